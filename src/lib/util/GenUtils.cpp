@@ -1,0 +1,312 @@
+#include "GenUtils.h"
+
+#include "Exceptions.h"
+#include "StrUtils.h"
+#include "Variant.h"
+
+#include <fcntl.h>
+#include <glob.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+namespace kelvo {
+
+namespace fs = std::filesystem;
+
+// --- Temporary files ---------------------------------------------------------
+
+std::string GetTempDirectory()
+{
+    const char *env = std::getenv("TMPDIR");
+    std::string dir = env && *env ? env : "/tmp";
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) return "";
+    return IncludeTrailingPathDelimiter(dir);
+}
+
+std::string NewTempFileName()
+{
+    std::string dir = GetTempDirectory();
+    if (dir.empty()) throw EInOutError("Cartella temporanea non disponibile", ENOENT);
+    std::string templ = dir + "tmpXXXXXX.tmp";
+    std::vector<char> buf(templ.begin(), templ.end());
+    buf.push_back('\0');
+    int fd = mkstemps(buf.data(), 4);
+    if (fd < 0) {
+        int err = errno;
+        throw EInOutError(std::strerror(err), err);
+    }
+    ::close(fd);
+    return std::string(buf.data());
+}
+
+void StripNumberSuffix(std::string &name)
+{
+    if (Utf8Length(name) <= 4 || name.back() != ']') return;
+    size_t open = name.rfind('[');
+    if (open == std::string::npos || open == 0 || name[open - 1] != ' ') return;
+    if (Utf8Length(name.substr(0, open)) + 1 < 3) return;  // "[" at character 3 or later
+    int64_t n;
+    if (!TryStrToInt64(name.substr(open + 1, name.size() - open - 2), n) || n == 0) return;
+    name.erase(open - 1);
+}
+
+std::string EscapeLikeText(const std::string &text)
+{
+    std::string out;
+    for (char c : text) {
+        if (std::strchr("%-[]^_", c) && c != 0) {
+            out += '[';
+            out += c;
+            out += ']';
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::string UniqueTempCopyName(const std::string &fileName)
+{
+    std::string name = fileName;
+    StripNumberSuffix(name);
+    std::string ext = ExtractFileExt(name);
+    std::string base = GetTempDirectory() + name.substr(0, name.size() - ext.size());
+    std::string candidate = base + ext;
+    for (int n = 1; FileExists(candidate); ++n) {
+        std::string suffix = " [" + std::to_string(n) + "]";
+        int keep = 260 - Utf8Length(suffix + ext);
+        candidate = Utf8Left(base, keep) + suffix + ext;
+    }
+    return candidate;
+}
+
+// --- Files and paths ------------------------------------------------------------
+
+void ClearReadOnly(const std::string &path)
+{
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) {
+        int err = errno;
+        throw EInOutError(std::strerror(err), err);
+    }
+    if (!(st.st_mode & S_IWUSR) && ::chmod(path.c_str(), st.st_mode | S_IWUSR) != 0) {
+        int err = errno;
+        throw EInOutError(std::strerror(err), err);
+    }
+}
+
+std::string NormalizePath(const std::string &path)
+{
+    if (path.empty()) return path;
+    std::error_code ec;
+    fs::path p = fs::weakly_canonical(fs::absolute(path, ec), ec);
+    std::string s = ec ? fs::absolute(path).lexically_normal().string() : p.string();
+    return ExcludeTrailingPathDelimiter(s);
+}
+
+int64_t GetFileSize64(const std::string &path)
+{
+    glob_t g{};
+    int64_t size = 0;
+    if (::glob(path.c_str(), GLOB_NOSORT, nullptr, &g) == 0 && g.gl_pathc > 0) {
+        struct stat st;
+        if (::stat(g.gl_pathv[0], &st) == 0) size = int64_t(st.st_size);
+    }
+    globfree(&g);
+    return size;
+}
+
+int CompareFileTimes(const std::string &first, const std::string &second)
+{
+    struct stat a, b;
+    if (::stat(first.c_str(), &a) != 0 || ::stat(second.c_str(), &b) != 0) return 0;
+    if (a.st_mtim.tv_sec != b.st_mtim.tv_sec) return a.st_mtim.tv_sec < b.st_mtim.tv_sec ? -1 : 1;
+    if (a.st_mtim.tv_nsec != b.st_mtim.tv_nsec) return a.st_mtim.tv_nsec < b.st_mtim.tv_nsec ? -1 : 1;
+    return 0;
+}
+
+bool TFileLock::Acquire(const std::string &path)
+{
+    Release();
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    // flock locks belong to the open file description: a second open, in this
+    // process or another, cannot take the lock while this one holds it.
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        ::close(fd);
+        return false;
+    }
+    fd_ = fd;
+    return true;
+}
+
+void TFileLock::Release()
+{
+    if (fd_ >= 0) {
+        ::flock(fd_, LOCK_UN);
+        ::close(fd_);
+        fd_ = -1;
+    }
+}
+
+bool IsFileInUse(const std::string &path)
+{
+    if (!FileExists(path)) return false;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return true;  // exists but cannot be opened: treat as unavailable
+    bool inUse = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    if (!inUse) ::flock(fd, LOCK_UN);
+    ::close(fd);
+    return inUse;
+}
+
+void RaiseIfFileInUse(const std::string &path)
+{
+    if (IsFileInUse(path))
+        throw EWarning("Il file \"" + ExtractFileName(path) +
+                       "\" è attualmente in uso da un altro programma. Impossibile continuare.");
+}
+
+std::string ExtractFileName(const std::string &path)
+{
+    size_t p = path.find_last_of('/');
+    return p == std::string::npos ? path : path.substr(p + 1);
+}
+
+std::string ExtractFilePath(const std::string &path)
+{
+    size_t p = path.find_last_of('/');
+    return p == std::string::npos ? "" : path.substr(0, p + 1);
+}
+
+std::string ExtractFileExt(const std::string &path)
+{
+    std::string name = ExtractFileName(path);
+    size_t p = name.find_last_of('.');
+    return p == std::string::npos ? "" : name.substr(p);
+}
+
+std::string ChangeFileExt(const std::string &path, const std::string &ext)
+{
+    std::string old = ExtractFileExt(path);
+    return path.substr(0, path.size() - old.size()) + ext;
+}
+
+bool FileExists(const std::string &path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool DirectoryExists(const std::string &path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string IncludeTrailingPathDelimiter(const std::string &path)
+{
+    return !path.empty() && path.back() == '/' ? path : path + "/";
+}
+
+std::string ExcludeTrailingPathDelimiter(const std::string &path)
+{
+    std::string s = path;
+    while (s.size() > 1 && s.back() == '/') s.pop_back();
+    return s;
+}
+
+// --- Program ---------------------------------------------------------------------
+
+bool IsPreReleaseBuild()
+{
+#ifdef KELVO_PRERELEASE
+    return true;
+#else
+    return false;
+#endif
+}
+
+std::optional<std::vector<std::string>> CommandLineFiles(const std::vector<std::string> &args)
+{
+    std::vector<std::string> files;
+    for (const std::string &a : args)
+        if (!a.empty() && a[0] != '-' && a[0] != '/') files.push_back(a);
+    if (files.empty()) return std::nullopt;
+    return files;
+}
+
+// --- Cursor stack ------------------------------------------------------------------
+
+namespace {
+struct CursorState {
+    CursorHooks hooks;
+    int current = crDefault;
+    std::vector<int> saved;
+};
+CursorState &Cursors()
+{
+    static CursorState state;
+    return state;
+}
+} // namespace
+
+void SetCursorHooks(CursorHooks hooks) { Cursors().hooks = std::move(hooks); }
+
+int ScreenCursor()
+{
+    CursorState &c = Cursors();
+    return c.hooks.GetScreenCursor ? c.hooks.GetScreenCursor() : c.current;
+}
+
+static void SetScreenCursor(int cursor)
+{
+    CursorState &c = Cursors();
+    c.current = cursor;
+    if (c.hooks.SetScreenCursor) c.hooks.SetScreenCursor(cursor);
+}
+
+void PushHourglassCursor()
+{
+    Cursors().saved.push_back(ScreenCursor());
+    SetScreenCursor(crHourGlass);
+}
+
+void PopCursor()
+{
+    CursorState &c = Cursors();
+    if (c.saved.empty()) return;
+    int cursor = c.saved.back();
+    c.saved.pop_back();
+    SetScreenCursor(cursor);
+}
+
+// --- Text ------------------------------------------------------------------------------
+
+void SplitAtFirstSpace(const std::string &text, std::string &head, std::string &tail)
+{
+    size_t p = text.find(' ');
+    if (p == std::string::npos) {
+        head = text;
+        tail.clear();
+    } else {
+        head = text.substr(0, p);
+        tail = text.substr(p + 1);
+    }
+}
+
+std::string CapitalizeInitial(const std::string &text, bool lowerRest)
+{
+    if (text.empty()) return text;
+    std::string s = lowerRest ? Utf8Lower(text) : text;
+    return Utf8Upper(Utf8Left(s, 1)) + Utf8Mid(s, 2);
+}
+
+} // namespace kelvo
