@@ -1,0 +1,224 @@
+#include "framework/DocumentContainer.h"
+
+#include "framework/SafeFiles.h"
+#include "framework/ZipFile.h"
+#include "lib/util/DateTime.h"
+#include "lib/util/Exceptions.h"
+#include "lib/util/StrUtils.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+namespace kelvo::framework {
+
+namespace {
+
+int VersionPart(const std::string &text)
+{
+    if (text.empty() || text.size() > 5 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return 0;
+    int v = std::stoi(text);
+    return v <= 0xFFFF ? v : 0;
+}
+
+std::string FullPath(const std::string &path)
+{
+    std::error_code ec;
+    fs::path p = fs::absolute(path, ec);
+    return ec ? path : p.lexically_normal().string();
+}
+
+std::string FileNameOf(const std::string &path)
+{
+    size_t p = path.find_last_of('/');
+    return p == std::string::npos ? path : path.substr(p + 1);
+}
+
+bool IsKnownEntry(const std::string &name)
+{
+    return SameText(name, DatabaseEntryName) || SameText(name, ContentsEntryName);
+}
+
+// Where an attachment entry goes inside the side folder, with '/' separators.
+// Names that would leave the folder are refused.
+struct AttachmentTarget {
+    std::string relative;
+    bool folder = false;  // an entry for a folder ("Immagini\")
+};
+
+AttachmentTarget AttachmentPath(const std::string &entryName)
+{
+    const auto refuse = [&] { throw EZipError("Nome di file non ammesso nell'archivio: \"" + entryName + "\""); };
+    if (entryName.empty() || entryName.find('\0') != std::string::npos || entryName[0] == '\\')
+        refuse();
+    if (entryName.size() >= 2 && entryName[1] == ':')
+        refuse();
+    AttachmentTarget t;
+    for (const std::string &part : SplitString(entryName, '\\')) {
+        if (part == "..")
+            refuse();
+        if (part.empty() || part == ".")
+            continue;
+        if (!t.relative.empty())
+            t.relative += '/';
+        t.relative += part;
+    }
+    if (t.relative.empty())
+        refuse();
+    t.folder = entryName.back() == '\\';
+    return t;
+}
+
+std::vector<std::string> PackInto(TZipCompressor &zip, const std::string &contentsXml, const std::string &databaseFile,
+                                  const std::vector<std::string> *attachments)
+{
+    TByteMemoryStream contents(contentsXml);
+    zip.AddStream(contents, ContentsEntryName, Now());
+    zip.AddFile(databaseFile, DatabaseEntryName);
+    std::vector<std::string> missing;
+    if (attachments != nullptr)
+        for (const std::string &path : *attachments) {
+            struct stat st {};
+            if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+                zip.AddFile(path, FileNameOf(path));
+            else
+                missing.push_back(path);
+        }
+    zip.Close();
+    return missing;
+}
+
+} // namespace
+
+uint16_t ParseDocumentVersion(const std::string &text)
+{
+    size_t dot = text.find('.');
+    int major = VersionPart(text.substr(0, dot));
+    int minor = dot == std::string::npos ? 0 : VersionPart(text.substr(dot + 1));
+    return uint16_t(((major << 8) | minor) & 0xFFFF);
+}
+
+std::string AttachmentsFolder(const std::string &workFile)
+{
+    size_t slash = workFile.find_last_of('/');
+    size_t dot = workFile.find_last_of('.');
+    std::string base = (dot != std::string::npos && (slash == std::string::npos || dot > slash)) ? workFile.substr(0, dot) : workFile;
+    return base + "/";
+}
+
+void RaiseInvalidDocument(const std::string &containerFile)
+{
+    throw EWarning("Documento \"" + FullPath(containerFile) + "\" non valido");
+}
+
+void ExtractDocument(const std::string &containerFile, const std::string &workFile, std::vector<std::string> *attachments)
+{
+    std::string createdFolder;
+    try {
+        TZipDecompressor zip(containerFile);
+        const int db = zip.IndexOf(DatabaseEntryName);
+        if (db < 0)
+            throw EZipError("Database del documento mancante");
+
+        // Every name is checked before anything is written.
+        std::vector<std::pair<int, AttachmentTarget>> extra;
+        if (attachments != nullptr)
+            for (int i = 0; i < zip.GetCount(); ++i)
+                if (!IsKnownEntry(zip.GetName(i)))
+                    extra.emplace_back(i, AttachmentPath(zip.GetName(i)));
+
+        zip.ExtractToFile(db, workFile);
+
+        if (!extra.empty()) {
+            const std::string folder = AttachmentsFolder(workFile);
+            if (!fs::exists(folder)) {
+                fs::create_directory(folder);
+                createdFolder = folder;
+            }
+            attachments->clear();
+            for (const auto &[index, target] : extra) {
+                const std::string path = folder + target.relative;
+                if (target.folder) {
+                    fs::create_directories(path);
+                    continue;
+                }
+                if (target.relative.find('/') != std::string::npos)
+                    fs::create_directories(fs::path(path).parent_path());
+                zip.ExtractToFile(index, path);
+                if (std::find(attachments->begin(), attachments->end(), path) == attachments->end())
+                    attachments->push_back(path);
+            }
+        }
+    } catch (...) {
+        if (!createdFolder.empty()) {
+            std::error_code ec;
+            fs::remove_all(createdFolder, ec);
+        }
+        RaiseInvalidDocument(containerFile);
+    }
+}
+
+std::vector<std::string> PackDocument(const std::string &containerFile, const std::string &contentsXml,
+                                      const std::string &databaseFile, const std::vector<std::string> *attachments)
+{
+    TZipCompressor zip(containerFile);
+    return PackInto(zip, contentsXml, databaseFile, attachments);
+}
+
+std::vector<std::string> SaveDocumentFile(const std::string &documentFile, const std::string &contentsXml,
+                                          const std::string &databaseFile, const std::vector<std::string> *attachments)
+{
+    std::vector<std::string> missing;
+    std::vector<std::string> expected;
+    ReplaceFileSafely(
+        documentFile,
+        [&](TByteFileStream &out) {
+            TZipCompressor zip(out);
+            missing = PackInto(zip, contentsXml, databaseFile, attachments);
+            for (int i = 0; i < zip.GetCount(); ++i)
+                expected.push_back(zip.GetName(i));
+        },
+        [&](const std::string &written) {
+            // Read back what reached the disk: the directory, then every entry.
+            TZipDecompressor check(written);
+            bool same = check.GetCount() == int(expected.size());
+            for (int i = 0; same && i < check.GetCount(); ++i)
+                same = check.GetName(i) == expected[size_t(i)];
+            if (!same)
+                throw EZipError("Verifica del documento salvato non riuscita");
+            for (int i = 0; i < check.GetCount(); ++i) {
+                TDiscardStream sink;
+                check.ExtractToStream(i, sink);
+            }
+        });
+    return missing;
+}
+
+std::optional<std::string> ReadDocumentInfo(const std::string &containerFile)
+{
+    try {
+        TZipDecompressor zip(containerFile);
+        const int index = zip.IndexOf(ContentsEntryName);
+        if (index < 0)
+            return std::nullopt;
+        return zip.ExtractToString(index);
+    } catch (...) {
+        RaiseInvalidDocument(containerFile);
+    }
+}
+
+std::string MissingAttachmentsMessage(const std::vector<std::string> &missing)
+{
+    if (missing.empty())
+        return {};
+    std::string text = missing.size() == 1 ? "Il seguente allegato non è stato trovato e non è stato salvato nel documento:"
+                                           : "I seguenti allegati non sono stati trovati e non sono stati salvati nel documento:";
+    for (const std::string &path : missing)
+        text += "\r\n" + path;
+    return text;
+}
+
+} // namespace kelvo::framework

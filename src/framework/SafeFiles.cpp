@@ -1,0 +1,178 @@
+#include "framework/SafeFiles.h"
+
+#include "lib/util/Exceptions.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace kelvo::framework {
+
+namespace {
+
+std::string FolderOf(const std::string &path)
+{
+    size_t p = path.find_last_of('/');
+    if (p == std::string::npos)
+        return ".";
+    return p == 0 ? "/" : path.substr(0, p);
+}
+
+[[noreturn]] void FailErrno(const std::string &what, const std::string &path, int e)
+{
+    throw EInOutError(what + " \"" + path + "\": " + std::strerror(e), e);
+}
+
+// The file a path names, through a symbolic link, so that the link survives.
+std::string ResolveTarget(const std::string &target)
+{
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+        char buf[PATH_MAX];
+        if (::realpath(target.c_str(), buf) != nullptr)
+            return buf;
+    }
+    return target;
+}
+
+void SyncFolder(const std::string &folder)
+{
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);  // best effort: some file systems cannot sync a folder
+        ::close(fd);
+    }
+}
+
+// Opens a new file beside target; answers its path.
+std::unique_ptr<TByteFileStream> CreateSibling(const std::string &target, std::string &path)
+{
+    for (int attempt = 0;; ++attempt) {
+        path = SiblingTempName(target);
+        try {
+            return std::make_unique<TByteFileStream>(path, TByteFileStream::Mode::CreateExclusive);
+        } catch (const EInOutError &e) {
+            if (e.ErrorCode != EEXIST || attempt >= 100)
+                throw;
+        }
+    }
+}
+
+int64_t CopyInto(const std::string &source, TByteStream &target)
+{
+    TByteFileStream in(source, TByteFileStream::Mode::OpenRead);
+    std::vector<uint8_t> buf(256 * 1024);
+    int64_t total = 0;
+    for (;;) {
+        int64_t n = in.Read(buf.data(), int64_t(buf.size()));
+        if (n <= 0)
+            break;
+        target.WriteBuffer(buf.data(), n);
+        total += n;
+    }
+    return total;
+}
+
+} // namespace
+
+std::string SiblingTempName(const std::string &target)
+{
+    static thread_local std::mt19937_64 rng {std::random_device {}()};
+    static const char hex[] = "0123456789abcdef";
+    std::string name = ".kelvo-";
+    uint64_t r = rng();
+    for (int i = 0; i < 12; ++i, r >>= 4)
+        name += hex[r & 15];
+    name += ".tmp";
+    std::string folder = FolderOf(target);
+    return folder == "/" ? "/" + name : folder + "/" + name;
+}
+
+void ReplaceFileSafely(const std::string &target, const std::function<void(TByteFileStream &)> &write,
+                       const std::function<void(const std::string &)> &verify)
+{
+    const std::string real = ResolveTarget(target);
+    struct stat old {};
+    const bool existed = ::stat(real.c_str(), &old) == 0;
+    if (existed && S_ISDIR(old.st_mode))
+        FailErrno("Impossibile scrivere il file", real, EISDIR);
+
+    std::string temp;
+    std::unique_ptr<TByteFileStream> out = CreateSibling(real, temp);
+    try {
+        if (existed)
+            ::fchmod(out->Handle(), old.st_mode & 07777);
+        write(*out);
+        out->Sync();
+        out->Close();
+        if (verify)
+            verify(temp);
+        if (::rename(temp.c_str(), real.c_str()) != 0)
+            FailErrno("Impossibile sostituire il file", real, errno);
+    } catch (...) {
+        out.reset();
+        ::unlink(temp.c_str());
+        throw;
+    }
+    SyncFolder(FolderOf(real));
+}
+
+void CopyFileSafely(const std::string &source, const std::string &target)
+{
+    struct stat src {};
+    if (::stat(source.c_str(), &src) != 0)
+        FailErrno("Impossibile aprire il file", source, errno);
+    int64_t copied = 0;
+    ReplaceFileSafely(
+        target, [&](TByteFileStream &out) { copied = CopyInto(source, out); },
+        [&](const std::string &written) {
+            struct stat st {};
+            if (::stat(written.c_str(), &st) != 0 || st.st_size != copied)
+                throw EInOutError("Copia del file \"" + source + "\" incompleta");
+        });
+}
+
+void CopyFileNoOverwrite(const std::string &source, const std::string &target)
+{
+    if (::access(target.c_str(), F_OK) == 0)
+        FailErrno("Impossibile creare il file", target, EEXIST);
+    struct stat src {};
+    if (::stat(source.c_str(), &src) != 0)
+        FailErrno("Impossibile aprire il file", source, errno);
+
+    std::string temp;
+    std::unique_ptr<TByteFileStream> out = CreateSibling(target, temp);
+    try {
+        ::fchmod(out->Handle(), src.st_mode & 07777);
+        CopyInto(source, *out);
+        out->Sync();
+        out->Close();
+        // link() never replaces an existing name; where the file system has
+        // no hard links, check and rename.
+        if (::link(temp.c_str(), target.c_str()) == 0) {
+            ::unlink(temp.c_str());
+        } else {
+            int e = errno;
+            if (e == EEXIST)
+                FailErrno("Impossibile creare il file", target, e);
+            if (::access(target.c_str(), F_OK) == 0)
+                FailErrno("Impossibile creare il file", target, EEXIST);
+            if (::rename(temp.c_str(), target.c_str()) != 0)
+                FailErrno("Impossibile creare il file", target, errno);
+        }
+    } catch (...) {
+        out.reset();
+        ::unlink(temp.c_str());
+        throw;
+    }
+    SyncFolder(FolderOf(target));
+}
+
+} // namespace kelvo::framework

@@ -1,0 +1,34 @@
+#pragma once
+// Replacing a user's file without ever leaving it half-written: the new
+// content goes to a new file in the same folder, is forced to the disk and
+// checked, and only then renamed over the old one. A crash, a full disk or a
+// failed check at any point leaves the previous file as it was.
+
+#include "framework/ByteStreams.h"
+
+#include <functional>
+#include <string>
+
+namespace kelvo::framework {
+
+// Writes target anew: write fills a new file beside target (the stream is
+// positioned at 0), the file is flushed to the disk, verify (when given)
+// checks it by path, then it replaces target in one rename. An existing
+// target keeps its permission bits; a symbolic link is followed. On any
+// failure the new file is deleted, target is untouched and the error passes.
+void ReplaceFileSafely(const std::string &target, const std::function<void(TByteFileStream &)> &write,
+                       const std::function<void(const std::string &)> &verify = {});
+
+// Copies source over target through ReplaceFileSafely, checking the copy's
+// size.
+void CopyFileSafely(const std::string &source, const std::string &target);
+
+// Copies source to a target that must not exist: the copy is written under a
+// temporary name, flushed, and linked to target only when complete, so target
+// is never left half-written. Raises EInOutError when target exists.
+void CopyFileNoOverwrite(const std::string &source, const std::string &target);
+
+// Name of a new file beside target that does not exist yet (for writing).
+std::string SiblingTempName(const std::string &target);
+
+} // namespace kelvo::framework
