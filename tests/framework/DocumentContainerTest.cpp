@@ -1,0 +1,295 @@
+#include "ContainerTestSupport.h"
+
+#include "framework/DocumentContainer.h"
+#include "framework/SafeFiles.h"
+#include "framework/ZipFile.h"
+#include "lib/util/Exceptions.h"
+
+#include <csignal>
+#include <sys/stat.h>
+#include <thread>
+
+using namespace kelvo;
+using namespace kelvo::framework;
+using namespace kelvo::framework::testing;
+
+namespace {
+
+const std::string Xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<contents><document><version>3.1</version></document></contents>\n";
+
+void ExpectInvalidDocument(const std::function<void()> &action, const std::string &container)
+{
+    try {
+        action();
+        ADD_FAILURE() << "no warning";
+    } catch (const EWarning &e) {
+        EXPECT_EQ(e.Message(), "Documento \"" + container + "\" non valido");
+    }
+}
+
+uint32_t Le32Of(const std::string &s, size_t at)
+{
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i)
+        v = (v << 8) | uint8_t(s[at + size_t(i)]);
+    return v;
+}
+
+std::vector<std::string> FilesIn(const std::string &folder)
+{
+    std::vector<std::string> names;
+    for (const auto &e : fs::recursive_directory_iterator(folder))
+        names.push_back(fs::relative(e.path(), folder).string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+TEST(DocumentContainer, ParseDocumentVersion)
+{
+    struct Case {
+        const char *text;
+        uint16_t version;
+    };
+    const Case cases[] = {{"2.5", 517}, {"3", 768}, {"1", 256}, {"x.y", 0}, {"", 0}, {"3.x", 768}, {"x.4", 4}, {".7", 7}, {"1.22", 278}};
+    for (const Case &c : cases)
+        EXPECT_EQ(ParseDocumentVersion(c.text), c.version) << c.text;
+}
+
+TEST(DocumentContainer, AttachmentsFolder)
+{
+    EXPECT_EQ(AttachmentsFolder("/tmp/tmp3F2A.tmp"), "/tmp/tmp3F2A/");
+    EXPECT_EQ(AttachmentsFolder("/tmp/cartella.x/lavoro"), "/tmp/cartella.x/lavoro/");
+}
+
+class DocumentContainerFiles : public TempFolderTest {
+protected:
+    void SetUp() override
+    {
+        TempFolderTest::SetUp();
+        db_ = RandomBytes(150000, 7);
+        WriteFile(Path("work/document.tmp"), db_);
+        attachments_ = {Path("work/document/pianta.png"), Path("work/document/relazione.pdf"), Path("work/document/Città.txt")};
+        WriteFile(attachments_[0], RandomBytes(40000, 8));
+        WriteFile(attachments_[1], TextBytes(60000));
+        WriteFile(attachments_[2], "");
+    }
+
+    // A zip of the given entries, written by our own writer.
+    std::string MakeZip(const std::string &name, const std::vector<std::pair<std::string, std::string>> &entries)
+    {
+        const std::string file = Path(name);
+        TZipCompressor zip(file);
+        for (const auto &[entry, data] : entries) {
+            TByteMemoryStream s(data);
+            zip.AddStream(s, entry, 0);
+        }
+        zip.Close();
+        return file;
+    }
+
+    std::string db_;
+    std::vector<std::string> attachments_;
+};
+
+TEST_F(DocumentContainerFiles, PackedAndExtractedByteIdenticalInOrder)
+{
+    const std::string container = Path("Casa.kvdoc3");
+    EXPECT_TRUE(PackDocument(container, Xml, Path("work/document.tmp"), &attachments_).empty());
+
+    {
+        TZipDecompressor zip(container);
+        ASSERT_EQ(zip.GetCount(), 5);
+        EXPECT_EQ(zip.GetName(0), "contents.xml");
+        EXPECT_EQ(zip.GetName(1), "document.mdb");
+        EXPECT_EQ(zip.GetName(2), "pianta.png");
+        EXPECT_EQ(zip.GetName(3), "relazione.pdf");
+        EXPECT_EQ(zip.GetName(4), "Città.txt");
+    }
+    EXPECT_EQ(ReadDocumentInfo(container), Xml);
+
+    const std::string work = Path("open/tmp1A2B.tmp");
+    WriteFile(work, "");
+    std::vector<std::string> list = {"stale entry"};
+    ExtractDocument(container, work, &list);
+    EXPECT_EQ(ReadFile(work), db_);
+    ASSERT_EQ(list.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(list[i], Path("open/tmp1A2B/") + fs::path(attachments_[i]).filename().string());
+        EXPECT_EQ(ReadFile(list[i]), ReadFile(attachments_[i]));
+    }
+}
+
+TEST_F(DocumentContainerFiles, MissingAttachmentIsReportedAndTheRestSaved)
+{
+    std::vector<std::string> list = {attachments_[0], Path("work/document/sparito.jpg"), attachments_[1]};
+    const std::string container = Path("Casa.kvdoc3");
+    const std::vector<std::string> missing = PackDocument(container, Xml, Path("work/document.tmp"), &list);
+    EXPECT_EQ(missing, std::vector<std::string>{Path("work/document/sparito.jpg")});
+    EXPECT_EQ(list.size(), 3u);  // the list entry is kept
+    const std::string message = MissingAttachmentsMessage(missing);
+    EXPECT_NE(message.find("sparito.jpg"), std::string::npos);
+    EXPECT_TRUE(MissingAttachmentsMessage({}).empty());
+
+    TZipDecompressor zip(container);
+    ASSERT_EQ(zip.GetCount(), 4);
+    EXPECT_EQ(zip.GetName(3), "relazione.pdf");
+}
+
+TEST_F(DocumentContainerFiles, WhichEntriesBecomeAttachments)
+{
+    // Only the two known entries: no side folder, the list untouched.
+    const std::string two = MakeZip("two.kvdoc3", {{"contents.xml", Xml}, {"document.mdb", "db"}});
+    const std::string work = Path("w/tmpA.tmp");
+    WriteFile(work, "");
+    std::vector<std::string> list = {"kept"};
+    ExtractDocument(two, work, &list);
+    EXPECT_EQ(list, std::vector<std::string>{"kept"});
+    EXPECT_FALSE(fs::exists(Path("w/tmpA")));
+
+    // Two entries, one an attachment: it is extracted. The database is found
+    // in capitals; a second database entry is neither used nor attached.
+    const std::string mixed = MakeZip("mixed.kvdoc3", {{"DOCUMENT.MDB", "first"}, {"foto.png", "png"},
+                                                       {"document.mdb", "second"}, {"Immagini\\pianta.png", "sub"},
+                                                       {"Immagini\\", ""}});
+    ExtractDocument(mixed, work, &list);
+    EXPECT_EQ(ReadFile(work), "first");
+    EXPECT_EQ(list, (std::vector<std::string>{Path("w/tmpA/foto.png"), Path("w/tmpA/Immagini/pianta.png")}));
+    EXPECT_EQ(ReadFile(list[1]), "sub");
+
+    // Without a list nothing but the database is written.
+    const std::string work2 = Path("w/tmpB.tmp");
+    ExtractDocument(mixed, work2, nullptr);
+    EXPECT_EQ(ReadFile(work2), "first");
+    EXPECT_FALSE(fs::exists(Path("w/tmpB")));
+}
+
+TEST_F(DocumentContainerFiles, InvalidContainersGiveTheWarningWithTheFullPath)
+{
+    const std::string noDb = MakeZip("nodb.kvdoc3", {{"contents.xml", Xml}, {"foto.png", "x"}});
+    const std::string work = Path("w/tmpC.tmp");
+    WriteFile(work, "");
+    std::vector<std::string> list;
+    ExpectInvalidDocument([&] { ExtractDocument(noDb, work, &list); }, noDb);
+
+    // A corrupted CRC, in the database and in the descriptor.
+    const std::string good = MakeZip("good.kvdoc3", {{"contents.xml", Xml}, {"document.mdb", TextBytes(3000)}});
+    std::string bytes = ReadFile(good);
+    const size_t dir = Le32Of(bytes, bytes.size() - 22 + 16);
+    for (size_t record : {dir, dir + 46 + 12}) {
+        std::string bad = bytes;
+        bad[record + 16] ^= 0x01;
+        const std::string file = Path("crc.kvdoc3");
+        WriteFile(file, bad);
+        if (record == dir)
+            ExpectInvalidDocument([&] { ReadDocumentInfo(file); }, file);
+        else
+            ExpectInvalidDocument([&] { ExtractDocument(file, work, &list); }, file);
+    }
+
+    // Not a zip; a missing file; a relative name is reported in full.
+    WriteFile(Path("text.kvdoc3"), "PK but not really a zip");
+    ExpectInvalidDocument([&] { ExtractDocument(Path("text.kvdoc3"), work, &list); }, Path("text.kvdoc3"));
+    ExpectInvalidDocument([&] { ReadDocumentInfo(Path("missing.kvdoc3")); }, Path("missing.kvdoc3"));
+    const fs::path before = fs::current_path();
+    fs::current_path(dir_);
+    ExpectInvalidDocument([&] { ReadDocumentInfo("text.kvdoc3"); }, Path("text.kvdoc3"));
+    fs::current_path(before);
+
+    // A container without a descriptor is no error.
+    const std::string bare = MakeZip("bare.kvdoc3", {{"document.mdb", "db"}});
+    EXPECT_EQ(ReadDocumentInfo(bare), std::nullopt);
+}
+
+TEST_F(DocumentContainerFiles, EntryNamesThatLeaveTheSideFolderAreRefused)
+{
+    const char *names[] = {"../evil", "..\\evil", "a/../../evil", "C:/evil", "c:evil", "//abs/evil", "ok/../../evil"};
+    for (const char *name : names) {
+        SCOPED_TRACE(name);
+        const std::string container = MakeZip("evil.kvdoc3", {{"document.mdb", "db"}, {"good.png", "g"}, {name, "pwned"}});
+        const std::string work = Path("w/deep/tmpE.tmp");
+        WriteFile(work, "");
+        std::vector<std::string> list;
+        ExpectInvalidDocument([&] { ExtractDocument(container, work, &list); }, container);
+        EXPECT_FALSE(fs::exists(Path("w/evil")));
+        EXPECT_FALSE(fs::exists(Path("w/deep/evil")));
+        EXPECT_FALSE(fs::exists(Path("w/deep/tmpE"))) << "side folder left behind";
+        EXPECT_TRUE(list.empty());
+    }
+}
+
+TEST_F(DocumentContainerFiles, SaveReplacesTheDocumentOnlyWhenComplete)
+{
+    const std::string document = Path("docs/Casa.kvdoc3");
+    fs::create_directories(Path("docs"));
+    EXPECT_TRUE(SaveDocumentFile(document, Xml, Path("work/document.tmp"), &attachments_).empty());
+    ::chmod(document.c_str(), 0640);
+    const std::string first = ReadFile(document);
+
+    // A save that fails midway (the database cannot be read) leaves the
+    // previous file as it was and nothing beside it.
+    EXPECT_THROW(SaveDocumentFile(document, "<changed/>", Path("work/missing.tmp"), &attachments_), EInOutError);
+    EXPECT_EQ(ReadFile(document), first);
+    EXPECT_EQ(FilesIn(Path("docs")), std::vector<std::string>{"Casa.kvdoc3"});
+
+    // A successful save replaces it and keeps its permissions.
+    WriteFile(Path("work/document.tmp"), "new database");
+    SaveDocumentFile(document, "<changed/>", Path("work/document.tmp"), nullptr);
+    EXPECT_EQ(ReadDocumentInfo(document), "<changed/>");
+    struct stat st {};
+    ASSERT_EQ(::stat(document.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(FilesIn(Path("docs")), std::vector<std::string>{"Casa.kvdoc3"});
+
+    // Through a symbolic link the link stays and its target is replaced.
+    fs::create_symlink(document, Path("link.kvdoc3"));
+    SaveDocumentFile(Path("link.kvdoc3"), Xml, Path("work/document.tmp"), nullptr);
+    EXPECT_TRUE(fs::is_symlink(Path("link.kvdoc3")));
+    EXPECT_EQ(ReadDocumentInfo(document), Xml);
+}
+
+TEST_F(DocumentContainerFiles, KilledInTheMiddleOfASaveTheOldFileSurvives)
+{
+    const std::string document = Path("docs/Casa.kvdoc3");
+    fs::create_directories(Path("docs"));
+    SaveDocumentFile(document, Xml, Path("work/document.tmp"), &attachments_);
+    const std::string before = ReadFile(document);
+    // Large and incompressible, so that the save takes a while.
+    WriteFile(Path("work/big.tmp"), RandomBytes(48 * 1024 * 1024, 9));
+
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        try {
+            SaveDocumentFile(document, "<killed/>", Path("work/big.tmp"), nullptr);
+        } catch (...) {
+            ::_exit(2);
+        }
+        ::_exit(0);
+    }
+    // Kill the child once the new container has started to grow.
+    bool killed = false;
+    for (int i = 0; i < 2000 && !killed; ++i) {
+        for (const auto &e : fs::directory_iterator(Path("docs")))
+            if (e.path().filename() != "Casa.kvdoc3" && fs::file_size(e.path()) > 1024 * 1024) {
+                ::kill(child, SIGKILL);
+                killed = true;
+                break;
+            }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(killed) << "the save ended before it could be interrupted";
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    EXPECT_EQ(ReadFile(document), before);
+    EXPECT_EQ(ReadDocumentInfo(document), Xml);
+    const std::string work = Path("w/tmpK.tmp");
+    WriteFile(work, "");
+    std::vector<std::string> list;
+    ExtractDocument(document, work, &list);
+    EXPECT_EQ(ReadFile(work), db_);
+    EXPECT_EQ(list.size(), 3u);
+}
