@@ -1,0 +1,196 @@
+#include "engine/core/Collections.h"
+
+namespace kelvo::engine {
+
+KELVO_PROPERTIES(TUNICollectionItem) {}
+
+IUNICollectionPtr TUNICollectionItem::GetCollection() const
+{
+    return Supports<IUNICollection>(GetOwner());
+}
+
+// ---------------------------------------------------------------------------
+
+KELVO_PROPERTIES(TUNICollection) {}
+
+TUNICollection::TUNICollection(IXMLPersistent *AOwner, const TPersistentClass *AItemClass)
+    : TXMLPersistent(AOwner), FItemClass(AItemClass)
+{
+}
+
+TUNICollection::~TUNICollection() = default;
+
+void TUNICollection::CheckIndex(int Index) const
+{
+    if (Index < 0 || Index >= int(FItems.size())) throw EListError::IndexOutOfBounds(Index);
+}
+
+void TUNICollection::Clear()
+{
+    FItems.clear();
+}
+
+IUNICollectionItemPtr TUNICollection::DoGetItem(int Index) const
+{
+    CheckIndex(Index);
+    return FItems[size_t(Index)];
+}
+
+std::shared_ptr<TUNICollectionItem> TUNICollection::AppendNew(const TPersistentClass &cls)
+{
+    auto item = std::dynamic_pointer_cast<TUNICollectionItem>(cls.Create(this));
+    if (!item) throw EInvalidCast();
+    FItems.push_back(item);
+    return item;
+}
+
+IUNICollectionItemPtr TUNICollection::DoAdd()
+{
+    if (!FItemClass) return nullptr;
+    return AppendNew(*FItemClass);
+}
+
+const TPersistentClass *TUNICollection::GetItemClass(const std::string &Name)
+{
+    if (FItemClass && FItemClass->ItemName() == Name) return FItemClass;
+    return nullptr;
+}
+
+IUNICollectionItemPtr TUNICollection::AddByName(const std::string &Name)
+{
+    const TPersistentClass *cls = GetItemClass(Name);
+    if (!cls) return nullptr;
+    return AppendNew(*cls);
+}
+
+void TUNICollection::Delete(int Index)
+{
+    CheckIndex(Index);
+    FItems.erase(FItems.begin() + Index);
+}
+
+int TUNICollection::IndexOf(const IInterfacePtr &Item) const
+{
+    const void *id = ObjectIdentity(Item);
+    if (!id) return -1;
+    for (size_t i = 0; i < FItems.size(); ++i)
+        if (ObjectIdentity(FItems[i]) == id) return int(i);
+    return -1;
+}
+
+void TUNICollection::Remove(const IInterfacePtr &Item)
+{
+    int i = IndexOf(Item);
+    if (i >= 0) Delete(i);
+}
+
+IUNICollectionItemPtr TUNICollection::DoFindByID(int32_t ID) const
+{
+    for (const auto &item : FItems)
+        if (item->GetID() == ID) return item;
+    return nullptr;
+}
+
+void TUNICollection::Move(int CurIndex, int NewIndex)
+{
+    if (CurIndex == NewIndex) return;
+    CheckIndex(CurIndex);
+    CheckIndex(NewIndex);
+    auto item = FItems[size_t(CurIndex)];
+    FItems.erase(FItems.begin() + CurIndex);
+    FItems.insert(FItems.begin() + NewIndex, std::move(item));
+}
+
+void TUNICollection::SaveToXML(const IXMLNodePtr &Node)
+{
+    if (FItems.empty()) {
+        // An empty collection leaves no element at all.
+        RemoveXMLNode(Node);
+        return;
+    }
+    for (const auto &item : FItems) {
+        IXMLNodePtr el = AppendXMLChild(Node, item->GetItemName());
+        if (item->GetID() != 0) SetXMLAttribute(el, "id", std::to_string(item->GetID()));
+        item->SaveToXML(el);
+    }
+}
+
+void TUNICollection::LoadFromXML(const IXMLNodePtr &Node)
+{
+    Clear();
+    int n = XMLChildCount(Node);
+    for (int i = 0; i < n; ++i) {
+        IXMLNodePtr child = XMLChild(Node, i);
+        // Text and comments between the items carry nothing of the collection.
+        if (!IsXMLElement(child)) continue;
+        IUNICollectionItemPtr item = AddByName(XMLNodeName(child));
+        if (!item) continue;
+        item->SetID(VariantToIntDef(XMLAttribute(child, "id")));
+        AsIntf<IXMLPersistent>(item)->LoadFromXML(child);
+    }
+}
+
+void TUNICollection::Assign(const IInterfacePtr &Source)
+{
+    // Copying a collection into itself keeps it as it is (the copy would empty it first).
+    if (ObjectIdentity(Source) == dynamic_cast<const void *>(this)) return;
+    Clear();
+    auto src = Supports<IUNICollection>(Source);
+    if (!src) return;
+    int n = src->GetCount();
+    for (int i = 0; i < n; ++i) {
+        IUNICollectionItemPtr srcItem = src->GetItem(i);
+        TXMLPersistent *srcObj = AsPersistentObject(srcItem.get());
+        if (!srcObj) throw EInvalidCast();
+        auto item = AppendNew(srcObj->ClassType());
+        item->SetID(srcItem->GetID());
+        item->Assign(srcItem);
+    }
+}
+
+// ---------------------------------------------------------------------------
+
+void TUNICollectionItemClasses::RegisterClass(const TPersistentClass &AClass)
+{
+    Assert(AClass.InheritsFrom(TUNICollectionItem::StaticClass()), "UNIEngine.Collections",
+           "registered class is not a collection item");
+    for (const TPersistentClass *c : FClasses)
+        if (c->ItemName() == AClass.ItemName()) throw EUNIException("Item type already registered");
+    FClasses.push_back(&AClass);
+}
+
+const TPersistentClass &TUNICollectionItemClasses::FindClass(const std::string &Name) const
+{
+    for (const TPersistentClass *c : FClasses)
+        if (c->ItemName() == Name) return *c;
+    throw EUNIException("Item type not registered");
+}
+
+TUNICollectionItemClasses &ItemClassRegistry()
+{
+    static TUNICollectionItemClasses *registry = new TUNICollectionItemClasses;
+    return *registry;
+}
+
+// ---------------------------------------------------------------------------
+
+void TUNIList::DoAdd(const IInterfacePtr &Item)
+{
+    FItems.push_back(AsIntf<IUNICollectionItem>(Item));
+}
+
+IUNICollectionItemPtr TUNIList::DoGetItem(int Index) const
+{
+    if (Index < 0 || Index >= int(FItems.size())) throw EListError::IndexOutOfBounds(Index);
+    return FItems[size_t(Index)];
+}
+
+int TUNIList::IndexOf(const IInterfacePtr &Item) const
+{
+    const void *id = ObjectIdentity(AsIntf<IUNICollectionItem>(Item));
+    for (size_t i = 0; i < FItems.size(); ++i)
+        if (ObjectIdentity(FItems[i]) == id) return int(i);
+    return -1;
+}
+
+} // namespace kelvo::engine

@@ -1,0 +1,73 @@
+#pragma once
+// Calculation errors: a step that finds a doubtful or impossible result
+// records an error on the engine and goes on. One error is kept per code and
+// object; the first one recorded wins.
+
+#include "engine/core/Collections.h"
+
+namespace kelvo::engine {
+
+enum class TUNIErrorLevel : uint8_t {
+    ueErrorLevelNone = 0,
+    ueErrorLevelWarning = 1,
+    ueErrorLevelCritical = 2,
+};
+
+class IUNIError : public virtual IUNICollectionItem {
+public:
+    virtual TUNIErrorLevel GetLevel() const = 0;
+    virtual void SetLevel(TUNIErrorLevel Value) = 0;
+    virtual int32_t GetCode() const = 0;
+    virtual void SetCode(int32_t Value) = 0;
+    // Identifier of the engine object the error refers to.
+    virtual int32_t GetData() const = 0;
+    virtual void SetData(int32_t Value) = 0;
+    // The offending value and the limit it was compared with (0 when none).
+    virtual double GetValue() const = 0;
+    virtual void SetValue(double Value) = 0;
+    virtual double GetValueLim() const = 0;
+    virtual void SetValueLim(double Value) = 0;
+};
+using IUNIErrorPtr = std::shared_ptr<IUNIError>;
+
+class IUNIErrors : public virtual IUNICollectionOf<IUNIError> {};
+using IUNIErrorsPtr = std::shared_ptr<IUNIErrors>;
+
+class TUNIError : public TUNICollectionItem, public virtual IUNIError {
+    KELVO_PERSISTENT(TUNIError, TUNICollectionItem)
+public:
+    explicit TUNIError(IXMLPersistent *ACollection = nullptr) : TUNICollectionItem(ACollection) {}
+
+    TUNIErrorLevel GetLevel() const override { return FLevel; }
+    void SetLevel(TUNIErrorLevel Value) override { FLevel = Value; }
+    int32_t GetCode() const override { return FCode; }
+    void SetCode(int32_t Value) override { FCode = Value; }
+    int32_t GetData() const override { return FData; }
+    void SetData(int32_t Value) override { FData = Value; }
+    double GetValue() const override { return FValue; }
+    void SetValue(double Value) override { FValue = Value; }
+    double GetValueLim() const override { return FValueLim; }
+    void SetValueLim(double Value) override { FValueLim = Value; }
+
+private:
+    TUNIErrorLevel FLevel = TUNIErrorLevel::ueErrorLevelNone;
+    int32_t FCode = 0;
+    int32_t FData = 0;
+    double FValue = 0;
+    double FValueLim = 0;
+};
+
+class TUNIErrors : public TUNICollection, public virtual IUNIErrors {
+    KELVO_PERSISTENT(TUNIErrors, TUNICollection)
+public:
+    explicit TUNIErrors(IXMLPersistent *AOwner = nullptr) : TUNICollection(AOwner, &TUNIError::StaticClass()) {}
+};
+
+class IUNIEngine;
+
+// Records an error on the engine's Errors unless one with the same Code and
+// Data is there already.
+void AddUNIError(const std::shared_ptr<IUNIEngine> &Engine, TUNIErrorLevel Level, int32_t Code, int32_t Data,
+                 double Value, double ValueLim);
+
+} // namespace kelvo::engine

@@ -1,0 +1,361 @@
+#include "engine/core/Series.h"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace kelvo::engine {
+
+namespace {
+
+const std::string kMonthNames[12] = {"gen", "feb", "mar", "apr", "mag", "giu",
+                                     "lug", "ago", "set", "ott", "nov", "dic"};
+
+// "h01", "h02", ...
+std::string HourName(int i)
+{
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "h%.2d", i);
+    return buf;
+}
+
+const std::string &HourElementName(int i)
+{
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> v;
+        for (int h = 1; h <= 24; ++h) v.push_back(HourName(h));
+        return v;
+    }();
+    return names[size_t(i - 1)];
+}
+
+// Fixed-length series: every value always written, a missing element read as 0.
+template <class Values, class NameFn>
+void SaveFloats(const IXMLNodePtr &Node, const Values &v, NameFn name)
+{
+    for (int i = 1; i <= Values::Count; ++i) SetXMLNodeFloat(GetOrCreateChildNode(Node, name(i)), v[i]);
+}
+
+template <class Values, class NameFn>
+void LoadFloats(const IXMLNodePtr &Node, Values &v, NameFn name)
+{
+    v.Fill(0);
+    for (int i = 1; i <= Values::Count; ++i)
+        if (IXMLNodePtr c = FindXMLChild(Node, name(i))) v[i] = XMLNodeAsFloat(c);
+}
+
+// A series argument that must be there.
+const IUNIDoubleCollectionPtr &Given(const IUNIDoubleCollectionPtr &s)
+{
+    Assert(s != nullptr, "UNIEngine.Series", "monthly series argument is nil");
+    return s;
+}
+
+} // namespace
+
+const std::string &XMLMonthName(int Month)
+{
+    if (Month < 1 || Month > 12) throw EListError::IndexOutOfBounds(Month);
+    return kMonthNames[Month - 1];
+}
+
+// ---------------------------------------------------------------------------
+
+KELVO_PROPERTIES(TUNIDoubleCollection) {}
+
+void TUNIDoubleCollection::AssignValues(const IUNIDoubleCollectionPtr &Source)
+{
+    FValues = Given(Source)->GetValues();
+}
+
+void TUNIDoubleCollection::Add(const IUNIDoubleCollectionPtr &Other)
+{
+    TUNIMonthValues o = Given(Other)->GetValues();
+    for (int m = 1; m <= 12; ++m) FValues[m] += o[m];
+}
+
+void TUNIDoubleCollection::Subtract(const IUNIDoubleCollectionPtr &Other)
+{
+    TUNIMonthValues o = Given(Other)->GetValues();
+    for (int m = 1; m <= 12; ++m) FValues[m] -= o[m];
+}
+
+double TUNIDoubleCollection::Sum() const
+{
+    double s = 0;
+    for (int m = 1; m <= 12; ++m)
+        if (!std::isnan(FValues[m])) s += FValues[m];
+    return s;
+}
+
+double TUNIDoubleCollection::SumAll() const
+{
+    double s = 0;
+    for (int m = 1; m <= 12; ++m) s += FValues[m];
+    return s;
+}
+
+double TUNIDoubleCollection::Max() const
+{
+    double r = -std::numeric_limits<double>::infinity();
+    for (int m = 1; m <= 12; ++m)
+        if (!std::isnan(FValues[m]) && FValues[m] > r) r = FValues[m];
+    return r;
+}
+
+void TUNIDoubleCollection::SaveToXML(const IXMLNodePtr &Node) { SaveFloats(Node, FValues, XMLMonthName); }
+
+void TUNIDoubleCollection::LoadFromXML(const IXMLNodePtr &Node) { LoadFloats(Node, FValues, XMLMonthName); }
+
+void TUNIDoubleCollection::Assign(const IInterfacePtr &Source)
+{
+    if (auto s = Supports<IUNIDoubleCollection>(Source)) FValues = s->GetValues();
+}
+
+// ---------------------------------------------------------------------------
+
+KELVO_PROPERTIES(TUNIIntegerCollection) {}
+
+void TUNIIntegerCollection::SaveToXML(const IXMLNodePtr &Node)
+{
+    for (int m = 1; m <= 12; ++m) SetXMLNodeInteger(GetOrCreateChildNode(Node, XMLMonthName(m)), FValues[m]);
+}
+
+void TUNIIntegerCollection::LoadFromXML(const IXMLNodePtr &Node)
+{
+    FValues.Fill(0);
+    for (int m = 1; m <= 12; ++m)
+        if (IXMLNodePtr c = FindXMLChild(Node, XMLMonthName(m))) FValues[m] = XMLNodeAsInteger(c);
+}
+
+void TUNIIntegerCollection::Assign(const IInterfacePtr &Source)
+{
+    if (auto s = Supports<IUNIIntegerCollection>(Source)) FValues = s->GetValues();
+}
+
+// ---------------------------------------------------------------------------
+
+KELVO_PROPERTIES(TUNIHourCollection) {}
+
+void TUNIHourCollection::SaveToXML(const IXMLNodePtr &Node) { SaveFloats(Node, FValues, HourElementName); }
+
+void TUNIHourCollection::LoadFromXML(const IXMLNodePtr &Node) { LoadFloats(Node, FValues, HourElementName); }
+
+void TUNIHourCollection::Assign(const IInterfacePtr &Source)
+{
+    if (auto s = Supports<IUNIHourCollection>(Source)) FValues = s->GetValues();
+}
+
+// ---------------------------------------------------------------------------
+
+KELVO_PROPERTIES(TUNIIntervalloFShutCollection) {}
+
+void TUNIIntervalloFShutCollection::SaveToXML(const IXMLNodePtr &Node) { SaveFloats(Node, FValues, HourElementName); }
+
+void TUNIIntervalloFShutCollection::LoadFromXML(const IXMLNodePtr &Node)
+{
+    LoadFloats(Node, FValues, HourElementName);
+}
+
+void TUNIIntervalloFShutCollection::Assign(const IInterfacePtr &Source)
+{
+    if (auto s = Supports<IUNIIntervalloFShutCollection>(Source)) FValues = s->GetValues();
+}
+
+// ---------------------------------------------------------------------------
+// Matrices of series: a new month element each save, the month's series inside.
+
+namespace {
+
+template <class Months>
+void SaveMonths(const IXMLNodePtr &Node, const Months &months)
+{
+    for (int m = 1; m <= 12; ++m) months[m]->SaveToXML(AppendXMLChild(Node, XMLMonthName(m)));
+}
+
+template <class Months>
+void LoadMonths(const IXMLNodePtr &Node, Months &months)
+{
+    for (int m = 1; m <= 12; ++m)
+        if (IXMLNodePtr c = FindXMLChild(Node, XMLMonthName(m))) months[m]->LoadFromXML(c);
+}
+
+} // namespace
+
+KELVO_PROPERTIES(TUNIDoubleMatrix) {}
+
+TUNIDoubleMatrix::TUNIDoubleMatrix(IXMLPersistent *AOwner) : TXMLPersistent(AOwner)
+{
+    for (int m = 1; m <= 12; ++m) FMonths[m] = std::make_shared<TUNIHourCollection>();
+}
+
+void TUNIDoubleMatrix::Clear()
+{
+    for (int m = 1; m <= 12; ++m) FMonths[m]->Clear();
+}
+
+void TUNIDoubleMatrix::SaveToXML(const IXMLNodePtr &Node) { SaveMonths(Node, FMonths); }
+
+void TUNIDoubleMatrix::LoadFromXML(const IXMLNodePtr &Node) { LoadMonths(Node, FMonths); }
+
+void TUNIDoubleMatrix::Assign(const IInterfacePtr &Source)
+{
+    if (auto s = Supports<IUNIDoubleMatrix>(Source))
+        for (int m = 1; m <= 12; ++m) FMonths[m]->Assign(s->GetMonth(m));
+}
+
+KELVO_PROPERTIES(TUNIDoubleMatrixRiduzione) {}
+
+TUNIDoubleMatrixRiduzione::TUNIDoubleMatrixRiduzione(IXMLPersistent *AOwner) : TXMLPersistent(AOwner)
+{
+    for (int m = 1; m <= 12; ++m) FMonths[m] = std::make_shared<TUNIIntervalloFShutCollection>();
+}
+
+void TUNIDoubleMatrixRiduzione::Clear()
+{
+    for (int m = 1; m <= 12; ++m) FMonths[m]->Clear();
+}
+
+void TUNIDoubleMatrixRiduzione::SaveToXML(const IXMLNodePtr &Node) { SaveMonths(Node, FMonths); }
+
+void TUNIDoubleMatrixRiduzione::LoadFromXML(const IXMLNodePtr &Node) { LoadMonths(Node, FMonths); }
+
+void TUNIDoubleMatrixRiduzione::Assign(const IInterfacePtr &Source)
+{
+    if (auto s = Supports<IUNIDoubleMatrixRiduzione>(Source))
+        for (int m = 1; m <= 12; ++m) FMonths[m]->Assign(s->GetMonth(m));
+}
+
+// ---------------------------------------------------------------------------
+
+KELVO_PROPERTIES(TUNIDoubleList) {}
+
+double TUNIDoubleList::GetItem(int Index) const
+{
+    if (Index < 0 || Index >= int(FValues.size())) throw EListError::IndexOutOfBounds(Index);
+    return FValues[size_t(Index)];
+}
+
+void TUNIDoubleList::SetItem(int Index, double Value)
+{
+    if (Index < 0 || Index >= int(FValues.size())) throw EListError::IndexOutOfBounds(Index);
+    FValues[size_t(Index)] = Value;
+}
+
+int TUNIDoubleList::Add(double Value)
+{
+    FValues.push_back(Value);
+    return int(FValues.size()) - 1;
+}
+
+void TUNIDoubleList::SaveToXML(const IXMLNodePtr &Node)
+{
+    for (double v : FValues) SetXMLNodeFloat(AppendXMLChild(Node, "item"), v);
+}
+
+void TUNIDoubleList::LoadFromXML(const IXMLNodePtr &Node)
+{
+    FValues.clear();
+    int n = XMLChildCount(Node);
+    for (int i = 0; i < n; ++i) FValues.push_back(XMLNodeAsFloat(XMLChild(Node, i)));
+}
+
+void TUNIDoubleList::Assign(const IInterfacePtr &Source)
+{
+    auto *src = dynamic_cast<const TUNIDoubleList *>(Source.get());
+    if (src == this) return;  // copying into itself keeps the values
+    FValues.clear();
+    if (src) FValues = src->FValues;
+}
+
+// ---------------------------------------------------------------------------
+
+KELVO_PROPERTIES(TUNIMatrixItem) {}
+
+KELVO_PROPERTIES(TUNIMatrix) {}
+
+std::shared_ptr<TUNIMatrixItem> TUNIMatrix::CreateItem()
+{
+    return std::make_shared<TUNIMatrixItem>(this);
+}
+
+void TUNIMatrix::EnsureSize()
+{
+    size_t rows = size_t(std::max(GetRowCount(), 0));
+    size_t cols = size_t(std::max(GetColCount(), 0));
+    if (FRows.size() > rows) FRows.resize(rows);
+    for (auto &row : FRows)
+        if (row.size() > cols) row.resize(cols);
+    while (FRows.size() < rows) FRows.emplace_back();
+    for (auto &row : FRows)
+        while (row.size() < cols) row.push_back(CreateItem());
+}
+
+IUNIMatrixItemPtr TUNIMatrix::GetItem(int Row, int Col)
+{
+    if (Row < 0 || Row >= GetRowCount() || Col < 0 || Col >= GetColCount())
+        throw EUNIException("Matrix indexed out of bounds (" + std::to_string(Row) + ", " + std::to_string(Col) +
+                            ")");
+    EnsureSize();
+    return Cell(Row, Col);
+}
+
+void TUNIMatrix::ExchangeRows(int Row1, int Row2)
+{
+    for (int r : {Row1, Row2})
+        if (r < 0 || r >= int(FRows.size())) throw EListError::IndexOutOfBounds(r);
+    std::swap(FRows[size_t(Row1)], FRows[size_t(Row2)]);
+}
+
+void TUNIMatrix::ExchangeCols(int Col1, int Col2)
+{
+    for (auto &row : FRows)
+        for (int c : {Col1, Col2})
+            if (c < 0 || c >= int(row.size())) throw EListError::IndexOutOfBounds(c);
+    for (auto &row : FRows) std::swap(row[size_t(Col1)], row[size_t(Col2)]);
+}
+
+void TUNIMatrix::SaveToXML(const IXMLNodePtr &Node)
+{
+    TXMLPersistent::SaveToXML(Node);
+    IXMLNodePtr data = AppendXMLChild(Node, "data");
+    EnsureSize();
+    for (const auto &row : FRows) {
+        IXMLNodePtr r = AppendXMLChild(data, "row");
+        for (const auto &cell : row) cell->SaveToXML(AppendXMLChild(r, "col"));
+    }
+}
+
+void TUNIMatrix::LoadFromXML(const IXMLNodePtr &Node)
+{
+    TXMLPersistent::LoadFromXML(Node);
+    EnsureSize();
+    IXMLNodePtr data = FindXMLChild(Node, "data");
+    if (!data) return;
+    // Rows and columns go by position; a child of another name keeps its place.
+    int rows = std::min(int(FRows.size()), XMLChildCount(data));
+    for (int i = 0; i < rows; ++i) {
+        IXMLNodePtr r = XMLChild(data, i);
+        if (!IsXMLElement(r) || XMLNodeName(r) != "row") continue;
+        int cols = std::min(int(FRows[size_t(i)].size()), XMLChildCount(r));
+        for (int j = 0; j < cols; ++j) {
+            IXMLNodePtr c = XMLChild(r, j);
+            if (IsXMLElement(c) && XMLNodeName(c) == "col") Cell(i, j)->LoadFromXML(c);
+        }
+    }
+}
+
+void TUNIMatrix::Assign(const IInterfacePtr &Source)
+{
+    TXMLPersistent::Assign(Source);
+    auto *src = dynamic_cast<TUNIMatrix *>(Source.get());
+    if (!src || src == this) return;
+    EnsureSize();
+    // The cells both matrices have.
+    int rows = std::min(int(FRows.size()), src->GetRowCount());
+    int cols = std::min(GetColCount(), src->GetColCount());
+    for (int i = 0; i < rows; ++i)
+        for (int j = 0; j < cols && j < int(FRows[size_t(i)].size()); ++j) Cell(i, j)->Assign(src->GetItem(i, j));
+}
+
+} // namespace kelvo::engine

@@ -1,0 +1,546 @@
+#include "engine/core/XMLPersistent.h"
+
+#include "lib/util/StrUtils.h"
+
+#include <libxml/tree.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+namespace kelvo::engine {
+
+// ---------------------------------------------------------------------------
+// Property values
+
+namespace detail {
+
+int64_t PropOrd(const TPropValue &v)
+{
+    if (auto p = std::get_if<int64_t>(&v)) return *p;
+    if (auto d = std::get_if<double>(&v)) return std::isfinite(*d) ? int64_t(*d) : 0;
+    return 0;
+}
+
+double PropFloat(const TPropValue &v)
+{
+    if (auto d = std::get_if<double>(&v)) return *d;
+    if (auto p = std::get_if<int64_t>(&v)) return double(*p);
+    return 0;
+}
+
+std::string PropStr(const TPropValue &v)
+{
+    if (auto s = std::get_if<std::string>(&v)) return *s;
+    return {};
+}
+
+IInterfacePtr PropIntf(const TPropValue &v)
+{
+    if (auto i = std::get_if<IInterfacePtr>(&v)) return *i;
+    return nullptr;
+}
+
+} // namespace detail
+
+int64_t TPropInfo::GetOrd(const TXMLPersistent &obj) const { return detail::PropOrd(Reader(obj)); }
+double TPropInfo::GetFloat(const TXMLPersistent &obj) const { return detail::PropFloat(Reader(obj)); }
+std::string TPropInfo::GetStr(const TXMLPersistent &obj) const { return detail::PropStr(Reader(obj)); }
+IInterfacePtr TPropInfo::GetIntf(const TXMLPersistent &obj) const { return detail::PropIntf(Reader(obj)); }
+
+// ---------------------------------------------------------------------------
+// Classes
+
+const TPropInfo *TPersistentClass::FindProperty(const std::string &name) const
+{
+    for (const TPropInfo &p : FProps)
+        if (p.Name == name) return &p;
+    return nullptr;
+}
+
+bool TPersistentClass::InheritsFrom(const TPersistentClass &other) const
+{
+    for (const TPersistentClass *c = this; c; c = c->FParent)
+        if (c == &other) return true;
+    return false;
+}
+
+std::shared_ptr<TXMLPersistent> TPersistentClass::Create(IXMLPersistent *AOwner) const
+{
+    if (!FFactory) throw EUNIException("Cannot create an instance of the abstract class " + FName);
+    return FFactory(AOwner);
+}
+
+const TPersistentClass &TXMLPersistent::StaticClass()
+{
+    static const TPersistentClass cls = TPersistentClass::Make<TXMLPersistent>("TXMLPersistent");
+    return cls;
+}
+
+// ---------------------------------------------------------------------------
+// Ownership
+
+namespace {
+// Guards the creation of owners' life tokens.
+std::mutex &OwnerLock()
+{
+    static std::mutex *m = new std::mutex;
+    return *m;
+}
+
+// Runs its action on every way out of a scope.
+template <class F>
+class Finally {
+public:
+    explicit Finally(F f) : FAction(std::move(f)) {}
+    ~Finally() { FAction(); }
+    Finally(const Finally &) = delete;
+    Finally &operator=(const Finally &) = delete;
+
+private:
+    F FAction;
+};
+} // namespace
+
+TXMLPersistent::TXMLPersistent(IXMLPersistent *AOwner)
+{
+    SetOwner(AOwner);
+}
+
+TXMLPersistent::~TXMLPersistent() = default;
+
+void TXMLPersistent::SetOwner(IXMLPersistent *AOwner)
+{
+    if (!AOwner) {
+        FOwner = nullptr;
+        FOwnerToken.reset();
+        return;
+    }
+    TXMLPersistent *owner = AsPersistentObject(AOwner);
+    if (!owner) throw EInvalidCast();
+    std::lock_guard<std::mutex> g(OwnerLock());
+    if (!owner->FLifeToken) owner->FLifeToken = std::make_shared<char>(0);
+    FOwner = owner;
+    FOwnerToken = owner->FLifeToken;
+}
+
+IXMLPersistentPtr TXMLPersistent::GetOwner() const
+{
+    if (!FOwner) return nullptr;
+    if (FOwnerToken.expired()) {
+        // The owner is gone: the link is cleared for good.
+        FOwner = nullptr;
+        FOwnerToken.reset();
+        return nullptr;
+    }
+    std::weak_ptr<TInterfacedObject> w = FOwner->weak_from_this();
+    if (auto sp = w.lock()) return IXMLPersistentPtr(sp, static_cast<IXMLPersistent *>(FOwner));
+    const std::weak_ptr<TInterfacedObject> none;
+    if (!w.owner_before(none) && !none.owner_before(w))
+        // The owner is not (yet) held by a shared_ptr, as while its own
+        // constructor runs: a reference that does not count.
+        return IXMLPersistentPtr(IXMLPersistentPtr(), static_cast<IXMLPersistent *>(FOwner));
+    return nullptr;  // the owner is being destroyed
+}
+
+// ---------------------------------------------------------------------------
+// Generic persistence
+
+void TXMLPersistent::SaveToXML(const IXMLNodePtr &Node)
+{
+    const auto &props = ClassType().Properties();
+    if (props.empty()) return;
+    BeginSave();
+    Finally end([this] { EndSave(); });
+    for (const TPropInfo &p : props)
+        if (p.IsStored(*this)) WriteProperty(Node, p);
+}
+
+void TXMLPersistent::LoadFromXML(const IXMLNodePtr &Node)
+{
+    for (const TPropInfo &p : ClassType().Properties()) ReadProperty(Node, p);
+}
+
+void TXMLPersistent::Assign(const IInterfacePtr &Source)
+{
+    TXMLPersistent *src = AsPersistentObject(Source.get());
+    if (!src || !src->InheritsFrom(ClassType())) return;
+    const auto &props = ClassType().Properties();
+    if (props.empty()) return;
+    src->BeginSave();
+    Finally end([src] { src->EndSave(); });
+    for (const TPropInfo &p : props) {
+        if (!p.HasReader() || !p.HasWriter() || !p.IsStored(*src)) continue;
+        if (p.Kind == TPropKind::Interface) {
+            // Sub-objects are never replaced, only copied into.
+            auto target = Supports<IXMLPersistent>(p.GetIntf(*this));
+            if (!target) continue;
+            IInterfacePtr value = p.GetIntf(*src);
+            if (value && !Supports<IXMLPersistent>(value)) throw EInvalidCast();
+            target->Assign(value);
+        } else if (p.Kind != TPropKind::Other) {
+            try {
+                p.Writer(*this, p.Reader(*src));
+            } catch (const std::exception &) {
+                // A property that cannot be copied is passed over; the copy goes on.
+            }
+        }
+    }
+}
+
+void TXMLPersistent::ReadProperty(const IXMLNodePtr &Node, const TPropInfo &p)
+{
+    if (!p.HasReader() || !p.HasWriter()) return;
+    IXMLNodePtr child = FindXMLChild(Node, p.Name);
+    if (!child) return;
+    switch (p.Kind) {
+    case TPropKind::Integer: p.Set(*this, int64_t(XMLNodeAsInteger(child))); break;
+    case TPropKind::Char: {
+        std::string t = XMLNodeText(child);
+        if (!t.empty()) {
+            size_t i = 0;
+            p.Set(*this, int64_t(Utf8Next(t, i)));
+        }
+        break;
+    }
+    case TPropKind::Enumeration:
+        p.Set(*this, p.IsBoolean ? int64_t(XMLNodeAsBoolean(child)) : int64_t(XMLNodeAsInteger(child)));
+        break;
+    case TPropKind::Float: p.Set(*this, p.IsDateTime ? XMLNodeAsDateTime(child) : XMLNodeAsFloat(child)); break;
+    case TPropKind::String: p.Set(*this, XMLNodeText(child)); break;
+    case TPropKind::Set: {
+        uint32_t bits = 0;
+        int n = XMLChildCount(child);
+        for (int i = 0; i < n; ++i) {
+            int32_t m = XMLTextToInteger(XMLNodeText(XMLChild(child, i)));
+            if (m >= 0 && m <= 31) bits |= 1u << m;
+        }
+        p.Set(*this, int64_t(bits));
+        break;
+    }
+    case TPropKind::Int64: p.Set(*this, XMLNodeAsInt64(child)); break;
+    case TPropKind::Interface:
+        // Loading never creates sub-objects: a nil value stays nil.
+        if (auto sub = Supports<IXMLPersistent>(p.GetIntf(*this))) sub->LoadFromXML(child);
+        break;
+    case TPropKind::Other: break;
+    }
+}
+
+void TXMLPersistent::WriteProperty(const IXMLNodePtr &Node, const TPropInfo &p) const
+{
+    if (!p.HasReader() || !p.HasWriter()) return;
+    // Created for every property, also those that end up writing nothing.
+    IXMLNodePtr child = GetOrCreateChildNode(Node, p.Name);
+    switch (p.Kind) {
+    case TPropKind::Integer:
+    case TPropKind::Int64: SetXMLNodeInt64(child, p.GetOrd(*this)); break;
+    case TPropKind::Char: {
+        std::string t;
+        Utf8Append(t, char32_t(p.GetOrd(*this)));
+        SetXMLNodeText(child, t);
+        break;
+    }
+    case TPropKind::Enumeration:
+        if (p.IsBoolean)
+            SetXMLNodeBoolean(child, p.GetOrd(*this) != 0);
+        else
+            SetXMLNodeInt64(child, p.GetOrd(*this));
+        break;
+    case TPropKind::Float:
+        if (p.IsDateTime)
+            SetXMLNodeDateTime(child, p.GetFloat(*this));
+        else
+            SetXMLNodeFloat(child, p.GetFloat(*this));
+        break;
+    case TPropKind::String: SetXMLNodeText(child, p.GetStr(*this)); break;
+    case TPropKind::Set: {
+        uint32_t bits = uint32_t(p.GetOrd(*this));
+        for (int m = 0; m < 32; ++m)
+            if (bits >> m & 1u) SetXMLNodeInteger(AppendXMLChild(child, "item"), m);
+        break;
+    }
+    case TPropKind::Interface:
+        if (auto sub = Supports<IXMLPersistent>(p.GetIntf(*this))) sub->SaveToXML(child);
+        break;
+    case TPropKind::Other: break;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Text encodings
+
+namespace {
+
+std::string TrimBlanks(const std::string &s)
+{
+    size_t b = 0, e = s.size();
+    while (b < e && (s[b] == ' ' || s[b] == '\t' || s[b] == '\r' || s[b] == '\n')) ++b;
+    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t' || s[e - 1] == '\r' || s[e - 1] == '\n')) --e;
+    return s.substr(b, e - b);
+}
+
+bool ParseInt64(const std::string &text, int64_t &value)
+{
+    std::string s = TrimBlanks(text);
+    const char *b = s.data(), *e = b + s.size();
+    if (b < e && *b == '+') ++b;
+    if (b == e) return false;
+    auto r = std::from_chars(b, e, value);
+    return r.ec == std::errc() && r.ptr == e;
+}
+
+bool ParseFloat(const std::string &text, double &value)
+{
+    std::string s = TrimBlanks(text);
+    if (s.empty()) return false;
+    for (char c : s)
+        if (!((c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-')) return false;
+    const char *b = s.data(), *e = b + s.size();
+    if (*b == '+') ++b;
+    if (b == e || *b == '+') return false;
+    auto r = std::from_chars(b, e, value, std::chars_format::general);
+    if (r.ptr != e) return false;
+    if (r.ec == std::errc::result_out_of_range) {
+        value = std::strtod(s.c_str(), nullptr);  // overflow to infinity, underflow to zero
+        return true;
+    }
+    return r.ec == std::errc();
+}
+
+// Milliseconds of the day and whole days, rounded to the millisecond.
+void SplitDateTime(TDateTime v, int64_t &days, int64_t &msOfDay)
+{
+    int64_t ms = std::llround(v * 86400000.0);
+    days = ms / 86400000;
+    msOfDay = ms % 86400000;
+}
+
+// 10000-01-01: the first day that has no four-digit year.
+constexpr double kDateLimit = 2958466.0;
+
+} // namespace
+
+std::string XMLFloatToText(double v)
+{
+    if (std::isnan(v)) return "NAN";
+    if (std::isinf(v)) return v > 0 ? "INF" : "-INF";
+    if (v == 0) return "0";
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(v));  // 15 significant digits, rounded
+    const char *epos = std::strchr(buf, 'e');
+    std::string digits(1, buf[0]);
+    digits.append(buf + 2, size_t(epos - (buf + 2)));
+    int exp = std::atoi(epos + 1);
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+
+    std::string r = v < 0 ? "-" : "";
+    if (exp >= -5 && exp <= 14) {
+        if (exp >= 0) {
+            std::string intPart = digits.substr(0, std::min(digits.size(), size_t(exp + 1)));
+            intPart.append(size_t(exp + 1) - intPart.size(), '0');
+            r += intPart;
+            if (digits.size() > size_t(exp + 1)) r += "." + digits.substr(size_t(exp + 1));
+        } else {
+            r += "0." + std::string(size_t(-exp - 1), '0') + digits;
+        }
+    } else {
+        r += digits.substr(0, 1);
+        if (digits.size() > 1) r += "." + digits.substr(1);
+        r += "E" + std::to_string(exp);
+    }
+    return r;
+}
+
+double XMLTextToFloat(const std::string &text)
+{
+    std::string s = TrimBlanks(text);
+    if (SameText(s, "NAN")) return std::nan("");
+    if (SameText(s, "INF")) return HUGE_VAL;
+    if (SameText(s, "-INF")) return -HUGE_VAL;
+    double v;
+    return ParseFloat(s, v) ? v : 0.0;
+}
+
+int64_t XMLTextToInt64(const std::string &text)
+{
+    int64_t v;
+    return ParseInt64(text, v) ? v : 0;
+}
+
+int32_t XMLTextToInteger(const std::string &text)
+{
+    int64_t v;
+    if (!ParseInt64(text, v) || v < INT32_MIN || v > INT32_MAX) return 0;
+    return int32_t(v);
+}
+
+bool XMLTextToBoolean(const std::string &text)
+{
+    std::string s = TrimBlanks(text);
+    if (SameText(s, "True")) return true;
+    if (SameText(s, "False")) return false;
+    double d;
+    return ParseFloat(s, d) && d != 0;
+}
+
+std::string FormatXMLDate(TDateTime Value)
+{
+    DateParts d = DecodeDate(Value);
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.4d-%.2d-%.2d", d.year, d.month, d.day);
+    return buf;
+}
+
+std::string FormatXMLTime(TDateTime Value)
+{
+    TimeParts t = DecodeTime(Value);
+    char buf[32];
+    if (t.msec != 0)
+        std::snprintf(buf, sizeof buf, "%.2d:%.2d:%.2d.%.3d", t.hour, t.minute, t.second, t.msec);
+    else
+        std::snprintf(buf, sizeof buf, "%.2d:%.2d:%.2d", t.hour, t.minute, t.second);
+    return buf;
+}
+
+std::string XMLDateTimeToText(TDateTime v)
+{
+    if (!(v > 0) || !(v < kDateLimit)) return "";
+    // Date and time are told apart at the millisecond the text keeps, so that
+    // a value read back writes the same text again.
+    int64_t days, ms;
+    SplitDateTime(v, days, ms);
+    if (days == 0 && ms == 0) return "";
+    if (days == 0) return FormatXMLTime(v);
+    if (ms == 0) return FormatXMLDate(v);
+    return FormatXMLDate(v) + "T" + FormatXMLTime(v);
+}
+
+TDateTime XMLTextToDateTime(const std::string &text)
+{
+    if (text.empty() || text[0] == '-') return 0;
+    std::string rest = text;
+    TDateTime date = 0;
+    size_t colon = text.find(':');
+    if (colon == std::string::npos || colon > 2) {
+        // A date first: year before the first '-', then two-character month and day.
+        size_t dash = text.find('-');
+        std::string ys = dash == std::string::npos ? "" : text.substr(0, dash);
+        size_t p = dash == std::string::npos ? 0 : dash + 1;
+        std::string ms = p < text.size() ? text.substr(p, 2) : "";
+        std::string ds = p + 3 < text.size() ? text.substr(p + 3, 2) : "";
+        int64_t y, m, d;
+        if (!ParseInt64(ys, y) || !ParseInt64(ms, m) || !ParseInt64(ds, d)) return 0;
+        if (y < 1 || y > 9999 || m < 1 || m > 12 || d < 1 || d > 31) return 0;
+        if (!TryEncodeDate(int(y), int(m), int(d), date)) return 0;
+        size_t cut = p + 6;  // the date and the character behind it
+        rest = cut < text.size() ? text.substr(cut) : "";
+    }
+    TDateTime time = 0;
+    if (!rest.empty()) {
+        int64_t h, n, s = 0;
+        if (!ParseInt64(rest.substr(0, 2), h)) return 0;
+        if (rest.size() < 4 || !ParseInt64(rest.substr(3, 2), n)) return 0;
+        if (rest.size() < 7 || !ParseInt64(rest.substr(6, 2), s)) s = 0;
+        int64_t msec = 0;
+        if (rest.size() > 9 && rest[8] == '.') {
+            size_t e = 9;
+            while (e < rest.size() && rest[e] >= '0' && rest[e] <= '9') ++e;
+            if (e > 9) {
+                // The digits scaled to milliseconds, ties to even.
+                double frac = std::strtod(("0." + rest.substr(9, e - 9)).c_str(), nullptr);
+                msec = int64_t(std::nearbyint(frac * 1000.0));
+            }
+        }
+        if (h < 0 || h > 23 || n < 0 || n > 59 || s < 0 || s > 59 || msec < 0 || msec > 999) return 0;
+        if (!TryEncodeTime(int(h), int(n), int(s), int(msec), time)) return 0;
+    }
+    return date + time;
+}
+
+// ---------------------------------------------------------------------------
+// Node routines
+
+bool IsXMLElement(const IXMLNodePtr &Node)
+{
+    if (!Node) return false;
+    _xmlNode *n = Node->GetDOMNode();
+    return n && n->type == XML_ELEMENT_NODE;
+}
+
+std::string XMLNodeName(const IXMLNodePtr &Node) { return Node->GetName(); }
+
+std::string XMLNodeText(const IXMLNodePtr &Node) { return Node->GetText(); }
+
+void SetXMLNodeText(const IXMLNodePtr &Node, const std::string &Text)
+{
+    // The text replaces whatever the element held, child elements included.
+    int n = Node->GetChildCount();
+    bool holdsValue = n == 0 || (n == 1 && Node->GetChild(0)->GetDOMNode()->type == XML_TEXT_NODE);
+    if (!holdsValue)
+        for (int i = n - 1; i >= 0; --i) Node->GetChild(i)->Delete();
+    Node->SetText(Text);
+}
+
+int32_t XMLNodeAsInteger(const IXMLNodePtr &Node) { return XMLTextToInteger(XMLNodeText(Node)); }
+int64_t XMLNodeAsInt64(const IXMLNodePtr &Node) { return XMLTextToInt64(XMLNodeText(Node)); }
+bool XMLNodeAsBoolean(const IXMLNodePtr &Node) { return XMLTextToBoolean(XMLNodeText(Node)); }
+double XMLNodeAsFloat(const IXMLNodePtr &Node) { return XMLTextToFloat(XMLNodeText(Node)); }
+TDateTime XMLNodeAsDateTime(const IXMLNodePtr &Node) { return XMLTextToDateTime(XMLNodeText(Node)); }
+
+void SetXMLNodeInteger(const IXMLNodePtr &Node, int32_t Value) { SetXMLNodeText(Node, std::to_string(Value)); }
+void SetXMLNodeInt64(const IXMLNodePtr &Node, int64_t Value) { SetXMLNodeText(Node, std::to_string(Value)); }
+void SetXMLNodeBoolean(const IXMLNodePtr &Node, bool Value) { SetXMLNodeText(Node, Value ? "1" : "0"); }
+void SetXMLNodeFloat(const IXMLNodePtr &Node, double Value) { SetXMLNodeText(Node, XMLFloatToText(Value)); }
+void SetXMLNodeDateTime(const IXMLNodePtr &Node, TDateTime Value) { SetXMLNodeText(Node, XMLDateTimeToText(Value)); }
+
+IXMLNodePtr FindXMLChild(const IXMLNodePtr &Parent, const std::string &Name)
+{
+    IXMLNodePtr c = Parent->FindChild(Name);
+    return IsXMLElement(c) ? c : nullptr;
+}
+
+IXMLNodePtr AppendXMLChild(const IXMLNodePtr &Parent, const std::string &Name) { return Parent->AddChild(Name); }
+
+IXMLNodePtr GetOrCreateChildNode(const IXMLNodePtr &Parent, const std::string &Name)
+{
+    if (IXMLNodePtr c = FindXMLChild(Parent, Name)) return c;
+    return AppendXMLChild(Parent, Name);
+}
+
+int XMLChildCount(const IXMLNodePtr &Node) { return Node->GetChildCount(); }
+
+IXMLNodePtr XMLChild(const IXMLNodePtr &Node, int Index) { return Node->GetChild(Index); }
+
+Variant XMLAttribute(const IXMLNodePtr &Node, const std::string &Name)
+{
+    if (!Node->HasAttribute(Name)) return Variant::Null();
+    return Variant(Node->GetAttribute(Name)->GetText());
+}
+
+void SetXMLAttribute(const IXMLNodePtr &Node, const std::string &Name, const std::string &Value)
+{
+    Node->SetAttribute(Name, Variant(Value));
+}
+
+void RemoveXMLNode(const IXMLNodePtr &Node)
+{
+    if (Node && Node->GetParent()) Node->Delete();
+}
+
+int32_t VariantToIntDef(const Variant &V)
+{
+    if (V.IsNullOrEmpty()) return 0;
+    if (V.Type() == VarType::Integer) return V.AsInteger();
+    return XMLTextToInteger(V.AsString());
+}
+
+std::unique_ptr<TXMLDocument> CoDOMDocument60::Create()
+{
+    return std::make_unique<TXMLDocument>();
+}
+
+} // namespace kelvo::engine
