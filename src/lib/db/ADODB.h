@@ -281,6 +281,8 @@ protected:
     // Rebuilds the detail filter from the master's fields; true when it changed.
     bool SetDetailFilter();
     TMasterParamsDataLink &MasterLink() { return masterLink_; }
+    // The connection's file was closed (its transactions are gone).
+    virtual void ConnectionClosed() {}
 
 private:
     friend class TADORecordset;
@@ -327,6 +329,8 @@ private:
     std::vector<std::pair<int, Variant>> detailFilter_;  // column index, master value
     bool detailFilterActive_ = false;
     std::shared_ptr<ADORowStore> store_;
+    std::shared_ptr<ADORowStore> pendingStore_;  // rows to show at the next open (clones, schemas)
+    ADORow *filterRow_ = nullptr;  // row read by filters and look-ups instead of the cursor's
     std::vector<ADORow *> view_;
     int cur_ = -1;              // index in view_, -1 when none
     ADORow *insertedRow_ = nullptr;  // row of an insert already written by Recordset.Update

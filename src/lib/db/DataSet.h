@@ -642,7 +642,8 @@ protected:
     // Reads fields from the cursor's row even while editing (filters, look-ups).
     class RowReadScope {
     public:
-        explicit RowReadScope(TDataSet &ds);
+        // The dataset shows `state` meanwhile (its own state when dsInactive is passed).
+        explicit RowReadScope(TDataSet &ds, TDataSetState state = dsInactive);
         ~RowReadScope();
         RowReadScope(const RowReadScope &) = delete;
         RowReadScope &operator=(const RowReadScope &) = delete;
@@ -660,7 +661,11 @@ protected:
     void CheckActive() const;
     void CheckCanModify() const;
     // The cursor moved without the scroll events: recompute and tell the links.
-    void CursorMoved(bool dataSetChanged = true);
+    void CursorMoved(TDataEvent event = deDataSetChange, int info = 0);
+    // Closes without the close events; concrete datasets call it from their
+    // destructor, while their row source still exists.
+    void CloseForDestroy();
+    bool HasCalcFields() const;
     void SetBofEof(bool bof, bool eof) { bof_ = bof; eof_ = eof; }
 
 private:

@@ -63,7 +63,7 @@ protected:
     void DoBeforePost() override;
     void InternalDelete() override;
     void InternalPost() override;
-    void InternalClose() override;
+    void ConnectionClosed() override;
     void MasterChanged() override;
 
 private:
