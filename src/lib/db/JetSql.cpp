@@ -1,23 +1,26 @@
 #include "JetSql.h"
 
+#include "lib/util/StrUtils.h"
+
 #include <sqlite3.h>
 
 namespace kelvo::db {
 
-std::string TranslateJetSql(const std::string &jetSql) { return jetSql; }
-
-void RegisterJetExtensions(sqlite3 *db)
-{
-    sqlite3_exec(db, "PRAGMA foreign_keys=ON", nullptr, nullptr, nullptr);
-}
-
-int32_t JetErrorNumber(int code, const std::string &)
+int32_t JetErrorNumber(int code, const std::string &message)
 {
     switch (code) {
     case SQLITE_CONSTRAINT_UNIQUE:
     case SQLITE_CONSTRAINT_PRIMARYKEY: return JetDuplicateKey;
     case SQLITE_CONSTRAINT_NOTNULL: return JetNullValue;
-    case SQLITE_CONSTRAINT_CHECK: return JetValidationRule;
+    case SQLITE_CONSTRAINT_CHECK: {
+        // "CHECK constraint failed: <constraint name>"
+        static const std::string lead = "CHECK constraint failed: ";
+        auto p = message.find(lead);
+        std::string name = p == std::string::npos ? std::string() : message.substr(p + lead.size());
+        std::string prefix = kZeroLengthCheckPrefix;
+        return SameText(name.substr(0, prefix.size()), prefix) ? JetZeroLengthString : JetValidationRule;
+    }
+    case SQLITE_CONSTRAINT_FOREIGNKEY: return JetForeignKey;
     default: return 0;
     }
 }

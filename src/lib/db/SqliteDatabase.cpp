@@ -132,7 +132,14 @@ std::string SqliteDatabase::Translate(const std::string &jetSql)
 {
     auto it = translated_.find(jetSql);
     if (it != translated_.end()) return it->second;
-    std::string s = TranslateJetSql(jetSql);
+    std::string s;
+    try {
+        s = TranslateJetSql(jetSql, db_);
+    } catch (const EADOError &e) {
+        // The error list must describe this failure, not the previous one.
+        errors_ = {DbError{e.Message(), std::to_string(e.NativeError), e.NativeError}};
+        throw;
+    }
     if (translated_.size() > 2000) translated_.clear();
     translated_.emplace(jetSql, s);
     return s;

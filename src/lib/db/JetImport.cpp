@@ -1,0 +1,464 @@
+#include "JetImport.h"
+
+#include "JetSql.h"
+#include "SqliteDatabase.h"
+#include "lib/util/Exceptions.h"
+#include "lib/util/StrUtils.h"
+
+#include <mdbtools.h>
+#include <sqlite3.h>
+
+#include <charconv>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <stdexcept>
+#include <unistd.h>
+#include <vector>
+
+namespace kelvo::db {
+
+namespace fs = std::filesystem;
+
+static bool HeaderIs(const std::string &path, size_t offset, const char *magic, size_t size)
+{
+    std::ifstream f(path, std::ios::binary);
+    if (!f) return false;
+    std::string buf(offset + size, '\0');
+    f.read(buf.data(), std::streamsize(buf.size()));
+    return f.gcount() == std::streamsize(buf.size()) && buf.compare(offset, size, magic, size) == 0;
+}
+
+bool IsJetDatabaseFile(const std::string &path)
+{
+    // The name is followed by a 0 byte in both generations.
+    return HeaderIs(path, 4, "Standard Jet DB", 16) || HeaderIs(path, 4, "Standard ACE DB", 16);
+}
+
+bool IsSqliteDatabaseFile(const std::string &path) { return HeaderIs(path, 0, "SQLite format 3", 16); }
+
+namespace jet_import {
+
+static void AppendUtf16(std::string &out, const std::u16string &units)
+{
+    for (size_t i = 0; i < units.size(); ++i) {
+        char32_t c = units[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (units[i + 1] - 0xDC00);
+            ++i;
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            c = 0xFFFD;
+        }
+        Utf8Append(out, c);
+    }
+}
+
+std::string DecodeJet4Text(const unsigned char *d, size_t n)
+{
+    std::u16string units;
+    units.reserve(n);
+    if (n >= 2 && d[0] == 0xFF && d[1] == 0xFE) {
+        // Compressed: one byte per character, a 0 byte switching to and from
+        // two bytes per character.
+        bool compressed = true;
+        for (size_t i = 2; i < n;) {
+            if (d[i] == 0) {
+                compressed = !compressed;
+                ++i;
+            } else if (compressed) {
+                units += char16_t(d[i++]);
+            } else if (i + 1 < n) {
+                units += char16_t(d[i] | (d[i + 1] << 8));
+                i += 2;
+            } else {
+                break;
+            }
+        }
+    } else {
+        for (size_t i = 0; i + 1 < n; i += 2) units += char16_t(d[i] | (d[i + 1] << 8));
+    }
+    std::string out;
+    AppendUtf16(out, units);
+    return out;
+}
+
+std::string DecodeJet3Text(const unsigned char *d, size_t n)
+{
+    static const char16_t cp1252[32] = {
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    std::string out;
+    out.reserve(n);
+    for (size_t i = 0; i < n; ++i) {
+        unsigned char c = d[i];
+        Utf8Append(out, c >= 0x80 && c < 0xA0 ? char32_t(cp1252[c - 0x80]) : char32_t(c));
+    }
+    return out;
+}
+
+std::string DeclaredType(int type, int byteSize, bool jet3, bool autoIncrementKey, bool soleKey)
+{
+    std::string collate = std::string(" COLLATE ") + kJetCollation;
+    switch (type) {
+    case MDB_BOOL: return "BIT";
+    case MDB_BYTE: return "BYTE";
+    case MDB_INT: return "SMALLINT";
+    case MDB_LONGINT:
+        if (autoIncrementKey) return "INTEGER PRIMARY KEY AUTOINCREMENT";
+        // A lone INTEGER key would become SQLite's row id, numbered by the
+        // database; a key the program assigns itself must not.
+        return soleKey ? "LONG" : "INTEGER";
+    case MDB_COMPLEX: return "INTEGER";
+    case MDB_MONEY: return "CURRENCY";
+    case MDB_FLOAT:
+    case MDB_DOUBLE: return "DOUBLE";
+    case MDB_NUMERIC: return "DECIMAL";
+    case MDB_DATETIME: return "DATETIME";
+    case MDB_TEXT: {
+        int chars = jet3 ? byteSize : byteSize / 2;
+        return "TEXT(" + std::to_string(chars > 0 ? chars : 255) + ")" + collate;
+    }
+    case MDB_MEMO: return "MEMO" + collate;
+    case MDB_BINARY: return "BLOB";
+    case MDB_OLE: return "LONGBINARY";
+    case MDB_REPID: return "GUID";
+    default: return "";
+    }
+}
+
+} // namespace jet_import
+
+namespace {
+
+using namespace jet_import;
+
+std::string QuoteName(const std::string &name) { return "\"" + ReplaceAll(name, "\"", "\"\"") + "\""; }
+
+struct MdbDeleter {
+    void operator()(MdbHandle *m) const { mdb_close(m); }
+    void operator()(MdbTableDef *t) const { mdb_free_tabledef(t); }
+};
+
+struct IndexPlan {
+    std::string name;
+    bool primary = false;
+    bool unique = false;
+    std::vector<std::pair<MdbColumn *, bool>> columns;  // column, descending
+};
+
+class TableConverter {
+public:
+    TableConverter(MdbHandle *mdb, sqlite3 *db, std::set<std::string> &indexNames)
+        : mdb_(mdb), db_(db), indexNames_(indexNames), jet3_(IS_JET3(mdb))
+    {
+    }
+
+    void Convert(MdbCatalogEntry *entry)
+    {
+        name_ = entry->object_name;
+        std::unique_ptr<MdbTableDef, MdbDeleter> table(mdb_read_table(entry));
+        if (!table) throw std::runtime_error("tabella " + name_ + " illeggibile");
+        table_ = table.get();
+        if (!mdb_read_columns(table_)) throw std::runtime_error("colonne della tabella " + name_ + " illeggibili");
+        mdb_read_indices(table_);
+        ReadIndexes();
+        CreateTable();
+        CopyRows();
+        CreateIndexes();
+    }
+
+private:
+    MdbHandle *mdb_;
+    sqlite3 *db_;
+    std::set<std::string> &indexNames_;
+    bool jet3_;
+    std::string name_;
+    MdbTableDef *table_ = nullptr;
+    std::vector<IndexPlan> indexes_;
+    const IndexPlan *primary_ = nullptr;
+
+    MdbColumn *Column(unsigned i) const { return static_cast<MdbColumn *>(g_ptr_array_index(table_->columns, i)); }
+
+    void Exec(const std::string &sql)
+    {
+        char *err = nullptr;
+        if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+            std::string msg = err ? err : sqlite3_errmsg(db_);
+            sqlite3_free(err);
+            throw std::runtime_error(msg);
+        }
+    }
+
+    void ReadIndexes()
+    {
+        if (!table_->indices) return;
+        for (unsigned k = 0; k < table_->indices->len; ++k) {
+            auto *idx = static_cast<MdbIndex *>(g_ptr_array_index(table_->indices, k));
+            if (idx->index_type == 2) continue;  // the hidden index of a relationship
+            IndexPlan plan;
+            plan.name = idx->name;
+            plan.primary = idx->index_type == 1;
+            plan.unique = plan.primary || (idx->flags & MDB_IDX_UNIQUE);
+            for (unsigned j = 0; j < idx->num_keys && j < MDB_MAX_IDX_COLS; ++j) {
+                MdbColumn *col = nullptr;
+                for (unsigned c = 0; c < table_->num_cols; ++c)
+                    if (Column(c)->col_num == idx->key_col_num[j] - 1) col = Column(c);
+                if (!col) throw std::runtime_error("indice " + plan.name + " della tabella " + name_ + " non valido");
+                plan.columns.emplace_back(col, idx->key_col_order[j] == MDB_DESC);
+            }
+            if (!plan.columns.empty()) indexes_.push_back(std::move(plan));
+        }
+        for (const IndexPlan &p : indexes_)
+            if (p.primary) primary_ = &p;
+    }
+
+    void CreateTable()
+    {
+        bool soleKey = primary_ && primary_->columns.size() == 1;
+        bool inlineKey = false;
+        std::string sql = "CREATE TABLE " + QuoteName(name_) + " (";
+        for (unsigned c = 0; c < table_->num_cols; ++c) {
+            MdbColumn *col = Column(c);
+            bool key = soleKey && primary_->columns[0].first == col;
+            bool autoKey = key && col->is_long_auto && col->col_type == MDB_LONGINT;
+            std::string type = DeclaredType(col->col_type, col->col_size, jet3_, autoKey, key);
+            if (type.empty())
+                throw std::runtime_error("tipo di dati " + std::to_string(col->col_type) + " della colonna " + col->name +
+                                         " non supportato");
+            inlineKey = inlineKey || autoKey;
+            sql += (c ? ", " : "") + QuoteName(col->name) + " " + type;
+        }
+        if (primary_ && !inlineKey) {
+            sql += ", PRIMARY KEY (";
+            for (size_t k = 0; k < primary_->columns.size(); ++k)
+                sql += (k ? ", " : "") + QuoteName(primary_->columns[k].first->name);
+            sql += ")";
+        }
+        Exec(sql + ")");
+    }
+
+    void CreateIndexes()
+    {
+        for (const IndexPlan &p : indexes_) {
+            if (p.primary) continue;
+            if (primary_ && p.columns.size() == primary_->columns.size()) {
+                bool same = true;
+                for (size_t k = 0; k < p.columns.size(); ++k) same = same && p.columns[k].first == primary_->columns[k].first;
+                if (same) continue;
+            }
+            // Index names are per table in Jet, per database in SQLite.
+            std::string name = name_ + "_" + p.name;
+            for (int n = 2; indexNames_.count(Utf8Fold(name)); ++n) name = name_ + "_" + p.name + "_" + std::to_string(n);
+            indexNames_.insert(Utf8Fold(name));
+            std::string sql = std::string(p.unique ? "CREATE UNIQUE INDEX " : "CREATE INDEX ") + QuoteName(name) + " ON " +
+                              QuoteName(name_) + " (";
+            for (size_t k = 0; k < p.columns.size(); ++k)
+                sql += (k ? ", " : "") + QuoteName(p.columns[k].first->name) + (p.columns[k].second ? " DESC" : "");
+            Exec(sql + ")");
+        }
+    }
+
+    // A memo or OLE value: inline in the row or on a chain of long-value pages.
+    std::string LongValue(MdbColumn *col, int start, int size)
+    {
+        if (size < MDB_MEMO_OVERHEAD) return "";
+        unsigned char header[MDB_MEMO_OVERHEAD];
+        std::memcpy(header, mdb_->pg_buf + start, MDB_MEMO_OVERHEAD);
+        uint32_t declared = uint32_t(mdb_get_int32(header, 0)) & 0x3FFFFFFFu;
+        std::vector<unsigned char> chunk(2 * MDB_PGSIZE);
+        col->cur_value_start = start;
+        col->cur_value_len = size;
+        col->bind_ptr = chunk.data();
+        std::string out;
+        try {
+            size_t n = mdb_ole_read(mdb_, col, header, chunk.size());
+            out.append(reinterpret_cast<char *>(chunk.data()), n);
+            while ((n = mdb_ole_read_next(mdb_, col, header)) > 0) {
+                out.append(reinterpret_cast<char *>(chunk.data()), n);
+                if (out.size() > size_t(declared) + MDB_PGSIZE)
+                    throw std::runtime_error("valore della colonna " + std::string(col->name) + " danneggiato");
+            }
+        } catch (...) {
+            col->bind_ptr = nullptr;
+            throw;
+        }
+        col->bind_ptr = nullptr;
+        if (out.size() > declared) out.resize(declared);
+        return out;
+    }
+
+    std::string Text(const unsigned char *p, size_t n) const
+    {
+        return jet3_ ? DecodeJet3Text(p, n) : DecodeJet4Text(p, n);
+    }
+
+    void Bind(sqlite3_stmt *stmt, int i, MdbColumn *col, const MdbField &f)
+    {
+        const unsigned char *pg = mdb_->pg_buf;
+        int s = f.start;
+        int rc = SQLITE_OK;
+        if (col->col_type == MDB_BOOL) {
+            // A Yes/No value lives in the null bit: set means Yes.
+            rc = sqlite3_bind_int(stmt, i, f.is_null ? 0 : 1);
+        } else if (f.is_null) {
+            rc = sqlite3_bind_null(stmt, i);
+        } else {
+            switch (col->col_type) {
+            case MDB_BYTE: rc = sqlite3_bind_int(stmt, i, pg[s]); break;
+            case MDB_INT: rc = sqlite3_bind_int(stmt, i, int16_t(mdb_get_int16(mdb_->pg_buf, s))); break;
+            case MDB_LONGINT:
+            case MDB_COMPLEX: rc = sqlite3_bind_int64(stmt, i, int32_t(mdb_get_int32(mdb_->pg_buf, s))); break;
+            case MDB_MONEY: {
+                int64_t v = 0;
+                for (int k = 7; k >= 0; --k) v = int64_t(uint64_t(v) << 8 | pg[s + k]);
+                rc = sqlite3_bind_double(stmt, i, double(v) / 10000.0);
+                break;
+            }
+            case MDB_FLOAT: {
+                // The single's shortest decimal form, so that 0.1 stays 0.1.
+                float v = mdb_get_single(mdb_->pg_buf, s);
+                char buf[32];
+                auto r = std::to_chars(buf, buf + sizeof buf, v);
+                double d = v;
+                std::from_chars(buf, r.ptr, d);
+                rc = sqlite3_bind_double(stmt, i, d);
+                break;
+            }
+            case MDB_DOUBLE:
+            case MDB_DATETIME: rc = sqlite3_bind_double(stmt, i, mdb_get_double(mdb_->pg_buf, s)); break;
+            case MDB_NUMERIC: {
+                char *t = mdb_numeric_to_string(mdb_, s, col->col_scale, col->col_prec);
+                double d = 0;
+                bool ok = t && TryStrToFloat(t, d);
+                g_free(t);
+                if (!ok) throw std::runtime_error("valore numerico della colonna " + std::string(col->name) + " illeggibile");
+                rc = sqlite3_bind_double(stmt, i, d);
+                break;
+            }
+            case MDB_TEXT: {
+                std::string t = Text(pg + s, size_t(f.siz));
+                rc = sqlite3_bind_text(stmt, i, t.data(), int(t.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            case MDB_MEMO: {
+                std::string raw = LongValue(col, s, f.siz);
+                std::string t = Text(reinterpret_cast<const unsigned char *>(raw.data()), raw.size());
+                rc = sqlite3_bind_text(stmt, i, t.data(), int(t.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            case MDB_OLE: {
+                std::string raw = LongValue(col, s, f.siz);
+                rc = raw.empty() ? sqlite3_bind_zeroblob(stmt, i, 0)
+                                 : sqlite3_bind_blob(stmt, i, raw.data(), int(raw.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            case MDB_BINARY:
+                rc = f.siz > 0 ? sqlite3_bind_blob(stmt, i, pg + s, f.siz, SQLITE_TRANSIENT) : sqlite3_bind_zeroblob(stmt, i, 0);
+                break;
+            case MDB_REPID: {
+                char *t = mdb_uuid_to_string(mdb_->pg_buf, s);
+                rc = sqlite3_bind_text(stmt, i, t ? t : "", -1, SQLITE_TRANSIENT);
+                g_free(t);
+                break;
+            }
+            default: rc = sqlite3_bind_null(stmt, i); break;
+            }
+        }
+        if (rc != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db_));
+    }
+
+    void CopyRows()
+    {
+        unsigned cols = table_->num_cols;
+        std::string sql = "INSERT INTO " + QuoteName(name_) + " (";
+        std::string marks;
+        for (unsigned c = 0; c < cols; ++c) {
+            sql += (c ? ", " : "") + QuoteName(Column(c)->name);
+            marks += c ? ", ?" : "?";
+        }
+        sql += ") VALUES (" + marks + ")";
+        sqlite3_stmt *raw = nullptr;
+        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &raw, nullptr) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db_));
+        std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> stmt(raw, sqlite3_finalize);
+
+        std::vector<MdbField> fields(cols);
+        mdb_rewind_table(table_);
+        while (mdb_fetch_row(table_)) {
+            // The row just read is still on the page: its fields tell Null
+            // apart from an empty text, which the bound values do not.
+            int start = 0;
+            size_t len = 0;
+            if (mdb_find_row(mdb_, int(table_->cur_row) - 1, &start, &len) != 0)
+                throw std::runtime_error("riga della tabella " + name_ + " illeggibile");
+            int n = mdb_crack_row(table_, start & 0x1fff, len, fields.data());
+            if (n < 0) throw std::runtime_error("riga della tabella " + name_ + " illeggibile");
+            sqlite3_reset(stmt.get());
+            sqlite3_clear_bindings(stmt.get());
+            for (int k = 0; k < n && k < int(cols); ++k) {
+                int c = fields[size_t(k)].colnum;
+                if (c < 0 || c >= int(cols)) continue;
+                Bind(stmt.get(), c + 1, Column(unsigned(c)), fields[size_t(k)]);
+            }
+            if (sqlite3_step(stmt.get()) != SQLITE_DONE)
+                throw std::runtime_error(std::string(sqlite3_errmsg(db_)) + " (tabella " + name_ + ")");
+        }
+    }
+};
+
+bool IsUserTable(MdbCatalogEntry *e)
+{
+    std::string name = e->object_name;
+    return e->object_type == MDB_TABLE && mdb_is_user_table(e) && !SameText(name.substr(0, 4), "MSys") &&
+           !StartsWith(name, "~");
+}
+
+} // namespace
+
+void ConvertJetToSqlite(const std::string &jetPath, const std::string &sqlitePath, const std::string &password)
+{
+    (void)password;  // libmdb reads a protected database without it
+    std::string fileName = fs::path(jetPath).filename().string();
+    auto fail = [&](const std::string &reason) -> void {
+        throw EDatabaseError("Impossibile convertire l'archivio \"" + fileName + "\": " + reason);
+    };
+    if (!IsJetDatabaseFile(jetPath)) fail("il file non esiste o non è un archivio Jet");
+
+    fs::path target(sqlitePath);
+    fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::string pattern = (folder / (target.filename().string() + ".tmp-XXXXXX")).string();
+    std::vector<char> tmpl(pattern.begin(), pattern.end());
+    tmpl.push_back('\0');
+    int fd = mkstemp(tmpl.data());
+    if (fd < 0) fail("impossibile creare un file temporaneo in " + folder.string());
+    close(fd);
+    std::string temp = tmpl.data();
+
+    SqliteDatabase out;
+    try {
+        std::unique_ptr<MdbHandle, MdbDeleter> mdb(mdb_open(jetPath.c_str(), MDB_NOFLAGS));
+        if (!mdb) throw std::runtime_error("il file non si apre");
+        if (!mdb_read_catalog(mdb.get(), MDB_TABLE)) throw std::runtime_error("catalogo illeggibile");
+        out.Open(temp);
+        out.BeginTrans();
+        std::set<std::string> indexNames;
+        for (unsigned i = 0; i < mdb->num_catalog; ++i) {
+            auto *entry = static_cast<MdbCatalogEntry *>(g_ptr_array_index(mdb->catalog, i));
+            if (!IsUserTable(entry)) continue;
+            TableConverter(mdb.get(), out.Handle(), indexNames).Convert(entry);
+        }
+        out.CommitTrans();
+        out.Close();
+        fs::rename(temp, target);
+    } catch (const std::exception &e) {
+        out.Close();
+        std::error_code ec;
+        fs::remove(temp, ec);
+        fs::remove(temp + "-journal", ec);
+        fail(e.what());
+    }
+}
+
+} // namespace kelvo::db

@@ -1,0 +1,39 @@
+#pragma once
+// Jet databases of the Windows generation (documents and archives), read
+// through mdbtools and converted into the SQLite files the program works on.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace kelvo::db {
+
+// A Jet 3/4 or ACE database, by its header ("Standard Jet DB" or
+// "Standard ACE DB" at byte 4). False for a missing or unreadable file.
+bool IsJetDatabaseFile(const std::string &path);
+// An SQLite 3 database, by its header ("SQLite format 3").
+bool IsSqliteDatabaseFile(const std::string &path);
+
+// Converts every user table of the Jet file (columns, primary key, indexes,
+// rows) into a new SQLite file at sqlitePath, replacing it. The file is built
+// under a temporary name in the same folder and renamed at the end, so that a
+// failure leaves nothing behind. The Jet database password is not needed to
+// read the tables. Raises EDatabaseError naming the file on failure.
+void ConvertJetToSqlite(const std::string &jetPath, const std::string &sqlitePath, const std::string &password = "");
+
+namespace jet_import {
+
+// The declared type of a converted column (see the type table in ConvertJetToSqlite);
+// mdbType is libmdb's column type, byteSize its size in the file.
+// autoIncrementKey: an auto-increment Long that alone is the primary key;
+// soleKey: a column that alone is the primary key.
+std::string DeclaredType(int mdbType, int byteSize, bool jet3, bool autoIncrementKey, bool soleKey);
+
+// Jet 4 text (UTF-16LE, or "compressed" when it starts with FF FE) as UTF-8.
+std::string DecodeJet4Text(const unsigned char *data, size_t size);
+// Jet 3 text (code page 1252) as UTF-8.
+std::string DecodeJet3Text(const unsigned char *data, size_t size);
+
+} // namespace jet_import
+
+} // namespace kelvo::db

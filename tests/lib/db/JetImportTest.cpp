@@ -1,0 +1,365 @@
+#include "lib/db/JetImport.h"
+#include "lib/db/SqliteDatabase.h"
+#include "lib/util/DateTime.h"
+#include "lib/util/Exceptions.h"
+#include "lib/util/StrUtils.h"
+
+#include <gtest/gtest.h>
+#include <mdbtools.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+
+using namespace kelvo;
+using namespace kelvo::db;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kJetFile = std::string(KELVO_SHARED_DATA_DIR) + "/jet/DateTestDatabase.mdb";
+
+std::string ShellQuote(const std::string &s) { return "'" + ReplaceAll(s, "'", "'\\''") + "'"; }
+
+std::string Run(const std::string &command)
+{
+    std::string out;
+    FILE *p = popen(command.c_str(), "r");
+    if (!p) return out;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+    return out;
+}
+
+const char *kToolEnv = "LC_ALL=C MDB_ICONV=UTF-8 ";
+
+std::vector<std::string> MdbTables(const std::string &file)
+{
+    std::vector<std::string> names;
+    for (auto &line : SplitString(Run(std::string(kToolEnv) + "mdb-tables -1 " + ShellQuote(file)), '\n'))
+        if (!line.empty()) names.push_back(line);
+    return names;
+}
+
+// One field of mdb-export's CSV: quoted fields are texts, bare ones values.
+struct CsvField {
+    std::string text;
+    bool quoted = false;
+};
+
+std::vector<std::vector<CsvField>> ParseCsv(const std::string &s)
+{
+    std::vector<std::vector<CsvField>> rows;
+    std::vector<CsvField> row;
+    CsvField field;
+    size_t i = 0;
+    bool any = false;
+    while (i < s.size()) {
+        char c = s[i];
+        if (c == '"' && field.text.empty() && !field.quoted) {
+            field.quoted = true;
+            ++i;
+            while (i < s.size()) {
+                if (s[i] == '"') {
+                    if (i + 1 < s.size() && s[i + 1] == '"') { field.text += '"'; i += 2; continue; }
+                    ++i;
+                    break;
+                }
+                field.text += s[i++];
+            }
+            any = true;
+        } else if (c == ',') {
+            row.push_back(field);
+            field = CsvField();
+            ++i;
+            any = true;
+        } else if (c == '\n') {
+            row.push_back(field);
+            rows.push_back(row);
+            row.clear();
+            field = CsvField();
+            any = false;
+            ++i;
+        } else {
+            field.text += c;
+            any = true;
+            ++i;
+        }
+    }
+    if (any) {
+        row.push_back(field);
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+const char *kNull = "<NULL>";
+
+std::vector<std::vector<CsvField>> MdbExport(const std::string &file, const std::string &table)
+{
+    std::string cmd = std::string(kToolEnv) + "mdb-export -0 '" + kNull + "' -b hex -D '%Y-%m-%d %H:%M:%S'" +
+                      " -T '%Y-%m-%d %H:%M:%S' " + ShellQuote(file) + " " + ShellQuote(table);
+    return ParseCsv(Run(cmd));
+}
+
+bool ParseToolDate(const std::string &text, TDateTime &dt)
+{
+    int y, mo, d, h, mi, s;
+    if (std::sscanf(text.c_str(), "%d-%d-%d %d:%d:%d", &y, &mo, &d, &h, &mi, &s) != 6) return false;
+    TDateTime date, time;
+    // mdb-export prints day 0 for dates it cannot place: nothing to compare.
+    if (!TryEncodeDate(y, mo, d, date) || !TryEncodeTime(h, mi, s, 0, time)) return false;
+    dt = date + time;
+    return true;
+}
+
+std::string Hex(const Bytes &b)
+{
+    static const char *digits = "0123456789ABCDEF";
+    std::string s;
+    for (uint8_t c : b) { s += digits[c >> 4]; s += digits[c & 15]; }
+    return s;
+}
+
+// Compares one converted value with what mdb-export printed for it.
+void ExpectSameValue(const TableColumn &col, const Variant &ours, const CsvField &tool)
+{
+    SCOPED_TRACE(col.name + " = " + tool.text);
+    if (!tool.quoted && tool.text == kNull) {
+        EXPECT_TRUE(ours.IsNull()) << ours.AsString();
+        return;
+    }
+    ASSERT_FALSE(ours.IsNull());
+    switch (col.type) {
+    case FieldType::String: case FieldType::Memo: case FieldType::Guid:
+        EXPECT_EQ(ours.AsString(), tool.text);
+        break;
+    case FieldType::Boolean:
+        EXPECT_EQ(ours.AsBoolean() ? "1" : "0", tool.text);
+        break;
+    case FieldType::Integer: case FieldType::SmallInt: case FieldType::Byte: case FieldType::AutoInc:
+        EXPECT_EQ(std::to_string(ours.AsInt64()), tool.text);
+        break;
+    case FieldType::Float: case FieldType::Currency: {
+        double expected = std::stod(tool.text);
+        EXPECT_NEAR(ours.AsFloat(), expected, 1e-6 * std::max(1.0, std::fabs(expected)));
+        break;
+    }
+    case FieldType::DateTime: {
+        TDateTime expected;
+        if (ParseToolDate(tool.text, expected)) {
+            EXPECT_NEAR(ours.AsFloat(), expected, 0.5 / 86400 + 1e-9);
+        }
+        break;
+    }
+    case FieldType::Blob:
+        EXPECT_TRUE(SameText(Hex(ours.AsBytes()), tool.text));
+        break;
+    default:
+        ADD_FAILURE() << "unexpected column kind of " << col.declType;
+    }
+}
+
+struct ImportDir : ::testing::Test {
+    fs::path dir;
+    void SetUp() override
+    {
+        dir = fs::path(::testing::TempDir()) /
+              ("jetimport_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    std::vector<std::string> Files() const
+    {
+        std::vector<std::string> names;
+        for (auto &e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    void Write(const fs::path &p, const std::string &content) const
+    {
+        std::ofstream f(p, std::ios::binary);
+        f << content;
+    }
+};
+
+} // namespace
+
+TEST_F(ImportDir, RecognisesFilesByTheirHeader)
+{
+    EXPECT_TRUE(IsJetDatabaseFile(kJetFile));
+    EXPECT_FALSE(IsSqliteDatabaseFile(kJetFile));
+    std::string sqlite = (dir / "a.mdb").string();
+    {
+        SqliteDatabase db;
+        db.Open(sqlite);
+        db.ExecuteNative("CREATE TABLE T (A INTEGER)");
+    }
+    EXPECT_TRUE(IsSqliteDatabaseFile(sqlite));
+    EXPECT_FALSE(IsJetDatabaseFile(sqlite));
+    Write(dir / "short.mdb", std::string("\0\1\0\0Standard Jet", 14));
+    EXPECT_FALSE(IsJetDatabaseFile((dir / "short.mdb").string()));
+    Write(dir / "ace.accdb", std::string("\0\1\0\0Standard ACE DB\0more", 24));
+    EXPECT_TRUE(IsJetDatabaseFile((dir / "ace.accdb").string()));
+    EXPECT_FALSE(IsJetDatabaseFile((dir / "missing.mdb").string()));
+    EXPECT_FALSE(IsSqliteDatabaseFile((dir / "missing.mdb").string()));
+}
+
+// Every table, row and field as mdb-export reads them, so the check holds for
+// any Jet file put in place of this one.
+TEST_F(ImportDir, ConvertsEveryTableAsMdbExportReadsIt)
+{
+    std::string out = (dir / "document.mdb").string();
+    ConvertJetToSqlite(kJetFile, out);
+    EXPECT_EQ(Files(), (std::vector<std::string>{"document.mdb"}));
+    ASSERT_TRUE(IsSqliteDatabaseFile(out));
+
+    SqliteDatabase db;
+    db.Open(out, true);
+    std::vector<std::string> expectedTables = MdbTables(kJetFile);
+    ASSERT_FALSE(expectedTables.empty()) << "mdb-tables gave nothing";
+    std::vector<std::string> tables = db.TableNames();
+    EXPECT_EQ(std::set<std::string>(tables.begin(), tables.end()),
+              std::set<std::string>(expectedTables.begin(), expectedTables.end()));
+
+    for (const std::string &table : expectedTables) {
+        SCOPED_TRACE(table);
+        auto csv = MdbExport(kJetFile, table);
+        ASSERT_FALSE(csv.empty());
+        std::vector<TableColumn> cols = db.TableColumns(table);
+        ASSERT_EQ(csv[0].size(), cols.size());
+        std::string list;
+        for (size_t c = 0; c < cols.size(); ++c) {
+            EXPECT_EQ(cols[c].name, csv[0][c].text);
+            list += (c ? ", [" : "[") + cols[c].name + "]";
+        }
+        ResultSet rs = db.Query("SELECT " + list + " FROM [" + table + "] ORDER BY rowid");
+        ASSERT_EQ(rs.rows.size(), csv.size() - 1);
+        for (size_t r = 0; r < rs.rows.size(); ++r) {
+            SCOPED_TRACE("row " + std::to_string(r + 1));
+            ASSERT_EQ(csv[r + 1].size(), cols.size());
+            for (size_t c = 0; c < cols.size(); ++c) ExpectSameValue(cols[c], rs.rows[r][c], csv[r + 1][c]);
+        }
+    }
+}
+
+// What mdb-export cannot print: dates before 1900 and after 2700.
+TEST_F(ImportDir, KeepsDatesOutsideTheToolsRangeAndTheColumnKinds)
+{
+    std::string out = (dir / "d.mdb").string();
+    ConvertJetToSqlite(kJetFile, out);
+    SqliteDatabase db;
+    db.Open(out, true);
+    std::map<std::string, FieldType> kinds;
+    for (const TableColumn &c : db.TableColumns("DateTest")) kinds[c.name] = c.type;
+    EXPECT_EQ(kinds["IDCol"], FieldType::Integer);
+    EXPECT_EQ(kinds["DateTimeCol"], FieldType::DateTime);
+    EXPECT_EQ(kinds["LongTextCol"], FieldType::Memo);
+    EXPECT_EQ(kinds["ShortTextCol"], FieldType::String);
+    EXPECT_EQ(db.TableColumns("DateTest")[5].size, 255);
+
+    auto year = [&](const char *text) {
+        ResultSet rs = db.Query("SELECT DateTimeCol FROM DateTest WHERE LongTextCol = ?", {text});
+        EXPECT_EQ(rs.rows.size(), 1u) << text;
+        return rs.rows.empty() ? 0 : DecodeDate(rs.rows[0][0].AsDateTime()).year;
+    };
+    EXPECT_EQ(year("Year 9999"), 9999);
+    EXPECT_LT(year("Pre-1900 years"), 1900);
+    EXPECT_LT(year("Pre-1000 years"), 1000);
+    EXPECT_EQ(year("Hello"), 2021);
+    // Text columns compare without regard to case, as in Jet.
+    EXPECT_EQ(db.Query("SELECT IDCol FROM DateTest WHERE ShortTextCol = 'HELLO'").rows.size(), 1u);
+}
+
+TEST_F(ImportDir, FailureLeavesNothingBehindAndKeepsTheOldFile)
+{
+    fs::path text = dir / "notes.mdb";
+    Write(text, "not a database at all, only some text that is long enough for a header");
+    fs::path target = dir / "out.mdb";
+    try {
+        ConvertJetToSqlite(text.string(), target.string());
+        FAIL() << "converted a text file";
+    } catch (const EDatabaseError &e) {
+        EXPECT_NE(e.Message().find("Impossibile convertire l'archivio \"notes.mdb\""), std::string::npos) << e.Message();
+    }
+    EXPECT_EQ(Files(), (std::vector<std::string>{"notes.mdb"}));
+
+    // A Jet file cut short: the header is right, the pages are missing.
+    std::ifstream in(kJetFile, std::ios::binary);
+    std::string head(4096, '\0');
+    in.read(head.data(), std::streamsize(head.size()));
+    fs::path cut = dir / "cut.mdb";
+    Write(cut, head);
+    Write(target, "previous content");
+    EXPECT_THROW(ConvertJetToSqlite(cut.string(), target.string()), EDatabaseError);
+    EXPECT_EQ(Files(), (std::vector<std::string>{"cut.mdb", "notes.mdb", "out.mdb"}));
+    std::ifstream old(target);
+    std::string content((std::istreambuf_iterator<char>(old)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(content, "previous content");
+
+    // Success replaces it.
+    ConvertJetToSqlite(kJetFile, target.string());
+    EXPECT_TRUE(IsSqliteDatabaseFile(target.string()));
+    EXPECT_EQ(Files(), (std::vector<std::string>{"cut.mdb", "notes.mdb", "out.mdb"}));
+}
+
+TEST(JetImportPieces, DecodesJetTexts)
+{
+    using jet_import::DecodeJet3Text;
+    using jet_import::DecodeJet4Text;
+    const unsigned char compressed[] = {0xFF, 0xFE, 'c', 'i', 't', 't', 0xE0};
+    EXPECT_EQ(DecodeJet4Text(compressed, sizeof compressed), "città");
+    // A character outside Latin-1 switches the compression off and back on.
+    const unsigned char mixed[] = {0xFF, 0xFE, 'a', 0x00, 0xAC, 0x20, 0x00, 'b'};
+    EXPECT_EQ(DecodeJet4Text(mixed, sizeof mixed), "a€b");
+    const unsigned char utf16[] = {'P', 0, 0xE8, 0, 0x3D, 0xD8, 0x00, 0xDE};
+    EXPECT_EQ(DecodeJet4Text(utf16, sizeof utf16), "P\xC3\xA8\xF0\x9F\x98\x80");
+    const unsigned char lone[] = {0x00, 0xD8, 'a', 0};
+    EXPECT_EQ(DecodeJet4Text(lone, sizeof lone), "\xEF\xBF\xBD" "a");
+    EXPECT_EQ(DecodeJet4Text(nullptr, 0), "");
+    const unsigned char cp1252[] = {0x80, ' ', 0xE8, 0x92};
+    EXPECT_EQ(DecodeJet3Text(cp1252, sizeof cp1252), "€ è’");
+}
+
+// The declared types read back as the field kinds the datasets expect.
+TEST(JetImportPieces, DeclaredTypesReadBackAsTheirFieldKinds)
+{
+    using jet_import::DeclaredType;
+    const struct { int type, size; bool jet3, autoKey, soleKey; const char *decl; FieldType kind; int chars; } cases[] = {
+        {MDB_TEXT, 100, false, false, false, "TEXT(50) COLLATE JETNOCASE", FieldType::String, 50},
+        {MDB_TEXT, 50, true, false, false, "TEXT(50) COLLATE JETNOCASE", FieldType::String, 50},
+        {MDB_MEMO, 0, false, false, false, "MEMO COLLATE JETNOCASE", FieldType::Memo, 0},
+        {MDB_LONGINT, 4, false, true, true, "INTEGER PRIMARY KEY AUTOINCREMENT", FieldType::AutoInc, 0},
+        {MDB_LONGINT, 4, false, false, true, "LONG", FieldType::Integer, 0},
+        {MDB_LONGINT, 4, false, false, false, "INTEGER", FieldType::Integer, 0},
+        {MDB_INT, 2, false, false, false, "SMALLINT", FieldType::SmallInt, 0},
+        {MDB_BYTE, 1, false, false, false, "BYTE", FieldType::Byte, 0},
+        {MDB_BOOL, 1, false, false, false, "BIT", FieldType::Boolean, 0},
+        {MDB_FLOAT, 4, false, false, false, "DOUBLE", FieldType::Float, 0},
+        {MDB_DOUBLE, 8, false, false, false, "DOUBLE", FieldType::Float, 0},
+        {MDB_MONEY, 8, false, false, false, "CURRENCY", FieldType::Currency, 0},
+        {MDB_NUMERIC, 17, false, false, false, "DECIMAL", FieldType::Float, 0},
+        {MDB_DATETIME, 8, false, false, false, "DATETIME", FieldType::DateTime, 0},
+        {MDB_OLE, 0, false, false, false, "LONGBINARY", FieldType::Blob, 0},
+        {MDB_BINARY, 16, false, false, false, "BLOB", FieldType::Blob, 0},
+        {MDB_REPID, 16, false, false, false, "GUID", FieldType::Guid, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.decl);
+        std::string decl = DeclaredType(c.type, c.size, c.jet3, c.autoKey, c.soleKey);
+        EXPECT_EQ(decl, c.decl);
+        SqliteDatabase db;
+        db.Open(":memory:");
+        db.ExecuteNative("CREATE TABLE T (C " + decl + (c.soleKey && !c.autoKey ? ", PRIMARY KEY (C))" : ")"));
+        TableColumn col = db.TableColumns("T").at(0);
+        EXPECT_EQ(col.type, c.kind);
+        EXPECT_EQ(col.size, c.chars);
+    }
+    EXPECT_EQ(DeclaredType(0x42, 0, false, false, false), "");
+}
