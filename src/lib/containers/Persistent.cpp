@@ -64,6 +64,16 @@ const TClassInfo TPersistent::ClassInfo("TPersistent", &TObject::ClassInfo, null
 const TClassInfo TStringList::ClassInfo("TStringList", &TPersistent::ClassInfo,
                                         []() -> TObject * { return new TStringList; });
 
+namespace {
+
+// The string list streams by name for as long as the program runs.
+struct StringListRegistration {
+    StringListRegistration() { RegisterClass(TStringList::ClassInfo); }
+    ~StringListRegistration() { UnregisterClass(TStringList::ClassInfo); }
+} stringListRegistration;
+
+} // namespace
+
 void RegisterClass(const TClassInfo &info)
 {
     Registry()[RegistryKey(info.Name)] = &info;

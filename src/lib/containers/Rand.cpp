@@ -8,6 +8,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace kelvo::containers {
@@ -59,17 +60,28 @@ int Sign(int64_t v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
 template <class T> int CompareValues(T a, T b) { return a < b ? -1 : a > b ? 1 : 0; }
 
 // The collators of the user's locale; tertiary strength tells case apart,
-// secondary does not.
+// secondary does not. The C locale has no collation of its own: the common
+// rules of every language apply then.
+const char *CollationLocale()
+{
+    const char *locale = uloc_getDefault();
+    std::string name = locale ? locale : "";
+    if (name.empty() || name.rfind("en_US_POSIX", 0) == 0 || name == "c" || name == "posix")
+        return "";
+    return locale;
+}
+
 class Collators {
 public:
     Collators()
     {
+        const char *locale = CollationLocale();
         UErrorCode status = U_ZERO_ERROR;
-        caseSensitive_ = ucol_open(uloc_getDefault(), &status);
+        caseSensitive_ = ucol_open(locale, &status);
         if (U_FAILURE(status))
             caseSensitive_ = nullptr;
         status = U_ZERO_ERROR;
-        noCase_ = ucol_open(uloc_getDefault(), &status);
+        noCase_ = ucol_open(locale, &status);
         if (U_FAILURE(status))
             noCase_ = nullptr;
         else
