@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <memory>
 #include <random>
 #include <sys/stat.h>
@@ -173,6 +174,47 @@ void CopyFileNoOverwrite(const std::string &source, const std::string &target)
         throw;
     }
     SyncFolder(FolderOf(target));
+}
+
+void MoveFolder(const std::string &source, const std::string &target)
+{
+    namespace fs = std::filesystem;
+    const auto fail = [&](const std::string &reason) {
+        throw EInOutError("Impossibile spostare la cartella \"" + source + "\" in \"" + target + "\": " + reason);
+    };
+    std::error_code ec;
+    if (!fs::is_directory(source, ec))
+        fail(std::strerror(ENOENT));
+    if (::rename(source.c_str(), target.c_str()) == 0) {
+        SyncFolder(FolderOf(target));
+        return;
+    }
+    if (errno != EXDEV)
+        fail(std::strerror(errno));
+
+    // Another file system: copy, check, then delete the source.
+    const bool targetExisted = fs::exists(target, ec);
+    try {
+        fs::copy(source, target, fs::copy_options::recursive);
+        for (const auto &entry : fs::recursive_directory_iterator(source)) {
+            if (!entry.is_regular_file())
+                continue;
+            const fs::path copy = fs::path(target) / fs::relative(entry.path(), source);
+            if (!fs::is_regular_file(copy) || fs::file_size(copy) != entry.file_size())
+                fail("copia incompleta di \"" + entry.path().string() + "\"");
+        }
+    } catch (const fs::filesystem_error &e) {
+        if (!targetExisted)
+            fs::remove_all(target, ec);
+        fail(e.code().message());
+    } catch (...) {
+        if (!targetExisted)
+            fs::remove_all(target, ec);
+        throw;
+    }
+    fs::remove_all(source, ec);
+    if (ec)
+        fail(ec.message());
 }
 
 } // namespace kelvo::framework

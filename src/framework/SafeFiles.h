@@ -28,6 +28,13 @@ void CopyFileSafely(const std::string &source, const std::string &target);
 // is never left half-written. Raises EInOutError when target exists.
 void CopyFileNoOverwrite(const std::string &source, const std::string &target);
 
+// Moves a folder with everything in it to target (which must not exist, or
+// be an empty folder). Across file systems it copies, checks every file's
+// size, and only then deletes the source; on failure the source is intact
+// and a partial copy removed. Raises EInOutError: the caller must not carry
+// on as if the files had moved.
+void MoveFolder(const std::string &source, const std::string &target);
+
 // Name of a new file beside target that does not exist yet (for writing).
 std::string SiblingTempName(const std::string &target);
 

@@ -272,7 +272,7 @@ TEST_F(DocumentContainerFiles, KilledInTheMiddleOfASaveTheOldFileSurvives)
     bool killed = false;
     for (int i = 0; i < 2000 && !killed; ++i) {
         for (const auto &e : fs::directory_iterator(Path("docs")))
-            if (e.path().filename() != "Casa.kvdoc3" && fs::file_size(e.path()) > 1024 * 1024) {
+            if (std::error_code ec; e.path().filename() != "Casa.kvdoc3" && fs::file_size(e.path(), ec) > 1024 * 1024 && !ec) {
                 ::kill(child, SIGKILL);
                 killed = true;
                 break;
@@ -292,4 +292,18 @@ TEST_F(DocumentContainerFiles, KilledInTheMiddleOfASaveTheOldFileSurvives)
     ExtractDocument(document, work, &list);
     EXPECT_EQ(ReadFile(work), db_);
     EXPECT_EQ(list.size(), 3u);
+}
+
+TEST_F(DocumentContainerFiles, MovingTheSideFolder)
+{
+    const std::string from = Path("work/document");
+    MoveFolder(from, Path("moved"));
+    EXPECT_FALSE(fs::exists(from));
+    EXPECT_EQ(ReadFile(Path("moved/relazione.pdf")), TextBytes(60000));
+
+    // A failed move is an error, and the files stay where they were.
+    WriteFile(Path("busy/x.txt"), "x");
+    EXPECT_THROW(MoveFolder(Path("moved"), Path("busy")), EInOutError);
+    EXPECT_TRUE(fs::exists(Path("moved/relazione.pdf")));
+    EXPECT_THROW(MoveFolder(Path("nothing"), Path("elsewhere")), EInOutError);
 }
