@@ -225,14 +225,6 @@ TDateTime DosToDateTime(uint16_t dosTime, uint16_t dosDate)
 
 // --- TZipFile ----------------------------------------------------------------
 
-TZipFile::TZipFile(TByteStream *stream, bool ownsStream) : stream_(stream), ownsStream_(ownsStream) {}
-
-TZipFile::~TZipFile()
-{
-    if (ownsStream_)
-        delete stream_;
-}
-
 void TZipFile::CheckIndex(int index) const
 {
     if (index < 0 || index >= GetCount())
@@ -268,9 +260,9 @@ TZipCompressor::TZipCompressor(const std::string &fileName)
 {
 }
 
-TZipCompressor::TZipCompressor(TByteStream &stream) : TZipFile(&stream, false) {}
+TZipCompressor::TZipCompressor(TByteStream &stream) : TZipFile(&stream) {}
 
-TZipCompressor::TZipCompressor(std::unique_ptr<TByteStream> stream) : TZipFile(stream.get(), false), owned_(std::move(stream)) {}
+TZipCompressor::TZipCompressor(std::unique_ptr<TByteStream> stream) : TZipFile(stream.get()), owned_(std::move(stream)) {}
 
 TZipCompressor::~TZipCompressor() = default;
 
@@ -447,12 +439,12 @@ TZipDecompressor::TZipDecompressor(const std::string &fileName)
 {
 }
 
-TZipDecompressor::TZipDecompressor(TByteStream &stream) : TZipFile(&stream, false)
+TZipDecompressor::TZipDecompressor(TByteStream &stream) : TZipFile(&stream)
 {
     ReadCentralDirectory();
 }
 
-TZipDecompressor::TZipDecompressor(std::unique_ptr<TByteStream> stream) : TZipFile(stream.get(), false), owned_(std::move(stream))
+TZipDecompressor::TZipDecompressor(std::unique_ptr<TByteStream> stream) : TZipFile(stream.get()), owned_(std::move(stream))
 {
     ReadCentralDirectory();
 }

@@ -67,7 +67,7 @@ struct TFileHeader {
 
 class TZipFile {
 public:
-    virtual ~TZipFile();
+    virtual ~TZipFile() = default;
     TZipFile(const TZipFile &) = delete;
     TZipFile &operator=(const TZipFile &) = delete;
 
@@ -80,15 +80,14 @@ public:
     int IndexOf(const std::string &name) const;
 
 protected:
-    TZipFile(TByteStream *stream, bool ownsStream);
+    explicit TZipFile(TByteStream *stream) : stream_(stream) {}
     TByteStream &Stream() { return *stream_; }
     void CheckIndex(int index) const;
 
     std::vector<TFileHeader> entries_;
 
 private:
-    TByteStream *stream_;
-    bool ownsStream_;
+    TByteStream *stream_;  // the subclass keeps an owned stream alive
 };
 
 class TZipCompressor : public TZipFile {
