@@ -657,7 +657,7 @@ struct FunctionDef {
 
 } // namespace
 
-bool JetLikeMatch(const std::string &text, const std::string &pattern, char32_t escape)
+bool JetSqlLikeMatch(const std::string &text, const std::string &pattern, char32_t escape)
 {
     std::vector<LikeItem> items;
     std::string error;

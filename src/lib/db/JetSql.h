@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 struct sqlite3;
 
@@ -41,10 +40,6 @@ inline constexpr const char *kZeroLengthCheckPrefix = "nozerolength_";
 std::string TranslateJetSql(const std::string &jetSql);
 std::string TranslateJetSql(const std::string &jetSql, sqlite3 *db);
 
-// Names of the parameters of a Jet statement in order of appearance, one per
-// occurrence: "" for "?", "NAME" for ":NAME".
-std::vector<std::string> JetParameterNames(const std::string &jetSql);
-
 // Prepares a new SQLite connection: Jet functions, LIKE, the collation and
 // foreign keys on.
 void RegisterJetExtensions(sqlite3 *db);
@@ -52,12 +47,12 @@ void RegisterJetExtensions(sqlite3 *db);
 // The Jet error number of a failed SQLite call (0 when none applies).
 int32_t JetErrorNumber(int sqliteExtendedCode, const std::string &message);
 
-// Jet's LIKE (ANSI-92 wildcards, as the OLE DB provider reads them): "%" any
+// Jet SQL's LIKE (ANSI-92 wildcards, as the OLE DB provider reads them): "%" any
 // text, "_" one character, "[abc]", "[a-z]", "[!x]" (also "[^x]") a character
 // of (not of) the set, "[%]" a literal; letter case is ignored, accents are
 // not. escape, when not 0, makes the character after it literal. Raises
 // EConvertError for a "[" without its "]".
-bool JetLikeMatch(const std::string &text, const std::string &pattern, char32_t escape = 0);
+bool JetSqlLikeMatch(const std::string &text, const std::string &pattern, char32_t escape = 0);
 
 // The comparison behind kJetCollation: <0, 0, >0.
 int JetCompareText(const std::string &a, const std::string &b);

@@ -1057,12 +1057,4 @@ std::string TranslateJetSql(const std::string &jetSql, sqlite3 *db)
 
 std::string TranslateJetSql(const std::string &jetSql) { return TranslateJetSql(jetSql, nullptr); }
 
-std::vector<std::string> JetParameterNames(const std::string &jetSql)
-{
-    std::vector<std::string> names;
-    for (const Token &t : Tokenize(jetSql))
-        if (t.kind == Tok::Param) names.push_back(t.text);
-    return names;
-}
-
 } // namespace kelvo::db

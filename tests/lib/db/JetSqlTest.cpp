@@ -139,12 +139,12 @@ TEST_F(JetDb, LikeUsesJetPatternsAndIgnoresCase)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.text) + " LIKE " + c.pattern);
-        EXPECT_EQ(JetLikeMatch(c.text, c.pattern), c.match);
+        EXPECT_EQ(JetSqlLikeMatch(c.text, c.pattern), c.match);
         EXPECT_EQ(Eval("? LIKE ?", {c.text, c.pattern}).AsInteger(), c.match ? 1 : 0);
     }
-    EXPECT_TRUE(JetLikeMatch("a%b", "a!%b", U'!'));
-    EXPECT_FALSE(JetLikeMatch("axb", "a!%b", U'!'));
-    EXPECT_THROW(JetLikeMatch("a", "[a"), EConvertError);
+    EXPECT_TRUE(JetSqlLikeMatch("a%b", "a!%b", U'!'));
+    EXPECT_FALSE(JetSqlLikeMatch("axb", "a!%b", U'!'));
+    EXPECT_THROW(JetSqlLikeMatch("a", "[a"), EConvertError);
     EXPECT_TRUE(Eval("Null LIKE 'a'").IsNull());
     db.ExecuteNative("CREATE TABLE C (Codice TEXT(10) COLLATE JETNOCASE)");
     db.ExecuteNative("INSERT INTO C VALUES ('AB1'), ('ab2'), ('B1')");
@@ -294,8 +294,8 @@ TEST_F(TreeDb, JetFormsOfCommonQueriesRun)
 TEST_F(TreeDb, ParametersKeepTheirOrderThroughRewrites)
 {
     EXPECT_NE(TranslateJetSql("SELECT ?, :A, ?").find("?3"), std::string::npos);
-    EXPECT_EQ(JetParameterNames("SELECT * FROM T WHERE a = :ID AND b = ? AND c = '?' AND d = [?]"),
-              (std::vector<std::string>{"ID", ""}));
+    EXPECT_EQ(TranslateJetSql("SELECT * FROM T WHERE a = :ID AND b = ? AND c = '?' AND d = [?]"),
+              "SELECT * FROM \"T\" WHERE ((((\"a\" = ?1) AND (\"b\" = ?2)) AND (\"c\" = '?')) AND (\"d\" = \"?\"))");
     ResultSet rs = db.Query("SELECT ?, ?, ? + 1, 'x?' & ?", {1, "b", 2, "y"});
     ASSERT_EQ(rs.rows.size(), 1u);
     EXPECT_EQ(rs.rows[0][0].AsInteger(), 1);
