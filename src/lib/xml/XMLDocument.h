@@ -64,6 +64,7 @@ public:
     // Removes the element from its parent, the attribute from its element.
     virtual void Delete() = 0;
 
+    // The libxml2 node, for reading; changing the tree behind the wrappers' back is not supported.
     virtual _xmlNode *GetDOMNode() const = 0;
     // nullptr once the document object has been destroyed.
     virtual TXMLDocument *GetDocument() const = 0;

@@ -14,6 +14,7 @@
 
 #include <libxml/tree.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -114,6 +115,13 @@ public:
 private:
     xmlNodePtr FindChildNode(const std::string &name) const;
     void MoveBeside(const IXMLNodePtr &node, bool after);
+    void SyncChildCache() const;
+
+    // Callers walk children by index; remembering the last position keeps that linear.
+    mutable uint64_t FCacheGeneration = 0;
+    mutable int FCacheCount = -1;
+    mutable int FCacheIndex = -1;
+    mutable xmlNodePtr FCacheChild = nullptr;
 };
 
 // An attribute is also a node, so that a selection returning attributes can
@@ -165,6 +173,11 @@ void InsertNode(DocStatePtr source, const DocStatePtr &target, xmlNodePtr parent
 // Raises EXMLError when node cannot go under parent.
 // isCopy: node is the source of a copy, so it may be an ancestor of parent.
 void CheckInsert(xmlNodePtr parent, xmlNodePtr node, bool isCopy);
+// Counts every change of the trees' structure made through this module, so
+// that cached child positions know when they are stale.
+uint64_t TreeGeneration();
+void TreeChanged();
+
 // Links an unlinked node under parent before `before` (last when nullptr),
 // without merging it into neighbouring text as libxml2's own calls would.
 void LinkChild(xmlNodePtr parent, xmlNodePtr child, xmlNodePtr before);

@@ -8,6 +8,7 @@
 #include <libxml/xpath.h>
 #include <libxml/xpathInternals.h>
 
+#include <atomic>
 #include <cmath>
 
 namespace kelvo::xmlimpl {
@@ -250,6 +251,7 @@ void Release(DocState &state, xmlNodePtr node)
 void Detach(DocState &state, xmlNodePtr node)
 {
     xmlUnlinkNode(node);
+    TreeChanged();
     Release(state, node);
 }
 
@@ -337,6 +339,10 @@ void Fire(const DocStatePtr &state, E TXMLDocument::*event, const A &...args)
 
 } // namespace
 
+static std::atomic<uint64_t> gTreeGeneration{1};
+uint64_t TreeGeneration() { return gTreeGeneration.load(std::memory_order_relaxed); }
+void TreeChanged() { gTreeGeneration.fetch_add(1, std::memory_order_relaxed); }
+
 std::string ToStd(const xmlChar *s) { return s ? std::string(reinterpret_cast<const char *>(s)) : std::string(); }
 
 xmlDocPtr NewEmptyDoc()
@@ -370,6 +376,7 @@ DocState::~DocState()
 
 void LinkChild(xmlNodePtr parent, xmlNodePtr child, xmlNodePtr before)
 {
+    TreeChanged();
     child->parent = parent;
     if (before) {
         child->next = before;
@@ -405,6 +412,7 @@ void InsertNode(DocStatePtr source, const DocStatePtr &target, xmlNodePtr parent
     xmlNodePtr oldTop = node->parent ? TopOf(node->parent) : nullptr;
     source->Orphans.erase(node);
     xmlUnlinkNode(node);
+    TreeChanged();
     xmlDocPtr doc = parent->type == XML_DOCUMENT_NODE ? reinterpret_cast<xmlDocPtr>(parent) : parent->doc;
     if (node->doc != doc) xmlSetTreeDoc(node, doc);
     LinkChild(parent, node, before);
@@ -712,19 +720,41 @@ IXMLAttributePtr TXMLNode::AddAttribute(const std::string &name)
     return attr;
 }
 
+void TXMLNode::SyncChildCache() const
+{
+    const uint64_t generation = TreeGeneration();
+    if (FCacheGeneration == generation) return;
+    FCacheGeneration = generation;
+    FCacheCount = -1;
+    FCacheIndex = -1;
+    FCacheChild = nullptr;
+}
+
 int TXMLNode::GetChildCount() const
 {
-    int count = 0;
-    if (HasChildList(FNode))
-        for (xmlNodePtr c = FNode->children; c; c = c->next) ++count;
-    return count;
+    if (!HasChildList(FNode)) return 0;
+    SyncChildCache();
+    if (FCacheCount < 0) {
+        FCacheCount = 0;
+        for (xmlNodePtr c = FNode->children; c; c = c->next) ++FCacheCount;
+    }
+    return FCacheCount;
 }
 
 IXMLNodePtr TXMLNode::GetChild(int index)
 {
     if (index < 0 || !HasChildList(FNode)) return nullptr;
+    SyncChildCache();
     xmlNodePtr c = FNode->children;
-    for (int i = 0; c && i < index; ++i) c = c->next;
+    int i = 0;
+    if (FCacheIndex >= 0 && index >= FCacheIndex) {
+        c = FCacheChild;
+        i = FCacheIndex;
+    }
+    for (; c && i < index; ++i) c = c->next;
+    if (!c) return nullptr;
+    FCacheIndex = index;
+    FCacheChild = c;
     return WrapNode(FState, c);
 }
 

@@ -287,8 +287,10 @@ TEST(XMLDocument, OneWrapperPerNode)
     a.reset();
     id.reset();
     selected.reset();
-    EXPECT_EQ(root->GetChild(0)->GetDOMNode(), dom);
-    EXPECT_EQ(dom->_private, root->GetChild(0).get() ? dom->_private : nullptr);
+    EXPECT_EQ(dom->_private, nullptr);  // no stale wrapper left on the node
+    IXMLNodePtr again = root->GetChild(0);
+    EXPECT_EQ(again->GetDOMNode(), dom);
+    EXPECT_EQ(again->GetAttribute("id")->GetText(), "1");
 }
 
 TEST(XMLDocument, ParentsAndIndexes)
@@ -308,6 +310,29 @@ TEST(XMLDocument, ParentsAndIndexes)
     EXPECT_EQ(root->GetChild(Variant(5)), nullptr);
     EXPECT_EQ(root->GetAttribute(0), nullptr);
     EXPECT_EQ(root->GetAttributeCount(), 0);
+}
+
+TEST(XMLDocument, PositionsFollowEdits)
+{
+    TXMLDocument doc;
+    IXMLNodePtr root = doc.EnsureRoot();
+    for (int i = 0; i < 10; ++i) root->AddChild("n")->SetAsInteger(i);
+    auto valueAt = [&](int i) { return root->GetChild(i)->GetAsInteger(); };
+    EXPECT_EQ(valueAt(5), 5);
+    EXPECT_EQ(valueAt(7), 7);
+    root->GetChild(6)->Delete();
+    EXPECT_EQ(valueAt(6), 7);
+    EXPECT_EQ(root->GetChildCount(), 9);
+    root->GetChild(8)->MoveTo(root, 0);
+    EXPECT_EQ(valueAt(0), 9);
+    EXPECT_EQ(valueAt(6), 5);
+    root->AddChild("n")->SetAsInteger(10);
+    EXPECT_EQ(root->GetChildCount(), 10);
+    EXPECT_EQ(valueAt(9), 10);
+    EXPECT_EQ(root->GetChild(10), nullptr);
+    int sum = 0;
+    for (int i = 0; i < root->GetChildCount(); ++i) sum += valueAt(i);
+    EXPECT_EQ(sum, 0 + 1 + 2 + 3 + 4 + 5 + 7 + 8 + 9 + 10);
 }
 
 TEST(XMLDocument, AskingByNameCreatesFindingDoesNot)
