@@ -12,6 +12,7 @@
 #include "engine/core/Interfaces.h"
 
 #include <memory>
+#include <type_traits>
 
 namespace kelvo::engine {
 
@@ -53,6 +54,11 @@ public:
     Weak() = default;
     Weak(std::nullptr_t) {}
     Weak(const std::shared_ptr<T> &value) : FWeak(TWeak::GetWeak(value)) {}
+    template <class U>
+        requires std::is_convertible_v<U *, T *>
+    Weak(const std::shared_ptr<U> &value) : FWeak(TWeak::GetWeak(std::shared_ptr<T>(value)))
+    {
+    }
 
     static Weak Create(const std::shared_ptr<T> &value) { return Weak(value); }
 

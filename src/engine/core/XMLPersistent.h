@@ -370,6 +370,16 @@ private:                                                                        
     }                                                                                      \
     void Class::DeclareProperties([[maybe_unused]] ::kelvo::engine::TPropertyDecl<Class> &P)
 
+// The same for a class defined in a header.
+#define KELVO_PROPERTIES_INLINE(Class)                                                     \
+    inline const ::kelvo::engine::TPersistentClass &Class::StaticClass()                   \
+    {                                                                                      \
+        static const ::kelvo::engine::TPersistentClass cls =                               \
+            ::kelvo::engine::TPersistentClass::Make<Class>(#Class);                        \
+        return cls;                                                                        \
+    }                                                                                      \
+    inline void Class::DeclareProperties([[maybe_unused]] ::kelvo::engine::TPropertyDecl<Class> &P)
+
 // ---------------------------------------------------------------------------
 
 class TXMLPersistent : public TInterfacedObject, public virtual IXMLPersistent {

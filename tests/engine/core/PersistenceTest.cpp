@@ -1,22 +1,529 @@
-#include "engine/core/XMLPersistent.h"
+// Generic persistence of published properties, owner links and copying.
+
+#include "TestXml.h"
+
+#include "engine/core/Collections.h"
+#include "engine/core/Series.h"
+
 #include <gtest/gtest.h>
-#include <sstream>
+
+#include <cmath>
+#include <limits>
+
 using namespace kelvo;
-TEST(Smoke, Doc) {
-    auto doc = engine::CoDOMDocument60::Create();
-    doc->RootName = "uniEngine";
-    auto root = doc->EnsureRoot();
-    auto a = engine::GetOrCreateChildNode(root, "A");
-    engine::SetXMLNodeFloat(a, 0.1);
-    auto b = engine::GetOrCreateChildNode(root, "B");
-    auto c = root->AddChild("C");
-    c->SetText("x");
-    engine::SetXMLNodeText(c, "y");
-    std::ostringstream os; doc->SaveToStream(os);
-    std::cout << os.str() << "\n";
-    std::istringstream is("<?xml version=\"1.0\"?><r>\n  <a>1</a><!-- c --> t <b/></r>");
-    TXMLDocument d2; d2.LoadFromStream(is);
-    auto r = d2.EnsureRoot();
-    for (int i = 0; i < r->GetChildCount(); ++i) std::cout << i << " " << r->GetChild(i)->GetName() << " elem=" << engine::IsXMLElement(r->GetChild(i)) << "\n";
-    std::cout << (engine::FindXMLChild(r, "b") != nullptr) << (engine::FindXMLChild(r, "zz") != nullptr) << "\n";
+using namespace kelvo::engine;
+using namespace kelvo::engine::test;
+
+namespace {
+
+enum class TColore : uint8_t { Rosso, Verde, Blu };
+enum class TOpzione : uint8_t { A, B, C, D };
+using TOpzioni = TSet<TOpzione>;
+
+class TSample : public TXMLPersistent {
+    KELVO_PERSISTENT(TSample, TXMLPersistent)
+public:
+    explicit TSample(IXMLPersistent *AOwner = nullptr) : TXMLPersistent(AOwner)
+    {
+        Series = std::make_shared<TUNIDoubleCollection>();
+    }
+
+    int32_t Count = 0;
+    int64_t Big = 0;
+    double Ratio = 0;
+    TDateTime When = 0;
+    std::string Name;
+    char32_t Letter = U'a';
+    bool Active = false;
+    TColore Colore = TColore::Rosso;
+    TOpzioni Opzioni;
+    double Hidden = 7;
+    bool HasOptional = false;
+    double Optional = 3;
+    std::shared_ptr<TUNIDoubleCollection> Series;
+    std::shared_ptr<TUNIDoubleCollection> Missing;
+    int32_t Derived = 0;
+
+    double GetSquare() const { return Ratio * Ratio; }
+    int32_t GetVia() const { return FVia; }
+    void SetVia(int32_t v) { FVia = v; }
+
+    int BeginSaves = 0, EndSaves = 0;
+
+protected:
+    void BeginSave() override
+    {
+        ++BeginSaves;
+        Derived = Count * 2;
+    }
+    void EndSave() override { ++EndSaves; }
+
+private:
+    int32_t FVia = 0;
+};
+
+KELVO_PROPERTIES(TSample)
+{
+    using T = TSample;
+    P.Add("Count", &T::Count);
+    P.Add("Big", &T::Big);
+    P.Add("Ratio", &T::Ratio);
+    P.Add("When", &T::When).DateTime();
+    P.Add("Name", &T::Name);
+    P.Add("Letter", &T::Letter);
+    P.Add("Active", &T::Active);
+    P.Add("Colore", &T::Colore);
+    P.Add("Opzioni", &T::Opzioni);
+    P.Add("Hidden", &T::Hidden).Stored(false);
+    P.Add("Optional", &T::Optional).Stored(&T::HasOptional);
+    P.Add("Square", &T::GetSquare);  // no writer: not persisted
+    P.Add("Series", &T::Series);
+    P.Add("Missing", &T::Missing);
+    P.Add("Via", &T::GetVia, &T::SetVia);
+    P.Add("Derived", &T::Derived);
 }
+
+// Declares one inherited property again (a new stored rule) and adds one.
+class TSampleChild : public TSample {
+    KELVO_PERSISTENT(TSampleChild, TSample)
+public:
+    using TSample::TSample;
+    double Extra = 0;
+    bool RatioStored() const { return Extra > 0; }
+};
+
+KELVO_PROPERTIES(TSampleChild)
+{
+    P.Redeclare("Ratio").Stored(&TSampleChild::RatioStored);
+    P.Add("Extra", &TSampleChild::Extra);
+}
+
+class TSampleSibling : public TSample {
+    KELVO_PERSISTENT(TSampleSibling, TSample)
+public:
+    using TSample::TSample;
+};
+
+KELVO_PROPERTIES(TSampleSibling) {}
+
+// A class without published properties.
+class TBare : public TXMLPersistent {
+    KELVO_PERSISTENT(TBare, TXMLPersistent)
+public:
+    using TXMLPersistent::TXMLPersistent;
+};
+
+KELVO_PROPERTIES(TBare) {}
+
+// An owner that builds its sub-objects in its constructor, with itself as their owner.
+class THolder : public TXMLPersistent {
+    KELVO_PERSISTENT(THolder, TXMLPersistent)
+public:
+    explicit THolder(IXMLPersistent *AOwner = nullptr) : TXMLPersistent(AOwner)
+    {
+        Child = std::make_shared<TSample>(this);
+        OwnerSeenInConstructor = Child->GetOwner() != nullptr;
+        Items = std::make_shared<TUNICollection>(this, &TUNICollectionItem::StaticClass());
+    }
+    std::shared_ptr<TSample> Child;
+    std::shared_ptr<TUNICollection> Items;
+    bool OwnerSeenInConstructor = false;
+};
+
+KELVO_PROPERTIES(THolder)
+{
+    P.Add("Child", &THolder::Child);
+    P.Add("Items", &THolder::Items);
+}
+
+std::vector<std::string> PropertyNames(const TPersistentClass &c)
+{
+    std::vector<std::string> r;
+    for (const auto &p : c.Properties()) r.push_back(p.Name);
+    return r;
+}
+
+std::string ChildText(const IXMLNodePtr &node, const std::string &name)
+{
+    IXMLNodePtr c = FindXMLChild(node, name);
+    return c ? c->GetText() : "<none>";
+}
+
+// ---------------------------------------------------------------------------
+
+TEST(PropertyTable, InheritedListFirstAndRedeclaredPropertyKeepsItsPlace)
+{
+    std::vector<std::string> parent = PropertyNames(TSample::StaticClass());
+    std::vector<std::string> child = PropertyNames(TSampleChild::StaticClass());
+    ASSERT_EQ(child.size(), parent.size() + 1);
+    EXPECT_TRUE(std::equal(parent.begin(), parent.end(), child.begin()));
+    EXPECT_EQ(child.back(), "Extra");
+
+    const TPropInfo *ratio = TSampleChild::StaticClass().FindProperty("Ratio");
+    ASSERT_NE(ratio, nullptr);
+    EXPECT_EQ(ratio->StoredRule, TPropInfo::TStored::Predicate);
+    EXPECT_EQ(TSample::StaticClass().FindProperty("Ratio")->StoredRule, TPropInfo::TStored::Always);
+}
+
+TEST(PropertyTable, KindsFollowTheDeclaredTypes)
+{
+    const TPersistentClass &c = TSample::StaticClass();
+    struct Case {
+        const char *name;
+        TPropKind kind;
+        bool boolean, dateTime;
+    };
+    const Case cases[] = {
+        {"Count", TPropKind::Integer, false, false},   {"Big", TPropKind::Int64, false, false},
+        {"Ratio", TPropKind::Float, false, false},     {"When", TPropKind::Float, false, true},
+        {"Name", TPropKind::String, false, false},     {"Letter", TPropKind::Char, false, false},
+        {"Active", TPropKind::Enumeration, true, false}, {"Colore", TPropKind::Enumeration, false, false},
+        {"Opzioni", TPropKind::Set, false, false},     {"Series", TPropKind::Interface, false, false},
+    };
+    for (const Case &k : cases) {
+        const TPropInfo *p = c.FindProperty(k.name);
+        ASSERT_NE(p, nullptr) << k.name;
+        EXPECT_EQ(p->Kind, k.kind) << k.name;
+        EXPECT_EQ(p->IsBoolean, k.boolean) << k.name;
+        EXPECT_EQ(p->IsDateTime, k.dateTime) << k.name;
+    }
+    EXPECT_FALSE(c.FindProperty("Square")->HasWriter());
+    EXPECT_TRUE(c.FindProperty("Via")->HasWriter());
+}
+
+TEST(PropertyTable, ClassesKnowTheirAncestorsAndCreateInstances)
+{
+    EXPECT_TRUE(TSampleChild::StaticClass().InheritsFrom(TSample::StaticClass()));
+    EXPECT_TRUE(TSampleChild::StaticClass().InheritsFrom(TXMLPersistent::StaticClass()));
+    EXPECT_FALSE(TSample::StaticClass().InheritsFrom(TSampleChild::StaticClass()));
+    EXPECT_FALSE(TSampleSibling::StaticClass().InheritsFrom(TSampleChild::StaticClass()));
+    auto obj = TSampleChild::StaticClass().Create(nullptr);
+    ASSERT_NE(obj, nullptr);
+    EXPECT_EQ(obj->ClassName(), "TSampleChild");
+    EXPECT_NE(std::dynamic_pointer_cast<TSampleChild>(obj), nullptr);
+}
+
+// ---------------------------------------------------------------------------
+
+class SampleXml : public ::testing::Test {
+protected:
+    std::unique_ptr<TXMLDocument> doc = NewDoc();
+    IXMLNodePtr root = doc->EnsureRoot();
+    std::shared_ptr<TSample> s = std::make_shared<TSample>();
+};
+
+TEST_F(SampleXml, WritesEveryStoredPropertyInListOrder)
+{
+    s->Count = -12;
+    s->Big = 5000000000LL;
+    s->Ratio = 0.1;
+    s->When = 42278.25;
+    s->Name = "Zona àè";
+    s->Letter = U'é';
+    s->Active = true;
+    s->Colore = TColore::Blu;
+    s->Opzioni = {TOpzione::A, TOpzione::C};
+    s->SetVia(9);
+    s->Series->SetValue(6, std::nan(""));
+    s->SaveToXML(root);
+    EXPECT_EQ(BodyXml(*doc),
+              "<uniEngine><Count>-12</Count><Big>5000000000</Big><Ratio>0.1</Ratio>"
+              "<When>2015-10-01T06:00:00</When><Name>Zona àè</Name><Letter>é</Letter><Active>1</Active>"
+              "<Colore>2</Colore><Opzioni><item>0</item><item>2</item></Opzioni>"
+              "<Series><gen>0</gen><feb>0</feb><mar>0</mar><apr>0</apr><mag>0</mag><giu>NAN</giu>"
+              "<lug>0</lug><ago>0</ago><set>0</set><ott>0</ott><nov>0</nov><dic>0</dic></Series>"
+              "<Missing/><Via>9</Via><Derived>-24</Derived></uniEngine>");
+}
+
+TEST_F(SampleXml, LoadsBackWhatItSaved)
+{
+    s->Count = 3;
+    s->Big = -1;
+    s->Ratio = std::numeric_limits<double>::infinity();
+    s->When = 42278.5;
+    s->Name = "x";
+    s->Letter = U'Z';
+    s->Active = true;
+    s->Colore = TColore::Verde;
+    s->Opzioni = {TOpzione::B, TOpzione::D};
+    s->SetVia(4);
+    s->Series->SetValue(12, -2.5);
+    s->SaveToXML(root);
+
+    auto t = std::make_shared<TSample>();
+    t->LoadFromXML(root);
+    EXPECT_EQ(t->Count, 3);
+    EXPECT_EQ(t->Big, -1);
+    EXPECT_EQ(t->Ratio, std::numeric_limits<double>::infinity());
+    EXPECT_DOUBLE_EQ(t->When, 42278.5);
+    EXPECT_EQ(t->Name, "x");
+    EXPECT_EQ(t->Letter, U'Z');
+    EXPECT_TRUE(t->Active);
+    EXPECT_EQ(t->Colore, TColore::Verde);
+    EXPECT_EQ(t->Opzioni, (TOpzioni{TOpzione::B, TOpzione::D}));
+    EXPECT_EQ(t->GetVia(), 4);
+    EXPECT_EQ(t->Series->GetValue(12), -2.5);
+    EXPECT_EQ(t->Missing, nullptr);  // loading never creates sub-objects
+    EXPECT_EQ(t->Derived, 6);
+}
+
+TEST_F(SampleXml, StoredRulesDecideWhatIsWritten)
+{
+    s->Hidden = 99;
+    s->Optional = 42;
+    s->SaveToXML(root);
+    EXPECT_EQ(FindXMLChild(root, "Hidden"), nullptr);
+    EXPECT_EQ(FindXMLChild(root, "Optional"), nullptr);
+    EXPECT_EQ(FindXMLChild(root, "Square"), nullptr);
+
+    auto t = std::make_shared<TSample>();
+    t->LoadFromXML(root);
+    EXPECT_EQ(t->Hidden, 7);  // the constructor's values
+    EXPECT_EQ(t->Optional, 3);
+
+    auto doc2 = NewDoc();
+    s->HasOptional = true;
+    s->SaveToXML(doc2->EnsureRoot());
+    EXPECT_EQ(ChildText(doc2->EnsureRoot(), "Optional"), "42");
+}
+
+TEST_F(SampleXml, BeginAndEndSaveFrameEverySave)
+{
+    s->Count = 21;
+    s->SaveToXML(root);
+    EXPECT_EQ(s->BeginSaves, 1);
+    EXPECT_EQ(s->EndSaves, 1);
+    EXPECT_EQ(ChildText(root, "Derived"), "42");
+
+    // EndSave runs also when writing fails (an element that holds a value refuses children).
+    auto doc2 = ParseDoc("<r><Opzioni>5</Opzioni></r>");
+    s->Opzioni = {TOpzione::A};
+    EXPECT_ANY_THROW(s->SaveToXML(doc2->EnsureRoot()));
+    EXPECT_EQ(s->BeginSaves, 2);
+    EXPECT_EQ(s->EndSaves, 2);
+
+    // A class without published properties writes nothing and calls no hook.
+    auto bare = std::make_shared<TBare>();
+    auto doc3 = NewDoc();
+    bare->SaveToXML(doc3->EnsureRoot());
+    EXPECT_EQ(BodyXml(*doc3), "<uniEngine/>");
+}
+
+TEST_F(SampleXml, MissingElementsKeepValuesAndUnknownOnesAreIgnored)
+{
+    s->Count = 5;
+    s->Name = "keep";
+    auto d = ParseDoc("<r><Ratio>2.5</Ratio><Unknown>1</Unknown><Count>abc</Count></r>");
+    s->LoadFromXML(d->EnsureRoot());
+    EXPECT_EQ(s->Ratio, 2.5);
+    EXPECT_EQ(s->Count, 0);  // unreadable text reads as 0
+    EXPECT_EQ(s->Name, "keep");
+}
+
+TEST_F(SampleXml, ReadsTheFirstOfTwoElementsWithTheSameName)
+{
+    auto d = ParseDoc("<r><Count>1</Count><Count>2</Count></r>");
+    s->LoadFromXML(d->EnsureRoot());
+    EXPECT_EQ(s->Count, 1);
+}
+
+TEST_F(SampleXml, EnumerationsAndBooleans)
+{
+    auto d = ParseDoc("<r><Active>TRUE</Active><Colore>1</Colore></r>");
+    s->LoadFromXML(d->EnsureRoot());
+    EXPECT_TRUE(s->Active);
+    EXPECT_EQ(s->Colore, TColore::Verde);
+    auto d2 = ParseDoc("<r><Active>yes</Active><Colore>Blu</Colore></r>");
+    s->LoadFromXML(d2->EnsureRoot());
+    EXPECT_FALSE(s->Active);
+    EXPECT_EQ(s->Colore, TColore::Rosso);  // enumerations are read as ordinals only
+}
+
+TEST_F(SampleXml, SetsReadEveryChildWhateverItsName)
+{
+    s->Opzioni = {TOpzione::D};
+    auto d = ParseDoc("<r><Opzioni><item>1</item><x>3</x><item>abc</item><item>40</item></Opzioni></r>");
+    s->LoadFromXML(d->EnsureRoot());
+    // "abc" counts as member 0; 40 is outside the set and ignored.
+    EXPECT_EQ(s->Opzioni, (TOpzioni{TOpzione::A, TOpzione::B, TOpzione::D}));
+
+    s->Opzioni = {};
+    s->SaveToXML(root);
+    EXPECT_EQ(XMLChildCount(FindXMLChild(root, "Opzioni")), 0);  // an empty element
+    s->Opzioni = {TOpzione::C};
+    s->LoadFromXML(root);
+    EXPECT_TRUE(s->Opzioni.Empty());
+}
+
+TEST_F(SampleXml, CharacterPropertyKeepsItsValueOnEmptyText)
+{
+    s->Letter = U'q';
+    auto d = ParseDoc("<r><Letter></Letter></r>");
+    s->LoadFromXML(d->EnsureRoot());
+    EXPECT_EQ(s->Letter, U'q');
+    auto d2 = ParseDoc("<r><Letter>àb</Letter></r>");
+    s->LoadFromXML(d2->EnsureRoot());
+    EXPECT_EQ(s->Letter, U'à');
+}
+
+TEST_F(SampleXml, SavingAgainIntoTheSameElementReplacesScalarTexts)
+{
+    s->Name = "first";
+    s->SaveToXML(root);
+    s->Name = "second";
+    s->SaveToXML(root);
+    EXPECT_EQ(ChildText(root, "Name"), "second");
+    int names = 0;
+    for (int i = 0; i < XMLChildCount(root); ++i) names += XMLNodeName(XMLChild(root, i)) == "Name";
+    EXPECT_EQ(names, 1);
+}
+
+// ---------------------------------------------------------------------------
+
+TEST(PersistentAssign, CopiesStoredPropertiesAndSubObjectsInPlace)
+{
+    auto a = std::make_shared<TSample>();
+    a->Count = 8;
+    a->Name = "a";
+    a->Opzioni = {TOpzione::B};
+    a->Hidden = 100;  // never stored: not copied
+    a->Series->SetValue(3, 1.5);
+    a->SetVia(11);
+
+    auto b = std::make_shared<TSample>();
+    auto bSeries = b->Series;
+    b->Assign(a);
+    EXPECT_EQ(b->Count, 8);
+    EXPECT_EQ(b->Name, "a");
+    EXPECT_EQ(b->Opzioni, TOpzioni{TOpzione::B});
+    EXPECT_EQ(b->Hidden, 7);
+    EXPECT_EQ(b->GetVia(), 11);
+    EXPECT_EQ(b->Series, bSeries);  // the same sub-object, with the values copied in
+    EXPECT_EQ(b->Series->GetValue(3), 1.5);
+    EXPECT_EQ(b->Derived, 16);  // BeginSave of the source ran first
+    EXPECT_EQ(a->BeginSaves, 1);
+    EXPECT_EQ(a->EndSaves, 1);
+}
+
+TEST(PersistentAssign, AcceptsSubclassesOnlyAndHonoursTheSourceStoredRules)
+{
+    auto child = std::make_shared<TSampleChild>();
+    child->Count = 4;
+    child->Ratio = 9;  // not stored while Extra is 0
+    auto base = std::make_shared<TSample>();
+    base->Assign(child);
+    EXPECT_EQ(base->Count, 4);
+    EXPECT_EQ(base->Ratio, 9);  // the base class stores Ratio always
+
+    auto target = std::make_shared<TSampleChild>();
+    target->Assign(child);
+    EXPECT_EQ(target->Count, 4);
+    EXPECT_EQ(target->Ratio, 0);
+
+    auto sibling = std::make_shared<TSampleSibling>();
+    sibling->Count = 77;
+    target->Assign(sibling);  // neither the same class nor a subclass
+    EXPECT_EQ(target->Count, 4);
+    auto fromBase = std::make_shared<TSampleChild>();
+    fromBase->Assign(base);  // a base-class object is not a source either
+    EXPECT_EQ(fromBase->Count, 0);
+}
+
+// ---------------------------------------------------------------------------
+
+TEST(OwnerLink, OwnerReadsNilOnceItIsDestroyed)
+{
+    auto owner = std::make_shared<TSample>();
+    auto obj = std::make_shared<TSample>(owner.get());
+    EXPECT_TRUE(SameObject(obj->GetOwner(), owner));
+    owner.reset();
+    EXPECT_EQ(obj->GetOwner(), nullptr);
+    EXPECT_EQ(obj->GetOwner(), nullptr);
+
+    // A new object, perhaps at the same address, is not taken for the old owner.
+    auto other = std::make_shared<TSample>();
+    EXPECT_EQ(obj->GetOwner(), nullptr);
+}
+
+TEST(OwnerLink, NeverCountsAndCanBeChangedOrCleared)
+{
+    auto owner = std::make_shared<TSample>();
+    auto obj = std::make_shared<TSample>(owner.get());
+    EXPECT_EQ(owner.use_count(), 1);
+    auto second = std::make_shared<TSample>();
+    obj->SetOwner(second.get());
+    EXPECT_TRUE(SameObject(obj->GetOwner(), second));
+    obj->SetOwner(nullptr);
+    EXPECT_EQ(obj->GetOwner(), nullptr);
+}
+
+TEST(OwnerLink, SubObjectsMadeInTheOwnersConstructorFindTheirOwner)
+{
+    auto holder = std::make_shared<THolder>();
+    EXPECT_TRUE(holder->OwnerSeenInConstructor);
+    EXPECT_TRUE(SameObject(holder->Child->GetOwner(), holder));
+    EXPECT_EQ(holder.use_count(), 1);
+    auto child = holder->Child;
+    holder.reset();
+    EXPECT_EQ(child->GetOwner(), nullptr);
+}
+
+TEST(OwnerLink, OwnerMustBeAnEngineObject)
+{
+    struct TForeign : TInterfacedObject, IXMLPersistent {
+        void Assign(const IInterfacePtr &) override {}
+        IXMLPersistentPtr GetOwner() const override { return nullptr; }
+        void SetOwner(IXMLPersistent *) override {}
+        void LoadFromXML(const IXMLNodePtr &) override {}
+        void SaveToXML(const IXMLNodePtr &) override {}
+    };
+    auto foreign = std::make_shared<TForeign>();
+    auto owner = std::make_shared<TSample>();
+    auto obj = std::make_shared<TSample>(owner.get());
+    EXPECT_THROW(obj->SetOwner(foreign.get()), EInvalidCast);
+    EXPECT_TRUE(SameObject(obj->GetOwner(), owner));  // unchanged
+}
+
+// ---------------------------------------------------------------------------
+
+TEST(InterfaceProperties, NilValueLeavesAnEmptyElementAndEmptyCollectionNone)
+{
+    auto holder = std::make_shared<THolder>();
+    holder->Child = nullptr;
+    auto doc = NewDoc();
+    holder->SaveToXML(doc->EnsureRoot());
+    EXPECT_EQ(BodyXml(*doc), "<uniEngine><Child/></uniEngine>");
+
+    auto loaded = std::make_shared<THolder>();
+    loaded->Child = nullptr;
+    loaded->LoadFromXML(doc->EnsureRoot());
+    EXPECT_EQ(loaded->Child, nullptr);
+}
+
+TEST(InterfaceProperties, SaveLoadSaveGivesTheSameBytes)
+{
+    auto holder = std::make_shared<THolder>();
+    holder->Child->Count = 5;
+    holder->Child->Ratio = 1.0 / 3;
+    holder->Child->When = 42278.123456789;
+    holder->Child->Name = "a&b <c>";
+    holder->Child->Series->SetValue(1, std::numeric_limits<double>::infinity());
+    holder->Child->Series->SetValue(2, std::nan(""));
+    holder->Child->Series->SetValue(3, -1e-300);
+    holder->Items->Add()->SetID(3);
+    holder->Items->Add();
+    auto doc = NewDoc();
+    holder->SaveToXML(doc->EnsureRoot());
+    std::string first = FullXml(*doc);
+
+    auto loaded = std::make_shared<THolder>();
+    auto parsed = ParseDoc(first);
+    loaded->LoadFromXML(parsed->EnsureRoot());
+    auto doc2 = NewDoc();
+    loaded->SaveToXML(doc2->EnsureRoot());
+    EXPECT_EQ(FullXml(*doc2), first);
+    EXPECT_EQ(loaded->Items->GetCount(), 2);
+    EXPECT_EQ(loaded->Items->GetItem(0)->GetID(), 3);
+}
+
+} // namespace

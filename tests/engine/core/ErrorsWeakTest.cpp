@@ -1,0 +1,136 @@
+// Calculation errors on the engine, and weak references between engine objects.
+
+#include "TestEngine.h"
+#include "TestXml.h"
+
+#include "engine/core/Weak.h"
+
+#include <gtest/gtest.h>
+
+using namespace kelvo;
+using namespace kelvo::engine;
+using namespace kelvo::engine::test;
+using enum kelvo::engine::TUNIErrorLevel;
+
+namespace {
+
+TEST(CalculationErrors, OneErrorPerCodeAndObjectTheFirstWins)
+{
+    auto engine = std::make_shared<TTestEngine>();
+    AddUNIError(engine, ueErrorLevelCritical, -3, 5, 120.5, 0);
+    AddUNIError(engine, ueErrorLevelWarning, -3, 5, 999, 1);
+    ASSERT_EQ(engine->GetErrors()->GetCount(), 1);
+    IUNIErrorPtr e = engine->GetErrors()->GetItem(0);
+    EXPECT_EQ(e->GetLevel(), ueErrorLevelCritical);
+    EXPECT_EQ(e->GetValue(), 120.5);
+    EXPECT_EQ(e->GetValueLim(), 0);
+    EXPECT_EQ(e->GetID(), 0);
+
+    AddUNIError(engine, ueErrorLevelCritical, -4, 5, 1, 0);
+    AddUNIError(engine, ueErrorLevelCritical, -3, 6, 1, 0);
+    EXPECT_EQ(engine->GetErrors()->GetCount(), 3);
+}
+
+TEST(CalculationErrors, SavedAsItemsAndLeftOutWhenThereAreNone)
+{
+    auto engine = std::make_shared<TTestEngine>();
+    auto doc = NewDoc();
+    engine->SaveToXML(doc->EnsureRoot());
+    EXPECT_EQ(BodyXml(*doc), "<uniEngine><Modo>0</Modo></uniEngine>");
+    auto empty = std::make_shared<TTestEngine>();
+    empty->LoadFromXML(doc->EnsureRoot());
+    EXPECT_EQ(empty->GetErrors()->GetCount(), 0);
+
+    AddUNIError(engine, ueErrorLevelWarning, -6, 12, 1500, 1200.5);
+    auto doc2 = NewDoc();
+    engine->SaveToXML(doc2->EnsureRoot());
+    EXPECT_EQ(BodyXml(*doc2), "<uniEngine><Modo>0</Modo><Errors><item><Level>1</Level><Code>-6</Code>"
+                              "<Data>12</Data><Value>1500</Value><ValueLim>1200.5</ValueLim></item></Errors>"
+                              "</uniEngine>");
+    auto back = std::make_shared<TTestEngine>();
+    back->LoadFromXML(doc2->EnsureRoot());
+    ASSERT_EQ(back->GetErrors()->GetCount(), 1);
+    EXPECT_EQ(back->GetErrors()->GetItem(0)->GetLevel(), ueErrorLevelWarning);
+    EXPECT_EQ(back->GetErrors()->GetItem(0)->GetValueLim(), 1200.5);
+    EXPECT_TRUE(SameObject(back->GetErrors()->GetItem(0)->GetCollection(), back->GetErrors()));
+}
+
+// ---------------------------------------------------------------------------
+
+class IBersaglio : public virtual IInterface {
+public:
+    virtual int GetValore() const = 0;
+};
+
+class TBersaglio : public TXMLPersistent, public virtual IBersaglio {
+    KELVO_PERSISTENT(TBersaglio, TXMLPersistent)
+public:
+    using TXMLPersistent::TXMLPersistent;
+    int GetValore() const override { return 42; }
+};
+KELVO_PROPERTIES(TBersaglio) {}
+
+TEST(WeakReference, OneCellPerObjectAliveWhileTheObjectIs)
+{
+    auto target = std::make_shared<TBersaglio>();
+    IWeakPtr a = TWeak::GetWeak(target);
+    IWeakPtr b = TWeak::GetWeak(std::static_pointer_cast<IBersaglio>(target));
+    EXPECT_EQ(a, b);
+    EXPECT_TRUE(a->IsAlive());
+    EXPECT_TRUE(SameObject(a->GetTarget(), target));
+    EXPECT_EQ(target.use_count(), 1);  // cells never count
+
+    Weak<IBersaglio> w = target;
+    EXPECT_TRUE(w.IsAlive());
+    std::shared_ptr<IBersaglio> got = w;
+    EXPECT_EQ(got->GetValore(), 42);
+    got.reset();
+
+    target.reset();
+    EXPECT_FALSE(a->IsAlive());
+    EXPECT_EQ(a->GetTarget(), nullptr);
+    EXPECT_FALSE(w.IsAlive());
+    EXPECT_EQ(w.Get(), nullptr);
+}
+
+TEST(WeakReference, ANewObjectGetsItsOwnCell)
+{
+    auto first = std::make_shared<TBersaglio>();
+    IWeakPtr cell = TWeak::GetWeak(first);
+    first.reset();
+    for (int i = 0; i < 8; ++i) {  // whatever the allocator reuses
+        auto next = std::make_shared<TBersaglio>();
+        IWeakPtr c = TWeak::GetWeak(next);
+        EXPECT_NE(c, cell);
+        EXPECT_TRUE(c->IsAlive());
+    }
+    EXPECT_FALSE(cell->IsAlive());
+}
+
+TEST(WeakReference, NilAndObjectsWithoutCells)
+{
+    Weak<IBersaglio> none;
+    EXPECT_FALSE(none.IsAlive());
+    EXPECT_EQ(none.Get(), nullptr);
+    Weak<IBersaglio> fromNil = std::shared_ptr<IBersaglio>();
+    EXPECT_FALSE(fromNil.IsAlive());
+    EXPECT_EQ(TWeak::GetWeak(nullptr), nullptr);
+
+    // Objects of a class that has had cells are destroyed as before.
+    auto withCell = std::make_shared<TBersaglio>();
+    Weak<IBersaglio> w = withCell;
+    { auto plain = std::make_shared<TBersaglio>(); }
+    EXPECT_TRUE(w.IsAlive());
+}
+
+TEST(WeakReference, CopiesShareTheCellAndFollowTheTarget)
+{
+    auto target = std::make_shared<TBersaglio>();
+    Weak<IBersaglio> a = Weak<IBersaglio>::Create(target);
+    Weak<IBersaglio> b = a;
+    target.reset();
+    EXPECT_FALSE(b.IsAlive());
+    EXPECT_FALSE(a.IsAlive());
+}
+
+} // namespace
