@@ -263,6 +263,7 @@ struct Expr {
     std::vector<std::string> names;      // its parts ("T", "c"), or the function's arguments count as nothing
     bool star = false;                   // "T.*" or "*"
     bool numberLiteral = false;
+    bool aggregate = false;              // holds Count, Sum, ... outside a subquery
 };
 
 struct TableRef {
@@ -474,12 +475,23 @@ private:
             FromClause(from);
             core.sql += " FROM " + from.sql;
         }
-        if (AcceptWord("WHERE")) core.sql += " WHERE " + Expression().sql;
+        std::string where, groupBy;
+        if (AcceptWord("WHERE")) where = Expression().sql;
         if (AcceptWord("GROUP")) {
             ExpectWord("BY");
-            core.sql += " GROUP BY " + ExpressionList();
+            groupBy = ExpressionList();
         }
-        if (AcceptWord("HAVING")) core.sql += " HAVING " + Expression().sql;
+        std::string having;
+        if (AcceptWord("HAVING")) {
+            Expr h = Expression();
+            // Without GROUP BY Jet filters the rows with a HAVING that holds no
+            // aggregate, as WHERE does; SQLite would test it once, after summing.
+            if (groupBy.empty() && !h.aggregate) where = where.empty() ? h.sql : "(" + where + ") AND " + h.sql;
+            else having = h.sql;
+        }
+        if (!where.empty()) core.sql += " WHERE " + where;
+        if (!groupBy.empty()) core.sql += " GROUP BY " + groupBy;
+        if (!having.empty()) core.sql += " HAVING " + having;
         if (AcceptWord("WITH")) Unsupported("WITH OWNERACCESS OPTION");
         return core;
     }
@@ -614,6 +626,7 @@ private:
                 ExpectWord("AND");
                 Expr hi = Expression(kCompare);
                 r.sql = "(" + lhs.sql + (negated ? " NOT BETWEEN " : " BETWEEN ") + lo.sql + " AND " + hi.sql + ")";
+                r.aggregate = lo.aggregate || hi.aggregate;
             } else if (op == "IN") {
                 ExpectOp("(");
                 std::string list = IsWord("SELECT") ? Query() : ExpressionList();
@@ -623,7 +636,9 @@ private:
                 // ^ is left-associative in Jet: 2^3^2 = 64.
                 Expr rhs = Expression(bp);
                 r.sql = Binary(op, negated, lhs.sql, rhs.sql);
+                r.aggregate = rhs.aggregate;
             }
+            r.aggregate = r.aggregate || lhs.aggregate;
             lhs = std::move(r);
         }
         return lhs;
@@ -697,6 +712,7 @@ private:
                 } else {
                     e.sql = "(- " + x.sql + ")";
                 }
+                e.aggregate = x.aggregate;
                 return e;
             }
             if (t.text == "(") {
@@ -705,13 +721,18 @@ private:
                     e.sql = "(" + Query() + ")";
                 } else {
                     Expr first = Expression();
+                    e.aggregate = first.aggregate;
                     if (IsOp(")")) {
                         ++pos_;
                         e.sql = "(" + first.sql + ")";
                         return e;
                     }
                     std::string list = first.sql;
-                    while (AcceptOp(",")) list += ", " + Expression().sql;
+                    while (AcceptOp(",")) {
+                        Expr next = Expression();
+                        e.aggregate = e.aggregate || next.aggregate;
+                        list += ", " + next.sql;
+                    }
                     e.sql = "(" + list + ")";
                 }
                 ExpectOp(")");
@@ -725,14 +746,11 @@ private:
             if (w == "TRUE" || w == "YES") { ++pos_; e.sql = "1"; e.numberLiteral = true; return e; }
             if (w == "FALSE" || w == "NO") { ++pos_; e.sql = "0"; e.numberLiteral = true; return e; }
             if (w == "@@IDENTITY") { ++pos_; e.sql = "last_insert_rowid()"; return e; }
-            if (w == "NOT") {
+            if (w == "NOT" || w == "BNOT") {
                 ++pos_;
-                e.sql = "(NOT " + Expression(kNot).sql + ")";
-                return e;
-            }
-            if (w == "BNOT") {
-                ++pos_;
-                e.sql = "(~ " + Expression(kNot).sql + ")";
+                Expr x = Expression(kNot);
+                e.sql = (w == "NOT" ? "(NOT " : "(~ ") + x.sql + ")";
+                e.aggregate = x.aggregate;
                 return e;
             }
             if (w == "EXISTS") {
@@ -798,17 +816,22 @@ private:
         pos_ += 2;  // name and "("
         std::vector<std::string> args;
         std::string prefix;
+        Expr e;
         if (AcceptOp("*")) {
             args.push_back("*");
         } else if (!IsOp(")")) {
             if (AcceptWord("DISTINCT")) prefix = "DISTINCT ";
             for (;;) {
-                args.push_back(Expression().sql);
+                Expr a = Expression();
+                e.aggregate = e.aggregate || a.aggregate;
+                args.push_back(a.sql);
                 if (!AcceptOp(",")) break;
             }
         }
         ExpectOp(")");
-        Expr e;
+        static const std::set<std::string> aggregates = {"COUNT", "SUM", "AVG", "FIRST", "LAST", "STDEV", "STDEVP",
+                                                         "VAR", "VARP"};
+        if (aggregates.count(upper) || ((upper == "MIN" || upper == "MAX") && args.size() == 1)) e.aggregate = true;
         if (upper == "IIF") {
             // Evaluated lazily, so that the branch not taken cannot fail.
             if (args.size() != 3) throw EADOError("Numero di argomenti errato per la funzione IIf.", 0);

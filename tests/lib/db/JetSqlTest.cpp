@@ -291,6 +291,23 @@ TEST_F(TreeDb, JetFormsOfCommonQueriesRun)
     EXPECT_EQ(Ints("SELECT ID FROM Tree WHERE Nome LIKE 'gen%' AND ID > 5 ORDER BY ID"), (std::vector<int>{6, 7}));
 }
 
+TEST_F(TreeDb, HavingWithoutGroupByFiltersRowsAsInJet)
+{
+    db.ExecuteNative("CREATE TABLE Zone_Centrali (IDZona INTEGER, IDCentrale INTEGER, Servizi INTEGER);"
+                     "ALTER TABLE \"Zone\" ADD COLUMN Millesimi DOUBLE;"
+                     "UPDATE \"Zone\" SET Millesimi = ID * 100;"
+                     "INSERT INTO Zone_Centrali VALUES (2, 5, 3), (3, 5, 1), (3, 6, 2);");
+    const char *sql = "SELECT Sum([Zone].Millesimi) AS Somma FROM [Zone] INNER JOIN Zone_Centrali ON [Zone].ID ="
+                      " Zone_Centrali.IDZona HAVING (Zone_Centrali.IDCentrale = ?) AND ((Zone_Centrali.Servizi \\"
+                      " (2^?)) Mod 2 <> 0)";
+    EXPECT_EQ(Ints(sql, {5, 1}), (std::vector<int>{200}));
+    EXPECT_EQ(Ints(sql, {5, 0}), (std::vector<int>{500}));
+    EXPECT_EQ(Ints(sql, {6, 0}), (std::vector<int>{-999}));  // no rows: a Null sum
+    // An aggregate condition stays a HAVING.
+    EXPECT_EQ(Ints("SELECT Count(*) FROM Zone_Centrali HAVING Count(*) > 5").size(), 0u);
+    EXPECT_EQ(Ints("SELECT Count(*) FROM Zone_Centrali HAVING Count(*) > 2"), (std::vector<int>{3}));
+}
+
 TEST_F(TreeDb, ParametersKeepTheirOrderThroughRewrites)
 {
     EXPECT_NE(TranslateJetSql("SELECT ?, :A, ?").find("?3"), std::string::npos);
