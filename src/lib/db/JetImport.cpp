@@ -129,24 +129,66 @@ std::string DeclaredType(int type, int byteSize, bool jet3, bool autoIncrementKe
     }
 }
 
+static std::string QuoteName(const std::string &name) { return "\"" + ReplaceAll(name, "\"", "\"\"") + "\""; }
+
+TableDdl BuildTableDdl(const std::string &table, const std::vector<ColumnDef> &columns,
+                       const std::vector<IndexDef> &indexes, bool jet3, std::set<std::string> &usedIndexNames)
+{
+    const IndexDef *primary = nullptr;
+    for (const IndexDef &i : indexes)
+        if (i.primary && !i.columns.empty()) primary = &i;
+    bool soleKey = primary && primary->columns.size() == 1;
+    bool inlineKey = false;
+    TableDdl ddl;
+    std::string &sql = ddl.createTable;
+    sql = "CREATE TABLE " + QuoteName(table) + " (";
+    for (size_t c = 0; c < columns.size(); ++c) {
+        const ColumnDef &col = columns[c];
+        bool key = soleKey && primary->columns[0].first == c;
+        bool autoKey = key && col.autoIncrement && col.type == MDB_LONGINT;
+        std::string type = DeclaredType(col.type, col.byteSize, jet3, autoKey, key);
+        if (type.empty())
+            throw std::runtime_error("tipo di dati " + std::to_string(col.type) + " della colonna " + col.name +
+                                     " non supportato");
+        inlineKey = inlineKey || autoKey;
+        sql += (c ? ", " : "") + QuoteName(col.name) + " " + type;
+    }
+    auto columnList = [&](const IndexDef &i, bool withOrder) {
+        std::string s;
+        for (size_t k = 0; k < i.columns.size(); ++k) {
+            if (i.columns[k].first >= columns.size()) throw std::runtime_error("indice " + i.name + " non valido");
+            s += (k ? ", " : "") + QuoteName(columns[i.columns[k].first].name) +
+                 (withOrder && i.columns[k].second ? " DESC" : "");
+        }
+        return s;
+    };
+    if (primary && !inlineKey) sql += ", PRIMARY KEY (" + columnList(*primary, false) + ")";
+    sql += ")";
+    for (const IndexDef &i : indexes) {
+        if (&i == primary || i.columns.empty()) continue;
+        if (primary && i.columns.size() == primary->columns.size()) {
+            bool same = true;
+            for (size_t k = 0; k < i.columns.size(); ++k) same = same && i.columns[k].first == primary->columns[k].first;
+            if (same) continue;  // the key already is this index
+        }
+        std::string name = table + "_" + i.name;
+        for (int n = 2; usedIndexNames.count(Utf8Fold(name)); ++n) name = table + "_" + i.name + "_" + std::to_string(n);
+        usedIndexNames.insert(Utf8Fold(name));
+        ddl.createIndexes.push_back(std::string(i.unique ? "CREATE UNIQUE INDEX " : "CREATE INDEX ") + QuoteName(name) +
+                                    " ON " + QuoteName(table) + " (" + columnList(i, true) + ")");
+    }
+    return ddl;
+}
+
 } // namespace jet_import
 
 namespace {
 
 using namespace jet_import;
 
-std::string QuoteName(const std::string &name) { return "\"" + ReplaceAll(name, "\"", "\"\"") + "\""; }
-
 struct MdbDeleter {
     void operator()(MdbHandle *m) const { mdb_close(m); }
     void operator()(MdbTableDef *t) const { mdb_free_tabledef(t); }
-};
-
-struct IndexPlan {
-    std::string name;
-    bool primary = false;
-    bool unique = false;
-    std::vector<std::pair<MdbColumn *, bool>> columns;  // column, descending
 };
 
 class TableConverter {
@@ -164,10 +206,15 @@ public:
         table_ = table.get();
         if (!mdb_read_columns(table_)) throw std::runtime_error("colonne della tabella " + name_ + " illeggibili");
         mdb_read_indices(table_);
-        ReadIndexes();
-        CreateTable();
+        std::vector<ColumnDef> columns;
+        for (unsigned c = 0; c < table_->num_cols; ++c) {
+            MdbColumn *col = Column(c);
+            columns.push_back({col->name, col->col_type, col->col_size, col->is_long_auto != 0});
+        }
+        TableDdl ddl = BuildTableDdl(name_, columns, ReadIndexes(), jet3_, indexNames_);
+        Exec(ddl.createTable);
         CopyRows();
-        CreateIndexes();
+        for (const std::string &sql : ddl.createIndexes) Exec(sql);
     }
 
 private:
@@ -177,8 +224,6 @@ private:
     bool jet3_;
     std::string name_;
     MdbTableDef *table_ = nullptr;
-    std::vector<IndexPlan> indexes_;
-    const IndexPlan *primary_ = nullptr;
 
     MdbColumn *Column(unsigned i) const { return static_cast<MdbColumn *>(g_ptr_array_index(table_->columns, i)); }
 
@@ -188,77 +233,37 @@ private:
         if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
             std::string msg = err ? err : sqlite3_errmsg(db_);
             sqlite3_free(err);
-            throw std::runtime_error(msg);
+            throw std::runtime_error(msg + " (tabella " + name_ + ")");
         }
     }
 
-    void ReadIndexes()
+    // The table's indexes from its definition page; the hidden indexes of
+    // relationships are left out.
+    std::vector<IndexDef> ReadIndexes() const
     {
-        if (!table_->indices) return;
+        std::vector<IndexDef> out;
+        if (!table_->indices) return out;
         for (unsigned k = 0; k < table_->indices->len; ++k) {
             auto *idx = static_cast<MdbIndex *>(g_ptr_array_index(table_->indices, k));
-            if (idx->index_type == 2) continue;  // the hidden index of a relationship
-            IndexPlan plan;
-            plan.name = idx->name;
-            plan.primary = idx->index_type == 1;
-            plan.unique = plan.primary || (idx->flags & MDB_IDX_UNIQUE);
+            if (idx->index_type == 2) continue;
+            IndexDef def;
+            def.name = idx->name;
+            def.primary = idx->index_type == 1;
+            def.unique = def.primary || (idx->flags & MDB_IDX_UNIQUE);
             for (unsigned j = 0; j < idx->num_keys && j < MDB_MAX_IDX_COLS; ++j) {
-                MdbColumn *col = nullptr;
-                for (unsigned c = 0; c < table_->num_cols; ++c)
-                    if (Column(c)->col_num == idx->key_col_num[j] - 1) col = Column(c);
-                if (!col) throw std::runtime_error("indice " + plan.name + " della tabella " + name_ + " non valido");
-                plan.columns.emplace_back(col, idx->key_col_order[j] == MDB_DESC);
+                // Key columns are numbered as in the row, which may differ
+                // from the column list after columns were deleted.
+                bool found = false;
+                for (unsigned c = 0; c < table_->num_cols && !found; ++c)
+                    if (Column(c)->col_num == idx->key_col_num[j] - 1) {
+                        def.columns.emplace_back(c, idx->key_col_order[j] == MDB_DESC);
+                        found = true;
+                    }
+                if (!found) throw std::runtime_error("indice " + def.name + " della tabella " + name_ + " non valido");
             }
-            if (!plan.columns.empty()) indexes_.push_back(std::move(plan));
+            out.push_back(std::move(def));
         }
-        for (const IndexPlan &p : indexes_)
-            if (p.primary) primary_ = &p;
-    }
-
-    void CreateTable()
-    {
-        bool soleKey = primary_ && primary_->columns.size() == 1;
-        bool inlineKey = false;
-        std::string sql = "CREATE TABLE " + QuoteName(name_) + " (";
-        for (unsigned c = 0; c < table_->num_cols; ++c) {
-            MdbColumn *col = Column(c);
-            bool key = soleKey && primary_->columns[0].first == col;
-            bool autoKey = key && col->is_long_auto && col->col_type == MDB_LONGINT;
-            std::string type = DeclaredType(col->col_type, col->col_size, jet3_, autoKey, key);
-            if (type.empty())
-                throw std::runtime_error("tipo di dati " + std::to_string(col->col_type) + " della colonna " + col->name +
-                                         " non supportato");
-            inlineKey = inlineKey || autoKey;
-            sql += (c ? ", " : "") + QuoteName(col->name) + " " + type;
-        }
-        if (primary_ && !inlineKey) {
-            sql += ", PRIMARY KEY (";
-            for (size_t k = 0; k < primary_->columns.size(); ++k)
-                sql += (k ? ", " : "") + QuoteName(primary_->columns[k].first->name);
-            sql += ")";
-        }
-        Exec(sql + ")");
-    }
-
-    void CreateIndexes()
-    {
-        for (const IndexPlan &p : indexes_) {
-            if (p.primary) continue;
-            if (primary_ && p.columns.size() == primary_->columns.size()) {
-                bool same = true;
-                for (size_t k = 0; k < p.columns.size(); ++k) same = same && p.columns[k].first == primary_->columns[k].first;
-                if (same) continue;
-            }
-            // Index names are per table in Jet, per database in SQLite.
-            std::string name = name_ + "_" + p.name;
-            for (int n = 2; indexNames_.count(Utf8Fold(name)); ++n) name = name_ + "_" + p.name + "_" + std::to_string(n);
-            indexNames_.insert(Utf8Fold(name));
-            std::string sql = std::string(p.unique ? "CREATE UNIQUE INDEX " : "CREATE INDEX ") + QuoteName(name) + " ON " +
-                              QuoteName(name_) + " (";
-            for (size_t k = 0; k < p.columns.size(); ++k)
-                sql += (k ? ", " : "") + QuoteName(p.columns[k].first->name) + (p.columns[k].second ? " DESC" : "");
-            Exec(sql + ")");
-        }
+        return out;
     }
 
     // A memo or OLE value: inline in the row or on a chain of long-value pages.

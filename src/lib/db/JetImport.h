@@ -4,7 +4,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace kelvo::db {
 
@@ -28,6 +31,29 @@ namespace jet_import {
 // autoIncrementKey: an auto-increment Long that alone is the primary key;
 // soleKey: a column that alone is the primary key.
 std::string DeclaredType(int mdbType, int byteSize, bool jet3, bool autoIncrementKey, bool soleKey);
+
+// A column and an index of a Jet table as libmdb reads them.
+struct ColumnDef {
+    std::string name;
+    int type = 0;       // libmdb's column type
+    int byteSize = 0;   // size in the file
+    bool autoIncrement = false;
+};
+struct IndexDef {
+    std::string name;
+    bool primary = false;
+    bool unique = false;
+    std::vector<std::pair<size_t, bool>> columns;  // column position, descending
+};
+struct TableDdl {
+    std::string createTable;
+    std::vector<std::string> createIndexes;  // run after the rows are in
+};
+// The statements that rebuild a table: its columns with their declared types,
+// the primary key, and one CREATE [UNIQUE] INDEX per other index. SQLite's
+// index names are per database: usedIndexNames (folded) keeps them apart.
+TableDdl BuildTableDdl(const std::string &table, const std::vector<ColumnDef> &columns,
+                       const std::vector<IndexDef> &indexes, bool jet3, std::set<std::string> &usedIndexNames);
 
 // Jet 4 text (UTF-16LE, or "compressed" when it starts with FF FE) as UTF-8.
 std::string DecodeJet4Text(const unsigned char *data, size_t size);

@@ -363,3 +363,57 @@ TEST(JetImportPieces, DeclaredTypesReadBackAsTheirFieldKinds)
     }
     EXPECT_EQ(DeclaredType(0x42, 0, false, false, false), "");
 }
+
+// Keys and indexes as the converted schema declares them, run on SQLite.
+TEST(JetImportPieces, BuildsKeysAndIndexesThatWorkOnSqlite)
+{
+    using namespace jet_import;
+    std::set<std::string> used;
+    std::vector<ColumnDef> cols = {{"ID", MDB_LONGINT, 4, true}, {"Nome", MDB_TEXT, 100, false},
+                                   {"Tipo", MDB_INT, 2, false}, {"Data", MDB_DATETIME, 8, false}};
+    std::vector<IndexDef> indexes = {{"PrimaryKey", true, true, {{0, false}}},
+                                     {"Nome", false, true, {{1, false}, {2, true}}},
+                                     {"Data", false, false, {{3, true}}},
+                                     {"ID", false, true, {{0, false}}}};  // the key again
+    TableDdl ddl = BuildTableDdl("Materiali", cols, indexes, false, used);
+    EXPECT_EQ(ddl.createTable, "CREATE TABLE \"Materiali\" (\"ID\" INTEGER PRIMARY KEY AUTOINCREMENT,"
+                               " \"Nome\" TEXT(50) COLLATE JETNOCASE, \"Tipo\" SMALLINT, \"Data\" DATETIME)");
+    ASSERT_EQ(ddl.createIndexes.size(), 2u);
+    EXPECT_EQ(ddl.createIndexes[0], "CREATE UNIQUE INDEX \"Materiali_Nome\" ON \"Materiali\" (\"Nome\", \"Tipo\" DESC)");
+    EXPECT_EQ(ddl.createIndexes[1], "CREATE INDEX \"Materiali_Data\" ON \"Materiali\" (\"Data\" DESC)");
+
+    // A key of several columns, or one the program numbers itself, is a table
+    // constraint; an index name already taken in the database gets a number.
+    used.insert(Utf8Fold("Strati_PrimaryKey2"));
+    std::vector<ColumnDef> strati = {{"ID_Struttura", MDB_LONGINT, 4, false}, {"Posizione", MDB_LONGINT, 4, false}};
+    TableDdl s = BuildTableDdl("Strati", strati,
+                               {{"PrimaryKey", true, true, {{0, false}, {1, false}}},
+                                {"PrimaryKey2", false, false, {{1, false}}}},
+                               false, used);
+    EXPECT_EQ(s.createTable, "CREATE TABLE \"Strati\" (\"ID_Struttura\" INTEGER, \"Posizione\" INTEGER,"
+                             " PRIMARY KEY (\"ID_Struttura\", \"Posizione\"))");
+    EXPECT_EQ(s.createIndexes.at(0), "CREATE INDEX \"Strati_PrimaryKey2_2\" ON \"Strati\" (\"Posizione\")");
+    TableDdl own = BuildTableDdl("Zone", {{"ID", MDB_LONGINT, 4, false}}, {{"PK", true, true, {{0, false}}}}, false, used);
+    EXPECT_EQ(own.createTable, "CREATE TABLE \"Zone\" (\"ID\" LONG, PRIMARY KEY (\"ID\"))");
+
+    SqliteDatabase db;
+    db.Open(":memory:");
+    for (const TableDdl *t : {&ddl, &s, &own}) {
+        db.ExecuteNative(t->createTable);
+        for (auto &i : t->createIndexes) db.ExecuteNative(i);
+    }
+    db.Execute("INSERT INTO Materiali (Nome, Tipo) VALUES ('Muro', 1)");
+    EXPECT_EQ(db.LastInsertRowId(), 1);
+    db.Execute("INSERT INTO Materiali (Nome, Tipo) VALUES ('Muro', 2)");
+    try {
+        db.Execute("INSERT INTO Materiali (Nome, Tipo) VALUES ('MURO', 1)");
+        FAIL() << "duplicate accepted";
+    } catch (const EADOError &e) {
+        EXPECT_EQ(e.NativeError, 3022);
+    }
+    EXPECT_EQ(db.TableColumns("Zone").at(0).type, FieldType::Integer);
+    EXPECT_FALSE(db.TableColumns("Zone").at(0).autoIncrement);
+    EXPECT_THROW(BuildTableDdl("T", {{"X", 0x42, 0, false}}, {}, false, used), std::runtime_error);
+    EXPECT_THROW(BuildTableDdl("T", {{"X", MDB_INT, 2, false}}, {{"I", false, false, {{5, false}}}}, false, used),
+                 std::runtime_error);
+}
