@@ -456,6 +456,8 @@ void ConvertJetToSqlite(const std::string &jetPath, const std::string &sqlitePat
         }
         out.CommitTrans();
         out.Close();
+        mdb.reset();
+        // The target may be the Jet file itself: it is replaced only now.
         fs::rename(temp, target);
     } catch (const std::exception &e) {
         out.Close();

@@ -309,6 +309,18 @@ TEST_F(ImportDir, FailureLeavesNothingBehindAndKeepsTheOldFile)
     EXPECT_EQ(Files(), (std::vector<std::string>{"cut.mdb", "notes.mdb", "out.mdb"}));
 }
 
+TEST_F(ImportDir, ConvertsAFileInPlace)
+{
+    fs::path doc = dir / "document.mdb";
+    fs::copy_file(kJetFile, doc);
+    ConvertJetToSqlite(doc.string(), doc.string());
+    EXPECT_TRUE(IsSqliteDatabaseFile(doc.string()));
+    EXPECT_EQ(Files(), (std::vector<std::string>{"document.mdb"}));
+    SqliteDatabase db;
+    db.Open(doc.string());
+    EXPECT_EQ(db.Query("SELECT Count(*) FROM DateTest").rows.at(0).at(0).AsInteger(), 6);
+}
+
 TEST(JetImportPieces, DecodesJetTexts)
 {
     using jet_import::DecodeJet3Text;
