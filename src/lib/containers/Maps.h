@@ -14,6 +14,9 @@
 //
 // A position names one entry; each kind has its own "none" (IsValid tells).
 // No locking: a map is used by one thread at a time.
+//
+// Keys by identity (a DOM node, a tree node) go in as 64-bit integer items
+// (TItem::FromInt64 of the address), in a map that does not own its items.
 
 #include "lib/containers/Allocators.h"
 #include "lib/containers/HATList.h"
@@ -318,6 +321,7 @@ public:
     void SetAllowDuplicates(bool allow) override { allowDuplicates_ = allow; }
     // Rebuilds with the rounded bucket count; entries are placed again.
     void SetCapacity(int n) override;
+    // The bucket count stays.
     void Clear() override;
     void Delete(TPosition &p) override;
     bool Find(const TItem &key, TPosition &p) override;

@@ -219,7 +219,6 @@ TEST_P(EveryMap, OwningMapsReleaseTheirItems)
 
 TEST_P(EveryMap, StreamRoundTrip)
 {
-    RegisterTestClasses();
     auto m = MakeMap(GetParam());
     AddInts(*m, {3, 1, 2});
     m->Add(I(4), TItem::FromObject(new TTestPersistent(9, "nove")));
@@ -452,6 +451,15 @@ TEST(HashMap, KeysAreNotChangedInPlace)
     EXPECT_EQ(KeyAt(m, p), 1);
     m.SetValueCopy(p, I(11));
     EXPECT_EQ(ValueText(m, p), "11");
+
+    Str text("testo");
+    m.SetValueCopy(p, text);
+    TItem copy, shared;
+    m.GetValueCopy(p, copy);
+    m.GetValue(p, shared);
+    EXPECT_EQ(copy.AsText(), "testo");
+    ReleaseItem(copy);  // the map's own value stays
+    EXPECT_EQ(shared.AsText(), "testo");
 }
 
 TEST(HashMap, PointerKeysAsSixtyFourBitIntegers)

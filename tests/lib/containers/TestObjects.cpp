@@ -18,9 +18,12 @@ const TClassInfo TPlainDerived::ClassInfo(
     [](TObject &o, TVariableStream &s) { s.WriteString(static_cast<TPlainDerived &>(o).Testo); },
     [](TObject &o, TVariableStream &s) { static_cast<TPlainDerived &>(o).Testo = s.ReadString(); });
 
-void RegisterTestClasses()
-{
-    RegisterClass(TTestPersistent::ClassInfo);
-}
+namespace {
+
+struct Registration {
+    Registration() { RegisterClass(TTestPersistent::ClassInfo); }
+} registration;
+
+} // namespace
 
 } // namespace containers_test

@@ -2,6 +2,7 @@
 // Objects for the item and map tests: a persistent class with two properties
 // and a plain class hierarchy that writes extra data at two levels. Each
 // counts its live instances so that tests see copies, releases and leaks.
+// The persistent class is registered for streaming by name at start-up.
 
 #include "lib/containers/Persistent.h"
 #include "lib/containers/Variables.h"
@@ -51,8 +52,5 @@ public:
     const TClassInfo *ClassType() const override { return &ClassInfo; }
     std::string Testo;
 };
-
-// Registers the persistent test class for streaming by name.
-void RegisterTestClasses();
 
 } // namespace containers_test

@@ -87,7 +87,6 @@ TEST(Items, EveryKindRoundTripsThroughTheStream)
 
 TEST(Items, ObjectsRoundTripWithTheirPropertiesAndExtraData)
 {
-    RegisterTestClasses();
     {
         TItem item = TItem::FromObject(new TTestPersistent(42, "Muro esterno"));
         TItem back = RoundTrip(item);
