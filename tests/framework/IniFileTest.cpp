@@ -1,0 +1,118 @@
+#include "framework/IniFile.h"
+#include "lib/util/Exceptions.h"
+
+#include "SettingsTestSupport.h"
+
+using namespace kelvo;
+using namespace kelvo::framework;
+using kelvo::framework::testing::SettingsFolder;
+
+namespace {
+struct IniFileTest : SettingsFolder {
+    std::string path;
+    void SetUp() override
+    {
+        SettingsFolder::SetUp();
+        path = dir + "/settings.ini";
+    }
+};
+} // namespace
+
+TEST_F(IniFileTest, IntegersReadAsDecimalOrHexadecimalElseTheDefault)
+{
+    struct Case {
+        const char *text;
+        int32_t expected;  // -777 is the default: not a number
+    } cases[] = {
+        {"26", 26}, {"0x1A", 26}, {"$1A", 26}, {"0X1a", 26}, {"$1a", 26}, {"  42  ", 42}, {"-5", -5}, {"+7", 7},
+        {"-$10", -16}, {"$FFFFFFFF", -1}, {"$7FFFFFFF", 2147483647}, {"2147483647", 2147483647},
+        {"-2147483648", INT32_MIN}, {"2147483648", -777}, {"$100000000", -777}, {"12abc", -777}, {"", -777},
+        {"$", -777}, {"0x", -777}, {"1.5", -777}, {"true", -777}, {"1 2", -777}, {"0x1G", -777},
+    };
+    for (const Case &c : cases) {
+        WriteText(path, std::string("[S]\nN=") + c.text + "\n");
+        EXPECT_EQ(TIniFile(path).ReadInteger("S", "N", -777), c.expected) << '"' << c.text << '"';
+    }
+    EXPECT_EQ(TIniFile(path).ReadInteger("S", "Missing", 12), 12);
+    EXPECT_EQ(TIniFile(dir + "/none.ini").ReadInteger("S", "N", 13), 13);
+}
+
+TEST_F(IniFileTest, BooleansAreWrittenAsOneAndZeroAndReadAsIntegers)
+{
+    TIniFile ini(path);
+    ini.WriteBool("LastState", "A", true);
+    ini.WriteBool("LastState", "B", false);
+    EXPECT_EQ(ReadText(path), "[LastState]\nA=1\nB=0\n");
+    EXPECT_TRUE(ini.ReadBool("LastState", "A", false));
+    EXPECT_FALSE(ini.ReadBool("LastState", "B", true));
+    WriteText(path, "[LastState]\nA=5\nB=-1\nC=True\nD=0x0\n");
+    EXPECT_TRUE(ini.ReadBool("LastState", "A", false));
+    EXPECT_TRUE(ini.ReadBool("LastState", "B", false));
+    EXPECT_FALSE(ini.ReadBool("LastState", "C", false));  // not a number: the default
+    EXPECT_TRUE(ini.ReadBool("LastState", "C", true));
+    EXPECT_FALSE(ini.ReadBool("LastState", "D", true));
+    EXPECT_TRUE(ini.ReadBool("LastState", "Missing", true));
+}
+
+TEST_F(IniFileTest, WritesKeyByKeyKeepingTheRestOfTheFile)
+{
+    WriteText(path, "; kept comment\r\n[Recent Files]\r\n1=/home/u/a.kvdoc3|1\r\n\r\n[Other]\r\nx = 1\r\n");
+    TIniFile ini(path);
+    ini.WriteString("recent files", "2", "/home/u/b=c.kvdoc3|0");  // sections ignore case
+    ini.WriteString("Unsaved Files", "tmpAB12.tmp", "/home/u/Casa.kvdoc3");
+    ini.WriteString("OTHER", "X", "2");  // so do keys; the line is replaced where it is
+    ini.WriteInteger("Other", "N", -3);
+    EXPECT_EQ(ReadText(path), "; kept comment\n[Recent Files]\n1=/home/u/a.kvdoc3|1\n2=/home/u/b=c.kvdoc3|0\n\n"
+                              "[Other]\nX=2\nN=-3\n[Unsaved Files]\ntmpAB12.tmp=/home/u/Casa.kvdoc3\n");
+    EXPECT_EQ(ini.ReadString("Recent Files", "2", ""), "/home/u/b=c.kvdoc3|0");
+    EXPECT_EQ(ini.ReadString("Other", "x", ""), "2");
+    EXPECT_EQ(ini.ReadString("Other", "missing", "def"), "def");
+    EXPECT_EQ(ini.ReadSection("Recent Files"), (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(ini.ReadSectionValues("Unsaved Files"),
+              (std::vector<std::pair<std::string, std::string>>{{"tmpAB12.tmp", "/home/u/Casa.kvdoc3"}}));
+    EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"Recent Files", "Other", "Unsaved Files"}));
+    EXPECT_TRUE(ini.SectionExists("unsaved files"));
+    EXPECT_TRUE(ini.ValueExists("Other", "N"));
+    EXPECT_FALSE(ini.ValueExists("Other", "Q"));
+
+    ini.DeleteKey("Recent Files", "1");
+    ini.DeleteKey("Recent Files", "9");
+    ini.EraseSection("Other");
+    ini.EraseSection("Missing");
+    EXPECT_EQ(ReadText(path), "; kept comment\n[Recent Files]\n2=/home/u/b=c.kvdoc3|0\n\n"
+                              "[Unsaved Files]\ntmpAB12.tmp=/home/u/Casa.kvdoc3\n");
+    // Nothing but the file itself is left in the folder.
+    EXPECT_EQ(Entries(dir), (std::vector<std::string>{"settings.ini"}));
+}
+
+TEST_F(IniFileTest, ReadsTheFirstOfRepeatedKeysAndErasesEveryCopyOfASection)
+{
+    WriteText(path, "\xEF\xBB\xBF[A]\nk=1\nk=2\n[B]\nz=0\n[a]\nk=3\nm=4\n");
+    TIniFile ini(path);
+    EXPECT_EQ(ini.ReadString("A", "k", ""), "1");
+    EXPECT_EQ(ini.ReadSection("A"), (std::vector<std::string>{"k"}));
+    ini.EraseSection("A");
+    EXPECT_EQ(ReadText(path), "[B]\nz=0\n");
+}
+
+TEST_F(IniFileTest, RefusesWhatWouldBreakTheFileAndReportsFailedWrites)
+{
+    TIniFile ini(path);
+    ini.WriteString("S", "k", "v");
+    const std::string before = ReadText(path);
+    // A name with a line break could otherwise plant sections of its own.
+    EXPECT_THROW(ini.WriteString("Recent Files", "1", "/tmp/a\n[Unsaved Files]\nx=y"), EWarning);
+    for (const char *key : {"a=b", "[x", ";c", "", " k", "a\nb"}) EXPECT_THROW(ini.WriteString("S", key, "v"), EWarning) << key;
+    for (const char *section : {"a]b", "a\nb"}) EXPECT_THROW(ini.WriteString(section, "k", "v"), EWarning) << section;
+    EXPECT_EQ(ReadText(path), before);
+
+    TIniFile missing(dir + "/no/such/folder/settings.ini");
+    try {
+        missing.WriteString("S", "k", "v");
+        FAIL();
+    } catch (const EInOutError &e) {
+        EXPECT_EQ(std::string(e.what()).rfind("Impossibile scrivere il file \"" + dir + "/no/such/folder/settings.ini\"", 0), 0u)
+            << e.what();
+    }
+    EXPECT_EQ(missing.ReadString("S", "k", "d"), "d");
+}
