@@ -485,7 +485,8 @@ void TCustomADODataSet::SetSort(const std::string &sort)
 {
     sort_ = sort;
     if (!Active()) return;
-    ApplySort();
+    // Rows with equal keys keep the order in which they were read.
+    RebuildView(true);
     CursorMoved();
 }
 
@@ -585,7 +586,15 @@ std::shared_ptr<ADORowStore> TCustomADODataSet::Fetch()
     ResultSet rs = connection_->Query(sql, values);
     auto store = std::make_shared<ADORowStore>();
     store->token = g_storeToken++;
-    // Columns with the same name are told apart by their table, as Jet does.
+    // SQLite makes the names of a nested join unique with ":1", ":2"...;
+    // Jet names them after the column, and tells columns with the same name
+    // apart by their table.
+    for (ColumnInfo &c : rs.columns) {
+        size_t colon = c.name.rfind(':');
+        if (colon != std::string::npos && colon + 1 < c.name.size() &&
+            std::all_of(c.name.begin() + long(colon) + 1, c.name.end(), [](char ch) { return std::isdigit((unsigned char)ch); }))
+            c.name = c.name.substr(0, colon);
+    }
     std::map<std::string, int> count;
     for (const ColumnInfo &c : rs.columns) ++count[Lower(c.name)];
     std::map<std::string, std::vector<TableColumn>> tables;
@@ -1109,12 +1118,12 @@ void TCustomADODataSet::PreassignKey()
     try {
         ResultSet mx = db.Query("SELECT max(" + Quote(keyField->BaseColumnName()) + ") FROM " + Quote(table));
         int64_t next = (mx.rows.empty() ? 0 : mx.rows[0][0].AsInt64()) + 1;
-        ResultSet def = db.Query("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE", {table});
+        ResultSet def = db.Query("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = ?", {table});
         bool sequenced = !def.rows.empty() && Utf8Upper(def.rows[0][0].AsString()).find("AUTOINCREMENT") != std::string::npos;
         if (sequenced) {
-            ResultSet seq = db.Query("SELECT seq FROM sqlite_sequence WHERE name = ? COLLATE NOCASE", {table});
+            ResultSet seq = db.Query("SELECT seq FROM sqlite_sequence WHERE name = ?", {table});
             if (!seq.rows.empty()) next = std::max(next, seq.rows[0][0].AsInt64() + 1);
-            if (db.Execute("UPDATE sqlite_sequence SET seq = ? WHERE name = ? COLLATE NOCASE", {next, table}) == 0)
+            if (db.Execute("UPDATE sqlite_sequence SET seq = ? WHERE name = ?", {next, table}) == 0)
                 db.Execute("INSERT INTO sqlite_sequence (name, seq) VALUES (?, ?)", {table, next});
         }
         SetBufferValue(*keyField, Variant(next));

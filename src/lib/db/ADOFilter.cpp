@@ -1,5 +1,7 @@
 #include "ADOFilter.h"
 
+#include "JetSql.h"
+
 #include "lib/util/DateTime.h"
 #include "lib/util/Exceptions.h"
 #include "lib/util/StrUtils.h"
@@ -32,7 +34,7 @@ int CompareJetValues(const Variant &a, const Variant &b)
     bool na = a.IsNullOrEmpty(), nb = b.IsNullOrEmpty();
     if (na || nb) return na == nb ? 0 : (na ? -1 : 1);
     bool ta = IsTextValue(a), tb = IsTextValue(b);
-    if (ta && tb) return Sign(CompareText(a.AsString(), b.AsString()));
+    if (ta && tb) return Sign(JetCompareText(a.AsString(), b.AsString()));
     if (ta != tb) {
         // A text against a number compares as numbers when the text is one.
         double da, db;
@@ -44,13 +46,13 @@ int CompareJetValues(const Variant &a, const Variant &b)
             db = ta ? b.AsFloat() : dt;
             return da < db ? -1 : (da > db ? 1 : 0);
         }
-        return Sign(CompareText(a.AsString(), b.AsString()));
+        return Sign(JetCompareText(a.AsString(), b.AsString()));
     }
     switch (VarCompare(a, b)) {
     case VarRelation::LessThan: return -1;
     case VarRelation::GreaterThan: return 1;
     case VarRelation::Equal: return 0;
-    default: return Sign(CompareText(a.AsString(), b.AsString()));
+    default: return Sign(JetCompareText(a.AsString(), b.AsString()));
     }
 }
 

@@ -18,8 +18,8 @@
 
 namespace kelvo::db {
 
-// Jet-like ordering: Null (and unassigned) first, numbers by value, text
-// ignoring case; <0, 0, >0.
+// Jet-like ordering: Null (and unassigned) first, numbers by value, text by
+// the database's collation (case ignored, accents counted); <0, 0, >0.
 int CompareJetValues(const Variant &a, const Variant &b);
 // Equality ignoring case for text; Null equals only Null.
 bool SameJetValue(const Variant &a, const Variant &b);

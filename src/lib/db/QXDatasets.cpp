@@ -78,6 +78,13 @@ template <class Base> void TQXCustomDataSet<Base>::BeginOwnTransaction()
         Assert(!ownTransaction_, "QXDatasets", "own transaction already open");
         conn->BeginTrans();
         ownTransaction_ = true;
+        // Details are posted before their master (posting a master posts its
+        // details first), so a new master row is written after its detail
+        // rows: relations are checked when the transaction commits.
+        try {
+            conn->Database().ExecuteNative("PRAGMA defer_foreign_keys = ON");
+        } catch (const Exception &) {
+        }
     }
 }
 
