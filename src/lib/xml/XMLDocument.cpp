@@ -213,6 +213,9 @@ EXMLError SaveError(const std::string &fileName, const std::string &reason)
 
 TXMLDocument::TXMLDocument() : FState(std::make_shared<DocState>())
 {
+    // Once per process, before documents may be used from several threads.
+    static const bool initialised = (xmlInitParser(), true);
+    (void)initialised;
     FState->Owner = this;
     FState->Doc = NewEmptyDoc();
 }
