@@ -15,6 +15,51 @@ KELVO_PROPERTIES(TUNIError)
 
 KELVO_PROPERTIES(TUNIErrors) {}
 
+namespace {
+
+using enum TUNIErrorLevel;
+
+const TUNIErrorCode kCodes[] = {
+    {-3, ueErrorLevelCritical,
+     "Il fabbisogno di energia termica richiesto alla centrale termica \"%s\" per il riscaldamento non è coperto "
+     "completamente dai generatori. Valore residuo %.1n kWh anno."},
+    {-4, ueErrorLevelCritical,
+     "Il fabbisogno di energia termica richiesto alla centrale termica \"%s\" per la produzione di acqua calda "
+     "sanitaria non è coperto completamente dai generatori. Valore residuo %.1n kWh anno."},
+    {-5, ueErrorLevelCritical,
+     "Il fabbisogno di energia termica richiesto alla centrale termica \"%s\" per il raffrescamento non è coperto "
+     "completamente dai generatori. Valore residuo %.1n kWh anno."},
+    {-6, ueErrorLevelWarning,
+     "La portata d'aria di immissione (%.1n m³/h) è superiore alla capacità del ventilatore (%.1n m³/h) nella "
+     "centrale termica \"%s\""},
+    {-7, ueErrorLevelWarning,
+     "La portata d'aria di estrazione (%.1n m³/h) è superiore alla capacità del ventilatore (%.1n m³/h) nella "
+     "centrale termica \"%s\""},
+    {-8, ueErrorLevelWarning,
+     "La portata d'aria circolante nella tubazione (%.1n m³/h) è superiore alla sua capacità (%.1n m³/h) nella "
+     "centrale termica \"%s\""},
+    {-9, ueErrorLevelWarning,
+     "La portata d'aria del recuperatore (%.1n m³/h) è superiore alla portata effettiva (%.1n m³/h) nella centrale "
+     "termica \"%s\""},
+    {-10, ueErrorLevelCritical,
+     "La temperatura di uscita della batteria di riscaldamento (%.1n °C) è inferiore alla temperatura di ingresso "
+     "(%.1n °C) nella centrale termica \"%s\""},
+    {-11, ueErrorLevelWarning,
+     "Le perdite di emissione risultano negative a causa dell'elevata potenza degli ausiliari elettrici. Il "
+     "fabbisogno termico utile è stato posto pari a 0"},
+    {-12, ueErrorLevelCritical,
+     "Il tasso di ricambio n50 misurato da Blower Door Test (%.1n 1/h) è superiore al valore limite (%.1n 1/h)"},
+};
+
+} // namespace
+
+const TUNIErrorCode *FindUNIErrorCode(int32_t Code)
+{
+    for (const TUNIErrorCode &c : kCodes)
+        if (c.Code == Code) return &c;
+    return nullptr;
+}
+
 void AddUNIError(const std::shared_ptr<IUNIEngine> &Engine, TUNIErrorLevel Level, int32_t Code, int32_t Data,
                  double Value, double ValueLim)
 {

@@ -63,6 +63,17 @@ public:
     explicit TUNIErrors(IXMLPersistent *AOwner = nullptr) : TUNICollection(AOwner, &TUNIError::StaticClass()) {}
 };
 
+// One code in use: its level and the message the error list shows, with
+// "%s" for the heating plant's name and "%.1n" for Value, then ValueLim
+// (numbers with one decimal in the program's number format).
+struct TUNIErrorCode {
+    int32_t Code;
+    TUNIErrorLevel Level;
+    const char *Message;
+};
+// The codes in use, from -3 down to -12; nullptr for any other code.
+const TUNIErrorCode *FindUNIErrorCode(int32_t Code);
+
 class IUNIEngine;
 
 // Records an error on the engine's Errors unless one with the same Code and

@@ -55,6 +55,18 @@ TEST(CalculationErrors, SavedAsItemsAndLeftOutWhenThereAreNone)
     EXPECT_TRUE(SameObject(back->GetErrors()->GetItem(0)->GetCollection(), back->GetErrors()));
 }
 
+TEST(CalculationErrors, CodeTableGivesLevelAndMessage)
+{
+    const TUNIErrorCode *c = FindUNIErrorCode(-6);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->Level, ueErrorLevelWarning);
+    EXPECT_STREQ(c->Message, "La portata d'aria di immissione (%.1n m³/h) è superiore alla capacità del ventilatore "
+                             "(%.1n m³/h) nella centrale termica \"%s\"");
+    EXPECT_EQ(FindUNIErrorCode(-12)->Level, ueErrorLevelCritical);
+    EXPECT_EQ(FindUNIErrorCode(-2), nullptr);
+    EXPECT_EQ(FindUNIErrorCode(0), nullptr);
+}
+
 // ---------------------------------------------------------------------------
 
 class IBersaglio : public virtual IInterface {
