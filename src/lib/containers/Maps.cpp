@@ -1021,11 +1021,23 @@ void TAbstractTree::EndIteration()
 
 void TAbstractTree::FreeSubtree(Node *node)
 {
-    if (IsNil(node))
-        return;
-    FreeSubtree(node->Left);
-    FreeSubtree(node->Right);
-    FreeNode(node, true);
+    // Post-order without recursion: an unbalanced tree can be as deep as it is long.
+    std::vector<std::pair<Node *, bool>> stack;
+    if (!IsNil(node))
+        stack.push_back({node, false});
+    while (!stack.empty()) {
+        auto [n, childrenDone] = stack.back();
+        stack.pop_back();
+        if (childrenDone) {
+            FreeNode(n, true);
+            continue;
+        }
+        stack.push_back({n, true});
+        if (!IsNil(n->Right))
+            stack.push_back({n->Right, false});
+        if (!IsNil(n->Left))
+            stack.push_back({n->Left, false});
+    }
 }
 
 void TAbstractTree::Clear()

@@ -154,9 +154,10 @@ TEST_P(EveryMap, LastThenPrevVisitsTheIterationBackwards)
 
 TEST_P(EveryMap, DuplicateRule)
 {
-    if (KeepsInsertionOrDuplicates(GetParam()))
-        GTEST_SKIP() << "duplicates are allowed";
+    if (GetParam() == "TListMap")
+        GTEST_SKIP() << "a list map always allows duplicates";
     auto m = MakeMap(GetParam());
+    m->SetAllowDuplicates(false);  // the sorted mode of the HAT map
     m->Add(I(1), TItem::FromString("vecchio"));
 
     // 0: ignore, the old value stays.
