@@ -645,12 +645,24 @@ TEST(XMLDocument, InternalEntitiesAreExpanded)
     EXPECT_EQ(root->GetChild("b")->GetChild("i")->GetText(), "world");
 }
 
-TEST(XMLDocument, LoadFromBlobVariant)
+TEST(XMLDocument, StreamsAndBlobs)
 {
     TXMLDocument doc;
     const std::string text = "<r><v>3</v></r>";
     doc.LoadFromVariant(Variant(Bytes(text.begin(), text.end())));
     EXPECT_EQ(doc.EnsureRoot()->GetChild("v")->GetAsInteger(), 3);
+
+    std::istringstream in("skip<s/>");
+    in.seekg(4);  // from the stream's current position
+    doc.LoadFromStream(in);
+    EXPECT_EQ(doc.EnsureRoot()->GetName(), "s");
+
+    std::ostringstream out("prefix:", std::ios::ate);
+    doc.SaveToStream(out);
+    EXPECT_EQ(out.str(), "prefix:" + kDecl + "<s/>\r\n");
+    std::ostringstream broken;
+    broken.setstate(std::ios::badbit);
+    EXPECT_THROW(doc.SaveToStream(broken), EXMLError);
 }
 
 // ------------------------------------------------------------------ encodings and files
@@ -711,6 +723,12 @@ TEST_F(TempDir, Utf16AndLatin1FilesRoundTripByteForByte)
     doc1.FileName = Path("out1.xml");
     doc1.Save();
     EXPECT_EQ(Read(Path("out1.xml")), latin1);
+
+    TXMLDocument fresh16;
+    fresh16.SetEncoding(xeUTF16);
+    fresh16.EnsureRoot()->SetText("\xC3\xA8");
+    EXPECT_EQ(SaveText(fresh16), "\xFF\xFE" + Utf16Le("<?xml version=\"1.0\" encoding=\"utf-16\"?>\r\n<Document>") +
+                                     std::string("\xE8\x00", 2) + Utf16Le("</Document>\r\n"));
 
     // What Latin-1 cannot hold becomes a character reference.
     doc1.EnsureRoot()->SetText("\xE2\x82\xAC");  // the euro sign
