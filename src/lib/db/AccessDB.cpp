@@ -35,8 +35,6 @@ namespace {
 
 // Name under which a table is rebuilt before it replaces the loose one.
 constexpr const char *kRebuildTable = "_kelvo_ricostruzione";
-// Names of the CHECK constraints that refuse empty texts (see JetSql.h).
-constexpr const char *kNoZeroLengthPrefix = "nozerolength_";
 constexpr const char *kPropDescription = "Description";
 constexpr const char *kPropValidationText = "ValidationText";
 constexpr const char *kPropUnicodeCompression = "UnicodeCompression";
@@ -610,7 +608,7 @@ SchemaDef ReadSchema(sqlite3 *db)
                 auto it = parsed.columnChecks.find(Key(c.name));
                 if (it != parsed.columnChecks.end()) {
                     for (const CheckDef &chk : it->second) {
-                        if (StartsWith(Key(chk.name), kNoZeroLengthPrefix)) c.allowZeroLength = false;
+                        if (StartsWith(Key(chk.name), kZeroLengthCheckPrefix)) c.allowZeroLength = false;
                         else c.checks.push_back(chk);
                     }
                 }
@@ -622,8 +620,8 @@ SchemaDef ReadSchema(sqlite3 *db)
         }
         for (const CheckDef &chk : parsed.tableChecks) {
             std::string k = Key(chk.name);
-            if (StartsWith(k, kNoZeroLengthPrefix)) {
-                int ci = t.ColumnIndex(chk.name.substr(std::strlen(kNoZeroLengthPrefix)));
+            if (StartsWith(k, kZeroLengthCheckPrefix)) {
+                int ci = t.ColumnIndex(chk.name.substr(std::strlen(kZeroLengthCheckPrefix)));
                 if (ci >= 0) {
                     t.columns[size_t(ci)].allowZeroLength = false;
                     continue;
@@ -846,7 +844,7 @@ std::string ColumnSql(const TableDef &t, const ColumnDef &c, bool final, bool al
         for (const CheckDef &chk : c.checks)
             s += (chk.name.empty() ? std::string() : " CONSTRAINT " + Q(chk.name)) + " CHECK (" + chk.expr + ")";
         if (IsTextKind(c.kind) && !allowZeroLength)
-            s += " CONSTRAINT " + Q(kNoZeroLengthPrefix + c.name) + " CHECK (" + Q(c.name) + " <> '')";
+            s += " CONSTRAINT " + Q(kZeroLengthCheckPrefix + c.name) + " CHECK (" + Q(c.name) + " <> '')";
     }
     return s;
 }

@@ -19,24 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Connections normally get the text collation from the database layer; until
-// every build has it, the tests give each new connection a stand-in that the
-// layer's own registration replaces.
-int FoldCollate(void *, int alen, const void *a, int blen, const void *b)
-{
-    return CompareText(std::string(static_cast<const char *>(a), size_t(alen)),
-                       std::string(static_cast<const char *>(b), size_t(blen)));
-}
-int AddCollation(sqlite3 *db, const char **, const sqlite3_api_routines *)
-{
-    sqlite3_create_collation(db, "JETNOCASE", SQLITE_UTF8, nullptr, FoldCollate);
-    return SQLITE_OK;
-}
-struct CollationEnvironment : ::testing::Environment {
-    void SetUp() override { sqlite3_auto_extension(reinterpret_cast<void (*)()>(AddCollation)); }
-};
-const auto *const collationEnvironment = ::testing::AddGlobalTestEnvironment(new CollationEnvironment);
-
 using Rows = std::vector<std::vector<std::string>>;
 
 struct AccessDBTest : ::testing::Test {
