@@ -109,6 +109,7 @@ void TUNICollection::SaveToXML(const IXMLNodePtr &Node)
         return;
     }
     for (const auto &item : FItems) {
+        TPersistentClass::CheckDeclared(*item);
         IXMLNodePtr el = AppendXMLChild(Node, item->GetItemName());
         if (item->GetID() != 0) SetXMLAttribute(el, "id", std::to_string(item->GetID()));
         item->SaveToXML(el);
@@ -142,6 +143,7 @@ void TUNICollection::Assign(const IInterfacePtr &Source)
         IUNICollectionItemPtr srcItem = src->GetItem(i);
         TXMLPersistent *srcObj = AsPersistentObject(srcItem.get());
         if (!srcObj) throw EInvalidCast();
+        TPersistentClass::CheckDeclared(*srcObj);
         auto item = AppendNew(srcObj->ClassType());
         item->SetID(srcItem->GetID());
         item->Assign(srcItem);
@@ -152,7 +154,7 @@ void TUNICollection::Assign(const IInterfacePtr &Source)
 
 void TUNICollectionItemClasses::RegisterClass(const TPersistentClass &AClass)
 {
-    Assert(AClass.InheritsFrom(TUNICollectionItem::StaticClass()), "UNIEngine.Collections",
+    Assert(AClass.InheritsFrom(ClassOf<TUNICollectionItem>()), "UNIEngine.Collections",
            "registered class is not a collection item");
     for (const TPersistentClass *c : FClasses)
         if (c->ItemName() == AClass.ItemName()) throw EUNIException("Item type already registered");

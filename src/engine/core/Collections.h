@@ -12,7 +12,7 @@
 //   class TUNIErrors : public TUNICollection, public virtual IUNIErrors {
 //       KELVO_PERSISTENT(TUNIErrors, TUNICollection)
 //   public:
-//       explicit TUNIErrors(IXMLPersistent *AOwner) : TUNICollection(AOwner, &TUNIError::StaticClass()) {}
+//       explicit TUNIErrors(IXMLPersistent *AOwner) : TUNICollection(AOwner, &ClassOf<TUNIError>()) {}
 //   };
 //
 // errors->GetItem(i), errors->Add() and errors->FindByID(id) then answer IUNIError.

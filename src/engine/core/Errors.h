@@ -60,7 +60,7 @@ private:
 class TUNIErrors : public TUNICollection, public virtual IUNIErrors {
     KELVO_PERSISTENT(TUNIErrors, TUNICollection)
 public:
-    explicit TUNIErrors(IXMLPersistent *AOwner = nullptr) : TUNICollection(AOwner, &TUNIError::StaticClass()) {}
+    explicit TUNIErrors(IXMLPersistent *AOwner = nullptr) : TUNICollection(AOwner, &ClassOf<TUNIError>()) {}
 };
 
 // One code in use: its level and the message the error list shows, with

@@ -74,6 +74,18 @@ std::shared_ptr<TXMLPersistent> TPersistentClass::Create(IXMLPersistent *AOwner)
     return FFactory(AOwner);
 }
 
+bool TPersistentClass::Describes(const TXMLPersistent &obj) const
+{
+    return FType && typeid(obj) == *FType;
+}
+
+void TPersistentClass::CheckDeclared(const TXMLPersistent &obj)
+{
+    if (!obj.ClassType().Describes(obj))
+        throw EAssertionFailed(std::string("Engine class without its own KELVO_PERSISTENT declaration (") +
+                               typeid(obj).name() + ", seen as " + obj.ClassName() + ")");
+}
+
 const TPersistentClass &TXMLPersistent::StaticClass()
 {
     static const TPersistentClass cls = TPersistentClass::Make<TXMLPersistent>("TXMLPersistent");
@@ -167,7 +179,10 @@ void TXMLPersistent::LoadFromXML(const IXMLNodePtr &Node)
 void TXMLPersistent::Assign(const IInterfacePtr &Source)
 {
     TXMLPersistent *src = AsPersistentObject(Source.get());
-    if (!src || !src->InheritsFrom(ClassType())) return;
+    if (!src) return;
+    TPersistentClass::CheckDeclared(*this);
+    TPersistentClass::CheckDeclared(*src);
+    if (!src->InheritsFrom(ClassType())) return;
     const auto &props = ClassType().Properties();
     if (props.empty()) return;
     src->BeginSave();

@@ -33,7 +33,8 @@
 // and saves itself in the property's element). A property declared with a
 // getter only has no writer and takes no part in persistence.
 //
-// Engine objects are created with std::make_shared and their owner:
+// Refer to a class as ClassOf<TUNIError>() (it checks the declaration at
+// compile time). Engine objects are created with std::make_shared and their owner:
 // std::make_shared<TUNIErrors>(engine). Sub-objects may be created in the
 // constructor with `this` as their owner.
 
@@ -47,6 +48,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <variant>
 #include <vector>
 
@@ -332,8 +334,15 @@ public:
     bool CanCreate() const { return bool(FFactory); }
     // The virtual constructor; EUNIException for an abstract class.
     std::shared_ptr<TXMLPersistent> Create(IXMLPersistent *AOwner) const;
+    // Whether this is the run-time class of obj exactly. A class that lacks
+    // KELVO_PERSISTENT answers its base's ClassType and would be copied and
+    // saved as one; the generic copy and the collections refuse it
+    // (EAssertionFailed).
+    bool Describes(const TXMLPersistent &obj) const;
+    static void CheckDeclared(const TXMLPersistent &obj);
 
 private:
+    const std::type_info *FType = nullptr;
     std::string FName;
     const TPersistentClass *FParent = nullptr;
     std::vector<TPropInfo> FProps;
@@ -352,6 +361,7 @@ typename TPropertyDecl<T>::Builder TPropertyDecl<T>::Redeclare(const std::string
 // In the class body: the run-time class of Class, derived from Parent.
 #define KELVO_PERSISTENT(Class, Parent)                                                           \
 public:                                                                                           \
+    using ThisClass = Class;                                                                      \
     using inherited = Parent;                                                                     \
     static const ::kelvo::engine::TPersistentClass &StaticClass();                                \
     const ::kelvo::engine::TPersistentClass &ClassType() const override { return StaticClass(); } \
@@ -384,6 +394,7 @@ private:                                                                        
 
 class TXMLPersistent : public TInterfacedObject, public virtual IXMLPersistent {
 public:
+    using ThisClass = TXMLPersistent;
     explicit TXMLPersistent(IXMLPersistent *AOwner = nullptr);
     ~TXMLPersistent() override;
 
@@ -421,7 +432,9 @@ template <class T>
 TPersistentClass TPersistentClass::Make(const char *name)
 {
     static_assert(std::is_base_of_v<TXMLPersistent, T>);
+    static_assert(std::is_same_v<typename T::ThisClass, T>, "KELVO_PERSISTENT names another class");
     TPersistentClass c;
+    c.FType = &typeid(T);
     c.FName = name;
     std::vector<TPropInfo> inherited;
     if constexpr (!std::is_same_v<T, TXMLPersistent>) {
@@ -436,6 +449,15 @@ TPersistentClass TPersistentClass::Make(const char *name)
     if constexpr (!std::is_abstract_v<T> && std::is_constructible_v<T, IXMLPersistent *>)
         c.FFactory = [](IXMLPersistent *owner) -> std::shared_ptr<TXMLPersistent> { return std::make_shared<T>(owner); };
     return c;
+}
+
+// The run-time class of T; does not compile for a class that lacks its own
+// KELVO_PERSISTENT (T::StaticClass would silently be its base's).
+template <class T>
+const TPersistentClass &ClassOf()
+{
+    static_assert(std::is_same_v<typename T::ThisClass, T>, "the class lacks its KELVO_PERSISTENT declaration");
+    return T::StaticClass();
 }
 
 // The object behind an interface reference as an engine object, or nullptr.

@@ -39,7 +39,7 @@ class IZone : public virtual IUNICollectionOf<IZona> {};
 class TZone : public TUNICollection, public virtual IZone {
     KELVO_PERSISTENT(TZone, TUNICollection)
 public:
-    explicit TZone(IXMLPersistent *AOwner = nullptr) : TUNICollection(AOwner, &TZona::StaticClass()) {}
+    explicit TZone(IXMLPersistent *AOwner = nullptr) : TUNICollection(AOwner, &ClassOf<TZona>()) {}
 };
 
 KELVO_PROPERTIES(TZone) {}
@@ -76,8 +76,8 @@ TUNICollectionItemClasses &TestRegistry()
 {
     static TUNICollectionItemClasses *r = [] {
         auto *reg = new TUNICollectionItemClasses;
-        reg->RegisterClass(TGenA::StaticClass());
-        reg->RegisterClass(TGenB::StaticClass());
+        reg->RegisterClass(ClassOf<TGenA>());
+        reg->RegisterClass(ClassOf<TGenB>());
         return reg;
     }();
     return *r;

@@ -106,6 +106,12 @@ public:
 
 KELVO_PROPERTIES(TSampleSibling) {}
 
+// A subclass that forgot its declaration: it would pass for a TSample.
+class TUndeclared : public TSample {
+public:
+    using TSample::TSample;
+};
+
 // A class without published properties.
 class TBare : public TXMLPersistent {
     KELVO_PERSISTENT(TBare, TXMLPersistent)
@@ -427,6 +433,16 @@ TEST(PersistentAssign, AcceptsSubclassesOnlyAndHonoursTheSourceStoredRules)
     auto fromBase = std::make_shared<TSampleChild>();
     fromBase->Assign(base);  // a base-class object is not a source either
     EXPECT_EQ(fromBase->Count, 0);
+}
+
+TEST(PersistentAssign, RefusesClassesWithoutTheirOwnDeclaration)
+{
+    auto undeclared = std::make_shared<TUndeclared>();
+    auto plain = std::make_shared<TSample>();
+    EXPECT_THROW(plain->Assign(undeclared), EAssertionFailed);
+    EXPECT_THROW(undeclared->Assign(plain), EAssertionFailed);
+    EXPECT_FALSE(TSample::StaticClass().Describes(*undeclared));
+    EXPECT_TRUE(TSample::StaticClass().Describes(*plain));
 }
 
 // ---------------------------------------------------------------------------
