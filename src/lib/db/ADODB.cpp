@@ -463,6 +463,8 @@ void TCustomADODataSet::ParseParameters()
                 break;
             }
     }
+    // A parameterised detail follows the master fields named like its parameters.
+    if (MasterFields().empty()) masterLink_.RefreshFields();
 }
 
 void TCustomADODataSet::SetDataSource(TDataSource *dataSource)

@@ -444,7 +444,7 @@ void TMasterDataLink::SetFieldNames(const std::string &names)
     ActiveChanged();
 }
 
-void TMasterDataLink::ActiveChanged()
+void TMasterDataLink::RefreshFields()
 {
     fields_.clear();
     if (Active() && DataSet()) {
@@ -457,6 +457,11 @@ void TMasterDataLink::ActiveChanged()
             fields_.push_back(f);
         }
     }
+}
+
+void TMasterDataLink::ActiveChanged()
+{
+    RefreshFields();
     if (detail_.Active()) {
         if (Active() && !fields_.empty()) {
             if (OnMasterChange) OnMasterChange();

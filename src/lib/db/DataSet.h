@@ -394,6 +394,8 @@ public:
     void SetFieldNames(const std::string &names);
     // The master's fields named by FieldNames (while active).
     const std::vector<TField *> &Fields() const { return fields_; }
+    // Looks the master's fields up again, without telling the detail.
+    void RefreshFields();
 
     std::function<void()> OnMasterChange;
     std::function<void()> OnMasterDisable;

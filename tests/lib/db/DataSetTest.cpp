@@ -665,10 +665,36 @@ TEST_F(Db, ParameterisedDetailTakesMasterValuesForEveryParameterOfTheName)
     master.Open();
     detail.Open();
     EXPECT_EQ(Ids(detail), (std::vector<int>{1, 2, 3, 12}));
+    // A detail whose text comes after its master opened follows it as well.
+    TADOQuery late;
+    late.SetConnection(&conn);
+    late.SetDataSource(&src);
+    late.SetSQL("SELECT * FROM Tree WHERE ParentID = :ID");
+    late.Open();
+    EXPECT_EQ(late.RecordCount(), 3);
     master.Next();
     EXPECT_EQ(detail.Parameters()[0].Value().AsInteger(), 2);
     EXPECT_EQ(detail.Parameters()[1].Value().AsInteger(), 2);
     EXPECT_EQ(Ids(detail), (std::vector<int>{2, 4}));
+    EXPECT_EQ(Ids(late), (std::vector<int>{4}));
+}
+
+TEST_F(Db, RefreshReadsTheRowsAgainAndKeepsTheCurrentOne)
+{
+    TADOTable t;
+    t.SetConnection(&conn);
+    t.SetTableName("Tree");
+    t.Open();
+    t.Locate("ID", 4);
+    conn.Execute("UPDATE Tree SET Nome = 'Vetro' WHERE ID = 4");
+    conn.Execute("DELETE FROM Tree WHERE ID = 1");
+    EXPECT_EQ(t.FieldByName("Nome").AsString(), "Finestra");  // the rows as read
+    t.Refresh();
+    EXPECT_EQ(t.FieldByName("ID").AsInteger(), 4);
+    EXPECT_EQ(t.FieldByName("Nome").AsString(), "Vetro");
+    EXPECT_EQ(t.RecordCount(), 5);
+    t.Requery();
+    EXPECT_EQ(t.RecNo(), 1);
 }
 
 TEST_F(Db, DisableControlsNestsAndEnableTellsTheLinksOnce)
