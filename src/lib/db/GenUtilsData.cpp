@@ -2,6 +2,7 @@
 
 #include "GenUtilsDB.h"
 #include "lib/util/Exceptions.h"
+#include "lib/util/GenUtils.h"
 #include "lib/util/StrUtils.h"
 
 #include <vector>

@@ -45,9 +45,9 @@ std::string FloatToStr(double value)
     if (std::isnan(value)) return "NAN";
     if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
     char buf[64];
-    // Shortest text that reads back as the same value at 15 significant digits.
-    std::snprintf(buf, sizeof buf, "%.15g", value);
-    std::string s(buf);
+    // 15 significant digits, independent of the locale (the windows set one).
+    auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
+    std::string s(buf, r.ptr);
     // Normalise the exponent the way the program writes it: "1E-5", "1E20".
     auto e = s.find('e');
     if (e != std::string::npos) {

@@ -1,6 +1,7 @@
 #include "lib/db/GenUtilsDB.h"
 #include "lib/db/GenUtilsData.h"
 #include "lib/util/Exceptions.h"
+#include "lib/util/GenUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -261,10 +262,10 @@ TEST_F(Archive, CopyRecordFieldsAndUnchangedValues)
     target->Append();
     CopyRecordFields(*source, *target);
     EXPECT_TRUE(target->FieldByName("ParentID").IsNull());
-    EXPECT_TRUE(target->FieldByName("ID").IsNull());
+    EXPECT_NE(target->FieldByName("ID").Value(), source->FieldByName("ID").Value());
     EXPECT_EQ(target->FieldByName("Nome").AsString(), "Muri");
     EXPECT_EQ(target->FieldByName("Posizione").AsInteger(), 3);
-    CopyRecordFields(*source, *target, {"nome"});
+    CopyRecordFields(*source, *target, {"ID", "nome"});
     target->Cancel();
 
     ASSERT_TRUE(source->Locate("Nome", Variant("Muri")));
