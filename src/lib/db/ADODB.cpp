@@ -579,12 +579,14 @@ std::string TCustomADODataSet::StatementText(std::vector<Variant> &values) const
     return sql;
 }
 
-std::shared_ptr<ADORowStore> TCustomADODataSet::Fetch()
+std::shared_ptr<ADORowStore> TCustomADODataSet::Fetch(bool columnsOnly)
 {
     RequireConnection();
     if (Trim(commandText_).empty()) DatabaseError("Comando SQL non assegnato");
     std::vector<Variant> values;
     std::string sql = StatementText(values);
+    // The columns of a table are known without reading its rows.
+    if (columnsOnly && (commandType_ == cmdTable || commandType_ == cmdTableDirect)) sql += " WHERE 1 = 0";
     ResultSet rs = connection_->Query(sql, values);
     auto store = std::make_shared<ADORowStore>();
     store->token = g_storeToken++;
@@ -647,7 +649,7 @@ void TCustomADODataSet::DetachStore()
 void TCustomADODataSet::InternalInitFieldDefs()
 {
     FieldDefs().Clear();
-    std::shared_ptr<ADORowStore> store = pendingStore_ ? pendingStore_ : Fetch();
+    std::shared_ptr<ADORowStore> store = pendingStore_ ? pendingStore_ : Fetch(true);
     for (size_t i = 0; i < store->columns.size(); ++i) {
         const ColumnInfo &c = store->columns[i];
         TFieldDef d;
@@ -1147,7 +1149,7 @@ void TCustomADODataSet::CheckTextLengths()
         if (f->FieldKind() != fkData || f->DataType() != FieldType::String || f->Size() <= 0) continue;
         if (!BufferAssigned(*f)) continue;
         const Variant &v = BufferValue(*f);
-        if (v.IsText() && Utf8Length(v.AsString()) > f->Size()) connection_->RaiseError(STooLong, JetFieldTooSmall);
+        if (v.IsText() && Utf8Length(v.AsString()) > f->Size()) connection_->RaiseError(STooLong, kJetFieldTooSmall);
     }
 }
 

@@ -33,10 +33,8 @@ enum TConnectMode {
 };
 enum TSchemaInfo { siColumns };
 
-// Jet error numbers raised by the datasets themselves.
-enum : int32_t {
-    JetFieldTooSmall = 3163,  // a text longer than its column
-};
+// Jet error number raised by the datasets themselves: a text longer than its column.
+inline constexpr int32_t kJetFieldTooSmall = 3163;
 
 class TADOConnection {
 public:
@@ -292,7 +290,7 @@ private:
     std::string StatementText(std::vector<Variant> &values) const;
     void ParseParameters();
     void RequireConnection() const;
-    std::shared_ptr<ADORowStore> Fetch();
+    std::shared_ptr<ADORowStore> Fetch(bool columnsOnly = false);
     void AttachStore(std::shared_ptr<ADORowStore> store);
     void DetachStore();
     void RebuildView(bool keepCurrent);

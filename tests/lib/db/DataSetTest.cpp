@@ -368,6 +368,17 @@ TEST_F(Db, DynamicFieldsGoFirstWhenOnlyCalculatedFieldsAreDeclared)
     EXPECT_EQ(q.Fields()[2].FieldName(), "R");
     q.Close();
     EXPECT_EQ(q.Fields().Count(), 1);  // the column fields went with the close
+
+    // A table's columns are known before it opens.
+    TADOTable t;
+    t.SetConnection(&conn);
+    t.SetTableName("Tree");
+    t.FieldDefs().Update();
+    ASSERT_EQ(t.FieldDefs().Count(), 8);
+    EXPECT_TRUE(t.FieldDefs().Find("ID")->ReadOnly);
+    EXPECT_EQ(t.FieldDefs().Find("nome")->Size, 50);
+    EXPECT_EQ(t.FieldDefs().Find("Dati")->DataType, FieldType::Blob);
+    EXPECT_FALSE(t.Active());
 }
 
 // ---------------------------------------------------------------------------
@@ -790,7 +801,7 @@ TEST_F(Db, TextLongerThanItsColumnIsRefusedCountingCharacters)
         t.Post();
         FAIL();
     } catch (const EADOError &e) {
-        EXPECT_EQ(e.NativeError, JetFieldTooSmall);
+        EXPECT_EQ(e.NativeError, kJetFieldTooSmall);
         ASSERT_FALSE(conn.Errors().empty());
         EXPECT_EQ(conn.Errors()[0].sqlState, "3163");
     }
