@@ -3,6 +3,10 @@
 
 #include "SettingsTestSupport.h"
 
+#include <sys/resource.h>
+
+#include <csignal>
+
 using namespace kelvo;
 using namespace kelvo::framework;
 using kelvo::framework::testing::SettingsFolder;
@@ -115,4 +119,23 @@ TEST_F(IniFileTest, RefusesWhatWouldBreakTheFileAndReportsFailedWrites)
             << e.what();
     }
     EXPECT_EQ(missing.ReadString("S", "k", "d"), "d");
+}
+
+TEST_F(IniFileTest, AFailedWriteLeavesThePreviousFileWhole)
+{
+    TIniFile ini(path);
+    ini.WriteString("Recent Files", "1", "/home/u/a.kvdoc3|0");
+    const std::string before = ReadText(path);
+    // A file-size limit makes the write stop half-way, as a full disk would.
+    rlimit saved {};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = before.size() + 16;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    EXPECT_THROW(ini.WriteString("Recent Files", "2", std::string(4096, 'b')), EInOutError);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(ReadText(path), before);
+    EXPECT_EQ(Entries(dir), (std::vector<std::string>{"settings.ini"}));
 }

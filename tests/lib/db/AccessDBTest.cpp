@@ -473,3 +473,17 @@ TEST_F(AccessDBTest, CompactKeepsTheDataAndReplacesTheFileWhole)
     for (const auto &e : fs::directory_iterator(dir)) (void)e, ++files;
     EXPECT_EQ(files, 1);
 }
+
+TEST_F(AccessDBTest, TextsAreCutByCharactersNotBytes)
+{
+    std::string old = MakeDb("old.mdb", "CREATE TABLE A (ID INTEGER PRIMARY KEY, Nome TEXT(20)" + T + ", Cod TEXT(10)" + T + ");"
+                                        "INSERT INTO A VALUES (1, 'Città di Forlì', 12345), (2, 'Però', NULL);");
+    std::string tmpl = MakeDb("t.mdb", "CREATE TABLE A (ID INTEGER PRIMARY KEY, Nome TEXT(5)" + T + ", Cod TEXT(3)" + T + ")");
+    std::string neu = dir + "/new.mdb";
+    TRestructureReport report = TAccessDB().Restructure(old, neu, tmpl);
+    // A number going into a text column becomes its text, and is cut like any text.
+    EXPECT_EQ(Select(neu, "SELECT Nome, Cod FROM A ORDER BY ID"), (Rows{{"Città", "123"}, {"Però", "NULL"}}));
+    ASSERT_EQ(report.Entries.size(), 2u) << report.Text();
+    EXPECT_EQ(report.Entries[0].Detail, "testo della colonna \"Nome\" troncato da 14 a 5 caratteri");
+    EXPECT_EQ(report.Entries[1].Column, "Cod");
+}
