@@ -2,28 +2,39 @@
 // Base of every engine object: counted interfaces, a weak link to the owner,
 // and generic XML persistence of the published properties.
 //
-// Declaring a persistent class:
+// Declaring a persistent class (an example):
 //
 //   // header
-//   class TUNIError : public TUNICollectionItem, public virtual IUNIError {
-//       KELVO_PERSISTENT(TUNIError, TUNICollectionItem)
+//   class TUNIBolletta : public TUNICollectionItem, public virtual IUNIBolletta {
+//       KELVO_PERSISTENT(TUNIBolletta, TUNICollectionItem)
 //   public:
-//       explicit TUNIError(IXMLPersistent *ACollection) : TUNICollectionItem(ACollection) {}
-//       ...
+//       static std::string ItemName() { return "Bolletta"; }  // element name inside collections
+//       explicit TUNIBolletta(IXMLPersistent *ACollection = nullptr) : TUNICollectionItem(ACollection) {}
+//       double GetCosto() const;
+//       void SetCosto(double Value);
 //   private:
-//       TUNIErrorLevel FLevel{};
-//       int32_t FCode = 0;
+//       TUNIErrorLevel FLivello{};
+//       int32_t FCodice = 0;
+//       TDateTime FEmessa = 0, FInizio = 0;
+//       bool FHasNota = false;
+//       std::string FNota;
+//       std::shared_ptr<TUNIDoubleCollection> FConsumi;  // made by the constructor
 //   };
 //
 //   // source: the published properties in order, one line each
-//   KELVO_PROPERTIES(TUNIError)
+//   KELVO_PROPERTIES(TUNIBolletta)
 //   {
-//       P.Add("Level", &TUNIError::FLevel);                         // field: read and written
-//       P.Add("Code", &TUNIError::GetCode, &TUNIError::SetCode);    // getter and setter
-//       P.Add("Data", &TUNIError::FData).DateTime();                 // a date-time double
-//       P.Add("Extra", &TUNIError::FExtra).Stored(&TUNIError::FHasExtra);  // Boolean field or predicate
-//       P.Redeclare("Classe").Stored(&TUNIZonaTermica::IsCalcolata);      // inherited, keeps its place
+//       P.Add("Livello", &TUNIBolletta::FLivello);             // a field, read and written
+//       P.Add("Codice", &TUNIBolletta::FCodice);
+//       P.Add("Costo", &TUNIBolletta::GetCosto, &TUNIBolletta::SetCosto);  // getter and setter
+//       P.Add("Emessa", &TUNIBolletta::FEmessa).DateTime();   // a date-time
+//       P.Add("Inizio", &TUNIBolletta::FInizio);              // a date-only value: a plain number
+//       P.Add("Nota", &TUNIBolletta::FNota).Stored(&TUNIBolletta::FHasNota);  // Boolean field or predicate
+//       P.Add("Consumi", &TUNIBolletta::FConsumi);            // a sub-object saved in its element
 //   }
+//
+// A subclass lists only what it adds; an inherited property declared again
+// keeps its place: P.Redeclare("Classe").Stored(&TUNIZonaTermica::IsCalcolata).
 //
 // The kind of a property follows from its C++ type: bool (Boolean
 // enumeration), enum types (enumeration, written as the ordinal), TSet<E>
@@ -33,10 +44,11 @@
 // and saves itself in the property's element). A property declared with a
 // getter only has no writer and takes no part in persistence.
 //
-// Refer to a class as ClassOf<TUNIError>() (it checks the declaration at
-// compile time). Engine objects are created with std::make_shared and their owner:
-// std::make_shared<TUNIErrors>(engine). Sub-objects may be created in the
-// constructor with `this` as their owner.
+// Refer to a class as ClassOf<TUNIBolletta>() (it checks the declaration at
+// compile time). Engine objects are created with std::make_shared and their
+// owner, std::make_shared<TUNIErrors>(engine.get()); sub-objects may be
+// created in the constructor with `this` as their owner. A class defined in a
+// header uses KELVO_PROPERTIES_INLINE.
 
 #include "engine/core/Interfaces.h"
 #include "lib/util/DateTime.h"

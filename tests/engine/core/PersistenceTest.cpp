@@ -382,6 +382,12 @@ TEST_F(SampleXml, SavingAgainIntoTheSameElementReplacesScalarTexts)
     int names = 0;
     for (int i = 0; i < XMLChildCount(root); ++i) names += XMLNodeName(XMLChild(root, i)) == "Name";
     EXPECT_EQ(names, 1);
+
+    // An element that holds structure gets the text in place of its children.
+    auto d = ParseDoc("<r><Name><x>1</x><y/></Name></r>");
+    s->SaveToXML(d->EnsureRoot());
+    EXPECT_EQ(XMLChildCount(FindXMLChild(d->EnsureRoot(), "Name")), 1);
+    EXPECT_EQ(ChildText(d->EnsureRoot(), "Name"), "second");
 }
 
 // ---------------------------------------------------------------------------
