@@ -119,8 +119,9 @@ std::vector<std::string> TAppConfBase::GetOpenDocuments() const
 
 void TAppConfBase::SetOpenDocuments(const std::vector<std::string> &paths)
 {
-    ini_.EraseSection(kDocuments);
-    for (size_t i = 0; i < paths.size(); ++i) ini_.WriteString(kDocuments, std::to_string(i + 1), paths[i]);
+    std::vector<std::pair<std::string, std::string>> values;
+    for (size_t i = 0; i < paths.size(); ++i) values.emplace_back(std::to_string(i + 1), paths[i]);
+    ini_.ReplaceSection(kDocuments, values);
 }
 
 } // namespace kelvo::framework

@@ -239,14 +239,38 @@ bool TIniFile::ValueExists(const std::string &section, const std::string &key) c
     return FindKey(lines, FindSection(lines, section), key) != std::string::npos;
 }
 
-void TIniFile::EraseSection(const std::string &section)
+namespace {
+// Removes every copy of the section, so that a later one cannot surface.
+bool RemoveSection(std::vector<std::string> &lines, const std::string &section)
 {
-    std::vector<std::string> lines = ReadLines();
     bool changed = false;
-    // Every copy of the section goes, so that a later one cannot surface.
     for (auto range = FindSection(lines, section); range.first != std::string::npos;
          range = FindSection(lines, section, range.first)) {
         lines.erase(lines.begin() + std::ptrdiff_t(range.first), lines.begin() + std::ptrdiff_t(range.second));
+        changed = true;
+    }
+    return changed;
+}
+} // namespace
+
+void TIniFile::EraseSection(const std::string &section)
+{
+    std::vector<std::string> lines = ReadLines();
+    if (RemoveSection(lines, section)) WriteLines(lines);
+}
+
+void TIniFile::ReplaceSection(const std::string &section, const std::vector<std::pair<std::string, std::string>> &values)
+{
+    for (const auto &[key, value] : values) {
+        CheckWritable(section, key);
+        if (HasLineBreak(value))
+            throw EWarning("Il valore della chiave \"" + key + "\" contiene un a capo e non può essere salvato nelle impostazioni");
+    }
+    std::vector<std::string> lines = ReadLines();
+    bool changed = RemoveSection(lines, section);
+    if (!values.empty()) {
+        lines.push_back("[" + section + "]");
+        for (const auto &[key, value] : values) lines.push_back(key + "=" + value);
         changed = true;
     }
     if (changed) WriteLines(lines);

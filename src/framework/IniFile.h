@@ -54,6 +54,10 @@ public:
     void EraseSection(const std::string &section);
     // Removes one key; nothing when it is missing.
     void DeleteKey(const std::string &section, const std::string &key);
+    // EraseSection followed by writing every pair in order, in one rewrite of
+    // the file (a list of a hundred recent files is not a hundred rewrites).
+    // An empty list only erases.
+    void ReplaceSection(const std::string &section, const std::vector<std::pair<std::string, std::string>> &values);
 
 private:
     std::vector<std::string> ReadLines() const;

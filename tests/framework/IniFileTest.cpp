@@ -139,3 +139,15 @@ TEST_F(IniFileTest, AFailedWriteLeavesThePreviousFileWhole)
     EXPECT_EQ(ReadText(path), before);
     EXPECT_EQ(Entries(dir), (std::vector<std::string>{"settings.ini"}));
 }
+
+TEST_F(IniFileTest, ReplaceSectionRewritesItWholeInOneGo)
+{
+    WriteText(path, "[Recent Files]\n1=/a|1\n2=/b|0\n3=/c|0\n[Other]\nk=v\n[recent files]\n9=/z|0\n");
+    TIniFile ini(path);
+    ini.ReplaceSection("Recent Files", {{"1", "/b|0"}, {"2", "/a|1"}});
+    EXPECT_EQ(ReadText(path), "[Other]\nk=v\n[Recent Files]\n1=/b|0\n2=/a|1\n");
+    EXPECT_THROW(ini.ReplaceSection("Recent Files", {{"1", "/x"}, {"2", "/y\n[Other]"}}), EWarning);
+    EXPECT_EQ(ReadText(path), "[Other]\nk=v\n[Recent Files]\n1=/b|0\n2=/a|1\n");
+    ini.ReplaceSection("Recent Files", {});
+    EXPECT_EQ(ReadText(path), "[Other]\nk=v\n");
+}
