@@ -671,7 +671,7 @@ void TCustomADODataSet::InternalOpen()
         store = std::move(pendingStore_);
         pendingStore_.reset();
     } else {
-        if (params_.Count() > 0 && masterLink_.Active()) SetParamsFromMaster();
+        if (params_.Count() > 0 && MasterDataSource()) SetParamsFromMaster();
         store = Fetch();
     }
     AttachStore(store);

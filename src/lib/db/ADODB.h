@@ -246,7 +246,8 @@ public:
     bool Locate(const std::string &keyFields, const Variant &keyValues, TLocateOptions options = 0) override;
     Variant Lookup(const std::string &keyFields, const Variant &keyValues, const std::string &resultFields) override;
     bool CanModify() const override;
-    bool IsSequenced() const override { return true; }
+    // Record numbers are usable whenever the rows are there.
+    bool IsSequenced() const override { return Active(); }
     // The base table of a field ("BASETABLENAME"); empty when unknown.
     std::string BaseTableName(const std::string &fieldName) const;
 
