@@ -1238,7 +1238,16 @@ void TCustomADODataSet::InsertRow()
             }
             sql += " (" + names + ") VALUES (" + marks + ")";
         }
-        connection_->ExecuteStatement(sql, values);
+        if (cols.empty()) {
+            // Jet SQL has no form for a row of defaults: this one goes untranslated.
+            connection_->Open();
+            connection_->Guard([&] {
+                connection_->Database().ExecuteNative(sql);
+                return 0;
+            });
+        } else {
+            connection_->ExecuteStatement(sql, values);
+        }
         rowsAffected_ = 1;
         int64_t rowid = connection_->Database().LastInsertRowId();
         for (const auto &f : Fields())

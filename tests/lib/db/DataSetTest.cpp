@@ -781,6 +781,16 @@ TEST_F(Db, DatabaseDefaultsAndKeysAreReadBackAfterAnInsert)
     EXPECT_EQ(t.FieldByName("ID").AsInteger(), 1);
     EXPECT_EQ(t.FieldByName("Stato").AsInteger(), 7);
     EXPECT_EQ(t.FieldByName("Quando").AsString(), "ieri");
+
+    // A row of defaults only.
+    conn.Database().ExecuteNative("CREATE TABLE D (Codice LONG, Stato INTEGER DEFAULT 3)");
+    TADOTable d;
+    d.SetConnection(&conn);
+    d.SetTableName("D");
+    d.Open();
+    d.Append();
+    d.Post();
+    EXPECT_EQ(Count("SELECT count(*) FROM D WHERE Stato = 3 AND Codice IS NULL"), 1);
 }
 
 TEST_F(Db, TextLongerThanItsColumnIsRefusedCountingCharacters)
