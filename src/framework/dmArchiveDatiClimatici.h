@@ -1,0 +1,28 @@
+#pragma once
+// The climatic-data archive "DatiClimatici.mdb", archive index 1 of every
+// work area. Here only what the work area needs of it: its file, its name and
+// the municipalities tree with its root record; the degree fields and the
+// other rules come with the archive windows.
+
+#include "framework/dmArchiveBase.h"
+
+namespace kelvo::framework {
+
+class TArchiveDatiClimaticiClass : public TArchiveClass {
+public:
+    std::unique_ptr<TArchiveBase> Create(bool isBase) const override;
+    std::string GetFileName() const override { return "DatiClimatici.mdb"; }
+    std::string GetDisplayName() const override { return "Archivio dati climatici"; }
+};
+
+class TArchiveDatiClimatici : public TArchiveBase {
+public:
+    explicit TArchiveDatiClimatici(bool isBase);
+    static const TArchiveDatiClimaticiClass &ClassRef();
+    const TArchiveClass &GetClass() const override { return ClassRef(); }
+
+    // Table "Comuni", root record "Comuni".
+    db::TQXDataSet Comuni;
+};
+
+} // namespace kelvo::framework

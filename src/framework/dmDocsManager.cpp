@@ -1,0 +1,89 @@
+#include "framework/dmDocsManager.h"
+
+#include "framework/PathUtils.h"
+#include "lib/util/Exceptions.h"
+
+#include <atomic>
+#include <mutex>
+
+namespace kelvo::framework {
+
+namespace {
+
+constexpr const char *kUnit = "dmDocsManager";
+
+std::atomic<const TDocumentClass *> programDocumentClass{nullptr};
+
+std::mutex archivesMutex;
+std::array<const TArchiveClass *, 3> programFolderArchives{};
+
+} // namespace
+
+void RegisterProgramDocumentClass(const TDocumentClass *documentClass) { programDocumentClass = documentClass; }
+
+const TDocumentClass *ProgramDocumentClass() { return programDocumentClass; }
+
+void RegisterProgramFolderArchive(TProgramFolderArchive which, const TArchiveClass *archiveClass)
+{
+    std::lock_guard<std::mutex> lock(archivesMutex);
+    programFolderArchives.at(size_t(which)) = archiveClass;
+}
+
+TDocsManager::TDocsManager(const std::string &documentExtension) : TDocsManagerBase(documentExtension) {}
+
+const TArchiveClass *TDocsManager::GetArchiveClass(int index) const
+{
+    switch (index) {
+    case 0: return &TArchiveKelvo::ClassRef();
+    case 1: return &TArchiveDatiClimatici::ClassRef();
+    case 2: return &TArchiveSoggetti::ClassRef();
+    default: return nullptr;
+    }
+}
+
+TArchiveBase *TDocsManager::ProgramFolderArchive(TProgramFolderArchive which)
+{
+    std::unique_ptr<TArchiveBase> &slot = programArchives_.at(size_t(which));
+    if (!slot) {
+        const TArchiveClass *cls;
+        {
+            std::lock_guard<std::mutex> lock(archivesMutex);
+            cls = programFolderArchives.at(size_t(which));
+        }
+        Assert(cls != nullptr, kUnit, "program-folder archive class not registered");
+        std::unique_ptr<TArchiveBase> archive = cls->Create(true);
+        archive->Open(TPathUtils::ApplicationFolder() + "/" + cls->GetFileName());
+        slot = std::move(archive);
+    }
+    return slot.get();
+}
+
+TArchiveBase *TDocsManager::GetArchiveData() { return ProgramFolderArchive(TProgramFolderArchive::Data); }
+
+TArchiveBase *TDocsManager::GetArchiveEmiliaRomagna()
+{
+    return ProgramFolderArchive(TProgramFolderArchive::EmiliaRomagna);
+}
+
+TArchiveBase *TDocsManager::GetArchiveEmiliaRomagna2015()
+{
+    return ProgramFolderArchive(TProgramFolderArchive::EmiliaRomagna2015);
+}
+
+TArchiveKelvo *TDocsManager::GetBaseArchiveKelvo() { return static_cast<TArchiveKelvo *>(GetBaseArchive(0)); }
+
+TArchiveDatiClimatici *TDocsManager::GetBaseArchiveDatiClimatici()
+{
+    return static_cast<TArchiveDatiClimatici *>(GetBaseArchive(1));
+}
+
+TArchiveKelvo *TDocsManager::GetUserArchiveKelvo() { return static_cast<TArchiveKelvo *>(GetUserArchive(0)); }
+
+TArchiveDatiClimatici *TDocsManager::GetUserArchiveDatiClimatici()
+{
+    return static_cast<TArchiveDatiClimatici *>(GetUserArchive(1));
+}
+
+TArchiveSoggetti *TDocsManager::GetUserArchiveSoggetti() { return static_cast<TArchiveSoggetti *>(GetUserArchive(2)); }
+
+} // namespace kelvo::framework
