@@ -1,0 +1,471 @@
+#include "DocsTestSupport.h"
+
+#include "framework/DocumentContainer.h"
+#include "framework/ZipFile.h"
+#include "framework/dmDocsManagerBase.h"
+#include "framework/dmDocumentBase.h"
+#include "lib/db/GenUtilsDB.h"
+#include "lib/db/GenUtilsData.h"
+#include "lib/db/JetImport.h"
+#include "lib/util/DateTime.h"
+#include "lib/util/StrUtils.h"
+
+#include <sys/stat.h>
+
+#include <cmath>
+
+using namespace kelvo;
+using namespace kelvo::framework;
+using namespace kelvo::framework::testing;
+
+namespace {
+
+// A document class that records what the restructure hooks saw.
+class TTestDocumentClass : public TDocumentClass {
+public:
+    std::unique_ptr<TDocumentBase> Create(TDocsManagerBase *owner) const override;
+    void ConvertDatabase(db::TQXConnection &connection, uint16_t oldVersion) const override
+    {
+        convertedFrom.push_back(oldVersion);
+        const std::string side = AttachmentsFolder(connection.FileName());
+        if (dfs::is_directory(side))
+            for (const auto &e : dfs::directory_iterator(side)) attachmentsSeen.push_back(e.path().filename().string());
+    }
+    void UpgradeData(db::SqliteDatabase &oldDb, db::SqliteDatabase &newDb) const override
+    {
+        ++upgrades;
+        if (onUpgrade) onUpgrade(oldDb, newDb);
+    }
+    mutable std::vector<uint16_t> convertedFrom;
+    mutable std::vector<std::string> attachmentsSeen;
+    mutable int upgrades = 0;
+    std::function<void(db::SqliteDatabase &, db::SqliteDatabase &)> onUpgrade;
+};
+
+class TTestDocument : public TDocumentBase {
+public:
+    TTestDocument(TDocsManagerBase *owner, const TDocumentClass &cls) : TDocumentBase(owner), cls_(cls) {}
+    const TDocumentClass &GetClass() const override { return cls_; }
+
+private:
+    const TDocumentClass &cls_;
+};
+
+std::unique_ptr<TDocumentBase> TTestDocumentClass::Create(TDocsManagerBase *owner) const
+{
+    return std::make_unique<TTestDocument>(owner, *this);
+}
+
+// A document database of an older minor version: DatiGenerali without
+// MetodoCalcolo, a tree row and a name longer than the template allows when
+// asked.
+const std::string OldDocumentSql(int minor, const std::string &treeName = "Edificio")
+{
+    return "CREATE TABLE _Versione (MajorVersion INTEGER, MinorVersion INTEGER, CreazioneDa TEXT(255), "
+           "CreazioneData DATETIME, RistruttDa TEXT(255), RistruttData DATETIME);"
+           "INSERT INTO _Versione VALUES (1, " +
+           std::to_string(minor) +
+           ", 'Kelvo.exe 3.0.1', '2020-01-02 03:04:05', NULL, NULL);"
+           "CREATE TABLE Tree (ID INTEGER PRIMARY KEY AUTOINCREMENT, ParentID INTEGER, Posizione INTEGER, "
+           "Tipo INTEGER, Nome TEXT(400) COLLATE JETNOCASE);"
+           "INSERT INTO Tree VALUES (1, NULL, 1, 1, '" +
+           treeName +
+           "');"
+           "CREATE TABLE DatiGenerali (ID LONG PRIMARY KEY);"
+           "INSERT INTO DatiGenerali VALUES (1);";
+}
+
+class DocumentBaseTest : public DocsFolder {
+protected:
+    // An older document with two attachments, one in a subfolder.
+    std::string OldContainer(const std::string &name, int minor, const std::string &treeName = "Edificio")
+    {
+        const std::string database = dir + "/src/old.mdb";
+        dfs::create_directories(dir + "/src");
+        MakeDatabase(database, OldDocumentSql(minor, treeName));
+        PutFile(dir + "/src/pianta.png", "PNG-bytes");
+        PutFile(dir + "/src/relazione.txt", "Relazione tecnica");
+        return MakeContainer(Doc(name), "1." + std::to_string(minor), database,
+                             {dir + "/src/pianta.png", dir + "/src/relazione.txt"});
+    }
+
+    TTestDocumentClass cls;
+};
+
+} // namespace
+
+TEST(DocumentInfo, ValuesLiveUnderContentsAndMissingOnesAreNull)
+{
+    TDocumentInfo info;
+    EXPECT_TRUE(info.GetValue("document", "version").IsNull());
+    info.SetValue("document", "version", "1.24");
+    info.SetValue("document", "creation", "");
+    info.SetValue("document", "creationdate", Variant::FromDateTime(EncodeDate(2024, 3, 5) + EncodeTime(6, 7, 8, 0)));
+    EXPECT_EQ(info.GetValue("document", "version").AsString(), "1.24");
+    EXPECT_TRUE(info.GetValue("document", "creation").IsNull());
+    EXPECT_TRUE(info.GetValue("altro", "version").IsNull());
+
+    const std::string text = info.SaveToText();
+    EXPECT_NE(text.find("<contents><document><version>1.24</version><creation/>"), std::string::npos) << text;
+    EXPECT_EQ(text.find("altro"), std::string::npos) << "reading created an element";
+
+    TDocumentInfo back;
+    back.LoadFromText(text);
+    EXPECT_EQ(back.GetValue("document", "version").AsString(), "1.24");
+    EXPECT_NE(back.GetValue("document", "creationdate").AsString().find("2024-03-05"), std::string::npos);
+    EXPECT_THROW(back.LoadFromText("<contents><document>"), EXMLError);
+}
+
+TEST(DocumentFilters, OpenDialogFilter)
+{
+    const std::string own = "Documenti di Kelvo (*.kvdoc3)|*.kvdoc3";
+    EXPECT_EQ(GetOpenDialogFilter("Documenti di Kelvo", ".kvdoc3"), own);
+
+    TestFilter previous(".kvdoc", "Edificio di Tessaril Kelvo 2", [](const std::string &) { return false; });
+    TestFilter hidden("", "Nascosto", [](const std::string &) { return false; });
+    TestFilter zip(".kvdoc.zip", "Salvataggio di Tessaril Kelvo 2", [](const std::string &) { return false; });
+    ScopedFilter a(previous), b(hidden), c(zip);
+    RegisterDocumentFilter(previous);  // a second registration keeps one entry
+    EXPECT_EQ(GetOpenDialogFilter("Documenti di Kelvo", ".kvdoc3"),
+              "Tutti i documenti (*.kvdoc3;*.kvdoc;*.kvdoc.zip)|*.kvdoc3;*.kvdoc;*.kvdoc.zip|" + own +
+                  "|Edificio di Tessaril Kelvo 2 (*.kvdoc)|*.kvdoc|Salvataggio di Tessaril Kelvo 2 (*.kvdoc.zip)|*.kvdoc.zip");
+}
+
+TEST_F(DocumentBaseTest, NewDocumentHasOneDatiGeneraliRowAndCreationStamps)
+{
+    const TDateTime before = Now();
+    std::string workFile;
+    {
+        TDocumentBase document;
+        document.NewDocument();
+        workFile = document.WorkFileName();
+        EXPECT_EQ(dfs::path(workFile).parent_path().string(), TPathUtils::WorkFilesFolder());
+        EXPECT_TRUE(document.FileName().empty());
+
+        db::ResultSet rows = document.Connection.Query("SELECT ID FROM DatiGenerali");
+        ASSERT_EQ(rows.rows.size(), 1u);
+        EXPECT_EQ(rows.rows[0][0].AsInteger(), 1);
+        EXPECT_EQ(document.DatiGenerali.RecordCount(), 1);
+
+        db::ResultSet stamp = document.Connection.Query("SELECT CreazioneDa, CreazioneData, RistruttDa FROM _Versione");
+        ASSERT_EQ(stamp.rows.size(), 1u);
+        EXPECT_EQ(stamp.rows[0][0].AsString(), ProgramStampText());
+        EXPECT_TRUE(StartsWith(ProgramStampText(), "test_framework "));
+        EXPECT_GE(stamp.rows[0][1].AsDateTime(), before - 1.0 / 86400);
+        EXPECT_LE(stamp.rows[0][1].AsDateTime(), Now() + 1.0 / 86400);
+        EXPECT_TRUE(stamp.rows[0][2].IsNull());
+
+        // EnsureDatiGenerali never adds a second row.
+        document.EnsureDatiGenerali();
+        EXPECT_EQ(document.Connection.Query("SELECT ID FROM DatiGenerali").rows.size(), 1u);
+        document.AddAttachment("/elsewhere/foto.png");
+        EXPECT_TRUE(dfs::is_directory(document.GetAttachmentsPath()));
+    }
+    EXPECT_FALSE(dfs::exists(workFile)) << "the working copy outlived its document";
+    EXPECT_TRUE(WorkFiles().empty());
+}
+
+TEST_F(DocumentBaseTest, NewDocumentWithoutTemplateLeavesNothing)
+{
+    dfs::remove(Template());
+    TDocumentBase document;
+    EXPECT_ANY_THROW(document.NewDocument());
+    EXPECT_TRUE(document.WorkFileName().empty());
+    EXPECT_TRUE(WorkFiles().empty());
+}
+
+TEST_F(DocumentBaseTest, SaveAndPrepareAgainKeepDataAttachmentsAndDescriptor)
+{
+    const std::string file = Doc("Casa.kvdoc3");
+    {
+        TDocumentBase document;
+        document.NewDocument();
+        document.DatiGenerali.Edit();
+        document.DatiGenerali.FieldByName("MetodoCalcolo").SetAsInteger(5);
+        document.DatiGenerali.Post();
+        EXPECT_TRUE(document.IsModified());
+        PutFile(document.AddAttachment("foto.png"), "foto");
+        PutFile(document.AddAttachment("/altrove/foto.png"), "foto");  // the same path once
+        EXPECT_EQ(document.Attachments().Count(), 1);
+
+        EXPECT_TRUE(document.SaveAs(file).empty());
+        EXPECT_EQ(document.FileName(), file);
+        EXPECT_FALSE(document.IsModified());
+        EXPECT_TRUE(IsFileInUse(file)) << "an open document holds its file";
+
+        // An attachment gone from disk is left out and reported, and stays listed.
+        PutFile(document.AddAttachment("perso.pdf"), "x");
+        dfs::remove(document.GetAttachmentsPath() + "perso.pdf");
+        std::vector<std::string> missing = document.SaveAs(file);
+        ASSERT_EQ(missing.size(), 1u);
+        EXPECT_EQ(ExtractFileName(missing[0]), "perso.pdf");
+        EXPECT_EQ(document.Attachments().Count(), 2);
+        EXPECT_TRUE(IsFileInUse(file)) << "the lock follows the saved file";
+    }
+    EXPECT_FALSE(IsFileInUse(file));
+
+    std::optional<std::string> xml = ReadDocumentInfo(file);
+    ASSERT_TRUE(xml);
+    TDocumentInfo info;
+    info.LoadFromText(*xml);
+    EXPECT_EQ(info.GetValue("document", "version").AsString(), "1.24");
+    EXPECT_EQ(info.GetValue("document", "creation").AsString(), ProgramStampText());
+    EXPECT_FALSE(info.GetValue("document", "creationdate").IsNull());
+    EXPECT_TRUE(info.GetValue("document", "conversion").IsNull());
+
+    uint16_t version = 0;
+    EXPECT_FALSE(cls.NeedsConversion(file, version));
+    EXPECT_EQ(version, ProgramVersion());
+
+    std::vector<std::string> attachments;
+    TPrepareInfo prepared;
+    const std::string workFile = cls.PrepareWorkFile(file, false, &attachments, false, &prepared);
+    EXPECT_FALSE(prepared.Converted);
+    ASSERT_EQ(attachments.size(), 1u);
+    EXPECT_EQ(attachments[0], AttachmentsFolder(workFile) + "foto.png");
+    EXPECT_EQ(FileBytes(attachments[0]), "foto");
+    EXPECT_EQ(QueryDb(workFile, "SELECT MetodoCalcolo FROM DatiGenerali").rows[0][0].AsInteger(), 5);
+    EXPECT_EQ(cls.upgrades, 0);
+    dfs::remove(workFile);
+    dfs::remove_all(AttachmentsFolder(workFile));
+    EXPECT_TRUE(WorkFiles().empty());
+}
+
+TEST_F(DocumentBaseTest, NeedsConversionByTheDescriptorsVersion)
+{
+    const std::string database = TemplateCopy(dir + "/src/db.mdb", ProgramVersion());
+    struct Case {
+        const char *version;
+        bool needs;
+        uint16_t parsed;
+    };
+    const Case cases[] = {{"1.3", true, 259}, {"1.24", false, 280}, {"0.9", true, 9}, {"", true, 0}};
+    for (const Case &c : cases) {
+        const std::string file = MakeContainer(Doc("v.kvdoc3"), c.version, database);
+        uint16_t version = 1;
+        EXPECT_EQ(cls.NeedsConversion(file, version), c.needs) << c.version;
+        EXPECT_EQ(version, c.parsed) << c.version;
+    }
+
+    // Not a container at all: to be converted (offered to the filters), version 0.
+    PutFile(Doc("testo.kvdoc3"), "solo testo");
+    uint16_t version = 1;
+    EXPECT_TRUE(cls.NeedsConversion(Doc("testo.kvdoc3"), version));
+    EXPECT_EQ(version, 0);
+}
+
+TEST_F(DocumentBaseTest, NewerDocumentIsRefusedNamingBothVersions)
+{
+    const std::string expected =
+        "Il documento ha una struttura più recente rispetto a quella gestita dal programma.\r\n"
+        "È necessario pertanto aggiornare il programma per poter aprire il documento.\r\n"
+        "Contattare l'assistenza tecnica Tessaril per ulteriori dettagli.\r\n\r\n"
+        "Versione documento: 1.30\r\nVersione gestita dal programma: 1.24";
+
+    // By the descriptor, before anything is extracted.
+    const std::string newer = TemplateCopy(dir + "/src/newer.mdb", 0x011E);
+    const std::string byDescriptor = MakeContainer(Doc("a.kvdoc3"), "1.30", newer);
+    uint16_t version = 0;
+    EXPECT_EQ(WarningOf([&] { cls.NeedsConversion(byDescriptor, version); }), expected);
+
+    // By the database, when the descriptor says less.
+    const std::string byDatabase = MakeContainer(Doc("b.kvdoc3"), "1.24", newer, {Template()});
+    std::vector<std::string> attachments;
+    EXPECT_EQ(WarningOf([&] { cls.PrepareWorkFile(byDatabase, false, &attachments); }), expected);
+    EXPECT_TRUE(attachments.empty());
+    EXPECT_TRUE(WorkFiles().empty()) << "the extracted copy and its attachments stay behind";
+}
+
+TEST_F(DocumentBaseTest, OlderMinorVersionIsRebuiltKeepingItsAttachments)
+{
+    const std::string file = OldContainer("Vecchia.kvdoc3", 20);
+    const std::string before = FileBytes(file);
+    uint16_t version = 0;
+    ASSERT_TRUE(cls.NeedsConversion(file, version));
+
+    std::vector<std::string> attachments{"resta solo se l'estrazione fallisce"};
+    TPrepareInfo info;
+    const std::string workFile = cls.PrepareWorkFile(file, false, &attachments, false, &info);
+    EXPECT_TRUE(info.Converted);
+    EXPECT_TRUE(info.Report.Empty()) << info.Report.Text();
+    EXPECT_EQ(FileBytes(file), before) << "opening changed the document file";
+
+    // The new structure, the old data, the program's version, both stamps.
+    EXPECT_EQ(db::ReadDatabaseVersion(workFile, ""), ProgramVersion());
+    db::ResultSet general = QueryDb(workFile, "SELECT ID, MetodoCalcolo FROM DatiGenerali");
+    ASSERT_EQ(general.rows.size(), 1u);
+    EXPECT_TRUE(general.rows[0][1].IsNull());
+    EXPECT_EQ(QueryDb(workFile, "SELECT Nome FROM Tree").rows[0][0].AsString(), "Edificio");
+    db::ResultSet stamps = QueryDb(workFile, "SELECT CreazioneDa, RistruttDa FROM _Versione");
+    EXPECT_EQ(stamps.rows[0][0].AsString(), "Kelvo.exe 3.0.1");
+    EXPECT_EQ(stamps.rows[0][1].AsString(), ProgramStampText());
+
+    // The hooks ran once, with the attachments beside the new database.
+    EXPECT_EQ(cls.upgrades, 1);
+    ASSERT_EQ(cls.convertedFrom.size(), 1u);
+    EXPECT_EQ(cls.convertedFrom[0], 0x0114);
+    std::sort(cls.attachmentsSeen.begin(), cls.attachmentsSeen.end());
+    EXPECT_EQ(cls.attachmentsSeen, (std::vector<std::string>{"pianta.png", "relazione.txt"}));
+
+    // The attachments follow the working copy, byte for byte.
+    ASSERT_EQ(attachments.size(), 2u);
+    EXPECT_EQ(attachments[0], AttachmentsFolder(workFile) + "pianta.png");
+    EXPECT_EQ(FileBytes(attachments[0]), "PNG-bytes");
+    EXPECT_EQ(FileBytes(attachments[1]), "Relazione tecnica");
+    const std::string stem = dfs::path(workFile).stem().string();
+    EXPECT_EQ(WorkFiles(), (std::vector<std::string>{stem, stem + ".tmp"})) << "temporary files left behind";
+}
+
+TEST_F(DocumentBaseTest, EqualVersionsWithForceRestructureStillRebuild)
+{
+    const std::string file = MakeContainer(Doc("Pari.kvdoc3"), "1.24", TemplateCopy(dir + "/src/db.mdb", ProgramVersion()));
+    TPrepareInfo info;
+    const std::string workFile = cls.PrepareWorkFile(file, true, nullptr, false, &info);
+    EXPECT_TRUE(info.Converted);
+    EXPECT_EQ(cls.upgrades, 1);
+    EXPECT_EQ(QueryDb(workFile, "SELECT RistruttDa FROM _Versione").rows[0][0].AsString(), ProgramStampText());
+}
+
+TEST_F(DocumentBaseTest, AFailedMoveOfTheSideFolderFailsTheRebuild)
+{
+    const std::string file = OldContainer("Vecchia.kvdoc3", 20);
+    const std::string before = FileBytes(file);
+    // Something already sits where the new side folder must go.
+    cls.onUpgrade = [](db::SqliteDatabase &, db::SqliteDatabase &newDb) {
+        PutFile(ExcludeTrailingPathDelimiter(AttachmentsFolder(newDb.Path())), "in the way");
+    };
+    std::vector<std::string> attachments;
+    EXPECT_THROW(cls.PrepareWorkFile(file, false, &attachments), EInOutError);
+    EXPECT_TRUE(attachments.empty());
+    EXPECT_TRUE(cls.convertedFrom.empty()) << "the hooks ran without their attachments";
+    EXPECT_EQ(FileBytes(file), before);
+    EXPECT_TRUE(WorkFiles().empty()) << "temporary files left behind";
+}
+
+TEST_F(DocumentBaseTest, ARebuildThatLosesDataKeepsTheContainerAsItWas)
+{
+    const std::string longName(300, 'x');
+    const std::string file = OldContainer("Lunga.kvdoc3", 20, longName);
+    const std::string before = FileBytes(file);
+    TPrepareInfo info;
+    const std::string workFile = cls.PrepareWorkFile(file, false, nullptr, false, &info);
+    ASSERT_FALSE(info.Report.Empty());
+    EXPECT_EQ(info.Report.Entries[0].Kind, db::TRestructureLoss::ValueCut);
+    EXPECT_EQ(info.Report.PreviousFile, file + ".bak");
+    EXPECT_EQ(FileBytes(file + ".bak"), before);
+    EXPECT_EQ(Utf8Length(QueryDb(workFile, "SELECT Nome FROM Tree").rows[0][0].AsString()), 255);
+
+    // A second time the copy takes the next free name.
+    TPrepareInfo again;
+    cls.PrepareWorkFile(file, false, nullptr, false, &again);
+    EXPECT_EQ(again.Report.PreviousFile, file + ".1.bak");
+    EXPECT_EQ(FileBytes(file + ".bak"), before);
+
+    const std::string message = RestructureLossMessage("Lunga.kvdoc3", info.Report);
+    EXPECT_NE(message.find("Tabella \"Tree\""), std::string::npos) << message;
+    EXPECT_NE(message.find(file + ".bak"), std::string::npos) << message;
+}
+
+TEST_F(DocumentBaseTest, OlderMajorVersionsAndForeignFilesGoToTheFilters)
+{
+    TestFilter refuses(".kvdoc", "Kelvo 2", [](const std::string &) { return false; });
+    TestFilter accepts(".kvdoc.zip", "Kelvo 2 zip", [](const std::string &path) {
+        return FileBytes(path).find("ACCETTA") != std::string::npos || db::IsSqliteDatabaseFile(path);
+    });
+
+    // An older major version: the extracted database is offered.
+    const std::string old = TemplateCopy(dir + "/src/old.mdb", 0x0010);
+    const std::string container = MakeContainer(Doc("Kelvo2.kvdoc3"), "0.16", old);
+    {
+        ScopedFilter a(refuses), b(accepts);
+        TPrepareInfo info;
+        const std::string workFile = cls.PrepareWorkFile(container, false, nullptr, false, &info);
+        EXPECT_TRUE(info.Converted);
+        ASSERT_EQ(refuses.offered.size(), 1u);
+        EXPECT_NE(refuses.offered[0], container) << "the extracted database goes to the filters";
+        EXPECT_EQ(refuses.offered, accepts.offered);
+        EXPECT_EQ(accepts.offeredEmpty, (std::vector<bool>{true}));
+        EXPECT_EQ(QueryDb(workFile, "SELECT MetodoCalcolo FROM DatiGenerali").rows[0][0].AsInteger(), 7);
+        EXPECT_EQ(QueryDb(workFile, "SELECT RistruttDa FROM _Versione").rows[0][0].AsString(), ProgramStampText());
+    }
+
+    // A file that is not a container: offered as it is.
+    PutFile(Doc("Estero.kvdoc"), "ACCETTA");
+    {
+        ScopedFilter b(accepts);
+        accepts.offered.clear();
+        cls.PrepareWorkFile(Doc("Estero.kvdoc"), false, nullptr);
+        EXPECT_EQ(accepts.offered, (std::vector<std::string>{Doc("Estero.kvdoc")}));
+    }
+
+    // None accepts: the warning names the document, without its folder.
+    for (const auto &[file, name] : {std::pair{container, std::string("Kelvo2.kvdoc3")}, {Doc("Estero.kvdoc"), "Estero.kvdoc"}}) {
+        ScopedFilter a(refuses);
+        EXPECT_EQ(WarningOf([&] { cls.PrepareWorkFile(file, false, nullptr); }), "Documento \"" + name + "\" non valido");
+    }
+    // Only the two accepted working copies remain.
+    EXPECT_EQ(WorkFiles().size(), 2u);
+}
+
+TEST_F(DocumentBaseTest, AJetDatabaseInAContainerIsConverted)
+{
+    const std::string jet = std::string(KELVO_SHARED_DATA_DIR) + "/jet/DateTestDatabase.mdb";
+    const std::string container = MakeContainer(Doc("Jet.kvdoc3"), "1.24", jet);
+    int rows = -1;
+    TestFilter fromJet("", "Jet", [&](const std::string &path) {
+        if (!db::IsSqliteDatabaseFile(path)) return false;
+        rows = int(QueryDb(path, "SELECT * FROM DateTest").rows.size());
+        return true;
+    });
+    ScopedFilter f(fromJet);
+    TPrepareInfo info;
+    const std::string workFile = cls.PrepareWorkFile(container, false, nullptr, false, &info);
+    EXPECT_TRUE(info.Converted);
+    EXPECT_GT(rows, 0) << "the filter did not get the converted tables";
+    EXPECT_TRUE(db::IsSqliteDatabaseFile(workFile));
+}
+
+TEST_F(DocumentBaseTest, ConvertDocumentFileRewritesInPlace)
+{
+    const std::string file = OldContainer("Vecchia.kvdoc3", 20);
+    db::TRestructureReport report = cls.ConvertDocumentFile(file, file);
+    EXPECT_TRUE(report.Empty());
+    uint16_t version = 0;
+    EXPECT_FALSE(cls.NeedsConversion(file, version));
+    EXPECT_EQ(version, ProgramVersion());
+
+    TZipDecompressor zip(file);
+    std::vector<std::string> names;
+    for (int i = 0; i < zip.GetCount(); ++i) names.push_back(zip.GetName(i));
+    EXPECT_EQ(names, (std::vector<std::string>{"contents.xml", "document.mdb", "pianta.png", "relazione.txt"}));
+    EXPECT_TRUE(WorkFiles().empty());
+}
+
+TEST_F(DocumentBaseTest, ASurvivingWorkingCopyIsBoundWithItsAttachments)
+{
+    const std::string workFile = TemplateCopy(TPathUtils::WorkFilesFolder() + "/tmpabc.tmp", ProgramVersion());
+    PutFile(AttachmentsFolder(workFile) + "b.png", "b");
+    PutFile(AttachmentsFolder(workFile) + "a.pdf", "a");
+    {
+        TDocumentBase document;
+        document.OpenWorkDatabase(workFile);
+        EXPECT_FALSE(document.DatiGenerali.Active());
+        EXPECT_EQ(document.Attachments().Paths(),
+                  (std::vector<std::string>{AttachmentsFolder(workFile) + "a.pdf", AttachmentsFolder(workFile) + "b.png"}));
+        EXPECT_TRUE(IsFileInUse(workFile)) << "a working copy in use is held";
+        document.ReleaseWorkFile();
+        EXPECT_TRUE(document.WorkFileName().empty());
+    }
+    EXPECT_TRUE(dfs::exists(workFile)) << "a released copy must survive its document";
+    EXPECT_TRUE(dfs::exists(AttachmentsFolder(workFile) + "a.pdf"));
+}
+
+TEST_F(DocumentBaseTest, CopyTemplateOverwritesAndMakesWritable)
+{
+    const std::string target = dir + "/copia.mdb";
+    PutFile(target, "vecchio");
+    ::chmod(target.c_str(), 0444);
+    TDocumentClass::CopyTemplate(Template(), target);
+    EXPECT_EQ(FileBytes(target), FileBytes(Template()));
+    EXPECT_NE(dfs::status(target).permissions() & dfs::perms::owner_write, dfs::perms::none);
+}
