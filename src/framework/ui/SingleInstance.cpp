@@ -1,0 +1,161 @@
+#include "framework/ui/SingleInstance.h"
+
+#include <QDataStream>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocalSocket>
+#include <QStandardPaths>
+
+namespace kelvo::framework::ui {
+
+namespace {
+
+constexpr int kTimeoutMs = 3000;
+
+QString LockFileOf(const QString &dir, const QString &name) { return dir + "/" + name + ".lock"; }
+
+} // namespace
+
+QString InstanceRuntimeDir()
+{
+    QString dir = qEnvironmentVariable("KELVO_RUNTIME_DIR");
+    if (dir.isEmpty())
+        dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (dir.isEmpty())
+        dir = QDir::tempPath();
+    QDir().mkpath(dir);
+    return dir;
+}
+
+bool IsLockHeld(const QString &runtimeDir, const QString &name)
+{
+    QLockFile probe(LockFileOf(runtimeDir, name));
+    probe.setStaleLockTime(0);  // only a dead owner makes a lock stale
+    if (probe.tryLock(0)) {
+        probe.unlock();
+        return false;
+    }
+    return probe.error() == QLockFile::LockFailedError;
+}
+
+TSingleInstance::TSingleInstance(const QString &instanceName, const QString &runtimeDir, QObject *parent)
+    : QObject(parent), instanceName_(instanceName), runtimeDir_(runtimeDir)
+{
+}
+
+TSingleInstance::~TSingleInstance()
+{
+    if (server_)
+        server_->close();
+}
+
+QString TSingleInstance::LockPath() const { return LockFileOf(runtimeDir_, instanceName_); }
+QString TSingleInstance::SocketPath() const { return runtimeDir_ + "/" + instanceName_; }
+
+bool TSingleInstance::Check(const QStringList &arguments)
+{
+    auto lock = std::make_unique<QLockFile>(LockPath());
+    lock->setStaleLockTime(0);
+    if (lock->tryLock(0)) {
+        // The socket of a process that died is left behind; the lock says
+        // nobody owns it any more.
+        QLocalServer::removeServer(SocketPath());
+        auto server = std::make_unique<QLocalServer>();
+        server->setSocketOptions(QLocalServer::UserAccessOption);
+        if (!server->listen(SocketPath()))
+            return false;
+        connect(server.get(), &QLocalServer::newConnection, this, &TSingleInstance::Accept);
+        lock_ = std::move(lock);
+        server_ = std::move(server);
+        return true;
+    }
+    if (lock->error() != QLockFile::LockFailedError)
+        return false;  // the lock cannot be made: end silently
+    if (IsLockHeld(runtimeDir_, SetupLockName)) {
+        if (ShowInfo)
+            ShowInfo(QString::fromUtf8(SetupRunningMessage));
+        return false;
+    }
+    Send(instanceName_, runtimeDir_, Message::Open, arguments.isEmpty() ? QStringList {QString()} : arguments);
+    return false;
+}
+
+bool TSingleInstance::Send(const QString &instanceName, const QString &runtimeDir, Message kind,
+                           const QStringList &texts)
+{
+    QLocalSocket socket;
+    socket.connectToServer(runtimeDir + "/" + instanceName);
+    if (!socket.waitForConnected(kTimeoutMs))
+        return false;
+    QByteArray block;
+    QDataStream out(&block, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_0);
+    for (const QString &text : texts)
+        out << quint8(kind) << text;
+    socket.write(block);
+    bool ok = socket.waitForBytesWritten(kTimeoutMs);
+    socket.disconnectFromServer();
+    if (socket.state() != QLocalSocket::UnconnectedState)
+        socket.waitForDisconnected(kTimeoutMs);
+    return ok;
+}
+
+void TSingleInstance::Accept()
+{
+    while (QLocalSocket *socket = server_->nextPendingConnection()) {
+        auto buffer = std::make_shared<QByteArray>();
+        auto read = [this, socket, buffer] {
+            buffer->append(socket->readAll());
+            // Whole messages only; a partial one waits for the rest.
+            for (;;) {
+                QDataStream in(*buffer);
+                in.setVersion(QDataStream::Qt_6_0);
+                in.startTransaction();
+                quint8 kind = 0;
+                QString text;
+                in >> kind >> text;
+                if (!in.commitTransaction())
+                    break;
+                buffer->remove(0, int(in.device()->pos()));
+                Dispatch(Message(kind), text);
+            }
+        };
+        connect(socket, &QLocalSocket::readyRead, this, read);
+        connect(socket, &QLocalSocket::disconnected, this, [socket, read] {
+            read();
+            socket->deleteLater();
+        });
+        if (socket->bytesAvailable() > 0)
+            read();
+    }
+}
+
+bool TSingleInstance::IsCommandLineSwitch(const QString &argument)
+{
+    if (argument.startsWith('-'))
+        return true;
+    return argument.startsWith('/') && argument.indexOf('/', 1) < 0 && !QFileInfo::exists(argument);
+}
+
+void TSingleInstance::Dispatch(Message kind, const QString &text)
+{
+    switch (kind) {
+    case Message::Open:
+        if (!text.isEmpty()) {
+            if (IsCommandLineSwitch(text))
+                HandleCommandLineSwitch(text);
+            else
+                emit OpenRequested(text);
+        }
+        emit BringToFrontRequested();
+        break;
+    case Message::ColorSchemeChanged:
+        emit ColorSchemeChanged();
+        break;
+    case Message::CloseApplication:
+        emit CloseApplicationRequested();
+        break;
+    }
+}
+
+} // namespace kelvo::framework::ui

@@ -1,0 +1,87 @@
+#pragma once
+// The single-instance rule: one Kelvo per major version and user session.
+//
+// The instance name ("Tessaril.Kelvo.3") names a lock file and a local
+// socket in the runtime folder. The first process holds the lock and
+// listens; a later start hands each of its arguments over the socket, in
+// order, and ends. The installer's lock "Tessaril.Setup" is a lock file of
+// the same kind: while it is held a second start forwards nothing.
+
+#include <QLocalServer>
+#include <QLockFile>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+namespace kelvo::framework::ui {
+
+// The folder of the locks and sockets: KELVO_RUNTIME_DIR when set, else the
+// user's runtime folder, else the temporary folder.
+QString InstanceRuntimeDir();
+
+class TSingleInstance : public QObject {
+    Q_OBJECT
+public:
+    // What travels over the socket.
+    enum class Message : quint8 { Open = 1, ColorSchemeChanged = 2, CloseApplication = 3 };
+
+    static constexpr const char *SetupLockName = "Tessaril.Setup";
+    static constexpr const char *SetupRunningMessage =
+        "Il programma non può essere avviato quando c'è un setup un corso !";
+
+    explicit TSingleInstance(const QString &instanceName, const QString &runtimeDir = InstanceRuntimeDir(),
+                             QObject *parent = nullptr);
+    ~TSingleInstance() override;
+
+    // True: this process is the first and listens from now on. False: it must
+    // end; the arguments went to the running instance (each in its own
+    // message, in order; one empty message when there are none), or, while
+    // a setup runs, ShowInfo received the message and nothing was sent.
+    bool Check(const QStringList &arguments);
+
+    // Sends a message to the instance of the given name; False when none
+    // listens.
+    static bool Send(const QString &instanceName, const QString &runtimeDir, Message kind,
+                     const QStringList &texts);
+
+    const QString &InstanceName() const { return instanceName_; }
+    bool IsListening() const { return server_ && server_->isListening(); }
+    QString LockPath() const;
+    QString SocketPath() const;
+
+    // Shows the information box of a blocked start; the windows set it.
+    std::function<void(const QString &)> ShowInfo;
+
+    // A switch is an argument beginning with "-", or with "/" when it is not
+    // a path: on this system absolute paths begin with "/" too, so "/x" is a
+    // switch while "/home/u/a.kvdoc3" and an existing "/a.kvdoc3" are paths.
+    static bool IsCommandLineSwitch(const QString &argument);
+    // A switch: nothing to do in this program.
+    virtual void HandleCommandLineSwitch(const QString &) {}
+
+signals:
+    // One argument from a later start, empty when it came with none. Switches
+    // never get here.
+    void OpenRequested(const QString &fileName);
+    // After every open request: bring the current document window forward.
+    void BringToFrontRequested();
+    void ColorSchemeChanged();
+    void CloseApplicationRequested();
+
+private:
+    void Accept();
+    void Dispatch(Message kind, const QString &text);
+
+    QString instanceName_;
+    QString runtimeDir_;
+    std::unique_ptr<QLockFile> lock_;
+    std::unique_ptr<QLocalServer> server_;
+};
+
+// True when a lock file of the given name is held by a live process.
+bool IsLockHeld(const QString &runtimeDir, const QString &name);
+
+} // namespace kelvo::framework::ui
