@@ -84,6 +84,19 @@ TField::TField(TDataSet &dataSet, std::string fieldName, FieldType dataType, int
 {
 }
 
+TField::~TField()
+{
+    if (lookupDataSet_) EraseValue(lookupDataSet_->lookupUsers_, this);
+}
+
+void TField::SetLookupDataSet(TDataSet *dataSet)
+{
+    if (dataSet == lookupDataSet_) return;
+    if (lookupDataSet_) EraseValue(lookupDataSet_->lookupUsers_, this);
+    lookupDataSet_ = dataSet;
+    if (lookupDataSet_) lookupDataSet_->lookupUsers_.push_back(this);
+}
+
 int TField::Index() const { return dataSet_->fields_.IndexOf(this); }
 
 void TField::SetBaseTable(std::string table, std::string column)
@@ -510,6 +523,9 @@ TDataSet::~TDataSet()
     state_ = dsInactive;
     editing_ = false;
     while (!dataSources_.empty()) RemoveDataSource(dataSources_.back());
+    // Look-up fields of other datasets stop reading from this one.
+    for (TField *f : lookupUsers_) f->lookupDataSet_ = nullptr;
+    lookupUsers_.clear();
 }
 
 void TDataSet::CloseForDestroy()
@@ -612,6 +628,7 @@ TField &TDataSet::CreateField(const std::string &name, FieldType type, int size,
 void TDataSet::DestroyField(TField &field)
 {
     if (Active() || state_ == dsOpening) DatabaseError(SDataSetOpen);
+    ForgetFieldsInMasterLinks();
     auto &items = fields_.items_;
     items.erase(std::remove_if(items.begin(), items.end(), [&](const auto &p) { return p.get() == &field; }),
                 items.end());
@@ -655,8 +672,16 @@ void TDataSet::BindFields()
     items.insert(at, std::make_move_iterator(dynamic.begin()), std::make_move_iterator(dynamic.end()));
 }
 
+void TDataSet::ForgetFieldsInMasterLinks()
+{
+    for (TDataSource *src : dataSources_)
+        for (TDataLink *link : src->DataLinks())
+            if (auto *m = dynamic_cast<TMasterDataLink *>(link)) m->ForgetFields();
+}
+
 void TDataSet::DestroyDynamicFields()
 {
+    ForgetFieldsInMasterLinks();
     auto &items = fields_.items_;
     items.erase(std::remove_if(items.begin(), items.end(), [](const auto &f) { return !f->persistent_; }), items.end());
     for (auto &f : items) {

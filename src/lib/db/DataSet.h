@@ -85,7 +85,7 @@ public:
     TField(TDataSet &dataSet, std::string fieldName, FieldType dataType, int size, TFieldKind kind);
     TField(const TField &) = delete;
     TField &operator=(const TField &) = delete;
-    virtual ~TField() = default;
+    virtual ~TField();
 
     TDataSet &DataSet() const { return *dataSet_; }
     const std::string &FieldName() const { return fieldName_; }
@@ -162,7 +162,8 @@ public:
     // Look-up fields: the value is LookupResultField of the LookupDataSet row
     // whose LookupKeyFields equal this dataset's KeyFields ("A;B" lists).
     TDataSet *LookupDataSet() const { return lookupDataSet_; }
-    void SetLookupDataSet(TDataSet *dataSet) { lookupDataSet_ = dataSet; }
+    // The look-up dataset forgets the field when either goes away first.
+    void SetLookupDataSet(TDataSet *dataSet);
     const std::string &KeyFields() const { return keyFields_; }
     void SetKeyFields(std::string names) { keyFields_ = std::move(names); }
     const std::string &LookupKeyFields() const { return lookupKeyFields_; }
@@ -409,6 +410,10 @@ protected:
     virtual std::string EffectiveFieldNames() const { return fieldNames_; }
 
 private:
+    friend class TDataSet;
+    // The master's fields are about to be destroyed while its links are not
+    // told (controls disabled): no pointer to them may outlive them.
+    void ForgetFields() { fields_.clear(); }
     TDataSet &detail_;
     std::string fieldNames_;
     std::vector<TField *> fields_;
@@ -685,6 +690,7 @@ private:
     void DoInsert(bool append);
     void AddDataSource(TDataSource *ds);
     void RemoveDataSource(TDataSource *ds);
+    void ForgetFieldsInMasterLinks();
 
     std::string name_;
     TDataSetState state_ = dsInactive;
@@ -702,6 +708,7 @@ private:
     std::vector<Variant> editBuf_, oldBuf_, calcBuf_;
     std::vector<bool> assigned_;
     std::vector<TDataSource *> dataSources_;
+    std::vector<TField *> lookupUsers_;  // fields of any dataset whose LookupDataSet is this one
     std::string filter_;
     bool filtered_ = false;
 };

@@ -62,7 +62,9 @@ uint16_t ReadDatabaseVersion(const std::string &fileName, const std::string &pas
         db.Open(fileName, true, false);
         if (!db.TableExists("_Versione")) return 0;
         ResultSet rs = db.Query("SELECT MajorVersion, MinorVersion FROM _Versione");
-        if (rs.rows.empty()) throw Damaged(fileName);
+        // An empty table reads as Null values, that is version 0, as a row
+        // of Nulls does: only a missing column makes the file unreadable.
+        if (rs.rows.empty()) return 0;
         int major = rs.rows[0][0].AsInteger(), minor = rs.rows[0][1].AsInteger();
         return uint16_t(((major << 8) | minor) & 0xFFFF);
     } catch (const EWarning &) {

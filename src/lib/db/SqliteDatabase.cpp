@@ -96,6 +96,9 @@ void SqliteDatabase::Open(const std::string &path, bool readOnly, bool create)
     }
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, 2000);
+    // Names reach SQLite double-quoted; without this a misspelt column would
+    // silently become a text constant instead of an error.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     // Reading the schema now tells at once whether the file is a database at all.
     rc = sqlite3_exec(db_, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {

@@ -45,6 +45,8 @@ TEST_F(DbFiles, ReadDatabaseVersion)
     std::string v = MakeDb("v.mdb", "CREATE TABLE _Versione (MajorVersion INTEGER, MinorVersion INTEGER);"
                                     "INSERT INTO _Versione VALUES (3, 16)");
     EXPECT_EQ(ReadDatabaseVersion(v, "pwd"), 0x0310);
+    // An empty table reads as version 0, like a missing one.
+    EXPECT_EQ(ReadDatabaseVersion(MakeDb("empty.mdb", "CREATE TABLE _Versione (MajorVersion INTEGER, MinorVersion INTEGER)"), ""), 0);
 
     std::string garbage = dir + "/Edificio.mdb";
     std::ofstream(garbage) << std::string(4096, 'x');
