@@ -27,7 +27,9 @@ void TArchiveSoggettiClass::UpgradeData(db::SqliteDatabase &oldDatabase, db::Sql
                             "Left(Trim(CognomeSoggetto)+\" \"+Trim(NomeSoggetto), 200))) "
                             "WHERE Len(RagioneSociale) = 0 OR RagioneSociale IS NULL");
     }
-    if (version < 259) {
+    // An old file without the table (damaged, or not a persons archive) has
+    // nothing to split.
+    if (version < 259 && oldDatabase.TableExists(kTable)) {
         db::ResultSet rows =
             oldDatabase.Query(std::string("SELECT ID, CognomeSoggetto, RagioneSociale FROM ") + kTable);
         for (const auto &row : rows.rows) {

@@ -109,9 +109,10 @@ void TRecentFiles::Load(const char *section, std::vector<Entry> &list)
 
 void TRecentFiles::SaveList(const char *section, const std::vector<Entry> &list)
 {
-    ini_->EraseSection(section);
+    std::vector<std::pair<std::string, std::string>> values;
     for (size_t i = 0; i < list.size(); ++i)
-        ini_->WriteString(section, std::to_string(i + 1), list[i].Path + "|" + (list[i].Included ? "1" : "0"));
+        values.emplace_back(std::to_string(i + 1), list[i].Path + "|" + (list[i].Included ? "1" : "0"));
+    ini_->ReplaceSection(section, values);
 }
 
 void TRecentFiles::Save()

@@ -1,0 +1,642 @@
+#include "DocsTestSupport.h"
+
+#include "framework/InfoProgrammi.h"
+#include "framework/dmDocsManager.h"
+#include "lib/db/GenUtilsDB.h"
+#include "lib/db/JetImport.h"
+#include "lib/util/StrUtils.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <map>
+
+using namespace kelvo;
+using namespace kelvo::framework;
+using namespace kelvo::framework::testing;
+
+namespace {
+
+class DocsManagerTest : public DocsFolder {
+protected:
+    void SetUp() override
+    {
+        DocsFolder::SetUp();
+        RegisterProgramDocumentClass(&TDocumentBase::ClassRef());
+        dfs::create_directories(dir + "/config");
+        ini = dir + "/config/settings.ini";
+        area = dir + "/area";
+        manager = MakeManager();
+    }
+    void TearDown() override
+    {
+        manager.reset();
+        RegisterProgramDocumentClass(nullptr);
+        DocsFolder::TearDown();
+    }
+
+    std::unique_ptr<TDocsManager> MakeManager()
+    {
+        auto m = std::make_unique<TDocsManager>();
+        m->OpenRecentFiles(ini, 100);
+        m->SetMaxBackupFiles(10);
+        m->OnWarning = [this](const std::string &text) { warnings.push_back(text); };
+        return m;
+    }
+
+    void UseWorkArea()
+    {
+        manager->PrepareWorkArea(area);
+        manager->SetWorkArea(area);
+    }
+
+    // A saved document of the current version with MetodoCalcolo set.
+    std::string SavedDocument(const std::string &name, int metodo)
+    {
+        TDocumentBase *doc = manager->NewDocument();
+        SetMetodo(*doc, metodo);
+        manager->SaveDocument(*doc, Doc(name));
+        manager->CloseDocument(doc);
+        return Doc(name);
+    }
+
+    static void SetMetodo(TDocumentBase &doc, int metodo)
+    {
+        doc.DatiGenerali.Edit();
+        doc.DatiGenerali.FieldByName("MetodoCalcolo").SetAsInteger(metodo);
+        doc.DatiGenerali.Post();
+    }
+    static Variant Metodo(TDocumentBase &doc)
+    {
+        return doc.Connection.Query("SELECT MetodoCalcolo FROM DatiGenerali").rows.at(0).at(0);
+    }
+    // MetodoCalcolo as saved in a document file.
+    Variant SavedMetodo(const std::string &file)
+    {
+        auto m = MakeManager();
+        TDocumentBase *doc = m->OpenDocument(file);
+        Variant v = Metodo(*doc);
+        m->CloseDocument(doc);
+        return v;
+    }
+
+    std::string ini, area;
+    std::unique_ptr<TDocsManager> manager;
+    std::vector<std::string> warnings;
+};
+
+// Runs body in a child process; answers the child's exit code, or 128 + the
+// signal that ended it.
+int InChild(const std::function<int()> &body)
+{
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        int code = 99;
+        try {
+            code = body();
+        } catch (...) {
+            code = 98;
+        }
+        ::_exit(code);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+} // namespace
+
+TEST_F(DocsManagerTest, DocumentPathsAreChecked)
+{
+    const std::string folder = docs + "/";
+    const std::string fits = folder + std::string(210 - folder.size() - 7, 'a') + ".kvdoc3";
+    ASSERT_EQ(fits.size(), 210u);
+    const std::string tooLong = folder + std::string(211 - folder.size() - 7, 'a') + ".kvdoc3";
+    // Characters count, not bytes.
+    const std::string accented = folder + std::string(100, 'a') + std::string("è") + ".kvdoc3";
+    EXPECT_NO_THROW(manager->CheckDocumentPath(fits));
+    EXPECT_NO_THROW(manager->CheckDocumentPath(accented));
+    const std::string refused[] = {tooLong, folder + ".kvdoc3", "", folder + "Ca*sa.kvdoc3", folder + "Casa?.kvdoc3",
+                                   folder + "Ca\tsa.kvdoc3", folder + "a:b.kvdoc3"};
+    for (const std::string &path : refused)
+        EXPECT_EQ(WarningOf([&] { manager->CheckDocumentPath(path); }), "Nome \"" + path + "\" non valido.") << path;
+    // Every entry point checks it.
+    EXPECT_EQ(WarningOf([&] { manager->OpenDocument(tooLong); }), "Nome \"" + tooLong + "\" non valido.");
+    EXPECT_EQ(WarningOf([&] { manager->DeleteDocument(tooLong); }), "Nome \"" + tooLong + "\" non valido.");
+}
+
+TEST_F(DocsManagerTest, NewDocumentEditSaveAndClose)
+{
+    TDocumentBase *doc = manager->NewDocument();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_FALSE(doc->IsModified());
+    const std::string workFile = doc->WorkFileName();
+    EXPECT_TRUE(manager->RecentFiles().GetUnsavedList().empty());
+
+    SetMetodo(*doc, 5);
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(manager->RecentFiles().GetUnsavedList(), (std::vector<std::string>{ExtractFileName(workFile) + "="}));
+
+    manager->SaveDocument(*doc, Doc("Casa.kvdoc3"));
+    EXPECT_EQ(manager->Attesa_Salvataggio_Doc.Messages, (std::vector<std::string>{"Salvataggio documento Casa..."}));
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(doc->FileName(), Doc("Casa.kvdoc3"));
+    EXPECT_TRUE(manager->RecentFiles().GetUnsavedList().empty());
+    EXPECT_EQ(manager->RecentFiles().GetFile(0), Doc("Casa.kvdoc3"));
+    EXPECT_EQ(manager->RecentFiles().GetPath(0), docs);
+
+    SetMetodo(*doc, 6);
+    EXPECT_EQ(manager->RecentFiles().GetUnsavedList(),
+              (std::vector<std::string>{ExtractFileName(workFile) + "=" + Doc("Casa.kvdoc3")}));
+    manager->CloseDocument(doc);
+    EXPECT_EQ(doc, nullptr);
+    EXPECT_FALSE(dfs::exists(workFile));
+    EXPECT_TRUE(manager->RecentFiles().GetUnsavedList().empty());
+    EXPECT_EQ(SavedMetodo(Doc("Casa.kvdoc3")).AsInteger(), 5) << "an edit after the save was kept";
+    EXPECT_TRUE(WorkFiles().empty());
+}
+
+TEST_F(DocsManagerTest, OpeningShowsOneStepOrTwoAndMarksConvertedDocuments)
+{
+    const std::string current = SavedDocument("Casa.kvdoc3", 3);
+    TDocumentBase *doc = manager->OpenDocument(current);
+    EXPECT_EQ(manager->Attesa_Apertura_Doc.Messages, (std::vector<std::string>{"Apertura documento Casa..."}));
+    EXPECT_EQ(doc->FileName(), current);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(Metodo(*doc).AsInteger(), 3);
+    EXPECT_EQ(doc->DatiGenerali.RecordCount(), 1) << "the datasets are open";
+    manager->CloseDocument(doc);
+
+    // An older minor version: converted, named, modified, recent, registered.
+    const std::string old = MakeContainer(Doc("Vecchia.kvdoc3"), "1.20", TemplateCopy(dir + "/src/old.mdb", 0x0114));
+    doc = manager->OpenDocument(old);
+    EXPECT_EQ(manager->Attesa_Apertura_Doc.Messages,
+              (std::vector<std::string>{"Conversione documento Vecchia...", "Apertura documento Vecchia..."}));
+    EXPECT_EQ(doc->FileName(), old);
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(manager->RecentFiles().GetFile(0), old);
+    EXPECT_EQ(manager->RecentFiles().GetUnsavedList(),
+              (std::vector<std::string>{ExtractFileName(doc->WorkFileName()) + "=" + old}));
+    EXPECT_EQ(db::ReadDatabaseVersion(doc->WorkFileName(), ""), ProgramVersion());
+    manager->CloseDocument(doc);
+    EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(DocsManagerTest, AnImportedDocumentOpensUnnamedAndModified)
+{
+    TestFilter accepts(".kvdoc", "Kelvo 2", [](const std::string &path) { return FileBytes(path) == "KELVO2"; });
+    ScopedFilter f(accepts);
+    PutFile(Doc("Vecchio.kvdoc"), "KELVO2");
+    TDocumentBase *doc = manager->OpenDocument(Doc("Vecchio.kvdoc"));
+    EXPECT_TRUE(doc->FileName().empty());
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(Metodo(*doc).AsInteger(), 7);
+    EXPECT_EQ(manager->RecentFiles().FileCount(), 0) << "an import joined the recent list";
+    EXPECT_EQ(manager->RecentFiles().GetUnsavedList(), (std::vector<std::string>{ExtractFileName(doc->WorkFileName()) + "="}));
+    manager->CloseDocument(doc);
+
+    PutFile(Doc("Altro.kvdoc"), "ALTRO");
+    EXPECT_EQ(WarningOf([&] { manager->OpenDocument(Doc("Altro.kvdoc")); }), "Documento \"Altro.kvdoc\" non valido");
+    EXPECT_TRUE(manager->Documents().empty());
+    EXPECT_TRUE(WorkFiles().empty());
+}
+
+TEST_F(DocsManagerTest, AJetDatabaseInAContainerOpensConvertedAndModified)
+{
+    const std::string jet = std::string(KELVO_SHARED_DATA_DIR) + "/jet/DateTestDatabase.mdb";
+    const std::string file = MakeContainer(Doc("Jet.kvdoc3"), "1.24", jet);
+    TestFilter fromJet("", "Jet", [](const std::string &path) {
+        return db::IsSqliteDatabaseFile(path) && !QueryDb(path, "SELECT * FROM DateTest").rows.empty();
+    });
+    ScopedFilter f(fromJet);
+    TDocumentBase *doc = manager->OpenDocument(file);
+    EXPECT_EQ(doc->FileName(), file);
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(Metodo(*doc).AsInteger(), 7);
+}
+
+TEST_F(DocsManagerTest, FailedOpensLeaveNothing)
+{
+    // A file that vanished leaves the recent list before the warning.
+    const std::string gone = SavedDocument("Sparito.kvdoc3", 1);
+    ASSERT_EQ(manager->RecentFiles().IndexOfFile(gone), 0);
+    dfs::remove(gone);
+    EXPECT_EQ(WarningOf([&] { manager->OpenDocument(gone); }), "Il documento " + gone + " non è più presente");
+    EXPECT_EQ(manager->RecentFiles().IndexOfFile(gone), -1);
+
+    // A newer document: the warning names both versions.
+    const std::string newer = MakeContainer(Doc("Nuovo.kvdoc3"), "1.24", TemplateCopy(dir + "/src/new.mdb", 0x0201));
+    const std::string message = WarningOf([&] { manager->OpenDocument(newer); });
+    EXPECT_NE(message.find("struttura più recente"), std::string::npos) << message;
+    EXPECT_NE(message.find("Versione documento: 2.1\r\nVersione gestita dal programma: 1.24"), std::string::npos) << message;
+
+    EXPECT_TRUE(manager->Documents().empty());
+    EXPECT_EQ(manager->CurrentDocument(), nullptr);
+    EXPECT_TRUE(WorkFiles().empty());
+}
+
+TEST_F(DocsManagerTest, AnOpenDocumentIsRefusedToASecondProgram)
+{
+    const std::string file = SavedDocument("Casa.kvdoc3", 1);
+    TDocumentBase *doc = manager->OpenDocument(file);
+    const std::string inUse = "Il file \"Casa.kvdoc3\" è attualmente in uso da un altro programma. Impossibile continuare.";
+    const int child = InChild([&] {
+        TDocsManager other;
+        if (WarningOf([&] { other.OpenDocument(file); }) != inUse) return 1;
+        if (WarningOf([&] { other.DeleteDocument(file); }) != "Cancellazione del documento " + file + " non riuscita.")
+            return 2;
+        TDocumentBase *mine = other.NewDocument();
+        if (WarningOf([&] { other.SaveDocument(*mine, file); }) != inUse) return 3;
+        return 0;
+    });
+    EXPECT_EQ(child, 0);
+    EXPECT_TRUE(dfs::exists(file));
+
+    manager->CloseDocument(doc);
+    EXPECT_EQ(InChild([&] {
+                  TDocsManager other;
+                  TDocumentBase *d = other.OpenDocument(file);
+                  return d->FileName() == file ? 0 : 1;
+              }),
+              0);
+    EXPECT_TRUE(manager->DeleteDocument(file));
+    EXPECT_FALSE(dfs::exists(file));
+    EXPECT_EQ(WarningOf([&] { manager->DeleteDocument(file); }), "Cancellazione del documento " + file + " non riuscita.");
+}
+
+TEST_F(DocsManagerTest, BackupsOnlyOfAnExistingFile)
+{
+    UseWorkArea();
+    TDocumentBase *doc = manager->NewDocument();
+    const std::string file = Doc("Casa.kvdoc3");
+    manager->SaveDocument(*doc, file);
+    EXPECT_TRUE(manager->BackupManager.ListBackups(file).empty()) << "saving to a new name took a backup";
+    const std::string first = FileBytes(file);
+
+    SetMetodo(*doc, 2);
+    manager->SaveDocument(*doc, file);
+    EXPECT_EQ(manager->Attesa_Salvataggio_Doc.Messages,
+              (std::vector<std::string>{"Creazione copia di backup documento Casa...", "Salvataggio documento Casa..."}));
+    EXPECT_EQ(manager->BackupManager.ListBackups(file), (std::vector<std::string>{"Casa.kvdoc3.~1~"}));
+    EXPECT_EQ(FileBytes(manager->BackupManager.GetBackupPath(file, "Casa.kvdoc3.~1~")), first);
+
+    manager->BackupEnabled = false;
+    manager->SaveDocument(*doc, file);
+    EXPECT_EQ(manager->BackupManager.ListBackups(file).size(), 1u);
+}
+
+TEST_F(DocsManagerTest, AMissingAttachmentIsReportedAfterTheSave)
+{
+    TDocumentBase *doc = manager->NewDocument();
+    PutFile(doc->AddAttachment("pianta.png"), "x");
+    doc->AddAttachment("persa.png");
+    manager->SaveDocument(*doc, Doc("Casa.kvdoc3"));
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0], "Il seguente allegato non è stato trovato e non è stato salvato nel documento:\r\n" +
+                               doc->GetAttachmentsPath() + "persa.png");
+    EXPECT_EQ(doc->Attachments().Count(), 2);
+}
+
+TEST_F(DocsManagerTest, UnsavedEditsSurviveAKillAndAreRecoveredUnderANewName)
+{
+    const std::string file = SavedDocument("Casa.kvdoc3", 1);
+    const std::string saved = FileBytes(file);
+
+    // Another run opens the document, edits it and is killed.
+    const int child = InChild([&] {
+        auto m = MakeManager();
+        TDocumentBase *doc = m->OpenDocument(file);
+        SetMetodo(*doc, 5);
+        ::kill(::getpid(), SIGKILL);
+        return 1;
+    });
+    ASSERT_EQ(child, 128 + SIGKILL);
+    EXPECT_EQ(FileBytes(file), saved);
+
+    // After the restart the copy is listed and recovered beside the document.
+    manager = MakeManager();
+    std::vector<std::string> unsaved = manager->RecentFiles().GetUnsavedList();
+    ASSERT_EQ(unsaved.size(), 1u);
+    const std::string key = unsaved[0].substr(0, unsaved[0].find('='));
+    EXPECT_EQ(unsaved[0], key + "=" + file);
+    const std::string workFile = TPathUtils::WorkFilesFolder() + "/" + key;
+    EXPECT_EQ(manager->RecentFiles().FindUnsaved(file), workFile);
+    EXPECT_TRUE(manager->RecentFiles().HasUnsaved(file));
+
+    std::string question;
+    manager->OnConfirmRecover = [&](const std::string &q) {
+        question = q;
+        return db::caYes;
+    };
+    TDocumentBase *doc = manager->OpenOrRecoverDocument(file);
+    EXPECT_TRUE(StartsWith(question, "È stata rilevata una copia non salvata del documento."));
+    EXPECT_EQ(doc->FileName(), Doc("Casa [1].kvdoc3"));
+    EXPECT_EQ(Metodo(*doc).AsInteger(), 5) << "the edit was lost";
+    EXPECT_EQ(FileBytes(file), saved) << "the saved document was overwritten";
+    EXPECT_FALSE(dfs::exists(workFile));
+    EXPECT_TRUE(manager->RecentFiles().GetUnsavedList().empty());
+}
+
+TEST_F(DocsManagerTest, RecoveredNamesNeverOverwrite)
+{
+    SavedDocument("Casa.kvdoc3", 1);
+    struct Case {
+        std::string asked;
+        std::vector<std::string> existing;  // besides Casa.kvdoc3
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"Casa.kvdoc3", {}, "Casa [1].kvdoc3"},
+        {"Casa.kvdoc3", {"Casa [1].kvdoc3", "Casa [2].kvdoc3"}, "Casa [3].kvdoc3"},
+        {"Casa [3].kvdoc3", {"Casa [3].kvdoc3"}, "Casa [1].kvdoc3"},
+        {"Casa.kvdoc", {}, "Casa [1].kvdoc3"},  // with the document extension
+        {"Nuova.kvdoc", {}, "Nuova.kvdoc3"},   // a free name is taken as it is
+    };
+    for (const Case &c : cases) {
+        for (const std::string &e : c.existing) PutFile(Doc(e), "occupato");
+        const std::string workFile = TemplateCopy(TPathUtils::WorkFilesFolder() + "/tmprec.tmp", ProgramVersion());
+        manager->RecentFiles().AddUnsaved(workFile, Doc(c.asked));
+        std::string name = Doc(c.asked);
+        manager->RecoverDocument(name, workFile);
+        EXPECT_EQ(name, Doc(c.expected)) << c.asked;
+        EXPECT_FALSE(dfs::exists(workFile));
+        EXPECT_TRUE(manager->RecentFiles().GetUnsavedList().empty());
+        for (const std::string &e : c.existing) EXPECT_EQ(FileBytes(Doc(e)), "occupato") << e;
+        for (const std::string &e : c.existing) dfs::remove(Doc(e));
+        dfs::remove(Doc(c.expected));
+    }
+}
+
+TEST_F(DocsManagerTest, ACopyThatCannotBeRecoveredStays)
+{
+    const std::string workFile = TemplateCopy(TPathUtils::WorkFilesFolder() + "/tmpkeep.tmp", ProgramVersion());
+    PutFile(AttachmentsFolder(workFile) + "foto.png", "foto");
+    manager->RecentFiles().AddUnsaved(workFile, "");
+    std::string name = docs + "/" + std::string(220, 'x') + ".kvdoc3";
+    EXPECT_NE(WarningOf([&] { manager->RecoverDocument(name, workFile); }), "");
+    EXPECT_TRUE(dfs::exists(workFile));
+    EXPECT_TRUE(dfs::exists(AttachmentsFolder(workFile) + "foto.png"));
+    EXPECT_EQ(manager->RecentFiles().GetUnsavedList(), (std::vector<std::string>{"tmpkeep.tmp="}));
+
+    // A copy still held by a running document is no survivor.
+    manager->RecentFiles().RemoveUnsaved(workFile);
+    TDocumentBase *open = manager->NewDocument();
+    SetMetodo(*open, 1);
+    EXPECT_FALSE(manager->RecentFiles().HasUnsaved(""));
+    std::string other = Doc("Altro.kvdoc3");
+    EXPECT_NE(WarningOf([&] { manager->RecoverDocument(other, open->WorkFileName()); }).find("in uso"), std::string::npos);
+    EXPECT_TRUE(dfs::exists(open->WorkFileName()));
+    EXPECT_FALSE(dfs::exists(other));
+}
+
+TEST_F(DocsManagerTest, TheRecoveryQuestionAnswers)
+{
+    const std::string file = SavedDocument("Casa.kvdoc3", 1);
+    const std::string workFile = TemplateCopy(TPathUtils::WorkFilesFolder() + "/tmpq.tmp", ProgramVersion());
+    manager->RecentFiles().AddUnsaved(workFile, file);
+
+    manager->OnConfirmRecover = [](const std::string &) { return db::caCancel; };
+    EXPECT_THROW(manager->OpenOrRecoverDocument(file), EAbort);
+    EXPECT_TRUE(manager->RecentFiles().HasUnsaved(file));
+
+    manager->OnConfirmRecover = [](const std::string &) { return db::caNo; };
+    TDocumentBase *doc = manager->OpenOrRecoverDocument(file);
+    EXPECT_EQ(doc->FileName(), file);
+    EXPECT_FALSE(manager->RecentFiles().HasUnsaved(file));
+    EXPECT_TRUE(dfs::exists(workFile)) << "declining must not destroy the copy";
+    EXPECT_FALSE(dfs::exists(Doc("Casa [1].kvdoc3")));
+}
+
+TEST_F(DocsManagerTest, RestructureDocumentFile)
+{
+    const std::string old = MakeContainer(Doc("Vecchia.kvdoc3"), "1.20", TemplateCopy(dir + "/src/old.mdb", 0x0114));
+    manager->RestructureDocumentFile(old);
+    EXPECT_EQ(manager->Attesa_Ristrutturazione.Messages, (std::vector<std::string>{"Ristrutturazione in corso..."}));
+    uint16_t version = 0;
+    EXPECT_FALSE(TDocumentBase::ClassRef().NeedsConversion(old, version));
+    EXPECT_EQ(version, ProgramVersion());
+    EXPECT_TRUE(WorkFiles().empty());
+}
+
+// --- work area
+
+TEST_F(DocsManagerTest, ANewWorkAreaGetsTheThreeArchivesEmptyAtTheBaseVersion)
+{
+    const std::string folder = dir + "/Documents/Tessaril/Area 1";
+    EXPECT_FALSE(manager->IsValidWorkArea(folder));
+    manager->PrepareWorkArea(folder);
+    EXPECT_TRUE(manager->IsValidWorkArea(folder));
+    const std::map<std::string, std::string> trees = {
+        {"Edificio.mdb", "Materiali"}, {"DatiClimatici.mdb", "Comuni"}, {"Soggetti.mdb", "Soggetti"}};
+    for (const auto &[file, table] : trees) {
+        const std::string path = folder + "/" + file;
+        EXPECT_EQ(db::ReadDatabaseVersion(path, ""), db::ReadDatabaseVersion(app + "/" + file, "")) << file;
+        EXPECT_TRUE(QueryDb(path, "SELECT * FROM " + table).rows.empty()) << file;
+    }
+
+    manager->SetWorkArea(folder);
+    EXPECT_EQ(manager->WorkArea(), folder);
+    EXPECT_EQ(manager->BackupManager.HistoryFolder(), folder + "/__history");
+    EXPECT_EQ(manager->GetUserArchiveKelvo()->Materiali.FieldByName("Nome").AsString(), "Materiali");
+    EXPECT_EQ(manager->GetUserArchiveDatiClimatici()->Comuni.FieldByName("Nome").AsString(), "Comuni");
+    TArchiveSoggetti *persons = manager->GetUserArchiveSoggetti();
+    EXPECT_EQ(persons->tblSoggetti.RecordCount(), 1);
+    EXPECT_EQ(persons->tblSoggetti.FieldByName("Nome").AsString(), "Soggetti");
+    EXPECT_EQ(persons->tblSoggetti.FieldByName("Tipo").AsInteger(), 1);
+    EXPECT_EQ(manager->GetArchiveSoggetti(), persons);
+    EXPECT_FALSE(persons->IsBase());
+    EXPECT_TRUE(manager->GetBaseArchiveKelvo()->IsBase());
+    EXPECT_EQ(manager->GetBaseArchiveKelvo()->FileName(), app + "/Edificio.mdb");
+
+    // Preparing again changes nothing.
+    const std::string before = FileBytes(folder + "/Soggetti.mdb");
+    manager->CloseUserArchives();
+    manager->PrepareWorkArea(folder);
+    EXPECT_EQ(FileBytes(folder + "/Soggetti.mdb"), before);
+}
+
+TEST_F(DocsManagerTest, PreparingAWorkAreaThatFails)
+{
+    // Only what is missing is made; a failure removes what this call made.
+    dfs::create_directories(area);
+    PutFile(area + "/Soggetti.mdb", "del chiamante");
+    PutFile(app + "/DatiClimatici.mdb", "non un database");
+    EXPECT_ANY_THROW(manager->PrepareWorkArea(area));
+    EXPECT_FALSE(dfs::exists(area + "/Edificio.mdb"));
+    EXPECT_FALSE(dfs::exists(area + "/DatiClimatici.mdb"));
+    EXPECT_EQ(FileBytes(area + "/Soggetti.mdb"), "del chiamante");
+
+    PutFile(dir + "/file", "x");
+    EXPECT_EQ(WarningOf([&] { manager->PrepareWorkArea(dir + "/file/area"); }),
+              "Errore durante la creazione della cartella \"" + dir + "/file/area\"");
+}
+
+TEST_F(DocsManagerTest, SwitchingTheWorkArea)
+{
+    EXPECT_EQ(WarningOf([&] { manager->SetWorkArea(dir + "/manca"); }), "Cartella " + dir + "/manca inesistente.");
+    dfs::create_directories(dir + "/vuota");
+    EXPECT_EQ(WarningOf([&] { manager->SetWorkArea(dir + "/vuota"); }),
+              "Il percorso \"" + dir + "/vuota\" non risulta un'area di lavoro valida.");
+    EXPECT_TRUE(manager->WorkArea().empty());
+
+    dfs::create_directories(dir + "/config/Tessaril/Kelvo3");
+    manager->StoreWorkArea = true;
+    UseWorkArea();
+    EXPECT_EQ(TPathUtils::ReadWorkArea(kKelvoProgramId, kKelvoMajorVersion), area);
+
+    // The same folder written otherwise: nothing happens, not even a check.
+    db::WriteDatabaseVersion(area + "/Soggetti.mdb", 0x0101, "");
+    manager->SetWorkArea(area + "/./");
+    EXPECT_EQ(db::ReadDatabaseVersion(area + "/Soggetti.mdb", ""), 0x0101);
+
+    // Another folder is checked, and older archives rebuilt.
+    const std::string second = dir + "/area2";
+    manager->PrepareWorkArea(second);
+    MakeDatabase(second + "/Soggetti.mdb",
+                 "CREATE TABLE _Versione (MajorVersion INTEGER, MinorVersion INTEGER);"
+                 "INSERT INTO _Versione VALUES (1, 1);"
+                 "CREATE TABLE Soggetti (ID INTEGER PRIMARY KEY AUTOINCREMENT, ParentID INTEGER, Posizione INTEGER, "
+                 "Tipo INTEGER, Nome TEXT(255), RagioneSociale TEXT(200), CognomeSoggetto TEXT(100), NomeSoggetto TEXT(100));"
+                 "INSERT INTO Soggetti VALUES (1, NULL, 1, 1, 'Soggetti', NULL, NULL, NULL);"
+                 "INSERT INTO Soggetti VALUES (2, 1, 1, 3, 'Mario', NULL, 'Rossi', 'Mario');");
+    manager->SetWorkArea(second);
+    EXPECT_EQ(manager->WorkArea(), second);
+    EXPECT_EQ(manager->Attesa_Ristrutturazione_Archivi.Messages,
+              (std::vector<std::string>{"Ristrutturazione di \"Archivio dei soggetti\""}));
+    EXPECT_EQ(db::ReadDatabaseVersion(second + "/Soggetti.mdb", ""), 0x0103);
+    EXPECT_EQ(QueryDb(second + "/Soggetti.mdb", "SELECT RagioneSociale FROM Soggetti WHERE ID = 2").rows[0][0].AsString(),
+              "Rossi Mario");
+    EXPECT_TRUE(warnings.empty());
+}
+
+TEST_F(DocsManagerTest, AnArchiveRebuildThatLosesDataIsReported)
+{
+    UseWorkArea();
+    // A Jet archive of the Windows generation in place of the persons archive.
+    const std::string jet = std::string(KELVO_SHARED_DATA_DIR) + "/jet/DateTestDatabase.mdb";
+    const std::string second = dir + "/area2";
+    manager->PrepareWorkArea(second);
+    dfs::copy_file(jet, second + "/Soggetti.mdb", dfs::copy_options::overwrite_existing);
+    manager->SetWorkArea(second);
+    EXPECT_EQ(FileBytes(second + "/Soggetti.mdb.bak"), FileBytes(jet)) << "the Jet file was not kept";
+    EXPECT_TRUE(db::IsSqliteDatabaseFile(second + "/Soggetti.mdb"));
+    EXPECT_EQ(db::ReadDatabaseVersion(second + "/Soggetti.mdb", ""), 0x0103);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find("Archivio dei soggetti"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find("DateTest"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find(second + "/Soggetti.mdb.1.bak"), std::string::npos) << warnings[0];
+}
+
+// --- recent lists
+
+class RecentFilesTest : public DocsFolder {
+protected:
+    void SetUp() override
+    {
+        DocsFolder::SetUp();
+        ini = dir + "/settings.ini";
+    }
+    std::string ini;
+};
+
+TEST_F(RecentFilesTest, LoadingAndSaving)
+{
+    PutFile(ini, "[Recent Files]\n1=/a/Uno.kvdoc3|1\n2=/a/Due.kvdoc3|0\n3=/b/Tre.kvdoc3\n4=/b/Quattro.kvdoc3|x\n"
+                 "[Recent Paths]\n1=/a|1\n");
+    TRecentFiles recent;
+    recent.Open(ini);
+    ASSERT_EQ(recent.FileCount(), 4);
+    const bool marks[] = {true, false, false, false};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(recent.GetFileIncluded(i), marks[i]) << i;
+    EXPECT_EQ(recent.GetFile(2), "/b/Tre.kvdoc3");
+    EXPECT_EQ(recent.GetPath(0), "/a");
+    EXPECT_TRUE(recent.GetPathIncluded(0));
+
+    // An entry already listed moves to the top with its mark; its folder too.
+    recent.Add("/a/Uno.kvdoc3");
+    recent.Add("/b/Tre.kvdoc3");
+    EXPECT_EQ(recent.GetFile(0), "/b/Tre.kvdoc3");
+    EXPECT_EQ(recent.GetFile(1), "/a/Uno.kvdoc3");
+    EXPECT_TRUE(recent.GetFileIncluded(1));
+    EXPECT_EQ(recent.GetPath(0), "/b");
+    EXPECT_EQ(recent.PathCount(), 2);
+    EXPECT_NE(FileBytes(ini).find("[Recent Files]\n1=/b/Tre.kvdoc3|0\n2=/a/Uno.kvdoc3|1\n"), std::string::npos)
+        << FileBytes(ini);
+
+    recent.Remove("/a/Due.kvdoc3");
+    TRecentFiles again;
+    again.Open(ini);
+    EXPECT_EQ(again.FileCount(), 3);
+    EXPECT_EQ(again.PathCount(), 2) << "removing a file touched the folders";
+
+    // Disabled: nothing changes.
+    again.SetEnabled(false);
+    again.Add("/c/Cinque.kvdoc3");
+    EXPECT_EQ(again.FileCount(), 3);
+}
+
+TEST_F(RecentFilesTest, TrimmingSparesKeptEntries)
+{
+    TRecentFiles recent;
+    recent.Open(ini);
+    for (int i = 101; i >= 1; --i) recent.Add(docs + "/Doc" + std::to_string(i) + ".kvdoc3");
+    ASSERT_EQ(recent.FileCount(), 100);
+    EXPECT_EQ(recent.GetFile(99), docs + "/Doc100.kvdoc3");
+
+    // 100 allowed, 101 entries of which the last is kept: the last unmarked goes.
+    recent.SetMaxCount(101);
+    recent.Add(docs + "/Doc0.kvdoc3");  // 101 entries, Doc100 last
+    ASSERT_EQ(recent.FileCount(), 101);
+    recent.SetFileIncluded(100, true);
+    recent.SetMaxCount(100);
+    EXPECT_EQ(recent.FileCount(), 100);
+    EXPECT_EQ(recent.GetFile(99), docs + "/Doc100.kvdoc3");
+    EXPECT_EQ(recent.IndexOfFile(docs + "/Doc99.kvdoc3"), -1);
+
+    // More kept entries than the limit: the last ones go all the same.
+    for (int i = 0; i < recent.FileCount(); ++i) recent.SetFileIncluded(i, true);
+    recent.SetMaxCount(2);
+    EXPECT_EQ(recent.FileCount(), 2);
+    recent.SetMaxCount(-5);
+    EXPECT_EQ(recent.MaxCount(), 0);
+    EXPECT_EQ(recent.FileCount(), 0);
+}
+
+TEST_F(RecentFilesTest, PathsCompareAsTheSameFile)
+{
+    TRecentFiles recent;
+    recent.Open(ini);
+    recent.Add(docs + "/Casa.kvdoc3");
+    EXPECT_EQ(recent.IndexOfFile(docs + "/./Casa.kvdoc3"), 0);
+    EXPECT_EQ(recent.IndexOfFile(dir + "/docs/../docs/Casa.kvdoc3"), 0);
+    EXPECT_EQ(recent.IndexOfPath(docs + "/"), 0);
+    EXPECT_EQ(recent.IndexOfFile(docs + "/casa.kvdoc3"), -1) << "Linux names keep their case";
+}
+
+TEST_F(RecentFilesTest, TheRegisterOfUnsavedCopies)
+{
+    TRecentFiles unbound;
+    unbound.AddUnsaved("/w/tmp1.tmp", "/d/Casa.kvdoc3");  // nothing, without a file
+    EXPECT_TRUE(unbound.GetUnsavedList().empty());
+
+    TRecentFiles recent;
+    recent.Open(ini);
+    const std::string folder = TPathUtils::WorkFilesFolder();
+    PutFile(folder + "/tmp2.tmp", "x");
+    recent.AddUnsaved(folder + "/tmp1.tmp", "/d/Casa.kvdoc3");
+    recent.AddUnsaved(folder + "/tmp2.tmp", "/d/Casa.kvdoc3");
+    recent.AddUnsaved("/altrove/tmp3.tmp", "");
+    EXPECT_EQ(recent.GetUnsavedList(),
+              (std::vector<std::string>{"tmp1.tmp=/d/Casa.kvdoc3", "tmp2.tmp=/d/Casa.kvdoc3", "tmp3.tmp="}));
+    EXPECT_EQ(recent.FindUnsaved("/d/Casa.kvdoc3"), folder + "/tmp1.tmp");
+    EXPECT_FALSE(recent.HasUnsaved("/d/Casa.kvdoc3")) << "the first copy does not exist";
+    EXPECT_EQ(recent.FindUnsaved("/d/casa.kvdoc3"), "");
+    EXPECT_EQ(recent.FindUnsaved(""), folder + "/tmp3.tmp");
+    recent.RemoveUnsaved(folder + "/tmp1.tmp");
+    EXPECT_TRUE(recent.HasUnsaved("/d/Casa.kvdoc3"));
+
+    // A key that is no plain file name never leads out of the folder.
+    TIniFile(ini).WriteString("Unsaved Files", "../../segreto", "/d/Altro.kvdoc3");
+    EXPECT_EQ(recent.FindUnsaved("/d/Altro.kvdoc3"), "");
+}
