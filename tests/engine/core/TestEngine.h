@@ -1,5 +1,6 @@
 #pragma once
-// A minimal engine root for the tests: its errors and the rule date switch.
+// A minimal engine root for the tests: its errors, the rule date switch and
+// the site values the foundation reads (not persisted).
 
 #include "engine/core/Main.h"
 
@@ -14,8 +15,15 @@ public:
     }
     IUNIErrorsPtr GetErrors() const override { return Errors; }
     bool IsDM2015() const override { return DM2015; }
+    double GetPhi() const override { return Phi; }
+    double GetTprogh() const override { return Tprogh; }
+    TUNITipoIntervento GetTipoIntervento() const override { return TipoIntervento; }
+    std::shared_ptr<IUNIStrutture> GetStrutture() const override { return nullptr; }
 
     bool DM2015 = true;
+    double Phi = 0;
+    double Tprogh = 0;
+    TUNITipoIntervento TipoIntervento = TUNITipoIntervento::ueInterventoNessuno;
     int32_t Modo = 0;
     std::shared_ptr<TUNIErrors> Errors;
 };

@@ -1,0 +1,454 @@
+#pragma once
+// The building as a tree of engine objects: the engine holds buildings, a
+// building its dwelling or property units, a unit its thermal zones and its
+// energy bills, a zone its rooms, and a room its surfaces. A building gives
+// the characteristic dimension of its floors on the ground; a room its
+// winter design heat load.
+//
+// The thermal zones and the room surfaces are classes of the envelope: this
+// unit reads them through IUNIZonaTermica and IUNILocaleStruttura (the
+// members its own calculations need), and their collections create items of
+// the classes the envelope registers at program start
+// (RegisterZonaTermicaClass, RegisterLocaleStrutturaClass).
+
+#include "engine/core/Consts.h"
+#include "engine/core/Results.h"
+
+namespace kelvo::engine {
+
+// Ground contact of a surface.
+enum class TUNITipoScambioTerreno : uint8_t {
+    ueTerrenoNessuno = 0,
+    ueTerrenoAppoggiato,  // slab on ground
+    ueTerrenoSospeso,     // suspended floor
+    ueTerrenoInterrato,   // heated basement
+};
+
+// Vapour production class 1..5 of a room.
+using TUNIClasseVapore = uint8_t;
+
+enum class TUNIIlluminamentoMantenuto : uint8_t {
+    ueIlluminamento300lux = 0,
+    ueIlluminamento500lux,
+    ueIlluminamento750lux,
+};
+
+enum class TUNIControlloOttimizzazione : uint8_t {
+    ueControlloOttimizzazioneManuale = 0,
+    ueControlloOttimizzazioneAutomatico,
+};
+
+enum class TUNIControlloPresenza : uint8_t {
+    ueControlloManuale = 0,
+    ueControlloManualeSpegnimento,
+    ueControlloAutoONVariatore,
+    ueControlloAutoONAutoOFF,
+    ueControlloManualeONVariatore,
+    ueControlloAutoOFF,
+};
+
+enum class TUNIPenetrazioneLuceDiurna : uint8_t {
+    uePenetrazioneNessuna = 0,
+    uePenetrazioneDebole,
+    uePenetrazioneMedia,
+    uePenetrazioneForte,
+};
+
+class IUNIEdificio;
+class IUNIEdifici;
+class IUNISubalterno;
+class IUNISubalterni;
+class IUNIZonaTermica;
+class IUNIZoneTermiche;
+class IUNILocale;
+class IUNILocali;
+class IUNILocaleStruttura;
+class IUNILocaleStrutture;
+class IUNILocaleStrutturaTerreno;
+class IUNIFatturaItem;
+class IUNIFattureItems;
+using IUNIEdificioPtr = std::shared_ptr<IUNIEdificio>;
+using IUNIEdificiPtr = std::shared_ptr<IUNIEdifici>;
+using IUNISubalternoPtr = std::shared_ptr<IUNISubalterno>;
+using IUNISubalterniPtr = std::shared_ptr<IUNISubalterni>;
+using IUNIZonaTermicaPtr = std::shared_ptr<IUNIZonaTermica>;
+using IUNIZoneTermichePtr = std::shared_ptr<IUNIZoneTermiche>;
+using IUNILocalePtr = std::shared_ptr<IUNILocale>;
+using IUNILocaliPtr = std::shared_ptr<IUNILocali>;
+using IUNILocaleStrutturaPtr = std::shared_ptr<IUNILocaleStruttura>;
+using IUNILocaleStrutturePtr = std::shared_ptr<IUNILocaleStrutture>;
+using IUNILocaleStrutturaTerrenoPtr = std::shared_ptr<IUNILocaleStrutturaTerreno>;
+using IUNIFatturaItemPtr = std::shared_ptr<IUNIFatturaItem>;
+using IUNIFattureItemsPtr = std::shared_ptr<IUNIFattureItems>;
+
+// ---------------------------------------------------------------------------
+// What this unit reads of the envelope's objects
+
+// Ground data of a room surface.
+class IUNILocaleStrutturaTerreno : public virtual IInterface {
+public:
+    virtual TUNITipoScambioTerreno GetTipoTerreno() const = 0;
+    // Exposed perimeter, m.
+    virtual double GetPerimetro() const = 0;
+};
+
+// A wall, floor, ceiling or roof of a room.
+class IUNILocaleStruttura : public virtual IUNICollectionItem {
+public:
+    // The room (the owner of the surface's collection), nullptr when none.
+    virtual IUNILocalePtr GetLocale() const = 0;
+    // The Tipo of the surface's structure type; false when it has none.
+    virtual bool GetTipoStruttura(TUNITipoStruttura &Tipo) const = 0;
+    virtual IUNILocaleStrutturaTerrenoPtr GetTerreno() const = 0;
+    // Gross and net area, m2.
+    virtual double GetAreaLorda() const = 0;
+    virtual double GetArea() const = 0;
+    // Mean transmittance of the opaque part, W/m2K.
+    virtual double GetUm() const = 0;
+    virtual TUNIEsposizione GetEsposizione() const = 0;
+    // The room on the other side (by IDLocaleAdiacente), nullptr when none.
+    virtual IUNILocalePtr GetLocaleAdiacente() const = 0;
+    // The heat-transfer coefficient, W/K, that the surface's thermal bridges
+    // (Psi x length of each), windows (U0 x area of each, plus Psi x
+    // perimeter of its perimeter bridge) and doors (U x area of each) add to
+    // the opaque part in the design heat load.
+    virtual double GetHPontiAperture() const = 0;
+};
+
+class IUNILocaleStrutture : public virtual IUNICollectionOf<IUNILocaleStruttura> {};
+
+class IUNILocali : public virtual IUNICollectionOf<IUNILocale> {};
+
+// A thermal zone of a dwelling unit.
+class IUNIZonaTermica : public virtual IUNIResults {
+public:
+    // The zone takes part in the calculation.
+    virtual bool GetCalcolata() const = 0;
+    // The zone is heated.
+    virtual bool GetRiscaldata() const = 0;
+    // Reheat factor of the rooms' design heat load, W/m2.
+    virtual double Getfrh() const = 0;
+    virtual IUNILocaliPtr GetLocali() const = 0;
+};
+
+class IUNIZoneTermiche : public virtual IUNICollectionOf<IUNIZonaTermica> {};
+
+// The classes of the envelope that the collections of zones and of room
+// surfaces create. Set at program start, before any engine exists; read
+// without a lock afterwards. A collection created while no class is set has
+// no item class: it adds and loads no items.
+void RegisterZonaTermicaClass(const TPersistentClass &AClass);
+void RegisterLocaleStrutturaClass(const TPersistentClass &AClass);
+const TPersistentClass *ZonaTermicaClass();
+const TPersistentClass *LocaleStrutturaClass();
+
+// ---------------------------------------------------------------------------
+// Interfaces of this unit
+
+class IUNIFatturaItem : public virtual IUNICollectionItem {
+public:
+    virtual TDateTime GetDataInizio() const = 0;
+    virtual void SetDataInizio(TDateTime Value) = 0;
+    virtual double GetCosto() const = 0;
+    virtual void SetCosto(double Value) = 0;
+    virtual double GetConsumo() const = 0;
+    virtual void SetConsumo(double Value) = 0;
+    virtual double GetPrezzo() const = 0;
+    virtual void SetPrezzo(double Value) = 0;
+    // The fuel billed (engine's Combustibili); 0 for electricity.
+    virtual int32_t GetIDCombustibile() const = 0;
+    virtual void SetIDCombustibile(int32_t Value) = 0;
+    virtual TDateTime GetDataFine() const = 0;
+    virtual void SetDataFine(TDateTime Value) = 0;
+    virtual bool GetElettrico() const = 0;
+    virtual void SetElettrico(bool Value) = 0;
+};
+
+class IUNIFattureItems : public virtual IUNICollectionOf<IUNIFatturaItem> {};
+
+class IUNISubalterno : public virtual IUNICollectionItem {
+public:
+    // The building two levels up, nullptr when none.
+    virtual IUNIEdificioPtr GetEdificio() const = 0;
+    virtual IUNIZoneTermichePtr GetZoneTermiche() const = 0;
+    virtual IUNIFattureItemsPtr GetFatture() const = 0;
+};
+
+class IUNISubalterni : public virtual IUNICollectionOf<IUNISubalterno> {};
+
+class IUNIEdificio : public virtual IUNICollectionItem {
+public:
+    virtual IUNISubalterniPtr GetSubalterni() const = 0;
+    // Characteristic dimension of the floors on the ground, m.
+    virtual double GetB() const = 0;
+    virtual double GetSuperficiePianta() const = 0;
+    virtual void SetSuperficiePianta(double Value) = 0;
+    // B = ground floor area / (half the ground perimeter); 0 without ground perimeter.
+    virtual void CalcolaB() = 0;
+};
+
+class IUNIEdifici : public virtual IUNICollectionOf<IUNIEdificio> {};
+
+class IUNILocale : public virtual IUNICollectionItem {
+public:
+    // The zone two levels up, nullptr when none; its flags (false without a zone).
+    virtual IUNIZonaTermicaPtr GetZona() const = 0;
+    virtual bool GetRiscaldata() const = 0;
+    virtual bool GetCalcolata() const = 0;
+
+    virtual IUNILocaleStrutturePtr GetStrutture() const = 0;
+    virtual double GetArea() const = 0;
+    virtual void SetArea(double Value) = 0;
+    virtual double GetVolume() const = 0;
+    virtual void SetVolume(double Value) = 0;
+    virtual double GetPerimetro() const = 0;
+    virtual void SetPerimetro(double Value) = 0;
+    virtual TUNIClasseVapore GetClasseVapore() const = 0;
+    virtual void SetClasseVapore(TUNIClasseVapore Value) = 0;
+    virtual double GetTi() const = 0;
+    virtual void SetTi(double Value) = 0;
+    virtual double GetRicambi() const = 0;
+    virtual void SetRicambi(double Value) = 0;
+    // Design transmission, ventilation and reheat heat loss, W, and their sum.
+    virtual double GetPt() const = 0;
+    virtual double GetPv() const = 0;
+    virtual double GetPrh() const = 0;
+    virtual double GetPn() const = 0;
+
+    virtual TUNIIlluminamentoMantenuto GetIlluminamentoMantenuto() const = 0;
+    virtual void SetIlluminamentoMantenuto(TUNIIlluminamentoMantenuto Value) = 0;
+    virtual double GetAltezzaPianoLavoro() const = 0;
+    virtual void SetAltezzaPianoLavoro(double Value) = 0;
+    virtual double GetPill() const = 0;
+    virtual void SetPill(double Value) = 0;
+    virtual double GetFA() const = 0;
+    virtual void SetFA(double Value) = 0;
+    virtual bool GetControlloMantenimento() const = 0;
+    virtual void SetControlloMantenimento(bool Value) = 0;
+    virtual TUNIControlloOttimizzazione GetControlloOttimizzazione() const = 0;
+    virtual void SetControlloOttimizzazione(TUNIControlloOttimizzazione Value) = 0;
+    virtual TUNIControlloPresenza GetControlloPresenza() const = 0;
+    virtual void SetControlloPresenza(TUNIControlloPresenza Value) = 0;
+    virtual double GetFC() const = 0;
+    virtual void SetFC(double Value) = 0;
+
+    virtual double GetFOC() const = 0;
+    virtual double GetFO() const = 0;
+    virtual double GetIO() const = 0;
+    virtual double GetAc() const = 0;
+    virtual double GetAd() const = 0;
+    virtual double GetIT() const = 0;
+    virtual double GetIDE() const = 0;
+    virtual double GetD() const = 0;
+    virtual TUNIPenetrazioneLuceDiurna GetPenetrazione() const = 0;
+    virtual double GetFDS() const = 0;
+    virtual double GetFDC() const = 0;
+    virtual double GetFD() const = 0;
+    virtual double GettD() const = 0;
+    virtual double GettN() const = 0;
+    virtual IUNIDoubleCollectionPtr GetQa() const = 0;
+    virtual IUNIDoubleCollectionPtr GetQp() const = 0;
+
+    // Pt, Pv and Prh for the engine's winter design temperature.
+    virtual void CalcolaPotenza() = 0;
+};
+
+// ---------------------------------------------------------------------------
+// Classes
+
+class TUNIFatturaItem : public TUNICollectionItem, public virtual IUNIFatturaItem {
+    KELVO_PERSISTENT(TUNIFatturaItem, TUNICollectionItem)
+public:
+    explicit TUNIFatturaItem(IXMLPersistent *ACollection = nullptr) : TUNICollectionItem(ACollection) {}
+
+    TDateTime GetDataInizio() const override { return FDataInizio; }
+    void SetDataInizio(TDateTime Value) override { FDataInizio = Value; }
+    double GetCosto() const override { return FCosto; }
+    void SetCosto(double Value) override { FCosto = Value; }
+    double GetConsumo() const override { return FConsumo; }
+    void SetConsumo(double Value) override { FConsumo = Value; }
+    double GetPrezzo() const override { return FPrezzo; }
+    void SetPrezzo(double Value) override { FPrezzo = Value; }
+    int32_t GetIDCombustibile() const override { return FIDCombustibile; }
+    void SetIDCombustibile(int32_t Value) override { FIDCombustibile = Value; }
+    TDateTime GetDataFine() const override { return FDataFine; }
+    void SetDataFine(TDateTime Value) override { FDataFine = Value; }
+    bool GetElettrico() const override { return FElettrico; }
+    void SetElettrico(bool Value) override { FElettrico = Value; }
+
+private:
+    // Date-only values: the engine XML keeps them as plain numbers.
+    TDateTime FDataInizio = 0, FDataFine = 0;
+    double FCosto = 0, FConsumo = 0, FPrezzo = 0;
+    int32_t FIDCombustibile = 0;
+    bool FElettrico = false;
+};
+
+class TUNIFattureItems : public TUNICollection, public virtual IUNIFattureItems {
+    KELVO_PERSISTENT(TUNIFattureItems, TUNICollection)
+public:
+    explicit TUNIFattureItems(IXMLPersistent *AOwner = nullptr) : TUNICollection(AOwner, &ClassOf<TUNIFatturaItem>())
+    {
+    }
+};
+
+// The zones of a unit, of the class the envelope registered.
+class TUNIZoneTermiche : public TUNICollection, public virtual IUNIZoneTermiche {
+    KELVO_PERSISTENT(TUNIZoneTermiche, TUNICollection)
+public:
+    explicit TUNIZoneTermiche(IXMLPersistent *AOwner = nullptr) : TUNICollection(AOwner, ZonaTermicaClass()) {}
+};
+
+// The surfaces of a room, of the class the envelope registered.
+class TUNILocaleStrutture : public TUNICollection, public virtual IUNILocaleStrutture {
+    KELVO_PERSISTENT(TUNILocaleStrutture, TUNICollection)
+public:
+    explicit TUNILocaleStrutture(IXMLPersistent *AOwner = nullptr) : TUNICollection(AOwner, LocaleStrutturaClass())
+    {
+    }
+};
+
+class TUNISubalterno : public TUNICollectionItem, public virtual IUNISubalterno {
+    KELVO_PERSISTENT(TUNISubalterno, TUNICollectionItem)
+public:
+    static std::string ItemName() { return "Subalterno"; }
+    explicit TUNISubalterno(IXMLPersistent *ACollection = nullptr);
+
+    IUNIEdificioPtr GetEdificio() const override;
+    IUNIZoneTermichePtr GetZoneTermiche() const override { return FZoneTermiche; }
+    IUNIFattureItemsPtr GetFatture() const override { return FFatture; }
+
+private:
+    std::shared_ptr<TUNIZoneTermiche> FZoneTermiche;
+    std::shared_ptr<TUNIFattureItems> FFatture;
+};
+
+class TUNISubalterni : public TUNICollection, public virtual IUNISubalterni {
+    KELVO_PERSISTENT(TUNISubalterni, TUNICollection)
+public:
+    explicit TUNISubalterni(IXMLPersistent *AOwner = nullptr) : TUNICollection(AOwner, &ClassOf<TUNISubalterno>())
+    {
+    }
+};
+
+class TUNIEdificio : public TUNICollectionItem, public virtual IUNIEdificio {
+    KELVO_PERSISTENT(TUNIEdificio, TUNICollectionItem)
+public:
+    static std::string ItemName() { return "Edificio"; }
+    explicit TUNIEdificio(IXMLPersistent *ACollection = nullptr);
+
+    IUNISubalterniPtr GetSubalterni() const override { return FSubalterni; }
+    double GetB() const override { return FB; }
+    double GetSuperficiePianta() const override { return FSuperficiePianta; }
+    void SetSuperficiePianta(double Value) override { FSuperficiePianta = Value; }
+    void CalcolaB() override;
+
+private:
+    std::shared_ptr<TUNISubalterni> FSubalterni;
+    double FB = 0;
+    double FSuperficiePianta = 0;
+};
+
+class TUNIEdifici : public TUNICollection, public virtual IUNIEdifici {
+    KELVO_PERSISTENT(TUNIEdifici, TUNICollection)
+public:
+    explicit TUNIEdifici(IXMLPersistent *AOwner = nullptr) : TUNICollection(AOwner, &ClassOf<TUNIEdificio>()) {}
+};
+
+class TUNILocale : public TUNICollectionItem, public virtual IUNILocale {
+    KELVO_PERSISTENT(TUNILocale, TUNICollectionItem)
+public:
+    static std::string ItemName() { return "Locale"; }
+    explicit TUNILocale(IXMLPersistent *ACollection = nullptr);
+
+    IUNIZonaTermicaPtr GetZona() const override;
+    bool GetRiscaldata() const override;
+    bool GetCalcolata() const override;
+
+    IUNILocaleStrutturePtr GetStrutture() const override { return FStrutture; }
+    double GetArea() const override { return FArea; }
+    void SetArea(double Value) override { FArea = Value; }
+    double GetVolume() const override { return FVolume; }
+    void SetVolume(double Value) override { FVolume = Value; }
+    double GetPerimetro() const override { return FPerimetro; }
+    void SetPerimetro(double Value) override { FPerimetro = Value; }
+    TUNIClasseVapore GetClasseVapore() const override { return FClasseVapore; }
+    void SetClasseVapore(TUNIClasseVapore Value) override { FClasseVapore = Value; }
+    double GetTi() const override { return FTi; }
+    void SetTi(double Value) override { FTi = Value; }
+    double GetRicambi() const override { return FRicambi; }
+    void SetRicambi(double Value) override { FRicambi = Value; }
+    double GetPt() const override { return FPt; }
+    double GetPv() const override { return FPv; }
+    double GetPrh() const override { return FPrh; }
+    double GetPn() const override { return FPt + FPv + FPrh; }
+
+    TUNIIlluminamentoMantenuto GetIlluminamentoMantenuto() const override { return FIlluminamentoMantenuto; }
+    void SetIlluminamentoMantenuto(TUNIIlluminamentoMantenuto Value) override { FIlluminamentoMantenuto = Value; }
+    double GetAltezzaPianoLavoro() const override { return FAltezzaPianoLavoro; }
+    void SetAltezzaPianoLavoro(double Value) override { FAltezzaPianoLavoro = Value; }
+    double GetPill() const override { return FPill; }
+    void SetPill(double Value) override { FPill = Value; }
+    double GetFA() const override { return FFA; }
+    void SetFA(double Value) override { FFA = Value; }
+    bool GetControlloMantenimento() const override { return FControlloMantenimento; }
+    void SetControlloMantenimento(bool Value) override { FControlloMantenimento = Value; }
+    TUNIControlloOttimizzazione GetControlloOttimizzazione() const override { return FControlloOttimizzazione; }
+    void SetControlloOttimizzazione(TUNIControlloOttimizzazione Value) override { FControlloOttimizzazione = Value; }
+    TUNIControlloPresenza GetControlloPresenza() const override { return FControlloPresenza; }
+    void SetControlloPresenza(TUNIControlloPresenza Value) override { FControlloPresenza = Value; }
+    double GetFC() const override { return FFC; }
+    void SetFC(double Value) override { FFC = Value; }
+
+    double GetFOC() const override { return FFOC; }
+    double GetFO() const override { return FFO; }
+    double GetIO() const override { return FIO; }
+    double GetAc() const override { return FAc; }
+    double GetAd() const override { return FAd; }
+    double GetIT() const override { return FIT; }
+    double GetIDE() const override { return FIDE; }
+    double GetD() const override { return FD; }
+    TUNIPenetrazioneLuceDiurna GetPenetrazione() const override { return FPenetrazione; }
+    double GetFDS() const override { return FFDS; }
+    double GetFDC() const override { return FFDC; }
+    double GetFD() const override { return FFD; }
+    double GettD() const override { return FtD; }
+    double GettN() const override { return FtN; }
+    IUNIDoubleCollectionPtr GetQa() const override { return FQa; }
+    IUNIDoubleCollectionPtr GetQp() const override { return FQp; }
+
+    void CalcolaPotenza() override;
+
+protected:
+    // The zone's Calcolata decides which properties are written.
+    void BeginSave() override;
+
+    std::shared_ptr<TUNILocaleStrutture> FStrutture;
+    bool FCalcolata = false;
+    double FArea = 0, FVolume = 0, FPerimetro = 0;
+    TUNIClasseVapore FClasseVapore = 0;
+    double FTi = 0, FRicambi = 0;
+    double FPt = 0, FPv = 0, FPrh = 0;
+    TUNIIlluminamentoMantenuto FIlluminamentoMantenuto = TUNIIlluminamentoMantenuto::ueIlluminamento300lux;
+    double FAltezzaPianoLavoro = 0, FPill = 0, FFA = 0;
+    bool FControlloMantenimento = false;
+    TUNIControlloOttimizzazione FControlloOttimizzazione =
+        TUNIControlloOttimizzazione::ueControlloOttimizzazioneManuale;
+    TUNIControlloPresenza FControlloPresenza = TUNIControlloPresenza::ueControlloManuale;
+    double FFC = 1;
+    double FFOC = 0, FFO = 0, FIO = 0, FAc = 0, FAd = 0, FIT = 0, FIDE = 0, FD = 0;
+    TUNIPenetrazioneLuceDiurna FPenetrazione = TUNIPenetrazioneLuceDiurna::uePenetrazioneNessuna;
+    double FFDS = 0, FFDC = 0, FFD = 0, FtD = 0, FtN = 0;
+    std::shared_ptr<TUNIDoubleCollection> Fcds, FQa, FQp;
+};
+
+class TUNILocali : public TUNICollection, public virtual IUNILocali {
+    KELVO_PERSISTENT(TUNILocali, TUNICollection)
+public:
+    explicit TUNILocali(IXMLPersistent *AOwner = nullptr) : TUNICollection(AOwner, &ClassOf<TUNILocale>()) {}
+};
+
+// The orientation factor of the design transmission heat loss towards the outside.
+double FattoreEsposizione(TUNIEsposizione Esposizione);
+
+} // namespace kelvo::engine
