@@ -578,21 +578,28 @@ TEST_F(RecentFilesTest, LoadingAndSaving)
 
 TEST_F(RecentFilesTest, TrimmingSparesKeptEntries)
 {
+    std::string text = "[Recent Files]\n";
+    for (int i = 1; i <= 100; ++i) text += std::to_string(i) + "=" + docs + "/Doc" + std::to_string(i) + ".kvdoc3|0\n";
+    PutFile(ini, text);
     TRecentFiles recent;
     recent.Open(ini);
-    for (int i = 101; i >= 1; --i) recent.Add(docs + "/Doc" + std::to_string(i) + ".kvdoc3");
     ASSERT_EQ(recent.FileCount(), 100);
-    EXPECT_EQ(recent.GetFile(99), docs + "/Doc100.kvdoc3");
+
+    // A new entry on a full list pushes out the last one.
+    recent.Add(docs + "/Doc101.kvdoc3");
+    ASSERT_EQ(recent.FileCount(), 100);
+    EXPECT_EQ(recent.GetFile(0), docs + "/Doc101.kvdoc3");
+    EXPECT_EQ(recent.IndexOfFile(docs + "/Doc100.kvdoc3"), -1);
 
     // 100 allowed, 101 entries of which the last is kept: the last unmarked goes.
+    recent.SetFileIncluded(99, true);  // Doc99
     recent.SetMaxCount(101);
-    recent.Add(docs + "/Doc0.kvdoc3");  // 101 entries, Doc100 last
+    recent.Add(docs + "/Doc0.kvdoc3");
     ASSERT_EQ(recent.FileCount(), 101);
-    recent.SetFileIncluded(100, true);
     recent.SetMaxCount(100);
     EXPECT_EQ(recent.FileCount(), 100);
-    EXPECT_EQ(recent.GetFile(99), docs + "/Doc100.kvdoc3");
-    EXPECT_EQ(recent.IndexOfFile(docs + "/Doc99.kvdoc3"), -1);
+    EXPECT_EQ(recent.GetFile(99), docs + "/Doc99.kvdoc3");
+    EXPECT_EQ(recent.IndexOfFile(docs + "/Doc98.kvdoc3"), -1);
 
     // More kept entries than the limit: the last ones go all the same.
     for (int i = 0; i < recent.FileCount(); ++i) recent.SetFileIncluded(i, true);
@@ -639,4 +646,45 @@ TEST_F(RecentFilesTest, TheRegisterOfUnsavedCopies)
     // A key that is no plain file name never leads out of the folder.
     TIniFile(ini).WriteString("Unsaved Files", "../../segreto", "/d/Altro.kvdoc3");
     EXPECT_EQ(recent.FindUnsaved("/d/Altro.kvdoc3"), "");
+}
+
+// --- archives of the program folder
+
+namespace {
+
+class TTestArchive;
+class TTestArchiveClass : public TArchiveClass {
+public:
+    std::unique_ptr<TArchiveBase> Create(bool isBase) const override;
+    std::string GetFileName() const override { return "Data.mdb"; }
+    std::string GetDisplayName() const override { return "Archivio dati Kelvo"; }
+};
+const TTestArchiveClass testArchiveClass;
+
+class TTestArchive : public TArchiveBase {
+public:
+    explicit TTestArchive(bool isBase) : TArchiveBase(isBase) {}
+    const TArchiveClass &GetClass() const override { return testArchiveClass; }
+};
+
+std::unique_ptr<TArchiveBase> TTestArchiveClass::Create(bool isBase) const
+{
+    return std::make_unique<TTestArchive>(isBase);
+}
+
+} // namespace
+
+TEST_F(DocsManagerTest, ArchivesOfTheProgramFolderComeFromTheirRegisteredClasses)
+{
+    MakeDatabase(app + "/Data.mdb", "CREATE TABLE _Versione (MajorVersion INTEGER, MinorVersion INTEGER);");
+    RegisterProgramFolderArchive(TProgramFolderArchive::Data, &testArchiveClass);
+    TArchiveBase *data = manager->GetArchiveData();
+    EXPECT_EQ(data->FileName(), app + "/Data.mdb");
+    EXPECT_TRUE(data->IsBase());
+    EXPECT_TRUE(data->Connection.Connected());
+    EXPECT_EQ(manager->GetArchiveData(), data) << "opened once";
+    RegisterProgramFolderArchive(TProgramFolderArchive::Data, nullptr);
+    EXPECT_THROW(manager->GetArchiveEmiliaRomagna(), EAssertionFailed);
+    EXPECT_EQ(manager->GetArchiveClass(3), nullptr);
+    EXPECT_EQ(manager->GetArchiveBaseName(2), "Soggetti.mdb");
 }

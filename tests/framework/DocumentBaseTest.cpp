@@ -469,3 +469,17 @@ TEST_F(DocumentBaseTest, CopyTemplateOverwritesAndMakesWritable)
     EXPECT_EQ(FileBytes(target), FileBytes(Template()));
     EXPECT_NE(dfs::status(target).permissions() & dfs::perms::owner_write, dfs::perms::none);
 }
+
+TEST_F(DocumentBaseTest, ACompactedContainerHoldsTheSameData)
+{
+    TDocumentBase document;
+    document.NewDocument();
+    document.DatiGenerali.Edit();
+    document.DatiGenerali.FieldByName("MetodoCalcolo").SetAsInteger(4);
+    document.DatiGenerali.Post();
+    const std::string file = Doc("Compatto.kvdoc3");
+    document.WriteDocumentFile(file, true);
+    const std::string workFile = cls.PrepareWorkFile(file, false, nullptr);
+    EXPECT_EQ(QueryDb(workFile, "SELECT MetodoCalcolo FROM DatiGenerali").rows[0][0].AsInteger(), 4);
+    EXPECT_TRUE(document.IsModified()) << "writing the container alone is no save";
+}
