@@ -85,28 +85,25 @@ double FattoreRb(double phi, double beta, double gamma, int Mese)
         // The sun rises on the plane where a + b cos w + c sin w turns positive.
         const bool sorge1 = c * std::cos(r1) > b * std::sin(r1);
         const double wr = sorge1 ? r1 : r2, wt = sorge1 ? r2 : r1;
-        if (wr <= -ws) {
-            w1 = -ws;
-            w2 = wt <= ws ? wt : ws;
-        } else if (wt > ws) {
-            w1 = wr;
-            w2 = ws;
-        } else if (wr <= wt) {
-            w1 = wr;
-            w2 = wt;
-        } else if (wr <= ws) {
-            if (wt <= -ws) {
-                w1 = wr;
+        // The sun is in front of the plane from wr forward to wt (across
+        // +-pi when wt < wr); the day runs from -ws to ws. Both roots may
+        // lie before sunrise or after sunset, on either side of each other
+        // (north-facing planes): the day then lies wholly inside or wholly
+        // outside the plane's arc, which a case-by-case reading of the roots
+        // against the day gets wrong.
+        if (wr <= wt) {
+            w1 = std::max(wr, -ws);
+            w2 = std::min(wt, ws);
+            if (w2 < w1) w1 = w2 = 0;
+        } else {
+            if (wr < ws) {
+                w1 = std::max(wr, -ws);
                 w2 = ws;
-            } else {
-                w1 = -ws;
-                w2 = wt;
-                w3 = wr;
-                w4 = ws;
             }
-        } else if (wt > -ws) {
-            w1 = -ws;
-            w2 = wt;
+            if (wt > -ws) {
+                w3 = -ws;
+                w4 = std::min(wt, ws);
+            }
         }
     }
     const double N = b * (std::sin(w2) - std::sin(w1) + std::sin(w4) - std::sin(w3)) + a * (w2 - w1 + w4 - w3) -
