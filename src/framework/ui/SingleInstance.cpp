@@ -1,4 +1,5 @@
 #include "framework/ui/SingleInstance.h"
+#include "lib/util/GenUtils.h"
 
 #include <QDataStream>
 #include <QDir>
@@ -132,9 +133,7 @@ void TSingleInstance::Accept()
 
 bool TSingleInstance::IsCommandLineSwitch(const QString &argument)
 {
-    if (argument.startsWith('-'))
-        return true;
-    return argument.startsWith('/') && argument.indexOf('/', 1) < 0 && !QFileInfo::exists(argument);
+    return kelvo::IsCommandLineSwitch(argument.toStdString());
 }
 
 void TSingleInstance::Dispatch(Message kind, const QString &text)

@@ -234,11 +234,19 @@ bool IsPreReleaseBuild()
 #endif
 }
 
+bool IsCommandLineSwitch(const std::string &argument)
+{
+    if (StartsWith(argument, "-")) return true;
+    struct stat st;
+    return StartsWith(argument, "/") && argument.find('/', 1) == std::string::npos &&
+           ::stat(argument.c_str(), &st) != 0;
+}
+
 std::optional<std::vector<std::string>> CommandLineFiles(const std::vector<std::string> &args)
 {
     std::vector<std::string> files;
     for (const std::string &a : args)
-        if (!a.empty() && a[0] != '-' && a[0] != '/') files.push_back(a);
+        if (!a.empty() && !IsCommandLineSwitch(a)) files.push_back(a);
     if (files.empty()) return std::nullopt;
     return files;
 }

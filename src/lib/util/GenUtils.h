@@ -79,8 +79,11 @@ std::string ExcludeTrailingPathDelimiter(const std::string &path);
 
 // True in pre-release builds (configured at build time).
 bool IsPreReleaseBuild();
-// The arguments that do not begin with "-" or "/" (empty ones are skipped),
-// in order; no list at all when there are none.
+// A switch begins with "-", or with "/" when it holds no other "/" and names
+// no existing file: on Linux absolute paths begin with "/" too.
+bool IsCommandLineSwitch(const std::string &argument);
+// The arguments that are not switches (empty ones are skipped), in order; no
+// list at all when there are none.
 std::optional<std::vector<std::string>> CommandLineFiles(const std::vector<std::string> &args);
 
 // --- Cursor stack -------------------------------------------------------------

@@ -158,9 +158,10 @@ TEST(GenUtils, CommandLineFilesSkipsSwitches)
 {
     EXPECT_FALSE(CommandLineFiles({"/p", "-x"}).has_value());
     EXPECT_FALSE(CommandLineFiles({}).has_value());
-    auto files = CommandLineFiles({"-x", "a.kvdoc3", "", "b.kvdoc3"});
+    auto files = CommandLineFiles({"-x", "a.kvdoc3", "", "/home/u/b.kvdoc3", "/p"});
     ASSERT_TRUE(files.has_value());
-    EXPECT_EQ(*files, (std::vector<std::string>{"a.kvdoc3", "b.kvdoc3"}));
+    // Absolute paths are files, not switches.
+    EXPECT_EQ(*files, (std::vector<std::string>{"a.kvdoc3", "/home/u/b.kvdoc3"}));
 }
 
 TEST(GenUtils, CursorStackRestoresInReverseOrder)
