@@ -1,0 +1,59 @@
+#pragma once
+// An engine root for the envelope tests: the catalogues the envelope reads
+// through the owner chain, the site latitude and the kind of work.
+
+#include "engine/core/Main.h"
+#include "engine/envelope/Glaser.h"
+#include "engine/envelope/Strutture.h"
+#include "engine/envelope/Vetrate.h"
+
+namespace kelvo::engine::test {
+
+// A plain collection of condensation checks, as a certificate holds them.
+class TVerificheProva : public TUNICollection {
+    KELVO_PERSISTENT(TVerificheProva, TUNICollection)
+public:
+    explicit TVerificheProva(IXMLPersistent *AOwner = nullptr)
+        : TUNICollection(AOwner, &ClassOf<TUNIStrutturaGlaser>())
+    {
+    }
+};
+
+KELVO_PROPERTIES_INLINE(TVerificheProva) {}
+
+class TEngineProva : public TXMLPersistent, public virtual IUNIEngine {
+    KELVO_PERSISTENT(TEngineProva, TXMLPersistent)
+public:
+    explicit TEngineProva(IXMLPersistent *AOwner = nullptr) : TXMLPersistent(AOwner)
+    {
+        Errors = std::make_shared<TUNIErrors>(this);
+        Strutture = std::make_shared<TUNIStrutture>(this);
+        Porte = std::make_shared<TUNIPorte>(this);
+        Vetrate = std::make_shared<TUNIVetrate>(this);
+        Verifiche = std::make_shared<TVerificheProva>(this);
+    }
+    IUNIErrorsPtr GetErrors() const override { return Errors; }
+    bool IsDM2015() const override { return true; }
+    double GetPhi() const override { return Phi; }
+    double GetTprogh() const override { return -5; }
+    TUNITipoIntervento GetTipoIntervento() const override { return TipoIntervento; }
+    IUNIStrutturePtr GetStrutture() const override { return Strutture; }
+
+    double Phi = 41.9;
+    TUNITipoIntervento TipoIntervento = TUNITipoIntervento::ueInterventoNessuno;
+    std::shared_ptr<TUNIErrors> Errors;
+    std::shared_ptr<TUNIStrutture> Strutture;
+    std::shared_ptr<TUNIPorte> Porte;
+    std::shared_ptr<TUNIVetrate> Vetrate;
+    std::shared_ptr<TVerificheProva> Verifiche;
+};
+
+KELVO_PROPERTIES_INLINE(TEngineProva)
+{
+    P.Add("Strutture", &TEngineProva::Strutture);
+    P.Add("Porte", &TEngineProva::Porte);
+    P.Add("Vetrate", &TEngineProva::Vetrate);
+    P.Add("Verifiche", &TEngineProva::Verifiche);
+}
+
+} // namespace kelvo::engine::test
