@@ -1,15 +1,273 @@
--- The program archive "Edificio.mdb" (its smallest form): the version table
--- and the materials tree.
+-- The program archive "Edificio.mdb": the version table and the catalogue
+-- trees (materials with their hatch patterns, structures with their layers,
+-- windows, bridges, generators, storages, texts, pipes, fuels, profiles,
+-- glazing and the heat-accounting items). Tree tables share ID, ParentID,
+-- Posizione, Tipo and Nome.
 
 CREATE TABLE _Versione (MajorVersion INTEGER, MinorVersion INTEGER);
 INSERT INTO _Versione (MajorVersion, MinorVersion) VALUES (1, 5);
+
+CREATE TABLE Materiali_Retini (
+  ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  ParentID INTEGER,
+  Posizione INTEGER,
+  Tipo INTEGER,
+  Nome TEXT(50) COLLATE JETNOCASE,
+  Immagine BLOB,
+  Immagine_combo BLOB,
+  CRC TEXT(8) COLLATE JETNOCASE
+);
+CREATE INDEX Materiali_Retini_CRC ON Materiali_Retini (CRC);
 
 CREATE TABLE Materiali (
   ID INTEGER PRIMARY KEY AUTOINCREMENT,
   ParentID INTEGER,
   Posizione INTEGER,
   Tipo INTEGER,
-  Nome TEXT(255) COLLATE JETNOCASE,
-  Categoria INTEGER
+  Nome TEXT(50) COLLATE JETNOCASE,
+  Descrizione TEXT(255) COLLATE JETNOCASE,
+  Categoria INTEGER,
+  ID_Retino INTEGER,
+  Densita DOUBLE,
+  Lambda DOUBLE,
+  CaloreSpecifico DOUBLE,
+  Mu DOUBLE,
+  Conduttanza DOUBLE,
+  Spessore DOUBLE,
+  Ventilazione INTEGER
 );
 CREATE INDEX Materiali_ParentID ON Materiali (ParentID);
+
+CREATE TABLE Strutture (
+  ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  ParentID INTEGER,
+  Posizione INTEGER,
+  Tipo INTEGER,
+  Nome TEXT(50) COLLATE JETNOCASE,
+  Descrizione TEXT(255) COLLATE JETNOCASE,
+  TipoArchivio INTEGER,
+  Tipologia INTEGER,
+  Rsi DOUBLE,
+  Rse DOUBLE,
+  U DOUBLE,
+  Spessore DOUBLE,
+  Dati_Produttore BOOLEAN,
+  Fittizia BOOLEAN
+);
+CREATE INDEX Strutture_ParentID ON Strutture (ParentID);
+
+CREATE TABLE Strutture_Strati (
+  ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  ID_Struttura INTEGER,
+  Posizione INTEGER,
+  ID_Materiale INTEGER,
+  Spessore DOUBLE
+);
+CREATE INDEX Strutture_Strati_ID_Struttura ON Strutture_Strati (ID_Struttura);
+CREATE INDEX Strutture_Strati_ID_Materiale ON Strutture_Strati (ID_Materiale);
+
+CREATE TABLE Finestre (
+  ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  ParentID INTEGER,
+  Posizione INTEGER,
+  Tipo INTEGER,
+  Nome TEXT(50) COLLATE JETNOCASE,
+  Tipologia INTEGER,
+  Doppio_Serramento BOOLEAN,
+  Dati_Produttore BOOLEAN,
+  Dati_Produttore1 BOOLEAN,
+  Ag DOUBLE, Ug DOUBLE, Af DOUBLE, Uf DOUBLE, lg DOUBLE, Psi DOUBLE,
+  Apo DOUBLE, Upo DOUBLE, lpo DOUBLE, Ulin_po DOUBLE,
+  Ag1 DOUBLE, Ug1 DOUBLE, Af1 DOUBLE, Uf1 DOUBLE, lg1 DOUBLE, Psi1 DOUBLE,
+  Apo1 DOUBLE, Upo1 DOUBLE, lpo1 DOUBLE, Ulin_po1 DOUBLE,
+  RS DOUBLE, DR DOUBLE,
+  U0 DOUBLE, U1 DOUBLE, U DOUBLE, Uws DOUBLE
+);
+CREATE INDEX Finestre_ParentID ON Finestre (ParentID);
+
+CREATE TABLE PontiTermici (
+  ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  ParentID INTEGER,
+  Posizione INTEGER,
+  Tipo INTEGER,
+  Nome TEXT(50) COLLATE JETNOCASE,
+  Tipologia INTEGER,
+  Psi DOUBLE
+);
+CREATE INDEX PontiTermici_ParentID ON PontiTermici (ParentID);
+
+CREATE TABLE GeneratoriTermici (
+  ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  ParentID INTEGER,
+  Posizione INTEGER,
+  Tipo INTEGER,
+  Nome TEXT(50) COLLATE JETNOCASE,
+  Tipologia INTEGER,
+  TipoSistema INTEGER,
+  TipoApparecchio INTEGER,
+  VersioneApparecchio INTEGER,
+  RProd DOUBLE,
+  TipoCombustione INTEGER,
+  TipoBruciatore INTEGER,
+  MetodoCalcolo INTEGER,
+  TipoModulo INTEGER,
+  Massa DOUBLE,
+  etagCategoria INTEGER,
+  etagTipo INTEGER,
+  etagCondensazione INTEGER,
+  etagF1 DOUBLE,
+  etagF2 BOOLEAN,
+  etagF3 BOOLEAN,
+  etagF7 DOUBLE,
+  Variatore BOOLEAN,
+  pdcTipoMacchina INTEGER,
+  pdcFunzionamento INTEGER,
+  pdcModalita INTEGER,
+  pdcFCmin DOUBLE,
+  pdcTOL DOUBLE,
+  pdcTbivalente DOUBLE,
+  pdcTOffh DOUBLE,
+  pdcTOffw DOUBLE,
+  pdcTCutoffMinh DOUBLE,
+  pdcTCutoffMinw DOUBLE,
+  pdcTipoSorgenteFredda INTEGER,
+  pdcZonaPrelievoAria INTEGER,
+  pdcDatiPLRNoti BOOLEAN,
+  pdcFattoreCorrettivoDichiarato BOOLEAN,
+  cgN INTEGER,
+  cgMetodo INTEGER,
+  cgMetodoCurvaPrestazionale INTEGER,
+  cgFCtermin DOUBLE,
+  cgFCelmin DOUBLE,
+  bioTipo INTEGER
+);
+CREATE INDEX GeneratoriTermici_ParentID ON GeneratoriTermici (ParentID);
+
+CREATE TABLE Accumuli (
+  ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  ParentID INTEGER,
+  Posizione INTEGER,
+  Tipo INTEGER,
+  Nome TEXT(50) COLLATE JETNOCASE
+);
+CREATE INDEX Accumuli_ParentID ON Accumuli (ParentID);
+
+CREATE TABLE GeneratoriElettrici (
+  ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  ParentID INTEGER,
+  Posizione INTEGER,
+  Tipo INTEGER,
+  Nome TEXT(50) COLLATE JETNOCASE,
+  Integrazione INTEGER,
+  EfficienzaSistema DOUBLE,
+  TipoCalcoloPotenza INTEGER
+);
+CREATE INDEX GeneratoriElettrici_ParentID ON GeneratoriElettrici (ParentID);
+
+CREATE TABLE Testi (
+  ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  ParentID INTEGER,
+  Posizione INTEGER,
+  Tipo INTEGER,
+  Nome TEXT(50) COLLATE JETNOCASE,
+  Testo TEXT COLLATE JETNOCASE
+);
+CREATE INDEX Testi_ParentID ON Testi (ParentID);
+
+CREATE TABLE Tubazioni (
+  ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  ParentID INTEGER,
+  Posizione INTEGER,
+  Tipo INTEGER,
+  Nome TEXT(50) COLLATE JETNOCASE
+);
+CREATE INDEX Tubazioni_ParentID ON Tubazioni (ParentID);
+
+CREATE TABLE Combustibili (
+  ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  ParentID INTEGER,
+  Posizione INTEGER,
+  Tipo INTEGER,
+  Nome TEXT(50) COLLATE JETNOCASE,
+  Tipologia INTEGER
+);
+CREATE INDEX Combustibili_ParentID ON Combustibili (ParentID);
+
+CREATE TABLE Profili (
+  ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  ParentID INTEGER,
+  Posizione INTEGER,
+  Tipo INTEGER,
+  Nome TEXT(50) COLLATE JETNOCASE
+);
+CREATE INDEX Profili_ParentID ON Profili (ParentID);
+
+CREATE TABLE ProfiliDiagnosi (
+  ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  ParentID INTEGER,
+  Posizione INTEGER,
+  Tipo INTEGER,
+  Nome TEXT(50) COLLATE JETNOCASE
+);
+CREATE INDEX ProfiliDiagnosi_ParentID ON ProfiliDiagnosi (ParentID);
+
+CREATE TABLE Vetrate (
+  ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  ParentID INTEGER,
+  Posizione INTEGER,
+  Tipo INTEGER,
+  Nome TEXT(50) COLLATE JETNOCASE,
+  TipoVetrata INTEGER,
+  Emissivita DOUBLE,
+  Gas INTEGER,
+  SpessoreVetro DOUBLE,
+  ConduttivitaVetro DOUBLE,
+  Concentrazione DOUBLE,
+  SpessoreIntercapedini DOUBLE,
+  Emissivita1 DOUBLE,
+  Gas1 INTEGER,
+  SpessoreVetro1 DOUBLE,
+  ConduttivitaVetro1 DOUBLE,
+  Concentrazione1 DOUBLE,
+  SpessoreIntercapedini1 DOUBLE,
+  Emissivita2 DOUBLE,
+  SpessoreVetro2 DOUBLE,
+  ConduttivitaVetro2 DOUBLE,
+  k3 DOUBLE
+);
+CREATE INDEX Vetrate_ParentID ON Vetrate (ParentID);
+
+CREATE TABLE Contabilizzazione_CorpiScaldanti (
+  ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  ParentID INTEGER,
+  Posizione INTEGER,
+  Tipo INTEGER,
+  Nome TEXT(50) COLLATE JETNOCASE
+);
+CREATE INDEX Contabilizzazione_CorpiScaldanti_ParentID ON Contabilizzazione_CorpiScaldanti (ParentID);
+
+CREATE TABLE Contabilizzazione_Componenti (
+  ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  ParentID INTEGER,
+  Posizione INTEGER,
+  Tipo INTEGER,
+  Nome TEXT(50) COLLATE JETNOCASE
+);
+CREATE INDEX Contabilizzazione_Componenti_ParentID ON Contabilizzazione_Componenti (ParentID);
+
+CREATE TABLE Contabilizzazione_Valvole (
+  ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  ParentID INTEGER,
+  Posizione INTEGER,
+  Tipo INTEGER,
+  Nome TEXT(50) COLLATE JETNOCASE
+);
+CREATE INDEX Contabilizzazione_Valvole_ParentID ON Contabilizzazione_Valvole (ParentID);
+
+CREATE TABLE Contabilizzazione_PosizioniValvole (
+  ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  ID_Valvola INTEGER,
+  Posizione INTEGER,
+  Descrizione TEXT(255) COLLATE JETNOCASE
+);
+CREATE INDEX Contabilizzazione_PosizioniValvole_ID_Valvola ON Contabilizzazione_PosizioniValvole (ID_Valvola);

@@ -1,8 +1,7 @@
 #pragma once
 // The climatic-data archive "DatiClimatici.mdb", archive index 1 of every
-// work area. Here only what the work area needs of it: its file, its name and
-// the municipalities tree with its root record; the degree fields and the
-// other rules come with the archive windows.
+// work area: the municipalities tree with its root record, coordinates shown
+// and typed as degrees, minutes and seconds.
 
 #include "framework/dmArchiveBase.h"
 
