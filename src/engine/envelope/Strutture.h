@@ -8,18 +8,11 @@
 
 #include "engine/core/Collections.h"
 #include "engine/core/Main.h"
+#include "engine/envelope/SplitHighResistance.h"
 
-#include <atomic>
 #include <vector>
 
 namespace kelvo::engine {
-
-// Shared by every condensation (Glaser) check: when true, a layer whose thermal
-// resistance exceeds 0.25 m²K/W is cut into ceil(R / 0.25) sub-layers before
-// the interfaces are built. Off until the program's settings set it from
-// "SplitHighResistance"; the settings write it on the main thread while
-// calculations may read it in a worker, hence atomic.
-inline std::atomic<bool> SplitHighResistanceLayers{false};
 
 // Which of conductivity and conductance the user gave for a layer.
 enum class TUNITipoStrato : uint8_t {
