@@ -4,6 +4,8 @@
 #include "engine/envelope/Strutture.h"
 
 #include <cmath>
+#include <iterator>
+#include <vector>
 
 namespace kelvo::engine {
 
