@@ -86,7 +86,12 @@ TqxCustomSkinStatusBar::TqxCustomSkinStatusBar(QWidget *parent) : QWidget(parent
     setFixedHeight(21);
 }
 
-TqxCustomSkinStatusBar::~TqxCustomSkinStatusBar() = default;
+TqxCustomSkinStatusBar::~TqxCustomSkinStatusBar()
+{
+    // A merger that outlives this bar must find no panels left to remove:
+    // they go with the bar.
+    panels_.clear();
+}
 
 int TqxCustomSkinStatusBar::IndexOfPanel(const TqxStatusPanel *panel) const
 {

@@ -1,0 +1,129 @@
+#include "framework/ui/Dialogs.h"
+
+#include "framework/ui/ExceptionDisplay.h"
+
+#include <QFileDialog>
+
+namespace kelvo::framework::ui {
+
+namespace {
+
+TMessageHandler &MessageHandler()
+{
+    static TMessageHandler handler;
+    return handler;
+}
+
+TFileDialogHandler &FileHandler()
+{
+    static TFileDialogHandler handler;
+    return handler;
+}
+
+QMessageBox::Icon IconOf(TMsgDlgType type)
+{
+    switch (type) {
+    case TMsgDlgType::Warning:
+        return QMessageBox::Warning;
+    case TMsgDlgType::Error:
+        return QMessageBox::Critical;
+    case TMsgDlgType::Confirmation:
+        return QMessageBox::Question;
+    case TMsgDlgType::Information:
+        break;
+    }
+    return QMessageBox::Information;
+}
+
+} // namespace
+
+TMessageHandler SetMessageHandler(TMessageHandler handler)
+{
+    TMessageHandler previous = std::move(MessageHandler());
+    MessageHandler() = std::move(handler);
+    return previous;
+}
+
+QMessageBox::StandardButton MessageDlg(const QString &text, TMsgDlgType type, QMessageBox::StandardButtons buttons,
+                                       QWidget *parent, const QString &title)
+{
+    TMessageRequest request;
+    request.Title = title.isEmpty() ? QString::fromUtf8(ApplicationTitle) : title;
+    request.Text = text;
+    request.Type = type;
+    request.Buttons = buttons;
+    if (MessageHandler())
+        return MessageHandler()(request);
+    QMessageBox box(IconOf(type), request.Title, text, buttons, parent);
+    return QMessageBox::StandardButton(box.exec());
+}
+
+void ErrorDlg(const QString &text, const QString &details, QWidget *parent)
+{
+    if (MessageHandler()) {
+        TMessageRequest request;
+        request.Title = QString::fromUtf8(ApplicationTitle);
+        request.Text = AddFullStop(text);
+        request.Details = AddFullStop(details);
+        request.Type = TMsgDlgType::Error;
+        request.Buttons = QMessageBox::Close;
+        MessageHandler()(request);
+        return;
+    }
+    TErrorDialog dialog(QString::fromUtf8(ApplicationTitle), text, details, parent);
+    dialog.exec();
+}
+
+void ShowApplicationException(std::exception_ptr error, QWidget *parent)
+{
+    const TExceptionReport report = DescribeException(error);
+    switch (report.kind) {
+    case TExceptionReport::Kind::Silent:
+        break;
+    case TExceptionReport::Kind::Warning:
+        MessageDlg(report.text, TMsgDlgType::Warning, QMessageBox::Ok, parent, report.title);
+        break;
+    case TExceptionReport::Kind::ErrorDialog:
+        ErrorDlg(report.text, report.details, parent);
+        break;
+    case TExceptionReport::Kind::Standard:
+        MessageDlg(report.text, TMsgDlgType::Error, QMessageBox::Ok, parent, report.title);
+        break;
+    }
+}
+
+TFileDialogHandler SetFileDialogHandler(TFileDialogHandler handler)
+{
+    TFileDialogHandler previous = std::move(FileHandler());
+    FileHandler() = std::move(handler);
+    return previous;
+}
+
+QStringList QtNameFilters(const QString &filter)
+{
+    const QStringList parts = filter.split('|');
+    QStringList out;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(';', ' ');
+        out << parts[i] + " (" + patterns + ")";
+    }
+    return out;
+}
+
+QString FileDialog(const TFileDialogRequest &request, QWidget *parent)
+{
+    if (FileHandler())
+        return FileHandler()(request);
+    QFileDialog dialog(parent, request.Caption, request.Folder);
+    dialog.setAcceptMode(request.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setNameFilters(QtNameFilters(request.Filter));
+    dialog.setDefaultSuffix(request.DefaultSuffix);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().first();
+}
+
+} // namespace kelvo::framework::ui

@@ -1,0 +1,34 @@
+#include "framework/ui/frmMain.h"
+
+#include "framework/AppConf.h"
+#include "framework/ui/frmDocumentBase.h"
+#include "lib/util/Exceptions.h"
+
+namespace kelvo::framework::ui {
+
+TMainForm::~TMainForm() { SetAppConf(nullptr); }
+
+std::unique_ptr<TDocsManagerBase> TMainForm::CreateDocsManager(const std::string &extension)
+{
+    return std::make_unique<TDocsManager>(extension);
+}
+
+std::unique_ptr<TAppConfBase> TMainForm::CreateAppConf(const std::string &fileName)
+{
+    auto conf = std::make_unique<TAppConf>(fileName);
+    SetAppConf(conf.get());
+    return conf;
+}
+
+const TDocumentFormClass &TMainForm::GetDocumentFormClass() { return DocumentFormClassOf<TDocumentFormBase>(); }
+
+TDocsManager &GetDocsManager()
+{
+    TMainFormBase *main = MainForm();
+    Assert(main != nullptr, "frmMain", "GetDocsManager: no main form");
+    auto *manager = dynamic_cast<TDocsManager *>(&main->DocsManager());
+    Assert(manager != nullptr, "frmMain", "GetDocsManager: not the program's document manager");
+    return *manager;
+}
+
+} // namespace kelvo::framework::ui

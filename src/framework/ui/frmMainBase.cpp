@@ -1,0 +1,400 @@
+#include "framework/ui/frmMainBase.h"
+
+#include "framework/CommonAppConf.h"
+#include "framework/InfoProgrammi.h"
+#include "framework/PathUtils.h"
+#include "framework/WaitDialog.h"
+#include "framework/ui/Dialogs.h"
+#include "framework/ui/ExceptionDisplay.h"
+#include "framework/ui/SingleInstance.h"
+#include "framework/ui/frmDocumentBase.h"
+#include "lib/util/Exceptions.h"
+#include "lib/util/GenUtils.h"
+#include "lib/util/Rounding.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <filesystem>
+
+namespace kelvo::framework::ui {
+
+namespace {
+
+TMainFormBase *mainForm = nullptr;
+QString fileVersion = "3.3.3.308";
+QString productName = "Tessaril Kelvo";
+QString productVersion = "3.3";
+
+// The window colour of each scheme's ribbon.
+QColor SchemeColor(int index)
+{
+    switch (index) {
+    case 1:
+        return QColor(246, 246, 246);
+    case 2:
+        return QColor(229, 229, 229);
+    default:
+        return QColor(255, 255, 255);
+    }
+}
+
+} // namespace
+
+TMainFormBase *MainForm() { return mainForm; }
+
+void SetProgramVersionTexts(const QString &fileVersionText, const QString &productNameText,
+                            const QString &productVersionText)
+{
+    fileVersion = fileVersionText;
+    productName = productNameText;
+    productVersion = productVersionText;
+}
+
+// --- the application ------------------------------------------------------------------------
+
+TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
+{
+    setApplicationName(QString::fromUtf8(ApplicationTitle));
+    setApplicationDisplayName(QString::fromUtf8(ApplicationTitle));
+}
+
+bool TApplication::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        if (mainForm)
+            mainForm->ApplicationException(std::current_exception());
+        else
+            ShowApplicationException(std::current_exception());
+    }
+    return false;
+}
+
+// --- the main form ------------------------------------------------------------------------
+
+TMainFormBase::TMainFormBase()
+{
+    Assert(mainForm == nullptr, "frmMainBase", "TMainFormBase: one main form per process");
+    mainForm = this;
+}
+
+TMainFormBase::~TMainFormBase()
+{
+    // Windows still open go first: they close their documents through the manager.
+    while (DocumentFormCount() > 0)
+        delete DocumentFormByIndex(0);
+    appConf_.reset();
+    background_ = QImage();
+    docsManager_.reset();
+    if (resetPlacements_)
+        QFile::remove(FormsIniFileName());
+    mainForm = nullptr;
+}
+
+QString TMainFormBase::GetFileVersion() { return fileVersion; }
+QString TMainFormBase::GetProductName() { return productName; }
+QString TMainFormBase::GetProductVersion() { return productVersion; }
+int TMainFormBase::GetMajorVersion() { return fileVersion.section('.', 0, 0).toInt(); }
+int TMainFormBase::GetMinorVersion() { return fileVersion.section('.', 1, 1).toInt(); }
+int TMainFormBase::GetVersionCode() { return (GetMajorVersion() & 255) * 256 + (GetMinorVersion() & 255); }
+
+QString TMainFormBase::GetProgramName()
+{
+    return QString::fromStdString(GetInfoProgrammi().NomeProgramma(GetProgramId(), GetMajorVersion()));
+}
+
+std::string TMainFormBase::GetSettingsFileName(uint16_t programId, int version)
+{
+    return TPathUtils::MainProgramDataFolder() + "/" + GetInfoProgrammi().IniFileName(programId, version);
+}
+
+std::string TMainFormBase::GetOwnSettingsFileName() { return GetSettingsFileName(GetProgramId(), GetMajorVersion()); }
+
+std::unique_ptr<TAppConfBase> TMainFormBase::CreateAppConf(const std::string &fileName)
+{
+    return std::make_unique<TAppConfBase>(fileName);
+}
+
+TDocsManagerBase &TMainFormBase::DocsManager() const
+{
+    Assert(bool(docsManager_), "frmMainBase", "TMainFormBase: no document manager");
+    return *docsManager_;
+}
+
+TAppConfBase &TMainFormBase::AppConf() const
+{
+    Assert(bool(appConf_), "frmMainBase", "TMainFormBase: no settings");
+    return *appConf_;
+}
+
+QString TMainFormBase::FormsIniFileName() const
+{
+    return QString::fromStdString(TPathUtils::MainProgramDataFolder()) + "/forms.ini";
+}
+
+void TMainFormBase::Terminate()
+{
+    terminated_ = true;
+    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+void TMainFormBase::Start(const QStringList &arguments)
+{
+    TPathUtils::SetMainProgram(GetProgramId(), GetMajorVersion());
+    SetProgramFileVersion(fileVersion.toStdString());
+    QDir().mkpath(QString::fromStdString(TPathUtils::MainProgramDataFolder()));
+    const bool wasHidden = SetWaitFormsHidden(true);
+    struct Restore {
+        bool hidden;
+        ~Restore() { SetWaitFormsHidden(hidden); }
+    } restore {wasHidden};
+
+    try {
+        docsManager_ = CreateDocsManager(GetDocumentExtension());
+    } catch (const std::exception &e) {
+        MessageDlg(QString::fromUtf8(e.what()), TMsgDlgType::Error, QMessageBox::Ok);
+        Terminate();
+        return;
+    }
+    docsManager_->StoreWorkArea = true;
+    docsManager_->OnWarning = [](const std::string &message) {
+        MessageDlg(WarningText(QString::fromStdString(message)), TMsgDlgType::Warning, QMessageBox::Ok);
+    };
+
+    const std::string settingsFile = GetOwnSettingsFileName();
+    appConf_ = CreateAppConf(settingsFile);
+    TAppConfBase &conf = *appConf_;
+    docsManager_->OpenRecentFiles(settingsFile, conf.GetMaxRecenti());
+    docsManager_->BackupEnabled = conf.GetBackupEnabled();
+    docsManager_->SetMaxBackupFiles(conf.GetMaxBackupFiles());
+    docsManager_->RecentFiles().SetEnabled(conf.GetUsaCronologia());
+    conf.OnMaxRecentiChanged = [this](int32_t count) { docsManager_->RecentFiles().SetMaxCount(count); };
+    conf.OnBackupEnabledChanged = [this](bool value) { docsManager_->BackupEnabled = value; };
+    conf.OnMaxBackupFilesChanged = [this](int32_t count) { docsManager_->SetMaxBackupFiles(count); };
+    conf.OnMultiDocumentoChanged = [this] { RefreshDocumentForms(); };
+
+    int scheme = 0;
+    try {
+        scheme = GetCommonAppConf().GetColorScheme();
+    } catch (const std::exception &) {
+        scheme = 0;  // no shared settings yet: the default look
+    }
+    UpdateColorScheme(scheme);
+
+    OpenWorkArea(*docsManager_);
+    if (terminated_)
+        return;
+
+    if (docsManager_->HasDocumentClass()) {
+        QStringList documents;
+        for (const QString &argument : arguments)
+            if (!TSingleInstance::IsCommandLineSwitch(argument))
+                documents << argument;
+        if (documents.isEmpty() && conf.GetAutoOpen())
+            for (const std::string &path : conf.GetOpenDocuments())
+                documents << QString::fromStdString(path);
+        for (const QString &document : documents) {
+            // A copy that survived a crash is offered for recovery, not
+            // opened over.
+            if (docsManager_->RecentFiles().HasUnsaved(document.toStdString()))
+                continue;
+            GuardAction([&document] { TDocumentFormBase::OpenDocument(document); });
+        }
+    }
+    for (const QString &argument : arguments)
+        if (TSingleInstance::IsCommandLineSwitch(argument))
+            HandleCommandLineSwitch(argument);
+
+    if (DocumentFormCount() == 0) {
+        TDocumentFormBase::OpenDocument(QString());
+        if (docsManager_->HasDocumentClass())
+            QMetaObject::invokeMethod(this, &TMainFormBase::WMShowBackstage, Qt::QueuedConnection);
+    }
+
+    const QString ext = QString::fromStdString(GetDocumentExtension());
+    openFilter_ = QString::fromStdString(
+        GetOpenDialogFilter("Documenti di " + std::string(ApplicationTitle), GetDocumentExtension()));
+    saveFilter_ = QString("Documenti di %1|*%2").arg(QString::fromUtf8(ApplicationTitle), ext);
+    emit Started();
+}
+
+void TMainFormBase::WMShowBackstage()
+{
+    if (DocumentFormCount() == 1)
+        DocumentFormByIndex(0)->ShowBackstage();
+}
+
+void TMainFormBase::OpenWorkArea(TDocsManagerBase &manager)
+{
+    const std::string saved = manager.ReadWorkArea(GetProgramId(), GetMajorVersion());
+    const std::string defaultFolder = TPathUtils::UserDocumentsFolder();
+    if (saved.empty() || NormalizePath(saved) == NormalizePath(defaultFolder)) {
+        PrepareDefaultWorkArea(manager);
+        return;
+    }
+    try {
+        ApplyWorkArea(manager, saved);
+    } catch (const std::exception &) {
+        MessageDlg(QString::fromUtf8("Errore nell'accesso all'area di lavoro \"%1\".\r\nRipristino area di lavoro "
+                                     "predefinita \"%2\"")
+                       .arg(QString::fromStdString(saved), QString::fromStdString(defaultFolder)),
+                   TMsgDlgType::Error, QMessageBox::Ok);
+        PrepareDefaultWorkArea(manager);
+    }
+}
+
+void TMainFormBase::PrepareDefaultWorkArea(TDocsManagerBase &manager)
+{
+    const std::string defaultFolder = TPathUtils::UserDocumentsFolder();
+    try {
+        ApplyWorkArea(manager, defaultFolder);
+        return;
+    } catch (const std::exception &) {
+        // a numbered folder beside it follows
+    }
+    int n = 1;
+    while (n < 100 && std::filesystem::exists(defaultFolder + "." + std::to_string(n)))
+        ++n;
+    const std::string folder = defaultFolder + "." + std::to_string(n);
+    try {
+        ApplyWorkArea(manager, folder);
+        MessageDlg(QString::fromUtf8("Errore nell'accesso all'area di lavoro \"%1\".\r\nÈ stata creata una nuova area "
+                                     "di lavoro in \"%2\"")
+                       .arg(QString::fromStdString(defaultFolder), QString::fromStdString(folder)),
+                   TMsgDlgType::Error, QMessageBox::Ok);
+    } catch (const std::exception &) {
+        MessageDlg(QString::fromUtf8("Errore nell'accesso all'area di lavoro \"%1\".\r\nIl programma verrà terminato.")
+                       .arg(QString::fromStdString(folder)),
+                   TMsgDlgType::Error, QMessageBox::Ok);
+        Terminate();
+        QCoreApplication::processEvents();
+    }
+}
+
+void TMainFormBase::ApplyWorkArea(TDocsManagerBase &manager, const std::string &folder)
+{
+    manager.PrepareWorkArea(folder);
+    manager.SetWorkArea(folder);
+}
+
+QImage TMainFormBase::TintBackground(const QImage &picture, const QColor &colour)
+{
+    if (picture.isNull())
+        return QImage();
+    QImage out = picture.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < out.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x) {
+            const QRgb p = line[x];
+            line[x] = qRgb(int(RoundHalfEven(colour.red() * qRed(p) / 255.0)),
+                           int(RoundHalfEven(colour.green() * qGreen(p) / 255.0)),
+                           int(RoundHalfEven(colour.blue() * qBlue(p) / 255.0)));
+        }
+    }
+    return out;
+}
+
+void TMainFormBase::UpdateColorScheme(int index)
+{
+    colorScheme_ = index;
+    const QImage picture = BackgroundPicture();
+    if (!picture.isNull())
+        background_ = TintBackground(picture, SchemeColor(index));
+    for (int i = 0; i < DocumentFormCount(); ++i)
+        DocumentFormByIndex(i)->ApplySharedColorScheme();
+}
+
+void TMainFormBase::ShowWarning(const QString &text)
+{
+    MessageDlg(WarningText(text), TMsgDlgType::Warning, QMessageBox::Ok);
+}
+
+void TMainFormBase::PostOpenRequest(const QString &fileName)
+{
+    QMetaObject::invokeMethod(this, [this, fileName] { OpenRequest(fileName); }, Qt::QueuedConnection);
+}
+
+void TMainFormBase::OpenRequest(const QString &fileName)
+{
+    if (!fileName.isEmpty())
+        GuardAction([&fileName] { TDocumentFormBase::OpenDocument(fileName); });
+    BringDocumentFormToFront();
+}
+
+void TMainFormBase::RefreshDocumentForms() { RefreshAllDocumentForms(); }
+
+bool TMainFormBase::DoClose()
+{
+    closing_ = true;
+    std::vector<std::string> documents;
+    try {
+        while (DocumentFormCount() > 0) {
+            TDocumentFormBase *window = DocumentFormByIndex(0);
+            window->CloseWindow();
+            if (!window->LastClosedFileName().isEmpty())
+                documents.push_back(window->LastClosedFileName().toStdString());
+        }
+    } catch (const EAbort &) {
+        closing_ = false;
+        return false;
+    } catch (...) {
+        closing_ = false;
+        throw;
+    }
+    closing_ = false;
+    if (appConf_)
+        appConf_->SetOpenDocuments(documents);
+    return true;
+}
+
+void TMainFormBase::Close()
+{
+    if (DoClose())
+        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+void TMainFormBase::ApplicationException(std::exception_ptr error)
+{
+    ShowApplicationException(error, ActiveDocumentForm());
+}
+
+QString TMainFormBase::DialogFolder() const
+{
+    return docsManager_ ? QString::fromStdString(docsManager_->WorkArea()) : QDir::homePath();
+}
+
+QString TMainFormBase::ExecuteOpenDialog(const QString &folder)
+{
+    TFileDialogRequest request;
+    request.Caption = "Apri";
+    request.Folder = folder.isEmpty() ? DialogFolder() : folder;
+    request.Filter = openFilter_;
+    request.DefaultSuffix = QString::fromStdString(GetDocumentExtension()).mid(1);
+    return FileDialog(request, ActiveDocumentForm());
+}
+
+QString TMainFormBase::ExecuteSaveDialog(const QString &folder)
+{
+    TFileDialogRequest request;
+    request.Save = true;
+    request.Caption = "Salva con nome";
+    request.Folder = folder.isEmpty() ? DialogFolder() : folder;
+    request.Filter = saveFilter_;
+    request.DefaultSuffix = QString::fromStdString(GetDocumentExtension()).mid(1);
+    return FileDialog(request, ActiveDocumentForm());
+}
+
+void TMainFormBase::ListenTo(TSingleInstance &instance)
+{
+    connect(&instance, &TSingleInstance::OpenRequested, this, &TMainFormBase::OpenRequest);
+    connect(&instance, &TSingleInstance::BringToFrontRequested, this, [] { BringDocumentFormToFront(); });
+    connect(&instance, &TSingleInstance::ColorSchemeChanged, this, [this] {
+        GuardAction([this] { UpdateColorScheme(GetCommonAppConf().GetColorScheme()); });
+    });
+    connect(&instance, &TSingleInstance::CloseApplicationRequested, this,
+            [this] { GuardAction([this] { Close(); }); });
+}
+
+} // namespace kelvo::framework::ui

@@ -1,0 +1,135 @@
+#pragma once
+// The hidden main form: starts the program in a fixed order, owns what lives
+// as long as the program (document manager, settings, tinted background),
+// answers the messages of later starts, shows every exception that reaches
+// the application, and closes the document windows when the program ends.
+// Its virtual operations tell the framework the program's own classes.
+
+#include "framework/AppConfBase.h"
+#include "framework/dmDocsManagerBase.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QObject>
+#include <QStringList>
+
+#include <exception>
+#include <memory>
+
+namespace kelvo::framework::ui {
+
+struct TDocumentFormClass;
+class TSingleInstance;
+
+// The application: an exception that escapes an event handler reaches the
+// main form's handler instead of ending the program.
+class TApplication : public QApplication {
+    Q_OBJECT
+public:
+    TApplication(int &argc, char **argv);
+    bool notify(QObject *receiver, QEvent *event) override;
+};
+
+class TMainFormBase : public QObject {
+    Q_OBJECT
+public:
+    TMainFormBase();
+    // Frees the settings, the background and the document manager, in this order.
+    ~TMainFormBase() override;
+
+    // The start-up; afterwards Terminated() tells whether the program must end.
+    void Start(const QStringList &arguments);
+    bool Terminated() const { return terminated_; }
+
+    // --- the class factory
+    virtual std::unique_ptr<TDocsManagerBase> CreateDocsManager(const std::string &extension) = 0;
+    virtual std::string GetDocumentExtension() = 0;
+    virtual std::unique_ptr<TAppConfBase> CreateAppConf(const std::string &fileName);
+    virtual void HandleCommandLineSwitch(const QString &) {}
+    virtual uint16_t GetProgramId() = 0;
+    virtual std::string GetSettingsFileName(uint16_t programId, int version);
+    virtual void OpenWorkArea(TDocsManagerBase &manager);
+    virtual const TDocumentFormClass &GetDocumentFormClass() = 0;
+
+    // --- versions
+    static QString GetFileVersion();
+    static QString GetProductName();
+    static QString GetProductVersion();
+    static int GetMajorVersion();
+    static int GetMinorVersion();
+    static int GetVersionCode();
+    QString GetProgramName();
+    std::string GetOwnSettingsFileName();
+
+    // --- the program's objects
+    TDocsManagerBase &DocsManager() const;
+    bool HasDocsManager() const { return bool(docsManager_); }
+    TAppConfBase &AppConf() const;
+    bool Closing() const { return closing_; }
+    int ColorScheme() const { return colorScheme_; }
+    const QImage &Background() const { return background_; }
+    // The branding BACKGROUND picture before tinting (none: no background).
+    const QImage &BackgroundPicture() const { return backgroundPicture_; }
+    void SetBackgroundPicture(const QImage &picture) { backgroundPicture_ = picture; }
+
+    // --- operations
+    void UpdateColorScheme(int index);
+    // Every pixel's channels multiplied by the colour's, rounded half to even.
+    static QImage TintBackground(const QImage &picture, const QColor &colour);
+    void PrepareDefaultWorkArea(TDocsManagerBase &manager);
+    void ApplyWorkArea(TDocsManagerBase &manager, const std::string &folder);
+    void ShowWarning(const QString &text);
+    // Opens the file as if another start had sent it (after the current event).
+    void PostOpenRequest(const QString &fileName);
+    // The open request itself: opens the file, brings its window forward.
+    void OpenRequest(const QString &fileName);
+    void ResetWindowPlacements() { resetPlacements_ = true; }
+    bool ResetPlacementsRequested() const { return resetPlacements_; }
+    void RefreshDocumentForms();
+    // Closes every document window (each asks its own save question) and
+    // keeps the open documents for the next start; False when the user
+    // cancelled.
+    bool DoClose();
+    // DoClose, then the program ends.
+    void Close();
+    // The exception display of everything that reaches the application.
+    void ApplicationException(std::exception_ptr error);
+
+    // The open and save dialogs: "Documenti di <title>|*<ext>" with the
+    // registered filters, in the documents folder.
+    QString OpenDialogFilter() const { return openFilter_; }
+    QString SaveDialogFilter() const { return saveFilter_; }
+    QString DialogFolder() const;
+    QString ExecuteOpenDialog(const QString &folder = QString());
+    QString ExecuteSaveDialog(const QString &folder = QString());
+
+    // Connects the running instance's messages.
+    void ListenTo(TSingleInstance &instance);
+    // The path of "forms.ini".
+    QString FormsIniFileName() const;
+
+signals:
+    void Started();
+
+private:
+    void WMShowBackstage();
+    void Terminate();
+
+    std::unique_ptr<TDocsManagerBase> docsManager_;
+    std::unique_ptr<TAppConfBase> appConf_;
+    QImage background_;
+    QImage backgroundPicture_;
+    int colorScheme_ = 0;
+    bool closing_ = false;
+    bool terminated_ = false;
+    bool resetPlacements_ = false;
+    QString openFilter_, saveFilter_;
+};
+
+// The main form of the process (nullptr before it exists).
+TMainFormBase *MainForm();
+
+// The version texts of the program file.
+void SetProgramVersionTexts(const QString &fileVersion, const QString &productName, const QString &productVersion);
+
+} // namespace kelvo::framework::ui

@@ -1,0 +1,480 @@
+#include "framework/ui/qxRibbon.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace kelvo::framework::ui {
+
+namespace {
+quint64 nextToken = 0;
+}
+
+// --- items ------------------------------------------------------------------------------
+
+TqxBarItem::TqxBarItem(const QString &caption, QObject *parent) : QAction(caption, parent)
+{
+    connect(this, &QAction::triggered, this, [this] { Click(); });
+}
+
+quint64 TqxBarItem::SetOnClick(std::function<void()> handler)
+{
+    onClick_ = std::move(handler);
+    token_ = onClick_ ? ++nextToken : 0;
+    return token_;
+}
+
+void TqxBarItem::Click()
+{
+    if (!onClick_ || !isEnabled())
+        return;
+    // A handler may rebind the item: run a copy.
+    const std::function<void()> handler = onClick_;
+    handler();
+}
+
+// --- contexts ------------------------------------------------------------------------------
+
+TqxRibbonContext::TqxRibbonContext(const QString &caption, TqxRibbon *ribbon)
+    : QObject(ribbon), Caption(caption), ribbon_(ribbon)
+{
+}
+
+void TqxRibbonContext::SetVisible(bool value)
+{
+    if (visible_ == value)
+        return;
+    visible_ = value;
+    ribbon_->Changed();
+}
+
+// --- groups ------------------------------------------------------------------------------
+
+TqxRibbonGroup::TqxRibbonGroup(const QString &caption, TqxRibbonTab *tab) : QFrame(tab)
+{
+    setFrameShape(QFrame::NoFrame);
+    auto *box = new QVBoxLayout(this);
+    box->setContentsMargins(4, 2, 4, 0);
+    box->setSpacing(0);
+    bar_ = new QToolBar(this);
+    bar_->setIconSize(QSize(32, 32));
+    bar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    caption_ = new QLabel(caption, this);
+    caption_->setAlignment(Qt::AlignCenter);
+    caption_->setObjectName("groupCaption");
+    box->addWidget(bar_, 1);
+    box->addWidget(caption_);
+}
+
+QString TqxRibbonGroup::Caption() const { return caption_->text(); }
+void TqxRibbonGroup::SetCaption(const QString &caption) { caption_->setText(caption); }
+
+QToolButton *TqxRibbonGroup::AddItem(QAction *item, bool large)
+{
+    auto *button = new QToolButton(bar_);
+    button->setDefaultAction(item);
+    button->setToolButtonStyle(large ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonTextBesideIcon);
+    button->setAutoRaise(true);
+    if (item->menu())
+        button->setPopupMode(QToolButton::InstantPopup);
+    bar_->addWidget(button)->setData(QVariant::fromValue<QObject *>(item));
+    return button;
+}
+
+QList<QAction *> TqxRibbonGroup::Items() const
+{
+    QList<QAction *> items;
+    for (QAction *link : bar_->actions())
+        if (auto *item = qobject_cast<QAction *>(link->data().value<QObject *>()))
+            items << item;
+        else
+            items << link;
+    return items;
+}
+
+// --- tabs ------------------------------------------------------------------------------
+
+TqxRibbonTab::TqxRibbonTab(const QString &caption, TqxRibbon *ribbon, TqxRibbonContext *context)
+    : QWidget(nullptr), ribbon_(ribbon), context_(context), caption_(caption)
+{
+    row_ = new QHBoxLayout(this);
+    row_->setContentsMargins(2, 2, 2, 2);
+    row_->setSpacing(2);
+    row_->addStretch(1);
+    ribbon->tabs_.push_back(this);
+    ribbon->pages_->addWidget(this);
+    ribbon->Changed();
+}
+
+TqxRibbonTab::~TqxRibbonTab()
+{
+    if (ribbon_)
+        ribbon_->Removing(this);
+}
+
+void TqxRibbonTab::SetCaption(const QString &caption)
+{
+    caption_ = caption;
+    if (ribbon_)
+        ribbon_->Changed();
+}
+
+void TqxRibbonTab::SetContext(TqxRibbonContext *context)
+{
+    context_ = context;
+    if (ribbon_)
+        ribbon_->Changed();
+}
+
+void TqxRibbonTab::SetTabVisible(bool value)
+{
+    if (visible_ == value)
+        return;
+    visible_ = value;
+    if (ribbon_)
+        ribbon_->Changed();
+}
+
+bool TqxRibbonTab::IsShown() const { return visible_ && (!context_ || context_->Visible()); }
+
+TqxRibbonGroup *TqxRibbonTab::AddGroup(const QString &caption)
+{
+    auto *group = new TqxRibbonGroup(caption, this);
+    AttachGroup(group);
+    return group;
+}
+
+void TqxRibbonTab::AttachGroup(TqxRibbonGroup *group)
+{
+    group->setParent(this);
+    row_->insertWidget(row_->count() - 1, group);
+    groups_.push_back(group);
+    group->show();
+}
+
+void TqxRibbonTab::DetachGroup(TqxRibbonGroup *group)
+{
+    auto it = std::find(groups_.begin(), groups_.end(), group);
+    if (it == groups_.end())
+        return;
+    groups_.erase(it);
+    row_->removeWidget(group);
+    group->hide();
+    group->setParent(nullptr);
+}
+
+TqxRibbonGroup *TqxRibbonTab::FindGroup(const QString &caption) const
+{
+    for (TqxRibbonGroup *g : groups_)
+        if (g->Caption() == caption)
+            return g;
+    return nullptr;
+}
+
+// --- the ribbon ------------------------------------------------------------------------------
+
+TqxRibbon::TqxRibbon(QWidget *parent) : QFrame(parent)
+{
+    setObjectName("Ribbon");
+    auto *box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(0);
+    auto *top = new QHBoxLayout;
+    top->setContentsMargins(0, 0, 0, 0);
+    top->setSpacing(0);
+    appButton_ = new QToolButton(this);
+    appButton_->setObjectName("ApplicationButton");
+    appButton_->setText("FILE");
+    appButton_->setMinimumWidth(56);
+    tabBar_ = new QTabBar(this);
+    tabBar_->setDrawBase(false);
+    tabBar_->setExpanding(false);
+    quickAccess_ = new QToolBar(this);
+    quickAccess_->setIconSize(QSize(16, 16));
+    quickAccess_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    top->addWidget(appButton_);
+    top->addWidget(tabBar_);
+    top->addStretch(1);
+    top->addWidget(quickAccess_);
+    box->addLayout(top);
+    pages_ = new QStackedWidget(this);
+    pages_->setFixedHeight(92);
+    box->addWidget(pages_);
+    connect(appButton_, &QToolButton::clicked, this, &TqxRibbon::ApplicationButtonClicked);
+    connect(tabBar_, &QTabBar::currentChanged, this, [this](int index) {
+        if (rebuilding_ || index < 0 || index >= int(shown_.size()))
+            return;
+        SetActiveTab(shown_[size_t(index)]);
+    });
+    SetColorSchemeAccent(QColor(0xF0, 0xB4, 0x00));
+}
+
+TqxRibbon::~TqxRibbon()
+{
+    // Tabs placed here by others (merged tabs) must not call back.
+    for (TqxRibbonTab *tab : tabs_)
+        tab->ribbon_ = nullptr;
+    tabs_.clear();
+    for (TqxRibbonContext *context : contexts_)
+        disconnect(context, nullptr, this, nullptr);
+    contexts_.clear();
+}
+
+QString TqxRibbon::ApplicationButtonText() const { return appButton_->text(); }
+void TqxRibbon::SetApplicationButtonText(const QString &text) { appButton_->setText(text); }
+
+TqxRibbonTab *TqxRibbon::AddTab(const QString &caption, TqxRibbonContext *context)
+{
+    return new TqxRibbonTab(caption, this, context);
+}
+
+TqxRibbonContext *TqxRibbon::AddContext(const QString &caption)
+{
+    auto *context = new TqxRibbonContext(caption, this);
+    contexts_.push_back(context);
+    connect(context, &QObject::destroyed, this, [this, context] {
+        contexts_.erase(std::remove(contexts_.begin(), contexts_.end(), context), contexts_.end());
+        Changed();
+    });
+    return context;
+}
+
+int TqxRibbon::IndexOfTab(const TqxRibbonTab *tab) const
+{
+    auto it = std::find(tabs_.begin(), tabs_.end(), tab);
+    return it == tabs_.end() ? -1 : int(it - tabs_.begin());
+}
+
+TqxRibbonTab *TqxRibbon::FindTab(const QString &caption) const
+{
+    for (TqxRibbonTab *tab : tabs_)
+        if (tab->Caption().compare(caption, Qt::CaseInsensitive) == 0)
+            return tab;
+    return nullptr;
+}
+
+QStringList TqxRibbon::ShownTabs() const
+{
+    QStringList out;
+    for (TqxRibbonTab *tab : tabs_)
+        if (tab->IsShown())
+            out << tab->Caption();
+    return out;
+}
+
+void TqxRibbon::SetActiveTab(TqxRibbonTab *tab)
+{
+    if (!tab || !tab->IsShown() || IndexOfTab(tab) < 0 || tab == active_)
+        return;
+    active_ = tab;
+    pages_->setCurrentWidget(tab);
+    Rebuild();
+    tab->Activated();
+    emit ActiveTabChanged(tab);
+}
+
+void TqxRibbon::EndUpdate()
+{
+    if (lock_ > 0 && --lock_ == 0)
+        Changed();
+}
+
+void TqxRibbon::Changed()
+{
+    if (lock_ == 0)
+        Rebuild();
+}
+
+void TqxRibbon::Removing(TqxRibbonTab *tab)
+{
+    tabs_.erase(std::remove(tabs_.begin(), tabs_.end(), tab), tabs_.end());
+    pages_->removeWidget(tab);
+    if (active_ == tab)
+        active_ = nullptr;
+    emit TabRemoved(tab);
+    Changed();
+}
+
+void TqxRibbon::Rebuild()
+{
+    rebuilding_ = true;
+    while (tabBar_->count() > 0)
+        tabBar_->removeTab(0);
+    shown_.clear();
+    for (TqxRibbonTab *tab : tabs_) {
+        if (!tab->IsShown())
+            continue;
+        const int index = tabBar_->addTab(tab->Caption());
+        if (tab->Context() && tab->Context()->Color.isValid())
+            tabBar_->setTabTextColor(index, tab->Context()->Color);
+        shown_.push_back(tab);
+    }
+    // The active tab must be shown; else the first shown tab takes over.
+    TqxRibbonTab *next = active_;
+    if (!next || !next->IsShown())
+        next = shown_.empty() ? nullptr : shown_.front();
+    const bool changed = next != active_;
+    active_ = next;
+    if (active_) {
+        tabBar_->setCurrentIndex(int(std::find(shown_.begin(), shown_.end(), active_) - shown_.begin()));
+        pages_->setCurrentWidget(active_);
+    }
+    pages_->setVisible(showGroups_ && active_);
+    rebuilding_ = false;
+    if (changed && active_) {
+        active_->Activated();
+        emit ActiveTabChanged(active_);
+    }
+}
+
+void TqxRibbon::SetColorSchemeName(const QString &name)
+{
+    scheme_ = name;
+    ApplyStyle();
+}
+
+void TqxRibbon::SetColorSchemeAccent(const QColor &accent)
+{
+    accent_ = accent;
+    ApplyStyle();
+}
+
+QColor TqxRibbon::FormColor() const
+{
+    if (scheme_ == "LightGray")
+        return QColor(246, 246, 246);
+    if (scheme_ == "DarkGray")
+        return QColor(229, 229, 229);
+    return QColor(255, 255, 255);
+}
+
+void TqxRibbon::SetShowTabGroups(bool value)
+{
+    showGroups_ = value;
+    Changed();
+}
+
+void TqxRibbon::ApplyStyle()
+{
+    const QString form = FormColor().name();
+    const QString accent = accent_.name();
+    setStyleSheet(QString("QFrame#Ribbon { background: %1; border-bottom: 1px solid #d4d4d4; }"
+                          "QToolButton#ApplicationButton { background: %2; color: white; border: none;"
+                          " padding: 4px 10px; font-weight: bold; }"
+                          "QTabBar::tab { background: %1; padding: 4px 12px; border: 1px solid transparent; }"
+                          "QTabBar::tab:selected { color: %2; border: 1px solid #d4d4d4; border-bottom: none; }"
+                          "QLabel#groupCaption { color: #666666; }")
+                      .arg(form, accent));
+}
+
+// --- backstage ------------------------------------------------------------------------------
+
+TqxBackstageView::TqxBackstageView(QWidget *parent) : QWidget(parent)
+{
+    setObjectName("BackstageView");
+    setAutoFillBackground(true);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    auto *left = new QVBoxLayout;
+    left->setContentsMargins(0, 0, 0, 0);
+    auto *back = new QToolButton(this);
+    back->setText(QString::fromUtf8("\u2190"));
+    back->setAutoRaise(true);
+    back->setToolTip("Indietro");
+    left->addWidget(back);
+    tabs_ = new QListWidget(this);
+    tabs_->setFixedWidth(160);
+    tabs_->setFrameShape(QFrame::NoFrame);
+    left->addWidget(tabs_, 1);
+    row->addLayout(left);
+    pages_ = new QStackedWidget(this);
+    row->addWidget(pages_, 1);
+    hide();
+    connect(back, &QToolButton::clicked, this, &TqxBackstageView::Hide);
+    connect(tabs_, &QListWidget::currentRowChanged, this, [this](int index) {
+        if (changing_ || index < 0)
+            return;
+        bool allow = true;
+        emit TabChanging(index, allow);
+        if (!allow)
+            return;
+        if (pageOf_[size_t(index)] >= 0)
+            pages_->setCurrentIndex(pageOf_[size_t(index)]);
+        emit TabChanged(index);
+    });
+}
+
+int TqxBackstageView::AddTab(const QString &caption, QWidget *page)
+{
+    tabs_->addItem(caption);
+    pageOf_.push_back(page ? pages_->addWidget(page) : -1);
+    return tabs_->count() - 1;
+}
+
+int TqxBackstageView::TabCount() const { return tabs_->count(); }
+QString TqxBackstageView::TabCaption(int index) const { return tabs_->item(index)->text(); }
+
+int TqxBackstageView::IndexOfTab(const QString &caption) const
+{
+    for (int i = 0; i < tabs_->count(); ++i)
+        if (tabs_->item(i)->text() == caption)
+            return i;
+    return -1;
+}
+
+void TqxBackstageView::SetTabEnabled(int index, bool enabled)
+{
+    QListWidgetItem *item = tabs_->item(index);
+    item->setFlags(enabled ? item->flags() | Qt::ItemIsEnabled : item->flags() & ~Qt::ItemIsEnabled);
+}
+
+bool TqxBackstageView::TabEnabled(int index) const { return tabs_->item(index)->flags() & Qt::ItemIsEnabled; }
+void TqxBackstageView::SetTabVisible(int index, bool visible) { tabs_->item(index)->setHidden(!visible); }
+int TqxBackstageView::ActiveTab() const { return tabs_->currentRow(); }
+
+void TqxBackstageView::SetActiveTab(int index)
+{
+    if (index == tabs_->currentRow()) {
+        // Selecting the current tab again still acts (a command tab).
+        changing_ = true;
+        tabs_->setCurrentRow(-1);
+        changing_ = false;
+    }
+    tabs_->setCurrentRow(index);
+}
+
+QWidget *TqxBackstageView::Page(int index) const
+{
+    const int page = pageOf_.at(size_t(index));
+    return page < 0 ? nullptr : pages_->widget(page);
+}
+
+void TqxBackstageView::Popup()
+{
+    if (isVisible())
+        return;
+    emit Opening();
+    if (parentWidget())
+        setGeometry(parentWidget()->rect());
+    show();
+    raise();
+}
+
+void TqxBackstageView::Hide()
+{
+    if (!isVisible())
+        return;
+    hide();
+    emit Closed();
+}
+
+} // namespace kelvo::framework::ui
