@@ -426,10 +426,11 @@ void TDocumentFormBase::PlaceBeside(const TDocumentFormBase &active)
     rect.translate(26, 26);
     const QScreen *screen = active.screen() ? active.screen() : QGuiApplication::primaryScreen();
     const QRect work = screen ? screen->availableGeometry() : QRect();
-    if (work.isValid() && (rect.right() > work.right() || rect.bottom() > work.bottom()))
-        rect.moveTopLeft(work.topLeft());
+    const bool outside = work.isValid() && (rect.right() > work.right() || rect.bottom() > work.bottom());
     setWindowState(Qt::WindowNoState);
     setGeometry(rect);
+    if (outside)
+        move(work.topLeft());  // the frame's corner
     setWindowState(active.windowState() & ~Qt::WindowActive);
 }
 

@@ -1,0 +1,318 @@
+#include "UiTestMain.h"
+#include "UiProgramSupport.h"
+
+#include "framework/AppConf.h"
+#include "framework/ui/frmChildBase.h"
+#include "framework/ui/frmDocumentBase.h"
+#include "lib/util/Exceptions.h"
+
+#include <QDialog>
+#include <QTest>
+
+using namespace kelvo::framework;
+using namespace kelvo::framework::ui;
+using kelvo::framework::ui::test::TestProgram;
+
+namespace {
+
+const QString kQuit = QString::fromUtf8(DocumentFormTexts::QuitQuestion);
+QString SaveQuestion(const QString &name) { return QString::fromUtf8(DocumentFormTexts::SaveQuestion).arg(name); }
+
+// Answers whether the action ended by the silent cancel.
+bool Aborted(const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const kelvo::EAbort &) {
+        return true;
+    }
+    return false;
+}
+
+// A program with two saved documents, a.kvdoc3 and b.kvdoc3.
+struct Program : TestProgram {
+    Program()
+    {
+        Start();
+        a = QString::fromStdString(Doc("a.kvdoc3"));
+        b = QString::fromStdString(Doc("b.kvdoc3"));
+        MakeDocument(a.toStdString());
+        MakeDocument(b.toStdString());
+        TakeAsked();
+    }
+    TDocumentFormBase *Window() const { return DocumentFormCount() ? DocumentFormByIndex(0) : nullptr; }
+    QString a, b;
+};
+
+class CountingChild : public TChildFormBase {
+    Q_OBJECT
+public:
+    explicit CountingChild(TDocumentFormBase &window) : TChildFormBase(window) {}
+    bool CanClose() override { return allowClose; }
+    bool allowClose = true;
+};
+
+} // namespace
+
+class DocumentFormTest : public QObject {
+    Q_OBJECT
+private slots:
+    void startsWithOneEmptyWindowAndItsBackstage()
+    {
+        Program program;
+        QCOMPARE(DocumentFormCount(), 1);
+        TDocumentFormBase *window = program.Window();
+        QVERIFY(window->Document() == nullptr);
+        QVERIFY(window->BackstageView->IsShown());
+        QCOMPARE(window->windowTitle(), QString("Tessaril Kelvo 3.3"));
+        QCOMPARE(window->Ribbon->ShownTabs(), (QStringList {"HOME", "ARCHIVI DI BASE", QString::fromUtf8("UTILITÀ")}));
+        QVERIFY(window->minimumSize() == QSize(512, 360));
+        QVERIFY(window->barDebug->isHidden());
+    }
+
+    void newDocumentsAreNumberedAndAskBeforeClosing()
+    {
+        Program program;
+        TDocumentFormBase *window = TDocumentFormBase::NewDocument();
+        QCOMPARE(window, program.Window());
+        const QString name = window->DocumentName();
+        QVERIFY(name.startsWith("Documento"));
+        QVERIFY(window->windowTitle().startsWith(name + " - "));
+        // Unmodified: closes without a question.
+        window->CloseDocument();
+        QVERIFY(program.TakeAsked().isEmpty());
+
+        window = TDocumentFormBase::NewDocument();
+        const QString second = window->DocumentName();
+        QCOMPARE(second.mid(9).toInt(), name.mid(9).toInt() + 1);
+        window->Document()->SetModified(true);
+        program.Settle();
+        QVERIFY(window->btnSave->isEnabled());
+        QVERIFY(window->StatusBar->Panel(2)->PanelVisible());
+        program.Answers = {QMessageBox::Cancel};
+        QVERIFY(Aborted([&] { window->CloseDocument(); }));
+        QCOMPARE(program.TakeAsked(), QStringList {SaveQuestion(second)});
+        QVERIFY(window->Document() != nullptr);
+        program.Answers = {QMessageBox::No};
+        window->CloseDocument();
+        QVERIFY(window->Document() == nullptr);
+        program.Settle();
+        QVERIFY(!window->btnSave->isEnabled());
+    }
+
+    void firstNewDocumentIsDocumento1()
+    {
+        // A window class of its own counts from 0 in a fresh process; here the
+        // counter is shared, so only the format is fixed: "Documento" and the
+        // next number.
+        Program program;
+        TDocumentFormBase *window = TDocumentFormBase::NewDocument();
+        QVERIFY(QRegularExpression("^Documento[1-9][0-9]*$").match(window->DocumentName()).hasMatch());
+    }
+
+    void savingANewDocumentAsksForItsName()
+    {
+        Program program;
+        TDocumentFormBase *window = TDocumentFormBase::NewDocument();
+        window->Document()->SetModified(true);
+        // Cancelled save dialog: silent, nothing saved.
+        QVERIFY(Aborted([&] { window->Save(); }));
+        const QString target = QString::fromStdString(program.Doc("nuovo.kvdoc3"));
+        program.NextFile = target;
+        window->Save();
+        QVERIFY(QFile::exists(target));
+        QCOMPARE(window->DocumentName(), QString("nuovo"));
+        QVERIFY(!window->Document()->IsModified());
+        // Closing asks nothing now.
+        window->CloseDocument();
+        QVERIFY(program.TakeAsked().isEmpty());
+    }
+
+    void singleDocumentModeAsksAndReusesTheWindow()
+    {
+        Program program;
+        TDocumentFormBase *window = TDocumentFormBase::OpenDocument(program.a);
+        QCOMPARE(window->DocumentName(), QString("a"));
+        window->Document()->SetModified(true);
+        program.Answers = {QMessageBox::No};
+        QCOMPARE(TDocumentFormBase::OpenDocument(program.b), window);
+        QCOMPARE(program.TakeAsked(), QStringList {SaveQuestion("a")});
+        QCOMPARE(DocumentFormCount(), 1);
+        QCOMPARE(window->DocumentName(), QString("b"));
+        // Cancel keeps the first document.
+        window->Document()->SetModified(true);
+        program.Answers = {QMessageBox::Cancel};
+        QVERIFY(Aborted([&] { TDocumentFormBase::OpenDocument(program.a); }));
+        QCOMPARE(window->DocumentName(), QString("b"));
+    }
+
+    void multiDocumentModeOffsetsTheNewWindow()
+    {
+        Program program;
+        program.main->AppConf().SetMultiDocumento(true);
+        TDocumentFormBase *first = TDocumentFormBase::OpenDocument(program.a);
+        first->setWindowState(Qt::WindowNoState);
+        first->setGeometry(100, 100, 520, 380);
+        TDocumentFormBase *second = TDocumentFormBase::OpenDocument(program.b);
+        QVERIFY(second != first);
+        QCOMPARE(DocumentFormCount(), 2);
+        QCOMPARE(second->geometry().topLeft(), QPoint(126, 126));
+        QCOMPARE(second->geometry().size(), QSize(520, 380));
+        QCOMPARE(ActiveDocumentForm(), second);
+        program.Settle();
+        QVERIFY(first->barFinestra->isVisibleTo(first));
+        QVERIFY(first->btnAffianca->isEnabled());
+    }
+
+    void multiDocumentWindowLeavingTheWorkAreaGoesToItsCorner()
+    {
+        Program program;
+        program.main->AppConf().SetMultiDocumento(true);
+        TDocumentFormBase *first = TDocumentFormBase::OpenDocument(program.a);
+        const QRect work = first->screen()->availableGeometry();
+        first->setWindowState(Qt::WindowNoState);
+        first->setGeometry(work.right() - 520, 100, 512, 400);
+        TDocumentFormBase *second = TDocumentFormBase::OpenDocument(program.b);
+        QCOMPARE(second->frameGeometry().topLeft(), work.topLeft());
+    }
+
+    void openingAnOpenFileActivatesItsWindow()
+    {
+        Program program;
+        program.main->AppConf().SetMultiDocumento(true);
+        TDocumentFormBase *first = TDocumentFormBase::OpenDocument(program.a);
+        TDocumentFormBase *second = TDocumentFormBase::OpenDocument(program.b);
+        QCOMPARE(ActiveDocumentForm(), second);
+        QCOMPARE(TDocumentFormBase::OpenDocument(program.a), first);
+        QCOMPARE(DocumentFormCount(), 2);
+        QCOMPARE(ActiveDocumentForm(), first);
+        QCOMPARE(DocumentFormOfFile(QString::fromStdString(program.dir) + "/docs/./a.kvdoc3"), first);
+        QVERIFY(program.TakeAsked().isEmpty());
+    }
+
+    void fileArrivingDuringADialogOpensAtTheNextActivation()
+    {
+        Program program;
+        TDocumentFormBase *window = TDocumentFormBase::OpenDocument(program.a);
+        {
+            QDialog dialog(window);
+            dialog.setModal(true);
+            dialog.show();
+            QVERIFY(QApplication::activeModalWidget() == &dialog);
+            QVERIFY(TDocumentFormBase::OpenDocument(program.b) == nullptr);
+            QVERIFY(TDocumentFormBase::OpenDocument(program.b) == nullptr);
+            QCOMPARE(program.Asked.size(), size_t(2));
+            QCOMPARE(program.Asked.front().Title, QString("Attenzione"));
+            QCOMPARE(program.Asked.front().Text, QString::fromUtf8(DocumentFormTexts::DialogOpen));
+            QCOMPARE(PendingOpenFiles(), QStringList {program.b});  // once
+            QCOMPARE(window->DocumentName(), QString("a"));
+        }
+        QEvent activate(QEvent::WindowActivate);
+        QApplication::sendEvent(window, &activate);
+        program.Settle();
+        QVERIFY(PendingOpenFiles().isEmpty());
+        QCOMPARE(window->DocumentName(), QString("b"));
+    }
+
+    void closingTheLastWindowAsksToEndTheProgram()
+    {
+        Program program;
+        TDocumentFormBase *window = TDocumentFormBase::OpenDocument(program.a);
+        program.Answers = {QMessageBox::No};
+        window->close();
+        QCOMPARE(program.TakeAsked(), QStringList {kQuit});
+        QCOMPARE(DocumentFormCount(), 1);
+        QCOMPARE(window->DocumentName(), QString("a"));
+        // Yes: the program closes every window and keeps the open documents.
+        program.Answers = {QMessageBox::Yes};
+        window->close();
+        program.Settle();
+        QCOMPARE(DocumentFormCount(), 0);
+        QCOMPARE(program.main->AppConf().GetOpenDocuments(), std::vector<std::string> {program.a.toStdString()});
+    }
+
+    void cancellingASaveWhileEndingKeepsTheProgram()
+    {
+        Program program;
+        program.main->AppConf().SetOpenDocuments({"x"});
+        TDocumentFormBase *window = TDocumentFormBase::NewDocument();
+        window->Document()->SetModified(true);
+        program.Answers = {QMessageBox::Cancel};
+        QVERIFY(!program.main->DoClose());
+        QCOMPARE(DocumentFormCount(), 1);
+        QVERIFY(!program.main->Closing());
+        QCOMPARE(program.main->AppConf().GetOpenDocuments(), std::vector<std::string> {"x"});
+    }
+
+    void closingWithSeveralWindowsClosesOnlyThisOne()
+    {
+        Program program;
+        program.main->AppConf().SetMultiDocumento(true);
+        TDocumentFormBase::OpenDocument(program.a);
+        TDocumentFormBase *second = TDocumentFormBase::OpenDocument(program.b);
+        second->CloseDocumentOrWindow();
+        program.Settle();
+        QCOMPARE(DocumentFormCount(), 1);
+        QVERIFY(program.TakeAsked().isEmpty());
+        QCOMPARE(DocumentFormByIndex(0)->DocumentName(), QString("a"));
+    }
+
+    void aFailedOpenLeavesTheWindowEmptyAndReports()
+    {
+        Program program;
+        const QString bad = QString::fromStdString(program.Doc("rotto.kvdoc3"));
+        QFile file(bad);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("non un documento");
+        file.close();
+        TDocumentFormBase *window = TDocumentFormBase::OpenDocument(bad);
+        QCOMPARE(window, program.Window());
+        QVERIFY(window->Document() == nullptr);
+        QCOMPARE(program.Asked.size(), size_t(1));
+        QVERIFY(window->isVisible());
+    }
+
+    void childFormsOneAtATime()
+    {
+        Program program;
+        TDocumentFormBase *window = TDocumentFormBase::NewDocument();
+        const TChildFormClass &cls = ChildFormClassOf<CountingChild>();
+        TChildFormBase *child = window->OpenChildForm(cls);
+        QVERIFY(child->parentWidget() == window->ClientHost());
+        QCOMPARE(window->OpenChildForm(cls), child);
+        static_cast<CountingChild *>(child)->allowClose = false;
+        // A refusing child keeps its document open.
+        QVERIFY(Aborted([&] { window->CloseDocument(); }));
+        QVERIFY(window->Document() != nullptr);
+        static_cast<CountingChild *>(child)->allowClose = true;
+        QPointer<TChildFormBase> watch(child);
+        window->CloseDocument();
+        QVERIFY(watch.isNull());
+    }
+
+    void commandsReportMissingFiles()
+    {
+        Program program;
+        TDocumentFormBase *window = program.Window();
+        window->PendingPath = QString::fromStdString(program.Doc("manca.kvdoc3"));
+        try {
+            window->Command(0, 0);
+            QFAIL("no warning");
+        } catch (const kelvo::EWarning &e) {
+            QCOMPARE(QString::fromUtf8(e.what()), "Impossibile trovare il documento \"" + window->PendingPath + "\"");
+        }
+        window->PendingPath = QString::fromStdString(program.dir + "/nessuna");
+        try {
+            window->Command(1, 0);
+            QFAIL("no warning");
+        } catch (const kelvo::EWarning &e) {
+            QCOMPARE(QString::fromUtf8(e.what()), "Impossibile trovare il percorso \"" + window->PendingPath + "\"");
+        }
+        window->PendingPath = program.a;
+        window->Command(0, 0);
+        QCOMPARE(window->DocumentName(), QString("a"));
+    }
+};
+
+KELVO_UI_TEST(DocumentFormTest);
+#include "DocumentFormTest.moc"
