@@ -1,35 +1,48 @@
-// Kelvo's entry point. Until the program window exists it works from the
-// command line: it reports each named database with its tables and rows.
+// Kelvo's entry point: the single-instance rule, then the hidden main form
+// that starts the program; the application loop is the only loop.
 
-#include "lib/db/SqliteDatabase.h"
-#include "lib/util/Exceptions.h"
+#include "framework/dmDocsManager.h"
+#include "framework/dmDocumentBase.h"
+#include "framework/ui/Dialogs.h"
+#include "framework/ui/ExceptionDisplay.h"
+#include "framework/ui/SingleInstance.h"
+#include "framework/ui/WaitForm.h"
+#include "framework/ui/frmMain.h"
 
-#include <cstdio>
-#include <string>
+#include <QStringList>
+
+using namespace kelvo::framework;
+using namespace kelvo::framework::ui;
 
 int main(int argc, char **argv)
 {
-    std::printf("Tessaril Kelvo %d.%d\n", 3, 0);
-    if (argc < 2) {
-        std::printf("Uso: kelvo <database> ...\n");
+    TApplication app(argc, argv);
+    // Windows close through the main form, which asks before the program ends.
+    app.setQuitOnLastWindowClosed(false);
+
+    QStringList arguments = app.arguments();
+    arguments.removeFirst();
+
+    TSingleInstance instance(QString("Tessaril.Kelvo.%1").arg(TMainFormBase::GetMajorVersion()));
+    instance.ShowInfo = [](const QString &text) { MessageDlg(text, TMsgDlgType::Information, QMessageBox::Ok); };
+    if (!instance.Check(arguments))
         return 0;
+
+    // The project document builds on the document base; until it is part of
+    // the program, documents are the base's own.
+    if (!ProgramDocumentClass())
+        RegisterProgramDocumentClass(&TDocumentBase::ClassRef());
+    TWaitForm::Install();
+
+    TMainForm mainForm;
+    mainForm.ListenTo(instance);
+    try {
+        mainForm.Start(arguments);
+    } catch (...) {
+        ShowApplicationException(std::current_exception());
+        return 1;
     }
-    int rc = 0;
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (arg.empty() || arg[0] == '-' || arg[0] == '/') continue;
-        try {
-            kelvo::db::SqliteDatabase db;
-            db.Open(arg, true, false);
-            std::printf("%s\n", arg.c_str());
-            for (const std::string &t : db.TableNames()) {
-                auto rs = db.Query("SELECT count(*) FROM \"" + t + "\"");
-                std::printf("  %s: %s righe\n", t.c_str(), rs.rows.at(0).at(0).AsString().c_str());
-            }
-        } catch (const kelvo::Exception &e) {
-            std::fprintf(stderr, "%s: %s\n", arg.c_str(), e.what());
-            rc = 1;
-        }
-    }
-    return rc;
+    if (mainForm.Terminated())
+        return 1;
+    return app.exec();
 }

@@ -288,6 +288,10 @@ void TDocumentFormBase::AfterConstruction()
     tick();
     connect(&clock_, &QTimer::timeout, this, tick);
     clock_.start(5000);
+    // Maximised; the work area's size too, for a display without a window
+    // manager to honour the state.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        setGeometry(screen->availableGeometry());
     setWindowState(windowState() | Qt::WindowMaximized);
 }
 

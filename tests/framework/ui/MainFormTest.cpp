@@ -1,0 +1,170 @@
+#include "UiTestMain.h"
+#include "UiProgramSupport.h"
+
+#include "framework/PathUtils.h"
+#include "lib/util/Exceptions.h"
+
+#include <QTest>
+
+#include <fstream>
+
+using namespace kelvo::framework;
+using namespace kelvo::framework::ui;
+using kelvo::framework::ui::test::TestProgram;
+
+namespace {
+
+// Two saved documents, made by a first run of the program.
+struct Documents : TestProgram {
+    Documents()
+    {
+        Start();
+        a = Doc("a.kvdoc3");
+        b = Doc("b.kvdoc3");
+        MakeDocument(a);
+        MakeDocument(b);
+        Stop();
+        TakeAsked();
+    }
+    std::string a, b;
+};
+
+QStringList WindowNames()
+{
+    QStringList names;
+    for (int i = 0; i < DocumentFormCount(); ++i)
+        names << DocumentFormByIndex(i)->DocumentName();
+    return names;
+}
+
+} // namespace
+
+class MainFormTest : public QObject {
+    Q_OBJECT
+private slots:
+    void autoOpenReopensTheLastDocumentsWithoutBackstage()
+    {
+        Documents program;
+        {
+            TAppConfBase conf(program.SettingsFile());
+            conf.SetOpenDocuments({program.b, program.a});
+            conf.SetMultiDocumento(true);
+        }
+        program.Start();
+        QCOMPARE(WindowNames(), (QStringList {"b", "a"}));
+        for (int i = 0; i < DocumentFormCount(); ++i)
+            QVERIFY(!DocumentFormByIndex(i)->BackstageView->IsShown());
+        QVERIFY(program.TakeAsked().isEmpty());
+    }
+
+    void commandLineWinsOverAutoOpenAndSwitchesAreIgnored()
+    {
+        Documents program;
+        {
+            TAppConfBase conf(program.SettingsFile());
+            conf.SetOpenDocuments({program.b});
+        }
+        program.Start({"-x", "/x", QString::fromStdString(program.a)});
+        QCOMPARE(WindowNames(), QStringList {"a"});
+    }
+
+    void withAutoOpenOffNothingIsReopened()
+    {
+        Documents program;
+        {
+            TAppConfBase conf(program.SettingsFile());
+            conf.SetOpenDocuments({program.a});
+            conf.SetAutoOpen(false);
+        }
+        program.Start();
+        QCOMPARE(DocumentFormCount(), 1);
+        QVERIFY(DocumentFormByIndex(0)->Document() == nullptr);
+        QVERIFY(DocumentFormByIndex(0)->BackstageView->IsShown());
+    }
+
+    void closingStoresTheOpenDocuments()
+    {
+        Documents program;
+        TMainForm &main = program.Start({QString::fromStdString(program.a)});
+        QVERIFY(main.DoClose());
+        QCOMPARE(main.AppConf().GetOpenDocuments(), std::vector<std::string> {program.a});
+    }
+
+    void badSavedWorkAreaFallsBackToTheDefault()
+    {
+        TestProgram program;
+        const std::string blocker = program.dir + "/file";
+        std::ofstream(blocker) << "x";
+        TPathUtils::SetMainProgram(2, 3);
+        std::filesystem::create_directories(TPathUtils::MainProgramDataFolder());
+        TPathUtils::WriteWorkArea(2, 3, blocker + "/area");
+        TMainForm &main = program.Start();
+        QCOMPARE(program.TakeAsked(),
+                 QStringList {QString::fromStdString("Errore nell'accesso all'area di lavoro \"" + blocker +
+                                                     "/area\".\r\nRipristino area di lavoro predefinita \"" +
+                                                     program.DefaultWorkArea() + "\"")});
+        QCOMPARE(main.DocsManager().WorkArea(), program.DefaultWorkArea());
+        QVERIFY(!main.Terminated());
+    }
+
+    void unusableDefaultMakesANumberedWorkArea()
+    {
+        TestProgram program;
+        // The default folder's name is taken by a file; ".1" exists already.
+        std::filesystem::create_directories(program.dir + "/Documents");
+        std::ofstream(program.DefaultWorkArea()) << "x";
+        std::filesystem::create_directories(program.DefaultWorkArea() + ".1");
+        TMainForm &main = program.Start();
+        const std::string created = program.DefaultWorkArea() + ".2";
+        QCOMPARE(program.TakeAsked(),
+                 QStringList {QString::fromUtf8(("Errore nell'accesso all'area di lavoro \"" + program.DefaultWorkArea() +
+                                                 "\".\r\nÈ stata creata una nuova area di lavoro in \"" + created + "\"")
+                                                    .c_str())});
+        QCOMPARE(main.DocsManager().WorkArea(), created);
+        QVERIFY(std::filesystem::is_directory(created));
+    }
+
+    void failuresAreShownAsThePartSays()
+    {
+        TestProgram program;
+        TMainForm &main = program.Start();
+        program.TakeAsked();
+        main.ApplicationException(std::make_exception_ptr(kelvo::EWarning("Manca il dato")));
+        main.ApplicationException(std::make_exception_ptr(kelvo::EWarning("Attenzione!")));
+        main.ApplicationException(std::make_exception_ptr(kelvo::EAbort()));
+        main.ApplicationException(std::make_exception_ptr(kelvo::EADOError("Campo Nome nullo", 3314)));
+        QCOMPARE(program.Asked.size(), size_t(3));
+        QCOMPARE(program.Asked[0].Text, QString("Manca il dato."));
+        QCOMPARE(program.Asked[0].Title, QString("Tessaril Kelvo"));
+        QVERIFY(program.Asked[0].Type == TMsgDlgType::Warning);
+        QCOMPARE(program.Asked[1].Text, QString("Attenzione!"));
+        QCOMPARE(program.Asked[2].Text,
+                 QString::fromUtf8("Il record che si sta inserendo o modificando non può contenere un valore nullo."));
+        QCOMPARE(program.Asked[2].Details, QString("Campo Nome nullo."));
+    }
+
+    void versionNumbers()
+    {
+        QCOMPARE(TMainFormBase::GetMajorVersion(), 3);
+        QCOMPARE(TMainFormBase::GetMinorVersion(), 3);
+        QCOMPARE(TMainFormBase::GetVersionCode(), 771);
+    }
+
+    void tintMultipliesEveryChannel()
+    {
+        QImage picture(2, 1, QImage::Format_RGB32);
+        picture.setPixel(0, 0, qRgb(255, 128, 0));
+        picture.setPixel(1, 0, qRgb(10, 200, 255));
+        const QImage white = TMainFormBase::TintBackground(picture, QColor(255, 255, 255));
+        QCOMPARE(white.pixel(0, 0), picture.pixel(0, 0));
+        QCOMPARE(white.pixel(1, 0), picture.pixel(1, 0));
+        const QImage dark = TMainFormBase::TintBackground(picture, QColor(229, 229, 229));
+        // 229 * 128 / 255 = 114.96; 229 * 10 / 255 = 8.98; 229 * 200 / 255 = 179.6
+        QCOMPARE(dark.pixel(0, 0), qRgb(229, 115, 0));
+        QCOMPARE(dark.pixel(1, 0), qRgb(9, 180, 229));
+        QVERIFY(TMainFormBase::TintBackground(QImage(), QColor(1, 2, 3)).isNull());
+    }
+};
+
+KELVO_UI_TEST(MainFormTest);
+#include "MainFormTest.moc"
