@@ -4,7 +4,14 @@
 // kind of partition it forms. The condensation check of a structure (the
 // envelope) and the certificate's check items (the rules) derive from it.
 
+#include "engine/core/Clima.h"
 #include "engine/core/Collections.h"
+#include "engine/core/Edifici.h"
+#include "engine/core/Results.h"
+
+#include <span>
+#include <type_traits>
+#include <vector>
 
 namespace kelvo::engine {
 
@@ -53,5 +60,110 @@ protected:
     double FU = 0, FUc = 0, FUlim = 0, FUlim2 = 0, FUlimRiq = 0;
     TUNIDivisorio FDivisorio = TUNIDivisorio::ueDivisorioIndefinito;
 };
+
+// ---------------------------------------------------------------------------
+// The engine's standard coefficient tables. Every routine is a pure function
+// of its arguments and of constant tables (or of a table installed once at
+// program start, see ImpostaTabellaCoefficienti).
+
+// Colour of an outer surface.
+enum class TUNIColore : uint8_t {
+    ueColoreCustom = 0,
+    ueColoreChiaro,
+    ueColoreMedio,
+    ueColoreScuro,
+};
+
+// Heating and cooling set points by building category, degrees Celsius.
+double GetTempSetPointRiscaldamento(TUNIClasse Classe);
+double GetTempSetPointRaffrescamento(TUNIClasse Classe);
+// The fraction of the day the building is in use.
+double GetDailyUseFraction(TUNIClasse Classe);
+
+// The legal heating season of a climatic zone 'A'..'F' as a new period;
+// EUNIException for any other letter. First and last month of that season.
+IUNIPeriodoPtr GetPeriodoRiscaldamentoZona(char Zona);
+int MeseInizioRiscaldamentoZona(char Zona);
+int MeseFineRiscaldamentoZona(char Zona);
+
+// Soil conductivity, W/(mK), by soil kind ordinal (1 clay, 2 sand, 3 rock;
+// any other reads as sand), and the wind shielding factor by wind exposure
+// ordinal (1 sheltered, 2 medium, 3 exposed; any other reads as medium).
+double GetLambdaTerrenoTipo(int TipoTerreno);
+double GetFwEsposizione(int Esposizione);
+template <class E>
+    requires std::is_enum_v<E>
+double GetLambdaTerrenoTipo(E TipoTerreno)
+{
+    return GetLambdaTerrenoTipo(int(TipoTerreno));
+}
+template <class E>
+    requires std::is_enum_v<E>
+double GetFwEsposizione(E Esposizione)
+{
+    return GetFwEsposizione(int(Esposizione));
+}
+
+// Solar absorptance of an outer surface: light 0.3, medium 0.6, dark 0.9; 0.6 otherwise.
+double GetSolarAbsorptance(TUNIColore Colore);
+
+// Altitude factor, linear over 0..3000 m and clamped.
+double GetCorrezioneAltitudine(double Altitudine);
+
+// Shading of direct radiation by a horizon obstruction, an overhang and side
+// fins: new monthly series interpolated by the obstruction angle, |azimuth|
+// (0 south .. 180 north) and the latitude in degrees. An angle of 0 is no
+// obstruction and gives 1 in every month.
+IUNIDoubleCollectionPtr CalcolaFhor(double Azimut, double Latitudine, double Angolo);
+IUNIDoubleCollectionPtr CalcolaFov(double Azimut, double Latitudine, double Angolo);
+IUNIDoubleCollectionPtr CalcolaFfin(double Azimut, double Latitudine, double Angolo);
+// The same for diffuse radiation, by the angle alone.
+double CalcolaFhord(double Angolo);
+double CalcolaFovd(double Angolo);
+double CalcolaFfind(double Angolo);
+// Monthly fraction of time movable shading is in use, by azimuth (-180..180, west positive).
+IUNIDoubleCollectionPtr CalcolaFshwith(double Azimut);
+// Monthly angular correction of a glazing's solar factor by glazing kind and
+// |azimuth| (capped at 180); for a horizontal window.
+IUNIDoubleCollectionPtr CalcolaFw(int TipoVetrata, double Azimut);
+IUNIDoubleCollectionPtr CalcolaFwOrizzontale(int TipoVetrata);
+
+// The monthly tables whose values do not ship with the program: the three
+// shading tables of direct radiation (12 months x angles x orientations 0,
+// 90, 180 x latitudes 36..46 step 2, the last axis running fastest; angles
+// 0, 10, 20, 30, 40 for the horizon, 0, 30, 45, 60 for overhangs and fins),
+// the orientation table (12 months x glazing kinds 0..2 x orientations 0, 90,
+// 180, 360) and the screen-use table (12 months x azimuths -180, -90, 0, 90,
+// 180). The values the program knows are built in (January of the
+// orientation table, January and July of the screen-use table); a value
+// still missing when it is needed raises EUNIException.
+enum class TUNITabellaCoefficienti : uint8_t {
+    uetcOstruzione = 0,
+    uetcAggetto,
+    uetcAlette,
+    uetcOrientamento,
+    uetcSchermature,
+};
+// The number of values of a table.
+size_t DimensioneTabellaCoefficienti(TUNITabellaCoefficienti Tabella);
+// Installs the full table (EUNIException when the count is not the table's
+// size); called at program start, before any engine calculates.
+void ImpostaTabellaCoefficienti(TUNITabellaCoefficienti Tabella, std::span<const double> Valori);
+// Back to the values built into the program.
+void RipristinaTabellaCoefficienti(TUNITabellaCoefficienti Tabella);
+
+// Lighting factors of a room.
+double GetFOC(TUNIControlloPresenza Controllo);
+double GetFDC(TUNIControlloOttimizzazione Controllo, TUNIPenetrazioneLuceDiurna Penetrazione);
+double GetFDSCoeffA(TUNIIlluminamentoMantenuto Illuminamento, TUNIPenetrazioneLuceDiurna Penetrazione);
+double GetFDSCoeffB(TUNIIlluminamentoMantenuto Illuminamento, TUNIPenetrazioneLuceDiurna Penetrazione);
+double GetFDSLucernario(TUNIIlluminamentoMantenuto Illuminamento, TUNIPenetrazioneLuceDiurna Penetrazione,
+                        double Latitudine);
+double GetRendimentoLucernario(double RapportoLati, double K);
+double GetOreGiorno(TUNIClasse Classe);
+double GetOreNotte(TUNIClasse Classe);
+// Monthly daylight distribution; months whose product with FDS x FDC would
+// pass 1 are capped there and their excess is shared among the others.
+TUNIMonthValues CalcolaCDS(TUNIPenetrazioneLuceDiurna Penetrazione, double FDC, double FDS, double Latitudine);
 
 } // namespace kelvo::engine
