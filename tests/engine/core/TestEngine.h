@@ -2,11 +2,11 @@
 // A minimal engine root for the tests: its errors, the rule date switch and
 // the site values the foundation reads (not persisted).
 
-#include "engine/core/Main.h"
+#include "EngineStub.h"
 
 namespace kelvo::engine::test {
 
-class TTestEngine : public TXMLPersistent, public virtual IUNIEngine {
+class TTestEngine : public TXMLPersistent, public TEngineStub {
     KELVO_PERSISTENT(TTestEngine, TXMLPersistent)
 public:
     explicit TTestEngine(IXMLPersistent *AOwner = nullptr) : TXMLPersistent(AOwner)
