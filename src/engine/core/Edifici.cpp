@@ -2,6 +2,10 @@
 
 #include "engine/core/Main.h"
 #include "engine/core/Utils.h"
+#include "engine/core/Verifiche.h"
+
+#include <cmath>
+#include <numbers>
 
 namespace kelvo::engine {
 
@@ -32,7 +36,46 @@ IXMLPersistentPtr DueLivelliSopra(const TXMLPersistent &Obj)
     return collection ? collection->GetOwner() : nullptr;
 }
 
+[[noreturn]] void NonDisponibile(const char *Operazione)
+{
+    throw EUNIException(std::string("Operazione non disponibile su questo oggetto del motore di calcolo: ") +
+                        Operazione);
+}
+
+bool IsTipo(const IUNILocaleStruttura &S, std::initializer_list<TUNITipoStruttura> Tipi)
+{
+    TUNITipoStruttura t;
+    if (!S.GetTipoStruttura(t)) return false;
+    for (TUNITipoStruttura x : Tipi)
+        if (x == t) return true;
+    return false;
+}
+
+double Coseno(double Gradi) { return std::cos(Gradi * std::numbers::pi / 180); }
+
 } // namespace
+
+double IUNILocaleStruttura::GetU() const { NonDisponibile("IUNILocaleStruttura.GetU"); }
+double IUNILocaleStruttura::GetRse() const { NonDisponibile("IUNILocaleStruttura.GetRse"); }
+TUNIColore IUNILocaleStruttura::GetColore() const { NonDisponibile("IUNILocaleStruttura.GetColore"); }
+std::vector<TUNIFinestraLocale> IUNILocaleStruttura::GetFinestreLocale() const
+{
+    NonDisponibile("IUNILocaleStruttura.GetFinestreLocale");
+}
+
+bool IUNIZonaTermica::IsSerraSolare() const { NonDisponibile("IUNIZonaTermica.IsSerraSolare"); }
+double IUNIZonaTermica::GetFFe() const { NonDisponibile("IUNIZonaTermica.GetFFe"); }
+IUNIDoubleCollectionPtr IUNIZonaTermica::GetFshe() const { NonDisponibile("IUNIZonaTermica.GetFshe"); }
+IUNIDoubleCollectionPtr IUNIZonaTermica::Getge() const { NonDisponibile("IUNIZonaTermica.Getge"); }
+IUNIDoubleCollectionPtr IUNIZonaTermica::GetbtrMensile() const { NonDisponibile("IUNIZonaTermica.GetbtrMensile"); }
+IUNIDoubleMatrixRiduzionePtr IUNIZonaTermica::GetRiduzioneChiusure() const
+{
+    NonDisponibile("IUNIZonaTermica.GetRiduzioneChiusure");
+}
+IUNIDoubleCollectionPtr IUNIZonaTermica::GetRiduzioneSchermature() const
+{
+    NonDisponibile("IUNIZonaTermica.GetRiduzioneSchermature");
+}
 
 void RegisterZonaTermicaClass(const TPersistentClass &AClass)
 {
@@ -231,6 +274,246 @@ void TUNILocale::CalcolaPotenza()
     FPv = (FTi - Tep) * FRicambi * (1.0 / 3) * FVolume;
     IUNIZonaTermicaPtr zona = GetZona();
     FPrh = zona ? zona->Getfrh() * FArea : 0;
+}
+
+// ---------------------------------------------------------------------------
+// Lighting
+
+void TUNILocale::CalcolaIlluminazione()
+{
+    IUNIEnginePtr engine = GetEngine(SharedSelf<IXMLPersistent>());
+    if (!engine)
+        throw EUNIException("Il locale non appartiene a un motore di calcolo: la sua illuminazione non può essere "
+                            "calcolata");
+    using enum TUNIPenetrazioneLuceDiurna;
+    const double Phi = engine->GetPhi();
+
+    FPenetrazione = uePenetrazioneNessuna;
+    FD = 0;
+    FFDS = 0;
+    FFOC = engine::GetFOC(FControlloPresenza);
+    if (FFA < 0.2)
+        FFO = 1 - (1 - FFOC) * FFA / 0.2;
+    else if (FFA <= 0.9)
+        FFO = FFOC + 0.2 - FFA;
+    else
+        FFO = (7 - 10 * FFOC) * (FFA - 1);
+
+    std::vector<TUNIFinestraLocale> facciata, copertura;
+    FAc = 0;
+    for (int i = 0; i < FStrutture->GetCount(); ++i) {
+        IUNILocaleStrutturaPtr S = FStrutture->GetItem(i);
+        const bool parete = IsTipo(*S, {TUNITipoStruttura::uetsPareteEsterna});
+        if (!parete && !IsTipo(*S, {TUNITipoStruttura::uetsSoffittoEsterno})) continue;
+        for (const TUNIFinestraLocale &W : S->GetFinestreLocale()) {
+            (parete ? facciata : copertura).push_back(W);
+            FAc += W.A;
+        }
+    }
+    FAd = FArea;
+    FIT = FAc / FAd;
+    FIDE = 2.5;
+
+    auto fattoriVetro = [](const TUNIFinestraLocale &W) {
+        const double k1 = W.Ag1 / W.A1;
+        const double k2 = W.Autopulente ? 1.0 : 0.8;
+        return k1 * k2 * W.tauD65 * W.k3;
+    };
+    auto scegli = [&](double Dw, TUNIPenetrazioneLuceDiurna classe, double FDSw) {
+        if (FDSw - FFDS > kUNITolerance) {
+            FD = Dw;
+            FPenetrazione = classe;
+            FFDS = FDSw;
+        }
+    };
+
+    for (const TUNIFinestraLocale &W : facciata) {
+        const double IOB = W.FhorAngolo < 60 ? Coseno(1.5 * W.FhorAngolo) : 0;
+        const double IOV = W.FovAngolo < 67.5 ? Coseno(1.33 * W.FovAngolo) : 0;
+        const double IVF = 1 - W.FfinAngolo / 300;
+        double DC = (4.13 + 20 * FIT - 1.36 * FIDE) * IOB * IOV * IVF;
+        if (DC <= 0) DC = 0;
+        const double Dw = DC * fattoriVetro(W);
+        const auto classe = Dw < 1   ? uePenetrazioneNessuna
+                            : Dw < 2 ? uePenetrazioneDebole
+                            : Dw < 3 ? uePenetrazioneMedia
+                                     : uePenetrazioneForte;
+        scegli(Dw, classe,
+               GetFDSCoeffA(FIlluminamentoMantenuto, classe) + GetFDSCoeffB(FIlluminamentoMantenuto, classe) * Phi);
+    }
+
+    for (const TUNIFinestraLocale &W : copertura) {
+        const double hR = FVolume / FArea - FAltezzaPianoLavoro;
+        double lato1 = 1, lato2 = 1;
+        if (std::fabs(W.l) > kUNITolerance) {
+            lato1 = W.l;
+            lato2 = W.A / W.l;
+        }
+        const double r = std::max(lato1, lato2) / std::min(lato1, lato2);
+        const double K =
+            (hR <= kUNITolerance || std::fabs(FPerimetro) <= kUNITolerance) ? 5 : FArea / (hR * FPerimetro / 2);
+        const double Dw = fattoriVetro(W) * GetRendimentoLucernario(r, K);
+        const auto classe = Dw < 2   ? uePenetrazioneNessuna
+                            : Dw < 4 ? uePenetrazioneDebole
+                            : Dw < 7 ? uePenetrazioneMedia
+                                     : uePenetrazioneForte;
+        scegli(Dw, classe, GetFDSLucernario(FIlluminamentoMantenuto, classe, Phi));
+    }
+
+    FFDC = engine::GetFDC(FControlloOttimizzazione, FPenetrazione);
+    FFD = 1 - FFDS * FFDC;
+    TUNIClasse categoria = TUNIClasse::uecE11;
+    if (IUNIZonaTermicaPtr zona = GetZona()) categoria = zona->GetClasse();
+    FtD = GetOreGiorno(categoria);
+    FtN = GetOreNotte(categoria);
+    Fcds->SetValues(CalcolaCDS(FPenetrazione, FFDC, FFDS, Phi));
+
+    if (FPill > kUNITolerance) {
+        for (int m = 1; m <= 12; ++m) {
+            const double frazione = double(GiorniMese[m]) / 365;
+            FQa->SetValue(m, FPill * FFC * FFO * (FtD * (1 - Fcds->GetValue(m) * FFDS * FFDC) + FtN) / 1000 *
+                                 frazione);
+            FQp->SetValue(m, 6 * FArea * frazione);
+        }
+    } else {
+        // No installed power, no lighting energy: nothing of an earlier calculation may stay.
+        FQa->Clear();
+        FQp->Clear();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Sunspaces
+
+namespace {
+
+// A partition of the room towards a sunspace: the surface, the sunspace
+// room behind it and that room's zone.
+struct TPartizioneSerra {
+    IUNILocaleStrutturaPtr S;
+    IUNILocalePtr R;
+    IUNIZonaTermicaPtr Zs;
+};
+
+std::vector<TPartizioneSerra> PartizioniSerra(const IUNILocaleStrutture &Strutture)
+{
+    using enum TUNITipoStruttura;
+    std::vector<TPartizioneSerra> r;
+    for (int i = 0; i < Strutture.GetCount(); ++i) {
+        IUNILocaleStrutturaPtr S = Strutture.GetItem(i);
+        if (!IsTipo(*S, {uetsPareteInterna, uetsSolaio, uetsSoffittoInterno})) continue;
+        IUNILocalePtr R = S->GetLocaleAdiacente();
+        if (!R) continue;
+        IUNIZonaTermicaPtr Zs = R->GetZona();
+        if (Zs && Zs->IsSerraSolare()) r.push_back({S, R, Zs});
+    }
+    return r;
+}
+
+std::shared_ptr<TUNIDoubleCollection> SerieZero() { return std::make_shared<TUNIDoubleCollection>(); }
+
+void CheckPeriodo(const IUNIPeriodoPtr &Periodo)
+{
+    if (!Periodo)
+        throw EUNIException("Gli apporti solari delle serre richiedono un periodo di calcolo");
+}
+
+} // namespace
+
+IUNIDoubleCollectionPtr TUNILocale::CalcolaApportiSerraDiretti(const IUNIPeriodoPtr &Periodo) const
+{
+    CheckPeriodo(Periodo);
+    auto Q = SerieZero();
+    for (const TPartizioneSerra &P : PartizioniSerra(*FStrutture)) {
+        const IUNIDoubleCollectionPtr Isol = Periodo->GetIsolazione(P.S->GetEsposizione());
+        const double FFe = P.Zs->GetFFe();
+        const IUNIDoubleCollectionPtr ge = P.Zs->Getge(), Fshe = P.Zs->GetFshe();
+        for (const TUNIFinestraLocale &W : P.S->GetFinestreLocale())
+            for (int m = 1; m <= 12; ++m) {
+                const int giorni = Periodo->GetGiorniMese(m);
+                if (giorni <= 0) continue;
+                Q->SetValue(m, Q->GetValue(m) + giorni * 24.0 / 1000 * Isol->GetValue(m) * W.A * W.ggl[m] *
+                                                    (1 - W.FF) * ge->GetValue(m) * Fshe->GetValue(m) * (1 - FFe));
+            }
+    }
+    return Q;
+}
+
+IUNIDoubleCollectionPtr TUNILocale::ApportiSerraIndiretti(const IUNIPeriodoPtr &Periodo, bool Pesati) const
+{
+    using enum TUNITipoStruttura;
+    CheckPeriodo(Periodo);
+    auto Q = SerieZero();
+    for (const TPartizioneSerra &P : PartizioniSerra(*FStrutture)) {
+        // The coefficients belong to this partition and its sunspace alone.
+        double Hin = 0, Hout = 0, Hp = 0;
+        IUNILocaleStrutturePtr TT = P.R->GetStrutture();
+        for (int t = 0; t < TT->GetCount(); ++t) {
+            IUNILocaleStrutturaPtr T = TT->GetItem(t);
+            if (IsTipo(*T, {uetsPareteEsterna, uetsSoffittoEsterno})) {
+                for (const TUNIFinestraLocale &W : T->GetFinestreLocale()) Hout += W.A * W.UMensile[1];
+            } else if (IsTipo(*T, {uetsPareteInterna, uetsPavimentoInterno, uetsSolaio, uetsSoffittoInterno})) {
+                Hin += T->GetArea() * T->GetU();
+                for (const TUNIFinestraLocale &W : T->GetFinestreLocale())
+                    Hin += W.ACassonetto * W.UCassonetto + W.A * W.UMensile[1] + W.ASottofinestra * W.USottofinestra;
+            }
+        }
+        if (Hin > 0 && Hout > 0) Hin = 1 / (1 / Hin + 1 / Hout);
+        double aree = P.S->GetArea();
+        for (const TUNIFinestraLocale &W : P.S->GetFinestreLocale()) aree += W.A;
+        Hp += aree / P.S->GetRse();
+        if (Hp > 0 && Hout > 0) Hp = 1 / (1 / Hp + 1 / Hout);
+        if (!(Hin > 0 && Hp > 0)) continue;
+
+        const IUNIDoubleCollectionPtr Isol = Periodo->GetIsolazione(P.S->GetEsposizione());
+        const double FFe = P.Zs->GetFFe();
+        const IUNIDoubleCollectionPtr ge = P.Zs->Getge(), Fshe = P.Zs->GetFshe();
+        const IUNIDoubleCollectionPtr btr = Pesati ? P.Zs->GetbtrMensile() : nullptr;
+        const double alfa = GetSolarAbsorptance(P.S->GetColore());
+        for (int m = 1; m <= 12; ++m) {
+            const int giorni = Periodo->GetGiorniMese(m);
+            if (giorni <= 0) continue;
+            double q = (1 - FFe) * Fshe->GetValue(m) * ge->GetValue(m) * alfa * P.S->GetArea() * (Hin / Hp) *
+                       Isol->GetValue(m) * giorni * 24 / 1000;
+            if (btr) q *= 1 - btr->GetValue(m);
+            Q->SetValue(m, Q->GetValue(m) + q);
+        }
+    }
+    return Q;
+}
+
+IUNIDoubleCollectionPtr TUNILocale::CalcolaApportiSerraIndiretti(const IUNIPeriodoPtr &Periodo) const
+{
+    return ApportiSerraIndiretti(Periodo, false);
+}
+
+IUNIDoubleCollectionPtr TUNILocale::CalcolaApportiSerraAssorbiti(const IUNIPeriodoPtr &Periodo) const
+{
+    using enum TUNITipoStruttura;
+    CheckPeriodo(Periodo);
+    auto Q = SerieZero();
+    for (const TPartizioneSerra &P : PartizioniSerra(*FStrutture)) {
+        // One term per partition, provided the sunspace has an inner surface
+        // that absorbs it (however many such surfaces it has).
+        bool assorbe = false;
+        IUNILocaleStrutturePtr TT = P.R->GetStrutture();
+        for (int t = 0; t < TT->GetCount() && !assorbe; ++t)
+            assorbe = IsTipo(*TT->GetItem(t), {uetsPareteInterna, uetsSolaio, uetsSoffittoInterno});
+        if (!assorbe) continue;
+        const IUNIDoubleCollectionPtr Isol = Periodo->GetIsolazione(P.S->GetEsposizione());
+        const double FFe = P.Zs->GetFFe();
+        const IUNIDoubleCollectionPtr ge = P.Zs->Getge(), Fshe = P.Zs->GetFshe(), btr = P.Zs->GetbtrMensile();
+        const double alfa = GetSolarAbsorptance(P.S->GetColore());
+        for (int m = 1; m <= 12; ++m) {
+            const int giorni = Periodo->GetGiorniMese(m);
+            if (giorni <= 0) continue;
+            Q->SetValue(m, Q->GetValue(m) + (1 - btr->GetValue(m)) * Fshe->GetValue(m) * (1 - FFe) *
+                                                ge->GetValue(m) * Isol->GetValue(m) * alfa * P.S->GetArea() *
+                                                giorni * 24 / 1000);
+        }
+    }
+    Q->Subtract(ApportiSerraIndiretti(Periodo, true));
+    return Q;
 }
 
 } // namespace kelvo::engine

@@ -11,8 +11,11 @@
 // the classes the envelope registers at program start
 // (RegisterZonaTermicaClass, RegisterLocaleStrutturaClass).
 
+#include "engine/core/Clima.h"
 #include "engine/core/Consts.h"
 #include "engine/core/Results.h"
+
+#include <vector>
 
 namespace kelvo::engine {
 
@@ -22,6 +25,21 @@ enum class TUNITipoScambioTerreno : uint8_t {
     ueTerrenoAppoggiato,  // slab on ground
     ueTerrenoSospeso,     // suspended floor
     ueTerrenoInterrato,   // heated basement
+};
+
+// Edge insulation of a slab on ground.
+enum class TUNITipoIsolamento : uint8_t {
+    ueTerrenoIsolamentoNessuno = 0,
+    ueTerrenoIsolamentoOrizzontale,
+    ueTerrenoIsolamentoVerticale,
+};
+
+// Colour of an outer surface.
+enum class TUNIColore : uint8_t {
+    ueColoreCustom = 0,
+    ueColoreChiaro,
+    ueColoreMedio,
+    ueColoreScuro,
 };
 
 // Vapour production class 1..5 of a room.
@@ -84,6 +102,26 @@ using IUNIFattureItemsPtr = std::shared_ptr<IUNIFattureItems>;
 // ---------------------------------------------------------------------------
 // What this unit reads of the envelope's objects
 
+// A window placed in a room surface, as the room's lighting and sunspace
+// gains read it: the placed window's own values and those of its window type.
+struct TUNIFinestraLocale {
+    // Window area (the window type's A) and width (its l), m2 and m.
+    double A = 0, l = 0;
+    // Obstruction angles of the window, degrees.
+    double FhorAngolo = 0, FovAngolo = 0, FfinAngolo = 0;
+    // Glazed and total area of the first casement.
+    double Ag1 = 0, A1 = 0;
+    // The first casement's glazing: self-cleaning, light transmittance, k3
+    // (all 0 or false without a glazing).
+    bool Autopulente = false;
+    double tauD65 = 0, k3 = 0;
+    // Monthly g of the glass, frame fraction, monthly U.
+    TUNIMonthValues ggl, UMensile;
+    double FF = 0;
+    // Area and U of the window type's shutter box and under-window panel.
+    double ACassonetto = 0, UCassonetto = 0, ASottofinestra = 0, USottofinestra = 0;
+};
+
 // Ground data of a room surface.
 class IUNILocaleStrutturaTerreno : public virtual IInterface {
 public:
@@ -113,6 +151,15 @@ public:
     // perimeter of its perimeter bridge) and doors (U x area of each) add to
     // the opaque part in the design heat load.
     virtual double GetHPontiAperture() const = 0;
+
+    // The members below are the envelope surface's; a class that does not
+    // provide them raises EUNIException naming the operation.
+    // Transmittance (ground-corrected) and the structure type's outer surface resistance.
+    virtual double GetU() const;
+    virtual double GetRse() const;
+    virtual TUNIColore GetColore() const;
+    // The placed windows, in order.
+    virtual std::vector<TUNIFinestraLocale> GetFinestreLocale() const;
 };
 
 class IUNILocaleStrutture : public virtual IUNICollectionOf<IUNILocaleStruttura> {};
@@ -129,6 +176,21 @@ public:
     // Reheat factor of the rooms' design heat load, W/m2.
     virtual double Getfrh() const = 0;
     virtual IUNILocaliPtr GetLocali() const = 0;
+
+    // The members below are the zone's of the envelope; a class that does not
+    // provide them raises EUNIException naming the operation.
+    // The zone is a sunspace; its glazing's frame fraction, monthly shading
+    // factor and monthly solar transmittance; its monthly reduction factor
+    // towards the unheated space.
+    virtual bool IsSerraSolare() const;
+    virtual double GetFFe() const;
+    virtual IUNIDoubleCollectionPtr GetFshe() const;
+    virtual IUNIDoubleCollectionPtr Getge() const;
+    virtual IUNIDoubleCollectionPtr GetbtrMensile() const;
+    // Audit operating data: the closures' use by month and four-hour
+    // interval, and the movable screens' monthly use.
+    virtual IUNIDoubleMatrixRiduzionePtr GetRiduzioneChiusure() const;
+    virtual IUNIDoubleCollectionPtr GetRiduzioneSchermature() const;
 };
 
 class IUNIZoneTermiche : public virtual IUNICollectionOf<IUNIZonaTermica> {};
@@ -249,8 +311,18 @@ public:
     virtual IUNIDoubleCollectionPtr GetQa() const = 0;
     virtual IUNIDoubleCollectionPtr GetQp() const = 0;
 
+    virtual IUNIDoubleCollectionPtr Getcds() const = 0;
+
     // Pt, Pv and Prh for the engine's winter design temperature.
     virtual void CalcolaPotenza() = 0;
+    // The lighting energy and daylight factors of the room.
+    virtual void CalcolaIlluminazione() = 0;
+    // Monthly solar gains, kWh, from adjacent sunspaces over a period:
+    // through the windows of the partitions, through the opaque partitions,
+    // and absorbed inside the sunspaces.
+    virtual IUNIDoubleCollectionPtr CalcolaApportiSerraDiretti(const IUNIPeriodoPtr &Periodo) const = 0;
+    virtual IUNIDoubleCollectionPtr CalcolaApportiSerraIndiretti(const IUNIPeriodoPtr &Periodo) const = 0;
+    virtual IUNIDoubleCollectionPtr CalcolaApportiSerraAssorbiti(const IUNIPeriodoPtr &Periodo) const = 0;
 };
 
 // ---------------------------------------------------------------------------
@@ -416,10 +488,18 @@ public:
     double GettN() const override { return FtN; }
     IUNIDoubleCollectionPtr GetQa() const override { return FQa; }
     IUNIDoubleCollectionPtr GetQp() const override { return FQp; }
+    IUNIDoubleCollectionPtr Getcds() const override { return Fcds; }
 
     void CalcolaPotenza() override;
+    void CalcolaIlluminazione() override;
+    IUNIDoubleCollectionPtr CalcolaApportiSerraDiretti(const IUNIPeriodoPtr &Periodo) const override;
+    IUNIDoubleCollectionPtr CalcolaApportiSerraIndiretti(const IUNIPeriodoPtr &Periodo) const override;
+    IUNIDoubleCollectionPtr CalcolaApportiSerraAssorbiti(const IUNIPeriodoPtr &Periodo) const override;
 
 protected:
+    // The indirect sunspace gains, with or without the unheated-space weighting.
+    IUNIDoubleCollectionPtr ApportiSerraIndiretti(const IUNIPeriodoPtr &Periodo, bool Pesati) const;
+
     // The zone's Calcolata decides which properties are written.
     void BeginSave() override;
 

@@ -66,14 +66,6 @@ protected:
 // of its arguments and of constant tables (or of a table installed once at
 // program start, see ImpostaTabellaCoefficienti).
 
-// Colour of an outer surface.
-enum class TUNIColore : uint8_t {
-    ueColoreCustom = 0,
-    ueColoreChiaro,
-    ueColoreMedio,
-    ueColoreScuro,
-};
-
 // Heating and cooling set points by building category, degrees Celsius.
 double GetTempSetPointRiscaldamento(TUNIClasse Classe);
 double GetTempSetPointRaffrescamento(TUNIClasse Classe);
