@@ -58,8 +58,9 @@ void TUNISerramento::SetIDVetrata(int32_t Value)
 {
     FVetrata = nullptr;
     if (Value == 0) return;
-    auto vetrate = CatalogoEngine<IUNIVetrate>(SharedSelf<IXMLPersistent>(), "Vetrate");
-    if (vetrate) FVetrata = vetrate->FindByID(Value);
+    IUNIEnginePtr engine;
+    if (!FindEngine(SharedSelf<IXMLPersistent>(), engine)) return;
+    if (IUNIVetratePtr vetrate = engine->GetVetrate()) FVetrata = vetrate->FindByID(Value);
 }
 
 void TUNISerramento::Calcola()

@@ -8,7 +8,6 @@
 
 #include "engine/core/Collections.h"
 #include "engine/core/Main.h"
-#include "engine/core/Utils.h"
 #include "engine/envelope/Strutture.h"
 #include "engine/envelope/Vetrate.h"
 
@@ -302,20 +301,6 @@ class TUNIFinestre : public TUNICollection, public virtual IUNIFinestre {
 public:
     explicit TUNIFinestre(IXMLPersistent *AOwner = nullptr) : TUNICollection(AOwner, &ClassOf<TUNIFinestra>()) {}
 };
-
-// The catalogue of the engine that owns Obj published under Nome (Vetrate,
-// Finestre, Porte, PontiTermici...) as interface I; nullptr without an
-// engine or such a catalogue.
-template <class I>
-std::shared_ptr<I> CatalogoEngine(const IInterfacePtr &Obj, const std::string &Nome)
-{
-    IUNIEnginePtr engine;
-    if (!Obj || !FindEngine(Obj, engine)) return nullptr;
-    TXMLPersistent *e = AsPersistentObject(engine.get());
-    const TPropInfo *prop = e ? e->ClassType().FindProperty(Nome) : nullptr;
-    if (!prop || !prop->HasReader() || prop->Kind != TPropKind::Interface) return nullptr;
-    return Supports<I>(prop->GetIntf(*e));
-}
 
 // The U of a shutter box of a standard kind; NaN for a custom one.
 double UCassonetto(TUNITipoCassonetto Tipo);
