@@ -1,0 +1,33 @@
+#include "engine/rules/Classificazioni.h"
+
+namespace kelvo::engine {
+
+KELVO_PROPERTIES(TUNIClassificazione)
+{
+    P.Add("Limite", &TUNIClassificazione::FLimite);
+    P.Add("Classe", &TUNIClassificazione::FClasse);
+    P.Add("Colore", &TUNIClassificazione::FColore);
+}
+
+KELVO_PROPERTIES(TUNIClassificazioni) {}
+
+IUNIClassificazionePtr TUNIClassificazioni::Classifica(double Value) const
+{
+    const IUNIClassificazioni &righe = *this;
+    for (int i = 0; i < GetCount(); ++i) {
+        IUNIClassificazionePtr riga = righe.GetItem(i);
+        if (Value <= riga->GetLimite()) return riga;
+    }
+    return nullptr;
+}
+
+void AddClassificazione(const IUNIClassificazioniPtr &Scala, const std::string &Classe, int32_t Colore,
+                        double Limite)
+{
+    IUNIClassificazionePtr riga = Scala->Add();
+    riga->SetClasse(Classe);
+    riga->SetColore(Colore);
+    riga->SetLimite(Limite);
+}
+
+} // namespace kelvo::engine
