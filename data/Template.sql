@@ -952,7 +952,7 @@ CREATE TABLE Accumuli (
   Vbu DOUBLE
 );
 
--- A distribution subsystem: of a plant (primary rows, one a service, or secondary rows) or of a zone system.
+-- A distribution subsystem: of a plant (primary rows, one a service, all named "Primario", or named secondary rows) or of a zone system. A name is used once a plant and service.
 CREATE TABLE Distribuzione (
   ID INTEGER PRIMARY KEY AUTOINCREMENT,
   ArrestoPompa BOOLEAN DEFAULT 0,
@@ -974,9 +974,9 @@ CREATE TABLE Distribuzione (
   Servizio LONG,
   Tf DOUBLE,
   Tr DOUBLE,
-  UsaDatiUtenza BOOLEAN DEFAULT 0
+  UsaDatiUtenza BOOLEAN DEFAULT 0,
+  UNIQUE (IDCentrale, Servizio, Nome)
 );
-CREATE INDEX Distribuzione_IDCentrale ON Distribuzione (IDCentrale);
 CREATE INDEX Distribuzione_IDSistema ON Distribuzione (IDSistema);
 
 -- A pipe or duct run of a distribution.
@@ -1220,14 +1220,14 @@ CREATE TABLE Certificazioni (
   DescrizioneImpiantiTecnici MEMO COLLATE JETNOCASE
 );
 
--- A dwelling unit covered by a certificate.
+-- A dwelling unit covered by a certificate, at its position in the list.
 CREATE TABLE Certificazioni_Subalterni (
   ID INTEGER PRIMARY KEY AUTOINCREMENT,
   CertificazioneID LONG REFERENCES Tree (ID) ON DELETE CASCADE,
   Posizione LONG,
-  SubalternoID LONG REFERENCES Tree (ID) ON DELETE CASCADE
+  SubalternoID LONG REFERENCES Tree (ID) ON DELETE CASCADE,
+  UNIQUE (CertificazioneID, Posizione)
 );
-CREATE INDEX Certificazioni_Subalterni_CertificazioneID ON Certificazioni_Subalterni (CertificazioneID);
 CREATE INDEX Certificazioni_Subalterni_SubalternoID ON Certificazioni_Subalterni (SubalternoID);
 
 -- Technical-report data of a certificate: one row a certificate, with its ID.

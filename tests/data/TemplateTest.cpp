@@ -5,6 +5,7 @@
 #include "lib/db/AccessDB.h"
 #include "lib/db/GenUtilsDB.h"
 #include "lib/db/SqliteDatabase.h"
+#include "lib/util/Exceptions.h"
 #include "lib/util/StrUtils.h"
 
 #include <gtest/gtest.h>
@@ -721,6 +722,10 @@ TEST_F(TemplateTest, UniqueKeysRejectDuplicates)
 {
     const int64_t zone = Node(Variant::Null(), 125, "Zona");
     const int64_t cert = Node(Variant::Null(), 149, "Certificazione");
+    const int64_t plant = Node(Variant::Null(), 117, "Centrale termica");
+    const int64_t unit1 = Node(Variant::Null(), 124, "Subalterno 1");
+    const int64_t unit2 = Node(Variant::Null(), 124, "Subalterno 2");
+    const std::string P = std::to_string(plant), C = std::to_string(cert);
     db.Execute("INSERT INTO Contabilizzazione_Tree (Tipo, Nome) VALUES (201, 'Generatore')");
     const int64_t gen = db.LastInsertRowId();
     db.Execute("INSERT INTO Contabilizzazione_ContStagioni (S1cm) VALUES (0)");
@@ -739,6 +744,14 @@ TEST_F(TemplateTest, UniqueKeysRejectDuplicates)
         {"a setting is found by class and name, in any letter case",
          "INSERT INTO Opzioni (Classe, Nome, Valore) VALUES ('CAD', 'Griglia', '1')",
          "INSERT INTO Opzioni (Classe, Nome, Valore) VALUES ('cad', 'GRIGLIA', '2')"},
+        {"a distribution name is used once a plant and service",
+         "INSERT INTO Distribuzione (IDCentrale, Primario, Servizio, Nome) VALUES (" + P + ", False, 0, 'Anello nord')",
+         "INSERT INTO Distribuzione (IDCentrale, Primario, Servizio, Nome) VALUES (" + P + ", False, 0, 'ANELLO NORD')"},
+        {"one dwelling unit a position of a certificate's list",
+         "INSERT INTO Certificazioni_Subalterni (CertificazioneID, SubalternoID, Posizione) VALUES (" + C + ", " +
+             std::to_string(unit1) + ", 1)",
+         "INSERT INTO Certificazioni_Subalterni (CertificazioneID, SubalternoID, Posizione) VALUES (" + C + ", " +
+             std::to_string(unit2) + ", 1)"},
         {"one season row a generator",
          "INSERT INTO Contabilizzazione_ContStagioni_Generatori (IDStagione, IDGeneratore) VALUES (" +
              std::to_string(season) + ", " + std::to_string(gen) + ")",
@@ -748,11 +761,22 @@ TEST_F(TemplateTest, UniqueKeysRejectDuplicates)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_NO_THROW(db.Execute(c.first));
-        EXPECT_ANY_THROW(db.Execute(c.second));
+        // The refusal is the duplicate-key error that the editors turn into
+        // "<name> già presente.".
+        try {
+            db.Execute(c.second);
+            ADD_FAILURE() << "duplicate accepted";
+        } catch (const kelvo::EADOError &e) {
+            EXPECT_EQ(e.NativeError, 3022) << e.what();
+        }
     }
     // Other rows of the same tables are still welcome.
     EXPECT_NO_THROW(db.Execute("INSERT INTO Opzioni (Classe, Nome, Valore) VALUES ('CAD', 'Snap', '1')"));
     EXPECT_NO_THROW(db.Execute("INSERT INTO DatiGenerali (ID) VALUES (2)"));
+    EXPECT_NO_THROW(db.Execute("INSERT INTO Distribuzione (IDCentrale, Primario, Servizio, Nome) VALUES (" + P +
+                               ", False, 1, 'Anello nord')"));
+    EXPECT_NO_THROW(db.Execute("INSERT INTO Certificazioni_Subalterni (CertificazioneID, SubalternoID, Posizione) "
+                               "VALUES (" + C + ", " + std::to_string(unit2) + ", 2)"));
 }
 
 // An older document is rebuilt on the template's structure: a project copied
