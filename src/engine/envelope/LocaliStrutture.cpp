@@ -513,6 +513,8 @@ double TUNIStrutturaPorta::GetEmissivita() const { return PortaRichiesta()->GetE
 
 void TUNIStrutturaPorta::Calcola()
 {
+    // Only a door that sees the sky reads its type here.
+    if (!IsEsterna()) return;
     IUNIPortaPtr p = PortaRichiesta();
     CalcolaOpaca(p->GetRse(), p->GetU(), FArea);
 }
