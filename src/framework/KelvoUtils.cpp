@@ -4,7 +4,14 @@
 #include "framework/dmDocsManager.h"
 #include "lib/db/GenUtilsData.h"
 #include "lib/util/Exceptions.h"
+#include "lib/util/GenUtils.h"
+#include "lib/util/Rounding.h"
 #include "lib/util/StrUtils.h"
+
+#include <QBuffer>
+#include <QImageWriter>
+#include <QPainter>
+#include <QTransform>
 
 #include <charconv>
 #include <cmath>
@@ -379,6 +386,136 @@ int FuelTypeFromName(const std::string &Name)
 // ---------------------------------------------------------------------------
 // Copying
 
+// ---------------------------------------------------------------------------
+// Images
+
+namespace {
+
+// Drawn on white, so that transparent parts look as they do on a page.
+QImage OnWhite(const QImage &picture, QImage::Format format = QImage::Format_RGB32)
+{
+    QImage out(picture.size(), QImage::Format_RGB32);
+    out.fill(Qt::white);
+    {
+        QPainter p(&out);
+        p.drawImage(0, 0, picture);
+    }
+    return format == QImage::Format_RGB32 ? out : out.convertToFormat(format);
+}
+
+// a * b / c, multiplying first, rounded.
+int MulDivRound(int a, int b, int c) { return int(RoundHalfEven(double(a) * double(b) / double(c))); }
+
+} // namespace
+
+QImage LoadGraphicFromBlob(const Bytes &Data)
+{
+    QImage picture;
+    if (Data.size() < 2) return picture;
+    picture.loadFromData(reinterpret_cast<const uchar *>(Data.data()), int(Data.size()));
+    return picture;
+}
+
+Bytes PngBytes(const QImage &Picture)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    writer.setCompression(9);
+    writer.setQuality(0);  // the PNG writer's highest compression
+    if (!writer.write(Picture))
+        throw EInOutError("Impossibile scrivere l'immagine PNG: " + writer.errorString().toStdString());
+    const QByteArray &data = buffer.data();
+    return Bytes(data.begin(), data.end());
+}
+
+std::string ImageTooLargeText(const std::string &FileName)
+{
+    if (GetFileSize64(FileName) <= kMaxImageFileSize) return {};
+    return "Attenzione: l'immagine che si vuole memorizzare ha una dimensione superiore ai " +
+           std::to_string(kMaxImageFileSize / 1024) + " kB.";
+}
+
+QImage ResampleGraphic(const QImage &Graphic, int Width, int Height)
+{
+    if (Graphic.isNull() || Width <= 0 || Height <= 0) return QImage();
+    return OnWhite(Graphic)
+        .scaled(Width, Height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+        .convertToFormat(QImage::Format_RGB888);
+}
+
+QImage RotateBitmap(const QImage &Bitmap) { return Bitmap.transformed(QTransform().rotate(90)); }
+
+QImage RotateBitmapCounterClockwise(const QImage &Bitmap) { return Bitmap.transformed(QTransform().rotate(-90)); }
+
+QImage CreateThumbnailPng(const QImage &Graphic, int Size)
+{
+    int w = Graphic.width(), h = Graphic.height();
+    const bool scaled = w > Size || h > Size;
+    if (scaled) {
+        if (h > w) {
+            w = MulDivRound(w, Size, h);
+            h = Size;
+        } else {
+            h = MulDivRound(h, Size, w);
+            w = Size;
+        }
+    }
+    QImage out(std::max(w, 1), std::max(h, 1), QImage::Format_RGB32);
+    out.fill(Qt::white);
+    {
+        QPainter p(&out);
+        p.drawImage(0, 0, scaled ? ResampleGraphic(Graphic, w, h) : Graphic);
+    }
+    return out.convertToFormat(QImage::Format_RGB888);
+}
+
+QImage CreateScaledPng(const QImage &Bitmap, int Width, int Height, bool Tile, bool KeepAspect, bool Rotate)
+{
+    if (Width == 0 || Height == 0) return QImage();
+    const int boxW = Rotate ? Height : Width;
+    const int boxH = Rotate ? Width : Height;
+    const int bw = Bitmap.width(), bh = Bitmap.height();
+
+    QImage picture = Bitmap;
+    const bool resampled = !Tile && bw > 0 && bh > 0;
+    if (resampled) {
+        int sw, sh;
+        if (KeepAspect) {
+            if (int64_t(bw) * boxH < int64_t(bh) * boxW) {
+                sh = boxH;
+                sw = MulDivRound(bw, boxH, bh);
+            } else {
+                sw = boxW;
+                sh = MulDivRound(bh, boxW, bw);
+            }
+        } else if (Rotate) {
+            sh = boxH;
+            sw = MulDivRound(bw, boxH, bh);
+        } else {
+            sw = boxW;
+            sh = MulDivRound(bh, boxW, bw);
+        }
+        picture = ResampleGraphic(Bitmap, std::max(sw, 1), std::max(sh, 1));
+    }
+
+    QImage box(std::abs(boxW), std::abs(boxH), QImage::Format_RGB32);
+    box.fill(Qt::white);
+    if (!picture.isNull()) {
+        QPainter p(&box);
+        const int pw = picture.width(), ph = picture.height();
+        if (KeepAspect && !Tile) {
+            p.drawImage((box.width() - pw) / 2, (box.height() - ph) / 2, picture);
+        } else {
+            const int rowStep = ph + (resampled ? 1 : 0);
+            for (int y = 0; y < box.height(); y += rowStep)
+                for (int x = 0; x < box.width(); x += pw) p.drawImage(x, y, picture);
+        }
+    }
+    QImage out = box.convertToFormat(QImage::Format_RGB888);
+    return Rotate ? RotateBitmapCounterClockwise(out) : out;
+}
+
 void CopyDataSetRecord(db::TDataSet &Source, db::TDataSet &Target, int NewID, const std::vector<Variant> &Values,
                        const std::vector<std::string> &FieldNames)
 {
@@ -649,6 +786,79 @@ void CopyValveWithPositions(db::TDataSet &SourceValve, db::TDataSet &TargetValve
             target->FieldByName("ID_Valvola").SetValue(valve);
         });
     }
+}
+
+namespace {
+
+// Disables a dataset's controls for a scope.
+struct ControlsOff {
+    explicit ControlsOff(db::TDataSet &ds) : ds_(ds) { ds_.DisableControls(); }
+    ~ControlsOff() { ds_.EnableControls(); }
+    ControlsOff(const ControlsOff &) = delete;
+    ControlsOff &operator=(const ControlsOff &) = delete;
+    db::TDataSet &ds_;
+};
+
+// The pattern's picture stretched on a 64 by 64 transparent picture; blank
+// when the blob holds no readable picture.
+QImage PatternImage(const Bytes &data)
+{
+    QImage out(kPatternImageSize, kPatternImageSize, QImage::Format_ARGB32);
+    out.fill(Qt::transparent);
+    const QImage picture = LoadGraphicFromBlob(data);
+    if (!picture.isNull()) {
+        QPainter p(&out);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(QRect(0, 0, kPatternImageSize, kPatternImageSize), picture);
+    }
+    return out;
+}
+
+} // namespace
+
+void CopyLookupToMemData(db::TDataSet &Source, db::TDataSet &MemData)
+{
+    ControlsOff sourceOff(Source), memOff(MemData);
+    MemData.Close();
+    MemData.Open();
+    for (Source.First(); !Source.Eof(); Source.Next()) {
+        AppendAndPost(MemData, [&] {
+            for (const char *name : {"ID", "Descrizione", "b"})
+                MemData.FieldByName(name).SetValue(Source.FieldByName(name).Value());
+        });
+    }
+}
+
+void MergeHatchesIntoMemData(db::TDataSet &Hatches, db::TDataSet &MemData, uint8_t ArchiveIndex, TImageList &Images)
+{
+    const db::TBookmark place = Hatches.GetBookmark();
+    {
+        ControlsOff off(Hatches);
+        for (Hatches.First(); !Hatches.Eof(); Hatches.Next()) {
+            const Variant crc = Hatches.FieldByName("CRC").Value();
+            if (MemData.Locate("CRC", crc)) {
+                EditAndPost(MemData, [&] {
+                    MemData.FieldByName("ID").SetValue(Hatches.FieldByName("ID").Value());
+                    MemData.FieldByName("ID_Archivio").SetAsInteger(ArchiveIndex);
+                });
+                continue;
+            }
+            const size_t index = Images.size();
+            try {
+                AppendAndPost(MemData, [&] {
+                    db::CopyRecordFields(Hatches, MemData, {"ParentID"});
+                    Images.push_back(PatternImage(Hatches.FieldByName("Immagine_combo").AsBytes()));
+                    MemData.FieldByName("ID_Immagine").SetAsInteger(int(index));
+                    MemData.FieldByName("ID_Archivio").SetAsInteger(ArchiveIndex);
+                });
+            } catch (...) {
+                // The list keeps one picture per row.
+                Images.resize(index);
+                throw;
+            }
+        }
+    }
+    if (Hatches.BookmarkValid(place)) Hatches.GotoBookmark(place);
 }
 
 // ---------------------------------------------------------------------------

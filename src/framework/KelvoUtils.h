@@ -5,12 +5,14 @@
 // document and the program archives; recalculating derived values after
 // their inputs changed, and the queries the certification pages share.
 //
-// The routines that need windows (the document of a component, committing a
-// pending edit, pictures and thumbnails, the image-size warning) live with
-// the windows.
+// Pictures are QImage (Qt Gui, no widgets). The routines that need windows
+// (the document of a component, committing a pending edit, showing the
+// image-size warning) live with the windows, in ui/KelvoUtilsUI.h.
 
 #include "lib/db/QXDatasets.h"
 #include "lib/util/Variant.h"
+
+#include <QImage>
 
 #include <memory>
 #include <string>
@@ -146,6 +148,40 @@ std::string EnergyCarrierName(const Variant &Id, db::TDataSet &Fuels);
 int FuelTypeFromName(const std::string &Name);
 
 // ---------------------------------------------------------------------------
+// Images
+
+// Pictures stored in blobs: bitmap, JPEG, PNG, GIF... told apart by their
+// first bytes. A null picture for an empty blob or one of no known format.
+QImage LoadGraphicFromBlob(const Bytes &Data);
+// The picture as a PNG file with the highest compression.
+Bytes PngBytes(const QImage &Picture);
+
+// Pictures larger than this may not be stored without a warning.
+inline constexpr int64_t kMaxImageFileSize = 0x300000;
+// The warning for a picture file larger than kMaxImageFileSize (the size in
+// kB inside); empty when the file is not larger or cannot be read.
+std::string ImageTooLargeText(const std::string &FileName);
+
+// The picture resampled (smoothly) to Width by Height, as a 24-bit picture.
+QImage ResampleGraphic(const QImage &Graphic, int Width, int Height);
+// Turned by 90 degrees clockwise (the left edge becomes the top).
+QImage RotateBitmap(const QImage &Bitmap);
+// Turned by 90 degrees counterclockwise (the right edge becomes the top).
+QImage RotateBitmapCounterClockwise(const QImage &Bitmap);
+// A truecolour picture that fits a Size by Size square keeping the
+// proportions, on white; a picture that fits already keeps its size.
+QImage CreateThumbnailPng(const QImage &Graphic, int Size);
+// The bitmap scaled or tiled into a Width by Height truecolour picture:
+// Tile repeats it at its own size; KeepAspect fits one copy, centred; Rotate
+// lays it out on the box turned by 90 degrees and turns the result back. A
+// null picture when Width or Height is 0.
+QImage CreateScaledPng(const QImage &Bitmap, int Width, int Height, bool Tile, bool KeepAspect, bool Rotate);
+
+// The pictures of a list, by index (hatch patterns, 64 by 64).
+using TImageList = std::vector<QImage>;
+inline constexpr int kPatternImageSize = 64;
+
+// ---------------------------------------------------------------------------
 // Copying records between the document and the archives
 
 // Appends a record to Target: "ID" (when not read-only) gets NewID; every
@@ -192,6 +228,14 @@ void CopyStructureLayersByName(int SourceStructureID, int TargetStructureID, db:
 void CopyStructureWithLayers(db::TDataSet &SourceStructure, db::TDataSet &TargetStructure);
 // Copies the positions of the source valve to the target valve.
 void CopyValveWithPositions(db::TDataSet &SourceValve, db::TDataSet &TargetValve);
+// Empties MemData and fills it with the ID, Descrizione and b of every row of
+// Source, from its first; Source ends after its last row.
+void CopyLookupToMemData(db::TDataSet &Source, db::TDataSet &MemData);
+// Merges the hatch patterns of an archive's Materiali_Retini into the
+// combined list: a pattern whose CRC the list holds already only gives its ID
+// to that row; any other is appended with its picture, 64 by 64, added to
+// Images (ID_Immagine its index). Either way ID_Archivio becomes ArchiveIndex.
+void MergeHatchesIntoMemData(db::TDataSet &Hatches, db::TDataSet &MemData, uint8_t ArchiveIndex, TImageList &Images);
 
 // ---------------------------------------------------------------------------
 // Recalculation

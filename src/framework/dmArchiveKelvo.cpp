@@ -4,6 +4,7 @@
 #include "engine/envelope/KelvoEngine.h"
 #include "framework/KelvoUtils.h"
 #include "framework/dmDocsManagerBase.h"
+#include "framework/dmRetini.h"
 #include "lib/db/GenUtilsDB.h"
 #include "lib/db/GenUtilsData.h"
 #include "lib/db/SqliteDatabase.h"
@@ -136,6 +137,13 @@ TArchiveKelvo::TArchiveKelvo(bool isBase) : TArchiveBase(isBase)
     SetupStrutture(StruttureAll);
     SetupStrati();
     SetupOthers();
+    Retini = std::make_unique<TRetini>(Connection, isBase ? 0 : 1);
+}
+
+void TArchiveKelvo::Open(const std::string &fileName)
+{
+    TArchiveBase::Open(fileName);
+    Retini->Refresh();
 }
 
 TArchiveKelvo::~TArchiveKelvo()

@@ -13,6 +13,8 @@
 
 namespace kelvo::framework {
 
+class TRetini;
+
 class TArchiveKelvoClass : public TArchiveClass {
 public:
     std::unique_ptr<TArchiveBase> Create(bool isBase) const override;
@@ -36,6 +38,9 @@ public:
     ~TArchiveKelvo() override;
     static const TArchiveKelvoClass &ClassRef();
     const TArchiveClass &GetClass() const override { return ClassRef(); }
+
+    // The archive base's opening, then the pattern list is filled.
+    void Open(const std::string &fileName) override;
 
     // Whether the tree record at the current row of a materials dataset (of
     // any database) is used by some structure layer; a folder counts its
@@ -67,6 +72,8 @@ public:
     db::TQXDataSet Contabilizzazione_Valvole;
     db::TDataSource dsContabilizzazione_Valvole;
     db::TQXDataSet Contabilizzazione_PosizioniValvole;
+    // The hatch patterns, level 0 for a base archive and 1 for a user one.
+    std::unique_ptr<TRetini> Retini;
 
 private:
     void SetupMateriali();
