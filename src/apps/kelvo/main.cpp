@@ -3,6 +3,8 @@
 
 #include "framework/dmDocsManager.h"
 #include "framework/dmDocumentBase.h"
+#include "framework/PathUtils.h"
+#include "framework/ui/CrashReporter.h"
 #include "framework/ui/Dialogs.h"
 #include "framework/ui/ExceptionDisplay.h"
 #include "framework/ui/SingleInstance.h"
@@ -35,6 +37,9 @@ int main(int argc, char **argv)
     TWaitForm::Install();
 
     TMainForm mainForm;
+    const std::string programFolder =
+        TPathUtils::ProgramDataFolder(mainForm.GetProgramId(), TMainFormBase::GetMajorVersion());
+    InstallCrashReporter(programFolder, ApplicationTitle);
     mainForm.ListenTo(instance);
     try {
         mainForm.Start(arguments);
@@ -44,5 +49,13 @@ int main(int argc, char **argv)
     }
     if (mainForm.Terminated())
         return 1;
+    // A crash of the last run: say where its report is, once.
+    const QString notice = CrashReportNotice(PendingCrashReports(programFolder));
+    if (!notice.isEmpty()) {
+        MarkCrashReportsShown(programFolder);
+        QMetaObject::invokeMethod(
+            &mainForm, [notice] { MessageDlg(notice, TMsgDlgType::Information, QMessageBox::Ok); },
+            Qt::QueuedConnection);
+    }
     return app.exec();
 }

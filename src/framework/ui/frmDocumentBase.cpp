@@ -3,6 +3,7 @@
 #include "framework/CommonAppConf.h"
 #include "framework/dmDocumentBase.h"
 #include "framework/ui/Dialogs.h"
+#include "framework/ui/dlgError.h"
 #include "framework/ui/frmMainBase.h"
 #include "framework/ui/frmRibbon.h"
 #include "lib/util/Exceptions.h"
@@ -90,17 +91,9 @@ protected:
                 painter.drawImage(at, picture);
             }
         }
-        const QImage logo = BrandingLogo();
+        const QImage logo = BrandGraphic("LOGO");
         if (!logo.isNull())
             painter.drawImage(QPoint(width() - 10 - logo.width(), height() - 10 - logo.height()), logo);
-    }
-
-public:
-    // The branding "LOGO" picture, when one is loaded.
-    static QImage &BrandingLogo()
-    {
-        static QImage logo;
-        return logo;
     }
 
 private:

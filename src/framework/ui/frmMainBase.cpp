@@ -7,7 +7,9 @@
 #include "framework/ui/Dialogs.h"
 #include "framework/ui/ExceptionDisplay.h"
 #include "framework/ui/SingleInstance.h"
+#include "framework/ui/dlgError.h"
 #include "framework/ui/frmDocumentBase.h"
+#include "framework/ui/frmSplash.h"
 #include "lib/util/Exceptions.h"
 #include "lib/util/GenUtils.h"
 #include "lib/util/Rounding.h"
@@ -142,18 +144,33 @@ void TMainFormBase::Terminate()
 
 void TMainFormBase::Start(const QStringList &arguments)
 {
+    LoadBrandResources();
+    SetBackgroundPicture(BrandGraphic("BACKGROUND"));
     TPathUtils::SetMainProgram(GetProgramId(), GetMajorVersion());
     SetProgramFileVersion(fileVersion.toStdString());
     QDir().mkpath(QString::fromStdString(TPathUtils::MainProgramDataFolder()));
+
+    // From here to the end of the start-up the splash shows the steps of
+    // every wait dialog, which stay invisible.
     const bool wasHidden = SetWaitFormsHidden(true);
+    splash_ = std::make_unique<TSplash>();
+    SetWaitSink(std::shared_ptr<IWaitSink>(splash_.get(), [](IWaitSink *) {}));
+    splash_->Start();
     struct Restore {
+        TMainFormBase *form;
         bool hidden;
-        ~Restore() { SetWaitFormsHidden(hidden); }
-    } restore {wasHidden};
+        ~Restore()
+        {
+            SetWaitSink(nullptr);
+            form->splash_.reset();
+            SetWaitFormsHidden(hidden);
+        }
+    } restore {this, wasHidden};
 
     try {
         docsManager_ = CreateDocsManager(GetDocumentExtension());
     } catch (const std::exception &e) {
+        splash_->hide();
         MessageDlg(QString::fromUtf8(e.what()), TMsgDlgType::Error, QMessageBox::Ok);
         Terminate();
         return;
@@ -201,6 +218,8 @@ void TMainFormBase::Start(const QStringList &arguments)
             if (docsManager_->RecentFiles().HasUnsaved(document.toStdString()))
                 continue;
             GuardAction([&document] { TDocumentFormBase::OpenDocument(document); });
+            if (splash_)
+                splash_->repaint();
         }
     }
     for (const QString &argument : arguments)

@@ -20,6 +20,7 @@ namespace kelvo::framework::ui {
 
 struct TDocumentFormClass;
 class TSingleInstance;
+class TSplash;
 
 // The application: an exception that escapes an event handler reaches the
 // main form's handler instead of ending the program.
@@ -103,6 +104,9 @@ public:
     QString ExecuteOpenDialog(const QString &folder = QString());
     QString ExecuteSaveDialog(const QString &folder = QString());
 
+    // The splash screen, while the start-up runs (nullptr otherwise).
+    TSplash *Splash() const { return splash_.get(); }
+
     // Connects the running instance's messages.
     void ListenTo(TSingleInstance &instance);
     // The path of "forms.ini".
@@ -117,6 +121,7 @@ private:
 
     std::unique_ptr<TDocsManagerBase> docsManager_;
     std::unique_ptr<TAppConfBase> appConf_;
+    std::unique_ptr<TSplash> splash_;
     QImage background_;
     QImage backgroundPicture_;
     int colorScheme_ = 0;
