@@ -1,0 +1,269 @@
+#pragma once
+// The data module of one open project document: every dataset of the
+// project database on the document's one connection, the rules that run on
+// their events, the calculation engines and result files kept with the
+// document, and the operations editors, reports and exports call on the
+// project.
+//
+// Calculation results live beside the database, in its attachments folder,
+// as one XML file per engine. When a post changes data those results depend
+// on, the results are deleted, the cached engines dropped and the user told
+// once "La modifica effettuata rende necessario il ricalcolo.".
+
+#include "document/DocumentEngines.h"
+#include "framework/dmDocumentBase.h"
+#include "lib/db/QXDatasets.h"
+#include "lib/util/Variant.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kelvo::document {
+
+// --- Messages of the document -------------------------------------------------
+
+enum class TDocumentMessageKind { Information, Warning };
+// The windows install the box that shows the document's messages; without a
+// handler they go to the standard error stream.
+using TDocumentMessageHandler = std::function<void(TDocumentMessageKind kind, const std::string &text)>;
+TDocumentMessageHandler SetDocumentMessageHandler(TDocumentMessageHandler handler);
+void ShowDocumentMessage(TDocumentMessageKind kind, const std::string &text);
+
+inline constexpr const char *kRecalcNotice = "La modifica effettuata rende necessario il ricalcolo.";
+
+// --- The result files ------------------------------------------------------------
+
+enum TResultFile : int {
+    rfCalcolo = 0,         // "calcolo.xml": main engine
+    rfCalcoloRef = 1,      // "calcoloRef.xml": reference building, requirement limits
+    rfCalcoloRefAPE = 2,   // "calcoloRefAPE.xml": reference building, certificate scale
+    rfCalcoloNZEB = 3,     // "calcoloNZEB.xml": reference building, nearly zero energy
+    rfCalcoloDiagnosi = 4, // "calcoloDiagnosi.xml": energy audit
+    rfScenari = 5,         // "scenari.xml": improvement scenarios
+    rfScenariDiagnosi = 6, // "scenariDiagnosi.xml": audit scenarios
+};
+inline constexpr int kResultFileCount = 7;
+inline constexpr const char *kContabilizzazioneFile = "contabilizzazione.xml";
+
+// The engine slots of a document.
+enum class TEngineSlot { Main, Ref, NZEB, RefAPE, Diagnosi };
+
+// The tree windows a document refreshes after deleting results behind the user's back.
+enum class TDocumentTree { Edificio, Scenario, Contabilizzazione };
+
+class TDocument : public framework::TDocumentBase {
+public:
+    explicit TDocument(framework::TDocsManagerBase *owner = nullptr);
+    ~TDocument() override;
+
+    const framework::TDocumentClass &GetClass() const override;
+    // The class object of the project document.
+    static const framework::TDocumentClass &ClassRef();
+
+    // Opens the working database: every dataset, the attachments folder, the
+    // engines stored with the document.
+    void OpenDatabase(const std::string &workFile) override;
+
+    // Bulk changes: while the counter is not 0 the recalculation resets wait;
+    // they run, with one notice, when the counter is back at 0.
+    void BeginUpdate();
+    void EndUpdate();
+    int UpdateCount() const { return updateCount_; }
+
+    // --- tree
+    // Appends a Tree row and answers its ID; nothing is left behind on failure.
+    int AddTreeNode(const std::string &nome, const Variant &parentID, int tipo, int posizione);
+    // "" when there is no such row.
+    std::string GetTreeNodeName(const Variant &id);
+    std::string GetContTreeNodeName(const Variant &id);
+
+    // The scenario mode: Tree and Materiali show the scenario rows and new
+    // rows of theirs belong to the scenarios; changes reset the scenario results.
+    bool ScenarioMode() const { return scenarioMode_; }
+    void SetScenarioMode(bool value);
+
+    // --- accessors of the general data (the current DatiGenerali row)
+    bool IsCAD() const;
+    int32_t GetTipoVerifica() const;
+    int32_t GetTipoCalcolo() const;
+    int32_t GetClassificazione() const;
+    bool HasMetodoCalcoloEstivo() const;
+    bool IsContabilizzazione() const;
+    bool IsMetodoNazionale() const { return MetodoCalcolo() == 0; }
+    bool IsMetodoLombardia() const { return MetodoCalcolo() == 2; }
+    bool IsMetodoEmiliaRomagna() const { return MetodoCalcolo() == 3; }
+    bool IsMetodoPiemonte() const { return MetodoCalcolo() == 4; }
+    bool IsMetodoLiguria() const { return MetodoCalcolo() == 5; }
+    bool IsMetodoTrento() const { return MetodoCalcolo() == 6; }
+    bool IsMetodoRoma() const { return MetodoCalcolo() == 7; }
+    bool IsMetodoVeneto() const { return MetodoCalcolo() == 8; }
+    bool IsMetodoAbruzzo() const { return MetodoCalcolo() == 9; }
+    bool IsMetodoValleDAosta() const { return MetodoCalcolo() == 10; }
+    // ClassTemp / ClassTempEstiva of the technical archive's category; Null
+    // when there is none (or no archive).
+    Variant GetClassTemp();
+    Variant GetClassTemp(const Variant &classificazione);
+    Variant GetClassTempEstiva();
+    Variant GetClassTempEstiva(const Variant &classificazione);
+    bool DistributionMethodVisible(bool visible) const { return visible; }
+
+    // --- engines and result files
+    TEngineClass GetEngineClass() const;
+    // A new engine of the document's class with its rule date and method; not cached.
+    IUNIEnginePtr NewEngine();
+    // The cached engines, loaded from their files on first use (nullptr
+    // when there is none). A file that exists but cannot be read is reported
+    // once through the message handler and leaves the slot empty.
+    IUNIEnginePtr GetEngine();
+    IUNIEnginePtr GetEngineRef();
+    IUNIEnginePtr GetEngineNZEB();
+    IUNIEnginePtr GetEngineRefAPE();
+    IUNIEnginePtr GetEngineDiagnosi();
+    bool HasEngine() const { return slots_[0] != nullptr; }
+    void LoadEngine();
+    // What the loader and the calculation store (nullptr empties the slot).
+    void SetEngine(TEngineSlot slot, IUNIEnginePtr engine);
+    ICONTEnginePtr NewContEngine();
+    ICONTEnginePtr GetContEngine();
+    bool HasContEngine() const { return contEngine_ != nullptr; }
+    void LoadContEngine();
+    void SetContEngine(ICONTEnginePtr engine);
+    // The factory of this document's engines: its own when given, else the
+    // program's (SetEngineFactory).
+    void SetEngineFactoryOverride(std::shared_ptr<const TEngineFactory> factory) { factory_ = std::move(factory); }
+
+    std::string GetCalcFileName(int index) const;
+    static std::string GetResultFileName(const std::string &workFile, int index);
+    std::string GetContabilizzazioneFileName() const;
+    bool HasCalcResults(int index) const;
+    bool HasContabilizzazioneResults() const;
+    // An older document's audit-scenario results use the word
+    // "ScenariDiagnosi" where "scenari" is read: rewritten once.
+    static void FixScenariDiagnosiFile(const std::string &workFile);
+
+    // --- calculation resets
+    // Sets the pending-reset flag at the first listed field that changed in
+    // the row being posted (unless it is set already).
+    void CheckFieldsChanged(db::TDataSet &dataSet, const std::vector<std::string> &fieldNames);
+    // After a post: acts on the pending-reset flag and clears it.
+    void CheckAndReset(db::TDataSet &dataSet);
+    void NotifyCalculationReset(bool silent);
+    void NotifyScenariosReset(bool silent);
+    void NotifyContabilizzazioneReset(bool silent);
+    // Each answers whether its main result file existed.
+    bool ResetCalculation();
+    bool ResetScenarios();
+    bool ResetContabilizzazione();
+    bool PendingReset() const { return pendingReset_; }
+    // The building results of the database behind any connection; the room
+    // results are cleared and, for a layout-driven document, the rooms deleted.
+    static void DeleteCalcResults(db::TADOConnection &connection);
+    // The rooms and room elements derived from the layout.
+    static void DeleteRooms(db::TADOConnection &connection);
+
+    // A tree window showing the document is to refresh its current node.
+    std::function<void(TDocument &, TDocumentTree)> OnTreeRefresh;
+
+    // --- data sources of the master links
+    db::TDataSource dsStructs, dsOpzioni, dsCentraliTermiche, dsZone, dsZoneSistemi, dsCertificazioni,
+        dsSubalterni, dsContabilizzazione_Valvole, dsContabilizzazione_Tree, dsContabilizzazione_ContStagioni;
+
+    // --- the datasets, in the order they open (DatiGenerali, the base's, first)
+    db::TQXDataSet Tree, Edifici, Subalterni, Zone, CentraliTermiche, Strutture, PontiTermici, Finestre, Stanze,
+        Stanze_Strutture, Stanze_Strutture_Serramenti, Stanze_Strutture_Ponti, GeneratoriTermici,
+        GeneratoriElettrici, Materiali, Strati, Accumuli, Memo, Asseverazioni, Opzioni, Tubazioni,
+        CentraliElettriche, Zone_Centrali, DistribuzioneCentrale, Zone_Sistemi, Disegno_DatiGenerali, Vetrate,
+        DistribuzioneZona, Combustibili, Certificazioni, Certificazioni_Subalterni, Scenari, ScenariInterventi,
+        ScenariDistribuzione, ScenariSistemi, ScenariVentilazione, ScenariDistribuzioneUtenza,
+        Zone_Apparecchiature, Zone_Carichi, Subalterni_Fatture, Subalterni_DatiCatastali, Zone_Lampade,
+        Subalterni_Elettrico, Zone_Diagnosi, Certificazioni_Legge10, Contabilizzazione_Tree,
+        Contabilizzazione_GeneratoriTermici, Contabilizzazione_Edifici, Contabilizzazione_Subalterni,
+        Contabilizzazione_RadiatoriSubalterno, Contabilizzazione_DatiGenerali, Contabilizzazione_CorpiScaldanti,
+        Contabilizzazione_Valvole, Contabilizzazione_PosizioniValvole, Contabilizzazione_Locali,
+        Contabilizzazione_Combustibili, Contabilizzazione_Componenti, Contabilizzazione_Termoregolazione,
+        Contabilizzazione_ContGenerale, Contabilizzazione_ContStagioni, Contabilizzazione_ContPrevisionale,
+        Contabilizzazione_ContStagioni_Generatori, Contabilizzazione_ContStagioni_Vettori,
+        Contabilizzazione_ContStagioni_Subalterni, Contabilizzazione_ContStagioni_Locali,
+        Contabilizzazione_ContStagioni_LocaliUsoCollettivo;
+
+    // --- handlers of the dataset events
+    void DatiGeneraliBeforePost(db::TDataSet &dataSet);
+    void DatiGeneraliAfterPost(db::TDataSet &dataSet);
+    void TreeNewRecord(db::TDataSet &dataSet);
+    void ZoneBeforePost(db::TDataSet &dataSet);
+    void ZoneAfterPost(db::TDataSet &dataSet);
+    void CentraliTermicheBeforePost(db::TDataSet &dataSet);
+    void CentraliTermicheAfterPost(db::TDataSet &dataSet);
+    void StruttureBeforePost(db::TDataSet &dataSet);
+    void StanzeBeforePost(db::TDataSet &dataSet);
+    void Stanze_StruttureBeforeOpen(db::TDataSet &dataSet);
+    void Stanze_Strutture_SerramentiBeforeOpen(db::TDataSet &dataSet);
+    void GeneratoriTermiciBeforePost(db::TDataSet &dataSet);
+    void GeneratoriTermiciAfterPost(db::TDataSet &dataSet);
+    void GeneratoriElettriciBeforePost(db::TDataSet &dataSet);
+    void MaterialiBeforePost(db::TDataSet &dataSet);
+    void MaterialiAfterPost(db::TDataSet &dataSet);
+    void MaterialiNewRecord(db::TDataSet &dataSet);
+    void StratiBeforePost(db::TDataSet &dataSet);
+    void AccumuliBeforePost(db::TDataSet &dataSet);
+    void Disegno_DatiGeneraliAfterPost(db::TDataSet &dataSet);
+    void VetrateAfterPost(db::TDataSet &dataSet);
+    void CertificazioniBeforeOpen(db::TDataSet &dataSet);
+    void ScenariVentilazioneBeforeOpen(db::TDataSet &dataSet);
+    void Zone_CarichiBeforePost(db::TDataSet &dataSet);
+    void Subalterni_FattureBeforePost(db::TDataSet &dataSet);
+    void Zone_LampadeBeforePost(db::TDataSet &dataSet);
+    void Contabilizzazione_GeneratoriTermiciBeforePost(db::TDataSet &dataSet);
+    void Contabilizzazione_GeneratoriTermiciAfterPost(db::TDataSet &dataSet);
+    void Contabilizzazione_SubalterniBeforePost(db::TDataSet &dataSet);
+    void Contabilizzazione_SubalterniAfterPost(db::TDataSet &dataSet);
+    void Contabilizzazione_RadiatoriSubalternoAfterPost(db::TDataSet &dataSet);
+    void Contabilizzazione_DatiGeneraliBeforePost(db::TDataSet &dataSet);
+    void Contabilizzazione_LocaliBeforePost(db::TDataSet &dataSet);
+    void Contabilizzazione_LocaliAfterPost(db::TDataSet &dataSet);
+    void Contabilizzazione_CombustibiliAfterPost(db::TDataSet &dataSet);
+    void Contabilizzazione_TermoregolazioneBeforePost(db::TDataSet &dataSet);
+    void Contabilizzazione_ContStagioniAfterPost(db::TDataSet &dataSet);
+
+private:
+    int32_t MetodoCalcolo() const;
+    Variant GeneralValue(const char *field) const;
+    void DeclareDataSets();
+    void AssignHandlers();
+    void GuardPendingReset();
+    void RunDeferredResets();
+    void AddMissingColumns(const std::string &table, const std::string &column,
+                           const std::vector<std::string> &statements);
+    void DeleteOtherResultFiles();
+    void EmptyBuildingSlots();
+    Variant ArchiveClassTemp(const char *column, const Variant &classificazione);
+
+    std::shared_ptr<const TEngineFactory> Factory() const;
+    IUNIEnginePtr &Slot(TEngineSlot slot) { return slots_[size_t(slot)]; }
+    IUNIEnginePtr LoadSlot(TEngineSlot slot, int index);
+    void ReportLoadFailure(TEngineSlot slot, const std::string &fileName, const std::exception &error);
+
+    int updateCount_ = 0;
+    bool pendingReset_ = false;
+    bool scenarioMode_ = false;
+    // Resets asked for while the update counter was not 0.
+    struct Deferred {
+        bool calc = false, scenarios = false, cont = false;
+        bool notice = false;  // at least one of them was not silent
+    } deferred_;
+
+    std::shared_ptr<const TEngineFactory> factory_;
+    std::array<IUNIEnginePtr, 5> slots_;
+    ICONTEnginePtr contEngine_;
+    // Slots whose unreadable file was reported already (index 5: accounting).
+    std::array<bool, 6> reported_{};
+};
+
+// Registers the project document as the program's document class.
+void RegisterDocumentClass();
+
+} // namespace kelvo::document

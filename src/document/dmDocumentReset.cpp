@@ -1,0 +1,408 @@
+// When a post changes data the calculation results depend on, the results
+// are deleted and the cached engines dropped, with one notice to the user.
+
+#include "document/dmDocument.h"
+
+#include "lib/db/GenUtilsDB.h"
+#include "lib/db/GenUtilsData.h"
+
+#include <filesystem>
+
+namespace kelvo::document {
+
+namespace fs = std::filesystem;
+using db::TDataSet;
+
+namespace {
+
+// The day the 2015 rules came into force (1 October 2015).
+constexpr double kDM2015Day = 42278;
+
+// The room kinds of the project tree: rooms of unheated and of heated zones.
+constexpr int kTreeStanzaNonRiscaldata = 123;
+constexpr int kTreeStanzaRiscaldata = 126;
+
+using FieldList = std::vector<std::string>;
+
+const FieldList kDatiGenerali = {
+    "Comune", "Provincia", "Classificazione", "GradiGiorno", "Zona", "ZonaVento", "ZonaGeo", "Altitudine",
+    "Latitudine", "Longitudine", "TempEsterna", "TempEsternaEstiva", "GiorniRisc", "VelVento", "Schermatura",
+    "MetodoCalcolo", "URinterna", "Prov1", "Prov2", "CalcoloPontiTermici", "CalcoloTerreno",
+    "CalcoloLocaliAdiacenti", "UsaLivelloTerreno", "MetodoCalcoloCapTermica", "MisureLorde", "CT_Intonaci",
+    "CT_Isolamento", "CT_Pareti", "CT_Pavimenti", "CT_Piani", "Temperature", "Pressioni", "Irradiazione",
+    "GiornoIRisc", "MeseIRisc", "GiornoFRisc", "MeseFRisc", "GiornoIRaffr", "MeseIRaffr", "GiornoFRaffr",
+    "MeseFRaffr",
+    "PresGen", "PresFeb", "PresMar", "PresApr", "PresMag", "PresGiu", "PresLug", "PresAgo", "PresSet", "PresOtt",
+    "PresNov", "PresDic", "LambdaTerreno", "fpel", "etaGh", "etaGw", "Ostruzioni", "VersioneNorme",
+    "DetraiCogenerazione", "EnergiaElettricaProdotta", "EnergiaElettricaEsportata", "fpelren", "etapdc",
+    "TassoInflazione", "TassoInteresse",
+};
+
+const FieldList kCentraliTermiche = {
+    "TipoSistema", "TipoImpianto", "TipoFunzionamento", "EsisteContabilizzazione", "Ripartizione",
+    "RipartizioneVolume", "RipartizioneFabbisogno", "ID_FV", "DistribuzioneRaffComeRisc", "UTAPresente",
+    "PortataNomRipresa", "AssorbimentoEleRipresa", "PortataNomMandata", "AssorbimentoEleMandata",
+    "PortataNomRecuperatore", "EfficienzaNomRecuperatore", "BatteriaRisc", "BatteriaRiscUmi", "BatteriaRaff",
+};
+
+const FieldList kGeneratoriTermici = {
+    "Tipologia", "Potenza", "PotenzaFocolare", "PotenzaElettrica", "Ubicazione", "RProd", "Pd", "Pf", "Pfbs",
+    "RTU100", "RTU30", "TipoBruciatore", "PPompa", "PBruciatore", "Combustibile", "fpfuel", "TipoPompa", "COP",
+    "TipoCombustione", "Massa", "ThetaR", "ReCog", "MotoreCog", "CondensazioneRif", "RTUPmin", "TipoApparecchio",
+    "VersioneApparecchio", "MetodoCalcolo", "DTwfl", "DTwflmin", "O2fldry", "O2fldrymin", "Tair", "Pcnmin",
+    "Pfmin", "Pbrmin", "TipoModulo", "n", "m", "p", "Pint", "Pl0", "WPn", "WPint", "WP0", "Kss", "etagCategoria",
+    "etagTipo", "etagCondensazione", "etagF1", "etagF2", "etagF3", "etagF7", "Tskoutrif", "Tscinrif", "Tscin",
+    "Tskout", "Tskinrif", "Tskin", "CalcoloAcsSeparato", "NoPerditeCaricoNullo", "TipoSistema", "pdcTipoMacchina",
+    "pdcFunzionamento", "pdcModalita", "pdcTOL", "pdcTOffh", "pdcTOffw", "pdcTBivalente", "pdcTCutoffMinh",
+    "pdcTCutoffMinw", "pdcTCutoffMaxh", "pdcTCutoffMaxw", "pdcTf", "pdcTipoSorgenteFredda", "pdcZonaPrelievoAria",
+    "pdcDati", "pdcDatiPLRNoti", "pdcDatiPLR", "pdcFattoreCorrettivoDichiarato", "pdcFattoreCorrettivo",
+    "pdcFattoreCorrettivoGUE", "pdcFattoreCorrettivoEndo", "pdcServiziRecuperi", "pdcFCmin", "cgTipo", "cgMetodo",
+    "cgMetodoCurvaPrestazionale", "cgCurvaPrestazionale", "cgToutmax", "cgToutavg", "cgN", "cgpwh", "cgFCtermin",
+    "cgFCelmin", "bioTipo", "teleTss", "PotenzaCircolatore", "PompaVariabile", "RipartizioneCarico",
+    "pdcVelocitaVentilatore", "pdcSplit", "pdcLunghezzaTubazione", "pdcInternaCanalizzata", "pdcPortataInterna",
+    "pdcEsternaCanalizzata", "pdcPortataEsterna", "pdcPortataFissa", "pdcPortataAcqua", "pdcFattoreSporcamento",
+    "pdcMiscelaIncongelabile", "pdcGlicole", "pdcDeltaAcquaEv", "pdcFattoreSporcamentoEv",
+    "pdcMiscelaIncongelabileEv", "pdcGlicoleEv", "pdcSplitEv", "pdcLunghezzaTubazioneEv", "pdcDeltaAcqua",
+    "pdcValvola", "pdcTwCond", "pdcTwEvap", "pdcPnc", "PotenzaScambiatore", "MetodoCalcoloST", "TipoCollettore",
+    "eta0", "a1", "a2", "IAM", "solInclinazione", "solOrientamento", "AreaCaptante", "TipologiaSolare", "WPn",
+    "TipoTubazioni", "Albedo",
+    "EER", "EER2", "EER3", "EER4",
+};
+
+const FieldList kGeneratoriElettrici = {
+    "MetodoCalcolo", "AreaCaptante", "TipoCalcoloPotenza", "TipoCelle", "FattorePotenza", "Potenza",
+    "solInclinazione", "solOrientamento", "Integrazione", "EfficienzaSistema", "Albedo",
+};
+
+const FieldList kMateriali = {"Lambda", "Conduttanza", "Spessore", "Mu", "Densita", "CaloreSpecifico", "Categoria"};
+const FieldList kStrati = {"Spessore", "Posizione"};
+const FieldList kStrutture = {"U"};
+
+const FieldList kAccumuli = {
+    "TipoSistema", "KNoto", "V", "Ss", "d", "Lambda", "k", "Ts", "IDZona", "Solare", "Vbu", "Integrazione",
+};
+
+const FieldList kZone = {
+    "Classificazione", "Ti", "Tiest", "Volume", "Superficie", "TipoFlusso", "k", "EtaV", "TipoVentilazione", "Tipo",
+    "ServiziVentilazione", "VolumeAcqua", "Ricambi", "OreRecuperatore", "ProduzioneACS", "Gwv", "TipoLocale", "fRH",
+    "RiscaldamentoAssente", "ACSAssente", "RaffrescamentoAssente", "Millesimi", "TipoAttivita", "NumeroACS", "ID_FV",
+    "PortataMinVentNaturale", "EfficienzaVentNaturale", "CoeffCorrettivoVentNaturale", "Fvet", "CoeffEspVento_e",
+    "CoeffEspVento_f", "TassoRicambio_n50", "DirezioneFlussoVentilazione", "Preriscaldamento",
+    "TempImmissioneAriaEstiva", "TempImmissioneAriaInvernale", "TassoRicambio_nSegnato", "TipoSensoreVentilazione",
+    "ImpiantoVentilazione", "EfficienzaReg_FCve", "ImpiantoClimatizzazioneVentilazione", "EtaV",
+};
+
+const FieldList kStanze = {
+    "Area", "Volume", "Ti", "Ricambi", "FA", "ControlloMantenimento", "Pill", "ControlloOttimizzazione",
+    "ControlloPresenza", "IlluminamentoMantenuto", "AltezzaPianoLavoro", "ClasseVapore",
+};
+
+const FieldList kSubalterni_Fatture = {"DataInizio", "DataFine", "Costo", "Consumo", "Prezzo", "Combustibile"};
+const FieldList kZone_Carichi = {"EnergiaAnnuale", "FattoreRecupero", "Combustibile", "Descrizione"};
+const FieldList kZone_Lampade = {"TipoLampada", "Numero", "PotenzaNominale"};
+
+const FieldList kContDatiGenerali = {
+    "Contabilizzazioneinvernale", "Ripartitori", "Termoregolazione", "Previsionale", "LocaliUsoCollettivo",
+};
+const FieldList kContGeneratoriTermici = {
+    "Tipologia", "TipologiaContabilizzazione", "Qgncli", "Qgnacs", "kcli", "kacs", "Eta", "Eccedenza", "Combustibile",
+};
+const FieldList kContLocali = {
+    "Servizi_Invernale", "Servizi_ACS", "Tipologia_Perdite", "Q1uccli", "Q1ucacs", "ContatoreCombinato",
+    "ContatoreRiscaldamento", "ContatoreACS", "kcli", "kacs", "Montante",
+};
+const FieldList kContSubalterni = {
+    "Millesimi", "Quicli", "Quiacs", "Montante", "PerditaMontante", "PotenzaRiscaldamento", "ContatoreCombinato",
+    "ContatoreRiscaldamento", "ContatoreACS", "kcli", "kacs",
+};
+const FieldList kContTermoregolazione = {
+    "SaltoNuovaInstallazione", "SaltoImpianto", "PrevalenzaRadiatori", "PerditaCaricoTubazioni",
+    "MassimaPerditaCarico", "PerditaKv", "kvGeneratore", "kvContatore", "PortataPompa", "Generatore", "Contatore",
+    "IDGeneratore", "IDContatore",
+};
+
+bool IsTextField(const db::TField &field)
+{
+    return field.DataType() == db::FieldType::String || field.DataType() == db::FieldType::Memo;
+}
+
+bool FieldChanged(const db::TField &field)
+{
+    const Variant oldValue = field.OldValue();
+    if (IsTextField(field)) {
+        const std::string oldText = oldValue.IsNullOrEmpty() ? std::string() : oldValue.AsString();
+        return oldText != field.AsString();  // letter case counts
+    }
+    return oldValue != field.Value();
+}
+
+void RemoveQuietly(const std::string &path)
+{
+    std::error_code ec;
+    fs::remove(path, ec);
+}
+
+} // namespace
+
+// --- Field comparison ---------------------------------------------------------------------------
+
+void TDocument::CheckFieldsChanged(TDataSet &dataSet, const std::vector<std::string> &fieldNames)
+{
+    if (pendingReset_) return;
+    for (const std::string &name : fieldNames) {
+        const db::TField *field = dataSet.FindField(name);
+        if (!field) dataSet.FieldByName(name);  // raises "Field '...' not found"
+        if (FieldChanged(*field)) {
+            pendingReset_ = true;
+            return;
+        }
+    }
+}
+
+void TDocument::DatiGeneraliBeforePost(TDataSet &dataSet)
+{
+    if (dataSet.State() == db::dsInsert) {
+        pendingReset_ = false;
+        return;
+    }
+    if (IsMetodoNazionale()) {
+        const db::TField &data = dataSet.FieldByName("DataApplicazione");
+        if (db::VarToFloatZero(data.OldValue()) < kDM2015Day && db::VarToFloatZero(data.Value()) >= kDM2015Day) {
+            pendingReset_ = true;
+            return;
+        }
+    }
+    const db::TField &cad = dataSet.FieldByName("CAD");
+    if (!cad.OldValue().AsBoolean() && cad.AsBoolean()) {
+        pendingReset_ = true;
+        return;
+    }
+    const db::TField &intervento = dataSet.FieldByName("TipoIntervento");
+    const bool oldNew = db::VarToIntZero(intervento.OldValue()) == 1;
+    const bool newNew = db::VarToIntZero(intervento.Value()) == 1;
+    if (oldNew != newNew) {
+        pendingReset_ = true;
+        return;
+    }
+    CheckFieldsChanged(dataSet, kDatiGenerali);
+}
+
+void TDocument::DatiGeneraliAfterPost(TDataSet &dataSet) { CheckAndReset(dataSet); }
+void TDocument::ZoneBeforePost(TDataSet &dataSet) { CheckFieldsChanged(dataSet, kZone); }
+void TDocument::ZoneAfterPost(TDataSet &dataSet) { CheckAndReset(dataSet); }
+void TDocument::CentraliTermicheBeforePost(TDataSet &dataSet) { CheckFieldsChanged(dataSet, kCentraliTermiche); }
+void TDocument::CentraliTermicheAfterPost(TDataSet &dataSet) { CheckAndReset(dataSet); }
+void TDocument::StruttureBeforePost(TDataSet &dataSet) { CheckFieldsChanged(dataSet, kStrutture); }
+void TDocument::StanzeBeforePost(TDataSet &dataSet) { CheckFieldsChanged(dataSet, kStanze); }
+void TDocument::GeneratoriTermiciBeforePost(TDataSet &dataSet) { CheckFieldsChanged(dataSet, kGeneratoriTermici); }
+void TDocument::GeneratoriTermiciAfterPost(TDataSet &dataSet) { CheckAndReset(dataSet); }
+void TDocument::GeneratoriElettriciBeforePost(TDataSet &dataSet)
+{
+    CheckFieldsChanged(dataSet, kGeneratoriElettrici);
+}
+void TDocument::MaterialiBeforePost(TDataSet &dataSet) { CheckFieldsChanged(dataSet, kMateriali); }
+void TDocument::MaterialiAfterPost(TDataSet &dataSet) { CheckAndReset(dataSet); }
+void TDocument::StratiBeforePost(TDataSet &dataSet) { CheckFieldsChanged(dataSet, kStrati); }
+void TDocument::AccumuliBeforePost(TDataSet &dataSet) { CheckFieldsChanged(dataSet, kAccumuli); }
+void TDocument::VetrateAfterPost(TDataSet &dataSet) { CheckAndReset(dataSet); }
+void TDocument::Zone_CarichiBeforePost(TDataSet &dataSet) { CheckFieldsChanged(dataSet, kZone_Carichi); }
+void TDocument::Subalterni_FattureBeforePost(TDataSet &dataSet) { CheckFieldsChanged(dataSet, kSubalterni_Fatture); }
+void TDocument::Zone_LampadeBeforePost(TDataSet &dataSet) { CheckFieldsChanged(dataSet, kZone_Lampade); }
+void TDocument::Contabilizzazione_GeneratoriTermiciBeforePost(TDataSet &dataSet)
+{
+    CheckFieldsChanged(dataSet, kContGeneratoriTermici);
+}
+void TDocument::Contabilizzazione_GeneratoriTermiciAfterPost(TDataSet &dataSet) { CheckAndReset(dataSet); }
+void TDocument::Contabilizzazione_SubalterniBeforePost(TDataSet &dataSet)
+{
+    CheckFieldsChanged(dataSet, kContSubalterni);
+}
+void TDocument::Contabilizzazione_SubalterniAfterPost(TDataSet &dataSet) { CheckAndReset(dataSet); }
+void TDocument::Contabilizzazione_RadiatoriSubalternoAfterPost(TDataSet &dataSet) { CheckAndReset(dataSet); }
+void TDocument::Contabilizzazione_DatiGeneraliBeforePost(TDataSet &dataSet)
+{
+    CheckFieldsChanged(dataSet, kContDatiGenerali);
+}
+void TDocument::Contabilizzazione_LocaliBeforePost(TDataSet &dataSet) { CheckFieldsChanged(dataSet, kContLocali); }
+void TDocument::Contabilizzazione_LocaliAfterPost(TDataSet &dataSet) { CheckAndReset(dataSet); }
+void TDocument::Contabilizzazione_CombustibiliAfterPost(TDataSet &dataSet) { CheckAndReset(dataSet); }
+void TDocument::Contabilizzazione_TermoregolazioneBeforePost(TDataSet &dataSet)
+{
+    CheckFieldsChanged(dataSet, kContTermoregolazione);
+}
+void TDocument::Contabilizzazione_ContStagioniAfterPost(TDataSet &dataSet) { CheckAndReset(dataSet); }
+
+// The stored layout changes the rooms a layout-driven calculation builds.
+void TDocument::Disegno_DatiGeneraliAfterPost(TDataSet &)
+{
+    NotifyCalculationReset(false);
+    pendingReset_ = false;
+}
+
+// --- Columns newer than older templates -----------------------------------------------------
+
+void TDocument::AddMissingColumns(const std::string &table, const std::string &column,
+                                  const std::vector<std::string> &statements)
+{
+    db::TADODataSet schema;
+    Connection.OpenSchema(db::siColumns,
+                          Variant::Array({Variant::Null(), Variant::Null(), Variant(table), Variant(column)}),
+                          Variant(), schema);
+    if (!schema.IsEmpty()) return;
+    for (const std::string &sql : statements) db::ExecSQLParams(Connection, sql);
+}
+
+void TDocument::Stanze_StruttureBeforeOpen(TDataSet &)
+{
+    AddMissingColumns("Stanze_Strutture", "Ff1",
+                      {"ALTER TABLE Stanze_Strutture ADD COLUMN Ff1 DOUBLE",
+                       "ALTER TABLE Stanze_Strutture ADD COLUMN ProfonditaFf1 DOUBLE"});
+}
+
+void TDocument::Stanze_Strutture_SerramentiBeforeOpen(TDataSet &)
+{
+    AddMissingColumns("Stanze_Strutture_Serramenti", "Ff1",
+                      {"ALTER TABLE Stanze_Strutture_Serramenti ADD COLUMN Ff1 DOUBLE",
+                       "ALTER TABLE Stanze_Strutture_Serramenti ADD COLUMN ProfonditaFf1 DOUBLE"});
+}
+
+void TDocument::CertificazioniBeforeOpen(TDataSet &)
+{
+    AddMissingColumns("Certificazioni", "n50BDT", {"ALTER TABLE Certificazioni ADD COLUMN n50BDT DOUBLE"});
+}
+
+void TDocument::ScenariVentilazioneBeforeOpen(TDataSet &)
+{
+    AddMissingColumns("ScenariVentilazione", "TipoLocaleFCve",
+                      {"ALTER TABLE ScenariVentilazione ADD COLUMN TipoLocaleFCve INT"});
+    AddMissingColumns("ScenariVentilazione", "TipoLocaleVentilazione",
+                      {"ALTER TABLE ScenariVentilazione ADD COLUMN TipoLocaleVentilazione INT"});
+}
+
+// --- Acting on the flag ---------------------------------------------------------------------------
+
+void TDocument::CheckAndReset(TDataSet &)
+{
+    if (!pendingReset_) return;
+    // Cleared first: a reset that fails must not leave the next post resetting.
+    pendingReset_ = false;
+    if (IsContabilizzazione()) NotifyContabilizzazioneReset(false);
+    else if (scenarioMode_) NotifyScenariosReset(false);
+    else NotifyCalculationReset(false);
+}
+
+void TDocument::NotifyCalculationReset(bool silent)
+{
+    if (updateCount_ != 0) {
+        deferred_.calc = true;
+        deferred_.notice |= !silent;
+        return;
+    }
+    if (ResetCalculation() && !silent) ShowDocumentMessage(TDocumentMessageKind::Information, kRecalcNotice);
+}
+
+void TDocument::NotifyScenariosReset(bool silent)
+{
+    if (updateCount_ != 0) {
+        deferred_.scenarios = true;
+        deferred_.notice |= !silent;
+        return;
+    }
+    if (ResetScenarios() && !silent) ShowDocumentMessage(TDocumentMessageKind::Information, kRecalcNotice);
+}
+
+void TDocument::NotifyContabilizzazioneReset(bool silent)
+{
+    if (updateCount_ != 0) {
+        deferred_.cont = true;
+        deferred_.notice |= !silent;
+        return;
+    }
+    if (ResetContabilizzazione() && !silent) ShowDocumentMessage(TDocumentMessageKind::Information, kRecalcNotice);
+}
+
+// The resets asked for during a bulk change, with at most one notice.
+void TDocument::RunDeferredResets()
+{
+    const Deferred pending = deferred_;
+    deferred_ = Deferred();
+    bool found = false;
+    if (pending.calc) found |= ResetCalculation();
+    if (pending.scenarios) found |= ResetScenarios();
+    if (pending.cont) found |= ResetContabilizzazione();
+    if (found && pending.notice) ShowDocumentMessage(TDocumentMessageKind::Information, kRecalcNotice);
+}
+
+// Without the main results the others can still be there (an interrupted
+// calculation, an audit run on its own): they depend on the same data.
+void TDocument::DeleteOtherResultFiles()
+{
+    bool removed = false;
+    for (int index = rfCalcoloRef; index < kResultFileCount; ++index) {
+        std::error_code ec;
+        removed |= fs::remove(GetCalcFileName(index), ec);
+    }
+    if (removed) Connection.SetModified(true);
+}
+
+bool TDocument::ResetCalculation()
+{
+    if (!HasCalcResults(rfCalcolo)) {
+        DeleteOtherResultFiles();
+        EmptyBuildingSlots();
+        return false;
+    }
+    DeleteCalcResults(Connection);
+    if (Stanze.Active()) db::RefreshDataSet(Stanze, "ID");
+    if (OnTreeRefresh) OnTreeRefresh(*this, TDocumentTree::Edificio);
+    EmptyBuildingSlots();
+    return true;
+}
+
+bool TDocument::ResetScenarios()
+{
+    if (!HasCalcResults(rfScenari)) return false;
+    RemoveQuietly(GetCalcFileName(rfScenari));
+    // The audit scenarios are computed from the same scenarios.
+    RemoveQuietly(GetCalcFileName(rfScenariDiagnosi));
+    Connection.SetModified(true);
+    if (OnTreeRefresh) OnTreeRefresh(*this, TDocumentTree::Scenario);
+    return true;
+}
+
+bool TDocument::ResetContabilizzazione()
+{
+    if (!HasContabilizzazioneResults()) return false;
+    RemoveQuietly(GetContabilizzazioneFileName());
+    Connection.SetModified(true);
+    if (OnTreeRefresh) OnTreeRefresh(*this, TDocumentTree::Contabilizzazione);
+    contEngine_.reset();
+    reported_[5] = false;
+    return true;
+}
+
+void TDocument::DeleteCalcResults(db::TADOConnection &connection)
+{
+    const std::string workFile = connection.FileName();
+    for (int index : {rfCalcolo, rfScenari, rfCalcoloRef, rfCalcoloRefAPE, rfCalcoloNZEB, rfCalcoloDiagnosi,
+                      rfScenariDiagnosi})
+        RemoveQuietly(GetResultFileName(workFile, index));
+    if (auto *qx = dynamic_cast<db::TQXConnection *>(&connection)) qx->SetModified(true);
+    db::ExecSQLParams(connection, "UPDATE Stanze SET PotenzaInvernale = NULL");
+    if (db::LookupValue(connection, "SELECT CAD FROM DatiGenerali").AsBoolean()) DeleteRooms(connection);
+}
+
+void TDocument::DeleteRooms(db::TADOConnection &connection)
+{
+    db::ExecSQLParams(connection, "DELETE FROM Stanze_Strutture_Serramenti");
+    db::ExecSQLParams(connection, "DELETE FROM Stanze_Strutture");
+    db::ExecSQLParams(connection, "DELETE FROM Stanze_Strutture_PontiTermici");
+    db::ExecSQLParams(connection, "DELETE FROM Stanze");
+    db::ExecSQLParams(connection, "DELETE FROM Tree WHERE (Tipo = ?) OR (Tipo = ?)",
+                      Variant::Array({Variant(kTreeStanzaNonRiscaldata), Variant(kTreeStanzaRiscaldata)}));
+    db::ExecSQLParams(connection,
+                      "UPDATE [Zone] SET Volume = NULL, VolumeFormula = NULL, Superficie = NULL, "
+                      "SuperficieFormula = NULL, AreaLorda = NULL, AreaLordaFormula = NULL");
+}
+
+} // namespace kelvo::document
