@@ -4,6 +4,8 @@
 
 #include "EngineStub.h"
 
+#include "engine/core/PontiTermici.h"
+
 namespace kelvo::engine::test {
 
 class TTestEngine : public TXMLPersistent, public TEngineStub {
@@ -12,6 +14,7 @@ public:
     explicit TTestEngine(IXMLPersistent *AOwner = nullptr) : TXMLPersistent(AOwner)
     {
         Errors = std::make_shared<TUNIErrors>(this);
+        PontiTermici = std::make_shared<TUNIPontiTermici>(this);
     }
     IUNIErrorsPtr GetErrors() const override { return Errors; }
     bool IsDM2015() const override { return DM2015; }
@@ -19,6 +22,7 @@ public:
     double GetTprogh() const override { return Tprogh; }
     TUNITipoIntervento GetTipoIntervento() const override { return TipoIntervento; }
     std::shared_ptr<IUNIStrutture> GetStrutture() const override { return nullptr; }
+    IUNIPontiTermiciPtr GetPontiTermici() const override { return PontiTermici; }
 
     bool DM2015 = true;
     double Phi = 0;
@@ -26,6 +30,8 @@ public:
     TUNITipoIntervento TipoIntervento = TUNITipoIntervento::ueInterventoNessuno;
     int32_t Modo = 0;
     std::shared_ptr<TUNIErrors> Errors;
+    // Not saved: the bridge tests read the catalogue only.
+    std::shared_ptr<TUNIPontiTermici> PontiTermici;
 };
 
 KELVO_PROPERTIES_INLINE(TTestEngine)
