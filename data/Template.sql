@@ -254,12 +254,12 @@ CREATE TABLE Asseverazioni (
 CREATE TABLE Edifici (
   ID LONG NOT NULL PRIMARY KEY REFERENCES Tree (ID) ON DELETE CASCADE,
   EsisteAmministratore BOOLEAN DEFAULT 0,
-  Foglio TEXT(255) COLLATE JETNOCASE,
+  Foglio TEXT(50) COLLATE JETNOCASE,
   NumeroPiani LONG,
   NumFacciateVento LONG,
-  Particella TEXT(255) COLLATE JETNOCASE,
+  Particella TEXT(50) COLLATE JETNOCASE,
   Permeabilita LONG,
-  Sezione TEXT(255) COLLATE JETNOCASE,
+  Sezione TEXT(50) COLLATE JETNOCASE,
   TelefonoAmministratore TEXT(50) COLLATE JETNOCASE,
   TipoCatasto LONG,
   Tipologia LONG,
@@ -281,7 +281,7 @@ CREATE TABLE Subalterni (
 -- Cadastral identifiers of a dwelling unit.
 CREATE TABLE Subalterni_DatiCatastali (
   ID INTEGER PRIMARY KEY AUTOINCREMENT,
-  Identificativo TEXT(255) COLLATE JETNOCASE,
+  Identificativo TEXT(50) COLLATE JETNOCASE,
   ParentID LONG REFERENCES Tree (ID) ON DELETE CASCADE,
   Subalterno TEXT(50) COLLATE JETNOCASE
 );
@@ -621,7 +621,22 @@ CREATE TABLE Materiali (
   ParentID LONG,
   Posizione LONG,
   Tipo LONG,
-  Descrizione TEXT(255) COLLATE JETNOCASE
+  Descrizione TEXT(255) COLLATE JETNOCASE,
+  Flusso LONG,
+  Emissivita DOUBLE,
+  TipoFonte LONG,
+  Fonte TEXT(255) COLLATE JETNOCASE,
+  Link TEXT(255) COLLATE JETNOCASE,
+  Finitura BOOLEAN DEFAULT 0,
+  Provenienza LONG,
+  FontiRinnovabili BOOLEAN DEFAULT 0,
+  Riciclato BOOLEAN DEFAULT 0,
+  ProduzioneLocale BOOLEAN DEFAULT 0,
+  Biosostenibile BOOLEAN DEFAULT 0,
+  EE DOUBLE,
+  EElim DOUBLE,
+  GWP DOUBLE,
+  GWPlim DOUBLE
 );
 
 -- A hatch pattern of the materials.
@@ -644,7 +659,13 @@ CREATE TABLE Strutture (
   U DOUBLE,
   Dati_Produttore BOOLEAN DEFAULT 0,
   Fittizia BOOLEAN DEFAULT 0,
-  Descrizione TEXT(255) COLLATE JETNOCASE
+  Descrizione TEXT(255) COLLATE JETNOCASE,
+  TipoArchivio LONG,
+  Uante DOUBLE,
+  PosizioneIsolante LONG,
+  SpessoreIsolante DOUBLE,
+  DescrizioneIsolante TEXT(255) COLLATE JETNOCASE,
+  ClasseSerramenti LONG
 );
 
 -- A layer of a structure, in the order of Posizione.
@@ -692,6 +713,7 @@ CREATE TABLE Finestre (
   lg DOUBLE,
   Apo DOUBLE,
   Upo DOUBLE,
+  Ag1 DOUBLE,
   lpo DOUBLE,
   Ulin_po DOUBLE,
   Af1 DOUBLE,
@@ -709,7 +731,25 @@ CREATE TABLE Finestre (
   Larghezza DOUBLE,
   Hcassonetto DOUBLE,
   Hsottofinestra DOUBLE,
-  Infiltrazioni DOUBLE
+  Infiltrazioni DOUBLE,
+  SpessoreIntercapedine DOUBLE,
+  EmissivitaIntercapedine DOUBLE,
+  AreaFinestraFormula TEXT(255) COLLATE JETNOCASE,
+  PerimetroFinestraFormula TEXT(255) COLLATE JETNOCASE,
+  AreaVetrataFormula TEXT(255) COLLATE JETNOCASE,
+  AreaVetrataFormula1 TEXT(255) COLLATE JETNOCASE,
+  PerimetroVetrataFormula TEXT(255) COLLATE JETNOCASE,
+  PerimetroVetrataFormula1 TEXT(255) COLLATE JETNOCASE,
+  AreaPannelloOpacoFormula TEXT(255) COLLATE JETNOCASE,
+  AreaPannelloOpacoFormula1 TEXT(255) COLLATE JETNOCASE,
+  PerimetroPannelloOpacoFormula TEXT(255) COLLATE JETNOCASE,
+  PerimetroPannelloOpacoFormula1 TEXT(255) COLLATE JETNOCASE,
+  Riferimenti_Produttore MEMO COLLATE JETNOCASE,
+  Riferimenti_Produttore1 MEMO COLLATE JETNOCASE,
+  Link TEXT(255) COLLATE JETNOCASE,
+  Link2 TEXT(255) COLLATE JETNOCASE,
+  Link3 TEXT(255) COLLATE JETNOCASE,
+  ClasseSerramenti LONG
 );
 
 -- A glazing type: up to three panes and two gaps.
@@ -737,7 +777,8 @@ CREATE TABLE Vetrate (
   TipoVetrata LONG,
   U DOUBLE,
   Escludi BOOLEAN DEFAULT 0,
-  Dati_Produttore BOOLEAN DEFAULT 0
+  Dati_Produttore BOOLEAN DEFAULT 0,
+  Fonte TEXT(255) COLLATE JETNOCASE
 );
 
 -- A thermal bridge type.
@@ -746,7 +787,9 @@ CREATE TABLE PontiTermici (
   Psi DOUBLE,
   Psie DOUBLE,
   TipoPonte LONG,
-  Tipologia LONG
+  Tipologia LONG,
+  CodiceAtlante TEXT(50) COLLATE JETNOCASE,
+  Figura BLOB
 );
 
 -- A heating plant.
@@ -758,11 +801,11 @@ CREATE TABLE CentraliTermiche (
   BatteriaRisc BOOLEAN DEFAULT 0,
   BatteriaRiscUmi BOOLEAN DEFAULT 0,
   Centralizzato BOOLEAN DEFAULT 0,
-  Descrizione TEXT(255) COLLATE JETNOCASE,
+  Descrizione TEXT(128) COLLATE JETNOCASE,
   DistribuzioneRaffComeRisc BOOLEAN DEFAULT 0,
   DistribuzioneSecondaria BOOLEAN DEFAULT 0,
   EfficienzaNomRecuperatore DOUBLE,
-  EsisteContabilizzazione BOOLEAN DEFAULT 0,
+  EsisteContabilizzazione LONG,
   ID_FV LONG,
   PortataNomMandata DOUBLE,
   PortataNomRecuperatore DOUBLE,
@@ -774,7 +817,31 @@ CREATE TABLE CentraliTermiche (
   TipoFunzionamento LONG,
   TipoImpianto LONG,
   TipoSistema LONG,
-  UTAPresente BOOLEAN DEFAULT 0
+  UTAPresente BOOLEAN DEFAULT 0,
+  EsisteContabilizzazioneFreddo LONG,
+  EsisteContabilizzazioneACS LONG,
+  ContabilizzazioneDiretta LONG,
+  ContabilizzazioneDirettaFreddo LONG,
+  ContabilizzazioneDirettaACS LONG,
+  Durezza TEXT(50) COLLATE JETNOCASE,
+  MotivazioneIncrementoPn MEMO COLLATE JETNOCASE,
+  Generazione MEMO COLLATE JETNOCASE,
+  Termoregolazione MEMO COLLATE JETNOCASE,
+  Contabilizzazione MEMO COLLATE JETNOCASE,
+  Ventilazione MEMO COLLATE JETNOCASE,
+  Accumulo MEMO COLLATE JETNOCASE,
+  ProduzioneAcqua MEMO COLLATE JETNOCASE,
+  RegolazioneClimatica MEMO COLLATE JETNOCASE,
+  Telegestione MEMO COLLATE JETNOCASE,
+  RegolazioneAutomatica MEMO COLLATE JETNOCASE,
+  Regolatori MEMO COLLATE JETNOCASE,
+  DescrizioneImpianto MEMO COLLATE JETNOCASE,
+  Contabilizzazione2 MEMO COLLATE JETNOCASE,
+  Terminali MEMO COLLATE JETNOCASE,
+  Evacuazione MEMO COLLATE JETNOCASE,
+  TrattamentoAcqua MEMO COLLATE JETNOCASE,
+  IsolamentoReteDistribuzione MEMO COLLATE JETNOCASE,
+  PompaCircolazione MEMO COLLATE JETNOCASE
 );
 
 -- A heat generator of a plant.
@@ -932,7 +999,19 @@ CREATE TABLE GeneratoriTermici (
   EstH TEXT(255) COLLATE JETNOCASE,
   EstW TEXT(255) COLLATE JETNOCASE,
   QauxH TEXT(255) COLLATE JETNOCASE,
-  QauxW TEXT(255) COLLATE JETNOCASE
+  QauxW TEXT(255) COLLATE JETNOCASE,
+  Figura BLOB,
+  Modello TEXT(50) COLLATE JETNOCASE,
+  Marca TEXT(50) COLLATE JETNOCASE,
+  Note MEMO COLLATE JETNOCASE,
+  Link TEXT(255) COLLATE JETNOCASE,
+  Descrizione MEMO COLLATE JETNOCASE,
+  Immagine BLOB,
+  SistemaEmissione LONG,
+  teleCertificazione BOOLEAN DEFAULT 0,
+  teleProtocollo TEXT(50) COLLATE JETNOCASE,
+  TipoInstallazione LONG,
+  TipoSupporto LONG
 );
 
 -- A storage tank of a plant.
@@ -975,6 +1054,8 @@ CREATE TABLE Distribuzione (
   Tf DOUBLE,
   Tr DOUBLE,
   UsaDatiUtenza BOOLEAN DEFAULT 0,
+  Distribuzione_TipoImpianto LONG,
+  Distribuzione_SottoTipo LONG,
   UNIQUE (IDCentrale, Servizio, Nome)
 );
 CREATE INDEX Distribuzione_IDSistema ON Distribuzione (IDSistema);
@@ -1009,7 +1090,19 @@ CREATE TABLE Tubazioni (
   b DOUBLE,
   d DOUBLE,
   n LONG,
-  U DOUBLE
+  U DOUBLE,
+  TipoFluido LONG,
+  s1 DOUBLE,
+  s2 DOUBLE,
+  s3 DOUBLE,
+  l1 DOUBLE,
+  l2 DOUBLE,
+  l3 DOUBLE,
+  z DOUBLE,
+  lG DOUBLE,
+  Doppia BOOLEAN DEFAULT 0,
+  E DOUBLE,
+  Interna BOOLEAN DEFAULT 0
 );
 
 -- A fuel of the document; ID -1 is the simulated natural gas, the others are positive.
@@ -1028,7 +1121,8 @@ CREATE TABLE Combustibili (
   Tipo LONG,
   Tipologia LONG,
   Vairst DOUBLE,
-  Vflstdry DOUBLE
+  Vflstdry DOUBLE,
+  Costo DOUBLE
 );
 
 -- An electric plant.
@@ -1051,7 +1145,11 @@ CREATE TABLE GeneratoriElettrici (
   TipoCalcoloPotenza LONG,
   TipoCelle LONG,
   Tipologia LONG,
-  Epv TEXT(255) COLLATE JETNOCASE
+  Epv TEXT(255) COLLATE JETNOCASE,
+  TipoSupporto LONG,
+  Note MEMO COLLATE JETNOCASE,
+  Descrizione MEMO COLLATE JETNOCASE,
+  Immagine BLOB
 );
 
 -- A certificate or report node, with the data of its regional variants.
@@ -1232,7 +1330,65 @@ CREATE INDEX Certificazioni_Subalterni_SubalternoID ON Certificazioni_Subalterni
 
 -- Technical-report data of a certificate: one row a certificate, with its ID.
 CREATE TABLE Certificazioni_Legge10 (
-  ID LONG NOT NULL PRIMARY KEY REFERENCES Tree (ID) ON DELETE CASCADE
+  ID LONG NOT NULL PRIMARY KEY REFERENCES Tree (ID) ON DELETE CASCADE,
+  CoperturePassive BOOLEAN DEFAULT 0,
+  MisuratoriEnergia BOOLEAN DEFAULT 0,
+  RegolazioneAutomatica BOOLEAN DEFAULT 0,
+  CompensazioneClimatica BOOLEAN DEFAULT 0,
+  TrattamentoAcqua BOOLEAN DEFAULT 0,
+  AddolcimentoAcqua BOOLEAN DEFAULT 0,
+  FiltroSicurezza BOOLEAN DEFAULT 0,
+  ContatoreVolume BOOLEAN DEFAULT 0,
+  ContatoreVolumeReintegro BOOLEAN DEFAULT 0,
+  GrandeImpianto BOOLEAN DEFAULT 0,
+  DiagnosiEnergetica BOOLEAN DEFAULT 0,
+  Documentazione1 BOOLEAN DEFAULT 0,
+  Documentazione2 BOOLEAN DEFAULT 0,
+  Documentazione3 BOOLEAN DEFAULT 0,
+  Documentazione4 BOOLEAN DEFAULT 0,
+  Documentazione5 BOOLEAN DEFAULT 0,
+  Documentazione6 BOOLEAN DEFAULT 0,
+  Documentazione7 BOOLEAN DEFAULT 0,
+  PannelliSolariIntegrati BOOLEAN DEFAULT 0,
+  ConduzioneInvernale LONG,
+  ConduzioneEstiva LONG,
+  ClasseBACS TEXT(50) COLLATE JETNOCASE,
+  DescrizioneRiflettanza MEMO COLLATE JETNOCASE,
+  DescrizioneCoperturePassive MEMO COLLATE JETNOCASE,
+  DescrizioneMisuratoriEnergia MEMO COLLATE JETNOCASE,
+  DescrizioneContabilizzazione MEMO COLLATE JETNOCASE,
+  FontiRinnovabili MEMO COLLATE JETNOCASE,
+  DescrizioneRegolazione MEMO COLLATE JETNOCASE,
+  SistemiSchermanti MEMO COLLATE JETNOCASE,
+  DescrizioneVerificaEstiva MEMO COLLATE JETNOCASE,
+  GradiFrancesi TEXT(50) COLLATE JETNOCASE,
+  GestioneImpianto MEMO COLLATE JETNOCASE,
+  RegolazioneCentrale MEMO COLLATE JETNOCASE,
+  Centralina MEMO COLLATE JETNOCASE,
+  RegolatoriClimatici MEMO COLLATE JETNOCASE,
+  DispositiviContabilizzazione MEMO COLLATE JETNOCASE,
+  TerminaliErogazione MEMO COLLATE JETNOCASE,
+  CondottiEvacuazione MEMO COLLATE JETNOCASE,
+  SistemiTrattamentoAcqua MEMO COLLATE JETNOCASE,
+  IsolamentoDistribuzione MEMO COLLATE JETNOCASE,
+  ImpiantiFotovoltaici MEMO COLLATE JETNOCASE,
+  ImpiantiSolari MEMO COLLATE JETNOCASE,
+  ImpiantiIlluminazione MEMO COLLATE JETNOCASE,
+  ImpiantiAltri MEMO COLLATE JETNOCASE,
+  DiagnosiEnergeticaMotivi MEMO COLLATE JETNOCASE,
+  Deroghe MEMO COLLATE JETNOCASE,
+  DocumentazioneAltro MEMO COLLATE JETNOCASE,
+  DeterminazioneVolumiEdilizi MEMO COLLATE JETNOCASE,
+  DescrizioneBACS MEMO COLLATE JETNOCASE,
+  DescrizioneFERW MEMO COLLATE JETNOCASE,
+  DescrizioneFERHWC MEMO COLLATE JETNOCASE,
+  DescrizioneFERTermicheAlternative MEMO COLLATE JETNOCASE,
+  DescrizioneFERElettriche MEMO COLLATE JETNOCASE,
+  DescrizioneFERElettricheAlternative MEMO COLLATE JETNOCASE,
+  DescrizioneFERAlternative MEMO COLLATE JETNOCASE,
+  VentilazioneDescrizione MEMO COLLATE JETNOCASE,
+  DescrizioneImpiantoRiscaldamento MEMO COLLATE JETNOCASE,
+  DescrizioneSistemaTermoregolazione MEMO COLLATE JETNOCASE
 );
 
 -- A recommended improvement measure of a certificate.
@@ -1256,11 +1412,12 @@ CREATE INDEX Certificazioni_Interventi_ParentID ON Certificazioni_Interventi (Pa
 -- Cadastral identifiers of a certificate.
 CREATE TABLE Certificazioni_DatiCatastali (
   ID INTEGER PRIMARY KEY AUTOINCREMENT,
-  Foglio TEXT(255) COLLATE JETNOCASE,
-  Identificativo TEXT(255) COLLATE JETNOCASE,
-  Mappale TEXT(255) COLLATE JETNOCASE,
+  Foglio TEXT(50) COLLATE JETNOCASE,
+  Identificativo TEXT(50) COLLATE JETNOCASE,
+  Mappale TEXT(50) COLLATE JETNOCASE,
   ParentID LONG REFERENCES Tree (ID) ON DELETE CASCADE,
-  Subalterno TEXT(50) COLLATE JETNOCASE
+  Subalterno TEXT(50) COLLATE JETNOCASE,
+  Sezione TEXT(50) COLLATE JETNOCASE
 );
 CREATE INDEX Certificazioni_DatiCatastali_ParentID ON Certificazioni_DatiCatastali (ParentID);
 
@@ -1290,7 +1447,8 @@ CREATE INDEX Proprietari_IDCertificazione ON Proprietari (IDCertificazione);
 
 -- An improvement scenario node.
 CREATE TABLE Scenari (
-  ID LONG NOT NULL PRIMARY KEY REFERENCES Tree (ID) ON DELETE CASCADE
+  ID LONG NOT NULL PRIMARY KEY REFERENCES Tree (ID) ON DELETE CASCADE,
+  Note MEMO COLLATE JETNOCASE
 );
 
 -- An improvement measure of a scenario.
@@ -1443,12 +1601,33 @@ CREATE TABLE Contabilizzazione_RadiatoriSubalterno (
   Metodo LONG,
   ParentID LONG,
   PotenzaRadiatore DOUBLE,
-  PotenzaTotale DOUBLE
+  PotenzaTotale DOUBLE,
+  C LONG,
+  NumeroElementi LONG,
+  PotenzaTuboIngresso DOUBLE,
+  PotenzaTuboUscita DOUBLE,
+  LunghezzaTuboValvola DOUBLE,
+  IDDetentore LONG,
+  LunghezzaTuboDetentore DOUBLE,
+  IDRipartitore LONG,
+  Installazione LONG,
+  AltezzaPosizionamento DOUBLE,
+  AltezzaMontaggio DOUBLE,
+  Posizionamento LONG,
+  Distanza DOUBLE,
+  AltezzaRipartitore DOUBLE
 );
 
 -- An emitter type used by the accounting.
 CREATE TABLE Contabilizzazione_CorpiScaldanti (
-  ID LONG NOT NULL PRIMARY KEY REFERENCES Contabilizzazione_Tree (ID) ON DELETE CASCADE
+  ID LONG NOT NULL PRIMARY KEY REFERENCES Contabilizzazione_Tree (ID) ON DELETE CASCADE,
+  Marca TEXT(50) COLLATE JETNOCASE,
+  Modello TEXT(50) COLLATE JETNOCASE,
+  Altezza DOUBLE,
+  Profondita DOUBLE,
+  Larghezza DOUBLE,
+  n DOUBLE,
+  P50 DOUBLE
 );
 
 -- A valve type used by the accounting.
@@ -1546,7 +1725,8 @@ CREATE TABLE Contabilizzazione_Termoregolazione (
   PrevalenzaPompa DOUBLE,
   PrevalenzaRadiatori DOUBLE,
   SaltoImpianto DOUBLE,
-  SaltoNuovaInstallazione DOUBLE
+  SaltoNuovaInstallazione DOUBLE,
+  SaltoProgetto DOUBLE
 );
 
 -- General accounting data: one row, ID 1.
