@@ -13,7 +13,9 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
+#include <mutex>
 
 using namespace kelvo;
 using namespace kelvo::engine;
@@ -356,6 +358,58 @@ TEST_F(EngineRoot, LinkedEnginesAndUnsavedStateAreLostOnReload)
     EXPECT_FALSE(back->GetCalcoloAPE());
     EXPECT_EQ(back->GetMeseIRisc(), 0);
     EXPECT_TRUE(back->GetDiagnosi());
+}
+
+// A generator with no model of its own: the engine's plants only hold it.
+class TGeneratoreRadice : public TUNIGeneratore {
+    KELVO_PERSISTENT(TGeneratoreRadice, TUNIGeneratore)
+public:
+    static std::string ItemName() { return "GeneratoreRadice"; }
+    explicit TGeneratoreRadice(IXMLPersistent *ACollection = nullptr) : TUNIGeneratore(ACollection) {}
+};
+
+KELVO_PROPERTIES(TGeneratoreRadice) {}
+
+TEST_F(EngineRoot, PlantsAndCertificatesFindWhatTheyNameThroughTheEngine)
+{
+    static std::once_flag once;
+    std::call_once(once, [] { ItemClassRegistry().RegisterClass(ClassOf<TGeneratoreRadice>()); });
+    IUNICombustibilePtr gasolio = engine->GetCombustibili()->Add();
+    gasolio->SetID(4);
+    IUNICentraleTermicaPtr centrale = engine->GetCentraliTermiche()->Add();
+    IUNIGeneratorePtr g = AsIntf<IUNIGeneratore>(centrale->GetGeneratori()->AddByName("GeneratoreRadice"));
+    // Identifier 0 is grid electricity.
+    EXPECT_TRUE(SameObject(g->GetCombustibile(), engine->GetEnergiaElettrica()));
+    g->SetCombustibile(gasolio);
+    EXPECT_EQ(g->GetIDCombustibile(), 4);
+    EXPECT_TRUE(SameObject(g->GetCombustibile(), gasolio));
+    g->SetIDCombustibile(99);
+    EXPECT_EQ(g->GetCombustibile(), nullptr);
+
+    IUNICentraleElettricaPtr fv = engine->GetCentraliElettriche()->Add();
+    fv->SetID(5);
+    EXPECT_EQ(centrale->GetCentraleElettrica()->GetCentraleElettrica(), nullptr);
+    centrale->GetCentraleElettrica()->SetCentraleElettrica(fv);
+    EXPECT_TRUE(SameObject(centrale->GetCentraleElettrica()->GetCentraleElettrica(), fv));
+    centrale->GetCentraleElettrica()->SetCentraleElettrica(nullptr);
+    EXPECT_EQ(centrale->GetCentraleElettrica()->GetIDCentraleElettrica(), 0);
+
+    IUNISubalternoPtr s = engine->GetEdifici()->Add()->GetSubalterni()->Add();
+    s->SetID(21);
+    IUNICertificazionePtr c = engine->GetCertificazioni()->Add();
+    IUNISubalterniItemPtr voce = c->GetSubalterni()->Add();
+    voce->SetIDSubalterno(21);
+    EXPECT_TRUE(SameObject(voce->GetSubalterno(), s));
+    voce->SetIDSubalterno(22);
+    EXPECT_EQ(voce->GetSubalterno(), nullptr);
+
+    // The plant and its generator survive the engine document.
+    g->SetPnh(30);
+    auto back = std::make_shared<TUNIEngine>();
+    back->LoadXML(engine->GetXML());
+    ASSERT_EQ(back->GetCentraliTermiche()->GetCount(), 1);
+    EXPECT_EQ(back->GetCentraliTermiche()->GetItem(0)->GetGeneratori()->GetItem(0)->GetPnh(), 30);
+    EXPECT_EQ(back->GetCertificazioni()->GetItem(0)->GetSubalterni()->GetItem(0)->GetIDSubalterno(), 22);
 }
 
 } // namespace
