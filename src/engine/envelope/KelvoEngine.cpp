@@ -5,6 +5,9 @@
 #include "lib/db/GenUtilsData.h"
 #include "lib/util/Exceptions.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace kelvo::engine {
 
 namespace {
@@ -20,10 +23,6 @@ void SetIfPresent(db::TDataSet &ds, const char *name, const Variant &value)
 }
 
 } // namespace
-
-int ServiziToInteger(TUNIServizi Servizi) { return int(Servizi.Bits()); }
-
-TUNIFluidiTermovettori IntegerToFluidi(int Code) { return TUNIFluidiTermovettori::FromBits(uint32_t(Code) & 3u); }
 
 Variant RendimentoProduzioneACSDefault(int TipoApparecchio, int VersioneApparecchio)
 {
@@ -46,6 +45,85 @@ Variant RendimentoProduzioneACSDefault(int TipoApparecchio, int VersioneApparecc
     default: break;
     }
     return Variant::Null();
+}
+
+double CalcolaAreaLorda(double X, double S)
+{
+    const double r = S / (0.9791 - 0.3055 * X);
+    return r > 0 ? r : 0;
+}
+
+double CalcolaVolumeLordo(uint8_t Classificazione, bool PareteInterne, double X, double V)
+{
+    double rapporto;
+    if (Classificazione < 6 || Classificazione == 13)
+        rapporto = X <= 0.45 ? 0.7 : 0.6;
+    else
+        rapporto = PareteInterne ? 0.8 : 0.9;
+    const double r = V / rapporto;
+    return r > 0 ? r : 0;
+}
+
+double CalcolaPl0(uint8_t TipoCombustione, uint8_t TipoBruciatore, double Pn)
+{
+    Pn = std::min(Pn, 400.0);
+    double A = 8.5, C = -0.4;
+    if (TipoCombustione == 1)
+        A = 4.8, C = -0.35;
+    else if (TipoCombustione == 2) {
+        A = TipoBruciatore != 0 ? 5 : 6.5;
+        C = -0.35;
+    }
+    return RoundToDigits(0, Pn * 1000 * A / 100 * std::pow(Pn, C));
+}
+
+double CalcolaWPn(uint8_t TipoCombustione, uint8_t TipoBruciatore, double Pn)
+{
+    if (TipoBruciatore != 0 || TipoCombustione == 1) return RoundToDigits(0, 45 * std::pow(Pn, 0.48));
+    return RoundToDigits(0, 40 + 0.148 * Pn);
+}
+
+double CalcolaWPint(uint8_t TipoCombustione, uint8_t TipoBruciatore, double Pn)
+{
+    if (TipoBruciatore != 0 || TipoCombustione == 1) return RoundToDigits(0, 15 * std::pow(Pn, 0.48));
+    return RoundToDigits(0, 40 + 0.148 * Pn);
+}
+
+double CalcolaWP0() { return 15; }
+
+double CalcolaWPnBiomassa(uint8_t BioFluido, uint8_t TipoBruciatore, double Pn)
+{
+    if (BioFluido != 1 || TipoBruciatore != 0) return RoundToDigits(0, 45 * std::pow(Pn, 0.48));
+    return RoundToDigits(0, 0.35 * Pn + 40);
+}
+
+double CalcolaWPintBiomassa(uint8_t BioFluido, uint8_t TipoBruciatore, double Pn)
+{
+    if (BioFluido != 1 || TipoBruciatore != 0) return RoundToDigits(0, 15 * std::pow(Pn, 0.48));
+    return RoundToDigits(0, 0.1 * Pn + 20);
+}
+
+Variant CalcolaAccK(const Variant &Ss, const Variant &Lambda, const Variant &d)
+{
+    if (Ss.IsNullOrEmpty() || Lambda.IsNullOrEmpty() || !(d.AsFloat() > 0)) return Variant::Null();
+    return Variant(Ss.AsFloat() / (d.AsFloat() / 100) * Lambda.AsFloat());
+}
+
+void AggiornaImpiantoDaTerminali(db::TField &Terminali, db::TField &Regolazione)
+{
+    if (Terminali.IsNull()) return;
+    switch (Terminali.AsInteger()) {
+    case 11:
+    case 13:
+    case 14: Regolazione.SetValue(Variant(3)); break;
+    case 12: Regolazione.SetValue(Variant(2)); break;
+    default: Regolazione.SetValue(Variant(1)); break;
+    }
+}
+
+void SetFieldIfNull(db::TField &Field, const Variant &Value)
+{
+    if (Field.IsNull()) Field.SetValue(Value);
 }
 
 void ImpostaDefaultGeneratore(db::TDataSet &DataSet)
@@ -74,6 +152,59 @@ void ImpostaDefaultGeneratore(db::TDataSet &DataSet)
     set("bioTipo", Variant(0));
 }
 
+void ImpostaDefaultGeneratoreTipologia(db::TDataSet *DataSet)
+{
+    Assert(DataSet != nullptr, kUnit, "ImpostaDefaultGeneratoreTipologia needs a dataset");
+    db::TDataSet &d = *DataSet;
+    switch (d.FieldByName("Tipologia").AsInteger()) {
+    case tgPompa:
+        d.FieldByName("Combustibile").SetValue(Variant(0));
+        ImpostaDefaultPompaDiCalore(d);
+        break;
+    case tgCogenerazione: ImpostaDefaultCogeneratore(d); break;
+    case tgScaldaAcqua:
+        d.FieldByName("TipoSistema").SetValue(Variant(ServiziToInteger(TServiziGeneratore{sgAcquaCalda})));
+        break;
+    case tgElettrico: d.FieldByName("Combustibile").SetValue(Variant(0)); break;
+    default: break;
+    }
+}
+
+void ImpostaDefaultPompaDiCalore(db::TDataSet &DataSet)
+{
+    auto fill = [&](const char *name, const std::string &value) {
+        SetFieldIfNull(DataSet.FieldByName(name), Variant(value));
+    };
+    TUNIMonthValues zero;
+    fill("pdcTf", MonthlyW5D1ToStr(zero));
+    fill("pdcDati", "<root><tf><item>-7</item><item>2</item><item>7</item><item>12</item></tf><tc><item>35</item>"
+                    "<item>45</item><item>55</item></tc></root>");
+    fill("pdcDatiPLR", "<root><Tprog>-10</Tprog><PLRTable><item><tf>-7</tf><PLR>88</PLR></item><item><tf>2</tf>"
+                       "<PLR>54</PLR></item><item><tf>7</tf><PLR>35</PLR></item><item><tf>12</tf><PLR>15</PLR>"
+                       "</item></PLRTable></root>");
+    fill("pdcFattoreCorrettivoGUE",
+         "<root><item>0.68</item><item>0.77</item><item>0.84</item><item>0.89</item><item>0.92</item>"
+         "<item>0.95</item><item>0.97</item><item>0.99</item><item>1.00</item><item>1.00</item></root>");
+    fill("pdcFattoreCorrettivoEndo",
+         "<root><item><CR>0.5</CR></item><item><CR>0.7</CR></item><item><CR>1.0</CR><Cd>1.0</Cd></item></root>");
+}
+
+void ImpostaDefaultCogeneratore(db::TDataSet &DataSet)
+{
+    auto fill = [&](const char *name, const std::string &value) {
+        SetFieldIfNull(DataSet.FieldByName(name), Variant(value));
+    };
+    std::string curva = "<root>";
+    for (int fc = 100; fc >= 10; fc -= 10) curva += "<item><FCel>" + std::to_string(fc) + "</FCel></item>";
+    fill("cgCurvaPrestazionale", curva + "</root>");
+    static const char *const orari[24] = {"2.5", "2.8", "2.8", "0",    "0",    "0",   "13.9", "13.9",
+                                          "13.9", "2.8", "2.8", "2.8",  "2.8",  "0.7", "0.7",  "0.7",
+                                          "0.7", "13.9", "13.9", "2.8", "2.8",  "2.8", "0",    "0"};
+    std::string pwh = "<root>";
+    for (const char *v : orari) pwh += std::string("<item>") + v + "</item>";
+    fill("cgpwh", pwh + "</root>");
+}
+
 double CalcolaUw(double Ag, double Ug, double Af, double Uf, double lg, double Psi, double Apo, double Upo,
                  double lpo, double Ulin_po)
 {
@@ -85,7 +216,8 @@ double CalcolaUw(double Ag, double Ug, double Af, double Uf, double lg, double P
 void CalcolaUwChiusura(bool Doppio, double U0, double U1, double RS, double DR, double &U, double &Uws)
 {
     // The surface resistances of an external wall.
-    constexpr double Rsi = 0.13, Rse = 0.04;
+    const TDatiStruttura parete(0);
+    const double Rsi = parete.GetRsi(), Rse = parete.GetRse();
     U = Doppio ? 1 / (1 / U0 - Rsi + RS - Rse + 1 / U1) : U0;
     Uws = U != 0 ? 0.6 / (1 / U + DR) + 0.4 * U : 0;
 }
@@ -107,65 +239,5 @@ void RicalcolaTrasmittanzaFinestra(db::TDataSet &DataSet)
     d.FieldByName("U").SetAsFloat(U);
     d.FieldByName("Uws").SetAsFloat(Uws);
 }
-
-// ---------------------------------------------------------------------------
-
-TStruttura::TStruttura() : FStruttura(std::make_shared<TUNIStruttura>()) {}
-
-void TStruttura::Clear()
-{
-    FStruttura->GetStrati()->Clear();
-    FStruttura->SetSpessore(0);
-}
-
-void TStruttura::SetTipo(int Tipo)
-{
-    Assert(Tipo >= 0 && Tipo <= 6, kUnit, "TStruttura.SetTipo");
-    FStruttura->SetTipo(TUNITipoStruttura(uint8_t(Tipo)));
-}
-
-void TStruttura::LoadFromDataSet(db::TDataSet &Structure, db::TDataSet &Layers)
-{
-    // The row's own Rsi and Rse are not used: the kind's standard values are.
-    SetTipo(Structure.FieldByName("Tipologia").AsInteger());
-    Clear();
-    Assert(Layers.State() == db::dsBrowse, kUnit, "TStruttura.LoadFromDataSet");
-    if (db::TField *id = Structure.FindField("ID")) {
-        if (auto *ado = dynamic_cast<db::TCustomADODataSet *>(&Layers)) {
-            if (db::TParam *p = ado->Parameters().FindParam("ID")) {
-                p->SetValue(id->Value());
-                db::RequeryDataSet(Layers);
-            }
-        }
-    }
-    const db::TBookmark mark = Layers.GetBookmark();
-    Layers.DisableControls();
-    double totale = 0;
-    try {
-        for (Layers.First(); !Layers.Eof(); Layers.Next()) {
-            IUNIStratoPtr s = FStruttura->GetStrati()->Add();
-            if (Layers.FieldByName("Lambda").IsNull())
-                s->SetConduttanza(Num(Layers, "Conduttanza"));
-            else
-                s->SetConduttivita(Num(Layers, "Lambda"));
-            s->SetSpessore(Num(Layers, "Spessore") / 100);
-            s->SetMu(Num(Layers, "Mu"));
-            s->SetDensita(Num(Layers, "Densita"));
-            s->SetCaloreSpecifico(Num(Layers, "CaloreSpecifico"));
-            s->SetCategoria(TUNICategoriaMateriale(uint8_t(Layers.FieldByName("Categoria").AsInteger())));
-            s->SetIntercapedine(TUNITipoIntercapedine(uint8_t(Layers.FieldByName("Ventilazione").AsInteger())));
-            totale += s->GetSpessore();
-        }
-    } catch (...) {
-        if (Layers.BookmarkValid(mark)) Layers.GotoBookmark(mark);
-        Layers.EnableControls();
-        throw;
-    }
-    if (!mark.IsNull() && Layers.BookmarkValid(mark)) Layers.GotoBookmark(mark);
-    Layers.EnableControls();
-    FStruttura->SetSpessore(totale);
-}
-
-void TStruttura::CalculateStructure() { FStruttura->Calcola(); }
 
 } // namespace kelvo::engine
