@@ -200,7 +200,13 @@ CREATE TABLE DatiGenerali (
   DichiarazioneSoggettoCertificatore2 MEMO COLLATE JETNOCASE,
   RuoloSoggettoCertificatore2 TEXT(255) COLLATE JETNOCASE,
   InformazioniSoggettoCertificatore2 MEMO COLLATE JETNOCASE,
-  NumeroSoggettoCertificatore2 TEXT(50) COLLATE JETNOCASE
+  NumeroSoggettoCertificatore2 TEXT(50) COLLATE JETNOCASE,
+  Piante BOOLEAN DEFAULT 0,
+  Prospetti BOOLEAN DEFAULT 0,
+  Elaborati BOOLEAN DEFAULT 0,
+  ClasseSerramenti MEMO COLLATE JETNOCASE,
+  AttenuazionePonti MEMO COLLATE JETNOCASE,
+  EfficaciaSchermi MEMO COLLATE JETNOCASE
 );
 
 -- Named settings of the document, one row a setting found by class and name; the value is text or XML.
@@ -263,7 +269,8 @@ CREATE TABLE Edifici (
   TelefonoAmministratore TEXT(50) COLLATE JETNOCASE,
   TipoCatasto LONG,
   Tipologia LONG,
-  SuperficiePianta DOUBLE
+  SuperficiePianta DOUBLE,
+  SuperficiePiantaFormula TEXT(255) COLLATE JETNOCASE
 );
 
 -- A dwelling unit node, under a building.
@@ -378,7 +385,26 @@ CREATE TABLE Zone (
   AreaNettaFormula TEXT(255) COLLATE JETNOCASE,
   EPacsNum2 DOUBLE,
   FreeCooling BOOLEAN DEFAULT 0,
-  qvenight DOUBLE
+  qvenight DOUBLE,
+  CaricoSensibilePersone DOUBLE,
+  CaricoLatentePersone DOUBLE,
+  SimultaneitaPersone DOUBLE,
+  DensitaPersone DOUBLE,
+  ProfiloPersone LONG,
+  CaricoSensibileApparecchiature DOUBLE,
+  CaricoLatenteApparecchiature DOUBLE,
+  SimultaneitaApparecchiature DOUBLE,
+  NumApparecchiature LONG,
+  CaricoMotori DOUBLE,
+  ProfiloApparecchiature LONG,
+  SimultaneitaIll DOUBLE,
+  NumLampade LONG,
+  PotenzaLampada DOUBLE,
+  TipoApparecchiatureIll LONG,
+  DescrApparecchiatureIll LONG,
+  ProfiloIlluminazione LONG,
+  TipoLocaleVentilazione LONG,
+  TipoLocaleFCve LONG
 );
 
 -- Emission and control system of a zone for one service; ParentIDScenario marks a scenario copy.
@@ -592,7 +618,11 @@ CREATE TABLE Stanze_Strutture_Serramenti (
   Larghezza DOUBLE,
   CollocazioneSchermo LONG,
   Tendaggi LONG,
-  FronteStrada BOOLEAN DEFAULT 0
+  FronteStrada BOOLEAN DEFAULT 0,
+  ProfonditaLocale DOUBLE,
+  DistElementoSx DOUBLE,
+  DistElementoDx DOUBLE,
+  Quota DOUBLE
 );
 
 -- A thermal bridge of a room structure.
@@ -689,7 +719,7 @@ CREATE TABLE Finestre (
   Ag DOUBLE,
   AreaTotale DOUBLE,
   ASottofinestra DOUBLE,
-  Descrizione TEXT(255) COLLATE JETNOCASE,
+  Descrizione MEMO COLLATE JETNOCASE,
   Doppio_Serramento BOOLEAN DEFAULT 0,
   Escludi BOOLEAN DEFAULT 0,
   g DOUBLE,
@@ -749,7 +779,10 @@ CREATE TABLE Finestre (
   Link TEXT(255) COLLATE JETNOCASE,
   Link2 TEXT(255) COLLATE JETNOCASE,
   Link3 TEXT(255) COLLATE JETNOCASE,
-  ClasseSerramenti LONG
+  ClasseSerramenti LONG,
+  Immagine BLOB,
+  DescrizioneCassonetto MEMO COLLATE JETNOCASE,
+  ImmagineCassonetto BLOB
 );
 
 -- A glazing type: up to three panes and two gaps.
@@ -878,11 +911,11 @@ CREATE TABLE GeneratoriTermici (
   eta0 DOUBLE,
   etagCategoria LONG,
   etagCondensazione LONG,
-  etagF1 DOUBLE,
+  etagF1 LONG,
   etagF2 BOOLEAN DEFAULT 0,
   etagF3 BOOLEAN DEFAULT 0,
   etagF6 BOOLEAN DEFAULT 0,
-  etagF7 DOUBLE,
+  etagF7 LONG,
   etagTipo LONG,
   fpfuel DOUBLE,
   GenCombustionePn10 BOOLEAN DEFAULT 0,
@@ -1011,7 +1044,12 @@ CREATE TABLE GeneratoriTermici (
   teleCertificazione BOOLEAN DEFAULT 0,
   teleProtocollo TEXT(50) COLLATE JETNOCASE,
   TipoInstallazione LONG,
-  TipoSupporto LONG
+  TipoSupporto LONG,
+  TipoPenv LONG,
+  TipoPon LONG,
+  TipoPoff LONG,
+  etagF4 BOOLEAN DEFAULT 0,
+  Variatore BOOLEAN DEFAULT 0
 );
 
 -- A storage tank of a plant.
@@ -1073,7 +1111,10 @@ CREATE TABLE Distribuzione_Tubazioni (
   TuboID LONG,
   V DOUBLE,
   D DOUBLE,
-  krh DOUBLE
+  krh DOUBLE,
+  Ubicazione LONG,
+  Rint DOUBLE,
+  Rest DOUBLE
 );
 CREATE INDEX Distribuzione_Tubazioni_ParentID ON Distribuzione_Tubazioni (ParentID);
 
@@ -1487,7 +1528,9 @@ CREATE TABLE ScenariVentilazione (
   TipoLocaleFCve LONG,
   TipoLocaleVentilazione LONG,
   TipoSensoreVentilazione LONG,
-  TipoVentilazione LONG
+  TipoVentilazione LONG,
+  FreeCooling BOOLEAN DEFAULT 0,
+  qvenight DOUBLE
 );
 
 -- Distribution data of a scenario, for a plant or a zone system.
@@ -1526,7 +1569,12 @@ CREATE TABLE ScenariDistribuzione_Tubazioni (
   ParentID LONG REFERENCES ScenariDistribuzione (ID) ON DELETE CASCADE,
   Scenario BOOLEAN DEFAULT 0,
   TuboID LONG,
-  V DOUBLE
+  V DOUBLE,
+  D DOUBLE,
+  krh DOUBLE,
+  Ubicazione LONG,
+  Rint DOUBLE,
+  Rest DOUBLE
 );
 CREATE INDEX ScenariDistribuzione_Tubazioni_ParentID ON ScenariDistribuzione_Tubazioni (ParentID);
 

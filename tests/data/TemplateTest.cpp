@@ -135,7 +135,8 @@ const NamedColumns kNamed[] = {
      "CivicoSoggettoCertificatore2 IndirizzoSoggettoCertificatore2 ComuneSoggettoCertificatore2 "
      "TelefonoSoggettoCertificatore2 EmailSoggettoCertificatore2 TitoloSoggettoCertificatore2 "
      "OrdineSoggettoCertificatore2 DichiarazioneSoggettoCertificatore2 RuoloSoggettoCertificatore2 "
-     "InformazioniSoggettoCertificatore2 NumeroSoggettoCertificatore2"},
+     "InformazioniSoggettoCertificatore2 NumeroSoggettoCertificatore2 Piante Prospetti Elaborati "
+     "ClasseSerramenti AttenuazionePonti EfficaciaSchermi"},
     {"_Versione",
      "MajorVersion MinorVersion"},
     {"Opzioni",
@@ -146,7 +147,7 @@ const NamedColumns kNamed[] = {
      "ID Allegato1 Allegato2 Allegato3 Allegato4 AllegatoAltri DerogaTemp DerogaCentr DerogaReg Fonti"},
     {"Edifici",
      "EsisteAmministratore Foglio ID NumeroPiani NumFacciateVento Particella Permeabilita Sezione "
-     "TelefonoAmministratore TipoCatasto Tipologia SuperficiePianta"},
+     "TelefonoAmministratore TipoCatasto Tipologia SuperficiePianta SuperficiePiantaFormula"},
     {"Subalterni",
      "AnnoAPE AnnoCostruzione CodiceAPE CodiceISTATAPE EsisteAPE ID PeriodoCostruzione "
      "TelefonoResponsabile"},
@@ -167,7 +168,11 @@ const NamedColumns kNamed[] = {
      "TempImmissioneAriaEstiva TempImmissioneAriaInvernale Ti Tiest Tipo TipoAttivita "
      "TipoCalcoloPortata TipoFlusso TipoLocale TipologiaAttivita TipoSensoreVentilazione "
      "TipoVentilazione Volume VolumeAcqua VolumeFormula AreaNetta AreaNettaFormula EPacsNum2 "
-     "FreeCooling qvenight"},
+     "FreeCooling qvenight CaricoSensibilePersone CaricoLatentePersone SimultaneitaPersone "
+     "DensitaPersone ProfiloPersone CaricoSensibileApparecchiature CaricoLatenteApparecchiature "
+     "SimultaneitaApparecchiature NumApparecchiature CaricoMotori ProfiloApparecchiature "
+     "SimultaneitaIll NumLampade PotenzaLampada TipoApparecchiatureIll DescrApparecchiatureIll "
+     "ProfiloIlluminazione TipoLocaleVentilazione TipoLocaleFCve"},
     {"Zone_Sistemi",
      "ArrestoVentilatore CorrezioneEtaE femb ID NumTerm P ParentID ParentIDScenario PareteNonIsolata "
      "PareteRiflettente PCalcolata Pe Regolazione RegolazioneCaratteristiche RegolazioneImpianto "
@@ -204,7 +209,7 @@ const NamedColumns kNamed[] = {
      "Area Colore ColoreSchermoSolare DistanzaFf DistanzaFo Fc Ff Ff1 Fh Fo ID ParentID "
      "PosizioneSchermoSolare ProfonditaFf ProfonditaFf1 ProfonditaFo StructID TipoSchermoSolare "
      "TipoTendaggio TrasparenzaSchermoSolare AreaFormula Larghezza CollocazioneSchermo Tendaggi "
-     "FronteStrada"},
+     "FronteStrada ProfonditaLocale DistElementoSx DistElementoDx Quota"},
     {"Stanze_Strutture_PontiTermici",
      "ID Lf Lunghezza ParentID PonteID"},
     {"Strutture",
@@ -227,7 +232,8 @@ const NamedColumns kNamed[] = {
      "PerimetroFinestraFormula AreaVetrataFormula AreaVetrataFormula1 PerimetroVetrataFormula "
      "PerimetroVetrataFormula1 AreaPannelloOpacoFormula AreaPannelloOpacoFormula1 "
      "PerimetroPannelloOpacoFormula PerimetroPannelloOpacoFormula1 Riferimenti_Produttore "
-     "Riferimenti_Produttore1 Link Link2 Link3 ClasseSerramenti"},
+     "Riferimenti_Produttore1 Link Link2 Link3 ClasseSerramenti Immagine DescrizioneCassonetto "
+     "ImmagineCassonetto"},
     {"Vetrate",
      "Autopulente Concentrazione Concentrazione1 ConduttivitaVetro ConduttivitaVetro1 "
      "ConduttivitaVetro2 Emissivita Emissivita1 Emissivita2 Gas Gas1 ID k3 SpessoreIntercapedini "
@@ -269,7 +275,7 @@ const NamedColumns kNamed[] = {
      "TipoTubazioni Tscin Tscinrif Tskin Tskinrif Tskout Tskoutrif Ubicazione UbicazioneACS "
      "UbicazioneTele VersioneApparecchio WP0 WPint WPn Escludi bioFluido EstH EstW QauxH QauxW Figura "
      "Modello Marca Note Link Descrizione Immagine SistemaEmissione teleCertificazione teleProtocollo "
-     "TipoInstallazione TipoSupporto"},
+     "TipoInstallazione TipoSupporto TipoPenv TipoPon TipoPoff etagF4 Variatore"},
     {"Accumuli",
      "d ID IDZona Integrazione k KNoto Lambda Solare Ss TipoSistema Ts V Vbu"},
     {"Distribuzione",
@@ -278,9 +284,11 @@ const NamedColumns kNamed[] = {
      "Portata Primario RDis Servizio Tf Tr UsaDatiUtenza Distribuzione_TipoImpianto "
      "Distribuzione_SottoTipo"},
     {"Distribuzione_Tubazioni",
-     "DirezioneFlusso Fluido ID ID_Zona ID_Zona_Recuperi l ParentID Scenario TuboID V D krh"},
+     "DirezioneFlusso Fluido ID ID_Zona ID_Zona_Recuperi l ParentID Scenario TuboID V D krh Ubicazione "
+     "Rint Rest"},
     {"ScenariDistribuzione_Tubazioni",
-     "DirezioneFlusso Fluido ID ID_Zona ID_Zona_Recuperi l ParentID Scenario TuboID V"},
+     "DirezioneFlusso Fluido ID ID_Zona ID_Zona_Recuperi l ParentID Scenario TuboID V D krh Ubicazione "
+     "Rint Rest"},
     {"Tubazioni",
      "ID ParentID Posizione Tipo Nome TipoTubazione Forma a b d n U TipoFluido s1 s2 s3 l1 l2 l3 z lG "
      "Doppia E Interna"},
@@ -368,7 +376,8 @@ const NamedColumns kNamed[] = {
      "EfficienzaReg_FCve EfficienzaVentNaturale EtaV Fvet ID ImpiantoClimatizzazioneVentilazione "
      "ImpiantoVentilazione PortataMinVentNaturale Preriscaldamento Ricambi ServiziVentilazione "
      "TassoRicambio_n50 TassoRicambio_nSegnato TempImmissioneAriaEstiva TempImmissioneAriaInvernale "
-     "TipoLocaleFCve TipoLocaleVentilazione TipoSensoreVentilazione TipoVentilazione"},
+     "TipoLocaleFCve TipoLocaleVentilazione TipoSensoreVentilazione TipoVentilazione FreeCooling "
+     "qvenight"},
     {"ScenariDistribuzione",
      "ArrestoPompa ID IDCentrale IDSistema MetodoCalcoloTemperatura ParentID PdAcqua PompaVariabile "
      "Portata Tf Tr MetodoCalcoloDistribuzione Fluido PdAria RDis Servizio Primario UsaDatiUtenza "
@@ -446,6 +455,38 @@ TEST_F(TemplateTest, HoldsEveryTableWithTheColumnsTheProgramNames)
         ASSERT_TRUE(db.TableExists(n.table));
         const std::set<std::string> have = ColumnsOf(n.table);
         for (const std::string &c : Words(n.columns)) EXPECT_TRUE(have.count(Lower(c))) << n.table << "." << c;
+    }
+}
+
+// The improvement scenarios keep their copies in tables of their own that the
+// engine loading reads with the same routines: every column the routine reads
+// is there too.
+TEST_F(TemplateTest, ScenarioCopiesHoldTheColumnsTheirLoadingReads)
+{
+    struct Case {
+        const char *copy;
+        const char *columns;
+    };
+    const Case cases[] = {
+        {"ScenariDistribuzione_Tubazioni", nullptr},  // every column of Distribuzione_Tubazioni
+        {"ScenariVentilazione",
+         "PortataMinVentNaturale Ricambi TipoVentilazione Fvet Preriscaldamento TempImmissioneAriaInvernale "
+         "TempImmissioneAriaEstiva TassoRicambio_n50 CoeffEspVento_e CoeffEspVento_f EfficienzaReg_FCve "
+         "DirezioneFlussoVentilazione FreeCooling qvenight ImpiantoClimatizzazioneVentilazione EtaV TassoRicambio_nSegnato"},
+        {"ScenariDistribuzione",
+         "ID IDCentrale IDSistema UsaDatiUtenza MetodoCalcoloTemperatura Tf Tr Portata MetodoCalcoloDistribuzione PdAcqua "
+         "RDis AttivazioneRicircolo ArrestoPompa Fluido Servizio"},
+    };
+    for (const Case &c : cases) {
+        const std::set<std::string> have = ColumnsOf(c.copy);
+        std::vector<std::string> wanted;
+        if (c.columns) {
+            wanted = Words(c.columns);
+        } else {
+            for (const auto &col : db.TableColumns("Distribuzione_Tubazioni")) wanted.push_back(col.name);
+        }
+        EXPECT_FALSE(wanted.empty()) << c.copy;
+        for (const std::string &w : wanted) EXPECT_TRUE(have.count(Lower(w))) << c.copy << "." << w;
     }
 }
 
