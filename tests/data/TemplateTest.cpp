@@ -507,6 +507,12 @@ TEST_F(TemplateTest, ColumnKinds)
         FieldType type;
     };
     const Case cases[] = {
+        {"Tree", "ID", FieldType::AutoInc},
+        {"Contabilizzazione_Tree", "ID", FieldType::AutoInc},
+        {"Zone_Sistemi", "ID", FieldType::AutoInc},
+        {"Zone", "ID", FieldType::Integer},  // the node's, never numbered by the table
+        {"Certificazioni_Legge10", "ID", FieldType::Integer},
+        {"DatiGenerali", "ID", FieldType::Integer},
         {"Tree", "Scenario", FieldType::Boolean},
         {"Materiali", "Scenario", FieldType::Boolean},
         {"Distribuzione", "Primario", FieldType::Boolean},
@@ -636,6 +642,16 @@ TEST_F(TemplateTest, TreeNumbersItsRowsAndObjectsTakeTheNodeId)
     // An object row needs its node: the key is the node's, never one of its own.
     EXPECT_ANY_THROW(db.Execute("INSERT INTO Edifici (ID, Tipologia) VALUES (?, 1)", {Variant(b + 100)}));
     EXPECT_ANY_THROW(db.Execute("INSERT INTO Edifici (Tipologia) VALUES (1)"));
+}
+
+// The simulated natural gas keeps ID -1 beside the numbered fuels.
+TEST_F(TemplateTest, FuelsKeepTheReservedRow)
+{
+    db.Execute("INSERT INTO Combustibili (ID, Nome, Tipologia) VALUES (-1, 'Gas naturale simulato', 1)");
+    db.Execute("INSERT INTO Combustibili (Nome, Tipologia) VALUES ('Gasolio', 4)");
+    EXPECT_GT(db.LastInsertRowId(), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Combustibili WHERE ID > 0"), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Combustibili WHERE ID = -1"), 1);
 }
 
 TEST_F(TemplateTest, NewFlagsAreFalse)
