@@ -1,0 +1,199 @@
+// The document data module: its datasets, tree nodes, general-data accessors
+// and the columns added to older databases when their datasets open.
+
+#include "DocumentTestSupport.h"
+
+#include "framework/dmDocsManager.h"
+#include "lib/db/GenUtilsDB.h"
+
+using namespace kelvo;
+using namespace kelvo::document;
+using namespace kelvo::document::testing;
+
+namespace {
+
+struct DocumentTest : DocumentFixture {};
+
+TEST_F(DocumentTest, NewDocumentOpensEveryDatasetInDeclarationOrder)
+{
+    const std::vector<db::TCustomADODataSet *> &dataSets = doc->Connection.DataSets();
+    ASSERT_EQ(dataSets.size(), 67u);
+    EXPECT_EQ(dataSets.front(), &doc->DatiGenerali);
+    EXPECT_EQ(dataSets[1], &doc->Tree);
+    EXPECT_EQ(dataSets.back(), &doc->Contabilizzazione_ContStagioni_LocaliUsoCollettivo);
+    for (db::TCustomADODataSet *ds : dataSets) EXPECT_TRUE(ds->Active()) << ds->Name();
+    EXPECT_TRUE(tfs::is_directory(framework::AttachmentsFolder(doc->WorkFileName())));
+}
+
+TEST_F(DocumentTest, DetailDatasetsFollowTheirMasterRow)
+{
+    const int zoneA = doc->AddTreeNode("Zona A", Variant::Null(), 4, 1);
+    const int zoneB = doc->AddTreeNode("Zona B", Variant::Null(), 4, 2);
+    for (int id : {zoneA, zoneB}) db::ExecSQLParams(doc->Connection, "INSERT INTO [Zone] (ID) VALUES (?)", id);
+    db::ExecSQLParams(doc->Connection, "INSERT INTO Zone_Illuminazione (IDZona, Numero) VALUES (?, 3)", zoneB);
+    doc->Zone.Requery();
+
+    ASSERT_TRUE(doc->Zone.Locate("ID", zoneA));
+    EXPECT_EQ(doc->Zone_Lampade.RecordCount(), 0);
+    ASSERT_TRUE(doc->Zone.Locate("ID", zoneB));
+    ASSERT_EQ(doc->Zone_Lampade.RecordCount(), 1);
+    EXPECT_EQ(doc->Zone_Lampade.FieldByName("Numero").AsInteger(), 3);
+
+    // A new detail row takes its master's ID.
+    doc->Zone_Lampade.Append();
+    doc->Zone_Lampade.FieldByName("Numero").SetAsInteger(5);
+    doc->Zone_Lampade.Post();
+    if (doc->Zone.State() != db::dsBrowse) doc->Zone.Post();
+    EXPECT_EQ(db::LookupValue(doc->Connection, "SELECT COUNT(*) FROM Zone_Illuminazione WHERE IDZona = ?", zoneB)
+                  .AsInteger(),
+              2);
+}
+
+TEST_F(DocumentTest, TreeNodesAndTheirNames)
+{
+    const int root = doc->AddTreeNode("Progetto", Variant::Null(), 1, 1);
+    const int child = doc->AddTreeNode("Edificio", Variant(root), 2, 1);
+    EXPECT_EQ(doc->GetTreeNodeName(child), "Edificio");
+    EXPECT_TRUE(db::LookupValue(doc->Connection, "SELECT ParentID FROM Tree WHERE ID = ?", root).IsNull());
+    EXPECT_EQ(db::LookupValue(doc->Connection, "SELECT ParentID FROM Tree WHERE ID = ?", child).AsInteger(), root);
+    EXPECT_FALSE(db::LookupValue(doc->Connection, "SELECT Scenario FROM Tree WHERE ID = ?", child).AsBoolean());
+    EXPECT_EQ(doc->GetTreeNodeName(child + 1000), "");
+    EXPECT_EQ(doc->GetContTreeNodeName(1), "");
+}
+
+TEST_F(DocumentTest, AFailedTreeNodeLeavesNoRowBehind)
+{
+    const int before = doc->Tree.RecordCount();
+    EXPECT_ANY_THROW(doc->AddTreeNode("Nodo", Variant("non un numero"), 2, 1));
+    EXPECT_EQ(doc->Tree.State(), db::dsBrowse);
+    EXPECT_EQ(doc->Tree.RecordCount(), before);
+    EXPECT_EQ(db::LookupValue(doc->Connection, "SELECT COUNT(*) FROM Tree WHERE Nome = 'Nodo'").AsInteger(), 0);
+}
+
+TEST_F(DocumentTest, ScenarioModeShowsAndStampsTheScenarioRows)
+{
+    const int project = doc->AddTreeNode("Progetto", Variant::Null(), 1, 1);
+    doc->SetScenarioMode(true);
+    const int scenario = doc->AddTreeNode("Scenari", Variant::Null(), 180, 1);
+    EXPECT_TRUE(db::LookupValue(doc->Connection, "SELECT Scenario FROM Tree WHERE ID = ?", scenario).AsBoolean());
+    EXPECT_FALSE(doc->Tree.Locate("ID", project));
+    doc->SetScenarioMode(false);
+    EXPECT_TRUE(doc->Tree.Locate("ID", project));
+    EXPECT_FALSE(doc->Tree.Locate("ID", scenario));
+}
+
+TEST_F(DocumentTest, MethodAccessorsReadTheGeneralData)
+{
+    struct Case {
+        int metodo;
+        bool (TDocument::*accessor)() const;
+    } cases[] = {
+        {0, &TDocument::IsMetodoNazionale},     {2, &TDocument::IsMetodoLombardia},
+        {3, &TDocument::IsMetodoEmiliaRomagna}, {4, &TDocument::IsMetodoPiemonte},
+        {5, &TDocument::IsMetodoLiguria},       {6, &TDocument::IsMetodoTrento},
+        {7, &TDocument::IsMetodoRoma},          {8, &TDocument::IsMetodoVeneto},
+        {9, &TDocument::IsMetodoAbruzzo},       {10, &TDocument::IsMetodoValleDAosta},
+    };
+    for (const Case &c : cases) {
+        StoreGeneral("MetodoCalcolo", c.metodo);
+        for (const Case &other : cases)
+            EXPECT_EQ((doc.get()->*other.accessor)(), other.metodo == c.metodo)
+                << "MetodoCalcolo " << c.metodo << " asked " << other.metodo;
+    }
+    StoreGeneral("MetodoCalcolo", 1);
+    for (const Case &c : cases) EXPECT_FALSE((doc.get()->*c.accessor)());
+}
+
+TEST_F(DocumentTest, GeneralDataAccessors)
+{
+    EXPECT_FALSE(doc->IsContabilizzazione());
+    EXPECT_FALSE(doc->IsCAD());
+    EXPECT_FALSE(doc->HasMetodoCalcoloEstivo());
+    StoreGeneral("CAD", true);
+    StoreGeneral("MetodoCalcoloEstivo", 2);
+    StoreGeneral("TipoVerifica", 3);
+    StoreGeneral("Classificazione", 7);
+    EXPECT_TRUE(doc->IsCAD());
+    EXPECT_TRUE(doc->HasMetodoCalcoloEstivo());
+    EXPECT_EQ(doc->GetTipoVerifica(), 3);
+    EXPECT_EQ(doc->GetClassificazione(), 7);
+    EXPECT_TRUE(doc->DistributionMethodVisible(true));
+    StoreGeneral("ID", 3);
+    EXPECT_TRUE(doc->IsContabilizzazione());
+    // Without the program's document manager there is no archive to ask.
+    EXPECT_TRUE(doc->GetClassTemp().IsNull());
+}
+
+TEST_F(DocumentTest, BeginUpdateNests)
+{
+    doc->BeginUpdate();
+    doc->BeginUpdate();
+    doc->EndUpdate();
+    EXPECT_EQ(doc->UpdateCount(), 1);
+    doc->EndUpdate();
+    doc->EndUpdate();  // one too many stays at 0
+    EXPECT_EQ(doc->UpdateCount(), 0);
+}
+
+// --- columns added to databases made by older templates ------------------------------
+
+struct AddedColumn {
+    const char *table;
+    db::TQXDataSet TDocument::*dataSet;
+    std::vector<const char *> columns;
+};
+
+bool HasColumn(db::TQXConnection &connection, const std::string &table, const std::string &column)
+{
+    db::TADODataSet schema;
+    connection.OpenSchema(db::siColumns,
+                          Variant::Array({Variant::Null(), Variant::Null(), Variant(table), Variant(column)}),
+                          Variant(), schema);
+    return !schema.IsEmpty();
+}
+
+TEST_F(DocumentTest, OpeningAddsMissingColumnsOnce)
+{
+    const AddedColumn cases[] = {
+        {"Stanze_Strutture", &TDocument::Stanze_Strutture, {"Ff1", "ProfonditaFf1"}},
+        {"Stanze_Strutture_Serramenti", &TDocument::Stanze_Strutture_Serramenti, {"Ff1", "ProfonditaFf1"}},
+        {"Certificazioni", &TDocument::Certificazioni, {"n50BDT"}},
+        {"ScenariVentilazione", &TDocument::ScenariVentilazione, {"TipoLocaleFCve", "TipoLocaleVentilazione"}},
+    };
+    for (const AddedColumn &c : cases) {
+        db::TQXDataSet &ds = doc.get()->*c.dataSet;
+        ds.Close();
+        for (const char *column : c.columns)
+            doc->Connection.Execute(std::string("ALTER TABLE ") + c.table + " DROP COLUMN " + column);
+        ASSERT_FALSE(HasColumn(doc->Connection, c.table, c.columns[0]));
+        ds.Open();
+        for (const char *column : c.columns) {
+            EXPECT_TRUE(HasColumn(doc->Connection, c.table, column)) << c.table << "." << column;
+            EXPECT_NE(ds.FindField(column), nullptr) << c.table << "." << column;
+        }
+        // Opening again finds them and adds nothing.
+        ds.Close();
+        EXPECT_NO_THROW(ds.Open()) << c.table;
+    }
+}
+
+TEST_F(DocumentTest, ADatabaseWithoutVersionTableReadsAsVersionZero)
+{
+    const std::string file = Doc("senzaversione.mdb");
+    framework::testing::MakeDatabase(file, "CREATE TABLE DatiGenerali (ID INTEGER PRIMARY KEY);");
+    EXPECT_EQ(db::ReadDatabaseVersion(file, ""), 0);
+    EXPECT_GE(db::ReadDatabaseVersion(Template(), ""), 280);  // 1.24 or later
+}
+
+TEST_F(DocumentTest, TheProjectDocumentIsTheProgramsDocumentClass)
+{
+    const framework::TDocumentClass *before = framework::ProgramDocumentClass();
+    RegisterDocumentClass();
+    EXPECT_EQ(framework::ProgramDocumentClass(), &TDocument::ClassRef());
+    std::unique_ptr<framework::TDocumentBase> made = TDocument::ClassRef().Create(nullptr);
+    EXPECT_NE(dynamic_cast<TDocument *>(made.get()), nullptr);
+    EXPECT_EQ(&made->GetClass(), &TDocument::ClassRef());
+    framework::RegisterProgramDocumentClass(before);
+}
+
+} // namespace
