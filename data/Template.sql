@@ -1604,7 +1604,7 @@ CREATE TABLE Contabilizzazione_DatiGenerali (
   AltriUsi BOOLEAN DEFAULT 0,
   ClimatizzazioneInvernale BOOLEAN DEFAULT 0,
   Consuntivo BOOLEAN DEFAULT 0,
-  ContabilizzazioneInvernale BOOLEAN DEFAULT 0,
+  ContabilizzazioneInvernale LONG,
   ImpiantoRadiatori BOOLEAN DEFAULT 0,
   LocaliUsoCollettivo BOOLEAN DEFAULT 0,
   Previsionale BOOLEAN DEFAULT 0,
@@ -1621,9 +1621,9 @@ CREATE TABLE Contabilizzazione_Edifici (
 CREATE TABLE Contabilizzazione_Subalterni (
   ID LONG NOT NULL PRIMARY KEY REFERENCES Contabilizzazione_Tree (ID) ON DELETE CASCADE,
   CognomeOccupante TEXT(255) COLLATE JETNOCASE,
-  ContatoreACS BOOLEAN DEFAULT 0,
+  ContatoreACS LONG,
   ContatoreCombinato BOOLEAN DEFAULT 0,
-  ContatoreRiscaldamento BOOLEAN DEFAULT 0,
+  ContatoreRiscaldamento LONG,
   InserimentoManuale BOOLEAN DEFAULT 0,
   Interno TEXT(255) COLLATE JETNOCASE,
   kacs DOUBLE,
@@ -1642,10 +1642,10 @@ CREATE TABLE Contabilizzazione_Subalterni (
 -- A heat emitter of a dwelling unit of the accounting.
 CREATE TABLE Contabilizzazione_RadiatoriSubalterno (
   ID LONG NOT NULL PRIMARY KEY REFERENCES Contabilizzazione_Tree (ID) ON DELETE CASCADE,
-  DistanzaGruppoPompaggio DOUBLE,
+  DistanzaGruppoPompaggio LONG,
   IDRadiatore LONG,
   IDValvola LONG,
-  Maggiorazione DOUBLE,
+  Maggiorazione LONG,
   Metodo LONG,
   ParentID LONG,
   PotenzaRadiatore DOUBLE,
@@ -1744,9 +1744,9 @@ CREATE TABLE Contabilizzazione_Combustibili (
 -- A room for collective use of the accounting.
 CREATE TABLE Contabilizzazione_Locali (
   ID INTEGER PRIMARY KEY AUTOINCREMENT,
-  ContatoreACS BOOLEAN DEFAULT 0,
+  ContatoreACS LONG,
   ContatoreCombinato BOOLEAN DEFAULT 0,
-  ContatoreRiscaldamento BOOLEAN DEFAULT 0,
+  ContatoreRiscaldamento LONG,
   kacs DOUBLE,
   kcli DOUBLE,
   Montante BOOLEAN DEFAULT 0,
@@ -1772,8 +1772,8 @@ CREATE TABLE Contabilizzazione_Termoregolazione (
   PortataPompa DOUBLE,
   PrevalenzaPompa DOUBLE,
   PrevalenzaRadiatori DOUBLE,
-  SaltoImpianto DOUBLE,
-  SaltoNuovaInstallazione DOUBLE,
+  SaltoImpianto LONG,
+  SaltoNuovaInstallazione LONG,
   SaltoProgetto DOUBLE
 );
 
