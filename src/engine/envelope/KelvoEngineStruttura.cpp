@@ -273,14 +273,9 @@ bool TStruttura::DrawGlaserDiagram(int Width, int Height, bool Numeri, bool Imma
 
     const int x0 = d->Margine + (Assi ? 30 : 0);
     const int lunghezza = Assi ? Width - 70 : Width;
-    // The scale runs from the inner face: on the right for ceilings and roofs,
-    // so that the room lies below once the picture is turned.
-    const bool daDestra = tipo == 5 || tipo == 6;
+    // The layers left to right in list order.
     TScaler sx;
-    if (daDestra)
-        sx.Initialize(x0 + lunghezza, -lunghezza, X, 0);
-    else
-        sx.Initialize(x0, lunghezza, X, 0);
+    sx.Initialize(x0, lunghezza, X, 0);
 
     std::vector<int> confini{sx.Scale(0)};
     double somma = 0;
@@ -310,6 +305,13 @@ bool TStruttura::DrawGlaserDiagram(int Width, int Height, bool Numeri, bool Imma
 
     if (!curvaT && !curveP) return finish(false);
 
+    // The curves run from the inner face: ceilings and roofs list their layers
+    // from the outside, so their inner face is on the right.
+    TScaler sc;
+    if (tipo == 5 || tipo == 6)
+        sc.Initialize(x0 + lunghezza, -lunghezza, X, 0);
+    else
+        sc.Initialize(x0, lunghezza, X, 0);
     TScaler st, sp;
     st.Initialize(Height, -Height, 50, -20);
     sp.Initialize(Height, -Height, 4000, 0);
@@ -338,7 +340,7 @@ bool TStruttura::DrawGlaserDiagram(int Width, int Height, bool Numeri, bool Imma
         auto ascissa = [&](const IUNIInterfacciaPtr &it) { return PerSpessore ? it->GetS() : it->GetSd(); };
         TD::TLinea temperatura = Linea({}, TD::Verde, 2), saturazione = Linea({}, TD::Rosso, 2),
                    vapore = Linea({}, TD::Blu, 2);
-        const int xInterno = sx.Scale(0);
+        const int xInterno = sc.Scale(0);
         temperatura.Punti.push_back({xInterno, st.Scale(FGlaser->GetTi()->GetValue(Mese))});
         saturazione.Punti.push_back({xInterno, sp.Scale(FGlaser->GetPsi()->GetValue(Mese))});
         vapore.Punti.push_back({xInterno, sp.Scale(FGlaser->GetPi()->GetValue(Mese))});
@@ -346,17 +348,17 @@ bool TStruttura::DrawGlaserDiagram(int Width, int Height, bool Numeri, bool Imma
         for (int i = 0; i < k; ++i) {
             IUNIInterfacciaPtr it = GetInterfaccia(i);
             ultima = ascissa(it);
-            const int x = sx.Scale(ultima);
+            const int x = sc.Scale(ultima);
             temperatura.Punti.push_back({x, st.Scale(it->GetT()->GetValue(Mese))});
             saturazione.Punti.push_back({x, sp.Scale(it->GetPs()->GetValue(Mese))});
             vapore.Punti.push_back({x, sp.Scale(it->GetP()->GetValue(Mese))});
         }
-        const int xUltima = sx.Scale(ultima);
+        const int xUltima = sc.Scale(ultima);
         temperatura.Punti.push_back({xUltima, st.Scale(FGlaser->GetTe()->GetValue(Mese))});
         saturazione.Punti.push_back({xUltima, sp.Scale(FGlaser->GetPse()->GetValue(Mese))});
         // A ventilated gap ends the interfaces early: the lines go on level to the outer face.
         if (IsLess(ultima, X)) {
-            const int xFine = sx.Scale(X);
+            const int xFine = sc.Scale(X);
             for (TD::TLinea *l : {&temperatura, &saturazione, &vapore}) l->Punti.push_back({xFine, l->Punti.back().Y});
         }
         if (curvaT) d->Temperatura = std::move(temperatura);
