@@ -115,7 +115,7 @@ CREATE TABLE DatiGenerali (
   Risp_Data DATETIME,
   ScenarioScelto LONG,
   Schermatura LONG,
-  Sfrido DOUBLE,
+  Sfrido LONG,
   TassoInflazione DOUBLE,
   TassoInteresse DOUBLE,
   TelefonoSoggettoCertificatore TEXT(255) COLLATE JETNOCASE,
@@ -1496,8 +1496,8 @@ CREATE TABLE Scenari (
 CREATE TABLE ScenariInterventi (
   ID LONG NOT NULL PRIMARY KEY REFERENCES Tree (ID) ON DELETE CASCADE,
   ApplicaImpianti BOOLEAN DEFAULT 0,
-  Costo DOUBLE,
-  Detrazioni DOUBLE,
+  Costo CURRENCY,
+  Detrazioni CURRENCY,
   DetrazioniAnni LONG,
   ParentID LONG,
   Superficie DOUBLE,
@@ -1578,7 +1578,7 @@ CREATE TABLE ScenariDistribuzione_Tubazioni (
 );
 CREATE INDEX ScenariDistribuzione_Tubazioni_ParentID ON ScenariDistribuzione_Tubazioni (ParentID);
 
--- A dwelling unit a scenario applies to.
+-- A dwelling unit an improvement measure applies to (a measure without rows applies to all).
 CREATE TABLE ScenariSubalterni (
   ID INTEGER PRIMARY KEY AUTOINCREMENT,
   LinkID LONG REFERENCES Tree (ID) ON DELETE CASCADE,
