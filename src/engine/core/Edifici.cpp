@@ -63,6 +63,77 @@ std::vector<TUNIFinestraLocale> IUNILocaleStruttura::GetFinestreLocale() const
     NonDisponibile("IUNILocaleStruttura.GetFinestreLocale");
 }
 
+std::shared_ptr<IUNIStruttura> IUNILocaleStruttura::GetStruttura() const
+{
+    NonDisponibile("IUNILocaleStruttura.GetStruttura");
+}
+void IUNILocaleStruttura::SetStruttura(const std::shared_ptr<IUNIStruttura> &)
+{
+    NonDisponibile("IUNILocaleStruttura.SetStruttura");
+}
+std::shared_ptr<IUNIStrutturaFinestre> IUNILocaleStruttura::GetFinestre() const
+{
+    NonDisponibile("IUNILocaleStruttura.GetFinestre");
+}
+std::shared_ptr<IUNIStrutturaPorte> IUNILocaleStruttura::GetPorte() const
+{
+    NonDisponibile("IUNILocaleStruttura.GetPorte");
+}
+std::shared_ptr<IUNIStrutturaPontiTermici> IUNILocaleStruttura::GetPontiTermici() const
+{
+    NonDisponibile("IUNILocaleStruttura.GetPontiTermici");
+}
+void IUNILocaleStruttura::SetLocaleAdiacente(const IUNILocalePtr &)
+{
+    NonDisponibile("IUNILocaleStruttura.SetLocaleAdiacente");
+}
+void IUNILocaleStruttura::SetAreaLorda(double) { NonDisponibile("IUNILocaleStruttura.SetAreaLorda"); }
+void IUNILocaleStruttura::SetEsposizione(TUNIEsposizione) { NonDisponibile("IUNILocaleStruttura.SetEsposizione"); }
+bool IUNILocaleStruttura::GetCoperturaPiana() const { NonDisponibile("IUNILocaleStruttura.GetCoperturaPiana"); }
+void IUNILocaleStruttura::SetCoperturaPiana(bool) { NonDisponibile("IUNILocaleStruttura.SetCoperturaPiana"); }
+double IUNILocaleStruttura::GetRiflettanza() const { NonDisponibile("IUNILocaleStruttura.GetRiflettanza"); }
+void IUNILocaleStruttura::SetRiflettanza(double) { NonDisponibile("IUNILocaleStruttura.SetRiflettanza"); }
+double IUNILocaleStruttura::GetCap10() const { NonDisponibile("IUNILocaleStruttura.GetCap10"); }
+void IUNILocaleStruttura::SetCap10(double) { NonDisponibile("IUNILocaleStruttura.SetCap10"); }
+double IUNILocaleStruttura::GetInclinazione() const { NonDisponibile("IUNILocaleStruttura.GetInclinazione"); }
+void IUNILocaleStruttura::SetInclinazione(double) { NonDisponibile("IUNILocaleStruttura.SetInclinazione"); }
+std::string IUNILocaleStruttura::GetFacciata() const { NonDisponibile("IUNILocaleStruttura.GetFacciata"); }
+void IUNILocaleStruttura::SetFacciata(const std::string &) { NonDisponibile("IUNILocaleStruttura.SetFacciata"); }
+void IUNILocaleStruttura::SetU(double) { NonDisponibile("IUNILocaleStruttura.SetU"); }
+double IUNILocaleStruttura::GetAm() const { NonDisponibile("IUNILocaleStruttura.GetAm"); }
+double IUNILocaleStruttura::GetUc() const { NonDisponibile("IUNILocaleStruttura.GetUc"); }
+void IUNILocaleStruttura::CalcolaTerreno() { NonDisponibile("IUNILocaleStruttura.CalcolaTerreno"); }
+int IUNILocaleStruttura::GetTipoConfine() const { NonDisponibile("IUNILocaleStruttura.GetTipoConfine"); }
+
+void IUNILocaleStrutturaTerreno::SetTipoTerreno(TUNITipoScambioTerreno)
+{
+    NonDisponibile("IUNILocaleStrutturaTerreno.SetTipoTerreno");
+}
+TUNITipoIsolamento IUNILocaleStrutturaTerreno::GetTipoIsolamento() const
+{
+    NonDisponibile("IUNILocaleStrutturaTerreno.GetTipoIsolamento");
+}
+void IUNILocaleStrutturaTerreno::SetTipoIsolamento(TUNITipoIsolamento)
+{
+    NonDisponibile("IUNILocaleStrutturaTerreno.SetTipoIsolamento");
+}
+#define KELVO_TERRENO_DOUBLE(Nome)                                                                    \
+    double IUNILocaleStrutturaTerreno::Get##Nome() const                                              \
+    {                                                                                                 \
+        NonDisponibile("IUNILocaleStrutturaTerreno.Get" #Nome);                                       \
+    }                                                                                                 \
+    void IUNILocaleStrutturaTerreno::Set##Nome(double) { NonDisponibile("IUNILocaleStrutturaTerreno.Set" #Nome); }
+void IUNILocaleStrutturaTerreno::SetPerimetro(double) { NonDisponibile("IUNILocaleStrutturaTerreno.SetPerimetro"); }
+KELVO_TERRENO_DOUBLE(SpessorePareti)
+KELVO_TERRENO_DOUBLE(D)
+KELVO_TERRENO_DOUBLE(dis)
+KELVO_TERRENO_DOUBLE(Lambdais)
+KELVO_TERRENO_DOUBLE(z)
+KELVO_TERRENO_DOUBLE(Uw)
+KELVO_TERRENO_DOUBLE(Epsilon)
+KELVO_TERRENO_DOUBLE(Ug)
+#undef KELVO_TERRENO_DOUBLE
+
 bool IUNIZonaTermica::IsSerraSolare() const { NonDisponibile("IUNIZonaTermica.IsSerraSolare"); }
 double IUNIZonaTermica::GetFFe() const { NonDisponibile("IUNIZonaTermica.GetFFe"); }
 IUNIDoubleCollectionPtr IUNIZonaTermica::GetFshe() const { NonDisponibile("IUNIZonaTermica.GetFshe"); }

@@ -85,6 +85,11 @@ class IUNILocaleStrutture;
 class IUNILocaleStrutturaTerreno;
 class IUNIFatturaItem;
 class IUNIFattureItems;
+// Of the envelope (engine/envelope/Strutture.h, LocaliStrutture.h) and the bridges (PontiTermici.h).
+class IUNIStruttura;
+class IUNIStrutturaFinestre;
+class IUNIStrutturaPorte;
+class IUNIStrutturaPontiTermici;
 using IUNIEdificioPtr = std::shared_ptr<IUNIEdificio>;
 using IUNIEdificiPtr = std::shared_ptr<IUNIEdifici>;
 using IUNISubalternoPtr = std::shared_ptr<IUNISubalterno>;
@@ -128,6 +133,35 @@ public:
     virtual TUNITipoScambioTerreno GetTipoTerreno() const = 0;
     // Exposed perimeter, m.
     virtual double GetPerimetro() const = 0;
+
+    // The members below are the envelope's ground data; a class that does
+    // not provide them raises EUNIException naming the operation.
+    virtual void SetTipoTerreno(TUNITipoScambioTerreno Value);
+    // Edge insulation of a slab on ground.
+    virtual TUNITipoIsolamento GetTipoIsolamento() const;
+    virtual void SetTipoIsolamento(TUNITipoIsolamento Value);
+    virtual void SetPerimetro(double Value);
+    // Thickness of the walls, m.
+    virtual double GetSpessorePareti() const;
+    virtual void SetSpessorePareti(double Value);
+    // Width or depth of the edge insulation, its thickness (m) and conductivity (W/mK).
+    virtual double GetD() const;
+    virtual void SetD(double Value);
+    virtual double Getdis() const;
+    virtual void Setdis(double Value);
+    virtual double GetLambdais() const;
+    virtual void SetLambdais(double Value);
+    // Depth of the basement floor or height of a suspended floor above the ground, m.
+    virtual double Getz() const;
+    virtual void Setz(double Value);
+    // U of the crawl-space walls; ventilation openings per unit perimeter, m2/m.
+    virtual double GetUw() const;
+    virtual void SetUw(double Value);
+    virtual double GetEpsilon() const;
+    virtual void SetEpsilon(double Value);
+    // U of the floor below the surface (basement floor, ground layer of a suspended floor).
+    virtual double GetUg() const;
+    virtual void SetUg(double Value);
 };
 
 // A wall, floor, ceiling or roof of a room.
@@ -160,6 +194,37 @@ public:
     virtual TUNIColore GetColore() const;
     // The placed windows, in order.
     virtual std::vector<TUNIFinestraLocale> GetFinestreLocale() const;
+    // The structure type (engine Strutture), nullptr when none.
+    virtual std::shared_ptr<IUNIStruttura> GetStruttura() const;
+    virtual void SetStruttura(const std::shared_ptr<IUNIStruttura> &Value);
+    // The placed windows and doors and the thermal bridges of the surface.
+    virtual std::shared_ptr<IUNIStrutturaFinestre> GetFinestre() const;
+    virtual std::shared_ptr<IUNIStrutturaPorte> GetPorte() const;
+    virtual std::shared_ptr<IUNIStrutturaPontiTermici> GetPontiTermici() const;
+    virtual void SetLocaleAdiacente(const IUNILocalePtr &Value);
+    virtual void SetAreaLorda(double Value);
+    virtual void SetEsposizione(TUNIEsposizione Value);
+    virtual bool GetCoperturaPiana() const;
+    virtual void SetCoperturaPiana(bool Value);
+    virtual double GetRiflettanza() const;
+    virtual void SetRiflettanza(double Value);
+    // Heat capacity of the surface, J/K.
+    virtual double GetCap10() const;
+    virtual void SetCap10(double Value);
+    // Tilt, degrees (0 horizontal, 90 vertical).
+    virtual double GetInclinazione() const;
+    virtual void SetInclinazione(double Value);
+    virtual std::string GetFacciata() const;
+    virtual void SetFacciata(const std::string &Value);
+    virtual void SetU(double Value);
+    // Opaque area, m2, and the transmittance corrected for thermal bridges.
+    virtual double GetAm() const;
+    virtual double GetUc() const;
+    // May replace U with the transmittance towards the ground.
+    virtual void CalcolaTerreno();
+    // 0 same dwelling unit, 1 another unit or a checked boundary of an
+    // unheated zone, 2 towards the outside or an unheated room.
+    virtual int GetTipoConfine() const;
 };
 
 class IUNILocaleStrutture : public virtual IUNICollectionOf<IUNILocaleStruttura> {};

@@ -160,6 +160,15 @@ bool TUNIFinestra::GetEscludi() const
     return EscludiElemento(const_cast<TUNIFinestra *>(this)->SharedSelf<IXMLPersistent>(), FEscludi);
 }
 
+IUNIPonteTermicoPtr TUNIFinestra::GetPonteTermico() const
+{
+    if (FIDPonteTermico == 0) return nullptr;
+    IUNIEnginePtr engine;
+    if (!FindEngine(const_cast<TUNIFinestra *>(this)->SharedSelf<IXMLPersistent>(), engine)) return nullptr;
+    IUNIPontiTermiciPtr ponti = engine->GetPontiTermici();
+    return ponti ? ponti->FindByID(FIDPonteTermico) : nullptr;
+}
+
 void TUNIFinestra::SetEmissivitaIntercapedine(double Value)
 {
     FEmissivitaIntercapedine = Value;

@@ -8,6 +8,7 @@
 
 #include "engine/core/Collections.h"
 #include "engine/core/Main.h"
+#include "engine/core/PontiTermici.h"
 #include "engine/envelope/Strutture.h"
 #include "engine/envelope/Vetrate.h"
 
@@ -130,6 +131,9 @@ public:
     // The thermal bridge of the window's perimeter (engine PontiTermici), 0 for none.
     virtual int32_t GetIDPonteTermico() const = 0;
     virtual void SetIDPonteTermico(int32_t Value) = 0;
+    // The same bridge as a catalogue entry; nullptr for none, an unknown ID or no engine.
+    virtual IUNIPonteTermicoPtr GetPonteTermico() const = 0;
+    virtual void SetPonteTermico(const IUNIPonteTermicoPtr &Value) = 0;
     virtual double GetP() const = 0;
     virtual void SetP(double Value) = 0;
     virtual IUNICassonettoPtr GetCassonetto() const = 0;
@@ -268,6 +272,8 @@ public:
     void Setggln(double Value) override { Fggln = Value; }
     int32_t GetIDPonteTermico() const override { return FIDPonteTermico; }
     void SetIDPonteTermico(int32_t Value) override { FIDPonteTermico = Value; }
+    IUNIPonteTermicoPtr GetPonteTermico() const override;
+    void SetPonteTermico(const IUNIPonteTermicoPtr &Value) override { FIDPonteTermico = Value ? Value->GetID() : 0; }
     double GetP() const override { return FP; }
     void SetP(double Value) override { FP = Value; }
     IUNICassonettoPtr GetCassonetto() const override { return FCassonetto; }

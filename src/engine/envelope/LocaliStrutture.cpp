@@ -634,9 +634,6 @@ std::vector<TUNIFinestraLocale> TUNILocaleStruttura::GetFinestreLocale() const
 
 double TUNILocaleStruttura::GetHPontiAperture() const
 {
-    IUNIEnginePtr engine;
-    FindEngine(const_cast<TUNILocaleStruttura *>(this)->SharedSelf<IXMLPersistent>(), engine);
-    IUNIPontiTermiciPtr catalogo = engine ? engine->GetPontiTermici() : nullptr;
     double H = 0;
     for (int i = 0; i < FPontiTermici->GetCount(); ++i) {
         IUNIStrutturaPonteTermicoPtr b = FPontiTermici->GetItem(i);
@@ -646,8 +643,7 @@ double TUNILocaleStruttura::GetHPontiAperture() const
         IUNIFinestraPtr W = FFinestre->GetItem(i)->GetFinestra();
         if (!W) continue;
         H += W->GetU0() * W->GetA();
-        if (W->GetIDPonteTermico() != 0 && catalogo)
-            if (IUNIPonteTermicoPtr p = catalogo->FindByID(W->GetIDPonteTermico())) H += p->GetPsi() * W->GetP();
+        if (IUNIPonteTermicoPtr p = W->GetPonteTermico()) H += p->GetPsi() * W->GetP();
     }
     for (int i = 0; i < FPorte->GetCount(); ++i) {
         IUNIStrutturaPortaPtr d = FPorte->GetItem(i);
@@ -720,11 +716,9 @@ void TUNILocaleStruttura::CalcolaUc(double S)
         B += b->GetLunghezza() * p->GetPsi();
     }
     if (engine->IsDM2015()) {
-        IUNIPontiTermiciPtr catalogo = engine->GetPontiTermici();
         for (int i = 0; i < FFinestre->GetCount(); ++i) {
             IUNIFinestraPtr W = FFinestre->GetItem(i)->GetFinestra();
-            if (!W || W->GetIDPonteTermico() == 0 || !catalogo) continue;
-            if (IUNIPonteTermicoPtr p = catalogo->FindByID(W->GetIDPonteTermico())) B += p->GetPsi() * W->GetP();
+            if (IUNIPonteTermicoPtr p = W ? W->GetPonteTermico() : nullptr) B += p->GetPsi() * W->GetP();
         }
     }
     FUc = FAm <= kUNITolerance ? FUm : (S + B) / FAm;

@@ -379,27 +379,27 @@ public:
     explicit TUNILocaleStrutturaTerreno(IXMLPersistent *AOwner = nullptr) : TXMLPersistent(AOwner) {}
 
     TUNITipoScambioTerreno GetTipoTerreno() const override { return FTipoTerreno; }
-    void SetTipoTerreno(TUNITipoScambioTerreno Value) { FTipoTerreno = Value; }
-    TUNITipoIsolamento GetTipoIsolamento() const { return FTipoIsolamento; }
-    void SetTipoIsolamento(TUNITipoIsolamento Value) { FTipoIsolamento = Value; }
+    void SetTipoTerreno(TUNITipoScambioTerreno Value) override { FTipoTerreno = Value; }
+    TUNITipoIsolamento GetTipoIsolamento() const override { return FTipoIsolamento; }
+    void SetTipoIsolamento(TUNITipoIsolamento Value) override { FTipoIsolamento = Value; }
     double GetPerimetro() const override { return FPerimetro; }
-    void SetPerimetro(double Value) { FPerimetro = Value; }
-    double GetSpessorePareti() const { return FSpessorePareti; }
-    void SetSpessorePareti(double Value) { FSpessorePareti = Value; }
-    double GetD() const { return FD; }
-    void SetD(double Value) { FD = Value; }
-    double Getdis() const { return Fdis; }
-    void Setdis(double Value) { Fdis = Value; }
-    double GetLambdais() const { return FLambdais; }
-    void SetLambdais(double Value) { FLambdais = Value; }
-    double Getz() const { return Fz; }
-    void Setz(double Value) { Fz = Value; }
-    double GetUw() const { return FUw; }
-    void SetUw(double Value) { FUw = Value; }
-    double GetEpsilon() const { return FEpsilon; }
-    void SetEpsilon(double Value) { FEpsilon = Value; }
-    double GetUg() const { return FUg; }
-    void SetUg(double Value) { FUg = Value; }
+    void SetPerimetro(double Value) override { FPerimetro = Value; }
+    double GetSpessorePareti() const override { return FSpessorePareti; }
+    void SetSpessorePareti(double Value) override { FSpessorePareti = Value; }
+    double GetD() const override { return FD; }
+    void SetD(double Value) override { FD = Value; }
+    double Getdis() const override { return Fdis; }
+    void Setdis(double Value) override { Fdis = Value; }
+    double GetLambdais() const override { return FLambdais; }
+    void SetLambdais(double Value) override { FLambdais = Value; }
+    double Getz() const override { return Fz; }
+    void Setz(double Value) override { Fz = Value; }
+    double GetUw() const override { return FUw; }
+    void SetUw(double Value) override { FUw = Value; }
+    double GetEpsilon() const override { return FEpsilon; }
+    void SetEpsilon(double Value) override { FEpsilon = Value; }
+    double GetUg() const override { return FUg; }
+    void SetUg(double Value) override { FUg = Value; }
 
 private:
     bool HasTerreno() const { return FTipoTerreno != TUNITipoScambioTerreno::ueTerrenoNessuno; }
@@ -433,41 +433,41 @@ public:
     std::vector<TUNIFinestraLocale> GetFinestreLocale() const override;
 
     // The structure type (engine Strutture), nullptr when none.
-    IUNIStrutturaPtr GetStruttura() const;
-    void SetStruttura(const IUNIStrutturaPtr &Value) { FIDStruttura = Value ? Value->GetID() : 0; }
+    IUNIStrutturaPtr GetStruttura() const override;
+    void SetStruttura(const IUNIStrutturaPtr &Value) override { FIDStruttura = Value ? Value->GetID() : 0; }
     int32_t GetIDStruttura() const { return FIDStruttura; }
     void SetIDStruttura(int32_t Value) { FIDStruttura = Value; }
-    IUNIStrutturaFinestrePtr GetFinestre() const { return FFinestre; }
-    IUNIStrutturaPortePtr GetPorte() const { return FPorte; }
-    IUNIStrutturaPontiTermiciPtr GetPontiTermici() const { return FPontiTermici; }
+    IUNIStrutturaFinestrePtr GetFinestre() const override { return FFinestre; }
+    IUNIStrutturaPortePtr GetPorte() const override { return FPorte; }
+    IUNIStrutturaPontiTermiciPtr GetPontiTermici() const override { return FPontiTermici; }
     int32_t GetIDLocaleAdiacente() const { return FIDLocaleAdiacente; }
     void SetIDLocaleAdiacente(int32_t Value) { FIDLocaleAdiacente = Value; }
-    void SetLocaleAdiacente(const IUNILocalePtr &Value) { FIDLocaleAdiacente = Value ? Value->GetID() : 0; }
+    void SetLocaleAdiacente(const IUNILocalePtr &Value) override { FIDLocaleAdiacente = Value ? Value->GetID() : 0; }
     std::shared_ptr<TUNILocaleStrutturaTerreno> GetTerrenoDati() const { return FTerreno; }
-    void SetAreaLorda(double Value) { FAreaLorda = Value; }
-    void SetEsposizione(TUNIEsposizione Value) { FEsposizione = Value; }
-    bool GetCoperturaPiana() const { return FCoperturaPiana; }
-    void SetCoperturaPiana(bool Value) { FCoperturaPiana = Value; }
-    double GetRiflettanza() const { return FRiflettanza; }
-    void SetRiflettanza(double Value) { FRiflettanza = Value; }
-    double GetCap10() const { return FCap10; }
-    void SetCap10(double Value) { FCap10 = Value; }
-    double GetInclinazione() const { return FInclinazione; }
-    void SetInclinazione(double Value) { FInclinazione = Value; }
-    const std::string &GetFacciata() const { return FFacciata; }
-    void SetFacciata(const std::string &Value) { FFacciata = Value; }
-    void SetU(double Value) { FU = Value; }
-    double GetAm() const { return FAm; }
-    double GetUc() const { return FUc; }
+    void SetAreaLorda(double Value) override { FAreaLorda = Value; }
+    void SetEsposizione(TUNIEsposizione Value) override { FEsposizione = Value; }
+    bool GetCoperturaPiana() const override { return FCoperturaPiana; }
+    void SetCoperturaPiana(bool Value) override { FCoperturaPiana = Value; }
+    double GetRiflettanza() const override { return FRiflettanza; }
+    void SetRiflettanza(double Value) override { FRiflettanza = Value; }
+    double GetCap10() const override { return FCap10; }
+    void SetCap10(double Value) override { FCap10 = Value; }
+    double GetInclinazione() const override { return FInclinazione; }
+    void SetInclinazione(double Value) override { FInclinazione = Value; }
+    std::string GetFacciata() const override { return FFacciata; }
+    void SetFacciata(const std::string &Value) override { FFacciata = Value; }
+    void SetU(double Value) override { FU = Value; }
+    double GetAm() const override { return FAm; }
+    double GetUc() const override { return FUc; }
 
     IUNILocaleStrutturaPtr GetLocaleStruttura() const override;
     TUNILocaleStruttura *Superficie() const override { return const_cast<TUNILocaleStruttura *>(this); }
     double GetEmissivita() const override;
     void Calcola() override;
     // May replace U with the transmittance towards the ground.
-    void CalcolaTerreno();
+    void CalcolaTerreno() override;
     // 0 same dwelling unit, 1 another unit or a checked boundary of an unheated zone, 2 towards the outside.
-    int GetTipoConfine() const;
+    int GetTipoConfine() const override;
 
     // The structure type; EUNIException when it is not in the catalogue.
     IUNIStrutturaPtr StrutturaRichiesta() const;

@@ -280,6 +280,34 @@ TEST_F(LocaliStruttureTest, WindowPerimeterBridgesCountUnderThe2015Rules)
     }
 }
 
+TEST_F(LocaliStruttureTest, DesignLoadCoefficientOfBridgesWindowsAndDoors)
+{
+    IUNIPonteTermicoPtr lungo = engine->PontiTermici->Add(), perimetro = engine->PontiTermici->Add();
+    lungo->SetID(1);
+    lungo->SetPsi(0.1);
+    perimetro->SetID(2);
+    perimetro->SetPsi(0.05);
+    IUNIFinestraPtr tipo = TipoFinestra(1);
+    tipo->SetPonteTermico(perimetro);
+    tipo->SetP(6);
+    EXPECT_TRUE(SameObject(tipo->GetPonteTermico(), perimetro));
+    IUNIPortaPtr tipoPorta = engine->Porte->Add();
+    tipoPorta->SetID(4);
+    tipoPorta->SetU(2);
+
+    auto parete = Superficie(locale, Struttura(1, TUNITipoStruttura::uetsPareteEsterna, 0.3), 15);
+    IUNIStrutturaPonteTermicoPtr b = parete->GetPontiTermici()->Add();
+    b->SetPonteTermico(lungo);
+    b->SetLunghezza(4);
+    Posa(parete, tipo);
+    IUNIStrutturaPortaPtr porta = parete->GetPorte()->Add();
+    porta->SetPorta(tipoPorta);
+    porta->SetArea(1.8);
+    EXPECT_NEAR(parete->GetHPontiAperture(), 0.1 * 4 + 1.4 * 2 + 0.05 * 6 + 2 * 1.8, 1e-12);
+    parete->Calcola();
+    EXPECT_NEAR(parete->GetArea(), 15 - 2 - 1.8, 1e-12);
+}
+
 TEST_F(LocaliStruttureTest, SimplifiedGround)
 {
     struct Caso {
