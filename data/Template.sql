@@ -1356,7 +1356,16 @@ CREATE TABLE Certificazioni (
   TipoTerminali LONG,
   ListaRaccomandazioni MEMO COLLATE JETNOCASE,
   DescrizioneInvolucro MEMO COLLATE JETNOCASE,
-  DescrizioneImpiantiTecnici MEMO COLLATE JETNOCASE
+  DescrizioneImpiantiTecnici MEMO COLLATE JETNOCASE,
+  VeNetTipoRiscaldamento LONG,
+  VeNetCombustibileRiscaldamento LONG,
+  VeNetTipoACS LONG,
+  VeNetCombustibileACS LONG,
+  VeNetTipoRaffrescamento LONG,
+  VeNetCombustibileRaffrescamento LONG,
+  VeNetRinnTipoElettrica LONG,
+  VeNetRinnTipoTermica LONG,
+  VeNetTipoIlluminazione LONG
 );
 
 -- A dwelling unit covered by a certificate, at its position in the list.

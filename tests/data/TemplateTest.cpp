@@ -339,7 +339,9 @@ const NamedColumns kNamed[] = {
      "DatiRedazione EPglRagg Bollino BollinoNumero CodiceImpianto TipoDistribuzione ClasseEfficienza "
      "ClasseEfficienzaACS AnnoUltimaRistrutturazione ABTipoRichiesta InterventiManutenzione "
      "AnnoInstGen InterventiManImp TipoTerminali ListaRaccomandazioni DescrizioneInvolucro "
-     "DescrizioneImpiantiTecnici"},
+     "DescrizioneImpiantiTecnici VeNetTipoRiscaldamento VeNetCombustibileRiscaldamento VeNetTipoACS "
+     "VeNetCombustibileACS VeNetTipoRaffrescamento VeNetCombustibileRaffrescamento "
+     "VeNetRinnTipoElettrica VeNetRinnTipoTermica VeNetTipoIlluminazione"},
     {"Certificazioni_Subalterni",
      "CertificazioneID ID Posizione SubalternoID"},
     {"Certificazioni_Legge10",
