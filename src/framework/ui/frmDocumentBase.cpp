@@ -2,7 +2,9 @@
 
 #include "framework/CommonAppConf.h"
 #include "framework/dmDocumentBase.h"
+#include "framework/PathUtils.h"
 #include "framework/ui/Dialogs.h"
+#include "framework/ui/DocumentBackstage.h"
 #include "framework/ui/dlgError.h"
 #include "framework/ui/frmMainBase.h"
 #include "framework/ui/frmRibbon.h"
@@ -18,6 +20,9 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPainter>
+#include <QProcess>
+#include <QSignalBlocker>
+#include <QUrl>
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
@@ -26,6 +31,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 
 namespace kelvo::framework::ui {
 
@@ -234,6 +240,31 @@ TDocumentFormBase::TDocumentFormBase() : QWidget(nullptr)
     btnAccess = new TqxBarItem("Apri documento", this);
     for (TqxBarItem *item : {btn1024x768, btn1280x1024, btnAccess})
         barDebug->AddItem(item);
+    barUtilita = rtUtility->AddGroup(QString::fromUtf8("Utilità"));
+    btnRipristinaFinestre = new TqxBarItem("Ripristina finestre", this);
+    btnRipristinaFinestre->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    btnControlloNuoveVersioni = new TqxBarItem("Controllo nuove versioni", this);
+    btnControlloNuoveVersioni->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
+    btnContratto = new TqxBarItem("Contratto Licenza", this);
+    btnContratto->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    for (TqxBarItem *item : {btnRipristinaFinestre, btnControlloNuoveVersioni, btnContratto})
+        barUtilita->AddItem(item);
+    barHelp = rtUtility->AddGroup("Aiuto");
+    btnHelp = new TqxBarItem("Guida", this);
+    btnHelp->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+    btnHomePage = new TqxBarItem(QString("%1 Online").arg("Tessaril"), this);
+    btnHomePage->setIcon(style()->standardIcon(QStyle::SP_DriveNetIcon));
+    btnMail = new TqxBarItem("Contattaci", this);
+    btnMail->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
+    for (TqxBarItem *item : {btnHelp, btnHomePage, btnMail})
+        barHelp->AddItem(item);
+    btnDisponi->setIcon(style()->standardIcon(QStyle::SP_TitleBarNormalButton));
+    btnAffianca->setIcon(style()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton));
+    btnCambiaFinestra->setIcon(style()->standardIcon(QStyle::SP_DesktopIcon));
+    Action1 = new QAction(this);
+    Action1->setShortcut(QKeySequence("Ctrl+R"));
+    Action1->setShortcutContext(Qt::WindowShortcut);
+    addAction(Action1);
     box->addWidget(Ribbon);
 
     client_ = new TClientArea(this);
@@ -257,6 +288,7 @@ TDocumentFormBase::TDocumentFormBase() : QWidget(nullptr)
 void TDocumentFormBase::AfterConstruction()
 {
     ApplyColorScheme(*Ribbon, DocumentFormColorSchemeAccent());
+    BackstageView->SetColorSchemeAccent(Ribbon->ColorSchemeAccent());
     barDebug->hide();
     Refresh();
     Ribbon->SetActiveTab(rtHome);
@@ -270,6 +302,23 @@ void TDocumentFormBase::AfterConstruction()
     btnDisponi->SetOnClick([this] { Arrange(); });
     btnAffianca->SetOnClick([this] { SideBySide(); });
     btnCambiaFinestra->SetOnClick([this] { FillDocumentsMenu(); });
+    btn1024x768->SetOnClick([this] {
+        setWindowState(Qt::WindowNoState);
+        resize(1024, 728);
+    });
+    btn1280x1024->SetOnClick([this] {
+        setWindowState(Qt::WindowNoState);
+        resize(1280, 984);
+    });
+    btnAccess->SetOnClick([this] { GuardAction([this] { OpenWorkingDatabaseCommand(); }, this); });
+    btnRipristinaFinestre->SetOnClick([this] { RestoreWindowsCommand(); });
+    btnControlloNuoveVersioni->SetOnClick([this] { CheckUpdatesCommand(); });
+    btnContratto->SetOnClick([this] { LicenseCommand(); });
+    btnContratto->setVisible(QFileInfo::exists(LicenseFileName()));
+    btnHelp->SetOnClick([this] { HelpCommand(); });
+    btnHomePage->SetOnClick([this] { HomePageCommand(); });
+    btnMail->SetOnClick([this] { MailCommand(); });
+    connect(Action1, &QAction::triggered, this, [this] { GuardAction([this] { ShowRecentDocuments(); }, this); });
     connect(btnDocuments, &QMenu::aboutToShow, this, &TDocumentFormBase::FillDocumentsMenu);
     connect(Ribbon, &TqxRibbon::ApplicationButtonClicked, this, &TDocumentFormBase::ShowBackstage);
     // The clock in the first panel.
@@ -325,7 +374,7 @@ int TDocumentFormBase::AddNewGalleryItem(const QString &caption, const QString &
     }
     newItems_.push_back(item);
     if (newGallery_) {
-        auto *entry = new QListWidgetItem(caption, newGallery_);
+        auto *entry = new QListWidgetItem(QIcon(QPixmap::fromImage(ProgramPicture(pictureName))), caption, newGallery_);
         entry->setData(Qt::UserRole, item.Tag);
     }
     return item.Tag;
@@ -789,16 +838,100 @@ void TDocumentFormBase::Activate()
 
 void TDocumentFormBase::ShowBackstage() { BackstageView->Popup(); }
 
+void TDocumentFormBase::ShowRecentDocuments()
+{
+    TMainFormBase *main = MainForm();
+    if (!main || !main->HasDocsManager() || main->DocsManager().RecentFiles().FileCount() == 0)
+        throw EWarning(DocumentFormTexts::NoRecentDocuments);
+    ShowBackstage();
+}
+
+namespace {
+
+QLabel *Heading(const QString &text)
+{
+    auto *label = new QLabel(text);
+    QFont font = label->font();
+    font.setPointSizeF(font.pointSizeF() * 1.8);
+    label->setFont(font);
+    label->setContentsMargins(0, 8, 0, 12);
+    return label;
+}
+
+QLabel *SubHeading(const QString &text)
+{
+    auto *label = new QLabel(text);
+    QFont font = label->font();
+    font.setPointSizeF(font.pointSizeF() * 1.25);
+    label->setFont(font);
+    label->setContentsMargins(0, 8, 0, 4);
+    return label;
+}
+
+QListWidget *Gallery(const QString &name)
+{
+    auto *list = new QListWidget;
+    list->setObjectName(name);
+    list->setFrameShape(QFrame::NoFrame);
+    list->setIconSize(QSize(32, 40));
+    list->setSpacing(2);
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    return list;
+}
+
+QListWidget *Locations(const QString &name, const QStringList &items)
+{
+    auto *list = new QListWidget;
+    list->setObjectName(name);
+    list->setFrameShape(QFrame::NoFrame);
+    list->setFixedWidth(220);
+    list->setIconSize(QSize(32, 32));
+    list->setSpacing(4);
+    const QStyle *style = QApplication::style();
+    for (const QString &item : items)
+        new QListWidgetItem(style->standardIcon(item == "Computer" ? QStyle::SP_ComputerIcon
+                                                                   : QStyle::SP_FileDialogContentsView),
+                            item, list);
+    return list;
+}
+
+QString ItemText(const QString &caption, const QString &description)
+{
+    return description.isEmpty() ? caption : caption + "\n" + description;
+}
+
+} // namespace
+
 void TDocumentFormBase::BuildBackstage()
 {
+    // "Informazioni": what program this is.
+    auto *helpPage = new QWidget;
+    auto *helpBox = new QVBoxLayout(helpPage);
+    helpBox->setContentsMargins(32, 16, 32, 16);
+    helpBox->addWidget(Heading("Informazioni"));
+    helpBox->addWidget(new QLabel(QString("<b>%1 %2</b><br>versione %3")
+                                      .arg(TMainFormBase::GetProductName(), TMainFormBase::GetProductVersion(),
+                                           TMainFormBase::GetFileVersion())));
+    helpBox->addStretch(1);
+
+    // "Nuovo": the gallery of new documents.
     auto *newPage = new QWidget;
     auto *newBox = new QVBoxLayout(newPage);
-    newBox->addWidget(new QLabel("<h2>Nuovo</h2>"));
-    newBox->addWidget(new QLabel("Documenti predefiniti"));
+    newBox->setContentsMargins(32, 16, 32, 16);
+    newBox->addWidget(Heading("Nuovo"));
+    newBox->addWidget(SubHeading("Documenti predefiniti"));
     newGallery_ = new QListWidget;
     newGallery_->setObjectName("gcNuovo");
+    newGallery_->setViewMode(QListView::IconMode);
+    newGallery_->setIconSize(QSize(64, 80));
+    newGallery_->setGridSize(QSize(150, 130));
+    newGallery_->setMovement(QListView::Static);
+    newGallery_->setResizeMode(QListView::Adjust);
+    newGallery_->setFrameShape(QFrame::NoFrame);
+    newGallery_->setWordWrap(true);
     for (const TNewItem &item : newItems_) {
-        auto *entry = new QListWidgetItem(item.Caption, newGallery_);
+        auto *entry = new QListWidgetItem(QIcon(QPixmap::fromImage(ProgramPicture(item.Picture))), item.Caption,
+                                          newGallery_);
         entry->setData(Qt::UserRole, item.Tag);
     }
     newBox->addWidget(newGallery_, 1);
@@ -808,53 +941,111 @@ void TDocumentFormBase::BuildBackstage()
     });
     connect(newGallery_, &QListWidget::itemClicked, newGallery_, &QListWidget::itemActivated);
 
+    // A folders pane: the current folder, the recent folders, "Sfoglia".
+    auto foldersPane = [this](QListWidget *&current, QListWidget *&recent, QWidget *&currentBox,
+                              QWidget *&recentBox, const QString &suffix, int command) {
+        auto *pane = new QWidget;
+        auto *box = new QVBoxLayout(pane);
+        box->setContentsMargins(0, 0, 0, 0);
+        currentBox = new QWidget;
+        auto *currentLayout = new QVBoxLayout(currentBox);
+        currentLayout->setContentsMargins(0, 0, 0, 0);
+        currentLayout->addWidget(SubHeading("Cartella corrente"));
+        current = Gallery("bvgcCurrentFolder" + suffix);
+        current->setFixedHeight(56);
+        currentLayout->addWidget(current);
+        box->addWidget(currentBox);
+        recentBox = new QWidget;
+        auto *recentLayout = new QVBoxLayout(recentBox);
+        recentLayout->setContentsMargins(0, 0, 0, 0);
+        recentLayout->addWidget(SubHeading("Cartelle recenti"));
+        recent = Gallery("bvgcRecentPaths" + suffix);
+        recentLayout->addWidget(recent, 1);
+        box->addWidget(recentBox, 1);
+        auto *browse = new QPushButton(style()->standardIcon(QStyle::SP_DirOpenIcon), "Sfoglia");
+        browse->setObjectName("btnBrowsePath" + suffix);
+        browse->setIconSize(QSize(24, 24));
+        browse->setMinimumHeight(36);
+        box->addWidget(browse, 0, Qt::AlignLeft);
+        box->addStretch(0);
+        for (QListWidget *list : {current, recent}) {
+            connect(list, &QListWidget::itemClicked, this, [this, command](QListWidgetItem *item) {
+                RecentFolderClicked(item->data(Qt::UserRole).toString(), command);
+            });
+        }
+        connect(recent, &QListWidget::customContextMenuRequested, this, [this, recent](const QPoint &at) {
+            RecentContextMenu(recent, TRecentList::Folders, at);
+        });
+        connect(browse, &QPushButton::clicked, this, [this, command] {
+            GuardAction(
+                [this, command] {
+                    TMainFormBase *main = MainForm();
+                    const QString file = command == 1 ? main->ExecuteOpenDialog() : main->ExecuteSaveDialog();
+                    if (file.isEmpty())
+                        return;
+                    BackstageView->Hide();
+                    if (command == 1)
+                        OpenDocument(file);
+                    else
+                        SaveAs(file);
+                },
+                this);
+        });
+        return pane;
+    };
+
+    // "Apri": the locations, then the recent documents or the folders.
     auto *openPage = new QWidget;
     auto *openBox = new QVBoxLayout(openPage);
-    openBox->addWidget(new QLabel("<h2>Apri</h2>"));
-    openBox->addWidget(new QLabel("Documenti recenti"));
-    recentList_ = new QListWidget;
-    recentList_->setObjectName("bvgcRecentDocuments");
-    openBox->addWidget(recentList_, 1);
-    auto *browse = new QPushButton("Sfoglia");
-    browse->setObjectName("btnBrowsePath");
-    openBox->addWidget(browse, 0, Qt::AlignLeft);
-    connect(recentList_, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) {
+    openBox->setContentsMargins(32, 16, 32, 16);
+    openBox->addWidget(Heading("Apri"));
+    auto *openRow = new QHBoxLayout;
+    bvgcLocations = Locations("bvgcLocations", {"Documenti recenti", "Computer"});
+    openRow->addWidget(bvgcLocations);
+    RecentDocumentsPane = new QWidget;
+    auto *recentBox = new QVBoxLayout(RecentDocumentsPane);
+    recentBox->setContentsMargins(0, 0, 0, 0);
+    recentBox->addWidget(SubHeading("Documenti recenti"));
+    bvgcRecentDocuments = Gallery("bvgcRecentDocuments");
+    recentBox->addWidget(bvgcRecentDocuments, 1);
+    openRow->addWidget(RecentDocumentsPane, 1);
+    FoldersPane = foldersPane(bvgcCurrentFolder, bvgcRecentPaths, currentFolderBox_, recentPathsBox_, "", 1);
+    openRow->addWidget(FoldersPane, 1);
+    openBox->addLayout(openRow, 1);
+    connect(bvgcLocations, &QListWidget::currentRowChanged, this, [this](int row) { SelectLocation(row); });
+    connect(bvgcRecentDocuments, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
         PendingPath = item->data(Qt::UserRole).toString();
         BackstageView->Hide();
         PostCommand(0);
     });
-    connect(recentList_, &QListWidget::itemClicked, recentList_, &QListWidget::itemActivated);
-    connect(browse, &QPushButton::clicked, this, [this] {
+    connect(bvgcRecentDocuments, &QListWidget::itemChanged, this, [this](QListWidgetItem *item) {
+        // The pin: kept in the list or not.
+        const int index = item->data(Qt::UserRole + 1).toInt();
         GuardAction(
-            [this] {
-                const QString file = MainForm()->ExecuteOpenDialog();
-                if (file.isEmpty())
-                    return;
-                BackstageView->Hide();
-                OpenDocument(file);
+            [this, item, index] {
+                RecentCommand(TRecentList::Documents, index,
+                              item->checkState() == Qt::Checked ? TRecentCommand::Include : TRecentCommand::Exclude);
             },
             this);
     });
+    connect(bvgcRecentDocuments, &QListWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { RecentContextMenu(bvgcRecentDocuments, TRecentList::Documents, at); });
 
+    // "Salva con nome": the folders only.
     auto *saveAsPage = new QWidget;
     auto *saveAsBox = new QVBoxLayout(saveAsPage);
-    saveAsBox->addWidget(new QLabel("<h2>Salva con nome</h2>"));
-    auto *browseSave = new QPushButton("Sfoglia");
-    browseSave->setObjectName("btnBrowsePathSave");
-    saveAsBox->addWidget(browseSave, 0, Qt::AlignLeft);
-    saveAsBox->addStretch(1);
-    connect(browseSave, &QPushButton::clicked, this, [this] {
-        GuardAction(
-            [this] {
-                const QString file = MainForm()->ExecuteSaveDialog();
-                if (file.isEmpty())
-                    return;
-                BackstageView->Hide();
-                SaveAs(file);
-            },
-            this);
-    });
+    saveAsBox->setContentsMargins(32, 16, 32, 16);
+    saveAsBox->addWidget(Heading("Salva con nome"));
+    auto *saveRow = new QHBoxLayout;
+    bvgcLocationsSave = Locations("bvgcLocationsSave", {"Computer"});
+    bvgcLocationsSave->setCurrentRow(0);
+    saveRow->addWidget(bvgcLocationsSave);
+    saveRow->addWidget(foldersPane(bvgcCurrentFolderSave, bvgcRecentPathsSave, currentFolderBoxSave_,
+                                   recentPathsBoxSave_, "Save", 2),
+                       1);
+    saveAsBox->addLayout(saveRow, 1);
 
+    tabHelp = BackstageView->AddTab("Informazioni", helpPage);
     tabNew = BackstageView->AddTab("Nuovo", newPage);
     tabOpen = BackstageView->AddTab("Apri", openPage);
     tabSave = BackstageView->AddTab("Salva");
@@ -884,25 +1075,266 @@ void TDocumentFormBase::BuildBackstage()
 
 void TDocumentFormBase::BackstageOpening()
 {
+    inPopup_ = true;
     FillRecentList();
-    BackstageView->SetActiveTab(recentList_->count() == 0 ? tabNew : tabOpen);
+    FillFolderLists();
+    const bool none = bvgcRecentDocuments->count() == 0;
+    BackstageView->SetActiveTab(none ? tabNew : tabOpen);
+    SelectLocation(none ? 1 : 0);
     for (int tab : {tabClose, tabSave, tabSaveAs})
         BackstageView->SetTabEnabled(tab, document_);
+    inPopup_ = false;
+}
+
+void TDocumentFormBase::SelectLocation(int location)
+{
+    if (bvgcLocations->currentRow() != location) {
+        const QSignalBlocker block(bvgcLocations);
+        bvgcLocations->setCurrentRow(location);
+    }
+    RecentDocumentsPane->setVisible(location == 0);
+    FoldersPane->setVisible(location == 1);
 }
 
 void TDocumentFormBase::FillRecentList()
 {
-    recentList_->clear();
+    const QSignalBlocker block(bvgcRecentDocuments);
+    bvgcRecentDocuments->clear();
     TMainFormBase *main = MainForm();
     if (!main || !main->HasDocsManager())
         return;
     TRecentFiles &recent = main->DocsManager().RecentFiles();
+    const QIcon picture(QPixmap::fromImage(ProgramPicture("document")));
     for (int i = 0; i < recent.FileCount(); ++i) {
         const QString path = QString::fromStdString(recent.GetFile(i));
         const QFileInfo info(path);
-        auto *item = new QListWidgetItem(info.fileName() + "\n" + info.absolutePath(), recentList_);
+        auto *item = new QListWidgetItem(picture, ItemText(info.fileName(), DisplayPath(info.absolutePath())),
+                                         bvgcRecentDocuments);
         item->setData(Qt::UserRole, path);
+        item->setData(Qt::UserRole + 1, i);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(recent.GetFileIncluded(i) ? Qt::Checked : Qt::Unchecked);
+        item->setToolTip(path);
     }
+}
+
+void TDocumentFormBase::FillFolderLists()
+{
+    TMainFormBase *main = MainForm();
+    const QIcon folderIcon = style()->standardIcon(QStyle::SP_DirIcon);
+    const QString currentFolder = document_ && !document_->FileName().empty()
+                                      ? QFileInfo(QString::fromStdString(document_->FileName())).absolutePath()
+                                      : QString();
+    for (QListWidget *list : {bvgcCurrentFolder, bvgcCurrentFolderSave}) {
+        list->clear();
+        if (!currentFolder.isEmpty()) {
+            const TFolderItemText text = FolderItemText(currentFolder);
+            auto *item = new QListWidgetItem(folderIcon, ItemText(text.Caption, text.Description), list);
+            item->setData(Qt::UserRole, currentFolder);
+        }
+    }
+    currentFolderBox_->setVisible(!currentFolder.isEmpty());
+    currentFolderBoxSave_->setVisible(!currentFolder.isEmpty());
+    int listed = 0;
+    for (QListWidget *list : {bvgcRecentPaths, bvgcRecentPathsSave}) {
+        const QSignalBlocker block(list);
+        list->clear();
+        listed = 0;
+        if (!main || !main->HasDocsManager())
+            continue;
+        TRecentFiles &recent = main->DocsManager().RecentFiles();
+        for (int i = 0; i < recent.PathCount(); ++i) {
+            const QString path = QString::fromStdString(recent.GetPath(i));
+            if (path.isEmpty())
+                continue;
+            const TFolderItemText text = FolderItemText(path);
+            auto *item = new QListWidgetItem(folderIcon, ItemText(text.Caption, text.Description), list);
+            item->setData(Qt::UserRole, path);
+            item->setData(Qt::UserRole + 1, i);
+            item->setData(Qt::UserRole + 2, recent.GetPathIncluded(i));
+            if (recent.GetPathIncluded(i))
+                item->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));
+            item->setToolTip(path);
+            ++listed;
+        }
+    }
+    recentPathsBox_->setVisible(listed > 0);
+    recentPathsBoxSave_->setVisible(listed > 0);
+}
+
+void TDocumentFormBase::RecentFolderClicked(const QString &path, int command)
+{
+    PendingPath = path;
+    PostCommand(command);
+}
+
+std::vector<TDocumentFormBase::TRecentCommand> TDocumentFormBase::RecentMenuCommands(TRecentList list,
+                                                                                       int index) const
+{
+    TMainFormBase *main = MainForm();
+    if (!main || !main->HasDocsManager() || index < 0)
+        return {};
+    const TRecentFiles &recent = main->DocsManager().RecentFiles();
+    const bool documents = list == TRecentList::Documents;
+    if (index >= (documents ? recent.FileCount() : recent.PathCount()))
+        return {};
+    const bool included = documents ? recent.GetFileIncluded(index) : recent.GetPathIncluded(index);
+    std::vector<TRecentCommand> commands {TRecentCommand::Open,
+                                          included ? TRecentCommand::Exclude : TRecentCommand::Include};
+    // The recent-files lists can drop a document's entry only.
+    if (documents) {
+        commands.push_back(TRecentCommand::Remove);
+        commands.push_back(TRecentCommand::DeleteExcluded);
+    }
+    return commands;
+}
+
+void TDocumentFormBase::RecentCommand(TRecentList list, int index, TRecentCommand command)
+{
+    TRecentFiles &recent = MainForm()->DocsManager().RecentFiles();
+    const bool documents = list == TRecentList::Documents;
+    if (index < 0 || index >= (documents ? recent.FileCount() : recent.PathCount()))
+        return;
+    switch (command) {
+    case TRecentCommand::Open:
+        if (documents) {
+            PendingPath = QString::fromStdString(recent.GetFile(index));
+            BackstageView->Hide();
+            PostCommand(0);
+        } else {
+            RecentFolderClicked(QString::fromStdString(recent.GetPath(index)),
+                                BackstageView->ActiveTab() == tabSaveAs ? 2 : 1);
+        }
+        return;
+    case TRecentCommand::Include:
+    case TRecentCommand::Exclude:
+        if (documents)
+            recent.SetFileIncluded(index, command == TRecentCommand::Include);
+        else
+            recent.SetPathIncluded(index, command == TRecentCommand::Include);
+        break;
+    case TRecentCommand::Remove:
+        if (!documents)
+            return;
+        recent.Remove(recent.GetFile(index));
+        break;
+    case TRecentCommand::DeleteExcluded:
+        if (!documents)
+            return;
+        if (MessageDlg(QString::fromUtf8(DocumentFormTexts::DeleteExcludedQuestion), TMsgDlgType::Confirmation,
+                       QMessageBox::Yes | QMessageBox::No, this) != QMessageBox::Yes)
+            return;
+        for (int i = recent.FileCount() - 1; i >= 0; --i)
+            if (!recent.GetFileIncluded(i))
+                recent.Remove(recent.GetFile(i));
+        break;
+    }
+    recent.Save();
+    if (documents)
+        FillRecentList();
+    else
+        FillFolderLists();
+}
+
+void TDocumentFormBase::RecentContextMenu(QListWidget *list, TRecentList kind, const QPoint &at)
+{
+    QListWidgetItem *item = list->itemAt(at);
+    if (!item)
+        return;
+    const int index = item->data(Qt::UserRole + 1).toInt();
+    QMenu menu(this);
+    static const std::map<TRecentCommand, const char *> captions {
+        {TRecentCommand::Open, "Apri"},
+        {TRecentCommand::Include, "Includi nell'elenco"},
+        {TRecentCommand::Exclude, "Escludi dall'elenco"},
+        {TRecentCommand::Remove, "Rimuovi da elenco"},
+        {TRecentCommand::DeleteExcluded, "Cancella documenti esclusi"}};
+    for (TRecentCommand command : RecentMenuCommands(kind, index)) {
+        QAction *action = menu.addAction(QString::fromUtf8(captions.at(command)));
+        connect(action, &QAction::triggered, this, [this, kind, index, command] {
+            GuardAction([this, kind, index, command] { RecentCommand(kind, index, command); }, this);
+        });
+    }
+    if (!menu.isEmpty())
+        menu.exec(list->viewport()->mapToGlobal(at));
+}
+
+// --- utility and help ------------------------------------------------------------------------------
+
+QString TDocumentFormBase::LicenseFileName()
+{
+    return QString::fromStdString(TPathUtils::CommonFilesFolder()) + "/License.pdf";
+}
+
+QString TDocumentFormBase::WebAddress() { return "https://www.tessaril.it"; }
+QString TDocumentFormBase::SupportMailAddress() { return "assistenza@tessaril.it"; }
+
+void TDocumentFormBase::RestoreWindowsCommand()
+{
+    if (MessageDlg(QString::fromUtf8(DocumentFormTexts::RestoreWindowsQuestion), TMsgDlgType::Confirmation,
+                   QMessageBox::Ok | QMessageBox::Cancel, this) == QMessageBox::Ok)
+        MainForm()->ResetWindowPlacements();
+}
+
+void TDocumentFormBase::CheckUpdatesCommand()
+{
+    // Started, not waited for; a failure is not shown.
+    const QString program = QString::fromStdString(TPathUtils::CommonFilesFolder()) + "/tools/Upgrade/TesraUpgrade";
+    if (QFileInfo(program).isExecutable())
+        QProcess::startDetached(program, {});
+}
+
+void TDocumentFormBase::LicenseCommand() { ShellOpen(QUrl::fromLocalFile(LicenseFileName())); }
+
+namespace {
+
+// Opens a PDF of the program: a missing file and a missing viewer are errors.
+void OpenProgramPdf(const QString &fileName, const char *notFound, const char *noViewer, QWidget *parent)
+{
+    if (!QFileInfo::exists(fileName)) {
+        MessageDlg(QString::fromUtf8(notFound).arg(fileName), TMsgDlgType::Error, QMessageBox::Ok, parent);
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool opened = ShellOpen(QUrl::fromLocalFile(fileName));
+    QApplication::restoreOverrideCursor();
+    if (!opened)
+        MessageDlg(QString::fromUtf8(noViewer), TMsgDlgType::Error, QMessageBox::Ok, parent);
+}
+
+} // namespace
+
+void TDocumentFormBase::HelpCommand()
+{
+    OpenProgramPdf(GetHelpFileName(), DocumentFormTexts::HelpNotFound, DocumentFormTexts::HelpNoViewer, this);
+}
+
+void TDocumentFormBase::DocumentationCommand()
+{
+    OpenProgramPdf(QString::fromStdString(TPathUtils::CommonFilesFolder()) + "/Documentazione.pdf",
+                   DocumentFormTexts::DocumentationNotFound, DocumentFormTexts::DocumentationNoViewer, this);
+}
+
+void TDocumentFormBase::HomePageCommand()
+{
+    if (!ShellOpen(QUrl(WebAddress())))
+        MessageDlg(QString::fromUtf8("Impossibile aprire il sito %1.").arg(WebAddress()), TMsgDlgType::Warning,
+                   QMessageBox::Ok, this);
+}
+
+void TDocumentFormBase::MailCommand()
+{
+    const QString address = QString("mailto:%1?subject=Informazioni - %2")
+                                .arg(SupportMailAddress(), MainForm() ? MainForm()->GetProgramName() : QString());
+    if (!ShellOpen(QUrl(address)))
+        MessageDlg(QString::fromUtf8(DocumentFormTexts::MailFailed), TMsgDlgType::Warning, QMessageBox::Ok, this);
+}
+
+void TDocumentFormBase::OpenWorkingDatabaseCommand()
+{
+    if (!document_ || document_->WorkFileName().empty())
+        return;
+    ShellOpen(QUrl::fromLocalFile(QString::fromStdString(document_->WorkFileName())));
 }
 
 // --- window arrangement ------------------------------------------------------------------------

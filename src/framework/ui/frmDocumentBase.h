@@ -60,12 +60,30 @@ public:
     TqxSkinStatusBar *StatusBar;
     TqxBackstageView *BackstageView;
     TqxRibbonTab *rtHome, *rtArchivi, *rtUtility;
-    TqxRibbonGroup *barFinestra, *barDebug;
+    TqxRibbonGroup *barFinestra, *barDebug, *barUtilita, *barHelp;
     TqxBarItem *btnOpen, *btnSave, *btnDisponi, *btnAffianca, *btnCambiaFinestra;
     TqxBarItem *btn1024x768, *btn1280x1024, *btnAccess;
+    TqxBarItem *btnRipristinaFinestre, *btnControlloNuoveVersioni, *btnContratto;
+    TqxBarItem *btnHelp, *btnHomePage, *btnMail;
+    QAction *Action1;  // Ctrl+R: the recent documents
     QMenu *btnDocuments;
     QWidget *barModified;
-    int tabNew = -1, tabOpen = -1, tabSave = -1, tabSaveAs = -1, tabClose = -1, tabExit = -1;
+    int tabHelp = -1, tabNew = -1, tabOpen = -1, tabSave = -1, tabSaveAs = -1, tabClose = -1, tabExit = -1;
+    // The backstage's lists: locations, recent documents, current and recent
+    // folders (of "Apri" and of "Salva con nome").
+    class QListWidget *bvgcLocations = nullptr, *bvgcLocationsSave = nullptr, *bvgcRecentDocuments = nullptr;
+    class QListWidget *bvgcCurrentFolder = nullptr, *bvgcRecentPaths = nullptr;
+    class QListWidget *bvgcCurrentFolderSave = nullptr, *bvgcRecentPathsSave = nullptr;
+    QWidget *RecentDocumentsPane = nullptr, *FoldersPane = nullptr;
+
+    // The context menu of the recent lists.
+    enum class TRecentList { Documents, Folders };
+    enum class TRecentCommand { Open, Include, Exclude, Remove, DeleteExcluded };
+    // The commands the menu offers for that entry (none: no menu).
+    std::vector<TRecentCommand> RecentMenuCommands(TRecentList list, int index) const;
+    void RecentCommand(TRecentList list, int index, TRecentCommand command);
+    // The location lists' choice: 0 recent documents, 1 the folders.
+    void SelectLocation(int location);
 
     // --- overridable operations
     virtual bool CenterBackground() { return false; }
@@ -129,6 +147,23 @@ public:
 
     // Opens the backstage (the program's start page without documents).
     void ShowBackstage();
+    // Ctrl+R: the backstage, or a warning without recent documents.
+    void ShowRecentDocuments();
+
+    // --- the utility and help commands
+    void RestoreWindowsCommand();
+    void CheckUpdatesCommand();
+    void LicenseCommand();
+    void HelpCommand();
+    void DocumentationCommand();
+    void HomePageCommand();
+    void MailCommand();
+    void OpenWorkingDatabaseCommand();
+    // The licence agreement file ("License.pdf" of the common-files folder).
+    static QString LicenseFileName();
+    // The maker's addresses.
+    static QString WebAddress();
+    static QString SupportMailAddress();
 
     void AfterConstruction();
     // Follows the shared colour scheme (also its embedded ribbon forms).
@@ -148,6 +183,9 @@ private:
     void BuildBackstage();
     void BackstageOpening();
     void FillRecentList();
+    void FillFolderLists();
+    void RecentFolderClicked(const QString &path, int command);
+    void RecentContextMenu(class QListWidget *list, TRecentList kind, const QPoint &at);
     void FillDocumentsMenu();
     void Arrange();
     void SideBySide();
@@ -164,7 +202,9 @@ private:
     std::vector<TNewItem> newItems_;
     QWidget *client_;
     class QListWidget *newGallery_ = nullptr;
-    class QListWidget *recentList_ = nullptr;
+    QWidget *currentFolderBox_ = nullptr, *currentFolderBoxSave_ = nullptr;
+    QWidget *recentPathsBox_ = nullptr, *recentPathsBoxSave_ = nullptr;
+    bool inPopup_ = false;
     QTimer clock_;
     bool refreshQueued_ = false;
     bool destroying_ = false;
@@ -187,6 +227,17 @@ QStringList PendingOpenFiles();
 
 // The texts of this window's questions and messages.
 namespace DocumentFormTexts {
+inline constexpr const char *NoRecentDocuments = "Non ci sono documenti aperti recentemente";
+inline constexpr const char *DeleteExcludedQuestion = "Rimuovere tutti gli elementi esclusi dall'elenco?";
+inline constexpr const char *RestoreWindowsQuestion =
+    "Per ripristinare le dimensioni e le posizioni delle finestre chiudere e riaprire il programma.";
+inline constexpr const char *HelpNotFound = "Non è stato trovato il file di help\r\n(%1).";
+inline constexpr const char *HelpNoViewer =
+    "Non è possibile visualizzare l'help in quanto non è stato installato Acrobat Reader.";
+inline constexpr const char *DocumentationNotFound = "Non è stato trovato il file di documentazione\r\n(%1).";
+inline constexpr const char *DocumentationNoViewer =
+    "Non è possibile visualizzare la documentazione in quanto non è stato installato Acrobat Reader.";
+inline constexpr const char *MailFailed = "Impossibile inviare una mail al sito Tessaril.";
 inline constexpr const char *QuitQuestion = "Si desidera terminare il programma ?";
 inline constexpr const char *SaveQuestion = "Salvare le modifiche a \"%1\"?";
 inline constexpr const char *DialogOpen =

@@ -386,20 +386,28 @@ TqxBackstageView::TqxBackstageView(QWidget *parent) : QWidget(parent)
     row->setSpacing(0);
     auto *left = new QVBoxLayout;
     left->setContentsMargins(0, 0, 0, 0);
-    auto *back = new QToolButton(this);
-    back->setText(QString::fromUtf8("\u2190"));
-    back->setAutoRaise(true);
-    back->setToolTip("Indietro");
-    left->addWidget(back);
-    tabs_ = new QListWidget(this);
-    tabs_->setFixedWidth(160);
+    auto *column = new QWidget(this);
+    column->setObjectName("BackstageColumn");
+    column->setAttribute(Qt::WA_StyledBackground);
+    column->setFixedWidth(180);
+    column->setLayout(left);
+    back_ = new QToolButton(column);
+    back_->setObjectName("BackstageBack");
+    back_->setText(QString::fromUtf8("\u2190"));
+    back_->setAutoRaise(true);
+    back_->setToolTip("Indietro");
+    left->addWidget(back_);
+    tabs_ = new QListWidget(column);
+    tabs_->setObjectName("BackstageTabs");
     tabs_->setFrameShape(QFrame::NoFrame);
     left->addWidget(tabs_, 1);
-    row->addLayout(left);
+    row->addWidget(column);
     pages_ = new QStackedWidget(this);
+    pages_->setObjectName("BackstagePages");
     row->addWidget(pages_, 1);
     hide();
-    connect(back, &QToolButton::clicked, this, &TqxBackstageView::Hide);
+    SetColorSchemeAccent(QColor(0xF0, 0xB4, 0x00));
+    connect(back_, &QToolButton::clicked, this, &TqxBackstageView::Hide);
     connect(tabs_, &QListWidget::currentRowChanged, this, [this](int index) {
         if (changing_ || index < 0)
             return;
@@ -456,6 +464,24 @@ QWidget *TqxBackstageView::Page(int index) const
 {
     const int page = pageOf_.at(size_t(index));
     return page < 0 ? nullptr : pages_->widget(page);
+}
+
+void TqxBackstageView::SetColorSchemeAccent(const QColor &accent)
+{
+    const QString a = accent.name(), dark = accent.darker(125).name(), light = accent.lighter(115).name();
+    setStyleSheet(QString("QWidget#BackstageView { background: white; }"
+                          "QWidget#BackstageColumn { background: %1; }"
+                          "QToolButton#BackstageBack { color: white; font-size: 20px; padding: 8px 14px;"
+                          " border: none; }"
+                          "QToolButton#BackstageBack:hover { background: %3; }"
+                          "QListWidget#BackstageTabs { background: %1; color: white; font-size: 14px;"
+                          " outline: none; }"
+                          "QListWidget#BackstageTabs::item { padding: 8px 22px; border: none; }"
+                          "QListWidget#BackstageTabs::item:selected { background: %2; color: white; }"
+                          "QListWidget#BackstageTabs::item:hover { background: %3; }"
+                          "QListWidget#BackstageTabs::item:disabled { color: rgba(255,255,255,110); }"
+                          "QStackedWidget#BackstagePages { background: white; }")
+                      .arg(a, dark, light));
 }
 
 void TqxBackstageView::Popup()

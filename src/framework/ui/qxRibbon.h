@@ -214,6 +214,8 @@ public:
     void Popup();
     void Hide();
     bool IsShown() const { return isVisible(); }
+    // The column of tabs in the accent colour, the pages in white.
+    void SetColorSchemeAccent(const QColor &accent);
 
 signals:
     void TabChanging(int index, bool &allow);
@@ -224,6 +226,7 @@ signals:
 private:
     QListWidget *tabs_;
     QStackedWidget *pages_;
+    QToolButton *back_;
     std::vector<int> pageOf_;  // tab -> page index, -1 for a command
     bool changing_ = false;
 };

@@ -1,0 +1,125 @@
+#include "framework/ui/DocumentBackstage.h"
+
+#include "framework/PathUtils.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStandardPaths>
+
+namespace kelvo::framework::ui {
+
+namespace {
+
+TShellOpenHandler shellOpenHandler;
+
+QString WithoutTrailing(QString folder)
+{
+    while (folder.size() > 1 && folder.endsWith('/'))
+        folder.chop(1);
+    return folder;
+}
+
+// The folder at the start of the path, as a whole name: the rest, or a null
+// string when the path does not start with it.
+QString AfterFolder(const QString &path, const QString &folder)
+{
+    const QString f = WithoutTrailing(folder);
+    if (f.isEmpty() || !path.startsWith(f))
+        return QString();
+    const QString rest = path.mid(f.size());
+    if (!rest.isEmpty() && !rest.startsWith('/'))
+        return QString();
+    return rest.isNull() ? QString("") : rest;
+}
+
+QImage Page(int width, int height, bool written)
+{
+    QImage picture(width, height, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double fold = width * 0.3;
+    QPainterPath page;
+    page.moveTo(2, 1);
+    page.lineTo(width - 2 - fold, 1);
+    page.lineTo(width - 2, 1 + fold);
+    page.lineTo(width - 2, height - 1);
+    page.lineTo(2, height - 1);
+    page.closeSubpath();
+    p.setPen(QPen(QColor(120, 130, 145), 1));
+    p.setBrush(Qt::white);
+    p.drawPath(page);
+    QPainterPath corner;
+    corner.moveTo(width - 2 - fold, 1);
+    corner.lineTo(width - 2 - fold, 1 + fold);
+    corner.lineTo(width - 2, 1 + fold);
+    p.setBrush(QColor(225, 230, 238));
+    p.drawPath(corner);
+    if (written) {
+        p.setPen(QPen(QColor(18, 52, 96), std::max(1, height / 24)));
+        for (double y = height * 0.45; y < height - 4; y += height / 8.0)
+            p.drawLine(QPointF(width * 0.2, y), QPointF(width * 0.8, y));
+    }
+    return picture;
+}
+
+} // namespace
+
+QString DisplayPath(const QString &path, const QString &documentsFolder, const QString &desktopFolder)
+{
+    QString shown = path;
+    QString rest = AfterFolder(path, documentsFolder);
+    if (!rest.isNull())
+        shown = "Documenti" + rest;
+    else if (!(rest = AfterFolder(path, desktopFolder)).isNull())
+        shown = "Desktop" + rest;
+    // A leading separator (the root, or the double one of a network share) stays.
+    int keep = 0;
+    while (keep < shown.size() && keep < 2 && shown[keep] == '/')
+        ++keep;
+    return shown.left(keep) + shown.mid(keep).replace("/", QString::fromUtf8(" » "));
+}
+
+QString DisplayPath(const QString &path)
+{
+    const QString documents =
+        QFileInfo(QString::fromStdString(TPathUtils::UserDocumentsFolder())).absolutePath();  // without "Tessaril"
+    return DisplayPath(path, documents, QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+}
+
+TFolderItemText FolderItemText(const QString &path)
+{
+    const QString folder = WithoutTrailing(path);
+    const int slash = folder.lastIndexOf('/');
+    if (slash <= 0 || slash == folder.size() - 1)
+        return {DisplayPath(path), QString()};
+    return {folder.mid(slash + 1), DisplayPath(folder)};
+}
+
+QImage ProgramPicture(const QString &name)
+{
+    if (name == "document")
+        return Page(32, 40, true);
+    if (name == "emptydocument")
+        return Page(64, 80, false);
+    return QImage();
+}
+
+TShellOpenHandler SetShellOpenHandler(TShellOpenHandler handler)
+{
+    TShellOpenHandler previous = std::move(shellOpenHandler);
+    shellOpenHandler = std::move(handler);
+    return previous;
+}
+
+bool ShellOpen(const QUrl &url)
+{
+    if (shellOpenHandler)
+        return shellOpenHandler(url);
+    return QDesktopServices::openUrl(url);
+}
+
+} // namespace kelvo::framework::ui

@@ -1,0 +1,317 @@
+#include "UiTestMain.h"
+#include "UiProgramSupport.h"
+
+#include "framework/ui/DocumentBackstage.h"
+#include "framework/ui/frmDocumentBase.h"
+
+#include <QDir>
+#include <QListWidget>
+#include <QTest>
+
+using namespace kelvo::framework;
+using namespace kelvo::framework::ui;
+using kelvo::framework::ui::test::TestProgram;
+using TRecentList = TDocumentFormBase::TRecentList;
+using TRecentCommand = TDocumentFormBase::TRecentCommand;
+
+namespace {
+
+// A program that knows three saved documents, the last one pinned.
+struct Program : TestProgram {
+    Program()
+    {
+        Start();
+        for (const char *name : {"a.kvdoc3", "b.kvdoc3", "c.kvdoc3"}) {
+            files << QString::fromStdString(Doc(name));
+            MakeDocument(files.back().toStdString());
+            Recent().Add(files.back().toStdString());
+        }
+        Recent().SetFileIncluded(Recent().IndexOfFile(files[2].toStdString()), true);
+        Recent().Save();
+        TakeAsked();
+        SetShellOpenHandler([this](const QUrl &url) {
+            Opened << url;
+            return OpenSucceeds;
+        });
+    }
+    ~Program() { SetShellOpenHandler({}); }
+    TRecentFiles &Recent() { return main->DocsManager().RecentFiles(); }
+    TDocumentFormBase *Window() const { return DocumentFormByIndex(0); }
+    QStringList RecentNames()
+    {
+        QStringList names;
+        for (int i = 0; i < Recent().FileCount(); ++i)
+            names << QFileInfo(QString::fromStdString(Recent().GetFile(i))).fileName();
+        return names;
+    }
+    QStringList files;
+    QList<QUrl> Opened;
+    bool OpenSucceeds = true;
+};
+
+QStringList Texts(const QListWidget *list)
+{
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->item(i)->text();
+    return texts;
+}
+
+} // namespace
+
+class BackstageTest : public QObject {
+    Q_OBJECT
+private slots:
+    void pathsAreShownAsTheUserReadsThem_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("shown");
+        const QString arrow = QString::fromUtf8(" » ");
+        QTest::newRow("documents") << "/home/u/Documents/Tessaril/Progetti" << "Documenti" + arrow + "Tessaril" + arrow + "Progetti";
+        QTest::newRow("documents itself") << "/home/u/Documents" << "Documenti";
+        QTest::newRow("documents, trailing /") << "/home/u/Documents/" << "Documenti" + arrow;
+        QTest::newRow("longer folder name is not documents") << "/home/u/Documents2/x" << "/home" + arrow + "u" + arrow + "Documents2" + arrow + "x";
+        QTest::newRow("desktop") << "/home/u/Desktop/lavori" << "Desktop" + arrow + "lavori";
+        QTest::newRow("elsewhere") << "/srv/progetti" << "/srv" + arrow + "progetti";
+        QTest::newRow("network share") << "//server/quota/doc" << "//server" + arrow + "quota" + arrow + "doc";
+    }
+    void pathsAreShownAsTheUserReadsThem()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, shown);
+        QCOMPARE(DisplayPath(path, "/home/u/Documents/", "/home/u/Desktop"), shown);
+    }
+
+    void recentFoldersShowTheirLastNameAndTheWholePath()
+    {
+        const TFolderItemText text = FolderItemText("/srv/progetti/2024");
+        QCOMPARE(text.Caption, QString("2024"));
+        QCOMPARE(text.Description, DisplayPath("/srv/progetti/2024"));
+        const TFolderItemText root = FolderItemText("/srv");
+        QCOMPARE(root.Caption, DisplayPath("/srv"));
+        QVERIFY(root.Description.isEmpty());
+    }
+
+    void theTabsComeInTheirOrder()
+    {
+        Program program;
+        TqxBackstageView *view = program.Window()->BackstageView;
+        QStringList captions;
+        for (int i = 0; i < view->TabCount(); ++i)
+            captions << view->TabCaption(i);
+        QCOMPARE(captions, (QStringList {"Informazioni", "Nuovo", "Apri", "Salva", "Salva con nome", "Chiudi", "Esci"}));
+    }
+
+    void openingShowsRecentDocumentsOrTheFolders()
+    {
+        Program program;
+        TDocumentFormBase *window = program.Window();
+        window->BackstageView->Hide();
+        window->ShowBackstage();
+        QCOMPARE(window->BackstageView->ActiveTab(), window->tabOpen);
+        QCOMPARE(window->bvgcRecentDocuments->count(), 3);
+        QVERIFY(window->bvgcRecentDocuments->item(0)->text().startsWith("c.kvdoc3\n"));
+        QCOMPARE(window->bvgcRecentDocuments->item(0)->checkState(), Qt::Checked);
+        QCOMPARE(window->bvgcRecentDocuments->item(1)->checkState(), Qt::Unchecked);
+        QVERIFY(!window->RecentDocumentsPane->isHidden());
+        QVERIFY(window->FoldersPane->isHidden());
+        // The folder of the documents is a recent folder, in both tabs.
+        QCOMPARE(window->bvgcRecentPaths->count(), 1);
+        QCOMPARE(Texts(window->bvgcRecentPathsSave), Texts(window->bvgcRecentPaths));
+        QVERIFY(window->bvgcRecentPaths->item(0)->text().startsWith("docs\n"));
+        // No document open: no current folder.
+        QCOMPARE(window->bvgcCurrentFolder->count(), 0);
+        window->SelectLocation(1);
+        QVERIFY(window->RecentDocumentsPane->isHidden());
+        QVERIFY(!window->FoldersPane->isHidden());
+
+        // Without recent documents: "Nuovo" and the folders.
+        window->BackstageView->Hide();
+        for (int i = program.Recent().FileCount() - 1; i >= 0; --i)
+            program.Recent().Remove(program.Recent().GetFile(i));
+        window->ShowBackstage();
+        QCOMPARE(window->BackstageView->ActiveTab(), window->tabNew);
+        QVERIFY(window->RecentDocumentsPane->isHidden());
+        QVERIFY(!window->FoldersPane->isHidden());
+    }
+
+    void theCurrentFolderIsTheOpenDocumentsOne()
+    {
+        Program program;
+        TDocumentFormBase *window = TDocumentFormBase::OpenDocument(program.files[0]);
+        window->BackstageView->Hide();
+        window->ShowBackstage();
+        QCOMPARE(window->bvgcCurrentFolder->count(), 1);
+        QCOMPARE(window->bvgcCurrentFolder->item(0)->data(Qt::UserRole).toString(),
+                 QFileInfo(program.files[0]).absolutePath());
+        QCOMPARE(window->bvgcCurrentFolderSave->count(), 1);
+    }
+
+    void theContextMenuOffersWhatFitsTheEntry()
+    {
+        Program program;
+        TDocumentFormBase *window = program.Window();
+        using C = TRecentCommand;
+        using V = std::vector<C>;
+        QVERIFY((window->RecentMenuCommands(TRecentList::Documents, 0) == V {C::Open, C::Exclude, C::Remove, C::DeleteExcluded}));
+        QVERIFY((window->RecentMenuCommands(TRecentList::Documents, 1) == V {C::Open, C::Include, C::Remove, C::DeleteExcluded}));
+        QVERIFY((window->RecentMenuCommands(TRecentList::Folders, 0) == V {C::Open, C::Include}));
+        QVERIFY(window->RecentMenuCommands(TRecentList::Documents, 3).empty());
+        QVERIFY(window->RecentMenuCommands(TRecentList::Documents, -1).empty());
+    }
+
+    void pinningRemovingAndDeletingTheExcludedAreSaved()
+    {
+        Program program;
+        TDocumentFormBase *window = program.Window();
+        window->BackstageView->Hide();
+        window->ShowBackstage();
+        QCOMPARE(program.RecentNames(), (QStringList {"c.kvdoc3", "b.kvdoc3", "a.kvdoc3"}));
+        window->RecentCommand(TRecentList::Documents, 2, TRecentCommand::Include);  // a pinned
+        QCOMPARE(window->bvgcRecentDocuments->item(2)->checkState(), Qt::Checked);
+        program.Answers = {QMessageBox::No};
+        window->RecentCommand(TRecentList::Documents, 0, TRecentCommand::DeleteExcluded);
+        QCOMPARE(program.TakeAsked(), QStringList {QString::fromUtf8(DocumentFormTexts::DeleteExcludedQuestion)});
+        QCOMPARE(program.Recent().FileCount(), 3);
+        program.Answers = {QMessageBox::Yes};
+        window->RecentCommand(TRecentList::Documents, 0, TRecentCommand::DeleteExcluded);
+        // The pinned ones stay, in their order.
+        QCOMPARE(program.RecentNames(), (QStringList {"c.kvdoc3", "a.kvdoc3"}));
+        QCOMPARE(window->bvgcRecentDocuments->count(), 2);
+        window->RecentCommand(TRecentList::Documents, 0, TRecentCommand::Remove);
+        QCOMPARE(program.RecentNames(), QStringList {"a.kvdoc3"});
+        window->RecentCommand(TRecentList::Folders, 0, TRecentCommand::Include);
+        QVERIFY(program.Recent().GetPathIncluded(0));
+
+        // Written: a new list on the same file reads the same.
+        TRecentFiles again;
+        again.Open(program.SettingsFile());
+        QCOMPARE(again.FileCount(), 1);
+        QVERIFY(again.GetFileIncluded(0));
+        QVERIFY(again.GetPathIncluded(0));
+    }
+
+    void openingFromTheListsActsOnTheirOwnKind()
+    {
+        Program program;
+        TDocumentFormBase *window = program.Window();
+        window->ShowBackstage();
+        // A folder's "Apri" is the open dialog in that folder, not a document.
+        QString dialogFolder;
+        SetFileDialogHandler([&](const TFileDialogRequest &request) {
+            dialogFolder = request.Folder;
+            return QString();
+        });
+        window->RecentCommand(TRecentList::Folders, 0, TRecentCommand::Open);
+        TestProgram::Settle();
+        QCOMPARE(dialogFolder, QFileInfo(program.files[0]).absolutePath());
+        QVERIFY(window->Document() == nullptr);
+
+        window->RecentCommand(TRecentList::Documents, 1, TRecentCommand::Open);
+        TestProgram::Settle();
+        QVERIFY(window->Document() != nullptr);
+        QCOMPARE(window->DocumentName(), QString("b"));
+        QVERIFY(!window->BackstageView->IsShown());
+    }
+
+    void aRecentDocumentThatIsGoneIsReported()
+    {
+        Program program;
+        QFile::remove(program.files[2]);
+        TDocumentFormBase *window = program.Window();
+        window->BackstageView->Hide();
+        window->ShowBackstage();
+        window->bvgcRecentDocuments->itemClicked(window->bvgcRecentDocuments->item(0));
+        TestProgram::Settle();
+        QCOMPARE(program.TakeAsked(),
+                 QStringList {QString::fromUtf8("Impossibile trovare il documento \"%1\"").arg(program.files[2])});
+    }
+
+    void ctrlRWarnsWithoutRecentDocuments()
+    {
+        Program program;
+        TDocumentFormBase *window = program.Window();
+        window->BackstageView->Hide();
+        window->Action1->trigger();
+        QVERIFY(window->BackstageView->IsShown());
+        window->BackstageView->Hide();
+        for (int i = program.Recent().FileCount() - 1; i >= 0; --i)
+            program.Recent().Remove(program.Recent().GetFile(i));
+        window->Action1->trigger();
+        QVERIFY(!window->BackstageView->IsShown());
+        QCOMPARE(program.TakeAsked(), QStringList {"Non ci sono documenti aperti recentemente."});
+        QCOMPARE(window->Action1->shortcut(), QKeySequence("Ctrl+R"));
+    }
+
+    void helpAndDocumentationReportWhatIsMissing()
+    {
+        Program program;
+        TDocumentFormBase *window = program.Window();
+        window->HelpCommand();
+        QCOMPARE(program.TakeAsked(),
+                 QStringList {QString::fromUtf8(DocumentFormTexts::HelpNotFound).arg(window->GetHelpFileName())});
+        QVERIFY(program.Opened.isEmpty());
+
+        QFile help(window->GetHelpFileName());
+        QVERIFY(help.open(QIODevice::WriteOnly));
+        help.close();
+        program.OpenSucceeds = false;
+        window->HelpCommand();
+        QCOMPARE(program.TakeAsked(), QStringList {QString::fromUtf8(DocumentFormTexts::HelpNoViewer)});
+        program.OpenSucceeds = true;
+        window->HelpCommand();
+        QVERIFY(program.TakeAsked().isEmpty());
+        QCOMPARE(program.Opened.back(), QUrl::fromLocalFile(window->GetHelpFileName()));
+        help.remove();
+
+        window->DocumentationCommand();
+        const QStringList asked = program.TakeAsked();
+        QCOMPARE(asked.size(), 1);
+        QVERIFY(asked[0].startsWith(QString::fromUtf8("Non è stato trovato il file di documentazione\r\n(")));
+    }
+
+    void mailAndWebAddressesGoToTheShell()
+    {
+        Program program;
+        TDocumentFormBase *window = program.Window();
+        window->MailCommand();
+        QCOMPARE(program.Opened.back().scheme(), QString("mailto"));
+        QVERIFY(program.Opened.back().toString().contains("subject=Informazioni - "));
+        program.OpenSucceeds = false;
+        window->MailCommand();
+        QCOMPARE(program.TakeAsked(), QStringList {"Impossibile inviare una mail al sito Tessaril."});
+        QCOMPARE(window->btnHomePage->text(), QString("Tessaril Online"));
+    }
+
+    void restoringWindowsAsksFirst()
+    {
+        Program program;
+        TDocumentFormBase *window = program.Window();
+        program.Answers = {QMessageBox::Cancel};
+        window->RestoreWindowsCommand();
+        QVERIFY(!program.main->ResetPlacementsRequested());
+        program.Answers = {QMessageBox::Ok};
+        window->RestoreWindowsCommand();
+        QVERIFY(program.main->ResetPlacementsRequested());
+        QCOMPARE(program.TakeAsked().size(), 2);
+    }
+
+    void theLicenceShowsOnlyWhenItsFileExists()
+    {
+        Program program;
+        QVERIFY(!program.Window()->btnContratto->isVisible());
+        const QString folder = QString::fromStdString(program.dir + "/common");
+        QDir().mkpath(folder);
+        QFile licence(folder + "/License.pdf");
+        QVERIFY(licence.open(QIODevice::WriteOnly));
+        licence.close();
+        qputenv("KELVO_COMMON_FILES_DIR", folder.toUtf8());
+        TDocumentFormBase *window = program.main->GetDocumentFormClass().Create();
+        QVERIFY(window->btnContratto->isVisible());
+        delete window;
+        qunsetenv("KELVO_COMMON_FILES_DIR");
+    }
+};
+
+KELVO_UI_TEST(BackstageTest);
+#include "BackstageTest.moc"
