@@ -16,8 +16,10 @@
 --   not delete them.
 -- * flags are BOOLEAN (stored 1/0, new rows False), codes and sets of
 --   services or carriers LONG, quantities DOUBLE, dates DATETIME (days from
---   30 December 1899); Null means "not set". A quantity that may be typed as
---   a formula has its text twin "<name>Formula" beside it.
+--   30 December 1899), sums of money CURRENCY; Null means "not set". A
+--   quantity that may be typed as a formula has its text twin
+--   "<name>Formula" beside it (a window names the twins of its areas and
+--   perimeters after the part: AreaFinestraFormula for AreaTotale...).
 -- * text columns compare without regard to case (JETNOCASE); MEMO holds XML,
 --   rich text and notes; the fixed-width value series fit a TEXT(255).
 
@@ -33,7 +35,8 @@ CREATE TABLE _Versione (
 );
 INSERT INTO _Versione (MajorVersion, MinorVersion) VALUES (1, 24);
 
--- The general data of the project: one row (ID 1; another ID marks a heat-cost accounting document).
+-- The general data of the project: one row (ID 1; another ID marks a heat-cost
+-- accounting document).
 CREATE TABLE DatiGenerali (
   ID LONG NOT NULL PRIMARY KEY,
   Altitudine DOUBLE,
@@ -209,7 +212,8 @@ CREATE TABLE DatiGenerali (
   EfficaciaSchermi MEMO COLLATE JETNOCASE
 );
 
--- Named settings of the document, one row a setting found by class and name; the value is text or XML.
+-- Named settings of the document, one row a setting found by class and name;
+-- the value is text or XML.
 CREATE TABLE Opzioni (
   ID INTEGER PRIMARY KEY AUTOINCREMENT,
   Classe TEXT(255) COLLATE JETNOCASE,
@@ -224,7 +228,8 @@ CREATE TABLE Disegno_DatiGenerali (
   Data BLOB
 );
 
--- Report texts of the document (attachments, exemptions, renewable sources): one row.
+-- Report texts of the document (attachments, exemptions, renewable sources):
+-- one row.
 CREATE TABLE Memo (
   ID LONG NOT NULL PRIMARY KEY,
   Allegato1 LONG,
@@ -238,7 +243,8 @@ CREATE TABLE Memo (
   Fonti MEMO COLLATE JETNOCASE
 );
 
--- The project tree and, with Scenario True, the improvement-scenario tree; deleting a node deletes its descendants.
+-- The project tree and, with Scenario True, the improvement-scenario tree;
+-- deleting a node deletes its descendants.
 CREATE TABLE Tree (
   ID INTEGER PRIMARY KEY AUTOINCREMENT,
   ParentID LONG REFERENCES Tree (ID) ON DELETE CASCADE,
@@ -407,7 +413,8 @@ CREATE TABLE Zone (
   TipoLocaleFCve LONG
 );
 
--- Emission and control system of a zone for one service; ParentIDScenario marks a scenario copy.
+-- Emission and control system of a zone for one service; ParentIDScenario
+-- marks a scenario copy.
 CREATE TABLE Zone_Sistemi (
   ID INTEGER PRIMARY KEY AUTOINCREMENT,
   ArrestoVentilatore BOOLEAN DEFAULT 0,
@@ -432,7 +439,8 @@ CREATE TABLE Zone_Sistemi (
 CREATE INDEX Zone_Sistemi_ParentID ON Zone_Sistemi (ParentID);
 CREATE INDEX Zone_Sistemi_ParentIDScenario ON Zone_Sistemi (ParentIDScenario);
 
--- Link of a zone to a heating plant that serves it, with the services and the secondary distributions used.
+-- Link of a zone to a heating plant that serves it, with the services and the
+-- secondary distributions used.
 CREATE TABLE Zone_Centrali (
   ID INTEGER PRIMARY KEY AUTOINCREMENT,
   IDCentrale LONG REFERENCES Tree (ID) ON DELETE CASCADE,
@@ -553,7 +561,8 @@ CREATE TABLE Stanze (
   QuotaPiano DOUBLE
 );
 
--- A wall, floor or roof of a room, of a structure type, with its ground and shading data.
+-- A wall, floor or roof of a room, of a structure type, with its ground and
+-- shading data.
 CREATE TABLE Stanze_Strutture (
   ID LONG NOT NULL PRIMARY KEY REFERENCES Tree (ID) ON DELETE CASCADE,
   Area DOUBLE,
@@ -634,7 +643,8 @@ CREATE TABLE Stanze_Strutture_PontiTermici (
   PonteID LONG
 );
 
--- A material of the project (Scenario False) or of the improvement scenarios (Scenario True).
+-- A material of the project (Scenario False) or of the improvement scenarios
+-- (Scenario True).
 CREATE TABLE Materiali (
   ID INTEGER PRIMARY KEY AUTOINCREMENT,
   CaloreSpecifico DOUBLE,
@@ -1069,7 +1079,9 @@ CREATE TABLE Accumuli (
   Vbu DOUBLE
 );
 
--- A distribution subsystem: of a plant (primary rows, one a service, all named "Primario", or named secondary rows) or of a zone system. A name is used once a plant and service.
+-- A distribution subsystem: of a plant (primary rows, one a service, all named
+-- "Primario", or named secondary rows) or of a zone system. A name is used
+-- once a plant and service.
 CREATE TABLE Distribuzione (
   ID INTEGER PRIMARY KEY AUTOINCREMENT,
   ArrestoPompa BOOLEAN DEFAULT 0,
@@ -1146,7 +1158,8 @@ CREATE TABLE Tubazioni (
   Interna BOOLEAN DEFAULT 0
 );
 
--- A fuel of the document; ID -1 is the simulated natural gas, the others are positive.
+-- A fuel of the document; ID -1 is the simulated natural gas, the others are
+-- positive.
 CREATE TABLE Combustibili (
   ID INTEGER PRIMARY KEY AUTOINCREMENT,
   cgRefE DOUBLE,
@@ -1587,7 +1600,8 @@ CREATE TABLE ScenariDistribuzione_Tubazioni (
 );
 CREATE INDEX ScenariDistribuzione_Tubazioni_ParentID ON ScenariDistribuzione_Tubazioni (ParentID);
 
--- A dwelling unit an improvement measure applies to (a measure without rows applies to all).
+-- A dwelling unit an improvement measure applies to (a measure without rows
+-- applies to all).
 CREATE TABLE ScenariSubalterni (
   ID INTEGER PRIMARY KEY AUTOINCREMENT,
   LinkID LONG REFERENCES Tree (ID) ON DELETE CASCADE,
