@@ -3,6 +3,7 @@
 #include "DocsTestSupport.h"
 
 #include "framework/dmArchiveKelvo.h"
+#include "framework/dmDocsManager.h"
 #include "framework/dmRetini.h"
 #include "lib/db/GenUtilsData.h"
 
@@ -151,4 +152,27 @@ TEST_F(RetiniTest, ImportingAPatternCopiesItOnce)
     patterns.ImportPattern(99, added, id);
     EXPECT_FALSE(added);
     EXPECT_TRUE(id.IsNull());
+}
+
+TEST_F(RetiniTest, DocumentListTakesThePatternsOfTheManagersArchives)
+{
+    RegisterProgramDocumentClass(&TDocumentBase::ClassRef());
+    const std::string area = dir + "/area";
+    auto manager = std::make_unique<TDocsManager>();
+    manager->PrepareWorkArea(area);
+    manager->SetWorkArea(area);
+    TArchiveKelvo &programBase = *manager->GetBaseArchiveKelvo();
+    TArchiveKelvo &programUser = *manager->GetUserArchiveKelvo();
+    const int a = AddPattern(programBase, "Mattoni", "AAAA0001", Qt::red);
+    const int b = AddPattern(programUser, "Legno", "BBBB0002", Qt::darkRed);
+    programBase.Retini->Refresh();
+    programUser.Retini->Refresh();
+
+    TRetini patterns(document.Connection, 2);
+    UseProgramArchiveHatches(patterns, *manager);
+    patterns.Refresh();
+    EXPECT_EQ(Rows(patterns), (std::vector<std::string>{"AAAA0001:" + std::to_string(a) + ":0",
+                                                        "BBBB0002:" + std::to_string(b) + ":1"}));
+    manager.reset();
+    RegisterProgramDocumentClass(nullptr);
 }
