@@ -2,6 +2,7 @@
 
 #include "engine/envelope/KelvoEngine.h"
 #include "framework/KelvoUtils.h"
+#include "framework/MemData.h"
 #include "framework/dmArchiveKelvo.h"
 #include "lib/db/GenUtilsDB.h"
 #include "lib/db/GenUtilsData.h"
@@ -159,6 +160,31 @@ TEST(KelvoEngine, RecordCalculators)
     EXPECT_EQ(Uws, 0);
     EXPECT_EQ(engine::ServiziToInteger(engine::TUNIServizi{engine::TUNIServizio(0)}), 1);
     EXPECT_EQ(engine::IntegerToFluidi(7).Bits(), 3u);
+}
+
+TEST(KelvoEngine, SystemKindsListTheServiceSetsWithinTheMask)
+{
+    TMemData tipi;
+    tipi.CreateField("ID", db::FieldType::Integer);
+    tipi.CreateField("Descrizione", db::FieldType::String, 100);
+    tipi.Open();
+    tipi.Append();
+    tipi.FieldByName("ID").SetValue(Variant(99));
+    tipi.Post();
+
+    const std::pair<int, std::vector<int>> casi[] = {
+        {3, {1, 2, 3}}, {4, {4}}, {5, {1, 4, 5}}, {0, {1, 2, 3, 4, 5, 6, 7}}};
+    for (const auto &[mask, ids] : casi) {
+        engine::RiempiTipiSistema(tipi, mask);
+        EXPECT_FALSE(tipi.ControlsDisabled());
+        std::vector<int> letti;
+        for (tipi.First(); !tipi.Eof(); tipi.Next()) letti.push_back(tipi.FieldByName("ID").AsInteger());
+        EXPECT_EQ(letti, ids) << mask;
+    }
+    ASSERT_TRUE(tipi.Locate("ID", Variant(3)));
+    EXPECT_EQ(tipi.FieldByName("Descrizione").AsString(), "Riscaldamento + acqua calda sanitaria");
+    ASSERT_TRUE(tipi.Locate("ID", Variant(4)));
+    EXPECT_EQ(tipi.FieldByName("Descrizione").AsString(), "Solo raffrescamento");
 }
 
 TEST_F(KelvoUtilsDb, StructureCalculatorAndRecalculation)
