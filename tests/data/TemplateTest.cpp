@@ -790,6 +790,33 @@ TEST_F(ZoneDeleteTest, DeletingAPlantKeepsTheZones)
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Distribuzione WHERE IDSistema IS NOT NULL"), 6);
 }
 
+// A scenario copies the zone's systems under its own node: deleting the
+// scenario takes the copies and leaves the project's systems.
+TEST_F(ZoneDeleteTest, DeletingAScenarioTakesItsCopiesOnly)
+{
+    db.Execute("INSERT INTO Tree (ParentID, Posizione, Tipo, Nome, Scenario) VALUES (NULL, 1, 180, 'Scenari', True)");
+    const int64_t scenarios = db.LastInsertRowId();
+    db.Execute("INSERT INTO Tree (ParentID, Posizione, Tipo, Nome, Scenario) VALUES (?, 1, 183, 'Cappotto', True)",
+               {Variant(scenarios)});
+    const int64_t scenario = db.LastInsertRowId();
+    db.Execute("INSERT INTO Scenari (ID) VALUES (?)", {Variant(scenario)});
+    db.Execute("INSERT INTO Zone_Sistemi (ParentID, ParentIDScenario, Servizio) VALUES (?, ?, 0)",
+               {Variant(zoneA), Variant(scenario)});
+    const int64_t copy = db.LastInsertRowId();
+    db.Execute("INSERT INTO ScenariDistribuzione (ParentID, IDSistema) VALUES (?, ?)", {Variant(scenario), Variant(copy)});
+    db.Execute("INSERT INTO ScenariSubalterni (ParentID, LinkID) VALUES (?, ?)", {Variant(scenario), Variant(unit)});
+
+    db.Execute("DELETE FROM Tree WHERE ID = ?", {Variant(scenario)});
+
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Zone_Sistemi WHERE ParentIDScenario IS NOT NULL"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM ScenariDistribuzione"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM ScenariSubalterni"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Scenari"), 0);
+    EXPECT_EQ(RowsOfZone(zoneA, "Zone_Sistemi"), 3);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Subalterni"), 1);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Tree WHERE ID = ?", {Variant(scenarios)}), 1);
+}
+
 TEST_F(ZoneDeleteTest, DeletingTheRootEmptiesTheProject)
 {
     db.Execute("DELETE FROM Tree WHERE ID = ?", {Variant(root)});
