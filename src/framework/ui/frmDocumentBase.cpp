@@ -253,7 +253,7 @@ TDocumentFormBase::TDocumentFormBase() : QWidget(nullptr)
     btnHelp = new TqxBarItem("Guida", this);
     btnHelp->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
     btnHomePage = new TqxBarItem(QString("%1 Online").arg("Tessaril"), this);
-    btnHomePage->setIcon(style()->standardIcon(QStyle::SP_DriveNetIcon));
+    btnHomePage->setIcon(style()->standardIcon(QStyle::SP_DirLinkIcon));
     btnMail = new TqxBarItem("Contattaci", this);
     btnMail->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
     for (TqxBarItem *item : {btnHelp, btnHomePage, btnMail})
@@ -1056,7 +1056,9 @@ void TDocumentFormBase::BuildBackstage()
     connect(BackstageView, &TqxBackstageView::TabChanged, this, [this](int index) {
         if (index == tabSave) {
             if (document_ && document_->FileName().empty()) {
-                BackstageView->SetActiveTab(tabSaveAs);
+                // After this change has ended, so that the selection follows.
+                QMetaObject::invokeMethod(
+                    this, [this] { BackstageView->SetActiveTab(tabSaveAs); }, Qt::QueuedConnection);
                 return;
             }
             BackstageView->Hide();

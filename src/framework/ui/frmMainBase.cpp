@@ -15,6 +15,8 @@
 #include "lib/util/Rounding.h"
 
 #include <QDir>
+#include <QLibraryInfo>
+#include <QTranslator>
 #include <QFileInfo>
 
 #include <filesystem>
@@ -57,8 +59,13 @@ void SetProgramVersionTexts(const QString &fileVersionText, const QString &produ
 
 TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
+    // The title only names the application: as a display name the platform
+    // would append it to every window caption.
     setApplicationName(QString::fromUtf8(ApplicationTitle));
-    setApplicationDisplayName(QString::fromUtf8(ApplicationTitle));
+    // The standard dialogs and buttons speak Italian like the program.
+    auto *translator = new QTranslator(this);
+    if (translator->load("qtbase_it", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(translator);
 }
 
 bool TApplication::notify(QObject *receiver, QEvent *event)

@@ -85,7 +85,11 @@ QToolButton *TqxRibbonGroup::AddItem(QAction *item, bool large)
     button->setAutoRaise(true);
     if (item->menu())
         button->setPopupMode(QToolButton::InstantPopup);
-    bar_->addWidget(button)->setData(QVariant::fromValue<QObject *>(item));
+    QAction *link = bar_->addWidget(button);
+    link->setData(QVariant::fromValue<QObject *>(item));
+    // The button comes and goes with its item.
+    link->setVisible(item->isVisible());
+    connect(item, &QAction::changed, link, [link, item] { link->setVisible(item->isVisible()); });
     return button;
 }
 
@@ -469,19 +473,22 @@ QWidget *TqxBackstageView::Page(int index) const
 void TqxBackstageView::SetColorSchemeAccent(const QColor &accent)
 {
     const QString a = accent.name(), dark = accent.darker(125).name(), light = accent.lighter(115).name();
+    // Dark text on a light accent, white on a dark one.
+    const bool lightAccent = 0.299 * accent.red() + 0.587 * accent.green() + 0.114 * accent.blue() > 170;
+    const QString text = lightAccent ? "#202020" : "white", faint = lightAccent ? "rgba(0,0,0,90)" : "rgba(255,255,255,110)";
     setStyleSheet(QString("QWidget#BackstageView { background: white; }"
                           "QWidget#BackstageColumn { background: %1; }"
-                          "QToolButton#BackstageBack { color: white; font-size: 20px; padding: 8px 14px;"
+                          "QToolButton#BackstageBack { color: %4; font-size: 20px; padding: 8px 14px;"
                           " border: none; }"
                           "QToolButton#BackstageBack:hover { background: %3; }"
-                          "QListWidget#BackstageTabs { background: %1; color: white; font-size: 14px;"
+                          "QListWidget#BackstageTabs { background: %1; color: %4; font-size: 14px;"
                           " outline: none; }"
                           "QListWidget#BackstageTabs::item { padding: 8px 22px; border: none; }"
-                          "QListWidget#BackstageTabs::item:selected { background: %2; color: white; }"
+                          "QListWidget#BackstageTabs::item:selected { background: %2; color: %4; }"
                           "QListWidget#BackstageTabs::item:hover { background: %3; }"
-                          "QListWidget#BackstageTabs::item:disabled { color: rgba(255,255,255,110); }"
+                          "QListWidget#BackstageTabs::item:disabled { color: %5; }"
                           "QStackedWidget#BackstagePages { background: white; }")
-                      .arg(a, dark, light));
+                      .arg(a, dark, light, text, faint));
 }
 
 void TqxBackstageView::Popup()

@@ -137,10 +137,13 @@ TqxStatusPanel *TqxCustomSkinStatusBar::PanelAt(const QPoint &local) const
 void TqxCustomSkinStatusBar::Relayout()
 {
     while (layout_->count() > 0)
-        layout_->takeAt(0);
+        delete layout_->takeAt(0);  // the item, not its panel
     for (size_t i = 0; i < panels_.size(); ++i)
         // The last panel takes what is left.
         layout_->addWidget(panels_[i], i + 1 == panels_.size() && !panels_[i]->Fixed() ? 1 : 0);
+    // Fixed panels stay packed from the left edge (a panel fixed after this
+    // layout still is: the spacer takes the room a growing panel leaves).
+    layout_->addStretch(0);
 }
 
 void TqxCustomSkinStatusBar::MergeInto(TqxStatusBarMerger &merger)

@@ -147,6 +147,20 @@ private slots:
         QCOMPARE(window->bvgcCurrentFolderSave->count(), 1);
     }
 
+    void savingANeverSavedDocumentGoesToSaveAs()
+    {
+        Program program;
+        TDocumentFormBase *window = TDocumentFormBase::NewDocument();
+        window->BackstageView->Hide();
+        window->ShowBackstage();
+        window->BackstageView->SetActiveTab(window->tabSave);
+        TestProgram::Settle();
+        QVERIFY(window->BackstageView->IsShown());
+        QCOMPARE(window->BackstageView->ActiveTab(), window->tabSaveAs);
+        QVERIFY(program.TakeAsked().isEmpty());
+        QVERIFY(window->Document()->FileName().empty());
+    }
+
     void theContextMenuOffersWhatFitsTheEntry()
     {
         Program program;
