@@ -188,6 +188,24 @@ private slots:
         QCOMPARE(changed.count(), 1);
     }
 
+    void leavingTheEditorBoundsAndFormatsIt()
+    {
+        QWidget form;
+        auto *edit = new TqxCurrencyEdit(&form);
+        auto *other = new QLineEdit(&form);
+        edit->SetMinValue(0);
+        edit->SetEditValue(Variant(1234.5));
+        form.show();
+        QApplication::setActiveWindow(&form);
+        edit->setFocus();
+        QCOMPARE(edit->text(), QString("1234,5"));  // edited without separators
+        edit->selectAll();
+        QTest::keyClicks(edit, "-5");
+        other->setFocus();
+        QVERIFY(edit->EditValue() == Variant(0.0));
+        QCOMPARE(edit->text(), QString("0,00"));
+    }
+
     void rowsFollowTheirQuantities()
     {
         QWidget form;
