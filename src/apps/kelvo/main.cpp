@@ -9,6 +9,7 @@
 #include "framework/ui/ExceptionDisplay.h"
 #include "framework/ui/SingleInstance.h"
 #include "framework/ui/WaitForm.h"
+#include "framework/ui/dlgParseError.h"
 #include "framework/ui/frmMain.h"
 
 #include <QStringList>
@@ -35,6 +36,7 @@ int main(int argc, char **argv)
     if (!ProgramDocumentClass())
         RegisterProgramDocumentClass(&TDocumentBase::ClassRef());
     TWaitForm::Install();
+    InstallParseErrorDialog();
 
     TMainForm mainForm;
     const std::string programFolder =
