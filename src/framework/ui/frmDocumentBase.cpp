@@ -297,7 +297,11 @@ void TDocumentFormBase::AfterConstruction()
     ApplySharedColorScheme();
     UpdateCaption();
 
-    btnOpen->SetOnClick([this] { PostCommand(1); });
+    btnOpen->SetOnClick([this] {
+        // The dialog's own folder, not what the backstage chose last.
+        PendingPath.clear();
+        PostCommand(1);
+    });
     btnSave->SetOnClick([this] { GuardAction([this] { Save(); }, this); });
     btnDisponi->SetOnClick([this] { Arrange(); });
     btnAffianca->SetOnClick([this] { SideBySide(); });

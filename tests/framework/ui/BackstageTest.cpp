@@ -228,6 +228,24 @@ private slots:
         QVERIFY(!window->BackstageView->IsShown());
     }
 
+    void theOpenButtonAfterARecentDocumentAsksInTheDefaultFolder()
+    {
+        Program program;
+        TDocumentFormBase *window = program.Window();
+        window->RecentCommand(TRecentList::Documents, 0, TRecentCommand::Open);
+        TestProgram::Settle();
+        QVERIFY(window->Document() != nullptr);
+        QString dialogFolder;
+        SetFileDialogHandler([&](const TFileDialogRequest &request) {
+            dialogFolder = request.Folder;
+            return QString();
+        });
+        window->btnOpen->trigger();
+        TestProgram::Settle();
+        QVERIFY(program.TakeAsked().isEmpty());
+        QCOMPARE(dialogFolder, program.main->DialogFolder());
+    }
+
     void aRecentDocumentThatIsGoneIsReported()
     {
         Program program;
