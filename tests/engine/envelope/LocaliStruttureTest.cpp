@@ -33,9 +33,13 @@ public:
     bool GetRiscaldata() const override { return Riscaldata; }
     double Getfrh() const override { return 0; }
     IUNILocaliPtr GetLocali() const override { return Locali; }
+    IUNIDoubleMatrixRiduzionePtr GetRiduzioneChiusure() const override { return Chiusure; }
+    IUNIDoubleCollectionPtr GetRiduzioneSchermature() const override { return Schermature; }
 
     bool Riscaldata = true;
     std::shared_ptr<TUNILocali> Locali;
+    std::shared_ptr<TUNIDoubleMatrixRiduzione> Chiusure = std::make_shared<TUNIDoubleMatrixRiduzione>();
+    std::shared_ptr<TUNIDoubleCollection> Schermature = std::make_shared<TUNIDoubleCollection>();
 };
 
 KELVO_PROPERTIES(TZonaLocali) { P.Add("Locali", &TZonaLocali::Locali); }
@@ -65,7 +69,7 @@ public:
     TUNITipoIntervento GetTipoIntervento() const override { return TUNITipoIntervento::ueInterventoNessuno; }
     IUNIDoubleCollectionPtr GetTe() const override { return Te; }
     IUNIDoubleCollectionPtr GetTcielo() const override { return Tcielo; }
-    bool GetDiagnosi() const override { return false; }
+    bool GetDiagnosi() const override { return Diagnosi; }
     IUNIStrutturePtr GetStrutture() const override { return Strutture; }
     IUNIPortePtr GetPorte() const override { return Porte; }
     IUNIVetratePtr GetVetrate() const override { return Vetrate; }
@@ -89,7 +93,7 @@ public:
         return nullptr;
     }
 
-    bool DM2015 = true, Analitico = false, VerificaAbilitata = true;
+    bool DM2015 = true, Analitico = false, VerificaAbilitata = true, Diagnosi = false;
     double Lambda = 2;
     std::shared_ptr<TUNIErrors> Errors;
     std::shared_ptr<TUNIStrutture> Strutture;
@@ -513,6 +517,23 @@ TEST_F(LocaliStruttureTest, PlacedWindowMonthlyValues)
     ASSERT_EQ(dati.size(), 1u);
     EXPECT_DOUBLE_EQ(dati[0].A, 2);
     EXPECT_DOUBLE_EQ(dati[0].UMensile[5], U);
+}
+
+TEST_F(LocaliStruttureTest, PlacedWindowInAnAudit)
+{
+    engine->Diagnosi = true;
+    IUNIFinestraPtr tipo = TipoFinestra(1);
+    tipo->SetDR(0.2);
+    tipo->Calcola();
+    // Closed 12 hours a day in January (three four-hour intervals), never in July.
+    for (int i = 1; i <= 3; ++i) zona->Chiusure->GetMonth(1)->SetValue(i, 1);
+    for (int m = 1; m <= 12; ++m) zona->Schermature->SetValue(m, 0.25);
+    auto parete = Superficie(locale, Struttura(1, TUNITipoStruttura::uetsPareteEsterna, 0.3), 10);
+    auto w = Posa(parete, tipo);
+    parete->Calcola();
+    EXPECT_NEAR(w->GetUMensile()->GetValue(1), 1.4 * 0.5 + 0.5 / (0.2 + 1 / 1.4), 1e-12);
+    EXPECT_NEAR(w->GetUMensile()->GetValue(7), 1.4, 1e-12);
+    EXPECT_DOUBLE_EQ(w->Getfshwith()->GetValue(4), 0.25) << "the zone's own screen use";
 }
 
 TEST_F(LocaliStruttureTest, WindowMeanUWithTheShutterBoxUnder2015)
