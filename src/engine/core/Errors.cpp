@@ -49,6 +49,9 @@ const TUNIErrorCode kCodes[] = {
      "fabbisogno termico utile è stato posto pari a 0"},
     {-12, ueErrorLevelCritical,
      "Il tasso di ricambio n50 misurato da Blower Door Test (%.1n 1/h) è superiore al valore limite (%.1n 1/h)"},
+    {-13, ueErrorLevelWarning,
+     "Manca la dimensione caratteristica B' dell'edificio: lo scambio termico con il terreno è stato calcolato con "
+     "il metodo semplificato"},
 };
 
 } // namespace
