@@ -462,8 +462,10 @@ TDocumentFormBase *TDocumentFormBase::OpenDocumentFile(const QString &fileName, 
             main->ApplicationException(error);
         }
         window->restorePlacement_ = true;
-        if (!continued && !window->isVisible())
+        if (!continued && !window->isVisible()) {
             window->show();
+            window->KeepInsideWorkArea();
+        }
     }
     RefreshAllDocumentForms();
     window->Activate();
@@ -1420,6 +1422,32 @@ void TDocumentFormBase::SavePlacement()
     storage.endGroup();
 }
 
+void TDocumentFormBase::KeepInsideWorkArea()
+{
+    // Stored on another screen, or by a display without window frames: a
+    // window that would come back partly off the work area is brought inside.
+    const QScreen *current = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!current || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    const QRect work = current->availableGeometry();
+    const QRect frame = frameGeometry(), inner = this->geometry();
+    const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                           frame.bottom() - inner.bottom());
+    if (work.contains(frame))
+        return;
+    QRect rect = frame;
+    rect.setSize(rect.size().boundedTo(work.size()));
+    if (rect.right() > work.right())
+        rect.moveRight(work.right());
+    if (rect.bottom() > work.bottom())
+        rect.moveBottom(work.bottom());
+    if (rect.left() < work.left())
+        rect.moveLeft(work.left());
+    if (rect.top() < work.top())
+        rect.moveTop(work.top());
+    setGeometry(rect.marginsRemoved(margins));
+}
+
 void TDocumentFormBase::RestorePlacement()
 {
     TMainFormBase *main = MainForm();
@@ -1428,8 +1456,10 @@ void TDocumentFormBase::RestorePlacement()
     QSettings storage(main->FormsIniFileName(), QSettings::IniFormat);
     storage.beginGroup(metaObject()->className());
     const QByteArray geometry = storage.value("Geometry").toByteArray();
-    if (!geometry.isEmpty())
+    if (!geometry.isEmpty()) {
         restoreGeometry(geometry);
+        KeepInsideWorkArea();
+    }
     Ribbon->SetShowTabGroups(storage.value("Ribbon.ShowTabGroups", true).toBool());
     storage.endGroup();
 }

@@ -193,6 +193,7 @@ private:
     void PlaceBeside(const TDocumentFormBase &active);
     void SavePlacement();
     void RestorePlacement();
+    void KeepInsideWorkArea();
 
     TDocumentBase *document_ = nullptr;
     QPointer<TChildFormBase> child_;
