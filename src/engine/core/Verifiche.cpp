@@ -18,9 +18,14 @@ KELVO_PROPERTIES(TUNIVerificaItem)
 // ---------------------------------------------------------------------------
 // Coefficient tables
 
+#include "engine/core/Clima.h"
 #include "engine/core/Utils.h"
+#include "engine/core/XMLPersistent.h"
+#include "lib/xml/XMLTextForms.h"
 
 #include <array>
+#include <filesystem>
+#include <sstream>
 #include <cmath>
 #include <limits>
 #include <mutex>
@@ -115,12 +120,79 @@ std::vector<double> Tabella_NonFornita(TUNITabellaCoefficienti T)
     return v;
 }
 
+// Element names of the tables in the data file.
+const char *const kElementiTabelle[] = {"Ostruzione", "Aggetto", "Alette", "Orientamento", "Schermature"};
+
+// The months the data file supplies of each table replace the built-in ones.
+// A month must carry every value of its table: a partial month would leave
+// the interpolation reading holes.
+void LeggiTabelleCoefficienti(const std::string &FileName, std::array<std::vector<double>, 5> &Valori)
+{
+    auto doc = CoDOMDocument60::Create();
+    doc->FileName = FileName;
+    try {
+        doc->Load();
+    } catch (const Exception &e) {
+        throw EUNIException("Il file delle tabelle dei coefficienti \"" + FileName + "\" non può essere letto: " +
+                            e.what());
+    }
+    IXMLNodePtr root = doc->EnsureRoot();
+    for (size_t t = 0; t < Valori.size(); ++t) {
+        IXMLNodePtr tabella = root->FindChild(kElementiTabelle[t]);
+        if (!tabella) continue;
+        const size_t n = Descrizione(TUNITabellaCoefficienti(t)).ValoriMese;
+        for (int i = 0; i < tabella->GetChildCount(); ++i) {
+            IXMLNodePtr mese = tabella->GetChild(i);
+            if (mese->GetName() != "Mese") continue;
+            const int m = VariantToIntDef(XMLAttribute(mese, "n"));
+            const std::string dove = std::string("Nel file \"") + FileName + "\" la tabella " +
+                                     Descrizione(TUNITabellaCoefficienti(t)).Nome;
+            if (m < 1 || m > 12) throw EUNIException(dove + " ha un mese non valido");
+            std::vector<double> v;
+            std::istringstream parole(mese->GetText());
+            for (std::string parola; parole >> parola;) {
+                double x = 0;
+                if (!kelvo::XMLTextToFloat(parola, x))
+                    throw EUNIException(dove + " ha un valore non numerico nel mese di " + NomiMesi[m] + ": \"" +
+                                        parola + "\"");
+                v.push_back(x);
+            }
+            if (v.size() != n)
+                throw EUNIException(dove + " ha " + std::to_string(v.size()) + " valori nel mese di " + NomiMesi[m] +
+                                    " invece di " + std::to_string(n));
+            std::copy(v.begin(), v.end(), Valori[t].begin() + std::ptrdiff_t((m - 1) * n));
+        }
+    }
+}
+
+std::string FileTabelleCoefficienti()
+{
+    const std::string folder = GetDataFolder();
+    if (folder.empty()) return {};
+    std::filesystem::path p = std::filesystem::path(folder) / kTabelleCoefficientiFile;
+    std::error_code ec;
+    return std::filesystem::is_regular_file(p, ec) ? p.string() : std::string();
+}
+
 struct TTabelle {
     std::mutex Lock;
     std::array<std::vector<double>, 5> Valori;
+    // Whether the data file has been read (once, at the first use of a table).
+    bool Letto = false;
     TTabelle()
     {
         for (size_t i = 0; i < Valori.size(); ++i) Valori[i] = Tabella_NonFornita(TUNITabellaCoefficienti(i));
+    }
+    // Called with Lock held.
+    void LeggiFile()
+    {
+        if (Letto) return;
+        Letto = true;
+        const std::string f = FileTabelleCoefficienti();
+        if (f.empty()) return;
+        auto v = Valori;
+        LeggiTabelleCoefficienti(f, v);
+        Valori = std::move(v);
     }
 };
 
@@ -137,13 +209,16 @@ std::vector<double> ValoriMese(TUNITabellaCoefficienti T, int m)
     std::vector<double> r;
     {
         std::lock_guard lock(Tabelle().Lock);
+        Tabelle().LeggiFile();
         const auto &v = Tabelle().Valori[size_t(T)];
         r.assign(v.begin() + std::ptrdiff_t((m - 1) * n), v.begin() + std::ptrdiff_t(m * n));
     }
     for (double x : r)
         if (std::isnan(x))
             throw EUNIException(std::string("La tabella ") + Descrizione(T).Nome + " non è fornita per il mese di " +
-                                NomiMesi[m] + ": il calcolo non può proseguire");
+                                NomiMesi[m] + " (la tabella della norma UNI/TS 11300-1 non è inclusa nel programma: va "
+                                "fornita nel file \"" + kTabelleCoefficientiFile +
+                                "\" della cartella dei dati): il calcolo non può proseguire");
     return r;
 }
 
@@ -336,6 +411,17 @@ void RipristinaTabellaCoefficienti(TUNITabellaCoefficienti Tabella)
     auto v = Tabella_NonFornita(Tabella);
     std::lock_guard lock(Tabelle().Lock);
     Tabelle().Valori[size_t(Tabella)] = std::move(v);
+}
+
+void RileggiTabelleCoefficienti()
+{
+    std::lock_guard lock(Tabelle().Lock);
+    std::array<std::vector<double>, 5> v;
+    for (size_t i = 0; i < v.size(); ++i) v[i] = Tabella_NonFornita(TUNITabellaCoefficienti(i));
+    const std::string f = FileTabelleCoefficienti();
+    if (!f.empty()) LeggiTabelleCoefficienti(f, v);
+    Tabelle().Valori = std::move(v);
+    Tabelle().Letto = true;
 }
 
 double GetFOC(TUNIControlloPresenza Controllo)

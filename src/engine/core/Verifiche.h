@@ -143,6 +143,16 @@ size_t DimensioneTabellaCoefficienti(TUNITabellaCoefficienti Tabella);
 void ImpostaTabellaCoefficienti(TUNITabellaCoefficienti Tabella, std::span<const double> Valori);
 // Back to the values built into the program.
 void RipristinaTabellaCoefficienti(TUNITabellaCoefficienti Tabella);
+// The file in the data folder (GetDataFolder) that supplies these tables: under
+// the root, one element per table ("Ostruzione", "Aggetto", "Alette",
+// "Orientamento", "Schermature") with up to twelve children <Mese n="1..12">
+// holding the month's values, blank-separated, in the order given above. It
+// is read at the first use of a table; a month it lacks keeps the built-in
+// values. A file that cannot be read, or a month with the wrong count of
+// values, raises EUNIException naming the file.
+inline constexpr const char *kTabelleCoefficientiFile = "TabelleCoefficienti.xml";
+// Drops installed tables and reads the data file again.
+void RileggiTabelleCoefficienti();
 
 // Lighting factors of a room.
 double GetFOC(TUNIControlloPresenza Controllo);

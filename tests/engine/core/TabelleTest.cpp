@@ -5,7 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
 #include <vector>
 
 using namespace kelvo;
@@ -220,6 +226,102 @@ TEST(TabelleTest, DaylightDistribution)
         somma += r[m] * c * d;
     }
     EXPECT_NEAR(somma, totale, 1e-9);
+}
+
+} // namespace
+
+namespace {
+
+// A data folder of its own for the coefficient file; the previous folder and
+// the built-in tables come back at the end.
+class TabelleDaFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        FCartella = std::filesystem::temp_directory_path() /
+                    ("kelvo-tabelle-" + std::to_string(::getpid()) + "-" +
+                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(FCartella);
+        FPrima = GetDataFolder();
+        SetDataFolder(FCartella.string());
+    }
+    void TearDown() override
+    {
+        SetDataFolder(FPrima);
+        RileggiTabelleCoefficienti();
+        std::filesystem::remove_all(FCartella);
+    }
+    void Scrivi(const std::string &Corpo)
+    {
+        std::ofstream f(FCartella / kTabelleCoefficientiFile);
+        f << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<tabelleCoefficienti>" << Corpo
+          << "</tabelleCoefficienti>\n";
+    }
+    static std::string Messaggio(const std::function<void()> &F)
+    {
+        try {
+            F();
+        } catch (const EUNIException &e) {
+            return e.what();
+        }
+        return {};
+    }
+    std::filesystem::path FCartella;
+    std::string FPrima;
+};
+
+// February to December of the screen-use table but July: month m gives m / 100 at every azimuth.
+std::string SchermatureCompletate()
+{
+    std::string corpo = "<Schermature>";
+    for (int m = 2; m <= 12; ++m) {
+        if (m == 7) continue;  // July is built in
+        const std::string v = std::to_string(m / 100.0);
+        corpo += "<Mese n=\"" + std::to_string(m) + "\">" + v + " " + v + " " + v + " " + v + " " + v + "</Mese>";
+    }
+    return corpo + "</Schermature>";
+}
+
+TEST_F(TabelleDaFile, MonthsOfTheFileCompleteTheBuiltInValues)
+{
+    Scrivi(SchermatureCompletate());
+    RileggiTabelleCoefficienti();
+    IUNIDoubleCollectionPtr s = CalcolaFshwith(0);
+    EXPECT_DOUBLE_EQ(s->GetValue(1), 0.81) << "January stays the built-in value";
+    EXPECT_DOUBLE_EQ(s->GetValue(7), 0.62) << "July stays the built-in value";
+    EXPECT_DOUBLE_EQ(s->GetValue(3), 0.03);
+    EXPECT_DOUBLE_EQ(s->GetValue(12), 0.12);
+}
+
+TEST_F(TabelleDaFile, AMissingFileOrMonthSaysWhatToSupply)
+{
+    RileggiTabelleCoefficienti();
+    const std::string m = Messaggio([] { CalcolaFw(0, 0); });
+    EXPECT_NE(m.find("feb"), std::string::npos) << m;
+    EXPECT_NE(m.find(kTabelleCoefficientiFile), std::string::npos) << m;
+}
+
+TEST_F(TabelleDaFile, ABadFileIsRefusedNamingIt)
+{
+    const struct {
+        const char *Corpo;
+        const char *Atteso;
+    } casi[] = {
+        {"<Schermature><Mese n=\"2\">0.1 0.2 0.3</Mese></Schermature>", "3 valori"},
+        {"<Schermature><Mese n=\"2\">0.1 0,2 0.3 0.4 0.5</Mese></Schermature>", "0,2"},
+        {"<Schermature><Mese n=\"13\">0.1 0.2 0.3 0.4 0.5</Mese></Schermature>", "mese non valido"},
+        {"<Schermature><Mese", "non può essere letto"},
+    };
+    Scrivi(SchermatureCompletate());
+    RileggiTabelleCoefficienti();
+    for (const auto &c : casi) {
+        Scrivi(c.Corpo);
+        const std::string m = Messaggio([] { RileggiTabelleCoefficienti(); });
+        EXPECT_NE(m.find(c.Atteso), std::string::npos) << c.Corpo << " -> " << m;
+        EXPECT_NE(m.find(kTabelleCoefficientiFile), std::string::npos) << m;
+    }
+    // A refused file leaves the tables read before it.
+    EXPECT_DOUBLE_EQ(CalcolaFshwith(90)->GetValue(3), 0.03);
 }
 
 } // namespace
