@@ -563,7 +563,8 @@ double TUNIEngine::GetEPHLimite(const IUNIResultsPtr &Results, bool Normativo) c
     double l02 = tabella[z][0];
     double lmax = lMax(z);
     if (z > 0) {
-        // Between the previous zone's values and this zone's, by degree-days.
+        // Between the previous zone's values and this zone's, by degree-days;
+        // above 3000 degree-days the line of zone E goes on.
         const double l02prec = tabella[z - 1][0];
         const double lmaxprec = lMax(z - 1);
         const double ggLo = kGGMassimi[z - 1] + 1;

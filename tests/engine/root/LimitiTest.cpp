@@ -139,6 +139,10 @@ TEST(HeatingLimit, InterpolatedByDegreeDaysAndShapeFactor)
         EXPECT_NEAR(e->GetEPHLimite(r, true), c.Atteso, 1e-9) << c.Sd;
     }
 
+    // Above 3000 degree-days the zone E line goes on.
+    e->SetGG(3500);
+    EXPECT_NEAR(e->GetEPHLimite(r, true), LimiteAtteso(3500, 0.9), 1e-9);
+
     // Zone A takes its own table values; zone F those of E.
     r->SetSuperficieDisperdente(200);
     e->SetGG(500);
