@@ -163,6 +163,25 @@ TEST_F(ResetTest, TheStoredLayoutAlwaysResets)
     EXPECT_FALSE(Exists(ResultFile(rfCalcolo)));
 }
 
+TEST_F(ResetTest, ARoomChangeClearsTheRoomResultsItShows)
+{
+    const int zone = doc->AddTreeNode("Zona", Variant::Null(), 4, 1);
+    const int first = doc->AddTreeNode("Stanza 1", Variant(zone), 126, 1);
+    const int second = doc->AddTreeNode("Stanza 2", Variant(zone), 126, 2);
+    for (int id : {first, second})
+        db::ExecSQLParams(doc->Connection, "INSERT INTO Stanze (ID, ParentID, Area, PotenzaInvernale) VALUES (?, ?, 10, 900)",
+                          Variant::Array({Variant(id), Variant(zone)}));
+    doc->Stanze.Requery();
+    ASSERT_TRUE(doc->Stanze.Locate("ID", second));
+    doc->Stanze.Edit();
+    doc->Stanze.FieldByName("Area").SetAsFloat(12.5);
+    doc->Stanze.Post();
+    EXPECT_EQ(Notices(), 1);
+    EXPECT_EQ(doc->Stanze.FieldByName("ID").AsInteger(), second);
+    EXPECT_TRUE(doc->Stanze.FieldByName("PotenzaInvernale").IsNull());
+    EXPECT_EQ(doc->Stanze.FieldByName("Area").AsFloat(), 12.5);
+}
+
 // --- detail tables reset after their own post ----------------------------------------
 
 struct DetailCase {
