@@ -159,6 +159,30 @@ TEST_F(EngineRoot, SavedAndReloadedEngineKeepsSettingsFuelsAndCatalogues)
     EXPECT_FALSE(back->GetPontiTermici()->FindByID(9)->GetCorrezioneRichiesta());
 }
 
+TEST_F(EngineRoot, ACopyTakesSettingsFuelsAndCertificatesButNoLinks)
+{
+    engine->SetDataApplicazione(k20151001);
+    engine->SetGG(2100);
+    engine->GetEnergiaElettrica()->Setfpnren(1.95);
+    engine->GetCombustibili()->Add()->SetID(3);
+    IUNICertificazionePtr c = engine->GetCertificazioni()->Add();
+    c->SetID(8);
+    c->SetSuperficieUtile(75);
+    engine->SetEdificioRiferimento(std::make_shared<TUNIEngine>());
+
+    auto copia = std::make_shared<TUNIEngine>();
+    copia->Assign(engine);
+    EXPECT_TRUE(copia->IsDM2015());
+    EXPECT_EQ(copia->GetGG(), 2100);
+    EXPECT_EQ(copia->GetEnergiaElettrica()->Getfpnren(), 1.95);
+    EXPECT_FALSE(SameObject(copia->GetEnergiaElettrica(), engine->GetEnergiaElettrica()));
+    EXPECT_NE(copia->GetCombustibili()->FindByID(3), nullptr);
+    ASSERT_NE(copia->GetCertificazioni()->FindByID(8), nullptr);
+    EXPECT_EQ(copia->GetCertificazioni()->FindByID(8)->GetSuperficieUtile(), 75);
+    EXPECT_TRUE(SameObject(GetEngine(copia->GetCertificazioni()->FindByID(8)), copia));
+    EXPECT_EQ(copia->GetEdificioRiferimento(), nullptr);
+}
+
 TEST_F(EngineRoot, SaveAndLoadThroughAFile)
 {
     const auto file = std::filesystem::temp_directory_path() / "kelvo-root-calcolo.xml";
