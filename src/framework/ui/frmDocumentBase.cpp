@@ -1427,9 +1427,18 @@ void TDocumentFormBase::KeepInsideWorkArea()
     // Stored on another screen, or by a display without window frames: a
     // window that would come back partly off the work area is brought inside.
     const QScreen *current = screen() ? screen() : QGuiApplication::primaryScreen();
-    if (!current || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+    if (!current || (windowState() & Qt::WindowFullScreen))
         return;
     const QRect work = current->availableGeometry();
+    if (windowState() & Qt::WindowMaximized) {
+        // The work area's size too, as at construction, for a display
+        // without a window manager to honour the state.
+        if (!work.contains(frameGeometry())) {
+            setGeometry(work);
+            setWindowState(windowState() | Qt::WindowMaximized);
+        }
+        return;
+    }
     const QRect frame = frameGeometry(), inner = this->geometry();
     const QMargins margins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
                            frame.bottom() - inner.bottom());
