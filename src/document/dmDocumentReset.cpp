@@ -334,13 +334,29 @@ void TDocument::RunDeferredResets()
 }
 
 // Without the main results the others can still be there (an interrupted
-// calculation, an audit run on its own): they depend on the same data.
+// calculation, an audit run on its own): they depend on the same data. The
+// engines read from them go with them; the main slot is left to whoever
+// filled it.
 void TDocument::DeleteOtherResultFiles()
 {
+    const struct {
+        int index;
+        TEngineSlot slot;
+    } files[] = {
+        {rfCalcoloRef, TEngineSlot::Ref},       {rfCalcoloRefAPE, TEngineSlot::RefAPE},
+        {rfCalcoloNZEB, TEngineSlot::NZEB},     {rfCalcoloDiagnosi, TEngineSlot::Diagnosi},
+        {rfScenari, TEngineSlot::Main},         {rfScenariDiagnosi, TEngineSlot::Main},
+    };
     bool removed = false;
-    for (int index = rfCalcoloRef; index < kResultFileCount; ++index) {
+    for (const auto &f : files) {
         std::error_code ec;
-        removed |= fs::remove(GetCalcFileName(index), ec);
+        if (!fs::remove(GetCalcFileName(f.index), ec)) continue;
+        removed = true;
+        if (f.slot == TEngineSlot::Main) continue;
+        // The NZEB slot may hold the reference engine itself.
+        if (f.slot == TEngineSlot::Ref && Slot(TEngineSlot::NZEB) == Slot(TEngineSlot::Ref))
+            Slot(TEngineSlot::NZEB).reset();
+        Slot(f.slot).reset();
     }
     if (removed) Connection.SetModified(true);
 }
@@ -349,7 +365,6 @@ bool TDocument::ResetCalculation()
 {
     if (!HasCalcResults(rfCalcolo)) {
         DeleteOtherResultFiles();
-        EmptyBuildingSlots();
         return false;
     }
     DeleteCalcResults(Connection);

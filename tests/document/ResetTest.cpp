@@ -101,10 +101,17 @@ TEST_F(ResetTest, WithoutTheMainResultsNoNoticeButNoStaleFileSurvives)
     tfs::remove(ResultFile(rfCalcolo));
     PutResult(rfCalcoloRef);
     PutResult(rfCalcoloDiagnosi);
+    ASSERT_NE(doc->GetEngineRef(), nullptr);
+    // An engine the calculation stored before writing its file stays.
+    IUNIEnginePtr computed = std::make_shared<TFakeEngine>(TEngineClass::UNIEngine);
+    doc->SetEngine(TEngineSlot::Main, computed);
     SetGeneral("Comune", "Bari");
     EXPECT_EQ(Notices(), 0);
     EXPECT_FALSE(Exists(ResultFile(rfCalcoloRef)));
     EXPECT_FALSE(Exists(ResultFile(rfCalcoloDiagnosi)));
+    EXPECT_EQ(doc->GetEngine(), computed);
+    factory->Loaded.clear();
+    EXPECT_EQ(doc->GetEngineRef(), nullptr);
 }
 
 TEST_F(ResetTest, BulkChangesResetOnceWhenTheLastUpdateEnds)
