@@ -282,7 +282,7 @@ bool TStruttura::DrawGlaserDiagram(int Width, int Height, bool Numeri, bool Imma
     for (int i = 0; i < n; ++i) {
         somma += larghezze[size_t(i)];
         const int prima = confini.back(), dopo = sx.Scale(somma);
-        if (Immagini && !FStrati[size_t(i)].Immagine.empty())
+        if (Immagini && size_t(i) < FStrati.size() && !FStrati[size_t(i)].Immagine.empty())
             d->Immagini.push_back(DrawLayer(std::min(prima, dopo), std::max(prima, dopo), i, Height));
         d->Linee.push_back(Linea({{dopo, 0}, {dopo, Height}}));
         confini.push_back(dopo);
