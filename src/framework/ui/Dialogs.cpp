@@ -106,7 +106,9 @@ QStringList QtNameFilters(const QString &filter)
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
         QString patterns = parts[i + 1];
         patterns.replace(';', ' ');
-        out << parts[i] + " (" + patterns + ")";
+        // A description that already shows its patterns keeps them once.
+        const QString shown = " (" + patterns + ")";
+        out << (parts[i].endsWith(shown) || parts[i].endsWith("(" + patterns + ")") ? parts[i] : parts[i] + shown);
     }
     return out;
 }

@@ -1,0 +1,32 @@
+#include "UiTestMain.h"
+
+#include "framework/ui/Dialogs.h"
+
+#include <QTest>
+
+using namespace kelvo::framework::ui;
+
+class DialogsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void filtersBecomeQtNameFilters_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("plain") << "Documenti|*.kvdoc3" << QStringList {"Documenti (*.kvdoc3)"};
+        QTest::newRow("patterns already shown")
+            << "Documenti di Tessaril Kelvo (*.kvdoc3)|*.kvdoc3" << QStringList {"Documenti di Tessaril Kelvo (*.kvdoc3)"};
+        QTest::newRow("two patterns") << "Vecchi|*.kvd;*.kv2" << QStringList {"Vecchi (*.kvd *.kv2)"};
+        QTest::newRow("two filters") << "A|*.a|B (*.b)|*.b" << (QStringList {"A (*.a)", "B (*.b)"});
+        QTest::newRow("odd part ignored") << "A|*.a|B" << QStringList {"A (*.a)"};
+    }
+    void filtersBecomeQtNameFilters()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QStringList, expected);
+        QCOMPARE(QtNameFilters(filter), expected);
+    }
+};
+
+KELVO_UI_TEST(DialogsTest);
+#include "DialogsTest.moc"
