@@ -2,9 +2,7 @@
 
 #include "lib/util/Exceptions.h"
 
-#ifdef KELVO_HAS_ENGINE_ROOT
 #include "engine/root/Main.h"
-#endif
 
 #include <mutex>
 
@@ -41,7 +39,6 @@ std::string EngineClassName(TEngineClass engineClass)
 
 namespace {
 
-#ifdef KELVO_HAS_ENGINE_ROOT
 // The engines of the program: the root engine's classes.
 class TRootEngineFactory : public TEngineFactory {
 public:
@@ -82,16 +79,11 @@ private:
         return engine::TUNIEngine::Class();
     }
 };
-#endif
 
 std::mutex factoryMutex;
 std::shared_ptr<const TEngineFactory> &Factory()
 {
-#ifdef KELVO_HAS_ENGINE_ROOT
     static std::shared_ptr<const TEngineFactory> factory = std::make_shared<TRootEngineFactory>();
-#else
-    static std::shared_ptr<const TEngineFactory> factory;
-#endif
     return factory;
 }
 

@@ -1,8 +1,9 @@
 // Kelvo's entry point: the single-instance rule, then the hidden main form
 // that starts the program; the application loop is the only loop.
 
-#include "framework/dmDocsManager.h"
-#include "framework/dmDocumentBase.h"
+#include "document/dmDocument.h"
+#include "document/ui/DocumentDialogs.h"
+#include "engine/core/Clima.h"
 #include "framework/PathUtils.h"
 #include "framework/ui/CrashReporter.h"
 #include "framework/ui/Dialogs.h"
@@ -13,6 +14,8 @@
 #include "framework/ui/frmMain.h"
 
 #include <QStringList>
+
+#include <cstdlib>
 
 using namespace kelvo::framework;
 using namespace kelvo::framework::ui;
@@ -31,10 +34,12 @@ int main(int argc, char **argv)
     if (!instance.Check(arguments))
         return 0;
 
-    // The project document builds on the document base; until it is part of
-    // the program, documents are the base's own.
-    if (!ProgramDocumentClass())
-        RegisterProgramDocumentClass(&TDocumentBase::ClassRef());
+    kelvo::document::RegisterDocumentClass();
+    kelvo::document::ui::InstallDocumentMessageBoxes();
+    // The engine's data files (climate, coefficient tables) ship beside the
+    // program; KELVO_DATA_DIR points elsewhere when an administrator wants.
+    if (!std::getenv("KELVO_DATA_DIR"))
+        kelvo::engine::SetDataFolder(TPathUtils::ApplicationFolder());
     TWaitForm::Install();
     InstallParseErrorDialog();
 
