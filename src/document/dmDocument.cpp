@@ -106,6 +106,9 @@ TDocument::TDocument(framework::TDocsManagerBase *owner) : TDocumentBase(owner)
     DeclareDataSets();
     AssignHandlers();
     GuardPendingReset();
+    Retini = std::make_unique<framework::TRetini>(Connection, 2);
+    if (auto *manager = dynamic_cast<framework::TDocsManager *>(owner))
+        framework::UseProgramArchiveHatches(*Retini, *manager);
 }
 
 TDocument::~TDocument()
@@ -369,6 +372,7 @@ void TDocument::OpenDatabase(const std::string &workFile)
     TDocumentBase::OpenDatabase(workFile);
     std::error_code ec;
     fs::create_directories(fs::path(framework::AttachmentsFolder(workFile)), ec);  // a failure is not fatal here
+    Retini->Refresh();
     LoadEngine();
     LoadContEngine();
 }

@@ -12,6 +12,7 @@
 
 #include "document/DocumentEngines.h"
 #include "framework/dmDocumentBase.h"
+#include "framework/dmRetini.h"
 #include "lib/db/QXDatasets.h"
 #include "lib/util/Variant.h"
 
@@ -189,6 +190,9 @@ public:
         Contabilizzazione_ContStagioni_Generatori, Contabilizzazione_ContStagioni_Vettori,
         Contabilizzazione_ContStagioni_Subalterni, Contabilizzazione_ContStagioni_Locali,
         Contabilizzazione_ContStagioni_LocaliUsoCollettivo;
+
+    // The hatch patterns of the materials: the program archives' and the document's own.
+    std::unique_ptr<framework::TRetini> Retini;
 
     // --- handlers of the dataset events
     void DatiGeneraliBeforePost(db::TDataSet &dataSet);

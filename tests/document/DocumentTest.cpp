@@ -5,6 +5,9 @@
 
 #include "framework/dmDocsManager.h"
 #include "lib/db/GenUtilsDB.h"
+#include "lib/db/GenUtilsData.h"
+
+#include <QImage>
 
 using namespace kelvo;
 using namespace kelvo::document;
@@ -16,11 +19,13 @@ struct DocumentTest : DocumentFixture {};
 
 TEST_F(DocumentTest, NewDocumentOpensEveryDatasetInDeclarationOrder)
 {
+    // The module's 67 datasets, then the hatch patterns' own table.
     const std::vector<db::TCustomADODataSet *> &dataSets = doc->Connection.DataSets();
-    ASSERT_EQ(dataSets.size(), 67u);
+    ASSERT_EQ(dataSets.size(), 68u);
     EXPECT_EQ(dataSets.front(), &doc->DatiGenerali);
     EXPECT_EQ(dataSets[1], &doc->Tree);
-    EXPECT_EQ(dataSets.back(), &doc->Contabilizzazione_ContStagioni_LocaliUsoCollettivo);
+    EXPECT_EQ(dataSets[66], &doc->Contabilizzazione_ContStagioni_LocaliUsoCollettivo);
+    EXPECT_EQ(dataSets.back(), &doc->Retini->Materiali_Retini);
     for (db::TCustomADODataSet *ds : dataSets) EXPECT_TRUE(ds->Active()) << ds->Name();
     EXPECT_TRUE(tfs::is_directory(framework::AttachmentsFolder(doc->WorkFileName())));
 }
@@ -194,6 +199,27 @@ TEST_F(DocumentTest, TheProjectDocumentIsTheProgramsDocumentClass)
     EXPECT_NE(dynamic_cast<TDocument *>(made.get()), nullptr);
     EXPECT_EQ(&made->GetClass(), &TDocument::ClassRef());
     framework::RegisterProgramDocumentClass(before);
+}
+
+TEST_F(DocumentTest, OpeningTheDocumentLoadsItsHatchPatterns)
+{
+    EXPECT_EQ(doc->Retini->Retini.RecordCount(), 0);
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    const Variant png(framework::PngBytes(picture));
+    db::ExecSQLParams(doc->Connection,
+                      "INSERT INTO Materiali_Retini (Immagine, Immagine_combo, Tipo, CRC) VALUES (?, ?, 1, '0A1B2C3D')",
+                      Variant::Array({png, png}));
+
+    const std::string copy = Doc("conretini.mdb");
+    tfs::copy_file(doc->WorkFileName(), copy);
+    TDocument other;
+    other.SetEngineFactoryOverride(factory);
+    other.OpenDatabase(copy);
+    ASSERT_EQ(other.Retini->Retini.RecordCount(), 1);
+    other.Retini->Retini.First();
+    EXPECT_EQ(other.Retini->Retini.FieldByName("ID_Archivio").AsInteger(), 2) << "the document's own pattern";
+    EXPECT_EQ(other.Retini->ImageListRetini.size(), 1u);
 }
 
 } // namespace
