@@ -147,6 +147,18 @@ IUNIDoubleCollectionPtr IUNIZonaTermica::GetRiduzioneSchermature() const
 {
     NonDisponibile("IUNIZonaTermica.GetRiduzioneSchermature");
 }
+void IUNIZonaTermica::SetCalcolata(bool) { NonDisponibile("IUNIZonaTermica.SetCalcolata"); }
+void IUNIZonaTermica::SetRiscaldata(bool) { NonDisponibile("IUNIZonaTermica.SetRiscaldata"); }
+double IUNIZonaTermica::GetRicambi() const { NonDisponibile("IUNIZonaTermica.GetRicambi"); }
+void IUNIZonaTermica::SetRicambi(double) { NonDisponibile("IUNIZonaTermica.SetRicambi"); }
+bool IUNIZonaTermica::GetCalcoloqve0() const { NonDisponibile("IUNIZonaTermica.GetCalcoloqve0"); }
+double IUNIZonaTermica::Getqve0() const { NonDisponibile("IUNIZonaTermica.Getqve0"); }
+void IUNIZonaTermica::Setqve0(double) { NonDisponibile("IUNIZonaTermica.Setqve0"); }
+double IUNIZonaTermica::GetHue() const { NonDisponibile("IUNIZonaTermica.GetHue"); }
+double IUNIZonaTermica::GetHiu() const { NonDisponibile("IUNIZonaTermica.GetHiu"); }
+double IUNIZonaTermica::GetHd() const { NonDisponibile("IUNIZonaTermica.GetHd"); }
+double IUNIZonaTermica::GetHg() const { NonDisponibile("IUNIZonaTermica.GetHg"); }
+double IUNIZonaTermica::GetBtr() const { NonDisponibile("IUNIZonaTermica.GetBtr"); }
 
 void RegisterZonaTermicaClass(const TPersistentClass &AClass)
 {

@@ -256,6 +256,22 @@ public:
     // interval, and the movable screens' monthly use.
     virtual IUNIDoubleMatrixRiduzionePtr GetRiduzioneChiusure() const;
     virtual IUNIDoubleCollectionPtr GetRiduzioneSchermature() const;
+    // Setting Calcolata makes the zone heated; clearing Riscaldata makes it not calculated.
+    virtual void SetCalcolata(bool Value);
+    virtual void SetRiscaldata(bool Value);
+    // Air changes per hour (setting them makes qve0 follow from them) and the
+    // minimum design flow, m3/h (setting it stops that).
+    virtual double GetRicambi() const;
+    virtual void SetRicambi(double Value);
+    virtual bool GetCalcoloqve0() const;
+    virtual double Getqve0() const;
+    virtual void Setqve0(double Value);
+    // January's value of the monthly coefficients Hue, Hiu, Hd, Hg and btr.
+    virtual double GetHue() const;
+    virtual double GetHiu() const;
+    virtual double GetHd() const;
+    virtual double GetHg() const;
+    virtual double GetBtr() const;
 };
 
 class IUNIZoneTermiche : public virtual IUNICollectionOf<IUNIZonaTermica> {};

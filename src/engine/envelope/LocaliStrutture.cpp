@@ -1,4 +1,5 @@
 #include "engine/envelope/LocaliStrutture.h"
+#include "engine/envelope/ZoneTermiche.h"
 
 #include "engine/core/Utils.h"
 
@@ -819,6 +820,11 @@ int TUNILocaleStruttura::GetTipoConfine() const
 
 // ---------------------------------------------------------------------------
 
-void RegisterEnvelopeClasses() { RegisterLocaleStrutturaClass(ClassOf<TUNILocaleStruttura>()); }
+void RegisterEnvelopeClasses()
+{
+    RegisterLocaleStrutturaClass(ClassOf<TUNILocaleStruttura>());
+    // A zone class set earlier (a stand-in of a test) is kept.
+    if (!ZonaTermicaClass()) RegisterZonaTermica();
+}
 
 } // namespace kelvo::engine
