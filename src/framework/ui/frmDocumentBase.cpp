@@ -7,6 +7,7 @@
 #include "framework/ui/DocumentBackstage.h"
 #include "framework/ui/dlgError.h"
 #include "framework/ui/frmMainBase.h"
+#include "framework/ui/frmPreviewRTF.h"
 #include "framework/ui/frmRibbon.h"
 #include "lib/util/Exceptions.h"
 #include "lib/util/GenUtils.h"
@@ -28,6 +29,7 @@
 #include <QSettings>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <filesystem>
@@ -37,6 +39,7 @@ namespace kelvo::framework::ui {
 
 namespace {
 
+constexpr const char *kUnit = "frmDocumentBase";
 std::vector<QPointer<TDocumentFormBase>> registry;
 QPointer<TDocumentFormBase> activeForm;
 QStringList pendingOpen;
@@ -347,7 +350,100 @@ TDocumentFormBase::~TDocumentFormBase()
     clock_.stop();
     SavePlacement();
     Unregister(this);
+    // Its close callback would reach a window half gone.
+    if (preview_) {
+        preview_->CloseCallback = nullptr;
+        delete preview_.data();
+    }
     delete child_.data();
+}
+
+const TPreviewFormClass *TDocumentFormBase::GetPreviewFormClass() { return &PreviewFormClassOf<TPreviewFormRTF>(); }
+
+// --- the embedded preview ------------------------------------------------------------------
+
+bool TDocumentFormBase::ShowPreview(const QString &title, const TExcelExportHandler &excelExport, bool showWait,
+                                    int mode, std::unique_ptr<TPrintBase> report)
+{
+    // (No archive window is embedded in this window yet, so none to close.)
+    const TPreviewFormClass *cls = GetPreviewFormClass();
+    Assert(!preview_, kUnit, "a preview is already embedded");
+    Assert(!savedPanels_, kUnit, "the panels of an earlier preview were not restored");
+    Assert(cls != nullptr, kUnit, "no preview class");
+    TPreviewFormBase *preview;
+    LockRedraw();
+    try {
+        savedPanels_ = std::make_unique<std::vector<std::pair<QPointer<TqxStatusPanel>, bool>>>();
+        for (int i = 0; i < StatusBar->PanelCount(); ++i)
+            savedPanels_->emplace_back(StatusBar->Panel(i), StatusBar->Panel(i)->PanelVisible());
+        preview = cls->Create(ClientHost());
+        preview_ = preview;
+        quickAccessVisible_ = !Ribbon->QuickAccessToolbar()->isHidden();
+        preview->CloseCallback = [this] { PreviewClosed(); };
+        // Of the panels after the window's own three, only the preview's show.
+        const std::vector<TqxStatusPanel *> merged = preview->GetStatusPanels();
+        for (int i = 3; i < StatusBar->PanelCount(); ++i) {
+            TqxStatusPanel *panel = StatusBar->Panel(i);
+            panel->SetPanelVisible(std::find(merged.begin(), merged.end(), panel) != merged.end());
+        }
+    } catch (...) {
+        UnlockRedraw();
+        throw;
+    }
+    UnlockRedraw();
+    bool answer;
+    try {
+        answer = preview->Execute(title, std::move(report), mode, showWait, excelExport);
+    } catch (...) {
+        preview->ClosePreview();
+        throw;
+    }
+    if (mode == 1) {
+        Ribbon->QuickAccessToolbar()->hide();
+        PostRefresh();
+    } else {
+        delete preview;
+    }
+    return answer;
+}
+
+void TDocumentFormBase::PreviewClosed()
+{
+    if (savedPanels_) {
+        for (const auto &[panel, visible] : *savedPanels_)
+            if (panel)
+                panel->SetPanelVisible(visible);
+        savedPanels_.reset();
+    }
+    preview_ = nullptr;
+    LockRedraw();
+    Ribbon->SetActiveTab(rtHome);
+    Ribbon->QuickAccessToolbar()->setVisible(quickAccessVisible_);
+    PostRefresh();
+    UnlockRedraw();
+}
+
+void TDocumentFormBase::LockRedraw()
+{
+    if (redrawLock_++ == 0) {
+        repaint();
+        if (isVisible())
+            setUpdatesEnabled(false);
+    }
+}
+
+void TDocumentFormBase::UnlockRedraw()
+{
+    if (redrawLock_ == 0 || --redrawLock_ > 0)
+        return;
+    if (isVisible()) {
+        if (BackstageView->IsShown())
+            BackstageView->raise();
+        setUpdatesEnabled(true);
+        update();
+    } else if (!updatesEnabled()) {
+        setUpdatesEnabled(true);
+    }
 }
 
 QColor TDocumentFormBase::GetColorSchemeAccent() { return QColor(0xF0, 0xB4, 0x00); }
@@ -676,6 +772,11 @@ void TDocumentFormBase::closeEvent(QCloseEvent *event)
 {
     // The window goes only through CloseWindow.
     event->ignore();
+    // With a preview inside, closing closes only the preview.
+    if (preview_ && !(MainForm() && MainForm()->Closing())) {
+        preview_->ClosePreview();
+        return;
+    }
     BackstageView->Hide();
     GuardAction([this] { CloseWindow(); }, this);
 }
@@ -812,6 +913,11 @@ void TDocumentFormBase::Command(int code, int param)
 
 bool TDocumentFormBase::event(QEvent *event)
 {
+    if (event->type() == QEvent::Wheel && preview_ && preview_->isVisible()) {
+        preview_->ScrollVertical(static_cast<QWheelEvent *>(event)->angleDelta().y());
+        event->accept();
+        return true;
+    }
     const bool result = QWidget::event(event);
     if (event->type() == QEvent::WindowActivate && isEnabled() && IsRegistered(this)) {
         activeForm = this;

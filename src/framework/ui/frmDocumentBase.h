@@ -5,6 +5,7 @@
 // deciding which window a document goes to and what the user is asked.
 
 #include "framework/ui/frmChildBase.h"
+#include "framework/ui/frmPreviewBase.h"
 #include "framework/ui/qxRibbon.h"
 #include "framework/ui/qxSkinStatusBar.h"
 
@@ -14,6 +15,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace kelvo::framework {
@@ -88,9 +90,8 @@ public:
     // --- overridable operations
     virtual bool CenterBackground() { return false; }
     virtual QString GetHelpFileName();
-    // The preview window's class: none until the reports are part of the
-    // program; ShowPreview refuses without one.
-    virtual const void *GetPreviewFormClass() { return nullptr; }
+    // The class of the print preview that ShowPreview embeds.
+    virtual const TPreviewFormClass *GetPreviewFormClass();
     virtual const TChildFormClass *GetChildFormClass(int kind);
     virtual void CloseWindow();
     virtual void FillNewGallery();
@@ -100,6 +101,11 @@ public:
     virtual void CloseChildForm();
     virtual QString GetGuideParameters() { return QString(); }
     virtual void SetCaption(const QString &text);
+    // Runs the report in a preview embedded in this window. Mode 1 keeps the
+    // preview until the user closes it; any other mode frees it at once.
+    // What the preview raises passes on, the preview released.
+    virtual bool ShowPreview(const QString &title, const TExcelExportHandler &excelExport, bool showWait, int mode,
+                             std::unique_ptr<TPrintBase> report);
     virtual void CloseDocument();
     virtual TChildFormBase *OpenChildForm(const TChildFormClass &cls);
     virtual void UpdateChildRibbon();
@@ -125,6 +131,14 @@ public:
     QRect GetClientArea() const;
     // The widget the child form fills.
     QWidget *ClientHost() const { return client_; }
+
+    // The embedded preview, none when there is none.
+    TPreviewFormBase *Preview() const { return preview_; }
+    // The preview's close callback: the window as it was before the preview.
+    void PreviewClosed();
+    // Nested; the window is not redrawn while any lock is held.
+    void LockRedraw();
+    void UnlockRedraw();
 
     TDocumentBase *Document() const { return document_; }
     TChildFormBase *ChildForm() const { return child_; }
@@ -210,6 +224,11 @@ private:
     bool refreshQueued_ = false;
     bool destroying_ = false;
     bool restorePlacement_ = true;
+    QPointer<TPreviewFormBase> preview_;
+    bool quickAccessVisible_ = true;
+    // The visibility of each status panel before the preview, while one is embedded.
+    std::unique_ptr<std::vector<std::pair<QPointer<TqxStatusPanel>, bool>>> savedPanels_;
+    int redrawLock_ = 0;
 };
 
 // --- the registry of open windows --------------------------------------------------------
