@@ -159,6 +159,7 @@ double IUNIZonaTermica::GetHiu() const { NonDisponibile("IUNIZonaTermica.GetHiu"
 double IUNIZonaTermica::GetHd() const { NonDisponibile("IUNIZonaTermica.GetHd"); }
 double IUNIZonaTermica::GetHg() const { NonDisponibile("IUNIZonaTermica.GetHg"); }
 double IUNIZonaTermica::GetBtr() const { NonDisponibile("IUNIZonaTermica.GetBtr"); }
+void IUNIZonaTermica::CalcolaHve() { NonDisponibile("IUNIZonaTermica.CalcolaHve"); }
 
 void RegisterZonaTermicaClass(const TPersistentClass &AClass)
 {

@@ -272,6 +272,8 @@ public:
     virtual double GetHd() const;
     virtual double GetHg() const;
     virtual double GetBtr() const;
+    // The ventilation coefficient of the reference balance from the flows.
+    virtual void CalcolaHve();
 };
 
 class IUNIZoneTermiche : public virtual IUNICollectionOf<IUNIZonaTermica> {};

@@ -595,6 +595,14 @@ public:
     IUNISubalternoPtr GetSubalterno() const;
     IUNIEnginePtr GetEngine() const;
 
+    // Ventilation: qve0 (from the air changes when so chosen), qvemn and the
+    // reference coefficient Hve; then the effective flows and monthly
+    // coefficients of a mechanical or hybrid system.
+    void CalcolaHve() override;
+    void CalcolaVentilazione();
+    // Some plant linked to the zone has an active air-handling unit.
+    bool HasUTAAttiva() const;
+
     // The calculation steps, in the order the driver runs them.
     void Prepara();
     void CalcolaCoefficienti();

@@ -1,0 +1,105 @@
+// The zone's ventilation: the constant coefficient of the reference balance
+// and the monthly flows and coefficients of the effective balance.
+
+#include "engine/core/Utils.h"
+#include "engine/core/Verifiche.h"
+#include "engine/envelope/ZoneTermiche.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace kelvo::engine {
+
+namespace {
+
+// A flow in m3/h as a heat-transfer coefficient in W/K: rho c of air,
+// 1200 J/(m3 K), over 3600 s/h.
+double Coefficiente(double Portata) { return Portata / 3; }
+
+} // namespace
+
+void TUNIZonaTermica::CalcolaHve()
+{
+    if (FCalcoloqve0) Fqve0 = FRicambi * FVolumeNetto;
+    Fqvemn = Fqve0 * Ffvet;
+    FHve = FEscludiVentilazione ? 0 : Coefficiente(Fqvemn);
+}
+
+bool TUNIZonaTermica::HasUTAAttiva() const
+{
+    for (int i = 0; i < FCentraliTermiche->GetCount(); ++i) {
+        IUNICentraleTermicaPtr centrale = FCentraliTermiche->GetItem(i)->GetCentraleTermica();
+        if (centrale && centrale->IsUTAAttiva()) return true;
+    }
+    return false;
+}
+
+void TUNIZonaTermica::CalcolaVentilazione()
+{
+    for (const Series &s : {FHveRiscaldamento, FHveRaffrescamento, FqvemnH, FqvemnC}) s->Clear();
+    Fqvesup = 0;
+    Fqveext = 0;
+
+    if (FTipoVentilazione == TUNITipoVentilazione::ueVentilazioneNaturale) {
+        for (int m = 1; m <= 12; ++m) {
+            FqvemnH->SetValue(m, Fqvemn);
+            FqvemnC->SetValue(m, Fqvemn);
+            FHveRiscaldamento->SetValue(m, FHve);
+            FHveRaffrescamento->SetValue(m, FHve);
+        }
+        return;
+    }
+
+    const bool uta = HasUTAAttiva();
+    FBeta = uta ? 1 : GetDailyUseFraction(FClasse);
+    const double d = FFreeCooling && FBeta - 0.67 > 1e-8 ? 0.67 : FBeta;
+    Fqvex1 = FVolumeNetto * Fn50 * Fe;
+    if (FTipoFlusso == TUNITipoFlusso::ueVentilazioneImmissione ||
+        FTipoFlusso == TUNITipoFlusso::ueVentilazioneBilanciata)
+        Fqvesup = Fqve0;
+    if (FTipoFlusso == TUNITipoFlusso::ueVentilazioneEstrazione ||
+        FTipoFlusso == TUNITipoFlusso::ueVentilazioneBilanciata)
+        Fqveext = Fqve0;
+    Fqvedes = Fqvesup > Fqveext ? Fqvesup : Fqveext;
+    Fqvef = Fqvedes > Fqve0 ? Fqvedes : Fqve0;
+    const double squilibrio = (Fqvesup - Fqveext) / (FVolumeNetto * Fn50);
+    Fqvex = Fqvex1 / (1 + (Ff / Fe) * squilibrio * squilibrio);
+    Fqve0avg = FTipoVentilazione == TUNITipoVentilazione::ueVentilazioneIbrida ? FVolumeNetto * Fnavg : 0;
+
+    // Without an engine there is no outdoor temperature: a treated supply
+    // air then gives not-a-number factors.
+    IUNIEnginePtr engine = GetEngine();
+    IUNIDoubleCollectionPtr te = engine ? engine->GetTe() : nullptr;
+    for (int m = 1; m <= 12; ++m) {
+        const double Te = te ? te->GetValue(m) : std::numeric_limits<double>::quiet_NaN();
+        double bH, bC;
+        if (FTipoFlusso == TUNITipoFlusso::ueVentilazioneBilanciata && FRecuperatore) {
+            bH = 1 - std::max(0.0, FetaV - 0.1);
+            bC = 1;
+        } else if (uta || FTipoFlusso == TUNITipoFlusso::ueVentilazioneEstrazione || !FTrattamentoAria) {
+            bH = bC = 1;
+        } else {
+            bH = (FTiH - FTsupH) / (FTiH - Te);
+            bC = (FTiC - FTsupC) / (FTiC - Te);
+        }
+        FbveH->SetValue(m, bH);
+        FbveC->SetValue(m, bC);
+        if (std::fabs(Fqvef) > 1e-8) {
+            const double spento = Fqve0avg + Fqvex1;
+            FqvemnH->SetValue(m, (bH * Fqvef * FFCve + Fqvex) * FBeta + spento * (1 - FBeta));
+            if (FFreeCooling)
+                FqvemnC->SetValue(m, (bC * Fqvenight * 1.5 + Fqvex) * 0.33 + spento * (0.67 - d) +
+                                         d * (bC * Fqvef * FFCve + Fqvex));
+            else
+                FqvemnC->SetValue(m, (Fqvex + bC * Fqvef * FFCve) * FBeta + spento * (1 - FBeta));
+        }
+        // With an air-handling unit the unit carries the ventilation load.
+        if (!uta) {
+            FHveRiscaldamento->SetValue(m, Coefficiente(FqvemnH->GetValue(m)));
+            FHveRaffrescamento->SetValue(m, Coefficiente(FqvemnC->GetValue(m)));
+        }
+    }
+}
+
+} // namespace kelvo::engine
