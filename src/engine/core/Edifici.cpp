@@ -160,6 +160,18 @@ double IUNIZonaTermica::GetHd() const { NonDisponibile("IUNIZonaTermica.GetHd");
 double IUNIZonaTermica::GetHg() const { NonDisponibile("IUNIZonaTermica.GetHg"); }
 double IUNIZonaTermica::GetBtr() const { NonDisponibile("IUNIZonaTermica.GetBtr"); }
 void IUNIZonaTermica::CalcolaHve() { NonDisponibile("IUNIZonaTermica.CalcolaHve"); }
+double IUNIZonaTermica::GetTiH() const { NonDisponibile("IUNIZonaTermica.GetTiH"); }
+double IUNIZonaTermica::GetTiC() const { NonDisponibile("IUNIZonaTermica.GetTiC"); }
+IUNIDoubleCollectionPtr IUNIZonaTermica::GetHueMensile() const { NonDisponibile("IUNIZonaTermica.GetHueMensile"); }
+IUNIDoubleCollectionPtr IUNIZonaTermica::GetHiuMensile() const { NonDisponibile("IUNIZonaTermica.GetHiuMensile"); }
+IUNIDoubleCollectionPtr IUNIZonaTermica::GetHStruttura(const IUNILocaleStrutturaPtr &, bool, bool) const
+{
+    NonDisponibile("IUNIZonaTermica.GetHStruttura");
+}
+IUNIDoubleCollectionPtr IUNIZonaTermica::GetFrazioneHZona(const std::shared_ptr<IUNIZonaTermica> &) const
+{
+    NonDisponibile("IUNIZonaTermica.GetFrazioneHZona");
+}
 
 void RegisterZonaTermicaClass(const TPersistentClass &AClass)
 {

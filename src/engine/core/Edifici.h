@@ -274,6 +274,17 @@ public:
     virtual double GetBtr() const;
     // The ventilation coefficient of the reference balance from the flows.
     virtual void CalcolaHve();
+    // Heating and cooling set points.
+    virtual double GetTiH() const;
+    virtual double GetTiC() const;
+    // An unheated zone's monthly coefficients towards the outside and from heated spaces.
+    virtual IUNIDoubleCollectionPtr GetHueMensile() const;
+    virtual IUNIDoubleCollectionPtr GetHiuMensile() const;
+    // A room element's monthly heat-transfer coefficient, W/K.
+    virtual IUNIDoubleCollectionPtr GetHStruttura(const IUNILocaleStrutturaPtr &Elemento, bool EscludiElementi,
+                                                  bool CorreggiRse) const;
+    // The share of another (unheated) zone's coefficient that faces this zone.
+    virtual IUNIDoubleCollectionPtr GetFrazioneHZona(const std::shared_ptr<IUNIZonaTermica> &Zona) const;
 };
 
 class IUNIZoneTermiche : public virtual IUNICollectionOf<IUNIZonaTermica> {};

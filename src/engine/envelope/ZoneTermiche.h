@@ -428,9 +428,9 @@ private:
     X(QHsieff) X(QCsdweff) X(QCsdopeff) X(QCsieff) X(Qdlrhw) X(Qslrhw) X(etagnh) X(etagnw) X(etagnc)
 // The other monthly series: unheated-zone inputs, always-written results,
 // sunspace factors and the mean mechanical flows.
-#define KELVO_ZONA_SERIE_ALTRE(X) X(HueMensile) X(HiuMensile) X(Ti) X(qvemnH) X(qvemnC)
+#define KELVO_ZONA_SERIE_ALTRE(X) X(Ti) X(qvemnH) X(qvemnC)
 // The series the zone interface itself reads.
-#define KELVO_ZONA_SERIE_INTERFACCIA(X) X(btrMensile) X(Fshe) X(ge)
+#define KELVO_ZONA_SERIE_INTERFACCIA(X) X(HueMensile) X(HiuMensile) X(btrMensile) X(Fshe) X(ge)
 
 class TUNIZonaTermica : public TUNIResults, public virtual IUNIZonaTermica {
     KELVO_PERSISTENT(TUNIZonaTermica, TUNIResults)
@@ -460,9 +460,9 @@ public:
     double GetCap() const { return FCap; }
 
     // Temperatures, set points and periods.
-    double GetTiH() const { return FTiH; }
+    double GetTiH() const override { return FTiH; }
     void SetTiH(double Value) { FTiH = Value; }
-    double GetTiC() const { return FTiC; }
+    double GetTiC() const override { return FTiC; }
     void SetTiC(double Value) { FTiC = Value; }
     IUNIPeriodoPtr GetPeriodoRiscaldamento() const { return FPeriodoRiscaldamento; }
     IUNIPeriodoPtr GetPeriodoRaffrescamento() const { return FPeriodoRaffrescamento; }
@@ -580,6 +580,8 @@ public:
     KELVO_ZONA_SERIE_CALCOLATA(KELVO_ZONA_GETTER)
     KELVO_ZONA_SERIE_ALTRE(KELVO_ZONA_GETTER)
 #undef KELVO_ZONA_GETTER
+    IUNIDoubleCollectionPtr GetHueMensile() const override { return FHueMensile; }
+    IUNIDoubleCollectionPtr GetHiuMensile() const override { return FHiuMensile; }
     IUNIDoubleCollectionPtr GetFshe() const override { return FFshe; }
     IUNIDoubleCollectionPtr Getge() const override { return Fge; }
     IUNIDoubleCollectionPtr GetbtrMensile() const override { return FbtrMensile; }
@@ -602,6 +604,22 @@ public:
     void CalcolaVentilazione();
     // Some plant linked to the zone has an active air-handling unit.
     bool HasUTAAttiva() const;
+
+    // Transmission: one room element's monthly coefficient, W/K (windows and
+    // doors excluded from the calculation left out when EscludiElementi;
+    // transmittances recomputed with the standard outer surface resistance
+    // when CorreggiRse); the zone's coefficients Hd, Hg, Hu, Ha and Htr; the
+    // share of an unheated zone's coefficient that faces this zone.
+    IUNIDoubleCollectionPtr GetHStruttura(const IUNILocaleStrutturaPtr &Elemento, bool EscludiElementi,
+                                          bool CorreggiRse) const override;
+    void CalcolaHtr();
+    IUNIDoubleCollectionPtr GetFrazioneHZona(const IUNIZonaTermicaPtr &Zona) const override;
+    // The sunspace factors FFe, Fshe and ge from the sunspace's outer windows.
+    void CalcolaSerraSolare();
+    // The monthly internal temperature; for an unheated zone from its heated neighbours.
+    void CalcolaTi();
+    // Cap and Aw from the rooms' elements.
+    void CalcolaCapacita();
 
     // The calculation steps, in the order the driver runs them.
     void Prepara();
