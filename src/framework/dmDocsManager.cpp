@@ -1,6 +1,7 @@
 #include "framework/dmDocsManager.h"
 
 #include "framework/PathUtils.h"
+#include "framework/dmRetini.h"
 #include "lib/util/Exceptions.h"
 
 #include <atomic>
@@ -34,11 +35,20 @@ TDocsManager::TDocsManager(const std::string &documentExtension) : TDocsManagerB
 const TArchiveClass *TDocsManager::GetArchiveClass(int index) const
 {
     switch (index) {
-    case 0: return &TArchiveKelvo::ClassRef();
+    case 0: return &kelvoArchiveClass_;
     case 1: return &TArchiveDatiClimatici::ClassRef();
     case 2: return &TArchiveSoggetti::ClassRef();
     default: return nullptr;
     }
+}
+
+std::unique_ptr<TArchiveBase> TDocsManager::TKelvoArchiveClass::Create(bool isBase) const
+{
+    std::unique_ptr<TArchiveBase> archive = TArchiveKelvoClass::Create(isBase);
+    // Before the archive opens: opening loads its pattern list.
+    if (!isBase)
+        UseProgramArchiveHatches(*static_cast<TArchiveKelvo &>(*archive).Retini, manager_);
+    return archive;
 }
 
 TArchiveBase *TDocsManager::ProgramFolderArchive(TProgramFolderArchive which)

@@ -51,7 +51,19 @@ public:
     TArchiveSoggetti *GetUserArchiveSoggetti();
 
 private:
+    // The program archive's class as this manager creates it: a user archive
+    // lists the base archive's hatch patterns before its own.
+    class TKelvoArchiveClass : public TArchiveKelvoClass {
+    public:
+        explicit TKelvoArchiveClass(TDocsManager &manager) : manager_(manager) {}
+        std::unique_ptr<TArchiveBase> Create(bool isBase) const override;
+
+    private:
+        TDocsManager &manager_;
+    };
+
     TArchiveBase *ProgramFolderArchive(TProgramFolderArchive which);
+    TKelvoArchiveClass kelvoArchiveClass_ {*this};
     std::array<std::unique_ptr<TArchiveBase>, 3> programArchives_;
 };
 

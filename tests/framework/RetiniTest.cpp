@@ -176,3 +176,28 @@ TEST_F(RetiniTest, DocumentListTakesThePatternsOfTheManagersArchives)
     manager.reset();
     RegisterProgramDocumentClass(nullptr);
 }
+
+TEST_F(RetiniTest, ManagersUserArchiveListsTheBasePatternsFirst)
+{
+    RegisterProgramDocumentClass(&TDocumentBase::ClassRef());
+    const std::string area = dir + "/area";
+    auto manager = std::make_unique<TDocsManager>();
+    manager->PrepareWorkArea(area);
+    manager->SetWorkArea(area);
+    TArchiveKelvo &programBase = *manager->GetBaseArchiveKelvo();
+    const int a = AddPattern(programBase, "Mattoni", "AAAA0001", Qt::red);
+    programBase.Retini->Refresh();
+
+    // Opening the user archive already lists the base archive's pattern.
+    TArchiveKelvo &programUser = *manager->GetUserArchiveKelvo();
+    const std::string fromBase = "AAAA0001:" + std::to_string(a) + ":0";
+    EXPECT_EQ(Rows(*programUser.Retini), std::vector<std::string>{fromBase});
+
+    const int b = AddPattern(programUser, "Legno", "BBBB0002", Qt::darkRed);
+    programUser.Retini->Refresh();
+    EXPECT_EQ(Rows(*programUser.Retini), (std::vector<std::string>{fromBase, "BBBB0002:" + std::to_string(b) + ":1"}));
+    // The base archive keeps to its own.
+    EXPECT_EQ(Rows(*programBase.Retini), std::vector<std::string>{fromBase});
+    manager.reset();
+    RegisterProgramDocumentClass(nullptr);
+}
