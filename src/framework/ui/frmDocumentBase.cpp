@@ -387,6 +387,9 @@ bool TDocumentFormBase::ShowPreview(const QString &title, const TExcelExportHand
             panel->SetPanelVisible(std::find(merged.begin(), merged.end(), panel) != merged.end());
         }
     } catch (...) {
+        // No preview came: nothing will restore the panels later.
+        if (!preview_)
+            savedPanels_.reset();
         UnlockRedraw();
         throw;
     }
@@ -398,7 +401,8 @@ bool TDocumentFormBase::ShowPreview(const QString &title, const TExcelExportHand
         preview->ClosePreview();
         throw;
     }
-    if (mode == 1) {
+    // A cancelled run shows no pages: it leaves no empty preview behind.
+    if (mode == 1 && answer) {
         Ribbon->QuickAccessToolbar()->hide();
         PostRefresh();
     } else {

@@ -102,7 +102,8 @@ public:
     virtual QString GetGuideParameters() { return QString(); }
     virtual void SetCaption(const QString &text);
     // Runs the report in a preview embedded in this window. Mode 1 keeps the
-    // preview until the user closes it; any other mode frees it at once.
+    // preview until the user closes it (unless the run was cancelled); any
+    // other mode frees it at once.
     // What the preview raises passes on, the preview released.
     virtual bool ShowPreview(const QString &title, const TExcelExportHandler &excelExport, bool showWait, int mode,
                              std::unique_ptr<TPrintBase> report);

@@ -202,6 +202,25 @@ private slots:
         delete preview;
     }
 
+    void cancelledPreviewLeavesTheWindowAsItWas()
+    {
+        Program program;
+        TDocumentFormBase *window = program.window;
+        const QStringList tabs = window->Ribbon->ShownTabs();
+        const QList<bool> panels = PanelVisibility(*window->StatusBar);
+        int freed = 0;
+        SetWaitFormFactory([] { return std::make_unique<CancelledWaitForm>(); });
+        const bool answer = window->ShowPreview("Stampa", {}, true, 1, std::make_unique<CountedReport>(freed));
+        TWaitForm::Install();
+        QVERIFY(!answer);
+        QCOMPARE(program.TakeAsked(), QStringList {QString::fromUtf8(PreviewFormTexts::Aborted)});
+        QVERIFY(window->Preview() == nullptr);
+        QCOMPARE(freed, 1);
+        QCOMPARE(window->Ribbon->ShownTabs(), tabs);
+        QCOMPARE(PanelVisibility(*window->StatusBar), panels);
+        QVERIFY(!window->Ribbon->QuickAccessToolbar()->isHidden());
+    }
+
     void wheelScrollsThePagesWithinTheirRange_data()
     {
         QTest::addColumn<int>("start");
