@@ -172,6 +172,18 @@ IUNIDoubleCollectionPtr IUNIZonaTermica::GetFrazioneHZona(const std::shared_ptr<
 {
     NonDisponibile("IUNIZonaTermica.GetFrazioneHZona");
 }
+IUNIDoubleCollectionPtr IUNIZonaTermica::GetPhir(const IUNIPeriodoPtr &) const
+{
+    NonDisponibile("IUNIZonaTermica.GetPhir");
+}
+IUNIDoubleCollectionPtr IUNIZonaTermica::GetPhisolw(const IUNIPeriodoPtr &) const
+{
+    NonDisponibile("IUNIZonaTermica.GetPhisolw");
+}
+IUNIDoubleCollectionPtr IUNIZonaTermica::GetPhisolop(const IUNIPeriodoPtr &) const
+{
+    NonDisponibile("IUNIZonaTermica.GetPhisolop");
+}
 
 void RegisterZonaTermicaClass(const TPersistentClass &AClass)
 {

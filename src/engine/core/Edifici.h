@@ -285,6 +285,11 @@ public:
                                                   bool CorreggiRse) const;
     // The share of another (unheated) zone's coefficient that faces this zone.
     virtual IUNIDoubleCollectionPtr GetFrazioneHZona(const std::shared_ptr<IUNIZonaTermica> &Zona) const;
+    // Over a period (nullptr: the whole year): the sky radiation and the
+    // solar heat flows through windows and on opaque elements, W.
+    virtual IUNIDoubleCollectionPtr GetPhir(const IUNIPeriodoPtr &P) const;
+    virtual IUNIDoubleCollectionPtr GetPhisolw(const IUNIPeriodoPtr &P) const;
+    virtual IUNIDoubleCollectionPtr GetPhisolop(const IUNIPeriodoPtr &P) const;
 };
 
 class IUNIZoneTermiche : public virtual IUNICollectionOf<IUNIZonaTermica> {};

@@ -397,7 +397,6 @@ IUNIEnginePtr TUNIZonaTermica::GetEngine() const
 }
 
 void TUNIZonaTermica::Prepara() { NonAncoraDisponibile("TUNIZonaTermica.Prepara"); }
-void TUNIZonaTermica::CalcolaApportiSolari() { NonAncoraDisponibile("TUNIZonaTermica.CalcolaApportiSolari"); }
 void TUNIZonaTermica::CalcolaBilancio() { NonAncoraDisponibile("TUNIZonaTermica.CalcolaBilancio"); }
 void TUNIZonaTermica::CalcolaSistemaAcquaCalda() { NonAncoraDisponibile("TUNIZonaTermica.CalcolaSistemaAcquaCalda"); }
 void TUNIZonaTermica::CalcolaSistemaRiscaldamento()

@@ -621,6 +621,24 @@ public:
     // Cap and Aw from the rooms' elements.
     void CalcolaCapacita();
 
+    // Over a period (nullptr: the whole year of the engine's climate): the
+    // sky radiation and the solar heat flows through windows and on opaque
+    // elements, W; transmission (less the opaque gains) and ventilation
+    // heat, kWh, at the internal temperature Ti; the solar gains with the
+    // sunspace terms given, kWh; the sunspace gains of the rooms, kWh.
+    IUNIDoubleCollectionPtr GetPhir(const IUNIPeriodoPtr &P) const override;
+    IUNIDoubleCollectionPtr GetPhisolw(const IUNIPeriodoPtr &P) const override;
+    IUNIDoubleCollectionPtr GetPhisolop(const IUNIPeriodoPtr &P) const override;
+    IUNIDoubleCollectionPtr CalcolaQtr(const IUNIPeriodoPtr &P, const IUNIDoubleCollectionPtr &Htr,
+                                       const IUNIDoubleCollectionPtr &Qsolop, double Ti) const;
+    IUNIDoubleCollectionPtr CalcolaQve(const IUNIPeriodoPtr &P, const IUNIDoubleCollectionPtr &Hve, double Ti) const;
+    IUNIDoubleCollectionPtr CalcolaQsolw(const IUNIPeriodoPtr &P, const IUNIDoubleCollectionPtr &Qsdw) const;
+    IUNIDoubleCollectionPtr CalcolaQsolop(const IUNIPeriodoPtr &P, const IUNIDoubleCollectionPtr &Qsdop,
+                                          const IUNIDoubleCollectionPtr &Qsi) const;
+    IUNIDoubleCollectionPtr GetQsdop(const IUNIPeriodoPtr &P) const;
+    IUNIDoubleCollectionPtr GetQsdw(const IUNIPeriodoPtr &P) const;
+    IUNIDoubleCollectionPtr GetQsi(const IUNIPeriodoPtr &P) const;
+
     // The calculation steps, in the order the driver runs them.
     void Prepara();
     void CalcolaCoefficienti();
@@ -650,6 +668,10 @@ public:
     bool IsSerraSalvata() const { return FIsSerraSolare; }
 
 protected:
+    IUNIPeriodoPtr Periodo(const IUNIPeriodoPtr &P) const;
+    // The unheated zones with analytic btr beyond the inner elements, in order of discovery.
+    std::vector<IUNIZonaTermicaPtr> ViciniAnalitici() const;
+
     int32_t FIDSubalterno = 0;
     bool FCalcolata = false, FRiscaldata = true, FProduzioneACS = true, FEscludiVentilazione = false;
     TUNIEmissioneAltezzaLocale FAltezzaLocali = TUNIEmissioneAltezzaLocale::ueEmissioneAltezza4m;
