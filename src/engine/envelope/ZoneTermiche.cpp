@@ -396,7 +396,6 @@ IUNIEnginePtr TUNIZonaTermica::GetEngine() const
     return engine;
 }
 
-void TUNIZonaTermica::Prepara() { NonAncoraDisponibile("TUNIZonaTermica.Prepara"); }
 void TUNIZonaTermica::CalcolaBilancio() { NonAncoraDisponibile("TUNIZonaTermica.CalcolaBilancio"); }
 void TUNIZonaTermica::CalcolaSistemaAcquaCalda() { NonAncoraDisponibile("TUNIZonaTermica.CalcolaSistemaAcquaCalda"); }
 void TUNIZonaTermica::CalcolaSistemaRiscaldamento()

@@ -639,6 +639,16 @@ public:
     IUNIDoubleCollectionPtr GetQsdw(const IUNIPeriodoPtr &P) const;
     IUNIDoubleCollectionPtr GetQsi(const IUNIPeriodoPtr &P) const;
 
+    // Internal heat flow Phiint and water vapour Gwv; the internal gains
+    // over a period, kWh; the hot-water need QWnd with the daily volume Vw;
+    // the latent loads over the effective seasons.
+    void CalcolaApportiInterni();
+    IUNIDoubleCollectionPtr CalcolaQint(const IUNIPeriodoPtr &P) const;
+    void CalcolaQWnd();
+    void CalcolaUmidita();
+    // The engine is calculating an audit.
+    bool IsDiagnosi() const;
+
     // The calculation steps, in the order the driver runs them.
     void Prepara();
     void CalcolaCoefficienti();
