@@ -174,6 +174,14 @@ void TRecentFiles::Remove(const std::string &fileName)
     Save();
 }
 
+void TRecentFiles::RemovePath(const std::string &path)
+{
+    int index = IndexOfPath(path);
+    if (index < 0) return;
+    paths_.erase(paths_.begin() + index);
+    Save();
+}
+
 void TRecentFiles::SetMaxCount(int count)
 {
     if (count == maxCount_) return;

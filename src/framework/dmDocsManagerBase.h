@@ -56,6 +56,8 @@ public:
     void Add(const std::string &fileName);
     // Deletes the file's entry and saves; the folders are not touched.
     void Remove(const std::string &fileName);
+    // Deletes the folder's entry and saves; the files are not touched.
+    void RemovePath(const std::string &path);
     // A negative count counts 0; both lists are trimmed, not saved.
     void SetMaxCount(int count);
     int MaxCount() const { return maxCount_; }

@@ -1299,11 +1299,8 @@ std::vector<TDocumentFormBase::TRecentCommand> TDocumentFormBase::RecentMenuComm
     const bool included = documents ? recent.GetFileIncluded(index) : recent.GetPathIncluded(index);
     std::vector<TRecentCommand> commands {TRecentCommand::Open,
                                           included ? TRecentCommand::Exclude : TRecentCommand::Include};
-    // The recent-files lists can drop a document's entry only.
-    if (documents) {
-        commands.push_back(TRecentCommand::Remove);
-        commands.push_back(TRecentCommand::DeleteExcluded);
-    }
+    commands.push_back(TRecentCommand::Remove);
+    commands.push_back(documents ? TRecentCommand::DeleteExcluded : TRecentCommand::DeleteExcludedPaths);
     return commands;
 }
 
@@ -1332,19 +1329,27 @@ void TDocumentFormBase::RecentCommand(TRecentList list, int index, TRecentComman
             recent.SetPathIncluded(index, command == TRecentCommand::Include);
         break;
     case TRecentCommand::Remove:
-        if (!documents)
-            return;
-        recent.Remove(recent.GetFile(index));
+        if (documents)
+            recent.Remove(recent.GetFile(index));
+        else
+            recent.RemovePath(recent.GetPath(index));
         break;
     case TRecentCommand::DeleteExcluded:
-        if (!documents)
+    case TRecentCommand::DeleteExcludedPaths:
+        if (documents != (command == TRecentCommand::DeleteExcluded))
             return;
         if (MessageDlg(QString::fromUtf8(DocumentFormTexts::DeleteExcludedQuestion), TMsgDlgType::Confirmation,
                        QMessageBox::Yes | QMessageBox::No, this) != QMessageBox::Yes)
             return;
-        for (int i = recent.FileCount() - 1; i >= 0; --i)
-            if (!recent.GetFileIncluded(i))
-                recent.Remove(recent.GetFile(i));
+        if (documents) {
+            for (int i = recent.FileCount() - 1; i >= 0; --i)
+                if (!recent.GetFileIncluded(i))
+                    recent.Remove(recent.GetFile(i));
+        } else {
+            for (int i = recent.PathCount() - 1; i >= 0; --i)
+                if (!recent.GetPathIncluded(i))
+                    recent.RemovePath(recent.GetPath(i));
+        }
         break;
     }
     recent.Save();
@@ -1366,7 +1371,8 @@ void TDocumentFormBase::RecentContextMenu(QListWidget *list, TRecentList kind, c
         {TRecentCommand::Include, "Includi nell'elenco"},
         {TRecentCommand::Exclude, "Escludi dall'elenco"},
         {TRecentCommand::Remove, "Rimuovi da elenco"},
-        {TRecentCommand::DeleteExcluded, "Cancella documenti esclusi"}};
+        {TRecentCommand::DeleteExcluded, "Cancella documenti esclusi"},
+        {TRecentCommand::DeleteExcludedPaths, "Cancella posizioni escluse"}};
     for (TRecentCommand command : RecentMenuCommands(kind, index)) {
         QAction *action = menu.addAction(QString::fromUtf8(captions.at(command)));
         connect(action, &QAction::triggered, this, [this, kind, index, command] {

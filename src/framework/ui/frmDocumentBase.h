@@ -80,7 +80,7 @@ public:
 
     // The context menu of the recent lists.
     enum class TRecentList { Documents, Folders };
-    enum class TRecentCommand { Open, Include, Exclude, Remove, DeleteExcluded };
+    enum class TRecentCommand { Open, Include, Exclude, Remove, DeleteExcluded, DeleteExcludedPaths };
     // The commands the menu offers for that entry (none: no menu).
     std::vector<TRecentCommand> RecentMenuCommands(TRecentList list, int index) const;
     void RecentCommand(TRecentList list, int index, TRecentCommand command);

@@ -169,7 +169,7 @@ private slots:
         using V = std::vector<C>;
         QVERIFY((window->RecentMenuCommands(TRecentList::Documents, 0) == V {C::Open, C::Exclude, C::Remove, C::DeleteExcluded}));
         QVERIFY((window->RecentMenuCommands(TRecentList::Documents, 1) == V {C::Open, C::Include, C::Remove, C::DeleteExcluded}));
-        QVERIFY((window->RecentMenuCommands(TRecentList::Folders, 0) == V {C::Open, C::Include}));
+        QVERIFY((window->RecentMenuCommands(TRecentList::Folders, 0) == V {C::Open, C::Include, C::Remove, C::DeleteExcludedPaths}));
         QVERIFY(window->RecentMenuCommands(TRecentList::Documents, 3).empty());
         QVERIFY(window->RecentMenuCommands(TRecentList::Documents, -1).empty());
     }
@@ -203,6 +203,36 @@ private slots:
         QCOMPARE(again.FileCount(), 1);
         QVERIFY(again.GetFileIncluded(0));
         QVERIFY(again.GetPathIncluded(0));
+    }
+
+    void foldersAreRemovedAndTheExcludedOnesDeletedWithoutTouchingTheDocuments()
+    {
+        Program program;
+        TDocumentFormBase *window = program.Window();
+        window->ShowBackstage();
+        program.Recent().Add(program.Doc("altra/d.kvdoc3"));
+        program.Recent().Add(program.Doc("terza/e.kvdoc3"));
+        QCOMPARE(program.Recent().PathCount(), 3);
+        const std::string kept = program.Recent().GetPath(1);
+        window->RecentCommand(TRecentList::Folders, 1, TRecentCommand::Include);
+        program.Answers = {QMessageBox::Yes};
+        window->RecentCommand(TRecentList::Folders, 0, TRecentCommand::DeleteExcludedPaths);
+        QCOMPARE(program.TakeAsked(), QStringList {QString::fromUtf8(DocumentFormTexts::DeleteExcludedQuestion)});
+        QCOMPARE(program.Recent().PathCount(), 1);
+        QCOMPARE(program.Recent().GetPath(0), kept);
+        QCOMPARE(program.Recent().FileCount(), 5);
+        // The documents' command does nothing on the folders' list, and the other way round.
+        window->RecentCommand(TRecentList::Folders, 0, TRecentCommand::DeleteExcluded);
+        window->RecentCommand(TRecentList::Documents, 0, TRecentCommand::DeleteExcludedPaths);
+        QVERIFY(program.TakeAsked().isEmpty());
+        window->RecentCommand(TRecentList::Folders, 0, TRecentCommand::Remove);
+        QCOMPARE(program.Recent().PathCount(), 0);
+        QCOMPARE(program.Recent().FileCount(), 5);
+
+        TRecentFiles again;
+        again.Open(program.SettingsFile());
+        QCOMPARE(again.PathCount(), 0);
+        QCOMPARE(again.FileCount(), 5);
     }
 
     void openingFromTheListsActsOnTheirOwnKind()
