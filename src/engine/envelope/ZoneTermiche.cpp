@@ -228,6 +228,8 @@ KELVO_PROPERTIES(TUNIZonaTermica)
     P.Add("PeriodoRaffrescamento", &T::FPeriodoRaffrescamento).Stored(&T::IsCalcolata);
     P.Add("PeriodoRiscaldamentoeff", &T::FPeriodoRiscaldamentoeff).Stored(&T::IsCalcolata);
     P.Add("PeriodoRaffrescamentoeff", &T::FPeriodoRaffrescamentoeff).Stored(&T::IsCalcolata);
+    P.Add("DatiPeriodo", &T::FDatiPeriodo).Stored(&T::IsCalcolata);
+    P.Add("DatiPeriodoEff", &T::FDatiPeriodoEff).Stored(&T::IsCalcolata);
     P.Add("HdMensile", &T::FHdMensile).Stored(&T::IsCalcolata);
     P.Add("HgMensile", &T::FHgMensile).Stored(&T::IsCalcolata);
     P.Add("HuH", &T::FHuH).Stored(&T::IsCalcolata);
@@ -342,6 +344,8 @@ TUNIZonaTermica::TUNIZonaTermica(IXMLPersistent *ACollection) : TUNIResults(ACol
     for (auto *p : {&FPeriodoRiscaldamento, &FPeriodoRaffrescamento, &FPeriodoRiscaldamentoeff,
                     &FPeriodoRaffrescamentoeff})
         *p = std::make_shared<TUNIPeriodo>(this);
+    FDatiPeriodo = std::make_shared<TUNIDatiPeriodo>(this);
+    FDatiPeriodoEff = std::make_shared<TUNIDatiPeriodo>(this);
 #define KELVO_ZONA_CREA(N) F##N = std::make_shared<TUNIDoubleCollection>(this);
     KELVO_ZONA_SERIE_CALCOLATA(KELVO_ZONA_CREA)
     KELVO_ZONA_SERIE_ALTRE(KELVO_ZONA_CREA)

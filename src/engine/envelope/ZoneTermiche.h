@@ -414,6 +414,66 @@ private:
 };
 
 // ---------------------------------------------------------------------------
+// Period data and seasons of one balance of a zone
+
+class IUNIDatiPeriodo : public virtual IInterface {
+public:
+    virtual IUNIDoubleCollectionPtr GettauH() const = 0;
+    virtual IUNIDoubleCollectionPtr GettauC() const = 0;
+    virtual IUNIDoubleCollectionPtr GetaH() const = 0;
+    virtual IUNIDoubleCollectionPtr GetaC() const = 0;
+    virtual IUNIDoubleCollectionPtr GetgammaHlim() const = 0;
+    virtual IUNIDoubleCollectionPtr GetgammaClim() const = 0;
+    virtual IUNIDoubleCollectionPtr GetgammaH0() const = 0;
+    virtual IUNIDoubleCollectionPtr GetgammaH1() const = 0;
+    virtual IUNIDoubleCollectionPtr GetgammaH2() const = 0;
+    virtual IUNIDoubleCollectionPtr GetgammaC0() const = 0;
+    virtual IUNIDoubleCollectionPtr GetgammaC1() const = 0;
+    virtual IUNIDoubleCollectionPtr GetgammaC2() const = 0;
+    virtual IUNIDoubleCollectionPtr GetfH() const = 0;
+    virtual IUNIDoubleCollectionPtr GetfC() const = 0;
+    // The owning zone, nullptr when none.
+    virtual IUNIZonaTermicaPtr GetZonaTermica() const = 0;
+    // The time constants, utilisation parameters and season fractions of
+    // the owning zone from its ventilation coefficients (W/K) and heat
+    // transfers (kWh) for heating and cooling; fills the two periods.
+    virtual void CalcolaStagioni(const IUNIDoubleCollectionPtr &HveH, const IUNIDoubleCollectionPtr &HveC,
+                                 const IUNIDoubleCollectionPtr &QveH, const IUNIDoubleCollectionPtr &QveC,
+                                 const IUNIPeriodoPtr &PeriodoH, const IUNIPeriodoPtr &PeriodoC) = 0;
+};
+
+using IUNIDatiPeriodoPtr = std::shared_ptr<IUNIDatiPeriodo>;
+
+#define KELVO_DATI_PERIODO_SERIE(X)                                                                            \
+    X(tauH) X(tauC) X(aH) X(aC) X(gammaHlim) X(gammaClim) X(gammaH0) X(gammaH1) X(gammaH2) X(gammaC0) X(gammaC1) \
+        X(gammaC2) X(fH) X(fC)
+
+class TUNIDatiPeriodo : public TXMLPersistent, public virtual IUNIDatiPeriodo {
+    KELVO_PERSISTENT(TUNIDatiPeriodo, TXMLPersistent)
+public:
+    explicit TUNIDatiPeriodo(IXMLPersistent *AOwner = nullptr);
+#define KELVO_DATI_PERIODO_GETTER(N) \
+    IUNIDoubleCollectionPtr Get##N() const override { return F##N; }
+    KELVO_DATI_PERIODO_SERIE(KELVO_DATI_PERIODO_GETTER)
+#undef KELVO_DATI_PERIODO_GETTER
+    IUNIZonaTermicaPtr GetZonaTermica() const override;
+    void CalcolaStagioni(const IUNIDoubleCollectionPtr &HveH, const IUNIDoubleCollectionPtr &HveC,
+                         const IUNIDoubleCollectionPtr &QveH, const IUNIDoubleCollectionPtr &QveC,
+                         const IUNIPeriodoPtr &PeriodoH, const IUNIPeriodoPtr &PeriodoC) override;
+
+private:
+#define KELVO_DATI_PERIODO_CAMPO(N) std::shared_ptr<TUNIDoubleCollection> F##N;
+    KELVO_DATI_PERIODO_SERIE(KELVO_DATI_PERIODO_CAMPO)
+#undef KELVO_DATI_PERIODO_CAMPO
+};
+
+// Adds to the period each month's days of a season: whole months, the end
+// or the start of the season in a month next to a whole one, the days
+// centred in a month between two months not whole, and the first and last
+// days of a month between two whole ones.
+void CollocaGiorniStagione(const TUNIMonthIntValues &Giorni, IUNIPeriodo &Periodo);
+
+// ---------------------------------------------------------------------------
 // The thermal zone
 
 // Monthly series of a zone written while the zone is calculated.
@@ -468,6 +528,8 @@ public:
     IUNIPeriodoPtr GetPeriodoRaffrescamento() const { return FPeriodoRaffrescamento; }
     IUNIPeriodoPtr GetPeriodoRiscaldamentoeff() const { return FPeriodoRiscaldamentoeff; }
     IUNIPeriodoPtr GetPeriodoRaffrescamentoeff() const { return FPeriodoRaffrescamentoeff; }
+    IUNIDatiPeriodoPtr GetDatiPeriodo() const { return FDatiPeriodo; }
+    IUNIDatiPeriodoPtr GetDatiPeriodoEff() const { return FDatiPeriodoEff; }
 
     // Heat-transfer coefficients.
     double Getbtrdes() const { return Fbtrdes; }
@@ -690,6 +752,7 @@ protected:
     double FTiH = 0, FTiC = 0;
     std::shared_ptr<TUNIPeriodo> FPeriodoRiscaldamento, FPeriodoRaffrescamento, FPeriodoRiscaldamentoeff,
         FPeriodoRaffrescamentoeff;
+    std::shared_ptr<TUNIDatiPeriodo> FDatiPeriodo, FDatiPeriodoEff;
     double Fbtrdes = 0;
     bool FCalcolobtrAnalitico = false, FIsSerraSolare = false;
     double FHve = 0;
