@@ -82,7 +82,7 @@ void MonthlyMinus2(const TUNIMonthValues &Values, TUNIMonthValues &Result);
 // Every value takes exactly Width characters, right-aligned, without
 // separator between values; "." is the decimal separator in any locale. An
 // empty text stands for values that are all the default. A text too short
-// for the values, or a piece that is not a number, raises EConvertError.
+// for the values, or a chunk that is not a number, raises EConvertError.
 
 // High + 1 values.
 std::vector<double> StrToFloatArray(const std::string &Text, int Width, int High, double Default);

@@ -39,12 +39,12 @@ void MonthlyMinus2(const TUNIMonthValues &Values, TUNIMonthValues &Result)
 
 namespace {
 
-[[noreturn]] void NonNumerico(const std::string &piece)
+[[noreturn]] void NonNumerico(const std::string &chunk)
 {
-    throw EConvertError("'" + piece + "' non è un numero valido");
+    throw EConvertError("'" + chunk + "' non è un numero valido");
 }
 
-// The piece i (from 0) of the text, Width characters.
+// The chunk i (from 0) of the text, Width characters.
 std::string Pezzo(const std::string &Text, int Width, int i)
 {
     if (Utf8Length(Text) < (i + 1) * Width)
@@ -52,31 +52,31 @@ std::string Pezzo(const std::string &Text, int Width, int i)
     return Utf8Copy(Text, i * Width + 1, Width);
 }
 
-// The piece without the blanks around it, without a leading '+'.
-std::string_view Numero(const std::string &piece)
+// The chunk without the blanks around it, without a leading '+'.
+std::string_view Numero(const std::string &chunk)
 {
-    std::string_view v(piece);
+    std::string_view v(chunk);
     while (!v.empty() && (v.front() == ' ' || v.front() == '\t')) v.remove_prefix(1);
     while (!v.empty() && (v.back() == ' ' || v.back() == '\t')) v.remove_suffix(1);
     if (v.size() > 1 && v.front() == '+' && v[1] != '-') v.remove_prefix(1);
     return v;
 }
 
-double LeggiFloat(const std::string &piece)
+double LeggiFloat(const std::string &chunk)
 {
-    const std::string_view v = Numero(piece);
+    const std::string_view v = Numero(chunk);
     double r = 0;
     const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), r);
-    if (v.empty() || ec != std::errc() || end != v.data() + v.size()) NonNumerico(piece);
+    if (v.empty() || ec != std::errc() || end != v.data() + v.size()) NonNumerico(chunk);
     return r;
 }
 
-int LeggiInt(const std::string &piece)
+int LeggiInt(const std::string &chunk)
 {
-    const std::string_view v = Numero(piece);
+    const std::string_view v = Numero(chunk);
     int r = 0;
     const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), r);
-    if (v.empty() || ec != std::errc() || end != v.data() + v.size()) NonNumerico(piece);
+    if (v.empty() || ec != std::errc() || end != v.data() + v.size()) NonNumerico(chunk);
     return r;
 }
 
