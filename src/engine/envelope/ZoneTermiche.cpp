@@ -400,7 +400,6 @@ IUNIEnginePtr TUNIZonaTermica::GetEngine() const
     return engine;
 }
 
-void TUNIZonaTermica::CalcolaBilancio() { NonAncoraDisponibile("TUNIZonaTermica.CalcolaBilancio"); }
 void TUNIZonaTermica::CalcolaSistemaAcquaCalda() { NonAncoraDisponibile("TUNIZonaTermica.CalcolaSistemaAcquaCalda"); }
 void TUNIZonaTermica::CalcolaSistemaRiscaldamento()
 {

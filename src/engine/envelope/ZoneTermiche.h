@@ -740,6 +740,12 @@ public:
     bool IsSerraSalvata() const { return FIsSerraSolare; }
 
 protected:
+    // One season's sunspace gains, solar gains, transmission, ventilation and internal gains.
+    void Stagione(const IUNIPeriodoPtr &P, const Series &Htr, const IUNIDoubleCollectionPtr &Hve, double Ti,
+                  const Series &Qsdw, const Series &Qsdop, const Series &Qsi, const Series &Qsolop, const Series &Qtr,
+                  const Series &Qve, const Series &Qint, const Series &Qsolw);
+    // The needs of the reference or the effective balance.
+    void Fabbisogni(bool Effettivo);
     IUNIPeriodoPtr Periodo(const IUNIPeriodoPtr &P) const;
     // The unheated zones with analytic btr beyond the inner elements, in order of discovery.
     std::vector<IUNIZonaTermicaPtr> ViciniAnalitici() const;
@@ -785,6 +791,14 @@ protected:
     KELVO_ZONA_SERIE_INTERFACCIA(KELVO_ZONA_CAMPO)
 #undef KELVO_ZONA_CAMPO
 };
+
+// The utilisation factor of a month's gains (heating) or losses (cooling)
+// for the ratio Gamma and the numerical parameter a.
+double FattoreUtilizzazione(double Gamma, double a);
+// The reduction of a month's need for intermittent operation of an audited
+// plant: time constant tau, h, ratio Gamma, fraction f of the hours in normal
+// operation; the effective balance bounds the factor with a tolerance.
+double RiduzioneIntermittenza(double tau, double Gamma, double f, bool Effettivo);
 
 // Makes TUNIZonaTermica the class of the units' zone collections.
 void RegisterZonaTermica();

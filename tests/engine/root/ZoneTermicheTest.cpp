@@ -242,10 +242,10 @@ TEST_F(ZonaTermica, FindsItsUnitAndEngine)
 TEST_F(ZonaTermica, StepsNotYetInTheEngineSayWhichTheyAre)
 {
     try {
-        zona->CalcolaBilancio();
+        zona->CalcolaSistemaAcquaCalda();
         FAIL() << "no exception";
     } catch (const EUNIException &e) {
-        EXPECT_EQ(e.Message(), "Operazione non ancora disponibile: TUNIZonaTermica.CalcolaBilancio");
+        EXPECT_EQ(e.Message(), "Operazione non ancora disponibile: TUNIZonaTermica.CalcolaSistemaAcquaCalda");
     }
 }
 
