@@ -122,6 +122,34 @@ TEST_F(BilancioZona, AnAuditedPlantWithLongSetBacksNeedsLess)
     EXPECT_NEAR(zona->GetaHred(), 1 - 0.5 * zona->GetgammaH()->GetValue(12), 1e-12);
 }
 
+TEST_F(BilancioZona, SunspaceGainsCountInTheCoolingSeasonToo)
+{
+    auto serra = Zona(false, false);
+    serra->SetIsSerraSolare(true);
+    IUNILocalePtr ls = Locale(serra);
+    IUNILocalePtr l = zona->GetLocali()->GetItem(0);
+    IUNILocaleStrutturaPtr partizione = Elemento(l, TUNITipoStruttura::uetsPareteInterna, 1, 10, ls);
+    partizione->SetEsposizione(TUNIEsposizione::ueSud);
+    partizione->SetInclinazione(90);
+    Supports<IUNILocaleStrutturaOpaca>(partizione)->SetAlfasol(0.6);
+    Elemento(ls, TUNITipoStruttura::uetsPareteInterna, 1, 10, l);
+    for (int m = 1; m <= 12; ++m) engine->GetIsolS()->SetValue(m, 100);
+    serra->CalcolaCoefficienti();
+    for (int m = 1; m <= 12; ++m) {
+        serra->GetFshe()->SetValue(m, 1);
+        serra->Getge()->SetValue(m, 0.8);
+    }
+    Calcola();
+    ASSERT_EQ(zona->GetPeriodoRaffrescamento()->GetGiorniMese(7), 31);
+    const double estate = zona->GetQCsdop()->GetValue(7) + zona->GetQCsi()->GetValue(7);
+    EXPECT_GT(std::fabs(estate), 1e-9) << "the sunspace brings gains in summer";
+    const double inverno = zona->GetQHsdop()->GetValue(1) + zona->GetQHsi()->GetValue(1);
+    EXPECT_GT(std::fabs(inverno), 1e-9);
+    EXPECT_NEAR(zona->GetQCsolop()->GetValue(7),
+                zona->CalcolaQsolop(zona->GetPeriodoRaffrescamento(), std::make_shared<TUNIDoubleCollection>(), std::make_shared<TUNIDoubleCollection>())->GetValue(7) + estate, 1e-9);
+    EXPECT_NEAR(zona->GetQCsdopeff()->GetValue(7) + zona->GetQCsieff()->GetValue(7), estate, 1e-9);
+}
+
 TEST_F(BilancioZona, AZoneThatIsNotCalculatedIsLeftAlone)
 {
     zona->SetCalcolata(false);
