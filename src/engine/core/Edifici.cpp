@@ -184,6 +184,20 @@ IUNIDoubleCollectionPtr IUNIZonaTermica::GetPhisolop(const IUNIPeriodoPtr &) con
 {
     NonDisponibile("IUNIZonaTermica.GetPhisolop");
 }
+void IUNIZonaTermica::Prepara() { NonDisponibile("IUNIZonaTermica.Prepara"); }
+void IUNIZonaTermica::CalcolaCoefficienti() { NonDisponibile("IUNIZonaTermica.CalcolaCoefficienti"); }
+void IUNIZonaTermica::CalcolaApportiSolari() { NonDisponibile("IUNIZonaTermica.CalcolaApportiSolari"); }
+void IUNIZonaTermica::CalcolaBilancio() { NonDisponibile("IUNIZonaTermica.CalcolaBilancio"); }
+void IUNIZonaTermica::CalcolaSistemaAcquaCalda() { NonDisponibile("IUNIZonaTermica.CalcolaSistemaAcquaCalda"); }
+void IUNIZonaTermica::CalcolaSistemaRiscaldamento() { NonDisponibile("IUNIZonaTermica.CalcolaSistemaRiscaldamento"); }
+void IUNIZonaTermica::CalcolaSistemaRaffrescamento() { NonDisponibile("IUNIZonaTermica.CalcolaSistemaRaffrescamento"); }
+void IUNIZonaTermica::CalcolaEnergiaElettrica() { NonDisponibile("IUNIZonaTermica.CalcolaEnergiaElettrica"); }
+void IUNIZonaTermica::CalcolaEnergiaElettricaProdotta()
+{
+    NonDisponibile("IUNIZonaTermica.CalcolaEnergiaElettricaProdotta");
+}
+void IUNIZonaTermica::CalcolaEnergiaPrimaria() { NonDisponibile("IUNIZonaTermica.CalcolaEnergiaPrimaria"); }
+void IUNIZonaTermica::CalcolaDiagnosi() { NonDisponibile("IUNIZonaTermica.CalcolaDiagnosi"); }
 
 void RegisterZonaTermicaClass(const TPersistentClass &AClass)
 {

@@ -290,6 +290,18 @@ public:
     virtual IUNIDoubleCollectionPtr GetPhir(const IUNIPeriodoPtr &P) const;
     virtual IUNIDoubleCollectionPtr GetPhisolw(const IUNIPeriodoPtr &P) const;
     virtual IUNIDoubleCollectionPtr GetPhisolop(const IUNIPeriodoPtr &P) const;
+    // The calculation steps, in the order the driver runs them for every zone.
+    virtual void Prepara();
+    virtual void CalcolaCoefficienti();
+    virtual void CalcolaApportiSolari();
+    virtual void CalcolaBilancio();
+    virtual void CalcolaSistemaAcquaCalda();
+    virtual void CalcolaSistemaRiscaldamento();
+    virtual void CalcolaSistemaRaffrescamento();
+    virtual void CalcolaEnergiaElettrica();
+    virtual void CalcolaEnergiaElettricaProdotta();
+    virtual void CalcolaEnergiaPrimaria();
+    virtual void CalcolaDiagnosi();
 };
 
 class IUNIZoneTermiche : public virtual IUNICollectionOf<IUNIZonaTermica> {};

@@ -712,17 +712,17 @@ public:
     bool IsDiagnosi() const;
 
     // The calculation steps, in the order the driver runs them.
-    void Prepara();
-    void CalcolaCoefficienti();
-    void CalcolaApportiSolari();
-    void CalcolaBilancio();
-    void CalcolaSistemaAcquaCalda();
-    void CalcolaSistemaRiscaldamento();
-    void CalcolaSistemaRaffrescamento();
-    void CalcolaEnergiaElettrica();
-    void CalcolaEnergiaElettricaProdotta();
-    void CalcolaEnergiaPrimaria();
-    void CalcolaDiagnosi();
+    void Prepara() override;
+    void CalcolaCoefficienti() override;
+    void CalcolaApportiSolari() override;
+    void CalcolaBilancio() override;
+    void CalcolaSistemaAcquaCalda() override;
+    void CalcolaSistemaRiscaldamento() override;
+    void CalcolaSistemaRaffrescamento() override;
+    void CalcolaEnergiaElettrica() override;
+    void CalcolaEnergiaElettricaProdotta() override;
+    void CalcolaEnergiaPrimaria() override;
+    void CalcolaDiagnosi() override;
 
     // Stored-property conditions.
     bool IsCalcolata() const { return FCalcolata; }

@@ -36,7 +36,8 @@ double RiduzioneIntermittenza(double tau, double Gamma, double f, bool Effettivo
 
 void TUNIZonaTermica::Fabbisogni(bool Effettivo)
 {
-    const IUNIPeriodoPtr &PH = Effettivo ? IUNIPeriodoPtr(FPeriodoRiscaldamentoeff) : IUNIPeriodoPtr(FPeriodoRiscaldamento);
+    const IUNIPeriodoPtr &PH =
+        Effettivo ? IUNIPeriodoPtr(FPeriodoRiscaldamentoeff) : IUNIPeriodoPtr(FPeriodoRiscaldamento);
     const IUNIPeriodoPtr &PC =
         Effettivo ? IUNIPeriodoPtr(FPeriodoRaffrescamentoeff) : IUNIPeriodoPtr(FPeriodoRaffrescamento);
     TUNIDatiPeriodo &dati = Effettivo ? *FDatiPeriodoEff : *FDatiPeriodo;

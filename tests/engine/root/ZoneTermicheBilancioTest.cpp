@@ -145,8 +145,9 @@ TEST_F(BilancioZona, SunspaceGainsCountInTheCoolingSeasonToo)
     EXPECT_GT(std::fabs(estate), 1e-9) << "the sunspace brings gains in summer";
     const double inverno = zona->GetQHsdop()->GetValue(1) + zona->GetQHsi()->GetValue(1);
     EXPECT_GT(std::fabs(inverno), 1e-9);
+    auto zero = std::make_shared<TUNIDoubleCollection>();
     EXPECT_NEAR(zona->GetQCsolop()->GetValue(7),
-                zona->CalcolaQsolop(zona->GetPeriodoRaffrescamento(), std::make_shared<TUNIDoubleCollection>(), std::make_shared<TUNIDoubleCollection>())->GetValue(7) + estate, 1e-9);
+                zona->CalcolaQsolop(zona->GetPeriodoRaffrescamento(), zero, zero)->GetValue(7) + estate, 1e-9);
     EXPECT_NEAR(zona->GetQCsdopeff()->GetValue(7) + zona->GetQCsieff()->GetValue(7), estate, 1e-9);
 }
 
