@@ -29,15 +29,7 @@ Variant Parametri(std::vector<Variant> v) { return Variant::Array(std::move(v));
 
 } // namespace
 
-char ZonaClimaticaGG(int GG)
-{
-    if (GG <= 600) return 'A';
-    if (GG <= 900) return 'B';
-    if (GG <= 1400) return 'C';
-    if (GG <= 2100) return 'D';
-    if (GG <= 3000) return 'E';
-    return 'F';
-}
+char ZonaClimaticaGG(int GG) { return ZonaClimaticaDaGG(GG).front(); }
 
 void ParseZonaClimatica(const std::string &Testo, uint8_t &MeseInizio, uint8_t &MeseFine)
 {

@@ -546,7 +546,7 @@ double TUNIEngine::GetEPHLimite(const IUNIResultsPtr &Results, bool Normativo) c
     const double volume = Results->GetVolumeLordo();
     if (std::fabs(volume) <= kUNITolerance) return kInf;
 
-    char zona = ZonaClimaticaDaGG(FGG).c_str()[0];
+    char zona = ZonaClimaticaDaGG(FGG).front();
     if (zona == 'F') zona = 'E';
     int z = IndiceZona(zona);
     if (z < 0 || z > 4) z = 4;
