@@ -233,6 +233,78 @@ public:
     void Contabilizzazione_TermoregolazioneBeforePost(db::TDataSet &dataSet);
     void Contabilizzazione_ContStagioniAfterPost(db::TDataSet &dataSet);
 
+    // --- tree, plant, distribution and scenario rules
+    void TreeAfterOpen(db::TDataSet &dataSet);
+    void TreeBeforePost(db::TDataSet &dataSet);
+    void TreeAfterPost(db::TDataSet &dataSet);
+    void TreeAfterCancel(db::TDataSet &dataSet);
+    void TreeBeforeDelete(db::TDataSet &dataSet);
+    void TreeAfterDelete(db::TDataSet &dataSet);
+    void CentraliTermicheBeforeInsert(db::TDataSet &dataSet);
+    void CentraliTermicheNewRecord(db::TDataSet &dataSet);
+    // The services of the zone links to the current plant follow its
+    // services when the post changed them.
+    void UpdateZoneLinkServices();
+    void GeneratoriTermiciAfterOpen(db::TDataSet &dataSet);
+    void GeneratoriTermiciNewRecord(db::TDataSet &dataSet);
+    void GeneratoriElettriciNewRecord(db::TDataSet &dataSet);
+    void AccumuliNewRecord(db::TDataSet &dataSet);
+    void DistribuzioneCentraleNewRecord(db::TDataSet &dataSet);
+    void DistribuzioneCentralePostError(db::TDataSet &dataSet, EDatabaseError &error, db::TDataAction &action);
+    // A plant's services from its generators; its tanks and the scenario
+    // copies of its generators keep only those. One transaction.
+    void UpdateCentraleSystems(const Variant &plantID);
+    void UpdateAllCentraliSystems();
+    // Deletes the fuels (positive IDs only) that no generator, bill or heat
+    // load uses.
+    void DeleteUnusedProjectFuels();
+    void AfterRemoveCombustibile(db::TDataSet &dataSet);
+    void DistribuzioneZonaBeforeOpen(db::TDataSet &dataSet);
+    void DistribuzioneZonaBeforePost(db::TDataSet &dataSet);
+    void DistribuzioneCentraleBeforeOpen(db::TDataSet &dataSet);
+    void DistribuzioneCentraleBeforePost(db::TDataSet &dataSet);
+    // Every zone system without a distribution row gets one of its own
+    // service (not primary, first heat carrier); callable by the zone rules.
+    void CompleteZoneSystemDistributions();
+    // Every plant without any distribution row gets its three primary rows.
+    void CompletePlantPrimaryDistributions();
+    void CombustibiliAfterOpen(db::TDataSet &dataSet);
+    void CombustibiliBeforePost(db::TDataSet &dataSet);
+    void Zone_CentraliBeforePost(db::TDataSet &dataSet);
+    void Zone_SistemiBeforePost(db::TDataSet &dataSet);
+    void Zone_SistemiNewRecord(db::TDataSet &dataSet);
+    void ScenariSistemiBeforeOpen(db::TDataSet &dataSet);
+    void ScenariSistemiBeforePost(db::TDataSet &dataSet);
+    void ScenariDistribuzioneBeforePost(db::TDataSet &dataSet);
+    void ScenariDistribuzioneUtenzaBeforeOpen(db::TDataSet &dataSet);
+    void ScenariInterventiNewRecord(db::TDataSet &dataSet);
+    void ScenariInterventiBeforePost(db::TDataSet &dataSet);
+    void ScenariVentilazioneNewRecord(db::TDataSet &dataSet);
+    void ScenariVentilazioneBeforePost(db::TDataSet &dataSet);
+    // The document's simulated natural gas. Not -1: the engine numbers the
+    // natural gas it adds for its default plants -1, and two fuels with one
+    // ID must never meet there. Older documents' row -1 is moved on opening.
+    static constexpr int kSimulatedGasID = -2;
+    static constexpr const char *kSimulatedGasName = "Gas naturale simulato";
+
+private:
+    void BuildDefaultTree();
+    void BuildScenarioTree();
+    void UpgradeTree();
+    void InsertTreeNodeBefore(int beforeKind, const std::string &nome, int tipo);
+    void ReadHeatingSeason();
+    int AddTreeObject(db::TQXDataSet &objects, const std::string &nome, const Variant &parentID, int tipo,
+                      int posizione);
+    void MoveOldSimulatedGas();
+    int ParentPlantServices(const Variant &nodeID);
+    bool nodeMoved_ = false;
+    bool plantSystemsStale_ = false;
+    Variant staleParentID_;
+    int plantServicesBefore_ = 0;
+
+public:
+    // --- end of tree, plant, distribution and scenario rules
+
 private:
     int32_t MetodoCalcolo() const;
     Variant GeneralValue(const char *field) const;
