@@ -885,7 +885,8 @@ CREATE TABLE CentraliTermiche (
   Evacuazione MEMO COLLATE JETNOCASE,
   TrattamentoAcqua MEMO COLLATE JETNOCASE,
   IsolamentoReteDistribuzione MEMO COLLATE JETNOCASE,
-  PompaCircolazione MEMO COLLATE JETNOCASE
+  PompaCircolazione MEMO COLLATE JETNOCASE,
+  UsaEfficienzaNominale BOOLEAN DEFAULT 0
 );
 
 -- A heat generator of a plant.
