@@ -1,5 +1,7 @@
 #include "engine/envelope/ZoneTermiche.h"
 
+#include "engine/envelope/ZoneTermicheSistemi.h"
+
 #include "engine/core/Errors.h"
 #include "engine/core/Utils.h"
 
@@ -132,6 +134,9 @@ std::shared_ptr<IUNICaricoTermicoItem> TUNICarichiTermiciItems::Add(const IUNICo
 std::shared_ptr<IUNICentraleTermicaItem> TUNICentraliTermicheItems::Add(const IUNICentraleTermicaPtr &Centrale,
                                                                         TUNIServizi Servizi)
 {
+    // Both arguments are checked before the link is appended, so that a
+    // refused link leaves no half-made item behind.
+    if (!Centrale || Servizi.Empty()) throw EUNIException("Valore non valido");
     std::shared_ptr<IUNICentraleTermicaItem> link = IUNICentraliTermicheItems::Add();
     link->SetCentraleTermica(Centrale);
     link->SetServizi(Servizi);
@@ -317,6 +322,9 @@ KELVO_PROPERTIES(TUNIZonaTermica)
              {"QCsdweff", &T::FQCsdweff},   {"QCsdopeff", &T::FQCsdopeff}, {"QCsieff", &T::FQCsieff}})
         P.Add(nome, campo).Stored(&T::IsCalcolata);
     P.Add("Vw", &T::FVw).Stored(&T::IsCalcolata);
+    P.Add("SistemiRiscaldamento", &T::FSistemiRiscaldamento).Stored(&T::IsCalcolata);
+    P.Add("SistemiAcquaCalda", &T::FSistemiAcquaCalda).Stored(&T::IsCalcolata);
+    P.Add("SistemiRaffrescamento", &T::FSistemiRaffrescamento).Stored(&T::IsCalcolata);
     P.Add("CentraliTermiche", &T::FCentraliTermiche).Stored(&T::IsCalcolata);
     P.Add("CentraleElettrica", &T::FCentraleElettrica).Stored(&T::IsCalcolata);
     P.Add("Qdlrhw", &T::FQdlrhw).Stored(&T::IsCalcolata);
@@ -353,6 +361,9 @@ TUNIZonaTermica::TUNIZonaTermica(IXMLPersistent *ACollection) : TUNIResults(ACol
 #undef KELVO_ZONA_CREA
     FHveRiscaldamento = std::make_shared<TUNIDoubleCollection>(this);
     FHveRaffrescamento = std::make_shared<TUNIDoubleCollection>(this);
+    FSistemiRiscaldamento = std::make_shared<TUNISistemiRiscaldamento>(this);
+    FSistemiAcquaCalda = std::make_shared<TUNISistemiAcquaCalda>(this);
+    FSistemiRaffrescamento = std::make_shared<TUNISistemiRaffrescamento>(this);
     FCentraliTermiche = std::make_shared<TUNICentraliTermicheItems>(this);
     FDiagnosi = std::make_shared<TUNIZonaDiagnosi>(this);
     FApparecchiature = std::make_shared<TUNIApparecchiatureItems>(this);
@@ -400,15 +411,6 @@ IUNIEnginePtr TUNIZonaTermica::GetEngine() const
     return engine;
 }
 
-void TUNIZonaTermica::CalcolaSistemaAcquaCalda() { NonAncoraDisponibile("TUNIZonaTermica.CalcolaSistemaAcquaCalda"); }
-void TUNIZonaTermica::CalcolaSistemaRiscaldamento()
-{
-    NonAncoraDisponibile("TUNIZonaTermica.CalcolaSistemaRiscaldamento");
-}
-void TUNIZonaTermica::CalcolaSistemaRaffrescamento()
-{
-    NonAncoraDisponibile("TUNIZonaTermica.CalcolaSistemaRaffrescamento");
-}
 void TUNIZonaTermica::CalcolaEnergiaElettrica() { NonAncoraDisponibile("TUNIZonaTermica.CalcolaEnergiaElettrica"); }
 void TUNIZonaTermica::CalcolaEnergiaElettricaProdotta()
 {

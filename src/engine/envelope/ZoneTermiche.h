@@ -476,6 +476,17 @@ void CollocaGiorniStagione(const TUNIMonthIntValues &Giorni, IUNIPeriodo &Period
 // ---------------------------------------------------------------------------
 // The thermal zone
 
+// --- systems and system steps (engine/envelope/ZoneTermicheSistemi.h)
+class IUNISistemiRiscaldamento;
+class IUNISistemiAcquaCalda;
+class IUNISistemiRaffrescamento;
+class TUNISistemiRiscaldamento;
+class TUNISistemiAcquaCalda;
+class TUNISistemiRaffrescamento;
+using IUNISistemiRiscaldamentoPtr = std::shared_ptr<IUNISistemiRiscaldamento>;
+using IUNISistemiAcquaCaldaPtr = std::shared_ptr<IUNISistemiAcquaCalda>;
+using IUNISistemiRaffrescamentoPtr = std::shared_ptr<IUNISistemiRaffrescamento>;
+
 // Monthly series of a zone written while the zone is calculated.
 #define KELVO_ZONA_SERIE_CALCOLATA(X)                                                                     \
     X(HdMensile) X(HgMensile) X(HuH) X(HuC) X(HaH) X(HaC) X(HtrH) X(HtrC) X(bveH) X(bveC) X(Qtrh) X(Qveh) \
@@ -724,6 +735,22 @@ public:
     void CalcolaEnergiaPrimaria() override;
     void CalcolaDiagnosi() override;
 
+    // --- systems and system steps
+    // The zone's heating, hot-water and cooling systems (include
+    // engine/envelope/ZoneTermicheSistemi.h to use them).
+    IUNISistemiRiscaldamentoPtr GetSistemiRiscaldamento() const;
+    IUNISistemiAcquaCaldaPtr GetSistemiAcquaCalda() const;
+    IUNISistemiRaffrescamentoPtr GetSistemiRaffrescamento() const;
+    // Qh1: the effective heating need less the recovered hot-water losses,
+    // over the effective heating days (the distribution losses pro-rated).
+    void CalcolaQh1();
+    // The mean specific power of an energy E (kWh) over the effective
+    // heating period, W/m3 of gross volume.
+    double GetPotenzaMediaSpecifica(double E) const;
+    // Links to the engine's virtual plants for the services no plant of the
+    // zone provides; the last part of the balance.
+    void CollegaCentraliVirtuali();
+
     // Stored-property conditions.
     bool IsCalcolata() const { return FCalcolata; }
     bool IsNonCalcolata() const { return !FCalcolata; }
@@ -785,6 +812,12 @@ protected:
     std::shared_ptr<TUNIApparecchiatureItems> FApparecchiature;
     std::shared_ptr<TUNICarichiTermiciItems> FCarichiTermici;
     std::shared_ptr<TUNIIlluminazioneItems> FIlluminazione;
+    // --- systems and system steps
+    std::shared_ptr<TUNISistemiRiscaldamento> FSistemiRiscaldamento;
+    std::shared_ptr<TUNISistemiAcquaCalda> FSistemiAcquaCalda;
+    std::shared_ptr<TUNISistemiRaffrescamento> FSistemiRaffrescamento;
+    // The building-automation factor of an audit on the series of a service.
+    void ApplicaFattoreBACS(const Series &Qdin, TUNIServizio Servizio);
 #define KELVO_ZONA_CAMPO(N) Series F##N;
     KELVO_ZONA_SERIE_CALCOLATA(KELVO_ZONA_CAMPO)
     KELVO_ZONA_SERIE_ALTRE(KELVO_ZONA_CAMPO)

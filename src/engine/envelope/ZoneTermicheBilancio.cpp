@@ -129,6 +129,7 @@ void TUNIZonaTermica::CalcolaBilancio()
     for (int i = 0; i < FLocali->GetCount(); ++i) FLocali->GetItem(i)->CalcolaPotenza();
     FQdlrhw->Clear();
     FQslrhw->Clear();
+    CollegaCentraliVirtuali();
 }
 
 void TUNIZonaTermica::Stagione(const IUNIPeriodoPtr &P, const Series &Htr, const IUNIDoubleCollectionPtr &Hve,

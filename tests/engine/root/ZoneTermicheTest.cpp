@@ -239,14 +239,14 @@ TEST_F(ZonaTermica, FindsItsUnitAndEngine)
     EXPECT_EQ(sola->GetEngine(), nullptr);
 }
 
-TEST_F(ZonaTermica, StepsNotYetInTheEngineSayWhichTheyAre)
+TEST_F(ZonaTermica, SystemStepsOfAZoneNotCalculatedOnlyClearTheirSeries)
 {
-    try {
-        zona->CalcolaSistemaAcquaCalda();
-        FAIL() << "no exception";
-    } catch (const EUNIException &e) {
-        EXPECT_EQ(e.Message(), "Operazione non ancora disponibile: TUNIZonaTermica.CalcolaSistemaAcquaCalda");
-    }
+    zona->SetCalcolata(false);
+    for (const auto &s : {zona->GetQdinh(), zona->GetQdinw(), zona->GetQdinc()}) s->SetValue(1, 5);
+    zona->CalcolaSistemaAcquaCalda();
+    zona->CalcolaSistemaRiscaldamento();
+    zona->CalcolaSistemaRaffrescamento();
+    for (const auto &s : {zona->GetQdinh(), zona->GetQdinw(), zona->GetQdinc()}) EXPECT_EQ(s->GetValue(1), 0);
 }
 
 TEST_F(ZonaTermica, AuditDataReadsThroughTheZone)
@@ -312,7 +312,7 @@ TEST_F(ZonaCentrali, AnEmptyServiceSetIsRefused)
     } catch (const EUNIException &e) {
         EXPECT_EQ(e.Message(), "Valore non valido");
     }
-    EXPECT_EQ(zona->GetCentraliTermiche()->GetCount(), 2) << "the link is appended before the check";
+    EXPECT_EQ(zona->GetCentraliTermiche()->GetCount(), 1) << "a refused link is not appended";
 }
 
 TEST_F(ZonaCentrali, ShareFactorsByServiceAndMonth)
