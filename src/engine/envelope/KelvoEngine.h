@@ -482,4 +482,46 @@ private:
     std::unique_ptr<TDiagrammaGlaser> FDiagramma;
 };
 
+// ===========================================================================
+// Summer envelope quality and envelope characteristics
+
+class IUNICertificazione;
+
+// The envelope summary of a certificate's building: yearly needs (units of
+// the zone results), mean transmittances, W/(m2K), the summer quality and
+// the yearly CO2 emission.
+struct TCaratteristiche {
+    double QHnd = 0;
+    double QCnd = 0;
+    double QWnd = 0;
+    // Primary energy of heating plus hot water.
+    double QPrenHW = 0;
+    // Plain means over the distinct structures and window types met.
+    double ChiusureVerticaliU = 0;
+    double ChiusureCoperturaU = 0;
+    double ChiusureBasamentoU = 0;
+    double ChiusureTrasparentiU = 0;
+    // Area-weighted means, thermal bridges included.
+    double ChiusureVerticaliUmedia = 0;
+    double ChiusureCoperturaUmedia = 0;
+    double ChiusureBasamentoUmedia = 0;
+    double ChiusureTrasparentiUmedia = 0;
+    // Left 0 here: the callers fill it themselves.
+    double QIlluminazione = 0;
+    std::string QualitaEstiva;
+    double CO2 = 0;
+};
+
+// (identifier, value) pairs, in order of first insertion.
+using TFloatPairList = std::vector<std::pair<int32_t, double>>;
+// Adds the pair unless the identifier is already there: the first value met stays.
+void AddFloatOnce(TFloatPairList &List, int32_t ID, double Value);
+// The plain mean of the values; 0 for an empty list.
+void MediaFloatList(const TFloatPairList &List, double &Media);
+
+// The summary of a calculated engine's certificate; the engine is only read.
+// The quality text is "<cooling need per m2 of useful area> kWh/m²/anno -
+// <class>", two decimals with the decimal point of the global C++ locale.
+void CalcolaQualitaEstiva(const std::shared_ptr<IUNICertificazione> &Certificazione, TCaratteristiche &R);
+
 } // namespace kelvo::engine
