@@ -407,9 +407,11 @@ public:
     // Whether the error list stayed empty.
     virtual bool Calcola() = 0;
     virtual void CalcolaCertificazioni() = 0;
-    virtual void ApplicaImpiantiRiferimento() = 0;
-    virtual void ApplicaFabbisogniRiferimento() = 0;
-    virtual void ApplicaInvolucroRiferimento() = 0;
+    // The reference buildings: always true for the first two; the third
+    // answers whether any sunspace was removed.
+    virtual bool ApplicaImpiantiRiferimento() = 0;
+    virtual bool ApplicaFabbisogniRiferimento() = 0;
+    virtual bool ApplicaInvolucroRiferimento() = 0;
 
     // --- Rule dates and categories
     // DataApplicazione on or after 2015-10-01.

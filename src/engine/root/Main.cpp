@@ -470,9 +470,11 @@ std::string TUNIEngine::GetXML()
 // ---------------------------------------------------------------------------
 // Calculation and reference buildings come with the calculation driver.
 
-void TUNIEngine::ApplicaImpiantiRiferimento() { NonDisponibile("ApplicaImpiantiRiferimento"); }
-void TUNIEngine::ApplicaFabbisogniRiferimento() { NonDisponibile("ApplicaFabbisogniRiferimento"); }
-void TUNIEngine::ApplicaInvolucroRiferimento() { NonDisponibile("ApplicaInvolucroRiferimento"); }
+void TUNIEngine::PreparaStrutture() { NonDisponibile("PreparaStrutture"); }
+bool TUNIEngine::Calcola() { NonDisponibile("Calcola"); }
+void TUNIEngine::CalcolaCertificazioni() { NonDisponibile("CalcolaCertificazioni"); }
+bool TUNIEngine::ApplicaImpiantiRiferimento() { NonDisponibile("ApplicaImpiantiRiferimento"); }
+bool TUNIEngine::ApplicaFabbisogniRiferimento() { NonDisponibile("ApplicaFabbisogniRiferimento"); }
 
 // ---------------------------------------------------------------------------
 // Rule dates and categories

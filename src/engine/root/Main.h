@@ -216,15 +216,20 @@ public:
     static std::unique_ptr<TXMLDocument> CreateXMLDocument(bool WithRoot);
 
     // --- Calculation and reference buildings (not part of this engine yet)
-    // The element steps of the calculation, for editors that need them without a full run.
     void PreparaStrutture() override;
-    // The whole calculation; true when no error item was recorded.
     bool Calcola() override;
-    // The legal checks of every certificate, after Calcola.
     void CalcolaCertificazioni() override;
-    void ApplicaImpiantiRiferimento() override;
-    void ApplicaFabbisogniRiferimento() override;
-    void ApplicaInvolucroRiferimento() override;
+    // --- reference buildings
+    // The engine becomes a reference building of its project (apply these to
+    // a copy of the calculated project engine): prescribed envelope,
+    // utilisation and generation efficiencies, fans, lighting controls and
+    // photovoltaic sizing, with the needs and primary energy recomputed
+    // (true); the primary energy of the certificate's class scale with fixed
+    // efficiencies, then no plants (true); the envelope without sunspaces,
+    // recalculated (whether a surface faced a sunspace or a sunspace went).
+    bool ApplicaImpiantiRiferimento() override;
+    bool ApplicaFabbisogniRiferimento() override;
+    bool ApplicaInvolucroRiferimento() override;
 
     // --- Rule dates and categories
     bool IsDM2015() const override;
@@ -284,14 +289,6 @@ public:
     void SetEngineDiagnosi(const IUNIEnginePtr &Value) override { FEngineDiagnosi = Value; }
 
 protected:
-    // --- calculation driver
-    // The preparatory steps of Calcola, for the regional variants of the calculation too:
-    // mean and cold-water temperatures and sky temperature; mean irradiances;
-    // the buildings' own step.
-    void CalcolaTemperatureMedie();
-    void CalcolaIsolazioni();
-    void CalcolaEdifici();
-
     // A regional engine passes the class of its own certificates.
     TUNIEngine(IXMLPersistent *AOwner, const TPersistentClass &CertificazioneClass);
 

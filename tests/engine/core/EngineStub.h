@@ -159,9 +159,9 @@ public:
     void PreparaStrutture() override { Missing("PreparaStrutture"); }
     bool Calcola() override { Missing("Calcola"); }
     void CalcolaCertificazioni() override { Missing("CalcolaCertificazioni"); }
-    void ApplicaImpiantiRiferimento() override { Missing("ApplicaImpiantiRiferimento"); }
-    void ApplicaFabbisogniRiferimento() override { Missing("ApplicaFabbisogniRiferimento"); }
-    void ApplicaInvolucroRiferimento() override { Missing("ApplicaInvolucroRiferimento"); }
+    bool ApplicaImpiantiRiferimento() override { Missing("ApplicaImpiantiRiferimento"); }
+    bool ApplicaFabbisogniRiferimento() override { Missing("ApplicaFabbisogniRiferimento"); }
+    bool ApplicaInvolucroRiferimento() override { Missing("ApplicaInvolucroRiferimento"); }
     bool IsDM2015() const override { Missing("IsDM2015"); }
     TDateTime GetDataApplicazioneMinima() const override { Missing("GetDataApplicazioneMinima"); }
     TDateTime GetDataObbligoNZEB() const override { Missing("GetDataObbligoNZEB"); }

@@ -350,9 +350,11 @@ TEST_F(EngineRoot, KindsOfWorkAndTheirTexts)
 TEST_F(EngineRoot, OperationsOfLaterStepsRaiseNamingThemselves)
 {
     const std::vector<std::pair<std::string, std::function<void()>>> operazioni = {
+        {"Calcola", [&] { engine->Calcola(); }},
+        {"PreparaStrutture", [&] { engine->PreparaStrutture(); }},
+        {"CalcolaCertificazioni", [&] { engine->CalcolaCertificazioni(); }},
         {"ApplicaImpiantiRiferimento", [&] { engine->ApplicaImpiantiRiferimento(); }},
         {"ApplicaFabbisogniRiferimento", [&] { engine->ApplicaFabbisogniRiferimento(); }},
-        {"ApplicaInvolucroRiferimento", [&] { engine->ApplicaInvolucroRiferimento(); }},
         {"GetEtaWLimite", [&] { engine->GetEtaWLimite(nullptr); }},
     };
     for (const auto &[nome, op] : operazioni) {
