@@ -470,9 +470,6 @@ std::string TUNIEngine::GetXML()
 // ---------------------------------------------------------------------------
 // Calculation and reference buildings come with the calculation driver.
 
-void TUNIEngine::PreparaStrutture() { NonDisponibile("PreparaStrutture"); }
-bool TUNIEngine::Calcola() { NonDisponibile("Calcola"); }
-void TUNIEngine::CalcolaCertificazioni() { NonDisponibile("CalcolaCertificazioni"); }
 bool TUNIEngine::ApplicaImpiantiRiferimento() { NonDisponibile("ApplicaImpiantiRiferimento"); }
 bool TUNIEngine::ApplicaFabbisogniRiferimento() { NonDisponibile("ApplicaFabbisogniRiferimento"); }
 

@@ -216,8 +216,11 @@ public:
     static std::unique_ptr<TXMLDocument> CreateXMLDocument(bool WithRoot);
 
     // --- Calculation and reference buildings (not part of this engine yet)
+    // The element steps of the calculation, for editors that need them without a full run.
     void PreparaStrutture() override;
+    // The whole calculation; true when no error item was recorded.
     bool Calcola() override;
+    // The legal checks of every certificate, after Calcola.
     void CalcolaCertificazioni() override;
     // --- reference buildings
     // The engine becomes a reference building of its project (apply these to
@@ -289,6 +292,14 @@ public:
     void SetEngineDiagnosi(const IUNIEnginePtr &Value) override { FEngineDiagnosi = Value; }
 
 protected:
+    // --- calculation driver
+    // The preparatory steps of Calcola, for the regional variants of the calculation too:
+    // mean and cold-water temperatures and sky temperature; mean irradiances;
+    // the buildings' own step.
+    void CalcolaTemperatureMedie();
+    void CalcolaIsolazioni();
+    void CalcolaEdifici();
+
     // A regional engine passes the class of its own certificates.
     TUNIEngine(IXMLPersistent *AOwner, const TPersistentClass &CertificazioneClass);
 

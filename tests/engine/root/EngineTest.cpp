@@ -350,9 +350,6 @@ TEST_F(EngineRoot, KindsOfWorkAndTheirTexts)
 TEST_F(EngineRoot, OperationsOfLaterStepsRaiseNamingThemselves)
 {
     const std::vector<std::pair<std::string, std::function<void()>>> operazioni = {
-        {"Calcola", [&] { engine->Calcola(); }},
-        {"PreparaStrutture", [&] { engine->PreparaStrutture(); }},
-        {"CalcolaCertificazioni", [&] { engine->CalcolaCertificazioni(); }},
         {"ApplicaImpiantiRiferimento", [&] { engine->ApplicaImpiantiRiferimento(); }},
         {"ApplicaFabbisogniRiferimento", [&] { engine->ApplicaFabbisogniRiferimento(); }},
         {"GetEtaWLimite", [&] { engine->GetEtaWLimite(nullptr); }},
