@@ -7,15 +7,6 @@
 
 namespace kelvo::engine {
 
-namespace {
-
-[[noreturn]] void NonAncoraDisponibile(const char *Operazione)
-{
-    throw EUNIException(std::string("Operazione non ancora disponibile: ") + Operazione);
-}
-
-} // namespace
-
 // ---------------------------------------------------------------------------
 // Items
 
@@ -410,14 +401,6 @@ IUNIEnginePtr TUNIZonaTermica::GetEngine() const
     FindEngine(const_cast<TUNIZonaTermica *>(this)->SharedSelf<IInterface>(), engine);
     return engine;
 }
-
-void TUNIZonaTermica::CalcolaEnergiaElettrica() { NonAncoraDisponibile("TUNIZonaTermica.CalcolaEnergiaElettrica"); }
-void TUNIZonaTermica::CalcolaEnergiaElettricaProdotta()
-{
-    NonAncoraDisponibile("TUNIZonaTermica.CalcolaEnergiaElettricaProdotta");
-}
-void TUNIZonaTermica::CalcolaEnergiaPrimaria() { NonAncoraDisponibile("TUNIZonaTermica.CalcolaEnergiaPrimaria"); }
-void TUNIZonaTermica::CalcolaDiagnosi() { NonAncoraDisponibile("TUNIZonaTermica.CalcolaDiagnosi"); }
 
 void RegisterZonaTermica() { RegisterZonaTermicaClass(ClassOf<TUNIZonaTermica>()); }
 

@@ -751,6 +751,14 @@ public:
     // zone provides; the last part of the balance.
     void CollegaCentraliVirtuali();
 
+    // --- electricity and primary energy
+    // The zone's shares of the electricity its plants' cogenerators export,
+    // with its primary-energy credits; part of CalcolaEnergiaPrimaria.
+    void CalcolaCogenerazione();
+    // Error code: a month in which a generation service gave out heat with
+    // no energy taken in (its efficiency is given as 0).
+    static constexpr int32_t kErroreRendimentoGenerazione = -15;
+
     // Stored-property conditions.
     bool IsCalcolata() const { return FCalcolata; }
     bool IsNonCalcolata() const { return !FCalcolata; }
@@ -818,6 +826,10 @@ protected:
     std::shared_ptr<TUNISistemiRaffrescamento> FSistemiRaffrescamento;
     // The building-automation factor of an audit on the series of a service.
     void ApplicaFattoreBACS(const Series &Qdin, TUNIServizio Servizio);
+    // --- electricity and primary energy
+    // The fans of the cooling systems' air networks, grown with a cooling
+    // load above the generators' capacity.
+    void CalcolaAusiliariAriaRaffrescamento();
 #define KELVO_ZONA_CAMPO(N) Series F##N;
     KELVO_ZONA_SERIE_CALCOLATA(KELVO_ZONA_CAMPO)
     KELVO_ZONA_SERIE_ALTRE(KELVO_ZONA_CAMPO)
