@@ -279,21 +279,28 @@ void TUNIZonaTermica::CalcolaEnergiaPrimaria()
             for (size_t k = 0; k < kServiziGenerazione.size(); ++k) {
                 const TUNIServizio s = kServiziGenerazione[k];
                 if (!servizi.Contains(s)) continue;
-                if (!F) F = CombustibileRichiesto(generatore);
                 for (int m = 1; m <= 12; ++m) {
                     const double ps = p[k][m];
                     const double Qgnin = Valore(generatore->GetQgnin(), s, m);
                     const double Qpren = Valore(generatore->GetQpren(), s, m);
                     G[k][m] += Valore(generatore->GetQgnout(), s, m) * ps;
                     I[k][m] += Qgnin * ps;
-                    Aggiungi(FQPnren, s, m, Qgnin * F->Getfpnren() * ps);
+                    // The fuel's factors weigh only the energy taken in.
+                    double fpnren = 0, fpren = 0, fem = 0;
+                    if (Qgnin != 0) {
+                        if (!F) F = CombustibileRichiesto(generatore);
+                        fpnren = F->Getfpnren();
+                        fpren = F->Getfpren();
+                        fem = F->Getfem();
+                    }
+                    Aggiungi(FQPnren, s, m, Qgnin * fpnren * ps);
                     // Solar heat is renewable by itself; its carrier adds no renewable share.
-                    const double r = solare && s != ueServizioRaffrescamento ? Qpren * ps
-                                                                             : (Qpren + Qgnin * F->Getfpren()) * ps;
+                    const double r =
+                        solare && s != ueServizioRaffrescamento ? Qpren * ps : (Qpren + Qgnin * fpren) * ps;
                     Aggiungi(FQPren, s, m, r);
                     Aggiungi(FQprenter, m, r);
                     Aggiungi(prenter[k], m, r);
-                    FCO2->SetValue(s, FCO2->GetValue(s) + Qgnin * ps * F->Getfem());
+                    FCO2->SetValue(s, FCO2->GetValue(s) + Qgnin * ps * fem);
                 }
             }
         }

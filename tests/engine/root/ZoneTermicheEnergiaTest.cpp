@@ -543,9 +543,20 @@ TEST_F(ZonePrimaria, GenerationEfficiencyStaysDefinedInMonthsWithoutInput)
 
 TEST_F(ZonePrimaria, AGeneratorWhoseFuelIsMissingStopsWithAMessage)
 {
-    IUNIGeneratorePtr g = Generazione(ueServizioRiscaldamento, 1, 100, 90);
+    // Without energy taken in there is nothing to weigh with the fuel.
+    IUNIGeneratorePtr g = Generazione(ueServizioRiscaldamento, 1, 0, 0, 5);
     g->SetIDCombustibile(77);
-    EXPECT_THROW(zona->CalcolaEnergiaPrimaria(), EUNIException);
+    EXPECT_NO_THROW(zona->CalcolaEnergiaPrimaria());
+    EXPECT_NEAR(Leggi(zona->GetQPren(), ueServizioRiscaldamento, 1), 0, 1e-12);  // the plant delivered nothing
+
+    Imposta(g->GetQgnin(), ueServizioRiscaldamento, 1, 100);
+    Imposta(centrale->GetQdout(), ueServizioRiscaldamento, 1, 90);
+    try {
+        zona->CalcolaEnergiaPrimaria();
+        FAIL() << "no error for a fuel the engine does not hold";
+    } catch (const EUNIException &e) {
+        EXPECT_NE(std::string(e.what()).find("combustibile 77"), std::string::npos) << e.what();
+    }
 }
 
 TEST_F(ZonePrimaria, ElectricityByTheExportRule)
