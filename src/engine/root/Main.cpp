@@ -468,12 +468,6 @@ std::string TUNIEngine::GetXML()
 }
 
 // ---------------------------------------------------------------------------
-// Calculation and reference buildings come with the calculation driver.
-
-bool TUNIEngine::ApplicaImpiantiRiferimento() { NonDisponibile("ApplicaImpiantiRiferimento"); }
-bool TUNIEngine::ApplicaFabbisogniRiferimento() { NonDisponibile("ApplicaFabbisogniRiferimento"); }
-
-// ---------------------------------------------------------------------------
 // Rule dates and categories
 
 bool TUNIEngine::IsDM2015() const { return FDataApplicazione >= kDataDM2015; }

@@ -233,6 +233,24 @@ public:
     bool ApplicaImpiantiRiferimento() override;
     bool ApplicaFabbisogniRiferimento() override;
     bool ApplicaInvolucroRiferimento() override;
+    // Reference transmittance, W/(m2K), of a structure kind or (Serramento)
+    // of windows and doors, by climatic zone, before the nearly-zero-energy
+    // obligation or from it (NZEB); EUNIException for a zone outside A..F.
+    static double GetTrasmittanzaRiferimento(char ZonaClimatica, bool NZEB, TUNITipoStruttura Tipo,
+                                             bool Serramento);
+    // The envelope and needs step of ApplicaImpiantiRiferimento.
+    virtual void PreparaServiziRiferimento();
+    // The reference generation of one plant: the plant prepares its
+    // generators, then RipartisciImpiantoRiferimento.
+    virtual void ApplicaImpiantoRiferimento(const IUNICentraleTermicaPtr &Centrale);
+    // On a plant whose generators are prepared: its reference needs, its
+    // zones' shares, its generators' outputs and inputs. A sharing quantity
+    // that is zero (area, volume or factors) shares that service by need.
+    void RipartisciImpiantoRiferimento(const IUNICentraleTermicaPtr &Centrale);
+    // Reference generation efficiency of a generator for heating, hot water
+    // or cooling (NaN for the other services).
+    virtual double GetRendimentoGenerazioneRiferimento(const IUNIGeneratorePtr &Generatore,
+                                                       TUNIServizio Servizio) const;
 
     // --- Rule dates and categories
     bool IsDM2015() const override;

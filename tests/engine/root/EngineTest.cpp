@@ -350,8 +350,6 @@ TEST_F(EngineRoot, KindsOfWorkAndTheirTexts)
 TEST_F(EngineRoot, OperationsOfLaterStepsRaiseNamingThemselves)
 {
     const std::vector<std::pair<std::string, std::function<void()>>> operazioni = {
-        {"ApplicaImpiantiRiferimento", [&] { engine->ApplicaImpiantiRiferimento(); }},
-        {"ApplicaFabbisogniRiferimento", [&] { engine->ApplicaFabbisogniRiferimento(); }},
         {"GetEtaWLimite", [&] { engine->GetEtaWLimite(nullptr); }},
     };
     for (const auto &[nome, op] : operazioni) {

@@ -4,8 +4,15 @@
 
 #include "ZoneTermicheProva.h"
 
+#include "engine/core/Verifiche.h"
 #include "engine/envelope/Finestre.h"
 #include "engine/envelope/Vetrate.h"
+#include "engine/envelope/ZoneTermicheSistemi.h"
+#include "engine/plants/Generatori.h"
+#include "engine/plants/GeneratoriInterfacce.h"
+#include "engine/plants/GeneratoriModelli.h"
+
+#include <cmath>
 
 using namespace kelvo;
 using namespace kelvo::engine;
@@ -269,6 +276,676 @@ TEST_F(Riferimento, ASecondApplicationFindsNothingToChange)
     EXPECT_FALSE(engine->ApplicaInvolucroRiferimento());
     EXPECT_EQ(engine->GetStrutture()->GetCount(), strutture);
     EXPECT_EQ(conteggio->Calcoli, 2);
+}
+
+// ---------------------------------------------------------------------------
+// Generator kinds the reference building tells apart, as test doubles.
+
+class TBiomasseProva : public TUNIGeneratore, public virtual IUNIGeneratoreBiomasse {
+    KELVO_PERSISTENT(TBiomasseProva, TUNIGeneratore)
+public:
+    static std::string ItemName() { return "BiomasseProva"; }
+    explicit TBiomasseProva(IXMLPersistent *C = nullptr) : TUNIGeneratore(C) {}
+};
+KELVO_PROPERTIES_INLINE(TBiomasseProva) {}
+
+class TPompaProva : public TUNIGeneratore, public virtual IUNIPompaDiCalore {
+    KELVO_PERSISTENT(TPompaProva, TUNIGeneratore)
+public:
+    static std::string ItemName() { return "PompaDiCaloreProva"; }
+    explicit TPompaProva(IXMLPersistent *C = nullptr) : TUNIGeneratore(C) {}
+    TUNIPompaDiCaloreTipoMacchina GetTipoMacchina() const override { return Macchina; }
+    void SetTipoMacchina(TUNIPompaDiCaloreTipoMacchina Value) override { Macchina = Value; }
+    TUNIPompaDiCaloreTipo GetTipo() const override { return Tipo; }
+    void SetTipo(TUNIPompaDiCaloreTipo Value) override { Tipo = Value; }
+    TUNIPompaDiCaloreTipoMacchina Macchina = TUNIPompaDiCaloreTipoMacchina::uePompaDiCaloreCompressioneElettrico;
+    TUNIPompaDiCaloreTipo Tipo = TUNIPompaDiCaloreTipo::uePompaDiCaloreAriaAria;
+};
+KELVO_PROPERTIES_INLINE(TPompaProva) {}
+
+class TCogeneratoreProva : public TUNIGeneratore, public virtual IUNICogeneratore {
+    KELVO_PERSISTENT(TCogeneratoreProva, TUNIGeneratore)
+public:
+    static std::string ItemName() { return "CogeneratoreProva"; }
+    explicit TCogeneratoreProva(IXMLPersistent *C = nullptr) : TUNIGeneratore(C) {}
+    double Getfpexp() const override { return 0; }
+    void Setfpexp(double) override {}
+    double Getfprenexp() const override { return 0; }
+    void Setfprenexp(double) override {}
+};
+KELVO_PROPERTIES_INLINE(TCogeneratoreProva) {}
+
+class TTeleriscaldamentoProva : public TUNIGeneratore, public virtual IUNITeleriscaldamento {
+    KELVO_PERSISTENT(TTeleriscaldamentoProva, TUNIGeneratore)
+public:
+    static std::string ItemName() { return "TeleriscaldamentoProva"; }
+    explicit TTeleriscaldamentoProva(IXMLPersistent *C = nullptr) : TUNIGeneratore(C) {}
+};
+KELVO_PROPERTIES_INLINE(TTeleriscaldamentoProva) {}
+
+class TSolareProva : public TUNIGeneratore, public virtual IUNIGeneratoreST {
+    KELVO_PERSISTENT(TSolareProva, TUNIGeneratore)
+public:
+    static std::string ItemName() { return "SolareProva"; }
+    explicit TSolareProva(IXMLPersistent *C = nullptr) : TUNIGeneratore(C) {}
+    bool GetCalcoloEsterno() const override { return Esterno; }
+    void SetCalcoloEsterno(bool Value) override { Esterno = Value; }
+    bool Esterno = true;
+};
+KELVO_PROPERTIES_INLINE(TSolareProva) {}
+
+void RegistraGeneratoriProva()
+{
+    static const bool registrati = [] {
+        RegisterGeneratori();
+        ItemClassRegistry().RegisterClass(ClassOf<TBiomasseProva>());
+        ItemClassRegistry().RegisterClass(ClassOf<TPompaProva>());
+        ItemClassRegistry().RegisterClass(ClassOf<TCogeneratoreProva>());
+        ItemClassRegistry().RegisterClass(ClassOf<TTeleriscaldamentoProva>());
+        ItemClassRegistry().RegisterClass(ClassOf<TSolareProva>());
+        return true;
+    }();
+    (void)registrati;
+}
+
+constexpr TDateTime k20160101 = 42370;  // the 2015 rules, before the nearly-zero-energy obligation
+
+// An engine whose plants need no preparation of their generators (the
+// generator models are not part of the engine yet), counting its full calculations.
+class TEngineRiferimento : public TEngineConteggio {
+public:
+    void ApplicaImpiantoRiferimento(const IUNICentraleTermicaPtr &Centrale) override
+    {
+        RipartisciImpiantoRiferimento(Centrale);
+    }
+};
+
+class RiferimentoImpianti : public Riferimento {
+protected:
+    void SetUp() override
+    {
+        Riferimento::SetUp();
+        RegistraGeneratoriProva();
+        motore = std::make_shared<TEngineRiferimento>();
+        conteggio = motore;
+        engine = motore;
+        engine->SetZonaClimatica('E');
+        engine->SetDataApplicazione(k20160101);
+        const double te[] = {2, 4, 8, 12, 17, 21, 24, 23, 19, 13, 7, 3};
+        for (int m = 1; m <= 12; ++m) engine->GetTe()->SetValue(m, te[m - 1]);
+        engine->GetEnergiaElettrica()->Setfpnren(1.95);
+        engine->GetEnergiaElettrica()->Setfpren(0.47);
+        metano = engine->GetCombustibili()->Add();
+        metano->SetID(1);
+        metano->SetStato(TUNICombustibileStato::uecsGas);
+        metano->Setfpnren(1.05);
+        edificio = engine->GetEdifici()->Add();
+        subalterno = edificio->GetSubalterni()->Add();
+    }
+
+    // A dwelling of 100 m2 with one external wall.
+    std::shared_ptr<TUNIZonaTermica> Abitazione(TUNIClasse classe = TUNIClasse::uecE11)
+    {
+        auto z = Zona(true, true);
+        z->SetClasse(classe);
+        z->SetRicambi(0.5);
+        z->Setfvet(1);
+        IUNILocalePtr l = Locale(z);
+        l->SetArea(100);
+        l->SetVolume(300);
+        Elemento(l, uetsPareteEsterna, 0.5, 100);
+        return z;
+    }
+
+    IUNICentraleTermicaPtr Centrale(int32_t id)
+    {
+        IUNICentraleTermicaPtr c = engine->GetCentraliTermiche()->Add();
+        c->SetID(id);
+        return c;
+    }
+
+    IUNIGeneratorePtr Generatore(const IUNICentraleTermicaPtr &c, const std::string &nome, TUNIServizi servizi,
+                                 int32_t combustibile)
+    {
+        auto g = AsIntf<IUNIGeneratore>(c->GetGeneratori()->AddByName(nome));
+        g->SetServizi(servizi);
+        g->SetIDCombustibile(combustibile);
+        return g;
+    }
+
+    std::shared_ptr<TEngineRiferimento> motore;
+    IUNICombustibilePtr metano;
+};
+
+const TUNIServizi kH{TUNIServizio::ueServizioRiscaldamento};
+const TUNIServizi kW{TUNIServizio::ueServizioAcquaCalda};
+const TUNIServizi kC{TUNIServizio::ueServizioRaffrescamento};
+const TUNIServizi kHW{TUNIServizio::ueServizioRiscaldamento, TUNIServizio::ueServizioAcquaCalda};
+constexpr auto H = TUNIServizio::ueServizioRiscaldamento;
+constexpr auto W = TUNIServizio::ueServizioAcquaCalda;
+constexpr auto C = TUNIServizio::ueServizioRaffrescamento;
+constexpr auto V = TUNIServizio::ueServizioVentilazione;
+constexpr auto L = TUNIServizio::ueServizioIlluminazione;
+
+double Valore(const IUNIServiziDoubleCollectionPtr &S, TUNIServizio s, int m) { return S->GetServizio(s)->GetValue(m); }
+void Imposta(const IUNIServiziDoubleCollectionPtr &S, TUNIServizio s, int m, double v)
+{
+    S->GetServizio(s)->SetValue(m, v);
+}
+
+// ---------------------------------------------------------------------------
+// The reference envelope
+
+TEST(TrasmittanzeRiferimento, ByClimaticZoneBeforeAndFromTheNearlyZeroEnergyObligation)
+{
+    const struct {
+        char zona;
+        double pareti[2], coperture[2], pavimenti[2], serramenti[2];
+    } casi[] = {
+        {'A', {0.45, 0.43}, {0.38, 0.35}, {0.46, 0.44}, {3.2, 3.0}},
+        {'B', {0.45, 0.43}, {0.38, 0.35}, {0.46, 0.44}, {3.2, 3.0}},
+        {'C', {0.38, 0.34}, {0.36, 0.33}, {0.40, 0.38}, {2.4, 2.2}},
+        {'D', {0.34, 0.29}, {0.30, 0.26}, {0.32, 0.29}, {2.0, 1.8}},
+        {'E', {0.30, 0.26}, {0.25, 0.22}, {0.30, 0.26}, {1.8, 1.4}},
+        {'F', {0.28, 0.24}, {0.23, 0.20}, {0.28, 0.24}, {1.5, 1.1}},
+    };
+    for (const auto &c : casi)
+        for (int n = 0; n < 2; ++n) {
+            const bool nzeb = n == 1;
+            EXPECT_DOUBLE_EQ(TUNIEngine::GetTrasmittanzaRiferimento(c.zona, nzeb, uetsPareteInterna, false),
+                             c.pareti[n]) << c.zona << n;
+            EXPECT_DOUBLE_EQ(TUNIEngine::GetTrasmittanzaRiferimento(c.zona, nzeb, uetsSoffittoEsterno, false),
+                             c.coperture[n]) << c.zona << n;
+            EXPECT_DOUBLE_EQ(TUNIEngine::GetTrasmittanzaRiferimento(c.zona, nzeb, uetsSoffittoInterno, false),
+                             c.pavimenti[n]) << c.zona << n;
+            EXPECT_DOUBLE_EQ(TUNIEngine::GetTrasmittanzaRiferimento(c.zona, nzeb, uetsSoffittoEsterno, true),
+                             c.serramenti[n]) << c.zona << n;
+        }
+    EXPECT_THROW(TUNIEngine::GetTrasmittanzaRiferimento(0, false, uetsPareteEsterna, false), EUNIException);
+    EXPECT_THROW(TUNIEngine::GetTrasmittanzaRiferimento('G', false, uetsPareteEsterna, false), EUNIException);
+}
+
+TEST_F(RiferimentoImpianti, ZoneECatalogueTakesTheReferenceTransmittances)
+{
+    const struct {
+        TUNITipoStruttura tipo;
+        double U, Unzeb;
+    } casi[] = {
+        {uetsPareteEsterna, 0.30, 0.26},   {uetsPareteInterna, 0.30, 0.26},  {uetsSoffittoEsterno, 0.25, 0.22},
+        {uetsPavimentoEsterno, 0.30, 0.26}, {uetsPavimentoInterno, 0.30, 0.26}, {uetsSolaio, 0.30, 0.26},
+        {uetsSoffittoInterno, 0.30, 0.26},
+    };
+    for (int n = 0; n < 2; ++n) {
+        // The nearly-zero-energy reference engine carries the obligation's date.
+        engine->SetDataApplicazione(n == 0 ? k20160101 : engine->GetDataObbligoNZEB());
+        engine->GetStrutture()->Clear();
+        engine->GetFinestre()->Clear();
+        engine->GetPorte()->Clear();
+        std::vector<IUNIStrutturaPtr> strutture;
+        for (const auto &c : casi) {
+            IUNIStrutturaPtr s = engine->GetStrutture()->Add();
+            s->SetTipo(c.tipo);
+            strutture.push_back(s);
+        }
+        IUNIFinestraPtr finestra = TipoFinestra(1, uetsPareteEsterna, 2.8, nullptr);
+        IUNIPortaPtr porta = TipoPorta(1, uetsPareteEsterna, 3.0);
+        engine->PreparaServiziRiferimento();
+        for (size_t i = 0; i < std::size(casi); ++i) {
+            EXPECT_DOUBLE_EQ(strutture[i]->GetU(), n == 0 ? casi[i].U : casi[i].Unzeb) << i << " " << n;
+            EXPECT_TRUE(strutture[i]->GetUnota());
+        }
+        EXPECT_DOUBLE_EQ(finestra->GetSerramento1()->GetU(), n == 0 ? 1.8 : 1.4);
+        EXPECT_TRUE(finestra->GetSerramento1()->GetUnota());
+        EXPECT_DOUBLE_EQ(porta->GetU(), n == 0 ? 1.8 : 1.4);
+    }
+}
+
+TEST_F(RiferimentoImpianti, WithoutAClimaticZoneNothingChanges)
+{
+    engine->SetZonaClimatica(0);
+    IUNIStrutturaPtr s = engine->GetStrutture()->Add();
+    s->SetU(0.9);
+    EXPECT_THROW(engine->PreparaServiziRiferimento(), EUNIException);
+    EXPECT_DOUBLE_EQ(s->GetU(), 0.9);
+}
+
+TEST_F(RiferimentoImpianti, WindowsBecomeSingleCasementsWithoutBridgesAndShadeAtAnAbsoluteFactor)
+{
+    auto z = Abitazione();
+    // The surface step computes the windows' solar factors too: it needs the
+    // two monthly tables the program does not ship.
+    const TUNITabellaCoefficienti tabelle[] = {TUNITabellaCoefficienti::uetcOrientamento,
+                                               TUNITabellaCoefficienti::uetcSchermature};
+    for (auto t : tabelle) ImpostaTabellaCoefficienti(t, std::vector<double>(DimensioneTabellaCoefficienti(t), 0.5));
+    struct TRipristino {
+        ~TRipristino()
+        {
+            RipristinaTabellaCoefficienti(TUNITabellaCoefficienti::uetcOrientamento);
+            RipristinaTabellaCoefficienti(TUNITabellaCoefficienti::uetcSchermature);
+        }
+    } ripristino;
+    IUNILocaleStrutturaPtr parete = z->GetLocali()->GetItem(0)->GetStrutture()->GetItem(0);
+    Ponte(parete, 0.2, 10);
+    ASSERT_EQ(engine->GetPontiTermici()->GetCount(), 1);
+    IUNIFinestraPtr tipo = TipoFinestra(1, uetsPareteEsterna, 2.8, Vetrata(1, uetsPareteEsterna, 1.1));
+    tipo->SetDoppioSerramento(true);
+    tipo->GetSerramento2()->SetU(2.0);
+    tipo->SetIDPonteTermico(engine->GetPontiTermici()->GetItem(0)->GetID());
+    tipo->GetCassonetto()->SetTipo(TUNITipoCassonetto::uetcNonIsolato);
+    tipo->GetSerramento1()->SetA(2);
+    IUNIStrutturaFinestraPtr finestra = parete->GetFinestre()->Add();
+    finestra->SetFinestra(tipo);
+
+    engine->PreparaServiziRiferimento();
+    EXPECT_FALSE(tipo->GetDoppioSerramento());
+    EXPECT_DOUBLE_EQ(tipo->GetSerramento1()->GetU(), 1.8);
+    EXPECT_DOUBLE_EQ(tipo->GetU(), 1.8);
+    EXPECT_EQ(tipo->GetIDPonteTermico(), 0);
+    EXPECT_DOUBLE_EQ(tipo->GetCassonetto()->GetU(), 1.8);
+    EXPECT_EQ(tipo->GetCassonetto()->GetTipo(), TUNITipoCassonetto::uetcCustom);
+    EXPECT_EQ(engine->GetPontiTermici()->GetCount(), 0);
+    EXPECT_EQ(parete->GetPontiTermici()->GetCount(), 0);
+    EXPECT_TRUE(finestra->GetFattoreRiduzioneAssoluto());
+    for (int m = 1; m <= 12; ++m) EXPECT_DOUBLE_EQ(finestra->GetFattoreRiduzione()->GetValue(m), 0.35) << m;
+}
+
+TEST_F(RiferimentoImpianti, PartitionsTowardsOtherUnitsAndUnheatedZones)
+{
+    auto z = Abitazione();
+    IUNILocalePtr l = z->GetLocali()->GetItem(0);
+    IUNILocalePtr stessaUnita = Locale(Zona(true, true));
+    auto altraUnitaZona = std::dynamic_pointer_cast<TUNIZonaTermica>(
+        edificio->GetSubalterni()->Add()->GetZoneTermiche()->Add());
+    altraUnitaZona->SetCalcolata(true);
+    IUNILocalePtr altraUnita = Locale(altraUnitaZona);
+    auto sottotetto = Zona(false, false);
+    sottotetto->Setbtrdes(0.6);
+    IUNILocalePtr nonRiscaldato = Locale(sottotetto);
+    auto cantina = Zona(false, false);
+    cantina->Setbtrdes(0);
+    IUNILocalePtr nonRiscaldatoSenzaBtr = Locale(cantina);
+
+    IUNILocaleStrutturaPtr a = Elemento(l, uetsPareteInterna, 1, 10, stessaUnita);
+    IUNILocaleStrutturaPtr b = Elemento(l, uetsPareteInterna, 1, 10, altraUnita);
+    IUNILocaleStrutturaPtr c = Elemento(l, uetsPareteInterna, 1, 10, nonRiscaldato);
+    IUNILocaleStrutturaPtr d = Elemento(l, uetsPareteInterna, 1, 10, nonRiscaldatoSenzaBtr);
+    engine->PreparaServiziRiferimento();
+    EXPECT_DOUBLE_EQ(a->GetU(), 0.3);
+    EXPECT_DOUBLE_EQ(b->GetU(), 0.8);
+    EXPECT_NEAR(c->GetU(), 0.5, 1e-12);
+    EXPECT_DOUBLE_EQ(d->GetU(), 0.3);
+}
+
+// ---------------------------------------------------------------------------
+// Reference utilisation and generation efficiencies
+
+TEST_F(RiferimentoImpianti, GenerationOutputsAreTheNeedsOverTheUtilisationEfficiencies)
+{
+    using enum TUNIFluidoTermovettore;
+    using enum TUNIPompaDiCaloreTipo;
+    const struct {
+        TUNIFluidiTermovettori distribuzione;  // of the zone's heating and cooling systems
+        bool pompaAriaAria;                     // the plant's heat pump heats and cools air
+        double eta;
+    } casi[] = {
+        {{ueFluidoTermovettoreAcqua}, false, 0.81},
+        {{ueFluidoTermovettoreAria}, true, 0.83},
+        {{ueFluidoTermovettoreAcqua}, true, 0.82},
+        {{ueFluidoTermovettoreAcqua, ueFluidoTermovettoreAria}, false, 0.82},
+    };
+    for (const auto &c : casi) {
+        engine->GetCentraliTermiche()->Clear();
+        subalterno->GetZoneTermiche()->Clear();
+        auto z = Abitazione();
+        IUNICentraleTermicaPtr centrale = Centrale(1);
+        Generatore(centrale, c.pompaAriaAria ? "PompaDiCaloreProva" : "GeneratoreCombustione",
+                   TUNIServizi{H, W, C}, c.pompaAriaAria ? 0 : 1);
+        z->GetCentraliTermiche()->Add(centrale, TUNIServizi{H, W, C});
+        z->GetSistemiRiscaldamento()->Add()->GetDistribuzione()->SetFluidoTermovettore(c.distribuzione);
+        z->GetSistemiRaffrescamento()->Add()->GetDistribuzione()->SetFluidoTermovettore(c.distribuzione);
+        engine->PreparaServiziRiferimento();
+        double qh = 0;
+        for (int m = 1; m <= 12; ++m) {
+            EXPECT_NEAR(z->GetQgnouth()->GetValue(m), z->GetQHnd()->GetValue(m) / c.eta, 1e-9) << c.eta << " " << m;
+            EXPECT_NEAR(z->GetQgnoutc()->GetValue(m), z->GetQCnd()->GetValue(m) / c.eta, 1e-9) << c.eta << " " << m;
+            EXPECT_NEAR(z->GetQgnoutw()->GetValue(m), z->GetQWnd()->GetValue(m) / 0.7, 1e-9) << m;
+            qh += z->GetQHnd()->GetValue(m);
+        }
+        EXPECT_GT(qh, 0) << "the dwelling needs heating";
+        EXPECT_GT(z->GetQWnd()->GetValue(1), 0);
+    }
+}
+
+TEST_F(RiferimentoImpianti, GenerationEfficienciesByKindAndFuel)
+{
+    using enum TUNICombustibileStato;
+    using enum TUNIPompaDiCaloreTipoMacchina;
+    IUNICombustibilePtr solido = engine->GetCombustibili()->Add();
+    solido->SetID(2);
+    solido->SetStato(uecsSolido);
+    IUNICombustibilePtr liquido = engine->GetCombustibili()->Add();
+    liquido->SetID(3);
+    liquido->SetStato(uecsLiquido);
+    IUNICentraleTermicaPtr centrale = Centrale(1);
+    struct TCaso {
+        std::string nome;
+        int32_t combustibile;
+        double h, w, c;
+        TUNIPompaDiCaloreTipoMacchina macchina = uePompaDiCaloreCompressioneElettrico;
+    };
+    const TCaso casi[] = {
+        {"BiomasseProva", 2, 0.72, 0.65, 0.65},
+        {"BiomasseProva", 3, 0.82, 0.75, 0.75},
+        {"GeneratoreCombustione", 2, 0.72, 0.70, 0.70},
+        {"GeneratoreCombustione", 3, 0.82, 0.80, 0.80},
+        {"GeneratoreCombustione", 1, 0.95, 0.85, 0.85},
+        {"PompaDiCaloreProva", 0, 3.0, 2.5, 2.5, uePompaDiCaloreCompressioneElettrico},
+        {"PompaDiCaloreProva", 1, 1.2, 1.1, 0.6, uePompaDiCaloreAssorbimento},
+        {"PompaDiCaloreProva", 1, 1.15, 1.05, 1.1, uePompaDiCaloreCompressioneEndotermico},
+        {"CogeneratoreProva", 1, 0.6, 0.6, 0.6},
+        {"TeleriscaldamentoProva", 0, 0.97, 0.97, 0.97},
+        {"SolareProva", 0, 0.3, 0.3, 0.3},
+        {"GeneratoreElettrico", 0, 1.0, 1.0, 1.0},
+        // A combustion generator whose fuel the engine does not hold is counted as any other.
+        {"GeneratoreCombustione", 99, 1.0, 1.0, 1.0},
+    };
+    for (const TCaso &c : casi) {
+        IUNIGeneratorePtr g = Generatore(centrale, c.nome, TUNIServizi{H, W, C}, c.combustibile);
+        if (auto p = Supports<IUNIPompaDiCalore>(g)) p->SetTipoMacchina(c.macchina);
+        EXPECT_DOUBLE_EQ(engine->GetRendimentoGenerazioneRiferimento(g, H), c.h) << c.nome << c.combustibile;
+        EXPECT_DOUBLE_EQ(engine->GetRendimentoGenerazioneRiferimento(g, W), c.w) << c.nome << c.combustibile;
+        EXPECT_DOUBLE_EQ(engine->GetRendimentoGenerazioneRiferimento(g, C), c.c) << c.nome << c.combustibile;
+        EXPECT_TRUE(std::isnan(engine->GetRendimentoGenerazioneRiferimento(g, L)));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The reference plants
+
+TEST_F(RiferimentoImpianti, GeneratorsShareTheReferenceNeedAsTheySharedTheProjectOutput)
+{
+    auto z = Abitazione();
+    IUNICentraleTermicaPtr centrale = Centrale(1);
+    IUNIGeneratorePtr g1 = Generatore(centrale, "GeneratoreCombustione", kHW, 1);
+    IUNIGeneratorePtr g2 = Generatore(centrale, "GeneratoreCombustione", kH, 1);
+    z->GetCentraliTermiche()->Add(centrale, kHW);
+    // The project's outputs: 300 and 100 kWh in January, nothing in February.
+    Imposta(g1->GetQgnout(), H, 1, 300);
+    Imposta(g2->GetQgnout(), H, 1, 100);
+    Imposta(g1->GetQgnout(), W, 1, 40);
+    Imposta(g1->GetQgnin(), H, 3, 55);  // a stale input goes
+    z->GetQgnouth()->SetValue(1, 800);
+    z->GetQgnouth()->SetValue(2, 950);
+    z->GetQgnoutw()->SetValue(1, 85);
+    Imposta(centrale->GetQelin(), H, 1, 12);
+
+    motore->RipartisciImpiantoRiferimento(centrale);
+    EXPECT_DOUBLE_EQ(Valore(centrale->GetQgnout(), H, 1), 800);
+    EXPECT_DOUBLE_EQ(Valore(g1->GetQgnout(), H, 1), 600);
+    EXPECT_DOUBLE_EQ(Valore(g2->GetQgnout(), H, 1), 200);
+    // February: the project's outputs summed to 0, so the first takes the whole need.
+    EXPECT_DOUBLE_EQ(Valore(g1->GetQgnout(), H, 2), 950);
+    EXPECT_DOUBLE_EQ(Valore(g2->GetQgnout(), H, 2), 0);
+    // A gas boiler: 950 kWh out need 1000 in; its hot water 85 needs 100.
+    EXPECT_NEAR(Valore(g1->GetQgnin(), H, 2), 1000, 1e-9);
+    EXPECT_NEAR(Valore(g1->GetQgnin(), W, 1), 100, 1e-9);
+    EXPECT_DOUBLE_EQ(Valore(g1->GetQgnin(), H, 3), 0);
+    // Shares by need of the only zone.
+    EXPECT_DOUBLE_EQ(z->GetCentraliTermiche()->GetItem(0)->GetFattore(H, 1), 1);
+    EXPECT_DOUBLE_EQ(z->GetCentraliTermiche()->GetItem(0)->GetFattore(W, 1), 1);
+    // A gas-fired plant takes no electricity.
+    EXPECT_DOUBLE_EQ(Valore(centrale->GetQelin(), H, 1), 0);
+}
+
+TEST_F(RiferimentoImpianti, ElectricHeatPumpsAndCogeneratorsOfTheReferencePlant)
+{
+    auto z = Abitazione();
+    IUNICentraleTermicaPtr centrale = Centrale(1);
+    IUNIGeneratorePtr pdc = Generatore(centrale, "PompaDiCaloreProva", kH, 0);
+    IUNIGeneratorePtr cg = Generatore(centrale, "CogeneratoreProva", kH, 1);
+    z->GetCentraliTermiche()->Add(centrale, kH);
+    Imposta(pdc->GetQgnout(), H, 1, 1);
+    Imposta(cg->GetQgnout(), H, 1, 1);
+    z->GetQgnouth()->SetValue(1, 600);
+
+    motore->RipartisciImpiantoRiferimento(centrale);
+    EXPECT_DOUBLE_EQ(Valore(pdc->GetQgnout(), H, 1), 300);
+    EXPECT_NEAR(Valore(pdc->GetQgnin(), H, 1), 100, 1e-9);
+    EXPECT_DOUBLE_EQ(Valore(cg->GetQgnout(), H, 1), 300);
+    EXPECT_NEAR(Valore(cg->GetQgnin(), H, 1), 500, 1e-9);
+    EXPECT_NEAR(Valore(cg->GetQelout(), H, 1), 100, 1e-9);
+    // The heat pump runs on the engine's electricity: the plant takes it in, usable too.
+    EXPECT_NEAR(Valore(centrale->GetQelin(), H, 1), 100, 1e-9);
+    EXPECT_NEAR(Valore(centrale->GetQelinusable(), H, 1), 100, 1e-9);
+}
+
+TEST_F(RiferimentoImpianti, ZoneSharesBySharingMode)
+{
+    using enum TUNIRipartizioneTipo;
+    auto z1 = Abitazione();
+    auto z2 = Abitazione();
+    z1->SetFattoreRipartizioneH(0.7);
+    z2->SetFattoreRipartizioneH(0.3);
+    z1->Setqve0(30);
+    z2->Setqve0(70);
+    IUNICentraleTermicaPtr centrale = Centrale(1);
+    Generatore(centrale, "GeneratoreCombustione", kH, 1);
+    centrale->SetHasUTA(true);
+    centrale->Setqve(100);
+    auto l1 = z1->GetCentraliTermiche()->Add(centrale, kH);
+    auto l2 = z2->GetCentraliTermiche()->Add(centrale, kH);
+    // Useful areas of 100 m2 each.
+    z1->Prepara();
+    z2->Prepara();
+    ASSERT_DOUBLE_EQ(z1->GetSuperficieUtile(), 100);
+    z1->GetQgnouth()->SetValue(1, 300);
+    z2->GetQgnouth()->SetValue(1, 100);
+
+    const struct {
+        TUNIRipartizioneTipo modo;
+        double Sh;
+        double fh1, fh2, fv1, fv2, need;
+    } casi[] = {
+        {ueRipartizioneFabbisogno, 0, 0.75, 0.25, 0.3, 0.7, 400},
+        {ueRipartizioneSuperficieUtile, 400, 0.25, 0.25, 0.25, 0.25, 400},
+        {ueRipartizioneFattore, 0, 0.7, 0.3, 0.7, 0.3, 400},
+        // No area to share by: by need.
+        {ueRipartizioneSuperficieUtile, 0, 0.75, 0.25, 0.3, 0.7, 400},
+    };
+    for (const auto &c : casi) {
+        centrale->SetRipartizioneRiscaldamento(c.modo);
+        centrale->SetSh(c.Sh);
+        motore->RipartisciImpiantoRiferimento(centrale);
+        EXPECT_DOUBLE_EQ(Valore(centrale->GetQgnout(), H, 1), c.need) << int(c.modo);
+        EXPECT_NEAR(l1->GetFattore(H, 1), c.fh1, 1e-12) << int(c.modo) << " " << c.Sh;
+        EXPECT_NEAR(l2->GetFattore(H, 1), c.fh2, 1e-12) << int(c.modo) << " " << c.Sh;
+        EXPECT_NEAR(l1->GetFattore(V, 1), c.fv1, 1e-12) << int(c.modo) << " " << c.Sh;
+        EXPECT_NEAR(l2->GetFattore(V, 1), c.fv2, 1e-12) << int(c.modo) << " " << c.Sh;
+    }
+    // A month without need keeps the heating shares it had; the fans' shares are written anyway.
+    l1->SetFattore(H, 2, 0.42);
+    centrale->SetRipartizioneRiscaldamento(ueRipartizioneFabbisogno);
+    motore->RipartisciImpiantoRiferimento(centrale);
+    EXPECT_DOUBLE_EQ(l1->GetFattore(H, 2), 0.42);
+    EXPECT_DOUBLE_EQ(l1->GetFattore(V, 2), 0.3);
+}
+
+TEST_F(RiferimentoImpianti, WhatTheGeneratorModelsMustStillBring)
+{
+    auto z = Abitazione();
+    IUNICentraleTermicaPtr centrale = Centrale(1);
+    IUNIGeneratorePtr solare = Generatore(centrale, "SolareProva", kW, 0);
+    z->GetCentraliTermiche()->Add(centrale, kW);
+    z->GetQgnoutw()->SetValue(1, 50);
+    // The plant's preparation of its generators.
+    TUNIEngine proprio;
+    try {
+        proprio.ApplicaImpiantoRiferimento(centrale);
+        ADD_FAILURE() << "the plant prepared its generators";
+    } catch (const EUNIException &e) {
+        EXPECT_NE(std::string(e.what()).find("TUNICentraleTermica.PreparaGeneratori"), std::string::npos);
+    }
+    // The solar thermal generator's own calculation, asked to cover the plant's need.
+    try {
+        motore->RipartisciImpiantoRiferimento(centrale);
+        ADD_FAILURE() << "the solar generator calculated itself";
+    } catch (const EUNIException &e) {
+        EXPECT_NE(std::string(e.what()).find("TUNIGeneratore.Calcola"), std::string::npos);
+    }
+    EXPECT_FALSE(Supports<IUNIGeneratoreST>(solare)->GetCalcoloEsterno());
+    EXPECT_DOUBLE_EQ(Valore(solare->GetQgnout(), W, 1), 50);
+}
+
+// ---------------------------------------------------------------------------
+// The whole reference building
+
+TEST_F(RiferimentoImpianti, PrimaryEnergyOfAZoneHeatedByAnElectricHeatPump)
+{
+    auto z = Abitazione();
+    IUNICentraleTermicaPtr centrale = Centrale(1);
+    Generatore(centrale, "PompaDiCaloreProva", kH, 0);
+    Generatore(centrale, "GeneratoreCombustione", kW, 1);
+    z->GetCentraliTermiche()->Add(centrale, kHW);
+    Imposta(z->GetQPnren(), C, 1, 77);  // stale results go
+
+    EXPECT_TRUE(engine->ApplicaImpiantiRiferimento());
+    EXPECT_EQ(conteggio->Calcoli, 0) << "no full calculation";
+    for (int m = 1; m <= 12; ++m) {
+        // Heating: out X, in X / 3 of electricity.
+        const double X = z->GetQgnouth()->GetValue(m);
+        EXPECT_NEAR(Valore(z->GetQPnren(), H, m), 1.95 * X / 3, 1e-9) << m;
+        EXPECT_NEAR(Valore(z->GetQPren(), H, m), 0.47 * X / 3 + (X - X / 3), 1e-9) << m;
+        // Hot water from gas at 0.85.
+        const double Y = z->GetQgnoutw()->GetValue(m);
+        EXPECT_NEAR(Valore(z->GetQPnren(), W, m), 1.05 * Y / 0.85, 1e-9) << m;
+        EXPECT_DOUBLE_EQ(Valore(z->GetQPnren(), C, m), 0) << m;
+    }
+    // January's need of 300 kWh of heat: 195 non-renewable, 47 + 200 renewable.
+    const double X = z->GetQgnouth()->GetValue(1);
+    ASSERT_GT(X, 0);
+    EXPECT_NEAR(Valore(z->GetQPnren(), H, 1) * 300 / X, 195, 1e-9);
+    EXPECT_NEAR(Valore(z->GetQPren(), H, 1) * 300 / X, 247, 1e-9);
+}
+
+TEST_F(RiferimentoImpianti, ReferenceFansOfAMechanicalVentilationWithAnAirHandlingUnit)
+{
+    auto z = Abitazione(TUNIClasse::uecE2);
+    z->SetTipoVentilazione(TUNITipoVentilazione::ueVentilazioneMeccanica);
+    z->SetTipoFlusso(TUNITipoFlusso::ueVentilazioneBilanciata);
+    z->SetRecuperatore(true);
+    z->Setqve0(100);
+    IUNICentraleTermicaPtr centrale = Centrale(1);
+    Generatore(centrale, "GeneratoreCombustione", kH, 1);
+    centrale->SetHasUTA(true);
+    z->GetCentraliTermiche()->Add(centrale, kH);
+
+    EXPECT_TRUE(engine->ApplicaImpiantiRiferimento());
+    ASSERT_DOUBLE_EQ(z->Getqvemn(), 100);
+    ASSERT_EQ(z->GetPeriodoRiscaldamento()->GetGiorniMese(1), 31);
+    EXPECT_NEAR(Valore(z->GetQaux(), V, 1), 37.2, 1e-9);
+    EXPECT_NEAR(Valore(z->GetQPnren(), V, 1), 1.95 * 37.2, 1e-9);
+    EXPECT_NEAR(Valore(z->GetQPren(), V, 1), 0.47 * 37.2, 1e-9);
+    for (int m = 1; m <= 12; ++m) {
+        const int d = std::max(z->GetPeriodoRiscaldamento()->GetGiorniMese(m),
+                               z->GetPeriodoRaffrescamento()->GetGiorniMese(m));
+        if (d == 0) {
+            EXPECT_DOUBLE_EQ(Valore(z->GetQaux(), V, m), 0) << m;
+        }
+    }
+    // A non-residential zone's rooms get automatic lighting controls.
+    IUNILocalePtr l = z->GetLocali()->GetItem(0);
+    EXPECT_EQ(l->GetControlloOttimizzazione(), TUNIControlloOttimizzazione::ueControlloOttimizzazioneAutomatico);
+    EXPECT_EQ(l->GetControlloPresenza(), TUNIControlloPresenza::ueControlloAutoONVariatore);
+    for (int m = 1; m <= 12; ++m) {
+        const double luce = l->GetQa()->GetValue(m) + l->GetQp()->GetValue(m);
+        EXPECT_NEAR(Valore(z->GetQaux(), L, m), luce, 1e-9) << m;
+        EXPECT_NEAR(Valore(z->GetQPnren(), L, m), 1.95 * luce, 1e-9) << m;
+    }
+}
+
+TEST_F(RiferimentoImpianti, PhotovoltaicGeneratorsAreSizedByTheirAreaBeforeTheirPlantCalculates)
+{
+    IUNICentraleElettricaPtr elettrica = engine->GetCentraliElettriche()->Add();
+    IUNIGeneratoreFVPtr fv = elettrica->GetGeneratoriFV()->Add();
+    fv->SetCalcoloEsterno(true);
+    fv->SetTipoCalcolo(TUNIGeneratoreFotovoltaicoTipoCalcolo::ueGeneratoreUsaPotenza);
+    fv->SetPotenzaPicco(7);
+    fv->SetSuperficieCaptazione(20);
+    // The electric plant's own calculation belongs to the plants' calculation.
+    EXPECT_THROW(engine->ApplicaImpiantiRiferimento(), EUNIException);
+    EXPECT_FALSE(fv->GetCalcoloEsterno());
+    EXPECT_EQ(fv->GetTipoCalcolo(), TUNIGeneratoreFotovoltaicoTipoCalcolo::ueGeneratoreUsaFattorePotenzaPicco);
+    EXPECT_DOUBLE_EQ(fv->GetFattorePotenzaPicco(), 0.1);
+    EXPECT_DOUBLE_EQ(fv->GetPotenzaPicco(), 2.0);
+}
+
+// ---------------------------------------------------------------------------
+// The certificate's class-scale building
+
+TEST_F(RiferimentoImpianti, ClassScalePrimaryEnergyWithFixedEfficienciesThenNoPlants)
+{
+    auto residenziale = Abitazione(TUNIClasse::uecE11);
+    auto ufficio = Abitazione(TUNIClasse::uecE2);
+    ufficio->SetProduzioneACS(false);
+    ufficio->SetTipoVentilazione(TUNITipoVentilazione::ueVentilazioneMeccanica);
+    ufficio->SetTipoFlusso(TUNITipoFlusso::ueVentilazioneBilanciata);
+    ufficio->SetRecuperatore(true);
+    ufficio->Setqve0(100);
+    // The zones' own calculation gives the periods and flows.
+    for (auto z : {residenziale, ufficio}) {
+        z->Prepara();
+        z->CalcolaCoefficienti();
+        z->CalcolaApportiSolari();
+        z->CalcolaBilancio();
+    }
+    IUNICentraleTermicaPtr centrale = Centrale(1);
+    Generatore(centrale, "GeneratoreCombustione", TUNIServizi{H, W, C}, 1);
+    centrale->SetHasUTA(true);
+    residenziale->GetCentraliTermiche()->Add(centrale, TUNIServizi{H, W});
+    ufficio->GetCentraliTermiche()->Add(centrale, TUNIServizi{H, W, C});
+    ufficio->GetSistemiRiscaldamento()->Add();
+    IUNICentraleElettricaPtr elettrica = engine->GetCentraliElettriche()->Add();
+    elettrica->SetID(4);
+    ufficio->GetCentraleElettrica()->SetCentraleElettrica(elettrica);
+    Imposta(ufficio->GetCentraleElettrica()->GetQelused(), L, 1, 5);
+    for (auto z : {residenziale, ufficio}) {
+        z->GetQgnouth()->SetValue(1, 950);
+        z->GetQgnoutw()->SetValue(1, 85);
+        z->GetQgnoutc()->SetValue(7, 250);
+        Imposta(z->GetQaux(), L, 1, 10);
+        Imposta(z->GetQPren(), H, 1, 33);
+        Imposta(z->GetQelused(), H, 1, 8);
+    }
+
+    EXPECT_TRUE(engine->ApplicaFabbisogniRiferimento());
+    EXPECT_EQ(conteggio->Calcoli, 0);
+    for (auto z : {residenziale, ufficio}) {
+        EXPECT_NEAR(Valore(z->GetQPnren(), H, 1), 1050, 1e-9);
+        EXPECT_NEAR(Valore(z->GetQPnren(), L, 1), 19.5, 1e-9);
+        EXPECT_DOUBLE_EQ(Valore(z->GetQPren(), H, 1), 0);
+        EXPECT_DOUBLE_EQ(Valore(z->GetQelused(), H, 1), 0);
+    }
+    EXPECT_NEAR(Valore(residenziale->GetQPnren(), W, 1), 105, 1e-9);
+    EXPECT_DOUBLE_EQ(Valore(ufficio->GetQPnren(), W, 1), 0) << "no hot water produced in a non-residential zone";
+    EXPECT_DOUBLE_EQ(Valore(residenziale->GetQPnren(), C, 7), 0) << "not cooled";
+    EXPECT_NEAR(Valore(ufficio->GetQPnren(), C, 7), 195, 1e-9);
+    // Fans at 0.25 W per m3/h whatever the flow's kind.
+    ASSERT_EQ(ufficio->GetPeriodoRiscaldamento()->GetGiorniMese(1), 31);
+    EXPECT_NEAR(Valore(ufficio->GetQaux(), V, 1), 18.6, 1e-9);
+    EXPECT_NEAR(Valore(ufficio->GetQPnren(), V, 1), 1.95 * 18.6, 1e-9);
+    EXPECT_DOUBLE_EQ(Valore(residenziale->GetQaux(), V, 1), 0) << "natural ventilation";
+
+    // No plants are left, nor links or systems.
+    EXPECT_EQ(engine->GetCentraliTermiche()->GetCount(), 0);
+    EXPECT_EQ(engine->GetCentraliElettriche()->GetCount(), 0);
+    for (auto z : {residenziale, ufficio}) {
+        EXPECT_EQ(z->GetCentraliTermiche()->GetCount(), 0);
+        EXPECT_EQ(z->GetCentraleElettrica()->GetIDCentraleElettrica(), 0);
+        EXPECT_EQ(z->GetSistemiRiscaldamento()->GetCount(), 0);
+        EXPECT_EQ(z->GetSistemiAcquaCalda()->GetCount(), 0);
+        EXPECT_EQ(z->GetSistemiRaffrescamento()->GetCount(), 0);
+    }
+    EXPECT_DOUBLE_EQ(Valore(ufficio->GetCentraleElettrica()->GetQelused(), L, 1), 0);
 }
 
 } // namespace

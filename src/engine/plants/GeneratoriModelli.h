@@ -1,0 +1,34 @@
+#pragma once
+// Generator kinds that the reference building tells apart by the interface
+// a generator answers: biomass boilers, heat pumps (by machine and by the
+// media on their two sides) and district heating. The classes behind them
+// belong to the plants' generator models.
+
+#include "engine/plants/CentraliTermiche.h"
+
+namespace kelvo::engine {
+
+enum class TUNIPompaDiCaloreTipoMacchina : uint8_t {
+    uePompaDiCaloreCompressioneElettrico = 0,   // electric compression
+    uePompaDiCaloreCompressioneEndotermico,     // engine-driven compression
+    uePompaDiCaloreAssorbimento,                // absorption
+};
+
+class IUNIGeneratoreBiomasse : public virtual IUNIGeneratore {};
+
+class IUNIPompaDiCalore : public virtual IUNIGeneratore {
+public:
+    virtual TUNIPompaDiCaloreTipoMacchina GetTipoMacchina() const = 0;
+    virtual void SetTipoMacchina(TUNIPompaDiCaloreTipoMacchina Value) = 0;
+    // Cold-side and hot-side media.
+    virtual TUNIPompaDiCaloreTipo GetTipo() const = 0;
+    virtual void SetTipo(TUNIPompaDiCaloreTipo Value) = 0;
+};
+
+class IUNITeleriscaldamento : public virtual IUNIGeneratore {};
+
+using IUNIGeneratoreBiomassePtr = std::shared_ptr<IUNIGeneratoreBiomasse>;
+using IUNIPompaDiCalorePtr = std::shared_ptr<IUNIPompaDiCalore>;
+using IUNITeleriscaldamentoPtr = std::shared_ptr<IUNITeleriscaldamento>;
+
+} // namespace kelvo::engine
