@@ -93,6 +93,51 @@ void TUNICentraleTermicaItem::SetServizi(TUNIServizi Value)
     FServizi = Value;
 }
 
+namespace {
+
+IUNIDistribuzioneItemPtr Secondaria(const IUNICentraleTermicaPtr &Centrale, int32_t ID,
+                                    IUNIDistribuzioneItemsPtr (IUNICentraleTermica::*Lista)() const)
+{
+    if (ID == 0 || !Centrale) return nullptr;
+    IUNIDistribuzioneItemsPtr lista = ((*Centrale).*Lista)();
+    return lista ? lista->FindByID(ID) : nullptr;
+}
+
+} // namespace
+
+IUNIDistribuzioneItemPtr TUNICentraleTermicaItem::GetDistribuzioneRiscaldamento() const
+{
+    return Secondaria(GetCentraleTermica(), FIDDistribuzioneRiscaldamento,
+                      &IUNICentraleTermica::GetDistribuzioneSecondariaRiscaldamento);
+}
+
+IUNIDistribuzioneItemPtr TUNICentraleTermicaItem::GetDistribuzioneAcquaCalda() const
+{
+    return Secondaria(GetCentraleTermica(), FIDDistribuzioneAcquaCalda,
+                      &IUNICentraleTermica::GetDistribuzioneSecondariaAcquaCalda);
+}
+
+IUNIDistribuzioneItemPtr TUNICentraleTermicaItem::GetDistribuzioneRaffrescamento() const
+{
+    return Secondaria(GetCentraleTermica(), FIDDistribuzioneRaffrescamento,
+                      &IUNICentraleTermica::GetDistribuzioneSecondariaRaffrescamento);
+}
+
+void TUNICentraleTermicaItem::SetDistribuzioneRiscaldamento(const IUNIDistribuzioneItemPtr &Value)
+{
+    FIDDistribuzioneRiscaldamento = Value ? Value->GetID() : 0;
+}
+
+void TUNICentraleTermicaItem::SetDistribuzioneAcquaCalda(const IUNIDistribuzioneItemPtr &Value)
+{
+    FIDDistribuzioneAcquaCalda = Value ? Value->GetID() : 0;
+}
+
+void TUNICentraleTermicaItem::SetDistribuzioneRaffrescamento(const IUNIDistribuzioneItemPtr &Value)
+{
+    FIDDistribuzioneRaffrescamento = Value ? Value->GetID() : 0;
+}
+
 IUNIDoubleCollectionPtr TUNICentraleTermicaItem::Serie(TUNIServizio Servizio) const
 {
     switch (Servizio) {

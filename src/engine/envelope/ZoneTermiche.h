@@ -106,6 +106,15 @@ public:
     virtual void SetIDDistribuzioneAcquaCalda(int32_t Value) = 0;
     virtual int32_t GetIDDistribuzioneRaffrescamento() const = 0;
     virtual void SetIDDistribuzioneRaffrescamento(int32_t Value) = 0;
+    // The plant's secondary network of that ID; nullptr for ID 0, without
+    // the plant or without such a network. The setters store the network's
+    // ID, 0 for nullptr.
+    virtual IUNIDistribuzioneItemPtr GetDistribuzioneRiscaldamento() const = 0;
+    virtual void SetDistribuzioneRiscaldamento(const IUNIDistribuzioneItemPtr &Value) = 0;
+    virtual IUNIDistribuzioneItemPtr GetDistribuzioneAcquaCalda() const = 0;
+    virtual void SetDistribuzioneAcquaCalda(const IUNIDistribuzioneItemPtr &Value) = 0;
+    virtual IUNIDistribuzioneItemPtr GetDistribuzioneRaffrescamento() const = 0;
+    virtual void SetDistribuzioneRaffrescamento(const IUNIDistribuzioneItemPtr &Value) = 0;
     virtual IUNIDoubleCollectionPtr Getfh() const = 0;
     virtual IUNIDoubleCollectionPtr Getfw() const = 0;
     virtual IUNIDoubleCollectionPtr Getfc() const = 0;
@@ -127,7 +136,8 @@ public:
 class IUNICentraliTermicheItems : public virtual IUNICollectionOf<IUNICentraleTermicaItem> {
 public:
     using IUNICollectionOf<IUNICentraleTermicaItem>::Add;
-    // A new link to the plant for the services; an empty set raises after the link was appended.
+    // A new link to the plant for the services; EUNIException "Valore non
+    // valido" without a plant or for an empty set, and no link is appended.
     virtual std::shared_ptr<IUNICentraleTermicaItem> Add(const IUNICentraleTermicaPtr &Centrale,
                                                          TUNIServizi Servizi) = 0;
 };
@@ -206,6 +216,12 @@ public:
     void SetIDDistribuzioneAcquaCalda(int32_t Value) override { FIDDistribuzioneAcquaCalda = Value; }
     int32_t GetIDDistribuzioneRaffrescamento() const override { return FIDDistribuzioneRaffrescamento; }
     void SetIDDistribuzioneRaffrescamento(int32_t Value) override { FIDDistribuzioneRaffrescamento = Value; }
+    IUNIDistribuzioneItemPtr GetDistribuzioneRiscaldamento() const override;
+    void SetDistribuzioneRiscaldamento(const IUNIDistribuzioneItemPtr &Value) override;
+    IUNIDistribuzioneItemPtr GetDistribuzioneAcquaCalda() const override;
+    void SetDistribuzioneAcquaCalda(const IUNIDistribuzioneItemPtr &Value) override;
+    IUNIDistribuzioneItemPtr GetDistribuzioneRaffrescamento() const override;
+    void SetDistribuzioneRaffrescamento(const IUNIDistribuzioneItemPtr &Value) override;
     IUNIDoubleCollectionPtr Getfh() const override { return Ffh; }
     IUNIDoubleCollectionPtr Getfw() const override { return Ffw; }
     IUNIDoubleCollectionPtr Getfc() const override { return Ffc; }

@@ -85,7 +85,19 @@ TUNICentraleTermica::TUNICentraleTermica(IXMLPersistent *ACollection)
       FQgnout(std::make_shared<TUNIServiziDoubleCollection>(this)),
       FQaux(std::make_shared<TUNIServiziDoubleCollection>(this)),
       FQelin(std::make_shared<TUNIServiziDoubleCollection>(this)),
-      FQelinusable(std::make_shared<TUNIServiziDoubleCollection>(this))
+      FQelinusable(std::make_shared<TUNIServiziDoubleCollection>(this)),
+      FDistribuzioneRiscaldamento(
+          std::make_shared<TUNIDistribuzione>(this, TUNIServizi{TUNIServizio::ueServizioRiscaldamento})),
+      FDistribuzioneAcquaCalda(
+          std::make_shared<TUNIDistribuzione>(this, TUNIServizi{TUNIServizio::ueServizioAcquaCalda})),
+      FDistribuzioneRaffrescamento(
+          std::make_shared<TUNIDistribuzione>(this, TUNIServizi{TUNIServizio::ueServizioRaffrescamento})),
+      FDistribuzioneSecondariaRiscaldamento(
+          std::make_shared<TUNIDistribuzioneItems>(this, TUNIServizio::ueServizioRiscaldamento)),
+      FDistribuzioneSecondariaAcquaCalda(
+          std::make_shared<TUNIDistribuzioneItems>(this, TUNIServizio::ueServizioAcquaCalda)),
+      FDistribuzioneSecondariaRaffrescamento(
+          std::make_shared<TUNIDistribuzioneItems>(this, TUNIServizio::ueServizioRaffrescamento))
 {
 }
 
@@ -105,6 +117,14 @@ KELVO_PROPERTIES(TUNICentraleTermica)
     P.Add("Vw", &T::FVw);
     P.Add("qve", &T::Fqve);
     P.Add("Qdout", &T::FQdout);
+    P.Add("DistribuzioneRiscaldamento", &T::FDistribuzioneRiscaldamento).Stored(&T::IsRiscaldamento);
+    P.Add("DistribuzioneSecondariaRiscaldamento", &T::FDistribuzioneSecondariaRiscaldamento)
+        .Stored(&T::IsRiscaldamento);
+    P.Add("DistribuzioneAcquaCalda", &T::FDistribuzioneAcquaCalda).Stored(&T::IsAcquaCalda);
+    P.Add("DistribuzioneSecondariaAcquaCalda", &T::FDistribuzioneSecondariaAcquaCalda).Stored(&T::IsAcquaCalda);
+    P.Add("DistribuzioneRaffrescamento", &T::FDistribuzioneRaffrescamento).Stored(&T::IsRaffrescamento);
+    P.Add("DistribuzioneSecondariaRaffrescamento", &T::FDistribuzioneSecondariaRaffrescamento)
+        .Stored(&T::IsRaffrescamento);
     P.Add("Qgnout", &T::FQgnout);
     P.Add("Qaux", &T::FQaux);
     P.Add("Qelin", &T::FQelin);

@@ -9,6 +9,7 @@
 #include "engine/core/Collections.h"
 #include "engine/core/Servizi.h"
 #include "engine/plants/CentraliElettriche.h"
+#include "engine/plants/Distribuzione.h"
 
 namespace kelvo::engine {
 
@@ -98,6 +99,14 @@ public:
     virtual IUNIServiziDoubleCollectionPtr GetQaux() const = 0;
     virtual IUNIServiziDoubleCollectionPtr GetQelin() const = 0;
     virtual IUNIServiziDoubleCollectionPtr GetQelinusable() const = 0;
+    // The primary network of each service and the secondary networks that
+    // serve single zones (a zone's link names them by ID).
+    virtual IUNIDistribuzionePtr GetDistribuzioneRiscaldamento() const = 0;
+    virtual IUNIDistribuzionePtr GetDistribuzioneAcquaCalda() const = 0;
+    virtual IUNIDistribuzionePtr GetDistribuzioneRaffrescamento() const = 0;
+    virtual IUNIDistribuzioneItemsPtr GetDistribuzioneSecondariaRiscaldamento() const = 0;
+    virtual IUNIDistribuzioneItemsPtr GetDistribuzioneSecondariaAcquaCalda() const = 0;
+    virtual IUNIDistribuzioneItemsPtr GetDistribuzioneSecondariaRaffrescamento() const = 0;
     // The heating plant has an air-handling unit with a heating coil and provides heating.
     virtual bool IsUTAAttiva() const = 0;
     // The steps of the calculation, in the order the driver runs them.
@@ -201,7 +210,26 @@ public:
     IUNIServiziDoubleCollectionPtr GetQaux() const override { return FQaux; }
     IUNIServiziDoubleCollectionPtr GetQelin() const override { return FQelin; }
     IUNIServiziDoubleCollectionPtr GetQelinusable() const override { return FQelinusable; }
+    IUNIDistribuzionePtr GetDistribuzioneRiscaldamento() const override { return FDistribuzioneRiscaldamento; }
+    IUNIDistribuzionePtr GetDistribuzioneAcquaCalda() const override { return FDistribuzioneAcquaCalda; }
+    IUNIDistribuzionePtr GetDistribuzioneRaffrescamento() const override { return FDistribuzioneRaffrescamento; }
+    IUNIDistribuzioneItemsPtr GetDistribuzioneSecondariaRiscaldamento() const override
+    {
+        return FDistribuzioneSecondariaRiscaldamento;
+    }
+    IUNIDistribuzioneItemsPtr GetDistribuzioneSecondariaAcquaCalda() const override
+    {
+        return FDistribuzioneSecondariaAcquaCalda;
+    }
+    IUNIDistribuzioneItemsPtr GetDistribuzioneSecondariaRaffrescamento() const override
+    {
+        return FDistribuzioneSecondariaRaffrescamento;
+    }
     bool IsUTAAttiva() const override;
+    // The networks of a service are kept while the plant provides it.
+    bool IsRiscaldamento() const { return GetServizi().Contains(TUNIServizio::ueServizioRiscaldamento); }
+    bool IsAcquaCalda() const { return GetServizi().Contains(TUNIServizio::ueServizioAcquaCalda); }
+    bool IsRaffrescamento() const { return GetServizi().Contains(TUNIServizio::ueServizioRaffrescamento); }
     void Prepara() override;
     void PreparaGeneratori() override;
     void RipartisciFabbisogni() override;
@@ -218,6 +246,10 @@ private:
     TUNIRipartizioneTipo FRipartizioneRaffrescamento = TUNIRipartizioneTipo::ueRipartizioneFabbisogno;
     double FSh = 0, FVh = 0, FSw = 0, FVw = 0, Fqve = 0;
     std::shared_ptr<TUNIServiziDoubleCollection> FQdout, FQgnout, FQaux, FQelin, FQelinusable;
+    std::shared_ptr<TUNIDistribuzione> FDistribuzioneRiscaldamento, FDistribuzioneAcquaCalda,
+        FDistribuzioneRaffrescamento;
+    std::shared_ptr<TUNIDistribuzioneItems> FDistribuzioneSecondariaRiscaldamento,
+        FDistribuzioneSecondariaAcquaCalda, FDistribuzioneSecondariaRaffrescamento;
 };
 
 class TUNICentraliTermiche : public TUNICollection, public virtual IUNICentraliTermiche {

@@ -8,17 +8,18 @@ KELVO_PROPERTIES(TUNIDistribuzione)
 {
     using T = TUNIDistribuzione;
     P.Add("FluidoTermovettore", &T::FFluidoTermovettore);
-    P.Add("Tfdes", &T::FTfdes);
-    P.Add("Trdes", &T::FTrdes);
-    P.Add("Tf", &T::FTf);
-    P.Add("Tr", &T::FTr);
-    P.Add("Tavg", &T::FTavg);
-    P.Add("Qdauxa", &T::FQdauxa);
+    P.Add("Tfdes", &T::FTfdes).Stored(&T::HasAcqua);
+    P.Add("Trdes", &T::FTrdes).Stored(&T::HasAcqua);
+    P.Add("Tf", &T::FTf).Stored(&T::HasAcqua);
+    P.Add("Tr", &T::FTr).Stored(&T::HasAcqua);
+    P.Add("Tavg", &T::FTavg).Stored(&T::HasAcqua);
+    P.Add("Qdauxa", &T::FQdauxa).Stored(&T::HasAria);
 }
 
 TUNIDistribuzione::TUNIDistribuzione(IXMLPersistent *AOwner, TUNIServizi AServizi)
-    : TUNICollectionItem(AOwner),
+    : TXMLPersistent(AOwner),
       FServizi(AServizi),
+      FFluidoTermovettore{TUNIFluidoTermovettore::ueFluidoTermovettoreAcqua},
       FTf(std::make_shared<TUNIDoubleCollection>(this)),
       FTr(std::make_shared<TUNIDoubleCollection>(this)),
       FTavg(std::make_shared<TUNIDoubleCollection>(this)),
@@ -37,25 +38,21 @@ void TUNIDistribuzione::CalcolaTemperature(const IUNIDoubleCollectionPtr &, doub
     throw EUNIException("Operazione non ancora disponibile: TUNIDistribuzione.CalcolaTemperature");
 }
 
-KELVO_PROPERTIES(TUNIDistribuzioni) {}
+KELVO_PROPERTIES(TUNIDistribuzioneItem) { P.Add("Distribuzione", &TUNIDistribuzioneItem::FDistribuzione); }
 
-TUNIDistribuzioni::TUNIDistribuzioni(IXMLPersistent *AOwner, TUNIServizi AServizi)
-    : TUNICollection(AOwner, &ClassOf<TUNIDistribuzione>()), FServizi(AServizi)
+TUNIDistribuzioneItem::TUNIDistribuzioneItem(IXMLPersistent *ACollection) : TUNICollectionItem(ACollection)
 {
+    IXMLPersistentPtr centrale = ACollection ? ACollection->GetOwner() : nullptr;
+    auto *lista = dynamic_cast<TUNIDistribuzioneItems *>(ACollection);
+    const TUNIServizi servizi = lista ? TUNIServizi{lista->GetServizio()} : TUNIServizi{};
+    FDistribuzione = std::make_shared<TUNIDistribuzione>(centrale.get(), servizi);
 }
 
-IUNICollectionItemPtr TUNIDistribuzioni::DoAdd()
-{
-    IUNICollectionItemPtr item = TUNICollection::DoAdd();
-    if (auto d = std::dynamic_pointer_cast<TUNIDistribuzione>(item)) d->SetServizi(FServizi);
-    return item;
-}
+KELVO_PROPERTIES(TUNIDistribuzioneItems) {}
 
-void TUNIDistribuzioni::LoadFromXML(const IXMLNodePtr &Node)
+TUNIDistribuzioneItems::TUNIDistribuzioneItems(IXMLPersistent *AOwner, TUNIServizio AServizio)
+    : TUNICollection(AOwner, &ClassOf<TUNIDistribuzioneItem>()), FServizio(AServizio)
 {
-    TUNICollection::LoadFromXML(Node);
-    for (const auto &item : FItems)
-        if (auto d = std::dynamic_pointer_cast<TUNIDistribuzione>(item)) d->SetServizi(FServizi);
 }
 
 namespace {

@@ -6,6 +6,10 @@
 // terminals need; the network answers with its supply, return and mean
 // temperatures, the energy that enters it and its auxiliary electricity.
 //
+// A plant's secondary networks are items (TUNIDistribuzioneItem) of a list
+// per service that wrap a network with an ID, the ID a zone's plant link
+// names.
+//
 // The network's own calculations belong to the plants' calculation, which
 // is not part of this folder yet: they raise an error naming themselves.
 // Both are virtual, and the zone systems create their network through a
@@ -19,10 +23,11 @@
 
 namespace kelvo::engine {
 
-class IUNIDistribuzione : public virtual IUNICollectionItem {
+class IUNIDistribuzione : public virtual IInterface {
 public:
     // The service the network carries (one of heating, hot water, cooling).
     virtual TUNIServizi GetServizi() const = 0;
+    virtual void SetServizi(TUNIServizi Value) = 0;
     // Heat carriers in the network: water, air or both.
     virtual TUNIFluidiTermovettori GetFluidoTermovettore() const = 0;
     virtual void SetFluidoTermovettore(TUNIFluidiTermovettori Value) = 0;
@@ -50,18 +55,28 @@ public:
 };
 using IUNIDistribuzionePtr = std::shared_ptr<IUNIDistribuzione>;
 
-class IUNIDistribuzioni : public virtual IUNICollectionOf<IUNIDistribuzione> {};
-using IUNIDistribuzioniPtr = std::shared_ptr<IUNIDistribuzioni>;
-
-class TUNIDistribuzione : public TUNICollectionItem, public virtual IUNIDistribuzione {
-    KELVO_PERSISTENT(TUNIDistribuzione, TUNICollectionItem)
+// A secondary network of a plant, with the ID the zones' links name.
+class IUNIDistribuzioneItem : public virtual IUNICollectionItem {
 public:
-    static std::string ItemName() { return "Distribuzione"; }
+    virtual IUNIDistribuzionePtr GetDistribuzione() const = 0;
+};
+using IUNIDistribuzioneItemPtr = std::shared_ptr<IUNIDistribuzioneItem>;
+
+class IUNIDistribuzioneItems : public virtual IUNICollectionOf<IUNIDistribuzioneItem> {
+public:
+    // The service of the list's networks.
+    virtual TUNIServizio GetServizio() const = 0;
+};
+using IUNIDistribuzioneItemsPtr = std::shared_ptr<IUNIDistribuzioneItems>;
+
+class TUNIDistribuzione : public TXMLPersistent, public virtual IUNIDistribuzione {
+    KELVO_PERSISTENT(TUNIDistribuzione, TXMLPersistent)
+public:
+    // A water network until told otherwise.
     explicit TUNIDistribuzione(IXMLPersistent *AOwner = nullptr, TUNIServizi AServizi = {});
 
     TUNIServizi GetServizi() const override { return FServizi; }
-    // The service of a network a collection made by its element name.
-    void SetServizi(TUNIServizi Value) { FServizi = Value; }
+    void SetServizi(TUNIServizi Value) override { FServizi = Value; }
     TUNIFluidiTermovettori GetFluidoTermovettore() const override { return FFluidoTermovettore; }
     void SetFluidoTermovettore(TUNIFluidiTermovettori Value) override { FFluidoTermovettore = Value; }
     double GetTfdes() const override { return FTfdes; }
@@ -77,6 +92,10 @@ public:
                         const IUNIDoubleCollectionPtr &Qdaux, double Pedes, double Ti) override;
     void CalcolaTemperature(const IUNIDoubleCollectionPtr &Qdout, double Pedes, double n, double Ti) override;
 
+    // What the file keeps: the water side's data only with water, the air side's only with air.
+    bool HasAcqua() const { return FFluidoTermovettore.Contains(TUNIFluidoTermovettore::ueFluidoTermovettoreAcqua); }
+    bool HasAria() const { return FFluidoTermovettore.Contains(TUNIFluidoTermovettore::ueFluidoTermovettoreAria); }
+
 private:
     TUNIServizi FServizi;
     TUNIFluidiTermovettori FFluidoTermovettore;
@@ -84,21 +103,27 @@ private:
     std::shared_ptr<TUNIDoubleCollection> FTf, FTr, FTavg, FQdauxa;
 };
 
-// The networks of one service of a plant (its secondary distributions).
-class TUNIDistribuzioni : public TUNICollection, public virtual IUNIDistribuzioni {
-    KELVO_PERSISTENT(TUNIDistribuzioni, TUNICollection)
+class TUNIDistribuzioneItem : public TUNICollectionItem, public virtual IUNIDistribuzioneItem {
+    KELVO_PERSISTENT(TUNIDistribuzioneItem, TUNICollectionItem)
 public:
-    explicit TUNIDistribuzioni(IXMLPersistent *AOwner = nullptr, TUNIServizi AServizi = {});
-    TUNIServizi Servizi() const { return FServizi; }
-    // Loaded networks carry the collection's service too.
-    void LoadFromXML(const IXMLNodePtr &Node) override;
-
-protected:
-    // New networks carry the collection's service.
-    IUNICollectionItemPtr DoAdd() override;
+    // The network belongs to the plant that owns the list, for the list's service.
+    explicit TUNIDistribuzioneItem(IXMLPersistent *ACollection = nullptr);
+    IUNIDistribuzionePtr GetDistribuzione() const override { return FDistribuzione; }
 
 private:
-    TUNIServizi FServizi;
+    std::shared_ptr<TUNIDistribuzione> FDistribuzione;
+};
+
+// The secondary networks of one service of a plant.
+class TUNIDistribuzioneItems : public TUNICollection, public virtual IUNIDistribuzioneItems {
+    KELVO_PERSISTENT(TUNIDistribuzioneItems, TUNICollection)
+public:
+    explicit TUNIDistribuzioneItems(IXMLPersistent *AOwner = nullptr,
+                                    TUNIServizio AServizio = TUNIServizio::ueServizioRiscaldamento);
+    TUNIServizio GetServizio() const override { return FServizio; }
+
+private:
+    TUNIServizio FServizio;
 };
 
 // How the zone systems make their network: owner and service.

@@ -339,4 +339,108 @@ TEST_F(Impianti, ARefusedLinkIsNotAppended)
     EXPECT_EQ(zona->GetCentraliTermiche()->GetCount(), 0);
 }
 
+TEST_F(Impianti, LinksNameThePlantsSecondaryNetworks)
+{
+    RegisterGeneratori();
+    IUNICentraleTermicaPtr centrale = engine->GetCentraliTermiche()->Add();
+    centrale->SetID(3);
+    using Lista = IUNIDistribuzioneItemsPtr (IUNICentraleTermica::*)() const;
+    using Get = IUNIDistribuzioneItemPtr (IUNICentraleTermicaItem::*)() const;
+    using Set = void (IUNICentraleTermicaItem::*)(const IUNIDistribuzioneItemPtr &);
+    using Id = int32_t (IUNICentraleTermicaItem::*)() const;
+    const struct {
+        S servizio;
+        Lista lista;
+        Get get;
+        Set set;
+        Id id;
+    } casi[] = {
+        {S::ueServizioRiscaldamento, &IUNICentraleTermica::GetDistribuzioneSecondariaRiscaldamento,
+         &IUNICentraleTermicaItem::GetDistribuzioneRiscaldamento, &IUNICentraleTermicaItem::SetDistribuzioneRiscaldamento,
+         &IUNICentraleTermicaItem::GetIDDistribuzioneRiscaldamento},
+        {S::ueServizioAcquaCalda, &IUNICentraleTermica::GetDistribuzioneSecondariaAcquaCalda,
+         &IUNICentraleTermicaItem::GetDistribuzioneAcquaCalda, &IUNICentraleTermicaItem::SetDistribuzioneAcquaCalda,
+         &IUNICentraleTermicaItem::GetIDDistribuzioneAcquaCalda},
+        {S::ueServizioRaffrescamento, &IUNICentraleTermica::GetDistribuzioneSecondariaRaffrescamento,
+         &IUNICentraleTermicaItem::GetDistribuzioneRaffrescamento,
+         &IUNICentraleTermicaItem::SetDistribuzioneRaffrescamento,
+         &IUNICentraleTermicaItem::GetIDDistribuzioneRaffrescamento},
+    };
+    AsIntf<IUNIGeneratore>(centrale->GetGeneratori()->AddByName("GeneratoreElettrico"))
+        ->SetServizi({S::ueServizioRiscaldamento, S::ueServizioAcquaCalda, S::ueServizioRaffrescamento});
+    auto link = zona->GetCentraliTermiche()->Add(centrale, {S::ueServizioRiscaldamento});
+    for (const auto &c : casi) {
+        SCOPED_TRACE(int(c.servizio));
+        IUNIDistribuzioneItemsPtr lista = ((*centrale).*c.lista)();
+        EXPECT_EQ(lista->GetServizio(), c.servizio);
+        lista->Add()->SetID(11);
+        IUNIDistribuzioneItemPtr rete = lista->Add();
+        rete->SetID(12);
+        EXPECT_EQ(rete->GetDistribuzione()->GetServizi(), TUNIServizi{c.servizio});
+        EXPECT_TRUE(SameObject(Supports<IXMLPersistent>(rete->GetDistribuzione())->GetOwner(), centrale));
+
+        EXPECT_EQ(((*link).*c.get)(), nullptr) << "ID 0 names no network";
+        ((*link).*c.set)(rete);
+        EXPECT_EQ(((*link).*c.id)(), 12);
+        EXPECT_TRUE(SameObject(((*link).*c.get)(), rete));
+        ((*link).*c.set)(nullptr);
+        EXPECT_EQ(((*link).*c.id)(), 0);
+        ((*link).*c.set)(rete);
+        rete->SetID(13);
+        EXPECT_EQ(((*link).*c.get)(), nullptr) << "no network with that ID";
+        rete->SetID(12);
+    }
+    // A link to a plant that is not there names nothing.
+    link->SetID(99);
+    for (const auto &c : casi) EXPECT_EQ(((*link).*c.get)(), nullptr);
+    link->SetID(3);
+
+    // The plant keeps the networks of the services it provides.
+    centrale->GetDistribuzioneSecondariaRiscaldamento()->FindByID(12)->GetDistribuzione()->SetTfdes(55);
+    AsIntf<IUNIGeneratore>(centrale->GetGeneratori()->GetItem(0))->SetServizi({S::ueServizioRiscaldamento});
+    auto letto = std::make_shared<TUNIEngine>();
+    letto->LoadXML(engine->GetXML());
+    IUNICentraleTermicaPtr c = letto->GetCentraliTermiche()->FindByID(3);
+    ASSERT_TRUE(c);
+    ASSERT_EQ(c->GetDistribuzioneSecondariaRiscaldamento()->GetCount(), 2);
+    EXPECT_EQ(c->GetDistribuzioneSecondariaRiscaldamento()->FindByID(12)->GetDistribuzione()->GetTfdes(), 55);
+    EXPECT_EQ(c->GetDistribuzioneSecondariaAcquaCalda()->GetCount(), 0) << "hot water is not provided";
+    EXPECT_EQ(c->GetDistribuzioneSecondariaRaffrescamento()->GetCount(), 0);
+    EXPECT_EQ(c->GetDistribuzioneRiscaldamento()->GetServizi(), TUNIServizi{S::ueServizioRiscaldamento});
+}
+
+TEST(Distribuzione, WaterAndAirDataAreKeptForTheirCarrier)
+{
+    auto doc = CoDOMDocument60::Create();
+    const struct {
+        TUNIFluidiTermovettori fluido;
+        bool acqua, aria;
+    } casi[] = {
+        {{TUNIFluidoTermovettore::ueFluidoTermovettoreAcqua}, true, false},
+        {{TUNIFluidoTermovettore::ueFluidoTermovettoreAria}, false, true},
+        {{TUNIFluidoTermovettore::ueFluidoTermovettoreAcqua, TUNIFluidoTermovettore::ueFluidoTermovettoreAria}, true,
+         true},
+    };
+    EXPECT_EQ(std::make_shared<TUNIDistribuzione>()->GetFluidoTermovettore(),
+              TUNIFluidiTermovettori{TUNIFluidoTermovettore::ueFluidoTermovettoreAcqua})
+        << "a water network until told otherwise";
+    for (const auto &c : casi) {
+        auto d = std::make_shared<TUNIDistribuzione>();
+        d->SetFluidoTermovettore(c.fluido);
+        d->SetTfdes(70);
+        d->SetTrdes(50);
+        d->GetQdauxa()->SetValue(1, 3);
+        IXMLNodePtr n = AppendXMLChild(doc->EnsureRoot(), "Distribuzione");
+        d->SaveToXML(n);
+        for (const char *nome : {"Tfdes", "Trdes", "Tf", "Tr", "Tavg"})
+            EXPECT_EQ(bool(FindXMLChild(n, nome)), c.acqua) << nome;
+        EXPECT_EQ(bool(FindXMLChild(n, "Qdauxa")), c.aria);
+        auto letta = std::make_shared<TUNIDistribuzione>();
+        letta->LoadFromXML(n);
+        EXPECT_EQ(letta->GetFluidoTermovettore(), c.fluido);
+        EXPECT_EQ(letta->GetTfdes(), c.acqua ? 70 : 0);
+        EXPECT_EQ(letta->GetQdauxa()->GetValue(1), c.aria ? 3 : 0);
+    }
+}
+
 } // namespace
