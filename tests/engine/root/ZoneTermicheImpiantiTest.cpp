@@ -208,6 +208,38 @@ TEST_F(Impianti, ZonesWithoutPlantsShareTheVirtualPlants)
     EXPECT_EQ(terza->GetCentraliTermiche()->GetCount(), 2);
 }
 
+TEST_F(Impianti, TheBalanceLinksTheZoneToTheVirtualPlantsAndTheSystemsServeItsNeed)
+{
+    engine->SetZonaClimatica('E');
+    const double te[] = {2, 4, 8, 12, 17, 21, 24, 23, 19, 13, 7, 3};
+    for (int m = 1; m <= 12; ++m) engine->GetTe()->SetValue(m, te[m - 1]);
+    zona->SetClasse(TUNIClasse::uecE11);
+    zona->SetRicambi(0.5);
+    zona->Setfvet(1);
+    zona->SetVolumeLordo(400);
+    IUNILocalePtr l = Locale(zona);
+    l->SetArea(100);
+    l->SetVolume(300);
+    Elemento(l, TUNITipoStruttura::uetsPareteEsterna, 0.5, 100);
+    IUNISistemaRiscaldamentoPtr s = zona->GetSistemiRiscaldamento()->Add();
+    s->SetPedes(5000);
+    s->SetetaE(90);
+    s->SetetaC(100);
+    zona->Prepara();
+    zona->CalcolaCoefficienti();
+    zona->CalcolaApportiSolari();
+    zona->CalcolaBilancio();
+    EXPECT_TRUE(zona->GetCentraliTermiche()->FindByID(-1));
+    EXPECT_TRUE(zona->GetCentraliTermiche()->FindByID(-2));
+
+    zona->CalcolaSistemaRiscaldamento();
+    const double QH = zona->GetQHeff()->GetValue(1);
+    ASSERT_GT(QH, 0);
+    EXPECT_DOUBLE_EQ(zona->GetQh1()->GetValue(1), QH);
+    EXPECT_NEAR(zona->GetQdinh()->GetValue(1), QH / 0.9, 1e-9);
+    EXPECT_EQ(zona->GetQdinh()->GetValue(7), 0);
+}
+
 TEST_F(Impianti, AnExistingNaturalGasFuelIsReused)
 {
     IUNICombustibilePtr gas = engine->GetCombustibili()->Add();

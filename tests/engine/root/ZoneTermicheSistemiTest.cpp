@@ -563,6 +563,12 @@ TEST_F(Sistemi, SystemsAreSavedWithACalculatedZone)
     EXPECT_EQ(letta->GetSistemiAcquaCalda()->GetItem(0)->GetetaE(), 85);
     EXPECT_EQ(letta->GetSistemiAcquaCalda()->GetItem(0)->GetQdout()->GetValue(3), 12.5);
 
+    // Through the engine file: loaded and saved again, byte for byte.
+    const std::string xml = engine->GetXML();
+    auto copia = std::make_shared<TUNIEngine>();
+    copia->LoadXML(xml);
+    EXPECT_EQ(copia->GetXML(), xml);
+
     // A zone that is not calculated keeps no systems in the file.
     zona->SetCalcolata(false);
     IXMLNodePtr m = AppendXMLChild(doc->EnsureRoot(), "ZonaTermica");
