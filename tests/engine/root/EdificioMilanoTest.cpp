@@ -13,6 +13,7 @@
 #include "engine/envelope/Strutture.h"
 #include "engine/envelope/Vetrate.h"
 #include "engine/envelope/ZoneTermiche.h"
+#include "engine/envelope/ZoneTermicheSistemi.h"
 #include "engine/plants/Generatori.h"
 #include "engine/root/Main.h"
 
@@ -401,6 +402,56 @@ TEST_F(EdificioMilano, ACalculatedEngineSavedLoadedAndSavedAgainIsTheSameFile)
     // The file holds the results, not only the inputs.
     EXPECT_NE(a.find("<QHnd>"), std::string::npos);
     EXPECT_EQ(a, b);
+}
+
+// A network without losses or auxiliaries: what the terminals need enters it.
+class TDistribuzioneSenzaPerdite : public TUNIDistribuzione {
+    KELVO_PERSISTENT(TDistribuzioneSenzaPerdite, TUNIDistribuzione)
+public:
+    explicit TDistribuzioneSenzaPerdite(IXMLPersistent *AOwner = nullptr, TUNIServizi AServizi = {})
+        : TUNIDistribuzione(AOwner, AServizi)
+    {
+    }
+    void CalcolaPerdite(const IUNIDoubleCollectionPtr &Qdout, const IUNIDoubleCollectionPtr &D,
+                        const IUNIDoubleCollectionPtr &Qdaux, double, double) override
+    {
+        D->AssignValues(Qdout);
+        Qdaux->Clear();
+    }
+    void CalcolaTemperature(const IUNIDoubleCollectionPtr &, double, double, double) override {}
+};
+KELVO_PROPERTIES_INLINE(TDistribuzioneSenzaPerdite) {}
+
+// The zone's own systems turn the needs of the calculation into the heat that
+// enters their networks, through the emission and control efficiencies.
+TEST_F(EdificioMilano, TheZoneSystemsCarryTheNeedsToTheirNetworks)
+{
+    // The plain networks come back whatever happens here.
+    struct TRipristino {
+        TUNIDistribuzioneFactory Prima;
+        ~TRipristino() { SetDistribuzioneFactory(Prima); }
+    } ripristino{SetDistribuzioneFactory([](IXMLPersistent *AOwner, TUNIServizi Servizi) {
+        return std::make_shared<TDistribuzioneSenzaPerdite>(AOwner, Servizi);
+    })};
+    IUNISistemaRiscaldamentoPtr riscaldamento = zona->GetSistemiRiscaldamento()->Add();
+    riscaldamento->SetPedes(5000);
+    riscaldamento->SetetaE(95);
+    riscaldamento->SetetaC(97);
+    IUNISistemaAcquaCaldaPtr acs = zona->GetSistemiAcquaCalda()->Add();
+    acs->SetPedes(2000);
+    acs->SetetaE(90);
+    EXPECT_TRUE(engine->Calcola());
+
+    for (int m = 1; m <= 12; ++m) {
+        SCOPED_TRACE("month " + std::to_string(m));
+        // Nothing recovered from hot water: the net need is the effective one.
+        EXPECT_NEAR(zona->GetQh1()->GetValue(m), zona->GetQHeff()->GetValue(m), 1e-9);
+        EXPECT_NEAR(zona->GetQdinh()->GetValue(m), zona->GetQHeff()->GetValue(m) / (0.95 * 0.97), 1e-9);
+        EXPECT_NEAR(zona->GetQdinw()->GetValue(m), zona->GetQWnd()->GetValue(m) / 0.90, 1e-9);
+    }
+    // January: heating and hot water both run.
+    EXPECT_GT(zona->GetQdinh()->GetValue(1), 1000);
+    EXPECT_GT(zona->GetQdinw()->GetValue(1), 100);
 }
 
 } // namespace
