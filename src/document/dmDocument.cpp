@@ -107,6 +107,7 @@ TDocument::TDocument(framework::TDocsManagerBase *owner) : TDocumentBase(owner)
     AssignHandlers();
     GuardPendingReset();
     Retini = std::make_unique<framework::TRetini>(Connection, 2);
+    CreateLookups();
     if (auto *manager = dynamic_cast<framework::TDocsManager *>(owner))
         framework::UseProgramArchiveHatches(*Retini, *manager);
 }
@@ -147,7 +148,12 @@ void TDocument::DeclareDataSets()
     Sql(Strati, c, "Strati",
         "SELECT Materiali.Nome, Materiali.Lambda, Materiali.Conduttanza, Materiali.Spessore AS SpessoreMateriale, "
         "Materiali.Densita, Materiali.Mu, Materiali.CaloreSpecifico, Materiali.ID_Retino, Materiali.Categoria, "
-        "Materiali.Ventilazione, Strutture_Strati.*, Materiali_Retini.Immagine, Materiali_Retini.Tipo" + crlf +
+        // The layer's own columns by name: the table keeps legacy Lambda,
+        // Conduttanza and R columns that would hide the material's values
+        // and the calculated resistance under names of their own.
+        "Materiali.Ventilazione, Strutture_Strati.ID, Strutture_Strati.ID_Materiale, Strutture_Strati.ID_Struttura, "
+        "Strutture_Strati.Posizione, Strutture_Strati.Spessore, Materiali_Retini.Immagine, Materiali_Retini.Tipo" +
+            crlf +
             "FROM Materiali_Retini RIGHT JOIN (Materiali INNER JOIN Strutture_Strati ON Materiali.ID = "
             "Strutture_Strati.ID_Materiale) ON Materiali_Retini.ID = Materiali.ID_Retino" + crlf +
             "WHERE Strutture_Strati.ID_Struttura = :ID",
@@ -299,6 +305,14 @@ void TDocument::AssignHandlers()
     Materiali.AfterPost = h(&TDocument::MaterialiAfterPost);
     Materiali.OnNewRecord = h(&TDocument::MaterialiNewRecord);
     Strati.BeforePost = h(&TDocument::StratiBeforePost);
+    Materiali.AfterOpen = h(&TDocument::MaterialiAfterOpen);
+    Materiali.AfterInsert = h(&TDocument::MaterialiAfterEdit);
+    Materiali.AfterEdit = h(&TDocument::MaterialiAfterEdit);
+    Materiali.AfterCancel = h(&TDocument::MaterialiAfterCancel);
+    Materiali.OnPostError = [this](TDataSet &ds, EDatabaseError &e, db::TDataAction &a) { MaterialiPostError(ds, e, a); };
+    Strati.BeforeOpen = h(&TDocument::StratiBeforeOpen);
+    Strati.AfterOpen = h(&TDocument::StratiAfterOpen);
+    Strati.OnCalcFields = h(&TDocument::StratiCalcFields);
     Accumuli.BeforePost = h(&TDocument::AccumuliBeforePost);
     Disegno_DatiGenerali.AfterPost = h(&TDocument::Disegno_DatiGeneraliAfterPost);
     Vetrate.AfterPost = h(&TDocument::VetrateAfterPost);
@@ -413,21 +427,7 @@ std::string TDocument::GetContTreeNodeName(const Variant &id)
     return db::LookupValue(Connection, "SELECT TOP 1 Nome FROM Contabilizzazione_Tree WHERE (ID = ?)", id).AsString();
 }
 
-void TDocument::SetScenarioMode(bool value)
-{
-    scenarioMode_ = value;
-    for (TQXDataSet *ds : {&Tree, &Materiali}) {
-        ds->Parameters()[0].SetValue(Variant(value));
-        if (ds->Active()) ds->Requery();
-    }
-}
-
 void TDocument::TreeNewRecord(TDataSet &dataSet) { dataSet.FieldByName("Scenario").SetAsBoolean(scenarioMode_); }
-
-void TDocument::MaterialiNewRecord(TDataSet &dataSet)
-{
-    dataSet.FieldByName("Scenario").SetAsBoolean(scenarioMode_);
-}
 
 // --- General data ----------------------------------------------------------------------------
 

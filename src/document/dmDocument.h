@@ -10,8 +10,10 @@
 // on, the results are deleted, the cached engines dropped and the user told
 // once "La modifica effettuata rende necessario il ricalcolo.".
 
+#include "document/ControlMetodoCalcolo.h"
 #include "document/DocumentEngines.h"
 #include "framework/dmDocumentBase.h"
+#include "framework/MemData.h"
 #include "framework/dmRetini.h"
 #include "lib/db/QXDatasets.h"
 #include "lib/util/Variant.h"
@@ -193,6 +195,92 @@ public:
 
     // The hatch patterns of the materials: the program archives' and the document's own.
     std::unique_ptr<framework::TRetini> Retini;
+
+    // --- look-ups, climate cache, modes, materials and structures rules
+    // Element limits under the document's rules and date; Null where none.
+    // Kind: 0 walls, 1 roofs (structure kind 6), 2 other structures, 3
+    // windows, 4 glazing. Null for every kind while Zona is empty.
+    void GetLimitTransmittance(uint8_t kind, uint8_t second, Variant &result);
+    double GetLimitSurfaceMass();
+    // Kind: a structure kind.
+    void GetLimitPeriodicTransmittance(int kind, Variant &result);
+    bool RequiresMassCheck(int kind);
+    void GetProvinceCodes(Variant &prov1, Variant &prov2) const;
+    bool LayoutUsesLiguriaRules() const;
+    bool UsesLivelloTerreno() const;
+    bool IsMisureLorde() const;
+    // Refills the climate cache of the site from the general data, through
+    // the program's technical archive (or the one given).
+    void UpdateClimateData();
+    void UpdateClimateData(db::TADOConnection &archive);
+    // The cache, refilled first whenever the site in DatiGenerali changed.
+    const engine::TUNIMonthValues &UmiditaRelativeMensili();
+    const engine::TUNIMonthValues &TempEsterneMensili();
+    double TempEsternaMediaAnnua();
+    // Daily irradiation on the horizontal plane, MJ/m2: two series, 1..12 and 13..24.
+    const engine::TOneBasedArray<double, 24> &IrradiazioneMensile();
+    const engine::TUNIMonthValues &PressioniVaporeMensili();
+    // Switches the mode and answers the root of the tree shown (Null when none).
+    void SetScenarioMode(bool scenario, Variant &rootID);
+    void FillTipoIntervento();
+    // The kinds of improvement measure: ID, Descrizione, Categoria (1
+    // envelope, 2 plant, 3 renewable sources).
+    framework::TMemData TipoIntervento;
+    TControlMetodoCalcolo &ControlMetodoCalcolo() { return *controlMetodoCalcolo_; }
+
+    // Materials, layers and structures.
+    void MaterialiAfterOpen(db::TDataSet &dataSet);
+    // After insert and after edit: what the row held when its edit began.
+    void MaterialiAfterEdit(db::TDataSet &dataSet);
+    void MaterialiPostError(db::TDataSet &dataSet, EDatabaseError &error, db::TDataAction &action);
+    void MaterialiAfterCancel(db::TDataSet &dataSet);
+    void StratiBeforeOpen(db::TDataSet &dataSet);
+    void StratiAfterOpen(db::TDataSet &dataSet);
+    void StratiCalcFields(db::TDataSet &dataSet);
+    // Deletes every material no layer uses, scenario materials included.
+    void DeleteUnusedMaterials();
+    // The layers of a structure of the program archive into a structure of the document.
+    void ImportStructureLayers(int sourceStructureID, int targetStructureID);
+    // Appends the source structure's layers to the target structure; a
+    // material of another database is matched by name or copied with its
+    // hatch pattern. One transaction.
+    void CopyStructureLayers(db::TADOConnection &sourceConnection, db::TDataSet &sourceMaterials,
+                             int targetStructureID, int sourceStructureID);
+    // The values of a new glazing row.
+    void SetNewGlazingDefaults(db::TDataSet &dataSet);
+    // The room structure's gross area less its openings (window area, box
+    // and under-sill areas); the opening being edited (by its row ID or its
+    // window type ID) counts with the values given. 3 decimals.
+    double NetWallArea(int roomStructureID, double grossArea);
+    double NetWallArea(int roomStructureID, int openingID, double grossArea, double openingArea, double boxArea,
+                       double underSillArea);
+
+private:
+    void CreateLookups();
+    void CreateTipoInterventoFields();
+    IUNIEnginePtr NewRuleEngine();
+    bool IsPublicBuilding() const;
+    db::TADOConnection &TechnicalArchive();
+    std::vector<Variant> ClimateInputs() const;
+    void EnsureClimateData();
+    std::unique_ptr<TControlMetodoCalcolo> controlMetodoCalcolo_;
+    engine::TUNIMonthValues umiditaRelativeMensili_{}, tempEsterneMensili_{}, pressioniVaporeMensili_{};
+    engine::TOneBasedArray<double, 24> irradiazioneMensile_{};
+    double tempEsternaMediaAnnua_ = 0;
+    bool climateValid_ = false;
+    std::vector<Variant> climateInputs_;
+    bool MaterialChanged(db::TDataSet &dataSet) const;
+    void PropagateMaterialChange(const Variant &materialID, const Variant &thickness);
+    void FinishMaterialTransaction(bool commit);
+    Variant DocumentMaterialFor(db::TDataSet &sourceMaterials, const Variant &sourceID);
+    // The change being posted edits an existing material; its values when the edit began.
+    bool materialEdit_ = false;
+    std::vector<std::pair<std::string, Variant>> materialSnapshot_;
+    // The transaction MaterialiBeforePost opened is still open.
+    bool materialTransaction_ = false;
+
+public:
+    // --- end of look-ups, climate cache, modes, materials and structures rules
 
     // --- handlers of the dataset events
     void DatiGeneraliBeforePost(db::TDataSet &dataSet);

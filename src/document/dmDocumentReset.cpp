@@ -74,10 +74,6 @@ const FieldList kGeneratoriElettrici = {
     "solInclinazione", "solOrientamento", "Integrazione", "EfficienzaSistema", "Albedo",
 };
 
-const FieldList kMateriali = {"Lambda", "Conduttanza", "Spessore", "Mu", "Densita", "CaloreSpecifico", "Categoria"};
-const FieldList kStrati = {"Spessore", "Posizione"};
-const FieldList kStrutture = {"U"};
-
 const FieldList kAccumuli = {
     "TipoSistema", "KNoto", "V", "Ss", "d", "Lambda", "k", "Ts", "IDZona", "Solare", "Vbu", "Integrazione",
 };
@@ -192,7 +188,6 @@ void TDocument::ZoneBeforePost(TDataSet &dataSet) { CheckFieldsChanged(dataSet, 
 void TDocument::ZoneAfterPost(TDataSet &dataSet) { CheckAndReset(dataSet); }
 void TDocument::CentraliTermicheBeforePost(TDataSet &dataSet) { CheckFieldsChanged(dataSet, kCentraliTermiche); }
 void TDocument::CentraliTermicheAfterPost(TDataSet &dataSet) { CheckAndReset(dataSet); }
-void TDocument::StruttureBeforePost(TDataSet &dataSet) { CheckFieldsChanged(dataSet, kStrutture); }
 void TDocument::StanzeBeforePost(TDataSet &dataSet) { CheckFieldsChanged(dataSet, kStanze); }
 void TDocument::GeneratoriTermiciBeforePost(TDataSet &dataSet) { CheckFieldsChanged(dataSet, kGeneratoriTermici); }
 void TDocument::GeneratoriTermiciAfterPost(TDataSet &dataSet) { CheckAndReset(dataSet); }
@@ -200,9 +195,6 @@ void TDocument::GeneratoriElettriciBeforePost(TDataSet &dataSet)
 {
     CheckFieldsChanged(dataSet, kGeneratoriElettrici);
 }
-void TDocument::MaterialiBeforePost(TDataSet &dataSet) { CheckFieldsChanged(dataSet, kMateriali); }
-void TDocument::MaterialiAfterPost(TDataSet &dataSet) { CheckAndReset(dataSet); }
-void TDocument::StratiBeforePost(TDataSet &dataSet) { CheckFieldsChanged(dataSet, kStrati); }
 void TDocument::AccumuliBeforePost(TDataSet &dataSet) { CheckFieldsChanged(dataSet, kAccumuli); }
 void TDocument::VetrateAfterPost(TDataSet &dataSet) { CheckAndReset(dataSet); }
 void TDocument::Zone_CarichiBeforePost(TDataSet &dataSet) { CheckFieldsChanged(dataSet, kZone_Carichi); }

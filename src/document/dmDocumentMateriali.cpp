@@ -1,0 +1,364 @@
+// Materials, layers and structures of a project: a changed material updates
+// every structure and window that uses it, in one transaction with the
+// material row; layers show their thermal resistance and refuse negative
+// thicknesses; structures import their layers from another database; unused
+// materials are cleaned up; new glazings get their defaults; a wall's net
+// area is worked out from its openings.
+
+#include "document/dmDocument.h"
+
+#include "engine/core/Utils.h"
+#include "engine/envelope/KelvoEngine.h"
+#include "framework/KelvoUtils.h"
+#include "framework/dmArchiveKelvo.h"
+#include "framework/dmDocsManager.h"
+#include "lib/db/GenUtilsDB.h"
+#include "lib/db/GenUtilsData.h"
+#include "lib/util/Exceptions.h"
+#include "lib/util/StrUtils.h"
+
+namespace kelvo::document {
+
+using db::TDataSet;
+
+namespace {
+
+const std::vector<std::string> kMateriali = {"Lambda", "Conduttanza", "Spessore", "Mu", "Densita", "CaloreSpecifico",
+                                             "Categoria"};
+const std::vector<std::string> kStrati = {"Spessore", "Posizione"};
+const std::vector<std::string> kStrutture = {"U"};
+
+bool IsTextField(const db::TField &field)
+{
+    return field.DataType() == db::FieldType::String || field.DataType() == db::FieldType::Memo;
+}
+
+// Every stored value counts, letter case included.
+bool SameValue(const db::TField &field, const Variant &before)
+{
+    const Variant now = field.Value();
+    if (now.IsNullOrEmpty() || before.IsNullOrEmpty()) return now.IsNullOrEmpty() == before.IsNullOrEmpty();
+    if (IsTextField(field)) return now.AsString() == before.AsString();
+    return now == before;
+}
+
+// The fields of a material whose change reaches its structures and windows.
+bool ComparedMaterialField(const db::TField &field)
+{
+    if (field.FieldKind() != db::fkData || field.IsBlob()) return false;
+    const std::string name = Utf8Upper(field.FieldName());
+    return name != "ID" && name != "PARENTID" && name != "POSIZIONE";
+}
+
+void RefreshIfOpen(TDataSet &dataSet)
+{
+    if (dataSet.Active()) db::RefreshDataSet(dataSet, "ID");
+}
+
+double Number(TDataSet &dataSet, const char *field) { return db::VarToFloatZero(dataSet.FieldByName(field).Value()); }
+
+} // namespace
+
+// --- materials -------------------------------------------------------------------------------------------
+
+// Updates and deletes find the row by its key alone.
+void TDocument::MaterialiAfterOpen(TDataSet &)
+{
+    Materiali.Recordset().Properties()["Update Criteria"].SetValue(Variant(0));
+}
+
+void TDocument::MaterialiAfterEdit(TDataSet &dataSet)
+{
+    materialSnapshot_.clear();
+    materialEdit_ = dataSet.State() == db::dsEdit;
+    if (!materialEdit_) return;
+    for (int i = 0; i < dataSet.Fields().Count(); ++i) {
+        const db::TField &field = dataSet.Fields()[i];
+        if (!field.IsBlob()) materialSnapshot_.emplace_back(field.FieldName(), field.Value());
+    }
+}
+
+bool TDocument::MaterialChanged(TDataSet &dataSet) const
+{
+    for (const auto &[name, before] : materialSnapshot_) {
+        const db::TField *field = dataSet.FindField(name);
+        if (field && ComparedMaterialField(*field) && !SameValue(*field, before)) return true;
+    }
+    return false;
+}
+
+// The material row and everything its change updates are written in one
+// transaction. It is closed on every path: after the post, when the post
+// fails or is refused, when the edit is cancelled, and before a new
+// attempt to post.
+void TDocument::FinishMaterialTransaction(bool commit)
+{
+    if (!materialTransaction_) return;
+    materialTransaction_ = false;
+    if (commit) Connection.CommitTrans();
+    else Connection.RollbackTrans();
+}
+
+void TDocument::MaterialiBeforePost(TDataSet &dataSet)
+{
+    CheckFieldsChanged(dataSet, kMateriali);
+    FinishMaterialTransaction(false);
+    Connection.BeginTrans();
+    materialTransaction_ = true;
+}
+
+void TDocument::MaterialiAfterPost(TDataSet &dataSet)
+{
+    try {
+        if (materialEdit_ && MaterialChanged(dataSet)) {
+            const Variant conduttanza = dataSet.FieldByName("Conduttanza").Value();
+            // A material of fixed thickness gives it to every layer of it.
+            PropagateMaterialChange(dataSet.FieldByName("ID").Value(),
+                                    conduttanza.IsNullOrEmpty() ? Variant() : dataSet.FieldByName("Spessore").Value());
+            framework::RecalculateWindows(Connection);
+            RefreshIfOpen(Strutture);
+            RefreshIfOpen(Strati);
+            RefreshIfOpen(Finestre);
+        }
+        FinishMaterialTransaction(true);
+    } catch (...) {
+        FinishMaterialTransaction(false);
+        // Nothing of the change is left: neither results to reset nor rows to show.
+        pendingReset_ = false;
+        materialEdit_ = false;
+        materialSnapshot_.clear();
+        for (TDataSet *ds : {static_cast<TDataSet *>(&Materiali), static_cast<TDataSet *>(&Strutture),
+                             static_cast<TDataSet *>(&Strati), static_cast<TDataSet *>(&Finestre)}) {
+            try {
+                RefreshIfOpen(*ds);
+            } catch (const std::exception &) {
+                // The failure being passed on is the one to report.
+            }
+        }
+        throw;
+    }
+    materialEdit_ = false;
+    materialSnapshot_.clear();
+    CheckAndReset(dataSet);
+}
+
+// The structures whose layers use the material get U (unless the maker's
+// value is kept) and thickness from their layers again; a material of fixed
+// thickness first gives it to its layers. The layer columns are named one
+// by one: the layer table keeps legacy columns (Lambda, Conduttanza) that
+// would hide the material's under "Strutture_Strati.*".
+void TDocument::PropagateMaterialChange(const Variant &materialID, const Variant &thickness)
+{
+    if (!thickness.IsEmpty())
+        db::ExecSQLParams(Connection, "UPDATE Strutture_Strati SET Spessore = ? WHERE ID_Materiale = ?",
+                          Variant::Array({thickness, materialID}));
+    auto structures = db::NewSQLQuery(Connection,
+                                      "SELECT Strutture.* FROM Strutture INNER JOIN (SELECT DISTINCT "
+                                      "Strutture_Strati.ID_Struttura FROM Strutture_Strati WHERE "
+                                      "Strutture_Strati.ID_Materiale = ?) AS Query1 ON Strutture.ID = "
+                                      "Query1.ID_Struttura",
+                                      materialID);
+    structures->Open();
+    auto layers = db::NewSQLQuery(
+        Connection,
+        "SELECT Strutture_Strati.ID, Strutture_Strati.Posizione, Strutture_Strati.Spessore, Materiali.Lambda, "
+        "Materiali.Conduttanza, Materiali.Mu, Materiali.Densita, Materiali.CaloreSpecifico, Materiali.Categoria, "
+        "Materiali.Ventilazione FROM Materiali INNER JOIN Strutture_Strati ON Materiali.ID = "
+        "Strutture_Strati.ID_Materiale WHERE Strutture_Strati.ID_Struttura = ? ORDER BY Strutture_Strati.Posizione");
+    engine::TStruttura calculator;
+    for (structures->First(); !structures->Eof(); structures->Next()) {
+        layers->Close();
+        layers->Parameters()[0].SetValue(structures->FieldByName("ID").Value());
+        layers->Open();
+        if (layers->IsEmpty()) continue;
+        calculator.Clear();
+        calculator.LoadFromDataSet(*structures, *layers);
+        calculator.CalculateStructure();
+        structures->Edit();
+        try {
+            if (!structures->FieldByName("Dati_Produttore").AsBoolean())
+                structures->FieldByName("U").SetAsFloat(calculator.GetU());
+            structures->FieldByName("Spessore").SetAsFloat(calculator.GetSpessoreCm());
+            structures->Post();
+        } catch (...) {
+            structures->Cancel();
+            throw;
+        }
+    }
+}
+
+void TDocument::MaterialiPostError(TDataSet &, EDatabaseError &, db::TDataAction &)
+{
+    FinishMaterialTransaction(false);
+    RefreshIfOpen(Strutture);
+}
+
+void TDocument::MaterialiAfterCancel(TDataSet &)
+{
+    FinishMaterialTransaction(false);
+    materialEdit_ = false;
+    materialSnapshot_.clear();
+}
+
+void TDocument::DeleteUnusedMaterials()
+{
+    db::ExecSQLParams(Connection,
+                      "DELETE FROM Materiali WHERE (ID IN (SELECT Materiali.ID FROM Materiali LEFT JOIN "
+                      "Strutture_Strati ON Materiali.ID = Strutture_Strati.ID_Materiale WHERE "
+                      "Strutture_Strati.ID_Materiale IS NULL))");
+    db::RequeryDataSet(Materiali);
+}
+
+// --- layers ------------------------------------------------------------------------------------------------
+
+void TDocument::StratiBeforeOpen(TDataSet &dataSet)
+{
+    if (dataSet.FindField("R")) return;  // the fields of an earlier opening
+    db::CreateFieldsFromDefs(dataSet);
+    db::AddCalculatedField(dataSet, "R", db::FieldType::Float, 0);
+}
+
+void TDocument::StratiAfterOpen(TDataSet &dataSet) { framework::SetFloat3TextHandler(dataSet.FieldByName("R")); }
+
+void TDocument::StratiCalcFields(TDataSet &dataSet)
+{
+    db::TField &r = dataSet.FieldByName("R");
+    const Variant conduttanza = dataSet.FieldByName("Conduttanza").Value();
+    if (conduttanza.IsNullOrEmpty()) {
+        const double spessore = Number(dataSet, "Spessore");
+        const double lambda = Number(dataSet, "Lambda");
+        if (spessore == 0) r.SetAsFloat(0);
+        else if (lambda == 0) r.Clear();
+        else r.SetAsFloat(spessore / lambda / 100);  // the thickness is in cm
+    } else {
+        const double c = conduttanza.AsFloat();
+        if (c != 0) r.SetAsFloat(1 / c);
+        else r.Clear();
+    }
+}
+
+void TDocument::StratiBeforePost(TDataSet &dataSet)
+{
+    db::TField &spessore = dataSet.FieldByName("Spessore");
+    if (!spessore.IsNull()) {
+        const double value = spessore.AsFloat();
+        if (value < 0) throw EWarning("Spessore negativo non ammesso");
+        const double rounded = engine::RoundToDigits(3, value);
+        if (rounded != value) spessore.SetAsFloat(rounded);
+    }
+    CheckFieldsChanged(dataSet, kStrati);
+}
+
+// --- structures -------------------------------------------------------------------------------------------
+
+void TDocument::StruttureBeforePost(TDataSet &dataSet) { CheckFieldsChanged(dataSet, kStrutture); }
+
+void TDocument::CopyStructureLayers(db::TADOConnection &sourceConnection, TDataSet &sourceMaterials,
+                                    int targetStructureID, int sourceStructureID)
+{
+    auto layers = db::NewSQLQuery(sourceConnection, "SELECT * FROM Strutture_Strati WHERE ID_Struttura = ?",
+                                  Variant(sourceStructureID));
+    layers->Open();
+    if (!layers->IsEmpty()) {
+        const bool sameDatabase = &sourceConnection == &Connection;
+        db::TQXDataSet clone;
+        if (!sameDatabase) {
+            auto *source = dynamic_cast<db::TCustomADODataSet *>(&sourceMaterials);
+            Assert(source != nullptr, "dmDocument", "CopyStructureLayers: the materials are not a database table");
+            if (!source->Active()) source->Open();
+            db::CloneDataSet(clone, *source, db::ltReadOnly);
+        }
+        // The layers and the materials copied for them go in together or not at all.
+        Connection.BeginTrans();
+        try {
+            for (layers->First(); !layers->Eof(); layers->Next()) {
+                Variant material = layers->FieldByName("ID_Materiale").Value();
+                if (!sameDatabase) material = DocumentMaterialFor(clone, material);
+                if (db::VarToIntDef(material, -1) == -1) continue;  // its material is gone from the source
+                db::ExecSQLParams(Connection,
+                                  "INSERT INTO Strutture_Strati (ID_Struttura, Posizione, ID_Materiale, Spessore) "
+                                  "VALUES (?, ?, ?, ?)",
+                                  Variant::Array({Variant(targetStructureID), layers->FieldByName("Posizione").Value(),
+                                                  material, layers->FieldByName("Spessore").Value()}));
+            }
+            Connection.CommitTrans();
+        } catch (...) {
+            Connection.RollbackTrans();
+            try {
+                db::RequeryDataSet(Materiali);
+            } catch (const std::exception &) {
+                // The failure being passed on is the one to report.
+            }
+            throw;
+        }
+    }
+    db::RequeryDataSet(Strati);
+}
+
+// The document's material of the same name as the source's, copied with
+// its hatch pattern when there is none; -1 for a material the source lacks.
+Variant TDocument::DocumentMaterialFor(TDataSet &sourceMaterials, const Variant &sourceID)
+{
+    if (sourceID.IsNullOrEmpty() || !sourceMaterials.Locate("ID", sourceID)) return Variant(-1);
+    const std::string nome = sourceMaterials.FieldByName("Nome").AsString();
+    auto same = db::NewSQLQuery(Connection, "SELECT ID, Nome FROM Materiali WHERE (Nome = ?) AND (Scenario = ?)",
+                                Variant::Array({Variant(nome), Variant(scenarioMode_)}));
+    same->Open();
+    for (same->First(); !same->Eof(); same->Next())
+        if (same->FieldByName("Nome").AsString() == nome) return same->FieldByName("ID").Value();
+    if (!Materiali.Active()) Materiali.Open();
+    framework::CopyMaterialWithHatch(sourceMaterials, Materiali);
+    return Materiali.FieldByName("ID").Value();
+}
+
+void TDocument::ImportStructureLayers(int sourceStructureID, int targetStructureID)
+{
+    auto *manager = dynamic_cast<framework::TDocsManager *>(Owner());
+    if (!manager) throw EWarning("L'archivio del programma non è disponibile");
+    framework::TArchiveKelvo *archive = manager->GetBaseArchiveKelvo();
+    CopyStructureLayers(archive->Connection, archive->Materiali, targetStructureID, sourceStructureID);
+}
+
+// --- windows and walls --------------------------------------------------------------------------------------
+
+void TDocument::SetNewGlazingDefaults(TDataSet &dataSet)
+{
+    const struct {
+        const char *name;
+        double value;
+    } defaults[] = {
+        {"Tipologia", 0},       {"Emissivita", 0.837},       {"Gas", 0},
+        {"SpessoreVetro", 4},   {"ConduttivitaVetro", 1},    {"Concentrazione", 0.9},
+        {"Emissivita1", 0.837}, {"Gas1", 0},                 {"SpessoreVetro1", 4},
+        {"ConduttivitaVetro1", 1}, {"Concentrazione1", 0.9}, {"SpessoreVetro2", 4},
+        {"ConduttivitaVetro2", 1}, {"Emissivita2", 0.837},   {"k3", 0.85},
+    };
+    for (const auto &d : defaults) dataSet.FieldByName(d.name).SetValue(Variant(d.value));
+}
+
+double TDocument::NetWallArea(int roomStructureID, double grossArea)
+{
+    return NetWallArea(roomStructureID, -1, grossArea, 0, 0, 0);
+}
+
+double TDocument::NetWallArea(int roomStructureID, int openingID, double grossArea, double openingArea,
+                              double boxArea, double underSillArea)
+{
+    auto openings = db::NewSQLQuery(
+        Connection,
+        "SELECT Stanze_Strutture_Serramenti.ID, Stanze_Strutture_Serramenti.Area, Finestre.ACassonetto AS A1, "
+        "Finestre.ASottofinestra AS A2, Finestre.ID AS IDFinestra FROM Stanze_Strutture_Serramenti LEFT JOIN "
+        "Finestre ON Stanze_Strutture_Serramenti.StructID = Finestre.ID WHERE Stanze_Strutture_Serramenti.ParentID = ?",
+        Variant(roomStructureID));
+    openings->Open();
+    double area = grossArea;
+    for (openings->First(); !openings->Eof(); openings->Next()) {
+        const bool edited = db::VarToIntDef(openings->FieldByName("ID").Value(), -1) == openingID ||
+                            db::VarToIntDef(openings->FieldByName("IDFinestra").Value(), -1) == openingID;
+        if (openingID != -1 && edited) area -= openingArea + boxArea + underSillArea;
+        else area -= Number(*openings, "Area") + Number(*openings, "A1") + Number(*openings, "A2");
+    }
+    return engine::RoundToDigits(3, area);
+}
+
+} // namespace kelvo::document
