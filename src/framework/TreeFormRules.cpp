@@ -75,17 +75,17 @@ int TPageMap::IndexOf(int key) const
 
 // ---------------------------------------------------------------------------
 
-TTreeFormRules::TTreeFormRules(TDBVirtualTree &tree) : Tree(tree)
+TTreeFormRules::TTreeFormRules(TDBVirtualTree &tree) : DBTree(tree)
 {
-    Tree.KeyFieldName = "ID";
-    Tree.ParentFieldName = "ParentID";
-    Tree.TextFieldName = "Nome";
-    Tree.PositionFieldName = "Posizione";
-    Tree.NodeTypeFieldName = "Tipo";
-    Tree.SetDataSource(&DataSource);
+    DBTree.KeyFieldName = "ID";
+    DBTree.ParentFieldName = "ParentID";
+    DBTree.TextFieldName = "Nome";
+    DBTree.PositionFieldName = "Posizione";
+    DBTree.NodeTypeFieldName = "Tipo";
+    DBTree.SetDataSource(&DataSource);
 }
 
-TTreeFormRules::~TTreeFormRules() { Tree.SetDataSource(nullptr); }
+TTreeFormRules::~TTreeFormRules() { DBTree.SetDataSource(nullptr); }
 
 int TTreeFormRules::PageIndexOfNode(const TDBVirtualNode *node) const
 {
@@ -141,10 +141,10 @@ bool TTreeFormRules::IsEditing() { return InEdit(TreeDataSet()); }
 
 void TTreeFormRules::ReloadTree()
 {
-    for (TDBVirtualNode *n = Tree.FocusedNode() ? Tree.FocusedNode()->Parent() : nullptr; n && !n->IsHiddenRoot();
+    for (TDBVirtualNode *n = DBTree.FocusedNode() ? DBTree.FocusedNode()->Parent() : nullptr; n && !n->IsHiddenRoot();
          n = n->Parent())
-        Tree.Expand(n);
-    Tree.RefreshTree();
+        DBTree.Expand(n);
+    DBTree.RefreshTree();
 }
 
 TDataSet *TTreeFormRules::GetNodeDataSet(TDBVirtualNode *) { return TreeDataSet(); }
@@ -165,13 +165,13 @@ bool TTreeFormRules::CanAddTo(TDBVirtualNode *node) { return node != nullptr; }
 bool TTreeFormRules::CanDelete(TDBVirtualNode *node)
 {
     if (!node) return false;
-    if (node == Tree.FirstTopLevel()) return node->HasChildren();
+    if (node == DBTree.FirstTopLevel()) return node->HasChildren();
     return true;
 }
 
-bool TTreeFormRules::CanDuplicate(TDBVirtualNode *node) { return CanDelete(node) && node != Tree.FirstTopLevel(); }
+bool TTreeFormRules::CanDuplicate(TDBVirtualNode *node) { return CanDelete(node) && node != DBTree.FirstTopLevel(); }
 
-bool TTreeFormRules::CanRename(TDBVirtualNode *node) { return CanDelete(node) && node != Tree.FirstTopLevel(); }
+bool TTreeFormRules::CanRename(TDBVirtualNode *node) { return CanDelete(node) && node != DBTree.FirstTopLevel(); }
 
 bool TTreeFormRules::IsMovableNode(TDBVirtualTree &, TDBVirtualNode *node) { return node && node->Level() != 0; }
 
@@ -199,7 +199,7 @@ void TTreeFormRules::BeginEdit()
     TDataSet *ds = TreeDataSet();
     GetCopyConnection()->BeginTrans();
     EditStartID = ds && ds->Active() && !ds->IsEmpty() ? ds->FieldByName("ID").Value() : Variant::Null();
-    Tree.BeginUpdate();
+    DBTree.BeginUpdate();
     if (ds) ds->DisableControls();
     editing_ = true;
 }
@@ -217,15 +217,15 @@ void TTreeFormRules::EndEdit(int newID, bool notify)
     EditStartID = Variant();
     editing_ = false;
     try {
-        Tree.RefreshTree();
+        DBTree.RefreshTree();
         if (ds && ds->Active()) ds->Locate("ID", newID);
     } catch (const std::exception &e) {
         if (ShowError) ShowError(e.what());
     }
     if (ds) ds->EnableControls();
-    Tree.EndUpdate();
+    DBTree.EndUpdate();
     try {
-        Tree.SyncFocus();
+        DBTree.SyncFocus();
     } catch (const std::exception &e) {
         if (ShowError) ShowError(e.what());
     }
@@ -243,16 +243,16 @@ void TTreeFormRules::RollbackEdit(const std::vector<TDataSet *> &dataSets)
             if (d) db::RefreshDataSet(*d, "ID");
         RequeryTree();
         if (ds && ds->Active() && !startID.IsNullOrEmpty()) ds->Locate("ID", startID);
-        Tree.RefreshTree();
+        DBTree.RefreshTree();
     } catch (const std::exception &e) {
         EditStartID = Variant();
         if (ShowError) ShowError(e.what());
     }
     editing_ = false;
     if (ds) ds->EnableControls();
-    Tree.EndUpdate();
+    DBTree.EndUpdate();
     try {
-        Tree.SyncFocus();
+        DBTree.SyncFocus();
     } catch (const std::exception &e) {
         if (ShowError) ShowError(e.what());
     }
@@ -279,7 +279,7 @@ Variant TTreeFormRules::UniqueNodeName(TDataSet &source, TDataSet &target, const
 
 void TTreeFormRules::MoveNode(TDBVirtualNode *target, TDropMode mode)
 {
-    TDBVirtualNode *moved = Tree.FocusedNode();
+    TDBVirtualNode *moved = DBTree.FocusedNode();
     TDataSet *ds = TreeDataSet();
     if (!moved || !target || !ds) return;
     Variant parentID;
@@ -447,7 +447,7 @@ TDropMode TTreeFormRules::DropModeFor(TDBVirtualTree *sourceTree, TDBVirtualNode
     if (effect != TDropEffect::Copy && (target == dragged || (dragged && target == dragged->Parent())))
         return TDropMode::Nowhere;
     if (onNode) return TDropMode::OnNode;
-    if (effect != TDropEffect::Copy && dragged && sourceTree == &Tree) {
+    if (effect != TDropEffect::Copy && dragged && sourceTree == &DBTree) {
         if (treeChoice == TDropMode::Above && target == dragged->NextSibling()) return TDropMode::Nowhere;
         if (treeChoice == TDropMode::Below && target == dragged->PrevSibling()) return TDropMode::Nowhere;
     }
@@ -485,8 +485,8 @@ void TTreeFormRules::DropNodes(TDBVirtualTree &sourceTree, TDBVirtualNode *targe
         Post(PostReload, &TTreeFormRules::ReloadNow);
         return;
     }
-    if (&sourceTree != &Tree) return;
-    TDBVirtualNode *focused = Tree.FocusedNode();
+    if (&sourceTree != &DBTree) return;
+    TDBVirtualNode *focused = DBTree.FocusedNode();
     bool sameParent = focused && focused->Parent() == (mode == TDropMode::OnNode ? target : target->Parent());
     MoveNode(target, mode);
     if (!sameParent) Post(PostTreeChanged, &TTreeFormRules::TreeChangedNow);
@@ -503,7 +503,7 @@ void TTreeFormRules::ExportToFolder(TDataSet &target, Variant &folderID)
 void TTreeFormRules::ExportNode(TDataSet &target, Variant parentID)
 {
     TDataSet *ds = TreeDataSet();
-    TDBVirtualNode *node = Tree.FocusedNode();
+    TDBVirtualNode *node = DBTree.FocusedNode();
     if (!ds || !node) return;
     db::TQXDataSet source;
     db::CloneDataSet(source, Ado(*ds), db::ltReadOnly);
@@ -538,13 +538,13 @@ void TTreeFormRules::ExportNode(TDataSet &target, Variant parentID)
 void TTreeFormRules::DeleteFocusedNode(const std::vector<TDataSet *> &dependentDataSets)
 {
     TDataSet *ds = TreeDataSet();
-    TDBVirtualNode *node = Tree.FocusedNode();
+    TDBVirtualNode *node = DBTree.FocusedNode();
     if (!ds || !node) return;
     // The records to delete: the node's subtree, or for the root of the table
     // the subtrees of its children (the root itself stays).
     std::vector<Variant> tops;
     Variant focusKey;
-    if (node == Tree.FirstTopLevel()) {
+    if (node == DBTree.FirstTopLevel()) {
         for (const auto &c : node->Children()) tops.push_back(c->Key);
         focusKey = node->Key;
     } else {
@@ -604,16 +604,16 @@ void TTreeFormRules::DeleteFocusedNode(const std::vector<TDataSet *> &dependentD
             if (InEdit(d)) d->Cancel();
             db::RefreshDataSet(*d, "ID");
         }
-        Tree.RefreshTree();
+        DBTree.RefreshTree();
         if (!focusKey.IsNullOrEmpty()) ds->Locate("ID", focusKey);
     } catch (...) {
         ds->EnableControls();
-        Tree.EndUpdate();
+        DBTree.EndUpdate();
         throw;
     }
     ds->EnableControls();
-    Tree.EndUpdate();
-    Tree.SyncFocus();
+    DBTree.EndUpdate();
+    DBTree.SyncFocus();
 }
 
 } // namespace kelvo::framework

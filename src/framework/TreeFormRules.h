@@ -42,7 +42,7 @@ public:
     TTreeFormRules(const TTreeFormRules &) = delete;
     TTreeFormRules &operator=(const TTreeFormRules &) = delete;
 
-    TDBVirtualTree &Tree;
+    TDBVirtualTree &DBTree;
     // The tree table's dataset, and the detail dataset of the page shown.
     db::TDataSource DataSource;
     db::TDataSource PageSource;

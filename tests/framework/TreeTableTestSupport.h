@@ -6,8 +6,6 @@
 #include "lib/db/GenUtilsDB.h"
 #include "lib/db/GenUtilsData.h"
 
-#include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -23,9 +21,9 @@ struct TreeTableDb {
     bool positions;
     explicit TreeTableDb(const std::string &tag, bool withPositions = true) : positions(withPositions)
     {
+        static int counter = 0;
         path = std::filesystem::temp_directory_path() /
-               ("kelvo_tree_" + tag + "_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".mdb");
+               ("kelvo_tree_" + tag + "_" + std::to_string(::getpid()) + "_" + std::to_string(++counter) + ".mdb");
         std::filesystem::remove(path);
         {
             db::SqliteDatabase sdb;

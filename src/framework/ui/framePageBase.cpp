@@ -28,6 +28,8 @@ db::TField *TFieldBinding::Field() const
 
 void TFieldBinding::Read()
 {
+    // Entering edit mode refreshes the links: what was just typed stays.
+    if (entering_) return;
     reading_ = true;
     db::TField *f = Field();
     set_(f ? f->Value() : Variant::Null());
@@ -49,7 +51,17 @@ void TFieldBinding::UserChanged()
 {
     if (reading_) return;
     db::TField *f = Field();
-    if (!f || !Edit() || !f->CanModify()) {
+    entering_ = true;
+    bool editing = false;
+    try {
+        editing = f && Edit() && f->CanModify();
+    } catch (...) {
+        entering_ = false;
+        Read();
+        throw;
+    }
+    entering_ = false;
+    if (!editing) {
         // Not editable now: the editor keeps showing the record.
         Read();
         return;

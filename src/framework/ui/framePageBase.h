@@ -58,6 +58,7 @@ private:
     Getter get_;
     Setter set_;
     bool reading_ = false;
+    bool entering_ = false;
     bool pending_ = false;
 };
 
