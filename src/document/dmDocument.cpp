@@ -332,6 +332,27 @@ void TDocument::AssignHandlers()
     Contabilizzazione_Combustibili.AfterPost = h(&TDocument::Contabilizzazione_CombustibiliAfterPost);
     Contabilizzazione_Termoregolazione.BeforePost = h(&TDocument::Contabilizzazione_TermoregolazioneBeforePost);
     Contabilizzazione_ContStagioni.AfterPost = h(&TDocument::Contabilizzazione_ContStagioniAfterPost);
+    DatiGenerali.OnNewRecord = h(&TDocument::DatiGeneraliNewRecord);
+    DatiGenerali.AfterOpen = h(&TDocument::DatiGeneraliAfterOpen);
+    Edifici.OnNewRecord = h(&TDocument::EdificiNewRecord);
+    Zone.OnNewRecord = h(&TDocument::ZoneNewRecord);
+    Zone.AfterOpen = h(&TDocument::ZoneAfterOpen);
+    Zone.OnPostError = [this](TDataSet &ds, EDatabaseError &e, db::TDataAction &a) { ZonePostError(ds, e, a); };
+    Stanze.OnNewRecord = h(&TDocument::StanzeNewRecord);
+    Disegno_DatiGenerali.AfterOpen = h(&TDocument::Disegno_DatiGeneraliAfterOpen);
+    PontiTermici.BeforePost = h(&TDocument::PontiTermiciBeforePost);
+    Finestre.BeforePost = h(&TDocument::FinestreBeforePost);
+    Vetrate.BeforePost = h(&TDocument::VetrateBeforePost);
+    Stanze_Strutture.OnNewRecord = h(&TDocument::Stanze_StruttureNewRecord);
+    Stanze_Strutture.BeforePost = h(&TDocument::Stanze_StruttureBeforePost);
+    Stanze_Strutture_Serramenti.OnNewRecord = h(&TDocument::Stanze_Strutture_SerramentiNewRecord);
+    Stanze_Strutture_Serramenti.BeforePost = h(&TDocument::Stanze_Strutture_SerramentiBeforePost);
+    Stanze_Strutture_Ponti.BeforePost = h(&TDocument::Stanze_Strutture_PontiBeforePost);
+    Zone_Apparecchiature.BeforePost = h(&TDocument::Zone_ApparecchiatureBeforePost);
+    Zone_Diagnosi.BeforePost = h(&TDocument::Zone_DiagnosiBeforePost);
+    Subalterni_Elettrico.BeforePost = h(&TDocument::Subalterni_ElettricoBeforePost);
+    Certificazioni.AfterOpen = h(&TDocument::CertificazioniAfterOpen);
+    Certificazioni.AfterPost = h(&TDocument::CertificazioniAfterPost);
 
     // The shared handler after the post of every dataset whose changes can
     // make results stale. The detail tables that compare fields get it too,
@@ -386,6 +407,8 @@ void TDocument::OpenDatabase(const std::string &workFile)
     TDocumentBase::OpenDatabase(workFile);
     std::error_code ec;
     fs::create_directories(fs::path(framework::AttachmentsFolder(workFile)), ec);  // a failure is not fatal here
+    ValidateZoneClassifications();
+    if (layout::TKelvoLayoutStorage *storage = LayoutStorage()) storage->Load();
     Retini->Refresh();
     LoadEngine();
     LoadContEngine();

@@ -15,6 +15,7 @@
 #include "framework/dmDocumentBase.h"
 #include "framework/MemData.h"
 #include "framework/dmRetini.h"
+#include "layout/LayoutModel.h"
 #include "lib/db/QXDatasets.h"
 #include "lib/util/Variant.h"
 
@@ -320,6 +321,81 @@ public:
     void Contabilizzazione_CombustibiliAfterPost(db::TDataSet &dataSet);
     void Contabilizzazione_TermoregolazioneBeforePost(db::TDataSet &dataSet);
     void Contabilizzazione_ContStagioniAfterPost(db::TDataSet &dataSet);
+
+    // --- general data, zones, rooms, envelope and layout rules
+    void DatiGeneraliNewRecord(db::TDataSet &dataSet);
+    void DatiGeneraliAfterOpen(db::TDataSet &dataSet);
+    // Copies the current commune record of the climatic-data archive into
+    // DatiGenerali (already in edit), with the wind speed and heating days.
+    void AssignComune(db::TDataSet &comune);
+    void EdificiNewRecord(db::TDataSet &dataSet);
+    void ZoneNewRecord(db::TDataSet &dataSet);
+    void ZoneAfterOpen(db::TDataSet &dataSet);
+    void ZonePostError(db::TDataSet &dataSet, EDatabaseError &error, db::TDataAction &action);
+    // The emission systems and secondary distributions of the current zone,
+    // one a service (heating, hot water, cooling).
+    void CreateZoneSystems();
+    void StanzeNewRecord(db::TDataSet &dataSet);
+    void Disegno_DatiGeneraliAfterOpen(db::TDataSet &dataSet);
+    void PontiTermiciBeforePost(db::TDataSet &dataSet);
+    void FinestreBeforePost(db::TDataSet &dataSet);
+    void VetrateBeforePost(db::TDataSet &dataSet);
+    void Stanze_StruttureNewRecord(db::TDataSet &dataSet);
+    void Stanze_StruttureBeforePost(db::TDataSet &dataSet);
+    void Stanze_Strutture_SerramentiNewRecord(db::TDataSet &dataSet);
+    void Stanze_Strutture_SerramentiBeforePost(db::TDataSet &dataSet);
+    void Stanze_Strutture_PontiBeforePost(db::TDataSet &dataSet);
+    void Zone_ApparecchiatureBeforePost(db::TDataSet &dataSet);
+    void Zone_DiagnosiBeforePost(db::TDataSet &dataSet);
+    void Subalterni_ElettricoBeforePost(db::TDataSet &dataSet);
+    void CertificazioniAfterOpen(db::TDataSet &dataSet);
+    void CertificazioniAfterPost(db::TDataSet &dataSet);
+    // The audit row of the current zone.
+    void EnsureZoneDiagnosi();
+    // Category checks against the program's technical archive; each answers
+    // whether it changed something.
+    bool FixZoneSubClassificazione(db::TDataSet &zoneRow);
+    bool ValidateRoomUses(const Variant &zoneID);
+    bool ValidateLayoutRoomUses(int zoneID);  // 0: every zone
+    void ValidateZoneClassifications();
+
+    // The floor-plan layout of the document (nullptr while no layout
+    // subsystem registered its storage).
+    layout::TKelvoLayoutStorage *LayoutStorage();
+    void SetLayoutStorage(std::unique_ptr<layout::TKelvoLayoutStorage> storage);
+    // Something the synchronisation left out, for the data check.
+    struct TLayoutSyncWarning {
+        int ID = 0;              // tree node where it lies (room or element)
+        std::string Controllo;   // kind of finding
+        std::string Descrizione;
+    };
+    // Rebuilds rooms, room elements and zone totals from the layout, in one
+    // transaction; step runs once per room and once per room part.
+    std::vector<TLayoutSyncWarning> SyncRoomsFromLayout(const std::function<void()> &step,
+                                                        bool skipRoomsWithoutZone);
+    void ResetRooms();
+    void ResetLayout();
+    // Tree was being edited when the rooms changed under it: refresh it
+    // after its next post or cancel.
+    bool TreeRefreshPending() const { return treeRefreshPending_; }
+    void SetTreeRefreshPending(bool value) { treeRefreshPending_ = value; }
+
+private:
+    void FinishZoneTransaction(bool commit);
+    // The column of the technical archive's rows for the parameter; False
+    // when the document has no technical archive to ask.
+    bool CategoryArchiveValues(const std::string &sql, const Variant &param, const std::string &column,
+                               std::vector<Variant> &values);
+    Variant glazingOldU_;
+    bool zoneSubclassChanged_ = false;
+    bool zoneSystemsPending_ = false;
+    bool zoneTransaction_ = false;
+    bool treeRefreshPending_ = false;
+    bool layoutStorageMade_ = false;
+    std::unique_ptr<layout::TKelvoLayoutStorage> layoutStorage_;
+
+public:
+    // --- end of general data, zones, rooms, envelope and layout rules
 
     // --- tree, plant, distribution and scenario rules
     void TreeAfterOpen(db::TDataSet &dataSet);

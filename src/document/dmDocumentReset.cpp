@@ -78,16 +78,6 @@ const FieldList kAccumuli = {
     "TipoSistema", "KNoto", "V", "Ss", "d", "Lambda", "k", "Ts", "IDZona", "Solare", "Vbu", "Integrazione",
 };
 
-const FieldList kZone = {
-    "Classificazione", "Ti", "Tiest", "Volume", "Superficie", "TipoFlusso", "k", "EtaV", "TipoVentilazione", "Tipo",
-    "ServiziVentilazione", "VolumeAcqua", "Ricambi", "OreRecuperatore", "ProduzioneACS", "Gwv", "TipoLocale", "fRH",
-    "RiscaldamentoAssente", "ACSAssente", "RaffrescamentoAssente", "Millesimi", "TipoAttivita", "NumeroACS", "ID_FV",
-    "PortataMinVentNaturale", "EfficienzaVentNaturale", "CoeffCorrettivoVentNaturale", "Fvet", "CoeffEspVento_e",
-    "CoeffEspVento_f", "TassoRicambio_n50", "DirezioneFlussoVentilazione", "Preriscaldamento",
-    "TempImmissioneAriaEstiva", "TempImmissioneAriaInvernale", "TassoRicambio_nSegnato", "TipoSensoreVentilazione",
-    "ImpiantoVentilazione", "EfficienzaReg_FCve", "ImpiantoClimatizzazioneVentilazione", "EtaV",
-};
-
 const FieldList kStanze = {
     "Area", "Volume", "Ti", "Ricambi", "FA", "ControlloMantenimento", "Pill", "ControlloOttimizzazione",
     "ControlloPresenza", "IlluminamentoMantenuto", "AltezzaPianoLavoro", "ClasseVapore",
@@ -184,8 +174,6 @@ void TDocument::DatiGeneraliBeforePost(TDataSet &dataSet)
 }
 
 void TDocument::DatiGeneraliAfterPost(TDataSet &dataSet) { CheckAndReset(dataSet); }
-void TDocument::ZoneBeforePost(TDataSet &dataSet) { CheckFieldsChanged(dataSet, kZone); }
-void TDocument::ZoneAfterPost(TDataSet &dataSet) { CheckAndReset(dataSet); }
 void TDocument::CentraliTermicheBeforePost(TDataSet &dataSet) { CheckFieldsChanged(dataSet, kCentraliTermiche); }
 void TDocument::CentraliTermicheAfterPost(TDataSet &dataSet) { CheckAndReset(dataSet); }
 void TDocument::StanzeBeforePost(TDataSet &dataSet) { CheckFieldsChanged(dataSet, kStanze); }
@@ -196,7 +184,6 @@ void TDocument::GeneratoriElettriciBeforePost(TDataSet &dataSet)
     CheckFieldsChanged(dataSet, kGeneratoriElettrici);
 }
 void TDocument::AccumuliBeforePost(TDataSet &dataSet) { CheckFieldsChanged(dataSet, kAccumuli); }
-void TDocument::VetrateAfterPost(TDataSet &dataSet) { CheckAndReset(dataSet); }
 void TDocument::Zone_CarichiBeforePost(TDataSet &dataSet) { CheckFieldsChanged(dataSet, kZone_Carichi); }
 void TDocument::Subalterni_FattureBeforePost(TDataSet &dataSet) { CheckFieldsChanged(dataSet, kSubalterni_Fatture); }
 void TDocument::Zone_LampadeBeforePost(TDataSet &dataSet) { CheckFieldsChanged(dataSet, kZone_Lampade); }

@@ -1,0 +1,263 @@
+// Rules of the general data, the buildings, the thermal zones and their
+// companion rows, the rooms and the stored floor plan: defaults of new rows,
+// rows that must exist beside a row, and the follow-up work after a post.
+
+#include "document/dmDocument.h"
+
+#include "engine/envelope/KelvoEngine.h"
+#include "framework/AppConf.h"
+#include "framework/KelvoUtils.h"
+#include "framework/dmDocsManager.h"
+#include "lib/db/GenUtilsDB.h"
+#include "lib/db/GenUtilsData.h"
+#include "lib/util/StrUtils.h"
+
+#include <cmath>
+
+namespace kelvo::document {
+
+using db::TDataSet;
+
+namespace {
+
+// The day the 2015 rules came into force (1 October 2015).
+constexpr double kDM2015Day = 42278;
+
+// The calculation-relevant fields of a zone.
+const std::vector<std::string> kZone = {
+    "Classificazione", "Ti", "Tiest", "Volume", "Superficie", "TipoFlusso", "k", "EtaV", "TipoVentilazione", "Tipo",
+    "ServiziVentilazione", "VolumeAcqua", "Ricambi", "OreRecuperatore", "ProduzioneACS", "Gwv", "TipoLocale", "fRH",
+    "RiscaldamentoAssente", "ACSAssente", "RaffrescamentoAssente", "Millesimi", "TipoAttivita", "NumeroACS", "ID_FV",
+    "PortataMinVentNaturale", "EfficienzaVentNaturale", "CoeffCorrettivoVentNaturale", "Fvet", "CoeffEspVento_e",
+    "CoeffEspVento_f", "TassoRicambio_n50", "DirezioneFlussoVentilazione", "Preriscaldamento",
+    "TempImmissioneAriaEstiva", "TempImmissioneAriaInvernale", "TassoRicambio_nSegnato", "TipoSensoreVentilazione",
+    "ImpiantoVentilazione", "EfficienzaReg_FCve", "ImpiantoClimatizzazioneVentilazione", "EtaV",
+};
+
+// The heat-carrier set holding only the first carrier (water).
+constexpr int kSoloPrimoFluido = 1;
+
+} // namespace
+
+// --- General data -------------------------------------------------------------------------
+
+void TDocument::DatiGeneraliNewRecord(TDataSet &dataSet)
+{
+    int32_t metodo = 0;
+    bool cad = false;
+    try {
+        const framework::TAppConf &conf = framework::GetAppConf();
+        metodo = conf.GetMetodoCalcolo();
+        cad = conf.GetModoCAD();
+    } catch (const EAssertionFailed &) {
+        // A document made outside the program (a tool, a test) has no program
+        // settings: their own defaults apply.
+    }
+    const double today = std::floor(Date());
+    // A document dated under the 2015 rules starts with their electricity factors.
+    const bool dm2015 = today >= kDM2015Day;
+    auto set = [&](const char *name, const Variant &value) { dataSet.FieldByName(name).SetValue(value); };
+    set("MetodoCalcolo", Variant(metodo));
+    set("VelVento", Variant(4));
+    set("URInterna", Variant(50));
+    set("UREstivaInterna", Variant(50));
+    set("DeltaT", Variant(10));
+    set("FattoreIntermittenza", Variant(1));
+    set("VelocitaVentola", Variant(1));
+    dataSet.FieldByName("DataApplicazione").SetAsDateTime(today);
+    set("CAD", Variant(cad));
+    set("CalcoloPontiTermici", Variant(true));
+    set("CalcoloTerreno", Variant(true));
+    set("Schermatura", Variant(1));
+    set("MetodoCalcoloCapTermica", Variant(0));
+    set("fpel", Variant(dm2015 ? 1.95 : 2.174));
+    set("fpelren", Variant(dm2015 ? 0.47 : 0.0));
+    set("etaGh", Variant(100));
+    set("etaGw", Variant(75));
+    set("UsaLivelloTerreno", Variant(true));
+    set("VersioneNorme", Variant(2));
+    set("DetraiCogenerazione", Variant(true));
+    set("EnergiaElettricaProdotta", Variant(1));
+    set("EnergiaElettricaEsportata", Variant(0));
+    set("etapdc", Variant(0.4));
+}
+
+void TDocument::DatiGeneraliAfterOpen(TDataSet &dataSet)
+{
+    framework::SetDegreesTextHandlers(dataSet.FieldByName("Latitudine"));
+    framework::SetDegreesTextHandlers(dataSet.FieldByName("Longitudine"));
+}
+
+void TDocument::AssignComune(TDataSet &comune)
+{
+    for (const auto &field : comune.Fields()) {
+        const std::string &name = field->FieldName();
+        if (SameText(name, "ID") || SameText(name, "ParentID")) continue;
+        if (SameText(name, "Nome")) {
+            DatiGenerali.FieldByName("Comune").SetValue(field->Value());
+            continue;
+        }
+        if (db::TField *target = DatiGenerali.FindField(name)) target->SetValue(field->Value());
+    }
+    // The wind speeds and heating seasons are tables of the technical archive.
+    auto *manager = dynamic_cast<framework::TDocsManager *>(Owner());
+    Assert(manager != nullptr, "dmDocument", "AssignComune: document of the program");
+    framework::TArchiveBase *reference = manager->GetArchiveData();
+    Assert(reference != nullptr, "dmDocument", "AssignComune: technical archive");
+    db::TADOConnection &climate = reference->Connection;
+    DatiGenerali.FieldByName("VelVento")
+        .SetAsFloat(engine::GetVelocitaVento(climate, DatiGenerali.FieldByName("Prov1").AsString(),
+                                             uint8_t(DatiGenerali.FieldByName("ZonaVento").AsInteger())));
+    DatiGenerali.FieldByName("GiorniRisc")
+        .SetValue(engine::GetGiorniRiscaldamento(climate, DatiGenerali.FieldByName("Zona").AsString()));
+}
+
+// --- Buildings -----------------------------------------------------------------------------
+
+void TDocument::EdificiNewRecord(TDataSet &dataSet)
+{
+    dataSet.FieldByName("Tipologia").SetAsInteger(1);
+    dataSet.FieldByName("NumFacciateVento").SetAsInteger(1);
+    dataSet.FieldByName("Permeabilita").SetAsInteger(1);
+}
+
+// --- Zones ------------------------------------------------------------------------------------
+
+void TDocument::ZoneNewRecord(TDataSet &dataSet)
+{
+    auto set = [&](const char *name, const Variant &value) { dataSet.FieldByName(name).SetValue(value); };
+    set("Classificazione", GeneralValue("Classificazione"));
+    set("OreRecuperatore", Variant(24));
+    set("AltezzaLocali", Variant(0));
+    set("EPacsNum", Variant(0));
+    set("EPacsParam", Variant(0));
+    set("EPacsGiorni", Variant(365));
+    set("RiscaldamentoAssente", Variant(false));
+    set("ACSAssente", Variant(false));
+    set("RaffrescamentoAssente", Variant(false));
+    set("Millesimi", Variant(1000));
+    set("Ricambi", Variant(0.5));
+    set("ProduzioneACS", Variant(true));
+    set("Tipo", Variant(1));
+    set("Ti", Variant(20));
+    set("Tiest", Variant(26));
+    set("Preriscaldamento", Variant(false));
+    set("EfficienzaVentNaturale", Variant(0.8));
+    set("CoeffCorrettivoVentNaturale", Variant(1));
+    set("ImpiantoClimatizzazioneVentilazione", Variant(false));
+}
+
+void TDocument::ZoneAfterOpen(TDataSet &)
+{
+    if (!Zone_Sistemi.Active()) Zone_Sistemi.Open();
+    if (!Zone_Diagnosi.Active()) Zone_Diagnosi.Open();
+}
+
+// A new heated zone gets its systems once its own row is written, in one
+// transaction with it: a zone that cannot be posted leaves no systems behind.
+void TDocument::ZoneBeforePost(TDataSet &dataSet)
+{
+    zoneSystemsPending_ = false;
+    if (dataSet.State() == db::dsInsert && dataSet.FieldByName("Riscaldata").AsBoolean()) {
+        zoneSystemsPending_ = true;
+        if (!Connection.InTransaction()) {
+            Connection.BeginTrans();
+            zoneTransaction_ = true;
+        }
+    }
+    try {
+        CheckFieldsChanged(dataSet, kZone);
+        const db::TField &sub = dataSet.FieldByName("SubClassificazione");
+        zoneSubclassChanged_ = sub.OldValue() != sub.Value() && !(sub.OldValue().IsNullOrEmpty() && sub.IsNull());
+    } catch (...) {
+        zoneSystemsPending_ = false;
+        FinishZoneTransaction(false);
+        throw;
+    }
+}
+
+void TDocument::ZonePostError(TDataSet &, EDatabaseError &, db::TDataAction &)
+{
+    zoneSystemsPending_ = false;
+    zoneSubclassChanged_ = false;
+    FinishZoneTransaction(false);
+}
+
+void TDocument::FinishZoneTransaction(bool commit)
+{
+    if (!zoneTransaction_) return;
+    zoneTransaction_ = false;
+    if (commit) Connection.CommitTrans();
+    else Connection.RollbackTrans();
+}
+
+void TDocument::ZoneAfterPost(TDataSet &dataSet)
+{
+    if (zoneSystemsPending_) {
+        zoneSystemsPending_ = false;
+        try {
+            CreateZoneSystems();
+        } catch (...) {
+            // The zone row goes with its systems: show the rows as they are now.
+            const bool own = zoneTransaction_;
+            FinishZoneTransaction(false);
+            zoneSubclassChanged_ = false;
+            if (own) db::RequeryDataSet(Zone);
+            throw;
+        }
+        FinishZoneTransaction(true);
+    }
+    EnsureZoneDiagnosi();
+    if (zoneSubclassChanged_) {
+        zoneSubclassChanged_ = false;
+        const Variant id = dataSet.FieldByName("ID").Value();
+        if (ValidateRoomUses(id)) db::RefreshDataSet(Stanze, "ID");
+        if (ValidateLayoutRoomUses(db::VarToIntZero(id)))
+            if (layout::TKelvoLayoutStorage *storage = LayoutStorage()) storage->Load();
+    }
+    CheckAndReset(dataSet);
+}
+
+void TDocument::CreateZoneSystems()
+{
+    const Variant zoneID = Zone.FieldByName("ID").Value();
+    for (int servizio : {0, 1, 2}) {
+        db::ExecSQLParams(Connection, "INSERT INTO Zone_Sistemi (ParentID, Servizio) VALUES (?, ?)",
+                          Variant::Array({zoneID, Variant(servizio)}));
+        const Variant system = db::LookupValue(Connection, "SELECT @@IDENTITY");
+        db::ExecSQLParams(Connection,
+                          "INSERT INTO Distribuzione (IDSistema, Primario, Servizio, Fluido) VALUES (?, ?, ?, ?)",
+                          Variant::Array({system, Variant(false), Variant(servizio), Variant(kSoloPrimoFluido)}));
+    }
+    db::RequeryDataSet(Zone_Sistemi);
+    db::RequeryDataSet(DistribuzioneZona);
+}
+
+// --- Rooms -------------------------------------------------------------------------------------
+
+void TDocument::StanzeNewRecord(TDataSet &dataSet)
+{
+    dataSet.FieldByName("ControlloMantenimento").SetAsBoolean(false);
+    dataSet.FieldByName("ControlloOttimizzazione").SetAsInteger(0);
+    dataSet.FieldByName("ControlloPresenza").SetAsInteger(0);
+    dataSet.FieldByName("AltezzaPianoLavoro").SetAsFloat(0.8);
+    dataSet.FieldByName("ClasseVapore").SetAsInteger(3);
+}
+
+// --- Stored floor plan ------------------------------------------------------------------------
+
+// The layout storage always finds its row.
+void TDocument::Disegno_DatiGeneraliAfterOpen(TDataSet &dataSet)
+{
+    if (!dataSet.IsEmpty()) return;
+    dataSet.Append();
+    try {
+        dataSet.FieldByName("Data").Clear();
+        dataSet.Post();
+    } catch (...) {
+        dataSet.Cancel();
+        throw;
+    }
+}
+
+} // namespace kelvo::document
