@@ -38,46 +38,6 @@ const FieldList kDatiGenerali = {
     "TassoInflazione", "TassoInteresse",
 };
 
-const FieldList kCentraliTermiche = {
-    "TipoSistema", "TipoImpianto", "TipoFunzionamento", "EsisteContabilizzazione", "Ripartizione",
-    "RipartizioneVolume", "RipartizioneFabbisogno", "ID_FV", "DistribuzioneRaffComeRisc", "UTAPresente",
-    "PortataNomRipresa", "AssorbimentoEleRipresa", "PortataNomMandata", "AssorbimentoEleMandata",
-    "PortataNomRecuperatore", "EfficienzaNomRecuperatore", "BatteriaRisc", "BatteriaRiscUmi", "BatteriaRaff",
-};
-
-const FieldList kGeneratoriTermici = {
-    "Tipologia", "Potenza", "PotenzaFocolare", "PotenzaElettrica", "Ubicazione", "RProd", "Pd", "Pf", "Pfbs",
-    "RTU100", "RTU30", "TipoBruciatore", "PPompa", "PBruciatore", "Combustibile", "fpfuel", "TipoPompa", "COP",
-    "TipoCombustione", "Massa", "ThetaR", "ReCog", "MotoreCog", "CondensazioneRif", "RTUPmin", "TipoApparecchio",
-    "VersioneApparecchio", "MetodoCalcolo", "DTwfl", "DTwflmin", "O2fldry", "O2fldrymin", "Tair", "Pcnmin",
-    "Pfmin", "Pbrmin", "TipoModulo", "n", "m", "p", "Pint", "Pl0", "WPn", "WPint", "WP0", "Kss", "etagCategoria",
-    "etagTipo", "etagCondensazione", "etagF1", "etagF2", "etagF3", "etagF7", "Tskoutrif", "Tscinrif", "Tscin",
-    "Tskout", "Tskinrif", "Tskin", "CalcoloAcsSeparato", "NoPerditeCaricoNullo", "TipoSistema", "pdcTipoMacchina",
-    "pdcFunzionamento", "pdcModalita", "pdcTOL", "pdcTOffh", "pdcTOffw", "pdcTBivalente", "pdcTCutoffMinh",
-    "pdcTCutoffMinw", "pdcTCutoffMaxh", "pdcTCutoffMaxw", "pdcTf", "pdcTipoSorgenteFredda", "pdcZonaPrelievoAria",
-    "pdcDati", "pdcDatiPLRNoti", "pdcDatiPLR", "pdcFattoreCorrettivoDichiarato", "pdcFattoreCorrettivo",
-    "pdcFattoreCorrettivoGUE", "pdcFattoreCorrettivoEndo", "pdcServiziRecuperi", "pdcFCmin", "cgTipo", "cgMetodo",
-    "cgMetodoCurvaPrestazionale", "cgCurvaPrestazionale", "cgToutmax", "cgToutavg", "cgN", "cgpwh", "cgFCtermin",
-    "cgFCelmin", "bioTipo", "teleTss", "PotenzaCircolatore", "PompaVariabile", "RipartizioneCarico",
-    "pdcVelocitaVentilatore", "pdcSplit", "pdcLunghezzaTubazione", "pdcInternaCanalizzata", "pdcPortataInterna",
-    "pdcEsternaCanalizzata", "pdcPortataEsterna", "pdcPortataFissa", "pdcPortataAcqua", "pdcFattoreSporcamento",
-    "pdcMiscelaIncongelabile", "pdcGlicole", "pdcDeltaAcquaEv", "pdcFattoreSporcamentoEv",
-    "pdcMiscelaIncongelabileEv", "pdcGlicoleEv", "pdcSplitEv", "pdcLunghezzaTubazioneEv", "pdcDeltaAcqua",
-    "pdcValvola", "pdcTwCond", "pdcTwEvap", "pdcPnc", "PotenzaScambiatore", "MetodoCalcoloST", "TipoCollettore",
-    "eta0", "a1", "a2", "IAM", "solInclinazione", "solOrientamento", "AreaCaptante", "TipologiaSolare", "WPn",
-    "TipoTubazioni", "Albedo",
-    "EER", "EER2", "EER3", "EER4",
-};
-
-const FieldList kGeneratoriElettrici = {
-    "MetodoCalcolo", "AreaCaptante", "TipoCalcoloPotenza", "TipoCelle", "FattorePotenza", "Potenza",
-    "solInclinazione", "solOrientamento", "Integrazione", "EfficienzaSistema", "Albedo",
-};
-
-const FieldList kAccumuli = {
-    "TipoSistema", "KNoto", "V", "Ss", "d", "Lambda", "k", "Ts", "IDZona", "Solare", "Vbu", "Integrazione",
-};
-
 const FieldList kStanze = {
     "Area", "Volume", "Ti", "Ricambi", "FA", "ControlloMantenimento", "Pill", "ControlloOttimizzazione",
     "ControlloPresenza", "IlluminamentoMantenuto", "AltezzaPianoLavoro", "ClasseVapore",
@@ -174,16 +134,7 @@ void TDocument::DatiGeneraliBeforePost(TDataSet &dataSet)
 }
 
 void TDocument::DatiGeneraliAfterPost(TDataSet &dataSet) { CheckAndReset(dataSet); }
-void TDocument::CentraliTermicheBeforePost(TDataSet &dataSet) { CheckFieldsChanged(dataSet, kCentraliTermiche); }
-void TDocument::CentraliTermicheAfterPost(TDataSet &dataSet) { CheckAndReset(dataSet); }
 void TDocument::StanzeBeforePost(TDataSet &dataSet) { CheckFieldsChanged(dataSet, kStanze); }
-void TDocument::GeneratoriTermiciBeforePost(TDataSet &dataSet) { CheckFieldsChanged(dataSet, kGeneratoriTermici); }
-void TDocument::GeneratoriTermiciAfterPost(TDataSet &dataSet) { CheckAndReset(dataSet); }
-void TDocument::GeneratoriElettriciBeforePost(TDataSet &dataSet)
-{
-    CheckFieldsChanged(dataSet, kGeneratoriElettrici);
-}
-void TDocument::AccumuliBeforePost(TDataSet &dataSet) { CheckFieldsChanged(dataSet, kAccumuli); }
 void TDocument::Zone_CarichiBeforePost(TDataSet &dataSet) { CheckFieldsChanged(dataSet, kZone_Carichi); }
 void TDocument::Subalterni_FattureBeforePost(TDataSet &dataSet) { CheckFieldsChanged(dataSet, kSubalterni_Fatture); }
 void TDocument::Zone_LampadeBeforePost(TDataSet &dataSet) { CheckFieldsChanged(dataSet, kZone_Lampade); }

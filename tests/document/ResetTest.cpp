@@ -309,8 +309,9 @@ TEST_F(ResetTest, DeletingResultsOfALayoutDocumentDeletesTheRoomsAndTheirOpening
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Tree WHERE ID = ?", f.room), 0);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Tree WHERE ID = ?", f.zone), 1);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM [Zone] WHERE ID = ?", f.zone), 1);
-    EXPECT_TRUE(db::LookupValue(doc->Connection, "SELECT Volume FROM [Zone]").IsNull());
-    EXPECT_TRUE(db::LookupValue(doc->Connection, "SELECT Superficie FROM [Zone]").IsNull());
+    // A new document has a zone of its own: this test's zone is asked for.
+    EXPECT_TRUE(db::LookupValue(doc->Connection, "SELECT Volume FROM [Zone] WHERE ID = ?", f.zone).IsNull());
+    EXPECT_TRUE(db::LookupValue(doc->Connection, "SELECT Superficie FROM [Zone] WHERE ID = ?", f.zone).IsNull());
 }
 
 TEST_F(ResetTest, DeletingResultsByConnectionUsesTheConnectionsFile)
