@@ -160,13 +160,16 @@ TUNIFluidiTermovettori GetServiziImpianto(const TUNIZonaTermica &Zona, TUNIServi
         if (IUNIDistribuzionePtr d = sistemi->GetItem(i)->GetDistribuzione()) fluidi += d->GetFluidoTermovettore();
     if (fluidi == entrambi) return fluidi;
 
-    // Plants keep no distribution networks of their own yet: their generators tell the carrier.
+    // Then the plants' own networks and what their generators heat.
     IUNICentraliTermicheItemsPtr link = Zona.GetCentraliTermiche();
     for (int i = 0; i < link->GetCount(); ++i) {
         IUNICentraleTermicaItemPtr l = link->GetItem(i);
         if (!l->GetServizi().Contains(Servizio)) continue;
         IUNICentraleTermicaPtr centrale = l->GetCentraleTermica();
         if (!centrale) continue;
+        IUNIDistribuzionePtr rete = Servizio == ueServizioRaffrescamento ? centrale->GetDistribuzioneRaffrescamento()
+                                                                         : centrale->GetDistribuzioneRiscaldamento();
+        if (rete) fluidi += rete->GetFluidoTermovettore();
         IUNIGeneratoriPtr generatori = centrale->GetGeneratori();
         for (int g = 0; g < generatori->GetCount(); ++g) {
             IUNIGeneratorePtr generatore = generatori->GetItem(g);

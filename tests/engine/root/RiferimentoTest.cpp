@@ -583,15 +583,18 @@ TEST_F(RiferimentoImpianti, GenerationOutputsAreTheNeedsOverTheUtilisationEffici
 {
     using enum TUNIFluidoTermovettore;
     using enum TUNIPompaDiCaloreTipo;
+    const TUNIFluidiTermovettori acqua{ueFluidoTermovettoreAcqua}, aria{ueFluidoTermovettoreAria};
     const struct {
-        TUNIFluidiTermovettori distribuzione;  // of the zone's heating and cooling systems
-        bool pompaAriaAria;                     // the plant's heat pump heats and cools air
+        TUNIFluidiTermovettori sistemi;  // the networks of the zone's heating and cooling systems
+        TUNIFluidiTermovettori centrale;  // the plant's own networks
+        bool pompaAriaAria;              // the plant's heat pump heats and cools air, else a water boiler
         double eta;
     } casi[] = {
-        {{ueFluidoTermovettoreAcqua}, false, 0.81},
-        {{ueFluidoTermovettoreAria}, true, 0.83},
-        {{ueFluidoTermovettoreAcqua}, true, 0.82},
-        {{ueFluidoTermovettoreAcqua, ueFluidoTermovettoreAria}, false, 0.82},
+        {acqua, acqua, false, 0.81},
+        {aria, aria, true, 0.83},
+        {aria, acqua, true, 0.82},
+        {aria, aria, false, 0.82},
+        {acqua + aria, aria, true, 0.82},
     };
     for (const auto &c : casi) {
         engine->GetCentraliTermiche()->Clear();
@@ -600,9 +603,11 @@ TEST_F(RiferimentoImpianti, GenerationOutputsAreTheNeedsOverTheUtilisationEffici
         IUNICentraleTermicaPtr centrale = Centrale(1);
         Generatore(centrale, c.pompaAriaAria ? "PompaDiCaloreProva" : "GeneratoreCombustione",
                    TUNIServizi{H, W, C}, c.pompaAriaAria ? 0 : 1);
+        centrale->GetDistribuzioneRiscaldamento()->SetFluidoTermovettore(c.centrale);
+        centrale->GetDistribuzioneRaffrescamento()->SetFluidoTermovettore(c.centrale);
         z->GetCentraliTermiche()->Add(centrale, TUNIServizi{H, W, C});
-        z->GetSistemiRiscaldamento()->Add()->GetDistribuzione()->SetFluidoTermovettore(c.distribuzione);
-        z->GetSistemiRaffrescamento()->Add()->GetDistribuzione()->SetFluidoTermovettore(c.distribuzione);
+        z->GetSistemiRiscaldamento()->Add()->GetDistribuzione()->SetFluidoTermovettore(c.sistemi);
+        z->GetSistemiRaffrescamento()->Add()->GetDistribuzione()->SetFluidoTermovettore(c.sistemi);
         engine->PreparaServiziRiferimento();
         double qh = 0;
         for (int m = 1; m <= 12; ++m) {
