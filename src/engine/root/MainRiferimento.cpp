@@ -224,7 +224,9 @@ void VentilazioneRiferimento(TUNIZonaTermica &Zona, double SFP, const IUNICombus
     }
 }
 
-[[noreturn]] void CalcoloGeneratoreNonDisponibile()
+// The generator's own calculation entry belongs to the generator models,
+// which the plants' calculation brings.
+void CalcolaGeneratore(const IUNIGeneratorePtr &)
 {
     throw EUNIException("Operazione non ancora disponibile: TUNIGeneratore.Calcola");
 }
@@ -637,8 +639,21 @@ void TUNIEngine::RipartisciImpiantoRiferimento(const IUNICentraleTermicaPtr &Cen
             const TUNIServizi servizi = G->GetServizi();
             for (TUNIServizio s : {ueServizioRiscaldamento, ueServizioAcquaCalda})
                 if (servizi.Contains(s)) G->GetQgnout()->GetServizio(s)->AssignValues(P.GetQgnout()->GetServizio(s));
-            // The collectors' yield is the generator model's, which the plants' calculation brings.
-            CalcoloGeneratoreNonDisponibile();
+            CalcolaGeneratore(G);
+            // The reference yield from the energy the collectors took in; the plant keeps what is left.
+            G->GetQgnout()->Clear();
+            for (TUNIServizio s : {ueServizioRiscaldamento, ueServizioAcquaCalda}) {
+                if (!servizi.Contains(s)) continue;
+                const double eta = GetRendimentoGenerazioneRiferimento(G, s);
+                IUNIDoubleCollectionPtr resa = G->GetQgnout()->GetServizio(s);
+                IUNIDoubleCollectionPtr fabbisogno = P.GetQgnout()->GetServizio(s);
+                for (int m = 1; m <= 12; ++m) {
+                    resa->SetValue(m, eta * G->GetQgnin()->GetServizio(s)->GetValue(m));
+                    const double resto = fabbisogno->GetValue(m) - resa->GetValue(m);
+                    fabbisogno->SetValue(m, resto <= kUNITolerance ? 0 : resto);
+                }
+            }
+            continue;
         }
         const TUNIServizi servizi = G->GetServizi();
         for (TUNIServizio s : kServiziGenerazione) {
