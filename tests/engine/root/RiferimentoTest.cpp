@@ -393,6 +393,7 @@ protected:
         IUNILocalePtr l = Locale(z);
         l->SetArea(100);
         l->SetVolume(300);
+        l->SetPill(800);  // installed lighting power
         Elemento(l, uetsPareteEsterna, 0.5, 100);
         return z;
     }
@@ -865,6 +866,41 @@ TEST_F(RiferimentoImpianti, ReferenceFansOfAMechanicalVentilationWithAnAirHandli
         const double luce = l->GetQa()->GetValue(m) + l->GetQp()->GetValue(m);
         EXPECT_NEAR(Valore(z->GetQaux(), L, m), luce, 1e-9) << m;
         EXPECT_NEAR(Valore(z->GetQPnren(), L, m), 1.95 * luce, 1e-9) << m;
+    }
+}
+
+TEST_F(RiferimentoImpianti, LightingControlsByCategoryWhereLightingCounts)
+{
+    using enum TUNIControlloOttimizzazione;
+    using enum TUNIControlloPresenza;
+    const struct {
+        TUNIClasse classe;
+        TDateTime data;
+        bool illuminazione;
+        TUNIControlloOttimizzazione ottimizzazione;
+        TUNIControlloPresenza presenza;
+    } casi[] = {
+        // A dwelling's lighting does not count: its rooms keep their controls.
+        {TUNIClasse::uecE11, k20160101, false, ueControlloOttimizzazioneAutomatico, ueControlloManuale},
+        {TUNIClasse::uecE2, k20160101, true, ueControlloOttimizzazioneAutomatico, ueControlloAutoONVariatore},
+        // Before the 2015 rules E.1(3) is residential, and its lighting counts.
+        {TUNIClasse::uecE13, 42000, true, ueControlloOttimizzazioneManuale, ueControlloManualeSpegnimento},
+    };
+    for (const auto &c : casi) {
+        subalterno->GetZoneTermiche()->Clear();
+        engine->SetDataApplicazione(c.data);
+        auto z = Abitazione(c.classe);
+        IUNILocalePtr l = z->GetLocali()->GetItem(0);
+        l->SetControlloOttimizzazione(ueControlloOttimizzazioneAutomatico);
+        Imposta(z->GetQaux(), L, 1, 99);
+        EXPECT_TRUE(engine->ApplicaImpiantiRiferimento());
+        EXPECT_EQ(l->GetControlloOttimizzazione(), c.ottimizzazione) << int(c.classe);
+        EXPECT_EQ(l->GetControlloPresenza(), c.presenza) << int(c.classe);
+        const double luce = c.illuminazione ? l->GetQa()->GetValue(1) + l->GetQp()->GetValue(1) : 0;
+        if (c.illuminazione) {
+            EXPECT_GT(luce, 0) << int(c.classe);
+        }
+        EXPECT_NEAR(Valore(z->GetQaux(), L, 1), luce, 1e-9) << int(c.classe);
     }
 }
 
