@@ -356,6 +356,7 @@ void TDocument::AssignHandlers()
     Strati.BeforeOpen = h(&TDocument::StratiBeforeOpen);
     Strati.AfterOpen = h(&TDocument::StratiAfterOpen);
     Strati.OnCalcFields = h(&TDocument::StratiCalcFields);
+    Vetrate.OnNewRecord = h(&TDocument::VetrateNewRecord);
     Accumuli.BeforePost = h(&TDocument::AccumuliBeforePost);
     Disegno_DatiGenerali.AfterPost = h(&TDocument::Disegno_DatiGeneraliAfterPost);
     Vetrate.AfterPost = h(&TDocument::VetrateAfterPost);

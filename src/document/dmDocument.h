@@ -255,6 +255,16 @@ public:
     double NetWallArea(int roomStructureID, double grossArea);
     double NetWallArea(int roomStructureID, int openingID, double grossArea, double openingArea, double boxArea,
                        double underSillArea);
+    // The outer side of a structure in the condensation check: monthly
+    // temperatures and relative humidities (0..1), and whether it touches
+    // the ground. Outside air for structure kinds 0, 2 and 6 (a roof 2
+    // degrees colder), otherwise the given temperatures and the project's
+    // inside humidity.
+    void GetStructureBoundary(int structureID, const engine::TUNIMonthValues &defaultTemperatures,
+                              engine::TUNIMonthValues &temperatures, engine::TUNIMonthValues &humidities,
+                              bool &ground);
+    // New glazing rows (the handler calls SetNewGlazingDefaults).
+    void VetrateNewRecord(db::TDataSet &dataSet);
 
 private:
     void CreateLookups();

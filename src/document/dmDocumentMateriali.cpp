@@ -17,6 +17,8 @@
 #include "lib/util/Exceptions.h"
 #include "lib/util/StrUtils.h"
 
+#include <set>
+
 namespace kelvo::document {
 
 using db::TDataSet;
@@ -336,6 +338,8 @@ void TDocument::SetNewGlazingDefaults(TDataSet &dataSet)
     for (const auto &d : defaults) dataSet.FieldByName(d.name).SetValue(Variant(d.value));
 }
 
+void TDocument::VetrateNewRecord(TDataSet &dataSet) { SetNewGlazingDefaults(dataSet); }
+
 double TDocument::NetWallArea(int roomStructureID, double grossArea)
 {
     return NetWallArea(roomStructureID, -1, grossArea, 0, 0, 0);
@@ -359,6 +363,90 @@ double TDocument::NetWallArea(int roomStructureID, int openingID, double grossAr
         else area -= Number(*openings, "Area") + Number(*openings, "A1") + Number(*openings, "A2");
     }
     return engine::RoundToDigits(3, area);
+}
+
+// --- boundary conditions of the condensation check ------------------------------------------------------
+
+namespace {
+
+// Ground contact in a layout-driven document: every layout wall of the
+// structure lies underground (at least one), or every layout slab of it with
+// a room on its second side lies on ground there (at least one).
+bool LayoutTouchesGround(const layout::TKelvoManager &manager, int structureID, int tipologia, bool livelloTerreno)
+{
+    if (tipologia == 0) {
+        std::set<const layout::TKelvoWallBase *> seen;
+        bool any = false;
+        for (int f = 0; f < manager.GetFloorCount(); ++f) {
+            const layout::TKelvoFloor &floor = manager.GetFloor(f);
+            for (int r = 0; r < floor.GetRoomCount(); ++r) {
+                const layout::TKelvoRoom &room = floor.GetRoom(r);
+                for (int i = 0; i < room.GetWallSegmentCount(); ++i) {
+                    const layout::TKelvoWallBase *wall = room.GetWallSegment(i).Parete;
+                    if (!wall || wall->Properties().ID_Struttura != structureID || !seen.insert(wall).second) continue;
+                    any = true;
+                    const bool underground = livelloTerreno ? floor.Quota() < manager.LivelloTerreno()
+                                                            : wall->Properties().PercUnderground > 99.9;
+                    if (!underground) return false;
+                }
+            }
+        }
+        return any;
+    }
+    bool any = false;
+    for (int i = 0; i < manager.GetSolaiCount(); ++i) {
+        const layout::TKelvoSolaio slab = manager.GetSolaio(i);
+        if (slab.ID_Struttura != structureID || !slab.Locale2) continue;
+        any = true;
+        if (slab.Locale2->MainPart().DatiTerreno().TipoTerreno == 0) return false;
+    }
+    return any;
+}
+
+} // namespace
+
+void TDocument::GetStructureBoundary(int structureID, const engine::TUNIMonthValues &defaultTemperatures,
+                                     engine::TUNIMonthValues &temperatures, engine::TUNIMonthValues &humidities,
+                                     bool &ground)
+{
+    const int tipologia =
+        db::VarToIntDef(db::LookupValue(Connection, "SELECT Tipologia FROM Strutture WHERE ID = ?", Variant(structureID)),
+                        -1);
+    ground = false;
+    if (tipologia == 0 || tipologia == 2 || tipologia == 6) {
+        // Outside air or ground.
+        const engine::TUNIMonthValues outside = TempEsterneMensili();
+        humidities = UmiditaRelativeMensili();
+        if (tipologia == 6) {
+            engine::MonthlyMinus2(outside, temperatures);
+            return;
+        }
+        temperatures = outside;
+        if (IsCAD()) {
+            layout::TKelvoLayoutStorage *storage = LayoutStorage();
+            if (!storage) throw EWarning("Il disegno dell'edificio non è disponibile");
+            ground = LayoutTouchesGround(storage->Manager(), structureID, tipologia, UsesLivelloTerreno());
+        } else {
+            const Variant id(structureID);
+            ground = !db::LookupValue(Connection,
+                                      "SELECT TOP 1 Strutture.ID FROM Stanze_Strutture INNER JOIN Strutture ON "
+                                      "Stanze_Strutture.StructID = Strutture.ID WHERE Strutture.ID = ?",
+                                      id)
+                          .IsNullOrEmpty() &&
+                     db::LookupValue(Connection,
+                                     "SELECT TOP 1 Strutture.ID FROM Stanze_Strutture INNER JOIN Strutture ON "
+                                     "Stanze_Strutture.StructID = Strutture.ID WHERE (Strutture.ID = ?) AND "
+                                     "(Stanze_Strutture.TipoTerreno = 0)",
+                                     id)
+                         .IsNullOrEmpty();
+        }
+        return;
+    }
+    // Another space: the inside humidity of the project, and the temperatures
+    // given. The engine's certificates keep no condensation-check items of
+    // their own, so a loaded engine has no other temperatures to offer.
+    humidities.Fill(db::VarToFloatZero(GeneralValue("URInterna")) / 100);
+    temperatures = defaultTemperatures;
 }
 
 } // namespace kelvo::document

@@ -5,6 +5,7 @@
 
 #include "engine/core/Clima.h"
 #include "framework/DocsTestSupport.h"
+#include "layout/LayoutModel.h"
 
 #include <cmath>
 #include <fstream>
@@ -190,14 +191,18 @@ TEST_F(ScenarioModeTest, NewRowsBelongToTheModeShown)
     doc->Materiali.Cancel();
 }
 
-TEST_F(ScenarioModeTest, ModeWithoutItsRootAnswersNull)
+TEST_F(ScenarioModeTest, EmptyScenarioTreeIsBuiltByTheTreeRulesOrAnswersNull)
 {
     db::ExecSQLParams(doc->Connection, "DELETE FROM Tree WHERE Scenario = 1");
-    // Nothing builds a scenario tree here when no rule for it is wired.
-    if (doc->Tree.AfterOpen) GTEST_SKIP() << "the tree rules build the scenario tree";
-    Variant root = Variant(5);
+    Variant root = Variant(-5);
     doc->SetScenarioMode(true, root);
-    EXPECT_TRUE(root.IsNull());
+    if (doc->Tree.AfterOpen) {
+        // The tree's opening rule runs again for the mode and builds its tree.
+        ASSERT_FALSE(root.IsNull());
+        EXPECT_EQ(root.AsInteger(), RootOf(180, true));
+    } else {
+        EXPECT_TRUE(root.IsNull());
+    }
 }
 
 // --- improvement-measure kinds
@@ -399,6 +404,238 @@ TEST_F(ClimateTest, UnknownProvinceKeepsTheDefaultTemperature)
     Site("ZZ", "ZZ", 0, 46);
     doc->UpdateClimateData();
     for (int m = 1; m <= 12; ++m) EXPECT_EQ(doc->TempEsterneMensili()[m], -5) << m;
+}
+
+// --- boundary conditions of a structure
+
+// A layout of one floor with one room whose walls are given.
+class TTestWall : public layout::TKelvoWallBase {
+public:
+    layout::TKelvoWallProperties Props;
+    const layout::TKelvoWallProperties &Properties() const override { return Props; }
+    bool IsOnOutline(const layout::TKelvoWallSegment &) const override { return true; }
+    std::vector<layout::TKelvoWallItem> GetItems(const layout::TKelvoWallSegment &) const override { return {}; }
+};
+
+class TTestFloor;
+class TTestRoom : public layout::TKelvoRoom {
+public:
+    const TTestFloor *FloorOf = nullptr;
+    std::vector<const TTestWall *> Walls;
+    layout::TKelvoRoomData Data;
+    layout::TKelvoGroundData Ground;
+    std::string Nome() const override { return "Locale"; }
+    int ID_Zona() const override { return 0; }
+    bool Riscaldata() const override { return true; }
+    const layout::TKelvoRoomData &Dati() const override { return Data; }
+    const layout::TKelvoGroundData &DatiTerreno() const override { return Ground; }
+    const layout::TKelvoRoom &MainPart() const override { return *this; }
+    layout::TKelvoRoom *NextPart() const override { return nullptr; }
+    const layout::TKelvoFloor &Floor() const override;
+    double GetArea() const override { return 0; }
+    double GetAreaAboveHeight(bool, double) const override { return 0; }
+    double GetPerimetro() const override { return 0; }
+    double GetVolume() const override { return 0; }
+    void UpdateWallList() override {}
+    int GetWallSegmentCount() const override { return int(Walls.size()); }
+    layout::TKelvoWallSegment GetWallSegment(int index) const override
+    {
+        layout::TKelvoWallSegment s;
+        s.Parete = Walls.at(size_t(index));
+        return s;
+    }
+    void UpdateRoofs() override {}
+    int GetRoofCount() const override { return 0; }
+    layout::TKelvoRoofOverPart GetRoof(int) const override { return {}; }
+};
+
+class TTestFloor : public layout::TKelvoFloor {
+public:
+    double Level = 0;
+    std::vector<std::unique_ptr<TTestRoom>> Rooms;
+    int Index() const override { return 0; }
+    double Quota() const override { return Level; }
+    int GetRoomCount() const override { return int(Rooms.size()); }
+    layout::TKelvoRoom &GetRoom(int index) const override { return *Rooms.at(size_t(index)); }
+};
+
+const layout::TKelvoFloor &TTestRoom::Floor() const { return *FloorOf; }
+
+class TTestLayout : public layout::TKelvoManager, public layout::TKelvoLayoutStorage {
+public:
+    std::vector<std::unique_ptr<TTestFloor>> Floors;
+    std::vector<layout::TKelvoSolaio> Slabs;
+    double Ground = 0;
+    int GetFloorCount() const override { return int(Floors.size()); }
+    layout::TKelvoFloor &GetFloor(int index) const override { return *Floors.at(size_t(index)); }
+    double LivelloTerreno() const override { return Ground; }
+    int GetSolaiCount() const override { return int(Slabs.size()); }
+    layout::TKelvoSolaio GetSolaio(int index) const override { return Slabs.at(size_t(index)); }
+    void GetZoneTotals(int, double &area, double &volume) const override { area = volume = 0; }
+    void Clear() override {}
+    layout::TKelvoManager &Manager() override { return *this; }
+    void Load() override {}
+    void Save() override {}
+    void LoadFromStream(std::istream &) override {}
+
+    TTestRoom &AddRoom(double level)
+    {
+        auto floor = std::make_unique<TTestFloor>();
+        floor->Level = level;
+        auto room = std::make_unique<TTestRoom>();
+        room->FloorOf = floor.get();
+        TTestRoom &r = *room;
+        floor->Rooms.push_back(std::move(room));
+        Floors.push_back(std::move(floor));
+        return r;
+    }
+};
+
+struct BoundaryTest : ClimateTest {
+    engine::TUNIMonthValues defaults{}, temperatures{}, humidities{};
+    bool ground = true;
+
+    void SetUp() override
+    {
+        ClimateTest::SetUp();
+        Site("AA", "AA", 100, 44);
+        for (int m = 1; m <= 12; ++m) defaults[m] = 15 + m;
+    }
+    int Structure(int tipologia)
+    {
+        db::ExecSQLParams(doc->Connection, "INSERT INTO Tree (Nome, Tipo, Posizione, Scenario) VALUES ('s', 9, 1, 0)");
+        const int id = db::LookupValue(doc->Connection, "SELECT Max(ID) FROM Tree").AsInteger();
+        db::ExecSQLParams(doc->Connection, "INSERT INTO Strutture (ID, Tipologia) VALUES (?, ?)",
+                          Variant::Array({Variant(id), Variant(tipologia)}));
+        return id;
+    }
+    void RoomElement(int structure, int tipoTerreno)
+    {
+        db::ExecSQLParams(doc->Connection, "INSERT INTO Tree (Nome, Tipo, Posizione, Scenario) VALUES ('e', 120, 1, 0)");
+        const int id = db::LookupValue(doc->Connection, "SELECT Max(ID) FROM Tree").AsInteger();
+        db::ExecSQLParams(doc->Connection, "INSERT INTO Stanze_Strutture (ID, StructID, TipoTerreno) VALUES (?, ?, ?)",
+                          Variant::Array({Variant(id), Variant(structure), Variant(tipoTerreno)}));
+    }
+    void Boundary(int structure) { doc->GetStructureBoundary(structure, defaults, temperatures, humidities, ground); }
+};
+
+TEST_F(BoundaryTest, OutsideAirAndRoofs)
+{
+    for (int tipologia : {0, 2, 6}) {
+        Boundary(Structure(tipologia));
+        for (int m = 1; m <= 12; ++m) {
+            EXPECT_NEAR(temperatures[m], tipologia == 6 ? m - 2 : m, 1e-9) << tipologia << " " << m;
+            EXPECT_EQ(humidities[m], doc->UmiditaRelativeMensili()[m]);
+        }
+        EXPECT_FALSE(ground) << "no room uses it";
+    }
+}
+
+TEST_F(BoundaryTest, InsideSpacesTakeTheGivenTemperaturesAndTheProjectHumidity)
+{
+    StoreGeneral("URInterna", Variant(65));
+    for (int tipologia : {1, 3, 4, 5}) {
+        const int s = Structure(tipologia);
+        RoomElement(s, 1);
+        Boundary(s);
+        for (int m = 1; m <= 12; ++m) {
+            EXPECT_EQ(temperatures[m], 15 + m);
+            EXPECT_DOUBLE_EQ(humidities[m], 0.65);
+        }
+        EXPECT_FALSE(ground) << tipologia;
+    }
+}
+
+TEST_F(BoundaryTest, GroundWhenEveryRoomElementLiesOnGround)
+{
+    for (int tipologia : {0, 2}) {
+        const int s = Structure(tipologia);
+        RoomElement(s, 2);
+        RoomElement(s, 1);
+        Boundary(s);
+        EXPECT_TRUE(ground) << tipologia;
+        RoomElement(s, 0);
+        Boundary(s);
+        EXPECT_FALSE(ground) << "one element above ground";
+    }
+    const int roof = Structure(6);
+    RoomElement(roof, 1);
+    Boundary(roof);
+    EXPECT_FALSE(ground) << "a roof never touches the ground";
+}
+
+struct LayoutBoundaryTest : BoundaryTest {
+    TTestLayout *layout = nullptr;
+    void SetUp() override
+    {
+        BoundaryTest::SetUp();
+        StoreGeneral("CAD", Variant(true));
+        auto storage = std::make_unique<TTestLayout>();
+        layout = storage.get();
+        doc->SetLayoutStorage(std::move(storage));
+    }
+    std::vector<std::unique_ptr<TTestWall>> walls;
+    const TTestWall *Wall(int structure, double percUnderground)
+    {
+        walls.push_back(std::make_unique<TTestWall>());
+        walls.back()->Props.ID_Struttura = structure;
+        walls.back()->Props.PercUnderground = percUnderground;
+        return walls.back().get();
+    }
+};
+
+TEST_F(LayoutBoundaryTest, WallsUndergroundByShareOrByFloorLevel)
+{
+    StoreGeneral("UsaLivelloTerreno", Variant(false));
+    const int s = Structure(0);
+    Boundary(s);
+    EXPECT_FALSE(ground) << "no wall of it in the layout";
+    TTestRoom &low = layout->AddRoom(-3);
+    low.Walls = {Wall(s, 100), Wall(Structure(0), 0)};
+    Boundary(s);
+    EXPECT_TRUE(ground);
+    TTestRoom &high = layout->AddRoom(0);
+    high.Walls = {Wall(s, 99.9)};
+    Boundary(s);
+    EXPECT_FALSE(ground) << "a wall of it above 99.9 % only underground";
+
+    // With the ground level the floor's level decides.
+    StoreGeneral("UsaLivelloTerreno", Variant(true));
+    layout->Ground = 0;
+    Boundary(s);
+    EXPECT_FALSE(ground) << "the upper floor is at ground level";
+    layout->Ground = 0.5;
+    Boundary(s);
+    EXPECT_TRUE(ground);
+}
+
+TEST_F(LayoutBoundaryTest, SlabsOnGroundBelowTheirSecondRoom)
+{
+    const int s = Structure(2);
+    TTestRoom &onGround = layout->AddRoom(0);
+    onGround.Ground.TipoTerreno = 1;
+    TTestRoom &above = layout->AddRoom(3);
+    layout::TKelvoSolaio slab;
+    slab.ID_Struttura = s;
+    slab.Locale1 = &above;  // a room on the first side only does not count
+    layout->Slabs.push_back(slab);
+    Boundary(s);
+    EXPECT_FALSE(ground) << "no slab of it with a second room";
+    slab.Locale2 = &onGround;
+    layout->Slabs.push_back(slab);
+    Boundary(s);
+    EXPECT_TRUE(ground);
+    slab.Locale2 = &above;
+    layout->Slabs.push_back(slab);
+    Boundary(s);
+    EXPECT_FALSE(ground);
+}
+
+TEST_F(BoundaryTest, LayoutDocumentWithoutItsLayoutIsReported)
+{
+    StoreGeneral("CAD", Variant(true));
+    if (doc->LayoutStorage()) GTEST_SKIP() << "a layout subsystem gives the document its layout";
+    EXPECT_THROW(Boundary(Structure(0)), EWarning);
 }
 
 TEST_F(LookupsTest, ClimateNeedsTheTechnicalArchive)

@@ -387,7 +387,6 @@ TEST_F(MaterialiTest, ImportNeedsTheProgramArchive)
 TEST_F(MaterialiTest, NewGlazingDefaults)
 {
     doc->Vetrate.Append();
-    doc->SetNewGlazingDefaults(doc->Vetrate);
     const struct {
         const char *field;
         double value;
