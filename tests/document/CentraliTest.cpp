@@ -122,6 +122,23 @@ TEST_F(CentraliTest, ANewPlantGetsItsPrimaryDistributionsAndAnEmptyStorageFolder
     }
 }
 
+// The primary rows and the storage folder are written with the plant or not at all.
+TEST_F(CentraliTest, APlantWhosePrimaryRowsCannotBeWrittenLeavesNothing)
+{
+    doc->Connection.Database().ExecuteNative(
+        "CREATE TRIGGER refuse BEFORE INSERT ON Distribuzione WHEN NEW.Servizio = 2 BEGIN SELECT RAISE(ABORT, "
+        "'rifiutato'); END");
+    const int id = doc->AddTreeNode("Centrale 2", NodeOfKind(tree::kCentraliTermiche), tree::kCentraleTermica, 2);
+    doc->CentraliTermiche.Append();
+    doc->CentraliTermiche.FieldByName("ID").SetAsInteger(id);
+    EXPECT_ANY_THROW(doc->CentraliTermiche.Post());
+    doc->CentraliTermiche.Cancel();
+    EXPECT_FALSE(doc->Connection.InTransaction());
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM CentraliTermiche WHERE ID = ?", id), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Distribuzione WHERE IDCentrale = ?", id), 0);
+    EXPECT_EQ(StorageFolder(id), 0);
+}
+
 struct DefaultCase {
     const char *field;
     Variant value;

@@ -276,6 +276,33 @@ TEST_F(TreeTest, DwellingUnitsGetTheirBillsPageAndZonesTheirAuditRows)
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Tree WHERE Tipo = ?", tree::kFatture), 2);
 }
 
+// --- a refresh asked for while the tree was being edited ---------------------------------------------
+
+TEST_F(TreeTest, APendingRefreshRunsAfterTheNextPostOrCancel)
+{
+    for (bool post : {true, false}) {
+        SCOPED_TRACE(post ? "post" : "cancel");
+        const int root = NodeOfKind(tree::kCertificazione);
+        const int layout = NodeOfKind(tree::kLayout);
+        ASSERT_TRUE(doc->Tree.Locate("ID", layout));
+        doc->Tree.Edit();
+        doc->Tree.FieldByName("Nome").SetAsString(post ? "Pianta" : "Layout");
+        // Rows written behind the dataset while it is in edit, as the room rebuild does.
+        db::ExecSQLParams(doc->Connection, "INSERT INTO Tree (ParentID, Nome, Tipo, Posizione) VALUES (?, 'Nuovo', 999, 9)",
+                          root);
+        const int added = Count("SELECT MAX(ID) FROM Tree");
+        doc->SetTreeRefreshPending(true);
+        if (post) doc->Tree.Post();
+        else doc->Tree.Cancel();
+        EXPECT_FALSE(doc->TreeRefreshPending());
+        EXPECT_TRUE(doc->Tree.Lookup("ID", added, "Nome") == Variant("Nuovo"));
+        // The current row is kept.
+        EXPECT_EQ(doc->Tree.FieldByName("ID").AsInteger(), layout);
+        db::ExecSQLParams(doc->Connection, "DELETE FROM Tree WHERE ID = ?", added);
+        doc->Tree.Requery();
+    }
+}
+
 // --- the scenario tree -----------------------------------------------------------------------------------
 
 TEST_F(TreeTest, TheScenarioTreeIsBuiltOnceWithItsScenarioRow)
