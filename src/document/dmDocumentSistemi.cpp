@@ -132,6 +132,9 @@ void TDocument::MoveOldSimulatedGas()
     }
     Connection.SetModified(true);
     Combustibili.Requery();
+    // Datasets opened before this one hold the old number in their rows.
+    for (db::TQXDataSet *ds : {&GeneratoriTermici, &Subalterni_Fatture, &Zone_Carichi})
+        if (ds->State() == db::dsBrowse) db::RefreshDataSet(*ds, "ID");
 }
 
 void TDocument::CombustibiliAfterOpen(TDataSet &dataSet)

@@ -92,6 +92,8 @@ TEST_F(SistemiTest, AnOlderSimulatedGasMovesAwayFromTheEnginesNumberWithItsUses)
     const int plant = NodeOfKind(tree::kCentraleTermica);
     const int generator = doc->AddTreeNode("Caldaia", plant, tree::kGeneratoreTermico, 2);
     db::ExecSQLParams(doc->Connection, "INSERT INTO GeneratoriTermici (ID, Combustibile) VALUES (?, -1)", generator);
+    doc->GeneratoriTermici.Open();
+    doc->GeneratoriTermici.Requery();
     db::ExecSQLParams(doc->Connection, "INSERT INTO Subalterni_Fatture (IDSubalterno, Combustibile) VALUES (?, -1)",
                       NodeOfKind(tree::kSubalterno));
     db::ExecSQLParams(doc->Connection, "INSERT INTO Zone_CarichiTermici (IDZona, Combustibile) VALUES (?, -1)",
@@ -112,6 +114,9 @@ TEST_F(SistemiTest, AnOlderSimulatedGasMovesAwayFromTheEnginesNumberWithItsUses)
         for (const char *table : {"GeneratoriTermici", "Subalterni_Fatture", "Zone_CarichiTermici"})
             EXPECT_EQ(Count(std::string("SELECT Combustibile FROM ") + table), TDocument::kSimulatedGasID) << table;
         EXPECT_TRUE(doc->Combustibili.Locate("ID", TDocument::kSimulatedGasID));
+        // The generators already open show the new number.
+        ASSERT_TRUE(doc->GeneratoriTermici.Locate("ID", generator));
+        EXPECT_EQ(doc->GeneratoriTermici.FieldByName("Combustibile").AsInteger(), TDocument::kSimulatedGasID);
     }
     // Still kept apart from the user's fuels.
     doc->DeleteUnusedProjectFuels();
