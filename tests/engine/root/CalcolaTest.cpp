@@ -7,6 +7,7 @@
 #include "engine/core/Edifici.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Utils.h"
+#include "engine/envelope/ZoneTermiche.h"
 #include "engine/root/Main.h"
 
 #include <gtest/gtest.h>
@@ -160,6 +161,8 @@ protected:
         engine->GetCertificazioni()->Add()->SetID(30);
         engine->GetCertificazioni()->Add()->SetID(31);
     }
+    // Engines made after this test get the program's own zones again.
+    void TearDown() override { RegisterZonaTermica(); }
 
     // The steps the driver should run, in order.
     std::vector<std::string> Attesi(bool Diagnosi) const
@@ -281,7 +284,9 @@ TEST(CalcolaCentraliAggiunte, APlantAddedByTheBalanceTakesPartInTheLaterPlantPas
     auto engine = std::make_shared<TUNIEngine>();
     engine->GetEdifici()->Add()->GetSubalterni()->Add()->GetZoneTermiche()->Add()->SetID(1);
     Sostituisci<TCentralePassi>(engine->GetCentraliTermiche(), {10});
-    EXPECT_TRUE(engine->Calcola());
+    const bool ok = engine->Calcola();
+    RegisterZonaTermica();
+    EXPECT_TRUE(ok);
     std::vector<std::string> centrali;
     for (const std::string &p : Passi())
         if (p[0] == 'C') centrali.push_back(p);
@@ -301,6 +306,7 @@ protected:
         RegisterZonaTermicaClass(ClassOf<TZonaPassi>());
         engine = std::make_shared<TUNIEngine>();
     }
+    void TearDown() override { RegisterZonaTermica(); }
     std::shared_ptr<TUNIEngine> engine;
 };
 
