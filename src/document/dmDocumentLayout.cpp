@@ -164,6 +164,10 @@ private:
                 if (zone == 0) {
                     if (skipUnzoned_) continue;
                     zone = UnassignedZone();
+                } else if (!ZoneExists(zone)) {
+                    throw EWarning("Il locale \"" + part.Nome() +
+                                   "\" del disegno appartiene a una zona termica che non esiste più: assegnarlo a "
+                                   "una zona esistente");
                 }
                 ++counter;
                 part.UpdateWallList();

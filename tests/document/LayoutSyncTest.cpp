@@ -177,6 +177,22 @@ TEST_F(LayoutSyncTest, AFailureHalfWayRestoresTheRoomsOfBefore)
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Stanze"), rooms);
 }
 
+TEST_F(LayoutSyncTest, ARoomOfAZoneThatNoLongerExistsStopsTheRunWithAClearMessage)
+{
+    FakeFloor &ground = model->AddFloor(0);
+    model->AddRoom(ground, "Lavanderia", zone);
+    Sync();
+    model->AddRoom(ground, "Soffitta", 999999);
+    try {
+        Sync();
+        FAIL() << "no exception";
+    } catch (const EWarning &e) {
+        EXPECT_EQ(std::string(e.what()), "Il locale \"Soffitta\" del disegno appartiene a una zona termica che non "
+                                         "esiste più: assegnarlo a una zona esistente");
+    }
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Stanze WHERE ParentID = ?", zone), 1) << "the rooms of before stay";
+}
+
 // --- room elements ----------------------------------------------------------------------------
 
 TEST_F(LayoutSyncTest, OpeningsTakeTheirAreaFromTheWallAndAnOpeningThatDoesNotFitIsReported)

@@ -100,6 +100,16 @@ TEST_F(ZoneTest, TwoNewGeneralRowsUnderDifferentSettingsDifferInMethodAndLayoutI
     EXPECT_TRUE(b.at("CAD").AsBoolean());
 }
 
+TEST_F(ZoneTest, TheSiteCoordinatesReadAndTypeAsDegreesMinutesAndSeconds)
+{
+    StoreGeneral("Latitudine", Variant(45.5));
+    EXPECT_EQ(doc->DatiGenerali.FieldByName("Latitudine").DisplayText(), "45\u00B030\u00B400\".00");
+    doc->DatiGenerali.Edit();
+    doc->DatiGenerali.FieldByName("Longitudine").SetText("09150000");
+    doc->DatiGenerali.Post();
+    EXPECT_DOUBLE_EQ(Value("SELECT Longitudine FROM DatiGenerali").AsFloat(), 9.25);
+}
+
 TEST_F(ZoneTest, ACommuneIsCopiedWithItsWindSpeedAndHeatingDays)
 {
     db::TQXDataSet comuni;
