@@ -215,6 +215,9 @@ TEST_F(Sistemi, HeatingMonthWithTheTerminalsAuxiliaries)
          false},
         {50, F::ueEmissioneFunzionamentoIntermittente, 1000, 360, 18, 360 * 5.0 / 95 - 18, 360 + 360 * 5.0 / 95 - 18,
          false},
+        // Without a design power there is no part load to take: the fans run throughout.
+        {50, F::ueEmissioneFunzionamentoIntermittente, 0, 100, 36, 100 * 5.0 / 95 - 36, 100 + 100 * 5.0 / 95 - 36,
+         false},
     };
     for (const auto &c : casi) {
         auto z = NuovaZona();
