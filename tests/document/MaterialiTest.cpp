@@ -302,7 +302,9 @@ struct CopyLayersTest : MaterialiTest {
             "CREATE TABLE Strutture_Strati (ID INTEGER PRIMARY KEY AUTOINCREMENT, ID_Struttura INTEGER, "
             "ID_Materiale INTEGER, Posizione INTEGER, Spessore DOUBLE);"
             "INSERT INTO Materiali (ID, Nome, Lambda, Categoria) VALUES (1, 'Laterizio', 0.5, 1);"
-            "INSERT INTO Materiali (ID, Nome, Lambda, Categoria) VALUES (2, 'Isolante', 0.035, 2);"
+            "INSERT INTO Materiali_Retini (ID, Immagine, Tipo, Nome, CRC) VALUES (5, x'0102', 1, 'Puntini', "
+            "'ABCD1234');"
+            "INSERT INTO Materiali (ID, Nome, Lambda, Categoria, ID_Retino) VALUES (2, 'Isolante', 0.035, 2, 5);"
             "INSERT INTO Materiali (ID, Nome, Lambda, Categoria) VALUES (3, 'laterizio', 0.4, 1);"
             "INSERT INTO Strutture_Strati (ID_Struttura, ID_Materiale, Posizione, Spessore) VALUES (7, 1, 1, 25);"
             "INSERT INTO Strutture_Strati (ID_Struttura, ID_Materiale, Posizione, Spessore) VALUES (7, 2, 2, 8);"
@@ -343,6 +345,10 @@ TEST_F(CopyLayersTest, MaterialsAreMatchedByExactNameOrCopied)
     EXPECT_EQ(rows->FieldByName("Nome").AsString(), "Isolante");
     EXPECT_NE(rows->FieldByName("ID").AsInteger(), laterizio);
     EXPECT_DOUBLE_EQ(rows->FieldByName("Lambda").AsFloat(), 0.035);
+    const Variant hatch = Sql("SELECT ID FROM Materiali_Retini WHERE CRC = 'ABCD1234'");
+    ASSERT_FALSE(hatch.IsNullOrEmpty()) << "copied with its hatch pattern";
+    EXPECT_EQ(Sql("SELECT ID_Retino FROM Materiali WHERE ID = ?", rows->FieldByName("ID").Value()).AsInteger(),
+              hatch.AsInteger());
     rows->Next();
     EXPECT_EQ(rows->FieldByName("Posizione").AsInteger(), 4);
     EXPECT_EQ(rows->FieldByName("Nome").AsString(), "laterizio") << "another letter case is another name";
