@@ -52,6 +52,12 @@ const TUNIErrorCode kCodes[] = {
     {-13, ueErrorLevelWarning,
      "Manca la dimensione caratteristica B' dell'edificio: lo scambio termico con il terreno è stato calcolato con "
      "il metodo semplificato"},
+    {-14, ueErrorLevelCritical,
+     "Il rendimento di emissione o di regolazione di un sistema della zona non è definito: le relative perdite sono "
+     "state poste pari a 0"},
+    {-15, ueErrorLevelWarning,
+     "Un generatore della zona fornisce energia senza energia in ingresso: il rendimento di generazione è stato "
+     "posto pari a 0"},
 };
 
 } // namespace

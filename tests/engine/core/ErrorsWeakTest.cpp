@@ -65,6 +65,12 @@ TEST(CalculationErrors, CodeTableGivesLevelAndMessage)
     EXPECT_EQ(FindUNIErrorCode(-12)->Level, ueErrorLevelCritical);
     EXPECT_EQ(FindUNIErrorCode(-2), nullptr);
     EXPECT_EQ(FindUNIErrorCode(0), nullptr);
+    // The zones' undefined emission/control efficiency and generation efficiency.
+    ASSERT_NE(FindUNIErrorCode(-14), nullptr);
+    EXPECT_EQ(FindUNIErrorCode(-14)->Level, ueErrorLevelCritical);
+    ASSERT_NE(FindUNIErrorCode(-15), nullptr);
+    EXPECT_EQ(FindUNIErrorCode(-15)->Level, ueErrorLevelWarning);
+    EXPECT_EQ(FindUNIErrorCode(-16), nullptr);
 }
 
 // ---------------------------------------------------------------------------
