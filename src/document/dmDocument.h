@@ -38,6 +38,7 @@ TDocumentMessageHandler SetDocumentMessageHandler(TDocumentMessageHandler handle
 void ShowDocumentMessage(TDocumentMessageKind kind, const std::string &text);
 
 inline constexpr const char *kRecalcNotice = "La modifica effettuata rende necessario il ricalcolo.";
+inline constexpr const char *kNoTechnicalArchive = "L'archivio dei dati tecnici non è disponibile";
 
 // --- The result files ------------------------------------------------------------
 

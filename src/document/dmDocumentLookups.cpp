@@ -116,8 +116,9 @@ bool TDocument::IsMisureLorde() const
 db::TADOConnection &TDocument::TechnicalArchive()
 {
     auto *manager = dynamic_cast<framework::TDocsManager *>(Owner());
-    if (!manager) throw EWarning("L'archivio dei dati tecnici non è disponibile");
-    return manager->GetArchiveData()->Connection;
+    framework::TArchiveBase *archive = manager ? manager->GetArchiveData() : nullptr;
+    if (!archive) throw EWarning(kNoTechnicalArchive);
+    return archive->Connection;
 }
 
 std::vector<Variant> TDocument::ClimateInputs() const

@@ -101,9 +101,8 @@ void TDocument::AssignComune(TDataSet &comune)
     }
     // The wind speeds and heating seasons are tables of the technical archive.
     auto *manager = dynamic_cast<framework::TDocsManager *>(Owner());
-    Assert(manager != nullptr, "dmDocument", "AssignComune: document of the program");
-    framework::TArchiveBase *reference = manager->GetArchiveData();
-    Assert(reference != nullptr, "dmDocument", "AssignComune: technical archive");
+    framework::TArchiveBase *reference = manager ? manager->GetArchiveData() : nullptr;
+    if (!reference) throw EWarning(kNoTechnicalArchive);
     db::TADOConnection &climate = reference->Connection;
     DatiGenerali.FieldByName("VelVento")
         .SetAsFloat(engine::GetVelocitaVento(climate, DatiGenerali.FieldByName("Prov1").AsString(),

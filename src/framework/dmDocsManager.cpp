@@ -5,6 +5,7 @@
 #include "lib/util/Exceptions.h"
 
 #include <atomic>
+#include <filesystem>
 #include <mutex>
 
 namespace kelvo::framework {
@@ -60,9 +61,14 @@ TArchiveBase *TDocsManager::ProgramFolderArchive(TProgramFolderArchive which)
             std::lock_guard<std::mutex> lock(archivesMutex);
             cls = programFolderArchives.at(size_t(which));
         }
-        Assert(cls != nullptr, kUnit, "program-folder archive class not registered");
+        // The technical archives ship apart from the program: without one,
+        // the callers go without what they would read from it.
+        if (cls == nullptr) return nullptr;
+        const std::string fileName = TPathUtils::ApplicationFolder() + "/" + cls->GetFileName();
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(fileName, error)) return nullptr;
         std::unique_ptr<TArchiveBase> archive = cls->Create(true);
-        archive->Open(TPathUtils::ApplicationFolder() + "/" + cls->GetFileName());
+        archive->Open(fileName);
         slot = std::move(archive);
     }
     return slot.get();

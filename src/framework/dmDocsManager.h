@@ -39,7 +39,8 @@ public:
     const TDocumentClass *GetDocumentClass() const override { return ProgramDocumentClass(); }
 
     // Created as base archives and opened from the program folder on first
-    // use; an archive whose class is not registered is an internal error.
+    // use; nullptr when its class is not registered or its file is not in
+    // the program folder.
     TArchiveBase *GetArchiveData();
     TArchiveBase *GetArchiveEmiliaRomagna();
     TArchiveBase *GetArchiveEmiliaRomagna2015();

@@ -684,7 +684,14 @@ TEST_F(DocsManagerTest, ArchivesOfTheProgramFolderComeFromTheirRegisteredClasses
     EXPECT_TRUE(data->Connection.Connected());
     EXPECT_EQ(manager->GetArchiveData(), data) << "opened once";
     RegisterProgramFolderArchive(TProgramFolderArchive::Data, nullptr);
-    EXPECT_THROW(manager->GetArchiveEmiliaRomagna(), EAssertionFailed);
+    // The technical archives ship apart: an unregistered class or a missing
+    // file is no archive, never a failure of the caller.
+    EXPECT_EQ(manager->GetArchiveEmiliaRomagna(), nullptr);
+    RegisterProgramFolderArchive(TProgramFolderArchive::EmiliaRomagna2015, &testArchiveClass);
+    std::filesystem::remove(app + "/Data.mdb");
+    TDocsManager other;
+    EXPECT_EQ(other.GetArchiveEmiliaRomagna2015(), nullptr);
+    RegisterProgramFolderArchive(TProgramFolderArchive::EmiliaRomagna2015, nullptr);
     EXPECT_EQ(manager->GetArchiveClass(3), nullptr);
     EXPECT_EQ(manager->GetArchiveBaseName(2), "Soggetti.mdb");
 }

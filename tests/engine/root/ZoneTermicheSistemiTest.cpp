@@ -207,7 +207,8 @@ TEST_F(Sistemi, HeatingMonthWithTheTerminalsAuxiliaries)
         double Pedes, Qh, Qeaux, Qle, Qdout;
         bool avviso;
     } casi[] = {
-        {50, F::ueEmissioneFunzionamentoContinuo, 1000, 100, 36, 100 * 5.0 / 95 - 36, 100 + 100 * 5.0 / 95 - 36, false},
+        // Qle = 100 × 5/95 − 36 = −30.74 kWh.
+        {50, F::ueEmissioneFunzionamentoContinuo, 1000, 100, 36, -30.736842105263, 69.263157894737, false},
         // Auxiliaries above the losses: the heat passed on becomes 0.
         {200, F::ueEmissioneFunzionamentoContinuo, 1000, 100, 144, -100, 0, true},
         // Intermittent at full load is continuous; at half load half of it.
@@ -233,7 +234,6 @@ TEST_F(Sistemi, HeatingMonthWithTheTerminalsAuxiliaries)
         EXPECT_EQ(s->GetQlc()->GetValue(4), 0);
         EXPECT_EQ(HaErrore(-11, z->GetID()), c.avviso);
     }
-    EXPECT_NEAR(100 * 5.0 / 95 - 36, -30.74, 0.005);
     EXPECT_EQ(ContaErrori(-11), 1);
 }
 
