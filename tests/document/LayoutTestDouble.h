@@ -1,7 +1,7 @@
 #pragma once
 // A floor-plan layout made of plain numbers: floors, room parts with their
 // wall segments and roofs, slabs and zone totals as a test writes them down.
-// The one piece of geometry it models is a roof sloping across a room: its
+// The only geometry it models is a roof sloping across a room: its
 // height above the floor grows evenly from RoofLow to RoofHigh, so the floor
 // area under more than a given height is a simple fraction.
 
