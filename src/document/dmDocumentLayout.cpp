@@ -3,6 +3,7 @@
 // totals, rebuilt from the layout model in one transaction.
 
 #include "document/dmDocument.h"
+#include "document/TreeKinds.h"
 
 #include "framework/KelvoUtils.h"
 #include "lib/db/GenUtilsDB.h"
@@ -23,16 +24,6 @@ using layout::TKelvoRoom;
 namespace {
 
 constexpr const char *kUnit = "dmDocumentLayout";
-
-// Tree node kinds of the rooms and their elements.
-constexpr int kTreeZoneNonCalcolate = 121;
-constexpr int kTreeZonaNonCalcolata = 122;
-constexpr int kTreeStanzaNonRiscaldata = 123;
-constexpr int kTreeStanzaRiscaldata = 126;
-constexpr int kTreeStruttura = 127;
-constexpr int kTreePorta = 129;
-constexpr int kTreeFinestra = 130;
-constexpr int kTreePonte = 131;
 
 constexpr const char *kZonaNonAssegnata = "Zona termica non assegnata";
 constexpr int kMaxTreeName = 50;
@@ -172,7 +163,7 @@ private:
                 ++counter;
                 part.UpdateWallList();
                 const int node = doc_.AddTreeNode(part.Nome(), Variant(zone),
-                                                  part.Riscaldata() ? kTreeStanzaRiscaldata : kTreeStanzaNonRiscaldata,
+                                                  part.Riscaldata() ? tree::kStanzaRiscaldata : tree::kStanzaNonRiscaldata,
                                                   counter);
                 const double level = floor.Quota() + kAltezzaMinima;
                 const layout::TKelvoRoomData &d = part.Dati();
@@ -230,10 +221,10 @@ private:
             db::UniqueName(doc_.Connection, Variant(), kZonaNonAssegnata, "", kMaxTreeName, "ParentID", -1, "Nome", "Tree");
         const Variant folder = db::LookupValue(
             doc_.Connection, "SELECT TOP 1 ID FROM Tree WHERE (Tipo = ?) AND (Scenario = False)",
-            Variant(kTreeZoneNonCalcolate));
+            Variant(tree::kZoneNonCalcolate));
         Assert(!folder.IsNullOrEmpty(), kUnit, "folder of the zones left out of the calculation");
         const int folderID = folder.AsInteger();
-        unassigned_ = doc_.AddTreeNode(name, Variant(folderID), kTreeZonaNonCalcolata, LastChildPosition(folderID) + 1);
+        unassigned_ = doc_.AddTreeNode(name, Variant(folderID), tree::kZonaNonCalcolata, LastChildPosition(folderID) + 1);
         AppendRow(zone_, [&] {
             zone_.FieldByName("ID").SetAsInteger(unassigned_);
             zone_.FieldByName("ParentID").Clear();
@@ -251,7 +242,7 @@ private:
         if (auto it = placeholders_.find(zone); it != placeholders_.end()) return it->second;
         const bool heated = zone_.FieldByName("Riscaldata").AsBoolean();
         const int node = doc_.AddTreeNode(NodeName(zone), Variant(zone),
-                                          heated ? kTreeStanzaRiscaldata : kTreeStanzaNonRiscaldata,
+                                          heated ? tree::kStanzaRiscaldata : tree::kStanzaNonRiscaldata,
                                           LastChildPosition(zone) + 1);
         AppendRow(stanze_, [&] {
             stanze_.FieldByName("ID").SetAsInteger(node);
@@ -295,7 +286,7 @@ private:
 
     int AddElementNode(const std::string &name, const Room &room, int &counter)
     {
-        return doc_.AddTreeNode(name, Variant(room.node), kTreeStruttura, ++counter);
+        return doc_.AddTreeNode(name, Variant(room.node), tree::kStanzaStruttura, ++counter);
     }
 
     void Wall(const Room &room, const TKelvoRoom &part, const layout::TKelvoWallSegment &seg, double quota,
@@ -387,7 +378,7 @@ private:
                     MissingType(room, name, "Un ponte termico", "dei ponti termici");
                     continue;
                 }
-                const int itemNode = doc_.AddTreeNode(itemName, Variant(node), kTreePonte, ++items);
+                const int itemNode = doc_.AddTreeNode(itemName, Variant(node), tree::kPonteTermico, ++items);
                 AppendRow(ponti_, [&] {
                     ponti_.FieldByName("ID").SetAsInteger(itemNode);
                     ponti_.FieldByName("ParentID").SetAsInteger(node);
@@ -425,7 +416,7 @@ private:
                          "\" e non è stata considerata");
                 continue;
             }
-            const int itemNode = doc_.AddTreeNode(itemName, Variant(node), window ? kTreeFinestra : kTreePorta, items);
+            const int itemNode = doc_.AddTreeNode(itemName, Variant(node), window ? tree::kFinestra : tree::kPorta, items);
             AppendRow(serramenti_, [&] {
                 TDataSet &s = serramenti_;
                 s.FieldByName("ID").SetAsInteger(itemNode);
@@ -537,7 +528,7 @@ private:
                          "\" non è stato considerato: il suo tipo non è nell'elenco dei serramenti del progetto");
                 continue;
             }
-            const int itemNode = doc_.AddTreeNode(itemName, Variant(node), kTreeFinestra, ++items);
+            const int itemNode = doc_.AddTreeNode(itemName, Variant(node), tree::kFinestra, ++items);
             const double area = db::VarToFloatZero(
                 db::LookupValue(doc_.Connection, "SELECT AreaTotale FROM Finestre WHERE ID = ?", Variant(type)));
             AppendRow(serramenti_, [&] {

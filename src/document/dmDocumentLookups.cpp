@@ -5,6 +5,7 @@
 // the list of improvement-measure kinds.
 
 #include "document/dmDocument.h"
+#include "document/TreeKinds.h"
 
 #include "engine/core/Clima.h"
 #include "engine/envelope/KelvoEngine.h"
@@ -23,10 +24,6 @@ using db::TDataSet;
 namespace {
 
 constexpr int kGiorniMese[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-
-// Tree kinds of the roots: the project and the improvement scenarios.
-constexpr int kTreeRadiceProgetto = 1;
-constexpr int kTreeRadiceScenari = 180;
 
 // The inputs of the climate cache, in the order UpdateClimateData reads them.
 constexpr const char *kClimateInputs[] = {"Prov1", "Prov2", "TempEsterna", "ZonaGeo", "Altitudine", "Latitudine"};
@@ -223,7 +220,7 @@ void TDocument::SetScenarioMode(bool scenario, Variant &rootID)
     }
     if (Materiali.Active()) db::RefreshDataSet(Materiali, "ID");
     else Materiali.Open();
-    rootID = Tree.Lookup("Tipo", Variant(scenario ? kTreeRadiceScenari : kTreeRadiceProgetto), "ID");
+    rootID = Tree.Lookup("Tipo", Variant(scenario ? tree::kInterventiMigliorativi : tree::kCertificazione), "ID");
     if (rootID.IsEmpty()) rootID = Variant::Null();
 }
 

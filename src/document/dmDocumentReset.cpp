@@ -2,6 +2,7 @@
 // are deleted and the cached engines dropped, with one notice to the user.
 
 #include "document/dmDocument.h"
+#include "document/TreeKinds.h"
 
 #include "lib/db/GenUtilsDB.h"
 #include "lib/db/GenUtilsData.h"
@@ -17,10 +18,6 @@ namespace {
 
 // The day the 2015 rules came into force (1 October 2015).
 constexpr double kDM2015Day = 42278;
-
-// The room kinds of the project tree: rooms of unheated and of heated zones.
-constexpr int kTreeStanzaNonRiscaldata = 123;
-constexpr int kTreeStanzaRiscaldata = 126;
 
 using FieldList = std::vector<std::string>;
 
@@ -344,7 +341,7 @@ void TDocument::DeleteRooms(db::TADOConnection &connection)
     db::ExecSQLParams(connection, "DELETE FROM Stanze_Strutture_PontiTermici");
     db::ExecSQLParams(connection, "DELETE FROM Stanze");
     db::ExecSQLParams(connection, "DELETE FROM Tree WHERE (Tipo = ?) OR (Tipo = ?)",
-                      Variant::Array({Variant(kTreeStanzaNonRiscaldata), Variant(kTreeStanzaRiscaldata)}));
+                      Variant::Array({Variant(tree::kStanzaNonRiscaldata), Variant(tree::kStanzaRiscaldata)}));
     db::ExecSQLParams(connection,
                       "UPDATE [Zone] SET Volume = NULL, VolumeFormula = NULL, Superficie = NULL, "
                       "SuperficieFormula = NULL, AreaLorda = NULL, AreaLordaFormula = NULL");
