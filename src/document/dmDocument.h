@@ -282,7 +282,6 @@ private:
     bool climateValid_ = false;
     std::vector<Variant> climateInputs_;
     bool MaterialChanged(db::TDataSet &dataSet) const;
-    void PropagateMaterialChange(const Variant &materialID, const Variant &thickness);
     void FinishMaterialTransaction(bool commit);
     Variant DocumentMaterialFor(db::TDataSet &sourceMaterials, const Variant &sourceID);
     // The change being posted edits an existing material; its values when the edit began.

@@ -115,8 +115,9 @@ void TDocument::MaterialiAfterPost(TDataSet &dataSet)
         if (materialEdit_ && MaterialChanged(dataSet)) {
             const Variant conduttanza = dataSet.FieldByName("Conduttanza").Value();
             // A material of fixed thickness gives it to every layer of it.
-            PropagateMaterialChange(dataSet.FieldByName("ID").Value(),
-                                    conduttanza.IsNullOrEmpty() ? Variant() : dataSet.FieldByName("Spessore").Value());
+            framework::PropagateMaterialChange(
+                Connection, dataSet.FieldByName("ID").Value(),
+                conduttanza.IsNullOrEmpty() ? Variant() : dataSet.FieldByName("Spessore").Value());
             framework::RecalculateWindows(Connection);
             RefreshIfOpen(Strutture);
             RefreshIfOpen(Strati);
@@ -142,51 +143,6 @@ void TDocument::MaterialiAfterPost(TDataSet &dataSet)
     materialEdit_ = false;
     materialSnapshot_.clear();
     CheckAndReset(dataSet);
-}
-
-// The structures whose layers use the material get U (unless the maker's
-// value is kept) and thickness from their layers again; a material of fixed
-// thickness first gives it to its layers. The layer columns are named one
-// by one: the layer table keeps legacy columns (Lambda, Conduttanza) that
-// would hide the material's under "Strutture_Strati.*".
-void TDocument::PropagateMaterialChange(const Variant &materialID, const Variant &thickness)
-{
-    if (!thickness.IsEmpty())
-        db::ExecSQLParams(Connection, "UPDATE Strutture_Strati SET Spessore = ? WHERE ID_Materiale = ?",
-                          Variant::Array({thickness, materialID}));
-    auto structures = db::NewSQLQuery(Connection,
-                                      "SELECT Strutture.* FROM Strutture INNER JOIN (SELECT DISTINCT "
-                                      "Strutture_Strati.ID_Struttura FROM Strutture_Strati WHERE "
-                                      "Strutture_Strati.ID_Materiale = ?) AS Query1 ON Strutture.ID = "
-                                      "Query1.ID_Struttura",
-                                      materialID);
-    structures->Open();
-    auto layers = db::NewSQLQuery(
-        Connection,
-        "SELECT Strutture_Strati.ID, Strutture_Strati.Posizione, Strutture_Strati.Spessore, Materiali.Lambda, "
-        "Materiali.Conduttanza, Materiali.Mu, Materiali.Densita, Materiali.CaloreSpecifico, Materiali.Categoria, "
-        "Materiali.Ventilazione FROM Materiali INNER JOIN Strutture_Strati ON Materiali.ID = "
-        "Strutture_Strati.ID_Materiale WHERE Strutture_Strati.ID_Struttura = ? ORDER BY Strutture_Strati.Posizione");
-    engine::TStruttura calculator;
-    for (structures->First(); !structures->Eof(); structures->Next()) {
-        layers->Close();
-        layers->Parameters()[0].SetValue(structures->FieldByName("ID").Value());
-        layers->Open();
-        if (layers->IsEmpty()) continue;
-        calculator.Clear();
-        calculator.LoadFromDataSet(*structures, *layers);
-        calculator.CalculateStructure();
-        structures->Edit();
-        try {
-            if (!structures->FieldByName("Dati_Produttore").AsBoolean())
-                structures->FieldByName("U").SetAsFloat(calculator.GetU());
-            structures->FieldByName("Spessore").SetAsFloat(calculator.GetSpessoreCm());
-            structures->Post();
-        } catch (...) {
-            structures->Cancel();
-            throw;
-        }
-    }
 }
 
 void TDocument::MaterialiPostError(TDataSet &, EDatabaseError &, db::TDataAction &)

@@ -866,12 +866,15 @@ void MergeHatchesIntoMemData(db::TDataSet &Hatches, db::TDataSet &MemData, uint8
 
 void RecalculateStructures(db::TADOConnection &Connection, db::TDataSet &Structures)
 {
+    // The layer columns are named one by one: a project's layer table keeps
+    // legacy columns (Lambda, Conduttanza) that "Strutture_Strati.*" would
+    // put in front of the material's.
     auto layers = db::NewSQLQuery(
         Connection,
-        "SELECT Strutture_Strati.*, Materiali.Lambda, Materiali.Conduttanza, Materiali.Mu, Materiali.Spessore AS "
-        "SpessoreMateriale, Materiali.Densita, Materiali.CaloreSpecifico, Materiali.Categoria, "
-        "Materiali.ventilazione FROM Materiali INNER JOIN Strutture_Strati ON Materiali.ID = "
-        "Strutture_Strati.ID_Materiale WHERE Strutture_Strati.ID_Struttura = ?");
+        "SELECT Strutture_Strati.ID, Strutture_Strati.Posizione, Strutture_Strati.Spessore, Materiali.Lambda, "
+        "Materiali.Conduttanza, Materiali.Mu, Materiali.Densita, Materiali.CaloreSpecifico, Materiali.Categoria, "
+        "Materiali.Ventilazione FROM Materiali INNER JOIN Strutture_Strati ON Materiali.ID = "
+        "Strutture_Strati.ID_Materiale WHERE Strutture_Strati.ID_Struttura = ? ORDER BY Strutture_Strati.Posizione");
     engine::TStruttura calculator;
     for (Structures.First(); !Structures.Eof(); Structures.Next()) {
         layers->Close();
