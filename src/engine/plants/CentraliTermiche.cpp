@@ -62,20 +62,6 @@ const TPersistentClass *TUNIGeneratori::GetItemClass(const std::string &Name)
 
 KELVO_PROPERTIES(TUNIGeneratori) {}
 
-TUNIUTA::TUNIUTA(IXMLPersistent *AOwner)
-    : TXMLPersistent(AOwner),
-      FQauxext(std::make_shared<TUNIDoubleCollection>(this)),
-      FQauxsup(std::make_shared<TUNIDoubleCollection>(this))
-{
-}
-
-KELVO_PROPERTIES(TUNIUTA)
-{
-    P.Add("BatteriaRiscaldamento", &TUNIUTA::FBatteriaRiscaldamento);
-    P.Add("Qauxext", &TUNIUTA::FQauxext);
-    P.Add("Qauxsup", &TUNIUTA::FQauxsup);
-}
-
 TUNICentraleTermica::TUNICentraleTermica(IXMLPersistent *ACollection)
     : TUNICollectionItem(ACollection),
       FGeneratori(std::make_shared<TUNIGeneratori>(this)),

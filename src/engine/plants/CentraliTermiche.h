@@ -10,6 +10,7 @@
 #include "engine/core/Servizi.h"
 #include "engine/plants/CentraliElettriche.h"
 #include "engine/plants/Distribuzione.h"
+#include "engine/plants/UTA.h"
 
 namespace kelvo::engine {
 
@@ -24,12 +25,10 @@ enum class TUNIRipartizioneTipo : uint8_t {
 
 class IUNIGeneratore;
 class IUNIGeneratori;
-class IUNIUTA;
 class IUNICentraleTermica;
 class IUNICentraliTermiche;
 using IUNIGeneratorePtr = std::shared_ptr<IUNIGeneratore>;
 using IUNIGeneratoriPtr = std::shared_ptr<IUNIGeneratori>;
-using IUNIUTAPtr = std::shared_ptr<IUNIUTA>;
 using IUNICentraleTermicaPtr = std::shared_ptr<IUNICentraleTermica>;
 using IUNICentraliTermichePtr = std::shared_ptr<IUNICentraliTermiche>;
 
@@ -59,15 +58,6 @@ public:
 };
 
 class IUNIGeneratori : public virtual IUNICollectionOf<IUNIGeneratore> {};
-
-class IUNIUTA : public virtual IInterface {
-public:
-    virtual bool GetBatteriaRiscaldamento() const = 0;
-    virtual void SetBatteriaRiscaldamento(bool Value) = 0;
-    // Auxiliary electricity of the extract and supply fans, kWh per month.
-    virtual IUNIDoubleCollectionPtr GetQauxext() const = 0;
-    virtual IUNIDoubleCollectionPtr GetQauxsup() const = 0;
-};
 
 class IUNICentraleTermica : public virtual IUNICollectionItem, public virtual IUNIServizi {
 public:
@@ -159,21 +149,6 @@ public:
     explicit TUNIGeneratori(IXMLPersistent *AOwner = nullptr) : TUNICollection(AOwner) {}
     // EUNIException "Item type not registered" for a name no generator class bears.
     const TPersistentClass *GetItemClass(const std::string &Name) override;
-};
-
-class TUNIUTA : public TXMLPersistent, public virtual IUNIUTA {
-    KELVO_PERSISTENT(TUNIUTA, TXMLPersistent)
-public:
-    explicit TUNIUTA(IXMLPersistent *AOwner = nullptr);
-
-    bool GetBatteriaRiscaldamento() const override { return FBatteriaRiscaldamento; }
-    void SetBatteriaRiscaldamento(bool Value) override { FBatteriaRiscaldamento = Value; }
-    IUNIDoubleCollectionPtr GetQauxext() const override { return FQauxext; }
-    IUNIDoubleCollectionPtr GetQauxsup() const override { return FQauxsup; }
-
-private:
-    bool FBatteriaRiscaldamento = false;
-    std::shared_ptr<TUNIDoubleCollection> FQauxext, FQauxsup;
 };
 
 class TUNICentraleTermica : public TUNICollectionItem, public virtual IUNICentraleTermica {
