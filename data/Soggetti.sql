@@ -1,5 +1,5 @@
 -- The persons archive "Soggetti.mdb" (its smallest form): the version table
--- and the tree of persons and companies.
+-- and the tree of persons and companies with what the subject page edits.
 
 CREATE TABLE _Versione (MajorVersion INTEGER, MinorVersion INTEGER);
 INSERT INTO _Versione (MajorVersion, MinorVersion) VALUES (1, 3);
@@ -12,6 +12,15 @@ CREATE TABLE Soggetti (
   Nome TEXT(255) COLLATE JETNOCASE,
   RagioneSociale TEXT(200) COLLATE JETNOCASE,
   CognomeSoggetto TEXT(100) COLLATE JETNOCASE,
-  NomeSoggetto TEXT(100) COLLATE JETNOCASE
+  NomeSoggetto TEXT(100) COLLATE JETNOCASE,
+  PersonaFisica BOOLEAN DEFAULT 1,
+  Codice_Fiscale TEXT(20) COLLATE JETNOCASE,
+  Partita_iva TEXT(20) COLLATE JETNOCASE,
+  Indirizzo TEXT(255) COLLATE JETNOCASE,
+  Civico TEXT(20) COLLATE JETNOCASE,
+  CAP TEXT(10) COLLATE JETNOCASE,
+  Comune TEXT(100) COLLATE JETNOCASE,
+  Provincia TEXT(10) COLLATE JETNOCASE,
+  Telefono TEXT(50) COLLATE JETNOCASE
 );
 CREATE INDEX Soggetti_ParentID ON Soggetti (ParentID);
