@@ -513,6 +513,25 @@ private:
     std::array<bool, 6> reported_{};
 };
 
+// --- schema upgrade and data migrations
+// Name and province of the climate archive's municipality with that ISTAT
+// code (kind 25); False when there is none.
+using TComuneLookup = std::function<bool(const Variant &codice, std::string &nome, std::string &provincia)>;
+// The look-up the upgrades use (none: every municipality counts as not found);
+// answers the previous one.
+TComuneLookup SetUpgradeComuneLookup(TComuneLookup lookup);
+// MajorVersion * 256 + MinorVersion of the first _Versione row; 0 when it cannot be read.
+uint16_t ReadOldVersion(db::SqliteDatabase &oldDatabase);
+// The data conversions of a rebuild: oldDatabase as it was (only read),
+// newDatabase on the template's structure with the old rows copied. One
+// transaction on newDatabase: a failing step leaves it as it was and raises.
+void UpgradeDocumentData(db::SqliteDatabase &oldDatabase, db::SqliteDatabase &newDatabase,
+                         const TComuneLookup &lookup);
+void UpgradeDocumentData(db::SqliteDatabase &oldDatabase, db::SqliteDatabase &newDatabase);
+// After the rebuilt file replaced the old one, with the attachments beside it.
+void ConvertDocumentDatabase(db::TQXConnection &connection, uint16_t oldVersion);
+// --- end of schema upgrade and data migrations
+
 // Registers the project document as the program's document class.
 void RegisterDocumentClass();
 
