@@ -479,6 +479,73 @@ private:
 public:
     // --- end of tree, plant, distribution and scenario rules
 
+    // --- accounting
+    // The heat-cost accounting tree, its single-row tables, its generators,
+    // fuels, dwelling units, emitters, valves and seasons.
+    void Contabilizzazione_TreeAfterOpen(db::TDataSet &dataSet);
+    void Contabilizzazione_TreeBeforePost(db::TDataSet &dataSet);
+    void Contabilizzazione_TreeAfterPost(db::TDataSet &dataSet);
+    void Contabilizzazione_TreeAfterDelete(db::TDataSet &dataSet);
+    void Contabilizzazione_DatiGeneraliBeforeOpen(db::TDataSet &dataSet);
+    void Contabilizzazione_DatiGeneraliAfterOpen(db::TDataSet &dataSet);
+    void Contabilizzazione_TermoregolazioneAfterOpen(db::TDataSet &dataSet);
+    void Contabilizzazione_GeneratoriTermiciNewRecord(db::TDataSet &dataSet);
+    void Contabilizzazione_GeneratoriTermiciAfterDelete(db::TDataSet &dataSet);
+    void Contabilizzazione_PosizioniValvoleBeforePost(db::TDataSet &dataSet);
+    void Contabilizzazione_ValvoleBeforeDelete(db::TDataSet &dataSet);
+    void Contabilizzazione_ValvoleAfterDelete(db::TDataSet &dataSet);
+    void Contabilizzazione_RadiatoriSubalternoNewRecord(db::TDataSet &dataSet);
+    void Contabilizzazione_RadiatoriSubalternoBeforePost(db::TDataSet &dataSet);
+    void Contabilizzazione_CombustibiliNewRecord(db::TDataSet &dataSet);
+    void Contabilizzazione_CombustibiliBeforePost(db::TDataSet &dataSet);
+    void Contabilizzazione_ContGeneraleAfterOpen(db::TDataSet &dataSet);
+    void Contabilizzazione_ContGeneraleBeforePost(db::TDataSet &dataSet);
+    void Contabilizzazione_ContPrevisionaleAfterOpen(db::TDataSet &dataSet);
+    void Contabilizzazione_ContPrevisionaleBeforePost(db::TDataSet &dataSet);
+    void Contabilizzazione_ContStagioniAfterOpen(db::TDataSet &dataSet);
+    void Contabilizzazione_ContStagioniBeforePost(db::TDataSet &dataSet);
+    void Contabilizzazione_ContStagioni_SubalterniBeforePost(db::TDataSet &dataSet);
+    void Contabilizzazione_ContStagioni_GeneratoriBeforePost(db::TDataSet &dataSet);
+    void Contabilizzazione_ContStagioni_LocaliBeforePost(db::TDataSet &dataSet);
+    void Contabilizzazione_ContStagioni_LocaliUsoCollettivoBeforePost(db::TDataSet &dataSet);
+    void Contabilizzazione_ContStagioni_VettoriBeforePost(db::TDataSet &dataSet);
+    // Leaves the scenario mode and shows the accounting tree (built when
+    // empty); rootID: the first node of kind 200 (accounting True) or 1, Null
+    // when none.
+    void OpenContabilizzazioneTree(bool accounting, Variant &rootID);
+    // Appends an accounting tree row and answers its ID; nothing is left
+    // behind on failure.
+    int AddContTreeNode(const std::string &nome, const Variant &parentID, int tipo, int posizione);
+    // A fuel's uses: those of all the generators burning it, or the
+    // document's accounted services when none does. -1 does nothing.
+    void UpdateFuelUses(int fuelID);
+    void UpdateAllFuelUses();
+    // Removes the fuels (never the electricity row) that no generator burns.
+    void DeleteUnusedFuels();
+    // The general accounting row's totals and shares from the dwelling units.
+    void UpdateContGenerale();
+    // A generator's Climatizzazione, ACS or AltriUsi changed in its last post.
+    bool ContUsesChanged() const { return contUsesChanged_; }
+
+private:
+    void AssignContabilizzazioneHandlers();
+    void BuildContabilizzazioneTree();
+    void CompleteSeasonRows(const Variant &seasonID);
+    void EnsureObjectSeasonRows(const char *table, const char *objectColumn, const Variant &objectID);
+    void ContFieldCheck(db::TDataSet &dataSet, const std::vector<std::string> &fieldNames);
+    void RefreshContTree();
+    bool contUsesChanged_ = false;
+    bool contNodeMoved_ = false;
+    bool contTreeRefreshPending_ = false;
+    // Default rows being written: they leave the results as they are.
+    bool contDefaults_ = false;
+    // The fuel a generator burnt before its post, when the post changes it.
+    Variant contOldFuel_;
+    Variant deletedValveID_;
+
+public:
+    // --- end of accounting
+
 private:
     int32_t MetodoCalcolo() const;
     Variant GeneralValue(const char *field) const;
