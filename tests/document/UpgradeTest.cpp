@@ -1,0 +1,619 @@
+// Documents of older schema versions: the rebuild on the current template
+// and the data conversions that come with it, on small databases made from
+// the template with the columns and tables the older layouts had.
+
+#include "framework/DocsTestSupport.h"
+
+#include "document/dmDocument.h"
+#include "framework/DocumentContainer.h"
+#include "framework/KelvoUtils.h"
+#include "lib/db/SqliteDatabase.h"
+#include "lib/xml/XMLDocument.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kelvo::document {
+namespace {
+
+namespace tfs = std::filesystem;
+using framework::testing::DocsFolder;
+using framework::testing::FileBytes;
+using framework::testing::PutFile;
+
+constexpr uint16_t V(int major, int minor) { return uint16_t(major * 256 + minor); }
+
+// What the general record, the certificates and the materials held before
+// the owners and designers moved to the certificates and the heat-pump
+// efficiency replaced the electricity factors.
+const char *const kOldGeneralColumns[] = {
+    "fpel DOUBLE", "fpelren DOUBLE", "TitoloProgettistaArchitettonico TEXT", "ProgettistaArchitettonico TEXT",
+    "TelefonoProgettistaArchitettonico TEXT", "FAXProgettistaArchitettonico TEXT",
+    "EmailProgettistaArchitettonico TEXT", "AziendaProgettistaArchitettonico TEXT",
+    "TitoloProgettistaImpiantiElettrici TEXT", "ProgettistaImpiantiElettrici TEXT",
+    "AziendaProgettistaImpiantiElettrici TEXT", "TitoloProgettistaImpianti TEXT", "ProgettistaImpianti TEXT",
+    "TelefonoProgettistaImpianti TEXT", "FAXProgettistaImpianti TEXT", "EmailProgettistaImpianti TEXT",
+    "AziendaProgettistaImpianti TEXT", "Costruttore TEXT", "TelefonoCostruttore TEXT", "FAXCostruttore TEXT",
+    "EmailCostruttore TEXT", "TitoloDirettoreLavori TEXT", "DirettoreLavori TEXT", "TelefonoDirettoreLavori TEXT",
+    "FAXDirettoreLavori TEXT", "EmailDirettoreLavori TEXT", "IndirizzoProgettistaArchitettonico TEXT",
+    "IndirizzoProgettistaImpianti TEXT", "IndirizzoCostruttore TEXT", "IndirizzoDirettoreLavori TEXT"};
+const char *const kOldCertificateColumns[] = {
+    "CognomeProprietario TEXT", "NomeProprietario TEXT", "IndirizzoProprietario TEXT", "CivicoProprietario TEXT",
+    "ComuneProprietario TEXT", "TelefonoProprietario TEXT", "EMailProprietario TEXT", "ABProprietarioCap TEXT",
+    "CodiceFiscaleProprietario TEXT", "ABProgettistaArchitettonicoIndirizzo TEXT",
+    "ABProgettistaImpiantiIndirizzo TEXT", "ABCostruttoreIndirizzo TEXT", "ABDirettoreLavoriIndirizzo TEXT"};
+
+// The municipalities the look-up knows, by ISTAT code.
+const std::map<std::string, std::pair<std::string, std::string>> kComuni = {
+    {"058091", {"Roma", "RM"}},
+    {"069081", {"Sant'Eusanio del Sangro", "CH"}},
+    {"066049", {"L'Aquila", "AQ"}},
+};
+
+struct UpgradeTest : DocsFolder {
+    std::string oldFile;
+    std::unique_ptr<db::SqliteDatabase> old;
+    db::SqliteDatabase upgraded;
+    std::string workFile;
+    TComuneLookup previousLookup;
+    db::TRestructureReport report;
+
+    void SetUp() override
+    {
+        DocsFolder::SetUp();
+        previousLookup = SetUpgradeComuneLookup([](const Variant &codice, std::string &nome, std::string &provincia) {
+            auto it = kComuni.find(codice.AsString());
+            if (it == kComuni.end()) return false;
+            nome = it->second.first;
+            provincia = it->second.second;
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        upgraded.Close();
+        old.reset();
+        SetUpgradeComuneLookup(previousLookup);
+        DocsFolder::TearDown();
+    }
+
+    // A database of the template's structure with the older layout added;
+    // version 0 stands for a database without _Versione.
+    void MakeOld(uint16_t version, const std::string &name = "old.mdb")
+    {
+        oldFile = TemplateCopy(Doc(name), version ? version : V(1, 0));
+        old = std::make_unique<db::SqliteDatabase>();
+        old->Open(oldFile);
+        if (version == 0) old->ExecuteNative("DROP TABLE _Versione");
+        for (const char *c : kOldGeneralColumns) old->ExecuteNative(std::string("ALTER TABLE DatiGenerali ADD ") + c);
+        for (const char *c : kOldCertificateColumns)
+            old->ExecuteNative(std::string("ALTER TABLE Certificazioni ADD ") + c);
+        old->ExecuteNative("ALTER TABLE Materiali ADD Tipologia LONG");
+        old->ExecuteNative(
+            "CREATE TABLE Subalterni_Interventi (ID INTEGER PRIMARY KEY AUTOINCREMENT, ParentID LONG, "
+            "IDIntervento LONG, Intervento TEXT, TipoIntervento LONG, Costo DOUBLE, EP DOUBLE, T DOUBLE, "
+            "Destinazione TEXT, Area DOUBLE, Classe TEXT, Priorita LONG, RiduzioneCO2 DOUBLE)");
+        old->ExecuteNative("CREATE TABLE Calcoli (ID INTEGER PRIMARY KEY AUTOINCREMENT, ScenarioScelto LONG)");
+        Run("INSERT INTO DatiGenerali (ID) VALUES (1)");
+    }
+    void Run(const std::string &sql, const std::vector<Variant> &params = {}) { old->Execute(sql, params); }
+    int Node(int tipo, const std::string &nome, const Variant &rifID = Variant::Null())
+    {
+        Run("INSERT INTO Tree (ParentID, Posizione, Tipo, Nome, RifID) VALUES (NULL, 0, ?, ?, ?)", {tipo, nome, rifID});
+        return int(old->LastInsertRowId());
+    }
+    void PutLayout(const std::string &xml)
+    {
+        Run("INSERT INTO Disegno_DatiGenerali (Data) VALUES (?)", {Variant(Bytes(xml.begin(), xml.end()))});
+    }
+    std::string Side(const std::string &resultName) const { return framework::AttachmentsFolder(oldFile) + resultName; }
+
+    // The rebuild the program runs on opening the document.
+    void Upgrade()
+    {
+        old->Close();
+        workFile = TDocument::ClassRef().RestructureDatabase(oldFile, &report);
+        upgraded.Open(workFile, true, false);
+    }
+    Variant Value(const std::string &sql, const std::vector<Variant> &params = {})
+    {
+        db::ResultSet rs = upgraded.Query(sql, params);
+        return rs.rows.empty() ? Variant::Unassigned() : rs.rows[0][0];
+    }
+    std::vector<std::vector<Variant>> Rows(const std::string &sql)
+    {
+        return upgraded.Query(sql).rows;
+    }
+    std::string Layout()
+    {
+        const Bytes data = Value("SELECT Data FROM Disegno_DatiGenerali").AsBytes();
+        return std::string(data.begin(), data.end());
+    }
+};
+
+// --- the version read from the old database --------------------------------------
+
+TEST_F(UpgradeTest, OldVersionIsZeroWheneverItCannotBeRead)
+{
+    const struct {
+        const char *sql;
+        uint16_t expected;
+    } cases[] = {
+        {"CREATE TABLE Altro (ID INTEGER)", 0},
+        {"CREATE TABLE _Versione (MajorVersion INTEGER, MinorVersion INTEGER)", 0},
+        {"CREATE TABLE _Versione (MajorVersion INTEGER, MinorVersion INTEGER); INSERT INTO _Versione VALUES (1, 21)",
+         V(1, 21)},
+        {"CREATE TABLE _Versione (MajorVersion INTEGER); INSERT INTO _Versione VALUES (1)", 0},
+        {"CREATE TABLE _Versione (MajorVersion INTEGER, MinorVersion INTEGER); "
+         "INSERT INTO _Versione VALUES (1, 24); INSERT INTO _Versione VALUES (2, 3)",
+         V(1, 24)},
+    };
+    for (const auto &c : cases) {
+        const std::string file = Doc("v.mdb");
+        framework::testing::MakeDatabase(file, c.sql);
+        db::SqliteDatabase d;
+        d.Open(file, true, false);
+        EXPECT_EQ(ReadOldVersion(d), c.expected) << c.sql;
+    }
+}
+
+// --- which steps run -------------------------------------------------------------
+
+TEST_F(UpgradeTest, ADatabaseWithoutVersionGoesThroughEveryStep)
+{
+    MakeOld(0);
+    Run("UPDATE DatiGenerali SET TipoIntervento = 1, TipoInterventoImpianto = 2, APERichiesta = 8, "
+        "Classificazione = 3, fpel = 2.0, fpelren = 0.5, ComuneSoggettoCertificatore = '058091', "
+        "ProgettistaImpianti = 'Ing. Neri'");
+    const int glazing = Node(30, "Vetro");
+    Run("INSERT INTO Vetrate (ID, TipoVetrata, SpessoreVetro) VALUES (?, 2, 6)", {glazing});
+    const int zone = Node(10, "Zona", Variant::Null());
+    Run("INSERT INTO [Zone] (ID, Classificazione, DirezioneFlussoVentilazione) VALUES (?, 1, 0)", {zone});
+    Run("INSERT INTO Zone_Sistemi (ParentID, Servizio, NumTerm) VALUES (?, 0, 4)", {zone});
+    const int generator = Node(20, "Caldaia");
+    Run("INSERT INTO GeneratoriTermici (ID, CalcoloAcsSeparato, etagF3, pdcServiziRecuperi) VALUES (?, 1, 1, 0)",
+        {generator});
+    // An electric generator whose node was deleted long ago.
+    old->ExecuteNative("PRAGMA foreign_keys = OFF");
+    Run("INSERT INTO GeneratoriElettrici (ID, Potenza) VALUES (999, 3)");
+    old->ExecuteNative("PRAGMA foreign_keys = ON");
+    const int plant = Node(21, "Centrale");
+    Run("INSERT INTO Distribuzione (ID, IDCentrale, Servizio, Nome, UsaDatiUtenza) VALUES (7, ?, 0, 'Rete', 0)", {plant});
+    Run("INSERT INTO ScenariDistribuzione (ID) VALUES (7)");
+    Run("INSERT INTO Distribuzione_Tubazioni (ID, ParentID, Fluido, V, Scenario) VALUES (1, 7, 1, 1, 0)");
+    Run("INSERT INTO Distribuzione_Tubazioni (ID, ParentID, Fluido, l, Scenario) VALUES (2, 7, 0, 12.5, 1)");
+    Run("INSERT INTO Combustibili (Nome, Tipo, Tipologia) VALUES ('Gasolio', 61, 99)");
+    Run("INSERT INTO Materiali (ID, Nome, Tipologia) VALUES (4, 'Laterizio', 1)");
+    const int certificate = Node(40, "Certificato");
+    Run("INSERT INTO Certificazioni (ID, CognomeProprietario, NomeProprietario) VALUES (?, 'Rossi', 'Mario')",
+        {certificate});
+    Run("INSERT INTO Subalterni_Interventi (IDIntervento, Intervento, Costo) VALUES (3, 'Cappotto', 1000)");
+    Run("INSERT INTO Calcoli (ScenarioScelto) VALUES (2)");
+    PutLayout("<Layout><Piani><Piano><Locali><Locale AltezzaPianoLavoro=\"0\"/></Locali></Piano></Piani></Layout>");
+    PutFile(Side("calcolo.xml"), "<uniEngine/>");
+
+    Upgrade();
+
+    EXPECT_EQ(Value("SELECT TipoIntervento FROM DatiGenerali").AsInteger(), 2);                 // 1.4
+    EXPECT_EQ(Value("SELECT TipoInterventoImpianto FROM DatiGenerali").AsInteger(), 3);
+    EXPECT_DOUBLE_EQ(Value("SELECT k3 FROM Vetrate").AsFloat(), 0.85);                         // 1.9
+    EXPECT_EQ(Value("SELECT NumTerm FROM Zone_Sistemi").AsInteger(), 1);
+    EXPECT_FALSE(Value("SELECT CalcoloAcsSeparato FROM GeneratoriTermici").AsBoolean());
+    EXPECT_TRUE(Value("SELECT ID FROM GeneratoriElettrici WHERE ID = 999").IsEmpty());          // 1.10
+    EXPECT_TRUE(Value("SELECT UsaDatiUtenza FROM Distribuzione").AsBoolean());
+    EXPECT_TRUE(Value("SELECT Nome FROM Distribuzione").IsNull());
+    EXPECT_DOUBLE_EQ(Value("SELECT femb FROM Zone_Sistemi").AsFloat(), 1);                      // 1.11
+    EXPECT_EQ(Value("SELECT DirezioneFlussoVentilazione FROM [Zone]").AsInteger(), 1);
+    EXPECT_DOUBLE_EQ(Value("SELECT V FROM Distribuzione_Tubazioni WHERE ID = 1").AsFloat(), 4);
+    EXPECT_EQ(Value("SELECT APERichiesta FROM DatiGenerali").AsInteger(), 1);                   // 1.12
+    EXPECT_EQ(Value("SELECT ComuneSoggettoCertificatore FROM DatiGenerali").AsString(), "Roma (RM)");
+    EXPECT_EQ(Value("SELECT ERProprietario FROM Certificazioni").AsString(), "Rossi Mario");
+    EXPECT_EQ(Value("SELECT ProgettistaImpianti FROM Certificazioni").AsString(), "Ing. Neri");
+    EXPECT_EQ(Value("SELECT Cognome FROM Proprietari WHERE IDCertificazione = ?", {certificate}).AsString(), "Rossi");
+    EXPECT_EQ(Value("SELECT Intervento FROM Certificazioni_Interventi WHERE ParentID = ?", {certificate}).AsString(),
+              "Cappotto");
+    EXPECT_DOUBLE_EQ(Value("SELECT etapdc FROM DatiGenerali").AsFloat(), 0.4);                  // 1.13
+    EXPECT_DOUBLE_EQ(Value("SELECT SpessoreVetro2 FROM Vetrate").AsFloat(), 6);
+    EXPECT_DOUBLE_EQ(Value("SELECT Emissivita FROM Vetrate").AsFloat(), 0.837);
+    EXPECT_TRUE(Value("SELECT ID FROM Distribuzione_Tubazioni WHERE ID = 2").IsEmpty());        // 1.14
+    EXPECT_DOUBLE_EQ(Value("SELECT l FROM ScenariDistribuzione_Tubazioni WHERE ID = 2").AsFloat(), 12.5);
+    EXPECT_NE(Layout().find("ClasseVapore=\"3\""), std::string::npos) << Layout();              // 1.15
+    EXPECT_NE(Layout().find("AltezzaPianoLavoro=\"0.8\""), std::string::npos) << Layout();
+    EXPECT_EQ(Value("SELECT Tipologia FROM Combustibili").AsInteger(), framework::FuelTypeFromName("Gasolio")); // 1.16
+    EXPECT_TRUE(Value("SELECT etagF6 FROM GeneratoriTermici").AsBoolean());
+    EXPECT_EQ(Value("SELECT Classificazione FROM [Zone]").AsInteger(), 2);                      // 1.12 then 1.17
+    EXPECT_EQ(Value("SELECT pdcServiziRecuperi FROM GeneratoriTermici").AsInteger(), 3);        // 1.21
+    EXPECT_EQ(Value("SELECT Categoria FROM Materiali WHERE ID = 4").AsInteger(), 7);
+    EXPECT_EQ(Value("SELECT ScenarioScelto FROM DatiGenerali").AsInteger(), 2);                 // 1.23
+    EXPECT_FALSE(tfs::exists(Side("calcolo.xml")));                                             // results
+    EXPECT_EQ(db::ReadDatabaseVersion(workFile, ""), ProgramVersion());
+}
+
+TEST_F(UpgradeTest, Version121TakesOnlyTheLastSteps)
+{
+    MakeOld(V(1, 21));
+    Run("UPDATE DatiGenerali SET TipoIntervento = 1, Classificazione = 1, APERichiesta = 8, fpel = 3");
+    const int glazing = Node(30, "Vetro");
+    Run("INSERT INTO Vetrate (ID) VALUES (?)", {glazing});
+    Run("INSERT INTO Materiali (ID, Nome, Tipologia, Categoria) VALUES (4, 'Laterizio', 1, 2)");
+    Run("INSERT INTO Calcoli (ScenarioScelto) VALUES (5)");
+    old->Close();
+    // Opened as the program opens it: the container, its version, the rebuild.
+    const std::string container = MakeContainer(Doc("vecchio.kvdoc3"), "1.21", oldFile);
+    const std::string work = TDocument::ClassRef().PrepareWorkFile(container, false, nullptr);
+    upgraded.Open(work, true, false);
+
+    EXPECT_EQ(Value("SELECT ScenarioScelto FROM DatiGenerali").AsInteger(), 5);
+    EXPECT_EQ(Value("SELECT TipoIntervento FROM DatiGenerali").AsInteger(), 1);
+    EXPECT_EQ(Value("SELECT Classificazione FROM DatiGenerali").AsInteger(), 1);
+    EXPECT_EQ(Value("SELECT APERichiesta FROM DatiGenerali").AsInteger(), 8);
+    EXPECT_TRUE(Value("SELECT etapdc FROM DatiGenerali").IsNull());
+    EXPECT_TRUE(Value("SELECT k3 FROM Vetrate").IsNull());
+    EXPECT_EQ(Value("SELECT Categoria FROM Materiali").AsInteger(), 2);
+    EXPECT_EQ(db::ReadDatabaseVersion(work, ""), ProgramVersion());
+    upgraded.Close();
+}
+
+TEST_F(UpgradeTest, ResultsGoBelow122AndAuditScenarioResultsAreRenamedBelow124)
+{
+    const std::string scenari = "<?xml version=\"1.0\"?><ScenariDiagnosi><Voce/></ScenariDiagnosi>";
+    const struct {
+        uint16_t version;
+        bool resultsKept;
+        bool renamed;
+    } cases[] = {
+        {V(1, 12), false, false},
+        {V(1, 21), false, false},
+        {V(1, 22), true, true},
+        {V(1, 23), true, true},
+        {V(1, 24), true, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.version);
+        MakeOld(c.version, "old" + std::to_string(c.version) + ".mdb");
+        PutFile(Side("calcolo.xml"), "<uniEngine/>");
+        PutFile(Side("scenariDiagnosi.xml"), scenari);
+        Upgrade();
+        upgraded.Close();
+        EXPECT_EQ(tfs::exists(Side("calcolo.xml")), c.resultsKept);
+        if (c.resultsKept) {
+            const std::string text = FileBytes(Side("scenariDiagnosi.xml"));
+            EXPECT_EQ(text.find("ScenariDiagnosi") == std::string::npos, c.renamed) << text;
+        } else {
+            EXPECT_FALSE(tfs::exists(Side("scenariDiagnosi.xml")));
+        }
+    }
+}
+
+// --- a failing step ----------------------------------------------------------------
+
+TEST_F(UpgradeTest, AFailingStepLeavesNothingChanged)
+{
+    MakeOld(V(1, 0));
+    Run("UPDATE DatiGenerali SET TipoIntervento = 1");
+    // The owners cannot be moved without their columns.
+    old->ExecuteNative("ALTER TABLE Certificazioni DROP COLUMN CognomeProprietario");
+    const int certificate = Node(40, "Certificato");
+    Run("INSERT INTO Certificazioni (ID) VALUES (?)", {certificate});
+    old->Close();
+    const std::string before = FileBytes(oldFile);
+    const std::vector<std::string> workBefore = WorkFiles();
+
+    EXPECT_THROW(TDocument::ClassRef().RestructureDatabase(oldFile, &report), EDatabaseError);
+    EXPECT_EQ(FileBytes(oldFile), before);
+    EXPECT_EQ(WorkFiles(), workBefore);
+
+    // Called on its own, the conversion takes back every step it made.
+    const std::string target = TemplateCopy(Doc("new.mdb"), ProgramVersion());
+    db::SqliteDatabase o, n;
+    o.Open(oldFile, true, false);
+    n.Open(target);
+    n.Execute("INSERT INTO DatiGenerali (ID, TipoIntervento) VALUES (1, 1)");
+    EXPECT_THROW(UpgradeDocumentData(o, n), EDatabaseError);
+    EXPECT_FALSE(n.InTransaction());
+    EXPECT_EQ(n.Query("SELECT TipoIntervento FROM DatiGenerali").rows[0][0].AsInteger(), 1);
+}
+
+// --- the data of single steps --------------------------------------------------------
+
+TEST_F(UpgradeTest, HeatPumpEfficiencyFromTheElectricityFactors)
+{
+    const struct {
+        Variant fpel, fpelren;
+        double etapdc;
+    } cases[] = {
+        {2.0, 0.5, 0.4},
+        {Variant::Null(), Variant::Null(), 0.4},
+        {3.0, 1.0, 0.25},
+        {2.0, 1.0, 0.333},
+        {-1.0, 0.5, 0.4},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(n);
+        MakeOld(V(1, 12), "old" + std::to_string(n++) + ".mdb");
+        Run("UPDATE DatiGenerali SET fpel = ?, fpelren = ?", {c.fpel, c.fpelren});
+        Upgrade();
+        EXPECT_DOUBLE_EQ(Value("SELECT etapdc FROM DatiGenerali").AsFloat(), c.etapdc);
+        upgraded.Close();
+    }
+}
+
+TEST_F(UpgradeTest, ClassificationCodesOneAndTwoSwap)
+{
+    MakeOld(V(1, 16));
+    Run("UPDATE DatiGenerali SET Classificazione = 1");
+    for (int code : {1, 2, 3}) {
+        const int zone = Node(10, "Zona " + std::to_string(code));
+        Run("INSERT INTO [Zone] (ID, Classificazione) VALUES (?, ?)", {zone, code});
+    }
+    Upgrade();
+    EXPECT_EQ(Value("SELECT Classificazione FROM DatiGenerali").AsInteger(), 2);
+    std::vector<int> codes;
+    for (const auto &row : Rows("SELECT Classificazione FROM [Zone] ORDER BY ID")) codes.push_back(row[0].AsInteger());
+    EXPECT_EQ(codes, (std::vector<int>{2, 1, 3}));
+}
+
+TEST_F(UpgradeTest, CertificateRequestAndClassificationCodesOfTheGeneralRecord)
+{
+    // Below 1.12 the codes of 1.17 swap afterwards too: the final codes are
+    // those the user finds in the opened document.
+    const struct {
+        Variant ape;
+        int apeNew;
+        Variant classificazione;
+        Variant tipoEdificio;
+        int classificazioneNew;
+    } cases[] = {
+        {8, 1, 1, false, 0},
+        {5, 2, 2, false, 2},
+        {12, 3, 1, true, 1},
+        {0, 0, 2, Variant::Null(), 2},
+        {Variant::Null(), 0, 3, true, 3},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(n);
+        MakeOld(V(1, 11), "old" + std::to_string(n++) + ".mdb");
+        Run("UPDATE DatiGenerali SET APERichiesta = ?, Classificazione = ?, TipoEdificio = ?",
+            {c.ape, c.classificazione, c.tipoEdificio});
+        const int zone = Node(10, "Zona");
+        Run("INSERT INTO [Zone] (ID, Classificazione) VALUES (?, ?)", {zone, c.classificazione});
+        Upgrade();
+        EXPECT_EQ(Value("SELECT APERichiesta FROM DatiGenerali").AsInteger(), c.apeNew);
+        EXPECT_EQ(Value("SELECT Classificazione FROM DatiGenerali").AsInteger(), c.classificazioneNew);
+        EXPECT_EQ(Value("SELECT Classificazione FROM [Zone]").AsInteger(), c.classificazioneNew);
+        upgraded.Close();
+    }
+}
+
+TEST_F(UpgradeTest, OwnersAndDesignersMoveToTheCertificatesWithTheirTextAsTyped)
+{
+    MakeOld(V(1, 11));
+    Run("UPDATE DatiGenerali SET ComuneSoggettoCertificatore = '069081', DirettoreLavori = 'Geom. D''Angelo', "
+        "IndirizzoCostruttore = 'Via dell''Orto 3', MetodoCalcolo = 0");
+    const int first = Node(40, "Primo"), second = Node(40, "Secondo");
+    Run("INSERT INTO Certificazioni (ID, CognomeProprietario, NomeProprietario, ComuneProprietario, "
+        "CodiceFiscaleProprietario, ABProprietarioCap) VALUES (?, 'D''Amico', 'Anna', '066049', 'DMCNNA', '67100')",
+        {first});
+    Run("INSERT INTO Certificazioni (ID, CognomeProprietario, ComuneProprietario) VALUES (?, 'Bianchi', '000000')",
+        {second});
+    Run("INSERT INTO Subalterni_Interventi (IDIntervento, Intervento, Classe, Costo, Priorita) "
+        "VALUES (1, 'Isolamento dell''ultimo solaio', 'B', 2500.5, 1)");
+    Run("INSERT INTO Subalterni_Interventi (IDIntervento, Intervento, Classe) VALUES (2, 'Caldaia', 'C')");
+    Upgrade();
+
+    // The province in brackets, without SQL quotes, and a name with an apostrophe kept.
+    EXPECT_EQ(Value("SELECT ComuneSoggettoCertificatore FROM DatiGenerali").AsString(), "Sant'Eusanio del Sangro (CH)");
+    EXPECT_EQ(Value("SELECT ERProprietario FROM Certificazioni WHERE ID = ?", {first}).AsString(), "D'Amico Anna");
+    const auto owners = Rows("SELECT IDCertificazione, Cognome, Comune, Provincia, CodiceFiscale, CAP FROM Proprietari "
+                             "ORDER BY IDCertificazione");
+    ASSERT_EQ(owners.size(), 2u);
+    EXPECT_EQ(owners[0][1].AsString(), "D'Amico");
+    EXPECT_EQ(owners[0][2].AsString(), "L'Aquila");
+    EXPECT_EQ(owners[0][3].AsString(), "AQ");
+    EXPECT_EQ(owners[0][4].AsString(), "DMCNNA");
+    EXPECT_TRUE(owners[0][5].IsNullOrEmpty());  // the postcode only in the Abruzzo method
+    EXPECT_EQ(owners[1][1].AsString(), "Bianchi");
+    EXPECT_EQ(owners[1][2].AsString(), "");  // an unknown municipality
+    for (int id : {first, second}) {
+        EXPECT_EQ(Value("SELECT DirettoreLavori FROM Certificazioni WHERE ID = ?", {id}).AsString(), "Geom. D'Angelo");
+        EXPECT_EQ(Value("SELECT IndirizzoCostruttore FROM Certificazioni WHERE ID = ?", {id}).AsString(),
+                  "Via dell'Orto 3");
+    }
+    // Every measure in every certificate.
+    const auto measures = Rows("SELECT ParentID, Intervento, Classe, Costo, Priorita FROM Certificazioni_Interventi "
+                               "ORDER BY ParentID, IDIntervento");
+    ASSERT_EQ(measures.size(), 4u);
+    EXPECT_EQ(measures[0][0].AsInteger(), first);
+    EXPECT_EQ(measures[0][1].AsString(), "Isolamento dell'ultimo solaio");
+    EXPECT_DOUBLE_EQ(measures[0][3].AsFloat(), 2500.5);
+    EXPECT_EQ(measures[0][4].AsInteger(), 1);
+    EXPECT_EQ(measures[3][0].AsInteger(), second);
+    EXPECT_EQ(measures[3][2].AsString(), "C");
+}
+
+TEST_F(UpgradeTest, AbruzzoCertificatesKeepTheirOwnAddressesAndNameTheirMunicipalities)
+{
+    MakeOld(V(1, 11));
+    Run("UPDATE DatiGenerali SET MetodoCalcolo = 9, IndirizzoCostruttore = 'Via Generale 1'");
+    const int certificate = Node(40, "Certificato");
+    Run("INSERT INTO Certificazioni (ID, CognomeProprietario, ABProprietarioCap, ABCostruttoreIndirizzo, "
+        "ABCostruttoreComune, ABDirettoreLavoriComune) VALUES (?, 'Verdi', '66030', 'Corso Italia 2', '066049', 'X')",
+        {certificate});
+    Upgrade();
+    EXPECT_EQ(Value("SELECT CAP FROM Proprietari").AsString(), "66030");
+    EXPECT_EQ(Value("SELECT IndirizzoCostruttore FROM Certificazioni").AsString(), "Corso Italia 2");
+    EXPECT_EQ(Value("SELECT ABCostruttoreComune FROM Certificazioni").AsString(), "L'Aquila");
+    EXPECT_EQ(Value("SELECT ABDirettoreLavoriComune FROM Certificazioni").AsString(), "");
+}
+
+TEST_F(UpgradeTest, NoMeasuresAreCopiedWithoutCertificatesOrWithoutGeneralRecord)
+{
+    MakeOld(V(1, 11));
+    Run("DELETE FROM DatiGenerali");
+    const int certificate = Node(40, "Certificato");
+    Run("INSERT INTO Certificazioni (ID, CognomeProprietario) VALUES (?, 'Rossi')", {certificate});
+    Run("INSERT INTO Subalterni_Interventi (IDIntervento, Intervento) VALUES (1, 'Cappotto')");
+    Upgrade();
+    // Without the general record the owners stay where they were; the measures move all the same.
+    EXPECT_TRUE(Value("SELECT ID FROM Proprietari").IsEmpty());
+    EXPECT_TRUE(Value("SELECT ERProprietario FROM Certificazioni").IsNullOrEmpty());
+    EXPECT_EQ(Value("SELECT count(*) FROM Certificazioni_Interventi").AsInteger(), 1);
+}
+
+TEST_F(UpgradeTest, ScenarioPipeRunsMoveToTheirOwnTable)
+{
+    MakeOld(V(1, 13));
+    const int plant = Node(21, "Centrale");
+    Run("INSERT INTO Distribuzione (ID, IDCentrale, Servizio) VALUES (3, ?, 0)", {plant});
+    Run("INSERT INTO ScenariDistribuzione (ID) VALUES (3)");
+    Run("INSERT INTO Distribuzione_Tubazioni (ID, ParentID, l, D, Scenario) VALUES (10, 3, 5, 0.02, 0)");
+    Run("INSERT INTO Distribuzione_Tubazioni (ID, ParentID, l, D, Scenario) VALUES (11, 3, 8, 0.03, 1)");
+    Upgrade();
+    const auto plain = Rows("SELECT ID FROM Distribuzione_Tubazioni");
+    ASSERT_EQ(plain.size(), 1u);
+    EXPECT_EQ(plain[0][0].AsInteger(), 10);
+    const auto moved = Rows("SELECT ID, ParentID, l, D FROM ScenariDistribuzione_Tubazioni");
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_EQ(moved[0][0].AsInteger(), 11);
+    EXPECT_EQ(moved[0][1].AsInteger(), 3);
+    EXPECT_DOUBLE_EQ(moved[0][2].AsFloat(), 8);
+    EXPECT_DOUBLE_EQ(moved[0][3].AsFloat(), 0.03);
+}
+
+TEST_F(UpgradeTest, VentilationFlowsAreClearedOnlyForTheOlderVentilationData)
+{
+    for (bool withRicambi : {false, true}) {
+        SCOPED_TRACE(withRicambi);
+        MakeOld(V(1, 14), withRicambi ? "with.mdb" : "without.mdb");
+        if (!withRicambi) old->ExecuteNative("ALTER TABLE ScenariVentilazione DROP COLUMN Ricambi");
+        std::vector<int> zones;
+        for (const Variant &classe : {Variant(2), Variant(14), Variant(5), Variant::Null()}) {
+            const int zone = Node(10, "Zona");
+            Run("INSERT INTO [Zone] (ID, Classificazione, PortataMinVentNaturale) VALUES (?, ?, 50)", {zone, classe});
+            const int scenario = Node(60, "Ventilazione", zone);
+            Run("INSERT INTO ScenariVentilazione (ID, PortataMinVentNaturale) VALUES (?, 70)", {scenario});
+            zones.push_back(zone);
+        }
+        Upgrade();
+        std::vector<bool> zoneCleared, scenarioCleared;
+        for (int zone : zones) {
+            zoneCleared.push_back(Value("SELECT PortataMinVentNaturale FROM [Zone] WHERE ID = ?", {zone}).IsNull());
+            scenarioCleared.push_back(Value("SELECT PortataMinVentNaturale FROM ScenariVentilazione INNER JOIN Tree ON "
+                                            "Tree.ID = ScenariVentilazione.ID WHERE Tree.RifID = ?",
+                                            {zone})
+                                          .IsNull());
+        }
+        if (withRicambi) {
+            EXPECT_EQ(zoneCleared, (std::vector<bool>{false, false, false, false}));
+            EXPECT_EQ(scenarioCleared, (std::vector<bool>{false, false, false, false}));
+        } else {
+            EXPECT_EQ(zoneCleared, (std::vector<bool>{true, true, false, true}));
+            EXPECT_EQ(scenarioCleared, (std::vector<bool>{true, true, false, false}));
+        }
+        upgraded.Close();
+    }
+}
+
+TEST_F(UpgradeTest, LayoutRoomsGetTheirVapourClassAndAWorkingPlaneHeight)
+{
+    MakeOld(V(1, 14));
+    PutLayout("<Layout><Piani><Piano><Locali><Locale n=\"1\" AltezzaPianoLavoro=\"0.75\" ClasseVapore=\"1\"/>"
+              "<Locale n=\"2\" AltezzaPianoLavoro=\"0\"/><Locale n=\"3\"/></Locali></Piano></Piani></Layout>");
+    Upgrade();
+    TXMLDocument xml;
+    xml.LoadFromVariant(Value("SELECT Data FROM Disegno_DatiGenerali"));
+    IXMLNodeListPtr rooms = xml.SelectNodes("/Layout/Piani/Piano/Locali/Locale");
+    ASSERT_EQ(rooms->GetCount(), 3);
+    const double heights[] = {0.75, 0.8, 0.8};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(rooms->GetItem(i)->GetAttribute("ClasseVapore")->GetAsInteger(), 3) << i;
+        EXPECT_DOUBLE_EQ(rooms->GetItem(i)->GetAttribute("AltezzaPianoLavoro")->GetAsFloat(), heights[i]) << i;
+    }
+}
+
+TEST_F(UpgradeTest, LayoutWithoutDataIsLeftAlone)
+{
+    MakeOld(V(1, 14));
+    Run("INSERT INTO Disegno_DatiGenerali (Data) VALUES (NULL)");
+    Upgrade();
+    EXPECT_TRUE(Value("SELECT Data FROM Disegno_DatiGenerali").IsNull());
+}
+
+TEST_F(UpgradeTest, FuelKindsOfSimulatedFuelsComeFromTheirNames)
+{
+    MakeOld(V(1, 15));
+    Run("INSERT INTO Combustibili (Nome, Tipo, Tipologia) VALUES ('Gas naturale', 61, 99)");
+    Run("INSERT INTO Combustibili (Nome, Tipo, Tipologia) VALUES ('Gas naturale', 1, 99)");
+    Upgrade();
+    const auto fuels = Rows("SELECT Tipo, Tipologia FROM Combustibili ORDER BY Tipo");
+    ASSERT_EQ(fuels.size(), 2u);
+    EXPECT_EQ(fuels[0][1].AsInteger(), 99);
+    EXPECT_EQ(fuels[1][1].AsInteger(), framework::FuelTypeFromName("Gas naturale"));
+}
+
+TEST_F(UpgradeTest, MaterialCategoriesFollowTheOldKindOfTheSameMaterial)
+{
+    MakeOld(V(1, 20));
+    Run("INSERT INTO Materiali (ID, Nome, Tipologia) VALUES (2, 'Intonaco', 2)");
+    Run("INSERT INTO Materiali (ID, Nome, Tipologia) VALUES (5, 'Mattone', 1)");
+    Run("INSERT INTO Materiali (ID, Nome, Tipologia) VALUES (9, 'Isolante', 0)");
+    old->Close();
+    // A new database missing one of the old rows: only the ID says which is which.
+    const std::string target = TemplateCopy(Doc("new.mdb"), ProgramVersion());
+    db::SqliteDatabase o, n;
+    o.Open(oldFile, true, false);
+    n.Open(target);
+    n.Execute("INSERT INTO Materiali (ID, Nome) VALUES (2, 'Intonaco')");
+    n.Execute("INSERT INTO Materiali (ID, Nome) VALUES (9, 'Isolante')");
+    UpgradeDocumentData(o, n);
+    const auto rows = n.Query("SELECT ID, Categoria FROM Materiali ORDER BY ID").rows;
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0][1].AsInteger(), 6);
+    EXPECT_EQ(rows[1][1].AsInteger(), 13);
+}
+
+TEST_F(UpgradeTest, LayoutWindowsOfKnownWindowTypesGetAShadingKind)
+{
+    MakeOld(V(1, 20));
+    const int window = Node(31, "Finestra");
+    Run("INSERT INTO Finestre (ID) VALUES (?)", {window});
+    const std::string w = std::to_string(window);
+    PutLayout("<Layout><Piani><Piano><Pareti><Parete><Serramenti>"
+              "<Serramento ID_Struttura=\"" + w + "\" TipoSchermo=\"0\"/>"
+              "<Serramento ID_Struttura=\"" + w + "\" TipoSchermo=\"2\"/>"
+              "<Serramento ID_Struttura=\"4242\" TipoSchermo=\"0\"/>"
+              "</Serramenti></Parete></Pareti></Piano></Piani></Layout>");
+    Upgrade();
+    TXMLDocument xml;
+    xml.LoadFromVariant(Value("SELECT Data FROM Disegno_DatiGenerali"));
+    IXMLNodeListPtr windows = xml.SelectNodes("//Serramento");
+    ASSERT_EQ(windows->GetCount(), 3);
+    EXPECT_EQ(windows->GetItem(0)->GetAttribute("TipoSchermo")->GetAsInteger(), 1);
+    EXPECT_EQ(windows->GetItem(1)->GetAttribute("TipoSchermo")->GetAsInteger(), 2);
+    EXPECT_EQ(windows->GetItem(2)->GetAttribute("TipoSchermo")->GetAsInteger(), 0);
+}
+
+TEST_F(UpgradeTest, ChosenScenarioNeedsTheOldCalculationRow)
+{
+    for (bool withCalcoli : {false, true}) {
+        SCOPED_TRACE(withCalcoli);
+        MakeOld(V(1, 22), withCalcoli ? "with.mdb" : "without.mdb");
+        Run("UPDATE DatiGenerali SET ScenarioScelto = 4");
+        if (withCalcoli) Run("INSERT INTO Calcoli (ScenarioScelto) VALUES (6)");
+        else old->ExecuteNative("DROP TABLE Calcoli");
+        Upgrade();
+        EXPECT_EQ(Value("SELECT ScenarioScelto FROM DatiGenerali").AsInteger(), withCalcoli ? 6 : 4);
+        upgraded.Close();
+    }
+}
+
+} // namespace
+} // namespace kelvo::document
