@@ -56,6 +56,8 @@ public:
     {
         return std::make_unique<TDocument>(owner);
     }
+    void UpgradeData(db::SqliteDatabase &o, db::SqliteDatabase &n) const override { UpgradeDocumentData(o, n); }
+    void ConvertDatabase(db::TQXConnection &c, uint16_t v) const override { ConvertDocumentDatabase(c, v); }
 };
 
 void Table(TQXDataSet &ds, db::TQXConnection &connection, const char *name, const char *table)
