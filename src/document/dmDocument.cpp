@@ -414,6 +414,7 @@ void TDocument::AssignHandlers()
           &Zone_Carichi, &Zone_Lampade, &Subalterni_Fatture, &Stanze_Strutture_Serramenti, &Stanze_Strutture_Ponti,
           &Zone_Apparecchiature, &Zone_Diagnosi, &Subalterni_Elettrico})
         ds->AfterPost = reset;
+    AssignContabilizzazioneHandlers();
 }
 
 // A change that is not posted leaves the results as they are: the flag a
