@@ -44,26 +44,6 @@ const FieldList kSubalterni_Fatture = {"DataInizio", "DataFine", "Costo", "Consu
 const FieldList kZone_Carichi = {"EnergiaAnnuale", "FattoreRecupero", "Combustibile", "Descrizione"};
 const FieldList kZone_Lampade = {"TipoLampada", "Numero", "PotenzaNominale"};
 
-const FieldList kContDatiGenerali = {
-    "Contabilizzazioneinvernale", "Ripartitori", "Termoregolazione", "Previsionale", "LocaliUsoCollettivo",
-};
-const FieldList kContGeneratoriTermici = {
-    "Tipologia", "TipologiaContabilizzazione", "Qgncli", "Qgnacs", "kcli", "kacs", "Eta", "Eccedenza", "Combustibile",
-};
-const FieldList kContLocali = {
-    "Servizi_Invernale", "Servizi_ACS", "Tipologia_Perdite", "Q1uccli", "Q1ucacs", "ContatoreCombinato",
-    "ContatoreRiscaldamento", "ContatoreACS", "kcli", "kacs", "Montante",
-};
-const FieldList kContSubalterni = {
-    "Millesimi", "Quicli", "Quiacs", "Montante", "PerditaMontante", "PotenzaRiscaldamento", "ContatoreCombinato",
-    "ContatoreRiscaldamento", "ContatoreACS", "kcli", "kacs",
-};
-const FieldList kContTermoregolazione = {
-    "SaltoNuovaInstallazione", "SaltoImpianto", "PrevalenzaRadiatori", "PerditaCaricoTubazioni",
-    "MassimaPerditaCarico", "PerditaKv", "kvGeneratore", "kvContatore", "PortataPompa", "Generatore", "Contatore",
-    "IDGeneratore", "IDContatore",
-};
-
 bool IsTextField(const db::TField &field)
 {
     return field.DataType() == db::FieldType::String || field.DataType() == db::FieldType::Memo;
@@ -135,29 +115,6 @@ void TDocument::StanzeBeforePost(TDataSet &dataSet) { CheckFieldsChanged(dataSet
 void TDocument::Zone_CarichiBeforePost(TDataSet &dataSet) { CheckFieldsChanged(dataSet, kZone_Carichi); }
 void TDocument::Subalterni_FattureBeforePost(TDataSet &dataSet) { CheckFieldsChanged(dataSet, kSubalterni_Fatture); }
 void TDocument::Zone_LampadeBeforePost(TDataSet &dataSet) { CheckFieldsChanged(dataSet, kZone_Lampade); }
-void TDocument::Contabilizzazione_GeneratoriTermiciBeforePost(TDataSet &dataSet)
-{
-    CheckFieldsChanged(dataSet, kContGeneratoriTermici);
-}
-void TDocument::Contabilizzazione_GeneratoriTermiciAfterPost(TDataSet &dataSet) { CheckAndReset(dataSet); }
-void TDocument::Contabilizzazione_SubalterniBeforePost(TDataSet &dataSet)
-{
-    CheckFieldsChanged(dataSet, kContSubalterni);
-}
-void TDocument::Contabilizzazione_SubalterniAfterPost(TDataSet &dataSet) { CheckAndReset(dataSet); }
-void TDocument::Contabilizzazione_RadiatoriSubalternoAfterPost(TDataSet &dataSet) { CheckAndReset(dataSet); }
-void TDocument::Contabilizzazione_DatiGeneraliBeforePost(TDataSet &dataSet)
-{
-    CheckFieldsChanged(dataSet, kContDatiGenerali);
-}
-void TDocument::Contabilizzazione_LocaliBeforePost(TDataSet &dataSet) { CheckFieldsChanged(dataSet, kContLocali); }
-void TDocument::Contabilizzazione_LocaliAfterPost(TDataSet &dataSet) { CheckAndReset(dataSet); }
-void TDocument::Contabilizzazione_CombustibiliAfterPost(TDataSet &dataSet) { CheckAndReset(dataSet); }
-void TDocument::Contabilizzazione_TermoregolazioneBeforePost(TDataSet &dataSet)
-{
-    CheckFieldsChanged(dataSet, kContTermoregolazione);
-}
-void TDocument::Contabilizzazione_ContStagioniAfterPost(TDataSet &dataSet) { CheckAndReset(dataSet); }
 
 // The stored layout changes the rooms a layout-driven calculation builds.
 void TDocument::Disegno_DatiGeneraliAfterPost(TDataSet &)
