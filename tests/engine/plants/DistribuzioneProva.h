@@ -1,0 +1,137 @@
+#pragma once
+// A small engine for the tests of networks, pipes and ducts: a site (monthly
+// outdoor temperature and its annual mean), the error list, heating plants
+// and a flat list of real thermal zones, all owned by the engine so that
+// networks, pipes and zones find it through their owners.
+
+#include "../core/EngineStub.h"
+#include "../core/TestXml.h"
+
+#include "engine/core/Errors.h"
+#include "engine/envelope/ZoneTermiche.h"
+#include "engine/envelope/ZoneTermicheSistemi.h"
+#include "engine/plants/CentraliTermiche.h"
+#include "engine/plants/Distribuzione.h"
+#include "engine/plants/Generatori.h"
+#include "engine/plants/Tubazioni.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace kelvo::engine::test {
+
+class TEngineReti : public TXMLPersistent, public TEngineStub {
+    KELVO_PERSISTENT(TEngineReti, TXMLPersistent)
+public:
+    explicit TEngineReti(IXMLPersistent *AOwner = nullptr) : TXMLPersistent(AOwner)
+    {
+        RegisterGeneratori();
+        Errors = std::make_shared<TUNIErrors>(this);
+        Centrali = std::make_shared<TUNICentraliTermiche>(this);
+        Zone = std::make_shared<TUNICollection>(this, &ClassOf<TUNIZonaTermica>());
+        Te = std::make_shared<TUNIDoubleCollection>(this);
+        Zero = std::make_shared<TUNIDoubleCollection>(this);
+    }
+
+    IUNIErrorsPtr GetErrors() const override { return Errors; }
+    IUNICentraliTermichePtr GetCentraliTermiche() const override { return Centrali; }
+    IUNIDoubleCollectionPtr GetTe() const override { return Te; }
+    double GetTmedia() const override { return Tmedia; }
+    // No sun: the periods' climate needs the series, the networks do not.
+    IUNIDoubleCollectionPtr GetHb() const override { return Zero; }
+    IUNIDoubleCollectionPtr GetHd() const override { return Zero; }
+    IUNIDoubleCollectionPtr GetIsolH() const override { return Zero; }
+    IUNIDoubleCollectionPtr GetIsolS() const override { return Zero; }
+    IUNIDoubleCollectionPtr GetIsolSEO() const override { return Zero; }
+    IUNIDoubleCollectionPtr GetIsolEO() const override { return Zero; }
+    IUNIDoubleCollectionPtr GetIsolNEO() const override { return Zero; }
+    IUNIDoubleCollectionPtr GetIsolN() const override { return Zero; }
+    bool IsDM2015() const override { return true; }
+    bool GetDiagnosi() const override { return false; }
+    IUNIZoneTermicheListPtr GetZoneTermiche() const override
+    {
+        auto elenco = std::make_shared<TUNIListOf<IUNIZonaTermica>>();
+        for (int i = 0; i < Zone->GetCount(); ++i) elenco->Add(AsIntf<IUNIZonaTermica>(Zone->GetItem(i)));
+        return elenco;
+    }
+    IUNIZonaTermicaPtr FindZonaTermica(int32_t ID) const override
+    {
+        return AsIntf<IUNIZonaTermica>(Zone->FindByID(ID));
+    }
+
+    std::shared_ptr<TUNIErrors> Errors;
+    std::shared_ptr<TUNICentraliTermiche> Centrali;
+    std::shared_ptr<TUNICollection> Zone;
+    std::shared_ptr<TUNIDoubleCollection> Te, Zero;
+    double Tmedia = 0;
+};
+
+KELVO_PROPERTIES_INLINE(TEngineReti) {}
+
+class Reti : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterZonaTermica();
+        engine = std::make_shared<TEngineReti>();
+    }
+
+    // A calculated, heated zone at TiH 20 and TiC 26, heated from January to
+    // April and cooled from June to August.
+    std::shared_ptr<TUNIZonaTermica> NuovaZona(int32_t ID)
+    {
+        auto z = std::dynamic_pointer_cast<TUNIZonaTermica>(engine->Zone->Add());
+        z->SetID(ID);
+        z->SetCalcolata(true);
+        z->SetTiH(20);
+        z->SetTiC(26);
+        z->GetPeriodoRiscaldamento()->AddPeriodo(1, 1, 4, 30);
+        z->GetPeriodoRaffrescamento()->AddPeriodo(6, 1, 8, 31);
+        return z;
+    }
+    // A zone's own network of one service.
+    static std::shared_ptr<TUNIDistribuzione> Rete(const std::shared_ptr<TUNIZonaTermica> &Zona,
+                                                   TUNIServizio Servizio)
+    {
+        return std::make_shared<TUNIDistribuzione>(Zona.get(), TUNIServizi{Servizio});
+    }
+    // A plant with one generator for the services, heating from January to April.
+    std::shared_ptr<TUNICentraleTermica> NuovaCentrale(int32_t ID, TUNIServizi Servizi)
+    {
+        auto c = std::dynamic_pointer_cast<TUNICentraleTermica>(engine->Centrali->Add());
+        c->SetID(ID);
+        IUNIGeneratorePtr g = AsIntf<IUNIGeneratore>(c->GetGeneratori()->AddByName("GeneratoreElettrico"));
+        g->SetServizi(Servizi);
+        c->GetPeriodoRiscaldamento()->AddPeriodo(1, 1, 4, 30);
+        return c;
+    }
+    // The zone takes the plant's services.
+    static void Collega(const std::shared_ptr<TUNIZonaTermica> &Zona, const IUNICentraleTermicaPtr &Centrale,
+                        TUNIServizi Servizi)
+    {
+        Zona->GetCentraliTermiche()->Add(Centrale, Servizi);
+    }
+    static std::shared_ptr<TUNIDoubleCollection> Serie(int Mese, double Valore)
+    {
+        auto s = std::make_shared<TUNIDoubleCollection>();
+        s->SetValue(Mese, Valore);
+        return s;
+    }
+    static std::shared_ptr<TUNIDoubleCollection> Costante(double Valore)
+    {
+        auto s = std::make_shared<TUNIDoubleCollection>();
+        for (int m = 1; m <= 12; ++m) s->SetValue(m, Valore);
+        return s;
+    }
+    IUNIErrorPtr Errore(int32_t Code) const
+    {
+        for (int i = 0; i < engine->Errors->GetCount(); ++i)
+            if (engine->Errors->GetItem(i)->GetCode() == Code) return engine->Errors->GetItem(i);
+        return nullptr;
+    }
+
+    std::shared_ptr<TEngineReti> engine;
+};
+
+} // namespace kelvo::engine::test
