@@ -23,6 +23,11 @@ namespace kelvo::framework {
 
 class TDBVirtualTree;
 
+// Where a dragged node lands relative to the node under the mouse, and what
+// the drop does with it.
+enum class TDropMode { Nowhere, Above, OnNode, Below };
+enum class TDropEffect { None, Copy, Move };
+
 // An extra object a window attaches to a node (freed with the node).
 class TNodeData {
 public:

@@ -444,6 +444,8 @@ TDropMode TTreeFormRules::DropModeFor(TDBVirtualTree *sourceTree, TDBVirtualNode
     bool onNode = false;
     CheckDrop(dragged, target, onNode, effect);
     if (effect == TDropEffect::None) return TDropMode::Nowhere;
+    // Only a copy takes a node from another tree: a move there would do nothing.
+    if (effect == TDropEffect::Move && sourceTree != &DBTree) return TDropMode::Nowhere;
     if (effect != TDropEffect::Copy && (target == dragged || (dragged && target == dragged->Parent())))
         return TDropMode::Nowhere;
     if (onNode) return TDropMode::OnNode;

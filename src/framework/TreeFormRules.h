@@ -18,9 +18,6 @@
 
 namespace kelvo::framework {
 
-enum class TDropMode { Nowhere, Above, OnNode, Below };
-enum class TDropEffect { None, Copy, Move };
-
 // Node kind → page index, kept sorted by kind.
 class TPageMap {
 public:

@@ -115,6 +115,25 @@ TEST_F(TreeRules, DropModes)
     }
 }
 
+TEST_F(TreeRules, ANodeOfAnotherTreeIsOnlyCopied)
+{
+    auto other = db.OpenTable();
+    TDataSource otherSource;
+    otherSource.SetDataSet(other.get());
+    TDBVirtualTree otherTree;
+    otherTree.KeyFieldName = "ID";
+    otherTree.ParentFieldName = "ParentID";
+    otherTree.TextFieldName = "Nome";
+    otherTree.PositionFieldName = "Posizione";
+    otherTree.SetDataSource(&otherSource);
+    ASSERT_TRUE(other->Locate("ID", b));
+    TDropEffect effect = TDropEffect::Move;
+    EXPECT_EQ(rules.DropModeFor(&otherTree, Node(solai), TDropMode::Below, effect), TDropMode::Nowhere);
+    effect = TDropEffect::Copy;
+    EXPECT_EQ(rules.DropModeFor(&otherTree, Node(solai), TDropMode::Below, effect), TDropMode::OnNode);
+    otherTree.SetDataSource(nullptr);
+}
+
 TEST_F(TreeRules, CopyOnOwnParentAppendsACopyWithItsSubtree)
 {
     int a1 = db.Add(a, 9, "A1", 1);
