@@ -366,6 +366,10 @@ void TUNIDistribuzione::CalcolaTemperature(const IUNIDoubleCollectionPtr &Qdout,
 {
     const double Ddes = (FTfdes + FTrdes) / 2 - Ti;
     IUNIPeriodoPtr periodo = GetPeriodo();
+    // Without a design flow the water takes no temperature drop. That is an
+    // error of the data only for a water network given its design
+    // temperatures: one never described (a default network) has nothing to miss.
+    const bool descritta = HasAcqua() && (std::fabs(FTfdes) > kEps || std::fabs(FTrdes) > kEps);
     bool portataNulla = false;
     for (int m = 1; m <= 12; ++m) {
         const double H = periodo->GetGiorniMese(m) * 24.0;
@@ -380,7 +384,7 @@ void TUNIDistribuzione::CalcolaTemperature(const IUNIDoubleCollectionPtr &Qdout,
         double Dw = 0;
         if (std::fabs(FPortata) > kEps)
             Dw = Q / (H / 1000) / (FPortata * 1.162);
-        else if (usaPortata)
+        else if (usaPortata && descritta && std::fabs(Q) > kEps)
             portataNulla = true;
         double Tavg = Ti + std::pow(beta, 1 / n) * Ddes;
         double Tf = 0, Tr = 0;

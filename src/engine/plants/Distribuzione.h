@@ -51,9 +51,11 @@ enum class TUNIDistribuzionePompaFunzionamento : uint8_t {
     ueDistribuzionePompaFunzionamentoLetturaTemperature = 2,  // started on a temperature reading
 };
 
-// Error codes of the networks: a simplified network whose efficiency is 0,
-// and a water network without a design flow, whose losses or temperatures
-// are then not worked out (Data: the ID of the zone or plant, Value: the datum).
+// Error codes of the networks (Data: the ID of the zone or plant that owns
+// the network, Value: the datum): a simplified network whose efficiency etaD
+// is 0, which is then taken to lose nothing; a water network given its design
+// temperatures but not its design flow Portata, whose supply and return then
+// follow the mean temperature with no drop.
 inline constexpr int32_t kErroreRendimentoDistribuzioneNullo = -20;
 inline constexpr int32_t kErrorePortataDistribuzioneNulla = -21;
 

@@ -417,10 +417,32 @@ TEST_F(Reti, AWaterNetworkWithoutDesignFlowSaysSoAndTakesNoTemperatureDrop)
         EXPECT_TRUE(std::isfinite(rete->GetTavg()->GetValue(m))) << m;
     }
 
-    // Fixed temperatures need no flow.
+    // Fixed temperatures need no flow; a network never described (no design
+    // temperatures, as the default ones) or carrying air only misses nothing.
+    struct {
+        const char *Caso;
+        Regolazione Tipo;
+        double Tfdes;
+        TUNIFluidiTermovettori Fluido;
+    } casi[] = {{"room control", Regolazione::ueRegolazioneTemperaturaAmbiente, 70, kAcqua},
+                {"thermostatic valves", Regolazione::ueRegolazioneTemperaturaValvoleTermostatiche, 70, kAcqua},
+                {"not described", Regolazione::ueRegolazioneTemperaturaEsterna, 0, kAcqua},
+                {"air", Regolazione::ueRegolazioneTemperaturaEsterna, 70, kAria}};
+    int32_t id = 10;
+    for (const auto &c : casi) {
+        engine->Errors->Clear();
+        auto altra = Rete(NuovaZona(++id), ueServizioRiscaldamento);
+        altra->SetRegolazioneTemperatura(c.Tipo);
+        altra->SetTfdes(c.Tfdes);
+        altra->SetTrdes(0);
+        altra->SetFluidoTermovettore(c.Fluido);
+        altra->CalcolaTemperature(Serie(1, 3720), 10000, 1.3, 20);
+        EXPECT_FALSE(Errore(kErrorePortataDistribuzioneNulla)) << c.Caso;
+        for (int m = 1; m <= 12; ++m) EXPECT_TRUE(std::isfinite(altra->GetTr()->GetValue(m))) << c.Caso;
+    }
+    // Nor do months without load.
     engine->Errors->Clear();
-    rete->SetRegolazioneTemperatura(Regolazione::ueRegolazioneTemperaturaAmbiente);
-    rete->CalcolaTemperature(Serie(1, 3720), 10000, 1.3, 20);
+    rete->CalcolaTemperature(std::make_shared<TUNIDoubleCollection>(), 10000, 1.3, 20);
     EXPECT_FALSE(Errore(kErrorePortataDistribuzioneNulla));
 }
 

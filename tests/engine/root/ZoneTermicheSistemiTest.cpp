@@ -579,26 +579,25 @@ TEST_F(Sistemi, SystemsAreSavedWithACalculatedZone)
     EXPECT_FALSE(FindXMLChild(m, "SistemiRiscaldamento"));
 }
 
-TEST_F(Sistemi, ThePlainNetworkSaysItsCalculationIsNotAvailable)
+TEST_F(Sistemi, ThePlainNetworkAddsItsLossesAndGivesTheZoneItsHotWaterShare)
 {
     SetDistribuzioneFactory(nullptr);
     auto z = NuovaZona();
+    z->GetPeriodoRiscaldamento()->AddPeriodo(1, 1, 4, 30);
     auto s = Riscaldamento(z, 1000);
     EXPECT_EQ(std::dynamic_pointer_cast<TReteProva>(s->GetDistribuzione()), nullptr);
+    s->GetDistribuzione()->SetetaD(80);
     z->GetQh1()->SetValue(1, 100);
-    try {
-        z->GetSistemiRiscaldamento()->Calcola();
-        FAIL() << "no exception";
-    } catch (const EUNIException &e) {
-        EXPECT_EQ(e.Message(), "Operazione non ancora disponibile: TUNIDistribuzione.CalcolaTemperature");
-    }
-    try {
-        s->GetDistribuzione()->CalcolaPerdite(s->GetQdout(), std::make_shared<TUNIDoubleCollection>(), s->GetQdaux(),
-                                              1000, 20);
-        FAIL() << "no exception";
-    } catch (const EUNIException &e) {
-        EXPECT_EQ(e.Message(), "Operazione non ancora disponibile: TUNIDistribuzione.CalcolaPerdite");
-    }
+    z->GetSistemiRiscaldamento()->Calcola();
+    EXPECT_DOUBLE_EQ(z->GetQdinh()->GetValue(1), 125);
+
+    IUNISistemaAcquaCaldaPtr w = z->GetSistemiAcquaCalda()->Add();
+    w->SetetaE(100);
+    w->GetDistribuzione()->SetetaD(80);
+    z->GetQWnd()->SetValue(7, 100);
+    z->GetSistemiAcquaCalda()->Calcola();
+    EXPECT_DOUBLE_EQ(z->GetQdinw()->GetValue(7), 125);
+    EXPECT_DOUBLE_EQ(z->GetQdlrhw()->GetValue(7), 12.5);
 }
 
 } // namespace
