@@ -157,7 +157,7 @@ void TUNIZonaTermica::CalcolaAusiliariAriaRaffrescamento()
                     IUNIGeneratorePtr generatore = generatori->GetItem(g);
                     if (!generatore->GetServizi().Contains(ueServizioRaffrescamento)) continue;
                     Q[m] += Valore(generatore->GetQgnout(), ueServizioRaffrescamento, m);
-                    P[m] += generatore->Getta()->GetValue(m) * generatore->GetPnc();
+                    P[m] += Valore(generatore->Getta(), ueServizioRaffrescamento, m) * generatore->GetPnc();
                 }
             }
         }

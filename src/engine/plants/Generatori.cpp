@@ -10,6 +10,7 @@ using Versione = TUNIGeneratoreApparecchioVersione;
 KELVO_PROPERTIES(TUNIGeneratoreCombustione)
 {
     using T = TUNIGeneratoreCombustione;
+    P.Add("RipartizioneCarico", &T::FRipartizioneCarico);
     P.Add("MetodoCalcolo", &T::FMetodoCalcolo);
     P.Add("etagn", &T::Fetagn);
     P.Add("FluidoTermovettore", &T::FFluidoTermovettore);
@@ -19,7 +20,22 @@ KELVO_PROPERTIES(TUNIGeneratoreElettrico) { P.Add("etagn", &TUNIGeneratoreElettr
 
 TUNIGeneratoreElettrico::TUNIGeneratoreElettrico(IXMLPersistent *ACollection) : TUNIGeneratore(ACollection)
 {
-    TUNIGeneratore::SetServizi({TUNIServizio::ueServizioRiscaldamento});
+    ImpostaServizi({TUNIServizio::ueServizioRiscaldamento});
+}
+
+void TUNIGeneratoreCombustione::CalcolaGeneratore()
+{
+    throw EUNIException("Operazione non ancora disponibile: TUNIGeneratoreCombustione.CalcolaGeneratore");
+}
+
+void TUNIGeneratoreElettrico::CalcolaGeneratore()
+{
+    throw EUNIException("Operazione non ancora disponibile: TUNIGeneratoreElettrico.CalcolaGeneratore");
+}
+
+void TUNIScaldaAcqua::CalcolaGeneratore()
+{
+    throw EUNIException("Operazione non ancora disponibile: TUNIScaldaAcqua.CalcolaGeneratore");
 }
 
 KELVO_PROPERTIES(TUNIScaldaAcqua)
@@ -34,7 +50,7 @@ KELVO_PROPERTIES(TUNIScaldaAcqua)
 
 TUNIScaldaAcqua::TUNIScaldaAcqua(IXMLPersistent *ACollection) : TUNIGeneratore(ACollection)
 {
-    TUNIGeneratore::SetServizi({TUNIServizio::ueServizioAcquaCalda});
+    ImpostaServizi({TUNIServizio::ueServizioAcquaCalda});
 }
 
 void TUNIScaldaAcqua::SetServizi(TUNIServizi) {}

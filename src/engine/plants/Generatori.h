@@ -2,7 +2,8 @@
 // The generator kinds the zones themselves create for their default plants:
 // a combustion generator, an electric (Joule effect) generator and a
 // stand-alone water heater. Each is held data of a plant's Generatori; their
-// calculations belong to the plants' calculation and are not here yet.
+// monthly models are not here yet: their CalcolaGeneratore raises
+// EUNIException naming itself.
 //
 // RegisterGeneratori puts the classes into the process-wide generator
 // registry (once), so that plants can add and load them by element name.
@@ -44,6 +45,8 @@ public:
     // The carrier it heats: water or air.
     virtual TUNIFluidoTermovettore GetFluidoTermovettore() const = 0;
     virtual void SetFluidoTermovettore(TUNIFluidoTermovettore Value) = 0;
+    // How it shares the plant's load with the combustion generators after it.
+    virtual void SetRipartizioneCarico(TUNIGeneratoreRipartizioneCarico Value) = 0;
 };
 
 class IUNIGeneratoreElettrico : public virtual IUNIGeneratore {
@@ -77,6 +80,8 @@ public:
     static std::string ItemName() { return "GeneratoreCombustione"; }
     explicit TUNIGeneratoreCombustione(IXMLPersistent *ACollection = nullptr) : TUNIGeneratore(ACollection) {}
 
+    TUNIGeneratoreRipartizioneCarico GetRipartizioneCarico() const override { return FRipartizioneCarico; }
+    void SetRipartizioneCarico(TUNIGeneratoreRipartizioneCarico Value) override { FRipartizioneCarico = Value; }
     TUNIGeneratoreCombustioneMetodoCalcolo GetMetodoCalcolo() const override { return FMetodoCalcolo; }
     void SetMetodoCalcolo(TUNIGeneratoreCombustioneMetodoCalcolo Value) override { FMetodoCalcolo = Value; }
     double Getetagn() const override { return Fetagn; }
@@ -84,7 +89,12 @@ public:
     TUNIFluidoTermovettore GetFluidoTermovettore() const override { return FFluidoTermovettore; }
     void SetFluidoTermovettore(TUNIFluidoTermovettore Value) override { FFluidoTermovettore = Value; }
 
+protected:
+    void CalcolaGeneratore() override;
+
 private:
+    TUNIGeneratoreRipartizioneCarico FRipartizioneCarico =
+        TUNIGeneratoreRipartizioneCarico::ueGeneratoreRipartizioneCaricoCascata;
     TUNIGeneratoreCombustioneMetodoCalcolo FMetodoCalcolo =
         TUNIGeneratoreCombustioneMetodoCalcolo::ueGeneratoreCombustioneMetodoB1;
     double Fetagn = 0;
@@ -100,6 +110,9 @@ public:
 
     double Getetagn() const override { return Fetagn; }
     void Setetagn(double Value) override { Fetagn = Value; }
+
+protected:
+    void CalcolaGeneratore() override;
 
 private:
     double Fetagn = 0;
@@ -119,6 +132,9 @@ public:
     double Getetagn() const override;
     void Setetagn(double Value) override;
     bool IsVersioneSalvata() const;
+
+protected:
+    void CalcolaGeneratore() override;
 
 private:
     TUNIGeneratoreApparecchioTipo FTipoApparecchio = TUNIGeneratoreApparecchioTipo::ueGeneratoreApparecchioTipoCustom;

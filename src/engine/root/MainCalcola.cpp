@@ -107,18 +107,22 @@ bool TUNIEngine::Calcola()
     perOgniZona(&IUNIZonaTermica::Prepara);
     perOgniZona(&IUNIZonaTermica::CalcolaCoefficienti);
     perOgniZona(&IUNIZonaTermica::CalcolaApportiSolari);
-    perOgniCentrale(&IUNICentraleTermica::Prepara);
+    // The plants take the zones' ventilation flows before the balance,
+    // which creates the virtual plants; those join from the next step on.
+    perOgniCentrale(&IUNICentraleTermica::PreparaVentilazione);
     perOgniZona(&IUNIZonaTermica::CalcolaBilancio);
-    perOgniCentrale(&IUNICentraleTermica::PreparaGeneratori);
+    perOgniCentrale(&IUNICentraleTermica::PreparaCalcolo);
     perOgniZona(&IUNIZonaTermica::CalcolaSistemaAcquaCalda);
-    perOgniCentrale(&IUNICentraleTermica::RipartisciFabbisogni);
+    // Hot water first: its tank losses recovered in the zones lower their heating need.
+    perOgniCentrale(&IUNICentraleTermica::CalcolaAcquaCalda);
     for (int i = 0; i < zone->GetCount(); ++i) {
         IUNIZonaTermicaPtr z = zone->GetItem(i);
         z->CalcolaSistemaRiscaldamento();
         z->CalcolaSistemaRaffrescamento();
     }
-    perOgniCentrale(&IUNICentraleTermica::Calcola);
-    perOgniCentrale(&IUNICentraleTermica::CalcolaRisultati);
+    perOgniCentrale(&IUNICentraleTermica::CalcolaDistribuzione);
+    // Every plant's distribution before any plant's generators.
+    perOgniCentrale(&IUNICentraleTermica::CalcolaGeneratori);
     perOgniZona(&IUNIZonaTermica::CalcolaEnergiaElettrica);
     PerOgni<IUNICentraleElettrica>(*FCentraliElettriche, [](IUNICentraleElettrica &c) { c.Calcola(); });
     perOgniZona(&IUNIZonaTermica::CalcolaEnergiaElettricaProdotta);

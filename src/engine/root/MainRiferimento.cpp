@@ -542,7 +542,7 @@ double TUNIEngine::GetRendimentoGenerazioneRiferimento(const IUNIGeneratorePtr &
 
 void TUNIEngine::ApplicaImpiantoRiferimento(const IUNICentraleTermicaPtr &Centrale)
 {
-    Centrale->PreparaGeneratori();
+    Centrale->PreparaCalcolo();
     RipartisciImpiantoRiferimento(Centrale);
 }
 

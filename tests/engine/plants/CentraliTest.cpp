@@ -1,12 +1,13 @@
 // Heating and electric plants as the engine holds and saves them:
 // generators created by element name from the registry, the services of a
-// plant, the air-handling unit, photovoltaic peak power, and the plant steps
-// that are not part of this folder yet.
+// plant, the air-handling unit, photovoltaic peak power, and the models that
+// are not part of this folder yet.
 
 #include "../core/TestXml.h"
 
 #include "engine/plants/CentraliElettriche.h"
 #include "engine/plants/CentraliTermiche.h"
+#include "engine/plants/Generatori.h"
 
 #include <gtest/gtest.h>
 
@@ -99,8 +100,8 @@ TEST_F(Centrali, SavedAndReloadedWithGeneratorsOfTheirClass)
     auto doc = NewDoc();
     centrali->SaveToXML(doc->EnsureRoot());
     const std::string xml = BodyXml(*doc);
-    EXPECT_NE(xml.find("<CentraleTermica id=\"2\"><Generatori><GeneratoreProva><Servizi><item>0</item></Servizi>"
-                       "<Pnh>24</Pnh>"),
+    EXPECT_NE(xml.find("<CentraleTermica id=\"2\"><Generatori><GeneratoreProva><Pnh>24</Pnh>"
+                       "<IDCombustibile>3</IDCombustibile><Servizi><item>0</item></Servizi>"),
               std::string::npos)
         << xml;
 
@@ -128,24 +129,28 @@ TEST_F(Centrali, SavedAndReloadedWithGeneratorsOfTheirClass)
     }
 }
 
-TEST_F(Centrali, StepsNotYetBuiltRaiseNamingThemselves)
+TEST_F(Centrali, ModelsNotYetBuiltRaiseNamingThemselves)
 {
+    RegisterGeneratori();
     auto elettriche = std::make_shared<TUNICentraliElettriche>();
     IUNICentraleElettricaPtr el = elettriche->Add();
+    auto generatore = [&](const char *nome) {
+        IUNIGeneratorePtr g = AsIntf<IUNIGeneratore>(centrale->GetGeneratori()->AddByName(nome));
+        return [g] { g->Calcola(); };
+    };
     const std::vector<std::pair<std::string, std::function<void()>>> passi = {
-        {"Prepara", [&] { centrale->Prepara(); }},
-        {"PreparaGeneratori", [&] { centrale->PreparaGeneratori(); }},
-        {"RipartisciFabbisogni", [&] { centrale->RipartisciFabbisogni(); }},
-        {"TUNICentraleTermica.Calcola", [&] { centrale->Calcola(); }},
-        {"CalcolaRisultati", [&] { centrale->CalcolaRisultati(); }},
         {"TUNICentraleElettrica.Calcola", [&] { el->Calcola(); }},
+        {"TUNIGeneratore.CalcolaGeneratore", generatore("GeneratoreProva")},
+        {"TUNIGeneratoreCombustione.CalcolaGeneratore", generatore("GeneratoreCombustione")},
+        {"TUNIGeneratoreElettrico.CalcolaGeneratore", generatore("GeneratoreElettrico")},
+        {"TUNIScaldaAcqua.CalcolaGeneratore", generatore("ScaldaAcqua")},
     };
     for (const auto &[nome, passo] : passi) {
         try {
             passo();
             ADD_FAILURE() << nome;
         } catch (const EUNIException &e) {
-            EXPECT_NE(std::string(e.what()).find(nome), std::string::npos) << e.what();
+            EXPECT_EQ(std::string(e.what()), "Operazione non ancora disponibile: " + nome);
         }
     }
 }

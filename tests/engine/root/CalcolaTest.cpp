@@ -93,11 +93,11 @@ class TCentralePassi : public TUNICentraleTermica {
     KELVO_PERSISTENT(TCentralePassi, TUNICentraleTermica)
 public:
     explicit TCentralePassi(IXMLPersistent *ACollection = nullptr) : TUNICentraleTermica(ACollection) {}
-    void Prepara() override { Registra('C', GetID(), "Prepara"); }
-    void PreparaGeneratori() override { Registra('C', GetID(), "PreparaGeneratori"); }
-    void RipartisciFabbisogni() override { Registra('C', GetID(), "RipartisciFabbisogni"); }
-    void Calcola() override { Registra('C', GetID(), "Calcola"); }
-    void CalcolaRisultati() override { Registra('C', GetID(), "CalcolaRisultati"); }
+    void PreparaVentilazione() override { Registra('C', GetID(), "PreparaVentilazione"); }
+    void PreparaCalcolo() override { Registra('C', GetID(), "PreparaCalcolo"); }
+    void CalcolaAcquaCalda() override { Registra('C', GetID(), "CalcolaAcquaCalda"); }
+    void CalcolaDistribuzione() override { Registra('C', GetID(), "CalcolaDistribuzione"); }
+    void CalcolaGeneratori() override { Registra('C', GetID(), "CalcolaGeneratori"); }
 };
 KELVO_PROPERTIES_INLINE(TCentralePassi) {}
 
@@ -178,17 +178,17 @@ protected:
         perZone("Prepara");
         perZone("CalcolaCoefficienti");
         perZone("CalcolaApportiSolari");
-        perCentrali("Prepara");
+        perCentrali("PreparaVentilazione");
         perZone("CalcolaBilancio");
-        perCentrali("PreparaGeneratori");
+        perCentrali("PreparaCalcolo");
         perZone("CalcolaSistemaAcquaCalda");
-        perCentrali("RipartisciFabbisogni");
+        perCentrali("CalcolaAcquaCalda");
         for (int32_t z : zone) {
             r.push_back("Z" + std::to_string(z) + ":CalcolaSistemaRiscaldamento");
             r.push_back("Z" + std::to_string(z) + ":CalcolaSistemaRaffrescamento");
         }
-        perCentrali("Calcola");
-        perCentrali("CalcolaRisultati");
+        perCentrali("CalcolaDistribuzione");
+        perCentrali("CalcolaGeneratori");
         perZone("CalcolaEnergiaElettrica");
         r.insert(r.end(), {"E20:Calcola", "E21:Calcola"});
         perZone("CalcolaEnergiaElettricaProdotta");
@@ -290,10 +290,11 @@ TEST(CalcolaCentraliAggiunte, APlantAddedByTheBalanceTakesPartInTheLaterPlantPas
     std::vector<std::string> centrali;
     for (const std::string &p : Passi())
         if (p[0] == 'C') centrali.push_back(p);
-    EXPECT_EQ(centrali, (std::vector<std::string>{"C10:Prepara", "C10:PreparaGeneratori", "C-1:PreparaGeneratori",
-                                                  "C10:RipartisciFabbisogni", "C-1:RipartisciFabbisogni",
-                                                  "C10:Calcola", "C-1:Calcola", "C10:CalcolaRisultati",
-                                                  "C-1:CalcolaRisultati"}));
+    EXPECT_EQ(centrali, (std::vector<std::string>{"C10:PreparaVentilazione", "C10:PreparaCalcolo",
+                                                  "C-1:PreparaCalcolo", "C10:CalcolaAcquaCalda",
+                                                  "C-1:CalcolaAcquaCalda", "C10:CalcolaDistribuzione",
+                                                  "C-1:CalcolaDistribuzione", "C10:CalcolaGeneratori",
+                                                  "C-1:CalcolaGeneratori"}));
 }
 
 // ---------------------------------------------------------------------------

@@ -58,11 +58,11 @@ class TCentraleProva : public TUNICentraleTermica {
     KELVO_PERSISTENT(TCentraleProva, TUNICentraleTermica)
 public:
     explicit TCentraleProva(IXMLPersistent *ACollection = nullptr) : TUNICentraleTermica(ACollection) {}
-    void Prepara() override {}
-    void PreparaGeneratori() override {}
-    void RipartisciFabbisogni() override {}
-    void Calcola() override {}
-    void CalcolaRisultati() override {}
+    void PreparaVentilazione() override {}
+    void PreparaCalcolo() override {}
+    void CalcolaAcquaCalda() override {}
+    void CalcolaDistribuzione() override {}
+    void CalcolaGeneratori() override {}
 };
 KELVO_PROPERTIES_INLINE(TCentraleProva) {}
 

@@ -783,13 +783,13 @@ TEST_F(RiferimentoImpianti, WhatTheGeneratorModelsMustStillBring)
     IUNIGeneratorePtr solare = Generatore(centrale, "SolareProva", kW, 0);
     z->GetCentraliTermiche()->Add(centrale, kW);
     z->GetQgnoutw()->SetValue(1, 50);
-    // The plant's preparation of its generators.
+    // The plant prepares; the solar generator's own model is what is missing.
     TUNIEngine proprio;
     try {
         proprio.ApplicaImpiantoRiferimento(centrale);
-        ADD_FAILURE() << "the plant prepared its generators";
+        ADD_FAILURE() << "the solar generator calculated itself";
     } catch (const EUNIException &e) {
-        EXPECT_NE(std::string(e.what()).find("TUNICentraleTermica.PreparaGeneratori"), std::string::npos);
+        EXPECT_NE(std::string(e.what()).find("TUNIGeneratore.Calcola"), std::string::npos);
     }
     // The solar thermal generator's own calculation, asked to cover the plant's need.
     try {

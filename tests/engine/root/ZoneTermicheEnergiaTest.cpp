@@ -24,6 +24,8 @@ class TGeneratoreEnergia : public TUNIGeneratore {
 public:
     static std::string ItemName() { return "GeneratoreEnergiaProva"; }
     explicit TGeneratoreEnergia(IXMLPersistent *ACollection = nullptr) : TUNIGeneratore(ACollection) {}
+    // Stands for any kind, cooling-only ones too.
+    void SetServizi(TUNIServizi Value) override { ImpostaServizi(Value); }
 };
 KELVO_PROPERTIES(TGeneratoreEnergia) {}
 
@@ -165,11 +167,11 @@ TEST_F(ZoneEnergia, CoolingAirFansFollowTheLoadAboveTheGeneratorsCapacity)
     IUNICentraleTermicaPtr c = Centrale(1);
     IUNIGeneratorePtr g = Generatore(c, {ueServizioRaffrescamento});
     g->SetPnc(10);
-    g->Getta()->SetValue(7, 50);  // 500 kWh at rated power
+    g->Getta()->GetServizio(ueServizioRaffrescamento)->SetValue(7, 50);  // 500 kWh at rated power
     // A heating generator of the same plant has no say.
     IUNIGeneratorePtr gh = Generatore(c, {ueServizioRiscaldamento});
     gh->SetPnc(100);
-    gh->Getta()->SetValue(7, 100);
+    gh->Getta()->GetServizio(ueServizioRaffrescamento)->SetValue(7, 100);
     Collega(c, {ueServizioRaffrescamento, ueServizioRiscaldamento});
 
     auto aria = zona->GetSistemiRaffrescamento()->Add();
@@ -209,7 +211,7 @@ TEST_F(ZoneEnergia, CoolingAirFansOutsideTheCoolingSeasonOrWithoutCoolingPlant)
     IUNICentraleTermicaPtr c = Centrale(1);
     IUNIGeneratorePtr g = Generatore(c, {ueServizioRaffrescamento});
     g->SetPnc(10);
-    g->Getta()->SetValue(7, 50);
+    g->Getta()->GetServizio(ueServizioRaffrescamento)->SetValue(7, 50);
     Imposta(g->GetQgnout(), ueServizioRaffrescamento, 7, 1000);
     // The link serves heating only: the plant's cooling is not the zone's.
     Collega(c, {ueServizioRiscaldamento});
