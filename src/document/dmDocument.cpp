@@ -99,7 +99,11 @@ const framework::TDocumentClass &TDocument::ClassRef()
 
 const framework::TDocumentClass &TDocument::GetClass() const { return ClassRef(); }
 
-void RegisterDocumentClass() { framework::RegisterProgramDocumentClass(&TDocument::ClassRef()); }
+void RegisterDocumentClass()
+{
+    framework::RegisterProgramDocumentClass(&TDocument::ClassRef());
+    RegisterKelvo2DocumentFilters();
+}
 
 // --- Creation -----------------------------------------------------------------------------
 

@@ -602,4 +602,9 @@ void ConvertDocumentDatabase(db::TQXConnection &connection, uint16_t oldVersion)
 // Registers the project document as the program's document class.
 void RegisterDocumentClass();
 
+// --- previous-generation documents
+// Registers the filters of ".kvdoc" documents and their zip backups (once).
+void RegisterKelvo2DocumentFilters();
+// --- end of previous-generation documents
+
 } // namespace kelvo::document
