@@ -254,14 +254,11 @@ void Step1_13(TUpgrade &u)
     u.Exec("UPDATE Vetrate SET SpessoreVetro2 = SpessoreVetro, ConduttivitaVetro2 = ConduttivitaVetro, Gas1 = Gas, "
            "Concentrazione1 = Concentrazione, SpessoreIntercapedini1 = SpessoreIntercapedini WHERE TipoVetrata > 1");
 
-    // The heat-pump efficiency replaces the two electricity factors, which
-    // the current template no longer has: they are read from the old record.
+    // The heat-pump efficiency from the two electricity factors.
     double s = 0;
-    TRows general(u.oldDb, "SELECT * FROM DatiGenerali");
-    if (!general.Empty()) {
-        for (const char *column : {"fpel", "fpelren"})
-            if (general.Has(column)) s += db::VarToFloatZero(general.Value(0, column));
-    }
+    TRows factors(u.newDb, "SELECT fpel, fpelren FROM DatiGenerali");
+    if (!factors.Empty())
+        s = db::VarToFloatZero(factors.Value(0, "fpel")) + db::VarToFloatZero(factors.Value(0, "fpelren"));
     if (!(s > 0)) s = 2.5;
     char buffer[32];
     auto written = std::to_chars(buffer, buffer + sizeof buffer, 1.0 / s, std::chars_format::fixed, 3);

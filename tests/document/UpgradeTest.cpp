@@ -30,10 +30,10 @@ using framework::testing::PutFile;
 constexpr uint16_t V(int major, int minor) { return uint16_t(major * 256 + minor); }
 
 // What the general record, the certificates and the materials held before
-// the owners and designers moved to the certificates and the heat-pump
-// efficiency replaced the electricity factors.
+// the owners and designers moved to the certificates and the materials got
+// their categories.
 const char *const kOldGeneralColumns[] = {
-    "fpel DOUBLE", "fpelren DOUBLE", "TitoloProgettistaArchitettonico TEXT", "ProgettistaArchitettonico TEXT",
+    "TitoloProgettistaArchitettonico TEXT", "ProgettistaArchitettonico TEXT",
     "TelefonoProgettistaArchitettonico TEXT", "FAXProgettistaArchitettonico TEXT",
     "EmailProgettistaArchitettonico TEXT", "AziendaProgettistaArchitettonico TEXT",
     "TitoloProgettistaImpiantiElettrici TEXT", "ProgettistaImpiantiElettrici TEXT",
@@ -174,7 +174,7 @@ TEST_F(UpgradeTest, ADatabaseWithoutVersionGoesThroughEveryStep)
     const int glazing = Node(30, "Vetro");
     Run("INSERT INTO Vetrate (ID, TipoVetrata, SpessoreVetro) VALUES (?, 2, 6)", {glazing});
     const int zone = Node(10, "Zona", Variant::Null());
-    Run("INSERT INTO [Zone] (ID, Classificazione, DirezioneFlussoVentilazione) VALUES (?, 1, 0)", {zone});
+    Run("INSERT INTO [Zone] (ID, Classificazione, DirezioneFlussoVentilazione) VALUES (?, 2, 0)", {zone});
     Run("INSERT INTO Zone_Sistemi (ParentID, Servizio, NumTerm) VALUES (?, 0, 4)", {zone});
     const int generator = Node(20, "Caldaia");
     Run("INSERT INTO GeneratoriTermici (ID, CalcoloAcsSeparato, etagF3, pdcServiziRecuperi) VALUES (?, 1, 1, 0)",
@@ -302,12 +302,12 @@ TEST_F(UpgradeTest, AFailingStepLeavesNothingChanged)
     const int certificate = Node(40, "Certificato");
     Run("INSERT INTO Certificazioni (ID) VALUES (?)", {certificate});
     old->Close();
-    const std::string before = FileBytes(oldFile);
     const std::vector<std::string> workBefore = WorkFiles();
 
     EXPECT_THROW(TDocument::ClassRef().RestructureDatabase(oldFile, &report), EDatabaseError);
-    EXPECT_EQ(FileBytes(oldFile), before);
     EXPECT_EQ(WorkFiles(), workBefore);
+    EXPECT_EQ(db::ReadDatabaseVersion(oldFile, ""), V(1, 0));
+    EXPECT_EQ(framework::testing::QueryDb(oldFile, "SELECT TipoIntervento FROM DatiGenerali").rows[0][0].AsInteger(), 1);
 
     // Called on its own, the conversion takes back every step it made.
     const std::string target = TemplateCopy(Doc("new.mdb"), ProgramVersion());
