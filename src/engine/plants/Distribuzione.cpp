@@ -3,7 +3,7 @@
 #include "engine/core/Errors.h"
 #include "engine/core/Main.h"
 #include "engine/core/Utils.h"
-#include "engine/envelope/ZoneTermicheRendimenti.h"
+#include "engine/envelope/ZoneTermicheSistemi.h"
 #include "engine/plants/CentraliTermiche.h"
 
 #include <algorithm>
@@ -26,37 +26,20 @@ bool OwnerSupports(IXMLPersistent *AOwner)
     return AOwner && dynamic_cast<I *>(AOwner) != nullptr;
 }
 
-// The zones a plant serves for heating, in the engine's zone order.
-std::vector<IUNIZonaTermicaPtr> ZoneRiscaldate(const IUNIEnginePtr &Engine, const IUNICentraleTermicaPtr &Centrale)
+// The zone class of the envelope behind a zone, nullptr for any other.
+std::shared_ptr<TUNIZonaTermica> ZonaInvolucro(const IUNIZonaTermicaPtr &Zona)
 {
-    std::vector<IUNIZonaTermicaPtr> zone;
-    if (!Engine || !Centrale) return zone;
-    IUNIZoneTermicheListPtr tutte = Engine->GetZoneTermiche();
-    for (int i = 0; i < tutte->GetCount(); ++i) {
-        IUNIZonaTermicaPtr zona = tutte->GetItem(i);
-        auto links = ProprietaPubblicata<IUNICentraliTermicheItems>(zona, "CentraliTermiche");
-        if (!links) continue;
-        for (int j = 0; j < links->GetCount(); ++j) {
-            std::shared_ptr<IUNICentraleTermicaItem> link = links->GetItem(j);
-            if (SameObject(link->GetCentraleTermica(), Centrale) &&
-                link->GetServizi().Contains(TUNIServizio::ueServizioRiscaldamento)) {
-                zone.push_back(zona);
-                break;
-            }
-        }
-    }
-    return zone;
+    return std::dynamic_pointer_cast<TUNIZonaTermica>(Zona);
 }
 
 // Whether a heating system of the zone controls the temperature zone by zone or room by room.
 bool HasRegolazioneZonaAmbiente(const IUNIZonaTermicaPtr &Zona)
 {
-    auto sistemi = ProprietaPubblicata<IUNICollection>(Zona, "SistemiRiscaldamento");
-    if (!sistemi) return false;
+    std::shared_ptr<TUNIZonaTermica> zona = ZonaInvolucro(Zona);
+    if (!zona) return false;
+    IUNISistemiRiscaldamentoPtr sistemi = zona->GetSistemiRiscaldamento();
     for (int i = 0; i < sistemi->GetCount(); ++i) {
-        int64_t tipo = 0;
-        if (!ProprietaPubblicataOrdinale(sistemi->GetItem(i), "RegolazioneTipo", tipo)) continue;
-        switch (TUNIRegolazioneTipo(tipo)) {
+        switch (sistemi->GetItem(i)->GetRegolazioneTipo()) {
         case TUNIRegolazioneTipo::ueRegolazioneZona:
         case TUNIRegolazioneTipo::ueRegolazioneAmbiente:
         case TUNIRegolazioneTipo::ueRegolazioneClimaticaZona:
@@ -67,13 +50,14 @@ bool HasRegolazioneZonaAmbiente(const IUNIZonaTermicaPtr &Zona)
     return false;
 }
 
-bool BooleanoPubblicato(const IInterfacePtr &Obj, const char *Nome)
+void Aggiungi(const IUNIDoubleCollectionPtr &S, int m, double v) { S->SetValue(m, S->GetValue(m) + v); }
+
+// Adds V to the month of the zone's hot-water losses recovered for heating.
+void AggiungiQdlrhw(const IUNIZonaTermicaPtr &Zona, int m, double V)
 {
-    int64_t v = 0;
-    return ProprietaPubblicataOrdinale(Obj, Nome, v) && v != 0;
+    if (std::shared_ptr<TUNIZonaTermica> zona = ZonaInvolucro(Zona)) Aggiungi(zona->GetQdlrhw(), m, V);
 }
 
-void Aggiungi(const IUNIDoubleCollectionPtr &S, int m, double v) { S->SetValue(m, S->GetValue(m) + v); }
 
 } // namespace
 
@@ -170,26 +154,20 @@ IUNIPeriodoPtr TUNIDistribuzione::GetPeriodo() const
     }
 
     // The owner's seasons: a zone's own, a plant's, or those of a generator's plant.
-    IInterfacePtr stagioni;
-    const char *raffrescamento = "PeriodoRaffrescaldamento";
-    switch (FProprietario) {
-    case TProprietario::Zona:
-        stagioni = GetZonaTermica();
-        raffrescamento = "PeriodoRaffrescamento";
-        break;
-    case TProprietario::Centrale: stagioni = GetCentraleTermica(); break;
-    case TProprietario::Generatore:
-        if (IUNIGeneratorePtr generatore = GetGeneratore())
-            if (auto generatori = Supports<IXMLPersistent>(generatore->GetCollection()))
-                stagioni = Supports<IUNICentraleTermica>(generatori->GetOwner());
-        break;
-    case TProprietario::Altro: break;
+    IUNIPeriodoPtr riscaldamento, raffrescamento;
+    IUNICentraleTermicaPtr centrale = GetCentraleTermica();
+    if (IUNIGeneratorePtr generatore = GetGeneratore()) centrale = generatore->GetCentraleTermica();
+    if (centrale) {
+        riscaldamento = centrale->GetPeriodoRiscaldamento();
+        raffrescamento = centrale->GetPeriodoRaffrescaldamento();
+    } else if (std::shared_ptr<TUNIZonaTermica> zona = ZonaInvolucro(GetZonaTermica())) {
+        riscaldamento = zona->GetPeriodoRiscaldamento();
+        raffrescamento = zona->GetPeriodoRaffrescamento();
     }
 
     auto periodo = std::make_shared<TUNIPeriodo>();
     bool vuoto = true;
-    auto unisci = [&](const char *nome) {
-        IUNIPeriodoPtr stagione = ProprietaPubblicata<IUNIPeriodo>(stagioni, nome);
+    auto unisci = [&](const IUNIPeriodoPtr &stagione) {
         if (!stagione) return;
         // The first season is copied whole: its day counts may have been
         // lowered below its days (an audit's days without the plant running).
@@ -199,7 +177,7 @@ IUNIPeriodoPtr TUNIDistribuzione::GetPeriodo() const
             periodo->Unisci(stagione);
         vuoto = false;
     };
-    if (FServizi.Contains(TUNIServizio::ueServizioRiscaldamento)) unisci("PeriodoRiscaldamento");
+    if (FServizi.Contains(TUNIServizio::ueServizioRiscaldamento)) unisci(riscaldamento);
     if (FServizi.Contains(TUNIServizio::ueServizioRaffrescamento)) unisci(raffrescamento);
     if (engine) periodo->CalcolaClima(engine);
     return periodo;
@@ -229,13 +207,12 @@ int32_t TUNIDistribuzione::IDProprietario() const
 
 double TUNIDistribuzione::FattoreRecupero() const
 {
-    std::vector<IUNIZonaTermicaPtr> zone;
-    if (IUNIZonaTermicaPtr zona = GetZonaTermica())
-        zone.push_back(zona);
-    else if (IUNICentraleTermicaPtr centrale = GetCentraleTermica())
-        zone = ZoneRiscaldate(GetEngine(), centrale);
-    for (const IUNIZonaTermicaPtr &zona : zone)
-        if (HasRegolazioneZonaAmbiente(zona)) return 0.95;
+    if (IUNIZonaTermicaPtr zona = GetZonaTermica()) return HasRegolazioneZonaAmbiente(zona) ? 0.95 : 0.8;
+    if (IUNICentraleTermicaPtr centrale = GetCentraleTermica()) {
+        IUNIZoneTermicheListPtr zone = centrale->GetZoneTermiche(TUNIServizio::ueServizioRiscaldamento);
+        for (int i = 0; i < zone->GetCount(); ++i)
+            if (HasRegolazioneZonaAmbiente(zone->GetItem(i))) return 0.95;
+    }
     return 0.8;
 }
 
@@ -246,13 +223,11 @@ void TUNIDistribuzione::CalcolaAria(const TUNIMonthIntValues &Giorni, const IUNI
     const bool uta = centrale && FServizi == kSoloRiscaldamento && centrale->GetHasUTA();
     std::vector<IUNITubazionePtr> calcolate;
     if (!uta) {
-        IUNIZonaTermicaPtr zona = GetZonaTermica();
-        int64_t flussoCentrale = 0;  // supply, the plant's default
-        if (centrale) ProprietaPubblicataOrdinale(centrale, "TipoFlusso", flussoCentrale);
+        std::shared_ptr<TUNIZonaTermica> zona = ZonaInvolucro(GetZonaTermica());
         for (int i = 0; i < FTubazioniAria->GetCount(); ++i) {
             IUNITubazionePtr condotta = FTubazioniAria->GetItem(i);
-            const bool calcola = (zona && !BooleanoPubblicato(zona, "EscludiVentilazione")) ||
-                                 (centrale && int64_t(condotta->GetTipoFlusso()) == flussoCentrale);
+            const bool calcola = (zona && !zona->GetEscludiVentilazione()) ||
+                                 (centrale && condotta->GetTipoFlusso() == centrale->GetTipoFlusso());
             if (!calcola) continue;
             condotta->SetTsup(Ti);
             condotta->Calcola();
@@ -318,8 +293,7 @@ void TUNIDistribuzione::CalcolaAcqua(const TUNIMonthIntValues &Giorni, const IUN
                     } else {
                         IUNIZonaTermicaPtr ricevente = tubo->GetZonaTermica();
                         if (!ricevente || !ricevente->GetCalcolata()) ricevente = tubo->GetZonaTermicaRec();
-                        if (auto Qdlrhw = ProprietaPubblicata<IUNIDoubleCollection>(ricevente, "Qdlrhw"))
-                            Aggiungi(Qdlrhw, m, tubo->Getkrh() * q * r);
+                        AggiungiQdlrhw(ricevente, m, tubo->Getkrh() * q * r);
                     }
                 }
                 Aggiungi(FQdlw, m, q);
@@ -329,9 +303,7 @@ void TUNIDistribuzione::CalcolaAcqua(const TUNIMonthIntValues &Giorni, const IUN
             etaDNullo = true;
         } else {
             FQdlw->SetValue(m, (100 - FetaD) * Q / FetaD);
-            if (acquaCalda && zona)
-                if (auto Qdlrhw = ProprietaPubblicata<IUNIDoubleCollection>(zona, "Qdlrhw"))
-                    Aggiungi(Qdlrhw, m, 0.5 * FQdlw->GetValue(m));
+            if (acquaCalda && zona) AggiungiQdlrhw(zona, m, 0.5 * FQdlw->GetValue(m));
         }
     }
     if (!acquaCalda) FQdlw->Subtract(FQdlr);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Main.h"
 #include "engine/core/Utils.h"
+#include "engine/envelope/ZoneTermiche.h"
 #include "engine/plants/Distribuzione.h"
 
 #include <cmath>
@@ -20,34 +21,6 @@ constexpr double kCapacitaAcqua = 1.162;
 constexpr double kRaffreddamentiGiorno = 3;
 
 } // namespace
-
-// ---------------------------------------------------------------------------
-// Published values read by name
-
-IInterfacePtr ProprietaPubblicata(const IInterfacePtr &Obj, const char *Nome)
-{
-    const TXMLPersistent *obj = AsPersistentObject(Obj.get());
-    if (!obj) return nullptr;
-    const TPropInfo *p = obj->ClassType().FindProperty(Nome);
-    if (!p || p->Kind != TPropKind::Interface || !p->HasReader()) return nullptr;
-    return p->GetIntf(*obj);
-}
-
-bool ProprietaPubblicataOrdinale(const IInterfacePtr &Obj, const char *Nome, int64_t &Valore)
-{
-    const TXMLPersistent *obj = AsPersistentObject(Obj.get());
-    if (!obj) return false;
-    const TPropInfo *p = obj->ClassType().FindProperty(Nome);
-    if (!p || !p->HasReader()) return false;
-    switch (p->Kind) {
-    case TPropKind::Integer:
-    case TPropKind::Char:
-    case TPropKind::Enumeration:
-    case TPropKind::Set:
-    case TPropKind::Int64: Valore = p->GetOrd(*obj); return true;
-    default: return false;
-    }
-}
 
 // ---------------------------------------------------------------------------
 // TUNITubazione
@@ -155,9 +128,8 @@ void TUNITubazione::CalcolaTa()
             return;
         }
         if (!zona->GetRiscaldata()) {
-            IUNIDoubleCollectionPtr Ti = ProprietaPubblicata<IUNIDoubleCollection>(zona, "Ti");
-            if (Ti)
-                FTa->AssignValues(Ti);
+            if (auto z = std::dynamic_pointer_cast<TUNIZonaTermica>(zona))
+                FTa->AssignValues(z->GetTi());
             else
                 TaSenzaScambio();
             return;

@@ -197,16 +197,4 @@ private:
     TUNIFluidoTermovettore FFluido;
 };
 
-// Published values of an engine object by the names its XML carries. The
-// networks read this way what they need of a zone and of a plant beyond the
-// interfaces of the layer below them; a missing property gives nullptr, or
-// false for the Boolean and ordinal readers.
-IInterfacePtr ProprietaPubblicata(const IInterfacePtr &Obj, const char *Nome);
-bool ProprietaPubblicataOrdinale(const IInterfacePtr &Obj, const char *Nome, int64_t &Valore);
-template <class I>
-std::shared_ptr<I> ProprietaPubblicata(const IInterfacePtr &Obj, const char *Nome)
-{
-    return Supports<I>(ProprietaPubblicata(Obj, Nome));
-}
-
 } // namespace kelvo::engine
