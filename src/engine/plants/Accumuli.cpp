@@ -1,65 +1,12 @@
 #include "engine/plants/Accumuli.h"
 
 #include "engine/core/Utils.h"
+#include "engine/envelope/ZoneTermiche.h"
+#include "engine/plants/CentraliTermiche.h"
 
 #include <algorithm>
 
 namespace kelvo::engine {
-
-// ---------------------------------------------------------------------------
-// Published data read by name
-
-const TPropInfo *FindProprietaPubblicata(const IInterfacePtr &Obj, const std::string &Nome)
-{
-    auto persistente = std::dynamic_pointer_cast<TXMLPersistent>(Obj);
-    if (!persistente) return nullptr;
-    const TPropInfo *p = persistente->ClassType().FindProperty(Nome);
-    return p && p->HasReader() ? p : nullptr;
-}
-
-namespace {
-
-const TPropInfo &Proprieta(const IInterfacePtr &Obj, const std::string &Nome, const TXMLPersistent *&Oggetto)
-{
-    const TPropInfo *p = FindProprietaPubblicata(Obj, Nome);
-    auto persistente = std::dynamic_pointer_cast<TXMLPersistent>(Obj);
-    if (!p) {
-        std::string classe = persistente ? persistente->ClassName() : std::string("oggetto");
-        throw EUNIException("Il dato \"" + Nome + "\" non è disponibile in " + classe);
-    }
-    Oggetto = persistente.get();
-    return *p;
-}
-
-} // namespace
-
-IInterfacePtr LeggiOggettoPubblicato(const IInterfacePtr &Obj, const std::string &Nome)
-{
-    const TXMLPersistent *o = nullptr;
-    const TPropInfo &p = Proprieta(Obj, Nome, o);
-    return p.GetIntf(*o);
-}
-
-double LeggiNumeroPubblicato(const IInterfacePtr &Obj, const std::string &Nome)
-{
-    const TXMLPersistent *o = nullptr;
-    const TPropInfo &p = Proprieta(Obj, Nome, o);
-    return p.Kind == TPropKind::Float ? p.GetFloat(*o) : double(p.GetOrd(*o));
-}
-
-int64_t LeggiOrdinalePubblicato(const IInterfacePtr &Obj, const std::string &Nome)
-{
-    const TXMLPersistent *o = nullptr;
-    const TPropInfo &p = Proprieta(Obj, Nome, o);
-    return p.GetOrd(*o);
-}
-
-IUNIDoubleCollectionPtr FindSeriePubblicata(const IInterfacePtr &Obj, const std::string &Nome)
-{
-    const TPropInfo *p = FindProprietaPubblicata(Obj, Nome);
-    if (!p || p->Kind != TPropKind::Interface) return nullptr;
-    return Supports<IUNIDoubleCollection>(p->GetIntf(*std::dynamic_pointer_cast<TXMLPersistent>(Obj)));
-}
 
 // ---------------------------------------------------------------------------
 // TUNIAccumulo
@@ -121,13 +68,11 @@ void TUNIAccumulo::SetZonaTermica(const IUNIZonaTermicaPtr &Value) { FIDZonaTerm
 
 IUNIPeriodoPtr TUNIAccumulo::GetPeriodo() const
 {
-    IUNICollectionPtr collezione = GetCollection();
-    auto persistente = Supports<IXMLPersistent>(collezione);
-    IXMLPersistentPtr centrale = persistente ? persistente->GetOwner() : nullptr;
-    const char *nome = FServizi.Contains(TUNIServizio::ueServizioRaffrescamento) ? "PeriodoRaffrescaldamento"
-                                                                                  : "PeriodoRiscaldamento";
-    if (!FindProprietaPubblicata(centrale, nome)) return nullptr;
-    return Supports<IUNIPeriodo>(LeggiOggettoPubblicato(centrale, nome));
+    auto centrale =
+        FindOwnerSupporting<IUNICentraleTermica>(const_cast<TUNIAccumulo *>(this)->SharedSelf<IInterface>());
+    if (!centrale) return nullptr;
+    return FServizi.Contains(TUNIServizio::ueServizioRaffrescamento) ? centrale->GetPeriodoRaffrescaldamento()
+                                                                      : centrale->GetPeriodoRiscaldamento();
 }
 
 TUNIMonthValues TUNIAccumulo::GetTemperaturaAmbiente() const
@@ -136,8 +81,8 @@ TUNIMonthValues TUNIAccumulo::GetTemperaturaAmbiente() const
     t.Fill(kTemperaturaCentraleTermica);
     switch (FUbicazione) {
     case TUNIAccumuloUbicazione::ueAccumuloUbicazioneZona:
-        // A zone that cannot be found, or has no monthly temperature, counts as a plant room.
-        if (IUNIDoubleCollectionPtr ti = FindSeriePubblicata(GetZonaTermica(), "Ti")) t = ti->GetValues();
+        // A zone that cannot be found counts as a plant room.
+        if (auto zona = Supports<TUNIZonaTermica>(GetZonaTermica())) t = zona->GetTi()->GetValues();
         break;
     case TUNIAccumuloUbicazione::ueAccumuloUbicazioneCentraleTermica: break;
     case TUNIAccumuloUbicazione::ueAccumuloUbicazioneEsterno:

@@ -4,11 +4,8 @@
 // month from its loss coefficient, its storage temperature and the
 // temperature of the place where it stands; the plant adds those losses to
 // its generators' load and writes back the part recovered inside heated
-// zones (Qlr).
-//
-// The zone a tank stands in and the plant's periods are read through their
-// published properties: the zone's own class lives in the unit above this
-// folder, and the plant owns the tank collection.
+// zones (Qlr). The plant owns the tank collection; a tank follows the
+// plant's heating period, or its cooling period when it also cools.
 
 #include "engine/core/Clima.h"
 #include "engine/core/Collections.h"
@@ -18,22 +15,6 @@
 #include "engine/core/Servizi.h"
 
 namespace kelvo::engine {
-
-// ---------------------------------------------------------------------------
-// Published data of engine objects read by name
-
-// The published property Nome of Obj's class, nullptr when Obj is not a
-// persistent object or its class publishes no such property.
-const TPropInfo *FindProprietaPubblicata(const IInterfacePtr &Obj, const std::string &Nome);
-// The value of that property; EUNIException naming the class and the
-// property when there is none.
-IInterfacePtr LeggiOggettoPubblicato(const IInterfacePtr &Obj, const std::string &Nome);
-double LeggiNumeroPubblicato(const IInterfacePtr &Obj, const std::string &Nome);
-int64_t LeggiOrdinalePubblicato(const IInterfacePtr &Obj, const std::string &Nome);
-// A monthly series published as Nome, nullptr when there is none.
-IUNIDoubleCollectionPtr FindSeriePubblicata(const IInterfacePtr &Obj, const std::string &Nome);
-
-// ---------------------------------------------------------------------------
 
 enum class TUNIAccumuloTipo : uint8_t {
     ueAccumuloStandard = 0,

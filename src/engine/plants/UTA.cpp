@@ -3,7 +3,7 @@
 #include "engine/core/Errors.h"
 #include "engine/core/Main.h"
 #include "engine/core/Utils.h"
-#include "engine/plants/Accumuli.h"
+#include "engine/envelope/ZoneTermiche.h"
 #include "engine/plants/CentraliTermiche.h"
 #include "engine/plants/Tubazioni.h"
 
@@ -21,13 +21,9 @@ constexpr double kEps = kUNITolerance;
 // Temperature of the air when no zone gives one, degrees C.
 constexpr double kTemperaturaDefault = 20;
 
-// Ordinals of the zones' ventilation kinds and air directions.
-constexpr int64_t kVentilazioneNaturale = 0;
-constexpr int64_t kFlussoImmissione = 0, kFlussoEstrazione = 1, kFlussoBilanciato = 2;
-
 // What the unit reads of one zone served for heating by its plant.
 struct TZonaUTA {
-    IUNIZonaTermicaPtr Zona;
+    std::shared_ptr<TUNIZonaTermica> Zona;
     // Through the plant's air-handling unit: mechanical ventilation, a plant
     // that uses its unit, and some flow in the year.
     bool Partecipa = false;
@@ -36,53 +32,40 @@ struct TZonaUTA {
     TUNIMonthValues qvemnH;
     // Supply temperature (treated air or the room's) and room temperature.
     double Tsup = 0, TiH = 0;
-    // The secondary heating network the zone's link names, 0 for none.
-    int32_t IDDistribuzione = 0;
+    // The secondary heating network the zone's link names, nullptr for none.
+    IUNIDistribuzioneItemPtr Distribuzione;
 };
 
-bool LeggiBooleano(const IInterfacePtr &Obj, const char *Nome) { return LeggiOrdinalePubblicato(Obj, Nome) != 0; }
-
-TUNIMonthValues LeggiSerie(const IInterfacePtr &Obj, const char *Nome)
-{
-    IUNIDoubleCollectionPtr s = Supports<IUNIDoubleCollection>(LeggiOggettoPubblicato(Obj, Nome));
-    return s ? s->GetValues() : TUNIMonthValues{};
-}
-
-// The zones with a link to the plant that serves heating, in the engine's
-// zone order, each once, with the first such link.
-std::vector<TZonaUTA> ZoneRiscaldate(const IUNIEngine &Engine, const IUNICentraleTermicaPtr &Centrale,
-                                     bool UsaUTA)
+// The zones the plant serves for heating, in the engine's zone order.
+std::vector<TZonaUTA> ZoneRiscaldate(const IUNICentraleTermicaPtr &Centrale)
 {
     std::vector<TZonaUTA> zone;
-    IUNIZoneTermicheListPtr elenco = Engine.GetZoneTermiche();
-    IUNICentraliTermichePtr centrali = Engine.GetCentraliTermiche();
-    const TUNIServizi serviziCentrale = Centrale->GetServizi();
-    for (int i = 0; elenco && i < elenco->GetCount(); ++i) {
-        IUNIZonaTermicaPtr zona = elenco->GetItem(i);
-        auto links = Supports<IUNICollection>(LeggiOggettoPubblicato(zona, "CentraliTermiche"));
-        for (int j = 0; links && j < links->GetCount(); ++j) {
-            IUNICollectionItemPtr link = links->GetItem(j);
-            if (!centrali || !SameObject(centrali->FindByID(link->GetID()), Centrale)) continue;
-            // The link serves what it is meant for and the plant provides.
-            TUNIServizi servizi = TUNIServizi::FromBits(uint32_t(LeggiOrdinalePubblicato(link, "Servizi")));
-            if (!(servizi * serviziCentrale).Contains(ueServizioRiscaldamento)) continue;
-            TZonaUTA z;
-            z.Zona = zona;
-            z.IDDistribuzione = int32_t(LeggiOrdinalePubblicato(link, "IDDistribuzioneRiscaldamento"));
-            z.EscludiVentilazione = LeggiBooleano(zona, "EscludiVentilazione");
-            const int64_t flusso = LeggiOrdinalePubblicato(zona, "TipoFlusso");
-            z.Immissione = flusso == kFlussoImmissione || flusso == kFlussoBilanciato;
-            z.Estrazione = flusso == kFlussoEstrazione || flusso == kFlussoBilanciato;
-            z.qvemnH = LeggiSerie(zona, "qvemnH");
-            z.TiH = LeggiNumeroPubblicato(zona, "TiH");
-            z.Tsup = LeggiBooleano(zona, "TrattamentoAria") ? LeggiNumeroPubblicato(zona, "TsupH") : z.TiH;
-            double annuo = 0;
-            for (int m = 1; m <= 12; ++m) annuo += z.qvemnH[m];
-            z.Partecipa = LeggiOrdinalePubblicato(zona, "TipoVentilazione") != kVentilazioneNaturale && UsaUTA &&
-                          annuo > kEps;
-            zone.push_back(z);
-            break;
+    const bool usaUTA = Centrale->UsaUTA();
+    IUNIZoneTermicheListPtr elenco = Centrale->GetZoneTermiche(ueServizioRiscaldamento);
+    for (int i = 0; i < elenco->GetCount(); ++i) {
+        auto zona = Supports<TUNIZonaTermica>(elenco->GetItem(i));
+        if (!zona) continue;
+        TZonaUTA z;
+        z.Zona = zona;
+        IUNICentraliTermicheItemsPtr links = zona->GetCentraliTermiche();
+        for (int j = 0; j < links->GetCount(); ++j) {
+            std::shared_ptr<IUNICentraleTermicaItem> link = links->GetItem(j);
+            if (SameObject(link->GetCentraleTermica(), Centrale) &&
+                link->GetServizi().Contains(ueServizioRiscaldamento)) {
+                z.Distribuzione = link->GetDistribuzioneRiscaldamento();
+                break;
+            }
         }
+        z.EscludiVentilazione = zona->GetEscludiVentilazione();
+        const TUNITipoFlusso flusso = zona->GetTipoFlusso();
+        z.Immissione = flusso != TUNITipoFlusso::ueVentilazioneEstrazione;
+        z.Estrazione = flusso != TUNITipoFlusso::ueVentilazioneImmissione;
+        z.qvemnH = zona->GetqvemnH()->GetValues();
+        z.TiH = zona->GetTiH();
+        z.Tsup = zona->GetTrattamentoAria() ? zona->GetTsupH() : z.TiH;
+        z.Partecipa = zona->GetTipoVentilazione() != TUNITipoVentilazione::ueVentilazioneNaturale && usaUTA &&
+                      zona->GetqvemnH()->Sum() > kEps;
+        zone.push_back(z);
     }
     return zone;
 }
@@ -119,7 +102,7 @@ void CalcolaCondottoAria(IUNITubazione &Condotto, TUNICondottoAria &Aria, const 
     const TUNIMonthValues ta = Condotto.GetTa()->GetValues();
     // Air leaking through the duct's walls at a test pressure of 300 Pa.
     const double perdita = Condotto.GetL() * Condotto.GetP() * 0.027 * std::pow(300.0, 0.65) / 1000;
-    const bool estrazione = Condotto.GetTipoFlusso() == TUNITipoFlusso(kFlussoEstrazione);
+    const bool estrazione = Condotto.GetTipoFlusso() == TUNITipoFlusso::ueVentilazioneEstrazione;
     const TUNIMonthValues ts0 = Aria.Ts, te0 = Aria.Te;
     double kmax = 0;
     bool senzaPortata = false;
@@ -153,19 +136,6 @@ void CalcolaCondottoAria(IUNITubazione &Condotto, TUNICondottoAria &Aria, const 
         if (kmax - capacita > kEps)
             AddUNIError(Engine, TUNIErrorLevel::ueErrorLevelWarning, -8, IDCentrale, kmax, capacita);
         if (senzaPortata) AddUNIError(Engine, TUNIErrorLevel::ueErrorLevelWarning, -8, IDCentrale, 0, capacita);
-    }
-}
-
-void CalcolaQvmh(const IUNIEngine &Engine, const IUNIPeriodo &PeriodoRaffrescaldamento, IUNIDoubleCollection &Qvmh)
-{
-    Qvmh.Clear();
-    IUNIDoubleCollectionPtr te = Engine.GetTe(), pve = Engine.GetPve();
-    for (int m = 1; m <= 12; ++m) {
-        if (PeriodoRaffrescaldamento.GetGiorniMese(m) == 0) continue;
-        const double pv = pve->GetValue(m), t = te->GetValue(m);
-        const double x = 0.622 * pv / (101325 - pv);
-        const double h = (t * 1.875 + 2501) * x + t * 1.005;
-        Qvmh.SetValue(m, std::max(0.0, h * 1.3615 - 58.54));
     }
 }
 
@@ -210,15 +180,10 @@ void TUNIUTA::Calcola()
     const int32_t id = centrale->GetID();
 
     // Heating days of the plant.
-    TUNICondottoAria aria;
-    if (FindProprietaPubblicata(centrale, "PeriodoRiscaldamento"))
-        if (auto periodo = Supports<IUNIPeriodo>(LeggiOggettoPubblicato(centrale, "PeriodoRiscaldamento")))
-            for (int m = 1; m <= 12; ++m) aria.Giorni[m] = periodo->GetGiorniMese(m);
-    const TUNIMonthIntValues giorni = aria.Giorni;
-
-    const bool usaUTA = centrale->GetHasUTA() && FBatteriaRiscaldamento &&
-                        centrale->GetServizi().Contains(ueServizioRiscaldamento);
-    const std::vector<TZonaUTA> zone = ZoneRiscaldate(*engine, centrale, usaUTA);
+    TUNIMonthIntValues giorni;
+    IUNIPeriodoPtr periodo = centrale->GetPeriodoRiscaldamento();
+    for (int m = 1; m <= 12; ++m) giorni[m] = periodo->GetGiorniMese(m);
+    const std::vector<TZonaUTA> zone = ZoneRiscaldate(centrale);
 
     FTinext->Clear();
     FTousup->Clear();
@@ -238,7 +203,7 @@ void TUNIUTA::Calcola()
         int i = 0, j = 0;
         double sommaTs = 0, sommaTe = 0;
         for (const TZonaUTA &z : zone) {
-            if (!z.Partecipa || z.IDDistribuzione != item->GetID()) continue;
+            if (!z.Partecipa || !SameObject(z.Distribuzione, item)) continue;
             for (int m = 1; m <= 12; ++m) {
                 if (!z.EscludiVentilazione) X[m] += z.qvemnH[m];
                 if (z.Immissione) {
@@ -289,7 +254,7 @@ void TUNIUTA::Calcola()
         TUNIMonthValues X;
         for (const TZonaUTA &z : zone) {
             if (!z.Partecipa || z.EscludiVentilazione) continue;
-            if (z.IDDistribuzione != 0 && secondarie->FindByID(z.IDDistribuzione)) continue;
+            if (z.Distribuzione) continue;
             for (int m = 1; m <= 12; ++m) {
                 X[m] += z.qvemnH[m];
                 if (z.Immissione) tousup[m] = std::max(tousup[m], z.Tsup);
@@ -363,7 +328,7 @@ void TUNIUTA::Calcola()
 
     if (FBatteriaRiscaldamentoUmidifica)
         for (const TZonaUTA &z : zone)
-            if (IUNIDoubleCollectionPtr hum = FindSeriePubblicata(z.Zona, "QHhumnd")) FQHriscnd->Add(hum);
+            FQHriscnd->Add(z.Zona->GetQHhumnd());
 }
 
 } // namespace kelvo::engine

@@ -9,12 +9,8 @@
 // load, and the fans' electricity.
 //
 // Every plant has one unit; it takes part in the calculation only when the
-// plant HasUTA. What the unit needs of a zone (ventilation kind and flows,
-// supply temperature, humidification need, its link to the plant) it reads
-// through the zone's published properties, since the zone's class lives in
-// the unit above this folder.
+// plant HasUTA.
 
-#include "engine/core/Clima.h"
 #include "engine/core/Collections.h"
 #include "engine/core/Series.h"
 
@@ -126,10 +122,5 @@ struct TUNICondottoAria {
 };
 void CalcolaCondottoAria(IUNITubazione &Condotto, TUNICondottoAria &Aria,
                          const std::shared_ptr<IUNIEngine> &Engine, int32_t IDCentrale);
-
-// The enthalpy term of the outdoor air for the ventilation cooling of a
-// plant, per month of the cooling period (0 in the other months): from the
-// engine's monthly outdoor temperature Te and vapour pressure Pve (Pa).
-void CalcolaQvmh(const IUNIEngine &Engine, const IUNIPeriodo &PeriodoRaffrescaldamento, IUNIDoubleCollection &Qvmh);
 
 } // namespace kelvo::engine
