@@ -408,10 +408,10 @@ void TDocument::Contabilizzazione_DatiGeneraliBeforePost(TDataSet &dataSet)
 void TDocument::Contabilizzazione_TermoregolazioneAfterOpen(TDataSet &dataSet)
 {
     if (dataSet.IsEmpty()) {
-        FlagGuard defaults(contDefaults_);
-        dataSet.Append();
-        dataSet.FieldByName("ID").SetAsInteger(1);
-        PostOrCancel(dataSet);
+        // The table numbers its rows itself; the one row is still number 1.
+        db::ExecSQLParams(Connection, "INSERT INTO Contabilizzazione_Termoregolazione (ID) VALUES (1)");
+        Connection.SetModified(true);
+        db::RequeryDataSet(dataSet);
     }
     dataSet.First();
 }
