@@ -339,8 +339,11 @@ void TDocument::UpdateCentraleSystems(const Variant &plantID)
             if (set != 0)
                 db::ExecSQLParams(Connection, "UPDATE Accumuli SET TipoSistema = " + std::to_string(set) + " WHERE ID = ?",
                                   tank);
-            else
+            else {
+                // The tank's row goes with its node, also where no relation cascades.
+                db::ExecSQLParams(Connection, "DELETE * FROM Accumuli WHERE ID = ?", tank);
                 db::ExecSQLParams(Connection, "DELETE * FROM Tree WHERE ID = ?", tank);
+            }
         }
         db::ExecSQLParams(Connection,
                           "UPDATE (Tree INNER JOIN GeneratoriTermici ON Tree.ID = GeneratoriTermici.ID) INNER JOIN Tree "
