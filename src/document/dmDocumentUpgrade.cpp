@@ -481,9 +481,10 @@ void UpgradeDocumentData(db::SqliteDatabase &oldDatabase, db::SqliteDatabase &ne
 void ConvertDocumentDatabase(db::TQXConnection &connection, uint16_t oldVersion)
 {
     // The result files are beside the rebuilt file only now, so the renaming
-    // of the audit-scenario results runs here rather than with the data steps.
-    if (oldVersion < kScenariRenamedIn) TDocument::FixScenariDiagnosiFile(connection.FileName());
+    // of the audit-scenario results runs here rather than with the data steps;
+    // results about to be deleted are not rewritten first.
     if (oldVersion < kResultsValidFrom) TDocument::DeleteCalcResults(connection);
+    else if (oldVersion < kScenariRenamedIn) TDocument::FixScenariDiagnosiFile(connection.FileName());
 }
 
 } // namespace kelvo::document

@@ -278,7 +278,8 @@ TEST_F(UpgradeTest, ResultsGoBelow122AndAuditScenarioResultsAreRenamedBelow124)
         SCOPED_TRACE(c.version);
         MakeOld(c.version, "old" + std::to_string(c.version) + ".mdb");
         PutFile(Side("calcolo.xml"), "<uniEngine/>");
-        PutFile(Side("scenariDiagnosi.xml"), scenari);
+        // Results about to be deleted are not read first, even when unreadable.
+        PutFile(Side("scenariDiagnosi.xml"), c.resultsKept ? scenari : "<ScenariDiagnosi");
         Upgrade();
         upgraded.Close();
         EXPECT_EQ(tfs::exists(Side("calcolo.xml")), c.resultsKept);
