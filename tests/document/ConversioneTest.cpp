@@ -372,6 +372,7 @@ TEST_F(ConversioneTest, SeparateStoragesMakeOneTankEach)
     old->Set("CentraliTermiche", 60, "Acc_Risc_Tipo", 1);
     old->Set("CentraliTermiche", 60, "Acc_ACS_Presente", true);
     old->Set("CentraliTermiche", 60, "Acc_Raff_Presente", true);
+    old->Set("Generatori", 61, "TipoSistema", 7);  // the plant serves all three, so every tank stays
     Convert();
     db::ResultSet tanks =
         Rows("SELECT Tree.Nome, Tree.Posizione, Accumuli.TipoSistema FROM Tree INNER JOIN Accumuli ON Accumuli.ID = "

@@ -50,7 +50,7 @@ CREATE TABLE CentraliTermiche (ID LONG PRIMARY KEY, Descrizione TEXT(255), ID_FV
   Acc_ACS_IDZona LONG, Acc_Raff_Presente BOOLEAN, Acc_Raff_V DOUBLE, Acc_Raff_IDZona LONG, Tf DOUBLE, Tr DOUBLE,
   TfRaff DOUBLE, TrRaff DOUBLE, TipoFluido LONG, FluidoRaff LONG, Pd DOUBLE, PdRaff DOUBLE);
 CREATE TABLE Generatori (ID LONG PRIMARY KEY, Descrizione TEXT(255), Tipo LONG, Combustibile LONG, Fluido TEXT(50),
-  Potenza DOUBLE, pdcZonaPrelievoAria LONG, pdcDati MEMO, pdcDatiPLR MEMO);
+  Potenza DOUBLE, TipoSistema LONG, pdcZonaPrelievoAria LONG, pdcDati MEMO, pdcDatiPLR MEMO);
 CREATE TABLE Distribuzione_Tubazioni (ID LONG PRIMARY KEY, ParentID LONG, Servizio LONG, TuboID LONG, ID_Zona LONG,
   l DOUBLE);
 CREATE TABLE Disegno_DatiGenerali (ID LONG PRIMARY KEY, Data BLOB);
