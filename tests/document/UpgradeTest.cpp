@@ -602,16 +602,26 @@ TEST_F(UpgradeTest, LayoutWindowsOfKnownWindowTypesGetAShadingKind)
     EXPECT_EQ(windows->GetItem(2)->GetAttribute("TipoSchermo")->GetAsInteger(), 0);
 }
 
-TEST_F(UpgradeTest, ChosenScenarioNeedsTheOldCalculationRow)
+TEST_F(UpgradeTest, ChosenScenarioComesFromTheOldCalculationRowBelow123)
 {
-    for (bool withCalcoli : {false, true}) {
-        SCOPED_TRACE(withCalcoli);
-        MakeOld(V(1, 22), withCalcoli ? "with.mdb" : "without.mdb");
+    const struct {
+        uint16_t version;
+        bool withCalcoli;
+        int expected;
+    } cases[] = {
+        {V(1, 22), false, 4},
+        {V(1, 22), true, 6},
+        {V(1, 24), true, 4},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(n);
+        MakeOld(c.version, "old" + std::to_string(n++) + ".mdb");
         Run("UPDATE DatiGenerali SET ScenarioScelto = 4");
-        if (withCalcoli) Run("INSERT INTO Calcoli (ScenarioScelto) VALUES (6)");
+        if (c.withCalcoli) Run("INSERT INTO Calcoli (ScenarioScelto) VALUES (6)");
         else old->ExecuteNative("DROP TABLE Calcoli");
         Upgrade();
-        EXPECT_EQ(Value("SELECT ScenarioScelto FROM DatiGenerali").AsInteger(), withCalcoli ? 6 : 4);
+        EXPECT_EQ(Value("SELECT ScenarioScelto FROM DatiGenerali").AsInteger(), c.expected);
         upgraded.Close();
     }
 }
