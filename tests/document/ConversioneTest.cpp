@@ -332,6 +332,60 @@ TEST_F(ConversioneTest, GlazingTypeFollowsTheNumberOfLayers)
     EXPECT_EQ(Count("SELECT Count(*) FROM Materiali WHERE Nome = 'Vetro'"), 0);
 }
 
+TEST_F(ConversioneTest, MaterialsTakeTheirCategoryAndName)
+{
+    old->Exec("INSERT INTO Materiali (ID, Descrizione, Tipologia) VALUES (1, 'Intercapedine', 2)");
+    old->Exec("INSERT INTO Materiali (ID, Descrizione, Tipologia) VALUES (2, 'Intonaco', 0)");
+    old->Exec("INSERT INTO Materiali (ID, Descrizione) VALUES (3, 'Non usato')");
+    old->Object("Strutture", 20, 0, old::kParete, 1, "Muro");
+    old->Exec("INSERT INTO Strutture_Strati (ID, ID_Struttura, ID_Materiale, Posizione) VALUES (1, 20, 1, 2)");
+    old->Exec("INSERT INTO Strutture_Strati (ID, ID_Struttura, ID_Materiale, Posizione) VALUES (2, 20, 2, 1)");
+    Convert();
+    db::ResultSet rows = Rows("SELECT Materiali.Nome, Materiali.Categoria, Materiali.Ventilazione, Materiali.Tipo FROM "
+                              "Strutture_Strati INNER JOIN Materiali ON Materiali.ID = Strutture_Strati.ID_Materiale "
+                              "ORDER BY Strutture_Strati.Posizione");
+    ASSERT_EQ(rows.rows.size(), 2u);
+    EXPECT_EQ(rows.rows[0][0].AsString(), "Intonaco");
+    EXPECT_EQ(rows.rows[0][1].AsInteger(), 13);
+    EXPECT_EQ(rows.rows[1][0].AsString(), "Intercapedine");
+    EXPECT_EQ(rows.rows[1][1].AsInteger(), 6);
+    EXPECT_EQ(rows.rows[1][2].AsInteger(), 0);
+    EXPECT_EQ(rows.rows[1][3].AsInteger(), 49);
+    EXPECT_EQ(Count("SELECT Count(*) FROM Materiali WHERE Nome = 'Non usato'"), 0);
+}
+
+TEST_F(ConversioneTest, RoomsAndTheirElementsKeepTheirLinks)
+{
+    AddEnvelope(*old);
+    old->UnitWithZone();
+    old->Object("Stanze", 30, 11, old::kStanza, 1, "Soggiorno");
+    old->Set("Stanze", 30, "ParentID", 11);
+    old->Object("Stanze_Strutture", 31, 30, old::kStanzaStruttura, 2, "Parete nord");
+    for (const auto &[column, value] : {std::pair<const char *, int>{"ParentID", 30}, {"RoomID", 30}, {"StructID", 20},
+                                        {"Colore", 0}})
+        old->Set("Stanze_Strutture", 31, column, value);
+    old->Object("Stanze_Strutture_Serramenti", 33, 31, 27, 1, "Finestra nord");
+    for (const auto &[column, value] :
+         {std::pair<const char *, int>{"ParentID", 31}, {"StructID", 22}, {"Colore", 4}})
+        old->Set("Stanze_Strutture_Serramenti", 33, column, value);
+    Convert();
+    const int room = NodeNamed("Soggiorno"), wall = NodeNamed("Parete nord"), window = NodeNamed("Finestra nord");
+    EXPECT_EQ(Value("SELECT Tipo FROM Tree WHERE ID = ?", {room}).AsInteger(), 126);
+    EXPECT_EQ(Value("SELECT ParentID FROM Tree WHERE ID = ?", {room}).AsInteger(), NodeNamed("Zona 1"));
+    db::ResultSet structure =
+        Rows("SELECT RoomID, StructID, Colore, ParentID FROM Stanze_Strutture WHERE ID = ?", {wall});
+    ASSERT_EQ(structure.rows.size(), 1u);
+    EXPECT_EQ(structure.rows[0][0].AsInteger(), room);
+    EXPECT_EQ(structure.rows[0][1].AsInteger(), NodeNamed("Muro esterno"));
+    EXPECT_EQ(structure.rows[0][2].AsInteger(), 1);
+    EXPECT_EQ(structure.rows[0][3].AsInteger(), room);
+    EXPECT_EQ(Value("SELECT Posizione FROM Tree WHERE ID = ?", {wall}).AsInteger(), 2);
+    EXPECT_EQ(Value("SELECT Tipo FROM Tree WHERE ID = ?", {window}).AsInteger(), 130);
+    EXPECT_EQ(Value("SELECT StructID FROM Stanze_Strutture_Serramenti WHERE ID = ?", {window}).AsInteger(),
+              NodeNamed("Finestra"));
+    EXPECT_EQ(Value("SELECT Colore FROM Stanze_Strutture_Serramenti WHERE ID = ?", {window}).AsInteger(), 5);
+}
+
 // --- Plants, zones and units ---------------------------------------------------------------------
 
 // Plant 60 under the old plant folder, with one generator.
@@ -340,6 +394,7 @@ void AddPlant(TOldDocument &d)
     d.Object("CentraliTermiche", 60, 0, 40, 1, "Centrale condominiale");
     d.Object("Generatori", 61, 60, 41, 1, "Caldaia");
     d.Set("Generatori", 61, "Tipo", 1);
+    d.Set("Generatori", 61, "TipoSistema", 3);  // heating and hot water
 }
 
 TEST_F(ConversioneTest, ACombinedHeatingStorageMakesOneTank)
@@ -464,6 +519,106 @@ TEST_F(ConversioneTest, EachUnitGetsACertificateInFrontOfTheCalculationPages)
     EXPECT_EQ(Value("SELECT Mappale FROM Certificazioni_DatiCatastali WHERE ParentID = ?", {second}).AsString(), "123");
     EXPECT_EQ(Value("SELECT ParentID FROM [Zone] WHERE ID = ?", {NodeNamed("Zona 2")}).AsInteger(),
               NodeNamed("Appartamento 2"));
+}
+
+TEST_F(ConversioneTest, GeneratorFuelsComeFromTheProgramArchive)
+{
+    {
+        db::SqliteDatabase archive;
+        archive.Open(app + "/Edificio.mdb", false, false);
+        archive.Execute("INSERT INTO Combustibili (ID, Nome, Tipo) VALUES (3, 'Gas naturale', 8)");
+    }
+    AddPlant(*old);
+    old->Set("Generatori", 61, "Combustibile", 1);
+    old->Set("Generatori", 61, "Fluido", "Acqua");
+    old->Object("Generatori", 62, 60, 41, 2, "Caldaia bis");
+    old->Set("Generatori", 62, "Tipo", 1);
+    old->Set("Generatori", 62, "Combustibile", 1);
+    Convert();
+    const Variant fuel = Value("SELECT ID FROM Combustibili WHERE Nome = 'Gas naturale'");
+    ASSERT_FALSE(fuel.IsNull());
+    EXPECT_EQ(Count("SELECT Count(*) FROM Combustibili WHERE Nome = 'Gas naturale'"), 1);
+    EXPECT_EQ(Count("SELECT Count(*) FROM GeneratoriTermici WHERE Combustibile = ?", {fuel}), 2);
+    EXPECT_EQ(Value("SELECT bioFluido FROM GeneratoriTermici WHERE ID = ?", {NodeNamed("Caldaia")}).AsInteger(), 0);
+    EXPECT_EQ(Value("SELECT Posizione FROM Tree WHERE ID = ?", {NodeNamed("Caldaia bis")}).AsInteger(), 3);
+}
+
+TEST_F(ConversioneTest, AFuelTheArchiveCannotGiveStopsTheConversion)
+{
+    AddPlant(*old);
+    old->Set("Generatori", 61, "Combustibile", 1);  // the archive built from data/ holds no fuel rows
+    TConverter converter;
+    EXPECT_THROW(converter.ConvertDatabase(old->Path(), dest), EWarning);
+    EXPECT_TRUE(TempFolderEmpty());
+    EXPECT_EQ(WorkFiles(), 0);
+}
+
+TEST_F(ConversioneTest, PhotovoltaicGeneratorsBecomeElectricPlants)
+{
+    old->Object("GeneratoriFV", 70, 0, 45, 1, "Impianto FV");
+    old->Set("GeneratoriFV", 70, "Potenza", 3.5);
+    old->UnitWithZone();
+    old->Set("Zone", 11, "ID_FV", 70);
+    Convert();
+    const int plant = Value("SELECT ID FROM Tree WHERE Tipo = 115").AsInteger();
+    EXPECT_EQ(Value("SELECT ParentID FROM Tree WHERE ID = ?", {plant}).AsInteger(), NodeOfKind(114));
+    EXPECT_EQ(Count("SELECT Count(*) FROM CentraliElettriche WHERE ID = ?", {plant}), 1);
+    db::ResultSet generator = Rows("SELECT GeneratoriElettrici.Tipologia, GeneratoriElettrici.Potenza FROM "
+                                   "GeneratoriElettrici INNER JOIN Tree ON Tree.ID = GeneratoriElettrici.ID WHERE "
+                                   "Tree.ParentID = ? AND Tree.Tipo = 57",
+                                   {plant});
+    ASSERT_EQ(generator.rows.size(), 1u);
+    EXPECT_EQ(generator.rows[0][0].AsInteger(), 1);
+    EXPECT_DOUBLE_EQ(generator.rows[0][1].AsFloat(), 3.5);
+    EXPECT_EQ(Value("SELECT ID_FV FROM [Zone] WHERE ID = ?", {NodeNamed("Zona 1")}).AsInteger(), plant);
+}
+
+TEST_F(ConversioneTest, ZoneSystemsTakeTheirPlantsTemperaturesAndPipes)
+{
+    AddPlant(*old);
+    old->Exec("INSERT INTO Distribuzione (ID, Descrizione, Tipo, U, Interna) VALUES (80, 'Rame', 1, 0.3, 0)");
+    old->Exec("INSERT INTO Distribuzione (ID, Descrizione, Tipo, U, Interna) VALUES (81, 'Acciaio', 0, 0.5, 0)");
+    old->Set("CentraliTermiche", 60, "Tf", 70.0);
+    old->Set("CentraliTermiche", 60, "Tr", 55.0);
+    old->UnitWithZone();
+    old->Set("Zone", 11, "ID_Centrale", 60);
+    old->Exec("INSERT INTO Zone_Sistemi (ID, ParentID, PCened, PCalcolata, TerminaliIndex) VALUES (1, 11, 1000, 1, 21)");
+    old->Exec("INSERT INTO Zone_Sistemi (ID, ParentID, PCened, PCalcolata, TerminaliIndex) VALUES (2, 11, 2000, 1, 1)");
+    // Heating runs hang under the old system row, those of hot water under the zone.
+    old->Exec("INSERT INTO Distribuzione_Tubazioni (ID, ParentID, Servizio, TuboID, ID_Zona, l) VALUES (1, 1, 0, 80, 11, 12)");
+    old->Exec("INSERT INTO Distribuzione_Tubazioni (ID, ParentID, Servizio, TuboID, ID_Zona, l) VALUES (2, 11, 1, 81, 11, 4)");
+    old->Exec("INSERT INTO Distribuzione_Tubazioni (ID, ParentID, Servizio, TuboID, l) VALUES (3, 2, 0, 99, 7)");
+    Convert();
+    const int zone = NodeNamed("Zona 1");
+    db::ResultSet heating = Rows("SELECT Zone_Sistemi.PCalcolata, Zone_Sistemi.TerminaliIndex, Distribuzione.Tf, "
+                                 "Distribuzione.Tr, Distribuzione.ID FROM Zone_Sistemi INNER JOIN Distribuzione ON "
+                                 "Distribuzione.IDSistema = Zone_Sistemi.ID WHERE Zone_Sistemi.ParentID = ? AND "
+                                 "Zone_Sistemi.Servizio = 0 ORDER BY Zone_Sistemi.P",
+                                 {zone});
+    ASSERT_EQ(heating.rows.size(), 2u);
+    EXPECT_FALSE(heating.rows[0][0].AsBoolean());  // two old systems: the power is no longer a calculated one
+    EXPECT_EQ(heating.rows[0][1].AsInteger(), 21);
+    EXPECT_EQ(heating.rows[1][1].AsInteger(), 1);
+    EXPECT_DOUBLE_EQ(heating.rows[0][2].AsFloat(), 70.0);
+    EXPECT_DOUBLE_EQ(heating.rows[1][3].AsFloat(), 55.0);
+
+    const Variant copper = Value("SELECT ID FROM Tubazioni WHERE Nome = 'Rame'");
+    EXPECT_EQ(Value("SELECT TipoTubazione FROM Tubazioni WHERE ID = ?", {copper}).AsInteger(), 2);
+    db::ResultSet run = Rows("SELECT TuboID, ID_Zona, l, Fluido FROM Distribuzione_Tubazioni WHERE ParentID = ?",
+                             {heating.rows[0][4]});
+    ASSERT_EQ(run.rows.size(), 1u);
+    EXPECT_EQ(run.rows[0][0], copper);
+    EXPECT_TRUE(run.rows[0][1].IsNull());  // a pipe of kind 2 names no zone
+    EXPECT_DOUBLE_EQ(run.rows[0][2].AsFloat(), 12);
+    EXPECT_EQ(run.rows[0][3].AsInteger(), 0);
+    EXPECT_TRUE(Value("SELECT TuboID FROM Distribuzione_Tubazioni WHERE ParentID = ?", {heating.rows[1][4]}).IsNull());
+    db::ResultSet water = Rows("SELECT Distribuzione_Tubazioni.ID_Zona FROM (Distribuzione_Tubazioni INNER JOIN "
+                               "Distribuzione ON Distribuzione.ID = Distribuzione_Tubazioni.ParentID) INNER JOIN "
+                               "Zone_Sistemi ON Zone_Sistemi.ID = Distribuzione.IDSistema WHERE Zone_Sistemi.ParentID "
+                               "= ? AND Zone_Sistemi.Servizio = 1",
+                               {zone});
+    ASSERT_EQ(water.rows.size(), 1u);
+    EXPECT_EQ(water.rows[0][0].AsInteger(), zone);  // a pipe of kind 1 runs through its zone
 }
 
 // --- Heat pump tables and layout ----------------------------------------------------------------
