@@ -63,7 +63,9 @@ TEST_F(DocumentTest, TreeNodesAndTheirNames)
     EXPECT_EQ(db::LookupValue(doc->Connection, "SELECT ParentID FROM Tree WHERE ID = ?", child).AsInteger(), root);
     EXPECT_FALSE(db::LookupValue(doc->Connection, "SELECT Scenario FROM Tree WHERE ID = ?", child).AsBoolean());
     EXPECT_EQ(doc->GetTreeNodeName(child + 1000), "");
-    EXPECT_EQ(doc->GetContTreeNodeName(1), "");
+    // A new document has its accounting tree, whose root is the first row.
+    EXPECT_EQ(doc->GetContTreeNodeName(1), "Contabilizzazione");
+    EXPECT_EQ(doc->GetContTreeNodeName(100000), "");
 }
 
 TEST_F(DocumentTest, AFailedTreeNodeLeavesNoRowBehind)
