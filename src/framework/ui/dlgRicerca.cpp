@@ -1,18 +1,38 @@
 #include "framework/ui/dlgRicerca.h"
 
 #include "framework/ArchiveRules.h"
+#include "framework/PathUtils.h"
 #include "framework/ui/frmDocumentBase.h"
+#include "framework/ui/frmMainBase.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QShowEvent>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace kelvo::framework::ui {
+
+namespace {
+
+QString PlacementFileName()
+{
+    if (TMainFormBase *main = MainForm()) return main->FormsIniFileName();
+    return QString::fromStdString(TPathUtils::MainProgramDataFolder()) + "/forms.ini";
+}
+
+const char *const kPositionKey = "Position";
+
+} // namespace
 
 TRicercaForm::TRicercaForm(QWidget *parent) : QDialog(parent), model_(new QStandardItemModel(this))
 {
@@ -159,6 +179,53 @@ void TRicercaForm::Fill(const Variant &keepKey)
     Query.EnableControls();
     if (model_->rowCount() > 0) Grid->setCurrentIndex(model_->index(current, 0));
     btnOk->setEnabled(model_->rowCount() > 0);
+}
+
+void TRicercaForm::RestorePlacement()
+{
+    QSettings storage(PlacementFileName(), QSettings::IniFormat);
+    storage.beginGroup(metaObject()->className());
+    const QVariant stored = storage.value(kPositionKey);
+    storage.endGroup();
+    const QSize size = frameGeometry().size();
+    if (stored.canConvert<QPoint>() && stored.isValid()) {
+        // Stored on a screen that is gone, or partly off it: brought inside.
+        QPoint point = stored.toPoint();
+        const QScreen *screen = QGuiApplication::screenAt(point);
+        if (!screen) screen = QGuiApplication::primaryScreen();
+        if (screen) {
+            const QRect work = screen->availableGeometry();
+            point.setX(std::max(work.left(), std::min(point.x(), work.right() + 1 - size.width())));
+            point.setY(std::max(work.top(), std::min(point.y(), work.bottom() + 1 - size.height())));
+        }
+        move(point);
+        return;
+    }
+    const QScreen *screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect work = screen->availableGeometry();
+        move(work.center() - QPoint(size.width() / 2, size.height() / 2));
+    }
+}
+
+void TRicercaForm::SavePlacement() const
+{
+    QSettings storage(PlacementFileName(), QSettings::IniFormat);
+    storage.beginGroup(metaObject()->className());
+    storage.setValue(kPositionKey, pos());
+    storage.endGroup();
+}
+
+void TRicercaForm::showEvent(QShowEvent *event)
+{
+    if (!event->spontaneous()) RestorePlacement();
+    QDialog::showEvent(event);
+}
+
+void TRicercaForm::done(int result)
+{
+    if (isVisible()) SavePlacement();
+    QDialog::done(result);
 }
 
 int TRicercaForm::RowCount() const { return model_->rowCount(); }

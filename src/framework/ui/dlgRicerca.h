@@ -47,6 +47,16 @@ public:
     void FilterNow();
     int RowCount() const;
 
+    // Only the dialog's position is kept, in the program's window-placement
+    // storage, under the dialog's class name; a dialog with none stored
+    // opens in the middle of the screen.
+    void RestorePlacement();
+    void SavePlacement() const;
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void Fill(const Variant &keepKey);
     std::string keyField_;

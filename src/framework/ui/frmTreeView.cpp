@@ -29,7 +29,11 @@ TTreeForm::TTreeForm(QWidget *parent) : QWidget(parent), TTreeFormRules(Tree->Da
     Tree->setFrameShape(QFrame::NoFrame);
     Tree->setMinimumWidth(260);
     Tree->resize(260, Tree->height());
-    Tree->setDragEnabled(false);
+    Tree->setDragEnabled(true);
+    Tree->setAcceptDrops(true);
+    Tree->viewport()->setAcceptDrops(true);
+    Tree->setDragDropMode(QAbstractItemView::DragDrop);
+    Tree->setDropIndicatorShown(true);
     MultiPage = new TMultiPage(Splitter);
     MultiPage->setObjectName("MultiPage");
     MultiPage->setAutoFillBackground(true);
@@ -51,6 +55,16 @@ TTreeForm::TTreeForm(QWidget *parent) : QWidget(parent), TTreeFormRules(Tree->Da
     data.OnFocusChanging = [this](TDBVirtualNode *o, TDBVirtualNode *n, bool &allowed) { TreeFocusChanging(o, n, allowed); };
     data.OnFocusChanged = [this](TDBVirtualNode *n) { TreeFocusChanged(n); };
     data.OnCollapsing = [this](TDBVirtualNode *n, bool &allowed) { TreeCollapsing(n, allowed); };
+    Tree->OnDragAllowed = [this](TDBVirtualNode *n, bool &allowed) { TreeDragAllowed(n, allowed); };
+    Tree->OnSetDropMode = [this](TDBVirtualTreeView *source, TDBVirtualNode *target, TDropMode choice,
+                                 TDropEffect &effect, TDropMode &mode) {
+        TreeSetDropMode(source, target, choice, effect, mode);
+    };
+    Tree->OnDragOver = [this](TDBVirtualTreeView *source, TDropMode mode, bool &accept) {
+        TreeDragOver(source, mode, accept);
+    };
+    Tree->OnDragDrop = [this](TDBVirtualTreeView *source, TDBVirtualNode *target, TDropMode mode,
+                              TDropEffect effect) { TreeDragDrop(source, target, mode, effect); };
     DataSource.OnStateChange = [this](db::TDataSource &) { DataSourceStateChange(); };
     DataSource.OnUpdateData = [this](db::TDataSource &) { DataSourceUpdateData(); };
     PageSource.OnStateChange = [this](db::TDataSource &) { PageSourceStateChange(); };
@@ -62,6 +76,10 @@ TTreeForm::~TTreeForm()
     data.OnFocusChanging = nullptr;
     data.OnFocusChanged = nullptr;
     data.OnCollapsing = nullptr;
+    Tree->OnDragAllowed = nullptr;
+    Tree->OnSetDropMode = nullptr;
+    Tree->OnDragOver = nullptr;
+    Tree->OnDragDrop = nullptr;
     DataSource.OnStateChange = nullptr;
     DataSource.OnUpdateData = nullptr;
     PageSource.OnStateChange = nullptr;
@@ -136,6 +154,27 @@ void TTreeForm::TreeCollapsing(TDBVirtualNode *node, bool &allowed)
         return;
     }
     allowed = SettlePendingEdits();
+}
+
+void TTreeForm::TreeDragAllowed(TDBVirtualNode *node, bool &allowed)
+{
+    allowed = node && IsMovableNode(Tree->Data(), node);
+}
+
+void TTreeForm::TreeSetDropMode(TDBVirtualTreeView *source, TDBVirtualNode *target, TDropMode choice,
+                                TDropEffect &effect, TDropMode &mode)
+{
+    mode = DropModeFor(source ? &source->Data() : nullptr, target, choice, effect);
+}
+
+void TTreeForm::TreeDragOver(TDBVirtualTreeView *, TDropMode mode, bool &accept)
+{
+    accept = mode != TDropMode::Nowhere;
+}
+
+void TTreeForm::TreeDragDrop(TDBVirtualTreeView *source, TDBVirtualNode *target, TDropMode mode, TDropEffect effect)
+{
+    if (source) DropNodes(source->Data(), target, mode, effect);
 }
 
 void TTreeForm::DataSourceStateChange()

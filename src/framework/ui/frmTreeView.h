@@ -61,6 +61,12 @@ protected:
     virtual void TreeFocusChanging(TDBVirtualNode *oldNode, TDBVirtualNode *newNode, bool &allowed);
     virtual void TreeFocusChanged(TDBVirtualNode *node);
     virtual void TreeCollapsing(TDBVirtualNode *node, bool &allowed);
+    // Dragging and dropping nodes of this tree or of another window's tree.
+    virtual void TreeDragAllowed(TDBVirtualNode *node, bool &allowed);
+    virtual void TreeSetDropMode(TDBVirtualTreeView *source, TDBVirtualNode *target, TDropMode choice,
+                                 TDropEffect &effect, TDropMode &mode);
+    virtual void TreeDragOver(TDBVirtualTreeView *source, TDropMode mode, bool &accept);
+    virtual void TreeDragDrop(TDBVirtualTreeView *source, TDBVirtualNode *target, TDropMode mode, TDropEffect effect);
     virtual void DataSourceStateChange();
     virtual void DataSourceUpdateData();
     virtual void PageSourceStateChange();

@@ -1,5 +1,6 @@
 #include "UiTestMain.h"
 
+#include "framework/PathUtils.h"
 #include "framework/ui/Dialogs.h"
 #include "framework/ui/dlgInput.h"
 #include "framework/ui/dlgInputSoggetto.h"
@@ -8,7 +9,11 @@
 #include "../TreeTableTestSupport.h"
 
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTableView>
 #include <QLineEdit>
 #include <QPushButton>
@@ -108,6 +113,61 @@ private slots:
         form.Edit1->setText("   ");
         form.FilterNow();
         QCOMPARE(form.RowCount(), 3);
+    }
+
+    void searchDialogComesBackWhereItWasLeft_data()
+    {
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<QPoint>("left");
+        QTest::addColumn<QString>("where");  // "same", "inside" or "centre"
+        const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+        QTest::newRow("nothing stored") << false << QPoint() << "centre";
+        QTest::newRow("left on the screen") << true << work.topLeft() + QPoint(40, 30) << "same";
+        QTest::newRow("left off the screen") << true << QPoint(work.right() + 500, work.bottom() + 400) << "inside";
+    }
+    void searchDialogComesBackWhereItWasLeft()
+    {
+        QFETCH(bool, stored);
+        QFETCH(QPoint, left);
+        QFETCH(QString, where);
+        QTemporaryDir config;
+        QVERIFY(config.isValid());
+        struct ConfigHome {
+            QByteArray previous = qgetenv("KELVO_CONFIG_HOME");
+            explicit ConfigHome(const QString &path) { qputenv("KELVO_CONFIG_HOME", path.toUtf8()); }
+            ~ConfigHome()
+            {
+                if (previous.isNull())
+                    qunsetenv("KELVO_CONFIG_HOME");
+                else
+                    qputenv("KELVO_CONFIG_HOME", previous);
+            }
+        } home {config.path()};
+        if (stored) {
+            TRicercaForm first;
+            first.show();
+            first.move(left);
+            first.btnAnnulla->click();  // leaving by cancel keeps the position too
+            QVERIFY(!first.isVisible());
+        }
+        TRicercaForm again;
+        again.show();
+        const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+        if (where == "same")
+            QCOMPARE(again.pos(), left);
+        else if (where == "inside")
+            QVERIFY(work.contains(again.frameGeometry()));
+        else
+            QVERIFY((again.frameGeometry().center() - work.center()).manhattanLength() <= 2);
+        again.move(again.pos() + QPoint(5, 5));
+        again.btnOk->setEnabled(true);
+        again.btnOk->click();
+        // Only the position is kept, in the program's window placements.
+        QSettings storage(QString::fromStdString(kelvo::framework::TPathUtils::MainProgramDataFolder()) + "/forms.ini",
+                          QSettings::IniFormat);
+        storage.beginGroup(again.metaObject()->className());
+        QCOMPARE(storage.childKeys(), QStringList {"Position"});
+        QCOMPARE(storage.value("Position").toPoint(), again.pos());
     }
 };
 
