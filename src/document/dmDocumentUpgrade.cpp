@@ -182,11 +182,15 @@ void Step1_12(TUpgrade &u)
                        "Telefono, Email, CAP, CodiceFiscale) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                        owner);
                 for (size_t k = 0; k < 4; ++k) {
+                    u.Exec(std::string("UPDATE Certificazioni SET ") + kAddressColumns[k] + " = ? WHERE ID = ?",
+                           {text(kABAddressColumns[k]), id});
+                    // Without a municipality list the codes stay: they are all
+                    // there is of those municipalities.
+                    if (!u.lookup) continue;
                     std::string name, unused;
                     u.FindComune(certificates.Value(r, kABComuneColumns[k]), name, unused);
-                    u.Exec(std::string("UPDATE Certificazioni SET ") + kAddressColumns[k] + " = ?, " +
-                               kABComuneColumns[k] + " = ? WHERE ID = ?",
-                           {text(kABAddressColumns[k]), name, id});
+                    u.Exec(std::string("UPDATE Certificazioni SET ") + kABComuneColumns[k] + " = ? WHERE ID = ?",
+                           {name, id});
                 }
             } else {
                 owner.push_back(text("CodiceFiscaleProprietario"));

@@ -455,6 +455,22 @@ TEST_F(UpgradeTest, AbruzzoCertificatesKeepTheirOwnAddressesAndNameTheirMunicipa
     EXPECT_EQ(Value("SELECT ABDirettoreLavoriComune FROM Certificazioni").AsString(), "");
 }
 
+TEST_F(UpgradeTest, WithoutAMunicipalityListTheCodesStay)
+{
+    SetUpgradeComuneLookup(nullptr);
+    MakeOld(V(1, 11));
+    Run("UPDATE DatiGenerali SET MetodoCalcolo = 9, ComuneSoggettoCertificatore = '058091'");
+    const int certificate = Node(40, "Certificato");
+    Run("INSERT INTO Certificazioni (ID, CognomeProprietario, ComuneProprietario, ABCostruttoreComune) "
+        "VALUES (?, 'Verdi', '066049', '066049')",
+        {certificate});
+    Upgrade();
+    EXPECT_EQ(Value("SELECT ComuneSoggettoCertificatore FROM DatiGenerali").AsString(), "058091");
+    EXPECT_EQ(Value("SELECT ABCostruttoreComune FROM Certificazioni").AsString(), "066049");
+    EXPECT_EQ(Value("SELECT Cognome FROM Proprietari").AsString(), "Verdi");
+    EXPECT_EQ(Value("SELECT Comune FROM Proprietari").AsString(), "");
+}
+
 TEST_F(UpgradeTest, NoMeasuresAreCopiedWithoutCertificatesOrWithoutGeneralRecord)
 {
     MakeOld(V(1, 11));
