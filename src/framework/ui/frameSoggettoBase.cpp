@@ -75,6 +75,14 @@ TSoggettoFrameBase::TSoggettoFrameBase(QWidget *owner) : TPageBase(owner)
     dbcbTipoPropertiesEditValueChanged();
 }
 
+TSoggettoFrameBase::~TSoggettoFrameBase()
+{
+    // The bindings go with the base page and clear the editors: this part
+    // of the page is gone by then.
+    disconnect(dbcbTipo, nullptr, this, nullptr);
+    DataSource.OnUpdateData = nullptr;
+}
+
 void TSoggettoFrameBase::FillKinds()
 {
     dbcbTipo->clear();

@@ -14,6 +14,7 @@ class TSoggettoFrameBase : public TPageBase {
     Q_OBJECT
 public:
     explicit TSoggettoFrameBase(QWidget *owner = nullptr);
+    ~TSoggettoFrameBase() override;
 
     QWidget *pnlDati;
     QComboBox *dbcbTipo;
