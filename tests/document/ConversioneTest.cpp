@@ -492,6 +492,7 @@ TEST_F(ConversioneTest, NoTemplateUnitRowIsLeftBehind)
         "SELECT Count(*) FROM [Zone] WHERE ParentID IS NOT NULL AND ParentID NOT IN (SELECT ID FROM Subalterni)",
         "SELECT Count(*) FROM Zone_Sistemi WHERE ParentID NOT IN (SELECT ID FROM [Zone])",
         "SELECT Count(*) FROM Zone_Diagnosi WHERE IDZona NOT IN (SELECT ID FROM [Zone])",
+        "SELECT Count(*) FROM Zone_Centrali WHERE IDZona NOT IN (SELECT ID FROM [Zone])",
         "SELECT Count(*) FROM Distribuzione WHERE IDSistema IS NOT NULL AND IDSistema NOT IN (SELECT ID FROM "
         "Zone_Sistemi)",
         "SELECT Count(*) FROM Certificazioni_Subalterni WHERE SubalternoID NOT IN (SELECT ID FROM Subalterni)",
