@@ -58,6 +58,20 @@ const TUNIErrorCode kCodes[] = {
     {-15, ueErrorLevelWarning,
      "Un generatore della zona fornisce energia senza energia in ingresso: il rendimento di generazione è stato "
      "posto pari a 0"},
+    {-16, ueErrorLevelWarning,
+     "La potenza dello scambiatore per l'acqua calda sanitaria di un generatore è nulla: l'energia ausiliaria della "
+     "pompa di carico dell'accumulo è stata posta pari a 0"},
+    {-17, ueErrorLevelWarning,
+     "La somma dei fattori, delle superfici o dei volumi con cui la centrale termica \"%s\" ripartisce l'energia tra "
+     "le zone è nulla: le quote delle zone sono state poste pari a 0"},
+    {-18, ueErrorLevelWarning,
+     "Una tubazione d'aria di immissione della centrale termica \"%s\" non ha portata in un mese di riscaldamento: "
+     "la sua temperatura di ingresso è stata posta pari a 0 °C"},
+    {-19, ueErrorLevelCritical,
+     "Il rendimento di distribuzione è nullo: le perdite di distribuzione sono state poste pari a 0"},
+    {-20, ueErrorLevelCritical,
+     "La portata di progetto della distribuzione non è definita: le temperature di mandata e ritorno sono state poste "
+     "pari alla temperatura media"},
 };
 
 } // namespace

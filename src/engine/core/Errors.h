@@ -71,7 +71,7 @@ struct TUNIErrorCode {
     TUNIErrorLevel Level;
     const char *Message;
 };
-// The codes in use, from -3 down to -15; nullptr for any other code.
+// The codes in use, from -3 down to -20; nullptr for any other code.
 const TUNIErrorCode *FindUNIErrorCode(int32_t Code);
 
 class IUNIEngine;

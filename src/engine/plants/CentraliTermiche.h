@@ -41,13 +41,8 @@ enum class TUNIGeneratoreRipartizioneCarico : uint8_t {
 };
 
 // Codes of the warnings a plant records when a datum it divides by is zero:
-// the result is taken as 0 and Data names the element. The error list words
-// them "La potenza dello scambiatore per l'acqua calda sanitaria del
-// generatore è nulla: l'energia ausiliaria della pompa di carico
-// dell'accumulo è stata posta pari a 0" (Data: the generator) and "La
-// somma dei fattori, delle superfici o dei volumi con cui la centrale
-// termica "%s" ripartisce l'energia tra le zone è nulla: le quote sono state
-// poste pari a 0" (Data: the plant).
+// the result is taken as 0 and Data names the element (the generator, the
+// plant).
 inline constexpr int32_t kErrorePotenzaScambiatoreNulla = -16;
 inline constexpr int32_t kErroreRipartizioneNulla = -17;
 

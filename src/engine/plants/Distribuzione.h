@@ -56,8 +56,8 @@ enum class TUNIDistribuzionePompaFunzionamento : uint8_t {
 // is 0, which is then taken to lose nothing; a water network given its design
 // temperatures but not its design flow Portata, whose supply and return then
 // follow the mean temperature with no drop.
-inline constexpr int32_t kErroreRendimentoDistribuzioneNullo = -20;
-inline constexpr int32_t kErrorePortataDistribuzioneNulla = -21;
+inline constexpr int32_t kErroreRendimentoDistribuzioneNullo = -19;
+inline constexpr int32_t kErrorePortataDistribuzioneNulla = -20;
 
 class IUNIDistribuzione : public virtual IInterface {
 public:

@@ -135,7 +135,8 @@ void CalcolaCondottoAria(IUNITubazione &Condotto, TUNICondottoAria &Aria, const 
     if (Engine) {
         if (kmax - capacita > kEps)
             AddUNIError(Engine, TUNIErrorLevel::ueErrorLevelWarning, -8, IDCentrale, kmax, capacita);
-        if (senzaPortata) AddUNIError(Engine, TUNIErrorLevel::ueErrorLevelWarning, -8, IDCentrale, 0, capacita);
+        if (senzaPortata)
+            AddUNIError(Engine, TUNIErrorLevel::ueErrorLevelWarning, kErroreCondottoSenzaPortata, IDCentrale, 0, 0);
     }
 }
 

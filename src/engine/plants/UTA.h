@@ -20,6 +20,10 @@ class IUNIEngine;
 class IUNICentraleTermica;
 class IUNITubazione;
 
+// A supply duct that carries no air in a heating month: its inlet temperature
+// is taken as 0 (Data: the plant).
+inline constexpr int32_t kErroreCondottoSenzaPortata = -18;
+
 class IUNIUTA;
 using IUNIUTAPtr = std::shared_ptr<IUNIUTA>;
 

@@ -70,7 +70,23 @@ TEST(CalculationErrors, CodeTableGivesLevelAndMessage)
     EXPECT_EQ(FindUNIErrorCode(-14)->Level, ueErrorLevelCritical);
     ASSERT_NE(FindUNIErrorCode(-15), nullptr);
     EXPECT_EQ(FindUNIErrorCode(-15)->Level, ueErrorLevelWarning);
-    EXPECT_EQ(FindUNIErrorCode(-16), nullptr);
+    EXPECT_EQ(FindUNIErrorCode(-21), nullptr);
+}
+
+TEST(CalculationErrors, EveryCodeThePlantsRecordHasItsMessage)
+{
+    // A code without a message would reach the error list as a bare number.
+    const struct {
+        int32_t Code;
+        TUNIErrorLevel Level;
+    } casi[] = {{-16, ueErrorLevelWarning}, {-17, ueErrorLevelWarning}, {-18, ueErrorLevelWarning},
+                {-19, ueErrorLevelCritical}, {-20, ueErrorLevelCritical}};
+    for (const auto &c : casi) {
+        const TUNIErrorCode *e = FindUNIErrorCode(c.Code);
+        ASSERT_NE(e, nullptr) << c.Code;
+        EXPECT_EQ(e->Level, c.Level) << c.Code;
+        EXPECT_GT(std::string(e->Message).size(), 20u) << c.Code;
+    }
 }
 
 // ---------------------------------------------------------------------------

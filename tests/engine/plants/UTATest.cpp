@@ -347,9 +347,9 @@ TEST_F(Condotto, ASupplyDuctWithoutAirGivesZeroAndSaysSo)
     EXPECT_EQ(a.Ts[1], 0);
     EXPECT_FALSE(std::isnan(a.Ts[2]));
     EXPECT_EQ(a.Ts[7], 22);  // no heating: untouched
-    ASSERT_EQ(engine->Conta(-8), 1);
-    EXPECT_EQ(engine->Errore(-8)->GetValue(), 0);
-    EXPECT_EQ(engine->Errore(-8)->GetData(), 3);
+    EXPECT_EQ(engine->Conta(-8), 0);  // not a capacity overrun
+    ASSERT_EQ(engine->Conta(kErroreCondottoSenzaPortata), 1);
+    EXPECT_EQ(engine->Errore(kErroreCondottoSenzaPortata)->GetData(), 3);
 }
 
 // ---------------------------------------------------------------------------
