@@ -1,6 +1,7 @@
 #include "UiTestMain.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -19,6 +20,10 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Windows store their positions in the settings: never in the real home.
+    QTemporaryDir home;
+    for (const char *name : {"KELVO_CONFIG_HOME", "KELVO_STATE_HOME"})
+        if (qEnvironmentVariableIsEmpty(name)) qputenv(name, (home.path() + "/" + name).toUtf8());
     QApplication app(argc, argv);
     int failed = 0;
     for (const auto &make : kelvo::framework::ui::test::Registry()) {
