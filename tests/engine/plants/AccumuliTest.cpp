@@ -2,7 +2,7 @@
 // back-up volume, and what the engine file keeps of a tank.
 
 #include "../core/TestXml.h"
-#include "UTAImpiantoProva.h"
+#include "ImpiantiProva.h"
 
 #include <gtest/gtest.h>
 

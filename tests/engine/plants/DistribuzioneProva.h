@@ -1,10 +1,8 @@
 #pragma once
-// A small engine for the tests of networks, pipes and ducts: a site (monthly
-// outdoor temperature and its annual mean), the error list, heating plants
-// and a flat list of real thermal zones, all owned by the engine so that
-// networks, pipes and zones find it through their owners.
+// The fixture of the tests of networks, pipes and ducts, on the plants' small
+// engine.
 
-#include "../core/EngineStub.h"
+#include "ImpiantiProva.h"
 #include "../core/TestXml.h"
 
 #include "engine/core/Errors.h"
@@ -21,60 +19,12 @@
 
 namespace kelvo::engine::test {
 
-class TEngineReti : public TXMLPersistent, public TEngineStub {
-    KELVO_PERSISTENT(TEngineReti, TXMLPersistent)
-public:
-    explicit TEngineReti(IXMLPersistent *AOwner = nullptr) : TXMLPersistent(AOwner)
-    {
-        RegisterGeneratori();
-        Errors = std::make_shared<TUNIErrors>(this);
-        Centrali = std::make_shared<TUNICentraliTermiche>(this);
-        Zone = std::make_shared<TUNICollection>(this, &ClassOf<TUNIZonaTermica>());
-        Te = std::make_shared<TUNIDoubleCollection>(this);
-        Zero = std::make_shared<TUNIDoubleCollection>(this);
-    }
-
-    IUNIErrorsPtr GetErrors() const override { return Errors; }
-    IUNICentraliTermichePtr GetCentraliTermiche() const override { return Centrali; }
-    IUNIDoubleCollectionPtr GetTe() const override { return Te; }
-    double GetTmedia() const override { return Tmedia; }
-    // No sun: the periods' climate needs the series, the networks do not.
-    IUNIDoubleCollectionPtr GetHb() const override { return Zero; }
-    IUNIDoubleCollectionPtr GetHd() const override { return Zero; }
-    IUNIDoubleCollectionPtr GetIsolH() const override { return Zero; }
-    IUNIDoubleCollectionPtr GetIsolS() const override { return Zero; }
-    IUNIDoubleCollectionPtr GetIsolSEO() const override { return Zero; }
-    IUNIDoubleCollectionPtr GetIsolEO() const override { return Zero; }
-    IUNIDoubleCollectionPtr GetIsolNEO() const override { return Zero; }
-    IUNIDoubleCollectionPtr GetIsolN() const override { return Zero; }
-    bool IsDM2015() const override { return true; }
-    bool GetDiagnosi() const override { return false; }
-    IUNIZoneTermicheListPtr GetZoneTermiche() const override
-    {
-        auto elenco = std::make_shared<TUNIListOf<IUNIZonaTermica>>();
-        for (int i = 0; i < Zone->GetCount(); ++i) elenco->Add(AsIntf<IUNIZonaTermica>(Zone->GetItem(i)));
-        return elenco;
-    }
-    IUNIZonaTermicaPtr FindZonaTermica(int32_t ID) const override
-    {
-        return AsIntf<IUNIZonaTermica>(Zone->FindByID(ID));
-    }
-
-    std::shared_ptr<TUNIErrors> Errors;
-    std::shared_ptr<TUNICentraliTermiche> Centrali;
-    std::shared_ptr<TUNICollection> Zone;
-    std::shared_ptr<TUNIDoubleCollection> Te, Zero;
-    double Tmedia = 0;
-};
-
-KELVO_PROPERTIES_INLINE(TEngineReti) {}
-
 class Reti : public ::testing::Test {
 protected:
     void SetUp() override
     {
         RegisterZonaTermica();
-        engine = std::make_shared<TEngineReti>();
+        engine = std::make_shared<TEngineImpianti>();
     }
 
     // A calculated, heated zone at TiH 20 and TiC 26, heated from January to
@@ -131,7 +81,7 @@ protected:
         return nullptr;
     }
 
-    std::shared_ptr<TEngineReti> engine;
+    std::shared_ptr<TEngineImpianti> engine;
 };
 
 } // namespace kelvo::engine::test

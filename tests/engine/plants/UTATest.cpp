@@ -4,7 +4,7 @@
 // keeps of a unit, and the enthalpy term of the ventilation cooling.
 
 #include "../core/TestXml.h"
-#include "UTAImpiantoProva.h"
+#include "ImpiantiProva.h"
 
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+#include "AnswerDialog.h"
 #include "UiTestMain.h"
 
 #include "framework/dmDocumentBase.h"
@@ -23,28 +24,7 @@ using kelvo::framework::test::TreeTableDb;
 
 namespace {
 
-// Answers the next modal dialog with the action; a dialog still open after
-// two seconds is closed, so that no test waits for a user.
-void AnswerDialog(std::function<void(QWidget *)> action)
-{
-    auto *poll = new QTimer;
-    auto *tries = new int(0);
-    QObject::connect(poll, &QTimer::timeout, [poll, tries, action] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (modal) {
-            poll->stop();
-            action(modal);
-            if (modal->isVisible()) QTimer::singleShot(0, modal, [modal] { modal->close(); });
-        } else if (++*tries > 200) {
-            poll->stop();
-        } else {
-            return;
-        }
-        poll->deleteLater();
-        delete tries;
-    });
-    poll->start(10);
-}
+using kelvo::framework::ui::test::AnswerDialog;
 
 class Window : public TArchiveFormBase {
     Q_OBJECT

@@ -1,3 +1,4 @@
+#include "AnswerDialog.h"
 #include "UiTestMain.h"
 #include "UiProgramSupport.h"
 
@@ -22,27 +23,7 @@ using namespace kelvo::framework::ui;
 
 namespace {
 
-// Answers the next modal dialog; one still open after two seconds is closed.
-void AnswerDialog(std::function<void(QWidget *)> action)
-{
-    auto *poll = new QTimer;
-    auto *tries = new int(0);
-    QObject::connect(poll, &QTimer::timeout, [poll, tries, action] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (modal) {
-            poll->stop();
-            action(modal);
-            if (modal->isVisible()) QTimer::singleShot(0, modal, [modal] { modal->close(); });
-        } else if (++*tries > 200) {
-            poll->stop();
-        } else {
-            return;
-        }
-        poll->deleteLater();
-        delete tries;
-    });
-    poll->start(10);
-}
+using kelvo::framework::ui::test::AnswerDialog;
 
 class SubjectsWindow : public TArchiveSoggettiFormBase {
     Q_OBJECT

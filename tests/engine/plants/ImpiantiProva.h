@@ -1,8 +1,9 @@
 #pragma once
-// A small engine for the tests of tanks and air-handling units: a site
-// (outdoor temperature and vapour pressure per month), the error list, the
-// heating plants and a flat list of thermal zones, all owned by the engine
-// so that plants, tanks, ducts and zones find it through their owners.
+// A small engine for the tests of plants, networks, pipes, tanks and
+// air-handling units: a site (outdoor temperature and vapour pressure per
+// month, annual mean temperature, no sun), the error list, the heating plants
+// and a flat list of thermal zones, all owned by the engine so that plants,
+// networks, tanks, ducts and zones find it through their owners.
 
 #include "../core/EngineStub.h"
 
@@ -33,6 +34,7 @@ public:
     IUNICentraliTermichePtr GetCentraliTermiche() const override { return Centrali; }
     IUNIDoubleCollectionPtr GetTe() const override { return Te; }
     IUNIDoubleCollectionPtr GetPve() const override { return Pve; }
+    double GetTmedia() const override { return Tmedia; }
     // No sun: the periods of plants and networks copy their climate from here.
     IUNIDoubleCollectionPtr GetHb() const override { return Irradiazione; }
     IUNIDoubleCollectionPtr GetHd() const override { return Irradiazione; }
@@ -91,6 +93,7 @@ public:
     std::shared_ptr<TUNICentraliTermiche> Centrali;
     std::shared_ptr<TUNICollection> Zone;
     std::shared_ptr<TUNIDoubleCollection> Te, Pve, Irradiazione;
+    double Tmedia = 0;
 };
 
 KELVO_PROPERTIES_INLINE(TEngineImpianti) {}
