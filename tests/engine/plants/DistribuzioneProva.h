@@ -31,10 +31,7 @@ protected:
     // April and cooled from June to August.
     std::shared_ptr<TUNIZonaTermica> NuovaZona(int32_t ID)
     {
-        auto z = std::dynamic_pointer_cast<TUNIZonaTermica>(engine->Zone->Add());
-        z->SetID(ID);
-        z->SetCalcolata(true);
-        z->SetTiH(20);
+        std::shared_ptr<TUNIZonaTermica> z = engine->NuovaZona(ID, 20);
         z->SetTiC(26);
         z->GetPeriodoRiscaldamento()->AddPeriodo(1, 1, 4, 30);
         z->GetPeriodoRaffrescamento()->AddPeriodo(6, 1, 8, 31);
@@ -49,10 +46,7 @@ protected:
     // A plant with one generator for the services, heating from January to April.
     std::shared_ptr<TUNICentraleTermica> NuovaCentrale(int32_t ID, TUNIServizi Servizi)
     {
-        auto c = std::dynamic_pointer_cast<TUNICentraleTermica>(engine->Centrali->Add());
-        c->SetID(ID);
-        IUNIGeneratorePtr g = AsIntf<IUNIGeneratore>(c->GetGeneratori()->AddByName("GeneratoreElettrico"));
-        g->SetServizi(Servizi);
+        std::shared_ptr<TUNICentraleTermica> c = engine->NuovaCentrale(ID, Servizi);
         c->GetPeriodoRiscaldamento()->AddPeriodo(1, 1, 4, 30);
         return c;
     }
@@ -74,12 +68,7 @@ protected:
         for (int m = 1; m <= 12; ++m) s->SetValue(m, Valore);
         return s;
     }
-    IUNIErrorPtr Errore(int32_t Code) const
-    {
-        for (int i = 0; i < engine->Errors->GetCount(); ++i)
-            if (engine->Errors->GetItem(i)->GetCode() == Code) return engine->Errors->GetItem(i);
-        return nullptr;
-    }
+    IUNIErrorPtr Errore(int32_t Code) const { return engine->Errore(Code); }
 
     std::shared_ptr<TEngineImpianti> engine;
 };
