@@ -7,25 +7,11 @@ namespace kelvo::engine {
 using Tipo = TUNIGeneratoreApparecchioTipo;
 using Versione = TUNIGeneratoreApparecchioVersione;
 
-KELVO_PROPERTIES(TUNIGeneratoreCombustione)
-{
-    using T = TUNIGeneratoreCombustione;
-    P.Add("RipartizioneCarico", &T::FRipartizioneCarico);
-    P.Add("MetodoCalcolo", &T::FMetodoCalcolo);
-    P.Add("etagn", &T::Fetagn);
-    P.Add("FluidoTermovettore", &T::FFluidoTermovettore);
-}
-
 KELVO_PROPERTIES(TUNIGeneratoreElettrico) { P.Add("etagn", &TUNIGeneratoreElettrico::Fetagn); }
 
 TUNIGeneratoreElettrico::TUNIGeneratoreElettrico(IXMLPersistent *ACollection) : TUNIGeneratore(ACollection)
 {
     ImpostaServizi({TUNIServizio::ueServizioRiscaldamento});
-}
-
-void TUNIGeneratoreCombustione::CalcolaGeneratore()
-{
-    throw EUNIException("Operazione non ancora disponibile: TUNIGeneratoreCombustione.CalcolaGeneratore");
 }
 
 void TUNIGeneratoreElettrico::CalcolaGeneratore()
