@@ -7,7 +7,7 @@
 // generator registry (once), so that plants can add and load them by element
 // name.
 
-#include "engine/plants/GeneratoreCombustione.h"
+#include "engine/plants/GeneratoriCombustione.h"
 
 namespace kelvo::engine {
 

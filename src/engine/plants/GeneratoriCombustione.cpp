@@ -1,4 +1,4 @@
-#include "engine/plants/GeneratoreCombustione.h"
+#include "engine/plants/GeneratoriCombustione.h"
 
 namespace kelvo::engine {
 
