@@ -30,6 +30,11 @@ void TCommonAppConf::SetSMTPPort(int32_t value) { ini_.WriteInteger(kMail, "SMTP
 std::string TCommonAppConf::GetSMTPServer() const { return ini_.ReadString(kMail, "SMTPServer", ""); }
 void TCommonAppConf::SetSMTPServer(const std::string &value) { ini_.WriteString(kMail, "SMTPServer", value); }
 
+// --- SMTP login (net)
+std::string TCommonAppConf::GetSMTPUserName() const { return ini_.ReadString(kMail, "SMTPUserName", ""); }
+void TCommonAppConf::SetSMTPUserName(const std::string &value) { ini_.WriteString(kMail, "SMTPUserName", value); }
+// --- end SMTP login (net)
+
 int32_t TCommonAppConf::GetColorScheme() const { return ini_.ReadInteger(kLastState, "ColorScheme2013", 0); }
 void TCommonAppConf::SetColorScheme(int32_t index)
 {

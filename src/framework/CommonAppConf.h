@@ -35,6 +35,13 @@ public:
     void SetSMTPPort(int32_t value);
     std::string GetSMTPServer() const;
     void SetSMTPServer(const std::string &value);
+    // --- SMTP login (net)
+    // The user name the mail server is logged in with; empty: no login. The
+    // password is never kept here: it lives in the desktop keyring
+    // (MailAccount.h) or is asked for at sending.
+    std::string GetSMTPUserName() const;
+    void SetSMTPUserName(const std::string &value);
+    // --- end SMTP login (net)
 
     // [LastState] ColorScheme2013, default 0. The setter writes the key, then
     // OnColorSchemeChanged applies the scheme here and tells the maker's
