@@ -1,0 +1,46 @@
+#pragma once
+// HTTP GET over libcurl for the news and the downloads. Only http and https
+// are spoken (redirects too); certificates are always verified, against the
+// system's authorities or a given bundle.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace kelvo::framework {
+
+struct THttpOptions {
+    // A PEM file of the authorities to believe; empty: the system's.
+    std::string CABundle;
+    long ConnectTimeoutSeconds = 30;
+    // The whole transfer; 0: no limit.
+    long TimeoutSeconds = 0;
+};
+
+class THttpClient {
+public:
+    explicit THttpClient(THttpOptions options = {}) : options_(std::move(options)) {}
+
+    // The total size the server announced (0 when it did not), once the
+    // response starts.
+    std::function<void(int64_t total)> OnStart;
+    // Bytes received so far.
+    std::function<void(int64_t received)> OnProgress;
+
+    // The body of a successful response. A failure (no connection, a
+    // certificate not believed, a status of 400 or more) raises
+    // kelvo::Exception with an Italian text.
+    std::string Get(const std::string &address);
+    // The same, the body written into the file (created, or replaced).
+    void GetToFile(const std::string &address, const std::string &fileName);
+
+private:
+    void Perform(const std::string &address, const std::function<void(const char *, size_t)> &sink);
+    THttpOptions options_;
+};
+
+// True for an address with the scheme http or https (any case).
+bool IsHttpAddress(const std::string &address);
+bool IsHttpsAddress(const std::string &address);
+
+} // namespace kelvo::framework
