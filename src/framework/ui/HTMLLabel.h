@@ -25,7 +25,7 @@ class QPainter;
 namespace kelvo::framework::ui {
 
 class THTMLLabel : public QWidget {
-    Q_OBJECT
+    //Q_OBJECT_PENDING
 public:
     explicit THTMLLabel(QWidget *parent = nullptr);
     ~THTMLLabel() override;
@@ -58,7 +58,7 @@ public:
     // The label's font as the rules see it.
     THTMLFont BaseFont() const;
 
-signals:
+public: //signals_pending
     void clicked();
 
 protected:
