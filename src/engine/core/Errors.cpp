@@ -72,6 +72,15 @@ const TUNIErrorCode kCodes[] = {
     {-20, ueErrorLevelCritical,
      "La portata di progetto della distribuzione non è definita: le temperature di mandata e ritorno sono state poste "
      "pari alla temperatura media"},
+    {-21, ueErrorLevelCritical,
+     "La potenza al focolare a pieno carico di un generatore a combustione calcolato con il metodo B2 è nulla: i "
+     "risultati del generatore sono stati posti pari a 0"},
+    {-22, ueErrorLevelCritical,
+     "La potenza al focolare minima di un generatore a combustione multistadio è uguale a quella a pieno carico "
+     "(%.1n kW): i risultati del generatore sono stati posti pari a 0"},
+    {-23, ueErrorLevelWarning,
+     "Il potere calorifico inferiore del combustibile di un generatore a condensazione è nullo: il recupero del "
+     "calore di condensazione è stato posto pari a 0"},
 };
 
 } // namespace

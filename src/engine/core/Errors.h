@@ -71,8 +71,15 @@ struct TUNIErrorCode {
     TUNIErrorLevel Level;
     const char *Message;
 };
-// The codes in use, from -3 down to -20; nullptr for any other code.
+// The codes in use, from -3 down to -23; nullptr for any other code.
 const TUNIErrorCode *FindUNIErrorCode(int32_t Code);
+
+// Combustion generators by losses (method B2) whose firebox power is zero,
+// whose minimum stage has the power of the full one, or whose condensing
+// recovery has no heating value to refer to: Data names the generator.
+inline constexpr int32_t kErrorePcnNulla = -21;
+inline constexpr int32_t kErrorePcnminUgualePcn = -22;
+inline constexpr int32_t kErrorePCINullo = -23;
 
 class IUNIEngine;
 

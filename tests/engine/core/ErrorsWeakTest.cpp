@@ -70,7 +70,7 @@ TEST(CalculationErrors, CodeTableGivesLevelAndMessage)
     EXPECT_EQ(FindUNIErrorCode(-14)->Level, ueErrorLevelCritical);
     ASSERT_NE(FindUNIErrorCode(-15), nullptr);
     EXPECT_EQ(FindUNIErrorCode(-15)->Level, ueErrorLevelWarning);
-    EXPECT_EQ(FindUNIErrorCode(-21), nullptr);
+    EXPECT_EQ(FindUNIErrorCode(-24), nullptr);
 }
 
 TEST(CalculationErrors, EveryCodeThePlantsRecordHasItsMessage)
