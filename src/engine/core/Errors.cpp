@@ -81,6 +81,21 @@ const TUNIErrorCode kCodes[] = {
     {-23, ueErrorLevelWarning,
      "Il potere calorifico inferiore del combustibile di un generatore a condensazione è nullo: il recupero del "
      "calore di condensazione è stato posto pari a 0"},
+    {-24, ueErrorLevelCritical,
+     "Il rendimento di generazione di un generatore elettrico o di uno scaldacqua è nullo: l'energia in ingresso del "
+     "generatore è stata posta pari a 0"},
+    {-25, ueErrorLevelWarning,
+     "La superficie di captazione di un generatore solare termico è nulla: l'energia fornita dal generatore è stata "
+     "posta pari a 0"},
+    {-26, ueErrorLevelWarning,
+     "Il coefficiente di scambio dello scambiatore di un generatore solare termico è nullo: il rendimento del "
+     "circuito solare è stato posto pari a 0"},
+    {-27, ueErrorLevelWarning,
+     "L'irradiazione solare sul piano dei collettori di un generatore solare termico è nulla in tutti i mesi: "
+     "l'energia ausiliaria della pompa di circolazione è stata posta pari a 0"},
+    {-28, ueErrorLevelWarning,
+     "La potenza nominale di una sottostazione di teleriscaldamento di cui non è noto il coefficiente di perdita è "
+     "nulla: le perdite della sottostazione sono state poste pari a 0"},
 };
 
 } // namespace

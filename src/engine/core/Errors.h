@@ -71,7 +71,7 @@ struct TUNIErrorCode {
     TUNIErrorLevel Level;
     const char *Message;
 };
-// The codes in use, from -3 down to -23; nullptr for any other code.
+// The codes in use, from -3 down to -28; nullptr for any other code.
 const TUNIErrorCode *FindUNIErrorCode(int32_t Code);
 
 // Combustion generators by losses (method B2) whose firebox power is zero,
@@ -80,6 +80,15 @@ const TUNIErrorCode *FindUNIErrorCode(int32_t Code);
 inline constexpr int32_t kErrorePcnNulla = -21;
 inline constexpr int32_t kErrorePcnminUgualePcn = -22;
 inline constexpr int32_t kErrorePCINullo = -23;
+// Simple generators and solar collectors with a zero datum they divide by:
+// the efficiency of an electric generator or water heater, a solar field's
+// area, its exchanger's coefficient, the irradiation of the whole year on
+// its plane, a district-heating substation's power. Data names the generator.
+inline constexpr int32_t kErroreRendimentoGeneratoreNullo = -24;
+inline constexpr int32_t kErroreSuperficieCaptazioneNulla = -25;
+inline constexpr int32_t kErroreUsthxNullo = -26;
+inline constexpr int32_t kErroreIrradiazioneSolareNulla = -27;
+inline constexpr int32_t kErrorePotenzaSottostazioneNulla = -28;
 
 class IUNIEngine;
 

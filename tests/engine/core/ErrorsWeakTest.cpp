@@ -70,7 +70,7 @@ TEST(CalculationErrors, CodeTableGivesLevelAndMessage)
     EXPECT_EQ(FindUNIErrorCode(-14)->Level, ueErrorLevelCritical);
     ASSERT_NE(FindUNIErrorCode(-15), nullptr);
     EXPECT_EQ(FindUNIErrorCode(-15)->Level, ueErrorLevelWarning);
-    EXPECT_EQ(FindUNIErrorCode(-24), nullptr);
+    EXPECT_EQ(FindUNIErrorCode(-29), nullptr);
 }
 
 TEST(CalculationErrors, EveryCodeThePlantsRecordHasItsMessage)
@@ -80,7 +80,9 @@ TEST(CalculationErrors, EveryCodeThePlantsRecordHasItsMessage)
         int32_t Code;
         TUNIErrorLevel Level;
     } casi[] = {{-16, ueErrorLevelWarning}, {-17, ueErrorLevelWarning}, {-18, ueErrorLevelWarning},
-                {-19, ueErrorLevelCritical}, {-20, ueErrorLevelCritical}};
+                {-19, ueErrorLevelCritical}, {-20, ueErrorLevelCritical}, {-24, ueErrorLevelCritical},
+                {-25, ueErrorLevelWarning},  {-26, ueErrorLevelWarning},  {-27, ueErrorLevelWarning},
+                {-28, ueErrorLevelWarning}};
     for (const auto &c : casi) {
         const TUNIErrorCode *e = FindUNIErrorCode(c.Code);
         ASSERT_NE(e, nullptr) << c.Code;
