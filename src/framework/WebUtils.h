@@ -73,8 +73,7 @@ void DownloadFile(const std::string &caption, const std::string &address, const 
 
 // Runs an installer with the switch "/VERYSILENT" and waits for its end,
 // keeping the windows alive. The file is made executable for its owner
-// first. EOSError-like kelvo::Exception with the system's text when it cannot
-// start; a non-zero exit is reported too.
+// first. kelvo::Exception with the system's text when it cannot start.
 void RunSetupSilent(const std::string &fileName);
 
 // The messages of a refused installer.

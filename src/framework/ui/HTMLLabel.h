@@ -25,7 +25,7 @@ class QPainter;
 namespace kelvo::framework::ui {
 
 class THTMLLabel : public QWidget {
-    //Q_OBJECT_PENDING
+    Q_OBJECT
 public:
     explicit THTMLLabel(QWidget *parent = nullptr);
     ~THTMLLabel() override;
@@ -58,7 +58,7 @@ public:
     // The label's font as the rules see it.
     THTMLFont BaseFont() const;
 
-public: //signals_pending
+signals:
     void clicked();
 
 protected:

@@ -1,0 +1,148 @@
+#include "HttpClient.h"
+
+#include "lib/util/Exceptions.h"
+
+#include <curl/curl.h>
+
+#include <cctype>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <mutex>
+
+namespace kelvo::framework {
+
+namespace {
+
+void GlobalInit()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+bool HasScheme(const std::string &address, const char *scheme)
+{
+    const std::string prefix = std::string(scheme) + "://";
+    if (address.size() < prefix.size())
+        return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(address[i])) != prefix[i])
+            return false;
+    return true;
+}
+
+struct TTransfer {
+    const std::function<void(const char *, size_t)> *Sink = nullptr;
+    THttpClient *Client = nullptr;
+    const std::function<void(int64_t)> *OnStart = nullptr;
+    const std::function<void(int64_t)> *OnProgress = nullptr;
+    CURL *Handle = nullptr;
+    bool Started = false;
+    int64_t Received = 0;
+    std::exception_ptr Error;
+};
+
+size_t WriteBody(char *data, size_t size, size_t count, void *user)
+{
+    auto &transfer = *static_cast<TTransfer *>(user);
+    const size_t bytes = size * count;
+    try {
+        long status = 0;
+        curl_easy_getinfo(transfer.Handle, CURLINFO_RESPONSE_CODE, &status);
+        if (status >= 400)
+            return bytes;  // an error page: not written, the status is raised after
+        if (!transfer.Started) {
+            transfer.Started = true;
+            curl_off_t length = -1;
+            curl_easy_getinfo(transfer.Handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+            if (*transfer.OnStart)
+                (*transfer.OnStart)(length > 0 ? static_cast<int64_t>(length) : 0);
+        }
+        (*transfer.Sink)(data, bytes);
+        transfer.Received += static_cast<int64_t>(bytes);
+        if (*transfer.OnProgress)
+            (*transfer.OnProgress)(transfer.Received);
+    } catch (...) {
+        transfer.Error = std::current_exception();
+        return 0;  // stops the transfer
+    }
+    return bytes;
+}
+
+} // namespace
+
+bool IsHttpAddress(const std::string &address) { return HasScheme(address, "http") || HasScheme(address, "https"); }
+bool IsHttpsAddress(const std::string &address) { return HasScheme(address, "https"); }
+
+void THttpClient::Perform(const std::string &address, const std::function<void(const char *, size_t)> &sink)
+{
+    if (!IsHttpAddress(address))
+        throw Exception("Indirizzo non valido per lo scaricamento: \"" + address + "\".");
+    GlobalInit();
+    std::unique_ptr<CURL, void (*)(CURL *)> handle(curl_easy_init(), curl_easy_cleanup);
+    if (!handle)
+        throw Exception("Impossibile avviare la connessione.");
+    CURL *curl = handle.get();
+    char errorText[CURL_ERROR_SIZE] = {0};
+    TTransfer transfer;
+    transfer.Sink = &sink;
+    transfer.Client = this;
+    transfer.OnStart = &OnStart;
+    transfer.OnProgress = &OnProgress;
+    transfer.Handle = curl;
+    curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!options_.CABundle.empty())
+        curl_easy_setopt(curl, CURLOPT_CAINFO, options_.CABundle.c_str());
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, options_.ConnectTimeoutSeconds);
+    if (options_.TimeoutSeconds > 0)
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT, options_.TimeoutSeconds);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, "Kelvo");
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+    const CURLcode code = curl_easy_perform(curl);
+    if (transfer.Error)
+        std::rethrow_exception(transfer.Error);
+    if (code != CURLE_OK) {
+        std::string text = errorText[0] ? errorText : curl_easy_strerror(code);
+        throw Exception("Errore di connessione a \"" + address + "\": " + text);
+    }
+    long status = 0;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    if (status >= 400)
+        throw Exception("Il server ha risposto con l'errore " + std::to_string(status) + " per \"" + address + "\".");
+    // A body of no bytes still starts (and ends) the transfer.
+    if (!transfer.Started && OnStart)
+        OnStart(0);
+}
+
+std::string THttpClient::Get(const std::string &address)
+{
+    std::string body;
+    Perform(address, [&](const char *data, size_t size) { body.append(data, size); });
+    return body;
+}
+
+void THttpClient::GetToFile(const std::string &address, const std::string &fileName)
+{
+    std::ofstream out(fileName, std::ios::binary | std::ios::trunc);
+    if (!out)
+        throw EInOutError("Impossibile creare il file \"" + fileName + "\".");
+    Perform(address, [&](const char *data, size_t size) {
+        out.write(data, static_cast<std::streamsize>(size));
+        if (!out)
+            throw EInOutError("Impossibile scrivere il file \"" + fileName + "\".");
+    });
+    out.close();
+    if (!out)
+        throw EInOutError("Impossibile scrivere il file \"" + fileName + "\".");
+}
+
+} // namespace kelvo::framework
