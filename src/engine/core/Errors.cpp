@@ -96,6 +96,15 @@ const TUNIErrorCode kCodes[] = {
     {-28, ueErrorLevelWarning,
      "La potenza nominale di una sottostazione di teleriscaldamento di cui non è noto il coefficiente di perdita è "
      "nulla: le perdite della sottostazione sono state poste pari a 0"},
+    {-29, ueErrorLevelCritical,
+     "La potenza nominale di un generatore a combustione è nulla: l'energia fornita dal generatore è stata posta "
+     "pari a 0"},
+    {-30, ueErrorLevelWarning,
+     "La potenza a carico intermedio di un generatore a combustione calcolato con il metodo B1 è nulla: le perdite "
+     "a carico nullo sono state calcolate con la sola perdita di mantenimento"},
+    {-31, ueErrorLevelCritical,
+     "Il rendimento di un generatore a combustione (stagionale, a pieno carico o a carico intermedio) è nullo: "
+     "l'energia in ingresso e le perdite del generatore sono state poste pari a 0"},
 };
 
 } // namespace

@@ -71,7 +71,7 @@ struct TUNIErrorCode {
     TUNIErrorLevel Level;
     const char *Message;
 };
-// The codes in use, from -3 down to -28; nullptr for any other code.
+// The codes in use, from -3 down to -31; nullptr for any other code.
 const TUNIErrorCode *FindUNIErrorCode(int32_t Code);
 
 // Combustion generators by losses (method B2) whose firebox power is zero,
@@ -89,6 +89,13 @@ inline constexpr int32_t kErroreSuperficieCaptazioneNulla = -25;
 inline constexpr int32_t kErroreUsthxNullo = -26;
 inline constexpr int32_t kErroreIrradiazioneSolareNulla = -27;
 inline constexpr int32_t kErrorePotenzaSottostazioneNulla = -28;
+// Combustion generators with a zero datum they divide by: the nominal power
+// (nothing is delivered), the intermediate power at zero load (method B1),
+// an efficiency (seasonal, at full load, at intermediate load: no input).
+// Data names the generator.
+inline constexpr int32_t kErrorePotenzaNominaleCombustioneNulla = -29;
+inline constexpr int32_t kErrorePotenzaIntermediaNulla = -30;
+inline constexpr int32_t kErroreRendimentoCombustioneNullo = -31;
 
 class IUNIEngine;
 

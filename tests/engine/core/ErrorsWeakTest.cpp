@@ -70,7 +70,7 @@ TEST(CalculationErrors, CodeTableGivesLevelAndMessage)
     EXPECT_EQ(FindUNIErrorCode(-14)->Level, ueErrorLevelCritical);
     ASSERT_NE(FindUNIErrorCode(-15), nullptr);
     EXPECT_EQ(FindUNIErrorCode(-15)->Level, ueErrorLevelWarning);
-    EXPECT_EQ(FindUNIErrorCode(-29), nullptr);
+    EXPECT_EQ(FindUNIErrorCode(-32), nullptr);
 }
 
 TEST(CalculationErrors, EveryCodeThePlantsRecordHasItsMessage)
@@ -82,7 +82,8 @@ TEST(CalculationErrors, EveryCodeThePlantsRecordHasItsMessage)
     } casi[] = {{-16, ueErrorLevelWarning}, {-17, ueErrorLevelWarning}, {-18, ueErrorLevelWarning},
                 {-19, ueErrorLevelCritical}, {-20, ueErrorLevelCritical}, {-24, ueErrorLevelCritical},
                 {-25, ueErrorLevelWarning},  {-26, ueErrorLevelWarning},  {-27, ueErrorLevelWarning},
-                {-28, ueErrorLevelWarning}};
+                {-28, ueErrorLevelWarning},  {-29, ueErrorLevelCritical}, {-30, ueErrorLevelWarning},
+                {-31, ueErrorLevelCritical}};
     for (const auto &c : casi) {
         const TUNIErrorCode *e = FindUNIErrorCode(c.Code);
         ASSERT_NE(e, nullptr) << c.Code;
