@@ -1,5 +1,7 @@
 #include "engine/plants/Generatori.h"
 
+#include "engine/plants/GeneratoriBiomasse.h"
+
 #include <mutex>
 
 namespace kelvo::engine {
@@ -107,6 +109,7 @@ void RegisterGeneratori()
     std::call_once(once, [] {
         TUNICollectionItemClasses &registry = ItemClassRegistry();
         registry.RegisterClass(ClassOf<TUNIGeneratoreCombustione>());
+        registry.RegisterClass(ClassOf<TUNIGeneratoreBiomasse>());
         registry.RegisterClass(ClassOf<TUNIGeneratoreElettrico>());
         registry.RegisterClass(ClassOf<TUNIScaldaAcqua>());
     });

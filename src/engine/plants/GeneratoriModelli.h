@@ -4,7 +4,7 @@
 // media on their two sides) and district heating. The classes behind them
 // belong to the plants' generator models.
 
-#include "engine/plants/CentraliTermiche.h"
+#include "engine/plants/GeneratoriCombustione.h"
 
 namespace kelvo::engine {
 
@@ -14,7 +14,19 @@ enum class TUNIPompaDiCaloreTipoMacchina : uint8_t {
     uePompaDiCaloreAssorbimento,                // absorption
 };
 
-class IUNIGeneratoreBiomasse : public virtual IUNIGeneratore {};
+// How a biomass boiler is loaded with fuel and controlled.
+enum class TUNIGeneratoreBiomasseTipo : uint8_t {
+    ueGeneratoreBiomasseCaricamentoManualeControlloManuale = 0,
+    ueGeneratoreBiomasseCaricamentoManualeControlloAutomatico,
+    ueGeneratoreBiomasseCaricamentoAutomatico,
+};
+
+// A combustion generator burning wood or other solid biomass.
+class IUNIGeneratoreBiomasse : public virtual IUNIGeneratoreCombustione {
+public:
+    virtual TUNIGeneratoreBiomasseTipo GetBiomasseTipo() const = 0;
+    virtual void SetBiomasseTipo(TUNIGeneratoreBiomasseTipo Value) = 0;
+};
 
 class IUNIPompaDiCalore : public virtual IUNIGeneratore {
 public:

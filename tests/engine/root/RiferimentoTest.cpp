@@ -9,6 +9,7 @@
 #include "engine/envelope/Vetrate.h"
 #include "engine/envelope/ZoneTermicheSistemi.h"
 #include "engine/plants/Generatori.h"
+#include "engine/plants/GeneratoriBiomasse.h"
 #include "engine/plants/GeneratoriInterfacce.h"
 #include "engine/plants/GeneratoriModelli.h"
 
@@ -281,11 +282,11 @@ TEST_F(Riferimento, ASecondApplicationFindsNothingToChange)
 // ---------------------------------------------------------------------------
 // Generator kinds the reference building tells apart, as test doubles.
 
-class TBiomasseProva : public TUNIGeneratore, public virtual IUNIGeneratoreBiomasse {
-    KELVO_PERSISTENT(TBiomasseProva, TUNIGeneratore)
+class TBiomasseProva : public TUNIGeneratoreBiomasse {
+    KELVO_PERSISTENT(TBiomasseProva, TUNIGeneratoreBiomasse)
 public:
     static std::string ItemName() { return "BiomasseProva"; }
-    explicit TBiomasseProva(IXMLPersistent *C = nullptr) : TUNIGeneratore(C) {}
+    explicit TBiomasseProva(IXMLPersistent *C = nullptr) : TUNIGeneratoreBiomasse(C) {}
 };
 KELVO_PROPERTIES_INLINE(TBiomasseProva) {}
 
