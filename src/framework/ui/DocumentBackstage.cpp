@@ -115,6 +115,51 @@ TShellOpenHandler SetShellOpenHandler(TShellOpenHandler handler)
     return previous;
 }
 
+std::vector<QRect> TileRects(const QRect &workArea, int count)
+{
+    std::vector<QRect> rects;
+    if (count <= 0)
+        return rects;
+    int top = workArea.top(), heightLeft = workArea.height();
+    for (int r = 2; r >= 0; --r) {
+        const int inRow = count / 3 + (r < count % 3 ? 1 : 0);
+        if (inRow == 0)
+            continue;
+        const int h = heightLeft / (r + 1);
+        int left = workArea.left(), widthLeft = workArea.width();
+        for (int k = inRow; k > 0; --k) {
+            const int w = widthLeft / k;
+            rects.emplace_back(left, top, w, h);
+            left += w;
+            widthLeft -= w;
+        }
+        top += h;
+        heightLeft -= h;
+    }
+    return rects;
+}
+
+std::pair<QRect, QRect> SideBySideRects(const QRect &workArea)
+{
+    const int middle = workArea.right() / 2;
+    return {QRect(QPoint(workArea.left(), workArea.top()), QPoint(middle, workArea.bottom())),
+            QRect(QPoint(middle, workArea.top()), workArea.bottomRight())};
+}
+
+TMaintenanceTexts MaintenanceTexts(TMaintenanceMode mode)
+{
+    switch (mode) {
+    case TMaintenanceMode::Send:
+        return {"Invia il documento corrente per e-mail", "Seleziona il documento da inviare per e-mail"};
+    case TMaintenanceMode::Versions:
+        return {"Gestisci le copie di backup del documento corrente",
+                "Seleziona il documento di cui gestire le copie di backup"};
+    case TMaintenanceMode::Restructure:
+        break;
+    }
+    return {"Ristruttura il documento corrente", "Seleziona il documento da ristrutturare"};
+}
+
 bool ShellOpen(const QUrl &url)
 {
     if (shellOpenHandler)

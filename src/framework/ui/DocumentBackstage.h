@@ -1,12 +1,16 @@
 #pragma once
 // What the document window's backstage shows of paths, without a window:
-// folders as the user reads them, and the pictures of its galleries.
+// folders as the user reads them, the pictures of its galleries, and where
+// the window commands put the windows.
 
 #include <QImage>
+#include <QRect>
 #include <QString>
 #include <QUrl>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace kelvo::framework::ui {
 
@@ -34,5 +38,23 @@ QImage ProgramPicture(const QString &name);
 using TShellOpenHandler = std::function<bool(const QUrl &)>;
 TShellOpenHandler SetShellOpenHandler(TShellOpenHandler handler);
 bool ShellOpen(const QUrl &url);
+
+// "Disponi tutto": the rectangles of n windows over the work area, in the
+// order the windows are placed. Three rows from the top, numbered 2, 1, 0:
+// row r holds n div 3 windows, one more when r < n mod 3; an empty row takes
+// no height, a row takes (height not yet used) div (r + 1), and each window
+// of a row (width not yet used) div (windows still to place in it).
+std::vector<QRect> TileRects(const QRect &workArea, int count);
+// "Affianca": this window from the left edge to x = right edge div 2, the
+// other from there to the right edge.
+std::pair<QRect, QRect> SideBySideRects(const QRect &workArea);
+
+// The maintenance commands of the backstage and the descriptions of their
+// two menu items ("Documento corrente", "Seleziona documento").
+enum class TMaintenanceMode { Send, Versions, Restructure };
+struct TMaintenanceTexts {
+    QString CurrentDocument, SelectDocument;
+};
+TMaintenanceTexts MaintenanceTexts(TMaintenanceMode mode);
 
 } // namespace kelvo::framework::ui

@@ -5,7 +5,11 @@
 #include "framework/PathUtils.h"
 #include "framework/ui/Dialogs.h"
 #include "framework/ui/DocumentBackstage.h"
+#include "framework/ui/dlgAbout.h"
+#include "framework/ui/dlgAppConfBase.h"
 #include "framework/ui/dlgError.h"
+#include "framework/ui/dlgSelectWorkArea.h"
+#include "framework/ui/frmOpenUnsavedDocs.h"
 #include "framework/ui/frmMainBase.h"
 #include "framework/ui/frmPreviewRTF.h"
 #include "framework/ui/frmRibbon.h"
@@ -28,6 +32,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -250,7 +255,9 @@ TDocumentFormBase::TDocumentFormBase() : QWidget(nullptr)
     btnControlloNuoveVersioni->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
     btnContratto = new TqxBarItem("Contratto Licenza", this);
     btnContratto->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    for (TqxBarItem *item : {btnRipristinaFinestre, btnControlloNuoveVersioni, btnContratto})
+    btnAreaLavoro = new TqxBarItem("Area di lavoro", this);
+    btnAreaLavoro->setIcon(style()->standardIcon(QStyle::SP_DirHomeIcon));
+    for (TqxBarItem *item : {btnAreaLavoro, btnRipristinaFinestre, btnControlloNuoveVersioni, btnContratto})
         barUtilita->AddItem(item);
     barHelp = rtUtility->AddGroup("Aiuto");
     btnHelp = new TqxBarItem("Guida", this);
@@ -259,7 +266,11 @@ TDocumentFormBase::TDocumentFormBase() : QWidget(nullptr)
     btnHomePage->setIcon(style()->standardIcon(QStyle::SP_DirLinkIcon));
     btnMail = new TqxBarItem("Contattaci", this);
     btnMail->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
-    for (TqxBarItem *item : {btnHelp, btnHomePage, btnMail})
+    btnNews = new TqxBarItem("Ultime notizie", this);
+    btnNews->setIcon(style()->standardIcon(QStyle::SP_FileDialogInfoView));
+    btnSuite = new TqxBarItem("Suite Tessaril", this);
+    btnSuite->setIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
+    for (TqxBarItem *item : {btnHelp, btnHomePage, btnMail, btnNews, btnSuite})
         barHelp->AddItem(item);
     btnDisponi->setIcon(style()->standardIcon(QStyle::SP_TitleBarNormalButton));
     btnAffianca->setIcon(style()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton));
@@ -306,8 +317,11 @@ void TDocumentFormBase::AfterConstruction()
         PostCommand(1);
     });
     btnSave->SetOnClick([this] { GuardAction([this] { Save(); }, this); });
-    btnDisponi->SetOnClick([this] { Arrange(); });
-    btnAffianca->SetOnClick([this] { SideBySide(); });
+    btnDisponi->SetOnClick([this] { GuardAction([this] { Arrange(); }, this); });
+    btnAffianca->SetOnClick([this] { GuardAction([this] { SideBySide(); }, this); });
+    btnAreaLavoro->SetOnClick([this] { GuardAction([this] { WorkAreaCommand(); }, this); });
+    btnNews->SetOnClick([this] { GuardAction([this] { NewsCommand(); }, this); });
+    btnSuite->SetOnClick([this] { GuardAction([this] { SuiteCommand(); }, this); });
     btnCambiaFinestra->SetOnClick([this] { FillDocumentsMenu(); });
     btn1024x768->SetOnClick([this] {
         setWindowState(Qt::WindowNoState);
@@ -905,11 +919,14 @@ void TDocumentFormBase::Command(int code, int param)
         NewDocument(param >= 0 && param < int(newHandlers_.size()) ? newHandlers_[size_t(param)]
                                                                     : TNewDocumentHandler());
         break;
+    case 4:
+        OptionsCommand();
+        break;
     case 5:
         CloseDocumentOrWindow();
         break;
     default:
-        break;  // 4: the options dialog is not part of the program yet
+        break;
     }
 }
 
@@ -1028,6 +1045,12 @@ void TDocumentFormBase::BuildBackstage()
     helpBox->addWidget(new QLabel(QString("<b>%1 %2</b><br>versione %3")
                                       .arg(TMainFormBase::GetProductName(), TMainFormBase::GetProductVersion(),
                                            TMainFormBase::GetFileVersion())));
+    btnAbout = new QPushButton(style()->standardIcon(QStyle::SP_MessageBoxInformation), "Informazioni su");
+    btnAbout->setObjectName("btnAbout");
+    btnAbout->setIconSize(QSize(24, 24));
+    btnAbout->setMinimumHeight(36);
+    helpBox->addWidget(btnAbout, 0, Qt::AlignLeft);
+    connect(btnAbout, &QPushButton::clicked, this, [this] { GuardAction([this] { AboutCommand(); }, this); });
     helpBox->addStretch(1);
 
     // "Nuovo": the gallery of new documents.
@@ -1124,6 +1147,14 @@ void TDocumentFormBase::BuildBackstage()
     recentBox->addWidget(SubHeading("Documenti recenti"));
     bvgcRecentDocuments = Gallery("bvgcRecentDocuments");
     recentBox->addWidget(bvgcRecentDocuments, 1);
+    btnRecoverDocuments = new QPushButton(style()->standardIcon(QStyle::SP_BrowserReload),
+                                          "Recupera documenti non salvati");
+    btnRecoverDocuments->setObjectName("btnRecoverDocuments");
+    btnRecoverDocuments->setIconSize(QSize(24, 24));
+    btnRecoverDocuments->setMinimumHeight(36);
+    recentBox->addWidget(btnRecoverDocuments, 0, Qt::AlignLeft);
+    connect(btnRecoverDocuments, &QPushButton::clicked, this,
+            [this] { GuardAction([this] { RecoverDocumentsCommand(); }, this); });
     openRow->addWidget(RecentDocumentsPane, 1);
     FoldersPane = foldersPane(bvgcCurrentFolder, bvgcRecentPaths, currentFolderBox_, recentPathsBox_, "", 1);
     openRow->addWidget(FoldersPane, 1);
@@ -1161,12 +1192,63 @@ void TDocumentFormBase::BuildBackstage()
                        1);
     saveAsBox->addLayout(saveRow, 1);
 
+    // "Manutenzione": three drop-downs over one menu of two commands.
+    auto *maintenancePage = new QWidget;
+    auto *maintenanceBox = new QVBoxLayout(maintenancePage);
+    maintenanceBox->setContentsMargins(32, 16, 32, 16);
+    maintenanceBox->addWidget(Heading("Manutenzione"));
+    MaintenanceMenu = new QMenu(this);
+    btnCurrentDocument = MaintenanceMenu->addAction(QIcon(QPixmap::fromImage(ProgramPicture("document"))),
+                                                    "Documento corrente");
+    btnSelectDocument = MaintenanceMenu->addAction(style()->standardIcon(QStyle::SP_DialogOpenButton),
+                                                   "Seleziona documento");
+    connect(btnCurrentDocument, &QAction::triggered, this,
+            [this] { GuardAction([this] { MaintenanceCurrentDocument(); }, this); });
+    connect(btnSelectDocument, &QAction::triggered, this,
+            [this] { GuardAction([this] { MaintenanceSelectDocument(); }, this); });
+    auto maintenanceButton = [this, maintenanceBox](const char *name, const QString &caption, const QString &hint,
+                                                     QStyle::StandardPixmap icon, TMaintenanceMode mode) {
+        auto *button = new QToolButton;
+        button->setObjectName(name);
+        button->setText(caption + "\n" + hint);
+        button->setToolTip(hint);
+        button->setIcon(style()->standardIcon(icon));
+        button->setIconSize(QSize(32, 32));
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        button->setPopupMode(QToolButton::InstantPopup);
+        button->setMenu(MaintenanceMenu);
+        button->setMinimumWidth(420);
+        button->setAutoRaise(true);
+        button->setProperty("maintenanceMode", int(mode));
+        maintenanceBox->addWidget(button, 0, Qt::AlignLeft);
+        return button;
+    };
+    btnRestructure = maintenanceButton(
+        "btnRestructure", "Ristruttura documento",
+        "Ripara il documento eventualmente danneggiato effettuando una ristrutturazione della base dati",
+        QStyle::SP_BrowserReload, TMaintenanceMode::Restructure);
+    btnVersions = maintenanceButton("btnVersions", "Gestisci versioni",
+                                    "Gestisci le versioni precedentemente salvate del documento",
+                                    QStyle::SP_FileDialogDetailedView, TMaintenanceMode::Versions);
+    btnSend = maintenanceButton("btnSend", "Invia documento",
+                                "Allega una copia del documento a un messaggio di posta elettronica",
+                                QStyle::SP_DirLinkIcon, TMaintenanceMode::Send);
+    maintenanceBox->addStretch(1);
+    // Dropping down sets the mode of the button that holds the menu.
+    connect(MaintenanceMenu, &QMenu::aboutToShow, this, [this] {
+        for (QToolButton *button : {btnRestructure, btnVersions, btnSend})
+            if (button->isDown())
+                SetMaintenanceMode(TMaintenanceMode(button->property("maintenanceMode").toInt()));
+    });
+
     tabHelp = BackstageView->AddTab("Informazioni", helpPage);
     tabNew = BackstageView->AddTab("Nuovo", newPage);
     tabOpen = BackstageView->AddTab("Apri", openPage);
     tabSave = BackstageView->AddTab("Salva");
     tabSaveAs = BackstageView->AddTab("Salva con nome", saveAsPage);
+    tabManutenzione = BackstageView->AddTab("Manutenzione", maintenancePage);
     tabClose = BackstageView->AddTab("Chiudi");
+    tabOptions = BackstageView->AddTab("Opzioni");
     tabExit = BackstageView->AddTab("Esci");
     connect(BackstageView, &TqxBackstageView::Opening, this, &TDocumentFormBase::BackstageOpening);
     connect(BackstageView, &TqxBackstageView::TabChanged, this, [this](int index) {
@@ -1182,6 +1264,9 @@ void TDocumentFormBase::BuildBackstage()
         } else if (index == tabClose) {
             BackstageView->Hide();
             PostCommand(5);
+        } else if (index == tabOptions) {
+            BackstageView->Hide();
+            PostCommand(4);
         } else if (index == tabExit) {
             BackstageView->Hide();
             QMetaObject::invokeMethod(
@@ -1461,6 +1546,133 @@ void TDocumentFormBase::OpenWorkingDatabaseCommand()
     ShellOpen(QUrl::fromLocalFile(QString::fromStdString(document_->WorkFileName())));
 }
 
+// --- maintenance and the backstage's commands ------------------------------------------------
+
+void TDocumentFormBase::SetMaintenanceMode(TMaintenanceMode mode)
+{
+    maintenanceMode_ = mode;
+    const TMaintenanceTexts texts = MaintenanceTexts(mode);
+    btnCurrentDocument->setToolTip(texts.CurrentDocument);
+    btnCurrentDocument->setStatusTip(texts.CurrentDocument);
+    btnSelectDocument->setToolTip(texts.SelectDocument);
+    btnSelectDocument->setStatusTip(texts.SelectDocument);
+    btnCurrentDocument->setEnabled(document_ != nullptr);
+}
+
+void TDocumentFormBase::MaintenanceCurrentDocument()
+{
+    if (!document_)
+        return;
+    if (document_->FileName().empty() || document_->IsModified() || IsChildModified()) {
+        if (MessageDlg(QString::fromUtf8(DocumentFormTexts::SaveBeforeMaintenance), TMsgDlgType::Confirmation,
+                       QMessageBox::Yes | QMessageBox::No, this) != QMessageBox::Yes)
+            throw EAbort();
+        Save();
+    }
+    if (!document_ || document_->FileName().empty())
+        return;
+    MaintenanceAct(maintenanceMode_, QString::fromStdString(document_->FileName()));
+    BackstageView->Hide();
+}
+
+void TDocumentFormBase::MaintenanceSelectDocument()
+{
+    const QString file = MainForm()->ExecuteOpenDialog();
+    if (file.isEmpty())
+        return;
+    MaintenanceAct(maintenanceMode_, file);
+    BackstageView->Hide();
+}
+
+void TDocumentFormBase::MaintenanceAct(TMaintenanceMode mode, const QString &)
+{
+    switch (mode) {
+    case TMaintenanceMode::Send:
+        throw Exception("Operazione non ancora disponibile: SendDocumentByEmail");
+    case TMaintenanceMode::Versions:
+        throw Exception("Operazione non ancora disponibile: TBackupManagerForm.Execute");
+    case TMaintenanceMode::Restructure:
+        break;
+    }
+    throw Exception("Operazione non ancora disponibile: TRistrutturaForm.Execute");
+}
+
+void TDocumentFormBase::OptionsCommand()
+{
+    if (child_ && !child_->CanClose())
+        return;
+    std::unique_ptr<TAppConfFormBase> dialog(MainForm()->CreateAppConfForm(this));
+    dialog->Execute();
+}
+
+void TDocumentFormBase::RecoverDocumentsCommand()
+{
+    TMainFormBase *main = MainForm();
+    TOpenUnsavedDocsForm dialog(this);
+    if (!dialog.Execute())
+        return;
+    std::string target = dialog.GetDocumentFileName().toStdString();
+    const std::string workFile = dialog.GetWorkingCopy().toStdString();
+    if (target.empty()) {
+        target = main->ExecuteSaveDialog().toStdString();
+        if (target.empty())
+            throw EAbort();
+    }
+    TDocsManagerBase &manager = main->DocsManager();
+    // Never over an existing file: a taken name gets a number.
+    manager.RecoverDocument(target, workFile);
+    manager.RecentFiles().RemoveUnsaved(workFile);
+    BackstageView->Hide();
+    OpenDocument(QString::fromStdString(target));
+}
+
+void TDocumentFormBase::AboutCommand()
+{
+    TAboutForm about(this);
+    about.Prepare(QString());
+    about.exec();
+}
+
+void TDocumentFormBase::WorkAreaCommand()
+{
+    TDocsManagerBase &manager = MainForm()->DocsManager();
+    TSelectWorkAreaForm dialog(this);
+    if (!dialog.Execute(QString::fromStdString(manager.WorkArea())))
+        return;
+    const std::string folder = dialog.GetSelectedPath().toStdString();
+    if (folder.empty())
+        return;
+    try {
+        manager.SetWorkArea(folder);
+    } catch (const EAbort &) {
+        throw;
+    } catch (const std::exception &) {
+        // Not yet a work area: it gets its archives, then the switch again.
+        manager.PrepareWorkArea(folder);
+        manager.SetWorkArea(folder);
+    }
+}
+
+void TDocumentFormBase::NewsCommand() { throw Exception("Operazione non ancora disponibile: TNewsForm.ShowNews"); }
+
+QString TDocumentFormBase::SuiteLauncherFileName()
+{
+    return QString::fromStdString(TPathUtils::CommonFilesFolder()) + "/Tools/Suite/SuiteTessaril";
+}
+
+void TDocumentFormBase::SuiteCommand()
+{
+    const QString launcher = SuiteLauncherFileName();
+    if (!QFileInfo::exists(launcher)) {
+        if (MessageDlg(QString::fromUtf8(DocumentFormTexts::SuiteMissing), TMsgDlgType::Confirmation,
+                       QMessageBox::Yes | QMessageBox::No, this) != QMessageBox::Yes)
+            return;
+        throw Exception("Operazione non ancora disponibile: DownloadFile");
+    }
+    if (!QProcess::startDetached(launcher, {}))
+        throw EWarning(DocumentFormTexts::SuiteFailed);
+}
+
 // --- window arrangement ------------------------------------------------------------------------
 
 void TDocumentFormBase::FillDocumentsMenu()
@@ -1480,47 +1692,29 @@ void TDocumentFormBase::FillDocumentsMenu()
 void TDocumentFormBase::Arrange()
 {
     const int n = DocumentFormCount();
-    if (n == 0 || !IsRegistered(this))
-        return;
+    Assert(IsRegistered(this), kUnit, "TDocumentFormBase.Arrange: the window is not registered");
     const QRect work = screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 768);
-    // From this window on in registry order, in three rows from the top.
-    std::vector<TDocumentFormBase *> order;
+    // From this window on in registry order (after the last, the first).
     const int start = int(std::find(registry.begin(), registry.end(), this) - registry.begin());
-    for (int i = 0; i < n; ++i)
-        order.push_back(registry[size_t((start + i) % n)]);
-    int top = work.top(), heightLeft = work.height();
-    size_t next = 0;
-    for (int r = 2; r >= 0; --r) {
-        const int inRow = n / 3 + (r < n % 3 ? 1 : 0);
-        if (inRow == 0)
-            continue;
-        const int h = heightLeft / (r + 1);
-        int left = work.left(), widthLeft = work.width();
-        for (int k = inRow; k > 0; --k) {
-            const int w = widthLeft / k;
-            TDocumentFormBase *window = order[next++];
-            window->setWindowState(Qt::WindowNoState);
-            window->setGeometry(left, top, w, h);
-            left += w;
-            widthLeft -= w;
-        }
-        top += h;
-        heightLeft -= h;
+    const std::vector<QRect> rects = TileRects(work, n);
+    for (int i = 0; i < n; ++i) {
+        TDocumentFormBase *window = registry[size_t((start + i) % n)];
+        window->setWindowState(Qt::WindowNoState);
+        window->setGeometry(rects[size_t(i)]);
     }
     Activate();
 }
 
 void TDocumentFormBase::SideBySide()
 {
-    if (DocumentFormCount() != 2)
-        return;
+    Assert(DocumentFormCount() == 2, kUnit, "TDocumentFormBase.SideBySide: not two windows");
     const QRect work = screen() ? screen()->availableGeometry() : QRect(0, 0, 1024, 768);
     TDocumentFormBase *other = registry[0] == this ? registry[1] : registry[0];
-    const int middle = work.right() / 2;
+    const auto [mine, theirs] = SideBySideRects(work);
     setWindowState(Qt::WindowNoState);
-    setGeometry(QRect(QPoint(work.left(), work.top()), QPoint(middle, work.bottom())));
+    setGeometry(mine);
     other->setWindowState(Qt::WindowNoState);
-    other->setGeometry(QRect(QPoint(middle, work.top()), work.bottomRight()));
+    other->setGeometry(theirs);
     Activate();
 }
 

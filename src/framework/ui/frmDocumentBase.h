@@ -4,6 +4,7 @@
 // saving and closing of documents through the main form's document manager,
 // deciding which window a document goes to and what the user is asked.
 
+#include "framework/ui/DocumentBackstage.h"
 #include "framework/ui/frmChildBase.h"
 #include "framework/ui/frmPreviewBase.h"
 #include "framework/ui/qxRibbon.h"
@@ -17,6 +18,9 @@
 #include <functional>
 #include <memory>
 #include <vector>
+
+class QPushButton;
+class QToolButton;
 
 namespace kelvo::framework {
 class TDocumentBase;
@@ -67,10 +71,20 @@ public:
     TqxBarItem *btn1024x768, *btn1280x1024, *btnAccess;
     TqxBarItem *btnRipristinaFinestre, *btnControlloNuoveVersioni, *btnContratto;
     TqxBarItem *btnHelp, *btnHomePage, *btnMail;
+    TqxBarItem *btnAreaLavoro, *btnNews, *btnSuite;
     QAction *Action1;  // Ctrl+R: the recent documents
     QMenu *btnDocuments;
     QWidget *barModified;
-    int tabHelp = -1, tabNew = -1, tabOpen = -1, tabSave = -1, tabSaveAs = -1, tabClose = -1, tabExit = -1;
+    int tabHelp = -1, tabNew = -1, tabOpen = -1, tabSave = -1, tabSaveAs = -1, tabManutenzione = -1, tabClose = -1,
+        tabOptions = -1, tabExit = -1;
+    // "Informazioni su" of the "Informazioni" tab.
+    QPushButton *btnAbout = nullptr;
+    // "Recupera documenti non salvati" of the recent documents.
+    QPushButton *btnRecoverDocuments = nullptr;
+    // "Manutenzione": three drop-down buttons sharing one menu.
+    QToolButton *btnRestructure = nullptr, *btnVersions = nullptr, *btnSend = nullptr;
+    QMenu *MaintenanceMenu = nullptr;
+    QAction *btnCurrentDocument = nullptr, *btnSelectDocument = nullptr;
     // The backstage's lists: locations, recent documents, current and recent
     // folders (of "Apri" and of "Salva con nome").
     class QListWidget *bvgcLocations = nullptr, *bvgcLocationsSave = nullptr, *bvgcRecentDocuments = nullptr;
@@ -165,7 +179,37 @@ public:
     // Ctrl+R: the backstage, or a warning without recent documents.
     void ShowRecentDocuments();
 
+    // --- maintenance: the mode a drop-down sets, then its two commands
+    void SetMaintenanceMode(TMaintenanceMode mode);
+    TMaintenanceMode MaintenanceMode() const { return maintenanceMode_; }
+    // "Documento corrente": a document never saved or modified is saved
+    // first (the question; No ends silently).
+    void MaintenanceCurrentDocument();
+    // "Seleziona documento": a file from the open dialog.
+    void MaintenanceSelectDocument();
+    // The mode's act on a document file.
+    virtual void MaintenanceAct(TMaintenanceMode mode, const QString &fileName);
+
+    // --- the window commands
+    void Arrange();
+    void SideBySide();
+
+    // --- the backstage's other commands
+    // "Opzioni": the program's options dialog (when the child form may close).
+    void OptionsCommand();
+    // "Recupera documenti non salvati": the chosen copy restored and opened.
+    void RecoverDocumentsCommand();
+    // "Informazioni su": the about box.
+    void AboutCommand();
+
     // --- the utility and help commands
+    // "Area di lavoro": the chosen folder becomes the work area.
+    void WorkAreaCommand();
+    // "Ultime notizie": every news item.
+    void NewsCommand();
+    // "Suite Tessaril": the launcher, offered for download when missing.
+    void SuiteCommand();
+    static QString SuiteLauncherFileName();
     void RestoreWindowsCommand();
     void CheckUpdatesCommand();
     void LicenseCommand();
@@ -202,8 +246,6 @@ private:
     void RecentFolderClicked(const QString &path, int command);
     void RecentContextMenu(class QListWidget *list, TRecentList kind, const QPoint &at);
     void FillDocumentsMenu();
-    void Arrange();
-    void SideBySide();
     void Activate();
     void PlaceBeside(const TDocumentFormBase &active);
     void SavePlacement();
@@ -221,6 +263,7 @@ private:
     QWidget *currentFolderBox_ = nullptr, *currentFolderBoxSave_ = nullptr;
     QWidget *recentPathsBox_ = nullptr, *recentPathsBoxSave_ = nullptr;
     bool inPopup_ = false;
+    TMaintenanceMode maintenanceMode_ = TMaintenanceMode::Send;
     QTimer clock_;
     bool refreshQueued_ = false;
     bool destroying_ = false;
@@ -249,6 +292,11 @@ QStringList PendingOpenFiles();
 // The texts of this window's questions and messages.
 namespace DocumentFormTexts {
 inline constexpr const char *NoRecentDocuments = "Non ci sono documenti aperti recentemente";
+inline constexpr const char *SaveBeforeMaintenance =
+    "Il documento è stato modificato ed è quindi necessario salvarlo. Si vuole salvare prima di procedere?";
+inline constexpr const char *SuiteMissing =
+    "Tessaril Suite non è installata nel sistema. Si vuole procedere con il download e successiva installazione?";
+inline constexpr const char *SuiteFailed = "Si è verificato un errore durante l'esecuzione di Tessaril Suite";
 inline constexpr const char *DeleteExcludedQuestion = "Rimuovere tutti gli elementi esclusi dall'elenco?";
 inline constexpr const char *RestoreWindowsQuestion =
     "Per ripristinare le dimensioni e le posizioni delle finestre chiudere e riaprire il programma.";

@@ -1,6 +1,7 @@
 #include "framework/ui/frmMain.h"
 
 #include "framework/AppConf.h"
+#include "framework/ui/dlgAppConf.h"
 #include "framework/ui/frmDocumentBase.h"
 #include "lib/util/Exceptions.h"
 
@@ -21,6 +22,8 @@ std::unique_ptr<TAppConfBase> TMainForm::CreateAppConf(const std::string &fileNa
 }
 
 const TDocumentFormClass &TMainForm::GetDocumentFormClass() { return DocumentFormClassOf<TDocumentFormBase>(); }
+
+TAppConfFormBase *TMainForm::CreateAppConfForm(QWidget *owner) { return new TAppConfForm(owner); }
 
 TDocsManager &GetDocsManager()
 {

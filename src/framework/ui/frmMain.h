@@ -20,6 +20,8 @@ public:
     // The document window of the framework until the building editor brings
     // the program's own.
     const TDocumentFormClass &GetDocumentFormClass() override;
+    // Kelvo's options dialog.
+    TAppConfFormBase *CreateAppConfForm(QWidget *owner) override;
 };
 
 // The program's document manager (the main form's).

@@ -7,6 +7,7 @@
 #include "framework/ui/Dialogs.h"
 #include "framework/ui/ExceptionDisplay.h"
 #include "framework/ui/SingleInstance.h"
+#include "framework/ui/dlgAppConfBase.h"
 #include "framework/ui/dlgError.h"
 #include "framework/ui/frmDocumentBase.h"
 #include "framework/ui/frmSplash.h"
@@ -94,6 +95,7 @@ TMainFormBase::~TMainFormBase()
     // Windows still open go first: they close their documents through the manager.
     while (DocumentFormCount() > 0)
         delete DocumentFormByIndex(0);
+    GetCommonAppConf().OnColorSchemeChanged = nullptr;
     appConf_.reset();
     background_ = QImage();
     docsManager_.reset();
@@ -120,6 +122,8 @@ std::string TMainFormBase::GetSettingsFileName(uint16_t programId, int version)
 }
 
 std::string TMainFormBase::GetOwnSettingsFileName() { return GetSettingsFileName(GetProgramId(), GetMajorVersion()); }
+
+TAppConfFormBase *TMainFormBase::CreateAppConfForm(QWidget *owner) { return new TAppConfFormBase(owner); }
 
 std::unique_ptr<TAppConfBase> TMainFormBase::CreateAppConf(const std::string &fileName)
 {
@@ -206,6 +210,8 @@ void TMainFormBase::Start(const QStringList &arguments)
         scheme = 0;  // no shared settings yet: the default look
     }
     UpdateColorScheme(scheme);
+    // A scheme chosen in the options applies here at once.
+    GetCommonAppConf().OnColorSchemeChanged = [this](int32_t index) { UpdateColorScheme(index); };
 
     OpenWorkArea(*docsManager_);
     if (terminated_)

@@ -19,6 +19,7 @@
 namespace kelvo::framework::ui {
 
 struct TDocumentFormClass;
+class TAppConfFormBase;
 class TSingleInstance;
 class TSplash;
 
@@ -51,6 +52,8 @@ public:
     virtual std::string GetSettingsFileName(uint16_t programId, int version);
     virtual void OpenWorkArea(TDocsManagerBase &manager);
     virtual const TDocumentFormClass &GetDocumentFormClass() = 0;
+    // The options dialog of the program, owned by owner.
+    virtual TAppConfFormBase *CreateAppConfForm(QWidget *owner);
 
     // --- versions
     static QString GetFileVersion();
