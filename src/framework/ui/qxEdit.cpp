@@ -1,6 +1,7 @@
 #include "framework/ui/qxEdit.h"
 
 #include "framework/KelvoUtils.h"
+#include "framework/ui/framePageBase.h"
 #include "lib/formula/QXEval.h"
 #include "lib/formula/dlgParseError.h"
 
@@ -58,23 +59,7 @@ QString FormatFloat(const TDisplayFormat &format, double value)
 
 bool ParseTypedNumber(const QString &text, double &value)
 {
-    const auto &fs = KelvoFormatSettings();
-    std::string s = text.trimmed().toStdString();
-    if (s.empty()) return false;
-    std::string plain;
-    const bool hasDecimal = s.find(fs.DecimalSeparator) != std::string::npos;
-    const size_t thousands = std::count(s.begin(), s.end(), fs.ThousandSeparator);
-    for (char c : s) {
-        if (c == fs.DecimalSeparator) plain += '.';
-        // Thousands separators before a decimal comma, or repeated ones; a
-        // single "." alone is a decimal point.
-        else if (c == fs.ThousandSeparator && (hasDecimal || thousands > 1)) continue;
-        else plain += c;
-    }
-    if (!plain.empty() && plain[0] == '+') plain.erase(0, 1);
-    const char *end = plain.data() + plain.size();
-    const auto res = std::from_chars(plain.data(), end, value);
-    return res.ec == std::errc() && res.ptr == end && std::isfinite(value);
+    return TextToNumber(text.toStdString(), value);
 }
 
 TqxCurrencyEdit::TqxCurrencyEdit(QWidget *parent) : QLineEdit(parent)
@@ -203,9 +188,12 @@ bool TqxCurrencyEdit::ValidateEdit()
         ShowValue(hasFocus());
         return false;
     }
-    if (assignedMin_ && v < minValue_) v = minValue_;
-    else if (assignedMax_ && v > maxValue_) v = maxValue_;
-    StoreValue(Variant(v));
+    TqxEditBounds bounds;
+    if (assignedMin_) bounds.SetMinValue(minValue_);
+    if (assignedMax_) bounds.SetMaxValue(maxValue_);
+    Variant value(v);
+    ClampToBounds(value, bounds);
+    StoreValue(value);
     ShowValue(hasFocus());
     return true;
 }
@@ -236,6 +224,246 @@ void TqxCurrencyEdit::keyPressEvent(QKeyEvent *event)
         return;
     }
     QLineEdit::keyPressEvent(event);
+}
+
+// ---------------------------------------------------------------------------
+// Data-aware editors: the value shown follows the field; a value the user
+// confirms is written at once.
+
+namespace {
+
+template <class Editor>
+std::unique_ptr<TFieldBinding> BindValueEditor(db::TDataSource &source, Editor *editor, const std::string &field)
+{
+    auto b = std::make_unique<TFieldBinding>(
+        source, editor, field, [editor] { return editor->EditValue(); },
+        [editor](const Variant &v) { editor->SetEditValue(v); });
+    TFieldBinding *raw = b.get();
+    QObject::connect(editor, &Editor::EditValueChanged, editor, [raw] {
+        raw->UserChanged();
+        raw->Commit();
+    });
+    return b;
+}
+
+} // namespace
+
+TqxDBCurrencyEdit::TqxDBCurrencyEdit(QWidget *parent) : TqxCurrencyEdit(parent) {}
+TqxDBCurrencyEdit::~TqxDBCurrencyEdit() = default;
+
+void TqxDBCurrencyEdit::SetDataBinding(db::TDataSource &source, const std::string &fieldName)
+{
+    binding_.reset();
+    binding_ = BindValueEditor<TqxCurrencyEdit>(source, this, fieldName);
+}
+
+// ---------------------------------------------------------------------------
+// Spin editor
+
+TqxSpinEdit::TqxSpinEdit(QWidget *parent) : QAbstractSpinBox(parent)
+{
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setKeyboardTracking(true);
+    properties_.OnChanged = [this] {
+        if (properties_.MaxLength() > 0) lineEdit()->setMaxLength(properties_.MaxLength());
+        else lineEdit()->setMaxLength(32767);
+        ShowValue();
+        update();
+    };
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
+        if (OnChange) OnChange();
+    });
+    ShowValue();
+}
+
+QString TqxSpinEdit::DisplayText() const { return QString::fromStdString(properties_.DisplayText(value_)); }
+
+void TqxSpinEdit::ShowValue()
+{
+    const QString text = DisplayText();
+    if (lineEdit()->text() != text) lineEdit()->setText(text);
+}
+
+void TqxSpinEdit::StoreValue(const Variant &value)
+{
+    Variant stored = properties_.Normalized(value.IsNullOrEmpty() ? Variant::Null() : Variant(value.AsFloat()));
+    const bool changed = stored.IsNull() != value_.IsNull() ||
+                         (!stored.IsNull() && VarCompare(stored, value_) != VarRelation::Equal);
+    value_ = stored;
+    ShowValue();
+    if (!changed) return;
+    if (OnChange) OnChange();
+    emit EditValueChanged();
+}
+
+void TqxSpinEdit::SetEditValue(const Variant &value) { StoreValue(value); }
+
+bool TqxSpinEdit::ValidateEdit()
+{
+    const std::string typed = lineEdit()->text().toStdString();
+    if (typed == properties_.DisplayText(value_)) return true;
+    const TqxValidation v = properties_.ValidateDisplayValue(Variant(typed));
+    if (v.Error) {
+        ShowValue();
+        return false;
+    }
+    const Variant edit = v.DisplayValue.IsText() ? TypedTextToEditValue(v.DisplayValue.AsString()) : v.DisplayValue;
+    if (!properties_.IsEditValueValid(edit) || !(edit.IsNullOrEmpty() || edit.IsNumeric())) {
+        ShowValue();
+        return false;
+    }
+    StoreValue(edit);
+    return true;
+}
+
+void TqxSpinEdit::stepBy(int steps)
+{
+    ValidateEdit();
+    StoreValue(Variant(properties_.Stepped(value_, steps)));
+    lineEdit()->selectAll();
+}
+
+QAbstractSpinBox::StepEnabled TqxSpinEdit::stepEnabled() const
+{
+    if (isReadOnly()) return StepNone;
+    StepEnabled r = StepUpEnabled | StepDownEnabled;
+    if (value_.IsNullOrEmpty()) return r;
+    const auto &b = properties_.Bounds();
+    if (b.IsUpperBoundDefined() && Value() >= b.MaxValue()) r &= ~StepUpEnabled;
+    if (b.IsLowerBoundDefined() && Value() <= b.MinValue()) r &= ~StepDownEnabled;
+    return r;
+}
+
+QValidator::State TqxSpinEdit::validate(QString &input, int &) const
+{
+    // Anything may be typed; the text is read when the editor is left.
+    if (properties_.MaxLength() > 0 && input.size() > properties_.MaxLength()) return QValidator::Invalid;
+    return QValidator::Acceptable;
+}
+
+void TqxSpinEdit::fixup(QString &) const {}
+
+void TqxSpinEdit::focusOutEvent(QFocusEvent *event)
+{
+    ValidateEdit();
+    QAbstractSpinBox::focusOutEvent(event);
+}
+
+void TqxSpinEdit::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        ValidateEdit();
+        QAbstractSpinBox::keyPressEvent(event);
+        return;
+    }
+    if (event->key() == Qt::Key_Escape) {
+        ShowValue();
+        return;
+    }
+    if (event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown) {
+        ValidateEdit();
+        const double steps = properties_.Increment() != 0
+                                 ? properties_.LargeIncrement() / properties_.Increment()
+                                 : 0.0;
+        StoreValue(Variant(properties_.Stepped(value_, event->key() == Qt::Key_PageUp ? steps : -steps)));
+        return;
+    }
+    QAbstractSpinBox::keyPressEvent(event);
+}
+
+TqxDBSpinEdit::TqxDBSpinEdit(QWidget *parent) : TqxSpinEdit(parent) {}
+TqxDBSpinEdit::~TqxDBSpinEdit() = default;
+
+void TqxDBSpinEdit::SetDataBinding(db::TDataSource &source, const std::string &fieldName)
+{
+    binding_.reset();
+    binding_ = BindValueEditor<TqxSpinEdit>(source, this, fieldName);
+}
+
+// ---------------------------------------------------------------------------
+// Date editor
+
+TqxDateEdit::TqxDateEdit(QWidget *parent) : QLineEdit(parent)
+{
+    properties_.OnChanged = [this] { ShowValue(); };
+    connect(this, &QLineEdit::textEdited, this, [this] {
+        if (OnChange) OnChange();
+    });
+    ShowValue();
+}
+
+QString TqxDateEdit::DisplayText() const
+{
+    if (value_.IsNullOrEmpty()) return QString::fromStdString(properties_.EmptyText());
+    return QString::fromStdString(DateToText(value_.AsDateTime(), properties_.Kind()));
+}
+
+void TqxDateEdit::ShowValue()
+{
+    const QString t = DisplayText();
+    if (text() != t) setText(t);
+}
+
+void TqxDateEdit::StoreValue(const Variant &value)
+{
+    Variant stored = Variant::Null();
+    if (!value.IsNullOrEmpty() && value.AsDateTime() != NullDate) {
+        double dt = value.AsDateTime();
+        if (properties_.Kind() == TcxCalendarKind::ckDate) dt = std::floor(dt);
+        stored = Variant::FromDateTime(dt);
+    }
+    const bool changed = stored.IsNull() != value_.IsNull() ||
+                         (!stored.IsNull() && stored.AsDateTime() != value_.AsDateTime());
+    value_ = stored;
+    ShowValue();
+    if (!changed) return;
+    if (OnChange) OnChange();
+    emit EditValueChanged();
+}
+
+void TqxDateEdit::SetEditValue(const Variant &value) { StoreValue(value); }
+void TqxDateEdit::SetDate(TDateTime value) { StoreValue(Variant::FromDateTime(value)); }
+
+bool TqxDateEdit::ValidateEdit()
+{
+    if (text() == DisplayText()) return true;
+    const TqxValidation v =
+        properties_.ValidateDisplayValue(Variant(text().toStdString()), Clock ? Clock() : Now());
+    if (v.Error) {
+        ShowValue();
+        return false;
+    }
+    StoreValue(v.DisplayValue);
+    return true;
+}
+
+void TqxDateEdit::focusOutEvent(QFocusEvent *event)
+{
+    ValidateEdit();
+    QLineEdit::focusOutEvent(event);
+}
+
+void TqxDateEdit::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        ValidateEdit();
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    if (event->key() == Qt::Key_Escape) {
+        ShowValue();
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+TqxDBDateEdit::TqxDBDateEdit(QWidget *parent) : TqxDateEdit(parent) {}
+TqxDBDateEdit::~TqxDBDateEdit() = default;
+
+void TqxDBDateEdit::SetDataBinding(db::TDataSource &source, const std::string &fieldName)
+{
+    binding_.reset();
+    binding_ = BindValueEditor<TqxDateEdit>(source, this, fieldName);
 }
 
 } // namespace kelvo::framework::ui

@@ -8,10 +8,20 @@
 // ("3,5*4+2"): a formula that does not evaluate shows the formula error
 // dialog and the editor goes back to its value.
 
+#include "framework/qxEditRules.h"
 #include "lib/formula/FormuleManager.h"
 #include "lib/util/Variant.h"
 
+#include <QAbstractSpinBox>
 #include <QLineEdit>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace kelvo::db {
+class TDataSource;
+}
 
 namespace kelvo::framework::ui {
 
@@ -98,6 +108,142 @@ private:
     bool nullable_ = true;
     bool acceptFormula_ = false;
     bool showing_ = false;
+};
+
+class TFieldBinding;
+
+// The currency editor bound to a field: it shows the field's value and
+// writes what the user confirms (Null for an empty editor).
+class TqxDBCurrencyEdit : public TqxCurrencyEdit {
+    Q_OBJECT
+public:
+    explicit TqxDBCurrencyEdit(QWidget *parent = nullptr);
+    ~TqxDBCurrencyEdit() override;
+    void SetDataBinding(db::TDataSource &source, const std::string &fieldName);
+    TFieldBinding *Binding() const { return binding_.get(); }
+
+private:
+    std::unique_ptr<TFieldBinding> binding_;
+};
+
+// The spin editor: a number stepped by Increment with the arrow keys or the
+// buttons (Page keys by LargeIncrement), typed values clamped to the assigned
+// bounds when the editor is left or Enter pressed. With Nullable an empty
+// editor holds no value and shows NullString.
+class TqxSpinEdit : public QAbstractSpinBox {
+    Q_OBJECT
+public:
+    explicit TqxSpinEdit(QWidget *parent = nullptr);
+
+    TqxSpinEditProperties &Properties() { return properties_; }
+    const TqxSpinEditProperties &Properties() const { return properties_; }
+    // Shortcuts to the properties.
+    void SetMinValue(double value) { properties_.SetMinValue(value); }
+    void SetMaxValue(double value) { properties_.SetMaxValue(value); }
+    void SetIncrement(double value) { properties_.SetIncrement(value); }
+    void SetValueType(TcxSpinEditValueType value) { properties_.SetValueType(value); }
+    void SetDecimalPlaces(int value) { properties_.SetDecimalPlaces(value); }
+    void SetNullable(bool value) { properties_.SetNullable(value); }
+    void SetNullString(const std::string &value) { properties_.SetNullString(value); }
+    void SetMaxLength(int value) { properties_.SetMaxLength(value); }
+
+    // Null (only when Nullable) or a number.
+    Variant EditValue() const { return value_; }
+    void SetEditValue(const Variant &value);
+    // The value as a number (0 for no value).
+    double Value() const { return value_.IsNullOrEmpty() ? 0.0 : value_.AsFloat(); }
+    void SetValue(double value) { SetEditValue(Variant(value)); }
+    // Takes the typed text as the value. False when the text was refused:
+    // the editor shows its value again (an empty text without Nullable, a
+    // text that is no number, an error of the form's handler).
+    bool ValidateEdit();
+    // The text shown for the value.
+    QString DisplayText() const;
+
+    std::function<void()> OnChange;
+
+    void stepBy(int steps) override;
+    QValidator::State validate(QString &input, int &pos) const override;
+    void fixup(QString &input) const override;
+
+signals:
+    void EditValueChanged();
+
+protected:
+    StepEnabled stepEnabled() const override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void StoreValue(const Variant &value);
+    void ShowValue();
+    TqxSpinEditProperties properties_;
+    Variant value_ = Variant(0.0);
+};
+
+class TqxDBSpinEdit : public TqxSpinEdit {
+    Q_OBJECT
+public:
+    explicit TqxDBSpinEdit(QWidget *parent = nullptr);
+    ~TqxDBSpinEdit() override;
+    void SetDataBinding(db::TDataSource &source, const std::string &fieldName);
+    TFieldBinding *Binding() const { return binding_.get(); }
+
+private:
+    std::unique_ptr<TFieldBinding> binding_;
+};
+
+// The date editor: "dd/mm/yyyy" typed in any of the accepted forms; an
+// unreadable date empties the editor (DateOnError deNull) or gives today
+// (deToday); dates outside the assigned MinDate/MaxDate are clamped. The
+// value is Null or a date-time.
+class TqxDateEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TqxDateEdit(QWidget *parent = nullptr);
+
+    TqxDateEditProperties &Properties() { return properties_; }
+    const TqxDateEditProperties &Properties() const { return properties_; }
+    void SetMinDate(TDateTime value) { properties_.SetMinDate(value); }
+    void SetMaxDate(TDateTime value) { properties_.SetMaxDate(value); }
+
+    Variant EditValue() const { return value_; }
+    void SetEditValue(const Variant &value);
+    // The null date when empty.
+    TDateTime DateValue() const { return value_.IsNullOrEmpty() ? NullDate : value_.AsDateTime(); }
+    void SetDate(TDateTime value);
+    // Takes the typed text as the value. False when the form's handler refused it.
+    bool ValidateEdit();
+    QString DisplayText() const;
+    // Today's date-time for deToday (tests give their own).
+    std::function<TDateTime()> Clock;
+
+    std::function<void()> OnChange;
+
+signals:
+    void EditValueChanged();
+
+protected:
+    void focusOutEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void StoreValue(const Variant &value);
+    void ShowValue();
+    TqxDateEditProperties properties_;
+    Variant value_ = Variant::Null();
+};
+
+class TqxDBDateEdit : public TqxDateEdit {
+    Q_OBJECT
+public:
+    explicit TqxDBDateEdit(QWidget *parent = nullptr);
+    ~TqxDBDateEdit() override;
+    void SetDataBinding(db::TDataSource &source, const std::string &fieldName);
+    TFieldBinding *Binding() const { return binding_.get(); }
+
+private:
+    std::unique_ptr<TFieldBinding> binding_;
 };
 
 } // namespace kelvo::framework::ui
