@@ -3,6 +3,7 @@
 #include "engine/core/Utils.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 namespace kelvo::engine {
@@ -68,7 +69,8 @@ double TUNIGeneratoreBiomasse::GetQuotaCopertura() const
     static constexpr double kRiscaldamentoSenzaAccumulo[3] = {0.4, 0.65, 0.9};
     static constexpr double kSoloAcquaCalda[3] = {0.5, 0.5, 0.9};
     const size_t k = size_t(FBiomasseTipo);
-    if (k >= 3) return 1;
+    // A value no loading kind has (from a damaged file) has no share.
+    if (k >= 3) throw EUNIException("Valore " + std::to_string(k) + " non valido");
     if (GetFluidoTermovettore() == TUNIFluidoTermovettore::ueFluidoTermovettoreAria) return kAria[k];
     if (IsRiscaldamento()) return HasAccumulo() ? kRiscaldamentoConAccumulo[k] : kRiscaldamentoSenzaAccumulo[k];
     return kSoloAcquaCalda[k];
