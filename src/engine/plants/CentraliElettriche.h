@@ -1,54 +1,53 @@
 #pragma once
 // Electric plants with their photovoltaic generators, and the link that a
-// heating plant or a zone keeps to one electric plant. The plants' own
-// calculation is not part of this folder yet: its steps raise an error
-// naming themselves.
+// heating plant or a zone keeps to one electric plant. A plant adds up its
+// generators' monthly production and allocates it, month by month, to the
+// electricity demand of the zones and heating plants linked to it: what is
+// used on site, the demand left uncovered, the production left over, and how
+// the left-over splits over the year into electricity redelivered to the
+// site and electricity exported. Each linked zone and heating plant gets its
+// share per service back through its link, from which the zones compute
+// their delivered and primary energy.
 
 #include "engine/core/Collections.h"
+#include "engine/core/Main.h"
 #include "engine/core/Servizi.h"
+#include "engine/plants/GeneratoriFotovoltaico.h"
 
 namespace kelvo::engine {
 
-enum class TUNIGeneratoreFotovoltaicoTipoCalcolo : uint8_t {
-    ueGeneratoreUsaTipoModulo = 0,
-    ueGeneratoreUsaFattorePotenzaPicco,
-    ueGeneratoreUsaPotenza,
-};
+class IUNICentraleTermica;
+// Heating plants, by reference.
+using IUNICentraliTermicheList = IUNIListOf<IUNICentraleTermica>;
+using IUNICentraliTermicheListPtr = std::shared_ptr<IUNICentraliTermicheList>;
 
-class IUNIGeneratoreFV;
-class IUNIGeneratoriFV;
 class IUNICentraleElettrica;
 class IUNICentraliElettriche;
 class IUNICentraleElettricaItem;
-using IUNIGeneratoreFVPtr = std::shared_ptr<IUNIGeneratoreFV>;
-using IUNIGeneratoriFVPtr = std::shared_ptr<IUNIGeneratoriFV>;
 using IUNICentraleElettricaPtr = std::shared_ptr<IUNICentraleElettrica>;
 using IUNICentraliElettrichePtr = std::shared_ptr<IUNICentraliElettriche>;
 using IUNICentraleElettricaItemPtr = std::shared_ptr<IUNICentraleElettricaItem>;
 
-class IUNIGeneratoreFV : public virtual IUNICollectionItem {
-public:
-    virtual bool GetCalcoloEsterno() const = 0;
-    virtual void SetCalcoloEsterno(bool Value) = 0;
-    virtual TUNIGeneratoreFotovoltaicoTipoCalcolo GetTipoCalcolo() const = 0;
-    virtual void SetTipoCalcolo(TUNIGeneratoreFotovoltaicoTipoCalcolo Value) = 0;
-    // Capture area, m2.
-    virtual double GetSuperficieCaptazione() const = 0;
-    virtual void SetSuperficieCaptazione(double Value) = 0;
-    virtual double GetFattorePotenzaPicco() const = 0;
-    virtual void SetFattorePotenzaPicco(double Value) = 0;
-    virtual double GetPotenzaPicco() const = 0;
-    virtual void SetPotenzaPicco(double Value) = 0;
-    // Peak power from the area and the peak-power factor.
-    virtual void ImpostaFattorePotenzaPicco(double Superficie, double Fattore) = 0;
-};
-
-class IUNIGeneratoriFV : public virtual IUNICollectionOf<IUNIGeneratoreFV> {};
-
 class IUNICentraleElettrica : public virtual IUNICollectionItem {
 public:
-    virtual IUNIGeneratoriFVPtr GetGeneratoriFV() const = 0;
-    // The plant's step after the zones' electricity step.
+    // The engine above the plant; nullptr outside one.
+    virtual IUNIEnginePtr GetEngine() const = 0;
+    virtual IUNIGeneratoriFVPtr GetGeneratori() const = 0;
+    // New lists, in the engine's order, of the zones (only the calculated
+    // ones when SoloCalcolate) and of the heating plants whose link names this plant.
+    virtual IUNIZoneTermicheListPtr GetZoneTermiche(bool SoloCalcolate) const = 0;
+    virtual IUNICentraliTermicheListPtr GetCentraliTermiche() const = 0;
+    // Monthly kWh: production, demand per service, self-consumption, demand
+    // not covered, production left over, and of that the part redelivered
+    // on the yearly balance and the part exported.
+    virtual IUNIDoubleCollectionPtr GetQelprod() const = 0;
+    virtual IUNIServiziDoubleCollectionPtr GetQelin() const = 0;
+    virtual IUNIDoubleCollectionPtr GetQelused() const = 0;
+    virtual IUNIDoubleCollectionPtr GetQeldelgross() const = 0;
+    virtual IUNIDoubleCollectionPtr GetQelsurplus() const = 0;
+    virtual IUNIDoubleCollectionPtr GetQelrdel() const = 0;
+    virtual IUNIDoubleCollectionPtr GetQelexp() const = 0;
+    // Production and allocation; runs after the zones' electricity step.
     virtual void Calcola() = 0;
 };
 
@@ -61,44 +60,15 @@ public:
     virtual IUNICentraleElettricaPtr GetCentraleElettrica() const = 0;
     // nullptr detaches.
     virtual void SetCentraleElettrica(const IUNICentraleElettricaPtr &Value) = 0;
-    virtual int32_t GetIDCentraleElettrica() const = 0;
+    // The owner's shares per service of the plant's self-consumed,
+    // redelivered, left-over and exported electricity, and of the self-consumed for appliances.
     virtual IUNIServiziDoubleCollectionPtr GetQelused() const = 0;
+    virtual IUNIDoubleCollectionPtr GetQelusedApp() const = 0;
     virtual IUNIServiziDoubleCollectionPtr GetQelrdel() const = 0;
     virtual IUNIServiziDoubleCollectionPtr GetQelsurplus() const = 0;
     virtual IUNIServiziDoubleCollectionPtr GetQelexp() const = 0;
-    virtual IUNIDoubleCollectionPtr GetQelusedApp() const = 0;
-};
-
-class TUNIGeneratoreFV : public TUNICollectionItem, public virtual IUNIGeneratoreFV {
-    KELVO_PERSISTENT(TUNIGeneratoreFV, TUNICollectionItem)
-public:
-    static std::string ItemName() { return "GeneratoreFV"; }
-    explicit TUNIGeneratoreFV(IXMLPersistent *ACollection = nullptr) : TUNICollectionItem(ACollection) {}
-
-    bool GetCalcoloEsterno() const override { return FCalcoloEsterno; }
-    void SetCalcoloEsterno(bool Value) override { FCalcoloEsterno = Value; }
-    TUNIGeneratoreFotovoltaicoTipoCalcolo GetTipoCalcolo() const override { return FTipoCalcolo; }
-    void SetTipoCalcolo(TUNIGeneratoreFotovoltaicoTipoCalcolo Value) override { FTipoCalcolo = Value; }
-    double GetSuperficieCaptazione() const override { return FSuperficieCaptazione; }
-    void SetSuperficieCaptazione(double Value) override { FSuperficieCaptazione = Value; }
-    double GetFattorePotenzaPicco() const override { return FFattorePotenzaPicco; }
-    void SetFattorePotenzaPicco(double Value) override { FFattorePotenzaPicco = Value; }
-    double GetPotenzaPicco() const override { return FPotenzaPicco; }
-    void SetPotenzaPicco(double Value) override { FPotenzaPicco = Value; }
-    void ImpostaFattorePotenzaPicco(double Superficie, double Fattore) override;
-
-private:
-    bool FCalcoloEsterno = false;
-    TUNIGeneratoreFotovoltaicoTipoCalcolo FTipoCalcolo = TUNIGeneratoreFotovoltaicoTipoCalcolo::ueGeneratoreUsaTipoModulo;
-    double FSuperficieCaptazione = 0, FFattorePotenzaPicco = 0, FPotenzaPicco = 0;
-};
-
-class TUNIGeneratoriFV : public TUNICollection, public virtual IUNIGeneratoriFV {
-    KELVO_PERSISTENT(TUNIGeneratoriFV, TUNICollection)
-public:
-    explicit TUNIGeneratoriFV(IXMLPersistent *AOwner = nullptr) : TUNICollection(AOwner, &ClassOf<TUNIGeneratoreFV>())
-    {
-    }
+    // The ID the link holds: 0 when not linked.
+    virtual int32_t GetIDCentraleElettrica() const = 0;
 };
 
 class TUNICentraleElettrica : public TUNICollectionItem, public virtual IUNICentraleElettrica {
@@ -107,11 +77,31 @@ public:
     static std::string ItemName() { return "CentraleElettrica"; }
     explicit TUNICentraleElettrica(IXMLPersistent *ACollection = nullptr);
 
-    IUNIGeneratoriFVPtr GetGeneratoriFV() const override { return FGeneratoriFV; }
+    IUNIEnginePtr GetEngine() const override;
+    IUNIGeneratoriFVPtr GetGeneratori() const override { return FGeneratori; }
+    IUNIZoneTermicheListPtr GetZoneTermiche(bool SoloCalcolate) const override;
+    IUNICentraliTermicheListPtr GetCentraliTermiche() const override;
+    IUNIDoubleCollectionPtr GetQelprod() const override { return FQelprod; }
+    IUNIServiziDoubleCollectionPtr GetQelin() const override { return FQelin; }
+    // The linked zones' appliance demand (no service).
+    IUNIDoubleCollectionPtr GetQelinApp() const { return FQelinApp; }
+    IUNIDoubleCollectionPtr GetQelused() const override { return FQelused; }
+    IUNIDoubleCollectionPtr GetQeldelgross() const override { return FQeldelgross; }
+    IUNIDoubleCollectionPtr GetQelsurplus() const override { return FQelsurplus; }
+    IUNIDoubleCollectionPtr GetQelrdel() const override { return FQelrdel; }
+    IUNIDoubleCollectionPtr GetQelexp() const override { return FQelexp; }
     void Calcola() override;
 
+protected:
+    // The demand of the linked zones and heating plants, the monthly
+    // balance, the yearly netting and the shares of the links.
+    void CalcolaRipartizione();
+
 private:
-    std::shared_ptr<TUNIGeneratoriFV> FGeneratoriFV;
+    std::shared_ptr<TUNIGeneratoriFV> FGeneratori;
+    std::shared_ptr<TUNIDoubleCollection> FQelprod;
+    std::shared_ptr<TUNIServiziDoubleCollection> FQelin;
+    std::shared_ptr<TUNIDoubleCollection> FQelinApp, FQelused, FQeldelgross, FQelsurplus, FQelrdel, FQelexp;
 };
 
 class TUNICentraliElettriche : public TUNICollection, public virtual IUNICentraliElettriche {
@@ -126,22 +116,23 @@ public:
 class TUNICentraleElettricaItem : public TXMLPersistent, public virtual IUNICentraleElettricaItem {
     KELVO_PERSISTENT(TUNICentraleElettricaItem, TXMLPersistent)
 public:
-    // AOwner: the heating plant or zone that holds the link (a zone passes its engine).
+    // AOwner: the heating plant or zone that holds the link.
     explicit TUNICentraleElettricaItem(IXMLPersistent *AOwner = nullptr);
 
     IUNICentraleElettricaPtr GetCentraleElettrica() const override;
     void SetCentraleElettrica(const IUNICentraleElettricaPtr &Value) override;
-    int32_t GetIDCentraleElettrica() const override { return FIDCentraleElettrica; }
     IUNIServiziDoubleCollectionPtr GetQelused() const override { return FQelused; }
+    IUNIDoubleCollectionPtr GetQelusedApp() const override { return FQelusedApp; }
     IUNIServiziDoubleCollectionPtr GetQelrdel() const override { return FQelrdel; }
     IUNIServiziDoubleCollectionPtr GetQelsurplus() const override { return FQelsurplus; }
     IUNIServiziDoubleCollectionPtr GetQelexp() const override { return FQelexp; }
-    IUNIDoubleCollectionPtr GetQelusedApp() const override { return FQelusedApp; }
+    int32_t GetIDCentraleElettrica() const override { return FID; }
 
 private:
-    int32_t FIDCentraleElettrica = 0;
-    std::shared_ptr<TUNIServiziDoubleCollection> FQelused, FQelrdel, FQelsurplus, FQelexp;
+    int32_t FID = 0;
+    std::shared_ptr<TUNIServiziDoubleCollection> FQelused;
     std::shared_ptr<TUNIDoubleCollection> FQelusedApp;
+    std::shared_ptr<TUNIServiziDoubleCollection> FQelrdel, FQelsurplus, FQelexp;
 };
 
 } // namespace kelvo::engine

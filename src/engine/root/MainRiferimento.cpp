@@ -783,11 +783,11 @@ bool TUNIEngine::ApplicaImpiantiRiferimento()
 
     for (int i = 0; i < FCentraliElettriche->GetCount(); ++i) {
         IUNICentraleElettricaPtr centrale = FCentraliElettriche->GetItem(i);
-        IUNIGeneratoriFVPtr fv = centrale->GetGeneratoriFV();
+        IUNIGeneratoriFVPtr fv = centrale->GetGeneratori();
         for (int g = 0; g < fv->GetCount(); ++g) {
             IUNIGeneratoreFVPtr G = fv->GetItem(g);
             G->SetCalcoloEsterno(false);
-            G->ImpostaFattorePotenzaPicco(G->GetSuperficieCaptazione(), kFattorePotenzaPicco);
+            G->SetFattorePotenzaPicco(G->GetSuperficieCaptazione(), kFattorePotenzaPicco);
         }
         centrale->Calcola();
     }

@@ -132,18 +132,13 @@ TEST_F(Centrali, SavedAndReloadedWithGeneratorsOfTheirClass)
 TEST_F(Centrali, ModelsNotYetBuiltRaiseNamingThemselves)
 {
     RegisterGeneratori();
-    auto elettriche = std::make_shared<TUNICentraliElettriche>();
-    IUNICentraleElettricaPtr el = elettriche->Add();
     auto generatore = [&](const char *nome) {
         IUNIGeneratorePtr g = AsIntf<IUNIGeneratore>(centrale->GetGeneratori()->AddByName(nome));
         return [g] { g->Calcola(); };
     };
     const std::vector<std::pair<std::string, std::function<void()>>> passi = {
-        {"TUNICentraleElettrica.Calcola", [&] { el->Calcola(); }},
         {"TUNIGeneratore.CalcolaGeneratore", generatore("GeneratoreProva")},
         {"TUNIGeneratoreCombustione.CalcolaGeneratore", generatore("GeneratoreCombustione")},
-        {"TUNIGeneratoreElettrico.CalcolaGeneratore", generatore("GeneratoreElettrico")},
-        {"TUNIScaldaAcqua.CalcolaGeneratore", generatore("ScaldaAcqua")},
     };
     for (const auto &[nome, passo] : passi) {
         try {
@@ -159,8 +154,8 @@ TEST(GeneratoriFV, PeakPowerFromAreaAndFactor)
 {
     auto centrali = std::make_shared<TUNICentraliElettriche>();
     IUNICentraleElettricaPtr c = centrali->Add();
-    IUNIGeneratoreFVPtr fv = c->GetGeneratoriFV()->Add();
-    fv->ImpostaFattorePotenzaPicco(20, 0.15);
+    IUNIGeneratoreFVPtr fv = c->GetGeneratori()->Add();
+    fv->SetFattorePotenzaPicco(20, 0.15);
     EXPECT_EQ(fv->GetTipoCalcolo(), TUNIGeneratoreFotovoltaicoTipoCalcolo::ueGeneratoreUsaFattorePotenzaPicco);
     EXPECT_EQ(fv->GetSuperficieCaptazione(), 20);
     EXPECT_EQ(fv->GetFattorePotenzaPicco(), 0.15);
@@ -170,7 +165,7 @@ TEST(GeneratoriFV, PeakPowerFromAreaAndFactor)
     centrali->SaveToXML(doc->EnsureRoot());
     auto back = std::make_shared<TUNICentraliElettriche>();
     back->LoadFromXML(doc->EnsureRoot());
-    EXPECT_DOUBLE_EQ(back->GetItem(0)->GetGeneratoriFV()->GetItem(0)->GetPotenzaPicco(), 3);
+    EXPECT_DOUBLE_EQ(back->GetItem(0)->GetGeneratori()->GetItem(0)->GetPotenzaPicco(), 3);
 }
 
 } // namespace
