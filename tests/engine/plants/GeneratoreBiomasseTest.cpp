@@ -202,6 +202,28 @@ TEST_F(GeneratoreBiomasse, GeneratorsBeforeItDoNotCount)
     EXPECT_EQ(b->GetQgnout()->GetServizio(ueServizioRiscaldamento)->GetValue(1), 500);
 }
 
+TEST_F(GeneratoreBiomasse, ItsCalculationWorksOnTheReducedLoad)
+{
+    // A seasonal-efficiency biomass boiler heating January, an electric
+    // generator after it: it delivers 40 % of what the plant gave it.
+    auto b = std::dynamic_pointer_cast<TUNIGeneratoreBiomasse>(
+        centrale->GetGeneratori()->AddByName("GeneratoreBiomasse"));
+    Generatore("GeneratoreElettrico", H);
+    b->SetServizi(H);
+    b->SetID(3);
+    b->SetMetodoCalcolo(TUNIGeneratoreCombustioneMetodoCalcolo::ueGeneratoreCombustioneMetodoSemplificato);
+    b->Setetagn(80);
+    b->SetPnh(100);
+    b->SetPint(30);
+    centrale->GetPeriodoRiscaldamento()->AddPeriodo(1, 1, 1, 31);
+    IUNIDoubleCollectionPtr out = b->GetQgnout()->GetServizio(ueServizioRiscaldamento);
+    out->SetValue(1, 1000);
+    b->Calcola();
+    EXPECT_NEAR(out->GetValue(1), 400, 1e-9);
+    EXPECT_NEAR(b->GetQgnin()->GetServizio(ueServizioRiscaldamento)->GetValue(1), 500, 1e-9);
+    EXPECT_NEAR(b->Getta()->GetServizio(ueServizioRiscaldamento)->GetValue(1), 400 / 100.0, 1e-9);
+}
+
 TEST_F(GeneratoreBiomasse, ALoadingKindOutsideTheListIsRefused)
 {
     auto b = Biomasse(H);

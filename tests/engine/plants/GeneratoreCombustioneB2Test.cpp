@@ -296,6 +296,84 @@ TEST_F(GeneratoreB2, FireboxPowersItCannotDivideByGiveNoResultAndAreNamed)
     }
 }
 
+// The month as the generator's own calculation runs it: a heating-only
+// boiler alone in its plant, heating all January with water at 70 deg C.
+class GeneratoreB2Mese : public GeneratoreB2 {
+protected:
+    void SetUp() override
+    {
+        GeneratoreB2::SetUp();
+        centrale->GetGeneratori()->Delete(0);  // the plant's first generator
+        ASSERT_EQ(centrale->GetGeneratori()->GetCount(), 1);
+        g->SetServizi(H());
+        centrale->GetPeriodoRiscaldamento()->AddPeriodo(1, 1, 1, 31);
+        centrale->GetDistribuzioneRiscaldamento()->GetTavg()->SetValue(1, 70);
+    }
+    static TUNIServizi H() { return TUNIServizi{ueServizioRiscaldamento}; }
+    IUNIDoubleCollectionPtr Serie(const IUNIServiziDoubleCollectionPtr &S) const
+    {
+        return S->GetServizio(ueServizioRiscaldamento);
+    }
+};
+
+TEST_F(GeneratoreB2Mese, AMinimumStageThatCannotCoverTheMonthModulates)
+{
+    // Heated space, no casing, burner-off or pump loss, exponent 0: the
+    // estimates settle at once. Chimney loss 10 % at both stages, burner
+    // 100 W at both.
+    g->SetUbicazione(ueGeneratoreUbicazioneSpazioRiscaldato);
+    g->SetPgnenv(0);
+    g->SetPchoff(0);
+    g->SetPpo(0);
+    g->Setn(0);
+    g->SetPchon(10);
+    g->SetPbr(100);
+    g->SetModulazione(ueGeneratoreCombustioneMultistadio);
+    g->SetPcnmin(5);
+    g->SetPchonmin(10);
+    g->SetPbrmin(100);
+    Serie(g->GetQgnout())->SetValue(1, 744 * 9.0);
+    g->Calcola();
+    // The 5 kW stage would need 9 / (5 x 0.9) = 2 months: the burner
+    // modulates at P = (9 - 0.08) / 0.9 kW for all 744 hours.
+    const double P = 8.92 / 0.9;
+    EXPECT_NEAR(Serie(g->GetQgnin())->GetValue(1), 744 * P, 1e-6);
+    EXPECT_NEAR(Serie(g->Getta())->GetValue(1), 744 * P / 20, 1e-6);
+    EXPECT_NEAR(Serie(g->GetQgnaux())->GetValue(1), 744 * 100 / 1000.0, 1e-9);
+    EXPECT_NEAR(Serie(g->GetQgnout())->GetValue(1), 744 * 9.0, 1e-9);
+
+    // The same boiler with one stage runs its 20 kW for 9 / (20 x 0.9 +
+    // 0.08) of the month.
+    g->SetModulazione(ueGeneratoreCombustioneMonostadio);
+    g->Calcola();
+    const double FC = 9 / (20.08 - 2.0);
+    EXPECT_NEAR(Serie(g->Getta())->GetValue(1), 744 * FC, 1e-6);
+    EXPECT_NEAR(Serie(g->GetQgnin())->GetValue(1), 744 * FC * 20, 1e-6);
+    EXPECT_NEAR(Serie(g->GetQgnaux())->GetValue(1), 744 * FC * 100 / 1000, 1e-9);
+}
+
+TEST_F(GeneratoreB2Mese, ALoadFactorThatDoesNotSettleEndsTheCalculation)
+{
+    // Strong casing and burner-off losses with steep exponents: the
+    // estimates wander (1.08, 1.15, 1.25, ... 11.6, 0.42, ...) for ever.
+    g->SetPchoff(10);
+    g->SetPgnenv(50);
+    g->Setn(3);
+    g->Setm(2);
+    g->Setp(0);
+    centrale->GetPeriodoRiscaldamento()->Clear();
+    centrale->GetPeriodoRiscaldamento()->AddPeriodo(4, 1, 4, 30);
+    centrale->GetDistribuzioneRiscaldamento()->GetTavg()->SetValue(4, 70);
+    Serie(g->GetQgnout())->SetValue(4, 9000);
+    try {
+        g->Calcola();
+        ADD_FAILURE() << "no error";
+    } catch (const EUNIException &e) {
+        EXPECT_STREQ(e.what(), "Impossibile procedere. Il calcolo delle perdite di generazione non converge. "
+                               "Assicurarsi di avere inserito tutti i dati correttamente");
+    }
+}
+
 TEST(CalculationErrors, TheCombustionGeneratorsCodesHaveTheirMessages)
 {
     const struct {
