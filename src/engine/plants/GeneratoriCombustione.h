@@ -258,12 +258,13 @@ public:
     // method B2 (GeneratoriCombustioneB2.cpp)
     // One pass of the load-factor iteration: FC in is the estimate, FC out
     // the next one; Waux, Qin and Qout belong to the estimate given.
-    void CalcolaMetodoB2(int Mese, const TUNIMonthValues &T, double &FC, double &Waux, double &Qin, double &Qout,
-                         double t);
+    // Virtual so that a test double can stand in for a pass.
+    virtual void CalcolaMetodoB2(int Mese, const TUNIMonthValues &T, double &FC, double &Waux, double &Qin,
+                                 double &Qout, double t);
     // A multi-stage burner whose minimum stage cannot cover the load: FC
     // out is the load factor it settles on.
-    void CalcolaMetodoB2Modulante(int Mese, const TUNIMonthValues &T, double &FC, double &Waux, double &Qin,
-                                  double &Qout, double t);
+    virtual void CalcolaMetodoB2Modulante(int Mese, const TUNIMonthValues &T, double &FC, double &Waux,
+                                          double &Qin, double &Qout, double t);
     // Latent heat recovered by condensation, % of the fuel's PCI, for the
     // dry flue-gas oxygen O2 (%) and flue-gas temperature Tfl (deg C); 0
     // for a generator that does not condense or has no fuel.
@@ -293,6 +294,8 @@ protected:
     virtual void CorreggiCarichi() {}
     // The monthly driver on the heating loads Qh and hot-water loads Qw.
     void CalcolaMesi(const TUNIMonthValues &Qh, const TUNIMonthValues &Qw);
+    // Records the engine error Codice for this generator, with Valore.
+    void Segnala(int32_t Codice, double Valore) const;
 
 private:
     TUNIGeneratoreCombustioneTipo FTipo = TUNIGeneratoreCombustioneTipo::ueGeneratoreCombustioneStandard;

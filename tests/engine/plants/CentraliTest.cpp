@@ -138,7 +138,6 @@ TEST_F(Centrali, ModelsNotYetBuiltRaiseNamingThemselves)
     };
     const std::vector<std::pair<std::string, std::function<void()>>> passi = {
         {"TUNIGeneratore.CalcolaGeneratore", generatore("GeneratoreProva")},
-        {"TUNIGeneratoreCombustione.CalcolaGeneratore", generatore("GeneratoreCombustione")},
     };
     for (const auto &[nome, passo] : passi) {
         try {
