@@ -77,6 +77,8 @@ std::string SocketErrorText(const TSmtpError &error, const std::string &host)
 {
     if (error.Failure == TSmtpFailure::HostNotFound)
         return Fill(SendDocumentoTexts::InvalidHost, host);
+    if (error.Failure == TSmtpFailure::NoData)
+        return SendDocumentoTexts::NoData;
     return error.Message;
 }
 

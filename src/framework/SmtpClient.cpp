@@ -1,6 +1,9 @@
 #include "SmtpClient.h"
 
 #include <curl/curl.h>
+#include <netdb.h>
+#include <sys/socket.h>
+#include <arpa/inet.h>
 
 #include <cctype>
 #include <ctime>
@@ -150,7 +153,53 @@ TSmtpError Classify(CURLcode code, const std::string &text)
     return error;
 }
 
+std::mutex resolverMutex;
+TSmtpResolver resolver;
+
+int SystemResolve(const std::string &host, std::string &address)
+{
+    addrinfo hints {};
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo *found = nullptr;
+    const int error = ::getaddrinfo(host.c_str(), nullptr, &hints, &found);
+    if (error != 0)
+        return error;
+    char text[INET6_ADDRSTRLEN] = {0};
+    for (addrinfo *a = found; a; a = a->ai_next) {
+        if (a->ai_family == AF_INET &&
+            ::inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in *>(a->ai_addr)->sin_addr, text, sizeof text)) {
+            address = text;
+            break;
+        }
+        if (a->ai_family == AF_INET6 &&
+            ::inet_ntop(AF_INET6, &reinterpret_cast<sockaddr_in6 *>(a->ai_addr)->sin6_addr, text, sizeof text)) {
+            address = std::string("[") + text + "]";
+            break;
+        }
+    }
+    ::freeaddrinfo(found);
+    return address.empty() ? EAI_NODATA : 0;
+}
+
+int Resolve(const std::string &host, std::string &address)
+{
+    TSmtpResolver current;
+    {
+        std::lock_guard lock(resolverMutex);
+        current = resolver;
+    }
+    return current ? current(host, address) : SystemResolve(host, address);
+}
+
 } // namespace
+
+TSmtpResolver SetSmtpResolver(TSmtpResolver value)
+{
+    std::lock_guard lock(resolverMutex);
+    TSmtpResolver previous = std::move(resolver);
+    resolver = std::move(value);
+    return previous;
+}
 
 bool IsPlainMailAddress(const std::string &address)
 {
@@ -182,6 +231,21 @@ void SendMail(const TSmtpAccount &account, const TMailMessage &message, const TS
         if (c <= ' ' || c == '/' || c == '@' || c == '?' || c == '#')
             refuse(TSmtpStage::Connect, "Il server \"" + OneLine(account.Host) + "\" risulta non valido.");
 
+    // The name is resolved here, so that "not found" and "no address" are
+    // told apart; the connection then goes to that address under the name,
+    // which the certificate is checked against.
+    std::string resolved;
+    const int lookup = Resolve(account.Host, resolved);
+    if (lookup != 0) {
+        TSmtpError error;
+        error.Stage = TSmtpStage::Connect;
+        error.Failure = lookup == EAI_NONAME ? TSmtpFailure::HostNotFound
+                        : lookup == EAI_NODATA ? TSmtpFailure::NoData
+                                               : TSmtpFailure::Other;
+        error.Message = ::gai_strerror(lookup);
+        throw TSmtpException(error);
+    }
+
     GlobalInit();
     std::unique_ptr<CURL, void (*)(CURL *)> handle(curl_easy_init(), curl_easy_cleanup);
     if (!handle)
@@ -196,6 +260,10 @@ void SendMail(const TSmtpAccount &account, const TMailMessage &message, const TS
     const std::string host = account.Host.find(':') != std::string::npos ? "[" + account.Host + "]" : account.Host;
     const std::string url = std::string(implicitTls ? "smtps://" : "smtp://") + host + ":" + std::to_string(account.Port);
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    std::unique_ptr<curl_slist, void (*)(curl_slist *)> pinned(nullptr, curl_slist_free_all);
+    const std::string pin = account.Host + ":" + std::to_string(account.Port) + ":" + resolved;
+    pinned.reset(curl_slist_append(nullptr, pin.c_str()));
+    curl_easy_setopt(curl, CURLOPT_RESOLVE, pinned.get());
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
     if (!implicitTls)
         curl_easy_setopt(curl, CURLOPT_USE_SSL, login ? static_cast<long>(CURLUSESSL_ALL) : static_cast<long>(CURLUSESSL_TRY));

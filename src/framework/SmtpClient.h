@@ -3,6 +3,7 @@
 // the server offers it, SMTPS on port 465; a login is only ever sent over an
 // encrypted connection. Certificates are always verified.
 
+#include <functional>
 #include <string>
 
 namespace kelvo::framework {
@@ -30,7 +31,7 @@ struct TSmtpAccount {
 
 // Where the sending broke.
 enum class TSmtpStage { Connect, Send };
-enum class TSmtpFailure { HostNotFound, NotConnected, Other };
+enum class TSmtpFailure { HostNotFound, NoData, NotConnected, Other };
 struct TSmtpError {
     TSmtpStage Stage = TSmtpStage::Send;
     TSmtpFailure Failure = TSmtpFailure::Other;
@@ -51,6 +52,13 @@ private:
 // breaks; an address holding blanks, angle brackets or control characters is
 // refused before anything is sent.
 void SendMail(const TSmtpAccount &account, const TMailMessage &message, const TSmtpOptions &options = {});
+
+// How the server's name becomes an address: the system's resolver, unless a
+// test installs its own (nullptr restores the system's; answers the previous
+// one). Answers 0 and the numeric address, or the getaddrinfo error
+// (EAI_NONAME, EAI_NODATA, ...).
+using TSmtpResolver = std::function<int(const std::string &host, std::string &address)>;
+TSmtpResolver SetSmtpResolver(TSmtpResolver resolver);
 
 // An address that can go into the SMTP envelope as it is.
 bool IsPlainMailAddress(const std::string &address);

@@ -20,7 +20,7 @@ class QRadioButton;
 namespace kelvo::framework::ui {
 
 class TSendDocumento : public QDialog {
-    //Q_OBJECT_PENDING
+    Q_OBJECT
 public:
     explicit TSendDocumento(QWidget *parent = nullptr);
 

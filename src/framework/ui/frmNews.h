@@ -16,7 +16,7 @@ namespace kelvo::framework::ui {
 class THTMLLabel;
 
 class TNewsForm : public QDialog {
-    //Q_OBJECT_PENDING
+    Q_OBJECT
 public:
     explicit TNewsForm(QWidget *owner = nullptr);
 
