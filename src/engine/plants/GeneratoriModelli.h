@@ -37,7 +37,22 @@ public:
     virtual void SetTipo(TUNIPompaDiCaloreTipo Value) = 0;
 };
 
-class IUNITeleriscaldamento : public virtual IUNIGeneratore {};
+// A district-heating substation.
+class IUNITeleriscaldamento : public virtual IUNIGeneratore {
+public:
+    // The substation's loss coefficient, W/K, when known; setting it makes it known.
+    virtual bool GetKssNoto() const = 0;
+    virtual double GetKss() const = 0;
+    virtual void SetKss(double Value) = 0;
+    // Substation temperature, degrees C.
+    virtual double GetTss() const = 0;
+    virtual void SetTss(double Value) = 0;
+    // Where it stands, which sets the temperature around it.
+    virtual TUNIGeneratoreUbicazione GetUbicazione() const = 0;
+    virtual void SetUbicazione(TUNIGeneratoreUbicazione Value) = 0;
+    // Monthly losses of the substation, kWh.
+    virtual IUNIDoubleCollectionPtr GetQlss() const = 0;
+};
 
 using IUNIGeneratoreBiomassePtr = std::shared_ptr<IUNIGeneratoreBiomasse>;
 using IUNIPompaDiCalorePtr = std::shared_ptr<IUNIPompaDiCalore>;

@@ -12,6 +12,7 @@
 #include "engine/plants/GeneratoriBiomasse.h"
 #include "engine/plants/GeneratoriInterfacce.h"
 #include "engine/plants/GeneratoriModelli.h"
+#include "engine/plants/GeneratoriSolareTermico.h"
 
 #include <cmath>
 
@@ -316,22 +317,25 @@ public:
 };
 KELVO_PROPERTIES_INLINE(TCogeneratoreProva) {}
 
-class TTeleriscaldamentoProva : public TUNIGeneratore, public virtual IUNITeleriscaldamento {
-    KELVO_PERSISTENT(TTeleriscaldamentoProva, TUNIGeneratore)
+class TTeleriscaldamentoProva : public TUNITeleriscaldamento {
+    KELVO_PERSISTENT(TTeleriscaldamentoProva, TUNITeleriscaldamento)
 public:
     static std::string ItemName() { return "TeleriscaldamentoProva"; }
-    explicit TTeleriscaldamentoProva(IXMLPersistent *C = nullptr) : TUNIGeneratore(C) {}
+    explicit TTeleriscaldamentoProva(IXMLPersistent *C = nullptr) : TUNITeleriscaldamento(C) {}
 };
 KELVO_PROPERTIES_INLINE(TTeleriscaldamentoProva) {}
 
-class TSolareProva : public TUNIGeneratore, public virtual IUNIGeneratoreST {
-    KELVO_PERSISTENT(TSolareProva, TUNIGeneratore)
+// A solar generator with the test's carrier and without a model of its own.
+class TSolareProva : public TUNIGeneratoreST {
+    KELVO_PERSISTENT(TSolareProva, TUNIGeneratoreST)
 public:
     static std::string ItemName() { return "SolareProva"; }
-    explicit TSolareProva(IXMLPersistent *C = nullptr) : TUNIGeneratore(C) {}
-    bool GetCalcoloEsterno() const override { return Esterno; }
-    void SetCalcoloEsterno(bool Value) override { Esterno = Value; }
-    bool Esterno = true;
+    explicit TSolareProva(IXMLPersistent *C = nullptr) : TUNIGeneratoreST(C) { SetCalcoloEsterno(true); }
+    IUNICombustibilePtr GetCombustibile() const override { return TUNIGeneratore::GetCombustibile(); }
+    void SetCombustibile(const IUNICombustibilePtr &Value) override { TUNIGeneratore::SetCombustibile(Value); }
+
+protected:
+    void CalcolaGeneratore() override { TUNIGeneratore::CalcolaGeneratore(); }
 };
 KELVO_PROPERTIES_INLINE(TSolareProva) {}
 

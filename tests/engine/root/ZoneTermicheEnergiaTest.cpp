@@ -6,6 +6,7 @@
 #include "engine/core/Errors.h"
 #include "engine/envelope/ZoneTermicheSistemi.h"
 #include "engine/plants/GeneratoriInterfacce.h"
+#include "engine/plants/GeneratoriSolareTermico.h"
 
 #include <cmath>
 #include <mutex>
@@ -44,16 +45,14 @@ private:
 };
 KELVO_PROPERTIES(TCogeneratoreEnergia) {}
 
-class TSolareEnergia : public TUNIGeneratore, public virtual IUNIGeneratoreST {
-    KELVO_PERSISTENT(TSolareEnergia, TUNIGeneratore)
+// A solar generator burning the test's own carrier.
+class TSolareEnergia : public TUNIGeneratoreST {
+    KELVO_PERSISTENT(TSolareEnergia, TUNIGeneratoreST)
 public:
     static std::string ItemName() { return "SolareEnergiaProva"; }
-    explicit TSolareEnergia(IXMLPersistent *ACollection = nullptr) : TUNIGeneratore(ACollection) {}
-    bool GetCalcoloEsterno() const override { return FCalcoloEsterno; }
-    void SetCalcoloEsterno(bool Value) override { FCalcoloEsterno = Value; }
-
-private:
-    bool FCalcoloEsterno = false;
+    explicit TSolareEnergia(IXMLPersistent *ACollection = nullptr) : TUNIGeneratoreST(ACollection) {}
+    IUNICombustibilePtr GetCombustibile() const override { return TUNIGeneratore::GetCombustibile(); }
+    void SetCombustibile(const IUNICombustibilePtr &Value) override { TUNIGeneratore::SetCombustibile(Value); }
 };
 KELVO_PROPERTIES(TSolareEnergia) {}
 
