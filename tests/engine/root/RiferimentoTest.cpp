@@ -912,13 +912,12 @@ TEST_F(RiferimentoImpianti, LightingControlsByCategoryWhereLightingCounts)
 TEST_F(RiferimentoImpianti, PhotovoltaicGeneratorsAreSizedByTheirAreaBeforeTheirPlantCalculates)
 {
     IUNICentraleElettricaPtr elettrica = engine->GetCentraliElettriche()->Add();
-    IUNIGeneratoreFVPtr fv = elettrica->GetGeneratoriFV()->Add();
+    IUNIGeneratoreFVPtr fv = elettrica->GetGeneratori()->Add();
     fv->SetCalcoloEsterno(true);
-    fv->SetTipoCalcolo(TUNIGeneratoreFotovoltaicoTipoCalcolo::ueGeneratoreUsaPotenza);
-    fv->SetPotenzaPicco(7);
-    fv->SetSuperficieCaptazione(20);
-    // The electric plant's own calculation belongs to the plants' calculation.
-    EXPECT_THROW(engine->ApplicaImpiantiRiferimento(), EUNIException);
+    fv->SetPotenzaPicco(20, 7);
+    // The plant then calculates with its generators so sized.
+    EXPECT_TRUE(engine->ApplicaImpiantiRiferimento());
+    EXPECT_EQ(elettrica->GetQelprod()->GetValues(), fv->GetQelout()->GetValues());
     EXPECT_FALSE(fv->GetCalcoloEsterno());
     EXPECT_EQ(fv->GetTipoCalcolo(), TUNIGeneratoreFotovoltaicoTipoCalcolo::ueGeneratoreUsaFattorePotenzaPicco);
     EXPECT_DOUBLE_EQ(fv->GetFattorePotenzaPicco(), 0.1);
