@@ -5,7 +5,6 @@
 #include "engine/plants/CentraliTermiche.h"
 
 #include <array>
-#include <functional>
 #include <vector>
 
 namespace kelvo::engine {
@@ -37,20 +36,24 @@ std::vector<TUNIServizio> Elenco(TUNIServizi Servizi)
 struct TConsumatore {
     IUNICentraleElettricaItemPtr Item;
     std::vector<TUNIServizio> Servizi;
-    // Demand of service s in month m: a heating plant's auxiliaries and the
-    // electricity its generators take in, or a zone's auxiliaries.
-    std::function<double(TUNIServizio, int)> Domanda;
+    // What makes its demand per service: a heating plant's auxiliaries and
+    // the electricity its generators take in, or a zone's auxiliaries.
+    std::vector<IUNIServiziDoubleCollectionPtr> Serie;
     // A zone's appliance demand; nullptr for a heating plant.
     IUNIDoubleCollectionPtr QauxApp;
 
+    double Domanda(TUNIServizio s, int m) const
+    {
+        double d = 0;
+        for (const auto &S : Serie) d += Valore(S, s, m);
+        return d;
+    }
+    // Each series' yearly sum skips its NaN months.
     double DomandaAnnua(TUNIServizio s) const
     {
-        double somma = 0;
-        for (int m = 1; m <= 12; ++m) {
-            const double d = Domanda(s, m);
-            if (d == d) somma += d;  // NaN months do not count
-        }
-        return somma;
+        double d = 0;
+        for (const auto &S : Serie) d += S->GetServizio(s)->Sum();
+        return d;
     }
 };
 
@@ -158,25 +161,19 @@ void TUNICentraleElettrica::CalcolaRipartizione()
     IUNICentraliTermicheListPtr centrali = GetCentraliTermiche();
     for (int i = 0; i < centrali->GetCount(); ++i) {
         IUNICentraleTermicaPtr c = centrali->GetItem(i);
-        IUNIServiziDoubleCollectionPtr Qaux = c->GetQaux(), Qelinusable = c->GetQelinusable();
         consumatori.push_back({c->GetCentraleElettrica(), Elenco(c->GetServizi() * servizi),
-                               [Qaux, Qelinusable](TUNIServizio s, int m) {
-                                   return Valore(Qaux, s, m) + Valore(Qelinusable, s, m);
-                               },
-                               nullptr});
+                               {c->GetQaux(), c->GetQelinusable()}, nullptr});
     }
     IUNIZoneTermicheListPtr zone = GetZoneTermiche(true);
     for (int i = 0; i < zone->GetCount(); ++i) {
         auto z = Supports<TUNIZonaTermica>(zone->GetItem(i));
-        IUNIServiziDoubleCollectionPtr Qaux = z->GetQaux();
-        consumatori.push_back({z->GetCentraleElettrica(), Elenco(servizi),
-                               [Qaux](TUNIServizio s, int m) { return Valore(Qaux, s, m); }, z->GetQauxApp()});
+        consumatori.push_back({z->GetCentraleElettrica(), Elenco(servizi), {z->GetQaux()}, z->GetQauxApp()});
     }
 
     // Demand per service and for appliances; the appliances always count.
     for (const TConsumatore &c : consumatori) {
         for (TUNIServizio s : c.Servizi)
-            for (int m = 1; m <= 12; ++m) Imposta(FQelin, s, m, Valore(FQelin, s, m) + c.Domanda(s, m));
+            for (const auto &S : c.Serie) FQelin->GetServizio(s)->Add(S->GetServizio(s));
         if (c.QauxApp) FQelinApp->Add(c.QauxApp);
     }
     TUNIMonthValues T;
@@ -231,7 +228,7 @@ void TUNICentraleElettrica::CalcolaRipartizione()
     double Ys[kServiziCount] = {0, 0, 0, 0, 0};
     for (TUNIServizio s : Elenco(servizi)) Ys[int(s)] = FQelin->GetServizio(s)->Sum();
     const double A = FQelinApp->Sum();
-    // Demand only arises with Tt above zero; a year without it has nothing to share.
+    // The year's total demand divides every factor: a year without demand has nothing to share.
     const bool conDomanda = Tt > kEps;
     std::vector<double> annuaApp(consumatori.size(), 0);
     std::vector<std::array<double, kServiziCount>> annua(consumatori.size());

@@ -262,6 +262,28 @@ TEST_F(CentraleElettrica, ASummerSurplusBelowTheWinterShortfallIsRedelivered)
     EXPECT_EQ(elettrica->GetQelrdel()->GetValue(6), 0);
 }
 
+TEST_F(CentraleElettrica, AMonthThatCannotBeGivenDoesNotSpoilTheYearsNetting)
+{
+    engine->Servizi = {ueServizioRiscaldamento};
+    auto z = Zona(1);
+    TUNIMonthValues prod;
+    for (int m = 1; m <= 12; ++m) {
+        Imposta(z->GetQaux(), ueServizioRiscaldamento, m, 100);
+        prod[m] = m == 7 ? 500 : 50;
+    }
+    Imposta(z->GetQaux(), ueServizioRiscaldamento, 3, std::numeric_limits<double>::quiet_NaN());
+    Produzione(prod);
+    elettrica->Calcola();
+    // Ten months 50 short, July 400 over: 400 of the 500 short are redelivered.
+    EXPECT_NEAR(elettrica->GetQelrdel()->Sum(), 400, 1e-9);
+    EXPECT_NEAR(elettrica->GetQelrdel()->GetValue(1), 40, 1e-9);
+    EXPECT_EQ(elettrica->GetQelexp()->Sum(), 0);
+    for (int m = 1; m <= 12; ++m) {
+        if (m == 3) continue;
+        EXPECT_FALSE(std::isnan(V(z->GetCentraleElettrica()->GetQelrdel(), ueServizioRiscaldamento, m))) << m;
+    }
+}
+
 TEST_F(CentraleElettrica, WithoutGeneratorsAllDemandStaysUncoveredAndTheSharesAreZero)
 {
     auto z = Zona(1);
