@@ -83,7 +83,10 @@ bool TUNIGeneratoreCombustione::IsB2Multistadio() const
     return IsMetodoB2() && FModulazione == TUNIGeneratoreCombustioneModulazione::ueGeneratoreCombustioneMultistadio;
 }
 bool TUNIGeneratoreCombustione::IsB2Condensazione() const { return IsMetodoB2() && IsCondensazione(); }
-bool TUNIGeneratoreCombustione::IsB2CondensazioneMultistadio() const { return IsB2Condensazione() && IsB2Multistadio(); }
+bool TUNIGeneratoreCombustione::IsB2CondensazioneMultistadio() const
+{
+    return IsB2Condensazione() && IsB2Multistadio();
+}
 
 void TUNIGeneratoreCombustione::Segnala(int32_t Codice, double Valore) const
 {

@@ -246,7 +246,10 @@ public:
     bool IsB2Multistadio() const;
     bool IsB2Condensazione() const;
     bool IsB2CondensazioneMultistadio() const;
-    bool IsCondensazione() const { return FTipo == TUNIGeneratoreCombustioneTipo::ueGeneratoreCombustioneCondensazione; }
+    bool IsCondensazione() const
+    {
+        return FTipo == TUNIGeneratoreCombustioneTipo::ueGeneratoreCombustioneCondensazione;
+    }
 
     // --- The monthly methods, one month each, called by the driver.
     // Mese 1..12; T the monthly water temperatures the driver chose; FC the

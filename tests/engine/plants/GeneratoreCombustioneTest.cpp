@@ -463,7 +463,8 @@ TEST_F(GeneratoreCombustione, TheDriverGivesEachMonthItsWaterTemperatureAndHours
         for (TUNIServizio s : {ueServizioRiscaldamento, ueServizioAcquaCalda})
             if (c.Servizi.Contains(s)) Carico(g, s, c.Mese, 100);
         g->Calcola();
-        auto p = std::find_if(g->Registro.begin(), g->Registro.end(), [&c](const TPasso &x) { return x.Mese == c.Mese; });
+        auto p = std::find_if(g->Registro.begin(), g->Registro.end(),
+                              [&c](const TPasso &x) { return x.Mese == c.Mese; });
         ASSERT_NE(p, g->Registro.end());
         EXPECT_EQ(p->T, c.T);
         EXPECT_EQ(p->t, c.t);
