@@ -116,6 +116,8 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
         posix_spawn_file_actions_addclose(&actions, fds[0]);
+        // The servers' own complaints (a handshake the test makes fail) are not the test's output.
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
         std::vector<std::string> copy = args;
         std::vector<char *> argv;
         for (auto &a : copy)
@@ -245,8 +247,9 @@ class Handler:
             f.write(envelope.original_content or envelope.content)
         return '250 OK'
 def authenticator(server, session, envelope, mechanism, auth_data):
-    ok = auth_data.login.decode() == user and auth_data.password.decode() == password
-    return AuthResult(success=ok)
+    if auth_data.login.decode() == user and auth_data.password.decode() == password:
+        return AuthResult(success=True, auth_data=auth_data)
+    return AuthResult(success=False, handled=False, message='535 5.7.8 Authentication credentials invalid')
 async def main():
     kwargs = {}
     if cert:
