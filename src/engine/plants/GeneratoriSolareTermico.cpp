@@ -45,8 +45,6 @@ double Limita(double V, double Min, double Max)
     return V > Max ? Max : V;
 }
 
-bool Serve(TUNIServizi Servizi, TUNIServizio S) { return Servizi.Contains(S); }
-
 } // namespace
 
 KELVO_PROPERTIES(TUNIGeneratoreST)
@@ -165,7 +163,7 @@ void TUNIGeneratoreST::CalcolaGeneratore()
         // The output given from outside caps the load.
         for (int k = 0; k < kServiziCount; ++k) {
             const TUNIServizio s = ServizioAt(k);
-            if (!Serve(servizi, s)) continue;
+            if (!servizi.Contains(s)) continue;
             IUNIDoubleCollectionPtr out = GetQgnout()->GetServizio(s), sol = FQsolout->GetServizio(s);
             for (int m = 1; m <= 12; ++m) out->SetValue(m, std::min(out->GetValue(m), sol->GetValue(m)));
             GetQpren()->GetServizio(s)->AssignValues(out);
@@ -204,7 +202,7 @@ void TUNIGeneratoreST::CalcolaCorrelazione(const IUNIEnginePtr &Engine, const IU
     }
 
     // Shares of the field.
-    const bool h = Serve(servizi, ueServizioRiscaldamento), w = Serve(servizi, ueServizioAcquaCalda);
+    const bool h = servizi.Contains(ueServizioRiscaldamento), w = servizi.Contains(ueServizioAcquaCalda);
     IUNIDoubleCollectionPtr Ph = FP->GetServizio(ueServizioRiscaldamento), Pw = FP->GetServizio(ueServizioAcquaCalda);
     for (int m = 1; m <= 12; ++m) {
         if (h && !w)
@@ -270,7 +268,7 @@ void TUNIGeneratoreST::CalcolaCorrelazione(const IUNIEnginePtr &Engine, const IU
 
     for (int k = 0; k < kServiziCount; ++k) {
         const TUNIServizio s = ServizioAt(k);
-        if (!Serve(servizi, s)) continue;
+        if (!servizi.Contains(s)) continue;
         const bool riscaldamento = s == ueServizioRiscaldamento;
         if (!riscaldamento && !Tcw) Tcw = Engine->GetTcw();
         IUNIDoubleCollectionPtr out = GetQgnout()->GetServizio(s), in = GetQgnin()->GetServizio(s),
@@ -330,7 +328,7 @@ void TUNIGeneratoreST::CalcolaPerditeIntegrazione(const IUNICentraleTermicaPtr &
     }
     for (int k = 0; k < kServiziCount; ++k) {
         const TUNIServizio s = ServizioAt(k);
-        if (!Serve(servizi, s) || !solare.Contains(s) || !integrazione.Contains(s)) continue;
+        if (!servizi.Contains(s) || !solare.Contains(s) || !integrazione.Contains(s)) continue;
         IUNIDoubleCollectionPtr out = GetQgnout()->GetServizio(s), bu = FQbudisls->GetServizio(s);
         out->Subtract(bu);
         // A solar storage inside a served zone gives most of those losses back to it.
