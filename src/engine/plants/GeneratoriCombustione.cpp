@@ -118,6 +118,8 @@ double TUNIGeneratoreCombustione::GetPotenzaAusiliari(double FC) const
     const double c = GetPnh() > kEps ? FPint / GetPnh() : 0;
     if (std::fabs(c - 1) <= kEps) return FWPint;
     if (FC > c) return FWPint + (FC - c) / (1 - c) * (FWPn - FWPint);
+    // Only a negative load factor falls below a zero intermediate point.
+    if (c <= kEps) return FWP0;
     return FWP0 + FC / c * (FWPint - FWP0);
 }
 
@@ -278,7 +280,13 @@ void TUNIGeneratoreCombustione::CalcolaGeneratore()
         }
     }
 
-    CalcolaMesi(Qh, Qw);
+    try {
+        CalcolaMesi(Qh, Qw);
+    } catch (const EUNIException &) {
+        // The calculation ends here: no month of it is left as a result.
+        for (const IUNIServiziDoubleCollectionPtr &S : {GetQgnin(), GetQgnaux(), Getta(), GetQgnout()}) S->Clear();
+        throw;
+    }
 }
 
 void TUNIGeneratoreCombustione::CalcolaMesi(const TUNIMonthValues &Qh, const TUNIMonthValues &Qw)

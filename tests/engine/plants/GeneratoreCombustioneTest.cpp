@@ -723,6 +723,22 @@ TEST_F(GeneratoreCombustione, TheIterationEndsTheCalculationAtItsTenThousandthPa
     }
 }
 
+TEST_F(GeneratoreCombustione, AnIterationThatDoesNotSettleLeavesNoPartOfTheYear)
+{
+    // January settles at once; February never does.
+    auto g = Caldaia<TCaldaiaPassi>({ueServizioRiscaldamento, ueServizioAcquaCalda});
+    g->SetNoPerditeCaricoNullo(true);
+    g->Stima = [g = g.get()](int) { return g->Registro.back().Mese == 1 ? 0.5 : (g->Passi % 2 ? 0.52 : 0.5); };
+    Carico(g, ueServizioRiscaldamento, 1, 400);
+    Carico(g, ueServizioAcquaCalda, 1, 100);
+    Carico(g, ueServizioRiscaldamento, 2, 400);
+    EXPECT_THROW(g->Calcola(), EUNIException);
+    ASSERT_EQ(g->Registro.back().Mese, 2);
+    for (TUNIServizio s : {ueServizioRiscaldamento, ueServizioAcquaCalda})
+        for (const IUNIServiziDoubleCollectionPtr &S : {g->GetQgnin(), g->GetQgnaux(), g->Getta(), g->GetQgnout()})
+            EXPECT_EQ(S->GetServizio(s)->Sum(), 0);
+}
+
 // ---------------------------------------------------------------------------
 // Engine XML
 
