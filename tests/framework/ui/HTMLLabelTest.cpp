@@ -3,8 +3,12 @@
 #include "../NetTestSupport.h"
 
 #include "framework/ui/DocumentBackstage.h"
+#include "framework/ui/HTMLHintManager.h"
 #include "framework/ui/HTMLLabel.h"
 
+#include <QApplication>
+#include <QHelpEvent>
+#include <QMouseEvent>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
@@ -153,6 +157,37 @@ private slots:
                     ++red;
             }
         QVERIFY(red > 20);
+    }
+
+    void aHintWithALineBreakShowsTwoLines()
+    {
+        THTMLHintWindow hint;
+        const QSize size = hint.CalcHintRect("<b>Salva</b><br>Salva il documento", 800);
+        QCOMPARE(hint.Label()->LineCount(), 2);
+        QCOMPARE(size, hint.Label()->size() + QSize(6, 2));
+        // A narrow maximum wraps the words, never below the widest one.
+        hint.CalcHintRect("uno due tre quattro", 1);
+        QVERIFY(hint.Label()->LineCount() > 1);
+        QCOMPARE(hint.Label()->width(), WidestHTMLItem(hint.Label()->Items()));
+    }
+
+    void everyTooltipOfTheProgramBecomesAnHtmlHint()
+    {
+        InstallHTMLHints(*qApp);
+        QWidget button;
+        button.setToolTip("Apri<br>un documento");
+        button.resize(50, 20);
+        button.show();
+        QHelpEvent event(QEvent::ToolTip, QPoint(5, 5), button.mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(&button, &event);
+        THTMLHintWindow *window = CurrentHTMLHint();
+        QVERIFY(window);
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->Label()->LineCount(), 2);
+        QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), button.mapToGlobal(QPointF(5, 5)), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&button, &press);
+        QVERIFY(!window->isVisible());
     }
 };
 
