@@ -1,6 +1,7 @@
 #include "framework/ui/dlgAppConfBase.h"
 
 #include "framework/CommonAppConf.h"
+#include "framework/MailAccount.h"
 #include "framework/ui/Dialogs.h"
 #include "framework/ui/frmDocumentBase.h"
 #include "framework/ui/frmMainBase.h"
@@ -69,8 +70,17 @@ T Shared(F read, T fallback)
     }
 }
 
-// The account of the installed mail client: there is none on this system.
-bool ReadMailAccount() { return false; }
+// The account of the installed mail client: there is none on this system,
+// so reading it always fails.
+bool MailClientAccountReadable()
+{
+    try {
+        ReadMailAccount();
+        return true;
+    } catch (const EWarning &) {
+        return false;
+    }
+}
 
 } // namespace
 
@@ -266,6 +276,11 @@ void TAppConfFormBase::BuildPages()
     account->addRow("E-mail mittente:", edMailMittente);
     account->addRow("Server per invio posta (SMTP):", edServerSMTP);
     account->addRow("Porta del server (SMTP):", edPortSMTP);
+    edUtenteSMTP = new QLineEdit;
+    edPasswordSMTP = new QLineEdit;
+    edPasswordSMTP->setEchoMode(QLineEdit::Password);
+    account->addRow("Nome utente:", edUtenteSMTP);
+    account->addRow("Password:", edPasswordSMTP);
     advancedBox_->addLayout(account);
     lblAccountNotFound = new QLabel(QString::fromUtf8(AppConfFormTexts::AccountNotFound));
     lblAccountNotFound->setStyleSheet("color: #C00000");
@@ -281,7 +296,7 @@ void TAppConfFormBase::BuildPages()
         connect(box, &QCheckBox::toggled, this, mark);
     for (QSpinBox *spin : {edCronologia, edBackup})
         connect(spin, &QSpinBox::valueChanged, this, mark);
-    for (QLineEdit *edit : {Ed_FOOTER, edNomeMittente, edMailMittente, edServerSMTP})
+    for (QLineEdit *edit : {Ed_FOOTER, edNomeMittente, edMailMittente, edServerSMTP, edUtenteSMTP, edPasswordSMTP})
         connect(edit, &QLineEdit::textEdited, this, mark);
     connect(edPortSMTP, &QLineEdit::textEdited, this, mark);
     connect(edPortSMTP, &TqxCurrencyEdit::EditValueChanged, this, mark);
@@ -376,6 +391,9 @@ void TAppConfFormBase::ReadSettings()
     edServerSMTP->setText(
         QString::fromStdString(Shared([](TCommonAppConf &c) { return c.GetSMTPServer(); }, std::string())));
     edPortSMTP->SetEditValue(Variant(Shared([](TCommonAppConf &c) { return c.GetSMTPPort(); }, int32_t(25))));
+    edUtenteSMTP->setText(
+        QString::fromStdString(Shared([](TCommonAppConf &c) { return c.GetSMTPUserName(); }, std::string())));
+    edPasswordSMTP->clear();
     loading_ = loading.was;
     modified_ = false;
     btnApplica->setEnabled(false);
@@ -409,9 +427,18 @@ void TAppConfFormBase::WriteSettings()
     const Variant port = edPortSMTP->EditValue();
     const double number = port.IsNullOrEmpty() ? 25.0 : port.AsFloat();
     shared.SetSMTPPort(int32_t(RoundHalfEven(std::clamp(number, 0.0, double(kMaxSmtpPort)))));
+    shared.SetSMTPUserName(edUtenteSMTP->text().trimmed().toStdString());
     shared.SetColorScheme(cbColorScheme->currentIndex());
     modified_ = false;
     btnApplica->setEnabled(false);
+    // Last, so that a keyring that refuses it loses nothing else.
+    const QString password = edPasswordSMTP->text();
+    if (!password.isEmpty()) {
+        edPasswordSMTP->clear();
+        if (!StoreMailPassword(edServerSMTP->text().trimmed().toStdString(),
+                               edUtenteSMTP->text().trimmed().toStdString(), password.toStdString()))
+            throw EWarning(AppConfFormTexts::PasswordNotStored);
+    }
 }
 
 void TAppConfFormBase::Apply() { WriteSettings(); }
@@ -505,15 +532,21 @@ void TAppConfFormBase::MailModeChanged()
     for (QWidget *field : {static_cast<QWidget *>(edNomeMittente), static_cast<QWidget *>(edMailMittente),
                            static_cast<QWidget *>(edServerSMTP), static_cast<QWidget *>(edPortSMTP)})
         field->setEnabled(custom);
-    if (ReadMailAccount()) {
+    edUtenteSMTP->setEnabled(custom);
+    const bool keyring = MailKeyringAvailable();
+    edPasswordSMTP->setEnabled(custom && keyring);
+    edPasswordSMTP->setPlaceholderText(keyring ? QString() : QString::fromUtf8(AppConfFormTexts::NoKeyring));
+    if (MailClientAccountReadable()) {
         lblAccountNotFound->hide();
     } else {
         lblAccountNotFound->show();
         rbServerSMTPAuto->setEnabled(false);
         rbServerSMTPMan->setChecked(true);
         for (QWidget *field : {static_cast<QWidget *>(edNomeMittente), static_cast<QWidget *>(edMailMittente),
-                               static_cast<QWidget *>(edServerSMTP), static_cast<QWidget *>(edPortSMTP)})
+                               static_cast<QWidget *>(edServerSMTP), static_cast<QWidget *>(edPortSMTP),
+                               static_cast<QWidget *>(edUtenteSMTP)})
             field->setEnabled(true);
+        edPasswordSMTP->setEnabled(keyring);
     }
     // In the custom mode the fields show the stored account (no account of
     // a mail client can be read here for the automatic one).

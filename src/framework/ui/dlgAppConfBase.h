@@ -30,6 +30,9 @@ inline constexpr const char *SingleWindowQuestion =
     "Per passare alla gestione su finestra singola è necessario chiudere gli altri documenti attualmente aperti. "
     "Si vuole proseguire con l'operazione?";
 inline constexpr const char *AccountNotFound = "Account mail non trovata";
+inline constexpr const char *PasswordNotStored =
+    "Impossibile memorizzare la password nel portachiavi del desktop: sarà chiesta a ogni invio.";
+inline constexpr const char *NoKeyring = "Senza portachiavi del desktop la password è chiesta a ogni invio";
 } // namespace AppConfFormTexts
 
 // The highest port the port field takes.
@@ -84,6 +87,11 @@ public:
     QRadioButton *rbServerSMTPAuto, *rbServerSMTPMan;
     QLineEdit *edNomeMittente, *edMailMittente, *edServerSMTP;
     TqxCurrencyEdit *edPortSMTP;
+    // The login of the custom account: the user name goes to "global.config",
+    // the password only to the desktop keyring (without one it is asked for
+    // at each sending, and the field is off). An empty password field keeps
+    // the stored one.
+    QLineEdit *edUtenteSMTP, *edPasswordSMTP;
     QLabel *lblAccountNotFound;
     // The layout of the advanced page, for the sections a program adds.
     QVBoxLayout *AdvancedLayout() const { return advancedBox_; }

@@ -1,12 +1,16 @@
 #include "framework/ui/frmDocumentBase.h"
 
 #include "framework/CommonAppConf.h"
+#include "framework/InfoProgrammi.h"
+#include "framework/WebUtils.h"
 #include "framework/dmDocumentBase.h"
 #include "framework/PathUtils.h"
 #include "framework/ui/Dialogs.h"
 #include "framework/ui/DocumentBackstage.h"
 #include "framework/ui/dlgAbout.h"
 #include "framework/ui/dlgAppConfBase.h"
+#include "framework/ui/dlgBackupManager.h"
+#include "framework/ui/dlgRistruttura.h"
 #include "framework/ui/dlgError.h"
 #include "framework/ui/dlgSelectWorkArea.h"
 #include "framework/ui/frmOpenUnsavedDocs.h"
@@ -19,6 +23,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
+#include <QDir>
+#include <QTemporaryFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
@@ -270,7 +276,11 @@ TDocumentFormBase::TDocumentFormBase() : QWidget(nullptr)
     btnNews->setIcon(style()->standardIcon(QStyle::SP_FileDialogInfoView));
     btnSuite = new TqxBarItem("Suite Tessaril", this);
     btnSuite->setIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
-    for (TqxBarItem *item : {btnHelp, btnHomePage, btnMail, btnNews, btnSuite})
+    btnGuidaNormativa = new TqxBarItem(QString::fromStdString(GetInfoProgrammi().NomeProgramma(
+                                           kGuidaNormativaProgramId, kGuidaNormativaVersion)),
+                                       this);
+    btnGuidaNormativa->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    for (TqxBarItem *item : {btnHelp, btnGuidaNormativa, btnHomePage, btnMail, btnNews, btnSuite})
         barHelp->AddItem(item);
     btnDisponi->setIcon(style()->standardIcon(QStyle::SP_TitleBarNormalButton));
     btnAffianca->setIcon(style()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton));
@@ -322,6 +332,7 @@ void TDocumentFormBase::AfterConstruction()
     btnAreaLavoro->SetOnClick([this] { GuardAction([this] { WorkAreaCommand(); }, this); });
     btnNews->SetOnClick([this] { GuardAction([this] { NewsCommand(); }, this); });
     btnSuite->SetOnClick([this] { GuardAction([this] { SuiteCommand(); }, this); });
+    btnGuidaNormativa->SetOnClick([this] { GuardAction([this] { StandardsGuideCommand(); }, this); });
     btnCambiaFinestra->SetOnClick([this] { FillDocumentsMenu(); });
     btn1024x768->SetOnClick([this] {
         setWindowState(Qt::WindowNoState);
@@ -1279,6 +1290,8 @@ void TDocumentFormBase::BuildBackstage()
 void TDocumentFormBase::BackstageOpening()
 {
     inPopup_ = true;
+    if (preview_)
+        preview_->ClosePreview();
     FillRecentList();
     FillFolderLists();
     const bool none = bvgcRecentDocuments->count() == 0;
@@ -1584,17 +1597,21 @@ void TDocumentFormBase::MaintenanceSelectDocument()
     BackstageView->Hide();
 }
 
-void TDocumentFormBase::MaintenanceAct(TMaintenanceMode mode, const QString &)
+void TDocumentFormBase::MaintenanceAct(TMaintenanceMode mode, const QString &fileName)
 {
     switch (mode) {
     case TMaintenanceMode::Send:
         throw Exception("Operazione non ancora disponibile: SendDocumentByEmail");
-    case TMaintenanceMode::Versions:
-        throw Exception("Operazione non ancora disponibile: TBackupManagerForm.Execute");
+    case TMaintenanceMode::Versions: {
+        TBackupManagerForm form(this);
+        form.Execute(fileName);
+        return;
+    }
     case TMaintenanceMode::Restructure:
         break;
     }
-    throw Exception("Operazione non ancora disponibile: TRistrutturaForm.Execute");
+    TRistrutturaForm form(this);
+    form.Execute(fileName);
 }
 
 void TDocumentFormBase::OptionsCommand()
@@ -1667,10 +1684,47 @@ void TDocumentFormBase::SuiteCommand()
         if (MessageDlg(QString::fromUtf8(DocumentFormTexts::SuiteMissing), TMsgDlgType::Confirmation,
                        QMessageBox::Yes | QMessageBox::No, this) != QMessageBox::Yes)
             return;
-        throw Exception("Operazione non ancora disponibile: DownloadFile");
+        // A free name in the temporary folder; the setup goes in every case.
+        QString setup;
+        {
+            QTemporaryFile free(QDir::tempPath() + "/Tessaril_Suite_XXXXXX.exe");
+            free.setAutoRemove(false);
+            if (!free.open())
+                throw EWarning(DocumentFormTexts::SuiteFailed);
+            setup = free.fileName();
+        }
+        struct Remove {
+            QString file;
+            ~Remove() { QFile::remove(file); }
+        } remove {setup};
+        DownloadFile("Installazione Tessaril Suite", CurrentWebSettings().DownloadServer + "/setups/Tessaril_Suite.exe",
+                     setup.toStdString(), true);
     }
     if (!QProcess::startDetached(launcher, {}))
         throw EWarning(DocumentFormTexts::SuiteFailed);
+}
+
+QString TDocumentFormBase::StandardsGuideFileName()
+{
+    const TInfoProgrammi &catalogue = GetInfoProgrammi();
+    const std::string folder = catalogue.InstallFolder(kGuidaNormativaProgramId, kGuidaNormativaVersion);
+    if (folder.empty())
+        return QString();
+    QString exe = QString::fromStdString(catalogue.ExeName(kGuidaNormativaProgramId, kGuidaNormativaVersion));
+    if (exe.endsWith(".exe", Qt::CaseInsensitive))
+        exe.chop(4);
+    return QString::fromStdString(folder) + "/versione_2012/prevenzione/norme/" + exe;
+}
+
+void TDocumentFormBase::StandardsGuideCommand()
+{
+    const QString program = StandardsGuideFileName();
+    if (program.isEmpty() || !QFileInfo(program).isExecutable() ||
+        !QProcess::startDetached(program, QProcess::splitCommand(GetGuideParameters())))
+        throw EWarning(QString::fromUtf8(DocumentFormTexts::GuideMissing)
+                           .arg(QString::fromStdString(GetInfoProgrammi().NomeProgramma(kGuidaNormativaProgramId,
+                                                                                        kGuidaNormativaVersion)))
+                           .toStdString());
 }
 
 // --- window arrangement ------------------------------------------------------------------------

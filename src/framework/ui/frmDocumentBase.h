@@ -71,7 +71,7 @@ public:
     TqxBarItem *btn1024x768, *btn1280x1024, *btnAccess;
     TqxBarItem *btnRipristinaFinestre, *btnControlloNuoveVersioni, *btnContratto;
     TqxBarItem *btnHelp, *btnHomePage, *btnMail;
-    TqxBarItem *btnAreaLavoro, *btnNews, *btnSuite;
+    TqxBarItem *btnAreaLavoro, *btnNews, *btnSuite, *btnGuidaNormativa;
     QAction *Action1;  // Ctrl+R: the recent documents
     QMenu *btnDocuments;
     QWidget *barModified;
@@ -210,6 +210,10 @@ public:
     // "Suite Tessaril": the launcher, offered for download when missing.
     void SuiteCommand();
     static QString SuiteLauncherFileName();
+    // The standards-guide program with GetGuideParameters; a warning when it
+    // is not installed.
+    void StandardsGuideCommand();
+    static QString StandardsGuideFileName();
     void RestoreWindowsCommand();
     void CheckUpdatesCommand();
     void LicenseCommand();
@@ -296,6 +300,7 @@ inline constexpr const char *SaveBeforeMaintenance =
     "Il documento è stato modificato ed è quindi necessario salvarlo. Si vuole salvare prima di procedere?";
 inline constexpr const char *SuiteMissing =
     "Tessaril Suite non è installata nel sistema. Si vuole procedere con il download e successiva installazione?";
+inline constexpr const char *GuideMissing = "Il programma %1 non è installato.";
 inline constexpr const char *SuiteFailed = "Si è verificato un errore durante l'esecuzione di Tessaril Suite";
 inline constexpr const char *DeleteExcludedQuestion = "Rimuovere tutti gli elementi esclusi dall'elenco?";
 inline constexpr const char *RestoreWindowsQuestion =

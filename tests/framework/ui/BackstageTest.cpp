@@ -1,15 +1,23 @@
 #include "UiTestMain.h"
 #include "UiProgramSupport.h"
 
+#include "AnswerDialog.h"
+
 #include "framework/ui/DocumentBackstage.h"
+#include "framework/ui/dlgAbout.h"
 #include "framework/ui/frmDocumentBase.h"
+#include "lib/util/Exceptions.h"
 
 #include <QDir>
 #include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 using namespace kelvo::framework;
 using namespace kelvo::framework::ui;
+using kelvo::framework::ui::test::AnswerDialog;
 using kelvo::framework::ui::test::TestProgram;
 using TRecentList = TDocumentFormBase::TRecentList;
 using TRecentCommand = TDocumentFormBase::TRecentCommand;
@@ -99,7 +107,8 @@ private slots:
         QStringList captions;
         for (int i = 0; i < view->TabCount(); ++i)
             captions << view->TabCaption(i);
-        QCOMPARE(captions, (QStringList {"Informazioni", "Nuovo", "Apri", "Salva", "Salva con nome", "Chiudi", "Esci"}));
+        QCOMPARE(captions, (QStringList {"Informazioni", "Nuovo", "Apri", "Salva", "Salva con nome", "Manutenzione",
+                                         "Chiudi", "Opzioni", "Esci"}));
     }
 
     void openingShowsRecentDocumentsOrTheFolders()
@@ -372,6 +381,148 @@ private slots:
         QVERIFY(window->btnContratto->isVisible());
         delete window;
         qunsetenv("KELVO_COMMON_FILES_DIR");
+    }
+
+    void arrangingTilesInThreeRowsFromTheTop_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QList<QRect>>("rects");
+        const QRect work(10, 20, 1200, 900);
+        QTest::newRow("one window: the whole work area") << 1 << QList<QRect> {work};
+        QTest::newRow("two windows: two rows") << 2 << QList<QRect> {QRect(10, 20, 1200, 450), QRect(10, 470, 1200, 450)};
+        QTest::newRow("three windows: one per row")
+            << 3 << QList<QRect> {QRect(10, 20, 1200, 300), QRect(10, 320, 1200, 300), QRect(10, 620, 1200, 300)};
+        QTest::newRow("five windows: rows of 1, 2 and 2")
+            << 5
+            << QList<QRect> {QRect(10, 20, 1200, 300), QRect(10, 320, 600, 300), QRect(610, 320, 600, 300),
+                             QRect(10, 620, 600, 300), QRect(610, 620, 600, 300)};
+        QTest::newRow("seven windows: rows of 2, 2 and 3")
+            << 7
+            << QList<QRect> {QRect(10, 20, 600, 300), QRect(610, 20, 600, 300), QRect(10, 320, 600, 300),
+                             QRect(610, 320, 600, 300), QRect(10, 620, 400, 300), QRect(410, 620, 400, 300),
+                             QRect(810, 620, 400, 300)};
+        QTest::newRow("none") << 0 << QList<QRect> {};
+    }
+    void arrangingTilesInThreeRowsFromTheTop()
+    {
+        QFETCH(int, count);
+        QFETCH(QList<QRect>, rects);
+        const std::vector<QRect> tiles = TileRects(QRect(10, 20, 1200, 900), count);
+        QCOMPARE(QList<QRect>(tiles.begin(), tiles.end()), rects);
+    }
+
+    void unevenSizesGiveTheRestToTheLastRowAndColumn()
+    {
+        const std::vector<QRect> tiles = TileRects(QRect(0, 0, 1001, 767), 5);
+        QCOMPARE(tiles[0], QRect(0, 0, 1001, 255));
+        QCOMPARE(tiles[1], QRect(0, 255, 500, 256));
+        QCOMPARE(tiles[2], QRect(500, 255, 501, 256));
+        QCOMPARE(tiles[4].bottom(), 766);
+        const auto [mine, theirs] = SideBySideRects(QRect(0, 0, 1280, 1000));
+        QCOMPARE(mine, QRect(QPoint(0, 0), QPoint(639, 999)));
+        QCOMPARE(theirs, QRect(QPoint(639, 0), QPoint(1279, 999)));
+    }
+
+    void arrangingStartsWithThisWindow()
+    {
+        Program program;
+        program.main->AppConf().SetMultiDocumento(true);
+        TDocumentFormBase *a = TDocumentFormBase::OpenDocument(program.files[0]);
+        TDocumentFormBase *b = TDocumentFormBase::OpenDocument(program.files[1]);
+        QCOMPARE(DocumentFormCount(), 2);
+        b->Arrange();
+        const std::vector<QRect> tiles = TileRects(b->screen()->availableGeometry(), 2);
+        QCOMPARE(b->geometry(), tiles[0]);
+        QCOMPARE(a->geometry(), tiles[1]);
+        QCOMPARE(ActiveDocumentForm(), b);
+        QVERIFY(!(a->windowState() & Qt::WindowMaximized));
+    }
+
+    void maintenanceSetsItsModeAndAsksToSaveFirst()
+    {
+        Program program;
+        TDocumentFormBase *window = TDocumentFormBase::NewDocument();
+        window->ShowBackstage();
+        window->SetMaintenanceMode(TMaintenanceMode::Versions);
+        QCOMPARE(window->btnCurrentDocument->toolTip(), QString("Gestisci le copie di backup del documento corrente"));
+        QCOMPARE(window->btnSelectDocument->toolTip(),
+                 QString("Seleziona il documento di cui gestire le copie di backup"));
+        window->SetMaintenanceMode(TMaintenanceMode::Send);
+        QCOMPARE(window->btnCurrentDocument->toolTip(), QString("Invia il documento corrente per e-mail"));
+        window->SetMaintenanceMode(TMaintenanceMode::Restructure);
+        QCOMPARE(window->btnSelectDocument->toolTip(), QString("Seleziona il documento da ristrutturare"));
+        QCOMPARE(window->btnSend->menu(), window->btnVersions->menu());
+        QCOMPARE(window->btnSend->menu(), window->btnRestructure->menu());
+        // A document never saved: the question, and No ends silently.
+        program.Answers = {QMessageBox::No};
+        bool aborted = false;
+        try {
+            window->MaintenanceCurrentDocument();
+        } catch (const kelvo::EAbort &) {
+            aborted = true;
+        }
+        QVERIFY(aborted);
+        QCOMPARE(program.TakeAsked(), QStringList {QString::fromUtf8(DocumentFormTexts::SaveBeforeMaintenance)});
+        QVERIFY(window->Document()->FileName().empty());
+        QVERIFY(window->BackstageView->IsShown());
+        // "Seleziona documento" cancelled: nothing happens.
+        window->MaintenanceSelectDocument();
+        QVERIFY(program.TakeAsked().isEmpty());
+    }
+
+    void aboutOpensTheAboutBox()
+    {
+        Program program;
+        TDocumentFormBase *window = program.Window();
+        QString caption;
+        AnswerDialog([&caption](QWidget *modal) {
+            if (qobject_cast<TAboutForm *>(modal))
+                caption = modal->windowTitle();
+        });
+        window->btnAbout->click();
+        QVERIFY(caption.startsWith("Informazioni su "));
+    }
+
+    void maintenanceActsOpenTheDialogsOfTheirMode()
+    {
+        Program program;
+        program.MakeDocument(program.files[0].toStdString());  // a backup copy of it
+        TDocumentFormBase *window = program.Window();
+        window->ShowBackstage();
+        for (const auto &[mode, caption] : {std::pair {TMaintenanceMode::Versions, QString("Gestione copia di emergenza")},
+                                            std::pair {TMaintenanceMode::Restructure, QString("Ristrutturazione")}}) {
+            window->SetMaintenanceMode(mode);
+            program.NextFile = program.files[0];
+            QString shown;
+            AnswerDialog([&shown](QWidget *modal) { shown = modal->windowTitle(); });
+            window->MaintenanceSelectDocument();
+            QCOMPARE(shown, caption);
+            QVERIFY(!window->BackstageView->IsShown());
+            window->ShowBackstage();
+        }
+        program.TakeAsked();
+    }
+
+    void theStandardsGuideThatIsNotInstalledIsReported()
+    {
+        Program program;
+        QString message;
+        try {
+            program.Window()->StandardsGuideCommand();
+        } catch (const kelvo::EWarning &e) {
+            message = QString::fromUtf8(e.what());
+        }
+        QCOMPARE(message, QString::fromUtf8("Il programma Guida Normativa non è installato."));
+    }
+
+    void theSuiteIsOfferedForDownloadWhenMissing()
+    {
+        Program program;
+        TDocumentFormBase *window = program.Window();
+        QVERIFY(!QFileInfo::exists(TDocumentFormBase::SuiteLauncherFileName()));
+        program.Answers = {QMessageBox::No};
+        window->SuiteCommand();
+        QCOMPARE(program.TakeAsked(), QStringList {QString::fromUtf8(DocumentFormTexts::SuiteMissing)});
     }
 };
 
