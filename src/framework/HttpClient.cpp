@@ -76,7 +76,7 @@ bool IsHttpsAddress(const std::string &address) { return HasScheme(address, "htt
 
 void THttpClient::Perform(const std::string &address, const std::function<void(const char *, size_t)> &sink)
 {
-    if (!IsHttpAddress(address))
+    if (options_.HttpsOnly ? !IsHttpsAddress(address) : !IsHttpAddress(address))
         throw Exception("Indirizzo non valido per lo scaricamento: \"" + address + "\".");
     GlobalInit();
     std::unique_ptr<CURL, void (*)(CURL *)> handle(curl_easy_init(), curl_easy_cleanup);
@@ -91,8 +91,9 @@ void THttpClient::Perform(const std::string &address, const std::function<void(c
     transfer.OnProgress = &OnProgress;
     transfer.Handle = curl;
     curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    const char *protocols = options_.HttpsOnly ? "https" : "http,https";
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, protocols);
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, protocols);
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);

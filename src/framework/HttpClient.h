@@ -15,6 +15,8 @@ struct THttpOptions {
     long ConnectTimeoutSeconds = 30;
     // The whole transfer; 0: no limit.
     long TimeoutSeconds = 0;
+    // Only https, redirects too (what must not be changed on the way).
+    bool HttpsOnly = false;
 };
 
 class THttpClient {

@@ -185,7 +185,9 @@ void TDownloadFile::Job(IWaitCallback &callback)
     // changed on the way.
     if (!IsHttpsAddress(settings_.UpdateListAddress))
         throw EWarning(WebUtilsTexts::ListNotSecure);
-    THttpClient listClient(HttpOptionsOf(settings_));
+    THttpOptions listOptions = HttpOptionsOf(settings_);
+    listOptions.HttpsOnly = true;
+    THttpClient listClient(listOptions);
     const std::string published = PublishedHashOf(ParseUpdateList(listClient.Get(settings_.UpdateListAddress)), address_);
     if (published.empty())
         throw EWarning(WebUtilsTexts::HashMissing);
