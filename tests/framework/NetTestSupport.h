@@ -171,7 +171,8 @@ private:
 };
 
 // Serves a folder on 127.0.0.1; with a certificate over HTTPS. A file whose
-// name ends in ".nolength" is sent without its size.
+// name ends in ".nolength" is sent without its size; one ending in
+// ".redirect" redirects to the address it holds.
 inline constexpr const char *kHttpServerScript = R"PY(
 import http.server, os, ssl, sys
 root, cert, key = sys.argv[1], sys.argv[2], sys.argv[3]
@@ -181,6 +182,12 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         pass
     def do_GET(self):
         path = self.translate_path(self.path)
+        if path.endswith('.redirect') and os.path.isfile(path):
+            self.send_response(302)
+            self.send_header('Location', open(path).read().strip())
+            self.send_header('Content-Length', '0')
+            self.end_headers()
+            return
         if path.endswith('.nolength') and os.path.isfile(path):
             data = open(path, 'rb').read()
             self.send_response(200)

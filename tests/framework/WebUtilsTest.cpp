@@ -126,6 +126,21 @@ TEST_F(WebUtilsTest, AnUpdateListNotFetchedOverHttpsIsNotBelieved)
     EXPECT_FALSE(fs::exists(marker));
 }
 
+TEST_F(WebUtilsTest, AnUpdateListRedirectedToPlainHttpIsNotBelieved)
+{
+    Publish(FileSha256(www + "/setups/Tessaril_Suite.exe"));
+    THttpTestServer plain;
+    ASSERT_TRUE(plain.Start(folder, www));
+    WriteFile(www + "/setups/list.redirect", plain.Address("/setups/SHA256SUMS"));
+    settings.UpdateListAddress = server.Address("/setups/list.redirect");
+    EXPECT_THROW(Download(true), kelvo::Exception);
+    EXPECT_FALSE(fs::exists(marker));
+    // The same redirect between https addresses is followed.
+    WriteFile(www + "/setups/list.redirect", server.Address("/setups/SHA256SUMS"));
+    Download(true);
+    EXPECT_TRUE(fs::exists(marker));
+}
+
 TEST_F(WebUtilsTest, AServerWhoseCertificateIsNotTrustedGivesNothing)
 {
     Publish(FileSha256(www + "/setups/Tessaril_Suite.exe"));
