@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QUrl>
 
+#include <limits>
+
 namespace kelvo::framework::ui {
 
 QFont ToQFont(const THTMLFont &font)
@@ -121,7 +123,8 @@ void THTMLLabel::SetAvailableWidth(int width)
 
 void THTMLLabel::Relayout()
 {
-    const int width = std::max(requestedWidth_, WidestHTMLItem(items_));
+    const int width = requestedWidth_ < 0 ? std::numeric_limits<int>::max() / 2
+                                          : std::max(requestedWidth_, WidestHTMLItem(items_));
     layout_ = LayoutHTMLItems(items_, width, true);
     wrapWidth_ = layout_.Width;
     // The wrap width is the widest line: laying out again there keeps the

@@ -41,7 +41,8 @@ public:
 
     // Sizes the label to its text for the width: the width is raised to the
     // widest single item, the text wrapped there, and the label takes the
-    // widest line and the total height.
+    // widest line and the total height. Until a width is given the text is
+    // not wrapped.
     void SetAvailableWidth(int width);
     int AvailableWidth() const { return requestedWidth_; }
 
@@ -77,7 +78,7 @@ private:
 
     QString caption_;
     bool localImages_ = false;
-    int requestedWidth_ = 0;
+    int requestedWidth_ = -1;
     int wrapWidth_ = 0;
     THTMLTreeNode tree_;
     std::vector<THTMLItem> items_;

@@ -222,7 +222,8 @@ private slots:
         QVERIFY(sink->Envelope(1).find("\nmario@rossi.it\n") != std::string::npos);
         QVERIFY(sink->Message(1).find("Subject: Invio documento Casa\r\n") != std::string::npos);
         QVERIFY(!conf->GetSendToHome());
-        QCOMPARE(conf->GetSendDestination(), std::string("  mario@rossi.it  "));
+        // Stored as typed; an INI value loses its outer blanks when read back.
+        QCOMPARE(conf->GetSendDestination(), std::string("mario@rossi.it"));
     }
 
     void anUnresolvableHostIsNamedAndNothingIsStored()
