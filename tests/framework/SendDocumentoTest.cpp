@@ -341,3 +341,33 @@ TEST(MailPasswordStore, WithoutASessionBusTheKeyringIsNotThere)
     else
         ::unsetenv("XDG_RUNTIME_DIR");
 }
+
+TEST(SendDocumentoRules, AServerThatNeverGreetsIsNotConnected)
+{
+    LocalNamesOnly names;
+    // Listening, so the connection is made, but nobody ever answers it.
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(fd, 4), 0);
+    ASSERT_EQ(::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length), 0);
+    TUserMailInfo account;
+    account.EmailAddress = "studio@esempio.it";
+    account.SmtpServer = "127.0.0.1";
+    account.SmtpPort = ntohs(address.sin_port);
+    TMailMessage message;
+    message.FromAddress = account.EmailAddress;
+    message.To = "assistenza@tessaril.it";
+    TSmtpOptions options;
+    options.ConnectTimeoutSeconds = 1;
+    try {
+        SendDocumentMail(account, "", message, options);
+        ADD_FAILURE() << "no warning";
+    } catch (const EWarning &e) {
+        EXPECT_STREQ(e.what(), "Server di posta non connesso");
+    }
+    ::close(fd);
+}
