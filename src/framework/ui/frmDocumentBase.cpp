@@ -11,6 +11,8 @@
 #include "framework/ui/dlgAppConfBase.h"
 #include "framework/ui/dlgBackupManager.h"
 #include "framework/ui/dlgRistruttura.h"
+#include "framework/ui/dlgSendDocumento.h"
+#include "framework/ui/frmNews.h"
 #include "framework/ui/dlgError.h"
 #include "framework/ui/dlgSelectWorkArea.h"
 #include "framework/ui/frmOpenUnsavedDocs.h"
@@ -1601,7 +1603,8 @@ void TDocumentFormBase::MaintenanceAct(TMaintenanceMode mode, const QString &fil
 {
     switch (mode) {
     case TMaintenanceMode::Send:
-        throw Exception("Operazione non ancora disponibile: SendDocumentByEmail");
+        SendDocumentByEmail(fileName);
+        return;
     case TMaintenanceMode::Versions: {
         TBackupManagerForm form(this);
         form.Execute(fileName);
@@ -1670,7 +1673,7 @@ void TDocumentFormBase::WorkAreaCommand()
     }
 }
 
-void TDocumentFormBase::NewsCommand() { throw Exception("Operazione non ancora disponibile: TNewsForm.ShowNews"); }
+void TDocumentFormBase::NewsCommand() { ShowAllNews(this); }
 
 QString TDocumentFormBase::SuiteLauncherFileName()
 {

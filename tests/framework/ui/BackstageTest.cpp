@@ -5,6 +5,7 @@
 
 #include "framework/ui/DocumentBackstage.h"
 #include "framework/ui/dlgAbout.h"
+#include "framework/ui/dlgSendDocumento.h"
 #include "framework/ui/frmDocumentBase.h"
 #include "lib/util/Exceptions.h"
 
@@ -490,7 +491,8 @@ private slots:
         TDocumentFormBase *window = program.Window();
         window->ShowBackstage();
         for (const auto &[mode, caption] : {std::pair {TMaintenanceMode::Versions, QString("Gestione copia di emergenza")},
-                                            std::pair {TMaintenanceMode::Restructure, QString("Ristrutturazione")}}) {
+                                            std::pair {TMaintenanceMode::Restructure, QString("Ristrutturazione")},
+                                            std::pair {TMaintenanceMode::Send, QString::fromUtf8(SendDocumentoTexts::Caption)}}) {
             window->SetMaintenanceMode(mode);
             program.NextFile = program.files[0];
             QString shown;
