@@ -30,18 +30,24 @@ int Utf16Offset(const QString &text, int characters)
     return pos;
 }
 
+// Markup folds tabs into blanks when it is read: they travel as marks of
+// their own through the parsing.
+const QChar kTabMark(char16_t(0xE000));
+const QChar kMarkOne(char16_t(0xE001));
+
 // Replaces each character 1 by a blank and each tab by three, each keeping
 // the format of the character it replaces.
 void CleanDocument(QTextDocument &doc)
 {
     for (int pos = doc.characterCount() - 1; pos >= 0; --pos) {
         const QChar ch = doc.characterAt(pos);
-        if (ch != QChar('\t') && ch != QChar(1)) continue;
+        const bool tab = ch == QChar('\t') || ch == kTabMark;
+        if (!tab && ch != QChar(1) && ch != kMarkOne) continue;
         QTextCursor c(&doc);
         c.setPosition(pos + 1);
         const QTextCharFormat format = c.charFormat();
         c.setPosition(pos, QTextCursor::KeepAnchor);
-        c.insertText(ch == QChar('\t') ? QStringLiteral("   ") : QStringLiteral(" "), format);
+        c.insertText(tab ? QStringLiteral("   ") : QStringLiteral(" "), format);
     }
 }
 
@@ -126,7 +132,11 @@ void TqxRichEdit::insertFromMimeData(const QMimeData *source)
     // Through a document of its own, so the pasted formatting stays.
     QTextDocument pasted;
     pasted.setDefaultFont(font());
-    if (source->hasHtml() && !properties_.PlainText) pasted.setHtml(source->html());
+    if (source->hasHtml() && !properties_.PlainText) {
+        QString html = source->html();
+        html.replace(QChar('\t'), kTabMark).replace(QChar(1), kMarkOne);
+        pasted.setHtml(html);
+    }
     else pasted.setPlainText(source->text());
     CleanDocument(pasted);
     QTextCursor all(&pasted);

@@ -61,13 +61,15 @@ public:
     // when asked), for painting a cell.
     void RenderDisplay(QTextDocument &Target) const;
 
+    // Pasted text holding tabs or the character 1 is cleaned first.
+    void insertFromMimeData(const QMimeData *source) override;
+
 signals:
     void EditValueChanged();
     // The content height changed while editing (a growing cell follows it).
     void ContentHeightChanged(int Height);
 
 protected:
-    void insertFromMimeData(const QMimeData *source) override;
     void focusInEvent(QFocusEvent *event) override;
 
 private:
@@ -128,6 +130,9 @@ public:
     int VerticalPreview = -1;
     bool IgnoreMouseDown = false;
 
+    using QTableView::edit;
+    // A cell editor is open.
+    bool IsEditing() const { return state() == EditingState; }
     // Commits the value being typed in a cell editor.
     void PostEditValue();
     // Shows the cells of Data, wiring its commit to PostEditValue.

@@ -1,0 +1,426 @@
+// The spin and date editors, the data-aware editors, the rich edit, the
+// combo box, the banded grid view and the ribbon's colour controls.
+#include "UiTestMain.h"
+
+#include "framework/MemData.h"
+#include "framework/ui/qxBarButtonColor.h"
+#include "framework/ui/qxEdit.h"
+#include "framework/ui/qxEditEx.h"
+#include "framework/ui/qxRibbonPickerColor.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextDocument>
+#include <QToolButton>
+
+using namespace kelvo;
+using namespace kelvo::framework;
+using namespace kelvo::framework::ui;
+
+namespace {
+
+struct DatedRecord : TMemData {
+    DatedRecord()
+    {
+        CreateField("Data", db::FieldType::DateTime);
+        CreateField("Valore", db::FieldType::Float);
+        CreateField("Passi", db::FieldType::Float);
+        Open();
+        Append();
+        FieldByName("Valore").SetValue(Variant(5.0));
+        Post();
+    }
+};
+
+void Type(QLineEdit *edit, const QString &text) { edit->setText(text); }
+
+// Records the Tab keys that reach a widget.
+struct TabCounter : QObject {
+    int tabs = 0;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->key() == Qt::Key_Tab) ++tabs;
+        return false;
+    }
+};
+
+} // namespace
+
+class EditorsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void spinEditClampsTypedValuesToAssignedBounds()
+    {
+        struct Case {
+            const char *label;
+            bool min, max;
+            double minValue, maxValue;
+            QString typed;
+            double expected;
+        } cases[] = {
+            {"min 0 assigned", true, false, 0, 0, "-5", 0},
+            {"max 1000", false, true, 0, 1000, "1200", 1000},
+            {"within", false, true, 0, 1000, "999", 999},
+            {"min = max", true, true, 7, 7, "3", 7},
+            {"unassigned", false, false, 0, 0, "-40", -40},
+        };
+        for (const auto &c : cases) {
+            TqxSpinEdit edit;
+            if (c.min) edit.Properties().SetAssignedValues({true, c.max});
+            if (c.min) edit.SetMinValue(c.minValue);
+            if (c.max) edit.SetMaxValue(c.maxValue);
+            Type(edit.findChild<QLineEdit *>(), c.typed);
+            QVERIFY2(edit.ValidateEdit(), c.label);
+            QCOMPARE(edit.Value(), c.expected);
+        }
+    }
+
+    void spinEditStepsWithinBoundsAndKeepsNonNumbersOut()
+    {
+        TqxSpinEdit edit;
+        edit.SetValueType(TcxSpinEditValueType::vtFloat);
+        edit.SetIncrement(0.5);
+        edit.SetMaxValue(1);
+        edit.SetValue(0.5);
+        edit.stepBy(1);
+        QCOMPARE(edit.Value(), 1.0);
+        edit.stepBy(1);
+        QCOMPARE(edit.Value(), 1.0);
+        QCOMPARE(edit.findChild<QLineEdit *>()->text(), QString("1"));
+        // Text that is no number: refused, the value shown again.
+        Type(edit.findChild<QLineEdit *>(), "abc");
+        QVERIFY(!edit.ValidateEdit());
+        QCOMPARE(edit.findChild<QLineEdit *>()->text(), QString("1"));
+        // Anything can be typed up to MaxLength.
+        edit.SetMaxLength(3);
+        QString text = "1234";
+        int pos = 4;
+        QCOMPARE(edit.validate(text, pos), QValidator::Invalid);
+    }
+
+    void nullableSpinEditShowsNullString()
+    {
+        TqxSpinEdit edit;
+        edit.SetNullable(true);
+        edit.SetNullString("indefinito");
+        edit.SetValue(4);
+        Type(edit.findChild<QLineEdit *>(), "");
+        QVERIFY(edit.ValidateEdit());
+        QVERIFY(edit.EditValue().IsNull());
+        QCOMPARE(edit.findChild<QLineEdit *>()->text(), QString("indefinito"));
+
+        TqxSpinEdit plain;
+        plain.SetValue(4);
+        Type(plain.findChild<QLineEdit *>(), "");
+        QVERIFY(!plain.ValidateEdit());
+        QCOMPARE(plain.Value(), 4.0);
+        QCOMPARE(plain.findChild<QLineEdit *>()->text(), QString("4"));
+    }
+
+    void dateEditEmptiesUnreadableDates()
+    {
+        const TDateTime now = EncodeDate(2026, 12, 16) + EncodeTime(10, 15, 0, 0);
+        TqxDateEdit edit;
+        edit.Clock = [now] { return now; };
+        edit.SetDate(EncodeDate(2015, 3, 1));
+        QCOMPARE(edit.text(), QString("01/03/2015"));
+        for (const char *typed : {"32/01/2015", "01/13/2015", "32/13/2015"}) {
+            edit.SetDate(EncodeDate(2015, 3, 1));
+            Type(&edit, typed);
+            QVERIFY(edit.ValidateEdit());
+            QVERIFY2(edit.EditValue().IsNull(), typed);
+            QCOMPARE(edit.text(), QString());
+        }
+        edit.Properties().SetDateOnError(TDateOnError::deToday);
+        Type(&edit, "32/13/2015");
+        edit.ValidateEdit();
+        QCOMPARE(edit.text(), QString("16/12/2026"));
+        edit.Properties().SetKind(TcxCalendarKind::ckDateTime);
+        Type(&edit, "32/13/2015");
+        edit.ValidateEdit();
+        QCOMPARE(edit.text(), QString("16/12/2026 10:15:00"));
+        // The empty text stays empty whatever DateOnError says.
+        Type(&edit, "");
+        edit.ValidateEdit();
+        QVERIFY(edit.EditValue().IsNull());
+        // Before MinDate: MinDate.
+        edit.Properties().SetKind(TcxCalendarKind::ckDate);
+        edit.SetMinDate(EncodeDate(2014, 10, 2));
+        Type(&edit, "1/1/2014");
+        edit.ValidateEdit();
+        QCOMPARE(edit.text(), QString("02/10/2014"));
+    }
+
+    void dataAwareEditorsWriteTheirField()
+    {
+        DatedRecord rec;
+        db::TDataSource source;
+        source.SetDataSet(&rec);
+        TqxDBDateEdit date;
+        date.SetDataBinding(source, "Data");
+        TqxDBCurrencyEdit value;
+        value.SetMinValue(0);
+        value.SetDataBinding(source, "Valore");
+        TqxDBSpinEdit steps;
+        steps.SetDataBinding(source, "Passi");
+        QCOMPARE(value.EditValue().AsFloat(), 5.0);
+        QVERIFY(date.EditValue().IsNull());
+
+        Type(&date, "2/10/2014");
+        date.ValidateEdit();
+        QCOMPARE(rec.State(), db::dsEdit);
+        QCOMPARE(rec.FieldByName("Data").Value().AsDateTime(), EncodeDate(2014, 10, 2));
+        value.setText("-5");
+        value.ValidateEdit();
+        QCOMPARE(rec.FieldByName("Valore").Value().AsFloat(), 0.0);
+        steps.stepBy(3);
+        QCOMPARE(rec.FieldByName("Passi").Value().AsFloat(), 3.0);
+        // An unreadable date empties the field too.
+        Type(&date, "32/13/2015");
+        date.ValidateEdit();
+        QVERIFY(rec.FieldByName("Data").IsNull());
+        rec.Post();
+        // Cancelling in the dataset shows the stored value again.
+        rec.Edit();
+        rec.FieldByName("Valore").SetValue(Variant(8.0));
+        rec.Cancel();
+        QCOMPARE(value.EditValue().AsFloat(), 0.0);
+    }
+
+    void richEditShowsLongTextTruncated()
+    {
+        TqxRichEdit edit;
+        edit.Properties().TruncateText = true;
+        QString text;
+        for (int i = 0; i < 200; ++i) text += QChar('a' + i % 26);
+        text[98] = ' ';
+        text[99] = ' ';
+        edit.setPlainText(text);
+        QTextDocument shown;
+        edit.RenderDisplay(shown);
+        QCOMPARE(shown.toPlainText(), text.left(98) + "... " + text.right(50));
+        // The content itself is not touched.
+        QCOMPARE(edit.toPlainText(), text);
+        edit.setPlainText(text.left(150));
+        edit.RenderDisplay(shown);
+        QCOMPARE(shown.toPlainText(), text.left(150));
+        QVERIFY(edit.ContentHeight(200) > 0);
+    }
+
+    void pastedTabsBecomeBlanksKeepingTheFormatting()
+    {
+        TqxRichEdit edit;
+        QMimeData mime;
+        mime.setText("uno\tdue");
+        mime.setHtml("<b>uno\tdue</b>");
+        edit.insertFromMimeData(&mime);
+        QCOMPARE(edit.toPlainText(), QString("uno   due"));
+        QTextCursor c(edit.document());
+        c.setPosition(5);
+        QVERIFY(c.charFormat().fontWeight() >= QFont::Bold);
+        // Without tabs: an ordinary paste.
+        TqxRichEdit other;
+        QMimeData simple;
+        simple.setText("semplice");
+        other.insertFromMimeData(&simple);
+        QCOMPARE(other.toPlainText(), QString("semplice"));
+    }
+
+    void comboBoxPassesTabOnWhileDroppedDown()
+    {
+        QWidget form;
+        auto *combo = new TqxComboBox(&form);
+        combo->addItems({"a", "b"});
+        TabCounter counter;
+        combo->installEventFilter(&counter);
+        form.show();
+        combo->showPopup();
+        QTest::keyClick(combo->view(), Qt::Key_Tab);
+        QCOMPARE(counter.tabs, 1);
+        QVERIFY(!combo->view()->isVisible());
+    }
+
+    void bandedViewTabSkipsRefusedCellsAndEnterMovesOn()
+    {
+        TGridTableData data;
+        for (int i = 0; i < 3; ++i) data.CreateColumn();
+        for (int i = 0; i < 2; ++i) data.AppendRecord();
+        TqxGridBandedTableView view;
+        view.SetGridData(data);
+        auto &nav = view.Navigator();
+        nav.CustomCellFocus = true;
+        nav.OnCanFocusItem = [](int, int column, bool, bool &allow) { allow = column != 1; };
+        bool eof = false, endOfGrid = false;
+        nav.OnFocusEof = [&](bool, bool end) {
+            eof = true;
+            endOfGrid = end;
+        };
+        view.show();
+        view.setCurrentIndex(view.model()->index(0, 0));
+        QTest::keyClick(&view, Qt::Key_Tab);
+        QCOMPARE(view.currentIndex(), view.model()->index(0, 2));
+        QTest::keyClick(&view, Qt::Key_Tab);
+        QCOMPARE(view.currentIndex(), view.model()->index(1, 0));
+        view.setCurrentIndex(view.model()->index(1, 2));
+        QTest::keyClick(&view, Qt::Key_Tab);
+        QCOMPARE(view.currentIndex(), view.model()->index(1, 2));
+        QVERIFY(eof && endOfGrid);
+
+    }
+
+    void enterInACellEditorMovesToTheNextCell()
+    {
+        TGridTableData data;
+        for (int i = 0; i < 3; ++i) data.CreateColumn();
+        data.AppendRecord();
+        TqxGridBandedTableView view;
+        view.SetGridData(data);
+        view.Navigator().CustomCellFocus = true;
+        view.Navigator().OnCanFocusItem = [](int, int column, bool, bool &allow) { allow = column != 1; };
+        view.show();
+        view.setCurrentIndex(view.model()->index(0, 0));
+        view.edit(view.currentIndex());
+        auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        if (!editor) editor = view.viewport()->findChild<QLineEdit *>();
+        QVERIFY(editor);
+        editor->setText("2,5");
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The editor is committed and closed once the event loop runs.
+        QApplication::processEvents();
+        QCOMPARE(data.Value(0, 0).AsFloat(), 2.5);
+        QCOMPARE(view.currentIndex(), view.model()->index(0, 2));
+    }
+
+    void bandedViewAsksBeforeEditingAndCommitsForSaves()
+    {
+        TGridTableData data;
+        data.CreateColumn();
+        data.CreateColumn();
+        data.AppendRecord();
+        TqxGridBandedTableView view;
+        view.SetGridData(data);
+        view.Navigator().CustomCellEdit = true;
+        view.Navigator().OnCanEditItem = [](int, int column, bool, bool &allow) { allow = column == 1; };
+        view.show();
+        view.setCurrentIndex(view.model()->index(0, 0));
+        view.edit(view.currentIndex());
+        QVERIFY(!view.IsEditing());
+        view.setCurrentIndex(view.model()->index(0, 1));
+        view.edit(view.currentIndex());
+        QVERIFY(view.IsEditing());
+        auto *editor = view.viewport()->findChild<QLineEdit *>();
+        QVERIFY(editor);
+        editor->setText("7");
+        // What a save routine does first: the typed value reaches the cell.
+        data.PostEditValue();
+        QCOMPARE(data.Value(0, 1).AsFloat(), 7.0);
+        // A text that is no number is not stored.
+        editor->setText("x");
+        data.PostEditValue();
+        QCOMPARE(data.Value(0, 1).AsFloat(), 7.0);
+    }
+
+    void colourButtonOpensThePickerOnItsColour()
+    {
+        TqxRibbonColorPickerPopup picker;
+        TqxRibbonColorButton button;
+        button.setText("Colore carattere");
+        button.SetDropDownMenu(&picker);
+        QCOMPARE(button.SelectColor(), clWindowText);
+        int dropDowns = 0;
+        button.OnDropDown = [&] { ++dropDowns; };
+
+        button.SetSelectColor(0xC0504D);
+        button.PrepareDropDown();
+        QCOMPARE(dropDowns, 1);
+        QCOMPARE(picker.LinkedButton(), &button);
+        const auto &theme = picker.Swatches(TColorGroup::Theme);
+        QCOMPARE(theme.size(), size_t(10));
+        QVERIFY(theme[5]->isChecked());
+        QCOMPARE(theme[5]->toolTip(), QString("Rosso"));
+        QCOMPARE(picker.GroupHeaderLabel(TColorGroup::Theme)->text(), QString("Colori tema"));
+
+        button.SetSelectColor(0xFF0000);
+        button.PrepareDropDown();
+        QVERIFY(!theme[5]->isChecked());
+        QVERIFY(picker.Swatches(TColorGroup::Standard)[1]->isChecked());
+
+        // No "Nessun colore": a button holding no colour presses "Automatico".
+        button.SetSelectColor(clNone);
+        button.PrepareDropDown();
+        QVERIFY(picker.AutoAction()->isChecked());
+        QVERIFY(!picker.NoColorAction()->isVisible());
+    }
+
+    void choosingAColourClicksTheLinkedButton()
+    {
+        TqxRibbonColorPickerPopup picker;
+        TqxRibbonColorButton button;
+        button.SetDropDownMenu(&picker);
+        QSignalSpy clicks(&button, &QToolButton::clicked);
+        int changed = 0;
+        picker.OnColorChanged = [&] { ++changed; };
+        button.PrepareDropDown();
+        picker.Swatches(TColorGroup::Shades)[1]->click();
+        QCOMPARE(button.SelectColor(), TColor(0x7F7F7F));
+        QCOMPARE(picker.Swatches(TColorGroup::Shades)[1]->toolTip(), QString("Nero, 50% più chiaro"));
+        QCOMPARE(clicks.count(), 1);
+        QCOMPARE(changed, 1);
+        QCOMPARE(picker.GalleryGlyph().pixelColor(8, 8), QColor(0x7F, 0x7F, 0x7F));
+
+        // "Altri colori...": a cancelled dialog changes nothing; a new colour
+        // adds one recent swatch, once.
+        picker.OnShowColorDialog = [](TColor, TColor &) { return false; };
+        picker.ShowMoreColors();
+        QCOMPARE(clicks.count(), 1);
+        picker.OnShowColorDialog = [](TColor, TColor &chosen) {
+            chosen = 0x0A141E;
+            return true;
+        };
+        picker.ShowMoreColors();
+        picker.ShowMoreColors();
+        QCOMPARE(picker.Swatches(TColorGroup::Recent).size(), size_t(1));
+        QCOMPARE(picker.Swatches(TColorGroup::Recent)[0]->toolTip(), QString("R: 10; G: 20; B: 30"));
+        QCOMPARE(button.SelectColor(), TColor(0x0A141E));
+        QCOMPARE(clicks.count(), 3);
+    }
+
+    void plainStyleShowsFifteenStandardColours()
+    {
+        TqxRibbonColorPickerPopup picker;
+        picker.SetEnhancedStyle(false);
+        picker.show();
+        QVERIFY(!picker.GroupWidget(TColorGroup::Theme)->isVisible());
+        QVERIFY(!picker.GroupWidget(TColorGroup::Shades)->isVisible());
+        QVERIFY(!picker.MoreColorsAction()->isVisible());
+        QCOMPARE(picker.Swatches(TColorGroup::Standard).size(), size_t(15));
+        QVERIFY(!picker.GroupHeaderLabel(TColorGroup::Standard)->isVisible());
+        QCOMPARE(picker.Swatches(TColorGroup::Standard)[0]->iconSize(), QSize(26, 26));
+        picker.close();
+    }
+
+    void colourMarkOfNoColourIsOnlyItsFrame()
+    {
+        QColor fill;
+        QVERIFY(!TqxRibbonColorButton::MarkFill(clNone, fill));
+        QVERIFY(TqxRibbonColorButton::MarkFill(clWindowText, fill));
+        QCOMPARE(fill, QColor(Qt::black));
+        const QImage none = SwatchImage(clNone, 16);
+        QCOMPARE(none.pixelColor(8, 8).alpha(), 0);
+        QCOMPARE(none.pixelColor(0, 8), QColor(0xC0, 0xC0, 0xC0));
+        const QImage red = SwatchImage(0xC0504D, 16);
+        QCOMPARE(red.pixelColor(8, 8), QColor(0xC0, 0x50, 0x4D));
+        TqxRibbonColorButton button;
+        button.resize(60, 24);
+        QCOMPARE(button.MarkRect().size(), QSize(14, 14));
+    }
+};
+
+KELVO_UI_TEST(EditorsTest);
+
+#include "EditorsTest.moc"
