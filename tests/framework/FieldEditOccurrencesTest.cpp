@@ -46,7 +46,7 @@ public:
 };
 
 // The nine numbering fields: "@L1".."@L9" captioned "L1".."L9", valued 1..9.
-struct NumberingFixture : ::testing::Test {
+struct FieldEditNumbering : ::testing::Test {
     void SetUp() override
     {
         for (int i = 1; i <= 9; ++i) {
@@ -87,7 +87,7 @@ TEST(FieldEditOccurrences, WithoutManagerTheTextIsPlain)
     EXPECT_EQ(edit.list.ResolvedText(), "a" + Rich("@L1"));
 }
 
-TEST_F(NumberingFixture, FocusedShowsMarkersUnfocusedShowsValues)
+TEST_F(FieldEditNumbering, FocusedShowsMarkersUnfocusedShowsValues)
 {
     const std::string raw = Rich("@L1") + "." + Rich("@L2");
     list().SetRawText(raw);
@@ -113,7 +113,7 @@ TEST_F(NumberingFixture, FocusedShowsMarkersUnfocusedShowsValues)
     EXPECT_EQ(Shown(), "x" + M("Campo non definito"));
 }
 
-TEST_F(NumberingFixture, PositionsMapBothWays)
+TEST_F(FieldEditNumbering, PositionsMapBothWays)
 {
     // "ab«L1»c«L2»": raw codes of 14 characters, markers of 4.
     list().SetRawText("ab" + Rich("@L1") + "c" + Rich("@L2"));
@@ -135,7 +135,7 @@ TEST_F(NumberingFixture, PositionsMapBothWays)
         EXPECT_EQ(list().RawToDisplay(raw), display) << raw;
 }
 
-TEST_F(NumberingFixture, ShiftRightSelectsAFieldWhole)
+TEST_F(FieldEditNumbering, ShiftRightSelectsAFieldWhole)
 {
     Start(Rich("@L1") + "." + Rich("@L2"), 0);
     EXPECT_TRUE(list().ShiftKey(TKey::Right, false));
@@ -163,7 +163,7 @@ TEST_F(NumberingFixture, ShiftRightSelectsAFieldWhole)
     EXPECT_EQ(list().SelectionEnd(), 9);
 }
 
-TEST_F(NumberingFixture, SelectionStartingInsideAFieldTakesItWhole)
+TEST_F(FieldEditNumbering, SelectionStartingInsideAFieldTakesItWhole)
 {
     Start("a" + Rich("@L1") + "b", 0);
     // Caret put strictly inside «L1» (display 1..5), then extended.
@@ -185,7 +185,7 @@ TEST_F(NumberingFixture, SelectionStartingInsideAFieldTakesItWhole)
     EXPECT_EQ(list().Caret, 5);
 }
 
-TEST_F(NumberingFixture, BackspaceHighlightsThenRemovesAField)
+TEST_F(FieldEditNumbering, BackspaceHighlightsThenRemovesAField)
 {
     const std::string raw = Rich("@L1") + "." + Rich("@L2");
     Start(raw, 9);
@@ -203,7 +203,7 @@ TEST_F(NumberingFixture, BackspaceHighlightsThenRemovesAField)
     EXPECT_EQ(list().Caret, 4);
 }
 
-TEST_F(NumberingFixture, DeleteHighlightsThenRemovesAField)
+TEST_F(FieldEditNumbering, DeleteHighlightsThenRemovesAField)
 {
     const std::string raw = "a" + Rich("@L1") + "b";
     Start(raw, 1);
@@ -225,7 +225,7 @@ TEST_F(NumberingFixture, DeleteHighlightsThenRemovesAField)
     EXPECT_EQ(list().RawText(), "a");
 }
 
-TEST_F(NumberingFixture, KeysInsideAFieldAreSwallowed)
+TEST_F(FieldEditNumbering, KeysInsideAFieldAreSwallowed)
 {
     const std::string raw = "a" + Rich("@L1") + "b";
     Start(raw, 3);
@@ -237,7 +237,7 @@ TEST_F(NumberingFixture, KeysInsideAFieldAreSwallowed)
     EXPECT_EQ(list().RawText(), raw);
 }
 
-TEST_F(NumberingFixture, TypingAndPastingEditTheRawText)
+TEST_F(FieldEditNumbering, TypingAndPastingEditTheRawText)
 {
     Start(Rich("@L1") + Rich("@L2"), 4);
     EXPECT_TRUE(list().TypeText("."));
@@ -269,7 +269,7 @@ TEST_F(NumberingFixture, TypingAndPastingEditTheRawText)
     EXPECT_EQ(list().RawText(), "-è");
 }
 
-TEST_F(NumberingFixture, InsertingAField)
+TEST_F(FieldEditNumbering, InsertingAField)
 {
     Start("ab", 1);
     edit.InsertField("@L4");
@@ -288,7 +288,7 @@ TEST_F(NumberingFixture, InsertingAField)
     EXPECT_EQ(list().RawText(), Rich("@L6") + Rich("@L5"));
 }
 
-TEST_F(NumberingFixture, WordMovesWithCtrl)
+TEST_F(FieldEditNumbering, WordMovesWithCtrl)
 {
     Start("uno due  tre", 0);
     list().ShiftKey(TKey::Right, true);
@@ -304,7 +304,7 @@ TEST_F(NumberingFixture, WordMovesWithCtrl)
     EXPECT_EQ(TqxFieldEditFieldOccurrences::WordPosition(text, 6, true), 6);
 }
 
-TEST_F(NumberingFixture, SameRawTextDoesNotRebuild)
+TEST_F(FieldEditNumbering, SameRawTextDoesNotRebuild)
 {
     const std::string raw = "a" + Rich("@L1");
     list().SetRawText(raw);
@@ -319,7 +319,7 @@ TEST_F(NumberingFixture, SameRawTextDoesNotRebuild)
     EXPECT_EQ(list().Highlighted, nullptr);
 }
 
-TEST_F(NumberingFixture, LockedListReadsTheTextAtUnlock)
+TEST_F(FieldEditNumbering, LockedListReadsTheTextAtUnlock)
 {
     list().SetRawText("a");
     list().Lock();
@@ -332,7 +332,7 @@ TEST_F(NumberingFixture, LockedListReadsTheTextAtUnlock)
     EXPECT_EQ(Shown(), M("L1"));
 }
 
-TEST_F(NumberingFixture, FocusChangesTheShownTextAndHighlight)
+TEST_F(FieldEditNumbering, FocusChangesTheShownTextAndHighlight)
 {
     edit.focused = false;
     list().SetRawText(Rich("@L1") + "." + Rich("@L2"));
@@ -349,7 +349,7 @@ TEST_F(NumberingFixture, FocusChangesTheShownTextAndHighlight)
     EXPECT_EQ(Shown(), "1.2");
 }
 
-TEST_F(NumberingFixture, ValueChangesReachTheEditor)
+TEST_F(FieldEditNumbering, ValueChangesReachTheEditor)
 {
     edit.focused = false;
     list().SetRawText(Rich("@L1"));

@@ -6,6 +6,7 @@
 #include "framework/ui/dlgBackupManager.h"
 #include "lib/util/Exceptions.h"
 
+#include <QDebug>
 #include <QInputDialog>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -90,7 +91,12 @@ bool Raises(const std::function<void()> &action, const QString &message)
     try {
         action();
     } catch (const kelvo::Exception &e) {
-        return message.isEmpty() || QString::fromStdString(e.Message()) == message;
+        const bool same = message.isEmpty() || QString::fromStdString(e.Message()) == message;
+        if (!same) qWarning() << "raised:" << QString::fromStdString(e.Message());
+        return same;
+    } catch (const std::exception &e) {
+        qWarning() << "raised:" << e.what();
+        return false;
     }
     return false;
 }
@@ -204,15 +210,18 @@ private slots:
     {
         Program program;
         TDocumentFormBase *window = TDocumentFormBase::OpenDocument(QString::fromStdString(program.doc));
+        window->Document()->SetModified(true);
         TBackupManagerForm form;
         program.Focused(form);
-        // While the document closes, its copy stops being a file.
+        // While the document closes (its changes not saved), its copy stops
+        // being a file.
         const std::string copy = program.BackupPath("Casa.kvdoc3.~1~");
         SetMessageHandler([&](const TMessageRequest &request) {
             program.Asked.push_back(request);
-            if (request.Text == T(BackupFormTexts::DocumentOpenQuestion)) {
+            if (request.Text.startsWith("Salvare le modifiche")) {
                 std::filesystem::remove(copy);
                 std::filesystem::create_directory(copy);
+                return QMessageBox::No;
             }
             return QMessageBox::Ok;
         });
