@@ -352,6 +352,34 @@ TEST_F(GeneratoreB2Mese, AMinimumStageThatCannotCoverTheMonthModulates)
     EXPECT_NEAR(Serie(g->GetQgnaux())->GetValue(1), 744 * FC * 100 / 1000, 1e-9);
 }
 
+TEST_F(GeneratoreB2Mese, ACondensingBurnerModulatesWithTheRecoveryOfEachStage)
+{
+    Condensazione();
+    g->SetUbicazione(ueGeneratoreUbicazioneSpazioRiscaldato);
+    g->SetPgnenv(0);
+    g->SetPchoff(0);
+    g->SetPpo(0);
+    g->Setn(0);
+    g->SetPchon(10);
+    g->SetPbr(100);
+    g->SetModulazione(ueGeneratoreCombustioneMultistadio);
+    g->SetPcnmin(5);
+    g->SetPchonmin(10);
+    g->SetPbrmin(100);
+    // A condensing boiler works on the return temperature.
+    centrale->GetDistribuzioneRiscaldamento()->GetTr()->SetValue(1, 30);
+    Serie(g->GetQgnout())->SetValue(1, 744 * 9.0);
+    g->Calcola();
+    // Test temperature 50 deg C. The minimum stage (recovery 6.81895 at
+    // 40 deg C) would need 1.81 months; modulating between Lmin = -0.9 + 10
+    // - 6.81895 and Lmax = -0.9 + 10 - 8.61400 (recovery at 35 deg C), the
+    // power goes 20, 8.9636, 9.0841, then 9.0828 is within 0.01: 9.0841 is kept.
+    const double P = 9.084126;
+    EXPECT_NEAR(Serie(g->GetQgnin())->GetValue(1), 744 * P, 1e-3);
+    EXPECT_NEAR(Serie(g->Getta())->GetValue(1), 744 * P / 20, 1e-4);
+    EXPECT_NEAR(Serie(g->GetQgnaux())->GetValue(1), 744 * 100 / 1000.0, 1e-9);
+}
+
 TEST_F(GeneratoreB2Mese, ALoadFactorThatDoesNotSettleEndsTheCalculation)
 {
     // Strong casing and burner-off losses with steep exponents: the
