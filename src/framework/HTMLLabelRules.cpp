@@ -84,7 +84,7 @@ public:
             const char c = text_[pos_];
             if (c == ' ') {
                 flush();
-                current_->AddChild("#text")->Text = " ";
+                current_->AddChild("#text")->Text.assign(1, ' ');
                 ++pos_;
             } else if (c == '<') {
                 flush();

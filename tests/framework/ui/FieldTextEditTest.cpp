@@ -19,6 +19,14 @@ namespace {
 QString Rich(const QString &name) { return "{\\fldinst " + name + "}"; }
 QString M(const QString &text) { return QString::fromUtf8("\xC2\xAB") + text + QString::fromUtf8("\xC2\xBB"); }
 
+// Types text character by character; unlike QTest::keyClicks it takes
+// characters outside ASCII.
+void Type(QWidget *w, const QString &text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
 // A form with the numbering fields "@L1".."@L9" (captions "L1".."L9",
 // values 1..9), a field editor and another control to move the focus to.
 struct NumberingForm {
@@ -38,6 +46,8 @@ struct NumberingForm {
         form->show();
         form->activateWindow();
         QApplication::setActiveWindow(form.get());
+        // The editor starts without the focus, as when the form opens on another control.
+        other->setFocus(Qt::OtherFocusReason);
         QTest::qWait(10);
     }
     TqxFieldManager &Manager() const { return component->Manager(); }
@@ -120,7 +130,7 @@ private slots:
         QTest::keyClicks(f.edit, "x");
         QCOMPARE(f.edit->EditValue(), Rich("@L1") + ".");
         QTest::keyClick(f.edit, Qt::Key_End);
-        QTest::keyClicks(f.edit, QString::fromUtf8("2è"));
+        Type(f.edit, QString::fromUtf8("2è"));
         QCOMPARE(f.edit->EditValue(), Rich("@L1") + QString::fromUtf8(".2è"));
         QCOMPARE(f.edit->text(), M("L1") + QString::fromUtf8(".2è"));
 
