@@ -60,48 +60,9 @@ protected:
     {
         TZoneProva::SetUp();
         RegistraProve();
-        engine->SetDataApplicazione(42370);  // 2016-01-01
-        engine->SetPhi(45.5);
-        engine->SetZonaClimatica('E');
-        engine->SetGG(2400);
-        engine->SetTprogh(-5);
-        engine->SetAltitude(100);
-        engine->SetCapacitaTermica(165);
-        TUNIMonthValues hb, hd;
-        for (int m = 1; m <= 12; ++m) {
-            engine->GetTe()->SetValue(m, 2 + m % 6);
-            engine->GetPve()->SetValue(m, 800);
-            hb[m] = 3;
-            hd[m] = 3;
-        }
-        engine->SetIrradiazioni(hb, hd);
-        IUNICombustibilePtr gas = engine->GetCombustibili()->Add();
-        gas->SetID(5);
-        gas->SetStato(TUNICombustibileStato::uecsGas);
-        gas->SetPCI(9.45);
-        gas->Setfpnren(1.05);
-
-        zona = Zona(true, true);
-        zona->SetID(1);
-        zona->SetClasse(TUNIClasse::uecE11);
-        zona->SetRicambi(0.5);
-        zona->Setfvet(1);
+        zona = ZonaPiccola();
         zona->SetProduzioneACS(true);
-        IUNILocalePtr l = Locale(zona);
-        l->SetArea(80);
-        l->SetVolume(216);
-        for (TUNIEsposizione esp : {TUNIEsposizione::ueSud, TUNIEsposizione::ueEst, TUNIEsposizione::ueNord,
-                                    TUNIEsposizione::ueOvest}) {
-            IUNILocaleStrutturaPtr e = Elemento(l, TUNITipoStruttura::uetsPareteEsterna, 0.3, 24);
-            e->SetEsposizione(esp);
-            e->SetInclinazione(90);
-        }
-        Elemento(l, TUNITipoStruttura::uetsSoffittoEsterno, 0.25, 80);
-        auto h = zona->GetSistemiRiscaldamento()->Add();
-        h->SetetaE(100);
-        h->SetetaC(100);
-        h->SetPedes(5000);
-        zona->GetSistemiAcquaCalda()->Add()->SetetaE(100);
+        engine->GetCombustibili()->GetItem(0)->SetStato(TUNICombustibileStato::uecsGas);
     }
 
     // A plant of the zone for heating and hot water with one generator of the class.

@@ -7,6 +7,7 @@
 #include "engine/envelope/LocaliStrutture.h"
 #include "engine/envelope/Strutture.h"
 #include "engine/envelope/ZoneTermiche.h"
+#include "engine/envelope/ZoneTermicheSistemi.h"
 #include "engine/root/Main.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +66,54 @@ protected:
         IUNIStrutturaPonteTermicoPtr sp = e->GetPontiTermici()->Add();
         sp->SetPonteTermico(p);
         sp->SetLunghezza(L);
+    }
+
+    // One heated zone (ID 1) of 80 m2, four walls to the four points and a
+    // roof, in a cold climate, with heating and hot-water systems of full
+    // efficiency, and a gas fuel (ID 5) for its plants.
+    std::shared_ptr<TUNIZonaTermica> ZonaPiccola()
+    {
+        engine->SetDataApplicazione(42370);  // 2016-01-01
+        engine->SetPhi(45.5);
+        engine->SetZonaClimatica('E');
+        engine->SetGG(2400);
+        engine->SetTprogh(-5);
+        engine->SetAltitude(100);
+        engine->SetCapacitaTermica(165);
+        TUNIMonthValues hb, hd;
+        for (int m = 1; m <= 12; ++m) {
+            engine->GetTe()->SetValue(m, 2 + m % 6);
+            engine->GetPve()->SetValue(m, 800);
+            hb[m] = 3;
+            hd[m] = 3;
+        }
+        engine->SetIrradiazioni(hb, hd);
+        IUNICombustibilePtr gas = engine->GetCombustibili()->Add();
+        gas->SetID(5);
+        gas->SetPCI(9.45);
+        gas->Setfpnren(1.05);
+
+        std::shared_ptr<TUNIZonaTermica> z = Zona(true, true);
+        z->SetID(1);
+        z->SetClasse(TUNIClasse::uecE11);
+        z->SetRicambi(0.5);
+        z->Setfvet(1);
+        IUNILocalePtr l = Locale(z);
+        l->SetArea(80);
+        l->SetVolume(216);
+        for (TUNIEsposizione esp : {TUNIEsposizione::ueSud, TUNIEsposizione::ueEst, TUNIEsposizione::ueNord,
+                                    TUNIEsposizione::ueOvest}) {
+            IUNILocaleStrutturaPtr e = Elemento(l, TUNITipoStruttura::uetsPareteEsterna, 0.3, 24);
+            e->SetEsposizione(esp);
+            e->SetInclinazione(90);
+        }
+        Elemento(l, TUNITipoStruttura::uetsSoffittoEsterno, 0.25, 80);
+        auto h = z->GetSistemiRiscaldamento()->Add();
+        h->SetetaE(100);
+        h->SetetaC(100);
+        h->SetPedes(5000);
+        z->GetSistemiAcquaCalda()->Add()->SetetaE(100);
+        return z;
     }
 
     std::shared_ptr<TUNIEngine> engine;
