@@ -170,6 +170,14 @@ void TUNICentraleElettrica::CalcolaRipartizione()
         consumatori.push_back({z->GetCentraleElettrica(), Elenco(servizi), {z->GetQaux()}, z->GetQauxApp()});
     }
 
+    // A link keeps only what this calculation gives it: shares of a service
+    // no longer covered must not survive from an earlier run.
+    for (const TConsumatore &c : consumatori) {
+        for (const auto &q : {c.Item->GetQelused(), c.Item->GetQelrdel(), c.Item->GetQelsurplus(), c.Item->GetQelexp()})
+            q->Clear();
+        c.Item->GetQelusedApp()->Clear();
+    }
+
     // Demand per service and for appliances; the appliances always count.
     for (const TConsumatore &c : consumatori) {
         for (TUNIServizio s : c.Servizi)

@@ -175,7 +175,7 @@ TEST_F(CentraleElettrica, DemandComesFromTheServicesTheProductionMayCoverAndAlwa
     }
     z->GetQauxApp()->SetValue(1, 5000);
     spenta->GetQauxApp()->SetValue(1, 70000);
-    // Shares a calculation does not write keep their values.
+    // Stale shares: the linked consumers lose them, a zone not calculated keeps them.
     Imposta(c->GetCentraleElettrica()->GetQelused(), ueServizioAcquaCalda, 1, -1);
     Imposta(c->GetCentraleElettrica()->GetQelused(), ueServizioRaffrescamento, 1, -2);
     Imposta(z->GetCentraleElettrica()->GetQelused(), ueServizioAcquaCalda, 1, -3);
@@ -193,9 +193,9 @@ TEST_F(CentraleElettrica, DemandComesFromTheServicesTheProductionMayCoverAndAlwa
     EXPECT_DOUBLE_EQ(elettrica->GetQelinApp()->GetValue(1), 5000);
     EXPECT_DOUBLE_EQ(elettrica->GetQeldelgross()->GetValue(1), 5311);
 
-    EXPECT_EQ(V(c->GetCentraleElettrica()->GetQelused(), ueServizioAcquaCalda, 1), -1);
-    EXPECT_EQ(V(c->GetCentraleElettrica()->GetQelused(), ueServizioRaffrescamento, 1), -2);
-    EXPECT_EQ(V(z->GetCentraleElettrica()->GetQelused(), ueServizioAcquaCalda, 1), -3);
+    EXPECT_EQ(V(c->GetCentraleElettrica()->GetQelused(), ueServizioAcquaCalda, 1), 0);
+    EXPECT_EQ(V(c->GetCentraleElettrica()->GetQelused(), ueServizioRaffrescamento, 1), 0);
+    EXPECT_EQ(V(z->GetCentraleElettrica()->GetQelused(), ueServizioAcquaCalda, 1), 0);
     EXPECT_EQ(V(spenta->GetCentraleElettrica()->GetQelused(), ueServizioRiscaldamento, 1), -4);
     EXPECT_EQ(spenta->GetCentraleElettrica()->GetQelusedApp()->GetValue(1), -5);
 
@@ -492,6 +492,18 @@ TEST_F(Ripartizione, CalculatedTwiceGivesTheSame)
         EXPECT_EQ(BodyXml(*primo), BodyXml(*secondo));
         EXPECT_GT(elettrica->GetQelused()->Sum(), 0);
     }
+}
+
+TEST_F(Ripartizione, ASharedServiceNoLongerCoveredKeepsNothingOfTheEarlierRun)
+{
+    elettrica->Calcola();
+    IUNICentraleElettricaItemPtr zona = z2->GetCentraleElettrica();
+    ASSERT_GT(zona->GetQelused()->GetServizio(ueServizioIlluminazione)->Sum(), 0);
+    engine->Servizi = {ueServizioRiscaldamento, ueServizioAcquaCalda};
+    elettrica->Calcola();
+    for (const auto &q : {zona->GetQelused(), zona->GetQelrdel(), zona->GetQelsurplus(), zona->GetQelexp()})
+        EXPECT_EQ(q->GetServizio(ueServizioIlluminazione)->Sum(), 0);
+    EXPECT_GT(zona->GetQelused()->GetServizio(ueServizioRiscaldamento)->Sum(), 0);
 }
 
 // ---------------------------------------------------------------------------
