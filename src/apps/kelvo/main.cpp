@@ -5,9 +5,11 @@
 #include "document/ui/DocumentDialogs.h"
 #include "engine/core/Clima.h"
 #include "framework/PathUtils.h"
+#include "framework/qxEditRules.h"
 #include "framework/ui/CrashReporter.h"
 #include "framework/ui/Dialogs.h"
 #include "framework/ui/ExceptionDisplay.h"
+#include "framework/ui/HTMLHintManager.h"
 #include "framework/ui/SingleInstance.h"
 #include "framework/ui/WaitForm.h"
 #include "framework/ui/dlgParseError.h"
@@ -42,6 +44,8 @@ int main(int argc, char **argv)
         kelvo::engine::SetDataFolder(TPathUtils::ApplicationFolder());
     TWaitForm::Install();
     InstallParseErrorDialog();
+    InitializeQxEdit();
+    InstallHTMLHints(app);
 
     TMainForm mainForm;
     const std::string programFolder =
