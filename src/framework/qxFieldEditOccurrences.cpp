@@ -9,24 +9,6 @@ namespace {
 
 const char *const kUnit = "qxEditEx";
 
-std::u32string ToU32(const std::string &s)
-{
-    std::u32string out;
-    out.reserve(s.size());
-    for (size_t i = 0; i < s.size();)
-        out.push_back(Utf8Next(s, i));
-    return out;
-}
-
-std::string ToU8(const std::u32string &s)
-{
-    std::string out;
-    out.reserve(s.size());
-    for (char32_t c : s)
-        Utf8Append(out, c);
-    return out;
-}
-
 bool IsWordSeparator(char32_t c)
 {
     return c == U'\t' || c == U'\n' || c == U'\r' || c == U' ';
@@ -73,12 +55,12 @@ void TqxFieldEditFieldOccurrences::Unlock()
 
 std::string TqxFieldEditFieldOccurrences::RawText() const
 {
-    return ToU8(raw_);
+    return U32ToUtf8(raw_);
 }
 
 bool TqxFieldEditFieldOccurrences::SetRawText(const std::string &text)
 {
-    std::u32string value = ToU32(text);
+    std::u32string value = Utf8ToU32(text);
     if (value == raw_)
         return false;
     raw_ = std::move(value);
@@ -159,12 +141,12 @@ std::string TqxFieldEditFieldOccurrences::DisplayText() const
     for (const auto &item : items_) {
         const size_t start = size_t(item->RawSpanStart());
         if (start >= at)
-            out += ToU8(raw_.substr(at, start - at));
+            out += U32ToUtf8(raw_.substr(at, start - at));
         out += item->ShownText();
         at = size_t(item->RawSpanEnd());
     }
     if (at < raw_.size())
-        out += ToU8(raw_.substr(at));
+        out += U32ToUtf8(raw_.substr(at));
     return out;
 }
 
@@ -378,11 +360,11 @@ bool TqxFieldEditFieldOccurrences::ShiftKey(TKey key, bool ctrl)
         direction = DirBackwards;
         break;
     case TKey::Left:
-        p = ctrl ? WordPosition(ToU32(DisplayText()), caret, false) : std::max(caret - 1, 0);
+        p = ctrl ? WordPosition(Utf8ToU32(DisplayText()), caret, false) : std::max(caret - 1, 0);
         direction = DirBackwards;
         break;
     case TKey::Right:
-        p = ctrl ? WordPosition(ToU32(DisplayText()), caret, true) : std::min(caret + 1, length);
+        p = ctrl ? WordPosition(Utf8ToU32(DisplayText()), caret, true) : std::min(caret + 1, length);
         break;
     case TKey::Up:
         direction = DirBackwards;
@@ -446,7 +428,7 @@ bool TqxFieldEditFieldOccurrences::TypeText(const std::string &text)
         DeleteSelection();
     else
         ComputeRawSelection();
-    const std::u32string typed = ToU32(text);
+    const std::u32string typed = Utf8ToU32(text);
     ReplaceRaw(RawSelStart, 0, typed);
     RawSelStart += int(typed.size());
     Rebuild();
@@ -509,10 +491,10 @@ std::string TqxFieldEditFieldOccurrences::SelectedDisplayText() const
 {
     if (!HasSelection())
         return std::string();
-    const std::u32string shown = ToU32(DisplayText());
+    const std::u32string shown = Utf8ToU32(DisplayText());
     const int low = std::clamp(SelectionStart(), 0, int(shown.size()));
     const int high = std::clamp(SelectionEnd(), low, int(shown.size()));
-    return ToU8(shown.substr(size_t(low), size_t(high - low)));
+    return U32ToUtf8(shown.substr(size_t(low), size_t(high - low)));
 }
 
 void TqxFieldEditFieldOccurrences::Cut()
@@ -539,7 +521,7 @@ void TqxFieldEditFieldOccurrences::InsertField(const std::string &name)
         DeleteSelection();
     else
         ComputeRawSelection();
-    const std::u32string code = ToU32(FieldReference(name, manager->GetRichFieldPrefix()));
+    const std::u32string code = Utf8ToU32(FieldReference(name, manager->GetRichFieldPrefix()));
     ReplaceRaw(RawSelStart, 0, code);
     RawSelStart += int(code.size());
     Rebuild();

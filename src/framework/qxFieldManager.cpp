@@ -11,24 +11,6 @@ namespace {
 
 const char *const kUnit = "qxFieldManager";
 
-std::u32string ToU32(const std::string &s)
-{
-    std::u32string out;
-    out.reserve(s.size());
-    for (size_t i = 0; i < s.size();)
-        out.push_back(Utf8Next(s, i));
-    return out;
-}
-
-std::string ToU8(const std::u32string &s)
-{
-    std::string out;
-    out.reserve(s.size());
-    for (char32_t c : s)
-        Utf8Append(out, c);
-    return out;
-}
-
 } // namespace
 
 std::string FieldReference(const std::string &name, const std::string &prefix)
@@ -251,8 +233,8 @@ bool TqxFieldManager::MatchesFieldPrefix(const std::string &text) const
 
 bool TqxFieldManager::FindFirstField(const std::string &text, TqxFieldSearchRec &rec, const std::string &prefix)
 {
-    searchText_ = ToU32(text);
-    searchPrefix_ = ToU32(prefix);
+    searchText_ = Utf8ToU32(text);
+    searchPrefix_ = Utf8ToU32(prefix);
     searchNext_ = 1;
     return FindNextField(rec);
 }
@@ -277,7 +259,7 @@ bool TqxFieldManager::FindNextField(TqxFieldSearchRec &rec)
             continue;
         }
         rec.End = int(close) + 1;
-        rec.Name = ToU8(searchText_.substr(at + needle.size(), close - at - needle.size()));
+        rec.Name = U32ToUtf8(searchText_.substr(at + needle.size(), close - at - needle.size()));
         searchNext_ = close + 2;
         return true;
     }
@@ -295,15 +277,15 @@ std::string TqxFieldManager::ResolveRichFields(const std::string &text)
     TqxFieldSearchRec rec;
     for (bool ok = FindFirstRichField(text, rec); ok; ok = FindNextField(rec))
         found.push_back(rec);
-    const std::u32string source = ToU32(text);
+    const std::u32string source = Utf8ToU32(text);
     std::string out;
     size_t at = 0;
     for (const TqxFieldSearchRec &r : found) {
-        out += ToU8(source.substr(at, size_t(r.Start - 1) - at));
+        out += U32ToUtf8(source.substr(at, size_t(r.Start - 1) - at));
         out += EvaluateFieldCode(r.Name);
         at = size_t(r.End);
     }
-    out += ToU8(source.substr(at));
+    out += U32ToUtf8(source.substr(at));
     return out;
 }
 

@@ -32,6 +32,24 @@ void Utf8Append(std::string &out, char32_t cp)
     }
 }
 
+std::u32string Utf8ToU32(const std::string &s)
+{
+    std::u32string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size();)
+        out.push_back(Utf8Next(s, i));
+    return out;
+}
+
+std::string U32ToUtf8(const std::u32string &s)
+{
+    std::string out;
+    out.reserve(s.size());
+    for (char32_t c : s)
+        Utf8Append(out, c);
+    return out;
+}
+
 int Utf8Length(const std::string &s)
 {
     int n = 0;

@@ -42,5 +42,8 @@ std::string ReplaceAll(std::string s, const std::string &from, const std::string
 // Decodes one code point at byte offset i, advancing i; invalid bytes give U+FFFD.
 char32_t Utf8Next(const std::string &s, size_t &i);
 void Utf8Append(std::string &out, char32_t cp);
+// Whole texts between UTF-8 and code points, for work that indexes characters.
+std::u32string Utf8ToU32(const std::string &s);
+std::string U32ToUtf8(const std::u32string &s);
 
 } // namespace kelvo
