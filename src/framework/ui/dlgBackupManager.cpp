@@ -210,16 +210,10 @@ void TBackupManagerForm::ReplaceDocument()
     setResult(QDialog::Accepted);
     if (window) {
         try {
-            TDocumentFormBase::OpenDocumentInForm(*window, file);
+            TDocumentFormBase::ReopenDocumentInForm(*window, file);
         } catch (...) {
-            const std::exception_ptr error = std::current_exception();
-            try {
-                window->CloseDocumentOrWindow();
-            } catch (...) {
-                // The opening's failure is the one to report.
-            }
             done(QDialog::Rejected);
-            std::rethrow_exception(error);
+            throw;
         }
     }
     done(QDialog::Accepted);

@@ -45,6 +45,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <exception>
 #include <filesystem>
 #include <map>
 
@@ -648,6 +649,21 @@ void TDocumentFormBase::OpenInThisWindow(const QString &fileName, bool isNew, co
     if (documentName_.isEmpty())
         documentName_ = GetNewDocumentName();
     DocumentOpened();
+}
+
+void TDocumentFormBase::ReopenDocumentInForm(TDocumentFormBase &window, const QString &fileName)
+{
+    try {
+        OpenDocumentInForm(window, fileName);
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        try {
+            window.CloseDocumentOrWindow();
+        } catch (...) {
+            // The opening's failure is the one to report.
+        }
+        std::rethrow_exception(error);
+    }
 }
 
 void TDocumentFormBase::OpenDocumentInForm(TDocumentFormBase &window, const QString &fileName)

@@ -132,6 +132,10 @@ public:
                                                const TNewDocumentHandler &initHandler = {});
     static TDocumentFormBase *NewDocument(const TNewDocumentHandler &initHandler = {});
     static void OpenDocumentInForm(TDocumentFormBase &window, const QString &fileName);
+    // Opens again, in the window that held it, a document file that a
+    // maintenance step rewrote; when that fails the window closes and the
+    // opening's failure goes on.
+    static void ReopenDocumentInForm(TDocumentFormBase &window, const QString &fileName);
 
     // --- operations on a window
     void Save();
