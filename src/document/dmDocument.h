@@ -120,6 +120,8 @@ public:
     TEngineClass GetEngineClass() const;
     // A new engine of the document's class with its rule date and method; not cached.
     IUNIEnginePtr NewEngine();
+    // A new, empty engine of the class (its virtual constructor); not cached.
+    IUNIEnginePtr CreateEngine(TEngineClass engineClass) const { return Factory()->CreateEngine(engineClass); }
     // The cached engines, loaded from their files on first use (nullptr
     // when there is none). A file that exists but cannot be read is reported
     // once through the message handler and leaves the slot empty.

@@ -30,7 +30,10 @@ namespace dfs = std::filesystem;
 // The databases made at build time: <build>/data, beside <build>/tests.
 inline std::string BuildDataFolder()
 {
-    dfs::path exe = dfs::canonical("/proc/self/exe");
+    // The build tree's data folder, however deep the test program sits.
+    const dfs::path exe = dfs::canonical("/proc/self/exe");
+    for (dfs::path p = exe.parent_path(); p.has_relative_path(); p = p.parent_path())
+        if (dfs::exists(p / "data" / "Template.mdb")) return (p / "data").string();
     return (exe.parent_path().parent_path().parent_path() / "data").string();
 }
 

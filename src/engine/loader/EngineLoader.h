@@ -1,0 +1,106 @@
+#pragma once
+// Builds a complete calculation engine from the tables of a project
+// document: the only road from the database to the engine. A loader is made
+// for one calculation step, runs Load once and is dropped; the new engine
+// reaches the document only when every step has completed, so a failing step
+// leaves the document's engines as they were.
+//
+// Queries run on the document's connection with "?" parameters; rows of the
+// improvement scenarios (Tree.Scenario) never reach the engine.
+
+#include "document/DocumentEngines.h"
+#include "engine/core/Main.h"
+#include "lib/db/GenUtilsData.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace kelvo::document {
+class TDocument;
+class TControlMetodoCalcolo;
+} // namespace kelvo::document
+
+namespace kelvo::engine {
+
+class TEngineLoader {
+public:
+    // The document is not owned; it outlives the loader.
+    explicit TEngineLoader(document::TDocument &Document);
+    TEngineLoader(const TEngineLoader &) = delete;
+    TEngineLoader &operator=(const TEngineLoader &) = delete;
+
+    // Builds a new engine of the class, runs the ten steps in their order and
+    // hands the engine to the document: its audit engine when Diagnosi is
+    // set, else its main engine, then applies the document's settings to it.
+    // Any failure propagates and the document keeps the engines it had.
+    void Load(document::TEngineClass EngineClass, bool Diagnosi);
+
+    // The first two operations of Load: a new engine of the class with its
+    // audit flags set. The steps below then fill it (tests run them one by one).
+    void CreaEngine(document::TEngineClass EngineClass, bool Diagnosi);
+    const IUNIEnginePtr &GetEngine() const { return FEngine; }
+    document::TDocument &GetDocument() const { return FDocument; }
+    document::TControlMetodoCalcolo &GetControlMetodoCalcolo() const { return FControlMetodoCalcolo; }
+
+    // --- The ten steps, in the order Load runs them
+    void LoadDatiGenerali();        // 1: site, climate, carriers, seasons, heat capacity
+    void LoadCombustibili();        // 2: fuels burnt by the plants that serve a zone
+    void LoadStrutture();           // 3: structures, doors and their layers
+    void LoadVetrate();             // 4: glazing used by a window
+    void LoadPontiTermici();        // 5: thermal bridges
+    void LoadFinestre();            // 6: windows placed in a room wall
+    void LoadCentraliElettriche();  // 7: electric plants with their generators
+    void LoadCentraliTermiche();    // 8: heating plants named by a zone
+    void LoadZone();                // 9: buildings, units, zones, rooms and their elements
+    void LoadCertificazioni();      // 10: certificates and their dwelling units
+
+    // ======================================================================
+    // Per-row routines, one block per group of steps. Each block is edited
+    // only by the code of its own group.
+
+    // --- general data and document settings
+    void LoadCapacitaTermica();
+    // --- end general data
+
+    // --- fuels and envelope elements
+    // --- end fuels and envelope elements
+
+    // --- electric and heating plants
+    // --- end electric and heating plants
+
+    // --- generators
+    // --- end generators
+
+    // --- zones, rooms, buildings and certificates
+    // --- end zones, rooms, buildings and certificates
+
+    // ======================================================================
+    // Query helpers shared by every step.
+
+    // A new query on the document's connection with the SQL and its
+    // positional parameter values (one value or a Variant array), opened.
+    std::unique_ptr<db::TQXQuery> Apri(const std::string &Sql, const Variant &Parametri = Variant()) const;
+    // Opens the query and calls Riga with it on every row, first to last.
+    void PerOgniRiga(const std::string &Sql, const Variant &Parametri,
+                     const std::function<void(db::TDataSet &)> &Riga) const;
+    void PerOgniRiga(const std::string &Sql, const std::function<void(db::TDataSet &)> &Riga) const
+    {
+        PerOgniRiga(Sql, Variant(), Riga);
+    }
+
+private:
+    document::TDocument &FDocument;
+    document::TControlMetodoCalcolo &FControlMetodoCalcolo;
+    IUNIEnginePtr FEngine;
+};
+
+// Copies the document's general settings (method, kind of work, dates,
+// public use, exclusions of elements, facades) onto an engine that exists;
+// results already computed stay as they are.
+void ApplyDocumentSettings(document::TDocument &Document, const IUNIEnginePtr &Engine);
+// ApplyDocumentSettings on the document's main engine, and on its audit engine.
+void ApplyDocumentSettingsToEngine(document::TDocument &Document);
+void ApplyDocumentSettingsToEngineDiagnosi(document::TDocument &Document);
+
+} // namespace kelvo::engine
