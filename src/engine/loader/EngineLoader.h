@@ -23,6 +23,8 @@ class TControlMetodoCalcolo;
 
 namespace kelvo::engine {
 
+class IUNILocaleStruttura;
+
 class TEngineLoader {
 public:
     // The document is not owned; it outlives the loader.
@@ -61,6 +63,9 @@ public:
 
     // --- general data and document settings
     void LoadCapacitaTermica();
+    // A room structure without a facade of its own gets "{ID=n}": every
+    // surface then belongs to a named facade.
+    static void EnsureFacciata(IUNILocaleStruttura &LocaleStruttura);
     // --- end general data
 
     // --- fuels and envelope elements

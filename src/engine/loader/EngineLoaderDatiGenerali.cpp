@@ -10,6 +10,11 @@ void TEngineLoader::LoadDatiGenerali() { throw EUNIException("Operazione non anc
 
 void TEngineLoader::LoadCapacitaTermica() { throw EUNIException("Operazione non ancora disponibile: TEngineLoader.LoadCapacitaTermica"); }
 
+void TEngineLoader::EnsureFacciata(IUNILocaleStruttura &)
+{
+    throw EUNIException("Operazione non ancora disponibile: TEngineLoader.EnsureFacciata");
+}
+
 void ApplyDocumentSettings(document::TDocument &, const IUNIEnginePtr &)
 {
     throw EUNIException("Operazione non ancora disponibile: ApplyDocumentSettings");
