@@ -359,6 +359,10 @@ public:
     virtual IUNIDoubleCollectionPtr GetTcielo() const = 0;
     virtual bool GetCalcoloAPE() const = 0;
     virtual void SetCalcoloAPE(bool Value) = 0;
+    // The audit flag as the loader set it; the calculation page clears it
+    // while it reads the certificates.
+    virtual bool GetDiagnosiCaricata() const = 0;
+    virtual void SetDiagnosiCaricata(bool Value) = 0;
     // The audit's own heating and cooling seasons.
     virtual bool GetDefinisciStagione() const = 0;
     virtual void SetDefinisciStagione(bool Value) = 0;

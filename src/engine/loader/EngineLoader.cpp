@@ -13,6 +13,7 @@ void TEngineLoader::CreaEngine(document::TEngineClass EngineClass, bool Diagnosi
 {
     FEngine = FDocument.CreateEngine(EngineClass);
     FEngine->SetDiagnosi(Diagnosi);
+    FEngine->SetDiagnosiCaricata(Diagnosi);
 }
 
 void TEngineLoader::Load(document::TEngineClass EngineClass, bool Diagnosi)

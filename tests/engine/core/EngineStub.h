@@ -124,6 +124,8 @@ public:
     IUNIDoubleCollectionPtr GetTcielo() const override { Missing("GetTcielo"); }
     bool GetCalcoloAPE() const override { Missing("GetCalcoloAPE"); }
     void SetCalcoloAPE(bool) override { Missing("SetCalcoloAPE"); }
+    bool GetDiagnosiCaricata() const override { Missing("GetDiagnosiCaricata"); }
+    void SetDiagnosiCaricata(bool) override { Missing("SetDiagnosiCaricata"); }
     bool GetDefinisciStagione() const override { Missing("GetDefinisciStagione"); }
     void SetDefinisciStagione(bool) override { Missing("SetDefinisciStagione"); }
     int32_t GetGiornoIRisc() const override { Missing("GetGiornoIRisc"); }
