@@ -12,6 +12,7 @@
 #include "engine/core/Main.h"
 #include "lib/db/GenUtilsData.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -24,6 +25,8 @@ class TControlMetodoCalcolo;
 namespace kelvo::engine {
 
 class IUNILocaleStruttura;
+class IUNICentraleTermica;
+class IUNIGeneratore;
 
 class TEngineLoader {
 public:
@@ -75,6 +78,39 @@ public:
     // --- end electric and heating plants
 
     // --- generators
+    // One generator of the plant from a record shaped like a GeneratoriTermici
+    // row, its class chosen by the low seven bits of Tipologia (0 or an
+    // unknown kind creates nothing). SolareFirst moves a solar thermal
+    // generator to the head of the plant's load order.
+    static void LoadGeneratore(const IUNIEnginePtr &Engine, const std::shared_ptr<IUNICentraleTermica> &Centrale,
+                               bool SolareFirst, db::TDataSet &Record);
+    // The columns every kind shares; each kind calls it right after creating its generator.
+    static void LoadGeneratoreBase(const IUNIEnginePtr &Engine, const std::shared_ptr<IUNIGeneratore> &Generatore,
+                                   db::TDataSet &Record);
+    static void LoadGeneratoreCombustione(const IUNIEnginePtr &Engine, const std::shared_ptr<IUNIGeneratore> &Generatore,
+                                          db::TDataSet &Record);
+    static void LoadTeleriscaldamento(const IUNIEnginePtr &Engine, const std::shared_ptr<IUNIGeneratore> &Generatore,
+                                      db::TDataSet &Record);
+    static void LoadScaldaAcqua(const IUNIEnginePtr &Engine, const std::shared_ptr<IUNIGeneratore> &Generatore,
+                                db::TDataSet &Record);
+    static void LoadGeneratoreElettrico(const IUNIEnginePtr &Engine, const std::shared_ptr<IUNIGeneratore> &Generatore,
+                                        db::TDataSet &Record);
+    static void LoadSolareTermico(const IUNIEnginePtr &Engine, const std::shared_ptr<IUNICentraleTermica> &Centrale,
+                                  const std::shared_ptr<IUNIGeneratore> &Generatore, bool SolareFirst,
+                                  db::TDataSet &Record);
+
+    // Monthly shading factors of a window under the Lombardy method.
+    struct TFattoriSchermatura {
+        std::array<double, 12> FattoreRiduzione{}; // January first
+        bool Assoluto = false;                     // into FattoreRiduzioneAssoluto
+    };
+    // TipoSchermo, Posizione, Trasparenza, Colore and TipoTendaggio are the
+    // window row's TipoSchermoSolare, PosizioneSchermoSolare,
+    // TrasparenzaSchermoSolare, ColoreSchermoSolare and TipoTendaggio codes;
+    // Esposizione the room structure's code (TUNIEsposizione ordinal); g the
+    // window's ggln and Ug its first frame's Ug.
+    static TFattoriSchermatura CalcolaFattoriSchermatura(int TipoSchermo, int Posizione, int Trasparenza, int Colore,
+                                                         int TipoTendaggio, int Esposizione, double g, double Ug);
     // --- end generators
 
     // --- zones, rooms, buildings and certificates
