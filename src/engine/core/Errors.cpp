@@ -105,6 +105,30 @@ const TUNIErrorCode kCodes[] = {
     {-31, ueErrorLevelCritical,
      "Il rendimento di un generatore a combustione (stagionale, a pieno carico o a carico intermedio) è nullo: "
      "l'energia in ingresso e le perdite del generatore sono state poste pari a 0"},
+    {-32, ueErrorLevelCritical,
+     "La tabella dei fattori di ombreggiatura per ostruzioni esterne della norma UNI/TS 11300-1 non è "
+     "inclusa nel programma: va fornita nel file \"TabelleCoefficienti.xml\" della cartella dei dati. Nei "
+     "mesi mancanti il fattore di ombreggiatura è stato posto pari a 1. Il risultato del calcolo non è "
+     "valido."},
+    {-33, ueErrorLevelCritical,
+     "La tabella dei fattori di ombreggiatura per aggetti orizzontali della norma UNI/TS 11300-1 non è "
+     "inclusa nel programma: va fornita nel file \"TabelleCoefficienti.xml\" della cartella dei dati. Nei "
+     "mesi mancanti il fattore di ombreggiatura è stato posto pari a 1. Il risultato del calcolo non è "
+     "valido."},
+    {-34, ueErrorLevelCritical,
+     "La tabella dei fattori di ombreggiatura per aggetti verticali della norma UNI/TS 11300-1 non è "
+     "inclusa nel programma: va fornita nel file \"TabelleCoefficienti.xml\" della cartella dei dati. Nei "
+     "mesi mancanti il fattore di ombreggiatura è stato posto pari a 1. Il risultato del calcolo non è "
+     "valido."},
+    {-35, ueErrorLevelCritical,
+     "La tabella dei fattori di correzione angolare delle vetrate della norma UNI/TS 11300-1 non è inclusa "
+     "nel programma: va fornita nel file \"TabelleCoefficienti.xml\" della cartella dei dati. Nei mesi "
+     "mancanti il fattore di correzione è stato posto pari a 1. Il risultato del calcolo non è valido."},
+    {-36, ueErrorLevelCritical,
+     "La tabella delle frazioni di utilizzo delle schermature mobili della norma UNI/TS 11300-1 non è "
+     "inclusa nel programma: va fornita nel file \"TabelleCoefficienti.xml\" della cartella dei dati. Nei "
+     "mesi mancanti le schermature mobili sono state considerate non utilizzate (fattore pari a 1). Il "
+     "risultato del calcolo non è valido."},
 };
 
 } // namespace

@@ -71,7 +71,7 @@ struct TUNIErrorCode {
     TUNIErrorLevel Level;
     const char *Message;
 };
-// The codes in use, from -3 down to -31; nullptr for any other code.
+// The codes in use, from -3 down to -36; nullptr for any other code.
 const TUNIErrorCode *FindUNIErrorCode(int32_t Code);
 
 // Combustion generators by losses (method B2) whose firebox power is zero,
@@ -96,6 +96,17 @@ inline constexpr int32_t kErrorePotenzaSottostazioneNulla = -28;
 inline constexpr int32_t kErrorePotenzaNominaleCombustioneNulla = -29;
 inline constexpr int32_t kErrorePotenzaIntermediaNulla = -30;
 inline constexpr int32_t kErroreRendimentoCombustioneNullo = -31;
+// Room surfaces and windows whose coefficient table of UNI/TS 11300-1 is not
+// supplied (file "TabelleCoefficienti.xml" of the data folder) for a month
+// they need: shading of direct radiation by a horizon obstruction, an
+// overhang, side fins; the angular correction of the glazing; the use of
+// movable screens. The month takes the neutral factor. Data names the room
+// surface or the window.
+inline constexpr int32_t kErroreTabellaOstruzioneMancante = -32;
+inline constexpr int32_t kErroreTabellaAggettoMancante = -33;
+inline constexpr int32_t kErroreTabellaAletteMancante = -34;
+inline constexpr int32_t kErroreTabellaOrientamentoMancante = -35;
+inline constexpr int32_t kErroreTabellaSchermatureMancante = -36;
 
 class IUNIEngine;
 

@@ -70,7 +70,7 @@ TEST(CalculationErrors, CodeTableGivesLevelAndMessage)
     EXPECT_EQ(FindUNIErrorCode(-14)->Level, ueErrorLevelCritical);
     ASSERT_NE(FindUNIErrorCode(-15), nullptr);
     EXPECT_EQ(FindUNIErrorCode(-15)->Level, ueErrorLevelWarning);
-    EXPECT_EQ(FindUNIErrorCode(-32), nullptr);
+    EXPECT_EQ(FindUNIErrorCode(-37), nullptr);
 }
 
 TEST(CalculationErrors, EveryCodeThePlantsRecordHasItsMessage)
@@ -83,12 +83,35 @@ TEST(CalculationErrors, EveryCodeThePlantsRecordHasItsMessage)
                 {-19, ueErrorLevelCritical}, {-20, ueErrorLevelCritical}, {-24, ueErrorLevelCritical},
                 {-25, ueErrorLevelWarning},  {-26, ueErrorLevelWarning},  {-27, ueErrorLevelWarning},
                 {-28, ueErrorLevelWarning},  {-29, ueErrorLevelCritical}, {-30, ueErrorLevelWarning},
-                {-31, ueErrorLevelCritical}};
+                {-31, ueErrorLevelCritical}, {-32, ueErrorLevelCritical}, {-33, ueErrorLevelCritical},
+                {-34, ueErrorLevelCritical}, {-35, ueErrorLevelCritical}, {-36, ueErrorLevelCritical}};
     for (const auto &c : casi) {
         const TUNIErrorCode *e = FindUNIErrorCode(c.Code);
         ASSERT_NE(e, nullptr) << c.Code;
         EXPECT_EQ(e->Level, c.Level) << c.Code;
         EXPECT_GT(std::string(e->Message).size(), 20u) << c.Code;
+    }
+}
+
+TEST(CalculationErrors, AMissingCoefficientTableTellsWhereToSupplyIt)
+{
+    // The user must learn which table is missing, where it goes and that the result is not valid.
+    const struct {
+        int32_t Code;
+        const char *Tabella;
+    } casi[] = {{kErroreTabellaOstruzioneMancante, "ostruzioni esterne"},
+                {kErroreTabellaAggettoMancante, "aggetti orizzontali"},
+                {kErroreTabellaAletteMancante, "aggetti verticali"},
+                {kErroreTabellaOrientamentoMancante, "correzione angolare"},
+                {kErroreTabellaSchermatureMancante, "schermature mobili"}};
+    for (const auto &c : casi) {
+        const TUNIErrorCode *e = FindUNIErrorCode(c.Code);
+        ASSERT_NE(e, nullptr) << c.Code;
+        const std::string m = e->Message;
+        EXPECT_NE(m.find(c.Tabella), std::string::npos) << m;
+        EXPECT_NE(m.find("\"TabelleCoefficienti.xml\""), std::string::npos) << m;
+        EXPECT_NE(m.find("non è valido"), std::string::npos) << m;
+        EXPECT_EQ(m.find('%'), std::string::npos) << "no value to format: " << m;
     }
 }
 
