@@ -217,6 +217,9 @@ public:
     // the program's technical archive (or the one given).
     void UpdateClimateData();
     void UpdateClimateData(db::TADOConnection &archive);
+    // The program's technical archive (provinces, capacity tables); EWarning
+    // kNoTechnicalArchive when the program has none.
+    db::TADOConnection &TechnicalArchive();
     // The cache, refilled first whenever the site in DatiGenerali changed.
     const engine::TUNIMonthValues &UmiditaRelativeMensili();
     const engine::TUNIMonthValues &TempEsterneMensili();
@@ -274,7 +277,6 @@ private:
     void CreateTipoInterventoFields();
     IUNIEnginePtr NewRuleEngine();
     bool IsPublicBuilding() const;
-    db::TADOConnection &TechnicalArchive();
     std::vector<Variant> ClimateInputs() const;
     void EnsureClimateData();
     std::unique_ptr<TControlMetodoCalcolo> controlMetodoCalcolo_;
