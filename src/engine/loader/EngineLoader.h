@@ -114,6 +114,14 @@ public:
     // --- end generators
 
     // --- zones, rooms, buildings and certificates
+    // One zone from a Zone row: a calculated zone is a heated zone of a
+    // dwelling unit; a zone of the folder outside the units is not
+    // calculated and is heated when its row says so.
+    void LoadZona(const IUNIZonaTermicaPtr &Zona, db::TDataSet &Record, bool Calcolata);
+    // The ventilation data of a zone whose category is already set.
+    static void LoadVentilazione(IUNIZonaTermica &Zona, db::TDataSet &Record);
+    // The emission and control data of a heating system from a Zone_Sistemi-shaped record.
+    static void LoadSistemaRiscaldamento(class IUNISistemaRiscaldamento &Sistema, db::TDataSet &Record);
     // --- end zones, rooms, buildings and certificates
 
     // ======================================================================
