@@ -27,6 +27,11 @@ namespace kelvo::engine {
 class IUNILocaleStruttura;
 class IUNICentraleTermica;
 class IUNIGeneratore;
+class IUNIStruttura;
+class IUNIStrato;
+class IUNIVetrata;
+class IUNIPonteTermico;
+class IUNIFinestra;
 
 class TEngineLoader {
 public:
@@ -72,6 +77,20 @@ public:
     // --- end general data
 
     // --- fuels and envelope elements
+    // Each routine adds one item to the engine's catalogue from a row shaped
+    // like the table it names, with the row's ID, and answers the new item.
+    // An integer code outside its list raises EUNIException naming the row.
+    static IUNICombustibilePtr LoadCombustibile(const IUNIEnginePtr &Engine, db::TDataSet &Record);
+    // A Strutture row with the Tipo of its tree node: 50 a structure, else a door.
+    static std::shared_ptr<IUNIStruttura> LoadStruttura(const IUNIEnginePtr &Engine, db::TDataSet &Record);
+    // A layer row (IDStrato, SpessoreStrato and the material's columns).
+    static std::shared_ptr<IUNIStrato> LoadStrato(IUNIStruttura &Struttura, db::TDataSet &Record);
+    static std::shared_ptr<IUNIVetrata> LoadVetrata(const IUNIEnginePtr &Engine, db::TDataSet &Record);
+    // MisureLorde: the document gives gross measurements, so the external Psie applies.
+    static std::shared_ptr<IUNIPonteTermico> LoadPonteTermico(const IUNIEnginePtr &Engine, db::TDataSet &Record,
+                                                              bool MisureLorde);
+    // Glazing, bridge and sill structure are looked up among those already loaded.
+    static std::shared_ptr<IUNIFinestra> LoadFinestra(const IUNIEnginePtr &Engine, db::TDataSet &Record);
     // --- end fuels and envelope elements
 
     // --- electric and heating plants
