@@ -27,6 +27,8 @@ namespace kelvo::engine {
 class IUNILocaleStruttura;
 class IUNICentraleTermica;
 class IUNIGeneratore;
+class IUNICentraleElettrica;
+class IUNIDistribuzione;
 class IUNIStruttura;
 class IUNIStrato;
 class IUNIVetrata;
@@ -94,6 +96,17 @@ public:
     // --- end fuels and envelope elements
 
     // --- electric and heating plants
+    // One row of GeneratoriElettrici (or of a table with its columns) as a
+    // new generator of the plant.
+    static void LoadGeneratoreFV(IUNICentraleElettrica &Centrale, db::TDataSet &Record);
+    // A whole distribution from a Distribuzione-shaped record: its air ducts,
+    // then its water side. The pipes are read on Connection.
+    static void LoadDistribuzioneImpianto(db::TADOConnection &Connection, IUNIDistribuzione &Distribuzione,
+                                          db::TDataSet &Record);
+    // The water side of a distribution; with Scenario set the record comes
+    // from ScenariDistribuzione and its pipes from ScenariDistribuzione_Tubazioni.
+    static void LoadDistribuzione(db::TADOConnection &Connection, IUNIDistribuzione &Distribuzione,
+                                  db::TDataSet &Record, bool Scenario);
     // --- end electric and heating plants
 
     // --- generators
