@@ -13,6 +13,17 @@ KELVO_PROPERTIES(TUNIVerificaItem)
     P.Add("Divisorio", &T::FDivisorio);
 }
 
+KELVO_PROPERTIES(TUNIVerificaItems) {}
+
+IUNICollectionItemPtr TUNIVerificaItems::DoTrova(int32_t ID, TUNIDivisorio Divisorio) const
+{
+    for (const auto &item : FItems)
+        if (item->GetID() == ID)
+            if (auto v = std::dynamic_pointer_cast<IUNIVerificaItem>(item); v && v->GetDivisorio() == Divisorio)
+                return item;
+    return nullptr;
+}
+
 } // namespace kelvo::engine
 
 // ---------------------------------------------------------------------------

@@ -61,6 +61,43 @@ protected:
     TUNIDivisorio FDivisorio = TUNIDivisorio::ueDivisorioIndefinito;
 };
 
+// A collection of check items: one item per element and partition kind.
+class IUNIVerificaItems : public virtual IUNICollectionOf<IUNIVerificaItem> {
+public:
+    // The first item with that ID and that partition kind, nullptr when none.
+    IUNIVerificaItemPtr Trova(int32_t ID, TUNIDivisorio Divisorio) const
+    {
+        return AsIntf<IUNIVerificaItem>(DoTrova(ID, Divisorio));
+    }
+
+protected:
+    virtual IUNICollectionItemPtr DoTrova(int32_t ID, TUNIDivisorio Divisorio) const = 0;
+};
+using IUNIVerificaItemsPtr = std::shared_ptr<IUNIVerificaItems>;
+
+// The same typed to the items' own interface I (an IUNIVerificaItem).
+template <class I>
+class IUNIVerificaItemsOf : public virtual IUNIVerificaItems, public virtual IUNICollectionOf<I> {
+public:
+    using IUNICollectionOf<I>::GetItem;
+    using IUNICollectionOf<I>::Add;
+    using IUNICollectionOf<I>::FindByID;
+    std::shared_ptr<I> Trova(int32_t ID, TUNIDivisorio Divisorio) const { return AsIntf<I>(this->DoTrova(ID, Divisorio)); }
+};
+
+class TUNIVerificaItems : public TUNICollection, public virtual IUNIVerificaItems {
+    KELVO_PERSISTENT(TUNIVerificaItems, TUNICollection)
+public:
+    explicit TUNIVerificaItems(IXMLPersistent *AOwner = nullptr,
+                               const TPersistentClass *AItemClass = &ClassOf<TUNIVerificaItem>())
+        : TUNICollection(AOwner, AItemClass)
+    {
+    }
+
+protected:
+    IUNICollectionItemPtr DoTrova(int32_t ID, TUNIDivisorio Divisorio) const override;
+};
+
 // ---------------------------------------------------------------------------
 // The engine's standard coefficient tables. Every routine is a pure function
 // of its arguments and of constant tables (or of a table installed once at

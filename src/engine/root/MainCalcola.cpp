@@ -128,7 +128,7 @@ bool TUNIEngine::Calcola()
     perOgniZona(&IUNIZonaTermica::CalcolaEnergiaElettricaProdotta);
     perOgniZona(&IUNIZonaTermica::CalcolaEnergiaPrimaria);
     PerOgni<IUNICertificazione>(*FCertificazioni, [this](IUNICertificazione &c) {
-        c.CalcolaRisultati();
+        c.Calcola();
         if (FDiagnosi) c.CalcolaDiagnosi();
     });
     if (FDiagnosi)
@@ -141,7 +141,7 @@ bool TUNIEngine::Calcola()
 
 void TUNIEngine::CalcolaCertificazioni()
 {
-    PerOgni<IUNICertificazione>(*FCertificazioni, [](IUNICertificazione &c) { c.Verifica(); });
+    PerOgni<IUNICertificazione>(*FCertificazioni, [](IUNICertificazione &c) { c.CalcolaVerifiche(); });
 }
 
 } // namespace kelvo::engine

@@ -823,7 +823,7 @@ bool TUNIEngine::ApplicaImpiantiRiferimento()
         }
     }
 
-    for (int i = 0; i < FCertificazioni->GetCount(); ++i) FCertificazioni->GetItem(i)->CalcolaRisultati();
+    for (int i = 0; i < FCertificazioni->GetCount(); ++i) FCertificazioni->GetItem(i)->Calcola();
     return true;
 }
 
@@ -855,7 +855,7 @@ bool TUNIEngine::ApplicaFabbisogniRiferimento()
             QPnren->GetServizio(ueServizioIlluminazione)->SetValue(m, El.Getfpnren() * illuminazione->GetValue(m));
     }
 
-    for (int i = 0; i < FCertificazioni->GetCount(); ++i) FCertificazioni->GetItem(i)->CalcolaRisultati();
+    for (int i = 0; i < FCertificazioni->GetCount(); ++i) FCertificazioni->GetItem(i)->Calcola();
 
     for (const auto &zona : zone) {
         zona->GetCentraliTermiche()->Clear();

@@ -1,19 +1,29 @@
 #pragma once
-// Certificates of an engine: a result set gathered from the thermal zones of
-// the dwelling units it lists. The regional engines derive their own
-// certificate classes from TUNICertificazione.
+// Certificates of an engine: one energy performance certificate stands for
+// a group of dwelling units. It sums the results of their calculated
+// thermal zones, derives the energy indices, keeps the limits and verdicts
+// of its legal checks and the check items of its elements. The regional
+// engines derive their own certificate classes from TUNICertificazione.
 
 #include "engine/core/Edifici.h"
 #include "engine/core/Results.h"
+#include "engine/plants/CentraliElettriche.h"
+#include "engine/rules/CertificazioniVerifiche.h"
+
+#include <string>
 
 namespace kelvo::engine {
 
 class IUNISubalterniItem;
 class IUNISubalterniItems;
+class IUNIConsumoDiagnosiItem;
+class IUNIConsumiDiagnosiItems;
 class IUNICertificazione;
 class IUNICertificazioni;
 using IUNISubalterniItemPtr = std::shared_ptr<IUNISubalterniItem>;
 using IUNISubalterniItemsPtr = std::shared_ptr<IUNISubalterniItems>;
+using IUNIConsumoDiagnosiItemPtr = std::shared_ptr<IUNIConsumoDiagnosiItem>;
+using IUNIConsumiDiagnosiItemsPtr = std::shared_ptr<IUNIConsumiDiagnosiItems>;
 using IUNICertificazionePtr = std::shared_ptr<IUNICertificazione>;
 using IUNICertificazioniPtr = std::shared_ptr<IUNICertificazioni>;
 
@@ -24,19 +34,143 @@ public:
     virtual void SetIDSubalterno(int32_t Value) = 0;
     // The unit of the engine with that identifier; nullptr when there is none.
     virtual IUNISubalternoPtr GetSubalterno() const = 0;
+    // Stores the unit's identifier (0 for nullptr).
+    virtual void SetSubalterno(const IUNISubalternoPtr &Value) = 0;
 };
 
-class IUNISubalterniItems : public virtual IUNICollectionOf<IUNISubalterniItem> {};
+class IUNISubalterniItems : public virtual IUNICollectionOf<IUNISubalterniItem> {
+public:
+    // The index of the first item whose unit is Subalterno, else -1.
+    using IUNICollection::IndexOf;
+    virtual int IndexOf(const IUNISubalternoPtr &Subalterno) const = 0;
+};
+
+// Predicted and billed consumption of one energy carrier (energy audit).
+class IUNIConsumoDiagnosiItem : public virtual IUNICollectionItem {
+public:
+    // The engine fuel; 0 for electricity.
+    virtual int32_t GetIDCombustibile() const = 0;
+    virtual void SetIDCombustibile(int32_t Value) = 0;
+    virtual double GetConsumoTeorico() const = 0;
+    virtual void SetConsumoTeorico(double Value) = 0;
+    virtual double GetConsumoEffettivo() const = 0;
+    virtual void SetConsumoEffettivo(double Value) = 0;
+    virtual double GetCostoTeorico() const = 0;
+    virtual void SetCostoTeorico(double Value) = 0;
+    virtual double GetCostoEffettivo() const = 0;
+    virtual void SetCostoEffettivo(double Value) = 0;
+    virtual double GetPrezzo() const = 0;
+    virtual void SetPrezzo(double Value) = 0;
+};
+
+class IUNIConsumiDiagnosiItems : public virtual IUNICollectionOf<IUNIConsumoDiagnosiItem> {};
 
 class IUNICertificazione : public virtual IUNIResults {
 public:
+    // --- the collections
     virtual IUNISubalterniItemsPtr GetSubalterni() const = 0;
-    virtual void SetSuperficieUtile(double Value) = 0;
-    // Clears the result series and gathers those of the zones of its units.
-    virtual void CalcolaRisultati() = 0;
+    virtual IUNICertificazioneStrutturePtr GetStrutture() const = 0;
+    virtual IUNICertificazioneFinestrePtr GetFinestre() const = 0;
+    virtual IUNICertificazioneVetratePtr GetVetrate() const = 0;
+    virtual IUNICertificazionePortePtr GetPorte() const = 0;
+    // Floor area (m2) and gross volume (m3) of the cooled zones.
+    virtual double GetSuperficieUtileRaffrescata() const = 0;
+    virtual double GetVolumeLordoRaffrescato() const = 0;
+
+    // --- indices
+    // Heating primary energy per m2 for residential categories, else per m3.
+    virtual double GetEPi() const = 0;
+    // Needs of heating, hot water and cooling per m2 or m3, by the category.
+    virtual double GetEPHnd() const = 0;
+    virtual double GetEPWnd() const = 0;
+    virtual double GetEPCnd() const = 0;
+    virtual double GetEPHnren() const = 0;
+    virtual double GetEPWnren() const = 0;
+    virtual double GetEPglnren() const = 0;
+    virtual double GetEPglren() const = 0;
+    // The total index: EPgl,nren + EPgl,ren under the 2015 rules, EPH,nren + EPW,nren before them.
+    virtual double GetEPgltot() const = 0;
+    virtual double GetEPnrenServizio(TUNIServizio Servizio) const = 0;
+    virtual double GetEPrenServizio(TUNIServizio Servizio) const = 0;
+    virtual double GetEmissioniCO2() const = 0;
+    // "kWh/m²" or "kWh/m³": of the needs, and of the primary-energy index EPi.
+    virtual std::string GetUnitaFabbisogno() const = 0;
+    virtual std::string GetUnitaEP() const = 0;
+
+    // --- limits
+    virtual double GetEPHLim() const = 0;
+    virtual void SetEPHLim(double Value) = 0;
+    virtual double GetEPHLimRiq() const = 0;
+    virtual void SetEPHLimRiq(double Value) = 0;
+    virtual double GetEPWLim() const = 0;
+    virtual void SetEPWLim(double Value) = 0;
+    virtual double GetEPglLim() const = 0;
+    virtual void SetEPglLim(double Value) = 0;
+    virtual double GetEPHndLim() const = 0;
+    virtual void SetEPHndLim(double Value) = 0;
+    virtual double GetEPCndLim() const = 0;
+    virtual void SetEPCndLim(double Value) = 0;
+
+    // Global efficiencies of heating, hot water and cooling: the needs over
+    // the primary energy; +INF for 0/0.
+    virtual double GetEtaH() const = 0;
+    virtual double GetEtaW() const = 0;
+    virtual double GetEtaC() const = 0;
+
+    virtual double GetetaHlim() const = 0;
+    virtual double GetetaWlim() const = 0;
+    virtual double GetetaClim() const = 0;
+    virtual bool GetEPHFissato() const = 0;
+    virtual double GetetagHLim() const = 0;
+    virtual void SetetagHLim(double Value) = 0;
+    virtual double GetfAsolest() const = 0;
+    virtual double GetfAsolestlim() const = 0;
+    virtual double GetYIE() const = 0;
+    virtual double GetHT() const = 0;
+    virtual double GetHTlim() const = 0;
+    virtual bool GetVerificaFER() const = 0;
+    virtual void SetVerificaFER(bool Value) = 0;
+    virtual bool GetVerificata() const = 0;
+    virtual bool GetVerificataRiq() const = 0;
+    virtual bool GetVerificataVol() const = 0;
+    virtual bool GetVerificaTrasmittanze() const = 0;
+    virtual void SetVerificaTrasmittanze(bool Value) = 0;
+    virtual bool GetVerificaGlaser() const = 0;
+    virtual void SetVerificaGlaser(bool Value) = 0;
+    virtual bool GetVerificaMasse() const = 0;
+    virtual void SetVerificaMasse(bool Value) = 0;
+    virtual bool GetIsNZEB() const = 0;
+    virtual void SetIsNZEB(bool Value) = 0;
+    // Air changes at 50 Pa of the certificate's data; never saved.
+    virtual double Getn50BDT() const = 0;
+    virtual void Setn50BDT(double Value) = 0;
+
+    // --- renewable quantities
+    virtual double GetQuotaFERACSLimite() const = 0;
+    virtual double GetQuotaFERLimite() const = 0;
+    virtual double GetQuotaFER() const = 0;
+    // Peak power (kWp) of the photovoltaic generators of the electric plants
+    // that serve the buildings of the certificate's units.
+    virtual double GetPotenzaFV() const = 0;
+    virtual double GetPotenzaFVLimite() const = 0;
+
+    virtual IUNIConsumiDiagnosiItemsPtr GetConsumiDiagnosi() const = 0;
+
+    // The verdict lists of the checks (HTML).
+    virtual std::string GetVerifiche() const = 0;
+    virtual std::string GetVerificheNZEB() const = 0;
+    virtual std::string GetVerificheRiqualificazione() const = 0;
+
+    // Sums the results of the calculated zones of the certificate's units
+    // and derives the summer envelope indices.
+    virtual void Calcola() = 0;
+    // The legal checks.
+    virtual void CalcolaVerifiche() = 0;
+    // Predicted and billed consumptions of an energy audit.
     virtual void CalcolaDiagnosi() = 0;
-    // The legal checks of the certificate.
-    virtual void Verifica() = 0;
+
+    // The floor area written by the loader and the reference buildings.
+    virtual void SetSuperficieUtile(double Value) = 0;
 };
 
 class IUNICertificazioni : public virtual IUNICollectionOf<IUNICertificazione> {};
@@ -44,11 +178,13 @@ class IUNICertificazioni : public virtual IUNICollectionOf<IUNICertificazione> {
 class TUNISubalterniItem : public TUNICollectionItem, public virtual IUNISubalterniItem {
     KELVO_PERSISTENT(TUNISubalterniItem, TUNICollectionItem)
 public:
+    static std::string ItemName() { return "Subalterno"; }
     explicit TUNISubalterniItem(IXMLPersistent *ACollection = nullptr) : TUNICollectionItem(ACollection) {}
 
     int32_t GetIDSubalterno() const override { return FIDSubalterno; }
     void SetIDSubalterno(int32_t Value) override { FIDSubalterno = Value; }
     IUNISubalternoPtr GetSubalterno() const override;
+    void SetSubalterno(const IUNISubalternoPtr &Value) override { FIDSubalterno = Value ? Value->GetID() : 0; }
 
 private:
     int32_t FIDSubalterno = 0;
@@ -61,6 +197,41 @@ public:
         : TUNICollection(AOwner, &ClassOf<TUNISubalterniItem>())
     {
     }
+    using TUNICollection::IndexOf;
+    int IndexOf(const IUNISubalternoPtr &Subalterno) const override;
+};
+
+class TUNIConsumoDiagnosiItem : public TUNICollectionItem, public virtual IUNIConsumoDiagnosiItem {
+    KELVO_PERSISTENT(TUNIConsumoDiagnosiItem, TUNICollectionItem)
+public:
+    static std::string ItemName() { return "ConsumoDiagnosi"; }
+    explicit TUNIConsumoDiagnosiItem(IXMLPersistent *ACollection = nullptr) : TUNICollectionItem(ACollection) {}
+
+    int32_t GetIDCombustibile() const override { return FIDCombustibile; }
+    void SetIDCombustibile(int32_t Value) override { FIDCombustibile = Value; }
+    double GetConsumoTeorico() const override { return FConsumoTeorico; }
+    void SetConsumoTeorico(double Value) override { FConsumoTeorico = Value; }
+    double GetConsumoEffettivo() const override { return FConsumoEffettivo; }
+    void SetConsumoEffettivo(double Value) override { FConsumoEffettivo = Value; }
+    double GetCostoTeorico() const override { return FCostoTeorico; }
+    void SetCostoTeorico(double Value) override { FCostoTeorico = Value; }
+    double GetCostoEffettivo() const override { return FCostoEffettivo; }
+    void SetCostoEffettivo(double Value) override { FCostoEffettivo = Value; }
+    double GetPrezzo() const override { return FPrezzo; }
+    void SetPrezzo(double Value) override { FPrezzo = Value; }
+
+private:
+    int32_t FIDCombustibile = 0;
+    double FConsumoTeorico = 0, FConsumoEffettivo = 0, FCostoTeorico = 0, FCostoEffettivo = 0, FPrezzo = 0;
+};
+
+class TUNIConsumiDiagnosiItems : public TUNICollection, public virtual IUNIConsumiDiagnosiItems {
+    KELVO_PERSISTENT(TUNIConsumiDiagnosiItems, TUNICollection)
+public:
+    explicit TUNIConsumiDiagnosiItems(IXMLPersistent *AOwner = nullptr)
+        : TUNICollection(AOwner, &ClassOf<TUNIConsumoDiagnosiItem>())
+    {
+    }
 };
 
 class TUNICertificazione : public TUNIResults, public virtual IUNICertificazione {
@@ -70,13 +241,130 @@ public:
     explicit TUNICertificazione(IXMLPersistent *ACollection = nullptr);
 
     IUNISubalterniItemsPtr GetSubalterni() const override { return FSubalterni; }
-    void SetSuperficieUtile(double Value) override { FSuperficieUtile = Value; }
-    void CalcolaRisultati() override;
-    void CalcolaDiagnosi() override;
-    void Verifica() override;
+    IUNICertificazioneStrutturePtr GetStrutture() const override { return FStrutture; }
+    IUNICertificazioneFinestrePtr GetFinestre() const override { return FFinestre; }
+    IUNICertificazioneVetratePtr GetVetrate() const override { return FVetrate; }
+    IUNICertificazionePortePtr GetPorte() const override { return FPorte; }
+    double GetSuperficieUtileRaffrescata() const override { return FSuperficieUtileRaffrescata; }
+    double GetVolumeLordoRaffrescato() const override { return FVolumeLordoRaffrescato; }
 
-private:
+    double GetEPi() const override;
+    double GetEPHnd() const override;
+    double GetEPWnd() const override;
+    double GetEPCnd() const override;
+    double GetEPHnren() const override;
+    double GetEPWnren() const override;
+    double GetEPglnren() const override;
+    double GetEPglren() const override;
+    double GetEPgltot() const override;
+    double GetEPnrenServizio(TUNIServizio Servizio) const override;
+    double GetEPrenServizio(TUNIServizio Servizio) const override;
+    double GetEmissioniCO2() const override;
+    std::string GetUnitaFabbisogno() const override;
+    std::string GetUnitaEP() const override;
+
+    double GetEPHLim() const override { return FEPHLim; }
+    void SetEPHLim(double Value) override { FEPHLim = Value; }
+    double GetEPHLimRiq() const override { return FEPHLimRiq; }
+    void SetEPHLimRiq(double Value) override { FEPHLimRiq = Value; }
+    double GetEPWLim() const override { return FEPWLim; }
+    void SetEPWLim(double Value) override { FEPWLim = Value; }
+    double GetEPglLim() const override { return FEPglLim; }
+    void SetEPglLim(double Value) override { FEPglLim = Value; }
+    double GetEPHndLim() const override { return FEPHndLim; }
+    void SetEPHndLim(double Value) override { FEPHndLim = Value; }
+    double GetEPCndLim() const override { return FEPCndLim; }
+    void SetEPCndLim(double Value) override { FEPCndLim = Value; }
+
+    double GetEtaH() const override;
+    double GetEtaW() const override;
+    double GetEtaC() const override;
+
+    double GetetaHlim() const override { return FetaHlim; }
+    double GetetaWlim() const override { return FetaWlim; }
+    double GetetaClim() const override { return FetaClim; }
+    bool GetEPHFissato() const override { return FEPHFissato; }
+    double GetetagHLim() const override { return FetagHLim; }
+    void SetetagHLim(double Value) override { FetagHLim = Value; }
+    double GetfAsolest() const override { return FfAsolest; }
+    double GetfAsolestlim() const override { return FfAsolestlim; }
+    double GetYIE() const override { return FYIE; }
+    double GetHT() const override { return FHT; }
+    double GetHTlim() const override { return FHTlim; }
+    bool GetVerificaFER() const override { return FVerificaFER; }
+    void SetVerificaFER(bool Value) override { FVerificaFER = Value; }
+    bool GetVerificata() const override { return FVerificata; }
+    bool GetVerificataRiq() const override { return FVerificataRiq; }
+    bool GetVerificataVol() const override { return FVerificataVol; }
+    bool GetVerificaTrasmittanze() const override { return FVerificaTrasmittanze; }
+    void SetVerificaTrasmittanze(bool Value) override { FVerificaTrasmittanze = Value; }
+    bool GetVerificaGlaser() const override { return FVerificaGlaser; }
+    void SetVerificaGlaser(bool Value) override { FVerificaGlaser = Value; }
+    bool GetVerificaMasse() const override { return FVerificaMasse; }
+    void SetVerificaMasse(bool Value) override { FVerificaMasse = Value; }
+    bool GetIsNZEB() const override { return FIsNZEB; }
+    void SetIsNZEB(bool Value) override { FIsNZEB = Value; }
+    double Getn50BDT() const override { return Fn50BDT; }
+    void Setn50BDT(double Value) override { Fn50BDT = Value; }
+
+    double GetQuotaFERACSLimite() const override;
+    double GetQuotaFERLimite() const override;
+    double GetQuotaFER() const override;
+    double GetPotenzaFV() const override;
+    double GetPotenzaFVLimite() const override;
+
+    IUNIConsumiDiagnosiItemsPtr GetConsumiDiagnosi() const override { return FConsumiDiagnosi; }
+
+    std::string GetVerifiche() const override { return FVerifiche; }
+    std::string GetVerificheNZEB() const override { return FVerificheNZEB; }
+    std::string GetVerificheRiqualificazione() const override { return FVerificheRiqualificazione; }
+
+    void Calcola() override;
+    void CalcolaVerifiche() override;
+    void CalcolaDiagnosi() override;
+
+    void SetSuperficieUtile(double Value) override { FSuperficieUtile = Value; }
+
+    // The reference irradiance of the summer indices, W/m2 by month: that of
+    // the site "RM" of the climate data, else the site's own horizontal one.
+    virtual IUNIDoubleCollectionPtr GetIrradianzaRiferimento() const;
+    // The largest monthly horizontal irradiance of the site, W/m2.
+    double GetIrradianzaMassima() const;
+    // The floor area on the ground of the buildings of the certificate's units.
+    double GetSuperficiePianta() const;
+    // The distinct heating plants that serve any of Servizi in the zones of
+    // the certificate's units, in the order met.
+    IUNICentraliTermicheListPtr GetCentraliTermiche(TUNIServizi Servizi) const;
+
+protected:
+    // The engine that owns the certificate; EUNIException when there is none.
+    IUNIEnginePtr Engine() const;
+    // Quantity per m2 of useful area or per m3 of gross volume.
+    double PerSuperficieOVolume(bool Superficie, double Quantita) const;
+    // The summer envelope indices fAsolest and YIE over every room of the units.
+    void CalcolaIndiciEstivi();
+
     std::shared_ptr<TUNISubalterniItems> FSubalterni;
+    std::shared_ptr<TUNICertificazioneStrutture> FStrutture;
+    std::shared_ptr<TUNICertificazionePorte> FPorte;
+    std::shared_ptr<TUNICertificazioneFinestre> FFinestre;
+    std::shared_ptr<TUNICertificazioneVetrate> FVetrate;
+    double FSuperficieUtileRaffrescata = 0, FVolumeLordoRaffrescato = 0;
+    double FEPHLim = 0, FEPHLimRiq = 0, FEPWLim = 0, FEPglLim = 0, FEPHndLim = 0, FEPCndLim = 0;
+    double FetaHlim = 0, FetaWlim = 0, FetaClim = 0;
+    bool FEPHFissato = false;
+    double FetagHLim = 0;
+    double FfAsolest = 0, FfAsolestlim = 0, FYIE = 0, FHT = 0, FHTlim = 0;
+    bool FVerificaFER = false, FVerificata = false, FVerificataRiq = false, FVerificataVol = false;
+    bool FVerificaTrasmittanze = false, FVerificaGlaser = false, FVerificaMasse = false;
+    std::shared_ptr<TUNIConsumiDiagnosiItems> FConsumiDiagnosi;
+    bool FIsNZEB = false;
+    double Fn50BDT = 0;
+
+    // The verdict lists of the last checks, and the modes of the
+    // nearly-zero-energy and volume-bonus re-checks (false outside them).
+    std::string FVerifiche, FVerificheNZEB, FVerificheRiqualificazione;
+    bool FModoNZEB = false, FModoVolume = false;
 };
 
 // The engine's certificates, of the class its engine gives.

@@ -14,11 +14,13 @@ KELVO_PROPERTIES(TUNIClassificazioni) {}
 IUNIClassificazionePtr TUNIClassificazioni::Classifica(double Value) const
 {
     const IUNIClassificazioni &righe = *this;
-    for (int i = 0; i < GetCount(); ++i) {
+    if (GetCount() == 0) return nullptr;
+    // A limit is the upper bound of its own class: a value equal to it stays there.
+    for (int i = 0; i + 1 < GetCount(); ++i) {
         IUNIClassificazionePtr riga = righe.GetItem(i);
         if (Value <= riga->GetLimite()) return riga;
     }
-    return nullptr;
+    return righe.GetItem(GetCount() - 1);
 }
 
 void AddClassificazione(const IUNIClassificazioniPtr &Scala, const std::string &Classe, int32_t Colore,

@@ -1,6 +1,8 @@
 #pragma once
-// The energy-class scale: rows in ascending order of their upper limit; a
-// value belongs to the first row whose limit it does not exceed.
+// The energy-class scale: rows in ascending order of their upper limit
+// (+INF for the last one); a value belongs to the first row whose limit it
+// does not exceed, and to the last row when it exceeds every other limit.
+// Scales are built on demand by the engine and never saved.
 
 #include "engine/core/Collections.h"
 
@@ -20,15 +22,16 @@ public:
     // The class label ("A4", "B", ...).
     virtual std::string GetClasse() const = 0;
     virtual void SetClasse(const std::string &Value) = 0;
-    // Colour of the class, blue-green-red.
+    // Colour of the class, 0x00BBGGRR.
     virtual int32_t GetColore() const = 0;
     virtual void SetColore(int32_t Value) = 0;
 };
 
 class IUNIClassificazioni : public virtual IUNICollectionOf<IUNIClassificazione> {
 public:
-    // The first row whose limit Value does not exceed; nullptr when none
-    // (a NaN value, or limits that are all NaN).
+    // The first row, the last one aside, whose limit Value does not exceed;
+    // else the last row (so also for a NaN value or NaN limits); nullptr
+    // only for an empty scale.
     virtual IUNIClassificazionePtr Classifica(double Value) const = 0;
 };
 

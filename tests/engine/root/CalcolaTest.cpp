@@ -113,9 +113,9 @@ class TCertificazionePassi : public TUNICertificazione {
     KELVO_PERSISTENT(TCertificazionePassi, TUNICertificazione)
 public:
     explicit TCertificazionePassi(IXMLPersistent *ACollection = nullptr) : TUNICertificazione(ACollection) {}
-    void CalcolaRisultati() override { Registra('K', GetID(), "CalcolaRisultati"); }
+    void Calcola() override { Registra('K', GetID(), "Calcola"); }
     void CalcolaDiagnosi() override { Registra('K', GetID(), "CalcolaDiagnosi"); }
-    void Verifica() override { Registra('K', GetID(), "Verifica"); }
+    void CalcolaVerifiche() override { Registra('K', GetID(), "CalcolaVerifiche"); }
 };
 KELVO_PROPERTIES_INLINE(TCertificazionePassi) {}
 
@@ -194,7 +194,7 @@ protected:
         perZone("CalcolaEnergiaElettricaProdotta");
         perZone("CalcolaEnergiaPrimaria");
         for (const char *k : {"K30", "K31"}) {
-            r.push_back(std::string(k) + ":CalcolaRisultati");
+            r.push_back(std::string(k) + ":Calcola");
             if (Diagnosi) r.push_back(std::string(k) + ":CalcolaDiagnosi");
         }
         if (Diagnosi)
@@ -253,7 +253,7 @@ TEST_F(CalcolaOrdine, CertificateChecksRunOnlyWhenAskedFor)
     for (const std::string &p : Passi()) EXPECT_EQ(p.find("Verifica"), std::string::npos) << p;
     Passi().clear();
     engine->CalcolaCertificazioni();
-    EXPECT_EQ(Passi(), (std::vector<std::string>{"K30:Verifica", "K31:Verifica"}));
+    EXPECT_EQ(Passi(), (std::vector<std::string>{"K30:CalcolaVerifiche", "K31:CalcolaVerifiche"}));
 }
 
 // A plant added by a zone's balance (as the default plants are) takes part in
