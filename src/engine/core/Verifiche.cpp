@@ -30,10 +30,12 @@ IUNICollectionItemPtr TUNIVerificaItems::DoTrova(int32_t ID, TUNIDivisorio Divis
 // Coefficient tables
 
 #include "engine/core/Clima.h"
+#include "engine/core/Errors.h"
 #include "engine/core/Utils.h"
 #include "engine/core/XMLPersistent.h"
 #include "lib/xml/XMLTextForms.h"
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <sstream>
@@ -194,16 +196,18 @@ struct TTabelle {
     {
         for (size_t i = 0; i < Valori.size(); ++i) Valori[i] = Tabella_NonFornita(TUNITabellaCoefficienti(i));
     }
-    // Called with Lock held.
+    // Called with Lock held. A file that fails is read again at the next
+    // use, so that every calculation reports it.
     void LeggiFile()
     {
         if (Letto) return;
-        Letto = true;
         const std::string f = FileTabelleCoefficienti();
-        if (f.empty()) return;
-        auto v = Valori;
-        LeggiTabelleCoefficienti(f, v);
-        Valori = std::move(v);
+        if (!f.empty()) {
+            auto v = Valori;
+            LeggiTabelleCoefficienti(f, v);
+            Valori = std::move(v);
+        }
+        Letto = true;
     }
 };
 
@@ -213,8 +217,10 @@ TTabelle &Tabelle()
     return t;
 }
 
-// The values of month m (1..12) of a table; EUNIException when any is missing.
-std::vector<double> ValoriMese(TUNITabellaCoefficienti T, int m)
+// The values of month m (1..12) of a table. When any is missing: with a
+// record of missing tables, the table is marked and the result is empty;
+// without one, EUNIException.
+std::vector<double> ValoriMese(TUNITabellaCoefficienti T, int m, TUNITabelleMancanti *Mancanti)
 {
     const size_t n = Descrizione(T).ValoriMese;
     std::vector<double> r;
@@ -225,16 +231,21 @@ std::vector<double> ValoriMese(TUNITabellaCoefficienti T, int m)
         r.assign(v.begin() + std::ptrdiff_t((m - 1) * n), v.begin() + std::ptrdiff_t(m * n));
     }
     for (double x : r)
-        if (std::isnan(x))
+        if (std::isnan(x)) {
+            if (Mancanti) {
+                Mancanti->Mancante[size_t(T)] = true;
+                return {};
+            }
             throw EUNIException(std::string("La tabella ") + Descrizione(T).Nome + " non è fornita per il mese di " +
                                 NomiMesi[m] + " (la tabella della norma UNI/TS 11300-1 non è inclusa nel programma: va "
                                 "fornita nel file \"" + kTabelleCoefficientiFile +
                                 "\" della cartella dei dati): il calcolo non può proseguire");
+        }
     return r;
 }
 
 IUNIDoubleCollectionPtr Ombreggiatura(TUNITabellaCoefficienti T, std::span<const double> Angoli, double Azimut,
-                                      double Latitudine, double Angolo)
+                                      double Latitudine, double Angolo, TUNITabelleMancanti *Mancanti)
 {
     Angolo = std::fabs(Angolo);
     // No obstruction shades nothing.
@@ -242,18 +253,21 @@ IUNIDoubleCollectionPtr Ombreggiatura(TUNITabellaCoefficienti T, std::span<const
     const double orientamento = std::min(std::fabs(Azimut), 180.0);
     TUNIMonthValues m;
     for (int i = 1; i <= 12; ++i) {
-        const auto v = ValoriMese(T, i);
-        m[i] = InterpolateTable3D(v, Angoli, kOrientamenti, kLatitudini, Angolo, orientamento, Latitudine);
+        const auto v = ValoriMese(T, i, Mancanti);
+        // A missing month shades nothing.
+        m[i] = v.empty() ? 1
+                         : InterpolateTable3D(v, Angoli, kOrientamenti, kLatitudini, Angolo, orientamento, Latitudine);
     }
     return NuovaSerie(m);
 }
 
-IUNIDoubleCollectionPtr Orientamento(int TipoVetrata, double Colonna)
+IUNIDoubleCollectionPtr Orientamento(int TipoVetrata, double Colonna, TUNITabelleMancanti *Mancanti)
 {
     TUNIMonthValues m;
     for (int i = 1; i <= 12; ++i) {
-        const auto v = ValoriMese(TUNITabellaCoefficienti::uetcOrientamento, i);
-        m[i] = InterpolateTable2D(v, kTipiVetrata, kOrientamentiVetrata, TipoVetrata, Colonna);
+        const auto v = ValoriMese(TUNITabellaCoefficienti::uetcOrientamento, i, Mancanti);
+        // A missing month leaves the solar factor uncorrected.
+        m[i] = v.empty() ? 1 : InterpolateTable2D(v, kTipiVetrata, kOrientamentiVetrata, TipoVetrata, Colonna);
     }
     return NuovaSerie(m);
 }
@@ -322,11 +336,18 @@ double GetTempSetPointRaffrescamento(TUNIClasse Classe)
 double GetDailyUseFraction(TUNIClasse Classe)
 {
     switch (Classe) {
-    case TUNIClasse::uecE11:
-    case TUNIClasse::uecE1m3:
-    case TUNIClasse::uecE12:
-    case TUNIClasse::uecE3: return 1;
-    default: return 1.0 / 3;
+    case TUNIClasse::uecE13:
+    case TUNIClasse::uecE2:
+    case TUNIClasse::uecE41:
+    case TUNIClasse::uecE42:
+    case TUNIClasse::uecE43:
+    case TUNIClasse::uecE5:
+    case TUNIClasse::uecE61:
+    case TUNIClasse::uecE62:
+    case TUNIClasse::uecE63:
+    case TUNIClasse::uecE7:
+    case TUNIClasse::uecE8: return 1.0 / 3;
+    default: return 1;
     }
 }
 
@@ -352,19 +373,22 @@ double GetCorrezioneAltitudine(double Altitudine)
     return InterpolateTable1D(fattori, quote, Altitudine);
 }
 
-IUNIDoubleCollectionPtr CalcolaFhor(double Azimut, double Latitudine, double Angolo)
+IUNIDoubleCollectionPtr CalcolaFhor(double Azimut, double Latitudine, double Angolo,
+                                    TUNITabelleMancanti *Mancanti)
 {
-    return Ombreggiatura(TUNITabellaCoefficienti::uetcOstruzione, kAngoliOstruzione, Azimut, Latitudine, Angolo);
+    return Ombreggiatura(TUNITabellaCoefficienti::uetcOstruzione, kAngoliOstruzione, Azimut, Latitudine, Angolo,
+                         Mancanti);
 }
 
-IUNIDoubleCollectionPtr CalcolaFov(double Azimut, double Latitudine, double Angolo)
+IUNIDoubleCollectionPtr CalcolaFov(double Azimut, double Latitudine, double Angolo, TUNITabelleMancanti *Mancanti)
 {
-    return Ombreggiatura(TUNITabellaCoefficienti::uetcAggetto, kAngoliAggetto, Azimut, Latitudine, Angolo);
+    return Ombreggiatura(TUNITabellaCoefficienti::uetcAggetto, kAngoliAggetto, Azimut, Latitudine, Angolo, Mancanti);
 }
 
-IUNIDoubleCollectionPtr CalcolaFfin(double Azimut, double Latitudine, double Angolo)
+IUNIDoubleCollectionPtr CalcolaFfin(double Azimut, double Latitudine, double Angolo,
+                                    TUNITabelleMancanti *Mancanti)
 {
-    return Ombreggiatura(TUNITabellaCoefficienti::uetcAlette, kAngoliAggetto, Azimut, Latitudine, Angolo);
+    return Ombreggiatura(TUNITabellaCoefficienti::uetcAlette, kAngoliAggetto, Azimut, Latitudine, Angolo, Mancanti);
 }
 
 double CalcolaFhord(double Angolo)
@@ -385,22 +409,43 @@ double CalcolaFfind(double Angolo)
     return InterpolateTable1D(f, kAngoliAggetto, std::fabs(Angolo));
 }
 
-IUNIDoubleCollectionPtr CalcolaFshwith(double Azimut)
+IUNIDoubleCollectionPtr CalcolaFshwith(double Azimut, TUNITabelleMancanti *Mancanti)
 {
     TUNIMonthValues m;
     for (int i = 1; i <= 12; ++i) {
-        const auto v = ValoriMese(TUNITabellaCoefficienti::uetcSchermature, i);
-        m[i] = InterpolateTable1D(v, kAzimutSchermature, Azimut);
+        const auto v = ValoriMese(TUNITabellaCoefficienti::uetcSchermature, i, Mancanti);
+        // A missing month: screens not in use, the glazing keeps its solar factor.
+        m[i] = v.empty() ? 0 : InterpolateTable1D(v, kAzimutSchermature, Azimut);
     }
     return NuovaSerie(m);
 }
 
-IUNIDoubleCollectionPtr CalcolaFw(int TipoVetrata, double Azimut)
+IUNIDoubleCollectionPtr CalcolaFw(int TipoVetrata, double Azimut, TUNITabelleMancanti *Mancanti)
 {
-    return Orientamento(TipoVetrata, std::min(std::fabs(Azimut), 180.0));
+    return Orientamento(TipoVetrata, std::min(std::fabs(Azimut), 180.0), Mancanti);
 }
 
-IUNIDoubleCollectionPtr CalcolaFwOrizzontale(int TipoVetrata) { return Orientamento(TipoVetrata, 360); }
+IUNIDoubleCollectionPtr CalcolaFwOrizzontale(int TipoVetrata, TUNITabelleMancanti *Mancanti)
+{
+    return Orientamento(TipoVetrata, 360, Mancanti);
+}
+
+bool TUNITabelleMancanti::Vuoto() const
+{
+    return std::none_of(Mancante.begin(), Mancante.end(), [](bool b) { return b; });
+}
+
+int32_t CodiceErroreTabellaMancante(TUNITabellaCoefficienti Tabella)
+{
+    switch (Tabella) {
+    case TUNITabellaCoefficienti::uetcOstruzione: return kErroreTabellaOstruzioneMancante;
+    case TUNITabellaCoefficienti::uetcAggetto: return kErroreTabellaAggettoMancante;
+    case TUNITabellaCoefficienti::uetcAlette: return kErroreTabellaAletteMancante;
+    case TUNITabellaCoefficienti::uetcOrientamento: return kErroreTabellaOrientamentoMancante;
+    case TUNITabellaCoefficienti::uetcSchermature: return kErroreTabellaSchermatureMancante;
+    }
+    return 0;
+}
 
 size_t DimensioneTabellaCoefficienti(TUNITabellaCoefficienti Tabella)
 {
@@ -430,7 +475,15 @@ void RileggiTabelleCoefficienti()
     std::array<std::vector<double>, 5> v;
     for (size_t i = 0; i < v.size(); ++i) v[i] = Tabella_NonFornita(TUNITabellaCoefficienti(i));
     const std::string f = FileTabelleCoefficienti();
-    if (!f.empty()) LeggiTabelleCoefficienti(f, v);
+    if (!f.empty()) {
+        try {
+            LeggiTabelleCoefficienti(f, v);
+        } catch (...) {
+            // The next use reads the file again and reports it too.
+            Tabelle().Letto = false;
+            throw;
+        }
+    }
     Tabelle().Valori = std::move(v);
     Tabelle().Letto = true;
 }
@@ -476,8 +529,9 @@ TUNIMonthValues CalcolaCDS(TUNIPenetrazioneLuceDiurna Penetrazione, double FDC, 
     TUNIMonthValues cds;
     const size_t p = Indice(Penetrazione, 4);
     if (p == 0) return cds;
-    // Linear in the latitude between the two tables, beyond them too.
-    const double t = (Latitudine - 38) / (46 - 38);
+    // Linear in the latitude between the two tables, clamped at their ends
+    // like every other table.
+    const double t = (std::clamp(Latitudine, 38.0, 46.0) - 38) / (46 - 38);
     for (int m = 1; m <= 12; ++m) cds[m] = kCDS38[p - 1][m - 1] + t * (kCDS46[p - 1][m - 1] - kCDS38[p - 1][m - 1]);
 
     const double f = FDC * FDS;

@@ -9,6 +9,7 @@
 #include "engine/core/Edifici.h"
 #include "engine/core/Results.h"
 
+#include <array>
 #include <span>
 #include <type_traits>
 #include <vector>
@@ -139,23 +140,38 @@ double GetSolarAbsorptance(TUNIColore Colore);
 // Altitude factor, linear over 0..3000 m and clamped.
 double GetCorrezioneAltitudine(double Altitudine);
 
+enum class TUNITabellaCoefficienti : uint8_t;
+
+// The licensed tables a calculation found without the values of a month it
+// needed. When a routine below is given one, such a month takes the neutral
+// value (no shading, no angular correction, movable screens not in use) and
+// the table is marked here; without one the routine raises EUNIException.
+struct TUNITabelleMancanti {
+    std::array<bool, 5> Mancante{};
+    bool Contiene(TUNITabellaCoefficienti Tabella) const { return Mancante[size_t(Tabella)]; }
+    bool Vuoto() const;
+};
+
 // Shading of direct radiation by a horizon obstruction, an overhang and side
 // fins: new monthly series interpolated by the obstruction angle, |azimuth|
 // (0 south .. 180 north) and the latitude in degrees. An angle of 0 is no
 // obstruction and gives 1 in every month.
-IUNIDoubleCollectionPtr CalcolaFhor(double Azimut, double Latitudine, double Angolo);
-IUNIDoubleCollectionPtr CalcolaFov(double Azimut, double Latitudine, double Angolo);
-IUNIDoubleCollectionPtr CalcolaFfin(double Azimut, double Latitudine, double Angolo);
+IUNIDoubleCollectionPtr CalcolaFhor(double Azimut, double Latitudine, double Angolo,
+                                    TUNITabelleMancanti *Mancanti = nullptr);
+IUNIDoubleCollectionPtr CalcolaFov(double Azimut, double Latitudine, double Angolo,
+                                   TUNITabelleMancanti *Mancanti = nullptr);
+IUNIDoubleCollectionPtr CalcolaFfin(double Azimut, double Latitudine, double Angolo,
+                                    TUNITabelleMancanti *Mancanti = nullptr);
 // The same for diffuse radiation, by the angle alone.
 double CalcolaFhord(double Angolo);
 double CalcolaFovd(double Angolo);
 double CalcolaFfind(double Angolo);
 // Monthly fraction of time movable shading is in use, by azimuth (-180..180, west positive).
-IUNIDoubleCollectionPtr CalcolaFshwith(double Azimut);
+IUNIDoubleCollectionPtr CalcolaFshwith(double Azimut, TUNITabelleMancanti *Mancanti = nullptr);
 // Monthly angular correction of a glazing's solar factor by glazing kind and
 // |azimuth| (capped at 180); for a horizontal window.
-IUNIDoubleCollectionPtr CalcolaFw(int TipoVetrata, double Azimut);
-IUNIDoubleCollectionPtr CalcolaFwOrizzontale(int TipoVetrata);
+IUNIDoubleCollectionPtr CalcolaFw(int TipoVetrata, double Azimut, TUNITabelleMancanti *Mancanti = nullptr);
+IUNIDoubleCollectionPtr CalcolaFwOrizzontale(int TipoVetrata, TUNITabelleMancanti *Mancanti = nullptr);
 
 // The monthly tables whose values do not ship with the program: the three
 // shading tables of direct radiation (12 months x angles x orientations 0,
@@ -165,7 +181,8 @@ IUNIDoubleCollectionPtr CalcolaFwOrizzontale(int TipoVetrata);
 // 180, 360) and the screen-use table (12 months x azimuths -180, -90, 0, 90,
 // 180). The values the program knows are built in (January of the
 // orientation table, January and July of the screen-use table); a value
-// still missing when it is needed raises EUNIException.
+// still missing when it is needed raises EUNIException, or is recorded in a
+// TUNITabelleMancanti.
 enum class TUNITabellaCoefficienti : uint8_t {
     uetcOstruzione = 0,
     uetcAggetto,
@@ -173,6 +190,8 @@ enum class TUNITabellaCoefficienti : uint8_t {
     uetcOrientamento,
     uetcSchermature,
 };
+// The engine error a calculation records for a missing table (kErroreTabella...Mancante).
+int32_t CodiceErroreTabellaMancante(TUNITabellaCoefficienti Tabella);
 // The number of values of a table.
 size_t DimensioneTabellaCoefficienti(TUNITabellaCoefficienti Tabella);
 // Installs the full table (EUNIException when the count is not the table's
@@ -186,9 +205,11 @@ void RipristinaTabellaCoefficienti(TUNITabellaCoefficienti Tabella);
 // holding the month's values, blank-separated, in the order given above. It
 // is read at the first use of a table; a month it lacks keeps the built-in
 // values. A file that cannot be read, or a month with the wrong count of
-// values, raises EUNIException naming the file.
+// values, raises EUNIException naming the file, at every use until it is
+// mended: a broken installation is not a missing table.
 inline constexpr const char *kTabelleCoefficientiFile = "TabelleCoefficienti.xml";
-// Drops installed tables and reads the data file again.
+// Drops installed tables and reads the data file again; when the file is
+// refused the tables stay as they were and the next use reads it again.
 void RileggiTabelleCoefficienti();
 
 // Lighting factors of a room.

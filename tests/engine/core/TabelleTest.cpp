@@ -2,11 +2,13 @@
 // altitude, shading, glazing angle, screens and the lighting factors.
 
 #include "engine/core/Verifiche.h"
+#include "engine/core/Errors.h"
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +31,9 @@ TEST(TabelleTest, SetPointsAndDailyUseByCategory)
     const Caso casi[] = {
         {uecE11, 20, 26, 1},     {uecE1m3, 20, 26, 1},    {uecE12, 20, 26, 1},   {uecE13, 20, 26, 1.0 / 3},
         {uecE3, 20, 26, 1},      {uecE61, 28, 28, 1.0 / 3}, {uecE62, 18, 24, 1.0 / 3}, {uecE8, 18, 26, 1.0 / 3},
+        {uecE2, 20, 26, 1.0 / 3}, {uecE41, 20, 26, 1.0 / 3}, {uecE7, 20, 26, 1.0 / 3},
+        // A category the tables do not know reads as in use all day, at the usual set points.
+        {TUNIClasse(15), 20, 26, 1},
     };
     for (const Caso &k : casi) {
         EXPECT_EQ(GetTempSetPointRiscaldamento(k.Classe), k.Inverno) << int(k.Classe);
@@ -104,9 +109,9 @@ TEST(TabelleTest, DiffuseShadingByAngle)
 TEST(TabelleTest, DirectShadingWithoutObstructionAndWithoutTable)
 {
     for (auto f : {CalcolaFhor, CalcolaFov, CalcolaFfin}) {
-        IUNIDoubleCollectionPtr s = f(135, 42, 0);
+        IUNIDoubleCollectionPtr s = f(135, 42, 0, nullptr);
         for (int m = 1; m <= 12; ++m) EXPECT_EQ(s->GetValue(m), 1);
-        EXPECT_THROW(f(135, 42, 20), EUNIException);
+        EXPECT_THROW(f(135, 42, 20, nullptr), EUNIException);
     }
 }
 
@@ -208,24 +213,93 @@ TEST(TabelleTest, DaylightDistribution)
     TUNIMonthValues a42 = CalcolaCDS(P::uePenetrazioneForte, 0.2, 0.5, 42);
     EXPECT_NEAR(a42[6], (1.1 + 1.16) / 2, 1e-12);
 
-    // Far south of the table the products pass 1: they are capped and the
-    // excess goes to the other months, keeping the year's total.
+    // Outside 38..46 degrees the latitude is clamped, as in every table.
+    const TUNIMonthValues sud = CalcolaCDS(P::uePenetrazioneMedia, 0.2, 0.5, 30);
+    const TUNIMonthValues a38m = CalcolaCDS(P::uePenetrazioneMedia, 0.2, 0.5, 38);
+    for (int m = 1; m <= 12; ++m) EXPECT_DOUBLE_EQ(sud[m], a38m[m]) << m;
+
+    // At 46 degrees (and north of it) the summer products pass 1: they are
+    // capped and the excess goes to the other months, keeping the year's total.
     const double c = 0.85, d = 0.9;
-    TUNIMonthValues grezzo;
-    const double w38[12] = {0.65, 0.87, 1.08, 1.22, 1.25, 1.17, 1.24, 1.2, 1.04, 0.93, 0.75, 0.6};
     const double w46[12] = {0.49, 0.74, 1.09, 1.26, 1.35, 1.41, 1.38, 1.31, 1.09, 0.87, 0.56, 0.42};
     double totale = 0;
-    for (int m = 1; m <= 12; ++m) {
-        grezzo[m] = w38[m - 1] + (0 - 38) / 8.0 * (w46[m - 1] - w38[m - 1]);
-        totale += grezzo[m] * c * d;
+    for (int m = 1; m <= 12; ++m) totale += w46[m - 1] * c * d;
+    for (double latitudine : {46.0, 50.0}) {
+        TUNIMonthValues r = CalcolaCDS(P::uePenetrazioneDebole, c, d, latitudine);
+        double somma = 0;
+        for (int m = 1; m <= 12; ++m) {
+            EXPECT_LE(r[m] * c * d, 1 + 1e-8) << m;
+            somma += r[m] * c * d;
+        }
+        EXPECT_NEAR(somma, totale, 1e-9) << latitudine;
+        EXPECT_NEAR(r[6] * c * d, 1, 1e-9) << "June is capped";
+        EXPECT_GT(r[1], w46[0]) << "January receives part of the excess";
     }
-    TUNIMonthValues r = CalcolaCDS(P::uePenetrazioneDebole, c, d, 0);
-    double somma = 0;
-    for (int m = 1; m <= 12; ++m) {
-        EXPECT_LE(r[m] * c * d, 1 + 1e-8) << m;
-        somma += r[m] * c * d;
+}
+
+TEST(TabelleTest, AMissingTableGivesTheNeutralFactorWhenTheCallerRecordsIt)
+{
+    // Only January of the orientation table and January and July of the
+    // screen table are built in: the other months take the neutral value.
+    using enum TUNITabellaCoefficienti;
+    struct Caso {
+        const char *Nome;
+        std::function<IUNIDoubleCollectionPtr(TUNITabelleMancanti *)> Calcola;
+        TUNITabellaCoefficienti Tabella;
+        double Neutro;
+        std::vector<int> MesiNoti;
+    };
+    const Caso casi[] = {
+        {"Fhor", [](TUNITabelleMancanti *t) { return CalcolaFhor(90, 42, 20, t); }, uetcOstruzione, 1, {}},
+        {"Fov", [](TUNITabelleMancanti *t) { return CalcolaFov(-90, 42, 30, t); }, uetcAggetto, 1, {}},
+        {"Ffin", [](TUNITabelleMancanti *t) { return CalcolaFfin(0, 42, 45, t); }, uetcAlette, 1, {}},
+        {"Fw", [](TUNITabelleMancanti *t) { return CalcolaFw(1, 0, t); }, uetcOrientamento, 1, {1}},
+        {"FwOrizzontale", [](TUNITabelleMancanti *t) { return CalcolaFwOrizzontale(2, t); }, uetcOrientamento, 1,
+         {1}},
+        {"Fshwith", [](TUNITabelleMancanti *t) { return CalcolaFshwith(0, t); }, uetcSchermature, 0, {1, 7}},
+    };
+    for (const Caso &k : casi) {
+        EXPECT_THROW(k.Calcola(nullptr), EUNIException) << k.Nome;
+        TUNITabelleMancanti mancanti;
+        EXPECT_TRUE(mancanti.Vuoto());
+        IUNIDoubleCollectionPtr s = k.Calcola(&mancanti);
+        for (int m = 1; m <= 12; ++m) {
+            if (std::find(k.MesiNoti.begin(), k.MesiNoti.end(), m) == k.MesiNoti.end()) {
+                EXPECT_EQ(s->GetValue(m), k.Neutro) << k.Nome << " month " << m;
+            }
+        }
+        EXPECT_FALSE(mancanti.Vuoto()) << k.Nome;
+        for (size_t t = 0; t < 5; ++t)
+            EXPECT_EQ(mancanti.Contiene(TUNITabellaCoefficienti(t)), TUNITabellaCoefficienti(t) == k.Tabella)
+                << k.Nome << " table " << t;
     }
-    EXPECT_NEAR(somma, totale, 1e-9);
+    // The known months keep their values.
+    TUNITabelleMancanti mancanti;
+    EXPECT_DOUBLE_EQ(CalcolaFw(1, 0, &mancanti)->GetValue(1), 0.978);
+    EXPECT_DOUBLE_EQ(CalcolaFshwith(-90, &mancanti)->GetValue(7), 0.74);
+    // No obstruction needs no table.
+    TUNITabelleMancanti nessuna;
+    CalcolaFhor(90, 42, 0, &nessuna);
+    EXPECT_TRUE(nessuna.Vuoto());
+    // A complete table marks nothing.
+    ImpostaTabellaCoefficienti(uetcAggetto, std::vector<double>(DimensioneTabellaCoefficienti(uetcAggetto), 0.7));
+    CalcolaFov(-90, 42, 30, &nessuna);
+    EXPECT_TRUE(nessuna.Vuoto());
+    RipristinaTabellaCoefficienti(uetcAggetto);
+}
+
+TEST(TabelleTest, EachMissingTableHasItsOwnEngineError)
+{
+    using enum TUNITabellaCoefficienti;
+    const std::pair<TUNITabellaCoefficienti, int32_t> casi[] = {
+        {uetcOstruzione, kErroreTabellaOstruzioneMancante}, {uetcAggetto, kErroreTabellaAggettoMancante},
+        {uetcAlette, kErroreTabellaAletteMancante},         {uetcOrientamento, kErroreTabellaOrientamentoMancante},
+        {uetcSchermature, kErroreTabellaSchermatureMancante}};
+    for (auto [t, codice] : casi) {
+        EXPECT_EQ(CodiceErroreTabellaMancante(t), codice) << int(t);
+        ASSERT_NE(FindUNIErrorCode(codice), nullptr) << codice;
+        EXPECT_EQ(FindUNIErrorCode(codice)->Level, TUNIErrorLevel::ueErrorLevelCritical) << codice;
+    }
 }
 
 } // namespace
@@ -320,8 +394,19 @@ TEST_F(TabelleDaFile, ABadFileIsRefusedNamingIt)
         EXPECT_NE(m.find(c.Atteso), std::string::npos) << c.Corpo << " -> " << m;
         EXPECT_NE(m.find(kTabelleCoefficientiFile), std::string::npos) << m;
     }
-    // A refused file leaves the tables read before it.
-    EXPECT_DOUBLE_EQ(CalcolaFshwith(90)->GetValue(3), 0.03);
+    // A broken installation must not pass for a missing licence: while the
+    // refused file is there, every use reports it, even to a caller that
+    // records missing tables.
+    for (int volta = 0; volta < 2; ++volta) {
+        TUNITabelleMancanti mancanti;
+        const std::string m = Messaggio([&] { CalcolaFshwith(90, &mancanti); });
+        EXPECT_NE(m.find(kTabelleCoefficientiFile), std::string::npos) << volta << ": " << m;
+    }
+    // Once mended, the file is read at the next use.
+    Scrivi(SchermatureCompletate());
+    TUNITabelleMancanti mancanti;
+    EXPECT_DOUBLE_EQ(CalcolaFshwith(90, &mancanti)->GetValue(3), 0.03);
+    EXPECT_TRUE(mancanti.Vuoto());
 }
 
 } // namespace
