@@ -59,6 +59,8 @@ constexpr double kEPHLimiti[2][2][5][2] = {
 // Upper degree-days of zones A..E.
 constexpr int kGGMassimi[5] = {600, 900, 1400, 2100, 3000};
 
+// Energy-class scales: label, factor of the reference value (the summer scale:
+// limit in kWh/m2), colour 0x00BBGGRR.
 struct TRigaScala {
     const char *Classe;
     double Valore;  // factor or limit; +INF for the last row
@@ -70,11 +72,11 @@ constexpr TRigaScala kScala2015[10] = {
     {"B", 1.20, 0xCC99},    {"C", 1.50, 0xFFFF},  {"D", 2.00, 0xCCFF},   {"E", 2.60, 0xA6CE4},
     {"F", 3.50, 0x4D50C0},  {"G", kInf, 0xFF},
 };
-constexpr TRigaScala kScalaRiscaldamento[8] = {
+constexpr TRigaScala kScalaInvernale[8] = {
     {"A+", 0.25, 0x8134}, {"A", 0.50, 0x9A3E},  {"B", 0.75, 0x24CE5E}, {"C", 1.00, 0xFF88},
     {"D", 1.25, 0xFFFE},  {"E", 1.75, 0x9AF3},  {"F", 2.50, 0x467F0},  {"G", kInf, 0x1700ED},
 };
-constexpr TRigaScala kScalaAcquaCalda[7] = {
+constexpr TRigaScala kScalaEstiva[7] = {
     {"A", 9, 0x9A3E},   {"B", 12, 0x24CE5E}, {"C", 18, 0xFF88},   {"D", 21, 0xFFFE},
     {"E", 24, 0x9AF3},  {"F", 30, 0x467F0},  {"G", kInf, 0x1700ED},
 };
@@ -679,42 +681,44 @@ double TUNIEngine::GetRendimentoGeneratoreLimite(double Pn) const
 // ---------------------------------------------------------------------------
 // Energy-class scale
 
-IUNIClassificazioniPtr TUNIEngine::GetClassificazione(const IUNIResultsPtr &Results, int32_t Servizi) const
+IUNIClassificazioniPtr TUNIEngine::GetClassificazione(const IUNIResultsPtr &Results, int32_t Tipo) const
 {
     IUNIClassificazioniPtr scala = std::make_shared<TUNIClassificazioni>();
     if (IsDM2015()) {
-        // Without the reference building of the scale every limit is NaN.
+        // Relative to the reference building of the scale, whatever the kind;
+        // without it every limit but the last is NaN.
         double ep = kNaN;
         if (IUNICertificazionePtr c = CertificazioneRiferimento(FEdificioRiferimentoAPE, Results))
-            ep = FEdificioRiferimentoAPE->GetEPglnren(c);
+            ep = c->GetEPglnren();
         for (const TRigaScala &r : kScala2015)
             AddClassificazione(scala, r.Classe, r.Colore, std::isinf(r.Valore) ? kInf : r.Valore * ep);
         return scala;
     }
 
-    const bool riscaldamento = (Servizi & 1) != 0;
-    const bool acquaCalda = (Servizi & 2) != 0;
-    // Hot-water limits are per m2; per m3 categories convert them.
-    double fattoreAcs = 1;
+    // Kind bits: 1 winter, 2 summer; both give the combined scale.
+    const bool invernale = (Tipo & 1) != 0;
+    const bool estiva = (Tipo & 2) != 0;
+    // The summer limits are per m2; a category indexed per m3 turns them into per-volume ones.
+    double fattoreEstivo = 1;
     if (!IsIndiceSuSuperficie(Results->GetClasse()))
-        fattoreAcs = Results->GetSuperficieUtile() / Results->GetVolumeLordo();
-    auto limiteAcs = [&](int k) {
-        const double v = kScalaAcquaCalda[k].Valore;
-        return std::isinf(v) ? kInf : v * fattoreAcs;
+        fattoreEstivo = Results->GetSuperficieUtile() / Results->GetVolumeLordo();
+    auto limiteEstivo = [&](int k) {
+        const double v = kScalaEstiva[k].Valore;
+        return std::isinf(v) ? kInf : v * fattoreEstivo;
     };
 
-    if (riscaldamento) {
+    if (invernale) {
         const double epLim = GetEPHLimite(Results, true);
         for (int k = 0; k < 8; ++k) {
-            const TRigaScala &r = kScalaRiscaldamento[k];
+            const TRigaScala &r = kScalaInvernale[k];
             double limite = std::isinf(r.Valore) ? kInf : r.Valore * epLim;
-            // "A+" and "A" both take the hot-water "A" limit; every later row the one before it.
-            if (acquaCalda) limite += limiteAcs(k == 0 ? 0 : k - 1);
+            // Aligned on the letter: "A+" and "A" both add the summer "A" limit.
+            if (estiva) limite += limiteEstivo(k == 0 ? 0 : k - 1);
             AddClassificazione(scala, r.Classe, r.Colore, limite);
         }
         return scala;
     }
-    for (int k = 0; k < 7; ++k) AddClassificazione(scala, kScalaAcquaCalda[k].Classe, kScalaAcquaCalda[k].Colore, limiteAcs(k));
+    for (int k = 0; k < 7; ++k) AddClassificazione(scala, kScalaEstiva[k].Classe, kScalaEstiva[k].Colore, limiteEstivo(k));
     return scala;
 }
 
