@@ -1,6 +1,7 @@
 #include "engine/envelope/LocaliStrutture.h"
 #include "engine/envelope/ZoneTermiche.h"
 
+#include "engine/core/Errors.h"
 #include "engine/core/Utils.h"
 
 #include <algorithm>
@@ -41,6 +42,33 @@ IUNIEnginePtr EngineRichiesto(const TXMLPersistent &Obj)
 }
 
 std::string Identificativo(int32_t ID) { return std::to_string(ID); }
+
+// The element an engine error names: the item itself, or for the shutter box
+// and the panel the window they belong to.
+int32_t IDElemento(const TUNICollectionItem &Elemento);
+
+// A licensed table that is not supplied does not stop the calculation: the
+// element records one critical error per table (the months took the neutral
+// factor) and the error list tells the user the result is not valid.
+void SegnalaTabelleMancanti(const IUNIEnginePtr &Engine, const TUNITabelleMancanti &Mancanti, int32_t ID)
+{
+    for (size_t t = 0; t < Mancanti.Mancante.size(); ++t)
+        if (Mancanti.Mancante[t])
+            AddUNIError(Engine, TUNIErrorLevel::ueErrorLevelCritical,
+                        CodiceErroreTabellaMancante(TUNITabellaCoefficienti(t)), ID, 0, 0);
+}
+
+} // namespace
+
+namespace {
+
+int32_t IDElemento(const TUNICollectionItem &Elemento)
+{
+    if (Elemento.GetID() != 0) return Elemento.GetID();
+    if (auto *finestra = dynamic_cast<const TUNIStrutturaFinestra *>(AsPersistentObject(Elemento.GetOwner().get())))
+        return finestra->GetID();
+    return 0;
+}
 
 } // namespace
 
@@ -136,9 +164,12 @@ void TUNILocaleStrutturaBase::Calcola()
     const TUNIEsposizione esp = superficie->GetEsposizione();
     if (esp != TUNIEsposizione::ueOrizzontale) {
         const double az = AzimutEsposizione(esp), Phi = engine->GetPhi();
-        FFhor->AssignValues(CalcolaFhor(az, Phi, FFhorAngolo));
-        FFov->AssignValues(CalcolaFov(az, Phi, FFovAngolo));
-        const IUNIDoubleCollectionPtr f1 = CalcolaFfin(az, Phi, FFfinAngolo), f2 = CalcolaFfin(az, Phi, FFfin1Angolo);
+        TUNITabelleMancanti mancanti;
+        FFhor->AssignValues(CalcolaFhor(az, Phi, FFhorAngolo, &mancanti));
+        FFov->AssignValues(CalcolaFov(az, Phi, FFovAngolo, &mancanti));
+        const IUNIDoubleCollectionPtr f1 = CalcolaFfin(az, Phi, FFfinAngolo, &mancanti),
+                                      f2 = CalcolaFfin(az, Phi, FFfin1Angolo, &mancanti);
+        SegnalaTabelleMancanti(engine, mancanti, IDElemento(*this));
         for (int m = 1; m <= 12; ++m) {
             FFfin->SetValue(m, f1->GetValue(m) + f2->GetValue(m) - 1);
             FFshob->SetValue(m, FFhor->GetValue(m) * std::min(FFov->GetValue(m), FFfin->GetValue(m)));
@@ -406,12 +437,14 @@ void TUNIStrutturaFinestra::Calcola()
     const int tipo = int(vetrata->GetTipoVetrata());
     const TUNIEsposizione esp = superficie->GetEsposizione();
     const double az = AzimutEsposizione(esp);
-    const IUNIDoubleCollectionPtr Fw =
-        esp == TUNIEsposizione::ueOrizzontale ? CalcolaFwOrizzontale(tipo) : CalcolaFw(tipo, az);
+    TUNITabelleMancanti mancanti;
+    const IUNIDoubleCollectionPtr Fw = esp == TUNIEsposizione::ueOrizzontale ? CalcolaFwOrizzontale(tipo, &mancanti)
+                                                                             : CalcolaFw(tipo, az, &mancanti);
     if (diagnosi)
         Ffshwith->AssignValues(zona->GetRiduzioneSchermature());
     else
-        Ffshwith->AssignValues(CalcolaFshwith(az));
+        Ffshwith->AssignValues(CalcolaFshwith(az, &mancanti));
+    SegnalaTabelleMancanti(engine, mancanti, GetID());
     for (int m = 1; m <= 12; ++m) {
         const double ggl = Fw->GetValue(m) * W->Getggln();
         const double fsh = Ffshwith->GetValue(m), FR = FFattoreRiduzione->GetValue(m);

@@ -4,6 +4,7 @@
 
 #include "TestEngine.h"
 
+#include "engine/core/Errors.h"
 #include "engine/envelope/LocaliStrutture.h"
 
 #include <gtest/gtest.h>
@@ -472,9 +473,27 @@ TEST_F(LocaliStruttureTest, VerticalWallWithoutObstructionsAndInnerSurfaces)
     EXPECT_NEAR(nord->GetFr(), 0.5, 1e-12);
     EXPECT_EQ(nord->GetAlfasol(), 0) << "a custom colour keeps its absorptance";
 
-    // A shading angle needs the shading tables, which do not ship with the program.
+    // A shading angle needs the shading tables, which do not ship with the
+    // program: the wall goes on unshaded and records one critical error per
+    // missing table, naming itself.
+    nord->SetID(41);
     nord->SetFovAngolo(30);
-    EXPECT_THROW(nord->Calcola(), EUNIException);
+    nord->SetFhorAngolo(10);
+    ASSERT_NO_THROW(nord->Calcola());
+    for (int m = 1; m <= 12; ++m) EXPECT_DOUBLE_EQ(nord->GetFshob()->GetValue(m), 1) << m;
+    EXPECT_NEAR(nord->GetFovd(), 0.8, 1e-12) << "the diffuse factors are built in";
+    nord->Calcola();
+    std::vector<int32_t> codici;
+    for (int i = 0; i < engine->GetErrors()->GetCount(); ++i) {
+        IUNIErrorPtr e = engine->GetErrors()->GetItem(i);
+        EXPECT_EQ(e->GetData(), 41);
+        EXPECT_EQ(e->GetLevel(), TUNIErrorLevel::ueErrorLevelCritical);
+        codici.push_back(e->GetCode());
+    }
+    EXPECT_EQ(codici, (std::vector<int32_t>{kErroreTabellaOstruzioneMancante, kErroreTabellaAggettoMancante}))
+        << "once per table and element, however often it is calculated";
+    nord->SetFovAngolo(0);
+    nord->SetFhorAngolo(0);
 
     // An inner wall keeps the initial values.
     auto interna = Superficie(locale, Struttura(2, TUNITipoStruttura::uetsPareteInterna, 1.0), 10);
@@ -564,9 +583,16 @@ TEST_F(LocaliStruttureTest, MissingTypesAndTablesAreClearErrors)
     w->SetFinestra(TipoFinestra(5));
     EXPECT_NO_THROW(parete->Calcola());
 
-    // Without a full orientation table the windows cannot be computed.
+    // Without a full orientation table the window goes on uncorrected in the
+    // months the program lacks and records the missing table under its own ID.
+    const double ggln = w->Getggl()->GetValue(1) / 0.9;
     RipristinaTabellaCoefficienti(TUNITabellaCoefficienti::uetcOrientamento);
-    EXPECT_THROW(parete->Calcola(), EUNIException);
+    w->SetID(77);
+    ASSERT_NO_THROW(parete->Calcola());
+    EXPECT_NEAR(w->Getggl()->GetValue(3), ggln, 1e-12) << "March: no angular correction";
+    ASSERT_EQ(engine->GetErrors()->GetCount(), 1);
+    EXPECT_EQ(engine->GetErrors()->GetItem(0)->GetCode(), kErroreTabellaOrientamentoMancante);
+    EXPECT_EQ(engine->GetErrors()->GetItem(0)->GetData(), 77);
 }
 
 TEST_F(LocaliStruttureTest, KindOfBoundary)
