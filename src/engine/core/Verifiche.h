@@ -83,7 +83,10 @@ public:
     using IUNICollectionOf<I>::GetItem;
     using IUNICollectionOf<I>::Add;
     using IUNICollectionOf<I>::FindByID;
-    std::shared_ptr<I> Trova(int32_t ID, TUNIDivisorio Divisorio) const { return AsIntf<I>(this->DoTrova(ID, Divisorio)); }
+    std::shared_ptr<I> Trova(int32_t ID, TUNIDivisorio Divisorio) const
+    {
+        return AsIntf<I>(this->DoTrova(ID, Divisorio));
+    }
 };
 
 class TUNIVerificaItems : public TUNICollection, public virtual IUNIVerificaItems {

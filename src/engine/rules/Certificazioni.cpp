@@ -90,7 +90,8 @@ void Somma(const IUNIDoubleCollectionPtr &Totale, const IUNIDoubleCollectionPtr 
 
 void SommaServizi(const IUNIServiziDoubleCollectionPtr &Totale, const IUNIServiziDoubleCollectionPtr &Parte)
 {
-    for (int s = 0; s < kServiziCount; ++s) Totale->GetServizio(ServizioAt(s))->Add(Parte->GetServizio(ServizioAt(s)));
+    for (int s = 0; s < kServiziCount; ++s)
+        Totale->GetServizio(ServizioAt(s))->Add(Parte->GetServizio(ServizioAt(s)));
 }
 
 } // namespace
@@ -200,7 +201,8 @@ double TUNICertificazione::PerSuperficieOVolume(bool Superficie, double Quantita
 
 double TUNICertificazione::GetEPi() const
 {
-    return PerSuperficieOVolume(Engine()->IsClasseResidenziale(FClasse), FQPnren->GetServizio(ueServizioRiscaldamento)->Sum());
+    return PerSuperficieOVolume(Engine()->IsClasseResidenziale(FClasse),
+                                FQPnren->GetServizio(ueServizioRiscaldamento)->Sum());
 }
 
 double TUNICertificazione::GetEPHnd() const
@@ -387,16 +389,13 @@ void TUNICertificazione::Calcola()
     FSuperficieDisperdente = 0;
     FVolumeLordo = 0;
     FAw = 0;
-    const std::vector<Series *> mensili = {&FQHnd,      &FQWnd,       &FQCnd,         &FQh1,       &FQdinh,
-                                           &FQdinw,     &FQdinc,      &FQgnouth,      &FQgnoutw,   &FQgnoutc,
-                                           &FQprenter,  &FQprenterh,  &FQprenterw,    &FQprenterc, &FQprenele,
-                                           &FQpreneleused, &FQpreneleh, &FQprenelew,  &FQprenelec, &FQprenelev,
-                                           &FQprenelel, &FQauxApp,    &FQelusedApp};
-    const std::vector<ServiziSeries *> perServizio = {&FQPnren,   &FQPren,   &FQelin,    &FQaux,
-                                                      &FQelused,  &FQelsurplus, &FQelrdel, &FQelexp,
-                                                      &FQcgelexp, &FQPcgelexp, &FQPcgelrenexp};
-    for (Series *s : mensili) (*s)->Clear();
-    for (ServiziSeries *s : perServizio) (*s)->Clear();
+    for (Series *s : {&FQHnd, &FQWnd, &FQCnd, &FQh1, &FQdinh, &FQdinw, &FQdinc, &FQgnouth, &FQgnoutw, &FQgnoutc,
+                      &FQprenter, &FQprenterh, &FQprenterw, &FQprenterc, &FQprenele, &FQpreneleused, &FQpreneleh,
+                      &FQprenelew, &FQprenelec, &FQprenelev, &FQprenelel, &FQauxApp, &FQelusedApp})
+        (*s)->Clear();
+    for (ServiziSeries *s : {&FQPnren, &FQPren, &FQelin, &FQaux, &FQelused, &FQelsurplus, &FQelrdel, &FQelexp,
+                             &FQcgelexp, &FQPcgelexp, &FQPcgelrenexp})
+        (*s)->Clear();
     FCO2->Clear();
 
     // Gross volume by building category, in the order the categories are met.

@@ -156,9 +156,9 @@ TEST(CertificazioneVerifiche, TrovaMatchesTheIdAndThePartitionKind)
         TUNIDivisorio Divisorio;
         double U;  // 0: none found
     };
-    for (const Caso &caso : {Caso{7, TUNIDivisorio::ueNonDivisorio, 1.1}, Caso{7, TUNIDivisorio::ueDivisorio, 2.2},
-                             Caso{8, TUNIDivisorio::ueNonDivisorio, 3.3}, Caso{8, TUNIDivisorio::ueDivisorio, 0},
-                             Caso{7, TUNIDivisorio::ueDivisorioIndefinito, 0}, Caso{9, TUNIDivisorio::ueNonDivisorio, 0}}) {
+    using enum TUNIDivisorio;
+    for (const Caso &caso : {Caso{7, ueNonDivisorio, 1.1}, Caso{7, ueDivisorio, 2.2}, Caso{8, ueNonDivisorio, 3.3},
+                             Caso{8, ueDivisorio, 0}, Caso{7, ueDivisorioIndefinito, 0}, Caso{9, ueNonDivisorio, 0}}) {
         IUNICertificazioneFinestraPtr f = finestre->Trova(caso.ID, caso.Divisorio);
         const double u = f ? f->GetU() : 0;
         EXPECT_EQ(u, caso.U) << caso.ID << " " << int(caso.Divisorio);
