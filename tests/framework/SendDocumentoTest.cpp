@@ -1,4 +1,4 @@
-#include "NetTestSupport.h"
+#include "SmtpTestSupport.h"
 
 #include "framework/CommonAppConf.h"
 #include "framework/MailAccount.h"
@@ -7,8 +7,6 @@
 #include "lib/util/Exceptions.h"
 
 #include <gtest/gtest.h>
-
-#include <netdb.h>
 
 #include <map>
 
@@ -25,27 +23,6 @@ std::string Fill(const char *pattern, const std::string &value)
     return text;
 }
 
-// A resolver that knows no name but the loopback, so no test ever asks a
-// name server.
-class LocalNamesOnly {
-public:
-    LocalNamesOnly()
-    {
-        previous_ = SetSmtpResolver([](const std::string &host, std::string &address) {
-            if (host == "127.0.0.1" || host == "posta.locale") {
-                address = "127.0.0.1";
-                return 0;
-            }
-            if (host == "senzadati.locale")
-                return EAI_NODATA;
-            return EAI_NONAME;
-        });
-    }
-    ~LocalNamesOnly() { SetSmtpResolver(previous_); }
-
-private:
-    TSmtpResolver previous_;
-};
 
 } // namespace
 

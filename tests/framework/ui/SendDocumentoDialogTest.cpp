@@ -1,6 +1,6 @@
 #include "UiTestMain.h"
 
-#include "../NetTestSupport.h"
+#include "../SmtpTestSupport.h"
 #include "AnswerDialog.h"
 
 #include "framework/AppConf.h"
@@ -18,8 +18,6 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTest>
-
-#include <netdb.h>
 
 #include <map>
 
@@ -62,7 +60,7 @@ class SendDocumentoDialogTest : public QObject {
     std::vector<TMessageRequest> messages;
     QMessageBox::StandardButton answer = QMessageBox::Yes;
     TMessageHandler previousMessages;
-    TSmtpResolver previousResolver;
+    std::unique_ptr<LocalNamesOnly> names;
     std::unique_ptr<IMailPasswordStore> previousStore;
     TMemoryStore *store = nullptr;
     std::map<std::string, std::string> savedMail;
@@ -119,13 +117,7 @@ private slots:
             messages.push_back(r);
             return answer;
         });
-        // No name server is ever asked.
-        previousResolver = SetSmtpResolver([](const std::string &host, std::string &address) {
-            if (host != "127.0.0.1")
-                return EAI_NONAME;
-            address = host;
-            return 0;
-        });
+        names = std::make_unique<LocalNamesOnly>();
         auto memory = std::make_unique<TMemoryStore>();
         store = memory.get();
         previousStore = SetMailPasswordStore(std::move(memory));
@@ -137,7 +129,7 @@ private slots:
             return;
         if (previousMessages || store) {
             SetMessageHandler(previousMessages);
-            SetSmtpResolver(previousResolver);
+            names.reset();
             SetMailPasswordStore(std::move(previousStore));
             store = nullptr;
         }
