@@ -9,7 +9,6 @@
 // cold water and outside air at 10 degrees (Tref 84.2), 185.5 W/m2 on the
 // plane every month, and a load of 883.2768 kWh.
 
-#include "../core/TestXml.h"
 #include "GeneratoriProva.h"
 
 #include <gtest/gtest.h>
@@ -33,23 +32,6 @@ constexpr double kL = 883.2768;      // the load that gives X = 2, Y = 1
 constexpr double kI = 185.5;         // W/m2 on the plane
 constexpr double kF21 = 0.6827;      // covered fraction at X 2, Y 1 with storage
 constexpr double kF183 = 0.8757;     // at the limits X 18, Y 3 with storage
-
-double Valore(const IUNIServiziDoubleCollectionPtr &Serie, TUNIServizio Servizio, int Mese)
-{
-    return Serie->GetServizio(Servizio)->GetValue(Mese);
-}
-
-void Imposta(const IUNIServiziDoubleCollectionPtr &Serie, TUNIServizio Servizio, int Mese, double V)
-{
-    Serie->GetServizio(Servizio)->SetValue(Mese, V);
-}
-
-std::string Xml(const IXMLPersistentPtr &Oggetto)
-{
-    auto doc = NewDoc("x");
-    Oggetto->SaveToXML(doc->EnsureRoot());
-    return BodyXml(*doc);
-}
 
 class SolareTermico : public ::testing::Test {
 protected:

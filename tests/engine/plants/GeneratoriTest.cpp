@@ -3,7 +3,6 @@
 // substation's losses; what each keeps in the engine file, and that a
 // second calculation of the plant gives the same.
 
-#include "../core/TestXml.h"
 #include "GeneratoriProva.h"
 
 #include <gtest/gtest.h>
@@ -23,23 +22,6 @@ using enum TUNIServizio;
 using Ti = TUNIGeneratoreApparecchioTipo;
 using Ve = TUNIGeneratoreApparecchioVersione;
 using Ub = TUNIGeneratoreUbicazione;
-
-double Valore(const IUNIServiziDoubleCollectionPtr &Serie, TUNIServizio Servizio, int Mese)
-{
-    return Serie->GetServizio(Servizio)->GetValue(Mese);
-}
-
-void Imposta(const IUNIServiziDoubleCollectionPtr &Serie, TUNIServizio Servizio, int Mese, double V)
-{
-    Serie->GetServizio(Servizio)->SetValue(Mese, V);
-}
-
-std::string Xml(const IXMLPersistentPtr &Oggetto)
-{
-    auto doc = NewDoc("x");
-    Oggetto->SaveToXML(doc->EnsureRoot());
-    return BodyXml(*doc);
-}
 
 class Generatori : public ::testing::Test {
 protected:
