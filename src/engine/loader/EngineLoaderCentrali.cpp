@@ -110,7 +110,10 @@ void TEngineLoader::LoadGeneratoreFV(IUNICentraleElettrica &Centrale, db::TDataS
 
 void TEngineLoader::LoadCentraliElettriche()
 {
-    // A plant is created by its first generator: one without generators is never loaded.
+    // A plant is created by its first generator: one without generators is
+    // never loaded. Plants at the same tree position interleave their rows;
+    // each ID still gets one plant, which holds all its generators.
+    std::map<int32_t, IUNICentraleElettricaPtr> centrali;
     IUNICentraleElettricaPtr centrale;
     PerOgniRiga("SELECT Tree.ID AS IDCentrale, GeneratoriElettrici.* FROM GeneratoriElettrici INNER JOIN "
                 "(Tree AS Tree_1 INNER JOIN (Tree INNER JOIN CentraliElettriche ON Tree.ID = CentraliElettriche.ID) "
@@ -119,8 +122,12 @@ void TEngineLoader::LoadCentraliElettriche()
                 [&](db::TDataSet &r) {
                     const int32_t id = Intero(r, "IDCentrale");
                     if (!centrale || centrale->GetID() != id) {
-                        centrale = FEngine->GetCentraliElettriche()->Add();
-                        centrale->SetID(id);
+                        IUNICentraleElettricaPtr &c = centrali[id];
+                        if (!c) {
+                            c = FEngine->GetCentraliElettriche()->Add();
+                            c->SetID(id);
+                        }
+                        centrale = c;
                     }
                     LoadGeneratoreFV(*centrale, r);
                 });

@@ -13,6 +13,7 @@
 #include "engine/plants/Tubazioni.h"
 
 #include <cmath>
+#include <map>
 #include <numbers>
 
 namespace kelvo::engine::testing {
@@ -198,9 +199,10 @@ using CentraliElettriche = CentraliProva;
 
 TEST_F(CentraliElettriche, UnaCentraleSoloConGeneratoriEOgniRigaUnGeneratoreDellaSua)
 {
-    const int a = Nodo("A", Null(), kCentraleElettrica);
-    const int vuota = Nodo("Vuota", Null(), kCentraleElettrica);
-    const int b = Nodo("B", Null(), kCentraleElettrica);
+    const int cartella = Nodo("Centrali elettriche", Null(), document::tree::kCentraliElettriche);
+    const int a = Nodo("A", cartella, kCentraleElettrica);
+    const int vuota = Nodo("Vuota", cartella, kCentraleElettrica);
+    const int b = Nodo("B", cartella, kCentraleElettrica);
     for (int id : {a, vuota, b}) Inserisci("CentraliElettriche", {{"ID", id}});
     std::vector<int> ga, gb;
     for (int i = 0; i < 2; ++i) ga.push_back(Nodo("Campo", a, kGeneratoreElettrico));
@@ -224,6 +226,30 @@ TEST_F(CentraliElettriche, UnaCentraleSoloConGeneratoriEOgniRigaUnGeneratoreDell
     EXPECT_EQ(Caricata(cb)->GetCentraleElettrica()->GetCentraleElettrica(), ce->GetItem(1));
     EXPECT_EQ(Caricata(cv)->GetCentraleElettrica()->GetCentraleElettrica(), nullptr);
     EXPECT_EQ(Caricata(cv)->GetCentraleElettrica()->GetIDCentraleElettrica(), 0);
+}
+
+TEST_F(CentraliElettriche, DueCentraliAllaStessaPosizioneRestanoUnaPerID)
+{
+    // Top-level nodes: both plants at position 1, so their rows interleave.
+    const int a = Nodo("A", Null(), kCentraleElettrica);
+    const int b = Nodo("B", Null(), kCentraleElettrica);
+    std::map<int, std::vector<int>> generatori;
+    for (int c : {a, b}) {
+        Inserisci("CentraliElettriche", {{"ID", c}});
+        for (int i = 0; i < 2; ++i) {
+            const int g = Nodo("Campo", c, kGeneratoreElettrico);
+            Inserisci("GeneratoriElettrici", {{"ID", g}, {"Tipologia", 1}});
+            generatori[c].push_back(g);
+        }
+    }
+    Carica();
+    ASSERT_EQ(engine->GetCentraliElettriche()->GetCount(), 2);
+    for (int c : {a, b}) {
+        const IUNIGeneratoriFVPtr g = engine->GetCentraliElettriche()->FindByID(c)->GetGeneratori();
+        ASSERT_EQ(g->GetCount(), 2);
+        EXPECT_EQ(g->GetItem(0)->GetID(), generatori[c][0]);
+        EXPECT_EQ(g->GetItem(1)->GetID(), generatori[c][1]);
+    }
 }
 
 TEST_F(CentraliElettriche, UnCampoCalcolatoPrendeLaGeometriaEUnoEsternoLaProduzioneEpv)
@@ -750,12 +776,11 @@ TEST_F(Distribuzione1, UnRecordDegliScenariLeggeITubiDegliScenari)
     const int c = Centrale();
     const int progetto = Distribuzione(c, 0, {{"Fluido", kAcqua}, {"MetodoCalcoloDistribuzione", 1}});
     TuboDistribuzione(progetto, kTuboAcqua, tubo, {{"l", 1.0}});
-    Inserisci("ScenariDistribuzione", {{"IDCentrale", c}, {"Servizio", 0}, {"Fluido", kAcqua},
+    // The scenario row takes the project row's number: its pipes must still come from its own table.
+    Inserisci("ScenariDistribuzione", {{"ID", progetto}, {"IDCentrale", c}, {"Servizio", 0}, {"Fluido", kAcqua},
                                        {"MetodoCalcoloDistribuzione", 1}, {"UsaDatiUtenza", true},
                                        {"Tf", 65.0}, {"PdAcqua", 44.0}, {"RDis", 91.0}});
     const int scenario = UltimoID("ScenariDistribuzione");
-    // Both first rows of their tables: the project's pipe has the scenario row's number as its parent.
-    ASSERT_EQ(scenario, progetto);
     TuboDistribuzione(scenario, kTuboAcqua, tubo, {{"l", 7.0}}, "ScenariDistribuzione_Tubazioni");
     TuboDistribuzione(scenario, kTuboAcqua, tubo, {{"l", 9.0}}, "ScenariDistribuzione_Tubazioni");
 
