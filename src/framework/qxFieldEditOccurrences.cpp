@@ -436,7 +436,9 @@ bool TqxFieldEditFieldOccurrences::TypeText(const std::string &text)
     return true;
 }
 
-bool TqxFieldEditFieldOccurrences::DeleteKey()
+// Delete (Forward) and Backspace: a selection goes whole; next to a field the
+// first key highlights it and the second removes it; otherwise one character.
+bool TqxFieldEditFieldOccurrences::EraseAtCaret(bool Forward)
 {
     if (HasSelection()) {
         DeleteSelection();
@@ -444,7 +446,7 @@ bool TqxFieldEditFieldOccurrences::DeleteKey()
     }
     if (OccurrenceContaining(Caret))
         return false;
-    if (TqxFieldEditFieldOccurrence *item = OccurrenceStartingAt(Caret)) {
+    if (TqxFieldEditFieldOccurrence *item = Forward ? OccurrenceStartingAt(Caret) : OccurrenceEndingAt(Caret)) {
         if (Highlighted == item) {
             RemoveOccurrence(item);
             return true;
@@ -453,39 +455,19 @@ bool TqxFieldEditFieldOccurrences::DeleteKey()
         return false;
     }
     ComputeRawSelection();
-    if (RawSelStart >= int(raw_.size()))
+    if (Forward ? RawSelStart >= int(raw_.size()) : RawSelStart <= 0)
         return false;
+    if (!Forward)
+        --RawSelStart;
     ReplaceRaw(RawSelStart, 1, std::u32string());
     Rebuild();
     CaretAtRawStart();
     return true;
 }
 
-bool TqxFieldEditFieldOccurrences::BackspaceKey()
-{
-    if (HasSelection()) {
-        DeleteSelection();
-        return true;
-    }
-    if (OccurrenceContaining(Caret))
-        return false;
-    if (TqxFieldEditFieldOccurrence *item = OccurrenceEndingAt(Caret)) {
-        if (Highlighted == item) {
-            RemoveOccurrence(item);
-            return true;
-        }
-        SetHighlight(item);
-        return false;
-    }
-    ComputeRawSelection();
-    if (RawSelStart <= 0)
-        return false;
-    ReplaceRaw(RawSelStart - 1, 1, std::u32string());
-    --RawSelStart;
-    Rebuild();
-    CaretAtRawStart();
-    return true;
-}
+bool TqxFieldEditFieldOccurrences::DeleteKey() { return EraseAtCaret(true); }
+
+bool TqxFieldEditFieldOccurrences::BackspaceKey() { return EraseAtCaret(false); }
 
 std::string TqxFieldEditFieldOccurrences::SelectedDisplayText() const
 {

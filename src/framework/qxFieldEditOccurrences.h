@@ -136,6 +136,7 @@ public:
     bool TypeText(const std::string &text);
     bool DeleteKey();
     bool BackspaceKey();
+    bool EraseAtCaret(bool Forward);
     // Deletes the raw selection (fields included).
     void DeleteSelection();
     // The shown text of the selection, for the clipboard.
