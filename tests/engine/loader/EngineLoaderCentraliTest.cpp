@@ -485,7 +485,8 @@ TEST_F(DistribuzioniCentrale, UnaPrimariaSiCaricaSoloPerUnServizioCheIGeneratori
         SCOPED_TRACE(caso.tipoSistema);
         const int id = Centrale();
         Generatore(id, caso.tipoSistema);
-        for (int s : {0, 1, 2}) Distribuzione(id, s, {{"Fluido", kAcquaAria}, {"PdAria", 10.0 + s}});
+        for (int s : {0, 1, 2})
+            Distribuzione(id, s, {{"Fluido", kAcquaAria}, {"PdAria", 10.0 + s}, {"Tf", 70.0}, {"Tr", 60.0}});
         // A service code the plant has no network for is ignored.
         Distribuzione(id, 3, {{"Fluido", kAcqua}});
         Carica();
@@ -493,6 +494,9 @@ TEST_F(DistribuzioniCentrale, UnaPrimariaSiCaricaSoloPerUnServizioCheIGeneratori
         EXPECT_DOUBLE_EQ(c->GetDistribuzioneRiscaldamento()->GetPda(), caso.h ? 10 : 0);
         EXPECT_DOUBLE_EQ(c->GetDistribuzioneAcquaCalda()->GetPda(), caso.w ? 11 : 0);
         EXPECT_DOUBLE_EQ(c->GetDistribuzioneRaffrescamento()->GetPda(), caso.c ? 12 : 0);
+        // The plant's hot-water network runs at its fixed temperatures, the others at the record's.
+        EXPECT_DOUBLE_EQ(c->GetDistribuzioneAcquaCalda()->GetTrdes(), caso.w ? 48 : 0);
+        EXPECT_DOUBLE_EQ(c->GetDistribuzioneRiscaldamento()->GetTrdes(), caso.h ? 60 : 0);
     }
 }
 
