@@ -150,9 +150,9 @@ std::vector<int32_t> IDs(const C &collezione)
 // ===========================================================================
 // Fuels
 
-using CombustibiliTest = InvolucroProva;
+using InvolucroCombustibiliTest = InvolucroProva;
 
-TEST_F(CombustibiliTest, OgniColonnaRaggiungeLaSuaProprieta)
+TEST_F(InvolucroCombustibiliTest, OgniColonnaRaggiungeLaSuaProprieta)
 {
     const int c = Combustibile(4, 1);
     Esegui("UPDATE Combustibili SET fp = 1.07, fprinn = 0.03, fem = 0.27, PCI = 11.87, PCS = 12.6, Vairst = 10.9, "
@@ -180,7 +180,7 @@ TEST_F(CombustibiliTest, OgniColonnaRaggiungeLaSuaProprieta)
     EXPECT_DOUBLE_EQ(f->GetRefE(), 52.5);
 }
 
-TEST_F(CombustibiliTest, SoloICombustibiliDeiGeneratoriDiCentraliCheServonoUnaZona)
+TEST_F(InvolucroCombustibiliTest, SoloICombustibiliDeiGeneratoriDiCentraliCheServonoUnaZona)
 {
     const int servito = Combustibile();
     const int nonServito = Combustibile();
@@ -201,7 +201,7 @@ TEST_F(CombustibiliTest, SoloICombustibiliDeiGeneratoriDiCentraliCheServonoUnaZo
     EXPECT_EQ(IDs(loader->GetEngine()->GetCombustibili()), std::vector<int32_t>{servito});
 }
 
-TEST_F(CombustibiliTest, IlMotoreDiDiagnosiAggiungeUnaVoltaICombustibiliDeiCarichiTermici)
+TEST_F(InvolucroCombustibiliTest, IlMotoreDiDiagnosiAggiungeUnaVoltaICombustibiliDeiCarichiTermici)
 {
     const int generatore = Combustibile();
     const int carico = Combustibile();
@@ -225,7 +225,7 @@ TEST_F(CombustibiliTest, IlMotoreDiDiagnosiAggiungeUnaVoltaICombustibiliDeiCaric
     }
 }
 
-TEST_F(CombustibiliTest, UnCodiceFuoriElencoFermaIlCaricamentoNominandoIlCombustibile)
+TEST_F(InvolucroCombustibiliTest, UnCodiceFuoriElencoFermaIlCaricamentoNominandoIlCombustibile)
 {
     struct Caso {
         int tipologia, stato;
@@ -250,9 +250,9 @@ TEST_F(CombustibiliTest, UnCodiceFuoriElencoFermaIlCaricamentoNominandoIlCombust
 // ===========================================================================
 // Structures and doors
 
-using StruttureTest = InvolucroProva;
+using InvolucroStruttureTest = InvolucroProva;
 
-TEST_F(StruttureTest, IlTipoDelNodoSceglieFraStruttureEPorte)
+TEST_F(InvolucroStruttureTest, IlTipoDelNodoSceglieFraStruttureEPorte)
 {
     const int muro = Struttura({{"Tipologia", 6}, {"Spessore", 30.0}});
     const int porta = Struttura({{"Tipologia", 0}, {"Spessore", 4.5}}, kNodoPorta);
@@ -273,7 +273,7 @@ TEST_F(StruttureTest, IlTipoDelNodoSceglieFraStruttureEPorte)
     EXPECT_DOUBLE_EQ(engine->GetPorte()->GetItem(0)->GetSpessore(), 0.045);
 }
 
-TEST_F(StruttureTest, LaTrasmittanzaDelProduttoreVieneCaricataComeNota)
+TEST_F(InvolucroStruttureTest, LaTrasmittanzaDelProduttoreVieneCaricataComeNota)
 {
     const int dichiarata = Struttura({{"Tipologia", 0}, {"U", 0.26}, {"Dati_Produttore", true}});
     const int calcolata = Struttura({{"Tipologia", 0}, {"U", 0.9}, {"Dati_Produttore", false}});
@@ -285,7 +285,7 @@ TEST_F(StruttureTest, LaTrasmittanzaDelProduttoreVieneCaricataComeNota)
     EXPECT_FALSE(strutture->FindByID(calcolata)->GetUnota());
 }
 
-TEST_F(StruttureTest, GliStratiVannoAllaLoroStrutturaInOrdineDiPosizione)
+TEST_F(InvolucroStruttureTest, GliStratiVannoAllaLoroStrutturaInOrdineDiPosizione)
 {
     const int intonaco = Materiale({{"Lambda", 0.7}, {"Mu", 10.0}, {"Densita", 1400.0}, {"CaloreSpecifico", 1000.0},
                                     {"Categoria", 7}});
@@ -321,7 +321,7 @@ TEST_F(StruttureTest, GliStratiVannoAllaLoroStrutturaInOrdineDiPosizione)
     EXPECT_EQ(s->GetCategoria(), TUNICategoriaMateriale::uecmIntonaci);
 }
 
-TEST_F(StruttureTest, UnMaterialeSenzaLambdaEUnaConduttanza)
+TEST_F(InvolucroStruttureTest, UnMaterialeSenzaLambdaEUnaConduttanza)
 {
     // Conductance 5 and conductivity 0.04 on one material: Lambda wins when present.
     struct Caso {
@@ -350,7 +350,7 @@ TEST_F(StruttureTest, UnMaterialeSenzaLambdaEUnaConduttanza)
     }
 }
 
-TEST_F(StruttureTest, LaVentilazioneContaSoloPerLeIntercapedini)
+TEST_F(InvolucroStruttureTest, LaVentilazioneContaSoloPerLeIntercapedini)
 {
     struct Caso {
         int categoria, ventilazione;
@@ -375,7 +375,7 @@ TEST_F(StruttureTest, LaVentilazioneContaSoloPerLeIntercapedini)
     }
 }
 
-TEST_F(StruttureTest, UnCodiceFuoriElencoFermaIlCaricamentoNominandoLElemento)
+TEST_F(InvolucroStruttureTest, UnCodiceFuoriElencoFermaIlCaricamentoNominandoLElemento)
 {
     struct Caso {
         const char *nome;
@@ -409,7 +409,7 @@ TEST_F(StruttureTest, UnCodiceFuoriElencoFermaIlCaricamentoNominandoLElemento)
 // ===========================================================================
 // Glazing
 
-using VetrateTest = InvolucroProva;
+using InvolucroVetrateTest = InvolucroProva;
 
 const Riga kVetroTriplo = {
     {"Tipologia", 0},          {"Autopulente", true},      {"TauD65", 0.71},
@@ -421,7 +421,7 @@ const Riga kVetroTriplo = {
     {"SpessoreVetro2", 8.0},
 };
 
-TEST_F(VetrateTest, LastreEIntercapediniSecondoIlTipoDiVetrata)
+TEST_F(InvolucroVetrateTest, LastreEIntercapediniSecondoIlTipoDiVetrata)
 {
     struct Caso {
         int tipoVetrata, lastre, intercapedini;
@@ -457,7 +457,7 @@ TEST_F(VetrateTest, LastreEIntercapediniSecondoIlTipoDiVetrata)
     }
 }
 
-TEST_F(VetrateTest, LeProprietaDellaVetrataEIlUDelProduttore)
+TEST_F(InvolucroVetrateTest, LeProprietaDellaVetrataEIlUDelProduttore)
 {
     const int v =
         Vetrata(Con(kVetroTriplo, {{"TipoVetrata", 2}, {"Tipologia", 6}, {"Dati_Produttore", true}, {"U", 1.1}}));
@@ -476,7 +476,7 @@ TEST_F(VetrateTest, LeProprietaDellaVetrataEIlUDelProduttore)
     EXPECT_EQ(vetrata->GetStrati()->GetCount(), 0);
 }
 
-TEST_F(VetrateTest, SoloLeVetrateUsateDaUnaFinestraDelProgetto)
+TEST_F(InvolucroVetrateTest, SoloLeVetrateUsateDaUnaFinestraDelProgetto)
 {
     const int prima = Vetrata({{"TipoVetrata", 0}});
     const int seconda = Vetrata({{"TipoVetrata", 0}});
@@ -492,7 +492,7 @@ TEST_F(VetrateTest, SoloLeVetrateUsateDaUnaFinestraDelProgetto)
     EXPECT_EQ(IDs(loader->GetEngine()->GetVetrate()), (std::vector<int32_t>{prima, seconda}));
 }
 
-TEST_F(VetrateTest, UnCodiceFuoriElencoFermaIlCaricamento)
+TEST_F(InvolucroVetrateTest, UnCodiceFuoriElencoFermaIlCaricamento)
 {
     struct Caso {
         const char *colonna;
@@ -518,9 +518,9 @@ TEST_F(VetrateTest, UnCodiceFuoriElencoFermaIlCaricamento)
 // ===========================================================================
 // Thermal bridges
 
-using PontiTermiciTest = InvolucroProva;
+using InvolucroPontiTermiciTest = InvolucroProva;
 
-TEST_F(PontiTermiciTest, LaCorrezioneRichiestaSecondoTipoERegole)
+TEST_F(InvolucroPontiTermiciTest, LaCorrezioneRichiestaSecondoTipoERegole)
 {
     struct Caso {
         int tipoPonte;
@@ -541,7 +541,7 @@ TEST_F(PontiTermiciTest, LaCorrezioneRichiestaSecondoTipoERegole)
     }
 }
 
-TEST_F(PontiTermiciTest, ConMisureLordeOgniPontePrendeLoPsiEsterno)
+TEST_F(InvolucroPontiTermiciTest, ConMisureLordeOgniPontePrendeLoPsiEsterno)
 {
     const int a = Ponte({{"Psi", 0.1}, {"Psie", 0.15}});
     const int b = Ponte({{"Psi", 0.2}, {"Psie", Variant::Null()}});
@@ -565,9 +565,9 @@ TEST_F(PontiTermiciTest, ConMisureLordeOgniPontePrendeLoPsiEsterno)
 // ===========================================================================
 // Windows
 
-using FinestreTest = InvolucroProva;
+using InvolucroFinestreTest = InvolucroProva;
 
-TEST_F(FinestreTest, SoloLeFinestrePosateInUnaParete)
+TEST_F(InvolucroFinestreTest, SoloLeFinestrePosateInUnaParete)
 {
     const int posata = Finestra();
     const int dueVolte = Finestra();
@@ -592,7 +592,7 @@ const Riga kSerramenti = {
     {"Hcassonetto", 0.3}, {"UCassonetto", 1.8}, {"Hsottofinestra", 0.9},
 };
 
-TEST_F(FinestreTest, UnaFinestraDoppiaHaLaStessaAreaSuiDueSerramentiEIlSuoRs)
+TEST_F(InvolucroFinestreTest, UnaFinestraDoppiaHaLaStessaAreaSuiDueSerramentiEIlSuoRs)
 {
     const int primaVetrata = Vetrata({{"TipoVetrata", 0}});
     const int secondaVetrata = Vetrata({{"TipoVetrata", 0}});
@@ -656,7 +656,7 @@ TEST_F(FinestreTest, UnaFinestraDoppiaHaLaStessaAreaSuiDueSerramentiEIlSuoRs)
     }
 }
 
-TEST_F(FinestreTest, SenzaDatiDelProduttoreIlSerramentoSiCalcola)
+TEST_F(InvolucroFinestreTest, SenzaDatiDelProduttoreIlSerramentoSiCalcola)
 {
     const int id = Finestra(Con(kSerramenti, {{"Doppio_Serramento", true}}));
     Posa(id);
@@ -667,7 +667,7 @@ TEST_F(FinestreTest, SenzaDatiDelProduttoreIlSerramentoSiCalcola)
     EXPECT_FALSE(f->GetSerramento2()->GetUnota());
 }
 
-TEST_F(FinestreTest, MisureCassonettoSottofinestraEPonte)
+TEST_F(InvolucroFinestreTest, MisureCassonettoSottofinestraEPonte)
 {
     const int sottofinestra = Struttura({{"Tipologia", 0}});
     const int ponte = Ponte({{"Psi", 0.1}});
@@ -702,7 +702,7 @@ TEST_F(FinestreTest, MisureCassonettoSottofinestraEPonte)
     EXPECT_DOUBLE_EQ(s->GetA(), 1.2 * 0.9);
 }
 
-TEST_F(FinestreTest, UnRiferimentoAUnElementoNonCaricatoRestaVuoto)
+TEST_F(InvolucroFinestreTest, UnRiferimentoAUnElementoNonCaricatoRestaVuoto)
 {
     // The glazing, bridge and sill structure exist only in a scenario.
     const int vetrata = Vetrata({{"TipoVetrata", 0}}, true);
@@ -724,7 +724,7 @@ TEST_F(FinestreTest, UnRiferimentoAUnElementoNonCaricatoRestaVuoto)
     EXPECT_EQ(f->GetSottofinestra()->GetIDStruttura(), 0);
 }
 
-TEST_F(FinestreTest, UnaTipologiaFuoriElencoFermaIlCaricamento)
+TEST_F(InvolucroFinestreTest, UnaTipologiaFuoriElencoFermaIlCaricamento)
 {
     const int id = Finestra({{"Tipologia", 9}});
     Posa(id);
