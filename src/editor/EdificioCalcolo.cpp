@@ -1,0 +1,210 @@
+#include "editor/EdificioCalcolo.h"
+
+#include "engine/core/XMLPersistent.h"
+#include "engine/loader/EngineLoader.h"
+#include "framework/WaitDialog.h"
+#include "lib/db/GenUtilsDB.h"
+#include "lib/db/GenUtilsData.h"
+#include "lib/util/Exceptions.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace kelvo::editor {
+
+namespace fs = std::filesystem;
+using document::TDocument;
+using document::TEngineSlot;
+
+namespace {
+
+// The same exception class with the prefix before its message, so that
+// whoever shows it still knows how (a warning stays a warning, a database
+// error keeps its native number).
+[[noreturn]] void RilanciaConPrefisso(const Exception &E)
+{
+    const std::string m = std::string(kPrefissoErroreCalcolo) + E.what();
+    if (dynamic_cast<const engine::EUNIException *>(&E)) throw engine::EUNIException(m);
+    if (dynamic_cast<const EWarning *>(&E)) throw EWarning(m);
+    if (auto *ado = dynamic_cast<const EADOError *>(&E)) throw EADOError(m, ado->NativeError);
+    if (dynamic_cast<const EDatabaseError *>(&E)) throw EDatabaseError(m);
+    if (dynamic_cast<const EXMLError *>(&E)) throw EXMLError(m);
+    if (auto *io = dynamic_cast<const EInOutError *>(&E)) throw EInOutError(m, io->ErrorCode);
+    if (dynamic_cast<const EConvertError *>(&E)) throw EConvertError(m);
+    if (dynamic_cast<const EAssertionFailed *>(&E)) throw EAssertionFailed(m);
+    throw Exception(m);
+}
+
+// A copy of a calculated engine, through its own XML, in a new engine of the class.
+IUNIEnginePtr Copia(TDocument &Document, const IUNIEnginePtr &Engine)
+{
+    IUNIEnginePtr copia = Document.CreateEngine(Document.GetEngineClass());
+    copia->LoadXML(Engine->GetXML());
+    return copia;
+}
+
+IUNIEnginePtr Richiesto(const IUNIEnginePtr &Engine, const char *Cosa)
+{
+    if (!Engine) throw EAssertionFailed(std::string("Il motore di calcolo ") + Cosa + " non è disponibile");
+    return Engine;
+}
+
+} // namespace
+
+TEdificioCalcolo::TEdificioCalcolo(TDocument &Document) : FDocument(Document) {}
+
+void TEdificioCalcolo::Passo(framework::IWaitCallback *Progress, const char *Testo)
+{
+    if (Progress) Progress->SetProgressText(Testo);
+}
+
+void TEdificioCalcolo::EseguiCalcolo(framework::IWaitCallback *Progress)
+{
+    try {
+        // The rooms of a document drawn on the layout come from the drawing.
+        // Without a layout subsystem the rooms already in the tables are
+        // calculated as they are.
+        if (FDocument.IsCAD() && FDocument.LayoutStorage()) {
+            Passo(Progress, kTestoConversioneGeometrica);
+            FDocument.SyncRoomsFromLayout(
+                [Progress] {
+                    if (Progress) Progress->CheckCancelled();
+                },
+                false);
+        }
+        try {
+            EseguiPassi(Progress);
+        } catch (...) {
+            // Nothing of a failed run may pass for results: no engine of the
+            // run stays cached, and the stored files and winter powers go.
+            for (TEngineSlot s : {TEngineSlot::Main, TEngineSlot::Ref, TEngineSlot::NZEB, TEngineSlot::RefAPE,
+                                  TEngineSlot::Diagnosi})
+                FDocument.SetEngine(s, nullptr);
+            FDocument.NotifyCalculationReset(true);
+            throw;
+        }
+    } catch (const EAbort &) {
+        throw;
+    } catch (const Exception &e) {
+        RilanciaConPrefisso(e);
+    }
+}
+
+void TEdificioCalcolo::EseguiPassi(framework::IWaitCallback *Progress)
+{
+    FDiagnosi = false;
+    const document::TEngineClass classe = FDocument.GetEngineClass();
+
+    Passo(Progress, kTestoCaricamentoDati);
+    engine::TEngineLoader(FDocument).Load(classe, false);
+    const IUNIEnginePtr engine = Richiesto(FDocument.GetEngine(), "principale");
+
+    Passo(Progress, kTestoCalcoloFabbisogni);
+    engine->Calcola();
+
+    if (engine->IsDM2015()) {
+        Passo(Progress, kTestoCalcoloRiferimento);
+        const IUNIEnginePtr riferimento = Copia(FDocument, engine);
+        FDocument.SetEngine(TEngineSlot::Ref, riferimento);
+        riferimento->ApplicaImpiantiRiferimento();
+        engine->SetEdificioRiferimento(riferimento);
+
+        // Before the obligation date the NZEB check needs its own reference
+        // building under the rules of that date; from then on it is the
+        // reference building itself, which the document answers with.
+        const TDateTime obbligo = engine->GetDataObbligoNZEB();
+        if (engine->GetDataApplicazione() < obbligo) {
+            Passo(Progress, kTestoCalcoloRiferimentoNZEB);
+            const IUNIEnginePtr nzeb = Copia(FDocument, engine);
+            FDocument.SetEngine(TEngineSlot::NZEB, nzeb);
+            nzeb->SetDataApplicazione(obbligo);
+            nzeb->ApplicaImpiantiRiferimento();
+        } else {
+            FDocument.SetEngine(TEngineSlot::NZEB, nullptr);
+        }
+        const IUNIEnginePtr nzeb = Richiesto(FDocument.GetEngineNZEB(), "di riferimento per NZEB");
+        engine->SetEdificioRiferimentoNZEB(nzeb);
+
+        Passo(Progress, kTestoCalcoloRiferimentoAPE);
+        const IUNIEnginePtr ape = FDocument.CreateEngine(classe);
+        FDocument.SetEngine(TEngineSlot::RefAPE, ape);
+        engine::AsIntf<engine::IXMLPersistent>(ape)->Assign(nzeb);
+        ape->SetDiagnosiCaricata(true);
+        ape->ApplicaFabbisogniRiferimento();
+        engine->SetEdificioRiferimentoAPE(ape);
+    }
+
+    FDiagnosi = (FDocument.GetTipoCalcolo() & 1) != 0;
+    if (FDiagnosi) {
+        Passo(Progress, kTestoCaricamentoDiagnosi);
+        engine::TEngineLoader(FDocument).Load(classe, true);
+        const IUNIEnginePtr diagnosi = Richiesto(FDocument.GetEngineDiagnosi(), "della diagnosi");
+        Passo(Progress, kTestoCalcoloDiagnosi);
+        diagnosi->Calcola();
+        engine->SetEngineDiagnosi(diagnosi);
+    }
+
+    Passo(Progress, kTestoSalvataggio);
+    SalvaRisultati();
+
+    if (FDocument.Stanze.Active()) db::RefreshDataSet(FDocument.Stanze, "ID");
+}
+
+void TEdificioCalcolo::SalvaEngine(const IUNIEnginePtr &Engine, int Indice)
+{
+    const std::string nome = FDocument.GetCalcFileName(Indice);
+    // Listed once; the side folder is created when missing.
+    const std::string file = FDocument.AddAttachment(nome);
+    // The result file is replaced only by a complete one.
+    const std::string temporaneo = file + ".tmp";
+    try {
+        Engine->Save(temporaneo);
+        std::error_code ec;
+        fs::rename(temporaneo, file, ec);
+        if (ec)
+            throw EInOutError("Impossibile salvare i risultati del calcolo nel file \"" + file + "\": " + ec.message(),
+                              ec.value());
+    } catch (...) {
+        std::error_code ec;
+        fs::remove(temporaneo, ec);
+        throw;
+    }
+}
+
+void TEdificioCalcolo::SalvaRisultati()
+{
+    const IUNIEnginePtr engine = Richiesto(FDocument.GetEngine(), "principale");
+    if (FDiagnosi)
+        SalvaEngine(Richiesto(FDocument.GetEngineDiagnosi(), "della diagnosi"), document::rfCalcoloDiagnosi);
+    if (engine->IsDM2015()) {
+        SalvaEngine(Richiesto(FDocument.GetEngineRef(), "di riferimento"), document::rfCalcoloRef);
+        SalvaEngine(Richiesto(FDocument.GetEngineNZEB(), "di riferimento per NZEB"), document::rfCalcoloNZEB);
+        SalvaEngine(Richiesto(FDocument.GetEngineRefAPE(), "di riferimento per APE"), document::rfCalcoloRefAPE);
+    }
+    // Last: its presence is what tells the document that results exist.
+    SalvaEngine(engine, document::rfCalcolo);
+    FDocument.Connection.SetModified(true);
+    ScriviPotenzeInvernali(engine);
+}
+
+void TEdificioCalcolo::ScriviPotenzeInvernali(const IUNIEnginePtr &Engine)
+{
+    engine::IUNIZoneTermicheListPtr zone = Engine->GetZoneTermiche();
+    for (int z = 0; z < zone->GetCount(); ++z) {
+        engine::IUNILocaliPtr locali = zone->GetItem(z)->GetLocali();
+        if (!locali) continue;
+        for (int i = 0; i < locali->GetCount(); ++i) {
+            engine::IUNILocalePtr locale = locali->GetItem(i);
+            // A room that is not in the table any more is skipped.
+            db::ExecSQLParams(FDocument.Connection, "UPDATE Stanze SET PotenzaInvernale = ? WHERE ID = ?",
+                              Variant::Array({Variant(locale->GetPn()), Variant(locale->GetID())}));
+        }
+    }
+}
+
+void EseguiCalcolo(TDocument &Document, framework::IWaitCallback *Progress)
+{
+    TEdificioCalcolo(Document).EseguiCalcolo(Progress);
+}
+
+} // namespace kelvo::editor

@@ -1,0 +1,69 @@
+#pragma once
+// The calculation of a building document: the steps the calculate command of
+// the building window runs behind its wait dialog, after the data checks. It
+// loads the main engine from the project tables, calculates it, builds the
+// reference buildings that the 2015 rules ask for and the energy-audit
+// engine, and stores every engine in the document's side folder.
+//
+// A failing step leaves nothing behind: the stored results are discarded,
+// the document keeps no engine of the run, and the exception goes on with
+// "Errore durante il calcolo:\r" before its message.
+
+#include "document/dmDocument.h"
+
+#include <string>
+
+namespace kelvo::framework {
+class IWaitCallback;
+}
+
+namespace kelvo::editor {
+
+using engine::IUNIEnginePtr;
+
+// The texts of the calculation steps, shown through the progress interface.
+inline constexpr const char *kTestoConversioneGeometrica = "Conversione dati geometrici";
+inline constexpr const char *kTestoCaricamentoDati = "Caricamento dati";
+inline constexpr const char *kTestoCalcoloFabbisogni = "Calcolo fabbisogni energetici";
+inline constexpr const char *kTestoCalcoloRiferimento = "Calcolo edificio di riferimento";
+inline constexpr const char *kTestoCalcoloRiferimentoNZEB = "Calcolo edificio di riferimento per NZEB";
+inline constexpr const char *kTestoCalcoloRiferimentoAPE = "Calcolo edificio di riferimento per APE";
+inline constexpr const char *kTestoCaricamentoDiagnosi = "Caricamento dati diagnosi";
+inline constexpr const char *kTestoCalcoloDiagnosi = "Calcolo fabbisogni energetici diagnosi";
+inline constexpr const char *kTestoSalvataggio = "Salvataggio risultati";
+
+// The prefix of the message of a calculation that failed.
+inline constexpr const char *kPrefissoErroreCalcolo = "Errore durante il calcolo:\r";
+
+class TEdificioCalcolo {
+public:
+    // The document is not owned; it outlives the calculation.
+    explicit TEdificioCalcolo(document::TDocument &Document);
+    TEdificioCalcolo(const TEdificioCalcolo &) = delete;
+    TEdificioCalcolo &operator=(const TEdificioCalcolo &) = delete;
+
+    // Runs every step; Progress (optional) receives each step's text.
+    void EseguiCalcolo(framework::IWaitCallback *Progress = nullptr);
+    // Writes the engines of this calculation to their result files (each
+    // through a temporary file, so that a result file is never half written),
+    // lists them as attachments of the document, marks the connection
+    // modified and writes the rooms' winter design powers.
+    void SalvaRisultati();
+
+    // Whether this calculation ran the energy-audit pass.
+    bool DiagnosiEseguita() const { return FDiagnosi; }
+
+private:
+    void Passo(framework::IWaitCallback *Progress, const char *Testo);
+    void EseguiPassi(framework::IWaitCallback *Progress);
+    void SalvaEngine(const IUNIEnginePtr &Engine, int Indice);
+    void ScriviPotenzeInvernali(const IUNIEnginePtr &Engine);
+
+    document::TDocument &FDocument;
+    bool FDiagnosi = false;
+};
+
+// The calculation without a window: a new TEdificioCalcolo runs its steps.
+void EseguiCalcolo(document::TDocument &Document, framework::IWaitCallback *Progress = nullptr);
+
+} // namespace kelvo::editor

@@ -1,0 +1,257 @@
+// The calculation of a building document from end to end: the document is
+// built through its own datasets, loaded, calculated, rated and stored; a
+// failing calculation leaves nothing behind.
+
+#include "EdificioProva.h"
+
+#include "editor/EdificioCalcolo.h"
+#include "engine/core/Errors.h"
+#include "engine/rules/Certificazioni.h"
+#include "engine/rules/Classificazioni.h"
+#include "framework/WaitDialog.h"
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using namespace kelvo;
+using namespace kelvo::editor;
+using namespace kelvo::editor::testing;
+using document::TEngineSlot;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Remembers the step texts the calculation shows.
+class TPassi : public framework::IWaitCallback {
+public:
+    std::vector<std::string> Testi;
+    void NextStep() override {}
+    void SetProgressText(const std::string &text) override { Testi.push_back(text); }
+    void SetProgress(int) override {}
+    void CheckCancelled() override {}
+    void OpenDataSet(const std::function<void()> &open) override { open(); }
+    void SetParam(const Variant &) override {}
+    void GetParam(Variant &) override {}
+    void DisableCancel() override {}
+};
+
+struct TRisultati {
+    double EPglnren, EPglren, EPgltot;
+    std::string Classe;
+};
+
+std::shared_ptr<engine::IUNICertificazione> Certificato(const engine::IUNIEnginePtr &e, int id)
+{
+    auto c = e->GetCertificazioni()->FindByID(id);
+    return std::dynamic_pointer_cast<engine::IUNICertificazione>(c);
+}
+
+// The class letter of the 2015 scale for EPgl,nren relative to the APE
+// reference building's, a value on a limit belonging to the better class.
+std::string Classe2015(double ep, double riferimento)
+{
+    const struct {
+        double Limite;
+        const char *Classe;
+    } scala[] = {{0.4, "A4"}, {0.6, "A3"}, {0.8, "A2"}, {1.0, "A1"}, {1.2, "B"},
+                 {1.5, "C"},  {2.0, "D"},  {2.6, "E"},  {3.5, "F"}};
+    for (const auto &r : scala)
+        if (ep <= r.Limite * riferimento) return r.Classe;
+    return "G";
+}
+
+class EdificioCalcoloTest : public EdificioProva {
+protected:
+    bool Esiste(int indice) const { return fs::exists(doc->GetCalcFileName(indice)); }
+    std::vector<std::string> FileTemporanei() const
+    {
+        std::vector<std::string> r;
+        const fs::path cartella = doc->GetAttachmentsPath();
+        if (!fs::exists(cartella)) return r;
+        for (const auto &f : fs::directory_iterator(cartella))
+            if (f.path().extension() == ".tmp") r.push_back(f.path().filename().string());
+        return r;
+    }
+    TRisultati Risultati(const engine::IUNIEnginePtr &e)
+    {
+        auto c = Certificato(e, certificazione);
+        EXPECT_NE(c, nullptr);
+        if (!c) return {};
+        auto scala = e->GetClassificazione(c, 3);
+        auto classe = scala ? scala->Classifica(c->GetEPglnren()) : nullptr;
+        return {c->GetEPglnren(), c->GetEPglren(), c->GetEPgltot(), classe ? classe->GetClasse() : std::string()};
+    }
+    void Calcola(TPassi *passi = nullptr)
+    {
+        try {
+            EseguiCalcolo(*doc, passi);
+        } catch (const std::exception &e) {
+            FAIL() << e.what();
+        }
+    }
+};
+
+TEST_F(EdificioCalcoloTest, TheBuildingIsCalculatedRatedAndStoredUnderThe2015Rules)
+{
+    TPassi passi;
+    ASSERT_NO_FATAL_FAILURE(Calcola(&passi));
+    EXPECT_EQ(passi.Testi, (std::vector<std::string>{kTestoCaricamentoDati, kTestoCalcoloFabbisogni,
+                                                     kTestoCalcoloRiferimento, kTestoCalcoloRiferimentoNZEB,
+                                                     kTestoCalcoloRiferimentoAPE, kTestoSalvataggio}))
+        << "2016 comes before the private buildings' NZEB date: its reference building is calculated apart";
+
+    // The results are in the side folder, listed once, complete.
+    for (int i : {document::rfCalcolo, document::rfCalcoloRef, document::rfCalcoloNZEB, document::rfCalcoloRefAPE})
+        EXPECT_TRUE(Esiste(i)) << doc->GetCalcFileName(i);
+    EXPECT_FALSE(Esiste(document::rfCalcoloDiagnosi)) << "no audit asked for";
+    EXPECT_TRUE(FileTemporanei().empty());
+    EXPECT_TRUE(doc->Connection.Modified());
+
+    const engine::IUNIEnginePtr motore = doc->GetEngine();
+    ASSERT_NE(motore, nullptr);
+    EXPECT_TRUE(motore->IsDM2015());
+
+    // The certificate's indices: finite, positive, the total their sum.
+    const TRisultati r = Risultati(motore);
+    for (double v : {r.EPglnren, r.EPgltot}) {
+        EXPECT_TRUE(std::isfinite(v)) << v;
+        EXPECT_GT(v, 0);
+    }
+    EXPECT_TRUE(std::isfinite(r.EPglren));
+    EXPECT_GE(r.EPglren, 0);
+    EXPECT_NEAR(r.EPgltot, r.EPglnren + r.EPglren, 1e-9 * r.EPgltot);
+
+    // The class: the 2015 scale on the APE reference building.
+    auto ape = Certificato(doc->GetEngineRefAPE(), certificazione);
+    ASSERT_NE(ape, nullptr);
+    ASSERT_TRUE(std::isfinite(ape->GetEPglnren()));
+    ASSERT_GT(ape->GetEPglnren(), 0);
+    EXPECT_EQ(r.Classe, Classe2015(r.EPglnren, ape->GetEPglnren()))
+        << r.EPglnren << " against the reference's " << ape->GetEPglnren();
+
+    // The glazing tables of the standard are not supplied here: each window
+    // lists them, so the user knows the result is not valid.
+    for (int32_t codice : {engine::kErroreTabellaOrientamentoMancante, engine::kErroreTabellaSchermatureMancante})
+        for (int finestra : finestre) {
+            bool trovato = false;
+            for (int i = 0; i < motore->GetErrors()->GetCount(); ++i) {
+                auto e = motore->GetErrors()->GetItem(i);
+                trovato |= e->GetCode() == codice && e->GetData() == finestra &&
+                           e->GetLevel() == engine::TUNIErrorLevel::ueErrorLevelCritical;
+            }
+            EXPECT_TRUE(trovato) << codice << " for window " << finestra;
+        }
+
+    // The room's winter design power is written back.
+    auto localeMotore = motore->FindLocale(locale);
+    ASSERT_NE(localeMotore, nullptr);
+    EXPECT_GT(localeMotore->GetPn(), 0);
+    EXPECT_NEAR(Valore("SELECT PotenzaInvernale FROM Stanze WHERE ID = ?", locale).AsFloat(), localeMotore->GetPn(),
+                1e-9);
+
+    // The stored engines read back give the same numbers and the same class.
+    for (TEngineSlot s : {TEngineSlot::Main, TEngineSlot::Ref, TEngineSlot::NZEB, TEngineSlot::RefAPE})
+        doc->SetEngine(s, nullptr);
+    const engine::IUNIEnginePtr riletto = doc->GetEngine();
+    ASSERT_NE(riletto, nullptr);
+    EXPECT_NE(riletto, motore);
+    const TRisultati r2 = Risultati(riletto);
+    EXPECT_DOUBLE_EQ(r2.EPglnren, r.EPglnren);
+    EXPECT_DOUBLE_EQ(r2.EPglren, r.EPglren);
+    EXPECT_DOUBLE_EQ(r2.EPgltot, r.EPgltot);
+    EXPECT_EQ(r2.Classe, r.Classe);
+}
+
+TEST_F(EdificioCalcoloTest, BeforeThe2015RulesOnlyTheMainEngineIsStoredAndEachFileIsListedOnce)
+{
+    Generali({{"DataApplicazione", kData2014}});
+    TPassi passi;
+    ASSERT_NO_FATAL_FAILURE(Calcola(&passi));
+    EXPECT_EQ(passi.Testi, (std::vector<std::string>{kTestoCaricamentoDati, kTestoCalcoloFabbisogni, kTestoSalvataggio}));
+    EXPECT_TRUE(Esiste(document::rfCalcolo));
+    for (int i : {document::rfCalcoloRef, document::rfCalcoloNZEB, document::rfCalcoloRefAPE,
+                  document::rfCalcoloDiagnosi})
+        EXPECT_FALSE(Esiste(i)) << doc->GetCalcFileName(i);
+    ASSERT_NE(doc->GetEngine(), nullptr);
+    EXPECT_FALSE(doc->GetEngine()->IsDM2015());
+
+    // A second calculation replaces the file and lists it once.
+    ASSERT_NO_FATAL_FAILURE(Calcola());
+    int volte = 0;
+    for (const std::string &p : doc->Attachments().Paths())
+        volte += fs::path(p).filename() == "calcolo.xml";
+    EXPECT_EQ(volte, 1);
+}
+
+TEST_F(EdificioCalcoloTest, OnOrAfterTheNZEBDateTheReferenceBuildingServesForTheNZEBCheckToo)
+{
+    Generali({{"DataApplicazione", 44348.0}});  // 2021-06-01
+    TPassi passi;
+    ASSERT_NO_FATAL_FAILURE(Calcola(&passi));
+    EXPECT_EQ(passi.Testi, (std::vector<std::string>{kTestoCaricamentoDati, kTestoCalcoloFabbisogni,
+                                                     kTestoCalcoloRiferimento, kTestoCalcoloRiferimentoAPE,
+                                                     kTestoSalvataggio}));
+    EXPECT_EQ(doc->GetEngineNZEB(), doc->GetEngineRef());
+    // Its file is still written, from the document's NZEB engine.
+    EXPECT_TRUE(Esiste(document::rfCalcoloNZEB));
+    EXPECT_TRUE(Esiste(document::rfCalcoloRefAPE));
+}
+
+// A failing calculation: the results of the previous one and its winter
+// powers are gone, the document keeps no engine, and the message says the
+// calculation failed.
+class CalcoloFallito : public EdificioCalcoloTest {
+protected:
+    void PrecedentiRisultati()
+    {
+        for (int i : {document::rfCalcolo, document::rfCalcoloRef, document::rfCalcoloNZEB,
+                      document::rfCalcoloRefAPE})
+            framework::testing::PutFile(doc->AddAttachment(doc->GetCalcFileName(i)), "<uniEngine/>");
+        Esegui("UPDATE Stanze SET PotenzaInvernale = 1234");
+    }
+    void VerificaNienteResta(const std::string &messaggio)
+    {
+        EXPECT_EQ(messaggio.rfind(kPrefissoErroreCalcolo, 0), 0u) << messaggio;
+        for (int i = 0; i < document::kResultFileCount; ++i) EXPECT_FALSE(Esiste(i)) << doc->GetCalcFileName(i);
+        EXPECT_TRUE(FileTemporanei().empty());
+        EXPECT_FALSE(doc->HasEngine());
+        EXPECT_EQ(doc->GetEngine(), nullptr);
+        EXPECT_EQ(doc->GetEngineRef(), nullptr);
+        EXPECT_EQ(doc->GetEngineRefAPE(), nullptr);
+        EXPECT_TRUE(Valore("SELECT PotenzaInvernale FROM Stanze WHERE ID = ?", locale).IsNull());
+    }
+};
+
+TEST_F(CalcoloFallito, ALoadStepThatFailsKeepsItsMessageAndItsKind)
+{
+    PrecedentiRisultati();
+    // A structure whose kind the engine does not know.
+    Esegui("UPDATE Strutture SET Tipologia = 9 WHERE Tipologia = 6");
+    try {
+        EseguiCalcolo(*doc);
+        FAIL() << "the load must fail";
+    } catch (const engine::EUNIException &e) {
+        EXPECT_NE(std::string(e.what()).find("non valido"), std::string::npos) << e.what();
+        VerificaNienteResta(e.what());
+    }
+}
+
+TEST_F(CalcoloFallito, AResultThatCannotBeWrittenLeavesNoResultFile)
+{
+    // The main engine's file cannot be written: the reference buildings'
+    // files written before it in the same step must go too.
+    fs::create_directories(fs::path(doc->GetAttachmentsPath()) / "calcolo.xml.tmp" / "occupato");
+    try {
+        EseguiCalcolo(*doc);
+        FAIL() << "the save must fail";
+    } catch (const Exception &e) {
+        for (int i = 0; i < document::kResultFileCount; ++i) EXPECT_FALSE(Esiste(i)) << doc->GetCalcFileName(i);
+        EXPECT_FALSE(doc->HasEngine());
+        EXPECT_EQ(std::string(e.what()).rfind(kPrefissoErroreCalcolo, 0), 0u) << e.what();
+    }
+}
+
+} // namespace
