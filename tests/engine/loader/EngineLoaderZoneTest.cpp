@@ -537,6 +537,76 @@ TEST_F(ImpiantiZonaTest, UnLegamePortaSoloIServiziInComuneConLaZonaEConUnaCentra
     EXPECT_EQ(legami->GetItem(1)->GetID(), c3);
 }
 
+TEST_F(ImpiantiZonaTest, UnLegamePrendeLeDistribuzioniSecondarieDellaCentraleCheEsistono)
+{
+    const int centrale = Catalogo("Centrale", tree::kCentraleTermica);
+    PreparaMotore = [&] {
+        IUNICentraleTermicaPtr c = Engine()->GetCentraliTermiche()->Add();
+        c->SetID(centrale);
+        c->GetDistribuzioneSecondariaRiscaldamento()->Add()->SetID(31);
+        c->GetDistribuzioneSecondariaAcquaCalda()->Add()->SetID(32);
+    };
+    const int id = ZonaCalcolata({{"ProduzioneACS", true}});
+    Inserisci("Zone_Centrali", {{"IDZona", id},
+                                {"IDCentrale", centrale},
+                                {"Servizi", 7},
+                                {"Posizione", 1},
+                                {"IDDistribuzioneRisc", 31},
+                                {"IDDistribuzioneAcs", 32},
+                                {"IDDistribuzioneRaff", 33}});  // no such network
+    Carica();
+    ASSERT_EQ(ZonaMotore(id).GetCentraliTermiche()->GetCount(), 1);
+    auto legame = ZonaMotore(id).GetCentraliTermiche()->GetItem(0);
+    EXPECT_EQ(legame->GetIDDistribuzioneRiscaldamento(), 31);
+    EXPECT_EQ(legame->GetIDDistribuzioneAcquaCalda(), 32);
+    EXPECT_EQ(legame->GetIDDistribuzioneRaffrescamento(), 0);
+}
+
+TEST_F(ImpiantiZonaTest, ISistemiDelleRigheDellaZonaPerServizioInOrdineDiID)
+{
+    const int id = ZonaCalcolata({{"ProduzioneACS", true}});
+    const int r1 = Sistema(id, 0, {{"REmiss", 91.0}});
+    const int w1 = Sistema(id, 1);
+    const int c1 = Sistema(id, 2, {{"P", 1000.0},
+                                   {"NumTerm", 3},
+                                   {"TerminaliIndex", 3},
+                                   {"Pe", 25.0},
+                                   {"ArrestoVentilatore", true},
+                                   {"Regolazione", 2},
+                                   {"RegolazioneCaratteristiche", 1},
+                                   {"REmiss", 50.0},
+                                   {"RReg", 50.0}});
+    const int c2 = Sistema(id, 2, {{"TerminaliIndex", 0}, {"REmiss", 95.0}, {"Regolazione", 0}, {"RReg", 97.0}});
+    const int r2 = Sistema(id, 0, {{"REmiss", 92.0}});
+    // A system of another zone.
+    Sistema(ZonaCalcolata(), 0);
+    Carica();
+    TUNIZonaTermica &z = ZonaMotore(id);
+    ASSERT_EQ(z.GetSistemiRiscaldamento()->GetCount(), 2);
+    EXPECT_EQ(z.GetSistemiRiscaldamento()->GetItem(0)->GetID(), r1);
+    EXPECT_DOUBLE_EQ(z.GetSistemiRiscaldamento()->GetItem(0)->GetetaE(), 91);
+    EXPECT_EQ(z.GetSistemiRiscaldamento()->GetItem(1)->GetID(), r2);
+    ASSERT_EQ(z.GetSistemiAcquaCalda()->GetCount(), 1);
+    EXPECT_EQ(z.GetSistemiAcquaCalda()->GetItem(0)->GetID(), w1);
+    ASSERT_EQ(z.GetSistemiRaffrescamento()->GetCount(), 2);
+    IUNISistemaRaffrescamentoPtr t = z.GetSistemiRaffrescamento()->GetItem(0);
+    EXPECT_EQ(t->GetID(), c1);
+    EXPECT_DOUBLE_EQ(t->GetPedes(), 3000);
+    EXPECT_EQ(t->GetEmissioneTerminali(), TUNIEmissioneRaffrescamentoTerminali::ueEmissioneRaffSistemiSplit);
+    EXPECT_DOUBLE_EQ(t->GetPe(), 25);
+    EXPECT_EQ(t->GetEmissioneFunzionamento(), TUNIEmissioneFunzionamento::ueEmissioneFunzionamentoIntermittente);
+    EXPECT_EQ(t->GetRegolazioneTipo(), TUNIRegolazioneRaffrescamentoTipo::ueRegolazioneRaffZona);
+    EXPECT_EQ(t->GetRegolazioneCaratteristiche(), TUNIRegolazioneRaffrescamentoCaratteristiche::ueRegolazioneRaffModulante);
+    EXPECT_DOUBLE_EQ(t->GetetaE(), 0);
+    EXPECT_DOUBLE_EQ(t->GetetaC(), 0);
+    IUNISistemaRaffrescamentoPtr d = z.GetSistemiRaffrescamento()->GetItem(1);
+    EXPECT_EQ(d->GetID(), c2);
+    EXPECT_EQ(d->GetEmissioneTerminali(), TUNIEmissioneRaffrescamentoTerminali::ueEmissioneRaffCustom);
+    EXPECT_DOUBLE_EQ(d->GetetaE(), 95);
+    EXPECT_EQ(d->GetRegolazioneTipo(), TUNIRegolazioneRaffrescamentoTipo::ueRegolazioneRaffCustom);
+    EXPECT_DOUBLE_EQ(d->GetetaC(), 97);
+}
+
 TEST_F(ImpiantiZonaTest, UnaZonaSenzaServiziNonLeggeILegami)
 {
     const int centrale = Catalogo("Centrale", tree::kCentraleTermica);
