@@ -273,6 +273,29 @@ TEST_F(InvolucroStruttureTest, IlTipoDelNodoSceglieFraStruttureEPorte)
     EXPECT_DOUBLE_EQ(engine->GetPorte()->GetItem(0)->GetSpessore(), 0.045);
 }
 
+TEST_F(InvolucroStruttureTest, LeStruttureSeguonoLOrdineDellAlbero)
+{
+    // Folders first, then the structures inside each folder.
+    const int pareti = Cartella(tree::kPareti);
+    const int solai = Nodo("Solai", Null(), tree::kSolai);
+    auto struttura = [&](int cartella, int posizione) {
+        const int id = Nodo("Struttura", cartella, kNodoStruttura);
+        Esegui("UPDATE Tree SET Posizione = ? WHERE ID = ?", Variant::Array({posizione, id}));
+        Inserisci("Strutture", {{"ID", id}, {"Tipologia", 0}});
+        return id;
+    };
+    const int p2 = struttura(pareti, 2);
+    const int s1 = struttura(solai, 1);
+    const int p1 = struttura(pareti, 1);
+    const int s2 = struttura(solai, 2);
+    Esegui("UPDATE Tree SET Posizione = 2 WHERE ID = ?", pareti);
+    Esegui("UPDATE Tree SET Posizione = 1 WHERE ID = ?", solai);
+
+    auto loader = NuovoLoader();
+    loader->LoadStrutture();
+    EXPECT_EQ(IDs(loader->GetEngine()->GetStrutture()), (std::vector<int32_t>{s1, s2, p1, p2}));
+}
+
 TEST_F(InvolucroStruttureTest, LaTrasmittanzaDelProduttoreVieneCaricataComeNota)
 {
     const int dichiarata = Struttura({{"Tipologia", 0}, {"U", 0.26}, {"Dati_Produttore", true}});
