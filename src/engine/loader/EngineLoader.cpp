@@ -33,14 +33,11 @@ void TEngineLoader::Load(document::TEngineClass EngineClass, bool Diagnosi)
     LoadZone();
     LoadCertificazioni();
 
-    // Only a complete engine reaches the document.
-    if (Diagnosi) {
-        FDocument.SetEngine(document::TEngineSlot::Diagnosi, FEngine);
-        ApplyDocumentSettingsToEngineDiagnosi(FDocument);
-    } else {
-        FDocument.SetEngine(document::TEngineSlot::Main, FEngine);
-        ApplyDocumentSettingsToEngine(FDocument);
-    }
+    // Only a complete engine reaches the document: its settings are applied
+    // before the hand-off, so that a refused setting too leaves the
+    // document's engines as they were.
+    ApplyDocumentSettings(FDocument, FEngine);
+    FDocument.SetEngine(Diagnosi ? document::TEngineSlot::Diagnosi : document::TEngineSlot::Main, FEngine);
 }
 
 std::unique_ptr<db::TQXQuery> TEngineLoader::Apri(const std::string &Sql, const Variant &Parametri) const
