@@ -42,9 +42,9 @@ public:
     TEngineLoader(const TEngineLoader &) = delete;
     TEngineLoader &operator=(const TEngineLoader &) = delete;
 
-    // Builds a new engine of the class, runs the ten steps in their order and
-    // hands the engine to the document: its audit engine when Diagnosi is
-    // set, else its main engine, then applies the document's settings to it.
+    // Builds a new engine of the class, runs the ten steps in their order,
+    // applies the document's settings to it and hands it to the document:
+    // its audit engine when Diagnosi is set, else its main engine.
     // Any failure propagates and the document keeps the engines it had.
     void Load(document::TEngineClass EngineClass, bool Diagnosi);
 
