@@ -6,6 +6,7 @@
 
 #include "editor/EdificioCalcolo.h"
 #include "engine/core/Errors.h"
+#include "engine/core/Verifiche.h"
 #include "engine/rules/Certificazioni.h"
 #include "engine/rules/Classificazioni.h"
 #include "framework/WaitDialog.h"
@@ -200,6 +201,48 @@ TEST_F(EdificioCalcoloTest, OnOrAfterTheNZEBDateTheReferenceBuildingServesForThe
     EXPECT_TRUE(Esiste(document::rfCalcoloRefAPE));
 }
 
+TEST_F(EdificioCalcoloTest, WithTheCoefficientTablesSuppliedTheCalculationIsClean)
+{
+    // The administrator's file in the data folder: every month of every table.
+    const struct {
+        const char *Tabella;
+        engine::TUNITabellaCoefficienti Codice;
+        double Valore;
+    } tabelle[] = {{"Ostruzione", engine::TUNITabellaCoefficienti::uetcOstruzione, 0.9},
+                   {"Aggetto", engine::TUNITabellaCoefficienti::uetcAggetto, 0.9},
+                   {"Alette", engine::TUNITabellaCoefficienti::uetcAlette, 0.9},
+                   {"Orientamento", engine::TUNITabellaCoefficienti::uetcOrientamento, 0.9},
+                   {"Schermature", engine::TUNITabellaCoefficienti::uetcSchermature, 0.0}};
+    std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?><tabelleCoefficienti>";
+    for (const auto &t : tabelle) {
+        xml += std::string("<") + t.Tabella + ">";
+        const size_t n = engine::DimensioneTabellaCoefficienti(t.Codice) / 12;
+        for (int m = 1; m <= 12; ++m) {
+            xml += "<Mese n=\"" + std::to_string(m) + "\">";
+            for (size_t i = 0; i < n; ++i) xml += (i ? " " : "") + std::to_string(t.Valore);
+            xml += "</Mese>";
+        }
+        xml += std::string("</") + t.Tabella + ">";
+    }
+    framework::testing::PutFile(app + "/" + engine::kTabelleCoefficientiFile, xml + "</tabelleCoefficienti>");
+    engine::RileggiTabelleCoefficienti();
+    struct Ripristino {
+        std::string File;
+        ~Ripristino()
+        {
+            fs::remove(File);
+            engine::RileggiTabelleCoefficienti();
+        }
+    } ripristino{app + "/" + engine::kTabelleCoefficientiFile};
+
+    ASSERT_NO_FATAL_FAILURE(Calcola());
+    const engine::IUNIEnginePtr motore = doc->GetEngine();
+    ASSERT_NE(motore, nullptr);
+    for (int i = 0; i < motore->GetErrors()->GetCount(); ++i)
+        ADD_FAILURE() << "anomaly " << motore->GetErrors()->GetItem(i)->GetCode() << " on "
+                      << motore->GetErrors()->GetItem(i)->GetData();
+}
+
 // A failing calculation: the results of the previous one and its winter
 // powers are gone, the document keeps no engine, and the message says the
 // calculation failed.
@@ -225,18 +268,39 @@ protected:
     }
 };
 
-TEST_F(CalcoloFallito, ALoadStepThatFailsKeepsItsMessageAndItsKind)
+TEST_F(CalcoloFallito, AFailingLoadOrCalculationKeepsItsMessageAndItsKind)
 {
-    PrecedentiRisultati();
-    // A structure whose kind the engine does not know.
-    Esegui("UPDATE Strutture SET Tipologia = 9 WHERE Tipologia = 6");
-    try {
-        EseguiCalcolo(*doc);
-        FAIL() << "the load must fail";
-    } catch (const engine::EUNIException &e) {
-        EXPECT_NE(std::string(e.what()).find("non valido"), std::string::npos) << e.what();
-        VerificaNienteResta(e.what());
+    const struct {
+        const char *Caso;
+        const char *Guasto, *Riparazione;
+        const char *Messaggio;  // part of the engine's own message
+        const char *Passo;      // the step that fails
+    } casi[] = {
+        {"a structure whose kind the engine does not know", "UPDATE Strutture SET Tipologia = 9 WHERE Tipologia = 6",
+         "UPDATE Strutture SET Tipologia = 6 WHERE Tipologia = 9", "non valido", kTestoCaricamentoDati},
+        {"a window type without its glazing", "UPDATE Finestre SET ID_Vetrata = NULL",
+         "UPDATE Finestre SET ID_Vetrata = (SELECT Min(ID) FROM Vetrate)", "vetrata", kTestoCalcoloFabbisogni},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.Caso);
+        PrecedentiRisultati();
+        Esegui(c.Guasto);
+        TPassi passi;
+        try {
+            EseguiCalcolo(*doc, &passi);
+            ADD_FAILURE() << "the calculation must fail";
+        } catch (const engine::EUNIException &e) {
+            EXPECT_NE(std::string(e.what()).find(c.Messaggio), std::string::npos) << e.what();
+            ASSERT_FALSE(passi.Testi.empty());
+            EXPECT_EQ(passi.Testi.back(), c.Passo);
+            VerificaNienteResta(e.what());
+        }
+        Esegui(c.Riparazione);
     }
+    // Mended, the document calculates again.
+    ASSERT_NO_FATAL_FAILURE(Calcola());
+    EXPECT_TRUE(doc->HasEngine());
+    EXPECT_TRUE(Esiste(document::rfCalcolo));
 }
 
 TEST_F(CalcoloFallito, AResultThatCannotBeWrittenLeavesNoResultFile)

@@ -221,6 +221,11 @@ struct EdificioProva : framework::testing::DocsFolder {
         zona = NodoDiTipo(document::tree::kZonaTermica);
         centrale = NodoDiTipo(document::tree::kCentraleTermica);
         Modifica(doc->Zone, zona, {{"Classificazione", 0}, {"Volume", 324.0}, {"Superficie", 320.0}});
+        // The emission, control and distribution efficiencies of the zone's
+        // systems, as the zone page gives them.
+        Esegui("UPDATE Zone_Sistemi SET REmiss = 95, RReg = 97 WHERE ParentID = ?", zona);
+        Esegui("UPDATE Distribuzione SET RDis = 96 WHERE IDSistema IN (SELECT ID FROM Zone_Sistemi WHERE ParentID = ?)",
+               zona);
 
         // One room with its walls, roof, floor and two windows on the south wall.
         locale = Oggetto(doc->Stanze, "Soggiorno", zona, document::tree::kStanzaRiscaldata, 1,
