@@ -53,7 +53,7 @@ struct TDatiGenerali {
     {
         const int32_t v = Intero(Colonna);
         if (v < 0 || v > int32_t(Ultimo))
-            throw EUNIException("Valore " + std::to_string(v) + " non valido (DatiGenerali." + Colonna + ")");
+            throw EUNIException("Dati generali: valore " + std::to_string(v) + " non valido per " + Colonna);
         return E(uint8_t(v));
     }
 };

@@ -270,14 +270,14 @@ TEST_F(EngineLoaderDatiGeneraliTest, ValoriCheIlMotoreNonAmmetteFermanoIlCaricam
         Riga valori;
         std::string messaggio;
     } casi[] = {
-        {"esposizione al vento", {{"Schermatura", 4}}, "Valore 4 non valido (DatiGenerali.Schermatura)"},
-        {"esposizione negativa", {{"Schermatura", -1}}, "Valore -1 non valido (DatiGenerali.Schermatura)"},
+        {"esposizione al vento", {{"Schermatura", 4}}, "Dati generali: valore 4 non valido per Schermatura"},
+        {"esposizione negativa", {{"Schermatura", -1}}, "Dati generali: valore -1 non valido per Schermatura"},
         {"energia prodotta",
          {{"DataApplicazione", kGiorno2015}, {"EnergiaElettricaProdotta", 3}},
-         "Valore 3 non valido (DatiGenerali.EnergiaElettricaProdotta)"},
+         "Dati generali: valore 3 non valido per EnergiaElettricaProdotta"},
         {"energia esportata",
          {{"DataApplicazione", kGiorno2015}, {"EnergiaElettricaEsportata", 7}},
-         "Valore 7 non valido (DatiGenerali.EnergiaElettricaEsportata)"},
+         "Dati generali: valore 7 non valido per EnergiaElettricaEsportata"},
         {"Emilia-Romagna senza fpel",
          {{"MetodoCalcolo", 3}, {"fpel", Variant::Null()}},
          "Dati generali: il fattore di energia primaria dell'energia elettrica (fpel) deve essere maggiore di 0 "
@@ -379,7 +379,7 @@ TEST_F(EngineLoaderDatiGeneraliTest, ImpostazioniFuoriDallEnumerazioneSonoRifiut
         Generali({{colonna, valore}});
         IUNIEnginePtr e = doc->CreateEngine(document::TEngineClass::UNIEngine);
         EXPECT_EQ(Messaggio([&] { ApplyDocumentSettings(*doc, e); }),
-                  "Valore " + std::to_string(valore) + " non valido (DatiGenerali." + colonna + ")");
+                  "Dati generali: valore " + std::to_string(valore) + " non valido per " + colonna);
     }
 }
 

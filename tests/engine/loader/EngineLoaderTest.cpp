@@ -91,17 +91,23 @@ TEST_F(CaricamentoTest, UnPassoCheFallisceLasciaIMotoriDelDocumentoComeErano)
     struct Caso {
         const char *nome;
         std::function<void()> guasta, ripara;
+        // What the failure's text names.
+        const char *nomina;
     } casi[] = {
         {"un valore che il motore rifiuta", [&] { Generali({{"Schermatura", 9}}); },
-         [&] { Generali({{"Schermatura", 0}}); }},
+         [&] { Generali({{"Schermatura", 0}}); }, "Schermatura"},
         // Refused only once every step has run: the settings applied last.
         {"un'impostazione del documento rifiutata", [&] { Generali({{"MetodoCalcolo", 11}}); },
-         [&] { Generali({{"MetodoCalcolo", 0}}); }},
-        {"una query che fallisce",
-         [&] { db::ExecSQLParams(manager->GetArchiveData()->Connection, "DROP TABLE IF EXISTS Province"); },
-         [] {}},
+         [&] { Generali({{"MetodoCalcolo", 0}}); }, "MetodoCalcolo"},
+        {"una query dell'ultimo passo che fallisce",
+         [&] { Esegui("ALTER TABLE Certificazioni RENAME TO Certificazioni_Tolte"); },
+         [&] { Esegui("ALTER TABLE Certificazioni_Tolte RENAME TO Certificazioni"); }, "Certificazioni"},
+        {"una query del primo passo che fallisce",
+         [&] { db::ExecSQLParams(manager->GetArchiveData()->Connection, "DROP TABLE Province"); },
+         [] {}, "Province"},
     };
     for (const Caso &c : casi) {
+        c.guasta();
         for (bool audit : {false, true}) {
             for (bool precedenti : {true, false}) {
                 SCOPED_TRACE(std::string(c.nome) + (audit ? ", diagnosi" : ", calcolo") +
@@ -114,9 +120,14 @@ TEST_F(CaricamentoTest, UnPassoCheFallisceLasciaIMotoriDelDocumentoComeErano)
                     doc->SetEngine(document::TEngineSlot::Main, nullptr);
                     doc->SetEngine(document::TEngineSlot::Diagnosi, nullptr);
                 }
-                c.guasta();
                 TEngineLoader loader(*doc);
-                EXPECT_ANY_THROW(loader.Load(doc->GetEngineClass(), audit));
+                std::string messaggio;
+                try {
+                    loader.Load(doc->GetEngineClass(), audit);
+                } catch (const std::exception &e) {
+                    messaggio = e.what();
+                }
+                EXPECT_NE(messaggio.find(c.nomina), std::string::npos) << messaggio;
                 EXPECT_EQ(doc->GetEngine(), principale);
                 EXPECT_EQ(doc->GetEngineDiagnosi(), diagnosi);
                 EXPECT_FALSE(doc->HasCalcResults(document::rfCalcolo)) << "nothing saved";
