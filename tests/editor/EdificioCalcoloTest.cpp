@@ -164,6 +164,23 @@ TEST_F(EdificioCalcoloTest, TheBuildingIsCalculatedRatedAndStoredUnderThe2015Rul
     EXPECT_DOUBLE_EQ(r2.EPglren, r.EPglren);
     EXPECT_DOUBLE_EQ(r2.EPgltot, r.EPgltot);
     EXPECT_EQ(r2.Classe, r.Classe);
+
+    // So do they in the document saved and opened again: the results travel with it.
+    const std::string file = Doc("Edificio.kvdoc");
+    manager->SaveDocument(*doc, file);
+    doc.reset();  // closed: its side folder goes with it
+    framework::RegisterProgramDocumentClass(&document::TDocument::ClassRef());
+    framework::TDocumentBase *aperto = manager->OpenDocument(file);
+    framework::RegisterProgramDocumentClass(nullptr);
+    auto *riaperto = dynamic_cast<document::TDocument *>(aperto);
+    ASSERT_NE(riaperto, nullptr);
+    const engine::IUNIEnginePtr salvato = riaperto->GetEngine();
+    ASSERT_NE(salvato, nullptr);
+    const TRisultati r3 = Risultati(salvato);
+    EXPECT_DOUBLE_EQ(r3.EPglnren, r.EPglnren);
+    EXPECT_DOUBLE_EQ(r3.EPgltot, r.EPgltot);
+    EXPECT_EQ(r3.Classe, r.Classe);
+    manager->CloseDocument(aperto);
 }
 
 TEST_F(EdificioCalcoloTest, BeforeThe2015RulesOnlyTheMainEngineIsStoredAndEachFileIsListedOnce)
@@ -199,6 +216,33 @@ TEST_F(EdificioCalcoloTest, OnOrAfterTheNZEBDateTheReferenceBuildingServesForThe
     // Its file is still written, from the document's NZEB engine.
     EXPECT_TRUE(Esiste(document::rfCalcoloNZEB));
     EXPECT_TRUE(Esiste(document::rfCalcoloRefAPE));
+}
+
+TEST_F(EdificioCalcoloTest, AnEnergyAuditAddsItsOwnEngineLinkedToTheMainOne)
+{
+    Generali({{"TipoCalcolo", 1}});
+    TPassi passi;
+    try {
+        EseguiCalcolo(*doc, &passi);
+    } catch (const std::exception &e) {
+        // The audit results of a certificate are not part of the program yet.
+        if (std::string(e.what()).find("non ancora disponibile: TUNICertificazione.CalcolaDiagnosi") !=
+            std::string::npos)
+            GTEST_SKIP() << e.what();
+        FAIL() << e.what();
+    }
+    EXPECT_EQ(passi.Testi, (std::vector<std::string>{kTestoCaricamentoDati, kTestoCalcoloFabbisogni,
+                                                     kTestoCalcoloRiferimento, kTestoCalcoloRiferimentoNZEB,
+                                                     kTestoCalcoloRiferimentoAPE, kTestoCaricamentoDiagnosi,
+                                                     kTestoCalcoloDiagnosi, kTestoSalvataggio}));
+    EXPECT_TRUE(Esiste(document::rfCalcoloDiagnosi));
+    const engine::IUNIEnginePtr motore = doc->GetEngine(), diagnosi = doc->GetEngineDiagnosi();
+    ASSERT_NE(motore, nullptr);
+    ASSERT_NE(diagnosi, nullptr);
+    EXPECT_NE(diagnosi, motore);
+    EXPECT_TRUE(diagnosi->GetDiagnosi());
+    EXPECT_FALSE(motore->GetDiagnosi());
+    EXPECT_EQ(motore->GetEngineDiagnosi(), diagnosi);
 }
 
 TEST_F(EdificioCalcoloTest, WithTheCoefficientTablesSuppliedTheCalculationIsClean)
