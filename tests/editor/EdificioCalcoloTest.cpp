@@ -13,6 +13,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
+#include <typeinfo>
 #include <string>
 #include <vector>
 
@@ -314,16 +316,24 @@ protected:
 
 TEST_F(CalcoloFallito, AFailingLoadOrCalculationKeepsItsMessageAndItsKind)
 {
+    // The message keeps the class of the exception, so that it is shown as
+    // its kind asks (a warning as it reads, a database error as such).
+    auto motore = [](const Exception &e) { return dynamic_cast<const engine::EUNIException *>(&e) != nullptr; };
+    auto database = [](const Exception &e) { return dynamic_cast<const EDatabaseError *>(&e) != nullptr; };
     const struct {
         const char *Caso;
         const char *Guasto, *Riparazione;
-        const char *Messaggio;  // part of the engine's own message
+        const char *Messaggio;  // part of the original message
         const char *Passo;      // the step that fails
+        std::function<bool(const Exception &)> Classe;
     } casi[] = {
         {"a structure whose kind the engine does not know", "UPDATE Strutture SET Tipologia = 9 WHERE Tipologia = 6",
-         "UPDATE Strutture SET Tipologia = 6 WHERE Tipologia = 9", "non valido", kTestoCaricamentoDati},
+         "UPDATE Strutture SET Tipologia = 6 WHERE Tipologia = 9", "non valido", kTestoCaricamentoDati, motore},
         {"a window type without its glazing", "UPDATE Finestre SET ID_Vetrata = NULL",
-         "UPDATE Finestre SET ID_Vetrata = (SELECT Min(ID) FROM Vetrate)", "vetrata", kTestoCalcoloFabbisogni},
+         "UPDATE Finestre SET ID_Vetrata = (SELECT Min(ID) FROM Vetrate)", "vetrata", kTestoCalcoloFabbisogni, motore},
+        {"a room-surface column the loader reads is missing", "ALTER TABLE Stanze_Strutture DROP COLUMN Riflettanza",
+         "ALTER TABLE Stanze_Strutture ADD COLUMN Riflettanza DOUBLE", "Riflettanza", kTestoCaricamentoDati,
+         database},
     };
     for (const auto &c : casi) {
         SCOPED_TRACE(c.Caso);
@@ -333,7 +343,8 @@ TEST_F(CalcoloFallito, AFailingLoadOrCalculationKeepsItsMessageAndItsKind)
         try {
             EseguiCalcolo(*doc, &passi);
             ADD_FAILURE() << "the calculation must fail";
-        } catch (const engine::EUNIException &e) {
+        } catch (const Exception &e) {
+            EXPECT_TRUE(c.Classe(e)) << typeid(e).name();
             EXPECT_NE(std::string(e.what()).find(c.Messaggio), std::string::npos) << e.what();
             ASSERT_FALSE(passi.Testi.empty());
             EXPECT_EQ(passi.Testi.back(), c.Passo);
