@@ -220,6 +220,19 @@ TEST_F(EdificioCalcoloTest, OnOrAfterTheNZEBDateTheReferenceBuildingServesForThe
     EXPECT_TRUE(Esiste(document::rfCalcoloRefAPE));
 }
 
+TEST_F(EdificioCalcoloTest, InLayoutModeWithoutALayoutTheRoomsOfTheTablesAreCalculated)
+{
+    ASSERT_EQ(doc->LayoutStorage(), nullptr);
+    Generali({{"CAD", true}});
+    ASSERT_TRUE(doc->IsCAD());
+    TPassi passi;
+    ASSERT_NO_FATAL_FAILURE(Calcola(&passi));
+    ASSERT_FALSE(passi.Testi.empty());
+    EXPECT_EQ(passi.Testi.front(), kTestoCaricamentoDati) << "no geometry conversion without a layout";
+    ASSERT_NE(doc->GetEngine(), nullptr);
+    EXPECT_NE(doc->GetEngine()->FindLocale(locale), nullptr);
+}
+
 TEST_F(EdificioCalcoloTest, AnEnergyAuditAddsItsOwnEngineLinkedToTheMainOne)
 {
     Generali({{"TipoCalcolo", 1}});
