@@ -90,7 +90,7 @@ TEST(TabelleTest, AltitudeFactor)
     struct Caso {
         double Quota, Fattore;
     };
-    for (const Caso &k : {Caso{-100, 1.0}, Caso{0, 1.0}, Caso{250, 1.03}, Caso{1750, 1.215}, Caso{3000, 1.38},
+    for (const Caso &k : {Caso{-100, 1.0}, Caso{-10, 1.0}, Caso{0, 1.0}, Caso{250, 1.03}, Caso{1750, 1.215}, Caso{3000, 1.38},
                           Caso{4000, 1.38}})
         EXPECT_NEAR(GetCorrezioneAltitudine(k.Quota), k.Fattore, 1e-12) << k.Quota;
 }
