@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace kelvo::editor {
 
@@ -171,15 +172,44 @@ void TEdificioCalcolo::SalvaEngine(const IUNIEnginePtr &Engine, int Indice)
     }
 }
 
+// A result of an earlier calculation that this one does not produce (the
+// reference buildings before the 2015 rules, an audit no longer asked for)
+// would be read back and linked to the new main engine as if it were its own.
+void TEdificioCalcolo::ScartaRisultato(TEngineSlot Slot, int Indice)
+{
+    FDocument.SetEngine(Slot, nullptr);
+    const std::string file = FDocument.GetCalcFileName(Indice);
+    std::error_code ec;
+    fs::remove(file, ec);
+    if (ec)
+        throw EInOutError("Impossibile eliminare i risultati del calcolo precedente \"" + file + "\": " + ec.message(),
+                          ec.value());
+    // Not listed any more: saving the document would report it missing.
+    framework::TAttachmentList &allegati = FDocument.Attachments();
+    if (allegati.IndexOf(file) >= 0) {
+        std::vector<framework::TAttachmentList::Item> restanti;
+        for (int i = 0; i < allegati.Count(); ++i)
+            if (allegati.Path(i) != file) restanti.push_back({allegati.Path(i), allegati.Object(i)});
+        allegati.Clear();
+        for (const auto &a : restanti) allegati.Add(a.Path, a.Object);
+    }
+}
+
 void TEdificioCalcolo::SalvaRisultati()
 {
     const IUNIEnginePtr engine = Richiesto(FDocument.GetEngine(), "principale");
     if (FDiagnosi)
         SalvaEngine(Richiesto(FDocument.GetEngineDiagnosi(), "della diagnosi"), document::rfCalcoloDiagnosi);
+    else
+        ScartaRisultato(TEngineSlot::Diagnosi, document::rfCalcoloDiagnosi);
     if (engine->IsDM2015()) {
         SalvaEngine(Richiesto(FDocument.GetEngineRef(), "di riferimento"), document::rfCalcoloRef);
         SalvaEngine(Richiesto(FDocument.GetEngineNZEB(), "di riferimento per NZEB"), document::rfCalcoloNZEB);
         SalvaEngine(Richiesto(FDocument.GetEngineRefAPE(), "di riferimento per APE"), document::rfCalcoloRefAPE);
+    } else {
+        ScartaRisultato(TEngineSlot::Ref, document::rfCalcoloRef);
+        ScartaRisultato(TEngineSlot::NZEB, document::rfCalcoloNZEB);
+        ScartaRisultato(TEngineSlot::RefAPE, document::rfCalcoloRefAPE);
     }
     // Last: its presence is what tells the document that results exist.
     SalvaEngine(engine, document::rfCalcolo);

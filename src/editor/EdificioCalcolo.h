@@ -57,6 +57,7 @@ private:
     void Passo(framework::IWaitCallback *Progress, const char *Testo);
     void EseguiPassi(framework::IWaitCallback *Progress);
     void SalvaEngine(const IUNIEnginePtr &Engine, int Indice);
+    void ScartaRisultato(document::TEngineSlot Slot, int Indice);
     void ScriviPotenzeInvernali(const IUNIEnginePtr &Engine);
 
     document::TDocument &FDocument;

@@ -187,6 +187,9 @@ TEST_F(EdificioCalcoloTest, TheBuildingIsCalculatedRatedAndStoredUnderThe2015Rul
 
 TEST_F(EdificioCalcoloTest, BeforeThe2015RulesOnlyTheMainEngineIsStoredAndEachFileIsListedOnce)
 {
+    // An earlier calculation under the 2015 rules left its reference buildings.
+    ASSERT_NO_FATAL_FAILURE(Calcola());
+    ASSERT_TRUE(Esiste(document::rfCalcoloRef));
     Generali({{"DataApplicazione", kData2014}});
     TPassi passi;
     ASSERT_NO_FATAL_FAILURE(Calcola(&passi));
@@ -197,6 +200,11 @@ TEST_F(EdificioCalcoloTest, BeforeThe2015RulesOnlyTheMainEngineIsStoredAndEachFi
         EXPECT_FALSE(Esiste(i)) << doc->GetCalcFileName(i);
     ASSERT_NE(doc->GetEngine(), nullptr);
     EXPECT_FALSE(doc->GetEngine()->IsDM2015());
+    // Those of the earlier calculation are not taken for this one's.
+    EXPECT_EQ(doc->GetEngineRef(), nullptr);
+    EXPECT_EQ(doc->GetEngineRefAPE(), nullptr);
+    for (const std::string &p : doc->Attachments().Paths())
+        EXPECT_EQ(fs::path(p).filename().string().rfind("calcoloRef", 0), std::string::npos) << p;
 
     // A second calculation replaces the file and lists it once.
     ASSERT_NO_FATAL_FAILURE(Calcola());
