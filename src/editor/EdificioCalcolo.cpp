@@ -153,23 +153,27 @@ void TEdificioCalcolo::EseguiPassi(framework::IWaitCallback *Progress)
 
 void TEdificioCalcolo::SalvaEngine(const IUNIEnginePtr &Engine, int Indice)
 {
-    const std::string nome = FDocument.GetCalcFileName(Indice);
-    // Listed once; the side folder is created when missing.
-    const std::string file = FDocument.AddAttachment(nome);
+    const std::string file = FDocument.GetCalcFileName(Indice);
+    std::error_code ec;
+    fs::create_directories(fs::path(file).parent_path(), ec);
+    if (ec)
+        throw EInOutError("Impossibile creare la cartella \"" + fs::path(file).parent_path().string() + "\": " +
+                              ec.message(),
+                          ec.value());
     // The result file is replaced only by a complete one.
     const std::string temporaneo = file + ".tmp";
     try {
         Engine->Save(temporaneo);
-        std::error_code ec;
         fs::rename(temporaneo, file, ec);
         if (ec)
             throw EInOutError("Impossibile salvare i risultati del calcolo nel file \"" + file + "\": " + ec.message(),
                               ec.value());
     } catch (...) {
-        std::error_code ec;
         fs::remove(temporaneo, ec);
         throw;
     }
+    // Listed once, and only once it is there: saving the document packs it.
+    FDocument.AddAttachment(file);
 }
 
 // A result of an earlier calculation that this one does not produce (the
