@@ -62,8 +62,9 @@ struct LoaderProva : framework::testing::DocsFolder {
     // Scenario rows are the improvement scenarios' own, which the engine never sees.
     int Nodo(const std::string &nome, const Variant &parent, int tipo, bool scenario = false)
     {
-        const int posizione = 1 + int(db::VarToFloatZero(Valore(
-                                      "SELECT Max(Posizione) FROM Tree WHERE ParentID = ?", parent.IsNull() ? Variant(-1) : parent)));
+        const Variant ultima = parent.IsNull() ? Valore("SELECT Max(Posizione) FROM Tree WHERE ParentID IS NULL")
+                                               : Valore("SELECT Max(Posizione) FROM Tree WHERE ParentID = ?", parent);
+        const int posizione = 1 + int(db::VarToFloatZero(ultima));
         const int id = doc->AddTreeNode(nome, parent, tipo, posizione);
         if (scenario) Esegui("UPDATE Tree SET Scenario = True WHERE ID = ?", id);
         return id;
