@@ -51,11 +51,14 @@ constexpr int kMaxTipoStruttura = int(TUNITipoStruttura::uetsSoffittoEsterno);
 
 IUNICombustibilePtr TEngineLoader::LoadCombustibile(const IUNIEnginePtr &Engine, db::TDataSet &Record)
 {
+    // The codes are checked before anything is added: a rejected row leaves no item behind.
     const char *elemento = "Combustibile";
+    const auto tipo = Codice<TUNICombustibileTipo>(Record, "Tipologia", int(TUNICombustibileTipo::ueCoke), elemento);
+    const auto stato = Codice<TUNICombustibileStato>(Record, "Stato", int(TUNICombustibileStato::uecsSolido), elemento);
     IUNICombustibilePtr c = Engine->GetCombustibili()->Add();
     c->SetID(Intero(Record, "ID"));
-    c->SetTipo(Codice<TUNICombustibileTipo>(Record, "Tipologia", int(TUNICombustibileTipo::ueCoke), elemento));
-    c->SetStato(Codice<TUNICombustibileStato>(Record, "Stato", int(TUNICombustibileStato::uecsSolido), elemento));
+    c->SetTipo(tipo);
+    c->SetStato(stato);
     c->Setfpnren(Reale(Record, "fp"));
     c->Setfpren(Reale(Record, "fprinn"));
     c->Setfem(Reale(Record, "fem"));
@@ -120,6 +123,15 @@ std::shared_ptr<IUNIStruttura> TEngineLoader::LoadStruttura(const IUNIEnginePtr 
 std::shared_ptr<IUNIStrato> TEngineLoader::LoadStrato(IUNIStruttura &Struttura, db::TDataSet &Record)
 {
     const char *elemento = "Strato";
+    const auto categoria =
+        Codice<TUNICategoriaMateriale>(Record, "Categoria", int(TUNICategoriaMateriale::ueVetro), elemento, "IDStrato");
+    // Only an air gap's ventilation means something.
+    const bool intercapedine = categoria == TUNICategoriaMateriale::uecmIntercapedini;
+    const auto ventilazione =
+        intercapedine ? Codice<TUNITipoIntercapedine>(Record, "Ventilazione", int(TUNITipoIntercapedine::uetiVentilata),
+                                                      elemento, "IDStrato")
+                      : TUNITipoIntercapedine::uetiNonVentilata;
+
     IUNIStratoPtr s = Struttura.GetStrati()->Add();
     s->SetID(Intero(Record, "IDStrato"));
     // The thickness first: the value the user did not give follows from it.
@@ -132,12 +144,8 @@ std::shared_ptr<IUNIStrato> TEngineLoader::LoadStrato(IUNIStruttura &Struttura, 
     s->SetMu(Reale(Record, "Mu"));
     s->SetDensita(Reale(Record, "Densita"));
     s->SetCaloreSpecifico(Reale(Record, "CaloreSpecifico"));
-    s->SetCategoria(
-        Codice<TUNICategoriaMateriale>(Record, "Categoria", int(TUNICategoriaMateriale::ueVetro), elemento, "IDStrato"));
-    if (s->GetCategoria() == TUNICategoriaMateriale::uecmIntercapedini)
-        s->SetIntercapedine(Codice<TUNITipoIntercapedine>(Record, "Ventilazione",
-                                                          int(TUNITipoIntercapedine::uetiVentilata), elemento,
-                                                          "IDStrato"));
+    s->SetCategoria(categoria);
+    if (intercapedine) s->SetIntercapedine(ventilazione);
     return s;
 }
 
@@ -183,6 +191,13 @@ std::shared_ptr<IUNIVetrata> TEngineLoader::LoadVetrata(const IUNIEnginePtr &Eng
     const TUNITipoStruttura tipo = Codice<TUNITipoStruttura>(Record, "Tipologia", kMaxTipoStruttura, elemento);
     const TUNITipoVetrata tipoVetrata =
         Codice<TUNITipoVetrata>(Record, "TipoVetrata", int(TUNITipoVetrata::uetvVetroTriplo), elemento);
+    const bool unota = Logico(Record, "Dati_Produttore");
+    // The gases of the gaps that the glazing has.
+    auto gas = [&](const char *campo) { return Codice<TUNIGas>(Record, campo, int(TUNIGas::uegXenon), elemento); };
+    const bool doppia = !unota && tipoVetrata != TUNITipoVetrata::uetvVetroSingolo;
+    const bool tripla = !unota && tipoVetrata == TUNITipoVetrata::uetvVetroTriplo;
+    const TUNIGas gas1 = doppia ? gas("Gas") : TUNIGas::uegAria;
+    const TUNIGas gas2 = tripla ? gas("Gas1") : TUNIGas::uegAria;
 
     IUNIVetrataPtr v = Engine->GetVetrate()->Add();
     v->SetID(Intero(Record, "ID"));
@@ -190,10 +205,10 @@ std::shared_ptr<IUNIVetrata> TEngineLoader::LoadVetrata(const IUNIEnginePtr &Eng
     v->SetTipoVetrata(tipoVetrata);
     v->SetAutopulente(Logico(Record, "Autopulente"));
     v->SettauD65(Reale(Record, "tauD65"));
-    v->SetUnota(Logico(Record, "Dati_Produttore"));
+    v->SetUnota(unota);
     v->Setk3(Reale(Record, "k3"));
     v->SetEmissivita(Reale(Record, "Emissivita"));
-    if (v->GetUnota()) {
+    if (unota) {
         v->SetU(Reale(Record, "U"));
         return v;
     }
@@ -205,19 +220,19 @@ std::shared_ptr<IUNIVetrata> TEngineLoader::LoadVetrata(const IUNIEnginePtr &Eng
         t->SetSpessore(Reale(Record, spessore) / 1000);
         t->SetEmissivita(Reale(Record, emissivita));
     };
-    auto intercapedine = [&](const char *gas, const char *concentrazione, const char *spessore) {
+    auto intercapedine = [&](TUNIGas tipoGas, const char *concentrazione, const char *spessore) {
         IUNIVetrataStratoIntercapedinePtr g = strati->AddIntercapedine();
-        g->SetGas(Codice<TUNIGas>(Record, gas, int(TUNIGas::uegXenon), elemento));
+        g->SetGas(tipoGas);
         g->SetMixture(Reale(Record, concentrazione) / 100);
         g->SetSpessore(Reale(Record, spessore) / 1000);
     };
     lastra("ConduttivitaVetro", "Emissivita", "SpessoreVetro");
-    if (tipoVetrata != TUNITipoVetrata::uetvVetroSingolo) {
-        intercapedine("Gas", "Concentrazione", "SpessoreIntercapedini");
+    if (doppia) {
+        intercapedine(gas1, "Concentrazione", "SpessoreIntercapedini");
         lastra("ConduttivitaVetro1", "Emissivita1", "SpessoreVetro1");
     }
-    if (tipoVetrata == TUNITipoVetrata::uetvVetroTriplo) {
-        intercapedine("Gas1", "Concentrazione1", "SpessoreIntercapedini1");
+    if (tripla) {
+        intercapedine(gas2, "Concentrazione1", "SpessoreIntercapedini1");
         lastra("ConduttivitaVetro2", "Emissivita2", "SpessoreVetro2");
     }
     return v;

@@ -244,6 +244,8 @@ TEST_F(InvolucroCombustibiliTest, UnCodiceFuoriElencoFermaIlCaricamentoNominando
             EXPECT_NE(testo.find("Combustibile " + std::to_string(c)), std::string::npos) << testo;
             EXPECT_NE(testo.find(caso.colonna), std::string::npos) << testo;
         }
+        // Callers with rows of their own keep an engine without a half-made fuel.
+        EXPECT_EQ(loader->GetEngine()->GetCombustibili()->GetCount(), 0);
     }
 }
 
@@ -426,6 +428,10 @@ TEST_F(InvolucroStruttureTest, UnCodiceFuoriElencoFermaIlCaricamentoNominandoLEl
                       std::string::npos)
                 << e.what();
         }
+        IUNIStrutturaPtr caricata = loader->GetEngine()->GetStrutture()->FindByID(s);
+        if (caricata) {
+            EXPECT_EQ(caricata->GetStrati()->GetCount(), 0);
+        }
     }
 }
 
@@ -535,6 +541,7 @@ TEST_F(InvolucroVetrateTest, UnCodiceFuoriElencoFermaIlCaricamento)
             EXPECT_NE(testo.find("Vetrata " + std::to_string(v)), std::string::npos) << testo;
             EXPECT_NE(testo.find(caso.colonna), std::string::npos) << testo;
         }
+        EXPECT_EQ(loader->GetEngine()->GetVetrate()->GetCount(), 0);
     }
 }
 
