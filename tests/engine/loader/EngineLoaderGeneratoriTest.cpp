@@ -63,12 +63,12 @@ struct GeneratoriProva : LoaderProva {
     }
 };
 
-using Generatori = GeneratoriProva;
+using CaricamentoGeneratori = GeneratoriProva;
 
 // ---------------------------------------------------------------------------
 // The kind
 
-TEST_F(Generatori, LaTipologiaSceglieLaClasseSuiSetteBitBassi)
+TEST_F(CaricamentoGeneratori, LaTipologiaSceglieLaClasseSuiSetteBitBassi)
 {
     const struct {
         int tipologia;
@@ -99,13 +99,13 @@ TEST_F(Generatori, LaTipologiaSceglieLaClasseSuiSetteBitBassi)
     EXPECT_EQ(centrale->GetGeneratori()->GetCount(), 7);
 }
 
-TEST_F(Generatori, UnaTipologiaNullaNonCreaNulla)
+TEST_F(CaricamentoGeneratori, UnaTipologiaNullaNonCreaNulla)
 {
     EXPECT_EQ(Carica({{"Tipologia", Variant::Null()}, {"Potenza", 20.0}}), nullptr);
     EXPECT_EQ(centrale->GetGeneratori()->GetCount(), 0);
 }
 
-TEST_F(Generatori, PompeDiCaloreECogeneratoriSonoRifiutatiSenzaCreareNulla)
+TEST_F(CaricamentoGeneratori, PompeDiCaloreECogeneratoriSonoRifiutatiSenzaCreareNulla)
 {
     const struct {
         int tipologia;
@@ -130,7 +130,7 @@ TEST_F(Generatori, PompeDiCaloreECogeneratoriSonoRifiutatiSenzaCreareNulla)
 // ---------------------------------------------------------------------------
 // Fuel and the columns every kind shares
 
-TEST_F(Generatori, IlCombustibileDecideTraCombustioneEBiomassa)
+TEST_F(CaricamentoGeneratori, IlCombustibileDecideTraCombustioneEBiomassa)
 {
     Combustibile(10, TUNICombustibileTipo::ueBiomasse);
     const IUNICombustibilePtr metano = Combustibile(11, TUNICombustibileTipo::ueMetano);
@@ -158,7 +158,7 @@ TEST_F(Generatori, IlCombustibileDecideTraCombustioneEBiomassa)
     EXPECT_TRUE(SameObject(elettrico->GetCombustibile(), engine->GetEnergiaElettrica()));
 }
 
-TEST_F(Generatori, LeColonneComuniArrivanoAOgniTipo)
+TEST_F(CaricamentoGeneratori, LeColonneComuniArrivanoAOgniTipo)
 {
     engine->SetTipoIntervento(TUNITipoIntervento::ueInterventoRistrutturazione);
     for (const int tipologia : {1, 4, 6, 7}) {
@@ -178,7 +178,7 @@ TEST_F(Generatori, LeColonneComuniArrivanoAOgniTipo)
     }
 }
 
-TEST_F(Generatori, UnTipoSistemaSenzaRiscaldamentoNeAcquaCaldaFermaIlCaricamento)
+TEST_F(CaricamentoGeneratori, UnTipoSistemaSenzaRiscaldamentoNeAcquaCaldaFermaIlCaricamento)
 {
     // Cooling alone (4) is no service of a boiler: the engine refuses it.
     EXPECT_THROW(Carica({{"Tipologia", 1}, {"TipoSistema", 4}}), EUNIException);
@@ -187,7 +187,7 @@ TEST_F(Generatori, UnTipoSistemaSenzaRiscaldamentoNeAcquaCaldaFermaIlCaricamento
 // ---------------------------------------------------------------------------
 // Combustion generators
 
-TEST_F(Generatori, OgniColonnaDellaCaldaiaRaggiungeLaSuaProprieta)
+TEST_F(CaricamentoGeneratori, OgniColonnaDellaCaldaiaRaggiungeLaSuaProprieta)
 {
     using G = IUNIGeneratoreCombustione;
     // Distinct values, so that two columns swapped show.
@@ -253,7 +253,7 @@ TEST_F(Generatori, OgniColonnaDellaCaldaiaRaggiungeLaSuaProprieta)
     EXPECT_DOUBLE_EQ(g->GetHUMfl(), 1.0);
 }
 
-TEST_F(Generatori, UnCodiceFuoriDominioFermaIlCaricamentoNominandoGeneratoreEColonna)
+TEST_F(CaricamentoGeneratori, UnCodiceFuoriDominioFermaIlCaricamentoNominandoGeneratoreEColonna)
 {
     const struct {
         Riga riga;
@@ -284,7 +284,7 @@ TEST_F(Generatori, UnCodiceFuoriDominioFermaIlCaricamentoNominandoGeneratoreECol
 // ---------------------------------------------------------------------------
 // District heating, water heaters, electric generators
 
-TEST_F(Generatori, TeleriscaldamentoCoefficienteNotoSoloSeScrittoEUbicazione)
+TEST_F(CaricamentoGeneratori, TeleriscaldamentoCoefficienteNotoSoloSeScrittoEUbicazione)
 {
     const auto ignoto = AsIntf<IUNITeleriscaldamento>(
         Carica({{"Tipologia", 4}, {"TipoSistema", 1}, {"teleTss", 70.0}, {"UbicazioneTele", 0}}));
@@ -299,7 +299,7 @@ TEST_F(Generatori, TeleriscaldamentoCoefficienteNotoSoloSeScrittoEUbicazione)
     EXPECT_EQ(noto->GetUbicazione(), TUNIGeneratoreUbicazione::ueGeneratoreUbicazioneEsterno);
 }
 
-TEST_F(Generatori, ScaldaAcquaRendimentoDaTabellaODaRProd)
+TEST_F(CaricamentoGeneratori, ScaldaAcquaRendimentoDaTabellaODaRProd)
 {
     const auto libero =
         AsIntf<IUNIScaldaAcqua>(Carica({{"Tipologia", 5}, {"TipoApparecchio", 0}, {"RProd", 83.0}}));
@@ -316,7 +316,7 @@ TEST_F(Generatori, ScaldaAcquaRendimentoDaTabellaODaRProd)
     EXPECT_THROW(Carica({{"Tipologia", 5}, {"TipoApparecchio", 1}, {"VersioneApparecchio", 4}}), EUNIException);
 }
 
-TEST_F(Generatori, IlGeneratoreElettricoUsaSempreLaRete)
+TEST_F(CaricamentoGeneratori, IlGeneratoreElettricoUsaSempreLaRete)
 {
     Combustibile(11, TUNICombustibileTipo::ueMetano);
     const IUNIGeneratorePtr g = Carica({{"Tipologia", 6}, {"TipoSistema", 1}, {"Combustibile", 11}, {"RProd", 99.0}});
@@ -327,7 +327,7 @@ TEST_F(Generatori, IlGeneratoreElettricoUsaSempreLaRete)
 // ---------------------------------------------------------------------------
 // Solar thermal
 
-TEST_F(Generatori, TipoCollettoreDaZeroATreELeTabelleInverse)
+TEST_F(CaricamentoGeneratori, TipoCollettoreDaZeroATreELeTabelleInverse)
 {
     using C = TUNIGeneratoreSolareTermicoCollettore;
     const struct {
@@ -351,7 +351,7 @@ TEST_F(Generatori, TipoCollettoreDaZeroATreELeTabelleInverse)
     }
 }
 
-TEST_F(Generatori, SolareTermicoCalcolatoDaiDatiDelCampo)
+TEST_F(CaricamentoGeneratori, SolareTermicoCalcolatoDaiDatiDelCampo)
 {
     const auto s = AsIntf<TUNIGeneratoreST>(Carica({{"Tipologia", 7},
                                                     {"TipoSistema", 2},
@@ -389,7 +389,7 @@ TEST_F(Generatori, SolareTermicoCalcolatoDaiDatiDelCampo)
     EXPECT_TRUE(SameObject(s->GetCombustibile(), engine->GetCombustibileSolare()));
 }
 
-TEST_F(Generatori, SolareTermicoDaCalcoloEsternoPrendeLeQuattroSerie)
+TEST_F(CaricamentoGeneratori, SolareTermicoDaCalcoloEsternoPrendeLeQuattroSerie)
 {
     const auto s = AsIntf<IUNIGeneratoreST>(Carica({{"Tipologia", 7},
                                                     {"TipoSistema", 3},
@@ -412,7 +412,7 @@ TEST_F(Generatori, SolareTermicoDaCalcoloEsternoPrendeLeQuattroSerie)
     EXPECT_DOUBLE_EQ(s->GetSuperficieCaptazione(), 0);
 }
 
-TEST_F(Generatori, SolareFirstPortaIlSolareInTestaAllOrdineDiCarico)
+TEST_F(CaricamentoGeneratori, SolareFirstPortaIlSolareInTestaAllOrdineDiCarico)
 {
     const IUNIGeneratorePtr caldaia = Carica({{"Tipologia", 1}, {"TipoSistema", 3}});
     const IUNIGeneratorePtr ultimo = Carica({{"Tipologia", 7}, {"TipoSistema", 2}}, false);
