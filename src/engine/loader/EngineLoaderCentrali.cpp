@@ -6,6 +6,7 @@
 // the engine wants metres, square metres and fractions.
 
 #include "engine/loader/EngineLoader.h"
+#include "engine/loader/EngineLoaderCampi.h"
 
 #include "document/dmDocument.h"
 #include "engine/core/Utils.h"
@@ -25,25 +26,13 @@ namespace kelvo::engine {
 
 namespace {
 
-double Reale(db::TDataSet &Record, const char *Campo) { return Record.FieldByName(Campo).AsFloat(); }
-int32_t Intero(db::TDataSet &Record, const char *Campo) { return Record.FieldByName(Campo).AsInteger(); }
-bool Logico(db::TDataSet &Record, const char *Campo) { return Record.FieldByName(Campo).AsBoolean(); }
-bool Nullo(db::TDataSet &Record, const char *Campo) { return Record.FieldByName(Campo).IsNull(); }
-std::string Testo(db::TDataSet &Record, const char *Campo) { return Record.FieldByName(Campo).AsString(); }
+using namespace campi;
 
-TUNIServizi ServiziDa(int32_t Codice) { return TUNIServizi::FromBits(IntegerToServizi(Codice).Bits()); }
+
 
 // An integer code of the row as one of the Massimo + 1 values of an engine
 // list. A code outside the list would reach the engine as a value it has no
 // meaning for, so the load ends here with the element named.
-template <class E>
-E Codice(db::TDataSet &Record, const char *Campo, int Massimo, const std::string &Elemento)
-{
-    const int32_t v = Intero(Record, Campo);
-    if (v < 0 || v > Massimo)
-        throw EUNIException(Elemento + ": valore " + std::to_string(v) + " non valido per " + Campo);
-    return E(v);
-}
 
 // Where a tank or a pipe stands, from its zone column: Null outside, 0 the
 // plant room, any other value inside the zone of that ID.
@@ -66,10 +55,6 @@ void ImpostaUbicazione(IUNITubazione &Tubo, db::TDataSet &Record)
     Tubo.SetIDZonaTermica(u.IDZona);
 }
 
-std::string Nome(const char *Elemento, db::TDataSet &Record, const char *ColonnaID = "ID")
-{
-    return std::string(Elemento) + " " + std::to_string(Intero(Record, ColonnaID));
-}
 
 // The code of the pipes of each carrier in Distribuzione_Tubazioni.Fluido.
 constexpr int kTubiAcqua = 0;

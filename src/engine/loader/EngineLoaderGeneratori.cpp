@@ -5,6 +5,7 @@
 // only the record, the engine and the plant, never the document.
 
 #include "engine/loader/EngineLoader.h"
+#include "engine/loader/EngineLoaderCampi.h"
 
 #include "engine/envelope/KelvoEngine.h"
 #include "engine/plants/Generatori.h"
@@ -17,10 +18,8 @@ namespace kelvo::engine {
 
 namespace {
 
-int Intero(db::TDataSet &Record, const char *Colonna) { return Record.FieldByName(Colonna).AsInteger(); }
-double Reale(db::TDataSet &Record, const char *Colonna) { return Record.FieldByName(Colonna).AsFloat(); }
-bool Logico(db::TDataSet &Record, const char *Colonna) { return Record.FieldByName(Colonna).AsBoolean(); }
-std::string Testo(db::TDataSet &Record, const char *Colonna) { return Record.FieldByName(Colonna).AsString(); }
+using namespace campi;
+
 
 // A stored code as a member of the engine's enumeration of Valori members.
 // The engine's setters store any ordinal, so a code outside the enumeration

@@ -6,6 +6,7 @@
 // and fractions.
 
 #include "engine/loader/EngineLoader.h"
+#include "engine/loader/EngineLoaderCampi.h"
 
 #include "document/dmDocument.h"
 #include "engine/core/PontiTermici.h"
@@ -22,12 +23,11 @@ namespace kelvo::engine {
 
 namespace {
 
+using namespace campi;
+
 // The tree kind of a structure; any other kind of a Strutture row is a door.
 constexpr int kTipoStruttura = 50;
 
-double Reale(db::TDataSet &Record, const char *Campo) { return Record.FieldByName(Campo).AsFloat(); }
-int32_t Intero(db::TDataSet &Record, const char *Campo) { return Record.FieldByName(Campo).AsInteger(); }
-bool Logico(db::TDataSet &Record, const char *Campo) { return Record.FieldByName(Campo).AsBoolean(); }
 
 // An integer code of the row as one of the Massimo + 1 values of an engine
 // list. A code outside the list would reach the engine as a value it has no

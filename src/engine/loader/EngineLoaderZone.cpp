@@ -3,6 +3,7 @@
 // certificates with their dwelling units.
 
 #include "engine/loader/EngineLoader.h"
+#include "engine/loader/EngineLoaderCampi.h"
 
 #include "document/ControlMetodoCalcolo.h"
 #include "document/TreeKinds.h"
@@ -30,31 +31,13 @@ namespace kelvo::engine {
 
 namespace {
 
-double Reale(db::TDataSet &Record, const char *Campo) { return Record.FieldByName(Campo).AsFloat(); }
-int32_t Intero(db::TDataSet &Record, const char *Campo) { return Record.FieldByName(Campo).AsInteger(); }
-bool Logico(db::TDataSet &Record, const char *Campo) { return Record.FieldByName(Campo).AsBoolean(); }
-std::string Testo(db::TDataSet &Record, const char *Campo) { return Record.FieldByName(Campo).AsString(); }
+using namespace campi;
+
 
 // An integer code of the row as one of the Massimo + 1 values of an engine
 // list. A code outside the list has no meaning for the engine, so the load
 // ends here with the element named.
-template <class E>
-E Codice(int32_t Valore, int Massimo, const std::string &Elemento, const char *Campo)
-{
-    if (Valore < 0 || Valore > Massimo)
-        throw EUNIException(Elemento + ": valore " + std::to_string(Valore) + " non valido per " + Campo);
-    return E(Valore);
-}
-template <class E>
-E Codice(db::TDataSet &Record, const char *Campo, E Ultimo, const std::string &Elemento)
-{
-    return Codice<E>(Intero(Record, Campo), int(Ultimo), Elemento, Campo);
-}
 
-std::string Nome(const char *Elemento, db::TDataSet &Record, const char *ColonnaID = "ID")
-{
-    return std::string(Elemento) + " " + std::to_string(Intero(Record, ColonnaID));
-}
 
 // The zone classes of the envelope carry the setters the loader needs.
 TUNIZonaTermica &ZonaMotore(IUNIZonaTermica &Zona)
@@ -76,7 +59,6 @@ bool IsResidenzialeVentilazione(TUNIClasse Classe)
     }
 }
 
-TUNIServizi ServiziDa(int32_t Codice) { return TUNIServizi::FromBits(IntegerToServizi(Codice).Bits()); }
 
 // The lines of a text kept in a memo column, without their line ends.
 std::vector<std::string> Righe(const std::string &Testo)
