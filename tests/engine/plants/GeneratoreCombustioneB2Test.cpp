@@ -314,24 +314,28 @@ protected:
     {
         return S->GetServizio(ueServizioRiscaldamento);
     }
+    // A multistage boiler in the heated space, with no casing, burner-off or
+    // pump loss and exponent 0, so the estimates settle at once; chimney loss
+    // 10 % and burner 100 W at both stages, the minimum stage 5 kW.
+    void DueStadiSenzaPerdite()
+    {
+        g->SetUbicazione(ueGeneratoreUbicazioneSpazioRiscaldato);
+        g->SetPgnenv(0);
+        g->SetPchoff(0);
+        g->SetPpo(0);
+        g->Setn(0);
+        g->SetPchon(10);
+        g->SetPbr(100);
+        g->SetModulazione(ueGeneratoreCombustioneMultistadio);
+        g->SetPcnmin(5);
+        g->SetPchonmin(10);
+        g->SetPbrmin(100);
+    }
 };
 
 TEST_F(GeneratoreB2Mese, AMinimumStageThatCannotCoverTheMonthModulates)
 {
-    // Heated space, no casing, burner-off or pump loss, exponent 0: the
-    // estimates settle at once. Chimney loss 10 % at both stages, burner
-    // 100 W at both.
-    g->SetUbicazione(ueGeneratoreUbicazioneSpazioRiscaldato);
-    g->SetPgnenv(0);
-    g->SetPchoff(0);
-    g->SetPpo(0);
-    g->Setn(0);
-    g->SetPchon(10);
-    g->SetPbr(100);
-    g->SetModulazione(ueGeneratoreCombustioneMultistadio);
-    g->SetPcnmin(5);
-    g->SetPchonmin(10);
-    g->SetPbrmin(100);
+    DueStadiSenzaPerdite();
     Serie(g->GetQgnout())->SetValue(1, 744 * 9.0);
     g->Calcola();
     // The 5 kW stage would need 9 / (5 x 0.9) = 2 months: the burner
@@ -355,17 +359,7 @@ TEST_F(GeneratoreB2Mese, AMinimumStageThatCannotCoverTheMonthModulates)
 TEST_F(GeneratoreB2Mese, ACondensingBurnerModulatesWithTheRecoveryOfEachStage)
 {
     Condensazione();
-    g->SetUbicazione(ueGeneratoreUbicazioneSpazioRiscaldato);
-    g->SetPgnenv(0);
-    g->SetPchoff(0);
-    g->SetPpo(0);
-    g->Setn(0);
-    g->SetPchon(10);
-    g->SetPbr(100);
-    g->SetModulazione(ueGeneratoreCombustioneMultistadio);
-    g->SetPcnmin(5);
-    g->SetPchonmin(10);
-    g->SetPbrmin(100);
+    DueStadiSenzaPerdite();
     // A condensing boiler works on the return temperature.
     centrale->GetDistribuzioneRiscaldamento()->GetTr()->SetValue(1, 30);
     Serie(g->GetQgnout())->SetValue(1, 744 * 9.0);
