@@ -1,6 +1,7 @@
 // Step 1: general data and climate; the document settings of an existing engine.
 
 #include "engine/loader/EngineLoader.h"
+#include "engine/loader/EngineLoaderCampi.h"
 
 #include "document/dmDocument.h"
 #include "engine/core/Utils.h"
@@ -51,10 +52,7 @@ struct TDatiGenerali {
     template <class E>
     E Enumerato(const char *Colonna, E Ultimo) const
     {
-        const int32_t v = Intero(Colonna);
-        if (v < 0 || v > int32_t(Ultimo))
-            throw EUNIException("Dati generali: valore " + std::to_string(v) + " non valido per " + Colonna);
-        return E(uint8_t(v));
+        return campi::Codice<E>(Intero(Colonna), int(Ultimo), "Dati generali", Colonna);
     }
 };
 

@@ -35,11 +35,7 @@ constexpr int kTipoStruttura = 50;
 template <class E>
 E Codice(db::TDataSet &Record, const char *Campo, int Massimo, const char *Elemento, const char *ColonnaID = "ID")
 {
-    const int32_t v = Intero(Record, Campo);
-    if (v < 0 || v > Massimo)
-        throw EUNIException(std::string(Elemento) + " " + std::to_string(Intero(Record, ColonnaID)) + ": valore " +
-                            std::to_string(v) + " non valido per " + Campo);
-    return E(v);
+    return campi::Codice<E>(Record, Campo, Massimo, Nome(Elemento, Record, ColonnaID));
 }
 
 constexpr int kMaxTipoStruttura = int(TUNITipoStruttura::uetsSoffittoEsterno);
