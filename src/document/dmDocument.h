@@ -134,6 +134,8 @@ public:
     void LoadEngine();
     // What the loader and the calculation store (nullptr empties the slot).
     void SetEngine(TEngineSlot slot, IUNIEnginePtr engine);
+    // Empties every slot of the building calculation.
+    void EmptyBuildingSlots();
     ICONTEnginePtr NewContEngine();
     ICONTEnginePtr GetContEngine();
     bool HasContEngine() const { return contEngine_ != nullptr; }
@@ -560,7 +562,6 @@ private:
     void AddMissingColumns(const std::string &table, const std::string &column,
                            const std::vector<std::string> &statements);
     void DeleteOtherResultFiles();
-    void EmptyBuildingSlots();
     Variant ArchiveClassTemp(const char *column, const Variant &classificazione);
 
     std::shared_ptr<const TEngineFactory> Factory() const;

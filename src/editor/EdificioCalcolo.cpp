@@ -9,7 +9,6 @@
 
 #include <filesystem>
 #include <system_error>
-#include <vector>
 
 namespace kelvo::editor {
 
@@ -78,9 +77,7 @@ void TEdificioCalcolo::EseguiCalcolo(framework::IWaitCallback *Progress)
         } catch (...) {
             // Nothing of a failed run may pass for results: no engine of the
             // run stays cached, and the stored files and winter powers go.
-            for (TEngineSlot s : {TEngineSlot::Main, TEngineSlot::Ref, TEngineSlot::NZEB, TEngineSlot::RefAPE,
-                                  TEngineSlot::Diagnosi})
-                FDocument.SetEngine(s, nullptr);
+            FDocument.EmptyBuildingSlots();
             FDocument.NotifyCalculationReset(true);
             throw;
         }
@@ -189,14 +186,7 @@ void TEdificioCalcolo::ScartaRisultato(TEngineSlot Slot, int Indice)
         throw EInOutError("Impossibile eliminare i risultati del calcolo precedente \"" + file + "\": " + ec.message(),
                           ec.value());
     // Not listed any more: saving the document would report it missing.
-    framework::TAttachmentList &allegati = FDocument.Attachments();
-    if (allegati.IndexOf(file) >= 0) {
-        std::vector<framework::TAttachmentList::Item> restanti;
-        for (int i = 0; i < allegati.Count(); ++i)
-            if (allegati.Path(i) != file) restanti.push_back({allegati.Path(i), allegati.Object(i)});
-        allegati.Clear();
-        for (const auto &a : restanti) allegati.Add(a.Path, a.Object);
-    }
+    FDocument.Attachments().Remove(file);
 }
 
 void TEdificioCalcolo::SalvaRisultati()

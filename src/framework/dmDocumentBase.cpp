@@ -542,6 +542,12 @@ int TAttachmentList::IndexOf(const std::string &path) const
     return -1;
 }
 
+void TAttachmentList::Remove(const std::string &path)
+{
+    const int i = IndexOf(path);
+    if (i >= 0) items_.erase(items_.begin() + i);
+}
+
 int TAttachmentList::Add(const std::string &path, void *object)
 {
     int index = IndexOf(path);

@@ -214,6 +214,8 @@ public:
     int IndexOf(const std::string &path) const;
     // Adds the path unless it is listed; answers its index.
     int Add(const std::string &path, void *object = nullptr);
+    // Drops the path from the list when it is there.
+    void Remove(const std::string &path);
     void Clear() { items_.clear(); }
     // The list becomes these paths (each once), without objects.
     void Assign(const std::vector<std::string> &paths);
