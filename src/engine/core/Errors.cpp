@@ -129,6 +129,16 @@ const TUNIErrorCode kCodes[] = {
      "inclusa nel programma: va fornita nel file \"TabelleCoefficienti.xml\" della cartella dei dati. Nei "
      "mesi mancanti le schermature mobili sono state considerate non utilizzate (fattore pari a 1). Il "
      "risultato del calcolo non è valido."},
+    {-37, ueErrorLevelCritical,
+     "La tabella del coefficiente correttivo eta1 delle pompe di calore acqua-aria e terreno-aria della norma "
+     "UNI/TS 11300-3 non è inclusa nel programma: va fornita nel file \"TabelleGeneratori.xml\" della cartella "
+     "dei dati. Nei mesi di raffrescamento il coefficiente è stato posto pari a 1. Il risultato del calcolo non "
+     "è valido."},
+    {-38, ueErrorLevelCritical,
+     "La tabella A del fattore di copertura dei cogeneratori per tre unità della norma UNI/TS 11300-4 non è "
+     "inclusa nel programma: va fornita nel file \"TabelleGeneratori.xml\" della cartella dei dati. Nei mesi "
+     "interessati il fattore di copertura è stato posto pari al rapporto Beta. Il risultato del calcolo non è "
+     "valido."},
 };
 
 } // namespace

@@ -71,7 +71,7 @@ struct TUNIErrorCode {
     TUNIErrorLevel Level;
     const char *Message;
 };
-// The codes in use, from -3 down to -36; nullptr for any other code.
+// The codes in use, from -3 down to -38; nullptr for any other code.
 const TUNIErrorCode *FindUNIErrorCode(int32_t Code);
 
 // Combustion generators by losses (method B2) whose firebox power is zero,
@@ -107,6 +107,14 @@ inline constexpr int32_t kErroreTabellaAggettoMancante = -33;
 inline constexpr int32_t kErroreTabellaAletteMancante = -34;
 inline constexpr int32_t kErroreTabellaOrientamentoMancante = -35;
 inline constexpr int32_t kErroreTabellaSchermatureMancante = -36;
+// Generators whose standard table is not supplied (file
+// "TabelleGeneratori.xml" of the data folder): the cooling correction eta1
+// of a water-cooled heat pump delivering air (the month takes 1), the
+// fractional-method coverage of three cogeneration units with a small
+// storage (the month takes Beta, as with enough storage). Data names the
+// generator.
+inline constexpr int32_t kErroreTabellaEta1Mancante = -37;
+inline constexpr int32_t kErroreTabellaCogenerazioneMancante = -38;
 
 class IUNIEngine;
 

@@ -1,7 +1,9 @@
 #include "engine/plants/Generatori.h"
 
+#include "engine/plants/Cogeneratore.h"
 #include "engine/plants/GeneratoriBiomasse.h"
 #include "engine/plants/GeneratoriSolareTermico.h"
+#include "engine/plants/PompaDiCalore.h"
 
 #include "engine/core/Errors.h"
 #include "engine/core/Main.h"
@@ -294,6 +296,8 @@ void RegisterGeneratori()
         TUNICollectionItemClasses &registry = ItemClassRegistry();
         registry.RegisterClass(ClassOf<TUNIGeneratoreCombustione>());
         registry.RegisterClass(ClassOf<TUNIGeneratoreBiomasse>());
+        registry.RegisterClass(ClassOf<TUNIPompaDiCalore>());
+        registry.RegisterClass(ClassOf<TUNICogeneratore>());
         registry.RegisterClass(ClassOf<TUNIGeneratoreElettrico>());
         registry.RegisterClass(ClassOf<TUNIScaldaAcqua>());
         registry.RegisterClass(ClassOf<TUNIGeneratoreST>());
