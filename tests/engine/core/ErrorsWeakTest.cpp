@@ -70,7 +70,7 @@ TEST(CalculationErrors, CodeTableGivesLevelAndMessage)
     EXPECT_EQ(FindUNIErrorCode(-14)->Level, ueErrorLevelCritical);
     ASSERT_NE(FindUNIErrorCode(-15), nullptr);
     EXPECT_EQ(FindUNIErrorCode(-15)->Level, ueErrorLevelWarning);
-    EXPECT_EQ(FindUNIErrorCode(-37), nullptr);
+    EXPECT_EQ(FindUNIErrorCode(-1000), nullptr);
 }
 
 TEST(CalculationErrors, EveryCodeThePlantsRecordHasItsMessage)
@@ -84,7 +84,8 @@ TEST(CalculationErrors, EveryCodeThePlantsRecordHasItsMessage)
                 {-25, ueErrorLevelWarning},  {-26, ueErrorLevelWarning},  {-27, ueErrorLevelWarning},
                 {-28, ueErrorLevelWarning},  {-29, ueErrorLevelCritical}, {-30, ueErrorLevelWarning},
                 {-31, ueErrorLevelCritical}, {-32, ueErrorLevelCritical}, {-33, ueErrorLevelCritical},
-                {-34, ueErrorLevelCritical}, {-35, ueErrorLevelCritical}, {-36, ueErrorLevelCritical}};
+                {-34, ueErrorLevelCritical}, {-35, ueErrorLevelCritical}, {-36, ueErrorLevelCritical},
+                {-37, ueErrorLevelCritical}, {-38, ueErrorLevelCritical}};
     for (const auto &c : casi) {
         const TUNIErrorCode *e = FindUNIErrorCode(c.Code);
         ASSERT_NE(e, nullptr) << c.Code;
@@ -99,17 +100,20 @@ TEST(CalculationErrors, AMissingCoefficientTableTellsWhereToSupplyIt)
     const struct {
         int32_t Code;
         const char *Tabella;
-    } casi[] = {{kErroreTabellaOstruzioneMancante, "ostruzioni esterne"},
-                {kErroreTabellaAggettoMancante, "aggetti orizzontali"},
-                {kErroreTabellaAletteMancante, "aggetti verticali"},
-                {kErroreTabellaOrientamentoMancante, "correzione angolare"},
-                {kErroreTabellaSchermatureMancante, "schermature mobili"}};
+        const char *File;
+    } casi[] = {{kErroreTabellaOstruzioneMancante, "ostruzioni esterne", "\"TabelleCoefficienti.xml\""},
+                {kErroreTabellaAggettoMancante, "aggetti orizzontali", "\"TabelleCoefficienti.xml\""},
+                {kErroreTabellaAletteMancante, "aggetti verticali", "\"TabelleCoefficienti.xml\""},
+                {kErroreTabellaOrientamentoMancante, "correzione angolare", "\"TabelleCoefficienti.xml\""},
+                {kErroreTabellaSchermatureMancante, "schermature mobili", "\"TabelleCoefficienti.xml\""},
+                {kErroreTabellaEta1Mancante, "acqua-aria e terreno-aria", "\"TabelleGeneratori.xml\""},
+                {kErroreTabellaCogenerazioneMancante, "tre unità", "\"TabelleGeneratori.xml\""}};
     for (const auto &c : casi) {
         const TUNIErrorCode *e = FindUNIErrorCode(c.Code);
         ASSERT_NE(e, nullptr) << c.Code;
         const std::string m = e->Message;
         EXPECT_NE(m.find(c.Tabella), std::string::npos) << m;
-        EXPECT_NE(m.find("\"TabelleCoefficienti.xml\""), std::string::npos) << m;
+        EXPECT_NE(m.find(c.File), std::string::npos) << m;
         EXPECT_NE(m.find("non è valido"), std::string::npos) << m;
         EXPECT_EQ(m.find('%'), std::string::npos) << "no value to format: " << m;
     }
