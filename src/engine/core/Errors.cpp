@@ -139,6 +139,11 @@ const TUNIErrorCode kCodes[] = {
      "inclusa nel programma: va fornita nel file \"TabelleGeneratori.xml\" della cartella dei dati. Nei mesi "
      "interessati il fattore di copertura è stato posto pari al rapporto Beta. Il risultato del calcolo non è "
      "valido."},
+    {-39, ueErrorLevelCritical,
+     "Il rendimento medio mensile di raffrescamento di una pompa di calore è nullo o non definito in un mese con "
+     "carico di raffrescamento (EER non indicati o condizioni di funzionamento fuori dai limiti della macchina): "
+     "in quel mese la pompa di calore non fornisce energia frigorifera e il fabbisogno resta alla centrale "
+     "termica. Il risultato del calcolo non è valido."},
 };
 
 } // namespace

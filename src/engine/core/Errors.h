@@ -71,7 +71,7 @@ struct TUNIErrorCode {
     TUNIErrorLevel Level;
     const char *Message;
 };
-// The codes in use, from -3 down to -38; nullptr for any other code.
+// The codes in use, from -3 down to -39; nullptr for any other code.
 const TUNIErrorCode *FindUNIErrorCode(int32_t Code);
 
 // Combustion generators by losses (method B2) whose firebox power is zero,
@@ -115,6 +115,11 @@ inline constexpr int32_t kErroreTabellaSchermatureMancante = -36;
 // generator.
 inline constexpr int32_t kErroreTabellaEta1Mancante = -37;
 inline constexpr int32_t kErroreTabellaCogenerazioneMancante = -38;
+// A heat pump whose mean monthly cooling efficiency is nil (or not defined)
+// in a month with a cooling load: an EER not given, or an absorption machine
+// beyond its operating range. It cools nothing that month; the load stays
+// with the plant. Data names the generator.
+inline constexpr int32_t kErroreRendimentoRaffrescamentoNullo = -39;
 
 class IUNIEngine;
 

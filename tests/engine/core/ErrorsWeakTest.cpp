@@ -85,7 +85,7 @@ TEST(CalculationErrors, EveryCodeThePlantsRecordHasItsMessage)
                 {-28, ueErrorLevelWarning},  {-29, ueErrorLevelCritical}, {-30, ueErrorLevelWarning},
                 {-31, ueErrorLevelCritical}, {-32, ueErrorLevelCritical}, {-33, ueErrorLevelCritical},
                 {-34, ueErrorLevelCritical}, {-35, ueErrorLevelCritical}, {-36, ueErrorLevelCritical},
-                {-37, ueErrorLevelCritical}, {-38, ueErrorLevelCritical}};
+                {-37, ueErrorLevelCritical}, {-38, ueErrorLevelCritical}, {-39, ueErrorLevelCritical}};
     for (const auto &c : casi) {
         const TUNIErrorCode *e = FindUNIErrorCode(c.Code);
         ASSERT_NE(e, nullptr) << c.Code;
@@ -117,6 +117,19 @@ TEST(CalculationErrors, AMissingCoefficientTableTellsWhereToSupplyIt)
         EXPECT_NE(m.find("non è valido"), std::string::npos) << m;
         EXPECT_EQ(m.find('%'), std::string::npos) << "no value to format: " << m;
     }
+}
+
+TEST(CalculationErrors, AHeatPumpThatCannotCoolSaysTheLoadStaysWithThePlant)
+{
+    const TUNIErrorCode *e = FindUNIErrorCode(kErroreRendimentoRaffrescamentoNullo);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(kErroreRendimentoRaffrescamentoNullo, -39);
+    const std::string m = e->Message;
+    EXPECT_NE(m.find("pompa di calore"), std::string::npos) << m;
+    EXPECT_NE(m.find("raffrescamento"), std::string::npos) << m;
+    EXPECT_NE(m.find("resta alla centrale termica"), std::string::npos) << m;
+    EXPECT_NE(m.find("non è valido"), std::string::npos) << m;
+    EXPECT_EQ(m.find('%'), std::string::npos) << "no value to format: " << m;
 }
 
 // ---------------------------------------------------------------------------
