@@ -10,6 +10,7 @@
 #include "engine/envelope/ZoneTermicheSistemi.h"
 #include "engine/plants/Generatori.h"
 #include "engine/plants/GeneratoriBiomasse.h"
+#include "engine/plants/Cogeneratore.h"
 #include "engine/plants/GeneratoriInterfacce.h"
 #include "engine/plants/GeneratoriModelli.h"
 #include "engine/plants/GeneratoriSolareTermico.h"
@@ -305,11 +306,11 @@ public:
 };
 KELVO_PROPERTIES_INLINE(TPompaProva) {}
 
-class TCogeneratoreProva : public TUNIGeneratore, public virtual IUNICogeneratore {
-    KELVO_PERSISTENT(TCogeneratoreProva, TUNIGeneratore)
+class TCogeneratoreProva : public TUNICogeneratore {
+    KELVO_PERSISTENT(TCogeneratoreProva, TUNICogeneratore)
 public:
     static std::string ItemName() { return "CogeneratoreProva"; }
-    explicit TCogeneratoreProva(IXMLPersistent *C = nullptr) : TUNIGeneratore(C) {}
+    explicit TCogeneratoreProva(IXMLPersistent *C = nullptr) : TUNICogeneratore(C) {}
     double Getfpexp() const override { return 0; }
     void Setfpexp(double) override {}
     double Getfprenexp() const override { return 0; }

@@ -5,6 +5,7 @@
 
 #include "engine/core/Errors.h"
 #include "engine/envelope/ZoneTermicheSistemi.h"
+#include "engine/plants/Cogeneratore.h"
 #include "engine/plants/GeneratoriInterfacce.h"
 #include "engine/plants/GeneratoriSolareTermico.h"
 
@@ -30,11 +31,11 @@ public:
 };
 KELVO_PROPERTIES(TGeneratoreEnergia) {}
 
-class TCogeneratoreEnergia : public TUNIGeneratore, public virtual IUNICogeneratore {
-    KELVO_PERSISTENT(TCogeneratoreEnergia, TUNIGeneratore)
+class TCogeneratoreEnergia : public TUNICogeneratore {
+    KELVO_PERSISTENT(TCogeneratoreEnergia, TUNICogeneratore)
 public:
     static std::string ItemName() { return "CogeneratoreEnergiaProva"; }
-    explicit TCogeneratoreEnergia(IXMLPersistent *ACollection = nullptr) : TUNIGeneratore(ACollection) {}
+    explicit TCogeneratoreEnergia(IXMLPersistent *ACollection = nullptr) : TUNICogeneratore(ACollection) {}
     double Getfpexp() const override { return Ffpexp; }
     void Setfpexp(double Value) override { Ffpexp = Value; }
     double Getfprenexp() const override { return Ffprenexp; }
