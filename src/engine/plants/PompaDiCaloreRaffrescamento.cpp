@@ -328,8 +328,9 @@ void TUNIPompaDiCalore::CalcolaRaffrescamento()
         // Hot water has the machine first.
         if (IsAcquaCalda()) ta = std::max(0.0, ta - taw->GetValue(m));
         tac->SetValue(m, ta);
-        if (!(ta > kEps)) {
-            // No hours to cool in: the load goes back to the plant.
+        if (!(ta > kEps) || !(Pnc > kEps)) {
+            // No hours to cool in, or no cooling capacity: the load goes back
+            // to the plant, and no auxiliary runs for nothing.
             outc->SetValue(m, 0);
             continue;
         }

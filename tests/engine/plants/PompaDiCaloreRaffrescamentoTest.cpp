@@ -466,13 +466,21 @@ TEST_F(Raffrescamento, HotWaterHoursComeOffTheCoolingHours)
     EXPECT_EQ(engine->Errors->GetCount(), 0);
 }
 
-TEST_F(Raffrescamento, ALoadOutsideTheCoolingPeriodIsHandedBack)
+TEST_F(Raffrescamento, ALoadOutsideTheCoolingPeriodOrWithoutCapacityIsHandedBack)
 {
     Carico(kGiugno, 500);
     pdc->CalcolaRaffrescamento();
     EXPECT_EQ(Out(kGiugno), 0);
     EXPECT_EQ(In(kGiugno), 0);
     EXPECT_EQ(pdc->GetFC()->GetValue(kGiugno), 0);
+
+    // Without a cooling capacity the machine neither cools nor runs its auxiliaries.
+    pdc->SetPnc(0);
+    Carico(kLuglio, 500);
+    pdc->CalcolaRaffrescamento();
+    EXPECT_EQ(Out(kLuglio), 0);
+    EXPECT_EQ(In(kLuglio), 0);
+    EXPECT_EQ(Aux(kLuglio), 0);
 }
 
 TEST_F(Raffrescamento, ANilEfficiencyIsRecordedAndTheMonthCoolsNothing)
@@ -506,6 +514,19 @@ TEST_F(Raffrescamento, ANilEfficiencyIsRecordedAndTheMonthCoolsNothing)
         EXPECT_EQ(e->GetData(), 5);
         for (int m = 1; m <= 12; ++m) EXPECT_TRUE(std::isfinite(In(m))) << c.Caso << " " << m;
     }
+}
+
+TEST_F(Raffrescamento, ACoolingOnlyHeatPumpCoolsThroughItsOwnCalculation)
+{
+    // The generator's calculation clears what the cooling loop fills and then runs it.
+    pdc->Geteta1()->SetValue(kGiugno, 9);
+    Carico(kLuglio, 7440);
+    pdc->Calcola();
+    EXPECT_NEAR(In(kLuglio), 2480, 1e-9);
+    EXPECT_NEAR(Aux(kLuglio), 148.8, 1e-9);
+    EXPECT_DOUBLE_EQ(Ore(kLuglio), 744);
+    EXPECT_EQ(pdc->Geteta1()->GetValue(kGiugno), 0);
+    EXPECT_NEAR(pdc->Getetams(), 3, 1e-12);
 }
 
 TEST_F(Raffrescamento, WithoutCoolingTheSeasonalEfficiencyIsUndefined)
