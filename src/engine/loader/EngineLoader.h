@@ -130,6 +130,14 @@ public:
     static void LoadSolareTermico(const IUNIEnginePtr &Engine, const std::shared_ptr<IUNICentraleTermica> &Centrale,
                                   const std::shared_ptr<IUNIGeneratore> &Generatore, bool SolareFirst,
                                   db::TDataSet &Record);
+    // A heat pump: kind, drive, heating and hot-water data with its
+    // performance tables (XML texts of the record), cooling data; the
+    // nominal heating power comes from the matrix at the kind's rating point.
+    static void LoadPompaDiCalore(const IUNIEnginePtr &Engine, const std::shared_ptr<IUNIGeneratore> &Generatore,
+                                  db::TDataSet &Record);
+    // A cogeneration unit with its performance curve and daily hot-water profile.
+    static void LoadCogeneratore(const IUNIEnginePtr &Engine, const std::shared_ptr<IUNIGeneratore> &Generatore,
+                                 db::TDataSet &Record);
 
     // Monthly shading factors of a window under the Lombardy method.
     struct TFattoriSchermatura {

@@ -11,8 +11,15 @@
 #include "engine/plants/Generatori.h"
 #include "engine/plants/GeneratoriInterfacce.h"
 #include "engine/plants/GeneratoriModelli.h"
+#include "engine/plants/Cogeneratore.h"
+#include "engine/plants/PompaDiCalore.h"
+#include "lib/util/StrUtils.h"
+#include "lib/xml/XMLDocument.h"
 
+#include <algorithm>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace kelvo::engine {
 
@@ -55,6 +62,123 @@ IUNIGeneratorePtr Nuovo(const std::shared_ptr<IUNICentraleTermica> &Centrale, co
     return AsIntf<IUNIGeneratore>(Centrale->GetGeneratori()->AddByName(Nome));
 }
 
+// --- tables held as XML texts (heat pumps and cogenerators)
+
+// The column's text parsed; nullptr for a Null or blank text, which stands
+// for an empty table. A text that is not XML raises the parser's error.
+std::unique_ptr<TXMLDocument> Xml(db::TDataSet &Record, const char *Colonna)
+{
+    if (Nullo(Record, Colonna)) return nullptr;
+    const std::string testo = Testo(Record, Colonna);
+    if (Trim(testo).empty()) return nullptr;
+    auto documento = std::make_unique<TXMLDocument>();
+    std::istringstream in(testo);
+    documento->LoadFromStream(in);
+    return documento;
+}
+
+IXMLNodePtr Radice(const std::unique_ptr<TXMLDocument> &Documento)
+{
+    return Documento ? Documento->EnsureRoot() : nullptr;
+}
+
+// The child elements of a node in document order (comments and text left
+// out); none for a missing node.
+std::vector<IXMLNodePtr> Figli(const IXMLNodePtr &Nodo)
+{
+    std::vector<IXMLNodePtr> r;
+    if (!Nodo) return r;
+    for (int i = 0; i < Nodo->GetChildCount(); ++i)
+        if (IXMLNodePtr c = Nodo->GetChild(i); c && !c->GetName().empty() && c->GetName()[0] != '#')
+            r.push_back(c);
+    return r;
+}
+
+IXMLNodePtr Figlio(const IXMLNodePtr &Nodo, const char *Nome) { return Nodo ? Nodo->FindChild(Nome) : nullptr; }
+
+// The number held by a child element; a missing or empty element reads 0
+// (the page writes an empty cell as an empty element).
+double Numero(const IXMLNodePtr &Nodo, const char *Nome)
+{
+    const IXMLNodePtr c = Figlio(Nodo, Nome);
+    return c ? c->GetAsFloat() : 0;
+}
+
+// --- heat pumps
+
+// Stored TipoPompa codes in the page's order: aria/aria, aria/acqua,
+// terreno/aria, terreno/acqua, acqua/aria, acqua/acqua.
+constexpr TUNIPompaDiCaloreTipo kTipiPompa[] = {
+    TUNIPompaDiCaloreTipo::uePompaDiCaloreAriaAria,     TUNIPompaDiCaloreTipo::uePompaDiCaloreAriaAcqua,
+    TUNIPompaDiCaloreTipo::uePompaDiCaloreTerrenoAria,  TUNIPompaDiCaloreTipo::uePompaDiCaloreTerrenoAcqua,
+    TUNIPompaDiCaloreTipo::uePompaDiCaloreAcquaAria,    TUNIPompaDiCaloreTipo::uePompaDiCaloreAcquaAcqua,
+};
+
+// The performance matrix of pdcDati: the axes from "tf" and "tc", then the
+// cells of "data" row by row, as far as the axes go.
+void LeggiMatrice(IUNIPompaDiCaloreMatrix &Data, const IXMLNodePtr &Radice)
+{
+    for (const IXMLNodePtr &t : Figli(Figlio(Radice, "tf"))) Data.GetTf()->Add(t->GetAsFloat());
+    for (const IXMLNodePtr &t : Figli(Figlio(Radice, "tc"))) Data.GetTc()->Add(t->GetAsFloat());
+    const std::vector<IXMLNodePtr> righe = Figli(Figlio(Radice, "data"));
+    const int nr = std::min<int>(int(righe.size()), Data.GetTf()->GetCount());
+    for (int i = 0; i < nr; ++i) {
+        const std::vector<IXMLNodePtr> celle = Figli(righe[size_t(i)]);
+        const int nc = std::min<int>(int(celle.size()), Data.GetTc()->GetCount());
+        for (int j = 0; j < nc; ++j) {
+            const IUNIPompaDiCaloreMatrixItemPtr c = Data.GetCella(i, j);
+            c->SetPn(Numero(celle[size_t(j)], "P"));
+            c->SetCOP(Numero(celle[size_t(j)], "COP"));
+        }
+    }
+}
+
+// The cooling correction factors by their code columns; a factor whose
+// option is not ticked keeps the 1 that setting Tipo gave it.
+void LeggiCorrezioniRaffrescamento(IUNIPompaDiCalore &Pompa, db::TDataSet &Record)
+{
+    using T = TUNIPompaDiCaloreTipo;
+    auto se = [&](const char *Opzione) { return Logico(Record, Opzione); };
+    auto codice = [&](const char *Colonna) { return Intero(Record, Colonna); };
+    switch (Pompa.GetTipo()) {
+    case T::uePompaDiCaloreAriaAria:
+        Pompa.Seteta2(codice("pdcVelocitaVentilatore"));
+        if (se("pdcSplit")) Pompa.Seteta3(codice("pdcLunghezzaTubazione"));
+        if (se("pdcInternaCanalizzata")) Pompa.Seteta4(codice("pdcPortataInterna"));
+        if (se("pdcEsternaCanalizzata")) Pompa.Seteta5(codice("pdcPortataEsterna"));
+        break;
+    case T::uePompaDiCaloreAriaAcqua:
+        Pompa.Seteta2(codice("pdcDeltaAcquaEv"));
+        Pompa.Seteta3(codice("pdcFattoreSporcamentoEv"));
+        if (se("pdcMiscelaIncongelabileEv")) Pompa.Seteta4(codice("pdcGlicoleEv"));
+        if (se("pdcEsternaCanalizzata")) Pompa.Seteta5(codice("pdcPortataEsterna"));
+        if (se("pdcSplitEv")) Pompa.Seteta6(codice("pdcLunghezzaTubazioneEv"));
+        break;
+    case T::uePompaDiCaloreAcquaAcqua:
+    case T::uePompaDiCaloreTerrenoAcqua:
+        Pompa.Seteta2(codice("pdcDeltaAcquaEv"));
+        Pompa.Seteta3(codice("pdcFattoreSporcamentoEv"));
+        if (se("pdcMiscelaIncongelabileEv")) Pompa.Seteta4(codice("pdcGlicoleEv"));
+        if (se("pdcPortataFissa")) {
+            Pompa.Seteta5(codice("pdcDeltaAcqua"));
+            Pompa.Seteta6(codice("pdcFattoreSporcamento"));
+        }
+        if (se("pdcMiscelaIncongelabile")) Pompa.Seteta7(codice("pdcGlicole"));
+        break;
+    case T::uePompaDiCaloreAcquaAria:
+    case T::uePompaDiCaloreTerrenoAria:
+        Pompa.Seteta2(codice("pdcVelocitaVentilatore"));
+        if (se("pdcSplit")) Pompa.Seteta3(codice("pdcLunghezzaTubazione"));
+        if (se("pdcInternaCanalizzata")) Pompa.Seteta4(codice("pdcPortataInterna"));
+        if (se("pdcPortataFissa")) {
+            Pompa.Seteta5(codice("pdcPortataAcqua"));
+            Pompa.Seteta6(codice("pdcFattoreSporcamento"));
+        }
+        if (se("pdcMiscelaIncongelabile")) Pompa.Seteta7(codice("pdcGlicole"));
+        break;
+    }
+}
+
 } // namespace
 
 void TEngineLoader::LoadGeneratore(const IUNIEnginePtr &Engine, const std::shared_ptr<IUNICentraleTermica> &Centrale,
@@ -72,8 +196,8 @@ void TEngineLoader::LoadGeneratore(const IUNIEnginePtr &Engine, const std::share
         LoadGeneratoreCombustione(Engine, Nuovo(Centrale, nome), Record);
         break;
     }
-    case tgPompa: throw EUNIException("Operazione non ancora disponibile: TEngineLoader.LoadPompaDiCalore");
-    case tgCogenerazione: throw EUNIException("Operazione non ancora disponibile: TEngineLoader.LoadCogeneratore");
+    case tgPompa: LoadPompaDiCalore(Engine, Nuovo(Centrale, "PompaDiCalore"), Record); break;
+    case tgCogenerazione: LoadCogeneratore(Engine, Nuovo(Centrale, "Cogeneratore"), Record); break;
     case tgTeleriscaldamento: LoadTeleriscaldamento(Engine, Nuovo(Centrale, "Teleriscaldamento"), Record); break;
     case tgScaldaAcqua: LoadScaldaAcqua(Engine, Nuovo(Centrale, "ScaldaAcqua"), Record); break;
     case tgElettrico: LoadGeneratoreElettrico(Engine, Nuovo(Centrale, "GeneratoreElettrico"), Record); break;
@@ -223,6 +347,144 @@ void TEngineLoader::LoadSolareTermico(const IUNIEnginePtr &Engine, const std::sh
     }
     // Solar first: it covers the load before every other generator.
     if (SolareFirst) Centrale->GetGeneratori()->MoveFirst(Centrale->GetGeneratori()->IndexOf(Generatore));
+}
+
+void TEngineLoader::LoadPompaDiCalore(const IUNIEnginePtr &Engine, const std::shared_ptr<IUNIGeneratore> &Generatore,
+                                      db::TDataSet &Record)
+{
+    using M = TUNIPompaDiCaloreTipoMacchina;
+    using T = TUNIPompaDiCaloreTipo;
+    LoadGeneratoreBase(Engine, Generatore, Record);
+    const auto p = Come<TUNIPompaDiCalore>(Generatore);
+    const std::string nome = Nome("Pompa di calore", Record);
+    p->SetTipo(kTipiPompa[campi::Codice<int>(Record, "TipoPompa", 5, nome)]);
+    p->SetTipoMacchina(campi::Codice<M>(Record, "pdcTipoMacchina", M::uePompaDiCaloreAssorbimento, nome));
+    p->SetModulazione(campi::Codice<TUNIPompaDiCaloreModulazione>(
+        Record, "pdcFunzionamento", TUNIPompaDiCaloreModulazione::uePompaDiCaloreModulazioneModulante, nome));
+    p->SetFunzionamento(campi::Codice<TUNIPompaDiCaloreFunzionamento>(
+        Record, "pdcModalita", TUNIPompaDiCaloreFunzionamento::uePompaDiCaloreFunzionamentoAlternato, nome));
+
+    const TUNIServizi servizi = p->GetServizi();
+    if (servizi.Contains(TUNIServizio::ueServizioRiscaldamento) || servizi.Contains(TUNIServizio::ueServizioAcquaCalda)) {
+        // The zone is loaded after the plants: only its ID is kept here.
+        p->SetIDZonaTermica(Intero(Record, "pdcZonaPrelievoAria"));
+        p->SetTbiv(Reale(Record, "pdcTBivalente"));
+        p->SetTcutoffminh(Reale(Record, "pdcTCutoffMinh"));
+        p->SetTcutoffmaxh(Reale(Record, "pdcTCutoffMaxh"));
+        p->SetTcutoffminw(Reale(Record, "pdcTCutoffMinw"));
+        p->SetTcutoffmaxw(Reale(Record, "pdcTCutoffMaxw"));
+        p->GetTf()->SetValues(Mensili(Record, "pdcTf", 5));
+        p->SetSorgenteFredda(campi::Codice<TUNIPompaDiCaloreSorgenteFredda>(
+            Record, "pdcTipoSorgenteFredda", TUNIPompaDiCaloreSorgenteFredda::uePompaDiCaloreSorgenteFreddaTemperaturaVariabile,
+            nome));
+        p->SetToffh(Reale(Record, "pdcTOffh"));
+
+        switch (p->GetTipoMacchina()) {
+        case M::uePompaDiCaloreCompressioneEndotermico:
+            // Part-load factor and recovered power by capacity ratio.
+            for (const IXMLNodePtr &punto : Figli(Radice(Xml(Record, "pdcFattoreCorrettivoEndo")))) {
+                const IUNICRItemPtr cr = p->GetCR()->Add();
+                cr->SetCR(Numero(punto, "CR"));
+                cr->SetCd(Numero(punto, "Cd"));
+                cr->SetP(Numero(punto, "P"));
+            }
+            p->SetRecuperoServizi(ServiziDa(Intero(Record, "pdcServiziRecuperi")));
+            break;
+        case M::uePompaDiCaloreAssorbimento:
+            // The declared GUE factors at the capacity ratios 0.1 .. 1.0;
+            // without them the calculation takes the tabled ones.
+            if (Logico(Record, "pdcFattoreCorrettivoDichiarato")) {
+                const std::vector<IXMLNodePtr> valori = Figli(Radice(Xml(Record, "pdcFattoreCorrettivoGUE")));
+                for (size_t i = 0; i < valori.size(); ++i) {
+                    const IUNICRItemPtr cr = p->GetCR()->Add();
+                    cr->SetCR(double(i + 1) / 10);
+                    cr->SetCd(valori[i]->GetAsFloat());
+                }
+                p->SetFattoreDichiarato(true);
+            }
+            break;
+        case M::uePompaDiCaloreCompressioneElettrico:
+            if (const T t = p->GetTipo();
+                t == T::uePompaDiCaloreAriaAria || t == T::uePompaDiCaloreAriaAcqua || t == T::uePompaDiCaloreAcquaAcqua)
+                p->SetDatiPLRNoti(Logico(Record, "pdcDatiPLRNoti"));
+            if (p->GetDatiPLRNoti()) {
+                const std::unique_ptr<TXMLDocument> plr = Xml(Record, "pdcDatiPLR");
+                const IXMLNodePtr radice = Radice(plr);
+                // The design temperature keeps its decimals.
+                if (const IXMLNodePtr tprog = Figlio(radice, "Tprog")) p->GetPLR()->SetTdes(tprog->GetAsFloat());
+                for (const IXMLNodePtr &punto : Figli(Figlio(radice, "PLRTable"))) {
+                    const IUNIPompaDiCalorePLRCollectionItemPtr i = p->GetPLR()->Add();
+                    i->SetTf(Numero(punto, "tf"));
+                    i->SetPLR(Numero(punto, "PLR"));
+                    i->SetDC(Numero(punto, "DC"));
+                    i->SetCOP(Numero(punto, "COP"));
+                    i->SetCOP1(Numero(punto, "COP1"));
+                }
+            } else if (Logico(Record, "pdcFattoreCorrettivoDichiarato")) {
+                p->SetCd(Reale(Record, "pdcFattoreCorrettivo"));
+            }
+            break;
+        }
+
+        LeggiMatrice(*p->GetData(), Radice(Xml(Record, "pdcDati")));
+        p->SetCRmin(Reale(Record, "pdcFCmin"));
+        // The nominal heating power is the matrix's at the rating point of
+        // the kind. Source temperatures are entered in any order: sorted
+        // first, so that the interpolation finds its neighbours.
+        const IUNIPompaDiCaloreMatrixPtr data = p->GetData();
+        if (data->GetTf()->GetCount() == 0 || data->GetTc()->GetCount() == 0)
+            throw EUNIException(nome + ": valori di potenza/COP non inseriti");
+        data->Ordina();
+        p->SetPnh(PotenzaNominalePompaDiCalore(p));
+    }
+
+    p->SetWPn(Reale(Record, "WPn"));
+
+    if (servizi.Contains(TUNIServizio::ueServizioRaffrescamento)) {
+        p->SetPnc(Reale(Record, "pdcPnc"));
+        p->SetEER1(Reale(Record, "EER"));
+        p->SetEER2(Reale(Record, "EER2"));
+        p->SetEER3(Reale(Record, "EER3"));
+        p->SetEER4(Reale(Record, "EER4"));
+        p->SetTwin(Reale(Record, "pdcTwCond"));
+        p->SetTwout(Reale(Record, "pdcTwEvap"));
+        LeggiCorrezioniRaffrescamento(*p, Record);
+    }
+}
+
+void TEngineLoader::LoadCogeneratore(const IUNIEnginePtr &Engine, const std::shared_ptr<IUNIGeneratore> &Generatore,
+                                     db::TDataSet &Record)
+{
+    using C = TUNICogeneratoreCurvaPrestazionale;
+    LoadGeneratoreBase(Engine, Generatore, Record);
+    const IUNICogeneratorePtr c = Come<IUNICogeneratore>(Generatore);
+    const std::string nome = Nome("Cogeneratore", Record);
+    c->SetTipo(campi::Codice<TUNICogeneratoreTipo>(Record, "cgTipo", TUNICogeneratoreTipo::ueCogeneratoreStirling, nome));
+    c->SetMetodo(campi::Codice<TUNICogeneratoreMetodo>(Record, "cgMetodo",
+                                                        TUNICogeneratoreMetodo::ueCogeneratoreMetodoGiornoTipo, nome));
+    c->SetCurvaPrestazionaleMetodo(campi::Codice<C>(Record, "cgMetodoCurvaPrestazionale",
+                                                    C::ueCogeneratoreCurvaPrestazionaleCaricoVariabile, nome));
+    if (c->GetCurvaPrestazionaleMetodo() == C::ueCogeneratoreCurvaPrestazionaleCaricoVariabile)
+        for (const IXMLNodePtr &punto : Figli(Radice(Xml(Record, "cgCurvaPrestazionale")))) {
+            const IUNICurvaPrestazionaleItemPtr i = c->GetCurvaPrestazionale()->Add();
+            i->SetFCel(Numero(punto, "FCel"));
+            i->SetPelcgout(Numero(punto, "Pel"));
+            i->SetPtercgout(Numero(punto, "Pter"));
+            i->SetPpcgin(Numero(punto, "Pp"));
+        }
+    c->SetTcgoutmax(Reale(Record, "cgToutmax"));
+    c->SetTdoutavg(Reale(Record, "cgToutavg"));
+    c->SetPel(Reale(Record, "PotenzaElettrica"));
+    c->Setetater(Reale(Record, "RTU100"));
+    c->Setetael(Reale(Record, "ReCog"));
+    c->SetWPn(Reale(Record, "WPn"));
+    c->SetNcg(Intero(Record, "cgN"));
+    // One value an hour from the first; a longer list is cut at the day's end.
+    const std::vector<IXMLNodePtr> ore = Figli(Radice(Xml(Record, "cgpwh")));
+    for (size_t h = 0; h < ore.size() && h < 24; ++h) c->Getpwh()->SetValue(int(h) + 1, ore[h]->GetAsFloat());
+    // Stored as fractions, used as percentages.
+    c->SetFCtermin(Reale(Record, "cgFCtermin") * 100);
+    c->SetFCelmin(Reale(Record, "cgFCelmin") * 100);
 }
 
 } // namespace kelvo::engine
