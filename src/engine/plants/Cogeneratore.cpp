@@ -176,9 +176,4 @@ void TUNICogeneratore::SetNcg(int32_t Value)
     FNcg = Value;
 }
 
-void TUNICogeneratore::CalcolaGeneratore()
-{
-    throw EUNIException("Operazione non ancora disponibile: TUNICogeneratore.CalcolaGeneratore");
-}
-
 } // namespace kelvo::engine
