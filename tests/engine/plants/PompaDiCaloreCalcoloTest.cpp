@@ -768,6 +768,27 @@ TEST_F(PdcCalcolo, AYearWithoutInputHasNoFactorAndNoRenewableEnergy)
         }
 }
 
+TEST_F(PdcCalcolo, ACoolingOnlyHeatPumpStillCools)
+{
+    // Water to water at its rating point (chilled water 7, condenser water
+    // 30 degrees) and full load in July: EER 3, eta1 1.
+    GiorniRiscaldamento({{1, 31}});
+    auto p = Nuova({ueServizioRaffrescamento});
+    p->SetPnc(10);
+    p->SetEER1(3);
+    p->SetEER2(3);
+    p->SetEER3(3);
+    p->SetEER4(3);
+    p->SetTwin(30);
+    p->SetTwout(7);
+    engine->Centrale->GetPeriodoRaffrescaldamento()->SetGiorniMese(7, 31);
+    Imposta(p->GetQgnout(), ueServizioRaffrescamento, 7, 7440);
+    p->Calcola();
+    EXPECT_NEAR(Q(p->GetQgnout(), ueServizioRaffrescamento, 7), 7440, 1e-9);
+    EXPECT_NEAR(Q(p->GetQgnin(), ueServizioRaffrescamento, 7), 7440 / 3.0, 1e-9);
+    EXPECT_EQ(p->GetBins()->GetMese(1)->GetCount(), 0);
+}
+
 // ---------------------------------------------------------------------------
 // A second calculation
 
