@@ -615,21 +615,30 @@ TEST_F(PdcBins, BinsAtOrAboveTheStopTemperatureGetNoHeating)
 
 TEST_F(PdcCalcolo, ZeroCapacityWithLoadIsInvalidData)
 {
+    struct Caso {
+        TUNIServizio Servizio;
+        int Colonna;  // the cell of 5 degrees to 35 (heating) or 45 (hot water)
+        double carico;
+        const char *testo;  // nullptr: no error
+    };
+    const Caso casi[] = {
+        {ueServizioRiscaldamento, 0, 0, nullptr},  // the capacity is never needed
+        {ueServizioRiscaldamento, 0, 1000, "Pompa di calore 5: potenza nulla"},
+        {ueServizioAcquaCalda, 1, 0, nullptr},
+        {ueServizioAcquaCalda, 1, 1000, "Pompa di calore 5: potenza nulla"},
+    };
     GiorniRiscaldamento({{1, 31}});
-    for (bool carico : {false, true}) {
-        auto p = Nuova({ueServizioRiscaldamento});
-        Cella(p->GetData(), 0, 0, 0, 4);  // 5 degrees to 35: no capacity
+    for (const Caso &c : casi) {
+        auto p = Nuova({c.Servizio});
+        Cella(p->GetData(), 0, c.Colonna, 0, 4);
         Temperature(p, 5);
-        Imposta(p->GetQgnout(), ueServizioRiscaldamento, 1, carico ? 1000 : 0);
-        if (!carico) {
-            EXPECT_NO_THROW(p->Calcola());
-            continue;
-        }
+        Imposta(p->GetQgnout(), c.Servizio, 1, c.carico);
         try {
             p->Calcola();
-            ADD_FAILURE() << "no exception";
+            EXPECT_EQ(c.testo, nullptr) << "no exception, service " << int(c.Servizio);
         } catch (const EUNIException &e) {
-            EXPECT_EQ(std::string(e.what()).rfind("Pompa di calore 5: potenza nulla", 0), 0u) << e.what();
+            ASSERT_NE(c.testo, nullptr) << e.what();
+            EXPECT_EQ(std::string(e.what()).rfind(c.testo, 0), 0u) << e.what();
         }
     }
 }
