@@ -533,6 +533,17 @@ TEST_F(Cogenerazione, HourlyLoadSharedAmongUnits)
     cg->Calcola();
     EXPECT_NEAR(Valore(cg->GetQgnout(), ueServizioAcquaCalda, 1), 20 * 744, 1e-9);
     EXPECT_NEAR(Ora(cg->GetFCterm(), 1, 5), 100, 1e-12);
+
+    // Through the storage the same: the first at full load, the second at
+    // half; the operating measure is the first's.
+    Accumulo(2);
+    Imposta(cg->GetQgnout(), ueServizioAcquaCalda, 1, 15 * 744);
+    cg->Calcola();
+    EXPECT_NEAR(Valore(cg->GetQgnout(), ueServizioAcquaCalda, 1), 15 * 744, 1e-9);
+    EXPECT_NEAR(Valore(cg->GetQgnin(), ueServizioAcquaCalda, 1), (20 + 12) * 744, 1e-9);
+    EXPECT_NEAR(Valore(cg->GetQelout(), ueServizioAcquaCalda, 1), (6 + 3) * 744, 1e-9);
+    EXPECT_NEAR(cg->Gett1()->GetValue(1), 1, 1e-12);
+    EXPECT_EQ(cg->Gett0()->GetValue(1), 0);
 }
 
 TEST_F(Cogenerazione, HourlyTemperaturesFollowTheProfileOfTheMonthOrTheNext)
