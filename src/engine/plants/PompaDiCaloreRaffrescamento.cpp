@@ -178,9 +178,7 @@ double Interpola(std::span<const double> Righe, std::span<const double> Valori, 
                  double Colonna, double Riga)
 {
     TInterpolationMatrix M;
-    M.Rows.assign(Righe.begin(), Righe.end());
-    M.Values.assign(Valori.begin(), Valori.end());
-    M.Cols.assign(Colonne.begin(), Colonne.end());
+    M.Init(Righe, Valori, Colonne);
     return M.Interpolate(Colonna, Riga);
 }
 
