@@ -274,6 +274,54 @@ struct EdificioProva : framework::testing::DocsFolder {
         Scrivi(doc->Certificazioni_Subalterni,
                {{"CertificazioneID", certificazione}, {"SubalternoID", subalterno}, {"Posizione", 1}});
     }
+
+    // The plant's boiler made an electric air-water heat pump for heating
+    // and hot water drawing outdoor air, its performance matrix written as the
+    // heat-pump page writes it: the cells row by row in the order the source
+    // temperatures were entered, then the sink temperatures ("tc"), then the
+    // source temperatures ("tf"); the plant's heating network runs at the low
+    // temperatures a heat pump asks for. The hottest source row makes hot water
+    // poorly, so that the summer months take in more than they give.
+    // Answers the generator's ID.
+    static constexpr int kPompaRighe = 5;
+    static constexpr double kPompaTf[kPompaRighe] = {-7, 12, 7, 2, 20};
+    static constexpr double kPompaTc[3] = {35, 45, 55};
+    static constexpr double kPompaP[kPompaRighe][3] = {
+        {6.0, 5.6, 5.2}, {10.0, 9.5, 9.0}, {9.0, 8.5, 8.0}, {7.5, 7.0, 6.5}, {11.0, 10.5, 10.0}};
+    static constexpr double kPompaCOP[kPompaRighe][3] = {
+        {5.5, 3.5, 3.0}, {8.0, 5.4, 4.6}, {7.2, 4.8, 4.1}, {6.5, 4.2, 3.6}, {9.0, 0.6, 0.55}};
+    int PompaDiCaloreAriaAcqua()
+    {
+        auto n = [](double v) {
+            char b[32];
+            std::snprintf(b, sizeof b, "%g", v);
+            return std::string(b);
+        };
+        std::string dati = "<?xml version=\"1.0\" encoding=\"utf-8\"?><Document><data>";
+        for (int i = 0; i < kPompaRighe; ++i) {
+            dati += "<row>";
+            for (int j = 0; j < 3; ++j)
+                dati += "<col><P>" + n(kPompaP[i][j]) + "</P><COP>" + n(kPompaCOP[i][j]) + "</COP></col>";
+            dati += "</row>";
+        }
+        dati += "</data><tc>";
+        for (double t : kPompaTc) dati += "<item>" + n(t) + "</item>";
+        dati += "</tc><tf>";
+        for (double t : kPompaTf) dati += "<item>" + n(t) + "</item>";
+        dati += "</tf></Document>";
+
+        const int generatore = NodoDiTipo(document::tree::kGeneratoreTermico);
+        Modifica(doc->GeneratoriTermici, generatore,
+                 {{"Tipologia", 2}, {"TipoSistema", 3}, {"TipoPompa", 1}, {"Combustibile", 0}, {"Potenza", 8.0},
+                  {"pdcTipoMacchina", 0}, {"pdcFunzionamento", 0}, {"pdcModalita", 0}, {"pdcTBivalente", -7.0},
+                  {"pdcTCutoffMinh", -10.0}, {"pdcTCutoffMinw", -10.0}, {"pdcTOffh", 20.0},
+                  {"pdcTipoSorgenteFredda", 0}, {"pdcFCmin", 0.5}, {"WPn", 20.0}, {"pdcDati", dati}});
+        // Low-temperature heating: the plant's heating network at a fixed 35 / 30 degrees.
+        Esegui("UPDATE Distribuzione SET Tf = 35, Tr = 30, MetodoCalcoloTemperatura = 2 "
+               "WHERE IDCentrale = ? AND Servizio = 0",
+               centrale);
+        return generatore;
+    }
 };
 
 } // namespace kelvo::editor::testing
