@@ -411,7 +411,7 @@ void TEngineLoader::LoadPompaDiCalore(const IUNIEnginePtr &Engine, const std::sh
                 const std::unique_ptr<TXMLDocument> plr = Xml(Record, "pdcDatiPLR");
                 const IXMLNodePtr radice = Radice(plr);
                 // The design temperature keeps its decimals.
-                if (const IXMLNodePtr tprog = Figlio(radice, "Tprog")) p->GetPLR()->SetTdes(tprog->GetAsFloat());
+                p->GetPLR()->SetTdes(Numero(radice, "Tprog"));
                 for (const IXMLNodePtr &punto : Figli(Figlio(radice, "PLRTable"))) {
                     const IUNIPompaDiCalorePLRCollectionItemPtr i = p->GetPLR()->Add();
                     i->SetTf(Numero(punto, "tf"));

@@ -767,7 +767,7 @@ TEST_F(CaricamentoPompeDiCalore, TestiVuotiDannoTabelleVuoteETestiGuastiFermanoI
         const auto plr = Pompa(Riscaldamento(1, {{"pdcDatiPLRNoti", true}, {"pdcDatiPLR", vuoto}}));
         EXPECT_TRUE(plr->GetDatiPLRNoti());
         EXPECT_EQ(plr->GetPLR()->GetCount(), 0);
-        EXPECT_DOUBLE_EQ(plr->GetPLR()->GetTdes(), -10); // the engine's own
+        EXPECT_DOUBLE_EQ(plr->GetPLR()->GetTdes(), 0); // no design temperature written
         const auto gue = Pompa(Riscaldamento(
             1, {{"pdcTipoMacchina", 2}, {"pdcFattoreCorrettivoDichiarato", true}, {"pdcFattoreCorrettivoGUE", vuoto}}));
         EXPECT_EQ(gue->GetCR()->GetCount(), 0);
