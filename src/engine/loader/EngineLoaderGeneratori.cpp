@@ -365,7 +365,8 @@ void TEngineLoader::LoadPompaDiCalore(const IUNIEnginePtr &Engine, const std::sh
         Record, "pdcModalita", TUNIPompaDiCaloreFunzionamento::uePompaDiCaloreFunzionamentoAlternato, nome));
 
     const TUNIServizi servizi = p->GetServizi();
-    if (servizi.Contains(TUNIServizio::ueServizioRiscaldamento) || servizi.Contains(TUNIServizio::ueServizioAcquaCalda)) {
+    if (servizi.Contains(TUNIServizio::ueServizioRiscaldamento) ||
+        servizi.Contains(TUNIServizio::ueServizioAcquaCalda)) {
         // The zone is loaded after the plants: only its ID is kept here.
         p->SetIDZonaTermica(Intero(Record, "pdcZonaPrelievoAria"));
         p->SetTbiv(Reale(Record, "pdcTBivalente"));
@@ -374,9 +375,9 @@ void TEngineLoader::LoadPompaDiCalore(const IUNIEnginePtr &Engine, const std::sh
         p->SetTcutoffminw(Reale(Record, "pdcTCutoffMinw"));
         p->SetTcutoffmaxw(Reale(Record, "pdcTCutoffMaxw"));
         p->GetTf()->SetValues(Mensili(Record, "pdcTf", 5));
-        p->SetSorgenteFredda(campi::Codice<TUNIPompaDiCaloreSorgenteFredda>(
-            Record, "pdcTipoSorgenteFredda", TUNIPompaDiCaloreSorgenteFredda::uePompaDiCaloreSorgenteFreddaTemperaturaVariabile,
-            nome));
+        using S = TUNIPompaDiCaloreSorgenteFredda;
+        p->SetSorgenteFredda(campi::Codice<S>(Record, "pdcTipoSorgenteFredda",
+                                              S::uePompaDiCaloreSorgenteFreddaTemperaturaVariabile, nome));
         p->SetToffh(Reale(Record, "pdcTOffh"));
 
         switch (p->GetTipoMacchina()) {
