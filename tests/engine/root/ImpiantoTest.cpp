@@ -11,6 +11,7 @@
 #include "engine/envelope/ZoneTermicheSistemi.h"
 #include "engine/plants/Generatori.h"
 #include "engine/plants/GeneratoriModelli.h"
+#include "engine/plants/PompaDiCalore.h"
 
 #include "../core/TestXml.h"
 #include "ZoneTermicheProva.h"
@@ -88,11 +89,11 @@ protected:
 KELVO_PROPERTIES_INLINE(TCaldaiaProva) {}
 
 // A heat pump (no combustion generator) with the double's model.
-class TPompaProva : public TUNIGeneratore, public virtual IUNIPompaDiCalore {
-    KELVO_PERSISTENT(TPompaProva, TUNIGeneratore)
+class TPompaProva : public TUNIPompaDiCalore {
+    KELVO_PERSISTENT(TPompaProva, TUNIPompaDiCalore)
 public:
     static std::string ItemName() { return "PompaImpiantoProva"; }
-    explicit TPompaProva(IXMLPersistent *C = nullptr) : TUNIGeneratore(C) {}
+    explicit TPompaProva(IXMLPersistent *C = nullptr) : TUNIPompaDiCalore(C) {}
     TUNIPompaDiCaloreTipoMacchina GetTipoMacchina() const override
     {
         return TUNIPompaDiCaloreTipoMacchina::uePompaDiCaloreCompressioneElettrico;

@@ -14,6 +14,7 @@
 #include "engine/plants/GeneratoriInterfacce.h"
 #include "engine/plants/GeneratoriModelli.h"
 #include "engine/plants/GeneratoriSolareTermico.h"
+#include "engine/plants/PompaDiCalore.h"
 
 #include <cmath>
 
@@ -292,11 +293,11 @@ public:
 };
 KELVO_PROPERTIES_INLINE(TBiomasseProva) {}
 
-class TPompaProva : public TUNIGeneratore, public virtual IUNIPompaDiCalore {
-    KELVO_PERSISTENT(TPompaProva, TUNIGeneratore)
+class TPompaProva : public TUNIPompaDiCalore {
+    KELVO_PERSISTENT(TPompaProva, TUNIPompaDiCalore)
 public:
     static std::string ItemName() { return "PompaDiCaloreProva"; }
-    explicit TPompaProva(IXMLPersistent *C = nullptr) : TUNIGeneratore(C) {}
+    explicit TPompaProva(IXMLPersistent *C = nullptr) : TUNIPompaDiCalore(C) {}
     TUNIPompaDiCaloreTipoMacchina GetTipoMacchina() const override { return Macchina; }
     void SetTipoMacchina(TUNIPompaDiCaloreTipoMacchina Value) override { Macchina = Value; }
     TUNIPompaDiCaloreTipo GetTipo() const override { return Tipo; }
