@@ -219,6 +219,14 @@ TEST_F(PompaDiCalorePLR, GetFpInsideAboveAndBelowTheDeclaredRatios)
     for (const Caso &c : casi) EXPECT_NEAR(plr->GetFp(c.CR), c.fp, 1e-9) << c.CR;
 }
 
+TEST(PompaDiCalorePLRVuota, PartLoadWithoutPointsRaises)
+{
+    auto vuota = std::make_shared<TUNIPompaDiCalorePLRCollection>();
+    EXPECT_EQ(vuota->GetFp(1), 1);
+    EXPECT_EQ(vuota->GetFp(0), 0);
+    EXPECT_EQ(Messaggio([&] { vuota->GetFp(0.5); }), "Nessun dato di ingresso definito");
+}
+
 TEST_F(PompaDiCalorePLR, InvalidDataRaiseNamingTheDatum)
 {
     EXPECT_NE(Messaggio([&] { plr->Calcola(16, 10); }).find("temperatura bivalente"), std::string::npos);
