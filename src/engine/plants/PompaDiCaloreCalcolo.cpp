@@ -140,9 +140,11 @@ void TUNIPompaDiCalore::CalcolaGeneratore()
             const bool variabile =
                 FSorgenteFredda == TUNIPompaDiCaloreSorgenteFredda::uePompaDiCaloreSorgenteFreddaTemperaturaVariabile;
             if (variabile && !zona)
-                DatiNonValidi(GetID(), "la sorgente ad aria a temperatura variabile richiede la zona termica da cui "
-                                       "l'aria è prelevata (zona " +
-                                           std::to_string(FIDZonaTermica) + " non trovata)");
+                DatiNonValidi(GetID(), std::string("la sorgente ad aria a temperatura variabile richiede la zona "
+                                                   "termica da cui l'aria è prelevata") +
+                                           (FIDZonaTermica ? " (zona " + std::to_string(FIDZonaTermica) +
+                                                                 " non trovata)"
+                                                           : ", che non è indicata"));
             FMetodoBin = true;
             CreaBins();
             const double TiH = variabile ? zona->GetTiH() : 0;
