@@ -308,7 +308,11 @@ void TUNICogeneratore::CalcolaMese(int Mese, double Lh, double Lw)
     const double v = Lh / (Lh + Lw);
     const auto media = [w](double X0, double X1) { return X0 * (1 - w) + X1 * w; };
     const double Qm = media(r0.Q, r1.Q), Fm = media(r0.F, r1.F), Am = media(r0.A, r1.A), Em = media(r0.E, r1.E);
-    const double tm = media(Ft0->GetValue(Mese), Ft1->GetValue(Mese));
+    // t0 adds up the first unit's hourly factors of one day and t1 is its
+    // factor while storing: both turn into hours of the month, the measure
+    // of the fractional method's ta, which the plant's pump energy takes.
+    const double d = GiorniMese(Mese);
+    const double tm = media(Ft0->GetValue(Mese) * d, Ft1->GetValue(Mese) * 24 * d);
     for (const auto &[s, quota] : {std::pair{ueServizioRiscaldamento, v}, std::pair{ueServizioAcquaCalda, 1 - v}}) {
         GetQgnout()->GetServizio(s)->SetValue(Mese, quota * Qm);
         GetQgnin()->GetServizio(s)->SetValue(Mese, quota * Fm);

@@ -432,7 +432,8 @@ TEST_F(Cogenerazione, FractionalMonthWithoutCoverageRunsTheTypicalDay)
     EXPECT_NEAR(Ora(cg->GetFCterm(), 1, 7), 100.0 / 3, 1e-9);
     EXPECT_NEAR(cg->Gett0()->GetValue(1), 8, 1e-9);
     EXPECT_NEAR(Valore(cg->GetQgnout(), ueServizioAcquaCalda, 1), 2480, 1e-9);
-    EXPECT_NEAR(Valore(cg->Getta(), ueServizioAcquaCalda, 1), 8, 1e-9);
+    // Eight hours a day at full load over 31 days.
+    EXPECT_NEAR(Valore(cg->Getta(), ueServizioAcquaCalda, 1), 8 * 31, 1e-9);
     EXPECT_GT(Valore(cg->GetQgnin(), ueServizioAcquaCalda, 1), 0);
 }
 
@@ -469,7 +470,7 @@ TEST_F(Cogenerazione, StorageBlendsTheTwoDispatches)
         EXPECT_EQ(Valore(cg->GetQgnaux(), ueServizioAcquaCalda, 1), 0);
         EXPECT_NEAR(cg->Gett0()->GetValue(1), c.t0, 1e-12);
         EXPECT_NEAR(cg->Gett1()->GetValue(1), c.t1, 1e-12) << c.alfa;
-        EXPECT_NEAR(Valore(cg->Getta(), ueServizioAcquaCalda, 1), c.t1 * std::min(c.alfa, 1.0), 1e-12);
+        EXPECT_NEAR(Valore(cg->Getta(), ueServizioAcquaCalda, 1), c.t1 * 744 * std::min(c.alfa, 1.0), 1e-9);
         // The hourly dispatch ran only where the storage was short.
         EXPECT_EQ(Ora(cg->GetPgnoutw(), 1, 12) > 0, c.alfa < 1) << c.alfa;
     }
@@ -493,7 +494,8 @@ TEST_F(Cogenerazione, HourlyDispatchWithoutStorage)
     EXPECT_NEAR(Valore(cg->GetQgnout(), ueServizioAcquaCalda, 1), 3720, 1e-9);
     EXPECT_NEAR(Valore(cg->GetQgnin(), ueServizioAcquaCalda, 1), 12 * 744, 1e-9);
     EXPECT_NEAR(Valore(cg->GetQelout(), ueServizioAcquaCalda, 1), 2.8 * 744, 1e-9);
-    EXPECT_NEAR(Valore(cg->Getta(), ueServizioAcquaCalda, 1), 12, 1e-12);
+    // Half load all month: the hours of the fractional method for that load.
+    EXPECT_NEAR(Valore(cg->Getta(), ueServizioAcquaCalda, 1), 372, 1e-9);
 
     // Auxiliaries above the output: no electricity, the difference as auxiliary energy.
     cg->SetWPn(5000);
