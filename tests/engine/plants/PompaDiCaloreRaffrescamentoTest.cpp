@@ -90,7 +90,7 @@ void InstallaTabelleAcquaAria()
     }
 }
 
-class Raffrescamento : public ::testing::Test {
+class PompaDiCaloreRaffrescamento : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -154,7 +154,7 @@ protected:
 // ---------------------------------------------------------------------------
 // EER by load factor
 
-TEST_F(Raffrescamento, ElectricEERFollowsThePointsOfTheDeliveryKind)
+TEST_F(PompaDiCaloreRaffrescamento, ElectricEERFollowsThePointsOfTheDeliveryKind)
 {
     const struct {
         Tipo T;
@@ -190,7 +190,7 @@ TEST_F(Raffrescamento, ElectricEERFollowsThePointsOfTheDeliveryKind)
     }
 }
 
-TEST_F(Raffrescamento, EngineDrivenAndAbsorptionEERIsTheTabledFactorOfEER1)
+TEST_F(PompaDiCaloreRaffrescamento, EngineDrivenAndAbsorptionEERIsTheTabledFactorOfEER1)
 {
     pdc->SetEER1(1.2);
     const struct {
@@ -214,7 +214,7 @@ TEST_F(Raffrescamento, EngineDrivenAndAbsorptionEERIsTheTabledFactorOfEER1)
 // ---------------------------------------------------------------------------
 // eta1 and Cdc
 
-TEST_F(Raffrescamento, Eta1IsOneAtEachKindsRatingPointAtFullLoad)
+TEST_F(PompaDiCaloreRaffrescamento, Eta1IsOneAtEachKindsRatingPointAtFullLoad)
 {
     InstallaTabelleAcquaAria();
     const struct {
@@ -243,7 +243,7 @@ TEST_F(Raffrescamento, Eta1IsOneAtEachKindsRatingPointAtFullLoad)
     EXPECT_EQ(engine->Conta(kErroreTabellaEta1Mancante), 0);
 }
 
-TEST_F(Raffrescamento, TemperaturesOutsideATableTakeItsEdgeValues)
+TEST_F(PompaDiCaloreRaffrescamento, TemperaturesOutsideATableTakeItsEdgeValues)
 {
     const struct {
         Macchina M;
@@ -273,7 +273,7 @@ TEST_F(Raffrescamento, TemperaturesOutsideATableTakeItsEdgeValues)
     }
 }
 
-TEST_F(Raffrescamento, Eta1BetweenLoadLevelsIsLinearInTheLoad)
+TEST_F(PompaDiCaloreRaffrescamento, Eta1BetweenLoadLevelsIsLinearInTheLoad)
 {
     // At 7/30 the levels give 1, 0.948, 0.845 and 0.75.
     const struct {
@@ -292,7 +292,7 @@ TEST_F(Raffrescamento, Eta1BetweenLoadLevelsIsLinearInTheLoad)
     EXPECT_NEAR(pdc->GetCdc()->GetValue(kLuglio), 1, 1e-12);
 }
 
-TEST_F(Raffrescamento, AbsorptionAirToWaterInterpolatesItsTableAndCyclingFactor)
+TEST_F(PompaDiCaloreRaffrescamento, AbsorptionAirToWaterInterpolatesItsTableAndCyclingFactor)
 {
     Configura(Macchina::uePompaDiCaloreAssorbimento, Tipo::uePompaDiCaloreAriaAcqua);
     // Outdoor air 37.5 between the rows 35 and 40, chilled water 6 between 5 and 7.
@@ -317,7 +317,7 @@ TEST_F(Raffrescamento, AbsorptionAirToWaterInterpolatesItsTableAndCyclingFactor)
     }
 }
 
-TEST_F(Raffrescamento, AirDeliveryWetBulbIsTakenAtTheSitesPressure)
+TEST_F(PompaDiCaloreRaffrescamento, AirDeliveryWetBulbIsTakenAtTheSitesPressure)
 {
     // At 1000 m the pressure is 898.7456 hPa; with 50 % humidity the wet bulb
     // lies between the rows 18 and 19 of the air-to-air table (0.979 and 1 at 35 degC).
@@ -331,7 +331,7 @@ TEST_F(Raffrescamento, AirDeliveryWetBulbIsTakenAtTheSitesPressure)
     EXPECT_NEAR(Eta1(1), 0.979 + (bu - 18) * 0.021, 1e-6);
 }
 
-TEST_F(Raffrescamento, AMissingWaterToAirTableRecordsTheErrorAndTakesOne)
+TEST_F(PompaDiCaloreRaffrescamento, AMissingWaterToAirTableRecordsTheErrorAndTakesOne)
 {
     for (Tipo T : {Tipo::uePompaDiCaloreAcquaAria, Tipo::uePompaDiCaloreTerrenoAria}) {
         engine->Errors->Clear();
@@ -350,7 +350,7 @@ TEST_F(Raffrescamento, AMissingWaterToAirTableRecordsTheErrorAndTakesOne)
     EXPECT_EQ(engine->Conta(kErroreTabellaEta1Mancante), 1);
 }
 
-TEST_F(Raffrescamento, AnInstalledWaterToAirTableIsReadByWetBulbAndCondenserWater)
+TEST_F(PompaDiCaloreRaffrescamento, AnInstalledWaterToAirTableIsReadByWetBulbAndCondenserWater)
 {
     InstallaTabelleAcquaAria();
     Configura(Macchina::uePompaDiCaloreCompressioneElettrico, Tipo::uePompaDiCaloreAcquaAria);
@@ -367,7 +367,7 @@ TEST_F(Raffrescamento, AnInstalledWaterToAirTableIsReadByWetBulbAndCondenserWate
 // ---------------------------------------------------------------------------
 // The monthly loop
 
-TEST_F(Raffrescamento, MonthlyLoopFromTheLoadToInputAndAuxiliaries)
+TEST_F(PompaDiCaloreRaffrescamento, MonthlyLoopFromTheLoadToInputAndAuxiliaries)
 {
     Giorni(kAgosto, 31);
     Giorni(kGiugno, 30);
@@ -413,7 +413,7 @@ TEST_F(Raffrescamento, MonthlyLoopFromTheLoadToInputAndAuxiliaries)
     EXPECT_NEAR(pdc->Getetams(), (4464 + 7440) / (4464 / (3.8 * 0.8862) + 2480), 1e-12);
 }
 
-TEST_F(Raffrescamento, TheChosenCoefficientsMultiplyTheMonthlyEfficiency)
+TEST_F(PompaDiCaloreRaffrescamento, TheChosenCoefficientsMultiplyTheMonthlyEfficiency)
 {
     // Water delivery: eta2 index 3 is 1.01, eta5 index 1 of a water-to-water unit is 1.047.
     pdc->Seteta2(3);
@@ -424,7 +424,7 @@ TEST_F(Raffrescamento, TheChosenCoefficientsMultiplyTheMonthlyEfficiency)
     EXPECT_NEAR(In(kLuglio), 7440 / (3 * 1.01 * 1.047), 1e-9);
 }
 
-TEST_F(Raffrescamento, AnAbsorptionMonthTakesTheCyclingFactorToo)
+TEST_F(PompaDiCaloreRaffrescamento, AnAbsorptionMonthTakesTheCyclingFactorToo)
 {
     // Air-to-water absorption at its rating temperatures and a quarter load:
     // EER 0.805 x 1.2, eta1 1, Cdc 0.805.
@@ -437,7 +437,7 @@ TEST_F(Raffrescamento, AnAbsorptionMonthTakesTheCyclingFactorToo)
     EXPECT_NEAR(In(kLuglio), 1860 / (0.805 * 1.2 * 0.805), 1e-9);
 }
 
-TEST_F(Raffrescamento, HotWaterHoursComeOffTheCoolingHours)
+TEST_F(PompaDiCaloreRaffrescamento, HotWaterHoursComeOffTheCoolingHours)
 {
     engine->Errors->Clear();
     pdc->SetServizi({ueServizioAcquaCalda, ueServizioRaffrescamento});
@@ -466,7 +466,7 @@ TEST_F(Raffrescamento, HotWaterHoursComeOffTheCoolingHours)
     EXPECT_EQ(engine->Errors->GetCount(), 0);
 }
 
-TEST_F(Raffrescamento, ALoadOutsideTheCoolingPeriodOrWithoutCapacityIsHandedBack)
+TEST_F(PompaDiCaloreRaffrescamento, ALoadOutsideTheCoolingPeriodOrWithoutCapacityIsHandedBack)
 {
     Carico(kGiugno, 500);
     pdc->CalcolaRaffrescamento();
@@ -483,7 +483,7 @@ TEST_F(Raffrescamento, ALoadOutsideTheCoolingPeriodOrWithoutCapacityIsHandedBack
     EXPECT_EQ(Aux(kLuglio), 0);
 }
 
-TEST_F(Raffrescamento, ANilEfficiencyIsRecordedAndTheMonthCoolsNothing)
+TEST_F(PompaDiCaloreRaffrescamento, ANilEfficiencyIsRecordedAndTheMonthCoolsNothing)
 {
     const struct {
         const char *Caso;
@@ -516,7 +516,7 @@ TEST_F(Raffrescamento, ANilEfficiencyIsRecordedAndTheMonthCoolsNothing)
     }
 }
 
-TEST_F(Raffrescamento, ACoolingOnlyHeatPumpCoolsThroughItsOwnCalculation)
+TEST_F(PompaDiCaloreRaffrescamento, ACoolingOnlyHeatPumpCoolsThroughItsOwnCalculation)
 {
     // The generator's calculation clears what the cooling loop fills and then runs it.
     pdc->Geteta1()->SetValue(kGiugno, 9);
@@ -529,7 +529,7 @@ TEST_F(Raffrescamento, ACoolingOnlyHeatPumpCoolsThroughItsOwnCalculation)
     EXPECT_NEAR(pdc->Getetams(), 3, 1e-12);
 }
 
-TEST_F(Raffrescamento, WithoutCoolingTheSeasonalEfficiencyIsUndefined)
+TEST_F(PompaDiCaloreRaffrescamento, WithoutCoolingTheSeasonalEfficiencyIsUndefined)
 {
     // Nothing delivered and nothing taken in: 0 / 0, as with the heating SPF.
     pdc->CalcolaRaffrescamento();
