@@ -49,6 +49,17 @@ std::string Numero(double V)
     return r.ec == std::errc() ? std::string(buf, r.ptr) : std::string("?");
 }
 
+// A bin that must deliver heat at a COP of zero or below: equal source and
+// sink temperatures (no Carnot factor), a source warmer than the sink, or
+// no COP in the performance data.
+[[noreturn]] void CopNonValido(int32_t ID, const IUNIBin &Bin, double Tc, const char *Pozzo, int Mese)
+{
+    DatiNonValidi(ID, "coefficiente di prestazione nullo o negativo con sorgente a " + Numero(Bin.GetTf()) +
+                          " °C e " + Pozzo + " a " + Numero(Tc) + " °C (" + kMesi[Mese] +
+                          "): la sorgente deve essere più fredda della mandata e i dati prestazionali devono "
+                          "avere un COP positivo");
+}
+
 // The bin at position Index of a month (the collection's own GetItem takes
 // the temperature).
 IUNIBinPtr BinAt(const IUNIBinCollectionPtr &Mese, int Index)
@@ -239,7 +250,9 @@ void TUNIPompaDiCalore::CalcolaGeneratore()
                         const double tw = std::min(t, q / Pmaxw);
                         q = tw * Pmaxw;
                         const double COPnw = bin->GetCOPnw();
-                        const double Qgninw = std::fabs(COPnw) <= kEps ? 0 : q / COPnw;
+                        // Without a positive COP the heat would come for no input at all.
+                        if (COPnw <= kEps) CopNonValido(GetID(), *bin, bin->GetTcw(), "acqua calda sanitaria", m);
+                        const double Qgninw = q / COPnw;
                         bin->Settw(tw);
                         bin->SetQgnoutw(q);
                         bin->SetQgninw(Qgninw);
@@ -293,6 +306,8 @@ void TUNIPompaDiCalore::CalcolaGeneratore()
                         }
                     }
                     const double COPnh = bin->GetCOPnh();
+                    if (q > kEps && COPnh <= kEps)
+                        CopNonValido(GetID(), *bin, bin->GetTch(), "mandata di riscaldamento", m);
                     const double COP = std::fabs(COPnh) <= kEps ? 0 : GetCOPCarico(CR, COPnh);
                     const double Qgninh = std::fabs(COP) <= kEps ? 0 : q / COP;
                     bin->SetCR(CR);

@@ -613,29 +613,36 @@ TEST_F(PdcBins, BinsAtOrAboveTheStopTemperatureGetNoHeating)
     EXPECT_NEAR(Q(p->Getta(), ueServizioRiscaldamento, 3), ore, 1e-9);
 }
 
-TEST_F(PdcCalcolo, ZeroCapacityWithLoadIsInvalidData)
+TEST_F(PdcCalcolo, ZeroCapacityOrCOPWithLoadIsInvalidData)
 {
     struct Caso {
         TUNIServizio Servizio;
         int Colonna;  // the cell of 5 degrees to 35 (heating) or 45 (hot water)
         double carico;
         const char *testo;  // nullptr: no error
+        double Pn = 0, COP = 4, Tf = 5;
     };
+    const char *cop = "Pompa di calore 5: coefficiente di prestazione nullo o negativo";
     const Caso casi[] = {
         {ueServizioRiscaldamento, 0, 0, nullptr},  // the capacity is never needed
         {ueServizioRiscaldamento, 0, 1000, "Pompa di calore 5: potenza nulla"},
         {ueServizioAcquaCalda, 1, 0, nullptr},
         {ueServizioAcquaCalda, 1, 1000, "Pompa di calore 5: potenza nulla"},
+        // Heat for no input: no COP in the data, or a source as warm as the sink.
+        {ueServizioRiscaldamento, 0, 1000, cop, 10, 0},
+        {ueServizioAcquaCalda, 1, 1000, cop, 9, 0},
+        {ueServizioAcquaCalda, 1, 1000, cop, 9, 3.2, 45},
+        {ueServizioAcquaCalda, 1, 0, nullptr, 9, 0},
     };
     GiorniRiscaldamento({{1, 31}});
     for (const Caso &c : casi) {
         auto p = Nuova({c.Servizio});
-        Cella(p->GetData(), 0, c.Colonna, 0, 4);
-        Temperature(p, 5);
+        Cella(p->GetData(), 0, c.Colonna, c.Pn, c.COP);
+        Temperature(p, c.Tf);
         Imposta(p->GetQgnout(), c.Servizio, 1, c.carico);
         try {
             p->Calcola();
-            EXPECT_EQ(c.testo, nullptr) << "no exception, service " << int(c.Servizio);
+            EXPECT_EQ(c.testo, nullptr) << "no exception, service " << int(c.Servizio) << " COP " << c.COP << " Tf " << c.Tf;
         } catch (const EUNIException &e) {
             ASSERT_NE(c.testo, nullptr) << e.what();
             EXPECT_EQ(std::string(e.what()).rfind(c.testo, 0), 0u) << e.what();
