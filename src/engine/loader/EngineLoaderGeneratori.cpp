@@ -34,11 +34,7 @@ using namespace campi;
 template <class E>
 E Codice(db::TDataSet &Record, const char *Colonna, int Valori)
 {
-    const int v = Intero(Record, Colonna);
-    if (v < 0 || v >= Valori)
-        throw EUNIException("Generatore " + std::to_string(Intero(Record, "ID")) + ": Valore " + std::to_string(v) +
-                            " non valido per " + Colonna);
-    return E(v);
+    return campi::Codice<E>(Record, Colonna, Valori - 1, Nome("Generatore", Record));
 }
 
 TUNIMonthValues Mensili(db::TDataSet &Record, const char *Colonna, int Larghezza)
@@ -287,7 +283,7 @@ void TEngineLoader::LoadTeleriscaldamento(const IUNIEnginePtr &Engine,
     case 0: t->SetUbicazione(TUNIGeneratoreUbicazione::ueGeneratoreUbicazioneCentraleTermica); break;
     case 1: t->SetUbicazione(TUNIGeneratoreUbicazione::ueGeneratoreUbicazioneEsterno); break;
     default:
-        throw EUNIException("Generatore " + std::to_string(Generatore->GetID()) + ": Valore " + std::to_string(u) +
+        throw EUNIException("Generatore " + std::to_string(Generatore->GetID()) + ": valore " + std::to_string(u) +
                             " non valido per UbicazioneTele");
     }
 }

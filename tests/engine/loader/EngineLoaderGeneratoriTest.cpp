@@ -281,7 +281,7 @@ TEST_F(CaricamentoGeneratori, UnCodiceFuoriDominioFermaIlCaricamentoNominandoGen
             Carica(riga);
             ADD_FAILURE() << "accepted";
         } catch (const EUNIException &e) {
-            EXPECT_EQ(std::string(e.what()), "Generatore " + std::to_string(ultimoID) + ": Valore " +
+            EXPECT_EQ(std::string(e.what()), "Generatore " + std::to_string(ultimoID) + ": valore " +
                                                  std::to_string(c.valore) + " non valido per " + c.colonna);
         }
     }
