@@ -385,6 +385,8 @@ void TEngineLoader::LoadPompaDiCalore(const IUNIEnginePtr &Engine, const std::sh
                 cr->SetCd(Numero(punto, "Cd"));
                 cr->SetP(Numero(punto, "P"));
             }
+            // The look-ups walk the ratios upwards; the page lets them be typed in any order.
+            p->GetCR()->Ordina();
             p->SetRecuperoServizi(ServiziDa(Intero(Record, "pdcServiziRecuperi")));
             break;
         case M::uePompaDiCaloreAssorbimento:

@@ -712,14 +712,15 @@ TEST_F(CaricamentoPompeDiCalore, IlMotoreEndotermicoPrendeLaTabellaDeiFattoriEIS
     const auto p = Pompa(Riscaldamento(
         1, {{"pdcTipoMacchina", 1},
             {"pdcFattoreCorrettivoEndo", "<?xml version=\"1.0\" encoding=\"utf-8\"?><Document>"
-                                         "<item><CR>0.3</CR><Cd>0.85</Cd><P>1.2</P></item>"
                                          "<item><CR>0.6</CR><Cd>0.93</Cd><P></P></item>"
+                                         "<item><CR>0.3</CR><Cd>0.85</Cd><P>1.2</P></item>"
                                          "<item><CR>1</CR><Cd>1</Cd><P>4.5</P></item></Document>"},
             {"pdcServiziRecuperi", 2}}));
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->GetTipoMacchina(), TUNIPompaDiCaloreTipoMacchina::uePompaDiCaloreCompressioneEndotermico);
     const IUNICRCollectionPtr cr = p->GetCR();
     ASSERT_EQ(cr->GetCount(), 3);
+    // A ratio typed after a larger one takes its place in the rising order the look-ups need.
     const double attesi[3][3] = {{0.3, 0.85, 1.2}, {0.6, 0.93, 0}, {1, 1, 4.5}};
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
