@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <locale>
 
 namespace kelvo::engine {
 
@@ -27,6 +29,18 @@ void Bracket(std::span<const double> axis, double X, size_t &lo, size_t &hi)
 }
 
 } // namespace
+
+std::string DueDecimali(double X)
+{
+    if (std::isnan(X)) return "NAN";
+    if (std::isinf(X)) return X > 0 ? "INF" : "-INF";
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.2f", X);
+    std::string testo = buffer;
+    const char separatore = std::use_facet<std::numpunct<char>>(std::locale()).decimal_point();
+    std::replace(testo.begin(), testo.end(), '.', separatore);
+    return testo;
+}
 
 double RoundDecimals(int Decimals, double Value)
 {

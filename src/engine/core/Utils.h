@@ -33,6 +33,10 @@ int64_t RoundToInt(double Value);
 // too large to carry that many decimals.
 double RoundToDigits(int Digits, double Value);
 
+// Two decimals with the locale's decimal point, as the engine's messages and
+// texts show a value; infinities and not-a-number as the engine writes them.
+std::string DueDecimali(double X);
+
 // The value at X of the line through (X1, Y1) and (X2, Y2), X clamped into
 // the interval; the mean of Y1 and Y2 when X1 and X2 coincide.
 double LinearInterpolation(double X, double Y2, double Y1, double X2, double X1);

@@ -47,20 +47,6 @@ std::string ClasseQualita(double X)
     return "Classe V - Mediocri";
 }
 
-// Two decimals with the locale's decimal point; infinities and
-// not-a-number as the engine writes them.
-std::string DueDecimali(double X)
-{
-    if (std::isnan(X)) return "NAN";
-    if (std::isinf(X)) return X > 0 ? "INF" : "-INF";
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.2f", X);
-    std::string testo = buffer;
-    const char separatore = std::use_facet<std::numpunct<char>>(std::locale()).decimal_point();
-    std::replace(testo.begin(), testo.end(), '.', separatore);
-    return testo;
-}
-
 template <class F>
 void PerZone(const IUNICertificazionePtr &Certificazione, F &&Azione)
 {

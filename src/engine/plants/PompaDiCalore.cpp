@@ -30,19 +30,6 @@ void Localizza(int Count, At Abscissa, double Value, int &Lo, int &Hi)
     Hi = std::min(i, Count - 1);
 }
 
-// Two decimals with the locale's decimal point, as the engine's messages show a value.
-std::string DueDecimali(double X)
-{
-    if (std::isnan(X)) return "NAN";
-    if (std::isinf(X)) return X > 0 ? "INF" : "-INF";
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.2f", X);
-    std::string testo = buffer;
-    const char separatore = std::use_facet<std::numpunct<char>>(std::locale()).decimal_point();
-    std::replace(testo.begin(), testo.end(), '.', separatore);
-    return testo;
-}
-
 // "Pompa di calore <ID>: " for the heat pump that owns Obj (directly or through a collection).
 std::string PrefissoPompa(const TXMLPersistent *Obj)
 {
