@@ -2,6 +2,8 @@
 // altitude, shading, glazing angle, screens and the lighting factors.
 
 #include "engine/core/Verifiche.h"
+
+#include "CartellaDatiProva.h"
 #include "engine/core/Errors.h"
 
 #include <gtest/gtest.h>
@@ -308,22 +310,13 @@ namespace {
 
 // A data folder of its own for the coefficient file; the previous folder and
 // the built-in tables come back at the end.
-class TabelleDaFile : public ::testing::Test {
+class TabelleDaFile : public test::CartellaDatiPropria {
 protected:
-    void SetUp() override
-    {
-        FCartella = std::filesystem::temp_directory_path() /
-                    ("kelvo-tabelle-" + std::to_string(::getpid()) + "-" +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(FCartella);
-        FPrima = GetDataFolder();
-        SetDataFolder(FCartella.string());
-    }
+    TabelleDaFile() : CartellaDatiPropria("kelvo-tabelle") {}
     void TearDown() override
     {
-        SetDataFolder(FPrima);
+        CartellaDatiPropria::TearDown();
         RileggiTabelleCoefficienti();
-        std::filesystem::remove_all(FCartella);
     }
     void Scrivi(const std::string &Corpo)
     {
@@ -340,8 +333,6 @@ protected:
         }
         return {};
     }
-    std::filesystem::path FCartella;
-    std::string FPrima;
 };
 
 // February to December of the screen-use table but July: month m gives m / 100 at every azimuth.

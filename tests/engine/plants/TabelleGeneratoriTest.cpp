@@ -1,5 +1,7 @@
 // The generator tables the program does not carry come from the data folder.
 
+#include "../core/CartellaDatiProva.h"
+
 #include "engine/core/Clima.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Types.h"
@@ -20,23 +22,18 @@ namespace {
 
 // A data folder of its own; the previous folder comes back at the end and
 // the tables are forgotten.
-class TabelleGeneratoriDaFile : public ::testing::Test {
+class TabelleGeneratoriDaFile : public test::CartellaDatiPropria {
 protected:
+    TabelleGeneratoriDaFile() : CartellaDatiPropria("kelvo-tabgen") {}
     void SetUp() override
     {
-        FCartella = std::filesystem::temp_directory_path() /
-                    ("kelvo-tabgen-" + std::to_string(::getpid()) + "-" +
-                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(FCartella);
-        FPrima = GetDataFolder();
-        SetDataFolder(FCartella.string());
+        CartellaDatiPropria::SetUp();
         RileggiTabelleGeneratori();
     }
     void TearDown() override
     {
-        SetDataFolder(FPrima);
+        CartellaDatiPropria::TearDown();
         RileggiTabelleGeneratori();
-        std::filesystem::remove_all(FCartella);
     }
     void Scrivi(const std::string &Corpo)
     {
@@ -58,8 +55,6 @@ protected:
         }
         return {};
     }
-    std::filesystem::path FCartella;
-    std::string FPrima;
 };
 
 TEST_F(TabelleGeneratoriDaFile, WithoutTheFileEveryTableIsMissing)
