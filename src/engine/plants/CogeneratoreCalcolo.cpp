@@ -5,6 +5,7 @@
 
 #include "engine/plants/Cogeneratore.h"
 
+#include "engine/core/Clima.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Main.h"
 #include "engine/core/Types.h"
@@ -23,7 +24,6 @@ namespace {
 constexpr double kEps = kUNITolerance;
 using enum TUNIServizio;
 
-constexpr int kGiorniCalendario[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
 // Fractional method, covered fraction for 0.6 <= Beta <= 1 with a small
 // storage: upper bounds of the Beta classes (the last class open) and the
@@ -152,7 +152,7 @@ std::string NomeUnita(int32_t ID) { return "Cogeneratore " + std::to_string(ID);
 
 int TUNICogeneratore::GiorniMese(int Mese) const
 {
-    if (IsAcquaCalda()) return kGiorniCalendario[Mese - 1];
+    if (IsAcquaCalda()) return engine::GiorniMese[Mese];
     IUNICentraleTermicaPtr centrale = GetCentraleTermica();
     return centrale ? centrale->GetPeriodoRiscaldamento()->GetGiorniMese(Mese) : 0;
 }
@@ -217,7 +217,7 @@ void TUNICogeneratore::CalcolaAccumulo()
     const double Pmax = GetPnh() * FNcg;
     for (int m = 1; m <= 12; ++m) {
         const double c = centrale ? centrale->GetPeriodoRiscaldamento()->GetGiorniMese(m) : 0;
-        const double D = kGiorniCalendario[m - 1];
+        const double D = engine::GiorniMese[m];
         const double qh = centrale && c > 0 ? centrale->GetQdinh()->GetValue(m) / c : 0;
         const double qw = centrale ? centrale->GetQdinw()->GetValue(m) / D : 0;
         const double o = std::min(0.25 * qh + 0.29 * qw, 3 * Pmax);
@@ -364,7 +364,7 @@ void TUNICogeneratore::CalcolaCaricoOrarioAcquaCalda(int Mese, double Lw)
     IUNIHourCollectionPtr carico = FPgnoutw->GetMonth(Mese);
     carico->Clear();
     if (!IsAcquaCalda()) return;
-    const double giornaliero = Lw / kGiorniCalendario[Mese - 1];
+    const double giornaliero = Lw / engine::GiorniMese[Mese];
     for (int h = 1; h <= 24; ++h) carico->SetValue(h, Fpwh->GetValue(h) * giornaliero / 100);
 }
 
