@@ -49,15 +49,26 @@ std::string Numero(double V)
     return r.ec == std::errc() ? std::string(buf, r.ptr) : std::string("?");
 }
 
+constexpr const char *kPotenzaNulla = "potenza nulla nei dati prestazionali";
+
+// Performance data a bin with a load cannot work with: Cosa says what is
+// wrong, at the bin's source and the sink temperature Tc of the service
+// (Pozzo), and Rimedio what the user can do about it.
+[[noreturn]] void BinNonValido(int32_t ID, const char *Cosa, const IUNIBin &Bin, double Tc, const char *Pozzo,
+                               int Mese, const char *Rimedio = "")
+{
+    DatiNonValidi(ID, std::string(Cosa) + " con sorgente a " + Numero(Bin.GetTf()) + " °C e " + Pozzo + " a " +
+                          Numero(Tc) + " °C (" + kMesi[Mese] + ")" + Rimedio);
+}
+
 // A bin that must deliver heat at a COP of zero or below: equal source and
 // sink temperatures (no Carnot factor), a source warmer than the sink, or
 // no COP in the performance data.
 [[noreturn]] void CopNonValido(int32_t ID, const IUNIBin &Bin, double Tc, const char *Pozzo, int Mese)
 {
-    DatiNonValidi(ID, "coefficiente di prestazione nullo o negativo con sorgente a " + Numero(Bin.GetTf()) +
-                          " °C e " + Pozzo + " a " + Numero(Tc) + " °C (" + kMesi[Mese] +
-                          "): la sorgente deve essere più fredda della mandata e i dati prestazionali devono "
-                          "avere un COP positivo");
+    BinNonValido(ID, "coefficiente di prestazione nullo o negativo", Bin, Tc, Pozzo, Mese,
+                 ": la sorgente deve essere più fredda della mandata e i dati prestazionali devono avere un COP "
+                 "positivo");
 }
 
 // The bin at position Index of a month (the collection's own GetItem takes
@@ -244,9 +255,7 @@ void TUNIPompaDiCalore::CalcolaGeneratore()
                     if (q > kEps) {
                         const double Pmaxw = bin->GetPmaxw();
                         if (Pmaxw <= kEps)
-                            DatiNonValidi(GetID(), "potenza nulla nei dati prestazionali con sorgente a " +
-                                                       Numero(bin->GetTf()) + " °C e acqua calda sanitaria a " +
-                                                       Numero(bin->GetTcw()) + " °C (" + kMesi[m] + ")");
+                            BinNonValido(GetID(), kPotenzaNulla, *bin, bin->GetTcw(), "acqua calda sanitaria", m);
                         const double tw = std::min(t, q / Pmaxw);
                         q = tw * Pmaxw;
                         const double COPnw = bin->GetCOPnw();
@@ -290,9 +299,7 @@ void TUNIPompaDiCalore::CalcolaGeneratore()
                     if (!(q > kEps)) continue;
                     const double Pmaxh = bin->GetPmaxh();
                     if (Pmaxh <= kEps)
-                        DatiNonValidi(GetID(), "potenza nulla nei dati prestazionali con sorgente a " +
-                                                   Numero(bin->GetTf()) + " °C e mandata di riscaldamento a " +
-                                                   Numero(bin->GetTch()) + " °C (" + kMesi[m] + ")");
+                        BinNonValido(GetID(), kPotenzaNulla, *bin, bin->GetTch(), "mandata di riscaldamento", m);
                     double CR = q / th / Pmaxh;
                     if (CR - 1 > kEps) {
                         if (alternato) {
