@@ -13,11 +13,11 @@
 #include "engine/plants/GeneratoriModelli.h"
 #include "engine/plants/Cogeneratore.h"
 #include "engine/plants/PompaDiCalore.h"
+#include "framework/KelvoUtilsXML.h"
 #include "lib/util/StrUtils.h"
 #include "lib/xml/XMLDocument.h"
 
 #include <algorithm>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,7 +26,6 @@ namespace kelvo::engine {
 namespace {
 
 using namespace campi;
-
 
 // A stored code as a member of the engine's enumeration of Valori members.
 // The engine's setters store any ordinal, so a code outside the enumeration
@@ -60,17 +59,13 @@ IUNIGeneratorePtr Nuovo(const std::shared_ptr<IUNICentraleTermica> &Centrale, co
 
 // --- tables held as XML texts (heat pumps and cogenerators)
 
-// The column's text parsed; nullptr for a Null or blank text, which stands
-// for an empty table. A text that is not XML raises the parser's error.
+// The column's document, read as the page stores it; nullptr for a Null or
+// blank text, which stands for an empty table. A text that is not XML
+// raises the parser's error.
 std::unique_ptr<TXMLDocument> Xml(db::TDataSet &Record, const char *Colonna)
 {
-    if (Nullo(Record, Colonna)) return nullptr;
-    const std::string testo = Testo(Record, Colonna);
-    if (Trim(testo).empty()) return nullptr;
-    auto documento = std::make_unique<TXMLDocument>();
-    std::istringstream in(testo);
-    documento->LoadFromStream(in);
-    return documento;
+    if (Nullo(Record, Colonna) || Trim(Testo(Record, Colonna)).empty()) return nullptr;
+    return framework::LoadXMLFromField(Record, Colonna);
 }
 
 IXMLNodePtr Radice(const std::unique_ptr<TXMLDocument> &Documento)
@@ -208,7 +203,7 @@ void TEngineLoader::LoadGeneratoreBase(const IUNIEnginePtr &Engine, const std::s
                                        db::TDataSet &Record)
 {
     Generatore->SetID(Intero(Record, "ID"));
-    Generatore->SetServizi(TUNIServizi::FromBits(IntegerToServizi(Intero(Record, "TipoSistema")).Bits()));
+    Generatore->SetServizi(ServiziDa(Intero(Record, "TipoSistema")));
     Generatore->SetPnh(Reale(Record, "Potenza"));
     Generatore->SetPaux(Reale(Record, "PotenzaCircolatore"));
     Generatore->SetPotenzaScambiatore(Reale(Record, "PotenzaScambiatore"));
