@@ -26,19 +26,6 @@ using enum TUNIServizio;
 using Tipo = TUNIPompaDiCaloreTipo;
 using Macchina = TUNIPompaDiCaloreTipoMacchina;
 
-// Air-delivery kinds (the evaporator cools room air).
-bool AriaMandata(Tipo T)
-{
-    return T == Tipo::uePompaDiCaloreAriaAria || T == Tipo::uePompaDiCaloreAcquaAria ||
-           T == Tipo::uePompaDiCaloreTerrenoAria;
-}
-
-// Air-source kinds (the condenser rejects heat to outdoor air).
-bool AriaSorgente(Tipo T)
-{
-    return T == Tipo::uePompaDiCaloreAriaAria || T == Tipo::uePompaDiCaloreAriaAcqua;
-}
-
 // ---------------------------------------------------------------------------
 // EER by load factor of electric machines: the declared points down to 25 %,
 // then fractions of EER4 down to the machine at rest.
@@ -232,7 +219,7 @@ double TUNIPompaDiCalore::GetEERCarico(double FC) const
     if (GetTipoMacchina() != Macchina::uePompaDiCaloreCompressioneElettrico)
         return GetFattoreCaricoTabellato(FC, GetEER1());
     const double EER4 = GetEER4();
-    const auto &frazioni = AriaMandata(GetTipo()) ? kEER4AriaMandata : kEER4AcquaMandata;
+    const auto &frazioni = IsMandataAria() ? kEER4AriaMandata : kEER4AcquaMandata;
     std::array<double, 11> EER{GetEER1(), GetEER2(), GetEER3(), EER4};
     for (size_t k = 0; k < frazioni.size(); ++k) EER[4 + k] = frazioni[k] * EER4;
     EER[10] = 0;
@@ -247,9 +234,9 @@ void TUNIPompaDiCalore::CalcolaCorrezioniRaffrescamento(int Mese, double FC)
 {
     const double f = std::clamp(FC, 0.0, 1.0);
     const Tipo tipo = GetTipo();
-    const double thetac = AriaSorgente(tipo) ? Motore(*this)->GetTe()->GetValue(Mese) : GetTwin();
+    const double thetac = IsSorgenteAria() ? Motore(*this)->GetTe()->GetValue(Mese) : GetTwin();
     double thetae = GetTwout();
-    if (AriaMandata(tipo)) {
+    if (IsMandataAria()) {
         IUNIEnginePtr engine = Motore(*this);
         // Room air at 26 degC and the indoor relative humidity (a fraction).
         thetae = TemperaturaBulboUmido(26, PressioneAtmosferica(engine->GetAltitude()), engine->GetURi());
