@@ -30,7 +30,6 @@ namespace {
 
 constexpr double kEps = kUNITolerance;
 using enum TUNIServizio;
-using Tipo = TUNIPompaDiCaloreTipo;
 
 constexpr const char *kMesi[13] = {"",       "gennaio", "febbraio", "marzo",     "aprile",  "maggio",  "giugno",
                                    "luglio", "agosto",  "settembre", "ottobre", "novembre", "dicembre"};
@@ -447,9 +446,8 @@ double TUNIPompaDiCalore::GetCOPCarico(double CR, double COPn) const
     }
     if (FModulazione == TUNIPompaDiCaloreModulazione::uePompaDiCaloreModulazioneModulante && CR >= FCRmin - kEps)
         return COPn;
-    if (FDatiPLRNoti && (FTipo == Tipo::uePompaDiCaloreAriaAria || FTipo == Tipo::uePompaDiCaloreAriaAcqua ||
-                         FTipo == Tipo::uePompaDiCaloreAcquaAcqua))
-        return COPn * FPLR->GetFp(CR);
+    // Declared part-load points, for the kinds that can have them.
+    if (IsPLRSalvato()) return COPn * FPLR->GetFp(CR);
     if (IsMandataAria()) return COPn * (1 - FCd * (1 - CR));
     return std::fabs(FCd) > kEps ? COPn * CR / (FCd + CR * (1 - FCd)) : COPn;
 }
