@@ -1,7 +1,7 @@
 #include "editor/EdificioCalcolo.h"
 
 #include "engine/core/XMLPersistent.h"
-#include "engine/loader/EngineLoader.h"
+#include "document/loader/EngineLoader.h"
 #include "framework/WaitDialog.h"
 #include "lib/db/GenUtilsDB.h"
 #include "lib/db/GenUtilsData.h"

@@ -20,7 +20,7 @@ namespace {
 
 namespace cfs = std::filesystem;
 
-const std::string kJetFile = std::string(KELVO_SHARED_DATA_DIR) + "/jet/DateTestDatabase.mdb";
+const std::string kJetFile = std::string(KELVO_TEST_DATA_DIR) + "/jet/DateTestDatabase.mdb";
 
 struct ConversioneTest : framework::testing::DocsFolder {
     std::string tmp, dest;

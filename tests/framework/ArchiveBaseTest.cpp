@@ -144,7 +144,7 @@ TEST_F(ArchiveBaseTest, OpeningAnEmptyArchiveCreatesItsRootRecords)
 
 TEST_F(ArchiveBaseTest, AJetArchiveIsConvertedKeepingTheOriginal)
 {
-    const std::string jet = std::string(KELVO_SHARED_DATA_DIR) + "/jet/DateTestDatabase.mdb";
+    const std::string jet = std::string(KELVO_TEST_DATA_DIR) + "/jet/DateTestDatabase.mdb";
     const std::string file = dir + "/Vecchio.mdb";
     dfs::copy_file(jet, file);
     EXPECT_TRUE(ConvertJetArchive(file));

@@ -204,7 +204,7 @@ TEST_F(DocsManagerTest, AnImportedDocumentOpensUnnamedAndModified)
 
 TEST_F(DocsManagerTest, AJetDatabaseInAContainerOpensConvertedAndModified)
 {
-    const std::string jet = std::string(KELVO_SHARED_DATA_DIR) + "/jet/DateTestDatabase.mdb";
+    const std::string jet = std::string(KELVO_TEST_DATA_DIR) + "/jet/DateTestDatabase.mdb";
     const std::string file = MakeContainer(Doc("Jet.kvdoc3"), "1.24", jet);
     TestFilter fromJet("", "Jet", [](const std::string &path) {
         return db::IsSqliteDatabaseFile(path) && !QueryDb(path, "SELECT * FROM DateTest").rows.empty();
@@ -514,7 +514,7 @@ TEST_F(DocsManagerTest, AnArchiveRebuildThatLosesDataIsReported)
 {
     UseWorkArea();
     // A Jet archive of the Windows generation in place of the persons archive.
-    const std::string jet = std::string(KELVO_SHARED_DATA_DIR) + "/jet/DateTestDatabase.mdb";
+    const std::string jet = std::string(KELVO_TEST_DATA_DIR) + "/jet/DateTestDatabase.mdb";
     const std::string second = dir + "/area2";
     manager->PrepareWorkArea(second);
     dfs::copy_file(jet, second + "/Soggetti.mdb", dfs::copy_options::overwrite_existing);

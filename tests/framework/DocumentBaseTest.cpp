@@ -409,7 +409,7 @@ TEST_F(DocumentBaseTest, OlderMajorVersionsAndForeignFilesGoToTheFilters)
 
 TEST_F(DocumentBaseTest, AJetDatabaseInAContainerIsConverted)
 {
-    const std::string jet = std::string(KELVO_SHARED_DATA_DIR) + "/jet/DateTestDatabase.mdb";
+    const std::string jet = std::string(KELVO_TEST_DATA_DIR) + "/jet/DateTestDatabase.mdb";
     const std::string container = MakeContainer(Doc("Jet.kvdoc3"), "1.24", jet);
     int rows = -1;
     TestFilter fromJet("", "Jet", [&](const std::string &path) {

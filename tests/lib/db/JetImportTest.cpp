@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kJetFile = std::string(KELVO_SHARED_DATA_DIR) + "/jet/DateTestDatabase.mdb";
+const std::string kJetFile = std::string(KELVO_TEST_DATA_DIR) + "/jet/DateTestDatabase.mdb";
 
 std::string ShellQuote(const std::string &s) { return "'" + ReplaceAll(s, "'", "'\\''") + "'"; }
 

@@ -5,7 +5,7 @@
 #include "framework/DocsTestSupport.h"
 
 #include "document/dmDocument.h"
-#include "engine/loader/EngineLoader.h"
+#include "document/loader/EngineLoader.h"
 #include "engine/root/Main.h"
 #include "lib/db/GenUtilsDB.h"
 #include "lib/db/GenUtilsData.h"

@@ -5,8 +5,8 @@
 // keeps pipe and duct sizes in cm and the recovery efficiency in percent;
 // the engine wants metres, square metres and fractions.
 
-#include "engine/loader/EngineLoader.h"
-#include "engine/loader/EngineLoaderCampi.h"
+#include "document/loader/EngineLoader.h"
+#include "document/loader/EngineLoaderCampi.h"
 
 #include "document/dmDocument.h"
 #include "engine/core/Utils.h"

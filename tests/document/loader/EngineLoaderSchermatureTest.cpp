@@ -1,7 +1,7 @@
 // Monthly shading factors of the Lombardy windows, checked against values
 // worked out by hand.
 
-#include "engine/loader/EngineLoader.h"
+#include "document/loader/EngineLoader.h"
 
 #include "engine/core/Consts.h"
 #include "engine/core/Types.h"

@@ -1,4 +1,4 @@
-#include "engine/loader/EngineLoader.h"
+#include "document/loader/EngineLoader.h"
 
 #include "document/dmDocument.h"
 

@@ -4,8 +4,8 @@
 // scenarios and audit reports, which pass rows of their own tables: they read
 // only the record, the engine and the plant, never the document.
 
-#include "engine/loader/EngineLoader.h"
-#include "engine/loader/EngineLoaderCampi.h"
+#include "document/loader/EngineLoader.h"
+#include "document/loader/EngineLoaderCampi.h"
 
 #include "engine/envelope/KelvoEngine.h"
 #include "engine/plants/Generatori.h"

@@ -2,8 +2,8 @@
 // their plant links, systems, audit data, rooms and room elements; then the
 // certificates with their dwelling units.
 
-#include "engine/loader/EngineLoader.h"
-#include "engine/loader/EngineLoaderCampi.h"
+#include "document/loader/EngineLoader.h"
+#include "document/loader/EngineLoaderCampi.h"
 
 #include "document/ControlMetodoCalcolo.h"
 #include "document/TreeKinds.h"

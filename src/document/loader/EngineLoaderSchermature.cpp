@@ -3,7 +3,7 @@
 // with the glazing (simplified method of UNI EN 13363-1) is weighted by the
 // share of each month during which the screen is in use for the exposure.
 
-#include "engine/loader/EngineLoader.h"
+#include "document/loader/EngineLoader.h"
 
 #include "engine/core/Types.h"
 

@@ -5,8 +5,8 @@
 // of panes and gaps in mm, gas mixtures in percent; the engine wants metres
 // and fractions.
 
-#include "engine/loader/EngineLoader.h"
-#include "engine/loader/EngineLoaderCampi.h"
+#include "document/loader/EngineLoader.h"
+#include "document/loader/EngineLoaderCampi.h"
 
 #include "document/dmDocument.h"
 #include "engine/core/PontiTermici.h"

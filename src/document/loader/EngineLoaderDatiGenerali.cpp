@@ -1,7 +1,7 @@
 // Step 1: general data and climate; the document settings of an existing engine.
 
-#include "engine/loader/EngineLoader.h"
-#include "engine/loader/EngineLoaderCampi.h"
+#include "document/loader/EngineLoader.h"
+#include "document/loader/EngineLoaderCampi.h"
 
 #include "document/dmDocument.h"
 #include "engine/core/Utils.h"
