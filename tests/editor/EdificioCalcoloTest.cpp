@@ -7,6 +7,8 @@
 #include "editor/EdificioCalcolo.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Verifiche.h"
+#include "engine/plants/CentraliTermiche.h"
+#include "engine/plants/GeneratoriInterfacce.h"
 #include "engine/rules/Certificazioni.h"
 #include "engine/rules/Classificazioni.h"
 #include "framework/WaitDialog.h"
@@ -183,6 +185,71 @@ TEST_F(EdificioCalcoloTest, TheBuildingIsCalculatedRatedAndStoredUnderThe2015Rul
     EXPECT_DOUBLE_EQ(r3.EPgltot, r.EPgltot);
     EXPECT_EQ(r3.Classe, r.Classe);
     manager->CloseDocument(aperto);
+}
+
+TEST_F(EdificioCalcoloTest, WithSolarCollectorsForHotWaterTheReferenceBuildingsAndTheClassAreCalculated)
+{
+    const int solare = SolareTermicoAcquaCalda();
+    TPassi passi;
+    ASSERT_NO_FATAL_FAILURE(Calcola(&passi));
+    EXPECT_EQ(passi.Testi, (std::vector<std::string>{kTestoCaricamentoDati, kTestoCalcoloFabbisogni,
+                                                     kTestoCalcoloRiferimento, kTestoCalcoloRiferimentoNZEB,
+                                                     kTestoCalcoloRiferimentoAPE, kTestoSalvataggio}));
+    for (int i : {document::rfCalcolo, document::rfCalcoloRef, document::rfCalcoloNZEB, document::rfCalcoloRefAPE})
+        EXPECT_TRUE(Esiste(i)) << doc->GetCalcFileName(i);
+
+    constexpr auto W = engine::TUNIServizio::ueServizioAcquaCalda;
+    auto collettori = [&](const engine::IUNIEnginePtr &e) -> engine::IUNIGeneratoreSTPtr {
+        if (!e) return nullptr;
+        const auto c = e->GetCentraliTermiche()->FindByID(centrale);
+        return c ? engine::Supports<engine::IUNIGeneratoreST>(c->GetGeneratori()->FindByID(solare)) : nullptr;
+    };
+    // The project's collectors cover part of the hot water: renewable energy for the certificate.
+    const engine::IUNIEnginePtr motore = doc->GetEngine();
+    ASSERT_NE(motore, nullptr);
+    ASSERT_NE(collettori(motore), nullptr);
+    double progetto = 0;
+    for (int m = 1; m <= 12; ++m) progetto += collettori(motore)->GetQgnout()->GetServizio(W)->GetValue(m);
+    EXPECT_GT(progetto, 0);
+    const TRisultati r = Risultati(motore);
+    EXPECT_GT(r.EPglren, 0);
+
+    // Both reference buildings: the collectors give three tenths of the solar
+    // energy they take in, and that is renewable energy of the zone.
+    for (const engine::IUNIEnginePtr &riferimento : {doc->GetEngineRef(), doc->GetEngineNZEB()}) {
+        ASSERT_NE(riferimento, nullptr);
+        EXPECT_NE(riferimento, motore);
+        const engine::IUNIGeneratoreSTPtr st = collettori(riferimento);
+        ASSERT_NE(st, nullptr);
+        EXPECT_FALSE(st->GetCalcoloEsterno());
+        const engine::IUNIZonaTermicaPtr z = riferimento->FindZonaTermica(zona);
+        ASSERT_NE(z, nullptr);
+        for (int m = 1; m <= 12; ++m) {
+            SCOPED_TRACE(m);
+            const double in = st->GetQgnin()->GetServizio(W)->GetValue(m);
+            const double out = st->GetQgnout()->GetServizio(W)->GetValue(m);
+            EXPECT_GT(in, 0) << "Milan's sun reaches the collectors every month";
+            EXPECT_NEAR(out, 0.3 * in, 1e-9 * in);
+            // The zone is the plant's only one, and the boiler's gas is not renewable.
+            EXPECT_NEAR(z->GetQPren()->GetServizio(W)->GetValue(m), out, 1e-9 * in);
+        }
+        auto ape = Certificato(riferimento, certificazione);
+        ASSERT_NE(ape, nullptr);
+        EXPECT_TRUE(std::isfinite(ape->GetEPglnren()));
+        EXPECT_GT(ape->GetEPglren(), 0) << "the reference collectors' yield is renewable";
+    }
+
+    // The class: the 2015 scale on the APE reference building, which keeps no plants.
+    const engine::IUNIEnginePtr refAPE = doc->GetEngineRefAPE();
+    ASSERT_NE(refAPE, nullptr);
+    EXPECT_EQ(refAPE->GetCentraliTermiche()->GetCount(), 0);
+    auto ape = Certificato(refAPE, certificazione);
+    ASSERT_NE(ape, nullptr);
+    ASSERT_TRUE(std::isfinite(ape->GetEPglnren()));
+    ASSERT_GT(ape->GetEPglnren(), 0);
+    EXPECT_FALSE(r.Classe.empty());
+    EXPECT_EQ(r.Classe, Classe2015(r.EPglnren, ape->GetEPglnren()))
+        << r.EPglnren << " against the reference's " << ape->GetEPglnren();
 }
 
 TEST_F(EdificioCalcoloTest, BeforeThe2015RulesOnlyTheMainEngineIsStoredAndEachFileIsListedOnce)

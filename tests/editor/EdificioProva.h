@@ -3,10 +3,11 @@
 // document's own datasets and their rules: the new document's building,
 // dwelling unit, zone and heating plant, one room of 10 x 10 m with four
 // outer walls, a roof and a floor over the outside, two windows, a gas boiler
-// in the plant that the zone names, and one certificate of the unit. The
-// site is Milan: the climate tables of the standard do not ship with the
-// program, so a small technical archive and a climate-station file in the
-// program folder give the province's data.
+// in the plant that the zone names, and one certificate of the unit; solar
+// collectors for hot water can join the boiler. The site is Milan: the
+// climate tables of the standard do not ship with the program, so a small
+// technical archive and a climate-station file in the program folder give
+// the province's data.
 
 #include "framework/DocsTestSupport.h"
 
@@ -273,6 +274,18 @@ struct EdificioProva : framework::testing::DocsFolder {
         doc->Certificazioni_Subalterni.Append();
         Scrivi(doc->Certificazioni_Subalterni,
                {{"CertificazioneID", certificazione}, {"SubalternoID", subalterno}, {"Posizione", 1}});
+    }
+
+    // Solar collectors for hot water in the plant, ahead of the boiler in
+    // the plant's order so that they cover the load first: 4 m2 of glazed
+    // flat collectors facing south at 30 degrees, with their own yield model
+    // and no solar tank. Answers the generator's ID.
+    int SolareTermicoAcquaCalda()
+    {
+        return Oggetto(doc->GeneratoriTermici, "Collettori solari", centrale, document::tree::kGeneratoreTermico, 0,
+                       {{"Tipologia", 7}, {"TipoSistema", 2}, {"Combustibile", 0}, {"MetodoCalcoloST", 0},
+                        {"AreaCaptante", 4.0}, {"solOrientamento", 0.0}, {"solInclinazione", 30.0},
+                        {"TipoCollettore", 1}, {"TipologiaSolare", 0}, {"WPn", 40.0}, {"TipoTubazioni", 0}});
     }
 
     // The plant's boiler made an electric air-water heat pump for heating

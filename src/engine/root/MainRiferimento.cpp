@@ -224,13 +224,6 @@ void VentilazioneRiferimento(TUNIZonaTermica &Zona, double SFP, const IUNICombus
     }
 }
 
-// The generator's own calculation entry belongs to the generator models,
-// which the plants' calculation brings.
-void CalcolaGeneratore(const IUNIGeneratorePtr &)
-{
-    throw EUNIException("Operazione non ancora disponibile: TUNIGeneratore.Calcola");
-}
-
 // The external kind that replaces an internal one when the neighbour is a
 // sunspace that the reference building does without.
 TUNITipoStruttura TipoEsterno(TUNITipoStruttura Tipo)
@@ -639,7 +632,8 @@ void TUNIEngine::RipartisciImpiantoRiferimento(const IUNICentraleTermicaPtr &Cen
             const TUNIServizi servizi = G->GetServizi();
             for (TUNIServizio s : {ueServizioRiscaldamento, ueServizioAcquaCalda})
                 if (servizi.Contains(s)) G->GetQgnout()->GetServizio(s)->AssignValues(P.GetQgnout()->GetServizio(s));
-            CalcolaGeneratore(G);
+            // The collectors' own model: what they take in from the sun, given the need.
+            G->Calcola();
             // The reference yield from the energy the collectors took in; the plant keeps what is left.
             G->GetQgnout()->Clear();
             for (TUNIServizio s : {ueServizioRiscaldamento, ueServizioAcquaCalda}) {

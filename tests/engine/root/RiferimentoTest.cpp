@@ -16,6 +16,7 @@
 #include "engine/plants/GeneratoriSolareTermico.h"
 #include "engine/plants/PompaDiCalore.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace kelvo;
@@ -357,14 +358,18 @@ void RegistraGeneratoriProva()
 
 constexpr TDateTime k20160101 = 42370;  // the 2015 rules, before the nearly-zero-energy obligation
 
-// An engine whose plants need no preparation of their generators (the
-// generator models are not part of the engine yet), counting its full calculations.
+// An engine whose plants skip their own preparation unless asked (the test
+// doubles' plants carry no sums or periods to prepare), counting its full calculations.
 class TEngineRiferimento : public TEngineConteggio {
 public:
     void ApplicaImpiantoRiferimento(const IUNICentraleTermicaPtr &Centrale) override
     {
-        RipartisciImpiantoRiferimento(Centrale);
+        if (PreparaCentrali)
+            TUNIEngine::ApplicaImpiantoRiferimento(Centrale);
+        else
+            RipartisciImpiantoRiferimento(Centrale);
     }
+    bool PreparaCentrali = false;
 };
 
 class RiferimentoImpianti : public Riferimento {
@@ -783,30 +788,124 @@ TEST_F(RiferimentoImpianti, ZoneSharesBySharingMode)
     EXPECT_DOUBLE_EQ(l1->GetFattore(V, 2), 0.3);
 }
 
-TEST_F(RiferimentoImpianti, WhatTheGeneratorModelsMustStillBring)
+// A horizontal field of flat glazed collectors on a site whose daily
+// irradiation the test sets month by month (beam, diffuse, MJ/m2).
+class RiferimentoSolare : public RiferimentoImpianti {
+protected:
+    static constexpr double kArea = 4;  // m2
+
+    IUNIGeneratorePtr Solare(const IUNICentraleTermicaPtr &c, TUNIServizi servizi, const double (&Hb)[12],
+                             const double (&Hd)[12])
+    {
+        engine->SetPhi(45);
+        TUNIMonthValues hb, hd;
+        for (int m = 1; m <= 12; ++m) {
+            hb[m] = Hb[m - 1];
+            hd[m] = Hd[m - 1];
+            engine->GetTcw()->SetValue(m, 12);
+        }
+        engine->SetIrradiazioni(hb, hd);
+        IUNIGeneratorePtr g = Generatore(c, "SolareTermico", servizi, 0);
+        auto st = Supports<IUNIGeneratoreST>(g);
+        st->SetSuperficieCaptazione(kArea);
+        st->SetTipoCollettore(TUNIGeneratoreSolareTermicoCollettore::ueGeneratoreSolareTermicoCollettorePianoVetrato);
+        st->SetWPn(40);
+        // A project whose collectors' output came from another program: the
+        // reference building still takes the collectors' own model.
+        st->SetCalcoloEsterno(true);
+        return g;
+    }
+};
+
+TEST_F(RiferimentoSolare, TheCollectorsYieldThreeTenthsOfWhatTheyTakeInAndTheBoilerCoversTheRest)
 {
+    // Months chosen so that the field (4 m2, horizontal) takes in round figures:
+    // January 3.6 MJ/m2 a day over 31 days is 31 kWh/m2, 124 kWh on the field.
+    const double Hb[12] = {2.0, 3, 3, 3.0, 3, 3, 12.0, 3, 3, 4.2, 3, 3};
+    const double Hd[12] = {1.6, 3, 3, 3.0, 3, 3, 6.0, 3, 3, 3.0, 3, 3};
     auto z = Abitazione();
     IUNICentraleTermicaPtr centrale = Centrale(1);
-    IUNIGeneratorePtr solare = Generatore(centrale, "SolareProva", kW, 0);
+    IUNIGeneratorePtr solare = Solare(centrale, kW, Hb, Hd);
+    IUNIGeneratorePtr caldaia = Generatore(centrale, "GeneratoreCombustione", kW, 1);
     z->GetCentraliTermiche()->Add(centrale, kW);
-    z->GetQgnoutw()->SetValue(1, 50);
-    // The plant prepares; the solar generator's own model is what is missing.
-    TUNIEngine proprio;
-    try {
-        proprio.ApplicaImpiantoRiferimento(centrale);
-        ADD_FAILURE() << "the solar generator calculated itself";
-    } catch (const EUNIException &e) {
-        EXPECT_NE(std::string(e.what()).find("TUNIGeneratore.Calcola"), std::string::npos);
-    }
-    // The solar thermal generator's own calculation, asked to cover the plant's need.
-    try {
-        motore->RipartisciImpiantoRiferimento(centrale);
-        ADD_FAILURE() << "the solar generator calculated itself";
-    } catch (const EUNIException &e) {
-        EXPECT_NE(std::string(e.what()).find("TUNIGeneratore.Calcola"), std::string::npos);
-    }
+    for (int m = 1; m <= 12; ++m) Imposta(caldaia->GetQgnout(), W, m, 10);  // the project's output
+
+    const struct {
+        int mese;
+        double fabbisogno;        // the zone's Qgnoutw, kWh
+        double captata;           // the collectors' Qgnin
+        double resa;              // the reference output, 0.3 of it
+        double residuo;           // the plant's need left to the boiler
+        double ingressoCaldaia;   // the boiler's input at 0.85
+    } casi[] = {
+        {1, 500, 124, 37.2, 462.8, 462.8 / 0.85},
+        {4, 50, 200, 60, 0, 0},       // more sun than need: nothing left, never negative
+        {7, 100, 620, 186, 0, 0},
+        {10, 300, 248, 74.4, 225.6, 225.6 / 0.85},
+    };
+    for (const auto &c : casi) z->GetQgnoutw()->SetValue(c.mese, c.fabbisogno);
+
+    motore->PreparaCentrali = true;
+    motore->ApplicaImpiantoRiferimento(centrale);
     EXPECT_FALSE(Supports<IUNIGeneratoreST>(solare)->GetCalcoloEsterno());
-    EXPECT_DOUBLE_EQ(Valore(solare->GetQgnout(), W, 1), 50);
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.mese);
+        EXPECT_NEAR(Valore(solare->GetQgnin(), W, c.mese), c.captata, 1e-9);
+        EXPECT_NEAR(Valore(solare->GetQgnout(), W, c.mese), c.resa, 1e-9);
+        EXPECT_NEAR(Valore(centrale->GetQgnout(), W, c.mese), c.residuo, 1e-9);
+        EXPECT_GE(Valore(centrale->GetQgnout(), W, c.mese), 0);
+        EXPECT_NEAR(Valore(caldaia->GetQgnout(), W, c.mese), c.residuo, 1e-9);
+        EXPECT_NEAR(Valore(caldaia->GetQgnin(), W, c.mese), c.ingressoCaldaia, 1e-9);
+        // The zone's share was taken on the whole need, before the collectors.
+        EXPECT_DOUBLE_EQ(z->GetCentraliTermiche()->GetItem(0)->GetFattore(W, c.mese), 1);
+    }
+    // The collectors serve hot water only.
+    for (int m = 1; m <= 12; ++m) EXPECT_DOUBLE_EQ(Valore(solare->GetQgnout(), H, m), 0) << m;
+    // A gas-fired plant with solar collectors takes no electricity in.
+    EXPECT_DOUBLE_EQ(Valore(centrale->GetQelin(), W, 1), 0);
+}
+
+TEST_F(RiferimentoSolare, CollectorsForHeatingAndHotWaterCountAsRenewableInTheZonesPrimaryEnergy)
+{
+    const double Hb[12] = {2, 3, 5, 7, 9, 11, 12, 10, 7, 4, 2, 1.5};
+    const double Hd[12] = {2, 3, 4, 5, 6, 7, 7, 6, 5, 3, 2, 1.5};
+    auto z = Abitazione();
+    IUNICentraleTermicaPtr centrale = Centrale(1);
+    IUNIGeneratorePtr solare = Solare(centrale, kHW, Hb, Hd);
+    IUNIGeneratorePtr caldaia = Generatore(centrale, "GeneratoreCombustione", kHW, 1);
+    z->GetCentraliTermiche()->Add(centrale, kHW);
+    for (int m = 1; m <= 12; ++m) {
+        Imposta(caldaia->GetQgnout(), H, m, 10);
+        Imposta(caldaia->GetQgnout(), W, m, 10);
+    }
+
+    motore->PreparaCentrali = true;
+    EXPECT_TRUE(engine->ApplicaImpiantiRiferimento());
+    double rinnovabileH = 0;
+    for (int m = 1; m <= 12; ++m) {
+        SCOPED_TRACE(m);
+        // The field is shared between the services by their needs; heating
+        // runs on the zone's heating days, hot water on every day.
+        const double D = GiorniMese[m];
+        const double Lh = z->GetQgnouth()->GetValue(m), Lw = z->GetQgnoutw()->GetValue(m);
+        ASSERT_GT(Lw, 0);
+        const double ph = Lh / (Lh + Lw), pw = Lw / (Lh + Lw);
+        const double nh = z->GetPeriodoRiscaldamento()->GetGiorniMese(m);
+        const double esol = (Hb[m - 1] + Hd[m - 1]) * D / 3.6;  // kWh/m2 in the month
+        const double resaH = 0.3 * esol * kArea * nh * ph / D;
+        const double resaW = 0.3 * esol * kArea * pw;
+        const double restoH = std::max(0.0, Lh - resaH), restoW = std::max(0.0, Lw - resaW);
+        EXPECT_NEAR(Valore(solare->GetQgnout(), H, m), resaH, 1e-9);
+        EXPECT_NEAR(Valore(solare->GetQgnout(), W, m), resaW, 1e-9);
+        // The collectors' output is renewable; the boiler's gas counts at 1.05, none of it renewable.
+        EXPECT_NEAR(Valore(z->GetQPren(), H, m), resaH, 1e-9);
+        EXPECT_NEAR(Valore(z->GetQPren(), W, m), resaW, 1e-9);
+        EXPECT_NEAR(Valore(z->GetQPnren(), H, m), 1.05 * restoH / 0.95, 1e-9);
+        EXPECT_NEAR(Valore(z->GetQPnren(), W, m), 1.05 * restoW / 0.85, 1e-9);
+        rinnovabileH += resaH;
+    }
+    EXPECT_GT(rinnovabileH, 0) << "the collectors must heat in some month";
+    EXPECT_DOUBLE_EQ(Valore(solare->GetQgnout(), H, 7), 0) << "July lies outside the heating season";
 }
 
 // ---------------------------------------------------------------------------
