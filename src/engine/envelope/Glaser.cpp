@@ -310,33 +310,48 @@ bool TUNIStrutturaGlaser::CalculateGlaser()
         }
         // Vapour pressure of the month: from each anchor the flattest line
         // that stays below saturation, to the next interface that still holds
-        // moisture (at saturation) and on to the outer face.
-        size_t A = 0;
-        while (A + 1 < K) {
-            size_t B = K - 1;
-            if (k > 0)
-                for (size_t j = A + 1; j + 1 < K; ++j)
-                    if (maPrec[j] > 0) {
-                        B = j;
-                        break;
-                    }
-            if (B != K - 1) p[B] = ps[B];
-            while (A < B) {
-                size_t win = B;
-                double pend = (p[B] - p[A]) / (Sd[B] - Sd[A]);
-                for (size_t j = A + 1; j < B; ++j)
-                    if (p[j] > ps[j]) {
-                        double sl = (ps[j] - p[A]) / (Sd[j] - Sd[A]);
-                        if (sl < pend) {
-                            pend = sl;
-                            win = j;
+        // moisture (at saturation) and on to the outer face. The candidates are
+        // the interfaces above saturation on the straight line; pinning a wet
+        // interface can lift a line above saturation where the straight line
+        // was below it, so such interfaces join the candidates and the line is
+        // drawn again until none is left above saturation.
+        std::vector<bool> candidato(K, false);
+        for (bool ridisegna = true; ridisegna;) {
+            for (size_t i = 0; i < K; ++i) p[i] = P[i][m];
+            size_t A = 0;
+            while (A + 1 < K) {
+                size_t B = K - 1;
+                if (k > 0)
+                    for (size_t j = A + 1; j + 1 < K; ++j)
+                        if (maPrec[j] > 0) {
+                            B = j;
+                            break;
                         }
-                    }
-                const double pWin = win == B ? p[B] : ps[win];
-                for (size_t j = A + 1; j < win; ++j) p[j] = p[A] + pend * (Sd[j] - Sd[A]);
-                p[win] = pWin;
-                A = win;
+                if (B != K - 1) p[B] = ps[B];
+                while (A < B) {
+                    size_t win = B;
+                    double pend = (p[B] - p[A]) / (Sd[B] - Sd[A]);
+                    for (size_t j = A + 1; j < B; ++j)
+                        if (p[j] > ps[j] || candidato[j]) {
+                            double sl = (ps[j] - p[A]) / (Sd[j] - Sd[A]);
+                            if (sl < pend) {
+                                pend = sl;
+                                win = j;
+                            }
+                        }
+                    const double pWin = win == B ? p[B] : ps[win];
+                    for (size_t j = A + 1; j < win; ++j) p[j] = p[A] + pend * (Sd[j] - Sd[A]);
+                    p[win] = pWin;
+                    A = win;
+                }
             }
+            // Rounding on a line that touches saturation is not an excess.
+            ridisegna = false;
+            for (size_t j = 1; j + 1 < K; ++j)
+                if (!candidato[j] && IsLess(ps[j], p[j])) {
+                    candidato[j] = true;
+                    ridisegna = true;
+                }
         }
         // Moisture condensed (positive) or evaporated at each inner interface.
         const double secondi = GiorniMese[m] * 24.0 * 3600.0;

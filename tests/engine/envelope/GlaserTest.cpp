@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 using namespace kelvo;
@@ -475,6 +476,90 @@ TEST_F(GlaserTest, TheStructureIsFoundByIDInTheEngine)
     ASSERT_TRUE(back->CalculateGlaser());
     for (int m = 1; m <= 12; ++m)
         EXPECT_NEAR(back->GetTotalAccumulatedMoisture(m), glaser->GetTotalAccumulatedMoisture(m), 1e-9) << m;
+}
+
+TEST_F(GlaserTest, PinningAWetInterfaceNeverLiftsTheLineAboveSaturation)
+{
+    // Insulation cut into sixteen sub-layers against a denser outer leaf. In
+    // February the interfaces still wet from January are held at saturation,
+    // and the line between them crosses the saturation curve at sub-layer
+    // interfaces the straight line had cleared.
+    SplitGuard on(true);
+    Strato(0.20, 0.05, 25, uecmPlasticheCellulari);
+    Strato(0.10, 1.7, 7, uecmCalcestruzzo);
+    struttura->Calcola();
+    const double te[12] = {-2, 0, 5, 10, 15, 19, 22, 21, 17, 11, 5, 0};
+    const double ure[12] = {0.85, 0.80, 0.75, 0.70, 0.70, 0.70, 0.65, 0.70, 0.75, 0.80, 0.85, 0.85};
+    TUNIMonthValues Te, URe;
+    for (int m = 1; m <= 12; ++m) {
+        Te[m] = te[m - 1];
+        URe[m] = ure[m - 1];
+    }
+    glaser->SetExternalConditions(Te, URe, 0);
+    glaser->CalculateFromHumidity(Costante(20), Costante(0.65), 10, 4);
+    ASSERT_TRUE(glaser->CalculateGlaser());
+    IUNIInterfaccePtr itf = glaser->GetInterfacce();
+    ASSERT_EQ(itf->GetCount(), 18);
+    EXPECT_EQ(glaser->GetMesePartenza(), 12);
+
+    for (int m = 1; m <= 12; ++m)
+        for (int i = 0; i < itf->GetCount(); ++i)
+            EXPECT_LE(itf->GetItem(i)->GetP()->GetValue(m), itf->GetItem(i)->GetPs()->GetValue(m) + 1e-9)
+                << "month " << m << " interface " << i;
+
+    // Moisture held at the month's end, worked out by hand with the tangent
+    // construction of UNI EN ISO 13788 (every interface a candidate, wet
+    // interfaces held at saturation); every other interface and month is dry.
+    struct Bagnata {
+        int mese, interfaccia;
+        double Ma;
+    };
+    const Bagnata bagnate[] = {
+        {12, 16, 0.008867}, {1, 14, 0.000314}, {1, 16, 0.036792}, {2, 15, 0.006776}, {2, 16, 0.024880},
+    };
+    for (int m = 1; m <= 12; ++m)
+        for (int i = 0; i < itf->GetCount(); ++i) {
+            double atteso = 0;
+            for (const Bagnata &b : bagnate)
+                if (b.mese == m && b.interfaccia == i) atteso = b.Ma;
+            EXPECT_NEAR(itf->GetItem(i)->GetMa()->GetValue(m), atteso, 1e-12) << "month " << m << " interface " << i;
+        }
+    EXPECT_NEAR(glaser->GetTotalAccumulatedMoisture(2), 0.031656, 1e-12);
+    int mese;
+    EXPECT_NEAR(glaser->GetMaxAccumulatedMoisture(mese), 0.037106, 1e-12);
+    EXPECT_EQ(mese, 1);
+    // Where it condenses in February the line touches saturation.
+    EXPECT_EQ(itf->GetItem(15)->GetP()->GetValue(2), itf->GetItem(15)->GetPs()->GetValue(2));
+    EXPECT_TRUE(glaser->IsFullyEvaporated());
+    EXPECT_TRUE(glaser->GetGlaserVerificato());
+}
+
+TEST_F(GlaserTest, ProfilesThatStayBelowSaturationAreDrawnInOnePass)
+{
+    // Sub-layers that the tangents never cross: the diagram, to the last bit,
+    // is the one a single pass of the construction gives.
+    SplitGuard on(true);
+    ParetedaCondensa();
+    Condizioni(TeNord(), 0.8, 20, 0.65);
+    ASSERT_TRUE(glaser->CalculateGlaser());
+    IUNIInterfaccePtr itf = glaser->GetInterfacce();
+    ASSERT_EQ(itf->GetCount(), 13);
+    const double totali[12] = {4.0266029999999997, 5.2748439999999999, 5.9376850000000001, 5.7001179999999998,
+                               4.1684239999999999, 2.1773229999999999, 0, 0, 0, 0, 0.84190200000000004,
+                               2.356093};
+    for (int m = 1; m <= 12; ++m) EXPECT_EQ(glaser->GetTotalAccumulatedMoisture(m), totali[m - 1]) << m;
+    // January condenses at the insulation's outer face; May dries out from it
+    // towards both sides.
+    const std::pair<int, std::array<double, 13>> profili[] = {
+        {1, {1519.0182434715223, 1049.859143863664, 1018.5818705564735, 987.30459724928289, 956.02732394209238,
+             924.75005063490175, 893.47277732771124, 862.19550402052062, 830.91823071332999, 799.64095740613948,
+             768.36368409894885, 737.08641079175834, 552.23221294888026}},
+        {5, {1340.8395064719771, 1766.6616209188348, 1795.0497618819588, 1823.4379028450826, 1851.8260438082066,
+             1880.2141847713306, 1908.6023257344543, 1936.9904666975781, 1965.3786076607021, 1993.7667486238261,
+             2022.1548895869498, 2050.5430305500736, 1639.9168331972296}},
+    };
+    for (const auto &[m, p] : profili)
+        for (int i = 0; i < 13; ++i) EXPECT_EQ(itf->GetItem(i)->GetP()->GetValue(m), p[i]) << m << " " << i;
 }
 
 } // namespace
