@@ -18,6 +18,9 @@ const double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kPermeabilitaAria = 2e-10;
 // Layers above this resistance are cut when the split switch is on, m2K/W.
 constexpr double kRSuddivisione = 0.25;
+// Inner surface resistance of an opaque element in the check against mould
+// (UNI EN ISO 13788), whatever the structure's own, m2K/W.
+constexpr double kRsiMuffa = 0.25;
 
 // Internal vapour pressure excess by humidity class 1..5, Pa: at an outside
 // temperature of 0 degrees or below, and of 20 or above.
@@ -167,6 +170,9 @@ void TUNIStrutturaGlaser::CalculateConditions(const TUNIMonthValues &Ti, const T
     const double Rsi = FStruttura ? FStruttura->GetRsi() : kNaN;
     const double Rse = FStruttura ? FStruttura->GetRse() : kNaN;
     const double R = FStruttura ? 1 / FStruttura->GetU() : kNaN;
+    // The mould check sees the same element behind the inner resistance of the
+    // standard; the diagram keeps the structure's own.
+    const double RMuffa = R - Rsi + kRsiMuffa;
     FfRsimin->Clear();
 
     const bool terreno = FLambdaTerreno > kUNITolerance;
@@ -212,11 +218,11 @@ void TUNIStrutturaGlaser::CalculateConditions(const TUNIMonthValues &Ti, const T
             // 80 % relative humidity on the inner surface at most.
             double tsimin = TemperaturaSaturazione(FURi->GetValue(m) * psi / 0.8);
             FTsimin->SetValue(m, tsimin);
-            FTsi->SetValue(m, ti - (ti - te) * Rsi / R);
+            FTsi->SetValue(m, ti - (ti - te) * kRsiMuffa / RMuffa);
             FfRsimin->SetValue(m, te < tsimin && te < ti ? (tsimin - te) / (ti - te) : 0);
         }
     }
-    FfRsi = 1 - Rsi / R;
+    FfRsi = 1 - kRsiMuffa / RMuffa;
 }
 
 bool TUNIStrutturaGlaser::NonVerificabile()

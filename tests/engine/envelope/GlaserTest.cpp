@@ -111,8 +111,9 @@ TEST_F(GlaserTest, ConditionsFromTheRelativeHumidity)
 {
     ParetedaCondensa();
     Condizioni(TeNord(), 0.8, 20, 0.6);
-    const double Rsi = 0.13, U = struttura->GetU();
-    EXPECT_DOUBLE_EQ(glaser->GetfRsi(), 1 - Rsi * U);
+    // Against mould the inner surface resistance is 0.25, not the wall's 0.13.
+    const double Rsi = 0.25, R = 1 / struttura->GetU() - 0.13 + Rsi;
+    EXPECT_DOUBLE_EQ(glaser->GetfRsi(), 1 - Rsi / R);
     for (int m = 1; m <= 12; ++m) {
         const double te = kTeNord[m - 1], ti = glaser->GetTi()->GetValue(m);
         EXPECT_EQ(glaser->GetPse()->GetValue(m), PressioneSaturazione(te));
@@ -124,7 +125,7 @@ TEST_F(GlaserTest, ConditionsFromTheRelativeHumidity)
     // January, a heating month: the surface temperature and the factor against mould.
     const double tsimin = TemperaturaSaturazione(0.6 * PressioneSaturazione(20) / 0.8);
     EXPECT_DOUBLE_EQ(glaser->GetTsimin()->GetValue(1), tsimin);
-    EXPECT_DOUBLE_EQ(glaser->GetTsi()->GetValue(1), 20 - (20 - 1.7) * Rsi * U);
+    EXPECT_DOUBLE_EQ(glaser->GetTsi()->GetValue(1), 20 - (20 - 1.7) * Rsi / R);
     EXPECT_DOUBLE_EQ(glaser->GetfRsimin()->GetValue(1), (tsimin - 1.7) / (20 - 1.7));
     int mese;
     EXPECT_DOUBLE_EQ(glaser->GetMaxfRsimin(mese), (tsimin - 1.7) / (20 - 1.7));
@@ -404,6 +405,46 @@ TEST_F(GlaserTest, VerdictOnMould)
     EXPECT_EQ(mese, 1);
     EXPECT_FALSE(glaser->IsfRsiVerified());
     EXPECT_FALSE(glaser->GetGlaserVerificato());
+}
+
+TEST_F(GlaserTest, MouldIsCheckedWithTheStandardInnerSurfaceResistance)
+{
+    // Brick and a little EPS, -2 degrees and 85 % outside, 20 degrees and 65 %
+    // inside: fRsi,min 0.849. The temperature factor takes 0.25 m2K/W on the
+    // inner surface, whatever the kind's own resistance (0.13 for a wall, 0.10
+    // for a roof, which alone would pass).
+    using enum TUNITipoStruttura;
+    struct Caso {
+        const char *nome;
+        TUNITipoStruttura tipo;
+        double eps;
+        double fRsi, Tsi;
+        bool verificato;
+    };
+    const Caso casi[] = {
+        {"wall, thin EPS", uetsPareteEsterna, 0.025, 0.8240616621983914, 16.12935656836461, false},
+        {"roof, thin EPS", uetsSoffittoEsterno, 0.025, 0.8240616621983914, 16.12935656836461, false},
+        {"wall, thicker EPS", uetsPareteEsterna, 0.06, 0.8967348544453186, 17.72816679779701, true},
+    };
+    for (const Caso &c : casi) {
+        struttura->GetStrati()->Clear();
+        struttura->SetTipo(c.tipo);
+        Strato(0.30, 0.72, 10, uecmMurature);
+        Strato(c.eps, 0.035, 30, uecmPlasticheCellulari);
+        struttura->Calcola();
+        Condizioni(Costante(-2), 0.85, 20, 0.65);
+        ASSERT_TRUE(glaser->CalculateGlaser()) << c.nome;
+        int mese;
+        EXPECT_NEAR(glaser->GetMaxfRsimin(mese), 0.8494862212579863, 1e-9) << c.nome;
+        EXPECT_NEAR(glaser->GetfRsi(), c.fRsi, 1e-12) << c.nome;
+        EXPECT_NEAR(glaser->GetTsi()->GetValue(1), c.Tsi, 1e-9) << c.nome;
+        EXPECT_EQ(glaser->IsfRsiVerified(), c.verificato) << c.nome;
+        EXPECT_EQ(glaser->GetGlaserVerificato(), c.verificato) << c.nome;
+        // The diagram keeps the structure's own inner resistance.
+        const double rsi = struttura->GetRsi(), Rtot = 1 / struttura->GetU();
+        EXPECT_NEAR(glaser->GetInterfacce()->GetItem(0)->GetT()->GetValue(1), 20 - rsi * 22 / Rtot, 1e-12) << c.nome;
+        EXPECT_NEAR(glaser->GetPi()->GetValue(1), 0.65 * PressioneSaturazione(20), 1e-9) << c.nome;
+    }
 }
 
 TEST_F(GlaserTest, StartMonthOfTheCycle)
