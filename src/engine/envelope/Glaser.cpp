@@ -18,6 +18,9 @@ const double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kPermeabilitaAria = 2e-10;
 // Layers above this resistance are cut when the split switch is on, m2K/W.
 constexpr double kRSuddivisione = 0.25;
+// Inner surface resistance of an opaque element in the check against mould
+// (UNI EN ISO 13788), whatever the structure's own, m2K/W.
+constexpr double kRsiMuffa = 0.25;
 
 // Internal vapour pressure excess by humidity class 1..5, Pa: at an outside
 // temperature of 0 degrees or below, and of 20 or above.
@@ -167,6 +170,9 @@ void TUNIStrutturaGlaser::CalculateConditions(const TUNIMonthValues &Ti, const T
     const double Rsi = FStruttura ? FStruttura->GetRsi() : kNaN;
     const double Rse = FStruttura ? FStruttura->GetRse() : kNaN;
     const double R = FStruttura ? 1 / FStruttura->GetU() : kNaN;
+    // The mould check sees the same element behind the inner resistance of the
+    // standard; the diagram keeps the structure's own.
+    const double RMuffa = R - Rsi + kRsiMuffa;
     FfRsimin->Clear();
 
     const bool terreno = FLambdaTerreno > kUNITolerance;
@@ -212,11 +218,11 @@ void TUNIStrutturaGlaser::CalculateConditions(const TUNIMonthValues &Ti, const T
             // 80 % relative humidity on the inner surface at most.
             double tsimin = TemperaturaSaturazione(FURi->GetValue(m) * psi / 0.8);
             FTsimin->SetValue(m, tsimin);
-            FTsi->SetValue(m, ti - (ti - te) * Rsi / R);
+            FTsi->SetValue(m, ti - (ti - te) * kRsiMuffa / RMuffa);
             FfRsimin->SetValue(m, te < tsimin && te < ti ? (tsimin - te) / (ti - te) : 0);
         }
     }
-    FfRsi = 1 - Rsi / R;
+    FfRsi = 1 - kRsiMuffa / RMuffa;
 }
 
 bool TUNIStrutturaGlaser::NonVerificabile()
@@ -310,33 +316,48 @@ bool TUNIStrutturaGlaser::CalculateGlaser()
         }
         // Vapour pressure of the month: from each anchor the flattest line
         // that stays below saturation, to the next interface that still holds
-        // moisture (at saturation) and on to the outer face.
-        size_t A = 0;
-        while (A + 1 < K) {
-            size_t B = K - 1;
-            if (k > 0)
-                for (size_t j = A + 1; j + 1 < K; ++j)
-                    if (maPrec[j] > 0) {
-                        B = j;
-                        break;
-                    }
-            if (B != K - 1) p[B] = ps[B];
-            while (A < B) {
-                size_t win = B;
-                double pend = (p[B] - p[A]) / (Sd[B] - Sd[A]);
-                for (size_t j = A + 1; j < B; ++j)
-                    if (p[j] > ps[j]) {
-                        double sl = (ps[j] - p[A]) / (Sd[j] - Sd[A]);
-                        if (sl < pend) {
-                            pend = sl;
-                            win = j;
+        // moisture (at saturation) and on to the outer face. The candidates are
+        // the interfaces above saturation on the straight line; pinning a wet
+        // interface can lift a line above saturation where the straight line
+        // was below it, so such interfaces join the candidates and the line is
+        // drawn again until none is left above saturation.
+        std::vector<bool> candidato(K, false);
+        for (bool ridisegna = true; ridisegna;) {
+            for (size_t i = 0; i < K; ++i) p[i] = P[i][m];
+            size_t A = 0;
+            while (A + 1 < K) {
+                size_t B = K - 1;
+                if (k > 0)
+                    for (size_t j = A + 1; j + 1 < K; ++j)
+                        if (maPrec[j] > 0) {
+                            B = j;
+                            break;
                         }
-                    }
-                const double pWin = win == B ? p[B] : ps[win];
-                for (size_t j = A + 1; j < win; ++j) p[j] = p[A] + pend * (Sd[j] - Sd[A]);
-                p[win] = pWin;
-                A = win;
+                if (B != K - 1) p[B] = ps[B];
+                while (A < B) {
+                    size_t win = B;
+                    double pend = (p[B] - p[A]) / (Sd[B] - Sd[A]);
+                    for (size_t j = A + 1; j < B; ++j)
+                        if (p[j] > ps[j] || candidato[j]) {
+                            double sl = (ps[j] - p[A]) / (Sd[j] - Sd[A]);
+                            if (sl < pend) {
+                                pend = sl;
+                                win = j;
+                            }
+                        }
+                    const double pWin = win == B ? p[B] : ps[win];
+                    for (size_t j = A + 1; j < win; ++j) p[j] = p[A] + pend * (Sd[j] - Sd[A]);
+                    p[win] = pWin;
+                    A = win;
+                }
             }
+            // Rounding on a line that touches saturation is not an excess.
+            ridisegna = false;
+            for (size_t j = 1; j + 1 < K; ++j)
+                if (!candidato[j] && IsLess(ps[j], p[j])) {
+                    candidato[j] = true;
+                    ridisegna = true;
+                }
         }
         // Moisture condensed (positive) or evaporated at each inner interface.
         const double secondi = GiorniMese[m] * 24.0 * 3600.0;

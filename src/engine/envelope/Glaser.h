@@ -72,10 +72,12 @@ public:
     virtual IUNIDoubleCollectionPtr GetPe() const = 0;
     // Internal surface temperature, its lowest acceptable value and the
     // minimum temperature factor (heating months; fRsimin 0 in the others).
+    // The surface temperature, like fRsi, is the one of the check against
+    // mould: with an inner surface resistance of 0.25 m2K/W.
     virtual IUNIDoubleCollectionPtr GetTsi() const = 0;
     virtual IUNIDoubleCollectionPtr GetTsimin() const = 0;
     virtual IUNIDoubleCollectionPtr GetfRsimin() const = 0;
-    // Temperature factor of the structure.
+    // Temperature factor of the structure's inner surface against mould.
     virtual double GetfRsi() const = 0;
     // The verdict of the last CalculateGlaser: false also when the check could not run.
     virtual bool GetGlaserVerificato() const = 0;

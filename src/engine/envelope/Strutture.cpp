@@ -206,7 +206,10 @@ void TUNIStruttura::Calcola()
     };
     for (const auto &s : strati) {
         if (s->GetCategoria() != TUNICategoriaMateriale::uecmIntonaci) FMassa += s->GetDensita() * s->GetSpessore();
-        if (IsIntercapedine(*s)) {
+        // A layer with no thermal mass (an air gap, or a layer given by its
+        // resistance alone, without density or specific heat) only resists.
+        const bool senzaMassa = s->GetDensita() == 0 || s->GetCaloreSpecifico() == 0 || s->GetSpessore() == 0;
+        if (IsIntercapedine(*s) || senzaMassa) {
             moltiplica(Resistenza(s->GetR()), 0);
         } else {
             const double lambda = s->GetConduttivita();

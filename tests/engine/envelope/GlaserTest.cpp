@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 using namespace kelvo;
@@ -110,8 +111,9 @@ TEST_F(GlaserTest, ConditionsFromTheRelativeHumidity)
 {
     ParetedaCondensa();
     Condizioni(TeNord(), 0.8, 20, 0.6);
-    const double Rsi = 0.13, U = struttura->GetU();
-    EXPECT_DOUBLE_EQ(glaser->GetfRsi(), 1 - Rsi * U);
+    // Against mould the inner surface resistance is 0.25, not the wall's 0.13.
+    const double Rsi = 0.25, R = 1 / struttura->GetU() - 0.13 + Rsi;
+    EXPECT_DOUBLE_EQ(glaser->GetfRsi(), 1 - Rsi / R);
     for (int m = 1; m <= 12; ++m) {
         const double te = kTeNord[m - 1], ti = glaser->GetTi()->GetValue(m);
         EXPECT_EQ(glaser->GetPse()->GetValue(m), PressioneSaturazione(te));
@@ -123,7 +125,7 @@ TEST_F(GlaserTest, ConditionsFromTheRelativeHumidity)
     // January, a heating month: the surface temperature and the factor against mould.
     const double tsimin = TemperaturaSaturazione(0.6 * PressioneSaturazione(20) / 0.8);
     EXPECT_DOUBLE_EQ(glaser->GetTsimin()->GetValue(1), tsimin);
-    EXPECT_DOUBLE_EQ(glaser->GetTsi()->GetValue(1), 20 - (20 - 1.7) * Rsi * U);
+    EXPECT_DOUBLE_EQ(glaser->GetTsi()->GetValue(1), 20 - (20 - 1.7) * Rsi / R);
     EXPECT_DOUBLE_EQ(glaser->GetfRsimin()->GetValue(1), (tsimin - 1.7) / (20 - 1.7));
     int mese;
     EXPECT_DOUBLE_EQ(glaser->GetMaxfRsimin(mese), (tsimin - 1.7) / (20 - 1.7));
@@ -405,6 +407,46 @@ TEST_F(GlaserTest, VerdictOnMould)
     EXPECT_FALSE(glaser->GetGlaserVerificato());
 }
 
+TEST_F(GlaserTest, MouldIsCheckedWithTheStandardInnerSurfaceResistance)
+{
+    // Brick and a little EPS, -2 degrees and 85 % outside, 20 degrees and 65 %
+    // inside: fRsi,min 0.849. The temperature factor takes 0.25 m2K/W on the
+    // inner surface, whatever the kind's own resistance (0.13 for a wall, 0.10
+    // for a roof, which alone would pass).
+    using enum TUNITipoStruttura;
+    struct Caso {
+        const char *nome;
+        TUNITipoStruttura tipo;
+        double eps;
+        double fRsi, Tsi;
+        bool verificato;
+    };
+    const Caso casi[] = {
+        {"wall, thin EPS", uetsPareteEsterna, 0.025, 0.8240616621983914, 16.12935656836461, false},
+        {"roof, thin EPS", uetsSoffittoEsterno, 0.025, 0.8240616621983914, 16.12935656836461, false},
+        {"wall, thicker EPS", uetsPareteEsterna, 0.06, 0.8967348544453186, 17.72816679779701, true},
+    };
+    for (const Caso &c : casi) {
+        struttura->GetStrati()->Clear();
+        struttura->SetTipo(c.tipo);
+        Strato(0.30, 0.72, 10, uecmMurature);
+        Strato(c.eps, 0.035, 30, uecmPlasticheCellulari);
+        struttura->Calcola();
+        Condizioni(Costante(-2), 0.85, 20, 0.65);
+        ASSERT_TRUE(glaser->CalculateGlaser()) << c.nome;
+        int mese;
+        EXPECT_NEAR(glaser->GetMaxfRsimin(mese), 0.8494862212579863, 1e-9) << c.nome;
+        EXPECT_NEAR(glaser->GetfRsi(), c.fRsi, 1e-12) << c.nome;
+        EXPECT_NEAR(glaser->GetTsi()->GetValue(1), c.Tsi, 1e-9) << c.nome;
+        EXPECT_EQ(glaser->IsfRsiVerified(), c.verificato) << c.nome;
+        EXPECT_EQ(glaser->GetGlaserVerificato(), c.verificato) << c.nome;
+        // The diagram keeps the structure's own inner resistance.
+        const double rsi = struttura->GetRsi(), Rtot = 1 / struttura->GetU();
+        EXPECT_NEAR(glaser->GetInterfacce()->GetItem(0)->GetT()->GetValue(1), 20 - rsi * 22 / Rtot, 1e-12) << c.nome;
+        EXPECT_NEAR(glaser->GetPi()->GetValue(1), 0.65 * PressioneSaturazione(20), 1e-9) << c.nome;
+    }
+}
+
 TEST_F(GlaserTest, StartMonthOfTheCycle)
 {
     ParetedaCondensa();
@@ -475,6 +517,90 @@ TEST_F(GlaserTest, TheStructureIsFoundByIDInTheEngine)
     ASSERT_TRUE(back->CalculateGlaser());
     for (int m = 1; m <= 12; ++m)
         EXPECT_NEAR(back->GetTotalAccumulatedMoisture(m), glaser->GetTotalAccumulatedMoisture(m), 1e-9) << m;
+}
+
+TEST_F(GlaserTest, PinningAWetInterfaceNeverLiftsTheLineAboveSaturation)
+{
+    // Insulation cut into sixteen sub-layers against a denser outer leaf. In
+    // February the interfaces still wet from January are held at saturation,
+    // and the line between them crosses the saturation curve at sub-layer
+    // interfaces the straight line had cleared.
+    SplitGuard on(true);
+    Strato(0.20, 0.05, 25, uecmPlasticheCellulari);
+    Strato(0.10, 1.7, 7, uecmCalcestruzzo);
+    struttura->Calcola();
+    const double te[12] = {-2, 0, 5, 10, 15, 19, 22, 21, 17, 11, 5, 0};
+    const double ure[12] = {0.85, 0.80, 0.75, 0.70, 0.70, 0.70, 0.65, 0.70, 0.75, 0.80, 0.85, 0.85};
+    TUNIMonthValues Te, URe;
+    for (int m = 1; m <= 12; ++m) {
+        Te[m] = te[m - 1];
+        URe[m] = ure[m - 1];
+    }
+    glaser->SetExternalConditions(Te, URe, 0);
+    glaser->CalculateFromHumidity(Costante(20), Costante(0.65), 10, 4);
+    ASSERT_TRUE(glaser->CalculateGlaser());
+    IUNIInterfaccePtr itf = glaser->GetInterfacce();
+    ASSERT_EQ(itf->GetCount(), 18);
+    EXPECT_EQ(glaser->GetMesePartenza(), 12);
+
+    for (int m = 1; m <= 12; ++m)
+        for (int i = 0; i < itf->GetCount(); ++i)
+            EXPECT_LE(itf->GetItem(i)->GetP()->GetValue(m), itf->GetItem(i)->GetPs()->GetValue(m) + 1e-9)
+                << "month " << m << " interface " << i;
+
+    // Moisture held at the month's end, worked out by hand with the tangent
+    // construction of UNI EN ISO 13788 (every interface a candidate, wet
+    // interfaces held at saturation); every other interface and month is dry.
+    struct Bagnata {
+        int mese, interfaccia;
+        double Ma;
+    };
+    const Bagnata bagnate[] = {
+        {12, 16, 0.008867}, {1, 14, 0.000314}, {1, 16, 0.036792}, {2, 15, 0.006776}, {2, 16, 0.024880},
+    };
+    for (int m = 1; m <= 12; ++m)
+        for (int i = 0; i < itf->GetCount(); ++i) {
+            double atteso = 0;
+            for (const Bagnata &b : bagnate)
+                if (b.mese == m && b.interfaccia == i) atteso = b.Ma;
+            EXPECT_NEAR(itf->GetItem(i)->GetMa()->GetValue(m), atteso, 1e-12) << "month " << m << " interface " << i;
+        }
+    EXPECT_NEAR(glaser->GetTotalAccumulatedMoisture(2), 0.031656, 1e-12);
+    int mese;
+    EXPECT_NEAR(glaser->GetMaxAccumulatedMoisture(mese), 0.037106, 1e-12);
+    EXPECT_EQ(mese, 1);
+    // Where it condenses in February the line touches saturation.
+    EXPECT_EQ(itf->GetItem(15)->GetP()->GetValue(2), itf->GetItem(15)->GetPs()->GetValue(2));
+    EXPECT_TRUE(glaser->IsFullyEvaporated());
+    EXPECT_TRUE(glaser->GetGlaserVerificato());
+}
+
+TEST_F(GlaserTest, ProfilesThatStayBelowSaturationAreDrawnInOnePass)
+{
+    // Sub-layers that the tangents never cross: the diagram, to the last bit,
+    // is the one a single pass of the construction gives.
+    SplitGuard on(true);
+    ParetedaCondensa();
+    Condizioni(TeNord(), 0.8, 20, 0.65);
+    ASSERT_TRUE(glaser->CalculateGlaser());
+    IUNIInterfaccePtr itf = glaser->GetInterfacce();
+    ASSERT_EQ(itf->GetCount(), 13);
+    const double totali[12] = {4.0266029999999997, 5.2748439999999999, 5.9376850000000001, 5.7001179999999998,
+                               4.1684239999999999, 2.1773229999999999, 0, 0, 0, 0, 0.84190200000000004,
+                               2.356093};
+    for (int m = 1; m <= 12; ++m) EXPECT_EQ(glaser->GetTotalAccumulatedMoisture(m), totali[m - 1]) << m;
+    // January condenses at the insulation's outer face; May dries out from it
+    // towards both sides.
+    const std::pair<int, std::array<double, 13>> profili[] = {
+        {1, {1519.0182434715223, 1049.859143863664, 1018.5818705564735, 987.30459724928289, 956.02732394209238,
+             924.75005063490175, 893.47277732771124, 862.19550402052062, 830.91823071332999, 799.64095740613948,
+             768.36368409894885, 737.08641079175834, 552.23221294888026}},
+        {5, {1340.8395064719771, 1766.6616209188348, 1795.0497618819588, 1823.4379028450826, 1851.8260438082066,
+             1880.2141847713306, 1908.6023257344543, 1936.9904666975781, 1965.3786076607021, 1993.7667486238261,
+             2022.1548895869498, 2050.5430305500736, 1639.9168331972296}},
+    };
+    for (const auto &[m, p] : profili)
+        for (int i = 0; i < 13; ++i) EXPECT_EQ(itf->GetItem(i)->GetP()->GetValue(m), p[i]) << m << " " << i;
 }
 
 } // namespace

@@ -183,7 +183,8 @@ TEST_F(KelvoEngineCalcolatore, CondensationCheckThroughTheCalculator)
     EXPECT_EQ(calcolatore.GetURiValues()[3], 0.65);
     EXPECT_EQ(calcolatore.GetUReValues()[3], 0.8);
     EXPECT_EQ(calcolatore.GetTeValues()[2], 4.2);
-    EXPECT_NEAR(calcolatore.GetfRsi(), 1 - 0.13 * calcolatore.GetU(), 1e-12);
+    // Against mould the inner surface resistance is 0.25, not the wall's 0.13.
+    EXPECT_NEAR(calcolatore.GetfRsi(), 1 - 0.25 / (1 / calcolatore.GetU() - 0.13 + 0.25), 1e-12);
     int mese = 0;
     EXPECT_GT(calcolatore.GetMaxAccumulatedMoisture(mese), 0);
     EXPECT_GE(mese, 1);

@@ -110,7 +110,11 @@ void Riempi(const IUNIStrutturaPtr &s, const std::vector<TStratoRif> &strati)
             l->SetIntercapedine(r.Ventilata ? TUNITipoIntercapedine::uetiVentilata
                                             : TUNITipoIntercapedine::uetiNonVentilata);
         } else {
-            l->SetConduttivita(r.lambda);
+            // A layer without a conductivity is given by its resistance.
+            if (r.lambda == 0 && r.R > 0)
+                l->SetR(r.R);
+            else
+                l->SetConduttivita(r.lambda);
             l->SetDensita(r.rho);
             l->SetCaloreSpecifico(r.c);
         }
@@ -406,21 +410,58 @@ TEST_F(StruttureTest, DegenerateBuildUps)
     EXPECT_EQ(vuota->GetC(), 0);
     EXPECT_EQ(vuota->GetMassa(), 0);
 
-    // A layer without density: the periodic results cannot be given, U and the mass can.
-    IUNIStrutturaPtr leggera = Nuova();
-    Riempi(leggera, {kLaterizio, {0.05, 0.04, 0, 1000, uecmPannelli}});
-    leggera->Calcola();
-    EXPECT_NEAR(leggera->GetU(), 1 / (0.13 + 0.25 / 0.36 + 0.05 / 0.04 + 0.04), 1e-12);
-    EXPECT_DOUBLE_EQ(leggera->GetMassa(), 200);
-    EXPECT_TRUE(std::isnan(leggera->GetY()));
-    EXPECT_TRUE(std::isnan(leggera->GetSfasamento()));
-
     // A layer that conducts nothing stops all heat.
     IUNIStrutturaPtr isolante = Nuova();
     Riempi(isolante, {kLaterizio});
     isolante->GetStrati()->Add()->SetConduttanza(0);
     isolante->Calcola();
     EXPECT_EQ(isolante->GetU(), 0);
+}
+
+TEST_F(StruttureTest, LayersWithoutThermalMassCountByTheirResistance)
+{
+    // A layer without density, specific heat or thickness holds no heat: in the
+    // periodic matrix it is the resistive matrix of its R, like an air gap.
+    // Expected values worked out by hand from the matrix product of UNI EN ISO
+    // 13786 with that layer as [[1, -R], [0, 1]].
+    struct Caso {
+        const char *nome;
+        std::vector<TStratoRif> strati, resistivi;
+        TRisultato atteso;
+    };
+    const TStratoRif soloR{0.04, 0, 0, 0, uecmPannelli, false, false, 0.5};
+    const TStratoRif soloRSenzaSpessore{0, 0, 0, 0, uecmPannelli, false, false, 0.5};
+    const TStratoRif gapR{0.04, 0, 0, 0, uecmPannelli, true, false, 0.5};
+    const TRisultato conIntonaci{0.715827746846949, 0.256020028266486, 0.357655915678308, 8.48182170664821,
+                                 29694.8098041524, 200};
+    const TStratoRif gap125{0.05, 0, 0, 0, uecmPannelli, true, false, 1.25};
+    const TRisultato dietroIlMattone{0.47293746715712, 0.120771797146102, 0.255365255521146, 8.48859239893605,
+                                     42013.1379338808, 200};
+    const Caso casi[] = {
+        {"given by its resistance",
+         {kIntonacoInterno, soloR, kLaterizio, kIntonacoEsterno},
+         {kIntonacoInterno, gapR, kLaterizio, kIntonacoEsterno},
+         conIntonaci},
+        {"given by its resistance, no thickness",
+         {kIntonacoInterno, soloRSenzaSpessore, kLaterizio, kIntonacoEsterno},
+         {kIntonacoInterno, gapR, kLaterizio, kIntonacoEsterno},
+         conIntonaci},
+        {"no density", {kLaterizio, {0.05, 0.04, 0, 1000, uecmPannelli}}, {kLaterizio, gap125}, dietroIlMattone},
+        // Its density still counts in the surface mass.
+        {"no specific heat",
+         {kLaterizio, {0.05, 0.04, 30, 0, uecmPannelli}},
+         {kLaterizio, {0.05, 0, 30, 0, uecmPannelli, true, false, 1.25}},
+         {dietroIlMattone.U, dietroIlMattone.Y, dietroIlMattone.f, dietroIlMattone.dt, dietroIlMattone.C, 201.5}},
+    };
+    for (const Caso &c : casi) {
+        IUNIStrutturaPtr s = Nuova();
+        Riempi(s, c.strati);
+        s->Calcola();
+        for (double v : {s->GetY(), s->GetSmorzamento(), s->GetSfasamento(), s->GetC()})
+            EXPECT_TRUE(std::isfinite(v)) << c.nome;
+        ConfrontaConRiferimento(s, c.atteso, c.nome);
+        ConfrontaConRiferimento(s, Riferimento(c.resistivi, 0.13, 0.04), c.nome);
+    }
 }
 
 TEST_F(StruttureTest, SavedAndReloaded)
