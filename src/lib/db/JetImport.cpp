@@ -8,15 +8,22 @@
 #include <mdbtools.h>
 #include <sqlite3.h>
 
+#include <cerrno>
 #include <charconv>
+#include <chrono>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <set>
 #include <stdexcept>
-#include <unistd.h>
 #include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace kelvo::db {
 
@@ -213,7 +220,12 @@ public:
         }
         TableDdl ddl = BuildTableDdl(name_, columns, ReadIndexes(), jet3_, indexNames_);
         Exec(ddl.createTable);
-        CopyRows();
+        // A file cut short or damaged ends a table early without an error:
+        // only the count in the table definition tells.
+        size_t rows = CopyRows();
+        if (rows != table_->num_rows)
+            throw std::runtime_error("la tabella \"" + name_ + "\" è incompleta o danneggiata (" + std::to_string(rows) +
+                                     " righe lette delle " + std::to_string(table_->num_rows) + " che dichiara)");
         for (const std::string &sql : ddl.createIndexes) Exec(sql);
     }
 
@@ -375,7 +387,7 @@ private:
         if (rc != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db_));
     }
 
-    void CopyRows()
+    size_t CopyRows()
     {
         unsigned cols = table_->num_cols;
         std::string sql = "INSERT INTO " + QuoteName(name_) + " (";
@@ -390,8 +402,10 @@ private:
         std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> stmt(raw, sqlite3_finalize);
 
         std::vector<MdbField> fields(cols);
+        size_t count = 0;
         mdb_rewind_table(table_);
         while (mdb_fetch_row(table_)) {
+            ++count;
             // The row just read is still on the page: its fields tell Null
             // apart from an empty text, which the bound values do not.
             int start = 0;
@@ -410,6 +424,7 @@ private:
             if (sqlite3_step(stmt.get()) != SQLITE_DONE)
                 throw std::runtime_error(std::string(sqlite3_errmsg(db_)) + " (tabella " + name_ + ")");
         }
+        return count;
     }
 };
 
@@ -420,7 +435,150 @@ bool IsUserTable(MdbCatalogEntry *e)
            !StartsWith(name, "~");
 }
 
+// The catalogue is itself a table (on page 2): libmdb stops reading it where
+// a damaged file ends, leaving whole tables out without an error.
+void CheckCatalogue(MdbHandle *mdb)
+{
+    MdbCatalogEntry entry{};
+    entry.mdb = mdb;
+    entry.object_type = MDB_TABLE;
+    entry.table_pg = 2;
+    std::strcpy(entry.object_name, "MSysObjects");
+    std::unique_ptr<MdbTableDef, MdbDeleter> table(mdb_read_table(&entry));
+    if (!table || !mdb_read_columns(table.get())) throw std::runtime_error("catalogo illeggibile");
+    size_t rows = 0;
+    mdb_rewind_table(table.get());
+    while (mdb_fetch_row(table.get())) ++rows;
+    if (rows != table->num_rows)
+        throw std::runtime_error("il catalogo delle tabelle è incompleto o danneggiato (" + std::to_string(rows) +
+                                 " voci lette delle " + std::to_string(table->num_rows) + " che dichiara)");
+}
+
+// Every user table into a new SQLite file at temp; raises on any failure.
+void ConvertInto(const std::string &jetPath, const std::string &temp)
+{
+    SqliteDatabase out;
+    std::unique_ptr<MdbHandle, MdbDeleter> mdb(mdb_open(jetPath.c_str(), MDB_NOFLAGS));
+    if (!mdb) throw std::runtime_error("il file non si apre");
+    CheckCatalogue(mdb.get());
+    if (!mdb_read_catalog(mdb.get(), MDB_TABLE)) throw std::runtime_error("catalogo illeggibile");
+    out.Open(temp);
+    out.BeginTrans();
+    std::set<std::string> indexNames;
+    unsigned tables = 0;
+    for (unsigned i = 0; i < mdb->num_catalog; ++i) {
+        auto *entry = static_cast<MdbCatalogEntry *>(g_ptr_array_index(mdb->catalog, i));
+        if (!IsUserTable(entry)) continue;
+        TableConverter(mdb.get(), out.Handle(), indexNames).Convert(entry);
+        ++tables;
+    }
+    // Documents and archives always hold tables: none means the catalogue was lost.
+    if (tables == 0) throw std::runtime_error("il file non contiene tabelle leggibili");
+    out.CommitTrans();
+    out.Close();
+}
+
+ConversionHooks g_hooks;
+
+std::chrono::milliseconds TimeLimit(const std::string &jetPath)
+{
+    if (g_hooks.timeLimit.count() > 0) return g_hooks.timeLimit;
+    // Generous for a large archive; a damaged file on which libmdb loops never ends.
+    std::error_code ec;
+    auto size = fs::file_size(jetPath, ec);
+    return std::chrono::seconds(60) + std::chrono::seconds(ec ? 0 : 2 * (size >> 20));
+}
+
+void WriteAll(int fd, const std::string &text)
+{
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        done += size_t(n);
+    }
+}
+
+// Runs ConvertInto in a child process: libmdb loops without end or crashes on
+// some damaged files, and neither may take the program with it. Returns the
+// reason of a failure, empty on success.
+std::string ConvertInChild(const std::string &jetPath, const std::string &temp)
+{
+    std::chrono::milliseconds limit = TimeLimit(jetPath);
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return "impossibile avviare la conversione";
+    pid_t pid = fork();
+    if (pid < 0) {
+        close(fds[0]);
+        close(fds[1]);
+        return "impossibile avviare la conversione";
+    }
+    if (pid == 0) {
+        close(fds[0]);
+        // libmdb's warnings on a damaged file can be endless.
+        int devNull = open("/dev/null", O_WRONLY);
+        if (devNull >= 0) {
+            dup2(devNull, STDOUT_FILENO);
+            dup2(devNull, STDERR_FILENO);
+        }
+        std::string error;
+        try {
+            if (g_hooks.inChild) g_hooks.inChild();
+            ConvertInto(jetPath, temp);
+        } catch (const std::exception &e) {
+            error = *e.what() ? e.what() : "errore sconosciuto";
+        } catch (...) {
+            error = "errore sconosciuto";
+        }
+        WriteAll(fds[1], error);
+        close(fds[1]);
+        _exit(error.empty() ? 0 : 1);
+    }
+    close(fds[1]);
+
+    std::string message;
+    bool finished = false;
+    auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        pollfd p{fds[0], POLLIN, 0};
+        int r = poll(&p, 1, int(std::min<long long>(left.count(), 1000)));
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) break;
+        if (r == 0) continue;
+        char buf[4096];
+        ssize_t n = read(fds[0], buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            finished = true;  // the child closed its end: it has ended or is ending
+            break;
+        }
+        message.append(buf, size_t(n));
+    }
+    close(fds[0]);
+    if (!finished) kill(pid, SIGKILL);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!finished) {
+        long long seconds = (limit.count() + 999) / 1000;
+        return "la lettura del file non si è conclusa entro " + std::to_string(seconds) +
+               " secondi: il file è probabilmente danneggiato";
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && message.empty()) return "";
+    if (!message.empty()) return message;
+    return "la lettura del file si è interrotta in modo anomalo: il file è probabilmente danneggiato";
+}
+
 } // namespace
+
+namespace jet_import {
+
+void SetConversionHooks(const ConversionHooks &hooks) { g_hooks = hooks; }
+
+} // namespace jet_import
 
 void ConvertJetToSqlite(const std::string &jetPath, const std::string &sqlitePath, const std::string &password)
 {
@@ -440,31 +598,22 @@ void ConvertJetToSqlite(const std::string &jetPath, const std::string &sqlitePat
     if (fd < 0) fail("impossibile creare un file temporaneo in " + folder.string());
     close(fd);
     std::string temp = tmpl.data();
-
-    SqliteDatabase out;
-    try {
-        std::unique_ptr<MdbHandle, MdbDeleter> mdb(mdb_open(jetPath.c_str(), MDB_NOFLAGS));
-        if (!mdb) throw std::runtime_error("il file non si apre");
-        if (!mdb_read_catalog(mdb.get(), MDB_TABLE)) throw std::runtime_error("catalogo illeggibile");
-        out.Open(temp);
-        out.BeginTrans();
-        std::set<std::string> indexNames;
-        for (unsigned i = 0; i < mdb->num_catalog; ++i) {
-            auto *entry = static_cast<MdbCatalogEntry *>(g_ptr_array_index(mdb->catalog, i));
-            if (!IsUserTable(entry)) continue;
-            TableConverter(mdb.get(), out.Handle(), indexNames).Convert(entry);
-        }
-        out.CommitTrans();
-        out.Close();
-        mdb.reset();
-        // The target may be the Jet file itself: it is replaced only now.
-        fs::rename(temp, target);
-    } catch (const std::exception &e) {
-        out.Close();
+    auto removeTemp = [&]() {
         std::error_code ec;
         fs::remove(temp, ec);
         fs::remove(temp + "-journal", ec);
-        fail(e.what());
+    };
+
+    std::string error = ConvertInChild(jetPath, temp);
+    if (error.empty()) {
+        // The target may be the Jet file itself: it is replaced only now.
+        std::error_code ec;
+        fs::rename(temp, target, ec);
+        if (ec) error = "impossibile sostituire " + target.string() + ": " + ec.message();
+    }
+    if (!error.empty()) {
+        removeTemp();
+        fail(error);
     }
 }
 

@@ -2,6 +2,7 @@
 // Jet databases of the Windows generation (documents and archives), read
 // through mdbtools and converted into the SQLite files the program works on.
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <set>
@@ -21,10 +22,22 @@ bool IsSqliteDatabaseFile(const std::string &path);
 // rows) into a new SQLite file at sqlitePath, replacing it. The file is built
 // under a temporary name in the same folder and renamed at the end, so that a
 // failure leaves nothing behind. The Jet database password is not needed to
-// read the tables. Raises EDatabaseError naming the file on failure.
+// read the tables. The reading runs in a child process under a time limit, so
+// that a damaged file cannot hang or crash the program. A file whose tables
+// hold fewer (or more) rows than their definitions declare, whose catalogue is
+// incomplete or that holds no table is refused. Raises EDatabaseError naming
+// the file on failure.
 void ConvertJetToSqlite(const std::string &jetPath, const std::string &sqlitePath, const std::string &password = "");
 
 namespace jet_import {
+
+// For tests: the time limit of a conversion (zero: the default, which grows
+// with the file size) and a function the child process runs before it reads.
+struct ConversionHooks {
+    std::chrono::milliseconds timeLimit{0};
+    void (*inChild)() = nullptr;
+};
+void SetConversionHooks(const ConversionHooks &hooks);
 
 // The declared type of a converted column (see the type table in ConvertJetToSqlite);
 // mdbType is libmdb's column type, byteSize its size in the file.

@@ -278,20 +278,42 @@ struct FromInfo {
     bool joined = false;  // more than one source
 };
 
-// Jet functions installed under their own names (RegisterJetExtensions); the
-// value is the name emitted, quoted where SQLite reads the word as a keyword.
-const std::map<std::string, std::string> &JetFunctionNames()
+// The Jet functions of the dialect: the name emitted (quoted where SQLite reads
+// the word as a keyword; installed by RegisterJetExtensions unless SQLite's own
+// function means the same) and the numbers of arguments Jet accepts. A name
+// outside this list is refused: SQLite has functions of the same names with
+// other meanings (log, hex, format).
+struct JetFunction {
+    const char *emitted;
+    int minArgs, maxArgs;
+    bool aggregate = false;
+};
+
+const std::map<std::string, JetFunction> &JetFunctions()
 {
-    static const std::map<std::string, std::string> names = {
-        {"NZ", "nz"}, {"LEN", "len"}, {"MID", "mid"}, {"LEFT", "\"left\""}, {"RIGHT", "\"right\""},
-        {"UCASE", "ucase"}, {"LCASE", "lcase"}, {"TRIM", "trim"}, {"LTRIM", "ltrim"}, {"RTRIM", "rtrim"},
-        {"INSTR", "instr"}, {"REPLACE", "replace"}, {"CINT", "cint"}, {"CLNG", "clng"}, {"CDBL", "cdbl"},
-        {"CSTR", "cstr"}, {"CBOOL", "cbool"}, {"CDATE", "cdate"}, {"INT", "int"}, {"FIX", "fix"},
-        {"ABS", "abs"}, {"SGN", "sgn"}, {"SQR", "sqr"}, {"ROUND", "round"}, {"NOW", "now"}, {"DATE", "date"},
-        {"YEAR", "year"}, {"MONTH", "month"}, {"DAY", "day"}, {"VAL", "val"}, {"ISNULL", "\"isnull\""},
-        {"UCASE$", "ucase"}, {"LCASE$", "lcase"}, {"MID$", "mid"}, {"LEFT$", "\"left\""},
-        {"RIGHT$", "\"right\""}, {"TRIM$", "trim"}};
-    return names;
+    static const std::map<std::string, JetFunction> functions = {
+        {"NZ", {"nz", 1, 2}}, {"ISNULL", {"\"isnull\"", 1, 1}}, {"LEN", {"len", 1, 1}},
+        {"MID", {"mid", 2, 3}}, {"MID$", {"mid", 2, 3}}, {"LEFT", {"\"left\"", 2, 2}}, {"LEFT$", {"\"left\"", 2, 2}},
+        {"RIGHT", {"\"right\"", 2, 2}}, {"RIGHT$", {"\"right\"", 2, 2}}, {"UCASE", {"ucase", 1, 1}},
+        {"UCASE$", {"ucase", 1, 1}}, {"LCASE", {"lcase", 1, 1}}, {"LCASE$", {"lcase", 1, 1}},
+        {"TRIM", {"trim", 1, 1}}, {"TRIM$", {"trim", 1, 1}}, {"LTRIM", {"ltrim", 1, 1}}, {"LTRIM$", {"ltrim", 1, 1}},
+        {"RTRIM", {"rtrim", 1, 1}}, {"RTRIM$", {"rtrim", 1, 1}}, {"SPACE", {"space", 1, 1}}, {"SPACE$", {"space", 1, 1}},
+        {"INSTR", {"instr", 2, 4}}, {"REPLACE", {"replace", 3, 3}}, {"STR", {"str", 1, 1}}, {"STR$", {"str", 1, 1}},
+        {"FORMAT", {"format", 1, 2}}, {"FORMAT$", {"format", 1, 2}}, {"HEX", {"hex", 1, 1}}, {"HEX$", {"hex", 1, 1}},
+        {"VAL", {"val", 1, 1}}, {"CINT", {"cint", 1, 1}}, {"CLNG", {"clng", 1, 1}}, {"CDBL", {"cdbl", 1, 1}},
+        {"CSTR", {"cstr", 1, 1}}, {"CBOOL", {"cbool", 1, 1}}, {"CDATE", {"cdate", 1, 1}},
+        {"INT", {"int", 1, 1}}, {"FIX", {"fix", 1, 1}}, {"ABS", {"abs", 1, 1}}, {"SGN", {"sgn", 1, 1}},
+        {"SQR", {"sqr", 1, 1}}, {"EXP", {"exp", 1, 1}}, {"LOG", {"log", 1, 1}}, {"ROUND", {"round", 1, 2}},
+        {"NOW", {"now", 0, 0}}, {"DATE", {"date", 0, 0}}, {"YEAR", {"year", 1, 1}}, {"MONTH", {"month", 1, 1}},
+        {"DAY", {"day", 1, 1}}, {"DATESERIAL", {"dateserial", 3, 3}}, {"DATEADD", {"dateadd", 3, 3}},
+        {"DATEDIFF", {"datediff", 3, 3}},
+        // Aggregates; Min and Max also take two values (the smaller, the larger).
+        {"COUNT", {"count", 1, 1, true}}, {"SUM", {"sum", 1, 1, true}}, {"AVG", {"avg", 1, 1, true}},
+        {"MIN", {"min", 1, 2, true}}, {"MAX", {"max", 1, 2, true}}, {"FIRST", {"jet_first", 1, 1, true}},
+        {"LAST", {"jet_last", 1, 1, true}}, {"STDEV", {"jet_stdev", 1, 1, true}},
+        {"STDEVP", {"jet_stdevp", 1, 1, true}}, {"VAR", {"jet_var", 1, 1, true}}, {"VARP", {"jet_varp", 1, 1, true}},
+    };
+    return functions;
 }
 
 // ---------------------------------------------------------------- parser
@@ -829,17 +851,19 @@ private:
             }
         }
         ExpectOp(")");
-        static const std::set<std::string> aggregates = {"COUNT", "SUM", "AVG", "FIRST", "LAST", "STDEV", "STDEVP",
-                                                         "VAR", "VARP"};
-        if (aggregates.count(upper) || ((upper == "MIN" || upper == "MAX") && args.size() == 1)) e.aggregate = true;
         if (upper == "IIF") {
             // Evaluated lazily, so that the branch not taken cannot fail.
             if (args.size() != 3) throw EADOError("Numero di argomenti errato per la funzione IIf.", 0);
             e.sql = "(CASE WHEN " + args[0] + " THEN " + args[1] + " ELSE " + args[2] + " END)";
             return e;
         }
-        auto it = JetFunctionNames().find(upper);
-        e.sql = (it != JetFunctionNames().end() ? it->second : name) + "(" + prefix;
+        auto it = JetFunctions().find(upper);
+        if (it == JetFunctions().end()) throw EADOError("Funzione non supportata: " + name, 0);
+        const JetFunction &f = it->second;
+        if (int(args.size()) < f.minArgs || int(args.size()) > f.maxArgs || (args.size() == 1 && args[0] == "*" && upper != "COUNT"))
+            throw EADOError("Numero di argomenti errato per la funzione " + name + ".", 0);
+        if (f.aggregate && args.size() == 1) e.aggregate = true;
+        e.sql = std::string(f.emitted) + "(" + prefix;
         for (size_t k = 0; k < args.size(); ++k) e.sql += (k ? ", " : "") + args[k];
         e.sql += ")";
         return e;

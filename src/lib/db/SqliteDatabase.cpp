@@ -326,7 +326,7 @@ void SqliteDatabase::RollbackTrans()
 
 bool SqliteDatabase::TableExists(const std::string &table)
 {
-    ResultSet rs = Query("SELECT name FROM sqlite_master WHERE type IN ('table','view') AND lower(name) = lower(?)", {table});
+    ResultSet rs = Query("SELECT name FROM sqlite_master WHERE type IN ('table','view') AND LCase(name) = LCase(?)", {table});
     return !rs.rows.empty();
 }
 

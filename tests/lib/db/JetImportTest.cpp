@@ -7,12 +7,16 @@
 #include <gtest/gtest.h>
 #include <mdbtools.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
+
+#include <unistd.h>
 
 using namespace kelvo;
 using namespace kelvo::db;
@@ -319,6 +323,125 @@ TEST_F(ImportDir, ConvertsAFileInPlace)
     SqliteDatabase db;
     db.Open(doc.string());
     EXPECT_EQ(db.Query("SELECT Count(*) FROM DateTest").rows.at(0).at(0).AsInteger(), 6);
+}
+
+namespace {
+
+// Every table of a converted file with its number of rows.
+std::map<std::string, int64_t> RowCounts(const std::string &sqlitePath)
+{
+    SqliteDatabase db;
+    db.Open(sqlitePath, true);
+    std::map<std::string, int64_t> counts;
+    for (const std::string &t : db.TableNames())
+        counts[t] = db.Query("SELECT Count(*) FROM [" + t + "]").rows.at(0).at(0).AsInt64();
+    return counts;
+}
+
+std::string Head(const std::string &path, size_t size)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string head(size, '\0');
+    in.read(head.data(), std::streamsize(size));
+    head.resize(size_t(in.gcount()));
+    return head;
+}
+
+} // namespace
+
+// A cut file is either refused, naming what it lost, or, when the cut spared
+// every page the tables need, converted whole: never a success with rows or
+// tables missing. The sizes follow where this file keeps its catalogue, its
+// table's definition and its rows (4 KB pages).
+TEST_F(ImportDir, CutFilesAreRefusedOrConvertedWhole)
+{
+    std::string full = (dir / "full.mdb").string();
+    ConvertJetToSqlite(kJetFile, full);
+    const std::map<std::string, int64_t> expected = RowCounts(full);
+    ASSERT_EQ(expected.at("DateTest"), 6);
+    fs::remove(full);
+
+    const size_t size = size_t(fs::file_size(kJetFile));
+    const size_t page = 4096;
+    const struct { const char *what; size_t size; const char *reason; } cuts[] = {
+        {"4 KB", 4 * 1024, "catalogo illeggibile"},
+        {"16 KB", 16 * 1024, "catalogo illeggibile"},
+        {"catalogue pages without their rows", 7 * page, "il catalogo delle tabelle è incompleto"},
+        {"64 KB", 64 * 1024, "il catalogo delle tabelle è incompleto"},
+        {"without the table definition", 18 * page, "tabella DateTest illeggibile"},
+        {"with the definition, without the rows", 19 * page,
+         "la tabella \"DateTest\" è incompleta o danneggiata (0 righe lette delle 6 che dichiara)"},
+        {"80 KB", 20 * page, "la tabella \"DateTest\" è incompleta"},
+        {"after the row pages", 21 * page, nullptr},
+        {"half", size / 2, nullptr},
+        {"size - 4 KB", size - 4096, nullptr},
+        {"size - 1 byte", size - 1, nullptr},
+    };
+    for (const auto &c : cuts) {
+        SCOPED_TRACE(c.what);
+        fs::path cut = dir / "cut.mdb", target = dir / "out.mdb";
+        Write(cut, Head(kJetFile, c.size));
+        try {
+            ConvertJetToSqlite(cut.string(), target.string());
+            EXPECT_EQ(c.reason, nullptr) << "accepted";
+            EXPECT_EQ(RowCounts(target.string()), expected);
+        } catch (const EDatabaseError &e) {
+            ASSERT_NE(c.reason, nullptr) << e.Message();
+            EXPECT_NE(e.Message().find(std::string("Impossibile convertire l'archivio \"cut.mdb\": ") + c.reason),
+                      std::string::npos)
+                << e.Message();
+            EXPECT_EQ(Files(), (std::vector<std::string>{"cut.mdb"}));
+        }
+        fs::remove(cut);
+        fs::remove(target);
+    }
+}
+
+namespace {
+
+void Hang()
+{
+    for (;;) pause();
+}
+void Crash() { std::abort(); }
+
+struct HooksReset {
+    ~HooksReset() { jet_import::SetConversionHooks({}); }
+};
+
+} // namespace
+
+// A reading that never ends or that crashes is cut off in its own process:
+// the file is refused, the previous target stays, no temporary file is left.
+TEST_F(ImportDir, AHungOrCrashedReadingIsRefusedAndLeavesNothing)
+{
+    HooksReset reset;
+    const struct { const char *what; void (*hook)(); const char *reason; } cases[] = {
+        {"hang", Hang, "non si è conclusa entro 1 secondi"},
+        {"crash", Crash, "si è interrotta in modo anomalo"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::path source = dir / "source.mdb", target = dir / "out.mdb";
+        fs::copy_file(kJetFile, source, fs::copy_options::overwrite_existing);
+        Write(target, "previous content");
+        jet_import::SetConversionHooks({std::chrono::milliseconds(300), c.hook});
+        auto start = std::chrono::steady_clock::now();
+        try {
+            ConvertJetToSqlite(source.string(), target.string());
+            ADD_FAILURE() << "accepted";
+        } catch (const EDatabaseError &e) {
+            EXPECT_NE(e.Message().find("Impossibile convertire l'archivio \"source.mdb\": "), std::string::npos);
+            EXPECT_NE(e.Message().find(c.reason), std::string::npos) << e.Message();
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        EXPECT_EQ(Files(), (std::vector<std::string>{"out.mdb", "source.mdb"}));
+        EXPECT_EQ(Head(target.string(), 100), "previous content");
+    }
+    // Without the hook the same file converts within the same short limit.
+    jet_import::SetConversionHooks({std::chrono::milliseconds(20000), nullptr});
+    ConvertJetToSqlite((dir / "source.mdb").string(), (dir / "out.mdb").string());
+    EXPECT_EQ(RowCounts((dir / "out.mdb").string()).at("DateTest"), 6);
 }
 
 TEST(JetImportPieces, DecodesJetTexts)

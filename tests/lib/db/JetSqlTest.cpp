@@ -115,6 +115,105 @@ TEST_F(JetDb, FunctionsGiveJetResults)
     EXPECT_LT(now, today + 1);
 }
 
+// Functions whose names SQLite also knows with other meanings (log is base
+// 10 there, hex writes the text's bytes, format is printf), and the Jet
+// functions SQLite has no counterpart of.
+TEST_F(JetDb, FunctionsSqliteNamesOtherwiseGiveJetResults)
+{
+    const struct { const char *expr; Variant expected; } cases[] = {
+        {"Log(10)", 2.302585092994046}, {"Log(Exp(2))", 2.0}, {"Exp(0)", 1.0}, {"Log(Null)", Variant::Null()},
+        {"Hex(255)", "FF"}, {"Hex(-1)", "FFFFFFFF"}, {"Hex(10.5)", "A"}, {"Hex('16')", "10"}, {"Hex(Null)", Variant::Null()},
+        {"Abs(-2.5)", 2.5}, {"Abs('-3')", 3}, {"Abs(Null)", Variant::Null()},
+        {"Str(12)", " 12"}, {"Str(-1.5)", "-1.5"}, {"Str(Null)", Variant::Null()}, {"Space(3)", "   "},
+        {"DateSerial(2015, 10, 1)", 42278.0}, {"DateSerial(15, 10, 1)", 42278.0}, {"DateSerial(2014, 22, 1)", 42278.0},
+        {"DateSerial(2015, 10, 0)", 42277.0}, {"DateSerial(2015, Null, 1)", Variant::Null()},
+        {"DateAdd('m', 1, #1/31/2016#)", 42429.0}, {"DateAdd('yyyy', 1, #2/29/2016#)", 42794.0},
+        {"DateAdd('q', -1, #10/01/2015 12:00#)", 42186.5}, {"DateAdd('d', 1.9, #10/01/2015 12:00#)", 42279.5},
+        {"DateAdd('H', -36, #10/01/2015#)", 42276.5}, {"DateAdd('n', 90, #10/01/2015#)", 42278.0625},
+        {"DateAdd('h', 6, #12/29/1899#)", -1.25}, {"DateAdd('d', 1, Null)", Variant::Null()},
+        {"DateDiff('d', #10/01/2015 23:00#, #10/03/2015 01:00#)", 2}, {"DateDiff('m', #1/31/2015#, #2/1/2015#)", 1},
+        {"DateDiff('yyyy', #12/31/2014#, #1/1/2015#)", 1}, {"DateDiff('q', #3/31/2015#, #4/1/2015#)", 1},
+        {"DateDiff('ww', #10/03/2015#, #10/04/2015#)", 1}, {"DateDiff('w', #10/01/2015#, #10/14/2015#)", 1},
+        {"DateDiff('h', #10/01/2015 10:59#, #10/01/2015 11:00#)", 1}, {"DateDiff('n', #10/01/2015#, #9/30/2015#)", -1440},
+        {"DateDiff('h', #12/29/1899 06:00#, #12/30/1899#)", 18}, {"DateDiff('s', Null, #10/01/2015#)", Variant::Null()},
+        // Format: dates, numbers (rounded half up), sections, named formats, texts.
+        {"Format(#10/01/2015#, 'yyyy-mm-dd')", "2015-10-01"}, {"Format(42278, 'dd/mm/yy')", "01/10/15"},
+        {"Format(#10/01/2015 14:05:09#, 'd/m/yyyy h:nn:ss')", "1/10/2015 14:05:09"},
+        {"Format(#10/01/2015 14:05#, 'hh:mm')", "14:05"}, {"Format(#10/01/2015 14:05#, 'h:nn AM/PM')", "2:05 PM"},
+        {"Format(#10/01/2015#, 'dddd d mmmm yyyy')", "giovedì 1 ottobre 2015"}, {"Format(#10/01/2015#, 'ddd mmm')", "gio ott"},
+        {"Format(#10/01/2015#, 'q \"trim.\" y w ww')", "4 trim. 274 5 40"},
+        {"Format(#10/01/2015#, 'Short Date')", "01/10/2015"}, {"Format(#10/01/2015 06:00#, 'General Date')", "01/10/2015 06:00:00"},
+        {"Format(0.25, 'Long Time')", "06:00:00"}, {"Format('2015-10-01', 'mm/yyyy')", "10/2015"},
+        {"Format(1234.5, '0.00')", "1234.50"}, {"Format(1234.5, '#,##0.00')", "1,234.50"}, {"Format(1234567, '#,##0')", "1,234,567"},
+        {"Format(-1234.5, '#,##0.0')", "-1,234.5"}, {"Format(2.5, '0')", "3"}, {"Format(1.005, '0.00')", "1.01"},
+        {"Format(7, '000')", "007"}, {"Format(0.5, '#.00')", ".50"}, {"Format(5, '#.##')", "5."}, {"Format(5.1, '0.0#')", "5.1"},
+        {"Format(0.256, '0.0%')", "25.6%"}, {"Format(12345, '0.00E+00')", "1.23E+04"}, {"Format(0.00012, '0.0E-0')", "1.2E-4"},
+        {"Format(-3, '0.0;(0.0)')", "(3.0)"}, {"Format(0, '0;-0;\"zero\"')", "zero"}, {"Format(12, '\"N. \"0\" pz\"')", "N. 12 pz"},
+        {"Format(5, '\\€ 0')", "€ 5"},
+        {"Format(1234.5, 'Standard')", "1,234.50"}, {"Format(2, 'Fixed')", "2.00"}, {"Format(0.256, 'Percent')", "25.60%"},
+        {"Format(1, 'Yes/No')", "Sì"}, {"Format(0, 'True/False')", "Falso"},
+        {"Format(Null, '0.00')", Variant::Null()}, {"Format(Null, '0;-0;0;\"nessuno\"')", "nessuno"},
+        {"Format('abc', '0.00')", "abc"}, {"Format('abc', '>')", "ABC"}, {"Format('ab', '@@@@')", "  ab"},
+        {"Format('abcd', '@@-@@')", "ab-cd"}, {"Format(42278.5)", "42278.5"}, {"Format(3, '')", "3"},
+    };
+    for (const auto &c : cases) ExpectValue(c.expr, Eval(c.expr), c.expected);
+
+    const char *failures[] = {"Log(0)", "Log('x')", "Hex(3000000000)", "Space(-1)", "DateAdd('x', 1, #10/01/2015#)",
+                              "DateAdd('yyyy', 9000, #10/01/2015#)", "DateDiff('d', 'x', #10/01/2015#)",
+                              "DateSerial(10000, 1, 1)"};
+    for (const char *expr : failures) {
+        SCOPED_TRACE(expr);
+        EXPECT_THROW(db.Query(std::string("SELECT ") + expr), EADOError);
+    }
+}
+
+TEST_F(JetDb, AggregatesGiveJetResults)
+{
+    db.ExecuteNative("CREATE TABLE V (ID INTEGER PRIMARY KEY, G INTEGER, X DOUBLE, D DATETIME);"
+                     "INSERT INTO V VALUES (1, 1, 2, 34550), (2, 1, 4, 34551), (3, 1, 4, NULL), (4, 1, 4, NULL),"
+                     " (5, 1, 5, NULL), (6, 1, 5, NULL), (7, 1, 7, NULL), (8, 1, 9, NULL), (9, 2, NULL, NULL), (10, 2, 3, NULL)");
+    ResultSet rs = db.Query("SELECT G, First(X), Last(X), Count(X), Count(*), Sum(X), Avg(X), Min(X), Max(X), StDev(X), "
+                            "StDevP(X), Var(X), VarP(X) FROM V GROUP BY G ORDER BY G");
+    ASSERT_EQ(rs.rows.size(), 2u);
+    const Variant expected[2][13] = {
+        {1, 2.0, 9.0, 8, 8, 40.0, 5.0, 2.0, 9.0, std::sqrt(32.0 / 7), 2.0, 32.0 / 7, 4.0},
+        {2, Variant::Null(), 3.0, 1, 2, 3.0, 3.0, 3.0, 3.0, Variant::Null(), 0.0, Variant::Null(), 0.0},
+    };
+    for (size_t r = 0; r < 2; ++r)
+        for (size_t c = 0; c < 13; ++c) ExpectValue("row " + std::to_string(r) + " column " + std::to_string(c), rs.rows[r][c], expected[r][c]);
+    // A date column formatted, not its day number.
+    EXPECT_EQ(db.Query("SELECT Format(D, 'yyyy-mm-dd') FROM V WHERE ID = 1").rows.at(0).at(0).AsString(), "1994-08-04");
+    EXPECT_EQ(Ints("SELECT G FROM V GROUP BY G HAVING StDevP(X) > 1"), std::vector<int>{1});
+}
+
+// A function Jet does not have is an error naming it when the statement is
+// translated, never SQLite's function of the same name.
+TEST_F(JetDb, UnknownFunctionsAndWrongArgumentCountsAreRefused)
+{
+    const struct { const char *sql; const char *message; } cases[] = {
+        {"SELECT Xyz(1)", "Funzione non supportata: Xyz"},
+        {"SELECT lower('A')", "Funzione non supportata: lower"},
+        {"SELECT typeof(1)", "Funzione non supportata: typeof"},
+        {"SELECT ID FROM T WHERE printf('%d', ID) = '1'", "Funzione non supportata: printf"},
+        {"SELECT Sum(Coalesce(ID, 0)) FROM T", "Funzione non supportata: Coalesce"},
+        {"UPDATE T SET ID = Ifnull(ID, 1)", "Funzione non supportata: Ifnull"},
+        {"SELECT Log(10, 100)", "Numero di argomenti errato per la funzione Log."},
+        {"SELECT Trim('xax', 'x')", "Numero di argomenti errato per la funzione Trim."},
+        {"SELECT Date('2015-10-01')", "Numero di argomenti errato per la funzione Date."},
+        {"SELECT Sum(*) FROM T", "Numero di argomenti errato per la funzione Sum."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sql);
+        try {
+            TranslateJetSql(c.sql);
+            ADD_FAILURE() << "translated";
+        } catch (const EADOError &e) {
+            EXPECT_EQ(e.Message(), c.message);
+            EXPECT_EQ(e.NativeError, 0);
+        }
+    }
+}
+
 TEST_F(JetDb, FailuresOfExpressionsAreErrorsNotWrongValues)
 {
     const char *cases[] = {"1 / 0", "7 \\ 0", "7 MOD 0", "'a' + 1", "'a' / 2", "Mid('abc', 0, 1)", "Left('abc', -1)",

@@ -341,7 +341,7 @@ TEST_F(Structures, BlobChunksGoStraightToTheRowWithoutMarkingTheDocument)
     retini.Recordset().Update();
     retini.Resync();
     EXPECT_EQ(sizes, (std::vector<size_t>{4464, 32768, 32768}));
-    EXPECT_EQ(Scalar("SELECT length(Immagine) FROM Materiali_Retini WHERE ID = 1").AsInteger(), 70000);
+    EXPECT_EQ(Scalar("SELECT Len(Immagine) FROM Materiali_Retini WHERE ID = 1").AsInteger(), 70000);
     EXPECT_EQ(retini.FieldByName("Immagine").AsBytes().size(), 70000u);
     EXPECT_FALSE(conn.Modified());
     retini.Post();  // the post itself is a write of the document
