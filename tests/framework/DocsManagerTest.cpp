@@ -199,7 +199,7 @@ TEST_F(DocsManagerTest, AnImportedDocumentOpensUnnamedAndModified)
     manager->CloseDocument(doc);
 
     PutFile(Doc("Altro.kvdoc"), "ALTRO");
-    EXPECT_EQ(WarningOf([&] { manager->OpenDocument(Doc("Altro.kvdoc")); }), "Documento \"Altro.kvdoc\" non valido");
+    EXPECT_EQ(WarningOf([&] { manager->OpenDocument(Doc("Altro.kvdoc")); }), "Documento \"" + Doc("Altro.kvdoc") + "\" non valido");
     EXPECT_TRUE(manager->Documents().empty());
     EXPECT_TRUE(WorkFiles().empty());
 }
@@ -323,6 +323,27 @@ TEST_F(DocsManagerTest, LeftoversOfKilledSavesNeitherTripOpeningNorOutliveTheNex
     for (int fd : held) ::close(fd);
     manager->CloseDocument(doc);
     EXPECT_EQ(SavedMetodo(file).AsInteger(), 3);
+}
+
+TEST_F(DocsManagerTest, ADocumentWithoutATableItReadsIsRefusedUnchanged)
+{
+    for (const char *table : {"DatiGenerali", "_Versione"}) {
+        SCOPED_TRACE(table);
+        const std::string database = TemplateCopy(dir + "/src/senza.mdb", ProgramVersion());
+        {
+            db::SqliteDatabase d;
+            d.Open(database, false, false);
+            d.ExecuteNative(std::string("DROP TABLE ") + table);
+        }
+        const std::string file = MakeContainer(Doc(std::string("Senza") + table + ".kvdoc3"), "1.24", database);
+        const std::string before = FileBytes(file);
+        EXPECT_EQ(WarningOf([&] { manager->OpenDocument(file); }), "Documento \"" + file + "\" non valido");
+        EXPECT_EQ(FileBytes(file), before);
+        EXPECT_TRUE(manager->Documents().empty());
+        EXPECT_EQ(manager->CurrentDocument(), nullptr);
+        EXPECT_EQ(manager->RecentFiles().IndexOfFile(file), -1);
+        EXPECT_TRUE(WorkFiles().empty());
+    }
 }
 
 TEST_F(DocsManagerTest, AMissingAttachmentIsReportedAfterTheSave)
