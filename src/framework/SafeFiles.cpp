@@ -153,7 +153,7 @@ std::string SiblingTempName(const std::string &target)
     return folder == "/" ? "/" + name : folder + "/" + name;
 }
 
-bool IsSiblingTempName(const std::string &name)
+bool IsSiblingTempName(std::string_view name)
 {
     const size_t prefix = std::strlen(kTempPrefix), suffix = std::strlen(kTempSuffix);
     if (name.size() != prefix + kTempDigits + suffix || name.compare(0, prefix, kTempPrefix) != 0 ||

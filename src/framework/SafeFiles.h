@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace kelvo::framework {
 
@@ -39,7 +40,7 @@ void MoveFolder(const std::string &source, const std::string &target);
 // ".kelvo-" followed by 12 lowercase hexadecimal digits and ".tmp".
 std::string SiblingTempName(const std::string &target);
 // Whether a file name (without folder) has exactly that form.
-bool IsSiblingTempName(const std::string &name);
+bool IsSiblingTempName(std::string_view name);
 
 // The writers above hold a lock on their temporary file until it has its
 // final name; a writer that was killed leaves the file behind, unlocked.

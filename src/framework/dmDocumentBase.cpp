@@ -99,12 +99,12 @@ uint16_t ExtractedVersion(const std::string &databaseFile, const std::string &co
     }
 }
 
-// The words and marks of an SQL text; the text of literals is left out, so
-// that a "from" inside one names nothing.
+// The words and marks of a Jet SQL text; the text of literals is left out,
+// so that a "from" inside one names nothing.
 struct SqlToken {
     std::string text;
     bool word = false;    // a name or a keyword
-    bool quoted = false;  // a name in brackets or double quotes: never a keyword
+    bool quoted = false;  // a name in brackets: never a keyword
 };
 
 std::vector<SqlToken> SqlTokens(const std::string &sql)
@@ -129,8 +129,8 @@ std::vector<SqlToken> SqlTokens(const std::string &sql)
                 }
             }
             ++i;
-            if (c == '\'') tokens.push_back({"'", false, false});
-            else tokens.push_back({text, true, true});
+            if (c == '[') tokens.push_back({text, true, true});
+            else tokens.push_back({"'", false, false});  // Jet reads "..." as text too
         } else if (wordChar(c)) {
             const size_t start = i;
             while (i < sql.size() && wordChar(static_cast<unsigned char>(sql[i]))) ++i;
@@ -158,7 +158,7 @@ void AddTable(std::vector<std::string> &tables, const std::string &name)
 void AddTablesNamedIn(const std::string &sql, std::vector<std::string> &tables)
 {
     static const char *const afterTable[] = {"WHERE", "INNER", "LEFT", "RIGHT", "OUTER", "JOIN", "ON", "ORDER",
-                                             "GROUP", "HAVING", "UNION", "IN", "AS"};
+                                             "GROUP", "HAVING", "UNION", "IN"};
     const std::vector<SqlToken> tokens = SqlTokens(sql);
     for (size_t k = 0; k < tokens.size(); ++k) {
         const bool from = IsKeyword(tokens[k], "FROM");

@@ -508,7 +508,9 @@ TEST_F(DocumentBaseTest, TheTablesADocumentReadsComeFromItsDatasets)
          {"Materiali_Retini", "Materiali", "Strutture_Strati"}},
         {"SELECT a.*, b.Nome FROM Zone AS a, [Zone Sistemi] b, Edifici WHERE a.ID = b.ParentID", {"Zone", "Zone Sistemi", "Edifici"}},
         {"SELECT * FROM (SELECT ID FROM Subalterni) AS q", {"Subalterni"}},
-        {"SELECT 'dati from Finto' AS Nota, \"x\" FROM Opzioni", {"Opzioni"}},
+        {"SELECT 'dati from Finto' AS Nota, \"it''s from Altro\" AS Testo, [from] FROM Opzioni WHERE Nome = 'O''Brien'",
+         {"Opzioni"}},
+        {"SELECT * FROM [Zone Sistemi] INNER JOIN [from] ON 1 = 1", {"Zone Sistemi", "from"}},
         {"select * from datigenerali inner join DATIGENERALI on 1 = 1", {}},
         {"SELECT 1", {}},
     };
