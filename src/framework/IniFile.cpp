@@ -112,15 +112,25 @@ void CheckWritable(const std::string &section, const std::string &key)
 
 } // namespace
 
-std::vector<std::string> TIniFile::ReadLines() const
+namespace {
+constexpr const char *kByteOrderMark = "\xEF\xBB\xBF";
+}
+
+std::vector<std::string> TIniFile::ReadLines(bool *hadMark) const
 {
+    if (hadMark) *hadMark = false;
     std::ifstream in(fileName_, std::ios::binary);
     std::vector<std::string> lines;
     if (!in) return lines;
     std::stringstream buf;
     buf << in.rdbuf();
     std::string text = buf.str();
-    if (StartsWith(text, "\xEF\xBB\xBF")) text.erase(0, 3);
+    // Every leading mark: a second one left on the first line would hide the
+    // first section until a rewrite dropped the first mark.
+    size_t start = 0;
+    while (text.compare(start, 3, kByteOrderMark) == 0) start += 3;
+    if (hadMark) *hadMark = start > 0;
+    text.erase(0, start);
     std::string line;
     std::istringstream lin(text);
     while (std::getline(lin, line)) {
@@ -130,9 +140,10 @@ std::vector<std::string> TIniFile::ReadLines() const
     return lines;
 }
 
-void TIniFile::WriteLines(const std::vector<std::string> &lines)
+void TIniFile::WriteLines(const std::vector<std::string> &lines, bool mark)
 {
-    std::string text;
+    // A file that began with a mark keeps one, for the editors that need it.
+    std::string text = mark ? kByteOrderMark : "";
     for (const std::string &l : lines) text += l + "\n";
     try {
         ReplaceFileSafely(fileName_, [&](TByteFileStream &stream) { stream.WriteBuffer(text.data(), int64_t(text.size())); });
@@ -164,7 +175,8 @@ void TIniFile::WriteString(const std::string &section, const std::string &key, c
     CheckWritable(section, key);
     if (HasLineBreak(value))
         throw EWarning("Il valore della chiave \"" + key + "\" contiene un a capo e non può essere salvato nelle impostazioni");
-    std::vector<std::string> lines = ReadLines();
+    bool mark = false;
+    std::vector<std::string> lines = ReadLines(&mark);
     auto range = FindSection(lines, section);
     std::string entry = key + "=" + value;
     if (range.first == std::string::npos) {
@@ -178,7 +190,7 @@ void TIniFile::WriteString(const std::string &section, const std::string &key, c
         while (at > range.first + 1 && Trim(lines[at - 1]).empty()) --at;
         lines.insert(lines.begin() + std::ptrdiff_t(at), entry);
     }
-    WriteLines(lines);
+    WriteLines(lines, mark);
 }
 
 void TIniFile::WriteInteger(const std::string &section, const std::string &key, int32_t value)
@@ -255,8 +267,9 @@ bool RemoveSection(std::vector<std::string> &lines, const std::string &section)
 
 void TIniFile::EraseSection(const std::string &section)
 {
-    std::vector<std::string> lines = ReadLines();
-    if (RemoveSection(lines, section)) WriteLines(lines);
+    bool mark = false;
+    std::vector<std::string> lines = ReadLines(&mark);
+    if (RemoveSection(lines, section)) WriteLines(lines, mark);
 }
 
 void TIniFile::ReplaceSection(const std::string &section, const std::vector<std::pair<std::string, std::string>> &values)
@@ -266,23 +279,25 @@ void TIniFile::ReplaceSection(const std::string &section, const std::vector<std:
         if (HasLineBreak(value))
             throw EWarning("Il valore della chiave \"" + key + "\" contiene un a capo e non può essere salvato nelle impostazioni");
     }
-    std::vector<std::string> lines = ReadLines();
+    bool mark = false;
+    std::vector<std::string> lines = ReadLines(&mark);
     bool changed = RemoveSection(lines, section);
     if (!values.empty()) {
         lines.push_back("[" + section + "]");
         for (const auto &[key, value] : values) lines.push_back(key + "=" + value);
         changed = true;
     }
-    if (changed) WriteLines(lines);
+    if (changed) WriteLines(lines, mark);
 }
 
 void TIniFile::DeleteKey(const std::string &section, const std::string &key)
 {
-    std::vector<std::string> lines = ReadLines();
+    bool mark = false;
+    std::vector<std::string> lines = ReadLines(&mark);
     size_t i = FindKey(lines, FindSection(lines, section), key);
     if (i == std::string::npos) return;
     lines.erase(lines.begin() + std::ptrdiff_t(i));
-    WriteLines(lines);
+    WriteLines(lines, mark);
 }
 
 } // namespace kelvo::framework

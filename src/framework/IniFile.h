@@ -60,8 +60,10 @@ public:
     void ReplaceSection(const std::string &section, const std::vector<std::pair<std::string, std::string>> &values);
 
 private:
-    std::vector<std::string> ReadLines() const;
-    void WriteLines(const std::vector<std::string> &lines);
+    // The lines without the leading byte-order marks; hadMark tells whether
+    // there was one.
+    std::vector<std::string> ReadLines(bool *hadMark = nullptr) const;
+    void WriteLines(const std::vector<std::string> &lines, bool mark);
 
     std::string fileName_;
 };

@@ -6,10 +6,12 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -52,17 +54,72 @@ void SyncFolder(const std::string &folder)
     }
 }
 
-// Opens a new file beside target; answers its path.
-std::unique_ptr<TByteFileStream> CreateSibling(const std::string &target, std::string &path)
+constexpr const char *kTempPrefix = ".kelvo-";
+constexpr const char *kTempSuffix = ".tmp";
+constexpr size_t kTempDigits = 12;
+
+// The lock a writer keeps on its temporary file from creation until the file
+// has its final name, on a descriptor of its own: closing the stream after
+// writing must not let a cleanup take the file before it is renamed. A killed
+// writer's lock goes with its process.
+class THeldLock {
+public:
+    THeldLock() = default;
+    THeldLock(const THeldLock &) = delete;
+    THeldLock &operator=(const THeldLock &) = delete;
+    ~THeldLock() { Release(); }
+    void Hold(int fd) { fd_ = fd; }
+    void Release()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    int fd_ = -1;
+};
+
+bool SameFile(const struct stat &a, const struct stat &b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// Opens a new file beside target, locked; answers its path.
+std::unique_ptr<TByteFileStream> CreateSibling(const std::string &target, std::string &path, THeldLock &lock)
 {
     for (int attempt = 0;; ++attempt) {
         path = SiblingTempName(target);
+        std::unique_ptr<TByteFileStream> out;
         try {
-            return std::make_unique<TByteFileStream>(path, TByteFileStream::Mode::CreateExclusive);
+            out = std::make_unique<TByteFileStream>(path, TByteFileStream::Mode::CreateExclusive);
         } catch (const EInOutError &e) {
             if (e.ErrorCode != EEXIST || attempt >= 100)
                 throw;
+            continue;
         }
+        bool lost = false;
+        if (::flock(out->Handle(), LOCK_EX | LOCK_NB) != 0) {
+            // A cleanup holds it, about to remove it. Any other failure is a
+            // file system without locks: the file is written unlocked, and no
+            // cleanup takes it either, as it takes only files it can lock.
+            lost = errno == EWOULDBLOCK;
+        } else {
+            // A cleanup may have removed it before the lock was taken.
+            struct stat held {}, named {};
+            lost = ::fstat(out->Handle(), &held) != 0 || ::lstat(path.c_str(), &named) != 0 || !SameFile(held, named);
+        }
+        if (lost) {
+            if (attempt >= 100)
+                FailErrno("Impossibile creare il file", path, EBUSY);
+            continue;
+        }
+        const int fd = ::fcntl(out->Handle(), F_DUPFD_CLOEXEC, 0);
+        if (fd < 0) {
+            const int e = errno;
+            out.reset();
+            ::unlink(path.c_str());
+            FailErrno("Impossibile creare il file", path, e);
+        }
+        lock.Hold(fd);
+        return out;
     }
 }
 
@@ -87,13 +144,48 @@ std::string SiblingTempName(const std::string &target)
 {
     static thread_local std::mt19937_64 rng {std::random_device {}()};
     static const char hex[] = "0123456789abcdef";
-    std::string name = ".kelvo-";
+    std::string name = kTempPrefix;
     uint64_t r = rng();
-    for (int i = 0; i < 12; ++i, r >>= 4)
+    for (size_t i = 0; i < kTempDigits; ++i, r >>= 4)
         name += hex[r & 15];
-    name += ".tmp";
+    name += kTempSuffix;
     std::string folder = FolderOf(target);
     return folder == "/" ? "/" + name : folder + "/" + name;
+}
+
+bool IsSiblingTempName(std::string_view name)
+{
+    const size_t prefix = std::strlen(kTempPrefix), suffix = std::strlen(kTempSuffix);
+    if (name.size() != prefix + kTempDigits + suffix || name.compare(0, prefix, kTempPrefix) != 0 ||
+        name.compare(prefix + kTempDigits, suffix, kTempSuffix) != 0)
+        return false;
+    for (size_t i = prefix; i < prefix + kTempDigits; ++i)
+        if (!((name[i] >= '0' && name[i] <= '9') || (name[i] >= 'a' && name[i] <= 'f')))
+            return false;
+    return true;
+}
+
+void RemoveStaleSiblingTemps(const std::string &folder) noexcept
+{
+    DIR *dir = ::opendir(folder.c_str());
+    if (dir == nullptr)
+        return;
+    const int dirFd = ::dirfd(dir);
+    while (const dirent *entry = ::readdir(dir)) {
+        if (!IsSiblingTempName(entry->d_name))
+            continue;
+        const int fd = ::openat(dirFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            continue;  // a link, or a file this user cannot open: not ours to judge
+        // Only a file whose writer is gone: its lock can be taken. The name
+        // must still be that file when it is removed.
+        struct stat held {}, named {};
+        if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+            ::fstatat(dirFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(held, named))
+            ::unlinkat(dirFd, entry->d_name, 0);
+        ::close(fd);
+    }
+    ::closedir(dir);
 }
 
 void ReplaceFileSafely(const std::string &target, const std::function<void(TByteFileStream &)> &write,
@@ -106,7 +198,8 @@ void ReplaceFileSafely(const std::string &target, const std::function<void(TByte
         FailErrno("Impossibile scrivere il file", real, EISDIR);
 
     std::string temp;
-    std::unique_ptr<TByteFileStream> out = CreateSibling(real, temp);
+    THeldLock lock;
+    std::unique_ptr<TByteFileStream> out = CreateSibling(real, temp, lock);
     try {
         if (existed)
             ::fchmod(out->Handle(), old.st_mode & 07777);
@@ -122,7 +215,9 @@ void ReplaceFileSafely(const std::string &target, const std::function<void(TByte
         ::unlink(temp.c_str());
         throw;
     }
+    lock.Release();
     SyncFolder(FolderOf(real));
+    RemoveStaleSiblingTemps(FolderOf(real));
 }
 
 void CopyFileSafely(const std::string &source, const std::string &target)
@@ -149,7 +244,8 @@ void CopyFileNoOverwrite(const std::string &source, const std::string &target)
         FailErrno("Impossibile aprire il file", source, errno);
 
     std::string temp;
-    std::unique_ptr<TByteFileStream> out = CreateSibling(target, temp);
+    THeldLock lock;
+    std::unique_ptr<TByteFileStream> out = CreateSibling(target, temp, lock);
     try {
         ::fchmod(out->Handle(), src.st_mode & 07777);
         CopyInto(source, *out);
@@ -173,7 +269,9 @@ void CopyFileNoOverwrite(const std::string &source, const std::string &target)
         ::unlink(temp.c_str());
         throw;
     }
+    lock.Release();
     SyncFolder(FolderOf(target));
+    RemoveStaleSiblingTemps(FolderOf(target));
 }
 
 void MoveFolder(const std::string &source, const std::string &target)

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace kelvo::framework {
 
@@ -35,7 +36,18 @@ void CopyFileNoOverwrite(const std::string &source, const std::string &target);
 // on as if the files had moved.
 void MoveFolder(const std::string &source, const std::string &target);
 
-// Name of a new file beside target that does not exist yet (for writing).
+// Name of a new file beside target that does not exist yet (for writing):
+// ".kelvo-" followed by 12 lowercase hexadecimal digits and ".tmp".
 std::string SiblingTempName(const std::string &target);
+// Whether a file name (without folder) has exactly that form.
+bool IsSiblingTempName(std::string_view name);
+
+// The writers above hold a lock on their temporary file until it has its
+// final name; a writer that was killed leaves the file behind, unlocked.
+// Removes from folder the regular files of exactly that name form whose lock
+// can be taken, that is whose writer is gone. Links, folders and files still
+// being written stay. Best effort: nothing is raised. Every successful
+// ReplaceFileSafely and CopyFileNoOverwrite runs it on its target's folder.
+void RemoveStaleSiblingTemps(const std::string &folder) noexcept;
 
 } // namespace kelvo::framework

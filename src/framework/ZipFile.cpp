@@ -49,8 +49,21 @@ std::string LocalHeaderFields(const TFileHeader &h)
     Put32(b, h.CompressedSize);
     Put32(b, h.UncompressedSize);
     Put16(b, h.NameLength);
-    Put16(b, 0);
+    Put16(b, h.ExtraLength);
     return b;
+}
+
+// Info-ZIP's Unicode path field: version 1, the CRC-32 of the stored name,
+// the name in UTF-8.
+std::string UnicodePathExtra(const std::string &stored, const std::string &utf8Name)
+{
+    std::string x;
+    Put16(x, UnicodePathExtraId);
+    Put16(x, uint16_t(5 + utf8Name.size()));
+    x += char(1);
+    Put32(x, BufferCRC32(stored.data(), int64_t(stored.size()), 0xFFFFFFFFu));
+    x += utf8Name;
+    return x;
 }
 
 // Windows-1252: the bytes 0x80-0x9F; 0 marks the five unassigned ones.
@@ -315,6 +328,15 @@ void TZipCompressor::AddEntry(TByteStream &source, const std::string &entryName,
     if (h.Name.size() > 0xFFFF)
         throw EZipError("Nome di file troppo lungo per l'archivio: \"" + BaseName(name) + "\"");
     h.NameLength = uint16_t(h.Name.size());
+    // Every name beyond ASCII also goes in Info-ZIP's Unicode path field:
+    // without it other tools read a Windows-1252 name as code page 437, and
+    // unzip garbles even a flagged UTF-8 name of an archive made on DOS.
+    if (!IsAscii(name) && IsValidUtf8(name)) {
+        if (9 + name.size() > 0xFFFF)
+            throw EZipError("Nome di file troppo lungo per l'archivio: \"" + BaseName(name) + "\"");
+        h.Extra = UnicodePathExtra(h.Name, name);
+        h.ExtraLength = uint16_t(h.Extra.size());
+    }
     h.UncompressedSize = uint32_t(sourceSize);
     h.DisplayName = name;
     std::replace(h.DisplayName.begin(), h.DisplayName.end(), '/', '\\');
@@ -330,6 +352,7 @@ void TZipCompressor::AddEntry(TByteStream &source, const std::string &entryName,
     std::string fields = LocalHeaderFields(h);
     out.WriteBuffer(fields.data(), int64_t(fields.size()));
     out.WriteBuffer(h.Name.data(), int64_t(h.Name.size()));
+    out.WriteBuffer(h.Extra.data(), int64_t(h.Extra.size()));
     const int64_t p2 = out.Position();
 
     // Raw deflate; the CRC and the size are taken from the bytes actually

@@ -6,7 +6,9 @@
 // directory and the end record; no Zip64, one disk, no encryption. Names go
 // in the Windows-1252 code page, as the Windows generation of the program
 // wrote them; a name that code page cannot hold is written in UTF-8 with
-// general-purpose bit 11 set.
+// general-purpose bit 11 set. Either way a name beyond ASCII also carries
+// Info-ZIP's Unicode path field (0x7075: its UTF-8 form) in both headers, so
+// that other tools do not read it as code page 437.
 //
 // The reader finds the end record and reads through the central directory,
 // so zips written by other tools (data descriptors, stored entries, UTF-8

@@ -7,13 +7,16 @@
 #include "lib/db/GenUtilsDB.h"
 #include "lib/db/GenUtilsData.h"
 #include "lib/db/JetImport.h"
+#include "lib/db/SqliteDatabase.h"
 #include "lib/util/DateTime.h"
 #include "lib/util/Exceptions.h"
 #include "lib/util/StrUtils.h"
 #include "lib/xml/XMLDocument.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <sstream>
@@ -93,6 +96,88 @@ uint16_t ExtractedVersion(const std::string &databaseFile, const std::string &co
         return db::ReadDatabaseVersion(databaseFile, DatabasePassword());
     } catch (const EWarning &) {
         RaiseInvalidDocument(containerFile);
+    }
+}
+
+// The words and marks of a Jet SQL text; the text of literals is left out,
+// so that a "from" inside one names nothing.
+struct SqlToken {
+    std::string text;
+    bool word = false;    // a name or a keyword
+    bool quoted = false;  // a name in brackets: never a keyword
+};
+
+std::vector<SqlToken> SqlTokens(const std::string &sql)
+{
+    std::vector<SqlToken> tokens;
+    size_t i = 0;
+    const auto wordChar = [](unsigned char c) { return std::isalnum(c) || c == '_' || c >= 0x80; };
+    while (i < sql.size()) {
+        const unsigned char c = static_cast<unsigned char>(sql[i]);
+        if (std::isspace(c)) {
+            ++i;
+        } else if (c == '\'' || c == '"' || c == '[') {
+            const char close = c == '[' ? ']' : char(c);
+            std::string text;
+            for (++i; i < sql.size(); ++i) {
+                if (sql[i] != close) {
+                    text += sql[i];
+                } else if (close != ']' && i + 1 < sql.size() && sql[i + 1] == close) {
+                    text += sql[i++];  // a doubled quote stands for itself
+                } else {
+                    break;
+                }
+            }
+            ++i;
+            if (c == '[') tokens.push_back({text, true, true});
+            else tokens.push_back({"'", false, false});  // Jet reads "..." as text too
+        } else if (wordChar(c)) {
+            const size_t start = i;
+            while (i < sql.size() && wordChar(static_cast<unsigned char>(sql[i]))) ++i;
+            tokens.push_back({sql.substr(start, i - start), true, false});
+        } else {
+            tokens.push_back({std::string(1, char(c)), false, false});
+            ++i;
+        }
+    }
+    return tokens;
+}
+
+bool IsKeyword(const SqlToken &t, const char *keyword) { return t.word && !t.quoted && SameText(t.text, keyword); }
+
+void AddTable(std::vector<std::string> &tables, const std::string &name)
+{
+    if (name.empty()) return;
+    for (const std::string &t : tables)
+        if (SameText(t, name)) return;
+    tables.push_back(name);
+}
+
+// The tables an SQL text reads: the name after each FROM and JOIN (past
+// opening parentheses), and those after the commas of a FROM list.
+void AddTablesNamedIn(const std::string &sql, std::vector<std::string> &tables)
+{
+    static const char *const afterTable[] = {"WHERE", "INNER", "LEFT", "RIGHT", "OUTER", "JOIN", "ON", "ORDER",
+                                             "GROUP", "HAVING", "UNION", "IN"};
+    const std::vector<SqlToken> tokens = SqlTokens(sql);
+    for (size_t k = 0; k < tokens.size(); ++k) {
+        const bool from = IsKeyword(tokens[k], "FROM");
+        if (!from && !IsKeyword(tokens[k], "JOIN")) continue;
+        size_t j = k + 1;
+        for (;;) {
+            while (j < tokens.size() && tokens[j].text == "(" && !tokens[j].word) ++j;
+            if (j >= tokens.size() || !tokens[j].word || IsKeyword(tokens[j], "SELECT")) break;
+            AddTable(tables, tokens[j].text);
+            if (!from) break;
+            ++j;
+            if (j < tokens.size() && IsKeyword(tokens[j], "AS")) ++j;
+            if (j < tokens.size() && tokens[j].word &&
+                std::none_of(std::begin(afterTable), std::end(afterTable),
+                             [&](const char *w) { return IsKeyword(tokens[j], w); }))
+                ++j;  // the alias
+            if (j >= tokens.size() || tokens[j].word || tokens[j].text != ",") break;
+            ++j;
+        }
     }
 }
 
@@ -361,7 +446,7 @@ std::string TDocumentClass::RestructureDatabase(const std::string &sourceFile, d
     }
 }
 
-std::string TDocumentClass::ImportDocument(const std::string &sourceFile, const std::string &displayName) const
+std::string TDocumentClass::ImportDocument(const std::string &sourceFile, const std::string &documentFile) const
 {
     const std::string workFile = TPathUtils::NewWorkFileName();
     try {
@@ -374,9 +459,7 @@ std::string TDocumentClass::ImportDocument(const std::string &sourceFile, const 
                 break;
             }
         }
-        if (!accepted)
-            throw EWarning("Documento \"" + (displayName.empty() ? ExtractFileName(sourceFile) : displayName) +
-                           "\" non valido");
+        if (!accepted) RaiseInvalidDocument(documentFile.empty() ? sourceFile : documentFile);
         TQXConnection connection;
         OpenConnection(connection, workFile);
         StampRestructure(connection);
@@ -423,7 +506,7 @@ std::string TDocumentClass::PrepareWorkFile(const std::string &containerFile, bo
             const uint16_t program = GetDocumentVersion();
             if (program < version) throw EWarning(NewerStructureMessage(version, program));
             if ((version >> 8) < (program >> 8)) {
-                workFile = ImportDocument(extracted, ExtractFileName(containerFile));
+                workFile = ImportDocument(extracted, containerFile);
                 result.Converted = true;
             } else if (version < program || forceRestructure ||
                        (IsPreReleaseBuild() && !SchemaMatchesTemplate(extracted))) {
@@ -437,6 +520,10 @@ std::string TDocumentClass::PrepareWorkFile(const std::string &containerFile, bo
             workFile = ImportDocument(containerFile);
             result.Converted = true;
         }
+
+        // Before anything opens it: a database without a table the document
+        // reads is no document of this program, whatever the build.
+        CheckRequiredTables(workFile, containerFile);
 
         if (workFile != extracted) {
             if (isContainer && attachments && !attachments->empty()) {
@@ -458,6 +545,26 @@ std::string TDocumentClass::PrepareWorkFile(const std::string &containerFile, bo
         if (attachments) *attachments = given;
         throw;
     }
+}
+
+std::vector<std::string> TDocumentClass::RequiredTables() const { return Create(nullptr)->TablesRead(); }
+
+void TDocumentClass::CheckRequiredTables(const std::string &databaseFile, const std::string &containerFile) const
+{
+    const std::vector<std::string> tables = RequiredTables();
+    bool complete = true;
+    try {
+        db::SqliteDatabase database;
+        database.Open(databaseFile, true, false);
+        for (const std::string &table : tables)
+            if (!database.TableExists(table)) {
+                complete = false;
+                break;
+            }
+    } catch (const std::exception &) {
+        complete = false;
+    }
+    if (!complete) RaiseInvalidDocument(containerFile);
 }
 
 db::TRestructureReport TDocumentClass::ConvertDocumentFile(const std::string &sourceFile,
@@ -730,6 +837,20 @@ void TDocumentBase::EnsureDatiGenerali()
         DatiGenerali.Post();
         DatiGenerali.Requery();
     }
+}
+
+std::vector<std::string> TDocumentBase::TablesRead() const
+{
+    std::vector<std::string> tables;
+    for (const db::TCustomADODataSet *ds : Connection.DataSets()) {
+        switch (ds->CommandType()) {
+        case db::cmdTable:
+        case db::cmdTableDirect: AddTable(tables, Trim(ds->CommandText())); break;
+        case db::cmdText: AddTablesNamedIn(ds->CommandText(), tables); break;
+        default: break;
+        }
+    }
+    return tables;
 }
 
 std::string TDocumentBase::GetAttachmentsPath() const { return AttachmentsFolder(workFileName_); }

@@ -136,9 +136,9 @@ public:
     virtual std::string RestructureDatabase(const std::string &sourceFile, db::TRestructureReport *report) const;
     // Offers sourceFile to each registered filter in turn; answers the new
     // working file of the first that accepts it. None accepting raises
-    // EWarning "Documento \"<displayName>\" non valido" (the file name of
-    // sourceFile when displayName is empty).
-    virtual std::string ImportDocument(const std::string &sourceFile, const std::string &displayName = "") const;
+    // EWarning "Documento \"<full path>\" non valido" of documentFile (the
+    // file the user opened; sourceFile when empty).
+    virtual std::string ImportDocument(const std::string &sourceFile, const std::string &documentFile = "") const;
     // Hook after a restructure, on the new database: converts data of older
     // versions. Empty here.
     virtual void ConvertDatabase(db::TQXConnection &connection, uint16_t oldVersion) const;
@@ -150,6 +150,9 @@ public:
     virtual void FillDocumentInfo(db::TQXConnection &connection, TDocumentInfo &info) const;
     // Program folder + "Template.mdb".
     virtual std::string GetTemplateFileName() const;
+    // The tables a document of this class reads when it opens: those of the
+    // datasets of a new document of this class (TDocumentBase::TablesRead).
+    virtual std::vector<std::string> RequiredTables() const;
 
     // The template's version (MajorVersion * 256 + MinorVersion).
     uint16_t GetDocumentVersion() const;
@@ -163,9 +166,10 @@ public:
     bool NeedsConversion(const std::string &containerFile, uint16_t &version) const;
     // The working copy of a container, ready to open: extracted and, as its
     // version asks, imported, rebuilt or kept as it is. The attachments go to
-    // the side folder of the answer and their paths into the list. On any
-    // failure every temporary file of the operation is deleted and the
-    // container is untouched.
+    // the side folder of the answer and their paths into the list. A working
+    // copy that lacks one of the RequiredTables is refused with EWarning
+    // "Documento \"<full path>\" non valido". On any failure every temporary
+    // file of the operation is deleted and the container is untouched.
     std::string PrepareWorkFile(const std::string &containerFile, bool forceRestructure,
                                 std::vector<std::string> *attachments, bool compact = false,
                                 TPrepareInfo *info = nullptr) const;
@@ -173,6 +177,9 @@ public:
     // sourceFile; it is replaced only when the new container is complete).
     // Answers the report of the rebuild.
     db::TRestructureReport ConvertDocumentFile(const std::string &sourceFile, const std::string &targetFile) const;
+    // Raises EWarning "Documento \"<full path of containerFile>\" non valido"
+    // unless databaseFile holds every one of the RequiredTables.
+    void CheckRequiredTables(const std::string &databaseFile, const std::string &containerFile) const;
     // Copies the template over targetFile and makes it writable.
     static void CopyTemplate(const std::string &templateFile, const std::string &targetFile);
 
@@ -283,6 +290,11 @@ public:
     // Forgets the working copy without deleting it (a copy that could not be
     // saved stays recoverable).
     void ReleaseWorkFile();
+
+    // The tables the datasets bound to the connection read, each once, in
+    // the connection's order: the table of a table dataset, and the tables an
+    // SQL dataset names after FROM and JOIN.
+    std::vector<std::string> TablesRead() const;
 
     // Opens DatiGenerali; an empty table gets its row with ID 1.
     void EnsureDatiGenerali();

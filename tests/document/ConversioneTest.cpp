@@ -177,7 +177,7 @@ TEST_F(ConversioneTest, TheDocumentImportOffersFilesToBothFilters)
         TDocument::ClassRef().ImportDocument(text);
         ADD_FAILURE() << "imported";
     } catch (const EWarning &e) {
-        EXPECT_EQ(std::string(e.what()), "Documento \"testo.kvdoc\" non valido");
+        EXPECT_EQ(std::string(e.what()), "Documento \"" + text + "\" non valido");
     }
     EXPECT_EQ(WorkFiles(), 0);
 }

@@ -224,4 +224,42 @@ TEST_F(DocumentTest, OpeningTheDocumentLoadsItsHatchPatterns)
     EXPECT_EQ(other.Retini->ImageListRetini.size(), 1u);
 }
 
+TEST_F(DocumentTest, AContainerWithoutATableTheDocumentReadsIsRefusedUnchanged)
+{
+    // Every dataset's table is checked, the table datasets' and those the SQL ones read.
+    const std::vector<std::string> required = TDocument::ClassRef().RequiredTables();
+    for (const char *table : {"DatiGenerali", "Tree", "Materiali", "Strutture_Strati", "Materiali_Retini", "Zone_Sistemi",
+                              "Contabilizzazione_ContStagioni"})
+        EXPECT_NE(std::find(required.begin(), required.end(), table), required.end()) << table;
+
+    const std::string saved = Doc("Casa.kvdoc3");
+    doc->SaveAs(saved);
+    const std::string database = Doc("estratto.mdb");
+    framework::ExtractDocument(saved, database, nullptr);
+    for (const char *table : {"Materiali", "DatiGenerali"}) {
+        SCOPED_TRACE(table);
+        const std::string copy = Doc(std::string("senza") + table + ".mdb");
+        tfs::copy_file(database, copy, tfs::copy_options::overwrite_existing);
+        {
+            db::SqliteDatabase d;
+            d.Open(copy, false, false);
+            d.ExecuteNative("PRAGMA foreign_keys = OFF; DROP TABLE " + std::string(table));
+        }
+        const std::string file = MakeContainer(Doc(std::string("Senza") + table + ".kvdoc3"), "1.24", copy);
+        const std::string before = framework::testing::FileBytes(file);
+        std::vector<std::string> attachments;
+        EXPECT_EQ(framework::testing::WarningOf([&] { TDocument::ClassRef().PrepareWorkFile(file, false, &attachments); }),
+                  "Documento \"" + file + "\" non valido");
+        EXPECT_EQ(framework::testing::FileBytes(file), before);
+        EXPECT_TRUE(attachments.empty());
+    }
+
+    // The whole database opens as before.
+    const std::string work = TDocument::ClassRef().PrepareWorkFile(saved, false, nullptr);
+    TDocument other;
+    other.SetEngineFactoryOverride(factory);
+    other.OpenDatabase(work);
+    EXPECT_TRUE(other.Materiali.Active());
+}
+
 } // namespace

@@ -6,7 +6,9 @@
 #include "lib/db/JetImport.h"
 #include "lib/util/StrUtils.h"
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -197,7 +199,7 @@ TEST_F(DocsManagerTest, AnImportedDocumentOpensUnnamedAndModified)
     manager->CloseDocument(doc);
 
     PutFile(Doc("Altro.kvdoc"), "ALTRO");
-    EXPECT_EQ(WarningOf([&] { manager->OpenDocument(Doc("Altro.kvdoc")); }), "Documento \"Altro.kvdoc\" non valido");
+    EXPECT_EQ(WarningOf([&] { manager->OpenDocument(Doc("Altro.kvdoc")); }), "Documento \"" + Doc("Altro.kvdoc") + "\" non valido");
     EXPECT_TRUE(manager->Documents().empty());
     EXPECT_TRUE(WorkFiles().empty());
 }
@@ -284,6 +286,64 @@ TEST_F(DocsManagerTest, BackupsOnlyOfAnExistingFile)
     manager->BackupEnabled = false;
     manager->SaveDocument(*doc, file);
     EXPECT_EQ(manager->BackupManager.ListBackups(file).size(), 1u);
+}
+
+TEST_F(DocsManagerTest, LeftoversOfKilledSavesNeitherTripOpeningNorOutliveTheNextSave)
+{
+    UseWorkArea();
+    const std::string file = SavedDocument("Casa.kvdoc3", 1);
+    TDocumentBase *doc = manager->OpenDocument(file);
+    manager->SaveDocument(*doc, file);  // the first backup: the series folder exists
+    manager->CloseDocument(doc);
+    const std::string series = manager->BackupManager.SeriesFolder(file);
+    ASSERT_TRUE(dfs::is_directory(series));
+
+    // Killed saves left these beside the document and among its backups;
+    // the last one of each folder is still being written by a running save.
+    std::vector<int> held;
+    for (const std::string &folder : {docs, series}) {
+        PutFile(folder + "/.kelvo-0123456789ab.tmp", "PK\x03\x04 a metà");
+        PutFile(folder + "/.kelvo-abcdefabcdef.tmp", "");
+        PutFile(folder + "/.kelvo-999999999999.tmp", "in corso");
+        held.push_back(::open((folder + "/.kelvo-999999999999.tmp").c_str(), O_RDONLY | O_CLOEXEC));
+        ASSERT_EQ(::flock(held.back(), LOCK_EX | LOCK_NB), 0);
+    }
+    doc = manager->OpenDocument(file);
+    EXPECT_EQ(Metodo(*doc).AsInteger(), 1);
+    EXPECT_EQ(manager->BackupManager.ListBackups(file), (std::vector<std::string>{"Casa.kvdoc3.~1~"}));
+
+    SetMetodo(*doc, 3);
+    manager->SaveDocument(*doc, file);
+    EXPECT_EQ(manager->BackupManager.ListBackups(file), (std::vector<std::string>{"Casa.kvdoc3.~1~", "Casa.kvdoc3.~2~"}));
+    for (const std::string &folder : {docs, series}) {
+        EXPECT_FALSE(dfs::exists(folder + "/.kelvo-0123456789ab.tmp")) << folder;
+        EXPECT_FALSE(dfs::exists(folder + "/.kelvo-abcdefabcdef.tmp")) << folder;
+        EXPECT_TRUE(dfs::exists(folder + "/.kelvo-999999999999.tmp")) << folder << ": a running save lost its file";
+    }
+    for (int fd : held) ::close(fd);
+    manager->CloseDocument(doc);
+    EXPECT_EQ(SavedMetodo(file).AsInteger(), 3);
+}
+
+TEST_F(DocsManagerTest, ADocumentWithoutATableItReadsIsRefusedUnchanged)
+{
+    for (const char *table : {"DatiGenerali", "_Versione"}) {
+        SCOPED_TRACE(table);
+        const std::string database = TemplateCopy(dir + "/src/senza.mdb", ProgramVersion());
+        {
+            db::SqliteDatabase d;
+            d.Open(database, false, false);
+            d.ExecuteNative(std::string("DROP TABLE ") + table);
+        }
+        const std::string file = MakeContainer(Doc(std::string("Senza") + table + ".kvdoc3"), "1.24", database);
+        const std::string before = FileBytes(file);
+        EXPECT_EQ(WarningOf([&] { manager->OpenDocument(file); }), "Documento \"" + file + "\" non valido");
+        EXPECT_EQ(FileBytes(file), before);
+        EXPECT_TRUE(manager->Documents().empty());
+        EXPECT_EQ(manager->CurrentDocument(), nullptr);
+        EXPECT_EQ(manager->RecentFiles().IndexOfFile(file), -1);
+        EXPECT_TRUE(WorkFiles().empty());
+    }
 }
 
 TEST_F(DocsManagerTest, AMissingAttachmentIsReportedAfterTheSave)

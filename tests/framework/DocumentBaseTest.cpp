@@ -40,12 +40,21 @@ public:
     mutable std::vector<std::string> attachmentsSeen;
     mutable int upgrades = 0;
     std::function<void(db::SqliteDatabase &, db::SqliteDatabase &)> onUpgrade;
+    // When set, the documents also read the materials through this SQL.
+    std::string materialsSql;
 };
 
 class TTestDocument : public TDocumentBase {
 public:
-    TTestDocument(TDocsManagerBase *owner, const TDocumentClass &cls) : TDocumentBase(owner), cls_(cls) {}
+    TTestDocument(TDocsManagerBase *owner, const TTestDocumentClass &cls) : TDocumentBase(owner), cls_(cls)
+    {
+        if (cls.materialsSql.empty()) return;
+        Materiali.SetConnection(&Connection);
+        Materiali.SetCommandType(db::cmdText);
+        Materiali.SetCommandText(cls.materialsSql);
+    }
     const TDocumentClass &GetClass() const override { return cls_; }
+    db::TQXDataSet Materiali;
 
 private:
     const TDocumentClass &cls_;
@@ -398,10 +407,11 @@ TEST_F(DocumentBaseTest, OlderMajorVersionsAndForeignFilesGoToTheFilters)
         EXPECT_EQ(accepts.offered, (std::vector<std::string>{Doc("Estero.kvdoc")}));
     }
 
-    // None accepts: the warning names the document, without its folder.
-    for (const auto &[file, name] : {std::pair{container, std::string("Kelvo2.kvdoc3")}, {Doc("Estero.kvdoc"), "Estero.kvdoc"}}) {
+    // None accepts: the warning names the document the user opened, with its
+    // full path.
+    for (const std::string &file : {container, Doc("Estero.kvdoc")}) {
         ScopedFilter a(refuses);
-        EXPECT_EQ(WarningOf([&] { cls.PrepareWorkFile(file, false, nullptr); }), "Documento \"" + name + "\" non valido");
+        EXPECT_EQ(WarningOf([&] { cls.PrepareWorkFile(file, false, nullptr); }), "Documento \"" + file + "\" non valido");
     }
     // Only the two accepted working copies remain.
     EXPECT_EQ(WorkFiles().size(), 2u);
@@ -482,4 +492,96 @@ TEST_F(DocumentBaseTest, ACompactedContainerHoldsTheSameData)
     const std::string workFile = cls.PrepareWorkFile(file, false, nullptr);
     EXPECT_EQ(QueryDb(workFile, "SELECT MetodoCalcolo FROM DatiGenerali").rows[0][0].AsInteger(), 4);
     EXPECT_TRUE(document.IsModified()) << "writing the container alone is no save";
+}
+
+TEST_F(DocumentBaseTest, TheTablesADocumentReadsComeFromItsDatasets)
+{
+    struct Case {
+        const char *sql;
+        std::vector<std::string> tables;  // after DatiGenerali, which the base reads
+    };
+    const std::vector<Case> cases = {
+        {"SELECT * FROM Materiali WHERE Scenario = ?", {"Materiali"}},
+        {"SELECT Materiali.Nome, Strutture_Strati.ID, Materiali_Retini.Immagine\r\n"
+         "FROM Materiali_Retini RIGHT JOIN (Materiali INNER JOIN Strutture_Strati ON Materiali.ID = "
+         "Strutture_Strati.ID_Materiale) ON Materiali_Retini.ID = Materiali.ID_Retino\r\nWHERE Strutture_Strati.ID_Struttura = :ID",
+         {"Materiali_Retini", "Materiali", "Strutture_Strati"}},
+        {"SELECT a.*, b.Nome FROM Zone AS a, [Zone Sistemi] b, Edifici WHERE a.ID = b.ParentID", {"Zone", "Zone Sistemi", "Edifici"}},
+        {"SELECT * FROM (SELECT ID FROM Subalterni) AS q", {"Subalterni"}},
+        {"SELECT 'dati from Finto' AS Nota, \"it''s from Altro\" AS Testo, [from] FROM Opzioni WHERE Nome = 'O''Brien'",
+         {"Opzioni"}},
+        {"SELECT * FROM [Zone Sistemi] INNER JOIN [from] ON 1 = 1", {"Zone Sistemi", "from"}},
+        {"select * from datigenerali inner join DATIGENERALI on 1 = 1", {}},
+        {"SELECT 1", {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.sql);
+        TDocumentBase document;
+        db::TQXDataSet table, query;
+        table.SetConnection(&document.Connection);
+        table.SetCommandType(db::cmdTable);
+        table.SetCommandText(" Tree ");
+        query.SetConnection(&document.Connection);
+        query.SetCommandType(db::cmdText);
+        query.SetCommandText(c.sql);
+        std::vector<std::string> expected = {"DatiGenerali", "Tree"};
+        expected.insert(expected.end(), c.tables.begin(), c.tables.end());
+        EXPECT_EQ(document.TablesRead(), expected);
+    }
+    cls.materialsSql = "SELECT * FROM Materiali WHERE Scenario = ?";
+    EXPECT_EQ(cls.RequiredTables(), (std::vector<std::string>{"DatiGenerali", "Materiali"}));
+}
+
+TEST_F(DocumentBaseTest, ADatabaseWithoutATableTheDocumentReadsIsRefusedUntouched)
+{
+    cls.materialsSql = "SELECT * FROM Materiali WHERE Scenario = ?";
+    const auto without = [&](const std::string &name, const std::string &table, uint16_t version) {
+        const std::string database = TemplateCopy(dir + "/src/" + name + ".mdb", version);
+        if (!table.empty()) {
+            db::SqliteDatabase d;
+            d.Open(database, false, false);
+            d.ExecuteNative("DROP TABLE " + table);
+        }
+        PutFile(dir + "/src/foto.png", "PNG");
+        const std::string text = std::to_string(version >> 8) + "." + std::to_string(version & 0xFF);
+        return MakeContainer(Doc(name + ".kvdoc3"), text, database, {dir + "/src/foto.png"});
+    };
+    struct Case {
+        const char *what;
+        std::string file;
+        bool refused;
+    };
+    const uint16_t program = ProgramVersion();
+    const std::vector<Case> cases = {
+        {"without the table of a table dataset", without("SenzaDatiGenerali", "DatiGenerali", program), true},
+        {"without a table an SQL dataset reads", without("SenzaMateriali", "Materiali", program), true},
+        {"with every table", without("Completo", "", program), false},
+        // An older document gets the table from the rebuild: nothing to refuse.
+        {"older, without a table", without("VecchioSenzaMateriali", "Materiali", uint16_t(program - 1)), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string before = FileBytes(c.file);
+        std::vector<std::string> attachments{"resta com'era"};
+        if (c.refused) {
+            EXPECT_EQ(WarningOf([&] { cls.PrepareWorkFile(c.file, false, &attachments); }),
+                      "Documento \"" + c.file + "\" non valido");
+            EXPECT_EQ(attachments, std::vector<std::string>{"resta com'era"});
+            EXPECT_TRUE(WorkFiles().empty()) << "temporary files left behind";
+        } else {
+            const std::string workFile = cls.PrepareWorkFile(c.file, false, &attachments);
+            std::unique_ptr<TDocumentBase> document = cls.Create(nullptr);
+            document->OpenDatabase(workFile);
+            EXPECT_TRUE(dynamic_cast<TTestDocument &>(*document).Materiali.Active());
+            EXPECT_EQ(attachments.size(), 1u);
+        }
+        EXPECT_EQ(FileBytes(c.file), before) << "the document file changed";
+    }
+
+    // A relative name is reported with its full path too.
+    const std::string cwd = dfs::current_path().string();
+    dfs::current_path(docs);
+    EXPECT_EQ(WarningOf([&] { cls.PrepareWorkFile("SenzaMateriali.kvdoc3", false, nullptr); }),
+              "Documento \"" + Doc("SenzaMateriali.kvdoc3") + "\" non valido");
+    dfs::current_path(cwd);
 }

@@ -292,6 +292,15 @@ TEST_F(DocumentContainerFiles, KilledInTheMiddleOfASaveTheOldFileSurvives)
     ExtractDocument(document, work, &list);
     EXPECT_EQ(ReadFile(work), db_);
     EXPECT_EQ(list.size(), 3u);
+
+    // The killed save left its temporary file; the next save that succeeds
+    // takes it away.
+    std::vector<std::string> left = FilesIn(Path("docs"));
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_TRUE(IsSiblingTempName(left[0])) << left[0];
+    EXPECT_GT(fs::file_size(Path("docs/" + left[0])), 1024u * 1024u);
+    SaveDocumentFile(document, Xml, Path("work/document.tmp"), &attachments_);
+    EXPECT_EQ(FilesIn(Path("docs")), std::vector<std::string>{"Casa.kvdoc3"});
 }
 
 TEST_F(DocumentContainerFiles, MovingTheSideFolder)

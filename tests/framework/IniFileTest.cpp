@@ -96,7 +96,73 @@ TEST_F(IniFileTest, ReadsTheFirstOfRepeatedKeysAndErasesEveryCopyOfASection)
     EXPECT_EQ(ini.ReadString("A", "k", ""), "1");
     EXPECT_EQ(ini.ReadSection("A"), (std::vector<std::string>{"k"}));
     ini.EraseSection("A");
-    EXPECT_EQ(ReadText(path), "[B]\nz=0\n");
+    EXPECT_EQ(ReadText(path), "\xEF\xBB\xBF[B]\nz=0\n");
+}
+
+TEST_F(IniFileTest, ByteOrderMarksNeverChangeWhatTheFileMeans)
+{
+    const std::string mark = "\xEF\xBB\xBF";
+    const std::string body = "[s]\nk=1\n[S]\nx=2\n[Other]\ny=4\n";
+    struct Case {
+        const char *what;
+        std::string text;
+        bool keepsMark;
+    } cases[] = {
+        {"no mark", body, false},
+        {"one mark", mark + body, true},
+        {"two marks", mark + mark + body, true},
+        {"three marks", mark + mark + mark + body, true},
+        {"two marks, Windows line ends", mark + mark + "[s]\r\nk=1\r\n[S]\r\nx=2\r\n[Other]\r\ny=4\r\n", true},
+    };
+    // Every key reads the same before and after another one is written.
+    const std::vector<std::pair<std::string, std::string>> keys = {{"s", "k"}, {"S", "x"}, {"Other", "y"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteText(path, c.text);
+        TIniFile ini(path);
+        EXPECT_EQ(ini.ReadSections(), (std::vector<std::string>{"s", "Other"}));
+        std::vector<std::string> before;
+        for (const auto &[section, key] : keys) before.push_back(ini.ReadString(section, key, "default"));
+        EXPECT_EQ(before[0], "1");
+
+        ini.WriteString("Other", "z", "3");
+        for (size_t i = 0; i < keys.size(); ++i)
+            EXPECT_EQ(ini.ReadString(keys[i].first, keys[i].second, "default"), before[i]) << keys[i].second;
+        EXPECT_EQ(ini.ReadString("Other", "z", "default"), "3");
+        ini.WriteString("S", "x", "3");
+        EXPECT_EQ(ini.ReadString("S", "x", "default"), "3");
+        EXPECT_EQ(ini.ReadString("s", "k", "default"), "1");
+
+        // One mark at most, and only where there was one.
+        const std::string after = ReadText(path);
+        EXPECT_EQ(after.compare(0, 3, mark) == 0, c.keepsMark);
+        EXPECT_NE(after.compare(3, 3, mark), 0) << "a second mark was written";
+        ini.DeleteKey("Other", "z");
+        ini.EraseSection("Missing");
+        ini.ReplaceSection("Recent Files", {{"1", "/a|0"}});
+        ini.EraseSection("Recent Files");
+        EXPECT_EQ(ReadText(path).compare(0, 3, mark) == 0, c.keepsMark);
+        EXPECT_EQ(ini.ReadString("S", "x", "default"), "3");
+    }
+}
+
+TEST_F(IniFileTest, AValueBeginningWithTheMarkReadsBackAsWritten)
+{
+    const std::string mark = "\xEF\xBB\xBF";
+    for (const std::string &start : {std::string(), mark, mark + mark}) {
+        for (const std::string &value : {mark, mark + "100", mark + mark, "1" + mark}) {
+            SCOPED_TRACE(std::to_string(start.size()) + " " + value);
+            std::error_code ec;
+            std::filesystem::remove(path, ec);
+            if (!start.empty()) WriteText(path, start);
+            TIniFile ini(path);
+            ini.WriteString("LastState", "Max", value);
+            ini.WriteString("LastState", "Min", "1");
+            EXPECT_EQ(ini.ReadString("LastState", "Max", "default"), value);
+            EXPECT_EQ(ini.ReadSectionValues("LastState"),
+                      (std::vector<std::pair<std::string, std::string>>{{"Max", value}, {"Min", "1"}}));
+        }
+    }
 }
 
 TEST_F(IniFileTest, RefusesWhatWouldBreakTheFileAndReportsFailedWrites)

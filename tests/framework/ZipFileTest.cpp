@@ -3,6 +3,7 @@
 #include "framework/CRC.h"
 #include "framework/ZipFile.h"
 
+#include <cstdio>
 #include <cstring>
 
 using namespace kelvo;
@@ -36,6 +37,20 @@ std::string WriteZip(const std::vector<Entry> &entries)
         zip.Close();
     }
     return out.Text();
+}
+
+// What a shell command prints on its standard output.
+std::string ShellOutput(const std::string &command)
+{
+    std::string out;
+    if (FILE *pipe = ::popen(command.c_str(), "r")) {
+        char buf[4096];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, pipe)) > 0)
+            out.append(buf, n);
+        ::pclose(pipe);
+    }
+    return out;
 }
 
 // Offset of the end record in an archive written here (no comment).
@@ -152,18 +167,47 @@ TEST_F(ZipFileOnDisk, OtherToolsAcceptWhatWeWrite)
         zip.AddFile(Path("src/document.mdb"));
         TByteMemoryStream greek(std::string("greco"));
         zip.AddStream(greek, "Ελλάδα.txt", EncodeDate(2023, 1, 2));
+        TByteMemoryStream accented(std::string("accentato"));
+        zip.AddStream(accented, "Immagini\\perché_€.png", EncodeDate(2023, 1, 2));
         zip.Close();
     }
-    if (HaveTool("unzip"))
+    {
+        TZipDecompressor ours(file);
+        ASSERT_EQ(ours.GetCount(), 4);
+        EXPECT_EQ(ours.GetName(3), "Immagini\\perché_€.png");
+        EXPECT_EQ(ours.ExtractToString(3), "accentato");
+    }
+    if (HaveTool("unzip")) {
         EXPECT_EQ(RunShell("unzip -tqq " + ShellQuote(file)), 0);
-    else
+        // The listing shows the names as written, not their code page 437 reading.
+        const std::string listing = ShellOutput("LANG=C.UTF-8 LC_ALL=C.UTF-8 unzip -l " + ShellQuote(file));
+        EXPECT_NE(listing.find("Immagini/perché_€.png"), std::string::npos) << listing;
+        EXPECT_NE(listing.find("Ελλάδα.txt"), std::string::npos) << listing;
+    } else {
         ADD_FAILURE() << "unzip missing: scripts/install-deps installs it";
+    }
     if (HaveTool("python3")) {
+        // Python reads the Unicode path field itself from 3.12 on; before,
+        // the script reads it from the central record the way unzip does.
         const std::string script =
-            "import sys, zipfile\n"
+            "import sys, struct, zipfile, zlib\n"
+            "def name(i):\n"
+            "    if sys.version_info >= (3, 12) or i.flag_bits & 0x800:\n"
+            "        return i.filename\n"
+            "    raw, x = i.orig_filename.encode('cp437'), i.extra\n"
+            "    while len(x) >= 4:\n"
+            "        tag, size = struct.unpack('<HH', x[:4])\n"
+            "        if tag == 0x7075:\n"
+            "            version, crc = struct.unpack('<BL', x[4:9])\n"
+            "            assert version == 1 and crc == zlib.crc32(raw), (version, crc)\n"
+            "            return x[9:4 + size].decode('utf-8')\n"
+            "        x = x[4 + size:]\n"
+            "    return i.filename\n"
             "z = zipfile.ZipFile(sys.argv[1])\n"
             "assert z.testzip() is None\n"
-            "assert z.namelist() == ['contents.xml', 'document.mdb', '\\u0395\\u03bb\\u03bb\\u03ac\\u03b4\\u03b1.txt'], z.namelist()\n"
+            "names = [name(i) for i in z.infolist()]\n"
+            "assert names == ['contents.xml', 'document.mdb', '\\u0395\\u03bb\\u03bb\\u03ac\\u03b4\\u03b1.txt',\n"
+            "                 'Immagini/perch\\u00e9_\\u20ac.png'], names\n"
             "assert z.read('document.mdb') == open(sys.argv[2], 'rb').read()\n";
         WriteFile(Path("check.py"), script);
         EXPECT_EQ(RunShell("python3 " + ShellQuote(Path("check.py")) + " " + ShellQuote(file) + " " +
@@ -339,6 +383,55 @@ TEST(ZipFile, AnArchiveNotClosedHasNoDirectory)
     EXPECT_THROW(TZipDecompressor zip(in), EZipError);
 }
 
+// Info-ZIP's Unicode path field as the format describes it.
+std::string UnicodePathField(const std::string &stored, const std::string &utf8, uint8_t version = 1)
+{
+    std::string x = "\x75\x70";
+    const size_t size = 5 + utf8.size();
+    x += char(size & 0xFF);
+    x += char(size >> 8);
+    x += char(version);
+    const uint32_t crc = BufferCRC32(stored.data(), int64_t(stored.size()), 0xFFFFFFFFu);
+    for (int i = 0; i < 4; ++i)
+        x += char((crc >> (8 * i)) & 0xFF);
+    return x + utf8;
+}
+
+TEST(ZipFile, ANameBeyondAsciiCarriesItsUnicodePathInBothHeaders)
+{
+    struct Case {
+        std::string name;
+        std::string stored;
+        uint16_t flags;
+        std::string extra;
+    };
+    const std::vector<Case> cases = {
+        {"perché_€.png", "perch\xE9_\x80.png", 0, UnicodePathField("perch\xE9_\x80.png", "perché_€.png")},
+        {"\\Foto\\Città.jpg", "Foto/Citt\xE0.jpg", 0, UnicodePathField("Foto/Citt\xE0.jpg", "Foto/Città.jpg")},
+        {"plain.txt", "plain.txt", 0, ""},
+        {"中文.txt", "中文.txt", ZipFlagUtf8, UnicodePathField("中文.txt", "中文.txt")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string bytes = WriteZip({{c.name, "dati"}});
+        // Local header: name, then the extra field, then the data.
+        ASSERT_EQ(Le16(bytes, 26), c.stored.size());
+        EXPECT_EQ(Le16(bytes, 6), c.flags);
+        EXPECT_EQ(bytes.substr(30, c.stored.size()), c.stored);
+        ASSERT_EQ(Le16(bytes, 28), c.extra.size());
+        EXPECT_EQ(bytes.substr(30 + c.stored.size(), c.extra.size()), c.extra);
+        // Central record: the same field.
+        const size_t dir = CentralDirectory(bytes);
+        ASSERT_EQ(Le16(bytes, dir + 30), c.extra.size());
+        EXPECT_EQ(bytes.substr(dir + 46 + c.stored.size(), c.extra.size()), c.extra);
+        // The data still starts where the local header says.
+        TByteMemoryStream in(bytes);
+        TZipDecompressor zip(in);
+        EXPECT_EQ(zip.ExtractToString(0), "dati");
+        EXPECT_EQ(zip.GetHeader(0).Name, c.stored);
+    }
+}
+
 TEST(ZipFile, EntryNameEncodings)
 {
     struct Case {
@@ -361,6 +454,13 @@ TEST(ZipFile, EntryNameEncodings)
     }
     // Old names without the flag in Windows-1252.
     EXPECT_EQ(DecodeEntryName("Citt\xE0.png", 0, ""), "Città.png");
+    // The Unicode path field wins over the stored bytes only while its CRC
+    // matches them: a tool that renamed the entry without updating the field
+    // leaves a stale name in it.
+    const std::string stored = "Citt\xE0.png";
+    EXPECT_EQ(DecodeEntryName(stored, 0, UnicodePathField(stored, "Città€.png")), "Città€.png");
+    EXPECT_EQ(DecodeEntryName(stored, 0, UnicodePathField("Altro.png", "Altro€.png")), "Città.png");
+    EXPECT_EQ(DecodeEntryName(stored, 0, UnicodePathField(stored, "Città€.png", 2)), "Città.png");
 }
 
 TEST(ZipFile, DosDatesRoundTripToTwoSeconds)
