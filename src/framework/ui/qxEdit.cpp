@@ -410,6 +410,8 @@ void TqxDateEdit::StoreValue(const Variant &value)
     if (!value.IsNullOrEmpty() && value.AsDateTime() != NullDate) {
         double dt = value.AsDateTime();
         if (properties_.Kind() == TcxCalendarKind::ckDate) dt = std::floor(dt);
+        // A date-time outside the calendar fails here, before the editor takes it.
+        DateToText(dt, properties_.Kind());
         stored = Variant::FromDateTime(dt);
     }
     const bool changed = stored.IsNull() != value_.IsNull() ||

@@ -84,17 +84,26 @@ double ExtendedToDouble(const uint8_t in[10])
     int exponent = se & 0x7FFF;
     double value;
     if (exponent == 0x7FFF) {
+        // The integer bit does not count here: without it (pseudo-infinity,
+        // pseudo-NaN) the bits still say infinity or NaN.
         value = (mantissa << 1) == 0 ? HUGE_VAL : std::nan("");
     } else if (mantissa == 0) {
         value = 0.0;
     } else {
-        // value = mantissa * 2^e2
+        // value = mantissa * 2^e2, whatever the integer bit says: an unnormal
+        // (integer bit clear, exponent not 0) and a pseudo-denormal (integer
+        // bit set, exponent 0) are converted to the value their bits denote.
         int e2 = (exponent == 0 ? 1 : exponent) - 16383 - 63;
-        int high = 63 - std::countl_zero(mantissa);
-        if (high + e2 >= -1022) {
+        // Normalised first, so that the integer bit is set and the shifts
+        // below stay within the word.
+        const int lead = std::countl_zero(mantissa);
+        mantissa <<= lead;
+        e2 -= lead;
+        if (63 + e2 >= -1022) {
             value = std::ldexp(double(mantissa), e2);  // one rounding, then exact scaling
         } else {
-            // Below the normal range: round once, half to even, to a multiple of 2^-1074.
+            // Below the normal range: round once, half to even, to a multiple
+            // of 2^-1074. Here e2 < -1085, so the shift is at least 12.
             int shift = -1074 - e2;
             uint64_t q;
             if (shift >= 65) {

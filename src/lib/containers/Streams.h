@@ -38,7 +38,9 @@ std::string Utf16ToUtf8(std::u16string_view text);
 
 // The 10-byte extended float of the stream formats (x87 layout: 64-bit
 // mantissa with its integer bit, then sign and 15-bit exponent). Doubles go
-// there and back exactly; wider values are rounded to the nearest double.
+// there and back exactly; every other bit pattern, the ones the x87 calls
+// invalid included, reads as the nearest double (ties to even) of the value
+// its bits denote.
 void DoubleToExtended(double value, uint8_t out[10]);
 double ExtendedToDouble(const uint8_t in[10]);
 

@@ -1,5 +1,6 @@
 #include "lib/containers/Variables.h"
 
+#include "lib/util/DateTime.h"
 #include "lib/util/Exceptions.h"
 
 #include <bit>
@@ -707,7 +708,16 @@ void TVariableStream::WriteVariantBody(const TVarValue &value)
     case kelvo::VarType::Boolean: WriteTag(v.AsBoolean() ? tgTrue : tgFalse); break;
     case kelvo::VarType::Integer: WriteInteger(v.AsInteger()); break;
     case kelvo::VarType::Double: { WriteTag(tgDouble); double d = v.AsFloat(); WriteBuffer(&d, 8); break; }
-    case kelvo::VarType::DateTime: { WriteTag(tgDate); double d = v.AsDateTime(); WriteBuffer(&d, 8); break; }
+    case kelvo::VarType::DateTime: {
+        // A date-time outside the calendar would be refused when read back:
+        // the write fails instead of leaving a stream that cannot be loaded.
+        double d = v.AsDateTime();
+        if (!kelvo::IsValidDateTime(d))
+            throw EWriteError("problem writing a variant");
+        WriteTag(tgDate);
+        WriteBuffer(&d, 8);
+        break;
+    }
     case kelvo::VarType::String: WriteString(v.AsString()); break;
     default: {
         // Any other type travels as its text.
@@ -747,7 +757,14 @@ TVarValue TVariableStream::ReadVariantBody(int depth)
         ReadBuffer(&v, 8);
         return TVarValue(kelvo::Variant(double(v) / 10000.0));
     }
-    case tgDate: { double v; ReadBuffer(&v, 8); return TVarValue(kelvo::Variant::FromDateTime(v)); }
+    case tgDate: {
+        double v;
+        ReadBuffer(&v, 8);
+        // Only a damaged stream holds a date-time outside the calendar.
+        if (!kelvo::IsValidDateTime(v))
+            throw EReadError("Stream read error");
+        return TVarValue(kelvo::Variant::FromDateTime(v));
+    }
     case tgVariantArray: {
         if (depth >= MaxVariantDepth)
             Error("SVariantReadError");

@@ -466,15 +466,23 @@ bool DateArg(sqlite3_context *ctx, sqlite3_value *v, double &dt)
 {
     if (sqlite3_value_type(v) == SQLITE_TEXT) {
         Number n;
-        if (ToNumber(v, n)) { dt = n.Real(); return true; }
-        if (TryStrToDateTime(Trim(RawText(v)), dt)) return true;
-        sqlite3_result_error(ctx, kTypeMismatch, -1);
-        return false;
+        if (ToNumber(v, n)) {
+            dt = n.Real();
+        } else if (TryStrToDateTime(Trim(RawText(v)), dt)) {
+            return true;
+        } else {
+            sqlite3_result_error(ctx, kTypeMismatch, -1);
+            return false;
+        }
+    } else {
+        Number n;
+        if (!Arg(ctx, v, n)) return false;
+        dt = n.Real();
     }
-    Number n;
-    if (!Arg(ctx, v, n)) return false;
-    dt = n.Real();
-    if (dt < -657434.0 || dt >= 2958466.0) {  // outside the years 100 to 9999
+    // Outside the years 100 to 9999 (a text such as "1e300" included). The
+    // last test also refuses the final milliseconds that round into year 10000:
+    // nothing here may raise through the database engine.
+    if (!(dt >= -657434.0 && dt < 2958466.0) || !IsValidDateTime(dt)) {
         sqlite3_result_error(ctx, kOverflow, -1);
         return false;
     }

@@ -75,15 +75,36 @@ TDateTime EncodeTime(int hour, int minute, int second, int msec)
     return r;
 }
 
+// The calendar the date-times cover: 0001-01-01 to 9999-12-31, in days from the epoch.
+static const long kFirstDay = DaysFromCivil(1, 1, 1) - kEpoch;
+static const long kLastDay = DaysFromCivil(9999, 12, 31) - kEpoch;
+
 // Splits into whole days and milliseconds of the day; negative date-times keep
 // their time as a positive fraction after the minus sign, as the Pascal type does.
-static void Split(TDateTime dt, long &days, long &ms)
+// False outside the calendar: the bound comes first, so that no conversion
+// below ever sees a value too large for it (or NaN).
+static bool TrySplit(TDateTime dt, long &days, long &ms)
 {
+    if (!(dt > double(kFirstDay) - 1.0 && dt < double(kLastDay) + 1.0)) return false;
     double whole = std::trunc(dt);
     double frac = std::fabs(dt - whole);
     ms = long(std::llround(frac * 86400000.0));
     days = long(whole);
     if (ms >= 86400000) { ms -= 86400000; days += dt < 0 ? -1 : 1; }
+    // The last millisecond of 9999-12-31 (or of the day before 0001-01-01)
+    // rounds into a day the calendar no longer has.
+    return days >= kFirstDay && days <= kLastDay;
+}
+
+static void Split(TDateTime dt, long &days, long &ms)
+{
+    if (!TrySplit(dt, days, ms)) throw EConvertError("Valore di data e ora non valido");
+}
+
+bool IsValidDateTime(TDateTime dt)
+{
+    long days, ms;
+    return TrySplit(dt, days, ms);
 }
 
 DateParts DecodeDate(TDateTime dt)

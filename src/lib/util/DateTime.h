@@ -17,8 +17,12 @@ TDateTime EncodeDate(int year, int month, int day);
 TDateTime EncodeTime(int hour, int minute, int second, int msec);
 bool TryEncodeDate(int year, int month, int day, TDateTime &result);
 bool TryEncodeTime(int hour, int minute, int second, int msec, TDateTime &result);
+// Decoding, and the text forms below, raise EConvertError ("Valore di data e
+// ora non valido") for a date-time outside the years 1 to 9999, NaN or an infinity.
 DateParts DecodeDate(TDateTime dt);
 TimeParts DecodeTime(TDateTime dt);
+// True when the date-time can be decoded.
+bool IsValidDateTime(TDateTime dt);
 
 TDateTime Now();
 TDateTime Date();

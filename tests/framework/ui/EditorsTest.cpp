@@ -18,6 +18,8 @@
 #include <QTextDocument>
 #include <QToolButton>
 
+#include <cmath>
+
 using namespace kelvo;
 using namespace kelvo::framework;
 using namespace kelvo::framework::ui;
@@ -154,6 +156,22 @@ private slots:
         Type(&edit, "1/1/2014");
         edit.ValidateEdit();
         QCOMPARE(edit.text(), QString("02/10/2014"));
+    }
+
+    // A date-time beyond the calendar (from damaged data) has no text: the
+    // editor raises the conversion error and keeps the date it showed.
+    void dateEditRefusesDatesOutsideTheCalendar()
+    {
+        TqxDateEdit edit;
+        edit.SetDate(EncodeDate(2015, 3, 1));
+        for (double bad : {3.5e154, -5.4e67, std::nan("")}) {
+            QVERIFY_THROWS_EXCEPTION(EConvertError, edit.SetDate(bad));
+            QCOMPARE(edit.text(), QString("01/03/2015"));
+            QCOMPARE(edit.DateValue(), EncodeDate(2015, 3, 1));
+            QVERIFY(edit.ValidateEdit());
+        }
+        edit.SetDate(EncodeDate(9999, 12, 31));
+        QCOMPARE(edit.text(), QString("31/12/9999"));
     }
 
     void dataAwareEditorsWriteTheirField()

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <random>
 
 using namespace kelvo::containers;
 using namespace containers_test;
@@ -424,6 +425,227 @@ TEST(ExtendedFloat, WiderValuesRoundToNearestEven)
     // Below the normal range the rounding happens once, at 2^-1074:
     // 1.5 * 2^-1074 ties to 2 * 2^-1074.
     EXPECT_EQ(make(0xC000000000000000ull, uint16_t(16383 - 1074)), 2 * std::numeric_limits<double>::denorm_min());
+}
+
+// Every 10-byte pattern against the machine's own conversion. On x86 the
+// long double is the same 80-bit format, so the hardware reads the bytes as
+// they are and rounds to double once, to nearest even. The hardware refuses
+// the encodings the 387 made invalid (unnormals, pseudo-infinity, pseudo-NaN)
+// with its default NaN; the stream takes an unnormal for the value its bits
+// denote (mantissa times two to the exponent, as the 8087 did), computed for
+// the reference exactly in long double and rounded to double by the hardware.
+class ExtendedAgainstHardware : public ::testing::Test {
+protected:
+    struct Pattern { uint64_t mantissa; uint16_t se; };
+
+    void SetUp() override
+    {
+#if !(defined(__x86_64__) || defined(__i386__))
+        GTEST_SKIP() << "the reference conversion needs the x87 long double";
+#else
+        static_assert(std::numeric_limits<long double>::digits == 64, "x87 extended long double expected");
+#endif
+    }
+
+    static double Ours(Pattern p)
+    {
+        uint8_t b[10];
+        std::memcpy(b, &p.mantissa, 8);
+        std::memcpy(b + 8, &p.se, 2);
+        return ExtendedToDouble(b);
+    }
+
+    // The bytes as the hardware reads them; the empty asm keeps the compiler
+    // from folding the conversion at build time.
+    static long double Hardware(Pattern p)
+    {
+        static_assert(sizeof(long double) >= 10);
+        unsigned char raw[sizeof(long double)] = {};
+        std::memcpy(raw, &p.mantissa, 8);
+        std::memcpy(raw + 8, &p.se, 2);
+        long double x;
+        std::memcpy(&x, raw, sizeof raw);
+        asm volatile("" : "+m"(x));
+        return x;
+    }
+
+    // What the bits denote, rounded to double by the hardware.
+    static double Reference(Pattern p)
+    {
+        const int exponent = p.se & 0x7FFF;
+        const bool negative = p.se & 0x8000;
+        const bool integerBit = p.mantissa >> 63;
+        long double x;
+        if (exponent == 0x7FFF || integerBit || exponent == 0) {
+            // A valid encoding (or a pseudo-denormal, which the hardware reads
+            // as a value too): the hardware's own reading.
+            x = Hardware(p);
+            if (exponent == 0x7FFF && !integerBit)  // pseudo-infinity or pseudo-NaN
+                x = (p.mantissa << 1) == 0 ? std::numeric_limits<long double>::infinity()
+                                           : std::numeric_limits<long double>::quiet_NaN();
+        } else {
+            // An unnormal: exact in long double, whose range holds every one.
+            x = std::ldexp(static_cast<long double>(p.mantissa), exponent - 16383 - 63);
+        }
+        const double d = static_cast<double>(x);
+        return negative && !std::signbit(d) ? -d : d;
+    }
+
+    static void ExpectSame(Pattern p)
+    {
+        const double ours = Ours(p), reference = Reference(p);
+        if (std::isnan(reference)) {
+            EXPECT_TRUE(std::isnan(ours)) << std::hex << p.se << " " << p.mantissa;
+        } else {
+            EXPECT_EQ(std::bit_cast<uint64_t>(ours), std::bit_cast<uint64_t>(reference))
+                << std::hex << p.se << " " << p.mantissa << std::dec << ": " << ours << " instead of " << reference;
+        }
+    }
+};
+
+TEST_F(ExtendedAgainstHardware, CornerPatterns)
+{
+    constexpr uint16_t bias = 16383;
+    struct Case { const char *what; Pattern p; double expected; };
+    const double tiny = std::numeric_limits<double>::denorm_min();
+    const double inf = std::numeric_limits<double>::infinity();
+    const double minNormal = std::numeric_limits<double>::min();
+    const double maxDouble = std::numeric_limits<double>::max();
+    const Case cases[] = {
+        {"one", {0x8000000000000000, bias}, 1.0},
+        {"minus one", {0x8000000000000000, 0x8000 | bias}, -1.0},
+        {"largest double", {0xFFFFFFFFFFFFF800, bias + 1023}, maxDouble},
+        {"just under half an ulp above the largest double", {0xFFFFFFFFFFFFFBFF, bias + 1023}, maxDouble},
+        {"half an ulp above the largest double overflows", {0xFFFFFFFFFFFFFC00, bias + 1023}, inf},
+        {"largest extended", {0xFFFFFFFFFFFFFFFF, 0x7FFE}, inf},
+        {"largest negative extended", {0xFFFFFFFFFFFFFFFF, 0xFFFE}, -inf},
+        {"smallest normal double", {0x8000000000000000, bias - 1022}, minNormal},
+        {"just under the smallest normal rounds up to it", {0xFFFFFFFFFFFFFFFF, bias - 1023}, minNormal},
+        {"tie across the normal boundary goes to the even normal", {0xFFFFFFFFFFFFF800, bias - 1023}, minNormal},
+        {"tie below the boundary stays even", {0xFFFFFFFFFFFFE800, bias - 1023}, minNormal - 2 * tiny},
+        {"largest subnormal", {0xFFFFFFFFFFFFF000, bias - 1023}, minNormal - tiny},
+        {"smallest subnormal", {0x8000000000000000, bias - 1074}, tiny},
+        {"half the smallest subnormal ties to zero", {0x8000000000000000, bias - 1075}, 0.0},
+        {"just over half the smallest subnormal", {0x8000000000000001, bias - 1075}, tiny},
+        {"just under the smallest subnormal", {0xFFFFFFFFFFFFFFFF, bias - 1075}, tiny},
+        {"a quarter of the smallest subnormal", {0xFFFFFFFFFFFFFFFF, bias - 1076}, 0.0},
+        {"one and a half subnormals tie to two", {0xC000000000000000, bias - 1074}, 2 * tiny},
+        {"two and a half subnormals tie to two", {0xA000000000000000, bias - 1073}, 2 * tiny},
+        {"negative subnormal", {0x8000000000000000, 0x8000 | (bias - 1074)}, -tiny},
+        {"extended denormal", {0x0000000000000001, 0}, 0.0},
+        {"largest extended denormal", {0x7FFFFFFFFFFFFFFF, 0}, 0.0},
+        {"negative extended denormal keeps its sign", {0x0000000000000001, 0x8000}, -0.0},
+        {"pseudo-denormal", {0x8000000000000000, 0}, 0.0},
+        {"zero", {0, 0}, 0.0},
+        {"negative zero", {0, 0x8000}, -0.0},
+        {"infinity", {0x8000000000000000, 0x7FFF}, inf},
+        {"minus infinity", {0x8000000000000000, 0xFFFF}, -inf},
+        {"pseudo-infinity", {0, 0x7FFF}, inf},
+        {"negative pseudo-infinity", {0, 0xFFFF}, -inf},
+        {"quiet NaN", {0xC000000000000000, 0x7FFF}, std::nan("")},
+        {"signalling NaN", {0x8000000000000001, 0x7FFF}, std::nan("")},
+        {"pseudo-NaN", {0x4000000000000000, 0x7FFF}, std::nan("")},
+        // Unnormals: the integer bit clear with a non-zero exponent.
+        {"unnormal one half", {0x4000000000000000, bias}, 0.5},
+        {"unnormal just under one rounds to one", {0x7FFFFFFFFFFFFFFF, bias}, 1.0},
+        {"unnormal zero mantissa", {0, bias}, 0.0},
+        {"unnormal with a single low bit", {0x0000000000000001, bias + 100}, std::ldexp(1.0, 100 - 63)},
+        {"unnormal in the subnormal range", {0x0000000000000001, bias - 1000}, std::ldexp(1.0, -1063)},
+        {"unnormal tie in the subnormal range", {0x0000000000000003, bias - 1012}, 2 * tiny},
+        {"unnormal beyond the double range", {0x0000000000000001, 0x7FFE}, inf},
+        {"unnormal with the smallest exponent", {0x4000000000000000, 1}, 0.0},
+        {"unnormal from a damaged map", {0x00007F5400000004, 0x3C10}, std::ldexp(double(0x00007F5400000004), -1070)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const double ours = Ours(c.p);
+        if (std::isnan(c.expected)) {
+            EXPECT_TRUE(std::isnan(ours));
+        } else {
+            EXPECT_EQ(std::bit_cast<uint64_t>(ours), std::bit_cast<uint64_t>(c.expected)) << ours;
+        }
+        ExpectSame(c.p);
+    }
+}
+
+// The hardware's answer for the encodings it calls invalid, kept here so that
+// the choice above stays a visible one.
+TEST_F(ExtendedAgainstHardware, HardwareRefusesUnnormals)
+{
+    for (Pattern p : {Pattern{0x4000000000000000, 0x3FFF}, Pattern{0x00007F5400000004, 0x3C10}, Pattern{0, 0x7FFF}}) {
+        EXPECT_TRUE(std::isnan(static_cast<double>(Hardware(p)))) << std::hex << p.se << " " << p.mantissa;
+        EXPECT_FALSE(std::isnan(Ours(p)));
+    }
+}
+
+TEST_F(ExtendedAgainstHardware, RandomPatterns)
+{
+    std::mt19937_64 random(20261216);
+    // Most exponents near the double range, where the rounding happens; the
+    // rest anywhere. Mantissas are random, with the integer bit, a few
+    // leading zeros or almost nothing set.
+    for (int i = 0; i < 300000; ++i) {
+        uint64_t mantissa = random();
+        switch (i % 4) {
+        case 0: break;
+        case 1: mantissa |= uint64_t(1) << 63; break;
+        case 2: mantissa >>= random() % 64; break;
+        case 3: mantissa = (mantissa & 0xFFF) << (random() % 52); break;
+        }
+        uint16_t exponent = i % 3 == 0 ? uint16_t(random() % 0x8000)
+                                       : uint16_t(16383 - 1140 + int(random() % (1140 + 1030)));
+        if (i % 7 == 0) exponent = uint16_t(random() % 70);
+        const uint16_t se = uint16_t(exponent | (random() & 1 ? 0x8000 : 0));
+        ExpectSame({mantissa, se});
+        if (HasFailure()) break;
+    }
+}
+
+// The item a damaged stream held: an extended value with a clear integer bit,
+// read to the value its bits denote, and the stream positioned after it.
+TEST(ExtendedFloat, UnnormalItemFromADamagedStream)
+{
+    auto damaged = StreamOf({0x09, 0x04, 0x00, 0x00, 0x00, 0x54, 0x7f, 0x00, 0x00, 0x10, 0x3c, 0x0b, 0x00, 0x04, 0x3d});
+    TVariableStream s(damaged);
+    TItem item;
+    s.ReadItem(item);
+    EXPECT_EQ(item.Kind, ikExtended);
+    EXPECT_EQ(item.AsExtended(), std::ldexp(double(0x00007F5400000004), -1070));
+    EXPECT_EQ(s.Position(), 11);
+    EXPECT_THROW(s.ReadItem(item), EReadError);  // what follows is cut short
+}
+
+// A variant date-time outside the years 1 to 9999 cannot come from a sound
+// stream: the reader refuses it, and the writer does not write one.
+TEST(VariantDates, OutsideTheCalendarAreRefused)
+{
+    const double bad[] = {3.5e154, -5.4e67, std::numeric_limits<double>::quiet_NaN(),
+                          std::numeric_limits<double>::infinity(), -693594.0, 2958466.0};
+    for (double v : bad) {
+        SCOPED_TRACE(v);
+        std::vector<uint8_t> bytes = {22, 18};
+        const uint8_t *p = reinterpret_cast<const uint8_t *>(&v);
+        bytes.insert(bytes.end(), p, p + 8);
+        auto m = StreamOf(bytes);
+        TVariableStream s(m);
+        EXPECT_EQ(MessageOf<EReadError>([&] { s.ReadVariant(); }), "Stream read error");
+
+        TMemoryStream out;
+        TVariableStream w(out);
+        EXPECT_EQ(MessageOf<EWriteError>([&] { w.WriteVariant(kelvo::Variant::FromDateTime(v)); }),
+                  "problem writing a variant");
+        EXPECT_EQ(out.Data().size(), 1u) << "only the variant tag";
+    }
+    // The first and last moments of the calendar travel as they are.
+    for (double v : {-693593.0, -693593.5, 2958465.0 + 86399999.0 / 86400000.0}) {
+        TMemoryStream m;
+        TVariableStream s(m);
+        s.WriteVariant(kelvo::Variant::FromDateTime(v));
+        s.SetPosition(0);
+        const TVarValue back = s.ReadVariant();
+        EXPECT_EQ(back.Value().Type(), kelvo::VarType::DateTime);
+        EXPECT_EQ(back.Value().AsDateTime(), v);
+    }
 }
 
 TEST(StringList, StreamsItsLinesAndAssigns)

@@ -218,7 +218,11 @@ TEST_F(JetDb, FailuresOfExpressionsAreErrorsNotWrongValues)
 {
     const char *cases[] = {"1 / 0", "7 \\ 0", "7 MOD 0", "'a' + 1", "'a' / 2", "Mid('abc', 0, 1)", "Left('abc', -1)",
                            "CInt(40000)", "CInt(Null)", "CLng('x')", "Sqr(-1)", "Round(1.5, -1)", "Val(Null)",
-                           "'a' LIKE '[a'", "(-8)^0.5"};
+                           "'a' LIKE '[a'", "(-8)^0.5",
+                           // Dates beyond the calendar, as numbers, as texts that read as numbers, or
+                           // the last instant of 9999 that rounds into the year 10000.
+                           "Year(1e300)", "Year('1e300')", "CDate('-5.4e67')", "Month('3.5e154')",
+                           "Year(2958465.999999995)"};
     for (const char *expr : cases) {
         SCOPED_TRACE(expr);
         EXPECT_THROW(db.Query(std::string("SELECT ") + expr), EADOError);

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 using namespace kelvo;
 
 TEST(DateTime, EncodeDecodeRoundTrip)
@@ -33,4 +36,61 @@ TEST(DateTime, TextForms)
     EXPECT_EQ(DateTimeToStr(42278.0), "01/10/2015");
     EXPECT_EQ(DateTimeToIso(42278.25), "2015-10-01 06:00:00");
     EXPECT_NEAR(UnixToDateTime(0), 25569.0, 1e-12);
+}
+
+// A date-time read from damaged data can be any double: outside the years 1 to
+// 9999 it has no date, and every decoding and text form refuses it rather than
+// converting a huge value to a day count.
+TEST(DateTime, OutsideTheCalendarRaises)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case { const char *what; TDateTime value; };
+    const Case cases[] = {
+        {"huge", 3.5e154},
+        {"hugely negative", -5.4e67},
+        {"NaN", std::numeric_limits<double>::quiet_NaN()},
+        {"infinity", inf},
+        {"minus infinity", -inf},
+        {"largest double", std::numeric_limits<double>::max()},
+        {"day before 0001-01-01", -693594.0},
+        {"0001-01-01 minus a millisecond's rounding", std::nextafter(-693594.0, 0.0)},
+        {"10000-01-01", 2958466.0},
+        {"last instant of 9999 rounding into 10000", std::nextafter(2958466.0, 0.0)},
+        {"beyond the range of a long", 1e19},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(IsValidDateTime(c.value));
+        for (auto decode : {+[](TDateTime v) { DecodeDate(v); }, +[](TDateTime v) { DecodeTime(v); },
+                            +[](TDateTime v) { DateTimeToStr(v); }, +[](TDateTime v) { DateTimeToIso(v); }}) {
+            try {
+                decode(c.value);
+                ADD_FAILURE() << "no exception";
+            } catch (const EConvertError &e) {
+                EXPECT_STREQ(e.what(), "Valore di data e ora non valido");
+            }
+        }
+    }
+}
+
+TEST(DateTime, CalendarLimitsStillDecode)
+{
+    struct Case { const char *what; TDateTime value; const char *iso; };
+    const Case cases[] = {
+        {"first day", -693593.0, "0001-01-01 00:00:00"},
+        // Before the epoch the time stays a positive fraction after the sign.
+        {"noon of the first day", -693593.5, "0001-01-01 12:00:00"},
+        {"last day", 2958465.0, "9999-12-31 00:00:00"},
+        {"last millisecond", 2958465.0 + 86399999.0 / 86400000.0, "9999-12-31 23:59:59"},
+        {"epoch", 0.0, "1899-12-30 00:00:00"},
+        {"just before the epoch", -0.5, "1899-12-30 12:00:00"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_TRUE(IsValidDateTime(c.value));
+        EXPECT_EQ(DateTimeToIso(c.value), c.iso);
+    }
+    EXPECT_EQ(DecodeTime(2958465.0 + 86399999.0 / 86400000.0).msec, 999);
+    EXPECT_EQ(DateTimeToStr(2958465.0), "31/12/9999");
+    EXPECT_EQ(DateTimeToStr(-693593.5), "01/01/0001 12:00:00");
 }

@@ -36,6 +36,19 @@ TEST(Variant, Conversions)
     EXPECT_THROW(Variant(int64_t(1) << 40).AsInteger(), EConvertError);
 }
 
+// A date variant's text is its date; one outside the calendar has no text,
+// while its number still reads as it is.
+TEST(Variant, DateTextNeedsACalendarDate)
+{
+    EXPECT_EQ(Variant::FromDateTime(42278.25).AsString(), "01/10/2015 06:00:00");
+    EXPECT_EQ(Variant::FromDateTime(-693593.0).AsString(), "01/01/0001");
+    for (double bad : {3.5e154, -5.4e67, std::nan("")}) {
+        const Variant v = Variant::FromDateTime(bad);
+        EXPECT_THROW(v.AsString(), EConvertError) << bad;
+        EXPECT_EQ(std::isnan(v.AsFloat()), std::isnan(bad));
+    }
+}
+
 TEST(Variant, Comparison)
 {
     EXPECT_EQ(Variant::Null(), Variant::Null());
