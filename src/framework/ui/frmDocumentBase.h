@@ -128,6 +128,8 @@ public:
     static QColor GetColorSchemeAccent();
 
     // --- class operations (through the main form's window class)
+    // A window's document is closed only once the file or the new document
+    // has opened: a file that cannot be opened leaves it as it was.
     static TDocumentFormBase *OpenDocument(const QString &fileName);
     static TDocumentFormBase *OpenDocumentFile(const QString &fileName, bool isNew,
                                                const TNewDocumentHandler &initHandler = {});
