@@ -12,7 +12,7 @@ namespace kelvo::framework {
 
 namespace BackupFormTexts {
 inline constexpr const char *Caption = "Gestione copia di emergenza";
-inline constexpr const char *NoBackup = "La copia di salvataggio del documento non è più disponibile.";
+inline constexpr const char *NoBackup = "Non esiste alcuna copia di salvataggio del documento.";
 inline constexpr const char *ReplaceQuestion =
     "L'operazione di ripristino sostituirà il documento %s con la relativa copia di emergenza.\r\n\r\n"
     "Pertanto tutte le modifiche effettuate successivamente alla data %s verranno perse in maniera "

@@ -71,6 +71,32 @@ size_t WriteBody(char *data, size_t size, size_t count, void *user)
 
 } // namespace
 
+std::string NetworkFailureText(int curlCode)
+{
+    switch (CURLcode(curlCode)) {
+    case CURLE_COULDNT_RESOLVE_HOST: return "Il nome del server non è stato trovato.";
+    case CURLE_COULDNT_RESOLVE_PROXY: return "Il nome del server proxy non è stato trovato.";
+    case CURLE_COULDNT_CONNECT: return "Il server non risponde.";
+    case CURLE_OPERATION_TIMEDOUT: return "Il server non ha risposto in tempo.";
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_USE_SSL_FAILED: return "Non è stato possibile stabilire una connessione protetta con il server.";
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE: return "Il certificato del server non è attendibile.";
+    case CURLE_LOGIN_DENIED: return "Il server ha rifiutato il nome utente o la password.";
+    case CURLE_URL_MALFORMAT:
+    case CURLE_UNSUPPORTED_PROTOCOL: return "L'indirizzo non è valido.";
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_GOT_NOTHING: return "Il server ha dato una risposta non valida.";
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR: return "La connessione con il server si è interrotta.";
+    case CURLE_TOO_MANY_REDIRECTS: return "Il server ha rimandato ad altri indirizzi troppe volte.";
+    case CURLE_WRITE_ERROR: return "Non è stato possibile scrivere i dati ricevuti.";
+    case CURLE_READ_ERROR: return "Non è stato possibile leggere i dati da inviare.";
+    case CURLE_ABORTED_BY_CALLBACK: return "L'operazione è stata interrotta.";
+    default: return "Si è verificato un errore di comunicazione con il server.";
+    }
+}
+
 bool IsHttpAddress(const std::string &address) { return HasScheme(address, "http") || HasScheme(address, "https"); }
 bool IsHttpsAddress(const std::string &address) { return HasScheme(address, "https"); }
 
@@ -113,7 +139,7 @@ void THttpClient::Perform(const std::string &address, const std::function<void(c
         std::rethrow_exception(transfer.Error);
     if (code != CURLE_OK) {
         std::string text = errorText[0] ? errorText : curl_easy_strerror(code);
-        throw Exception("Errore di connessione a \"" + address + "\": " + text);
+        throw ENetworkError("Impossibile collegarsi a \"" + address + "\". " + NetworkFailureText(code), text);
     }
     long status = 0;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);

@@ -3,11 +3,28 @@
 // are spoken (redirects too); certificates are always verified, against the
 // system's authorities or a given bundle.
 
+#include "lib/util/Exceptions.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
 
 namespace kelvo::framework {
+
+// A transfer that broke on the way: what() says in Italian what failed;
+// Details() is the network library's own text, for the curious.
+class ENetworkError : public Exception {
+public:
+    ENetworkError(const std::string &message, std::string details)
+        : Exception(message), details_(std::move(details)) {}
+    const std::string &Details() const { return details_; }
+
+private:
+    std::string details_;
+};
+
+// One Italian sentence for a libcurl result code: what failed.
+std::string NetworkFailureText(int curlCode);
 
 struct THttpOptions {
     // A PEM file of the authorities to believe; empty: the system's.
@@ -29,9 +46,9 @@ public:
     // Bytes received so far.
     std::function<void(int64_t received)> OnProgress;
 
-    // The body of a successful response. A failure (no connection, a
-    // certificate not believed, a status of 400 or more) raises
-    // kelvo::Exception with an Italian text.
+    // The body of a successful response. A failure on the way (no
+    // connection, a certificate not believed) raises ENetworkError; a status
+    // of 400 or more kelvo::Exception; both with an Italian text.
     std::string Get(const std::string &address);
     // The same, the body written into the file (created, or replaced).
     void GetToFile(const std::string &address, const std::string &fileName);

@@ -79,7 +79,7 @@ std::string SocketErrorText(const TSmtpError &error, const std::string &host)
         return Fill(SendDocumentoTexts::InvalidHost, host);
     if (error.Failure == TSmtpFailure::NoData)
         return SendDocumentoTexts::NoData;
-    return error.Message;
+    return error.Reason.empty() ? error.Message : error.Reason;
 }
 
 TSendResult SendDocumentMail(const TUserMailInfo &account, const std::string &password, const TMailMessage &message,
@@ -100,6 +100,8 @@ TSendResult SendDocumentMail(const TUserMailInfo &account, const std::string &pa
         if (error.Stage == TSmtpStage::Connect && error.Failure == TSmtpFailure::NotConnected)
             throw EWarning(SendDocumentoTexts::NotConnected);
         const std::string text = SocketErrorText(error, smtp.Host);
+        if (text == error.Reason)
+            result.Details = error.Message;
         if (error.Stage == TSmtpStage::Connect) {
             result.Outcome = TSendOutcome::ConnectFailed;
             result.Message = Fill(SendDocumentoTexts::ConnectFailed, text);

@@ -45,6 +45,7 @@ enum class TSendOutcome { Sent, ConnectFailed, SendFailed };
 struct TSendResult {
     TSendOutcome Outcome = TSendOutcome::Sent;
     std::string Message;  // the whole text to show
+    std::string Details;  // the network library's own text, for the details; may be empty
 };
 // Connects, sends and disconnects; a connection failure and a sending failure
 // answer the texts to show; "Server di posta non connesso" and a server not
@@ -53,7 +54,7 @@ TSendResult SendDocumentMail(const TUserMailInfo &account, const std::string &pa
                              const TSmtpOptions &options = {});
 
 // "Il server \"%s\" risulta non valido.", "Host o Destinatario non validi."
-// or the failure's own text.
+// or what failed, in Italian.
 std::string SocketErrorText(const TSmtpError &error, const std::string &host);
 
 namespace SendDocumentoTexts {

@@ -1,5 +1,7 @@
 #include "SmtpClient.h"
 
+#include "HttpClient.h"
+
 #include <curl/curl.h>
 #include <netdb.h>
 #include <sys/socket.h>
@@ -125,6 +127,7 @@ TSmtpError Classify(CURLcode code, const std::string &text)
 {
     TSmtpError error;
     error.Message = text;
+    error.Reason = NetworkFailureText(code);
     switch (code) {
     case CURLE_COULDNT_RESOLVE_HOST:
         error.Stage = TSmtpStage::Connect;
@@ -243,6 +246,8 @@ void SendMail(const TSmtpAccount &account, const TMailMessage &message, const TS
                         : lookup == EAI_NODATA ? TSmtpFailure::NoData
                                                : TSmtpFailure::Other;
         error.Message = ::gai_strerror(lookup);
+        if (error.Failure == TSmtpFailure::Other)
+            error.Reason = "Non è stato possibile cercare il nome del server.";
         throw TSmtpException(error);
     }
 

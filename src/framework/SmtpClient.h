@@ -36,6 +36,7 @@ struct TSmtpError {
     TSmtpStage Stage = TSmtpStage::Send;
     TSmtpFailure Failure = TSmtpFailure::Other;
     std::string Message;  // the library's text, with the server's answer when there is one
+    std::string Reason;   // what failed, in Italian; empty when Message is the program's own text
 };
 
 class TSmtpException : public std::exception {

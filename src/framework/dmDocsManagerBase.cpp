@@ -10,6 +10,7 @@
 #include "lib/util/StrUtils.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 
@@ -229,6 +230,61 @@ std::vector<std::string> TRecentFiles::GetUnsavedList() const
     if (!ini_) return out;
     for (const auto &[key, value] : ini_->ReadSectionValues(kUnsavedFiles)) out.push_back(key + "=" + value);
     return out;
+}
+
+// --- leftover working copies --------------------------------------------------------------------
+
+namespace {
+
+// "tmpAb12Cd" for the names a working copy gives its files and folder
+// (NewWorkFileName, the database's journals, the side folder); empty for
+// any other name.
+std::string WorkFileStem(const std::string &name, bool isFolder)
+{
+    auto isStemChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; };
+    if (name.size() < 9 || name.compare(0, 3, "tmp") != 0 ||
+        !std::all_of(name.begin() + 3, name.begin() + 9, isStemChar))
+        return "";
+    const std::string stem = name.substr(0, 9), rest = name.substr(9);
+    if (isFolder)
+        return rest.empty() ? stem : "";
+    for (const char *suffix : {".tmp", ".tmp-journal", ".tmp-wal", ".tmp-shm"})
+        if (rest == suffix) return stem;
+    return "";
+}
+
+} // namespace
+
+void TDocsManagerBase::RemoveLeftoverWorkFiles()
+{
+    std::string folder;
+    try {
+        folder = TPathUtils::WorkFilesFolder();
+    } catch (const EInOutError &) {
+        return;  // no folder: nothing was left
+    }
+    // The copies the register offers for recovery stay, with everything beside them.
+    std::vector<std::string> kept;
+    for (const std::string &entry : recentFiles_.GetUnsavedList()) {
+        const std::string key = entry.substr(0, entry.find('='));
+        if (IsPlainFileName(key) && FileExists(folder + "/" + key)) kept.push_back(ChangeFileExt(key, ""));
+    }
+    std::error_code ec;
+    std::vector<fs::directory_entry> entries;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) entries.push_back(*it);
+    for (const fs::directory_entry &entry : entries) {
+        std::error_code typeError;
+        const bool isFolder = entry.symlink_status(typeError).type() == fs::file_type::directory;
+        const bool isFile = entry.symlink_status(typeError).type() == fs::file_type::regular;
+        if (!isFolder && !isFile) continue;
+        const std::string stem = WorkFileStem(entry.path().filename().string(), isFolder);
+        if (stem.empty() || std::find(kept.begin(), kept.end(), stem) != kept.end()) continue;
+        // An open document holds a lock on its copy.
+        const std::string copy = folder + "/" + stem + ".tmp";
+        if (IsFileInUse(copy) || (isFile && IsFileInUse(entry.path().string()))) continue;
+        std::error_code removeError;
+        fs::remove_all(entry.path(), removeError);  // what cannot go now goes at a later start
+    }
 }
 
 // --- TDocsManagerBase ---------------------------------------------------------------------------

@@ -214,6 +214,13 @@ public:
 
     // --- settings
     void OpenRecentFiles(const std::string &iniFileName, int maxCount);
+    // Deletes what a run that ended without closing its documents left in
+    // the working-copies folder: every working copy ("tmp??????.tmp", its
+    // SQLite journal files and its side folder) that the register of unsaved
+    // copies does not offer for recovery and that no program holds. Other
+    // names are never touched. For the program that holds the single-instance
+    // lock, at start, once the register is open.
+    void RemoveLeftoverWorkFiles();
     void SetMaxBackupFiles(int count) { BackupManager.SetMaxFiles(count); }
     TRecentFiles &RecentFiles() { return recentFiles_; }
     const std::string &DocumentExtension() const { return documentExtension_; }

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <map>
 
 using namespace kelvo;
@@ -396,6 +397,64 @@ TEST_F(DocsManagerTest, UnsavedEditsSurviveAKillAndAreRecoveredUnderANewName)
     EXPECT_EQ(FileBytes(file), saved) << "the saved document was overwritten";
     EXPECT_FALSE(dfs::exists(workFile));
     EXPECT_TRUE(manager->RecentFiles().GetUnsavedList().empty());
+}
+
+TEST_F(DocsManagerTest, WhatAKilledRunLeftGoesAtTheNextStartUnlessItCanBeRecovered)
+{
+    const std::string edited = SavedDocument("Casa.kvdoc3", 1);
+    const std::string untouched = SavedDocument("Garage.kvdoc3", 1);
+    const std::string folder = TPathUtils::WorkFilesFolder();
+
+    // A run opens both documents, edits one and is killed.
+    const int child = InChild([&] {
+        auto m = MakeManager();
+        m->OpenDocument(untouched);
+        SetMetodo(*m->OpenDocument(edited), 5);
+        ::kill(::getpid(), SIGKILL);
+        return 1;
+    });
+    ASSERT_EQ(child, 128 + SIGKILL);
+    std::vector<std::string> unsaved = manager->RecentFiles().GetUnsavedList();
+    ASSERT_EQ(unsaved.size(), 1u);
+    const std::string recoverable = unsaved[0].substr(0, unsaved[0].find('='));
+    const std::string stem = ChangeFileExt(recoverable, "");
+    PutFile(folder + "/" + stem + "/foto.png", "foto");
+    // The recoverable copy with its journals and side folder; the rest is the
+    // untouched document's.
+    std::vector<std::string> expected, left;
+    for (const std::string &name : WorkFiles()) (name.rfind(stem, 0) == 0 ? expected : left).push_back(name);
+    ASSERT_FALSE(left.empty()) << "the untouched document's copy is left by the kill";
+
+    // What else may lie there: copies of the program's naming nobody can
+    // recover, and names that are not the program's.
+    PutFile(folder + "/tmpAb12Cd.tmp", "copia");
+    PutFile(folder + "/tmpAb12Cd.tmp-wal", "wal");
+    PutFile(folder + "/tmpAb12Cd/allegato.pdf", "pdf");
+    PutFile(folder + "/tmpZz99Zz/vuota.txt", "");
+    const std::vector<std::string> foreign = {"appunti.txt", "tmp12.tmp", "tmpAb12Cd.bak", "tmpAb12Cd.tmp.old"};
+    for (const std::string &name : foreign) PutFile(folder + "/" + name, "non del programma");
+    // A copy that a running program holds, though not in the register.
+    auto running = MakeManager();
+    TDocumentBase *held = running->NewDocument();
+    const std::string heldName = ExtractFileName(held->WorkFileName());
+    PutFile(AttachmentsFolder(held->WorkFileName()) + "disegno.dxf", "dxf");
+
+    manager = MakeManager();
+    manager->RemoveLeftoverWorkFiles();
+
+    expected.insert(expected.end(), {heldName, ChangeFileExt(heldName, "")});
+    expected.insert(expected.end(), foreign.begin(), foreign.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(WorkFiles(), expected);
+    EXPECT_EQ(FileBytes(folder + "/" + stem + "/foto.png"), "foto");
+    EXPECT_EQ(manager->RecentFiles().GetUnsavedList(), unsaved);
+
+    // The copy that stayed is still recovered whole.
+    manager->OnConfirmRecover = [](const std::string &) { return db::caYes; };
+    TDocumentBase *doc = manager->OpenOrRecoverDocument(edited);
+    EXPECT_EQ(Metodo(*doc).AsInteger(), 5);
+    manager->CloseDocument(doc);
+    running->CloseDocument(held);
 }
 
 TEST_F(DocsManagerTest, RecoveredNamesNeverOverwrite)

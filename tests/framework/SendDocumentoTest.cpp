@@ -103,7 +103,10 @@ TEST(SendDocumentoRules, FailureTexts)
     account.SmtpPort = FreePort();
     result = SendDocumentMail(account, "", message);
     EXPECT_EQ(result.Outcome, TSendOutcome::ConnectFailed);
-    EXPECT_EQ(result.Message.rfind("Errore nel tentativo di connessione al server di posta.\r\n", 0), 0u);
+    EXPECT_EQ(result.Message, Fill(SendDocumentoTexts::ConnectFailed, "Il server non risponde."));
+    // The library's English only under the details.
+    EXPECT_FALSE(result.Details.empty());
+    EXPECT_EQ(result.Message.find(result.Details), std::string::npos);
 }
 
 TEST(SendDocumentoRules, TheCustomAccountComesFromGlobalConfig)

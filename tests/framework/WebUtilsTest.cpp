@@ -205,6 +205,31 @@ TEST(WebUtilsRules, OnlyWebAddressesAreFetched)
     EXPECT_FALSE(IsHttpsAddress("http://x"));
 }
 
+TEST(WebUtilsRules, AFailedTransferSaysInItalianWhatFailed)
+{
+    struct Case {
+        std::string address;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"http://127.0.0.1:" + std::to_string(FreePort()) + "/news.xml", "Il server non risponde."},
+        {"http://[::1/news.xml", "L'indirizzo non è valido."},
+    };
+    THttpClient http;
+    for (const Case &c : cases) {
+        try {
+            http.Get(c.address);
+            ADD_FAILURE() << c.address << " was read";
+        } catch (const ENetworkError &e) {
+            const std::string message = e.what();
+            EXPECT_EQ(message, "Impossibile collegarsi a \"" + c.address + "\". " + c.reason);
+            // The library's own text goes only to the details.
+            EXPECT_FALSE(e.Details().empty()) << c.address;
+            EXPECT_EQ(message.find(e.Details()), std::string::npos) << c.address;
+        }
+    }
+}
+
 TEST(WebUtilsRules, UpdateListLinesAndTheEntryOfAnAddress)
 {
     const std::string a(64, 'a'), b(64, 'B'), c(64, 'c');

@@ -3,6 +3,8 @@
 #include "framework/ui/ExceptionDisplay.h"
 
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QSpacerItem>
 
 namespace kelvo::framework::ui {
 
@@ -52,9 +54,16 @@ QMessageBox::StandardButton MessageDlg(const QString &text, TMsgDlgType type, QM
     request.Text = text;
     request.Type = type;
     request.Buttons = buttons;
+    request.Parent = parent;
     if (MessageHandler())
         return MessageHandler()(request);
     QMessageBox box(IconOf(type), request.Title, text, buttons, parent);
+    // A short text makes a box too narrow for its title bar: room for the
+    // title and the frame's buttons.
+    if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+        grid->addItem(new QSpacerItem(box.fontMetrics().horizontalAdvance(request.Title) + 150, 0,
+                                      QSizePolicy::Minimum, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     return QMessageBox::StandardButton(box.exec());
 }
 

@@ -21,6 +21,7 @@ struct TMessageRequest {
     QString Details;  // the error dialog's details; empty for a plain box
     TMsgDlgType Type = TMsgDlgType::Information;
     QMessageBox::StandardButtons Buttons = QMessageBox::Ok;
+    QWidget *Parent = nullptr;  // the window the box is centred on
 };
 
 // The application title unless another is given.

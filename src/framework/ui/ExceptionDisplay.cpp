@@ -1,5 +1,7 @@
 #include "framework/ui/ExceptionDisplay.h"
 
+#include "framework/HttpClient.h"
+
 #include "lib/util/Exceptions.h"
 
 #include <QApplication>
@@ -62,6 +64,11 @@ TExceptionReport DescribeException(std::exception_ptr error, const QString &titl
         report.text = friendly.isEmpty() ? QString::fromUtf8(e.what()) : friendly;
         if (!friendly.isEmpty())
             report.details = QString::fromUtf8(e.what());
+    } catch (const ENetworkError &e) {
+        // What failed in Italian; the network library's English under the details.
+        report.kind = TExceptionReport::Kind::ErrorDialog;
+        report.text = QString::fromUtf8(e.what());
+        report.details = QString::fromStdString(e.Details());
     } catch (const std::exception &e) {
         report.kind = TExceptionReport::Kind::Standard;
         report.text = QString::fromUtf8(e.what());

@@ -105,6 +105,9 @@ void TSingleInstance::Accept()
 {
     while (QLocalSocket *socket = server_->nextPendingConnection()) {
         auto buffer = std::make_shared<QByteArray>();
+        // Only reads: the messages run later, from the window thread's own
+        // loop. Opening a document pumps events (its wait window), and a
+        // socket freed by that pumping must not be the one still reading.
         auto read = [this, socket, buffer] {
             buffer->append(socket->readAll());
             // Whole messages only; a partial one waits for the rest.
@@ -118,16 +121,40 @@ void TSingleInstance::Accept()
                 if (!in.commitTransaction())
                     break;
                 buffer->remove(0, int(in.device()->pos()));
-                Dispatch(Message(kind), text);
+                Enqueue(Message(kind), text);
             }
         };
-        connect(socket, &QLocalSocket::readyRead, this, read);
-        connect(socket, &QLocalSocket::disconnected, this, [socket, read] {
+        connect(socket, &QLocalSocket::readyRead, socket, read);
+        connect(socket, &QLocalSocket::disconnected, socket, [socket, read] {
             read();
             socket->deleteLater();
         });
         if (socket->bytesAvailable() > 0)
             read();
+    }
+}
+
+void TSingleInstance::Enqueue(Message kind, const QString &text)
+{
+    pending_.push_back({kind, text});
+    QMetaObject::invokeMethod(this, &TSingleInstance::DispatchPending, Qt::QueuedConnection);
+}
+
+void TSingleInstance::DispatchPending()
+{
+    // One message at a time, in arrival order: a message that comes while
+    // one is being handled (its open pumps events) waits for it to end.
+    if (dispatching_)
+        return;
+    dispatching_ = true;
+    struct Reset {
+        bool &flag;
+        ~Reset() { flag = false; }
+    } reset {dispatching_};
+    while (!pending_.empty()) {
+        const Pending next = pending_.front();
+        pending_.pop_front();
+        Dispatch(next.Kind, next.Text);
     }
 }
 

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -73,7 +74,16 @@ signals:
 
 private:
     void Accept();
+    void Enqueue(Message kind, const QString &text);
+    void DispatchPending();
     void Dispatch(Message kind, const QString &text);
+
+    struct Pending {
+        Message Kind;
+        QString Text;
+    };
+    std::deque<Pending> pending_;
+    bool dispatching_ = false;
 
     QString instanceName_;
     QString runtimeDir_;

@@ -70,10 +70,10 @@ QString AboutVolumeName(const QString &rootPath)
     return rootPath;
 }
 
-QString AboutMemoryText(uint64_t totalBytes)
+QString AboutMemoryText(uint64_t bytes)
 {
     // "###.###": up to three decimals, no thousands separator.
-    QString number = QString::number(double(totalBytes) / 1048576.0, 'f', 3);
+    QString number = QString::number(double(bytes) / 1048576.0, 'f', 3);
     while (number.contains('.') && (number.endsWith('0') || number.endsWith('.')))
         number.chop(1);
     number.replace('.', ',');
@@ -90,27 +90,59 @@ QString AboutDocumentVersionText(uint16_t version)
     return QString("Versione documento: %1.%2").arg(version >> 8).arg(version & 0xFF);
 }
 
-uint64_t SystemTotalMemory()
-{
-    const long pages = ::sysconf(_SC_PHYS_PAGES), size = ::sysconf(_SC_PAGE_SIZE);
-    return pages > 0 && size > 0 ? uint64_t(pages) * uint64_t(size) : 0;
-}
+namespace {
 
-QString SystemProcessorName()
+// The value of the first "key: value" line of a /proc text whose key is
+// exactly the one asked; empty when there is none.
+QString ProcValue(const QByteArray &text, const QString &key)
 {
-    QFile info("/proc/cpuinfo");
-    if (!info.open(QIODevice::ReadOnly | QIODevice::Text))
-        return QString();
-    while (!info.atEnd()) {
-        const QString line = QString::fromUtf8(info.readLine());
-        if (line.startsWith("model name") || line.startsWith("Model") || line.startsWith("Processor")) {
-            const int colon = line.indexOf(':');
-            if (colon > 0 && !line.mid(colon + 1).trimmed().isEmpty())
-                return line.mid(colon + 1).trimmed();
-        }
+    for (const QByteArray &raw : text.split('\n')) {
+        const QString line = QString::fromUtf8(raw);
+        const int colon = line.indexOf(':');
+        if (colon > 0 && line.left(colon).trimmed() == key)
+            return line.mid(colon + 1).trimmed();
     }
     return QString();
 }
+
+// The whole of a /proc file: its size reads 0 and its end is known only by
+// reading, so it is read to the end at once.
+QByteArray ReadProcFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.readAll();
+}
+
+} // namespace
+
+uint64_t AvailableMemoryOf(const QByteArray &meminfo)
+{
+    // "MemAvailable:   12345678 kB"
+    const QStringList parts = ProcValue(meminfo, "MemAvailable").split(' ', Qt::SkipEmptyParts);
+    if (parts.size() != 2 || parts[1] != "kB")
+        return 0;
+    bool ok = false;
+    const qulonglong kilobytes = parts[0].toULongLong(&ok);
+    return ok ? uint64_t(kilobytes) * 1024 : 0;
+}
+
+QString ProcessorNameOf(const QByteArray &cpuinfo)
+{
+    // x86 names the processor in "model name"; some ARM kernels only name
+    // the board ("Model") or the core ("Processor").
+    for (const char *key : {"model name", "Model", "Processor"}) {
+        const QString name = ProcValue(cpuinfo, key);
+        if (!name.isEmpty())
+            return name;
+    }
+    return QString();
+}
+
+uint64_t SystemAvailableMemory() { return AvailableMemoryOf(ReadProcFile("/proc/meminfo")); }
+
+QString SystemProcessorName() { return ProcessorNameOf(ReadProcFile("/proc/cpuinfo")); }
 
 double FreeDiskMegabytes(const QString &folder, QString *rootPath)
 {
@@ -204,7 +236,7 @@ void TAboutForm::Prepare(const QString &developmentText)
     if (hasDocument)
         LabVersioneDocumento->setText(AboutDocumentVersionText(main->DocsManager().GetDocumentVersion()));
     LabWinVer->setText((QSysInfo::prettyProductName() + " " + QSysInfo::kernelVersion()).trimmed());
-    LabMem->setText(AboutMemoryText(SystemTotalMemory()));
+    LabMem->setText(AboutMemoryText(SystemAvailableMemory()));
     QString root;
     const double free = FreeDiskMegabytes(exe.absolutePath(), &root);
     LabDisk->setText(AboutDiskText(AboutVolumeName(root), free));

@@ -2,6 +2,7 @@
 // The about box: what the program is and what it runs on. The texts of its
 // labels are made by the functions below, which need no window.
 
+#include <QByteArray>
 #include <QDate>
 #include <QDialog>
 #include <QString>
@@ -25,17 +26,24 @@ bool AboutDiskIsLow(double freeMegabytes);
 // A drive root such as "C:\" shows as its letter; any other volume (a mount
 // point here) as it is, since its case matters.
 QString AboutVolumeName(const QString &rootPath);
-// "Memoria disponibile: ###.### MB" of the total memory in bytes.
-QString AboutMemoryText(uint64_t totalBytes);
+// "Memoria disponibile: ###.### MB" of the available memory in bytes.
+QString AboutMemoryText(uint64_t bytes);
 // "Processore: <name>", or "Processore: non rilevato" without one.
 QString AboutProcessorText(const QString &name);
 // "Versione documento: <high>.<low>" of a document version.
 QString AboutDocumentVersionText(uint16_t version);
 
-// What the system tells: memory (0 when unreadable), the processor's name
-// (empty when unreadable), the free space for the user of the volume of a
-// folder in MB (-1 when unreadable) and that volume's root.
-uint64_t SystemTotalMemory();
+// The memory available for programs in bytes ("MemAvailable" of the text of
+// /proc/meminfo), 0 when the text has none.
+uint64_t AvailableMemoryOf(const QByteArray &meminfo);
+// The processor's name from the text of /proc/cpuinfo ("model name", else
+// "Model" or "Processor"); empty when the text names none.
+QString ProcessorNameOf(const QByteArray &cpuinfo);
+
+// What the system tells: the available memory (0 when unreadable), the
+// processor's name (empty when unreadable), the free space for the user of
+// the volume of a folder in MB (-1 when unreadable) and that volume's root.
+uint64_t SystemAvailableMemory();
 QString SystemProcessorName();
 double FreeDiskMegabytes(const QString &folder, QString *rootPath = nullptr);
 

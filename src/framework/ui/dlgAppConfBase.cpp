@@ -265,13 +265,11 @@ void TAppConfFormBase::BuildPages()
     edNomeMittente = new QLineEdit;
     edMailMittente = new QLineEdit;
     edServerSMTP = new QLineEdit;
-    edPortSMTP = new TqxCurrencyEdit;
-    edPortSMTP->SetDecimalPlaces(0);
-    edPortSMTP->SetDisplayFormat("0");
-    edPortSMTP->SetNullable(false);
-    edPortSMTP->SetMinValue(0);
-    edPortSMTP->SetMaxValue(kMaxSmtpPort);
-    edPortSMTP->SetEditValue(Variant(int32_t(25)));
+    // Whole numbers of the port range only: the field takes no other text.
+    edPortSMTP = new QSpinBox;
+    edPortSMTP->setRange(kMinSmtpPort, kMaxSmtpPort);
+    edPortSMTP->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    edPortSMTP->setValue(25);
     account->addRow("Nome mittente:", edNomeMittente);
     account->addRow("E-mail mittente:", edMailMittente);
     account->addRow("Server per invio posta (SMTP):", edServerSMTP);
@@ -294,12 +292,10 @@ void TAppConfFormBase::BuildPages()
     // Every change of a control marks the settings modified.
     for (QCheckBox *box : {cbCronologia, cbReopen, cbOrtoControllo, cbOrtoCorrezione, cbBackup, cbSalvataggioNodo})
         connect(box, &QCheckBox::toggled, this, mark);
-    for (QSpinBox *spin : {edCronologia, edBackup})
+    for (QSpinBox *spin : {edCronologia, edBackup, edPortSMTP})
         connect(spin, &QSpinBox::valueChanged, this, mark);
     for (QLineEdit *edit : {Ed_FOOTER, edNomeMittente, edMailMittente, edServerSMTP, edUtenteSMTP, edPasswordSMTP})
         connect(edit, &QLineEdit::textEdited, this, mark);
-    connect(edPortSMTP, &QLineEdit::textEdited, this, mark);
-    connect(edPortSMTP, &TqxCurrencyEdit::EditValueChanged, this, mark);
     connect(cbColorScheme, &QComboBox::currentIndexChanged, this, mark);
     connect(cbCronologia, &QCheckBox::toggled, this, [this] { UpdateEnabled(); });
     connect(cbBackup, &QCheckBox::toggled, this, [this] { UpdateEnabled(); });
@@ -390,7 +386,7 @@ void TAppConfFormBase::ReadSettings()
         QString::fromStdString(Shared([](TCommonAppConf &c) { return c.GetSMTPMailMittente(); }, std::string())));
     edServerSMTP->setText(
         QString::fromStdString(Shared([](TCommonAppConf &c) { return c.GetSMTPServer(); }, std::string())));
-    edPortSMTP->SetEditValue(Variant(Shared([](TCommonAppConf &c) { return c.GetSMTPPort(); }, int32_t(25))));
+    edPortSMTP->setValue(Shared([](TCommonAppConf &c) { return c.GetSMTPPort(); }, int32_t(25)));
     edUtenteSMTP->setText(
         QString::fromStdString(Shared([](TCommonAppConf &c) { return c.GetSMTPUserName(); }, std::string())));
     edPasswordSMTP->clear();
@@ -403,7 +399,7 @@ void TAppConfFormBase::WriteSettings()
 {
     TMainFormBase *main = MainForm();
     TAppConfBase &conf = main->AppConf();
-    edPortSMTP->ValidateEdit();
+    edPortSMTP->interpretText();
     if (cbCronologia->isChecked() != conf.GetUsaCronologia()) {
         conf.SetUsaCronologia(cbCronologia->isChecked());
         if (main->HasDocsManager())
@@ -424,9 +420,7 @@ void TAppConfFormBase::WriteSettings()
     shared.SetSMTPNomeMittente(edNomeMittente->text().toStdString());
     shared.SetSMTPMailMittente(edMailMittente->text().toStdString());
     shared.SetSMTPServer(edServerSMTP->text().toStdString());
-    const Variant port = edPortSMTP->EditValue();
-    const double number = port.IsNullOrEmpty() ? 25.0 : port.AsFloat();
-    shared.SetSMTPPort(int32_t(RoundHalfEven(std::clamp(number, 0.0, double(kMaxSmtpPort)))));
+    shared.SetSMTPPort(edPortSMTP->value());
     shared.SetSMTPUserName(edUtenteSMTP->text().trimmed().toStdString());
     shared.SetColorScheme(cbColorScheme->currentIndex());
     modified_ = false;
@@ -557,7 +551,7 @@ void TAppConfFormBase::MailModeChanged()
             QString::fromStdString(Shared([](TCommonAppConf &c) { return c.GetSMTPMailMittente(); }, std::string())));
         edServerSMTP->setText(
             QString::fromStdString(Shared([](TCommonAppConf &c) { return c.GetSMTPServer(); }, std::string())));
-        edPortSMTP->SetEditValue(Variant(Shared([](TCommonAppConf &c) { return c.GetSMTPPort(); }, int32_t(25))));
+        edPortSMTP->setValue(Shared([](TCommonAppConf &c) { return c.GetSMTPPort(); }, int32_t(25)));
     }
     MarkModified();
 }

@@ -35,7 +35,8 @@ inline constexpr const char *PasswordNotStored =
 inline constexpr const char *NoKeyring = "Senza portachiavi del desktop la password è chiesta a ogni invio";
 } // namespace AppConfFormTexts
 
-// The highest port the port field takes.
+// The ports the port field takes.
+inline constexpr int kMinSmtpPort = 1;
 inline constexpr int kMaxSmtpPort = 65535;
 
 class TAppConfFormBase : public QDialog {
@@ -86,7 +87,7 @@ public:
     QLabel *panMail;
     QRadioButton *rbServerSMTPAuto, *rbServerSMTPMan;
     QLineEdit *edNomeMittente, *edMailMittente, *edServerSMTP;
-    TqxCurrencyEdit *edPortSMTP;
+    QSpinBox *edPortSMTP;
     // The login of the custom account: the user name goes to "global.config",
     // the password only to the desktop keyring (without one it is asked for
     // at each sending, and the field is off). An empty password field keeps

@@ -128,7 +128,9 @@ bool TBackupManagerForm::Prepare(const QString &documentFile)
     names_ = backups.ListBackups(documentFile_);
     FileList->clear();
     if (names_.empty()) {
-        MessageDlg(QString::fromUtf8(BackupFormTexts::NoBackup), TMsgDlgType::Warning, QMessageBox::Ok, this);
+        // This dialog is not shown yet: the box goes over the window that opened it.
+        MessageDlg(QString::fromUtf8(BackupFormTexts::NoBackup), TMsgDlgType::Information, QMessageBox::Ok,
+                   parentWidget() ? parentWidget()->window() : nullptr);
         return false;
     }
     for (const std::string &name : names_) {

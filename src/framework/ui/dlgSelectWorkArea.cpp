@@ -109,6 +109,11 @@ void TSelectWorkAreaForm::btnCreateFolderClick()
     QString name;
     if (!AskFolderName || !AskFolderName(name))
         return;
+    // One folder right under the selection: a name of its own.
+    if (name.trimmed().isEmpty())
+        throw EWarning(SelectWorkAreaTexts::NoFolderName);
+    if (name == "." || name == ".." || name.contains('/'))
+        throw EWarning(QString::fromUtf8(SelectWorkAreaTexts::BadFolderName).arg(name).toStdString());
     const QString folder = parent == "/" ? "/" + name : parent + "/" + name;
     if (::mkdir(QFile::encodeName(folder).constData(), 0777) != 0)
         throw EWarning(std::strerror(errno));

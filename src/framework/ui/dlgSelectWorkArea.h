@@ -15,6 +15,11 @@ class QTreeView;
 
 namespace kelvo::framework::ui {
 
+namespace SelectWorkAreaTexts {
+inline constexpr const char *NoFolderName = "Indicare il nome della nuova cartella.";
+inline constexpr const char *BadFolderName = "Il nome \"%1\" non è valido per una cartella.";
+} // namespace SelectWorkAreaTexts
+
 class TSelectWorkAreaForm : public QDialog {
     Q_OBJECT
 public:
@@ -28,7 +33,8 @@ public:
     void SelectPath(const QString &path);
 
     // "Crea cartella...": asks the name, creates the folder under the
-    // selection and selects it. EWarning with the system's text on failure.
+    // selection and selects it. EWarning for an empty name or one that is no
+    // single folder's, with the system's text when the creation fails.
     void btnCreateFolderClick();
     // The selection changed: the field, "Crea cartella..." and OK follow.
     void TreeChange();

@@ -229,12 +229,20 @@ void TSendDocumento::SendClicked()
             },
             &job);
 
+        // The library's own text goes only under the details.
+        const QString details = QString::fromStdString(job.Result.Details);
         switch (job.Result.Outcome) {
         case TSendOutcome::ConnectFailed:
-            MessageDlg(QString::fromStdString(job.Result.Message), TMsgDlgType::Warning, QMessageBox::Ok, this);
+            if (!details.isEmpty())
+                ErrorDlg(QString::fromStdString(job.Result.Message), details, this);
+            else
+                MessageDlg(QString::fromStdString(job.Result.Message), TMsgDlgType::Warning, QMessageBox::Ok, this);
             return;
         case TSendOutcome::SendFailed:
-            MessageDlg(QString::fromStdString(job.Result.Message), TMsgDlgType::Error, QMessageBox::Ok, this);
+            if (!details.isEmpty())
+                ErrorDlg(QString::fromStdString(job.Result.Message), details, this);
+            else
+                MessageDlg(QString::fromStdString(job.Result.Message), TMsgDlgType::Error, QMessageBox::Ok, this);
             return;
         case TSendOutcome::Sent:
             break;

@@ -26,7 +26,6 @@
 #include <QCloseEvent>
 #include <QDate>
 #include <QDir>
-#include <QTemporaryFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
@@ -52,6 +51,8 @@
 namespace kelvo::framework::ui {
 
 namespace {
+
+constexpr int kDatePanelWidth = 180;  // the least width of the date panel
 
 constexpr const char *kUnit = "frmDocumentBase";
 std::vector<QPointer<TDocumentFormBase>> registry;
@@ -298,7 +299,7 @@ TDocumentFormBase::TDocumentFormBase() : QWidget(nullptr)
     box->addWidget(client_, 1);
 
     StatusBar = new TqxSkinStatusBar(this);
-    StatusBar->AddPanel(QString(), 180)->SetFixed(true);
+    StatusBar->AddPanel(QString(), kDatePanelWidth)->SetFixed(true);
     StatusBar->AddPanel(QString(), 130)->SetFixed(true);
     auto *modified = new QToolBar(this);
     modified->setIconSize(QSize(16, 16));
@@ -347,7 +348,8 @@ void TDocumentFormBase::AfterConstruction()
     });
     btnAccess->SetOnClick([this] { GuardAction([this] { OpenWorkingDatabaseCommand(); }, this); });
     btnRipristinaFinestre->SetOnClick([this] { RestoreWindowsCommand(); });
-    btnControlloNuoveVersioni->SetOnClick([this] { CheckUpdatesCommand(); });
+    btnControlloNuoveVersioni->SetOnClick([this] { GuardAction([this] { CheckUpdatesCommand(); }, this); });
+    btnControlloNuoveVersioni->setVisible(QFileInfo(UpdateManagerFileName()).isExecutable());
     btnContratto->SetOnClick([this] { LicenseCommand(); });
     btnContratto->setVisible(QFileInfo::exists(LicenseFileName()));
     btnHelp->SetOnClick([this] { HelpCommand(); });
@@ -359,8 +361,7 @@ void TDocumentFormBase::AfterConstruction()
     // The clock in the first panel.
     auto tick = [this] {
         if (!destroying_)
-            StatusBar->Panel(0)->SetText("   " + QLocale(QLocale::Italian).toString(QDate::currentDate(),
-                                                                                     "dddd d MMMM yyyy"));
+            ShowDate(QDate::currentDate());
     };
     tick();
     connect(&clock_, &QTimer::timeout, this, tick);
@@ -370,6 +371,14 @@ void TDocumentFormBase::AfterConstruction()
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         setGeometry(screen->availableGeometry());
     setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void TDocumentFormBase::ShowDate(const QDate &date)
+{
+    TqxStatusPanel *panel = StatusBar->Panel(0);
+    panel->SetText("   " + QLocale(QLocale::Italian).toString(date, "dddd d MMMM yyyy"));
+    // The names of days and months differ in length: the panel follows its text.
+    panel->SetWidth(std::max(kDatePanelWidth, panel->TextWidth()));
 }
 
 TDocumentFormBase::~TDocumentFormBase()
@@ -529,6 +538,21 @@ void TDocumentFormBase::ApplySharedColorScheme()
 
 // --- opening ------------------------------------------------------------------------------
 
+namespace {
+
+bool IsAbort(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const EAbort &) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+} // namespace
+
 TDocumentFormBase *TDocumentFormBase::OpenDocument(const QString &fileName)
 {
     return OpenDocumentFile(fileName, false);
@@ -570,14 +594,26 @@ TDocumentFormBase *TDocumentFormBase::OpenDocumentFile(const QString &fileName, 
                 window->RestorePlacement();
             }
         } else {
+            // Single-document mode: its document gives way only once the
+            // new one is open.
             window = registry.front();
-            window->CloseDocument();
         }
+        TDocumentBase *const previous = window->Document();
         bool continued = false;
         try {
             window->OpenInThisWindow(fileName, isNew, initHandler);
         } catch (...) {
             const std::exception_ptr error = std::current_exception();
+            if (previous && window->Document() == previous) {
+                // The window still shows its document. A refused save
+                // question cancels the opening; any other failure is told.
+                if (IsAbort(error))
+                    std::rethrow_exception(error);
+                main->ApplicationException(error);
+                RefreshAllDocumentForms();
+                window->Activate();
+                return window;
+            }
             try {
                 window->CloseDocumentOrWindow();
             } catch (...) {
@@ -618,8 +654,7 @@ void TDocumentFormBase::OpenInThisWindow(const QString &fileName, bool isNew, co
 {
     TDocsManagerBase &manager = MainForm()->DocsManager();
     if (isNew) {
-        CloseDocument();
-        document_ = manager.NewDocument();
+        ReplaceDocument(manager.NewDocument());
         document_->SetModified(false);
         document_->OnModifiedChanged = [this](TDocumentBase &) { DocumentChanged(); };
         documentName_ = GetNewDocumentName();
@@ -643,12 +678,24 @@ void TDocumentFormBase::OpenInThisWindow(const QString &fileName, bool isNew, co
             manager.RecoverDocument(file, workFile);
         recent.RemoveUnsaved(workFile);
     }
-    CloseDocument();
-    document_ = manager.OpenDocument(file);
+    // The file is checked by opening it: the current document stays until
+    // the new one is open.
+    ReplaceDocument(manager.OpenDocument(file));
     documentName_ = BaseName(document_->FileName());
     if (documentName_.isEmpty())
         documentName_ = GetNewDocumentName();
     DocumentOpened();
+}
+
+void TDocumentFormBase::ReplaceDocument(TDocumentBase *opened)
+{
+    try {
+        CloseDocument();
+    } catch (...) {
+        MainForm()->DocsManager().CloseDocument(opened);
+        throw;
+    }
+    document_ = opened;
 }
 
 void TDocumentFormBase::ReopenDocumentInForm(TDocumentFormBase &window, const QString &fileName)
@@ -1516,12 +1563,16 @@ void TDocumentFormBase::RestoreWindowsCommand()
         MainForm()->ResetWindowPlacements();
 }
 
+QString TDocumentFormBase::UpdateManagerFileName()
+{
+    return QString::fromStdString(TPathUtils::CommonFilesFolder()) + "/tools/Upgrade/TesraUpgrade";
+}
+
 void TDocumentFormBase::CheckUpdatesCommand()
 {
-    // Started, not waited for; a failure is not shown.
-    const QString program = QString::fromStdString(TPathUtils::CommonFilesFolder()) + "/tools/Upgrade/TesraUpgrade";
-    if (QFileInfo(program).isExecutable())
-        QProcess::startDetached(program, {});
+    // Started, not waited for; the command shows only while it is installed.
+    if (!QProcess::startDetached(UpdateManagerFileName(), {}))
+        throw EWarning(DocumentFormTexts::UpdateManagerFailed);
 }
 
 void TDocumentFormBase::LicenseCommand() { ShellOpen(QUrl::fromLocalFile(LicenseFileName())); }
@@ -1698,27 +1749,10 @@ QString TDocumentFormBase::SuiteLauncherFileName()
 
 void TDocumentFormBase::SuiteCommand()
 {
+    // Only the launcher installed for this system; no installer is fetched.
     const QString launcher = SuiteLauncherFileName();
-    if (!QFileInfo::exists(launcher)) {
-        if (MessageDlg(QString::fromUtf8(DocumentFormTexts::SuiteMissing), TMsgDlgType::Confirmation,
-                       QMessageBox::Yes | QMessageBox::No, this) != QMessageBox::Yes)
-            return;
-        // A free name in the temporary folder; the setup goes in every case.
-        QString setup;
-        {
-            QTemporaryFile free(QDir::tempPath() + "/Tessaril_Suite_XXXXXX.exe");
-            free.setAutoRemove(false);
-            if (!free.open())
-                throw EWarning(DocumentFormTexts::SuiteFailed);
-            setup = free.fileName();
-        }
-        struct Remove {
-            QString file;
-            ~Remove() { QFile::remove(file); }
-        } remove {setup};
-        DownloadFile("Installazione Tessaril Suite", CurrentWebSettings().DownloadServer + "/setups/Tessaril_Suite.exe",
-                     setup.toStdString(), true);
-    }
+    if (!QFileInfo(launcher).isExecutable())
+        throw EWarning(QString::fromUtf8(DocumentFormTexts::SuiteMissing).toStdString());
     if (!QProcess::startDetached(launcher, {}))
         throw EWarning(DocumentFormTexts::SuiteFailed);
 }

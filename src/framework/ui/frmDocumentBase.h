@@ -10,6 +10,7 @@
 #include "framework/ui/qxRibbon.h"
 #include "framework/ui/qxSkinStatusBar.h"
 
+#include <QDate>
 #include <QPointer>
 #include <QStringList>
 #include <QTimer>
@@ -127,6 +128,8 @@ public:
     static QColor GetColorSchemeAccent();
 
     // --- class operations (through the main form's window class)
+    // A window's document is closed only once the file or the new document
+    // has opened: a file that cannot be opened leaves it as it was.
     static TDocumentFormBase *OpenDocument(const QString &fileName);
     static TDocumentFormBase *OpenDocumentFile(const QString &fileName, bool isNew,
                                                const TNewDocumentHandler &initHandler = {});
@@ -211,7 +214,7 @@ public:
     void WorkAreaCommand();
     // "Ultime notizie": every news item.
     void NewsCommand();
-    // "Suite Tessaril": the launcher, offered for download when missing.
+    // "Suite Tessaril": starts the launcher; a warning when it is not installed.
     void SuiteCommand();
     static QString SuiteLauncherFileName();
     // The standards-guide program with GetGuideParameters; a warning when it
@@ -219,7 +222,12 @@ public:
     void StandardsGuideCommand();
     static QString StandardsGuideFileName();
     void RestoreWindowsCommand();
+    // "Controllo nuove versioni": starts the update manager; the command is
+    // shown only when it is installed.
     void CheckUpdatesCommand();
+    static QString UpdateManagerFileName();
+    // The date in the first status panel, which widens to show it whole.
+    void ShowDate(const QDate &date);
     void LicenseCommand();
     void HelpCommand();
     void DocumentationCommand();
@@ -247,6 +255,9 @@ protected:
 private:
     void DocumentChanged();
     void OpenInThisWindow(const QString &fileName, bool isNew, const TNewDocumentHandler &initHandler);
+    // Closes the window's document and shows the one just opened in its
+    // place; when the close is refused the opened one is closed again.
+    void ReplaceDocument(TDocumentBase *opened);
     void BuildBackstage();
     void BackstageOpening();
     void FillRecentList();
@@ -302,8 +313,8 @@ namespace DocumentFormTexts {
 inline constexpr const char *NoRecentDocuments = "Non ci sono documenti aperti recentemente";
 inline constexpr const char *SaveBeforeMaintenance =
     "Il documento è stato modificato ed è quindi necessario salvarlo. Si vuole salvare prima di procedere?";
-inline constexpr const char *SuiteMissing =
-    "Tessaril Suite non è installata nel sistema. Si vuole procedere con il download e successiva installazione?";
+inline constexpr const char *SuiteMissing = "Tessaril Suite non è installata su questo computer.";
+inline constexpr const char *UpdateManagerFailed = "Impossibile avviare il programma di aggiornamento.";
 inline constexpr const char *GuideMissing = "Il programma %1 non è installato.";
 inline constexpr const char *SuiteFailed = "Si è verificato un errore durante l'esecuzione di Tessaril Suite";
 inline constexpr const char *DeleteExcludedQuestion = "Rimuovere tutti gli elementi esclusi dall'elenco?";

@@ -195,6 +195,9 @@ void TMainFormBase::Start(const QStringList &arguments)
     appConf_ = CreateAppConf(settingsFile);
     TAppConfBase &conf = *appConf_;
     docsManager_->OpenRecentFiles(settingsFile, conf.GetMaxRecenti());
+    // Only one program of this version starts this far (the single-instance
+    // lock): what a killed run left behind and nobody can recover goes now.
+    docsManager_->RemoveLeftoverWorkFiles();
     docsManager_->BackupEnabled = conf.GetBackupEnabled();
     docsManager_->SetMaxBackupFiles(conf.GetMaxBackupFiles());
     docsManager_->RecentFiles().SetEnabled(conf.GetUsaCronologia());

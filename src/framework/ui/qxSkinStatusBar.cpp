@@ -20,6 +20,12 @@ TqxStatusPanel::TqxStatusPanel(QWidget *parent) : QFrame(parent), label_(new QLa
     Apply();
 }
 
+int TqxStatusPanel::TextWidth() const
+{
+    const QMargins margins = layout()->contentsMargins();
+    return label_->sizeHint().width() + margins.left() + margins.right() + 2 * frameWidth();
+}
+
 void TqxStatusPanel::SetWidth(int width) { width_ = width; Apply(); }
 void TqxStatusPanel::SetFixed(bool fixed) { fixed_ = fixed; Apply(); }
 void TqxStatusPanel::SetMinWidth(int value) { minWidth_ = value; Apply(); }

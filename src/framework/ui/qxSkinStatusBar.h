@@ -29,6 +29,8 @@ public:
 
     QString Text() const { return label_->text(); }
     void SetText(const QString &text) { label_->setText(text); }
+    // The width that shows the whole text: the text, the margins and the frame.
+    int TextWidth() const;
     int Width() const { return width_; }
     void SetWidth(int width);
     bool Fixed() const { return fixed_; }

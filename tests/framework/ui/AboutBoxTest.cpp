@@ -9,6 +9,12 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
 using namespace kelvo::framework;
 using namespace kelvo::framework::ui;
 using kelvo::framework::ui::test::TestProgram;
@@ -72,6 +78,61 @@ private slots:
         QCOMPARE(AboutProcessorText("  Intel(R) Core(TM) i5 "), QString("Processore: Intel(R) Core(TM) i5"));
         QCOMPARE(AboutProcessorText(""), QString("Processore: non rilevato"));
         QCOMPARE(AboutDocumentVersionText(0x0305), QString("Versione documento: 3.5"));
+    }
+
+    void theProcessorIsNamedByTheSystemText_data()
+    {
+        QTest::addColumn<QByteArray>("cpuinfo");
+        QTest::addColumn<QString>("processor");
+        QTest::newRow("x86") << QByteArray("processor\t: 0\nvendor_id\t: GenuineIntel\nmodel\t\t: 158\n"
+                                           "model name\t: Intel(R) Core(TM) i7-8700 CPU @ 3.20GHz\nstepping\t: 10\n")
+                             << "Intel(R) Core(TM) i7-8700 CPU @ 3.20GHz";
+        QTest::newRow("board only") << QByteArray("processor\t: 0\nBogoMIPS\t: 108.00\n\nModel\t\t: Raspberry Pi 4\n")
+                                    << "Raspberry Pi 4";
+        QTest::newRow("core only") << QByteArray("Processor\t: ARMv7 Processor rev 10 (v7l)\nprocessor\t: 0\n")
+                                   << "ARMv7 Processor rev 10 (v7l)";
+        QTest::newRow("no name") << QByteArray("processor\t: 0\nmodel\t\t: 158\n") << "";
+        QTest::newRow("empty name") << QByteArray("model name\t:   \n") << "";
+        QTest::newRow("empty text") << QByteArray() << "";
+    }
+    void theProcessorIsNamedByTheSystemText()
+    {
+        QFETCH(QByteArray, cpuinfo);
+        QFETCH(QString, processor);
+        QCOMPARE(ProcessorNameOf(cpuinfo), processor);
+    }
+
+    void theAvailableMemoryIsMemAvailable_data()
+    {
+        QTest::addColumn<QByteArray>("meminfo");
+        QTest::addColumn<quint64>("bytes");
+        QTest::newRow("usual") << QByteArray("MemTotal:       32768000 kB\nMemFree:         1024000 kB\n"
+                                             "MemAvailable:   16384000 kB\nBuffers:          200000 kB\n")
+                               << quint64(16384000) * 1024;
+        QTest::newRow("no MemAvailable") << QByteArray("MemTotal:       32768000 kB\nMemFree:  1024000 kB\n")
+                                         << quint64(0);
+        QTest::newRow("not a number") << QByteArray("MemAvailable:   molti kB\n") << quint64(0);
+        QTest::newRow("no unit") << QByteArray("MemAvailable:   1234\n") << quint64(0);
+        QTest::newRow("empty text") << QByteArray() << quint64(0);
+    }
+    void theAvailableMemoryIsMemAvailable()
+    {
+        QFETCH(QByteArray, meminfo);
+        QFETCH(quint64, bytes);
+        QCOMPARE(quint64(AvailableMemoryOf(meminfo)), bytes);
+    }
+
+    void thisMachineIsRead()
+    {
+        // /proc files say they are empty until read.
+        std::ifstream cpuinfo("/proc/cpuinfo");
+        const std::string cpuText((std::istreambuf_iterator<char>(cpuinfo)), std::istreambuf_iterator<char>());
+        if (cpuText.find("model name") != std::string::npos)
+            QVERIFY(!SystemProcessorName().isEmpty());
+        const uint64_t total = uint64_t(::sysconf(_SC_PHYS_PAGES)) * uint64_t(::sysconf(_SC_PAGE_SIZE));
+        const uint64_t available = SystemAvailableMemory();
+        QVERIFY(available > 0);
+        QVERIFY(available < total);
     }
 
     void theBoxShowsTheProgramAndItsSystem()

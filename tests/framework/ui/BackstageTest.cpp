@@ -10,6 +10,8 @@
 #include "lib/util/Exceptions.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -26,6 +28,21 @@ using TRecentCommand = TDocumentFormBase::TRecentCommand;
 namespace {
 
 // A program that knows three saved documents, the last one pinned.
+// A shell script at the path (folders made), executable or not.
+bool PutScript(const QString &path, const QString &text, bool executable)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(text.toUtf8());
+    file.close();
+    QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner;
+    if (executable)
+        permissions |= QFile::ExeOwner;
+    return file.setPermissions(permissions);
+}
+
 struct Program : TestProgram {
     Program()
     {
@@ -517,14 +534,59 @@ private slots:
         QCOMPARE(message, QString::fromUtf8("Il programma Guida Normativa non è installato."));
     }
 
-    void theSuiteIsOfferedForDownloadWhenMissing()
+    void theSuiteStartsOnlyWhenItsLauncherIsInstalled_data()
+    {
+        QTest::addColumn<bool>("installed");
+        QTest::addColumn<bool>("executable");
+        QTest::newRow("not installed") << false << false;
+        QTest::newRow("a file that cannot run") << true << false;
+        QTest::newRow("installed") << true << true;
+    }
+    void theSuiteStartsOnlyWhenItsLauncherIsInstalled()
+    {
+        QFETCH(bool, installed);
+        QFETCH(bool, executable);
+        Program program;
+        const QString common = QString::fromStdString(program.dir + "/common");
+        qputenv("KELVO_COMMON_FILES_DIR", common.toUtf8());
+        const QString launcher = TDocumentFormBase::SuiteLauncherFileName();
+        const QString started = common + "/started";
+        if (installed)
+            QVERIFY(PutScript(launcher, "#!/bin/sh\ntouch '" + started + "'\n", executable));
+        QString told;
+        try {
+            program.Window()->SuiteCommand();
+        } catch (const kelvo::EWarning &e) {
+            told = QString::fromUtf8(e.what());
+        }
+        qunsetenv("KELVO_COMMON_FILES_DIR");
+        if (executable) {
+            QVERIFY(told.isEmpty());
+            QTRY_VERIFY(QFileInfo::exists(started));
+        } else {
+            QCOMPARE(told, QString::fromUtf8("Tessaril Suite non è installata su questo computer."));
+            QTest::qWait(100);
+            QVERIFY(!QFileInfo::exists(started));
+        }
+        // Nothing asked, nothing fetched.
+        QVERIFY(program.TakeAsked().isEmpty());
+        QVERIFY(QDir(QDir::tempPath()).entryList({"Tessaril_Suite_*"}).isEmpty());
+    }
+
+    void theUpdateCommandShowsOnlyWithTheUpdateManagerInstalled()
     {
         Program program;
-        TDocumentFormBase *window = program.Window();
-        QVERIFY(!QFileInfo::exists(TDocumentFormBase::SuiteLauncherFileName()));
-        program.Answers = {QMessageBox::No};
-        window->SuiteCommand();
-        QCOMPARE(program.TakeAsked(), QStringList {QString::fromUtf8(DocumentFormTexts::SuiteMissing)});
+        QVERIFY(!program.Window()->btnControlloNuoveVersioni->isVisible());
+        const QString common = QString::fromStdString(program.dir + "/common");
+        qputenv("KELVO_COMMON_FILES_DIR", common.toUtf8());
+        const QString started = common + "/started";
+        QVERIFY(PutScript(TDocumentFormBase::UpdateManagerFileName(), "#!/bin/sh\ntouch '" + started + "'\n", true));
+        TDocumentFormBase *window = program.main->GetDocumentFormClass().Create();
+        QVERIFY(window->btnControlloNuoveVersioni->isVisible());
+        window->CheckUpdatesCommand();
+        QTRY_VERIFY(QFileInfo::exists(started));
+        delete window;
+        qunsetenv("KELVO_COMMON_FILES_DIR");
     }
 };
 

@@ -133,14 +133,19 @@ private slots:
         QVERIFY(form.btnCopia->isEnabled());
     }
 
-    void withoutCopiesOnlyWarns()
+    void withoutCopiesSaysThereIsNoneOverTheWindow()
     {
         Program program;
         const std::string other = program.Doc("Nuovo.kvdoc3");
         program.MakeDocument(other);
-        TBackupManagerForm form;
+        TDocumentFormBase *window = DocumentFormByIndex(0);
+        TBackupManagerForm form(window);
         QVERIFY(!form.Execute(QString::fromStdString(other)));
-        QCOMPARE(program.TakeAsked(), QStringList {T("La copia di salvataggio del documento non è più disponibile.")});
+        QCOMPARE(program.Asked.size(), size_t(1));
+        QCOMPARE(program.Asked[0].Text, T("Non esiste alcuna copia di salvataggio del documento."));
+        // Not over the dialog, which is not shown yet.
+        QCOMPARE(program.Asked[0].Parent, static_cast<QWidget *>(window));
+        QVERIFY(!form.isVisible());
     }
 
     void replacingADocumentNotOpen()

@@ -6,7 +6,9 @@
 #include "framework/ui/frmDocumentBase.h"
 #include "lib/util/Exceptions.h"
 
+#include <QDate>
 #include <QDialog>
+#include <QLabel>
 #include <QTest>
 
 using namespace kelvo::framework;
@@ -68,6 +70,31 @@ private slots:
         QCOMPARE(window->Ribbon->ShownTabs(), (QStringList {"HOME", "ARCHIVI DI BASE", QString::fromUtf8("UTILITÀ")}));
         QVERIFY(window->minimumSize() == QSize(512, 360));
         QVERIFY(window->barDebug->isHidden());
+    }
+
+    void theDatePanelShowsTheWholeDate_data()
+    {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("long day and month") << QDate(2026, 12, 16) << QString::fromUtf8("mercoledì 16 dicembre 2026");
+        QTest::newRow("the longest") << QDate(2026, 9, 30) << QString::fromUtf8("mercoledì 30 settembre 2026");
+        QTest::newRow("a short one") << QDate(2026, 5, 1) << QString::fromUtf8("venerdì 1 maggio 2026");
+    }
+    void theDatePanelShowsTheWholeDate()
+    {
+        QFETCH(QDate, date);
+        QFETCH(QString, shown);
+        Program program;
+        TDocumentFormBase *window = program.Window();
+        window->ShowDate(date);
+        program.Settle();
+        TqxStatusPanel *panel = window->StatusBar->Panel(0);
+        QCOMPARE(panel->Text().trimmed(), shown);
+        auto *label = panel->findChild<QLabel *>();
+        QVERIFY(label);
+        QVERIFY2(label->width() >= label->fontMetrics().horizontalAdvance(label->text()),
+                 qPrintable(QString("%1 < %2").arg(label->width()).arg(label->fontMetrics().horizontalAdvance(label->text()))));
+        QVERIFY(panel->width() >= 180);
     }
 
     void newDocumentsAreNumberedAndAskBeforeClosing()
@@ -144,6 +171,51 @@ private slots:
         program.Answers = {QMessageBox::Cancel};
         QVERIFY(Aborted([&] { TDocumentFormBase::OpenDocument(program.a); }));
         QCOMPARE(window->DocumentName(), QString("b"));
+        // The document opened meanwhile went again.
+        QCOMPARE(program.main->DocsManager().Documents().size(), size_t(1));
+    }
+
+    void anInvalidFileLeavesTheOpenDocumentAlone_data()
+    {
+        QTest::addColumn<bool>("multiDocument");
+        QTest::addColumn<bool>("modified");
+        QTest::newRow("single document") << false << false;
+        QTest::newRow("single document, unsaved changes") << false << true;
+        QTest::newRow("multi document") << true << false;
+    }
+    void anInvalidFileLeavesTheOpenDocumentAlone()
+    {
+        QFETCH(bool, multiDocument);
+        QFETCH(bool, modified);
+        Program program;
+        program.main->AppConf().SetMultiDocumento(multiDocument);
+        const QString bad = QString::fromStdString(program.Doc("appunti.kvdoc3"));
+        QFile file(bad);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("solo testo, non un documento");
+        file.close();
+        TDocumentFormBase *window = TDocumentFormBase::OpenDocument(program.a);
+        TDocumentBase *document = window->Document();
+        document->SetModified(modified);
+        program.TakeAsked();
+
+        // The failure is told either by the window or, when the window made
+        // for it went again, to the caller.
+        QStringList told;
+        try {
+            TDocumentFormBase::OpenDocument(bad);
+        } catch (const std::exception &error) {
+            told << QString::fromUtf8(error.what());
+        }
+        told << program.TakeAsked();
+        QCOMPARE(told.size(), 1);
+        QVERIFY2(told.front().contains("non valido"), qPrintable(told.front()));
+        QCOMPARE(DocumentFormCount(), 1);
+        QCOMPARE(program.Window(), window);
+        QCOMPARE(window->Document(), document);
+        QCOMPARE(window->DocumentName(), QString("a"));
+        QCOMPARE(document->IsModified(), modified);
+        QCOMPARE(program.main->DocsManager().Documents().size(), size_t(1));
     }
 
     void multiDocumentModeOffsetsTheNewWindow()

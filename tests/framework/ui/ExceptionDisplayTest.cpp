@@ -1,5 +1,6 @@
 #include "UiTestMain.h"
 
+#include "framework/HttpClient.h"
 #include "framework/ui/ExceptionDisplay.h"
 #include "lib/util/Exceptions.h"
 
@@ -39,6 +40,11 @@ private slots:
                                          << int(Kind::ErrorDialog) << nullText << "x";
         QTest::newRow("unknown native error") << std::make_exception_ptr(kelvo::EADOError("Disco pieno", 9999))
                                               << int(Kind::Standard) << "Disco pieno" << "";
+        QTest::newRow("network failure")
+            << std::make_exception_ptr(kelvo::framework::ENetworkError("Impossibile collegarsi a \"x\". Il server non risponde.",
+                                                                      "Failed to connect to x port 80"))
+            << int(Kind::ErrorDialog) << QString("Impossibile collegarsi a \"x\". Il server non risponde.")
+            << QString("Failed to connect to x port 80");
         QTest::newRow("other") << std::make_exception_ptr(std::runtime_error("guasto")) << int(Kind::Standard)
                                << "guasto" << "";
     }

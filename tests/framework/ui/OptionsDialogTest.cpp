@@ -182,7 +182,7 @@ private slots:
             dialog.rbMultiDocumento->click();
             dialog.edNomeMittente->setText("Mario");
             dialog.edServerSMTP->setText("smtp.example.it");
-            dialog.edPortSMTP->setText("587");
+            dialog.edPortSMTP->setValue(587);
             dialog.btnOk->click();
         });
         ok = dialog.Execute();
@@ -258,28 +258,35 @@ private slots:
         QVERIFY(program.TakeAsked().isEmpty());
     }
 
-    void thePortIsAWholeNumberUpTo65535_data()
+    void thePortFieldTakesOnlyPortNumbers_data()
     {
+        // What the keys make of the field (the previous port selected,
+        // then typed over), and what is stored: what the field shows.
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<int>("stored");
-        QTest::newRow("submission port") << "587" << 587;
-        QTest::newRow("the highest") << "65535" << 65535;
-        QTest::newRow("above the highest") << "70000" << 65535;
-        QTest::newRow("decimals rounded") << "465,4" << 465;
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("submission port") << "587" << "587";
+        QTest::newRow("the highest") << "65535" << "65535";
+        QTest::newRow("letters are refused") << "abc" << "25";
+        QTest::newRow("no sign") << "-5" << "5";
+        QTest::newRow("no more than the highest") << "999999" << "9999";
+        QTest::newRow("no decimals") << "465,4" << "4654";
+        QTest::newRow("zero is no port") << "0" << "25";
     }
-    void thePortIsAWholeNumberUpTo65535()
+    void thePortFieldTakesOnlyPortNumbers()
     {
         QFETCH(QString, typed);
-        QFETCH(int, stored);
+        QFETCH(QString, shown);
         Program program;
         TAppConfForm &dialog = program.Dialog();
-        dialog.edPortSMTP->setText(typed);
-        dialog.edPortSMTP->ValidateEdit();
-        QVERIFY(dialog.edPortSMTP->EditValue().AsFloat() <= kMaxSmtpPort);
+        QCOMPARE(dialog.edPortSMTP->value(), 25);
+        dialog.edPortSMTP->selectAll();
+        QTest::keyClicks(dialog.edPortSMTP, typed);
+        dialog.edPortSMTP->interpretText();
         dialog.WriteSettings();
-        QCOMPARE(GetCommonAppConf().GetSMTPPort(), stored);
+        QCOMPARE(dialog.edPortSMTP->text(), shown);
+        QCOMPARE(GetCommonAppConf().GetSMTPPort(), shown.toInt());
         dialog.ReadSettings();
-        QCOMPARE(dialog.edPortSMTP->EditValue().AsInteger(), stored);
+        QCOMPARE(dialog.edPortSMTP->value(), shown.toInt());
         GetCommonAppConf().SetSMTPPort(25);
     }
 

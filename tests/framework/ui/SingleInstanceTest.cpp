@@ -3,10 +3,16 @@
 #include "framework/InfoProgrammi.h"
 #include "framework/ui/SingleInstance.h"
 
+#include <QDataStream>
+#include <QEventLoop>
+#include <QLocalSocket>
 #include <QLockFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <algorithm>
 
 using kelvo::framework::ui::TSingleInstance;
 
@@ -127,6 +133,76 @@ private slots:
         TSingleInstance second("Tessaril.Kelvo.3", dir.path());
         QVERIFY(!second.Check({"y"}));
         QTRY_COMPARE(next.opened, QStringList {"y"});
+    }
+
+    void manyForwardsWhileEachOpenPumpsEvents()
+    {
+        // Each open runs a loop of its own, as the wait window of an opening
+        // does; later starts keep forwarding meanwhile, and every socket is
+        // gone by the end of it.
+        QTemporaryDir dir;
+        TSingleInstance first("Tessaril.Kelvo.3", dir.path());
+        QVERIFY(first.Check({}));
+        QStringList opened;
+        int nested = 0, deepest = 0;
+        QObject::connect(&first, &TSingleInstance::OpenRequested, [&](const QString &file) {
+            opened << file;
+            deepest = std::max(deepest, ++nested);
+            QEventLoop loop;
+            QTimer::singleShot(3, &loop, &QEventLoop::quit);
+            loop.exec();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            --nested;
+        });
+
+        constexpr int kForwards = 50;
+        QStringList expected;
+        for (int i = 0; i < kForwards; ++i)
+            expected << QString("/tmp/doc %1.kvdoc3").arg(i);
+        int sent = 0;
+        QTimer sender;
+        QObject::connect(&sender, &QTimer::timeout, [&] {
+            if (sent < kForwards) {
+                TSingleInstance next("Tessaril.Kelvo.3", dir.path());
+                QVERIFY(!next.Check({expected[sent]}));
+                ++sent;
+            }
+        });
+        sender.start(1);
+        QTRY_COMPARE_WITH_TIMEOUT(opened.size(), kForwards, 20000);
+        sender.stop();
+        QTest::qWait(50);
+        QCOMPARE(opened, expected);
+        QCOMPARE(deepest, 1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTRY_VERIFY(first.findChildren<QLocalSocket *>().isEmpty());
+    }
+
+    void aMessageSplitAcrossWritesArrivesWhole()
+    {
+        QTemporaryDir dir;
+        Running first(dir.path());
+        QVERIFY(first.instance.Check({}));
+        QByteArray block;
+        QDataStream out(&block, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_6_0);
+        out << quint8(TSingleInstance::Message::Open) << QString("/tmp/primo.kvdoc3")
+            << quint8(TSingleInstance::Message::Open) << QString("/tmp/secondo.kvdoc3");
+        QLocalSocket client;
+        client.connectToServer(first.instance.SocketPath());
+        QVERIFY(client.waitForConnected(3000));
+        // The first message whole and a few bytes of the second.
+        const int half = block.size() / 2 + 3;
+        client.write(block.left(half));
+        QVERIFY(client.waitForBytesWritten(3000));
+        QTRY_COMPARE(first.opened, QStringList {"/tmp/primo.kvdoc3"});
+        QTest::qWait(50);
+        QCOMPARE(first.opened, QStringList {"/tmp/primo.kvdoc3"});
+        client.write(block.mid(half));
+        QVERIFY(client.waitForBytesWritten(3000));
+        client.disconnectFromServer();
+        QTRY_COMPARE(first.opened, (QStringList {"/tmp/primo.kvdoc3", "/tmp/secondo.kvdoc3"}));
+        QCOMPARE(first.raised, 2);
     }
 
     void otherMessagesBecomeSignals()

@@ -13,6 +13,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 using namespace kelvo::framework;
 using namespace kelvo::framework::ui;
@@ -69,6 +71,27 @@ private slots:
         }
         QVERIFY(raised);
         QCOMPARE(dialog.GetSelectedPath(), parent);
+
+        // Names that are no single folder's are refused in Italian; the
+        // selection stays.
+        const std::vector<std::pair<QString, QString>> refused = {
+            {"", QString::fromUtf8(SelectWorkAreaTexts::NoFolderName)},
+            {"   ", QString::fromUtf8(SelectWorkAreaTexts::NoFolderName)},
+            {"..", QString::fromUtf8("Il nome \"..\" non è valido per una cartella.")},
+            {"a/b", QString::fromUtf8("Il nome \"a/b\" non è valido per una cartella.")},
+        };
+        for (const auto &[typed, message] : refused) {
+            answer = typed;
+            QString told;
+            try {
+                dialog.btnCreateFolderClick();
+            } catch (const kelvo::EWarning &e) {
+                told = QString::fromUtf8(e.what());
+            }
+            QCOMPARE(told, message);
+            QCOMPARE(dialog.GetSelectedPath(), parent);
+        }
+        QVERIFY(!QFileInfo::exists(parent + "/a"));
 
         // Cancelled: nothing made.
         give = false;
