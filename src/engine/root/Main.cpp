@@ -438,7 +438,7 @@ void TUNIEngine::Load(const std::string &FileName)
     } catch (const EXMLError &) {
         throw EUNIException(kCaricamentoFallito);
     }
-    LoadDocument(*doc);
+    LoadNamingTheFile(FileName, [&] { LoadDocument(*doc); });
 }
 
 void TUNIEngine::LoadXML(const std::string &Text)
