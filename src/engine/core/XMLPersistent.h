@@ -181,6 +181,14 @@ constexpr std::array<bool, sizeof...(I)> EnumeratorTable(std::index_sequence<I..
     return {NamesEnumerator<static_cast<E>(U(std::numeric_limits<U>::min() + int(I)))>()...};
 }
 
+template <size_t N>
+constexpr bool AnyOf(const std::array<bool, N> &table)
+{
+    for (bool b : table)
+        if (b) return true;
+    return false;
+}
+
 template <class E>
 bool IsEnumeratorOrd(int64_t ord)
 {
@@ -188,6 +196,9 @@ bool IsEnumeratorOrd(int64_t ord)
     // One byte keeps the table of declared members small and complete.
     static_assert(sizeof(U) == 1, "published enumerations are one byte wide");
     static constexpr auto table = EnumeratorTable<E>(std::make_index_sequence<256>());
+    // An enumeration only declared ahead ("enum class E : uint8_t;") shows no
+    // member: its property must be declared where the definition is seen.
+    static_assert(AnyOf(table), "the enumeration's members are not visible here: include its definition");
     if (ord < std::numeric_limits<U>::min() || ord > std::numeric_limits<U>::max()) return false;
     return table[size_t(ord - std::numeric_limits<U>::min())];
 }
