@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -121,7 +122,8 @@ struct EdificioProva : framework::testing::DocsFolder {
         const char *mesi[] = {"gen", "feb", "mar", "apr", "mag", "giu", "lug", "ago", "set", "ott", "nov", "dic"};
         for (int m = 0; m < 12; ++m) {
             te += std::string("<") + mesi[m] + ">" + std::to_string(kTe[m]) + "</" + mesi[m] + ">";
-            p += std::string("<") + mesi[m] + ">" + std::to_string(kPve[m]) + "</" + mesi[m] + ">";
+            // Pressures are whole pascals, as the climate file keeps them.
+            p += std::string("<") + mesi[m] + ">" + std::to_string(std::lround(kPve[m])) + "</" + mesi[m] + ">";
         }
         std::ofstream(app + "/" + engine::kDatiClimaticiFile)
             << "<?xml version=\"1.0\" encoding=\"utf-8\"?><datiClimatici><item id=\"1\"><Sigla>MI</Sigla>"
@@ -302,7 +304,7 @@ struct EdificioProva : framework::testing::DocsFolder {
     static constexpr double kPompaP[kPompaRighe][3] = {
         {6.0, 5.6, 5.2}, {10.0, 9.5, 9.0}, {9.0, 8.5, 8.0}, {7.5, 7.0, 6.5}, {11.0, 10.5, 10.0}};
     static constexpr double kPompaCOP[kPompaRighe][3] = {
-        {5.5, 3.5, 3.0}, {8.0, 5.4, 4.6}, {7.2, 4.8, 4.1}, {6.5, 4.2, 3.6}, {9.0, 0.6, 0.55}};
+        {6.1, 3.9, 3.3}, {8.8, 5.9, 5.1}, {7.9, 5.3, 4.5}, {7.2, 4.6, 4.0}, {9.0, 0.6, 0.55}};
     int PompaDiCaloreAriaAcqua()
     {
         auto n = [](double v) {

@@ -564,7 +564,7 @@ std::shared_ptr<TUNIDatiClimatici> TUNIDatiClimatici::Create(const std::string &
     doc->FileName = FileName;
     doc->Load();
     auto r = std::make_shared<TUNIDatiClimatici>();
-    r->LoadFromXML(doc->EnsureRoot());
+    LoadNamingTheFile(FileName, [&] { r->LoadFromXML(doc->EnsureRoot()); });
     r->FFileName = FileName;
     return r;
 }

@@ -371,7 +371,8 @@ public:
 
     // The climate data of the data folder's file, read afresh at every call.
     // EUNIException when no data folder is set or the file is missing;
-    // EXMLError when the file is not well-formed.
+    // EXMLError when the file is not well-formed or holds a value that is none
+    // of its type (naming the element, the text and the file).
     static std::shared_ptr<TUNIDatiClimatici> Create();
     // The same from a given file.
     static std::shared_ptr<TUNIDatiClimatici> Create(const std::string &FileName);

@@ -126,7 +126,7 @@ void TUNICollection::LoadFromXML(const IXMLNodePtr &Node)
         if (!IsXMLElement(child)) continue;
         IUNICollectionItemPtr item = AddByName(XMLNodeName(child));
         if (!item) continue;
-        item->SetID(VariantToIntDef(XMLAttribute(child, "id")));
+        item->SetID(XMLAttributeAsInteger(child, "id"));
         AsIntf<IXMLPersistent>(item)->LoadFromXML(child);
     }
 }
@@ -165,7 +165,7 @@ const TPersistentClass &TUNICollectionItemClasses::FindClass(const std::string &
 {
     for (const TPersistentClass *c : FClasses)
         if (c->ItemName() == Name) return *c;
-    throw EUNIException("Item type not registered");
+    throw EUNIException("Item type not registered: " + Name);
 }
 
 TUNICollectionItemClasses &ItemClassRegistry()

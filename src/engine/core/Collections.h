@@ -134,7 +134,7 @@ public:
     // EUNIException "Item type already registered" when a class with the same
     // element name is in the list.
     void RegisterClass(const TPersistentClass &AClass);
-    // EUNIException "Item type not registered" when no class bears Name.
+    // EUNIException "Item type not registered: <Name>" when no class bears Name.
     const TPersistentClass &FindClass(const std::string &Name) const;
     int GetCount() const { return int(FClasses.size()); }
     const TPersistentClass &GetClass(int Index) const { return *FClasses.at(size_t(Index)); }

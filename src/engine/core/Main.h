@@ -400,7 +400,8 @@ public:
     virtual IUNILocalePtr FindLocale(int32_t ID) const = 0;
 
     // --- The engine document ("uniEngine")
-    // From a file; EUNIException "Il caricamento del motore di calcolo è fallito" when it cannot be parsed.
+    // From a file; EUNIException "Il caricamento del motore di calcolo è fallito" when it cannot be parsed,
+    // EXMLError naming the element, the text and the file for a value that is none of its type.
     virtual void Load(const std::string &FileName) = 0;
     virtual void LoadXML(const std::string &Text) = 0;
     virtual void Save(const std::string &FileName) = 0;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <mutex>
 
 namespace kelvo::engine {
@@ -211,8 +212,16 @@ void TXMLPersistent::ReadProperty(const IXMLNodePtr &Node, const TPropInfo &p)
     if (!p.HasReader() || !p.HasWriter()) return;
     IXMLNodePtr child = FindXMLChild(Node, p.Name);
     if (!child) return;
+    // An ordinal that is no value of the property's type (a 32-bit integer
+    // beyond its range, an enumeration member that is not declared).
+    auto ordinal = [&p](const std::string &text) {
+        int64_t v;
+        if (!TryXMLTextToInt64(text, v) || (p.AcceptsOrd && !p.AcceptsOrd(v))) RaiseInvalidXMLValue(p.Name, text);
+        return v;
+    };
     switch (p.Kind) {
-    case TPropKind::Integer: p.Set(*this, int64_t(XMLNodeAsInteger(child))); break;
+    case TPropKind::Integer:
+    case TPropKind::Int64: p.Set(*this, ordinal(XMLNodeText(child))); break;
     case TPropKind::Char: {
         std::string t = XMLNodeText(child);
         if (!t.empty()) {
@@ -222,21 +231,17 @@ void TXMLPersistent::ReadProperty(const IXMLNodePtr &Node, const TPropInfo &p)
         break;
     }
     case TPropKind::Enumeration:
-        p.Set(*this, p.IsBoolean ? int64_t(XMLNodeAsBoolean(child)) : int64_t(XMLNodeAsInteger(child)));
+        p.Set(*this, p.IsBoolean ? int64_t(XMLNodeAsBoolean(child)) : ordinal(XMLNodeText(child)));
         break;
     case TPropKind::Float: p.Set(*this, p.IsDateTime ? XMLNodeAsDateTime(child) : XMLNodeAsFloat(child)); break;
     case TPropKind::String: p.Set(*this, XMLNodeText(child)); break;
     case TPropKind::Set: {
         uint32_t bits = 0;
         int n = XMLChildCount(child);
-        for (int i = 0; i < n; ++i) {
-            int32_t m = XMLTextToInteger(XMLNodeText(XMLChild(child, i)));
-            if (m >= 0 && m <= 31) bits |= 1u << m;
-        }
+        for (int i = 0; i < n; ++i) bits |= 1u << ordinal(XMLNodeText(XMLChild(child, i)));
         p.Set(*this, int64_t(bits));
         break;
     }
-    case TPropKind::Int64: p.Set(*this, XMLNodeAsInt64(child)); break;
     case TPropKind::Interface:
         // Loading never creates sub-objects: a nil value stays nil.
         if (auto sub = Supports<IXMLPersistent>(p.GetIntf(*this))) sub->LoadFromXML(child);
@@ -434,9 +439,30 @@ std::string XMLDateTimeToText(TDateTime v)
     return FormatXMLDate(v) + "T" + FormatXMLTime(v);
 }
 
-TDateTime XMLTextToDateTime(const std::string &text)
+namespace {
+
+bool AllDigits(const std::string &s)
 {
-    if (text.empty() || text[0] == '-') return 0;
+    if (s.empty()) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+// Strict: only the shapes the writer produces ("yyyy-mm-dd", "hh:nn:ss",
+// either with ".zzz", the two joined by "T"), every field digits alone.
+bool ParseXMLDateTime(const std::string &text, TDateTime &value, bool strict)
+{
+    if (text.empty()) {
+        value = 0;
+        return true;
+    }
+    if (text[0] == '-') {
+        if (strict) return false;
+        value = 0;
+        return true;
+    }
+    auto field = [strict](const std::string &f, int64_t &v) { return (!strict || AllDigits(f)) && ParseInt64(f, v); };
     std::string rest = text;
     TDateTime date = 0;
     size_t colon = text.find(':');
@@ -448,18 +474,26 @@ TDateTime XMLTextToDateTime(const std::string &text)
         std::string ms = p < text.size() ? text.substr(p, 2) : "";
         std::string ds = p + 3 < text.size() ? text.substr(p + 3, 2) : "";
         int64_t y, m, d;
-        if (!ParseInt64(ys, y) || !ParseInt64(ms, m) || !ParseInt64(ds, d)) return 0;
-        if (y < 1 || y > 9999 || m < 1 || m > 12 || d < 1 || d > 31) return 0;
-        if (!TryEncodeDate(int(y), int(m), int(d), date)) return 0;
+        if (!field(ys, y) || !field(ms, m) || !field(ds, d)) return false;
+        if (strict && text[p + 2] != '-') return false;
+        if (y < 1 || y > 9999 || m < 1 || m > 12 || d < 1 || d > 31) return false;
+        if (!TryEncodeDate(int(y), int(m), int(d), date)) return false;
         size_t cut = p + 6;  // the date and the character behind it
+        if (strict && p + 5 < text.size() && (text[p + 5] != 'T' || cut == text.size())) return false;
         rest = cut < text.size() ? text.substr(cut) : "";
     }
     TDateTime time = 0;
     if (!rest.empty()) {
+        if (strict && (rest.size() < 8 || rest[2] != ':' || rest[5] != ':' ||
+                       (rest.size() > 8 && (rest[8] != '.' || !AllDigits(rest.substr(9))))))
+            return false;
         int64_t h, n, s = 0;
-        if (!ParseInt64(rest.substr(0, 2), h)) return 0;
-        if (rest.size() < 4 || !ParseInt64(rest.substr(3, 2), n)) return 0;
-        if (rest.size() < 7 || !ParseInt64(rest.substr(6, 2), s)) s = 0;
+        if (!field(rest.substr(0, 2), h)) return false;
+        if (rest.size() < 4 || !field(rest.substr(3, 2), n)) return false;
+        if (rest.size() < 7 || !field(rest.substr(6, 2), s)) {
+            if (strict) return false;
+            s = 0;
+        }
         int64_t msec = 0;
         if (rest.size() > 9 && rest[8] == '.') {
             size_t e = 9;
@@ -470,10 +504,59 @@ TDateTime XMLTextToDateTime(const std::string &text)
                 msec = int64_t(std::nearbyint(frac * 1000.0));
             }
         }
-        if (h < 0 || h > 23 || n < 0 || n > 59 || s < 0 || s > 59 || msec < 0 || msec > 999) return 0;
-        if (!TryEncodeTime(int(h), int(n), int(s), int(msec), time)) return 0;
+        if (h < 0 || h > 23 || n < 0 || n > 59 || s < 0 || s > 59 || msec < 0 || msec > 999) return false;
+        if (!TryEncodeTime(int(h), int(n), int(s), int(msec), time)) return false;
     }
-    return date + time;
+    value = date + time;
+    return true;
+}
+
+} // namespace
+
+TDateTime XMLTextToDateTime(const std::string &text)
+{
+    TDateTime v;
+    return ParseXMLDateTime(text, v, false) ? v : 0;
+}
+
+bool TryXMLTextToDateTime(const std::string &Text, TDateTime &Value) { return ParseXMLDateTime(Text, Value, true); }
+
+bool TryXMLTextToFloat(const std::string &Text, double &Value)
+{
+    std::string s = TrimBlanks(Text);
+    double v;
+    if (SameText(s, "NAN")) v = std::nan("");
+    else if (SameText(s, "INF")) v = HUGE_VAL;
+    else if (SameText(s, "-INF")) v = -HUGE_VAL;
+    else {
+        if (!ParseFloat(s, v)) return false;
+        if (std::isinf(v)) {
+            // Beyond the range of a double; only the largest double, written
+            // with 15 digits, rounds up past it and reads as itself again.
+            if (std::fabs(std::strtold(s.c_str(), nullptr)) > 1.79769313486232E308L) return false;
+            v = std::copysign(std::numeric_limits<double>::max(), v);
+        }
+    }
+    Value = v;
+    return true;
+}
+
+bool TryXMLTextToInt64(const std::string &Text, int64_t &Value) { return ParseInt64(Text, Value); }
+
+bool TryXMLTextToBoolean(const std::string &Text, bool &Value)
+{
+    std::string s = TrimBlanks(Text);
+    double d;
+    if (SameText(s, "True")) Value = true;
+    else if (SameText(s, "False")) Value = false;
+    else if (ParseFloat(s, d)) Value = d != 0;
+    else return false;
+    return true;
+}
+
+void RaiseInvalidXMLValue(const std::string &Name, const std::string &Text)
+{
+    throw EXMLError("Valore non valido per " + Name + ": " + Text);
 }
 
 // ---------------------------------------------------------------------------
@@ -500,11 +583,49 @@ void SetXMLNodeText(const IXMLNodePtr &Node, const std::string &Text)
     Node->SetText(Text);
 }
 
-int32_t XMLNodeAsInteger(const IXMLNodePtr &Node) { return XMLTextToInteger(XMLNodeText(Node)); }
-int64_t XMLNodeAsInt64(const IXMLNodePtr &Node) { return XMLTextToInt64(XMLNodeText(Node)); }
-bool XMLNodeAsBoolean(const IXMLNodePtr &Node) { return XMLTextToBoolean(XMLNodeText(Node)); }
-double XMLNodeAsFloat(const IXMLNodePtr &Node) { return XMLTextToFloat(XMLNodeText(Node)); }
-TDateTime XMLNodeAsDateTime(const IXMLNodePtr &Node) { return XMLTextToDateTime(XMLNodeText(Node)); }
+namespace {
+int32_t TextAsInteger(const std::string &Name, const std::string &Text)
+{
+    int64_t v;
+    if (!TryXMLTextToInt64(Text, v) || v < INT32_MIN || v > INT32_MAX) RaiseInvalidXMLValue(Name, Text);
+    return int32_t(v);
+}
+
+double TextAsFloat(const std::string &Name, const std::string &Text)
+{
+    double v;
+    if (!TryXMLTextToFloat(Text, v)) RaiseInvalidXMLValue(Name, Text);
+    return v;
+}
+} // namespace
+
+int32_t XMLNodeAsInteger(const IXMLNodePtr &Node) { return TextAsInteger(XMLNodeName(Node), XMLNodeText(Node)); }
+
+int64_t XMLNodeAsInt64(const IXMLNodePtr &Node)
+{
+    const std::string t = XMLNodeText(Node);
+    int64_t v;
+    if (!TryXMLTextToInt64(t, v)) RaiseInvalidXMLValue(XMLNodeName(Node), t);
+    return v;
+}
+
+bool XMLNodeAsBoolean(const IXMLNodePtr &Node)
+{
+    const std::string t = XMLNodeText(Node);
+    bool v;
+    if (!TryXMLTextToBoolean(t, v)) RaiseInvalidXMLValue(XMLNodeName(Node), t);
+    return v;
+}
+
+double XMLNodeAsFloat(const IXMLNodePtr &Node) { return TextAsFloat(XMLNodeName(Node), XMLNodeText(Node)); }
+
+TDateTime XMLNodeAsDateTime(const IXMLNodePtr &Node)
+{
+    const std::string t = XMLNodeText(Node);
+    TDateTime v;
+    if (!TryXMLTextToDateTime(t, v)) RaiseInvalidXMLValue(XMLNodeName(Node), t);
+    return v;
+}
 
 void SetXMLNodeInteger(const IXMLNodePtr &Node, int32_t Value) { SetXMLNodeText(Node, std::to_string(Value)); }
 void SetXMLNodeInt64(const IXMLNodePtr &Node, int64_t Value) { SetXMLNodeText(Node, std::to_string(Value)); }
@@ -551,6 +672,18 @@ int32_t VariantToIntDef(const Variant &V)
     if (V.IsNullOrEmpty()) return 0;
     if (V.Type() == VarType::Integer) return V.AsInteger();
     return XMLTextToInteger(V.AsString());
+}
+
+int32_t XMLAttributeAsInteger(const IXMLNodePtr &Node, const std::string &Name, int32_t Default)
+{
+    if (!Node->HasAttribute(Name)) return Default;
+    return TextAsInteger(Name, Node->GetAttribute(Name)->GetText());
+}
+
+double XMLAttributeAsFloat(const IXMLNodePtr &Node, const std::string &Name, double Default)
+{
+    if (!Node->HasAttribute(Name)) return Default;
+    return TextAsFloat(Name, Node->GetAttribute(Name)->GetText());
 }
 
 std::unique_ptr<TXMLDocument> CoDOMDocument60::Create()

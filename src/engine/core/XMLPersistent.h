@@ -57,10 +57,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <array>
+#include <limits>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <typeinfo>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -108,6 +112,10 @@ struct TPropInfo {
     std::function<void(TXMLPersistent &, const TPropValue &)> Writer;
     TStored StoredRule = TStored::Always;
     std::function<bool(const TXMLPersistent &)> StoredPredicate;
+    // Whether an ordinal read from XML is a value of the property's type
+    // (integers: within the type's range; enumerations: a declared member;
+    // sets: a declared member below 32); nullptr for the other kinds.
+    bool (*AcceptsOrd)(int64_t) = nullptr;
 
     bool HasReader() const { return bool(Reader); }
     bool HasWriter() const { return bool(Writer); }
@@ -148,6 +156,78 @@ constexpr TPropKind KindOf()
     else if constexpr (std::is_same_v<V, std::string>) return TPropKind::String;
     else if constexpr (IsSharedPtr<V>::value) return TPropKind::Interface;
     else return TPropKind::Other;
+}
+
+// Whether V names a declared enumerator: GCC and Clang spell a value that
+// names none as a cast, "(E)7", in the function signature.
+template <auto V>
+constexpr bool NamesEnumerator()
+{
+    constexpr std::string_view f = __PRETTY_FUNCTION__;
+    constexpr size_t b = f.rfind("V = ") + 4;
+    constexpr std::string_view v = f.substr(b, f.rfind(']') - b);
+    constexpr size_t p = v.rfind(')');
+    if (p == std::string_view::npos || p + 1 == v.size()) return true;
+    for (char c : v.substr(p + 1))
+        if (!((c >= '0' && c <= '9') || c == '-')) return true;
+    return false;
+}
+
+// Every value of a one-byte enumeration, told whether it is declared.
+template <class E, size_t... I>
+constexpr std::array<bool, sizeof...(I)> EnumeratorTable(std::index_sequence<I...>)
+{
+    using U = std::underlying_type_t<E>;
+    return {NamesEnumerator<static_cast<E>(U(std::numeric_limits<U>::min() + int(I)))>()...};
+}
+
+template <size_t N>
+constexpr bool AnyOf(const std::array<bool, N> &table)
+{
+    for (bool b : table)
+        if (b) return true;
+    return false;
+}
+
+template <class E>
+bool IsEnumeratorOrd(int64_t ord)
+{
+    using U = std::underlying_type_t<E>;
+    // One byte keeps the table of declared members small and complete.
+    static_assert(sizeof(U) == 1, "published enumerations are one byte wide");
+    static constexpr auto table = EnumeratorTable<E>(std::make_index_sequence<256>());
+    // An enumeration only declared ahead ("enum class E : uint8_t;") shows no
+    // member: its property must be declared where the definition is seen.
+    static_assert(AnyOf(table), "the enumeration's members are not visible here: include its definition");
+    if (ord < std::numeric_limits<U>::min() || ord > std::numeric_limits<U>::max()) return false;
+    return table[size_t(ord - std::numeric_limits<U>::min())];
+}
+
+template <class V>
+bool IsInRangeOrd(int64_t ord)
+{
+    if constexpr (std::is_signed_v<V>)
+        return ord >= int64_t(std::numeric_limits<V>::min()) && ord <= int64_t(std::numeric_limits<V>::max());
+    else
+        return ord >= 0 && uint64_t(ord) <= uint64_t(std::numeric_limits<V>::max());
+}
+
+template <class V>
+bool IsSetMemberOrd(int64_t ord)
+{
+    return ord >= 0 && ord <= 31 && IsEnumeratorOrd<typename V::Element>(ord);
+}
+
+// The check of read ordinals for a property of type V.
+template <class V>
+constexpr auto OrdinalCheck() -> bool (*)(int64_t)
+{
+    constexpr TPropKind k = KindOf<V>();
+    if constexpr (std::is_same_v<V, bool>) return nullptr;
+    else if constexpr (std::is_enum_v<V>) return &IsEnumeratorOrd<V>;
+    else if constexpr (k == TPropKind::Set) return &IsSetMemberOrd<V>;
+    else if constexpr (k == TPropKind::Integer || k == TPropKind::Int64) return &IsInRangeOrd<V>;
+    else return nullptr;
 }
 
 template <class V>
@@ -305,6 +385,7 @@ public:
         p.Name = std::move(name);
         p.Kind = detail::KindOf<V>();
         p.IsBoolean = std::is_same_v<V, bool>;
+        p.AcceptsOrd = detail::OrdinalCheck<V>();
         p.Reader = detail::ReaderTraits<R>::template Make<T>(reader);
         if constexpr (!std::is_null_pointer_v<W>) p.Writer = detail::MakeWriter<T>(writer);
         return Put(std::move(p));
@@ -484,6 +565,11 @@ inline TXMLPersistent *AsPersistentObject(const IInterface *intf)
 std::string XMLNodeText(const IXMLNodePtr &Node);
 // Replaces the node's content with Text.
 void SetXMLNodeText(const IXMLNodePtr &Node, const std::string &Text);
+// The typed readers take only what the writers below produce (and the
+// spellings the encoding allows, such as "true" or "nan"): the engine writes
+// its files itself, so any other text is a damaged file and raises
+// EXMLError "Valore non valido per <element>: <text>". A date-time's empty
+// text is 0, as written for values not above 0.
 int32_t XMLNodeAsInteger(const IXMLNodePtr &Node);
 int64_t XMLNodeAsInt64(const IXMLNodePtr &Node);
 bool XMLNodeAsBoolean(const IXMLNodePtr &Node);
@@ -508,6 +594,14 @@ TDateTime XMLTextToDateTime(const std::string &Text);  // 0 for anything unreada
 int32_t XMLTextToInteger(const std::string &Text);
 int64_t XMLTextToInt64(const std::string &Text);
 bool XMLTextToBoolean(const std::string &Text);
+// The strict forms the typed readers use: false for a text that is not a
+// value of the type (out of its range included), Value then unchanged.
+bool TryXMLTextToFloat(const std::string &Text, double &Value);
+bool TryXMLTextToDateTime(const std::string &Text, TDateTime &Value);
+bool TryXMLTextToInt64(const std::string &Text, int64_t &Value);
+bool TryXMLTextToBoolean(const std::string &Text, bool &Value);
+// EXMLError "Valore non valido per <Name>: <Text>".
+[[noreturn]] void RaiseInvalidXMLValue(const std::string &Name, const std::string &Text);
 
 // DOM access the engine classes share.
 bool IsXMLElement(const IXMLNodePtr &Node);
@@ -526,6 +620,26 @@ void RemoveXMLNode(const IXMLNodePtr &Node);
 
 // 0 for Null (a missing attribute), else the value's text as an integer (0 when it is not one).
 int32_t VariantToIntDef(const Variant &V);
+// Attributes of the engine's own elements: Default when the attribute is
+// missing, EXMLError naming it when its text is not a value of the type.
+int32_t XMLAttributeAsInteger(const IXMLNodePtr &Node, const std::string &Name, int32_t Default = 0);
+double XMLAttributeAsFloat(const IXMLNodePtr &Node, const std::string &Name, double Default = 0);
+
+// Runs Load, which reads the content of the file FileName; a damaged value
+// (EXMLError) or an unknown item (EUNIException) it raises is raised again,
+// of the same class, with the file's path in its message.
+template <class F>
+void LoadNamingTheFile(const std::string &FileName, F &&Load)
+{
+    const std::string where = " (file \"" + FileName + "\")";
+    try {
+        Load();
+    } catch (const EUNIException &e) {
+        throw EUNIException(e.what() + where);
+    } catch (const EXMLError &e) {
+        throw EXMLError(e.what() + where);
+    }
+}
 
 // The engine's XML documents.
 class CoDOMDocument60 {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Main.h"
 #include "engine/core/Utils.h"
+#include "engine/envelope/ZoneTermiche.h"  // TUNITipoFlusso, published by the plant
 
 namespace kelvo::engine {
 

@@ -271,7 +271,7 @@ class TUNIGeneratori : public TUNICollection, public virtual IUNIGeneratori {
     KELVO_PERSISTENT(TUNIGeneratori, TUNICollection)
 public:
     explicit TUNIGeneratori(IXMLPersistent *AOwner = nullptr) : TUNICollection(AOwner) {}
-    // EUNIException "Item type not registered" for a name no generator class bears.
+    // EUNIException "Item type not registered: <Name>" for a name no generator class bears.
     const TPersistentClass *GetItemClass(const std::string &Name) override;
     void MoveFirst(int CurIndex) override { Move(CurIndex, 0); }
 };

@@ -252,8 +252,7 @@ void TUNIPompaDiCalorePLRCollection::SaveToXML(const IXMLNodePtr &Node)
 void TUNIPompaDiCalorePLRCollection::LoadFromXML(const IXMLNodePtr &Node)
 {
     TUNICollection::LoadFromXML(Node);
-    Variant tdes = XMLAttribute(Node, "Tdes");
-    FTdes = tdes.IsNull() ? 0 : XMLTextToFloat(tdes.AsString());
+    FTdes = XMLAttributeAsFloat(Node, "Tdes");
 }
 
 void TUNIPompaDiCalorePLRCollection::Assign(const IInterfacePtr &Source)
@@ -349,7 +348,7 @@ void TUNIBinCollection::SaveToXML(const IXMLNodePtr &Node)
 void TUNIBinCollection::LoadFromXML(const IXMLNodePtr &Node)
 {
     TUNICollection::LoadFromXML(Node);
-    FT0 = VariantToIntDef(XMLAttribute(Node, "T0"));
+    FT0 = XMLAttributeAsInteger(Node, "T0");
 }
 
 void TUNIBinCollection::Assign(const IInterfacePtr &Source)

@@ -438,7 +438,7 @@ void TUNIEngine::Load(const std::string &FileName)
     } catch (const EXMLError &) {
         throw EUNIException(kCaricamentoFallito);
     }
-    LoadDocument(*doc);
+    LoadNamingTheFile(FileName, [&] { LoadDocument(*doc); });
 }
 
 void TUNIEngine::LoadXML(const std::string &Text)
@@ -683,8 +683,11 @@ double TUNIEngine::GetRendimentoGeneratoreLimite(double Pn) const
 
 IUNIClassificazioniPtr TUNIEngine::GetClassificazione(const IUNIResultsPtr &Results, int32_t Tipo) const
 {
-    IUNIClassificazioniPtr scala = std::make_shared<TUNIClassificazioni>();
+    auto nuova = std::make_shared<TUNIClassificazioni>();
+    IUNIClassificazioniPtr scala = nuova;
     if (IsDM2015()) {
+        // DM 26/06/2015 closes each class above: a value equal to a limit is in the better class.
+        nuova->SetLimiteIncluso(true);
         // Relative to the reference building of the scale, whatever the kind;
         // without it every limit but the last is NaN.
         double ep = kNaN;

@@ -15,12 +15,19 @@ IUNIClassificazionePtr TUNIClassificazioni::Classifica(double Value) const
 {
     const IUNIClassificazioni &righe = *this;
     if (GetCount() == 0) return nullptr;
-    // A limit is the upper bound of its own class: a value equal to it stays there.
     for (int i = 0; i + 1 < GetCount(); ++i) {
         IUNIClassificazionePtr riga = righe.GetItem(i);
-        if (Value <= riga->GetLimite()) return riga;
+        const double limite = riga->GetLimite();
+        if (FLimiteIncluso ? Value <= limite : Value < limite) return riga;
     }
     return righe.GetItem(GetCount() - 1);
+}
+
+void TUNIClassificazioni::Assign(const IInterfacePtr &Source)
+{
+    TUNICollection::Assign(Source);
+    if (auto *src = dynamic_cast<const TUNIClassificazioni *>(AsPersistentObject(Source.get())))
+        FLimiteIncluso = src->FLimiteIncluso;
 }
 
 void AddClassificazione(const IUNIClassificazioniPtr &Scala, const std::string &Classe, int32_t Colore,

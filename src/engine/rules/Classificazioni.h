@@ -1,7 +1,9 @@
 #pragma once
 // The energy-class scale: rows in ascending order of their upper limit
-// (+INF for the last one); a value belongs to the first row whose limit it
-// does not exceed, and to the last row when it exceeds every other limit.
+// (+INF for the last one). A value belongs to the first row whose limit is
+// above it, and to the last row when no other one is: a value equal to a
+// limit falls in the next, worse class. The 2015 scale closes each class
+// above instead (the limit belongs to its own, better class).
 // Scales are built on demand by the engine and never saved.
 
 #include "engine/core/Collections.h"
@@ -29,9 +31,10 @@ public:
 
 class IUNIClassificazioni : public virtual IUNICollectionOf<IUNIClassificazione> {
 public:
-    // The first row, the last one aside, whose limit Value does not exceed;
-    // else the last row (so also for a NaN value or NaN limits); nullptr
-    // only for an empty scale.
+    // The first row, the last one aside, whose limit is above Value (or, on a
+    // scale whose limits belong to their own class, not below it); else the
+    // last row (so also for a NaN value or NaN limits); nullptr only for an
+    // empty scale.
     virtual IUNIClassificazionePtr Classifica(double Value) const = 0;
 };
 
@@ -62,6 +65,15 @@ public:
     {
     }
     IUNIClassificazionePtr Classifica(double Value) const override;
+    void Assign(const IInterfacePtr &Source) override;
+
+    // Whether a value equal to a row's limit belongs to that row (the 2015
+    // scale); false, the rule of the earlier scales, unless set.
+    bool GetLimiteIncluso() const { return FLimiteIncluso; }
+    void SetLimiteIncluso(bool Value) { FLimiteIncluso = Value; }
+
+private:
+    bool FLimiteIncluso = false;
 };
 
 // Appends one row to the scale.

@@ -292,15 +292,19 @@ TEST(Periodo, RunsInsideTheYearFirstAndTheFirstDaysLast)
 TEST(Periodo, LoadingTakesOnlyCompleteItems)
 {
     auto doc = ParseDoc("<P><item><da>360</da><a>2</a></item><item><da>10</da></item><altro><da>40</da><a>41</a>"
-                        "</altro><item><a>50</a><da>x</da></item><item><da>400</da><a>2</a></item></P>");
+                        "</altro><item><a>50</a><da>0</da></item><item><da>400</da><a>2</a></item></P>");
     auto p = std::make_shared<TUNIPeriodo>();
     p->LoadFromXML(doc->EnsureRoot());
-    // 360..364 and 0..2, then "x" read as 0: 0..50.
+    // 360..364 and 0..2, then 0..50 (its elements in either order).
     EXPECT_EQ(p->GetNumeroGiorni(), 5 + 51);
     EXPECT_TRUE(p->ContieneGiornoAnno(362));
     EXPECT_FALSE(p->ContieneGiornoAnno(40 + 60));
     EXPECT_EQ(p->GetGiorniMese(12), 5);
     EXPECT_EQ(p->GetGiorniMese(2), 20);
+
+    // A day that is no number is a damaged file, not day 0.
+    auto rotto = ParseDoc("<P><item><da>x</da><a>50</a></item></P>");
+    EXPECT_THROW(std::make_shared<TUNIPeriodo>()->LoadFromXML(rotto->EnsureRoot()), EXMLError);
 }
 
 TEST(Periodo, UnionIntersectionDifference)
@@ -595,6 +599,17 @@ TEST_F(DatiClimaticiTest, MissingDataAreNamed)
 
     Write("DatiClimatici.xml", "<datiClimatici><item id=\"1\"><Sigla>AG");
     EXPECT_THROW(TUNIDatiClimatici::Create(), EXMLError);
+
+    // A damaged value names the element, its text and the file.
+    const std::string file =
+        Write("DatiClimatici.xml", "<datiClimatici><item id=\"1\"><Sigla>AG</Sigla><Altitudine>2,5</Altitudine>"
+                                   "</item></datiClimatici>");
+    try {
+        TUNIDatiClimatici::Create();
+        ADD_FAILURE() << "no error";
+    } catch (const EXMLError &e) {
+        EXPECT_EQ(std::string(e.what()), "Valore non valido per Altitudine: 2,5 (file \"" + file + "\")");
+    }
 }
 
 TEST_F(DatiClimaticiTest, TheFolderComesFromTheCallerOrTheEnvironment)

@@ -159,14 +159,31 @@ TEST(CollectionXml, SkipsUnknownNamesTextAndComments)
     // Text or a comment between the items used to stop the whole load.
     auto doc = ParseDoc("<Z><ZonaTermica id=\"1\"><Nome>a</Nome></ZonaTermica>"
                         "<!-- edited by hand -->text<NonUnaZona id=\"9\"/>"
-                        "<ZonaTermica id=\"x\"><Nome>b</Nome></ZonaTermica></Z>");
+                        "<ZonaTermica><Nome>b</Nome></ZonaTermica></Z>");
     auto zone = std::make_shared<TZone>();
     AddZona(zone, 5, "gone");
     zone->LoadFromXML(doc->EnsureRoot());
     ASSERT_EQ(zone->GetCount(), 2);
     EXPECT_EQ(zone->GetItem(0)->GetID(), 1);
     EXPECT_EQ(zone->GetItem(1)->GetNome(), "b");
-    EXPECT_EQ(zone->GetItem(1)->GetID(), 0);  // "x" is not a number
+    EXPECT_EQ(zone->GetItem(1)->GetID(), 0);  // no "id": none
+}
+
+TEST(CollectionXml, AnIdThatIsNoIntegerIsRefused)
+{
+    for (const char *id : {"x", "", "1.5", "3000000000", "1e3"}) {
+        auto doc = ParseDoc(std::string("<Z><ZonaTermica id=\"") + id + "\"><Nome>b</Nome></ZonaTermica></Z>");
+        try {
+            std::make_shared<TZone>()->LoadFromXML(doc->EnsureRoot());
+            ADD_FAILURE() << "no error for id " << id;
+        } catch (const EXMLError &e) {
+            EXPECT_EQ(std::string(e.what()), std::string("Valore non valido per id: ") + id);
+        }
+    }
+    auto doc = ParseDoc("<Z><ZonaTermica id=\"-2147483648\"/></Z>");
+    auto zone = std::make_shared<TZone>();
+    zone->LoadFromXML(doc->EnsureRoot());
+    EXPECT_EQ(zone->GetItem(0)->GetID(), INT32_MIN);
 }
 
 TEST(CollectionXml, UnknownClassInRegisteredCollectionEndsTheLoad)
@@ -178,7 +195,7 @@ TEST(CollectionXml, UnknownClassInRegisteredCollectionEndsTheLoad)
         gens->LoadFromXML(doc->EnsureRoot());
         FAIL() << "no error";
     } catch (const EUNIException &e) {
-        EXPECT_STREQ(e.what(), "Item type not registered");
+        EXPECT_STREQ(e.what(), "Item type not registered: Caldaia");
     }
     ASSERT_EQ(gens->GetCount(), 1);  // what was read stays
     EXPECT_EQ(std::dynamic_pointer_cast<TGenA>(gens->GetItem(0))->Pn, 24);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 using namespace kelvo;
@@ -319,10 +320,10 @@ TEST_F(SampleXml, MissingElementsKeepValuesAndUnknownOnesAreIgnored)
 {
     s->Count = 5;
     s->Name = "keep";
-    auto d = ParseDoc("<r><Ratio>2.5</Ratio><Unknown>1</Unknown><Count>abc</Count></r>");
+    auto d = ParseDoc("<r><Ratio>2.5</Ratio><Unknown>1</Unknown></r>");
     s->LoadFromXML(d->EnsureRoot());
     EXPECT_EQ(s->Ratio, 2.5);
-    EXPECT_EQ(s->Count, 0);  // unreadable text reads as 0
+    EXPECT_EQ(s->Count, 5);
     EXPECT_EQ(s->Name, "keep");
 }
 
@@ -339,18 +340,17 @@ TEST_F(SampleXml, EnumerationsAndBooleans)
     s->LoadFromXML(d->EnsureRoot());
     EXPECT_TRUE(s->Active);
     EXPECT_EQ(s->Colore, TColore::Verde);
-    auto d2 = ParseDoc("<r><Active>yes</Active><Colore>Blu</Colore></r>");
+    auto d2 = ParseDoc("<r><Active>0</Active><Colore>2</Colore></r>");
     s->LoadFromXML(d2->EnsureRoot());
     EXPECT_FALSE(s->Active);
-    EXPECT_EQ(s->Colore, TColore::Rosso);  // enumerations are read as ordinals only
+    EXPECT_EQ(s->Colore, TColore::Blu);
 }
 
 TEST_F(SampleXml, SetsReadEveryChildWhateverItsName)
 {
     s->Opzioni = {TOpzione::D};
-    auto d = ParseDoc("<r><Opzioni><item>1</item><x>3</x><item>abc</item><item>40</item></Opzioni></r>");
+    auto d = ParseDoc("<r><Opzioni><item>1</item><x>3</x><item>0</item></Opzioni></r>");
     s->LoadFromXML(d->EnsureRoot());
-    // "abc" counts as member 0; 40 is outside the set and ignored.
     EXPECT_EQ(s->Opzioni, (TOpzioni{TOpzione::A, TOpzione::B, TOpzione::D}));
 
     s->Opzioni = {};
@@ -388,6 +388,144 @@ TEST_F(SampleXml, SavingAgainIntoTheSameElementReplacesScalarTexts)
     s->SaveToXML(d->EnsureRoot());
     EXPECT_EQ(XMLChildCount(FindXMLChild(d->EnsureRoot(), "Name")), 1);
     EXPECT_EQ(ChildText(d->EnsureRoot(), "Name"), "second");
+}
+
+// ---------------------------------------------------------------------------
+// Damaged values: the engine writes its files itself, so a text that is no
+// value of the property's type is refused, never read as 0.
+
+// An enumeration whose members leave gaps, as codes of records do.
+enum class TCodice : uint8_t { Primo = 1, Quinto = 5 };
+
+class TGappy : public TXMLPersistent {
+    KELVO_PERSISTENT(TGappy, TXMLPersistent)
+public:
+    using TXMLPersistent::TXMLPersistent;
+    TCodice Codice = TCodice::Primo;
+};
+
+KELVO_PROPERTIES(TGappy) { P.Add("Codice", &TGappy::Codice); }
+
+// The message the loader gives, or "" when the text loads.
+template <class T>
+std::string LoadError(const std::string &xml)
+{
+    auto doc = ParseDoc(xml);
+    try {
+        std::make_shared<T>()->LoadFromXML(doc->EnsureRoot());
+    } catch (const EXMLError &e) {
+        return e.what();
+    }
+    return "";
+}
+
+TEST(DamagedValues, EveryKindRefusesATextThatIsNoValueOfItsType)
+{
+    struct Caso {
+        const char *element, *text;
+    };
+    const Caso casi[] = {
+        {"Count", "abc"},        {"Count", "1.5"},        {"Count", "1e20"},       {"Count", "3000000000"},
+        {"Count", ""},           {"Big", "x"},            {"Big", "99999999999999999999"},
+        {"Ratio", "0,3"},        {"Ratio", "abc"},        {"Ratio", ""},           {"Ratio", "1e400"},
+        {"Ratio", "0x10"},       {"When", "2016-13-45"},  {"When", "2015-02-30"},  {"When", "2015-10-01X"},
+        {"When", "2015-10-01T"}, {"When", "2015-10-01T25:00:00"}, {"When", "2015-10-01T06:00"},
+        {"When", "-1"},          {"When", "oggi"},        {"Active", "yes"},       {"Active", ""},
+        {"Active", "1x"},        {"Colore", "3"},         {"Colore", "-1"},        {"Colore", "Blu"},
+        {"Colore", "256"},       {"Via", "7.0"},
+    };
+    for (const Caso &c : casi) {
+        const std::string xml = std::string("<r><") + c.element + ">" + c.text + "</" + c.element + "></r>";
+        EXPECT_EQ(LoadError<TSample>(xml), std::string("Valore non valido per ") + c.element + ": " + c.text) << xml;
+    }
+}
+
+TEST(DamagedValues, SetMembersAndEnumerationGapsAreRefusedToo)
+{
+    struct Caso {
+        const char *xml, *errore;
+    };
+    const Caso casi[] = {
+        {"<r><Opzioni><item>abc</item></Opzioni></r>", "Valore non valido per Opzioni: abc"},
+        {"<r><Opzioni><item>1</item><item>4</item></Opzioni></r>", "Valore non valido per Opzioni: 4"},
+        {"<r><Opzioni><item>40</item></Opzioni></r>", "Valore non valido per Opzioni: 40"},
+    };
+    for (const Caso &c : casi) EXPECT_EQ(LoadError<TSample>(c.xml), c.errore) << c.xml;
+
+    EXPECT_EQ(LoadError<TGappy>("<r><Codice>5</Codice></r>"), "");
+    for (const char *t : {"0", "2", "4", "6"})
+        EXPECT_EQ(LoadError<TGappy>(std::string("<r><Codice>") + t + "</Codice></r>"),
+                  std::string("Valore non valido per Codice: ") + t);
+}
+
+TEST(DamagedValues, TheSpellingsTheEncodingAllowsStillLoad)
+{
+    struct Caso {
+        const char *xml;
+        std::function<bool(const TSample &)> atteso;
+    };
+    const Caso casi[] = {
+        {"<r><Count> -7 </Count></r>", [](const TSample &s) { return s.Count == -7; }},
+        {"<r><Count>+3</Count></r>", [](const TSample &s) { return s.Count == 3; }},
+        {"<r><Ratio>nan</Ratio></r>", [](const TSample &s) { return std::isnan(s.Ratio); }},
+        {"<r><Ratio>Inf</Ratio></r>", [](const TSample &s) { return s.Ratio == HUGE_VAL; }},
+        {"<r><Ratio>-2.5e-3</Ratio></r>", [](const TSample &s) { return s.Ratio == -0.0025; }},
+        {"<r><When></When></r>", [](const TSample &s) { return s.When == 0; }},
+        {"<r><When>12:00:00</When></r>", [](const TSample &s) { return s.When == 0.5; }},
+        {"<r><When>2015-10-01T06:00:00.5</When></r>",
+         [](const TSample &s) { return std::fabs(s.When - (42278.25 + 0.5 / 86400)) < 1e-9; }},
+        {"<r><Active>true</Active></r>", [](const TSample &s) { return s.Active; }},
+        {"<r><Active>FALSE</Active></r>", [](const TSample &s) { return !s.Active; }},
+        {"<r><Active>2</Active></r>", [](const TSample &s) { return s.Active; }},
+        {"<r><Opzioni/></r>", [](const TSample &s) { return s.Opzioni.Empty(); }},
+    };
+    for (const Caso &c : casi) {
+        auto s = std::make_shared<TSample>();
+        s->Active = true;
+        s->When = 1;
+        s->LoadFromXML(ParseDoc(c.xml)->EnsureRoot());
+        EXPECT_TRUE(c.atteso(*s)) << c.xml;
+    }
+}
+
+TEST(DamagedValues, EveryValueTheWriterGivesReadsBackUnchanged)
+{
+    const double max = std::numeric_limits<double>::max();
+    struct Caso {
+        int32_t count;
+        int64_t big;
+        double ratio;
+        TDateTime when;
+        TColore colore;
+    };
+    const Caso casi[] = {
+        {INT32_MIN, INT64_MIN, max, 2958465.999988426, TColore::Blu},
+        {INT32_MAX, INT64_MAX, -max, 0.25, TColore::Rosso},
+        {0, 0, std::numeric_limits<double>::denorm_min(), 42278, TColore::Verde},
+        {-1, -1, -HUGE_VAL, 1.0 / 86400000, TColore::Blu},
+        {1, 1, 1e-300, -5, TColore::Rosso},  // a date not above 0 is written empty and reads as 0
+    };
+    for (const Caso &c : casi) {
+        auto s = std::make_shared<TSample>();
+        s->Count = c.count;
+        s->Big = c.big;
+        s->Ratio = c.ratio;
+        s->When = c.when;
+        s->Colore = c.colore;
+        s->Active = c.count > 0;
+        s->Opzioni = {TOpzione::A, TOpzione::B, TOpzione::C, TOpzione::D};
+        auto doc = NewDoc();
+        s->SaveToXML(doc->EnsureRoot());
+        auto t = std::make_shared<TSample>();
+        ASSERT_NO_THROW(t->LoadFromXML(doc->EnsureRoot())) << BodyXml(*doc);
+        EXPECT_EQ(t->Count, c.count);
+        EXPECT_EQ(t->Big, c.big);
+        EXPECT_EQ(t->Ratio, c.ratio);
+        EXPECT_NEAR(t->When, std::max(c.when, 0.0), 1e-9);
+        EXPECT_EQ(t->Colore, c.colore);
+        EXPECT_EQ(t->Active, s->Active);
+        EXPECT_EQ(t->Opzioni, s->Opzioni);
+    }
 }
 
 // ---------------------------------------------------------------------------

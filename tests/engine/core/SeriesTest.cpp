@@ -68,9 +68,32 @@ TEST(MonthlySeries, LoadStartsFromZeros)
 {
     auto s = std::make_shared<TUNIDoubleCollection>();
     for (int m = 1; m <= 12; ++m) s->SetValue(m, 99);
-    auto doc = ParseDoc("<QHnd><gen>1.5</gen><lug>-2</lug><ago>abc</ago></QHnd>");
+    auto doc = ParseDoc("<QHnd><gen>1.5</gen><lug>-2</lug></QHnd>");
     s->LoadFromXML(doc->EnsureRoot());
     for (int m = 1; m <= 12; ++m) EXPECT_EQ(s->GetValue(m), m == 1 ? 1.5 : m == 7 ? -2 : 0) << m;
+}
+
+TEST(MonthlySeries, ADamagedMonthIsRefusedNamingIt)
+{
+    struct Caso {
+        std::shared_ptr<IXMLPersistent> serie;
+        const char *xml, *errore;
+    };
+    const Caso casi[] = {
+        {std::make_shared<TUNIDoubleCollection>(), "<QHnd><gen>1.5</gen><ago>abc</ago></QHnd>",
+         "Valore non valido per ago: abc"},
+        {std::make_shared<TUNIDoubleCollection>(), "<QHnd><mar>0,3</mar></QHnd>", "Valore non valido per mar: 0,3"},
+        {std::make_shared<TUNIIntegerCollection>(), "<N><feb>1.5</feb></N>", "Valore non valido per feb: 1.5"},
+        {std::make_shared<TUNIHourCollection>(), "<H><h03>x</h03></H>", "Valore non valido per h03: x"},
+    };
+    for (const Caso &c : casi) {
+        try {
+            c.serie->LoadFromXML(ParseDoc(c.xml)->EnsureRoot());
+            ADD_FAILURE() << "no error for " << c.xml;
+        } catch (const EXMLError &e) {
+            EXPECT_EQ(std::string(e.what()), c.errore);
+        }
+    }
 }
 
 TEST(MonthlySeries, ArithmeticFollowsFloatingPointRules)
@@ -149,7 +172,7 @@ TEST(FixedSeries, ElementNamesOfHoursIntervalsAndIntegers)
     n->SetValue(2, -4);
     n->SaveToXML(ints);
     EXPECT_EQ(ChildText(ints, "feb"), "-4");
-    auto doc2 = ParseDoc("<N><feb>1.5</feb><mar>7</mar></N>");
+    auto doc2 = ParseDoc("<N><mar>7</mar></N>");
     n->LoadFromXML(doc2->EnsureRoot());
     EXPECT_EQ(n->GetValue(2), 0);
     EXPECT_EQ(n->GetValue(3), 7);

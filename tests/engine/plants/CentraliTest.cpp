@@ -125,7 +125,7 @@ TEST_F(Centrali, SavedAndReloadedWithGeneratorsOfTheirClass)
             ParseDoc("<x><CentraleTermica><Generatori><Sconosciuto/></Generatori></CentraleTermica></x>")->EnsureRoot());
         ADD_FAILURE() << "no error";
     } catch (const EUNIException &e) {
-        EXPECT_EQ(std::string(e.what()), "Item type not registered");
+        EXPECT_EQ(std::string(e.what()), "Item type not registered: Sconosciuto");
     }
 }
 

@@ -136,7 +136,7 @@ TEST_F(ScalaCertificazione, BeforeTheRulesTheWinterScaleFollowsTheLimit)
         {"F", 2.50 * L, RGB(0xF0, 0x67, 0x04)},  {"G", kInf, RGB(0xED, 0x00, 0x17)},
     };
     ConfrontaRighe(Righe(engine->GetClassificazione(certificazione, 1)), attese);
-    EXPECT_EQ(engine->GetClassificazione(certificazione, 1)->Classifica(L)->GetClasse(), "C");
+    EXPECT_EQ(engine->GetClassificazione(certificazione, 1)->Classifica(L)->GetClasse(), "D");
 }
 
 TEST_F(ScalaCertificazione, BeforeTheRulesTheSummerScaleByAreaOrByVolume)
@@ -182,6 +182,41 @@ TEST_F(ScalaCertificazione, BeforeTheRulesTheCombinedScaleAddsTheSummerLimitOfTh
         {"F", 2.50 * L + 30, RGB(0xF0, 0x67, 0x04)}, {"G", kInf, RGB(0xED, 0x00, 0x17)},
     };
     ConfrontaRighe(Righe(engine->GetClassificazione(certificazione, 3)), attese);
+}
+
+// Every scale at every limit: just below, equal, just above. The 2015 classes
+// are closed above (a value equal to a limit stays in the better class); the
+// earlier scales open the next class at each limit.
+TEST_F(ScalaCertificazione, EveryScalePlacesTheValuesAtItsLimits)
+{
+    struct Caso {
+        const char *Nome;
+        TDateTime Data;
+        int32_t Tipo;
+        bool LimiteNellaClasse;
+    };
+    const Caso casi[] = {
+        {"2015", k20151001, 1, true},
+        {"invernale", k20150930, 1, false},
+        {"estiva", k20150930, 2, false},
+        {"combinata", k20150930, 3, false},
+    };
+    Riferimento(100);
+    engine->SetGG(2500);
+    for (const Caso &caso : casi) {
+        SCOPED_TRACE(caso.Nome);
+        engine->SetDataApplicazione(caso.Data);
+        IUNIClassificazioniPtr scala = engine->GetClassificazione(certificazione, caso.Tipo);
+        ASSERT_GT(scala->GetCount(), 2);
+        for (int i = 0; i + 1 < scala->GetCount(); ++i) {
+            const double L = scala->GetItem(i)->GetLimite();
+            ASSERT_TRUE(std::isfinite(L) && L > 0) << i;
+            const std::string propria = scala->GetItem(i)->GetClasse(), seguente = scala->GetItem(i + 1)->GetClasse();
+            EXPECT_EQ(scala->Classifica(std::nextafter(L, 0.0))->GetClasse(), propria) << L;
+            EXPECT_EQ(scala->Classifica(L)->GetClasse(), caso.LimiteNellaClasse ? propria : seguente) << L;
+            EXPECT_EQ(scala->Classifica(std::nextafter(L, kInf))->GetClasse(), seguente) << L;
+        }
+    }
 }
 
 } // namespace

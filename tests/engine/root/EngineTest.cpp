@@ -6,11 +6,14 @@
 #include "../core/TestXml.h"
 
 #include "engine/core/Utils.h"
+#include "engine/envelope/Strutture.h"
+#include "engine/plants/CentraliTermiche.h"
 #include "engine/root/Main.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -191,6 +194,68 @@ TEST_F(EngineRoot, SaveAndLoadThroughAFile)
     auto back = std::make_shared<TUNIEngine>();
     back->Load(file.string());
     EXPECT_EQ(back->GetPhi(), 45.07);
+    std::filesystem::remove(file);
+}
+
+TEST_F(EngineRoot, ADamagedValueInTheFileIsRefusedNamingTheElementTheTextAndTheFile)
+{
+    engine->SetPhi(45.07);
+    engine->SetGG(2100);
+    engine->SetDataApplicazione(k20151001);
+    IUNIStrutturaPtr struttura = engine->GetStrutture()->Add();
+    struttura->SetID(3);
+    struttura->SetU(0.3);
+    engine->GetCentraliTermiche()->Add()->SetID(5);
+    const auto file = std::filesystem::temp_directory_path() / "kelvo-root-danneggiato.xml";
+    engine->Save(file.string());
+    std::string salvato;
+    {
+        std::ifstream in(file, std::ios::binary);
+        salvato.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::string nelFile = " (file \"" + file.string() + "\")";
+
+    struct Caso {
+        const char *dopo, *testo, *danno, *errore;
+    };
+    const Caso casi[] = {
+        {"", "<Phi>45.07</Phi>", "<Phi>abc</Phi>", "Valore non valido per Phi: abc"},
+        {"", "<GG>2100</GG>", "<GG>1e20</GG>", "Valore non valido per GG: 1e20"},
+        {"", "<DataApplicazione>2015-10-01</DataApplicazione>", "<DataApplicazione>2016-13-45</DataApplicazione>",
+         "Valore non valido per DataApplicazione: 2016-13-45"},
+        {"<Struttura", "<U>0.3</U>", "<U>0,3</U>", "Valore non valido per U: 0,3"},
+        {"<Struttura", "<Unota>1</Unota>", "<Unota>yes</Unota>", "Valore non valido per Unota: yes"},
+        {"<Struttura", "<Tipo>0</Tipo>", "<Tipo>99</Tipo>", "Valore non valido per Tipo: 99"},
+        {"", "<Struttura id=\"3\">", "<Struttura id=\"abc\">", "Valore non valido per id: abc"},
+        {"", "<CentraleTermica id=\"5\">", "<CentraleTermica id=\"5\"><Generatori><Sconosciuto/></Generatori>",
+         "Item type not registered: Sconosciuto"},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.danno);
+        std::string testo = salvato;
+        const size_t dopo = testo.find(c.dopo);
+        const size_t at = dopo == std::string::npos ? dopo : testo.find(c.testo, dopo);
+        ASSERT_NE(at, std::string::npos);
+        testo.replace(at, std::strlen(c.testo), c.danno);
+        std::ofstream(file, std::ios::binary) << testo;
+        try {
+            std::make_shared<TUNIEngine>()->Load(file.string());
+            ADD_FAILURE() << "no error";
+        } catch (const EXMLError &e) {
+            EXPECT_EQ(std::string(e.what()), c.errore + nelFile);
+        } catch (const EUNIException &e) {
+            EXPECT_EQ(std::string(e.what()), c.errore + nelFile);
+            EXPECT_EQ(std::string(c.errore).rfind("Item type", 0), 0u) << "a damaged value is an XML error";
+        }
+    }
+
+    // What the engine wrote itself loads back as it was.
+    std::ofstream(file, std::ios::binary) << salvato;
+    auto back = std::make_shared<TUNIEngine>();
+    back->Load(file.string());
+    EXPECT_EQ(back->GetGG(), 2100);
+    EXPECT_EQ(back->GetStrutture()->FindByID(3)->GetU(), 0.3);
+    EXPECT_EQ(back->GetXML(), engine->GetXML());
     std::filesystem::remove(file);
 }
 

@@ -391,8 +391,8 @@ TEST(ClassScale, BeforeTheRulesHeatingAndHotWaterAddUp)
 
     IUNIClassificazioniPtr scala = e->GetClassificazione(r, 1);
     EXPECT_EQ(scala->GetItem(0)->GetColore(), 0x8134);
-    EXPECT_EQ(scala->Classifica(0.5 * ep)->GetClasse(), "A");
-    EXPECT_EQ(scala->Classifica(0.5 * ep + 0.01)->GetClasse(), "B");
+    EXPECT_EQ(scala->Classifica(0.5 * ep - 0.01)->GetClasse(), "A");
+    EXPECT_EQ(scala->Classifica(0.5 * ep)->GetClasse(), "B");  // a limit opens the next class
     EXPECT_EQ(scala->Classifica(1e9)->GetClasse(), "G");
 }
 

@@ -268,7 +268,7 @@ TEST(CertificazioneVerifiche, ItemsTravelWithTheCertificate)
 // ---------------------------------------------------------------------------
 // Class scale
 
-TEST(Classificazioni, AValueBelongsToTheFirstRowItDoesNotExceed)
+TEST(Classificazioni, ALimitBelongsToTheNextClassUnlessTheScaleClosesItsClasses)
 {
     auto scala = std::make_shared<TUNIClassificazioni>();
     AddClassificazione(scala, "A", 0x9A3E, 10);
@@ -276,13 +276,29 @@ TEST(Classificazioni, AValueBelongsToTheFirstRowItDoesNotExceed)
     AddClassificazione(scala, "G", 0x1700ED, kInf);
     struct Caso {
         double Valore;
-        const char *Classe;
+        const char *Aperta;  // the rule of a scale: a limit opens the next class
+        const char *Chiusa;  // a scale whose limits close their own class
     };
-    // A limit is the upper bound of its own (better) class.
-    for (const Caso &c : {Caso{-1, "A"}, Caso{10, "A"}, Caso{10.0001, "B"}, Caso{20, "B"}, Caso{1e300, "G"},
-                          Caso{kInf, "G"}, Caso{std::nan(""), "G"}})
-        EXPECT_EQ(scala->Classifica(c.Valore)->GetClasse(), c.Classe) << c.Valore;
+    const Caso casi[] = {
+        {-1, "A", "A"},
+        {std::nextafter(10.0, 0.0), "A", "A"},
+        {10, "B", "A"},
+        {std::nextafter(10.0, 20.0), "B", "B"},
+        {20, "G", "B"},
+        {1e300, "G", "G"},
+        {kInf, "G", "G"},
+        {std::nan(""), "G", "G"},
+    };
+    EXPECT_FALSE(scala->GetLimiteIncluso());
+    for (const Caso &c : casi) EXPECT_EQ(scala->Classifica(c.Valore)->GetClasse(), c.Aperta) << c.Valore;
+    scala->SetLimiteIncluso(true);
+    for (const Caso &c : casi) EXPECT_EQ(scala->Classifica(c.Valore)->GetClasse(), c.Chiusa) << c.Valore;
     EXPECT_EQ(scala->GetItem(1)->GetColore(), 0x24CE5E);
+
+    // A copy places values by the same rule.
+    auto copia = std::make_shared<TUNIClassificazioni>();
+    copia->Assign(scala);
+    EXPECT_EQ(copia->Classifica(10)->GetClasse(), "A");
 }
 
 TEST(Classificazioni, BeyondEveryFiniteLimitOrWithoutLimitsTheLastRow)
