@@ -148,7 +148,7 @@ void PreparaCartella(const std::string &cartella)
     const char *mesi[] = {"gen", "feb", "mar", "apr", "mag", "giu", "lug", "ago", "set", "ott", "nov", "dic"};
     for (int m = 0; m < 12; ++m) {
         te += std::string("<") + mesi[m] + ">" + std::to_string(kTe[m]) + "</" + mesi[m] + ">";
-        p += std::string("<") + mesi[m] + ">" + std::to_string(kPve[m]) + "</" + mesi[m] + ">";
+        p += std::string("<") + mesi[m] + ">" + std::to_string(static_cast<int>(kPve[m])) + "</" + mesi[m] + ">";
     }
     std::ofstream(app + "/" + engine::kDatiClimaticiFile)
         << "<?xml version=\"1.0\" encoding=\"utf-8\"?><datiClimatici><item id=\"1\"><Sigla>MI</Sigla>"
