@@ -160,6 +160,25 @@ TEST_F(ArchiveDataTest, TablesOfLicensedStandardsShipEmpty)
         EXPECT_TRUE(QueryDb(DataFile(), std::string("SELECT * FROM ") + tabella).rows.empty()) << tabella;
 }
 
+TEST_F(ArchiveDataTest, TheReadmeNamesEveryTableThatShipsEmpty)
+{
+    // The administrator learns there which tables to supply.
+    const std::string readme = FileBytes(std::string(KELVO_SOURCE_DIR) + "/README.md");
+    const size_t sezione = readme.find("## What is not included");
+    ASSERT_NE(sezione, std::string::npos);
+    const std::string testo = readme.substr(sezione);
+    int vuote = 0;
+    for (const auto &riga : QueryDb(DataFile(), "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT "
+                                                "LIKE 'sqlite%' AND name <> '_Versione'")
+                                .rows) {
+        const std::string tabella = riga[0].AsString();
+        if (!QueryDb(DataFile(), "SELECT * FROM [" + tabella + "]").rows.empty()) continue;
+        ++vuote;
+        EXPECT_NE(testo.find("`" + tabella + "`"), std::string::npos) << tabella;
+    }
+    EXPECT_GT(vuote, 0);
+}
+
 TEST_F(ArchiveDataTest, TheMunicipalitiesOfTheClimaticDataArchive)
 {
     const auto conta = [&](const std::string &sql) { return QueryDb(ComuniFile(), sql).rows.at(0).at(0).AsInteger(); };
