@@ -64,11 +64,15 @@ bool TImportValueForm::Show(TImportValue &value)
     grid_->setRowCount(q.RecordCount());
     int row = 0;
     for (q.First(); !q.Eof(); q.Next(), ++row) {
-        grid_->setItem(row, 0, new QTableWidgetItem(QString::fromStdString(q.FieldByName("Descrizione").AsString())));
+        auto *name = new QTableWidgetItem(QString::fromStdString(q.FieldByName("Descrizione").AsString()));
+        name->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        grid_->setItem(row, 0, name);
         for (size_t i = 0; i < r.ValueFields.size(); ++i) {
             const db::TField &f = q.FieldByName(r.ValueFields[i]);
             auto *item = new QTableWidgetItem(f.IsNull() ? QString() : QString::number(f.AsFloat(), 'f', r.Decimals));
             item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            // The value columns are neither edited nor focused.
+            item->setFlags(Qt::ItemIsEnabled);
             grid_->setItem(row, int(i) + 1, item);
         }
     }
