@@ -211,15 +211,6 @@ INSERT INTO Periodi (ID, Zona, GiornoInizio, MeseInizio, GiornoFine, MeseFine, D
   (5, 'E', 15, 10, 15, 4, 'Zona E: dal 15 ottobre al 15 aprile'),
   (6, 'F', NULL, NULL, NULL, NULL, 'Zona F: nessuna limitazione');
 
--- Climatic zones by degree days: DPR 412/93 art. 2 comma 1 (upper limit of
--- each zone; F has none).
-CREATE TABLE ZoneClimatiche (Zona TEXT(1) COLLATE JETNOCASE PRIMARY KEY, GradiGiornoMin INTEGER,
-  GradiGiornoMax INTEGER, Descrizione TEXT(100) COLLATE JETNOCASE);
-INSERT INTO ZoneClimatiche VALUES
-  ('A', 0, 600, 'Zona A: fino a 600 GG'), ('B', 601, 900, 'Zona B: da 601 a 900 GG'),
-  ('C', 901, 1400, 'Zona C: da 901 a 1400 GG'), ('D', 1401, 2100, 'Zona D: da 1401 a 2100 GG'),
-  ('E', 2101, 3000, 'Zona E: da 2101 a 3000 GG'), ('F', 3001, NULL, 'Zona F: oltre 3000 GG');
-
 -- Building categories: DPR 412/93 art. 3; ID is the engine's category
 -- ordinal. ClassTemp: the design indoor temperature of art. 4 comma 1 (18 C
 -- for E.8, 20 C for every other category). ClassTempEstiva: the summer

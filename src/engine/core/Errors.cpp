@@ -149,9 +149,10 @@ const TUNIErrorCode kCodes[] = {
      "della provincia non sono state corrette per l'altitudine del sito. La tabella va fornita nel file "
      "\"Data.mdb\" della cartella dei dati. Il risultato del calcolo non è valido."},
     {-41, ueErrorLevelCritical,
-     "La tabella Province dell'archivio dei dati tecnici non ha la provincia del sito: le temperature medie "
-     "mensili sono state poste pari alla temperatura esterna di progetto. La tabella va fornita nel file "
-     "\"Data.mdb\" della cartella dei dati. Il risultato del calcolo non è valido."},
+     "La tabella Province dell'archivio dei dati tecnici non ha una provincia del sito: le sue temperature medie "
+     "mensili sono state poste pari alla temperatura esterna di progetto, le sue differenze di temperatura e la "
+     "sua irradiazione pari a 0. La tabella va fornita nel file \"Data.mdb\" della cartella dei dati. Il "
+     "risultato del calcolo non è valido."},
 };
 
 } // namespace

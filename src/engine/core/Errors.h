@@ -123,8 +123,8 @@ inline constexpr int32_t kErroreRendimentoRaffrescamentoNullo = -39;
 // Rows of the technical archive "Data.mdb" that only a licensed standard
 // holds, missing for the site: the geographic zone's temperature gradient
 // (the province's temperatures stay uncorrected for the site's altitude;
-// Data and Value name the zone), the province's climate (every month takes
-// the design outdoor temperature).
+// Data and Value name the zone), a province of the site (its months take the
+// design outdoor temperature, its temperature differences and irradiation 0).
 inline constexpr int32_t kErroreZonaGeograficaMancante = -40;
 inline constexpr int32_t kErroreProvinciaMancante = -41;
 

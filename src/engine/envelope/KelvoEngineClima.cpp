@@ -188,6 +188,14 @@ namespace {
 
 std::string TestoChiave(const Variant &v) { return v.IsNullOrEmpty() ? std::string() : v.AsString(); }
 
+// A province of the site without its row: its climate takes the defaults.
+void ProvinciaMancante(const Variant &Provincia, const std::string &Conseguenza)
+{
+    const std::string chiave = TestoChiave(Provincia);
+    TDatiMancanti::Registra({"Province", "provincia " + chiave, kErroreProvinciaMancante, 0,
+                             Riga("Province", "della provincia " + chiave) + ": " + Conseguenza});
+}
+
 const char *const kMesi[12] = {"Gen", "Feb", "Mar", "Apr", "Mag", "Giu", "Lug", "Ago", "Set", "Ott", "Nov", "Dic"};
 
 std::string Colonne(const char *prefisso)
@@ -219,11 +227,7 @@ void GetTemperatureProvincia(db::TADOConnection &Archivio, const Variant &Provin
                   altitudineRif = q.FieldByName("Altitudine").AsInteger();
               });
     if (valori.empty()) {
-        const std::string chiave = TestoChiave(Provincia);
-        TDatiMancanti::Registra({"Province", "provincia " + chiave, kErroreProvinciaMancante, 0,
-                                 Riga("Province", "della provincia " + chiave) +
-                                     ": le temperature medie mensili sono state poste pari a " + Numero(Default) +
-                                     " °C."});
+        ProvinciaMancante(Provincia, "le temperature medie mensili sono state poste pari a " + Numero(Default) + " °C.");
         return;
     }
     for (int m = 1; m <= 12; ++m)
@@ -234,7 +238,10 @@ void GetDeltaTProvincia(db::TADOConnection &Archivio, const Variant &Provincia, 
 {
     DT.Fill(0);
     Interroga(Archivio, "SELECT " + Colonne("DT") + " FROM Province WHERE ID = ?", Provincia, [&](db::TDataSet &q) {
-        if (q.Eof()) return;
+        if (q.Eof()) {
+            ProvinciaMancante(Provincia, "le differenze di temperatura mensili sono state poste pari a 0.");
+            return;
+        }
         for (int m = 1; m <= 12; ++m) DT[m] = q.FieldByName(std::string("DT") + kMesi[m - 1]).AsFloat();
     });
 }
@@ -317,7 +324,13 @@ void GetIrradiazioneInterpolata(db::TADOConnection &Archivio, const Variant &Pro
                   lat1 = q.FieldByName("Lat1").AsFloat();
                   lat2 = q.FieldByName("Lat2").AsFloat();
               });
-    if (!trovate) return;
+    if (!trovate) {
+        // Which of the two is missing: both are named when neither is there.
+        for (const Variant *p : {&Provincia1, &Provincia2})
+            if (db::LookupValue(Archivio, "SELECT Count(*) FROM Province WHERE ID = ?", *p).AsInteger() == 0)
+                ProvinciaMancante(*p, "l'irradiazione solare è stata posta pari a 0.");
+        return;
+    }
     TIrradiazioni h1, h2;
     for (const auto &[testo, provincia] : {std::pair{&irr1, &Provincia1}, std::pair{&irr2, &Provincia2}})
         if (testo->empty())

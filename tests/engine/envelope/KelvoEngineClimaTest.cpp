@@ -184,6 +184,10 @@ TEST_F(KelvoEngineArchivio, ADefaultTakenForAMissingRowIsRecordedNamingTableAndK
     GetTemperatureProvincia(archivio, Variant("AA"), 456, 4, t, -99);
     GetTemperatureProvincia(archivio, Variant("AA"), 456, 4, t, -99);  // once per table and key
     GetTemperatureProvincia(archivio, Variant("XX"), 456, 1, t, -5);
+    TUNIMonthValues dt;
+    GetDeltaTProvincia(archivio, Variant("XX"), dt);  // the same province once
+    TIrradiazioni h;
+    GetIrradiazioneInterpolata(archivio, Variant("AA"), Variant("YY"), h, 45);
     EXPECT_DOUBLE_EQ(GetVelocitaVento(archivio, "AA", 3), 4.1) << "a row found records nothing";
     const struct {
         const char *Tabella, *Chiave;
@@ -195,6 +199,7 @@ TEST_F(KelvoEngineArchivio, ADefaultTakenForAMissingRowIsRecordedNamingTableAndK
         {"Province", "provincia XX", 0, 0, "velocità del vento"},
         {"ZoneGeo", "zona geografica 4", kErroreZonaGeograficaMancante, 4, "non sono state corrette"},
         {"Province", "provincia XX", kErroreProvinciaMancante, 0, "poste pari a -5 °C"},
+        {"Province", "provincia YY", kErroreProvinciaMancante, 0, "irradiazione solare è stata posta pari a 0"},
     };
     const std::vector<TDatoMancante> &elenco = mancanti.Elenco();
     ASSERT_EQ(elenco.size(), std::size(attesi));
