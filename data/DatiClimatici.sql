@@ -1,8 +1,10 @@
--- The climatic-data archive "DatiClimatici.mdb" (its smallest form): the
--- version table and the municipalities tree.
+-- The climatic-data archive "DatiClimatici.mdb": the version table and the
+-- municipalities tree. The program's copy is filled at build time with the
+-- Italian municipalities, their ISTAT code, DPR 412/93 climatic zone and
+-- degree days (data/tools/MakeComuni.cpp).
 
 CREATE TABLE _Versione (MajorVersion INTEGER, MinorVersion INTEGER);
-INSERT INTO _Versione (MajorVersion, MinorVersion) VALUES (1, 0);
+INSERT INTO _Versione (MajorVersion, MinorVersion) VALUES (1, 1);
 
 CREATE TABLE Comuni (
   ID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -12,6 +14,10 @@ CREATE TABLE Comuni (
   Nome TEXT(255) COLLATE JETNOCASE,
   Provincia TEXT(2) COLLATE JETNOCASE,
   Latitudine DOUBLE,
-  Longitudine DOUBLE
+  Longitudine DOUBLE,
+  CodiceISTAT TEXT(6) COLLATE JETNOCASE,
+  Zona TEXT(1) COLLATE JETNOCASE,
+  GradiGiorno INTEGER
 );
 CREATE INDEX Comuni_ParentID ON Comuni (ParentID);
+CREATE INDEX Comuni_CodiceISTAT ON Comuni (CodiceISTAT);

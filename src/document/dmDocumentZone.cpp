@@ -99,16 +99,26 @@ void TDocument::AssignComune(TDataSet &comune)
         }
         if (db::TField *target = DatiGenerali.FindField(name)) target->SetValue(field->Value());
     }
+    // A municipality of the shipped list names only its own province: that
+    // is the province whose climate the site takes.
+    if (!comune.FindField("Prov1"))
+        if (db::TField *provincia = comune.FindField("Provincia"); provincia && !provincia->IsNull()) {
+            DatiGenerali.FieldByName("Prov1").SetValue(provincia->Value());
+            DatiGenerali.FieldByName("Prov2").SetValue(provincia->Value());
+        }
     // The wind speeds and heating seasons are tables of the technical archive.
     auto *manager = dynamic_cast<framework::TDocsManager *>(Owner());
     framework::TArchiveBase *reference = manager ? manager->GetArchiveData() : nullptr;
     if (!reference) throw EWarning(kNoTechnicalArchive);
     db::TADOConnection &climate = reference->Connection;
+    // A wind speed taken by default is the user's to check.
+    engine::TDatiMancanti mancanti;
     DatiGenerali.FieldByName("VelVento")
         .SetAsFloat(engine::GetVelocitaVento(climate, DatiGenerali.FieldByName("Prov1").AsString(),
                                              uint8_t(DatiGenerali.FieldByName("ZonaVento").AsInteger())));
     DatiGenerali.FieldByName("GiorniRisc")
         .SetValue(engine::GetGiorniRiscaldamento(climate, DatiGenerali.FieldByName("Zona").AsString()));
+    for (const engine::TDatoMancante &d : mancanti.Elenco()) ShowDocumentMessage(TDocumentMessageKind::Warning, d.Testo);
 }
 
 // --- Buildings -----------------------------------------------------------------------------

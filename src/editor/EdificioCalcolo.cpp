@@ -5,7 +5,9 @@
 #include "framework/WaitDialog.h"
 #include "lib/db/GenUtilsDB.h"
 #include "lib/db/GenUtilsData.h"
+#include "engine/envelope/KelvoEngine.h"
 #include "lib/util/Exceptions.h"
+#include "lib/util/StrUtils.h"
 
 #include <filesystem>
 #include <system_error>
@@ -94,11 +96,17 @@ void TEdificioCalcolo::EseguiPassi(framework::IWaitCallback *Progress)
     const document::TEngineClass classe = FDocument.GetEngineClass();
 
     Passo(Progress, kTestoCaricamentoDati);
+    ControllaZonaClimatica();
+    // The site's climate is read anew, so that every reference row it goes
+    // without is listed with this calculation's results.
+    engine::TDatiMancanti mancanti;
+    FDocument.UpdateClimateData();
     engine::TEngineLoader(FDocument).Load(classe, false);
     const IUNIEnginePtr engine = Richiesto(FDocument.GetEngine(), "principale");
 
     Passo(Progress, kTestoCalcoloFabbisogni);
     engine->Calcola();
+    mancanti.RegistraErrori(engine);
 
     if (engine->IsDM2015()) {
         Passo(Progress, kTestoCalcoloRiferimento);
@@ -146,6 +154,16 @@ void TEdificioCalcolo::EseguiPassi(framework::IWaitCallback *Progress)
     SalvaRisultati();
 
     if (FDocument.Stanze.Active()) db::RefreshDataSet(FDocument.Stanze, "ID");
+}
+
+void TEdificioCalcolo::ControllaZonaClimatica()
+{
+    // A municipality that the law's table does not list (merged after it)
+    // comes without them: the user gives them, the program does not guess.
+    const Variant zona = FDocument.DatiGenerali.FieldByName("Zona").Value();
+    const Variant gradiGiorno = FDocument.DatiGenerali.FieldByName("GradiGiorno").Value();
+    if (zona.IsNullOrEmpty() || Trim(zona.AsString()).empty() || gradiGiorno.IsNullOrEmpty())
+        throw EWarning(kZonaClimaticaMancante);
 }
 
 void TEdificioCalcolo::SalvaEngine(const IUNIEnginePtr &Engine, int Indice)

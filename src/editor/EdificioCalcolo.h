@@ -32,6 +32,11 @@ inline constexpr const char *kTestoCaricamentoDiagnosi = "Caricamento dati diagn
 inline constexpr const char *kTestoCalcoloDiagnosi = "Calcolo fabbisogni energetici diagnosi";
 inline constexpr const char *kTestoSalvataggio = "Salvataggio risultati";
 
+// A site without climatic zone or degree days.
+inline constexpr const char *kZonaClimaticaMancante =
+    "La zona climatica e i gradi giorno del comune non sono indicati: inserirli nei dati generali prima di "
+    "eseguire il calcolo.";
+
 // The prefix of the message of a calculation that failed.
 inline constexpr const char *kPrefissoErroreCalcolo = "Errore durante il calcolo:\r";
 
@@ -56,6 +61,8 @@ public:
 private:
     void Passo(framework::IWaitCallback *Progress, const char *Testo);
     void EseguiPassi(framework::IWaitCallback *Progress);
+    // EWarning kZonaClimaticaMancante when the general data lack either.
+    void ControllaZonaClimatica();
     void SalvaEngine(const IUNIEnginePtr &Engine, int Indice);
     void ScartaRisultato(document::TEngineSlot Slot, int Indice);
     void ScriviPotenzeInvernali(const IUNIEnginePtr &Engine);

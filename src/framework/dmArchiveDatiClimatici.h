@@ -12,6 +12,10 @@ public:
     std::unique_ptr<TArchiveBase> Create(bool isBase) const override;
     std::string GetFileName() const override { return "DatiClimatici.mdb"; }
     std::string GetDisplayName() const override { return "Archivio dati climatici"; }
+    // From 1.1 a municipality has its ISTAT code, climatic zone and degree
+    // days: an older archive's municipalities take them from the program
+    // folder's list where name and province name exactly one of its rows.
+    void UpgradeData(db::SqliteDatabase &oldDatabase, db::SqliteDatabase &newDatabase) const override;
 };
 
 class TArchiveDatiClimatici : public TArchiveBase {

@@ -122,7 +122,6 @@ TEST_F(ZoneTest, ACommuneIsCopiedWithItsWindSpeedAndHeatingDays)
         Variant giorni;
     } cases[] = {
         {"Pavia", 3.1, Variant(183)},                   // 2 m/s of zone 1 corrected by 1.55 to zone 3
-        {"Altrove", 4.0, Variant::Null()},              // unknown province and climatic zone
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.nome);
@@ -138,7 +137,16 @@ TEST_F(ZoneTest, ACommuneIsCopiedWithItsWindSpeedAndHeatingDays)
         const Variant giorni = Value("SELECT GiorniRisc FROM DatiGenerali");
         EXPECT_TRUE(giorni == c.giorni || (giorni.IsNull() && c.giorni.IsNull())) << giorni.AsString();
     }
-    EXPECT_DOUBLE_EQ(Value("SELECT Altitudine FROM DatiGenerali").AsFloat(), 10);
+    EXPECT_DOUBLE_EQ(Value("SELECT Altitudine FROM DatiGenerali").AsFloat(), 77);
+
+    // A climatic zone without its heating season is no season: the choice
+    // is refused naming the missing row, and the general data stay.
+    ASSERT_TRUE(comuni.Locate("Nome", Variant("Altrove")));
+    doc->DatiGenerali.Edit();
+    EXPECT_EQ(framework::testing::WarningOf([&] { doc->AssignComune(comuni); }),
+              "Dati mancanti nella tabella Periodi dell'archivio dei dati tecnici (zona Z)");
+    doc->DatiGenerali.Cancel();
+    EXPECT_EQ(Value("SELECT Comune FROM DatiGenerali").AsString(), "Pavia");
 }
 
 // --- buildings, zones, rooms ---------------------------------------------------------------------

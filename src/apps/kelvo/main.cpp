@@ -1,6 +1,8 @@
 // Kelvo's entry point: the single-instance rule, then the hidden main form
 // that starts the program; the application loop is the only loop.
 
+#include "archives/dmArchiveData.h"
+#include "archives/ui/dlgImportValue.h"
 #include "document/dmDocument.h"
 #include "document/ui/DocumentDialogs.h"
 #include "engine/core/Clima.h"
@@ -37,6 +39,10 @@ int main(int argc, char **argv)
         return 0;
 
     kelvo::document::RegisterDocumentClass();
+    // The technical archive of the program folder, and the municipalities
+    // that old documents name by ISTAT code.
+    kelvo::archives::RegisterArchiveData();
+    kelvo::archives::ui::InstallSystemColorResolver();
     kelvo::document::ui::InstallDocumentMessageBoxes();
     // The engine's data files (climate, coefficient tables) ship beside the
     // program; KELVO_DATA_DIR points elsewhere when an administrator wants.

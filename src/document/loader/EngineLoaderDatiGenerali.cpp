@@ -11,6 +11,7 @@
 #include "engine/envelope/Strutture.h"
 #include "engine/envelope/Vetrate.h"
 #include "lib/db/GenUtilsDB.h"
+#include "lib/util/Exceptions.h"
 #include "lib/util/StrUtils.h"
 
 #include <cmath>
@@ -182,6 +183,15 @@ void TEngineLoader::LoadCapacitaTermica()
     // With the analytic method the engine computes the capacity itself.
     if (FEngine->GetCalcoloAnaliticoCapacitaTermica()) return;
     const Variant c = CercaCapacitaTermica(FDocument.TechnicalArchive(), FDocument.DatiGenerali);
+    // A construction whose capacity is not in the table (a licensed one) has
+    // no capacity to take: 0 would pass for a result.
+    if (c.IsNullOrEmpty() && db::VarToIntZero(FDocument.DatiGenerali.FieldByName("CT_Piani").Value()) != 0) {
+        std::string chiave;
+        for (const char *campo : {"CT_Intonaci", "CT_Isolamento", "CT_Pareti", "CT_Pavimenti", "CT_Piani"})
+            chiave += std::string(chiave.empty() ? "" : ", ") + campo + " " +
+                      std::to_string(db::VarToIntZero(FDocument.DatiGenerali.FieldByName(campo).Value()));
+        throw EWarning(TestoDatiMancanti("CapacitaTermica", chiave));
+    }
     FEngine->SetCapacitaTermica(db::VarToFloatZero(c));
 }
 

@@ -144,6 +144,15 @@ const TUNIErrorCode kCodes[] = {
      "carico di raffrescamento (EER non indicati o condizioni di funzionamento fuori dai limiti della macchina): "
      "in quel mese la pompa di calore non fornisce energia frigorifera e il fabbisogno resta alla centrale "
      "termica. Il risultato del calcolo non è valido."},
+    {-40, ueErrorLevelCritical,
+     "La tabella ZoneGeo dell'archivio dei dati tecnici non ha la zona geografica del sito: le temperature "
+     "della provincia non sono state corrette per l'altitudine del sito. La tabella va fornita nel file "
+     "\"Data.mdb\" della cartella dei dati. Il risultato del calcolo non è valido."},
+    {-41, ueErrorLevelCritical,
+     "La tabella Province dell'archivio dei dati tecnici non ha una provincia del sito: le sue temperature medie "
+     "mensili sono state poste pari alla temperatura esterna di progetto, le sue differenze di temperatura e la "
+     "sua irradiazione pari a 0. La tabella va fornita nel file \"Data.mdb\" della cartella dei dati. Il "
+     "risultato del calcolo non è valido."},
 };
 
 } // namespace

@@ -71,7 +71,7 @@ struct TUNIErrorCode {
     TUNIErrorLevel Level;
     const char *Message;
 };
-// The codes in use, from -3 down to -39; nullptr for any other code.
+// The codes in use, from -3 down to -41; nullptr for any other code.
 const TUNIErrorCode *FindUNIErrorCode(int32_t Code);
 
 // Combustion generators by losses (method B2) whose firebox power is zero,
@@ -120,6 +120,13 @@ inline constexpr int32_t kErroreTabellaCogenerazioneMancante = -38;
 // beyond its operating range. It cools nothing that month; the load stays
 // with the plant. Data names the generator.
 inline constexpr int32_t kErroreRendimentoRaffrescamentoNullo = -39;
+// Rows of the technical archive "Data.mdb" that only a licensed standard
+// holds, missing for the site: the geographic zone's temperature gradient
+// (the province's temperatures stay uncorrected for the site's altitude;
+// Data and Value name the zone), a province of the site (its months take the
+// design outdoor temperature, its temperature differences and irradiation 0).
+inline constexpr int32_t kErroreZonaGeograficaMancante = -40;
+inline constexpr int32_t kErroreProvinciaMancante = -41;
 
 class IUNIEngine;
 

@@ -191,8 +191,47 @@ inline constexpr double kAlbedoDefault = 0.2;
 //
 // Archivio is the connection of the reference archive (tables Province,
 // ZoneGeo, CorrVento, Periodi, CapacitaTermica). Statements are bound, never
-// built from the values. A missing record gives the documented default;
-// database errors pass to the caller.
+// built from the values. Database errors pass to the caller.
+//
+// Most of those rows come from licensed standards and an administrator
+// supplies them. A missing row that has a documented default gives that
+// default and is recorded on the innermost TDatiMancanti of the thread, so
+// that the calculation lists it; a missing row without one raises EWarning
+// naming the table and the key (TestoDatiMancanti).
+
+class IUNIEngine;
+
+struct TDatoMancante {
+    std::string Tabella;
+    std::string Chiave;
+    int32_t Codice = 0;  // the engine error that lists it in a calculation, 0 for none
+    double Valore = 0;   // the key as a number, when it is one
+    // "La tabella <Tabella> dell'archivio dei dati tecnici non ha la riga <Chiave>: ..."
+    std::string Testo;
+};
+
+class TDatiMancanti {
+public:
+    TDatiMancanti();
+    ~TDatiMancanti();
+    TDatiMancanti(const TDatiMancanti &) = delete;
+    TDatiMancanti &operator=(const TDatiMancanti &) = delete;
+
+    // Each table, key and use once, in the order met.
+    const std::vector<TDatoMancante> &Elenco() const { return elenco_; }
+    // Lists each entry with an error code on the engine's errors.
+    void RegistraErrori(const std::shared_ptr<IUNIEngine> &Engine) const;
+
+    // Records on the innermost collector of this thread; nothing when none.
+    static void Registra(TDatoMancante Dato);
+
+private:
+    TDatiMancanti *precedente_;
+    std::vector<TDatoMancante> elenco_;
+};
+
+// "Dati mancanti nella tabella <Tabella> dell'archivio dei dati tecnici (<Chiave>)"
+std::string TestoDatiMancanti(const std::string &Tabella, const std::string &Chiave);
 
 // 'A' up to 600 degree-days, 'B' 900, 'C' 1400, 'D' 2100, 'E' 3000, 'F' beyond.
 char ZonaClimaticaGG(int GG);
@@ -200,18 +239,23 @@ char ZonaClimaticaGG(int GG);
 // character ('A' for an empty text or one not starting with 'A'..'F').
 void ParseZonaClimatica(const std::string &Testo, uint8_t &MeseInizio, uint8_t &MeseFine);
 // Days of the legal heating season of the zone (letter case aside), common
-// year; Null for an unknown zone or a period whose months are not 1..12.
+// year; Null for an empty zone and for a zone whose row has no months (F:
+// no limits). A zone without a row raises EWarning (TestoDatiMancanti); so
+// does a row whose months are not 1..12, naming it.
 Variant GetGiorniRiscaldamento(db::TADOConnection &Archivio, const std::string &Zona);
-// C x V to one decimal for the correction record (ZonaRif, Zona); 4 without one.
+// C x V to one decimal for the correction record (ZonaRif, Zona); 4 without
+// one, recorded as missing.
 double CorreggiVelocitaVento(db::TADOConnection &Archivio, int ZonaRif, uint8_t Zona, double V);
-// The province's speed corrected to the site's wind zone; 4 for an unknown province.
+// The province's speed corrected to the site's wind zone; 4 for an unknown
+// province, recorded as missing.
 double GetVelocitaVento(db::TADOConnection &Archivio, const std::string &Provincia, uint8_t Zona);
 // T corrected by the altitude difference with the zone's DeltaInv (m per
-// degree); T unchanged for an unknown geographic zone.
+// degree); T unchanged for an unknown geographic zone, recorded as missing.
 double CorreggiTemperaturaAltitudine(db::TADOConnection &Archivio, int AltitudineRif, int Altitudine,
                                      uint8_t ZonaGeografica, double T);
 // The province's monthly temperatures corrected to the site's altitude; all
-// Default for an unknown province.
+// Default for an unknown province, recorded as missing. A province whose row
+// has no temperatures raises EWarning naming it.
 void GetTemperatureProvincia(db::TADOConnection &Archivio, const Variant &Provincia, int Altitudine,
                              uint8_t ZonaGeografica, TUNIMonthValues &T, double Default);
 // The province's monthly DT values; 0 for an unknown province or a Null value.

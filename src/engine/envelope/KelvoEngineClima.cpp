@@ -3,6 +3,7 @@
 #include "engine/envelope/KelvoEngine.h"
 
 #include "engine/core/Clima.h"
+#include "engine/core/Errors.h"
 #include "engine/core/Utils.h"
 #include "lib/db/GenUtilsData.h"
 #include "lib/util/Exceptions.h"
@@ -27,7 +28,45 @@ void Interroga(db::TADOConnection &Archivio, const std::string &sql, const Varia
 
 Variant Parametri(std::vector<Variant> v) { return Variant::Array(std::move(v)); }
 
+thread_local TDatiMancanti *datiMancanti = nullptr;
+
+std::string Riga(const std::string &Tabella, const std::string &Chiave)
+{
+    return "La tabella " + Tabella + " dell'archivio dei dati tecnici non ha la riga " + Chiave;
+}
+
+std::string Numero(double v)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+}
+
 } // namespace
+
+TDatiMancanti::TDatiMancanti() : precedente_(datiMancanti) { datiMancanti = this; }
+
+TDatiMancanti::~TDatiMancanti() { datiMancanti = precedente_; }
+
+void TDatiMancanti::Registra(TDatoMancante Dato)
+{
+    if (!datiMancanti) return;
+    for (const TDatoMancante &d : datiMancanti->elenco_)
+        if (d.Tabella == Dato.Tabella && d.Chiave == Dato.Chiave && d.Codice == Dato.Codice) return;
+    datiMancanti->elenco_.push_back(std::move(Dato));
+}
+
+void TDatiMancanti::RegistraErrori(const std::shared_ptr<IUNIEngine> &Engine) const
+{
+    for (const TDatoMancante &d : elenco_)
+        if (d.Codice != 0)
+            AddUNIError(Engine, TUNIErrorLevel::ueErrorLevelCritical, d.Codice, int32_t(d.Valore), d.Valore, 0);
+}
+
+std::string TestoDatiMancanti(const std::string &Tabella, const std::string &Chiave)
+{
+    return "Dati mancanti nella tabella " + Tabella + " dell'archivio dei dati tecnici (" + Chiave + ")";
+}
 
 char ZonaClimaticaGG(int GG) { return ZonaClimaticaDaGG(GG).front(); }
 
@@ -46,15 +85,30 @@ void ParseZonaClimatica(const std::string &Testo, uint8_t &MeseInizio, uint8_t &
 
 Variant GetGiorniRiscaldamento(db::TADOConnection &Archivio, const std::string &Zona)
 {
+    // No zone (a municipality the law's table does not list): nothing to look up.
+    if (Trim(Zona).empty()) return Variant::Null();
     Variant r = Variant::Null();
+    bool trovata = false;
     Interroga(Archivio, "SELECT Zona, MeseInizio, GiornoInizio, MeseFine, GiornoFine FROM Periodi", Variant(),
               [&](db::TDataSet &q) {
                   for (; !q.Eof(); q.Next()) {
                       if (!SameText(q.FieldByName("Zona").AsString(), Zona)) continue;
-                      const int inizio = q.FieldByName("MeseInizio").AsInteger();
-                      const int fine = q.FieldByName("MeseFine").AsInteger();
-                      // A period whose months are no month numbers has no length.
-                      if (inizio < 1 || inizio > 12 || fine < 1 || fine > 12) return;
+                      trovata = true;
+                      const Variant vInizio = q.FieldByName("MeseInizio").Value();
+                      const Variant vFine = q.FieldByName("MeseFine").Value();
+                      // A zone without months has no legal limits (zone F).
+                      if (vInizio.IsNullOrEmpty() && vFine.IsNullOrEmpty()) return;
+                      const int inizio = vInizio.IsNullOrEmpty() ? 0 : vInizio.AsInteger();
+                      const int fine = vFine.IsNullOrEmpty() ? 0 : vFine.AsInteger();
+                      // Months that are no month numbers would never end the walk.
+                      for (const auto &[nome, valore] : {std::pair{"MeseInizio", &vInizio}, std::pair{"MeseFine", &vFine}}) {
+                          const int mese = valore->IsNullOrEmpty() ? 0 : valore->AsInteger();
+                          if (mese < 1 || mese > 12)
+                              throw EWarning("Riga non valida nella tabella Periodi dell'archivio dei dati tecnici "
+                                             "(zona " + q.FieldByName("Zona").AsString() + "): " + nome + " " +
+                                             (valore->IsNullOrEmpty() ? std::string("mancante") : std::to_string(mese)) +
+                                             " non è un mese da 1 a 12");
+                      }
                       auto giorno = [](int g, int m) { return std::clamp(g, 1, GiorniMese[m]); };
                       const int gInizio = giorno(q.FieldByName("GiornoInizio").AsInteger(), inizio);
                       const int gFine = giorno(q.FieldByName("GiornoFine").AsInteger(), fine);
@@ -72,6 +126,7 @@ Variant GetGiorniRiscaldamento(db::TADOConnection &Archivio, const std::string &
                       return;
                   }
               });
+    if (!trovata) throw EWarning(TestoDatiMancanti("Periodi", "zona " + Zona));
     return r;
 }
 
@@ -81,6 +136,13 @@ double CorreggiVelocitaVento(db::TADOConnection &Archivio, int ZonaRif, uint8_t 
     Interroga(Archivio, "SELECT C FROM CorrVento WHERE (ZonaRif = ?) AND (Zona = ?)",
               Parametri({Variant(ZonaRif), Variant(int(Zona))}), [&](db::TDataSet &q) {
                   if (!q.Eof()) r = RoundToDigits(1, q.FieldByName("C").AsFloat() * V);
+                  else {
+                      const std::string chiave = "zona di riferimento " + std::to_string(ZonaRif) + ", zona " +
+                                                 std::to_string(int(Zona));
+                      TDatiMancanti::Registra({"CorrVento", chiave, 0, 0,
+                                               Riga("CorrVento", "(" + chiave + ")") +
+                                                   ": la velocità del vento è stata posta pari a 4 m/s."});
+                  }
               });
     return r;
 }
@@ -97,6 +159,10 @@ double GetVelocitaVento(db::TADOConnection &Archivio, const std::string &Provinc
                   zonaRif = q.FieldByName("ZonaVento").AsInteger();
                   v = q.FieldByName("VelVento").AsFloat();
               });
+    if (!trovata)
+        TDatiMancanti::Registra({"Province", "provincia " + Provincia, 0, 0,
+                                 Riga("Province", "della provincia " + Provincia) +
+                                     ": la velocità del vento è stata posta pari a 4 m/s."});
     return trovata ? CorreggiVelocitaVento(Archivio, zonaRif, Zona, v) : 4.0;
 }
 
@@ -108,11 +174,27 @@ double CorreggiTemperaturaAltitudine(db::TADOConnection &Archivio, int Altitudin
               [&](db::TDataSet &q) {
                   if (!q.Eof())
                       r = T - double(Altitudine - AltitudineRif) * (1 / q.FieldByName("DeltaInv").AsFloat());
+                  else
+                      TDatiMancanti::Registra(
+                          {"ZoneGeo", "zona geografica " + std::to_string(int(ZonaGeografica)),
+                           kErroreZonaGeograficaMancante, double(ZonaGeografica),
+                           Riga("ZoneGeo", "della zona geografica " + std::to_string(int(ZonaGeografica))) +
+                               ": le temperature non sono state corrette per l'altitudine del sito."});
               });
     return r;
 }
 
 namespace {
+
+std::string TestoChiave(const Variant &v) { return v.IsNullOrEmpty() ? std::string() : v.AsString(); }
+
+// A province of the site without its row: its climate takes the defaults.
+void ProvinciaMancante(const Variant &Provincia, const std::string &Conseguenza)
+{
+    const std::string chiave = TestoChiave(Provincia);
+    TDatiMancanti::Registra({"Province", "provincia " + chiave, kErroreProvinciaMancante, 0,
+                             Riga("Province", "della provincia " + chiave) + ": " + Conseguenza});
+}
 
 const char *const kMesi[12] = {"Gen", "Feb", "Mar", "Apr", "Mag", "Giu", "Lug", "Ago", "Set", "Ott", "Nov", "Dic"};
 
@@ -134,10 +216,20 @@ void GetTemperatureProvincia(db::TADOConnection &Archivio, const Variant &Provin
     Interroga(Archivio, "SELECT " + Colonne("Temp") + ", Altitudine FROM Province WHERE ID = ?", Provincia,
               [&](db::TDataSet &q) {
                   if (q.Eof()) return;
-                  for (const char *m : kMesi) valori.push_back(q.FieldByName(std::string("Temp") + m).AsFloat());
+                  for (const char *m : kMesi) {
+                      db::TField &f = q.FieldByName(std::string("Temp") + m);
+                      // A province listed without its climate (a licensed table).
+                      if (f.IsNull())
+                          throw EWarning(TestoDatiMancanti("Province", "provincia " + TestoChiave(Provincia) +
+                                                                           ": temperature medie mensili"));
+                      valori.push_back(f.AsFloat());
+                  }
                   altitudineRif = q.FieldByName("Altitudine").AsInteger();
               });
-    if (valori.empty()) return;
+    if (valori.empty()) {
+        ProvinciaMancante(Provincia, "le temperature medie mensili sono state poste pari a " + Numero(Default) + " °C.");
+        return;
+    }
     for (int m = 1; m <= 12; ++m)
         T[m] = CorreggiTemperaturaAltitudine(Archivio, altitudineRif, Altitudine, ZonaGeografica, valori[size_t(m - 1)]);
 }
@@ -146,7 +238,10 @@ void GetDeltaTProvincia(db::TADOConnection &Archivio, const Variant &Provincia, 
 {
     DT.Fill(0);
     Interroga(Archivio, "SELECT " + Colonne("DT") + " FROM Province WHERE ID = ?", Provincia, [&](db::TDataSet &q) {
-        if (q.Eof()) return;
+        if (q.Eof()) {
+            ProvinciaMancante(Provincia, "le differenze di temperatura mensili sono state poste pari a 0.");
+            return;
+        }
         for (int m = 1; m <= 12; ++m) DT[m] = q.FieldByName(std::string("DT") + kMesi[m - 1]).AsFloat();
     });
 }
@@ -229,8 +324,17 @@ void GetIrradiazioneInterpolata(db::TADOConnection &Archivio, const Variant &Pro
                   lat1 = q.FieldByName("Lat1").AsFloat();
                   lat2 = q.FieldByName("Lat2").AsFloat();
               });
-    if (!trovate) return;
+    if (!trovate) {
+        // Which of the two is missing: both are named when neither is there.
+        for (const Variant *p : {&Provincia1, &Provincia2})
+            if (db::LookupValue(Archivio, "SELECT Count(*) FROM Province WHERE ID = ?", *p).AsInteger() == 0)
+                ProvinciaMancante(*p, "l'irradiazione solare è stata posta pari a 0.");
+        return;
+    }
     TIrradiazioni h1, h2;
+    for (const auto &[testo, provincia] : {std::pair{&irr1, &Provincia1}, std::pair{&irr2, &Provincia2}})
+        if (testo->empty())
+            throw EWarning(TestoDatiMancanti("Province", "provincia " + TestoChiave(*provincia) + ": irradiazione"));
     StrToIrradiazioni(irr1, h1);
     StrToIrradiazioni(irr2, h2);
     for (int i = 1; i <= 24; ++i) H[i] = InterpolazioneLineare(Latitudine, lat2, lat1, h2[i], h1[i]);

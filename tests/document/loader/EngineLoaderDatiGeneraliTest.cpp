@@ -252,13 +252,18 @@ TEST_F(EngineLoaderDatiGeneraliTest, CapacitaTermicaTabellataOCalcolataDalMotore
     }
 }
 
-TEST_F(EngineLoaderDatiGeneraliTest, CapacitaTermicaSenzaRigaDellaTabellaVale0)
+TEST_F(EngineLoaderDatiGeneraliTest, CapacitaTermicaSenzaRigaDellaTabellaFermaIlCaricamento)
 {
+    // The table is a licensed one: a capacity of 0 would pass for a result.
     Generali({{"MetodoCalcoloCapTermica", 1}, {"CT_Intonaci", 9}, {"CT_Piani", 1}});
     auto loader = LoaderNazionale();
-    loader->GetEngine()->SetCapacitaTermica(77);
-    loader->LoadDatiGenerali();
-    EXPECT_EQ(loader->GetEngine()->GetCapacitaTermica(), 0);
+    const std::string messaggio = framework::testing::WarningOf([&] { loader->LoadDatiGenerali(); });
+    EXPECT_EQ(messaggio.rfind("Dati mancanti nella tabella CapacitaTermica dell'archivio dei dati tecnici "
+                              "(CT_Intonaci 9, ",
+                              0),
+              0u)
+        << messaggio;
+    EXPECT_NE(messaggio.find("CT_Piani 1)"), std::string::npos) << messaggio;
 }
 
 // --- failures

@@ -137,12 +137,31 @@ TEST_F(KelvoEngineArchivio, HeatingSeasonDaysAreBoundedAndCountedCorrectly)
         {"G", Variant(20)},     // start and end in the same month
         {"H", Variant(356)},    // the same month, around the year
         {"I", Variant(365)},
-        {"J", Variant::Null()}, // an end month that is no month: the walk would never stop
-        {"K", Variant::Null()},
         {"L", Variant(2)},      // days outside the month are taken at its ends
-        {"Z", Variant::Null()},
+        {"", Variant::Null()},  // no zone: nothing to look up
     };
     for (const auto &[zona, giorni] : casi) EXPECT_EQ(GetGiorniRiscaldamento(archivio, zona), giorni) << zona;
+}
+
+TEST_F(KelvoEngineArchivio, AHeatingSeasonThatCannotBeCountedIsRefusedNamingTheRow)
+{
+    // A month that is no month number would never end the walk; a zone
+    // without a row has no season to count. Neither passes as "no season".
+    const std::pair<const char *, const char *> casi[] = {
+        {"J", "Riga non valida nella tabella Periodi dell'archivio dei dati tecnici (zona J): MeseFine 13 non è "
+              "un mese da 1 a 12"},
+        {"K", "Riga non valida nella tabella Periodi dell'archivio dei dati tecnici (zona K): MeseInizio 0 non "
+              "è un mese da 1 a 12"},
+        {"Z", "Dati mancanti nella tabella Periodi dell'archivio dei dati tecnici (zona Z)"},
+    };
+    for (const auto &[zona, messaggio] : casi) {
+        try {
+            GetGiorniRiscaldamento(archivio, zona);
+            ADD_FAILURE() << zona;
+        } catch (const EWarning &e) {
+            EXPECT_EQ(e.Message(), messaggio);
+        }
+    }
 }
 
 TEST_F(KelvoEngineArchivio, WindSpeed)
@@ -153,6 +172,70 @@ TEST_F(KelvoEngineArchivio, WindSpeed)
     // The province's wind zone has no correction record.
     EXPECT_EQ(GetVelocitaVento(archivio, "BB", 3), 4);
     EXPECT_EQ(GetVelocitaVento(archivio, "XX", 3), 4);
+}
+
+TEST_F(KelvoEngineArchivio, ADefaultTakenForAMissingRowIsRecordedNamingTableAndKey)
+{
+    // The rows come from licensed tables: a result computed without one must say so.
+    TDatiMancanti mancanti;
+    EXPECT_EQ(GetVelocitaVento(archivio, "BB", 3), 4);
+    EXPECT_EQ(GetVelocitaVento(archivio, "XX", 3), 4);
+    TUNIMonthValues t;
+    GetTemperatureProvincia(archivio, Variant("AA"), 456, 4, t, -99);
+    GetTemperatureProvincia(archivio, Variant("AA"), 456, 4, t, -99);  // once per table and key
+    GetTemperatureProvincia(archivio, Variant("XX"), 456, 1, t, -5);
+    TUNIMonthValues dt;
+    GetDeltaTProvincia(archivio, Variant("XX"), dt);  // the same province once
+    TIrradiazioni h;
+    GetIrradiazioneInterpolata(archivio, Variant("AA"), Variant("YY"), h, 45);
+    EXPECT_DOUBLE_EQ(GetVelocitaVento(archivio, "AA", 3), 4.1) << "a row found records nothing";
+    const struct {
+        const char *Tabella, *Chiave;
+        int32_t Codice;
+        double Valore;
+        const char *Testo;
+    } attesi[] = {
+        {"CorrVento", "zona di riferimento 7, zona 3", 0, 0, "velocità del vento è stata posta pari a 4 m/s"},
+        {"Province", "provincia XX", 0, 0, "velocità del vento"},
+        {"ZoneGeo", "zona geografica 4", kErroreZonaGeograficaMancante, 4, "non sono state corrette"},
+        {"Province", "provincia XX", kErroreProvinciaMancante, 0, "poste pari a -5 °C"},
+        {"Province", "provincia YY", kErroreProvinciaMancante, 0, "irradiazione solare è stata posta pari a 0"},
+    };
+    const std::vector<TDatoMancante> &elenco = mancanti.Elenco();
+    ASSERT_EQ(elenco.size(), std::size(attesi));
+    for (size_t i = 0; i < elenco.size(); ++i) {
+        const auto &a = attesi[i];
+        SCOPED_TRACE(a.Chiave);
+        EXPECT_EQ(elenco[i].Tabella, a.Tabella);
+        EXPECT_EQ(elenco[i].Chiave, a.Chiave);
+        EXPECT_EQ(elenco[i].Codice, a.Codice);
+        EXPECT_EQ(elenco[i].Valore, a.Valore);
+        EXPECT_NE(elenco[i].Testo.find(std::string("La tabella ") + a.Tabella + " dell'archivio dei dati tecnici"),
+                  std::string::npos)
+            << elenco[i].Testo;
+        EXPECT_NE(elenco[i].Testo.find(a.Testo), std::string::npos) << elenco[i].Testo;
+    }
+}
+
+TEST_F(KelvoEngineArchivio, AProvinceListedWithoutItsClimateIsRefusedNamingIt)
+{
+    db::ExecSQLParams(archivio, "INSERT INTO Province (ID) VALUES ('NN')");
+    TUNIMonthValues t;
+    try {
+        GetTemperatureProvincia(archivio, Variant("NN"), 100, 1, t, -5);
+        ADD_FAILURE() << "a province without temperatures has no climate to give";
+    } catch (const EWarning &e) {
+        EXPECT_EQ(e.Message(), "Dati mancanti nella tabella Province dell'archivio dei dati tecnici (provincia NN: "
+                               "temperature medie mensili)");
+    }
+    TIrradiazioni h;
+    try {
+        GetIrradiazioneInterpolata(archivio, Variant("AA"), Variant("NN"), h, 45);
+        ADD_FAILURE() << "a province without irradiation has none to give";
+    } catch (const EWarning &e) {
+        EXPECT_EQ(e.Message(),
+                  "Dati mancanti nella tabella Province dell'archivio dei dati tecnici (provincia NN: irradiazione)");
+    }
 }
 
 TEST_F(KelvoEngineArchivio, TemperaturesDifferencesAndZonaA)
