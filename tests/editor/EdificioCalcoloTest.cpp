@@ -315,10 +315,6 @@ TEST_F(EdificioCalcoloTest, AnEnergyAuditAddsItsOwnEngineLinkedToTheMainOne)
     try {
         EseguiCalcolo(*doc, &passi);
     } catch (const std::exception &e) {
-        // The audit results of a certificate are not part of the program yet.
-        if (std::string(e.what()).find("non ancora disponibile: TUNICertificazione.CalcolaDiagnosi") !=
-            std::string::npos)
-            GTEST_SKIP() << e.what();
         FAIL() << e.what();
     }
     EXPECT_EQ(passi.Testi, (std::vector<std::string>{kTestoCaricamentoDati, kTestoCalcoloFabbisogni,
