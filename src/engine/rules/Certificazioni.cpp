@@ -673,8 +673,15 @@ void TUNICertificazione::CostruisciElementiVerifica()
         }
     };
 
-    PerOgniZona(*FSubalterni, [&](const IUNIZonaTermicaPtr &zona) { elabora(zona, true); });
-    for (size_t i = 0; i < adiacenti.size(); ++i) elabora(adiacenti[i], false);
+    std::vector<IUNIZonaTermicaPtr> proprie;
+    PerOgniZona(*FSubalterni, [&](const IUNIZonaTermicaPtr &zona) {
+        proprie.push_back(zona);
+        elabora(zona, true);
+    });
+    // An unheated zone of the certificate's own units was scanned already:
+    // a second pass would count its surfaces twice.
+    for (const IUNIZonaTermicaPtr &zona : adiacenti)
+        if (std::find(proprie.begin(), proprie.end(), zona) == proprie.end()) elabora(zona, false);
 
     const IUNICertificazioneStrutture &strutture = *FStrutture;
     for (int i = 0; i < strutture.GetCount(); ++i)

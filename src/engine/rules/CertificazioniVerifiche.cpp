@@ -3,6 +3,7 @@
 #include "engine/core/Main.h"
 #include "engine/core/Utils.h"
 #include "engine/envelope/LocaliStrutture.h"
+#include "engine/envelope/ZoneTermiche.h"
 
 #include <algorithm>
 #include <cmath>
@@ -115,9 +116,12 @@ void TUNICertificazioneStruttura::PreparaGlaser(const IUNILocaleStrutturaPtr &Su
                   contatto->GetTipoTerreno() != TUNITipoScambioTerreno::ueTerrenoNessuno;
         if (!terreno && tipo != uetsPavimentoEsterno) FVerificaMassa = true;
     } else {
-        const bool freddo = adiacente && !adiacente->GetRiscaldata();
+        // Toward an unheated room: the monthly temperature of its zone.
+        std::shared_ptr<TUNIZonaTermica> fredda;
+        if (adiacente && !adiacente->GetRiscaldata())
+            fredda = std::dynamic_pointer_cast<TUNIZonaTermica>(adiacente->GetZona());
         for (int m = 1; m <= 12; ++m) {
-            te[m] = freddo ? adiacente->GetTi() : Ti[m];
+            te[m] = fredda ? fredda->GetTi()->GetValue(m) : Ti[m];
             ure[m] = engine->GetURi();
         }
     }

@@ -591,6 +591,129 @@ TEST_F(Verifiche, HotWaterAndCoolingLimitsAreTheReferenceBuildingsEfficiencies)
 }
 
 // ---------------------------------------------------------------------------
+// Check items from the rooms
+
+class ElementiVerifica : public Verifiche {
+protected:
+    IUNILocalePtr Locale(const std::shared_ptr<TUNIZonaTermica> &Z)
+    {
+        IUNILocalePtr l = Z->GetLocali()->Add();
+        l->SetID(++ultimoLocale);
+        l->SetTi(20);
+        return l;
+    }
+    IUNILocaleStrutturaPtr Superficie(const IUNILocalePtr &L, const IUNIStrutturaPtr &S, double Area,
+                                      TUNIEsposizione Esposizione, const std::string &Facciata,
+                                      const IUNILocalePtr &Adiacente = nullptr)
+    {
+        IUNILocaleStrutturaPtr e = L->GetStrutture()->Add();
+        e->SetStruttura(S);
+        e->SetU(S->GetU());
+        e->SetAreaLorda(Area);
+        e->SetEsposizione(Esposizione);
+        e->SetFacciata(Facciata);
+        if (Adiacente) e->SetLocaleAdiacente(Adiacente);
+        std::dynamic_pointer_cast<TUNILocaleStruttura>(e)->Calcola();
+        return e;
+    }
+    IUNIStrutturaPtr Struttura(int32_t ID, TUNITipoStruttura Tipo, double U)
+    {
+        IUNIStrutturaPtr s = Verifiche::Struttura(ID, Tipo);
+        s->SetU(U);
+        return s;
+    }
+    void SetUp() override
+    {
+        Verifiche::SetUp();
+        for (int m = 1; m <= 12; ++m) {
+            engine->GetTe()->SetValue(m, m);
+            engine->GetPve()->SetValue(m, 800);
+        }
+        engine->SetURi(0.5);
+    }
+    int32_t ultimoLocale = 0;
+};
+
+TEST_F(ElementiVerifica, OneItemPerStructureAndPartitionWithTheWorstFacade)
+{
+    using enum TUNITipoStruttura;
+    using enum TUNIEsposizione;
+    auto fredda = std::dynamic_pointer_cast<TUNIZonaTermica>(subalterno->GetZoneTermiche()->Add());
+    fredda->SetID(6);
+    fredda->SetRiscaldata(false);
+    fredda->Setbtrdes(0.5);
+    IUNILocalePtr soggiorno = Locale(zona), cucina = Locale(zona), garage = Locale(fredda);
+
+    IUNIStrutturaPtr parete = Struttura(101, uetsPareteEsterna, 0.3);
+    IUNIStrutturaPtr nord = Struttura(102, uetsPareteEsterna, 0.4);
+    IUNIStrutturaPtr interna = Struttura(104, uetsPareteInterna, 0.5);
+    IUNIStrutturaPtr versoGarage = Struttura(105, uetsPareteInterna, 0.6);
+    IUNIStrutturaPtr esternaGarage = Struttura(106, uetsPareteEsterna, 0.7);
+    IUNILocaleStrutturaPtr sud = Superficie(soggiorno, parete, 10, ueSud, "Sud");
+    Superficie(cucina, parete, 10, ueNord, "Nord");
+    IUNILocaleStrutturaPtr soloNord = Superficie(soggiorno, nord, 5, ueNordOvest, "Nord");
+    Superficie(soggiorno, interna, 8, ueOrizzontale, "", cucina);
+    IUNILocaleStrutturaPtr garageLato = Superficie(soggiorno, versoGarage, 12, ueOrizzontale, "Interna", garage);
+    IUNILocaleStrutturaPtr garageEsterno = Superficie(garage, esternaGarage, 20, ueEst, "Est");
+
+    // A window on the north-east and north-west fronts only.
+    IUNIFinestraPtr finestra = engine->GetFinestre()->Add();
+    finestra->SetID(201);
+    finestra->SetTipo(uetsPareteEsterna);
+    for (TUNIEsposizione e : {ueNordEst, ueNordOvest}) {
+        IUNILocaleStrutturaPtr muro = Superficie(cucina, parete, 6, e, "Retro");
+        IUNIStrutturaFinestraPtr w = muro->GetFinestre()->Add();
+        w->SetFinestra(finestra);
+        w->SetFronteStrada(true);
+        for (int m = 1; m <= 12; ++m) w->Getggl()->SetValue(m, 0.6);
+    }
+
+    for (TDateTime data : {k20151001, k20150930}) {
+        engine->SetDataApplicazione(data);
+        engine->SetTipoIntervento(TUNITipoIntervento::ueInterventoNessuno);
+        c->CalcolaVerifiche();
+        IUNICertificazioneStrutturePtr strutture = c->GetStrutture();
+        // The wall between rooms of the same unit makes no item.
+        EXPECT_EQ(strutture->Trova(104, TUNIDivisorio::ueNonDivisorio), nullptr);
+        EXPECT_EQ(strutture->Trova(104, TUNIDivisorio::ueDivisorio), nullptr);
+        ASSERT_EQ(strutture->GetCount(), 4) << data;
+
+        IUNICertificazioneStrutturaPtr p = strutture->Trova(101, TUNIDivisorio::ueNonDivisorio);
+        ASSERT_NE(p, nullptr);
+        EXPECT_FALSE(p->GetEspostaSoloNord());
+        EXPECT_EQ(p->GetFacciate()->GetCount(), 3);  // Sud, Nord, Retro
+        EXPECT_NEAR(p->GetUc(), sud->GetUc(), 1e-12);
+        EXPECT_TRUE(p->GetVerificaGlaser());
+        EXPECT_TRUE(p->GetVerificaMassa());
+        IUNICertificazioneStrutturaPtr n = strutture->Trova(102, TUNIDivisorio::ueNonDivisorio);
+        ASSERT_NE(n, nullptr);
+        EXPECT_TRUE(n->GetEspostaSoloNord());
+        EXPECT_NEAR(n->GetU(), soloNord->GetUm(), 1e-12);
+
+        // Toward the unheated zone: halved by its design factor under the 2015 rules only.
+        IUNICertificazioneStrutturaPtr g = strutture->Trova(105, TUNIDivisorio::ueNonDivisorio);
+        ASSERT_NE(g, nullptr);
+        const double f = data == k20151001 ? 0.5 : 1;
+        EXPECT_NEAR(g->GetFacciate()->GetItem(0)->GetHm(), garageLato->GetUm() * garageLato->GetAm() * f, 1e-12);
+        EXPECT_NEAR(g->GetU(), garageLato->GetUm() * f, 1e-12);
+        // Before 2015 a structure toward an unheated room is checked for condensation too.
+        EXPECT_EQ(g->GetVerificaGlaser(), data != k20151001);
+
+        // The unheated zone is scanned once, after the certificate's zones.
+        IUNICertificazioneStrutturaPtr e = strutture->Trova(106, TUNIDivisorio::ueDivisorio);
+        ASSERT_NE(e, nullptr);
+        EXPECT_NEAR(e->GetFacciate()->GetItem(0)->GetAm(), garageEsterno->GetAm(), 1e-12);
+        EXPECT_EQ(strutture->GetItem(3)->GetID(), 106);
+
+        ASSERT_EQ(c->GetFinestre()->GetCount(), 1);
+        IUNICertificazioneFinestraPtr w = c->GetFinestre()->GetItem(0);
+        EXPECT_TRUE(w->GetEspostaSoloNord());
+        EXPECT_EQ(w->Getgglsh(), 0);
+        EXPECT_TRUE(w->GetFronteStrada());
+    }
+}
+
+// ---------------------------------------------------------------------------
 // Audit consumptions
 
 TEST_F(Verifiche, AuditConsumptionsOneRowPerBilledCarrier)
