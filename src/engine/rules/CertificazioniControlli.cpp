@@ -483,6 +483,8 @@ void TUNICertificazione::CalcolaVerifiche()
     FVerificaTrasmittanze = false;
     FVerificaGlaser = false;
     FVerificaMasse = false;
+    // A verdict of an earlier run under other rules does not survive.
+    FIsNZEB = false;
     FStrutture->Clear();
     FPorte->Clear();
     FFinestre->Clear();

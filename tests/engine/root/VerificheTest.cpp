@@ -60,6 +60,7 @@ public:
     using TUNICertificazione::VerificaGeneratoriDetrazioni;
     using TUNICertificazione::VerificaHT;
     using TUNICertificazione::VerificaMassaSuperficiale2015;
+    using TUNICertificazione::VerificaPES;
     using TUNICertificazione::VerificaPotenzaFV;
     using TUNICertificazione::VerificaQuotaFER;
     using TUNICertificazione::VerificaTrasmittanze2015;
@@ -480,6 +481,36 @@ TEST_F(Verifiche, DistrictHeatingAloneHasNoShareLinesButThePowerCheckRuns)
     EXPECT_EQ(c->GetQuotaFERLimite(), 35);
 }
 
+TEST_F(Verifiche, TheCogenerationUnitMustSaveEnergy)
+{
+    EXPECT_TRUE(c->VerificaPES());
+    EXPECT_EQ(c->GetVerifiche(), "") << "no unit, no line";
+    Generatore("Cogeneratore", {ueServizioRiscaldamento});
+    const std::string xml = engine->GetXML();
+    const std::string zero = "<PES>0</PES>";
+    ASSERT_NE(xml.find(zero), std::string::npos);
+    struct Caso {
+        const char *PES;
+        bool Passa;
+        const char *Riga;
+    };
+    const Caso casi[] = {
+        {"0.05", true, "<FONT color=#008000><LI>L'indice PES del cogeneratore (0.050) è maggiore di zero.</FONT>\r\n"},
+        {"0", false, "<FONT color=#FF0000><LI>L'indice PES del cogeneratore (0.000) è minore di zero.</FONT>\r\n"},
+        {"-0.1", false, "<FONT color=#FF0000><LI>L'indice PES del cogeneratore (-0.100) è minore di zero.</FONT>\r\n"},
+    };
+    for (const Caso &caso : casi) {
+        std::string testo = xml;
+        testo.replace(testo.find(zero), zero.size(), std::string("<PES>") + caso.PES + "</PES>");
+        auto altro = std::make_shared<TEngineProva>();
+        altro->LoadXML(testo);
+        auto certificato = std::dynamic_pointer_cast<TCertificazioneProva>(altro->GetCertificazioni()->FindByID(30));
+        ASSERT_NE(certificato, nullptr);
+        EXPECT_EQ(certificato->VerificaPES(), caso.Passa) << caso.PES;
+        EXPECT_EQ(certificato->GetVerifiche(), caso.Riga);
+    }
+}
+
 TEST_F(Verifiche, GeneratorLimitsOfThe2015Rules)
 {
     using enum TUNIPompaDiCaloreTipo;
@@ -711,6 +742,41 @@ TEST_F(ElementiVerifica, OneItemPerStructureAndPartitionWithTheWorstFacade)
         EXPECT_EQ(w->Getgglsh(), 0);
         EXPECT_TRUE(w->GetFronteStrada());
     }
+}
+
+TEST_F(ElementiVerifica, AnUnheatedZoneOfAnotherUnitIsScannedAfterTheCertificatesZones)
+{
+    using enum TUNITipoStruttura;
+    using enum TUNIEsposizione;
+    IUNISubalternoPtr cantine = engine->GetEdifici()->GetItem(0)->GetSubalterni()->Add();
+    cantine->SetID(12);  // not in the certificate
+    auto fredda = std::dynamic_pointer_cast<TUNIZonaTermica>(cantine->GetZoneTermiche()->Add());
+    fredda->SetID(7);
+    fredda->SetRiscaldata(false);
+    IUNILocalePtr soggiorno = Locale(zona), cantina = Locale(fredda), altraCantina = Locale(fredda);
+    IUNIStrutturaPtr solaio = Struttura(301, uetsPavimentoInterno, 0.8);
+    IUNIStrutturaPtr muro = Struttura(302, uetsPareteEsterna, 1.2);
+    IUNIStrutturaPtr altro = Struttura(303, uetsPareteEsterna, 1.5);
+    // Two surfaces toward two rooms of the same unheated zone: it is listed once.
+    Superficie(soggiorno, solaio, 30, ueOrizzontale, "Pavimento", cantina);
+    Superficie(soggiorno, solaio, 20, ueOrizzontale, "Pavimento", altraCantina);
+    IUNILocaleStrutturaPtr esterno = Superficie(cantina, muro, 15, ueSud, "Sud");
+    // A zone with no surface toward the certificate's rooms stays out.
+    auto lontana = std::dynamic_pointer_cast<TUNIZonaTermica>(cantine->GetZoneTermiche()->Add());
+    lontana->SetRiscaldata(false);
+    Superficie(Locale(lontana), altro, 15, ueSud, "Sud");
+
+    c->CalcolaVerifiche();
+    IUNICertificazioneStrutturePtr strutture = c->GetStrutture();
+    ASSERT_EQ(strutture->GetCount(), 2);
+    EXPECT_EQ(strutture->GetItem(0)->GetID(), 301);
+    EXPECT_EQ(strutture->GetItem(0)->GetDivisorio(), TUNIDivisorio::ueNonDivisorio);
+    IUNICertificazioneStrutturaPtr e = strutture->GetItem(1);
+    EXPECT_EQ(e->GetID(), 302);
+    EXPECT_EQ(e->GetDivisorio(), TUNIDivisorio::ueDivisorio);
+    EXPECT_NEAR(e->GetFacciate()->GetItem(0)->GetAm(), esterno->GetAm(), 1e-12);
+    // Not a room of a calculated zone: no condensation check.
+    EXPECT_FALSE(e->GetVerificaGlaser());
 }
 
 // ---------------------------------------------------------------------------
