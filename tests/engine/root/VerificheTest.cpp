@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <limits>
 
@@ -55,7 +56,9 @@ public:
     using TUNICertificazione::GetCoefficienteKFV;
     using TUNICertificazione::GetRendimentoGeneratoreLimite2015;
     using TUNICertificazione::Richiesta;
+    using TUNICertificazione::VerificaArticolo4Comma2;
     using TUNICertificazione::VerificaDivisori;
+    using TUNICertificazione::VerificaRendimentoGlobale;
     using TUNICertificazione::VerificaFERACS;
     using TUNICertificazione::VerificaGeneratoriDetrazioni;
     using TUNICertificazione::VerificaHT;
@@ -319,6 +322,48 @@ TEST_F(Verifiche, TheNearlyZeroEnergyCheckPutsEverythingBackAlsoWhenAStepFails)
 
 // ---------------------------------------------------------------------------
 // Envelope
+
+TEST_F(Verifiche, AnIndexAboveTheLimitWithTheAlternativeMetIsSetToTheLimit)
+{
+    engine->SetDataApplicazione(k20150930);
+    engine->SetTipoIntervento(TUNITipoIntervento::ueInterventoNuovaCostruzione);
+    c->SetAw(10);  // 10 % of the floor area
+    Mensile(c->GetQPnren()->GetServizio(ueServizioRiscaldamento), 10000);
+    const double limite = engine->GetEPHLimite(c, true);
+    ASSERT_TRUE(std::isfinite(limite));
+    ASSERT_GT(1200.0, limite);
+
+    EXPECT_TRUE(c->VerificaArticolo4Comma2());
+    EXPECT_TRUE(c->GetEPHFissato());
+    EXPECT_DOUBLE_EQ(c->GetEPHLim(), limite);
+    char ep[32];
+    std::snprintf(ep, sizeof ep, "%.3f", limite);
+    EXPECT_EQ(c->GetVerifiche(),
+              std::string("<FONT color=#FF0000><LI>L'EPi (1200.000 kWh/m²) è superiore al valore limite (") + ep +
+                  " kWh/m²)</FONT>\r\n"
+                  "<FONT color=#FF0000>Articolo 4 comma 2 NON VERIFICATO.</FONT> Segue verifica alternativa "
+                  "articolo 4 comma 8\r\n"
+                  "<FONT color=#008000><LI>Il rapporto tra superficie trasparente complessiva e superficie utile è "
+                  "inferiore al 18%</FONT>\r\n"
+                  "<FONT color=#008000><LI>Le trasmittanze delle strutture dell'edificio sono inferiori ai "
+                  "limiti</FONT>\r\n"
+                  "<FONT color=#008000>Articolo 4 comma 8 VERIFICATO.</FONT> L'EP viene posto pari al valore limite (" +
+                  ep + " kWh/m²)\r\n");
+
+    // Too much glazing: the alternative fails with its red header.
+    c->SetAw(19);
+    c->SetVerifiche("");
+    EXPECT_FALSE(c->VerificaArticolo4Comma2());
+    EXPECT_FALSE(c->GetEPHFissato());
+    EXPECT_TRUE(c->GetVerifiche().ends_with("<FONT color=#FF0000>Articolo 4 comma 8 NON VERIFICATO</FONT>\r\n"))
+        << c->GetVerifiche();
+
+    // Without heating plants the global efficiency has no limit and no line.
+    c->SetVerifiche("");
+    EXPECT_TRUE(c->VerificaRendimentoGlobale(false));
+    EXPECT_EQ(c->GetetagHLim(), -std::numeric_limits<double>::infinity());
+    EXPECT_EQ(c->GetVerifiche(), "");
+}
 
 TEST_F(Verifiche, TheHTLimitRowFollowsShapeAndWork)
 {
