@@ -789,6 +789,62 @@ TEST_F(ElementiVerifica, OneItemPerStructureAndPartitionWithTheWorstFacade)
     }
 }
 
+TEST_F(ElementiVerifica, AStructureItemKeepsTheConditionsOfItsMostSevereSurface)
+{
+    using enum TUNITipoStruttura;
+    using enum TUNIEsposizione;
+    IUNIStrutturaPtr parete = Struttura(101, uetsPareteEsterna, 0.3);
+    IUNIStrutturaPtr tetto = Struttura(102, uetsSoffittoEsterno, 0.25);
+    IUNIStrutturaPtr pavimento = Struttura(103, uetsPavimentoEsterno, 0.3);
+    IUNILocalePtr locale = Locale(zona);
+    IUNILocaleStrutturaPtr nord = Superficie(locale, parete, 10, ueNord, "Nord");
+    IUNILocaleStrutturaPtr sud = Superficie(locale, parete, 10, ueSud, "Sud");
+    auto item = [&](const IUNIStrutturaPtr &S) {
+        IUNICertificazioneStrutturaPtr i = c->GetStrutture()->Add();
+        i->SetID(S->GetID());
+        i->SetStruttura(S);
+        return i;
+    };
+    auto ti = [](double T) {
+        TUNIMonthValues v;
+        for (int m = 1; m <= 12; ++m) v[m] = T;
+        return v;
+    };
+    IUNICertificazioneStrutturaPtr p = item(parete);
+    struct Passo {
+        IUNILocaleStrutturaPtr Superficie;
+        double Ti, TiAttesa;
+        bool SoloNord;
+    };
+    const Passo passi[] = {
+        {nord, 20, 20, true},
+        {nord, 22, 22, true},  // more severe: taken
+        {sud, 18, 22, false},  // milder: the conditions stay, the exposure does not
+        {sud, 22, 22, false},
+    };
+    for (const Passo &passo : passi) {
+        p->PreparaGlaser(passo.Superficie, ti(passo.Ti), 10, 4);
+        EXPECT_DOUBLE_EQ(p->GetTi()->GetValue(1), passo.TiAttesa) << passo.Ti;
+        EXPECT_DOUBLE_EQ(p->GetTe()->GetValue(1), 1);
+        // Outside the heating months the inside is at least 18 degrees.
+        EXPECT_DOUBLE_EQ(p->GetTi()->GetValue(7), 18);
+        EXPECT_EQ(p->GetEspostaSoloNord(), passo.SoloNord);
+    }
+    EXPECT_NEAR(p->GetURe()->GetValue(3), 800 / PressioneSaturazione(3), 1e-12);
+    EXPECT_TRUE(p->GetVerificaGlaser());
+    EXPECT_TRUE(p->GetVerificaMassa());
+
+    // A roof sees the outside 2 degrees colder; an external floor has no mass check.
+    IUNICertificazioneStrutturaPtr r = item(tetto);
+    r->PreparaGlaser(Superficie(locale, tetto, 100, ueOrizzontale, "Tetto"), ti(20), 10, 4);
+    EXPECT_DOUBLE_EQ(r->GetTe()->GetValue(5), 3);
+    EXPECT_TRUE(r->GetVerificaMassa());
+    IUNICertificazioneStrutturaPtr f = item(pavimento);
+    f->PreparaGlaser(Superficie(locale, pavimento, 100, ueOrizzontale, "Pavimento"), ti(20), 10, 4);
+    EXPECT_FALSE(f->GetVerificaMassa());
+    EXPECT_TRUE(f->GetVerificaGlaser());
+}
+
 TEST_F(ElementiVerifica, AnUnheatedZoneOfAnotherUnitIsScannedAfterTheCertificatesZones)
 {
     using enum TUNITipoStruttura;
