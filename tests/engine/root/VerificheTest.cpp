@@ -58,6 +58,7 @@ public:
     using TUNICertificazione::Richiesta;
     using TUNICertificazione::VerificaArticolo4Comma2;
     using TUNICertificazione::VerificaDivisori;
+    using TUNICertificazione::VerificaEfficienzaServizio;
     using TUNICertificazione::VerificaRendimentoGlobale;
     using TUNICertificazione::VerificaFERACS;
     using TUNICertificazione::VerificaGeneratoriDetrazioni;
@@ -554,6 +555,67 @@ TEST_F(Verifiche, TheCogenerationUnitMustSaveEnergy)
         EXPECT_EQ(certificato->VerificaPES(), caso.Passa) << caso.PES;
         EXPECT_EQ(certificato->GetVerifiche(), caso.Riga);
     }
+}
+
+TEST_F(Verifiche, AReplacedGeneratorBelowTheReferenceEfficiencyFallsBackOnTheGeneratorLimits)
+{
+    engine->SetTipoInterventoImpianto(TUNITipoInterventoImpianto::ueInterventoSostituzione);
+    auto riferimento = std::make_shared<TUNIEngine>();
+    riferimento->SetDataApplicazione(k20151001);
+    IUNICertificazionePtr rc = riferimento->GetCertificazioni()->Add();
+    rc->SetID(30);
+    Mensile(rc->GetQHnd(), 100);
+    Mensile(rc->GetQPnren()->GetServizio(ueServizioRiscaldamento), 125);
+    engine->SetEdificioRiferimento(riferimento);
+    // Efficiency 0.5 against the reference building's 0.8.
+    Mensile(c->GetQHnd(), 10);
+    Mensile(c->GetQPnren()->GetServizio(ueServizioRiscaldamento), 20);
+    const std::string efficienza = "<FONT color=#FF0000><LI>L'efficienza dell'impianto di riscaldamento (0.5000) è "
+                                   "inferiore al limite (0.8000) calcolato per l'edificio di riferimento</FONT>\r\n"
+                                   "<FONT color=#FF0000>Verifica efficienza media stagionale dell'impianto termico di "
+                                   "riscaldamento NEGATIVA.</FONT> Segue verifica alternativa\r\n";
+
+    // A boiler below its nominal limit is checked at 30 % load too.
+    auto caldaia = std::dynamic_pointer_cast<IUNIGeneratoreCombustione>(
+        Generatore("GeneratoreCombustione", {ueServizioRiscaldamento}, 24));
+    caldaia->Seteta100(90);
+    caldaia->Seteta30(92);
+    EXPECT_FALSE(c->VerificaEfficienzaServizio(ueServizioRiscaldamento));
+    EXPECT_DOUBLE_EQ(c->GetetaHlim(), 0.8);
+    const double limite100 = 90 + 2 * std::log10(24.0), limite30 = 85 + 3 * std::log10(24.0);
+    EXPECT_DOUBLE_EQ(caldaia->Geteta100Lim(), limite100);
+    EXPECT_DOUBLE_EQ(caldaia->Geteta30Lim(), limite30);
+    char righe[1024];
+    std::snprintf(righe, sizeof righe,
+                  "<FONT color=#FF0000><LI>Il rendimento termico utile (90.0%%) è inferiore al valore limite "
+                  "(%.1f%%)</FONT>\r\n"
+                  "<FONT color=#FF0000>Verifica rendimento termico utile nominale NEGATIVA.</FONT> Segue ulteriore "
+                  "verifica alternativa\r\n"
+                  "<FONT color=#008000><LI>Il rendimento termico utile al 30%% della potenza nominale (92.0%%) è "
+                  "superiore al valore limite (%.1f%%)</FONT>\r\n",
+                  limite100, limite30);
+    EXPECT_EQ(c->GetVerifiche(), efficienza + righe +
+                                     "<FONT color=#FF0000>Le disposizioni vigenti in tema di uso razionale "
+                                     "dell'energia per il servizio di riscaldamento si intendono NON "
+                                     "RISPETTATE</FONT>\r\n");
+
+    // A generator the alternative does not know fails it by name.
+    caldaia->SetEscludi(true);
+    Generatore("GeneratoreElettrico", {ueServizioRiscaldamento});
+    c->SetVerifiche("");
+    EXPECT_FALSE(c->VerificaEfficienzaServizio(ueServizioRiscaldamento));
+    EXPECT_EQ(c->GetVerifiche(), efficienza +
+                                     "<FONT color=#FF0000><LI>Sono presenti generatori per il servizio di "
+                                     "riscaldamento non contemplati nella verifica alternativa</FONT>\r\n"
+                                     "<FONT color=#FF0000>Le disposizioni vigenti in tema di uso razionale "
+                                     "dell'energia per il servizio di riscaldamento si intendono NON "
+                                     "RISPETTATE</FONT>\r\n");
+
+    // At the reference efficiency there is one green line and nothing else.
+    Mensile(c->GetQHnd(), 16);
+    c->SetVerifiche("");
+    EXPECT_TRUE(c->VerificaEfficienzaServizio(ueServizioRiscaldamento));
+    EXPECT_EQ(Conta(c->GetVerifiche(), "<FONT"), 1u) << c->GetVerifiche();
 }
 
 TEST_F(Verifiche, GeneratorLimitsOfThe2015Rules)
