@@ -257,6 +257,10 @@ TEST_F(Verifiche, FailedRenewablesWithAPassedAlternativeLeaveTheBuildingVerified
     // Hot water wholly from non-renewable sources, a small heating index.
     Mensile(c->GetQPnren()->GetServizio(ueServizioAcquaCalda), 100);
     Mensile(c->GetQPnren()->GetServizio(ueServizioRiscaldamento), 1);
+    auto caldaia = std::dynamic_pointer_cast<IUNIGeneratoreCombustione>(
+        Generatore("GeneratoreCombustione", {ueServizioRiscaldamento}, 500));
+    caldaia->SetTipo(TUNIGeneratoreCombustioneTipo::ueGeneratoreCombustioneCondensazione);
+    caldaia->Seteta100(97);
     c->CalcolaVerifiche();
 
     EXPECT_TRUE(c->GetVerificata());
@@ -281,10 +285,13 @@ TEST_F(Verifiche, FailedRenewablesWithAPassedAlternativeLeaveTheBuildingVerified
     // The retrofit lines go to their own list only.
     EXPECT_EQ(v.find("L'EPi"), std::string::npos) << v;
     const std::string riq = c->GetVerificheRiqualificazione();
-    EXPECT_EQ(Conta(riq, "<LI>"), 1u) << riq;
-    EXPECT_NE(riq.find("<FONT color=#008000><LI>L'EPi (0.120 kWh/m²) è inferiore  al valore limite ("),
-              std::string::npos)
+    EXPECT_EQ(Conta(riq, "<LI>"), 2u) << riq;
+    EXPECT_TRUE(riq.starts_with("<FONT color=#008000><LI>L'EPi (0.120 kWh/m²) è inferiore  al valore limite ("))
         << riq;
+    EXPECT_TRUE(riq.ends_with("<FONT color=#FF0000><LI>Il rendimento termico utile (97.0%) è inferiore al valore "
+                              "limite (98.2%)</FONT>\r\n"))
+        << riq;
+    EXPECT_FALSE(c->GetVerificataRiq());
 }
 
 TEST_F(Verifiche, TheNearlyZeroEnergyCheckPutsEverythingBackAlsoWhenAStepFails)
