@@ -25,9 +25,9 @@ using TArgomentiVerifica = std::vector<TArgomentoVerifica>;
 
 // A verdict text with its arguments, in the format language the texts are
 // written in: "%f", "%s", "%d" with optional width and ".precision", an
-// optional position "%1:.3f" (later plain specifiers go on from there) and
+// optional position "%1:.3f" (later plain conversions go on from there) and
 // "%%" for a percent sign. Numbers use '.' as decimal separator. A
-// specifier without its argument raises EUNIException naming the text.
+// conversion without its argument raises EUNIException naming the text.
 std::string FormattaVerifica(const std::string &Testo, const TArgomentiVerifica &Argomenti);
 
 // The colours of the verdict lines.

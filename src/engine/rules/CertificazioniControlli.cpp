@@ -189,15 +189,15 @@ std::string FormattaVerifica(const std::string &Testo, const TArgomentiVerifica 
             ++j;
             primo.clear();
         }
-        std::string spec = "%";
+        std::string formato = "%";
         if (j < Testo.size() && Testo[j] == '-') {
-            spec += '-';
+            formato += '-';
             ++j;
         }
-        spec += primo.empty() ? cifre() : primo;
+        formato += primo.empty() ? cifre() : primo;
         if (j < Testo.size() && Testo[j] == '.') {
             ++j;
-            spec += "." + cifre();
+            formato += "." + cifre();
         }
         if (j >= Testo.size()) throw EUNIException("Formato non valido: " + Testo);
         const char tipo = Testo[j];
@@ -207,14 +207,14 @@ std::string FormattaVerifica(const std::string &Testo, const TArgomentiVerifica 
         if (tipo == 's') {
             const std::string *s = std::get_if<std::string>(&arg);
             if (!s) throw EUNIException("Argomento non valido nel testo: " + Testo);
-            std::snprintf(buf, sizeof buf, (spec + "s").c_str(), s->c_str());
+            std::snprintf(buf, sizeof buf, (formato + "s").c_str(), s->c_str());
         } else if (tipo == 'f' || tipo == 'd') {
             const double *d = std::get_if<double>(&arg);
             if (!d) throw EUNIException("Argomento non valido nel testo: " + Testo);
             if (tipo == 'd')
-                std::snprintf(buf, sizeof buf, (spec + "lld").c_str(), static_cast<long long>(std::llround(*d)));
+                std::snprintf(buf, sizeof buf, (formato + "lld").c_str(), static_cast<long long>(std::llround(*d)));
             else
-                std::snprintf(buf, sizeof buf, (spec + "f").c_str(), *d);
+                std::snprintf(buf, sizeof buf, (formato + "f").c_str(), *d);
         } else {
             throw EUNIException("Formato non valido: " + Testo);
         }

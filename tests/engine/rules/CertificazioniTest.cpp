@@ -117,14 +117,14 @@ TEST(Certificazioni, VerdictTextsTakeTheirArgumentsByPosition)
         {"coprire almeno il %.0f%% (copertura del %.1f%%)", {50.0, 62.44}, "coprire almeno il 50% (copertura del 62.4%)"},
         {"H'T (%.2f) limite (%.2f)", {0.555, 0.5}, "H'T (0.56) limite (0.50)"},
         {"efficienza (%.4f)", {0.81234}, "efficienza (0.8123)"},
-        // After a position the plain specifiers go on from there.
+        // After a position the plain conversions go on from there.
         {"%1:s %s %0:s", {std::string("a"), std::string("b"), std::string("c")}, "b c a"},
         {"inferiore al 18%%", {}, "inferiore al 18%"},
         {"%d anni", {3.0}, "3 anni"},
     };
     for (const Caso &caso : casi) EXPECT_EQ(FormattaVerifica(caso.Testo, caso.Argomenti), caso.Atteso) << caso.Testo;
 
-    // A specifier without its argument or of the wrong kind is an error, not a guess.
+    // A conversion without its argument or of the wrong kind is an error, not a guess.
     EXPECT_THROW(FormattaVerifica("(%.3f) (%.3f)", {1.0}), EUNIException);
     EXPECT_THROW(FormattaVerifica("(%s)", {1.0}), EUNIException);
     EXPECT_THROW(FormattaVerifica("(%.3f)", {std::string("x")}), EUNIException);
