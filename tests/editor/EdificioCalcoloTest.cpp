@@ -315,10 +315,6 @@ TEST_F(EdificioCalcoloTest, AnEnergyAuditAddsItsOwnEngineLinkedToTheMainOne)
     try {
         EseguiCalcolo(*doc, &passi);
     } catch (const std::exception &e) {
-        // The audit results of a certificate are not part of the program yet.
-        if (std::string(e.what()).find("non ancora disponibile: TUNICertificazione.CalcolaDiagnosi") !=
-            std::string::npos)
-            GTEST_SKIP() << e.what();
         FAIL() << e.what();
     }
     EXPECT_EQ(passi.Testi, (std::vector<std::string>{kTestoCaricamentoDati, kTestoCalcoloFabbisogni,
@@ -462,3 +458,80 @@ TEST_F(CalcoloFallito, AResultThatCannotBeWrittenLeavesNoResultFile)
 }
 
 } // namespace
+
+namespace {
+
+// The texts that open the verdict lines of the 2015 checks.
+bool IsRigaDiVerifica(const std::string &Testo)
+{
+    static const char *const aperture[] = {
+        "Non si verificano condensazioni", "Si verificano condensazioni", "Il coefficiente medio globale",
+        "L'area solare equivalente", "L'EPHnd", "L'EPCnd", "L'EPgltot", "L'efficienza dell'impianto",
+        "La massa superficiale", "La trasmittanza termica periodica", "L'edificio è realizzato in zona",
+        "L'utilizzo di fonti rinnovabili", "La potenza elettrica", "L'indice di prestazione energetica",
+        "Verifica bonus volumetrico", "L'indice PES"};
+    for (const char *a : aperture)
+        if (Testo.starts_with(a)) return true;
+    return false;
+}
+
+} // namespace
+
+TEST_F(EdificioCalcoloTest, ANewBuildingUnderThe2015RulesGetsItsVerdictList)
+{
+    Generali({{"TipoIntervento", 1}, {"TipoInterventoImpianto", 1}});
+    // The same window on a street front and, in its second place, not on one.
+    Modifica(doc->Stanze_Strutture_Serramenti, finestre.front(), {{"FronteStrada", true}});
+    ASSERT_NO_FATAL_FAILURE(Calcola());
+    const engine::IUNIEnginePtr motore = doc->GetEngine();
+    ASSERT_NE(motore, nullptr);
+    ASSERT_TRUE(motore->IsDM2015());
+    auto c = Certificato(motore, certificazione);
+    ASSERT_NE(c, nullptr);
+    motore->CalcolaCertificazioni();
+
+    const std::string lista = c->GetVerifiche();
+    ASSERT_FALSE(lista.empty());
+    size_t righe = 0;
+    for (size_t p = lista.find("<LI>"); p != std::string::npos; p = lista.find("<LI>", p + 1)) {
+        ++righe;
+        const std::string testo = lista.substr(p + 4, lista.find("</FONT>", p) - p - 4);
+        EXPECT_TRUE(IsRigaDiVerifica(testo)) << testo;
+    }
+    EXPECT_GE(righe, 8u) << lista;
+    for (const char *verifica : {"Il coefficiente medio globale di scambio termico H'T", "L'EPgltot",
+                                 "condensazioni superficiali o interstiziali"})
+        EXPECT_NE(lista.find(verifica), std::string::npos) << verifica << "\n" << lista;
+    EXPECT_TRUE(std::isfinite(c->GetHT()));
+    EXPECT_GT(c->GetHT(), 0);
+    EXPECT_TRUE(std::isfinite(c->GetEPglLim()));
+    EXPECT_FALSE(c->GetVerificheNZEB().empty());
+
+    // The check items come from the calculated rooms: three structures, one window and its glazing.
+    EXPECT_EQ(c->GetStrutture()->GetCount(), 3);
+    ASSERT_EQ(c->GetFinestre()->GetCount(), 1);
+    EXPECT_EQ(c->GetVetrate()->GetCount(), 1);
+    auto finestra = c->GetFinestre()->GetItem(0);
+    EXPECT_FALSE(finestra->GetFronteStrada());
+    EXPECT_FALSE(finestra->GetEspostaSoloNord()) << "both places face south";
+    EXPECT_GT(finestra->Getgglsh(), 0);
+    for (int i = 0; i < c->GetStrutture()->GetCount(); ++i) {
+        auto s = c->GetStrutture()->GetItem(i);
+        EXPECT_EQ(s->GetDivisorio(), engine::TUNIDivisorio::ueNonDivisorio);
+        EXPECT_GT(s->GetUc(), 0) << s->GetID();
+        EXPECT_TRUE(s->GetVerificaGlaser()) << "external structures of a calculated zone";
+        // The walls lie on the four fronts, the roof and the floor on one each.
+        const bool parete = s->GetStruttura()->GetTipo() == engine::TUNITipoStruttura::uetsPareteEsterna;
+        EXPECT_EQ(s->GetFacciate()->GetCount(), parete ? 4 : 1) << s->GetID();
+        EXPECT_FALSE(s->GetEspostaSoloNord() && parete);
+    }
+
+    // With both places on the street front the window item is on it too.
+    Modifica(doc->Stanze_Strutture_Serramenti, finestre.back(), {{"FronteStrada", true}});
+    ASSERT_NO_FATAL_FAILURE(Calcola());
+    c = Certificato(doc->GetEngine(), certificazione);
+    ASSERT_NE(c, nullptr);
+    doc->GetEngine()->CalcolaCertificazioni();
+    ASSERT_EQ(c->GetFinestre()->GetCount(), 1);
+    EXPECT_TRUE(c->GetFinestre()->GetItem(0)->GetFronteStrada());
+}

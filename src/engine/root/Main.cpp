@@ -18,11 +18,6 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 
 const char *const kCaricamentoFallito = "Il caricamento del motore di calcolo è fallito";
 
-[[noreturn]] void NonDisponibile(const char *Operazione)
-{
-    throw EUNIException(std::string("Operazione non ancora disponibile: TUNIEngine.") + Operazione);
-}
-
 // Zone letter 'A'..'F' as 0..5; -1 for anything else.
 int IndiceZona(char Zona)
 {
@@ -624,11 +619,25 @@ double TUNIEngine::GetEtaHLimite(const IUNIResultsPtr &Results) const
     return c->GetQHnd()->Sum() / (c->GetQPnren()->GetServizio(h)->Sum() + c->GetQPren()->GetServizio(h)->Sum());
 }
 
-// The hot-water and cooling efficiencies sum the needs of the zones a plant
-// serves, which the zones' plant links give: they come with those links.
-double TUNIEngine::GetEtaWLimite(const IUNIResultsPtr &) const { NonDisponibile("GetEtaWLimite"); }
+// The needs of the zones a plant serves for the service over that service's primary energy.
+double TUNIEngine::GetEtaWLimite(const IUNIResultsPtr &Results) const
+{
+    if (!IsDM2015()) return kNaN;
+    IUNICertificazionePtr c = CertificazioneRiferimento(FEdificioRiferimento, Results);
+    if (!c) return kNaN;
+    const TUNIServizio w = TUNIServizio::ueServizioAcquaCalda;
+    return c->SommaQWndZoneACS() / (c->GetQPnren()->GetServizio(w)->Sum() + c->GetQPren()->GetServizio(w)->Sum());
+}
 
-double TUNIEngine::GetEtaCLimite(const IUNIResultsPtr &) const { NonDisponibile("GetEtaCLimite"); }
+double TUNIEngine::GetEtaCLimite(const IUNIResultsPtr &Results) const
+{
+    if (!IsDM2015()) return kNaN;
+    IUNICertificazionePtr c = CertificazioneRiferimento(FEdificioRiferimento, Results);
+    if (!c) return kNaN;
+    const TUNIServizio k = TUNIServizio::ueServizioRaffrescamento;
+    return c->SommaQCndZoneRaffrescate() /
+           (c->GetQPnren()->GetServizio(k)->Sum() + c->GetQPren()->GetServizio(k)->Sum());
+}
 
 double TUNIEngine::GetEPHndRiferimentoAPE(const IUNIResultsPtr &Results) const
 {

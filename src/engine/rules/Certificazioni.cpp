@@ -23,11 +23,6 @@ constexpr int kLuglio = 7;
 // The periodic transmittance of an envelope without opaque elements to average.
 constexpr double kYIEPredefinita = 0.14;
 
-[[noreturn]] void NonDisponibile(const char *Operazione)
-{
-    throw EUNIException(std::string("Operazione non ancora disponibile: TUNICertificazione.") + Operazione);
-}
-
 // The quotient of needs over primary energy; 0/0 means no such service, not a zero efficiency.
 double Rendimento(double Fabbisogno, double Primaria)
 {
@@ -287,13 +282,7 @@ double TUNICertificazione::GetEtaC() const
                           FQPren->GetServizio(ueServizioRaffrescamento)->Sum());
 }
 
-// --- renewable quantities
-
-// The renewable shares and the photovoltaic obligation come with the plant checks.
-double TUNICertificazione::GetQuotaFERACSLimite() const { NonDisponibile("GetQuotaFERACSLimite"); }
-double TUNICertificazione::GetQuotaFERLimite() const { NonDisponibile("GetQuotaFERLimite"); }
-double TUNICertificazione::GetQuotaFER() const { NonDisponibile("GetQuotaFER"); }
-double TUNICertificazione::GetPotenzaFVLimite() const { NonDisponibile("GetPotenzaFVLimite"); }
+// --- renewable quantities (the limits and shares are with the checks)
 
 double TUNICertificazione::GetPotenzaFV() const
 {
@@ -529,11 +518,268 @@ void TUNICertificazione::CalcolaIndiciEstivi()
     FYIE = contata && sommaA > kUNITolerance ? sommaYA / sommaA : kYIEPredefinita;
 }
 
-// --- checks and audit
+double TUNICertificazione::SommaQWndZoneACS() const
+{
+    return SommaFabbisognoZoneServite(*FSubalterni, ueServizioAcquaCalda, &IUNIResults::GetQWnd);
+}
 
-void TUNICertificazione::CalcolaVerifiche() { NonDisponibile("CalcolaVerifiche"); }
+double TUNICertificazione::SommaQCndZoneRaffrescate() const
+{
+    return SommaFabbisognoZoneServite(*FSubalterni, ueServizioRaffrescamento, &IUNIResults::GetQCnd);
+}
 
-void TUNICertificazione::CalcolaDiagnosi() { NonDisponibile("CalcolaDiagnosi"); }
+// --- check items
+
+namespace {
+
+bool EspostaANord(TUNIEsposizione E)
+{
+    return E == TUNIEsposizione::ueNordOvest || E == TUNIEsposizione::ueNord || E == TUNIEsposizione::ueNordEst;
+}
+
+bool IsStrutturaEsterna(TUNITipoStruttura T)
+{
+    return T == TUNITipoStruttura::uetsPareteEsterna || T == TUNITipoStruttura::uetsPavimentoEsterno ||
+           T == TUNITipoStruttura::uetsSoffittoEsterno;
+}
+
+TUNIDivisorio DivisorioSuperficie(const IUNILocaleStruttura &Superficie)
+{
+    switch (Superficie.GetTipoConfine()) {
+    case 1: return TUNIDivisorio::ueDivisorio;
+    case 2: return TUNIDivisorio::ueNonDivisorio;
+    default: return TUNIDivisorio::ueDivisorioIndefinito;
+    }
+}
+
+// The item of an element and partition kind, created when missing.
+template <class I, class L>
+std::shared_ptr<I> Elemento(L &Lista, int32_t ID, TUNIDivisorio Divisorio, bool &Nuovo)
+{
+    std::shared_ptr<I> item = Lista.Trova(ID, Divisorio);
+    Nuovo = !item;
+    if (!item) {
+        item = Lista.Add();
+        item->SetID(ID);
+        item->SetDivisorio(Divisorio);
+    }
+    return item;
+}
+
+// The adjacent room of a surface lies in a zone that is not heated.
+bool AdiacenteNonRiscaldato(const IUNILocaleStruttura &Superficie)
+{
+    IUNILocalePtr adiacente = Superficie.GetLocaleAdiacente();
+    return adiacente && !adiacente->GetRiscaldata();
+}
+
+} // namespace
+
+void TUNICertificazione::CostruisciElementiVerifica()
+{
+    IUNIEnginePtr engine = Engine();
+    const bool dm2015 = engine->IsDM2015();
+    std::vector<IUNIZonaTermicaPtr> adiacenti;
+    std::vector<std::shared_ptr<IUNICertificazioneStruttura>> nuove;
+
+    auto elabora = [&](const IUNIZonaTermicaPtr &Zona, bool RaccogliAdiacenti) {
+        int inizio = 1, fine = 12;
+        if (Zona->GetCalcolata()) {
+            inizio = MeseInizioRiscaldamentoZona(engine->GetZonaClimatica());
+            fine = MeseFineRiscaldamentoZona(engine->GetZonaClimatica());
+        }
+        IUNILocaliPtr locali = Zona->GetLocali();
+        for (int l = 0; l < locali->GetCount(); ++l) {
+            IUNILocalePtr locale = locali->GetItem(l);
+            TUNIMonthValues ti;
+            for (int m = 1; m <= 12; ++m) ti[m] = locale->GetTi();
+            IUNILocaleStrutturePtr superfici = locale->GetStrutture();
+            for (int k = 0; k < superfici->GetCount(); ++k) {
+                IUNILocaleStrutturaPtr sup = superfici->GetItem(k);
+                const TUNIDivisorio divisorio = DivisorioSuperficie(*sup);
+                IUNIStrutturaPtr struttura = sup->GetStruttura();
+                if (divisorio == TUNIDivisorio::ueDivisorioIndefinito || !struttura) continue;
+                const bool adiacenteFreddo = AdiacenteNonRiscaldato(*sup);
+                // Elements toward an unheated zone count with its design reduction factor.
+                auto fattore = [&](TUNITipoStruttura Tipo) {
+                    if (IsStrutturaEsterna(Tipo) || !dm2015 || !adiacenteFreddo) return 1.0;
+                    auto zona = std::dynamic_pointer_cast<TUNIZonaTermica>(sup->GetLocaleAdiacente()->GetZona());
+                    return zona ? zona->Getbtrdes() : 1.0;
+                };
+                const double f = fattore(struttura->GetTipo());
+                bool nuovo;
+                auto item = Elemento<IUNICertificazioneStruttura>(*FStrutture, struttura->GetID(), divisorio, nuovo);
+                if (nuovo) {
+                    item->SetStruttura(struttura);
+                    nuove.push_back(item);
+                }
+                IUNICertificazioniFacciatePtr facciate = item->GetFacciate();
+                IUNICertificazioneFacciataPtr facciata = facciate->FindByName(sup->GetFacciata());
+                if (!facciata) facciata = facciate->Add(sup->GetFacciata());
+                item->PreparaGlaser(sup, ti, inizio, fine);
+                facciata->SetAm(facciata->GetAm() + sup->GetAm());
+                facciata->SetHm(facciata->GetHm() + sup->GetUm() * sup->GetAm() * f);
+                facciata->SetHc(facciata->GetHc() + sup->GetUc() * sup->GetAm() * f);
+                item->SetU(0);
+                item->SetUc(0);
+                for (int i = 0; i < facciate->GetCount(); ++i) {
+                    IUNICertificazioneFacciataPtr fa = facciate->GetItem(i);
+                    if (item->GetUc() <= fa->GetUc() + kUNITolerance) {
+                        item->SetU(fa->GetUm());
+                        item->SetUc(fa->GetUc());
+                    }
+                }
+                if (RaccogliAdiacenti && adiacenteFreddo) {
+                    IUNIZonaTermicaPtr z = sup->GetLocaleAdiacente()->GetZona();
+                    if (z && std::find(adiacenti.begin(), adiacenti.end(), z) == adiacenti.end())
+                        adiacenti.push_back(z);
+                }
+
+                IUNIStrutturaFinestrePtr finestre = sup->GetFinestre();
+                for (int w = 0; w < finestre->GetCount(); ++w) {
+                    IUNIStrutturaFinestraPtr istanza = finestre->GetItem(w);
+                    IUNIFinestraPtr finestra = istanza->GetFinestra();
+                    if (!finestra) continue;
+                    auto fi = Elemento<IUNICertificazioneFinestra>(*FFinestre, finestra->GetID(), divisorio, nuovo);
+                    if (nuovo) fi->SetFinestra(finestra);
+                    if (!istanza->GetFronteStrada()) fi->SetFronteStrada(false);
+                    if (!EspostaANord(sup->GetEsposizione())) {
+                        fi->SetEspostaSoloNord(false);
+                        for (int m = 1; m <= 12; ++m)
+                            fi->Setgglsh(std::max(fi->Getgglsh(), istanza->Getggl()->GetValue(m) *
+                                                                      istanza->GetFattoreRiduzione()->GetValue(m)));
+                    }
+                    const double um = istanza->GetUm() != 0 ? istanza->GetUm() : finestra->GetU();
+                    fi->SetU(std::max(fi->GetU(), fattore(finestra->GetTipo()) * um));
+                    IUNILocalePtr adiacente = sup->GetLocaleAdiacente();
+                    if (adiacente && adiacente->GetRiscaldata() != locale->GetRiscaldata()) fi->SetStrutturaInterna(true);
+                    IUNISerramentoPtr serramento = finestra->GetSerramento1();
+                    IUNIVetrataPtr vetrata = serramento ? serramento->GetVetrata() : nullptr;
+                    if (vetrata) {
+                        auto vi = Elemento<IUNICertificazioneVetrata>(*FVetrate, vetrata->GetID(), divisorio, nuovo);
+                        if (nuovo) vi->SetVetrata(vetrata);
+                        vi->SetU(std::max(vi->GetU(), fattore(vetrata->GetTipo()) * vetrata->GetU()));
+                    }
+                }
+                IUNIStrutturaPortePtr porte = sup->GetPorte();
+                for (int d = 0; d < porte->GetCount(); ++d) {
+                    IUNIPortaPtr porta = porte->GetItem(d)->GetPorta();
+                    if (!porta) continue;
+                    auto pi = Elemento<IUNICertificazionePorta>(*FPorte, porta->GetID(), divisorio, nuovo);
+                    if (nuovo) pi->SetPorta(porta);
+                    pi->SetU(std::max(pi->GetU(), fattore(porta->GetTipo()) * porta->GetU()));
+                }
+            }
+        }
+    };
+
+    std::vector<IUNIZonaTermicaPtr> proprie;
+    PerOgniZona(*FSubalterni, [&](const IUNIZonaTermicaPtr &zona) {
+        proprie.push_back(zona);
+        elabora(zona, true);
+    });
+    // An unheated zone of the certificate's own units was scanned already:
+    // a second pass would count its surfaces twice.
+    for (const IUNIZonaTermicaPtr &zona : adiacenti)
+        if (std::find(proprie.begin(), proprie.end(), zona) == proprie.end()) elabora(zona, false);
+
+    const IUNICertificazioneStrutture &strutture = *FStrutture;
+    for (int i = 0; i < strutture.GetCount(); ++i)
+        if (IUNICertificazioneStrutturaPtr item = strutture.GetItem(i); item->GetVerificaGlaser())
+            item->CalculateGlaser();
+}
+
+// --- audit consumptions
+
+void TUNICertificazione::CalcolaDiagnosi()
+{
+    FConsumiDiagnosi->Clear();
+    IUNIEnginePtr engine;
+    if (!FindEngine(SharedSelf<IInterface>(), engine)) return;
+    IUNIConsumiDiagnosiItems &righe = *FConsumiDiagnosi;
+
+    struct TFatture {
+        int n = 0;
+        double Consumo = 0, Costo = 0, Prezzo = 0;
+    };
+    auto fatture = [&](auto &&Scelta) {
+        TFatture t;
+        for (int i = 0; i < FSubalterni->GetCount(); ++i) {
+            IUNISubalternoPtr s = static_cast<const IUNISubalterniItems &>(*FSubalterni).GetItem(i)->GetSubalterno();
+            if (!s) continue;
+            IUNIFattureItemsPtr elenco = s->GetFatture();
+            for (int f = 0; f < elenco->GetCount(); ++f) {
+                IUNIFatturaItemPtr fattura = elenco->GetItem(f);
+                if (!Scelta(*fattura)) continue;
+                ++t.n;
+                t.Consumo += fattura->GetConsumo();
+                t.Costo += fattura->GetCosto();
+                t.Prezzo += fattura->GetPrezzo();
+            }
+        }
+        return t;
+    };
+    auto aggiungi = [&](int32_t ID, const TFatture &t, double Teorico) {
+        IUNIConsumoDiagnosiItemPtr riga = righe.Add();
+        riga->SetIDCombustibile(ID);
+        riga->SetConsumoEffettivo(t.Consumo / t.n);
+        riga->SetCostoEffettivo(t.Costo / t.n);
+        riga->SetPrezzo(t.Prezzo / t.n);
+        riga->SetConsumoTeorico(Teorico);
+        riga->SetCostoTeorico(riga->GetPrezzo() * Teorico);
+    };
+
+    IUNICombustibiliPtr combustibili = engine->GetCombustibili();
+    std::vector<int32_t> fatti;
+    for (int c = 0; c < combustibili->GetCount(); ++c) {
+        IUNICombustibilePtr combustibile = combustibili->GetItem(c);
+        const int32_t id = combustibile->GetID();
+        // A fuel listed twice still has one row.
+        if (std::find(fatti.begin(), fatti.end(), id) != fatti.end()) continue;
+        fatti.push_back(id);
+        const TFatture t =
+            fatture([id](const IUNIFatturaItem &f) { return !f.GetElettrico() && f.GetIDCombustibile() == id; });
+        if (t.n == 0) continue;
+        double energia = 0;
+        PerOgniZona(*FSubalterni, [&](const IUNIZonaTermicaPtr &z) {
+            auto zona = std::dynamic_pointer_cast<TUNIZonaTermica>(z);
+            if (!zona) return;
+            IUNICentraliTermicheItemsPtr link = zona->GetCentraliTermiche();
+            for (int l = 0; l < link->GetCount(); ++l) {
+                std::shared_ptr<IUNICentraleTermicaItem> item = link->GetItem(l);
+                IUNICentraleTermicaPtr centrale = item->GetCentraleTermica();
+                if (!centrale) continue;
+                IUNIGeneratoriPtr generatori = centrale->GetGeneratori();
+                for (int g = 0; g < generatori->GetCount(); ++g) {
+                    IUNIGeneratorePtr gen = generatori->GetItem(g);
+                    IUNICombustibilePtr proprio = gen->GetCombustibile();
+                    if (!proprio || proprio->GetID() != id) continue;
+                    for (TUNIServizio s : {ueServizioRiscaldamento, ueServizioRaffrescamento, ueServizioAcquaCalda})
+                        for (int m = 1; m <= 12; ++m)
+                            energia += gen->GetQgnin()->GetServizio(s)->GetValue(m) * item->GetFattore(s, m);
+                }
+            }
+            // Each additional load counts for its own fuel only.
+            IUNICarichiTermiciItemsPtr carichi = zona->GetCarichiTermici();
+            for (int k = 0; k < carichi->GetCount(); ++k)
+                if (carichi->GetItem(k)->GetIDCombustibile() == id) energia += carichi->GetItem(k)->GetEnergiaAnnuale();
+        });
+        aggiungi(id, t, energia / combustibile->GetPCI());
+    }
+
+    const TFatture t = fatture([](const IUNIFatturaItem &f) { return f.GetElettrico(); });
+    if (t.n == 0) return;
+    double energia = 0;
+    PerOgniZona(*FSubalterni, [&](const IUNIZonaTermicaPtr &zona) {
+        for (int s = 0; s < kServiziCount; ++s) {
+            const TUNIServizio servizio = ServizioAt(s);
+            energia += zona->GetQelin()->GetServizio(servizio)->Sum() - zona->GetQelused()->GetServizio(servizio)->Sum() +
+                       zona->GetQaux()->GetServizio(servizio)->Sum();
+        }
+        energia += zona->GetQauxApp()->Sum() - zona->GetQelusedApp()->Sum();
+    });
+    aggiungi(0, t, energia);
+}
 
 KELVO_PROPERTIES(TUNICertificazioni) {}
 

@@ -11,8 +11,29 @@
 #include "engine/rules/CertificazioniVerifiche.h"
 
 #include <string>
+#include <variant>
+#include <vector>
 
 namespace kelvo::engine {
+
+class IUNIGeneratore;
+using IUNIGeneratorePtr = std::shared_ptr<IUNIGeneratore>;
+
+// One argument of a verdict text: a number or a text.
+using TArgomentoVerifica = std::variant<double, std::string>;
+using TArgomentiVerifica = std::vector<TArgomentoVerifica>;
+
+// A verdict text with its arguments, in the format language the texts are
+// written in: "%f", "%s", "%d" with optional width and ".precision", an
+// optional position "%1:.3f" (later plain conversions go on from there) and
+// "%%" for a percent sign. Numbers use '.' as decimal separator. A
+// conversion without its argument raises EUNIException naming the text.
+std::string FormattaVerifica(const std::string &Testo, const TArgomentiVerifica &Argomenti);
+
+// The colours of the verdict lines.
+inline constexpr const char *kVerificaPositiva = "<FONT color=#008000><LI>";
+inline constexpr const char *kVerificaNegativa = "<FONT color=#FF0000><LI>";
+inline constexpr const char *kVerificaNonRichiesta = "<FONT color=#808080><LI>";
 
 class IUNISubalterniItem;
 class IUNISubalterniItems;
@@ -171,6 +192,11 @@ public:
 
     // The floor area written by the loader and the reference buildings.
     virtual void SetSuperficieUtile(double Value) = 0;
+
+    // The annual hot-water and cooling needs of the zones a plant serves for
+    // that service (the numerators of the global efficiencies).
+    virtual double SommaQWndZoneACS() const = 0;
+    virtual double SommaQCndZoneRaffrescate() const = 0;
 };
 
 class IUNICertificazioni : public virtual IUNICollectionOf<IUNICertificazione> {};
@@ -324,6 +350,8 @@ public:
     void CalcolaDiagnosi() override;
 
     void SetSuperficieUtile(double Value) override { FSuperficieUtile = Value; }
+    double SommaQWndZoneACS() const override;
+    double SommaQCndZoneRaffrescate() const override;
 
     // The reference irradiance of the summer indices, W/m2 by month: that of
     // the site "RM" of the climate data, else the site's own horizontal one.
@@ -365,6 +393,128 @@ protected:
     // nearly-zero-energy and volume-bonus re-checks (false outside them).
     std::string FVerifiche, FVerificheNZEB, FVerificheRiqualificazione;
     bool FModoNZEB = false, FModoVolume = false;
+
+    // --- verdict lines
+    // Appends the line of an outcome to the check list (or the retrofit
+    // list): green when passed, red when failed and required, grey when
+    // failed and not required. A red line clears Risultato, a grey one only
+    // when ContaGrigio. Returns the outcome.
+    bool AggiungiVerifica(bool Esito, const std::string &Successo, bool ContaGrigio, bool Richiesta, bool &Risultato,
+                          const TArgomentiVerifica &Argomenti, const std::string &Fallimento);
+    bool AggiungiVerificaRiqualificazione(bool Esito, const std::string &Successo, bool ContaGrigio, bool Richiesta,
+                                          bool &Risultato, const TArgomentiVerifica &Argomenti,
+                                          const std::string &Fallimento);
+    // Lines of the normal checks are required; those of the
+    // nearly-zero-energy re-check and (for renewables) of the volume bonus are not.
+    bool Richiesta() const { return !FModoNZEB; }
+    bool RichiestaFER() const { return !FModoNZEB && !FModoVolume; }
+
+    // --- guards (which checks apply)
+    virtual bool IsVerificaEPiRichiesta() const;
+    virtual bool IsVerificaEPeInvolRichiesta() const;
+    virtual bool IsVerificaTrasmittanzeRichiesta() const;
+    virtual bool IsVerificaDivisoriRichiesta() const;
+    virtual bool IsVerificaCondensaRichiesta() const;
+    virtual bool IsVerificaMasseRichiesta() const;
+    virtual bool IsVerificaRegionaleARichiesta() const { return false; }
+    virtual bool IsVerificaRegionaleBRichiesta() const { return false; }
+    virtual bool IsVerificaRegionaleCRichiesta() const { return false; }
+    virtual bool IsVerificaImpiantoNuovoRichiesta() const;
+    virtual bool IsVerificaUsoRichiesta() const;
+    virtual bool IsVerificaFERACSRichiesta() const;
+    virtual bool IsVerificaFERRichiesta() const;
+    virtual bool IsVerificaPotenzaFVRichiesta() const;
+    virtual bool IsVerificaFERAlternativaRichiesta() const;
+    virtual bool IsVerificaNuovoEdificioRichiesta() const;
+    virtual bool IsVerificaGeneratoriRichiesta() const;
+    virtual bool IsVerificaImpiantoRichiesta() const;
+    virtual bool IsVerificaGlaserRichiesta() const;
+    virtual bool IsVerificaDivisori2015Richiesta() const;
+    virtual bool IsVerificaFER2015Richiesta() const;
+    virtual bool IsVerificaTrasmittanze2015Richiesta() const;
+    virtual bool IsVerificaBonusVolumetricoRichiesta() const;
+    virtual bool IsVerificaSerramentiDivisoriRichiesta() const { return false; }
+    virtual bool IsStrutturaVerificabile(const IUNIStrutturaPtr &Struttura) const;
+    // The H'T limit of renovations applies (work other than 1, 2 or 3).
+    virtual bool IsRiqualificazioneHT() const;
+    // Regional corrections of the stored limits; nothing nationally.
+    virtual void CalcolaLimitiLocali() {}
+
+    // --- article references of the texts
+    virtual std::string GetRiferimentoVerificaAlternativa() const { return "articolo 4 comma 8"; }
+    virtual std::string GetRiferimentoRendimentoGlobale() const { return "articolo 4 comma 5"; }
+    virtual std::string GetRiferimentoRendimento30() const { return "articolo 4 comma 7"; }
+    virtual std::string GetRiferimentoRendimentoGeneratori() const { return "articolo 4 comma 6"; }
+
+    // --- checks before the 2015 rules
+    virtual bool VerificaEPi();
+    virtual bool VerificaArticolo4Comma2();
+    virtual bool VerificaAlternativa();
+    virtual bool VerificaTrasmittanzeLimite(bool EscludiE8, bool UsaUc);
+    virtual bool VerificaEPeInvol();
+    virtual bool VerificaTrasmittanzeRistrutturazione();
+    virtual bool VerificaDivisori();
+    virtual bool VerificaCondensa();
+    virtual bool VerificaMassaSuperficiale();
+    virtual bool VerificaRegionaleA() { return false; }
+    virtual bool VerificaRegionaleB() { return false; }
+    virtual bool VerificaNuovoEdificio() { return true; }
+    virtual bool VerificaGeneratori();
+    virtual bool VerificaRendimentoGlobale(bool Riduzione);
+    virtual bool VerificaRendimentoGeneratori();
+    virtual bool VerificaRendimentoGeneratori30();
+
+    // --- checks under the 2015 rules
+    virtual bool VerificaCondensa2015();
+    virtual bool VerificaHT();
+    virtual bool VerificaAsolest();
+    virtual bool VerificaIndiciRiferimento();
+    virtual bool VerificaEfficienze();
+    virtual bool VerificaMassaSuperficiale2015();
+    virtual bool VerificaDivisori2015();
+    virtual bool VerificaFER2015();
+    virtual bool VerificaTrasmittanze2015();
+    virtual bool VerificaGglsh();
+    virtual bool VerificaEfficienzaServizio(TUNIServizio Servizio);
+    virtual bool VerificaGeneratoriServizio(TUNIServizio Servizio);
+    virtual bool VerificaRegionaleC() { return true; }
+    virtual bool VerificaPES();
+    virtual bool VerificaNZEB();
+    // The nearly-zero-energy check against the engine's NZEB reference
+    // building; the engine's reference building and date, the check list and
+    // the stored limits are those of before, whatever happens.
+    virtual bool CalcolaNZEB();
+
+    // --- renewables
+    virtual bool VerificaFERACS();
+    virtual bool VerificaQuotaFER();
+    virtual bool VerificaPotenzaFV();
+    virtual bool VerificaFERAlternativa();
+    virtual double GetQuotaFERLimiteBase() const;
+    virtual double GetCoefficienteKFV() const;
+    virtual double GetEPVerificaFER() const;
+    virtual double GetEPLimiteVerificaFER() const;
+
+    // --- retrofit (tax-deduction) checks
+    virtual bool VerificaEPiRiqualificazione();
+    virtual bool VerificaTrasmittanzeDetrazioni();
+    virtual bool VerificaGeneratoriDetrazioni();
+
+    // --- generator limits, percent
+    virtual double GetRendimentoGeneratoreLimite(const IUNIGeneratorePtr &Generatore) const;
+    virtual double GetRendimentoGeneratoreLimiteAlternativo(const IUNIGeneratorePtr &Generatore) const;
+    double GetRendimentoGeneratoreLimite2015(const IUNIGeneratorePtr &Generatore, TUNIServizio Servizio) const;
+
+    // --- plants of the certificate
+    // Every heating generator of the plants serving the zones is a biomass
+    // generator (district heating), and there is at least one.
+    bool IsSoloBiomassa() const;
+    bool IsSoloTeleriscaldamento() const;
+    // Some generator serving the service in the certificate's plants is not excluded.
+    bool HasGeneratoreServizio(TUNIServizio Servizio) const;
+
+    // The check items of the rooms of the certificate's zones.
+    virtual void CostruisciElementiVerifica();
 };
 
 // The engine's certificates, of the class its engine gives.

@@ -2,10 +2,17 @@
 
 #include "engine/core/Main.h"
 #include "engine/core/Utils.h"
+#include "engine/envelope/LocaliStrutture.h"
+#include "engine/envelope/ZoneTermiche.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace kelvo::engine {
 
 namespace {
+
+constexpr int kGiorniMeseGlaser[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
 // The engine above an object that is being created in Collection (which
 // already has its owners), nullptr when the chain reaches none.
@@ -77,10 +84,72 @@ TUNICertificazioneStruttura::TUNICertificazioneStruttura(IXMLPersistent *ACollec
     if (IUNIEnginePtr engine = EngineDellaCollezione(ACollection)) SetCanEvaporate(!engine->IsDM2015());
 }
 
-// Taking a surface's boundary conditions belongs to the building of the items before the checks.
-void TUNICertificazioneStruttura::PreparaGlaser(const IUNILocaleStrutturaPtr &, const TUNIMonthValues &, int, int)
+void TUNICertificazioneStruttura::PreparaGlaser(const IUNILocaleStrutturaPtr &Superficie, const TUNIMonthValues &Ti,
+                                                int MeseInizio, int MeseFine)
 {
-    throw EUNIException("Operazione non ancora disponibile: TUNICertificazioneStruttura.PreparaGlaser");
+    using enum TUNITipoStruttura;
+    IUNIEnginePtr engine;
+    if (!Superficie || !FindEngine(SharedSelf<IXMLPersistent>(), engine))
+        throw EUNIException("La struttura " + std::to_string(FID) + " non appartiene a un motore di calcolo");
+    IUNIStrutturaPtr struttura = Superficie->GetStruttura();
+    if (!struttura) throw EUNIException("La superficie non ha una struttura");
+    const TUNIEsposizione esposizione = Superficie->GetEsposizione();
+    if (esposizione != TUNIEsposizione::ueNordOvest && esposizione != TUNIEsposizione::ueNord &&
+        esposizione != TUNIEsposizione::ueNordEst)
+        FEspostaSoloNord = false;
+
+    const TUNITipoStruttura tipo = struttura->GetTipo();
+    const bool esterna = tipo == uetsPareteEsterna || tipo == uetsPavimentoEsterno || tipo == uetsSoffittoEsterno;
+    IUNILocalePtr adiacente = Superficie->GetLocaleAdiacente();
+    TUNIMonthValues te{}, ure{};
+    bool terreno = false;
+    if (esterna) {
+        IUNIDoubleCollectionPtr temperature = engine->GetTe();
+        if (tipo == uetsSoffittoEsterno) temperature = SeriesMinus2(temperature);
+        IUNIDoubleCollectionPtr pve = engine->GetPve();
+        for (int m = 1; m <= 12; ++m) {
+            te[m] = temperature->GetValue(m);
+            ure[m] = pve->GetValue(m) / PressioneSaturazione(te[m]);
+        }
+        IUNILocaleStrutturaTerrenoPtr contatto = Superficie->GetTerreno();
+        terreno = tipo != uetsSoffittoEsterno && contatto &&
+                  contatto->GetTipoTerreno() != TUNITipoScambioTerreno::ueTerrenoNessuno;
+        if (!terreno && tipo != uetsPavimentoEsterno) FVerificaMassa = true;
+    } else {
+        // Toward an unheated room: the monthly temperature of its zone.
+        std::shared_ptr<TUNIZonaTermica> fredda;
+        if (adiacente && !adiacente->GetRiscaldata())
+            fredda = std::dynamic_pointer_cast<TUNIZonaTermica>(adiacente->GetZona());
+        for (int m = 1; m <= 12; ++m) {
+            te[m] = fredda ? fredda->GetTi()->GetValue(m) : Ti[m];
+            ure[m] = engine->GetURi();
+        }
+    }
+
+    IUNILocalePtr locale = Superficie->GetLocale();
+    const bool calcolata = locale && locale->GetCalcolata();
+    if (calcolata && (esterna || (!engine->IsDM2015() && adiacente && !adiacente->GetRiscaldata())))
+        FVerificaGlaser = true;
+
+    if (locale) FClasseVapore = std::max<int>(FClasseVapore, locale->GetClasseVapore());
+    double dVecchio = 0, dNuovo = 0;
+    for (int m = 1; m <= 12; ++m) {
+        dVecchio += (FTiApplicata[m] - FTeApplicata[m]) * kGiorniMeseGlaser[m];
+        dNuovo += (Ti[m] - te[m]) * kGiorniMeseGlaser[m];
+    }
+    const bool applica = dVecchio == 0 || std::fabs(dNuovo) > std::fabs(dVecchio) + kUNITolerance ||
+                         (dNuovo == dVecchio && !terreno);
+    if (!applica) return;
+    FTiApplicata = Ti;
+    FTeApplicata = te;
+    SetExternalConditions(te, ure, terreno ? engine->GetLambdaTerreno() : 0);
+    if (engine->IsDM2015()) {
+        CalculateFromHumidityClass(FTiApplicata, std::clamp(FClasseVapore, 1, 5), MeseInizio, MeseFine);
+    } else {
+        TUNIMonthValues uri;
+        for (int m = 1; m <= 12; ++m) uri[m] = engine->GetURi();
+        CalculateFromHumidity(FTiApplicata, uri, MeseInizio, MeseFine);
+    }
 }
 
 // --- doors, windows, glazing

@@ -196,6 +196,10 @@ private:
     bool FVerificaGlaser = false, FVerificaMassa = false, FMassaVerificata = false;
     bool FEspostaSoloNord = true;
     std::shared_ptr<TUNICertificazioneFacciate> FFacciate;
+    // The conditions of the most severe surface met so far (not stored) and
+    // the highest vapour class of its rooms.
+    TUNIMonthValues FTiApplicata{}, FTeApplicata{};
+    int FClasseVapore = 0;
 };
 
 class TUNICertificazionePorta : public TUNIVerificaItem, public virtual IUNICertificazionePorta {

@@ -412,21 +412,6 @@ TEST_F(EngineRoot, KindsOfWorkAndTheirTexts)
     EXPECT_THROW(engine->GetDescrizioneTipoIntervento(TUNITipoIntervento(9)), EUNIException);
 }
 
-TEST_F(EngineRoot, OperationsOfLaterStepsRaiseNamingThemselves)
-{
-    const std::vector<std::pair<std::string, std::function<void()>>> operazioni = {
-        {"GetEtaWLimite", [&] { engine->GetEtaWLimite(nullptr); }},
-    };
-    for (const auto &[nome, op] : operazioni) {
-        try {
-            op();
-            ADD_FAILURE() << nome << " returned";
-        } catch (const EUNIException &e) {
-            EXPECT_NE(std::string(e.what()).find(nome), std::string::npos) << e.what();
-        }
-    }
-}
-
 TEST_F(EngineRoot, LinkedEnginesAndUnsavedStateAreLostOnReload)
 {
     auto riferimento = std::make_shared<TUNIEngine>();

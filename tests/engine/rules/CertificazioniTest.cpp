@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 using namespace kelvo;
@@ -78,33 +79,56 @@ TEST(Certificazioni, PropertiesInTheirDeclaredOrder)
     EXPECT_EQ(propri, attesi);
 }
 
-TEST(Certificazioni, OperationsOfLaterStepsSayTheyAreNotAvailable)
+TEST(Certificazioni, WithoutAnEngineTheChecksAreNotPassed)
 {
     auto c = std::make_shared<TUNICertificazione>();
-    struct Caso {
-        const char *Nome;
-        std::function<void()> Chiamata;
-    };
-    const Caso casi[] = {
-        {"CalcolaVerifiche", [&] { c->CalcolaVerifiche(); }},
-        {"CalcolaDiagnosi", [&] { c->CalcolaDiagnosi(); }},
-        {"GetQuotaFERACSLimite", [&] { c->GetQuotaFERACSLimite(); }},
-        {"GetQuotaFERLimite", [&] { c->GetQuotaFERLimite(); }},
-        {"GetQuotaFER", [&] { c->GetQuotaFER(); }},
-        {"GetPotenzaFVLimite", [&] { c->GetPotenzaFVLimite(); }},
-    };
-    for (const Caso &caso : casi) {
-        try {
-            caso.Chiamata();
-            ADD_FAILURE() << caso.Nome << " did not raise";
-        } catch (const EUNIException &e) {
-            EXPECT_EQ(std::string(e.what()), std::string("Operazione non ancora disponibile: TUNICertificazione.") +
-                                                 caso.Nome);
-        }
-    }
-    // Indices need the engine's rules.
+    c->SetID(4);
+    c->GetConsumiDiagnosi()->Add();
+    c->CalcolaVerifiche();
+    EXPECT_FALSE(c->GetVerificata());
+    EXPECT_FALSE(c->GetVerificataRiq());
+    EXPECT_FALSE(c->GetVerificaFER());
+    EXPECT_EQ(c->GetVerifiche(), "<FONT color=#FF0000><LI>La certificazione 4 non appartiene a un motore di calcolo: "
+                                 "le verifiche non sono state eseguite</FONT>\r\n");
+    EXPECT_EQ(c->GetVerificheNZEB(), "");
+    EXPECT_EQ(c->GetVerificheRiqualificazione(), "");
+    // The audit rows of an earlier run do not survive.
+    c->CalcolaDiagnosi();
+    EXPECT_EQ(c->GetConsumiDiagnosi()->GetCount(), 0);
+    // Limits and shares need the engine's rules.
+    EXPECT_THROW(c->GetQuotaFERLimite(), EUNIException);
+    EXPECT_THROW(c->GetPotenzaFVLimite(), EUNIException);
     EXPECT_THROW(c->GetEPHnd(), EUNIException);
     EXPECT_THROW(c->Calcola(), EUNIException);
+}
+
+TEST(Certificazioni, VerdictTextsTakeTheirArgumentsByPosition)
+{
+    struct Caso {
+        const char *Testo;
+        TArgomentiVerifica Argomenti;
+        const char *Atteso;
+    };
+    const Caso casi[] = {
+        {"L'EPi (%0:.3f %2:s) è inferiore al valore limite (%1:.3f %2:s)", {12.34567, 40.0, std::string("kWh/m²")},
+         "L'EPi (12.346 kWh/m²) è inferiore al valore limite (40.000 kWh/m²)"},
+        {"Il rendimento termico utile (%.1f%%) è superiore al valore limite (%.1f%%)", {93.25, 91.0},
+         "Il rendimento termico utile (93.2%) è superiore al valore limite (91.0%)"},
+        {"coprire almeno il %.0f%% (copertura del %.1f%%)", {50.0, 62.44}, "coprire almeno il 50% (copertura del 62.4%)"},
+        {"H'T (%.2f) limite (%.2f)", {0.555, 0.5}, "H'T (0.56) limite (0.50)"},
+        {"efficienza (%.4f)", {0.81234}, "efficienza (0.8123)"},
+        // After a position the plain conversions go on from there.
+        {"%1:s %s %0:s", {std::string("a"), std::string("b"), std::string("c")}, "b c a"},
+        {"inferiore al 18%%", {}, "inferiore al 18%"},
+        {"%d anni", {3.0}, "3 anni"},
+    };
+    for (const Caso &caso : casi) EXPECT_EQ(FormattaVerifica(caso.Testo, caso.Argomenti), caso.Atteso) << caso.Testo;
+
+    // A conversion without its argument or of the wrong kind is an error, not a guess.
+    EXPECT_THROW(FormattaVerifica("(%.3f) (%.3f)", {1.0}), EUNIException);
+    EXPECT_THROW(FormattaVerifica("(%s)", {1.0}), EUNIException);
+    EXPECT_THROW(FormattaVerifica("(%.3f)", {std::string("x")}), EUNIException);
+    EXPECT_THROW(FormattaVerifica("fine %", {}), EUNIException);
 }
 
 // ---------------------------------------------------------------------------
