@@ -20,6 +20,7 @@
 #include <QTranslator>
 #include <QFileInfo>
 
+#include <array>
 #include <filesystem>
 
 namespace kelvo::framework::ui {
@@ -318,14 +319,19 @@ QImage TMainFormBase::TintBackground(const QImage &picture, const QColor &colour
 {
     if (picture.isNull())
         return QImage();
+    // Each channel has 256 values: tint them once, then look every pixel up.
+    std::array<int, 256> red {}, green {}, blue {};
+    for (int v = 0; v < 256; ++v) {
+        red[v] = int(RoundHalfEven(colour.red() * v / 255.0));
+        green[v] = int(RoundHalfEven(colour.green() * v / 255.0));
+        blue[v] = int(RoundHalfEven(colour.blue() * v / 255.0));
+    }
     QImage out = picture.convertToFormat(QImage::Format_RGB32);
     for (int y = 0; y < out.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
         for (int x = 0; x < out.width(); ++x) {
             const QRgb p = line[x];
-            line[x] = qRgb(int(RoundHalfEven(colour.red() * qRed(p) / 255.0)),
-                           int(RoundHalfEven(colour.green() * qGreen(p) / 255.0)),
-                           int(RoundHalfEven(colour.blue() * qBlue(p) / 255.0)));
+            line[x] = qRgb(red[qRed(p)], green[qGreen(p)], blue[qBlue(p)]);
         }
     }
     return out;

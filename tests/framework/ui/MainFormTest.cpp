@@ -162,6 +162,10 @@ private slots:
         // 229 * 128 / 255 = 114.96; 229 * 10 / 255 = 8.98; 229 * 200 / 255 = 179.6
         QCOMPARE(dark.pixel(0, 0), qRgb(229, 115, 0));
         QCOMPARE(dark.pixel(1, 0), qRgb(9, 180, 229));
+        // Each channel takes its own part of the colour.
+        const QImage warm = TMainFormBase::TintBackground(picture, QColor(200, 100, 50));
+        QCOMPARE(warm.pixel(0, 0), qRgb(200, 50, 0));
+        QCOMPARE(warm.pixel(1, 0), qRgb(8, 78, 50));
         QVERIFY(TMainFormBase::TintBackground(QImage(), QColor(1, 2, 3)).isNull());
     }
 };
