@@ -281,6 +281,32 @@ TEST_F(EdificioCalcoloTest, BeforeThe2015RulesOnlyTheMainEngineIsStoredAndEachFi
     EXPECT_EQ(volte, 1);
 }
 
+// The results of the opened document are not read by a new calculation: the
+// old files, damaged after opening, are replaced without a word.
+TEST_F(EdificioCalcoloTest, ACalculationAfterOpeningNeverReadsTheOldResults)
+{
+    ASSERT_NO_FATAL_FAILURE(Calcola());
+    doc->OpenDatabase(doc->WorkFileName());
+    for (int i : {document::rfCalcolo, document::rfCalcoloRef, document::rfCalcoloNZEB, document::rfCalcoloRefAPE}) {
+        ASSERT_TRUE(Esiste(i)) << i;
+        framework::testing::PutFile(doc->GetCalcFileName(i), "<uniEngine");
+    }
+    std::vector<std::string> messaggi;
+    auto precedente = document::SetDocumentMessageHandler(
+        [&messaggi](document::TDocumentMessageKind, const std::string &testo) { messaggi.push_back(testo); });
+    ASSERT_NO_FATAL_FAILURE(Calcola());
+    const engine::IUNIEnginePtr motore = doc->GetEngine();
+    ASSERT_NE(motore, nullptr);
+    EXPECT_EQ(motore->GetEdificioRiferimento(), doc->GetEngineRef());
+    EXPECT_NE(doc->GetEngineRef(), nullptr);
+    // What is stored now reads back.
+    doc->EmptyBuildingSlots();
+    EXPECT_NE(doc->GetEngine(), nullptr);
+    EXPECT_NE(doc->GetEngineRefAPE(), nullptr);
+    document::SetDocumentMessageHandler(precedente);
+    EXPECT_TRUE(messaggi.empty()) << messaggi.front();
+}
+
 TEST_F(EdificioCalcoloTest, OnOrAfterTheNZEBDateTheReferenceBuildingServesForTheNZEBCheckToo)
 {
     Generali({{"DataApplicazione", 44348.0}});  // 2021-06-01
