@@ -461,7 +461,10 @@ void TDocument::OpenDatabase(const std::string &workFile)
     ValidateZoneClassifications();
     if (layout::TKelvoLayoutStorage *storage = LayoutStorage()) storage->Load();
     Retini->Refresh();
-    LoadEngine();
+    // The result engines can take longer to read than the whole database:
+    // they are read when first asked for, and a calculation that stores its
+    // own never reads them.
+    openedResultsPending_ = true;
     LoadContEngine();
 }
 

@@ -124,13 +124,17 @@ public:
     IUNIEnginePtr CreateEngine(TEngineClass engineClass) const { return Factory()->CreateEngine(engineClass); }
     // The cached engines, loaded from their files on first use (nullptr
     // when there is none). A file that exists but cannot be read is reported
-    // once through the message handler and leaves the slot empty.
+    // once through the message handler and leaves the slot empty. The
+    // results of an opened document are read, all linked together, when one
+    // of them is first asked for.
     IUNIEnginePtr GetEngine();
     IUNIEnginePtr GetEngineRef();
     IUNIEnginePtr GetEngineNZEB();
     IUNIEnginePtr GetEngineRefAPE();
     IUNIEnginePtr GetEngineDiagnosi();
-    bool HasEngine() const { return slots_[0] != nullptr; }
+    // Whether there is a main engine, cached or waiting in the result file of
+    // the opened document; never loads.
+    bool HasEngine() const;
     void LoadEngine();
     // What the loader and the calculation store (nullptr empties the slot).
     void SetEngine(TEngineSlot slot, IUNIEnginePtr engine);
@@ -567,6 +571,7 @@ private:
     std::shared_ptr<const TEngineFactory> Factory() const;
     IUNIEnginePtr &Slot(TEngineSlot slot) { return slots_[size_t(slot)]; }
     IUNIEnginePtr LoadSlot(TEngineSlot slot, int index);
+    void LoadOpenedResults();
     void ReportLoadFailure(TEngineSlot slot, const std::string &fileName, const std::exception &error);
 
     int updateCount_ = 0;
@@ -580,6 +585,8 @@ private:
 
     std::shared_ptr<const TEngineFactory> factory_;
     std::array<IUNIEnginePtr, 5> slots_;
+    // Opened with its results still in their files: the first getter reads them.
+    bool openedResultsPending_ = false;
     ICONTEnginePtr contEngine_;
     // Slots whose unreadable file was reported already (index 5: accounting).
     std::array<bool, 6> reported_{};

@@ -98,8 +98,23 @@ IUNIEnginePtr TDocument::LoadSlot(TEngineSlot slot, int index)
     return target;
 }
 
+// What opening used to do at once: the main engine with every engine linked
+// into it, so that each getter answers the same objects the links hold.
+void TDocument::LoadOpenedResults()
+{
+    if (!openedResultsPending_) return;
+    openedResultsPending_ = false;
+    LoadEngine();
+}
+
+bool TDocument::HasEngine() const
+{
+    return slots_[size_t(TEngineSlot::Main)] != nullptr || (openedResultsPending_ && HasCalcResults(rfCalcolo));
+}
+
 IUNIEnginePtr TDocument::GetEngine()
 {
+    LoadOpenedResults();
     IUNIEnginePtr &main = Slot(TEngineSlot::Main);
     if (main) return main;
     const std::string fileName = GetCalcFileName(rfCalcolo);
@@ -123,12 +138,27 @@ IUNIEnginePtr TDocument::GetEngine()
     return main;
 }
 
-IUNIEnginePtr TDocument::GetEngineRef() { return LoadSlot(TEngineSlot::Ref, rfCalcoloRef); }
-IUNIEnginePtr TDocument::GetEngineRefAPE() { return LoadSlot(TEngineSlot::RefAPE, rfCalcoloRefAPE); }
-IUNIEnginePtr TDocument::GetEngineDiagnosi() { return LoadSlot(TEngineSlot::Diagnosi, rfCalcoloDiagnosi); }
+IUNIEnginePtr TDocument::GetEngineRef()
+{
+    LoadOpenedResults();
+    return LoadSlot(TEngineSlot::Ref, rfCalcoloRef);
+}
+
+IUNIEnginePtr TDocument::GetEngineRefAPE()
+{
+    LoadOpenedResults();
+    return LoadSlot(TEngineSlot::RefAPE, rfCalcoloRefAPE);
+}
+
+IUNIEnginePtr TDocument::GetEngineDiagnosi()
+{
+    LoadOpenedResults();
+    return LoadSlot(TEngineSlot::Diagnosi, rfCalcoloDiagnosi);
+}
 
 IUNIEnginePtr TDocument::GetEngineNZEB()
 {
+    LoadOpenedResults();
     IUNIEnginePtr &nzeb = Slot(TEngineSlot::NZEB);
     if (nzeb) return nzeb;
     const double day = std::floor(db::VarToFloatZero(GeneralValue("DataApplicazione")));
@@ -158,8 +188,13 @@ void TDocument::LoadEngine()
     }
 }
 
+// A main engine stored by the loader or the calculation replaces the results
+// of the opened document, which are then never read. Any other engine stored
+// first finds them read, as they were when opening read them at once.
 void TDocument::SetEngine(TEngineSlot slot, IUNIEnginePtr engine)
 {
+    if (slot == TEngineSlot::Main) openedResultsPending_ = false;
+    else LoadOpenedResults();
     Slot(slot) = std::move(engine);
     reported_[size_t(slot)] = false;
 }
@@ -206,6 +241,7 @@ void TDocument::SetContEngine(ICONTEnginePtr engine)
 
 void TDocument::EmptyBuildingSlots()
 {
+    openedResultsPending_ = false;
     for (TEngineSlot s : {TEngineSlot::Ref, TEngineSlot::NZEB, TEngineSlot::RefAPE, TEngineSlot::Diagnosi,
                           TEngineSlot::Main}) {
         Slot(s).reset();

@@ -229,18 +229,33 @@ void TEdificioCalcolo::SalvaRisultati()
     ScriviPotenzeInvernali(engine);
 }
 
+// All the rooms' powers in one transaction (nested in the caller's when one
+// is open): one disk sync instead of one per room, and a write that fails
+// leaves none of them written.
 void TEdificioCalcolo::ScriviPotenzeInvernali(const IUNIEnginePtr &Engine)
 {
     engine::IUNIZoneTermicheListPtr zone = Engine->GetZoneTermiche();
-    for (int z = 0; z < zone->GetCount(); ++z) {
-        engine::IUNILocaliPtr locali = zone->GetItem(z)->GetLocali();
-        if (!locali) continue;
-        for (int i = 0; i < locali->GetCount(); ++i) {
-            engine::IUNILocalePtr locale = locali->GetItem(i);
-            // A room that is not in the table any more is skipped.
-            db::ExecSQLParams(FDocument.Connection, "UPDATE Stanze SET PotenzaInvernale = ? WHERE ID = ?",
-                              Variant::Array({Variant(locale->GetPn()), Variant(locale->GetID())}));
+    auto &connessione = FDocument.Connection;
+    connessione.BeginTrans();
+    try {
+        for (int z = 0; z < zone->GetCount(); ++z) {
+            engine::IUNILocaliPtr locali = zone->GetItem(z)->GetLocali();
+            if (!locali) continue;
+            for (int i = 0; i < locali->GetCount(); ++i) {
+                engine::IUNILocalePtr locale = locali->GetItem(i);
+                // A room that is not in the table any more is skipped.
+                db::ExecSQLParams(connessione, "UPDATE Stanze SET PotenzaInvernale = ? WHERE ID = ?",
+                                  Variant::Array({Variant(locale->GetPn()), Variant(locale->GetID())}));
+            }
         }
+        connessione.CommitTrans();
+    } catch (...) {
+        try {
+            connessione.RollbackTrans();
+        } catch (...) {
+            // The write's own error is the one worth showing.
+        }
+        throw;
     }
 }
 

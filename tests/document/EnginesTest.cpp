@@ -164,13 +164,108 @@ TEST_F(EnginesTest, OpeningTheDocumentLoadsItsEngines)
     EXPECT_FALSE(doc->HasContabilizzazioneResults());
 }
 
-TEST_F(EnginesTest, OpeningWithAnUnreadableEngineStillOpens)
+TEST_F(EnginesTest, OpeningWithAnUnreadableEngineStillOpensAndTellsWhenTheEngineIsAskedFor)
 {
     PutResult(rfCalcolo, "corrupt");
     EXPECT_NO_THROW(doc->OpenDatabase(doc->WorkFileName()));
     EXPECT_TRUE(doc->DatiGenerali.Active());
+    EXPECT_EQ(Warnings(), 0);
+    EXPECT_EQ(doc->GetEngine(), nullptr);
     EXPECT_FALSE(doc->HasEngine());
+    ASSERT_EQ(Warnings(), 1);
+    EXPECT_NE(messages[0].second.find("calcolo.xml"), std::string::npos) << messages[0].second;
+    EXPECT_NE(messages[0].second.find("Il caricamento del motore di calcolo è fallito"), std::string::npos);
+    EXPECT_EQ(doc->GetEngine(), nullptr);
     EXPECT_EQ(Warnings(), 1);
+}
+
+// Opening leaves the result files unread; whichever engine is asked for
+// first, all of them are read and linked as opening used to read them.
+TEST_F(EnginesTest, OpenedResultsAreReadWhenFirstAskedForWithTheirLinks)
+{
+    const struct {
+        const char *getter;
+        IUNIEnginePtr (TDocument::*get)();
+        const char *file;
+    } cases[] = {
+        {"GetEngine", &TDocument::GetEngine, "calcolo.xml"},
+        {"GetEngineRef", &TDocument::GetEngineRef, "calcoloRef.xml"},
+        {"GetEngineNZEB", &TDocument::GetEngineNZEB, "calcoloNZEB.xml"},
+        {"GetEngineRefAPE", &TDocument::GetEngineRefAPE, "calcoloRefAPE.xml"},
+        {"GetEngineDiagnosi", &TDocument::GetEngineDiagnosi, "calcoloDiagnosi.xml"},
+    };
+    PutAllResults();
+    StoreGeneral("DataApplicazione", Variant::FromDateTime(42370));  // before both obligation dates
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.getter);
+        doc->ResetCalculation();
+        PutAllResults();
+        doc->OpenDatabase(doc->WorkFileName());
+        factory->Loaded.clear();
+        EXPECT_TRUE(doc->HasEngine());
+        EXPECT_TRUE(factory->Loaded.empty());
+        const IUNIEnginePtr asked = (doc.get()->*c.get)();
+        ASSERT_NE(asked, nullptr);
+        EXPECT_EQ(FileOf(asked), c.file);
+        EXPECT_EQ(factory->Loaded.size(), 5u);
+        const IUNIEnginePtr main = doc->GetEngine();
+        ASSERT_NE(main, nullptr);
+        auto &links = Fake(main)->Links;
+        EXPECT_EQ(links[TEngineLink::EdificioRiferimento], doc->GetEngineRef());
+        EXPECT_EQ(links[TEngineLink::EdificioRiferimentoNZEB], doc->GetEngineNZEB());
+        EXPECT_EQ(links[TEngineLink::EdificioRiferimentoAPE], doc->GetEngineRefAPE());
+        EXPECT_EQ(links[TEngineLink::EngineDiagnosi], doc->GetEngineDiagnosi());
+        EXPECT_EQ((doc.get()->*c.get)(), asked);
+        EXPECT_EQ(factory->Loaded.size(), 5u);
+        EXPECT_TRUE(messages.empty());
+    }
+}
+
+TEST_F(EnginesTest, AResultFileRemovedAfterOpeningIsMissedOnlyWhenAskedFor)
+{
+    PutAllResults();
+    doc->OpenDatabase(doc->WorkFileName());
+    tfs::remove(ResultFile(rfCalcoloRefAPE));
+    EXPECT_TRUE(messages.empty());
+    const IUNIEnginePtr main = doc->GetEngine();
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(Fake(main)->Links[TEngineLink::EdificioRiferimentoAPE], nullptr);
+    EXPECT_NE(Fake(main)->Links[TEngineLink::EdificioRiferimento], nullptr);
+    // Without its main file there are no results to wait for.
+    doc->SetEngine(TEngineSlot::Main, nullptr);
+    doc->OpenDatabase(doc->WorkFileName());
+    tfs::remove(ResultFile(rfCalcolo));
+    EXPECT_FALSE(doc->HasEngine());
+    EXPECT_EQ(doc->GetEngine(), nullptr);
+}
+
+// The loader and the calculation store their own engines: the opened
+// document's results are never read for them.
+TEST_F(EnginesTest, EnginesStoredAfterOpeningReplaceTheUnreadResults)
+{
+    PutAllResults();
+    StoreGeneral("DataApplicazione", Variant::FromDateTime(42370));
+    doc->OpenDatabase(doc->WorkFileName());
+    factory->Loaded.clear();
+    const IUNIEnginePtr main = std::make_shared<TFakeEngine>(TEngineClass::UNIEngine);
+    doc->SetEngine(TEngineSlot::Main, main);
+    EXPECT_EQ(doc->GetEngine(), main);
+    for (TEngineSlot s : {TEngineSlot::Ref, TEngineSlot::NZEB, TEngineSlot::RefAPE, TEngineSlot::Diagnosi}) {
+        const IUNIEnginePtr own = std::make_shared<TFakeEngine>(TEngineClass::UNIEngine);
+        doc->SetEngine(s, own);
+    }
+    EXPECT_NE(doc->GetEngineRef(), nullptr);
+    EXPECT_NE(doc->GetEngineNZEB(), nullptr);
+    EXPECT_NE(doc->GetEngineRefAPE(), nullptr);
+    EXPECT_NE(doc->GetEngineDiagnosi(), nullptr);
+    EXPECT_EQ(doc->GetEngine(), main);
+    EXPECT_TRUE(factory->Loaded.empty()) << factory->Loaded.front();
+    // A failed calculation empties the slots: nothing of the old results
+    // comes back in their place either.
+    doc->OpenDatabase(doc->WorkFileName());
+    doc->EmptyBuildingSlots();
+    EXPECT_FALSE(doc->HasEngine());
+    EXPECT_TRUE(factory->Loaded.empty());
 }
 
 TEST_F(EnginesTest, ANewEngineCarriesTheRuleDateAndMethodAndIsNotCached)

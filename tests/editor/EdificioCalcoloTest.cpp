@@ -281,6 +281,32 @@ TEST_F(EdificioCalcoloTest, BeforeThe2015RulesOnlyTheMainEngineIsStoredAndEachFi
     EXPECT_EQ(volte, 1);
 }
 
+// The results of the opened document are not read by a new calculation: the
+// old files, damaged after opening, are replaced without a word.
+TEST_F(EdificioCalcoloTest, ACalculationAfterOpeningNeverReadsTheOldResults)
+{
+    ASSERT_NO_FATAL_FAILURE(Calcola());
+    doc->OpenDatabase(doc->WorkFileName());
+    for (int i : {document::rfCalcolo, document::rfCalcoloRef, document::rfCalcoloNZEB, document::rfCalcoloRefAPE}) {
+        ASSERT_TRUE(Esiste(i)) << i;
+        framework::testing::PutFile(doc->GetCalcFileName(i), "<uniEngine");
+    }
+    std::vector<std::string> messaggi;
+    auto precedente = document::SetDocumentMessageHandler(
+        [&messaggi](document::TDocumentMessageKind, const std::string &testo) { messaggi.push_back(testo); });
+    ASSERT_NO_FATAL_FAILURE(Calcola());
+    const engine::IUNIEnginePtr motore = doc->GetEngine();
+    ASSERT_NE(motore, nullptr);
+    EXPECT_EQ(motore->GetEdificioRiferimento(), doc->GetEngineRef());
+    EXPECT_NE(doc->GetEngineRef(), nullptr);
+    // What is stored now reads back.
+    doc->EmptyBuildingSlots();
+    EXPECT_NE(doc->GetEngine(), nullptr);
+    EXPECT_NE(doc->GetEngineRefAPE(), nullptr);
+    document::SetDocumentMessageHandler(precedente);
+    EXPECT_TRUE(messaggi.empty()) << messaggi.front();
+}
+
 TEST_F(EdificioCalcoloTest, OnOrAfterTheNZEBDateTheReferenceBuildingServesForTheNZEBCheckToo)
 {
     Generali({{"DataApplicazione", 44348.0}});  // 2021-06-01
@@ -535,3 +561,86 @@ TEST_F(EdificioCalcoloTest, ANewBuildingUnderThe2015RulesGetsItsVerdictList)
     ASSERT_EQ(c->GetFinestre()->GetCount(), 1);
     EXPECT_TRUE(c->GetFinestre()->GetItem(0)->GetFronteStrada());
 }
+
+namespace {
+
+// The rooms' winter powers are written together: a write refused half-way
+// leaves none behind (a log table, filled by a trigger, keeps the trace of
+// every write that reached the database), with or without a transaction the
+// caller already holds.
+class PotenzeInvernali : public CalcoloFallito {
+protected:
+    int secondo = 0;
+    void SetUp() override
+    {
+        CalcoloFallito::SetUp();
+        secondo = Oggetto(doc->Stanze, "Camera", zona, document::tree::kStanzaRiscaldata, 2,
+                          {{"ParentID", zona}, {"Area", 20.0}, {"Volume", 54.0}, {"Ti", 20.0}, {"Ricambi", 0.5}});
+        Nativo("CREATE TABLE RegistroPotenze (Stanza INTEGER)");
+        Nativo("CREATE TRIGGER RegistraPotenza AFTER UPDATE OF PotenzaInvernale ON Stanze "
+               "WHEN NEW.PotenzaInvernale IS NOT NULL AND NEW.PotenzaInvernale <> 1234 "
+               "BEGIN INSERT INTO RegistroPotenze VALUES (NEW.ID); END");
+    }
+    void Nativo(const std::string &sql) { doc->Connection.Database().ExecuteNative(sql); }
+    // The second room written is refused.
+    void RifiutaIlSecondo()
+    {
+        Nativo("CREATE TRIGGER RifiutaPotenza BEFORE UPDATE OF PotenzaInvernale ON Stanze "
+               "WHEN NEW.PotenzaInvernale IS NOT NULL AND NEW.PotenzaInvernale <> 1234 "
+               "AND (SELECT Count(*) FROM RegistroPotenze) >= 1 "
+               "BEGIN SELECT RAISE(ABORT, 'potenza rifiutata'); END");
+    }
+    int Registrate() { return Valore("SELECT Count(*) FROM RegistroPotenze").AsInteger(); }
+};
+
+TEST_F(PotenzeInvernali, EveryRoomsPowerIsWrittenAndARefusedWriteLeavesNone)
+{
+    const struct {
+        const char *Caso;
+        bool TransazioneAperta, Rifiuto;
+    } casi[] = {
+        {"written", false, false},
+        {"written inside the caller's transaction", true, false},
+        {"refused half-way", false, true},
+        {"refused half-way inside the caller's transaction", true, true},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.Caso);
+        Nativo("DELETE FROM RegistroPotenze");
+        Nativo("DROP TRIGGER IF EXISTS RifiutaPotenza");
+        PrecedentiRisultati();
+        if (c.Rifiuto) RifiutaIlSecondo();
+        if (c.TransazioneAperta) doc->Connection.BeginTrans();
+        const int livello = doc->Connection.Database().TransactionLevel();
+        bool fallito = false;
+        try {
+            EseguiCalcolo(*doc);
+        } catch (const Exception &e) {
+            fallito = true;
+            EXPECT_TRUE(c.Rifiuto) << e.what();
+            EXPECT_NE(std::string(e.what()).find("potenza rifiutata"), std::string::npos) << e.what();
+            VerificaNienteResta(e.what());
+            EXPECT_TRUE(Valore("SELECT PotenzaInvernale FROM Stanze WHERE ID = ?", secondo).IsNull());
+            EXPECT_EQ(Registrate(), 0);
+        }
+        EXPECT_EQ(fallito, c.Rifiuto);
+        // The caller's transaction is still its own to end.
+        EXPECT_EQ(doc->Connection.Database().TransactionLevel(), livello);
+        if (c.TransazioneAperta) doc->Connection.CommitTrans();
+        if (!c.Rifiuto) {
+            const engine::IUNIEnginePtr motore = doc->GetEngine();
+            ASSERT_NE(motore, nullptr);
+            EXPECT_EQ(Registrate(), 2);
+            for (int stanza : {locale, secondo}) {
+                auto l = motore->FindLocale(stanza);
+                ASSERT_NE(l, nullptr) << stanza;
+                EXPECT_GT(l->GetPn(), 0) << stanza;
+                EXPECT_NEAR(Valore("SELECT PotenzaInvernale FROM Stanze WHERE ID = ?", stanza).AsFloat(), l->GetPn(),
+                            1e-9)
+                    << stanza;
+            }
+        }
+    }
+}
+
+} // namespace
