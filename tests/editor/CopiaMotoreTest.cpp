@@ -1,0 +1,89 @@
+// A calculated engine copied in memory (Assign) against the same engine
+// copied through its own XML text: both copies made reference buildings
+// must hold the same values, to 12 significant digits, since the in-memory
+// copy only spares the 15-digit text round trip.
+
+#include "EdificioProva.h"
+
+#include "engine/core/XMLPersistent.h"
+#include "document/loader/EngineLoader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <regex>
+#include <string>
+
+using namespace kelvo;
+using namespace kelvo::editor::testing;
+
+namespace {
+
+// The first place where two engine XML texts differ: the text between the
+// numbers must be equal, the numbers equal to 12 significant digits. Empty
+// when they agree.
+std::string PrimaDifferenza(const std::string &A, const std::string &B)
+{
+    static const std::regex numero(R"(-?[0-9]+(\.[0-9]+)?([eE][-+]?[0-9]+)?)");
+    auto ia = std::sregex_iterator(A.begin(), A.end(), numero);
+    auto ib = std::sregex_iterator(B.begin(), B.end(), numero);
+    const std::sregex_iterator fine;
+    size_t pa = 0, pb = 0;
+    auto contesto = [&A](size_t p) { return A.substr(p > 120 ? p - 120 : 0, std::min<size_t>(p, 120) + 40); };
+    for (; ia != fine && ib != fine; ++ia, ++ib) {
+        const size_t qa = size_t(ia->position()), qb = size_t(ib->position());
+        if (A.compare(pa, qa - pa, B, pb, qb - pb) != 0) return "testo diverso presso: " + contesto(qa);
+        const double a = std::strtod(ia->str().c_str(), nullptr), b = std::strtod(ib->str().c_str(), nullptr);
+        if (std::fabs(a - b) > 1e-12 * std::max(std::fabs(a), std::fabs(b)))
+            return ia->str() + " contro " + ib->str() + " presso: " + contesto(qa);
+        pa = qa + size_t(ia->length());
+        pb = qb + size_t(ib->length());
+    }
+    if ((ia == fine) != (ib == fine) || A.compare(pa, std::string::npos, B, pb, std::string::npos) != 0)
+        return "coda diversa presso: " + contesto(pa);
+    return {};
+}
+
+// The plants of the test building: as built, and with each other kind of generator.
+struct TImpianto {
+    const char *Nome;
+    void (*Prepara)(EdificioProva &);
+};
+const TImpianto kImpianti[] = {
+    {"caldaia", [](EdificioProva &) {}},
+    {"pompa di calore aria-acqua", [](EdificioProva &t) { t.PompaDiCaloreAriaAcqua(); }},
+    {"collettori solari e caldaia", [](EdificioProva &t) { t.SolareTermicoAcquaCalda(); }},
+};
+
+struct CopiaMotoreTest : EdificioProva, ::testing::WithParamInterface<TImpianto> {};
+
+TEST_P(CopiaMotoreTest, TheCopyInMemoryMakesTheSameReferenceBuildingsAsTheCopyThroughXML)
+{
+    GetParam().Prepara(*this);
+    const document::TEngineClass classe = doc->GetEngineClass();
+    engine::TEngineLoader(*doc).Load(classe, false);
+    const engine::IUNIEnginePtr motore = doc->GetEngine();
+    ASSERT_NE(motore, nullptr);
+    motore->Calcola();
+    ASSERT_TRUE(motore->IsDM2015());
+
+    // The reference building, then the one for the NZEB check under the
+    // rules of the obligation date.
+    for (const bool nzeb : {false, true}) {
+        SCOPED_TRACE(nzeb ? "NZEB" : "riferimento");
+        const engine::IUNIEnginePtr xml = doc->CreateEngine(classe), memoria = doc->CreateEngine(classe);
+        xml->LoadXML(motore->GetXML());
+        engine::AsIntf<engine::IXMLPersistent>(memoria)->Assign(motore);
+        EXPECT_EQ(PrimaDifferenza(xml->GetXML(), memoria->GetXML()), "") << "copia";
+        for (const engine::IUNIEnginePtr &copia : {xml, memoria}) {
+            if (nzeb) copia->SetDataApplicazione(motore->GetDataObbligoNZEB());
+            copia->ApplicaImpiantiRiferimento();
+        }
+        EXPECT_EQ(PrimaDifferenza(xml->GetXML(), memoria->GetXML()), "") << "edificio di riferimento";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Impianti, CopiaMotoreTest, ::testing::ValuesIn(kImpianti),
+                         [](const ::testing::TestParamInfo<TImpianto> &i) { return std::to_string(i.index); });
+
+} // namespace
