@@ -6,6 +6,7 @@
 #include "EdificioProva.h"
 
 #include "engine/core/XMLPersistent.h"
+#include "engine/plants/CentraliTermiche.h"
 #include "document/loader/EngineLoader.h"
 
 #include <algorithm>
@@ -44,15 +45,34 @@ std::string PrimaDifferenza(const std::string &A, const std::string &B)
     return {};
 }
 
+// The test building's boiler made a generator of another kind.
+void Generatore(EdificioProva &t, const Campi &campi)
+{
+    t.Modifica(t.doc->GeneratoriTermici, t.NodoDiTipo(document::tree::kGeneratoreTermico), campi);
+}
+
 // The plants of the test building: as built, and with each other kind of generator.
 struct TImpianto {
     const char *Nome;
+    const char *Classe;  // the element name of the generator the plant must hold
     void (*Prepara)(EdificioProva &);
 };
 const TImpianto kImpianti[] = {
-    {"caldaia", [](EdificioProva &) {}},
-    {"pompa di calore aria-acqua", [](EdificioProva &t) { t.PompaDiCaloreAriaAcqua(); }},
-    {"collettori solari e caldaia", [](EdificioProva &t) { t.SolareTermicoAcquaCalda(); }},
+    {"caldaia", "GeneratoreCombustione", [](EdificioProva &) {}},
+    {"pompa di calore aria-acqua", "PompaDiCalore", [](EdificioProva &t) { t.PompaDiCaloreAriaAcqua(); }},
+    {"collettori solari e caldaia", "SolareTermico", [](EdificioProva &t) { t.SolareTermicoAcquaCalda(); }},
+    {"caldaia a biomassa", "GeneratoreBiomasse",
+     [](EdificioProva &t) {
+         t.Esegui("UPDATE Combustibili SET Tipologia = 6, Stato = 2, fprinn = 0.8");
+     }},
+    {"cogeneratore", "Cogeneratore",
+     [](EdificioProva &t) {
+         Generatore(t, {{"Tipologia", 3}, {"PotenzaElettrica", 5.0}, {"RTU100", 55.0}, {"ReCog", 30.0},
+                        {"cgToutmax", 80.0}, {"cgToutavg", 70.0}, {"WPn", 20.0}});
+     }},
+    {"teleriscaldamento", "Teleriscaldamento", [](EdificioProva &t) { Generatore(t, {{"Tipologia", 4}, {"UbicazioneTele", 0}}); }},
+    {"scaldacqua", "ScaldaAcqua", [](EdificioProva &t) { Generatore(t, {{"Tipologia", 5}, {"TipoSistema", 2}, {"RProd", 90.0}}); }},
+    {"generatore elettrico", "GeneratoreElettrico", [](EdificioProva &t) { Generatore(t, {{"Tipologia", 6}, {"RProd", 100.0}}); }},
 };
 
 struct CopiaMotoreTest : EdificioProva, ::testing::WithParamInterface<TImpianto> {};
@@ -66,6 +86,11 @@ TEST_P(CopiaMotoreTest, TheCopyInMemoryMakesTheSameReferenceBuildingsAsTheCopyTh
     ASSERT_NE(motore, nullptr);
     motore->Calcola();
     ASSERT_TRUE(motore->IsDM2015());
+    bool presente = false;
+    const auto generatori = motore->GetCentraliTermiche()->GetItem(0)->GetGeneratori();
+    for (int i = 0; i < generatori->GetCount(); ++i)
+        presente = presente || generatori->GetItem(i)->GetItemName() == GetParam().Classe;
+    ASSERT_TRUE(presente) << GetParam().Nome;
 
     // The reference building, then the one for the NZEB check under the
     // rules of the obligation date.
