@@ -1,7 +1,10 @@
 // A calculated engine copied in memory (Assign) against the same engine
 // copied through its own XML text: both copies made reference buildings
 // must hold the same values, to 12 significant digits, since the in-memory
-// copy only spares the 15-digit text round trip.
+// copy only spares the 15-digit text round trip. None of these buildings
+// holds a value that the file drops (a solar tank's back-up kind, the
+// user's season dates), so no value may change; those values are checked
+// where the tank and the engine are copied.
 
 #include "EdificioProva.h"
 
