@@ -37,11 +37,13 @@ namespace {
     throw Exception(m);
 }
 
-// A copy of a calculated engine, through its own XML, in a new engine of the class.
+// A copy of a calculated engine in a new engine of the class, made in
+// memory: every value keeps its full precision (the XML text would round it
+// to 15 digits) and values the file does not keep come along too.
 IUNIEnginePtr Copia(TDocument &Document, const IUNIEnginePtr &Engine)
 {
     IUNIEnginePtr copia = Document.CreateEngine(Document.GetEngineClass());
-    copia->LoadXML(Engine->GetXML());
+    engine::AsIntf<engine::IXMLPersistent>(copia)->Assign(Engine);
     return copia;
 }
 

@@ -44,6 +44,13 @@ KELVO_PROPERTIES(TUNIAccumulo)
     P.Add("Qlr", &T::FQlr);
 }
 
+void TUNIAccumulo::Assign(const IInterfacePtr &Source)
+{
+    TXMLPersistent::Assign(Source);
+    if (auto *src = dynamic_cast<const TUNIAccumulo *>(AsPersistentObject(Source.get())))
+        FIntegrazione = src->FIntegrazione;
+}
+
 void TUNIAccumulo::SetVnom(double Value)
 {
     FVnom = Value;

@@ -104,6 +104,10 @@ public:
     void Setx(double Value) override { Fx = Value; }
     double GetVsol() const override { return FVsol; }
 
+    // The published properties, then the backup heating's kind, which the
+    // engine's file does not keep but the solar share of the volume needs.
+    void Assign(const IInterfacePtr &Source) override;
+
     bool IsInZona() const { return FUbicazione == TUNIAccumuloUbicazione::ueAccumuloUbicazioneZona; }
     bool IsSolare() const { return FTipo == TUNIAccumuloTipo::ueAccumuloSolare; }
 

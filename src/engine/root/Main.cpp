@@ -448,6 +448,25 @@ void TUNIEngine::LoadXML(const std::string &Text)
     LoadDocument(*doc);
 }
 
+void TUNIEngine::Assign(const IInterfacePtr &Source)
+{
+    TXMLPersistent::Assign(Source);
+    const auto *src = dynamic_cast<const TUNIEngine *>(AsPersistentObject(Source.get()));
+    if (!src || src == this) return;
+    FCalcoloAPE = src->FCalcoloAPE;
+    FDiagnosiCaricata = src->FDiagnosiCaricata;
+    FDefinisciStagione = src->FDefinisciStagione;
+    FGiornoIRisc = src->FGiornoIRisc;
+    FMeseIRisc = src->FMeseIRisc;
+    FGiornoFRisc = src->FGiornoFRisc;
+    FMeseFRisc = src->FMeseFRisc;
+    FPeriodoEstivo = src->FPeriodoEstivo;
+    FGiornoIRaffr = src->FGiornoIRaffr;
+    FMeseIRaffr = src->FMeseIRaffr;
+    FGiornoFRaffr = src->FGiornoFRaffr;
+    FMeseFRaffr = src->FMeseFRaffr;
+}
+
 void TUNIEngine::Save(const std::string &FileName)
 {
     auto doc = CreateXMLDocument(true);

@@ -212,6 +212,10 @@ public:
     // --- The engine document
     void Load(const std::string &FileName) override;
     void LoadXML(const std::string &Text) override;
+    // The published properties, then the settings the engine's file does not
+    // keep (the user's season dates, the kind of work); the links to other
+    // engines stay with the source.
+    void Assign(const IInterfacePtr &Source) override;
     void Save(const std::string &FileName) override;
     std::string GetXML() override;
     // A new document: with WithRoot the declaration and an empty "uniEngine" root.

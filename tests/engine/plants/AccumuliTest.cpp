@@ -242,4 +242,36 @@ TEST_F(Accumuli, TheFileKeepsTheZoneAndTheSolarValuesOnlyWhereTheyApply)
     EXPECT_EQ(back->GetItem(1)->GetIntegrazione(), 0);
 }
 
+TEST_F(Accumuli, ACopyInMemoryKeepsTheBackUpChoiceThatTheFileDrops)
+{
+    // The copy of a plant's tanks recalculates the solar share as the
+    // original does: 0.7 and 0.3 of the back-up volume, not the file's 1.
+    for (const int integrazione : {1, 2}) {
+        SCOPED_TRACE(integrazione);
+        auto lista = std::make_shared<TUNIAccumuli>();
+        IUNIAccumuloPtr solare = lista->Add();
+        solare->SetTipo(TUNIAccumuloTipo::ueAccumuloSolare);
+        solare->SetServizi({ueServizioAcquaCalda});
+        solare->SetUbicazione(ueAccumuloUbicazioneCentraleTermica);
+        solare->SetVnom(300);
+        solare->SetIntegrazione(integrazione);
+        solare->CalcolaPerdite();
+
+        auto copia = std::make_shared<TUNIAccumuli>();
+        copia->Assign(lista);
+        ASSERT_EQ(copia->GetCount(), 1);
+        IUNIAccumuloPtr c = copia->GetItem(0);
+        EXPECT_EQ(c->GetIntegrazione(), integrazione);
+        c->CalcolaPerdite();
+        EXPECT_DOUBLE_EQ(c->Getx(), solare->Getx());
+        EXPECT_DOUBLE_EQ(c->GetVsol(), solare->GetVsol());
+    }
+    // A standard tank copied from a solar one's sibling class is left as it is.
+    auto standard = std::make_shared<TUNIAccumuli>();
+    IUNIAccumuloPtr s = standard->Add();
+    s->SetIntegrazione(2);
+    AsIntf<IXMLPersistent>(s)->Assign(std::make_shared<TUNIDoubleCollection>());
+    EXPECT_EQ(s->GetIntegrazione(), 2);
+}
+
 } // namespace

@@ -172,9 +172,32 @@ TEST_F(EngineRoot, ACopyTakesSettingsFuelsAndCertificatesButNoLinks)
     c->SetID(8);
     c->SetSuperficieUtile(75);
     engine->SetEdificioRiferimento(std::make_shared<TUNIEngine>());
+    engine->SetEdificioRiferimentoNZEB(std::make_shared<TUNIEngine>());
+    // Settings the engine's file does not keep.
+    engine->SetCalcoloAPE(true);
+    engine->SetDiagnosiCaricata(true);
+    engine->SetDefinisciStagione(true);
+    engine->SetGiornoIRisc(15);
+    engine->SetMeseIRisc(10);
+    engine->SetGiornoFRisc(15);
+    engine->SetMeseFRisc(4);
+    engine->SetPeriodoEstivo(true);
+    engine->SetGiornoIRaffr(1);
+    engine->SetMeseIRaffr(6);
+    engine->SetGiornoFRaffr(31);
+    engine->SetMeseFRaffr(8);
 
     auto copia = std::make_shared<TUNIEngine>();
     copia->Assign(engine);
+    EXPECT_TRUE(copia->GetCalcoloAPE());
+    EXPECT_TRUE(copia->GetDiagnosiCaricata());
+    EXPECT_TRUE(copia->GetDefinisciStagione());
+    EXPECT_TRUE(copia->GetPeriodoEstivo());
+    EXPECT_EQ((std::vector<int32_t>{copia->GetGiornoIRisc(), copia->GetMeseIRisc(), copia->GetGiornoFRisc(),
+                                    copia->GetMeseFRisc(), copia->GetGiornoIRaffr(), copia->GetMeseIRaffr(),
+                                    copia->GetGiornoFRaffr(), copia->GetMeseFRaffr()}),
+              (std::vector<int32_t>{15, 10, 15, 4, 1, 6, 31, 8}));
+    EXPECT_EQ(copia->GetEdificioRiferimentoNZEB(), nullptr);
     EXPECT_TRUE(copia->IsDM2015());
     EXPECT_EQ(copia->GetGG(), 2100);
     EXPECT_EQ(copia->GetEnergiaElettrica()->Getfpnren(), 1.95);
