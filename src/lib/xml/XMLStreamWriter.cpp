@@ -18,13 +18,64 @@ struct OpenElement {
     bool HasText = false;
     bool HasChildren = false;
     std::string Name;
-    std::unordered_set<std::string> ChildNames;
+    // Hashes of the children's names: a look-up that meets one goes to the
+    // DOM (a collision only costs that detour). Few children are scanned,
+    // many are hashed.
+    std::vector<size_t> FewChildNames;
+    std::unordered_set<size_t> ManyChildNames;
     std::vector<std::string> AttrNames;
+
+    void Reset(uint64_t id, const std::string &name, size_t start)
+    {
+        Id = id;
+        Start = start;
+        AttrEnd = start + 1 + name.size();
+        ContentStart = std::string::npos;
+        HasText = HasChildren = false;
+        Name = name;
+        FewChildNames.clear();
+        ManyChildNames.clear();
+        AttrNames.clear();
+    }
+    void AddChildName(const std::string &name)
+    {
+        const size_t h = std::hash<std::string>{}(name);
+        if (FewChildNames.size() < 16) FewChildNames.push_back(h);
+        else ManyChildNames.insert(h);
+    }
+    bool HasChildName(const std::string &name) const
+    {
+        const size_t h = std::hash<std::string>{}(name);
+        for (size_t x : FewChildNames)
+            if (x == h) return true;
+        return ManyChildNames.contains(h);
+    }
+};
+
+// The open elements, innermost last; entries are reused so that their lists
+// keep their memory from one element to the next.
+class OpenStack {
+public:
+    size_t size() const { return FDepth; }
+    OpenElement &operator[](size_t i) { return FPool[i]; }
+    const OpenElement &operator[](size_t i) const { return FPool[i]; }
+    OpenElement &back() { return FPool[FDepth - 1]; }
+    void pop_back() { --FDepth; }
+    void resize(size_t n) { FDepth = n; }  // shrinking only
+    OpenElement &push()
+    {
+        if (FDepth == FPool.size()) FPool.emplace_back();
+        return FPool[FDepth++];
+    }
+
+private:
+    std::vector<OpenElement> FPool;
+    size_t FDepth = 0;
 };
 
 struct StreamState {
     std::string Out;
-    std::vector<OpenElement> Stack;
+    OpenStack Stack;
     uint64_t NextId = 1;
     bool RootMade = false;
 
@@ -207,21 +258,16 @@ public:
         OpenElement &e = s.Stack[size_t(i)];
         s.BeginContent(e);
         e.HasChildren = true;
-        e.ChildNames.insert(name);
+        e.AddChildName(name);
         Push(s, name);
         return Make(FState);
     }
 
     static void Push(StreamState &s, const std::string &name)
     {
-        OpenElement child;
-        child.Id = s.NextId++;
-        child.Name = name;
-        child.Start = s.Out.size();
+        s.Stack.push().Reset(s.NextId++, name, s.Out.size());
         s.Out += '<';
         s.Out += name;
-        child.AttrEnd = s.Out.size();
-        s.Stack.push_back(std::move(child));
     }
 
     void DeleteChild(const std::string &) override { Unsupported("deleting a child"); }
@@ -263,7 +309,7 @@ public:
     {
         // A child made earlier is closed, or about to be: the stream cannot go back into it.
         int i = Open();
-        if (FState->Stack[size_t(i)].ChildNames.contains(name)) Unsupported("child looked up again");
+        if (FState->Stack[size_t(i)].HasChildName(name)) Unsupported("child looked up again");
         return nullptr;
     }
     bool HasChild(const std::string &name) const override { return FindChild(name) != nullptr; }
@@ -318,7 +364,7 @@ std::string TXMLStreamWriter::Finish()
 {
     FState->CloseAbove(-1);
     std::string out = std::move(FState->Out);
-    FState->Out.clear();
+    FState->Out = std::string();
     return out;
 }
 
