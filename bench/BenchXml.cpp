@@ -1,6 +1,7 @@
 // Engine XML and error list throughput (not part of the tests):
 //   kelvo_bench_xml FILE      loads the engine file FILE, writes it through the
 //                             DOM and as a stream, saves it, and gives MB/s
+//   kelvo_bench_xml flusso FILE K  loads FILE and writes it as a stream K times
 //   kelvo_bench_xml errori N  records N distinct calculation errors, each twice
 
 #include "engine/core/Errors.h"
@@ -51,6 +52,22 @@ int Xml(const std::string &file)
     return dom == stream ? 0 : 1;
 }
 
+// Writing alone, repeated, for a profiler.
+int Flusso(const std::string &file, int volte)
+{
+    RegisterGeneratori();
+    auto engine = std::make_shared<TUNIEngine>();
+    engine->Load(file);
+    const double mb = double(fs::file_size(file)) / 1e6;
+    for (int i = 0; i < volte; ++i) {
+        double t0 = Ora();
+        const size_t n = engine->GetXMLStream().size();
+        double t1 = Ora();
+        std::printf("scrittura flusso s=%.2f MB/s=%.1f byte=%zu\n", t1 - t0, mb / (t1 - t0), n);
+    }
+    return 0;
+}
+
 int Errori(int n)
 {
     auto engine = std::make_shared<TUNIEngine>();
@@ -70,6 +87,7 @@ int main(int argc, char **argv)
     try {
         const std::string modo = argc > 1 ? argv[1] : "";
         if (modo == "errori" && argc == 3) return Errori(std::atoi(argv[2]));
+        if (modo == "flusso" && argc == 4) return Flusso(fs::absolute(argv[2]).string(), std::atoi(argv[3]));
         if (argc == 2) return Xml(fs::absolute(argv[1]).string());
         std::cerr << "uso: kelvo_bench_xml FILE | errori N\n";
         return 2;
