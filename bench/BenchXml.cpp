@@ -12,8 +12,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
 
 using namespace kelvo;
@@ -42,13 +44,20 @@ int Xml(const std::string &file)
     const std::string copia = file + ".bench.xml";
     engine->Save(copia);
     double t4 = Ora();
+    auto leggi = [](const std::string &f) {
+        std::ifstream in(f, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    };
+    const bool comeIlFile = leggi(copia) == leggi(file);
     fs::remove(copia);
     std::printf("file MB=%.1f\n", mb);
     std::printf("lettura s=%.2f MB/s=%.1f\n", t1 - t0, mb / (t1 - t0));
     std::printf("scrittura DOM s=%.2f MB/s=%.1f\n", t2 - t1, mb / (t2 - t1));
     std::printf("scrittura flusso s=%.2f MB/s=%.1f\n", t3 - t2, mb / (t3 - t2));
     std::printf("salvataggio s=%.2f MB/s=%.1f\n", t4 - t3, mb / (t4 - t3));
-    std::printf("stessi byte=%s\n", dom == stream ? "si" : "NO");
+    std::printf("stessi byte=%s, uguale al file letto=%s\n", dom == stream ? "si" : "NO", comeIlFile ? "si" : "NO");
     return dom == stream ? 0 : 1;
 }
 
