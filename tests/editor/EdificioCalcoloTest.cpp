@@ -11,6 +11,7 @@
 #include "engine/plants/GeneratoriInterfacce.h"
 #include "engine/rules/Certificazioni.h"
 #include "engine/rules/Classificazioni.h"
+#include "engine/root/Main.h"
 #include "framework/WaitDialog.h"
 
 #include <cmath>
@@ -18,6 +19,7 @@
 #include <functional>
 #include <typeinfo>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace kelvo;
@@ -185,6 +187,35 @@ TEST_F(EdificioCalcoloTest, TheBuildingIsCalculatedRatedAndStoredUnderThe2015Rul
     EXPECT_DOUBLE_EQ(r3.EPgltot, r.EPgltot);
     EXPECT_EQ(r3.Classe, r.Classe);
     manager->CloseDocument(aperto);
+}
+
+// The calculated engines are written as a stream with the bytes the DOM
+// gives: the project's, its reference buildings' (with and without solar
+// collectors), and each engine loaded back from its own file.
+TEST_F(EdificioCalcoloTest, TheResultEnginesAreStreamedAsTheDOMWritesThem)
+{
+    for (bool conSolare : {false, true}) {
+        SCOPED_TRACE(conSolare ? "with solar collectors" : "without solar collectors");
+        if (conSolare) SolareTermicoAcquaCalda();
+        ASSERT_NO_FATAL_FAILURE(Calcola());
+        const std::vector<std::pair<const char *, engine::IUNIEnginePtr>> motori = {
+            {"project", doc->GetEngine()},
+            {"reference", doc->GetEngineRef()},
+            {"NZEB reference", doc->GetEngineNZEB()},
+            {"certificate reference", doc->GetEngineRefAPE()}};
+        for (const auto &[nome, motore] : motori) {
+            SCOPED_TRACE(nome);
+            auto e = std::dynamic_pointer_cast<engine::TUNIEngine>(motore);
+            ASSERT_NE(e, nullptr);
+            const std::string dom = e->GetXMLDOM();
+            EXPECT_EQ(e->GetXMLStream(), dom);
+            auto letto = std::dynamic_pointer_cast<engine::TUNIEngine>(
+                std::shared_ptr<engine::TXMLPersistent>(e->ClassType().Create(nullptr)));
+            ASSERT_NE(letto, nullptr);
+            letto->LoadXML(dom);
+            EXPECT_EQ(letto->GetXMLStream(), dom);
+        }
+    }
 }
 
 TEST_F(EdificioCalcoloTest, WithSolarCollectorsForHotWaterTheReferenceBuildingsAndTheClassAreCalculated)

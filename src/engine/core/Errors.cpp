@@ -7,13 +7,91 @@ namespace kelvo::engine {
 KELVO_PROPERTIES(TUNIError)
 {
     P.Add("Level", &TUNIError::FLevel);
-    P.Add("Code", &TUNIError::FCode);
-    P.Add("Data", &TUNIError::FData);
+    P.Add("Code", &TUNIError::GetCode, &TUNIError::SetCode);
+    P.Add("Data", &TUNIError::GetData, &TUNIError::SetData);
     P.Add("Value", &TUNIError::FValue);
     P.Add("ValueLim", &TUNIError::FValueLim);
 }
 
 KELVO_PROPERTIES(TUNIErrors) {}
+
+namespace {
+
+void NotifyKeysChanged(const TUNIError &Error)
+{
+    if (auto *list = dynamic_cast<TUNIErrors *>(Error.GetOwner().get())) list->KeysChanged();
+}
+
+} // namespace
+
+void TUNIError::SetCode(int32_t Value)
+{
+    FCode = Value;
+    NotifyKeysChanged(*this);
+}
+
+void TUNIError::SetData(int32_t Value)
+{
+    FData = Value;
+    NotifyKeysChanged(*this);
+}
+
+void TUNIErrors::EnsureKeys()
+{
+    if (FKeysValid) return;
+    FKeys.clear();
+    FKeys.reserve(FItems.size());
+    for (const auto &item : FItems)
+        if (auto *e = dynamic_cast<const TUNIError *>(item.get())) FKeys.insert(Key(e->FCode, e->FData));
+    FKeysValid = true;
+}
+
+IUNIErrorPtr TUNIErrors::AddUnique(TUNIErrorLevel Level, int32_t Code, int32_t Data, double Value, double ValueLim)
+{
+    EnsureKeys();
+    if (FKeys.contains(Key(Code, Data))) return nullptr;
+    auto e = std::dynamic_pointer_cast<TUNIError>(AppendNew(ClassOf<TUNIError>()));
+    if (!e) throw EInvalidCast();
+    // The fields directly: the setters would drop the look-up that is being kept.
+    e->FLevel = Level;
+    e->FCode = Code;
+    e->FData = Data;
+    e->FValue = Value;
+    e->FValueLim = ValueLim;
+    FKeys.insert(Key(Code, Data));
+    return e;
+}
+
+void TUNIErrors::Clear()
+{
+    TUNICollection::Clear();
+    KeysChanged();
+}
+
+void TUNIErrors::Delete(int Index)
+{
+    TUNICollection::Delete(Index);
+    KeysChanged();
+}
+
+IUNICollectionItemPtr TUNIErrors::AddByName(const std::string &Name)
+{
+    KeysChanged();
+    return TUNICollection::AddByName(Name);
+}
+
+IUNICollectionItemPtr TUNIErrors::DoAdd()
+{
+    KeysChanged();
+    return TUNICollection::DoAdd();
+}
+
+void TUNIErrors::LoadFromXML(const IXMLNodePtr &Node)
+{
+    KeysChanged();
+    TUNICollection::LoadFromXML(Node);
+    KeysChanged();
+}
 
 namespace {
 
@@ -169,6 +247,10 @@ void AddUNIError(const std::shared_ptr<IUNIEngine> &Engine, TUNIErrorLevel Level
 {
     Assert(Engine != nullptr, "UNIEngine.Errors", "AddUNIError without an engine");
     IUNIErrorsPtr errors = Engine->GetErrors();
+    if (auto *list = dynamic_cast<TUNIErrors *>(errors.get())) {
+        list->AddUnique(Level, Code, Data, Value, ValueLim);
+        return;
+    }
     for (int i = 0; i < errors->GetCount(); ++i) {
         IUNIErrorPtr e = errors->GetItem(i);
         if (e->GetCode() == Code && e->GetData() == Data) return;

@@ -5,6 +5,8 @@
 
 #include "engine/core/Collections.h"
 
+#include <unordered_set>
+
 namespace kelvo::engine {
 
 enum class TUNIErrorLevel : uint8_t {
@@ -33,17 +35,22 @@ using IUNIErrorPtr = std::shared_ptr<IUNIError>;
 class IUNIErrors : public virtual IUNICollectionOf<IUNIError> {};
 using IUNIErrorsPtr = std::shared_ptr<IUNIErrors>;
 
+class TUNIErrors;
+
 class TUNIError : public TUNICollectionItem, public virtual IUNIError {
     KELVO_PERSISTENT(TUNIError, TUNICollectionItem)
+    friend class TUNIErrors;
 public:
     explicit TUNIError(IXMLPersistent *ACollection = nullptr) : TUNICollectionItem(ACollection) {}
 
     TUNIErrorLevel GetLevel() const override { return FLevel; }
     void SetLevel(TUNIErrorLevel Value) override { FLevel = Value; }
     int32_t GetCode() const override { return FCode; }
-    void SetCode(int32_t Value) override { FCode = Value; }
+    // Code and Data form the key of the error list's look-up: setting them
+    // (also by loading or copying the item) tells the list.
+    void SetCode(int32_t Value) override;
     int32_t GetData() const override { return FData; }
-    void SetData(int32_t Value) override { FData = Value; }
+    void SetData(int32_t Value) override;
     double GetValue() const override { return FValue; }
     void SetValue(double Value) override { FValue = Value; }
     double GetValueLim() const override { return FValueLim; }
@@ -61,6 +68,30 @@ class TUNIErrors : public TUNICollection, public virtual IUNIErrors {
     KELVO_PERSISTENT(TUNIErrors, TUNICollection)
 public:
     explicit TUNIErrors(IXMLPersistent *AOwner = nullptr) : TUNICollection(AOwner, &ClassOf<TUNIError>()) {}
+
+    // Appends an error unless one with the same Code and Data is in the list;
+    // the new error, or nullptr when it was not added.
+    IUNIErrorPtr AddUnique(TUNIErrorLevel Level, int32_t Code, int32_t Data, double Value, double ValueLim);
+
+    void Clear() override;
+    void Delete(int Index) override;
+    IUNICollectionItemPtr AddByName(const std::string &Name) override;
+    void LoadFromXML(const IXMLNodePtr &Node) override;
+
+    // An item's Code or Data changed, or items came in some other way: the
+    // look-up is rebuilt from the list when next needed.
+    void KeysChanged() { FKeysValid = false; }
+
+protected:
+    IUNICollectionItemPtr DoAdd() override;
+
+private:
+    static uint64_t Key(int32_t Code, int32_t Data) { return (uint64_t(uint32_t(Code)) << 32) | uint32_t(Data); }
+    void EnsureKeys();
+
+    // The (Code, Data) pairs of the items, while FKeysValid holds.
+    std::unordered_set<uint64_t> FKeys;
+    bool FKeysValid = false;
 };
 
 // One code in use: its level and the message the error list shows, with

@@ -1,6 +1,7 @@
 #include "engine/core/XMLPersistent.h"
 
 #include "lib/util/StrUtils.h"
+#include "lib/xml/XMLStreamWriter.h"
 
 #include <libxml/tree.h>
 
@@ -575,6 +576,12 @@ std::string XMLNodeText(const IXMLNodePtr &Node) { return Node->GetText(); }
 
 void SetXMLNodeText(const IXMLNodePtr &Node, const std::string &Text)
 {
+    // A stream element takes its text once, before any child; anything else
+    // makes the caller write through the DOM.
+    if (IsXMLStreamNode(Node)) {
+        Node->SetText(Text);
+        return;
+    }
     // The text replaces whatever the element held, child elements included.
     int n = Node->GetChildCount();
     bool holdsValue = n == 0 || (n == 1 && Node->GetChild(0)->GetDOMNode()->type == XML_TEXT_NODE);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Utils.h"
 #include "engine/envelope/LocaliStrutture.h"
+#include "lib/xml/XMLStreamWriter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -469,18 +470,38 @@ void TUNIEngine::Assign(const IInterfacePtr &Source)
 
 void TUNIEngine::Save(const std::string &FileName)
 {
-    auto doc = CreateXMLDocument(true);
-    SaveToXML(doc->EnsureRoot());
-    doc->SaveToVariant(Variant(FileName));
+    TXMLDocument::SaveTextToFile(FileName, GetXML());
 }
 
-std::string TUNIEngine::GetXML()
+std::string TUNIEngine::GetXMLStream()
+{
+    auto doc = CreateXMLDocument(false);
+    std::ostringstream declaration;  // a document without elements writes its declaration alone
+    doc->SaveToStream(declaration);
+    TXMLStreamWriter writer;
+    SaveToXML(writer.Root(doc->RootName));
+    std::string out = declaration.str();
+    out += writer.Finish();
+    out += "\r\n";
+    return out;
+}
+
+std::string TUNIEngine::GetXMLDOM()
 {
     auto doc = CreateXMLDocument(true);
     SaveToXML(doc->EnsureRoot());
     std::ostringstream out;
     doc->SaveToStream(out);
     return out.str();
+}
+
+std::string TUNIEngine::GetXML()
+{
+    try {
+        return GetXMLStream();
+    } catch (const EXMLStreamUnsupported &) {
+        return GetXMLDOM();
+    }
 }
 
 // ---------------------------------------------------------------------------

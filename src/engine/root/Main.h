@@ -218,6 +218,11 @@ public:
     void Assign(const IInterfacePtr &Source) override;
     void Save(const std::string &FileName) override;
     std::string GetXML() override;
+    // The document text written as a stream (EXMLStreamUnsupported when an
+    // object asks for what a stream cannot do), and through the DOM: the
+    // same bytes. GetXML and Save use the stream, the DOM as the fallback.
+    std::string GetXMLStream();
+    std::string GetXMLDOM();
     // A new document: with WithRoot the declaration and an empty "uniEngine" root.
     static std::unique_ptr<TXMLDocument> CreateXMLDocument(bool WithRoot);
 

@@ -416,7 +416,12 @@ void TXMLDocument::SaveToStream(std::ostream &stream)
 void TXMLDocument::SaveToFile(const std::string &fileName) const
 {
     if (fileName.empty()) throw EXMLError("Nome del file XML non specificato");
-    const std::string bytes = Serialize();
+    SaveTextToFile(fileName, Serialize());
+}
+
+void TXMLDocument::SaveTextToFile(const std::string &fileName, const std::string &bytes)
+{
+    if (fileName.empty()) throw EXMLError("Nome del file XML non specificato");
 
     // Written beside the target and renamed over it: the target is either the
     // old file or the complete new one, never a part.

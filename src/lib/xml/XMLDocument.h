@@ -218,6 +218,9 @@ public:
     // A text Variant is a file name.
     void SaveToVariant(const Variant &destination);
     void SaveToStream(std::ostream &stream);
+    // Bytes written to fileName through a temporary file beside it that
+    // replaces it: the file is either the old one or the complete new one.
+    static void SaveTextToFile(const std::string &fileName, const std::string &bytes);
 
     // The root element, created from RootName and RootNamespace when there is none.
     IXMLNodePtr EnsureRoot();

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 using namespace kelvo;
 using namespace kelvo::engine;
 using namespace kelvo::engine::test;
@@ -29,6 +32,107 @@ TEST(CalculationErrors, OneErrorPerCodeAndObjectTheFirstWins)
     AddUNIError(engine, ueErrorLevelCritical, -4, 5, 1, 0);
     AddUNIError(engine, ueErrorLevelCritical, -3, 6, 1, 0);
     EXPECT_EQ(engine->GetErrors()->GetCount(), 3);
+}
+
+// The duplicate rule must hold whatever changed the list since the last
+// error was recorded: each case changes the list, then records errors and
+// says which of them the list must take.
+TEST(CalculationErrors, DuplicateRuleFollowsEveryChangeOfTheList)
+{
+    struct Attempt {
+        int32_t Code, Data;
+        bool Added;
+    };
+    struct Case {
+        const char *Name;
+        std::function<void(TTestEngine &)> Change;
+        std::vector<Attempt> Attempts;
+    };
+    const std::vector<Case> cases = {
+        {"nothing changed", [](TTestEngine &) {}, {{-3, 1, false}, {-3, 2, false}, {-3, 3, true}}},
+        {"cleared", [](TTestEngine &e) { e.Errors->Clear(); }, {{-3, 1, true}, {-3, 2, true}, {-3, 1, false}}},
+        {"first deleted", [](TTestEngine &e) { e.Errors->Delete(0); }, {{-3, 1, true}, {-3, 2, false}}},
+        {"removed", [](TTestEngine &e) { e.Errors->Remove(e.Errors->GetItem(1)); }, {{-3, 2, true}, {-3, 1, false}}},
+        {"moved", [](TTestEngine &e) { e.Errors->Move(0, 1); }, {{-3, 1, false}, {-3, 2, false}}},
+        {"added by hand",
+         [](TTestEngine &e) {
+             IUNIErrorPtr x = e.Errors->Add();
+             x->SetCode(-9);
+             x->SetData(7);
+         },
+         {{-9, 7, false}, {-9, 8, true}}},
+        {"added by name, left at code 0", [](TTestEngine &e) { e.Errors->AddByName("item"); }, {{0, 0, false}}},
+        {"code of an item set",
+         [](TTestEngine &e) { e.Errors->GetItem(0)->SetCode(-4); },
+         {{-3, 1, true}, {-4, 1, false}}},
+        {"data of an item set",
+         [](TTestEngine &e) { e.Errors->GetItem(1)->SetData(9); },
+         {{-3, 2, true}, {-3, 9, false}}},
+        {"loaded from XML",
+         [](TTestEngine &e) {
+             auto other = std::make_shared<TTestEngine>();
+             AddUNIError(other, ueErrorLevelWarning, -5, 1, 0, 0);
+             auto doc = NewDoc();
+             other->SaveToXML(doc->EnsureRoot());
+             e.LoadFromXML(doc->EnsureRoot());
+         },
+         {{-3, 1, true}, {-5, 1, false}}},
+        {"engine assigned",
+         [](TTestEngine &e) {
+             auto other = std::make_shared<TTestEngine>();
+             AddUNIError(other, ueErrorLevelWarning, -6, 4, 0, 0);
+             e.Assign(other);
+         },
+         {{-3, 2, true}, {-6, 4, false}}},
+        {"item assigned from another list",
+         [](TTestEngine &e) {
+             auto other = std::make_shared<TTestEngine>();
+             AddUNIError(other, ueErrorLevelWarning, -7, 2, 0, 0);
+             AsIntf<IXMLPersistent>(e.Errors->GetItem(0))->Assign(other->Errors->GetItem(0));
+         },
+         {{-3, 1, true}, {-7, 2, false}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto engine = std::make_shared<TTestEngine>();
+        AddUNIError(engine, ueErrorLevelCritical, -3, 1, 0, 0);
+        AddUNIError(engine, ueErrorLevelCritical, -3, 2, 0, 0);
+        c.Change(*engine);
+        for (const Attempt &a : c.Attempts) {
+            SCOPED_TRACE(testing::Message() << "code " << a.Code << ", data " << a.Data);
+            int before = engine->Errors->GetCount();
+            AddUNIError(engine, ueErrorLevelWarning, a.Code, a.Data, 42, 0);
+            ASSERT_EQ(engine->Errors->GetCount(), before + (a.Added ? 1 : 0));
+            if (a.Added) {
+                IUNIErrorPtr last = engine->Errors->GetItem(before);
+                EXPECT_EQ(last->GetCode(), a.Code);
+                EXPECT_EQ(last->GetData(), a.Data);
+                EXPECT_EQ(last->GetValue(), 42);
+            }
+        }
+    }
+}
+
+// Many windows without their tables: every distinct anomaly is kept, in the
+// order recorded, and a repeat of any of them is not.
+TEST(CalculationErrors, ManyDistinctErrorsKeepOrderAndRejectRepeats)
+{
+    auto engine = std::make_shared<TTestEngine>();
+    const int n = 50000;
+    for (int i = 0; i < n; ++i) {
+        // Codes and data that share halves of their bits with other pairs.
+        AddUNIError(engine, ueErrorLevelCritical, -35 - (i % 2), i / 2, i, 0);
+        AddUNIError(engine, ueErrorLevelCritical, -35 - (i % 2), i / 2, -1, 0);
+    }
+    AddUNIError(engine, ueErrorLevelCritical, -35, 0, -1, 0);
+    AddUNIError(engine, ueErrorLevelCritical, -36, n / 2 - 1, -1, 0);
+    ASSERT_EQ(engine->Errors->GetCount(), n);
+    for (int i : {0, 1, 2, 12345, n - 1}) {
+        IUNIErrorPtr e = engine->Errors->GetItem(i);
+        EXPECT_EQ(e->GetCode(), -35 - (i % 2));
+        EXPECT_EQ(e->GetData(), i / 2);
+        EXPECT_EQ(e->GetValue(), i);
+    }
 }
 
 TEST(CalculationErrors, SavedAsItemsAndLeftOutWhenThereAreNone)

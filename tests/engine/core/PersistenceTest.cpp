@@ -4,12 +4,16 @@
 
 #include "engine/core/Collections.h"
 #include "engine/core/Series.h"
+#include "lib/xml/XMLStreamWriter.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <sstream>
+#include <utility>
+#include <vector>
 
 using namespace kelvo;
 using namespace kelvo::engine;
@@ -684,6 +688,121 @@ TEST(InterfaceProperties, SaveLoadSaveGivesTheSameBytes)
     EXPECT_EQ(FullXml(*doc2), first);
     EXPECT_EQ(loaded->Items->GetCount(), 2);
     EXPECT_EQ(loaded->Items->GetItem(0)->GetID(), 3);
+}
+
+// ---------------------------------------------------------------------------
+// The stream writer gives the bytes of the DOM for the same calls.
+
+using TXMLScript = std::function<void(const IXMLNodePtr &Root)>;
+
+std::string WrittenThroughDOM(const TXMLScript &script)
+{
+    auto doc = NewDoc("uniEngine");
+    script(doc->EnsureRoot());
+    std::ostringstream os;
+    doc->SaveToStream(os);
+    return os.str();
+}
+
+std::string WrittenAsStream(const TXMLScript &script)
+{
+    auto empty = CoDOMDocument60::Create();
+    std::ostringstream declaration;
+    empty->SaveToStream(declaration);
+    TXMLStreamWriter writer;
+    script(writer.Root("uniEngine"));
+    return declaration.str() + writer.Finish() + "\r\n";
+}
+
+TEST(XMLStream, SameBytesAsTheDOM)
+{
+    struct Case {
+        const char *Name;
+        TXMLScript Script;
+    };
+    const std::vector<Case> cases = {
+        {"empty document element", [](const IXMLNodePtr &) {}},
+        {"texts, empty texts and nesting",
+         [](const IXMLNodePtr &r) {
+             SetXMLNodeFloat(AppendXMLChild(r, "A"), 0.1);
+             SetXMLNodeText(AppendXMLChild(r, "Vuoto"), "");
+             SetXMLNodeText(AppendXMLChild(r, "Nul"), std::string(1, '\0'));
+             SetXMLNodeText(AppendXMLChild(r, "Tronco"), std::string("ab\0cd", 5));
+             IXMLNodePtr b = AppendXMLChild(r, "B");
+             SetXMLNodeInteger(AppendXMLChild(AppendXMLChild(b, "C"), "D"), -3);
+             AppendXMLChild(b, "E");
+             SetXMLNodeDateTime(AppendXMLChild(r, "F"), 42278.25);
+         }},
+        {"characters that need escaping, and beyond ASCII",
+         [](const IXMLNodePtr &r) {
+             SetXMLNodeText(AppendXMLChild(r, "Nome"), "Caldaia <A> & \"B\" 'C' \r\n\tà°€ ]]>");
+             SetXMLAttribute(AppendXMLChild(r, "X"), "v", "a<b>&\"c\"'\r\n\t");
+         }},
+        {"get-or-create on fresh elements",
+         [](const IXMLNodePtr &r) {
+             for (const char *n : {"G1", "G2", "G3"}) SetXMLNodeBoolean(GetOrCreateChildNode(r, n), true);
+         }},
+        {"attributes set after the children",
+         [](const IXMLNodePtr &r) {
+             IXMLNodePtr list = AppendXMLChild(r, "PLR");
+             IXMLNodePtr item = AppendXMLChild(list, "item");
+             SetXMLAttribute(item, "id", "7");
+             SetXMLNodeFloat(AppendXMLChild(item, "Valore"), 1.5);
+             IXMLNodePtr open = AppendXMLChild(item, "Aperto");
+             SetXMLAttribute(list, "Tdes", "-5");
+             SetXMLAttribute(r, "Radice", "1");
+             SetXMLNodeText(open, "ancora aperto");
+         }},
+        {"removed elements, the parent left empty",
+         [](const IXMLNodePtr &r) {
+             IXMLNodePtr p = AppendXMLChild(r, "P");
+             RemoveXMLNode(AppendXMLChild(p, "Vuota"));
+             IXMLNodePtr q = AppendXMLChild(r, "Q");
+             SetXMLNodeInteger(AppendXMLChild(q, "Prima"), 1);
+             IXMLNodePtr gone = AppendXMLChild(q, "Via");
+             SetXMLNodeInteger(AppendXMLChild(gone, "Dentro"), 2);
+             RemoveXMLNode(gone);
+             SetXMLNodeInteger(AppendXMLChild(q, "Dopo"), 3);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(WrittenAsStream(c.Script), WrittenThroughDOM(c.Script));
+    }
+}
+
+// What a forward-only writer cannot do is refused, so that the caller can
+// write through the DOM instead; it never writes different bytes.
+TEST(XMLStream, RefusesWhatItCannotWriteInOrder)
+{
+    const std::vector<std::pair<const char *, TXMLScript>> cases = {
+        {"writing into an element after a later sibling",
+         [](const IXMLNodePtr &r) {
+             IXMLNodePtr a = AppendXMLChild(r, "A");
+             AppendXMLChild(r, "B");
+             SetXMLNodeText(a, "1");
+         }},
+        {"looking a written child up again",
+         [](const IXMLNodePtr &r) {
+             SetXMLNodeText(AppendXMLChild(r, "A"), "1");
+             SetXMLNodeText(GetOrCreateChildNode(r, "A"), "2");
+         }},
+        {"replacing a text", [](const IXMLNodePtr &r) {
+             IXMLNodePtr a = AppendXMLChild(r, "A");
+             SetXMLNodeText(a, "1");
+             SetXMLNodeText(a, "2");
+         }},
+        {"an attribute set twice", [](const IXMLNodePtr &r) {
+             SetXMLAttribute(r, "id", "1");
+             SetXMLAttribute(r, "id", "2");
+         }},
+        {"removing the document element", [](const IXMLNodePtr &r) { RemoveXMLNode(r); }},
+        {"a prefixed name", [](const IXMLNodePtr &r) { AppendXMLChild(r, "x:A"); }},
+    };
+    for (const auto &[name, script] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_THROW(WrittenAsStream(script), EXMLStreamUnsupported);
+    }
 }
 
 } // namespace

@@ -404,6 +404,20 @@ TEST_F(EdificioMilano, ACalculatedEngineSavedLoadedAndSavedAgainIsTheSameFile)
     EXPECT_EQ(a, b);
 }
 
+// The engine file is written as a stream: the same bytes as the DOM gives,
+// for the calculated engine and for the engine loaded from it.
+TEST_F(EdificioMilano, TheStreamedFileHasTheBytesOfTheDOM)
+{
+    engine->Calcola();
+    const std::string dom = engine->GetXMLDOM();
+    ASSERT_NE(dom.find("<QHnd>"), std::string::npos);
+    EXPECT_EQ(engine->GetXMLStream(), dom);
+    EXPECT_EQ(engine->GetXML(), dom);
+    auto ricaricato = std::make_shared<TUNIEngine>();
+    ricaricato->LoadXML(dom);
+    EXPECT_EQ(ricaricato->GetXMLStream(), dom);
+}
+
 // A network without losses or auxiliaries: what the terminals need enters it.
 class TDistribuzioneSenzaPerdite : public TUNIDistribuzione {
     KELVO_PERSISTENT(TDistribuzioneSenzaPerdite, TUNIDistribuzione)

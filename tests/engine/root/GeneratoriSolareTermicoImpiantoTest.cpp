@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 using namespace kelvo;
@@ -107,6 +108,27 @@ TEST_F(SolareImpianto, TheEngineFileBringsEveryKindBackByItsName)
     EXPECT_EQ(Supports<IUNIGeneratoreElettrico>(g->GetItem(2))->Getetagn(), 98);
     EXPECT_EQ(Supports<IUNIScaldaAcqua>(g->GetItem(3))->Getetagn(), 77);
     EXPECT_EQ(letto->GetXML(), xml);
+}
+
+// Every generator kind the engine knows, as made and after its calculation
+// data are filled: the streamed engine file has the bytes of the DOM's, and
+// loading it back gives the same file again.
+TEST_F(SolareImpianto, EveryGeneratorKindIsStreamedAsTheDOMWritesIt)
+{
+    const TUNICollectionItemClasses &classi = ItemClassRegistry();
+    ASSERT_GT(classi.GetCount(), 5);
+    for (int i = 0; i < classi.GetCount(); ++i)
+        Aggiungi(classi.GetClass(i).ItemName(), {ueServizioRiscaldamento, ueServizioAcquaCalda});
+    const std::string dom = engine->GetXMLDOM();
+    for (int i = 0; i < classi.GetCount(); ++i)
+        EXPECT_NE(dom.find("<" + classi.GetClass(i).ItemName() + " id="), std::string::npos)
+            << classi.GetClass(i).ItemName();
+    const std::string flusso = engine->GetXMLStream();
+    const size_t diverso = std::mismatch(flusso.begin(), flusso.end(), dom.begin(), dom.end()).first - flusso.begin();
+    EXPECT_EQ(flusso, dom) << "from byte " << diverso << ": " << flusso.substr(diverso > 300 ? diverso - 300 : 0, 500);
+    auto letto = std::make_shared<TUNIEngine>();
+    letto->LoadXML(dom);
+    EXPECT_EQ(letto->GetXMLStream(), dom);
 }
 
 } // namespace

@@ -1,0 +1,107 @@
+// Engine XML and error list throughput (not part of the tests):
+//   kelvo_bench_xml FILE      loads the engine file FILE, writes it through the
+//                             DOM and as a stream, saves it, and gives MB/s
+//   kelvo_bench_xml flusso FILE K  loads FILE and writes it as a stream K times
+//   kelvo_bench_xml errori N  records N distinct calculation errors, each twice
+
+#include "engine/core/Errors.h"
+#include "engine/plants/Generatori.h"
+#include "engine/root/Main.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+using namespace kelvo;
+using namespace kelvo::engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+double Ora()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+int Xml(const std::string &file)
+{
+    RegisterGeneratori();
+    const double mb = double(fs::file_size(file)) / 1e6;
+    auto engine = std::make_shared<TUNIEngine>();
+    double t0 = Ora();
+    engine->Load(file);
+    double t1 = Ora();
+    const std::string dom = engine->GetXMLDOM();
+    double t2 = Ora();
+    const std::string stream = engine->GetXMLStream();
+    double t3 = Ora();
+    const std::string copia = file + ".bench.xml";
+    engine->Save(copia);
+    double t4 = Ora();
+    auto leggi = [](const std::string &f) {
+        std::ifstream in(f, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    };
+    const bool comeIlFile = leggi(copia) == leggi(file);
+    fs::remove(copia);
+    std::printf("file MB=%.1f\n", mb);
+    std::printf("lettura s=%.2f MB/s=%.1f\n", t1 - t0, mb / (t1 - t0));
+    std::printf("scrittura DOM s=%.2f MB/s=%.1f\n", t2 - t1, mb / (t2 - t1));
+    std::printf("scrittura flusso s=%.2f MB/s=%.1f\n", t3 - t2, mb / (t3 - t2));
+    std::printf("salvataggio s=%.2f MB/s=%.1f\n", t4 - t3, mb / (t4 - t3));
+    std::printf("stessi byte=%s, uguale al file letto=%s\n", dom == stream ? "si" : "NO", comeIlFile ? "si" : "NO");
+    return dom == stream ? 0 : 1;
+}
+
+// Writing alone, repeated, for a profiler.
+int Flusso(const std::string &file, int volte)
+{
+    RegisterGeneratori();
+    auto engine = std::make_shared<TUNIEngine>();
+    engine->Load(file);
+    const double mb = double(fs::file_size(file)) / 1e6;
+    for (int i = 0; i < volte; ++i) {
+        double t0 = Ora();
+        const size_t n = engine->GetXMLStream().size();
+        double t1 = Ora();
+        std::printf("scrittura flusso s=%.2f MB/s=%.1f byte=%zu\n", t1 - t0, mb / (t1 - t0), n);
+    }
+    return 0;
+}
+
+int Errori(int n)
+{
+    auto engine = std::make_shared<TUNIEngine>();
+    double t0 = Ora();
+    for (int i = 0; i < n; ++i)
+        for (int volta = 0; volta < 2; ++volta)
+            AddUNIError(engine, TUNIErrorLevel::ueErrorLevelCritical, -35 - (i % 2), i / 2, i, 0);
+    double t1 = Ora();
+    std::printf("errori=%d s=%.3f\n", engine->GetErrors()->GetCount(), t1 - t0);
+    return engine->GetErrors()->GetCount() == n ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    try {
+        const std::string modo = argc > 1 ? argv[1] : "";
+        if (modo == "errori" && argc == 3) return Errori(std::atoi(argv[2]));
+        if (modo == "flusso" && argc == 4) return Flusso(fs::absolute(argv[2]).string(), std::atoi(argv[3]));
+        if (argc == 2) return Xml(fs::absolute(argv[1]).string());
+        std::cerr << "uso: kelvo_bench_xml FILE | errori N\n";
+        return 2;
+    } catch (const std::exception &e) {
+        std::cerr << e.what() << "\n";
+        return 1;
+    }
+}
