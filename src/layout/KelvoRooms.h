@@ -1,0 +1,96 @@
+#pragma once
+// Rooms of the floor plan: a seed point and the room's data; its regions
+// are found in the floor's wall union.
+
+#include "layout/KelvoRegions.h"
+
+#include <string>
+#include <vector>
+
+namespace kelvo::layout::model {
+
+class TKelvoFloor;
+class TKelvoManager;
+
+class TKelvoRoom {
+public:
+    explicit TKelvoRoom(TKelvoFloor *floor);
+    ~TKelvoRoom();
+    TKelvoRoom(const TKelvoRoom &) = delete;
+    TKelvoRoom &operator=(const TKelvoRoom &) = delete;
+
+    TKelvoFloor *Floor() const { return FFloor; }
+    TKelvoManager *GetManager() const;
+    const std::string &Nome() const { return FNome; }
+    void SetNome(const std::string &text);
+    TGridPoint Position() const { return FPosition; }
+    void SetPosition(const TGridPoint &p);
+    void SetZone(int id, const std::string &nome, bool zonaTipo3, bool riscaldato, bool zonaHasParent);
+    void CopyDataTo(TKelvoRoom &room) const;
+
+    const TRegion *NetRegion() const { return FNetRegion.get(); }
+    const TRegion *GrossRegion() const { return FGrossRegion.get(); }
+    void RebuildRegions();
+    // The two halves of RebuildRegions, for the floor's rebuild of all rooms.
+    void RebuildNetRegion();
+    void BuildGrossRegion();
+    void FreeNetRegion() { FNetRegion.reset(); }
+    // The net region has the edge b -> a.
+    bool HasEdge(const TGridPoint &a, const TGridPoint &b) const;
+    bool ContainsContour(const TContour &c) const;
+
+    TKelvoRoom *RoomBelow() const { return FRoomBelow; }
+    TKelvoRoom *RoomAbove() const { return FRoomAbove; }
+    void SetRoomBelow(TKelvoRoom *b);
+    void SetRoomAbove(TKelvoRoom *a);
+    // The lowest room of this room's vertical chain.
+    const TKelvoRoom *Lowest() const;
+    bool BottomZonaHasParent() const { return Lowest()->ZonaHasParent; }
+    bool IsRiscaldato() const { return Lowest()->Riscaldato; }
+
+    void UpdateSlabsBelow();
+    void UpdateSlabsAbove();
+
+    int ID = 0;
+    int ID_Zona = 0;
+    std::string ZonaNome;
+    bool ZonaHasParent = true, Riscaldato = true, ZonaTipo3 = false;
+
+    // Room data: stored, copied and written, not used by the geometry.
+    uint8_t ClasseVapore = 3;
+    int DestinazioneUso = 0;
+    double Ti = 20, Ricambi = 0.5, Pill = 0;
+    uint8_t TipoTerreno = 0, TipoIsolamento = 0;
+    double PerimetroPavimento = 0, SpessorePareti = 0, D = 0, dis = 0, Lambdais = 0, Uw = 0, Epsilon = 0, Ug = 0;
+    int Piano = 0;
+    double QuotaPiano = 0, AltezzaPiano = 0;
+    bool UsaDatiZona = true;
+    double CaricoSensibilePersone = 0, CaricoLatentePersone = 0;
+    int NumPersone = 0;
+    double CaricoSensibileApparecchiature = 0, CaricoLatenteApparecchiature = 0;
+    int NumLampade = 0;
+    double PotenzaLampada = 0;
+    int NumApparecchiature = 0;
+    double CaricoMotori = 0;
+    int ControlloOttimizzazione = 0;
+    bool ControlloMantenimento = false;
+    int IlluminamentoMantenuto = 0;
+    double AltezzaPianoLavoro = 0.8;
+    int ControlloPresenza = 0;
+    double FattoreAssenza = 0;
+
+private:
+    void UpdateSlabsToward(TKelvoFloor *adjacent, bool below);
+
+    TKelvoFloor *FFloor;
+    std::string FNome;
+    TGridPoint FPosition;
+    PRegion FNetRegion, FGrossRegion;
+    TKelvoRoom *FRoomBelow = nullptr, *FRoomAbove = nullptr;
+};
+
+TKelvoRoom *FindRoomByEdge(const std::vector<TKelvoRoom *> &rooms, const TGridPoint &a, const TGridPoint &b);
+bool RoomOwnsContour(const std::vector<TKelvoRoom *> &rooms, const TContour &c, const TKelvoRoom *except);
+bool RoomHasHoleContour(const std::vector<TKelvoRoom *> &rooms, const TContour &c);
+
+} // namespace kelvo::layout::model
