@@ -403,12 +403,50 @@ struct TEdgeIndex {
     }
 };
 
-TContour MakeResultContour(const ClipperLib::Path &path, bool outer, const TEdgeIndex &index)
+// The input vertices, sorted by X, to put back on the result's edges.
+struct TVertexIndex {
+    std::vector<TGridPoint> Points;
+    void Build(const std::vector<TInputEdge> &edges)
+    {
+        Points.reserve(edges.size());
+        for (const TInputEdge &e : edges)
+            Points.push_back(e.A);
+        std::sort(Points.begin(), Points.end(),
+                  [](const TGridPoint &a, const TGridPoint &b) { return a.X < b.X || (a.X == b.X && a.Y < b.Y); });
+        Points.erase(std::unique(Points.begin(), Points.end()), Points.end());
+    }
+    // The input vertices strictly inside the segment a-b, in order from a.
+    void Inside(const TGridPoint &a, const TGridPoint &b, std::vector<TGridPoint> &out) const
+    {
+        out.clear();
+        int32_t lo = std::min(a.X, b.X), hi = std::max(a.X, b.X);
+        auto it = std::lower_bound(Points.begin(), Points.end(), lo,
+                                   [](const TGridPoint &p, int32_t x) { return p.X < x; });
+        for (; it != Points.end() && it->X <= hi; ++it)
+            if (!(*it == a) && !(*it == b) && OnSegment(*it, a, b))
+                out.push_back(*it);
+        auto key = [&](const TGridPoint &p) {
+            return (int64_t(p.X) - a.X) * (int64_t(b.X) - a.X) + (int64_t(p.Y) - a.Y) * (int64_t(b.Y) - a.Y);
+        };
+        std::sort(out.begin(), out.end(), [&](const TGridPoint &p, const TGridPoint &q) { return key(p) < key(q); });
+    }
+};
+
+TContour MakeResultContour(const ClipperLib::Path &path, bool outer, const TEdgeIndex &index,
+                           const TVertexIndex &vertices)
 {
     TContour c;
-    c.V.resize(path.size());
-    for (size_t i = 0; i < path.size(); ++i)
-        c.V[i].P = {int32_t(path[i].X), int32_t(path[i].Y)};
+    // Clipper drops vertices that lie on a straight run; the input vertices
+    // there are put back, so that every edge lies on one input edge.
+    std::vector<TGridPoint> extra;
+    for (size_t i = 0; i < path.size(); ++i) {
+        TGridPoint a{int32_t(path[i].X), int32_t(path[i].Y)};
+        TGridPoint b{int32_t(path[(i + 1) % path.size()].X), int32_t(path[(i + 1) % path.size()].Y)};
+        c.V.push_back({a});
+        vertices.Inside(a, b, extra);
+        for (const TGridPoint &p : extra)
+            c.V.push_back({p});
+    }
     c.Update();
     if (c.Outer != outer)
         std::reverse(c.V.begin(), c.V.end());
@@ -422,17 +460,17 @@ TContour MakeResultContour(const ClipperLib::Path &path, bool outer, const TEdge
     return c;
 }
 
-void AddNodes(const ClipperLib::PolyNode *node, TRegion &r, const TEdgeIndex &index)
+void AddNodes(const ClipperLib::PolyNode *node, TRegion &r, const TEdgeIndex &index, const TVertexIndex &vertices)
 {
     for (const ClipperLib::PolyNode *outer : node->Childs) {
         if (outer->Contour.size() < 3)
             continue;
         TArea area;
-        area.Outer = MakeResultContour(outer->Contour, true, index);
+        area.Outer = MakeResultContour(outer->Contour, true, index, vertices);
         for (const ClipperLib::PolyNode *hole : outer->Childs) {
             if (hole->Contour.size() >= 3)
-                area.Holes.push_back(MakeResultContour(hole->Contour, false, index));
-            AddNodes(hole, r, index);
+                area.Holes.push_back(MakeResultContour(hole->Contour, false, index, vertices));
+            AddNodes(hole, r, index, vertices);
         }
         r.Areas.push_back(std::move(area));
     }
@@ -443,18 +481,32 @@ PRegion Execute(ClipperLib::ClipType op, const TRegion *a, const TRegion *b)
     ClipperLib::Paths pa, pb;
     ToPaths(a, pa);
     ToPaths(b, pb);
+    // Not PreserveCollinear: with it, unions of bodies that only touch come
+    // out split into pieces; the straight runs get their vertices back below.
+    // Bodies touching along a face can leave a ring that runs into the seam
+    // between them (two rooms as one hole); a second strictly simple pass
+    // over the result separates such rings.
+    ClipperLib::Paths first;
+    {
+        ClipperLib::Clipper clipper;
+        clipper.StrictlySimple(true);
+        clipper.AddPaths(pa, ClipperLib::ptSubject, true);
+        clipper.AddPaths(pb, ClipperLib::ptClip, true);
+        clipper.Execute(op, first, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    }
     ClipperLib::Clipper clipper;
-    clipper.PreserveCollinear(true);
-    clipper.AddPaths(pa, ClipperLib::ptSubject, true);
-    clipper.AddPaths(pb, ClipperLib::ptClip, true);
+    clipper.StrictlySimple(true);
+    clipper.AddPaths(first, ClipperLib::ptSubject, true);
     ClipperLib::PolyTree tree;
-    clipper.Execute(op, tree, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
+    clipper.Execute(ClipperLib::ctUnion, tree, ClipperLib::pftNonZero, ClipperLib::pftNonZero);
     TEdgeIndex index;
     CollectEdges(a, index.Edges);
     CollectEdges(b, index.Edges);
     index.Build();
+    TVertexIndex vertices;
+    vertices.Build(index.Edges);
     auto r = std::make_unique<TRegion>();
-    AddNodes(&tree, *r, index);
+    AddNodes(&tree, *r, index, vertices);
     if (r->Areas.empty())
         return nullptr;
     return r;

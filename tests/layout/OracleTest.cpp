@@ -84,6 +84,35 @@ Floor RandomFloor(std::mt19937 &rng, bool slanted)
     return f;
 }
 
+// A grid of cells whose walls meet face to face (no overlap), walls cut in
+// pieces of random length, a seed in every cell.
+Floor GridFloor(std::mt19937 &rng)
+{
+    std::uniform_int_distribution<int> n(1, 6), size(15000, 50000), thick(1000, 3000);
+    Floor f;
+    int cols = n(rng), rows = n(rng), t = thick(rng);
+    std::vector<int> xs{0}, ys{0};
+    for (int c = 0; c < cols; ++c)
+        xs.push_back(xs.back() + size(rng) + t);
+    for (int r = 0; r < rows; ++r)
+        ys.push_back(ys.back() + size(rng) + t);
+    // Horizontal walls run over the vertical ones; both are split in the middle.
+    for (int r = 0; r <= rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            int x0 = xs[size_t(c)] - t, x1 = xs[size_t(c + 1)], xm = (x0 + x1) / 2, y = ys[size_t(r)];
+            f.walls.push_back(TKelvoWall::MakeOutline({x0, y}, {xm, y}, true, t / 10000.0));
+            f.walls.push_back(TKelvoWall::MakeOutline({xm, y}, {x1, y}, true, t / 10000.0));
+        }
+    for (int c = 0; c <= cols; ++c)
+        for (int r = 0; r < rows; ++r) {
+            int x = xs[size_t(c)] - t, y0 = ys[size_t(r)], y1 = ys[size_t(r + 1)] - t, ym = (y0 + y1) / 2;
+            f.walls.push_back(TKelvoWall::MakeOutline({x, y0}, {x, ym}, true, t / 10000.0));
+            f.walls.push_back(TKelvoWall::MakeOutline({x, ym}, {x, y1}, true, t / 10000.0));
+            f.seeds.push_back({xs[size_t(c)] + 5000, y0 + 5000});
+        }
+    return f;
+}
+
 void Build(TKelvoFloor &f, const Floor &data)
 {
     for (const TQuad &q : data.walls)
@@ -198,10 +227,11 @@ void ExpectEdgesOnFaces(const TRegion *r, const char *what)
 }
 
 // Answers the number of rooms measured.
-int RunOracle(unsigned seed, bool slanted)
+int RunOracle(unsigned seed, bool slanted, bool grid = false)
 {
     std::mt19937 rng(seed);
-    Floor d0 = RandomFloor(rng, slanted), d1 = RandomFloor(rng, slanted);
+    Floor d0 = grid ? GridFloor(rng) : RandomFloor(rng, slanted);
+    Floor d1 = grid ? GridFloor(rng) : RandomFloor(rng, slanted);
     TKelvoManager m;
     m.BeginUpdate();
     TKelvoFloor &f0 = *m.GetFloor(m.AddFloor());
@@ -288,4 +318,14 @@ TEST(Oracle, FloorsWithSlantedWalls)
         measured += RunOracle(seed, true);
     }
     EXPECT_GT(measured, 10);
+}
+
+TEST(Oracle, GridsOfWallsMeetingFaceToFace)
+{
+    int measured = 0;
+    for (unsigned seed = 200; seed <= 215; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        measured += RunOracle(seed, false, true);
+    }
+    EXPECT_GT(measured, 50);
 }
