@@ -291,6 +291,78 @@ void TKelvoRoom::UpdateSlabsToward(TKelvoFloor *adjacent, bool below)
     solai.DeleteMarked();
 }
 
+std::vector<TWallSegment> TKelvoRoom::GetWallRuns() const
+{
+    std::vector<TWallSegment> runs;
+    if (!FNetRegion)
+        return runs;
+    KelvoAssert(FNetRegion->Areas.size() == 1, "room region with one area");
+    auto walk = [&](const TContour &c) {
+        int n = c.Count();
+        int start = 0;  // a contour all on one wall is one run from its first vertex
+        for (int i = 0; i < n; ++i)
+            if (c.At(i - 1).Wall != c.At(i).Wall) {
+                start = i;
+                break;
+            }
+        int i = start, done = 0;
+        while (done < n) {
+            TKelvoWall *w = c.At(i).Wall;
+            std::optional<TQuad> b, e;
+            if (w) {
+                b = w->FindOutlineQuad(c.At(i).P, c.At(i + 1).P, 1);
+                e = w->FindOutlineQuad(c.At(i).P, c.At(i + 1).P, 2);
+            }
+            int j = i + 1;
+            ++done;
+            bool follow = true;
+            while (done < n && c.At(j).Wall == w) {
+                if (w && follow) {
+                    std::optional<TQuad> ahead = w->FindOutlineQuad(c.At(j).P, c.At(j + 1).P, 2);
+                    if (ahead)
+                        e = ahead;
+                    else
+                        follow = false;
+                }
+                ++j;
+                ++done;
+            }
+            if (w && b && e)
+                runs.push_back({{(*e)[0], (*b)[1], (*b)[2], (*e)[3]}, w});
+            i = j;
+        }
+    };
+    const TArea &a = FNetRegion->Areas.front();
+    walk(a.Outer);
+    for (const TContour &h : a.Holes)
+        walk(h);
+    return runs;
+}
+
+void TKelvoRoom::ExtendToFloorAbove()
+{
+    TKelvoFloor *above = FFloor ? FFloor->FloorAbove() : nullptr;
+    if (!above)
+        ListIndexError(FFloor ? FFloor->Index() + 1 : 0);
+    std::vector<TWallSegment> runs = GetWallRuns();
+    PRegion footprint = CopyRegion(FNetRegion.get());
+    ClearAttribution(footprint.get());
+    for (const TWallSegment &r : runs) {
+        PRegion o = BuildOutline(r.P, nullptr);
+        footprint = RegionUnion(footprint.get(), o.get());
+    }
+    above->BeginUpdate();
+    above->CutWalls(footprint.get());
+    for (const TWallSegment &r : runs) {
+        TKelvoWall *w = above->AddWall(r.P, nullptr, r.Wall->ID_Struttura(), r.Wall->Tipologia());
+        r.Wall->AssignTo(*w);
+    }
+    TKelvoRoom *room = above->AddRoom(FPosition);
+    CopyDataTo(*room);
+    above->EndUpdate(true);
+    SetRoomAbove(room);
+}
+
 TKelvoRoom *FindRoomByEdge(const std::vector<TKelvoRoom *> &rooms, const TGridPoint &a, const TGridPoint &b)
 {
     for (TKelvoRoom *r : rooms)

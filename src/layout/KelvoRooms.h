@@ -3,6 +3,7 @@
 // are found in the floor's wall union.
 
 #include "layout/KelvoRegions.h"
+#include "layout/KelvoWalls.h"
 
 #include <string>
 #include <vector>
@@ -47,6 +48,13 @@ public:
     const TKelvoRoom *Lowest() const;
     bool BottomZonaHasParent() const { return Lowest()->ZonaHasParent; }
     bool IsRiscaldato() const { return Lowest()->Riscaldato; }
+
+    // One four-corner piece per run of consecutive edges on the same wall,
+    // reaching over that wall's neighbouring pieces at both ends.
+    std::vector<TWallSegment> GetWallRuns() const;
+    // Continues the room on the floor above as one space: the walls around
+    // it there, a linked room at the same seed.
+    void ExtendToFloorAbove();
 
     void UpdateSlabsBelow();
     void UpdateSlabsAbove();

@@ -240,3 +240,36 @@ TEST(Floors, CutWallsLeavesTheOuterPartsWithTheWallsData)
     ASSERT_EQ(f.GetRoomCount(), 1);
     EXPECT_EQ(f.GetRoom(0)->Position(), G(5, 3));
 }
+
+TEST(Floors, ExtendToFloorAboveBuildsTheWallsAndLinksTheRoom)
+{
+    TKelvoManager m;
+    m.BeginUpdate();
+    TKelvoFloor &f0 = *m.GetFloor(m.AddFloor());
+    TKelvoFloor &f1 = *m.GetFloor(m.AddFloor());
+    Box(f0, 0, 0, 4, 3, 0.3);
+    f0.GetWall(0)->SetColore(3);
+    Wall(f1, 2, -2, 2, 5, 0.2, false);  // crosses the space the room will take
+    TKelvoRoom *r = f0.AddRoom(G(1, 1));
+    r->Ti = 19;
+    m.EndUpdate();
+    std::vector<TWallSegment> runs = r->GetWallRuns();
+    ASSERT_EQ(runs.size(), 4u);
+    r->ExtendToFloorAbove();
+    // The four runs, and the two ends of the crossing wall outside the footprint.
+    EXPECT_EQ(f1.GetWallCount(), 6);
+    ASSERT_EQ(f1.GetRoomCount(), 1);
+    TKelvoRoom *up = f1.GetRoom(0);
+    EXPECT_EQ(r->RoomAbove(), up);
+    EXPECT_EQ(up->RoomBelow(), r);
+    EXPECT_DOUBLE_EQ(up->Ti, 19);
+    ASSERT_NE(up->NetRegion(), nullptr);
+    EXPECT_NEAR(RegionArea(up->NetRegion()), 12.0, 1e-9);
+    EXPECT_EQ(CountSolai(m, r, up), 0);
+    bool colour = false;
+    for (int i = 0; i < f1.GetWallCount(); ++i)
+        colour = colour || f1.GetWall(i)->Colore() == 3;
+    EXPECT_TRUE(colour);
+    TKelvoFloor &f2top = f1;
+    EXPECT_THROW(f2top.GetRoom(0)->ExtendToFloorAbove(), kelvo::EConvertError);
+}

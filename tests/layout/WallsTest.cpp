@@ -203,3 +203,20 @@ TEST(Walls, WallDataCopiesThroughSetters)
     EXPECT_THROW(a->GetWallItem(1), kelvo::EConvertError);
     EXPECT_THROW(a->AddWallItem(std::nullopt, {}, 0, 0), kelvo::EAssertionFailed);
 }
+
+TEST(Walls, SouthFacingFaceFollowsTheCompass)
+{
+    TKelvoManager m;
+    TKelvoFloor &f = *m.GetFloor(m.AddFloor());
+    m.BeginUpdate();
+    Box(f, 0, 0, 4, 3, 0.3);
+    f.AddRoom(G(1, 1));
+    m.EndUpdate();
+    TKelvoWall *bottom = f.GetWall(0), *top = f.GetWall(1), *left = f.GetWall(2);
+    EXPECT_TRUE(bottom->HasSouthFacingFace());  // its outer face looks towards -Y, south
+    EXPECT_FALSE(top->HasSouthFacingFace());
+    EXPECT_FALSE(left->HasSouthFacingFace());
+    m.CompassAngle = 3.14159265358979323846;  // +Y points south
+    EXPECT_FALSE(bottom->HasSouthFacingFace());
+    EXPECT_TRUE(top->HasSouthFacingFace());
+}
