@@ -242,7 +242,7 @@ int RunOracle(unsigned seed, bool slanted, bool grid = false)
 
     // Rounded crossings of slanted walls move the union by less than a grid
     // unit along each crossing; orthogonal floors agree exactly.
-    double tol = slanted ? 2e-3 : 1e-8;
+    double tol = slanted ? 1e-3 : 1e-8;
     const Floor *data[2] = {&d0, &d1};
     TKelvoFloor *floors[2] = {&f0, &f1};
     BMulti pieces[2];
