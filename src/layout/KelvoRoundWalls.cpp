@@ -311,6 +311,9 @@ bool TKelvoRoundWall::AttachItemByAngle(std::unique_ptr<TKelvoWallItem> &item)
     if (l.Segment < 0 || l.Segment >= int(FSegments.size()))
         return false;
     item->Angle = l.Angle;
+    // Its place along the new segment: a position left from another segment
+    // could lie beyond this one and drop the item from the room's segments.
+    item->SetOrigine(l.Position);
     FSegments[size_t(l.Segment)]->AttachWallItem(std::move(item));
     return true;
 }

@@ -130,12 +130,19 @@ TEST_F(RoundFixture, ItemsKeepTheirPlaceWhenTheArcChanges)
     TKelvoWallItem *past = rw->AddWallItem(TWallItemClass::PonteTermico, {6, 0, 0}, Pi / 2 + 0.3, 0);
     EXPECT_EQ(rw->FindItemSegment(atEnd), rw->GetSegment(5));
     EXPECT_EQ(rw->FindItemSegment(past), rw->GetSegment(5));
-    rw->SetArc(Arc(Pi / 2, 3 * Pi / 2));
+    rw->SetArc(Arc(Pi / 2, 3 * Pi / 2, 2));  // a smaller radius: shorter segments
     ASSERT_TRUE(bridge->Angle.has_value());
     EXPECT_NEAR(*bridge->Angle, Pi, 1e-12);
     EXPECT_NE(rw->FindItemSegment(bridge), nullptr);
     EXPECT_EQ(rw->FindItemSegment(atEnd), rw->GetSegment(rw->GetSegmentCount() - 1));
     EXPECT_NE(rw->FindItemSegment(past), nullptr);
+    // Every item sits within the length of the segment that holds it.
+    for (TKelvoWallItem *it : {bridge, atEnd, past}) {
+        const TKelvoWall *s = rw->FindItemSegment(it);
+        double len = std::hypot(double(s->GetP2().X) - s->GetP1().X, double(s->GetP2().Y) - s->GetP1().Y) / 10000;
+        EXPECT_GE(it->Origine, -1e-9);
+        EXPECT_LE(it->Origine, len + 1e-3);
+    }
 }
 
 TEST_F(RoundFixture, ItemsPastAngleZeroStayWhenTheSweepChanges)
