@@ -210,3 +210,29 @@ TEST_F(RoofFixture, WarmestRoomUnderTheRoof)
     for (int i = 0; i < m.GetSolaioCount(); ++i)
         EXPECT_NE(m.GetSolaio(i).Locale2, nullptr);
 }
+
+TEST_F(RoofFixture, ARoofCoversOnlyWhatOtherRoofsLeave)
+{
+    TKelvoRoof *a = f0->AddRoof(Square(0, 0, 6, 4, {3, 3, 3, 3}), 1, 0.3);
+    TKelvoRoof *b = f0->AddRoof(Square(4, 0, 10, 4, {3, 3, 3, 3}), 1, 0.3);
+    EXPECT_NEAR(RegionArea(a->Region()), 24.0, 1e-9);
+    EXPECT_NEAR(RegionArea(b->Region()), 16.0, 1e-9);  // 6 x 4 less the 2 x 4 under the first
+    PRegion all = f0->UnionOfRoofs(nullptr);
+    EXPECT_NEAR(RegionArea(all.get()), 40.0, 1e-9);
+    PRegion others = f0->UnionOfRoofs(a);
+    EXPECT_NEAR(RegionArea(others.get()), 16.0, 1e-9);
+    EXPECT_EQ(f0->UnionOfRoofs(nullptr)->Areas[0].Outer.V[0].Wall, nullptr);
+}
+
+TEST_F(RoofFixture, RoofWindowInARoom)
+{
+    m.BeginUpdate();
+    Box(*f0, 0, 0, 4, 3, 0.3);
+    TKelvoRoom *room = f0->AddRoom(G(1, 1));
+    TKelvoRoof *r = f0->AddRoof(Square(-0.3, -0.3, 4.3, 3.3, {3, 3, 4, 4}), 1, 0.2);
+    m.EndUpdate();
+    TKelvoRoofWindow *in = r->AddRoofWindow(G(1, 1), 9, 1.0, 0.8);
+    TKelvoRoofWindow *across = r->AddRoofWindow(G(4, 1), 9, 1.0, 0.8);  // over the right wall
+    EXPECT_TRUE(in->IsInRoom(*room));
+    EXPECT_FALSE(across->IsInRoom(*room));
+}
