@@ -128,4 +128,15 @@ bool TryParseCoordinatePair(const std::string &text, TGeoLocation &location)
     return false;
 }
 
+std::string MapInfoText(const TGeoLocation *pushpin, const std::string &decimalSeparator, TMapServiceState state)
+{
+    std::string text = pushpin ? FormatLocationLabel(*pushpin, decimalSeparator) : std::string(kMapHint);
+    switch (state) {
+    case TMapServiceState::Available: break;
+    case TMapServiceState::NotConfigured: text += " (servizio cartografico non configurato)"; break;
+    case TMapServiceState::Unreachable: text += " (servizio cartografico non raggiungibile)"; break;
+    }
+    return text;
+}
+
 } // namespace kelvo::certificates

@@ -22,4 +22,14 @@ std::string FormatLocationLabel(const TGeoLocation &location, const std::string 
 // longitude outside -180..180.
 bool TryParseCoordinatePair(const std::string &text, TGeoLocation &location);
 
+// How the map services stand for the dialog's information line.
+enum class TMapServiceState { Available, NotConfigured, Unreachable };
+
+inline constexpr const char *kMapHint = "Doppio click per selezionare la posizione";
+
+// The dialog's information line: the pushpin's position ("%.5f %.5f") or,
+// without one, the hint; then, in brackets, why the map has no tiles or
+// search when that is so.
+std::string MapInfoText(const TGeoLocation *pushpin, const std::string &decimalSeparator, TMapServiceState state);
+
 } // namespace kelvo::certificates

@@ -56,3 +56,14 @@ TEST(MapCoordinates, OtherTextsGoToTheLocationService)
         EXPECT_EQ(location.Latitude, 1) << text;
     }
 }
+
+TEST(MapCoordinates, TheInformationLineSaysWhyTheMapIsBare)
+{
+    const TGeoLocation pin {43.6171, 13.5123};
+    EXPECT_EQ(MapInfoText(nullptr, ",", TMapServiceState::Available), "Doppio click per selezionare la posizione");
+    EXPECT_EQ(MapInfoText(&pin, ",", TMapServiceState::Available), "43,61710 13,51230");
+    EXPECT_EQ(MapInfoText(&pin, ",", TMapServiceState::Unreachable),
+              "43,61710 13,51230 (servizio cartografico non raggiungibile)");
+    EXPECT_EQ(MapInfoText(nullptr, ",", TMapServiceState::NotConfigured),
+              "Doppio click per selezionare la posizione (servizio cartografico non configurato)");
+}
