@@ -88,6 +88,7 @@ TMapForm::TMapForm(const TMapSettings &settings, QWidget *parent)
     Timer = new QTimer(this);
     Timer->setSingleShot(true);
     Timer->setInterval(1000);
+    Timer->setTimerType(Qt::PreciseTimer);
 
     connect(btnOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
