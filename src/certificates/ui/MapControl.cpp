@@ -153,6 +153,9 @@ void TMapControl::PaintGraticule(QPainter &painter, const TWorldPixel &topLeft)
     QFont small = font();
     small.setPointSizeF(std::max(6.0, small.pointSizeF() - 1));
     painter.setFont(small);
+    // The labels of the meridians sit above the bottom edge, commas and all.
+    const QFontMetricsF metrics(small);
+    const double labelBaseline = height() - metrics.descent() - 3;
 
     // Meridians: walk the view's width in longitude (it may pass the date line).
     const double pixelsPerDegree = WorldSize(zoom_) / 360;
@@ -164,8 +167,11 @@ void TMapControl::PaintGraticule(QPainter &painter, const TWorldPixel &topLeft)
         painter.drawLine(QPointF(x, 0), QPointF(x, height()));
         double shown = std::fmod(k * step + 180, 360);
         if (shown < 0) shown += 360;
+        // A label the right edge would cut is left out.
+        const QString label = Degrees(shown - 180, step);
+        if (x + 3 + metrics.horizontalAdvance(label) > width()) continue;
         painter.setPen(kGraticuleText);
-        painter.drawText(QPointF(x + 3, height() - 4), Degrees(shown - 180, step));
+        painter.drawText(QPointF(x + 3, labelBaseline), label);
     }
     // Parallels.
     const double south = std::max(se.Latitude, -kMaxMercatorLatitude);

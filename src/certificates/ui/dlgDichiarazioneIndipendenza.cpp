@@ -2,13 +2,14 @@
 
 #include "certificates/DichiarazioneIndipendenza.h"
 
-#include <QAbstractItemView>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace kelvo::certificates::ui {
 
@@ -25,11 +26,8 @@ TDichiarazioneIndipendenzaForm::TDichiarazioneIndipendenzaForm(QWidget *parent) 
     cbTipologia = new QComboBox(this);
     for (int id = 0; id < kTipologieDichiarazione; ++id)
         cbTipologia->addItem(QString::fromStdString(TipologieDichiarazione()[size_t(id)]), id);
-    // The longest case is longer than the dialog is wide: the list shows it whole.
-    cbTipologia->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    cbTipologia->setMinimumContentsLength(20);
-    cbTipologia->view()->setTextElideMode(Qt::ElideNone);
-    cbTipologia->view()->setMinimumWidth(cbTipologia->view()->sizeHintForColumn(0) + 24);
+    // Every case shows whole, the longest too.
+    cbTipologia->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     layout->addWidget(cbTipologia);
     Label1->setBuddy(cbTipologia);
 
@@ -57,7 +55,8 @@ TDichiarazioneIndipendenzaForm::TDichiarazioneIndipendenzaForm(QWidget *parent) 
     connect(cbTipologia, &QComboBox::currentIndexChanged, this,
             &TDichiarazioneIndipendenzaForm::cbTipologiaPropertiesEditValueChanged);
 
-    setFixedSize(525, 296);
+    // 525 pixels wide, or what the longest case needs in the user's font.
+    setFixedSize(std::max(525, cbTipologia->sizeHint().width() + 2 * 8), 296);
 }
 
 void TDichiarazioneIndipendenzaForm::Prepare(const QString &firstName, const QString &surname, int tipo)

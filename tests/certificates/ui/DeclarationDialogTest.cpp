@@ -80,6 +80,11 @@ TEST(DeclarationDialog, CaptionButtonsAndHints)
     EXPECT_EQ(form.windowTitle(), "Dichiarazione di indipendenza");
     EXPECT_EQ(form.btnOk->toolTip(), "Salva le modifiche");
     EXPECT_EQ(form.btnAnnulla->toolTip(), "Annulla le modifiche");
-    EXPECT_EQ(form.size(), QSize(525, 296));
+    EXPECT_EQ(form.height(), 296);
+    EXPECT_GE(form.width(), 525);
+    // The longest case is not cut in the closed list.
+    form.cbTipologia->setCurrentIndex(2);
+    form.show();
+    EXPECT_GE(form.cbTipologia->width(), form.cbTipologia->fontMetrics().horizontalAdvance(form.cbTipologia->currentText()));
     EXPECT_EQ(form.cbTipologia->count(), 4);
 }

@@ -3,10 +3,14 @@
 //   try_certificate_dialogs map-offline [LAT LON]   key set, service down (127.0.0.1:9)
 //   try_certificate_dialogs map-nokey [LAT LON]     no key set
 //   try_certificate_dialogs dichiarazione [CASE]
+//   try_certificate_dialogs scenario               the chooser's window with three names
 
 #include "certificates/MapServices.h"
 #include "certificates/ui/dlgDichiarazioneIndipendenza.h"
 #include "certificates/ui/dlgMap.h"
+#include "certificates/ui/dlgSelezioneScenario.h"
+
+#include <QComboBox>
 
 #include <QApplication>
 
@@ -42,6 +46,14 @@ int main(int argc, char **argv)
         std::printf(ok ? "OK %d\n" : "Annulla\n", form.GetTipologia());
         return 0;
     }
-    std::fprintf(stderr, "usage: %s map-offline|map-nokey [LAT LON] | dichiarazione [CASE]\n", argv[0]);
+    if (what == "scenario") {
+        ui::TSelezioneScenarioForm form;
+        for (const char *name : {"Cappotto e copertura", "Sostituzione infissi", "Caldaia a condensazione"})
+            form.cbScenari->addItem(name);
+        const bool ok = form.exec() == QDialog::Accepted;
+        std::printf(ok ? "OK %s\n" : "Annulla\n", qPrintable(form.cbScenari->currentText()));
+        return 0;
+    }
+    std::fprintf(stderr, "usage: %s map-offline|map-nokey [LAT LON] | dichiarazione [CASE] | scenario\n", argv[0]);
     return 2;
 }
