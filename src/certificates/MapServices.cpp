@@ -23,10 +23,22 @@ bool StartsWith(const std::string &text, const std::string &prefix)
     return text.size() >= prefix.size() && text.compare(0, prefix.size(), prefix) == 0;
 }
 
+// Plain http to this machine's loopback address, nothing else: the
+// authority is the address alone, with a port at most (no user part that
+// would put another host behind it).
 bool IsLoopbackHttp(const std::string &address)
 {
-    for (const char *host : {"http://127.0.0.1:", "http://127.0.0.1/", "http://[::1]:", "http://[::1]/"})
-        if (StartsWith(address, host)) return true;
+    const std::string scheme = "http://";
+    if (!StartsWith(address, scheme)) return false;
+    const size_t end = address.find_first_of("/?#", scheme.size());
+    const std::string authority = address.substr(scheme.size(), end == std::string::npos ? end : end - scheme.size());
+    for (const std::string host : {"127.0.0.1", "[::1]"}) {
+        if (authority == host) return true;
+        if (StartsWith(authority, host + ":")) {
+            const std::string port = authority.substr(host.size() + 1);
+            if (!port.empty() && port.find_first_not_of("0123456789") == std::string::npos) return true;
+        }
+    }
     return false;
 }
 

@@ -76,6 +76,8 @@ TEST(MapServices, OnlyHttpsReachesAServiceUnlessATestAllowsItsLoopbackServer)
     EXPECT_TRUE(IsMapServiceAddress("http://127.0.0.1:8080/"));
     EXPECT_TRUE(IsMapServiceAddress("http://[::1]:8080/"));
     EXPECT_FALSE(IsMapServiceAddress("http://127.0.0.1.example/"));
+    EXPECT_FALSE(IsMapServiceAddress("http://127.0.0.1:80@geo.example/"));
+    EXPECT_FALSE(IsMapServiceAddress("http://127.0.0.1:x/"));
     EXPECT_FALSE(IsMapServiceAddress("http://geo.example/"));
     kelvo::certificates::testing::AllowLoopbackHttp(false);
     EXPECT_FALSE(IsMapServiceAddress("http://127.0.0.1:8080/"));

@@ -169,7 +169,6 @@ void TMapForm::TimerTimer()
 {
     Timer->stop();
     network_->CancelSearch();
-    searching_ = true;
     const QString text = edSearch->text().trimmed();
     if (text.isEmpty()) return;
     TGeoLocation location;
@@ -180,16 +179,17 @@ void TMapForm::TimerTimer()
         searching_ = false;
         return;
     }
+    searching_ = true;
     network_->Search(text);
 }
 
-void TMapForm::GeoCodingResponse(quint64, bool ok, bool unreachable, const QString &body)
+void TMapForm::GeoCodingResponse(quint64, bool ok, bool, const QString &body)
 {
     const bool searching = searching_;
     searching_ = false;
     if (!ok) {
-        // A failed request changes nothing on the map; the line says why.
-        Q_UNUSED(unreachable);
+        // A failed request (no connection, or a refusal) changes nothing on
+        // the map; the line tells that the service is not reachable.
         ServiceUnreachable();
         return;
     }
