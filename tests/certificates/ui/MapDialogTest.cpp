@@ -181,11 +181,21 @@ TEST_F(MapDialog, TilesOfTheViewAreFetchedWithTheKeyAndDrawn)
         EXPECT_TRUE(tile.Path.startsWith("/tiles/h")) << tile.Path.toStdString();  // "Mista"
         EXPECT_EQ(tile.Key.toStdString(), kKey);
     }
-    // The tiles come in any order; the one in the middle too.
+    // Each point of the view shows the tile that holds it (the tiles come in any order).
+    const auto expectedAt = [&](const QPoint &p) {
+        const int zoom = form->MapControl->ZoomLevel();
+        const TWorldPixel w = LocationToPixel(form->MapControl->LocationAt(QPointF(p) + QPointF(0.5, 0.5)), zoom);
+        return test::TileColour(TileIndex(w.X), TileIndex(w.Y), zoom);
+    };
+    const QSize size = form->MapControl->size();
+    const std::vector<QPoint> points = {{size.width() / 2, size.height() / 2}, {3, 3},
+                                        {size.width() - 3, size.height() - 3}, {size.width() / 3, size.height() - 40}};
     EXPECT_TRUE(WaitUntil([&] {
         const QImage shot = form->MapControl->grab().toImage();
-        return shot.pixelColor(shot.width() / 2, shot.height() / 2) == test::kTileColour;
-    }));
+        for (const QPoint &p : points)
+            if (shot.pixelColor(p) != expectedAt(p)) return false;
+        return true;
+    })) << "zoom " << form->MapControl->ZoomLevel();
 
     const auto roads = [&] {
         int n = 0;

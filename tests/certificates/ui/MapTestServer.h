@@ -20,7 +20,21 @@
 
 namespace kelvo::certificates::test {
 
-inline const QColor kTileColour(0x33, 0x66, 0xCC);
+// Every tile is one colour that tells which tile it is.
+inline QColor TileColour(int64_t x, int64_t y, int zoom) { return QColor(int(x & 255), int(y & 255), 0x60 + zoom); }
+
+// The tile of a quadkey; false for a text that is none.
+inline bool DecodeQuadKey(const QString &key, int64_t &x, int64_t &y)
+{
+    x = y = 0;
+    for (const QChar c : key) {
+        const int digit = c.unicode() - '0';
+        if (digit < 0 || digit > 3) return false;
+        x = x * 2 + (digit & 1);
+        y = y * 2 + (digit >> 1);
+    }
+    return !key.isEmpty();
+}
 
 class TMapTestServer : public QObject {
 public:
@@ -32,11 +46,6 @@ public:
 
     TMapTestServer()
     {
-        QImage tile(256, 256, QImage::Format_RGB32);
-        tile.fill(kTileColour);
-        QBuffer buffer(&tilePng_);
-        buffer.open(QIODevice::WriteOnly);
-        tile.save(&buffer, "PNG");
         connect(&server_, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket *socket = server_.nextPendingConnection()) {
                 connect(socket, &QTcpSocket::readyRead, this, [this, socket] { Read(socket); });
@@ -102,7 +111,15 @@ private:
         Requests.push_back(request);
         QByteArray body, type;
         if (request.Path.startsWith("/tiles/")) {
-            body = tilePng_;
+            // "/tiles/" then the view's letter, the quadkey and ".png".
+            const QString key = request.Path.mid(8).section('.', 0, 0);
+            int64_t x = 0, y = 0;
+            DecodeQuadKey(key, x, y);
+            QImage tile(256, 256, QImage::Format_RGB32);
+            tile.fill(TileColour(x, y, int(key.size())));
+            QBuffer buffer(&body);
+            buffer.open(QIODevice::WriteOnly);
+            tile.save(&buffer, "PNG");
             type = "image/png";
         } else {
             auto found = Answers.find(request.Query);
@@ -115,7 +132,6 @@ private:
     }
 
     QTcpServer server_;
-    QByteArray tilePng_;
     quint16 port_ = 0;
     std::map<QTcpSocket *, QByteArray> buffers_;
 };
