@@ -68,4 +68,37 @@ inline double PerIndice(const IUNIEngine &Engine, const IUNIResults &Results, do
                                                              : Quantita / Results.GetVolumeLordo();
 }
 
+// A fixed site of a regional rating: the engine's site properties and its
+// monthly climate (C, C, MJ/m2 a day, MJ/m2 a day, Pa).
+struct TLocalita {
+    double Phi;
+    int32_t GG;
+    char ZonaClimatica;
+    bool ZonaA;
+    double Tprogh, Tprogc, Altitude, VelocitaVento;
+    double Te[12], DT[12], Hb[12], Hd[12], Pve[12];
+};
+
+// Overwrites the engine's site with the fixed one; nothing else changes.
+inline void ImpostaLocalita(TUNIEngine &Engine, const TLocalita &L)
+{
+    Engine.SetPhi(L.Phi);
+    Engine.SetGG(L.GG);
+    Engine.SetZonaClimatica(L.ZonaClimatica);
+    Engine.SetZonaA(L.ZonaA);
+    Engine.SetTprogh(L.Tprogh);
+    Engine.SetTprogc(L.Tprogc);
+    Engine.SetAltitude(L.Altitude);
+    Engine.SetVelocitaVento(L.VelocitaVento);
+    TUNIMonthValues hb{}, hd{};
+    for (int m = 1; m <= 12; ++m) {
+        Engine.GetTe()->SetValue(m, L.Te[m - 1]);
+        Engine.GetDT()->SetValue(m, L.DT[m - 1]);
+        Engine.GetPve()->SetValue(m, L.Pve[m - 1]);
+        hb[size_t(m - 1)] = L.Hb[m - 1];
+        hd[size_t(m - 1)] = L.Hd[m - 1];
+    }
+    Engine.SetIrradiazioni(hb, hd);
+}
+
 } // namespace kelvo::engine::regionali
