@@ -95,8 +95,8 @@ inline void ImpostaLocalita(TUNIEngine &Engine, const TLocalita &L)
         Engine.GetTe()->SetValue(m, L.Te[m - 1]);
         Engine.GetDT()->SetValue(m, L.DT[m - 1]);
         Engine.GetPve()->SetValue(m, L.Pve[m - 1]);
-        hb[size_t(m - 1)] = L.Hb[m - 1];
-        hd[size_t(m - 1)] = L.Hd[m - 1];
+        hb[m] = L.Hb[m - 1];
+        hd[m] = L.Hd[m - 1];
     }
     Engine.SetIrradiazioni(hb, hd);
 }
