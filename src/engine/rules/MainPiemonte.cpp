@@ -167,6 +167,8 @@ double TUNIEnginePiemonte::GetRendimentoGeneratoreLimite(double Pn) const
     return 77 + 3 * std::log10(std::min(Pn, 1000.0));
 }
 
+double TUNIEnginePiemonte::GetMassaSuperficialeLimite() const { return GetIsolH()->Max() >= 145 ? 230 : 170; }
+
 void TUNIEnginePiemonte::ImpostaLocalitaRiferimento() { ImpostaLocalita(*this, kRiferimento); }
 
 double TUNIEnginePiemonte::GetQhLimite(TUNIClasse Classe, double V, int32_t GG) const

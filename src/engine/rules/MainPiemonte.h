@@ -140,6 +140,8 @@ public:
     bool IsContabilizzazionePresente(bool) const override { return true; }
     IUNIClassificazioniPtr GetClassificazione(const IUNIResultsPtr &Results, int32_t Servizi) const override;
     double GetRendimentoGeneratoreLimite(double Pn) const override;
+    // 230 kg/m2 where the sunniest month's mean horizontal irradiance reaches 145 W/m2, else 170.
+    double GetMassaSuperficialeLimite() const override;
     // Before the 2015 rules the reference-site pass, then the real site;
     // in both rule sets the heating-need limit of every certificate.
     bool Calcola() override;

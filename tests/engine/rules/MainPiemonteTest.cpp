@@ -156,6 +156,14 @@ TEST_F(PiemonteElementiTest, InZoneBTheDividerCheckWritesNothingAndPasses)
     EXPECT_TRUE(c->VerificaDivisori());
 }
 
+TEST_F(PiemonteTest, TheMassLimitFollowsTheSunniestMonth)
+{
+    for (int m = 1; m <= 12; ++m) engine->GetIsolH()->SetValue(m, 100);
+    EXPECT_DOUBLE_EQ(engine->GetMassaSuperficialeLimite(), 170);
+    engine->GetIsolH()->SetValue(7, 145);
+    EXPECT_DOUBLE_EQ(engine->GetMassaSuperficialeLimite(), 230);
+}
+
 TEST_F(PiemonteTest, BeforeThe2015RulesTheRegionalScaleRatesTheBuilding)
 {
     IUNIClassificazioniPtr scala = engine->GetClassificazione(c, 1);
