@@ -10,6 +10,7 @@
 #include "engine/core/Errors.h"
 #include "engine/plants/Accumuli.h"
 #include "engine/plants/CentraliTermiche.h"
+#include "engine/rules/Classificazioni.h"
 #include "engine/rules/MainEmiliaRomagna.h"
 #include "engine/rules/MainLiguria.h"
 #include "engine/rules/MainLombardia.h"
@@ -89,7 +90,10 @@ TEST_P(RegionaliCalcoloTest, TheBuildingIsCalculatedWithTheClassOfTheMethodAndNo
         auto c = regionale->GetCertificazioni()->FindByID(certificazione);
         ASSERT_NE(c, nullptr);
         EXPECT_GT(c->GetQHnd()->Sum(), 0);
-        EXPECT_FALSE(c->GetVerifiche().empty() && regionale->GetTipoIntervento() != engine::TUNITipoIntervento::ueInterventoNessuno);
+        // The certificate is rated on the class scale of the rule set.
+        engine::IUNIClassificazioniPtr scala = regionale->GetClassificazione(c, 3);
+        ASSERT_NE(scala, nullptr);
+        EXPECT_NE(scala->Classifica(c->GetEPglnren()), nullptr);
     }
 }
 
