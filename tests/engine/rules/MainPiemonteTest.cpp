@@ -4,6 +4,7 @@
 
 #include "RegionaliProva.h"
 
+#include "engine/envelope/LocaliStrutture.h"
 #include "engine/envelope/Strutture.h"
 #include "engine/rules/MainPiemonte.h"
 
@@ -154,6 +155,31 @@ TEST_F(PiemonteElementiTest, InZoneBTheDividerCheckWritesNothingAndPasses)
     EXPECT_FALSE(c->VerificaDivisori());
     divisorio->SetU(0.8);
     EXPECT_TRUE(c->VerificaDivisori());
+}
+
+TEST_F(PiemonteTest, ARoomOfAnUnheatedZoneConformsWhenItsRoofMeetsTheRegionalLimit)
+{
+    auto magazzino = Zona(TUNIClasse::uecE8, 50);
+    magazzino->SetRiscaldata(false);
+    IUNILocalePtr locale = magazzino->GetLocali()->Add();
+    locale->SetID(7);
+    IUNIStrutturaPtr s = engine->GetStrutture()->Add();
+    s->SetID(70);
+    s->SetTipo(TUNITipoStruttura::uetsSoffittoEsterno);
+    IUNILocaleStrutturaPtr tetto = locale->GetStrutture()->Add();
+    tetto->SetStruttura(s);
+    tetto->SetAreaLorda(50);
+    for (const auto &[u, conforme] : {std::pair{0.31, 0}, std::pair{0.30, 1}}) {
+        SCOPED_TRACE(u);
+        s->SetU(u);
+        std::dynamic_pointer_cast<TUNILocaleStruttura>(tetto)->Calcola();
+        ASSERT_NEAR(tetto->GetU(), u, 1e-12);
+        engine->CalcolaCertificazioni();
+        ASSERT_EQ(engine->GetLocaliConformiCount(), conforme);
+        if (conforme) {
+            EXPECT_EQ(engine->GetLocaleConforme(0), locale);
+        }
+    }
 }
 
 TEST_F(PiemonteTest, TheMassLimitFollowsTheSunniestMonth)
