@@ -387,7 +387,7 @@ bool TUNICertificazioneEmiliaRomagna::VerificaArticolo4Comma2()
                       GetRiferimentoVerificaAlternativa() + "\r\n";
         r = VerificaAlternativa();
     }
-    if (IsSoloBiomassa() && !IsVerificaTrasmittanzeRichiesta()) r = r && VerificaTrasmittanzeLimite(false, false);
+    if (IsSoloBiomassa() && !IsVerificaTrasmittanzeRichiesta()) r = VerificaTrasmittanzeLimite(false, false) && r;
     return r;
 }
 
@@ -446,13 +446,11 @@ bool TUNICertificazioneEmiliaRomagna::VerificaPotenzaFV()
     const double potenza = GetPotenzaFV();
     bool r = true;
     auto riga = [&](double Limite, const char *Lettera) {
-        const std::string rif = std::string(" - ") + (dm2015 ? "Allegato 2 comma 22 lett. " : "Allegato 2 punto B.7.2 lett. ") + Lettera;
-        AggiungiVerifica(potenza >= Limite,
-                         "La potenza elettrica degli impianti alimentati da fonti rinnovabili (%.1f kWp) è superiore al "
-                         "valore limite (%.1f kWp)" + rif,
-                         true, RichiestaFER(), r, {potenza, Limite},
-                         "La potenza elettrica degli impianti alimentati da fonti rinnovabili (%.1f kWp) è inferiore al "
-                         "valore limite (%.1f kWp)" + rif);
+        const std::string rif =
+            std::string(" - ") + (dm2015 ? "Allegato 2 comma 22 lett. " : "Allegato 2 punto B.7.2 lett. ") + Lettera;
+        const std::string testo = "La potenza elettrica degli impianti alimentati da fonti rinnovabili (%.1f kWp) è ";
+        AggiungiVerifica(potenza >= Limite, testo + "superiore al valore limite (%.1f kWp)" + rif, true, RichiestaFER(),
+                         r, {potenza, Limite}, testo + "inferiore al valore limite (%.1f kWp)" + rif);
     };
     riga(GetPotenzaFVLimiteRegionale(), "a)");
     riga(GetPotenzaFVLimite(), "b)");
@@ -467,7 +465,8 @@ bool TUNICertificazioneEmiliaRomagna::VerificaFERAlternativa()
         IUNIGeneratoriPtr generatori = c->GetGeneratori();
         for (int g = 0; g < generatori->GetCount(); ++g) {
             IUNIGeneratorePtr gen = generatori->GetItem(g);
-            if (std::dynamic_pointer_cast<IUNICogeneratore>(gen) && gen->GetServizi().Contains(ueServizioRiscaldamento) &&
+            if (std::dynamic_pointer_cast<IUNICogeneratore>(gen) &&
+                gen->GetServizi().Contains(ueServizioRiscaldamento) &&
                 std::find(cogeneratori.begin(), cogeneratori.end(), gen) == cogeneratori.end())
                 cogeneratori.push_back(gen);
         }

@@ -27,7 +27,10 @@ constexpr TRiga kAcquaCalda[7] = {
     {"E", 0.053, 0x9AF3}, {"F", 0.062, 0x467F0},  {"G", kInf, 0x1700ED},
 };
 
-bool Combustione(const IUNIGeneratorePtr &G) { return std::dynamic_pointer_cast<IUNIGeneratoreCombustione>(G) != nullptr; }
+bool Combustione(const IUNIGeneratorePtr &G)
+{
+    return std::dynamic_pointer_cast<IUNIGeneratoreCombustione>(G) != nullptr;
+}
 bool Pompa(const IUNIGeneratorePtr &G) { return std::dynamic_pointer_cast<IUNIPompaDiCalore>(G) != nullptr; }
 
 } // namespace
@@ -66,7 +69,10 @@ bool TUNICertificazioneLiguria::VerificaArticolo4Comma2()
     return ep && rendimento && trasmittanze;
 }
 
-bool TUNICertificazioneLiguria::VerificaTrasmittanzeRistrutturazione() { return VerificaTrasmittanzeLimite(false, true); }
+bool TUNICertificazioneLiguria::VerificaTrasmittanzeRistrutturazione()
+{
+    return VerificaTrasmittanzeLimite(false, true);
+}
 
 bool TUNICertificazioneLiguria::VerificaDivisori()
 {

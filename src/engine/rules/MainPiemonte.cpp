@@ -152,7 +152,8 @@ IUNIClassificazioniPtr TUNIEnginePiemonte::GetClassificazione(const IUNIResultsP
     if (IsDM2015()) return TUNIEngine::GetClassificazione(Results, Servizi);
     auto scala = std::make_shared<TUNIClassificazioni>();
     const bool area = IsIndiceSuSuperficie(Results->GetClasse());
-    for (const TRiga &riga : kScala) AddClassificazione(scala, riga.Classe, riga.Colore, area ? riga.Area : riga.Volume);
+    for (const TRiga &riga : kScala)
+        AddClassificazione(scala, riga.Classe, riga.Colore, area ? riga.Area : riga.Volume);
     return scala;
 }
 

@@ -120,8 +120,9 @@ public:
                                   TDateTime DataApplicazione) const override;
     Variant GetTrasmittanzaPeriodicaLimite(TUNITipoIntervento TipoIntervento, TUNITipoStruttura Tipo,
                                            bool DM2015) const override;
-    bool IsVerificaInerziaRichiesta(TUNITipoIntervento TipoIntervento, TUNITipoInterventoImpianto TipoInterventoImpianto,
-                                    bool DM2015, bool RistrutturazioneTotale, double Irradianza, char ZonaClimatica,
+    bool IsVerificaInerziaRichiesta(TUNITipoIntervento TipoIntervento,
+                                    TUNITipoInterventoImpianto TipoInterventoImpianto, bool DM2015,
+                                    bool RistrutturazioneTotale, double Irradianza, char ZonaClimatica,
                                     TUNIClasse Classe) const override;
 };
 

@@ -98,9 +98,9 @@ bool TUNICertificazioneRoma::VerificaQuotaFER()
                                 elettrici = true;
                         }
                     });
-    AggiungiVerifica(!elettrici, "Non sono presenti riscaldatori elettrici per la preparazione dell'acqua calda sanitaria",
-                     false, Richiesta(), r, {},
-                     "Sono presenti riscaldatori elettrici per la preparazione dell'acqua calda sanitaria");
+    AggiungiVerifica(
+        !elettrici, "Non sono presenti riscaldatori elettrici per la preparazione dell'acqua calda sanitaria", false,
+        Richiesta(), r, {}, "Sono presenti riscaldatori elettrici per la preparazione dell'acqua calda sanitaria");
     return r;
 }
 

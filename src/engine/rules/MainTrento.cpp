@@ -93,7 +93,8 @@ IUNIClassificazioniPtr TUNIEngineTrento::GetClassificazione(const IUNIResultsPtr
     auto scala = std::make_shared<TUNIClassificazioni>();
     scala->SetLimiteIncluso(true);
     const bool area = IsIndiceSuSuperficie(Results->GetClasse());
-    for (const TRiga &riga : kScala) AddClassificazione(scala, riga.Classe, riga.Colore, area ? riga.Area : riga.Volume);
+    for (const TRiga &riga : kScala)
+        AddClassificazione(scala, riga.Classe, riga.Colore, area ? riga.Area : riga.Volume);
     return scala;
 }
 

@@ -34,8 +34,9 @@ bool TUNICertificazioneValledAosta::VerificaFERAlternativa()
     });
     if (!cogeneratore) return TUNICertificazione::VerificaFERAlternativa();
     const char *colore = FModoVolume || FModoNZEB ? "808080" : "FF0000";
-    FVerifiche += std::string("<FONT color=#") + colore +
-                  ">Copertura fonti rinnovabili NON VERIFICATA.</FONT> Segue verifica alternativa fonti rinnovabili\r\n";
+    FVerifiche +=
+        std::string("<FONT color=#") + colore +
+        ">Copertura fonti rinnovabili NON VERIFICATA.</FONT> Segue verifica alternativa fonti rinnovabili\r\n";
     bool r = true;
     AggiungiVerifica(true, "È presente un'unità di micro o piccola cogenerazione ", false, true, r, {},
                      "Non è presente un'unità di micro o piccola cogenerazione");

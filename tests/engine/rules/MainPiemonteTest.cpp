@@ -44,7 +44,8 @@ TEST_F(PiemonteTest, TheGlobalEfficiencyLimitAddsThePlantsServingHeating)
     auto zona = Zona(TUNIClasse::uecE11, 100);
     for (double p : {30.0, 20.0}) {
         IUNIGeneratorePtr g = Generatore(zona, "GeneratoreCombustione", {TUNIServizio::ueServizioRiscaldamento});
-        IUNICentraleTermicaPtr centrale = engine->GetCentraliTermiche()->GetItem(engine->GetCentraliTermiche()->GetCount() - 1);
+        IUNICentraleTermicaPtr centrale =
+            engine->GetCentraliTermiche()->GetItem(engine->GetCentraliTermiche()->GetCount() - 1);
         Leggi(*AsIntf<IXMLPersistent>(centrale), "CentraleTermica", Valore("Ptoth", p));
     }
     EXPECT_NEAR(engine->GetEtaLimite(*c), 77 + 3 * std::log10(50.0), 1e-12);

@@ -68,7 +68,8 @@ protected:
     }
 
     // A zone of the unit (or of another one) with its category and floor area.
-    std::shared_ptr<TUNIZonaTermica> Zona(TUNIClasse Classe, double Superficie, const IUNISubalternoPtr &Unita = nullptr)
+    std::shared_ptr<TUNIZonaTermica> Zona(TUNIClasse Classe, double Superficie,
+                                          const IUNISubalternoPtr &Unita = nullptr)
     {
         auto zona = std::dynamic_pointer_cast<TUNIZonaTermica>((Unita ? Unita : subalterno)->GetZoneTermiche()->Add());
         zona->SetID(++ultimoID);
