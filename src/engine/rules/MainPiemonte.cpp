@@ -105,6 +105,11 @@ Variant TUNIEnginePiemonteClass::GetTrasmittanzaPeriodicaLimite(TUNITipoInterven
     return Tipo == uetsSoffittoEsterno ? Variant(0.20) : Variant::Null();
 }
 
+bool TUNIEnginePiemonteClass::IsVerificaMassaRichiesta(bool Flag, bool DM2015) const
+{
+    return DM2015 && TUNIEngineClass::IsVerificaMassaRichiesta(Flag, DM2015);
+}
+
 bool TUNIEnginePiemonteClass::IsVerificaInerziaRichiesta(TUNITipoIntervento T, TUNITipoInterventoImpianto, bool DM2015,
                                                         bool, double, char ZonaClimatica, TUNIClasse Classe) const
 {

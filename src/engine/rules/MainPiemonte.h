@@ -120,6 +120,8 @@ public:
                                   TDateTime DataApplicazione) const override;
     Variant GetTrasmittanzaPeriodicaLimite(TUNITipoIntervento TipoIntervento, TUNITipoStruttura Tipo,
                                            bool DM2015) const override;
+    // The national answer under the 2015 rules; before them the surface mass is never the test.
+    bool IsVerificaMassaRichiesta(bool Flag, bool DM2015) const override;
     bool IsVerificaInerziaRichiesta(TUNITipoIntervento TipoIntervento,
                                     TUNITipoInterventoImpianto TipoInterventoImpianto, bool DM2015,
                                     bool RistrutturazioneTotale, double Irradianza, char ZonaClimatica,

@@ -189,6 +189,11 @@ TEST_F(PiemonteTest, TheMassLimitFollowsTheSunniestMonth)
     EXPECT_DOUBLE_EQ(engine->GetMassaSuperficialeLimite(), 170);
     engine->GetIsolH()->SetValue(7, 145);
     EXPECT_DOUBLE_EQ(engine->GetMassaSuperficialeLimite(), 230);
+    // External walls may pass on their mass only under the 2015 rules.
+    EXPECT_FALSE(engine->IsVerificaMassaRichiesta(false));
+    engine->SetDataApplicazione(k20160101);
+    EXPECT_TRUE(engine->IsVerificaMassaRichiesta(false));
+    EXPECT_FALSE(engine->IsVerificaMassaRichiesta(true));
 }
 
 TEST_F(PiemonteTest, BeforeThe2015RulesTheRegionalScaleRatesTheBuilding)
