@@ -3,6 +3,13 @@
 #include "lib/util/Exceptions.h"
 
 #include "engine/root/Main.h"
+#include "engine/rules/MainEmiliaRomagna.h"
+#include "engine/rules/MainLiguria.h"
+#include "engine/rules/MainLombardia.h"
+#include "engine/rules/MainPiemonte.h"
+#include "engine/rules/MainRoma.h"
+#include "engine/rules/MainTrento.h"
+#include "engine/rules/MainValledAosta.h"
 
 #include <mutex>
 
@@ -70,13 +77,20 @@ public:
 private:
     static constexpr const char *kNoContEngine = "Il motore di calcolo della contabilizzazione non è disponibile";
 
-    // Only the national class is part of the program so far; a regional
-    // document must not be read as a national one.
     static const engine::TUNIEngineClass &ClassOf(TEngineClass engineClass)
     {
-        if (engineClass != TEngineClass::UNIEngine)
-            throw EWarning("Il motore di calcolo " + EngineClassName(engineClass) + " non è disponibile");
-        return engine::TUNIEngine::Class();
+        switch (engineClass) {
+        case TEngineClass::UNIEngine: return engine::TUNIEngine::Class();
+        case TEngineClass::Lombardia: return engine::TUNIEngineLombardia::Class();
+        case TEngineClass::EmiliaRomagna: return engine::TUNIEngineEmiliaRomagna::Class();
+        case TEngineClass::Piemonte: return engine::TUNIEnginePiemonte::Class();
+        case TEngineClass::Trento: return engine::TUNIEngineTrento::Class();
+        case TEngineClass::Roma: return engine::TUNIEngineRoma::Class();
+        case TEngineClass::Liguria: return engine::TUNIEngineLiguria::Class();
+        case TEngineClass::ValledAosta: return engine::TUNIEngineValledAosta::Class();
+        }
+        // A class this program does not know must not be read as the national one.
+        throw EWarning("Il motore di calcolo " + EngineClassName(engineClass) + " non è disponibile");
     }
 };
 

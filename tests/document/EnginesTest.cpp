@@ -4,6 +4,7 @@
 #include "DocumentTestSupport.h"
 
 #include "engine/root/Main.h"
+#include "engine/rules/MainLombardia.h"
 #include "lib/db/GenUtilsDB.h"
 
 using namespace kelvo;
@@ -346,14 +347,15 @@ TEST_F(EnginesTest, TheProgramsEnginesAreRootEngines)
     EXPECT_EQ(Warnings(), 1);
 }
 
-TEST_F(EnginesTest, ARegionalDocumentIsNotReadAsANationalOne)
+TEST_F(EnginesTest, ARegionalDocumentIsReadWithTheEngineClassOfItsMethod)
 {
     doc->SetEngineFactoryOverride(nullptr);
     StoreGeneral("MetodoCalcolo", 2);
     PutResult(rfCalcolo);
-    EXPECT_EQ(doc->GetEngine(), nullptr);
-    ASSERT_EQ(Warnings(), 1);
-    EXPECT_NE(messages[0].second.find("TUNIEngineLombardia"), std::string::npos) << messages[0].second;
+    IUNIEnginePtr engine = doc->GetEngine();
+    ASSERT_NE(engine, nullptr);
+    EXPECT_EQ(Warnings(), 0);
+    EXPECT_NE(std::dynamic_pointer_cast<engine::TUNIEngineLombardia>(engine), nullptr);
 }
 
 } // namespace

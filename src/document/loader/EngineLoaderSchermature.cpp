@@ -128,7 +128,11 @@ TEngineLoader::TFattoriSchermatura TEngineLoader::CalcolaFattoriSchermatura(int 
         TSchermo chiuso, aperto;
         const double tau0 = Trasmittanza(Trasparenza);
         if (TipoSchermo == kSchermoIntegrato) {
-            chiuso = aperto = {tau0, tau0};
+            // The screen's own reflectance, as for the other kinds; a fabric
+            // without a transparency code has no reflectance in the table and
+            // reads as half transmitting, half reflecting.
+            const double rho0 = Trasparenza == 0 ? tau0 : Riflettanza(Trasparenza, Colore);
+            chiuso = aperto = {tau0, rho0};
         } else {
             const double rho0 = Riflettanza(Trasparenza, Colore);
             chiuso = {0.65 * tau0 + 0.15 * rho0, (0.7 * tau0 + 0.75) * rho0};

@@ -437,8 +437,11 @@ protected:
     virtual bool IsStrutturaVerificabile(const IUNIStrutturaPtr &Struttura) const;
     // The H'T limit of renovations applies (work other than 1, 2 or 3).
     virtual bool IsRiqualificazioneHT() const;
-    // Regional corrections of the stored limits; nothing nationally.
+    // Regional corrections of the stored limits; nothing nationally. The
+    // EP check runs it once its limit is set, before the comparison.
     virtual void CalcolaLimitiLocali() {}
+    // The climatic zone whose column gives the H'T limit: the site's.
+    virtual char GetZonaClimaticaHT() const;
 
     // --- article references of the texts
     virtual std::string GetRiferimentoVerificaAlternativa() const { return "articolo 4 comma 8"; }

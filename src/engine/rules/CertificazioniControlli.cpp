@@ -639,6 +639,8 @@ bool TUNICertificazione::VerificaNZEB()
 bool TUNICertificazione::VerificaEPi()
 {
     FEPHLim = Engine()->GetEPHLimite(SharedSelf<IUNIResults>(), true);
+    // A regional rule may lower the limit before it is compared.
+    CalcolaLimitiLocali();
     bool r = true;
     const double ep = GetEPHnren();
     return AggiungiVerifica(ep <= FEPHLim, "L'EPi (%0:.3f %2:s) è inferiore al valore limite (%1:.3f %2:s)", false,
@@ -917,9 +919,10 @@ bool TUNICertificazione::VerificaMassaSuperficiale()
 // ---------------------------------------------------------------------------
 // Envelope and index checks of the 2015 rules
 
+char TUNICertificazione::GetZonaClimaticaHT() const { return Engine()->GetZonaClimatica(); }
+
 bool TUNICertificazione::VerificaHT()
 {
-    IUNIEnginePtr engine = Engine();
     double sommaH = 0, sommaA = 0;
     auto escluso = [this](bool Escludi) { return !FModoNZEB && Escludi; };
     PerOgniZona(*FSubalterni, [&](const IUNIZonaTermicaPtr &zona) {
@@ -970,7 +973,7 @@ bool TUNICertificazione::VerificaHT()
         const double sv = FSuperficieDisperdente / FVolumeLordo;
         riga = sv >= 0.7 - kTol ? 0 : sv >= 0.4 - kTol ? 1 : 2;
     }
-    const char zona = engine->GetZonaClimatica();
+    const char zona = GetZonaClimaticaHT();
     if (zona < 'A' || zona > 'F')
         throw EUNIException("Zona climatica non valida per il limite di H'T: la zona climatica non è impostata");
     const double limite = kHTLimiti[riga][zona - 'A'];

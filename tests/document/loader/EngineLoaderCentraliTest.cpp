@@ -108,7 +108,7 @@ struct CentraliProva : LoaderProva {
     }
 
     // A loader with a fresh engine of the national class, whatever the
-    // document's method (the regional classes are not part of the program yet).
+    // document's method.
     void NuovoMotore()
     {
         loader = std::make_unique<TEngineLoader>(*doc);

@@ -55,8 +55,8 @@ TEST(Schermature, TendaggioFattoreDellaTabellaInOgniMese)
 //   closed 0.6*(1 - 0.6*0.534 - 0.246*1.875/30) = 0.6*0.664225 = 0.398535
 //   open   0.6*(1 - 0.6*0.3738 - 0.1722*0.0625) = 0.6*0.7649575 = 0.4589745
 // Integrated (position 3): G = 1/(1/2 + 1/3) = 1.2
-//   integrated screen: tau = rho = 0.2, alpha = 0.6 in both states:
-//     0.2*0.6 + 0.6*(0.6 + 0.4*0.2)*1.2/3 = 0.12 + 0.1632 = 0.2832
+//   integrated screen: tau = tau0 = 0.2, rho = rho0 = 0.6, alpha = 0.2 in both states:
+//     0.2*0.6 + 0.6*(0.2 + 0.4*0.6)*1.2/3 = 0.12 + 0.1056 = 0.2256
 //   another screen, closed: 0.132 + 0.6*(0.246 + 0.4*0.534)*0.4 = 0.132 + 0.110304 = 0.242304
 //                   open:   0.2724 + 0.6*(0.1722 + 0.4*0.3738)*0.4 = 0.2724 + 0.0772128 = 0.3496128
 // North: in January the screen is never in use (f = 0: open), in June for 0.3 of the time.
@@ -67,7 +67,7 @@ TEST(Schermature, TrasmittanzaTotaleSemplificataPerPosizione)
         double chiuso, aperto;
     } casi[] = {
         {4, 1, 0.18475, 0.339325},    {4, 4, 0.18475, 0.339325},     {4, 2, 0.398535, 0.4589745},
-        {4, 5, 0.398535, 0.4589745},  {3, 3, 0.2832, 0.2832},        {4, 3, 0.242304, 0.3496128},
+        {4, 5, 0.398535, 0.4589745},  {3, 3, 0.2256, 0.2256},        {4, 3, 0.242304, 0.3496128},
         {4, 0, 0.6, 0.6},             {4, 6, 0.6, 0.6}, // no position: the glazing alone
     };
     for (const auto &c : casi) {

@@ -48,7 +48,7 @@ struct ZoneProva : LoaderProva {
 
     void Carica(bool diagnosi = false, TDateTime applicazione = EncodeDate(2020, 1, 1))
     {
-        // The national class: the regional ones are not part of the program yet.
+        // The national class, whatever the document's method.
         loader = std::make_unique<TEngineLoader>(*doc);
         loader->CreaEngine(document::TEngineClass::UNIEngine, diagnosi);
         Engine()->SetDataApplicazione(applicazione);
