@@ -119,7 +119,7 @@ TCADShape::~TCADShape()
         c->FMagnetShapes.clear();
     }
     FChildren.clear();
-    if (FDocument)
+    if (FDocument && !FReleased)
         FDocument->ShapeDestroyed(this);
 }
 
@@ -226,8 +226,10 @@ void TCADShape::DeleteChild(int index)
     {
         DevicesLock lock(FDocument);
         child->SetSelected(false);
-        if (FDocument)
+        if (FDocument) {
             FDocument->ShapeDestroyed(child);
+            child->FReleased = true;
+        }
         bool removed = false;
         for (int k = static_cast<int>(child->FMagnetShapes.size()) - 1; k >= 0; --k) {
             if (k >= static_cast<int>(child->FMagnetShapes.size()))

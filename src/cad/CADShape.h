@@ -300,6 +300,7 @@ private:
                          double ratio12) const;
     void FollowHost(TCADShape *attached, const TVector3 &oldHostSize, const TVector3 &newHostSize);
     bool FDestroying = false;
+    bool FReleased = false;  // the document already forgot it
 };
 
 // The root shape of a document.
