@@ -84,6 +84,11 @@ void TCADDevice::SetDocument(TCADDocumentBase *document)
     FDocument = document;
     if (FDocument)
         FDocument->AddDevice(this);
+    // The range rectangles of the new document, before the first paint asks for them.
+    if (TCADDocument *doc = CADDocument()) {
+        RangeRect = PlaneRect(doc->Range());
+        InputRect = PlaneRect(doc->GetUserInputRange());
+    }
     Invalidate();
 }
 
