@@ -1393,7 +1393,9 @@ void TCADShape::FindOSnapPoints(TCADDevice &device, TOSnapPointList &list, const
     if (!CreateRegion(device, TBox{ZeroVector, FDocSize}, m, tol).Contains(mousePoint))
         return;
     const int before = list.Count();
-    GetOSnapPoints(device, list, FDocument->OSnapParams().AllowOSnap(), tol, referencePoint, mousePoint, draggedShape);
+    // The segment tests measure in device pixels (Y from the bottom).
+    const TPoint devicePoint{mousePoint.X, device.FlipY(mousePoint.Y)};
+    GetOSnapPoints(device, list, FDocument->OSnapParams().AllowOSnap(), tol, referencePoint, devicePoint, draggedShape);
     if (draggedShape == this)
         for (int i = list.Count() - 1; i >= before; --i) {
             const uint8_t k = list.Items[static_cast<size_t>(i)].Kind;
