@@ -323,6 +323,8 @@ void TCADDocument::EndUpdate()
 void TCADDocument::DoShapeChanged(TCADShape *shape)
 {
     FModified = true;
+    if (FDestroying)
+        return;  // nobody listens to a document going away
     if (FUpdateCount > 0) {
         FPendingShapeChanged = true;
         return;
@@ -333,6 +335,8 @@ void TCADDocument::DoShapeChanged(TCADShape *shape)
 
 void TCADDocument::DoSelectionChanged()
 {
+    if (FDestroying)
+        return;  // nobody listens to a document going away
     if (FUpdateCount > 0) {
         FPendingSelection = true;
         return;
@@ -343,6 +347,8 @@ void TCADDocument::DoSelectionChanged()
 
 void TCADDocument::DoFocusShape(TCADShape *shape)
 {
+    if (FDestroying)
+        return;  // nobody listens to a document going away
     if (FUpdateCount > 0) {
         FPendingFocus = true;
         return;
@@ -354,12 +360,16 @@ void TCADDocument::DoFocusShape(TCADShape *shape)
 void TCADDocument::DoDocumentChanged()
 {
     FModified = true;
+    if (FDestroying)
+        return;  // nobody listens to a document going away
     if (OnDocumentChanged)
         OnDocumentChanged(this);
 }
 
 void TCADDocument::DoShapeChangePosition(TCADShape *shape)
 {
+    if (FDestroying)
+        return;  // nobody listens to a document going away
     if (OnShapeChangePosition)
         OnShapeChangePosition(this, shape);
 }
@@ -375,6 +385,8 @@ void TCADDocument::DoShapeEditClosed(TCADShape *shape)
 }
 void TCADDocument::DoShapeListChanged()
 {
+    if (FDestroying)
+        return;  // nobody listens to a document going away
     if (OnShapeListChanged)
         OnShapeListChanged(this);
 }
