@@ -1095,6 +1095,8 @@ void TCADDocument::PasteText(const std::string &text)
 void TCADDocument::DuplicateSelection()
 {
     const std::string text = SelectionToText();
+    // Taken before the paste, which returns to the idle state and so resets the box.
+    const TVector3 offset = FUserBox->Offset;
     BeginUpdate(false);
     try {
         ClearSelection();
@@ -1102,7 +1104,7 @@ void TCADDocument::DuplicateSelection()
         for (int i = 0; i < GetShapeCount(); ++i) {
             TCADShape *s = GetShape(i);
             if (s->GetSelected())
-                s->SetDocOrigin(VectorAdd(s->DocOrigin(), FUserBox->Offset));
+                s->SetDocOrigin(VectorAdd(s->DocOrigin(), offset));
         }
     } catch (...) {
         EndUpdate();

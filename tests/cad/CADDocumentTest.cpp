@@ -368,3 +368,72 @@ TEST_F(DocFixture, AutoRangeFollowsTheShapes)
     doc.RemoveShape(a);
     EXPECT_EQ(doc.Range().Min.X, 20);
 }
+
+TEST_F(DocFixture, DuplicateMovesTheCopiesByTheBoxOffset)
+{
+    TCADShape *s = Add({1, 2, 0}, {10, 10, 0});
+    s->SetSelected(true);
+    int copies = 0;
+    doc.OnAfterCopy = [&](TCADDocument *) { ++copies; };
+    doc.UserBox().Offset = {5, -3, 0};
+    doc.DuplicateSelection();
+    ASSERT_EQ(doc.GetShapeCount(), 2);
+    EXPECT_FALSE(s->GetSelected());
+    TCADShape *copy = doc.GetSelectedShape(0);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->DocOrigin().X, 6);
+    EXPECT_EQ(copy->DocOrigin().Y, -1);
+    EXPECT_EQ(copies, 1);
+    EXPECT_TRUE(doc.SelectionToText().size() > 0);
+    doc.ClearSelection();
+    EXPECT_TRUE(doc.SelectionToText().empty());
+}
+
+TEST_F(DocFixture, DevicesComeAndGo)
+{
+    auto second = std::make_unique<TRecordingDevice>();
+    second->SetDocument(&doc);
+    EXPECT_EQ(doc.GetDeviceCount(), 2);
+    EXPECT_EQ(doc.ActiveDevice(), &device);
+    doc.SetActiveDevice(second.get());
+    EXPECT_EQ(doc.State(), stActivationClick);
+    second.reset();
+    EXPECT_EQ(doc.GetDeviceCount(), 1);
+    EXPECT_EQ(doc.ActiveDevice(), &device);
+    EXPECT_EQ(doc.GetDevice(5), nullptr);
+}
+
+TEST_F(DocFixture, HotZoneTimerExistsOnlyWhileScrollingIsOn)
+{
+    EXPECT_EQ(doc.HotzoneTimer(), nullptr);
+    doc.SetHotzoneScrolling(hzsAlways);
+    ASSERT_NE(doc.HotzoneTimer(), nullptr);
+    EXPECT_EQ(doc.HotzoneTimer()->Interval, 50);
+    doc.SetHotzoneScrolling(hzsNoScroll);
+    EXPECT_EQ(doc.HotzoneTimer(), nullptr);
+}
+
+TEST_F(DocFixture, UserBoxAreaInItsPlane)
+{
+    TUserBox &b = doc.UserBox();
+    b.Offset = {5, 0, 0};
+    EXPECT_TRUE(b.HasArea(false));
+    EXPECT_FALSE(b.HasArea(true));
+    b.Offset = {5, 2, 0};
+    EXPECT_TRUE(b.HasArea(true));
+    EXPECT_TRUE(b.IsMoved());
+}
+
+TEST_F(DocFixture, PageAndInterfaceShapes)
+{
+    doc.Page()->Clear();  // empty: nothing happens
+    EXPECT_EQ(doc.GetShapeCount(), 0);
+    Add({}, {1, 1, 0});
+    Add({}, {1, 1, 0});
+    doc.Clear();
+    EXPECT_EQ(doc.GetShapeCount(), 0);
+    TCADIntShape s(&doc);
+    EXPECT_EQ(s.AddRef(), -1);
+    EXPECT_EQ(s.Release(), -1);  // nothing counted: the owner frees it
+    EXPECT_EQ(s.ClassName(), "TCADIntShape");
+}
