@@ -879,8 +879,10 @@ void TCADDevice::MouseDown(TMouseButton button, const TCADMouseInput &input)
     EndDragOnRelease = false;
     if (FMode == vmFullReadOnly)
         return;
-    if (TCADDocument *doc = CADDocument())
+    if (TCADDocument *doc = CADDocument()) {
+        doc->LastShift = input;
         doc->MouseDown(this, button, input);
+    }
 }
 
 void TCADDevice::MouseUp(TMouseButton button, const TCADMouseInput &input)
@@ -892,14 +894,18 @@ void TCADDevice::MouseUp(TMouseButton button, const TCADMouseInput &input)
     }
     if (FMode == vmFullReadOnly)
         return;
-    if (TCADDocument *doc = CADDocument())
+    if (TCADDocument *doc = CADDocument()) {
+        doc->LastShift = input;
         doc->MouseUp(this, button, input);
+    }
 }
 
 void TCADDevice::MouseMove(const TCADMouseInput &input)
 {
-    if (TCADDocument *doc = CADDocument())
+    if (TCADDocument *doc = CADDocument()) {
+        doc->LastShift = input;
         doc->MouseMove(this, input);
+    }
 }
 
 void TCADDevice::DblClick(const TCADMouseInput &input)

@@ -1139,7 +1139,7 @@ void TCADDocument::HintTimerTick()
     if (FActiveDevice && FActiveDevice->AllowHint()) {
         FHintShown = true;
         if (OnShowHintWindow)
-            OnShowHintWindow(FHintShape->Hint, TPoint{});
+            OnShowHintWindow(FHintShape->Hint, TPoint{LastShift.Point.X, LastShift.Point.Y - 5});
         FHintTimer->SetInterval(HintHidePause);
     } else
         FHintTimer->SetEnabled(false);

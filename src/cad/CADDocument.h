@@ -174,6 +174,8 @@ public:
     TCADShape *MouseOverShape() const { return FMouseOverShape; }
     TOSnapInfo CurrentOSnap, InsertOSnap;
     TVector3 LastMousePoint, LastTrackPoint;
+    // The shift set and client point of the last mouse record a device passed on.
+    TCADMouseInput LastShift;
     bool DragGhostShown = false;
     TCADTimer &StateTimer() { return FStateTimer; }
     TCADTimer *HintTimer() const { return FHintTimer.get(); }
@@ -284,8 +286,9 @@ public:
     std::function<TCADShape *(const std::string &)> DoCreateShape;
     std::function<void(TCADLayerList *)> OnLayerListChanged;
     std::function<TBox(const TBox &)> OnGetUserInputRange;
-    // Host callback: show the hint window (colour $E0FFFF) with its text at the
-    // point (left edge at the mouse, bottom edge 5 pixels above), or hide it.
+    // Host callback: show the hint window (colour $E0FFFF, at most half the screen
+    // wide) with its text; the point is in the active device's client coordinates:
+    // the window's left edge and its bottom edge (5 pixels above the mouse).
     std::function<void(const std::string &, const TPoint &)> OnShowHintWindow;
     std::function<void()> OnHideHintWindow;
 

@@ -242,3 +242,30 @@ TEST_F(ViewFixture, PaintDrawsGridAxesShapesThenGrips)
     EXPECT_EQ(device.Count("DrawPolygon"), 1 + 9);
     EXPECT_FALSE(device.NeedsInitialFit);
 }
+
+TEST_F(ViewFixture, ScrollBarsOfARangeThatFits)
+{
+    doc.SetRange(TBox{{-50, -50, 0}, {50, 50, 0}});
+    device.Camera().SetSize(400);  // 1 px per unit: the range is 100 x 100 px in a 400 x 300 view
+    device.NeedsInitialFit = false;
+    device.UpdateScrollBars();
+    EXPECT_EQ(device.HScroll.Page, 100);
+    EXPECT_EQ(device.HScroll.Min, 2);
+    EXPECT_EQ(device.HScroll.Max, 398);
+    EXPECT_EQ(device.VScroll.Max, 298);
+    device.SetScrollStyle(ssHorizontal);
+    EXPECT_EQ(device.VScroll.Page, 300);
+    EXPECT_EQ(device.VScroll.Max, 0);
+}
+
+TEST_F(ViewFixture, ScrollingALineMovesTheTargetTenPixels)
+{
+    doc.SetRange(TBox{{-500, -500, 0}, {500, 500, 0}});
+    device.Camera().SetSize(400);
+    device.NeedsInitialFit = false;
+    device.UpdateScrollBars();
+    const double before = device.Camera().GetTarget2D().X;
+    device.Scroll(false, scLineDown);
+    EXPECT_NEAR(std::fabs(device.Camera().GetTarget2D().X - before), 10, 1e-9);
+    EXPECT_EQ(doc.ActiveDevice(), &device);
+}

@@ -311,7 +311,12 @@ TEST_F(DocFixture, ShapeHintShowsAfterItsDelayOnlyWhereTheDeviceAllowsHints)
     TManualTimerHost host;
     doc.SetTimerHost(&host);
     std::string shown;
-    doc.OnShowHintWindow = [&](const std::string &t, const TPoint &) { shown = t; };
+    TPoint at;
+    doc.OnShowHintWindow = [&](const std::string &t, const TPoint &p) {
+        shown = t;
+        at = p;
+    };
+    device.MouseMove(TCADMouseInput{0, {120, 80}});
     TCADShape *s = Add({0, 0, 0}, {1, 1, 0});
     s->ShowHint = true;
     s->Hint = "Muro esterno";
@@ -324,6 +329,8 @@ TEST_F(DocFixture, ShapeHintShowsAfterItsDelayOnlyWhereTheDeviceAllowsHints)
     doc.ShowShapeHint(s, 500);
     host.FireAll();
     EXPECT_EQ(shown, "Muro esterno");
+    EXPECT_EQ(at.X, 120);
+    EXPECT_EQ(at.Y, 75);
     EXPECT_EQ(doc.HintTimer()->Interval, doc.HintHidePause);
     doc.RemoveShape(s);
     EXPECT_EQ(doc.HintShape(), nullptr);
