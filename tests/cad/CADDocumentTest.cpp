@@ -147,8 +147,9 @@ TEST_F(DocFixture, SettingsRecordRoundTripsAsWellFormedUtf16)
         std::ofstream f(path, std::ios::binary);
         f << bytes;
     }
-    if (std::system("command -v xmllint >/dev/null 2>&1") == 0)
+    if (std::system("command -v xmllint >/dev/null 2>&1") == 0) {
         EXPECT_EQ(std::system(("xmllint --noout " + path + " 2>/dev/null").c_str()), 0);
+    }
     std::remove(path.c_str());
     ASSERT_GE(bytes.size(), 4u);
     EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 0xFF);
