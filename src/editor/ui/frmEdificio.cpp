@@ -180,8 +180,12 @@ TEdificioForm::~TEdificioForm()
 {
     treeTimer_.stop();
     TDBVirtualTreeView *view = tree_->Tree;
+    disconnect(&view->Model(), nullptr, this, nullptr);
     view->Model().OnGetImageIndex = nullptr;
     tree_->MultiPage->OnCreatePage = nullptr;
+    // The tree goes while what its notifications reach is still here.
+    delete tree_;
+    tree_ = nullptr;
 }
 
 TDBVirtualTreeView *TEdificioForm::Tree() const { return tree_->Tree; }

@@ -1,0 +1,228 @@
+// The building window as a new user meets it: a new document opens it with
+// the default tree, the user adds a building, a dwelling unit, a zone and a
+// room from the tree's menu, and the nodes the options hide go out of sight.
+
+#include "UiProgramSupport.h"
+#include "UiTestMain.h"
+
+#include "document/dmDocument.h"
+#include "editor/ui/frmDocumento.h"
+#include "editor/ui/frmEdificio.h"
+#include "lib/db/GenUtilsData.h"
+
+#include <QMenu>
+#include <QTest>
+
+#include <deque>
+
+using namespace kelvo;
+using namespace kelvo::editor::ui;
+using namespace kelvo::framework::ui;
+using kelvo::framework::TDBVirtualNode;
+
+namespace {
+
+class Program : public test::TestProgram {
+public:
+    Program()
+    {
+        kelvo::document::RegisterDocumentClass();
+        RegisterDocumentForm();
+        Start();
+    }
+    ~Program()
+    {
+        Stop();
+        SetProgramDocumentFormClass(nullptr);
+    }
+};
+
+struct Finestra {
+    TDocumentForm *window = nullptr;
+    TEdificioForm *form = nullptr;
+    document::TDocument *doc = nullptr;
+    std::deque<QString> names;
+
+    Finestra()
+    {
+        window = qobject_cast<TDocumentForm *>(TDocumentFormBase::NewDocument());
+        if (!window) return;
+        form = qobject_cast<TEdificioForm *>(window->ChildForm());
+        doc = dynamic_cast<document::TDocument *>(window->Document());
+        if (form)
+            form->AskName = [this](const QString &, QString &name) {
+                if (names.empty()) return false;
+                name = names.front();
+                names.pop_front();
+                return true;
+            };
+        test::TestProgram::Settle();
+    }
+    TDBVirtualNode *NodeOfKind(int kind) const
+    {
+        for (TDBVirtualNode *n : form->TreeForm()->DBTree.AllNodes())
+            if (n->NodeType == kind) return n;
+        return nullptr;
+    }
+    bool Focus(TDBVirtualNode *node) const
+    {
+        const bool ok = form->Tree()->UserFocus(node);
+        test::TestProgram::Settle();
+        return ok;
+    }
+    // Runs the item of the tree's context menu for the focused node.
+    int Menu(const QString &item, const QString &name)
+    {
+        names.push_back(name);
+        for (QAction *a : form->ContextMenu()->actions())
+            if (a->objectName() == item) {
+                a->trigger();
+                test::TestProgram::Settle();
+                return form->FocusedID();
+            }
+        return 0;
+    }
+    QStringList MenuItems() const
+    {
+        QStringList r;
+        for (QAction *a : form->ContextMenu()->actions())
+            if (!a->isSeparator()) r << a->objectName();
+        return r;
+    }
+};
+
+} // namespace
+
+class EdificioFormTest : public QObject {
+    Q_OBJECT
+private slots:
+    void aNewDocumentShowsTheProjectTreeWithItsDefaultNodes()
+    {
+        Program program;
+        Finestra f;
+        QVERIFY(f.window);
+        QVERIFY(f.form);
+        QCOMPARE(f.form->windowTitle(), QString("Pratica energetica"));
+        TDBVirtualNode *root = f.form->TreeForm()->DBTree.FirstTopLevel();
+        QVERIFY(root);
+        QCOMPARE(QString::fromStdString(root->Text), QString("Pratica energetica"));
+        for (int kind : {100, 107, 114, 116, 117, 119, 120, 124, 125, 133, 134}) {
+            TDBVirtualNode *n = f.NodeOfKind(kind);
+            QVERIFY2(n && !f.form->IsNodeHidden(n), qPrintable(QString::number(kind)));
+        }
+        // Outside the layout mode the layout node is hidden, so are the
+        // further checks nothing turns on and the audit's bills.
+        for (int kind : {132, 137, 152, 153, 144})
+            QVERIFY2(f.form->IsNodeHidden(f.NodeOfKind(kind)), qPrintable(QString::number(kind)));
+        // The calculation has no command in this window until it is registered.
+        QVERIFY(!f.window->btnCalcola->isVisible());
+        QVERIFY(f.window->btnExpand->isVisible());
+        // A kind without its page shows the empty page.
+        QVERIFY(f.Focus(f.NodeOfKind(102)));
+        QVERIFY(f.form->TreeForm()->MultiPage->CurrentPage());
+        QCOMPARE(f.form->TreeForm()->MultiPage->CurrentPage()->objectName(), QString("PaginaVuota"));
+        QVERIFY(f.MenuItems().isEmpty());
+    }
+
+    void theUserAddsABuildingAUnitAZoneAndARoom()
+    {
+        Program program;
+        Finestra f;
+        QVERIFY(f.form);
+        QVERIFY(f.Focus(f.NodeOfKind(119)));
+        QCOMPARE(f.MenuItems(), QStringList {"btnNuovoEdificio"});
+        const int edificio = f.Menu("btnNuovoEdificio", "Palazzina B");
+        QVERIFY(edificio > 0);
+        QCOMPARE(f.form->FocusedKind(), 120);
+        QVERIFY(f.MenuItems().contains("btnNuovoSubalterno"));
+        QVERIFY(f.MenuItems().contains("btnRinomina"));
+        const int unita = f.Menu("btnNuovoSubalterno", "Interno 1");
+        QCOMPARE(f.form->FocusedKind(), 124);
+        const int zona = f.Menu("btnNuovaZona", "Zona giorno");
+        QCOMPARE(f.form->FocusedKind(), 125);
+        const int locale = f.Menu("btnNuovoLocaleRisc", "Soggiorno");
+        QCOMPARE(f.form->FocusedKind(), 126);
+        QVERIFY(edificio && unita && zona && locale);
+        // The nodes are in the tree, in sight, under their parents.
+        TDBVirtualNode *room = f.form->TreeForm()->DBTree.FindNodeByKey(Variant(locale));
+        QVERIFY(room && !f.form->IsNodeHidden(room));
+        QCOMPARE(room->Parent()->Key.AsInteger(), zona);
+        QCOMPARE(room->Parent()->Parent()->Key.AsInteger(), unita);
+        // The unit got its bills node after the zone.
+        TDBVirtualNode *unit = room->Parent()->Parent();
+        QCOMPARE(unit->ChildCount(), 2);
+        QCOMPARE(unit->Child(1)->NodeType, 152);
+        QCOMPARE(QString::fromStdString(unit->Child(1)->Text), QString("Fatture e bollette"));
+        // The building took the layout's place.
+        TDBVirtualNode *building = unit->Parent();
+        QCOMPARE(building->NextSibling()->NodeType, 132);
+        QVERIFY(f.doc->Connection.Modified());
+
+        // Cancel in the name dialog creates nothing.
+        const int nodes = f.form->TreeForm()->DBTree.NodeCount();
+        QVERIFY(f.Focus(f.form->TreeForm()->DBTree.FindNodeByKey(Variant(zona))));
+        f.names.clear();
+        for (QAction *a : f.form->ContextMenu()->actions())
+            if (a->objectName() == "btnNuovoLocaleRisc") a->trigger();
+        test::TestProgram::Settle();
+        QCOMPARE(f.form->TreeForm()->DBTree.NodeCount(), nodes);
+
+        // Renaming through the ribbon's command.
+        f.names.push_back("Zona notte");
+        f.window->btnRename->trigger();
+        test::TestProgram::Settle();
+        QCOMPARE(QString::fromStdString(f.doc->GetTreeNodeName(Variant(zona))), QString("Zona notte"));
+    }
+
+    void aFocusedNodeThatBecomesHiddenGivesTheFocusToTheRoot()
+    {
+        Program program;
+        Finestra f;
+        QVERIFY(f.form);
+        QVERIFY(f.Focus(f.NodeOfKind(125)));
+        const int locale = f.Menu("btnNuovoLocaleRisc", "Cucina");
+        QCOMPARE(f.form->FocusedID(), locale);
+        // The layout mode hides the rooms and shows the layout node.
+        f.doc->DatiGenerali.Edit();
+        f.doc->DatiGenerali.FieldByName("CAD").SetAsBoolean(true);
+        f.doc->DatiGenerali.Post();
+        f.form->RefreshVisibility();
+        test::TestProgram::Settle();
+        QVERIFY(f.form->IsNodeHidden(f.form->TreeForm()->DBTree.FindNodeByKey(Variant(locale))));
+        QVERIFY(!f.form->IsNodeHidden(f.NodeOfKind(132)));
+        QCOMPARE(f.form->FocusedKind(), 1);
+        // And in layout mode a zone offers no rooms.
+        QVERIFY(f.Focus(f.NodeOfKind(125)));
+        QVERIFY(!f.MenuItems().contains("btnNuovoLocaleRisc"));
+    }
+
+    void theCalculateCommandRunsItsRegisteredEntryPoint()
+    {
+        Program program;
+        int runs = 0;
+        ComandiEdificioPredefiniti().Calcola = [&runs](TEdificioForm &) { ++runs; };
+        Finestra f;
+        ComandiEdificioPredefiniti() = TComandiEdificio {};
+        QVERIFY(f.form);
+        QVERIFY(f.window->btnCalcola->isVisible());
+        QVERIFY(f.window->btnCalcola->isEnabled());
+        f.window->btnCalcola->trigger();
+        QCOMPARE(runs, 1);
+    }
+
+    void goToItemFocusesTheNodeAsked()
+    {
+        Program program;
+        Finestra f;
+        QVERIFY(f.form);
+        TDBVirtualNode *zone = f.NodeOfKind(125);
+        f.form->PostGoToItem(zone->Key.AsInteger(), "edNome|2");
+        test::TestProgram::Settle();
+        QCOMPARE(f.form->FocusedKind(), 125);
+        QVERIFY(!f.form->IsNodeHidden(zone));
+    }
+};
+
+KELVO_UI_TEST(EdificioFormTest);
+
+#include "EdificioFormTest.moc"
