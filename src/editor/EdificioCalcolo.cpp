@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace kelvo::editor {
@@ -19,14 +20,11 @@ namespace fs = std::filesystem;
 using document::TDocument;
 using document::TEngineSlot;
 
-namespace {
-
-// The same exception class with the prefix before its message, so that
-// whoever shows it still knows how (a warning stays a warning, a database
-// error keeps its native number).
-[[noreturn]] void RilanciaConPrefisso(const Exception &E)
+void RilanciaConPrefisso(const Exception &E)
 {
-    const std::string m = std::string(kPrefissoErroreCalcolo) + E.what();
+    const std::string testo = E.what();
+    const std::string m =
+        testo.rfind(kPrefissoErroreCalcolo, 0) == 0 ? testo : std::string(kPrefissoErroreCalcolo) + testo;
     if (dynamic_cast<const engine::EUNIException *>(&E)) throw engine::EUNIException(m);
     if (dynamic_cast<const EWarning *>(&E)) throw EWarning(m);
     if (auto *ado = dynamic_cast<const EADOError *>(&E)) throw EADOError(m, ado->NativeError);
@@ -36,6 +34,14 @@ namespace {
     if (dynamic_cast<const EConvertError *>(&E)) throw EConvertError(m);
     if (dynamic_cast<const EAssertionFailed *>(&E)) throw EAssertionFailed(m);
     throw Exception(m);
+}
+
+namespace {
+
+std::function<void(TDocument &)> &AggiornamentoLayout()
+{
+    static std::function<void(TDocument &)> aggiorna;
+    return aggiorna;
 }
 
 // A copy of a calculated engine in a new engine of the class, made in
@@ -55,6 +61,16 @@ IUNIEnginePtr Richiesto(const IUNIEnginePtr &Engine, const char *Cosa)
 }
 
 } // namespace
+
+void RegistraAggiornamentoLayout(std::function<void(TDocument &)> Aggiorna)
+{
+    AggiornamentoLayout() = std::move(Aggiorna);
+}
+
+void AggiornaLayoutDaDocumento(TDocument &Document)
+{
+    if (AggiornamentoLayout()) AggiornamentoLayout()(Document);
+}
 
 TEdificioCalcolo::TEdificioCalcolo(TDocument &Document) : FDocument(Document) {}
 

@@ -83,6 +83,17 @@ private:
     bool FThread = true;
 };
 
+// The same exception class with kPrefissoErroreCalcolo before its message,
+// so that whoever shows it still knows how (a warning stays a warning, a
+// database error keeps its native number). A message that has the prefix
+// already keeps it once.
+[[noreturn]] void RilanciaConPrefisso(const Exception &E);
+
+// Brings the layout up to date from the project tables before the checks
+// (the layout subsystem registers how; nothing to do until it does).
+void RegistraAggiornamentoLayout(std::function<void(document::TDocument &)> Aggiorna);
+void AggiornaLayoutDaDocumento(document::TDocument &Document);
+
 // The calculation without a window: a new TEdificioCalcolo runs its steps.
 void EseguiCalcolo(document::TDocument &Document, framework::IWaitCallback *Progress = nullptr, bool InThread = true);
 

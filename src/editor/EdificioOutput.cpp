@@ -51,6 +51,15 @@ void RegistraDestinazioneUscita(const std::string &Classe, TDestinazioneUscita D
 
 bool DestinazioneRegistrata(const std::string &Classe) { return Destinazioni().count(Classe) != 0; }
 
+void EseguiDestinazione(const std::string &Classe, const TRichiestaUscita &Richiesta)
+{
+    auto it = Destinazioni().find(Classe);
+    // A command without its target is hidden; reaching here is a fault.
+    if (it == Destinazioni().end()) throw EAssertionFailed("Comando non disponibile: " + Classe);
+    const TDestinazioneUscita destinazione = it->second;
+    destinazione(Richiesta);
+}
+
 void AzzeraDestinazioniUscita() { Destinazioni().clear(); }
 
 bool RegoleDM2015(TDocument &Document)

@@ -66,6 +66,8 @@ using TDestinazioneUscita = std::function<void(const TRichiestaUscita &)>;
 // function removes it. The names are the ones DestinazioneComando answers.
 void RegistraDestinazioneUscita(const std::string &Classe, TDestinazioneUscita Destinazione);
 bool DestinazioneRegistrata(const std::string &Classe);
+// Calls the target registered under the class; EAssertionFailed when none.
+void EseguiDestinazione(const std::string &Classe, const TRichiestaUscita &Richiesta);
 // Removes every registration (tests).
 void AzzeraDestinazioniUscita();
 

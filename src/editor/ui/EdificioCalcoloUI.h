@@ -38,6 +38,9 @@ struct TFinestraCalcolo {
     // reverse; the command calls Ripristina whatever happens once it called
     // Blocca.
     std::function<void()> BloccaAlbero, RipristinaAlbero;
+    // Reloads the tree after rows were added under it (the certifications
+    // made for a document without any).
+    std::function<void()> RicaricaAlbero;
     // Refreshes the calculation page when it is the current page and
     // repaints the focused node.
     std::function<void()> AggiornaPagina;
