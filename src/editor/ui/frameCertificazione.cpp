@@ -193,8 +193,12 @@ TEdificioCertificazioneFrame::~TEdificioCertificazioneFrame()
     DataSource.OnDataChange = nullptr;
     DataSource.OnStateChange = nullptr;
     DataSource.OnUpdateData = nullptr;
+    chiusura_ = true;
     linkCertificazione_.reset();
     linkSubalterni_.reset();
+    // The bound editors let go of the report row while the page is whole.
+    dsLegge10_.SetDataSet(nullptr);
+    dsSubalterni_.SetDataSet(nullptr);
 }
 
 void TEdificioCertificazioneFrame::Costruisci()
@@ -468,6 +472,7 @@ void TEdificioCertificazioneFrame::AggiornaPulsanti()
 
 void TEdificioCertificazioneFrame::AggiornaDipendenti()
 {
+    if (chiusura_) return;
     auto spuntato = [this](const char *c) {
         auto *cb = qobject_cast<QCheckBox *>(Controllo(c));
         return cb && cb->isChecked();

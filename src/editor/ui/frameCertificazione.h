@@ -88,6 +88,7 @@ private:
     std::map<std::string, QWidget *> righe_;
     bool subalterniModificati_ = false;
     bool aggiornando_ = false;
+    bool chiusura_ = false;
 };
 
 } // namespace kelvo::editor::ui
