@@ -15,6 +15,7 @@
 #include "framework/ui/frmVerificaDatiBase.h"
 #include "lib/util/Exceptions.h"
 
+#include <QApplication>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -23,6 +24,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace kelvo;
@@ -112,6 +114,40 @@ TEST_F(CalcoloFinestra, TheCalculationRunsBehindTheWaitDialogAndStoresEveryEngin
         kTestoCalcoloFabbisogni,     kTestoCalcoloRiferimento,        kTestoCalcoloRiferimentoNZEB,
         kTestoCalcoloRiferimentoAPE, kTestoSalvataggio};
     EXPECT_EQ(sink->Passi, attesi);
+}
+
+// Presses the wait dialog's cancel button when a step's text appears.
+class TAnnullaAlTesto : public TPassiSink {
+public:
+    explicit TAnnullaAlTesto(std::string testo) : testo_(std::move(testo)) {}
+    bool Premuto = false;
+    void StepChanged(const std::string &text, bool done) override
+    {
+        TPassiSink::StepChanged(text, done);
+        if (text != testo_ || Premuto) return;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *attesa = qobject_cast<framework::ui::TWaitForm *>(w); attesa && attesa->isVisible()) {
+                QTest::mouseClick(attesa->CancelButton(), Qt::LeftButton);
+                Premuto = true;
+            }
+    }
+
+private:
+    std::string testo_;
+};
+
+TEST_F(CalcoloFinestra, CancelOnTheWaitDialogStopsBeforeTheNextStepAndLeavesNoResults)
+{
+    auto annulla = std::make_shared<TAnnullaAlTesto>(kTestoCalcoloFabbisogni);
+    framework::SetWaitSink(annulla);
+    ASSERT_NO_THROW(ui::btnCalcolaClick(*doc, f)) << "a cancel is silent";
+    EXPECT_TRUE(annulla->Premuto);
+    EXPECT_EQ(std::find(annulla->Passi.begin(), annulla->Passi.end(), kTestoCalcoloRiferimento), annulla->Passi.end())
+        << "the running step ends, the next does not start";
+    for (int i = 0; i < document::kResultFileCount; ++i) EXPECT_FALSE(Esiste(i));
+    EXPECT_FALSE(doc->HasEngine());
+    EXPECT_EQ(ripristinato, 1);
+    EXPECT_EQ(aggiornata, 1);
 }
 
 TEST_F(CalcoloFinestra, AFailureComesOutPrefixedOnceWithTheTreeGivenBackAndNoResults)
