@@ -1,11 +1,11 @@
 #include "editor/EdificioOutput.h"
 
+#include "document/TreeKinds.h"
 #include "lib/db/GenUtilsDB.h"
 #include "lib/db/GenUtilsData.h"
 #include "lib/util/Exceptions.h"
 
 #include <map>
-#include "document/TreeKinds.h"
 
 namespace kelvo::editor {
 
@@ -42,6 +42,27 @@ const char *TitoloAnteprima(TComandoUscita Comando)
 }
 
 } // namespace
+
+std::optional<TComandoUscita> ComandoDaPulsante(const std::string &Pulsante)
+{
+    static const std::map<std::string, TComandoUscita> pulsanti = {
+        {"btnStampaLegge10", TComandoUscita::StampaLegge10},
+        {"btnStampaAQE", TComandoUscita::StampaAQE},
+        {"btnStampaAPE", TComandoUscita::StampaAPE},
+        {"btnStampaTargaEnergetica", TComandoUscita::StampaTargaEnergetica},
+        {"btnStampaAllegatoA", TComandoUscita::StampaAllegatoA},
+        {"btnStampaDatiAggiuntivi", TComandoUscita::StampaDatiAggiuntivi},
+        {"btnStampaRelazioneCalcolo", TComandoUscita::StampaRelazioneCalcolo},
+        {"btnStampaRelazioneDiagnosi", TComandoUscita::StampaRelazioneDiagnosi},
+        {"btnStampaRelazioneSerraSolare", TComandoUscita::StampaRelazioneSerraSolare},
+        {"btnExportCA", TComandoUscita::ExportCA},
+        {"btnExportCeleste", TComandoUscita::ExportCeleste},
+        {"btnSendCened2", TComandoUscita::SendCened2},
+    };
+    auto it = pulsanti.find(Pulsante);
+    if (it == pulsanti.end()) return std::nullopt;
+    return it->second;
+}
 
 void RegistraDestinazioneUscita(const std::string &Classe, TDestinazioneUscita Destinazione)
 {

@@ -43,6 +43,10 @@ enum class TComandoUscita {
     SendCened2,
 };
 
+// The command of a document-window button ("btnStampaAPE", ...); nullopt
+// for a button that is not an output command.
+std::optional<TComandoUscita> ComandoDaPulsante(const std::string &Pulsante);
+
 // What a target receives.
 struct TRichiestaUscita {
     document::TDocument *Document = nullptr;

@@ -263,6 +263,8 @@ TEST_F(EdificioOutputTest, ACommandWithoutItsTargetIsNotOfferedAndCannotRun)
     }
     RegistraDestinazioneUscita("TAttestatoPrestazioneEnergetica2015Form", [](const TRichiestaUscita &) {});
     EXPECT_TRUE(ComandoDisponibile(TComandoUscita::StampaAPE, *doc));
+    EXPECT_EQ(ComandoDaPulsante("btnStampaAPE"), TComandoUscita::StampaAPE);
+    EXPECT_FALSE(ComandoDaPulsante("btnCalcola"));
     EXPECT_FALSE(ComandoDisponibile(TComandoUscita::StampaLegge10, *doc));
 }
 
