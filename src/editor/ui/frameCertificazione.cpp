@@ -3,6 +3,8 @@
 #include "editor/Certificazioni.h"
 #include "editor/EdificioOutput.h"
 #include "framework/KelvoUtils.h"
+#include "document/TreeKinds.h"
+#include "framework/ui/DBVirtualTreeView.h"
 #include "framework/ui/Dialogs.h"
 #include "framework/ui/KelvoUtilsUI.h"
 #include "lib/db/GenUtilsDB.h"
@@ -11,7 +13,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QEvent>
+#include <QMimeData>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -167,6 +171,54 @@ protected:
     }
 };
 
+// A dwelling unit dragged from the building tree and dropped on the list.
+class TDropSubalterno : public QObject {
+public:
+    TDropSubalterno(TEdificioCertificazioneFrame &Pagina, TDocument *Document)
+        : QObject(&Pagina), FPagina(Pagina), FDocument(Document)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        switch (e->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto *d = static_cast<QDropEvent *>(e);
+            if (Subalterno(d->mimeData()) > 0 && FPagina.Editable()) {
+                d->setDropAction(Qt::CopyAction);
+                d->accept();
+            } else {
+                d->ignore();
+            }
+            return true;
+        }
+        case QEvent::Drop: {
+            auto *d = static_cast<QDropEvent *>(e);
+            const int id = Subalterno(d->mimeData());
+            if (id <= 0 || !FPagina.Editable()) return false;
+            d->acceptProposedAction();
+            FPagina.AddSubalterno(id);
+            return true;
+        }
+        default: return false;
+        }
+    }
+
+private:
+    int Subalterno(const QMimeData *m) const
+    {
+        auto *albero = qobject_cast<const framework::ui::TDBVirtualTreeMimeData *>(m);
+        if (!albero || !FDocument || albero->Key.IsNullOrEmpty()) return 0;
+        const Variant tipo = db::LookupValue(FDocument->Connection, "SELECT Tipo FROM Tree WHERE ID = ?", albero->Key);
+        return db::VarToIntZero(tipo) == document::tree::kSubalterno ? albero->Key.AsInteger() : 0;
+    }
+
+    TEdificioCertificazioneFrame &FPagina;
+    TDocument *FDocument;
+};
+
 } // namespace
 
 void TEdificioCertificazioneFrame::RegistraImportaSubalterni(std::function<void(TEdificioCertificazioneFrame &)> Importa)
@@ -248,6 +300,9 @@ void TEdificioCertificazioneFrame::Costruisci()
         pulsanti->addStretch();
         l->addLayout(pulsanti);
         l->addWidget(GridView);
+        GridView->setAcceptDrops(true);
+        GridView->viewport()->setAcceptDrops(true);
+        GridView->viewport()->installEventFilter(new TDropSubalterno(*this, document_));
         connect(btnImportaSub, &QPushButton::clicked, this, [this] {
             if (ImportaSubalterni()) ImportaSubalterni()(*this);
         });

@@ -7,9 +7,12 @@
 #include "editor/EdificioCalcolo.h"
 #include "editor/ui/dlgSelezioneCertificazione.h"
 #include "editor/ui/frameCertificazione.h"
+#include "framework/ui/DBVirtualTreeView.h"
 #include "framework/ui/Dialogs.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
+#include <QDropEvent>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QTabWidget>
@@ -182,6 +185,27 @@ TEST_F(PaginaCertificazione, AddingAUnitAndPostingMarksTheResultsStaleMovingDoes
     QTest::mouseClick(pagina->btnEliminaSub, Qt::LeftButton);
     EXPECT_EQ(messaggi, std::vector<std::string> {kEliminareSubalterno});
     EXPECT_EQ(Elenco().size(), 2u);
+    EXPECT_TRUE(pagina->SubalterniModificati());
+}
+
+TEST_F(PaginaCertificazione, ADwellingUnitDroppedFromTheTreeJoinsTheList)
+{
+    const int secondo = Subalterno("Secondo", 2);
+    ASSERT_NO_FATAL_FAILURE(Apri());
+    QWidget *lista = pagina->GridView->viewport();
+    auto lascia = [&](int nodo) {
+        framework::ui::TDBVirtualTreeMimeData dati(nullptr, Variant(nodo));
+        const QPointF punto(10, 10);
+        QDragEnterEvent entra(punto.toPoint(), Qt::CopyAction, &dati, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(lista, &entra);
+        if (!entra.isAccepted()) return false;
+        QDropEvent lascia(punto, Qt::CopyAction, &dati, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(lista, &lascia);
+        return true;
+    };
+    EXPECT_FALSE(lascia(zona)) << "only dwelling units";
+    EXPECT_TRUE(lascia(secondo));
+    EXPECT_EQ(Elenco(), (std::vector<std::string> {"Subalterno", "Secondo"}));
     EXPECT_TRUE(pagina->SubalterniModificati());
 }
 
