@@ -387,7 +387,14 @@ void TEdificioCertificazioneFrame::Costruisci()
     for (auto &[nome, l] : schede) l->addStretch();
 
     DataSource.OnDataChange = [this](db::TDataSource &, db::TField *field) {
-        if (!field) AggiornaContabilizzazione();
+        // Another certification (the page serves every one of the window).
+        if (field || chiusura_) return;
+        const int id = CertificazioneID();
+        if (id != certificazioneMostrata_) {
+            certificazioneMostrata_ = id;
+            PanelRiflettanza->setVisible(document_ && id > 0 && RiflettanzaDaMotivare(*document_, id));
+        }
+        AggiornaContabilizzazione();
     };
     DataSource.OnStateChange = [this](db::TDataSource &s) {
         if (s.DataSet() && s.DataSet()->State() == db::dsBrowse) subalterniModificati_ = false;
@@ -471,6 +478,7 @@ void TEdificioCertificazioneFrame::BindData(const std::vector<db::TDataSet *> &d
 void TEdificioCertificazioneFrame::RefreshPage()
 {
     const int id = CertificazioneID();
+    certificazioneMostrata_ = id;
     PanelRiflettanza->setVisible(document_ && id > 0 && RiflettanzaDaMotivare(*document_, id));
     RiempiSubalterni();
     AggiornaContabilizzazione();

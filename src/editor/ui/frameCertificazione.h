@@ -89,6 +89,7 @@ private:
     bool subalterniModificati_ = false;
     bool aggiornando_ = false;
     bool chiusura_ = false;
+    int certificazioneMostrata_ = 0;
 };
 
 } // namespace kelvo::editor::ui

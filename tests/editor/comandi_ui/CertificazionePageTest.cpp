@@ -108,6 +108,25 @@ TEST_F(PaginaCertificazione, TheReflectanceMemoShowsOnlyForARoofBelowItsMinimum)
     EXPECT_TRUE(pagina->PanelRiflettanza->isHidden()) << "no roof";
 }
 
+TEST_F(PaginaCertificazione, ThePageFollowsTheCertificationRowWithoutBeingBoundAgain)
+{
+    Esegui("UPDATE Stanze_Strutture SET CoperturaPiana = 1, Riflettanza = 0.6 WHERE ID = ?", copertura);
+    const int altro = Subalterno("Senza tetto", 2);
+    const Variant cartella = Valore("SELECT ParentID FROM Tree WHERE ID = ?", certificazione);
+    const int seconda = Oggetto(doc->Certificazioni, "Seconda", cartella.AsInteger(), 149, 100, {});
+    if (doc->Certificazioni.State() == db::dsEdit) doc->Certificazioni.Post();
+    Esegui("INSERT INTO Certificazioni_Subalterni (CertificazioneID, SubalternoID, Posizione) VALUES (?, ?, 1)",
+           Variant::Array({seconda, altro}));
+    ASSERT_NO_FATAL_FAILURE(Apri());
+    EXPECT_FALSE(pagina->PanelRiflettanza->isHidden());
+    ASSERT_TRUE(doc->Certificazioni.Locate("ID", seconda));
+    EXPECT_TRUE(pagina->PanelRiflettanza->isHidden());
+    EXPECT_EQ(Elenco(), std::vector<std::string> {"Senza tetto"});
+    ASSERT_TRUE(doc->Certificazioni.Locate("ID", certificazione));
+    EXPECT_FALSE(pagina->PanelRiflettanza->isHidden());
+    EXPECT_EQ(Elenco(), std::vector<std::string> {"Subalterno"});
+}
+
 TEST_F(PaginaCertificazione, TheReportTabsFollowTheRules)
 {
     auto visibili = [this] {
