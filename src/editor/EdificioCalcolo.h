@@ -11,6 +11,7 @@
 
 #include "document/dmDocument.h"
 
+#include <functional>
 #include <string>
 
 namespace kelvo::framework {
@@ -47,8 +48,14 @@ public:
     TEdificioCalcolo(const TEdificioCalcolo &) = delete;
     TEdificioCalcolo &operator=(const TEdificioCalcolo &) = delete;
 
-    // Runs every step; Progress (optional) receives each step's text.
+    // Runs every step; Progress (optional) receives each step's text before
+    // the step and is asked whether the user cancelled (EAbort) between
+    // steps. A failure or cancel of any step discards the stored results
+    // silently and leaves the main engine slot empty.
     void EseguiCalcolo(framework::IWaitCallback *Progress = nullptr);
+    // Whether the heavy part of each step runs in the wait thread
+    // (RunInWaitThread) while this thread pumps its messages; on by default.
+    void SetInThread(bool Value) { FThread = Value; }
     // Writes the engines of this calculation to their result files (each
     // through a temporary file, so that a result file is never half written),
     // lists them as attachments of the document, marks the connection
@@ -60,6 +67,10 @@ public:
 
 private:
     void Passo(framework::IWaitCallback *Progress, const char *Testo);
+    void NelThread(const std::function<void()> &Lavoro);
+    // SalvaRisultati without the connection's change notice, which belongs
+    // to the thread of the windows.
+    void SalvaFileRisultati();
     void EseguiPassi(framework::IWaitCallback *Progress);
     // EWarning kZonaClimaticaMancante when the general data lack either.
     void ControllaZonaClimatica();
@@ -69,9 +80,21 @@ private:
 
     document::TDocument &FDocument;
     bool FDiagnosi = false;
+    bool FThread = true;
 };
 
+// The same exception class with kPrefissoErroreCalcolo before its message,
+// so that whoever shows it still knows how (a warning stays a warning, a
+// database error keeps its native number). A message that has the prefix
+// already keeps it once.
+[[noreturn]] void RilanciaConPrefisso(const Exception &E);
+
+// Brings the layout up to date from the project tables before the checks
+// (the layout subsystem registers how; nothing to do until it does).
+void RegistraAggiornamentoLayout(std::function<void(document::TDocument &)> Aggiorna);
+void AggiornaLayoutDaDocumento(document::TDocument &Document);
+
 // The calculation without a window: a new TEdificioCalcolo runs its steps.
-void EseguiCalcolo(document::TDocument &Document, framework::IWaitCallback *Progress = nullptr);
+void EseguiCalcolo(document::TDocument &Document, framework::IWaitCallback *Progress = nullptr, bool InThread = true);
 
 } // namespace kelvo::editor
