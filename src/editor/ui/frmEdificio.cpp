@@ -1,6 +1,9 @@
 #include "editor/ui/frmEdificio.h"
 
 #include "document/dmDocument.h"
+#include "editor/ui/EdificioCalcoloUI.h"
+#include "editor/ui/EdificioOutputUI.h"
+#include "editor/ui/frameCertificazione.h"
 #include "editor/ui/frmDocumento.h"
 #include "framework/ui/Dialogs.h"
 #include "framework/ui/dlgInput.h"
@@ -61,7 +64,25 @@ const TFramedPageClass *PaginaEdificio(int Tipo)
 
 TComandiEdificio &ComandiEdificioPredefiniti()
 {
-    static TComandiEdificio comandi;
+    // The calculation, the certifications and the outputs, with their windows.
+    static TComandiEdificio comandi = [] {
+        TComandiEdificio c;
+        c.Calcola = [](TEdificioForm &form) { btnCalcolaClick(form.GetDocument(), form.FinestraCalcolo()); };
+        c.CalcolaEstivo = [](TEdificioForm &form) {
+            btnCalcolaEstivoClick(form.GetDocument(), form.FinestraCalcolo());
+        };
+        c.CalcoloEstivoDisponibile = [](TEdificioForm &) { return editor::ui::CalcoloEstivoDisponibile(); };
+        c.CreaCertificazioni = [](TEdificioForm &form) { editor::ui::CreaCertificazioni(form.GetDocument(), &form); };
+        c.Uscita = [](TEdificioForm &form, const std::string &item) {
+            if (auto comando = ComandoDaPulsante(item))
+                EseguiComandoUscitaFinestra(*comando, form.GetDocument(), form.FinestraCalcolo());
+        };
+        c.UscitaDisponibile = [](TEdificioForm &form, const std::string &item) {
+            auto comando = ComandoDaPulsante(item);
+            return comando && ComandoUscitaVisibile(*comando, form.GetDocument());
+        };
+        return c;
+    }();
     return comandi;
 }
 
@@ -146,6 +167,7 @@ TEdificioForm::TEdificioForm(TDocumentFormBase &window)
     // The general data decide what is shown: every refresh of the window looks again.
     connect(&window, &TDocumentFormBase::Refreshed, this, startTimer);
 
+    if (!PaginaEdificio(149)) RegistraPaginaEdificio(149, PageClassOf<TEdificioCertificazioneFrame>());
     // Every kind of the table has its page, or the empty one.
     emptyPageIndex_ = tree_->MultiPage->AddPageClass(PageClassOf<TPaginaVuota>());
     tree_->DefaultPageIndex = emptyPageIndex_;
@@ -364,14 +386,44 @@ void TEdificioForm::BindCommands()
     BindItem("btnCollapse", [this] { Expand(false); });
     if (Comandi.Calcola) BindItem("btnCalcola", [this] { Comandi.Calcola(*this); });
     if (Comandi.VerificaDati) BindItem("btnCheckAll", [this] { Comandi.VerificaDati(*this); });
+    if (Comandi.CalcolaEstivo && Comandi.CalcoloEstivoDisponibile && Comandi.CalcoloEstivoDisponibile(*this))
+        BindItem("btnEstivo", [this] { Comandi.CalcolaEstivo(*this); });
     if (Comandi.Uscita)
         for (TqxBarItem *item : window->Items()) {
             const std::string name = item->objectName().toStdString();
-            if (name.rfind("btnStampa", 0) == 0 && name != "btnStampa")
-                BindItem(name.c_str(), [this, name] { Comandi.Uscita(*this, name); });
-            if (name == "btnExportCA" || name == "btnExportCeleste" || name == "btnSendCened2")
-                BindItem(name.c_str(), [this, name] { Comandi.Uscita(*this, name); });
+            if (IsOutputItem(name)) BindItem(name.c_str(), [this, name] { Comandi.Uscita(*this, name); });
         }
+}
+
+bool TEdificioForm::IsOutputItem(const std::string &name)
+{
+    return (name.rfind("btnStampa", 0) == 0 && name != "btnStampa") || name == "btnExportCA" ||
+           name == "btnExportCeleste" || name == "btnSendCened2";
+}
+
+TFinestraCalcolo TEdificioForm::FinestraCalcolo()
+{
+    TFinestraCalcolo f;
+    f.Parent = this;
+    f.Tree = &tree_->DBTree;
+    f.BloccaAlbero = [this] {
+        bookmark_ = FocusedID();
+        document_.Tree.DisableControls();
+        tree_->Tree->setEnabled(false);
+    };
+    f.RipristinaAlbero = [this] {
+        document_.Tree.EnableControls();
+        tree_->Tree->setEnabled(true);
+        if (bookmark_ && document_.Tree.Active()) document_.Tree.Locate("ID", Variant(bookmark_));
+    };
+    f.AggiornaPagina = [this] {
+        if (auto *page = qobject_cast<TPageBase *>(tree_->MultiPage->CurrentPage())) page->RefreshPage();
+        tree_->DBTree.RefreshTree();
+        RefreshVisibility();
+        tree_->Tree->viewport()->update();
+    };
+    f.VaiA = [this](int id, const std::string &path) { PostGoToItem(id, path); };
+    return f;
 }
 
 void TEdificioForm::UpdateCommands()
@@ -386,7 +438,7 @@ void TEdificioForm::UpdateCommands()
         auto it = stati.find(name);
         const TStatoComando s = it == stati.end() ? TStatoComando {} : it->second;
         bool visible = s.Visible && item->HasOnClick();
-        const bool output = name.rfind("btnStampa", 0) == 0 && name != "btnStampa";
+        const bool output = IsOutputItem(name);
         // An output whose target is not there is hidden, never offered.
         if (visible && output && Comandi.UscitaDisponibile) visible = Comandi.UscitaDisponibile(*this, name);
         item->setVisible(visible);

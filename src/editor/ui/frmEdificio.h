@@ -8,6 +8,7 @@
 
 #include "editor/EdificioCreazione.h"
 #include "editor/EdificioNodi.h"
+#include "editor/ui/EdificioCalcoloUI.h"
 #include "framework/ui/frmChildBase.h"
 #include "framework/ui/frmTreeView.h"
 
@@ -43,12 +44,14 @@ struct TComandiEdificio {
     std::function<void(TEdificioForm &)> Calcola;
     std::function<void(TEdificioForm &)> VerificaDati;
     std::function<void(TEdificioForm &)> CreaCertificazioni;
+    std::function<void(TEdificioForm &)> CalcolaEstivo;
+    std::function<bool(TEdificioForm &)> CalcoloEstivoDisponibile;
     // The output command of that item name (btnStampaAPE, ...), and whether
     // its target is there.
     std::function<void(TEdificioForm &, const std::string &item)> Uscita;
     std::function<bool(TEdificioForm &, const std::string &item)> UscitaDisponibile;
 };
-// What every new building window starts with.
+// What every new building window starts with: the program's commands.
 TComandiEdificio &ComandiEdificioPredefiniti();
 
 // The tree half of the window.
@@ -100,6 +103,8 @@ public:
     // Shows a node and a control of its page ("a.b.c", "|n" a tab, "|field").
     void PostGoToItem(int NodeID, const std::string &Path);
     void GoToItem(int NodeID, const std::string &Path);
+    // What the calculation and output commands borrow of this window.
+    TFinestraCalcolo FinestraCalcolo();
     // The focused node's ID, 0 for none.
     int FocusedID() const;
     int FocusedKind() const;
@@ -123,6 +128,7 @@ public:
 
 private:
     void BindCommands();
+    static bool IsOutputItem(const std::string &name);
     void BindItem(const char *name, std::function<void()> handler);
     void BuildMenus();
     TStatoComandi CommandState() const;
@@ -141,6 +147,7 @@ private:
     std::map<int, std::string> atoms_;
     int nextAtom_ = 1;
     int emptyPageIndex_ = -1;
+    int bookmark_ = 0;
 };
 
 } // namespace kelvo::editor::ui

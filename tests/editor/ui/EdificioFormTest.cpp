@@ -114,9 +114,12 @@ private slots:
         // further checks nothing turns on and the audit's bills.
         for (int kind : {132, 137, 152, 153, 144})
             QVERIFY2(f.form->IsNodeHidden(f.NodeOfKind(kind)), qPrintable(QString::number(kind)));
-        // The calculation has no command in this window until it is registered.
-        QVERIFY(!f.window->btnCalcola->isVisible());
+        QVERIFY(f.window->btnCalcola->isVisible());
+        QVERIFY(f.window->btnCalcola->isEnabled());
         QVERIFY(f.window->btnExpand->isVisible());
+        // Commands whose work is not there yet are not offered.
+        QVERIFY(!f.window->btnElimina->isVisible());
+        QVERIFY(!f.window->btnRotate->isVisible());
         // A kind without its page shows the empty page.
         QVERIFY(f.Focus(f.NodeOfKind(102)));
         QVERIFY(f.form->TreeForm()->MultiPage->CurrentPage());
@@ -200,9 +203,10 @@ private slots:
     {
         Program program;
         int runs = 0;
+        const TComandiEdificio saved = ComandiEdificioPredefiniti();
         ComandiEdificioPredefiniti().Calcola = [&runs](TEdificioForm &) { ++runs; };
         Finestra f;
-        ComandiEdificioPredefiniti() = TComandiEdificio {};
+        ComandiEdificioPredefiniti() = saved;
         QVERIFY(f.form);
         QVERIFY(f.window->btnCalcola->isVisible());
         QVERIFY(f.window->btnCalcola->isEnabled());
