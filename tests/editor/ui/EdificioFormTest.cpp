@@ -11,6 +11,8 @@
 #include "lib/db/GenUtilsData.h"
 
 #include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
 #include <QTest>
 
 #include <deque>
@@ -106,6 +108,14 @@ private slots:
         TDBVirtualNode *root = f.form->TreeForm()->DBTree.FirstTopLevel();
         QVERIFY(root);
         QCOMPARE(QString::fromStdString(root->Text), QString("Pratica energetica"));
+        QCOMPARE(f.form->FocusedKind(), 1);
+        QVERIFY(!f.window->btnRename->isEnabled());
+        QVERIFY(!f.window->btnConfirm->isEnabled());
+        QVERIFY(!f.window->btnMoveDown->isEnabled());
+        // The ribbon's buttons show what their commands allow.
+        for (QToolButton *button : f.window->barModifica->Bar()->findChildren<QToolButton *>())
+            if (button->defaultAction())
+                QCOMPARE(button->isEnabled(), button->defaultAction()->isEnabled());
         for (int kind : {100, 107, 114, 116, 117, 119, 120, 124, 125, 133, 134}) {
             TDBVirtualNode *n = f.NodeOfKind(kind);
             QVERIFY2(n && !f.form->IsNodeHidden(n), qPrintable(QString::number(kind)));
@@ -141,6 +151,12 @@ private slots:
         QVERIFY(f.MenuItems().contains("btnRinomina"));
         const int unita = f.Menu("btnNuovoSubalterno", "Interno 1");
         QCOMPARE(f.form->FocusedKind(), 124);
+        // The only child of its building: nowhere to move; nothing in edit.
+        QVERIFY(!f.window->btnMoveUp->isEnabled());
+        QVERIFY(!f.window->btnMoveDown->isEnabled());
+        QVERIFY(!f.window->btnConfirm->isEnabled());
+        QVERIFY(!f.window->btnCancel->isEnabled());
+        QVERIFY(f.window->btnRename->isEnabled());
         const int zona = f.Menu("btnNuovaZona", "Zona giorno");
         QCOMPARE(f.form->FocusedKind(), 125);
         const int locale = f.Menu("btnNuovoLocaleRisc", "Soggiorno");
