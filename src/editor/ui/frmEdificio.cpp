@@ -139,6 +139,9 @@ TEdificioForm::TEdificioForm(TDocumentFormBase &window)
     tree_ = new TEdificioTree(*this, this);
     tree_->setObjectName("EdificioTree");
     layout->addWidget(tree_);
+    // The fixed nodes' names read whole ("Edificio di riferimento requisiti").
+    tree_->Tree->setMinimumWidth(300);
+    tree_->Splitter->setSizes({320, 900});
 
     AskName = [this](const QString &caption, QString &name) {
         TInputForm dialog(this);

@@ -5,7 +5,9 @@
 #include "UiProgramSupport.h"
 #include "UiTestMain.h"
 
+#include "archives/dmArchiveData.h"
 #include "document/dmDocument.h"
+#include "engine/core/Clima.h"
 #include "editor/ui/frmDocumento.h"
 #include "editor/ui/frmEdificio.h"
 #include "lib/db/GenUtilsData.h"
@@ -16,6 +18,7 @@
 #include <QTest>
 
 #include <deque>
+#include <filesystem>
 
 using namespace kelvo;
 using namespace kelvo::editor::ui;
@@ -36,6 +39,19 @@ public:
     {
         Stop();
         SetProgramDocumentFormClass(nullptr);
+        engine::SetDataFolder("");
+        framework::RegisterProgramFolderArchive(framework::TProgramFolderArchive::Data, nullptr);
+    }
+    // The technical archive and the climate stations the program ships.
+    void WithShippedData()
+    {
+        const std::filesystem::path exe = std::filesystem::canonical("/proc/self/exe");
+        const auto data = exe.parent_path().parent_path().parent_path().parent_path() / "data";
+        std::filesystem::copy_file(data / "Data.mdb", dir + "/app/Data.mdb");
+        std::filesystem::copy_file(std::string(KELVO_SOURCE_DIR) + "/data/DatiClimatici.xml",
+                                   dir + "/app/DatiClimatici.xml");
+        kelvo::archives::RegisterArchiveData();
+        engine::SetDataFolder(dir + "/app");
     }
 };
 
@@ -228,6 +244,51 @@ private slots:
         QVERIFY(f.window->btnCalcola->isEnabled());
         f.window->btnCalcola->trigger();
         QCOMPARE(runs, 1);
+    }
+
+    void aNewUsersCalculationIsStoredAndComesBackWithTheDocument()
+    {
+        Program program;
+        program.WithShippedData();
+        Finestra f;
+        QVERIFY(f.form);
+        // The site as the general-data pages enter it: Alessandria, shipped with the program.
+        db::TDataSet &g = f.doc->DatiGenerali;
+        g.Edit();
+        const std::pair<const char *, Variant> site[] = {
+            {"Comune", Variant("Alessandria")}, {"Provincia", Variant("AL")}, {"Prov1", Variant("AL")},
+            {"Prov2", Variant("AL")},           {"Altitudine", Variant(95.0)}, {"Latitudine", Variant(44.91)},
+            {"Zona", Variant("E")},             {"GradiGiorno", Variant(2559)}, {"TempEsterna", Variant(-8.0)},
+            {"Classificazione", Variant(0)},
+        };
+        for (const auto &[field, value] : site) g.FieldByName(field).SetValue(value);
+        g.Post();
+
+        QVERIFY(f.Focus(f.NodeOfKind(119)));
+        QVERIFY(f.Menu("btnNuovoEdificio", "Palazzina B"));
+        QVERIFY(f.Menu("btnNuovoSubalterno", "Interno 1"));
+        QVERIFY(f.Menu("btnNuovaZona", "Zona giorno"));
+        QVERIFY(f.Menu("btnNuovoLocaleRisc", "Soggiorno"));
+        f.window->btnCalcola->trigger();
+        for (int i = 0; i < 50 && !f.doc->HasCalcResults(0); ++i) QTest::qWait(100);
+        QVERIFY2(f.doc->HasCalcResults(0), qPrintable(program.TakeAsked().join(" / ")));
+        QVERIFY(f.doc->HasEngine());
+        // One certification per dwelling unit, before the calculation node.
+        QCOMPARE(db::LookupValue(f.doc->Connection, "SELECT COUNT(*) FROM Tree WHERE Tipo = 149").AsInteger(), 2);
+
+        const QString file = QString::fromStdString(program.Doc("Walk.kvdoc3"));
+        f.window->SaveAs(file);
+        f.window->CloseDocument();
+        test::TestProgram::Settle();
+        TDocumentFormBase *reopened = TDocumentFormBase::OpenDocument(file);
+        test::TestProgram::Settle();
+        QVERIFY(reopened);
+        auto *doc = dynamic_cast<document::TDocument *>(reopened->Document());
+        QVERIFY(doc);
+        QVERIFY(doc->HasCalcResults(0));
+        QVERIFY(doc->HasEngine());
+        QVERIFY(doc->GetEngine() != nullptr);
+        QVERIFY(qobject_cast<TEdificioForm *>(reopened->ChildForm()));
     }
 
     void goToItemFocusesTheNodeAsked()
