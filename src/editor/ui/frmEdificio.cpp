@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QMetaObject>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -49,6 +50,26 @@ public:
 };
 
 inline constexpr const char *kTitolo = "Pratica energetica";
+
+// The calculation node reads bold while the document has no calculated engine.
+class TDelegateAlbero : public QStyledItemDelegate {
+public:
+    TDelegateAlbero(TDBVirtualTreeView &view, const TEdificioForm &form)
+        : QStyledItemDelegate(&view), view_(view), form_(form)
+    {
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (form_.IsNodeBold(view_.Model().NodeOf(index))) option->font.setBold(true);
+    }
+
+private:
+    TDBVirtualTreeView &view_;
+    const TEdificioForm &form_;
+};
 
 int KindOf(const TDBVirtualNode *node) { return node ? node->NodeType : 0; }
 
@@ -154,6 +175,7 @@ TEdificioForm::TEdificioForm(TDocumentFormBase &window)
     for (int i = 0; i < kIconeNodi; ++i) images_.push_back(IconOf(i));
     TDBVirtualTreeView *view = tree_->Tree;
     view->Model().Images = images_;
+    view->setItemDelegate(new TDelegateAlbero(*view, *this));
     view->Model().OnGetImageIndex = [this](TDBVirtualNode *node, int &image) {
         auto it = tipologie_.find(node->Key.AsInt64());
         image = IconaNodo(node->NodeType, it == tipologie_.end() ? -1 : it->second, node->Expanded());
@@ -264,6 +286,12 @@ void TEdificioForm::FocusChanged(TDBVirtualNode *node)
         ds->Locate("ID", key);
     }
     UpdateNewItemButtons();
+}
+
+bool TEdificioForm::IsNodeBold(const TDBVirtualNode *node) const
+{
+    // HasEngine never loads: painting asks nothing of the database.
+    return node && node->NodeType == 134 && !document_.HasEngine();
 }
 
 bool TEdificioForm::IsNodeHidden(const TDBVirtualNode *node) const

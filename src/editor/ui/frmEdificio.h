@@ -122,6 +122,8 @@ public:
     // Applies the visibility of every node now (what the tree timer does).
     void RefreshVisibility();
     bool IsNodeHidden(const framework::TDBVirtualNode *node) const;
+    // The calculation node is drawn bold while the document has no calculated engine.
+    bool IsNodeBold(const framework::TDBVirtualNode *node) const;
     QMenu *ContextMenu();
 
     void FocusChanged(framework::TDBVirtualNode *node);

@@ -269,10 +269,13 @@ private slots:
         QVERIFY(f.Menu("btnNuovoSubalterno", "Interno 1"));
         QVERIFY(f.Menu("btnNuovaZona", "Zona giorno"));
         QVERIFY(f.Menu("btnNuovoLocaleRisc", "Soggiorno"));
+        QVERIFY(f.form->IsNodeBold(f.NodeOfKind(134)));
+        QVERIFY(!f.form->IsNodeBold(f.NodeOfKind(133)));
         f.window->btnCalcola->trigger();
         for (int i = 0; i < 50 && !f.doc->HasCalcResults(0); ++i) QTest::qWait(100);
         QVERIFY2(f.doc->HasCalcResults(0), qPrintable(program.TakeAsked().join(" / ")));
         QVERIFY(f.doc->HasEngine());
+        QVERIFY(!f.form->IsNodeBold(f.NodeOfKind(134)));
         // One certification per dwelling unit, before the calculation node.
         QCOMPARE(db::LookupValue(f.doc->Connection, "SELECT COUNT(*) FROM Tree WHERE Tipo = 149").AsInteger(), 2);
 
