@@ -3,7 +3,10 @@
 // the building window runs behind its wait dialog, after the data checks. It
 // loads the main engine from the project tables, calculates it, builds the
 // reference buildings that the 2015 rules ask for and the energy-audit
-// engine, and stores every engine in the document's side folder.
+// engine, and stores every engine in the document's side folder. The heavy
+// part of each step runs in the wait thread while the calling thread pumps
+// its messages; the step texts, the cancel questions and everything that
+// notifies the windows stay on the calling thread.
 //
 // A failing step leaves nothing behind: the stored results are discarded,
 // the document keeps no engine of the run, and the exception goes on with

@@ -122,6 +122,10 @@ TEST_F(EdificioCalcoloTest, TheBuildingIsCalculatedRatedAndStoredUnderThe2015Rul
     const engine::IUNIEnginePtr motore = doc->GetEngine();
     ASSERT_NE(motore, nullptr);
     EXPECT_TRUE(motore->IsDM2015());
+    // The certificate's reference building runs with the audit switch on.
+    ASSERT_NE(doc->GetEngineRefAPE(), nullptr);
+    EXPECT_TRUE(doc->GetEngineRefAPE()->GetDiagnosiCaricata());
+    EXPECT_FALSE(motore->GetDiagnosiCaricata());
 
     // The certificate's indices: finite, positive, the total their sum.
     const TRisultati r = Risultati(motore);
