@@ -454,6 +454,8 @@ TFinestraCalcolo TEdificioForm::FinestraCalcolo()
         tree_->Tree->viewport()->update();
     };
     f.VaiA = [this](int id, const std::string &path) { PostGoToItem(id, path); };
+    // New certifications: the tree reads them; the results stay.
+    f.RicaricaAlbero = [this] { tree_->PostReloadMessage(); };
     return f;
 }
 
