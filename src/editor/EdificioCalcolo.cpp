@@ -11,6 +11,8 @@
 
 #include <filesystem>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 namespace kelvo::editor {
 
@@ -18,14 +20,11 @@ namespace fs = std::filesystem;
 using document::TDocument;
 using document::TEngineSlot;
 
-namespace {
-
-// The same exception class with the prefix before its message, so that
-// whoever shows it still knows how (a warning stays a warning, a database
-// error keeps its native number).
-[[noreturn]] void RilanciaConPrefisso(const Exception &E)
+void RilanciaConPrefisso(const Exception &E)
 {
-    const std::string m = std::string(kPrefissoErroreCalcolo) + E.what();
+    const std::string testo = E.what();
+    const std::string m =
+        testo.rfind(kPrefissoErroreCalcolo, 0) == 0 ? testo : std::string(kPrefissoErroreCalcolo) + testo;
     if (dynamic_cast<const engine::EUNIException *>(&E)) throw engine::EUNIException(m);
     if (dynamic_cast<const EWarning *>(&E)) throw EWarning(m);
     if (auto *ado = dynamic_cast<const EADOError *>(&E)) throw EADOError(m, ado->NativeError);
@@ -35,6 +34,14 @@ namespace {
     if (dynamic_cast<const EConvertError *>(&E)) throw EConvertError(m);
     if (dynamic_cast<const EAssertionFailed *>(&E)) throw EAssertionFailed(m);
     throw Exception(m);
+}
+
+namespace {
+
+std::function<void(TDocument &)> &AggiornamentoLayout()
+{
+    static std::function<void(TDocument &)> aggiorna;
+    return aggiorna;
 }
 
 // A copy of a calculated engine in a new engine of the class, made in
@@ -55,32 +62,78 @@ IUNIEnginePtr Richiesto(const IUNIEnginePtr &Engine, const char *Cosa)
 
 } // namespace
 
+void RegistraAggiornamentoLayout(std::function<void(TDocument &)> Aggiorna)
+{
+    AggiornamentoLayout() = std::move(Aggiorna);
+}
+
+void AggiornaLayoutDaDocumento(TDocument &Document)
+{
+    if (AggiornamentoLayout()) AggiornamentoLayout()(Document);
+}
+
 TEdificioCalcolo::TEdificioCalcolo(TDocument &Document) : FDocument(Document) {}
 
 void TEdificioCalcolo::Passo(framework::IWaitCallback *Progress, const char *Testo)
 {
-    if (Progress) Progress->SetProgressText(Testo);
+    // Between two steps: a cancel asked during the previous one stops here.
+    if (Progress) {
+        Progress->CheckCancelled();
+        Progress->SetProgressText(Testo);
+    }
+}
+
+// The heavy part of a step runs in the wait thread while this thread pumps
+// the window's messages; the window leaves the document alone meanwhile, so
+// the worker is the only one touching it.
+void TEdificioCalcolo::NelThread(const std::function<void()> &Lavoro)
+{
+    if (!FThread) {
+        Lavoro();
+        return;
+    }
+    // The missing reference rows the worker meets are collected per thread:
+    // they come back to this thread's collector, failed step or not.
+    std::vector<engine::TDatoMancante> mancanti;
+    try {
+        framework::RunInWaitThread([&] {
+            engine::TDatiMancanti raccolta;
+            try {
+                Lavoro();
+            } catch (...) {
+                mancanti = raccolta.Elenco();
+                throw;
+            }
+            mancanti = raccolta.Elenco();
+        });
+    } catch (...) {
+        for (auto &d : mancanti) engine::TDatiMancanti::Registra(std::move(d));
+        throw;
+    }
+    for (auto &d : mancanti) engine::TDatiMancanti::Registra(std::move(d));
 }
 
 void TEdificioCalcolo::EseguiCalcolo(framework::IWaitCallback *Progress)
 {
     try {
-        // The rooms of a document drawn on the layout come from the drawing.
-        // Without a layout subsystem the rooms already in the tables are
-        // calculated as they are.
-        if (FDocument.IsCAD() && FDocument.LayoutStorage()) {
-            Passo(Progress, kTestoConversioneGeometrica);
-            FDocument.SyncRoomsFromLayout(
-                [Progress] {
-                    if (Progress) Progress->CheckCancelled();
-                },
-                false);
-        }
         try {
+            // The rooms of a document drawn on the layout come from the
+            // drawing. Without a layout subsystem (no storage registered)
+            // the rooms already in the tables are calculated as they are.
+            if (FDocument.IsCAD() && FDocument.LayoutStorage()) {
+                Passo(Progress, kTestoConversioneGeometrica);
+                FDocument.SyncRoomsFromLayout(
+                    [Progress] {
+                        if (Progress) Progress->CheckCancelled();
+                    },
+                    false);
+            }
             EseguiPassi(Progress);
         } catch (...) {
-            // Nothing of a failed run may pass for results: no engine of the
-            // run stays cached, and the stored files and winter powers go.
+            // Nothing of a failed or cancelled run may pass for results: no
+            // engine of the run stays cached, and the stored files and winter
+            // powers go, whichever step failed (the geometry conversion
+            // rewrites the rooms the old results were made from).
             FDocument.EmptyBuildingSlots();
             FDocument.NotifyCalculationReset(true);
             throw;
@@ -103,19 +156,21 @@ void TEdificioCalcolo::EseguiPassi(framework::IWaitCallback *Progress)
     // without is listed with this calculation's results.
     engine::TDatiMancanti mancanti;
     FDocument.UpdateClimateData();
-    engine::TEngineLoader(FDocument).Load(classe, false);
+    NelThread([&] { engine::TEngineLoader(FDocument).Load(classe, false); });
     const IUNIEnginePtr engine = Richiesto(FDocument.GetEngine(), "principale");
 
     Passo(Progress, kTestoCalcoloFabbisogni);
-    engine->Calcola();
+    NelThread([&] { engine->Calcola(); });
     mancanti.RegistraErrori(engine);
 
     if (engine->IsDM2015()) {
         Passo(Progress, kTestoCalcoloRiferimento);
-        const IUNIEnginePtr riferimento = Copia(FDocument, engine);
-        FDocument.SetEngine(TEngineSlot::Ref, riferimento);
-        riferimento->ApplicaImpiantiRiferimento();
-        engine->SetEdificioRiferimento(riferimento);
+        NelThread([&] {
+            const IUNIEnginePtr riferimento = Copia(FDocument, engine);
+            FDocument.SetEngine(TEngineSlot::Ref, riferimento);
+            riferimento->ApplicaImpiantiRiferimento();
+            engine->SetEdificioRiferimento(riferimento);
+        });
 
         // Before the obligation date the NZEB check needs its own reference
         // building under the rules of that date; from then on it is the
@@ -123,10 +178,12 @@ void TEdificioCalcolo::EseguiPassi(framework::IWaitCallback *Progress)
         const TDateTime obbligo = engine->GetDataObbligoNZEB();
         if (engine->GetDataApplicazione() < obbligo) {
             Passo(Progress, kTestoCalcoloRiferimentoNZEB);
-            const IUNIEnginePtr nzeb = Copia(FDocument, engine);
-            FDocument.SetEngine(TEngineSlot::NZEB, nzeb);
-            nzeb->SetDataApplicazione(obbligo);
-            nzeb->ApplicaImpiantiRiferimento();
+            NelThread([&] {
+                const IUNIEnginePtr nzeb = Copia(FDocument, engine);
+                FDocument.SetEngine(TEngineSlot::NZEB, nzeb);
+                nzeb->SetDataApplicazione(obbligo);
+                nzeb->ApplicaImpiantiRiferimento();
+            });
         } else {
             FDocument.SetEngine(TEngineSlot::NZEB, nullptr);
         }
@@ -134,26 +191,30 @@ void TEdificioCalcolo::EseguiPassi(framework::IWaitCallback *Progress)
         engine->SetEdificioRiferimentoNZEB(nzeb);
 
         Passo(Progress, kTestoCalcoloRiferimentoAPE);
-        const IUNIEnginePtr ape = FDocument.CreateEngine(classe);
-        FDocument.SetEngine(TEngineSlot::RefAPE, ape);
-        engine::AsIntf<engine::IXMLPersistent>(ape)->Assign(nzeb);
-        ape->SetDiagnosiCaricata(true);
-        ape->ApplicaFabbisogniRiferimento();
-        engine->SetEdificioRiferimentoAPE(ape);
+        NelThread([&] {
+            const IUNIEnginePtr ape = FDocument.CreateEngine(classe);
+            FDocument.SetEngine(TEngineSlot::RefAPE, ape);
+            engine::AsIntf<engine::IXMLPersistent>(ape)->Assign(nzeb);
+            ape->SetDiagnosiCaricata(true);
+            ape->ApplicaFabbisogniRiferimento();
+            engine->SetEdificioRiferimentoAPE(ape);
+        });
     }
 
     FDiagnosi = (FDocument.GetTipoCalcolo() & 1) != 0;
     if (FDiagnosi) {
         Passo(Progress, kTestoCaricamentoDiagnosi);
-        engine::TEngineLoader(FDocument).Load(classe, true);
+        NelThread([&] { engine::TEngineLoader(FDocument).Load(classe, true); });
         const IUNIEnginePtr diagnosi = Richiesto(FDocument.GetEngineDiagnosi(), "della diagnosi");
         Passo(Progress, kTestoCalcoloDiagnosi);
-        diagnosi->Calcola();
+        NelThread([&] { diagnosi->Calcola(); });
         engine->SetEngineDiagnosi(diagnosi);
     }
 
     Passo(Progress, kTestoSalvataggio);
-    SalvaRisultati();
+    NelThread([&] { SalvaFileRisultati(); });
+    // Back on this thread: the connection's change notice reaches the windows.
+    FDocument.Connection.SetModified(true);
 
     if (FDocument.Stanze.Active()) db::RefreshDataSet(FDocument.Stanze, "ID");
 }
@@ -211,6 +272,12 @@ void TEdificioCalcolo::ScartaRisultato(TEngineSlot Slot, int Indice)
 
 void TEdificioCalcolo::SalvaRisultati()
 {
+    SalvaFileRisultati();
+    FDocument.Connection.SetModified(true);
+}
+
+void TEdificioCalcolo::SalvaFileRisultati()
+{
     const IUNIEnginePtr engine = Richiesto(FDocument.GetEngine(), "principale");
     if (FDiagnosi)
         SalvaEngine(Richiesto(FDocument.GetEngineDiagnosi(), "della diagnosi"), document::rfCalcoloDiagnosi);
@@ -227,7 +294,6 @@ void TEdificioCalcolo::SalvaRisultati()
     }
     // Last: its presence is what tells the document that results exist.
     SalvaEngine(engine, document::rfCalcolo);
-    FDocument.Connection.SetModified(true);
     ScriviPotenzeInvernali(engine);
 }
 
@@ -261,9 +327,11 @@ void TEdificioCalcolo::ScriviPotenzeInvernali(const IUNIEnginePtr &Engine)
     }
 }
 
-void EseguiCalcolo(TDocument &Document, framework::IWaitCallback *Progress)
+void EseguiCalcolo(TDocument &Document, framework::IWaitCallback *Progress, bool InThread)
 {
-    TEdificioCalcolo(Document).EseguiCalcolo(Progress);
+    TEdificioCalcolo calcolo(Document);
+    calcolo.SetInThread(InThread);
+    calcolo.EseguiCalcolo(Progress);
 }
 
 } // namespace kelvo::editor

@@ -3,7 +3,10 @@
 // the building window runs behind its wait dialog, after the data checks. It
 // loads the main engine from the project tables, calculates it, builds the
 // reference buildings that the 2015 rules ask for and the energy-audit
-// engine, and stores every engine in the document's side folder.
+// engine, and stores every engine in the document's side folder. The heavy
+// part of each step runs in the wait thread while the calling thread pumps
+// its messages; the step texts, the cancel questions and everything that
+// notifies the windows stay on the calling thread.
 //
 // A failing step leaves nothing behind: the stored results are discarded,
 // the document keeps no engine of the run, and the exception goes on with
@@ -11,6 +14,7 @@
 
 #include "document/dmDocument.h"
 
+#include <functional>
 #include <string>
 
 namespace kelvo::framework {
@@ -47,8 +51,14 @@ public:
     TEdificioCalcolo(const TEdificioCalcolo &) = delete;
     TEdificioCalcolo &operator=(const TEdificioCalcolo &) = delete;
 
-    // Runs every step; Progress (optional) receives each step's text.
+    // Runs every step; Progress (optional) receives each step's text before
+    // the step and is asked whether the user cancelled (EAbort) between
+    // steps. A failure or cancel of any step discards the stored results
+    // silently and leaves the main engine slot empty.
     void EseguiCalcolo(framework::IWaitCallback *Progress = nullptr);
+    // Whether the heavy part of each step runs in the wait thread
+    // (RunInWaitThread) while this thread pumps its messages; on by default.
+    void SetInThread(bool Value) { FThread = Value; }
     // Writes the engines of this calculation to their result files (each
     // through a temporary file, so that a result file is never half written),
     // lists them as attachments of the document, marks the connection
@@ -60,6 +70,10 @@ public:
 
 private:
     void Passo(framework::IWaitCallback *Progress, const char *Testo);
+    void NelThread(const std::function<void()> &Lavoro);
+    // SalvaRisultati without the connection's change notice, which belongs
+    // to the thread of the windows.
+    void SalvaFileRisultati();
     void EseguiPassi(framework::IWaitCallback *Progress);
     // EWarning kZonaClimaticaMancante when the general data lack either.
     void ControllaZonaClimatica();
@@ -69,9 +83,21 @@ private:
 
     document::TDocument &FDocument;
     bool FDiagnosi = false;
+    bool FThread = true;
 };
 
+// The same exception class with kPrefissoErroreCalcolo before its message,
+// so that whoever shows it still knows how (a warning stays a warning, a
+// database error keeps its native number). A message that has the prefix
+// already keeps it once.
+[[noreturn]] void RilanciaConPrefisso(const Exception &E);
+
+// Brings the layout up to date from the project tables before the checks
+// (the layout subsystem registers how; nothing to do until it does).
+void RegistraAggiornamentoLayout(std::function<void(document::TDocument &)> Aggiorna);
+void AggiornaLayoutDaDocumento(document::TDocument &Document);
+
 // The calculation without a window: a new TEdificioCalcolo runs its steps.
-void EseguiCalcolo(document::TDocument &Document, framework::IWaitCallback *Progress = nullptr);
+void EseguiCalcolo(document::TDocument &Document, framework::IWaitCallback *Progress = nullptr, bool InThread = true);
 
 } // namespace kelvo::editor

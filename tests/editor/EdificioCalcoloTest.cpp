@@ -13,10 +13,12 @@
 #include "engine/rules/Classificazioni.h"
 #include "engine/root/Main.h"
 #include "framework/WaitDialog.h"
+#include "layout/LayoutModel.h"
 
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <thread>
 #include <typeinfo>
 #include <string>
 #include <utility>
@@ -120,6 +122,10 @@ TEST_F(EdificioCalcoloTest, TheBuildingIsCalculatedRatedAndStoredUnderThe2015Rul
     const engine::IUNIEnginePtr motore = doc->GetEngine();
     ASSERT_NE(motore, nullptr);
     EXPECT_TRUE(motore->IsDM2015());
+    // The certificate's reference building runs with the audit switch on.
+    ASSERT_NE(doc->GetEngineRefAPE(), nullptr);
+    EXPECT_TRUE(doc->GetEngineRefAPE()->GetDiagnosiCaricata());
+    EXPECT_FALSE(motore->GetDiagnosiCaricata());
 
     // The certificate's indices: finite, positive, the total their sum.
     const TRisultati r = Risultati(motore);
@@ -512,6 +518,77 @@ TEST_F(CalcoloFallito, AResultThatCannotBeWrittenLeavesNoResultFile)
         EXPECT_FALSE(doc->HasEngine());
         EXPECT_EQ(std::string(e.what()).rfind(kPrefissoErroreCalcolo, 0), 0u) << e.what();
     }
+}
+
+// A layout that cannot be read: the geometry conversion, the first step,
+// fails after the rooms the old results came from were already in question.
+class TDisegnoIlleggibile : public layout::TKelvoLayoutStorage {
+public:
+    layout::TKelvoManager &Manager() override { throw Exception("disegno illeggibile"); }
+    void Load() override {}
+    void Save() override {}
+    void LoadFromStream(std::istream &) override {}
+};
+
+TEST_F(CalcoloFallito, AFailingGeometryConversionResetsTheResultsLikeAnyOtherStep)
+{
+    Generali({{"CAD", true}});
+    doc->SetLayoutStorage(std::make_unique<TDisegnoIlleggibile>());
+    PrecedentiRisultati();
+    TPassi passi;
+    try {
+        EseguiCalcolo(*doc, &passi);
+        FAIL() << "the conversion must fail";
+    } catch (const Exception &e) {
+        EXPECT_NE(std::string(e.what()).find("disegno illeggibile"), std::string::npos) << e.what();
+        ASSERT_EQ(passi.Testi.size(), 1u);
+        EXPECT_EQ(passi.Testi.front(), kTestoConversioneGeometrica);
+        VerificaNienteResta(e.what());
+    }
+}
+
+// Cancels at the n-th question, that is between two steps.
+class TAnnullaAlPasso : public TPassi {
+public:
+    explicit TAnnullaAlPasso(int n) : n_(n) {}
+    void CheckCancelled() override
+    {
+        EXPECT_EQ(std::this_thread::get_id(), principale_) << "asked on the thread of the windows";
+        if (++domande_ == n_) throw EAbort();
+    }
+    void SetProgressText(const std::string &text) override
+    {
+        EXPECT_EQ(std::this_thread::get_id(), principale_);
+        TPassi::SetProgressText(text);
+    }
+
+private:
+    int n_, domande_ = 0;
+    std::thread::id principale_ = std::this_thread::get_id();
+};
+
+TEST_F(CalcoloFallito, ACancelBetweenStepsStopsThereAndLeavesNoResults)
+{
+    int pompate = 0;
+    framework::SetWaitMessageHooks({[&] { ++pompate; }, [] { return false; }});
+    const struct {
+        int Domanda;
+        const char *UltimoPasso;  // the last step that ran
+    } casi[] = {{2, kTestoCaricamentoDati}, {4, kTestoCalcoloRiferimento}, {6, kTestoCalcoloRiferimentoAPE}};
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.UltimoPasso);
+        PrecedentiRisultati();
+        TAnnullaAlPasso passi(c.Domanda);
+        EXPECT_THROW(EseguiCalcolo(*doc, &passi), EAbort);
+        ASSERT_FALSE(passi.Testi.empty());
+        EXPECT_EQ(passi.Testi.back(), c.UltimoPasso);
+        for (int i = 0; i < document::kResultFileCount; ++i) EXPECT_FALSE(Esiste(i)) << doc->GetCalcFileName(i);
+        EXPECT_FALSE(doc->HasEngine());
+        EXPECT_TRUE(Valore("SELECT PotenzaInvernale FROM Stanze WHERE ID = ?", locale).IsNull());
+    }
+    framework::SetWaitMessageHooks({});
+    // The steps ran in a worker while this thread kept the windows alive.
+    EXPECT_GT(pompate, 0);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "archives/ui/dlgImportValue.h"
 #include "document/dmDocument.h"
 #include "document/ui/DocumentDialogs.h"
+#include "editor/ui/frmDocumento.h"
 #include "engine/core/Clima.h"
 #include "framework/PathUtils.h"
 #include "framework/qxEditRules.h"
@@ -53,6 +54,8 @@ int main(int argc, char **argv)
     InitializeQxEdit();
     InstallHTMLHints(app);
 
+    // The building editor's document window shows project documents.
+    kelvo::editor::ui::RegisterDocumentForm();
     TMainForm mainForm;
     const std::string programFolder =
         TPathUtils::ProgramDataFolder(mainForm.GetProgramId(), TMainFormBase::GetMajorVersion());

@@ -21,7 +21,19 @@ std::unique_ptr<TAppConfBase> TMainForm::CreateAppConf(const std::string &fileNa
     return conf;
 }
 
-const TDocumentFormClass &TMainForm::GetDocumentFormClass() { return DocumentFormClassOf<TDocumentFormBase>(); }
+namespace {
+const TDocumentFormClass *programDocumentFormClass = nullptr;
+}
+
+void SetProgramDocumentFormClass(const TDocumentFormClass *documentFormClass)
+{
+    programDocumentFormClass = documentFormClass;
+}
+
+const TDocumentFormClass &TMainForm::GetDocumentFormClass()
+{
+    return programDocumentFormClass ? *programDocumentFormClass : DocumentFormClassOf<TDocumentFormBase>();
+}
 
 TAppConfFormBase *TMainForm::CreateAppConfForm(QWidget *owner) { return new TAppConfForm(owner); }
 

@@ -17,12 +17,16 @@ public:
     // TAppConf, registered as the process's settings object.
     std::unique_ptr<TAppConfBase> CreateAppConf(const std::string &fileName) override;
     uint16_t GetProgramId() override { return 2; }
-    // The document window of the framework until the building editor brings
-    // the program's own.
+    // The program's document window (SetProgramDocumentFormClass), else the
+    // framework's.
     const TDocumentFormClass &GetDocumentFormClass() override;
     // Kelvo's options dialog.
     TAppConfFormBase *CreateAppConfForm(QWidget *owner) override;
 };
+
+// The document window class the building editor brings (nullptr: the framework's).
+struct TDocumentFormClass;
+void SetProgramDocumentFormClass(const TDocumentFormClass *documentFormClass);
 
 // The program's document manager (the main form's).
 TDocsManager &GetDocsManager();

@@ -87,9 +87,14 @@ QToolButton *TqxRibbonGroup::AddItem(QAction *item, bool large)
         button->setPopupMode(QToolButton::InstantPopup);
     QAction *link = bar_->addWidget(button);
     link->setData(QVariant::fromValue<QObject *>(item));
-    // The button comes and goes with its item.
+    // The button comes and goes with its item; the tool bar gives the button
+    // the link's enabled state, so the link follows the item's.
     link->setVisible(item->isVisible());
-    connect(item, &QAction::changed, link, [link, item] { link->setVisible(item->isVisible()); });
+    link->setEnabled(item->isEnabled());
+    connect(item, &QAction::changed, link, [link, item] {
+        link->setVisible(item->isVisible());
+        link->setEnabled(item->isEnabled());
+    });
     return button;
 }
 

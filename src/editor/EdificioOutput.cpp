@@ -1,0 +1,259 @@
+#include "editor/EdificioOutput.h"
+
+#include "document/TreeKinds.h"
+#include "lib/db/GenUtilsDB.h"
+#include "lib/db/GenUtilsData.h"
+#include "lib/util/Exceptions.h"
+
+#include <map>
+
+namespace kelvo::editor {
+
+using document::TDocument;
+
+namespace {
+
+std::map<std::string, TDestinazioneUscita> &Destinazioni()
+{
+    static std::map<std::string, TDestinazioneUscita> registro;
+    return registro;
+}
+
+// The dialog modes of the certificate dialogs.
+constexpr int kModoCertificato = 0;
+constexpr int kModoQualificazione = 1;
+
+int Modalita(TComandoUscita Comando)
+{
+    return Comando == TComandoUscita::StampaAQE ? kModoQualificazione : kModoCertificato;
+}
+
+// The preview title of the report commands.
+const char *TitoloAnteprima(TComandoUscita Comando)
+{
+    switch (Comando) {
+    case TComandoUscita::StampaLegge10: return "Stampa Legge 10";
+    case TComandoUscita::StampaTargaEnergetica: return "Stampa indicatore per annunci commerciali";
+    case TComandoUscita::StampaDatiAggiuntivi: return "Stampa dati aggiuntivi SACE";
+    case TComandoUscita::StampaRelazioneCalcolo: return "Stampa relazione di calcolo";
+    case TComandoUscita::StampaRelazioneSerraSolare: return "Stampa relazione di calcolo serra solare";
+    default: return "";
+    }
+}
+
+} // namespace
+
+std::optional<TComandoUscita> ComandoDaPulsante(const std::string &Pulsante)
+{
+    static const std::map<std::string, TComandoUscita> pulsanti = {
+        {"btnStampaLegge10", TComandoUscita::StampaLegge10},
+        {"btnStampaAQE", TComandoUscita::StampaAQE},
+        {"btnStampaAPE", TComandoUscita::StampaAPE},
+        {"btnStampaTargaEnergetica", TComandoUscita::StampaTargaEnergetica},
+        {"btnStampaAllegatoA", TComandoUscita::StampaAllegatoA},
+        {"btnStampaDatiAggiuntivi", TComandoUscita::StampaDatiAggiuntivi},
+        {"btnStampaRelazioneCalcolo", TComandoUscita::StampaRelazioneCalcolo},
+        {"btnStampaRelazioneDiagnosi", TComandoUscita::StampaRelazioneDiagnosi},
+        {"btnStampaRelazioneSerraSolare", TComandoUscita::StampaRelazioneSerraSolare},
+        {"btnExportCA", TComandoUscita::ExportCA},
+        {"btnExportCeleste", TComandoUscita::ExportCeleste},
+        {"btnSendCened2", TComandoUscita::SendCened2},
+    };
+    auto it = pulsanti.find(Pulsante);
+    if (it == pulsanti.end()) return std::nullopt;
+    return it->second;
+}
+
+void RegistraDestinazioneUscita(const std::string &Classe, TDestinazioneUscita Destinazione)
+{
+    if (Destinazione) Destinazioni()[Classe] = std::move(Destinazione);
+    else Destinazioni().erase(Classe);
+}
+
+bool DestinazioneRegistrata(const std::string &Classe) { return Destinazioni().count(Classe) != 0; }
+
+void EseguiDestinazione(const std::string &Classe, const TRichiestaUscita &Richiesta)
+{
+    auto it = Destinazioni().find(Classe);
+    // A command without its target is hidden; reaching here is a fault.
+    if (it == Destinazioni().end()) throw EAssertionFailed("Comando non disponibile: " + Classe);
+    const TDestinazioneUscita destinazione = it->second;
+    destinazione(Richiesta);
+}
+
+void AzzeraDestinazioniUscita() { Destinazioni().clear(); }
+
+bool RegoleDM2015(TDocument &Document)
+{
+    const engine::IUNIEnginePtr e = Document.NewEngine();
+    return e && e->IsDM2015();
+}
+
+bool RegoleDM2015Calcolate(TDocument &Document)
+{
+    if (Document.HasEngine())
+        if (const engine::IUNIEnginePtr e = Document.GetEngine()) return e->IsDM2015();
+    return RegoleDM2015(Document);
+}
+
+TSceltaComando SceltaComando(TComandoUscita Comando, TDocument &Document)
+{
+    // Legge 10 and the greenhouse report may cover the whole document unless
+    // the calculated building follows the 2015 rules.
+    auto interoLegge10 = [&] {
+        if (!Document.HasEngine()) return true;
+        const engine::IUNIEnginePtr e = Document.GetEngine();
+        return !e || !e->IsDM2015();
+    };
+    switch (Comando) {
+    case TComandoUscita::StampaLegge10: return {"Legge 10", false, interoLegge10(), true};
+    case TComandoUscita::StampaAQE: return {"Qualificazione energetica", false, false, false};
+    case TComandoUscita::StampaAPE: return {"Certificazione energetica", false, false, false};
+    case TComandoUscita::StampaTargaEnergetica: return {"Targa energetica", false, false, true};
+    case TComandoUscita::StampaAllegatoA: return {"Qualificazione energetica", false, false, true};
+    case TComandoUscita::StampaDatiAggiuntivi: return {"Dati aggiuntivi SACE", false, false, true};
+    case TComandoUscita::StampaRelazioneCalcolo: return {"Relazione di calcolo", true, true, true};
+    case TComandoUscita::StampaRelazioneDiagnosi: return {"Diagnosi energetica", false, false, true};
+    case TComandoUscita::StampaRelazioneSerraSolare:
+        return {"Relazione di calcolo serra solare", false, interoLegge10(), true};
+    case TComandoUscita::ExportCA:
+    case TComandoUscita::ExportCeleste:
+    case TComandoUscita::SendCened2: return {};
+    }
+    return {};
+}
+
+std::string DestinazioneComando(TComandoUscita Comando, TDocument &Document)
+{
+    switch (Comando) {
+    case TComandoUscita::StampaLegge10:
+        return RegoleDM2015Calcolate(Document) ? "TStampaLegge10_2015" : "TStampaLegge10";
+    case TComandoUscita::StampaAQE:
+        if (!RegoleDM2015(Document)) return "TAttestatoPrestazioneEnergeticaForm";
+        if (Document.IsMetodoEmiliaRomagna()) return "TAttestatoQualificazioneEmiliaRomagna";
+        return "TAttestatoPrestazioneEnergetica2015Form";
+    case TComandoUscita::StampaAPE:
+        // The first rule that matches.
+        if (RegoleDM2015(Document) && !Document.IsMetodoTrento())
+            return Document.IsMetodoEmiliaRomagna() ? "TAttestatoPrestazioneEnergeticaEmiliaRomagna2015Form"
+                                                    : "TAttestatoPrestazioneEnergetica2015Form";
+        if (Document.IsMetodoEmiliaRomagna()) return "TAttestatoPrestazioneEnergeticaEmiliaRomagnaForm";
+        if (Document.IsMetodoTrento()) return "TdlgAttCertificazioneTrento";
+        if (Document.IsMetodoPiemonte()) return "TdlgAttCertificazionePiemonte";
+        if (Document.IsMetodoVeneto()) return "TAttestatoPrestazioneEnergeticaVenetoForm";
+        if (Document.IsMetodoAbruzzo()) return "TAttestatoPrestazioneEnergeticaAbruzzoForm";
+        if (Document.IsMetodoLiguria()) return "TAttestatoPrestazioneEnergeticaLiguriaForm";
+        return "TAttestatoPrestazioneEnergeticaForm";
+    case TComandoUscita::StampaTargaEnergetica: return "TStampaTargaEnergetica";
+    case TComandoUscita::StampaAllegatoA: return "TAttestatoQualificazioneForm";
+    case TComandoUscita::StampaDatiAggiuntivi: return "TStampaDatiAggiuntiviSACE";
+    case TComandoUscita::StampaRelazioneCalcolo: return "TStampaDettaglioCalcoli";
+    case TComandoUscita::StampaRelazioneDiagnosi: return "TRelazioneDiagnosiForm";
+    case TComandoUscita::StampaRelazioneSerraSolare: return "TStampaRelazioneSerraSolare";
+    case TComandoUscita::ExportCA: return "ExportEnvironmentalDataToClipboard";
+    case TComandoUscita::ExportCeleste: return "TExportCeleste";
+    case TComandoUscita::SendCened2: return "TAttestatoPrestazioneEnergeticaLombardiaForm";
+    }
+    return {};
+}
+
+bool ComandoDisponibile(TComandoUscita Comando, TDocument &Document)
+{
+    return DestinazioneRegistrata(DestinazioneComando(Comando, Document));
+}
+
+std::optional<int> SceltaSenzaFinestra(TDocument &Document, const TSceltaComando &Scelta)
+{
+    if (Scelta.CalcoloRichiesto && !Document.HasEngine()) throw EWarning(kCalcoloNonEffettuato);
+    const std::vector<TCertificazioneElenco> elenco = ElencoCertificazioni(Document);
+    if (elenco.empty()) throw EWarning(kNessunaCertificazione);
+    if (elenco.size() == 1 && !Scelta.Estesa) return elenco.front().ID;
+    return std::nullopt;
+}
+
+void VerificaSubalterniCeleste(TDocument &Document)
+{
+    if (db::SQLHasRecords("SELECT TOP 1 Certificazioni.ID FROM Certificazioni LEFT JOIN Certificazioni_Subalterni ON "
+                          "Certificazioni.ID = Certificazioni_Subalterni.CertificazioneID GROUP BY Certificazioni.ID "
+                          "HAVING Count(Certificazioni_Subalterni.ID) <> 1",
+                          Document.Connection))
+        throw EWarning(kPiuSubalterniPerCertificazione);
+    if (db::SQLHasRecords("SELECT TOP 1 Tree.ID FROM Tree LEFT JOIN Certificazioni_Subalterni ON Tree.ID = "
+                          "Certificazioni_Subalterni.SubalternoID WHERE (Tree.Tipo = ?) AND (Tree.Scenario = False) "
+                          "GROUP BY Tree.ID HAVING Count(Certificazioni_Subalterni.ID) <> 1",
+                          Document.Connection, document::tree::kSubalterno))
+        throw EWarning(kPiuCertificazioniPerSubalterno);
+}
+
+int ContaSerreSolari(TDocument &Document, int CertificazioneID)
+{
+    return db::VarToIntZero(db::LookupValue(
+        Document.Connection,
+        "SELECT Count(*) FROM [Zone] AS Serra WHERE (Serra.Tipo = 3) AND (Serra.ParentID IS NULL) AND "
+        "(Serra.Riscaldata = False) AND EXISTS (SELECT Adiacente.ID FROM ((((Stanze AS Adiacente "
+        "INNER JOIN Stanze_Strutture ON Stanze_Strutture.RoomID = Adiacente.ID) "
+        "INNER JOIN Stanze ON Stanze_Strutture.ParentID = Stanze.ID) "
+        "INNER JOIN [Zone] ON Stanze.ParentID = [Zone].ID) "
+        "INNER JOIN Certificazioni_Subalterni ON Certificazioni_Subalterni.SubalternoID = [Zone].ParentID) "
+        "WHERE (Adiacente.ParentID = Serra.ID) AND (Certificazioni_Subalterni.CertificazioneID = ?))",
+        CertificazioneID));
+}
+
+void EseguiComandoUscita(TComandoUscita Comando, TDocument &Document, const TInterfacciaUscita &Finestra)
+{
+    if (Comando == TComandoUscita::SendCened2)
+        throw EAssertionFailed("Il certificato lombardo è avviato dalla finestra dell'edificio");
+    const std::string classe = DestinazioneComando(Comando, Document);
+    auto it = Destinazioni().find(classe);
+    // A command without its target is hidden; reaching here is a fault.
+    if (it == Destinazioni().end()) throw EAssertionFailed("Comando non disponibile: " + classe);
+    const TDestinazioneUscita destinazione = it->second;
+
+    TRichiestaUscita richiesta;
+    richiesta.Document = &Document;
+    richiesta.Certificazione = Variant::Null();
+    richiesta.Modalita = Modalita(Comando);
+    richiesta.Owner = Finestra.Owner;
+    richiesta.Titolo = TitoloAnteprima(Comando);
+
+    auto confermaModifiche = [&] { return !Finestra.ConfermaModifiche || Finestra.ConfermaModifiche(); };
+
+    if (Comando == TComandoUscita::ExportCA) {
+        if (!Document.HasEngine()) throw EWarning(kCalcoloNonEffettuato);
+        if (!confermaModifiche()) return;
+        destinazione(richiesta);
+        return;
+    }
+    if (Comando == TComandoUscita::ExportCeleste) {
+        if (!confermaModifiche()) return;
+        if (!Document.HasEngine()) throw EWarning(kCalcoloNonEffettuato);
+        if (!Finestra.Conferma || !Finestra.Conferma(kConfermaCeleste)) return;
+        VerificaSubalterniCeleste(Document);
+        destinazione(richiesta);
+        return;
+    }
+
+    if (!confermaModifiche()) return;
+    const TSceltaComando scelta = SceltaComando(Comando, Document);
+    Variant certificazione = Variant::Null();
+    bool dettaglio = false;
+    if (const std::optional<int> unica = SceltaSenzaFinestra(Document, scelta)) {
+        certificazione = *unica;
+    } else {
+        if (!Finestra.Scegli) return;
+        if (!Finestra.Scegli(scelta, ElencoCertificazioni(Document), certificazione, dettaglio)) return;
+    }
+    // The targets read the current certification row.
+    if (!certificazione.IsNullOrEmpty()) {
+        if (!Document.Certificazioni.Active()) Document.Certificazioni.Open();
+        Document.Certificazioni.Locate("ID", certificazione);
+    }
+    if (Comando == TComandoUscita::StampaRelazioneSerraSolare && !certificazione.IsNullOrEmpty() &&
+        ContaSerreSolari(Document, certificazione.AsInteger()) == 0)
+        throw EWarning(kNessunaSerraSolare);
+    richiesta.Certificazione = certificazione;
+    richiesta.DettaglioStagioni = dettaglio;
+    destinazione(richiesta);
+}
+
+} // namespace kelvo::editor

@@ -1,0 +1,32 @@
+#pragma once
+// The output commands of the building window with their windows: the
+// pending-edit question, the certification chooser and the confirmations.
+// The rules and the targets are editor/EdificioOutput.h.
+
+#include "editor/EdificioOutput.h"
+
+#include <functional>
+
+class QWidget;
+
+namespace kelvo::editor::ui {
+
+struct TFinestraCalcolo;
+
+// Whether the command's button is shown for the document: its target is
+// registered (the Lombardy certificate also needs the Lombardy method).
+bool ComandoUscitaVisibile(TComandoUscita Comando, document::TDocument &Document);
+
+// Runs the command from the window Parent. Warnings are raised as EWarning
+// for the global handler. SendCened2 runs the Lombardy flow with the
+// window's hooks (bookmark, go-to-item).
+void EseguiComandoUscitaFinestra(TComandoUscita Comando, document::TDocument &Document,
+                                 const TFinestraCalcolo &Finestra);
+
+// The Lombardy certificate's data checks ("TVerificaDatiLombardiaForm"):
+// outcome 1 essential errors, 2 important only, 3 none; ID and path of the
+// item the user picked. Empty: no checks.
+using TVerificaLombardia = std::function<int(document::TDocument &, QWidget *, int &ID, std::string &Percorso)>;
+void RegistraVerificaLombardia(TVerificaLombardia Verifica);
+
+} // namespace kelvo::editor::ui

@@ -1,0 +1,663 @@
+#include "editor/ui/frmEdificio.h"
+
+#include "document/dmDocument.h"
+#include "editor/ui/EdificioCalcoloUI.h"
+#include "editor/ui/EdificioOutputUI.h"
+#include "editor/ui/frameCertificazione.h"
+#include "editor/ui/frmDocumento.h"
+#include "framework/ui/Dialogs.h"
+#include "framework/ui/dlgInput.h"
+#include "framework/ui/frmDocumentBase.h"
+#include "framework/ui/framePageBase.h"
+#include "lib/db/GenUtilsDB.h"
+#include "lib/db/GenUtilsData.h"
+#include "lib/util/Exceptions.h"
+
+#include <QApplication>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
+#include <QCursor>
+#include <QLabel>
+#include <QMenu>
+#include <QMetaObject>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace kelvo::editor::ui {
+
+using namespace framework::ui;
+using framework::TDBVirtualNode;
+
+namespace {
+
+std::map<int, const TFramedPageClass *> &Pagine()
+{
+    static std::map<int, const TFramedPageClass *> pagine;
+    return pagine;
+}
+
+// The page of a kind whose page is not there yet: the node's place is kept,
+// nothing is offered that does not work.
+class TPaginaVuota : public TFramedPage {
+    Q_OBJECT
+public:
+    explicit TPaginaVuota(QWidget *owner = nullptr) : TFramedPage(owner) { setObjectName("PaginaVuota"); }
+};
+
+inline constexpr const char *kTitolo = "Pratica energetica";
+
+// The calculation node reads bold while the document has no calculated engine.
+class TDelegateAlbero : public QStyledItemDelegate {
+public:
+    TDelegateAlbero(TDBVirtualTreeView &view, const TEdificioForm &form)
+        : QStyledItemDelegate(&view), view_(view), form_(form)
+    {
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (form_.IsNodeBold(view_.Model().NodeOf(index))) option->font.setBold(true);
+    }
+
+private:
+    TDBVirtualTreeView &view_;
+    const TEdificioForm &form_;
+};
+
+int KindOf(const TDBVirtualNode *node) { return node ? node->NodeType : 0; }
+
+} // namespace
+
+void RegistraPaginaEdificio(int Tipo, const TFramedPageClass *Classe) { Pagine()[Tipo] = Classe; }
+
+const TFramedPageClass *PaginaEdificio(int Tipo)
+{
+    auto it = Pagine().find(Tipo);
+    return it == Pagine().end() ? nullptr : it->second;
+}
+
+TComandiEdificio &ComandiEdificioPredefiniti()
+{
+    // The calculation, the certifications and the outputs, with their windows.
+    static TComandiEdificio comandi = [] {
+        TComandiEdificio c;
+        c.Calcola = [](TEdificioForm &form) { btnCalcolaClick(form.GetDocument(), form.FinestraCalcolo()); };
+        c.CalcolaEstivo = [](TEdificioForm &form) {
+            btnCalcolaEstivoClick(form.GetDocument(), form.FinestraCalcolo());
+        };
+        c.CalcoloEstivoDisponibile = [](TEdificioForm &) { return editor::ui::CalcoloEstivoDisponibile(); };
+        c.CreaCertificazioni = [](TEdificioForm &form) { editor::ui::CreaCertificazioni(form.GetDocument(), &form); };
+        c.Uscita = [](TEdificioForm &form, const std::string &item) {
+            if (auto comando = ComandoDaPulsante(item))
+                EseguiComandoUscitaFinestra(*comando, form.GetDocument(), form.FinestraCalcolo());
+        };
+        c.UscitaDisponibile = [](TEdificioForm &form, const std::string &item) {
+            auto comando = ComandoDaPulsante(item);
+            return comando && ComandoUscitaVisibile(*comando, form.GetDocument());
+        };
+        return c;
+    }();
+    return comandi;
+}
+
+// --- the tree --------------------------------------------------------------------------------
+
+TEdificioTree::TEdificioTree(TEdificioForm &form, QWidget *parent) : TTreeForm(parent), form_(form) {}
+
+void TEdificioTree::TreeChanged() { form_.GetDocument().NotifyCalculationReset(false); }
+
+db::TDataSet *TEdificioTree::GetNodeDataSet(TDBVirtualNode *node)
+{
+    db::TDataSet *ds = node ? DataSetDelTipo(form_.GetDocument(), node->NodeType) : nullptr;
+    // The general data and the bills have no row of the node's ID.
+    if (!node || !ds || node->NodeType == 152 || ds == &form_.GetDocument().DatiGenerali) return TreeDataSet();
+    return ds;
+}
+
+bool TEdificioTree::UniqueNamePerParent(db::TDataSet &dataSet)
+{
+    db::TField *kind = dataSet.FindField("Tipo");
+    return !kind || NomeUnicoTraFratelli(kind->AsInteger());
+}
+
+bool TEdificioTree::IsMovableNode(framework::TDBVirtualTree &, TDBVirtualNode *node)
+{
+    if (!node || !node->Parent()) return false;
+    return NodoTrascinabile(node->NodeType, node->Level(), node->Parent()->IsHiddenRoot() ? 0 : node->Parent()->NodeType);
+}
+
+void TEdificioTree::HandleNotify(int nodeID, int atom) { form_.GoToItem(nodeID, std::to_string(atom)); }
+
+void TEdificioTree::TreeFocusChanged(TDBVirtualNode *node)
+{
+    form_.FocusChanged(node);
+    TTreeForm::TreeFocusChanged(node);
+    form_.UpdateCommands();
+}
+
+// --- the window ------------------------------------------------------------------------------
+
+TEdificioForm::TEdificioForm(TDocumentFormBase &window)
+    : TChildFormBase(window), Comandi(ComandiEdificioPredefiniti()),
+      document_([&]() -> document::TDocument & {
+          auto *d = dynamic_cast<document::TDocument *>(window.Document());
+          if (!d) throw EAssertionFailed("Assertion failure (project document) in frmEdificio");
+          return *d;
+      }()),
+      creazione_(std::make_unique<TEdificioCreazione>(document_))
+{
+    setObjectName("EdificioForm");
+    setWindowTitle(kTitolo);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    tree_ = new TEdificioTree(*this, this);
+    tree_->setObjectName("EdificioTree");
+    layout->addWidget(tree_);
+    // The fixed nodes' names read whole ("Edificio di riferimento requisiti").
+    tree_->Tree->setMinimumWidth(300);
+    tree_->Splitter->setSizes({320, 900});
+
+    AskName = [this](const QString &caption, QString &name) {
+        TInputForm dialog(this);
+        dialog.Prepare(caption, "Nome", 0, TEditCharCase::Normal, 0, name, tree_->GetNameMaxLength());
+        if (!dialog.Execute()) return false;
+        name = dialog.GetValue();
+        return true;
+    };
+
+    for (int i = 0; i < kIconeNodi; ++i) images_.push_back(IconOf(i));
+    TDBVirtualTreeView *view = tree_->Tree;
+    view->Model().Images = images_;
+    view->setItemDelegate(new TDelegateAlbero(*view, *this));
+    view->Model().OnGetImageIndex = [this](TDBVirtualNode *node, int &image) {
+        auto it = tipologie_.find(node->Key.AsInt64());
+        image = IconaNodo(node->NodeType, it == tipologie_.end() ? -1 : it->second, node->Expanded());
+    };
+
+    document_.SetScenarioMode(false);
+    treeTimer_.setSingleShot(true);
+    treeTimer_.setInterval(1);
+    connect(&treeTimer_, &QTimer::timeout, this, [this] { GuardAction([this] { RefreshVisibility(); }, this); });
+    auto startTimer = [this] { treeTimer_.start(); };
+    connect(&view->Model(), &QAbstractItemModel::modelReset, this, startTimer);
+    connect(&view->Model(), &QAbstractItemModel::rowsInserted, this, startTimer);
+    connect(&view->Model(), &QAbstractItemModel::dataChanged, this, startTimer);
+    // The general data decide what is shown: every refresh of the window looks again.
+    connect(&window, &TDocumentFormBase::Refreshed, this, startTimer);
+
+    if (!PaginaEdificio(149)) RegistraPaginaEdificio(149, PageClassOf<TEdificioCertificazioneFrame>());
+    // Every kind of the table has its page, or the empty one.
+    emptyPageIndex_ = tree_->MultiPage->AddPageClass(PageClassOf<TPaginaVuota>());
+    tree_->DefaultPageIndex = emptyPageIndex_;
+    for (const TTipoNodo &t : TipiNodo())
+        if (const TFramedPageClass *page = PaginaEdificio(t.Tipo)) tree_->RegisterPage(t.Tipo, page);
+    tree_->MultiPage->AlwaysRecreate = false;
+    tree_->MultiPage->OnCreatePage = [this](TMultiPage &, TFramedPage &page) {
+        auto *bound = qobject_cast<TPageBase *>(&page);
+        if (!bound) return;
+        const int kind = FocusedKind();
+        std::vector<db::TDataSet *> sets;
+        if (kind == 149) sets = {&document_.Certificazioni, &document_.Certificazioni_Subalterni};
+        else if (kind == 132 || kind == 134 || kind == 151 || kind == 153 || kind == 154) sets = {&document_.Tree};
+        else if (db::TDataSet *ds = GetNodeDataSet(kind)) sets = {ds};
+        bound->BindData(sets, true);
+    };
+
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint &at) {
+        QMenu *menu = ContextMenu();
+        if (menu->actions().isEmpty()) return;  // nothing to offer: no menu
+        menu->popup(view->viewport()->mapToGlobal(at));
+    });
+
+    tree_->DataSource.SetDataSet(&document_.Tree);
+    BindCommands();
+    RefreshVisibility();
+    UpdateCommands();
+}
+
+TEdificioForm::~TEdificioForm()
+{
+    treeTimer_.stop();
+    TDBVirtualTreeView *view = tree_->Tree;
+    disconnect(&view->Model(), nullptr, this, nullptr);
+    view->Model().OnGetImageIndex = nullptr;
+    tree_->MultiPage->OnCreatePage = nullptr;
+    // The tree goes while what its notifications reach is still here.
+    delete tree_;
+    tree_ = nullptr;
+}
+
+TDBVirtualTreeView *TEdificioForm::Tree() const { return tree_->Tree; }
+
+TDocumentForm *TEdificioForm::DocumentForm() const { return qobject_cast<TDocumentForm *>(&DocumentWindow()); }
+
+QIcon TEdificioForm::IconOf(int index) const
+{
+    QStyle *s = QApplication::style();
+    switch (index) {
+    case 0: case 2: case 6: case 8: return s->standardIcon(QStyle::SP_DirClosedIcon);
+    case 1: case 3: case 7: case 9: return s->standardIcon(QStyle::SP_DirOpenIcon);
+    case 4: return s->standardIcon(QStyle::SP_FileDialogDetailedView);
+    case 5: return s->standardIcon(QStyle::SP_ComputerIcon);
+    case 14: case 15: case 22: return s->standardIcon(QStyle::SP_DriveHDIcon);
+    case 24: case 25: return s->standardIcon(QStyle::SP_FileDialogContentsView);
+    case 28: return s->standardIcon(QStyle::SP_DialogApplyButton);
+    default: return s->standardIcon(QStyle::SP_FileIcon);
+    }
+}
+
+db::TDataSet *TEdificioForm::GetNodeDataSet(int Tipo) const { return DataSetDelTipo(document_, Tipo); }
+
+int TEdificioForm::FocusedID() const
+{
+    TDBVirtualNode *n = tree_->DBTree.FocusedNode();
+    return n && !n->Key.IsNullOrEmpty() ? n->Key.AsInteger() : 0;
+}
+
+int TEdificioForm::FocusedKind() const { return KindOf(tree_->DBTree.FocusedNode()); }
+
+int TEdificioForm::AddTreeNode(const std::string &Nome, int Tipo, const Variant &ParentID, int Posizione)
+{
+    const Variant parent = ParentID.IsEmpty() ? creazione_->PadrePerNuovo(Tipo, FocusedID()) : ParentID;
+    const int id = creazione_->AddTreeNode(Nome, Tipo, parent, Posizione);
+    tree_->DBTree.RefreshTree();
+    return id;
+}
+
+// --- focus and visibility ------------------------------------------------------------------
+
+void TEdificioForm::FocusChanged(TDBVirtualNode *node)
+{
+    const int kind = KindOf(node);
+    db::TDataSet *ds = node ? GetNodeDataSet(kind) : nullptr;
+    tree_->PageSource.SetDataSet(ds);
+    if (ds && ds != &document_.DatiGenerali && node) {
+        if (!ds->Active()) ds->Open();
+        Variant key = node->Key;
+        if (kind == 152 && node->Parent()) key = node->Parent()->Key;
+        ds->Locate("ID", key);
+    }
+    UpdateNewItemButtons();
+}
+
+bool TEdificioForm::IsNodeBold(const TDBVirtualNode *node) const
+{
+    // HasEngine never loads: painting asks nothing of the database.
+    return node && node->NodeType == 134 && !document_.HasEngine();
+}
+
+bool TEdificioForm::IsNodeHidden(const TDBVirtualNode *node) const
+{
+    TDBVirtualTreeView *view = tree_->Tree;
+    for (const TDBVirtualNode *n = node; n && !n->IsHiddenRoot(); n = n->Parent()) {
+        QModelIndex index = view->Model().IndexOf(n);
+        if (index.isValid() && view->isRowHidden(index.row(), index.parent())) return true;
+    }
+    return false;
+}
+
+void TEdificioForm::RefreshVisibility()
+{
+    treeTimer_.stop();
+    TDBVirtualTreeView *view = tree_->Tree;
+    framework::TDBVirtualTree &data = tree_->DBTree;
+    if (!document_.Tree.Active()) return;
+    const TContestoVisibilita contesto = ContestoVisibilita(document_);
+    // The structure kinds of walls, floors and room structures, for their icons.
+    tipologie_.clear();
+    for (const char *sql : {"SELECT Tree.ID, Strutture.Tipologia FROM Tree INNER JOIN Strutture ON Tree.ID = "
+                            "Strutture.ID WHERE Tree.Tipo = 50",
+                            "SELECT Tree.ID, Strutture.Tipologia FROM (Tree INNER JOIN Stanze_Strutture ON Tree.ID = "
+                            "Stanze_Strutture.ID) INNER JOIN Strutture ON Stanze_Strutture.StructID = Strutture.ID"}) {
+        auto q = db::NewSQLQuery(document_.Connection, sql);
+        q->Open();
+        for (; !q->Eof(); q->Next())
+            tipologie_[q->Fields()[0].AsLargeInt()] = q->Fields()[1].IsNull() ? -1 : q->Fields()[1].AsInteger();
+    }
+    for (TDBVirtualNode *node : data.AllNodes()) {
+        if (node->Level() == 0 && node->NodeType == 1 && node->Text != kTitolo) {
+            node->Text = kTitolo;
+            view->Model().NodeChanged(node);
+        }
+        QModelIndex index = view->Model().IndexOf(node);
+        if (!index.isValid()) continue;
+        const bool hidden = !NodoVisibile(node->NodeType, contesto);
+        if (view->isRowHidden(index.row(), index.parent()) != hidden) view->setRowHidden(index.row(), index.parent(), hidden);
+    }
+    // A focused node out of sight gives the focus to the root.
+    TDBVirtualNode *focused = data.FocusedNode();
+    bool outOfSight = !focused || IsNodeHidden(focused);
+    for (TDBVirtualNode *n = focused ? focused->Parent() : nullptr; !outOfSight && n && !n->IsHiddenRoot();
+         n = n->Parent())
+        outOfSight = !n->Expanded();
+    if (outOfSight) {
+        try {
+            if (document_.Tree.State() == db::dsBrowse) document_.Tree.Locate("Tipo", Variant(1));
+        } catch (...) {
+            view->viewport()->update();
+            throw;
+        }
+    }
+    view->viewport()->update();
+}
+
+// --- commands --------------------------------------------------------------------------------
+
+TStatoComandi TEdificioForm::CommandState() const
+{
+    TStatoComandi s;
+    TDBVirtualNode *n = tree_->DBTree.FocusedNode();
+    s.HaNodo = n != nullptr;
+    if (n) {
+        s.Tipo = n->NodeType;
+        s.Radice = n->Level() == 0;
+        s.TipoPadre = n->Parent() && !n->Parent()->IsHiddenRoot() ? n->Parent()->NodeType : 0;
+        // Hidden siblings do not count.
+        for (TDBVirtualNode *p = n->PrevSibling(); p; p = p->PrevSibling())
+            if (!IsNodeHidden(p)) {
+                s.TipoPrecedente = p->NodeType;
+                break;
+            }
+        for (TDBVirtualNode *p = n->NextSibling(); p; p = p->NextSibling())
+            if (!IsNodeHidden(p)) {
+                s.TipoSuccessivo = p->NodeType;
+                break;
+            }
+        auto it = tipologie_.find(n->Key.AsInt64());
+        if (it != tipologie_.end()) s.TipologiaStruttura = it->second;
+        if (s.Tipo == 55 || s.Tipo == 57) {
+            const char *table = s.Tipo == 55 ? "GeneratoriTermici" : "GeneratoriElettrici";
+            s.TipologiaGeneratore = db::VarToIntDef(
+                db::LookupValue(document_.Connection, std::string("SELECT Tipologia FROM ") + table + " WHERE ID = ?",
+                                n->Key),
+                -1);
+        }
+    }
+    s.Browsing = !tree_->IsEditing();
+    const TContestoVisibilita c = ContestoVisibilita(document_);
+    s.CAD = c.CAD;
+    s.TipoVerifica = c.TipoVerifica;
+    s.TipoCalcolo = c.TipoCalcolo;
+    s.DM2015 = c.DM2015;
+    if (document_.DatiGenerali.Active() && !document_.DatiGenerali.IsEmpty())
+        s.MetodoCalcolo = db::VarToIntZero(document_.DatiGenerali.FieldByName("MetodoCalcolo").Value());
+    s.MetodoCalcoloEstivo = document_.HasMetodoCalcoloEstivo();
+    return s;
+}
+
+void TEdificioForm::BindItem(const char *name, std::function<void()> handler)
+{
+    TDocumentForm *window = DocumentForm();
+    if (!window) return;
+    if (TqxBarItem *item = window->Item(name))
+        BindItemClick(item, [this, handler] { GuardAction(handler, this); }, this);
+}
+
+void TEdificioForm::BindCommands()
+{
+    TDocumentForm *window = DocumentForm();
+    if (!window) return;
+    auto popup = [](QMenu *menu) { return [menu] { menu->popup(QCursor::pos()); }; };
+    BindItem("btnNuovo", popup(window->NewPopupMenu));
+    BindItem("btnStampa", popup(window->PrintPopupMenu));
+    BindItem("btnRename", [this] { Rinomina(); });
+    BindItem("btnMoveUp", [this] { MoveFocused(true); });
+    BindItem("btnMoveDown", [this] { MoveFocused(false); });
+    BindItem("btnConfirm", [this] { PostChanges(); });
+    BindItem("btnCancel", [this] { CancelChanges(); });
+    BindItem("btnExpand", [this] { Expand(true); });
+    BindItem("btnCollapse", [this] { Expand(false); });
+    if (Comandi.Calcola) BindItem("btnCalcola", [this] { Comandi.Calcola(*this); });
+    if (Comandi.VerificaDati) BindItem("btnCheckAll", [this] { Comandi.VerificaDati(*this); });
+    if (Comandi.CalcolaEstivo && Comandi.CalcoloEstivoDisponibile && Comandi.CalcoloEstivoDisponibile(*this))
+        BindItem("btnEstivo", [this] { Comandi.CalcolaEstivo(*this); });
+    if (Comandi.Uscita)
+        for (TqxBarItem *item : window->Items()) {
+            const std::string name = item->objectName().toStdString();
+            if (IsOutputItem(name)) BindItem(name.c_str(), [this, name] { Comandi.Uscita(*this, name); });
+        }
+}
+
+bool TEdificioForm::IsOutputItem(const std::string &name)
+{
+    return (name.rfind("btnStampa", 0) == 0 && name != "btnStampa") || name == "btnExportCA" ||
+           name == "btnExportCeleste" || name == "btnSendCened2";
+}
+
+TFinestraCalcolo TEdificioForm::FinestraCalcolo()
+{
+    TFinestraCalcolo f;
+    f.Parent = this;
+    f.Tree = &tree_->DBTree;
+    f.BloccaAlbero = [this] {
+        bookmark_ = FocusedID();
+        document_.Tree.DisableControls();
+        tree_->Tree->setEnabled(false);
+    };
+    f.RipristinaAlbero = [this] {
+        document_.Tree.EnableControls();
+        tree_->Tree->setEnabled(true);
+        if (bookmark_ && document_.Tree.Active()) document_.Tree.Locate("ID", Variant(bookmark_));
+    };
+    f.AggiornaPagina = [this] {
+        if (auto *page = qobject_cast<TPageBase *>(tree_->MultiPage->CurrentPage())) page->RefreshPage();
+        tree_->DBTree.RefreshTree();
+        RefreshVisibility();
+        tree_->Tree->viewport()->update();
+    };
+    f.VaiA = [this](int id, const std::string &path) { PostGoToItem(id, path); };
+    // New certifications: the tree reads them; the results stay.
+    f.RicaricaAlbero = [this] { tree_->PostReloadMessage(); };
+    return f;
+}
+
+void TEdificioForm::UpdateCommands()
+{
+    TDocumentForm *window = DocumentForm();
+    if (!window) return;
+    const TStatoComandi stato = CommandState();
+    const auto stati = StatiComandi(stato);
+    window->Ribbon->BeginUpdate();
+    for (TqxBarItem *item : window->Items()) {
+        const std::string name = item->objectName().toStdString();
+        auto it = stati.find(name);
+        const TStatoComando s = it == stati.end() ? TStatoComando {} : it->second;
+        bool visible = s.Visible && item->HasOnClick();
+        const bool output = IsOutputItem(name);
+        // An output whose target is not there is hidden, never offered.
+        if (visible && output && Comandi.UscitaDisponibile) visible = Comandi.UscitaDisponibile(*this, name);
+        item->setVisible(visible);
+        item->setEnabled(s.Enabled && visible);
+    }
+    // "Stampa" only when something can be printed.
+    bool anyPrint = false;
+    for (QAction *a : window->PrintPopupMenu->actions()) anyPrint = anyPrint || a->isVisible();
+    window->btnStampa->setVisible(window->btnStampa->isVisible() && anyPrint);
+    window->btnStampa->setEnabled(window->btnStampa->isVisible());
+    for (TqxRibbonGroup *group : {window->barProgetto, window->barModifica, window->barCalcolo, window->barStampa,
+                                  window->barEsporta, window->barVisualizza}) {
+        bool any = false;
+        for (QAction *a : group->Items()) any = any || a->isVisible();
+        group->setVisible(any);
+    }
+    window->Ribbon->EndUpdate();
+    BuildMenus();
+}
+
+void TEdificioForm::UpdateNewItemButtons()
+{
+    visibleItems_.clear();
+    for (const std::string &item : VociVisibili(CommandState())) {
+        // Only what this window can do: creating and renaming here; removals,
+        // imports, copies and replacements have their own commands.
+        if (ComandoNuovo(item) || item == "btnRinomina") visibleItems_.push_back(item);
+    }
+    BuildMenus();
+}
+
+void TEdificioForm::BuildMenus()
+{
+    if (!contextMenu_) {
+        contextMenu_ = new QMenu(this);
+        contextMenu_->setObjectName("TreePopupMenu");
+    }
+    contextMenu_->clear();
+    TDocumentForm *window = DocumentForm();
+    if (window) window->NewPopupMenu->clear();
+    std::string category;
+    for (const std::string &item : visibleItems_) {
+        const std::string cat = CategoriaVoce(item);
+        if (!contextMenu_->actions().isEmpty() && cat != category) contextMenu_->addSeparator();
+        category = cat;
+        const QString caption = QString::fromStdString(DidascaliaVoce(item));
+        std::function<void()> run = item == "btnRinomina" ? std::function<void()>([this] { Rinomina(); })
+                                                          : std::function<void()>([this, item] { NewElement(item); });
+        QAction *action = contextMenu_->addAction(caption);
+        action->setObjectName(QString::fromStdString(item));
+        action->setToolTip(caption);
+        connect(action, &QAction::triggered, this, [this, run] { GuardAction(run, this); });
+        if (window && cat == "Nuovo") {
+            QAction *copy = window->NewPopupMenu->addAction(caption);
+            copy->setObjectName(QString::fromStdString(item));
+            connect(copy, &QAction::triggered, this, [this, run] { GuardAction(run, this); });
+        }
+    }
+}
+
+QMenu *TEdificioForm::ContextMenu()
+{
+    if (!contextMenu_) BuildMenus();
+    return contextMenu_;
+}
+
+int TEdificioForm::NewElement(const std::string &Item)
+{
+    const TComandoNuovo *comando = ComandoNuovo(Item);
+    if (!comando) throw EAssertionFailed("Assertion failure (new element command) in frmEdificio");
+    if (!tree_->SettlePendingEdits()) return 0;
+    QString name;
+    if (!AskName(QString::fromUtf8(comando->Titolo), name)) return 0;
+    name = name.trimmed();
+    if (name.isEmpty()) return 0;
+    const int focused = FocusedID();
+    const int id = creazione_->NuovoElemento(*comando, name.toStdString(), focused);
+    tree_->DBTree.RefreshTree();
+    if (TDBVirtualNode *node = tree_->DBTree.FindNodeByKey(Variant(id))) {
+        for (TDBVirtualNode *p = node->Parent(); p && !p->IsHiddenRoot(); p = p->Parent()) tree_->Tree->UserExpand(p);
+    }
+    document_.Tree.Locate("ID", Variant(id));
+    if (comando->Tipo == 149) document_.NotifyCalculationReset(false);
+    RefreshVisibility();
+    UpdateCommands();
+    return id;
+}
+
+void TEdificioForm::Rinomina()
+{
+    const int id = FocusedID();
+    if (!id || !tree_->SettlePendingEdits()) return;
+    QString name = QString::fromStdString(document_.GetTreeNodeName(Variant(id)));
+    if (!AskName("Modifica", name)) return;
+    name = name.trimmed();
+    if (name.isEmpty()) return;
+    creazione_->Rinomina(id, name.toStdString());
+    document_.Tree.Locate("ID", Variant(id));
+    if (TDBVirtualNode *node = tree_->DBTree.FindNodeByKey(Variant(id))) tree_->DBTree.RefreshNodeFromRecord(node, true);
+}
+
+void TEdificioForm::MoveFocused(bool up)
+{
+    TDBVirtualNode *n = tree_->DBTree.FocusedNode();
+    if (!n) return;
+    TDBVirtualNode *other = up ? n->PrevSibling() : n->NextSibling();
+    while (other && IsNodeHidden(other)) other = up ? other->PrevSibling() : other->NextSibling();
+    if (!other) return;
+    tree_->MoveNode(other, up ? framework::TDropMode::Above : framework::TDropMode::Below);
+    UpdateCommands();
+}
+
+void TEdificioForm::Expand(bool all)
+{
+    if (all) {
+        tree_->DBTree.FullExpand();
+        tree_->Tree->ApplyState();
+        RefreshVisibility();
+    } else {
+        tree_->DBTree.FullCollapse();
+        tree_->Tree->ApplyState();
+    }
+}
+
+void TEdificioForm::PostChanges() { tree_->PostChanges(); }
+void TEdificioForm::CancelChanges() { tree_->CancelChanges(); }
+bool TEdificioForm::IsModified() { return tree_->IsEditing(); }
+bool TEdificioForm::CanClose() { return tree_->CanCloseTree(); }
+
+// --- go to item -------------------------------------------------------------------------------
+
+void TEdificioForm::PostGoToItem(int NodeID, const std::string &Path)
+{
+    const int atom = nextAtom_++;
+    atoms_[atom] = Path.substr(0, 255);
+    tree_->PostNotify(NodeID, atom);
+}
+
+void TEdificioForm::GoToItem(int NodeID, const std::string &Atom)
+{
+    std::string path;
+    auto it = atoms_.find(std::atoi(Atom.c_str()));
+    if (it != atoms_.end()) {
+        path = it->second;
+        atoms_.erase(it);
+    }
+    TDBVirtualNode *node = tree_->DBTree.LoadPathTo(Variant(NodeID));
+    if (!node) return;
+    for (TDBVirtualNode *p = node->Parent(); p && !p->IsHiddenRoot(); p = p->Parent()) tree_->Tree->UserExpand(p);
+    if (!tree_->Tree->UserFocus(node)) return;
+    TFramedPage *page = tree_->MultiPage->CurrentPage();
+    if (!page || path.empty()) return;
+    std::string components = path, field;
+    if (auto bar = path.find('|'); bar != std::string::npos) {
+        components = path.substr(0, bar);
+        field = path.substr(bar + 1);
+    }
+    QWidget *found = nullptr;
+    QWidget *scope = page;
+    size_t start = 0;
+    while (!components.empty() && start <= components.size()) {
+        const size_t dot = components.find('.', start);
+        const std::string name = components.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+        if (!name.empty()) {
+            QWidget *w = scope->findChild<QWidget *>(QString::fromStdString(name));
+            if (!w) break;
+            found = scope = w;
+        }
+        if (dot == std::string::npos) break;
+        start = dot + 1;
+    }
+    const int kind = node->NodeType;
+    if (!field.empty() && (kind == 117 || kind == 125) && std::all_of(field.begin(), field.end(), ::isdigit)) {
+        if (auto *tabs = (found ? found : page)->findChild<QTabWidget *>()) tabs->setCurrentIndex(std::stoi(field));
+        return;
+    }
+    if (!field.empty())
+        if (QWidget *w = (found ? found : page)->findChild<QWidget *>(QString::fromStdString(field))) found = w;
+    if (!found) return;
+    // Every tab sheet that holds the control comes to the front.
+    for (QWidget *w = found; w && w != page; w = w->parentWidget())
+        if (auto *tabs = qobject_cast<QTabWidget *>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr))
+            tabs->setCurrentWidget(w);
+    if (found->focusPolicy() != Qt::NoFocus) found->setFocus();
+}
+
+} // namespace kelvo::editor::ui
+
+#include "frmEdificio.moc"

@@ -1,0 +1,155 @@
+#pragma once
+// The building window ("Pratica energetica"): the child form of a project
+// document's window. On the left the project tree, with the kinds shown by
+// the document's options; on the right the page of the focused node's kind.
+// Its commands are the document window's shared ribbon items and the tree's
+// context menu: creating and renaming elements here, the calculation and
+// the outputs through the entry points their own code registers.
+
+#include "editor/EdificioCreazione.h"
+#include "editor/EdificioNodi.h"
+#include "editor/ui/EdificioCalcoloUI.h"
+#include "framework/ui/frmChildBase.h"
+#include "framework/ui/frmTreeView.h"
+
+#include <QIcon>
+#include <QPointer>
+#include <QTimer>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+class QMenu;
+
+namespace kelvo::document {
+class TDocument;
+}
+
+namespace kelvo::editor::ui {
+
+class TDocumentForm;
+class TEdificioForm;
+
+// The pages of the node kinds: each subsystem registers its page class for
+// its kinds; a kind without a page shows an empty page.
+void RegistraPaginaEdificio(int Tipo, const framework::ui::TFramedPageClass *Classe);
+const framework::ui::TFramedPageClass *PaginaEdificio(int Tipo);
+
+// The commands whose work lives elsewhere: the calculation, the outputs
+// (prints, certificates, exports), the data checks and the certification
+// creation. A command without its entry point is hidden.
+struct TComandiEdificio {
+    std::function<void(TEdificioForm &)> Calcola;
+    std::function<void(TEdificioForm &)> VerificaDati;
+    std::function<void(TEdificioForm &)> CreaCertificazioni;
+    std::function<void(TEdificioForm &)> CalcolaEstivo;
+    std::function<bool(TEdificioForm &)> CalcoloEstivoDisponibile;
+    // The output command of that item name (btnStampaAPE, ...), and whether
+    // its target is there.
+    std::function<void(TEdificioForm &, const std::string &item)> Uscita;
+    std::function<bool(TEdificioForm &, const std::string &item)> UscitaDisponibile;
+};
+// What every new building window starts with: the program's commands.
+TComandiEdificio &ComandiEdificioPredefiniti();
+
+// The tree half of the window.
+class TEdificioTree : public framework::ui::TTreeForm {
+    Q_OBJECT
+public:
+    TEdificioTree(TEdificioForm &form, QWidget *parent);
+
+    void TreeChanged() override;
+    db::TDataSet *GetNodeDataSet(framework::TDBVirtualNode *node) override;
+    std::string GetNodeTypeFilter(int kind) override { return FiltroTipoNodo(kind); }
+    bool SameNodeType(int kindA, int kindB) override { return StessoTipoNodo(kindA, kindB); }
+    bool UniqueNamePerParent(db::TDataSet &dataSet) override;
+    bool IsMovableNode(framework::TDBVirtualTree &tree, framework::TDBVirtualNode *node) override;
+    void HandleNotify(int nodeID, int atom) override;
+
+protected:
+    void TreeFocusChanged(framework::TDBVirtualNode *node) override;
+
+private:
+    TEdificioForm &form_;
+};
+
+class TEdificioForm : public framework::ui::TChildFormBase {
+    Q_OBJECT
+public:
+    explicit TEdificioForm(framework::ui::TDocumentFormBase &window);
+    ~TEdificioForm() override;
+
+    document::TDocument &GetDocument() const { return document_; }
+    TEdificioTree *TreeForm() const { return tree_; }
+    framework::ui::TDBVirtualTreeView *Tree() const;
+    // The owning Kelvo document window (nullptr under a plain framework window).
+    TDocumentForm *DocumentForm() const;
+
+    TComandiEdificio Comandi;
+    // Asks the name of a new or renamed element (caption, in out name);
+    // false on Cancel. A dialog unless replaced.
+    std::function<bool(const QString &caption, QString &name)> AskName;
+
+    // --- operations of the other commands
+    db::TDataSet *GetNodeDataSet(int Tipo) const;
+    // A node of the project tree; answers its ID.
+    int AddTreeNode(const std::string &Nome, int Tipo, const Variant &ParentID, int Posizione);
+    // The command of the menu item: asks the name, creates, focuses the new
+    // node. 0 when cancelled.
+    int NewElement(const std::string &Item);
+    void Rinomina();
+    // Shows a node and a control of its page ("a.b.c", "|n" a tab, "|field").
+    void PostGoToItem(int NodeID, const std::string &Path);
+    void GoToItem(int NodeID, const std::string &Path);
+    // What the calculation and output commands borrow of this window.
+    TFinestraCalcolo FinestraCalcolo();
+    // The focused node's ID, 0 for none.
+    int FocusedID() const;
+    int FocusedKind() const;
+
+    // --- what the window shows
+    void UpdateCommands() override;
+    void PostChanges() override;
+    void CancelChanges() override;
+    bool IsModified() override;
+    bool CanClose() override;
+    // Recomputes which items the menus offer.
+    void UpdateNewItemButtons();
+    // The items of the context menu for the focused node (their names).
+    const std::vector<std::string> &VisibleItems() const { return visibleItems_; }
+    // Applies the visibility of every node now (what the tree timer does).
+    void RefreshVisibility();
+    bool IsNodeHidden(const framework::TDBVirtualNode *node) const;
+    // The calculation node is drawn bold while the document has no calculated engine.
+    bool IsNodeBold(const framework::TDBVirtualNode *node) const;
+    QMenu *ContextMenu();
+
+    void FocusChanged(framework::TDBVirtualNode *node);
+
+private:
+    void BindCommands();
+    static bool IsOutputItem(const std::string &name);
+    void BindItem(const char *name, std::function<void()> handler);
+    void BuildMenus();
+    TStatoComandi CommandState() const;
+    void MoveFocused(bool up);
+    void Expand(bool all);
+    QIcon IconOf(int index) const;
+
+    document::TDocument &document_;
+    TEdificioTree *tree_;
+    std::unique_ptr<TEdificioCreazione> creazione_;
+    QTimer treeTimer_;
+    std::vector<QIcon> images_;
+    std::map<int64_t, int> tipologie_;  // structure kind of walls, floors and room structures
+    std::vector<std::string> visibleItems_;
+    QMenu *contextMenu_ = nullptr;
+    std::map<int, std::string> atoms_;
+    int nextAtom_ = 1;
+    int emptyPageIndex_ = -1;
+    int bookmark_ = 0;
+};
+
+} // namespace kelvo::editor::ui

@@ -1,0 +1,243 @@
+// The output commands of the building window: which target each opens, the
+// chooser's rules, the warnings, and commands without a target.
+
+#include "EdificioProva.h"
+#include "MotoriNazionali.h"
+
+#include "editor/EdificioCalcolo.h"
+#include "editor/EdificioOutput.h"
+#include "lib/util/Exceptions.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace kelvo;
+using namespace kelvo::editor;
+using namespace kelvo::editor::testing;
+
+namespace {
+
+constexpr TComandoUscita kStampe[] = {
+    TComandoUscita::StampaLegge10,          TComandoUscita::StampaAQE,
+    TComandoUscita::StampaAPE,              TComandoUscita::StampaTargaEnergetica,
+    TComandoUscita::StampaAllegatoA,        TComandoUscita::StampaDatiAggiuntivi,
+    TComandoUscita::StampaRelazioneCalcolo, TComandoUscita::StampaRelazioneDiagnosi,
+    TComandoUscita::StampaRelazioneSerraSolare,
+};
+
+// Every target class a command may open.
+const char *const kClassi[] = {
+    "TStampaLegge10", "TStampaLegge10_2015", "TAttestatoPrestazioneEnergeticaForm",
+    "TAttestatoQualificazioneEmiliaRomagna", "TAttestatoPrestazioneEnergetica2015Form",
+    "TAttestatoPrestazioneEnergeticaEmiliaRomagna2015Form", "TAttestatoPrestazioneEnergeticaEmiliaRomagnaForm",
+    "TdlgAttCertificazioneTrento", "TdlgAttCertificazionePiemonte", "TAttestatoPrestazioneEnergeticaVenetoForm",
+    "TAttestatoPrestazioneEnergeticaAbruzzoForm", "TAttestatoPrestazioneEnergeticaLiguriaForm",
+    "TStampaTargaEnergetica", "TAttestatoQualificazioneForm", "TStampaDatiAggiuntiviSACE", "TStampaDettaglioCalcoli",
+    "TRelazioneDiagnosiForm", "TStampaRelazioneSerraSolare", "ExportEnvironmentalDataToClipboard", "TExportCeleste",
+    "TAttestatoPrestazioneEnergeticaLombardiaForm",
+};
+
+struct TAperto {
+    std::string Classe;
+    TRichiestaUscita Richiesta;
+};
+
+class EdificioOutputTest : public EdificioProva {
+protected:
+    std::vector<TAperto> aperti;
+    int scelte = 0;  // times the chooser was shown
+    Variant risposta = Variant::Null();
+    bool conferma = true;
+    TInterfacciaUscita finestra;
+
+    void SetUp() override
+    {
+        EdificioProva::SetUp();
+        doc->SetEngineFactoryOverride(std::make_shared<TMotoriNazionali>(document::GetEngineFactory()));
+        if (doc->Certificazioni.State() == db::dsEdit) doc->Certificazioni.Post();
+        for (const char *c : kClassi)
+            RegistraDestinazioneUscita(c, [this, c](const TRichiestaUscita &r) { aperti.push_back({c, r}); });
+        finestra.Scegli = [this](const TSceltaComando &, const std::vector<TCertificazioneElenco> &, Variant &scelta,
+                                 bool &) {
+            ++scelte;
+            scelta = risposta;
+            return true;
+        };
+        finestra.Conferma = [this](const std::string &) { return conferma; };
+    }
+    void TearDown() override
+    {
+        AzzeraDestinazioniUscita();
+        EdificioProva::TearDown();
+    }
+    void Calcola()
+    {
+        try {
+            EseguiCalcolo(*doc, nullptr);
+        } catch (const std::exception &e) {
+            FAIL() << e.what();
+        }
+    }
+    std::string Avviso(TComandoUscita c)
+    {
+        try {
+            EseguiComandoUscita(c, *doc, finestra);
+        } catch (const EWarning &e) {
+            return e.what();
+        }
+        return "";
+    }
+    int SecondaCertificazione(const std::vector<int> &unita)
+    {
+        const Variant cartella = Valore("SELECT ParentID FROM Tree WHERE ID = ?", certificazione);
+        const int id = Oggetto(doc->Certificazioni, "Seconda", cartella.AsInteger(), 149, 100, {});
+        int p = 1;
+        for (int u : unita)
+            Esegui("INSERT INTO Certificazioni_Subalterni (CertificazioneID, SubalternoID, Posizione) VALUES (?, ?, ?)",
+                   Variant::Array({id, u, p++}));
+        return id;
+    }
+};
+
+TEST_F(EdificioOutputTest, WithoutCertificationsEveryPrintWarnsAndNothingOpens)
+{
+    // Commands that need the results say so first.
+    EXPECT_EQ(Avviso(TComandoUscita::StampaTargaEnergetica), kCalcoloNonEffettuato);
+    ASSERT_NO_FATAL_FAILURE(Calcola());
+    Esegui("DELETE FROM Tree WHERE Tipo = 149");
+    for (TComandoUscita c : kStampe) {
+        SCOPED_TRACE(int(c));
+        EXPECT_EQ(Avviso(c), kNessunaCertificazione);
+    }
+    EXPECT_TRUE(aperti.empty());
+    EXPECT_EQ(scelte, 0);
+}
+
+TEST_F(EdificioOutputTest, OneCertificationIsChosenWithoutTheChooserExceptForTheCalculationReport)
+{
+    ASSERT_NO_FATAL_FAILURE(Calcola());
+    for (TComandoUscita c : kStampe) {
+        SCOPED_TRACE(int(c));
+        aperti.clear();
+        scelte = 0;
+        risposta = certificazione;
+        ASSERT_EQ(Avviso(c), c == TComandoUscita::StampaRelazioneSerraSolare ? kNessunaSerraSolare : "");
+        if (c == TComandoUscita::StampaRelazioneSerraSolare) continue;
+        EXPECT_EQ(scelte, c == TComandoUscita::StampaRelazioneCalcolo ? 1 : 0);
+        ASSERT_EQ(aperti.size(), 1u);
+        EXPECT_EQ(aperti[0].Richiesta.Certificazione.AsInteger(), certificazione);
+        EXPECT_EQ(doc->Certificazioni.FieldByName("ID").AsInteger(), certificazione);
+    }
+
+    // With two, the chooser asks; its choice goes to the target; Cancel opens nothing.
+    const int seconda = SecondaCertificazione({subalterno});
+    aperti.clear();
+    scelte = 0;
+    risposta = seconda;
+    EXPECT_EQ(Avviso(TComandoUscita::StampaAPE), "");
+    EXPECT_EQ(scelte, 1);
+    ASSERT_EQ(aperti.size(), 1u);
+    EXPECT_EQ(aperti[0].Richiesta.Certificazione.AsInteger(), seconda);
+    EXPECT_EQ(doc->Certificazioni.FieldByName("ID").AsInteger(), seconda);
+    finestra.Scegli = [](const TSceltaComando &, const std::vector<TCertificazioneElenco> &, Variant &, bool &) {
+        return false;
+    };
+    aperti.clear();
+    EXPECT_EQ(Avviso(TComandoUscita::StampaAPE), "");
+    EXPECT_TRUE(aperti.empty());
+}
+
+TEST_F(EdificioOutputTest, TheWholeDocumentMayBePrintedUnderLegge10OnlyBeforeThe2015Rules)
+{
+    ASSERT_NO_FATAL_FAILURE(Calcola());
+    EXPECT_FALSE(SceltaComando(TComandoUscita::StampaLegge10, *doc).InteroAmmesso);
+    EXPECT_EQ(DestinazioneComando(TComandoUscita::StampaLegge10, *doc), "TStampaLegge10_2015");
+    Generali({{"DataApplicazione", kData2014}});
+    ASSERT_NO_FATAL_FAILURE(Calcola());
+    EXPECT_TRUE(SceltaComando(TComandoUscita::StampaLegge10, *doc).InteroAmmesso);
+    EXPECT_EQ(DestinazioneComando(TComandoUscita::StampaLegge10, *doc), "TStampaLegge10");
+    EXPECT_TRUE(SceltaComando(TComandoUscita::StampaRelazioneCalcolo, *doc).Estesa);
+}
+
+TEST_F(EdificioOutputTest, TheCertificateDialogFollowsTheMethodAndTheRulesInTheirOrder)
+{
+    const struct {
+        int Metodo;
+        double Data;
+        const char *APE, *AQE;
+    } casi[] = {
+        {0, kData2016, "TAttestatoPrestazioneEnergetica2015Form", "TAttestatoPrestazioneEnergetica2015Form"},
+        {0, kData2014, "TAttestatoPrestazioneEnergeticaForm", "TAttestatoPrestazioneEnergeticaForm"},
+        {3, kData2016, "TAttestatoPrestazioneEnergeticaEmiliaRomagna2015Form", "TAttestatoQualificazioneEmiliaRomagna"},
+        {3, kData2014, "TAttestatoPrestazioneEnergeticaEmiliaRomagnaForm", "TAttestatoPrestazioneEnergeticaForm"},
+        {6, kData2016, "TdlgAttCertificazioneTrento", "TAttestatoPrestazioneEnergetica2015Form"},
+        {6, kData2014, "TdlgAttCertificazioneTrento", "TAttestatoPrestazioneEnergeticaForm"},
+        {4, kData2014, "TdlgAttCertificazionePiemonte", "TAttestatoPrestazioneEnergeticaForm"},
+        {8, kData2014, "TAttestatoPrestazioneEnergeticaVenetoForm", "TAttestatoPrestazioneEnergeticaForm"},
+        {9, kData2014, "TAttestatoPrestazioneEnergeticaAbruzzoForm", "TAttestatoPrestazioneEnergeticaForm"},
+        {5, kData2014, "TAttestatoPrestazioneEnergeticaLiguriaForm", "TAttestatoPrestazioneEnergeticaForm"},
+        {10, kData2014, "TAttestatoPrestazioneEnergeticaForm", "TAttestatoPrestazioneEnergeticaForm"},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(std::to_string(c.Metodo) + " " + std::to_string(c.Data));
+        Generali({{"MetodoCalcolo", c.Metodo}, {"DataApplicazione", c.Data}});
+        ASSERT_EQ(RegoleDM2015(*doc), c.Data == kData2016);
+        EXPECT_EQ(DestinazioneComando(TComandoUscita::StampaAPE, *doc), c.APE);
+        EXPECT_EQ(DestinazioneComando(TComandoUscita::StampaAQE, *doc), c.AQE);
+        aperti.clear();
+        EXPECT_EQ(Avviso(TComandoUscita::StampaAPE), "");
+        ASSERT_EQ(aperti.size(), 1u);
+        EXPECT_EQ(aperti[0].Classe, c.APE);
+        EXPECT_EQ(aperti[0].Richiesta.Modalita, 0);
+        aperti.clear();
+        EXPECT_EQ(Avviso(TComandoUscita::StampaAQE), "");
+        ASSERT_EQ(aperti.size(), 1u);
+        EXPECT_EQ(aperti[0].Richiesta.Modalita, 1) << "qualification mode";
+    }
+}
+
+TEST_F(EdificioOutputTest, TheLiguriaExportRefusesACertificationOfTwoUnitsAndAUnitInTwoCertifications)
+{
+    Generali({{"MetodoCalcolo", 5}});
+    EXPECT_EQ(Avviso(TComandoUscita::ExportCeleste), kCalcoloNonEffettuato);
+    ASSERT_NO_FATAL_FAILURE(Calcola());
+
+    const int secondo = Oggetto(doc->Subalterni, "Secondo", NodoDiTipo(document::tree::kEdificio),
+                                document::tree::kSubalterno, 5, {});
+    // The second unit in no certification.
+    EXPECT_EQ(Avviso(TComandoUscita::ExportCeleste), kPiuCertificazioniPerSubalterno);
+    Esegui("INSERT INTO Certificazioni_Subalterni (CertificazioneID, SubalternoID, Posizione) VALUES (?, ?, 2)",
+           Variant::Array({certificazione, secondo}));
+    EXPECT_EQ(Avviso(TComandoUscita::ExportCeleste), kPiuSubalterniPerCertificazione);
+    EXPECT_TRUE(aperti.empty());
+
+    // One unit a certification: exported, once the user agrees.
+    Esegui("DELETE FROM Certificazioni_Subalterni WHERE SubalternoID = ?", secondo);
+    SecondaCertificazione({secondo});
+    conferma = false;
+    EXPECT_EQ(Avviso(TComandoUscita::ExportCeleste), "");
+    EXPECT_TRUE(aperti.empty());
+    conferma = true;
+    EXPECT_EQ(Avviso(TComandoUscita::ExportCeleste), "");
+    ASSERT_EQ(aperti.size(), 1u);
+    EXPECT_EQ(aperti[0].Classe, "TExportCeleste");
+}
+
+TEST_F(EdificioOutputTest, ACommandWithoutItsTargetIsNotOfferedAndCannotRun)
+{
+    AzzeraDestinazioniUscita();
+    for (TComandoUscita c : kStampe) {
+        SCOPED_TRACE(int(c));
+        EXPECT_FALSE(ComandoDisponibile(c, *doc));
+        EXPECT_THROW(EseguiComandoUscita(c, *doc, finestra), EAssertionFailed);
+    }
+    RegistraDestinazioneUscita("TAttestatoPrestazioneEnergetica2015Form", [](const TRichiestaUscita &) {});
+    EXPECT_TRUE(ComandoDisponibile(TComandoUscita::StampaAPE, *doc));
+    EXPECT_EQ(ComandoDaPulsante("btnStampaAPE"), TComandoUscita::StampaAPE);
+    EXPECT_FALSE(ComandoDaPulsante("btnCalcola"));
+    EXPECT_FALSE(ComandoDisponibile(TComandoUscita::StampaLegge10, *doc));
+}
+
+} // namespace

@@ -1,0 +1,312 @@
+// The building window as a new user meets it: a new document opens it with
+// the default tree, the user adds a building, a dwelling unit, a zone and a
+// room from the tree's menu, and the nodes the options hide go out of sight.
+
+#include "UiProgramSupport.h"
+#include "UiTestMain.h"
+
+#include "archives/dmArchiveData.h"
+#include "document/dmDocument.h"
+#include "engine/core/Clima.h"
+#include "editor/ui/frmDocumento.h"
+#include "editor/ui/frmEdificio.h"
+#include "lib/db/GenUtilsData.h"
+
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTest>
+
+#include <deque>
+#include <filesystem>
+
+using namespace kelvo;
+using namespace kelvo::editor::ui;
+using namespace kelvo::framework::ui;
+using kelvo::framework::TDBVirtualNode;
+
+namespace {
+
+class Program : public test::TestProgram {
+public:
+    Program()
+    {
+        kelvo::document::RegisterDocumentClass();
+        RegisterDocumentForm();
+        Start();
+    }
+    ~Program()
+    {
+        Stop();
+        SetProgramDocumentFormClass(nullptr);
+        engine::SetDataFolder("");
+        framework::RegisterProgramFolderArchive(framework::TProgramFolderArchive::Data, nullptr);
+    }
+    // The technical archive and the climate stations the program ships.
+    void WithShippedData()
+    {
+        const std::filesystem::path exe = std::filesystem::canonical("/proc/self/exe");
+        const auto data = exe.parent_path().parent_path().parent_path().parent_path() / "data";
+        std::filesystem::copy_file(data / "Data.mdb", dir + "/app/Data.mdb");
+        std::filesystem::copy_file(std::string(KELVO_SOURCE_DIR) + "/data/DatiClimatici.xml",
+                                   dir + "/app/DatiClimatici.xml");
+        kelvo::archives::RegisterArchiveData();
+        engine::SetDataFolder(dir + "/app");
+    }
+};
+
+struct Finestra {
+    TDocumentForm *window = nullptr;
+    TEdificioForm *form = nullptr;
+    document::TDocument *doc = nullptr;
+    std::deque<QString> names;
+
+    Finestra()
+    {
+        window = qobject_cast<TDocumentForm *>(TDocumentFormBase::NewDocument());
+        if (!window) return;
+        form = qobject_cast<TEdificioForm *>(window->ChildForm());
+        doc = dynamic_cast<document::TDocument *>(window->Document());
+        if (form)
+            form->AskName = [this](const QString &, QString &name) {
+                if (names.empty()) return false;
+                name = names.front();
+                names.pop_front();
+                return true;
+            };
+        test::TestProgram::Settle();
+    }
+    TDBVirtualNode *NodeOfKind(int kind) const
+    {
+        for (TDBVirtualNode *n : form->TreeForm()->DBTree.AllNodes())
+            if (n->NodeType == kind) return n;
+        return nullptr;
+    }
+    bool Focus(TDBVirtualNode *node) const
+    {
+        const bool ok = form->Tree()->UserFocus(node);
+        test::TestProgram::Settle();
+        return ok;
+    }
+    // Runs the item of the tree's context menu for the focused node.
+    int Menu(const QString &item, const QString &name)
+    {
+        names.push_back(name);
+        for (QAction *a : form->ContextMenu()->actions())
+            if (a->objectName() == item) {
+                a->trigger();
+                test::TestProgram::Settle();
+                return form->FocusedID();
+            }
+        return 0;
+    }
+    QStringList MenuItems() const
+    {
+        QStringList r;
+        for (QAction *a : form->ContextMenu()->actions())
+            if (!a->isSeparator()) r << a->objectName();
+        return r;
+    }
+};
+
+} // namespace
+
+class EdificioFormTest : public QObject {
+    Q_OBJECT
+private slots:
+    void aNewDocumentShowsTheProjectTreeWithItsDefaultNodes()
+    {
+        Program program;
+        Finestra f;
+        QVERIFY(f.window);
+        QVERIFY(f.form);
+        QCOMPARE(f.form->windowTitle(), QString("Pratica energetica"));
+        TDBVirtualNode *root = f.form->TreeForm()->DBTree.FirstTopLevel();
+        QVERIFY(root);
+        QCOMPARE(QString::fromStdString(root->Text), QString("Pratica energetica"));
+        QCOMPARE(f.form->FocusedKind(), 1);
+        QVERIFY(!f.window->btnRename->isEnabled());
+        QVERIFY(!f.window->btnConfirm->isEnabled());
+        QVERIFY(!f.window->btnMoveDown->isEnabled());
+        // The ribbon's buttons show what their commands allow.
+        for (QToolButton *button : f.window->barModifica->Bar()->findChildren<QToolButton *>())
+            if (button->defaultAction())
+                QCOMPARE(button->isEnabled(), button->defaultAction()->isEnabled());
+        for (int kind : {100, 107, 114, 116, 117, 119, 120, 124, 125, 133, 134}) {
+            TDBVirtualNode *n = f.NodeOfKind(kind);
+            QVERIFY2(n && !f.form->IsNodeHidden(n), qPrintable(QString::number(kind)));
+        }
+        // Outside the layout mode the layout node is hidden, so are the
+        // further checks nothing turns on and the audit's bills.
+        for (int kind : {132, 137, 152, 153, 144})
+            QVERIFY2(f.form->IsNodeHidden(f.NodeOfKind(kind)), qPrintable(QString::number(kind)));
+        QVERIFY(f.window->btnCalcola->isVisible());
+        QVERIFY(f.window->btnCalcola->isEnabled());
+        QVERIFY(f.window->btnExpand->isVisible());
+        // Commands whose work is not there yet are not offered.
+        QVERIFY(!f.window->btnElimina->isVisible());
+        QVERIFY(!f.window->btnRotate->isVisible());
+        // A kind without its page shows the empty page.
+        QVERIFY(f.Focus(f.NodeOfKind(102)));
+        QVERIFY(f.form->TreeForm()->MultiPage->CurrentPage());
+        QCOMPARE(f.form->TreeForm()->MultiPage->CurrentPage()->objectName(), QString("PaginaVuota"));
+        QVERIFY(f.MenuItems().isEmpty());
+    }
+
+    void theUserAddsABuildingAUnitAZoneAndARoom()
+    {
+        Program program;
+        Finestra f;
+        QVERIFY(f.form);
+        QVERIFY(f.Focus(f.NodeOfKind(119)));
+        QCOMPARE(f.MenuItems(), QStringList {"btnNuovoEdificio"});
+        const int edificio = f.Menu("btnNuovoEdificio", "Palazzina B");
+        QVERIFY(edificio > 0);
+        QCOMPARE(f.form->FocusedKind(), 120);
+        QVERIFY(f.MenuItems().contains("btnNuovoSubalterno"));
+        QVERIFY(f.MenuItems().contains("btnRinomina"));
+        const int unita = f.Menu("btnNuovoSubalterno", "Interno 1");
+        QCOMPARE(f.form->FocusedKind(), 124);
+        // The only child of its building: nowhere to move; nothing in edit.
+        QVERIFY(!f.window->btnMoveUp->isEnabled());
+        QVERIFY(!f.window->btnMoveDown->isEnabled());
+        QVERIFY(!f.window->btnConfirm->isEnabled());
+        QVERIFY(!f.window->btnCancel->isEnabled());
+        QVERIFY(f.window->btnRename->isEnabled());
+        const int zona = f.Menu("btnNuovaZona", "Zona giorno");
+        QCOMPARE(f.form->FocusedKind(), 125);
+        const int locale = f.Menu("btnNuovoLocaleRisc", "Soggiorno");
+        QCOMPARE(f.form->FocusedKind(), 126);
+        QVERIFY(edificio && unita && zona && locale);
+        // The nodes are in the tree, in sight, under their parents.
+        TDBVirtualNode *room = f.form->TreeForm()->DBTree.FindNodeByKey(Variant(locale));
+        QVERIFY(room && !f.form->IsNodeHidden(room));
+        QCOMPARE(room->Parent()->Key.AsInteger(), zona);
+        QCOMPARE(room->Parent()->Parent()->Key.AsInteger(), unita);
+        // The unit got its bills node after the zone.
+        TDBVirtualNode *unit = room->Parent()->Parent();
+        QCOMPARE(unit->ChildCount(), 2);
+        QCOMPARE(unit->Child(1)->NodeType, 152);
+        QCOMPARE(QString::fromStdString(unit->Child(1)->Text), QString("Fatture e bollette"));
+        // The building took the layout's place.
+        TDBVirtualNode *building = unit->Parent();
+        QCOMPARE(building->NextSibling()->NodeType, 132);
+        QVERIFY(f.doc->Connection.Modified());
+
+        // Cancel in the name dialog creates nothing.
+        const int nodes = f.form->TreeForm()->DBTree.NodeCount();
+        QVERIFY(f.Focus(f.form->TreeForm()->DBTree.FindNodeByKey(Variant(zona))));
+        f.names.clear();
+        for (QAction *a : f.form->ContextMenu()->actions())
+            if (a->objectName() == "btnNuovoLocaleRisc") a->trigger();
+        test::TestProgram::Settle();
+        QCOMPARE(f.form->TreeForm()->DBTree.NodeCount(), nodes);
+
+        // Renaming through the ribbon's command.
+        f.names.push_back("Zona notte");
+        f.window->btnRename->trigger();
+        test::TestProgram::Settle();
+        QCOMPARE(QString::fromStdString(f.doc->GetTreeNodeName(Variant(zona))), QString("Zona notte"));
+    }
+
+    void aFocusedNodeThatBecomesHiddenGivesTheFocusToTheRoot()
+    {
+        Program program;
+        Finestra f;
+        QVERIFY(f.form);
+        QVERIFY(f.Focus(f.NodeOfKind(125)));
+        const int locale = f.Menu("btnNuovoLocaleRisc", "Cucina");
+        QCOMPARE(f.form->FocusedID(), locale);
+        // The layout mode hides the rooms and shows the layout node.
+        f.doc->DatiGenerali.Edit();
+        f.doc->DatiGenerali.FieldByName("CAD").SetAsBoolean(true);
+        f.doc->DatiGenerali.Post();
+        f.form->RefreshVisibility();
+        test::TestProgram::Settle();
+        QVERIFY(f.form->IsNodeHidden(f.form->TreeForm()->DBTree.FindNodeByKey(Variant(locale))));
+        QVERIFY(!f.form->IsNodeHidden(f.NodeOfKind(132)));
+        QCOMPARE(f.form->FocusedKind(), 1);
+        // And in layout mode a zone offers no rooms.
+        QVERIFY(f.Focus(f.NodeOfKind(125)));
+        QVERIFY(!f.MenuItems().contains("btnNuovoLocaleRisc"));
+    }
+
+    void theCalculateCommandRunsItsRegisteredEntryPoint()
+    {
+        Program program;
+        int runs = 0;
+        const TComandiEdificio saved = ComandiEdificioPredefiniti();
+        ComandiEdificioPredefiniti().Calcola = [&runs](TEdificioForm &) { ++runs; };
+        Finestra f;
+        ComandiEdificioPredefiniti() = saved;
+        QVERIFY(f.form);
+        QVERIFY(f.window->btnCalcola->isVisible());
+        QVERIFY(f.window->btnCalcola->isEnabled());
+        f.window->btnCalcola->trigger();
+        QCOMPARE(runs, 1);
+    }
+
+    void aNewUsersCalculationIsStoredAndComesBackWithTheDocument()
+    {
+        Program program;
+        program.WithShippedData();
+        Finestra f;
+        QVERIFY(f.form);
+        // The site as the general-data pages enter it: Alessandria, shipped with the program.
+        db::TDataSet &g = f.doc->DatiGenerali;
+        g.Edit();
+        const std::pair<const char *, Variant> site[] = {
+            {"Comune", Variant("Alessandria")}, {"Provincia", Variant("AL")}, {"Prov1", Variant("AL")},
+            {"Prov2", Variant("AL")},           {"Altitudine", Variant(95.0)}, {"Latitudine", Variant(44.91)},
+            {"Zona", Variant("E")},             {"GradiGiorno", Variant(2559)}, {"TempEsterna", Variant(-8.0)},
+            {"Classificazione", Variant(0)},
+        };
+        for (const auto &[field, value] : site) g.FieldByName(field).SetValue(value);
+        g.Post();
+
+        QVERIFY(f.Focus(f.NodeOfKind(119)));
+        QVERIFY(f.Menu("btnNuovoEdificio", "Palazzina B"));
+        QVERIFY(f.Menu("btnNuovoSubalterno", "Interno 1"));
+        QVERIFY(f.Menu("btnNuovaZona", "Zona giorno"));
+        QVERIFY(f.Menu("btnNuovoLocaleRisc", "Soggiorno"));
+        QVERIFY(f.form->IsNodeBold(f.NodeOfKind(134)));
+        QVERIFY(!f.form->IsNodeBold(f.NodeOfKind(133)));
+        f.window->btnCalcola->trigger();
+        for (int i = 0; i < 50 && !f.doc->HasCalcResults(0); ++i) QTest::qWait(100);
+        QVERIFY2(f.doc->HasCalcResults(0), qPrintable(program.TakeAsked().join(" / ")));
+        QVERIFY(f.doc->HasEngine());
+        QVERIFY(!f.form->IsNodeBold(f.NodeOfKind(134)));
+        // One certification per dwelling unit, before the calculation node.
+        QCOMPARE(db::LookupValue(f.doc->Connection, "SELECT COUNT(*) FROM Tree WHERE Tipo = 149").AsInteger(), 2);
+
+        const QString file = QString::fromStdString(program.Doc("Walk.kvdoc3"));
+        f.window->SaveAs(file);
+        f.window->CloseDocument();
+        test::TestProgram::Settle();
+        TDocumentFormBase *reopened = TDocumentFormBase::OpenDocument(file);
+        test::TestProgram::Settle();
+        QVERIFY(reopened);
+        auto *doc = dynamic_cast<document::TDocument *>(reopened->Document());
+        QVERIFY(doc);
+        QVERIFY(doc->HasCalcResults(0));
+        QVERIFY(doc->HasEngine());
+        QVERIFY(doc->GetEngine() != nullptr);
+        QVERIFY(qobject_cast<TEdificioForm *>(reopened->ChildForm()));
+    }
+
+    void goToItemFocusesTheNodeAsked()
+    {
+        Program program;
+        Finestra f;
+        QVERIFY(f.form);
+        TDBVirtualNode *zone = f.NodeOfKind(125);
+        f.form->PostGoToItem(zone->Key.AsInteger(), "edNome|2");
+        test::TestProgram::Settle();
+        QCOMPARE(f.form->FocusedKind(), 125);
+        QVERIFY(!f.form->IsNodeHidden(zone));
+    }
+};
+
+KELVO_UI_TEST(EdificioFormTest);
+
+#include "EdificioFormTest.moc"
