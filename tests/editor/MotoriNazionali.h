@@ -1,7 +1,7 @@
 #pragma once
 // A factory that makes every engine class as the national one, for tests of
-// rules that only ask a document's method: the regional engine classes are
-// not part of the program yet.
+// rules that ask a document's method and date: whether the 2015 rules apply
+// then follows the date alone, whatever a regional class's own dates.
 
 #include "document/DocumentEngines.h"
 
