@@ -93,7 +93,10 @@ TComandiEdificio &ComandiEdificioPredefiniti()
             btnCalcolaEstivoClick(form.GetDocument(), form.FinestraCalcolo());
         };
         c.CalcoloEstivoDisponibile = [](TEdificioForm &) { return editor::ui::CalcoloEstivoDisponibile(); };
-        c.CreaCertificazioni = [](TEdificioForm &form) { editor::ui::CreaCertificazioni(form.GetDocument(), &form); };
+        c.CreaCertificazioni = [](TEdificioForm &form) {
+            // The new certification nodes are read by a reload; the results stay.
+            if (editor::ui::CreaCertificazioni(form.GetDocument(), &form)) form.FinestraCalcolo().RicaricaAlbero();
+        };
         c.Uscita = [](TEdificioForm &form, const std::string &item) {
             if (auto comando = ComandoDaPulsante(item))
                 EseguiComandoUscitaFinestra(*comando, form.GetDocument(), form.FinestraCalcolo());
