@@ -463,7 +463,11 @@ void SetList(HTerWnd w, int ls, int level)
             lf.setStyle(QTextListFormat::ListDecimal);
             lf.setNumberSuffix(".");
             list = c.createList(lf);
-            c.setBlockFormat(f);
+            QTextBlockFormat indents;
+            indents.setLeftMargin(f.leftMargin());
+            indents.setTextIndent(f.textIndent());
+            indents.setIndent(0);
+            c.mergeBlockFormat(indents);
         } else
             list->add(c.block());
     }
@@ -769,6 +773,7 @@ bool InsertRtfBufU(HTerWnd w, const char *rtfBytes, int length, int line, int co
     // Bookmarks and kept groups of the inserted text keep their places.
     for (const TTerWindow::Anchor &a : tmp.anchors) {
         QTextCursor c = w->CursorAt(at + a.at.position());
+        c.setKeepPositionOnInsert(true);
         w->anchors.push_back(TTerWindow::Anchor{c, a.item});
     }
     Modified(w);
@@ -900,7 +905,10 @@ bool TerCommand(HTerWnd w, int id)
         });
         break;
     case ID_PAGE_BREAK: {
-        w->anchors.push_back(TTerWindow::Anchor{c, rtf::PageBreak{}});
+        QTextCursor at = c;
+        at.clearSelection();
+        at.setKeepPositionOnInsert(true);
+        w->anchors.push_back(TTerWindow::Anchor{at, rtf::PageBreak{}});
         c.insertBlock();
         break;
     }
@@ -1501,7 +1509,7 @@ bool TerGetParaInfo4(HTerWnd w, int lineOrPara, int, int (&o)[15])
     if (x.rightB.present()) flags |= PARA_BOX_RIGHT;
     o[11] = int(flags);
     o[12] = x.listLevel;
-    o[13] = b.textList() ? x.listOverride : 0;
+    o[13] = x.listOverride;
     return true;
 }
 
@@ -1529,8 +1537,6 @@ int TerGetLineParam(HTerWnd w, int line, int code)
     if (!b.isValid())
         return -1;
     const rtf::ParaFormat x = Extras(w, b);
-    if (!b.textList() && x.listOverride == 0)
-        return 0;
     if (code == LP_LIST_ID) return x.listOverride;
     if (code == LP_LIST_LEVEL) return x.listLevel;
     return 0;
@@ -2321,6 +2327,7 @@ bool TerSetTag(HTerWnd w, int line, int col, const std::string &name, int, int, 
         return false;
     QTextCursor at = line < 0 ? w->cur : w->CursorAt(w->AbsOf(line, col));
     at.clearSelection();
+    at.setKeepPositionOnInsert(true);
     w->anchors.push_back(TTerWindow::Anchor{at, rtf::BookmarkStart{name}});
     w->anchors.push_back(TTerWindow::Anchor{at, rtf::BookmarkEnd{name}});
     Modified(w);

@@ -104,7 +104,7 @@ void TTerWindow::Clear()
     rowProps.assign(1, rtf::Row{});
     anchors.clear();
     marks.clear();
-    fonts.clear();
+    fonts.assign(1, TerFont{"Times New Roman", 240});  // id 0 is never a picture
     cur = QTextCursor(&doc);
 }
 
@@ -321,7 +321,12 @@ void TTerWindow::Load(const rtf::Document &d)
                 lf.setIndent(p.fmt.listLevel + 1);
                 lf.setNumberSuffix(".");
                 lists[key] = cc.createList(lf);
-                cc.setBlockFormat(bf);  // keep the indents of the paragraph, not the list's
+                // Keep the indents of the paragraph, not the list's (merging keeps the list).
+                QTextBlockFormat indents;
+                indents.setLeftMargin(bf.leftMargin());
+                indents.setTextIndent(bf.textIndent());
+                indents.setIndent(0);
+                cc.mergeBlockFormat(indents);
             } else {
                 it->second->add(cc.block());
             }
@@ -379,6 +384,7 @@ void TTerWindow::Load(const rtf::Document &d)
             } else {
                 anchors.push_back(Anchor{cc, item});
                 anchors.back().at.setPosition(cc.position());
+                anchors.back().at.setKeepPositionOnInsert(true);  // text typed here goes after it
             }
         }
     };
@@ -402,8 +408,6 @@ void TTerWindow::Load(const rtf::Document &d)
                 cols = std::max(cols, r.defs.size());
             if (cols == 0)
                 continue;
-            if (!freshBlock)
-                c.insertBlock();
             freshBlock = false;
             QTextTableFormat tf;
             tf.setCellPadding(0);
@@ -420,11 +424,22 @@ void TTerWindow::Load(const rtf::Document &d)
                 int prevEdge = row.leftEdge;
                 for (size_t k = 0; k < cols; ++k) {
                     QTextTableCell cell = table->cellAt(int(r), int(k));
-                    QTextTableCellFormat cf = cell.format().toTableCellFormat();
                     rtf::CellDef def = k < row.defs.size() ? row.defs[k] : rtf::CellDef{};
                     const int edge = def.rightEdge;
                     def.rightEdge = k < row.defs.size() ? edge - prevEdge : 1440;
                     prevEdge = k < row.defs.size() ? edge : prevEdge + 1440;
+                    if (k < row.cells.size()) {
+                        QTextCursor cc = cell.firstCursorPosition();
+                        bool first = true;
+                        for (const rtf::Paragraph &p : row.cells[k].paras) {
+                            if (!first)
+                                cc.insertBlock();
+                            first = false;
+                            fillParagraph(cc, p, 0);
+                        }
+                    }
+                    // The cell's format shares its character with the first paragraph mark: set it last.
+                    QTextTableCellFormat cf = cell.format().toTableCellFormat();
                     cellDefs.push_back(def);
                     cf.setProperty(PR_CELL_ID, int(cellDefs.size() - 1));
                     cf.setProperty(PR_ROW_ID, rowId);
@@ -442,16 +457,6 @@ void TTerWindow::Load(const rtf::Document &d)
                     side(def.left, &QTextTableCellFormat::setLeftBorder, &QTextTableCellFormat::setLeftBorderStyle);
                     side(def.right, &QTextTableCellFormat::setRightBorder, &QTextTableCellFormat::setRightBorderStyle);
                     cell.setFormat(cf);
-                    if (k >= row.cells.size())
-                        continue;
-                    QTextCursor cc = cell.firstCursorPosition();
-                    bool first = true;
-                    for (const rtf::Paragraph &p : row.cells[k].paras) {
-                        if (!first)
-                            cc.insertBlock();
-                        first = false;
-                        fillParagraph(cc, p, 0);
-                    }
                 }
             }
             // Merges: across (\clmgf + \clmrg) and down (\clvmgf + \clvmrg).
@@ -553,10 +558,6 @@ rtf::Document TTerWindow::Save() const
             p.fmt.shading.fill = Rgb(bf.background().color());
         else
             p.fmt.shading.fill.reset();
-        if (!block.textList()) {
-            p.fmt.listOverride = 0;
-            p.fmt.listLevel = 0;
-        }
         p.markFmt = FromQt(block.charFormat());
 
         const int blockEnd = block.position() + block.length() - 1;
