@@ -53,6 +53,16 @@ TEST(PageLayout, FixtureIsOneA4PageWithItsMargins)
         EXPECT_NE(p.text.find(t), std::string::npos) << t << "\n" << p.text;
     EXPECT_EQ(p.text.find("Intestazione"), std::string::npos) << "the header is not body text";
     EXPECT_EQ(p.text.find("conserva"), std::string::npos);
+    // Tab stops and the hanging indent of list numbers keep their lines whole.
+    for (const char *one : {"a\tb\tc\td", "1.\tPrimo livello", "1.1.\tSecondo livello"}) {
+        bool found = false;
+        for (const PlacedLines &pl : p.lines)
+            if (pl.text->text() == QString::fromUtf8(one)) {
+                found = true;
+                EXPECT_EQ(pl.lines.size(), 1u) << one;
+            }
+        EXPECT_TRUE(found) << one;
+    }
     EXPECT_EQ(p.pictures.size(), 2u);
     EXPECT_EQ(p.boxes.size(), 8u) << "one box per cell, the merged one counted once";
     ExpectLinesInside(l);

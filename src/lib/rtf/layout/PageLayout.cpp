@@ -23,6 +23,25 @@ const QPaintDevice *TwipsDevice()
     return &device;
 }
 
+// Qt scales tab positions by the font's resolution over the default one; this
+// undoes it, measured once so that it holds whatever the default is.
+double TabScale()
+{
+    static const double scale = [] {
+        QTextLayout probe(QString("\tX"), QFont("Arial"), const_cast<QPaintDevice *>(TwipsDevice()));
+        QTextOption opt;
+        opt.setTabs({QTextOption::Tab(1440, QTextOption::LeftTab)});
+        probe.setTextOption(opt);
+        probe.beginLayout();
+        QTextLine line = probe.createLine();
+        line.setLineWidth(1e7);
+        probe.endLayout();
+        const double x = line.cursorToX(1);
+        return x > 1 ? x / 1440.0 : 1.0;
+    }();
+    return scale;
+}
+
 QColor Color(Rgb c) { return QColor(int((c >> 16) & 0xFF), int((c >> 8) & 0xFF), int(c & 0xFF)); }
 
 QTextCharFormat Format(const CharFormat &f)
@@ -191,11 +210,14 @@ Measured Composer::Measure(const Paragraph &p, double width)
                                                      : Qt::AlignLeft);
     QList<QTextOption::Tab> tabs;
     for (const TabStop &t : p.fmt.tabs)
-        tabs.append(QTextOption::Tab(t.pos - p.fmt.left, t.align == TabAlign::Right    ? QTextOption::RightTab
+        tabs.append(QTextOption::Tab((t.pos - p.fmt.left) / TabScale(), t.align == TabAlign::Right    ? QTextOption::RightTab
                                                          : t.align == TabAlign::Center ? QTextOption::CenterTab
                                                                                        : QTextOption::LeftTab));
+    // A hanging indent is a tab stop of the first line (a list's number ends there).
+    if (p.fmt.first < 0)
+        tabs.prepend(QTextOption::Tab(-p.fmt.first / TabScale(), QTextOption::LeftTab));
     opt.setTabs(tabs);
-    opt.setTabStopDistance(std::max(1, doc_.defaultTab));
+    opt.setTabStopDistance(std::max(1, doc_.defaultTab) / TabScale());
     m.layout->setTextOption(opt);
     m.layout->setFormats(ranges);
     m.layout->beginLayout();
