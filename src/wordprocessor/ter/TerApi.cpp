@@ -2393,9 +2393,9 @@ int TerInsertPictureFile(HTerWnd w, const std::string &file, bool, int, bool)
     return InsertPicture(w, p, img);
 }
 
-int TerPastePicture(HTerWnd w, int, const QImage &image, int, bool)
+int TerPastePicture(HTerWnd w, int format, const QImage &image, int, int, bool)
 {
-    if (image.isNull())
+    if (image.isNull() || format != CF_BITMAP)
         return 0;
     QByteArray png;
     QBuffer buf(&png);
@@ -2566,13 +2566,14 @@ bool TerSetFrameTextDist(HTerWnd w, int frameId, int distance)
 
 // ======================= lists =======================
 
-bool TerSetBulletEx(HTerWnd w, bool on, int, int level, int, int, bool)
+bool TerSetBulletEx(HTerWnd w, bool on, int, int, int, int tag, bool)
 {
     if (!on) {
         SetList(w, 0, 0);
         return true;
     }
-    SetList(w, NewList(w, LIST_BULLET, "\xE2\x80\xA2"), std::clamp(level, 0, 8));
+    const size_t n = sizeof kBulletGlyphs / sizeof kBulletGlyphs[0];
+    SetList(w, NewList(w, LIST_BULLET, kBulletGlyphs[tag >= 0 && size_t(tag) < n ? size_t(tag) : 0]), 0);
     return true;
 }
 

@@ -188,7 +188,7 @@ bool TerDeleteTag(HTerWnd w, int line, int col, const std::string &name);
 
 // Pictures and frames.
 int TerInsertPictureFile(HTerWnd w, const std::string &file, bool embed, int align, bool repaint);
-int TerPastePicture(HTerWnd w, int format, const QImage &image, int align, bool repaint);
+int TerPastePicture(HTerWnd w, int format, const QImage &image, int a, int b, bool repaint);
 bool TerGetPictInfo(HTerWnd w, int pictId, int &style, int (&rect)[4], int &align, int &aspect);
 bool TerSetPictInfo(HTerWnd w, int pictId, int style, int align, int aspect);
 bool TerSetPictSize(HTerWnd w, int pictId, int width, int height);  // negative: twips
@@ -201,7 +201,8 @@ bool TerSetFrameParam(HTerWnd w, int frameId, int code, int value);
 bool TerSetFrameTextDist(HTerWnd w, int frameId, int distance);
 
 // Lists.
-bool TerSetBulletEx(HTerWnd w, bool on, int style, int level, int start, int tag, bool repaint);
+// (on, numbered: -1 keeps bullets, kind, start, gallery tag of kBulletGlyphs, repaint)
+bool TerSetBulletEx(HTerWnd w, bool on, int numbered, int kind, int start, int tag, bool repaint);
 bool TerSetListBullet(HTerWnd w, int listId, int code, int level, int start, int a, const std::string &bullet, int b);
 bool TerEditListLevel(HTerWnd w, int ls, int listId, int level, int start, int code, int charAfter, const std::string &levelText,
                       int fontId, int flags);

@@ -150,6 +150,12 @@ enum TerListFlag : int { LISTFLAG_LEGAL = 0x01, LISTFLAG_PREV = 0x08, LISTFLAG_N
 // "What follows" the number (char after).
 enum TerListFollow : int { LISTFOLLOW_TAB = 0, LISTFOLLOW_SPACE = 1, LISTFOLLOW_NONE = 2 };
 
+// Bullets of TerSetBulletEx, by gallery tag; an unknown tag gives the first.
+inline constexpr const char *kBulletGlyphs[] = {"\xE2\x80\xA2", "o", "\xE2\x96\xAA", "\xE2\x9C\x93", "\xE2\x9E\xA2", "-"};
+
+// Clipboard format of TerPastePicture: a bitmap.
+inline constexpr int CF_BITMAP = 2;
+
 // Paper (TerSetPaper): Windows paper numbers; orientation 1 portrait, 2 landscape.
 inline constexpr int PAPER_A4 = 9;
 inline constexpr int ORIENT_PORTRAIT = 1, ORIENT_LANDSCAPE = 2;

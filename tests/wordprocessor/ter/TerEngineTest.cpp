@@ -493,6 +493,116 @@ TEST(TerEngine, SpellingMarksStayOutOfTheFileAndTheUndoStack)
     EXPECT_FALSE(TerGetFontParam(w.get(), TerGetCurFont(w.get(), 0, 12), FP_STYLE) & ST_WAVE_MARK);
 }
 
+TEST(TerEngine, PicturesKeepSizeCropAndFrame)
+{
+    Window w = NewWindow();
+    ClearTerText(w.get());
+    QImage img(40, 20, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    EXPECT_EQ(TerPastePicture(w.get(), 1, img, 0, 0, true), 0) << "only bitmaps are pasted";
+    const int id = TerPastePicture(w.get(), CF_BITMAP, img, 0, 0, true);
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(TerGetFontParam(w.get(), id, FP_IS_PICTURE), 1);
+    EXPECT_EQ(TerGetFontParam(w.get(), TerGetCurFont(w.get(), 0, 0), FP_IS_PICTURE), 1);
+    ASSERT_TRUE(TerSetPictSize(w.get(), id, -2000, -1000));
+    ASSERT_TRUE(TerSetPictCropping(w.get(), id, 300, 0, 0, 100, true));
+    EXPECT_EQ(TerGetPictCropping(w.get(), id, CROP_LEFT), 300);
+    EXPECT_EQ(TerGetPictCropping(w.get(), id, CROP_BOTTOM), 100);
+    EXPECT_EQ(TerGetFontParam(w.get(), id, FP_WIDTH), 1700) << "the crop takes from the shown width";
+    EXPECT_EQ(TerGetFontParam(w.get(), id, FP_FLOATING), 0);
+    ASSERT_TRUE(TerSetPictFrame2(w.get(), id, PFRAME_FIXED, 1000, 2000, true));
+    const int frame = TerGetFontParam(w.get(), id, FP_FRAME_ID);
+    ASSERT_GT(frame, 0);
+    ASSERT_TRUE(TerSetFrameParam(w.get(), frame, FRP_WRAP, FWRAP_TOPBOT));
+    ASSERT_TRUE(TerSetFrameParam(w.get(), frame, FRP_ZORDER, -1));
+    ASSERT_TRUE(TerSetFrameTextDist(w.get(), frame, 144));
+    Window r = NewWindow();
+    ASSERT_TRUE(Load(r.get(), Buffer(w.get())));
+    const int id2 = TerGetCurFont(r.get(), 0, 0);
+    const int frame2 = TerGetFontParam(r.get(), id2, FP_FRAME_ID);
+    ASSERT_GT(frame2, 0);
+    EXPECT_EQ(TerGetFrameParam(r.get(), frame2, FRP_WRAP), FWRAP_TOPBOT);
+    EXPECT_LT(TerGetFrameParam(r.get(), frame2, FRP_ZORDER), 0) << "behind the text";
+    int x, y, fw, fh;
+    ASSERT_TRUE(TerGetFrameSize(r.get(), frame2, x, y, fw, fh));
+    EXPECT_EQ(x, 1000);
+    EXPECT_EQ(y, 2000);
+    EXPECT_EQ(TerGetPictCropping(r.get(), id2, CROP_LEFT), 300);
+    EXPECT_NE(Buffer(r.get()).find("{\\sp{\\sn dxWrapDistLeft}{\\sv 91440}}"), std::string::npos);
+}
+
+TEST(TerEngine, NumberingAndListLevels)
+{
+    Window w = NewWindow();
+    ASSERT_TRUE(Load(w.get(), "{\\rtf1 primo\\par secondo\\par}"));
+    SelectTerText(w.get(), 0, 0, 1, 3, false);
+    EXPECT_EQ(TerMenuSelect2(w.get(), ID_NUMBERING), 0);
+    ASSERT_TRUE(TerCommand(w.get(), ID_NUMBERING));
+    EXPECT_NE(TerMenuSelect2(w.get(), ID_NUMBERING), 0);
+    const int ls = TerGetLineParam(w.get(), 1, LP_LIST_ID);
+    ASSERT_GT(ls, 0);
+    ASSERT_TRUE(TerEditListLevel(w.get(), -1, ls, 1, 3, LIST_LWR_ALPHA, LISTFOLLOW_SPACE, "~1~.~2~)", -1, LISTFLAG_LEGAL));
+    int start, code, after, font, flags;
+    std::u16string text;
+    ASSERT_TRUE(TerGetListLevelInfoU(w.get(), -1, ls, 1, start, code, after, text, font, flags));
+    EXPECT_EQ(text, u"~1~.~2~)");
+    EXPECT_EQ(start, 3);
+    EXPECT_EQ(code, LIST_LWR_ALPHA);
+    EXPECT_EQ(flags, LISTFLAG_LEGAL);
+    const std::string b = Buffer(w.get());
+    EXPECT_NE(b.find("\\ls" + std::to_string(ls) + "\\ilvl0"), std::string::npos) << b;
+    EXPECT_NE(b.find("{\\leveltext\\'04\\'00.\\'01);}"), std::string::npos) << b;
+    ASSERT_TRUE(TerCommand(w.get(), ID_NUMBERING));
+    EXPECT_EQ(TerGetLineParam(w.get(), 0, LP_LIST_ID), 0);
+}
+
+TEST(TerEngine, CommandsChangeTheSelectionAndAnswerTheirState)
+{
+    Window w = NewWindow();
+    ASSERT_TRUE(Load(w.get(), "{\\rtf1{\\fonttbl{\\f0 Calibri;}}\\f0\\fs20 parola altra\\par}"));
+    SelectTerText(w.get(), 0, 0, 0, 6, false);
+    struct Case { int command; uint32_t style; };
+    for (const Case c : {Case{ID_BOLD, ST_BOLD}, Case{ID_ITALIC, ST_ITALIC}, Case{ID_UNDERLINE, ST_ULINE}, Case{ID_STRIKE, ST_STRIKE}}) {
+        ASSERT_TRUE(TerCommand(w.get(), c.command));
+        EXPECT_TRUE(TerGetFontParam(w.get(), TerGetCurFont(w.get(), 0, 2), FP_STYLE) & c.style) << c.command;
+        EXPECT_FALSE(TerGetFontParam(w.get(), TerGetCurFont(w.get(), 0, 8), FP_STYLE) & c.style) << c.command;
+        EXPECT_NE(TerMenuSelect2(w.get(), c.command), 0);
+    }
+    ASSERT_TRUE(TerCommand(w.get(), ID_CENTER));
+    EXPECT_NE(TerMenuSelect2(w.get(), ID_CENTER), 0);
+    EXPECT_EQ(TerMenuSelect2(w.get(), ID_LEFT), 0);
+    std::string name;
+    int twips;
+    uint32_t style;
+    GetFontInfo(w.get(), TerGetCurFont(w.get(), 0, 2), name, twips, style);
+    EXPECT_EQ(name, "Calibri") << "the font stays";
+    EXPECT_EQ(twips, 200);
+    TerCommand(w.get(), ID_COPY);
+    SetTerCursorPos(w.get(), 0, 12, false);
+    ASSERT_TRUE(TerCommand(w.get(), ID_PASTE));
+    EXPECT_EQ(Line(w.get(), 0), u"parola altraparola");
+    EXPECT_TRUE(TerGetFontParam(w.get(), TerGetCurFont(w.get(), 0, 14), FP_STYLE) & ST_BOLD);
+    TerSetReadOnly(w.get(), true);
+    EXPECT_NE(TerMenuEnable(w.get(), ID_PASTE), 0);
+    EXPECT_FALSE(TerTypeKey(w.get(), 'x', u"x"));
+}
+
+TEST(TerEngine, InsertedRtfKeepsItsFieldsAndPictures)
+{
+    Window w = NewWindow();
+    ASSERT_TRUE(Load(w.get(), "{\\rtf1 inizio {\\field{\\*\\fldinst A}{\\fldrslt a}} fine\\par}"));
+    SetTerCursorPos(w.get(), 0, 6, false);
+    const std::string fx = Fixture();
+    ASSERT_TRUE(InsertRtfBufU(w.get(), fx.data(), int(fx.size()), -1, -1, false));
+    const std::string b = Buffer(w.get());
+    EXPECT_NE(b.find("NOME#1"), std::string::npos);
+    EXPECT_NE(b.find(" A}}"), std::string::npos);
+    EXPECT_NE(b.find("{\\*\\ffname INDIRIZZO}"), std::string::npos);
+    EXPECT_NE(b.find("\\piccropl200"), std::string::npos);
+    EXPECT_NE(b.find("{\\*\\bkmkstart 12}"), std::string::npos);
+    EXPECT_FALSE(InsertRtfBufU(w.get(), "{\\rtf1 rotto", 12, -1, -1, false));
+}
+
 TEST(TerEngine, MissingLibrarySwitch)
 {
     EXPECT_TRUE(LoadTerLibrary("/nessuna/cartella/ter18.dll"));
