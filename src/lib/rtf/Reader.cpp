@@ -122,6 +122,7 @@ private:
     void ControlWord(std::string_view word, bool hasParam, int32_t param);
     void ControlSymbol(char c);
     void Text(std::string_view utf8);
+    void Flush();                  // hands the text gathered so far to its destination
     void Byte(uint8_t b);          // an 8-bit character from \'hh or the raw text
     void Codepoint(char32_t cp);
 
@@ -177,6 +178,7 @@ private:
     int hexNibble_ = -1;
     std::vector<ShapeBuild> shapes_;
     std::string bookmark_;
+    std::string pending_;          // text not yet handed over (the group state is unchanged meanwhile)
 };
 
 Document Parser::Run()
@@ -248,6 +250,7 @@ Document Parser::Run()
                 if (pos_ < in_.size() && in_[pos_] == ' ')
                     ++pos_;
                 if (word == "bin") {
+                    Flush();
                     if (value < 0)
                         Fail("lunghezza \\bin negativa");
                     if (uint64_t(value) > in_.size() - pos_)
@@ -315,6 +318,7 @@ Document Parser::Run()
             }
         }
     }
+    Flush();
     if (!closed)
         Fail("il testo è troncato: mancano " + std::to_string(stack_.size() - 1) + " parentesi graffe di chiusura");
     // Close the last section's flow.
@@ -325,8 +329,18 @@ Document Parser::Run()
     return std::move(doc_);
 }
 
+void Parser::Flush()
+{
+    if (pending_.empty())
+        return;
+    std::string s;
+    s.swap(pending_);
+    Text(s);
+}
+
 void Parser::OpenGroup()
 {
+    Flush();
     if (int(stack_.size()) > kMaxDepth)
         Fail("gruppi annidati oltre " + std::to_string(kMaxDepth) + " livelli");
     Group g = stack_.back();
@@ -341,6 +355,7 @@ void Parser::OpenGroup()
 
 void Parser::CloseGroup()
 {
+    Flush();
     Group g = std::move(stack_.back());
     stack_.pop_back();
     skipChars_ = 0;
@@ -462,6 +477,7 @@ void Parser::Codepoint(char32_t cp)
 {
     const Dest d = stack_.back().dest;
     if (d == Dest::FontTable && cp == ';') {
+        Flush();
         fonts_[curFontNum_] = FontEntry{fontName_, fonts_[curFontNum_].charset};
         fontName_.clear();
         return;
@@ -477,9 +493,7 @@ void Parser::Codepoint(char32_t cp)
     }
     if (cp < 0x20 && cp != '\t' && cp != '\n' && d != Dest::LevelText)
         return;  // control characters carry nothing in text
-    std::string s;
-    AppendUtf8(s, cp);
-    Text(s);
+    AppendUtf8(pending_, cp);
 }
 
 void Parser::Byte(uint8_t b)
@@ -867,6 +881,7 @@ void Parser::FlushFlow(Flow &f, bool endOfSection)
 
 void Parser::ControlSymbol(char c)
 {
+    Flush();
     Group &g = stack_.back();
     ++g.tokens;
     if (c == '*') {
@@ -960,6 +975,7 @@ const std::unordered_map<std::string_view, Kw> &Keywords()
 
 void Parser::ControlWord(std::string_view w, bool hasParam, int32_t p)
 {
+    Flush();
     Group &g = stack_.back();
     const bool first = g.tokens == 0 || (g.star && g.tokens == 1);
     ++g.tokens;
