@@ -16,6 +16,7 @@
 
 #include "lib/rtf/Reader.h"
 #include "lib/rtf/Writer.h"
+#include "lib/rtf/layout/PageLayout.h"
 
 namespace kelvo::ter {
 
@@ -2675,15 +2676,23 @@ bool TerGetPageOrientEx(HTerWnd w, int, int &width, int &height)
 
 bool TerGetPageCount(HTerWnd w, int &count, int &current)
 {
-    // Pages by the forced breaks; the paged layout gives the exact count where one is drawn.
-    count = 1;
-    for (QTextBlock b = w->doc.begin(); b.isValid(); b = b.next())
-        if (b != w->doc.begin() && ((b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) ||
-                                    b.blockFormat().intProperty(PR_SECTION) > 0))
-            ++count;
-    count += int(std::count_if(w->anchors.begin(), w->anchors.end(),
-                               [](const TTerWindow::Anchor &a) { return std::holds_alternative<rtf::PageBreak>(a.item); }));
+    // The pages of the paged layout, the one the printout and the page view use.
+    const rtf::layout::PageLayout layout(w->Save());
+    count = layout.PageCount();
+    // The cursor's page: the page on which the text before the cursor ends.
+    QTextCursor c(&w->doc);
+    c.setPosition(w->cur.position());
+    c.movePosition(QTextCursor::Start, QTextCursor::KeepAnchor);
+    const int before = int(c.selectedText().remove(QChar(0x200B)).remove(QChar::ObjectReplacementCharacter).size());
+    int seen = 0;
     current = 1;
+    for (int i = 0; i < count; ++i) {
+        seen += int(QString::fromStdString(layout.PageAt(i).text).size());
+        if (seen >= before) {
+            current = i + 1;
+            break;
+        }
+    }
     return true;
 }
 

@@ -603,6 +603,24 @@ TEST(TerEngine, InsertedRtfKeepsItsFieldsAndPictures)
     EXPECT_FALSE(InsertRtfBufU(w.get(), "{\\rtf1 rotto", 12, -1, -1, false));
 }
 
+TEST(TerEngine, PagesComeFromThePagedLayout)
+{
+    Window w = NewWindow();
+    ASSERT_TRUE(Load(w.get(), "{\\rtf1 uno\\page due\\par\\pard\\pagebb tre\\par}"));
+    int count = 0, current = 0;
+    ASSERT_TRUE(TerGetPageCount(w.get(), count, current));
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(current, 1);
+    SetTerCursorPos(w.get(), 1, 2, false);
+    TerGetPageCount(w.get(), count, current);
+    EXPECT_EQ(current, 3);
+    ASSERT_TRUE(TerCommand(w.get(), ID_PAGE_BREAK));
+    TerGetPageCount(w.get(), count, current);
+    EXPECT_EQ(count, 4);
+    EXPECT_TRUE(TerPosPage(w.get(), 3));
+    EXPECT_FALSE(TerPosPage(w.get(), 4));
+}
+
 TEST(TerEngine, MissingLibrarySwitch)
 {
     EXPECT_TRUE(LoadTerLibrary("/nessuna/cartella/ter18.dll"));
