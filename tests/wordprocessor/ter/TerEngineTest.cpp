@@ -468,6 +468,27 @@ TEST(TerEngine, FieldsAreInsertedLocatedAndWritten)
     EXPECT_FALSE(TerPosTag(w.get(), "7", line, col));
 }
 
+TEST(TerEngine, MergedTextLoopReplacesEveryField)
+{
+    // The editing control's merged text: select each field in turn, delete it, type its value.
+    Window w = NewWindow();
+    ASSERT_TRUE(Load(w.get(), "{\\rtf1 A {\\field{\\*\\fldinst NOME#1}{\\fldrslt x}}, B {\\field{\\*\\fldinst COGNOME}{\\fldrslt y}}.\\par"
+                              "{\\field{\\*\\fldinst NOME#1}{\\fldrslt }}\\par}"));
+    Window temp = NewWindow();
+    ASSERT_TRUE(CopyTerDocument(w.get(), temp.get()));
+    int rounds = 0;
+    while (TerLocateField(temp.get(), LOC_FIRST_AND_SELECT, "", 0, true) && rounds < 10) {
+        std::u16string code;
+        TerGetFieldU(temp.get(), -1, 0, FIELD_CODE, &code);
+        ASSERT_TRUE(TerDeleteField(temp.get(), false));
+        ASSERT_TRUE(TerInsertTextU(temp.get(), u"[" + code + u"]", -1, -1, false));
+        ++rounds;
+    }
+    EXPECT_EQ(rounds, 3);
+    TerSetOutputFormat(temp.get(), SAVE_TEXT);
+    EXPECT_EQ(ReadTerBuffer(temp.get()), "A [NOME#1], B [COGNOME].\n[NOME#1]");
+}
+
 TEST(TerEngine, SpellingMarksStayOutOfTheFileAndTheUndoStack)
 {
     Window w = NewWindow();
