@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <sstream>
 
 using namespace kelvo::ter;
@@ -238,6 +239,35 @@ TEST(TerEngine, FixtureRoundTripThroughTheEngineQueries)
     EXPECT_NE(a.find("{\\header"), std::string::npos);
     EXPECT_NE(a.find("{\\*\\xyz conserva {questo \\'e8} intatto}"), std::string::npos);
     EXPECT_NE(a.find("{\\stylesheet"), std::string::npos);
+}
+
+TEST(TerEngine, MutatedFixturesLoadWithoutCrashAndSaveStably)
+{
+    const std::string fx = Fixture();
+    std::mt19937 rng(4401);
+    const char specials[] = {'{', '}', '\\', '0', '-', ' ', 'x'};
+    int loaded = 0;
+    for (int k = 0; k < 400; ++k) {
+        std::string m = fx;
+        for (int e = 0; e < 3; ++e) {
+            const size_t at = rng() % m.size();
+            if (rng() % 2) m[at] = specials[rng() % sizeof specials];
+            else m.erase(at, std::min<size_t>(1 + rng() % 30, m.size() - at));
+        }
+        Window w = NewWindow();
+        if (!Load(w.get(), m))
+            continue;
+        ++loaded;
+        const std::string a = Buffer(w.get());
+        Window r = NewWindow();
+        ASSERT_TRUE(Load(r.get(), a)) << "mutation " << k;
+        const std::string b = Buffer(r.get());
+        EXPECT_EQ(b, a) << "mutation " << k;
+        Window r2 = NewWindow();
+        ASSERT_TRUE(Load(r2.get(), b));
+        EXPECT_EQ(Buffer(r2.get()), b) << "mutation " << k;
+    }
+    EXPECT_GT(loaded, 20);
 }
 
 TEST(TerEngine, OneCarriageReturnIsOneEmptyParagraphAndCopiesAsSuch)
