@@ -129,6 +129,22 @@ TEST(PageLayout, TableRowsStayWholeAndSectionsKeepTheirPaper)
     EXPECT_EQ(last.text, "orizzontale\n");
 }
 
+TEST(PageLayout, ParagraphBordersAndShadingAreBoxes)
+{
+    const PageLayout l(ReadRtf("{\\rtf1{\\colortbl;\\red0\\green0\\blue255;}\\pard\\li567\\brdrt\\brdrs\\brdrw10\\brdrb\\brdrs\\brdrw10\\cbpat1 "
+                               "riquadro\\par\\pard libero\\par}"));
+    const Page &p = l.PageAt(0);
+    ASSERT_EQ(p.boxes.size(), 1u);
+    EXPECT_EQ(p.boxes[0].fill, Rgb(0x0000FF));
+    EXPECT_TRUE(p.boxes[0].top.present());
+    EXPECT_FALSE(p.boxes[0].left.present());
+    EXPECT_EQ(p.boxes[0].rect.left(), p.body.left() + 567);
+    const QImage img = l.RenderPage(0, 1191);
+    const QRectF r = p.boxes[0].rect;
+    const QColor mid = img.pixelColor(int((r.right() - 200) / 10), int(r.center().y() / 10));
+    EXPECT_EQ(mid.blue(), 255) << "the shading is painted";
+}
+
 TEST(PageLayout, PainterDrawsInsideTheMargins)
 {
     const PageLayout l(ReadRtf("{\\rtf1\\margl1440\\margr1440\\margt1440\\margb1440 testo di prova\\par}"));

@@ -402,7 +402,20 @@ void Composer::PlaceParagraph(const Paragraph &p)
                 }
             }
             PlaceMeasured(*page, m, page->body.left(), y_, from, to, to == m.items.size());
-            y_ += m.items[to - 1].top + m.items[to - 1].height - base;
+            const double partHeight = m.items[to - 1].top + m.items[to - 1].height - base;
+            const ParaFormat &pf = parts[k].fmt;
+            if (pf.shading.fill || pf.top.present() || pf.bottom.present() || pf.leftB.present() || pf.rightB.present()) {
+                // Shading and borders of the paragraph's part on this page.
+                PlacedBox box;
+                box.rect = QRectF(page->body.left() + pf.left, y_, page->body.width() - pf.left - pf.right, partHeight);
+                box.fill = pf.shading.fill;
+                box.top = from == 0 ? pf.top : Border{};
+                box.bottom = to == m.items.size() ? pf.bottom : Border{};
+                box.left = pf.leftB;
+                box.right = pf.rightB;
+                page->boxes.push_back(box);
+            }
+            y_ += partHeight;
             pageEmpty_ = false;
             from = to;
             if (from < m.items.size())
