@@ -1348,13 +1348,13 @@ int TerCreateFont(HTerWnd w, int, int, const std::string &name, int points, uint
     return int(w->fonts.size() - 1);
 }
 
-bool GetFontInfo(HTerWnd w, int fontId, std::string &name, int &twips, uint32_t &style)
+bool GetFontInfo(HTerWnd w, int fontId, std::string &name, int &points, uint32_t &style)
 {
     if (fontId < 0 || size_t(fontId) >= w->fonts.size())
         return false;
     const TerFont &f = w->fonts[size_t(fontId)];
     name = f.name;
-    twips = f.twips;
+    points = int(std::lround(f.twips / 20.0));
     style = f.style;
     return true;
 }
@@ -2294,7 +2294,7 @@ bool TerGetTextFieldInfo(HTerWnd w, int id, std::string &text, std::string &font
             QTextCursor c(&w->doc);
             c.setPosition(f.start + 1);
             const int fid = w->FontIdOf(c.charFormat(), -1);
-            font = w->fonts[size_t(fid)].name;
+            font = w->fonts[size_t(fid)].name;  // size in twips, as TerInsertTextInputField takes it
             twips = w->fonts[size_t(fid)].twips;
             style = it->second.style;
             return true;

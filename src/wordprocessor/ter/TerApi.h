@@ -108,7 +108,8 @@ bool SetTerBkColor(HTerWnd w, uint32_t rgb, bool repaint);
 bool SetTerDefaultFont(HTerWnd w, const std::string &name, int points, uint32_t style, uint32_t color, bool repaint);
 int TerCreateFont(HTerWnd w, int baseFont, int unused, const std::string &name, int points, uint32_t style, uint32_t color,
                   uint32_t bkColor, int fieldId, int auxId);
-bool GetFontInfo(HTerWnd w, int fontId, std::string &name, int &twips, uint32_t &style);
+// Size in points (the callers multiply by 20 for twips).
+bool GetFontInfo(HTerWnd w, int fontId, std::string &name, int &points, uint32_t &style);
 int TerGetCurFont(HTerWnd w, int line, int col);
 int TerGetEffectiveFont(HTerWnd w);
 int TerGetFontParam(HTerWnd w, int fontId, int code);

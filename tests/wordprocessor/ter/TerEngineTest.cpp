@@ -170,7 +170,7 @@ TEST(TerEngine, FixtureRoundTripThroughTheEngineQueries)
     uint32_t style;
     ASSERT_TRUE(GetFontInfo(e, TerGetCurFont(e, 0, 0), name, twips, style));
     EXPECT_EQ(name, "Calibri");
-    EXPECT_EQ(twips, 200);
+    EXPECT_EQ(twips, 10) << "points";
     EXPECT_EQ(style, uint32_t(ST_BOLD));
     const std::u16string l0 = Line(e, 0);
     auto styleAt = [&](const std::u16string &word) {
@@ -627,7 +627,7 @@ TEST(TerEngine, CommandsChangeTheSelectionAndAnswerTheirState)
     uint32_t style;
     GetFontInfo(w.get(), TerGetCurFont(w.get(), 0, 2), name, twips, style);
     EXPECT_EQ(name, "Calibri") << "the font stays";
-    EXPECT_EQ(twips, 200);
+    EXPECT_EQ(twips, 10);
     TerCommand(w.get(), ID_COPY);
     SetTerCursorPos(w.get(), 0, 12, false);
     ASSERT_TRUE(TerCommand(w.get(), ID_PASTE));
