@@ -119,8 +119,9 @@ void ChangeBlocks(HTerWnd w, F change)
 
 QTextBlock BlockOf(HTerWnd w, int lineOrPara)
 {
-    // A negative value is a negated paragraph id; paragraphs and lines are the same here.
-    return w->doc.findBlockByNumber(lineOrPara < 0 ? -lineOrPara - 1 : lineOrPara);
+    // A negative value is a negated paragraph id. A line is a paragraph here and its id is its
+    // number, so that the id read back as a line (TerGetTabStop takes abs(p)) is the same paragraph.
+    return w->doc.findBlockByNumber(lineOrPara < 0 ? -lineOrPara : lineOrPara);
 }
 
 // ---- tables ----
@@ -1520,7 +1521,7 @@ bool TerGetLineInfo(HTerWnd w, int line, int (&o)[8])
     if (!b.isValid())
         return false;
     std::fill(std::begin(o), std::end(o), 0);
-    o[0] = b.blockNumber() + 1;  // paragraph ids: line + 1 (negated ids address paragraphs)
+    o[0] = b.blockNumber();  // the paragraph id
     QTextCursor c(&w->doc);
     c.setPosition(b.position());
     if (QTextTable *t = c.currentTable()) {

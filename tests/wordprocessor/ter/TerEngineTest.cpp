@@ -203,6 +203,15 @@ TEST(TerEngine, FixtureRoundTripThroughTheEngineQueries)
     const int tabLine = FindLine(e, u"a\tb");
     int x1, x2, x3;
     ASSERT_EQ(TerGetTabStop2(e, 0, tabLine, -1, x1, x2, x3), 3);
+    // By paragraph id, as the paragraph info reads them: the id, negated or not, is the same paragraph.
+    int li[8];
+    ASSERT_TRUE(TerGetLineInfo(e, tabLine, li));
+    ASSERT_EQ(TerGetTabStop2(e, 1, li[0], -1, x1, x2, x3), 3);
+    int tp = 0, ta = 0, tl = 0;
+    ASSERT_TRUE(TerGetTabStop(e, li[0], 1, tp, ta, tl));
+    EXPECT_EQ(tp, 4536);
+    TerGetParaInfo4(e, -FindLine(e, u"Giustificato"), 0, p);
+    EXPECT_EQ(p[0], 567);
     int pos, al, ld;
     TerGetTabStop(e, tabLine, 1, pos, al, ld);
     EXPECT_EQ(pos, 4536);
