@@ -844,8 +844,21 @@ static bool StyleAtCursor(HTerWnd w, uint32_t bit)
 
 static bool ToggleStyle(HTerWnd w, uint32_t bit) { return SetTerCharStyle(w, bit, !StyleAtCursor(w, bit), false); }
 
+static bool ChangesText(int id)
+{
+    switch (id) {
+    case ID_SELECT_ALL: case ID_COPY: case ID_PGUP: case ID_PGDN: case ID_DOC_BEGIN: case ID_DOC_END:
+    case ID_SHOW_HIDDEN: case ID_SHOW_GRID: case ID_OPTION_744: case ID_OPTION_821:
+        return false;
+    default:
+        return true;
+    }
+}
+
 bool TerCommand(HTerWnd w, int id)
 {
+    if (w->readOnly && ChangesText(id))
+        return false;  // a read-only document is not changed by any command
     if (!w->BeforeAction(TER_KIND_COMMAND, id))
         return false;
     bool changes = true;
@@ -978,8 +991,10 @@ int TerMenuEnable(HTerWnd w, int id)
     case ID_PASTE: on = !g_clipboard.empty() && !w->readOnly; break;
     case ID_MERGE_CELLS: on = c.hasComplexSelection(); break;
     case ID_SPLIT_CELL: on = c.currentTable() != nullptr; break;
-    default: on = !w->readOnly || id == ID_SELECT_ALL || id == ID_PGUP || id == ID_PGDN; break;
+    default: on = !w->readOnly || !ChangesText(id); break;
     }
+    if (w->readOnly && ChangesText(id))
+        on = false;
     return on ? 0 : 1;
 }
 

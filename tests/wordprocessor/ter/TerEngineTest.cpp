@@ -645,6 +645,12 @@ TEST(TerEngine, CommandsChangeTheSelectionAndAnswerTheirState)
     TerSetReadOnly(w.get(), true);
     EXPECT_NE(TerMenuEnable(w.get(), ID_PASTE), 0);
     EXPECT_FALSE(TerTypeKey(w.get(), 'x', u"x"));
+    EXPECT_FALSE(TerCommand(w.get(), ID_BOLD));
+    EXPECT_NE(TerMenuEnable(w.get(), ID_UNDO), 0);
+    SelectTerText(w.get(), 0, 0, 0, 3, false);
+    EXPECT_EQ(TerMenuEnable(w.get(), ID_COPY), 0) << "copying stays possible";
+    EXPECT_NE(TerMenuEnable(w.get(), ID_CUT), 0);
+    EXPECT_TRUE(TerCommand(w.get(), ID_SELECT_ALL));
 }
 
 TEST(TerEngine, InsertedRtfKeepsItsFieldsAndPictures)
