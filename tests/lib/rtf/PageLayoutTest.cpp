@@ -63,6 +63,15 @@ TEST(PageLayout, FixtureIsOneA4PageWithItsMargins)
             }
         EXPECT_TRUE(found) << one;
     }
+    // The dotted leader up to the centred stop, the hyphens up to the right one.
+    ASSERT_EQ(p.leaders.size(), 2u);
+    EXPECT_EQ(p.leaders[0].kind, TabLeader::Dot);
+    EXPECT_EQ(p.leaders[1].kind, TabLeader::Hyphen);
+    EXPECT_GT(p.leaders[0].from.x(), p.body.left() + 1134);
+    EXPECT_LT(p.leaders[0].to.x(), p.body.left() + 4536);
+    EXPECT_GT(p.leaders[1].from.x(), p.body.left() + 4536);
+    EXPECT_LT(p.leaders[1].to.x(), p.body.left() + 9072);
+    EXPECT_GT(p.leaders[1].to.x(), p.body.left() + 8500);
     EXPECT_EQ(p.pictures.size(), 2u);
     EXPECT_EQ(p.boxes.size(), 8u) << "one box per cell, the merged one counted once";
     ExpectLinesInside(l);

@@ -108,6 +108,8 @@ struct Measured {
     std::vector<Item> items;
     double before = 0, after = 0, height = 0;  // height: items only
     std::vector<const Picture *> floating;
+    std::vector<TabStop> tabs;     // positions from the paragraph's left indent
+    double first = 0;              // first-line indent
 };
 
 class Composer {
@@ -252,6 +254,14 @@ Measured Composer::Measure(const Paragraph &p, double width)
         m.items.push_back(Measured::Item{-1, pic, y, h, 0});
         y += h;
     }
+    bool leaders = false;
+    for (const TabStop &t : p.fmt.tabs) {
+        m.tabs.push_back(TabStop{t.pos - p.fmt.left, t.align, t.leader});
+        leaders = leaders || t.leader != TabLeader::None;
+    }
+    if (!leaders)
+        m.tabs.clear();
+    m.first = p.fmt.first;
     m.before = p.fmt.before;
     m.after = p.fmt.after;
     m.height = y;
@@ -270,7 +280,25 @@ void Composer::PlaceMeasured(Page &page, const Measured &m, double x, double top
             pl.lines.push_back(it.line);
             pl.offsets.emplace_back(x, y - it.lineY);
             const QTextLine line = m.layout->lineAt(it.line);
-            page.text += m.layout->text().mid(line.textStart(), line.textLength()).replace(QChar::LineSeparator, ' ').toStdString();
+            const QString lineText = m.layout->text().mid(line.textStart(), line.textLength());
+            page.text += QString(lineText).replace(QChar::LineSeparator, ' ').toStdString();
+            // Leaders: a tab that ends at a stop with a leader is filled up to where the text goes on.
+            if (!m.tabs.empty())
+                for (int c = 0; c < lineText.size(); ++c) {
+                    if (lineText[c] != '\t')
+                        continue;
+                    const int at = line.textStart() + c;
+                    const double x1 = line.cursorToX(at), x2 = line.cursorToX(at + 1);
+                    const double origin = it.line == 0 ? m.first : 0;  // tab stops count from the left indent
+                    const TabStop *stop = nullptr;
+                    for (const TabStop &t : m.tabs)
+                        if (t.pos > x1 - line.x() + origin + 1 && (!stop || t.pos < stop->pos))
+                            stop = &t;
+                    if (!stop || stop->leader == TabLeader::None || x2 - x1 < 60)
+                        continue;
+                    const double base = y - it.lineY + line.y() + line.ascent();
+                    page.leaders.push_back(PlacedLeader{QPointF(x + x1 + 30, base), QPointF(x + x2 - 30, base), stop->leader});
+                }
         } else if (it.pict) {
             const Picture &p = *it.pict;
             PlacedPicture pp;
@@ -555,6 +583,16 @@ void PageLayout::PaintPage(QPainter &p, int index) const
             p.fillRect(pic.rect, QColor(230, 230, 230));
         else
             p.drawImage(pic.rect, pic.image, pic.source.isValid() ? pic.source : QRectF(pic.image.rect()));
+    }
+    for (const PlacedLeader &l : page.leaders) {
+        QPen pen(Qt::black);
+        pen.setWidthF(l.kind == TabLeader::Thick ? 30 : 12);
+        if (l.kind == TabLeader::Dot) pen.setStyle(Qt::DotLine);
+        if (l.kind == TabLeader::Hyphen) pen.setStyle(Qt::DashLine);
+        p.setPen(pen);
+        p.drawLine(l.from, l.to);
+        if (l.kind == TabLeader::Equal)
+            p.drawLine(l.from - QPointF(0, 40), l.to - QPointF(0, 40));
     }
     p.setPen(Qt::black);
     for (const PlacedLines &pl : page.lines)

@@ -25,6 +25,11 @@ struct PlacedLines {
     std::vector<int> lines;              // the lines of the layout on this page
     std::vector<QPointF> offsets;        // offset of each line's drawing, page coordinates
 };
+// The filling of a tab with a leader: from one point to the other on the baseline.
+struct PlacedLeader {
+    QPointF from, to;
+    TabLeader kind = TabLeader::Dot;
+};
 struct PlacedPicture {
     QImage image;
     QRectF rect;                         // twips, page coordinates
@@ -43,6 +48,7 @@ struct Page {
     std::vector<PlacedBox> boxes;        // shading and borders, painted first
     std::vector<PlacedLines> lines;
     std::vector<PlacedPicture> pictures;
+    std::vector<PlacedLeader> leaders;
     std::string text;                    // the page's text, paragraphs ended by '\n'
 };
 
