@@ -15,8 +15,9 @@ inline constexpr int kMaxDepth = 10000;
 
 Document ReadRtf(std::string_view rtf);
 
-// Unicode code point of a byte in Windows code page 1252; the program's texts
-// are Western European, other pages are read as 1252 (symbol fonts excepted).
+// Unicode code point of a byte in Windows code page 1252. The reader also knows
+// 1250, 1251, 1253, 1254 and 1257 (by \ansicpg or the font charset); pages it
+// does not know read as 1252, symbol fonts keep their byte at U+F0xx.
 char32_t Cp1252ToUnicode(uint8_t byte);
 // The 1252 byte of a code point, or -1 when the page has none.
 int UnicodeToCp1252(char32_t cp);

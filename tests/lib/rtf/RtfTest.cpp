@@ -187,6 +187,8 @@ TEST(RtfReader, UnicodeEscapesAndFallbacks)
         {"{\\rtf1 \\'80\\'93\\'e0}", "€“à"},
         {"{\\rtf1 a\\~b\\emdash c\\{\\}\\\\}", "a\xC2\xA0" "b—c{}\\"},
         {"{\\rtf1{\\fonttbl{\\f1\\fcharset2 Symbol;}}{\\f1 \\'b7}}", "\xEF\x82\xB7"},
+        {"{\\rtf1\\ansi\\ansicpg1250 \\'9a\\'e8}", "šč"},                             // the document's page
+        {"{\\rtf1{\\fonttbl{\\f0\\fcharset0 A;}{\\f1\\fcharset204 B;}}\\f0 \\'e8{\\f1 \\'c0}}", "èА"},  // the font's
     };
     for (const Case &c : cases) {
         const Document d = ReadRtf(c.rtf);
