@@ -2714,12 +2714,19 @@ bool TerGetPageCount(HTerWnd w, int &count, int &current)
 
 bool TerPosPage(HTerWnd w, int page)
 {
-    int count, current;
-    TerGetPageCount(w, count, current);
-    if (page < 0 || page >= count)
+    const rtf::layout::PageLayout layout(w->Save());
+    if (page < 0 || page >= layout.PageCount())
         return false;
-    if (page == 0)
-        w->cur.movePosition(QTextCursor::Start);
+    // The page's first body paragraph is the same block of the document (headers are not in it).
+    int para = -1, offset = 0;
+    for (int i = page; i >= 0 && para < 0; --i) {
+        para = layout.PageAt(i).firstParagraph;
+        offset = i == page ? layout.PageAt(i).firstOffset : 0;
+    }
+    const QTextBlock b = w->doc.findBlockByNumber(std::max(0, para));
+    if (!b.isValid())
+        return false;
+    w->cur.setPosition(b.position() + std::clamp(offset, 0, b.length() - 1));
     return true;
 }
 

@@ -683,8 +683,16 @@ TEST(TerEngine, PagesComeFromThePagedLayout)
     ASSERT_TRUE(TerCommand(w.get(), ID_PAGE_BREAK));
     TerGetPageCount(w.get(), count, current);
     EXPECT_EQ(count, 4);
-    EXPECT_TRUE(TerPosPage(w.get(), 3));
     EXPECT_FALSE(TerPosPage(w.get(), 4));
+    // Going to a page puts the cursor at its first character.
+    struct Case { int page; int line, col; };
+    for (const Case c : {Case{0, 0, 0}, Case{1, 0, 3}, Case{2, 1, 0}, Case{3, 2, 0}}) {
+        ASSERT_TRUE(TerPosPage(w.get(), c.page));
+        int line, col;
+        GetTerCursorPos(w.get(), line, col);
+        EXPECT_EQ(line, c.line) << "page " << c.page;
+        EXPECT_EQ(col, c.col) << "page " << c.page;
+    }
 }
 
 TEST(TerEngine, MissingLibrarySwitch)

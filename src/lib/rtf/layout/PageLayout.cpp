@@ -110,6 +110,7 @@ struct Measured {
     std::vector<const Picture *> floating;
     std::vector<TabStop> tabs;     // positions from the paragraph's left indent
     double first = 0;              // first-line indent
+    int prefix = 0;                // characters of the list number before the text
 };
 
 class Composer {
@@ -134,6 +135,19 @@ private:
     double y_ = 0;
     bool pageEmpty_ = true;
     std::map<int, std::array<int, 9>> counters_;
+    int paragraph_ = -1;           // the body paragraph being placed
+    int partOffset_ = 0;           // characters of its parts before a forced break
+    void NoteStart(const Measured &m, size_t from)
+    {
+        Page &pg = pages_.back();
+        if (pg.firstParagraph >= 0)
+            return;
+        pg.firstParagraph = paragraph_;
+        int offset = partOffset_;
+        if (m.items[from].line >= 0)
+            offset += std::max(0, m.layout->lineAt(m.items[from].line).textStart() - m.prefix);
+        pg.firstOffset = offset;
+    }
 };
 
 std::string Composer::ListPrefix(const Paragraph &p)
@@ -196,6 +210,7 @@ Measured Composer::Measure(const Paragraph &p, double width)
     for (const Inline &i : p.content)
         if (auto *r = std::get_if<TextRun>(&i)) { firstFmt = r->fmt; break; }
     add(prefix, firstFmt);
+    m.prefix = int(text.size());
     for (const Inline &i : p.content) {
         if (auto *r = std::get_if<TextRun>(&i)) add(r->text, r->fmt);
         else if (auto *f = std::get_if<Field>(&i)) for (const TextRun &r : f->result) add(r.text, r.fmt);
@@ -377,6 +392,8 @@ double Composer::PlaceFixed(Page &page, const std::vector<Block> &blocks, double
 
 void Composer::PlaceParagraph(const Paragraph &p)
 {
+    ++paragraph_;
+    partOffset_ = 0;
     bool breakBefore = p.fmt.pageBreakBefore && !pageEmpty_;
     if (breakBefore)
         NewPage();
@@ -394,8 +411,16 @@ void Composer::PlaceParagraph(const Paragraph &p)
             parts.back().content.push_back(i);
     }
     for (size_t k = 0; k < parts.size(); ++k) {
-        if (k > 0)
+        if (k > 0) {
             NewPage();
+            // The text of the parts before: what the engine counts as characters of the paragraph.
+            for (const Inline &i : parts[k - 1].content) {
+                if (auto *r = std::get_if<TextRun>(&i)) partOffset_ += int(QString::fromStdString(r->text).size());
+                else if (auto *f = std::get_if<Field>(&i)) for (const TextRun &r : f->result) partOffset_ += int(QString::fromStdString(r.text).size());
+                else if (auto *in = std::get_if<InputField>(&i)) partOffset_ += int(QString::fromStdString(in->text).size());
+                else if (std::holds_alternative<Picture>(i)) partOffset_ += 1;
+            }
+        }
         const bool emptyTail = k > 0 && parts[k].content.empty() && k + 1 == parts.size();
         if (emptyTail)
             continue;  // a break at the paragraph's end starts the next page, nothing more
@@ -429,6 +454,7 @@ void Composer::PlaceParagraph(const Paragraph &p)
                     continue;
                 }
             }
+            NoteStart(m, from);
             PlaceMeasured(*page, m, page->body.left(), y_, from, to, to == m.items.size());
             const double partHeight = m.items[to - 1].top + m.items[to - 1].height - base;
             const ParaFormat &pf = parts[k].fmt;
@@ -512,6 +538,9 @@ void Composer::PlaceTable(const Table &t)
             }
             for (Measured &m : b.paras) {
                 cy += m.before;
+                ++paragraph_;
+                partOffset_ = 0;
+                NoteStart(m, 0);
                 PlaceMeasured(pg, m, shift + b.x + padL, cy, 0, m.items.size(), true);
                 cy += m.height + m.after;
             }

@@ -50,6 +50,10 @@ struct Page {
     std::vector<PlacedPicture> pictures;
     std::vector<PlacedLeader> leaders;
     std::string text;                    // the page's text, paragraphs ended by '\n'
+    // Where the page's body begins: the body paragraph (counted through the document,
+    // table cells included, headers not) and the character of its text, -1 when empty.
+    int firstParagraph = -1;
+    int firstOffset = 0;
 };
 
 class PageLayout {
