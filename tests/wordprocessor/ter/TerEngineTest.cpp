@@ -279,6 +279,23 @@ TEST(TerEngine, MutatedFixturesLoadWithoutCrashAndSaveStably)
     EXPECT_GT(loaded, 20);
 }
 
+TEST(TerEngine, KeptGroupsSurviveEditingAroundThem)
+{
+    // What the engine cannot show must not vanish at the next save, whatever is edited around it.
+    Window w = NewWindow();
+    ASSERT_TRUE(Load(w.get(), "{\\rtf1 ab{\\*\\xyz tieni {questo}}cd{\\*\\bkmkstart 5}{\\*\\bkmkend 5}ef\\par}"));
+    SetTerCursorPos(w.get(), 0, 0, false);
+    TerTypeKey(w.get(), 'X', u"X");
+    SetTerCursorPos(w.get(), 0, 3, false);
+    TerTypeKey(w.get(), 'Y', u"Y");  // typed where the group stands: the text goes after it
+    SelectTerText(w.get(), 0, 4, 0, 6, false);
+    TerDeleteBlock(w.get(), false);  // "cd" with the bookmark's place
+    const std::string b = Buffer(w.get());
+    EXPECT_NE(b.find("{\\f0\\fs24 Xab}{\\*\\xyz tieni {questo}}{\\f0\\fs24 Y"), std::string::npos) << b;
+    EXPECT_NE(b.find("{\\*\\bkmkstart 5}{\\*\\bkmkend 5}"), std::string::npos) << b;
+    EXPECT_EQ(Line(w.get(), 0), u"XabYef");
+}
+
 TEST(TerEngine, OneCarriageReturnIsOneEmptyParagraphAndCopiesAsSuch)
 {
     Window w = NewWindow();
