@@ -580,17 +580,17 @@ rtf::Document TTerWindow::Save() const
                 if (!atAnchor && pos < end)
                     continue;
                 if (pos > start) {
-                    QString piece = text.mid(start - frag.position(), pos - start);
+                    QString chunk = text.mid(start - frag.position(), pos - start);
                     if (q.isImageFormat() && q.hasProperty(PR_PICT_ID)) {
                         auto pit = pictures.find(q.intProperty(PR_PICT_ID));
-                        for (qsizetype i = 0; i < piece.size(); ++i)
+                        for (qsizetype i = 0; i < chunk.size(); ++i)
                             if (pit != pictures.end())
                                 p.content.emplace_back(pit->second);
                     } else if (q.hasProperty(PR_FIELD_ID)) {
                         const int fid = q.intProperty(PR_FIELD_ID);
-                        piece.remove(QChar(0x200B));
-                        piece.replace(QChar::LineSeparator, '\n');
-                        rtf::TextRun r{S(piece), FromQt(q)};
+                        chunk.remove(QChar(0x200B));
+                        chunk.replace(QChar::LineSeparator, '\n');
+                        rtf::TextRun r{S(chunk), FromQt(q)};
                         if (fid == lastFieldId && !p.content.empty() && std::holds_alternative<rtf::Field>(p.content.back())) {
                             if (!r.text.empty())
                                 std::get<rtf::Field>(p.content.back()).result.push_back(r);
@@ -609,9 +609,9 @@ rtf::Document TTerWindow::Save() const
                         continue;
                     } else if (q.hasProperty(PR_INPUT_ID)) {
                         const int iid = q.intProperty(PR_INPUT_ID);
-                        piece.remove(QChar(0x200B));
+                        chunk.remove(QChar(0x200B));
                         if (iid == -lastFieldId && !p.content.empty() && std::holds_alternative<rtf::InputField>(p.content.back())) {
-                            std::get<rtf::InputField>(p.content.back()).text += S(piece);
+                            std::get<rtf::InputField>(p.content.back()).text += S(chunk);
                         } else {
                             rtf::InputField in;
                             auto iit = inputs.find(iid);
@@ -619,7 +619,7 @@ rtf::Document TTerWindow::Save() const
                                 in.name = iit->second.name;
                                 in.maxLength = iit->second.maxLength;
                             }
-                            in.text = S(piece);
+                            in.text = S(chunk);
                             in.fmt = FromQt(q);
                             p.content.emplace_back(std::move(in));
                         }
@@ -628,9 +628,9 @@ rtf::Document TTerWindow::Save() const
                         if (atAnchor) emitAnchors(pos, pos + 1);
                         continue;
                     } else {
-                        piece.replace(QChar::LineSeparator, '\n');
-                        piece.remove(QChar(0x200B));
-                        rtf::TextRun r{S(piece), FromQt(q)};
+                        chunk.replace(QChar::LineSeparator, '\n');
+                        chunk.remove(QChar(0x200B));
+                        rtf::TextRun r{S(chunk), FromQt(q)};
                         if (!r.text.empty()) {
                             if (!p.content.empty())
                                 if (auto *last = std::get_if<rtf::TextRun>(&p.content.back()); last && last->fmt == r.fmt) {

@@ -714,7 +714,7 @@ TEST(TerEngine, PagesComeFromThePagedLayout)
 
 TEST(TerEngine, MissingLibrarySwitch)
 {
-    EXPECT_TRUE(LoadTerLibrary("/nessuna/cartella/ter18.dll"));
+    EXPECT_TRUE(LoadTerLibrary("/nessuna/cartella/modulo-rtf"));
     EXPECT_TRUE(IsTerLibraryLoaded());
     SetTerLibraryMissingForTest(true);
     EXPECT_FALSE(IsTerLibraryLoaded());

@@ -19,7 +19,7 @@ class QPainter;
 
 namespace kelvo::rtf::layout {
 
-// One placed piece of a page.
+// One placed part of a page.
 struct PlacedLines {
     std::shared_ptr<QTextLayout> text;   // laid out in twips
     std::vector<int> lines;              // the lines of the layout on this page
