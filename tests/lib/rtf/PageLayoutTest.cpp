@@ -72,7 +72,23 @@ TEST(PageLayout, FixtureIsOneA4PageWithItsMargins)
     EXPECT_GT(p.leaders[1].from.x(), p.body.left() + 4536);
     EXPECT_LT(p.leaders[1].to.x(), p.body.left() + 9072);
     EXPECT_GT(p.leaders[1].to.x(), p.body.left() + 8500);
-    EXPECT_EQ(p.pictures.size(), 2u);
+    ASSERT_EQ(p.pictures.size(), 2u);
+    // The inline picture stands in its line after the text, its cropped width wide.
+    const PlacedPicture *inl = nullptr;
+    for (const PlacedPicture &pic : p.pictures)
+        if (pic.rect.width() == 1800) inl = &pic;
+    ASSERT_TRUE(inl);
+    EXPECT_EQ(inl->rect.height(), 1000);
+    for (const PlacedLines &pl : p.lines)
+        if (pl.text->text().startsWith("Immagine in linea")) {
+            const QTextLine line = pl.text->lineAt(pl.lines[0]);
+            const double baseline = pl.offsets[0].y() + line.y() + line.ascent();
+            EXPECT_NEAR(inl->rect.bottom(), baseline, 1);
+            EXPECT_GT(inl->rect.left(), p.body.left() + 1000);
+            EXPECT_NEAR(line.cursorToX(pl.text->text().size()) - line.cursorToX(pl.text->text().size() - 1), 1800, 2);
+        } else if (pl.text->text().startsWith("Immagine mobile")) {
+            EXPECT_GE(pl.offsets[0].y() + pl.text->lineAt(pl.lines[0]).y(), inl->rect.bottom()) << "the line grew to the picture";
+        }
     EXPECT_EQ(p.boxes.size(), 8u) << "one box per cell, the merged one counted once";
     ExpectLinesInside(l);
 }

@@ -1,6 +1,7 @@
 #include "lib/rtf/layout/PageLayout.h"
 
 #include <QPainter>
+#include <QFontMetricsF>
 #include <QTextLine>
 
 #include <algorithm>
@@ -104,6 +105,8 @@ struct Measured {
         const Picture *pict = nullptr;
         double top = 0, height = 0; // relative to the paragraph's top
         double lineY = 0;           // the line's own y inside the layout
+        struct Pict { const Picture *pict; int index; double w, h; };
+        std::vector<Pict> picts;    // pictures in the line, each at its placeholder character
     };
     std::vector<Item> items;
     double before = 0, after = 0, height = 0;  // height: items only
@@ -192,7 +195,8 @@ Measured Composer::Measure(const Paragraph &p, double width)
     Measured m;
     QString text;
     QList<QTextLayout::FormatRange> ranges;
-    std::vector<const Picture *> inlinePictures;
+    std::vector<Measured::Item::Pict> inlinePictures;
+    CharFormat lastFmt = p.markFmt;
     auto add = [&](const std::string &utf8, const CharFormat &f) {
         if (f.hidden || utf8.empty())
             return;
@@ -204,6 +208,22 @@ Measured Composer::Measure(const Paragraph &p, double width)
         r.format = Format(f);
         ranges.append(r);
         text += s;
+        lastFmt = f;
+    };
+    // An inline picture is a no-break space as wide as the picture; the line grows to its height.
+    auto addPicture = [&](const Picture *pic) {
+        const double w = std::max(1, pic->goalW * pic->scaleX / 100 - pic->cropL - pic->cropR);
+        const double h = std::max(1, pic->goalH * pic->scaleY / 100 - pic->cropT - pic->cropB);
+        QTextLayout::FormatRange r;
+        r.start = int(text.size());
+        r.length = 1;
+        r.format = Format(lastFmt);
+        const double advance = QFontMetricsF(r.format.font(), const_cast<QPaintDevice *>(TwipsDevice())).horizontalAdvance(QChar(0xA0));
+        r.format.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+        r.format.setFontLetterSpacing((w - advance) / TabScale());  // scaled by the resolution like tabs
+        ranges.append(r);
+        inlinePictures.push_back(Measured::Item::Pict{pic, int(text.size()), w, h});
+        text += QChar(0xA0);
     };
     const std::string prefix = ListPrefix(p);
     CharFormat firstFmt = p.markFmt;
@@ -215,7 +235,10 @@ Measured Composer::Measure(const Paragraph &p, double width)
         if (auto *r = std::get_if<TextRun>(&i)) add(r->text, r->fmt);
         else if (auto *f = std::get_if<Field>(&i)) for (const TextRun &r : f->result) add(r.text, r.fmt);
         else if (auto *in = std::get_if<InputField>(&i)) add(in->text, in->fmt);
-        else if (auto *pic = std::get_if<Picture>(&i)) (pic->floating ? m.floating : inlinePictures).push_back(pic);
+        else if (auto *pic = std::get_if<Picture>(&i)) {
+            if (pic->floating) m.floating.push_back(pic);
+            else addPicture(pic);
+        }
     }
     QFont base = Format(p.markFmt).font();
     m.layout = std::make_shared<QTextLayout>(text, base, const_cast<QPaintDevice *>(TwipsDevice()));
@@ -247,12 +270,22 @@ Measured Composer::Measure(const Paragraph &p, double width)
             break;
         const double indent = first ? p.fmt.first : 0;
         line.setLineWidth(std::max(100.0, avail - indent));
-        line.setPosition(QPointF(p.fmt.left + indent, y));
-        double h = line.height();
+        Measured::Item item{line.lineNumber(), nullptr, y, 0, y, {}};
+        double tallest = 0;
+        for (const auto &pic : inlinePictures)
+            if (pic.index >= line.textStart() && pic.index < line.textStart() + line.textLength()) {
+                item.picts.push_back(pic);
+                tallest = std::max(tallest, pic.h);
+            }
+        // Taller pictures push the line's text down, so that they stand on its baseline.
+        const double extra = std::max(0.0, tallest - line.ascent());
+        line.setPosition(QPointF(p.fmt.left + indent, y + extra));
+        double h = line.height() + extra;
         if (p.fmt.lineSpacing < 0) h = -p.fmt.lineSpacing;
         else if (p.fmt.lineMultiple && p.fmt.lineSpacing > 0) h = h * p.fmt.lineSpacing / 240.0;
         else if (p.fmt.lineSpacing > 0) h = std::max(h, double(p.fmt.lineSpacing));
-        m.items.push_back(Measured::Item{line.lineNumber(), nullptr, y, h, y});
+        item.height = h;
+        m.items.push_back(std::move(item));
         y += h;
         first = false;
     }
@@ -261,13 +294,8 @@ Measured Composer::Measure(const Paragraph &p, double width)
         // An empty paragraph is one line of its mark's font.
         m.items.clear();
         const double h = p.fmt.lineSpacing < 0 ? -p.fmt.lineSpacing : p.markFmt.halfPoints * 10 * 1.2;
-        m.items.push_back(Measured::Item{-2, nullptr, 0, h, 0});
+        m.items.push_back(Measured::Item{-2, nullptr, 0, h, 0, {}});
         y = h;
-    }
-    for (const Picture *pic : inlinePictures) {
-        const double h = std::max(1, pic->goalH * pic->scaleY / 100 - pic->cropT - pic->cropB);
-        m.items.push_back(Measured::Item{-1, pic, y, h, 0});
-        y += h;
     }
     bool leaders = false;
     for (const TabStop &t : p.fmt.tabs) {
@@ -314,18 +342,19 @@ void Composer::PlaceMeasured(Page &page, const Measured &m, double x, double top
                     const double base = y - it.lineY + line.y() + line.ascent();
                     page.leaders.push_back(PlacedLeader{QPointF(x + x1 + 30, base), QPointF(x + x2 - 30, base), stop->leader});
                 }
-        } else if (it.pict) {
-            const Picture &p = *it.pict;
-            PlacedPicture pp;
-            pp.image = ImageOf(p);
-            const double w = std::max(1, p.goalW * p.scaleX / 100 - p.cropL - p.cropR);
-            pp.rect = QRectF(x, y, w, it.height);
-            if (!pp.image.isNull() && p.goalW > 0 && p.goalH > 0) {
-                const double sx = pp.image.width() / double(p.goalW), sy = pp.image.height() / double(p.goalH);
-                pp.source = QRectF(p.cropL * sx, p.cropT * sy, pp.image.width() - (p.cropL + p.cropR) * sx,
-                                   pp.image.height() - (p.cropT + p.cropB) * sy);
+            for (const auto &pic : it.picts) {
+                const Picture &p = *pic.pict;
+                PlacedPicture pp;
+                pp.image = ImageOf(p);
+                const double baseline = y - it.lineY + line.y() + line.ascent();
+                pp.rect = QRectF(x + line.cursorToX(pic.index), baseline - pic.h, pic.w, pic.h);
+                if (!pp.image.isNull() && p.goalW > 0 && p.goalH > 0) {
+                    const double sx = pp.image.width() / double(p.goalW), sy = pp.image.height() / double(p.goalH);
+                    pp.source = QRectF(p.cropL * sx, p.cropT * sy, pp.image.width() - (p.cropL + p.cropR) * sx,
+                                       pp.image.height() - (p.cropT + p.cropB) * sy);
+                }
+                page.pictures.push_back(std::move(pp));
             }
-            page.pictures.push_back(std::move(pp));
         }
     }
     if (!pl.lines.empty())
