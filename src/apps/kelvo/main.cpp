@@ -17,6 +17,7 @@
 #include "framework/ui/WaitForm.h"
 #include "framework/ui/dlgParseError.h"
 #include "framework/ui/frmMain.h"
+#include "wordprocessor/ter/TerApi.h"
 
 #include <QStringList>
 
@@ -39,6 +40,9 @@ int main(int argc, char **argv)
     if (!instance.Check(arguments))
         return 0;
 
+    // The word-processing engine, before any window exists; a missing one is
+    // told by the windows that need it.
+    kelvo::ter::LoadTerLibrary(TPathUtils::CommonFilesFolder() + "/ter18.dll");
     kelvo::document::RegisterDocumentClass();
     // The technical archive of the program folder, and the municipalities
     // that old documents name by ISTAT code.

@@ -1,0 +1,675 @@
+#include "lib/rtf/layout/PageLayout.h"
+
+#include <QPainter>
+#include <QFontMetricsF>
+#include <QTextLine>
+
+#include <algorithm>
+#include <array>
+#include <map>
+
+namespace kelvo::rtf::layout {
+
+namespace {
+
+// The layouts are made at 1440 dots per inch: one unit is one twip.
+const QPaintDevice *TwipsDevice()
+{
+    static QImage device = [] {
+        QImage img(1, 1, QImage::Format_RGB32);
+        img.setDotsPerMeterX(56693);  // 1440 dpi
+        img.setDotsPerMeterY(56693);
+        return img;
+    }();
+    return &device;
+}
+
+// Qt scales tab positions by the font's resolution over the default one; this
+// undoes it, measured once so that it holds whatever the default is.
+double TabScale()
+{
+    static const double scale = [] {
+        QTextLayout probe(QString("\tX"), QFont("Arial"), const_cast<QPaintDevice *>(TwipsDevice()));
+        QTextOption opt;
+        opt.setTabs({QTextOption::Tab(1440, QTextOption::LeftTab)});
+        probe.setTextOption(opt);
+        probe.beginLayout();
+        QTextLine line = probe.createLine();
+        line.setLineWidth(1e7);
+        probe.endLayout();
+        const double x = line.cursorToX(1);
+        return x > 1 ? x / 1440.0 : 1.0;
+    }();
+    return scale;
+}
+
+QColor Color(Rgb c) { return QColor(int((c >> 16) & 0xFF), int((c >> 8) & 0xFF), int(c & 0xFF)); }
+
+QTextCharFormat Format(const CharFormat &f)
+{
+    QTextCharFormat q;
+    QFont font(QString::fromStdString(f.font));
+    font.setPointSizeF(f.halfPoints / 2.0);
+    font.setBold(f.bold);
+    font.setItalic(f.italic);
+    font.setStrikeOut(f.strike);
+    font.setUnderline(f.underline != Underline::None);
+    q.setFont(font);
+    if (f.vertical == VertPos::Super) q.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+    if (f.vertical == VertPos::Sub) q.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+    if (f.color) q.setForeground(Color(*f.color));
+    if (f.highlight) q.setBackground(Color(*f.highlight));
+    return q;
+}
+
+QImage ImageOf(const Picture &p)
+{
+    QImage img;
+    if (p.kind == PictureKind::Png || p.kind == PictureKind::Jpeg)
+        img.loadFromData(p.data.data(), int(p.data.size()));
+    return img;
+}
+
+std::string Roman(int n, bool upper)
+{
+    static const std::pair<int, const char *> table[] = {{1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"},
+                                                         {50, "l"},   {40, "xl"},  {10, "x"},  {9, "ix"},   {5, "v"},   {4, "iv"}, {1, "i"}};
+    std::string s;
+    for (auto [v, t] : table)
+        while (n >= v) { s += t; n -= v; }
+    if (upper)
+        for (char &c : s) c = char(c - 'a' + 'A');
+    return s;
+}
+
+std::string NumberText(int n, int format)
+{
+    switch (format) {
+    case 1: return Roman(n, true);
+    case 2: return Roman(n, false);
+    case 3: case 4: {
+        std::string s;
+        for (int k = n; k > 0; k = (k - 1) / 26)
+            s.insert(s.begin(), char((format == 3 ? 'A' : 'a') + (k - 1) % 26));
+        return s;
+    }
+    default: return std::to_string(n);
+    }
+}
+
+// A paragraph measured for a given width: its text lines and its pictures, top to bottom.
+struct Measured {
+    std::shared_ptr<QTextLayout> layout;
+    struct Item {
+        int line = -1;             // text line of the layout, or -1 for a picture
+        const Picture *pict = nullptr;
+        double top = 0, height = 0; // relative to the paragraph's top
+        double lineY = 0;           // the line's own y inside the layout
+        struct Pict { const Picture *pict; int index; double w, h; };
+        std::vector<Pict> picts;    // pictures in the line, each at its placeholder character
+    };
+    std::vector<Item> items;
+    double before = 0, after = 0, height = 0;  // height: items only
+    std::vector<const Picture *> floating;
+    std::vector<TabStop> tabs;     // positions from the paragraph's left indent
+    double first = 0;              // first-line indent
+    int prefix = 0;                // characters of the list number before the text
+};
+
+class Composer {
+public:
+    Composer(const Document &d, std::vector<Page> &pages) : doc_(d), pages_(pages) {}
+    void Run();
+
+private:
+    Measured Measure(const Paragraph &p, double width);
+    void NewPage();
+    void FlowBlocks(const std::vector<Block> &blocks);
+    void PlaceParagraph(const Paragraph &p);
+    void PlaceTable(const Table &t);
+    void PlaceMeasured(Page &page, const Measured &m, double x, double top, size_t from, size_t to, bool lastPart);
+    double PlaceFixed(Page &page, const std::vector<Block> &blocks, double x, double top, double width);
+    std::string ListPrefix(const Paragraph &p);
+
+    const Document &doc_;
+    std::vector<Page> &pages_;
+    const Section *sec_ = nullptr;
+    int secIndex_ = 0;
+    double y_ = 0;
+    bool pageEmpty_ = true;
+    std::map<int, std::array<int, 9>> counters_;
+    int paragraph_ = -1;           // the body paragraph being placed
+    int partOffset_ = 0;           // characters of its parts before a forced break
+    void NoteStart(const Measured &m, size_t from)
+    {
+        Page &pg = pages_.back();
+        if (pg.firstParagraph >= 0)
+            return;
+        pg.firstParagraph = paragraph_;
+        int offset = partOffset_;
+        if (m.items[from].line >= 0)
+            offset += std::max(0, m.layout->lineAt(m.items[from].line).textStart() - m.prefix);
+        pg.firstOffset = offset;
+    }
+};
+
+std::string Composer::ListPrefix(const Paragraph &p)
+{
+    if (p.fmt.listOverride <= 0)
+        return {};
+    const ListDef *list = nullptr;
+    for (const ListOverride &o : doc_.overrides)
+        if (o.ls == p.fmt.listOverride)
+            for (const ListDef &l : doc_.lists)
+                if (l.id == o.listId)
+                    list = &l;
+    if (!list || list->levels.empty())
+        return {};
+    const int level = std::clamp(p.fmt.listLevel, 0, int(list->levels.size()) - 1);
+    auto &c = counters_[p.fmt.listOverride];
+    if (c[size_t(level)] == 0)
+        c[size_t(level)] = list->levels[size_t(level)].start - 1;
+    ++c[size_t(level)];
+    for (size_t k = size_t(level) + 1; k < 9; ++k)
+        c[k] = 0;
+    const ListLevel &lv = list->levels[size_t(level)];
+    if (lv.numberFormat == 255)
+        return {};
+    std::string out;
+    const std::string &t = lv.text;
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i] == '~' && i + 2 < t.size() && t[i + 1] >= '1' && t[i + 1] <= '9' && t[i + 2] == '~') {
+            const size_t k = size_t(t[i + 1] - '1');
+            const int fmt = k < list->levels.size() ? list->levels[k].numberFormat : 0;
+            out += NumberText(std::max(c[k], k < list->levels.size() ? list->levels[k].start : 1), fmt);
+            i += 2;
+        } else
+            out += t[i];
+    }
+    out += lv.follow == 0 ? "\t" : lv.follow == 1 ? " " : "";
+    return out;
+}
+
+Measured Composer::Measure(const Paragraph &p, double width)
+{
+    Measured m;
+    QString text;
+    QList<QTextLayout::FormatRange> ranges;
+    std::vector<Measured::Item::Pict> inlinePictures;
+    CharFormat lastFmt = p.markFmt;
+    auto add = [&](const std::string &utf8, const CharFormat &f) {
+        if (f.hidden || utf8.empty())
+            return;
+        QString s = QString::fromStdString(utf8);
+        s.replace('\n', QChar::LineSeparator);
+        QTextLayout::FormatRange r;
+        r.start = int(text.size());
+        r.length = int(s.size());
+        r.format = Format(f);
+        ranges.append(r);
+        text += s;
+        lastFmt = f;
+    };
+    // An inline picture is a no-break space as wide as the picture; the line grows to its height.
+    auto addPicture = [&](const Picture *pic) {
+        const double w = std::max(1, pic->goalW * pic->scaleX / 100 - pic->cropL - pic->cropR);
+        const double h = std::max(1, pic->goalH * pic->scaleY / 100 - pic->cropT - pic->cropB);
+        QTextLayout::FormatRange r;
+        r.start = int(text.size());
+        r.length = 1;
+        r.format = Format(lastFmt);
+        const double advance = QFontMetricsF(r.format.font(), const_cast<QPaintDevice *>(TwipsDevice())).horizontalAdvance(QChar(0xA0));
+        r.format.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+        r.format.setFontLetterSpacing((w - advance) / TabScale());  // scaled by the resolution like tabs
+        ranges.append(r);
+        inlinePictures.push_back(Measured::Item::Pict{pic, int(text.size()), w, h});
+        text += QChar(0xA0);
+    };
+    const std::string prefix = ListPrefix(p);
+    CharFormat firstFmt = p.markFmt;
+    for (const Inline &i : p.content)
+        if (auto *r = std::get_if<TextRun>(&i)) { firstFmt = r->fmt; break; }
+    add(prefix, firstFmt);
+    m.prefix = int(text.size());
+    for (const Inline &i : p.content) {
+        if (auto *r = std::get_if<TextRun>(&i)) add(r->text, r->fmt);
+        else if (auto *f = std::get_if<Field>(&i)) for (const TextRun &r : f->result) add(r.text, r.fmt);
+        else if (auto *in = std::get_if<InputField>(&i)) add(in->text, in->fmt);
+        else if (auto *pic = std::get_if<Picture>(&i)) {
+            if (pic->floating) m.floating.push_back(pic);
+            else addPicture(pic);
+        }
+    }
+    QFont base = Format(p.markFmt).font();
+    m.layout = std::make_shared<QTextLayout>(text, base, const_cast<QPaintDevice *>(TwipsDevice()));
+    QTextOption opt;
+    opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    opt.setAlignment(p.fmt.align == Align::Center ? Qt::AlignHCenter
+                     : p.fmt.align == Align::Right ? Qt::AlignRight
+                     : p.fmt.align == Align::Justify ? Qt::AlignJustify
+                                                     : Qt::AlignLeft);
+    QList<QTextOption::Tab> tabs;
+    for (const TabStop &t : p.fmt.tabs)
+        tabs.append(QTextOption::Tab((t.pos - p.fmt.left) / TabScale(), t.align == TabAlign::Right    ? QTextOption::RightTab
+                                                         : t.align == TabAlign::Center ? QTextOption::CenterTab
+                                                                                       : QTextOption::LeftTab));
+    // A hanging indent is a tab stop of the first line (a list's number ends there).
+    if (p.fmt.first < 0)
+        tabs.prepend(QTextOption::Tab(-p.fmt.first / TabScale(), QTextOption::LeftTab));
+    opt.setTabs(tabs);
+    opt.setTabStopDistance(std::max(1, doc_.defaultTab) / TabScale());
+    m.layout->setTextOption(opt);
+    m.layout->setFormats(ranges);
+    m.layout->beginLayout();
+    double y = 0;
+    const double avail = std::max(100.0, width - p.fmt.left - p.fmt.right);
+    bool first = true;
+    for (;;) {
+        QTextLine line = m.layout->createLine();
+        if (!line.isValid())
+            break;
+        const double indent = first ? p.fmt.first : 0;
+        line.setLineWidth(std::max(100.0, avail - indent));
+        Measured::Item item{line.lineNumber(), nullptr, y, 0, y, {}};
+        double tallest = 0;
+        for (const auto &pic : inlinePictures)
+            if (pic.index >= line.textStart() && pic.index < line.textStart() + line.textLength()) {
+                item.picts.push_back(pic);
+                tallest = std::max(tallest, pic.h);
+            }
+        // Taller pictures push the line's text down, so that they stand on its baseline.
+        const double extra = std::max(0.0, tallest - line.ascent());
+        line.setPosition(QPointF(p.fmt.left + indent, y + extra));
+        double h = line.height() + extra;
+        if (p.fmt.lineSpacing < 0) h = -p.fmt.lineSpacing;
+        else if (p.fmt.lineMultiple && p.fmt.lineSpacing > 0) h = h * p.fmt.lineSpacing / 240.0;
+        else if (p.fmt.lineSpacing > 0) h = std::max(h, double(p.fmt.lineSpacing));
+        item.height = h;
+        m.items.push_back(std::move(item));
+        y += h;
+        first = false;
+    }
+    m.layout->endLayout();
+    if (m.items.empty() || text.isEmpty()) {
+        // An empty paragraph is one line of its mark's font.
+        m.items.clear();
+        const double h = p.fmt.lineSpacing < 0 ? -p.fmt.lineSpacing : p.markFmt.halfPoints * 10 * 1.2;
+        m.items.push_back(Measured::Item{-2, nullptr, 0, h, 0, {}});
+        y = h;
+    }
+    bool leaders = false;
+    for (const TabStop &t : p.fmt.tabs) {
+        m.tabs.push_back(TabStop{t.pos - p.fmt.left, t.align, t.leader});
+        leaders = leaders || t.leader != TabLeader::None;
+    }
+    if (!leaders)
+        m.tabs.clear();
+    m.first = p.fmt.first;
+    m.before = p.fmt.before;
+    m.after = p.fmt.after;
+    m.height = y;
+    return m;
+}
+
+void Composer::PlaceMeasured(Page &page, const Measured &m, double x, double top, size_t from, size_t to, bool lastPart)
+{
+    PlacedLines pl;
+    pl.text = m.layout;
+    const double base = m.items[from].top;
+    for (size_t i = from; i < to; ++i) {
+        const Measured::Item &it = m.items[i];
+        const double y = top + it.top - base;
+        if (it.line >= 0) {
+            pl.lines.push_back(it.line);
+            pl.offsets.emplace_back(x, y - it.lineY);
+            const QTextLine line = m.layout->lineAt(it.line);
+            const QString lineText = m.layout->text().mid(line.textStart(), line.textLength());
+            page.text += QString(lineText).replace(QChar::LineSeparator, ' ').toStdString();
+            // Leaders: a tab that ends at a stop with a leader is filled up to where the text goes on.
+            if (!m.tabs.empty())
+                for (int c = 0; c < lineText.size(); ++c) {
+                    if (lineText[c] != '\t')
+                        continue;
+                    const int at = line.textStart() + c;
+                    const double x1 = line.cursorToX(at), x2 = line.cursorToX(at + 1);
+                    const double origin = it.line == 0 ? m.first : 0;  // tab stops count from the left indent
+                    const TabStop *stop = nullptr;
+                    for (const TabStop &t : m.tabs)
+                        if (t.pos > x1 - line.x() + origin + 1 && (!stop || t.pos < stop->pos))
+                            stop = &t;
+                    if (!stop || stop->leader == TabLeader::None || x2 - x1 < 60)
+                        continue;
+                    const double base = y - it.lineY + line.y() + line.ascent();
+                    page.leaders.push_back(PlacedLeader{QPointF(x + x1 + 30, base), QPointF(x + x2 - 30, base), stop->leader});
+                }
+            for (const auto &pic : it.picts) {
+                const Picture &p = *pic.pict;
+                PlacedPicture pp;
+                pp.image = ImageOf(p);
+                const double baseline = y - it.lineY + line.y() + line.ascent();
+                pp.rect = QRectF(x + line.cursorToX(pic.index), baseline - pic.h, pic.w, pic.h);
+                if (!pp.image.isNull() && p.goalW > 0 && p.goalH > 0) {
+                    const double sx = pp.image.width() / double(p.goalW), sy = pp.image.height() / double(p.goalH);
+                    pp.source = QRectF(p.cropL * sx, p.cropT * sy, pp.image.width() - (p.cropL + p.cropR) * sx,
+                                       pp.image.height() - (p.cropT + p.cropB) * sy);
+                }
+                page.pictures.push_back(std::move(pp));
+            }
+        }
+    }
+    if (!pl.lines.empty())
+        page.lines.push_back(std::move(pl));
+    if (lastPart)
+        page.text += '\n';
+}
+
+void Composer::NewPage()
+{
+    Page pg;
+    pg.section = secIndex_;
+    const PageSetup &ps = sec_->page;
+    pg.width = ps.width;
+    pg.height = ps.height;
+    if (ps.landscape && pg.width < pg.height)
+        std::swap(pg.width, pg.height);
+    pg.body = QRectF(ps.marginL, ps.marginT, pg.width - ps.marginL - ps.marginR, pg.height - ps.marginT - ps.marginB);
+    const bool firstOfSection = pages_.empty() || pages_.back().section != secIndex_;
+    pages_.push_back(std::move(pg));
+    Page &page = pages_.back();
+    // Header and footer of this page: the first page's own when the section has a title page.
+    auto pick = [&](bool header) -> const HeaderFooter * {
+        const HeaderFooter *plain = nullptr, *firstPage = nullptr;
+        for (const HeaderFooter &h : sec_->headers) {
+            const bool isHeader = int(h.kind) <= int(HeaderKind::HeaderRight);
+            if (isHeader != header) continue;
+            if (h.kind == HeaderKind::Header || h.kind == HeaderKind::Footer || h.kind == HeaderKind::HeaderRight || h.kind == HeaderKind::FooterRight)
+                plain = plain ? plain : &h;
+            if (h.kind == HeaderKind::HeaderFirst || h.kind == HeaderKind::FooterFirst)
+                firstPage = &h;
+        }
+        if (ps.titlePage && firstOfSection)
+            return firstPage;
+        return plain;
+    };
+    const std::string before = page.text;
+    if (const HeaderFooter *h = pick(true))
+        PlaceFixed(page, h->blocks, page.body.left(), ps.headerY, page.body.width());
+    if (const HeaderFooter *f = pick(false)) {
+        // Measure first, then place so that it ends at the footer distance.
+        Page scratch;
+        const double height = PlaceFixed(scratch, f->blocks, 0, 0, page.body.width());
+        PlaceFixed(page, f->blocks, page.body.left(), page.height - ps.footerY - height, page.body.width());
+    }
+    page.text = before;  // the page's text is its body
+    y_ = page.body.top();
+    pageEmpty_ = true;
+}
+
+double Composer::PlaceFixed(Page &page, const std::vector<Block> &blocks, double x, double top, double width)
+{
+    double y = top;
+    for (const Block &b : blocks) {
+        if (auto *p = std::get_if<Paragraph>(&b)) {
+            Measured m = Measure(*p, width);
+            y += m.before;
+            PlaceMeasured(page, m, x, y, 0, m.items.size(), true);
+            y += m.height + m.after;
+        }
+    }
+    return y - top;
+}
+
+void Composer::PlaceParagraph(const Paragraph &p)
+{
+    ++paragraph_;
+    partOffset_ = 0;
+    bool breakBefore = p.fmt.pageBreakBefore && !pageEmpty_;
+    if (breakBefore)
+        NewPage();
+    // Forced breaks inside the paragraph split it in parts, each laid out on its own.
+    std::vector<Paragraph> parts(1);
+    parts[0].fmt = p.fmt;
+    parts[0].markFmt = p.markFmt;
+    for (const Inline &i : p.content) {
+        if (std::holds_alternative<PageBreak>(i)) {
+            parts.emplace_back();
+            parts.back().fmt = p.fmt;
+            parts.back().fmt.listOverride = 0;
+            parts.back().markFmt = p.markFmt;
+        } else
+            parts.back().content.push_back(i);
+    }
+    for (size_t k = 0; k < parts.size(); ++k) {
+        if (k > 0) {
+            NewPage();
+            // The text of the parts before: what the engine counts as characters of the paragraph.
+            for (const Inline &i : parts[k - 1].content) {
+                if (auto *r = std::get_if<TextRun>(&i)) partOffset_ += int(QString::fromStdString(r->text).size());
+                else if (auto *f = std::get_if<Field>(&i)) for (const TextRun &r : f->result) partOffset_ += int(QString::fromStdString(r.text).size());
+                else if (auto *in = std::get_if<InputField>(&i)) partOffset_ += int(QString::fromStdString(in->text).size());
+                else if (std::holds_alternative<Picture>(i)) partOffset_ += 1;
+            }
+        }
+        const bool emptyTail = k > 0 && parts[k].content.empty() && k + 1 == parts.size();
+        if (emptyTail)
+            continue;  // a break at the paragraph's end starts the next page, nothing more
+        Page *page = &pages_.back();
+        Measured m = Measure(parts[k], page->body.width());
+        if (!pageEmpty_)
+            y_ += m.before;
+        const double paraTop = y_;
+        for (const Picture *f : m.floating) {
+            PlacedPicture pp;
+            pp.image = ImageOf(*f);
+            const double left = (f->horzRel == "shpbxpage" ? 0 : page->body.left()) + f->left;
+            const double top = (f->vertRel == "shpbypage" ? 0 : f->vertRel == "shpbymargin" ? page->body.top() : paraTop) + f->top;
+            pp.rect = QRectF(left, top, f->right - f->left, f->bottom - f->top);
+            if (!pp.image.isNull())
+                pp.source = QRectF(0, 0, pp.image.width(), pp.image.height());
+            page->pictures.push_back(std::move(pp));
+        }
+        size_t from = 0;
+        while (from < m.items.size()) {
+            page = &pages_.back();
+            size_t to = from;
+            const double base = m.items[from].top;
+            while (to < m.items.size() && y_ + (m.items[to].top + m.items[to].height - base) <= page->body.bottom() + 0.5)
+                ++to;
+            if (to == from) {
+                if (pageEmpty_)
+                    to = from + 1;  // taller than a page: it goes alone
+                else {
+                    NewPage();
+                    continue;
+                }
+            }
+            NoteStart(m, from);
+            PlaceMeasured(*page, m, page->body.left(), y_, from, to, to == m.items.size());
+            const double partHeight = m.items[to - 1].top + m.items[to - 1].height - base;
+            const ParaFormat &pf = parts[k].fmt;
+            if (pf.shading.fill || pf.top.present() || pf.bottom.present() || pf.leftB.present() || pf.rightB.present()) {
+                // Shading and borders of the paragraph's part on this page.
+                PlacedBox box;
+                box.rect = QRectF(page->body.left() + pf.left, y_, page->body.width() - pf.left - pf.right, partHeight);
+                box.fill = pf.shading.fill;
+                box.top = from == 0 ? pf.top : Border{};
+                box.bottom = to == m.items.size() ? pf.bottom : Border{};
+                box.left = pf.leftB;
+                box.right = pf.rightB;
+                page->boxes.push_back(box);
+            }
+            y_ += partHeight;
+            pageEmpty_ = false;
+            from = to;
+            if (from < m.items.size())
+                NewPage();
+        }
+        y_ += m.after;
+    }
+}
+
+void Composer::PlaceTable(const Table &t)
+{
+    for (const Row &row : t.rows) {
+        struct CellBox { double x, w; const Cell *cell; const CellDef *def; std::vector<Measured> paras; double height = 0; };
+        std::vector<CellBox> boxes;
+        double prev = row.leftEdge;
+        for (size_t k = 0; k < row.defs.size(); ++k) {
+            const CellDef &d = row.defs[k];
+            double right = d.rightEdge;
+            if (d.merged && !boxes.empty() && !d.mergeFirst) {
+                boxes.back().w = right - boxes.back().x;  // joins the cell before
+                prev = right;
+                continue;
+            }
+            boxes.push_back(CellBox{prev, right - prev, k < row.cells.size() ? &row.cells[k] : nullptr, &d, {}, 0});
+            prev = right;
+        }
+        const Page *page = &pages_.back();
+        const double rowWidth = prev - row.leftEdge;
+        double shift = page->body.left();
+        if (row.align == Align::Center) shift += (page->body.width() - rowWidth) / 2 - row.leftEdge;
+        if (row.align == Align::Right) shift += page->body.width() - rowWidth - row.leftEdge;
+        double contentH = 0;
+        for (CellBox &b : boxes) {
+            const double padL = b.def->padL.value_or(row.padL.value_or(row.gap));
+            const double padR = b.def->padR.value_or(row.padR.value_or(row.gap));
+            const double padT = b.def->padT.value_or(row.padT.value_or(0));
+            const double padB = b.def->padB.value_or(row.padB.value_or(0));
+            if (b.cell && !b.def->vmerged)
+                for (const Paragraph &p : b.cell->paras) {
+                    b.paras.push_back(Measure(p, std::max(100.0, b.w - padL - padR)));
+                    b.height += b.paras.back().before + b.paras.back().height + b.paras.back().after;
+                }
+            b.height += padT + padB;
+            contentH = std::max(contentH, b.height);
+        }
+        double h = contentH;
+        if (row.heightKind == RowHeightKind::Exact) h = row.height;
+        else if (row.heightKind == RowHeightKind::AtLeast) h = std::max(h, double(row.height));
+        if (y_ + h > page->body.bottom() && !pageEmpty_)
+            NewPage();
+        Page &pg = pages_.back();
+        for (CellBox &b : boxes) {
+            PlacedBox box;
+            box.rect = QRectF(shift + b.x, y_, b.w, h);
+            box.fill = b.def->shading.fill;
+            box.top = b.def->top;
+            box.bottom = b.def->bottom;
+            box.left = b.def->left;
+            box.right = b.def->right;
+            pg.boxes.push_back(box);
+            const double padL = b.def->padL.value_or(row.padL.value_or(row.gap));
+            double cy = y_ + b.def->padT.value_or(row.padT.value_or(0));
+            if (b.def->valign != VAlign::Top) {
+                const double free = h - b.height;
+                cy += b.def->valign == VAlign::Center ? free / 2 : free;
+            }
+            for (Measured &m : b.paras) {
+                cy += m.before;
+                ++paragraph_;
+                partOffset_ = 0;
+                NoteStart(m, 0);
+                PlaceMeasured(pg, m, shift + b.x + padL, cy, 0, m.items.size(), true);
+                cy += m.height + m.after;
+            }
+        }
+        y_ += h;
+        pageEmpty_ = false;
+    }
+}
+
+void Composer::FlowBlocks(const std::vector<Block> &blocks)
+{
+    for (const Block &b : blocks) {
+        if (auto *p = std::get_if<Paragraph>(&b))
+            PlaceParagraph(*p);
+        else
+            PlaceTable(std::get<Table>(b));
+    }
+}
+
+void Composer::Run()
+{
+    for (size_t s = 0; s < doc_.sections.size(); ++s) {
+        sec_ = &doc_.sections[s];
+        secIndex_ = int(s);
+        NewPage();
+        FlowBlocks(sec_->blocks);
+    }
+    if (pages_.empty()) {
+        static const Section empty;
+        sec_ = &empty;
+        NewPage();
+    }
+}
+
+void PaintBorder(QPainter &p, const Border &b, QPointF a, QPointF c)
+{
+    if (!b.present() || b.style == "brdrnone")
+        return;
+    QPen pen(b.color ? Color(*b.color) : QColor(Qt::black));
+    pen.setWidthF(std::max(1, b.width));
+    if (b.style == "brdrdot") pen.setStyle(Qt::DotLine);
+    if (b.style == "brdrdash") pen.setStyle(Qt::DashLine);
+    p.setPen(pen);
+    p.drawLine(a, c);
+}
+
+} // namespace
+
+PageLayout::PageLayout(const Document &doc)
+{
+    Composer(doc, pages_).Run();
+}
+
+void PageLayout::PaintPage(QPainter &p, int index) const
+{
+    const Page &page = PageAt(index);
+    p.save();
+    p.fillRect(QRectF(0, 0, page.width, page.height), Qt::white);
+    for (const PlacedBox &b : page.boxes) {
+        if (b.fill)
+            p.fillRect(b.rect, Color(*b.fill));
+        PaintBorder(p, b.top, b.rect.topLeft(), b.rect.topRight());
+        PaintBorder(p, b.bottom, b.rect.bottomLeft(), b.rect.bottomRight());
+        PaintBorder(p, b.left, b.rect.topLeft(), b.rect.bottomLeft());
+        PaintBorder(p, b.right, b.rect.topRight(), b.rect.bottomRight());
+    }
+    for (const PlacedPicture &pic : page.pictures) {
+        if (pic.image.isNull())
+            p.fillRect(pic.rect, QColor(230, 230, 230));
+        else
+            p.drawImage(pic.rect, pic.image, pic.source.isValid() ? pic.source : QRectF(pic.image.rect()));
+    }
+    for (const PlacedLeader &l : page.leaders) {
+        QPen pen(Qt::black);
+        pen.setWidthF(l.kind == TabLeader::Thick ? 30 : 12);
+        if (l.kind == TabLeader::Dot) pen.setStyle(Qt::DotLine);
+        if (l.kind == TabLeader::Hyphen) pen.setStyle(Qt::DashLine);
+        p.setPen(pen);
+        p.drawLine(l.from, l.to);
+        if (l.kind == TabLeader::Equal)
+            p.drawLine(l.from - QPointF(0, 40), l.to - QPointF(0, 40));
+    }
+    p.setPen(Qt::black);
+    for (const PlacedLines &pl : page.lines)
+        for (size_t i = 0; i < pl.lines.size(); ++i)
+            pl.text->lineAt(pl.lines[i]).draw(&p, pl.offsets[i]);
+    p.restore();
+}
+
+QImage PageLayout::RenderPage(int index, int pixelWidth) const
+{
+    const Page &page = PageAt(index);
+    const double scale = pixelWidth / page.width;
+    QImage img(pixelWidth, int(std::ceil(page.height * scale)), QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(scale, scale);
+    PaintPage(p, index);
+    return img;
+}
+
+} // namespace kelvo::rtf::layout
