@@ -169,10 +169,28 @@ bool FindEngine(const IInterfacePtr &Obj, IUNIEnginePtr &Engine)
 
 IUNIEnginePtr GetEngine(const IInterfacePtr &Obj)
 {
-    // As FindOwnerSupporting<IUNIEngine>, without a cast for each owner.
-    for (IXMLPersistentPtr cur = AsIntf<IXMLPersistent>(Obj); cur; cur = cur->GetOwner())
-        if (IsEngineType(*cur))
-            if (IUNIEnginePtr engine = Supports<IUNIEngine>(cur)) return engine;
+    // As FindOwnerSupporting<IUNIEngine>, walking the owners without counted
+    // references and casting only the engine.
+    IXMLPersistentPtr start = AsIntf<IXMLPersistent>(Obj);
+    if (!start) return nullptr;
+    if (IsEngineType(*start))
+        if (IUNIEnginePtr engine = Supports<IUNIEngine>(start)) return engine;
+    const TXMLPersistent *object = AsPersistentObject(start.get());
+    if (!object) {
+        for (IXMLPersistentPtr cur = start->GetOwner(); cur; cur = cur->GetOwner())
+            if (IsEngineType(*cur))
+                if (IUNIEnginePtr engine = Supports<IUNIEngine>(cur)) return engine;
+        return nullptr;
+    }
+    for (const TXMLPersistent *cur = object->OwnerObject(); cur; cur = cur->OwnerObject()) {
+        if (!IsEngineType(*cur)) continue;
+        auto *engine = dynamic_cast<IUNIEngine *>(const_cast<TXMLPersistent *>(cur));
+        if (!engine) continue;
+        // Counted where the owner is held by a shared_ptr, as GetOwner gives it.
+        if (std::shared_ptr<TInterfacedObject> held = const_cast<TXMLPersistent *>(cur)->weak_from_this().lock())
+            return IUNIEnginePtr(held, engine);
+        return IUNIEnginePtr(IUNIEnginePtr(), engine);
+    }
     return nullptr;
 }
 

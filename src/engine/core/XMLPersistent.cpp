@@ -161,6 +161,16 @@ IXMLPersistentPtr TXMLPersistent::GetOwner() const
     return nullptr;  // the owner is being destroyed
 }
 
+const TXMLPersistent *TXMLPersistent::OwnerObject() const
+{
+    if (!FOwner || FOwnerToken.expired()) return nullptr;
+    const std::weak_ptr<TInterfacedObject> w = FOwner->weak_from_this();
+    if (!w.expired()) return FOwner;
+    const std::weak_ptr<TInterfacedObject> none;
+    if (!w.owner_before(none) && !none.owner_before(w)) return FOwner;  // not held by a shared_ptr yet
+    return nullptr;  // being destroyed
+}
+
 // ---------------------------------------------------------------------------
 // Generic persistence
 
