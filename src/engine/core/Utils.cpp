@@ -171,17 +171,16 @@ IUNIEnginePtr GetEngine(const IInterfacePtr &Obj)
 {
     // As FindOwnerSupporting<IUNIEngine>, walking the owners without counted
     // references and casting only the engine.
-    IXMLPersistentPtr start = AsIntf<IXMLPersistent>(Obj);
-    if (!start) return nullptr;
-    if (IsEngineType(*start))
-        if (IUNIEnginePtr engine = Supports<IUNIEngine>(start)) return engine;
-    const TXMLPersistent *object = AsPersistentObject(start.get());
+    if (!Obj) return nullptr;
+    const TXMLPersistent *object = AsPersistentObject(Obj.get());
     if (!object) {
-        for (IXMLPersistentPtr cur = start->GetOwner(); cur; cur = cur->GetOwner())
+        for (IXMLPersistentPtr cur = AsIntf<IXMLPersistent>(Obj); cur; cur = cur->GetOwner())
             if (IsEngineType(*cur))
                 if (IUNIEnginePtr engine = Supports<IUNIEngine>(cur)) return engine;
         return nullptr;
     }
+    if (IsEngineType(*object))
+        if (IUNIEnginePtr engine = Supports<IUNIEngine>(Obj)) return engine;
     for (const TXMLPersistent *cur = object->OwnerObject(); cur; cur = cur->OwnerObject()) {
         if (!IsEngineType(*cur)) continue;
         auto *engine = dynamic_cast<IUNIEngine *>(const_cast<TXMLPersistent *>(cur));
