@@ -11,11 +11,13 @@
 #include "engine/envelope/Strutture.h"
 #include "engine/envelope/Vetrate.h"
 #include "lib/db/GenUtilsDB.h"
+#include "lib/db/GenUtilsData.h"
 #include "lib/util/Exceptions.h"
 #include "lib/util/StrUtils.h"
 
 #include <cmath>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace kelvo::engine {
@@ -203,16 +205,53 @@ void TEngineLoader::EnsureFacciata(IUNILocaleStruttura &LocaleStruttura)
 
 namespace {
 
-Variant Cerca(db::TDataSet &DataSet, int32_t ID, const char *Colonna)
-{
-    return DataSet.Lookup("ID", Variant(ID), Colonna);
-}
+// One column of a table by the rows' ID. Looking each element up in the table
+// scans its rows every time: for the rooms' surfaces and windows that grows
+// with the square of the building. The rows are read once, through a clone
+// (its own cursor: the document's cursor, its events and its details are not
+// moved). Where the table's own rows could differ from the clone's (a filter,
+// a master, an order) or an ID is not a whole number, each value is looked up
+// in the table itself, as the look-up always did.
+class TColonnaPerID {
+public:
+    TColonnaPerID(db::TCustomADODataSet &DataSet, const char *Colonna) : FDataSet(DataSet), FColonna(Colonna)
+    {
+        if (!DataSet.Active() || DataSet.Filtered() || DataSet.DataSource() || !DataSet.IndexFieldNames().empty())
+            return;
+        db::TADODataSet copia;
+        db::CloneDataSet(copia, DataSet, db::ltReadOnly);
+        db::TField *id = copia.FindField("ID");
+        db::TField *colonna = copia.FindField(Colonna);
+        if (!id || !colonna || id->FieldKind() != db::fkData || colonna->FieldKind() != db::fkData) return;
+        std::unordered_map<int64_t, Variant> valori;
+        for (copia.First(); !copia.Eof(); copia.Next()) {
+            const Variant chiave = id->Value();
+            if (chiave.IsNullOrEmpty()) continue;
+            if (chiave.Type() != VarType::Integer && chiave.Type() != VarType::Int64) return;
+            valori.try_emplace(chiave.AsInt64(), colonna->Value());  // the first row, as the look-up
+        }
+        FValori = std::move(valori);
+        FIndicizzata = true;
+    }
 
-bool CercaFlag(db::TDataSet &DataSet, int32_t ID, const char *Colonna)
-{
-    const Variant v = Cerca(DataSet, ID, Colonna);
-    return !v.IsNullOrEmpty() && v.AsBoolean();
-}
+    Variant Valore(int32_t ID) const
+    {
+        if (!FIndicizzata) return FDataSet.Lookup("ID", Variant(ID), FColonna);
+        const auto it = FValori.find(ID);
+        return it == FValori.end() ? Variant::Null() : it->second;
+    }
+    bool Flag(int32_t ID) const
+    {
+        const Variant v = Valore(ID);
+        return !v.IsNullOrEmpty() && v.AsBoolean();
+    }
+
+private:
+    db::TCustomADODataSet &FDataSet;
+    std::string FColonna;
+    std::unordered_map<int64_t, Variant> FValori;
+    bool FIndicizzata = false;
+};
 
 template <class C, class F>
 void PerOgni(const std::shared_ptr<C> &Collezione, F &&Fai)
@@ -243,13 +282,19 @@ void ApplyDocumentSettings(document::TDocument &Document, const IUNIEnginePtr &E
     e.SetEdificioPubblico(dg.Flag("Pubblico") || dg.Flag("UsoPubblico"));
     e.SetDataApplicazione(dg.Giorno("DataApplicazione"));
 
+    const TColonnaPerID superficiePianta(Document.Edifici, "SuperficiePianta");
     PerOgni(e.GetEdifici(), [&](IUNIEdificio &edificio) {
-        edificio.SetSuperficiePianta(db::VarToFloatZero(Cerca(Document.Edifici, edificio.GetID(), "SuperficiePianta")));
+        edificio.SetSuperficiePianta(db::VarToFloatZero(superficiePianta.Valore(edificio.GetID())));
     });
-    PerOgni(e.GetStrutture(), [&](IUNIStruttura &s) { s.SetEscludi(CercaFlag(Document.Strutture, s.GetID(), "Escludi")); });
-    PerOgni(e.GetPorte(), [&](IUNIPorta &p) { p.SetEscludi(CercaFlag(Document.Strutture, p.GetID(), "Escludi")); });
-    PerOgni(e.GetFinestre(), [&](IUNIFinestra &f) { f.SetEscludi(CercaFlag(Document.Finestre, f.GetID(), "Escludi")); });
-    PerOgni(e.GetVetrate(), [&](IUNIVetrata &v) { v.SetEscludi(CercaFlag(Document.Vetrate, v.GetID(), "Escludi")); });
+    const TColonnaPerID struttureEscluse(Document.Strutture, "Escludi");
+    PerOgni(e.GetStrutture(), [&](IUNIStruttura &s) { s.SetEscludi(struttureEscluse.Flag(s.GetID())); });
+    PerOgni(e.GetPorte(), [&](IUNIPorta &p) { p.SetEscludi(struttureEscluse.Flag(p.GetID())); });
+    const TColonnaPerID finestreEscluse(Document.Finestre, "Escludi");
+    PerOgni(e.GetFinestre(), [&](IUNIFinestra &f) { f.SetEscludi(finestreEscluse.Flag(f.GetID())); });
+    const TColonnaPerID vetrateEscluse(Document.Vetrate, "Escludi");
+    PerOgni(e.GetVetrate(), [&](IUNIVetrata &v) { v.SetEscludi(vetrateEscluse.Flag(v.GetID())); });
+    const TColonnaPerID facciate(Document.Stanze_Strutture, "Facciata");
+    const TColonnaPerID fronteStrada(Document.Stanze_Strutture_Serramenti, "FronteStrada");
 
     const IUNIZoneTermicheListPtr zone = e.GetZoneTermiche();
     for (int z = 0; zone && z < zone->GetCount(); ++z) {
@@ -257,11 +302,11 @@ void ApplyDocumentSettings(document::TDocument &Document, const IUNIEnginePtr &E
         if (!zona) continue;
         PerOgni(zona->GetLocali(), [&](IUNILocale &locale) {
             PerOgni(locale.GetStrutture(), [&](IUNILocaleStruttura &ls) {
-                const Variant facciata = Cerca(Document.Stanze_Strutture, ls.GetID(), "Facciata");
+                const Variant facciata = facciate.Valore(ls.GetID());
                 ls.SetFacciata(facciata.IsNullOrEmpty() ? std::string() : Trim(facciata.AsString()));
                 TEngineLoader::EnsureFacciata(ls);
                 PerOgni(ls.GetFinestre(), [&](IUNIStrutturaFinestra &f) {
-                    f.SetFronteStrada(CercaFlag(Document.Stanze_Strutture_Serramenti, f.GetID(), "FronteStrada"));
+                    f.SetFronteStrada(fronteStrada.Flag(f.GetID()));
                 });
             });
         });

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <limits>
 #include <locale>
+#include <typeinfo>
+#include <vector>
 
 namespace kelvo::engine {
 
@@ -137,15 +139,58 @@ double InterpolateTable3D(std::span<const double> Values, std::span<const double
     return LinearInterpolation(V1, along2(hi[0]), along2(lo[0]), Axis1[hi[0]], Axis1[lo[0]]);
 }
 
+namespace {
+
+// Whether objects of Obj's type are engines. Every surface of every room walks
+// up its owners to its engine many times in a calculation; the cast is done
+// once for each type and its answer kept (it depends on the type alone).
+bool IsEngineType(const IXMLPersistent &Obj)
+{
+    struct Known {
+        const std::type_info *Type;
+        bool Engine;
+    };
+    thread_local std::vector<Known> known;
+    const std::type_info &type = typeid(Obj);
+    for (const Known &k : known)
+        if (k.Type == &type) return k.Engine;
+    const bool engine = dynamic_cast<const IUNIEngine *>(&Obj) != nullptr;
+    known.push_back({&type, engine});
+    return engine;
+}
+
+} // namespace
+
 bool FindEngine(const IInterfacePtr &Obj, IUNIEnginePtr &Engine)
 {
-    Engine = FindOwnerSupporting<IUNIEngine>(Obj);
+    Engine = GetEngine(Obj);
     return Engine != nullptr;
 }
 
 IUNIEnginePtr GetEngine(const IInterfacePtr &Obj)
 {
-    return FindOwnerSupporting<IUNIEngine>(Obj);
+    // As FindOwnerSupporting<IUNIEngine>, walking the owners without counted
+    // references and casting only the engine.
+    if (!Obj) return nullptr;
+    const TXMLPersistent *object = AsPersistentObject(Obj.get());
+    if (!object) {
+        for (IXMLPersistentPtr cur = AsIntf<IXMLPersistent>(Obj); cur; cur = cur->GetOwner())
+            if (IsEngineType(*cur))
+                if (IUNIEnginePtr engine = Supports<IUNIEngine>(cur)) return engine;
+        return nullptr;
+    }
+    if (IsEngineType(*object))
+        if (IUNIEnginePtr engine = Supports<IUNIEngine>(Obj)) return engine;
+    for (const TXMLPersistent *cur = object->OwnerObject(); cur; cur = cur->OwnerObject()) {
+        if (!IsEngineType(*cur)) continue;
+        auto *engine = dynamic_cast<IUNIEngine *>(const_cast<TXMLPersistent *>(cur));
+        if (!engine) continue;
+        // Counted where the owner is held by a shared_ptr, as GetOwner gives it.
+        if (std::shared_ptr<TInterfacedObject> held = const_cast<TXMLPersistent *>(cur)->weak_from_this().lock())
+            return IUNIEnginePtr(held, engine);
+        return IUNIEnginePtr(IUNIEnginePtr(), engine);
+    }
+    return nullptr;
 }
 
 double FattoreRsi(TUNITipoStruttura Tipo)

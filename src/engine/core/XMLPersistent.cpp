@@ -5,6 +5,7 @@
 
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -158,6 +159,16 @@ IXMLPersistentPtr TXMLPersistent::GetOwner() const
         // constructor runs: a reference that does not count.
         return IXMLPersistentPtr(IXMLPersistentPtr(), static_cast<IXMLPersistent *>(FOwner));
     return nullptr;  // the owner is being destroyed
+}
+
+const TXMLPersistent *TXMLPersistent::OwnerObject() const
+{
+    if (!FOwner || FOwnerToken.expired()) return nullptr;
+    const std::weak_ptr<TInterfacedObject> w = FOwner->weak_from_this();
+    if (!w.expired()) return FOwner;
+    const std::weak_ptr<TInterfacedObject> none;
+    if (!w.owner_before(none) && !none.owner_before(w)) return FOwner;  // not held by a shared_ptr yet
+    return nullptr;  // being destroyed
 }
 
 // ---------------------------------------------------------------------------
@@ -350,30 +361,46 @@ std::string XMLFloatToText(double v)
     if (std::isnan(v)) return "NAN";
     if (std::isinf(v)) return v > 0 ? "INF" : "-INF";
     if (v == 0) return "0";
+    // 15 significant digits, rounded: the digits of "%.14e", written by
+    // to_chars (the same text as printf, without its cost per number).
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(v));  // 15 significant digits, rounded
-    const char *epos = std::strchr(buf, 'e');
-    std::string digits(1, buf[0]);
-    digits.append(buf + 2, size_t(epos - (buf + 2)));
-    int exp = std::atoi(epos + 1);
-    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    const char *end = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, 14).ptr;
+    const char *epos = std::find(static_cast<const char *>(buf), end, 'e');
+    char digits[16];
+    size_t nd = 0;
+    digits[nd++] = buf[0];
+    for (const char *p = buf + 2; p < epos && nd < sizeof digits; ++p) digits[nd++] = *p;
+    int exp = 0;
+    std::from_chars(epos + 1 + (epos[1] == '+' ? 1 : 0), end, exp);
+    while (nd > 1 && digits[nd - 1] == '0') --nd;
 
-    std::string r = v < 0 ? "-" : "";
+    char out[48];
+    size_t n = 0;
+    if (v < 0) out[n++] = '-';
     if (exp >= -5 && exp <= 14) {
         if (exp >= 0) {
-            std::string intPart = digits.substr(0, std::min(digits.size(), size_t(exp + 1)));
-            intPart.append(size_t(exp + 1) - intPart.size(), '0');
-            r += intPart;
-            if (digits.size() > size_t(exp + 1)) r += "." + digits.substr(size_t(exp + 1));
+            const size_t intDigits = size_t(exp + 1);
+            for (size_t i = 0; i < intDigits; ++i) out[n++] = i < nd ? digits[i] : '0';
+            if (nd > intDigits) {
+                out[n++] = '.';
+                for (size_t i = intDigits; i < nd; ++i) out[n++] = digits[i];
+            }
         } else {
-            r += "0." + std::string(size_t(-exp - 1), '0') + digits;
+            out[n++] = '0';
+            out[n++] = '.';
+            for (int i = 0; i < -exp - 1; ++i) out[n++] = '0';
+            for (size_t i = 0; i < nd; ++i) out[n++] = digits[i];
         }
     } else {
-        r += digits.substr(0, 1);
-        if (digits.size() > 1) r += "." + digits.substr(1);
-        r += "E" + std::to_string(exp);
+        out[n++] = digits[0];
+        if (nd > 1) {
+            out[n++] = '.';
+            for (size_t i = 1; i < nd; ++i) out[n++] = digits[i];
+        }
+        out[n++] = 'E';
+        n = size_t(std::to_chars(out + n, out + sizeof out, exp).ptr - out);
     }
-    return r;
+    return std::string(out, n);
 }
 
 double XMLTextToFloat(const std::string &text)

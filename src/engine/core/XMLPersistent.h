@@ -498,6 +498,9 @@ public:
 
     void Assign(const IInterfacePtr &Source) override;
     IXMLPersistentPtr GetOwner() const override;
+    // The owner GetOwner gives, without a counted reference (nullptr where it
+    // gives nullptr): for walks up many owners, as to the engine.
+    const TXMLPersistent *OwnerObject() const;
     void SetOwner(IXMLPersistent *AOwner) override;
     void LoadFromXML(const IXMLNodePtr &Node) override;
     void SaveToXML(const IXMLNodePtr &Node) override;

@@ -619,7 +619,8 @@ IUNIStrutturaPtr TUNILocaleStruttura::GetStruttura() const
 {
     if (FIDStruttura == 0) return nullptr;
     IUNIEnginePtr engine;
-    if (!FindEngine(const_cast<TUNILocaleStruttura *>(this)->SharedSelf<IXMLPersistent>(), engine)) return nullptr;
+    // The object itself, without a cast: this is asked for every surface many times over.
+    if (!FindEngine(const_cast<TUNILocaleStruttura *>(this)->weak_from_this().lock(), engine)) return nullptr;
     IUNIStrutturePtr strutture = engine->GetStrutture();
     return strutture ? strutture->FindByID(FIDStruttura) : nullptr;
 }
@@ -645,7 +646,7 @@ IUNILocalePtr TUNILocaleStruttura::GetLocaleAdiacente() const
 {
     if (FIDLocaleAdiacente == 0) return nullptr;
     IUNIEnginePtr engine;
-    if (!FindEngine(const_cast<TUNILocaleStruttura *>(this)->SharedSelf<IXMLPersistent>(), engine)) return nullptr;
+    if (!FindEngine(const_cast<TUNILocaleStruttura *>(this)->weak_from_this().lock(), engine)) return nullptr;
     return engine->FindLocale(FIDLocaleAdiacente);
 }
 

@@ -470,20 +470,39 @@ void TUNIEngine::Assign(const IInterfacePtr &Source)
 
 void TUNIEngine::Save(const std::string &FileName)
 {
-    TXMLDocument::SaveTextToFile(FileName, GetXML());
+    // Straight from the stream's buffer to the file: a large engine's text is
+    // not copied again.
+    std::string declaration;
+    std::string rootName;
+    StreamDeclaration(declaration, rootName);
+    auto writer = std::make_unique<TXMLStreamWriter>(declaration);
+    try {
+        SaveToXML(writer->Root(rootName));
+    } catch (const EXMLStreamUnsupported &) {
+        writer.reset();
+        TXMLDocument::SaveTextToFile(FileName, GetXMLDOM());
+        return;
+    }
+    TXMLDocument::SaveTextToFile(FileName, writer->FinishView("\r\n"));
 }
 
-std::string TUNIEngine::GetXMLStream()
+void TUNIEngine::StreamDeclaration(std::string &Declaration, std::string &RootName)
 {
     auto doc = CreateXMLDocument(false);
     std::ostringstream declaration;  // a document without elements writes its declaration alone
     doc->SaveToStream(declaration);
-    TXMLStreamWriter writer;
-    SaveToXML(writer.Root(doc->RootName));
-    std::string out = declaration.str();
-    out += writer.Finish();
-    out += "\r\n";
-    return out;
+    Declaration = declaration.str();
+    RootName = doc->RootName;
+}
+
+std::string TUNIEngine::GetXMLStream()
+{
+    std::string declaration;
+    std::string rootName;
+    StreamDeclaration(declaration, rootName);
+    TXMLStreamWriter writer(declaration);
+    SaveToXML(writer.Root(rootName));
+    return writer.Finish("\r\n");
 }
 
 std::string TUNIEngine::GetXMLDOM()

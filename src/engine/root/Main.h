@@ -225,6 +225,8 @@ public:
     std::string GetXMLDOM();
     // A new document: with WithRoot the declaration and an empty "uniEngine" root.
     static std::unique_ptr<TXMLDocument> CreateXMLDocument(bool WithRoot);
+    // What a stream writes before the document element, and that element's name.
+    static void StreamDeclaration(std::string &Declaration, std::string &RootName);
 
     // --- Calculation and reference buildings (not part of this engine yet)
     // The element steps of the calculation, for editors that need them without a full run.

@@ -419,7 +419,7 @@ void TXMLDocument::SaveToFile(const std::string &fileName) const
     SaveTextToFile(fileName, Serialize());
 }
 
-void TXMLDocument::SaveTextToFile(const std::string &fileName, const std::string &bytes)
+void TXMLDocument::SaveTextToFile(const std::string &fileName, std::string_view bytes)
 {
     if (fileName.empty()) throw EXMLError("Nome del file XML non specificato");
 

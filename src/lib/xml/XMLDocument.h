@@ -220,7 +220,7 @@ public:
     void SaveToStream(std::ostream &stream);
     // Bytes written to fileName through a temporary file beside it that
     // replaces it: the file is either the old one or the complete new one.
-    static void SaveTextToFile(const std::string &fileName, const std::string &bytes);
+    static void SaveTextToFile(const std::string &fileName, std::string_view bytes);
 
     // The root element, created from RootName and RootNamespace when there is none.
     IXMLNodePtr EnsureRoot();

@@ -1,5 +1,9 @@
 #include "lib/xml/XMLStreamWriter.h"
 
+#include <sys/mman.h>
+
+#include <cstring>
+#include <new>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
@@ -7,6 +11,73 @@
 namespace kelvo {
 
 namespace xmlimpl {
+
+// The text being written: one mapping that grows in place or is moved by the
+// kernel (mremap), never copied by hand, and asks for large pages, so that a
+// file of tens of MB costs a few page faults instead of thousands.
+class TextBuffer {
+public:
+    TextBuffer() = default;
+    TextBuffer(const TextBuffer &) = delete;
+    TextBuffer &operator=(const TextBuffer &) = delete;
+    ~TextBuffer()
+    {
+        if (FData) ::munmap(FData, FCapacity);
+    }
+
+    size_t size() const { return FSize; }
+    const char *data() const { return FData; }
+    std::string_view view() const { return {FData, FSize}; }
+
+    void append(const char *text, size_t n)
+    {
+        if (FSize + n > FCapacity) Grow(FSize + n);
+        std::memcpy(FData + FSize, text, n);
+        FSize += n;
+    }
+    void append(std::string_view text) { append(text.data(), text.size()); }
+    TextBuffer &operator+=(std::string_view text)
+    {
+        append(text);
+        return *this;
+    }
+    TextBuffer &operator+=(char ch)
+    {
+        if (FSize == FCapacity) Grow(FSize + 1);
+        FData[FSize++] = ch;
+        return *this;
+    }
+    void pop_back() { --FSize; }
+    void resize(size_t n) { FSize = n; }  // shrinking only
+    void insert(size_t at, std::string_view text)
+    {
+        if (FSize + text.size() > FCapacity) Grow(FSize + text.size());
+        std::memmove(FData + at + text.size(), FData + at, FSize - at);
+        std::memcpy(FData + at, text.data(), text.size());
+        FSize += text.size();
+    }
+
+private:
+    static constexpr size_t kHugePage = size_t(2) << 20;
+
+    void Grow(size_t need)
+    {
+        size_t cap = FCapacity ? FCapacity : kHugePage;
+        while (cap < need) cap *= 2;
+        void *p = FData ? ::mremap(FData, FCapacity, cap, MREMAP_MAYMOVE)
+                        : ::mmap(nullptr, cap, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p == MAP_FAILED) throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+        (void)::madvise(p, cap, MADV_HUGEPAGE);  // only a hint: without it the pages are small
+#endif
+        FData = static_cast<char *>(p);
+        FCapacity = cap;
+    }
+
+    char *FData = nullptr;
+    size_t FSize = 0;
+    size_t FCapacity = 0;
+};
 
 // One element still open: its start tag may still take attributes, and its
 // children may still be added.
@@ -74,10 +145,11 @@ private:
 };
 
 struct StreamState {
-    std::string Out;
+    TextBuffer Out;
     OpenStack Stack;
     uint64_t NextId = 1;
     bool RootMade = false;
+    bool Finished = false;
 
     int Find(uint64_t id) const
     {
@@ -136,7 +208,7 @@ void CheckPlainName(const std::string &name)
 }
 
 // Text content as libxml2 writes it to UTF-8: only these four are escaped.
-void AppendEscapedText(std::string &out, std::string_view text)
+void AppendEscapedText(xmlimpl::TextBuffer &out, std::string_view text)
 {
     size_t from = 0;
     for (size_t i = 0; i < text.size(); ++i) {
@@ -148,11 +220,11 @@ void AppendEscapedText(std::string &out, std::string_view text)
         case '\r': rep = "&#13;"; break;
         default: continue;
         }
-        out.append(text, from, i - from);
-        out += rep;
+        out.append(text.substr(from, i - from));
+        out += std::string_view(rep);
         from = i + 1;
     }
-    out.append(text, from, std::string::npos);
+    out.append(text.substr(from));
 }
 
 std::string EscapedAttribute(const std::string &text)
@@ -347,7 +419,10 @@ IXMLNodePtr TXMLStreamNode::GetParent() const
 
 } // namespace
 
-TXMLStreamWriter::TXMLStreamWriter() : FState(std::make_shared<StreamState>()) {}
+TXMLStreamWriter::TXMLStreamWriter(std::string_view prefix) : FState(std::make_shared<StreamState>())
+{
+    FState->Out.append(prefix);
+}
 
 TXMLStreamWriter::~TXMLStreamWriter() = default;
 
@@ -360,13 +435,17 @@ IXMLNodePtr TXMLStreamWriter::Root(const std::string &name)
     return TXMLStreamNode::Make(FState);
 }
 
-std::string TXMLStreamWriter::Finish()
+std::string_view TXMLStreamWriter::FinishView(std::string_view suffix)
 {
-    FState->CloseAbove(-1);
-    std::string out = std::move(FState->Out);
-    FState->Out = std::string();
-    return out;
+    if (!FState->Finished) {
+        FState->CloseAbove(-1);
+        FState->Out.append(suffix);
+        FState->Finished = true;
+    }
+    return FState->Out.view();
 }
+
+std::string TXMLStreamWriter::Finish(std::string_view suffix) { return std::string(FinishView(suffix)); }
 
 bool IsXMLStreamNode(const IXMLNodePtr &Node) { return dynamic_cast<const TXMLStreamNode *>(Node.get()) != nullptr; }
 

@@ -13,6 +13,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace kelvo {
 
@@ -29,15 +30,18 @@ namespace xmlimpl { struct StreamState; }
 
 class TXMLStreamWriter {
 public:
-    TXMLStreamWriter();
+    // Prefix (a declaration) goes before the document element.
+    explicit TXMLStreamWriter(std::string_view prefix = {});
     ~TXMLStreamWriter();
     TXMLStreamWriter(const TXMLStreamWriter &) = delete;
     TXMLStreamWriter &operator=(const TXMLStreamWriter &) = delete;
 
     // The document element, opened; once only.
     IXMLNodePtr Root(const std::string &name);
-    // Closes every open element and hands the text over (the writer is then empty).
-    std::string Finish();
+    // Closes every open element, adds suffix, and gives the whole text; the
+    // view lives as long as the writer. Once closed, later calls give the same text.
+    std::string_view FinishView(std::string_view suffix = {});
+    std::string Finish(std::string_view suffix = {});
 
 private:
     std::shared_ptr<xmlimpl::StreamState> FState;

@@ -500,6 +500,22 @@ TEST_F(ImpostazioniElementiTest, ValoriNulliEToltiSiRiapplicano)
     EXPECT_FALSE(engSerramento->GetFronteStrada());
 }
 
+// The rows are read once for all the elements, without moving the document's
+// cursor; a table that shows only some of its rows still answers with those.
+TEST_F(ImpostazioniElementiTest, IlCursoreNonSiMuoveEUnaTabellaFiltrataRispondeConLeSueRighe)
+{
+    ASSERT_TRUE(doc->Stanze_Strutture.Locate("ID", Variant(parete2)));
+    doc->Strutture.SetFilter("ID = " + std::to_string(porta));
+    doc->Strutture.SetFiltered(true);
+    ApplyDocumentSettings(*doc, e);
+    EXPECT_EQ(doc->Stanze_Strutture.FieldByName("ID").Value().AsInt64(), parete2);
+    EXPECT_FALSE(engStruttura->GetEscludi()) << "its row is filtered out";
+    EXPECT_TRUE(engPorta->GetEscludi());
+    EXPECT_EQ(engParete1->GetFacciata(), "Fronte sud");
+    EXPECT_TRUE(engSerramento->GetFronteStrada());
+    doc->Strutture.SetFiltered(false);
+}
+
 TEST_F(ImpostazioniElementiTest, UnElementoSenzaRigaNelDocumentoPrendeIValoriNulli)
 {
     engStruttura->SetEscludi(true);

@@ -709,9 +709,9 @@ std::string WrittenAsStream(const TXMLScript &script)
     auto empty = CoDOMDocument60::Create();
     std::ostringstream declaration;
     empty->SaveToStream(declaration);
-    TXMLStreamWriter writer;
+    TXMLStreamWriter writer(declaration.str());
     script(writer.Root("uniEngine"));
-    return declaration.str() + writer.Finish() + "\r\n";
+    return writer.Finish("\r\n");
 }
 
 TEST(XMLStream, SameBytesAsTheDOM)
@@ -763,6 +763,17 @@ TEST(XMLStream, SameBytesAsTheDOM)
              SetXMLNodeInteger(AppendXMLChild(gone, "Dentro"), 2);
              RemoveXMLNode(gone);
              SetXMLNodeInteger(AppendXMLChild(q, "Dopo"), 3);
+         }},
+        {"a text of several MB: the buffer grows under open elements",
+         [](const IXMLNodePtr &r) {
+             IXMLNodePtr serie = AppendXMLChild(r, "Serie");
+             for (int i = 0; i < 200000; ++i) SetXMLNodeFloat(AppendXMLChild(serie, "Valore"), i / 7.0);
+             SetXMLAttribute(serie, "n", "200000");
+             SetXMLAttribute(r, "Radice", "1");
+             IXMLNodePtr coda = AppendXMLChild(r, "Coda");
+             SetXMLNodeText(AppendXMLChild(coda, "Via"), std::string(3 << 20, 'x'));
+             RemoveXMLNode(coda);
+             SetXMLNodeText(AppendXMLChild(r, "Fine"), "1");
          }},
     };
     for (const Case &c : cases) {
