@@ -72,6 +72,8 @@ public:
     int Index() const { return FIndex; }
     int ID = 0;
     std::string Descrizione;
+    // The floor background as stored (Base64 text of its stream); empty: none stored.
+    std::string BackgroundText;
     double Quota() const { return FQuota; }
     void SetQuota(double metres);
     int ID_Pavimento = 0;
