@@ -16,6 +16,7 @@
 #include "framework/ui/WaitForm.h"
 #include "framework/ui/dlgParseError.h"
 #include "framework/ui/frmMain.h"
+#include "layout/KelvoLayoutStorage.h"
 
 #include <QStringList>
 
@@ -39,6 +40,7 @@ int main(int argc, char **argv)
         return 0;
 
     kelvo::document::RegisterDocumentClass();
+    kelvo::layout::RegisterLayoutStorage();
     // The technical archive of the program folder, and the municipalities
     // that old documents name by ISTAT code.
     kelvo::archives::RegisterArchiveData();
