@@ -417,6 +417,18 @@ void TLayoutStorage::ClearModel()
     FImpl->Report = {};
 }
 
+void TLayoutStorage::UpdateFromDocument()
+{
+    FImpl->Adapters.Clear();
+    m::UpdateFromProject(FImpl->Model, FImpl->Data);
+}
+
+m::TKelvoFloor *TLayoutStorage::CopyFloor(m::TKelvoFloor *floor, bool linkRooms)
+{
+    FImpl->Adapters.Clear();
+    return m::CopyFloor(FImpl->Model, floor, linkRooms, FImpl->Data);
+}
+
 void TLayoutStorage::Load()
 {
     db::TDataSet &ds = FImpl->Doc.Disegno_DatiGenerali;

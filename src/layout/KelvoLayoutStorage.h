@@ -28,6 +28,9 @@ public:
 
     model::TKelvoManager &Model();
     const model::TLayoutLoadReport &LastLoadReport() const;
+    // The model's copies of project data brought up to date; a floor copy.
+    void UpdateFromDocument();
+    model::TKelvoFloor *CopyFloor(model::TKelvoFloor *floor, bool linkRooms);
     // Clears the model and the refusal of a stored text that could not be read.
     void ClearModel();
 

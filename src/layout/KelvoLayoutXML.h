@@ -68,3 +68,15 @@ std::string FormatLayoutDecimal(double v);
 double ParseLayoutDecimal(const std::string &text);
 
 } // namespace kelvo::layout::model
+
+namespace kelvo::layout::model {
+
+// Brings the layout's copies of project data (typologies, thicknesses,
+// window sizes, zones) up to date, in one update bracket. Objects whose
+// structure no longer exists stay, with typology 0 and the minimum thickness.
+void UpdateFromProject(TKelvoManager &m, const IKelvoProjectData &data);
+// A copy of the floor right above it, with walls, round walls, their items
+// and rooms; with linkRooms each copied room stands on its source room.
+TKelvoFloor *CopyFloor(TKelvoManager &m, TKelvoFloor *floor, bool linkRooms, const IKelvoProjectData &data);
+
+} // namespace kelvo::layout::model

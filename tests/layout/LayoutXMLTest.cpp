@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -294,4 +295,97 @@ TEST(LayoutXML, RoundWallWithoutSegmentsIsWritten)
     LoadLayoutXML(b, first, data);
     ASSERT_EQ(b.GetFloor(0)->GetRoundWallCount(), 1);
     EXPECT_EQ(SaveLayoutXML(b), first);
+}
+
+// --- refresh from the project tables and floor copy
+
+TEST(LayoutRefresh, RoofWindowsWallsAndVanishedStructures)
+{
+    FakeProject data;
+    TKelvoManager m;
+    BuildSample(m);
+    data.finestre[41] = {0, 1.5, 3.0, 0};
+    data.strutture[1].SpessoreCm = 2;
+    UpdateFromProject(m, data);
+    const TKelvoRoofWindow *rw = m.GetFloor(1)->GetRoof(0)->GetRoofWindow(0);
+    EXPECT_DOUBLE_EQ(rw->Width, 1.5);
+    EXPECT_DOUBLE_EQ(rw->Height, 2.0);
+    const TKelvoWall *w = m.GetFloor(0)->GetWall(1);
+    double dx = double(w->GetP4().X) - w->GetP1().X, dy = double(w->GetP4().Y) - w->GetP1().Y;
+    EXPECT_NEAR(std::hypot(dx, dy), 300, 1);  // 0.03 m
+    EXPECT_DOUBLE_EQ(m.GetFloor(0)->GetRoundWall(0)->Arc().Thickness, 0.03);
+    data.finestre[41].Larghezza = 0;
+    // A deleted wall structure stops nothing: the walls stay, typology 0.
+    data.strutture.erase(1);
+    UpdateFromProject(m, data);
+    EXPECT_DOUBLE_EQ(rw->Width, 0);
+    EXPECT_DOUBLE_EQ(rw->Height, 0);
+    EXPECT_EQ(m.GetFloor(0)->GetWallCount() > 0, true);
+    EXPECT_EQ(m.GetFloor(0)->GetWall(0)->Tipologia(), 0);
+    EXPECT_EQ(m.GetFloor(0)->GetWall(0)->ID_Struttura(), 1);
+    // Zones that no longer exist are cleared.
+    data.zone.erase(100);
+    UpdateFromProject(m, data);
+    EXPECT_EQ(m.GetFloor(0)->GetRoom(0)->ID_Zona, 0);
+}
+
+TEST(LayoutRefresh, FloorCopyLevelsNamesAndStructure)
+{
+    FakeProject data;
+    data.strutture[50] = {4, 20};
+    for (int which : {0, 1}) {
+        TKelvoManager m;
+        m.BeginUpdate();
+        for (double q : {0.0, 6.0}) {
+            TKelvoFloor *f = m.GetFloor(m.AddFloor());
+            f->SetQuota(q);
+            f->Descrizione = q == 0 ? "Piano 1" : "Piano 2";
+        }
+        m.EndUpdate();
+        TKelvoFloor *c = CopyFloor(m, m.GetFloor(which), false, data);
+        EXPECT_EQ(c->Descrizione, "Piano 3");
+        if (which == 1) {
+            EXPECT_DOUBLE_EQ(c->Quota(), 9.0);  // above the topmost floor
+        }
+    }
+    TKelvoManager m;
+    m.BeginUpdate();
+    TKelvoFloor *f0 = m.GetFloor(m.AddFloor());
+    f0->Descrizione = "Piano terra";
+    f0->SetPavimento(3, 2, 0.25);
+    Box(*f0, 0, 0, 5, 4, 0.3);
+    TArcData arc(true);
+    arc.Thickness = 0.3;
+    arc.SetArc({10, 2, 0}, 3, 0, 1.5);
+    TKelvoRoundWall *rw = f0->AddRoundWall(arc, nullptr, 1, 0);
+    rw->AddWallItem(TWallItemClass::PonteTermico, {70, 0, 0}, 0.7, 0);
+    f0->GetWall(0)->AddWallItem(TWallItemClass::Door, {2, 1, 0}, 2, 0.9);
+    TKelvoRoom *room = f0->AddRoom(G(2.5, 2));
+    room->Ti = 18;
+    TKelvoFloor *f1 = m.GetFloor(m.AddFloor());
+    f1->SetQuota(3.2);
+    m.EndUpdate();
+    TKelvoFloor *c = CopyFloor(m, f0, true, data);
+    EXPECT_EQ(c->Index(), 1);
+    EXPECT_EQ(c->Descrizione, "Piano terra 1");
+    EXPECT_DOUBLE_EQ(c->Quota(), 3.2);
+    EXPECT_DOUBLE_EQ(f1->Quota(), 6.4);
+    EXPECT_EQ(c->ID_Pavimento, 0);  // an external floor structure is not copied
+    EXPECT_EQ(c->GetWallCount() - c->GetRoundWall(0)->GetSegmentCount(), 4);
+    EXPECT_EQ(c->GetWall(0)->GetWallItemCount(), 1);
+    // The round wall keeps its bridge at the same angle.
+    int bridges = 0;
+    for (int s = 0; s < c->GetRoundWall(0)->GetSegmentCount(); ++s)
+        for (int i = 0; i < c->GetRoundWall(0)->GetSegment(s)->GetWallItemCount(); ++i) {
+            ++bridges;
+            EXPECT_DOUBLE_EQ(*c->GetRoundWall(0)->GetSegment(s)->GetWallItem(i)->Angle, 0.7);
+        }
+    EXPECT_EQ(bridges, 1);
+    ASSERT_EQ(c->GetRoomCount(), 1);
+    EXPECT_EQ(c->GetRoom(0)->RoomBelow(), room);
+    EXPECT_DOUBLE_EQ(c->GetRoom(0)->Ti, 18);
+    // An internal floor structure is copied.
+    f0->SetPavimento(50, 4, 0.2);
+    TKelvoFloor *c2 = CopyFloor(m, f0, false, data);
+    EXPECT_EQ(c2->ID_Pavimento, 50);
 }
