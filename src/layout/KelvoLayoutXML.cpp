@@ -556,7 +556,7 @@ struct Reader {
             std::optional<IKelvoProjectData::TStruttura> st = data.Struttura(pid);
             f->SetPavimento(pid, uint8_t(st ? st->Tipologia : 0), GetStructureThickness(data, pid));
             if (Node b = p->FindChild("Background"))
-                f->BackgroundText = b->GetText();
+                f->Background.LoadFromStream(BackgroundTextToStream(b->GetText()));
             for (const Node &w : Items(p, "Pareti"))
                 ReadWall(*f, w);
             for (const Node &w : Items(p, "ParetiTonde"))
@@ -605,8 +605,7 @@ std::string SaveLayoutXML(TKelvoManager &m)
         Put(p, "Descrizione", f->Descrizione);
         PutDec(p, "Quota", f->Quota());
         PutInt(p, "ID_Pavimento", f->ID_Pavimento);
-        if (!f->BackgroundText.empty())
-            Put(p, "Background", f->BackgroundText);
+        Put(p, "Background", BackgroundStreamToText(f->Background.SaveToStream()));
         Node pareti = p->AddChild("Pareti");
         for (int k = 0; k < f->GetWallCount(); ++k)
             if (!f->GetWall(k)->RoundWall())

@@ -4,6 +4,7 @@
 // rooms. Everything that follows from the walls is recomputed when the last
 // update bracket closes.
 
+#include "layout/KelvoBackground.h"
 #include "layout/KelvoRegions.h"
 #include "layout/KelvoRoofs.h"
 #include "layout/KelvoRooms.h"
@@ -72,8 +73,7 @@ public:
     int Index() const { return FIndex; }
     int ID = 0;
     std::string Descrizione;
-    // The floor background as stored (Base64 text of its stream); empty: none stored.
-    std::string BackgroundText;
+    TBackground Background;
     double Quota() const { return FQuota; }
     void SetQuota(double metres);
     int ID_Pavimento = 0;
