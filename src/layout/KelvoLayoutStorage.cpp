@@ -453,7 +453,10 @@ void TLayoutStorage::Save()
                        "): non viene sovrascritto. Reimpostare il disegno per poterlo salvare.");
     std::string text = FImpl->Model.GetFloorCount() == 0 ? std::string() : m::SaveLayoutXML(FImpl->Model);
     db::TDataSet &ds = FImpl->Doc.Disegno_DatiGenerali;
-    ds.Edit();
+    if (ds.IsEmpty())
+        ds.Append();  // a converted document may have no row yet
+    else
+        ds.Edit();
     try {
         std::istringstream in(text);
         db::WriteStreamToBlob(in, ds.FieldByName("Data"));

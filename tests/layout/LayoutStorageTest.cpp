@@ -158,3 +158,54 @@ TEST_F(LayoutStorageTest, ZoneTotalsAreTheDispersingSurfaceAndGrossVolume)
     EXPECT_DOUBLE_EQ(v, v2);
     EXPECT_GT(s, 0);
 }
+
+// A room continued on the floor above is one room with both volumes.
+TEST_F(LayoutStorageTest, ARoomOnTwoFloorsIsOneRoom)
+{
+    lm::TKelvoManager m;
+    m.BeginUpdate();
+    for (int i = 0; i < 2; ++i) {
+        lm::TKelvoFloor *f = m.GetFloor(m.AddFloor());
+        f->SetQuota(3.0 * i);
+        lm::test::Box(*f, 0, 0, 5, 4, 0.3);
+        for (int k = 0; k < f->GetWallCount(); ++k)
+            f->GetWall(k)->SetStruttura(esterna, 0);
+        lm::TKelvoRoom *r = f->AddRoom(lm::test::G(2.5, 2));
+        r->SetZone(zone, "Zona giorno", false, true, true);
+        r->SetNome("Ingresso");
+    }
+    m.EndUpdate();
+    m.GetFloor(1)->GetRoom(0)->SetRoomBelow(m.GetFloor(0)->GetRoom(0));
+    for (int i = 0; i < m.GetSolaioCount(); ++i)
+        lm::SetSolaioStruttura(m.GetSolaio(i), m.GetSolaio(i).Locale1 ? soffitto : pavimento,
+                               m.GetSolaio(i).Locale1 ? 6 : 2, 0.25);
+    Store(lm::SaveLayoutXML(m));
+    storage->Load();
+    const layout::TKelvoRoom &upper = storage->Manager().GetFloor(1).GetRoom(0);
+    EXPECT_FALSE(upper.IsMainPart());
+    EXPECT_EQ(upper.MainPart().NextPart(), &upper);
+    doc->SyncRoomsFromLayout([] {}, true);
+    ASSERT_EQ(Count("SELECT COUNT(*) FROM Stanze WHERE ParentID = ?", zone), 1);
+    const int room = Count("SELECT ID FROM Stanze WHERE ParentID = ?", zone);
+    // 3 m on the ground floor, 3 m less the 0.25 m ceiling on top.
+    EXPECT_DOUBLE_EQ(Value("SELECT Volume FROM Stanze WHERE ID = ?", room).AsFloat(), 20 * 3 + 20 * 2.75);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Stanze_Strutture WHERE ParentID = ? AND StructID = ?",
+                    Variant::Array({room, esterna})),
+              8);
+}
+
+// The converter hands a layout text to the storage of a document without a
+// layout row: it is stored and reloads to the same text.
+TEST_F(LayoutStorageTest, AConvertedLayoutIsStoredAndReloadsTheSame)
+{
+    const std::string text = RoomLayout(esterna);
+    if (!doc->Disegno_DatiGenerali.IsEmpty())
+        doc->Disegno_DatiGenerali.Delete();
+    std::istringstream in(text);
+    storage->LoadFromStream(in);
+    storage->Save();
+    EXPECT_EQ(Stored(), text);
+    storage->Load();
+    storage->Save();
+    EXPECT_EQ(Stored(), text);
+}
