@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 using namespace kelvo::layout::model;
 
 namespace {
@@ -148,4 +151,56 @@ TEST(Background, InvalidStreamsClearIt)
         EXPECT_EQ(b.Scale, 1.0) << c.what;
         EXPECT_EQ(b.Alpha, 127) << c.what;
     }
+}
+
+namespace {
+TBackground FixtureLines()
+{
+    TBackground b;
+    b.Alpha = 255;
+    b.Left = 2.5;
+    b.Top = -1;
+    b.Scale = 0.01;
+    b.AddLine(1, 0, 0, 1000, 0);
+    b.AddLine(2, 1000, 0, 1000, 750.25);
+    return b;
+}
+TBackground FixturePicture()
+{
+    TBackground b;
+    b.Alpha = 127;
+    b.Width = 5;
+    b.Height = 2;
+    b.Scale = 0.05;
+    std::string px(8 * 2 * 4, '\0');
+    for (size_t i = 0; i < px.size(); ++i)
+        px[i] = char(i * 13);
+    b.SetPicture(5, 2, px);
+    return b;
+}
+} // namespace
+
+// The fixture streams were decoded by an independent reader of the format
+// (data/ReadBackground.pas, Free Pascal's own component reader); its
+// output is kept beside them (*.fpc.txt). Our writer still gives exactly
+// those bytes and our reader reads them back.
+TEST(Background, StreamsMatchTheIndependentlyDecodedFixtures)
+{
+    auto read = [](const char *name) {
+        std::ifstream in(std::string(KELVO_SOURCE_DIR "/tests/layout/data/") + name, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::string lines = read("background_lines.bin"), picture = read("background_picture.bin");
+    ASSERT_FALSE(lines.empty());
+    ASSERT_FALSE(picture.empty());
+    EXPECT_EQ(FixtureLines().SaveToStream(), lines);
+    EXPECT_EQ(FixturePicture().SaveToStream(), picture);
+    TBackground b;
+    ASSERT_TRUE(b.LoadFromStream(lines));
+    ASSERT_EQ(b.Lines.size(), 2u);
+    EXPECT_EQ(b.Lines[1].Y2, 750.25);
+    EXPECT_EQ(b.Scale, 0.01);
+    ASSERT_TRUE(b.LoadFromStream(picture));
+    EXPECT_EQ(b.PictureWidth, 8);
+    EXPECT_EQ(b.Pixels, FixturePicture().Pixels);
 }
