@@ -209,3 +209,49 @@ TEST_F(LayoutStorageTest, AConvertedLayoutIsStoredAndReloadsTheSame)
     storage->Save();
     EXPECT_EQ(Stored(), text);
 }
+
+// A window and a bridge on the south wall become the wall's openings.
+TEST_F(LayoutStorageTest, WindowsAndBridgesOfAStoredWall)
+{
+    const int finestra = doc->AddTreeNode("Finestra 120x125", Variant::Null(), 41, 95);
+    Exec("INSERT INTO Finestre (ID, AreaTotale, ASottofinestra, ACassonetto, Larghezza) VALUES (?, 1.5, 0.2, 0.3, 1.2)",
+         finestra);
+    const int ponte = doc->AddTreeNode("Angolo", Variant::Null(), 42, 97);
+    Exec("INSERT INTO PontiTermici (ID, Psi) VALUES (?, 0.1)", ponte);
+    doc->Tree.Requery();
+    lm::TKelvoManager m;
+    m.BeginUpdate();
+    lm::TKelvoFloor *f = m.GetFloor(m.AddFloor());
+    lm::test::Box(*f, 0, 0, 5, 4, 0.3);
+    for (int k = 0; k < f->GetWallCount(); ++k)
+        f->GetWall(k)->SetStruttura(esterna, 0);
+    lm::TKelvoWall *south = f->GetWall(0);
+    auto *win = static_cast<lm::TKelvoWindow *>(
+        south->AddWallItem(lm::TWallItemClass::Window, {finestra, 0, 0}, 2.0, 1.2));
+    win->Ff = 0.9;
+    auto *bridge = static_cast<lm::TKelvoPonteTermico *>(
+        south->AddWallItem(lm::TWallItemClass::PonteTermico, {ponte, 0, 0}, 4.0, 0));
+    bridge->Lunghezza = 2.7;
+    lm::TKelvoRoom *r = f->AddRoom(lm::test::G(2.5, 2));
+    r->SetZone(zone, "Zona giorno", false, true, true);
+    r->SetNome("Camera");
+    m.EndUpdate();
+    for (int i = 0; i < m.GetSolaioCount(); ++i)
+        lm::SetSolaioStruttura(m.GetSolaio(i), m.GetSolaio(i).Locale1 ? soffitto : pavimento,
+                               m.GetSolaio(i).Locale1 ? 6 : 2, 0.25);
+    Store(lm::SaveLayoutXML(m));
+    storage->Load();
+    const auto warnings = doc->SyncRoomsFromLayout([] {}, true);
+    for (const auto &w : warnings)
+        ADD_FAILURE() << w.Controllo << ": " << w.Descrizione;
+    ASSERT_EQ(Count("SELECT COUNT(*) FROM Stanze_Strutture_Serramenti WHERE StructID = ?", finestra), 1);
+    const int wallNode = Count("SELECT ParentID FROM Stanze_Strutture_Serramenti WHERE StructID = ?", finestra);
+    EXPECT_EQ(Count("SELECT ParentID FROM Stanze WHERE ID = (SELECT ParentID FROM Tree WHERE ID = ?)", wallNode), zone);
+    EXPECT_DOUBLE_EQ(Value("SELECT Area FROM Stanze_Strutture_Serramenti WHERE StructID = ?", finestra).AsFloat(), 1.5);
+    EXPECT_DOUBLE_EQ(Value("SELECT Ff FROM Stanze_Strutture_Serramenti WHERE StructID = ?", finestra).AsFloat(), 0.9);
+    // The 5 m wall, 3 m high on the top floor, less the window's 2 m² opening
+    // (1.5 glazed, 0.2 under the window, 0.3 box).
+    EXPECT_NEAR(Value("SELECT AreaNetta FROM Stanze_Strutture WHERE ID = ?", wallNode).AsFloat(), 15 - 2, 1e-9);
+    EXPECT_DOUBLE_EQ(Value("SELECT Lunghezza FROM Stanze_Strutture_PontiTermici WHERE ParentID = ?", wallNode).AsFloat(),
+                     2.7);
+}
