@@ -246,17 +246,18 @@ bool TDocument::ValidateLayoutRoomUses(int zoneID)
     std::vector<Variant> allowed;
     for (int i = 0; i < nodes->GetCount(); ++i) {
         IXMLNodePtr node = nodes->GetItem(i);
-        IXMLAttributePtr zoneAttr = node->GetAttribute("ID_Zona");
-        const int roomZone = zoneAttr ? zoneAttr->GetAsInteger() : 0;
+        // The layout keeps the room's values as child elements.
+        IXMLNodePtr zoneElem = node->FindChild("ID_Zona");
+        const int roomZone = zoneElem ? zoneElem->GetAsInteger() : 0;
         if (zoneID != 0 && roomZone != zoneID) continue;
         const Variant sub = Zone.Active() ? Zone.Lookup("ID", Variant(roomZone), "SubClassificazione") : Variant::Null();
         if (!CategoryArchiveValues(kRoomUses, sub, "ID_Ambiente", allowed)) return false;
-        IXMLAttributePtr useAttr = node->GetAttribute("DestinazioneUso");
-        const int use = useAttr ? useAttr->GetAsInteger() : 0;
+        IXMLNodePtr useElem = node->FindChild("DestinazioneUso");
+        const int use = useElem ? useElem->GetAsInteger() : 0;
         if (Contains(allowed, Variant(use))) continue;
         const int fixed = allowed.size() == 1 ? db::VarToIntZero(allowed.front()) : 0;
         if (fixed == use) continue;
-        node->SetAttribute("DestinazioneUso", Variant(fixed));
+        node->GetChild("DestinazioneUso")->SetText(std::to_string(fixed));
         changed = true;
     }
     if (!changed) return false;

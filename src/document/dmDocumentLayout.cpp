@@ -723,7 +723,7 @@ layout::TKelvoLayoutStorage *TDocument::LayoutStorage()
     if (!layoutStorage_ && !layoutStorageMade_) {
         layoutStorageMade_ = true;
         if (const layout::TLayoutStorageFactory &factory = layout::LayoutStorageFactoryRef())
-            layoutStorage_ = factory(Disegno_DatiGenerali);
+            layoutStorage_ = factory(*this);
     }
     return layoutStorage_.get();
 }

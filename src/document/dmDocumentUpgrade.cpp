@@ -327,9 +327,11 @@ template <typename Patch> void PatchLayout(TUpgrade &u, Patch patch)
            {Variant(Bytes(saved.begin(), saved.end())), layout.Value(0, "ID")});
 }
 
-double AttributeNumber(const IXMLNodePtr &node, const char *name)
+// The layout keeps its values as child elements.
+double ElementNumber(const IXMLNodePtr &node, const char *name)
 {
-    return node->HasAttribute(name) ? node->GetAttribute(name)->GetAsFloat() : 0.0;
+    IXMLNodePtr child = node->FindChild(name);
+    return child ? child->GetAsFloat() : 0.0;
 }
 
 void Step1_15(TUpgrade &u)
@@ -353,8 +355,8 @@ void Step1_15(TUpgrade &u)
         IXMLNodeListPtr rooms = xml.SelectNodes("/Layout/Piani/Piano/Locali/Locale");
         for (int i = 0; i < rooms->GetCount(); ++i) {
             IXMLNodePtr room = rooms->GetItem(i);
-            room->SetAttribute("ClasseVapore", Variant(3));
-            if (AttributeNumber(room, "AltezzaPianoLavoro") == 0) room->SetAttribute("AltezzaPianoLavoro", Variant(0.8));
+            room->GetChild("ClasseVapore")->SetText("3");
+            if (ElementNumber(room, "AltezzaPianoLavoro") == 0) room->GetChild("AltezzaPianoLavoro")->SetText("0.8");
         }
     });
 }
@@ -395,9 +397,9 @@ void Step1_21(TUpgrade &u)
         IXMLNodeListPtr windows = xml.SelectNodes("/Layout/Piani/Piano/Pareti/Parete/Serramenti/Serramento");
         for (int i = 0; i < windows->GetCount(); ++i) {
             IXMLNodePtr window = windows->GetItem(i);
-            const int32_t id = window->HasAttribute("ID_Struttura") ? window->GetAttribute("ID_Struttura")->GetAsInteger() : 0;
+            const int32_t id = int32_t(ElementNumber(window, "ID_Struttura"));
             if (TRows(u.newDb, "SELECT ID FROM Finestre WHERE ID = ?", {id}).Empty()) continue;
-            if (AttributeNumber(window, "TipoSchermo") == 0) window->SetAttribute("TipoSchermo", Variant(1));
+            if (ElementNumber(window, "TipoSchermo") == 0) window->GetChild("TipoSchermo")->SetText("1");
         }
     });
 }

@@ -4,6 +4,7 @@
 // rooms. Everything that follows from the walls is recomputed when the last
 // update bracket closes.
 
+#include "layout/KelvoBackground.h"
 #include "layout/KelvoRegions.h"
 #include "layout/KelvoRoofs.h"
 #include "layout/KelvoRooms.h"
@@ -72,6 +73,7 @@ public:
     int Index() const { return FIndex; }
     int ID = 0;
     std::string Descrizione;
+    TBackground Background;
     double Quota() const { return FQuota; }
     void SetQuota(double metres);
     int ID_Pavimento = 0;
@@ -108,6 +110,12 @@ public:
     void RemoveRoof(TKelvoRoof *roof);
     void SetIndex(int newIndex);
     double GetMaxRoofHeight() const;
+    // The next floor's level minus this one's; 3.0 m on the top floor.
+    double StoreyHeight() const;
+    double GetCeilingSlabThickness() const;
+    // The wall faces along the attributed edges of the region, up to the
+    // roofs of the floor or the ceiling.
+    double GetFaceArea(const TRegion *region, bool gross, double ceilingAllowance, double floorAllowance) const;
 
     const TRegion *WallRegion() const { return FWallRegion.get(); }
     const TRegion *CoveredRegion() const { return FCoveredRegion.get(); }
@@ -174,6 +182,9 @@ public:
     int GetSolaioCount() const { return FSolai ? FSolai->Count() : 0; }
     TSolaio &GetSolaio(int index) const;
     TKelvoSolai *Solai() const { return FSolai.get(); }
+
+    // Over the rooms of the zone: dispersing surface (m²), gross volume (m³).
+    void GetZoneSurfaceVolume(int zoneID, double &surface, double &volume) const;
 
     void GetWallStructureTi(int structureID, double &ti, int &classeVapore) const;
     void GetSlabRoofStructureTi(int structureID, double &ti, int &classeVapore) const;

@@ -299,12 +299,19 @@ std::vector<TWallSegment> TKelvoRoom::GetWallRuns() const
     KelvoAssert(FNetRegion->Areas.size() == 1, "room region with one area");
     auto walk = [&](const TContour &c) {
         int n = c.Count();
-        int start = 0;  // a contour all on one wall is one run from its first vertex
+        int start = -1;
         for (int i = 0; i < n; ++i)
             if (c.At(i - 1).Wall != c.At(i).Wall) {
                 start = i;
                 break;
             }
+        if (start < 0) {
+            // All on one wall: a wall standing free in the room, one run over
+            // its whole outline.
+            if (n > 0 && c.At(0).Wall)
+                runs.push_back({c.At(0).Wall->Corners(), c.At(0).Wall});
+            return;
+        }
         int i = start, done = 0;
         while (done < n) {
             TKelvoWall *w = c.At(i).Wall;

@@ -12,6 +12,14 @@ namespace kelvo::layout::model {
 
 class TKelvoFloor;
 class TKelvoManager;
+class TKelvoRoof;
+
+// The part of a roof's surface over a room (plan overlap / normal z).
+struct TRoofShare {
+    TKelvoRoof *Roof = nullptr;
+    double NetArea = 0, GrossArea = 0;  // m²
+};
+double RoofShareArea(const TRoofShare &s, bool gross);
 
 class TKelvoRoom {
 public:
@@ -56,6 +64,28 @@ public:
     // it there, a linked room at the same seed.
     void ExtendToFloorAbove();
 
+    // Measures (m, m², m³); 0 without a net region.
+    double GetArea() const;
+    double GetGrossArea() const;
+    double GetPerimeter() const;
+    double GetOverlapArea(const TKelvoRoom &other, bool gross) const;
+    double GetFloorThickness() const;
+    double GetCeilingThickness(bool full) const;
+    // Dispersing surface (gross only) and volume.
+    void GetVolumeAndSurface(bool net, double &surface, double &volume) const;
+    double GetVolume() const;
+    double GetOpeningFloorArea() const;
+    double GetAreaAboveHeight(bool gross, double level) const;
+
+    // The pieces of wall around the room and the roofs over it; not kept
+    // current: rebuild before reading.
+    void UpdateWallList();
+    int GetWallSegmentCount() const { return int(FWallList.size()); }
+    TWallSegment GetWallSegment(int index) const;
+    void UpdateRoofList();
+    int GetRoofShareCount() const { return int(FRoofList.size()); }
+    TRoofShare GetRoofShare(int index) const;
+
     void UpdateSlabsBelow();
     void UpdateSlabsAbove();
 
@@ -95,6 +125,8 @@ private:
     TGridPoint FPosition;
     PRegion FNetRegion, FGrossRegion;
     TKelvoRoom *FRoomBelow = nullptr, *FRoomAbove = nullptr;
+    std::vector<TWallSegment> FWallList;
+    std::vector<TRoofShare> FRoofList;
 };
 
 TKelvoRoom *FindRoomByEdge(const std::vector<TKelvoRoom *> &rooms, const TGridPoint &a, const TGridPoint &b);

@@ -201,6 +201,11 @@ public:
     bool BordersZonaTipo3Room() const override;
     void GetGlaserTi(double &ti, int &classeVapore) const;
     bool HasSouthFacingFace() const;
+    // The net face area along P1 -> P2 under the floor's mean ceiling slab.
+    double GetArea() const;
+    // The face area of the edge c0 -> c1 over the storey; 0 when the
+    // corners enclose no area.
+    double GetFaceArea(const TQuad &c, bool gross, double ceilingAllowance, double floorAllowance) const;
 
 protected:
     const TKelvoWallBase *ShadingOwner() const override;
@@ -218,10 +223,19 @@ PRegion BuildOutline(const TQuad &corners, TKelvoWall *wall);
 
 // A wall segment of a room: the four corners of the outline piece, seen
 // from the room (p0 -> p1 on the room side), and its wall.
+// A room's own list also carries the measures of the piece; a wall run
+// leaves them 0.
 struct TWallSegment {
     TQuad P{};
     TKelvoWall *Wall = nullptr;
+    // Radians, counterclockwise from north to the normal leaving the room.
+    double Orientation = 0;
+    TKelvoRoom *AdjacentRoom = nullptr;  // none: the far face is outside
+    double MeanHeight = 0;               // m
+    double NetArea = 0, GrossArea = 0;   // m²
 };
+double WallSegmentArea(const TWallSegment &s, bool gross);
+double WallSegmentLength(const TWallSegment &s);
 
 // The items of a wall that lie on one segment: the middle 70 % of an item's
 // width lies within the segment's extent along the wall axis.

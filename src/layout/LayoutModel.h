@@ -17,8 +17,8 @@
 #include <variant>
 #include <vector>
 
-namespace kelvo::db {
-class TDataSet;
+namespace kelvo::document {
+class TDocument;
 }
 
 namespace kelvo::layout {
@@ -224,8 +224,8 @@ public:
     virtual double LivelloTerreno() const = 0;  // ground level, m
     virtual int GetSolaiCount() const = 0;
     virtual TKelvoSolaio GetSolaio(int index) const = 0;
-    // Area and volume of every room part whose room belongs to the zone,
-    // measured on the gross polygon.
+    // Over every room part whose room belongs to the zone: the dispersing
+    // surface (m²) and the gross volume (m³).
     virtual void GetZoneTotals(int zoneID, double &area, double &volume) const = 0;
     // Empties the model.
     virtual void Clear() = 0;
@@ -242,15 +242,18 @@ public:
     // Reads the model from the stored layout.
     virtual void Load() = 0;
     // Puts the row in edit, writes the model's layout XML and posts; a failing
-    // post cancels the edit and passes on. An empty model stores an empty layout.
+    // post cancels the edit and passes on. An empty model stores an empty
+    // layout. Refused with an EWarning while the stored layout could not be
+    // read, until the model is cleared.
     virtual void Save() = 0;
     // Replaces the model with the layout XML of the stream.
     virtual void LoadFromStream(std::istream &stream) = 0;
 };
 
 // How a document gets its layout storage: the layout subsystem registers a
-// factory that builds one over the document's Disegno_DatiGenerali dataset.
-using TLayoutStorageFactory = std::function<std::unique_ptr<TKelvoLayoutStorage>(db::TDataSet &disegno)>;
+// factory at start-up that builds one over the document (its
+// Disegno_DatiGenerali row, its project tables and settings).
+using TLayoutStorageFactory = std::function<std::unique_ptr<TKelvoLayoutStorage>(document::TDocument &doc)>;
 
 inline TLayoutStorageFactory &LayoutStorageFactoryRef()
 {

@@ -294,7 +294,7 @@ struct LayoutUsesTest : InvolucroTest {
         std::vector<int> out;
         IXMLNodeListPtr nodes = x.SelectNodes("/Layout/Piani/Piano/Locali/Locale");
         for (int i = 0; i < nodes->GetCount(); ++i)
-            out.push_back(nodes->GetItem(i)->GetAttribute("DestinazioneUso")->GetAsInteger());
+            out.push_back(nodes->GetItem(i)->FindChild("DestinazioneUso")->GetAsInteger());
         return out;
     }
     void SetUpLayout(bool cad)
@@ -304,11 +304,11 @@ struct LayoutUsesTest : InvolucroTest {
         StoreGeneral("CAD", Variant(cad));
         const std::string s = std::to_string(single), m = std::to_string(several);
         StoreLayout("<Layout><Piani><Piano><Locali>"
-                    "<Locale ID_Zona=\"" + s + "\" DestinazioneUso=\"101\"/>"
-                    "<Locale ID_Zona=\"" + s + "\" DestinazioneUso=\"7\"/>"
+                    "<Locale><ID_Zona>" + s + "</ID_Zona><DestinazioneUso>101</DestinazioneUso></Locale>"
+                    "<Locale><ID_Zona>" + s + "</ID_Zona><DestinazioneUso>7</DestinazioneUso></Locale>"
                     "</Locali></Piano><Piano><Locali>"
-                    "<Locale ID_Zona=\"" + m + "\" DestinazioneUso=\"202\"/>"
-                    "<Locale ID_Zona=\"" + m + "\" DestinazioneUso=\"101\"/>"
+                    "<Locale><ID_Zona>" + m + "</ID_Zona><DestinazioneUso>202</DestinazioneUso></Locale>"
+                    "<Locale><ID_Zona>" + m + "</ID_Zona><DestinazioneUso>101</DestinazioneUso></Locale>"
                     "</Locali></Piano></Piani></Layout>");
     }
 };

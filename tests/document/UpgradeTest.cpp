@@ -195,7 +195,8 @@ TEST_F(UpgradeTest, ADatabaseWithoutVersionGoesThroughEveryStep)
         {certificate});
     Run("INSERT INTO Subalterni_Interventi (IDIntervento, Intervento, Costo) VALUES (3, 'Cappotto', 1000)");
     Run("INSERT INTO Calcoli (ScenarioScelto) VALUES (2)");
-    PutLayout("<Layout><Piani><Piano><Locali><Locale AltezzaPianoLavoro=\"0\"/></Locali></Piano></Piani></Layout>");
+    PutLayout("<Layout><Piani><Piano><Locali><Locale><AltezzaPianoLavoro>0</AltezzaPianoLavoro></Locale></Locali></Piano>"
+              "</Piani></Layout>");
     PutFile(Side("calcolo.xml"), "<uniEngine/>");
 
     Upgrade();
@@ -223,8 +224,8 @@ TEST_F(UpgradeTest, ADatabaseWithoutVersionGoesThroughEveryStep)
     EXPECT_DOUBLE_EQ(Value("SELECT Emissivita FROM Vetrate").AsFloat(), 0.837);
     EXPECT_TRUE(Value("SELECT ID FROM Distribuzione_Tubazioni WHERE ID = 2").IsEmpty());        // 1.14
     EXPECT_DOUBLE_EQ(Value("SELECT l FROM ScenariDistribuzione_Tubazioni WHERE ID = 2").AsFloat(), 12.5);
-    EXPECT_NE(Layout().find("ClasseVapore=\"3\""), std::string::npos) << Layout();              // 1.15
-    EXPECT_NE(Layout().find("AltezzaPianoLavoro=\"0.8\""), std::string::npos) << Layout();
+    EXPECT_NE(Layout().find("<ClasseVapore>3</ClasseVapore>"), std::string::npos) << Layout();   // 1.15
+    EXPECT_NE(Layout().find("<AltezzaPianoLavoro>0.8</AltezzaPianoLavoro>"), std::string::npos) << Layout();
     EXPECT_EQ(Value("SELECT Tipologia FROM Combustibili").AsInteger(), framework::FuelTypeFromName("Gasolio")); // 1.16
     EXPECT_TRUE(Value("SELECT etagF6 FROM GeneratoriTermici").AsBoolean());
     EXPECT_EQ(Value("SELECT Classificazione FROM [Zone]").AsInteger(), 2);                      // 1.12 then 1.17
@@ -542,8 +543,10 @@ TEST_F(UpgradeTest, VentilationFlowsAreClearedOnlyForTheOlderVentilationData)
 TEST_F(UpgradeTest, LayoutRoomsGetTheirVapourClassAndAWorkingPlaneHeight)
 {
     MakeOld(V(1, 14));
-    PutLayout("<Layout><Piani><Piano><Locali><Locale n=\"1\" AltezzaPianoLavoro=\"0.75\" ClasseVapore=\"1\"/>"
-              "<Locale n=\"2\" AltezzaPianoLavoro=\"0\"/><Locale n=\"3\"/></Locali></Piano></Piani></Layout>");
+    PutLayout("<Layout><Piani><Piano><Locali>"
+              "<Locale ID=\"1\"><AltezzaPianoLavoro>0.75</AltezzaPianoLavoro><ClasseVapore>1</ClasseVapore></Locale>"
+              "<Locale ID=\"2\"><AltezzaPianoLavoro>0</AltezzaPianoLavoro></Locale><Locale ID=\"3\"/>"
+              "</Locali></Piano></Piani></Layout>");
     Upgrade();
     TXMLDocument xml;
     xml.LoadFromVariant(Value("SELECT Data FROM Disegno_DatiGenerali"));
@@ -551,8 +554,8 @@ TEST_F(UpgradeTest, LayoutRoomsGetTheirVapourClassAndAWorkingPlaneHeight)
     ASSERT_EQ(rooms->GetCount(), 3);
     const double heights[] = {0.75, 0.8, 0.8};
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(rooms->GetItem(i)->GetAttribute("ClasseVapore")->GetAsInteger(), 3) << i;
-        EXPECT_DOUBLE_EQ(rooms->GetItem(i)->GetAttribute("AltezzaPianoLavoro")->GetAsFloat(), heights[i]) << i;
+        EXPECT_EQ(rooms->GetItem(i)->FindChild("ClasseVapore")->GetAsInteger(), 3) << i;
+        EXPECT_DOUBLE_EQ(rooms->GetItem(i)->FindChild("AltezzaPianoLavoro")->GetAsFloat(), heights[i]) << i;
     }
 }
 
@@ -604,18 +607,18 @@ TEST_F(UpgradeTest, LayoutWindowsOfKnownWindowTypesGetAShadingKind)
     Run("INSERT INTO Finestre (ID) VALUES (?)", {window});
     const std::string w = std::to_string(window);
     PutLayout("<Layout><Piani><Piano><Pareti><Parete><Serramenti>"
-              "<Serramento ID_Struttura=\"" + w + "\" TipoSchermo=\"0\"/>"
-              "<Serramento ID_Struttura=\"" + w + "\" TipoSchermo=\"2\"/>"
-              "<Serramento ID_Struttura=\"4242\" TipoSchermo=\"0\"/>"
+              "<Serramento><ID_Struttura>" + w + "</ID_Struttura><TipoSchermo>0</TipoSchermo></Serramento>"
+              "<Serramento><ID_Struttura>" + w + "</ID_Struttura><TipoSchermo>2</TipoSchermo></Serramento>"
+              "<Serramento><ID_Struttura>4242</ID_Struttura><TipoSchermo>0</TipoSchermo></Serramento>"
               "</Serramenti></Parete></Pareti></Piano></Piani></Layout>");
     Upgrade();
     TXMLDocument xml;
     xml.LoadFromVariant(Value("SELECT Data FROM Disegno_DatiGenerali"));
     IXMLNodeListPtr windows = xml.SelectNodes("//Serramento");
     ASSERT_EQ(windows->GetCount(), 3);
-    EXPECT_EQ(windows->GetItem(0)->GetAttribute("TipoSchermo")->GetAsInteger(), 1);
-    EXPECT_EQ(windows->GetItem(1)->GetAttribute("TipoSchermo")->GetAsInteger(), 2);
-    EXPECT_EQ(windows->GetItem(2)->GetAttribute("TipoSchermo")->GetAsInteger(), 0);
+    EXPECT_EQ(windows->GetItem(0)->FindChild("TipoSchermo")->GetAsInteger(), 1);
+    EXPECT_EQ(windows->GetItem(1)->FindChild("TipoSchermo")->GetAsInteger(), 2);
+    EXPECT_EQ(windows->GetItem(2)->FindChild("TipoSchermo")->GetAsInteger(), 0);
 }
 
 TEST_F(UpgradeTest, ChosenScenarioComesFromTheOldCalculationRowBelow123)

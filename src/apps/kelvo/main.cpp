@@ -17,6 +17,7 @@
 #include "framework/ui/WaitForm.h"
 #include "framework/ui/dlgParseError.h"
 #include "framework/ui/frmMain.h"
+#include "layout/KelvoLayoutStorage.h"
 #include "wordprocessor/ter/TerApi.h"
 
 #include <QStringList>
@@ -44,6 +45,7 @@ int main(int argc, char **argv)
     // told by the windows that need it.
     kelvo::ter::LoadTerLibrary(TPathUtils::CommonFilesFolder() + "/ter18.dll");
     kelvo::document::RegisterDocumentClass();
+    kelvo::layout::RegisterLayoutStorage();
     // The technical archive of the program folder, and the municipalities
     // that old documents name by ISTAT code.
     kelvo::archives::RegisterArchiveData();

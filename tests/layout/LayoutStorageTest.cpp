@@ -1,0 +1,257 @@
+// The layout stored in a project document: read, measured, synchronised
+// into the rooms and saved back, through the registered storage.
+
+#include "CategoryArchiveSupport.h"
+#include "LayoutFixtures.h"
+#include "layout/KelvoLayoutStorage.h"
+
+using namespace kelvo;
+using namespace kelvo::document;
+using namespace kelvo::document::testing;
+namespace lm = kelvo::layout::model;
+
+namespace {
+
+struct LayoutStorageTest : ProjectFixture {
+    layout::TLayoutStorageFactory previous;
+    layout::TLayoutStorage *storage = nullptr;
+    int unit = 0, zone = 0, esterna = 0, pavimento = 0, soffitto = 0;
+
+    void SetUp() override
+    {
+        previous = layout::SetLayoutStorageFactory(nullptr);
+        layout::RegisterLayoutStorage();
+        ProjectFixture::SetUp();
+        storage = dynamic_cast<layout::TLayoutStorage *>(doc->LayoutStorage());
+        ASSERT_NE(storage, nullptr);
+        StoreGeneral("CAD", Variant(true));
+        StoreGeneral("UsaLivelloTerreno", Variant(false));
+        StoreGeneral("MisureLorde", Variant(false));
+        if (Count("SELECT COUNT(*) FROM Tree WHERE Tipo = 121") == 0)
+            doc->AddTreeNode("Zone termiche non calcolate", Variant::Null(), 121, 90);
+        unit = doc->AddTreeNode("Subalterno", Variant::Null(), 124, 91);
+        zone = StoredZone("Zona giorno", Variant::Null(), Variant::Null(), Variant(unit));
+        Exec("UPDATE [Zone] SET ParentID = ? WHERE ID = ?", Variant::Array({unit, zone}));
+        doc->Zone.Requery();
+        esterna = Structure("Muro esterno", 0, 30);
+        pavimento = Structure("Pavimento su terreno", 2, 40);
+        soffitto = Structure("Soffitto verso sottotetto", 6, 25);
+        doc->Tree.Requery();
+    }
+    void TearDown() override
+    {
+        ProjectFixture::TearDown();
+        layout::SetLayoutStorageFactory(previous);
+    }
+    int Structure(const std::string &name, int tipologia, double spessoreCm)
+    {
+        const int id = doc->AddTreeNode(name, Variant::Null(), 30, 92 + tipologia);
+        Exec("INSERT INTO Strutture (ID, Tipologia, U, Spessore) VALUES (?, ?, 1, ?)",
+             Variant::Array({id, tipologia, spessoreCm}));
+        return id;
+    }
+    void Store(const std::string &bytes)
+    {
+        doc->Disegno_DatiGenerali.Edit();
+        doc->Disegno_DatiGenerali.FieldByName("Data").SetAsBytes(Bytes(bytes.begin(), bytes.end()));
+        doc->Disegno_DatiGenerali.Post();
+    }
+    std::string Stored()
+    {
+        Bytes b = doc->Disegno_DatiGenerali.FieldByName("Data").AsBytes();
+        return std::string(b.begin(), b.end());
+    }
+    // One 5 x 4 m room in 0.3 m external walls, in the zone.
+    std::string RoomLayout(int wallStructure)
+    {
+        lm::TKelvoManager m;
+        m.BeginUpdate();
+        lm::TKelvoFloor *f = m.GetFloor(m.AddFloor());
+        f->Descrizione = "Piano terra";
+        lm::test::Box(*f, 0, 0, 5, 4, 0.3);
+        for (int i = 0; i < f->GetWallCount(); ++i)
+            f->GetWall(i)->SetStruttura(wallStructure, 0);
+        lm::TKelvoRoom *r = f->AddRoom(lm::test::G(2.5, 2));
+        r->SetZone(zone, "Zona giorno", false, true, true);
+        r->SetNome("Soggiorno");
+        m.EndUpdate();
+        for (int i = 0; i < m.GetSolaioCount(); ++i) {
+            lm::TSolaio &s = m.GetSolaio(i);
+            if (!s.Locale1)
+                lm::SetSolaioStruttura(s, pavimento, 2, 0.4);
+            else
+                lm::SetSolaioStruttura(s, soffitto, 6, 0.25);
+        }
+        return lm::SaveLayoutXML(m);
+    }
+};
+
+} // namespace
+
+TEST_F(LayoutStorageTest, StoredLayoutIsMeasuredAndSynchronised)
+{
+    Store(RoomLayout(esterna));
+    storage->Load();
+    ASSERT_EQ(storage->Manager().GetFloorCount(), 1);
+    ASSERT_EQ(storage->Manager().GetFloor(0).GetRoomCount(), 1);
+    const auto warnings = doc->SyncRoomsFromLayout([] {}, true);
+    for (const auto &w : warnings)
+        ADD_FAILURE() << w.Controllo << ": " << w.Descrizione;
+    ASSERT_EQ(Count("SELECT COUNT(*) FROM Stanze WHERE ParentID = ?", zone), 1);
+    const int room = Count("SELECT ID FROM Stanze WHERE ParentID = ?", zone);
+    EXPECT_DOUBLE_EQ(Value("SELECT Area FROM Stanze WHERE ID = ?", room).AsFloat(), 20);
+    // 3.0 m on the top floor, less the 0.25 m ceiling.
+    EXPECT_DOUBLE_EQ(Value("SELECT Volume FROM Stanze WHERE ID = ?", room).AsFloat(), 55);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Stanze_Strutture WHERE ParentID = ? AND StructID IN (?, ?)",
+                    Variant::Array({room, pavimento, soffitto})),
+              2);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Stanze_Strutture WHERE ParentID = ? AND StructID = ?",
+                    Variant::Array({room, esterna})),
+              4);
+    // Saved back unchanged.
+    const std::string before = Stored();
+    storage->Save();
+    EXPECT_EQ(Stored(), before);
+}
+
+TEST_F(LayoutStorageTest, AWallWhoseStructureWasDeletedSurvivesLoadSyncAndSave)
+{
+    Store(RoomLayout(9999));
+    storage->Load();
+    EXPECT_EQ(storage->Model().GetFloor(0)->GetWallCount(), 4);
+    const auto warnings = doc->SyncRoomsFromLayout([] {}, true);
+    bool named = false;
+    for (const auto &w : warnings)
+        named = named || w.Controllo.find("Struttura non in elenco") != std::string::npos;
+    EXPECT_TRUE(named);
+    storage->Save();
+    EXPECT_NE(Stored().find("<ID_Struttura>9999</ID_Struttura>"), std::string::npos);
+}
+
+TEST_F(LayoutStorageTest, AMalformedLayoutIsNotOverwritten)
+{
+    const std::string garbage = "<Layout><Piani><Piano>\x01\xff";
+    Store(garbage);
+    storage->Load();
+    EXPECT_TRUE(storage->LastLoadReport().Malformed);
+    ASSERT_EQ(storage->Manager().GetFloorCount(), 1);  // the default floor is shown
+    EXPECT_THROW(storage->Save(), EWarning);
+    EXPECT_EQ(Stored(), garbage);
+    // Resetting the layout clears the refusal.
+    doc->ResetLayout();
+    EXPECT_TRUE(Stored().empty());
+    storage->Load();
+    EXPECT_FALSE(storage->LastLoadReport().Malformed);
+    storage->Save();
+}
+
+TEST_F(LayoutStorageTest, ZoneTotalsAreTheDispersingSurfaceAndGrossVolume)
+{
+    Store(RoomLayout(esterna));
+    storage->Load();
+    double s = 0, v = 0;
+    storage->Manager().GetZoneTotals(zone, s, v);
+    const lm::TKelvoRoom *r = storage->Model().GetFloor(0)->GetRoom(0);
+    double s2, v2;
+    r->GetVolumeAndSurface(false, s2, v2);
+    EXPECT_DOUBLE_EQ(s, s2);
+    EXPECT_DOUBLE_EQ(v, v2);
+    EXPECT_GT(s, 0);
+}
+
+// A room continued on the floor above is one room with both volumes.
+TEST_F(LayoutStorageTest, ARoomOnTwoFloorsIsOneRoom)
+{
+    lm::TKelvoManager m;
+    m.BeginUpdate();
+    for (int i = 0; i < 2; ++i) {
+        lm::TKelvoFloor *f = m.GetFloor(m.AddFloor());
+        f->SetQuota(3.0 * i);
+        lm::test::Box(*f, 0, 0, 5, 4, 0.3);
+        for (int k = 0; k < f->GetWallCount(); ++k)
+            f->GetWall(k)->SetStruttura(esterna, 0);
+        lm::TKelvoRoom *r = f->AddRoom(lm::test::G(2.5, 2));
+        r->SetZone(zone, "Zona giorno", false, true, true);
+        r->SetNome("Ingresso");
+    }
+    m.EndUpdate();
+    m.GetFloor(1)->GetRoom(0)->SetRoomBelow(m.GetFloor(0)->GetRoom(0));
+    for (int i = 0; i < m.GetSolaioCount(); ++i)
+        lm::SetSolaioStruttura(m.GetSolaio(i), m.GetSolaio(i).Locale1 ? soffitto : pavimento,
+                               m.GetSolaio(i).Locale1 ? 6 : 2, 0.25);
+    Store(lm::SaveLayoutXML(m));
+    storage->Load();
+    const layout::TKelvoRoom &upper = storage->Manager().GetFloor(1).GetRoom(0);
+    EXPECT_FALSE(upper.IsMainPart());
+    EXPECT_EQ(upper.MainPart().NextPart(), &upper);
+    doc->SyncRoomsFromLayout([] {}, true);
+    ASSERT_EQ(Count("SELECT COUNT(*) FROM Stanze WHERE ParentID = ?", zone), 1);
+    const int room = Count("SELECT ID FROM Stanze WHERE ParentID = ?", zone);
+    // 3 m on the ground floor, 3 m less the 0.25 m ceiling on top.
+    EXPECT_DOUBLE_EQ(Value("SELECT Volume FROM Stanze WHERE ID = ?", room).AsFloat(), 20 * 3 + 20 * 2.75);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Stanze_Strutture WHERE ParentID = ? AND StructID = ?",
+                    Variant::Array({room, esterna})),
+              8);
+}
+
+// The converter hands a layout text to the storage of a document without a
+// layout row: it is stored and reloads to the same text.
+TEST_F(LayoutStorageTest, AConvertedLayoutIsStoredAndReloadsTheSame)
+{
+    const std::string text = RoomLayout(esterna);
+    if (!doc->Disegno_DatiGenerali.IsEmpty())
+        doc->Disegno_DatiGenerali.Delete();
+    std::istringstream in(text);
+    storage->LoadFromStream(in);
+    storage->Save();
+    EXPECT_EQ(Stored(), text);
+    storage->Load();
+    storage->Save();
+    EXPECT_EQ(Stored(), text);
+}
+
+// A window and a bridge on the south wall become the wall's openings.
+TEST_F(LayoutStorageTest, WindowsAndBridgesOfAStoredWall)
+{
+    const int finestra = doc->AddTreeNode("Finestra 120x125", Variant::Null(), 41, 95);
+    Exec("INSERT INTO Finestre (ID, AreaTotale, ASottofinestra, ACassonetto, Larghezza) VALUES (?, 1.5, 0.2, 0.3, 1.2)",
+         finestra);
+    const int ponte = doc->AddTreeNode("Angolo", Variant::Null(), 42, 97);
+    Exec("INSERT INTO PontiTermici (ID, Psi) VALUES (?, 0.1)", ponte);
+    doc->Tree.Requery();
+    lm::TKelvoManager m;
+    m.BeginUpdate();
+    lm::TKelvoFloor *f = m.GetFloor(m.AddFloor());
+    lm::test::Box(*f, 0, 0, 5, 4, 0.3);
+    for (int k = 0; k < f->GetWallCount(); ++k)
+        f->GetWall(k)->SetStruttura(esterna, 0);
+    lm::TKelvoWall *south = f->GetWall(0);
+    auto *win = static_cast<lm::TKelvoWindow *>(
+        south->AddWallItem(lm::TWallItemClass::Window, {finestra, 0, 0}, 2.0, 1.2));
+    win->Ff = 0.9;
+    auto *bridge = static_cast<lm::TKelvoPonteTermico *>(
+        south->AddWallItem(lm::TWallItemClass::PonteTermico, {ponte, 0, 0}, 4.0, 0));
+    bridge->Lunghezza = 2.7;
+    lm::TKelvoRoom *r = f->AddRoom(lm::test::G(2.5, 2));
+    r->SetZone(zone, "Zona giorno", false, true, true);
+    r->SetNome("Camera");
+    m.EndUpdate();
+    for (int i = 0; i < m.GetSolaioCount(); ++i)
+        lm::SetSolaioStruttura(m.GetSolaio(i), m.GetSolaio(i).Locale1 ? soffitto : pavimento,
+                               m.GetSolaio(i).Locale1 ? 6 : 2, 0.25);
+    Store(lm::SaveLayoutXML(m));
+    storage->Load();
+    const auto warnings = doc->SyncRoomsFromLayout([] {}, true);
+    for (const auto &w : warnings)
+        ADD_FAILURE() << w.Controllo << ": " << w.Descrizione;
+    ASSERT_EQ(Count("SELECT COUNT(*) FROM Stanze_Strutture_Serramenti WHERE StructID = ?", finestra), 1);
+    const int wallNode = Count("SELECT ParentID FROM Stanze_Strutture_Serramenti WHERE StructID = ?", finestra);
+    EXPECT_EQ(Count("SELECT ParentID FROM Stanze WHERE ID = (SELECT ParentID FROM Tree WHERE ID = ?)", wallNode), zone);
+    EXPECT_DOUBLE_EQ(Value("SELECT Area FROM Stanze_Strutture_Serramenti WHERE StructID = ?", finestra).AsFloat(), 1.5);
+    EXPECT_DOUBLE_EQ(Value("SELECT Ff FROM Stanze_Strutture_Serramenti WHERE StructID = ?", finestra).AsFloat(), 0.9);
+    // The 5 m wall, 3 m high on the top floor, less the window's 2 m² opening
+    // (1.5 glazed, 0.2 under the window, 0.3 box).
+    EXPECT_NEAR(Value("SELECT AreaNetta FROM Stanze_Strutture WHERE ID = ?", wallNode).AsFloat(), 15 - 2, 1e-9);
+    EXPECT_DOUBLE_EQ(Value("SELECT Lunghezza FROM Stanze_Strutture_PontiTermici WHERE ParentID = ?", wallNode).AsFloat(),
+                     2.7);
+}
