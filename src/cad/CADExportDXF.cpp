@@ -409,11 +409,12 @@ void TCADExportCanvas::DrawArc(const TVector3 &center, const TCADPlane &plane, d
 
 void TCADExportCanvas::DrawCylinder(const TVector3 &p1, const TVector3 &p2, int, double radius) {
     ApplyPen();
-    // Written as a circle extruded to the cylinder's length, which every reader shows.
     const TVector3 a = TransformPoint(p1), b = TransformPoint(p2);
     const TVector3 d = VectorSub(b, a);
     const double length = VectorLength(d);
     TDxfWriter &w = W();
+    if (Use3D && length >= 1e-7 && radius > 0 && w.AddCylinderSolid(a, b, radius)) return;
+    // Otherwise a circle extruded to the cylinder's length (R12 has no solids).
     const double saved = w.Attributes.Thickness;
     w.Attributes.Thickness = length;
     const TVector3 normal = length < 1e-7 ? TVector3{0, 0, 1} : VectorScale(d, 1.0 / length);

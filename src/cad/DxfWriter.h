@@ -369,6 +369,9 @@ public:
                           int flags, int horizontalJustification, const std::string &style,
                           const std::string &prompt);
 
+    // A 3DSOLID cylinder from p1 to p2 (R2000 or later; nullptr for R12).
+    TDxfEntity *AddCylinderSolid(const TVector3 &p1, const TVector3 &p2, double radius);
+
     // --- blocks
     TDxfBlock *CreateBlock(const std::string &name, const TVector3 &basePoint, int handle = -1);
     TDxfBlock *FindBlock(const std::string &name) const;
@@ -404,6 +407,9 @@ private:
                              double height, double rotation, int flags, int horizontalJustification,
                              const std::string &style, const std::string &prompt);
 };
+
+// The solid-geometry text lines (unencrypted) of a cylinder.
+std::vector<std::string> DxfCylinderSatLines(const TVector3 &p1, const TVector3 &p2, double radius);
 
 // Throws EDxfAssertion with the message when the condition fails.
 void DxfAssert(bool condition, const char *message);

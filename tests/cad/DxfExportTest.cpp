@@ -109,8 +109,20 @@ TEST_F(ExportDevice, ARectangleOfNoAreaDrawsNothing) {
     EXPECT_EQ(dev.Writer()->Entities.Count(), 1);
 }
 
-TEST_F(ExportDevice, CylindersAreExtrudedCircles) {
+TEST_F(ExportDevice, CylindersAreSolidsIn3D) {
+    for (TDxfVersion v : {dxf_R12, dxf_R2000}) {
+        TCADExportCanvas d;
+        d.CreateWriter(v);
+        d.DrawCylinder({0, 0, 0}, {0, 0, 3}, 16, 1);
+        const TGroups g = ParseGroups(Save(*d.Writer()));
+        EXPECT_EQ(EntitiesOf(g, "3DSOLID").size(), v == dxf_R12 ? 0u : 1u);
+        EXPECT_EQ(EntitiesOf(g, "CIRCLE").size(), v == dxf_R12 ? 1u : 0u) << "R12 has no solids";
+    }
+}
+
+TEST_F(ExportDevice, CylindersAreExtrudedCirclesWithout3D) {
     Create(dxf_R2000);
+    dev.Use3D = false;
     dev.DrawCylinder({1, 1, 0}, {1, 1, 5}, 16, 0.5);
     dev.DrawCylinder({1, 1, 0}, {1, 1, 0}, 16, 0.5);
     dev.DrawCylinder({0, 0, 0}, {3, 0, 0}, 16, 1);

@@ -504,6 +504,37 @@ TEST(DxfEntities, TextCircleAndFacesInEveryVersion) {
     }
 }
 
+TEST(DxfEntities, ACylinderSolidCarriesItsGeometryAndClass) {
+    TDxfWriter r12(dxf_R12);
+    EXPECT_EQ(r12.AddCylinderSolid({0, 0, 0}, {0, 0, 1}, 1), nullptr);
+    for (TDxfVersion v : {dxf_R2000, dxf_R2004}) {
+        TDxfWriter w(v);
+        w.AddCylinderSolid({1, 2, 0}, {1, 2, 5}, 0.5);
+        EXPECT_THROW(w.AddCylinderSolid({0, 0, 0}, {0, 0, 0}, 1), EDxfAssertion);
+        const TGroups g = ParseGroups(Save(w));
+        const auto solids = EntitiesOf(g, "3DSOLID");
+        ASSERT_EQ(solids.size(), 1u);
+        EXPECT_EQ(ValuesOf(solids[0], 70).at(0), "     1");
+        EXPECT_EQ(ValuesOf(solids[0], 100).back(), "AcDbModelerGeometry");
+        EXPECT_EQ(ValuesOf(EntitiesOf(g, "CLASS").at(0), 1).at(0), "ACSH_CYLINDER_CLASS");
+
+        SKIP_WITHOUT_EZDXF();
+        const auto dir = TempDir(std::string("solid_") + VersionName(v));
+        WriteFile(dir / "s.dxf", Save(w));
+        EXPECT_EQ(EzdxfCheck(dir / "s.dxf",
+                             "from ezdxf.acis import api\n"
+                             "s = msp.query('3DSOLID')[0]\n"
+                             "lines = s.acis_data; print(lines[0].strip(), lines[-1].strip())\n"
+                             "b = api.load_dxf(s); faces = b[0].lumps()[0].shells()[0].faces()\n"
+                             "print(len(b), len(faces))\n"
+                             "planes = [f.surface for f in faces if f.surface.type == 'plane-surface']\n"
+                             "print([(tuple(round(c, 6) + 0 for c in p.origin), tuple(round(c, 6) + 0 for c in p.normal)) for p in planes])\n"),
+                  "OK\n700 0 1 0 End-of-ACIS-data\n1 3\n"
+                  "[((1.0, 2.0, 5.0), (0.0, 0.0, 1.0)), ((1.0, 2.0, 0.0), (0.0, 0.0, -1.0))]\n")
+            << VersionName(v);
+    }
+}
+
 // --- the second reader and a large drawing
 
 TEST(DxfReaders, DxflibReadsLinesAndPolylines) {
