@@ -268,6 +268,43 @@ TEST(ExportBlocks, ShapesOfOneBlockNameShareOneDefinition) {
               "OK\n2 1\n");
 }
 
+TEST(ExportBlocks, BlockAttributesBecomeAttDefsAndAttribs) {
+    RegisterCADShapeClasses();
+    TCADDocument doc;
+    for (double x : {0.0, 10.0}) {
+        auto *s = new TPaintedShape(&doc, [](TCADDevice &d) { d.DrawLine({0, 0, 0}, {1, 0, 0}); });
+        s->SetDocBounds({x, 0, 0}, {1, 1, 1});
+        doc.AddShape(s);
+    }
+    TCADExportCanvas dev;
+    dev.CreateWriter(dxf_R2000);
+    dev.SetDocument(&doc);
+    int n = 0;
+    dev.OnFillExportProperties = [&n](TCADShape *, TDxfBlockProperties &p) {
+        p.Name = "Radiatore";
+        TDxfBlockAttribute a;
+        a.Tag = "POTENZA";
+        a.Value = std::to_string(1000 + 500 * n++) + " W";
+        a.Font.SetHeight(2);
+        a.Alignment = 2;
+        p.Attributes.push_back(a);
+    };
+    dev.DrawShapes();
+    const TGroups g = ParseGroups(Save(*dev.Writer()));
+    ASSERT_EQ(EntitiesOf(g, "ATTDEF").size(), 1u);
+    EXPECT_EQ(ValuesOf(EntitiesOf(g, "ATTDEF")[0], 72).at(0), "     1") << "centred";
+    ASSERT_EQ(EntitiesOf(g, "ATTRIB").size(), 2u);
+    EXPECT_EQ(ValuesOf(EntitiesOf(g, "INSERT")[0], 66).at(0), "     1");
+
+    SKIP_WITHOUT_EZDXF();
+    const auto dir = TempDir("attribs");
+    WriteFile(dir / "a.dxf", Save(*dev.Writer()));
+    EXPECT_EQ(EzdxfCheck(dir / "a.dxf",
+                         "for i in msp.query('INSERT'): print(i.dxf.name, [(a.dxf.tag, a.dxf.text) for a in i.attribs])\n"
+                         "print([d.dxf.tag for d in doc.blocks.get('Radiatore').attdefs()])\n"),
+              "OK\nRadiatore [('POTENZA', '1000 W')]\nRadiatore [('POTENZA', '1500 W')]\n['POTENZA']\n");
+}
+
 // ---------------------------------------------------------------- component
 
 namespace {

@@ -11,6 +11,7 @@
 #include <QPainterPath>
 #include <QPicture>
 
+#include <cmath>
 #include <memory>
 
 namespace kelvo::cad {
