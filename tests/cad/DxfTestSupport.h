@@ -4,6 +4,9 @@
 
 #include "cad/DxfWriter.h"
 
+#include <dxflib/dl_creationadapter.h>
+#include <dxflib/dl_dxf.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -98,8 +101,38 @@ inline std::string RunCommand(const std::string &cmd, int &rc) {
     return out;
 }
 
-// Reads the file with ezdxf: readfile, audit without errors, unique handles,
-// $HANDSEED above every handle; then runs the extra script lines (which see
+struct TDxflibCounter : DL_CreationAdapter {
+    int Lines = 0, Polylines = 0, Vertices = 0;
+    void addLine(const DL_LineData &) override { ++Lines; }
+    void addPolyline(const DL_PolylineData &) override { ++Polylines; }
+    void addVertex(const DL_VertexData &) override { ++Vertices; }
+};
+
+inline TDxflibCounter ReadWithDxflib(const std::filesystem::path &file) {
+    TDxflibCounter counter;
+    DL_Dxf dxf;
+    EXPECT_TRUE(dxf.in(file.string(), &counter)) << file;
+    return counter;
+}
+
+// Empty when dxflib finds the lines and polylines the file holds.
+inline std::string DxflibMismatch(const std::filesystem::path &file) {
+    std::ifstream f(file, std::ios::binary);
+    const TGroups g = ParseGroups(std::string((std::istreambuf_iterator<char>(f)), {}));
+    int lines = 0, polylines = 0;
+    for (const auto &grp : g) {
+        if (grp.first != 0) continue;
+        if (grp.second == "LINE") ++lines;
+        if (grp.second == "POLYLINE") ++polylines;
+    }
+    const TDxflibCounter c = ReadWithDxflib(file);
+    if (c.Lines == lines && c.Polylines == polylines) return {};
+    return "DXFLIB " + std::to_string(c.Lines) + "/" + std::to_string(lines) + " lines, " +
+           std::to_string(c.Polylines) + "/" + std::to_string(polylines) + " polylines\n";
+}
+
+// Reads the file with dxflib (its lines and polylines) and with ezdxf:
+// readfile, audit without errors, unique handles, $HANDSEED above every handle; then runs the extra script lines (which see
 // `doc` and `msp` and print facts). Returns the script's output; "OK" first.
 inline std::string EzdxfCheck(const std::filesystem::path &file, const std::string &extra = "") {
     const auto script = file.parent_path() / (file.stem().string() + "_check.py");
@@ -131,7 +164,7 @@ inline std::string EzdxfCheck(const std::filesystem::path &file, const std::stri
     int rc = 0;
     std::string out = RunCommand(Python() + " " + script.string() + " " + file.string() + " 2>&1", rc);
     if (rc != 0) return "FAILED: " + out;
-    return out;
+    return DxflibMismatch(file) + out;
 }
 
 }  // namespace kelvo::cad::dxftest

@@ -6,9 +6,6 @@
 
 #include "cad/DxfWriterUtil.h"
 
-#include <dxflib/dl_creationadapter.h>
-#include <dxflib/dl_dxf.h>
-
 #include <chrono>
 #include <locale>
 
@@ -37,20 +34,6 @@ std::string HeaderValue(const TGroups &g, const std::string &name) {
     for (size_t i = 0; i + 1 < g.size(); ++i)
         if (g[i].first == 9 && g[i].second == name) return g[i + 1].second;
     return {};
-}
-
-struct TDxflibCounter : DL_CreationAdapter {
-    int Lines = 0, Polylines = 0, Vertices = 0;
-    void addLine(const DL_LineData &) override { ++Lines; }
-    void addPolyline(const DL_PolylineData &) override { ++Polylines; }
-    void addVertex(const DL_VertexData &) override { ++Vertices; }
-};
-
-TDxflibCounter ReadWithDxflib(const std::filesystem::path &file) {
-    TDxflibCounter counter;
-    DL_Dxf dxf;
-    EXPECT_TRUE(dxf.in(file.string(), &counter)) << file;
-    return counter;
 }
 
 const char *VersionName(TDxfVersion v) { return v == dxf_R12 ? "R12" : v == dxf_R2000 ? "R2000" : "R2004"; }
