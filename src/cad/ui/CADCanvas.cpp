@@ -448,7 +448,8 @@ QBrush TCADMetafileCanvas::FillBrush() const {
 }
 
 double TCADMetafileCanvas::GetShapeAngle(const TCADPlane *plane) const {
-    return TCADCanvas::GetShapeAngle(plane) + (FRotated ? 3.14159265358979323846 / 2 : 0.0);
+    // The drawing turns clockwise on the sheet (X runs down): texts and pictures turn with it.
+    return TCADCanvas::GetShapeAngle(plane) - (FRotated ? 3.14159265358979323846 / 2 : 0.0);
 }
 
 void TCADMetafileCanvas::DrawDocument(bool addBorder, bool rotated, int margin) {
@@ -464,6 +465,7 @@ void TCADMetafileCanvas::DrawDocument(bool addBorder, bool rotated, int margin) 
     Camera().SetOrientation(Camera().Direction(), rotated ? TVector3{-1, 0, 0} : TVector3{0, 1, 0});
     ExecuteZoom(DefaultZoomType);
     ComputeMatrices();
+    UpdateViewPlane(false);  // the zoom factor that texts and ellipses are sized by
     BeginDraw();
     try {
         Painter()->fillRect(QRect(0, 0, FViewWidth, FViewHeight), ToQColor({BackgroundColor(), 255}));

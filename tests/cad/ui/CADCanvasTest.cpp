@@ -243,7 +243,32 @@ TEST_F(PictureFixture, RotatedDrawingTurnsTextsAQuarter) {
     c.BeginMetafile(true, 100, 100);
     c.DrawDocument(false, true, 0);
     EXPECT_TRUE(c.Rotated());
-    EXPECT_DOUBLE_EQ(c.GetShapeAngle(&plane), 3.14159265358979323846 / 2);
+    // A quarter turn clockwise on the sheet, as the drawing itself turns.
+    EXPECT_DOUBLE_EQ(c.GetShapeAngle(&plane), -3.14159265358979323846 / 2);
+}
+
+TEST_F(PictureFixture, TextTurnsWithARotatedDrawing) {
+    auto *shape = new TSquareShape(&doc, [](TCADDevice &d) {
+        d.Font.SetHeight(15);
+        d.DrawText("MMMMMMMM", {-60, 0, 0}, nullptr);
+    });
+    doc.AddShape(shape);
+    shape->SetDocBounds({-100, -100, 0}, {200, 200, 0});  // the extents the sheet is zoomed to
+    for (bool rotated : {false, true}) {
+        QPicture pic;
+        TCADMetafileCanvas c(&pic);
+        c.SetDocument(&doc);
+        c.BeginMetafile(true, 150, 150);
+        c.DrawDocument(false, rotated, 0);
+        const QImage img = Replay(pic, c.ViewWidth(), c.ViewHeight());
+        QRect ink;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (qGray(img.pixel(x, y)) < 128) ink |= QRect(x, y, 1, 1);
+        ASSERT_FALSE(ink.isEmpty()) << rotated;
+        if (rotated) EXPECT_GT(ink.height(), 2 * ink.width()) << "the text runs along the turned drawing";
+        else EXPECT_GT(ink.width(), 2 * ink.height());
+    }
 }
 
 TEST_F(PictureFixture, APicturePrintedToPdfIsRendered) {
