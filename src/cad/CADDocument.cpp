@@ -875,12 +875,6 @@ void TCADDocument::GetInsertRect(TVector3 &origin, TVector3 &extent) const
     const TUserBox &box = *FUserBox;
     TCADShape *s = FInsertingShape.get();
     const TCADPlane &plane = FActiveDevice ? FActiveDevice->DrawingPlane : box.Plane;
-    if (PlaceMode == 1 && s) {
-        // A complete shape keeps its size and moves by the offset.
-        origin = VectorAdd(s->DocOrigin(), box.Offset);
-        extent = s->DocSize();
-        return;
-    }
     origin = box.BasePoint;
     const double e1 = VectorDot(box.Offset, plane.Axis1()), e2 = VectorDot(box.Offset, plane.Axis2());
     if ((e1 == 0 && e2 == 0) || !s) {

@@ -998,12 +998,7 @@ void TCADDocument::PaintOverlay(TCADDevice &device)
                 device.Pen.SetColor(c);
                 device.Pen.SetStyle(2);
                 device.Brush.SetStyle(1);
-                TBox b;
-                if (FState == stPlace)
-                    b = TBox{VectorAdd(FInsertingShape->DocOrigin(), box.Offset),
-                             VectorAdd(VectorAdd(FInsertingShape->DocOrigin(), FInsertingShape->DocSize()), box.Offset)};
-                else
-                    b = TBox{box.BasePoint, VectorAdd(box.BasePoint, box.Offset)};
+                const TBox b{box.BasePoint, VectorAdd(box.BasePoint, box.Offset)};
                 device.BeginShape(nullptr, m, skip);
                 FInsertingShape->PaintBoundingRect(device, b, plane);
                 device.EndShape();

@@ -258,8 +258,11 @@ TEST_F(InteractionFixture, PlacingDropsOnlyAfterAMoveAndRepeatOffDropsThePending
     Click(130, 80);
     ASSERT_EQ(doc.GetShapeCount(), 1);
     EXPECT_EQ(doc.GetShape(0), s);
-    EXPECT_EQ(s->DocOrigin().X, 120);
-    EXPECT_EQ(s->DocOrigin().Y, 110);
+    // The shape takes the rectangle from the base point to the drop point.
+    EXPECT_EQ(s->DocOrigin().X, 100);
+    EXPECT_EQ(s->DocOrigin().Y, 100);
+    EXPECT_EQ(s->DocSize().X, 30);
+    EXPECT_EQ(s->DocSize().Y, 20);
     EXPECT_EQ(doc.State(), stIdle);
 
     doc.SetRepeatInsert(1);

@@ -4,6 +4,8 @@
 #include "RecordingDevice.h"
 #include "cad/CADDocument.h"
 #include "cad/CADShape.h"
+#include "cad/CADSimpleShapes.h"
+#include "cad/CADUtil.h"
 #include "cad/ui/CADGLCanvas.h"
 #include "lib/util/Exceptions.h"
 
@@ -301,4 +303,108 @@ TEST_F(GLFixture, BenchmarkOfFilledOutlinedPolygonsAndTexts)
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / n;
     std::printf("frame of 500 polygons and 200 texts: %.1f ms (render %.1f ms)\n", ms, canvas->RenderTime);
     SUCCEED();
+}
+
+namespace {
+
+// A filled rectangle that offers its corners as end points.
+class TBoxShape : public TCADShape {
+public:
+    using TCADShape::TCADShape;
+    TColor Fill = 0xC08040;
+    void PaintOverlay(TCADDevice &d, const TMatrix4 &) override
+    {
+        d.Pen.SetStyle(0);
+        d.Pen.SetColor(TCADColor{0x000000, 255});
+        d.Brush.SetStyle(0);
+        d.Brush.SetColor(TCADColor{Fill, 255});
+        const TVector3 s = DocSize();
+        d.DrawPolygon({{0, 0, 0}, {s.X, 0, 0}, {s.X, s.Y, 0}, {0, s.Y, 0}}, 4, 0, false);
+    }
+    void GetOSnapPoints(TCADDevice &device, TOSnapPointList &list, TOSnapHitTests, int tol, const TVector3 *,
+                        const TPoint &mouse, TCADShape *) override
+    {
+        for (const TVector3 &c : {TVector3{0, 0, 0}, TVector3{DocSize().X, 0, 0}, DocSize(), TVector3{0, DocSize().Y, 0}}) {
+            TOSnapInfo info;
+            TestOSnapPoint(device, LocalToWorld(c), mouse, info, tol);
+            if (info.Kind != ohtNone)
+                list.AddSnapPoint(info, this);
+        }
+    }
+};
+
+void Shot(const QImage &img, const char *name)
+{
+    if (const char *dir = std::getenv("KELVO_SHOTS_DIR"))
+        img.save(QString::fromUtf8(dir) + "/" + name + ".png");
+}
+
+} // namespace
+
+// The main path as a user takes it: select, drag a shape and a grip, draw a snapped line, zoom by window.
+TEST_F(GLFixture, WalkthroughSelectDragStretchDrawAndZoom)
+{
+    canvas->resize(400, 300);
+    doc.SetRange(TBox{{0, 0, 0}, {400, 300, 0}});
+    canvas->ExecuteZoom(ztZoomLimit);
+    auto *a = new TBoxShape(&doc);
+    a->SetDocBounds({50, 50, 0}, {100, 60, 0});
+    doc.AddShape(a);
+    auto *b = new TBoxShape(&doc);
+    b->Fill = 0x40C040;
+    b->SetDocBounds({220, 120, 0}, {80, 80, 0});
+    doc.AddShape(b);
+    Frame();
+    auto at = [&](double x, double y) {
+        const TPoint p = canvas->WorldToClient({x, y, 0});
+        return QPoint(p.X, p.Y);
+    };
+    // Select A.
+    QTest::mouseClick(canvas.get(), Qt::LeftButton, {}, at(100, 80));
+    QTest::mouseClick(canvas.get(), Qt::LeftButton, {}, at(100, 80));  // the first click only activated the view
+    ASSERT_TRUE(a->GetSelected());
+    Shot(Frame(), "1-selected");
+    // Drag A to the right.
+    const double x0 = a->DocOrigin().X;
+    QTest::mousePress(canvas.get(), Qt::LeftButton, {}, at(100, 80));
+    QTest::mouseMove(canvas.get(), at(130, 80));
+    QTest::mouseMove(canvas.get(), at(140, 80));
+    EXPECT_EQ(doc.State(), stDragShapes);
+    Shot(Frame(), "2-dragging");
+    QTest::mouseRelease(canvas.get(), Qt::LeftButton, {}, at(140, 80));
+    EXPECT_NEAR(a->DocOrigin().X, x0 + 40, 1.5);
+    // Stretch A by its right grip.
+    Frame();
+    const double w0 = a->DocSize().X;
+    const QPoint grip = at(a->DocOrigin().X + a->DocSize().X, a->DocOrigin().Y + a->DocSize().Y / 2);
+    QTest::mousePress(canvas.get(), Qt::LeftButton, {}, grip);
+    QTest::mouseMove(canvas.get(), grip + QPoint(15, 0));
+    QTest::mouseMove(canvas.get(), grip + QPoint(30, 0));
+    EXPECT_EQ(doc.State(), stDragShapes);
+    Shot(Frame(), "3-stretching");
+    QTest::mouseRelease(canvas.get(), Qt::LeftButton, {}, grip + QPoint(30, 0));
+    EXPECT_NEAR(a->DocSize().X, w0 + 30 / canvas->GetZoomFactor(), 1.5);
+    // Draw a line from B's corner: the snap marker shows and the line starts exactly there.
+    auto *line = new TCADCustomLineShape(&doc);
+    doc.PlaceShape(line);
+    const QPoint corner = at(220, 120) + QPoint(3, -2);
+    QTest::mouseMove(canvas.get(), corner);
+    QTest::mousePress(canvas.get(), Qt::LeftButton, {}, corner);
+    EXPECT_EQ(doc.State(), stPlace);
+    QTest::mouseMove(canvas.get(), at(170, 220));
+    QTest::mouseMove(canvas.get(), at(160, 240));
+    Shot(Frame(), "4-drawing-line");
+    QTest::mouseRelease(canvas.get(), Qt::LeftButton, {}, at(160, 240));
+    ASSERT_EQ(doc.GetShapeCount(), 3);
+    EXPECT_EQ(doc.State(), stIdle);
+    // Zoom to a window round B.
+    const double size = canvas->Camera().Size();
+    doc.Zoom(ztZoomWin);
+    QTest::mousePress(canvas.get(), Qt::LeftButton, {}, at(200, 100));
+    QTest::mouseMove(canvas.get(), at(260, 160));
+    QTest::mouseMove(canvas.get(), at(320, 220));
+    Shot(Frame(), "5-zoom-window");
+    QTest::mouseRelease(canvas.get(), Qt::LeftButton, {}, at(320, 220));
+    EXPECT_LT(canvas->Camera().Size(), size);
+    Shot(Frame(), "6-zoomed");
 }
