@@ -1016,9 +1016,7 @@ void TCADDocument::Zoom(TZoomType zoomType)
         return;
     if (FState == stZoomWindowArmed)
         SetState(stIdle);
-    if (OnExecuteZoom)
-        OnExecuteZoom(FActiveDevice, zoomType);
-    FActiveDevice->ExecuteZoom(zoomType);
+    FActiveDevice->ExecuteZoom(zoomType);  // the device reports the zoom (OnExecuteZoom)
 }
 
 void TCADDocument::SetActiveDevice(TCADDevice *device)

@@ -139,8 +139,6 @@ void TCADDocument::ZoomIn(const TVector2 &point)
 {
     if (MiddlePan || !FActiveDevice)
         return;
-    if (OnExecuteZoom)
-        OnExecuteZoom(FActiveDevice, ztZoomIn);
     FActiveDevice->ExecuteZoom(ztZoomIn, &point);
 }
 
@@ -148,8 +146,6 @@ void TCADDocument::ZoomOut(const TVector2 &point)
 {
     if (MiddlePan || !FActiveDevice)
         return;
-    if (OnExecuteZoom)
-        OnExecuteZoom(FActiveDevice, ztZoomOut);
     FActiveDevice->ExecuteZoom(ztZoomOut, &point);
 }
 
