@@ -29,6 +29,8 @@ QApplication *App()
     static char name[] = "test_cad_statusbar";
     static char *argv[] = {name, nullptr};
     static QApplication *app = nullptr;
+    if (!app && QApplication::instance())
+        app = qobject_cast<QApplication *>(QApplication::instance());
     if (!app) {
         if (!std::getenv("QT_QPA_PLATFORM"))
             setenv("QT_QPA_PLATFORM", "offscreen", 1);
