@@ -682,7 +682,11 @@ void TCADDocument::MouseUp(TCADDevice *device, TMouseButton, const TCADMouseInpu
 {
     if (FState == stActivationClick) {
         LastShift = input;
+        // The click that activated the view leaves the pan mode the user chose.
+        const bool pan = PanMode;
         SetState(stIdle);
+        if (pan)
+            SetPanMode(true);
         return;
     }
     if (!device)

@@ -7,6 +7,8 @@
 #include "cad/CADSimpleShapes.h"
 #include "cad/CADUtil.h"
 #include "cad/ui/CADGLCanvas.h"
+#include "cad/ui/CADStatusBar.h"
+#include "cad/ui/CADSetupForm.h"
 #include "lib/util/Exceptions.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +16,11 @@
 #include <QApplication>
 #include <QImage>
 #include <QOpenGLContext>
+#include <QToolBar>
+#include <QVBoxLayout>
 #include <QtTest/QTest>
+#include <QDialog>
+#include <QTimer>
 
 #include <chrono>
 #include <cstdlib>
@@ -407,4 +413,59 @@ TEST_F(GLFixture, WalkthroughSelectDragStretchDrawAndZoom)
     QTest::mouseRelease(canvas.get(), Qt::LeftButton, {}, at(320, 220));
     EXPECT_LT(canvas->Camera().Size(), size);
     Shot(Frame(), "6-zoomed");
+}
+
+// A window as the editors build it: the canvas over the status bar; zoom and pan from the bar.
+TEST_F(GLFixture, WalkthroughWindowWithStatusBar)
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    canvas->setParent(&window);
+    layout->addWidget(canvas.get());
+    TCADStatusBar bar(&window);
+    layout->addWidget(&bar);
+    bar.SetDocument(&doc);
+    bar.SetUseOnlyActiveCanvas(true);
+    bar.OnGetSetupFormClass = [&](TCADStatusBar *, int, TCADShowElements &, TCADSetupFormRunner &run, QString &um) {
+        run = CADSetupFormRunner(&window);
+        um = "m";
+    };
+    window.resize(640, 420);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto *a = new TBoxShape(&doc);
+    a->SetDocBounds({40, 40, 0}, {60, 40, 0});
+    doc.AddShape(a);
+    QTest::mouseMove(canvas.get(), QPoint(200, 150));
+    EXPECT_FALSE(bar.PositionText().isEmpty());
+    const double size = canvas->Camera().Size();
+    QTest::mouseClick(bar.Toolbar()->widgetForAction(bar.ItemAction(itZoomIn)), Qt::LeftButton);
+    EXPECT_LT(canvas->Camera().Size(), size);
+    QTest::mouseClick(bar.Toolbar()->widgetForAction(bar.ItemAction(itPan)), Qt::LeftButton);
+    EXPECT_TRUE(doc.PanMode);
+    const TVector3 t0 = canvas->Camera().Target();
+    QTest::mousePress(canvas.get(), Qt::LeftButton, {}, QPoint(200, 150));
+    QTest::mouseMove(canvas.get(), QPoint(260, 170));
+    QTest::mouseRelease(canvas.get(), Qt::LeftButton, {}, QPoint(260, 170));
+    EXPECT_FALSE(VectorEqual(canvas->Camera().Target(), t0));
+    EXPECT_TRUE(bar.ItemAction(itPan)->isChecked());
+    QTest::mouseClick(bar.Toolbar()->widgetForAction(bar.ItemAction(itPan)), Qt::LeftButton);
+    EXPECT_FALSE(doc.PanMode);
+    canvas->update();
+    QTest::qWait(50);
+    Shot(window.grab().toImage(), "7-window-statusbar");
+    if (std::getenv("KELVO_SHOTS_DIR")) {
+        // The settings dialog as the bar opens it.
+        QTimer::singleShot(200, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible()) {
+                    Shot(d->grab().toImage(), "8-settings");
+                    d->reject();
+                }
+        });
+        bar.OpenSettings(1);
+    }
+    canvas->setParent(nullptr);
+    bar.SetDocument(nullptr);
 }
