@@ -152,7 +152,10 @@ void TCADDevice::ComputeMatrices(const TRect *pickRect)
             PickMatrix(Viewport, *pickRect, pick, FClientHeight);
             ProjectionMatrix = MatrixMultiply(ProjectionMatrix, pick);
         }
-        LookAtMatrix(VectorSub(FCamera->Target(), FCamera->Direction()), FCamera->Target(), FCamera->Up(),
+        // Direction points from the target towards the viewer: the plan view (0, 0, 1) is seen from
+        // above with +X to the right and +Y up, the isometric views from above the ground, and
+        // Right = Direction x Up is the way the hot-zone scrolling moves the target.
+        LookAtMatrix(VectorAdd(FCamera->Target(), FCamera->Direction()), FCamera->Target(), FCamera->Up(),
                      ViewMatrix);
     }
     ViewProjection = MatrixMultiply(ViewMatrix, ProjectionMatrix);
@@ -386,12 +389,8 @@ void TCADDevice::Render(bool)
             if (FMode == vmBrowse || FMode == vmEdit)
                 DrawSelection();
             SetDepthTest(false);
-            if (FMode != vmFullReadOnly && RepaintsOverlays() && doc->UserBox().Active) {
-                TMatrix4 m;
-                bool skip = false;
-                BeginShape(nullptr, m, skip);
-                EndShape();
-            }
+            if (FMode != vmFullReadOnly && RepaintsOverlays())
+                doc->PaintOverlay(*this);
         }
         DoPaintForeground();
     } catch (...) {
@@ -880,7 +879,6 @@ void TCADDevice::MouseDown(TMouseButton button, const TCADMouseInput &input)
     if (FMode == vmFullReadOnly)
         return;
     if (TCADDocument *doc = CADDocument()) {
-        doc->LastShift = input;
         doc->MouseDown(this, button, input);
     }
 }
@@ -895,17 +893,14 @@ void TCADDevice::MouseUp(TMouseButton button, const TCADMouseInput &input)
     if (FMode == vmFullReadOnly)
         return;
     if (TCADDocument *doc = CADDocument()) {
-        doc->LastShift = input;
         doc->MouseUp(this, button, input);
     }
 }
 
 void TCADDevice::MouseMove(const TCADMouseInput &input)
 {
-    if (TCADDocument *doc = CADDocument()) {
-        doc->LastShift = input;
+    if (TCADDocument *doc = CADDocument())
         doc->MouseMove(this, input);
-    }
 }
 
 void TCADDevice::DblClick(const TCADMouseInput &input)

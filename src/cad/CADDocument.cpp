@@ -804,12 +804,17 @@ void TCADDocument::LoadSettings(TXmlReader *reader, TCADDevice *device)
 void TCADDocument::LeaveState()
 {
     switch (FState) {
-    case stInsert:
+    case stDragShapes:
+        EndDrag(false);
+        break;
+    case stSelectWindow:
+        EndSelectionWindow(false);
+        break;
     case stPlace:
-        if (FInsertingShape) {
-            FInsertingShape.reset();
-            DoShapeInsertClosed(nullptr);
-        }
+        EndInsert(false);
+        break;
+    case stZoomWindow:
+        EndZoomWindow(false);
         break;
     case stEditShape:
         if (FEditShape) {
@@ -826,12 +831,28 @@ void TCADDocument::LeaveState()
 
 void TCADDocument::SetState(TCADDocumentState state)
 {
-    FStateTimer.SetEnabled(false);
-    if (state != FState)
-        LeaveState();
-    FState = state;
-    FUserBox->Reset();
+    if (state == FState)
+        return;
+    PanMode = false;
+    CurrentOSnap = TOSnapInfo{};
+    HideShapeHint();
+    LeaveState();
+    FUserBox->Active = false;
     DragGhostShown = false;
+    if (FActiveDevice)
+        FActiveDevice->Invalidate();
+    FState = state;
+    if (state == stIdle || state == stInsert)
+        InsertOSnap = TOSnapInfo{};
+    if (state == stIdle && FInsertingShape) {
+        std::unique_ptr<TCADShape> s = std::move(FInsertingShape);
+        DoShapeInsertClosed(nullptr);
+        ShapeDestroyed(s.get());
+    }
+    if (state != stIdle)
+        SetMouseOverShape(htNone, nullptr);
+    NotifyListeners(4);
+    FStateTimer.SetEnabled(false);
     if (OnChangeState)
         OnChangeState(this);
 }
@@ -849,37 +870,153 @@ void TCADDocument::StateTimerTick()
         OnChangeState(this);
 }
 
-void TCADDocument::EndInsert(bool accept)
+void TCADDocument::GetInsertRect(TVector3 &origin, TVector3 &extent) const
 {
-    if (FState != stInsert && FState != stPlace)
-        return;
-    std::unique_ptr<TCADShape> s = std::move(FInsertingShape);
-    if (accept && s) {
-        TCADShape *raw = s.release();
-        AddShape(raw);
-        SetStateDeferred(stIdle);
-        DoShapeInsertClosed(raw);
+    const TUserBox &box = *FUserBox;
+    TCADShape *s = FInsertingShape.get();
+    const TCADPlane &plane = FActiveDevice ? FActiveDevice->DrawingPlane : box.Plane;
+    origin = box.BasePoint;
+    const double e1 = VectorDot(box.Offset, plane.Axis1()), e2 = VectorDot(box.Offset, plane.Axis2());
+    if ((e1 == 0 && e2 == 0) || !s) {
+        extent = s ? s->DocSize() : ZeroVector;
         return;
     }
-    s.reset();
-    SetStateDeferred(stIdle);
-    DoShapeInsertClosed(nullptr);
+    const double depth = s ? VectorDot(s->DocSize(), plane.Normal()) : 0;
+    extent = VectorAdd(VectorAdd(VectorScale(plane.Axis1(), e1), VectorScale(plane.Axis2(), e2)),
+                       VectorScale(plane.Normal(), depth));
+}
+
+void TCADDocument::EndInsert(bool accept)
+{
+    if (!FInsertingShape) {
+        if (FState == stInsert || FState == stPlace)
+            SetStateDeferred(stIdle);
+        return;
+    }
+    TCADShape *s = FInsertingShape.get();
+    if (accept && s->MagnetParams().RequiresHost && !s->MagnetHost())
+        accept = false;
+    if (!accept)
+        s->ValidateInsert(accept);
+    else if (!s->IsInsertComplete()) {
+        s->ValidateInsert(accept);
+        if (accept)
+            return;  // the next point is awaited
+    }
+    TCADDevice *device = FActiveDevice;
+    TUserBox &box = *FUserBox;
+    TPoint kept;
+    if (FRepeatInsert == 2 && accept && device)
+        kept = device->WorldToClient(VectorAdd(box.BasePoint, box.Offset));
+    box.Active = false;
+    DragGhostShown = false;
+    if (device)
+        device->Invalidate();
+    const bool repeat = accept && FRepeatInsert != 0;
+    if (FState != stIdle) {
+        FState = stIdle;
+        if (!repeat)
+            FStateTimer.SetEnabled(true);
+    }
+    const int placeMode = PlaceMode;
+    std::unique_ptr<TCADShape> next;
+    if (accept) {
+        BeginDevicesUpdate();
+        try {
+            TVector3 origin, extent;
+            GetInsertRect(origin, extent);
+            if (device)
+                s->SetDocRect(*device, origin, extent);
+            else
+                s->SetDocBox(VectorMin(origin, VectorAdd(origin, extent)), VectorAbs(extent));
+            FlushPendingDeletes();
+            s->SetLayer(FLayers->Current());
+            FInsertingShape.release();
+            AddShape(s);
+            DoShapeInsertClosed(s);
+            s->Invalidate();
+            if (FRepeatInsert == 0)
+                s->SetSelected(true);
+            InsertOSnap = TOSnapInfo{};
+            if (repeat) {
+                TCADShape *n = CreateShape(s->ClassName());
+                if (!n) {
+                    DragShape = nullptr;
+                    FMouseOverShape = nullptr;
+                    EndDevicesUpdate();
+                    if (OnChangeState)
+                        OnChangeState(this);
+                    return;
+                }
+                next.reset(n);
+                n->Assign(*s);
+                if (FRepeatInsert == 2 && device) {
+                    TOSnapPointList list;
+                    s->FindOSnapPoints(*device, list, nullptr, kept, nullptr);
+                    InsertOSnap = ChooseBestOSnap(*device, list);
+                }
+            }
+        } catch (...) {
+            EndDevicesUpdate();
+            throw;
+        }
+        EndDevicesUpdate();
+    } else {
+        std::unique_ptr<TCADShape> gone = std::move(FInsertingShape);
+        DoShapeInsertClosed(nullptr);
+        ShapeDestroyed(gone.get());
+        gone.reset();
+        FlushPendingDeletes();
+    }
+    DragShape = nullptr;
+    FMouseOverShape = nullptr;
+    if (!next)
+        return;
+    if (placeMode == 0)
+        InsertShape(next.release(), true);
+    else if (FRepeatInsert == 2) {
+        const TVector3 base = VectorAdd(box.BasePoint, box.Offset);
+        const TOSnapInfo snap = InsertOSnap;
+        PlaceShapeAt(next.release(), base, true);
+        InsertOSnap = snap;
+    } else
+        PlaceShape(next.release());
 }
 
 void TCADDocument::SetPanMode(bool value)
 {
     if (value == PanMode)
         return;
-    PanMode = value;
-    if (value && (FState == stZoomWindow || FState == stZoomWindowArmed || FState == stDragShapes))
+    if (value && (FState == stEditShape || FState == stZoomWindowArmed || FState == stZoomWindow || FState == stOrbit))
         SetState(stIdle);
+    PanMode = value;
+    if (FActiveDevice)
+        FActiveDevice->Cursor = value ? crCADPan : GetStateCursor(FState);
     NotifyListeners(6);
+    FUserBox->Offset = FUserBox->DrawnOffset;
+    CurrentOSnap = TOSnapInfo{};
+    if (FActiveDevice) {
+        FActiveDevice->Invalidate();
+        if (!value)
+            MouseMoveTrack(FActiveDevice, TCADMouseInput{LastShift.Shift, LastShift.Point}, true);
+    }
 }
 
 void TCADDocument::Zoom(TZoomType zoomType)
 {
-    for (TCADDevice *d : FDevices)
-        d->ExecuteZoom(zoomType);
+    if (zoomType == ztZoomWin) {
+        if (FState == stEditShape)
+            EndEditShape(true);
+        EndInsert(false);
+        EndZoomWindow(false);
+        SetState(stZoomWindowArmed);
+        return;
+    }
+    if (!FActiveDevice)
+        return;
+    if (FState == stZoomWindowArmed)
+        SetState(stIdle);
+    FActiveDevice->ExecuteZoom(zoomType);  // the device reports the zoom (OnExecuteZoom)
 }
 
 void TCADDocument::SetActiveDevice(TCADDevice *device)
@@ -891,7 +1028,8 @@ void TCADDocument::SetActiveDevice(TCADDevice *device)
         SetState(stIdle);
     TCADDevice *old = FActiveDevice;
     TCADDocumentBase::SetActiveDevice(device);
-    if (FState == stIdle && device && old)
+    // The click that made a view active is absorbed; so is the first view's first click.
+    if (FState == stIdle && device)
         FState = stActivationClick;
     if (old && device) {
         for (int i = 0; i < GetShapeCount(); ++i)
@@ -935,6 +1073,9 @@ void TCADDocument::KeyDown(TCADDevice *device, uint16_t &key, TShiftState shift)
         }
         break;
     case VK_ESCAPE:
+        // A view that was only just activated has no operation to cancel.
+        if (FState == stActivationClick)
+            SetState(stIdle);
         if (FState != stIdle) {
             if (PanMode)
                 SetPanMode(false);

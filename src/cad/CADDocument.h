@@ -6,6 +6,7 @@
 #include "cad/CADLayers.h"
 #include "cad/CADTypes.h"
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,6 +21,10 @@ class TCADHandlePainter;
 class TXmlReader;
 class TXmlWriter;
 class TCADDocument;
+class TOSnapPointList;
+
+// The best object-snap candidate by kind, control flag, shape level and depth.
+TOSnapInfo ChooseBestOSnap(const TCADDevice &device, const TOSnapPointList &list);
 
 // A component that shows document state (the status bar).
 class ICADComponent {
@@ -254,10 +259,52 @@ public:
     void Zoom(TZoomType zoomType);
     void SetActiveDevice(TCADDevice *device) override;
     virtual void KeyDown(TCADDevice *device, uint16_t &key, TShiftState shift);
-    virtual void MouseDown(TCADDevice *, TMouseButton, const TCADMouseInput &) {}
-    virtual void MouseUp(TCADDevice *, TMouseButton, const TCADMouseInput &) {}
-    virtual void MouseMove(TCADDevice *, const TCADMouseInput &) {}
-    virtual void DblClick(TCADDevice *, const TCADMouseInput &) {}
+    virtual void MouseDown(TCADDevice *device, TMouseButton button, const TCADMouseInput &input);
+    virtual void MouseUp(TCADDevice *device, TMouseButton button, const TCADMouseInput &input);
+    virtual void MouseMove(TCADDevice *device, const TCADMouseInput &input);
+    void MouseMoveTrack(TCADDevice *device, const TCADMouseInput &input, bool track);
+    virtual void DblClick(TCADDevice *device, const TCADMouseInput &input);
+    void InsertShape(TCADShape *shape, bool freeOld);
+    void PlaceShape(TCADShape *shape);
+    void PlaceShapeAt(TCADShape *shape, const TVector3 &basePoint, bool freeOld);
+    void ZoomIn(const TVector2 &point);
+    void ZoomOut(const TVector2 &point);
+    void StartOrbit() { SetState(stOrbit); }
+    void SetMiddlePan(bool value);
+    bool IsPanning(TShiftState shift) const;
+    void PanView(bool start, int x, int y);
+    void BeginDrag(TShiftState shift);
+    void EndDrag(bool accept);
+    void EndSelectionWindow(bool accept);
+    void EndZoomWindow(bool accept);
+    void HitTest(TCADDevice &device, bool cycle, TCADShape *&shape, TCADHitTestInfo &hit, TShiftState shift);
+    TCursor GetStateCursor(TCADDocumentState state) const;
+    TCursor GetHandleCursor(TCADShape *shape, TCADHitTestInfo hit) const;
+    void SetCursor(TCursor cursor);
+    // Draws the overlay of the current state (rubber box, ghosts, pending shape) and the snap marker.
+    void PaintOverlay(TCADDevice &device);
+    void DrawRubber(TCADDevice &device, bool show);
+    void DrawOSnapMarker(TCADDevice &device);
+    void SelectInWindow(TCADDevice &device);
+    // The document rectangle an accepted insertion gives the inserting shape.
+    void GetInsertRect(TVector3 &origin, TVector3 &extent) const;
+
+    // --- point constraints
+    TVector3 ProjectToDrawingPlane(const TCADDevice &device, const TVector3 &point) const;
+    TVector3 SnapToGridPoint(const TCADDevice &device, const TVector3 &point, bool useGrid) const;
+    void FindOSnap(const TPoint &screenPoint);
+    bool SetCurrentOSnap(const TOSnapInfo &info);
+    virtual void AdjustPoint(const TVector3 &point, bool useOSnap, TVector3 &result, bool orthoFlag);
+    bool IsInsideInputRange(const TCADDevice &device, const TVector3 &point);
+    void HideOSnapMarker();
+    bool HasOSnap() const { return CurrentOSnap.Kind != ohtNone; }
+    std::function<void(bool, TOSnapInfo &)> OnGetCustomOSnapInfo;
+    std::function<void(TCADDevice *, TDragState, TCADHitTestInfo, bool)> OnDragShapes;
+    std::function<void(TCADDevice *, TMouseButton, TShiftState, int, int, bool &)> OnMouseDown, OnMouseMove;
+    std::function<void(TCADDocument *, TMouseButton, TShiftState, int, int)> OnMouseUp;
+    // Receives an error raised while an edit was applied, once the document is idle again
+    // (without a handler the error is raised to the caller).
+    std::function<void(const std::exception_ptr &)> OnApplyError;
 
     // --- copy and paste
     std::string SelectionToText();
@@ -297,6 +344,11 @@ private:
     void HintTimerTick();
     void OSnapParamsChanged();
     void LeaveState();
+    void ReportApplyError(const std::exception_ptr &error);
+    TVector3 ConstrainedPoint(TCADDevice &device, const TPoint &p, bool snap);
+    void ShowHover(TCADDevice &device, TCADShape *shape);
+    bool FDragCopy = false;
+    bool FOrthoFlag = false;
     std::unique_ptr<TCADLayerList> FLayers;
     std::unique_ptr<TCADPage> FPage;
     std::unique_ptr<TUserBox> FUserBox;

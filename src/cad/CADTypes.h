@@ -59,6 +59,10 @@ enum TCADGridType { gtDot, gtLine };
 // Cursor codes of the platform; the windows map them to their own cursors.
 using TCursor = int16_t;
 constexpr TCursor crDefault = 0, crCross = -3;
+constexpr TCursor crSizeNESW = -6, crSizeNS = -7, crSizeNWSE = -8, crSizeWE = -9, crNo = -18, crHandPoint = -21,
+                  crSizeAll = -22;
+// The library's own cursors.
+constexpr TCursor crCADRotation = -30, crCADSizeCopy = -31, crCADCrossZoom = -32, crCADOrbit = -33, crCADPan = -34;
 
 enum TOSnapHitTest {
     ohtNone, ohtEnd, ohtMid, ohtCen, ohtQuad, ohtPerp, ohtNear, ohtCustom1, ohtCustom2, ohtCustom3, ohtCustom4
@@ -76,6 +80,9 @@ struct TOSnapInfo {
     double Distance = 0;
     TCADShape *Shape = nullptr;
     double Depth = 0;
+    TCADShape *MovingShape = nullptr;  // the shape being inserted or dragged that the snap serves
+    bool IsControlPoint = false;       // wins over ordinary points; drawn in the control colour
+    int Tag = 0;                       // the shapes' own data, carried unchanged
 };
 
 struct TCADGradientColor {

@@ -1,0 +1,232 @@
+#pragma once
+// The OpenGL canvas of a CAD document: a QOpenGLWidget hosting the device, with
+// per-context caches of display lists, textures and outline fonts and a registry
+// of the live contexts so that one cached drawing can be dropped everywhere.
+
+#include "cad/CADDevice.h"
+
+#include <QOpenGLWidget>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QOpenGLContext;
+
+namespace kelvo::cad {
+
+inline constexpr const char *kCADGLCanvasUnit = "Lib\\CADDocuments\\CADGLCanvas";
+
+class TCADGLCanvas;
+class TGLContext;
+
+// A cached GL object built lazily by its build procedure; on a device that is
+// not a GL canvas, Execute runs the procedure on that device directly.
+class TglListBase {
+public:
+    using TBuildProc = std::function<void(TCADDevice &)>;
+    TglListBase(TGLContext *context, TBuildProc build) : BuildProc(std::move(build)), FContext(context) {}
+    virtual ~TglListBase() = default;
+    TglListBase(const TglListBase &) = delete;
+    TglListBase &operator=(const TglListBase &) = delete;
+
+    virtual void Build(TCADDevice &device);
+    virtual void Allocate(TCADDevice &device);
+    virtual void Release();
+    virtual void Execute(TCADDevice &device);
+    bool Allocated() const { return Handle != 0; }
+    TGLContext *Context() const { return FContext; }
+
+    int Count = 1;
+    unsigned Handle = 0;
+    long long Tag = 0;
+    int BuildCount = 0;  // how often the content was built (for diagnostics)
+    static inline int TotalBuilds = 0;  // builds of every cached object of the program
+    TBuildProc BuildProc;
+
+protected:
+    TGLContext *FContext;
+};
+
+class TglList : public TglListBase {
+public:
+    using TglListBase::TglListBase;
+};
+
+class TglTexture : public TglList {
+public:
+    using TglList::TglList;
+    void Build(TCADDevice &device) override;
+    void Allocate(TCADDevice &device) override;
+    void Release() override;
+    void Execute(TCADDevice &device) override;
+};
+
+// Glyph outlines of one font as display lists, with their metrics.
+class TglFont : public TglListBase {
+public:
+    TglFont(TGLContext *context);
+    ~TglFont() override;
+    void Build(TCADDevice &device) override;
+    void SetName(const std::string &name);
+    void SetStyle(int style);
+    void SetCharSet(int kind);
+    const std::string &Name() const { return FName; }
+    int Style() const { return FStyle; }
+    int FirstChar() const { return FFirst; }
+    // Bytes of a Windows-1252 text.
+    void DrawText(TCADGLCanvas &canvas, const std::string &ansi);
+    void MeasureText(const std::string &ansi, double &width, double &descent, double &ascent);
+
+    struct TGlyphMetrics {
+        float BlackBoxX = 0, BlackBoxY = 0, OriginX = 0, OriginY = 0, IncX = 0, IncY = 0;
+    };
+    std::vector<TGlyphMetrics> Metrics;
+    // Builds the glyph lists when they are missing or vanished.
+    void EnsureBuilt(TCADDevice &device);
+
+private:
+    std::string FName = "Arial";
+    int FStyle = 0;
+    int FCharSet = 3;
+    int FFirst = 32;
+};
+
+// One rendering context: the canvas's GL context and the objects built in it.
+class TGLContext {
+public:
+    explicit TGLContext(TCADGLCanvas *canvas);
+    ~TGLContext();
+    TGLContext(const TGLContext &) = delete;
+    TGLContext &operator=(const TGLContext &) = delete;
+
+    void MakeCurrent();
+    TCADGLCanvas *Canvas() const { return FCanvas; }
+    template <class T> T *AddObject(TglListBase::TBuildProc build)
+    {
+        auto o = std::make_unique<T>(this, std::move(build));
+        T *raw = o.get();
+        Objects.push_back(std::move(o));
+        return raw;
+    }
+    bool RemoveObject(TglListBase *&object);
+    TglFont *FindFont(const std::string &name, int style) const;
+    TglList *FindList(long long tag) const;
+    TglTexture *FindTexture(long long tag) const;
+    std::vector<std::unique_ptr<TglListBase>> Objects;
+    int CharSet = 3;
+
+private:
+    TCADGLCanvas *FCanvas;
+};
+
+template <> TglFont *TGLContext::AddObject<TglFont>(TglListBase::TBuildProc build);
+
+// The live contexts of the program.
+class TGLContextManager {
+public:
+    static TGLContextManager &Instance();
+    void Register(TGLContext *context);
+    void Unregister(TGLContext *context);
+    // In every context, deletes the last list or texture with the tag.
+    void InvalidateList(long long tag);
+    // In every context, deletes the last texture with the tag.
+    void InvalidateTexture(long long tag);
+    const std::vector<TGLContext *> &Contexts() const { return FContexts; }
+
+private:
+    std::vector<TGLContext *> FContexts;
+};
+
+class TCADGLCanvas : public QOpenGLWidget, public TCADDevice {
+public:
+    explicit TCADGLCanvas(QWidget *parent = nullptr, bool stencilBuffer = false);
+    ~TCADGLCanvas() override;
+
+    bool StencilBuffer() const { return FStencilBuffer; }
+    bool UseClientState = true;
+    bool EnablePolygonOffset = false;
+    TGLContext *GLContext() const { return FContext.get(); }
+    bool Prepared() const { return FPrepared; }
+    // The format the driver gave, as read back after creation.
+    std::string FormatObtained;
+
+    // --- device operations
+    std::string GetDeviceName() const override { return "GL Canvas"; }
+    void SetDefaults() override;
+    void ComputeMatrices(const TRect *pickRect = nullptr) override;
+    void RangeChanged() override;
+    void ViewChanged() override;
+    void Render(bool full) override;
+    virtual void Clear();
+    void DrawGridAndAxes() override;
+    void DrawShapes() override;
+    void SetDepthTest(bool value) override;
+    void BeginShape(TCADShape *shape, TMatrix4 &matrix, bool &skip) override;
+    int FlipY(int y) const override;
+    void DrawPoints(const TAVector3 &points, int count) override;
+    void DrawLine(const TVector3 &p1, const TVector3 &p2) override;
+    void DrawRect(const TRect2D &rect, const TCADPlane &plane) override;
+    void DrawArc(const TVector3 &center, const TCADPlane &plane, double radius1, double radius2, double startAngle,
+                 double endAngle, double rotation) override;
+    void DrawPolygon(const TAVector3 &points, int count, int first, bool tessellate) override;
+    void DrawPolyPolygon(const TAVector3 &points, const std::vector<int> &counts) override;
+    void DrawPolyline(const TAVector3 &points, int count) override;
+    void DrawPolyPolyline(const TAVector3 &points, const std::vector<int> &counts) override;
+    void FillGradient(const TAVector3 &points, const TAVector2 &texCoords, const TCADGradientInfo &info,
+                      const std::vector<int> &counts, int cacheId) override;
+    void BeginPath() override;
+    void EndPath() override;
+    void CloseFigure() override;
+    void StrokePath() override {}
+    void DrawBitmap(const TCADBitmap &bitmap, const TVector3 &axis1, double length1, double length2,
+                    const TVector3 &axis2, int cacheId) override;
+    void DrawText(const std::string &text, const TVector3 &position, const TMatrix4 *matrix) override;
+    void GetTextExtent(const std::string &text, bool ownHeight, double &width, double &ascent,
+                       double &descent) override;
+    void DrawOSnapMarkerPrimitive(const TOSnapInfo &info, const TMatrix4 &matrix, double size) override;
+    void SaveBuffer() override;
+    void RestoreBuffer() override;
+    void InvalidateBuffer() override;
+    void BeginMask() override;
+    void UseMask() override;
+    void EndMask() override;
+
+    // How many points the last filled polygon sent to the tessellator (0: drawn without it).
+    int LastTessellatedCount = 0;
+
+protected:
+    void initializeGL() override;
+    void resizeGL(int w, int h) override;
+    void paintGL() override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
+    void mouseMoveEvent(QMouseEvent *e) override;
+    void mouseDoubleClickEvent(QMouseEvent *e) override;
+    void wheelEvent(QWheelEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void leaveEvent(QEvent *e) override;
+
+private:
+    void PenSetup();
+    void BrushColor();
+    void TrackPoint(const TVector3 &p);
+    void FillTextured(const TAVector3 &points, const TAVector2 &tex, const std::vector<int> &counts);
+    void Tessellate(const TAVector3 &points, const std::vector<int> &counts, const TAVector2 *tex);
+    void PolygonOffset(bool on);
+    void UploadRGBA(const std::vector<uint8_t> &rgba, int w, int h);
+    void UpdateCursor();
+
+    bool FStencilBuffer = false;
+    std::unique_ptr<TGLContext> FContext;
+    bool FPrepared = false;
+    bool FStencilActive = false, FSavedDepth = true;
+    bool FTracking = false, FRecording = false, FHasFirst = false;
+    TVector3 FFirst, FLast;
+    unsigned FBufferTexture = 0;
+    int FBufferW = 0, FBufferH = 0;
+};
+
+} // namespace kelvo::cad

@@ -1,0 +1,471 @@
+// The OpenGL canvas on Mesa's software renderer under a virtual X display: primitives,
+// fills read back from the framebuffer, cached objects, text, masks and the saved scene.
+
+#include "RecordingDevice.h"
+#include "cad/CADDocument.h"
+#include "cad/CADShape.h"
+#include "cad/CADSimpleShapes.h"
+#include "cad/CADUtil.h"
+#include "cad/ui/CADGLCanvas.h"
+#include "cad/ui/CADStatusBar.h"
+#include "cad/ui/CADSetupForm.h"
+#include "lib/util/Exceptions.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QOpenGLContext>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <QtTest/QTest>
+#include <QDialog>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+using namespace kelvo;
+using namespace kelvo::cad;
+
+namespace {
+
+QApplication *App()
+{
+    static int argc = 1;
+    static char name[] = "test_cad_gl";
+    static char *argv[] = {name, nullptr};
+    static QApplication *app = nullptr;  // lives until the program ends
+    if (!app) {
+        const char *display = std::getenv("DISPLAY");
+        if (!display || !*display)
+            return nullptr;
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
+        app = new QApplication(argc, argv);
+    }
+    return app;
+}
+
+// A shape whose drawing is given by the test, in world coordinates.
+class TDrawnShape : public TCADShape {
+public:
+    using TCADShape::TCADShape;
+    std::function<void(TCADDevice &)> Draw;
+    void PaintOverlay(TCADDevice &device, const TMatrix4 &) override
+    {
+        if (Draw)
+            Draw(device);
+    }
+};
+
+QColor Px(const QImage &img, int x, int y) { return img.pixelColor(x, y); }
+
+struct GLFixture : ::testing::Test {
+    void SetUp() override
+    {
+        if (!App())
+            GTEST_SKIP() << "no X display for OpenGL: run under xvfb-run";
+        RegisterCADShapeClasses();
+        Make(false);
+    }
+    void Make(bool stencil)
+    {
+        canvas = std::make_unique<TCADGLCanvas>(nullptr, stencil);
+        canvas->SetDocument(&doc);
+        canvas->Grid().SetVisible(false);
+        canvas->SetShowAxis(false);
+        canvas->resize(200, 200);
+        doc.SetRange(TBox{{0, 0, 0}, {200, 200, 0}});
+        canvas->show();
+        if (!QTest::qWaitForWindowExposed(canvas.get()) || !canvas->context() || !canvas->context()->isValid())
+            GTEST_SKIP() << "no OpenGL context on this display";
+        Frame();
+    }
+    void TearDown() override
+    {
+        if (canvas)
+            canvas->SetDocument(nullptr);
+        canvas.reset();
+    }
+    TDrawnShape *Add(std::function<void(TCADDevice &)> draw)
+    {
+        auto *s = new TDrawnShape(&doc);
+        s->SetDocBounds({0, 0, 0}, {200, 200, 0});
+        s->Draw = std::move(draw);
+        doc.AddShape(s);
+        return s;
+    }
+    QImage Frame() { return canvas->grabFramebuffer(); }
+    static TAVector3 Square(double x0, double y0, double x1, double y1)
+    {
+        return {{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}};
+    }
+    TCADDocument doc;
+    std::unique_ptr<TCADGLCanvas> canvas;
+};
+
+} // namespace
+
+TEST_F(GLFixture, PlanViewDrawsPlusXOnTheRightAndNorthUp)
+{
+    Add([](TCADDevice &d) {
+        d.Pen.SetStyle(5);
+        d.Brush.SetStyle(0);
+        d.Brush.SetColor(TCADColor{0x0000FF, 255});  // red, east
+        d.DrawPolygon(Square(150, 90, 190, 110), 4, 0, false);
+        d.Brush.SetColor(TCADColor{0xFF0000, 255});  // blue, north
+        d.DrawPolygon(Square(90, 150, 110, 190), 4, 0, false);
+    });
+    const QImage img = Frame();
+    EXPECT_EQ(Px(img, 170, 100), QColor(255, 0, 0));
+    EXPECT_EQ(Px(img, 30, 100), QColor(255, 255, 255));
+    EXPECT_EQ(Px(img, 100, 30), QColor(0, 0, 255));
+    EXPECT_EQ(Px(img, 100, 170), QColor(255, 255, 255));
+    std::printf("format: %s\n", canvas->FormatObtained.c_str());
+}
+
+TEST_F(GLFixture, SolidHatchedAndTranslucentFillsAndClearPenOrBrush)
+{
+    Add([](TCADDevice &d) {
+        d.Pen.SetStyle(5);
+        d.Brush.SetStyle(0);
+        d.Brush.SetColor(TCADColor{0x00FF00, 255});
+        d.DrawPolygon(Square(10, 10, 60, 60), 4, 0, false);
+        d.Brush.SetStyle(6);  // cross hatch
+        d.Brush.SetColor(TCADColor{0x000000, 255});
+        d.DrawPolygon(Square(70, 10, 130, 60), 4, 0, false);
+        d.Brush.SetStyle(0);
+        d.Brush.SetColor(TCADColor{0x0000FF, 128});
+        d.DrawPolygon(Square(140, 10, 190, 60), 4, 0, false);
+        // Clear brush, solid pen: only the outline.
+        d.Brush.SetStyle(1);
+        d.Pen.SetStyle(0);
+        d.Pen.SetColor(TCADColor{0xFF0000, 255});
+        d.DrawPolygon(Square(10, 110, 60, 160), 4, 0, false);
+    });
+    const QImage img = Frame();
+    EXPECT_EQ(Px(img, 35, 165), QColor(0, 255, 0));  // world (35, 35)
+    const QColor t = Px(img, 165, 165);
+    EXPECT_NEAR(t.red(), 255, 2);
+    EXPECT_NEAR(t.green(), 127, 3);
+    EXPECT_NEAR(t.blue(), 127, 3);
+    int dark = 0, light = 0;
+    for (int x = 75; x < 125; ++x)
+        for (int y = 145; y < 185; ++y)
+            (Px(img, x, y).lightness() < 100 ? dark : light)++;
+    EXPECT_GT(dark, 50);
+    EXPECT_GT(light, 50);
+    EXPECT_EQ(Px(img, 35, 65), QColor(255, 255, 255));  // inside the outlined square: no fill
+    bool outline = false;
+    for (int y = 35; y <= 45; ++y)
+        outline = outline || Px(img, 10, y) == QColor(0, 0, 255);
+    EXPECT_TRUE(outline);
+}
+
+TEST_F(GLFixture, TessellationArcsAndTheClosingPoint)
+{
+    int full = -1, half = -1, closed = -1, quad = -1;
+    Add([&](TCADDevice &d) {
+        auto &c = static_cast<TCADGLCanvas &>(d);
+        c.DrawArc({50, 50, 0}, c.DrawingPlane, 20, 20, 0, 2 * 3.14159265358979323846, 0);
+        full = c.LastTessellatedCount;
+        c.DrawArc({150, 50, 0}, c.DrawingPlane, 20, 20, 0, 3.14159265358979323846, 0);
+        half = c.LastTessellatedCount;
+        TAVector3 five = Square(20, 120, 80, 180);
+        five.push_back(five.front());
+        c.DrawPolygon(five, 5, 0, false);
+        closed = c.LastTessellatedCount;
+        c.DrawPolygon(Square(120, 120, 180, 180), 4, 0, false);
+        quad = c.LastTessellatedCount;
+    });
+    Frame();
+    EXPECT_EQ(closed, 4);
+    EXPECT_EQ(quad, 0);
+    EXPECT_GT(full, 8);
+    EXPECT_GT(half, 8);
+    // The half disc carries its centre; the full circle none (and its closing point is dropped).
+    EXPECT_EQ(half, 34);
+    EXPECT_EQ(full, 64);
+}
+
+TEST_F(GLFixture, GradientCacheIsBuiltOncePerContextAndRebuiltEverywhereWhenNegative)
+{
+    TCADGradientInfo g;
+    g.Colors = {{0x0000FF, 0}, {0xFF0000, 0}};
+    const TAVector3 pts = Square(20, 20, 180, 180);
+    const TAVector2 tc{{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    int id = 7;
+    TCADGLCanvas other;
+    other.SetDocument(&doc);
+    other.resize(100, 100);
+    other.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    other.grabFramebuffer();
+    const int start = TglListBase::TotalBuilds;
+    Add([&](TCADDevice &d) { d.FillGradient(pts, tc, g, {4}, id); });
+    Frame();
+    Frame();
+    EXPECT_EQ(TglListBase::TotalBuilds - start, 2);  // one list and one texture
+    other.grabFramebuffer();
+    EXPECT_EQ(TglListBase::TotalBuilds - start, 4);
+    id = -7;
+    Frame();
+    EXPECT_EQ(TglListBase::TotalBuilds - start, 6);
+    other.grabFramebuffer();
+    EXPECT_EQ(TglListBase::TotalBuilds - start, 8);
+    // The second canvas's -7 dropped the first canvas's objects too: built again once, then kept.
+    id = 7;
+    Frame();
+    Frame();
+    EXPECT_EQ(TglListBase::TotalBuilds - start, 10);
+    EXPECT_NE(canvas->GLContext()->FindList(7), nullptr);
+    EXPECT_NE(canvas->GLContext()->FindTexture(7), nullptr);
+    const QImage img = Frame();
+    EXPECT_NE(Px(img, 100, 100), QColor(255, 255, 255));  // the gradient is drawn
+    other.SetDocument(nullptr);
+}
+
+TEST_F(GLFixture, TextHeightIsTheFontHeightAndEmptyTextDrawsNothing)
+{
+    size_t objects = 99;
+    Add([&](TCADDevice &d) {
+        auto &c = static_cast<TCADGLCanvas &>(d);
+        c.DrawText("", {10, 10, 0}, nullptr);
+        objects = c.GLContext()->Objects.size();
+        c.Font.SetHeight(60);
+        c.Font.SetColor(TCADColor{0, 255});
+        c.DrawText("Wg", {20, 80, 0}, nullptr);
+    });
+    const QImage img = Frame();
+    EXPECT_EQ(objects, 0u);
+    int top = -1, bottom = -1;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x)
+            if (Px(img, x, y).lightness() < 128) {
+                if (top < 0)
+                    top = y;
+                bottom = y;
+            }
+    const double pxPerUnit = canvas->GetZoomFactor();
+    EXPECT_NEAR((bottom - top + 1) / pxPerUnit, 60, 2.5);
+    double w, a, d;
+    canvas->Font.SetHeight(60);
+    canvas->GetTextExtent("Wg", true, w, a, d);
+    EXPECT_NEAR(a + d, 60, 1e-9);
+    EXPECT_GT(w, 0);
+}
+
+TEST_F(GLFixture, MaskWithoutStencilAsserts)
+{
+    canvas->makeCurrent();
+    try {
+        canvas->BeginMask();
+        FAIL() << "no assertion";
+    } catch (const EAssertionFailed &e) {
+        EXPECT_NE(std::string(e.what()).find("Stencil buffer non inizializzato"), std::string::npos);
+    }
+}
+
+TEST_F(GLFixture, RubberBandDrawnAndErasedLeavesTheScene)
+{
+    Add([](TCADDevice &d) {
+        d.Pen.SetStyle(0);
+        d.Brush.SetStyle(0);
+        d.Brush.SetColor(TCADColor{0x00A0FF, 255});
+        d.DrawPolygon(Square(30, 30, 170, 170), 4, 0, false);
+    })->Selectable = false;
+    const QImage before = Frame();
+    QTest::mousePress(canvas.get(), Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseMove(canvas.get(), QPoint(120, 120));
+    const QImage during = Frame();
+    EXPECT_NE(during, before);
+    QTest::mouseRelease(canvas.get(), Qt::LeftButton, {}, QPoint(120, 120));
+    const QImage after = Frame();
+    EXPECT_EQ(after, before);
+}
+
+TEST_F(GLFixture, BenchmarkOfFilledOutlinedPolygonsAndTexts)
+{
+    canvas->resize(800, 600);
+    Add([](TCADDevice &d) {
+        for (int i = 0; i < 500; ++i) {
+            const double x = (i % 25) * 8, y = (i / 25) * 10;
+            d.Pen.SetStyle(0);
+            d.Brush.SetStyle(0);
+            d.Brush.SetColor(TCADColor{TColor(0x202020 * (i % 7)), 255});
+            d.DrawPolygon(Square(x, y, x + 6, y + 8), 4, 0, false);
+        }
+        d.Font.SetHeight(3);
+        for (int i = 0; i < 200; ++i)
+            d.DrawText("Vano " + std::to_string(i), {double(i % 20) * 10, double(i / 20) * 20, 0}, nullptr);
+    });
+    Frame();
+    const auto t0 = std::chrono::steady_clock::now();
+    const int n = 5;
+    for (int i = 0; i < n; ++i)
+        Frame();
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / n;
+    std::printf("frame of 500 polygons and 200 texts: %.1f ms (render %.1f ms)\n", ms, canvas->RenderTime);
+    SUCCEED();
+}
+
+namespace {
+
+// A filled rectangle that offers its corners as end points.
+class TBoxShape : public TCADShape {
+public:
+    using TCADShape::TCADShape;
+    TColor Fill = 0xC08040;
+    void PaintOverlay(TCADDevice &d, const TMatrix4 &) override
+    {
+        d.Pen.SetStyle(0);
+        d.Pen.SetColor(TCADColor{0x000000, 255});
+        d.Brush.SetStyle(0);
+        d.Brush.SetColor(TCADColor{Fill, 255});
+        const TVector3 s = DocSize();
+        d.DrawPolygon({{0, 0, 0}, {s.X, 0, 0}, {s.X, s.Y, 0}, {0, s.Y, 0}}, 4, 0, false);
+    }
+    void GetOSnapPoints(TCADDevice &device, TOSnapPointList &list, TOSnapHitTests, int tol, const TVector3 *,
+                        const TPoint &mouse, TCADShape *) override
+    {
+        for (const TVector3 &c : {TVector3{0, 0, 0}, TVector3{DocSize().X, 0, 0}, DocSize(), TVector3{0, DocSize().Y, 0}}) {
+            TOSnapInfo info;
+            TestOSnapPoint(device, LocalToWorld(c), mouse, info, tol);
+            if (info.Kind != ohtNone)
+                list.AddSnapPoint(info, this);
+        }
+    }
+};
+
+void Shot(const QImage &img, const char *name)
+{
+    if (const char *dir = std::getenv("KELVO_SHOTS_DIR"))
+        img.save(QString::fromUtf8(dir) + "/" + name + ".png");
+}
+
+} // namespace
+
+// The main path as a user takes it: select, drag a shape and a grip, draw a snapped line, zoom by window.
+TEST_F(GLFixture, WalkthroughSelectDragStretchDrawAndZoom)
+{
+    canvas->resize(400, 300);
+    doc.SetRange(TBox{{0, 0, 0}, {400, 300, 0}});
+    canvas->ExecuteZoom(ztZoomLimit);
+    auto *a = new TBoxShape(&doc);
+    a->SetDocBounds({50, 50, 0}, {100, 60, 0});
+    doc.AddShape(a);
+    auto *b = new TBoxShape(&doc);
+    b->Fill = 0x40C040;
+    b->SetDocBounds({220, 120, 0}, {80, 80, 0});
+    doc.AddShape(b);
+    Frame();
+    auto at = [&](double x, double y) {
+        const TPoint p = canvas->WorldToClient({x, y, 0});
+        return QPoint(p.X, p.Y);
+    };
+    // Select A.
+    QTest::mouseClick(canvas.get(), Qt::LeftButton, {}, at(100, 80));
+    QTest::mouseClick(canvas.get(), Qt::LeftButton, {}, at(100, 80));  // the first click only activated the view
+    ASSERT_TRUE(a->GetSelected());
+    Shot(Frame(), "1-selected");
+    // Drag A to the right.
+    const double x0 = a->DocOrigin().X;
+    QTest::mousePress(canvas.get(), Qt::LeftButton, {}, at(100, 80));
+    QTest::mouseMove(canvas.get(), at(130, 80));
+    QTest::mouseMove(canvas.get(), at(140, 80));
+    EXPECT_EQ(doc.State(), stDragShapes);
+    Shot(Frame(), "2-dragging");
+    QTest::mouseRelease(canvas.get(), Qt::LeftButton, {}, at(140, 80));
+    EXPECT_NEAR(a->DocOrigin().X, x0 + 40, 1.5);
+    // Stretch A by its right grip.
+    Frame();
+    const double w0 = a->DocSize().X;
+    const QPoint grip = at(a->DocOrigin().X + a->DocSize().X, a->DocOrigin().Y + a->DocSize().Y / 2);
+    QTest::mousePress(canvas.get(), Qt::LeftButton, {}, grip);
+    QTest::mouseMove(canvas.get(), grip + QPoint(15, 0));
+    QTest::mouseMove(canvas.get(), grip + QPoint(30, 0));
+    EXPECT_EQ(doc.State(), stDragShapes);
+    Shot(Frame(), "3-stretching");
+    QTest::mouseRelease(canvas.get(), Qt::LeftButton, {}, grip + QPoint(30, 0));
+    EXPECT_NEAR(a->DocSize().X, w0 + 30 / canvas->GetZoomFactor(), 1.5);
+    // Draw a line from B's corner: the snap marker shows and the line starts exactly there.
+    auto *line = new TCADCustomLineShape(&doc);
+    doc.PlaceShape(line);
+    const QPoint corner = at(220, 120) + QPoint(3, -2);
+    QTest::mouseMove(canvas.get(), corner);
+    QTest::mousePress(canvas.get(), Qt::LeftButton, {}, corner);
+    EXPECT_EQ(doc.State(), stPlace);
+    QTest::mouseMove(canvas.get(), at(170, 220));
+    QTest::mouseMove(canvas.get(), at(160, 240));
+    Shot(Frame(), "4-drawing-line");
+    QTest::mouseRelease(canvas.get(), Qt::LeftButton, {}, at(160, 240));
+    ASSERT_EQ(doc.GetShapeCount(), 3);
+    EXPECT_EQ(doc.State(), stIdle);
+    // Zoom to a window round B.
+    const double size = canvas->Camera().Size();
+    doc.Zoom(ztZoomWin);
+    QTest::mousePress(canvas.get(), Qt::LeftButton, {}, at(200, 100));
+    QTest::mouseMove(canvas.get(), at(260, 160));
+    QTest::mouseMove(canvas.get(), at(320, 220));
+    Shot(Frame(), "5-zoom-window");
+    QTest::mouseRelease(canvas.get(), Qt::LeftButton, {}, at(320, 220));
+    EXPECT_LT(canvas->Camera().Size(), size);
+    Shot(Frame(), "6-zoomed");
+}
+
+// A window as the editors build it: the canvas over the status bar; zoom and pan from the bar.
+TEST_F(GLFixture, WalkthroughWindowWithStatusBar)
+{
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    canvas->setParent(&window);
+    layout->addWidget(canvas.get());
+    TCADStatusBar bar(&window);
+    layout->addWidget(&bar);
+    bar.SetDocument(&doc);
+    bar.SetUseOnlyActiveCanvas(true);
+    bar.OnGetSetupFormClass = [&](TCADStatusBar *, int, TCADShowElements &, TCADSetupFormRunner &run, QString &um) {
+        run = CADSetupFormRunner(&window);
+        um = "m";
+    };
+    window.resize(640, 420);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    auto *a = new TBoxShape(&doc);
+    a->SetDocBounds({40, 40, 0}, {60, 40, 0});
+    doc.AddShape(a);
+    QTest::mouseMove(canvas.get(), QPoint(200, 150));
+    EXPECT_FALSE(bar.PositionText().isEmpty());
+    const double size = canvas->Camera().Size();
+    QTest::mouseClick(bar.Toolbar()->widgetForAction(bar.ItemAction(itZoomIn)), Qt::LeftButton);
+    EXPECT_LT(canvas->Camera().Size(), size);
+    QTest::mouseClick(bar.Toolbar()->widgetForAction(bar.ItemAction(itPan)), Qt::LeftButton);
+    EXPECT_TRUE(doc.PanMode);
+    const TVector3 t0 = canvas->Camera().Target();
+    QTest::mousePress(canvas.get(), Qt::LeftButton, {}, QPoint(200, 150));
+    QTest::mouseMove(canvas.get(), QPoint(260, 170));
+    QTest::mouseRelease(canvas.get(), Qt::LeftButton, {}, QPoint(260, 170));
+    EXPECT_FALSE(VectorEqual(canvas->Camera().Target(), t0));
+    EXPECT_TRUE(bar.ItemAction(itPan)->isChecked());
+    QTest::mouseClick(bar.Toolbar()->widgetForAction(bar.ItemAction(itPan)), Qt::LeftButton);
+    EXPECT_FALSE(doc.PanMode);
+    canvas->update();
+    QTest::qWait(50);
+    Shot(window.grab().toImage(), "7-window-statusbar");
+    if (std::getenv("KELVO_SHOTS_DIR")) {
+        // The settings dialog as the bar opens it.
+        QTimer::singleShot(200, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible()) {
+                    Shot(d->grab().toImage(), "8-settings");
+                    d->reject();
+                }
+        });
+        bar.OpenSettings(1);
+    }
+    canvas->setParent(nullptr);
+    bar.SetDocument(nullptr);
+}
