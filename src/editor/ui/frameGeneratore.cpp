@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace kelvo::editor::ui {
@@ -37,6 +38,10 @@ protected:
     void DataSetChanged() override { Cambiato(nullptr); }
     void DataSetScrolled(int) override { Cambiato(nullptr); }
     void RecordChanged(db::TField *field) override { Cambiato(field); }
+    void EditingChanged() override
+    {
+        if (Active()) page_.StateChanged();
+    }
 
 private:
     void Cambiato(db::TField *field)
@@ -46,8 +51,8 @@ private:
         if (!field) {
             const int servizi = page_.Campo("TipoSistema").AsInteger();
             page_.pnlScambiatore->setVisible((servizi & 2) != 0);
+            page_.RecordChanged();
         }
-        page_.RecordChanged();
     }
     TGeneratoreFrameBase &page_;
 };
@@ -420,6 +425,386 @@ void TGeneratoreStandardFrame::UpdateMethodControls(int metodo)
     UpdateTabs();
 }
 
+// --- heat pump
+
+namespace {
+
+QString Testo(const g::TCella &c, int decimali)
+{
+    return c ? QString::number(*c, 'f', decimali) : QString();
+}
+
+g::TCella Cella(const QString &testo)
+{
+    QString t = testo.trimmed();
+    t.replace(',', '.');
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    return ok ? g::TCella(v) : std::nullopt;
+}
+
+QTableWidget *NuovaGriglia(const char *nome)
+{
+    auto *t = new QTableWidget;
+    t->setObjectName(QString::fromLatin1(nome));
+    t->setMinimumHeight(160);
+    return t;
+}
+
+bool InModifica(db::TDataSet *ds) { return ds && (ds->State() == db::dsEdit || ds->State() == db::dsInsert); }
+
+} // namespace
+
+TGeneratorePDCFrame::TGeneratorePDCFrame(QWidget *owner) : TGeneratoreFrameBase(owner)
+{
+    QFormLayout *f = DatiTecnici;
+    Scelta(f, QStringLiteral("Tipo di pompa esterno/interno"), "TipoPompa",
+           {{0, QStringLiteral("aria/aria")}, {1, QStringLiteral("aria/acqua")}, {2, QStringLiteral("terreno/aria")},
+            {3, QStringLiteral("terreno/acqua")}, {4, QStringLiteral("acqua/aria")}, {5, QStringLiteral("acqua/acqua")}});
+    Scelta(f, QStringLiteral("Tipo di macchina"), "pdcTipoMacchina",
+           {{0, QStringLiteral("a compressione di gas con motore elettrico")},
+            {1, QStringLiteral("a compressione di gas con motore endotermico")},
+            {2, QStringLiteral("ad assorbimento")}});
+    QComboBox *funz = Scelta(f, QStringLiteral("Funzionamento"), "pdcFunzionamento",
+                             {{0, QStringLiteral("ON/OFF")}, {1, QStringLiteral("Modulante")}});
+    Numero(f, QStringLiteral("Potenza elettrica ausiliari [W]"), "WPn");
+
+    auto *prestazioni = new QTabWidget;
+    prestazioni->setObjectName(QStringLiteral("tcDati"));
+    ViewPotenza = NuovaGriglia("ViewPotenza");
+    ViewCOP = NuovaGriglia("ViewCOP");
+    prestazioni->addTab(ViewPotenza, QStringLiteral("Potenza termica erogata [kW]"));
+    prestazioni->addTab(ViewCOP, QStringLiteral("Dati COP"));
+    f->addRow(prestazioni);
+    auto *comandi = new QHBoxLayout;
+    auto pulsante = [&](const char *nome, const QString &testo, std::function<void()> azione) {
+        auto *b = new QPushButton(testo);
+        b->setObjectName(QString::fromLatin1(nome));
+        comandi->addWidget(b);
+        calcButtons_.push_back(b);
+        connect(b, &QPushButton::clicked, this, [this, azione] {
+            Esegui([this, azione] {
+                azione();
+                ShowGrids();
+            });
+        });
+    };
+    auto modifica = [this] {
+        if (!InModifica(DataSource.DataSet())) DataSource.DataSet()->Edit();
+    };
+    pulsante("btnNuovaTc", QStringLiteral("Nuova T pozzo caldo"), [this, modifica] {
+        const double t = ChiediTemperatura(QStringLiteral("Inserisci temperatura di pozzo caldo"),
+                                           QStringLiteral("Nuova temperatura di pozzo caldo"), 35);
+        modifica();
+        tabella_.NuovaTc(t);
+    });
+    pulsante("btnEditTc", QStringLiteral("Modifica T pozzo caldo"), [this, modifica] {
+        const int c = FocusedColumn();
+        if (c < 0) return;
+        const double t = ChiediTemperatura(QStringLiteral("Modifica temperatura di pozzo caldo"),
+                                           QStringLiteral("Modifica temperatura di pozzo caldo"), tabella_.Tc[size_t(c)]);
+        modifica();
+        tabella_.ModificaTc(c, t);
+    });
+    pulsante("btnEliminaTc", QStringLiteral("Elimina T pozzo caldo"), [this, modifica] {
+        const int c = FocusedColumn();
+        if (c < 0) return;
+        if (tabella_.Tc.size() > 1 &&
+            MessageDlg(QStringLiteral("Si conferma la cancellazione dell'elemento corrente?"), TMsgDlgType::Confirmation,
+                       QMessageBox::Yes | QMessageBox::No, this) != QMessageBox::Yes)
+            return;
+        modifica();
+        tabella_.EliminaTc(c);
+    });
+    pulsante("btnNuovaTf", QStringLiteral("Nuova T sorgente fredda"), [this, modifica] {
+        if (int(tabella_.Tf.size()) >= g::TPrestazioniPDC::kMaxTemperature)
+            throw EWarning("Non è possibile inserire ulteriori righe");
+        const double t = ChiediTemperatura(QStringLiteral("Inserisci temperatura di sorgente fredda"),
+                                           QStringLiteral("Nuova temperatura di sorgente fredda"), 7);
+        modifica();
+        tabella_.NuovaTf(t);
+    });
+    pulsante("btnEditTf", QStringLiteral("Modifica T sorgente fredda"), [this, modifica] {
+        const int r = std::max(FocusedRow(), 0);
+        if (tabella_.Tf.empty()) return;
+        const double t = ChiediTemperatura(QStringLiteral("Modifica temperatura di sorgente fredda"),
+                                           QStringLiteral("Modifica temperatura di sorgente fredda"), tabella_.Tf[size_t(r)]);
+        modifica();
+        tabella_.ModificaTf(r, t);
+    });
+    pulsante("btnEliminaTf", QStringLiteral("Elimina T sorgente fredda"), [this, modifica] {
+        if (tabella_.Tf.empty()) throw EWarning("Non è possibile eliminare l'unica riga presente");
+        const int r = std::max(FocusedRow(), 0);
+        if (MessageDlg(QStringLiteral("Si conferma la cancellazione dell'elemento corrente?"), TMsgDlgType::Confirmation,
+                       QMessageBox::Yes | QMessageBox::No, this) != QMessageBox::Yes)
+            return;
+        modifica();
+        tabella_.EliminaTf(r);
+    });
+    f->addRow(comandi);
+
+    for (QTableWidget *grid : {ViewPotenza, ViewCOP})
+        connect(grid, &QTableWidget::cellChanged, this, [this, grid](int r, int c) { GridEdited(grid, r, c); });
+    connect(funz, &QComboBox::activated, this, [this, funz] {
+        GuardAction([this, funz] { ApplicaFattoriGUEDefault(funz->currentData().toInt() == 1); }, this);
+    });
+    // Written at every post, an inserted row's included.
+    DataSource.OnUpdateData = [this](db::TDataSource &) { SavePerformanceData(); };
+}
+
+bool TGeneratorePDCFrame::ActivatePage(bool newlyCreated)
+{
+    if (!TGeneratoreFrameBase::ActivatePage(newlyCreated)) return false;
+    LoadPerformanceData();
+    return true;
+}
+
+bool TGeneratorePDCFrame::HidesDistribution()
+{
+    const int t = Campo("TipoPompa").AsInteger();
+    return !(t == 1 || t == 3 || t == 5);
+}
+
+void TGeneratorePDCFrame::RecordChanged()
+{
+    // A new row shows the tables it was inserted with.
+    db::TDataSet *ds = DataSource.DataSet();
+    if (ds && (ds->State() == db::dsBrowse || ds->State() == db::dsInsert)) LoadPerformanceData();
+}
+
+void TGeneratorePDCFrame::StateChanged()
+{
+    db::TDataSet *ds = DataSource.DataSet();
+    if (ds && ds->State() == db::dsBrowse) LoadPerformanceData();
+}
+
+void TGeneratorePDCFrame::LoadPerformanceData()
+{
+    db::TDataSet *ds = DataSource.DataSet();
+    tabella_ = {};
+    if (ds && ds->Active() && !ds->IsEmpty())
+        tabella_ = g::TPrestazioniPDC::Leggi(g::DocumentoDaCampo(*ds, "pdcDati")->EnsureRoot());
+    ShowGrids();
+}
+
+void TGeneratorePDCFrame::SavePerformanceData()
+{
+    db::TDataSet *ds = DataSource.DataSet();
+    if (!InModifica(ds)) return;
+    auto d = g::NuovoDocumento();
+    tabella_.Scrivi(*d);
+    g::DocumentoInCampo(*d, *ds, "pdcDati");
+}
+
+void TGeneratorePDCFrame::ApplicaFattoriGUEDefault(bool modulante)
+{
+    db::TDataSet *ds = DataSource.DataSet();
+    if (!InModifica(ds)) return;
+    const g::TFattoriGUE attuali =
+        g::LeggiFattoriGUE(g::DocumentoDaCampo(*ds, "pdcFattoreCorrettivoGUE")->EnsureRoot());
+    if (g::FattoriGUEPersonalizzati(attuali) &&
+        MessageDlg(QStringLiteral("I fattori correttivi GUE inseriti saranno sostituiti con i valori predefiniti del "
+                                  "funzionamento scelto. Continuare?"),
+                   TMsgDlgType::Confirmation, QMessageBox::Yes | QMessageBox::No, this) != QMessageBox::Yes)
+        return;
+    auto d = g::NuovoDocumento("root");
+    g::ScriviFattoriGUE(*d, g::FattoriGUEDefault(modulante));
+    g::DocumentoInCampo(*d, *ds, "pdcFattoreCorrettivoGUE");
+}
+
+void TGeneratorePDCFrame::ShowGrids()
+{
+    loading_ = true;
+    QStringList colonne, righe;
+    for (double t : tabella_.Tc) colonne << QString::number(t, 'f', 1);
+    for (double t : tabella_.Tf) righe << QString::number(t, 'f', 1);
+    for (QTableWidget *grid : {ViewPotenza, ViewCOP}) {
+        const QSignalBlocker b(grid);
+        grid->clear();
+        grid->setColumnCount(int(tabella_.Tc.size()));
+        grid->setRowCount(int(tabella_.Tf.size()));
+        grid->setHorizontalHeaderLabels(colonne);
+        grid->setVerticalHeaderLabels(righe);
+        const bool cop = grid == ViewCOP;
+        for (size_t i = 0; i < tabella_.Tf.size(); ++i)
+            for (size_t j = 0; j < tabella_.Tc.size(); ++j)
+                grid->setItem(int(i), int(j), new QTableWidgetItem(Testo(cop ? tabella_.COP[i][j] : tabella_.P[i][j],
+                                                                         cop ? 3 : 2)));
+        grid->setEditTriggers(Editable() ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers);
+    }
+    loading_ = false;
+}
+
+void TGeneratorePDCFrame::GridEdited(QTableWidget *grid, int row, int column)
+{
+    if (loading_ || binding_) return;
+    GuardAction(
+        [&] {
+            db::TDataSet *ds = DataSource.DataSet();
+            if (!ds) return;
+            if (!InModifica(ds)) ds->Edit();
+            auto &m = grid == ViewCOP ? tabella_.COP : tabella_.P;
+            m.at(size_t(row)).at(size_t(column)) = Cella(grid->item(row, column)->text());
+        },
+        this);
+}
+
+double TGeneratorePDCFrame::ChiediTemperatura(const QString &caption, const QString &label, double value)
+{
+    bool ok = false;
+    double t = value;
+    if (AskNumber)
+        ok = AskNumber(caption, label, t);
+    else
+        t = QInputDialog::getDouble(this, caption, label + QStringLiteral(":"), value, -50, 100, 1, &ok);
+    if (!ok) throw EAbort();
+    return t;
+}
+
+int TGeneratorePDCFrame::FocusedColumn() const
+{
+    const QTableWidget *g = ViewPotenza->isVisible() || !ViewCOP->isVisible() ? ViewPotenza : ViewCOP;
+    const int c = g->currentColumn();
+    if (tabella_.Tc.empty()) return -1;
+    return c < 0 ? 0 : c;
+}
+
+int TGeneratorePDCFrame::FocusedRow() const
+{
+    const QTableWidget *g = ViewPotenza->isVisible() || !ViewCOP->isVisible() ? ViewPotenza : ViewCOP;
+    return g->currentRow();
+}
+
+// --- cogeneration
+
+TGeneratoreCogenFrame::TGeneratoreCogenFrame(QWidget *owner) : TGeneratoreFrameBase(owner)
+{
+    QFormLayout *f = DatiTecnici;
+    cbTipoMotore = Scelta(f, QStringLiteral("Tipo di motore"), "cgTipo",
+                          {{0, QStringLiteral("Motore a combustione interna")},
+                           {1, QStringLiteral("Microturbina")},
+                           {2, QStringLiteral("Motore Stirling")}});
+    cbMetodoCogen = Scelta(f, QStringLiteral("Metodo di calcolo"), "cgMetodo",
+                           {{0, QStringLiteral("Contributo frazionale mensile")},
+                            {1, QStringLiteral("Profilo del giorno tipo mensile")}});
+    Numero(f, QStringLiteral("Potenza termica nominale [kW]"), "Potenza");
+    Numero(f, QStringLiteral("Potenza elettrica erogata [kW]"), "PotenzaElettrica");
+    Numero(f, QStringLiteral("Rendimento termico [%]"), "RTU100");
+    Numero(f, QStringLiteral("Rendimento elettrico [%]"), "ReCog");
+    auto *tabelle = new QTabWidget;
+    ViewCarico = NuovaGriglia("ViewCarico");
+    ViewCarico->setColumnCount(4);
+    ViewCarico->setHorizontalHeaderLabels({"FCel [%]", "Pel [kW]", "Pter [kW]", "Pp [kW]"});
+    ViewProfilo = NuovaGriglia("ViewProfilo");
+    ViewProfilo->setColumnCount(1);
+    ViewProfilo->setRowCount(24);
+    ViewProfilo->setHorizontalHeaderLabels({"pw,h [%]"});
+    tabelle->addTab(ViewCarico, QStringLiteral("Curva di carico"));
+    tabelle->addTab(ViewProfilo, QStringLiteral("Profilo orario acqua calda"));
+    f->addRow(tabelle);
+    auto *b = new QPushButton(QStringLiteral("Carica profilo giorno tipo residenziale"));
+    b->setObjectName(QStringLiteral("btnCaricaResidenziale"));
+    calcButtons_.push_back(b);
+    f->addRow(b);
+    connect(b, &QPushButton::clicked, this, [this] {
+        Esegui([this] {
+            db::TDataSet *ds = DataSource.DataSet();
+            if (!ds) return;
+            if (!InModifica(ds)) ds->Edit();
+            profilo_ = g::ProfiloResidenziale();
+            ShowTables();
+        });
+    });
+    // A Stirling engine works only on the typical-day profile.
+    connect(cbTipoMotore, &QComboBox::activated, this, [this] {
+        GuardAction(
+            [this] {
+                if (cbTipoMotore->currentData().toInt() == 2 && InModifica(DataSource.DataSet()))
+                    ScriviCampo("cgMetodo", 1);
+            },
+            this);
+    });
+    connect(ViewProfilo, &QTableWidget::cellChanged, this, [this](int r, int) {
+        if (loading_ || binding_) return;
+        GuardAction(
+            [this, r] {
+                if (!InModifica(DataSource.DataSet())) DataSource.DataSet()->Edit();
+                profilo_.at(size_t(r)) = Cella(ViewProfilo->item(r, 0)->text());
+            },
+            this);
+    });
+    connect(ViewCarico, &QTableWidget::cellChanged, this, [this](int r, int c) {
+        if (loading_ || binding_) return;
+        GuardAction(
+            [this, r, c] {
+                if (!InModifica(DataSource.DataSet())) DataSource.DataSet()->Edit();
+                g::TRigaCurva &riga = curva_.Righe.at(size_t(r));
+                g::TCella *celle[] = {&riga.FCel, &riga.Pel, &riga.Pter, &riga.Pp};
+                *celle[c] = Cella(ViewCarico->item(r, c)->text());
+            },
+            this);
+    });
+    DataSource.OnUpdateData = [this](db::TDataSource &) { SaveTables(); };
+}
+
+void TGeneratoreCogenFrame::RecordChanged()
+{
+    db::TDataSet *ds = DataSource.DataSet();
+    if (ds && (ds->State() == db::dsBrowse || ds->State() == db::dsInsert)) LoadTables();
+}
+
+void TGeneratoreCogenFrame::StateChanged()
+{
+    db::TDataSet *ds = DataSource.DataSet();
+    if (ds && ds->State() == db::dsBrowse) LoadTables();
+}
+
+void TGeneratoreCogenFrame::LoadTables()
+{
+    db::TDataSet *ds = DataSource.DataSet();
+    curva_ = {};
+    profilo_ = {};
+    if (ds && ds->Active() && !ds->IsEmpty()) {
+        curva_ = g::TCurvaCogeneratore::Leggi(g::DocumentoDaCampo(*ds, "cgCurvaPrestazionale")->EnsureRoot());
+        profilo_ = g::LeggiProfilo(g::DocumentoDaCampo(*ds, "cgpwh")->EnsureRoot());
+    }
+    ShowTables();
+}
+
+void TGeneratoreCogenFrame::SaveTables()
+{
+    db::TDataSet *ds = DataSource.DataSet();
+    if (!InModifica(ds)) return;
+    auto c = g::NuovoDocumento();
+    curva_.Scrivi(*c);
+    g::DocumentoInCampo(*c, *ds, "cgCurvaPrestazionale");
+    auto p = g::NuovoDocumento();
+    g::ScriviProfilo(*p, profilo_);
+    g::DocumentoInCampo(*p, *ds, "cgpwh");
+}
+
+void TGeneratoreCogenFrame::ShowTables()
+{
+    loading_ = true;
+    {
+        const QSignalBlocker b(ViewCarico);
+        ViewCarico->setRowCount(int(curva_.Righe.size()));
+        for (size_t i = 0; i < curva_.Righe.size(); ++i) {
+            const g::TRigaCurva &r = curva_.Righe[i];
+            const g::TCella celle[] = {r.FCel, r.Pel, r.Pter, r.Pp};
+            for (int c = 0; c < 4; ++c) ViewCarico->setItem(int(i), c, new QTableWidgetItem(Testo(celle[c], c ? 2 : 1)));
+        }
+    }
+    {
+        const QSignalBlocker b(ViewProfilo);
+        for (int h = 0; h < 24; ++h) {
+            ViewProfilo->setVerticalHeaderItem(h, new QTableWidgetItem(QString::number(h + 1)));
+            ViewProfilo->setItem(h, 0, new QTableWidgetItem(Testo(profilo_[size_t(h)], 1)));
+        }
+    }
+    loading_ = false;
+}
+
 // --- hot water
 
 TGeneratoreACSFrame::TGeneratoreACSFrame(QWidget *owner) : TGeneratoreFrameBase(owner)
@@ -567,6 +952,8 @@ const TFramedPageClass *TGeneratoreFrame::GetDetailPageClass(const Variant &Tipo
     if (Tipologia.IsNullOrEmpty()) return nullptr;
     switch (Tipologia.AsInteger()) {
     case 1: return PageClassOf<TGeneratoreStandardFrame>();
+    case 2: return PageClassOf<TGeneratorePDCFrame>();
+    case 3: return PageClassOf<TGeneratoreCogenFrame>();
     case 4: return PageClassOf<TGeneratoreTeleFrame>();
     case 5: return PageClassOf<TGeneratoreACSFrame>();
     case 6: return PageClassOf<TGeneratoreElettricoFrame>();

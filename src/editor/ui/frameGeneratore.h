@@ -5,6 +5,7 @@
 // the row's Tipologia. The rules behind the buttons live in
 // editor/GeneratoriRegole.h.
 
+#include "editor/GeneratoriTabelle.h"
 #include "framework/ui/framePageBase.h"
 
 #include <QPointer>
@@ -16,6 +17,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
+class QTableWidget;
 class QWidget;
 class QFormLayout;
 
@@ -75,7 +77,10 @@ protected:
                       const std::vector<std::pair<int, QString>> &rows);
     // Commits what is typed, then runs the action; its refusal is shown.
     void Esegui(const std::function<void()> &action);
+    // A whole-record change (another row, a reload).
     virtual void RecordChanged() {}
+    // The row went into or out of edit.
+    virtual void StateChanged() {}
 
     bool binding_ = false;
     std::vector<QPushButton *> calcButtons_;
@@ -107,6 +112,64 @@ protected:
 
 private:
     double Pn();
+};
+
+// Heat pump (Tipologia 2): the capacity and COP grids over one table
+// (pdcDati), and the GUE correction factors (pdcFattoreCorrettivoGUE).
+class TGeneratorePDCFrame : public TGeneratoreFrameBase {
+    Q_OBJECT
+public:
+    explicit TGeneratorePDCFrame(QWidget *owner = nullptr);
+    bool ActivatePage(bool newlyCreated) override;
+    bool HidesDistribution() override;
+    int GetAllowedServices() override { return 7; }
+    void LoadPerformanceData();
+    // Writes the grids into the row; runs whenever the row is posted,
+    // inserted rows included.
+    void SavePerformanceData();
+    // The default GUE factors of the operation, asked first when the table
+    // holds values of the user's own.
+    void ApplicaFattoriGUEDefault(bool modulante);
+
+    QTableWidget *ViewPotenza = nullptr, *ViewCOP = nullptr;
+    // Asks a temperature (caption, label, in out value); false on Cancel. A
+    // dialog unless replaced.
+    std::function<bool(const QString &caption, const QString &label, double &value)> AskNumber;
+
+protected:
+    void RecordChanged() override;
+    void StateChanged() override;
+
+private:
+    void ShowGrids();
+    void GridEdited(QTableWidget *grid, int row, int column);
+    double ChiediTemperatura(const QString &caption, const QString &label, double value);
+    int FocusedColumn() const;
+    int FocusedRow() const;
+    generatori::TPrestazioniPDC tabella_;
+    bool loading_ = false;
+};
+
+// Cogeneration (Tipologia 3): performance curve and hourly profile.
+class TGeneratoreCogenFrame : public TGeneratoreFrameBase {
+    Q_OBJECT
+public:
+    explicit TGeneratoreCogenFrame(QWidget *owner = nullptr);
+    bool HidesDistribution() override { return false; }
+    void LoadTables();
+    void SaveTables();
+    QTableWidget *ViewCarico = nullptr, *ViewProfilo = nullptr;
+    QComboBox *cbTipoMotore = nullptr, *cbMetodoCogen = nullptr;
+
+protected:
+    void RecordChanged() override;
+    void StateChanged() override;
+
+private:
+    void ShowTables();
+    generatori::TCurvaCogeneratore curva_;
+    generatori::TProfiloOrario profilo_{};
+    bool loading_ = false;
 };
 
 // Hot-water heater (Tipologia 5).

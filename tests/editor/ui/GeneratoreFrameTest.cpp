@@ -17,7 +17,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
+
+#include <deque>
 
 using namespace kelvo;
 using namespace kelvo::editor::ui;
@@ -47,6 +50,7 @@ struct Finestra {
     TEdificioForm *form = nullptr;
     document::TDocument *doc = nullptr;
     QStringList messaggi;
+    QMessageBox::StandardButton risposta = QMessageBox::Ok;
     TMessageHandler previous;
 
     Finestra()
@@ -58,7 +62,7 @@ struct Finestra {
         }
         previous = SetMessageHandler([this](const TMessageRequest &r) {
             messaggi << r.Text;
-            return QMessageBox::Ok;
+            return r.Type == TMsgDlgType::Confirmation ? risposta : QMessageBox::Ok;
         });
         test::TestProgram::Settle();
     }
@@ -175,6 +179,90 @@ private slots:
         QVERIFY(f.Dettaglio<TGeneratoreTeleFrame>());
         QVERIFY(f.Generatore(6, "Elettrico") > 0);
         QVERIFY(f.Dettaglio<TGeneratoreElettricoFrame>());
+    }
+
+    void heatPumpGridsAreWrittenFromInsertToo()
+    {
+        Program program;
+        Finestra f;
+        QVERIFY(f.form);
+        // The tree node of a second heat pump, whose row the user inserts below.
+        const int id = f.doc->AddTreeNode("Seconda pompa", f.NodeOfKind(document::tree::kCentraleTermica)->Key.AsInteger(),
+                                          document::tree::kGeneratoreTermico, 9);
+        QVERIFY(f.Generatore(2, "Pompa di calore") > 0);
+        auto *p = f.Dettaglio<TGeneratorePDCFrame>();
+        QVERIFY(p);
+        QCOMPARE(p->PanelTop->text(), QString("Pompa di calore"));
+        std::deque<double> valori {35, 55, 45, 7};
+        p->AskNumber = [&](const QString &, const QString &, double &v) {
+            if (valori.empty()) return false;
+            v = valori.front();
+            valori.pop_front();
+            return true;
+        };
+
+        // A new row: the grids typed before its first post are kept.
+        db::TDataSet &g = f.doc->GeneratoriTermici;
+        g.Append();
+        QCOMPARE(p->ViewPotenza->columnCount(), 0);
+        g.FieldByName("ID").SetValue(id);
+        g.FieldByName("Tipologia").SetValue(2);
+        for (const char *b : {"btnNuovaTc", "btnNuovaTc", "btnNuovaTc", "btnNuovaTf"})
+            p->findChild<QPushButton *>(b)->click();
+        QCOMPARE(p->ViewPotenza->columnCount(), 3);
+        QCOMPARE(p->ViewPotenza->horizontalHeaderItem(1)->text().replace(',', '.'), QString("45.0"));
+        p->ViewPotenza->item(0, 1)->setText("8.5");
+        p->ViewCOP->item(0, 1)->setText("3.7");
+        QCOMPARE(g.State(), db::dsInsert);
+        g.Post();
+        QVERIFY(g.Locate("ID", id));
+        const auto t = editor::generatori::TPrestazioniPDC::Leggi(
+            editor::generatori::DocumentoDaCampo(g, "pdcDati")->EnsureRoot());
+        QCOMPARE(t.Tc, (std::vector<double> {35, 45, 55}));
+        QCOMPARE(t.P.at(0).at(1).value_or(0), 8.5);
+        QCOMPARE(t.COP.at(0).at(1).value_or(0), 3.7);
+        QCOMPARE(p->ViewCOP->item(0, 1)->text().replace(',', '.'), QString("3.700"));
+
+        // Switching the operation asks before replacing a GUE table of the user's own.
+        g.Edit();
+        g.FieldByName("pdcFattoreCorrettivoGUE").SetValue("<root><item>0.5</item></root>");
+        f.risposta = QMessageBox::No;
+        p->ApplicaFattoriGUEDefault(true);
+        QCOMPARE(f.messaggi.size(), 1);
+        QCOMPARE(g.FieldByName("pdcFattoreCorrettivoGUE").AsString(), std::string("<root><item>0.5</item></root>"));
+        f.risposta = QMessageBox::Yes;
+        p->ApplicaFattoriGUEDefault(true);
+        const auto gue = editor::generatori::LeggiFattoriGUE(
+            editor::generatori::DocumentoDaCampo(g, "pdcFattoreCorrettivoGUE")->EnsureRoot());
+        QCOMPARE(gue[0].value_or(0), 0.72);
+        // The defaults of the other operation replace them without asking.
+        p->ApplicaFattoriGUEDefault(false);
+        QCOMPARE(f.messaggi.size(), 2);
+        g.Post();
+    }
+
+    void cogeneratorStirlingAndResidentialProfile()
+    {
+        Program program;
+        Finestra f;
+        QVERIFY(f.form);
+        QVERIFY(f.Generatore(3, "Cogeneratore") > 0);
+        auto *p = f.Dettaglio<TGeneratoreCogenFrame>();
+        QVERIFY(p);
+        db::TDataSet &g = f.doc->GeneratoriTermici;
+        g.Edit();
+        g.FieldByName("cgMetodo").SetValue(0);
+        p->cbTipoMotore->setCurrentIndex(p->cbTipoMotore->findData(2));
+        emit p->cbTipoMotore->activated(p->cbTipoMotore->currentIndex());
+        QCOMPARE(f.Campo("cgMetodo").AsInteger(), 1);
+        p->findChild<QPushButton *>("btnCaricaResidenziale")->click();
+        g.Post();
+        const auto profilo =
+            editor::generatori::LeggiProfilo(editor::generatori::DocumentoDaCampo(g, "cgpwh")->EnsureRoot());
+        double somma = 0;
+        for (const auto &c : profilo) somma += c.value_or(0);
+        QCOMPARE(somma, 100.0);
+        QCOMPARE(p->ViewProfilo->item(6, 0)->text().replace(',', '.'), QString("13.9"));
     }
 };
 
