@@ -2,6 +2,7 @@
 // calculators, from the reference tables of UNI/TS 11300-2.
 
 #include "editor/GeneratoriRegole.h"
+#include "engine/envelope/KelvoEngine.h"
 #include "lib/util/Exceptions.h"
 
 #include <gtest/gtest.h>
@@ -156,6 +157,14 @@ TEST(ScaldaAcqua, VersioneECombustibileSeguonoIlTipo)
     EXPECT_EQ(CombustibileDopoTipoACS(3, 12).AsInteger(), 0);
     EXPECT_TRUE(CombustibileDopoTipoACS(1, 0).IsNull());
     EXPECT_EQ(CombustibileDopoTipoACS(1, 12).AsInteger(), 12);
+    // The read-only efficiency a type and version show.
+    EXPECT_DOUBLE_EQ(engine::RendimentoProduzioneACSDefault(1, 2).AsFloat(), 77);
+}
+
+TEST(Accumulo, CoefficienteDiPerditaDalloStrato)
+{
+    EXPECT_NEAR(engine::CalcolaAccK(2.5, 0.04, 5.0).AsFloat(), 2.000, 1e-12);
+    EXPECT_TRUE(engine::CalcolaAccK(2.5, 0.04, 0.0).IsNull());
 }
 
 TEST(SolareTermico, AusiliariECoefficienti)
