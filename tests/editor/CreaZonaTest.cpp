@@ -40,3 +40,50 @@ TEST_F(CreaZonaTest, IlNomeEUnicoTraZoneRiscaldateENonRiscaldate)
 }
 
 } // namespace
+
+#include "EdificioProva.h"
+
+namespace {
+
+using Prova = editor::testing::EdificioProva;
+
+TEST_F(Prova, CreaZonaConNuovoEdificioInUnaTransazione)
+{
+    const int layout = NodoDiTipo(document::tree::kLayout);
+    const int posLayout = Valore("SELECT Posizione FROM Tree WHERE ID = ?", layout).AsInteger();
+    const std::string nomeZona = doc->GetTreeNodeName(zona);
+    const int nodi = Valore("SELECT Count(*) FROM Tree").AsInteger();
+
+    editor::TRichiestaZona r;
+    r.NomeEdificio = "Edificio B";
+    r.NomeSubalterno = "Subalterno B";
+    r.NomeZona = nomeZona;
+    const int z = editor::CreaZonaTermica(*doc, r);
+
+    const int sub = Valore("SELECT ParentID FROM Tree WHERE ID = ?", z).AsInteger();
+    const int edificio = Valore("SELECT ParentID FROM Tree WHERE ID = ?", sub).AsInteger();
+    EXPECT_EQ(doc->GetTreeNodeName(edificio), "Edificio B");
+    EXPECT_EQ(doc->GetTreeNodeName(sub), "Subalterno B");
+    // Unique over all zones, not only the new unit's children.
+    EXPECT_EQ(doc->GetTreeNodeName(z), nomeZona + " [1]");
+    EXPECT_EQ(Valore("SELECT Tipo FROM Tree WHERE ID = ?", z).AsInteger(), document::tree::kZonaTermica);
+    EXPECT_TRUE(Valore("SELECT Riscaldata FROM [Zone] WHERE ID = ?", z).AsBoolean());
+    EXPECT_EQ(Valore("SELECT ParentID FROM [Zone] WHERE ID = ?", z).AsInteger(), sub);
+    EXPECT_EQ(Valore("SELECT Count(*) FROM Edifici WHERE ID = ?", edificio).AsInteger(), 1);
+    EXPECT_EQ(Valore("SELECT Count(*) FROM Subalterni WHERE ID = ?", sub).AsInteger(), 1);
+    // The building takes the layout node's place; the layout moves one down.
+    EXPECT_EQ(Valore("SELECT Posizione FROM Tree WHERE ID = ?", edificio).AsInteger(), posLayout);
+    EXPECT_EQ(Valore("SELECT Posizione FROM Tree WHERE ID = ?", layout).AsInteger(), posLayout + 1);
+    // Building, unit, zone and the unit's bills page.
+    EXPECT_EQ(Valore("SELECT Count(*) FROM Tree").AsInteger(), nodi + 4);
+
+    // An unheated zone goes under the folder of the zones left out.
+    editor::TRichiestaZona n;
+    n.Edificio = 0;
+    n.NomeZona = "Cantina";
+    const int c = editor::CreaZonaTermica(*doc, n);
+    EXPECT_EQ(Valore("SELECT Tipo FROM Tree WHERE ID = ?", c).AsInteger(), document::tree::kZonaNonCalcolata);
+    EXPECT_FALSE(Valore("SELECT Riscaldata FROM [Zone] WHERE ID = ?", c).AsBoolean());
+}
+
+} // namespace
