@@ -91,4 +91,51 @@ void VerificaEliminazioneCombustibile(db::TADOConnection &Connessione, int IDCom
                    " e non può essere eliminato");
 }
 
+int CopiaCombustibile(db::TDataSet &Sorgente, db::TDataSet &Destinazione)
+{
+    const Variant nome = Sorgente.FieldByName("Nome").Value();
+    const int tipo = Sorgente.FieldByName("Tipo").AsInteger();
+    const bool conPadre = Destinazione.FindField("ParentID") != nullptr;
+    Variant padre = Variant::Null();
+    if (Destinazione.Locate("Nome;Tipo", Variant::Array({nome, tipo}))) {
+        if (conPadre) padre = Destinazione.FieldByName("ParentID").Value();
+        Destinazione.Edit();
+    } else {
+        if (conPadre) {
+            if (tipo == 2) {
+                if (!Destinazione.Locate("Tipo", 1)) throw EAssertionFailed("Combustibili: radice mancante");
+                padre = Destinazione.FieldByName("ID").Value();
+            } else {
+                const Variant io = Sorgente.FieldByName("ID").Value();
+                const Variant suo = Sorgente.FieldByName("ParentID").Value();
+                if (suo.IsNullOrEmpty() || !Sorgente.Locate("ID", suo))
+                    throw EAssertionFailed("Combustibili: categoria di origine mancante");
+                try {
+                    padre = CopiaCombustibile(Sorgente, Destinazione);
+                } catch (...) {
+                    Sorgente.Locate("ID", io);
+                    throw;
+                }
+                Sorgente.Locate("ID", io);
+            }
+        } else if (tipo == 2) {
+            throw EAssertionFailed("Combustibili: categoria in una tabella senza ParentID");
+        }
+        Destinazione.Append();
+    }
+    try {
+        for (const auto &f : Sorgente.Fields()) {
+            const std::string &n = f->FieldName();
+            if (n == "ID" || n == "ParentID") continue;
+            if (db::TField *d = Destinazione.FindField(n)) d->SetValue(f->Value());
+        }
+        if (conPadre) Destinazione.FieldByName("ParentID").SetValue(padre);
+        Destinazione.Post();
+    } catch (...) {
+        if (Destinazione.State() == db::dsInsert || Destinazione.State() == db::dsEdit) Destinazione.Cancel();
+        throw;
+    }
+    return Destinazione.FieldByName("ID").AsInteger();
+}
+
 } // namespace kelvo::archives

@@ -40,4 +40,13 @@ int GeneratoriCheUsano(db::TADOConnection &Connessione, int IDCombustibile);
 // deletion of a fuel in use.
 void VerificaEliminazioneCombustibile(db::TADOConnection &Connessione, int IDCombustibile);
 
+// Copies the source's current fuel (or category) into the target tree table
+// and answers the target row's ID: a row of the same Nome and Tipo is
+// updated in place; otherwise the row is appended under its category,
+// which is copied first (recursively) when the target lacks it; a category
+// goes under the target's root. Every column but ID and ParentID is copied
+// by name. A missing root or source parent raises EAssertionFailed. The
+// source is left on the row it was on.
+int CopiaCombustibile(db::TDataSet &Sorgente, db::TDataSet &Destinazione);
+
 } // namespace kelvo::archives

@@ -5,6 +5,7 @@
 
 #include "archives/ArchivioCombustibili.h"
 #include "lib/db/GenUtilsData.h"
+#include "lib/db/QXDatasets.h"
 #include "lib/util/Exceptions.h"
 
 #include <gtest/gtest.h>
@@ -112,6 +113,45 @@ TEST_F(ArchivioCombustibiliTest, UnCombustibileInUsoNonSiElimina)
         EXPECT_STREQ(e.what(), "Il combustibile \"Gas naturale\" è utilizzato da 2 generatori e non può essere eliminato");
     }
     EXPECT_NO_THROW(VerificaEliminazioneCombustibile(archivio, 8));
+}
+
+TEST_F(ArchivioCombustibiliTest, LaCopiaCreaCategoriaECombustibileUnaVoltaSola)
+{
+    Apri(kArchivio);
+    const std::string utente = dir + "/Utente.mdb";
+    framework::testing::MakeDatabase(
+        utente, "CREATE TABLE Combustibili (ID INTEGER PRIMARY KEY AUTOINCREMENT, ParentID INTEGER, Posizione INTEGER,"
+                " Tipo INTEGER, Nome TEXT(50), Tipologia INTEGER);"
+                "INSERT INTO Combustibili VALUES (1, NULL, 1, 1, 'Combustibili', NULL);");
+    db::TQXConnection u;
+    u.SetConnectionString(db::JetConnectionString(utente, ""));
+    u.Open();
+    db::TQXTable sorgente, destinazione;
+    sorgente.SetConnection(&archivio);
+    sorgente.SetTableName("Combustibili");
+    sorgente.Open();
+    destinazione.SetConnection(&u);
+    destinazione.SetTableName("Combustibili");
+    destinazione.Open();
+
+    ASSERT_TRUE(sorgente.Locate("ID", 7));
+    const int primo = CopiaCombustibile(sorgente, destinazione);
+    EXPECT_EQ(sorgente.FieldByName("ID").AsInteger(), 7) << "the source stays where it was";
+    const Variant categoria = db::LookupValue(u, "SELECT ParentID FROM Combustibili WHERE ID = ?", primo);
+    EXPECT_EQ(db::LookupValue(u, "SELECT Nome FROM Combustibili WHERE ID = ?", categoria).AsString(), "Gassosi");
+    EXPECT_EQ(db::LookupValue(u, "SELECT ParentID FROM Combustibili WHERE ID = ?", categoria).AsInteger(), 1);
+    EXPECT_EQ(db::LookupValue(u, "SELECT Tipologia FROM Combustibili WHERE ID = ?", primo).AsInteger(), 1);
+
+    // A second copy reuses the fuel and its category.
+    EXPECT_EQ(CopiaCombustibile(sorgente, destinazione), primo);
+    ASSERT_TRUE(sorgente.Locate("ID", 8));
+    const int gpl = CopiaCombustibile(sorgente, destinazione);
+    EXPECT_EQ(db::LookupValue(u, "SELECT ParentID FROM Combustibili WHERE ID = ?", gpl).AsInteger(),
+              categoria.AsInteger());
+    EXPECT_EQ(db::LookupValue(u, "SELECT Count(*) FROM Combustibili").AsInteger(), 4);
+    destinazione.Close();
+    sorgente.Close();
+    u.Close();
 }
 
 } // namespace
