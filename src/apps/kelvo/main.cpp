@@ -5,6 +5,7 @@
 #include "archives/ui/dlgImportValue.h"
 #include "document/dmDocument.h"
 #include "document/ui/DocumentDialogs.h"
+#include "editor/ui/frameGeneratore.h"
 #include "editor/ui/frmDocumento.h"
 #include "engine/core/Clima.h"
 #include "framework/PathUtils.h"
@@ -62,6 +63,7 @@ int main(int argc, char **argv)
 
     // The building editor's document window shows project documents.
     kelvo::editor::ui::RegisterDocumentForm();
+    kelvo::editor::ui::RegistraPagineGeneratori();
     TMainForm mainForm;
     const std::string programFolder =
         TPathUtils::ProgramDataFolder(mainForm.GetProgramId(), TMainFormBase::GetMajorVersion());

@@ -1,0 +1,97 @@
+#include "archives/ui/ScreenTipController.h"
+
+#include <QApplication>
+#include <QStyle>
+
+namespace kelvo::archives::ui {
+
+QString ScreenTipHtml(const QString &Title, const QString &Text, const QString &Picture)
+{
+    QString html = QStringLiteral("<qt><p style=\"margin:0\"><b>") + Title.toHtmlEscaped() +
+                   QStringLiteral("</b></p>");
+    if (!Text.isEmpty()) {
+        QString t = Text.toHtmlEscaped();
+        t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        t.replace(QChar('\n'), QStringLiteral("<br>"));
+        html += QStringLiteral("<p style=\"margin-top:4px; margin-left:8px\">") + t + QStringLiteral("</p>");
+    }
+    if (!Picture.isEmpty())
+        html += QStringLiteral("<p><img src=\"") + Picture.toHtmlEscaped() + QStringLiteral("\"></p>");
+    return html + QStringLiteral("</qt>");
+}
+
+TScreenTipHolder::TScreenTipHolder(QWidget *parent) : QLabel(parent)
+{
+    setObjectName(QStringLiteral("ScreenTipHolder"));
+    ApplyIcon();
+}
+
+void TScreenTipHolder::SetControl(QWidget *control)
+{
+    if (control_ && control_ != control) control_->setToolTip(QString());
+    control_ = control;
+    ApplyPlacement();
+    ApplyTip();
+}
+
+void TScreenTipHolder::SetPosition(TScreenTipHolderPosition position)
+{
+    position_ = position;
+    ApplyPlacement();
+}
+
+void TScreenTipHolder::SetPopupType(TScreenTipPopupType type)
+{
+    popupType_ = type == TScreenTipPopupType::ptCustom && glyph_.isNull() ? TScreenTipPopupType::ptInfo : type;
+    ApplyIcon();
+}
+
+void TScreenTipHolder::SetGlyph(const QPixmap &glyph)
+{
+    glyph_ = glyph;
+    popupType_ = glyph_.isNull() ? TScreenTipPopupType::ptInfo : TScreenTipPopupType::ptCustom;
+    ApplyIcon();
+}
+
+void TScreenTipHolder::SetScreenTip(const QString &title, const QString &text, const QString &picture)
+{
+    title_ = title;
+    text_ = text;
+    picture_ = picture;
+    ApplyTip();
+}
+
+void TScreenTipHolder::ApplyIcon()
+{
+    QPixmap p = glyph_;
+    if (popupType_ != TScreenTipPopupType::ptCustom || p.isNull()) {
+        const QStyle::StandardPixmap sp = popupType_ == TScreenTipPopupType::ptHelp
+                                              ? QStyle::SP_MessageBoxQuestion
+                                              : QStyle::SP_MessageBoxInformation;
+        p = QApplication::style()->standardIcon(sp).pixmap(12, 12);
+    }
+    setPixmap(p);
+    setFixedSize(p.isNull() ? QSize(12, 12) : p.size());
+    ApplyPlacement();
+}
+
+void TScreenTipHolder::ApplyPlacement()
+{
+    if (position_ != TScreenTipHolderPosition::spRight || !control_ || control_->parentWidget() != parentWidget()) return;
+    const QRect c = control_->geometry();
+    move(c.x() + c.width() + 4, c.y() + (c.height() - height()) / 2);
+}
+
+void TScreenTipHolder::ApplyTip()
+{
+    const QString html = title_.isEmpty() && text_.isEmpty() ? QString() : ScreenTipHtml(title_, text_, picture_);
+    setToolTip(html);
+    if (control_) control_->setToolTip(html);
+}
+
+void SetScreenTip(TScreenTipHolder *Holder, const QString &Title, const QString &Text)
+{
+    if (Holder) Holder->SetScreenTip(Title, Text);
+}
+
+} // namespace kelvo::archives::ui

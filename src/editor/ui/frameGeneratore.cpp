@@ -1,0 +1,997 @@
+#include "editor/ui/frameGeneratore.h"
+
+#include "document/TreeKinds.h"
+#include "document/dmDocument.h"
+#include "editor/GeneratoriRegole.h"
+#include "editor/ui/frmEdificio.h"
+#include "engine/envelope/KelvoEngine.h"
+#include "framework/ui/ApriCollegamento.h"
+#include "framework/ui/Dialogs.h"
+#include "framework/ui/KelvoUtilsUI.h"
+#include "framework/ui/frmDocumentBase.h"
+#include "lib/util/Exceptions.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace kelvo::editor::ui {
+
+using namespace framework::ui;
+namespace g = generatori;
+
+// Record changes of the generator row reach the page's hooks.
+class TGeneratoreFrameBase::TLink : public db::TDataLink {
+public:
+    explicit TLink(TGeneratoreFrameBase &page) : page_(page) {}
+
+protected:
+    void ActiveChanged() override { Cambiato(nullptr); }
+    void DataSetChanged() override { Cambiato(nullptr); }
+    void DataSetScrolled(int) override { Cambiato(nullptr); }
+    void RecordChanged(db::TField *field) override { Cambiato(field); }
+    void EditingChanged() override
+    {
+        if (Active()) page_.StateChanged();
+    }
+
+private:
+    void Cambiato(db::TField *field)
+    {
+        if (!Active()) return;
+        if (!field || field->FieldName() == "Combustibile") page_.ShowCurrentFuel();
+        if (!field) {
+            const int servizi = page_.Campo("TipoSistema").AsInteger();
+            page_.pnlScambiatore->setVisible((servizi & 2) != 0);
+            page_.RecordChanged();
+        }
+    }
+    TGeneratoreFrameBase &page_;
+};
+
+TGeneratoreFrameBase::TGeneratoreFrameBase(QWidget *owner) : TPageBase(owner), link_(std::make_unique<TLink>(*this))
+{
+    document_ = dynamic_cast<document::TDocument *>(GetDocumentOfComponent(owner));
+    auto *top = new QVBoxLayout(Content());
+    PanelTop = new QLabel(QStringLiteral("Generatore"), Content());
+    PanelTop->setObjectName(QStringLiteral("PanelTop"));
+    QFont f = PanelTop->font();
+    f.setBold(true);
+    f.setPointSizeF(f.pointSizeF() * 1.3);
+    PanelTop->setFont(f);
+    top->addWidget(PanelTop);
+    pcMain = new QTabWidget(Content());
+    pcMain->setObjectName(QStringLiteral("pcMain"));
+    top->addWidget(pcMain, 1);
+
+    tabGenerale = new QWidget;
+    tabGenerale->setObjectName(QStringLiteral("tabGenerale"));
+    auto *gen = new QFormLayout(tabGenerale);
+    cbTipoSistema = new QComboBox;
+    cbTipoSistema->setObjectName(QStringLiteral("cbTipoSistema"));
+    gen->addRow(QStringLiteral("Tipo sistema"), cbTipoSistema);
+    edModello = new QLineEdit;
+    edModello->setObjectName(QStringLiteral("edModello"));
+    gen->addRow(QStringLiteral("Modello"), edModello);
+    edMarca = new QLineEdit;
+    edMarca->setObjectName(QStringLiteral("edMarca"));
+    gen->addRow(QStringLiteral("Marca"), edMarca);
+    dbreNote = new QPlainTextEdit;
+    dbreNote->setObjectName(QStringLiteral("dbreNote"));
+    gen->addRow(QStringLiteral("Note"), dbreNote);
+    auto *scheda = new QHBoxLayout;
+    edSchedaTecnica = new QLineEdit;
+    edSchedaTecnica->setObjectName(QStringLiteral("edSchedaTecnica"));
+    btnSchedaTecnica = new QPushButton(QStringLiteral("Apri..."));
+    btnSchedaTecnica->setObjectName(QStringLiteral("btnSchedaTecnica"));
+    btnSchedaTecnica->setToolTip(QStringLiteral("Apre la scheda tecnica (file o indirizzo web)"));
+    scheda->addWidget(edSchedaTecnica, 1);
+    scheda->addWidget(btnSchedaTecnica);
+    gen->addRow(QStringLiteral("Scheda tecnica"), scheda);
+    pcMain->addTab(tabGenerale, QStringLiteral("Dati generali"));
+
+    tabDatiTecnici = new QWidget;
+    tabDatiTecnici->setObjectName(QStringLiteral("tabDatiTecnici"));
+    DatiTecnici = new QFormLayout(tabDatiTecnici);
+    edCombustibile = new QLineEdit;
+    edCombustibile->setObjectName(QStringLiteral("edCombustibile"));
+    edCombustibile->setReadOnly(true);
+    DatiTecnici->addRow(QStringLiteral("Combustibile utilizzato"), edCombustibile);
+    pcMain->addTab(tabDatiTecnici, QStringLiteral("Dati tecnici"));
+
+    tabAccumulo = new QWidget;
+    tabAccumulo->setObjectName(QStringLiteral("tabAccumulo"));
+    auto *acc = new QVBoxLayout(tabAccumulo);
+    auto *help = new QLabel(QStringLiteral(
+        "Questa sezione riguarda il circuito di collegamento tra il generatore e l'accumulatore o l'UTA"));
+    help->setWordWrap(true);
+    acc->addWidget(help);
+    pnlScambiatore = new QWidget;
+    auto *sc = new QFormLayout(pnlScambiatore);
+    acc->addWidget(pnlScambiatore);
+    acc->addStretch();
+    cePotenzaScambiatore = new QLineEdit;
+    cePotenzaScambiatore->setObjectName(QStringLiteral("cePotenzaScambiatore"));
+    sc->addRow(QStringLiteral("Potenza termica scambiatore [W]"), cePotenzaScambiatore);
+    cePotenzaCircolatore = new QLineEdit;
+    cePotenzaCircolatore->setObjectName(QStringLiteral("cePotenzaCircolatore"));
+    sc->addRow(QStringLiteral("Potenza elettrica circolatore [W]"), cePotenzaCircolatore);
+    pcMain->addTab(tabAccumulo, QStringLiteral("Distribuzione"));
+
+    connect(btnSchedaTecnica, &QPushButton::clicked, this, [this] {
+        Esegui([this] { ApriCollegamento(Campo("Link").AsString(), "Nessuna scheda tecnica definita"); });
+    });
+}
+
+TGeneratoreFrameBase::~TGeneratoreFrameBase() { link_->SetDataSource(nullptr); }
+
+QList<QWidget *> TGeneratoreFrameBase::GetReadOnlyExceptions() { return {edCombustibile, btnSchedaTecnica}; }
+
+void TGeneratoreFrameBase::BindData(const std::vector<db::TDataSet *> &dataSets, bool editable)
+{
+    binding_ = true;
+    try {
+        db::TDataSet *fuels = dataSets.size() > 1 ? dataSets[1] : (document_ ? &document_->Combustibili : nullptr);
+        if (fuels && !fuels->Active()) fuels->Open();
+        dsCombustibile.SetDataSet(fuels);
+        if (Bindings().empty()) {
+            Bind(cbTipoSistema, "TipoSistema");
+            Bind(edModello, "Modello");
+            Bind(edMarca, "Marca");
+            Bind(dbreNote, "Note");
+            Bind(edSchedaTecnica, "Link");
+            Bind(cePotenzaScambiatore, "PotenzaScambiatore");
+            if (document_) Bind(cePotenzaCircolatore, "PotenzaCircolatore");
+        }
+        TPageBase::BindData(dataSets, editable);
+        link_->SetDataSource(&DataSource);
+        for (QPushButton *b : calcButtons_) b->setEnabled(editable);
+    } catch (...) {
+        binding_ = false;
+        throw;
+    }
+    binding_ = false;
+}
+
+bool TGeneratoreFrameBase::ActivatePage(bool newlyCreated)
+{
+    if (!TPageBase::ActivatePage(newlyCreated)) return false;
+    pcMain->setCurrentIndex(0);
+    UpdateTabs();
+    // The services offered, the stored one kept selected.
+    const Variant attuale = Campo("TipoSistema");
+    {
+        const QSignalBlocker b(cbTipoSistema);
+        cbTipoSistema->clear();
+        const int mask = GetAllowedServices();
+        for (int n = 1; n <= 7; ++n)
+            if ((n & ~mask) == 0)
+                cbTipoSistema->addItem(
+                    QString::fromStdString(engine::DescrizioneServizi(engine::IntegerToServizi(n))), n);
+        cbTipoSistema->setCurrentIndex(attuale.IsNullOrEmpty() ? -1 : cbTipoSistema->findData(attuale.AsInteger()));
+    }
+    SetPageTitle(QString::fromStdString(g::TitoloGeneratore(Campo("Tipologia"))));
+    ShowCurrentFuel();
+    return true;
+}
+
+void TGeneratoreFrameBase::SetPageTitle(const QString &text) { PanelTop->setText(text); }
+
+void TGeneratoreFrameBase::ShowFuel(const Variant &fuel)
+{
+    if (fuel.IsNullOrEmpty()) {
+        edCombustibile->clear();
+    } else if (fuel.AsInteger() == 0) {
+        edCombustibile->setText(QStringLiteral("Energia elettrica"));
+    } else {
+        db::TDataSet *f = dsCombustibile.DataSet();
+        QString nome;
+        if (f && f->Active()) {
+            const Variant v = f->Lookup("ID", fuel, "Nome");
+            if (!v.IsNullOrEmpty()) nome = QString::fromStdString(v.AsString());
+        }
+        edCombustibile->setText(nome);
+    }
+}
+
+void TGeneratoreFrameBase::UpdateTabs()
+{
+    const bool visibile = document_ && !HidesDistribution();
+    pcMain->setTabVisible(pcMain->indexOf(tabAccumulo), visibile);
+    if (!pcMain->isTabVisible(pcMain->currentIndex())) pcMain->setCurrentIndex(0);
+}
+
+int TGeneratoreFrameBase::GetTipo() { return Campo("Tipo").AsInteger(); }
+
+bool TGeneratoreFrameBase::IsBiomassFuel()
+{
+    db::TDataSet *f = dsCombustibile.DataSet();
+    const Variant c = Campo("Combustibile");
+    if (!f || !f->Active() || c.IsNullOrEmpty() || c.AsInteger() == 0) return false;
+    const Variant t = f->Lookup("ID", c, "Tipologia");
+    return !t.IsNullOrEmpty() && t.AsInteger() == 6;
+}
+
+void TGeneratoreFrameBase::ShowCurrentFuel() { ShowFuel(Campo("Combustibile")); }
+
+Variant TGeneratoreFrameBase::Campo(const std::string &field)
+{
+    db::TDataSet *ds = DataSource.DataSet();
+    if (!ds || !ds->Active() || (ds->IsEmpty() && ds->State() != db::dsInsert)) return Variant::Null();
+    db::TField *f = ds->FindField(field);
+    return f ? f->Value() : Variant::Null();
+}
+
+void TGeneratoreFrameBase::ScriviCampo(const std::string &field, const Variant &value)
+{
+    db::TDataSet *ds = DataSource.DataSet();
+    if (!ds) return;
+    if (ds->State() != db::dsEdit && ds->State() != db::dsInsert) ds->Edit();
+    ds->FieldByName(field).SetValue(value);
+}
+
+void TGeneratoreFrameBase::Esegui(const std::function<void()> &action)
+{
+    GuardAction(
+        [this, &action] {
+            FlushEdits();
+            action();
+        },
+        this);
+}
+
+QLineEdit *TGeneratoreFrameBase::Numero(QFormLayout *form, const QString &caption, const std::string &field,
+                                        const char *buttonName, std::function<void()> Calcola)
+{
+    auto *e = new QLineEdit;
+    e->setObjectName(QString::fromStdString("ce" + field));
+    Bind(e, field);
+    if (!buttonName) {
+        form->addRow(caption, e);
+        return e;
+    }
+    auto *riga = new QHBoxLayout;
+    riga->addWidget(e, 1);
+    auto *b = new QPushButton(QStringLiteral("Calcola"));
+    b->setObjectName(QString::fromLatin1(buttonName));
+    b->setToolTip(QStringLiteral("Calcola il valore predefinito"));
+    riga->addWidget(b);
+    form->addRow(caption, riga);
+    calcButtons_.push_back(b);
+    connect(b, &QPushButton::clicked, this, [this, Calcola] { Esegui(Calcola); });
+    return e;
+}
+
+QComboBox *TGeneratoreFrameBase::Scelta(QFormLayout *form, const QString &caption, const std::string &field,
+                                        const std::vector<std::pair<int, QString>> &rows)
+{
+    auto *c = new QComboBox;
+    c->setObjectName(QString::fromStdString("cb" + field));
+    for (const auto &[id, text] : rows) c->addItem(text, id);
+    Bind(c, field);
+    form->addRow(caption, c);
+    return c;
+}
+
+// --- combustion
+
+namespace {
+
+// A kind chosen from a fixed list; EAbort when cancelled.
+int ChiediTipo(QWidget *parent, const QString &caption, const QStringList &kinds, const Variant &current)
+{
+    bool ok = false;
+    const int start = current.IsNullOrEmpty() ? 0 : std::clamp(current.AsInteger() - 1, 0, int(kinds.size()) - 1);
+    const QString s = QInputDialog::getItem(parent, caption, QStringLiteral("Tipo di generatore:"), kinds, start,
+                                            false, &ok);
+    if (!ok) throw EAbort();
+    return int(kinds.indexOf(s)) + 1;
+}
+
+} // namespace
+
+TGeneratoreStandardFrame::TGeneratoreStandardFrame(QWidget *owner) : TGeneratoreFrameBase(owner)
+{
+    QFormLayout *f = DatiTecnici;
+    cbMetodo = Scelta(f, QStringLiteral("Metodo di calcolo"), "MetodoCalcolo",
+                      {{0, QStringLiteral("UNI/TS 11300-2 - Metodo B1 - Direttiva 92/42/CEE")},
+                       {1, QStringLiteral("UNI/TS 11300-2 - Metodo B2 - Analitico")},
+                       {2, QStringLiteral("UNI/TS 11300-2 - Semplificato")}});
+    pcParametri = new QTabWidget;
+    f->addRow(pcParametri);
+
+    auto *genW = new QWidget;
+    auto *gen = new QFormLayout(genW);
+    Numero(gen, QStringLiteral("Potenza utile nominale [kW]"), "Potenza");
+    Numero(gen, QStringLiteral("Rendimento termico al 100% [%]"), "RTU100", "btnCalcolaRTU100", [this] {
+        ScriviCampo("RTU100", g::RTU100Default(Campo("TipoCombustione").AsInteger(), Pn()));
+    });
+    Numero(gen, QStringLiteral("Rendimento termico al 30% [%]"), "RTU30", "btnCalcolaRTU30", [this] {
+        ScriviCampo("RTU30", g::RTU30Default(Campo("TipoCombustione").AsInteger(), Pn()));
+    });
+    Numero(gen, QStringLiteral("Potenza al focolare nominale [kW]"), "PotenzaFocolare");
+    Scelta(gen, QStringLiteral("Fluido termovettore"), "bioFluido", {{0, QStringLiteral("Acqua")}, {1, QStringLiteral("Aria")}});
+    Scelta(gen, QStringLiteral("Tipo generatore"), "TipoCombustione",
+           {{0, QStringLiteral("Standard")}, {1, QStringLiteral("A condensazione")}, {2, QStringLiteral("A bassa temperatura")}});
+    Scelta(gen, QStringLiteral("Tipologia generatore"), "Massa",
+           {{0, QStringLiteral("Generatore a parete, generatore in alluminio")},
+            {1, QStringLiteral("Generatore in acciaio")},
+            {2, QStringLiteral("Generatore in ghisa")}});
+    Scelta(gen, QStringLiteral("Moduli"), "TipoModulo", {{0, QStringLiteral("Monostadio")}, {1, QStringLiteral("Multistadio")}});
+    Scelta(gen, QStringLiteral("Tipo di bruciatore"), "TipoBruciatore",
+           {{0, QStringLiteral("Bruciatore atmosferico")}, {1, QStringLiteral("Bruciatore ad aria soffiata")}});
+    Numero(gen, QStringLiteral("Rendimento di generazione [%]"), "RProd");
+    pcParametri->addTab(genW, QStringLiteral("Dati generali"));
+
+    tabGeneratoreB1 = new QWidget;
+    auto *b1 = new QFormLayout(tabGeneratoreB1);
+    Numero(b1, QStringLiteral("Potenza utile a carico intermedio [kW]"), "Pint", "btnPint", [this] {
+        ScriviCampo("Pint", g::PintDefault(Pn(), IsBiomassFuel(), Campo("bioTipo").AsInteger()));
+    });
+    Numero(b1, QStringLiteral("Potenza persa a carico nullo [W]"), "Pl0", "btnPl0", [this] {
+        ScriviCampo("Pl0", g::Pl0Default(Campo("TipoCombustione").AsInteger(), Campo("TipoBruciatore").AsInteger(), Pn()));
+    });
+    Numero(b1, QStringLiteral("Potenza assorbita a potenza nominale [W]"), "WPn", "btnWPn", [this] {
+        ScriviCampo("WPn", g::WPnDefault(IsBiomassFuel(), Campo("bioFluido").AsInteger(),
+                                         Campo("TipoCombustione").AsInteger(), Campo("TipoBruciatore").AsInteger(), Pn()));
+    });
+    Numero(b1, QStringLiteral("Potenza assorbita a potenza intermedia [W]"), "WPint", "btnWPint", [this] {
+        ScriviCampo("WPint", g::WPintDefault(IsBiomassFuel(), Campo("bioFluido").AsInteger(),
+                                             Campo("TipoCombustione").AsInteger(), Campo("TipoBruciatore").AsInteger(),
+                                             Pn()));
+    });
+    Numero(b1, QStringLiteral("Potenza assorbita a carico nullo [W]"), "WP0", "btnWP0",
+           [this] { ScriviCampo("WP0", g::WP0Default()); });
+    pcParametri->addTab(tabGeneratoreB1, QStringLiteral("Parametri generatore"));
+
+    tabGeneratore = new QWidget;
+    auto *b2 = new QFormLayout(tabGeneratore);
+    Numero(b2, QStringLiteral("Perdite al mantello (Pgn,env) [%]"), "Pd", "SpeedButton3", [this] {
+        const int t = ChiediTipo(this, QStringLiteral("Perdite al mantello del generatore"),
+                                 {QStringLiteral("Generatore ad alto rendimento, ben isolato"),
+                                  QStringLiteral("Generatore ben isolato e mantenuto"),
+                                  QStringLiteral("Generatore vecchio, isolamento medio"),
+                                  QStringLiteral("Generatore vecchio, isolamento scadente"),
+                                  QStringLiteral("Generatore non isolato")},
+                                 Campo("TipoPenv"));
+        ScriviCampo("TipoPenv", t);
+        ScriviCampo("Pd", g::LimitePerdite(g::CalcolaPd(t, Campo("PotenzaFocolare").AsFloat())));
+    });
+    Numero(b2, QStringLiteral("Perdite al camino a bruciatore acceso (Pch,on) [%]"), "Pf", "SpeedButton6", [this] {
+        const int t = ChiediTipo(this, QStringLiteral("Perdite al camino a bruciatore acceso"),
+                                 {QStringLiteral("Generatore atmosferico di tipo B"),
+                                  QStringLiteral("Generatore di tipo C (tiraggio forzato)"),
+                                  QStringLiteral("Caldaia a gas con bruciatore ad aria soffiata"),
+                                  QStringLiteral("Caldaia a gasolio/biodiesel con bruciatore ad aria soffiata")},
+                                 Campo("TipoPon"));
+        ScriviCampo("TipoPon", t);
+        ScriviCampo("Pf", g::LimitePerdite(g::ValorePchon(t)));
+    });
+    Numero(b2, QStringLiteral("Perdite al camino a bruciatore spento (Pch,off) [%]"), "Pfbs", "SpeedButton4", [this] {
+        const int t = ChiediTipo(
+            this, QStringLiteral("Perdite al camino a bruciatore spento"),
+            {QStringLiteral("Bruciatore ad aria soffiata con chiusura dell'aria comburente all'arresto"),
+             QStringLiteral("Bruciatore soffiato a premiscelazione totale"),
+             QStringLiteral("Generatore con scarico a parete"),
+             QStringLiteral("Bruciatore ad aria soffiata senza chiusura dell'aria comburente all'arresto (camino < 10 m)"),
+             QStringLiteral("Bruciatore ad aria soffiata senza chiusura dell'aria comburente all'arresto (camino > 10 m)"),
+             QStringLiteral("Bruciatore atmosferico a gas (camino < 10 m)"),
+             QStringLiteral("Bruciatore atmosferico a gas (camino > 10 m)")},
+            Campo("TipoPoff"));
+        ScriviCampo("TipoPoff", t);
+        ScriviCampo("Pfbs", g::LimitePerdite(g::ValorePchoff(t)));
+    });
+    Numero(b2, QStringLiteral("Potenza assorbita dalle pompe [W]"), "PPompa", "btnCalcolaPpo",
+           [this] { ScriviCampo("PPompa", g::PPompaDefault(Pn())); });
+    Numero(b2, QStringLiteral("Potenza assorbita dal bruciatore [W]"), "PBruciatore", "btnCalcolaPbr", [this] {
+        ScriviCampo("PBruciatore", g::PBruciatoreDefault(Campo("TipoBruciatore").AsInteger(), Pn()));
+    });
+    Numero(b2, QStringLiteral("Esponente per la correzione di Pch,on (n)"), "n", "btnCalcn",
+           [this] { ScriviCampo("n", g::nDefault(Campo("Massa").AsInteger())); });
+    Numero(b2, QStringLiteral("Tenore di ossigeno nei fumi [%]"), "O2fldry", "btnCalcO2fldry",
+           [this] { ScriviCampo("O2fldry", g::O2fldryDefault()); });
+    pcParametri->addTab(tabGeneratore, QStringLiteral("Parametri generatore"));
+
+    // The user's choice; record changes come through RecordChanged.
+    connect(cbMetodo, &QComboBox::activated, this, [this] { UpdateMethodControls(cbMetodo->currentData().toInt()); });
+}
+
+double TGeneratoreStandardFrame::Pn() { return Campo("Potenza").AsFloat(); }
+
+bool TGeneratoreStandardFrame::HidesDistribution() { return Campo("bioFluido").AsInteger() != 0; }
+
+bool TGeneratoreStandardFrame::ActivatePage(bool newlyCreated)
+{
+    if (!TGeneratoreFrameBase::ActivatePage(newlyCreated)) return false;
+    UpdateMethodControls();
+    return true;
+}
+
+void TGeneratoreStandardFrame::UpdateMethodControls() { UpdateMethodControls(Campo("MetodoCalcolo").AsInteger()); }
+
+void TGeneratoreStandardFrame::UpdateMethodControls(int metodo)
+{
+    pcParametri->setTabVisible(pcParametri->indexOf(tabGeneratore), metodo == 1);
+    pcParametri->setTabVisible(pcParametri->indexOf(tabGeneratoreB1), metodo != 1);
+    if (!pcParametri->isTabVisible(pcParametri->currentIndex())) pcParametri->setCurrentIndex(0);
+    UpdateTabs();
+}
+
+// --- heat pump
+
+namespace {
+
+QString Testo(const g::TCella &c, int decimali)
+{
+    return c ? QString::number(*c, 'f', decimali) : QString();
+}
+
+g::TCella Cella(const QString &testo)
+{
+    QString t = testo.trimmed();
+    t.replace(',', '.');
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    return ok ? g::TCella(v) : std::nullopt;
+}
+
+QTableWidget *NuovaGriglia(const char *nome)
+{
+    auto *t = new QTableWidget;
+    t->setObjectName(QString::fromLatin1(nome));
+    t->setMinimumHeight(160);
+    return t;
+}
+
+bool InModifica(db::TDataSet *ds) { return ds && (ds->State() == db::dsEdit || ds->State() == db::dsInsert); }
+
+} // namespace
+
+TGeneratorePDCFrame::TGeneratorePDCFrame(QWidget *owner) : TGeneratoreFrameBase(owner)
+{
+    QFormLayout *f = DatiTecnici;
+    Scelta(f, QStringLiteral("Tipo di pompa esterno/interno"), "TipoPompa",
+           {{0, QStringLiteral("aria/aria")}, {1, QStringLiteral("aria/acqua")}, {2, QStringLiteral("terreno/aria")},
+            {3, QStringLiteral("terreno/acqua")}, {4, QStringLiteral("acqua/aria")}, {5, QStringLiteral("acqua/acqua")}});
+    Scelta(f, QStringLiteral("Tipo di macchina"), "pdcTipoMacchina",
+           {{0, QStringLiteral("a compressione di gas con motore elettrico")},
+            {1, QStringLiteral("a compressione di gas con motore endotermico")},
+            {2, QStringLiteral("ad assorbimento")}});
+    QComboBox *funz = Scelta(f, QStringLiteral("Funzionamento"), "pdcFunzionamento",
+                             {{0, QStringLiteral("ON/OFF")}, {1, QStringLiteral("Modulante")}});
+    Numero(f, QStringLiteral("Potenza elettrica ausiliari [W]"), "WPn");
+
+    auto *prestazioni = new QTabWidget;
+    prestazioni->setObjectName(QStringLiteral("tcDati"));
+    ViewPotenza = NuovaGriglia("ViewPotenza");
+    ViewCOP = NuovaGriglia("ViewCOP");
+    prestazioni->addTab(ViewPotenza, QStringLiteral("Potenza termica erogata [kW]"));
+    prestazioni->addTab(ViewCOP, QStringLiteral("Dati COP"));
+    f->addRow(prestazioni);
+    auto *comandi = new QHBoxLayout;
+    auto pulsante = [&](const char *nome, const QString &testo, std::function<void()> azione) {
+        auto *b = new QPushButton(testo);
+        b->setObjectName(QString::fromLatin1(nome));
+        comandi->addWidget(b);
+        calcButtons_.push_back(b);
+        connect(b, &QPushButton::clicked, this, [this, azione] {
+            Esegui([this, azione] {
+                azione();
+                ShowGrids();
+            });
+        });
+    };
+    auto modifica = [this] {
+        if (!InModifica(DataSource.DataSet())) DataSource.DataSet()->Edit();
+    };
+    pulsante("btnNuovaTc", QStringLiteral("Nuova T pozzo caldo"), [this, modifica] {
+        const double t = ChiediTemperatura(QStringLiteral("Inserisci temperatura di pozzo caldo"),
+                                           QStringLiteral("Nuova temperatura di pozzo caldo"), 35);
+        modifica();
+        tabella_.NuovaTc(t);
+    });
+    pulsante("btnEditTc", QStringLiteral("Modifica T pozzo caldo"), [this, modifica] {
+        const int c = FocusedColumn();
+        if (c < 0) return;
+        const double t = ChiediTemperatura(QStringLiteral("Modifica temperatura di pozzo caldo"),
+                                           QStringLiteral("Modifica temperatura di pozzo caldo"), tabella_.Tc[size_t(c)]);
+        modifica();
+        tabella_.ModificaTc(c, t);
+    });
+    pulsante("btnEliminaTc", QStringLiteral("Elimina T pozzo caldo"), [this, modifica] {
+        const int c = FocusedColumn();
+        if (c < 0) return;
+        if (tabella_.Tc.size() > 1 &&
+            MessageDlg(QStringLiteral("Si conferma la cancellazione dell'elemento corrente?"), TMsgDlgType::Confirmation,
+                       QMessageBox::Yes | QMessageBox::No, this) != QMessageBox::Yes)
+            return;
+        modifica();
+        tabella_.EliminaTc(c);
+    });
+    pulsante("btnNuovaTf", QStringLiteral("Nuova T sorgente fredda"), [this, modifica] {
+        if (int(tabella_.Tf.size()) >= g::TPrestazioniPDC::kMaxTemperature)
+            throw EWarning("Non è possibile inserire ulteriori righe");
+        const double t = ChiediTemperatura(QStringLiteral("Inserisci temperatura di sorgente fredda"),
+                                           QStringLiteral("Nuova temperatura di sorgente fredda"), 7);
+        modifica();
+        tabella_.NuovaTf(t);
+    });
+    pulsante("btnEditTf", QStringLiteral("Modifica T sorgente fredda"), [this, modifica] {
+        const int r = std::max(FocusedRow(), 0);
+        if (tabella_.Tf.empty()) return;
+        const double t = ChiediTemperatura(QStringLiteral("Modifica temperatura di sorgente fredda"),
+                                           QStringLiteral("Modifica temperatura di sorgente fredda"), tabella_.Tf[size_t(r)]);
+        modifica();
+        tabella_.ModificaTf(r, t);
+    });
+    pulsante("btnEliminaTf", QStringLiteral("Elimina T sorgente fredda"), [this, modifica] {
+        if (tabella_.Tf.empty()) throw EWarning("Non è possibile eliminare l'unica riga presente");
+        const int r = std::max(FocusedRow(), 0);
+        if (MessageDlg(QStringLiteral("Si conferma la cancellazione dell'elemento corrente?"), TMsgDlgType::Confirmation,
+                       QMessageBox::Yes | QMessageBox::No, this) != QMessageBox::Yes)
+            return;
+        modifica();
+        tabella_.EliminaTf(r);
+    });
+    f->addRow(comandi);
+
+    for (QTableWidget *grid : {ViewPotenza, ViewCOP})
+        connect(grid, &QTableWidget::cellChanged, this, [this, grid](int r, int c) { GridEdited(grid, r, c); });
+    connect(funz, &QComboBox::activated, this, [this, funz] {
+        GuardAction([this, funz] { ApplicaFattoriGUEDefault(funz->currentData().toInt() == 1); }, this);
+    });
+    // Written at every post, an inserted row's included.
+    DataSource.OnUpdateData = [this](db::TDataSource &) { SavePerformanceData(); };
+}
+
+bool TGeneratorePDCFrame::ActivatePage(bool newlyCreated)
+{
+    if (!TGeneratoreFrameBase::ActivatePage(newlyCreated)) return false;
+    LoadPerformanceData();
+    return true;
+}
+
+bool TGeneratorePDCFrame::HidesDistribution()
+{
+    const int t = Campo("TipoPompa").AsInteger();
+    return !(t == 1 || t == 3 || t == 5);
+}
+
+void TGeneratorePDCFrame::RecordChanged()
+{
+    // A new row shows the tables it was inserted with.
+    db::TDataSet *ds = DataSource.DataSet();
+    if (ds && (ds->State() == db::dsBrowse || ds->State() == db::dsInsert)) LoadPerformanceData();
+}
+
+void TGeneratorePDCFrame::StateChanged()
+{
+    db::TDataSet *ds = DataSource.DataSet();
+    if (ds && ds->State() == db::dsBrowse) LoadPerformanceData();
+}
+
+void TGeneratorePDCFrame::LoadPerformanceData()
+{
+    db::TDataSet *ds = DataSource.DataSet();
+    tabella_ = {};
+    if (ds && ds->Active() && !ds->IsEmpty())
+        tabella_ = g::TPrestazioniPDC::Leggi(g::DocumentoDaCampo(*ds, "pdcDati")->EnsureRoot());
+    ShowGrids();
+}
+
+void TGeneratorePDCFrame::SavePerformanceData()
+{
+    db::TDataSet *ds = DataSource.DataSet();
+    if (!InModifica(ds)) return;
+    auto d = g::NuovoDocumento();
+    tabella_.Scrivi(*d);
+    g::DocumentoInCampo(*d, *ds, "pdcDati");
+}
+
+void TGeneratorePDCFrame::ApplicaFattoriGUEDefault(bool modulante)
+{
+    db::TDataSet *ds = DataSource.DataSet();
+    if (!InModifica(ds)) return;
+    const g::TFattoriGUE attuali =
+        g::LeggiFattoriGUE(g::DocumentoDaCampo(*ds, "pdcFattoreCorrettivoGUE")->EnsureRoot());
+    if (g::FattoriGUEPersonalizzati(attuali) &&
+        MessageDlg(QStringLiteral("I fattori correttivi GUE inseriti saranno sostituiti con i valori predefiniti del "
+                                  "funzionamento scelto. Continuare?"),
+                   TMsgDlgType::Confirmation, QMessageBox::Yes | QMessageBox::No, this) != QMessageBox::Yes)
+        return;
+    auto d = g::NuovoDocumento("root");
+    g::ScriviFattoriGUE(*d, g::FattoriGUEDefault(modulante));
+    g::DocumentoInCampo(*d, *ds, "pdcFattoreCorrettivoGUE");
+}
+
+void TGeneratorePDCFrame::ShowGrids()
+{
+    loading_ = true;
+    QStringList colonne, righe;
+    for (double t : tabella_.Tc) colonne << QString::number(t, 'f', 1);
+    for (double t : tabella_.Tf) righe << QString::number(t, 'f', 1);
+    for (QTableWidget *grid : {ViewPotenza, ViewCOP}) {
+        const QSignalBlocker b(grid);
+        grid->clear();
+        grid->setColumnCount(int(tabella_.Tc.size()));
+        grid->setRowCount(int(tabella_.Tf.size()));
+        grid->setHorizontalHeaderLabels(colonne);
+        grid->setVerticalHeaderLabels(righe);
+        const bool cop = grid == ViewCOP;
+        for (size_t i = 0; i < tabella_.Tf.size(); ++i)
+            for (size_t j = 0; j < tabella_.Tc.size(); ++j)
+                grid->setItem(int(i), int(j), new QTableWidgetItem(Testo(cop ? tabella_.COP[i][j] : tabella_.P[i][j],
+                                                                         cop ? 3 : 2)));
+        grid->setEditTriggers(Editable() ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers);
+    }
+    loading_ = false;
+}
+
+void TGeneratorePDCFrame::GridEdited(QTableWidget *grid, int row, int column)
+{
+    if (loading_ || binding_) return;
+    GuardAction(
+        [&] {
+            db::TDataSet *ds = DataSource.DataSet();
+            if (!ds) return;
+            if (!InModifica(ds)) ds->Edit();
+            auto &m = grid == ViewCOP ? tabella_.COP : tabella_.P;
+            m.at(size_t(row)).at(size_t(column)) = Cella(grid->item(row, column)->text());
+        },
+        this);
+}
+
+double TGeneratorePDCFrame::ChiediTemperatura(const QString &caption, const QString &label, double value)
+{
+    bool ok = false;
+    double t = value;
+    if (AskNumber)
+        ok = AskNumber(caption, label, t);
+    else
+        t = QInputDialog::getDouble(this, caption, label + QStringLiteral(":"), value, -50, 100, 1, &ok);
+    if (!ok) throw EAbort();
+    return t;
+}
+
+int TGeneratorePDCFrame::FocusedColumn() const
+{
+    const QTableWidget *g = ViewPotenza->isVisible() || !ViewCOP->isVisible() ? ViewPotenza : ViewCOP;
+    const int c = g->currentColumn();
+    if (tabella_.Tc.empty()) return -1;
+    return c < 0 ? 0 : c;
+}
+
+int TGeneratorePDCFrame::FocusedRow() const
+{
+    const QTableWidget *g = ViewPotenza->isVisible() || !ViewCOP->isVisible() ? ViewPotenza : ViewCOP;
+    return g->currentRow();
+}
+
+// --- cogeneration
+
+TGeneratoreCogenFrame::TGeneratoreCogenFrame(QWidget *owner) : TGeneratoreFrameBase(owner)
+{
+    QFormLayout *f = DatiTecnici;
+    cbTipoMotore = Scelta(f, QStringLiteral("Tipo di motore"), "cgTipo",
+                          {{0, QStringLiteral("Motore a combustione interna")},
+                           {1, QStringLiteral("Microturbina")},
+                           {2, QStringLiteral("Motore Stirling")}});
+    cbMetodoCogen = Scelta(f, QStringLiteral("Metodo di calcolo"), "cgMetodo",
+                           {{0, QStringLiteral("Contributo frazionale mensile")},
+                            {1, QStringLiteral("Profilo del giorno tipo mensile")}});
+    Numero(f, QStringLiteral("Potenza termica nominale [kW]"), "Potenza");
+    Numero(f, QStringLiteral("Potenza elettrica erogata [kW]"), "PotenzaElettrica");
+    Numero(f, QStringLiteral("Rendimento termico [%]"), "RTU100");
+    Numero(f, QStringLiteral("Rendimento elettrico [%]"), "ReCog");
+    auto *tabelle = new QTabWidget;
+    ViewCarico = NuovaGriglia("ViewCarico");
+    ViewCarico->setColumnCount(4);
+    ViewCarico->setHorizontalHeaderLabels({"FCel [%]", "Pel [kW]", "Pter [kW]", "Pp [kW]"});
+    ViewProfilo = NuovaGriglia("ViewProfilo");
+    ViewProfilo->setColumnCount(1);
+    ViewProfilo->setRowCount(24);
+    ViewProfilo->setHorizontalHeaderLabels({"pw,h [%]"});
+    tabelle->addTab(ViewCarico, QStringLiteral("Curva di carico"));
+    tabelle->addTab(ViewProfilo, QStringLiteral("Profilo orario acqua calda"));
+    f->addRow(tabelle);
+    auto *b = new QPushButton(QStringLiteral("Carica profilo giorno tipo residenziale"));
+    b->setObjectName(QStringLiteral("btnCaricaResidenziale"));
+    calcButtons_.push_back(b);
+    f->addRow(b);
+    connect(b, &QPushButton::clicked, this, [this] {
+        Esegui([this] {
+            db::TDataSet *ds = DataSource.DataSet();
+            if (!ds) return;
+            if (!InModifica(ds)) ds->Edit();
+            profilo_ = g::ProfiloResidenziale();
+            ShowTables();
+        });
+    });
+    // A Stirling engine works only on the typical-day profile.
+    connect(cbTipoMotore, &QComboBox::activated, this, [this] {
+        GuardAction(
+            [this] {
+                if (cbTipoMotore->currentData().toInt() == 2 && InModifica(DataSource.DataSet()))
+                    ScriviCampo("cgMetodo", 1);
+            },
+            this);
+    });
+    connect(ViewProfilo, &QTableWidget::cellChanged, this, [this](int r, int) {
+        if (loading_ || binding_) return;
+        GuardAction(
+            [this, r] {
+                if (!InModifica(DataSource.DataSet())) DataSource.DataSet()->Edit();
+                profilo_.at(size_t(r)) = Cella(ViewProfilo->item(r, 0)->text());
+            },
+            this);
+    });
+    connect(ViewCarico, &QTableWidget::cellChanged, this, [this](int r, int c) {
+        if (loading_ || binding_) return;
+        GuardAction(
+            [this, r, c] {
+                if (!InModifica(DataSource.DataSet())) DataSource.DataSet()->Edit();
+                g::TRigaCurva &riga = curva_.Righe.at(size_t(r));
+                g::TCella *celle[] = {&riga.FCel, &riga.Pel, &riga.Pter, &riga.Pp};
+                *celle[c] = Cella(ViewCarico->item(r, c)->text());
+            },
+            this);
+    });
+    DataSource.OnUpdateData = [this](db::TDataSource &) { SaveTables(); };
+}
+
+void TGeneratoreCogenFrame::RecordChanged()
+{
+    db::TDataSet *ds = DataSource.DataSet();
+    if (ds && (ds->State() == db::dsBrowse || ds->State() == db::dsInsert)) LoadTables();
+}
+
+void TGeneratoreCogenFrame::StateChanged()
+{
+    db::TDataSet *ds = DataSource.DataSet();
+    if (ds && ds->State() == db::dsBrowse) LoadTables();
+}
+
+void TGeneratoreCogenFrame::LoadTables()
+{
+    db::TDataSet *ds = DataSource.DataSet();
+    curva_ = {};
+    profilo_ = {};
+    if (ds && ds->Active() && !ds->IsEmpty()) {
+        curva_ = g::TCurvaCogeneratore::Leggi(g::DocumentoDaCampo(*ds, "cgCurvaPrestazionale")->EnsureRoot());
+        profilo_ = g::LeggiProfilo(g::DocumentoDaCampo(*ds, "cgpwh")->EnsureRoot());
+    }
+    ShowTables();
+}
+
+void TGeneratoreCogenFrame::SaveTables()
+{
+    db::TDataSet *ds = DataSource.DataSet();
+    if (!InModifica(ds)) return;
+    auto c = g::NuovoDocumento();
+    curva_.Scrivi(*c);
+    g::DocumentoInCampo(*c, *ds, "cgCurvaPrestazionale");
+    auto p = g::NuovoDocumento();
+    g::ScriviProfilo(*p, profilo_);
+    g::DocumentoInCampo(*p, *ds, "cgpwh");
+}
+
+void TGeneratoreCogenFrame::ShowTables()
+{
+    loading_ = true;
+    {
+        const QSignalBlocker b(ViewCarico);
+        ViewCarico->setRowCount(int(curva_.Righe.size()));
+        for (size_t i = 0; i < curva_.Righe.size(); ++i) {
+            const g::TRigaCurva &r = curva_.Righe[i];
+            const g::TCella celle[] = {r.FCel, r.Pel, r.Pter, r.Pp};
+            for (int c = 0; c < 4; ++c) ViewCarico->setItem(int(i), c, new QTableWidgetItem(Testo(celle[c], c ? 2 : 1)));
+        }
+    }
+    {
+        const QSignalBlocker b(ViewProfilo);
+        for (int h = 0; h < 24; ++h) {
+            ViewProfilo->setVerticalHeaderItem(h, new QTableWidgetItem(QString::number(h + 1)));
+            ViewProfilo->setItem(h, 0, new QTableWidgetItem(Testo(profilo_[size_t(h)], 1)));
+        }
+    }
+    loading_ = false;
+}
+
+// --- hot water
+
+TGeneratoreACSFrame::TGeneratoreACSFrame(QWidget *owner) : TGeneratoreFrameBase(owner)
+{
+    QFormLayout *f = DatiTecnici;
+    Numero(f, QStringLiteral("Potenza utile nominale [kW]"), "Potenza");
+    cbTipo = Scelta(f, QStringLiteral("Tipo di apparecchio"), "TipoApparecchio",
+                    {{1, QStringLiteral("Generatore a gas di tipo istantaneo")},
+                     {2, QStringLiteral("Generatore a gas ad accumulo")},
+                     {3, QStringLiteral("Bollitore elettrico ad accumulo")},
+                     {4, QStringLiteral("Bollitore ad accumulo a fuoco diretto")}});
+    cbVersione = Scelta(f, QStringLiteral("Versione"), "VersioneApparecchio",
+                        {{1, QStringLiteral("Tipo B con pilota permanente")},
+                         {2, QStringLiteral("Tipo B senza pilota")},
+                         {3, QStringLiteral("Tipo C senza pilota")},
+                         {4, QStringLiteral("A camera aperta")},
+                         {5, QStringLiteral("A condensazione")}});
+    ceRProdW = new QLineEdit;
+    ceRProdW->setObjectName(QStringLiteral("ceRProdW"));
+    ceRProdW->setReadOnly(true);
+    f->addRow(QStringLiteral("Rendimento di generazione [%]"), ceRProdW);
+    auto cambiato = [this] {
+        if (binding_ || updating_) return;
+        db::TDataSet *ds = DataSource.DataSet();
+        if (ds && (ds->State() == db::dsEdit || ds->State() == db::dsInsert)) {
+            const Variant c = g::CombustibileDopoTipoACS(Campo("TipoApparecchio"), Campo("Combustibile"));
+            if (c.IsNull() != Campo("Combustibile").IsNull() || c.AsInteger() != Campo("Combustibile").AsInteger())
+                ScriviCampo("Combustibile", c);
+        }
+        UpdateApparecchio();
+    };
+    connect(cbTipo, &QComboBox::activated, this, cambiato);
+    connect(cbVersione, &QComboBox::activated, this, [this] { UpdateApparecchio(); });
+}
+
+void TGeneratoreACSFrame::UpdateApparecchio()
+{
+    if (binding_ || updating_) return;
+    updating_ = true;
+    try {
+        const Variant tipo = Campo("TipoApparecchio");
+        db::TDataSet *ds = DataSource.DataSet();
+        const bool editing = ds && (ds->State() == db::dsEdit || ds->State() == db::dsInsert);
+        const Variant versione = Campo("VersioneApparecchio");
+        if (editing) {
+            const Variant giusta = g::VersioneACSCorretta(tipo, versione);
+            if (giusta.IsNull() != versione.IsNull() || giusta.AsInteger() != versione.AsInteger())
+                ScriviCampo("VersioneApparecchio", giusta);
+        }
+        const bool utente = tipo.IsNullOrEmpty();
+        ceRProdW->setReadOnly(!utente || !Editable());
+        cbVersione->setVisible(!utente && !g::PrimaVersioneACSValida(tipo).IsNull());
+        const Variant v = Campo("VersioneApparecchio");
+        const Variant rend = utente ? Campo("RProd")
+                                    : engine::RendimentoProduzioneACSDefault(tipo.AsInteger(), v.AsInteger());
+        ceRProdW->setText(rend.IsNullOrEmpty() ? QString() : QString::number(rend.AsFloat(), 'f', 1));
+        ShowCurrentFuel();
+    } catch (...) {
+        updating_ = false;
+        throw;
+    }
+    updating_ = false;
+}
+
+// --- solar thermal
+
+TGeneratoreSTFrame::TGeneratoreSTFrame(QWidget *owner) : TGeneratoreFrameBase(owner)
+{
+    QFormLayout *f = DatiTecnici;
+    Numero(f, QStringLiteral("Superficie captante [m²]"), "AreaCaptante");
+    Numero(f, QStringLiteral("Potenza elettrica ausiliari [W]"), "WPn", "SpeedButton1",
+           [this] { ScriviCampo("WPn", g::WPnSolareTermico(Campo("AreaCaptante"))); });
+    cbTipoCollettore = Scelta(f, QStringLiteral("Tipo di collettore"), "TipoCollettore",
+                              {{0, QStringLiteral("Non vetrato")},
+                               {1, QStringLiteral("Piano vetrato")},
+                               {2, QStringLiteral("Sottovuoto con assorbitore circolare")},
+                               {3, QStringLiteral("Sottovuoto con assorbitore piano")},
+                               {4, QStringLiteral("Personalizzato")}});
+    coefficienti = {Numero(f, QStringLiteral("eta0"), "eta0"), Numero(f, QStringLiteral("a1 [W/m²K]"), "a1"),
+                    Numero(f, QStringLiteral("a2 [W/m²K²]"), "a2"), Numero(f, QStringLiteral("IAM"), "IAM")};
+    connect(cbTipoCollettore, &QComboBox::activated, this, [this] {
+        GuardAction([this] { UpdateCollettore(true); }, this);
+    });
+}
+
+void TGeneratoreSTFrame::UpdateTabs()
+{
+    pcMain->setTabVisible(pcMain->indexOf(tabAccumulo), false);
+    if (!pcMain->isTabVisible(pcMain->currentIndex())) pcMain->setCurrentIndex(0);
+}
+
+void TGeneratoreSTFrame::UpdateCollettore(bool write)
+{
+    const Variant t = Campo("TipoCollettore");
+    const auto c = t.IsNullOrEmpty() ? std::nullopt : g::CoefficientiCollettore(t.AsInteger());
+    for (QLineEdit *e : coefficienti) e->setReadOnly(c.has_value() || !Editable());
+    db::TDataSet *ds = DataSource.DataSet();
+    if (write && c && ds && (ds->State() == db::dsEdit || ds->State() == db::dsInsert)) {
+        ScriviCampo("eta0", c->eta0);
+        ScriviCampo("a1", c->a1);
+        ScriviCampo("a2", c->a2);
+        ScriviCampo("IAM", c->IAM);
+    }
+}
+
+// --- district heating and electric
+
+TGeneratoreTeleFrame::TGeneratoreTeleFrame(QWidget *owner) : TGeneratoreFrameBase(owner)
+{
+    Numero(DatiTecnici, QStringLiteral("Potenza termica nominale [kW]"), "Potenza");
+    Numero(DatiTecnici, QStringLiteral("Temperatura media del fluido nella sottostazione [°C]"), "teleTss");
+    Numero(DatiTecnici, QStringLiteral("Fattore di perdita Kss [W/K]"), "Kss");
+}
+
+TGeneratoreElettricoFrame::TGeneratoreElettricoFrame(QWidget *owner) : TGeneratoreFrameBase(owner)
+{
+    Numero(DatiTecnici, QStringLiteral("Potenza utile nominale [kW]"), "Potenza");
+    Numero(DatiTecnici, QStringLiteral("Rendimento di generazione [%]"), "RProd");
+}
+
+// --- host
+
+TGeneratoreFrame::TGeneratoreFrame(QWidget *owner) : TPageBase(owner)
+{
+    auto *l = new QVBoxLayout(Content());
+    l->setContentsMargins(0, 0, 0, 0);
+    MultiPage = new TMultiPage(Content());
+    MultiPage->setObjectName(QStringLiteral("MultiPage"));
+    MultiPage->AlwaysRecreate = false;
+    l->addWidget(MultiPage, 1);
+    MultiPage->OnCreatePage = [this](TMultiPage &, TFramedPage &page) {
+        if (auto *p = qobject_cast<TPageBase *>(&page)) p->BindData(sets_, editable_);
+    };
+}
+
+void TGeneratoreFrame::BindData(const std::vector<db::TDataSet *> &dataSets, bool editable)
+{
+    sets_ = dataSets;
+    editable_ = editable;
+    TPageBase::BindData(dataSets, editable);
+}
+
+const TFramedPageClass *TGeneratoreFrame::GetDetailPageClass(const Variant &Tipologia)
+{
+    if (Tipologia.IsNullOrEmpty()) return nullptr;
+    switch (Tipologia.AsInteger()) {
+    case 1: return PageClassOf<TGeneratoreStandardFrame>();
+    case 2: return PageClassOf<TGeneratorePDCFrame>();
+    case 3: return PageClassOf<TGeneratoreCogenFrame>();
+    case 4: return PageClassOf<TGeneratoreTeleFrame>();
+    case 5: return PageClassOf<TGeneratoreACSFrame>();
+    case 6: return PageClassOf<TGeneratoreElettricoFrame>();
+    case 7: return PageClassOf<TGeneratoreSTFrame>();
+    default: return nullptr;
+    }
+}
+
+bool TGeneratoreFrame::ActivatePage(bool newlyCreated)
+{
+    if (!TPageBase::ActivatePage(newlyCreated)) return false;
+    db::TDataSet *ds = DataSource.DataSet();
+    // In the building editor the generator row is the focused tree node's.
+    if (auto *doc = dynamic_cast<document::TDocument *>(GetDocumentOfComponent(this));
+        doc && ds && ds == &doc->GeneratoriTermici && doc->Tree.Active() && !doc->Tree.IsEmpty()) {
+        if (!ds->Active()) ds->Open();
+        const Variant id = doc->Tree.FieldByName("ID").Value();
+        if (ds->FieldByName("ID").Value().AsInteger() != id.AsInteger() && !ds->Locate("ID", id)) return false;
+    }
+    Variant tipologia = Variant::Null();
+    if (ds && ds->Active() && !ds->IsEmpty()) tipologia = ds->FieldByName("Tipologia").Value();
+    const TFramedPageClass *cls = GetDetailPageClass(tipologia);
+    if (!cls) {
+        MultiPage->SetPageIndex(-1);
+        return true;
+    }
+    int i = MultiPage->IndexOfPageClass(cls);
+    if (i < 0) i = MultiPage->AddPageClass(cls);
+    if (MultiPage->PageIndex() == i && MultiPage->CurrentPage())
+        MultiPage->CurrentPage()->ActivatePage(false);
+    else
+        MultiPage->SetPageIndex(i);
+    return true;
+}
+
+void RegistraPagineGeneratori()
+{
+    RegistraPaginaEdificio(document::tree::kGeneratoreTermico, PageClassOf<TGeneratoreFrame>());
+}
+
+} // namespace kelvo::editor::ui

@@ -1,0 +1,241 @@
+#pragma once
+// The pages of a thermal generator (a row of GeneratoriTermici): the common
+// base with the general data, fuel and distribution tabs, the detail pages
+// of the generator kinds, and the host page that shows the detail page of
+// the row's Tipologia. The rules behind the buttons live in
+// editor/GeneratoriRegole.h.
+
+#include "editor/GeneratoriTabelle.h"
+#include "framework/ui/framePageBase.h"
+
+#include <QPointer>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QTableWidget;
+class QWidget;
+class QFormLayout;
+
+namespace kelvo::document {
+class TDocument;
+}
+
+namespace kelvo::editor::ui {
+
+class TGeneratoreFrameBase : public framework::ui::TPageBase {
+    Q_OBJECT
+public:
+    explicit TGeneratoreFrameBase(QWidget *owner = nullptr);
+    ~TGeneratoreFrameBase() override;
+
+    QList<QWidget *> GetReadOnlyExceptions() override;
+    // The generator dataset first, the fuels second (the document's
+    // Combustibili when not given).
+    void BindData(const std::vector<db::TDataSet *> &dataSets, bool editable) override;
+    bool ActivatePage(bool newlyCreated) override;
+
+    virtual void SetPageTitle(const QString &text);
+    virtual void ShowFuel(const Variant &fuel);
+    virtual bool HidesDistribution() { return true; }
+    virtual void UpdateTabs();
+    virtual int GetAllowedServices() { return 3; }
+
+    int GetTipo();
+    bool IsBiomassFuel();
+    void ShowCurrentFuel();
+    // The generator row's value of a field (Null without a row).
+    Variant Campo(const std::string &field);
+    // Writes a value into the generator row, putting it into edit first.
+    void ScriviCampo(const std::string &field, const Variant &value);
+    document::TDocument *Documento() const { return document_; }
+
+    QLabel *PanelTop = nullptr;
+    QTabWidget *pcMain = nullptr;
+    QWidget *tabGenerale = nullptr, *tabDatiTecnici = nullptr, *tabAccumulo = nullptr;
+    QComboBox *cbTipoSistema = nullptr;
+    QLineEdit *edModello = nullptr, *edMarca = nullptr, *edSchedaTecnica = nullptr, *edCombustibile = nullptr;
+    QPushButton *btnSchedaTecnica = nullptr;
+    QPlainTextEdit *dbreNote = nullptr;
+    QLineEdit *cePotenzaCircolatore = nullptr, *cePotenzaScambiatore = nullptr;
+    QWidget *pnlScambiatore = nullptr;
+    // The technical-data tab's form, where each kind adds its controls.
+    QFormLayout *DatiTecnici = nullptr;
+
+    db::TDataSource dsCombustibile;
+
+protected:
+    // Adds a bound number box to a form, optionally with a "calculate"
+    // button running Calcola under the page's guard.
+    QLineEdit *Numero(QFormLayout *form, const QString &caption, const std::string &field,
+                      const char *buttonName = nullptr, std::function<void()> Calcola = nullptr);
+    QComboBox *Scelta(QFormLayout *form, const QString &caption, const std::string &field,
+                      const std::vector<std::pair<int, QString>> &rows);
+    // Commits what is typed, then runs the action; its refusal is shown.
+    void Esegui(const std::function<void()> &action);
+    // A whole-record change (another row, a reload).
+    virtual void RecordChanged() {}
+    // The row went into or out of edit.
+    virtual void StateChanged() {}
+
+    bool binding_ = false;
+    std::vector<QPushButton *> calcButtons_;
+
+private:
+    class TLink;
+    std::unique_ptr<TLink> link_;
+    document::TDocument *document_ = nullptr;
+};
+
+// Combustion generator (Tipologia 1).
+class TGeneratoreStandardFrame : public TGeneratoreFrameBase {
+    Q_OBJECT
+public:
+    explicit TGeneratoreStandardFrame(QWidget *owner = nullptr);
+    bool ActivatePage(bool newlyCreated) override;
+    bool HidesDistribution() override;
+    // By the stored method, or by the one just chosen.
+    void UpdateMethodControls();
+    void UpdateMethodControls(int metodo);
+
+    QComboBox *cbMetodo = nullptr;
+    QTabWidget *pcParametri = nullptr;
+    QWidget *tabGeneratoreB1 = nullptr, *tabGeneratore = nullptr;
+    QWidget *pnlP0 = nullptr;
+
+protected:
+    void RecordChanged() override { UpdateMethodControls(); }
+
+private:
+    double Pn();
+};
+
+// Heat pump (Tipologia 2): the capacity and COP grids over one table
+// (pdcDati), and the GUE correction factors (pdcFattoreCorrettivoGUE).
+class TGeneratorePDCFrame : public TGeneratoreFrameBase {
+    Q_OBJECT
+public:
+    explicit TGeneratorePDCFrame(QWidget *owner = nullptr);
+    bool ActivatePage(bool newlyCreated) override;
+    bool HidesDistribution() override;
+    int GetAllowedServices() override { return 7; }
+    void LoadPerformanceData();
+    // Writes the grids into the row; runs whenever the row is posted,
+    // inserted rows included.
+    void SavePerformanceData();
+    // The default GUE factors of the operation, asked first when the table
+    // holds values of the user's own.
+    void ApplicaFattoriGUEDefault(bool modulante);
+
+    QTableWidget *ViewPotenza = nullptr, *ViewCOP = nullptr;
+    // Asks a temperature (caption, label, in out value); false on Cancel. A
+    // dialog unless replaced.
+    std::function<bool(const QString &caption, const QString &label, double &value)> AskNumber;
+
+protected:
+    void RecordChanged() override;
+    void StateChanged() override;
+
+private:
+    void ShowGrids();
+    void GridEdited(QTableWidget *grid, int row, int column);
+    double ChiediTemperatura(const QString &caption, const QString &label, double value);
+    int FocusedColumn() const;
+    int FocusedRow() const;
+    generatori::TPrestazioniPDC tabella_;
+    bool loading_ = false;
+};
+
+// Cogeneration (Tipologia 3): performance curve and hourly profile.
+class TGeneratoreCogenFrame : public TGeneratoreFrameBase {
+    Q_OBJECT
+public:
+    explicit TGeneratoreCogenFrame(QWidget *owner = nullptr);
+    bool HidesDistribution() override { return false; }
+    void LoadTables();
+    void SaveTables();
+    QTableWidget *ViewCarico = nullptr, *ViewProfilo = nullptr;
+    QComboBox *cbTipoMotore = nullptr, *cbMetodoCogen = nullptr;
+
+protected:
+    void RecordChanged() override;
+    void StateChanged() override;
+
+private:
+    void ShowTables();
+    generatori::TCurvaCogeneratore curva_;
+    generatori::TProfiloOrario profilo_{};
+    bool loading_ = false;
+};
+
+// Hot-water heater (Tipologia 5).
+class TGeneratoreACSFrame : public TGeneratoreFrameBase {
+    Q_OBJECT
+public:
+    explicit TGeneratoreACSFrame(QWidget *owner = nullptr);
+    bool HidesDistribution() override { return false; }
+    int GetAllowedServices() override { return 2; }
+    void UpdateApparecchio();
+    QComboBox *cbTipo = nullptr, *cbVersione = nullptr;
+    QLineEdit *ceRProdW = nullptr;
+
+protected:
+    void RecordChanged() override { UpdateApparecchio(); }
+
+private:
+    bool updating_ = false;
+};
+
+// Solar thermal (Tipologia 7).
+class TGeneratoreSTFrame : public TGeneratoreFrameBase {
+    Q_OBJECT
+public:
+    explicit TGeneratoreSTFrame(QWidget *owner = nullptr);
+    bool HidesDistribution() override { return false; }
+    void UpdateTabs() override;
+    void UpdateCollettore(bool write);
+    QComboBox *cbTipoCollettore = nullptr;
+    std::vector<QLineEdit *> coefficienti;
+
+protected:
+    void RecordChanged() override { UpdateCollettore(false); }
+};
+
+// District heating (4) and electric generator (6): the base and a few fields.
+class TGeneratoreTeleFrame : public TGeneratoreFrameBase {
+    Q_OBJECT
+public:
+    explicit TGeneratoreTeleFrame(QWidget *owner = nullptr);
+    bool HidesDistribution() override { return false; }
+};
+class TGeneratoreElettricoFrame : public TGeneratoreFrameBase {
+    Q_OBJECT
+public:
+    explicit TGeneratoreElettricoFrame(QWidget *owner = nullptr);
+    bool HidesDistribution() override { return false; }
+};
+
+// The page of a generator node: shows the detail page of the row's kind.
+class TGeneratoreFrame : public framework::ui::TPageBase {
+    Q_OBJECT
+public:
+    explicit TGeneratoreFrame(QWidget *owner = nullptr);
+    void BindData(const std::vector<db::TDataSet *> &dataSets, bool editable) override;
+    bool ActivatePage(bool newlyCreated) override;
+    static const framework::ui::TFramedPageClass *GetDetailPageClass(const Variant &Tipologia);
+    framework::ui::TMultiPage *MultiPage = nullptr;
+
+private:
+    std::vector<db::TDataSet *> sets_;
+    bool editable_ = true;
+};
+
+// Registers the generator page for the generator nodes of the building
+// editor; call once at start-up, before the first building window opens.
+void RegistraPagineGeneratori();
+
+} // namespace kelvo::editor::ui

@@ -1,0 +1,271 @@
+// The generator page as a new user meets it in the building window: a
+// boiler under the new document's plant shows the combustion page, its
+// buttons fill their fields, a button that needs the power says so, and the
+// other kinds show their own page.
+
+#include "UiProgramSupport.h"
+#include "UiTestMain.h"
+
+#include "document/TreeKinds.h"
+#include "document/dmDocument.h"
+#include "editor/ui/frameGeneratore.h"
+#include "editor/ui/frmDocumento.h"
+#include "editor/ui/frmEdificio.h"
+#include "framework/ui/Dialogs.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include <deque>
+
+using namespace kelvo;
+using namespace kelvo::editor::ui;
+using namespace kelvo::framework::ui;
+using kelvo::framework::TDBVirtualNode;
+
+namespace {
+
+class Program : public test::TestProgram {
+public:
+    Program()
+    {
+        kelvo::document::RegisterDocumentClass();
+        RegisterDocumentForm();
+        RegistraPagineGeneratori();
+        Start();
+    }
+    ~Program()
+    {
+        Stop();
+        SetProgramDocumentFormClass(nullptr);
+    }
+};
+
+struct Finestra {
+    TDocumentForm *window = nullptr;
+    TEdificioForm *form = nullptr;
+    document::TDocument *doc = nullptr;
+    QStringList messaggi;
+    QMessageBox::StandardButton risposta = QMessageBox::Ok;
+    TMessageHandler previous;
+
+    Finestra()
+    {
+        window = qobject_cast<TDocumentForm *>(TDocumentFormBase::NewDocument());
+        if (window) {
+            form = qobject_cast<TEdificioForm *>(window->ChildForm());
+            doc = dynamic_cast<document::TDocument *>(window->Document());
+        }
+        previous = SetMessageHandler([this](const TMessageRequest &r) {
+            messaggi << r.Text;
+            return r.Type == TMsgDlgType::Confirmation ? risposta : QMessageBox::Ok;
+        });
+        test::TestProgram::Settle();
+    }
+    ~Finestra() { SetMessageHandler(previous); }
+    TDBVirtualNode *NodeOfKind(int kind, const Variant &key = Variant()) const
+    {
+        for (TDBVirtualNode *n : form->TreeForm()->DBTree.AllNodes())
+            if (n->NodeType == kind && (key.IsEmpty() || n->Key.AsInteger() == key.AsInteger())) return n;
+        return nullptr;
+    }
+    // A generator of that kind under the document's plant, focused.
+    int Generatore(int tipologia, const char *nome)
+    {
+        TDBVirtualNode *centrale = NodeOfKind(document::tree::kCentraleTermica);
+        if (!centrale) return 0;
+        const int id = form->AddTreeNode(nome, document::tree::kGeneratoreTermico, centrale->Key, tipologia);
+        db::TDataSet &g = doc->GeneratoriTermici;
+        if (!g.Active()) g.Open();
+        if (!g.Locate("ID", id)) {
+            g.Append();
+            g.FieldByName("ID").SetValue(id);
+        } else {
+            g.Edit();
+        }
+        g.FieldByName("Tipologia").SetValue(tipologia);
+        g.FieldByName("TipoSistema").SetValue(3);
+        g.Post();
+        test::TestProgram::Settle();
+        // Shown afresh now that its row is complete.
+        if (!form->Tree()->UserFocus(centrale)) return 0;
+        test::TestProgram::Settle();
+        TDBVirtualNode *n = NodeOfKind(document::tree::kGeneratoreTermico, id);
+        if (!n || !form->Tree()->UserFocus(n)) return 0;
+        test::TestProgram::Settle();
+        return id;
+    }
+    TGeneratoreFrame *Host() const
+    {
+        return qobject_cast<TGeneratoreFrame *>(form->TreeForm()->MultiPage->CurrentPage());
+    }
+    template <class T>
+    T *Dettaglio() const
+    {
+        TGeneratoreFrame *h = Host();
+        return h ? qobject_cast<T *>(h->MultiPage->CurrentPage()) : nullptr;
+    }
+    Variant Campo(const char *nome) { return doc->GeneratoriTermici.FieldByName(nome).Value(); }
+};
+
+void Digita(QLineEdit *e, const QString &testo)
+{
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClicks(e, testo);
+    QMetaObject::invokeMethod(e, "editingFinished");
+}
+
+} // namespace
+
+class GeneratoreFrameTest : public QObject {
+    Q_OBJECT
+private slots:
+    void boilerPageButtonsFillTheirFields()
+    {
+        Program program;
+        Finestra f;
+        QVERIFY(f.form);
+        QVERIFY(f.Generatore(1, "Caldaia") > 0);
+        QVERIFY(f.Host());
+        auto *p = f.Dettaglio<TGeneratoreStandardFrame>();
+        QVERIFY(p);
+        QCOMPARE(p->PanelTop->text(), QString("Generatore a combustione"));
+
+        // Without a power the default buttons say so and write nothing.
+        p->findChild<QPushButton *>("btnCalcolaRTU100")->click();
+        QVERIFY2(f.messaggi.value(0).startsWith("La potenza del generatore non è stata inserita"), qPrintable(f.messaggi.join("|")));
+        QVERIFY(f.Campo("RTU100").IsNull());
+
+        Digita(p->findChild<QLineEdit *>("cePotenza"), "24");
+        auto *tipo = p->findChild<QComboBox *>("cbTipoCombustione");
+        tipo->setCurrentIndex(tipo->findData(1));
+        QMetaObject::invokeMethod(tipo, "activated", Q_ARG(int, tipo->currentIndex()));
+        p->findChild<QPushButton *>("btnCalcolaRTU30")->click();
+        p->findChild<QPushButton *>("btnPl0")->click();
+        p->findChild<QPushButton *>("btnWPn")->click();
+        QCOMPARE(f.messaggi.size(), 1);
+        QCOMPARE(f.Campo("Potenza").AsFloat(), 24.0);
+        QCOMPARE(f.Campo("RTU30").AsFloat(), 98.4);
+        QCOMPARE(f.Campo("Pl0").AsFloat(), 379.0);
+        QCOMPARE(f.Campo("WPn").AsFloat(), 207.0); // a condensing boiler counts as blown-air
+        QCOMPARE(p->findChild<QLineEdit *>("ceRTU30")->text().replace(',', '.'), QString("98.4"));
+        f.doc->GeneratoriTermici.Post();
+        QCOMPARE(f.Campo("RTU30").AsFloat(), 98.4);
+    }
+
+    void eachKindShowsItsPage()
+    {
+        Program program;
+        Finestra f;
+        QVERIFY(f.form);
+        QVERIFY(f.Generatore(7, "Collettori") > 0);
+        auto *st = f.Dettaglio<TGeneratoreSTFrame>();
+        QVERIFY(st);
+        QCOMPARE(st->PanelTop->text(), QString("Generatore solare termico"));
+        st->findChild<QPushButton *>("SpeedButton1")->click();
+        QVERIFY2(f.messaggi.value(0).startsWith("Superficie captante non inserita"), qPrintable(f.messaggi.join("|")));
+        Digita(st->findChild<QLineEdit *>("ceAreaCaptante"), "10");
+        st->findChild<QPushButton *>("SpeedButton1")->click();
+        QCOMPARE(f.Campo("WPn").AsFloat(), 100.0);
+
+        QVERIFY(f.Generatore(5, "Scaldacqua") > 0);
+        QVERIFY(f.Dettaglio<TGeneratoreACSFrame>());
+        QVERIFY(f.Generatore(4, "Teleriscaldamento") > 0);
+        QVERIFY(f.Dettaglio<TGeneratoreTeleFrame>());
+        QVERIFY(f.Generatore(6, "Elettrico") > 0);
+        QVERIFY(f.Dettaglio<TGeneratoreElettricoFrame>());
+    }
+
+    void heatPumpGridsAreWrittenFromInsertToo()
+    {
+        Program program;
+        Finestra f;
+        QVERIFY(f.form);
+        // The tree node of a second heat pump, whose row the user inserts below.
+        const int id = f.doc->AddTreeNode("Seconda pompa", f.NodeOfKind(document::tree::kCentraleTermica)->Key.AsInteger(),
+                                          document::tree::kGeneratoreTermico, 9);
+        QVERIFY(f.Generatore(2, "Pompa di calore") > 0);
+        auto *p = f.Dettaglio<TGeneratorePDCFrame>();
+        QVERIFY(p);
+        QCOMPARE(p->PanelTop->text(), QString("Pompa di calore"));
+        std::deque<double> valori {35, 55, 45, 7};
+        p->AskNumber = [&](const QString &, const QString &, double &v) {
+            if (valori.empty()) return false;
+            v = valori.front();
+            valori.pop_front();
+            return true;
+        };
+
+        // A new row: the grids typed before its first post are kept.
+        db::TDataSet &g = f.doc->GeneratoriTermici;
+        g.Append();
+        QCOMPARE(p->ViewPotenza->columnCount(), 0);
+        g.FieldByName("ID").SetValue(id);
+        g.FieldByName("Tipologia").SetValue(2);
+        for (const char *b : {"btnNuovaTc", "btnNuovaTc", "btnNuovaTc", "btnNuovaTf"})
+            p->findChild<QPushButton *>(b)->click();
+        QCOMPARE(p->ViewPotenza->columnCount(), 3);
+        QCOMPARE(p->ViewPotenza->horizontalHeaderItem(1)->text().replace(',', '.'), QString("45.0"));
+        p->ViewPotenza->item(0, 1)->setText("8.5");
+        p->ViewCOP->item(0, 1)->setText("3.7");
+        QCOMPARE(g.State(), db::dsInsert);
+        g.Post();
+        QVERIFY(g.Locate("ID", id));
+        const auto t = editor::generatori::TPrestazioniPDC::Leggi(
+            editor::generatori::DocumentoDaCampo(g, "pdcDati")->EnsureRoot());
+        QCOMPARE(t.Tc, (std::vector<double> {35, 45, 55}));
+        QCOMPARE(t.P.at(0).at(1).value_or(0), 8.5);
+        QCOMPARE(t.COP.at(0).at(1).value_or(0), 3.7);
+        QCOMPARE(p->ViewCOP->item(0, 1)->text().replace(',', '.'), QString("3.700"));
+
+        // Switching the operation asks before replacing a GUE table of the user's own.
+        g.Edit();
+        g.FieldByName("pdcFattoreCorrettivoGUE").SetValue("<root><item>0.5</item></root>");
+        f.risposta = QMessageBox::No;
+        p->ApplicaFattoriGUEDefault(true);
+        QCOMPARE(f.messaggi.size(), 1);
+        QCOMPARE(g.FieldByName("pdcFattoreCorrettivoGUE").AsString(), std::string("<root><item>0.5</item></root>"));
+        f.risposta = QMessageBox::Yes;
+        p->ApplicaFattoriGUEDefault(true);
+        const auto gue = editor::generatori::LeggiFattoriGUE(
+            editor::generatori::DocumentoDaCampo(g, "pdcFattoreCorrettivoGUE")->EnsureRoot());
+        QCOMPARE(gue[0].value_or(0), 0.72);
+        // The defaults of the other operation replace them without asking.
+        p->ApplicaFattoriGUEDefault(false);
+        QCOMPARE(f.messaggi.size(), 2);
+        g.Post();
+    }
+
+    void cogeneratorStirlingAndResidentialProfile()
+    {
+        Program program;
+        Finestra f;
+        QVERIFY(f.form);
+        QVERIFY(f.Generatore(3, "Cogeneratore") > 0);
+        auto *p = f.Dettaglio<TGeneratoreCogenFrame>();
+        QVERIFY(p);
+        db::TDataSet &g = f.doc->GeneratoriTermici;
+        g.Edit();
+        g.FieldByName("cgMetodo").SetValue(0);
+        p->cbTipoMotore->setCurrentIndex(p->cbTipoMotore->findData(2));
+        emit p->cbTipoMotore->activated(p->cbTipoMotore->currentIndex());
+        QCOMPARE(f.Campo("cgMetodo").AsInteger(), 1);
+        p->findChild<QPushButton *>("btnCaricaResidenziale")->click();
+        g.Post();
+        const auto profilo =
+            editor::generatori::LeggiProfilo(editor::generatori::DocumentoDaCampo(g, "cgpwh")->EnsureRoot());
+        double somma = 0;
+        for (const auto &c : profilo) somma += c.value_or(0);
+        QCOMPARE(somma, 100.0);
+        QCOMPARE(p->ViewProfilo->item(6, 0)->text().replace(',', '.'), QString("13.9"));
+    }
+};
+
+KELVO_UI_TEST(GeneratoreFrameTest);
+
+#include "GeneratoreFrameTest.moc"
