@@ -461,7 +461,7 @@ void TCADMetafileCanvas::DrawDocument(bool addBorder, bool rotated, int margin) 
     const int by = addBorder ? std::max(10, MMToPixels(FHeightMM * 0.01)) : 0;
     SetBorder(TRect{bx, by, bx, by});
     SetScrollStyle(ssNone);
-    Camera().SetViewType(TCADViewType::vtDown);  // looking down: X to the right, Y up
+    Camera().SetViewType(TCADViewType::vtUp);  // the plan from above: X to the right, Y up
     Camera().SetOrientation(Camera().Direction(), rotated ? TVector3{-1, 0, 0} : TVector3{0, 1, 0});
     ExecuteZoom(DefaultZoomType);
     ComputeMatrices();

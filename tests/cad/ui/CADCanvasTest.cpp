@@ -22,7 +22,7 @@ namespace {
 struct CanvasFixture : ::testing::Test {
     CanvasFixture() {
         canvas.Resize(200, 100);
-        canvas.Camera().SetViewType(TCADViewType::vtDown);
+        canvas.Camera().SetViewType(TCADViewType::vtUp);
         canvas.Camera().SetTarget({0, 0, 0});
         canvas.Camera().SetSize(200);
         canvas.ComputeMatrices();
