@@ -10,6 +10,8 @@
 #include <QPalette>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QTextLayout>
 #include <QTimer>
 
@@ -229,7 +231,10 @@ HTerWnd TCustomTESpellEditControl::NewTerWindow(int style)
     pageColor_ = uint32_t(TerGetParam(w, TP_PAGE_COLOR));
     ApplyPageColor();
     // Any change of the document's text or size reaches the view.
-    connect(&w->doc, &QTextDocument::contentsChanged, this, [this] { ViewChanged(); });
+    connect(&w->doc, &QTextDocument::contentsChanged, this, [this] {
+        viewDirty_ = true;
+        ViewChanged();
+    });
     LayoutDocument();
     return w;
 }
@@ -413,12 +418,51 @@ void TCustomTESpellEditControl::LayoutDocument()
 {
     if (!terWindow_)
         return;
+    ViewDoc();
+}
+
+QTextDocument &TCustomTESpellEditControl::ViewDoc() const
+{
+    if (!viewDoc_ || viewDirty_) {
+        viewDirty_ = false;
+        // Same characters at the same positions as the engine's document: the cursor,
+        // the selection and the marks apply to it unchanged.
+        viewDoc_.reset(terWindow_->doc.clone());
+        QTextCursor c(viewDoc_.get());
+        for (const TTerWindow::Anchor &a : terWindow_->anchors) {
+            if (!std::holds_alternative<rtf::PageBreak>(a.item))
+                continue;
+            const QTextBlock b = viewDoc_->findBlock(a.at.position());
+            const QTextBlock next = b.next();
+            if (!next.isValid())
+                continue;
+            c.setPosition(next.position());
+            QTextBlockFormat f = next.blockFormat();
+            f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            c.setBlockFormat(f);
+        }
+        // Tables show their grid (the engine keeps the cell borders beside Qt's document).
+        for (QTextFrame *frame : viewDoc_->rootFrame()->childFrames()) {
+            if (QTextTable *t = qobject_cast<QTextTable *>(frame)) {
+                QTextTableFormat f = t->format();
+                if (f.border() <= 0) {
+                    f.setBorder(0.75);
+                    f.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+                    f.setBorderBrush(QColor(90, 90, 90));
+                    f.setCellSpacing(0);
+                    f.setBorderCollapse(true);
+                    t->setFormat(f);
+                }
+            }
+        }
+    }
     const rtf::PageSetup &p = PageOf(terWindow_);
     const QSizeF body(std::max(1, p.width - p.marginL - p.marginR) / 15.0, std::max(1, p.height - p.marginT - p.marginB) / 15.0);
-    if (terWindow_->doc.pageSize() != body) {
-        terWindow_->doc.setDocumentMargin(0);
-        terWindow_->doc.setPageSize(body);
+    if (viewDoc_->pageSize() != body) {
+        viewDoc_->setDocumentMargin(0);
+        viewDoc_->setPageSize(body);
     }
+    return *viewDoc_;
 }
 
 std::vector<QRect> TCustomTESpellEditControl::PageRects() const
@@ -429,7 +473,7 @@ std::vector<QRect> TCustomTESpellEditControl::PageRects() const
     const rtf::PageSetup &p = PageOf(terWindow_);
     const double s = Scale();
     const int pw = int(std::lround(p.width / 15.0 * s)), ph = int(std::lround(p.height / 15.0 * s));
-    const int pages = std::max(1, terWindow_->doc.pageCount());
+    const int pages = std::max(1, ViewDoc().pageCount());
     const int totalW = pw + 2 * kPageGap;
     const int x0 = std::max(kPageGap, (viewport()->width() - pw) / 2) - (totalW > viewport()->width() ? horizontalScrollBar()->value() : 0);
     for (int i = 0; i < pages; ++i)
@@ -454,7 +498,7 @@ void TCustomTESpellEditControl::ViewChanged()
     const rtf::PageSetup &p = PageOf(terWindow_);
     const double s = Scale();
     const int pw = int(std::lround(p.width / 15.0 * s)), ph = int(std::lround(p.height / 15.0 * s));
-    const int pages = std::max(1, terWindow_->doc.pageCount());
+    const int pages = std::max(1, ViewDoc().pageCount());
     const int totalH = kPageGap + pages * (ph + kPageGap);
     verticalScrollBar()->setRange(0, std::max(0, totalH - viewport()->height()));
     verticalScrollBar()->setPageStep(viewport()->height());
@@ -472,7 +516,7 @@ void TCustomTESpellEditControl::paintEvent(QPaintEvent *)
         return;
     const rtf::PageSetup &p = PageOf(terWindow_);
     const double s = Scale();
-    const QSizeF body = terWindow_->doc.pageSize();
+    const QSizeF body = ViewDoc().pageSize();
     const std::vector<QRect> rects = PageRects();
     // Caret and selection through the document's own layout; the wavy marks of the display layer too.
     QAbstractTextDocumentLayout::PaintContext ctx;
@@ -481,7 +525,9 @@ void TCustomTESpellEditControl::paintEvent(QPaintEvent *)
     ctx.palette.setColor(QPalette::Text, Qt::black);
     if (terWindow_->cur.hasSelection()) {
         QAbstractTextDocumentLayout::Selection sel;
-        sel.cursor = terWindow_->cur;
+        sel.cursor = QTextCursor(&ViewDoc());
+        sel.cursor.setPosition(terWindow_->cur.anchor());
+        sel.cursor.setPosition(terWindow_->cur.position(), QTextCursor::KeepAnchor);
         sel.format.setBackground(palette().color(QPalette::Highlight));
         sel.format.setForeground(palette().color(QPalette::HighlightedText));
         ctx.selections.push_back(sel);
@@ -490,7 +536,7 @@ void TCustomTESpellEditControl::paintEvent(QPaintEvent *)
         if (!m.wave)
             continue;
         QAbstractTextDocumentLayout::Selection sel;
-        sel.cursor = QTextCursor(&terWindow_->doc);
+        sel.cursor = QTextCursor(&ViewDoc());
         sel.cursor.setPosition(m.a.position());
         sel.cursor.setPosition(m.b.position(), QTextCursor::KeepAnchor);
         sel.format.setUnderlineStyle(QTextCharFormat::WaveUnderline);
@@ -514,7 +560,7 @@ void TCustomTESpellEditControl::paintEvent(QPaintEvent *)
         const QRectF clip(0, double(i) * body.height(), body.width() + p.marginR / 15.0, body.height());
         painter.setClipRect(clip);
         ctx.clip = clip;
-        terWindow_->doc.documentLayout()->draw(&painter, ctx);
+        ViewDoc().documentLayout()->draw(&painter, ctx);
         painter.restore();
     }
 }
@@ -528,18 +574,18 @@ int TCustomTESpellEditControl::PositionAt(QPoint v) const
             page = int(i);
     const QPointF o = DocOrigin(page);
     const double s = Scale();
-    const QSizeF body = terWindow_->doc.pageSize();
+    const QSizeF body = ViewDoc().pageSize();
     const QPointF d((v.x() - o.x()) / s, std::clamp((v.y() - o.y()) / s, 0.0, body.height() - 1) + page * body.height());
-    const int pos = terWindow_->doc.documentLayout()->hitTest(d, Qt::FuzzyHit);
-    return pos < 0 ? terWindow_->doc.characterCount() - 1 : pos;
+    const int pos = ViewDoc().documentLayout()->hitTest(d, Qt::FuzzyHit);
+    return pos < 0 ? ViewDoc().characterCount() - 1 : pos;
 }
 
 void TCustomTESpellEditControl::EnsureCaretVisible()
 {
     if (!terWindow_)
         return;
-    const QTextBlock b = terWindow_->cur.block();
-    const QRectF br = terWindow_->doc.documentLayout()->blockBoundingRect(b);
+    const QTextBlock b = ViewDoc().findBlock(terWindow_->cur.position());
+    const QRectF br = ViewDoc().documentLayout()->blockBoundingRect(b);
     double y = br.top();
     double h = 16;
     if (QTextLayout *l = b.layout()) {
@@ -549,7 +595,7 @@ void TCustomTESpellEditControl::EnsureCaretVisible()
             h = line.height();
         }
     }
-    const double bodyH = terWindow_->doc.pageSize().height();
+    const double bodyH = ViewDoc().pageSize().height();
     const int page = bodyH > 0 ? int(y / bodyH) : 0;
     const QPointF o = DocOrigin(page);
     const double s = Scale();

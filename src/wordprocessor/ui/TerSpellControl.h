@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPointer>
 
+#include <memory>
 #include <vector>
 
 #include "wordprocessor/ter/TerApi.h"
@@ -139,10 +140,15 @@ protected:
 private:
     void PopupMenuPopup();
     void LayoutDocument();
+    QTextDocument &ViewDoc() const;
     int PositionAt(QPoint viewPoint) const;
     QPointF DocOrigin(int page) const;
     double Scale() const;
     bool selecting_ = false;
+    // The document as the view lays it out: a copy of the engine's with its page breaks
+    // and table grid made visible to Qt's layout, rebuilt when the text changes.
+    mutable std::unique_ptr<QTextDocument> viewDoc_;
+    mutable bool viewDirty_ = true;
 };
 
 } // namespace kelvo::wp
