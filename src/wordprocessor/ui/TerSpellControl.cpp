@@ -432,8 +432,11 @@ QTextDocument &TCustomTESpellEditControl::ViewDoc() const
         for (const TTerWindow::Anchor &a : terWindow_->anchors) {
             if (!std::holds_alternative<rtf::PageBreak>(a.item))
                 continue;
-            const QTextBlock b = viewDoc_->findBlock(a.at.position());
-            const QTextBlock next = b.next();
+            // The break stands before the character at its position: at a paragraph's
+            // start that paragraph opens the page, at its end the next one does.
+            const int pos = a.at.position();
+            const QTextBlock b = viewDoc_->findBlock(pos);
+            const QTextBlock next = pos == b.position() && b.blockNumber() > 0 ? b : b.next();
             if (!next.isValid())
                 continue;
             c.setPosition(next.position());
@@ -445,14 +448,20 @@ QTextDocument &TCustomTESpellEditControl::ViewDoc() const
         for (QTextFrame *frame : viewDoc_->rootFrame()->childFrames()) {
             if (QTextTable *t = qobject_cast<QTextTable *>(frame)) {
                 QTextTableFormat f = t->format();
-                if (f.border() <= 0) {
-                    f.setBorder(0.75);
-                    f.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-                    f.setBorderBrush(QColor(90, 90, 90));
-                    f.setCellSpacing(0);
-                    f.setBorderCollapse(true);
-                    t->setFormat(f);
+                f.setBorder(1);
+                f.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+                f.setBorderBrush(QColor(90, 90, 90));
+                f.setCellSpacing(0);
+                f.setCellPadding(108 / 15.0);
+                // Column widths of the first row's cell definitions (twips).
+                QList<QTextLength> widths;
+                for (int col = 0; col < t->columns(); ++col) {
+                    const int id = t->cellAt(0, col).format().property(PR_CELL_ID).toInt();
+                    const int twips = id >= 0 && id < int(terWindow_->cellDefs.size()) ? terWindow_->cellDefs[size_t(id)].rightEdge : 0;
+                    widths.append(twips > 0 ? QTextLength(QTextLength::FixedLength, twips / 15.0) : QTextLength());
                 }
+                f.setColumnWidthConstraints(widths);
+                t->setFormat(f);
             }
         }
     }
@@ -603,7 +612,7 @@ void TCustomTESpellEditControl::EnsureCaretVisible()
     const int bottom = top + int(h * s);
     QScrollBar *vs = verticalScrollBar();
     if (top < vs->value())
-        vs->setValue(top - kPageGap);
+        vs->setValue(page == 0 && y < h * 2 ? 0 : top - 3 * kPageGap);
     else if (bottom > vs->value() + viewport()->height())
         vs->setValue(bottom - viewport()->height() + kPageGap);
 }
