@@ -570,7 +570,39 @@ void TCustomTESpellEditControl::paintEvent(QPaintEvent *)
         painter.setClipRect(clip);
         ctx.clip = clip;
         ViewDoc().documentLayout()->draw(&painter, ctx);
+        PaintParagraphBorders(painter, clip);
         painter.restore();
+    }
+}
+
+// Paragraph borders kept beside Qt's document, drawn around each bordered paragraph.
+void TCustomTESpellEditControl::PaintParagraphBorders(QPainter &painter, const QRectF &clip) const
+{
+    QTextDocument &d = ViewDoc();
+    const double width = d.pageSize().width();
+    for (QTextBlock b = d.begin(); b.isValid(); b = b.next()) {
+        const QVariant id = b.blockFormat().property(PR_PARA_ID);
+        if (!id.isValid() || id.toInt() < 0 || id.toInt() >= int(terWindow_->paraExtras.size()))
+            continue;
+        const rtf::ParaFormat &pf = terWindow_->paraExtras[size_t(id.toInt())];
+        if (!pf.top.present() && !pf.bottom.present() && !pf.leftB.present() && !pf.rightB.present())
+            continue;
+        QRectF r = d.documentLayout()->blockBoundingRect(b);
+        if (!r.intersects(clip))
+            continue;
+        r.setLeft(0);
+        r.setRight(width);
+        auto pen = [](const rtf::Border &br) {
+            QPen p(br.color ? QColor::fromRgb(QRgb(*br.color)) : QColor(Qt::black));
+            p.setWidthF(std::max(0.5, br.width / 15.0));
+            return p;
+        };
+        const double gap = 2;
+        const QRectF o = r.adjusted(-gap, -gap, gap, gap);
+        if (pf.top.present()) { painter.setPen(pen(pf.top)); painter.drawLine(o.topLeft(), o.topRight()); }
+        if (pf.bottom.present()) { painter.setPen(pen(pf.bottom)); painter.drawLine(o.bottomLeft(), o.bottomRight()); }
+        if (pf.leftB.present()) { painter.setPen(pen(pf.leftB)); painter.drawLine(o.topLeft(), o.bottomLeft()); }
+        if (pf.rightB.present()) { painter.setPen(pen(pf.rightB)); painter.drawLine(o.topRight(), o.bottomRight()); }
     }
 }
 

@@ -10,6 +10,7 @@
 #include <QIODevice>
 #include <QMenu>
 #include <QPointer>
+#include <QTextDocument>
 
 #include <memory>
 #include <vector>
@@ -141,6 +142,7 @@ private:
     void PopupMenuPopup();
     void LayoutDocument();
     QTextDocument &ViewDoc() const;
+    void PaintParagraphBorders(QPainter &painter, const QRectF &clip) const;
     int PositionAt(QPoint viewPoint) const;
     QPointF DocOrigin(int page) const;
     double Scale() const;
