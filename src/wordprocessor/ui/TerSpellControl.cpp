@@ -231,9 +231,17 @@ HTerWnd TCustomTESpellEditControl::NewTerWindow(int style)
     pageColor_ = uint32_t(TerGetParam(w, TP_PAGE_COLOR));
     ApplyPageColor();
     // Any change of the document's text or size reaches the view.
+    // Only marked here: a load changes the document paragraph by paragraph; the view
+    // copy is rebuilt once, when next needed.
     connect(&w->doc, &QTextDocument::contentsChanged, this, [this] {
         viewDirty_ = true;
-        ViewChanged();
+        if (!viewUpdateQueued_) {
+            viewUpdateQueued_ = true;
+            QTimer::singleShot(0, this, [this] {
+                viewUpdateQueued_ = false;
+                ViewChanged();
+            });
+        }
     });
     LayoutDocument();
     return w;

@@ -151,6 +151,7 @@ private:
     // and table grid made visible to Qt's layout, rebuilt when the text changes.
     mutable std::unique_ptr<QTextDocument> viewDoc_;
     mutable bool viewDirty_ = true;
+    bool viewUpdateQueued_ = false;
 };
 
 } // namespace kelvo::wp
