@@ -89,6 +89,8 @@ public:
     int ViewZoom() const;
     // The page rectangles in view coordinates (scrolled), for tests and hit testing.
     std::vector<QRect> PageRects() const;
+    // The document as the view draws it (same characters at the same positions).
+    const QTextDocument &ViewDocument() const { return ViewDoc(); }
 
     static TCustomTESpellEditControl *FindEditControl(HTerWnd w);
     static int TerNotifyCallback(HTerWnd w, int message, int kind, int value);

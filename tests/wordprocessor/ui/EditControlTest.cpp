@@ -138,6 +138,33 @@ private slots:
         QCOMPARE(c->TerWindow()->cur.selectedText().size(), 2);
     }
 
+    void viewFollowsEveryEdit()
+    {
+        auto c = NewControl();
+        Load(*c, "{\\rtf1\\ansi Uno\\par\\trowd\\cellx2000 A\\cell\\row\\pard Due {\\b tre}\\par Quattro\\par}");
+        HTerWnd w = c->TerWindow();
+        auto same = [&] { return c->ViewDocument().toPlainText() == w->doc.toPlainText(); };
+        QVERIFY(same());
+        SetTerCursorPos(w, 2, 2, false);
+        QTest::keyClicks(c.get(), "xy");
+        QVERIFY2(same(), qPrintable(c->ViewDocument().toPlainText() + "|" + w->doc.toPlainText()));
+        QTest::keyClick(c.get(), Qt::Key_Backspace);
+        QVERIFY(same());
+        QTest::keyClick(c.get(), Qt::Key_Right, Qt::ShiftModifier);
+        QTest::keyClick(c.get(), Qt::Key_Delete);
+        QVERIFY(same());
+        QTest::keyClick(c.get(), Qt::Key_Return);
+        QVERIFY(same());
+        SetTerCursorPos(w, 1, 0, false);  // inside the table
+        QTest::keyClicks(c.get(), "z");
+        QVERIFY(same());
+        QTest::keyClick(c.get(), Qt::Key_Return, Qt::ControlModifier);
+        QVERIFY(same());
+        QCOMPARE(c->ViewDocument().pageCount(), 2);
+        QTest::keyClick(c.get(), Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(same());
+    }
+
     void readOnlyRefusesChangesKeepsCopyAndColours()
     {
         auto c = NewControl();
