@@ -1,5 +1,9 @@
 #include "wordprocessor/ter/TerApi.h"
 
+#include <QPagedPaintDevice>
+#include <QPageSize>
+#include <QPainter>
+
 #include <QBuffer>
 #include <QFile>
 #include <QTextBlock>
@@ -849,6 +853,8 @@ static bool ChangesText(int id)
     switch (id) {
     case ID_SELECT_ALL: case ID_COPY: case ID_PGUP: case ID_PGDN: case ID_DOC_BEGIN: case ID_DOC_END:
     case ID_SHOW_HIDDEN: case ID_SHOW_GRID: case ID_OPTION_744: case ID_OPTION_821:
+    case 602: case 603: case 604: case 605: case 610: case 611: case 715: case 716: case 620: case 621:
+    case 614: case 745: case 639:
         return false;
     default:
         return true;
@@ -894,9 +900,46 @@ bool TerCommand(HTerWnd w, int id)
         break;
     case ID_TAB: c.insertText("\t"); break;
     case ID_ENTER: c.insertBlock(); break;
-    case ID_PGUP: case ID_PGDN: changes = false; break;
-    case ID_DOC_BEGIN: c.movePosition(QTextCursor::Start); changes = false; break;
-    case ID_DOC_END: c.movePosition(QTextCursor::End); changes = false; break;
+    case ID_PGUP: case ID_PGDN: case 602: case 603: case 604: case 605: case 610: case 611: case 715: case 716:
+    case 620: case 621: case ID_DOC_BEGIN: case ID_DOC_END: case 614: case 745: {
+        // Moves; with extendSelection (Shift held) the selection follows the cursor.
+        const QTextCursor::MoveMode mode = w->extendSelection ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor;
+        QTextCursor::MoveOperation op = QTextCursor::NoMove;
+        int times = 1;
+        switch (id) {
+        case ID_PGUP: op = QTextCursor::Up; times = 40; break;
+        case ID_PGDN: op = QTextCursor::Down; times = 40; break;
+        case 602: op = QTextCursor::Up; break;
+        case 603: op = QTextCursor::Down; break;
+        case 604: op = QTextCursor::Left; break;
+        case 605: op = QTextCursor::Right; break;
+        case 610: op = QTextCursor::StartOfLine; break;
+        case 611: op = QTextCursor::EndOfLine; break;
+        case 715: op = QTextCursor::PreviousBlock; break;
+        case 716: op = QTextCursor::NextBlock; break;
+        case 620: op = QTextCursor::NextWord; break;
+        case 621: op = QTextCursor::PreviousWord; break;
+        case ID_DOC_BEGIN: op = QTextCursor::Start; break;
+        case ID_DOC_END: case 745: op = QTextCursor::End; break;
+        case 614: op = QTextCursor::NextCell; break;
+        }
+        // Up and Down move by paragraph where the document holds no laid-out lines.
+        if (!c.movePosition(op, mode, times) && (op == QTextCursor::Up || op == QTextCursor::Down))
+            c.movePosition(op == QTextCursor::Up ? QTextCursor::PreviousBlock : QTextCursor::NextBlock, mode, times);
+        changes = false;
+        break;
+    }
+    case 609: {  // Ctrl+Tab: a tab character even inside a table
+        c.insertText("\t");
+        break;
+    }
+    case 817: {  // Ctrl+Del: the rest of the word
+        if (!c.hasSelection())
+            c.movePosition(QTextCursor::NextWord, QTextCursor::KeepAnchor);
+        c.removeSelectedText();
+        break;
+    }
+    case 639: w->toggles[639] = !w->toggles[639]; changes = false; break;  // overwrite mode
     case ID_CLEAR_FORMAT: ChangeChars(w, [](QTextCharFormat &f) {
             const QVariant field = f.property(PR_FIELD_ID), code = f.property(PR_FIELD_CODE), input = f.property(PR_INPUT_ID);
             f = QTextCharFormat();
@@ -989,6 +1032,7 @@ int TerMenuEnable(HTerWnd w, int id)
     case ID_REDO: on = w->doc.isRedoAvailable(); break;
     case ID_COPY: case ID_CUT: on = c.hasSelection() && (id == ID_COPY || !w->readOnly); break;
     case ID_PASTE: on = !g_clipboard.empty() && !w->readOnly; break;
+    case ID_DEL: on = c.hasSelection() || !c.atEnd(); break;  // nothing to delete at the end
     case ID_MERGE_CELLS: on = c.hasComplexSelection(); break;
     case ID_SPLIT_CELL: on = c.currentTable() != nullptr; break;
     default: on = !w->readOnly || !ChangesText(id); break;
@@ -2737,10 +2781,63 @@ int TerGetPagePos(HTerWnd, int page, int &other)
 }
 
 bool TerRepaginate(HTerWnd, bool) { return true; }
-bool TerSetPrintPreview(HTerWnd, bool) { return true; }
-bool TerPrintPreview(HTerWnd, bool) { return true; }
+static TerPrintHandler g_printHandler;
+static bool g_printPreview = false;
+void SetTerPrintHandler(TerPrintHandler handler) { g_printHandler = std::move(handler); }
+bool TerSetPrintPreview(HTerWnd, bool on)
+{
+    g_printPreview = on;
+    return true;
+}
+bool TerPrintPreview(HTerWnd w, bool on)
+{
+    return g_printHandler.preview ? g_printHandler.preview(w, on) : false;
+}
 bool TerSetPrinter(HTerWnd, const std::string &) { return true; }
-bool TerPrint3(HTerWnd, bool, int, int) { return false; }  // printing goes through the paged layout
+bool TerPrint3(HTerWnd w, bool dialog, int from, int to)
+{
+    if (!w)
+        return false;
+    if (g_printPreview && g_printHandler.preview)
+        return g_printHandler.preview(w, true);
+    return g_printHandler.print ? g_printHandler.print(w, dialog, from, to) : false;
+}
+
+bool TerPrintToDevice(HTerWnd w, QPagedPaintDevice &device, int from, int to)
+{
+    if (!w)
+        return false;
+    const rtf::layout::PageLayout layout(w->Save());
+    const int count = layout.PageCount();
+    const int first = from > 0 ? from : 1;
+    const int last = to > 0 ? std::min(to, count) : count;
+    if (count == 0 || first > last)
+        return false;
+    auto pageSizeOf = [&](int i) {
+        const rtf::layout::Page &pg = layout.PageAt(i);
+        return QPageSize(QSizeF(pg.width / 20.0, pg.height / 20.0), QPageSize::Point, QString(), QPageSize::ExactMatch);
+    };
+    device.setPageMargins(QMarginsF(0, 0, 0, 0));
+    device.setPageSize(pageSizeOf(first - 1));
+    QPainter painter;
+    if (!painter.begin(&device))
+        return false;
+    for (int i = first - 1; i < last; ++i) {
+        if (i > first - 1) {
+            device.setPageSize(pageSizeOf(i));
+            if (!device.newPage())
+                return false;
+        }
+        const rtf::layout::Page &pg = layout.PageAt(i);
+        painter.save();
+        // One unit a twip across the whole page.
+        const QRect r = painter.viewport();
+        painter.scale(r.width() / pg.width, r.height() / pg.height);
+        layout.PaintPage(painter, i);
+        painter.restore();
+    }
+    return painter.end();
+}
 
 // ======================= unit routines =======================
 

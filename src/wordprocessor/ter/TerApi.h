@@ -6,7 +6,10 @@
 // Boolean asking for a repaint. The codes are in TerCodes.h. The engine is
 // linked into the program: every entry point exists.
 
+#include <functional>
 #include <string>
+
+class QPagedPaintDevice;
 
 #include "wordprocessor/ter/TerCodes.h"
 #include "wordprocessor/ter/TerWindow.h"
@@ -223,6 +226,17 @@ bool TerSetPrintPreview(HTerWnd w, bool on);
 bool TerPrintPreview(HTerWnd w, bool on);
 bool TerSetPrinter(HTerWnd w, const std::string &name);
 bool TerPrint3(HTerWnd w, bool dialog, int from, int to);
+// The pages from..to (1-based, 0 for the first or last) of the paged layout rendered
+// on a paged device (a printer, a PDF writer), each page at the device's page size.
+// Spelling marks are not part of the printout.
+bool TerPrintToDevice(HTerWnd w, QPagedPaintDevice &device, int from, int to);
+// The printing of TerPrint3 and TerPrintPreview, installed by the window layer (printer
+// dialog, preview window); without one they answer false.
+struct TerPrintHandler {
+    std::function<bool(HTerWnd, bool dialog, int from, int to)> print;
+    std::function<bool(HTerWnd, bool on)> preview;
+};
+void SetTerPrintHandler(TerPrintHandler handler);
 
 // The unit routines of the editing control over these entry points.
 bool ClearTerText(HTerWnd w);

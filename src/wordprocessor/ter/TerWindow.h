@@ -108,6 +108,7 @@ public:
     bool modified = false;
     bool readOnly = false;
     bool ignoreCommand = false;
+    bool extendSelection = false;                 // moves extend the selection (Shift held)
     int refreshOff = 0;
     int repaints = 0;
     uint32_t flags[9] = {};

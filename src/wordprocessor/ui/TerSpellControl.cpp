@@ -1,0 +1,774 @@
+#include "wordprocessor/ui/TerSpellControl.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPalette>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextFrame>
+#include <QTextTable>
+#include <QTextLayout>
+#include <QTimer>
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+#include "wordprocessor/TEUtils.h"
+#include "wordprocessor/ui/TerPrinting.h"
+#include "wordprocessor/ter/TerWindow.h"
+
+namespace kelvo::wp {
+
+using namespace ter;
+
+namespace {
+constexpr int kPageGap = 16;   // pixels between pages and around them
+std::vector<TCustomTESpellEditControl *> &EditControls()
+{
+    static std::vector<TCustomTESpellEditControl *> list;
+    return list;
+}
+TCustomTESpellEditControl *g_lastFound = nullptr;
+uint32_t RgbOf(const QColor &c) { return uint32_t(c.red()) | uint32_t(c.green()) << 8 | uint32_t(c.blue()) << 16; }
+QColor ColorOf(uint32_t rgb) { return QColor(int(rgb & 0xFF), int(rgb >> 8 & 0xFF), int(rgb >> 16 & 0xFF)); }
+int PackPoint(QPoint p) { return (p.x() & 0xFFFF) | (p.y() & 0xFFFF) << 16; }
+QPoint UnpackPoint(int v) { return QPoint(int16_t(v & 0xFFFF), int16_t(uint32_t(v) >> 16)); }
+const rtf::PageSetup &PageOf(HTerWnd w) { return w->meta.sections.front().page; }
+}
+
+// ======================= TCustomTEEditControl =======================
+
+TCustomTEEditControl::TCustomTEEditControl(QWidget *parent) : QAbstractScrollArea(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+TCustomTEEditControl::~TCustomTEEditControl() = default;
+
+void TCustomTEEditControl::BeginUpdate()
+{
+    if (updateCount_ == 0 && terWindow_) {
+        TerEnableRefresh(terWindow_, false);
+        pendingRepaint_ = false;
+    }
+    ++updateCount_;
+}
+
+void TCustomTEEditControl::EndUpdate(bool repaint)
+{
+    pendingRepaint_ = pendingRepaint_ || repaint;
+    if (updateCount_ <= 0)
+        return;  // beyond the count: ignored
+    if (--updateCount_ == 0 && terWindow_) {
+        TerEnableRefresh(terWindow_, true);
+        if (pendingRepaint_) {
+            TerRepaint(terWindow_, false);
+            viewport()->update();
+        }
+        pendingRepaint_ = false;
+    }
+}
+
+int TCustomTEEditControl::CurrentLine() const { return terWindow_ ? TerGetParam(terWindow_, TP_CUR_LINE) : -1; }
+int TCustomTEEditControl::CurrentColumn() const { return terWindow_ ? TerGetParam(terWindow_, TP_CUR_COL) : -1; }
+
+bool TCustomTEEditControl::GetSelection(int &line1, int &col1, bool normalize, int &line2, int &col2) const
+{
+    if (!terWindow_ || !TerGetSelection(terWindow_, line1, col1, line2, col2))
+        return false;
+    if (normalize) {
+        if (line2 < line1) {
+            std::swap(line1, line2);
+            std::swap(col1, col2);
+        } else if (line1 == line2 && col2 < col1) {
+            std::swap(col1, col2);
+        }
+    }
+    return true;
+}
+
+int TCustomTEEditControl::PixelsToTwips(int n) const { return kelvo::wp::PixelsToTwips(n, resY_); }
+
+void TCustomTEEditControl::OpenTerWindow()
+{
+    if (terWindow_ || !IsTerLibraryLoaded())
+        return;
+    BeginInternalChange();
+    const HTerWnd w = NewTerWindow(GetTerWindowStyle());
+    if (w) {
+        int x = 0, y = 0;
+        TerGetDeviceRes(w, x, y);
+        const int screen = logicalDpiY();
+        resX_ = x > 0 ? x : (screen > 0 ? screen : 96);
+        resY_ = y > 0 ? y : (screen > 0 ? screen : 96);
+    }
+    EndInternalChange();
+}
+
+void TCustomTEEditControl::CloseTerWindow()
+{
+    if (!terWindow_)
+        return;
+    BeginInternalChange();
+    BeforeTerWindowDestroy();
+    const HTerWnd w = terWindow_;
+    terWindow_ = nullptr;
+    CloseTer(w, true);
+    EndInternalChange();
+}
+
+void TCustomTEEditControl::InitTerWindow(HTerWnd w)
+{
+    assert(w);
+    TerSetFlags(w, true, 0x2);
+    TerSetFlags2(w, true, 0x800);
+    TerSetFlags3(w, true, 0x20000);
+    TerSetFlags7(w, true, 0x10000000);
+    TerSetFlags8(w, true, 0x800);
+    TerSetFlags3(w, true, 0x4000);
+    TerGetDeviceRes(w, resX_, resY_);
+}
+
+// ======================= TCustomTESpellEditControl =======================
+
+QColor TCustomTESpellEditControl::DefaultReadOnlyColor() { return QApplication::palette().color(QPalette::Button); }
+
+TCustomTESpellEditControl::TCustomTESpellEditControl(QWidget *parent) : TCustomTEEditControl(parent)
+{
+    // The fonts drawn in place of missing ones and the printing, once for the program.
+    static const bool installed = (InstallFontSubstitutions(), InstallTerPrinting(), true);
+    (void)installed;
+    EditControls().push_back(this);
+    readOnlyColor_ = DefaultReadOnlyColor();
+    setAttribute(Qt::WA_InputMethodEnabled);
+    viewport()->setCursor(Qt::IBeamCursor);
+    popup_ = new QMenu(this);
+    struct Item { const char *caption; int tag; } items[] = {
+        {"Annulla", 638}, {"Ripeti", 747}, {"-", -1}, {"Copia", 629}, {"Taglia", 628},
+        {"Incolla", 630}, {"Elimina", 606}, {"-", -1}, {"Seleziona tutto", 625},
+    };
+    for (const Item &it : items) {
+        if (it.tag < 0) {
+            popup_->addSeparator();
+            continue;
+        }
+        QAction *a = popup_->addAction(QString::fromUtf8(it.caption));
+        a->setData(it.tag);
+        connect(a, &QAction::triggered, this, [this, tag = it.tag] { RunCommand(tag); });
+    }
+    connect(popup_, &QMenu::aboutToShow, this, &TCustomTESpellEditControl::PopupMenuPopup);
+    verticalScrollBar()->setSingleStep(20);
+    horizontalScrollBar()->setSingleStep(20);
+}
+
+TCustomTESpellEditControl::~TCustomTESpellEditControl()
+{
+    auto &list = EditControls();
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    if (g_lastFound == this)
+        g_lastFound = nullptr;
+    CloseTerWindow();
+}
+
+TCustomTESpellEditControl *TCustomTESpellEditControl::FindEditControl(HTerWnd w)
+{
+    if (!w)
+        return nullptr;
+    if (g_lastFound && g_lastFound->TerWindow() == w)
+        return g_lastFound;
+    for (TCustomTESpellEditControl *c : EditControls())
+        if (c->TerWindow() == w)
+            return g_lastFound = c;
+    return nullptr;
+}
+
+int TCustomTESpellEditControl::TerNotifyCallback(HTerWnd w, int message, int kind, int value)
+{
+    TCustomTESpellEditControl *c = FindEditControl(w);
+    if (!c)
+        return 0;
+    switch (message) {
+    case TER_MODIFIED:
+    case TER_MODIFIED2: c->UpdateModified(); break;
+    case TER_ACTION: if (kind != TER_KIND_IGNORED) c->DoAfterAction(kind, value); break;
+    case TER_BEFORE_ACTION: if (kind != TER_KIND_IGNORED) c->DoBeforeAction(kind, value); break;
+    case TER_PASTE: c->DoAfterAction(TER_KIND_COMMAND, ID_PASTE); break;
+    default: break;
+    }
+    return 0;
+}
+
+int TCustomTESpellEditControl::GetTerWindowStyle() const
+{
+    int style = 1;
+    if (UseStyleFlag400()) style |= 0x400;
+    if (setting1_ == 2 || setting1_ == 3) style |= 0x8;
+    if (setting1_ == 1 || setting1_ == 3) style |= 0x4;
+    if (setting2_ == 1 || setting2_ == 3) style |= 0x20;
+    if (setting3_) style |= 0x40;
+    if (readOnly_) style |= 0x200;
+    return style;
+}
+
+HTerWnd TCustomTESpellEditControl::NewTerWindow(int style)
+{
+    lastStyle_ = style;
+    const HTerWnd w = TerCreateWindowAlt(0, 0, viewport()->width(), viewport()->height(), -1, this, style);
+    if (!w)
+        return nullptr;
+    terWindow_ = w;
+    TerRegisterMsgCallback(w, &TCustomTESpellEditControl::TerNotifyCallback);
+    InitTerWindow(w);
+    if ((TerMenuSelect2(w, ID_OPTION_744) != 0) != setting4_) TerCommand(w, ID_OPTION_744);
+    if ((TerMenuSelect2(w, ID_OPTION_821) != 0) != (setting2_ == 2 || setting2_ == 3)) TerCommand(w, ID_OPTION_821);
+    if (readOnly_) TerSetReadOnly(w, true);
+    pageColor_ = uint32_t(TerGetParam(w, TP_PAGE_COLOR));
+    ApplyPageColor();
+    // Any change of the document's text or size reaches the view.
+    // Only marked here: a load changes the document paragraph by paragraph; the view
+    // copy is rebuilt once, when next needed.
+    connect(&w->doc, &QTextDocument::contentsChanged, this, [this] {
+        viewDirty_ = true;
+        if (!viewUpdateQueued_) {
+            viewUpdateQueued_ = true;
+            QTimer::singleShot(0, this, [this] {
+                viewUpdateQueued_ = false;
+                ViewChanged();
+            });
+        }
+    });
+    LayoutDocument();
+    return w;
+}
+
+void TCustomTESpellEditControl::InitTerWindow(HTerWnd w) { TCustomTEEditControl::InitTerWindow(w); }
+
+void TCustomTESpellEditControl::UpdateModified()
+{
+    if (InInternalChange() || readOnly_ || !terWindow_)
+        return;
+    if (TerIsModified(terWindow_))
+        SetModified(true);
+}
+
+void TCustomTESpellEditControl::SetModified(bool value)
+{
+    if (modified_ == value)
+        return;
+    modified_ = value;
+    emit modifiedChanged();
+}
+
+void TCustomTESpellEditControl::ResetModified(bool)
+{
+    SetModified(false);
+    if (terWindow_)
+        TerSetModify(terWindow_, false);
+}
+
+void TCustomTESpellEditControl::SetReadOnly(bool value)
+{
+    if (readOnly_ == value)
+        return;
+    readOnly_ = value;
+    if (!terWindow_)
+        return;
+    const bool engineModified = TerIsModified(terWindow_);
+    TerSetReadOnly(terWindow_, value);
+    ApplyPageColor();
+    TerSetModify(terWindow_, engineModified);
+}
+
+void TCustomTESpellEditControl::ApplyPageColor()
+{
+    if (!terWindow_)
+        return;
+    TerSetPageBkColor(terWindow_, readOnly_ ? RgbOf(readOnlyColor_) : pageColor_);
+    TerRepaint(terWindow_, false);
+    viewport()->update();
+}
+
+void TCustomTESpellEditControl::SetPageColor(uint32_t rgb)
+{
+    pageColor_ = rgb;
+    ApplyPageColor();
+}
+
+void TCustomTESpellEditControl::SetReadOnlyColor(const QColor &value)
+{
+    readOnlyColor_ = value;
+    if (readOnly_)
+        ApplyPageColor();
+}
+
+void TCustomTESpellEditControl::DoAfterAction(int kind, int value)
+{
+    // Spelling re-checks have no checker yet; the modified state follows the edits.
+    if ((kind == TER_KIND_COMMAND && (value == ID_DEL || value == ID_TAB || value == ID_PASTE || value == ID_UNDO ||
+                                      value == ID_ENTER)) ||
+        kind == TER_KIND_KEY)
+        UpdateModified();
+    emit actionDone(kind, value);
+}
+
+void TCustomTESpellEditControl::DoBeforeAction(int kind, int value)
+{
+    const QPoint at = UnpackPoint(value);
+    const Qt::KeyboardModifiers mods = QGuiApplication::queryKeyboardModifiers();
+    if (kind == TER_KIND_LBUTTON_DOWN || kind == TER_KIND_RBUTTON_DOWN) {
+        if (readOnly_)
+            return;
+        emit editorMouseDown(kind == TER_KIND_LBUTTON_DOWN ? Qt::LeftButton : Qt::RightButton, mods, at);
+    } else if (kind == TER_KIND_LBUTTON_UP || kind == TER_KIND_RBUTTON_UP) {
+        if (readOnly_)
+            return;  // a read-only control opens nothing and fires nothing
+        const Qt::MouseButton button = kind == TER_KIND_LBUTTON_UP ? Qt::LeftButton : Qt::RightButton;
+        if (button == Qt::RightButton && defaultPopupMenu_)
+            popup_->popup(viewport()->mapToGlobal(at));
+        emit editorMouseUp(button, mods, at);
+    }
+    emit beforeAction(kind, value);
+}
+
+void TCustomTESpellEditControl::PopupMenuPopup()
+{
+    for (QAction *a : popup_->actions()) {
+        if (a->isSeparator())
+            continue;
+        a->setEnabled(terWindow_ && TerMenuEnable(terWindow_, a->data().toInt()) == 0);
+    }
+}
+
+bool TCustomTESpellEditControl::RunCommand(int id, bool extend)
+{
+    if (!terWindow_)
+        return false;
+    std::u16string copied;
+    if (id == ID_COPY || id == ID_CUT) {
+        int n = 0;
+        copied = TerGetTextSelU(terWindow_, n);
+    }
+    terWindow_->extendSelection = extend;
+    const bool done = TerCommand(terWindow_, id);
+    terWindow_->extendSelection = false;
+    if (done && !copied.empty() && QGuiApplication::clipboard())
+        QGuiApplication::clipboard()->setText(QString::fromStdU16String(copied));
+    ViewChanged();
+    EnsureCaretVisible();
+    return done;
+}
+
+// ----------------------- loading and saving -----------------------
+
+bool TCustomTESpellEditControl::LoadFromStream(QIODevice &stream)
+{
+    assert(terWindow_);
+    if (!terWindow_)
+        return false;
+    if (!stream.isOpen())
+        stream.open(QIODevice::ReadOnly);
+    stream.seek(0);
+    const QByteArray bytes = stream.readAll();
+    if (bytes.isEmpty())
+        return false;
+    const bool ok = WriteTerBuffer(terWindow_, bytes.toStdString());
+    ViewChanged();
+    return ok;
+}
+
+bool TCustomTESpellEditControl::LoadFromFile(const QString &fileName)
+{
+    assert(terWindow_);
+    if (!terWindow_)
+        return false;
+    BeginInternalChange();
+    const bool ok = ReadTerFile(terWindow_, fileName.toLocal8Bit().toStdString());
+    ApplyPageColor();
+    EndInternalChange();
+    ViewChanged();
+    return ok;
+}
+
+bool TCustomTESpellEditControl::SaveToStream(QIODevice &stream)
+{
+    assert(terWindow_);
+    if (!terWindow_)
+        return false;
+    const std::string bytes = ReadTerBuffer(terWindow_);
+    if (!stream.isOpen())
+        stream.open(QIODevice::WriteOnly);
+    stream.seek(0);
+    return stream.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size());
+}
+
+bool TCustomTESpellEditControl::SaveToFile(const QString &fileName, bool)
+{
+    // Without a field manager the fields are written by name whatever is asked.
+    assert(terWindow_);
+    if (!terWindow_)
+        return false;
+    return SaveTerFile(terWindow_, fileName.toLocal8Bit().toStdString());
+}
+
+// ----------------------- the paged view -----------------------
+
+int TCustomTESpellEditControl::ViewZoom() const { return terWindow_ ? std::max(1, terWindow_->zoom) : 100; }
+double TCustomTESpellEditControl::Scale() const { return ViewZoom() / 100.0; }
+
+// The document is laid out in 96-dpi pixels, one page body a Qt page.
+void TCustomTESpellEditControl::LayoutDocument()
+{
+    if (!terWindow_)
+        return;
+    ViewDoc();
+}
+
+QTextDocument &TCustomTESpellEditControl::ViewDoc() const
+{
+    if (!viewDoc_ || viewDirty_) {
+        viewDirty_ = false;
+        // Same characters at the same positions as the engine's document: the cursor,
+        // the selection and the marks apply to it unchanged.
+        viewDoc_.reset(terWindow_->doc.clone());
+        QTextCursor c(viewDoc_.get());
+        for (const TTerWindow::Anchor &a : terWindow_->anchors) {
+            if (!std::holds_alternative<rtf::PageBreak>(a.item))
+                continue;
+            // The break stands before the character at its position: at a paragraph's
+            // start that paragraph opens the page, at its end the next one does.
+            const int pos = a.at.position();
+            const QTextBlock b = viewDoc_->findBlock(pos);
+            const QTextBlock next = pos == b.position() && b.blockNumber() > 0 ? b : b.next();
+            if (!next.isValid())
+                continue;
+            c.setPosition(next.position());
+            QTextBlockFormat f = next.blockFormat();
+            f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+            c.setBlockFormat(f);
+        }
+        // Tables show their grid (the engine keeps the cell borders beside Qt's document).
+        for (QTextFrame *frame : viewDoc_->rootFrame()->childFrames()) {
+            if (QTextTable *t = qobject_cast<QTextTable *>(frame)) {
+                QTextTableFormat f = t->format();
+                f.setBorder(1);
+                f.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+                f.setBorderBrush(QColor(90, 90, 90));
+                f.setCellSpacing(0);
+                f.setCellPadding(108 / 15.0);
+                // Column widths of the first row's cell definitions (twips).
+                QList<QTextLength> widths;
+                for (int col = 0; col < t->columns(); ++col) {
+                    const int id = t->cellAt(0, col).format().property(PR_CELL_ID).toInt();
+                    const int twips = id >= 0 && id < int(terWindow_->cellDefs.size()) ? terWindow_->cellDefs[size_t(id)].rightEdge : 0;
+                    widths.append(twips > 0 ? QTextLength(QTextLength::FixedLength, twips / 15.0) : QTextLength());
+                }
+                f.setColumnWidthConstraints(widths);
+                t->setFormat(f);
+            }
+        }
+    }
+    const rtf::PageSetup &p = PageOf(terWindow_);
+    const QSizeF body(std::max(1, p.width - p.marginL - p.marginR) / 15.0, std::max(1, p.height - p.marginT - p.marginB) / 15.0);
+    if (viewDoc_->pageSize() != body) {
+        viewDoc_->setDocumentMargin(0);
+        viewDoc_->setPageSize(body);
+    }
+    return *viewDoc_;
+}
+
+std::vector<QRect> TCustomTESpellEditControl::PageRects() const
+{
+    std::vector<QRect> rects;
+    if (!terWindow_)
+        return rects;
+    const rtf::PageSetup &p = PageOf(terWindow_);
+    const double s = Scale();
+    const int pw = int(std::lround(p.width / 15.0 * s)), ph = int(std::lround(p.height / 15.0 * s));
+    const int pages = std::max(1, ViewDoc().pageCount());
+    const int totalW = pw + 2 * kPageGap;
+    const int x0 = std::max(kPageGap, (viewport()->width() - pw) / 2) - (totalW > viewport()->width() ? horizontalScrollBar()->value() : 0);
+    for (int i = 0; i < pages; ++i)
+        rects.emplace_back(x0, kPageGap + i * (ph + kPageGap) - verticalScrollBar()->value(), pw, ph);
+    return rects;
+}
+
+QPointF TCustomTESpellEditControl::DocOrigin(int page) const
+{
+    const std::vector<QRect> r = PageRects();
+    const rtf::PageSetup &p = PageOf(terWindow_);
+    const double s = Scale();
+    const QRect pr = r.at(size_t(std::clamp(page, 0, int(r.size()) - 1)));
+    return QPointF(pr.left() + p.marginL / 15.0 * s, pr.top() + p.marginT / 15.0 * s);
+}
+
+void TCustomTESpellEditControl::ViewChanged()
+{
+    if (!terWindow_)
+        return;
+    LayoutDocument();
+    const rtf::PageSetup &p = PageOf(terWindow_);
+    const double s = Scale();
+    const int pw = int(std::lround(p.width / 15.0 * s)), ph = int(std::lround(p.height / 15.0 * s));
+    const int pages = std::max(1, ViewDoc().pageCount());
+    const int totalH = kPageGap + pages * (ph + kPageGap);
+    verticalScrollBar()->setRange(0, std::max(0, totalH - viewport()->height()));
+    verticalScrollBar()->setPageStep(viewport()->height());
+    horizontalScrollBar()->setRange(0, std::max(0, pw + 2 * kPageGap - viewport()->width()));
+    horizontalScrollBar()->setPageStep(viewport()->width());
+    if (IsRefreshEnabled())
+        viewport()->update();
+}
+
+void TCustomTESpellEditControl::paintEvent(QPaintEvent *)
+{
+    QPainter painter(viewport());
+    painter.fillRect(viewport()->rect(), palette().color(QPalette::Dark));
+    if (!terWindow_)
+        return;
+    const rtf::PageSetup &p = PageOf(terWindow_);
+    const double s = Scale();
+    const QSizeF body = ViewDoc().pageSize();
+    const std::vector<QRect> rects = PageRects();
+    // Caret and selection through the document's own layout; the wavy marks of the display layer too.
+    QAbstractTextDocumentLayout::PaintContext ctx;
+    ctx.cursorPosition = hasFocus() && !readOnly_ ? terWindow_->cur.position() : -1;
+    ctx.palette = palette();
+    ctx.palette.setColor(QPalette::Text, Qt::black);
+    if (terWindow_->cur.hasSelection()) {
+        QAbstractTextDocumentLayout::Selection sel;
+        sel.cursor = QTextCursor(&ViewDoc());
+        sel.cursor.setPosition(terWindow_->cur.anchor());
+        sel.cursor.setPosition(terWindow_->cur.position(), QTextCursor::KeepAnchor);
+        sel.format.setBackground(palette().color(QPalette::Highlight));
+        sel.format.setForeground(palette().color(QPalette::HighlightedText));
+        ctx.selections.push_back(sel);
+    }
+    for (const TTerWindow::Mark &m : terWindow_->marks) {
+        if (!m.wave)
+            continue;
+        QAbstractTextDocumentLayout::Selection sel;
+        sel.cursor = QTextCursor(&ViewDoc());
+        sel.cursor.setPosition(m.a.position());
+        sel.cursor.setPosition(m.b.position(), QTextCursor::KeepAnchor);
+        sel.format.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+        sel.format.setUnderlineColor(m.color ? ColorOf(m.color) : QColor(Qt::red));
+        ctx.selections.push_back(sel);
+    }
+    const QColor page = ColorOf(terWindow_->pageColor);
+    for (size_t i = 0; i < rects.size(); ++i) {
+        const QRect &r = rects[i];
+        if (!r.intersects(viewport()->rect()))
+            continue;
+        painter.fillRect(r.translated(3, 3), QColor(0, 0, 0, 60));
+        painter.fillRect(r, page);
+        painter.setPen(QColor(120, 120, 120));
+        painter.drawRect(r.adjusted(0, 0, -1, -1));
+        painter.save();
+        const QPointF origin = DocOrigin(int(i));
+        painter.translate(origin);
+        painter.scale(s, s);
+        painter.translate(0, -double(i) * body.height());
+        const QRectF clip(0, double(i) * body.height(), body.width() + p.marginR / 15.0, body.height());
+        painter.setClipRect(clip);
+        ctx.clip = clip;
+        ViewDoc().documentLayout()->draw(&painter, ctx);
+        PaintParagraphBorders(painter, clip);
+        painter.restore();
+    }
+}
+
+// Paragraph borders kept beside Qt's document, drawn around each bordered paragraph.
+void TCustomTESpellEditControl::PaintParagraphBorders(QPainter &painter, const QRectF &clip) const
+{
+    QTextDocument &d = ViewDoc();
+    const double width = d.pageSize().width();
+    for (QTextBlock b = d.begin(); b.isValid(); b = b.next()) {
+        const QVariant id = b.blockFormat().property(PR_PARA_ID);
+        if (!id.isValid() || id.toInt() < 0 || id.toInt() >= int(terWindow_->paraExtras.size()))
+            continue;
+        const rtf::ParaFormat &pf = terWindow_->paraExtras[size_t(id.toInt())];
+        if (!pf.top.present() && !pf.bottom.present() && !pf.leftB.present() && !pf.rightB.present())
+            continue;
+        QRectF r = d.documentLayout()->blockBoundingRect(b);
+        if (!r.intersects(clip))
+            continue;
+        r.setLeft(0);
+        r.setRight(width);
+        auto pen = [](const rtf::Border &br) {
+            QPen p(br.color ? QColor::fromRgb(QRgb(*br.color)) : QColor(Qt::black));
+            p.setWidthF(std::max(0.5, br.width / 15.0));
+            return p;
+        };
+        const double gap = 2;
+        const QRectF o = r.adjusted(-gap, -gap, gap, gap);
+        if (pf.top.present()) { painter.setPen(pen(pf.top)); painter.drawLine(o.topLeft(), o.topRight()); }
+        if (pf.bottom.present()) { painter.setPen(pen(pf.bottom)); painter.drawLine(o.bottomLeft(), o.bottomRight()); }
+        if (pf.leftB.present()) { painter.setPen(pen(pf.leftB)); painter.drawLine(o.topLeft(), o.bottomLeft()); }
+        if (pf.rightB.present()) { painter.setPen(pen(pf.rightB)); painter.drawLine(o.topRight(), o.bottomRight()); }
+    }
+}
+
+int TCustomTESpellEditControl::PositionAt(QPoint v) const
+{
+    const std::vector<QRect> rects = PageRects();
+    int page = 0;
+    for (size_t i = 0; i < rects.size(); ++i)
+        if (v.y() >= rects[i].top() - kPageGap)
+            page = int(i);
+    const QPointF o = DocOrigin(page);
+    const double s = Scale();
+    const QSizeF body = ViewDoc().pageSize();
+    const QPointF d((v.x() - o.x()) / s, std::clamp((v.y() - o.y()) / s, 0.0, body.height() - 1) + page * body.height());
+    const int pos = ViewDoc().documentLayout()->hitTest(d, Qt::FuzzyHit);
+    return pos < 0 ? ViewDoc().characterCount() - 1 : pos;
+}
+
+void TCustomTESpellEditControl::EnsureCaretVisible()
+{
+    if (!terWindow_)
+        return;
+    const QTextBlock b = ViewDoc().findBlock(terWindow_->cur.position());
+    const QRectF br = ViewDoc().documentLayout()->blockBoundingRect(b);
+    double y = br.top();
+    double h = 16;
+    if (QTextLayout *l = b.layout()) {
+        const QTextLine line = l->lineForTextPosition(terWindow_->cur.positionInBlock());
+        if (line.isValid()) {
+            y += line.y();
+            h = line.height();
+        }
+    }
+    const double bodyH = ViewDoc().pageSize().height();
+    const int page = bodyH > 0 ? int(y / bodyH) : 0;
+    const QPointF o = DocOrigin(page);
+    const double s = Scale();
+    const int top = int(o.y() + (y - page * bodyH) * s) + verticalScrollBar()->value();
+    const int bottom = top + int(h * s);
+    QScrollBar *vs = verticalScrollBar();
+    if (top < vs->value())
+        vs->setValue(page == 0 && y < h * 2 ? 0 : top - 3 * kPageGap);
+    else if (bottom > vs->value() + viewport()->height())
+        vs->setValue(bottom - viewport()->height() + kPageGap);
+}
+
+void TCustomTESpellEditControl::resizeEvent(QResizeEvent *e)
+{
+    QAbstractScrollArea::resizeEvent(e);
+    ViewChanged();
+}
+
+void TCustomTESpellEditControl::showEvent(QShowEvent *e)
+{
+    OpenTerWindow();
+    QAbstractScrollArea::showEvent(e);
+    if (terWindow_ && (TerMenuSelect2(terWindow_, ID_OPTION_744) != 0) != setting4_)
+        TerCommand(terWindow_, ID_OPTION_744);
+    ViewChanged();
+}
+
+void TCustomTESpellEditControl::keyPressEvent(QKeyEvent *e)
+{
+    if (!terWindow_) {
+        e->ignore();
+        return;
+    }
+    const Qt::KeyboardModifiers mods = e->modifiers();
+    const bool ctrl = mods & Qt::ControlModifier;
+    int command = -1;
+    if (e->matches(QKeySequence::Copy)) command = ID_COPY;
+    else if (e->matches(QKeySequence::Cut)) command = ID_CUT;
+    else if (e->matches(QKeySequence::Paste)) command = ID_PASTE;
+    else if (e->matches(QKeySequence::SelectAll)) command = ID_SELECT_ALL;
+    else if (e->matches(QKeySequence::Undo)) command = ID_UNDO;
+    else if (e->matches(QKeySequence::Redo)) command = ID_REDO;
+    else command = AcceleratorCommand(e->key(), int(mods));
+    if (command >= 0) {
+        RunCommand(command, (mods & Qt::ShiftModifier) || e->key() == Qt::Key_Backtab);
+        e->accept();
+        return;
+    }
+    if (e->key() == Qt::Key_Backspace) {
+        TerTypeKey(terWindow_, 8, u"");
+    } else if (!ctrl && !e->text().isEmpty() && e->text().at(0).isPrint()) {
+        TerTypeKey(terWindow_, e->text().at(0).unicode(), e->text().toStdU16String());
+    } else {
+        QAbstractScrollArea::keyPressEvent(e);
+        return;
+    }
+    e->accept();
+    ViewChanged();
+    EnsureCaretVisible();
+}
+
+void TCustomTESpellEditControl::inputMethodEvent(QInputMethodEvent *e)
+{
+    // Text from an input method goes through the engine like typed keys (refused while read-only).
+    if (terWindow_ && !e->commitString().isEmpty() && !readOnly_) {
+        const QString s = e->commitString();
+        for (QChar ch : s)
+            TerTypeKey(terWindow_, ch.unicode(), QString(ch).toStdU16String());
+        ViewChanged();
+        EnsureCaretVisible();
+    }
+    e->accept();
+}
+
+QVariant TCustomTESpellEditControl::inputMethodQuery(Qt::InputMethodQuery q) const
+{
+    if (q == Qt::ImEnabled)
+        return true;
+    return QAbstractScrollArea::inputMethodQuery(q);
+}
+
+void TCustomTESpellEditControl::mousePressEvent(QMouseEvent *e)
+{
+    setFocus(Qt::MouseFocusReason);
+    if (!terWindow_)
+        return;
+    const QPoint at = e->position().toPoint();
+    if (readOnly_ && e->button() == Qt::RightButton)
+        return;
+    if (!terWindow_->BeforeAction(e->button() == Qt::RightButton ? TER_KIND_RBUTTON_DOWN : TER_KIND_LBUTTON_DOWN, PackPoint(at)))
+        return;
+    if (e->button() == Qt::LeftButton) {
+        const int pos = PositionAt(at);
+        terWindow_->cur.setPosition(pos, (e->modifiers() & Qt::ShiftModifier) ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+        selecting_ = true;
+        viewport()->update();
+    }
+}
+
+void TCustomTESpellEditControl::mouseMoveEvent(QMouseEvent *e)
+{
+    if (!terWindow_ || !selecting_)
+        return;
+    terWindow_->cur.setPosition(PositionAt(e->position().toPoint()), QTextCursor::KeepAnchor);
+    viewport()->update();
+}
+
+void TCustomTESpellEditControl::mouseReleaseEvent(QMouseEvent *e)
+{
+    selecting_ = false;
+    if (!terWindow_)
+        return;
+    if (readOnly_ && e->button() == Qt::RightButton)
+        return;
+    terWindow_->BeforeAction(e->button() == Qt::RightButton ? TER_KIND_RBUTTON_UP : TER_KIND_LBUTTON_UP, PackPoint(e->position().toPoint()));
+}
+
+void TCustomTESpellEditControl::contextMenuEvent(QContextMenuEvent *e) { e->accept(); }  // opened on the button's release
+
+void TCustomTESpellEditControl::wheelEvent(QWheelEvent *e)
+{
+    QAbstractScrollArea::wheelEvent(e);
+    // The visible lines are re-checked after the scroll (no checker yet).
+    QTimer::singleShot(0, this, [] {});
+}
+
+} // namespace kelvo::wp

@@ -1,0 +1,380 @@
+// The editing control: brackets, read-only, streams, popup menu, keys, zoom,
+// queries and printing, on the offscreen platform.
+
+#include "UiTestMain.h"
+
+#include "wordprocessor/ter/TerWindow.h"
+#include "wordprocessor/ui/TEUtils.h"
+#include "wordprocessor/ui/TerPrinting.h"
+
+#include <QBuffer>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextTable>
+#include <QRegularExpression>
+
+#include <memory>
+
+using namespace kelvo::wp;
+using namespace kelvo::ter;
+
+namespace {
+
+const char *kTwoParas = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 Prima riga\\par Seconda riga\\par}";
+
+std::unique_ptr<TTESpellEditControlEx> NewControl(int w = 800, int h = 600)
+{
+    auto c = std::make_unique<TTESpellEditControlEx>();
+    c->resize(w, h);
+    c->show();
+    return c;
+}
+
+std::string TextOf(HTerWnd w) { return w->doc.toPlainText().toStdString(); }
+
+void Load(TTESpellEditControlEx &c, const char *rtf)
+{
+    QByteArray bytes(rtf);
+    QBuffer b(&bytes);
+    b.open(QIODevice::ReadOnly);
+    QVERIFY(c.LoadFromStream(b));
+}
+
+} // namespace
+
+class EditControlTest : public QObject {
+    Q_OBJECT
+private slots:
+    void newWindowIsA4RtfWithPendingZoom()
+    {
+        auto c = NewControl(1000, 800);
+        HTerWnd w = c->TerWindow();
+        QVERIFY(w);
+        int pw = 0, ph = 0;
+        TerGetPageOrientEx(w, 0, pw, ph);
+        QCOMPARE(pw, 11906);
+        QCOMPARE(ph, 16838);
+        QCOMPARE(w->outputFormat, 3);
+        // The pending zoom is the whole page, applied once the window exists.
+        QCOMPARE(int(c->ZoomMode()), 0);
+        QCOMPARE(c->ZoomPercent(), 62);
+        QCOMPARE(w->zoom, 62);
+    }
+
+    void bracketsRepaintOnceWhenTheOutermostCloses()
+    {
+        auto c = NewControl();
+        HTerWnd w = c->TerWindow();
+        const int before = w->repaints;
+        c->BeginUpdate();
+        c->BeginUpdate();
+        c->EndUpdate(true);
+        QCOMPARE(w->repaints, before);
+        QVERIFY(!c->IsRefreshEnabled());
+        c->EndUpdate(false);
+        QCOMPARE(w->repaints, before + 1);
+        QVERIFY(c->IsRefreshEnabled());
+        c->EndUpdate(true);  // beyond the count: ignored
+        QCOMPARE(w->repaints, before + 1);
+        QVERIFY(c->IsRefreshEnabled());
+        c->BeginUpdate();
+        c->EndUpdate(false);
+        QCOMPARE(w->repaints, before + 1);  // no bracket asked for it
+    }
+
+    void keysRunTheirCommandsAndNotify()
+    {
+        struct Case { int key; Qt::KeyboardModifiers mods; int command; } cases[] = {
+            {Qt::Key_PageDown, Qt::NoModifier, 601}, {Qt::Key_End, Qt::ControlModifier, 613},
+            {Qt::Key_Right, Qt::ControlModifier, 620}, {Qt::Key_Tab, Qt::NoModifier, 608},
+            {Qt::Key_Return, Qt::NoModifier, 763}, {Qt::Key_Tab, Qt::ControlModifier, 609},
+            {Qt::Key_PageDown, Qt::ControlModifier, 613},
+        };
+        for (const Case &k : cases) {
+            auto c = NewControl();
+            Load(*c, kTwoParas);
+            QSignalSpy spy(c.get(), &TCustomTESpellEditControl::actionDone);
+            QTest::keyClick(c.get(), Qt::Key(k.key), k.mods);
+            bool seen = false;
+            for (const QList<QVariant> &args : spy)
+                seen = seen || (args.at(0).toInt() == 1 && args.at(1).toInt() == k.command);
+            QVERIFY2(seen, qPrintable(QString::number(k.command)));
+        }
+    }
+
+    void ctrlEnterBreaksThePage()
+    {
+        auto c = NewControl();
+        Load(*c, kTwoParas);
+        QSignalSpy spy(c.get(), &TCustomTESpellEditControl::actionDone);
+        QTest::keyClick(c.get(), Qt::Key_Return, Qt::ControlModifier);
+        int count = 0, current = 0;
+        TerGetPageCount(c->TerWindow(), count, current);
+        QCOMPARE(count, 2);
+        QVERIFY(!spy.isEmpty());
+        QCOMPARE(spy.last().at(1).toInt(), 670);
+    }
+
+    void typingSetsModifiedOnce()
+    {
+        auto c = NewControl();
+        Load(*c, kTwoParas);
+        c->ResetModified(false);
+        QSignalSpy modified(c.get(), &TCustomTESpellEditControl::modifiedChanged);
+        QSignalSpy actions(c.get(), &TCustomTESpellEditControl::actionDone);
+        QTest::keyClicks(c.get(), "ab");
+        QVERIFY(c->Modified());
+        QCOMPARE(modified.count(), 1);
+        QVERIFY(!actions.isEmpty());
+        QCOMPARE(actions.first().at(0).toInt(), 4);
+        QVERIFY(TextOf(c->TerWindow()).find("ab") != std::string::npos);
+        // Shift+Right extends the selection.
+        QTest::keyClick(c.get(), Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClick(c.get(), Qt::Key_Right, Qt::ShiftModifier);
+        QTest::keyClick(c.get(), Qt::Key_Right, Qt::ShiftModifier);
+        QCOMPARE(c->TerWindow()->cur.selectedText().size(), 2);
+    }
+
+    void viewFollowsEveryEdit()
+    {
+        auto c = NewControl();
+        Load(*c, "{\\rtf1\\ansi Uno\\par\\trowd\\cellx2000 A\\cell\\row\\pard Due {\\b tre}\\par Quattro\\par}");
+        HTerWnd w = c->TerWindow();
+        auto same = [&] { return c->ViewDocument().toPlainText() == w->doc.toPlainText(); };
+        QVERIFY(same());
+        SetTerCursorPos(w, 2, 2, false);
+        QTest::keyClicks(c.get(), "xy");
+        QVERIFY2(same(), qPrintable(c->ViewDocument().toPlainText() + "|" + w->doc.toPlainText()));
+        QTest::keyClick(c.get(), Qt::Key_Backspace);
+        QVERIFY(same());
+        QTest::keyClick(c.get(), Qt::Key_Right, Qt::ShiftModifier);
+        QTest::keyClick(c.get(), Qt::Key_Delete);
+        QVERIFY(same());
+        QTest::keyClick(c.get(), Qt::Key_Return);
+        QVERIFY(same());
+        SetTerCursorPos(w, 1, 0, false);  // inside the table
+        QTest::keyClicks(c.get(), "z");
+        QVERIFY(same());
+        QTest::keyClick(c.get(), Qt::Key_Return, Qt::ControlModifier);
+        QVERIFY(same());
+        QCOMPARE(c->ViewDocument().pageCount(), 2);
+        QTest::keyClick(c.get(), Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(same());
+    }
+
+    void readOnlyRefusesChangesKeepsCopyAndColours()
+    {
+        auto c = NewControl();
+        Load(*c, kTwoParas);
+        HTerWnd w = c->TerWindow();
+        TerSetModify(w, true);
+        const uint32_t page = c->PageColor();
+        c->SetReadOnly(true);
+        QVERIFY(TerIsModified(w));
+        const QColor ro = c->ReadOnlyColor();
+        QCOMPARE(w->pageColor, uint32_t(ro.red() | ro.green() << 8 | ro.blue() << 16));
+        const std::string text = TextOf(w);
+        QTest::keyClicks(c.get(), "xyz");
+        QTest::keyClick(c.get(), Qt::Key_Return, Qt::ControlModifier);
+        QTest::keyClick(c.get(), Qt::Key_Return);
+        QTest::keyClick(c.get(), Qt::Key_V, Qt::ControlModifier);
+        QInputMethodEvent im;
+        im.setCommitString(QStringLiteral("ime"));
+        QApplication::sendEvent(c.get(), &im);
+        QCOMPARE(TextOf(w), text);
+        int pages = 0, cur = 0;
+        TerGetPageCount(w, pages, cur);
+        QCOMPARE(pages, 1);
+        // Select all and copy still work.
+        QTest::keyClick(c.get(), Qt::Key_A, Qt::ControlModifier);
+        QVERIFY(w->cur.hasSelection());
+        QSignalSpy actions(c.get(), &TCustomTESpellEditControl::actionDone);
+        QTest::keyClick(c.get(), Qt::Key_C, Qt::ControlModifier);
+        QVERIFY(!actions.isEmpty());
+        QCOMPARE(actions.last().at(1).toInt(), 629);
+        // A right click opens nothing and fires nothing.
+        c->SetDefaultPopupMenu(true);
+        QSignalSpy down(c.get(), &TCustomTESpellEditControl::editorMouseDown);
+        QSignalSpy up(c.get(), &TCustomTESpellEditControl::editorMouseUp);
+        QTest::mouseClick(c->viewport(), Qt::RightButton, {}, QPoint(200, 100));
+        QCOMPARE(down.count(), 0);
+        QCOMPARE(up.count(), 0);
+        QVERIFY(!c->EditPopupMenu()->isVisible());
+        c->SetReadOnly(false);
+        QVERIFY(TerIsModified(w));
+        QCOMPARE(w->pageColor, page);
+        QTest::keyClicks(c.get(), "k");
+        QVERIFY(TextOf(w) != text);
+    }
+
+    void streams()
+    {
+        auto c = NewControl();
+        Load(*c, kTwoParas);
+        const std::string text = TextOf(c->TerWindow());
+        QByteArray empty;
+        QBuffer b(&empty);
+        b.open(QIODevice::ReadOnly);
+        QVERIFY(!c->LoadFromStream(b));
+        QCOMPARE(TextOf(c->TerWindow()), text);
+
+        QByteArray saved;
+        QBuffer out(&saved);
+        out.open(QIODevice::WriteOnly);
+        QVERIFY(c->SaveToStream(out));
+        QVERIFY(saved.startsWith("{\\rtf1"));
+        QVERIFY(saved.contains("Seconda riga"));
+
+        auto source = NewControl();
+        CopyTerDocument(source->TerWindow(), c->TerWindow());
+        QCOMPARE(c->TerWindow()->LineCount(), 1);
+        QCOMPARE(TextOf(c->TerWindow()), std::string());
+
+        QTemporaryDir dir;
+        auto f = NewControl();
+        Load(*f, "{\\rtf1\\ansi Totale: {\\field{\\*\\fldinst MERGEFIELD Totale}{\\fldrslt 12}}\\par}");
+        const QString file = dir.filePath("campi.rtf");
+        QVERIFY(f->SaveToFile(file, true));
+        QFile in(file);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        QVERIFY(in.readAll().contains("MERGEFIELD Totale"));
+        auto g = NewControl();
+        QVERIFY(g->LoadFromFile(file));
+        QVERIFY(TextOf(g->TerWindow()).find("Totale") != std::string::npos);
+    }
+
+    void popupMenuFollowsTheSelection()
+    {
+        auto c = NewControl();
+        c->SetDefaultPopupMenu(true);
+        QMenu *m = c->EditPopupMenu();
+        auto item = [m](const char *caption) -> QAction * {
+            for (QAction *a : m->actions())
+                if (a->text() == QString::fromUtf8(caption))
+                    return a;
+            return nullptr;
+        };
+        QVERIFY(item("Annulla") && item("Ripeti") && item("Incolla"));
+        emit m->aboutToShow();
+        QVERIFY(!item("Copia")->isEnabled());
+        QVERIFY(!item("Taglia")->isEnabled());
+        QVERIFY(!item("Elimina")->isEnabled());
+        QVERIFY(item("Seleziona tutto")->isEnabled());
+        Load(*c, kTwoParas);
+        item("Seleziona tutto")->trigger();
+        emit m->aboutToShow();
+        QVERIFY(item("Copia")->isEnabled());
+        QSignalSpy actions(c.get(), &TCustomTESpellEditControl::actionDone);
+        item("Copia")->trigger();
+        QCOMPARE(actions.last().at(1).toInt(), 629);
+        // A right click opens the menu and tells the listeners.
+        QSignalSpy up(c.get(), &TCustomTESpellEditControl::editorMouseUp);
+        QTest::mouseClick(c->viewport(), Qt::RightButton, {}, QPoint(200, 100));
+        QCOMPARE(up.count(), 1);
+        QVERIFY(m->isVisible());
+        m->hide();
+    }
+
+    void zoomFitsAndFollowsTheSize()
+    {
+        auto c = NewControl(1000, 800);
+        c->SetZoomMode(1);
+        QCOMPARE(c->ZoomPercent(), 100);
+        c->SetZoomMode(0);
+        QCOMPARE(c->ZoomPercent(), 62);
+        c->resize(100, 800);
+        QCOMPARE(c->ZoomPercent(), 20);  // a fitted mode fits again on resize
+        c->resize(20000, 20000);
+        QCOMPARE(c->ZoomPercent(), 500);
+        c->resize(1000, 800);
+        Load(*c, kTwoParas);
+        SetTerCursorPos(c->TerWindow(), 1, 3, false);
+        QSignalSpy spy(c.get(), &TTESpellEditControlEx::zoomChanged);
+        c->SetZoomPercent(150);
+        c->SetZoomPercent(150);
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(c->TerWindow()->zoom, 150);
+        QCOMPARE(c->CurrentLine(), 1);
+        QCOMPARE(c->CurrentColumn(), 3);
+        c->resize(600, 500);
+        QCOMPARE(c->ZoomPercent(), 150);  // a fixed zoom stays
+    }
+
+    void queries()
+    {
+        auto c = NewControl();
+        HTerWnd w = c->TerWindow();
+        const int lines = w->LineCount();
+        c->InsertTable(0, 3, 5, 0, 108, 0);
+        QCOMPARE(w->LineCount(), lines);
+        c->InsertTable(2, 3, 5, 0, 108, 0);
+        QTextTable *t = w->cur.currentTable();
+        QVERIFY(t);
+        QCOMPARE(t->rows(), 2);
+        QCOMPARE(t->columns(), 3);
+        QVERIFY(!w->cur.hasSelection());
+        const int cell = TerGetCellParam(w, CP_CUR_CELL, -1);
+        QVERIFY(cell > 0);
+        QCOMPARE(TerGetCellParam(w, CP_MARGIN_LEFT, cell), 108);
+        QCOMPARE(TerGetCellParam(w, CP_MARGIN_RIGHT, cell), 108);
+        QVERIFY(c->SelectCurrentTable() >= 0);
+
+        auto d = NewControl();
+        Load(*d, kTwoParas);
+        d->SetSpaceBefore(12);
+        int o[15] = {};
+        TerGetParaInfo4(d->TerWindow(), d->CurrentLine(), 0, o);
+        QCOMPARE(o[8], 240);
+        d->SetLineSpacing(50);
+        TerGetParaInfo4(d->TerWindow(), d->CurrentLine(), 0, o);
+        QCOMPARE(o[14], 50);
+        QCOMPARE(d->PictureAtCursor(), -1);
+    }
+
+    void selectionAcrossTwoTablesGivesNone()
+    {
+        auto c = NewControl();
+        Load(*c, "{\\rtf1\\ansi\\trowd\\cellx2000 A\\cell\\row\\pard\\par\\trowd\\cellx2000 B\\cell\\row\\pard\\par}");
+        HTerWnd w = c->TerWindow();
+        w->cur.movePosition(QTextCursor::Start);
+        w->cur.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        const int anchor = w->cur.anchor(), pos = w->cur.position();
+        QCOMPARE(c->SelectCurrentTable(), -1);
+        QCOMPARE(w->cur.anchor(), anchor);
+        QCOMPARE(w->cur.position(), pos);
+    }
+
+    void printsTwoA4PagesToPdf()
+    {
+        if (QStandardPaths::findExecutable("pdfinfo").isEmpty() || QStandardPaths::findExecutable("pdftotext").isEmpty())
+            QSKIP("poppler-utils missing");
+        auto c = NewControl();
+        Load(*c, "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 Pagina uno\\page Pagina due\\par}");
+        HTerWnd w = c->TerWindow();
+        TerSetWaveUnderline(w, 0, 0, 6, true, false);  // a word marked as misspelt
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("stampa.pdf");
+        QVERIFY(PrintTerToPdf(w, pdf));
+        QVERIFY(!QFile::exists(pdf + ".part"));
+        QProcess info;
+        info.start("pdfinfo", {pdf});
+        QVERIFY(info.waitForFinished());
+        const QString out = QString::fromUtf8(info.readAllStandardOutput());
+        QVERIFY2(out.contains(QRegularExpression("Pages:\\s+2")), qPrintable(out));
+        QVERIFY2(out.contains("(A4)"), qPrintable(out));  // A4 in points
+        QProcess text;
+        text.start("pdftotext", {pdf, "-"});
+        QVERIFY(text.waitForFinished());
+        const QString t = QString::fromUtf8(text.readAllStandardOutput());
+        QVERIFY(t.contains("Pagina uno"));
+        QVERIFY(t.contains("Pagina due"));
+        // TerPrint3 goes through the installed printing.
+        QVERIFY(!TerPrint3(nullptr, false, 0, 0));
+    }
+};
+
+KELVO_UI_TEST(EditControlTest);
+#include "EditControlTest.moc"
