@@ -14,7 +14,7 @@ namespace kelvo::editor {
 
 using engine::IUNIEnginePtr;
 
-inline constexpr const char *kCalcoloNonEffettuato = "Calcolo non effettuato";
+inline constexpr const char *kPaginaCalcoloNonEffettuato = "Calcolo non effettuato";
 // The page's heating efficiency is QH,nd over the non-renewable primary
 // energy only, unlike the certificate's (over the total primary energy):
 // the caption and its tip say which one the user reads.
