@@ -9,6 +9,7 @@
 #include "document/dmDocument.h"
 #include "editor/ui/dlgCalcoloErrori.h"
 #include "editor/ui/frameEdificioCalcolo.h"
+#include "editor/ui/frameEdificioInfGenerali.h"
 #include "editor/ui/frmDocumento.h"
 #include "editor/ui/frmEdificio.h"
 #include "engine/core/Clima.h"
@@ -19,6 +20,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QCheckBox>
 #include <QTest>
 
 #include <filesystem>
@@ -157,6 +161,45 @@ private slots:
             QVERIFY(p->lblNonCalcolato->isVisibleTo(p));
             QCOMPARE(p->GridZone->rowCount(), 0);
         }
+    }
+
+    void theGeneralPageKeepsWhatTheUserTypedAcrossSaveAndReopen()
+    {
+        Programma programma;
+        Documento d;
+        QVERIFY(d.form);
+        QVERIFY(d.Focus(101));
+        auto *p = qobject_cast<TEdificioInfGeneraliFrame *>(d.form->TreeForm()->MultiPage->CurrentPage());
+        QVERIFY(p);
+        QVERIFY(p->cbClassificazione->count() > 0);
+        p->cbClassificazione->setCurrentIndex(p->cbClassificazione->count() - 1);
+        p->cbClassificazione->setCurrentIndex(0);
+        QVERIFY2(!p->edTempProgetto->text().isEmpty(), "the category shows its design temperature");
+        auto *indirizzo = p->findChild<QLineEdit *>("edIndirizzo");
+        QVERIFY(indirizzo);
+        QTest::keyClicks(indirizzo, "Via Roma 1");
+        QTest::keyClick(indirizzo, Qt::Key_Tab);
+        p->chkLegge10->setChecked(!p->chkLegge10->isChecked());
+        const bool legge10 = p->chkLegge10->isChecked();
+        p->FlushEdits();
+        if (d.doc->DatiGenerali.State() != db::dsBrowse) d.doc->DatiGenerali.Post();
+        QCOMPARE(QString::fromStdString(d.doc->DatiGenerali.FieldByName("Indirizzo").AsString()), QString("Via Roma 1"));
+
+        const QString file = QString::fromStdString(programma.Doc("Generali.kvdoc3"));
+        d.window->SaveAs(file);
+        QVERIFY2(std::filesystem::exists(file.toStdString()), qPrintable(programma.TakeAsked().join(" / ")));
+        QVERIFY(!d.doc->IsModified());
+        // The tree's record stays in edit after a page's edit; what was typed is in the file already.
+        programma.Answers.push_back(QMessageBox::No);
+        d.window->CloseDocument();
+        test::TestProgram::Settle();
+        TDocumentFormBase *riaperto = TDocumentFormBase::OpenDocument(file);
+        test::TestProgram::Settle();
+        QVERIFY(riaperto);
+        auto *doc = dynamic_cast<document::TDocument *>(riaperto->Document());
+        QVERIFY(doc);
+        QCOMPARE(QString::fromStdString(doc->DatiGenerali.FieldByName("Indirizzo").AsString()), QString("Via Roma 1"));
+        QCOMPARE(bool(doc->DatiGenerali.FieldByName("TipoVerifica").AsInteger() & 1), legge10);
     }
 
     void aDoubleClickClosesTheAnomaliesOnlyOnARowThatNamesAnElement()
