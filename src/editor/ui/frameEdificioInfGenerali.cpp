@@ -81,9 +81,13 @@ void TEdificioInfGeneraliFrame::Costruisci()
               *provincia = Testo(progetto, "edProvincia");
     fp->addRow(QStringLiteral("Indirizzo"), indirizzo);
     auto *riga = new QHBoxLayout;
+    civico->setMaximumWidth(120);
+    cap->setMaximumWidth(90);
+    provincia->setMaximumWidth(60);
     riga->addWidget(civico);
     riga->addWidget(new QLabel(QStringLiteral("CAP"), progetto));
     riga->addWidget(cap);
+    riga->addStretch(1);
     fp->addRow(QStringLiteral("Civico"), riga);
     fp->addRow(QStringLiteral("Comune"), comune);
     fp->addRow(QStringLiteral("Provincia"), provincia);
