@@ -1,5 +1,7 @@
 #include "editor/EdificioRisultati.h"
 
+#include "document/loader/EngineLoader.h"
+#include "engine/core/Edifici.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Main.h"
 #include "engine/rules/Certificazioni.h"
@@ -8,6 +10,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <utility>
 
 namespace kelvo::editor {
 
@@ -185,6 +189,57 @@ std::string MessaggioFacciata(const std::string &Facciata, const std::string &No
            "\" aventi esposizioni differenti";
 }
 
+std::vector<TAnomalia> VerificaFacciate(document::TDocument &Document, const IUNIEnginePtr &Engine)
+{
+    std::vector<TAnomalia> r;
+    ApplyDocumentSettings(Document, Engine);
+    const TUNITipoIntervento t = Engine->GetTipoIntervento();
+    if (t != TUNITipoIntervento::ueInterventoRistrutturazione1000 && t != TUNITipoIntervento::ueInterventoRistrutturazione)
+        return r;
+    struct TFacciata {
+        TUNIEsposizione Esposizione;
+        bool Conflitto = false;
+    };
+    // Keyed by structure and facade name, in the order first met.
+    std::map<std::pair<int, std::string>, TFacciata> facciate;
+    std::vector<std::pair<int, std::string>> ordine;
+    const IUNICertificazioniPtr certificazioni = Engine->GetCertificazioni();
+    for (int c = 0; certificazioni && c < certificazioni->GetCount(); ++c) {
+        const IUNISubalterniItemsPtr subalterni = certificazioni->GetItem(c)->GetSubalterni();
+        for (int s = 0; subalterni && s < subalterni->GetCount(); ++s) {
+            const IUNISubalternoPtr sub = subalterni->GetItem(s)->GetSubalterno();
+            const IUNIZoneTermichePtr zone = sub ? sub->GetZoneTermiche() : nullptr;
+            for (int z = 0; zone && z < zone->GetCount(); ++z) {
+                const IUNILocaliPtr locali = zone->GetItem(z)->GetLocali();
+                for (int l = 0; locali && l < locali->GetCount(); ++l) {
+                    const IUNILocaleStrutturePtr superfici = locali->GetItem(l)->GetStrutture();
+                    for (int i = 0; superfici && i < superfici->GetCount(); ++i) {
+                        const auto sup = superfici->GetItem(i);
+                        TUNITipoStruttura tipo;
+                        if (!sup->GetTipoStruttura(tipo) || tipo != TUNITipoStruttura::uetsPareteEsterna) continue;
+                        const auto terreno = sup->GetTerreno();
+                        if (terreno && terreno->GetTipoTerreno() != TUNITipoScambioTerreno::ueTerrenoNessuno) continue;
+                        const std::string facciata = sup->GetFacciata().substr(0, 50);
+                        const auto struttura = sup->GetStruttura();
+                        if (facciata.empty() || !struttura) continue;
+                        const std::pair<int, std::string> chiave{struttura->GetID(), facciata};
+                        auto it = facciate.find(chiave);
+                        if (it == facciate.end()) {
+                            facciate.emplace(chiave, TFacciata{sup->GetEsposizione()});
+                            ordine.push_back(chiave);
+                        } else if (it->second.Esposizione != sup->GetEsposizione())
+                            it->second.Conflitto = true;
+                    }
+                }
+            }
+        }
+    }
+    for (const auto &chiave : ordine)
+        if (facciate[chiave].Conflitto)
+            r.push_back({0, MessaggioFacciata(chiave.second, NomeNodoAlbero(Document, chiave.first)), 1, {}});
+    return r;
+}
+
 std::vector<TAnomalia> AnomalieCalcolo(document::TDocument &Document, const IUNIEnginePtr &Engine)
 {
     std::vector<TAnomalia> r;
@@ -198,6 +253,9 @@ std::vector<TAnomalia> AnomalieCalcolo(document::TDocument &Document, const IUNI
         if (auto a = AnomaliaDaErrore(codice, e->GetData(), int(e->GetLevel()), e->GetValue(), e->GetValueLim(), nome))
             r.push_back(std::move(*a));
     }
+    // The facade check belongs to the Legge 10 report.
+    if (Document.GetTipoVerifica() & 1)
+        for (TAnomalia &a : VerificaFacciate(Document, Engine)) r.push_back(std::move(a));
     return r;
 }
 

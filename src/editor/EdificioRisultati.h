@@ -62,6 +62,9 @@ std::optional<TAnomalia> AnomaliaDaErrore(int Codice, int Data, int Livello, dou
                                           const std::string &NomeCentrale);
 // The message of a facade whose walls of one structure face different ways.
 std::string MessaggioFacciata(const std::string &Facciata, const std::string &NomeStruttura);
+// The facades of a renovation whose walls of one structure face different
+// ways: one warning row each, naming no element (ID 0).
+std::vector<TAnomalia> VerificaFacciate(document::TDocument &Document, const IUNIEnginePtr &Engine);
 // Every anomaly of the engine, in the order of its errors.
 std::vector<TAnomalia> AnomalieCalcolo(document::TDocument &Document, const IUNIEnginePtr &Engine);
 

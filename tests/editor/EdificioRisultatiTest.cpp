@@ -153,3 +153,36 @@ TEST_F(RisultatiEdificio, TheAnomalyListNamesThePlantAndSkipsWhatItCannotName)
 
 } // namespace
 } // namespace kelvo::editor
+
+namespace kelvo::editor {
+namespace {
+
+TEST_F(RisultatiEdificio, AFacadeOfOneStructureFacingTwoWaysGivesOneWarningThatNamesNoElement)
+{
+    Generali({{"TipoIntervento", Variant(6)}, {"TipoVerifica", Variant(1)}});
+    // The south and east walls of the room, one structure, one facade name.
+    for (int esposizione : {1, 7}) {
+        const int id = Valore("SELECT ID FROM Stanze_Strutture WHERE ParentID = ? AND Esposizione = ?",
+                              Variant::Array({Variant(locale), Variant(esposizione)})).AsInteger();
+        Modifica(doc->Stanze_Strutture, id, {{"Facciata", Variant("Fronte")}});
+    }
+    ASSERT_NO_THROW(EseguiCalcolo(*doc, nullptr, false));
+    const engine::IUNIEnginePtr e = doc->GetEngine();
+    ASSERT_NE(e, nullptr);
+    e->GetErrors()->Clear();
+    const std::string struttura =
+        Valore("SELECT DISTINCT Tree.Nome FROM Tree INNER JOIN Stanze_Strutture ON Tree.ID = Stanze_Strutture.StructID "
+               "WHERE Stanze_Strutture.Facciata = 'Fronte'").AsString();
+    const auto a = AnomalieCalcolo(*doc, e);
+    ASSERT_EQ(a.size(), 1u);
+    EXPECT_EQ(a[0].ID, 0);
+    EXPECT_EQ(a[0].Icona, 1);
+    EXPECT_EQ(a[0].Messaggio, MessaggioFacciata("Fronte", struttura));
+
+    // Outside the Legge 10 report the facades are not checked.
+    Generali({{"TipoVerifica", Variant(0)}});
+    EXPECT_TRUE(AnomalieCalcolo(*doc, e).empty());
+}
+
+} // namespace
+} // namespace kelvo::editor
