@@ -4,6 +4,7 @@
 #include "editor/ui/EdificioCalcoloUI.h"
 #include "editor/ui/EdificioOutputUI.h"
 #include "editor/ui/frameCertificazione.h"
+#include "editor/ui/PagineGenerali.h"
 #include "editor/ui/frmDocumento.h"
 #include "framework/ui/Dialogs.h"
 #include "framework/ui/dlgInput.h"
@@ -196,6 +197,7 @@ TEdificioForm::TEdificioForm(TDocumentFormBase &window)
     connect(&window, &TDocumentFormBase::Refreshed, this, startTimer);
 
     if (!PaginaEdificio(149)) RegistraPaginaEdificio(149, PageClassOf<TEdificioCertificazioneFrame>());
+    RegistraPagineGenerali();
     // Every kind of the table has its page, or the empty one.
     emptyPageIndex_ = tree_->MultiPage->AddPageClass(PageClassOf<TPaginaVuota>());
     tree_->DefaultPageIndex = emptyPageIndex_;

@@ -1,0 +1,37 @@
+#include "editor/SoggettiRegole.h"
+
+#include "lib/db/GenUtilsData.h"
+#include "lib/util/Exceptions.h"
+#include "lib/util/GenUtils.h"
+#include "lib/util/StrUtils.h"
+
+namespace kelvo::editor {
+
+std::string EsportaSoggetto(db::TDataSet &Soggetti, const std::string &Nominativo)
+{
+    const std::string nome = Trim(Nominativo);
+    if (nome.empty()) throw EWarning(kNominativoMancante);
+    std::string cognome, proprio;
+    SplitAtFirstSpace(nome, cognome, proprio);
+    const int cartella = db::FindOrAddTreeNode(Soggetti, Variant(-1), kCartellaEsportati, 3);
+    const int lunghezza = Soggetti.FieldByName("Nome").Size();
+    const std::string univoco = db::UniqueName(Soggetti, Variant(cartella), nome, "", lunghezza > 0 ? lunghezza : 255);
+    const int posizione = db::MaxChildPosition(Variant(cartella), Soggetti) + 1;
+    Soggetti.Append();
+    try {
+        Soggetti.FieldByName("ParentID").SetValue(Variant(cartella));
+        Soggetti.FieldByName("Nome").SetAsString(univoco);
+        Soggetti.FieldByName("RagioneSociale").SetAsString(univoco);
+        Soggetti.FieldByName("CognomeSoggetto").SetAsString(cognome);
+        Soggetti.FieldByName("NomeSoggetto").SetAsString(proprio);
+        Soggetti.FieldByName("Tipo").SetValue(Variant(8));
+        Soggetti.FieldByName("Posizione").SetValue(Variant(posizione));
+        Soggetti.Post();
+    } catch (...) {
+        Soggetti.Cancel();
+        throw;
+    }
+    return univoco;
+}
+
+} // namespace kelvo::editor

@@ -1,0 +1,28 @@
+#include "editor/ui/PagineGenerali.h"
+
+#include "editor/ui/EdificioCalcoloUI.h"
+#include "editor/ui/dlgCalcoloErrori.h"
+#include "editor/ui/frameEdificioCalcolo.h"
+#include "editor/ui/frameEdificioInfGenerali.h"
+#include "editor/ui/frmEdificio.h"
+
+namespace kelvo::editor::ui {
+
+using framework::ui::PageClassOf;
+
+void RegistraPagineGenerali()
+{
+    for (int tipo : {134, 151, 153, 154})
+        if (!PaginaEdificio(tipo)) RegistraPaginaEdificio(tipo, PageClassOf<TEdificioCalcoloFrame>());
+    if (!PaginaEdificio(101)) RegistraPaginaEdificio(101, PageClassOf<TEdificioInfGeneraliFrame>());
+    static bool errori = false;
+    if (!errori) {
+        errori = true;
+        RegistraErroriCalcolo([](document::TDocument &Document, QWidget *Parent, int &ID, std::string &Percorso) {
+            return Document.HasEngine() &&
+                   ShowErroriCalcolo(Document, Document.GetEngine(), true, Parent, ID, Percorso);
+        });
+    }
+}
+
+} // namespace kelvo::editor::ui

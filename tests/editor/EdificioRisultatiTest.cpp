@@ -1,0 +1,188 @@
+// The calculation page's rules: which engine a node shows, the certificate
+// rows with their efficiencies, the anomaly list and its Italian messages.
+
+#include "EdificioProva.h"
+
+#include "editor/EdificioCalcolo.h"
+#include "editor/EdificioRisultati.h"
+#include "engine/core/Errors.h"
+#include "engine/core/Main.h"
+#include "engine/rules/Certificazioni.h"
+
+#include <cmath>
+#include <limits>
+
+namespace kelvo::editor {
+namespace {
+
+using testing::EdificioProva;
+
+TEST(EdificioRisultati, NumbersAreFormattedTheItalianWayWithOneDecimal)
+{
+    const struct {
+        double Valore;
+        const char *Testo;
+    } casi[] = {{1234.56, "1.234,6"}, {1234567.0, "1.234.567,0"}, {0.0, "0,0"}, {-0.04, "0,0"},
+                {-15.26, "-15,3"},   {999.96, "1.000,0"},        {12.0, "12,0"}};
+    for (const auto &c : casi) EXPECT_EQ(FormattaNumero(c.Valore), c.Testo) << c.Valore;
+}
+
+TEST(EdificioRisultati, AZeroDenominatorShowsDashesForTheEfficiency)
+{
+    EXPECT_EQ(FormattaEfficienza(Rapporto(0.0, 10.0)), "---");
+    EXPECT_EQ(FormattaEfficienza(Rapporto(5e-7, 10.0)), "---") << "within 1e-6 of zero counts as zero";
+    EXPECT_EQ(FormattaEfficienza(Rapporto(0.0, 0.0)), "---");
+    EXPECT_EQ(FormattaEfficienza(Rapporto(4.0, 3.0)), "0,7500");
+    EXPECT_EQ(FormattaEfficienza(std::numeric_limits<double>::quiet_NaN()), "---");
+}
+
+TEST(EdificioRisultati, EachListedErrorCodeHasItsMessageAndControl)
+{
+    const char *c = "\"Centrale 1\"";
+    const struct {
+        int Codice;
+        std::string Messaggio;
+        const char *Controllo;
+    } casi[] = {
+        {-12, "Il tasso di ricambio n50 misurato da Blower Door Test (4,5 1/h) è superiore al valore limite "
+              "(1.234,0 1/h)", "edn50BDT"},
+        {-11, "Le perdite di emissione risultano negative a causa dell'elevata potenza degli ausiliari elettrici. "
+              "Il fabbisogno termico utile è stato posto pari a 0", "PanelSistemi"},
+        {-10, std::string("La temperatura di uscita della batteria di riscaldamento (4,5 °C) è inferiore alla "
+                          "temperatura di ingresso (1.234,0 °C) nella centrale termica ") + c, ""},
+        {-9, std::string("La portata d'aria del recuperatore (4,5 m³/h) è superiore alla portata effettiva "
+                         "(1.234,0 m³/h) nella centrale termica ") + c, ""},
+        {-8, std::string("La portata d'aria circolante nella tubazione (4,5 m³/h) è superiore alla sua capacità "
+                         "(1.234,0 m³/h) nella centrale termica ") + c, ""},
+        {-7, std::string("La portata d'aria di estrazione (4,5 m³/h) è superiore alla capacità del ventilatore "
+                         "(1.234,0 m³/h) nella centrale termica ") + c, ""},
+        {-6, std::string("La portata d'aria di immissione (4,5 m³/h) è superiore alla capacità del ventilatore "
+                         "(1.234,0 m³/h) nella centrale termica ") + c, ""},
+        {-5, std::string("Il fabbisogno di energia termica richiesto alla centrale termica ") + c +
+                 " per il raffrescamento non è coperto completamente dai generatori. Valore residuo 4,5 kWh anno.", ""},
+        {-4, std::string("Il fabbisogno di energia termica richiesto alla centrale termica ") + c +
+                 " per la produzione di acqua calda sanitaria non è coperto completamente dai generatori. "
+                 "Valore residuo 4,5 kWh anno.", ""},
+        {-3, std::string("Il fabbisogno di energia termica richiesto alla centrale termica ") + c +
+                 " per il riscaldamento non è coperto completamente dai generatori. Valore residuo 4,5 kWh anno.", ""},
+    };
+    for (const auto &k : casi) {
+        const auto a = AnomaliaDaErrore(k.Codice, 77, 1, 4.5, 1234.0, "Centrale 1");
+        ASSERT_TRUE(a.has_value()) << k.Codice;
+        EXPECT_EQ(a->Messaggio, k.Messaggio) << k.Codice;
+        EXPECT_EQ(a->Controllo, k.Controllo) << k.Codice;
+        EXPECT_EQ(a->ID, 77);
+        EXPECT_EQ(a->Icona, 1);
+    }
+}
+
+TEST(EdificioRisultati, CodesOutsideTheRangeAndUnnamedPlantsAreNotListed)
+{
+    for (int codice : {-2, -13, -40, 0, 5})
+        EXPECT_FALSE(AnomaliaDaErrore(codice, 1, 2, 1, 1, "Centrale").has_value()) << codice;
+    for (int codice = -10; codice <= -3; ++codice)
+        EXPECT_FALSE(AnomaliaDaErrore(codice, 1, 2, 1, 1, "").has_value()) << codice;
+    // The two that name no plant do not need one.
+    EXPECT_TRUE(AnomaliaDaErrore(-12, 1, 2, 1, 1, "").has_value());
+    EXPECT_TRUE(AnomaliaDaErrore(-11, 1, 2, 1, 1, "").has_value());
+}
+
+TEST(EdificioRisultati, TheFacadeMessageNamesTheFacadeThenTheStructure)
+{
+    EXPECT_EQ(MessaggioFacciata("Nord", "Parete 30"),
+              "La facciata \"Nord\" è composta da pareti \"Parete 30\" aventi esposizioni differenti");
+}
+
+class RisultatiEdificio : public EdificioProva {};
+
+TEST_F(RisultatiEdificio, ANodeWhoseEngineIsMissingShowsNoEngineAtAll)
+{
+    for (int tipo : {134, 151, 153, 154, 149, 0}) EXPECT_EQ(EngineDelNodo(*doc, tipo), nullptr) << tipo;
+    ASSERT_NO_THROW(EseguiCalcolo(*doc, nullptr, false));
+    EXPECT_NE(EngineDelNodo(*doc, 134), nullptr);
+    EXPECT_EQ(EngineDelNodo(*doc, 134), doc->GetEngine());
+    EXPECT_EQ(EngineDelNodo(*doc, 151), doc->GetEngineRef());
+    EXPECT_NE(EngineDelNodo(*doc, 151), nullptr) << "the 2015 rules calculate a reference building";
+    EXPECT_EQ(EngineDelNodo(*doc, 153), nullptr) << "no audit asked for: no engine, not the main one";
+    EXPECT_EQ(EngineDelNodo(*doc, 149), nullptr) << "a certification node is not a calculation node";
+}
+
+TEST_F(RisultatiEdificio, TheCertificateRowCarriesItsIndicesAndEfficienciesAndRestoresTheAuditFlag)
+{
+    ASSERT_NO_THROW(EseguiCalcolo(*doc, nullptr, false));
+    const engine::IUNIEnginePtr e = doc->GetEngine();
+    e->SetDiagnosiCaricata(true);
+    const auto righe = RigheCertificazioni(*doc, e);
+    EXPECT_TRUE(e->GetDiagnosiCaricata()) << "the flag comes back after the reading";
+    ASSERT_EQ(righe.size(), 1u);
+    const TRigaCertificazione &r = righe[0];
+    EXPECT_EQ(r.ID, certificazione);
+    EXPECT_EQ(r.Zona, "Certificazione");
+    EXPECT_EQ(r.UMEP, "kWh/m²");
+    auto c = e->GetCertificazioni()->FindByID(certificazione);
+    ASSERT_NE(c, nullptr);
+    e->SetDiagnosiCaricata(false);
+    EXPECT_DOUBLE_EQ(r.EPgl, c->GetEPglnren());
+    EXPECT_DOUBLE_EQ(r.EPH, c->GetEPHnren());
+    const double qp = c->GetQPnren()->GetServizio(engine::TUNIServizio::ueServizioRiscaldamento)->Sum();
+    ASSERT_GT(qp, 0);
+    EXPECT_DOUBLE_EQ(r.etaH, c->GetQHnd()->Sum() / qp) << "QH,nd over the non-renewable primary energy";
+    EXPECT_GT(r.EPgl, 0);
+}
+
+TEST_F(RisultatiEdificio, TheAnomalyListNamesThePlantAndSkipsWhatItCannotName)
+{
+    ASSERT_NO_THROW(EseguiCalcolo(*doc, nullptr, false));
+    const engine::IUNIEnginePtr e = doc->GetEngine();
+    e->GetErrors()->Clear();
+    Esegui("UPDATE Tree SET Nome = 'Centrale A' WHERE ID = ?", centrale);
+    using engine::TUNIErrorLevel;
+    engine::AddUNIError(e, TUNIErrorLevel::ueErrorLevelCritical, -3, centrale, 1500.26, 0);
+    engine::AddUNIError(e, TUNIErrorLevel::ueErrorLevelWarning, -3, 999999, 10, 0);   // no such node
+    engine::AddUNIError(e, TUNIErrorLevel::ueErrorLevelWarning, -40, centrale, 10, 0); // not listed
+    engine::AddUNIError(e, TUNIErrorLevel::ueErrorLevelWarning, -12, locale, 4.0, 3.0);
+    const auto a = AnomalieCalcolo(*doc, e);
+    ASSERT_EQ(a.size(), 2u);
+    EXPECT_EQ(a[0].ID, centrale);
+    EXPECT_EQ(a[0].Icona, 2);
+    EXPECT_NE(a[0].Messaggio.find("\"Centrale A\" per il riscaldamento"), std::string::npos) << a[0].Messaggio;
+    EXPECT_NE(a[0].Messaggio.find("1.500,3 kWh"), std::string::npos) << a[0].Messaggio;
+    EXPECT_EQ(a[1].Controllo, "edn50BDT");
+    EXPECT_EQ(a[1].ID, locale);
+}
+
+} // namespace
+} // namespace kelvo::editor
+
+namespace kelvo::editor {
+namespace {
+
+TEST_F(RisultatiEdificio, AFacadeOfOneStructureFacingTwoWaysGivesOneWarningThatNamesNoElement)
+{
+    Generali({{"TipoIntervento", Variant(6)}, {"TipoVerifica", Variant(1)}});
+    // The south and east walls of the room, one structure, one facade name.
+    for (int esposizione : {1, 7}) {
+        const int id = Valore("SELECT ID FROM Stanze_Strutture WHERE ParentID = ? AND Esposizione = ?",
+                              Variant::Array({Variant(locale), Variant(esposizione)})).AsInteger();
+        Modifica(doc->Stanze_Strutture, id, {{"Facciata", Variant("Fronte")}});
+    }
+    ASSERT_NO_THROW(EseguiCalcolo(*doc, nullptr, false));
+    const engine::IUNIEnginePtr e = doc->GetEngine();
+    ASSERT_NE(e, nullptr);
+    e->GetErrors()->Clear();
+    const std::string struttura =
+        Valore("SELECT DISTINCT Tree.Nome FROM Tree INNER JOIN Stanze_Strutture ON Tree.ID = Stanze_Strutture.StructID "
+               "WHERE Stanze_Strutture.Facciata = 'Fronte'").AsString();
+    const auto a = AnomalieCalcolo(*doc, e);
+    ASSERT_EQ(a.size(), 1u);
+    EXPECT_EQ(a[0].ID, 0);
+    EXPECT_EQ(a[0].Icona, 1);
+    EXPECT_EQ(a[0].Messaggio, MessaggioFacciata("Fronte", struttura));
+
+    // Outside the Legge 10 report the facades are not checked.
+    Generali({{"TipoVerifica", Variant(0)}});
+    EXPECT_TRUE(AnomalieCalcolo(*doc, e).empty());
+}
+
+} // namespace
+} // namespace kelvo::editor

@@ -1,0 +1,225 @@
+// The calculation page as a new user meets it: "Calcolo non effettuato"
+// before the calculation, the certificate indices after it, never the
+// results of another node; and the anomaly window's double click.
+
+#include "UiProgramSupport.h"
+#include "UiTestMain.h"
+
+#include "archives/dmArchiveData.h"
+#include "document/dmDocument.h"
+#include "editor/ui/dlgCalcoloErrori.h"
+#include "editor/ui/frameEdificioCalcolo.h"
+#include "editor/ui/frameEdificioInfGenerali.h"
+#include "editor/ui/frmDocumento.h"
+#include "editor/ui/frmEdificio.h"
+#include "engine/core/Clima.h"
+#include "lib/db/GenUtilsData.h"
+
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QCheckBox>
+#include <QTest>
+
+#include <filesystem>
+
+using namespace kelvo;
+using namespace kelvo::editor::ui;
+using namespace kelvo::framework::ui;
+using kelvo::framework::TDBVirtualNode;
+
+namespace {
+
+class Programma : public test::TestProgram {
+public:
+    Programma()
+    {
+        kelvo::document::RegisterDocumentClass();
+        RegisterDocumentForm();
+        Start();
+        const std::filesystem::path exe = std::filesystem::canonical("/proc/self/exe");
+        const auto data = exe.parent_path().parent_path().parent_path().parent_path() / "data";
+        std::filesystem::copy_file(data / "Data.mdb", dir + "/app/Data.mdb");
+        std::filesystem::copy_file(std::string(KELVO_SOURCE_DIR) + "/data/DatiClimatici.xml",
+                                   dir + "/app/DatiClimatici.xml");
+        kelvo::archives::RegisterArchiveData();
+        engine::SetDataFolder(dir + "/app");
+    }
+    ~Programma()
+    {
+        Stop();
+        SetProgramDocumentFormClass(nullptr);
+        engine::SetDataFolder("");
+        framework::RegisterProgramFolderArchive(framework::TProgramFolderArchive::Data, nullptr);
+    }
+};
+
+struct Documento {
+    TDocumentForm *window = nullptr;
+    TEdificioForm *form = nullptr;
+    document::TDocument *doc = nullptr;
+    std::deque<QString> names;
+
+    Documento()
+    {
+        window = qobject_cast<TDocumentForm *>(TDocumentFormBase::NewDocument());
+        if (!window) return;
+        form = qobject_cast<TEdificioForm *>(window->ChildForm());
+        doc = dynamic_cast<document::TDocument *>(window->Document());
+        form->AskName = [this](const QString &, QString &name) {
+            if (names.empty()) return false;
+            name = names.front();
+            names.pop_front();
+            return true;
+        };
+        test::TestProgram::Settle();
+    }
+    TDBVirtualNode *Nodo(int kind) const
+    {
+        for (TDBVirtualNode *n : form->TreeForm()->DBTree.AllNodes())
+            if (n->NodeType == kind) return n;
+        return nullptr;
+    }
+    bool Focus(int kind) const
+    {
+        TDBVirtualNode *n = Nodo(kind);
+        const bool ok = n && form->Tree()->UserFocus(n);
+        test::TestProgram::Settle();
+        return ok;
+    }
+    void Menu(const QString &item, const QString &name)
+    {
+        names.push_back(name);
+        for (QAction *a : form->ContextMenu()->actions())
+            if (a->objectName() == item) {
+                a->trigger();
+                test::TestProgram::Settle();
+                return;
+            }
+    }
+    TEdificioCalcoloFrame *Pagina() const
+    {
+        return qobject_cast<TEdificioCalcoloFrame *>(form->TreeForm()->MultiPage->CurrentPage());
+    }
+};
+
+} // namespace
+
+class PagineGeneraliTest : public QObject {
+    Q_OBJECT
+private slots:
+    void theCalculationPageShowsTheResultsOfItsOwnNodeOnly()
+    {
+        Programma programma;
+        Documento d;
+        QVERIFY(d.form);
+        QVERIFY(d.Focus(134));
+        TEdificioCalcoloFrame *p = d.Pagina();
+        QVERIFY(p);
+        QVERIFY(p->lblNonCalcolato->isVisibleTo(p));
+        QCOMPARE(p->lblNonCalcolato->text(), QString("Calcolo non effettuato"));
+        QVERIFY(!p->grpRisultati->isVisibleTo(p));
+
+        db::TDataSet &g = d.doc->DatiGenerali;
+        g.Edit();
+        const std::pair<const char *, Variant> sito[] = {
+            {"Comune", Variant("Alessandria")}, {"Provincia", Variant("AL")}, {"Prov1", Variant("AL")},
+            {"Prov2", Variant("AL")},           {"Altitudine", Variant(95.0)}, {"Latitudine", Variant(44.91)},
+            {"Zona", Variant("E")},             {"GradiGiorno", Variant(2559)}, {"TempEsterna", Variant(-8.0)},
+            {"Classificazione", Variant(0)},
+        };
+        for (const auto &[campo, valore] : sito) g.FieldByName(campo).SetValue(valore);
+        g.Post();
+        QVERIFY(d.Focus(119));
+        d.Menu("btnNuovoEdificio", "Palazzina B");
+        d.Menu("btnNuovoSubalterno", "Interno 1");
+        d.Menu("btnNuovaZona", "Zona giorno");
+        d.Menu("btnNuovoLocaleRisc", "Soggiorno");
+        d.window->btnCalcola->trigger();
+        for (int i = 0; i < 50 && !d.doc->HasEngine(); ++i) QTest::qWait(100);
+        test::TestProgram::Settle();
+        QVERIFY(d.doc->HasEngine());
+
+        QVERIFY(d.Focus(134));
+        p = d.Pagina();
+        QVERIFY(p);
+        QVERIFY(!p->lblNonCalcolato->isVisibleTo(p));
+        QVERIFY(p->grpRisultati->isVisibleTo(p));
+        QVERIFY(p->GridZone->rowCount() >= 1);
+        QCOMPARE(p->GridZone->horizontalHeaderItem(8)->text(), QString("etaH"));
+        QVERIFY(p->GridZone->horizontalHeaderItem(8)->toolTip().contains("Qp,nren,H"));
+        QVERIFY(!p->GridZone->item(0, 0)->text().isEmpty());
+
+        // A calculation node whose engine is missing shows no results at all.
+        if (d.doc->GetEngineDiagnosi() == nullptr && d.doc->Tree.Locate("Tipo", Variant(153))) {
+            test::TestProgram::Settle();
+            p->RefreshResults();
+            QVERIFY(p->lblNonCalcolato->isVisibleTo(p));
+            QCOMPARE(p->GridZone->rowCount(), 0);
+        }
+    }
+
+    void theGeneralPageKeepsWhatTheUserTypedAcrossSaveAndReopen()
+    {
+        Programma programma;
+        Documento d;
+        QVERIFY(d.form);
+        QVERIFY(d.Focus(101));
+        auto *p = qobject_cast<TEdificioInfGeneraliFrame *>(d.form->TreeForm()->MultiPage->CurrentPage());
+        QVERIFY(p);
+        QVERIFY(p->cbClassificazione->count() > 0);
+        p->cbClassificazione->setCurrentIndex(p->cbClassificazione->count() - 1);
+        p->cbClassificazione->setCurrentIndex(0);
+        QVERIFY2(!p->edTempProgetto->text().isEmpty(), "the category shows its design temperature");
+        auto *indirizzo = p->findChild<QLineEdit *>("edIndirizzo");
+        QVERIFY(indirizzo);
+        QTest::keyClicks(indirizzo, "Via Roma 1");
+        QTest::keyClick(indirizzo, Qt::Key_Tab);
+        p->chkLegge10->setChecked(!p->chkLegge10->isChecked());
+        const bool legge10 = p->chkLegge10->isChecked();
+        p->FlushEdits();
+        if (d.doc->DatiGenerali.State() != db::dsBrowse) d.doc->DatiGenerali.Post();
+        QCOMPARE(QString::fromStdString(d.doc->DatiGenerali.FieldByName("Indirizzo").AsString()), QString("Via Roma 1"));
+
+        const QString file = QString::fromStdString(programma.Doc("Generali.kvdoc3"));
+        d.window->SaveAs(file);
+        QVERIFY2(std::filesystem::exists(file.toStdString()), qPrintable(programma.TakeAsked().join(" / ")));
+        QVERIFY(!d.doc->IsModified());
+        // The tree's record stays in edit after a page's edit; what was typed is in the file already.
+        programma.Answers.push_back(QMessageBox::No);
+        d.window->CloseDocument();
+        test::TestProgram::Settle();
+        TDocumentFormBase *riaperto = TDocumentFormBase::OpenDocument(file);
+        test::TestProgram::Settle();
+        QVERIFY(riaperto);
+        auto *doc = dynamic_cast<document::TDocument *>(riaperto->Document());
+        QVERIFY(doc);
+        QCOMPARE(QString::fromStdString(doc->DatiGenerali.FieldByName("Indirizzo").AsString()), QString("Via Roma 1"));
+        QCOMPARE(bool(doc->DatiGenerali.FieldByName("TipoVerifica").AsInteger() & 1), legge10);
+    }
+
+    void aDoubleClickClosesTheAnomaliesOnlyOnARowThatNamesAnElement()
+    {
+        TErroriCalcolo dialog;
+        dialog.AddAnomalia({0, "La facciata \"Nord\" è composta da pareti \"P\" aventi esposizioni differenti", 1, ""});
+        dialog.AddAnomalia({42, "Valore residuo", 2, "edn50BDT"});
+        dialog.show();
+        dialog.Griglia->setCurrentCell(0, 0);
+        emit dialog.Griglia->cellDoubleClicked(0, 0);
+        QVERIFY(dialog.isVisible());
+        dialog.Griglia->setCurrentCell(1, 0);
+        emit dialog.Griglia->cellDoubleClicked(1, 0);
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(dialog.GetSelectedID(), 42);
+        QCOMPARE(QString::fromStdString(dialog.GetSelectedControlName()), QString("edn50BDT"));
+    }
+};
+
+KELVO_UI_TEST(PagineGeneraliTest);
+
+#include "PagineGeneraliTest.moc"
