@@ -348,6 +348,7 @@ private:
     void HintTimerTick();
     void HotzoneScroll(TCADDevice &device, const TPoint &p);
     void StopHotzoneScroll();
+    bool PullDragIntoInputRange(TCADDevice &device, const std::vector<TCADShape *> &ghosts);
     void OSnapParamsChanged();
     void LeaveState();
     void ReportApplyError(const std::exception_ptr &error);

@@ -1006,6 +1006,41 @@ void TCADDocument::EndZoomWindow(bool accept)
 
 // ---------------------------------------------------------------- overlay
 
+// A drag that would carry a ghost out of the input range is pulled back to the nearest position
+// inside it, by replaying the mouse move at the screen point of that position. True when it did.
+bool TCADDocument::PullDragIntoInputRange(TCADDevice &device, const std::vector<TCADShape *> &ghosts)
+{
+    TUserBox &box = *FUserBox;
+    const TVector2 delta = PlaneCoords(device.DrawingPlane, box.Offset);
+    bool outside = false;
+    TRect2D offending{}, limits = device.InputRect;
+    for (TCADShape *s : ghosts) {
+        const int handle = HitInfo == htShape ? -1 : s->HotHandle;
+        TRect2D r;
+        if (s->DragShape(device, delta, r, true, handle, HitInfo, false))
+            continue;
+        if (!outside)
+            s->GetDragLimits(device, HitInfo, limits, handle);
+        offending = outside ? Rect2DUnion(offending, r) : r;
+        outside = true;
+    }
+    if (!outside)
+        return false;
+    TPoint target = box.LastDragPoint;
+    if (HitInfo != htRotate) {
+        const TRect2D fitted = FitRect2D(offending, limits);
+        const TVector2 shift{fitted.Min.X - offending.Min.X, fitted.Min.Y - offending.Min.Y};
+        const TCADPlane &plane = device.DrawingPlane;
+        const TVector3 mouse = ProjectToDrawingPlane(device, device.ClientToWorld(box.CurrentPoint));
+        target = device.WorldToClient(
+            VectorAdd(mouse, VectorAdd(VectorScale(plane.Axis1(), shift.X), VectorScale(plane.Axis2(), shift.Y))));
+    }
+    TCADMouseInput replay = LastShift;
+    replay.Point = target;
+    MouseMoveTrack(&device, replay, false);
+    return true;
+}
+
 void TCADDocument::DrawRubber(TCADDevice &device, bool show)
 {
     if (show)
@@ -1051,8 +1086,11 @@ void TCADDocument::PaintOverlay(TCADDevice &device)
                 for (int i = 0; i < GetSelectedCount(); ++i)
                     if (GetSelectedShape(i)->IsShown())
                         ghosts.push_back(GetSelectedShape(i));
+            TVector2 drawn = delta;
+            if ((InputLimitTypes & ltRange) && &device == FActiveDevice && PullDragIntoInputRange(device, ghosts))
+                drawn = PlaneCoords(device.DrawingPlane, box.Offset);
             for (TCADShape *s : ghosts) {
-                s->DragShape(device, delta, r, false, HitInfo == htShape ? -1 : s->HotHandle, HitInfo, false);
+                s->DragShape(device, drawn, r, false, HitInfo == htShape ? -1 : s->HotHandle, HitInfo, false);
                 s->PaintDraggingTree(device);
             }
             box.LastDragPoint = box.CurrentPoint;

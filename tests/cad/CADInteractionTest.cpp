@@ -625,3 +625,39 @@ TEST_F(HotzoneFixture, WhenMouseDownScrollsOnlyWhileADragGhostIsShown)
     EXPECT_FALSE(doc.HotzoneScrollingActive());
     Release(-5, 100);
 }
+
+TEST_F(InteractionFixture, ADragIsPulledBackIntoTheInputRange)
+{
+    // Input range 0 .. 120; a 20 x 20 shape at (50, 50) dragged to the right and up.
+    const struct {
+        bool limited;
+        int toX, toY;
+        double originX, originY;
+    } cases[] = {
+        {true, 130, 140, 100, 50},   // 70 to the right: stops at the right edge
+        {true, 110, 20, 100, 100},   // beyond the right and the top edge at once
+        {true, 90, 140, 80, 50},     // inside: not touched
+        {false, 130, 140, 120, 50},  // without the input limit the drag goes anywhere
+    };
+    doc.OnGetUserInputRange = [](const TBox &) { return TBox{{0, 0, 0}, {120, 120, 0}}; };
+    device.UpdateRange();
+    doc.SetSnapToGrid(true);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.toX << ", " << c.toY);
+        doc.Clear();
+        doc.InputLimitTypes = c.limited ? TInputLimitTypes(ltRange) : TInputLimitTypes(0);
+        TTestShape *s = Add({50, 50, 0}, {20, 20, 0});
+        Press(60, 140);
+        Move(c.toX, c.toY);
+        ASSERT_EQ(doc.State(), stDragShapes);
+        device.Paint();
+        Release(doc.UserBox().CurrentPoint.X, doc.UserBox().CurrentPoint.Y);
+        // Within the sub-pixel offset between the pressed point and the grid.
+        EXPECT_NEAR(s->DocOrigin().X, c.originX, 0.5);
+        EXPECT_NEAR(s->DocOrigin().Y, c.originY, 0.5);
+        if (c.limited) {
+            EXPECT_LE(s->DocOrigin().X + 20, 120 + 1e-9);
+            EXPECT_LE(s->DocOrigin().Y + 20, 120 + 1e-9);
+        }
+    }
+}
