@@ -14,6 +14,9 @@
 #include <vector>
 
 class QOpenGLContext;
+class QOffscreenSurface;
+class QOpenGLFramebufferObject;
+class QImage;
 
 namespace kelvo::cad {
 
@@ -98,11 +101,21 @@ private:
 class TGLContext {
 public:
     explicit TGLContext(TCADGLCanvas *canvas);
+    // A memory context: an offscreen surface drawing into a framebuffer object of the given size.
+    // The context is current when the constructor returns; IsValid tells whether the driver gave one.
+    TGLContext(int width, int height, int depthBits, int colorBits, int stencilBits);
     ~TGLContext();
     TGLContext(const TGLContext &) = delete;
     TGLContext &operator=(const TGLContext &) = delete;
 
     void MakeCurrent();
+    // A window context leaves the swap to its widget; a memory context finishes its drawing.
+    void SwapBuffers();
+    bool IsMemory() const { return FCanvas == nullptr; }
+    bool IsValid() const;
+    // The picture of a memory context (null image for a window context).
+    QImage GrabImage();
+    // Canvas of a window context; nullptr for a memory context.
     TCADGLCanvas *Canvas() const { return FCanvas; }
     template <class T> T *AddObject(TglListBase::TBuildProc build)
     {
@@ -119,7 +132,10 @@ public:
     int CharSet = 3;
 
 private:
-    TCADGLCanvas *FCanvas;
+    TCADGLCanvas *FCanvas = nullptr;
+    std::unique_ptr<QOffscreenSurface> FSurface;
+    std::unique_ptr<QOpenGLContext> FMemoryContext;
+    std::unique_ptr<QOpenGLFramebufferObject> FFramebuffer;
 };
 
 template <> TglFont *TGLContext::AddObject<TglFont>(TglListBase::TBuildProc build);

@@ -22,6 +22,8 @@
 #include <QDialog>
 #include <QTimer>
 
+#include <GL/gl.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -468,4 +470,77 @@ TEST_F(GLFixture, WalkthroughWindowWithStatusBar)
     }
     canvas->setParent(nullptr);
     bar.SetDocument(nullptr);
+}
+
+namespace {
+
+// Fills the lower-left quarter of the current memory context with a colour over a white ground.
+void PaintQuarter(float r, float g, float b)
+{
+    glClearColor(1, 1, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, 1, 0, 1, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_DEPTH_TEST);
+    glColor3f(r, g, b);
+    glBegin(GL_QUADS);
+    glVertex2d(0, 0);
+    glVertex2d(0.5, 0);
+    glVertex2d(0.5, 0.5);
+    glVertex2d(0, 0.5);
+    glEnd();
+}
+
+} // namespace
+
+TEST(GLMemoryContext, DrawsIntoItsOwnFramebufferAndReadsThePixelsBack)
+{
+    if (!App())
+        GTEST_SKIP() << "no X display for OpenGL: run under xvfb-run";
+    auto &contexts = TGLContextManager::Instance().Contexts();
+    const size_t before = contexts.size();
+    {
+        TGLContext a(64, 32, 24, 32, 8), b(40, 40, 0, 24, 0);
+        if (!a.IsValid() || !b.IsValid())
+            GTEST_SKIP() << "no offscreen OpenGL on this display";
+        EXPECT_TRUE(a.IsMemory());
+        EXPECT_EQ(a.Canvas(), nullptr);
+        EXPECT_EQ(contexts.size(), before + 2);
+        a.MakeCurrent();
+        PaintQuarter(1, 0, 0);
+        a.SwapBuffers();
+        b.MakeCurrent();
+        PaintQuarter(0, 0, 1);
+        b.SwapBuffers();
+        // Each context keeps its own picture; the image has the top row first.
+        const QImage ia = a.GrabImage(), ib = b.GrabImage();
+        ASSERT_EQ(ia.size(), QSize(64, 32));
+        ASSERT_EQ(ib.size(), QSize(40, 40));
+        EXPECT_EQ(Px(ia, 5, 30), QColor(255, 0, 0));
+        EXPECT_EQ(Px(ia, 5, 2), QColor(255, 255, 255));
+        EXPECT_EQ(Px(ia, 60, 30), QColor(255, 255, 255));
+        EXPECT_EQ(Px(ib, 5, 35), QColor(0, 0, 255));
+        EXPECT_EQ(Px(ib, 35, 35), QColor(255, 255, 255));
+        // A display list built in the memory context draws there.
+        a.MakeCurrent();
+        const GLuint list = glGenLists(1);
+        glNewList(list, GL_COMPILE);
+        glColor3f(0, 1, 0);
+        glBegin(GL_QUADS);
+        glVertex2d(0.5, 0.5);
+        glVertex2d(1, 0.5);
+        glVertex2d(1, 1);
+        glVertex2d(0.5, 1);
+        glEnd();
+        glEndList();
+        glCallList(list);
+        glDeleteLists(list, 1);
+        const QImage again = a.GrabImage();
+        EXPECT_EQ(Px(again, 60, 2), QColor(0, 255, 0));
+        EXPECT_EQ(Px(again, 5, 30), QColor(255, 0, 0));
+    }
+    EXPECT_EQ(contexts.size(), before);
 }
