@@ -565,10 +565,13 @@ TCADGLCanvas::TCADGLCanvas(QWidget *parent, bool stencilBuffer) : QOpenGLWidget(
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     OnInvalidate = [this](TCADDevice *) { update(); };
+    SetGrid(std::make_unique<TCADGLGrid>(this));
 }
 
 TCADGLCanvas::~TCADGLCanvas()
 {
+    if (auto *grid = dynamic_cast<TCADGLGrid *>(&Grid()))
+        grid->ContextGone();
     if (context()) {
         makeCurrent();
         if (FBufferTexture) {
@@ -678,6 +681,56 @@ void TCADGLCanvas::Clear()
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     glMatrixMode(GL_MODELVIEW);
     LoadMatrix(ViewMatrix);
+}
+
+// ---------------------------------------------------------------- grid
+
+TCADGLGrid::~TCADGLGrid()
+{
+    if (TGLContext *context = GLContext()) {
+        TglListBase *list = List();
+        if (list)
+            context->RemoveObject(list);
+    }
+}
+
+TGLContext *TCADGLGrid::GLContext() const
+{
+    if (FContextGone)
+        return nullptr;
+    auto *canvas = dynamic_cast<TCADGLCanvas *>(FDevice);
+    return canvas ? canvas->GLContext() : nullptr;
+}
+
+TglList *TCADGLGrid::List() const
+{
+    TGLContext *context = GLContext();
+    return context ? context->FindList(reinterpret_cast<intptr_t>(this)) : nullptr;
+}
+
+void TCADGLGrid::Draw()
+{
+    auto *canvas = FContextGone ? nullptr : dynamic_cast<TCADGLCanvas *>(FDevice);
+    if (!canvas || !canvas->Prepared() || !canvas->GLContext()) {
+        TCADGrid::Draw();
+        return;
+    }
+    if (!FDevice->Document())
+        return;
+    if (IsDrawable()) {
+        TGLContext *context = canvas->GLContext();
+        TglListBase *list = List();
+        if (list && NeedsRebuild)
+            context->RemoveObject(list);
+        if (!list) {
+            auto *built = context->AddObject<TglList>([this](TCADDevice &) { DrawGrid(); });
+            built->Tag = reinterpret_cast<intptr_t>(this);
+            list = built;
+        }
+        NeedsRebuild = false;
+        list->Execute(*canvas);
+    }
+    DrawRange();
 }
 
 void TCADGLCanvas::DrawGridAndAxes()

@@ -4,6 +4,7 @@
 // of the live contexts so that one cached drawing can be dropped everywhere.
 
 #include "cad/CADDevice.h"
+#include "cad/CADObjects.h"
 
 #include <QOpenGLWidget>
 
@@ -154,6 +155,23 @@ public:
 
 private:
     std::vector<TGLContext *> FContexts;
+};
+
+// The grid of a GL canvas, compiled once into a display list and replayed on each frame until the
+// grid or the view changes; on other devices it paints as any grid.
+class TCADGLGrid : public TCADGrid {
+public:
+    using TCADGrid::TCADGrid;
+    ~TCADGLGrid() override;
+    void Draw() override;
+    // The grid's list in the canvas's context (nullptr before the first GL paint).
+    TglList *List() const;
+    // The canvas forgets its grid's list when its context goes.
+    void ContextGone() { FContextGone = true; }
+
+private:
+    TGLContext *GLContext() const;
+    bool FContextGone = false;
 };
 
 class TCADGLCanvas : public QOpenGLWidget, public TCADDevice {

@@ -544,3 +544,59 @@ TEST(GLMemoryContext, DrawsIntoItsOwnFramebufferAndReadsThePixelsBack)
     }
     EXPECT_EQ(contexts.size(), before);
 }
+
+namespace {
+
+bool RedNear(const QImage &img, int x, int y)
+{
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy)
+            if (Px(img, x + dx, y + dy) == QColor(255, 0, 0))
+                return true;
+    return false;
+}
+
+} // namespace
+
+TEST_F(GLFixture, GridIsCompiledOnceAndRebuiltWhenItOrTheViewChanges)
+{
+    auto *grid = dynamic_cast<TCADGLGrid *>(&canvas->Grid());
+    ASSERT_NE(grid, nullptr);
+    grid->BeginUpdate();
+    grid->SetColor(TCADColor{0x0000FF, 255});
+    grid->SetGridType(gtLine);
+    grid->SetSize(10);
+    grid->SetVisible(true);
+    grid->ShowRange = false;
+    grid->EndUpdate();
+    QImage img = Frame();
+    ASSERT_NE(grid->List(), nullptr);
+    TglList *list = grid->List();
+    EXPECT_EQ(list->BuildCount, 1);
+    EXPECT_TRUE(RedNear(img, 110, 55));
+    EXPECT_EQ(Px(img, 115, 55), QColor(255, 255, 255));
+    // Further frames replay the same list.
+    img = Frame();
+    img = Frame();
+    EXPECT_EQ(grid->List(), list);
+    EXPECT_EQ(list->BuildCount, 1);
+    EXPECT_TRUE(RedNear(img, 110, 55));
+    // A coarser grid is compiled anew: the line at 110 is gone, 120 stays.
+    const int builds = TglListBase::TotalBuilds;
+    grid->SetSize(20);
+    img = Frame();
+    EXPECT_EQ(TglListBase::TotalBuilds, builds + 1);
+    EXPECT_FALSE(RedNear(img, 110, 55));
+    EXPECT_TRUE(RedNear(img, 120, 55));
+    // So is the grid of a moved view: panning by 5 units shifts the lines by 5 pixels.
+    const TVector2 t = canvas->Camera().GetTarget2D();
+    canvas->Camera().SetTarget2D({t.X + 5, t.Y});
+    img = Frame();
+    EXPECT_EQ(TglListBase::TotalBuilds, builds + 2);
+    EXPECT_TRUE(RedNear(img, 115, 55));
+    EXPECT_FALSE(RedNear(img, 120, 55));
+    // A hidden grid draws nothing.
+    grid->SetVisible(false);
+    img = Frame();
+    EXPECT_FALSE(RedNear(img, 115, 55));
+}
