@@ -8,6 +8,7 @@
 #include "lib/util/Exceptions.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <sstream>
 
@@ -244,6 +245,11 @@ void TCADOSnapParams::LoadFromXml(TXmlReader *reader)
 
 TCADDocument::TCADDocument() : FStateTimer(1, [this] { StateTimerTick(); })
 {
+    TickCount = [] {
+        return int64_t(std::chrono::duration_cast<std::chrono::milliseconds>(
+                           std::chrono::steady_clock::now().time_since_epoch())
+                           .count());
+    };
     FLayers = std::make_unique<TCADLayerList>(
         this, [](TCADLayerList *owner) { return std::make_unique<TCADLayer>(owner); });
     FUserBox = std::make_unique<TUserBox>(this);
@@ -742,10 +748,16 @@ void TCADDocument::SetHotzoneScrolling(TCADHZScrollingType v)
     if (v == FHotzoneScrolling)
         return;
     FHotzoneScrolling = v;
-    if (v == hzsNoScroll)
+    if (v == hzsNoScroll) {
         FHotzoneTimer.reset();
+        FHZScrolling = false;
+    }
     else if (!FHotzoneTimer) {
-        FHotzoneTimer = std::make_unique<TCADTimer>(50, nullptr);
+        FHZScrolling = false;
+        FHotzoneTimer = std::make_unique<TCADTimer>(50, [this] {
+            if (FActiveDevice)
+                HotzoneScroll(*FActiveDevice, LastShift.Point);
+        });
         FHotzoneTimer->SetHost(FTimerHost);
     }
 }

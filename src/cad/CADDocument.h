@@ -6,6 +6,7 @@
 #include "cad/CADLayers.h"
 #include "cad/CADTypes.h"
 
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -185,6 +186,9 @@ public:
     TCADTimer &StateTimer() { return FStateTimer; }
     TCADTimer *HintTimer() const { return FHintTimer.get(); }
     TCADTimer *HotzoneTimer() const { return FHotzoneTimer.get(); }
+    bool HotzoneScrollingActive() const { return FHZScrolling; }
+    // Milliseconds of a monotonic clock; replaceable so that scrolling can be stepped by hand.
+    std::function<int64_t()> TickCount;
     TCADShape *HintShape() const { return FHintShape; }
     bool HintShown() const { return FHintShown; }
     // Timers of the document and its hints are given to this host.
@@ -342,6 +346,9 @@ public:
 private:
     void StateTimerTick();
     void HintTimerTick();
+    void HotzoneScroll(TCADDevice &device, const TPoint &p);
+    void StopHotzoneScroll();
+    bool PullDragIntoInputRange(TCADDevice &device, const std::vector<TCADShape *> &ghosts);
     void OSnapParamsChanged();
     void LeaveState();
     void ReportApplyError(const std::exception_ptr &error);
@@ -373,6 +380,10 @@ private:
     bool FAutoRange = false;
     bool FSnapToGrid = false, FOrtho = false;
     TCADHZScrollingType FHotzoneScrolling = hzsNoScroll;
+    bool FHZScrolling = false;
+    int64_t FHZLastTick = 0;
+    double FHZRamp = 0;
+    TPoint FHZLastPoint;
     int FRepeatInsert = 0;
 };
 

@@ -10,6 +10,7 @@
 #include "cad/CADUtil.h"
 #include "lib/util/Exceptions.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kelvo::cad {
@@ -178,6 +179,73 @@ void TCADDocument::PanView(bool start, int x, int y)
     FActiveDevice->Pan(start, x, y);
     if (!start)
         FActiveDevice->Invalidate();
+}
+
+// ---------------------------------------------------------------- hot-zone scrolling
+
+void TCADDocument::StopHotzoneScroll()
+{
+    FHZScrolling = false;
+    if (FHotzoneTimer)
+        FHotzoneTimer->SetEnabled(false);
+}
+
+// Near an edge of the view (the outer 7 %) the view scrolls towards that edge, slowly at first; it
+// starts only once the mouse rests there, and the timer carries it on while the mouse stays.
+void TCADDocument::HotzoneScroll(TCADDevice &device, const TPoint &p)
+{
+    if (PanMode || FHotzoneScrolling == hzsNoScroll)
+        return;
+    const int64_t now = TickCount ? TickCount() : 0;
+    const double dt = double(std::clamp<int64_t>(now - FHZLastTick, 1, 200));
+    const double speed = std::hypot(double(p.X - FHZLastPoint.X), double(p.Y - FHZLastPoint.Y)) / dt * 1000;
+    FHZLastTick = now;
+    FHZLastPoint = p;
+    if (!FHZScrolling && speed > 30)
+        return;
+    const int w = device.ClientWidth(), h = device.ClientHeight();
+    if (p.X < 0 || p.Y < 0 || p.X >= w || p.Y >= h) {
+        StopHotzoneScroll();
+        return;
+    }
+    auto factor = [](double pos, double size) {
+        const double zone = 0.07 * size;
+        if (pos < zone)
+            return pos / zone - 1;
+        if (size - pos < zone)
+            return 1 - (size - pos) / zone;
+        return 0.0;
+    };
+    double fx = factor(p.X, w), fy = factor(p.Y, h);
+    if (fx == 0 && fy == 0) {
+        StopHotzoneScroll();
+        return;
+    }
+    FHZRamp = FHZScrolling ? FHZRamp + dt : 10;
+    const double limit = FHZRamp / 700;
+    auto ramped = [limit](double f) { return std::copysign(std::min(f * f, limit), f); };
+    fx = ramped(fx);
+    fy = ramped(fy);
+    // The camera's Right points to the viewer's left (direction towards the viewer x up), and client
+    // y grows downwards against Up: both steps take the opposite sign of their factor.
+    const double sx = -std::round(dt * fx * 0.1), sy = -std::round(dt * fy * 0.1);
+    if (DragGhostShown || FHotzoneScrolling == hzsAlways) {
+        if (sx != 0 || sy != 0) {
+            TCADCamera &cam = device.Camera();
+            cam.BeginUpdate();
+            cam.SetTarget(VectorAdd(cam.Target(), VectorAdd(VectorScale(cam.Right(), sx), VectorScale(cam.Up(), sy))));
+            cam.EndUpdate();
+            if ((InputLimitTypes & ltScroll) && cam.LooksAlongAxis())
+                device.UpdateViewPlane(true);
+            if (DragGhostShown)
+                DrawRubber(device, true);
+            else
+                device.Invalidate();
+        }
+    }
+    FHZScrolling = true;
+    if (FHotzoneTimer)
+        FHotzoneTimer->SetEnabled(true);
 }
 
 // ---------------------------------------------------------------- cursors
@@ -484,6 +552,8 @@ void TCADDocument::MouseMoveTrack(TCADDevice *device, const TCADMouseInput &inpu
             return;
         }
     }
+    if (FHotzoneScrolling != hzsNoScroll && !FHZScrolling)
+        HotzoneScroll(*device, in.Point);
     bool done = false;
     if (OnMouseMove)
         OnMouseMove(device, TMouseButton::mbLeft, EventShift(sh), x, y, done);
@@ -936,6 +1006,41 @@ void TCADDocument::EndZoomWindow(bool accept)
 
 // ---------------------------------------------------------------- overlay
 
+// A drag that would carry a ghost out of the input range is pulled back to the nearest position
+// inside it, by replaying the mouse move at the screen point of that position. True when it did.
+bool TCADDocument::PullDragIntoInputRange(TCADDevice &device, const std::vector<TCADShape *> &ghosts)
+{
+    TUserBox &box = *FUserBox;
+    const TVector2 delta = PlaneCoords(device.DrawingPlane, box.Offset);
+    bool outside = false;
+    TRect2D offending{}, limits = device.InputRect;
+    for (TCADShape *s : ghosts) {
+        const int handle = HitInfo == htShape ? -1 : s->HotHandle;
+        TRect2D r;
+        if (s->DragShape(device, delta, r, true, handle, HitInfo, false))
+            continue;
+        if (!outside)
+            s->GetDragLimits(device, HitInfo, limits, handle);
+        offending = outside ? Rect2DUnion(offending, r) : r;
+        outside = true;
+    }
+    if (!outside)
+        return false;
+    TPoint target = box.LastDragPoint;
+    if (HitInfo != htRotate) {
+        const TRect2D fitted = FitRect2D(offending, limits);
+        const TVector2 shift{fitted.Min.X - offending.Min.X, fitted.Min.Y - offending.Min.Y};
+        const TCADPlane &plane = device.DrawingPlane;
+        const TVector3 mouse = ProjectToDrawingPlane(device, device.ClientToWorld(box.CurrentPoint));
+        target = device.WorldToClient(
+            VectorAdd(mouse, VectorAdd(VectorScale(plane.Axis1(), shift.X), VectorScale(plane.Axis2(), shift.Y))));
+    }
+    TCADMouseInput replay = LastShift;
+    replay.Point = target;
+    MouseMoveTrack(&device, replay, false);
+    return true;
+}
+
 void TCADDocument::DrawRubber(TCADDevice &device, bool show)
 {
     if (show)
@@ -981,8 +1086,11 @@ void TCADDocument::PaintOverlay(TCADDevice &device)
                 for (int i = 0; i < GetSelectedCount(); ++i)
                     if (GetSelectedShape(i)->IsShown())
                         ghosts.push_back(GetSelectedShape(i));
+            TVector2 drawn = delta;
+            if ((InputLimitTypes & ltRange) && &device == FActiveDevice && PullDragIntoInputRange(device, ghosts))
+                drawn = PlaneCoords(device.DrawingPlane, box.Offset);
             for (TCADShape *s : ghosts) {
-                s->DragShape(device, delta, r, false, HitInfo == htShape ? -1 : s->HotHandle, HitInfo, false);
+                s->DragShape(device, drawn, r, false, HitInfo == htShape ? -1 : s->HotHandle, HitInfo, false);
                 s->PaintDraggingTree(device);
             }
             box.LastDragPoint = box.CurrentPoint;

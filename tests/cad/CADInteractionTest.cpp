@@ -501,3 +501,163 @@ TEST_F(InteractionFixture, ASnapOfTheDraggedShapeIsShownButNotApplied)
     Release(150, 100);
     EXPECT_NEAR(s->DocOrigin().X, before + 151 - pressed.X, 1e-9);
 }
+
+namespace {
+
+// Hot-zone scrolling stepped by a hand-driven clock and the hand-stepped timers.
+struct HotzoneFixture : InteractionFixture {
+    HotzoneFixture()
+    {
+        doc.TickCount = [this] { return now; };
+    }
+    // Lets the mouse come to rest at (x, y): a fast approach, then a slow last pixel.
+    void RestAt(int x, int y)
+    {
+        now += 10;
+        Move(x + (x < 100 ? 1 : -1), y, 0);
+        now += 50;
+        Move(x, y, 0);
+    }
+    // One tick of the 50 ms timer.
+    void Tick()
+    {
+        now += 50;
+        timers.FireAll();
+    }
+    TVector3 Target() const { return device.Camera().Target(); }
+    int64_t now = 100000;
+};
+
+} // namespace
+
+TEST_F(HotzoneFixture, TheViewScrollsTowardsTheEdgeTheMouseRestsAt)
+{
+    const struct {
+        TPoint at;
+        int dx, dy;  // sign of the view's movement in world X and Y
+    } cases[] = {{{3, 100}, -1, 0}, {{196, 100}, 1, 0}, {{100, 3}, 0, 1}, {{100, 196}, 0, -1}, {{2, 2}, -1, 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.at.X << ", " << c.at.Y);
+        doc.SetHotzoneScrolling(hzsNoScroll);
+        doc.SetHotzoneScrolling(hzsAlways);
+        ASSERT_NE(doc.HotzoneTimer(), nullptr);
+        EXPECT_EQ(doc.HotzoneTimer()->Interval, 50);
+        RestAt(c.at.X, c.at.Y);
+        ASSERT_TRUE(doc.HotzoneScrollingActive());
+        EXPECT_TRUE(doc.HotzoneTimer()->Enabled());
+        const TVector3 start = Target();
+        // The speed ramps up from a standstill: the steps never shrink and reach whole units.
+        double previous = 0;
+        for (int i = 0; i < 20; ++i) {
+            const TVector3 before = Target();
+            Tick();
+            const double step = std::fabs(Target().X - before.X) + std::fabs(Target().Y - before.Y);
+            EXPECT_GE(step, previous);
+            previous = step;
+        }
+        EXPECT_GE(previous, 1.0);
+        const TVector3 d = VectorSub(Target(), start);
+        auto sign = [](double v) { return v > 1e-9 ? 1 : (v < -1e-9 ? -1 : 0); };
+        EXPECT_EQ(sign(d.X), c.dx);
+        EXPECT_EQ(sign(d.Y), c.dy);
+        EXPECT_NEAR(d.Z, 0, 1e-9);
+        // Back in the middle the next tick stops scrolling and the timer.
+        Move(100, 100, 0);
+        Tick();
+        EXPECT_FALSE(doc.HotzoneScrollingActive());
+        EXPECT_FALSE(doc.HotzoneTimer()->Enabled());
+        const TVector3 stopped = Target();
+        Tick();
+        EXPECT_TRUE(VectorEqual(Target(), stopped));
+    }
+}
+
+TEST_F(HotzoneFixture, AMovingMouseOrPanModeStartsNoScrolling)
+{
+    doc.SetHotzoneScrolling(hzsAlways);
+    // 40 pixels in 50 ms: passing through the zone.
+    now += 50;
+    Move(43, 100, 0);
+    now += 50;
+    Move(3, 100, 0);
+    EXPECT_FALSE(doc.HotzoneScrollingActive());
+    EXPECT_FALSE(doc.HotzoneTimer()->Enabled());
+    doc.SetPanMode(true);
+    RestAt(3, 100);
+    EXPECT_FALSE(doc.HotzoneScrollingActive());
+    doc.SetPanMode(false);
+    // Without hot-zone scrolling there is no timer and nothing scrolls.
+    doc.SetHotzoneScrolling(hzsNoScroll);
+    EXPECT_EQ(doc.HotzoneTimer(), nullptr);
+    RestAt(3, 100);
+    EXPECT_FALSE(doc.HotzoneScrollingActive());
+}
+
+TEST_F(HotzoneFixture, WhenMouseDownScrollsOnlyWhileADragGhostIsShown)
+{
+    doc.SetHotzoneScrolling(hzsWhenMouseDown);
+    RestAt(3, 100);
+    const TVector3 start = Target();
+    for (int i = 0; i < 20; ++i)
+        Tick();
+    EXPECT_TRUE(VectorEqual(Target(), start));
+    Move(100, 100, 0);
+    Tick();
+    ASSERT_FALSE(doc.HotzoneScrollingActive());
+    // Dragging a shape towards the left edge scrolls the view there.
+    Add({50, 50, 0}, {100, 100, 0});
+    Press(100, 100);
+    Move(60, 100);
+    ASSERT_EQ(doc.State(), stDragShapes);
+    device.Paint();
+    ASSERT_TRUE(doc.DragGhostShown);
+    now += 10;
+    Move(4, 100);
+    now += 50;
+    Move(3, 100);
+    ASSERT_TRUE(doc.HotzoneScrollingActive());
+    for (int i = 0; i < 20; ++i)
+        Tick();
+    EXPECT_LT(Target().X, start.X - 1);
+    // Leaving the view stops it.
+    Move(-5, 100);
+    Tick();
+    EXPECT_FALSE(doc.HotzoneScrollingActive());
+    Release(-5, 100);
+}
+
+TEST_F(InteractionFixture, ADragIsPulledBackIntoTheInputRange)
+{
+    // Input range 0 .. 120; a 20 x 20 shape at (50, 50) dragged to the right and up.
+    const struct {
+        bool limited;
+        int toX, toY;
+        double originX, originY;
+    } cases[] = {
+        {true, 130, 140, 100, 50},   // 70 to the right: stops at the right edge
+        {true, 110, 20, 100, 100},   // beyond the right and the top edge at once
+        {true, 90, 140, 80, 50},     // inside: not touched
+        {false, 130, 140, 120, 50},  // without the input limit the drag goes anywhere
+    };
+    doc.OnGetUserInputRange = [](const TBox &) { return TBox{{0, 0, 0}, {120, 120, 0}}; };
+    device.UpdateRange();
+    doc.SetSnapToGrid(true);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.toX << ", " << c.toY);
+        doc.Clear();
+        doc.InputLimitTypes = c.limited ? TInputLimitTypes(ltRange) : TInputLimitTypes(0);
+        TTestShape *s = Add({50, 50, 0}, {20, 20, 0});
+        Press(60, 140);
+        Move(c.toX, c.toY);
+        ASSERT_EQ(doc.State(), stDragShapes);
+        device.Paint();
+        Release(doc.UserBox().CurrentPoint.X, doc.UserBox().CurrentPoint.Y);
+        // Within the sub-pixel offset between the pressed point and the grid.
+        EXPECT_NEAR(s->DocOrigin().X, c.originX, 0.5);
+        EXPECT_NEAR(s->DocOrigin().Y, c.originY, 0.5);
+        if (c.limited) {
+            EXPECT_LE(s->DocOrigin().X + 20, 120 + 1e-9);
+            EXPECT_LE(s->DocOrigin().Y + 20, 120 + 1e-9);
+        }
+    }
+}

@@ -14,7 +14,9 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QOffscreenSurface>
 #include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -388,20 +390,91 @@ template <> TglFont *TGLContext::AddObject<TglFont>(TglListBase::TBuildProc)
 
 TGLContext::TGLContext(TCADGLCanvas *canvas) : FCanvas(canvas) { TGLContextManager::Instance().Register(this); }
 
+TGLContext::TGLContext(int width, int height, int depthBits, int colorBits, int stencilBits)
+{
+    Assert(width > 0 && height > 0, kCADGLCanvasUnit, "Dimensioni del contesto in memoria");
+    QSurfaceFormat format;
+    format.setRenderableType(QSurfaceFormat::OpenGL);
+    format.setProfile(QSurfaceFormat::CompatibilityProfile);
+    format.setVersion(2, 1);
+    const int channel = colorBits >= 24 ? 8 : std::max(1, colorBits / 3);
+    format.setRedBufferSize(channel);
+    format.setGreenBufferSize(channel);
+    format.setBlueBufferSize(channel);
+    format.setDepthBufferSize(depthBits);
+    format.setStencilBufferSize(stencilBits);
+    FSurface = std::make_unique<QOffscreenSurface>();
+    FSurface->setFormat(format);
+    FSurface->create();
+    FMemoryContext = std::make_unique<QOpenGLContext>();
+    FMemoryContext->setFormat(format);
+    if (FMemoryContext->create() && FSurface->isValid() && FMemoryContext->makeCurrent(FSurface.get())) {
+        QOpenGLFramebufferObjectFormat fbo;
+        fbo.setAttachment(depthBits > 0 || stencilBits > 0 ? QOpenGLFramebufferObject::CombinedDepthStencil
+                                                           : QOpenGLFramebufferObject::NoAttachment);
+        FFramebuffer = std::make_unique<QOpenGLFramebufferObject>(width, height, fbo);
+        if (FFramebuffer->isValid()) {
+            FFramebuffer->bind();
+            glViewport(0, 0, width, height);
+        } else
+            FFramebuffer.reset();
+    }
+    TGLContextManager::Instance().Register(this);
+}
+
 TGLContext::~TGLContext()
 {
     TGLContextManager::Instance().Unregister(this);
-    if (FCanvas->context())
-        FCanvas->makeCurrent();
+    if (FCanvas) {
+        if (FCanvas->context())
+            FCanvas->makeCurrent();
+    } else if (IsValid())
+        MakeCurrent();
     for (auto &o : Objects)
         o->Release();
     Objects.clear();
+    // The framebuffer's objects belong to the context: free them while it is current.
+    FFramebuffer.reset();
+    if (FMemoryContext && QOpenGLContext::currentContext() == FMemoryContext.get())
+        FMemoryContext->doneCurrent();
+}
+
+bool TGLContext::IsValid() const
+{
+    if (FCanvas)
+        return FCanvas->context() && FCanvas->context()->isValid();
+    return FMemoryContext && FMemoryContext->isValid() && FFramebuffer != nullptr;
 }
 
 void TGLContext::MakeCurrent()
 {
-    if (QOpenGLContext::currentContext() != FCanvas->context())
-        FCanvas->makeCurrent();
+    if (FCanvas) {
+        if (QOpenGLContext::currentContext() != FCanvas->context())
+            FCanvas->makeCurrent();
+        return;
+    }
+    if (!IsValid())
+        return;
+    if (QOpenGLContext::currentContext() != FMemoryContext.get())
+        FMemoryContext->makeCurrent(FSurface.get());
+    FFramebuffer->bind();
+}
+
+void TGLContext::SwapBuffers()
+{
+    if (FCanvas || !IsValid())
+        return;
+    MakeCurrent();
+    glFinish();
+}
+
+QImage TGLContext::GrabImage()
+{
+    if (FCanvas || !IsValid())
+        return QImage();
+    MakeCurrent();
+    glFinish();
+    return FFramebuffer->toImage();
 }
 
 bool TGLContext::RemoveObject(TglListBase *&object)
@@ -492,10 +565,13 @@ TCADGLCanvas::TCADGLCanvas(QWidget *parent, bool stencilBuffer) : QOpenGLWidget(
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     OnInvalidate = [this](TCADDevice *) { update(); };
+    SetGrid(std::make_unique<TCADGLGrid>(this));
 }
 
 TCADGLCanvas::~TCADGLCanvas()
 {
+    if (auto *grid = dynamic_cast<TCADGLGrid *>(&Grid()))
+        grid->ContextGone();
     if (context()) {
         makeCurrent();
         if (FBufferTexture) {
@@ -605,6 +681,56 @@ void TCADGLCanvas::Clear()
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     glMatrixMode(GL_MODELVIEW);
     LoadMatrix(ViewMatrix);
+}
+
+// ---------------------------------------------------------------- grid
+
+TCADGLGrid::~TCADGLGrid()
+{
+    if (TGLContext *context = GLContext()) {
+        TglListBase *list = List();
+        if (list)
+            context->RemoveObject(list);
+    }
+}
+
+TGLContext *TCADGLGrid::GLContext() const
+{
+    if (FContextGone)
+        return nullptr;
+    auto *canvas = dynamic_cast<TCADGLCanvas *>(FDevice);
+    return canvas ? canvas->GLContext() : nullptr;
+}
+
+TglList *TCADGLGrid::List() const
+{
+    TGLContext *context = GLContext();
+    return context ? context->FindList(reinterpret_cast<intptr_t>(this)) : nullptr;
+}
+
+void TCADGLGrid::Draw()
+{
+    auto *canvas = FContextGone ? nullptr : dynamic_cast<TCADGLCanvas *>(FDevice);
+    if (!canvas || !canvas->Prepared() || !canvas->GLContext()) {
+        TCADGrid::Draw();
+        return;
+    }
+    if (!FDevice->Document())
+        return;
+    if (IsDrawable()) {
+        TGLContext *context = canvas->GLContext();
+        TglListBase *list = List();
+        if (list && NeedsRebuild)
+            context->RemoveObject(list);
+        if (!list) {
+            auto *built = context->AddObject<TglList>([this](TCADDevice &) { DrawGrid(); });
+            built->Tag = reinterpret_cast<intptr_t>(this);
+            list = built;
+        }
+        NeedsRebuild = false;
+        list->Execute(*canvas);
+    }
+    DrawRange();
 }
 
 void TCADGLCanvas::DrawGridAndAxes()

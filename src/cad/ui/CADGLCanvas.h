@@ -4,6 +4,7 @@
 // of the live contexts so that one cached drawing can be dropped everywhere.
 
 #include "cad/CADDevice.h"
+#include "cad/CADObjects.h"
 
 #include <QOpenGLWidget>
 
@@ -14,6 +15,9 @@
 #include <vector>
 
 class QOpenGLContext;
+class QOffscreenSurface;
+class QOpenGLFramebufferObject;
+class QImage;
 
 namespace kelvo::cad {
 
@@ -98,11 +102,21 @@ private:
 class TGLContext {
 public:
     explicit TGLContext(TCADGLCanvas *canvas);
+    // A memory context: an offscreen surface drawing into a framebuffer object of the given size.
+    // The context is current when the constructor returns; IsValid tells whether the driver gave one.
+    TGLContext(int width, int height, int depthBits, int colorBits, int stencilBits);
     ~TGLContext();
     TGLContext(const TGLContext &) = delete;
     TGLContext &operator=(const TGLContext &) = delete;
 
     void MakeCurrent();
+    // A window context leaves the swap to its widget; a memory context finishes its drawing.
+    void SwapBuffers();
+    bool IsMemory() const { return FCanvas == nullptr; }
+    bool IsValid() const;
+    // The picture of a memory context (null image for a window context).
+    QImage GrabImage();
+    // Canvas of a window context; nullptr for a memory context.
     TCADGLCanvas *Canvas() const { return FCanvas; }
     template <class T> T *AddObject(TglListBase::TBuildProc build)
     {
@@ -119,7 +133,10 @@ public:
     int CharSet = 3;
 
 private:
-    TCADGLCanvas *FCanvas;
+    TCADGLCanvas *FCanvas = nullptr;
+    std::unique_ptr<QOffscreenSurface> FSurface;
+    std::unique_ptr<QOpenGLContext> FMemoryContext;
+    std::unique_ptr<QOpenGLFramebufferObject> FFramebuffer;
 };
 
 template <> TglFont *TGLContext::AddObject<TglFont>(TglListBase::TBuildProc build);
@@ -138,6 +155,23 @@ public:
 
 private:
     std::vector<TGLContext *> FContexts;
+};
+
+// The grid of a GL canvas, compiled once into a display list and replayed on each frame until the
+// grid or the view changes; on other devices it paints as any grid.
+class TCADGLGrid : public TCADGrid {
+public:
+    using TCADGrid::TCADGrid;
+    ~TCADGLGrid() override;
+    void Draw() override;
+    // The grid's list in the canvas's context (nullptr before the first GL paint).
+    TglList *List() const;
+    // The canvas forgets its grid's list when its context goes.
+    void ContextGone() { FContextGone = true; }
+
+private:
+    TGLContext *GLContext() const;
+    bool FContextGone = false;
 };
 
 class TCADGLCanvas : public QOpenGLWidget, public TCADDevice {

@@ -22,6 +22,8 @@
 #include <QDialog>
 #include <QTimer>
 
+#include <GL/gl.h>
+
 #include <chrono>
 #include <cstdlib>
 #include <functional>
@@ -468,4 +470,133 @@ TEST_F(GLFixture, WalkthroughWindowWithStatusBar)
     }
     canvas->setParent(nullptr);
     bar.SetDocument(nullptr);
+}
+
+namespace {
+
+// Fills the lower-left quarter of the current memory context with a colour over a white ground.
+void PaintQuarter(float r, float g, float b)
+{
+    glClearColor(1, 1, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, 1, 0, 1, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_DEPTH_TEST);
+    glColor3f(r, g, b);
+    glBegin(GL_QUADS);
+    glVertex2d(0, 0);
+    glVertex2d(0.5, 0);
+    glVertex2d(0.5, 0.5);
+    glVertex2d(0, 0.5);
+    glEnd();
+}
+
+} // namespace
+
+TEST(GLMemoryContext, DrawsIntoItsOwnFramebufferAndReadsThePixelsBack)
+{
+    if (!App())
+        GTEST_SKIP() << "no X display for OpenGL: run under xvfb-run";
+    auto &contexts = TGLContextManager::Instance().Contexts();
+    const size_t before = contexts.size();
+    {
+        TGLContext a(64, 32, 24, 32, 8), b(40, 40, 0, 24, 0);
+        if (!a.IsValid() || !b.IsValid())
+            GTEST_SKIP() << "no offscreen OpenGL on this display";
+        EXPECT_TRUE(a.IsMemory());
+        EXPECT_EQ(a.Canvas(), nullptr);
+        EXPECT_EQ(contexts.size(), before + 2);
+        a.MakeCurrent();
+        PaintQuarter(1, 0, 0);
+        a.SwapBuffers();
+        b.MakeCurrent();
+        PaintQuarter(0, 0, 1);
+        b.SwapBuffers();
+        // Each context keeps its own picture; the image has the top row first.
+        const QImage ia = a.GrabImage(), ib = b.GrabImage();
+        ASSERT_EQ(ia.size(), QSize(64, 32));
+        ASSERT_EQ(ib.size(), QSize(40, 40));
+        EXPECT_EQ(Px(ia, 5, 30), QColor(255, 0, 0));
+        EXPECT_EQ(Px(ia, 5, 2), QColor(255, 255, 255));
+        EXPECT_EQ(Px(ia, 60, 30), QColor(255, 255, 255));
+        EXPECT_EQ(Px(ib, 5, 35), QColor(0, 0, 255));
+        EXPECT_EQ(Px(ib, 35, 35), QColor(255, 255, 255));
+        // A display list built in the memory context draws there.
+        a.MakeCurrent();
+        const GLuint list = glGenLists(1);
+        glNewList(list, GL_COMPILE);
+        glColor3f(0, 1, 0);
+        glBegin(GL_QUADS);
+        glVertex2d(0.5, 0.5);
+        glVertex2d(1, 0.5);
+        glVertex2d(1, 1);
+        glVertex2d(0.5, 1);
+        glEnd();
+        glEndList();
+        glCallList(list);
+        glDeleteLists(list, 1);
+        const QImage again = a.GrabImage();
+        EXPECT_EQ(Px(again, 60, 2), QColor(0, 255, 0));
+        EXPECT_EQ(Px(again, 5, 30), QColor(255, 0, 0));
+    }
+    EXPECT_EQ(contexts.size(), before);
+}
+
+namespace {
+
+bool RedNear(const QImage &img, int x, int y)
+{
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy)
+            if (Px(img, x + dx, y + dy) == QColor(255, 0, 0))
+                return true;
+    return false;
+}
+
+} // namespace
+
+TEST_F(GLFixture, GridIsCompiledOnceAndRebuiltWhenItOrTheViewChanges)
+{
+    auto *grid = dynamic_cast<TCADGLGrid *>(&canvas->Grid());
+    ASSERT_NE(grid, nullptr);
+    grid->BeginUpdate();
+    grid->SetColor(TCADColor{0x0000FF, 255});
+    grid->SetGridType(gtLine);
+    grid->SetSize(10);
+    grid->SetVisible(true);
+    grid->ShowRange = false;
+    grid->EndUpdate();
+    QImage img = Frame();
+    ASSERT_NE(grid->List(), nullptr);
+    TglList *list = grid->List();
+    EXPECT_EQ(list->BuildCount, 1);
+    EXPECT_TRUE(RedNear(img, 110, 55));
+    EXPECT_EQ(Px(img, 115, 55), QColor(255, 255, 255));
+    // Further frames replay the same list.
+    img = Frame();
+    img = Frame();
+    EXPECT_EQ(grid->List(), list);
+    EXPECT_EQ(list->BuildCount, 1);
+    EXPECT_TRUE(RedNear(img, 110, 55));
+    // A coarser grid is compiled anew: the line at 110 is gone, 120 stays.
+    const int builds = TglListBase::TotalBuilds;
+    grid->SetSize(20);
+    img = Frame();
+    EXPECT_EQ(TglListBase::TotalBuilds, builds + 1);
+    EXPECT_FALSE(RedNear(img, 110, 55));
+    EXPECT_TRUE(RedNear(img, 120, 55));
+    // So is the grid of a moved view: panning by 5 units shifts the lines by 5 pixels.
+    const TVector2 t = canvas->Camera().GetTarget2D();
+    canvas->Camera().SetTarget2D({t.X + 5, t.Y});
+    img = Frame();
+    EXPECT_EQ(TglListBase::TotalBuilds, builds + 2);
+    EXPECT_TRUE(RedNear(img, 115, 55));
+    EXPECT_FALSE(RedNear(img, 120, 55));
+    // A hidden grid draws nothing.
+    grid->SetVisible(false);
+    img = Frame();
+    EXPECT_FALSE(RedNear(img, 115, 55));
 }
