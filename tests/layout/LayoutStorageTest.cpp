@@ -348,11 +348,19 @@ struct SyncScenario {
 } // namespace
 
 struct LayoutStorageSyncTest : LayoutStorageTest {
-    int interna = 0, other = 0;
+    int interna = 0, other = 0, finestra = 0, porta = 0, ponte = 0;
     void SetUp() override
     {
         LayoutStorageTest::SetUp();
         interna = Structure("Tramezzo", 1, 10);
+        finestra = doc->AddTreeNode("Finestra 120x125", Variant::Null(), 41, 95);
+        Exec("INSERT INTO Finestre (ID, AreaTotale, ASottofinestra, ACassonetto, Larghezza) VALUES (?, 1.5, 0.2, "
+             "0.3, 1.2)",
+             finestra);
+        porta = doc->AddTreeNode("Porta 90x210", Variant::Null(), 41, 96);
+        Exec("INSERT INTO Finestre (ID, Larghezza) VALUES (?, 0.9)", porta);
+        ponte = doc->AddTreeNode("Angolo", Variant::Null(), 42, 97);
+        Exec("INSERT INTO PontiTermici (ID, Psi) VALUES (?, 0.1)", ponte);
         other = StoredZone("Vano scala", Variant::Null(), Variant::Null(), Variant(unit));
         Exec("UPDATE [Zone] SET ParentID = ?, Riscaldata = 0 WHERE ID = ?", Variant::Array({unit, other}));
         doc->Zone.Requery();
@@ -451,6 +459,30 @@ TEST_F(LayoutStorageSyncTest, TheStoredLayoutGivesTheRowsOfTheDouble)
              Room(f, 2.5, 2, zone, "Taverna");
          },
          true},
+        {"a window, a door and a bridge on a wall",
+         [&](lm::TKelvoManager &m) {
+             lm::TKelvoFloor &f = Floor(m, 0);
+             lm::test::Box(f, 0, 0, 5, 4, 0.3);
+             Walls(f, esterna, 0);
+             lm::TKelvoWall *south = f.GetWall(0);
+             static_cast<lm::TKelvoWindow *>(
+                 south->AddWallItem(lm::TWallItemClass::Window, {finestra, 0, 0}, 1.5, 1.2))->Ff = 0.9;
+             auto *door = static_cast<lm::TKelvoDoor *>(
+                 south->AddWallItem(lm::TWallItemClass::Door, {porta, 0, 0}, 3.5, 0.9));
+             door->Altezza = 2.1;
+             static_cast<lm::TKelvoPonteTermico *>(
+                 south->AddWallItem(lm::TWallItemClass::PonteTermico, {ponte, 0, 0}, 4.5, 0))->Lunghezza = 2.7;
+             Room(f, 2.5, 2, zone, "Camera");
+         }},
+        {"a wall towards a zone without drawn rooms",
+         [&](lm::TKelvoManager &m) {
+             lm::TKelvoFloor &f = Floor(m, 0);
+             lm::test::Box(f, 0, 0, 5, 4, 0.3);
+             Walls(f, esterna, 0);
+             f.GetWall(2)->SetStruttura(interna, 1);
+             f.GetWall(2)->SetZonaAdiacente(other, false);
+             Room(f, 2.5, 2, zone, "Corridoio");
+         }},
         {"a wall whose structure is not in the tree",
          [&](lm::TKelvoManager &m) {
              lm::TKelvoFloor &f = Floor(m, 0);
