@@ -483,6 +483,19 @@ TEST_F(LayoutStorageSyncTest, TheStoredLayoutGivesTheRowsOfTheDouble)
              f.GetWall(2)->SetZonaAdiacente(other, false);
              Room(f, 2.5, 2, zone, "Corridoio");
          }},
+        {"a flat roof with a roof window over the room",
+         [&](lm::TKelvoManager &m) {
+             lm::TKelvoFloor &f = Floor(m, 0);
+             lm::test::Box(f, 0, 0, 5, 4, 0.3);
+             Walls(f, esterna, 0);
+             Room(f, 2.5, 2, zone, "Mansarda");
+             lm::TKelvoRoofPoints r;
+             r.Points = {lm::test::G(-0.3, -0.3), lm::test::G(5.3, -0.3), lm::test::G(5.3, 4.3),
+                         lm::test::G(-0.3, 4.3)};
+             r.Heights = {3.2, 3.2, 3.2, 3.2};
+             r.Fixed = {0, 1, 2};
+             f.AddRoof(r, soffitto, 0.25)->AddRoofWindow(lm::test::G(2, 2), finestra, 1.2, 1.25);
+         }},
         {"a wall whose structure is not in the tree",
          [&](lm::TKelvoManager &m) {
              lm::TKelvoFloor &f = Floor(m, 0);
