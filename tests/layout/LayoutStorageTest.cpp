@@ -394,11 +394,16 @@ struct LayoutStorageSyncTest : LayoutStorageTest {
         }
         return out;
     }
-    static std::string Text(const std::vector<TDocument::TLayoutSyncWarning> &warnings)
+    // The warnings of a synchronisation, or the warning that stopped it.
+    std::string SyncText()
     {
         std::string out;
-        for (const auto &w : warnings)
-            out += w.Controllo + ": " + w.Descrizione + "\n";
+        try {
+            for (const auto &w : doc->SyncRoomsFromLayout([] {}, true))
+                out += w.Controllo + ": " + w.Descrizione + "\n";
+        } catch (const EWarning &e) {
+            out += std::string("stopped: ") + e.what() + "\n";
+        }
         return out;
     }
     lm::TKelvoFloor &Floor(lm::TKelvoManager &m, double quota)
@@ -496,6 +501,13 @@ TEST_F(LayoutStorageSyncTest, TheStoredLayoutGivesTheRowsOfTheDouble)
              r.Fixed = {0, 1, 2};
              f.AddRoof(r, soffitto, 0.25)->AddRoofWindow(lm::test::G(2, 2), finestra, 1.2, 1.25);
          }},
+        {"a room of a zone that no longer exists",
+         [&](lm::TKelvoManager &m) {
+             lm::TKelvoFloor &f = Floor(m, 0);
+             lm::test::Box(f, 0, 0, 5, 4, 0.3);
+             Walls(f, esterna, 0);
+             Room(f, 2.5, 2, 999999, "Soffitta");
+         }},
         {"a wall whose structure is not in the tree",
          [&](lm::TKelvoManager &m) {
              lm::TKelvoFloor &f = Floor(m, 0);
@@ -520,15 +532,14 @@ TEST_F(LayoutStorageSyncTest, TheStoredLayoutGivesTheRowsOfTheDouble)
         auto *real = dynamic_cast<layout::TLayoutStorage *>(doc->LayoutStorage());
         ASSERT_NE(real, nullptr);
         real->Load();
-        const std::string realWarnings = Text(doc->SyncRoomsFromLayout([] {}, true));
+        const std::string realWarnings = SyncText();
         const std::string realRows = Rows();
         if (std::getenv("KELVO_DUMP_ROWS"))
             std::printf("%s\n%s%s\n", c.name, realRows.c_str(), realWarnings.c_str());
-        ASSERT_GT(Count("SELECT COUNT(*) FROM Stanze"), 0);
 
         doc->SetLayoutStorage(MirrorOf(real->Manager(), {zone, other}));
         doc->ResetRooms();
-        const std::string doubleWarnings = Text(doc->SyncRoomsFromLayout([] {}, true));
+        const std::string doubleWarnings = SyncText();
         EXPECT_EQ(realWarnings, doubleWarnings);
         EXPECT_EQ(realRows, Rows());
     }
