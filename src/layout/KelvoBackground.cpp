@@ -181,6 +181,7 @@ void TBackground::Clear()
     Lines.clear();
     Pixels.clear();
     PictureWidth = PictureHeight = 0;
+    PictureAlpha = 255;
     Left = Top = Width = Height = ExtentX = ExtentY = 0;
     Scale = 1.0;
     Alpha = 127;
@@ -199,6 +200,15 @@ void TBackground::SetPicture(int width, int height, std::string pixels)
     PictureWidth = (width + 3) / 4 * 4;
     PictureHeight = height;
     Pixels = std::move(pixels);
+}
+
+void TBackground::UpdateBitmap()
+{
+    if (Pixels.empty())
+        return;
+    PictureAlpha = Alpha;
+    for (size_t i = 3; i < Pixels.size(); i += 4)
+        Pixels[i] = char(Alpha);
 }
 
 std::string TBackground::SaveToStream() const

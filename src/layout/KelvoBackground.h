@@ -22,6 +22,8 @@ public:
     // The picture: RGBA rows, its width a multiple of 4 pixels.
     int PictureWidth = 0, PictureHeight = 0;
     std::string Pixels;
+    // The opacity the picture's pixels were last given.
+    uint8_t PictureAlpha = 255;
 
     void Clear();
     void AddLine(int id, double x1, double y1, double x2, double y2);
@@ -29,6 +31,8 @@ public:
     void SetPicture(int width, int height, std::string pixels);
     bool IsEmpty() const { return Lines.empty() && Pixels.empty(); }
     int GetKind() const { return !Pixels.empty() ? 1 : !Lines.empty() ? 2 : 0; }
+    // Gives the picture, when it holds pixels, the opacity Alpha in every pixel.
+    void UpdateBitmap();
 
     std::string SaveToStream() const;
     // A stream that is not a valid background clears it; false then.

@@ -555,8 +555,10 @@ struct Reader {
             int pid = Int(p, "ID_Pavimento");
             std::optional<IKelvoProjectData::TStruttura> st = data.Struttura(pid);
             f->SetPavimento(pid, uint8_t(st ? st->Tipologia : 0), GetStructureThickness(data, pid));
-            if (Node b = p->FindChild("Background"))
+            if (Node b = p->FindChild("Background")) {
                 f->Background.LoadFromStream(BackgroundTextToStream(b->GetText()));
+                f->Background.UpdateBitmap();
+            }
             for (const Node &w : Items(p, "Pareti"))
                 ReadWall(*f, w);
             for (const Node &w : Items(p, "ParetiTonde"))

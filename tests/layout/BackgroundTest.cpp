@@ -204,3 +204,45 @@ TEST(Background, StreamsMatchTheIndependentlyDecodedFixtures)
     EXPECT_EQ(b.PictureWidth, 8);
     EXPECT_EQ(b.Pixels, FixturePicture().Pixels);
 }
+
+TEST(Background, UpdateBitmapGivesEveryPixelTheOpacity)
+{
+    TBackground b = Picture(101, 50); // Alpha 200, pixel bytes of every value
+    const std::string before = b.Pixels;
+    b.UpdateBitmap();
+    EXPECT_EQ(b.PictureAlpha, 200);
+    ASSERT_EQ(b.Pixels.size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i) {
+        if (i % 4 == 3)
+            ASSERT_EQ(uint8_t(b.Pixels[i]), 200) << "byte " << i;
+        else
+            ASSERT_EQ(b.Pixels[i], before[i]) << "colour byte " << i;
+    }
+
+    // A stored picture read back takes the opacity it was stored with.
+    b.Alpha = 30;
+    TBackground r;
+    ASSERT_TRUE(r.LoadFromStream(b.SaveToStream()));
+    r.UpdateBitmap();
+    EXPECT_EQ(r.PictureAlpha, 30);
+    EXPECT_EQ(uint8_t(r.Pixels[3]), 30);
+    EXPECT_EQ(uint8_t(r.Pixels[r.Pixels.size() - 1]), 30);
+    EXPECT_EQ(r.Pixels[0], before[0]);
+}
+
+TEST(Background, UpdateBitmapLeavesLinesAndEmptyBackgroundsAlone)
+{
+    TBackground lines;
+    lines.Alpha = 90;
+    lines.AddLine(1, 0, 0, 1, 1);
+    lines.UpdateBitmap();
+    EXPECT_EQ(lines.GetKind(), 2);
+    EXPECT_TRUE(lines.Pixels.empty());
+    EXPECT_EQ(lines.PictureAlpha, 255);
+
+    TBackground empty;
+    empty.Alpha = 90;
+    empty.UpdateBitmap();
+    EXPECT_TRUE(empty.IsEmpty());
+    EXPECT_EQ(empty.PictureAlpha, 255);
+}

@@ -3,7 +3,14 @@
 
 #include "CategoryArchiveSupport.h"
 #include "LayoutFixtures.h"
+#include "LayoutTestDouble.h"
 #include "layout/KelvoLayoutStorage.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
 
 using namespace kelvo;
 using namespace kelvo::document;
@@ -254,4 +261,286 @@ TEST_F(LayoutStorageTest, WindowsAndBridgesOfAStoredWall)
     EXPECT_NEAR(Value("SELECT AreaNetta FROM Stanze_Strutture WHERE ID = ?", wallNode).AsFloat(), 15 - 2, 1e-9);
     EXPECT_DOUBLE_EQ(Value("SELECT Lunghezza FROM Stanze_Strutture_PontiTermici WHERE ParentID = ?", wallNode).AsFloat(),
                      2.7);
+}
+
+// --- the synchronisation scenarios over the stored layout and over the double -----------------
+
+namespace {
+
+// The double holding what the stored layout answers through the interface,
+// read once after a synchronisation over the real model.
+std::unique_ptr<FakeStorage> MirrorOf(layout::TKelvoManager &real, const std::vector<int> &zones)
+{
+    auto storage = std::make_unique<FakeStorage>();
+    FakeManager &fm = storage->Model;
+    fm.Ground = real.LivelloTerreno();
+    std::map<const layout::TKelvoRoom *, FakeRoom *> parts;
+    std::vector<std::pair<layout::TKelvoRoom *, FakeRoom *>> order;
+    for (int i = 0; i < real.GetFloorCount(); ++i) {
+        layout::TKelvoFloor &f = real.GetFloor(i);
+        FakeFloor &ff = fm.AddFloor(f.Quota());
+        ff.Number = f.Index();
+        for (int k = 0; k < f.GetRoomCount(); ++k) {
+            layout::TKelvoRoom &r = f.GetRoom(k);
+            FakeRoom *main = r.IsMainPart() ? nullptr : parts.at(&r.MainPart());
+            FakeRoom &fr = fm.AddRoom(ff, r.Nome(), r.ID_Zona(), main);
+            fr.Heated = r.Riscaldata();
+            fr.Data = r.Dati();
+            fr.Ground = r.DatiTerreno();
+            fr.Area = fr.AreaGross = r.GetArea();
+            fr.Perimeter = r.GetPerimetro();
+            fr.Volume = r.GetVolume();
+            parts[&r] = &fr;
+            order.push_back({&r, &fr});
+        }
+    }
+    std::map<const layout::TKelvoRoof *, FakeRoof *> roofs;
+    for (auto &[r, fr] : order) {
+        for (int i = 0; i < r->GetWallSegmentCount(); ++i) {
+            layout::TKelvoWallSegment s = r->GetWallSegment(i);
+            FakeWall &w = fm.AddWallType(0, 0);
+            w.Props = s.Parete->Properties();
+            w.Outline = s.Parete->IsOnOutline(s);
+            w.Items = s.Parete->GetItems(s);
+            s.Parete = &w;
+            s.LocaleAdiacente = s.LocaleAdiacente ? parts.at(s.LocaleAdiacente) : nullptr;
+            fr->Segments.push_back(s);
+        }
+        for (int i = 0; i < r->GetRoofCount(); ++i) {
+            layout::TKelvoRoofOverPart o = r->GetRoof(i);
+            FakeRoof *&t = roofs[o.Tetto];
+            if (!t) {
+                t = &fm.AddRoofType(o.Tetto->ID_Struttura());
+                t->ColoreTetto = o.Tetto->Colore();
+                t->Tipo = o.Tetto->TipoTetto();
+                t->Rifl = o.Tetto->Riflettanza();
+                t->NZ = o.Tetto->NormaleZ();
+                for (int k = 0; k < o.Tetto->GetRoofWindowCount(); ++k)
+                    for (auto &[rr, ffr] : order)
+                        if (o.Tetto->RoofWindowOver(k, *rr))
+                            t->Windows.push_back({o.Tetto->GetRoofWindowType(k), ffr});
+            }
+            o.Tetto = t;
+            fr->Roofs.push_back(o);
+        }
+    }
+    for (int i = 0; i < real.GetSolaiCount(); ++i) {
+        layout::TKelvoSolaio s = real.GetSolaio(i);
+        s.Locale1 = s.Locale1 ? parts.at(s.Locale1) : nullptr;
+        s.Locale2 = s.Locale2 ? parts.at(s.Locale2) : nullptr;
+        fm.Solai.push_back(s);
+    }
+    for (int z : zones) {
+        double a = 0, v = 0;
+        real.GetZoneTotals(z, a, v);
+        fm.Totals[z] = {a, v};
+    }
+    return storage;
+}
+
+struct SyncScenario {
+    const char *name;
+    // Draws the layout; the room names it uses are unique.
+    std::function<void(lm::TKelvoManager &)> draw;
+    bool usaLivelloTerreno = false;
+};
+
+} // namespace
+
+struct LayoutStorageSyncTest : LayoutStorageTest {
+    int interna = 0, other = 0, finestra = 0, porta = 0, ponte = 0;
+    void SetUp() override
+    {
+        LayoutStorageTest::SetUp();
+        interna = Structure("Tramezzo", 1, 10);
+        finestra = doc->AddTreeNode("Finestra 120x125", Variant::Null(), 41, 95);
+        Exec("INSERT INTO Finestre (ID, AreaTotale, ASottofinestra, ACassonetto, Larghezza) VALUES (?, 1.5, 0.2, "
+             "0.3, 1.2)",
+             finestra);
+        porta = doc->AddTreeNode("Porta 90x210", Variant::Null(), 41, 96);
+        Exec("INSERT INTO Finestre (ID, Larghezza) VALUES (?, 0.9)", porta);
+        ponte = doc->AddTreeNode("Angolo", Variant::Null(), 42, 97);
+        Exec("INSERT INTO PontiTermici (ID, Psi) VALUES (?, 0.1)", ponte);
+        other = StoredZone("Vano scala", Variant::Null(), Variant::Null(), Variant(unit));
+        Exec("UPDATE [Zone] SET ParentID = ?, Riscaldata = 0 WHERE ID = ?", Variant::Array({unit, other}));
+        doc->Zone.Requery();
+        doc->Tree.Requery();
+    }
+    // The rows the synchronisation leaves, named by tree names and type IDs
+    // rather than by the IDs a run gives its new nodes.
+    std::string Rows()
+    {
+        const char *queries[] = {
+            "SELECT t.Nome, s.ParentID, s.Area, s.Volume, s.Pill FROM Stanze s INNER JOIN Tree t ON t.ID = s.ID",
+            "SELECT r.Nome, a.Nome, e.StructID, e.Area, e.AreaNetta, e.AreaLorda, e.TipoTerreno, e.Esposizione, e.z "
+            "FROM (Stanze_Strutture e LEFT JOIN Tree r ON r.ID = e.ParentID) LEFT JOIN Tree a ON a.ID = e.RoomID",
+            "SELECT StructID, Area, Ff FROM Stanze_Strutture_Serramenti",
+            "SELECT Lunghezza FROM Stanze_Strutture_PontiTermici",
+            "SELECT ID, Superficie, Volume, AreaNetta FROM [Zone]",
+        };
+        std::string out;
+        for (const char *q : queries) {
+            std::vector<std::string> lines;
+            for (const std::vector<Variant> &row : doc->Connection.Query(q).rows) {
+                std::string line;
+                for (const Variant &v : row)
+                    line += (v.IsNull() ? std::string("-") : v.AsString()) + ";";
+                lines.push_back(line);
+            }
+            std::sort(lines.begin(), lines.end());
+            for (const std::string &l : lines)
+                out += l + "\n";
+            out += "--\n";
+        }
+        return out;
+    }
+    // The warnings of a synchronisation, or the warning that stopped it.
+    std::string SyncText()
+    {
+        std::string out;
+        try {
+            for (const auto &w : doc->SyncRoomsFromLayout([] {}, true))
+                out += w.Controllo + ": " + w.Descrizione + "\n";
+        } catch (const EWarning &e) {
+            out += std::string("stopped: ") + e.what() + "\n";
+        }
+        return out;
+    }
+    lm::TKelvoFloor &Floor(lm::TKelvoManager &m, double quota)
+    {
+        lm::TKelvoFloor *f = m.GetFloor(m.AddFloor());
+        f->SetQuota(quota);
+        return *f;
+    }
+    lm::TKelvoRoom *Room(lm::TKelvoFloor &f, double x, double y, int zona, const std::string &name)
+    {
+        lm::TKelvoRoom *r = f.AddRoom(lm::test::G(x, y));
+        if (zona)
+            r->SetZone(zona, zona == other ? "Vano scala" : "Zona giorno", false, zona != other, true);
+        r->SetNome(name);
+        return r;
+    }
+    void Walls(lm::TKelvoFloor &f, int structure, int tipologia)
+    {
+        for (int i = 0; i < f.GetWallCount(); ++i)
+            if (f.GetWall(i)->ID_Struttura() == 0)
+                f.GetWall(i)->SetStruttura(structure, tipologia);
+    }
+    void Slabs(lm::TKelvoManager &m)
+    {
+        for (int i = 0; i < m.GetSolaioCount(); ++i)
+            lm::SetSolaioStruttura(m.GetSolaio(i), m.GetSolaio(i).Locale1 ? soffitto : pavimento,
+                                   m.GetSolaio(i).Locale1 ? 6 : 2, 0.25);
+    }
+};
+
+TEST_F(LayoutStorageSyncTest, TheStoredLayoutGivesTheRowsOfTheDouble)
+{
+    const SyncScenario cases[] = {
+        {"one room in outside walls",
+         [&](lm::TKelvoManager &m) {
+             lm::TKelvoFloor &f = Floor(m, 0);
+             lm::test::Box(f, 0, 0, 5, 4, 0.3);
+             Walls(f, esterna, 0);
+             Room(f, 2.5, 2, zone, "Soggiorno");
+         }},
+        {"a heated room beside an unheated one, and a room without zone",
+         [&](lm::TKelvoManager &m) {
+             lm::TKelvoFloor &f = Floor(m, 0);
+             lm::test::Box(f, 0, 0, 8.3, 7.3, 0.3);
+             Walls(f, esterna, 0);
+             lm::test::Wall(f, 5, 0, 5, 4, 0.3, true)->SetStruttura(interna, 1);
+             lm::test::Wall(f, 0, 4, 8.3, 4, 0.3, false)->SetStruttura(interna, 1);
+             Room(f, 2.5, 2, zone, "Cucina");
+             Room(f, 6.8, 2, other, "Cantina");
+             Room(f, 4, 6, 0, "Ripostiglio");
+         }},
+        {"outside walls partly below ground level",
+         [&](lm::TKelvoManager &m) {
+             m.LivelloTerreno = 1.0;
+             lm::TKelvoFloor &f = Floor(m, 0);
+             lm::test::Box(f, 0, 0, 5, 4, 0.3);
+             Walls(f, esterna, 0);
+             Room(f, 2.5, 2, zone, "Taverna");
+         },
+         true},
+        {"a window, a door and a bridge on a wall",
+         [&](lm::TKelvoManager &m) {
+             lm::TKelvoFloor &f = Floor(m, 0);
+             lm::test::Box(f, 0, 0, 5, 4, 0.3);
+             Walls(f, esterna, 0);
+             lm::TKelvoWall *south = f.GetWall(0);
+             static_cast<lm::TKelvoWindow *>(
+                 south->AddWallItem(lm::TWallItemClass::Window, {finestra, 0, 0}, 1.5, 1.2))->Ff = 0.9;
+             auto *door = static_cast<lm::TKelvoDoor *>(
+                 south->AddWallItem(lm::TWallItemClass::Door, {porta, 0, 0}, 3.5, 0.9));
+             door->Altezza = 2.1;
+             static_cast<lm::TKelvoPonteTermico *>(
+                 south->AddWallItem(lm::TWallItemClass::PonteTermico, {ponte, 0, 0}, 4.5, 0))->Lunghezza = 2.7;
+             Room(f, 2.5, 2, zone, "Camera");
+         }},
+        {"a wall towards a zone without drawn rooms",
+         [&](lm::TKelvoManager &m) {
+             lm::TKelvoFloor &f = Floor(m, 0);
+             lm::test::Box(f, 0, 0, 5, 4, 0.3);
+             Walls(f, esterna, 0);
+             f.GetWall(2)->SetStruttura(interna, 1);
+             f.GetWall(2)->SetZonaAdiacente(other, false);
+             Room(f, 2.5, 2, zone, "Corridoio");
+         }},
+        {"a flat roof with a roof window over the room",
+         [&](lm::TKelvoManager &m) {
+             lm::TKelvoFloor &f = Floor(m, 0);
+             lm::test::Box(f, 0, 0, 5, 4, 0.3);
+             Walls(f, esterna, 0);
+             Room(f, 2.5, 2, zone, "Mansarda");
+             lm::TKelvoRoofPoints r;
+             r.Points = {lm::test::G(-0.3, -0.3), lm::test::G(5.3, -0.3), lm::test::G(5.3, 4.3),
+                         lm::test::G(-0.3, 4.3)};
+             r.Heights = {3.2, 3.2, 3.2, 3.2};
+             r.Fixed = {0, 1, 2};
+             f.AddRoof(r, soffitto, 0.25)->AddRoofWindow(lm::test::G(2, 2), finestra, 1.2, 1.25);
+         }},
+        {"a room of a zone that no longer exists",
+         [&](lm::TKelvoManager &m) {
+             lm::TKelvoFloor &f = Floor(m, 0);
+             lm::test::Box(f, 0, 0, 5, 4, 0.3);
+             Walls(f, esterna, 0);
+             Room(f, 2.5, 2, 999999, "Soffitta");
+         }},
+        {"a wall whose structure is not in the tree",
+         [&](lm::TKelvoManager &m) {
+             lm::TKelvoFloor &f = Floor(m, 0);
+             lm::test::Box(f, 0, 0, 5, 4, 0.3);
+             Walls(f, esterna, 0);
+             f.GetWall(1)->SetStruttura(999999, 0);
+             Room(f, 2.5, 2, zone, "Studio");
+         }},
+    };
+    for (const SyncScenario &c : cases) {
+        SCOPED_TRACE(c.name);
+        StoreGeneral("UsaLivelloTerreno", Variant(c.usaLivelloTerreno));
+        lm::TKelvoManager m;
+        m.BeginUpdate();
+        c.draw(m);
+        m.EndUpdate();
+        Slabs(m);
+        Store(lm::SaveLayoutXML(m));
+        // A fresh storage from the registered factory for each layout.
+        doc->SetLayoutStorage(layout::LayoutStorageFactoryRef()(*doc));
+        doc->ResetRooms();
+        auto *real = dynamic_cast<layout::TLayoutStorage *>(doc->LayoutStorage());
+        ASSERT_NE(real, nullptr);
+        real->Load();
+        const std::string realWarnings = SyncText();
+        const std::string realRows = Rows();
+        if (std::getenv("KELVO_DUMP_ROWS"))
+            std::printf("%s\n%s%s\n", c.name, realRows.c_str(), realWarnings.c_str());
+
+        doc->SetLayoutStorage(MirrorOf(real->Manager(), {zone, other}));
+        doc->ResetRooms();
+        const std::string doubleWarnings = SyncText();
+        EXPECT_EQ(realWarnings, doubleWarnings);
+        EXPECT_EQ(realRows, Rows());
+    }
 }

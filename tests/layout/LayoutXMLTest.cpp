@@ -389,3 +389,20 @@ TEST(LayoutRefresh, FloorCopyLevelsNamesAndStructure)
     TKelvoFloor *c2 = CopyFloor(m, f0, false, data);
     EXPECT_EQ(c2->ID_Pavimento, 50);
 }
+
+TEST(LayoutXML, PictureBackgroundTakesItsOpacityOnLoad)
+{
+    FakeProject data;
+    TKelvoManager a;
+    AddDefaultFloor(a);
+    TBackground &bg = a.GetFloor(0)->Background;
+    bg.Width = 6, bg.Height = 2, bg.Scale = 0.05, bg.Alpha = 80;
+    bg.SetPicture(6, 2, std::string(8 * 2 * 4, char(0xFF))); // opaque white as the picture was made
+    TKelvoManager b;
+    EXPECT_FALSE(LoadLayoutXML(b, SaveLayoutXML(a), data).Malformed);
+    const TBackground &r = b.GetFloor(0)->Background;
+    ASSERT_EQ(r.GetKind(), 1);
+    EXPECT_EQ(r.PictureAlpha, 80);
+    for (size_t i = 0; i < r.Pixels.size(); ++i)
+        ASSERT_EQ(uint8_t(r.Pixels[i]), i % 4 == 3 ? 80 : 0xFF) << "byte " << i;
+}
