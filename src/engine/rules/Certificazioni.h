@@ -457,6 +457,9 @@ protected:
     virtual bool VerificaEPeInvol();
     virtual bool VerificaTrasmittanzeRistrutturazione();
     virtual bool VerificaDivisori();
+    // The dividers' part of the check: every opaque divider not excluded from the checks is held
+    // to 0.8 W/m²K (its limits are set); true when all of them meet it.
+    bool VerificaDivisoriOpachi();
     virtual bool VerificaCondensa();
     virtual bool VerificaMassaSuperficiale();
     virtual bool VerificaRegionaleA() { return false; }

@@ -795,12 +795,8 @@ bool TUNICertificazione::VerificaTrasmittanzeRistrutturazione()
     return VerificaTrasmittanzeLimite(!flag, true);
 }
 
-bool TUNICertificazione::VerificaDivisori()
+bool TUNICertificazione::VerificaDivisoriOpachi()
 {
-    IUNIEnginePtr engine = Engine();
-    const char zona = engine->GetZonaClimatica();
-    if (zona < 'C' || zona > 'F') return true;
-    FVerificaTrasmittanze = true;
     bool esito = true;
     const IUNICertificazioneStrutture &strutture = *FStrutture;
     for (int i = 0; i < strutture.GetCount(); ++i) {
@@ -811,6 +807,16 @@ bool TUNICertificazione::VerificaDivisori()
         item->SetUlim2(kUDivisori);
         esito = esito && item->GetU() <= kUDivisori;
     }
+    return esito;
+}
+
+bool TUNICertificazione::VerificaDivisori()
+{
+    IUNIEnginePtr engine = Engine();
+    const char zona = engine->GetZonaClimatica();
+    if (zona < 'C' || zona > 'F') return true;
+    FVerificaTrasmittanze = true;
+    bool esito = VerificaDivisoriOpachi();
     // Openings are held to 2.8 only where their own limit is not above it.
     std::optional<double> limiteAperture = Limite(engine->GetLimiteCallback(TUNITipoLimite::ueLimiteFinestre));
     if (limiteAperture && *limiteAperture <= kUDivisoriSerramenti) {

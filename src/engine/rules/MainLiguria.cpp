@@ -79,16 +79,7 @@ bool TUNICertificazioneLiguria::VerificaDivisori()
     const char zona = Engine()->GetZonaClimatica();
     if (zona < 'C' || zona > 'F') return true;
     FVerificaTrasmittanze = true;
-    bool esito = true;
-    const IUNICertificazioneStrutture &strutture = *FStrutture;
-    for (int i = 0; i < strutture.GetCount(); ++i) {
-        IUNICertificazioneStrutturaPtr item = strutture.GetItem(i);
-        IUNIStrutturaPtr s = item->GetStruttura();
-        if (item->GetDivisorio() != ueDivisorio || !s || s->GetEscludi()) continue;
-        item->SetUlim(0.8);
-        item->SetUlim2(0.8);
-        esito = esito && item->GetU() <= item->GetUlim();
-    }
+    const bool esito = VerificaDivisoriOpachi();
     bool r = true;
     return AggiungiVerifica(esito,
                             "L'edificio è realizzato in zona C, D, E o F. Le trasmittanze dei divisori tra edifici o "
