@@ -37,6 +37,24 @@ constexpr double kTol = 1e-8;
 
 constexpr TDateTime k20170101 = 42736;
 
+// The envelope checks look at the certificate's items that face the outside
+// (not dividers) and whose element still exists and is not excluded.
+template <class Lista, class Elemento, class Visita>
+void PerOgniNonDivisorio(const Lista &lista, Elemento elemento, Visita visita)
+{
+    for (int i = 0; i < lista.GetCount(); ++i) {
+        auto item = lista.GetItem(i);
+        auto e = elemento(*item);
+        if (item->GetDivisorio() != ueNonDivisorio || !e || e->GetEscludi()) continue;
+        visita(*item, e);
+    }
+}
+
+constexpr auto Struttura = [](auto &item) { return item.GetStruttura(); };
+constexpr auto Finestra = [](auto &item) { return item.GetFinestra(); };
+constexpr auto Vetrata = [](auto &item) { return item.GetVetrata(); };
+constexpr auto Porta = [](auto &item) { return item.GetPorta(); };
+
 // H'T limits, W/(m2K), rows S/V >= 0.7, 0.4 <= S/V < 0.7, S/V < 0.4, renovation; zones A..F.
 constexpr double kHTLimiti[4][6] = {
     {0.58, 0.58, 0.55, 0.53, 0.50, 0.48},
@@ -736,41 +754,25 @@ bool TUNICertificazione::VerificaTrasmittanzeLimite(bool EscludiE8, bool UsaUc)
         esito = esito && Valore <= *limite;
     };
     const bool e8 = FClasse == TUNIClasse::uecE8 && EscludiE8;
-    const IUNICertificazioneStrutture &strutture = *FStrutture;
-    for (int i = 0; i < strutture.GetCount(); ++i) {
-        IUNICertificazioneStrutturaPtr item = strutture.GetItem(i);
-        IUNIStrutturaPtr s = item->GetStruttura();
-        if (item->GetDivisorio() != ueNonDivisorio || !s || s->GetEscludi()) continue;
+    PerOgniNonDivisorio(*FStrutture, Struttura, [&](auto &item, const IUNIStrutturaPtr &s) {
         if (e8 && int(s->GetTipo()) >= int(uetsPavimentoEsterno) && int(s->GetTipo()) <= int(uetsSoffittoEsterno))
-            continue;
-        controlla(*item, engine->GetLimiteCallback(TipoLimiteStruttura(s->GetTipo())),
-                  UsaUc ? item->GetUc() : item->GetU());
-    }
+            return;
+        controlla(item, engine->GetLimiteCallback(TipoLimiteStruttura(s->GetTipo())),
+                  UsaUc ? item.GetUc() : item.GetU());
+    });
     if (!(e8 && engine->IsEsclusioneFinestreE8())) {
-        const IUNICertificazioneFinestre &finestre = *FFinestre;
-        for (int i = 0; i < finestre.GetCount(); ++i) {
-            IUNICertificazioneFinestraPtr item = finestre.GetItem(i);
-            IUNIFinestraPtr f = item->GetFinestra();
-            if (item->GetDivisorio() != ueNonDivisorio || !f || f->GetEscludi()) continue;
-            controlla(*item, engine->GetLimiteCallback(TUNITipoLimite::ueLimiteFinestre), item->GetU());
-        }
+        PerOgniNonDivisorio(*FFinestre, Finestra, [&](auto &item, const IUNIFinestraPtr &) {
+            controlla(item, engine->GetLimiteCallback(TUNITipoLimite::ueLimiteFinestre), item.GetU());
+        });
         if (engine->IsVerificaVetrateRichiesta()) {
-            const IUNICertificazioneVetrate &vetrate = *FVetrate;
-            for (int i = 0; i < vetrate.GetCount(); ++i) {
-                IUNICertificazioneVetrataPtr item = vetrate.GetItem(i);
-                IUNIVetrataPtr v = item->GetVetrata();
-                if (item->GetDivisorio() != ueNonDivisorio || !v || v->GetEscludi()) continue;
-                controlla(*item, engine->GetLimiteCallback(TUNITipoLimite::ueLimiteVetrate), item->GetU());
-            }
+            PerOgniNonDivisorio(*FVetrate, Vetrata, [&](auto &item, const IUNIVetrataPtr &) {
+                controlla(item, engine->GetLimiteCallback(TUNITipoLimite::ueLimiteVetrate), item.GetU());
+            });
         }
         if (engine->IsVerificaPorteRichiesta()) {
-            const IUNICertificazionePorte &porte = *FPorte;
-            for (int i = 0; i < porte.GetCount(); ++i) {
-                IUNICertificazionePortaPtr item = porte.GetItem(i);
-                IUNIPortaPtr p = item->GetPorta();
-                if (item->GetDivisorio() != ueNonDivisorio || !p || p->GetEscludi()) continue;
-                controlla(*item, engine->GetLimiteCallback(TUNITipoLimite::ueLimiteFinestre), item->GetU());
-            }
+            PerOgniNonDivisorio(*FPorte, Porta, [&](auto &item, const IUNIPortaPtr &) {
+                controlla(item, engine->GetLimiteCallback(TUNITipoLimite::ueLimiteFinestre), item.GetU());
+            });
         }
     }
     bool r = true;
@@ -1219,32 +1221,20 @@ bool TUNICertificazione::VerificaTrasmittanze2015()
         Item.SetUlim2(fattore * *limite);
         esito = esito && Valore <= Item.GetUlim2();
     };
-    const IUNICertificazioneStrutture &strutture = *FStrutture;
-    for (int i = 0; i < strutture.GetCount(); ++i) {
-        IUNICertificazioneStrutturaPtr item = strutture.GetItem(i);
-        IUNIStrutturaPtr s = item->GetStruttura();
-        if (item->GetDivisorio() != ueNonDivisorio || !s || s->GetEscludi()) continue;
+    PerOgniNonDivisorio(*FStrutture, Struttura, [&](auto &item, const IUNIStrutturaPtr &s) {
         const TUNITipoStruttura t = s->GetTipo();
         if (t != uetsPareteEsterna && t != uetsPareteInterna && t != uetsPavimentoEsterno && t != uetsSoffittoEsterno)
-            continue;
-        if (!IsStrutturaVerificabile(s)) continue;
-        controlla(*item, engine->GetLimiteCallback(TipoLimiteStruttura(t)), item->GetUc());
-    }
+            return;
+        if (!IsStrutturaVerificabile(s)) return;
+        controlla(item, engine->GetLimiteCallback(TipoLimiteStruttura(t)), item.GetUc());
+    });
     if (FClasse != TUNIClasse::uecE8) {
-        const IUNICertificazioneFinestre &finestre = *FFinestre;
-        for (int i = 0; i < finestre.GetCount(); ++i) {
-            IUNICertificazioneFinestraPtr item = finestre.GetItem(i);
-            IUNIFinestraPtr f = item->GetFinestra();
-            if (item->GetDivisorio() != ueNonDivisorio || !f || f->GetEscludi()) continue;
-            controlla(*item, engine->GetLimiteCallback(TUNITipoLimite::ueLimiteFinestre), item->GetU());
-        }
-        const IUNICertificazionePorte &porte = *FPorte;
-        for (int i = 0; i < porte.GetCount(); ++i) {
-            IUNICertificazionePortaPtr item = porte.GetItem(i);
-            IUNIPortaPtr p = item->GetPorta();
-            if (item->GetDivisorio() != ueNonDivisorio || !p || p->GetEscludi()) continue;
-            controlla(*item, engine->GetLimiteCallback(TUNITipoLimite::ueLimiteFinestre), item->GetU());
-        }
+        PerOgniNonDivisorio(*FFinestre, Finestra, [&](auto &item, const IUNIFinestraPtr &) {
+            controlla(item, engine->GetLimiteCallback(TUNITipoLimite::ueLimiteFinestre), item.GetU());
+        });
+        PerOgniNonDivisorio(*FPorte, Porta, [&](auto &item, const IUNIPortaPtr &) {
+            controlla(item, engine->GetLimiteCallback(TUNITipoLimite::ueLimiteFinestre), item.GetU());
+        });
     }
     bool r = true;
     return AggiungiVerifica(esito, kTrasmittanzeOk, false, true, r, {}, kTrasmittanzeKo);
@@ -1253,14 +1243,10 @@ bool TUNICertificazione::VerificaTrasmittanze2015()
 bool TUNICertificazione::VerificaGglsh()
 {
     double massimo = 0;
-    const IUNICertificazioneFinestre &finestre = *FFinestre;
-    for (int i = 0; i < finestre.GetCount(); ++i) {
-        IUNICertificazioneFinestraPtr item = finestre.GetItem(i);
-        IUNIFinestraPtr f = item->GetFinestra();
-        if (item->GetDivisorio() != ueNonDivisorio || !f || f->GetEscludi()) continue;
-        if (f->GetTipo() == uetsSoffittoEsterno || (f->GetTipo() == uetsPareteEsterna && !item->GetEspostaSoloNord()))
-            massimo = std::max(massimo, item->Getgglsh());
-    }
+    PerOgniNonDivisorio(*FFinestre, Finestra, [&](auto &item, const IUNIFinestraPtr &f) {
+        if (f->GetTipo() == uetsSoffittoEsterno || (f->GetTipo() == uetsPareteEsterna && !item.GetEspostaSoloNord()))
+            massimo = std::max(massimo, item.Getgglsh());
+    });
     bool r = true;
     return AggiungiVerifica(massimo <= kGglshMax,
                             "Il fattore di trasmissione solare massimo (%.2f) è inferiore al limite (%.2f)", false,
@@ -1578,20 +1564,12 @@ bool TUNICertificazione::VerificaTrasmittanzeDetrazioni()
         Item.SetUlimRiq(*limite);
         esito = esito && *limite >= U;
     };
-    const IUNICertificazioneStrutture &strutture = *FStrutture;
-    for (int i = 0; i < strutture.GetCount(); ++i) {
-        IUNICertificazioneStrutturaPtr item = strutture.GetItem(i);
-        IUNIStrutturaPtr s = item->GetStruttura();
-        if (item->GetDivisorio() != ueNonDivisorio || !s || s->GetEscludi()) continue;
-        controlla(*item, engine->GetTrasmittanzaLimiteDetrazioni(TipoLimiteStruttura(s->GetTipo())), s->GetU());
-    }
-    const IUNICertificazioneFinestre &finestre = *FFinestre;
-    for (int i = 0; i < finestre.GetCount(); ++i) {
-        IUNICertificazioneFinestraPtr item = finestre.GetItem(i);
-        IUNIFinestraPtr f = item->GetFinestra();
-        if (item->GetDivisorio() != ueNonDivisorio || !f || f->GetEscludi()) continue;
-        controlla(*item, engine->GetTrasmittanzaLimiteDetrazioni(TUNITipoLimite::ueLimiteFinestre), f->GetU());
-    }
+    PerOgniNonDivisorio(*FStrutture, Struttura, [&](auto &item, const IUNIStrutturaPtr &s) {
+        controlla(item, engine->GetTrasmittanzaLimiteDetrazioni(TipoLimiteStruttura(s->GetTipo())), s->GetU());
+    });
+    PerOgniNonDivisorio(*FFinestre, Finestra, [&](auto &item, const IUNIFinestraPtr &f) {
+        controlla(item, engine->GetTrasmittanzaLimiteDetrazioni(TUNITipoLimite::ueLimiteFinestre), f->GetU());
+    });
     bool r = true;
     return AggiungiVerificaRiqualificazione(esito,
                                             "Tutte le trasmittanze di strutture e finestre sono inferiori ai "
