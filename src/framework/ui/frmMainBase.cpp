@@ -10,6 +10,7 @@
 #include "framework/ui/dlgAppConfBase.h"
 #include "framework/ui/dlgError.h"
 #include "framework/ui/frmDocumentBase.h"
+#include "framework/ui/frmNews.h"
 #include "framework/ui/frmSplash.h"
 #include "lib/util/Exceptions.h"
 #include "lib/util/GenUtils.h"
@@ -253,6 +254,8 @@ void TMainFormBase::Start(const QStringList &arguments)
     openFilter_ = QString::fromStdString(
         GetOpenDialogFilter("Documenti di " + std::string(ApplicationTitle), GetDocumentExtension()));
     saveFilter_ = QString("Documenti di %1|*%2").arg(QString::fromUtf8(ApplicationTitle), ext);
+    // The news come once the first window is up; the request never holds it.
+    QMetaObject::invokeMethod(this, [] { StartStartupNews(); }, Qt::QueuedConnection);
     emit Started();
 }
 

@@ -1,8 +1,11 @@
 #include "UiTestMain.h"
+#include "UiProgramSupport.h"
 
 #include "../NetTestSupport.h"
 
 #include "framework/AppConf.h"
+#include "framework/HttpClient.h"
+#include "framework/IniFile.h"
 #include "framework/WebUtils.h"
 #include "framework/ui/DocumentBackstage.h"
 #include "framework/ui/HTMLLabel.h"
@@ -13,6 +16,7 @@
 #include <QImage>
 #include <QScrollArea>
 #include <QTest>
+#include <QTimer>
 
 using namespace kelvo;
 using namespace kelvo::framework;
@@ -194,7 +198,100 @@ private slots:
         QVERIFY(!form.LoadNews(true));
         QCOMPARE(conf->GetLastNewsDate(), EncodeDate(2025, 1, 1));
     }
+
+    void onDemandAFailedConnectionSaysWhy()
+    {
+        TWebSettings settings = ReadWebSettings(conf->GetIniFile());
+        settings.NewsFeedAddress = "https://127.0.0.1:" + std::to_string(FreePort()) + "/rss.xml";
+        WriteWebSettings(conf->GetIniFile(), settings);
+        std::string said;
+        try {
+            ShowAllNews(nullptr);
+        } catch (const ENetworkError &e) {
+            said = e.what();
+        }
+        QVERIFY(!said.empty());
+        QVERIFY(said != NewsTexts::NoNews);
+    }
+
+    void theStartupRequestNeverHoldsTheWindowThread()
+    {
+        // A server that takes the connection and never answers.
+        TSilentServer silent;
+        QVERIFY(silent.Port() != 0);
+        conf->SetLastNewsDate(EncodeDate(2025, 1, 1));
+        TWebSettings settings = ReadWebSettings(conf->GetIniFile());
+        settings.NewsFeedAddress = "https://127.0.0.1:" + std::to_string(silent.Port()) + "/rss.xml";
+        WriteWebSettings(conf->GetIniFile(), settings);
+        StartStartupNews();
+        // Back here while the request still waits for its answer.
+        QVERIFY(!WaitForStartupNews(300));
+        silent.Close();
+        QVERIFY(WaitForStartupNews(20000));
+        QApplication::processEvents();
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QCOMPARE(conf->GetLastNewsDate(), EncodeDate(2025, 1, 1));
+    }
+
+    void switchedOffNothingIsAsked()
+    {
+        TWebSettings settings = ReadWebSettings(conf->GetIniFile());
+        settings.NewsFeedAddress.clear();
+        WriteWebSettings(conf->GetIniFile(), settings);
+        StartStartupNews();
+        QVERIFY(WaitForStartupNews(0));
+        TNewsForm form;
+        QVERIFY(!form.LoadNews(false));
+    }
+};
+
+// The news of a real start: they show once the window is up, owned by it.
+class StartupNewsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void theNewsShowOverTheFirstWindowWhenTheyArrive()
+    {
+        TTempFolder folder;
+        const TTestCertificate cert = MakeCertificate(folder);
+        if (!cert.Made())
+            QSKIP("openssl is not installed");
+        WriteFile(folder.File("www/rss.xml"),
+                  "<?xml version=\"1.0\"?><rss version=\"2.0\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\">"
+                  "<channel><item><title>Corso</title><link>https://www.tessaril.it/corso</link><description>"
+                  "Iscrizioni</description><pubDate>Thu, 12 Jun 2025 09:00:00 GMT</pubDate>"
+                  "<dc:identifier>2</dc:identifier></item></channel></rss>");
+        THttpTestServer server;
+        if (!server.Start(folder, folder.File("www"), cert))
+            QSKIP("python3 cannot run the test HTTPS server");
+        kelvo::framework::ui::test::TestProgram program;
+        {
+            TIniFile ini(program.SettingsFile());
+            TWebSettings settings = ReadWebSettings(ini);
+            settings.NewsFeedAddress = server.Address("/rss.xml");
+            settings.CABundle = cert.Cert;
+            WriteWebSettings(ini, settings);
+        }
+        QString shown;
+        QWidget *owner = nullptr;
+        QTimer closer;
+        closer.setInterval(20);
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            if (auto *form = qobject_cast<TNewsForm *>(QApplication::activeModalWidget())) {
+                shown = form->HTMLLabel1->Caption();
+                owner = form->parentWidget();
+                form->accept();
+            }
+        });
+        closer.start();
+        program.Start();
+        QVERIFY(WaitForStartupNews(20000));
+        for (int i = 0; i < 250 && shown.isEmpty(); ++i)
+            QTest::qWait(20);
+        QVERIFY(shown.contains("Corso"));
+        QCOMPARE(owner, static_cast<QWidget *>(DocumentFormByIndex(0)));
+    }
 };
 
 KELVO_UI_TEST(NewsFormTest);
+KELVO_UI_TEST(StartupNewsTest);
 #include "NewsFormTest.moc"

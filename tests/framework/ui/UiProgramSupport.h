@@ -19,6 +19,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 
@@ -44,6 +45,10 @@ public:
         Set("KELVO_CONFIG_HOME", dir + "/config");
         Set("KELVO_DOCUMENTS_DIR", dir + "/Documents");
         Set("KELVO_COMMON_FILES_DIR", std::nullopt);
+        // No news request leaves a test program (an empty feed address
+        // switches them off).
+        pfs::create_directories(pfs::path(SettingsFile()).parent_path());
+        std::ofstream(SettingsFile()) << "[Web]\nNewsFeed=\n";
         RegisterProgramDocumentClass(&TDocumentBase::ClassRef());
         SetMessageHandler([this](const TMessageRequest &request) {
             Asked.push_back(request);
