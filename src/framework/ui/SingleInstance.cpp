@@ -2,10 +2,15 @@
 #include "lib/util/GenUtils.h"
 
 #include <QDataStream>
+#include <QFile>
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalSocket>
 #include <QStandardPaths>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kelvo::framework::ui {
 
@@ -14,6 +19,23 @@ namespace {
 constexpr int kTimeoutMs = 3000;
 
 QString LockFileOf(const QString &dir, const QString &name) { return dir + "/" + name + ".lock"; }
+
+// A socket file of this user (a shared temporary folder may hold others').
+bool IsOwnSocket(const QString &path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISSOCK(info.st_mode) &&
+           info.st_uid == ::getuid();
+}
+
+// The user on the other end of a connection; false when it cannot be told.
+bool PeerIsThisUser(const QLocalSocket &socket)
+{
+    struct ucred peer {};
+    socklen_t length = sizeof peer;
+    return ::getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 &&
+           peer.uid == ::getuid();
+}
 
 } // namespace
 
@@ -101,9 +123,28 @@ bool TSingleInstance::Send(const QString &instanceName, const QString &runtimeDi
     return ok;
 }
 
+int TSingleInstance::Broadcast(Message kind, const QString &text) const
+{
+    int sent = 0;
+    const QStringList names = QDir(runtimeDir_).entryList({QString(MakerInstancePrefix) + "*"}, QDir::System);
+    for (const QString &name : names) {
+        if (name == instanceName_ || !IsOwnSocket(runtimeDir_ + "/" + name))
+            continue;
+        if (Send(name, runtimeDir_, kind, {text}))
+            ++sent;
+    }
+    return sent;
+}
+
 void TSingleInstance::Accept()
 {
     while (QLocalSocket *socket = server_->nextPendingConnection()) {
+        // Only this user's programs may ask anything of this one.
+        if (!PeerIsThisUser(*socket)) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         auto buffer = std::make_shared<QByteArray>();
         // Only reads: the messages run later, from the window thread's own
         // loop. Opening a document pumps events (its wait window), and a

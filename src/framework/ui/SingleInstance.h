@@ -48,7 +48,13 @@ public:
     static bool Send(const QString &instanceName, const QString &runtimeDir, Message kind,
                      const QStringList &texts);
 
+    // Sends the message to every other running program of the maker: the
+    // sockets "Tessaril.*" of the runtime folder that belong to this user,
+    // except this instance's own. Answers how many took it.
+    int Broadcast(Message kind, const QString &text = QString()) const;
+
     const QString &InstanceName() const { return instanceName_; }
+    const QString &RuntimeDir() const { return runtimeDir_; }
     bool IsListening() const { return server_ && server_->isListening(); }
     QString LockPath() const;
     QString SocketPath() const;
@@ -90,6 +96,9 @@ private:
     std::unique_ptr<QLockFile> lock_;
     std::unique_ptr<QLocalServer> server_;
 };
+
+// The maker's word that begins every instance name.
+inline constexpr const char *MakerInstancePrefix = "Tessaril.";
 
 // True when a lock file of the given name is held by a live process.
 bool IsLockHeld(const QString &runtimeDir, const QString &name);

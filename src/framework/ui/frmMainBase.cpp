@@ -216,7 +216,10 @@ void TMainFormBase::Start(const QStringList &arguments)
     }
     UpdateColorScheme(scheme);
     // A scheme chosen in the options applies here at once.
-    GetCommonAppConf().OnColorSchemeChanged = [this](int32_t index) { UpdateColorScheme(index); };
+    GetCommonAppConf().OnColorSchemeChanged = [this](int32_t index) {
+        UpdateColorScheme(index);
+        BroadcastColorScheme();
+    };
 
     OpenWorkArea(*docsManager_);
     if (terminated_)
@@ -350,6 +353,12 @@ void TMainFormBase::UpdateColorScheme(int index)
         DocumentFormByIndex(i)->ApplySharedColorScheme();
 }
 
+void TMainFormBase::BroadcastColorScheme()
+{
+    if (instance_)
+        instance_->Broadcast(TSingleInstance::Message::ColorSchemeChanged);
+}
+
 void TMainFormBase::ShowWarning(const QString &text)
 {
     MessageDlg(WarningText(text), TMsgDlgType::Warning, QMessageBox::Ok);
@@ -432,6 +441,7 @@ QString TMainFormBase::ExecuteSaveDialog(const QString &folder)
 
 void TMainFormBase::ListenTo(TSingleInstance &instance)
 {
+    instance_ = &instance;
     connect(&instance, &TSingleInstance::OpenRequested, this, &TMainFormBase::OpenRequest);
     connect(&instance, &TSingleInstance::BringToFrontRequested, this, [] { BringDocumentFormToFront(); });
     connect(&instance, &TSingleInstance::ColorSchemeChanged, this, [this] {

@@ -78,6 +78,9 @@ public:
 
     // --- operations
     void UpdateColorScheme(int index);
+    // Tells the maker's other running programs of this user that the shared
+    // colour scheme changed (through the instance given to ListenTo).
+    void BroadcastColorScheme();
     // Every pixel's channels multiplied by the colour's, rounded half to even.
     static QImage TintBackground(const QImage &picture, const QColor &colour);
     void PrepareDefaultWorkArea(TDocsManagerBase &manager);
@@ -132,6 +135,7 @@ private:
     bool terminated_ = false;
     bool resetPlacements_ = false;
     QString openFilter_, saveFilter_;
+    TSingleInstance *instance_ = nullptr;
 };
 
 // The main form of the process (nullptr before it exists).

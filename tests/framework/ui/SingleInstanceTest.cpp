@@ -4,6 +4,8 @@
 #include "framework/ui/SingleInstance.h"
 
 #include <QDataStream>
+#include <QDir>
+#include <QFile>
 #include <QEventLoop>
 #include <QLocalSocket>
 #include <QLockFile>
@@ -13,6 +15,13 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstring>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using kelvo::framework::ui::TSingleInstance;
 
@@ -217,6 +226,79 @@ private slots:
         QTRY_COMPARE(scheme.count(), 1);
         QTRY_COMPARE(close.count(), 1);
         QVERIFY(!TSingleInstance::Send("Tessaril.Kelvo.9", dir.path(), TSingleInstance::Message::CloseApplication, {QString()}));
+    }
+
+    void theColourSchemeReachesTheMakersOtherProgramsOnly()
+    {
+        QTemporaryDir dir;
+        TSingleInstance kelvo("Tessaril.Kelvo.3", dir.path()), estalon("Tessaril.Estalon.1", dir.path()),
+            foreign("Altro.Programma.1", dir.path());
+        QVERIFY(kelvo.Check({}) && estalon.Check({}) && foreign.Check({}));
+        QSignalSpy own(&kelvo, &TSingleInstance::ColorSchemeChanged);
+        QSignalSpy other(&estalon, &TSingleInstance::ColorSchemeChanged);
+        QSignalSpy stranger(&foreign, &TSingleInstance::ColorSchemeChanged);
+        QCOMPARE(kelvo.Broadcast(TSingleInstance::Message::ColorSchemeChanged), 1);
+        QTRY_COMPARE(other.count(), 1);
+        QTest::qWait(50);
+        QCOMPARE(own.count(), 0);
+        QCOMPARE(stranger.count(), 0);
+    }
+
+    void anotherUsersProgramIsNeitherToldNorHeard()
+    {
+        if (::getuid() != 0)
+            QSKIP("needs root to act as another user");
+        // A folder the other user can reach (the test's own temporary folder is private).
+        char folder[] = "/tmp/kelvo-instances-XXXXXX";
+        QVERIFY(::mkdtemp(folder) != nullptr);
+        struct Remove {
+            QString path;
+            ~Remove() { QDir(path).removeRecursively(); }
+        } remove {QString::fromLocal8Bit(folder)};
+        QCOMPARE(::chmod(folder, 0755), 0);
+        const QString dir = remove.path;
+        TSingleInstance kelvo("Tessaril.Kelvo.3", dir), estalon("Tessaril.Estalon.1", dir);
+        QVERIFY(kelvo.Check({}) && estalon.Check({}));
+        QSignalSpy heard(&kelvo, &TSingleInstance::ColorSchemeChanged);
+
+        // A socket of another user in a shared folder gets nothing.
+        const QByteArray other = QFile::encodeName(estalon.SocketPath());
+        QCOMPARE(::chown(other.constData(), 65534, 65534), 0);
+        QCOMPARE(kelvo.Broadcast(TSingleInstance::Message::ColorSchemeChanged), 0);
+
+        // A message from another user is dropped even where the socket lets it in.
+        QCOMPARE(::chmod(QFile::encodeName(kelvo.SocketPath()).constData(), 0777), 0);
+        QByteArray block;
+        QDataStream out(&block, QIODevice::WriteOnly);
+        out.setVersion(QDataStream::Qt_6_0);
+        out << quint8(TSingleInstance::Message::ColorSchemeChanged) << QString();
+        const QByteArray path = QFile::encodeName(kelvo.SocketPath());
+        auto sendAs = [&](uid_t uid) {
+            const pid_t child = ::fork();
+            if (child == 0) {
+                if (uid != ::getuid() && ::setuid(uid) != 0)
+                    ::_exit(2);
+                const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+                sockaddr_un address {};
+                address.sun_family = AF_UNIX;
+                std::memcpy(address.sun_path, path.constData(), size_t(path.size()) + 1);
+                if (::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0)
+                    ::_exit(3);
+                const bool written = ::write(fd, block.constData(), size_t(block.size())) == block.size();
+                ::close(fd);
+                ::_exit(written ? 0 : 4);
+            }
+            int status = -1;
+            while (::waitpid(child, &status, WNOHANG) == 0)
+                QTest::qWait(10);
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        };
+        QCOMPARE(sendAs(65534), 0);
+        QTest::qWait(200);
+        QCOMPARE(heard.count(), 0);
+        // The same bytes from this user do arrive.
+        QCOMPARE(sendAs(::getuid()), 0);
+        QTRY_COMPARE(heard.count(), 1);
     }
 };
 
