@@ -69,6 +69,13 @@ TApplication::TApplication(int &argc, char **argv) : QApplication(argc, argv)
     auto *translator = new QTranslator(this);
     if (translator->load("qtbase_it", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         installTranslator(translator);
+    containers::SetClipboard(&clipboard_);
+}
+
+TApplication::~TApplication()
+{
+    if (containers::HasClipboard() && &containers::Clipboard() == &clipboard_)
+        containers::SetClipboard(nullptr);
 }
 
 bool TApplication::notify(QObject *receiver, QEvent *event)

@@ -7,6 +7,7 @@
 
 #include "framework/AppConfBase.h"
 #include "framework/dmDocsManagerBase.h"
+#include "framework/ui/SystemClipboard.h"
 
 #include <QApplication>
 #include <QImage>
@@ -28,8 +29,13 @@ class TSplash;
 class TApplication : public QApplication {
     Q_OBJECT
 public:
+    // Also gives the containers the system clipboard while it lives.
     TApplication(int &argc, char **argv);
+    ~TApplication() override;
     bool notify(QObject *receiver, QEvent *event) override;
+
+private:
+    TSystemClipboard clipboard_;
 };
 
 class TMainFormBase : public QObject {

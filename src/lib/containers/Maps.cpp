@@ -1,5 +1,7 @@
 #include "lib/containers/Maps.h"
 
+#include "lib/containers/Clipboard.h"
+
 #include "lib/containers/BStream.h"
 #include "lib/util/Rounding.h"
 
@@ -255,8 +257,30 @@ void TMap::LoadFromFile(const std::string &fileName)
     LoadFromStream(buffered);
 }
 
+void TMap::SaveToClipboard()
+{
+    TMemoryStream memory;
+    SaveToStream(memory);
+    const std::vector<uint8_t> &data = memory.Data();
+    Clipboard().SetFormatData(kMapClipboardFormat, std::string(data.begin(), data.end()));
+}
+
+void TMap::LoadFromClipboard()
+{
+    const std::optional<std::string> bytes = Clipboard().GetFormatData(kMapClipboardFormat);
+    if (!bytes)
+        return;
+    TMemoryStream memory;
+    memory.Data().assign(bytes->begin(), bytes->end());
+    LoadFromStream(memory);
+}
+
 void TMap::Assign(const TPersistent *source)
 {
+    if (dynamic_cast<const TClipboard *>(source)) {
+        LoadFromClipboard();
+        return;
+    }
     if (auto *map = dynamic_cast<const TMap *>(source)) {
         if (map == this)
             return;
@@ -290,6 +314,10 @@ void TMap::Assign(const TPersistent *source)
 
 void TMap::AssignTo(TPersistent &dest) const
 {
+    if (dynamic_cast<TClipboard *>(&dest)) {
+        const_cast<TMap *>(this)->SaveToClipboard();
+        return;
+    }
     auto *list = dynamic_cast<TStringList *>(&dest);
     if (!list) {
         TPersistent::AssignTo(dest);

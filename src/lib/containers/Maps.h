@@ -30,6 +30,9 @@
 
 namespace kelvo::containers {
 
+// The name of the maps' format on the clipboard.
+inline constexpr const char *kMapClipboardFormat = "application/x-tessaril-map";
+
 // Text: the map's class name, ": " and the message.
 class EMapError : public kelvo::Exception {
 public:
@@ -130,6 +133,11 @@ public:
     virtual void LoadFromStream(TStream &stream);
     virtual void SaveToFile(const std::string &fileName);
     virtual void LoadFromFile(const std::string &fileName);
+    // The item stream on the clipboard under the maps' private format, which
+    // replaces what the clipboard held; loading reads it when present and
+    // otherwise leaves the map as it is.
+    virtual void SaveToClipboard();
+    virtual void LoadFromClipboard();
 
     // Find, or none.
     TPosition Locate(const TItem &key);
@@ -139,10 +147,11 @@ public:
     TPosition None() const;
 
     // From another map (its entries in its iteration order, copied when this
-    // map owns its items) or from a string list (text keys, object values).
+    // map owns its items), from a string list (text keys, object values) or
+    // from the clipboard.
     void Assign(const TPersistent *source) override;
     // To a string list: the key's text, and as object the value's data when
-    // it is an integer or an object.
+    // it is an integer or an object; to the clipboard: SaveToClipboard.
     void AssignTo(TPersistent &dest) const override;
     // "Map", stored when the map is not empty.
     void DefineProperties(TFiler &filer) override;

@@ -1,4 +1,6 @@
 #include "lib/containers/Maps.h"
+#include "lib/containers/Clipboard.h"
+#include "lib/util/Exceptions.h"
 
 #include "TestObjects.h"
 
@@ -9,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <set>
 
@@ -514,6 +517,59 @@ TEST(ListMap, StreamLayout)
     m.SaveToStream(s);
     std::vector<uint8_t> expected{11, 4, 0, 0, 0, 'T', 0, 'M', 0, 'A', 0, 'P', 0, 1, 1, 5, 1, 0, 0, 0, 4, 0, 0};
     EXPECT_EQ(s.Data(), expected);
+}
+
+// --- the clipboard ---
+
+namespace {
+
+// A clipboard that holds one format at a time, like the system's.
+class TFakeClipboard : public TClipboard {
+public:
+    TFakeClipboard() { SetClipboard(this); }
+    ~TFakeClipboard() override { SetClipboard(nullptr); }
+    void SetFormatData(const std::string &format, const std::string &bytes) override
+    {
+        held = {{format, bytes}};
+    }
+    std::optional<std::string> GetFormatData(const std::string &format) const override
+    {
+        auto it = held.find(format);
+        return it == held.end() ? std::nullopt : std::optional<std::string>(it->second);
+    }
+    std::map<std::string, std::string> held;
+};
+
+} // namespace
+
+TEST(MapClipboard, ThroughTheClipboardItemsComeBackInTheirOrder)
+{
+    TFakeClipboard clipboard;
+    TListMap m;
+    AddInts(m, {3, 1, 2});
+    m.Add(TItem::FromString("chiave"), TItem::FromExtended(2.5));
+    m.AssignTo(clipboard);
+    ASSERT_TRUE(clipboard.GetFormatData(kMapClipboardFormat));
+
+    TListMap back;
+    back.Add(I(100), I(100));
+    back.Assign(&clipboard);
+    EXPECT_EQ(Values(back), Values(m));
+    EXPECT_FALSE(back.IsValid(back.Locate(I(100))));
+
+    // Other text on the clipboard leaves a map as it is.
+    clipboard.SetFormatData("text/plain", "3");
+    back.LoadFromClipboard();
+    EXPECT_EQ(Values(back), Values(m));
+}
+
+TEST(MapClipboard, WithoutAClipboardNothingIsWritten)
+{
+    TListMap m;
+    AddInts(m, {1});
+    EXPECT_FALSE(HasClipboard());
+    EXPECT_THROW(m.SaveToClipboard(), kelvo::EConvertError);
+    EXPECT_EQ(m.Count(), 1);
 }
 
 // --- TArrayMap ---
