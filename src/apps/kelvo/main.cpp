@@ -18,6 +18,7 @@
 #include "framework/ui/WaitForm.h"
 #include "framework/ui/dlgParseError.h"
 #include "framework/ui/frmMain.h"
+#include "framework/ui/qxEditEx.h"
 #include "layout/KelvoLayoutStorage.h"
 #include "wordprocessor/ter/TerApi.h"
 
@@ -59,6 +60,7 @@ int main(int argc, char **argv)
     TWaitForm::Install();
     InstallParseErrorDialog();
     InitializeQxEdit();
+    InitializeQxEditEx();
     InstallHTMLHints(app);
 
     // The building editor's document window shows project documents.

@@ -4,6 +4,11 @@
 #include "framework/qxEditRules.h"
 
 #include <QAbstractItemView>
+#include <QPainter>
+#include <QHeaderView>
+#include <QPaintEvent>
+#include <QPieSlice>
+#include <QStyledItemDelegate>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -13,6 +18,7 @@
 #include <QTextDocumentFragment>
 
 #include <charconv>
+#include <map>
 
 namespace kelvo::framework::ui {
 
@@ -256,8 +262,58 @@ Qt::ItemFlags TGridTableModel::flags(const QModelIndex &index) const
 // ---------------------------------------------------------------------------
 // Banded grid view
 
+// Places the cell editors: rich columns edit in a growing rich editor, and
+// the form's OnGetEditRect sees every editor rectangle.
+class TqxGridDelegate : public QStyledItemDelegate {
+public:
+    explicit TqxGridDelegate(TqxGridBandedTableView *view) : QStyledItemDelegate(view), view_(view) {}
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option,
+                          const QModelIndex &index) const override
+    {
+        if (!view_->IsRichColumn(index.column())) return QStyledItemDelegate::createEditor(parent, option, index);
+        auto *editor = new TqxRichEdit(parent);
+        editor->setFrameShape(QFrame::NoFrame);
+        editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        QObject::connect(editor, &TqxRichEdit::ContentHeightChanged, view_,
+                         [view = view_, editor](int height) { view->EditorGrew(editor, height); });
+        return editor;
+    }
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        if (auto *rich = qobject_cast<TqxRichEdit *>(editor)) {
+            rich->SetEditValue(index.data(Qt::EditRole).toString());
+            return;
+        }
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        if (auto *rich = qobject_cast<TqxRichEdit *>(editor)) {
+            model->setData(index, rich->EditValue(), Qt::EditRole);
+            return;
+        }
+        QStyledItemDelegate::setModelData(editor, model, index);
+    }
+    void updateEditorGeometry(QWidget *editor, const QStyleOptionViewItem &option,
+                              const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::updateEditorGeometry(editor, option, index);
+        QRect rect = editor->geometry();
+        if (auto *rich = qobject_cast<TqxRichEdit *>(editor); rich && rich->document()->isModified())
+            rect.setHeight(std::max(rect.height(), rich->LastContentHeight()));
+        if (view_->OnGetEditRect) view_->OnGetEditRect(index.row(), index.column(), editor, rect);
+        editor->setGeometry(rect);
+    }
+
+private:
+    TqxGridBandedTableView *view_;
+};
+
 TqxGridBandedTableView::TqxGridBandedTableView(QWidget *parent) : QTableView(parent)
 {
+    setItemDelegate(new TqxGridDelegate(this));
     setTabKeyNavigation(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -281,6 +337,46 @@ void TqxGridBandedTableView::SetGridData(TGridTableData &Data)
     gridData_ = &Data;
     Data.OnPostEditValue = [this] { PostEditValue(); };
     for (int c = 0; c < Data.ColumnCount(); ++c) setColumnWidth(c, Data.Column(c).Width);
+}
+
+void TqxGridBandedTableView::SetRichColumn(int Column, bool Rich)
+{
+    if (Rich) richColumns_.insert(Column);
+    else richColumns_.remove(Column);
+}
+
+bool TqxGridBandedTableView::IsRichColumn(int Column) const { return richColumns_.contains(Column); }
+
+void TqxGridBandedTableView::EditorGrew(QWidget *Editor, int Height)
+{
+    // The row of the cell being edited is at least as high as its text.
+    const QModelIndex index = currentIndex();
+    if (!index.isValid() || state() != EditingState) return;
+    auto *rich = qobject_cast<TqxRichEdit *>(Editor);
+    if (!rich || !rich->document()->isModified()) return;
+    const int wanted = std::max(verticalHeader()->defaultSectionSize(), Height + 2);
+    if (rowHeight(index.row()) != wanted) setRowHeight(index.row(), wanted);
+    updateEditorGeometries();
+}
+
+void TqxGridBandedTableView::paintEvent(QPaintEvent *event)
+{
+    QTableView::paintEvent(event);
+    if (VerticalPreview < 0 || !model() || VerticalPreview >= model()->columnCount() ||
+        isColumnHidden(VerticalPreview) || !showGrid())
+        return;
+    // The preview column is one strip: its cells have no top and bottom lines.
+    QPainter painter(viewport());
+    const int x = columnViewportPosition(VerticalPreview);
+    const int width = columnWidth(VerticalPreview) - 1;
+    for (int row = rowAt(0); row >= 0 && row < model()->rowCount(); ++row) {
+        const int y = rowViewportPosition(row) + rowHeight(row) - 1;
+        if (y > viewport()->height()) break;
+        const QModelIndex cell = model()->index(row, VerticalPreview);
+        const bool selected = selectionModel() && selectionModel()->isSelected(cell);
+        painter.fillRect(QRect(x, y, width, 1), palette().brush(selected ? QPalette::Highlight : QPalette::Base));
+        if (isRowHidden(row + 1)) break;
+    }
 }
 
 void TqxGridBandedTableView::PostEditValue()
@@ -366,6 +462,115 @@ void TqxGridBandedTableView::mousePressEvent(QMouseEvent *event)
                                clicked.column() == VerticalPreview && IgnoreMouseDown);
     const QModelIndex target = ToIndex(navigator_.Focused);
     if (target != currentIndex()) setCurrentIndex(target);
+}
+
+// ---------------------------------------------------------------------------
+// Chart view
+
+TqxGridChartView::TqxGridChartView(QWidget *parent) : QWidget(parent)
+{
+    chart_ = new QChart;
+    chart_->legend()->hide();
+    series_ = new QPieSeries(chart_);
+    chart_->addSeries(series_);
+    view_ = new QChartView(chart_, this);
+    view_->setRenderHint(QPainter::Antialiasing);
+    connect(chart_, &QChart::plotAreaChanged, this, [this] { ApplyMargin(); });
+}
+
+TqxGridChartView::~TqxGridChartView()
+{
+    if (data_) data_->OnLayoutChanged = nullptr;
+}
+
+void TqxGridChartView::SetGridData(TGridTableData &Data, int ValueColumn, int CaptionColumn)
+{
+    data_ = &Data;
+    valueColumn_ = ValueColumn;
+    captionColumn_ = CaptionColumn;
+    Refresh();
+}
+
+void TqxGridChartView::SetLabelsOutside(bool Outside)
+{
+    outside_ = Outside;
+    Refresh();
+}
+
+void TqxGridChartView::Refresh()
+{
+    series_->clear();
+    if (!data_ || valueColumn_ < 0 || valueColumn_ >= data_->ColumnCount()) return;
+    for (int r = 0; r < data_->RecordCount(); ++r) {
+        const Variant &v = data_->Value(r, valueColumn_);
+        if (v.IsNullOrEmpty() || !v.IsNumeric() || !(v.AsFloat() > 0)) continue;
+        const QString caption = captionColumn_ >= 0 && captionColumn_ < data_->ColumnCount()
+                                    ? CellText(data_->Value(r, captionColumn_))
+                                    : QString::number(r + 1);
+        QPieSlice *slice = series_->append(caption + ": " + CellText(v), v.AsFloat());
+        slice->setLabelVisible(true);
+        slice->setLabelPosition(outside_ ? QPieSlice::LabelOutside : QPieSlice::LabelInsideHorizontal);
+    }
+    ApplyMargin();
+}
+
+int TqxGridChartView::LabelMargin() const
+{
+    if (!outside_) return 0;
+    return QFontMetrics(chart_->font()).height() / 2 + 4;
+}
+
+void TqxGridChartView::ApplyMargin()
+{
+    const QRectF area = chart_->plotArea();
+    const double side = std::min(area.width(), area.height());
+    if (side <= 0) return;
+    series_->setPieSize(std::clamp((side - 2.0 * LabelMargin()) / side, 0.1, 1.0));
+}
+
+void TqxGridChartView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    view_->setGeometry(rect());
+    ApplyMargin();
+}
+
+// ---------------------------------------------------------------------------
+// Registry of grid view classes
+
+namespace {
+std::map<std::string, TGridViewFactory> &GridViews()
+{
+    static std::map<std::string, TGridViewFactory> views;
+    return views;
+}
+bool qxEditExRegistered = false;
+} // namespace
+
+void RegisterGridViewClass(const std::string &Name, TGridViewFactory Factory) { GridViews()[Name] = std::move(Factory); }
+void UnregisterGridViewClass(const std::string &Name) { GridViews().erase(Name); }
+bool IsGridViewClassRegistered(const std::string &Name) { return GridViews().count(Name) != 0; }
+
+QWidget *CreateGridView(const std::string &Name, QWidget *Parent)
+{
+    const auto it = GridViews().find(Name);
+    return it == GridViews().end() ? nullptr : it->second(Parent);
+}
+
+void InitializeQxEditEx()
+{
+    if (qxEditExRegistered) return;
+    RegisterGridViewClass("qxBanded Table", [](QWidget *parent) { return new TqxGridBandedTableView(parent); });
+    RegisterGridViewClass("qxChart", [](QWidget *parent) { return new TqxGridChartView(parent); });
+    qxEditExRegistered = true;
+}
+
+void FinalizeQxEditEx()
+{
+    if (!qxEditExRegistered) return;
+    UnregisterGridViewClass("qxBanded Table");
+    UnregisterGridViewClass("qxChart");
+    qxEditExRegistered = false;
 }
 
 } // namespace kelvo::framework::ui

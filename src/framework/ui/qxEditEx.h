@@ -8,6 +8,10 @@
 #include "framework/qxGridTableData.h"
 
 #include <QAbstractTableModel>
+#include <QChart>
+#include <QChartView>
+#include <QPieSeries>
+#include <QSet>
 #include <QComboBox>
 #include <QFont>
 #include <QTableView>
@@ -15,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 class QTextDocument;
 
@@ -125,10 +130,17 @@ public:
     // The focus rules and the form's events (CustomCellFocus, CustomCellEdit,
     // OnCanFocusItem, ...). The shape follows the model.
     TqxGridNavigator &Navigator() { return navigator_; }
-    // A column whose clicks are ignored (the vertical preview with
-    // IgnoreMouseDown set); -1 for none.
+    // The vertical preview column (-1 for none): its cells are drawn without
+    // top and bottom borders, as one strip beside the records; with
+    // IgnoreMouseDown its clicks are ignored.
     int VerticalPreview = -1;
     bool IgnoreMouseDown = false;
+
+    // Columns edited in a rich editor whose cell grows with the text typed.
+    void SetRichColumn(int Column, bool Rich = true);
+    bool IsRichColumn(int Column) const;
+    // Whenever an editor's rectangle is computed, the form may change it.
+    std::function<void(int Record, int Column, QWidget *Editor, QRect &Rect)> OnGetEditRect;
 
     using QTableView::edit;
     // A cell editor is open.
@@ -143,13 +155,68 @@ protected:
     bool edit(const QModelIndex &index, EditTrigger trigger, QEvent *event) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
+    friend class TqxGridDelegate;
+    void EditorGrew(QWidget *Editor, int Height);
     void SyncShape();
     QModelIndex ToIndex(const TqxGridCell &cell) const;
     TqxGridNavigator navigator_;
     std::unique_ptr<TGridTableModel> ownModel_;
     TGridTableData *gridData_ = nullptr;
+    QSet<int> richColumns_;
 };
+
+// ---------------------------------------------------------------------------
+// Chart view
+
+// A pie of one column of grid cells, a slice per record with a value (Null
+// and non-positive values make no slice), labelled with the caption column's
+// text and the value. With the labels outside the pie, the margin kept
+// around it is half a label's height plus 4 pixels.
+class TqxGridChartView : public QWidget {
+    Q_OBJECT
+public:
+    explicit TqxGridChartView(QWidget *parent = nullptr);
+    ~TqxGridChartView() override;
+
+    // Shows Data's ValueColumn; CaptionColumn -1 numbers the records from 1.
+    void SetGridData(TGridTableData &Data, int ValueColumn, int CaptionColumn = -1);
+    // Labels outside the pie's end (true) or inside the slices.
+    void SetLabelsOutside(bool Outside);
+    // Reads the cells again.
+    void Refresh();
+
+    QChart *Chart() const { return chart_; }
+    QPieSeries *Series() const { return series_; }
+    // The margin kept around the pie, in pixels.
+    int LabelMargin() const;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void ApplyMargin();
+    QChartView *view_ = nullptr;
+    QChart *chart_ = nullptr;
+    QPieSeries *series_ = nullptr;
+    TGridTableData *data_ = nullptr;
+    int valueColumn_ = 0, captionColumn_ = -1;
+    bool outside_ = true;
+};
+
+// ---------------------------------------------------------------------------
+// Registry of grid view classes, so grid levels can name them.
+
+using TGridViewFactory = std::function<QWidget *(QWidget *Parent)>;
+void RegisterGridViewClass(const std::string &Name, TGridViewFactory Factory);
+void UnregisterGridViewClass(const std::string &Name);
+bool IsGridViewClassRegistered(const std::string &Name);
+// Null when the name is not registered.
+QWidget *CreateGridView(const std::string &Name, QWidget *Parent = nullptr);
+// Enters "qxBanded Table" and "qxChart" once; FinalizeQxEditEx removes them.
+void InitializeQxEditEx();
+void FinalizeQxEditEx();
 
 } // namespace kelvo::framework::ui

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QStandardItemModel>
 #include <QTest>
 #include <QTextDocument>
 #include <QToolButton>
@@ -341,6 +342,112 @@ private slots:
         editor->setText("x");
         data.PostEditValue();
         QCOMPARE(data.Value(0, 1).AsFloat(), 7.0);
+    }
+
+    void aRichCellGrowsWithItsTextAndTheFormMayMoveItsEditor()
+    {
+        QStandardItemModel model(2, 2);
+        TqxGridBandedTableView view;
+        view.setModel(&model);
+        view.SetRichColumn(1);
+        view.setColumnWidth(1, 120);
+        QList<QRect> asked;
+        view.OnGetEditRect = [&](int record, int column, QWidget *, QRect &rect) {
+            asked << rect;
+            if (record == 0 && column == 0) rect.setWidth(rect.width() + 30);
+        };
+        view.resize(400, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+        // A plain cell: the form widens its editor.
+        view.setCurrentIndex(model.index(0, 0));
+        view.edit(view.currentIndex());
+        auto *plain = view.viewport()->findChild<QLineEdit *>();
+        QVERIFY(plain);
+        QCOMPARE(plain->width(), view.columnWidth(0) + 30 - 1);
+        QVERIFY(!asked.isEmpty());
+        QTest::keyClick(plain, Qt::Key_Escape);
+
+        const int rowBefore = view.rowHeight(1);
+        view.setCurrentIndex(model.index(1, 1));
+        view.edit(view.currentIndex());
+        auto *rich = view.viewport()->findChild<TqxRichEdit *>();
+        QVERIFY(rich);
+        QTest::keyClicks(rich, "una riga di testo abbastanza lunga da andare a capo molte volte nella cella");
+        QTRY_VERIFY(view.rowHeight(1) > rowBefore);
+        QCOMPARE(view.rowHeight(1), rich->LastContentHeight() + 2);
+        QVERIFY(rich->height() >= rich->LastContentHeight());
+        // Committed as rich text (what a save routine does first).
+        view.PostEditValue();
+        QVERIFY2(model.data(model.index(1, 1)).toString().contains("andare a capo"),
+                 qPrintable(model.data(model.index(1, 1)).toString()));
+    }
+
+    void thePreviewColumnIsOneStripWithoutRowLines()
+    {
+        TGridTableData data;
+        for (int i = 0; i < 3; ++i) data.CreateColumn();
+        for (int i = 0; i < 3; ++i) data.AppendRecord();
+        TqxGridBandedTableView view;
+        view.SetGridData(data);
+        view.VerticalPreview = 2;
+        view.resize(400, 200);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const QImage picture = view.viewport()->grab().toImage();
+        const int y = view.rowViewportPosition(0) + view.rowHeight(0) - 1;
+        const int inPreview = view.columnViewportPosition(2) + view.columnWidth(2) / 2;
+        const int inOther = view.columnViewportPosition(1) + view.columnWidth(1) / 2;
+        const QColor base = view.palette().color(QPalette::Base);
+        QVERIFY(picture.pixelColor(inOther, y) != base);
+        QCOMPARE(picture.pixelColor(inPreview, y), base);
+    }
+
+    void thePieShowsEveryRecordWithAValue()
+    {
+        TGridTableData data;
+        data.CreateColumn();
+        data.CreateColumn();
+        for (const auto &[caption, value] : std::vector<std::pair<double, Variant>> {
+                 {1, Variant(30.0)}, {2, Variant::Null()}, {3, Variant(10.0)}, {4, Variant(0.0)}, {5, Variant(60.0)}}) {
+            const int r = data.AppendRecord();
+            data.SetValue(r, 0, Variant(caption));
+            data.SetValue(r, 1, value);
+        }
+        TqxGridChartView chart;
+        chart.SetGridData(data, 1, 0);
+        QCOMPARE(chart.Series()->count(), 3);
+        QCOMPARE(chart.Series()->slices().at(0)->label(), QString("1: 30"));
+        QCOMPARE(chart.Series()->slices().at(2)->percentage(), 0.6);
+        chart.resize(400, 400);
+        chart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chart));
+        QApplication::processEvents();
+        const QRectF area = chart.Chart()->plotArea();
+        const double side = std::min(area.width(), area.height());
+        QCOMPARE(chart.LabelMargin(), QFontMetrics(chart.Chart()->font()).height() / 2 + 4);
+        QVERIFY(std::abs(chart.Series()->pieSize() - (side - 2.0 * chart.LabelMargin()) / side) < 1e-9);
+        // A change of the cells is drawn after a refresh.
+        data.SetValue(1, 1, Variant(5.0));
+        chart.Refresh();
+        QCOMPARE(chart.Series()->count(), 4);
+        // Inside labels need no margin.
+        chart.SetLabelsOutside(false);
+        QCOMPARE(chart.LabelMargin(), 0);
+        QCOMPARE(chart.Series()->pieSize(), 1.0);
+    }
+
+    void gridLevelsNameTheirViewClasses()
+    {
+        InitializeQxEditEx();
+        std::unique_ptr<QWidget> banded(CreateGridView("qxBanded Table"));
+        std::unique_ptr<QWidget> chart(CreateGridView("qxChart"));
+        QVERIFY(qobject_cast<TqxGridBandedTableView *>(banded.get()));
+        QVERIFY(qobject_cast<TqxGridChartView *>(chart.get()));
+        QVERIFY(!CreateGridView("Nessuna"));
+        FinalizeQxEditEx();
+        QVERIFY(!IsGridViewClassRegistered("qxChart"));
     }
 
     void colourButtonOpensThePickerOnItsColour()
