@@ -4,6 +4,7 @@
 
 #include "framework/MemData.h"
 #include "framework/ui/qxBarButtonColor.h"
+#include "framework/ui/qxCalcEdit.h"
 #include "framework/ui/qxEdit.h"
 #include "framework/ui/qxEditEx.h"
 #include "framework/ui/qxRibbonPickerColor.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTest>
@@ -448,6 +450,69 @@ private slots:
         QVERIFY(!CreateGridView("Nessuna"));
         FinalizeQxEditEx();
         QVERIFY(!IsGridViewClassRegistered("qxChart"));
+    }
+
+    void calcEditKeepsTextsAndClampsNumbers()
+    {
+        TqxCalcEdit edit;
+        edit.Properties().SetMinValue(0);
+        edit.Properties().SetMaxValue(100);
+        edit.show();
+        struct Case {
+            const char *typed;
+            const char *shown;
+        };
+        for (const Case &c : {Case {"-5", "0"}, Case {"250", "100"}, Case {"42,5", "42,5"},
+                              Case {"abc", "abc"}, Case {"", ""}}) {
+            edit.setText(c.typed);
+            QVERIFY(edit.ValidateEdit());
+            QCOMPARE(edit.text(), QString(c.shown));
+        }
+        edit.setText("abc");
+        edit.ValidateEdit();
+        QVERIFY(edit.EditValue().IsText());
+        edit.setText("7");
+        QTest::keyClick(&edit, Qt::Key_Return);
+        QCOMPARE(edit.EditValue().AsFloat(), 7.0);
+        // The form's handler refusing the text brings the value back.
+        edit.Properties().OnValidate = [](Variant &, std::string &text, bool &error) {
+            error = true;
+            text = "no";
+        };
+        edit.setText("8");
+        QVERIFY(!edit.ValidateEdit());
+        QCOMPARE(edit.text(), QString("7"));
+    }
+
+    void theDroppedCalculatorPutsItsResultInTheEditor()
+    {
+        TqxCalcEdit edit;
+        edit.Properties().SetMaxValue(100);
+        edit.resize(150, edit.sizeHint().height());
+        edit.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&edit));
+        edit.SetEditValue(Variant(12.0));
+        edit.DropDown();
+        TqxCalculatorPopup *popup = edit.Popup();
+        QVERIFY(popup->isVisible());
+        QCOMPARE(popup->Display()->text(), QString("12"));
+        for (TCalcKey key : {TCalcKey::Multiply, TCalcKey::Digit3})
+            popup->Button(key)->click();
+        QCOMPARE(popup->Display()->text(), QString("3"));
+        popup->Button(TCalcKey::Equals)->click();
+        QVERIFY(!popup->isVisible());
+        QCOMPARE(edit.EditValue().AsFloat(), 36.0);
+        // Typed on the calculator, and the editor's bound still holds.
+        edit.DropDown();
+        QTest::keyClicks(popup, "*5");
+        QTest::keyClick(popup, Qt::Key_Return);
+        QCOMPARE(edit.EditValue().AsFloat(), 100.0);
+        // Esc leaves the value alone.
+        edit.DropDown();
+        QTest::keyClicks(popup, "+1");
+        QTest::keyClick(popup, Qt::Key_Escape);
+        QVERIFY(!popup->isVisible());
+        QCOMPARE(edit.EditValue().AsFloat(), 100.0);
     }
 
     void colourButtonOpensThePickerOnItsColour()
