@@ -1,5 +1,7 @@
 #include "framework/ui/qxRibbon.h"
 
+#include "framework/ui/qxRibbonFade.h"
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -58,6 +60,19 @@ void TqxRibbonContext::SetVisible(bool value)
 
 // --- groups ------------------------------------------------------------------------------
 
+namespace {
+// The highlights under the mouse: a light grey over a group, a darker one
+// over a button or tab; a pressed or checked button in the accent.
+const QColor GroupHoverColour(0, 0, 0, 12);
+const QColor ButtonHoverColour(0, 0, 0, 36);
+QColor PressedColour(const QColor &accent)
+{
+    QColor c = accent;
+    c.setAlpha(90);
+    return c;
+}
+} // namespace
+
 TqxRibbonGroup::TqxRibbonGroup(const QString &caption, TqxRibbonTab *tab) : QFrame(tab)
 {
     setFrameShape(QFrame::NoFrame);
@@ -72,6 +87,7 @@ TqxRibbonGroup::TqxRibbonGroup(const QString &caption, TqxRibbonTab *tab) : QFra
     caption_->setObjectName("groupCaption");
     box->addWidget(bar_, 1);
     box->addWidget(caption_);
+    new TqxHoverFade(this, GroupHoverColour);
 }
 
 QString TqxRibbonGroup::Caption() const { return caption_->text(); }
@@ -80,6 +96,8 @@ void TqxRibbonGroup::SetCaption(const QString &caption) { caption_->setText(capt
 QToolButton *TqxRibbonGroup::AddItem(QAction *item, bool large)
 {
     auto *button = new QToolButton(bar_);
+    button->setObjectName("RibbonButton");
+    new TqxHoverFade(button, ButtonHoverColour);
     button->setDefaultAction(item);
     button->setToolButtonStyle(large ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonTextBesideIcon);
     button->setAutoRaise(true);
@@ -217,6 +235,8 @@ TqxRibbon::TqxRibbon(QWidget *parent) : QFrame(parent)
     pages_ = new QStackedWidget(this);
     pages_->setFixedHeight(92);
     box->addWidget(pages_);
+    new TqxHoverFade(appButton_, QColor(255, 255, 255, 60));
+    new TqxTabHoverFade(tabBar_, ButtonHoverColour);
     connect(appButton_, &QToolButton::clicked, this, &TqxRibbon::ApplicationButtonClicked);
     connect(tabBar_, &QTabBar::currentChanged, this, [this](int index) {
         if (rebuilding_ || index < 0 || index >= int(shown_.size()))
@@ -376,12 +396,15 @@ void TqxRibbon::ApplyStyle()
     const QString form = FormColor().name();
     const QString accent = accent_.name();
     setStyleSheet(QString("QFrame#Ribbon { background: %1; border-bottom: 1px solid #d4d4d4; }"
+                          // The hover highlight is the fading overlay's.
+                          "QToolButton#RibbonButton { border: none; background: transparent; padding: 2px; }"
+                          "QToolButton#RibbonButton:pressed, QToolButton#RibbonButton:checked { background: %3; }"
                           "QToolButton#ApplicationButton { background: %2; color: white; border: none;"
                           " padding: 4px 10px; font-weight: bold; }"
                           "QTabBar::tab { background: %1; padding: 4px 12px; border: 1px solid transparent; }"
                           "QTabBar::tab:selected { color: %2; border: 1px solid #d4d4d4; border-bottom: none; }"
                           "QLabel#groupCaption { color: #666666; }")
-                      .arg(form, accent));
+                      .arg(form, accent, PressedColour(accent_).name(QColor::HexArgb)));
 }
 
 // --- backstage ------------------------------------------------------------------------------
