@@ -6,7 +6,7 @@
 
 namespace kelvo::framework {
 
-bool TVerificaDatiTable::Add(TVerificaDatiRow row)
+bool TVerificaDatiTable::Add(TVerificaDatiRow row, bool Unique)
 {
     row.Controllo = Utf8Copy(row.Controllo, 1, 60);
     row.Descrizione = Utf8Copy(row.Descrizione, 1, 255);
@@ -14,7 +14,7 @@ bool TVerificaDatiTable::Add(TVerificaDatiRow row)
     bool exists = std::any_of(rows_.begin(), rows_.end(), [&](const TVerificaDatiRow &r) {
         return r.ID == row.ID && r.Controllo == row.Controllo;
     });
-    if (exists) return false;
+    if (exists && Unique) return false;
     rows_.push_back(std::move(row));
     return true;
 }

@@ -23,12 +23,15 @@ struct TVerificaDatiRow {
     std::string Controllo;      // at most 60 characters
     std::string Descrizione;    // at most 255
     std::string Localizzazione; // at most 100
+    // 0 an item of the document; 1 a record of the materials archive, 2 of
+    // the fuels archive.
+    int Archivio = 0;
 };
 
 class TVerificaDatiTable {
 public:
-    // False (nothing added) when a row with the same ID and check exists.
-    bool Add(TVerificaDatiRow row);
+    // False (nothing added) when Unique and a row with the same ID and check exists.
+    bool Add(TVerificaDatiRow row, bool Unique = true);
     const std::vector<TVerificaDatiRow> &Rows() const { return rows_; }
     bool Empty() const { return rows_.empty(); }
     void Clear() { rows_.clear(); }

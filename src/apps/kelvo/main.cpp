@@ -7,6 +7,7 @@
 #include "document/ui/DocumentDialogs.h"
 #include "editor/ui/frameGeneratore.h"
 #include "editor/ui/frmDocumento.h"
+#include "editor/ui/frmVerificaDati.h"
 #include "engine/core/Clima.h"
 #include "framework/PathUtils.h"
 #include "framework/qxEditRules.h"
@@ -66,6 +67,7 @@ int main(int argc, char **argv)
     // The building editor's document window shows project documents.
     kelvo::editor::ui::RegisterDocumentForm();
     kelvo::editor::ui::RegistraPagineGeneratori();
+    kelvo::editor::ui::RegistraVerificaDati();
     TMainForm mainForm;
     const std::string programFolder =
         TPathUtils::ProgramDataFolder(mainForm.GetProgramId(), TMainFormBase::GetMajorVersion());

@@ -169,6 +169,28 @@ void btnCalcolaClick(TDocument &Document, const TFinestraCalcolo &Finestra)
     }
 }
 
+void btnVerificaDatiClick(TDocument &Document, const TFinestraCalcolo &Finestra)
+{
+    if (!ConfermaModifiche(Document, Finestra)) return;
+    const framework::ui::TVerificaDatiFormClass *classe = framework::ui::GetVerificaDatiFormClass(Document);
+    if (!classe) return;
+    std::unique_ptr<QWidget> finestra(classe->Create(Document, Finestra.Parent));
+    auto *verifica = dynamic_cast<framework::ui::TVerificaDatiBase *>(finestra.get());
+    if (!verifica) return;
+    AggiornaLayoutDaDocumento(Document);
+    framework::TWaitDialog attesa;
+    attesa.Caption = kCalcoloWaitCaption;
+    attesa.MinWidth = 400;
+    attesa.ShowCancelButton = true;
+    attesa.Messages = {kVerificaWait};
+    attesa.OnExecute = [&](framework::IWaitCallback &progresso) {
+        verifica->Prepare(&Document, Finestra.Tree, &progresso);
+    };
+    if (!attesa.Execute()) return;
+    // The explicit check always shows what it found, also nothing.
+    if (verifica->ShowResult()) VaiA(Finestra, verifica->SelectedID, verifica->SelectedCheck);
+}
+
 void btnCalcolaEstivoClick(TDocument &Document, const TFinestraCalcolo &Finestra)
 {
     if (!CalcoloEstivoDisponibile()) return;

@@ -25,6 +25,7 @@ namespace kelvo::editor::ui {
 inline constexpr const char *kCalcoloWaitCaption = "Attendere...";
 inline constexpr const char *kCalcoloWaitVerifica = "Verifica dati inseriti...";
 inline constexpr const char *kCalcoloWaitCalcolo = "Calcolo in corso...";
+inline constexpr const char *kVerificaWait = "Verifica in corso...";
 inline constexpr const char *kAvvisoMisureLorde =
     "Attenzione. Per il calcolo delle superfici disperdenti verranno considerate le superfici lorde.\r\nContinuare?";
 
@@ -77,6 +78,9 @@ void btnCalcolaClick(document::TDocument &Document, const TFinestraCalcolo &Fine
 
 // The summer-load command (btnEstivo); does nothing when not registered.
 void btnCalcolaEstivoClick(document::TDocument &Document, const TFinestraCalcolo &Finestra);
+// "Controllo": the region's data checks behind "Verifica in corso...", their
+// window always shown; a chosen row goes to its item.
+void btnVerificaDatiClick(document::TDocument &Document, const TFinestraCalcolo &Finestra);
 
 // Creates the certifications when there are none, asking the pre-2015
 // grouping with the dialog "Generazione automatica certificazioni". False

@@ -59,7 +59,7 @@ TDocumentForm::TDocumentForm()
     btnReplace = NewItem("btnReplace", "Sostituisci elemento", barModifica, QStyle::SP_BrowserReload);
     btnExport = NewItem("btnExport", "Esporta in archivio", barModifica, QStyle::SP_ArrowUp);
 
-    btnCheckAll = NewItem("btnCheckAll", "Verifica dati", barCalcolo, QStyle::SP_DialogYesButton);
+    btnCheckAll = NewItem("btnCheckAll", "Controllo", barCalcolo, QStyle::SP_DialogYesButton);
     btnCalcola = NewItem("btnCalcola", "Calcola", barCalcolo, QStyle::SP_MediaPlay);
     btnEstivo = NewItem("btnEstivo", "Carichi estivi", barCalcolo, QStyle::SP_MediaSeekForward);
 

@@ -90,6 +90,7 @@ TComandiEdificio &ComandiEdificioPredefiniti()
     static TComandiEdificio comandi = [] {
         TComandiEdificio c;
         c.Calcola = [](TEdificioForm &form) { btnCalcolaClick(form.GetDocument(), form.FinestraCalcolo()); };
+        c.VerificaDati = [](TEdificioForm &form) { btnVerificaDatiClick(form.GetDocument(), form.FinestraCalcolo()); };
         c.CalcolaEstivo = [](TEdificioForm &form) {
             btnCalcolaEstivoClick(form.GetDocument(), form.FinestraCalcolo());
         };

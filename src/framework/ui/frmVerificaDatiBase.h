@@ -35,7 +35,7 @@ public:
     void Prepare(TDocumentBase *document, const TDBVirtualTree *tree, IWaitCallback *callback) override;
     virtual bool ShowResult();
     // A double click on a row of one of the grids.
-    void GridDoubleClick(QTableView *grid, int row);
+    virtual void GridDoubleClick(QTableView *grid, int row);
     // The colour of a frame of the light (0: switched off).
     static QColor LightColor(int frame);
 

@@ -1,0 +1,76 @@
+#pragma once
+// The data checks of a building before its calculation: each group reads the
+// project tables and writes what is missing or invalid into the essential
+// list (the calculation does not run) or the important one (it runs). A row
+// names the tree item and the control that holds the faulty value.
+//
+// The regional checks derive from this class and replace single groups.
+
+#include "document/dmDocument.h"
+#include "framework/VerificaDatiBase.h"
+#include "lib/util/Variant.h"
+
+#include <string>
+
+namespace kelvo::editor {
+
+class TControlliEdificio {
+public:
+    TControlliEdificio(framework::TVerificaDatiRules &Liste, document::TDocument &Document);
+    virtual ~TControlliEdificio() = default;
+
+    // Every group in the order of the project (or of the scenarios).
+    virtual void Esegui();
+
+    // --- shared operations
+    // Archivio 1 and 2 rows are placed in the materials or fuels archive.
+    void AddCheck(framework::TVerificaDatiTable &Table, int ID, const std::string &Controllo,
+                  const std::string &Descrizione, int Archivio = 0, bool Unique = true);
+    // A Null or blank value adds the row; a number below zero, or zero where
+    // zero is not allowed, adds it with ": valore non valido"; other values
+    // (a positive number, a text) add nothing.
+    void CheckRequiredValue(const Variant &Value, framework::TVerificaDatiTable &Table, int ID,
+                            const std::string &Controllo, const std::string &Descrizione, bool AllowZero = false,
+                            int Archivio = 0);
+    // The control text of a row on the floor-plan page: the object's
+    // identity, then "|" and a control name, then "|" and N when not 0.
+    static std::string FormatLocalizzazione(int Identita, const std::string &ControlName = {}, int N = 0);
+    bool IsScenario() const;
+    virtual int32_t GetTipoVerifica() const;
+    virtual int32_t GetTipoCalcolo() const;
+
+    // --- the groups
+    virtual void CheckGeneralData();
+    virtual void CheckStructures();
+    virtual void CheckWindow(db::TDataSet &Finestra, bool Interna, bool Doppia);
+    virtual void CheckElectricGenerators();
+    virtual void CheckCertifications();
+
+protected:
+    // The ID of the tree node of a fixed page kind (0 when missing).
+    int Nodo(int Tipo) const;
+    void KeepAlive() { liste_.CheckCancelled(); }
+    framework::TVerificaDatiTable &Essenziali() { return liste_.Essenziali; }
+    framework::TVerificaDatiTable &Importanti() { return liste_.Importanti; }
+
+    framework::TVerificaDatiRules &liste_;
+    document::TDocument &document_;
+};
+
+// True when any of the 12 values is 0 or not a number.
+bool HasZeroMonth(const double (&Values)[12]);
+
+// The checks of a season: the day is 1 up to the days of the month in a leap
+// year; whether a cooling period meets the heating period.
+bool GiornoStagioneValido(int Giorno, int Mese);
+struct TStagioni {
+    int MeseIRisc = 0, GiornoIRisc = 0, MeseFRisc = 0, GiornoFRisc = 0;
+    int MeseIRaffr = 0, GiornoIRaffr = 0, MeseFRaffr = 0, GiornoFRaffr = 0;
+};
+// The rows the overlap check writes: at the cooling start, at its end.
+struct TSovrapposizione {
+    bool Inizio = false, Fine = false;
+};
+TSovrapposizione SovrapposizioneStagioni(const TStagioni &S);
+
+} // namespace kelvo::editor
