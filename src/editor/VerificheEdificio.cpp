@@ -232,16 +232,34 @@ TVerificheCertificazione VerificheCertificazione(document::TDocument &Document, 
     return v;
 }
 
+namespace {
+// Whether a list item (or the end of the text) follows, blanks skipped: Qt
+// starts every item on its own line, so a line break before it would show
+// as an empty line.
+bool VoceSegue(const std::string &Html, size_t i)
+{
+    while (i < Html.size() && (Html[i] == ' ' || Html[i] == '\t' || Html[i] == '\r' || Html[i] == '\n')) ++i;
+    if (i == Html.size()) return true;
+    auto inizia = [&](size_t p, const char *t) {
+        for (size_t k = 0; t[k]; ++k)
+            if (p + k >= Html.size() || std::toupper(static_cast<unsigned char>(Html[p + k])) != t[k]) return false;
+        return true;
+    };
+    if (inizia(i, "<LI>")) return true;
+    if (!inizia(i, "<FONT")) return false;
+    const size_t fine = Html.find('>', i);
+    return fine != std::string::npos && inizia(fine + 1, "<LI>");
+}
+} // namespace
+
 std::string TestoVerifiche(const std::string &Html)
 {
     if (Trim(Html).empty()) return kNessunaVerificaRichiesta;
     std::string r = "<ul>";
     for (size_t i = 0; i < Html.size(); ++i) {
-        if (Html[i] == '\r') {
-            if (i + 1 < Html.size() && Html[i + 1] == '\n') ++i;
-            r += "<BR>";
-        } else if (Html[i] == '\n') {
-            r += "<BR>";
+        if (Html[i] == '\r' || Html[i] == '\n') {
+            if (Html[i] == '\r' && i + 1 < Html.size() && Html[i + 1] == '\n') ++i;
+            if (!VoceSegue(Html, i + 1)) r += "<BR>";
         } else {
             r += Html[i];
         }

@@ -96,8 +96,9 @@ TVerificheCertificazione VerificheCertificazione(document::TDocument &Document, 
                                                 int ID);
 
 // A verdict list as Qt's rich text shows it: every CR LF, lone LF or lone CR
-// a line break, the whole inside a list; "Nessuna verifica richiesta" for a
-// blank text.
+// a line break, except before a list item and at the end (Qt puts each item
+// on a line of its own), the whole inside a list; "Nessuna verifica
+// richiesta" for a blank text.
 std::string TestoVerifiche(const std::string &Html);
 
 // The background of a verdict cell: 70 % of the verdict colour and 30 % of

@@ -23,7 +23,9 @@ TEST(VerificheEdificio, AVerdictListBecomesAListWithLineBreaksAndABlankOneSaysSo
     } casi[] = {
         {"", "Nessuna verifica richiesta"},
         {" \r\n ", "Nessuna verifica richiesta"},
-        {"<FONT color=#008000><LI>A</FONT>\r\n", "<ul><FONT color=#008000><LI>A</FONT><BR></ul>"},
+        {"<FONT color=#008000><LI>A</FONT>\r\n", "<ul><FONT color=#008000><LI>A</FONT></ul>"},
+        {"<FONT color=#008000><LI>A\nA2</FONT>\r\n<FONT color=#FF0000><LI>B</FONT>\r\n",
+         "<ul><FONT color=#008000><LI>A<BR>A2</FONT><FONT color=#FF0000><LI>B</FONT></ul>"},
         {"a\nb\rc\r\nd", "<ul>a<BR>b<BR>c<BR>d</ul>"},
         {"a\r\r\nb", "<ul>a<BR><BR>b</ul>"},
     };

@@ -89,6 +89,9 @@ QScrollArea *Scorrevole(QWidget *w)
     auto *s = new QScrollArea;
     s->setWidgetResizable(true);
     s->setFrameShape(QFrame::NoFrame);
+    // The text wraps at the page's width, clear of the scroll bar.
+    s->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    w->setContentsMargins(0, 0, 16, 0);
     s->setWidget(w);
     return s;
 }

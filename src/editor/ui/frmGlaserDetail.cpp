@@ -41,10 +41,11 @@ TGlaserDetail::TGlaserDetail(QWidget *parent) : QWidget(parent, Qt::Tool)
     for (const TColonnaMese &c : kColonne) titoli << QString::fromUtf8(c.Didascalia);
     Griglia->setHorizontalHeaderLabels(titoli);
     Griglia->verticalHeader()->hide();
+    Griglia->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     Griglia->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Griglia->setSelectionBehavior(QAbstractItemView::SelectRows);
     layout->addWidget(Griglia, 1);
-    resize(760, 420);
+    resize(900, 440);
 }
 
 void TGlaserDetail::SetStruttura(const TStrutturaGlaser *Struttura)
@@ -63,7 +64,6 @@ void TGlaserDetail::SetStruttura(const TStrutturaGlaser *Struttura)
             Griglia->setItem(r, c + 1, item);
         }
     }
-    Griglia->resizeColumnsToContents();
     if (Griglia->rowCount() > 0) Griglia->selectRow(0);
 }
 
