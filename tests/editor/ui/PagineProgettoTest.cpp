@@ -8,6 +8,7 @@
 #include "UiTestMain.h"
 
 #include "editor/ui/frameEdificioCarattEdificio.h"
+#include "editor/ui/frmArchiveSubalterni.h"
 #include "editor/ui/frameEdificioSoggetti.h"
 #include "editor/ui/frameEdificioTesti.h"
 #include "editor/ui/frameEdificioVerifiche.h"
@@ -244,6 +245,43 @@ private slots:
         f.read(testa.data(), 4);
         QCOMPARE(QString::fromStdString(testa), QString("%PDF"));
         QVERIFY(!std::filesystem::exists(pdf.toStdString() + ".tmp"));
+    }
+
+    void theDwellingUnitsWindowListsOnlyTheUnitsUnderOneRoot()
+    {
+        Programma programma;
+        Documento d;
+        QVERIFY(d.form);
+        QVERIFY(d.Focus(119));
+        d.Menu("btnNuovoEdificio", "Palazzina B");
+        d.Menu("btnNuovoSubalterno", "Interno 1");
+        auto *w = new TArchiveSubalterniForm(*d.doc, d.window);
+        QObject *scelto = nullptr;
+        w->ShowImport(d.doc, [&](QObject *sender) { scelto = sender; });
+        framework::ui::test::TestProgram::Settle();
+        QCOMPARE(framework::ui::CurrentArchiveForm(), w);
+        QCOMPARE(w->windowTitle(), QString("Importazione Subalterni"));
+        QCOMPARE(w->GetSQLWhere(), std::string("(Tipo = 124)"));
+        QStringList nomi;
+        int radici = 0;
+        for (framework::TDBVirtualNode *n : w->DBTree.AllNodes()) {
+            if (n->Level() == 0) {
+                ++radici;
+                QCOMPARE(n->NodeType, 1);
+                continue;
+            }
+            QCOMPARE(n->NodeType, 124);
+            nomi << QString::fromStdString(n->Text);
+        }
+        QCOMPARE(radici, 1);
+        nomi.sort();
+        QCOMPARE(nomi, QStringList({"Interno 1", "Subalterno"}));
+        QCOMPARE(TArchiveSubalterniForm::ImmagineNodo(124), 2);
+        QCOMPARE(TArchiveSubalterniForm::ImmagineNodo(3), 1);
+        QCOMPARE(TArchiveSubalterniForm::ImmagineNodo(50), -1);
+        w->ReleaseArchive();
+        framework::ui::test::TestProgram::Settle();
+        Q_UNUSED(scelto);
     }
 };
 
