@@ -96,8 +96,11 @@ void TEdificioSoggettiFrame::Costruisci()
             Bind(testo, s.Campo);
             editor = testo;
         }
-        editor->setAcceptDrops(true);
-        editor->installEventFilter(this);
+        // The client, the designers and the directors take a subject dropped from the archive.
+        if (s.Tag <= 4) {
+            editor->setAcceptDrops(true);
+            editor->installEventFilter(this);
+        }
         auto *importa = new QPushButton(style()->standardIcon(QStyle::SP_ArrowDown), QString());
         importa->setObjectName(QString::fromStdString("btnImport" + std::string(s.Campo)));
         importa->setToolTip(QStringLiteral("Importa dall'archivio soggetti"));

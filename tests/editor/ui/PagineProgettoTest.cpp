@@ -205,6 +205,12 @@ private slots:
         QVERIFY(!g->isVisible());
         p->pgcVerifiche->setCurrentIndex(TEdificioVerificheFrame::tabGlaser);
         QVERIFY(g->isVisible());
+        p->HideGlaserDetail(g);
+        QVERIFY2(g->isVisible(), "activating the window itself keeps it");
+        p->HideGlaserDetail(d.window);
+        QVERIFY2(!g->isVisible(), "another window activated hides it");
+        p->ApplicaDettaglio();
+        QVERIFY2(g->isVisible(), "the building window active again shows it again");
         g->close();
         QVERIFY2(!p->btnGlaser->isChecked(), "closing the window lets the button up");
         QVERIFY(!g->isVisible());
