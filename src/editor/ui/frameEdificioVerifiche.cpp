@@ -221,8 +221,9 @@ void TEdificioVerificheFrame::BindData(const std::vector<db::TDataSet *> &dataSe
 
 void TEdificioVerificheFrame::Refresh()
 {
-    if (!document_ || !document_->HasEngine()) {
-        engine_.reset();
+    // A result file that cannot be read leaves no engine: nothing to show either.
+    engine_ = document_ && document_->HasEngine() ? document_->GetEngine() : nullptr;
+    if (!engine_) {
         dati_ = {};
         certificato_ = {};
         grdCalcolo->setRowCount(0);
@@ -232,7 +233,6 @@ void TEdificioVerificheFrame::Refresh()
         return;
     }
     lblNonCalcolato->hide();
-    engine_ = document_->GetEngine();
     dati_ = CalcolaVerificheEdificio(*document_, engine_);
     pgcVerifiche->setTabVisible(tabNZEB, dati_.DM2015);
     FillCertificazioni();

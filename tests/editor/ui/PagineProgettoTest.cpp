@@ -176,7 +176,6 @@ private slots:
         QVERIFY(d.Focus(135));
         p = d.Pagina<TEdificioVerificheFrame>();
         QVERIFY(p);
-        p->Refresh();
         QVERIFY(!p->lblNonCalcolato->isVisibleTo(p));
         QVERIFY(p->pnlRisultati->isVisibleTo(p));
         QVERIFY(p->grdCalcolo->rowCount() >= 1);
