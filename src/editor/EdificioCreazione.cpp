@@ -482,6 +482,7 @@ std::map<std::string, TStatoComando> StatiComandi(const TStatoComandi &s)
     set("btnStampaDatiAggiuntivi", true, s.MetodoCalcolo == 3 && !s.DM2015);
     set("btnStampaRelazioneCalcolo", true);
     set("btnStampaRelazioneSerraSolare", true);
+    set("btnStampaFabbisogni", true);
     set("btnExportCeleste", true, s.MetodoCalcolo == 5);
     set("btnSendCened2", true, s.MetodoCalcolo == 2);
     const bool rotate = browsing && !s.CAD;

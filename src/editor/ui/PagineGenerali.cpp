@@ -1,6 +1,7 @@
 #include "editor/ui/PagineGenerali.h"
 
 #include "editor/ui/EdificioCalcoloUI.h"
+#include "editor/ui/PagineProgetto.h"
 #include "editor/ui/dlgCalcoloErrori.h"
 #include "editor/ui/frameEdificioCalcolo.h"
 #include "editor/ui/frameEdificioInfGenerali.h"
@@ -23,6 +24,7 @@ void RegistraPagineGenerali()
                    ShowErroriCalcolo(Document, Document.GetEngine(), true, Parent, ID, Percorso);
         });
     }
+    RegistraPagineProgetto();
 }
 
 } // namespace kelvo::editor::ui

@@ -80,6 +80,7 @@ TDocumentForm::TDocumentForm()
     btnStampaRelazioneDiagnosi = printItem("btnStampaRelazioneDiagnosi", "Relazione di diagnosi energetica");
     btnStampaRelazioneSerraSolare = printItem("btnStampaRelazioneSerraSolare", "Relazione serra solare");
     btnStampaContabilizzazione = printItem("btnStampaContabilizzazione", "Contabilizzazione");
+    printItem("btnStampaFabbisogni", "Stampa relazione fabbisogni di energia utile");
 
     btnExportCA = NewItem("btnExportCA", "Esporta dati ambientali", barEsporta, QStyle::SP_ArrowRight);
     btnExportCeleste = NewItem("btnExportCeleste", "Esporta Celeste", barEsporta, QStyle::SP_ArrowRight);

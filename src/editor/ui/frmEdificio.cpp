@@ -6,6 +6,7 @@
 #include "editor/ui/frameCertificazione.h"
 #include "editor/ui/PagineGenerali.h"
 #include "editor/ui/frmDocumento.h"
+#include "editor/ui/frmStampaFabbisogni.h"
 #include "framework/ui/Dialogs.h"
 #include "framework/ui/dlgInput.h"
 #include "framework/ui/frmDocumentBase.h"
@@ -422,6 +423,7 @@ void TEdificioForm::BindCommands()
     BindItem("btnExpand", [this] { Expand(true); });
     BindItem("btnCollapse", [this] { Expand(false); });
     if (Comandi.Calcola) BindItem("btnCalcola", [this] { Comandi.Calcola(*this); });
+    BindItem("btnStampaFabbisogni", [this] { btnStampaFabbisogniClick(document_, this); });
     if (Comandi.VerificaDati) BindItem("btnCheckAll", [this] { Comandi.VerificaDati(*this); });
     if (Comandi.CalcolaEstivo && Comandi.CalcoloEstivoDisponibile && Comandi.CalcoloEstivoDisponibile(*this))
         BindItem("btnEstivo", [this] { Comandi.CalcolaEstivo(*this); });
@@ -434,7 +436,8 @@ void TEdificioForm::BindCommands()
 
 bool TEdificioForm::IsOutputItem(const std::string &name)
 {
-    return (name.rfind("btnStampa", 0) == 0 && name != "btnStampa") || name == "btnExportCA" ||
+    return (name.rfind("btnStampa", 0) == 0 && name != "btnStampa" && name != "btnStampaFabbisogni") ||
+           name == "btnExportCA" ||
            name == "btnExportCeleste" || name == "btnSendCened2";
 }
 

@@ -1,0 +1,295 @@
+// The project-data pages, the checks page and the energy-needs report as a
+// new user meets them: each page opens from its tree node, a typed value
+// survives saving and reopening, the checks page shows only "Calcolo non
+// effettuato" before a calculation and its Glaser window follows its tab and
+// button, the report prints to PDF.
+
+#include "DocumentoProva.h"
+#include "UiTestMain.h"
+
+#include "editor/ui/frameEdificioCarattEdificio.h"
+#include "editor/ui/frmArchiveSubalterni.h"
+#include "editor/ui/frameEdificioSoggetti.h"
+#include "editor/ui/frameEdificioTesti.h"
+#include "editor/ui/frameEdificioVerifiche.h"
+#include "editor/ui/frmGlaserDetail.h"
+#include "editor/ui/frmStampaFabbisogni.h"
+#include "framework/dmArchiveSoggetti.h"
+#include "framework/dmDocsManager.h"
+#include "framework/ui/qxEdit.h"
+#include "lib/db/GenUtilsData.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTextBrowser>
+#include <QTextEdit>
+
+#include <fstream>
+
+using namespace kelvo;
+using namespace kelvo::editor::ui;
+using namespace kelvo::editor::ui::testing;
+
+class PagineProgettoTest : public QObject {
+    Q_OBJECT
+private slots:
+    void theCharacteristicsPageTakesAFormulaAndKeepsItAcrossSaveAndReopen()
+    {
+        Programma programma;
+        Documento d;
+        QVERIFY(d.form);
+        QVERIFY(d.Focus(104));
+        auto *p = d.Pagina<TEdificioCarattEdificioFrame>();
+        QVERIFY(p);
+        QVERIFY(p->grpConversione->isVisibleTo(p));
+        p->cefpel->setFocus();
+        p->cefpel->selectAll();
+        QTest::keyClicks(p->cefpel, "10*12");
+        QTest::keyClick(p->cefpel, Qt::Key_Return);
+        QCOMPARE(d.doc->DatiGenerali.FieldByName("fpel").AsFloat(), 120.0);
+        QCOMPARE(p->cefpel->EditValue().AsFloat(), 120.0);
+
+        // A value typed and written without leaving the field: ticking the
+        // public building writes the record at once.
+        p->cefpelren->setFocus();
+        p->cefpelren->selectAll();
+        QTest::keyClicks(p->cefpelren, "0,5");
+        QVERIFY(p->chkUsoPubblico->isVisibleTo(p));
+        p->chkPubblico->click();
+        QVERIFY2(!p->chkUsoPubblico->isVisibleTo(p), "a public building hides the public-use box at once");
+        QVERIFY(d.doc->DatiGenerali.State() == db::dsBrowse);
+        QVERIFY(d.doc->DatiGenerali.FieldByName("Pubblico").AsBoolean());
+        QCOMPARE(d.doc->DatiGenerali.FieldByName("fpelren").AsFloat(), 0.5);
+        d.Conferma();
+
+        QVERIFY(d.SalvaERiapri(programma, "Caratteristiche.kvdoc3"));
+        QCOMPARE(d.doc->DatiGenerali.FieldByName("fpel").AsFloat(), 120.0);
+        QVERIFY(d.doc->DatiGenerali.FieldByName("Pubblico").AsBoolean());
+        QCOMPARE(d.doc->DatiGenerali.FieldByName("fpelren").AsFloat(), 0.5);
+        QVERIFY(d.Focus(104));
+        p = d.Pagina<TEdificioCarattEdificioFrame>();
+        QVERIFY(p);
+        QCOMPARE(p->cefpel->text(), QString("120,000"));
+    }
+
+    void theHistoricCentreIsNamedByTheRomeRuleSet()
+    {
+        Programma programma;
+        Documento d;
+        QVERIFY(d.form);
+        d.Generali({{"MetodoCalcolo", Variant(7)}});
+        QVERIFY(d.Focus(104));
+        auto *p = d.Pagina<TEdificioCarattEdificioFrame>();
+        QVERIFY(p);
+        QVERIFY(p->chkCentroStorico->text().contains("Unesco"));
+    }
+
+    void aSubjectIsExportedTwiceWithANumberTheSecondTime()
+    {
+        Programma programma;
+        Documento d;
+        QVERIFY(d.form);
+        d.Generali({{"TipoVerifica", Variant(1)}});
+        QVERIFY(d.Focus(106));
+        auto *p = d.Pagina<TEdificioSoggettiFrame>();
+        QVERIFY(p);
+        QCOMPARE(int(p->Soggetti().size()), 6);
+        auto *progettista = qobject_cast<QLineEdit *>(p->Soggetti()[1].Editor);
+        QVERIFY(progettista);
+        QCOMPARE(p->Soggetti()[1].Didascalia->text(), QString("Progettista impianti termici"));
+        progettista->setFocus();
+        QTest::keyClicks(progettista, "Rossi Mario Luigi");
+        p->Soggetti()[1].Esporta->click();
+        p->Soggetti()[1].Esporta->click();
+        const QStringList asked = programma.TakeAsked();
+        QVERIFY2(asked.count("Esportazione nell'archivio utente avvenuta con successo.") == 2, qPrintable(asked.join(" / ")));
+        auto *manager = dynamic_cast<framework::TDocsManager *>(d.doc->Owner());
+        auto &archivio = manager->GetUserArchiveSoggetti()->Connection;
+        QCOMPARE(QString::fromStdString(db::LookupValue(archivio,
+                     "SELECT CognomeSoggetto FROM Soggetti WHERE Nome = ?", Variant("Rossi Mario Luigi")).AsString()),
+                 QString("Rossi"));
+        QCOMPARE(QString::fromStdString(db::LookupValue(archivio,
+                     "SELECT NomeSoggetto FROM Soggetti WHERE Nome = ?", Variant("Rossi Mario Luigi [1]")).AsString()),
+                 QString("Mario Luigi"));
+
+        // An empty subject is refused with the warning.
+        p->Soggetti()[3].Esporta->click();
+        QVERIFY(programma.TakeAsked().join(" ").contains("Nominativo del soggetto non specificato"));
+        d.Conferma();
+        QCOMPARE(QString::fromStdString(d.doc->DatiGenerali.FieldByName("Progettista").AsString()),
+                 QString("Rossi Mario Luigi"));
+    }
+
+    void aReportTextCreatesTheMemoRecordAndSurvivesSaveAndReopen()
+    {
+        Programma programma;
+        Documento d;
+        QVERIFY(d.form);
+        d.Generali({{"TipoVerifica", Variant(1)}, {"DataApplicazione", Variant(41640.0)}});
+        QVERIFY(d.Focus(140));
+        auto *p = d.Pagina<TEdificioFontiFrame>();
+        QVERIFY(p);
+        QTextEdit *fonti = p->Testo("Fonti");
+        QVERIFY(fonti);
+        fonti->setFocus();
+        QTest::keyClicks(fonti, "Predisposti i fori per i pannelli");
+        d.Conferma();
+        QVERIFY(d.doc->Memo.State() == db::dsBrowse);
+        QVERIFY(QString::fromStdString(d.doc->Memo.FieldByName("Fonti").AsString()).contains("fori per i pannelli"));
+
+        QVERIFY(d.Focus(141));
+        auto *deroghe = d.Pagina<TEdificioDerogheFrame>();
+        QVERIFY(deroghe);
+        QTextEdit *temp = deroghe->Testo("DerogaTemp");
+        temp->setFocus();
+        QTest::keyClicks(temp, "Nessuna deroga");
+        d.Conferma();
+        QCOMPARE(db::LookupValue(d.doc->Connection, "SELECT Count(*) FROM Memo").AsInteger(), 1);
+
+        QVERIFY(d.SalvaERiapri(programma, "Testi.kvdoc3"));
+        QVERIFY(d.Focus(140));
+        p = d.Pagina<TEdificioFontiFrame>();
+        QVERIFY(p);
+        QVERIFY(p->Testo("Fonti")->toPlainText().contains("fori per i pannelli"));
+    }
+
+    void theChecksPageShowsOnlyTheMissingCalculationThenTheVerdicts()
+    {
+        Programma programma;
+        Documento d;
+        QVERIFY(d.form);
+        d.Generali({{"TipoVerifica", Variant(1)}, {"TipoIntervento", Variant(1)}});
+        QVERIFY(d.Focus(135));
+        auto *p = d.Pagina<TEdificioVerificheFrame>();
+        QVERIFY(p);
+        QVERIFY(p->lblNonCalcolato->isVisibleTo(p));
+        QCOMPARE(p->lblNonCalcolato->text(), QString("Calcolo non effettuato"));
+        QVERIFY(!p->pnlRisultati->isVisibleTo(p));
+
+        QVERIFY(d.Calcola());
+        QVERIFY(d.Focus(135));
+        p = d.Pagina<TEdificioVerificheFrame>();
+        QVERIFY(p);
+        QVERIFY(!p->lblNonCalcolato->isVisibleTo(p));
+        QVERIFY(p->pnlRisultati->isVisibleTo(p));
+        QVERIFY(p->grdCalcolo->rowCount() >= 1);
+        const QString verdetti = p->lblVerifiche->text();
+        QVERIFY2(verdetti.startsWith("<ul>") || verdetti == "Nessuna verifica richiesta", qPrintable(verdetti));
+        // The verdict cell mixes its colour into the grid's.
+        const int colonna = int(editor::TColonnaVerifiche::Verifica);
+        const QColor fondo = p->grdCalcolo->item(0, colonna)->background().color();
+        QVERIFY(fondo != p->grdCalcolo->palette().color(QPalette::Base));
+        QVERIFY(!p->grdCalcolo->isColumnHidden(int(editor::TColonnaVerifiche::EPgl)) ||
+                p->grdCalcolo->isColumnHidden(int(editor::TColonnaVerifiche::EPgl)) ==
+                    !p->grdCalcolo->isColumnHidden(int(editor::TColonnaVerifiche::EPH)));
+
+        // The Glaser window: only beside its tab while its button is down.
+        TGlaserDetail *g = p->GlaserDetail();
+        QVERIFY(g);
+        p->pgcVerifiche->setTabVisible(TEdificioVerificheFrame::tabGlaser, true);
+        p->pgcVerifiche->setCurrentIndex(TEdificioVerificheFrame::tabGlaser);
+        QVERIFY(!g->isVisible());
+        p->btnGlaser->setChecked(true);
+        QVERIFY(g->isVisible());
+        QCOMPARE(g->windowTitle(), QString("Verifica termoigrometrica"));
+        QCOMPARE(g->Griglia->horizontalHeaderItem(1)->text(), QString("Ti [°C]"));
+        QCOMPARE(g->Griglia->horizontalHeaderItem(8)->text(), QString("Ma [kg/m²]"));
+        p->pgcVerifiche->setCurrentIndex(TEdificioVerificheFrame::tabTrasmittanze);
+        QVERIFY(!g->isVisible());
+        p->pgcVerifiche->setCurrentIndex(TEdificioVerificheFrame::tabGlaser);
+        QVERIFY(g->isVisible());
+        p->HideGlaserDetail(g);
+        QVERIFY2(g->isVisible(), "activating the window itself keeps it");
+        p->HideGlaserDetail(d.window);
+        QVERIFY2(!g->isVisible(), "another window activated hides it");
+        p->ApplicaDettaglio();
+        QVERIFY2(g->isVisible(), "the building window active again shows it again");
+        g->close();
+        QVERIFY2(!p->btnGlaser->isChecked(), "closing the window lets the button up");
+        QVERIFY(!g->isVisible());
+        p->btnGlaser->setChecked(true);
+        QVERIFY(d.Focus(134));
+        QVERIFY2(!g->isVisible(), "leaving the page hides the window");
+    }
+
+    void theEnergyNeedsReportListsTheZonesAndPrintsToPdf()
+    {
+        Programma programma;
+        Documento d;
+        QVERIFY(d.form);
+        try {
+            btnStampaFabbisogniClick(*d.doc, d.form);
+            QFAIL("no calculation, no report");
+        } catch (const EWarning &e) {
+            QCOMPARE(QString::fromUtf8(e.what()), QString("Calcolo non ancora effettuato"));
+        }
+        QVERIFY(d.Calcola());
+        const editor::TStampaFabbisogni dati = editor::CaricaFabbisogni(*d.doc);
+        QVERIFY(!dati.Zone.empty());
+        TStampaFabbisogniForm form(dati, d.form);
+        const QString testo = form.Pagina->toPlainText();
+        QVERIFY(testo.contains("Palazzina B"));
+        QVERIFY(testo.contains("Interno 1"));
+        QVERIFY(testo.contains("Zona giorno"));
+        QVERIFY(testo.contains("Totale"));
+        QVERIFY(testo.contains("Alessandria"));
+        QVERIFY(HtmlFabbisogni({{{"DATIGENERALI_committente", "<b>Rossi</b>"}}, {}, {}, {}, 0, 0, 0})
+                    .contains("&lt;b&gt;Rossi&lt;/b&gt;"));
+
+        const QString pdf = QString::fromStdString(programma.Doc("fabbisogni.pdf"));
+        programma.NextFile = pdf;
+        form.findChild<QPushButton *>("btnPDF")->click();
+        std::ifstream f(pdf.toStdString(), std::ios::binary);
+        std::string testa(4, '\0');
+        f.read(testa.data(), 4);
+        QCOMPARE(QString::fromStdString(testa), QString("%PDF"));
+        QVERIFY(!std::filesystem::exists(pdf.toStdString() + ".tmp"));
+    }
+
+    void theDwellingUnitsWindowListsOnlyTheUnitsUnderOneRoot()
+    {
+        Programma programma;
+        Documento d;
+        QVERIFY(d.form);
+        QVERIFY(d.Focus(119));
+        d.Menu("btnNuovoEdificio", "Palazzina B");
+        d.Menu("btnNuovoSubalterno", "Interno 1");
+        auto *w = new TArchiveSubalterniForm(*d.doc, d.window);
+        QObject *scelto = nullptr;
+        w->ShowImport(d.doc, [&](QObject *sender) { scelto = sender; });
+        framework::ui::test::TestProgram::Settle();
+        QCOMPARE(framework::ui::CurrentArchiveForm(), w);
+        QCOMPARE(w->windowTitle(), QString("Importazione Subalterni"));
+        QCOMPARE(w->GetSQLWhere(), std::string("(Tipo = 124)"));
+        QStringList nomi;
+        int radici = 0;
+        for (framework::TDBVirtualNode *n : w->DBTree.AllNodes()) {
+            if (n->Level() == 0) {
+                ++radici;
+                QCOMPARE(n->NodeType, 1);
+                continue;
+            }
+            QCOMPARE(n->NodeType, 124);
+            nomi << QString::fromStdString(n->Text);
+        }
+        QCOMPARE(radici, 1);
+        nomi.sort();
+        QCOMPARE(nomi, QStringList({"Interno 1", "Subalterno"}));
+        QCOMPARE(TArchiveSubalterniForm::ImmagineNodo(124), 2);
+        QCOMPARE(TArchiveSubalterniForm::ImmagineNodo(3), 1);
+        QCOMPARE(TArchiveSubalterniForm::ImmagineNodo(50), -1);
+        w->ReleaseArchive();
+        framework::ui::test::TestProgram::Settle();
+        Q_UNUSED(scelto);
+    }
+};
+
+KELVO_UI_TEST(PagineProgettoTest);
+
+#include "PagineProgettoTest.moc"
