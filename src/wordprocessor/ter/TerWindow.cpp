@@ -254,6 +254,17 @@ const TTerWindow::Mark *TTerWindow::MarkAt(int pos, bool wave) const
     return nullptr;
 }
 
+int TTerWindow::ExtrasId(const rtf::ParaFormat &x, int own)
+{
+    if (own >= 0 && size_t(own) < paraExtras.size() && paraExtras[size_t(own)] == x)
+        return own;
+    for (size_t k = 0; k < paraExtras.size(); ++k)
+        if (paraExtras[k] == x)
+            return int(k);
+    paraExtras.push_back(x);
+    return int(paraExtras.size() - 1);
+}
+
 // ---- model → document ----
 
 void TTerWindow::Load(const rtf::Document &d)
@@ -268,10 +279,7 @@ void TTerWindow::Load(const rtf::Document &d)
     QTextCursor c(&doc);
     bool freshBlock = true;  // the cursor's block is empty and not yet used
 
-    auto paraId = [&](const rtf::ParaFormat &pf) {
-        paraExtras.push_back(pf);
-        return int(paraExtras.size() - 1);
-    };
+    auto paraId = [&](const rtf::ParaFormat &pf) { return ExtrasId(pf); };
     auto blockFormat = [&](const rtf::ParaFormat &pf) {
         QTextBlockFormat b;
         b.setAlignment(pf.align == rtf::Align::Center ? Qt::AlignHCenter
