@@ -1,5 +1,6 @@
 #include "wordprocessor/ter/TerWindow.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
 #include <QTextFrame>
@@ -86,8 +87,28 @@ QImage ImageOf(const rtf::Picture &p)
 
 } // namespace
 
+namespace {
+// The engine's document is never drawn (the page view and the printout lay out their own
+// copies). This layout spares laying it out on every edit, and having one makes the document
+// report each change with its place (Qt reports changes only to a document with a layout).
+class TNoLayout : public QAbstractTextDocumentLayout {
+public:
+    using QAbstractTextDocumentLayout::QAbstractTextDocumentLayout;
+    void draw(QPainter *, const PaintContext &) override {}
+    int hitTest(const QPointF &, Qt::HitTestAccuracy) const override { return -1; }
+    int pageCount() const override { return 1; }
+    QSizeF documentSize() const override { return {}; }
+    QRectF frameBoundingRect(QTextFrame *) const override { return {}; }
+    QRectF blockBoundingRect(const QTextBlock &) const override { return {}; }
+
+protected:
+    void documentChanged(int, int, int) override {}
+};
+}
+
 TTerWindow::TTerWindow(int s) : cur(&doc), style(s)
 {
+    doc.setDocumentLayout(new TNoLayout(&doc));
     doc.setUndoRedoEnabled(true);
     Clear();
 }

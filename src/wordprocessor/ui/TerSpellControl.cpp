@@ -19,6 +19,7 @@
 #include <cassert>
 #include <cmath>
 
+#include "lib/rtf/layout/PageLayout.h"
 #include "wordprocessor/TEUtils.h"
 #include "wordprocessor/ui/TerPrinting.h"
 #include "wordprocessor/ter/TerWindow.h"
@@ -223,6 +224,7 @@ HTerWnd TCustomTESpellEditControl::NewTerWindow(int style)
     if (!w)
         return nullptr;
     terWindow_ = w;
+    view_ = std::make_unique<TTerViewDocument>(w);
     TerRegisterMsgCallback(w, &TCustomTESpellEditControl::TerNotifyCallback);
     InitTerWindow(w);
     if ((TerMenuSelect2(w, ID_OPTION_744) != 0) != setting4_) TerCommand(w, ID_OPTION_744);
@@ -230,11 +232,9 @@ HTerWnd TCustomTESpellEditControl::NewTerWindow(int style)
     if (readOnly_) TerSetReadOnly(w, true);
     pageColor_ = uint32_t(TerGetParam(w, TP_PAGE_COLOR));
     ApplyPageColor();
-    // Any change of the document's text or size reaches the view.
-    // Only marked here: a load changes the document paragraph by paragraph; the view
-    // copy is rebuilt once, when next needed.
+    // Any change of the document's text or size reaches the view: its copy follows each
+    // edit; the scroll range and the repaint wait until the edits of the moment are done.
     connect(&w->doc, &QTextDocument::contentsChanged, this, [this] {
-        viewDirty_ = true;
         if (!viewUpdateQueued_) {
             viewUpdateQueued_ = true;
             QTimer::singleShot(0, this, [this] {
@@ -429,58 +429,7 @@ void TCustomTESpellEditControl::LayoutDocument()
     ViewDoc();
 }
 
-QTextDocument &TCustomTESpellEditControl::ViewDoc() const
-{
-    if (!viewDoc_ || viewDirty_) {
-        viewDirty_ = false;
-        // Same characters at the same positions as the engine's document: the cursor,
-        // the selection and the marks apply to it unchanged.
-        viewDoc_.reset(terWindow_->doc.clone());
-        QTextCursor c(viewDoc_.get());
-        for (const TTerWindow::Anchor &a : terWindow_->anchors) {
-            if (!std::holds_alternative<rtf::PageBreak>(a.item))
-                continue;
-            // The break stands before the character at its position: at a paragraph's
-            // start that paragraph opens the page, at its end the next one does.
-            const int pos = a.at.position();
-            const QTextBlock b = viewDoc_->findBlock(pos);
-            const QTextBlock next = pos == b.position() && b.blockNumber() > 0 ? b : b.next();
-            if (!next.isValid())
-                continue;
-            c.setPosition(next.position());
-            QTextBlockFormat f = next.blockFormat();
-            f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-            c.setBlockFormat(f);
-        }
-        // Tables show their grid (the engine keeps the cell borders beside Qt's document).
-        for (QTextFrame *frame : viewDoc_->rootFrame()->childFrames()) {
-            if (QTextTable *t = qobject_cast<QTextTable *>(frame)) {
-                QTextTableFormat f = t->format();
-                f.setBorder(1);
-                f.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-                f.setBorderBrush(QColor(90, 90, 90));
-                f.setCellSpacing(0);
-                f.setCellPadding(108 / 15.0);
-                // Column widths of the first row's cell definitions (twips).
-                QList<QTextLength> widths;
-                for (int col = 0; col < t->columns(); ++col) {
-                    const int id = t->cellAt(0, col).format().property(PR_CELL_ID).toInt();
-                    const int twips = id >= 0 && id < int(terWindow_->cellDefs.size()) ? terWindow_->cellDefs[size_t(id)].rightEdge : 0;
-                    widths.append(twips > 0 ? QTextLength(QTextLength::FixedLength, twips / 15.0) : QTextLength());
-                }
-                f.setColumnWidthConstraints(widths);
-                t->setFormat(f);
-            }
-        }
-    }
-    const rtf::PageSetup &p = PageOf(terWindow_);
-    const QSizeF body(std::max(1, p.width - p.marginL - p.marginR) / 15.0, std::max(1, p.height - p.marginT - p.marginB) / 15.0);
-    if (viewDoc_->pageSize() != body) {
-        viewDoc_->setDocumentMargin(0);
-        viewDoc_->setPageSize(body);
-    }
-    return *viewDoc_;
-}
+QTextDocument &TCustomTESpellEditControl::ViewDoc() const { return view_->Doc(); }
 
 std::vector<QRect> TCustomTESpellEditControl::PageRects() const
 {
@@ -575,10 +524,13 @@ void TCustomTESpellEditControl::paintEvent(QPaintEvent *)
         painter.scale(s, s);
         painter.translate(0, -double(i) * body.height());
         const QRectF clip(0, double(i) * body.height(), body.width() + p.marginR / 15.0, body.height());
+        PaintFloatingPictures(painter, int(i), clip, false);
         painter.setClipRect(clip);
         ctx.clip = clip;
         ViewDoc().documentLayout()->draw(&painter, ctx);
         PaintParagraphBorders(painter, clip);
+        painter.setClipping(false);
+        PaintFloatingPictures(painter, int(i), clip, true);
         painter.restore();
     }
 }
@@ -611,6 +563,41 @@ void TCustomTESpellEditControl::PaintParagraphBorders(QPainter &painter, const Q
         if (pf.bottom.present()) { painter.setPen(pen(pf.bottom)); painter.drawLine(o.bottomLeft(), o.bottomRight()); }
         if (pf.leftB.present()) { painter.setPen(pen(pf.leftB)); painter.drawLine(o.topLeft(), o.bottomLeft()); }
         if (pf.rightB.present()) { painter.setPen(pen(pf.rightB)); painter.drawLine(o.topRight(), o.bottomRight()); }
+    }
+}
+
+// Floating pictures of the paragraphs on the page, at their place relative to the page, the
+// margins or their paragraph; behind the text or over it. Painted in the page's document
+// coordinates (clip: the page's body).
+void TCustomTESpellEditControl::PaintFloatingPictures(QPainter &painter, int page, const QRectF &clip, bool inFront) const
+{
+    QTextDocument &d = ViewDoc();
+    QAbstractTextDocumentLayout *layout = d.documentLayout();
+    const int from = layout->hitTest(QPointF(0, clip.top()), Qt::FuzzyHit);
+    const int to = layout->hitTest(QPointF(clip.right(), clip.bottom() - 0.01), Qt::FuzzyHit);
+    if (from < 0)
+        return;
+    const rtf::PageSetup &ps = PageOf(terWindow_);
+    const double unit = TTerViewDocument::kUnitTwips;
+    const double bodyH = d.pageSize().height();
+    for (const TTerViewDocument::Floating &f : view_->FloatingPictures(from, to < 0 ? d.characterCount() - 1 : to)) {
+        const auto it = terWindow_->pictures.find(f.pictId);
+        if (it == terWindow_->pictures.end() || it->second.behindText == inFront)
+            continue;
+        const rtf::Picture &pic = it->second;
+        const QRectF para = layout->blockBoundingRect(d.findBlock(f.position));
+        if (bodyH > 0 && int(para.top() / bodyH) != page)
+            continue;  // drawn on the page of its paragraph
+        const double x = (pic.horzRel == "shpbxpage" ? -ps.marginL / unit : 0) + pic.left / unit;
+        const double top = pic.vertRel == "shpbypage"     ? clip.top() - ps.marginT / unit
+                           : pic.vertRel == "shpbymargin" ? clip.top()
+                                                          : para.top();
+        const QRectF target(x, top + pic.top / unit, (pic.right - pic.left) / unit, (pic.bottom - pic.top) / unit);
+        const QImage image = terWindow_->doc.resource(QTextDocument::ImageResource, QUrl(QStringLiteral("kelvo-pict:%1").arg(f.pictId))).value<QImage>();
+        if (image.isNull())
+            painter.fillRect(target, QColor(230, 230, 230));
+        else
+            painter.drawImage(target, image, rtf::layout::CropSource(pic, image));
     }
 }
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "wordprocessor/ter/TerApi.h"
+#include "wordprocessor/ui/TerViewDocument.h"
 
 namespace kelvo::wp {
 
@@ -91,6 +92,8 @@ public:
     std::vector<QRect> PageRects() const;
     // The document as the view draws it (same characters at the same positions).
     const QTextDocument &ViewDocument() const { return ViewDoc(); }
+    // Whole copies of the document the view has made (each edit should cost none).
+    int ViewRebuilds() const { return view_ ? view_->Rebuilds() : 0; }
 
     static TCustomTESpellEditControl *FindEditControl(HTerWnd w);
     static int TerNotifyCallback(HTerWnd w, int message, int kind, int value);
@@ -110,6 +113,7 @@ protected:
     HTerWnd NewTerWindow(int style) override;
     void InitTerWindow(HTerWnd w) override;
     void UpdateModified() override;
+    void BeforeTerWindowDestroy() override { view_.reset(); }
     virtual void DoBeforeAction(int kind, int value);
     void DoAfterAction(int kind, int value);
     void ApplyPageColor();
@@ -145,14 +149,13 @@ private:
     void LayoutDocument();
     QTextDocument &ViewDoc() const;
     void PaintParagraphBorders(QPainter &painter, const QRectF &clip) const;
+    void PaintFloatingPictures(QPainter &painter, int page, const QRectF &clip, bool inFront) const;
     int PositionAt(QPoint viewPoint) const;
     QPointF DocOrigin(int page) const;
     double Scale() const;
     bool selecting_ = false;
-    // The document as the view lays it out: a copy of the engine's with its page breaks
-    // and table grid made visible to Qt's layout, rebuilt when the text changes.
-    mutable std::unique_ptr<QTextDocument> viewDoc_;
-    mutable bool viewDirty_ = true;
+    // The document as the view lays it out, kept in step with the engine's.
+    std::unique_ptr<TTerViewDocument> view_;
     bool viewUpdateQueued_ = false;
 };
 

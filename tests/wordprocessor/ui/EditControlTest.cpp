@@ -13,10 +13,13 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTextTable>
 #include <QRegularExpression>
 
 #include <memory>
+#include <random>
 
 using namespace kelvo::wp;
 using namespace kelvo::ter;
@@ -163,6 +166,74 @@ private slots:
         QCOMPARE(c->ViewDocument().pageCount(), 2);
         QTest::keyClick(c.get(), Qt::Key_Z, Qt::ControlModifier);
         QVERIFY(same());
+    }
+
+    // The view follows edits one by one; whatever the edit, it must hold what the engine holds.
+    void viewStaysTheEnginesDocumentThroughRandomEdits()
+    {
+        auto c = NewControl();
+        Load(*c, "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Uno {\\i due} tre\\par\\trowd\\cellx2000\\cellx4000 A\\cell B\\cell\\row"
+                 "\\pard\\li1440 Quattro cinque\\par{\\pntext 1.}\\ls1 elenco\\par\\pard Sei {\\b sette} otto\\par}");
+        HTerWnd w = c->TerWindow();
+        auto signature = [](const QTextDocument &d) {
+            QString out;
+            for (QTextBlock b = d.begin(); b.isValid(); b = b.next()) {
+                out += QString("[%1|%2]").arg(QTextCursor(b).currentTable() ? "T" : "-", b.text());
+                for (auto it = b.begin(); !it.atEnd(); ++it)
+                    out += QString("%1%2%3").arg(it.fragment().length()).arg(it.fragment().charFormat().fontWeight() > 500 ? "b" : "")
+                               .arg(it.fragment().charFormat().fontItalic() ? "i" : "");
+            }
+            return out;
+        };
+        std::mt19937 rng(45);
+        const int rebuilds = c->ViewRebuilds();
+        for (int step = 0; step < 400; ++step) {
+            const int n = w->doc.characterCount() - 1;
+            switch (rng() % 9) {
+            case 0: w->cur.setPosition(int(rng() % uint32_t(n + 1))); break;
+            case 1: QTest::keyClicks(c.get(), "ab"); break;
+            case 2: QTest::keyClick(c.get(), Qt::Key_Backspace); break;
+            case 3: QTest::keyClick(c.get(), Qt::Key_Delete); break;
+            case 4: QTest::keyClick(c.get(), Qt::Key_Return); break;
+            case 5: QTest::keyClick(c.get(), Qt::Key_Right, Qt::ShiftModifier); QTest::keyClick(c.get(), Qt::Key_B, Qt::ControlModifier); break;
+            case 6: QTest::keyClick(c.get(), Qt::Key_Z, Qt::ControlModifier); break;
+            case 7: QTest::keyClick(c.get(), Qt::Key_Y, Qt::ControlModifier); break;
+            default: QTest::keyClick(c.get(), Qt::Key_Left, Qt::ShiftModifier); QTest::keyClick(c.get(), Qt::Key_C, Qt::ControlModifier);
+                     QTest::keyClick(c.get(), Qt::Key_V, Qt::ControlModifier); break;
+            }
+            const QString engine = signature(w->doc), view = signature(c->ViewDocument());
+            QVERIFY2(engine == view, qPrintable(QString("step %1\n%2\n%3").arg(step).arg(engine, view)));
+        }
+        QVERIFY(c->ViewRebuilds() > rebuilds);  // some edits (tables, lists) are copied whole
+        // Typing in a paragraph and in a cell, and Enter, cost no whole copy.
+        Load(*c, "{\\rtf1\\ansi Uno\\par\\trowd\\cellx2000 A\\cell\\row\\pard Due\\par}");
+        c->ViewDocument();
+        const int before = c->ViewRebuilds();
+        SetTerCursorPos(w, 0, 3, false);
+        QTest::keyClicks(c.get(), "xyz");
+        QTest::keyClick(c.get(), Qt::Key_Return);
+        SetTerCursorPos(w, 2, 1, false);
+        QTest::keyClicks(c.get(), "cella");
+        QTest::keyClick(c.get(), Qt::Key_Backspace);
+        QCOMPARE(signature(c->ViewDocument()), signature(w->doc));
+        QCOMPARE(c->ViewRebuilds(), before);
+    }
+
+    // Lengths are the engine's twips shown at the zoom: an indent of an inch is 96 pixels at
+    // 100 %, a single line of Calibri 11 is its ascent and descent (about 1.22 em), as printed.
+    void viewLengthsAreThePrintedOnes()
+    {
+        auto c = NewControl();
+        c->SetZoomPercent(100);
+        Load(*c, "{\\rtf1\\ansi{\\fonttbl{\\f0 Calibri;}}\\pard\\li1440\\f0\\fs22 Rientro\\par\\pard\\f0\\fs22 uno\\line due\\par}");
+        const QTextDocument &d = c->ViewDocument();
+        const QTextLine first = d.begin().layout()->lineAt(0);
+        QCOMPARE(qRound(first.x()), 96);
+        const QTextBlock second = d.begin().next();
+        QCOMPARE(second.layout()->lineCount(), 2);
+        const double step = second.layout()->lineAt(1).y() - second.layout()->lineAt(0).y();
+        const double em = 11 * 96 / 72.0;
+        QVERIFY2(step > 1.15 * em && step < 1.3 * em, qPrintable(QString::number(step / em)));
     }
 
     void readOnlyRefusesChangesKeepsCopyAndColours()

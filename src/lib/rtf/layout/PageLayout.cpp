@@ -348,11 +348,8 @@ void Composer::PlaceMeasured(Page &page, const Measured &m, double x, double top
                 pp.image = ImageOf(p);
                 const double baseline = y - it.lineY + line.y() + line.ascent();
                 pp.rect = QRectF(x + line.cursorToX(pic.index), baseline - pic.h, pic.w, pic.h);
-                if (!pp.image.isNull() && p.goalW > 0 && p.goalH > 0) {
-                    const double sx = pp.image.width() / double(p.goalW), sy = pp.image.height() / double(p.goalH);
-                    pp.source = QRectF(p.cropL * sx, p.cropT * sy, pp.image.width() - (p.cropL + p.cropR) * sx,
-                                       pp.image.height() - (p.cropT + p.cropB) * sy);
-                }
+                if (!pp.image.isNull())
+                    pp.source = CropSource(p, pp.image);
                 page.pictures.push_back(std::move(pp));
             }
         }
@@ -465,7 +462,8 @@ void Composer::PlaceParagraph(const Paragraph &p)
             const double top = (f->vertRel == "shpbypage" ? 0 : f->vertRel == "shpbymargin" ? page->body.top() : paraTop) + f->top;
             pp.rect = QRectF(left, top, f->right - f->left, f->bottom - f->top);
             if (!pp.image.isNull())
-                pp.source = QRectF(0, 0, pp.image.width(), pp.image.height());
+                pp.source = CropSource(*f, pp.image);
+            pp.inFront = !f->behindText;
             page->pictures.push_back(std::move(pp));
         }
         size_t from = 0;
@@ -618,6 +616,14 @@ void PaintBorder(QPainter &p, const Border &b, QPointF a, QPointF c)
 
 } // namespace
 
+QRectF CropSource(const Picture &p, const QImage &image)
+{
+    if (p.goalW <= 0 || p.goalH <= 0)
+        return QRectF(image.rect());
+    const double sx = image.width() / double(p.goalW), sy = image.height() / double(p.goalH);
+    return QRectF(p.cropL * sx, p.cropT * sy, image.width() - (p.cropL + p.cropR) * sx, image.height() - (p.cropT + p.cropB) * sy);
+}
+
 PageLayout::PageLayout(const Document &doc)
 {
     Composer(doc, pages_).Run();
@@ -636,12 +642,17 @@ void PageLayout::PaintPage(QPainter &p, int index) const
         PaintBorder(p, b.left, b.rect.topLeft(), b.rect.bottomLeft());
         PaintBorder(p, b.right, b.rect.topRight(), b.rect.bottomRight());
     }
-    for (const PlacedPicture &pic : page.pictures) {
-        if (pic.image.isNull())
-            p.fillRect(pic.rect, QColor(230, 230, 230));
-        else
-            p.drawImage(pic.rect, pic.image, pic.source.isValid() ? pic.source : QRectF(pic.image.rect()));
-    }
+    auto pictures = [&](bool inFront) {
+        for (const PlacedPicture &pic : page.pictures) {
+            if (pic.inFront != inFront)
+                continue;
+            if (pic.image.isNull())
+                p.fillRect(pic.rect, QColor(230, 230, 230));
+            else
+                p.drawImage(pic.rect, pic.image, pic.source.isValid() ? pic.source : QRectF(pic.image.rect()));
+        }
+    };
+    pictures(false);
     for (const PlacedLeader &l : page.leaders) {
         QPen pen(Qt::black);
         pen.setWidthF(l.kind == TabLeader::Thick ? 30 : 12);
@@ -656,6 +667,7 @@ void PageLayout::PaintPage(QPainter &p, int index) const
     for (const PlacedLines &pl : page.lines)
         for (size_t i = 0; i < pl.lines.size(); ++i)
             pl.text->lineAt(pl.lines[i]).draw(&p, pl.offsets[i]);
+    pictures(true);
     p.restore();
 }
 

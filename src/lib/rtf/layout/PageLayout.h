@@ -34,6 +34,7 @@ struct PlacedPicture {
     QImage image;
     QRectF rect;                         // twips, page coordinates
     QRectF source;                       // part of the image shown (crop)
+    bool inFront = false;                // a floating picture drawn over the text
 };
 struct PlacedBox {
     QRectF rect;
@@ -55,6 +56,10 @@ struct Page {
     int firstParagraph = -1;
     int firstOffset = 0;
 };
+
+// The part of a picture's image that is shown: its crop amounts (twips of the goal size)
+// taken off each side. The whole image when the picture has no goal size.
+QRectF CropSource(const Picture &p, const QImage &image);
 
 class PageLayout {
 public:
