@@ -2786,6 +2786,7 @@ int TerGetPagePos(HTerWnd, int page, int &other)
     return page * 16838;
 }
 
+const std::string &TerClipboardRtf() { return g_clipboard; }
 bool TerRepaginate(HTerWnd, bool) { return true; }
 static TerPrintHandler g_printHandler;
 static bool g_printPreview = false;

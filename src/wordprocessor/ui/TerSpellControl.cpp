@@ -3,7 +3,12 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
+#include <QDragEnterEvent>
 #include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QMessageBox>
+#include <QMimeData>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPainter>
@@ -148,6 +153,8 @@ TCustomTESpellEditControl::TCustomTESpellEditControl(QWidget *parent) : TCustomT
     EditControls().push_back(this);
     readOnlyColor_ = DefaultReadOnlyColor();
     setAttribute(Qt::WA_InputMethodEnabled);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
     viewport()->setCursor(Qt::IBeamCursor);
     popup_ = new QMenu(this);
     struct Item { const char *caption; int tag; } items[] = {
@@ -341,7 +348,9 @@ void TCustomTESpellEditControl::PopupMenuPopup()
     for (QAction *a : popup_->actions()) {
         if (a->isSeparator())
             continue;
-        a->setEnabled(terWindow_ && TerMenuEnable(terWindow_, a->data().toInt()) == 0);
+        const int tag = a->data().toInt();
+        const bool systemPaste = tag == ID_PASTE && QGuiApplication::clipboard() && CanInsert(QGuiApplication::clipboard()->mimeData());
+        a->setEnabled(terWindow_ && (TerMenuEnable(terWindow_, tag) == 0 || systemPaste));
     }
 }
 
@@ -349,19 +358,203 @@ bool TCustomTESpellEditControl::RunCommand(int id, bool extend)
 {
     if (!terWindow_)
         return false;
+    if (id == ID_PASTE && !readOnly_) {
+        const QMimeData *m = QGuiApplication::clipboard() ? QGuiApplication::clipboard()->mimeData() : nullptr;
+        if (CanInsert(m))
+            return InsertMimeData(*m);
+    }
     std::u16string copied;
     if (id == ID_COPY || id == ID_CUT) {
         int n = 0;
         copied = TerGetTextSelU(terWindow_, n);
     }
+    const int target = LineMoveTarget(id);
+    const int anchor = terWindow_->cur.anchor();
     terWindow_->extendSelection = extend;
     const bool done = TerCommand(terWindow_, id);
     terWindow_->extendSelection = false;
-    if (done && !copied.empty() && QGuiApplication::clipboard())
-        QGuiApplication::clipboard()->setText(QString::fromStdU16String(copied));
+    if (done && target >= 0) {
+        // Moves by screen lines and pages follow the lines the view shows.
+        terWindow_->cur.setPosition(extend ? anchor : target);
+        if (extend)
+            terWindow_->cur.setPosition(target, QTextCursor::KeepAnchor);
+    }
+    if (done && !copied.empty() && QGuiApplication::clipboard()) {
+        // Other programs get the text and its RTF; inside the program the engine keeps the RTF too.
+        auto *data = new QMimeData;
+        data->setText(QString::fromStdU16String(copied));
+        const QByteArray rtf = QByteArray::fromStdString(TerClipboardRtf());
+        data->setData(QStringLiteral("text/rtf"), rtf);
+        data->setData(QStringLiteral("application/rtf"), rtf);
+        QGuiApplication::clipboard()->setMimeData(data);
+    }
     ViewChanged();
     EnsureCaretVisible();
     return done;
+}
+
+// Where Up, Down, Home, End, PgUp and PgDn lead on the view's lines; -1 for other commands.
+int TCustomTESpellEditControl::LineMoveTarget(int id) const
+{
+    QTextCursor::MoveOperation op;
+    switch (id) {
+    case 602: op = QTextCursor::Up; break;
+    case 603: op = QTextCursor::Down; break;
+    case 610: op = QTextCursor::StartOfLine; break;
+    case 611: op = QTextCursor::EndOfLine; break;
+    case ID_PGUP:
+    case ID_PGDN: {
+        // A screen further up or down, at the caret's horizontal place.
+        const QRect caret = CaretRect();
+        const int step = std::max(1, viewport()->height() - caret.height());
+        return PositionAt(caret.center() + QPoint(0, id == ID_PGUP ? -step : step));
+    }
+    default: return -1;
+    }
+    QTextCursor c(&ViewDoc());
+    c.setPosition(terWindow_->cur.position());
+    c.movePosition(op);
+    return c.position();
+}
+
+QRect TCustomTESpellEditControl::CaretRect() const
+{
+    const QTextBlock b = ViewDoc().findBlock(terWindow_->cur.position());
+    const QRectF br = ViewDoc().documentLayout()->blockBoundingRect(b);
+    QPointF at = br.topLeft();
+    double h = 16;
+    if (QTextLayout *l = b.layout()) {
+        const QTextLine line = l->lineForTextPosition(terWindow_->cur.positionInBlock());
+        if (line.isValid()) {
+            at += QPointF(line.cursorToX(terWindow_->cur.positionInBlock()), line.y());
+            h = line.height();
+        }
+    }
+    const double bodyH = ViewDoc().pageSize().height();
+    const int page = bodyH > 0 ? int(at.y() / bodyH) : 0;
+    const QPointF o = DocOrigin(page);
+    const double s = Scale();
+    return QRect(int(o.x() + at.x() * s), int(o.y() + (at.y() - page * bodyH) * s), 1, std::max(1, int(h * s)));
+}
+
+// ----------------------- clipboard and drops -----------------------
+
+namespace {
+QByteArray RtfOf(const QMimeData &m)
+{
+    for (const char *kind : {"text/rtf", "application/rtf", "text/richtext"})
+        if (m.hasFormat(QLatin1String(kind)))
+            return m.data(QLatin1String(kind));
+    return {};
+}
+enum class FileKind { None, Rtf, Picture, Text };
+FileKind KindOf(const QUrl &url)
+{
+    if (!url.isLocalFile())
+        return FileKind::None;
+    const QString path = url.toLocalFile();
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("rtf"))
+        return FileKind::Rtf;
+    if (suffix == QLatin1String("txt"))
+        return FileKind::Text;
+    return QImageReader(path).canRead() ? FileKind::Picture : FileKind::None;
+}
+}
+
+bool TCustomTESpellEditControl::CanInsert(const QMimeData *m) const
+{
+    if (!m || readOnly_ || !terWindow_)
+        return false;
+    if (m->hasUrls()) {
+        for (const QUrl &u : m->urls())
+            if (KindOf(u) != FileKind::None)
+                return true;
+        return false;
+    }
+    return !RtfOf(*m).isEmpty() || m->hasImage() || (m->hasText() && !m->text().isEmpty());
+}
+
+// Inserts at the cursor what a drop or the system clipboard brings: files (RTF documents,
+// pictures, plain text), RTF as rich text, a picture, or plain text. Nothing while read-only.
+bool TCustomTESpellEditControl::InsertMimeData(const QMimeData &m)
+{
+    if (!CanInsert(&m) || !terWindow_->BeforeAction(TER_KIND_COMMAND, ID_PASTE))
+        return false;
+    bool done = false;
+    QStringList refused;
+    BeginUpdate();
+    if (m.hasUrls()) {
+        for (const QUrl &u : m.urls()) {
+            const QString path = u.toLocalFile();
+            bool ok = false;
+            switch (KindOf(u)) {
+            case FileKind::Rtf: ok = TerInsertRtfFile(terWindow_, path.toLocal8Bit().toStdString(), -1, -1, false); break;
+            case FileKind::Picture: ok = TerInsertPictureFile(terWindow_, path.toLocal8Bit().toStdString(), true, 0, false) > 0; break;
+            case FileKind::Text: {
+                QFile f(path);
+                ok = f.open(QIODevice::ReadOnly) && TerInsertTextU(terWindow_, QString::fromUtf8(f.readAll()).toStdU16String(), -1, 0, false);
+                break;
+            }
+            case FileKind::None: break;
+            }
+            if (ok)
+                done = true;
+            else if (KindOf(u) != FileKind::None)
+                refused << QFileInfo(path).fileName();
+        }
+    } else if (const QByteArray rtf = RtfOf(m); !rtf.isEmpty()) {
+        done = InsertRtfBufU(terWindow_, rtf.constData(), int(rtf.size()), -1, -1, false);
+        if (!done)
+            refused << QStringLiteral("RTF");
+    } else if (m.hasImage()) {
+        done = TerPastePicture(terWindow_, CF_BITMAP, qvariant_cast<QImage>(m.imageData()), 0, 0, false) > 0;
+    } else {
+        done = TerInsertTextU(terWindow_, m.text().toStdU16String(), -1, 0, false);
+    }
+    EndUpdate(true);
+    if (done)
+        terWindow_->Notify(TER_PASTE, 0, 0);
+    ViewChanged();
+    EnsureCaretVisible();
+    if (!refused.isEmpty())
+        QMessageBox::warning(this, QApplication::applicationName(),
+                             refused.size() == 1 && refused.front() == QLatin1String("RTF")
+                                 ? QStringLiteral("Il testo RTF degli appunti non è leggibile e non è stato inserito.")
+                                 : QStringLiteral("Non è stato possibile leggere e inserire: %1.").arg(refused.join(QStringLiteral(", "))));
+    return done;
+}
+
+void TCustomTESpellEditControl::dragEnterEvent(QDragEnterEvent *e)
+{
+    if (CanInsert(e->mimeData()))
+        e->acceptProposedAction();
+    else
+        e->ignore();
+}
+
+void TCustomTESpellEditControl::dragMoveEvent(QDragMoveEvent *e)
+{
+    if (!CanInsert(e->mimeData())) {
+        e->ignore();
+        return;
+    }
+    // The caret shows where the drop goes.
+    terWindow_->cur.setPosition(PositionAt(e->position().toPoint()));
+    viewport()->update();
+    e->acceptProposedAction();
+}
+
+void TCustomTESpellEditControl::dropEvent(QDropEvent *e)
+{
+    if (!CanInsert(e->mimeData())) {
+        e->ignore();
+        return;
+    }
+    terWindow_->cur.setPosition(PositionAt(e->position().toPoint()));
+    setFocus(Qt::OtherFocusReason);
+    if (InsertMimeData(*e->mimeData()))
+        e->acceptProposedAction();
 }
 
 // ----------------------- loading and saving -----------------------
@@ -620,26 +813,11 @@ void TCustomTESpellEditControl::EnsureCaretVisible()
 {
     if (!terWindow_)
         return;
-    const QTextBlock b = ViewDoc().findBlock(terWindow_->cur.position());
-    const QRectF br = ViewDoc().documentLayout()->blockBoundingRect(b);
-    double y = br.top();
-    double h = 16;
-    if (QTextLayout *l = b.layout()) {
-        const QTextLine line = l->lineForTextPosition(terWindow_->cur.positionInBlock());
-        if (line.isValid()) {
-            y += line.y();
-            h = line.height();
-        }
-    }
-    const double bodyH = ViewDoc().pageSize().height();
-    const int page = bodyH > 0 ? int(y / bodyH) : 0;
-    const QPointF o = DocOrigin(page);
-    const double s = Scale();
-    const int top = int(o.y() + (y - page * bodyH) * s) + verticalScrollBar()->value();
-    const int bottom = top + int(h * s);
+    const QRect caret = CaretRect();
     QScrollBar *vs = verticalScrollBar();
+    const int top = caret.top() + vs->value(), bottom = caret.bottom() + vs->value();
     if (top < vs->value())
-        vs->setValue(page == 0 && y < h * 2 ? 0 : top - 3 * kPageGap);
+        vs->setValue(top < 4 * kPageGap + caret.height() ? 0 : top - 3 * kPageGap);
     else if (bottom > vs->value() + viewport()->height())
         vs->setValue(bottom - viewport()->height() + kPageGap);
 }

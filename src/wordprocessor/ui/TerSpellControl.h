@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QIODevice>
 #include <QMenu>
+#include <QMimeData>
 #include <QPointer>
 #include <QTextDocument>
 
@@ -79,6 +80,10 @@ public:
     bool DefaultPopupMenu() const { return defaultPopupMenu_; }
     void SetDefaultPopupMenu(bool value) { defaultPopupMenu_ = value; }
     QMenu *EditPopupMenu() const { return popup_; }
+    // Inserts at the cursor what a drop or the system clipboard brings (RTF documents,
+    // pictures and text files; RTF, a picture or text); false while read-only or for nothing usable.
+    bool InsertMimeData(const QMimeData &m);
+    bool CanInsert(const QMimeData *m) const;
 
     bool LoadFromStream(QIODevice &stream);
     bool LoadFromFile(const QString &fileName);
@@ -132,6 +137,9 @@ protected:
     void contextMenuEvent(QContextMenuEvent *e) override;
     void wheelEvent(QWheelEvent *e) override;
     bool focusNextPrevChild(bool) override { return false; }  // Tab belongs to the text
+    void dragEnterEvent(QDragEnterEvent *e) override;
+    void dragMoveEvent(QDragMoveEvent *e) override;
+    void dropEvent(QDropEvent *e) override;
     void EnsureCaretVisible();
     void ViewChanged();  // geometry of the document changed: scroll range, repaint
 
@@ -151,6 +159,8 @@ private:
     void PaintParagraphBorders(QPainter &painter, const QRectF &clip) const;
     void PaintFloatingPictures(QPainter &painter, int page, const QRectF &clip, bool inFront) const;
     int PositionAt(QPoint viewPoint) const;
+    int LineMoveTarget(int id) const;
+    QRect CaretRect() const;  // the caret in view coordinates
     QPointF DocOrigin(int page) const;
     double Scale() const;
     bool selecting_ = false;

@@ -8,6 +8,8 @@
 #include "wordprocessor/ui/TerPrinting.h"
 
 #include <QBuffer>
+#include <QClipboard>
+#include <QMimeData>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -416,6 +418,146 @@ private slots:
         QCOMPARE(c->SelectCurrentTable(), -1);
         QCOMPARE(w->cur.anchor(), anchor);
         QCOMPARE(w->cur.position(), pos);
+    }
+
+    // What other programs put on the clipboard or drop: RTF stays rich, pictures and files go in.
+    void pastesAndDropsFromOutside()
+    {
+        auto c = NewControl();
+        c->SetZoomPercent(100);
+        Load(*c, kTwoParas);
+        HTerWnd w = c->TerWindow();
+        SetTerCursorPos(w, 0, 5, false);
+        auto *rtf = new QMimeData;
+        rtf->setText("testo semplice");
+        rtf->setData("text/rtf", "{\\rtf1 {\\b grassetto}}");
+        QGuiApplication::clipboard()->setMimeData(rtf);
+        QSignalSpy spy(c.get(), &TCustomTESpellEditControl::actionDone);
+        QTest::keyClick(c.get(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(QString::fromStdString(TextOf(w)).section(QChar(0x0a), 0, 0), QString("Primagrassetto riga"));
+        QVERIFY(TerGetFontParam(w, TerGetCurFont(w, 0, 7), FP_STYLE) & ST_BOLD);
+        QVERIFY(!spy.isEmpty() && spy.last().at(1).toInt() == ID_PASTE);
+        QImage red(30, 10, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        QGuiApplication::clipboard()->setImage(red);
+        QTest::keyClick(c.get(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(w->pictures.size(), size_t(1));
+        // Files: an RTF document, a picture, a text; a file of another kind is not taken.
+        QTemporaryDir dir;
+        const QString rtfFile = dir.filePath("parte.rtf"), pngFile = dir.filePath("foto.png"), txtFile = dir.filePath("nota.txt");
+        QFile f1(rtfFile);
+        QVERIFY(f1.open(QIODevice::WriteOnly) && f1.write("{\\rtf1 dal file}") > 0);
+        f1.close();
+        QVERIFY(red.save(pngFile));
+        QFile f3(txtFile);
+        QVERIFY(f3.open(QIODevice::WriteOnly) && f3.write("città") > 0);
+        f3.close();
+        QMimeData files;
+        files.setUrls({QUrl::fromLocalFile(rtfFile), QUrl::fromLocalFile(pngFile), QUrl::fromLocalFile(txtFile)});
+        SetTerCursorPos(w, 1, 0, false);
+        QVERIFY(c->InsertMimeData(files));
+        QVERIFY(QString::fromStdString(TextOf(w)).contains(QString::fromUtf8("dal file")));
+        QVERIFY(QString::fromStdString(TextOf(w)).contains(QString::fromUtf8("città")));
+        QCOMPARE(w->pictures.size(), size_t(2));
+        QMimeData other;
+        other.setUrls({QUrl::fromLocalFile(dir.filePath("foglio.xlsx"))});
+        QVERIFY(!c->CanInsert(&other));
+        // A drop lands where it is let go.
+        QMimeData text;
+        text.setText("QUI");
+        const QRect page = c->PageRects().front();
+        const QPoint at(page.left() + 1134 / 15 + 2, page.top() + 1417 / 15 + 4);
+        QDragEnterEvent enter(at, Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(c->viewport(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDragMoveEvent move(at, Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(c->viewport(), &move);
+        QDropEvent drop(at, Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(c->viewport(), &drop);
+        QVERIFY2(QString::fromStdString(TextOf(w)).startsWith("QUI"), TextOf(w).c_str());
+        // Read-only: neither paste nor drop changes anything.
+        c->SetReadOnly(true);
+        const std::string before = TextOf(w);
+        QGuiApplication::clipboard()->setMimeData(new QMimeData(), QClipboard::Clipboard);
+        QGuiApplication::clipboard()->setText("no");
+        QTest::keyClick(c.get(), Qt::Key_V, Qt::ControlModifier);
+        QVERIFY(!c->InsertMimeData(files));
+        QDropEvent drop2(at, Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(c->viewport(), &drop2);
+        QCOMPARE(TextOf(w), before);
+    }
+
+    // Copying puts the text and its RTF on the system clipboard.
+    void copyGivesOtherProgramsTextAndRtf()
+    {
+        auto c = NewControl();
+        Load(*c, "{\\rtf1 {\\b Forte} debole\\par}");
+        SelectTerText(c->TerWindow(), 0, 0, 0, 5, false);
+        QTest::keyClick(c.get(), Qt::Key_C, Qt::ControlModifier);
+        const QMimeData *m = QGuiApplication::clipboard()->mimeData();
+        QVERIFY(m);
+        QCOMPARE(m->text(), QString("Forte"));
+        QVERIFY(m->data("text/rtf").contains("\\b"));
+    }
+
+    // Up and Down go by the lines the screen shows, also inside one long paragraph.
+    void upAndDownFollowTheShownLines()
+    {
+        auto c = NewControl();
+        QString words;
+        for (int i = 0; i < 80; ++i)
+            words += "parola ";
+        Load(*c, QString("{\\rtf1 %1\\par fine\\par}").arg(words).toLatin1().constData());
+        HTerWnd w = c->TerWindow();
+        SetTerCursorPos(w, 0, 3, false);
+        QTest::keyClick(c.get(), Qt::Key_Down);
+        QCOMPARE(w->cur.blockNumber(), 0);
+        const int second = w->cur.positionInBlock();
+        QVERIFY2(second > 20, qPrintable(QString::number(second)));
+        QTest::keyClick(c.get(), Qt::Key_End);
+        QVERIFY(w->cur.positionInBlock() > second && w->cur.positionInBlock() < words.size() - 1);
+        QTest::keyClick(c.get(), Qt::Key_Up, Qt::ShiftModifier);
+        QVERIFY(w->cur.hasSelection());
+        QCOMPARE(w->cur.blockNumber(), 0);
+    }
+
+    // Cropped pictures show their part; floating ones stand at their place, out of the line.
+    void picturesAreCroppedAndFloatOnScreen()
+    {
+        auto c = NewControl(900, 700);
+        c->SetZoomPercent(100);
+        Load(*c, "{\\rtf1 Testo\\par}");
+        HTerWnd w = c->TerWindow();
+        SetTerCursorPos(w, 0, 0, false);
+        QImage img(40, 20, QImage::Format_RGB32);
+        img.fill(Qt::blue);
+        for (int x = 0; x < 10; ++x)
+            for (int y = 0; y < 20; ++y)
+                img.setPixelColor(x, y, Qt::red);
+        const int id = TerPastePicture(w, CF_BITMAP, img, 0, 0, false);
+        QVERIFY(id > 0);
+        QVERIFY(TerSetPictCropping(w, id, 150, 0, 0, 0, false));  // the red quarter
+        QTextImageFormat shown;
+        const QTextDocument &d = c->ViewDocument();
+        for (auto it = d.begin().begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat())
+                shown = it.fragment().charFormat().toImageFormat();
+        QCOMPARE(qRound(shown.width()), 30);
+        const QImage part = d.resource(QTextDocument::ImageResource, QUrl(shown.name())).value<QImage>();
+        QCOMPARE(part.size(), QSize(30, 20));
+        QCOMPARE(part.pixelColor(0, 0), QColor(Qt::blue));
+        // Floating 2 cm from the margin and the paragraph's top, over the text.
+        QVERIFY(TerSetPictFrame2(w, id, PFRAME_FIXED, 1134, 1134, false));
+        QApplication::processEvents();
+        const QImage screen = c->viewport()->grab().toImage();
+        const QRect page = c->PageRects().front();
+        const QPoint inside(page.left() + (1134 + 1134) / 15 + 15, page.top() + (1417 + 1134) / 15 + 10);
+        QCOMPARE(screen.pixelColor(inside), QColor(Qt::blue));
+        const QPoint outside(inside.x() - 40, inside.y());
+        QVERIFY(screen.pixelColor(outside) != QColor(Qt::blue));
+        for (auto it = c->ViewDocument().begin().begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat())
+                QCOMPARE(it.fragment().charFormat().toImageFormat().width(), 0.0);
     }
 
     void printsTwoA4PagesToPdf()
