@@ -195,7 +195,7 @@ void TTerViewDocument::FormatTables()
                 f.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
                 f.setBorderBrush(QColor(90, 90, 90));
                 f.setCellSpacing(0);
-                f.setCellPadding(108 / kUnitTwips);
+                f.setCellPadding(0);
                 QList<QTextLength> widths;
                 for (int col = 0; col < t->columns(); ++col) {
                     const int id = t->cellAt(0, col).format().property(PR_CELL_ID).toInt();
@@ -204,6 +204,23 @@ void TTerViewDocument::FormatTables()
                 }
                 f.setColumnWidthConstraints(widths);
                 t->setFormat(f);
+                // The cells' padding as printed: the row's gap on the sides unless the cell or
+                // the row says otherwise, none above and below.
+                for (int row = 0; row < t->rows(); ++row)
+                    for (int col = 0; col < t->columns(); ++col) {
+                        QTextTableCell cell = t->cellAt(row, col);
+                        if (cell.row() != row || cell.column() != col)
+                            continue;  // a merged cell, formatted at its first place
+                        QTextTableCellFormat cf = cell.format().toTableCellFormat();
+                        const int defId = cf.intProperty(PR_CELL_ID), rowId = cf.intProperty(PR_ROW_ID);
+                        const rtf::CellDef def = defId > 0 && defId < int(w_->cellDefs.size()) ? w_->cellDefs[size_t(defId)] : rtf::CellDef{};
+                        const rtf::Row props = rowId > 0 && rowId < int(w_->rowProps.size()) ? w_->rowProps[size_t(rowId)] : rtf::Row{};
+                        cf.setLeftPadding(def.padL.value_or(props.padL.value_or(props.gap)) / kUnitTwips);
+                        cf.setRightPadding(def.padR.value_or(props.padR.value_or(props.gap)) / kUnitTwips);
+                        cf.setTopPadding(def.padT.value_or(props.padT.value_or(0)) / kUnitTwips);
+                        cf.setBottomPadding(def.padB.value_or(props.padB.value_or(0)) / kUnitTwips);
+                        cell.setFormat(cf);
+                    }
             }
             walk(child);
         }

@@ -128,6 +128,7 @@ private:
     void PlaceParagraph(const Paragraph &p);
     void PlaceTable(const Table &t);
     void PlaceMeasured(Page &page, const Measured &m, double x, double top, size_t from, size_t to, bool lastPart);
+    void PlaceFloating(Page &page, const Measured &m, double paraTop);
     double PlaceFixed(Page &page, const std::vector<Block> &blocks, double x, double top, double width);
     std::string ListPrefix(const Paragraph &p);
 
@@ -360,6 +361,22 @@ void Composer::PlaceMeasured(Page &page, const Measured &m, double x, double top
         page.text += '\n';
 }
 
+// Floating pictures of a paragraph: relative to the page, the margins or the paragraph's top.
+void Composer::PlaceFloating(Page &page, const Measured &m, double paraTop)
+{
+    for (const Picture *f : m.floating) {
+        PlacedPicture pp;
+        pp.image = ImageOf(*f);
+        const double left = (f->horzRel == "shpbxpage" ? 0 : page.body.left()) + f->left;
+        const double top = (f->vertRel == "shpbypage" ? 0 : f->vertRel == "shpbymargin" ? page.body.top() : paraTop) + f->top;
+        pp.rect = QRectF(left, top, f->right - f->left, f->bottom - f->top);
+        if (!pp.image.isNull())
+            pp.source = CropSource(*f, pp.image);
+        pp.inFront = !f->behindText;
+        page.pictures.push_back(std::move(pp));
+    }
+}
+
 void Composer::NewPage()
 {
     Page pg;
@@ -455,17 +472,7 @@ void Composer::PlaceParagraph(const Paragraph &p)
         if (!pageEmpty_)
             y_ += m.before;
         const double paraTop = y_;
-        for (const Picture *f : m.floating) {
-            PlacedPicture pp;
-            pp.image = ImageOf(*f);
-            const double left = (f->horzRel == "shpbxpage" ? 0 : page->body.left()) + f->left;
-            const double top = (f->vertRel == "shpbypage" ? 0 : f->vertRel == "shpbymargin" ? page->body.top() : paraTop) + f->top;
-            pp.rect = QRectF(left, top, f->right - f->left, f->bottom - f->top);
-            if (!pp.image.isNull())
-                pp.source = CropSource(*f, pp.image);
-            pp.inFront = !f->behindText;
-            page->pictures.push_back(std::move(pp));
-        }
+        PlaceFloating(*page, m, paraTop);
         size_t from = 0;
         while (from < m.items.size()) {
             page = &pages_.back();
@@ -568,6 +575,7 @@ void Composer::PlaceTable(const Table &t)
                 ++paragraph_;
                 partOffset_ = 0;
                 NoteStart(m, 0);
+                PlaceFloating(pg, m, cy);
                 PlaceMeasured(pg, m, shift + b.x + padL, cy, 0, m.items.size(), true);
                 cy += m.height + m.after;
             }
