@@ -711,6 +711,7 @@ void TCustomTESpellEditControl::paintEvent(QPaintEvent *)
         painter.fillRect(r, page);
         painter.setPen(QColor(120, 120, 120));
         painter.drawRect(r.adjusted(0, 0, -1, -1));
+        PaintHeaders(painter, r, i == 0);
         painter.save();
         const QPointF origin = DocOrigin(int(i));
         painter.translate(origin);
@@ -757,6 +758,30 @@ void TCustomTESpellEditControl::PaintParagraphBorders(QPainter &painter, const Q
         if (pf.leftB.present()) { painter.setPen(pen(pf.leftB)); painter.drawLine(o.topLeft(), o.bottomLeft()); }
         if (pf.rightB.present()) { painter.setPen(pen(pf.rightB)); painter.drawLine(o.topRight(), o.bottomRight()); }
     }
+}
+
+void TCustomTESpellEditControl::PaintHeaders(QPainter &painter, const QRect &page, bool firstPage) const
+{
+    const rtf::Section &section = terWindow_->meta.sections.front();
+    if (section.headers.empty())
+        return;
+    if (!headers_.first || !(headers_.section == section)) {
+        headers_.section = section;
+        rtf::Document d = terWindow_->meta;
+        d.sections.resize(1);
+        d.sections.front().blocks.clear();
+        headers_.first = std::make_unique<rtf::layout::PageLayout>(d);
+        d.sections.front().page.titlePage = false;
+        headers_.other = std::make_unique<rtf::layout::PageLayout>(d);
+    }
+    const rtf::layout::PageLayout &l = firstPage ? *headers_.first : *headers_.other;
+    const rtf::layout::Page &p = l.PageAt(0);
+    painter.save();
+    painter.setClipRect(page);
+    painter.translate(page.topLeft());
+    painter.scale(page.width() / p.width, page.height() / p.height);
+    l.PaintPage(painter, 0, false);
+    painter.restore();
 }
 
 // Floating pictures of the paragraphs on the page, at their place relative to the page, the

@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "lib/rtf/layout/PageLayout.h"
 #include "wordprocessor/ter/TerApi.h"
 #include "wordprocessor/ui/TerViewDocument.h"
 
@@ -163,7 +164,15 @@ private:
     QRect CaretRect() const;  // the caret in view coordinates
     QPointF DocOrigin(int page) const;
     double Scale() const;
+    void PaintHeaders(QPainter &painter, const QRect &page, bool firstPage) const;
     bool selecting_ = false;
+    // Headers and footers of the first section as printed (the view's document holds the
+    // body only): laid out again when they change.
+    struct Headers {
+        rtf::Section section;
+        std::unique_ptr<rtf::layout::PageLayout> first, other;
+    };
+    mutable Headers headers_;
     // The document as the view lays it out, kept in step with the engine's.
     std::unique_ptr<TTerViewDocument> view_;
     bool viewUpdateQueued_ = false;

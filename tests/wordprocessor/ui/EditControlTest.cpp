@@ -560,6 +560,31 @@ private slots:
                 QCOMPARE(it.fragment().charFormat().toImageFormat().width(), 0.0);
     }
 
+    // Headers and footers show on every page, as printed (the title page's own on the first).
+    void headersAndFootersShowOnThePages()
+    {
+        auto c = NewControl(900, 700);
+        c->SetZoomPercent(50);
+        Load(*c, "{\\rtf1\\titlepg{\\headerf\\pard {\\fs40 PRIMA}\\par}{\\header\\pard {\\fs40 INTESTAZIONE INTESTAZIONE}\\par}"
+                 "\\pard uno\\par\\page due\\par}");
+        QApplication::processEvents();
+        const QImage screen = c->viewport()->grab().toImage();
+        const std::vector<QRect> pages = c->PageRects();
+        QCOMPARE(pages.size(), size_t(2));
+        auto inkInHeaderBand = [&](const QRect &page) {
+            int dark = 0;
+            const int top = page.top() + 720 / 15 / 2, bottom = page.top() + 1440 / 15 / 2;
+            for (int y = std::max(0, top); y < std::min(screen.height(), bottom); ++y)
+                for (int x = page.left(); x < page.right(); ++x)
+                    dark += qGray(screen.pixel(x, y)) < 100;
+            return dark;
+        };
+        const int first = inkInHeaderBand(pages[0]);
+        QVERIFY(first > 20);
+        if (pages[1].top() + 1440 / 15 / 2 < screen.height())
+            QVERIFY2(inkInHeaderBand(pages[1]) > first, "the longer header of the following pages");
+    }
+
     void printsTwoA4PagesToPdf()
     {
         if (QStandardPaths::findExecutable("pdfinfo").isEmpty() || QStandardPaths::findExecutable("pdftotext").isEmpty())

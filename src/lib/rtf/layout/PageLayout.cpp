@@ -637,11 +637,12 @@ PageLayout::PageLayout(const Document &doc)
     Composer(doc, pages_).Run();
 }
 
-void PageLayout::PaintPage(QPainter &p, int index) const
+void PageLayout::PaintPage(QPainter &p, int index, bool background) const
 {
     const Page &page = PageAt(index);
     p.save();
-    p.fillRect(QRectF(0, 0, page.width, page.height), Qt::white);
+    if (background)
+        p.fillRect(QRectF(0, 0, page.width, page.height), Qt::white);
     for (const PlacedBox &b : page.boxes) {
         if (b.fill)
             p.fillRect(b.rect, Color(*b.fill));

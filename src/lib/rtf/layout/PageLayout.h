@@ -66,8 +66,9 @@ public:
     explicit PageLayout(const Document &doc);
     int PageCount() const { return int(pages_.size()); }
     const Page &PageAt(int index) const { return pages_.at(size_t(index)); }
-    // Paints the page with its top left corner at (0, 0), one unit a twip.
-    void PaintPage(QPainter &painter, int index) const;
+    // Paints the page with its top left corner at (0, 0), one unit a twip; without the
+    // background the page's paper is left as the painter has it.
+    void PaintPage(QPainter &painter, int index, bool background = true) const;
     // Renders the page to an image of the given width in pixels.
     QImage RenderPage(int index, int pixelWidth) const;
 
