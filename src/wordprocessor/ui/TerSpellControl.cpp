@@ -734,7 +734,13 @@ void TCustomTESpellEditControl::PaintParagraphBorders(QPainter &painter, const Q
 {
     QTextDocument &d = ViewDoc();
     const double width = d.pageSize().width();
-    for (QTextBlock b = d.begin(); b.isValid(); b = b.next()) {
+    // The paragraphs of the page only (a paragraph begun on the page before included).
+    const int from = d.documentLayout()->hitTest(QPointF(0, clip.top()), Qt::FuzzyHit);
+    const int to = d.documentLayout()->hitTest(QPointF(clip.right(), clip.bottom() - 0.01), Qt::FuzzyHit);
+    const QTextBlock last = to < 0 ? QTextBlock() : d.findBlock(to);
+    for (QTextBlock b = from < 0 ? d.begin() : d.findBlock(from); b.isValid(); b = b.next()) {
+        if (last.isValid() && b.blockNumber() > last.blockNumber())
+            break;
         const QVariant id = b.blockFormat().property(PR_PARA_ID);
         if (!id.isValid() || id.toInt() < 0 || id.toInt() >= int(terWindow_->paraExtras.size()))
             continue;
