@@ -129,6 +129,10 @@ QTextBlockFormat TTerViewDocument::ViewBlockFormat(const QTextBlock &engineBlock
     f.setTabPositions(tabs);
     if (pageBreak)
         f.setPageBreakPolicy(f.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
+    // Qt's layout hides an empty paragraph before a table unless it has a background; the
+    // printout gives it its line.
+    if (engineBlock.length() == 1 && !f.hasProperty(QTextFormat::BackgroundBrush))
+        f.setBackground(Qt::transparent);
     return f;
 }
 
@@ -203,6 +207,15 @@ void TTerViewDocument::FormatTables()
                     widths.append(twips > 0 ? QTextLength(QTextLength::FixedLength, twips / kUnitTwips) : QTextLength());
                 }
                 f.setColumnWidthConstraints(widths);
+                // Qt's layout gives an empty paragraph right after a table no room; the
+                // printout gives it its line: the table's bottom margin takes it.
+                const QTextBlock after = doc_->findBlock(t->lastPosition() + 1);
+                double below = 0;
+                if (after.isValid() && after.length() == 1 && after.position() == t->lastPosition() + 1) {
+                    const QFontMetricsF m(after.charFormat().font());
+                    below = m.ascent() + m.descent() + after.blockFormat().topMargin() + after.blockFormat().bottomMargin();
+                }
+                f.setBottomMargin(below);
                 t->setFormat(f);
                 // The cells' padding as printed: the row's gap on the sides unless the cell or
                 // the row says otherwise, none above and below.
@@ -296,6 +309,14 @@ bool TTerViewDocument::Apply(int position, int removed, int added)
     if (CellOf(v, vEnd) != cell || CellOf(e, position).row != cell.row || CellOf(e, position).column != cell.column ||
         CellOf(e, eEnd) != CellOf(e, position) || HasFrameMark(v, position, vEnd) || HasFrameMark(e, position, eEnd))
         return false;
+    // A paragraph right after a table that becomes empty or stops being so changes the
+    // table's bottom margin (see FormatTables): copied whole.
+    {
+        const QTextBlock vb = v.findBlock(position), eb = e.findBlock(position);
+        if (eb.position() > 0 && e.characterAt(eb.position() - 1) == QChar(0xFDD1) &&
+            (vb.length() == 1) != (eb.length() == 1 && e.findBlock(eEnd) == eb))
+            return false;
+    }
     // Paragraphs added to or taken from a list change the list's own numbering: copied whole.
     if (v.findBlock(position) != v.findBlock(vEnd) || e.findBlock(position) != e.findBlock(eEnd))
         for (QTextBlock b = e.findBlock(position); b.isValid() && b.position() <= eEnd; b = b.next())

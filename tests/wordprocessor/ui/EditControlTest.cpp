@@ -7,6 +7,7 @@
 #include "wordprocessor/ui/TEUtils.h"
 #include "wordprocessor/ui/TerPrinting.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QClipboard>
 #include <QMimeData>
@@ -236,6 +237,41 @@ private slots:
         const double step = second.layout()->lineAt(1).y() - second.layout()->lineAt(0).y();
         const double em = 11 * 96 / 72.0;
         QVERIFY2(step > 1.15 * em && step < 1.3 * em, qPrintable(QString::number(step / em)));
+    }
+
+    // Empty paragraphs just before and after a table keep their line, as printed (Qt's own
+    // layout folds them into the table's edges); typing in one does not move what follows.
+    void emptyParagraphsBesideATableKeepTheirLine()
+    {
+        auto c = NewControl();
+        c->SetZoomPercent(100);
+        Load(*c, "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 A\\par\\pard\\par\\trowd\\cellx3000\\pard\\intbl x\\cell\\row\\pard\\par\\pard B\\par}");
+        HTerWnd w = c->TerWindow();
+        auto geometry = [&](double &tableTop, double &tableBottom, double &aBottom, double &bTop) {
+            const QTextDocument &d = c->ViewDocument();
+            QTextTable *t = QTextCursor(d.findBlockByNumber(2)).currentTable();
+            QVERIFY(t);
+            const QRectF table = d.documentLayout()->frameBoundingRect(t);
+            tableTop = table.top();
+            tableBottom = table.bottom() - t->format().bottomMargin();
+            const QTextBlock a = d.begin();
+            aBottom = d.documentLayout()->blockBoundingRect(a).top() + a.layout()->lineAt(0).height();
+            bTop = d.documentLayout()->blockBoundingRect(d.lastBlock()).top();
+        };
+        double tableTop = 0, tableBottom = 0, aBottom = 0, bTop = 0;
+        geometry(tableTop, tableBottom, aBottom, bTop);
+        const double line = 12 * 96 / 72.0;  // at least an em of Arial 12
+        QVERIFY2(tableTop - aBottom > line, qPrintable(QString::number(tableTop - aBottom)));
+        QVERIFY2(bTop - tableBottom > line, qPrintable(QString::number(bTop - tableBottom)));
+        const double before = bTop;
+        SetTerCursorPos(w, 3, 0, false);
+        QTest::keyClicks(c.get(), "x");
+        QCOMPARE(QString::fromStdU16String(std::u16string(1, char16_t('x'))), c->ViewDocument().findBlockByNumber(3).text());
+        geometry(tableTop, tableBottom, aBottom, bTop);
+        QVERIFY2(std::abs(bTop - before) < 4, qPrintable(QString("%1 %2").arg(before).arg(bTop)));
+        QTest::keyClick(c.get(), Qt::Key_Backspace);
+        geometry(tableTop, tableBottom, aBottom, bTop);
+        QVERIFY2(std::abs(bTop - before) < 0.5, qPrintable(QString("%1 %2").arg(before).arg(bTop)));
     }
 
     void readOnlyRefusesChangesKeepsCopyAndColours()
