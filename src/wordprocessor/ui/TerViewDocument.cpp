@@ -20,7 +20,7 @@ using namespace ter;
 namespace {
 // The engine holds lengths in points, the view in 96-dpi pixels.
 constexpr double kPointToUnit = 20.0 / TTerViewDocument::kUnitTwips;
-// Beyond this many characters a change is copied whole: following it piece by piece costs more.
+// Beyond this many characters a change is copied whole: following it paragraph by paragraph costs more.
 constexpr int kLargeChange = 20000;
 
 const rtf::PageSetup &PageOf(HTerWnd w) { return w->meta.sections.front().page; }

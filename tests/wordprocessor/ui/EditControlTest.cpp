@@ -220,6 +220,13 @@ private slots:
         QTest::keyClick(c.get(), Qt::Key_Backspace);
         QCOMPARE(signature(c->ViewDocument()), signature(w->doc));
         QCOMPARE(c->ViewRebuilds(), before);
+        // A document loaded over another is copied once, not followed paragraph by paragraph.
+        QString many;
+        for (int i = 0; i < 200; ++i)
+            many += QString("paragrafo %1\\par ").arg(i);
+        Load(*c, QString("{\\rtf1 %1}").arg(many).toLatin1().constData());
+        QCOMPARE(signature(c->ViewDocument()), signature(w->doc));
+        QCOMPARE(c->ViewRebuilds(), before + 1);
     }
 
     // Lengths are the engine's twips shown at the zoom: an indent of an inch is 96 pixels at
