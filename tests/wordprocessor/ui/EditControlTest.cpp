@@ -562,6 +562,18 @@ private slots:
         QTest::keyClick(c.get(), Qt::Key_Up, Qt::ShiftModifier);
         QVERIFY(w->cur.hasSelection());
         QCOMPARE(w->cur.blockNumber(), 0);
+        // The page keys go a screen further, at 100 % some twenty lines of Times 12 in 600 pixels.
+        c->SetZoomPercent(100);
+        QString lines;
+        for (int i = 0; i < 100; ++i)
+            lines += QString("riga %1\\par ").arg(i);
+        Load(*c, QString("{\\rtf1 %1}").arg(lines).toLatin1().constData());
+        SetTerCursorPos(w, 0, 0, false);
+        QTest::keyClick(c.get(), Qt::Key_PageDown);
+        const int down = w->cur.blockNumber();
+        QVERIFY2(down > 15 && down < 40, qPrintable(QString::number(down)));
+        QTest::keyClick(c.get(), Qt::Key_PageUp);
+        QVERIFY2(w->cur.blockNumber() < 3, qPrintable(QString::number(w->cur.blockNumber())));
     }
 
     // Cropped pictures show their part; floating ones stand at their place, out of the line.
