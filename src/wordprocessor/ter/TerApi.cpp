@@ -103,6 +103,12 @@ rtf::ParaFormat Extras(HTerWnd w, const QTextBlock &b)
     return id > 0 && size_t(id) < w->paraExtras.size() ? w->paraExtras[size_t(id)] : rtf::ParaFormat{};
 }
 
+void StoreExtras(HTerWnd w, const QTextBlock &b, QTextBlockFormat &f, const rtf::ParaFormat &x)
+{
+    f.setProperty(PR_PARA_ID, w->ExtrasId(x, b.blockFormat().intProperty(PR_PARA_ID)));
+}
+
+// Changes the format of every selected paragraph: Qt's part in f, the rest in x.
 template <class F>
 void ChangeBlocks(HTerWnd w, F change)
 {
@@ -112,8 +118,7 @@ void ChangeBlocks(HTerWnd w, F change)
         QTextBlockFormat f = b.blockFormat();
         rtf::ParaFormat x = Extras(w, b);
         change(f, x);
-        w->paraExtras.push_back(x);
-        f.setProperty(PR_PARA_ID, int(w->paraExtras.size() - 1));
+        StoreExtras(w, b, f, x);
         c.setPosition(b.position());
         c.setBlockFormat(f);
     }
@@ -452,8 +457,7 @@ void SetList(HTerWnd w, int ls, int level)
         rtf::ParaFormat x = Extras(w, b);
         x.listOverride = ls;
         x.listLevel = level;
-        w->paraExtras.push_back(x);
-        f.setProperty(PR_PARA_ID, int(w->paraExtras.size() - 1));
+        StoreExtras(w, b, f, x);
         if (ls == 0) {
             if (QTextList *l = b.textList())
                 l->remove(b);
@@ -877,7 +881,18 @@ bool TerCommand(HTerWnd w, int id)
     case ID_CUT: {
         if (!c.hasSelection())
             return false;
+        // The copied text refers to this window's side tables (pictures, paragraph borders,
+        // lists, cells, fields): the copy carries them, or its RTF would lose them.
         TTerWindow tmp(0);
+        tmp.meta = w->meta;
+        tmp.pictures = w->pictures;
+        tmp.inputs = w->inputs;
+        tmp.fieldCodeFmt = w->fieldCodeFmt;
+        tmp.paraExtras = w->paraExtras;
+        tmp.cellDefs = w->cellDefs;
+        tmp.rowProps = w->rowProps;
+        tmp.fonts = w->fonts;
+        tmp.defTabWidth = w->defTabWidth;
         QTextCursor t(&tmp.doc);
         t.insertFragment(c.selection());
         int n = 0;
@@ -1603,11 +1618,11 @@ int TerGetLineParam(HTerWnd w, int line, int code)
     return 0;
 }
 
-static std::vector<rtf::TabStop> TabsOf(HTerWnd w, const QTextBlock &b)
+// The stops are Qt's; their leaders are held beside them (Qt has none), matched by position.
+static std::vector<rtf::TabStop> TabsOf(const QTextBlockFormat &f, const rtf::ParaFormat &x)
 {
     std::vector<rtf::TabStop> v;
-    const rtf::ParaFormat x = Extras(w, b);
-    for (const QTextOption::Tab &t : b.blockFormat().tabPositions()) {
+    for (const QTextOption::Tab &t : f.tabPositions()) {
         rtf::TabStop s;
         s.pos = Twips(t.position);
         s.align = t.type == QTextOption::RightTab ? rtf::TabAlign::Right
@@ -1621,6 +1636,8 @@ static std::vector<rtf::TabStop> TabsOf(HTerWnd w, const QTextBlock &b)
     }
     return v;
 }
+
+static std::vector<rtf::TabStop> TabsOf(HTerWnd w, const QTextBlock &b) { return TabsOf(b.blockFormat(), Extras(w, b)); }
 
 static void SetTabs(QTextBlockFormat &f, rtf::ParaFormat &x, std::vector<rtf::TabStop> tabs)
 {
@@ -1636,44 +1653,33 @@ static void SetTabs(QTextBlockFormat &f, rtf::ParaFormat &x, std::vector<rtf::Ta
     x.tabs = std::move(tabs);
 }
 
+// Rewrites the tab stops of every selected paragraph.
+template <class F>
+static void ChangeTabs(HTerWnd w, F change)
+{
+    ChangeBlocks(w, [&](QTextBlockFormat &f, rtf::ParaFormat &x) {
+        auto tabs = TabsOf(f, x);
+        change(tabs);
+        SetTabs(f, x, std::move(tabs));
+    });
+}
+
 bool TerSetTab(HTerWnd w, int align, int pos, int leader, bool)
 {
     if (pos < 0 || align < TAB_LEFT || align > TAB_DECIMAL || leader < TAB_NONE || leader > TAB_ULINE)
         return false;
     static const rtf::TabAlign aligns[] = {rtf::TabAlign::Left, rtf::TabAlign::Right, rtf::TabAlign::Center, rtf::TabAlign::Decimal};
     static const rtf::TabLeader leaders[] = {rtf::TabLeader::None, rtf::TabLeader::Dot, rtf::TabLeader::Hyphen, rtf::TabLeader::Underline};
-    for (const QTextBlock &b : SelectedBlocks(w)) {
-        auto tabs = TabsOf(w, b);
+    ChangeTabs(w, [&](std::vector<rtf::TabStop> &tabs) {
         std::erase_if(tabs, [&](auto &t) { return t.pos == pos; });
         tabs.push_back(rtf::TabStop{pos, aligns[align], leaders[leader]});
-        QTextBlockFormat f = b.blockFormat();
-        rtf::ParaFormat x = Extras(w, b);
-        SetTabs(f, x, tabs);
-        w->paraExtras.push_back(x);
-        f.setProperty(PR_PARA_ID, int(w->paraExtras.size() - 1));
-        QTextCursor c(&w->doc);
-        c.setPosition(b.position());
-        c.setBlockFormat(f);
-    }
-    Modified(w);
+    });
     return true;
 }
 
 static bool EraseTabs(HTerWnd w, int pos)
 {
-    for (const QTextBlock &b : SelectedBlocks(w)) {
-        auto tabs = TabsOf(w, b);
-        std::erase_if(tabs, [&](auto &t) { return pos < 0 || t.pos == pos; });
-        QTextBlockFormat f = b.blockFormat();
-        rtf::ParaFormat x = Extras(w, b);
-        SetTabs(f, x, tabs);
-        w->paraExtras.push_back(x);
-        f.setProperty(PR_PARA_ID, int(w->paraExtras.size() - 1));
-        QTextCursor c(&w->doc);
-        c.setPosition(b.position());
-        c.setBlockFormat(f);
-    }
-    Modified(w);
+    ChangeTabs(w, [&](std::vector<rtf::TabStop> &tabs) { std::erase_if(tabs, [&](auto &t) { return pos < 0 || t.pos == pos; }); });
     return true;
 }
 bool ClearTab(HTerWnd w, int pos, bool) { return EraseTabs(w, pos); }
@@ -2780,6 +2786,7 @@ int TerGetPagePos(HTerWnd, int page, int &other)
     return page * 16838;
 }
 
+const std::string &TerClipboardRtf() { return g_clipboard; }
 bool TerRepaginate(HTerWnd, bool) { return true; }
 static TerPrintHandler g_printHandler;
 static bool g_printPreview = false;

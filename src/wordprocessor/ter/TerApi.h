@@ -238,6 +238,9 @@ struct TerPrintHandler {
 };
 void SetTerPrintHandler(TerPrintHandler handler);
 
+// The RTF of the last copy or cut: the engine's clipboard inside the program (empty when none).
+const std::string &TerClipboardRtf();
+
 // The unit routines of the editing control over these entry points.
 bool ClearTerText(HTerWnd w);
 std::string ReadTerBuffer(HTerWnd w);

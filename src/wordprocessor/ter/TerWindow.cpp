@@ -1,5 +1,6 @@
 #include "wordprocessor/ter/TerWindow.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
 #include <QTextFrame>
@@ -86,8 +87,28 @@ QImage ImageOf(const rtf::Picture &p)
 
 } // namespace
 
+namespace {
+// The engine's document is never drawn (the page view and the printout lay out their own
+// copies). This layout spares laying it out on every edit, and having one makes the document
+// report each change with its place (Qt reports changes only to a document with a layout).
+class TNoLayout : public QAbstractTextDocumentLayout {
+public:
+    using QAbstractTextDocumentLayout::QAbstractTextDocumentLayout;
+    void draw(QPainter *, const PaintContext &) override {}
+    int hitTest(const QPointF &, Qt::HitTestAccuracy) const override { return -1; }
+    int pageCount() const override { return 1; }
+    QSizeF documentSize() const override { return {}; }
+    QRectF frameBoundingRect(QTextFrame *) const override { return {}; }
+    QRectF blockBoundingRect(const QTextBlock &) const override { return {}; }
+
+protected:
+    void documentChanged(int, int, int) override {}
+};
+}
+
 TTerWindow::TTerWindow(int s) : cur(&doc), style(s)
 {
+    doc.setDocumentLayout(new TNoLayout(&doc));
     doc.setUndoRedoEnabled(true);
     Clear();
 }
@@ -254,6 +275,17 @@ const TTerWindow::Mark *TTerWindow::MarkAt(int pos, bool wave) const
     return nullptr;
 }
 
+int TTerWindow::ExtrasId(const rtf::ParaFormat &x, int own)
+{
+    if (own >= 0 && size_t(own) < paraExtras.size() && paraExtras[size_t(own)] == x)
+        return own;
+    for (size_t k = 0; k < paraExtras.size(); ++k)
+        if (paraExtras[k] == x)
+            return int(k);
+    paraExtras.push_back(x);
+    return int(paraExtras.size() - 1);
+}
+
 // ---- model → document ----
 
 void TTerWindow::Load(const rtf::Document &d)
@@ -268,10 +300,7 @@ void TTerWindow::Load(const rtf::Document &d)
     QTextCursor c(&doc);
     bool freshBlock = true;  // the cursor's block is empty and not yet used
 
-    auto paraId = [&](const rtf::ParaFormat &pf) {
-        paraExtras.push_back(pf);
-        return int(paraExtras.size() - 1);
-    };
+    auto paraId = [&](const rtf::ParaFormat &pf) { return ExtrasId(pf); };
     auto blockFormat = [&](const rtf::ParaFormat &pf) {
         QTextBlockFormat b;
         b.setAlignment(pf.align == rtf::Align::Center ? Qt::AlignHCenter

@@ -84,6 +84,12 @@ public:
     int FontIdOf(const QTextCharFormat &f, int pos);
     QTextCharFormat CharFormatOf(const TerFont &f) const;
 
+    // The entry of paraExtras holding x. Stored entries never change: the undo history and
+    // the halves of a split paragraph refer to them by number. So a paragraph keeps its own
+    // entry (own) when it still holds x, shares an equal entry when there is one, and only a
+    // combination not in the table yet adds an entry.
+    int ExtrasId(const rtf::ParaFormat &x, int own = -1);
+
     // Marks of the display layer.
     struct Mark { QTextCursor a, b; uint32_t color = 0; int auxId = 0; bool wave = false; };
     void SetMark(int from, int to, bool wave, bool on, uint32_t color, int auxId, bool setAux);

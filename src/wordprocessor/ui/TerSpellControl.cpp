@@ -3,7 +3,12 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
+#include <QDragEnterEvent>
 #include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QMessageBox>
+#include <QMimeData>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPainter>
@@ -19,6 +24,7 @@
 #include <cassert>
 #include <cmath>
 
+#include "lib/rtf/layout/PageLayout.h"
 #include "wordprocessor/TEUtils.h"
 #include "wordprocessor/ui/TerPrinting.h"
 #include "wordprocessor/ter/TerWindow.h"
@@ -147,6 +153,8 @@ TCustomTESpellEditControl::TCustomTESpellEditControl(QWidget *parent) : TCustomT
     EditControls().push_back(this);
     readOnlyColor_ = DefaultReadOnlyColor();
     setAttribute(Qt::WA_InputMethodEnabled);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
     viewport()->setCursor(Qt::IBeamCursor);
     popup_ = new QMenu(this);
     struct Item { const char *caption; int tag; } items[] = {
@@ -223,6 +231,7 @@ HTerWnd TCustomTESpellEditControl::NewTerWindow(int style)
     if (!w)
         return nullptr;
     terWindow_ = w;
+    view_ = std::make_unique<TTerViewDocument>(w);
     TerRegisterMsgCallback(w, &TCustomTESpellEditControl::TerNotifyCallback);
     InitTerWindow(w);
     if ((TerMenuSelect2(w, ID_OPTION_744) != 0) != setting4_) TerCommand(w, ID_OPTION_744);
@@ -230,11 +239,9 @@ HTerWnd TCustomTESpellEditControl::NewTerWindow(int style)
     if (readOnly_) TerSetReadOnly(w, true);
     pageColor_ = uint32_t(TerGetParam(w, TP_PAGE_COLOR));
     ApplyPageColor();
-    // Any change of the document's text or size reaches the view.
-    // Only marked here: a load changes the document paragraph by paragraph; the view
-    // copy is rebuilt once, when next needed.
+    // Any change of the document's text or size reaches the view: its copy follows each
+    // edit; the scroll range and the repaint wait until the edits of the moment are done.
     connect(&w->doc, &QTextDocument::contentsChanged, this, [this] {
-        viewDirty_ = true;
         if (!viewUpdateQueued_) {
             viewUpdateQueued_ = true;
             QTimer::singleShot(0, this, [this] {
@@ -341,7 +348,9 @@ void TCustomTESpellEditControl::PopupMenuPopup()
     for (QAction *a : popup_->actions()) {
         if (a->isSeparator())
             continue;
-        a->setEnabled(terWindow_ && TerMenuEnable(terWindow_, a->data().toInt()) == 0);
+        const int tag = a->data().toInt();
+        const bool systemPaste = tag == ID_PASTE && QGuiApplication::clipboard() && CanInsert(QGuiApplication::clipboard()->mimeData());
+        a->setEnabled(terWindow_ && (TerMenuEnable(terWindow_, tag) == 0 || systemPaste));
     }
 }
 
@@ -349,19 +358,203 @@ bool TCustomTESpellEditControl::RunCommand(int id, bool extend)
 {
     if (!terWindow_)
         return false;
+    if (id == ID_PASTE && !readOnly_) {
+        const QMimeData *m = QGuiApplication::clipboard() ? QGuiApplication::clipboard()->mimeData() : nullptr;
+        if (CanInsert(m))
+            return InsertMimeData(*m);
+    }
     std::u16string copied;
     if (id == ID_COPY || id == ID_CUT) {
         int n = 0;
         copied = TerGetTextSelU(terWindow_, n);
     }
+    const int target = LineMoveTarget(id);
+    const int anchor = terWindow_->cur.anchor();
     terWindow_->extendSelection = extend;
     const bool done = TerCommand(terWindow_, id);
     terWindow_->extendSelection = false;
-    if (done && !copied.empty() && QGuiApplication::clipboard())
-        QGuiApplication::clipboard()->setText(QString::fromStdU16String(copied));
+    if (done && target >= 0) {
+        // Moves by screen lines and pages follow the lines the view shows.
+        terWindow_->cur.setPosition(extend ? anchor : target);
+        if (extend)
+            terWindow_->cur.setPosition(target, QTextCursor::KeepAnchor);
+    }
+    if (done && !copied.empty() && QGuiApplication::clipboard()) {
+        // Other programs get the text and its RTF; inside the program the engine keeps the RTF too.
+        auto *data = new QMimeData;
+        data->setText(QString::fromStdU16String(copied));
+        const QByteArray rtf = QByteArray::fromStdString(TerClipboardRtf());
+        data->setData(QStringLiteral("text/rtf"), rtf);
+        data->setData(QStringLiteral("application/rtf"), rtf);
+        QGuiApplication::clipboard()->setMimeData(data);
+    }
     ViewChanged();
     EnsureCaretVisible();
     return done;
+}
+
+// Where Up, Down, Home, End, PgUp and PgDn lead on the view's lines; -1 for other commands.
+int TCustomTESpellEditControl::LineMoveTarget(int id) const
+{
+    QTextCursor::MoveOperation op;
+    switch (id) {
+    case 602: op = QTextCursor::Up; break;
+    case 603: op = QTextCursor::Down; break;
+    case 610: op = QTextCursor::StartOfLine; break;
+    case 611: op = QTextCursor::EndOfLine; break;
+    case ID_PGUP:
+    case ID_PGDN: {
+        // A screen further up or down, at the caret's horizontal place.
+        const QRect caret = CaretRect();
+        const int step = std::max(1, viewport()->height() - caret.height());
+        return PositionAt(caret.center() + QPoint(0, id == ID_PGUP ? -step : step));
+    }
+    default: return -1;
+    }
+    QTextCursor c(&ViewDoc());
+    c.setPosition(terWindow_->cur.position());
+    c.movePosition(op);
+    return c.position();
+}
+
+QRect TCustomTESpellEditControl::CaretRect() const
+{
+    const QTextBlock b = ViewDoc().findBlock(terWindow_->cur.position());
+    const QRectF br = ViewDoc().documentLayout()->blockBoundingRect(b);
+    QPointF at = br.topLeft();
+    double h = 16;
+    if (QTextLayout *l = b.layout()) {
+        const QTextLine line = l->lineForTextPosition(terWindow_->cur.positionInBlock());
+        if (line.isValid()) {
+            at += QPointF(line.cursorToX(terWindow_->cur.positionInBlock()), line.y());
+            h = line.height();
+        }
+    }
+    const double bodyH = ViewDoc().pageSize().height();
+    const int page = bodyH > 0 ? int(at.y() / bodyH) : 0;
+    const QPointF o = DocOrigin(page);
+    const double s = Scale();
+    return QRect(int(o.x() + at.x() * s), int(o.y() + (at.y() - page * bodyH) * s), 1, std::max(1, int(h * s)));
+}
+
+// ----------------------- clipboard and drops -----------------------
+
+namespace {
+QByteArray RtfOf(const QMimeData &m)
+{
+    for (const char *kind : {"text/rtf", "application/rtf", "text/richtext"})
+        if (m.hasFormat(QLatin1String(kind)))
+            return m.data(QLatin1String(kind));
+    return {};
+}
+enum class FileKind { None, Rtf, Picture, Text };
+FileKind KindOf(const QUrl &url)
+{
+    if (!url.isLocalFile())
+        return FileKind::None;
+    const QString path = url.toLocalFile();
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("rtf"))
+        return FileKind::Rtf;
+    if (suffix == QLatin1String("txt"))
+        return FileKind::Text;
+    return QImageReader(path).canRead() ? FileKind::Picture : FileKind::None;
+}
+}
+
+bool TCustomTESpellEditControl::CanInsert(const QMimeData *m) const
+{
+    if (!m || readOnly_ || !terWindow_)
+        return false;
+    if (m->hasUrls()) {
+        for (const QUrl &u : m->urls())
+            if (KindOf(u) != FileKind::None)
+                return true;
+        return false;
+    }
+    return !RtfOf(*m).isEmpty() || m->hasImage() || (m->hasText() && !m->text().isEmpty());
+}
+
+// Inserts at the cursor what a drop or the system clipboard brings: files (RTF documents,
+// pictures, plain text), RTF as rich text, a picture, or plain text. Nothing while read-only.
+bool TCustomTESpellEditControl::InsertMimeData(const QMimeData &m)
+{
+    if (!CanInsert(&m) || !terWindow_->BeforeAction(TER_KIND_COMMAND, ID_PASTE))
+        return false;
+    bool done = false;
+    QStringList refused;
+    BeginUpdate();
+    if (m.hasUrls()) {
+        for (const QUrl &u : m.urls()) {
+            const QString path = u.toLocalFile();
+            bool ok = false;
+            switch (KindOf(u)) {
+            case FileKind::Rtf: ok = TerInsertRtfFile(terWindow_, path.toLocal8Bit().toStdString(), -1, -1, false); break;
+            case FileKind::Picture: ok = TerInsertPictureFile(terWindow_, path.toLocal8Bit().toStdString(), true, 0, false) > 0; break;
+            case FileKind::Text: {
+                QFile f(path);
+                ok = f.open(QIODevice::ReadOnly) && TerInsertTextU(terWindow_, QString::fromUtf8(f.readAll()).toStdU16String(), -1, 0, false);
+                break;
+            }
+            case FileKind::None: break;
+            }
+            if (ok)
+                done = true;
+            else if (KindOf(u) != FileKind::None)
+                refused << QFileInfo(path).fileName();
+        }
+    } else if (const QByteArray rtf = RtfOf(m); !rtf.isEmpty()) {
+        done = InsertRtfBufU(terWindow_, rtf.constData(), int(rtf.size()), -1, -1, false);
+        if (!done)
+            refused << QStringLiteral("RTF");
+    } else if (m.hasImage()) {
+        done = TerPastePicture(terWindow_, CF_BITMAP, qvariant_cast<QImage>(m.imageData()), 0, 0, false) > 0;
+    } else {
+        done = TerInsertTextU(terWindow_, m.text().toStdU16String(), -1, 0, false);
+    }
+    EndUpdate(true);
+    if (done)
+        terWindow_->Notify(TER_PASTE, 0, 0);
+    ViewChanged();
+    EnsureCaretVisible();
+    if (!refused.isEmpty())
+        QMessageBox::warning(this, QApplication::applicationName(),
+                             refused.size() == 1 && refused.front() == QLatin1String("RTF")
+                                 ? QStringLiteral("Il testo RTF degli appunti non è leggibile e non è stato inserito.")
+                                 : QStringLiteral("Non è stato possibile leggere e inserire: %1.").arg(refused.join(QStringLiteral(", "))));
+    return done;
+}
+
+void TCustomTESpellEditControl::dragEnterEvent(QDragEnterEvent *e)
+{
+    if (CanInsert(e->mimeData()))
+        e->acceptProposedAction();
+    else
+        e->ignore();
+}
+
+void TCustomTESpellEditControl::dragMoveEvent(QDragMoveEvent *e)
+{
+    if (!CanInsert(e->mimeData())) {
+        e->ignore();
+        return;
+    }
+    // The caret shows where the drop goes.
+    terWindow_->cur.setPosition(PositionAt(e->position().toPoint()));
+    viewport()->update();
+    e->acceptProposedAction();
+}
+
+void TCustomTESpellEditControl::dropEvent(QDropEvent *e)
+{
+    if (!CanInsert(e->mimeData())) {
+        e->ignore();
+        return;
+    }
+    terWindow_->cur.setPosition(PositionAt(e->position().toPoint()));
+    setFocus(Qt::OtherFocusReason);
+    if (InsertMimeData(*e->mimeData()))
+        e->acceptProposedAction();
 }
 
 // ----------------------- loading and saving -----------------------
@@ -429,58 +622,7 @@ void TCustomTESpellEditControl::LayoutDocument()
     ViewDoc();
 }
 
-QTextDocument &TCustomTESpellEditControl::ViewDoc() const
-{
-    if (!viewDoc_ || viewDirty_) {
-        viewDirty_ = false;
-        // Same characters at the same positions as the engine's document: the cursor,
-        // the selection and the marks apply to it unchanged.
-        viewDoc_.reset(terWindow_->doc.clone());
-        QTextCursor c(viewDoc_.get());
-        for (const TTerWindow::Anchor &a : terWindow_->anchors) {
-            if (!std::holds_alternative<rtf::PageBreak>(a.item))
-                continue;
-            // The break stands before the character at its position: at a paragraph's
-            // start that paragraph opens the page, at its end the next one does.
-            const int pos = a.at.position();
-            const QTextBlock b = viewDoc_->findBlock(pos);
-            const QTextBlock next = pos == b.position() && b.blockNumber() > 0 ? b : b.next();
-            if (!next.isValid())
-                continue;
-            c.setPosition(next.position());
-            QTextBlockFormat f = next.blockFormat();
-            f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-            c.setBlockFormat(f);
-        }
-        // Tables show their grid (the engine keeps the cell borders beside Qt's document).
-        for (QTextFrame *frame : viewDoc_->rootFrame()->childFrames()) {
-            if (QTextTable *t = qobject_cast<QTextTable *>(frame)) {
-                QTextTableFormat f = t->format();
-                f.setBorder(1);
-                f.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
-                f.setBorderBrush(QColor(90, 90, 90));
-                f.setCellSpacing(0);
-                f.setCellPadding(108 / 15.0);
-                // Column widths of the first row's cell definitions (twips).
-                QList<QTextLength> widths;
-                for (int col = 0; col < t->columns(); ++col) {
-                    const int id = t->cellAt(0, col).format().property(PR_CELL_ID).toInt();
-                    const int twips = id >= 0 && id < int(terWindow_->cellDefs.size()) ? terWindow_->cellDefs[size_t(id)].rightEdge : 0;
-                    widths.append(twips > 0 ? QTextLength(QTextLength::FixedLength, twips / 15.0) : QTextLength());
-                }
-                f.setColumnWidthConstraints(widths);
-                t->setFormat(f);
-            }
-        }
-    }
-    const rtf::PageSetup &p = PageOf(terWindow_);
-    const QSizeF body(std::max(1, p.width - p.marginL - p.marginR) / 15.0, std::max(1, p.height - p.marginT - p.marginB) / 15.0);
-    if (viewDoc_->pageSize() != body) {
-        viewDoc_->setDocumentMargin(0);
-        viewDoc_->setPageSize(body);
-    }
-    return *viewDoc_;
-}
+QTextDocument &TCustomTESpellEditControl::ViewDoc() const { return view_->Doc(); }
 
 std::vector<QRect> TCustomTESpellEditControl::PageRects() const
 {
@@ -569,16 +711,20 @@ void TCustomTESpellEditControl::paintEvent(QPaintEvent *)
         painter.fillRect(r, page);
         painter.setPen(QColor(120, 120, 120));
         painter.drawRect(r.adjusted(0, 0, -1, -1));
+        PaintHeaders(painter, r, i == 0);
         painter.save();
         const QPointF origin = DocOrigin(int(i));
         painter.translate(origin);
         painter.scale(s, s);
         painter.translate(0, -double(i) * body.height());
         const QRectF clip(0, double(i) * body.height(), body.width() + p.marginR / 15.0, body.height());
+        PaintFloatingPictures(painter, int(i), clip, false);
         painter.setClipRect(clip);
         ctx.clip = clip;
         ViewDoc().documentLayout()->draw(&painter, ctx);
         PaintParagraphBorders(painter, clip);
+        painter.setClipping(false);
+        PaintFloatingPictures(painter, int(i), clip, true);
         painter.restore();
     }
 }
@@ -588,7 +734,13 @@ void TCustomTESpellEditControl::PaintParagraphBorders(QPainter &painter, const Q
 {
     QTextDocument &d = ViewDoc();
     const double width = d.pageSize().width();
-    for (QTextBlock b = d.begin(); b.isValid(); b = b.next()) {
+    // The paragraphs of the page only (a paragraph begun on the page before included).
+    const int from = d.documentLayout()->hitTest(QPointF(0, clip.top()), Qt::FuzzyHit);
+    const int to = d.documentLayout()->hitTest(QPointF(clip.right(), clip.bottom() - 0.01), Qt::FuzzyHit);
+    const QTextBlock last = to < 0 ? QTextBlock() : d.findBlock(to);
+    for (QTextBlock b = from < 0 ? d.begin() : d.findBlock(from); b.isValid(); b = b.next()) {
+        if (last.isValid() && b.blockNumber() > last.blockNumber())
+            break;
         const QVariant id = b.blockFormat().property(PR_PARA_ID);
         if (!id.isValid() || id.toInt() < 0 || id.toInt() >= int(terWindow_->paraExtras.size()))
             continue;
@@ -614,6 +766,65 @@ void TCustomTESpellEditControl::PaintParagraphBorders(QPainter &painter, const Q
     }
 }
 
+void TCustomTESpellEditControl::PaintHeaders(QPainter &painter, const QRect &page, bool firstPage) const
+{
+    const rtf::Section &section = terWindow_->meta.sections.front();
+    if (section.headers.empty())
+        return;
+    if (!headers_.first || !(headers_.section == section)) {
+        headers_.section = section;
+        rtf::Document d = terWindow_->meta;
+        d.sections.resize(1);
+        d.sections.front().blocks.clear();
+        headers_.first = std::make_unique<rtf::layout::PageLayout>(d);
+        d.sections.front().page.titlePage = false;
+        headers_.other = std::make_unique<rtf::layout::PageLayout>(d);
+    }
+    const rtf::layout::PageLayout &l = firstPage ? *headers_.first : *headers_.other;
+    const rtf::layout::Page &p = l.PageAt(0);
+    painter.save();
+    painter.setClipRect(page);
+    painter.translate(page.topLeft());
+    painter.scale(page.width() / p.width, page.height() / p.height);
+    l.PaintPage(painter, 0, false);
+    painter.restore();
+}
+
+// Floating pictures of the paragraphs on the page, at their place relative to the page, the
+// margins or their paragraph; behind the text or over it. Painted in the page's document
+// coordinates (clip: the page's body).
+void TCustomTESpellEditControl::PaintFloatingPictures(QPainter &painter, int page, const QRectF &clip, bool inFront) const
+{
+    QTextDocument &d = ViewDoc();
+    QAbstractTextDocumentLayout *layout = d.documentLayout();
+    const int from = layout->hitTest(QPointF(0, clip.top()), Qt::FuzzyHit);
+    const int to = layout->hitTest(QPointF(clip.right(), clip.bottom() - 0.01), Qt::FuzzyHit);
+    if (from < 0)
+        return;
+    const rtf::PageSetup &ps = PageOf(terWindow_);
+    const double unit = TTerViewDocument::kUnitTwips;
+    const double bodyH = d.pageSize().height();
+    for (const TTerViewDocument::Floating &f : view_->FloatingPictures(from, to < 0 ? d.characterCount() - 1 : to)) {
+        const auto it = terWindow_->pictures.find(f.pictId);
+        if (it == terWindow_->pictures.end() || it->second.behindText == inFront)
+            continue;
+        const rtf::Picture &pic = it->second;
+        const QRectF para = layout->blockBoundingRect(d.findBlock(f.position));
+        if (bodyH > 0 && int(para.top() / bodyH) != page)
+            continue;  // drawn on the page of its paragraph
+        const double x = (pic.horzRel == "shpbxpage" ? -ps.marginL / unit : 0) + pic.left / unit;
+        const double top = pic.vertRel == "shpbypage"     ? clip.top() - ps.marginT / unit
+                           : pic.vertRel == "shpbymargin" ? clip.top()
+                                                          : para.top();
+        const QRectF target(x, top + pic.top / unit, (pic.right - pic.left) / unit, (pic.bottom - pic.top) / unit);
+        const QImage image = terWindow_->doc.resource(QTextDocument::ImageResource, QUrl(QStringLiteral("kelvo-pict:%1").arg(f.pictId))).value<QImage>();
+        if (image.isNull())
+            painter.fillRect(target, QColor(230, 230, 230));
+        else
+            painter.drawImage(target, image, rtf::layout::CropSource(pic, image));
+    }
+}
+
 int TCustomTESpellEditControl::PositionAt(QPoint v) const
 {
     const std::vector<QRect> rects = PageRects();
@@ -633,26 +844,11 @@ void TCustomTESpellEditControl::EnsureCaretVisible()
 {
     if (!terWindow_)
         return;
-    const QTextBlock b = ViewDoc().findBlock(terWindow_->cur.position());
-    const QRectF br = ViewDoc().documentLayout()->blockBoundingRect(b);
-    double y = br.top();
-    double h = 16;
-    if (QTextLayout *l = b.layout()) {
-        const QTextLine line = l->lineForTextPosition(terWindow_->cur.positionInBlock());
-        if (line.isValid()) {
-            y += line.y();
-            h = line.height();
-        }
-    }
-    const double bodyH = ViewDoc().pageSize().height();
-    const int page = bodyH > 0 ? int(y / bodyH) : 0;
-    const QPointF o = DocOrigin(page);
-    const double s = Scale();
-    const int top = int(o.y() + (y - page * bodyH) * s) + verticalScrollBar()->value();
-    const int bottom = top + int(h * s);
+    const QRect caret = CaretRect();
     QScrollBar *vs = verticalScrollBar();
+    const int top = caret.top() + vs->value(), bottom = caret.bottom() + vs->value();
     if (top < vs->value())
-        vs->setValue(page == 0 && y < h * 2 ? 0 : top - 3 * kPageGap);
+        vs->setValue(top < 4 * kPageGap + caret.height() ? 0 : top - 3 * kPageGap);
     else if (bottom > vs->value() + viewport()->height())
         vs->setValue(bottom - viewport()->height() + kPageGap);
 }

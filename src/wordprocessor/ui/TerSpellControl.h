@@ -9,13 +9,16 @@
 #include <QColor>
 #include <QIODevice>
 #include <QMenu>
+#include <QMimeData>
 #include <QPointer>
 #include <QTextDocument>
 
 #include <memory>
 #include <vector>
 
+#include "lib/rtf/layout/PageLayout.h"
 #include "wordprocessor/ter/TerApi.h"
+#include "wordprocessor/ui/TerViewDocument.h"
 
 namespace kelvo::wp {
 
@@ -78,6 +81,10 @@ public:
     bool DefaultPopupMenu() const { return defaultPopupMenu_; }
     void SetDefaultPopupMenu(bool value) { defaultPopupMenu_ = value; }
     QMenu *EditPopupMenu() const { return popup_; }
+    // Inserts at the cursor what a drop or the system clipboard brings (RTF documents,
+    // pictures and text files; RTF, a picture or text); false while read-only or for nothing usable.
+    bool InsertMimeData(const QMimeData &m);
+    bool CanInsert(const QMimeData *m) const;
 
     bool LoadFromStream(QIODevice &stream);
     bool LoadFromFile(const QString &fileName);
@@ -91,6 +98,8 @@ public:
     std::vector<QRect> PageRects() const;
     // The document as the view draws it (same characters at the same positions).
     const QTextDocument &ViewDocument() const { return ViewDoc(); }
+    // Whole copies of the document the view has made (each edit should cost none).
+    int ViewRebuilds() const { return view_ ? view_->Rebuilds() : 0; }
 
     static TCustomTESpellEditControl *FindEditControl(HTerWnd w);
     static int TerNotifyCallback(HTerWnd w, int message, int kind, int value);
@@ -110,6 +119,7 @@ protected:
     HTerWnd NewTerWindow(int style) override;
     void InitTerWindow(HTerWnd w) override;
     void UpdateModified() override;
+    void BeforeTerWindowDestroy() override { view_.reset(); }
     virtual void DoBeforeAction(int kind, int value);
     void DoAfterAction(int kind, int value);
     void ApplyPageColor();
@@ -128,6 +138,9 @@ protected:
     void contextMenuEvent(QContextMenuEvent *e) override;
     void wheelEvent(QWheelEvent *e) override;
     bool focusNextPrevChild(bool) override { return false; }  // Tab belongs to the text
+    void dragEnterEvent(QDragEnterEvent *e) override;
+    void dragMoveEvent(QDragMoveEvent *e) override;
+    void dropEvent(QDropEvent *e) override;
     void EnsureCaretVisible();
     void ViewChanged();  // geometry of the document changed: scroll range, repaint
 
@@ -145,14 +158,23 @@ private:
     void LayoutDocument();
     QTextDocument &ViewDoc() const;
     void PaintParagraphBorders(QPainter &painter, const QRectF &clip) const;
+    void PaintFloatingPictures(QPainter &painter, int page, const QRectF &clip, bool inFront) const;
     int PositionAt(QPoint viewPoint) const;
+    int LineMoveTarget(int id) const;
+    QRect CaretRect() const;  // the caret in view coordinates
     QPointF DocOrigin(int page) const;
     double Scale() const;
+    void PaintHeaders(QPainter &painter, const QRect &page, bool firstPage) const;
     bool selecting_ = false;
-    // The document as the view lays it out: a copy of the engine's with its page breaks
-    // and table grid made visible to Qt's layout, rebuilt when the text changes.
-    mutable std::unique_ptr<QTextDocument> viewDoc_;
-    mutable bool viewDirty_ = true;
+    // Headers and footers of the first section as printed (the view's document holds the
+    // body only): laid out again when they change.
+    struct Headers {
+        rtf::Section section;
+        std::unique_ptr<rtf::layout::PageLayout> first, other;
+    };
+    mutable Headers headers_;
+    // The document as the view lays it out, kept in step with the engine's.
+    std::unique_ptr<TTerViewDocument> view_;
     bool viewUpdateQueued_ = false;
 };
 

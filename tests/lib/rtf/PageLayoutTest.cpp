@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QGuiApplication>
 #include <QTextLine>
 
@@ -168,6 +169,65 @@ TEST(PageLayout, ParagraphBordersAndShadingAreBoxes)
     const QRectF r = p.boxes[0].rect;
     const QColor mid = img.pixelColor(int((r.right() - 200) / 10), int(r.center().y() / 10));
     EXPECT_EQ(mid.blue(), 255) << "the shading is painted";
+}
+
+// Floating pictures: at their place from the margin and their paragraph, in a table cell too;
+// one in front of the text is painted over it, one behind under it; a crop shows its part.
+TEST(PageLayout, FloatingPicturesAreInFrontOrBehindTheText)
+{
+    QImage img(40, 20, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+            img.setPixelColor(x, y, Qt::red);
+    QByteArray png;
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    auto picture = [&](int left, int top, bool behind) {
+        Picture p;
+        p.data.assign(png.begin(), png.end());
+        p.picw = 40;
+        p.pich = 20;
+        p.goalW = 2000;
+        p.goalH = 1000;
+        p.cropL = 1000;  // the blue half only
+        p.floating = true;
+        p.behindText = behind;
+        p.left = left;
+        p.top = top;
+        p.right = left + 1000;
+        p.bottom = top + 1000;
+        return p;
+    };
+    Document d = ReadRtf("{\\rtf1\\margl1000\\margt1000 {\\fs200 MMMMMMMM}\\par\\trowd\\cellx5000 cella\\cell\\row\\pard fine\\par}");
+    auto &blocks = d.sections[0].blocks;
+    std::get<Paragraph>(blocks[0]).content.push_back(picture(0, 0, false));
+    std::get<Table>(blocks[1]).rows[0].cells[0].paras[0].content.push_back(picture(6000, 0, true));
+    const PageLayout l(d);
+    const Page &page = l.PageAt(0);
+    ASSERT_EQ(page.pictures.size(), 2u);
+    EXPECT_EQ(page.pictures[0].rect.topLeft(), QPointF(1000, 1000)) << "from the margin and the paragraph's top";
+    EXPECT_TRUE(page.pictures[0].inFront);
+    EXPECT_GT(page.pictures[1].rect.top(), 1000 + 1500) << "from the cell's paragraph";
+    EXPECT_EQ(page.pictures[1].rect.left(), 1000 + 6000);
+    EXPECT_FALSE(page.pictures[1].inFront);
+    EXPECT_EQ(page.pictures[0].source, QRectF(20, 0, 20, 20));
+    const QImage shot = l.RenderPage(0, 11906 / 10);
+    // The big letters run under the picture in front: it covers them, blue (the crop keeps no red).
+    int blue = 0, red = 0, black = 0;
+    for (int y = 100; y < 200; ++y)
+        for (int x = 100; x < 200; ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            blue += c == QColor(Qt::blue);
+            red += c == QColor(Qt::red);
+        }
+    for (int y = 100; y < 200; ++y)
+        for (int x = 250; x < 350; ++x)
+            black += shot.pixelColor(x, y) == QColor(Qt::black);
+    EXPECT_EQ(blue, 100 * 100);
+    EXPECT_EQ(red, 0);
+    EXPECT_GT(black, 500) << "the letters beside the picture";
 }
 
 TEST(PageLayout, PainterDrawsInsideTheMargins)

@@ -608,6 +608,41 @@ TEST(TerEngine, PicturesKeepSizeCropAndFrame)
     EXPECT_NE(Buffer(r.get()).find("{\\sp{\\sn dxWrapDistLeft}{\\sv 91440}}"), std::string::npos);
 }
 
+// Paragraph formats the document cannot hold sit in a side table; edits that come back to a
+// format already there, or leave it alone, must not grow it, and undo must still find the old one.
+TEST(TerEngine, RepeatedParagraphEditsDoNotGrowTheSideTable)
+{
+    Window w = NewWindow();
+    ASSERT_TRUE(Load(w.get(), "{\\rtf1 primo\\par secondo\\par terzo\\par}"));
+    TerCommand(w.get(), ID_SELECT_ALL);
+    const size_t loaded = w->paraExtras.size();
+    for (int round = 0; round < 20; ++round) {
+        ASSERT_TRUE(TerSetTab(w.get(), TAB_RIGHT, 4000, TAB_DOT, false));
+        ASSERT_TRUE(TerSetTab(w.get(), TAB_LEFT, 2000, TAB_NONE, false));
+        ASSERT_TRUE(ClearTab(w.get(), 2000, false));
+        ASSERT_TRUE(SetTerParaFmt(w.get(), PARA_BOX, true, false));
+        ASSERT_TRUE(SetTerParaFmt(w.get(), PARA_BOX, false, false));
+        ASSERT_TRUE(TerSetParaSpacing2(w.get(), 240, -1, -9999, -1, false));
+        ASSERT_TRUE(ClearAllTabs(w.get(), false));
+    }
+    EXPECT_LE(w->paraExtras.size(), loaded + 8) << "one entry per distinct format, not per edit";
+    int pos = 0, align = 0, leader = 0;
+    EXPECT_FALSE(TerGetTabStop(w.get(), 1, 0, pos, align, leader)) << "all tabs cleared";
+    // A border set and undone: the paragraph is plain again in the file.
+    SelectTerText(w.get(), 1, 0, 1, 3, false);
+    ASSERT_TRUE(SetTerParaFmt(w.get(), PARA_BOX_TOP, true, false));
+    EXPECT_NE(Buffer(w.get()).find("\\brdrt"), std::string::npos);
+    ASSERT_TRUE(TerCommand(w.get(), ID_UNDO));
+    EXPECT_EQ(Buffer(w.get()).find("\\brdrt"), std::string::npos) << Buffer(w.get());
+    // Tab stops with a leader set on one paragraph stay there only.
+    SelectTerText(w.get(), 0, 0, 0, 2, false);
+    ASSERT_TRUE(TerSetTab(w.get(), TAB_RIGHT, 5000, TAB_HYPH, false));
+    ASSERT_TRUE(TerGetTabStop(w.get(), 0, 0, pos, align, leader));
+    EXPECT_EQ(pos, 5000);
+    EXPECT_EQ(leader, TAB_HYPH);
+    EXPECT_FALSE(TerGetTabStop(w.get(), 2, 0, pos, align, leader));
+}
+
 TEST(TerEngine, NumberingAndListLevels)
 {
     Window w = NewWindow();
@@ -684,6 +719,27 @@ TEST(TerEngine, InsertedRtfKeepsItsFieldsAndPictures)
     EXPECT_NE(b.find("\\piccropl200"), std::string::npos);
     EXPECT_NE(b.find("{\\*\\bkmkstart 12}"), std::string::npos);
     EXPECT_FALSE(InsertRtfBufU(w.get(), "{\\rtf1 rotto", 12, -1, -1, false));
+}
+
+TEST(TerEngine, CopiedPicturesAndBordersArePastedWithTheText)
+{
+    Window w = NewWindow();
+    ASSERT_TRUE(Load(w.get(), "{\\rtf1 riquadro\\par}"));
+    SelectTerText(w.get(), 0, 0, 0, 3, false);
+    ASSERT_TRUE(SetTerParaFmt(w.get(), PARA_BOX, true, false));
+    SetTerCursorPos(w.get(), 0, 8, false);
+    QImage img(8, 8, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    ASSERT_GT(TerPastePicture(w.get(), CF_BITMAP, img, 0, 0, false), 0);
+    ASSERT_TRUE(TerCommand(w.get(), ID_SELECT_ALL));
+    ASSERT_TRUE(TerCommand(w.get(), ID_COPY));
+    Window r = NewWindow();
+    ASSERT_TRUE(Load(r.get(), "{\\rtf1 \\par}"));
+    ASSERT_TRUE(TerCommand(r.get(), ID_PASTE));
+    const std::string b = Buffer(r.get());
+    EXPECT_NE(b.find("\\pict"), std::string::npos) << b;
+    EXPECT_NE(b.find("\\brdrt"), std::string::npos) << b;
+    EXPECT_NE(b.find("riquadro"), std::string::npos) << b;
 }
 
 TEST(TerEngine, PagesComeFromThePagedLayout)

@@ -7,16 +7,22 @@
 #include "wordprocessor/ui/TEUtils.h"
 #include "wordprocessor/ui/TerPrinting.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
+#include <QClipboard>
+#include <QMimeData>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTextTable>
 #include <QRegularExpression>
 
 #include <memory>
+#include <random>
 
 using namespace kelvo::wp;
 using namespace kelvo::ter;
@@ -163,6 +169,116 @@ private slots:
         QCOMPARE(c->ViewDocument().pageCount(), 2);
         QTest::keyClick(c.get(), Qt::Key_Z, Qt::ControlModifier);
         QVERIFY(same());
+    }
+
+    // The view follows edits one by one; whatever the edit, it must hold what the engine holds.
+    void viewStaysTheEnginesDocumentThroughRandomEdits()
+    {
+        auto c = NewControl();
+        Load(*c, "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Uno {\\i due} tre\\par\\trowd\\cellx2000\\cellx4000 A\\cell B\\cell\\row"
+                 "\\pard\\li1440 Quattro cinque\\par{\\pntext 1.}\\ls1 elenco\\par\\pard Sei {\\b sette} otto\\par}");
+        HTerWnd w = c->TerWindow();
+        auto signature = [](const QTextDocument &d) {
+            QString out;
+            for (QTextBlock b = d.begin(); b.isValid(); b = b.next()) {
+                out += QString("[%1|%2]").arg(QTextCursor(b).currentTable() ? "T" : "-", b.text());
+                for (auto it = b.begin(); !it.atEnd(); ++it)
+                    out += QString("%1%2%3").arg(it.fragment().length()).arg(it.fragment().charFormat().fontWeight() > 500 ? "b" : "")
+                               .arg(it.fragment().charFormat().fontItalic() ? "i" : "");
+            }
+            return out;
+        };
+        std::mt19937 rng(45);
+        const int rebuilds = c->ViewRebuilds();
+        for (int step = 0; step < 400; ++step) {
+            const int n = w->doc.characterCount() - 1;
+            switch (rng() % 9) {
+            case 0: w->cur.setPosition(int(rng() % uint32_t(n + 1))); break;
+            case 1: QTest::keyClicks(c.get(), "ab"); break;
+            case 2: QTest::keyClick(c.get(), Qt::Key_Backspace); break;
+            case 3: QTest::keyClick(c.get(), Qt::Key_Delete); break;
+            case 4: QTest::keyClick(c.get(), Qt::Key_Return); break;
+            case 5: QTest::keyClick(c.get(), Qt::Key_Right, Qt::ShiftModifier); QTest::keyClick(c.get(), Qt::Key_B, Qt::ControlModifier); break;
+            case 6: QTest::keyClick(c.get(), Qt::Key_Z, Qt::ControlModifier); break;
+            case 7: QTest::keyClick(c.get(), Qt::Key_Y, Qt::ControlModifier); break;
+            default: QTest::keyClick(c.get(), Qt::Key_Left, Qt::ShiftModifier); QTest::keyClick(c.get(), Qt::Key_C, Qt::ControlModifier);
+                     QTest::keyClick(c.get(), Qt::Key_V, Qt::ControlModifier); break;
+            }
+            const QString engine = signature(w->doc), view = signature(c->ViewDocument());
+            QVERIFY2(engine == view, qPrintable(QString("step %1\n%2\n%3").arg(step).arg(engine, view)));
+        }
+        QVERIFY(c->ViewRebuilds() > rebuilds);  // some edits (tables, lists) are copied whole
+        // Typing in a paragraph and in a cell, and Enter, cost no whole copy.
+        Load(*c, "{\\rtf1\\ansi Uno\\par\\trowd\\cellx2000 A\\cell\\row\\pard Due\\par}");
+        c->ViewDocument();
+        const int before = c->ViewRebuilds();
+        SetTerCursorPos(w, 0, 3, false);
+        QTest::keyClicks(c.get(), "xyz");
+        QTest::keyClick(c.get(), Qt::Key_Return);
+        SetTerCursorPos(w, 2, 1, false);
+        QTest::keyClicks(c.get(), "cella");
+        QTest::keyClick(c.get(), Qt::Key_Backspace);
+        QCOMPARE(signature(c->ViewDocument()), signature(w->doc));
+        QCOMPARE(c->ViewRebuilds(), before);
+        // A document loaded over another is copied once, not followed paragraph by paragraph.
+        QString many;
+        for (int i = 0; i < 200; ++i)
+            many += QString("paragrafo %1\\par ").arg(i);
+        Load(*c, QString("{\\rtf1 %1}").arg(many).toLatin1().constData());
+        QCOMPARE(signature(c->ViewDocument()), signature(w->doc));
+        QCOMPARE(c->ViewRebuilds(), before + 1);
+    }
+
+    // Lengths are the engine's twips shown at the zoom: an indent of an inch is 96 pixels at
+    // 100 %, a single line of Calibri 11 is its ascent and descent (about 1.22 em), as printed.
+    void viewLengthsAreThePrintedOnes()
+    {
+        auto c = NewControl();
+        c->SetZoomPercent(100);
+        Load(*c, "{\\rtf1\\ansi{\\fonttbl{\\f0 Calibri;}}\\pard\\li1440\\f0\\fs22 Rientro\\par\\pard\\f0\\fs22 uno\\line due\\par}");
+        const QTextDocument &d = c->ViewDocument();
+        const QTextLine first = d.begin().layout()->lineAt(0);
+        QCOMPARE(qRound(first.x()), 96);
+        const QTextBlock second = d.begin().next();
+        QCOMPARE(second.layout()->lineCount(), 2);
+        const double step = second.layout()->lineAt(1).y() - second.layout()->lineAt(0).y();
+        const double em = 11 * 96 / 72.0;
+        QVERIFY2(step > 1.15 * em && step < 1.3 * em, qPrintable(QString::number(step / em)));
+    }
+
+    // Empty paragraphs just before and after a table keep their line, as printed (Qt's own
+    // layout folds them into the table's edges); typing in one does not move what follows.
+    void emptyParagraphsBesideATableKeepTheirLine()
+    {
+        auto c = NewControl();
+        c->SetZoomPercent(100);
+        Load(*c, "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 A\\par\\pard\\par\\trowd\\cellx3000\\pard\\intbl x\\cell\\row\\pard\\par\\pard B\\par}");
+        HTerWnd w = c->TerWindow();
+        auto geometry = [&](double &tableTop, double &tableBottom, double &aBottom, double &bTop) {
+            const QTextDocument &d = c->ViewDocument();
+            QTextTable *t = QTextCursor(d.findBlockByNumber(2)).currentTable();
+            QVERIFY(t);
+            const QRectF table = d.documentLayout()->frameBoundingRect(t);
+            tableTop = table.top();
+            tableBottom = table.bottom() - t->format().bottomMargin();
+            const QTextBlock a = d.begin();
+            aBottom = d.documentLayout()->blockBoundingRect(a).top() + a.layout()->lineAt(0).height();
+            bTop = d.documentLayout()->blockBoundingRect(d.lastBlock()).top();
+        };
+        double tableTop = 0, tableBottom = 0, aBottom = 0, bTop = 0;
+        geometry(tableTop, tableBottom, aBottom, bTop);
+        const double line = 12 * 96 / 72.0;  // at least an em of Arial 12
+        QVERIFY2(tableTop - aBottom > line, qPrintable(QString::number(tableTop - aBottom)));
+        QVERIFY2(bTop - tableBottom > line, qPrintable(QString::number(bTop - tableBottom)));
+        const double before = bTop;
+        SetTerCursorPos(w, 3, 0, false);
+        QTest::keyClicks(c.get(), "x");
+        QCOMPARE(QString::fromStdU16String(std::u16string(1, char16_t('x'))), c->ViewDocument().findBlockByNumber(3).text());
+        geometry(tableTop, tableBottom, aBottom, bTop);
+        QVERIFY2(std::abs(bTop - before) < 4, qPrintable(QString("%1 %2").arg(before).arg(bTop)));
+        QTest::keyClick(c.get(), Qt::Key_Backspace);
+        geometry(tableTop, tableBottom, aBottom, bTop);
+        QVERIFY2(std::abs(bTop - before) < 0.5, qPrintable(QString("%1 %2").arg(before).arg(bTop)));
     }
 
     void readOnlyRefusesChangesKeepsCopyAndColours()
@@ -345,6 +461,183 @@ private slots:
         QCOMPARE(c->SelectCurrentTable(), -1);
         QCOMPARE(w->cur.anchor(), anchor);
         QCOMPARE(w->cur.position(), pos);
+    }
+
+    // What other programs put on the clipboard or drop: RTF stays rich, pictures and files go in.
+    void pastesAndDropsFromOutside()
+    {
+        auto c = NewControl();
+        c->SetZoomPercent(100);
+        Load(*c, kTwoParas);
+        HTerWnd w = c->TerWindow();
+        SetTerCursorPos(w, 0, 5, false);
+        auto *rtf = new QMimeData;
+        rtf->setText("testo semplice");
+        rtf->setData("text/rtf", "{\\rtf1 {\\b grassetto}}");
+        QGuiApplication::clipboard()->setMimeData(rtf);
+        QSignalSpy spy(c.get(), &TCustomTESpellEditControl::actionDone);
+        QTest::keyClick(c.get(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(QString::fromStdString(TextOf(w)).section(QChar(0x0a), 0, 0), QString("Primagrassetto riga"));
+        QVERIFY(TerGetFontParam(w, TerGetCurFont(w, 0, 7), FP_STYLE) & ST_BOLD);
+        QVERIFY(!spy.isEmpty() && spy.last().at(1).toInt() == ID_PASTE);
+        QImage red(30, 10, QImage::Format_RGB32);
+        red.fill(Qt::red);
+        QGuiApplication::clipboard()->setImage(red);
+        QTest::keyClick(c.get(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(w->pictures.size(), size_t(1));
+        // Files: an RTF document, a picture, a text; a file of another kind is not taken.
+        QTemporaryDir dir;
+        const QString rtfFile = dir.filePath("parte.rtf"), pngFile = dir.filePath("foto.png"), txtFile = dir.filePath("nota.txt");
+        QFile f1(rtfFile);
+        QVERIFY(f1.open(QIODevice::WriteOnly) && f1.write("{\\rtf1 dal file}") > 0);
+        f1.close();
+        QVERIFY(red.save(pngFile));
+        QFile f3(txtFile);
+        QVERIFY(f3.open(QIODevice::WriteOnly) && f3.write("città") > 0);
+        f3.close();
+        QMimeData files;
+        files.setUrls({QUrl::fromLocalFile(rtfFile), QUrl::fromLocalFile(pngFile), QUrl::fromLocalFile(txtFile)});
+        SetTerCursorPos(w, 1, 0, false);
+        QVERIFY(c->InsertMimeData(files));
+        QVERIFY(QString::fromStdString(TextOf(w)).contains(QString::fromUtf8("dal file")));
+        QVERIFY(QString::fromStdString(TextOf(w)).contains(QString::fromUtf8("città")));
+        QCOMPARE(w->pictures.size(), size_t(2));
+        QMimeData other;
+        other.setUrls({QUrl::fromLocalFile(dir.filePath("foglio.xlsx"))});
+        QVERIFY(!c->CanInsert(&other));
+        // A drop lands where it is let go.
+        QMimeData text;
+        text.setText("QUI");
+        const QRect page = c->PageRects().front();
+        const QPoint at(page.left() + 1134 / 15 + 2, page.top() + 1417 / 15 + 4);
+        QDragEnterEvent enter(at, Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(c->viewport(), &enter);
+        QVERIFY(enter.isAccepted());
+        QDragMoveEvent move(at, Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(c->viewport(), &move);
+        QDropEvent drop(at, Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(c->viewport(), &drop);
+        QVERIFY2(QString::fromStdString(TextOf(w)).startsWith("QUI"), TextOf(w).c_str());
+        // Read-only: neither paste nor drop changes anything.
+        c->SetReadOnly(true);
+        const std::string before = TextOf(w);
+        QGuiApplication::clipboard()->setMimeData(new QMimeData(), QClipboard::Clipboard);
+        QGuiApplication::clipboard()->setText("no");
+        QTest::keyClick(c.get(), Qt::Key_V, Qt::ControlModifier);
+        QVERIFY(!c->InsertMimeData(files));
+        QDropEvent drop2(at, Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(c->viewport(), &drop2);
+        QCOMPARE(TextOf(w), before);
+    }
+
+    // Copying puts the text and its RTF on the system clipboard.
+    void copyGivesOtherProgramsTextAndRtf()
+    {
+        auto c = NewControl();
+        Load(*c, "{\\rtf1 {\\b Forte} debole\\par}");
+        SelectTerText(c->TerWindow(), 0, 0, 0, 5, false);
+        QTest::keyClick(c.get(), Qt::Key_C, Qt::ControlModifier);
+        const QMimeData *m = QGuiApplication::clipboard()->mimeData();
+        QVERIFY(m);
+        QCOMPARE(m->text(), QString("Forte"));
+        QVERIFY(m->data("text/rtf").contains("\\b"));
+    }
+
+    // Up and Down go by the lines the screen shows, also inside one long paragraph.
+    void upAndDownFollowTheShownLines()
+    {
+        auto c = NewControl();
+        QString words;
+        for (int i = 0; i < 80; ++i)
+            words += "parola ";
+        Load(*c, QString("{\\rtf1 %1\\par fine\\par}").arg(words).toLatin1().constData());
+        HTerWnd w = c->TerWindow();
+        SetTerCursorPos(w, 0, 3, false);
+        QTest::keyClick(c.get(), Qt::Key_Down);
+        QCOMPARE(w->cur.blockNumber(), 0);
+        const int second = w->cur.positionInBlock();
+        QVERIFY2(second > 20, qPrintable(QString::number(second)));
+        QTest::keyClick(c.get(), Qt::Key_End);
+        QVERIFY(w->cur.positionInBlock() > second && w->cur.positionInBlock() < words.size() - 1);
+        QTest::keyClick(c.get(), Qt::Key_Up, Qt::ShiftModifier);
+        QVERIFY(w->cur.hasSelection());
+        QCOMPARE(w->cur.blockNumber(), 0);
+        // The page keys go a screen further, at 100 % some twenty lines of Times 12 in 600 pixels.
+        c->SetZoomPercent(100);
+        QString lines;
+        for (int i = 0; i < 100; ++i)
+            lines += QString("riga %1\\par ").arg(i);
+        Load(*c, QString("{\\rtf1 %1}").arg(lines).toLatin1().constData());
+        SetTerCursorPos(w, 0, 0, false);
+        QTest::keyClick(c.get(), Qt::Key_PageDown);
+        const int down = w->cur.blockNumber();
+        QVERIFY2(down > 15 && down < 40, qPrintable(QString::number(down)));
+        QTest::keyClick(c.get(), Qt::Key_PageUp);
+        QVERIFY2(w->cur.blockNumber() < 3, qPrintable(QString::number(w->cur.blockNumber())));
+    }
+
+    // Cropped pictures show their part; floating ones stand at their place, out of the line.
+    void picturesAreCroppedAndFloatOnScreen()
+    {
+        auto c = NewControl(900, 700);
+        c->SetZoomPercent(100);
+        Load(*c, "{\\rtf1 Testo\\par}");
+        HTerWnd w = c->TerWindow();
+        SetTerCursorPos(w, 0, 0, false);
+        QImage img(40, 20, QImage::Format_RGB32);
+        img.fill(Qt::blue);
+        for (int x = 0; x < 10; ++x)
+            for (int y = 0; y < 20; ++y)
+                img.setPixelColor(x, y, Qt::red);
+        const int id = TerPastePicture(w, CF_BITMAP, img, 0, 0, false);
+        QVERIFY(id > 0);
+        QVERIFY(TerSetPictCropping(w, id, 150, 0, 0, 0, false));  // the red quarter
+        QTextImageFormat shown;
+        const QTextDocument &d = c->ViewDocument();
+        for (auto it = d.begin().begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat())
+                shown = it.fragment().charFormat().toImageFormat();
+        QCOMPARE(qRound(shown.width()), 30);
+        const QImage part = d.resource(QTextDocument::ImageResource, QUrl(shown.name())).value<QImage>();
+        QCOMPARE(part.size(), QSize(30, 20));
+        QCOMPARE(part.pixelColor(0, 0), QColor(Qt::blue));
+        // Floating 2 cm from the margin and the paragraph's top, over the text.
+        QVERIFY(TerSetPictFrame2(w, id, PFRAME_FIXED, 1134, 1134, false));
+        QApplication::processEvents();
+        const QImage screen = c->viewport()->grab().toImage();
+        const QRect page = c->PageRects().front();
+        const QPoint inside(page.left() + (1134 + 1134) / 15 + 15, page.top() + (1417 + 1134) / 15 + 10);
+        QCOMPARE(screen.pixelColor(inside), QColor(Qt::blue));
+        const QPoint outside(inside.x() - 40, inside.y());
+        QVERIFY(screen.pixelColor(outside) != QColor(Qt::blue));
+        for (auto it = c->ViewDocument().begin().begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat())
+                QCOMPARE(it.fragment().charFormat().toImageFormat().width(), 0.0);
+    }
+
+    // Headers and footers show on every page, as printed (the title page's own on the first).
+    void headersAndFootersShowOnThePages()
+    {
+        auto c = NewControl(900, 700);
+        c->SetZoomPercent(50);
+        Load(*c, "{\\rtf1\\titlepg{\\headerf\\pard {\\fs40 PRIMA}\\par}{\\header\\pard {\\fs40 INTESTAZIONE INTESTAZIONE}\\par}"
+                 "\\pard uno\\par\\page due\\par}");
+        QApplication::processEvents();
+        const QImage screen = c->viewport()->grab().toImage();
+        const std::vector<QRect> pages = c->PageRects();
+        QCOMPARE(pages.size(), size_t(2));
+        auto inkInHeaderBand = [&](const QRect &page) {
+            int dark = 0;
+            const int top = page.top() + 720 / 15 / 2, bottom = page.top() + 1440 / 15 / 2;
+            for (int y = std::max(0, top); y < std::min(screen.height(), bottom); ++y)
+                for (int x = page.left(); x < page.right(); ++x)
+                    dark += qGray(screen.pixel(x, y)) < 100;
+            return dark;
+        };
+        const int first = inkInHeaderBand(pages[0]);
+        QVERIFY(first > 20);
+        if (pages[1].top() + 1440 / 15 / 2 < screen.height())
+            QVERIFY2(inkInHeaderBand(pages[1]) > first, "the longer header of the following pages");
     }
 
     void printsTwoA4PagesToPdf()

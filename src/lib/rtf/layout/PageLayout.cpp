@@ -128,6 +128,7 @@ private:
     void PlaceParagraph(const Paragraph &p);
     void PlaceTable(const Table &t);
     void PlaceMeasured(Page &page, const Measured &m, double x, double top, size_t from, size_t to, bool lastPart);
+    void PlaceFloating(Page &page, const Measured &m, double paraTop);
     double PlaceFixed(Page &page, const std::vector<Block> &blocks, double x, double top, double width);
     std::string ListPrefix(const Paragraph &p);
 
@@ -348,11 +349,8 @@ void Composer::PlaceMeasured(Page &page, const Measured &m, double x, double top
                 pp.image = ImageOf(p);
                 const double baseline = y - it.lineY + line.y() + line.ascent();
                 pp.rect = QRectF(x + line.cursorToX(pic.index), baseline - pic.h, pic.w, pic.h);
-                if (!pp.image.isNull() && p.goalW > 0 && p.goalH > 0) {
-                    const double sx = pp.image.width() / double(p.goalW), sy = pp.image.height() / double(p.goalH);
-                    pp.source = QRectF(p.cropL * sx, p.cropT * sy, pp.image.width() - (p.cropL + p.cropR) * sx,
-                                       pp.image.height() - (p.cropT + p.cropB) * sy);
-                }
+                if (!pp.image.isNull())
+                    pp.source = CropSource(p, pp.image);
                 page.pictures.push_back(std::move(pp));
             }
         }
@@ -361,6 +359,22 @@ void Composer::PlaceMeasured(Page &page, const Measured &m, double x, double top
         page.lines.push_back(std::move(pl));
     if (lastPart)
         page.text += '\n';
+}
+
+// Floating pictures of a paragraph: relative to the page, the margins or the paragraph's top.
+void Composer::PlaceFloating(Page &page, const Measured &m, double paraTop)
+{
+    for (const Picture *f : m.floating) {
+        PlacedPicture pp;
+        pp.image = ImageOf(*f);
+        const double left = (f->horzRel == "shpbxpage" ? 0 : page.body.left()) + f->left;
+        const double top = (f->vertRel == "shpbypage" ? 0 : f->vertRel == "shpbymargin" ? page.body.top() : paraTop) + f->top;
+        pp.rect = QRectF(left, top, f->right - f->left, f->bottom - f->top);
+        if (!pp.image.isNull())
+            pp.source = CropSource(*f, pp.image);
+        pp.inFront = !f->behindText;
+        page.pictures.push_back(std::move(pp));
+    }
 }
 
 void Composer::NewPage()
@@ -458,16 +472,7 @@ void Composer::PlaceParagraph(const Paragraph &p)
         if (!pageEmpty_)
             y_ += m.before;
         const double paraTop = y_;
-        for (const Picture *f : m.floating) {
-            PlacedPicture pp;
-            pp.image = ImageOf(*f);
-            const double left = (f->horzRel == "shpbxpage" ? 0 : page->body.left()) + f->left;
-            const double top = (f->vertRel == "shpbypage" ? 0 : f->vertRel == "shpbymargin" ? page->body.top() : paraTop) + f->top;
-            pp.rect = QRectF(left, top, f->right - f->left, f->bottom - f->top);
-            if (!pp.image.isNull())
-                pp.source = QRectF(0, 0, pp.image.width(), pp.image.height());
-            page->pictures.push_back(std::move(pp));
-        }
+        PlaceFloating(*page, m, paraTop);
         size_t from = 0;
         while (from < m.items.size()) {
             page = &pages_.back();
@@ -570,6 +575,7 @@ void Composer::PlaceTable(const Table &t)
                 ++paragraph_;
                 partOffset_ = 0;
                 NoteStart(m, 0);
+                PlaceFloating(pg, m, cy);
                 PlaceMeasured(pg, m, shift + b.x + padL, cy, 0, m.items.size(), true);
                 cy += m.height + m.after;
             }
@@ -618,16 +624,25 @@ void PaintBorder(QPainter &p, const Border &b, QPointF a, QPointF c)
 
 } // namespace
 
+QRectF CropSource(const Picture &p, const QImage &image)
+{
+    if (p.goalW <= 0 || p.goalH <= 0)
+        return QRectF(image.rect());
+    const double sx = image.width() / double(p.goalW), sy = image.height() / double(p.goalH);
+    return QRectF(p.cropL * sx, p.cropT * sy, image.width() - (p.cropL + p.cropR) * sx, image.height() - (p.cropT + p.cropB) * sy);
+}
+
 PageLayout::PageLayout(const Document &doc)
 {
     Composer(doc, pages_).Run();
 }
 
-void PageLayout::PaintPage(QPainter &p, int index) const
+void PageLayout::PaintPage(QPainter &p, int index, bool background) const
 {
     const Page &page = PageAt(index);
     p.save();
-    p.fillRect(QRectF(0, 0, page.width, page.height), Qt::white);
+    if (background)
+        p.fillRect(QRectF(0, 0, page.width, page.height), Qt::white);
     for (const PlacedBox &b : page.boxes) {
         if (b.fill)
             p.fillRect(b.rect, Color(*b.fill));
@@ -636,12 +651,17 @@ void PageLayout::PaintPage(QPainter &p, int index) const
         PaintBorder(p, b.left, b.rect.topLeft(), b.rect.bottomLeft());
         PaintBorder(p, b.right, b.rect.topRight(), b.rect.bottomRight());
     }
-    for (const PlacedPicture &pic : page.pictures) {
-        if (pic.image.isNull())
-            p.fillRect(pic.rect, QColor(230, 230, 230));
-        else
-            p.drawImage(pic.rect, pic.image, pic.source.isValid() ? pic.source : QRectF(pic.image.rect()));
-    }
+    auto pictures = [&](bool inFront) {
+        for (const PlacedPicture &pic : page.pictures) {
+            if (pic.inFront != inFront)
+                continue;
+            if (pic.image.isNull())
+                p.fillRect(pic.rect, QColor(230, 230, 230));
+            else
+                p.drawImage(pic.rect, pic.image, pic.source.isValid() ? pic.source : QRectF(pic.image.rect()));
+        }
+    };
+    pictures(false);
     for (const PlacedLeader &l : page.leaders) {
         QPen pen(Qt::black);
         pen.setWidthF(l.kind == TabLeader::Thick ? 30 : 12);
@@ -656,6 +676,7 @@ void PageLayout::PaintPage(QPainter &p, int index) const
     for (const PlacedLines &pl : page.lines)
         for (size_t i = 0; i < pl.lines.size(); ++i)
             pl.text->lineAt(pl.lines[i]).draw(&p, pl.offsets[i]);
+    pictures(true);
     p.restore();
 }
 

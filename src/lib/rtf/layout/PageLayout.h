@@ -34,6 +34,7 @@ struct PlacedPicture {
     QImage image;
     QRectF rect;                         // twips, page coordinates
     QRectF source;                       // part of the image shown (crop)
+    bool inFront = false;                // a floating picture drawn over the text
 };
 struct PlacedBox {
     QRectF rect;
@@ -56,13 +57,18 @@ struct Page {
     int firstOffset = 0;
 };
 
+// The part of a picture's image that is shown: its crop amounts (twips of the goal size)
+// taken off each side. The whole image when the picture has no goal size.
+QRectF CropSource(const Picture &p, const QImage &image);
+
 class PageLayout {
 public:
     explicit PageLayout(const Document &doc);
     int PageCount() const { return int(pages_.size()); }
     const Page &PageAt(int index) const { return pages_.at(size_t(index)); }
-    // Paints the page with its top left corner at (0, 0), one unit a twip.
-    void PaintPage(QPainter &painter, int index) const;
+    // Paints the page with its top left corner at (0, 0), one unit a twip; without the
+    // background the page's paper is left as the painter has it.
+    void PaintPage(QPainter &painter, int index, bool background = true) const;
     // Renders the page to an image of the given width in pixels.
     QImage RenderPage(int index, int pixelWidth) const;
 
