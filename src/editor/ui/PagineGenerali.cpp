@@ -3,6 +3,7 @@
 #include "editor/ui/EdificioCalcoloUI.h"
 #include "editor/ui/dlgCalcoloErrori.h"
 #include "editor/ui/frameEdificioCalcolo.h"
+#include "editor/ui/frameEdificioDatiClimatici.h"
 #include "editor/ui/frameEdificioInfGenerali.h"
 #include "editor/ui/frmEdificio.h"
 
@@ -15,6 +16,7 @@ void RegistraPagineGenerali()
     for (int tipo : {134, 151, 153, 154})
         if (!PaginaEdificio(tipo)) RegistraPaginaEdificio(tipo, PageClassOf<TEdificioCalcoloFrame>());
     if (!PaginaEdificio(101)) RegistraPaginaEdificio(101, PageClassOf<TEdificioInfGeneraliFrame>());
+    if (!PaginaEdificio(102)) RegistraPaginaEdificio(102, PageClassOf<TEdificioDatiClimaticiFrame>());
     static bool errori = false;
     if (!errori) {
         errori = true;

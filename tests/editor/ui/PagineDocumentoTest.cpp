@@ -1,0 +1,148 @@
+// The document's general pages as a new user meets them: each opens from its
+// tree node with Italian captions, and what the user types or chooses there
+// survives saving and reopening the document.
+
+#include "FinestraEdificioProva.h"
+#include "UiTestMain.h"
+
+#include "editor/DatiClimaticiRegole.h"
+#include "editor/ui/dlgSceltaComune.h"
+#include "editor/ui/frameEdificioDatiClimatici.h"
+#include "editor/ui/frameEdificioInfGenerali.h"
+#include "framework/ui/qxEdit.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <filesystem>
+
+using namespace kelvo;
+using namespace kelvo::editor::ui;
+using namespace kelvo::framework::ui;
+
+namespace {
+
+struct Programma : kelvo::editor::ui::testing::ProgrammaEdificio {
+    // What the document told the user.
+    QStringList Avvisi;
+    Programma()
+    {
+        WithShippedData();
+        document::SetDocumentMessageHandler(
+            [this](document::TDocumentMessageKind, const std::string &t) { Avvisi << QString::fromStdString(t); });
+    }
+    ~Programma() { document::SetDocumentMessageHandler(nullptr); }
+};
+using Finestra = kelvo::editor::ui::testing::FinestraEdificio;
+
+// Saves the document of the window, closes it and opens the file again.
+bool Riapri(Programma &programma, Finestra &f, const char *nome)
+{
+    const QString file = QString::fromStdString(programma.Doc(nome));
+    f.window->SaveAs(file);
+    if (!std::filesystem::exists(file.toStdString())) return false;
+    programma.Answers.push_back(QMessageBox::No);
+    f.window->CloseDocument();
+    framework::ui::test::TestProgram::Settle();
+    TDocumentFormBase *riaperto = TDocumentFormBase::OpenDocument(file);
+    if (!riaperto) return false;
+    f.Attach(riaperto);
+    return f.doc != nullptr;
+}
+
+void Digita(QLineEdit *e, const QString &testo)
+{
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClicks(e, testo);
+    QTest::keyClick(e, Qt::Key_Return);
+}
+
+} // namespace
+
+class PagineDocumentoTest : public QObject {
+    Q_OBJECT
+private slots:
+    void theClimatePageTakesTheMunicipalityFromTheArchiveAndKeepsItsValues()
+    {
+        Programma programma;
+        Finestra f;
+        QVERIFY(f.form);
+        QVERIFY(f.Focus(102));
+        auto *p = f.PaginaCorrente<TEdificioDatiClimaticiFrame>();
+        QVERIFY(p);
+        QCOMPARE(p->Pagine->tabText(0), QString("Località"));
+        auto *comune = p->findChild<QLineEdit *>("edComune");
+        auto *altitudine = p->findChild<TqxCurrencyEdit *>("ceAltitudine");
+        QVERIFY(comune && altitudine);
+        QVERIFY2(!comune->isEnabled(), "the municipality's fields are locked");
+
+        // The picker lists what the user types.
+        {
+            TSceltaComuneForm scelta(*f.doc);
+            QTest::keyClicks(scelta.edCerca, "Torin");
+            QVERIFY(scelta.Elenco->count() >= 1);
+            QVERIFY(scelta.Elenco->item(0)->text().startsWith("Torino"));
+        }
+        p->ChiediComune = [&]() -> std::optional<editor::TComuneArchivio> {
+            for (const editor::TComuneArchivio &c : editor::CercaComuni(*f.doc, "Torino"))
+                if (c.Nome == "Torino") return c;
+            return std::nullopt;
+        };
+        QTest::mouseClick(p->sbComune, Qt::LeftButton);
+        framework::ui::test::TestProgram::Settle();
+        QCOMPARE(comune->text(), QString("Torino"));
+        QCOMPARE(p->findChild<QLineEdit *>("edZona")->text(), QString("E"));
+        QCOMPARE(p->findChild<TqxCurrencyEdit *>("ceGradiGiorno")->EditValue().AsInteger(), 2617);
+        QVERIFY2(programma.Avvisi.join(" ").contains("altitudine"), "the missing altitude is told");
+
+        // Unlocked, the altitude is the user's to type.
+        QTest::mouseClick(p->sbBlocca, Qt::LeftButton);
+        QVERIFY(altitudine->isEnabled());
+        Digita(altitudine, "239");
+        p->Pagine->setCurrentIndex(1);
+        QVERIFY(!p->grpStagione->isVisibleTo(p));
+        p->chkDefinisciStagione->click();
+        QVERIFY(p->grpStagione->isVisibleTo(p));
+        p->FlushEdits();
+        f.doc->DatiGenerali.Post();
+        QCOMPARE(f.doc->DatiGenerali.FieldByName("Altitudine").AsFloat(), 239.0);
+
+        QVERIFY(Riapri(programma, f, "Clima.kvdoc3"));
+        QCOMPARE(QString::fromStdString(f.doc->DatiGenerali.FieldByName("Comune").AsString()), QString("Torino"));
+        QCOMPARE(f.doc->DatiGenerali.FieldByName("Altitudine").AsFloat(), 239.0);
+        QCOMPARE(f.doc->DatiGenerali.FieldByName("MeseIRisc").AsInteger(), 10);
+        QVERIFY(f.Focus(102));
+        p = f.PaginaCorrente<TEdificioDatiClimaticiFrame>();
+        QVERIFY(p);
+        QCOMPARE(p->findChild<TqxCurrencyEdit *>("ceAltitudine")->EditValue().AsFloat(), 239.0);
+        p->Pagine->setCurrentIndex(1);
+        QVERIFY(p->grpStagione->isVisibleTo(p));
+    }
+
+    void theGeneralPageKeepsThePermitsDate()
+    {
+        Programma programma;
+        Finestra f;
+        QVERIFY(f.Focus(101));
+        auto *p = f.PaginaCorrente<TEdificioInfGeneraliFrame>();
+        QVERIFY(p && p->edDataConcessione);
+        Digita(p->edDataConcessione, "15/03/2024");
+        QVERIFY(f.doc->DatiGenerali.State() != db::dsBrowse);
+        f.doc->DatiGenerali.Post();
+        QVERIFY(Riapri(programma, f, "Data.kvdoc3"));
+        QVERIFY(f.Focus(101));
+        p = f.PaginaCorrente<TEdificioInfGeneraliFrame>();
+        QVERIFY(p);
+        QCOMPARE(p->edDataConcessione->text(), QString("15/03/2024"));
+    }
+};
+
+KELVO_UI_TEST(PagineDocumentoTest);
+
+#include "PagineDocumentoTest.moc"
