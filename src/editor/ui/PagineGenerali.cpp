@@ -5,6 +5,7 @@
 #include "editor/ui/frameEdificioCalcolo.h"
 #include "editor/ui/frameEdificioDatiClimatici.h"
 #include "editor/ui/frameEdificioInfGenerali.h"
+#include "editor/ui/frameEdificioMetodoCalcolo.h"
 #include "editor/ui/frmEdificio.h"
 
 namespace kelvo::editor::ui {
@@ -17,6 +18,7 @@ void RegistraPagineGenerali()
         if (!PaginaEdificio(tipo)) RegistraPaginaEdificio(tipo, PageClassOf<TEdificioCalcoloFrame>());
     if (!PaginaEdificio(101)) RegistraPaginaEdificio(101, PageClassOf<TEdificioInfGeneraliFrame>());
     if (!PaginaEdificio(102)) RegistraPaginaEdificio(102, PageClassOf<TEdificioDatiClimaticiFrame>());
+    if (!PaginaEdificio(103)) RegistraPaginaEdificio(103, PageClassOf<TEdificioMetodoCalcoloFrame>());
     static bool errori = false;
     if (!errori) {
         errori = true;

@@ -6,12 +6,17 @@
 #include "UiTestMain.h"
 
 #include "editor/DatiClimaticiRegole.h"
+#include "editor/ui/dlgCalcoliMetodo.h"
 #include "editor/ui/dlgSceltaComune.h"
 #include "editor/ui/frameEdificioDatiClimatici.h"
 #include "editor/ui/frameEdificioInfGenerali.h"
+#include "editor/ui/frameEdificioMetodoCalcolo.h"
 #include "framework/ui/qxEdit.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QSpinBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -53,6 +58,14 @@ bool Riapri(Programma &programma, Finestra &f, const char *nome)
     if (!riaperto) return false;
     f.Attach(riaperto);
     return f.doc != nullptr;
+}
+
+// Chooses the item of that data as the user does.
+void Scegli(QComboBox *c, const QVariant &valore)
+{
+    const int i = c->findData(valore);
+    c->setCurrentIndex(i);
+    emit c->activated(i);
 }
 
 void Digita(QLineEdit *e, const QString &testo)
@@ -140,6 +153,80 @@ private slots:
         p = f.PaginaCorrente<TEdificioInfGeneraliFrame>();
         QVERIFY(p);
         QCOMPARE(p->edDataConcessione->text(), QString("15/03/2024"));
+    }
+
+    void theMethodPageAsksBeforeTheEntryModeChangesAndRaisesAnEarlyDate()
+    {
+        Programma programma;
+        Finestra f;
+        QVERIFY(f.Focus(103));
+        auto *p = f.PaginaCorrente<TEdificioMetodoCalcoloFrame>();
+        QVERIFY(p);
+        QVERIFY(p->cbTipoIntervento->count() > 0);
+        QVERIFY(p->cbMetodoCalcolo->currentText().startsWith("Nazionale"));
+        std::vector<std::string> domande;
+        bool risposta = false;
+        p->Chiedi = [&](const std::string &d) {
+            domande.push_back(d);
+            return risposta;
+        };
+        // Floor-plan entry asked for and refused: the post is cancelled silently.
+        Scegli(p->cbCAD, true);
+        QVERIFY(f.doc->DatiGenerali.State() == db::dsEdit);
+        try {
+            f.doc->DatiGenerali.Post();
+            QFAIL("the post goes on after No");
+        } catch (const EAbort &) {
+        }
+        QCOMPARE(domande.size(), size_t(1));
+        QCOMPARE(QString::fromStdString(domande[0]), QString::fromUtf8(editor::kDomandaTabelleACAD));
+        QVERIFY(f.doc->DatiGenerali.State() == db::dsEdit);
+        QCOMPARE(programma.TakeAsked().size(), 0);
+        f.doc->DatiGenerali.Cancel();
+        framework::ui::test::TestProgram::Settle();
+        QCOMPARE(p->cbCAD->currentData().toBool(), false);
+
+        // A national date before the earliest is raised to it on post.
+        Digita(p->edDataApplicazione, "01/01/2014");
+        Scegli(p->cbEstivo, 1);
+        f.doc->DatiGenerali.Post();
+        QCOMPARE(p->edDataApplicazione->text(), QString("02/10/2014"));
+        QVERIFY(Riapri(programma, f, "Metodo.kvdoc3"));
+        QCOMPARE(f.doc->DatiGenerali.FieldByName("MetodoCalcoloEstivo").AsInteger(), 1);
+        QVERIFY(f.Focus(103));
+        p = f.PaginaCorrente<TEdificioMetodoCalcoloFrame>();
+        QVERIFY(p);
+        QCOMPARE(p->edDataApplicazione->text(), QString("02/10/2014"));
+        QCOMPARE(p->cbEstivo->currentData().toInt(), 1);
+        // The electricity factors of the rules before 2015.
+        QCOMPARE(f.doc->DatiGenerali.FieldByName("FPEL").AsFloat(), 2.174);
+    }
+
+    void theCalculatorsOfTheMethod()
+    {
+        TfrmCalcolafpel fpel;
+        fpel.Imposta(2.174);
+        fpel.edRendimento->SetEditValue(Variant(40.0));
+        emit fpel.edRendimento->EditValueChanged();
+        QCOMPARE(fpel.GetFpel(), 2.5);
+        QCOMPARE(fpel.edTEP->text(), QString("0,215"));
+        QVERIFY(fpel.Pulsanti->button(QDialogButtonBox::Ok)->isEnabled());
+        fpel.edTEP->SetEditValue(Variant(0.0));
+        emit fpel.edTEP->EditValueChanged();
+        QVERIFY2(!fpel.Pulsanti->button(QDialogButtonBox::Ok)->isEnabled(), "no zero factor");
+
+        TCalcolafRHForm frh;
+        frh.Prepara(false);
+        QCOMPARE(frh.edCaduta->minimum(), 2);
+        QCOMPARE(frh.cbMassa->count(), 3);
+        frh.edCaduta->setValue(3);
+        frh.edRipresa->setValue(2);
+        frh.cbMassa->setCurrentIndex(frh.cbMassa->findText("media"));
+        QCOMPARE(frh.GetfRH(), 20.0);
+        QCOMPARE(frh.edfRH->text(), QString("20"));
+        frh.Prepara(true);
+        QCOMPARE(frh.cbMassa->count(), 1);
+        QVERIFY(!frh.cbMassa->isEnabled());
     }
 };
 
