@@ -6,7 +6,9 @@
 #include "UiTestMain.h"
 
 #include "editor/DatiClimaticiRegole.h"
+#include "editor/DatiEdificioDialoghi.h"
 #include "editor/ui/dlgCalcoliMetodo.h"
+#include "editor/ui/dlgDatiEdificio.h"
 #include "editor/ui/dlgSceltaComune.h"
 #include "editor/ui/frameEdificioDatiClimatici.h"
 #include "editor/ui/frameEdificioInfGenerali.h"
@@ -17,6 +19,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -227,6 +230,36 @@ private slots:
         frh.Prepara(true);
         QCOMPARE(frh.cbMassa->count(), 1);
         QVERIFY(!frh.cbMassa->isEnabled());
+    }
+
+    void theBuildingsDataDialogsStoreWhatIsTyped()
+    {
+        Programma programma;
+        Finestra f;
+        QVERIFY(f.doc);
+        {
+            TfrmOstruzioniEdificio o(*f.doc);
+            QCOMPARE(o.Griglia->item(2, 0)->text(), QString("Sud"));
+            QVERIFY(o.Griglia->isColumnHidden(1));
+            QVERIFY2(o.Griglia->isColumnHidden(5), "no summer method: no a, b");
+            o.Griglia->item(2, 3)->setText("12,5");
+            o.Conferma();
+            f.doc->DatiGenerali.Post();
+        }
+        QCOMPARE(editor::LeggiOstruzioni(f.doc->DatiGenerali)[2][2].AsFloat(), 12.5);
+        {
+            TfrmOstruzioniEdificio o(*f.doc);
+            QCOMPARE(o.Griglia->item(2, 3)->text(), QString("12,500"));
+            o.Griglia->item(1, 3)->setText("dodici");
+            QVERIFY_THROWS_EXCEPTION(EWarning, o.Conferma());
+        }
+        {
+            TfrmDatiEstivoEdificio e(f.doc->DatiGenerali);
+            e.Ore[9]->setChecked(true);
+            e.Conferma();
+            f.doc->DatiGenerali.Post();
+        }
+        QCOMPARE(f.doc->DatiGenerali.FieldByName("ProfiloImpiantoRaff").AsInteger(), 1 << 9);
     }
 };
 
