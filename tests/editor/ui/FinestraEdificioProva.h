@@ -108,6 +108,31 @@ struct FinestraEdificio {
             if (!a->isSeparator()) r << a->objectName();
         return r;
     }
+    // A site (Alessandria, whose climate ships), a building with one
+    // dwelling unit, zone and room made from the tree's menu, then the
+    // calculate command; True when the document has its engine.
+    bool CalcolaProgettoMinimo()
+    {
+        db::TDataSet &g = doc->DatiGenerali;
+        g.Edit();
+        const std::pair<const char *, Variant> sito[] = {
+            {"Comune", Variant("Alessandria")}, {"Provincia", Variant("AL")}, {"Prov1", Variant("AL")},
+            {"Prov2", Variant("AL")},           {"Altitudine", Variant(95.0)}, {"Latitudine", Variant(44.91)},
+            {"Zona", Variant("E")},             {"GradiGiorno", Variant(2559)}, {"TempEsterna", Variant(-8.0)},
+            {"Classificazione", Variant(0)},
+        };
+        for (const auto &[campo, valore] : sito) g.FieldByName(campo).SetValue(valore);
+        g.Post();
+        if (!Focus(119)) return false;
+        Menu("btnNuovoEdificio", "Palazzina B");
+        Menu("btnNuovoSubalterno", "Interno 1");
+        Menu("btnNuovaZona", "Zona giorno");
+        Menu("btnNuovoLocaleRisc", "Soggiorno");
+        window->btnCalcola->trigger();
+        for (int i = 0; i < 50 && !doc->HasEngine(); ++i) QTest::qWait(100);
+        framework::ui::test::TestProgram::Settle();
+        return doc->HasEngine();
+    }
     // The page shown, when it is of that class.
     template <class Pagina>
     Pagina *PaginaCorrente() const

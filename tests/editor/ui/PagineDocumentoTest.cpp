@@ -6,10 +6,12 @@
 #include "UiTestMain.h"
 
 #include "editor/DatiClimaticiRegole.h"
+#include "archives/ui/ScreenTipController.h"
 #include "editor/DatiEdificioDialoghi.h"
 #include "editor/ui/dlgCalcoliMetodo.h"
 #include "editor/ui/dlgDatiEdificio.h"
 #include "editor/ui/dlgSceltaComune.h"
+#include "editor/ui/frameEdificioCalcolo.h"
 #include "editor/ui/frameEdificioDatiClimatici.h"
 #include "editor/ui/frameEdificioInfGenerali.h"
 #include "editor/ui/frameEdificioMetodoCalcolo.h"
@@ -27,6 +29,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <cmath>
 #include <filesystem>
 
 using namespace kelvo;
@@ -230,6 +233,43 @@ private slots:
         frh.Prepara(true);
         QCOMPARE(frh.cbMassa->count(), 1);
         QVERIFY(!frh.cbMassa->isEnabled());
+    }
+
+    void theResultsPageShowsEachServiceMonthByMonthWithItsTotals()
+    {
+        Programma programma;
+        Finestra f;
+        QVERIFY(f.CalcolaProgettoMinimo());
+        QVERIFY(f.Focus(134));
+        auto *p = f.PaginaCorrente<TEdificioCalcoloFrame>();
+        QVERIFY(p);
+        QCOMPARE(p->Servizi->count(), 6);
+        QCOMPARE(p->Servizi->tabText(0), QString("Riscaldamento"));
+        QCOMPARE(p->Servizi->tabText(5), QString("Energia elettrica prodotta"));
+        QTableWidget *riscaldamento = p->GridServizi[0];
+        // A room without envelope needs no heating: no heating day, so only
+        // the footer; hot water, ventilation, lighting and electricity list
+        // the twelve months and their footer.
+        QCOMPARE(riscaldamento->rowCount(), 1);
+        QCOMPARE(riscaldamento->item(0, 0)->text(), QString("Totale"));
+        QCOMPARE(riscaldamento->horizontalHeaderItem(9)->text(), QString("QH,nd"));
+        for (int i : {2, 3, 4, 5}) QCOMPARE(p->GridServizi[size_t(i)]->rowCount(), 13);
+        QTableWidget *acs = p->GridServizi[2];
+        QCOMPARE(acs->item(0, 0)->text(), QString("Gennaio"));
+        QCOMPARE(acs->item(12, 0)->text(), QString("Totale"));
+        double somma = 0, totale = 0;
+        for (int r = 0; r < 12; ++r) {
+            double v = 0;
+            QVERIFY(framework::ui::ParseTypedNumber(acs->item(r, 1)->text(), v));
+            somma += v;
+        }
+        QVERIFY(framework::ui::ParseTypedNumber(acs->item(12, 1)->text(), totale));
+        QVERIFY(totale > 0);
+        QVERIFY2(std::fabs(somma - totale) <= 0.05 * 12 + 1e-9, "the footer sums the months shown");
+        QCOMPARE(p->TitoliServizi[2]->text(), QString("Fabbisogno acqua calda sanitaria della certificazione [kWh]"));
+        auto *aiuto = static_cast<archives::ui::TScreenTipHolder *>(p->AiutiServizi[0]);
+        QCOMPARE(aiuto->Title(), QString("Servizio di riscaldamento"));
+        QVERIFY(aiuto->Text().contains("QHtr"));
     }
 
     void theBuildingsDataDialogsStoreWhatIsTyped()

@@ -60,25 +60,7 @@ private slots:
         QCOMPARE(p->lblNonCalcolato->text(), QString("Calcolo non effettuato"));
         QVERIFY(!p->grpRisultati->isVisibleTo(p));
 
-        db::TDataSet &g = d.doc->DatiGenerali;
-        g.Edit();
-        const std::pair<const char *, Variant> sito[] = {
-            {"Comune", Variant("Alessandria")}, {"Provincia", Variant("AL")}, {"Prov1", Variant("AL")},
-            {"Prov2", Variant("AL")},           {"Altitudine", Variant(95.0)}, {"Latitudine", Variant(44.91)},
-            {"Zona", Variant("E")},             {"GradiGiorno", Variant(2559)}, {"TempEsterna", Variant(-8.0)},
-            {"Classificazione", Variant(0)},
-        };
-        for (const auto &[campo, valore] : sito) g.FieldByName(campo).SetValue(valore);
-        g.Post();
-        QVERIFY(d.Focus(119));
-        d.Menu("btnNuovoEdificio", "Palazzina B");
-        d.Menu("btnNuovoSubalterno", "Interno 1");
-        d.Menu("btnNuovaZona", "Zona giorno");
-        d.Menu("btnNuovoLocaleRisc", "Soggiorno");
-        d.window->btnCalcola->trigger();
-        for (int i = 0; i < 50 && !d.doc->HasEngine(); ++i) QTest::qWait(100);
-        test::TestProgram::Settle();
-        QVERIFY(d.doc->HasEngine());
+        QVERIFY(d.CalcolaProgettoMinimo());
 
         QVERIFY(d.Focus(134));
         p = d.Pagina();
