@@ -517,6 +517,7 @@ int TDocumentFormBase::AddNewGalleryItem(const QString &caption, const QString &
     if (newGallery_) {
         auto *entry = new QListWidgetItem(QIcon(QPixmap::fromImage(ProgramPicture(pictureName))), caption, newGallery_);
         entry->setData(Qt::UserRole, item.Tag);
+        if (!group.isEmpty()) entry->setToolTip(group + ": " + caption);
     }
     return item.Tag;
 }
@@ -1148,6 +1149,8 @@ void TDocumentFormBase::BuildBackstage()
         auto *entry = new QListWidgetItem(QIcon(QPixmap::fromImage(ProgramPicture(item.Picture))), item.Caption,
                                           newGallery_);
         entry->setData(Qt::UserRole, item.Tag);
+        // Entries of two groups may share their caption: the tip tells them apart.
+        if (!item.Group.isEmpty()) entry->setToolTip(item.Group + ": " + item.Caption);
     }
     newBox->addWidget(newGallery_, 1);
     connect(newGallery_, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) {

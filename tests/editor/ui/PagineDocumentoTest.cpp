@@ -272,6 +272,46 @@ private slots:
         QVERIFY(aiuto->Text().contains("QHtr"));
     }
 
+    void theGalleryStartsEachNewDocumentFromItsTemplate()
+    {
+        Programma programma;
+        Finestra f;
+        QVERIFY(f.window);
+        const auto &voci = f.window->NewGalleryItems();
+        QCOMPARE(int(voci.size()), 20);
+        QCOMPARE(voci[0].Group, QString("Attestato di prestazione energetica"));
+        QCOMPARE(voci[18].Caption, QString("Valle d'Aosta"));
+        QCOMPARE(voci[18].Group, QString("Relazione tecnica Legge 10"));
+        QCOMPARE(voci[19].Caption, QString("Contabilizzazione"));
+        auto *galleria = f.window->findChild<QListWidget *>("gcNuovo");
+        QVERIFY(galleria);
+        QCOMPARE(galleria->count(), 20);
+        QCOMPARE(galleria->item(9)->toolTip(), QString("Relazione tecnica Legge 10: Nazionale"));
+
+        auto scegli = [&](int i) {
+            emit galleria->itemActivated(galleria->item(i));
+            framework::ui::test::TestProgram::Settle();
+            f.Attach(f.window);
+        };
+        scegli(18);
+        QVERIFY(f.doc);
+        QCOMPARE(f.doc->DatiGenerali.FieldByName("MetodoCalcolo").AsInteger(), 10);
+        QCOMPARE(f.doc->DatiGenerali.FieldByName("TipoVerifica").AsInteger(), 1);
+        QVERIFY2(f.form, "the building window");
+        programma.TakeAsked();
+        programma.Answers.push_back(QMessageBox::No);  // the Aosta project is not kept
+        scegli(19);
+        QCOMPARE(f.doc->DatiGenerali.FieldByName("ID").AsInteger(), 3);
+        QVERIFY2(!f.form, "no heat-cost accounting window yet: no building window either");
+        const QString file = QString::fromStdString(programma.Doc("Contabilizzazione.kvdoc3"));
+        f.window->SaveAs(file);
+        f.window->CloseDocument();
+        framework::ui::test::TestProgram::Settle();
+        f.Attach(TDocumentFormBase::OpenDocument(file));
+        QVERIFY(f.doc);
+        QCOMPARE(f.doc->DatiGenerali.FieldByName("ID").AsInteger(), 3);
+    }
+
     void theBuildingsDataDialogsStoreWhatIsTyped()
     {
         Programma programma;
