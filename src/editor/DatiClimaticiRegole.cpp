@@ -11,6 +11,12 @@ namespace kelvo::editor {
 
 namespace fs = std::filesystem;
 
+std::string MessaggioAltitudineMancante(const std::string &Comune)
+{
+    return "L'archivio dei dati climatici non riporta l'altitudine di " + Comune +
+           ": verificare l'altitudine del sito (\"Sblocca campi relativi al comune\")";
+}
+
 void AssegnaComune(document::TDocument &Document, db::TDataSet &Comune)
 {
     db::TDataSet &g = Document.DatiGenerali;
@@ -21,8 +27,7 @@ void AssegnaComune(document::TDocument &Document, db::TDataSet &Comune)
     const db::TField *altitudine = Comune.FindField("Altitudine");
     if (!altitudine || altitudine->IsNull())
         document::ShowDocumentMessage(document::TDocumentMessageKind::Warning,
-                                      std::string(kAltitudineMancante) + " (" + Comune.FieldByName("Nome").AsString() +
-                                          ")");
+                                      MessaggioAltitudineMancante(Comune.FieldByName("Nome").AsString()));
     auto *manager = dynamic_cast<framework::TDocsManager *>(Document.Owner());
     framework::TArchiveBase *dati = manager ? manager->GetArchiveData() : nullptr;
     const Variant zona = g.FieldByName("Zona").Value();

@@ -17,9 +17,8 @@ namespace kelvo::editor {
 // Tree kind of a municipality in the climatic-data archive.
 inline constexpr int kTipoComune = 25;
 
-inline constexpr const char *kAltitudineMancante =
-    "L'archivio dei dati climatici non riporta l'altitudine del comune: verificare l'altitudine del sito "
-    "(\"Sblocca campi relativi al comune\")";
+// "L'archivio dei dati climatici non riporta l'altitudine di <name>: ...".
+std::string MessaggioAltitudineMancante(const std::string &Comune);
 
 inline constexpr const char *kComuneNonPresente = "Il comune scelto non è più presente nell'archivio dei dati climatici";
 

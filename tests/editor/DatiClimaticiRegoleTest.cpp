@@ -87,9 +87,8 @@ TEST_F(SceltaComune, AMunicipalityBecomesTheSiteWithItsZonesHeatingSeason)
     EXPECT_EQ(Stagione(), (std::vector<int>{15, 10, 15, 4}));
     // The list has no altitude: the site keeps its own, and the user is told.
     EXPECT_DOUBLE_EQ(g.FieldByName("Altitudine").AsFloat(), 122.0);
-    EXPECT_TRUE(std::any_of(avvisi.begin(), avvisi.end(), [](const std::string &a) {
-        return a.find(kAltitudineMancante) == 0 && a.find("Torino") != std::string::npos;
-    })) << ::testing::PrintToString(avvisi);
+    EXPECT_TRUE(std::find(avvisi.begin(), avvisi.end(), MessaggioAltitudineMancante("Torino")) != avvisi.end())
+        << ::testing::PrintToString(avvisi);
 }
 
 TEST_F(SceltaComune, AZoneWithoutLimitsOfItsSeasonClearsTheSeason)

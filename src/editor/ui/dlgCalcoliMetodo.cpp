@@ -1,5 +1,6 @@
 #include "editor/ui/dlgCalcoliMetodo.h"
 
+#include "editor/ui/PulsantiDialogo.h"
 #include "framework/ui/qxEdit.h"
 
 #include <QComboBox>
@@ -26,15 +27,6 @@ TqxCurrencyEdit *Valore(QWidget *parent, const char *nome, int decimali)
     return e;
 }
 
-QDialogButtonBox *Pulsanti(QDialog *d)
-{
-    auto *b = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, d);
-    b->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Annulla"));
-    QObject::connect(b, &QDialogButtonBox::accepted, d, &QDialog::accept);
-    QObject::connect(b, &QDialogButtonBox::rejected, d, &QDialog::reject);
-    return b;
-}
-
 double Numero(const TqxCurrencyEdit *e)
 {
     const Variant v = e->EditValue();
@@ -56,7 +48,7 @@ TfrmCalcolafpel::TfrmCalcolafpel(QWidget *parent) : QDialog(parent)
     f->addRow(QStringLiteral("Fattore di conversione: fpel [kWh,p/kWh,el]"), edFpel);
     f->addRow(QStringLiteral("Fattore di conversione: f [TEP/MWh,el]"), edTEP);
     l->addLayout(f);
-    Pulsanti = editor::ui::Pulsanti(this);
+    Pulsanti = PulsantiOKAnnulla(this);
     l->addWidget(Pulsanti);
     connect(edRendimento, &TqxCurrencyEdit::EditValueChanged, this, [this] { DaRendimento(); });
     connect(edTEP, &TqxCurrencyEdit::EditValueChanged, this, [this] { DaTEP(); });
@@ -120,7 +112,7 @@ TCalcolafRHForm::TCalcolafRHForm(QWidget *parent) : QDialog(parent)
     f->addRow(QStringLiteral("Massa dell'edificio"), cbMassa);
     f->addRow(QStringLiteral("fRH [W/m²]"), edfRH);
     l->addLayout(f);
-    l->addWidget(Pulsanti(this));
+    l->addWidget(PulsantiOKAnnulla(this));
     connect(edCaduta, &QSpinBox::valueChanged, this, [this] { Calcola(); });
     connect(edRipresa, &QSpinBox::valueChanged, this, [this] { Calcola(); });
     connect(cbMassa, &QComboBox::currentIndexChanged, this, [this] { Calcola(); });

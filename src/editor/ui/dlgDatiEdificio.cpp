@@ -3,6 +3,8 @@
 #include "editor/DatiEdificioDialoghi.h"
 #include "framework/ui/Dialogs.h"
 
+#include "editor/ui/PulsantiDialogo.h"
+
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -17,15 +19,6 @@
 namespace kelvo::editor::ui {
 
 namespace {
-
-QDialogButtonBox *Pulsanti(QDialog *d)
-{
-    auto *b = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, d);
-    b->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Annulla"));
-    QObject::connect(b, &QDialogButtonBox::accepted, d, &QDialog::accept);
-    QObject::connect(b, &QDialogButtonBox::rejected, d, &QDialog::reject);
-    return b;
-}
 
 const char *const kColonne[] = {"Esposizione",
                                 "Altezza [m]",
@@ -85,7 +78,7 @@ TfrmOstruzioniEdificio::TfrmOstruzioniEdificio(document::TDocument &Document, QW
         }
     }
     l->addWidget(Griglia);
-    l->addWidget(Pulsanti(this));
+    l->addWidget(PulsantiOKAnnulla(this));
     resize(estivo ? 980 : 560, 340);
 }
 
@@ -128,7 +121,7 @@ TfrmDatiEstivoEdificio::TfrmDatiEstivoEdificio(db::TDataSet &DatiGenerali, QWidg
         g->addWidget(Ore[size_t(h)], 1, h, Qt::AlignHCenter);
     }
     l->addLayout(g);
-    l->addWidget(Pulsanti(this));
+    l->addWidget(PulsantiOKAnnulla(this));
 }
 
 bool TfrmDatiEstivoEdificio::Execute()

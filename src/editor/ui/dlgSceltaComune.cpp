@@ -1,6 +1,7 @@
 #include "editor/ui/dlgSceltaComune.h"
 
 #include "editor/DatiClimaticiRegole.h"
+#include "editor/ui/PulsantiDialogo.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -24,12 +25,9 @@ TSceltaComuneForm::TSceltaComuneForm(document::TDocument &Document, QWidget *par
     Elenco = new QListWidget(this);
     Elenco->setObjectName(QStringLiteral("Elenco"));
     layout->addWidget(Elenco, 1);
-    auto *pulsanti = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    QDialogButtonBox *pulsanti = PulsantiOKAnnulla(this);
     btnOK = pulsanti->button(QDialogButtonBox::Ok);
-    pulsanti->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Annulla"));
     layout->addWidget(pulsanti);
-    connect(pulsanti, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(pulsanti, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(edCerca, &QLineEdit::textChanged, this, &TSceltaComuneForm::Cerca);
     connect(Elenco, &QListWidget::currentRowChanged, this, [this](int r) { btnOK->setEnabled(r >= 0); });
     connect(Elenco, &QListWidget::itemDoubleClicked, this, [this] { accept(); });

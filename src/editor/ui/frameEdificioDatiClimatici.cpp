@@ -327,6 +327,8 @@ void TEdificioDatiClimaticiFrame::BindData(const std::vector<db::TDataSet *> &da
         // Wind direction, summer months and heat variations serve the summer-load method only.
         const bool estivo = document_->HasMetodoCalcoloEstivo();
         panVento_->setVisible(estivo);
+        if (QWidget *l = qobject_cast<QFormLayout *>(panVento_->parentWidget()->layout())->labelForField(panVento_))
+            l->setVisible(estivo);
         panMesiEstivi_->setVisible(estivo);
         panVariazioni_->setVisible(estivo);
     }

@@ -415,8 +415,8 @@ void TEdificioMetodoCalcoloFrame::AggiornaMetodi()
     };
     mostra(cbTerreno, regole.IsNonNuovaCostruzione(), regole.IsCalcoloAnaliticoTerreno());
     mostra(cbCapacita, regole.IsEdificioEsistente(), regole.IsCalcoloAnaliticoCapacitaTermica());
+    mostra(cbMisure, true, document_->IsMisureLorde());
     aiutoMisure->setVisible(cbMisure->isEnabled());
-    mostra(cbMisure, cbMisure->isEnabled() || !Editable(), document_->IsMisureLorde());
 }
 
 void TEdificioMetodoCalcoloFrame::AggiornaRistrutturazione()

@@ -283,13 +283,20 @@ private slots:
         QCOMPARE(voci[18].Caption, QString("Valle d'Aosta"));
         QCOMPARE(voci[18].Group, QString("Relazione tecnica Legge 10"));
         QCOMPARE(voci[19].Caption, QString("Contabilizzazione"));
-        auto *galleria = f.window->findChild<QListWidget *>("gcNuovo");
-        QVERIFY(galleria);
-        QCOMPARE(galleria->count(), 20);
-        QCOMPARE(galleria->item(9)->toolTip(), QString("Relazione tecnica Legge 10: Nazionale"));
+        // One gallery a group: 9 certificates, 10 technical reports, 1 other.
+        auto *attestati = f.window->findChild<QListWidget *>("gcNuovo");
+        auto *legge10 = f.window->findChild<QListWidget *>("gcNuovo2");
+        auto *altri = f.window->findChild<QListWidget *>("gcNuovo3");
+        QVERIFY(attestati && legge10 && altri);
+        QCOMPARE(attestati->count(), 9);
+        QCOMPARE(legge10->count(), 10);
+        QCOMPARE(altri->count(), 1);
+        QCOMPARE(legge10->item(0)->toolTip(), QString("Relazione tecnica Legge 10: Nazionale"));
 
         auto scegli = [&](int i) {
-            emit galleria->itemActivated(galleria->item(i));
+            QListWidget *galleria = i < 9 ? attestati : i < 19 ? legge10 : altri;
+            const int riga = i < 9 ? i : i < 19 ? i - 9 : 0;
+            emit galleria->itemActivated(galleria->item(riga));
             framework::ui::test::TestProgram::Settle();
             f.Attach(f.window);
         };
