@@ -352,6 +352,8 @@ void TEdificioDatiClimaticiFrame::AggiornaIrradianza()
 {
     edIrradianza->clear();
     if (!document_ || !document_->DatiGenerali.Active()) return;
+    // Without its province the site has no climate: no value rather than a 0.
+    if (document_->DatiGenerali.FieldByName("Prov1").AsString().empty()) return;
     try {
         edIrradianza->setText(framework::ui::FormatFloat(framework::ui::TDisplayFormat::Parse(QStringLiteral(",0.0")),
                                                          document_->ControlMetodoCalcolo().GetIrradianzaMassima()));
