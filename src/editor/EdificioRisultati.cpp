@@ -74,19 +74,6 @@ double AnnualeServizio(const IUNIServiziDoubleCollectionPtr &Serie, TUNIServizio
     return Serie ? Annuale(Serie->GetServizio(Servizio)) : 0.0;
 }
 
-// Clears the engine's audit flag for the reading and puts it back after.
-struct TDiagnosiSospesa {
-    IUNIEnginePtr Engine;
-    bool Valore;
-    explicit TDiagnosiSospesa(IUNIEnginePtr E) : Engine(std::move(E)), Valore(Engine->GetDiagnosiCaricata())
-    {
-        Engine->SetDiagnosiCaricata(false);
-    }
-    ~TDiagnosiSospesa() { Engine->SetDiagnosiCaricata(Valore); }
-    TDiagnosiSospesa(const TDiagnosiSospesa &) = delete;
-    TDiagnosiSospesa &operator=(const TDiagnosiSospesa &) = delete;
-};
-
 std::string Sostituisci(std::string Testo, const std::vector<std::string> &Argomenti)
 {
     // Each "{}" takes the next argument in order.
@@ -102,6 +89,13 @@ std::string Sostituisci(std::string Testo, const std::vector<std::string> &Argom
 }
 
 } // namespace
+
+TDiagnosiSospesa::TDiagnosiSospesa(IUNIEnginePtr Engine) : engine_(std::move(Engine)), valore_(engine_->GetDiagnosiCaricata())
+{
+    engine_->SetDiagnosiCaricata(false);
+}
+
+TDiagnosiSospesa::~TDiagnosiSospesa() { engine_->SetDiagnosiCaricata(valore_); }
 
 std::vector<TRigaCertificazione> RigheCertificazioni(document::TDocument &Document, const IUNIEnginePtr &Engine)
 {

@@ -22,6 +22,20 @@ inline constexpr const char *kDidascaliaEtaH = "etaH";
 inline constexpr const char *kSuggerimentoEtaH =
     "Rendimento globale medio stagionale di riscaldamento: QH,nd / Qp,nren,H (energia primaria non rinnovabile)";
 
+// Clears the engine's audit flag while results are read and puts it back
+// afterwards, whatever happens.
+class TDiagnosiSospesa {
+public:
+    explicit TDiagnosiSospesa(IUNIEnginePtr Engine);
+    ~TDiagnosiSospesa();
+    TDiagnosiSospesa(const TDiagnosiSospesa &) = delete;
+    TDiagnosiSospesa &operator=(const TDiagnosiSospesa &) = delete;
+
+private:
+    IUNIEnginePtr engine_;
+    bool valore_;
+};
+
 // The engine a calculation node shows: the main engine (134), the reference
 // building (151), the energy audit (153), the certificate's reference (154).
 // Null for any other kind and for a node whose engine does not exist, so that

@@ -1,17 +1,42 @@
 #include "editor/MetodoCalcoloRegole.h"
 
+#include "document/loader/EngineLoader.h"
 #include "engine/core/Main.h"
+#include "engine/core/Utils.h"
+#include "framework/AppConf.h"
+
+#include <cmath>
 
 namespace kelvo::editor {
 
+using engine::TUNITipoIntervento;
+using engine::TUNITipoInterventoImpianto;
+
+namespace {
+
+Variant Campo(document::TDocument &Document, const char *Nome)
+{
+    return Document.DatiGenerali.Active() ? Document.DatiGenerali.FieldByName(Nome).Value() : Variant();
+}
+int Intero(const Variant &v) { return v.IsNullOrEmpty() ? 0 : v.AsInteger(); }
+bool InModifica(document::TDocument &Document)
+{
+    const db::TDataSetState s = Document.DatiGenerali.State();
+    return s == db::dsEdit || s == db::dsInsert;
+}
+
+} // namespace
+
 engine::IUNIEnginePtr TSondaMetodoCalcolo::Engine(document::TDocument &Document)
 {
-    const Variant v = Document.DatiGenerali.Active() ? Document.DatiGenerali.FieldByName("MetodoCalcolo").Value() : Variant();
-    const int metodo = v.IsNullOrEmpty() ? 0 : v.AsInteger();
+    const int metodo = Intero(Campo(Document, "MetodoCalcolo"));
     if (!engine_ || metodo != metodo_) {
         engine_ = Document.NewEngine();
         metodo_ = metodo;
     }
+    const Variant data = Campo(Document, "DataApplicazione");
+    engine_->SetDataApplicazione(TDateTime(std::floor(data.IsNullOrEmpty() ? 0.0 : data.AsFloat())));
+    if (metodo >= 0 && metodo <= int(engine::TUNIModo::ueModoValledAosta)) engine_->SetModo(engine::TUNIModo(metodo));
     return engine_;
 }
 
@@ -21,6 +46,170 @@ int TipoInterventoAmmesso(int Attuale, const std::function<bool(int)> &Ammesso)
     for (int t = Attuale - 1; t >= 0; --t)
         if (Ammesso(t)) return t;
     return 0;
+}
+
+TVoci InterventiEdificio(const engine::IUNIEnginePtr &Engine)
+{
+    TVoci r;
+    for (int t = 0; t <= int(TUNITipoIntervento::ueInterventoManutenzioneOrdinaria); ++t)
+        if (Engine->IsTipoInterventoAmmesso(TUNITipoIntervento(t)))
+            r.emplace_back(t, Engine->GetDescrizioneTipoIntervento(TUNITipoIntervento(t)));
+    return r;
+}
+
+TVoci InterventiImpianto(const engine::IUNIEnginePtr &Engine, int TipoIntervento)
+{
+    TVoci r;
+    if (TipoIntervento < 0 || TipoIntervento > int(TUNITipoIntervento::ueInterventoManutenzioneOrdinaria)) return r;
+    for (int p = 0; p <= 2; ++p)
+        if (Engine->IsTipoInterventoImpiantoAmmesso(TUNITipoIntervento(TipoIntervento), TUNITipoInterventoImpianto(p)))
+            r.emplace_back(p, Engine->GetDescrizioneTipoInterventoImpianto(TUNITipoInterventoImpianto(p)));
+    return r;
+}
+
+int TipoInterventoImpiantoAmmesso(int Attuale, const TVoci &Ammessi)
+{
+    for (const auto &v : Ammessi)
+        if (v.first == Attuale) return Attuale;
+    return Ammessi.empty() ? Attuale : Ammessi.front().first;
+}
+
+bool CorreggiTipoIntervento(document::TDocument &Document, const engine::IUNIEnginePtr &Sonda)
+{
+    if (!InModifica(Document)) return false;
+    const int attuale = Intero(Campo(Document, "TipoIntervento"));
+    const int ammesso = TipoInterventoAmmesso(
+        attuale, [&](int t) { return t >= 0 && t <= 8 && Sonda->IsTipoInterventoAmmesso(TUNITipoIntervento(t)); });
+    if (ammesso == attuale) return false;
+    Document.DatiGenerali.FieldByName("TipoIntervento").SetAsInteger(ammesso);
+    return true;
+}
+
+bool CorreggiTipoInterventoImpianto(document::TDocument &Document, const engine::IUNIEnginePtr &Sonda)
+{
+    if (!InModifica(Document)) return false;
+    const int attuale = Intero(Campo(Document, "TipoInterventoImpianto"));
+    const int ammesso =
+        TipoInterventoImpiantoAmmesso(attuale, InterventiImpianto(Sonda, Intero(Campo(Document, "TipoIntervento"))));
+    if (ammesso == attuale) return false;
+    Document.DatiGenerali.FieldByName("TipoInterventoImpianto").SetAsInteger(ammesso);
+    return true;
+}
+
+std::string DescrizioneNormativa(int MetodoCalcolo, bool DM2015)
+{
+    switch (MetodoCalcolo) {
+    case 0: return "Nazionale - D.Lgs 192/2005 - UNI/TS 11300";
+    case 2: return "Regione Lombardia - Decreto dirigente unità organizzativa 6480/2015";
+    case 3:
+        return DM2015 ? "Regione Emilia Romagna - D.G.R. 967/2015 - UNI/TS 11300"
+                      : "Regione Emilia Romagna - D.G.R. 1366/2011 - UNI/TS 11300";
+    case 4:
+        return DM2015 ? "Regione Piemonte - D.Lgs 192/2005 - UNI/TS 11300"
+                      : "Regione Piemonte - D.G.R. n.46-11968 - UNI/TS 11300";
+    case 5: return "Regione Liguria - R.R. 6 marzo 2015 n.1 - UNI/TS 11300";
+    case 6: return DM2015 ? "Provincia di Trento - d.G.P. 162/2016" : "Provincia di Trento - D.P.P. 13/07/2009 n.11-13/Leg.";
+    case 7: return "Comune di Roma - Deliberazione Assemblea Capitolina n.7 del 2011";
+    case 8: return "Regione Veneto - D.Lgs 192/2005 - UNI/TS 11300";
+    case 9: return "Regione Abruzzo - D.Lgs 192/2005 - UNI/TS 11300";
+    case 10: return "Regione Valle d'Aosta - d.G.r. 272/2016 - UNI/TS 11300";
+    default: return {};
+    }
+}
+
+bool NormativaDM2015(document::TDocument &Document, int MetodoCalcolo, double DataApplicazione)
+{
+    const engine::IUNIEnginePtr e = Document.CreateEngine(document::EngineClassOfMetodo(MetodoCalcolo));
+    e->SetDataApplicazione(TDateTime(std::floor(DataApplicazione)));
+    if (MetodoCalcolo >= 0 && MetodoCalcolo <= int(engine::TUNIModo::ueModoValledAosta))
+        e->SetModo(engine::TUNIModo(MetodoCalcolo));
+    return e->IsDM2015();
+}
+
+TRistrutturazione Ristrutturazione(bool DM2015, bool Legge10, bool ER, int T, bool RiqualificazioneRistrutturazione)
+{
+    TRistrutturazione r;
+    if (!DM2015) {
+        r.Totale = RiqualificazioneRistrutturazione;
+        return r;
+    }
+    r.TotaleIntegrale = true;
+    r.Totale = ((Legge10 || ER) && T == 4) || (ER && T == 3);
+    r.Demolizione = Legge10 && T == 3 && !ER;
+    r.IsolamentoInterno = Legge10 && T == 6;
+    return r;
+}
+
+TAmpliamento Ampliamento(bool ER, bool Legge10, bool DM2015, int T, int P, bool AmpliamentoSpuntato)
+{
+    TAmpliamento r;
+    const bool e = ER && Legge10 && DM2015;
+    r.Ampliamento = e && T == 6;
+    r.PotenzaSup100 = r.Ampliamento && !AmpliamentoSpuntato && (P == 1 || P == 2);
+    r.TipoAmpliamento = e && (T == 5 || (T == 6 && AmpliamentoSpuntato));
+    r.Riqualificazione = r.PotenzaSup100 && P == 1;
+    return r;
+}
+
+void ImpostaFattoriElettrici(document::TDocument &Document)
+{
+    if (!InModifica(Document)) return;
+    const engine::IUNIEnginePtr e = Document.NewEngine();
+    Document.DatiGenerali.FieldByName("FPEL").SetAsFloat(engine::FattoreEnergiaPrimariaElettrica(e));
+    Document.DatiGenerali.FieldByName("FPELREN").SetAsFloat(engine::FattoreEnergiaPrimariaRinnovabileElettrica(e));
+}
+
+namespace {
+
+bool Cambiato(db::TField &Campo)
+{
+    const Variant prima = Campo.OldValue(), dopo = Campo.Value();
+    if (prima.IsNullOrEmpty() || dopo.IsNullOrEmpty()) return prima.IsNullOrEmpty() != dopo.IsNullOrEmpty();
+    return prima.AsFloat() != dopo.AsFloat();
+}
+
+} // namespace
+
+bool ScriviMetodoCalcolo(document::TDocument &Document, const std::function<bool(const std::string &)> &Chiedi,
+                         framework::TAppConf *Impostazioni)
+{
+    db::TDataSet &g = Document.DatiGenerali;
+    // A new building has no tax-deduction checks.
+    if (Document.ControlMetodoCalcolo().IsNuovaCostruzione()) {
+        db::TField &tipo = g.FieldByName("TipoVerifica");
+        const int v = Intero(tipo.Value());
+        if (v & 2) tipo.SetAsInteger(v & ~2);
+    }
+    db::TField &metodo = g.FieldByName("MetodoCalcolo");
+    if (Cambiato(metodo) && Impostazioni) Impostazioni->SetMetodoCalcolo(Intero(metodo.Value()));
+
+    bool conversione = false;
+    db::TField &cad = g.FieldByName("CAD");
+    if (Cambiato(cad)) {
+        const bool versoCAD = !cad.Value().IsNullOrEmpty() && cad.Value().AsBoolean();
+        if (!Chiedi(versoCAD ? kDomandaTabelleACAD : kDomandaCADATabelle)) throw EAbort();
+        if (versoCAD) {
+            Document.BeginUpdate();
+            try {
+                Document.ResetRooms();
+                Document.ResetCalculation();
+            } catch (...) {
+                Document.EndUpdate();
+                throw;
+            }
+            Document.EndUpdate();
+        } else
+            conversione = true;
+        if (Impostazioni) Impostazioni->SetModoCAD(versoCAD);
+    }
+
+    const double minima = Document.NewEngine()->GetDataApplicazioneMinima();
+    db::TField &data = g.FieldByName("DataApplicazione");
+    const double attuale = data.Value().IsNullOrEmpty() ? 0.0 : data.Value().AsFloat();
+    if (attuale < minima) data.SetValue(Variant::FromDateTime(DataApplicazioneValida(attuale, minima)));
+
+    if (Document.HasEngine()) engine::ApplyDocumentSettingsToEngine(Document);
+    return conversione;
 }
 
 double DataApplicazioneValida(double Data, double Minima) { return Data < Minima ? Minima : Data; }

@@ -5,6 +5,8 @@
 
 #include "editor/EdificioCalcolo.h"
 #include "editor/EdificioRisultati.h"
+#include "editor/RisultatiMensili.h"
+#include "engine/envelope/ZoneTermiche.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Main.h"
 #include "engine/rules/Certificazioni.h"
@@ -182,6 +184,70 @@ TEST_F(RisultatiEdificio, AFacadeOfOneStructureFacingTwoWaysGivesOneWarningThatN
     // Outside the Legge 10 report the facades are not checked.
     Generali({{"TipoVerifica", Variant(0)}});
     EXPECT_TRUE(AnomalieCalcolo(*doc, e).empty());
+}
+
+} // namespace
+} // namespace kelvo::editor
+
+namespace kelvo::editor {
+namespace {
+
+class TabelleRisultati : public testing::EdificioProva {};
+
+TEST_F(TabelleRisultati, EachServiceListsItsMonthsAndTheFootersSumThem)
+{
+    ASSERT_NO_THROW(EseguiCalcolo(*doc, nullptr, false));
+    const engine::IUNIEnginePtr e = doc->GetEngine();
+    e->SetDiagnosiCaricata(true);
+    const std::vector<TTabellaMensile> t = TabelleMensili(e, certificazione);
+    EXPECT_TRUE(e->GetDiagnosiCaricata()) << "the flag comes back after the reading";
+    ASSERT_EQ(t.size(), 6u);
+    const char *schede[] = {"Riscaldamento", "Raffrescamento", "ACS", "Ventilazione", "Illuminazione",
+                            "Energia elettrica prodotta"};
+    for (size_t i = 0; i < 6; ++i) {
+        SCOPED_TRACE(schede[i]);
+        EXPECT_EQ(t[i].Scheda, schede[i]);
+        EXPECT_FALSE(t[i].AiutoTitolo.empty());
+        EXPECT_NE(t[i].AiutoTesto.find("\r\n"), std::string::npos);
+        for (size_t c = 0; c < t[i].Campi.size(); ++c) {
+            double somma = 0;
+            for (const auto &riga : t[i].Valori) somma += riga[c];
+            EXPECT_DOUBLE_EQ(t[i].Totali[c], somma) << t[i].Campi[c];
+        }
+        if (i >= 2) {
+            EXPECT_EQ(t[i].Mesi.size(), 12u);
+        }
+    }
+    // Milan's heating season, 15 October to 15 April.
+    EXPECT_EQ(t[0].Mesi, (std::vector<int>{1, 2, 3, 4, 10, 11, 12}));
+    e->SetDiagnosiCaricata(false);
+    const auto c = e->GetCertificazioni()->FindByID(certificazione);
+    EXPECT_NEAR(t[0].Totali[8], c->GetQHnd()->Sum(), 1e-6) << "QH,nd is the certificate's";
+    EXPECT_GT(t[0].Totali[8], 0);
+    for (const auto &riga : t[0].Valori) EXPECT_DOUBLE_EQ(riga[12], riga[10] + riga[11]) << "Qp,tot = nren + ren";
+    EXPECT_EQ(NomeMese(10), "Ottobre");
+    EXPECT_TRUE(TabelleMensili(e, -1).empty()) << "no such certificate";
+}
+
+TEST_F(TabelleRisultati, ACertificateWithoutHeatingDaysListsNoHeatingRow)
+{
+    ASSERT_NO_THROW(EseguiCalcolo(*doc, nullptr, false));
+    const engine::IUNIEnginePtr e = doc->GetEngine();
+    const auto c = e->GetCertificazioni()->FindByID(certificazione);
+    for (int s = 0; s < c->GetSubalterni()->GetCount(); ++s) {
+        const auto zone = c->GetSubalterni()->GetItem(s)->GetSubalterno()->GetZoneTermiche();
+        for (int z = 0; z < zone->GetCount(); ++z) {
+            auto zona = std::dynamic_pointer_cast<engine::TUNIZonaTermica>(zone->GetItem(z));
+            ASSERT_NE(zona, nullptr);
+            zona->GetPeriodoRiscaldamento()->Clear();
+            zona->GetPeriodoRiscaldamentoeff()->Clear();
+        }
+    }
+    const std::vector<TTabellaMensile> t = TabelleMensili(e, certificazione);
+    ASSERT_EQ(t.size(), 6u);
+    EXPECT_TRUE(t[0].Mesi.empty());
+    EXPECT_TRUE(t[0].Valori.empty());
+    for (size_t i : {2u, 3u, 4u, 5u}) EXPECT_EQ(t[i].Valori.size(), 12u) << t[i].Scheda;
 }
 
 } // namespace

@@ -81,3 +81,147 @@ TEST_F(SondaMetodo, TheSwitchToTablesNeverClearsTheLayoutWithoutConvertingIt)
 
 } // namespace
 } // namespace kelvo::editor
+
+namespace kelvo::editor {
+namespace {
+
+class PaginaMetodo : public EdificioProva {
+protected:
+    std::vector<std::string> domande;
+    bool risposta = true;
+    // Posts the record as the page does: its rules, then the post.
+    bool Scrivi()
+    {
+        const bool conversione = ScriviMetodoCalcolo(
+            *doc,
+            [this](const std::string &d) {
+                domande.push_back(d);
+                return risposta;
+            },
+            nullptr);
+        doc->DatiGenerali.Post();
+        return conversione;
+    }
+    void Cambia(const testing::Campi &campi)
+    {
+        doc->DatiGenerali.Edit();
+        for (const auto &[c, v] : campi) doc->DatiGenerali.FieldByName(c).SetValue(v);
+    }
+};
+
+TEST_F(PaginaMetodo, ANationalDateBeforeTheEarliestIsRaisedToItOnPost)
+{
+    const double primoOttobre2014 = 41913, dueOttobre2014 = 41914;
+    Cambia({{"MetodoCalcolo", 0}, {"DataApplicazione", Variant::FromDateTime(primoOttobre2014)}});
+    EXPECT_FALSE(Scrivi());
+    EXPECT_DOUBLE_EQ(doc->DatiGenerali.FieldByName("DataApplicazione").AsFloat(), dueOttobre2014);
+    Cambia({{"DataApplicazione", Variant::FromDateTime(42370)}});
+    Scrivi();
+    EXPECT_DOUBLE_EQ(doc->DatiGenerali.FieldByName("DataApplicazione").AsFloat(), 42370) << "a later date stays";
+    EXPECT_TRUE(domande.empty());
+}
+
+TEST_F(PaginaMetodo, ARuleSetThatDoesNotAdmitTheInterventionLowersIt)
+{
+    const struct {
+        int Metodo;
+        double Data;
+        int Intervento, Atteso;
+    } casi[] = {
+        {4, testing::kData2016, 8, 8},  // Piemonte admits ordinary maintenance
+        {0, testing::kData2016, 8, 6},  // the national rules do not: the nearest below
+        {3, testing::kData2014, 3, 1},  // Emilia-Romagna before 2015: no demolition
+        {3, testing::kData2016, 3, 3},
+    };
+    TSondaMetodoCalcolo sonda;
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.Metodo);
+        Cambia({{"MetodoCalcolo", c.Metodo}, {"DataApplicazione", Variant::FromDateTime(c.Data)}, {"TipoIntervento", c.Intervento}});
+        const engine::IUNIEnginePtr probe = sonda.Engine(*doc);
+        EXPECT_EQ(CorreggiTipoIntervento(*doc, probe), c.Atteso != c.Intervento);
+        EXPECT_EQ(doc->DatiGenerali.FieldByName("TipoIntervento").AsInteger(), c.Atteso);
+        bool inLista = false;
+        for (const auto &[t, descrizione] : InterventiEdificio(probe)) {
+            EXPECT_FALSE(descrizione.empty());
+            inLista |= t == c.Atteso;
+        }
+        EXPECT_TRUE(inLista);
+        doc->DatiGenerali.Cancel();
+    }
+}
+
+TEST_F(PaginaMetodo, TheEntryModeSwitchAsksAndANoCancelsThePostKeepingTheChange)
+{
+    ASSERT_FALSE(doc->IsCAD());
+    risposta = false;
+    Cambia({{"CAD", true}});
+    EXPECT_THROW(ScriviMetodoCalcolo(*doc, [&](const std::string &d) { domande.push_back(d); return risposta; }, nullptr),
+                 EAbort);
+    ASSERT_EQ(domande.size(), 1u);
+    EXPECT_EQ(domande[0], kDomandaTabelleACAD);
+    EXPECT_EQ(doc->DatiGenerali.State(), db::dsEdit) << "the user's choice stays in the record";
+    EXPECT_GT(Valore("SELECT COUNT(*) FROM Stanze").AsInteger(), 0) << "no room was deleted";
+    doc->DatiGenerali.Cancel();
+
+    // Back from the floor plan: the conversion runs after the post.
+    Generali({{"CAD", true}});
+    risposta = true;
+    domande.clear();
+    Cambia({{"CAD", false}});
+    EXPECT_TRUE(Scrivi());
+    ASSERT_EQ(domande.size(), 1u);
+    EXPECT_EQ(domande[0], kDomandaCADATabelle);
+}
+
+TEST_F(PaginaMetodo, ANewDocumentsElectricityFactorsFollowTheRules)
+{
+    const struct {
+        double Data;
+        double Fpel, Fpelren;
+    } casi[] = {{testing::kData2016, 1.95, 0.47}, {testing::kData2014, 2.174, 0}};
+    for (const auto &c : casi) {
+        Cambia({{"MetodoCalcolo", 0}, {"DataApplicazione", Variant::FromDateTime(c.Data)}});
+        ImpostaFattoriElettrici(*doc);
+        EXPECT_DOUBLE_EQ(doc->DatiGenerali.FieldByName("FPEL").AsFloat(), c.Fpel);
+        EXPECT_DOUBLE_EQ(doc->DatiGenerali.FieldByName("FPELREN").AsFloat(), c.Fpelren);
+        doc->DatiGenerali.Cancel();
+    }
+}
+
+TEST(MetodoCalcoloRegole, TheRenovationAndExtensionChoicesThatApply)
+{
+    // Before 2015 only the total renovation, when the rules say so.
+    EXPECT_TRUE(Ristrutturazione(false, true, false, 4, true).Totale);
+    EXPECT_FALSE(Ristrutturazione(false, true, false, 4, true).TotaleIntegrale);
+    EXPECT_FALSE(Ristrutturazione(false, true, false, 3, false).Demolizione);
+    // 2015: Legge 10 or Emilia-Romagna.
+    EXPECT_TRUE(Ristrutturazione(true, true, false, 4, false).Totale);
+    EXPECT_TRUE(Ristrutturazione(true, false, true, 3, false).Totale);
+    EXPECT_FALSE(Ristrutturazione(true, false, false, 4, false).Totale);
+    EXPECT_TRUE(Ristrutturazione(true, true, false, 3, false).Demolizione);
+    EXPECT_FALSE(Ristrutturazione(true, true, true, 3, false).Demolizione);
+    EXPECT_TRUE(Ristrutturazione(true, true, false, 6, false).IsolamentoInterno);
+
+    EXPECT_FALSE(Ampliamento(true, true, false, 6, 1, false).Ampliamento) << "only under the 2015 rules";
+    const TAmpliamento a = Ampliamento(true, true, true, 6, 1, false);
+    EXPECT_TRUE(a.Ampliamento && a.PotenzaSup100 && a.Riqualificazione);
+    EXPECT_FALSE(a.TipoAmpliamento);
+    const TAmpliamento spuntato = Ampliamento(true, true, true, 6, 1, true);
+    EXPECT_FALSE(spuntato.PotenzaSup100);
+    EXPECT_TRUE(spuntato.TipoAmpliamento);
+    EXPECT_TRUE(Ampliamento(true, true, true, 5, 0, false).TipoAmpliamento);
+    EXPECT_FALSE(Ampliamento(true, true, true, 6, 2, false).Riqualificazione);
+}
+
+TEST(MetodoCalcoloRegole, ThreeRuleSetsAreNamedByTheirDate)
+{
+    EXPECT_EQ(DescrizioneNormativa(3, true), "Regione Emilia Romagna - D.G.R. 967/2015 - UNI/TS 11300");
+    EXPECT_EQ(DescrizioneNormativa(3, false), "Regione Emilia Romagna - D.G.R. 1366/2011 - UNI/TS 11300");
+    EXPECT_EQ(DescrizioneNormativa(6, true), "Provincia di Trento - d.G.P. 162/2016");
+    EXPECT_EQ(DescrizioneNormativa(0, true), DescrizioneNormativa(0, false));
+    EXPECT_EQ(TipoInterventoImpiantoAmmesso(2, {{0, "a"}, {1, "b"}}), 0);
+    EXPECT_EQ(TipoInterventoImpiantoAmmesso(1, {{0, "a"}, {1, "b"}}), 1);
+}
+
+} // namespace
+} // namespace kelvo::editor

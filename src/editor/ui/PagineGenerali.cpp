@@ -4,7 +4,9 @@
 #include "editor/ui/PagineProgetto.h"
 #include "editor/ui/dlgCalcoloErrori.h"
 #include "editor/ui/frameEdificioCalcolo.h"
+#include "editor/ui/frameEdificioDatiClimatici.h"
 #include "editor/ui/frameEdificioInfGenerali.h"
+#include "editor/ui/frameEdificioMetodoCalcolo.h"
 #include "editor/ui/frmEdificio.h"
 
 namespace kelvo::editor::ui {
@@ -16,6 +18,8 @@ void RegistraPagineGenerali()
     for (int tipo : {134, 151, 153, 154})
         if (!PaginaEdificio(tipo)) RegistraPaginaEdificio(tipo, PageClassOf<TEdificioCalcoloFrame>());
     if (!PaginaEdificio(101)) RegistraPaginaEdificio(101, PageClassOf<TEdificioInfGeneraliFrame>());
+    if (!PaginaEdificio(102)) RegistraPaginaEdificio(102, PageClassOf<TEdificioDatiClimaticiFrame>());
+    if (!PaginaEdificio(103)) RegistraPaginaEdificio(103, PageClassOf<TEdificioMetodoCalcoloFrame>());
     static bool errori = false;
     if (!errori) {
         errori = true;

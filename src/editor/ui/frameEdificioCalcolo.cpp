@@ -1,6 +1,8 @@
 #include "editor/ui/frameEdificioCalcolo.h"
 
+#include "archives/ui/ScreenTipController.h"
 #include "editor/EdificioRisultati.h"
+#include "editor/RisultatiMensili.h"
 #include "editor/ui/dlgCalcoloErrori.h"
 #include "editor/ui/frmEdificio.h"
 #include "framework/ui/KelvoUtilsUI.h"
@@ -11,6 +13,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -105,6 +108,33 @@ void TEdificioCalcoloFrame::Costruisci()
     GridZone->setSelectionBehavior(QAbstractItemView::SelectRows);
     GridZone->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     g->addWidget(GridZone, 1);
+    Servizi = new QTabWidget(grpRisultati);
+    Servizi->setObjectName(QStringLiteral("Servizi"));
+    for (const char *scheda : {"Riscaldamento", "Raffrescamento", "ACS", "Ventilazione", "Illuminazione",
+                               "Energia elettrica prodotta"}) {
+        auto *pagina = new QWidget;
+        auto *l = new QVBoxLayout(pagina);
+        auto *testa = new QHBoxLayout;
+        auto *titolo = new QLabel(pagina);
+        auto *aiuto = new archives::ui::TScreenTipHolder(pagina);
+        testa->addWidget(titolo);
+        testa->addWidget(aiuto);
+        testa->addStretch(1);
+        l->addLayout(testa);
+        auto *griglia = new QTableWidget(pagina);
+        griglia->verticalHeader()->hide();
+        griglia->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        griglia->setSelectionBehavior(QAbstractItemView::SelectRows);
+        l->addWidget(griglia, 1);
+        Servizi->addTab(pagina, QString::fromUtf8(scheda));
+        GridServizi.push_back(griglia);
+        TitoliServizi.push_back(titolo);
+        AiutiServizi.push_back(aiuto);
+    }
+    g->addWidget(Servizi, 2);
+    connect(GridZone, &QTableWidget::currentCellChanged, this, [this](int riga, int, int rigaPrima, int) {
+        if (riga != rigaPrima) FillServizi();
+    });
     layout->addWidget(grpRisultati, 1);
     grpRisultati->hide();
     btnErrors->hide();
@@ -132,6 +162,7 @@ void TEdificioCalcoloFrame::RefreshResults()
     engine_ = document_ && document_->HasEngine() ? EngineDelNodo(*document_, tipo) : nullptr;
     if (!engine_) {
         GridZone->setRowCount(0);
+        FillServizi();
         grpRisultati->hide();
         btnErrors->hide();
         lblNonCalcolato->show();
@@ -170,6 +201,55 @@ void TEdificioCalcoloFrame::FillCertificazioni()
     GridZone->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     GridZone->setUpdatesEnabled(true);
     if (GridZone->rowCount() > 0) GridZone->selectRow(0);
+    FillServizi();
+}
+
+void TEdificioCalcoloFrame::FillServizi()
+{
+    const int riga = GridZone->currentRow();
+    const QTableWidgetItem *cella = riga >= 0 ? GridZone->item(riga, 0) : nullptr;
+    const std::vector<TTabellaMensile> tabelle =
+        cella && engine_ ? TabelleMensili(engine_, cella->data(Qt::UserRole).toInt()) : std::vector<TTabellaMensile>();
+    for (size_t i = 0; i < GridServizi.size(); ++i) {
+        QTableWidget *g = GridServizi[i];
+        g->setUpdatesEnabled(false);
+        g->clear();
+        g->setRowCount(0);
+        if (i >= tabelle.size()) {
+            g->setColumnCount(0);
+            TitoliServizi[i]->clear();
+            g->setUpdatesEnabled(true);
+            continue;
+        }
+        const TTabellaMensile &t = tabelle[i];
+        TitoliServizi[i]->setText(QString::fromStdString(t.Titolo));
+        archives::ui::SetScreenTip(static_cast<archives::ui::TScreenTipHolder *>(AiutiServizi[i]),
+                                   QString::fromStdString(t.AiutoTitolo), QString::fromStdString(t.AiutoTesto));
+        g->setColumnCount(int(t.Campi.size()) + 1);
+        g->setHorizontalHeaderItem(0, new QTableWidgetItem(QStringLiteral("Mese")));
+        for (size_t c = 0; c < t.Campi.size(); ++c)
+            g->setHorizontalHeaderItem(int(c) + 1, new QTableWidgetItem(QString::fromStdString(t.Didascalie[c])));
+        auto riempi = [g](int r, const QString &mese, const std::vector<double> &valori, bool totale) {
+            auto *m = new QTableWidgetItem(mese);
+            QFont f = m->font();
+            f.setBold(totale);
+            m->setFont(f);
+            g->setItem(r, 0, m);
+            for (size_t c = 0; c < valori.size(); ++c) {
+                auto *item = new QTableWidgetItem(QString::fromStdString(FormattaNumero(valori[c])));
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                item->setFont(f);
+                g->setItem(r, int(c) + 1, item);
+            }
+        };
+        g->setRowCount(int(t.Mesi.size()) + 1);
+        for (size_t r = 0; r < t.Mesi.size(); ++r)
+            riempi(int(r), QString::fromStdString(NomeMese(t.Mesi[r])), t.Valori[r], false);
+        // The footer: each column's sum.
+        riempi(int(t.Mesi.size()), QStringLiteral("Totale"), t.Totali, true);
+        g->resizeColumnsToContents();
+        g->setUpdatesEnabled(true);
+    }
 }
 
 void TEdificioCalcoloFrame::btnErrorsClick()

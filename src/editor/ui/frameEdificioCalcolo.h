@@ -8,10 +8,12 @@
 #include "framework/ui/framePageBase.h"
 
 #include <memory>
+#include <vector>
 
 class QGroupBox;
 class QLabel;
 class QPushButton;
+class QTabWidget;
 class QTableWidget;
 
 namespace kelvo::editor::ui {
@@ -32,10 +34,16 @@ public:
     QGroupBox *grpRisultati = nullptr;
     QTableWidget *GridZone = nullptr;
     QPushButton *btnErrors = nullptr;
+    // The month-by-month tables of the certificate picked in GridZone.
+    QTabWidget *Servizi = nullptr;
+    std::vector<QTableWidget *> GridServizi;
+    std::vector<QLabel *> TitoliServizi;
+    std::vector<QWidget *> AiutiServizi;
 
 private:
     void Costruisci();
     void FillCertificazioni();
+    void FillServizi();
     void btnErrorsClick();
     int Tipo() const;
 

@@ -4,6 +4,7 @@
 #include "framework/dmDocsManager.h"
 #include "framework/ui/Dialogs.h"
 #include "framework/ui/KelvoUtilsUI.h"
+#include "framework/ui/qxEdit.h"
 #include "lib/db/GenUtilsDB.h"
 
 #include <QCheckBox>
@@ -37,7 +38,6 @@ TEdificioInfGeneraliFrame::TEdificioInfGeneraliFrame(TDocument &Document, QWidge
 
 TEdificioInfGeneraliFrame::~TEdificioInfGeneraliFrame()
 {
-    connect(cbClassificazione, &QComboBox::currentIndexChanged, this, [this] { MostraTemperatura(); });
     DataSource.OnDataChange = nullptr;
     DataSource.OnStateChange = nullptr;
     DataSource.OnUpdateData = nullptr;
@@ -68,6 +68,12 @@ void TEdificioInfGeneraliFrame::Costruisci()
     ft->addRow(QStringLiteral("Tipo"), cbTitolo);
     QLineEdit *numero = Testo(titolo, "edNumConcessione");
     ft->addRow(QStringLiteral("n°"), numero);
+    // A date is posted as soon as it is confirmed.
+    edDataConcessione = new framework::ui::TqxDBDateEdit(titolo);
+    edDataConcessione->setObjectName(QStringLiteral("edDataConcessione"));
+    edDataConcessione->setMaximumWidth(120);
+    edDataConcessione->SetDataBinding(DataSource, "DataConcessione");
+    ft->addRow(QStringLiteral("Data"), edDataConcessione);
     layout->addWidget(titolo);
 
     auto *progetto = new QGroupBox(QStringLiteral("Progetto"), this);

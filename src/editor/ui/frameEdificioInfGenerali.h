@@ -12,6 +12,10 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 
+namespace kelvo::framework::ui {
+class TqxDBDateEdit;
+}
+
 namespace kelvo::editor::ui {
 
 class TEdificioInfGeneraliFrame : public framework::ui::TPageBase {
@@ -25,6 +29,7 @@ public:
 
     QComboBox *cbTitolo = nullptr, *cbClassificazione = nullptr;
     QLineEdit *edTempProgetto = nullptr;
+    framework::ui::TqxDBDateEdit *edDataConcessione = nullptr;
     QCheckBox *chkLegge10 = nullptr, *chkDetrazioni = nullptr, *chkDiagnosi = nullptr;
 
 private:

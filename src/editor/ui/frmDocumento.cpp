@@ -1,6 +1,8 @@
 #include "editor/ui/frmDocumento.h"
 
+#include "editor/NuovoDocumento.h"
 #include "editor/ui/frmEdificio.h"
+#include "document/dmDocument.h"
 #include "framework/ui/frmMain.h"
 
 #include <QToolBar>
@@ -115,6 +117,16 @@ const TChildFormClass *TDocumentForm::GetChildFormClass(int kind)
 {
     if (kind == 1) return &ChildFormClassOf<TEdificioForm>();
     return TDocumentFormBase::GetChildFormClass(kind);
+}
+
+void TDocumentForm::FillNewGallery()
+{
+    for (const editor::TVoceNuovoDocumento &voce : editor::VociNuovoDocumento())
+        AddNewGalleryItem(QString::fromStdString(voce.Didascalia), QString::fromStdString(voce.Immagine),
+                          QString::fromStdString(voce.Gruppo), [voce](framework::TDocumentBase &documento) {
+                              if (auto *d = dynamic_cast<document::TDocument *>(&documento))
+                                  editor::InizializzaNuovoDocumento(*d, voce);
+                          });
 }
 
 void RegisterDocumentForm() { SetProgramDocumentFormClass(&DocumentFormClassOf<TDocumentForm>()); }

@@ -19,8 +19,11 @@ class TDocumentForm : public framework::ui::TDocumentFormBase {
 public:
     TDocumentForm();
 
-    // Child-form kind 1 is the building window.
+    // Child-form kind 1 is the building window (the scenarios, 2, and the
+    // heat-cost accounting, 3, have no window yet).
     const framework::ui::TChildFormClass *GetChildFormClass(int kind) override;
+    // The templates of a new document, one per rule set and purpose.
+    void FillNewGallery() override;
 
     TqxRibbonGroup *barProgetto, *barModifica, *barCalcolo, *barStampa, *barEsporta, *barVisualizza;
     TqxBarItem *btnNuovo, *btnElimina, *btnImport, *btnRename, *btnDuplicate, *btnMoveUp, *btnMoveDown,

@@ -517,6 +517,7 @@ int TDocumentFormBase::AddNewGalleryItem(const QString &caption, const QString &
     if (newGallery_) {
         auto *entry = new QListWidgetItem(QIcon(QPixmap::fromImage(ProgramPicture(pictureName))), caption, newGallery_);
         entry->setData(Qt::UserRole, item.Tag);
+        if (!group.isEmpty()) entry->setToolTip(group + ": " + caption);
     }
     return item.Tag;
 }
@@ -1134,27 +1135,42 @@ void TDocumentFormBase::BuildBackstage()
     auto *newBox = new QVBoxLayout(newPage);
     newBox->setContentsMargins(32, 16, 32, 16);
     newBox->addWidget(Heading("Nuovo"));
-    newBox->addWidget(SubHeading("Documenti predefiniti"));
-    newGallery_ = new QListWidget;
-    newGallery_->setObjectName("gcNuovo");
-    newGallery_->setViewMode(QListView::IconMode);
-    newGallery_->setIconSize(QSize(64, 80));
-    newGallery_->setGridSize(QSize(150, 130));
-    newGallery_->setMovement(QListView::Static);
-    newGallery_->setResizeMode(QListView::Adjust);
-    newGallery_->setFrameShape(QFrame::NoFrame);
-    newGallery_->setWordWrap(true);
-    for (const TNewItem &item : newItems_) {
-        auto *entry = new QListWidgetItem(QIcon(QPixmap::fromImage(ProgramPicture(item.Picture))), item.Caption,
-                                          newGallery_);
-        entry->setData(Qt::UserRole, item.Tag);
+    // One gallery a group, under the group's heading: entries of two groups
+    // may share their caption ("Nazionale" for the certificate and the report).
+    std::vector<QString> groups;
+    for (const TNewItem &item : newItems_)
+        if (std::find(groups.begin(), groups.end(), item.Group) == groups.end()) groups.push_back(item.Group);
+    if (groups.empty()) groups.push_back(QString());
+    for (size_t g = 0; g < groups.size(); ++g) {
+        newBox->addWidget(SubHeading(groups[g].isEmpty() ? QString("Documenti predefiniti") : groups[g]));
+        auto *gallery = new QListWidget;
+        gallery->setObjectName(g == 0 ? QString("gcNuovo") : QString("gcNuovo%1").arg(g + 1));
+        gallery->setViewMode(QListView::IconMode);
+        gallery->setIconSize(QSize(64, 80));
+        gallery->setGridSize(QSize(150, 130));
+        gallery->setMovement(QListView::Static);
+        gallery->setResizeMode(QListView::Adjust);
+        gallery->setFrameShape(QFrame::NoFrame);
+        gallery->setWordWrap(true);
+        int count = 0;
+        for (const TNewItem &item : newItems_) {
+            if (item.Group != groups[g]) continue;
+            auto *entry = new QListWidgetItem(QIcon(QPixmap::fromImage(ProgramPicture(item.Picture))), item.Caption,
+                                              gallery);
+            entry->setData(Qt::UserRole, item.Tag);
+            if (!item.Group.isEmpty()) entry->setToolTip(item.Group + ": " + item.Caption);
+            ++count;
+        }
+        // Room for a row of entries at least, more for the larger groups.
+        gallery->setMinimumHeight(140);
+        newBox->addWidget(gallery, count);
+        connect(gallery, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) {
+            BackstageView->Hide();
+            PostCommand(3, item->data(Qt::UserRole).toInt());
+        });
+        connect(gallery, &QListWidget::itemClicked, gallery, &QListWidget::itemActivated);
+        if (g == 0) newGallery_ = gallery;
     }
-    newBox->addWidget(newGallery_, 1);
-    connect(newGallery_, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) {
-        BackstageView->Hide();
-        PostCommand(3, item->data(Qt::UserRole).toInt());
-    });
-    connect(newGallery_, &QListWidget::itemClicked, newGallery_, &QListWidget::itemActivated);
 
     // A folders pane: the current folder, the recent folders, "Sfoglia".
     auto foldersPane = [this](QListWidget *&current, QListWidget *&recent, QWidget *&currentBox,

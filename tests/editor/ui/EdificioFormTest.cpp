@@ -2,7 +2,7 @@
 // the default tree, the user adds a building, a dwelling unit, a zone and a
 // room from the tree's menu, and the nodes the options hide go out of sight.
 
-#include "UiProgramSupport.h"
+#include "FinestraEdificioProva.h"
 #include "UiTestMain.h"
 
 #include "archives/dmArchiveData.h"
@@ -27,87 +27,8 @@ using kelvo::framework::TDBVirtualNode;
 
 namespace {
 
-class Program : public test::TestProgram {
-public:
-    Program()
-    {
-        kelvo::document::RegisterDocumentClass();
-        RegisterDocumentForm();
-        Start();
-    }
-    ~Program()
-    {
-        Stop();
-        SetProgramDocumentFormClass(nullptr);
-        engine::SetDataFolder("");
-        framework::RegisterProgramFolderArchive(framework::TProgramFolderArchive::Data, nullptr);
-    }
-    // The technical archive and the climate stations the program ships.
-    void WithShippedData()
-    {
-        const std::filesystem::path exe = std::filesystem::canonical("/proc/self/exe");
-        const auto data = exe.parent_path().parent_path().parent_path().parent_path() / "data";
-        std::filesystem::copy_file(data / "Data.mdb", dir + "/app/Data.mdb");
-        std::filesystem::copy_file(std::string(KELVO_SOURCE_DIR) + "/data/DatiClimatici.xml",
-                                   dir + "/app/DatiClimatici.xml");
-        kelvo::archives::RegisterArchiveData();
-        engine::SetDataFolder(dir + "/app");
-    }
-};
-
-struct Finestra {
-    TDocumentForm *window = nullptr;
-    TEdificioForm *form = nullptr;
-    document::TDocument *doc = nullptr;
-    std::deque<QString> names;
-
-    Finestra()
-    {
-        window = qobject_cast<TDocumentForm *>(TDocumentFormBase::NewDocument());
-        if (!window) return;
-        form = qobject_cast<TEdificioForm *>(window->ChildForm());
-        doc = dynamic_cast<document::TDocument *>(window->Document());
-        if (form)
-            form->AskName = [this](const QString &, QString &name) {
-                if (names.empty()) return false;
-                name = names.front();
-                names.pop_front();
-                return true;
-            };
-        test::TestProgram::Settle();
-    }
-    TDBVirtualNode *NodeOfKind(int kind) const
-    {
-        for (TDBVirtualNode *n : form->TreeForm()->DBTree.AllNodes())
-            if (n->NodeType == kind) return n;
-        return nullptr;
-    }
-    bool Focus(TDBVirtualNode *node) const
-    {
-        const bool ok = form->Tree()->UserFocus(node);
-        test::TestProgram::Settle();
-        return ok;
-    }
-    // Runs the item of the tree's context menu for the focused node.
-    int Menu(const QString &item, const QString &name)
-    {
-        names.push_back(name);
-        for (QAction *a : form->ContextMenu()->actions())
-            if (a->objectName() == item) {
-                a->trigger();
-                test::TestProgram::Settle();
-                return form->FocusedID();
-            }
-        return 0;
-    }
-    QStringList MenuItems() const
-    {
-        QStringList r;
-        for (QAction *a : form->ContextMenu()->actions())
-            if (!a->isSeparator()) r << a->objectName();
-        return r;
-    }
-};
+using Program = kelvo::editor::ui::testing::ProgrammaEdificio;
+using Finestra = kelvo::editor::ui::testing::FinestraEdificio;
 
 } // namespace
 
@@ -147,7 +68,7 @@ private slots:
         QVERIFY(!f.window->btnElimina->isVisible());
         QVERIFY(!f.window->btnRotate->isVisible());
         // A kind without its page shows the empty page.
-        QVERIFY(f.Focus(f.NodeOfKind(102)));
+        QVERIFY(f.Focus(f.NodeOfKind(100)));
         QVERIFY(f.form->TreeForm()->MultiPage->CurrentPage());
         QCOMPARE(f.form->TreeForm()->MultiPage->CurrentPage()->objectName(), QString("PaginaVuota"));
         QVERIFY(f.MenuItems().isEmpty());

@@ -2,7 +2,7 @@
 // before the calculation, the certificate indices after it, never the
 // results of another node; and the anomaly window's double click.
 
-#include "UiProgramSupport.h"
+#include "FinestraEdificioProva.h"
 #include "UiTestMain.h"
 
 #include "archives/dmArchiveData.h"
@@ -34,77 +34,13 @@ using kelvo::framework::TDBVirtualNode;
 
 namespace {
 
-class Programma : public test::TestProgram {
-public:
-    Programma()
-    {
-        kelvo::document::RegisterDocumentClass();
-        RegisterDocumentForm();
-        Start();
-        const std::filesystem::path exe = std::filesystem::canonical("/proc/self/exe");
-        const auto data = exe.parent_path().parent_path().parent_path().parent_path() / "data";
-        std::filesystem::copy_file(data / "Data.mdb", dir + "/app/Data.mdb");
-        std::filesystem::copy_file(std::string(KELVO_SOURCE_DIR) + "/data/DatiClimatici.xml",
-                                   dir + "/app/DatiClimatici.xml");
-        kelvo::archives::RegisterArchiveData();
-        engine::SetDataFolder(dir + "/app");
-    }
-    ~Programma()
-    {
-        Stop();
-        SetProgramDocumentFormClass(nullptr);
-        engine::SetDataFolder("");
-        framework::RegisterProgramFolderArchive(framework::TProgramFolderArchive::Data, nullptr);
-    }
+// The program with the technical archive and climate stations it ships.
+struct Programma : kelvo::editor::ui::testing::ProgrammaEdificio {
+    Programma() { WithShippedData(); }
 };
 
-struct Documento {
-    TDocumentForm *window = nullptr;
-    TEdificioForm *form = nullptr;
-    document::TDocument *doc = nullptr;
-    std::deque<QString> names;
-
-    Documento()
-    {
-        window = qobject_cast<TDocumentForm *>(TDocumentFormBase::NewDocument());
-        if (!window) return;
-        form = qobject_cast<TEdificioForm *>(window->ChildForm());
-        doc = dynamic_cast<document::TDocument *>(window->Document());
-        form->AskName = [this](const QString &, QString &name) {
-            if (names.empty()) return false;
-            name = names.front();
-            names.pop_front();
-            return true;
-        };
-        test::TestProgram::Settle();
-    }
-    TDBVirtualNode *Nodo(int kind) const
-    {
-        for (TDBVirtualNode *n : form->TreeForm()->DBTree.AllNodes())
-            if (n->NodeType == kind) return n;
-        return nullptr;
-    }
-    bool Focus(int kind) const
-    {
-        TDBVirtualNode *n = Nodo(kind);
-        const bool ok = n && form->Tree()->UserFocus(n);
-        test::TestProgram::Settle();
-        return ok;
-    }
-    void Menu(const QString &item, const QString &name)
-    {
-        names.push_back(name);
-        for (QAction *a : form->ContextMenu()->actions())
-            if (a->objectName() == item) {
-                a->trigger();
-                test::TestProgram::Settle();
-                return;
-            }
-    }
-    TEdificioCalcoloFrame *Pagina() const
-    {
-        return qobject_cast<TEdificioCalcoloFrame *>(form->TreeForm()->MultiPage->CurrentPage());
-    }
+struct Documento : kelvo::editor::ui::testing::FinestraEdificio {
+    TEdificioCalcoloFrame *Pagina() const { return PaginaCorrente<TEdificioCalcoloFrame>(); }
 };
 
 } // namespace
@@ -124,25 +60,7 @@ private slots:
         QCOMPARE(p->lblNonCalcolato->text(), QString("Calcolo non effettuato"));
         QVERIFY(!p->grpRisultati->isVisibleTo(p));
 
-        db::TDataSet &g = d.doc->DatiGenerali;
-        g.Edit();
-        const std::pair<const char *, Variant> sito[] = {
-            {"Comune", Variant("Alessandria")}, {"Provincia", Variant("AL")}, {"Prov1", Variant("AL")},
-            {"Prov2", Variant("AL")},           {"Altitudine", Variant(95.0)}, {"Latitudine", Variant(44.91)},
-            {"Zona", Variant("E")},             {"GradiGiorno", Variant(2559)}, {"TempEsterna", Variant(-8.0)},
-            {"Classificazione", Variant(0)},
-        };
-        for (const auto &[campo, valore] : sito) g.FieldByName(campo).SetValue(valore);
-        g.Post();
-        QVERIFY(d.Focus(119));
-        d.Menu("btnNuovoEdificio", "Palazzina B");
-        d.Menu("btnNuovoSubalterno", "Interno 1");
-        d.Menu("btnNuovaZona", "Zona giorno");
-        d.Menu("btnNuovoLocaleRisc", "Soggiorno");
-        d.window->btnCalcola->trigger();
-        for (int i = 0; i < 50 && !d.doc->HasEngine(); ++i) QTest::qWait(100);
-        test::TestProgram::Settle();
-        QVERIFY(d.doc->HasEngine());
+        QVERIFY(d.CalcolaProgettoMinimo());
 
         QVERIFY(d.Focus(134));
         p = d.Pagina();

@@ -1,0 +1,120 @@
+// Choosing the site's municipality: its zone, degree days and province come
+// from the climatic-data archive, its heating season from the technical
+// archive's table of zones; the search finds what the user types.
+
+#include "EdificioProva.h"
+
+#include "editor/DatiClimaticiRegole.h"
+#include "framework/dmArchiveDatiClimatici.h"
+
+namespace kelvo::editor {
+namespace {
+
+const char *const kStagione[] = {"GiornoIRisc", "MeseIRisc", "GiornoFRisc", "MeseFRisc"};
+
+class SceltaComune : public testing::EdificioProva {
+protected:
+    std::vector<std::string> avvisi;
+    document::TDocumentMessageHandler precedente;
+
+    void SetUp() override
+    {
+        EdificioProva::SetUp();
+        db::ExecSQLParams(manager->GetArchiveData()->Connection,
+                          "CREATE TABLE Periodi (ID INTEGER PRIMARY KEY, Zona TEXT, GiornoInizio INTEGER, "
+                          "MeseInizio INTEGER, GiornoFine INTEGER, MeseFine INTEGER)",
+                          Variant());
+        for (const char *periodo : {"(5, 'E', 15, 10, 15, 4)", "(6, 'F', NULL, NULL, NULL, NULL)"})
+            db::ExecSQLParams(manager->GetArchiveData()->Connection,
+                              std::string("INSERT INTO Periodi VALUES ") + periodo, Variant());
+        precedente = document::SetDocumentMessageHandler(
+            [this](document::TDocumentMessageKind, const std::string &t) { avvisi.push_back(t); });
+        Generali({{"GiornoIRisc", 1}, {"MeseIRisc", 1}, {"GiornoFRisc", 2}, {"MeseFRisc", 2}});
+    }
+    void TearDown() override
+    {
+        document::SetDocumentMessageHandler(precedente);
+        EdificioProva::TearDown();
+    }
+    TComuneArchivio Comune(const std::string &nome, const std::string &provincia)
+    {
+        for (const TComuneArchivio &c : CercaComuni(*doc, nome))
+            if (c.Nome == nome && c.Provincia == provincia) return c;
+        return {};
+    }
+    std::vector<int> Stagione()
+    {
+        std::vector<int> r;
+        for (const char *c : kStagione)
+            r.push_back(doc->DatiGenerali.FieldByName(c).AsInteger());
+        return r;
+    }
+};
+
+TEST_F(SceltaComune, TheUsersOwnMunicipalitiesComeBeforeTheShippedOnes)
+{
+    framework::TArchiveDatiClimatici *utente = manager->GetUserArchiveDatiClimatici();
+    const int radice = db::LookupValue(utente->Connection, "SELECT ID FROM Comuni WHERE ParentID IS NULL").AsInteger();
+    db::ExecSQLParams(utente->Connection,
+                      "INSERT INTO Comuni (ParentID, Posizione, Tipo, Nome, Provincia, Zona, GradiGiorno) "
+                      "VALUES (?, 0, 25, 'Torino', 'TO', 'E', 2600)",
+                      Variant(radice));
+    const std::vector<TComuneArchivio> trovati = CercaComuni(*doc, "Torino");
+    ASSERT_GE(trovati.size(), 2u);
+    EXPECT_TRUE(trovati[0].Utente);
+    EXPECT_EQ(trovati[0].Archivio, utente);
+    EXPECT_FALSE(trovati[1].Utente);
+    EXPECT_EQ(trovati[1].Archivio, manager->GetBaseArchiveDatiClimatici());
+    AssegnaComuneArchivio(*doc, trovati[0]);
+    EXPECT_EQ(doc->DatiGenerali.FieldByName("GradiGiorno").AsInteger(), 2600);
+}
+
+TEST_F(SceltaComune, AMunicipalityBecomesTheSiteWithItsZonesHeatingSeason)
+{
+    const TComuneArchivio torino = Comune("Torino", "TO");
+    ASSERT_GT(torino.ID, 0);
+    AssegnaComuneArchivio(*doc, torino);
+    db::TDataSet &g = doc->DatiGenerali;
+    EXPECT_EQ(g.State(), db::dsEdit) << "the user confirms the new site";
+    g.Post();
+    EXPECT_EQ(g.FieldByName("Comune").AsString(), "Torino");
+    EXPECT_EQ(g.FieldByName("Provincia").AsString(), "TO");
+    EXPECT_EQ(g.FieldByName("Prov1").AsString(), "TO") << "the province whose climate the site takes";
+    EXPECT_EQ(g.FieldByName("Zona").AsString(), "E");
+    EXPECT_EQ(g.FieldByName("GradiGiorno").AsInteger(), 2617);
+    EXPECT_EQ(g.FieldByName("CodiceISTAT").AsString(), "001272");
+    EXPECT_NEAR(g.FieldByName("Latitudine").AsFloat(), 45.07, 0.1);
+    EXPECT_EQ(Stagione(), (std::vector<int>{15, 10, 15, 4}));
+    // The list has no altitude: the site keeps its own, and the user is told.
+    EXPECT_DOUBLE_EQ(g.FieldByName("Altitudine").AsFloat(), 122.0);
+    EXPECT_TRUE(std::find(avvisi.begin(), avvisi.end(), MessaggioAltitudineMancante("Torino")) != avvisi.end())
+        << ::testing::PrintToString(avvisi);
+}
+
+TEST_F(SceltaComune, AZoneWithoutLimitsOfItsSeasonClearsTheSeason)
+{
+    const TComuneArchivio sestriere = Comune("Sestriere", "TO");
+    ASSERT_GT(sestriere.ID, 0);
+    AssegnaComuneArchivio(*doc, sestriere);
+    doc->DatiGenerali.Post();
+    EXPECT_EQ(doc->DatiGenerali.FieldByName("Zona").AsString(), "F");
+    for (const char *c : kStagione)
+        EXPECT_TRUE(doc->DatiGenerali.FieldByName(c).IsNull()) << c;
+}
+
+TEST_F(SceltaComune, TheSearchMatchesTheTypedTextAnywhereAndTakesItLiterally)
+{
+    const std::vector<TComuneArchivio> tutti = CercaComuni(*doc, "reggio");
+    ASSERT_GE(tutti.size(), 2u);
+    for (const TComuneArchivio &c : tutti) EXPECT_NE(c.Nome.find("eggio"), std::string::npos) << c.Nome;
+    EXPECT_EQ(tutti.front().Nome.rfind("Reggio", 0), 0u) << "the names that begin with the text come first";
+    EXPECT_NE(tutti.back().Nome.rfind("Reggio", 0), 0u) << tutti.back().Nome;
+    EXPECT_TRUE(CercaComuni(*doc, "%").empty()) << "a LIKE wildcard typed is a plain character";
+    EXPECT_EQ(CercaComuni(*doc, "", 10).size(), 10u);
+    TComuneArchivio sparito = Comune("Torino", "TO");
+    sparito.ID = -5;
+    EXPECT_THROW(AssegnaComuneArchivio(*doc, sparito), EWarning);
+}
+
+} // namespace
+} // namespace kelvo::editor

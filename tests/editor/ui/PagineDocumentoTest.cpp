@@ -1,0 +1,355 @@
+// The document's general pages as a new user meets them: each opens from its
+// tree node with Italian captions, and what the user types or chooses there
+// survives saving and reopening the document.
+
+#include "FinestraEdificioProva.h"
+#include "UiTestMain.h"
+
+#include "editor/DatiClimaticiRegole.h"
+#include "archives/ui/ScreenTipController.h"
+#include "editor/DatiEdificioDialoghi.h"
+#include "editor/ui/dlgCalcoliMetodo.h"
+#include "editor/ui/dlgDatiEdificio.h"
+#include "editor/ui/dlgSceltaComune.h"
+#include "editor/ui/frameEdificioCalcolo.h"
+#include "editor/ui/frameEdificioDatiClimatici.h"
+#include "editor/ui/frameEdificioInfGenerali.h"
+#include "editor/ui/frameEdificioMetodoCalcolo.h"
+#include "framework/ui/qxEdit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <cmath>
+#include <filesystem>
+
+using namespace kelvo;
+using namespace kelvo::editor::ui;
+using namespace kelvo::framework::ui;
+
+namespace {
+
+struct Programma : kelvo::editor::ui::testing::ProgrammaEdificio {
+    // What the document told the user.
+    QStringList Avvisi;
+    Programma()
+    {
+        WithShippedData();
+        document::SetDocumentMessageHandler(
+            [this](document::TDocumentMessageKind, const std::string &t) { Avvisi << QString::fromStdString(t); });
+    }
+    ~Programma() { document::SetDocumentMessageHandler(nullptr); }
+};
+using Finestra = kelvo::editor::ui::testing::FinestraEdificio;
+
+// Saves the document of the window, closes it and opens the file again.
+bool Riapri(Programma &programma, Finestra &f, const char *nome)
+{
+    const QString file = QString::fromStdString(programma.Doc(nome));
+    f.window->SaveAs(file);
+    if (!std::filesystem::exists(file.toStdString())) return false;
+    programma.Answers.push_back(QMessageBox::No);
+    f.window->CloseDocument();
+    framework::ui::test::TestProgram::Settle();
+    TDocumentFormBase *riaperto = TDocumentFormBase::OpenDocument(file);
+    if (!riaperto) return false;
+    f.Attach(riaperto);
+    return f.doc != nullptr;
+}
+
+// Chooses the item of that data as the user does.
+void Scegli(QComboBox *c, const QVariant &valore)
+{
+    const int i = c->findData(valore);
+    c->setCurrentIndex(i);
+    emit c->activated(i);
+}
+
+void Digita(QLineEdit *e, const QString &testo)
+{
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClicks(e, testo);
+    QTest::keyClick(e, Qt::Key_Return);
+}
+
+} // namespace
+
+class PagineDocumentoTest : public QObject {
+    Q_OBJECT
+private slots:
+    void theClimatePageTakesTheMunicipalityFromTheArchiveAndKeepsItsValues()
+    {
+        Programma programma;
+        Finestra f;
+        QVERIFY(f.form);
+        QVERIFY(f.Focus(102));
+        auto *p = f.PaginaCorrente<TEdificioDatiClimaticiFrame>();
+        QVERIFY(p);
+        QCOMPARE(p->Pagine->tabText(0), QString("Località"));
+        auto *comune = p->findChild<QLineEdit *>("edComune");
+        auto *altitudine = p->findChild<TqxCurrencyEdit *>("ceAltitudine");
+        QVERIFY(comune && altitudine);
+        QVERIFY2(!comune->isEnabled(), "the municipality's fields are locked");
+
+        // The picker lists what the user types.
+        {
+            TSceltaComuneForm scelta(*f.doc);
+            QTest::keyClicks(scelta.edCerca, "Torin");
+            QVERIFY(scelta.Elenco->count() >= 1);
+            QVERIFY(scelta.Elenco->item(0)->text().startsWith("Torino"));
+        }
+        p->ChiediComune = [&]() -> std::optional<editor::TComuneArchivio> {
+            for (const editor::TComuneArchivio &c : editor::CercaComuni(*f.doc, "Torino"))
+                if (c.Nome == "Torino") return c;
+            return std::nullopt;
+        };
+        QTest::mouseClick(p->sbComune, Qt::LeftButton);
+        framework::ui::test::TestProgram::Settle();
+        QCOMPARE(comune->text(), QString("Torino"));
+        QCOMPARE(p->findChild<QLineEdit *>("edZona")->text(), QString("E"));
+        QCOMPARE(p->findChild<TqxCurrencyEdit *>("ceGradiGiorno")->EditValue().AsInteger(), 2617);
+        QVERIFY2(programma.Avvisi.join(" ").contains("altitudine"), "the missing altitude is told");
+
+        // Unlocked, the altitude is the user's to type.
+        QTest::mouseClick(p->sbBlocca, Qt::LeftButton);
+        QVERIFY(altitudine->isEnabled());
+        Digita(altitudine, "239");
+        p->Pagine->setCurrentIndex(1);
+        QVERIFY(!p->grpStagione->isVisibleTo(p));
+        p->chkDefinisciStagione->click();
+        QVERIFY(p->grpStagione->isVisibleTo(p));
+        p->FlushEdits();
+        f.doc->DatiGenerali.Post();
+        QCOMPARE(f.doc->DatiGenerali.FieldByName("Altitudine").AsFloat(), 239.0);
+
+        QVERIFY(Riapri(programma, f, "Clima.kvdoc3"));
+        QCOMPARE(QString::fromStdString(f.doc->DatiGenerali.FieldByName("Comune").AsString()), QString("Torino"));
+        QCOMPARE(f.doc->DatiGenerali.FieldByName("Altitudine").AsFloat(), 239.0);
+        QCOMPARE(f.doc->DatiGenerali.FieldByName("MeseIRisc").AsInteger(), 10);
+        QVERIFY(f.Focus(102));
+        p = f.PaginaCorrente<TEdificioDatiClimaticiFrame>();
+        QVERIFY(p);
+        QCOMPARE(p->findChild<TqxCurrencyEdit *>("ceAltitudine")->EditValue().AsFloat(), 239.0);
+        p->Pagine->setCurrentIndex(1);
+        QVERIFY(p->grpStagione->isVisibleTo(p));
+    }
+
+    void theGeneralPageKeepsThePermitsDate()
+    {
+        Programma programma;
+        Finestra f;
+        QVERIFY(f.Focus(101));
+        auto *p = f.PaginaCorrente<TEdificioInfGeneraliFrame>();
+        QVERIFY(p && p->edDataConcessione);
+        Digita(p->edDataConcessione, "15/03/2024");
+        QVERIFY(f.doc->DatiGenerali.State() != db::dsBrowse);
+        f.doc->DatiGenerali.Post();
+        QVERIFY(Riapri(programma, f, "Data.kvdoc3"));
+        QVERIFY(f.Focus(101));
+        p = f.PaginaCorrente<TEdificioInfGeneraliFrame>();
+        QVERIFY(p);
+        QCOMPARE(p->edDataConcessione->text(), QString("15/03/2024"));
+    }
+
+    void theMethodPageAsksBeforeTheEntryModeChangesAndRaisesAnEarlyDate()
+    {
+        Programma programma;
+        Finestra f;
+        QVERIFY(f.Focus(103));
+        auto *p = f.PaginaCorrente<TEdificioMetodoCalcoloFrame>();
+        QVERIFY(p);
+        QVERIFY(p->cbTipoIntervento->count() > 0);
+        QVERIFY(p->cbMetodoCalcolo->currentText().startsWith("Nazionale"));
+        std::vector<std::string> domande;
+        bool risposta = false;
+        p->Chiedi = [&](const std::string &d) {
+            domande.push_back(d);
+            return risposta;
+        };
+        // Floor-plan entry asked for and refused: the post is cancelled silently.
+        Scegli(p->cbCAD, true);
+        QVERIFY(f.doc->DatiGenerali.State() == db::dsEdit);
+        try {
+            f.doc->DatiGenerali.Post();
+            QFAIL("the post goes on after No");
+        } catch (const EAbort &) {
+        }
+        QCOMPARE(domande.size(), size_t(1));
+        QCOMPARE(QString::fromStdString(domande[0]), QString::fromUtf8(editor::kDomandaTabelleACAD));
+        QVERIFY(f.doc->DatiGenerali.State() == db::dsEdit);
+        QCOMPARE(programma.TakeAsked().size(), 0);
+        f.doc->DatiGenerali.Cancel();
+        framework::ui::test::TestProgram::Settle();
+        QCOMPARE(p->cbCAD->currentData().toBool(), false);
+
+        // A national date before the earliest is raised to it on post.
+        Digita(p->edDataApplicazione, "01/01/2014");
+        Scegli(p->cbEstivo, 1);
+        f.doc->DatiGenerali.Post();
+        QCOMPARE(p->edDataApplicazione->text(), QString("02/10/2014"));
+        QVERIFY(Riapri(programma, f, "Metodo.kvdoc3"));
+        QCOMPARE(f.doc->DatiGenerali.FieldByName("MetodoCalcoloEstivo").AsInteger(), 1);
+        QVERIFY(f.Focus(103));
+        p = f.PaginaCorrente<TEdificioMetodoCalcoloFrame>();
+        QVERIFY(p);
+        QCOMPARE(p->edDataApplicazione->text(), QString("02/10/2014"));
+        QCOMPARE(p->cbEstivo->currentData().toInt(), 1);
+        // The electricity factors of the rules before 2015.
+        QCOMPARE(f.doc->DatiGenerali.FieldByName("FPEL").AsFloat(), 2.174);
+    }
+
+    void theCalculatorsOfTheMethod()
+    {
+        TfrmCalcolafpel fpel;
+        fpel.Imposta(2.174);
+        fpel.edRendimento->SetEditValue(Variant(40.0));
+        emit fpel.edRendimento->EditValueChanged();
+        QCOMPARE(fpel.GetFpel(), 2.5);
+        QCOMPARE(fpel.edTEP->text(), QString("0,215"));
+        QVERIFY(fpel.Pulsanti->button(QDialogButtonBox::Ok)->isEnabled());
+        fpel.edTEP->SetEditValue(Variant(0.0));
+        emit fpel.edTEP->EditValueChanged();
+        QVERIFY2(!fpel.Pulsanti->button(QDialogButtonBox::Ok)->isEnabled(), "no zero factor");
+
+        TCalcolafRHForm frh;
+        frh.Prepara(false);
+        QCOMPARE(frh.edCaduta->minimum(), 2);
+        QCOMPARE(frh.cbMassa->count(), 3);
+        frh.edCaduta->setValue(3);
+        frh.edRipresa->setValue(2);
+        frh.cbMassa->setCurrentIndex(frh.cbMassa->findText("media"));
+        QCOMPARE(frh.GetfRH(), 20.0);
+        QCOMPARE(frh.edfRH->text(), QString("20"));
+        frh.Prepara(true);
+        QCOMPARE(frh.cbMassa->count(), 1);
+        QVERIFY(!frh.cbMassa->isEnabled());
+    }
+
+    void theResultsPageShowsEachServiceMonthByMonthWithItsTotals()
+    {
+        Programma programma;
+        Finestra f;
+        QVERIFY(f.CalcolaProgettoMinimo());
+        QVERIFY(f.Focus(134));
+        auto *p = f.PaginaCorrente<TEdificioCalcoloFrame>();
+        QVERIFY(p);
+        QCOMPARE(p->Servizi->count(), 6);
+        QCOMPARE(p->Servizi->tabText(0), QString("Riscaldamento"));
+        QCOMPARE(p->Servizi->tabText(5), QString("Energia elettrica prodotta"));
+        QTableWidget *riscaldamento = p->GridServizi[0];
+        // A room without envelope needs no heating: no heating day, so only
+        // the footer; hot water, ventilation, lighting and electricity list
+        // the twelve months and their footer.
+        QCOMPARE(riscaldamento->rowCount(), 1);
+        QCOMPARE(riscaldamento->item(0, 0)->text(), QString("Totale"));
+        QCOMPARE(riscaldamento->horizontalHeaderItem(9)->text(), QString("QH,nd"));
+        for (int i : {2, 3, 4, 5}) QCOMPARE(p->GridServizi[size_t(i)]->rowCount(), 13);
+        QTableWidget *acs = p->GridServizi[2];
+        QCOMPARE(acs->item(0, 0)->text(), QString("Gennaio"));
+        QCOMPARE(acs->item(12, 0)->text(), QString("Totale"));
+        double somma = 0, totale = 0;
+        for (int r = 0; r < 12; ++r) {
+            double v = 0;
+            QVERIFY(framework::ui::ParseTypedNumber(acs->item(r, 1)->text(), v));
+            somma += v;
+        }
+        QVERIFY(framework::ui::ParseTypedNumber(acs->item(12, 1)->text(), totale));
+        QVERIFY(totale > 0);
+        QVERIFY2(std::fabs(somma - totale) <= 0.05 * 12 + 1e-9, "the footer sums the months shown");
+        QCOMPARE(p->TitoliServizi[2]->text(), QString("Fabbisogno acqua calda sanitaria della certificazione [kWh]"));
+        auto *aiuto = static_cast<archives::ui::TScreenTipHolder *>(p->AiutiServizi[0]);
+        QCOMPARE(aiuto->Title(), QString("Servizio di riscaldamento"));
+        QVERIFY(aiuto->Text().contains("QHtr"));
+    }
+
+    void theGalleryStartsEachNewDocumentFromItsTemplate()
+    {
+        Programma programma;
+        Finestra f;
+        QVERIFY(f.window);
+        const auto &voci = f.window->NewGalleryItems();
+        QCOMPARE(int(voci.size()), 20);
+        QCOMPARE(voci[0].Group, QString("Attestato di prestazione energetica"));
+        QCOMPARE(voci[18].Caption, QString("Valle d'Aosta"));
+        QCOMPARE(voci[18].Group, QString("Relazione tecnica Legge 10"));
+        QCOMPARE(voci[19].Caption, QString("Contabilizzazione"));
+        // One gallery a group: 9 certificates, 10 technical reports, 1 other.
+        auto *attestati = f.window->findChild<QListWidget *>("gcNuovo");
+        auto *legge10 = f.window->findChild<QListWidget *>("gcNuovo2");
+        auto *altri = f.window->findChild<QListWidget *>("gcNuovo3");
+        QVERIFY(attestati && legge10 && altri);
+        QCOMPARE(attestati->count(), 9);
+        QCOMPARE(legge10->count(), 10);
+        QCOMPARE(altri->count(), 1);
+        QCOMPARE(legge10->item(0)->toolTip(), QString("Relazione tecnica Legge 10: Nazionale"));
+
+        auto scegli = [&](int i) {
+            QListWidget *galleria = i < 9 ? attestati : i < 19 ? legge10 : altri;
+            const int riga = i < 9 ? i : i < 19 ? i - 9 : 0;
+            emit galleria->itemActivated(galleria->item(riga));
+            framework::ui::test::TestProgram::Settle();
+            f.Attach(f.window);
+        };
+        scegli(18);
+        QVERIFY(f.doc);
+        QCOMPARE(f.doc->DatiGenerali.FieldByName("MetodoCalcolo").AsInteger(), 10);
+        QCOMPARE(f.doc->DatiGenerali.FieldByName("TipoVerifica").AsInteger(), 1);
+        QVERIFY2(f.form, "the building window");
+        programma.TakeAsked();
+        programma.Answers.push_back(QMessageBox::No);  // the Aosta project is not kept
+        scegli(19);
+        QCOMPARE(f.doc->DatiGenerali.FieldByName("ID").AsInteger(), 3);
+        QVERIFY2(!f.form, "no heat-cost accounting window yet: no building window either");
+        const QString file = QString::fromStdString(programma.Doc("Contabilizzazione.kvdoc3"));
+        f.window->SaveAs(file);
+        f.window->CloseDocument();
+        framework::ui::test::TestProgram::Settle();
+        f.Attach(TDocumentFormBase::OpenDocument(file));
+        QVERIFY(f.doc);
+        QCOMPARE(f.doc->DatiGenerali.FieldByName("ID").AsInteger(), 3);
+    }
+
+    void theBuildingsDataDialogsStoreWhatIsTyped()
+    {
+        Programma programma;
+        Finestra f;
+        QVERIFY(f.doc);
+        {
+            TfrmOstruzioniEdificio o(*f.doc);
+            QCOMPARE(o.Griglia->item(2, 0)->text(), QString("Sud"));
+            QVERIFY(o.Griglia->isColumnHidden(1));
+            QVERIFY2(o.Griglia->isColumnHidden(5), "no summer method: no a, b");
+            o.Griglia->item(2, 3)->setText("12,5");
+            o.Conferma();
+            f.doc->DatiGenerali.Post();
+        }
+        QCOMPARE(editor::LeggiOstruzioni(f.doc->DatiGenerali)[2][2].AsFloat(), 12.5);
+        {
+            TfrmOstruzioniEdificio o(*f.doc);
+            QCOMPARE(o.Griglia->item(2, 3)->text(), QString("12,500"));
+            o.Griglia->item(1, 3)->setText("dodici");
+            QVERIFY_THROWS_EXCEPTION(EWarning, o.Conferma());
+        }
+        {
+            TfrmDatiEstivoEdificio e(f.doc->DatiGenerali);
+            e.Ore[9]->setChecked(true);
+            e.Conferma();
+            f.doc->DatiGenerali.Post();
+        }
+        QCOMPARE(f.doc->DatiGenerali.FieldByName("ProfiloImpiantoRaff").AsInteger(), 1 << 9);
+    }
+};
+
+KELVO_UI_TEST(PagineDocumentoTest);
+
+#include "PagineDocumentoTest.moc"
