@@ -1,0 +1,30 @@
+#include "framework/PrintBase.h"
+
+#include "engine/core/Clima.h"
+#include "lib/util/Exceptions.h"
+
+#include <filesystem>
+
+namespace kelvo::framework {
+
+namespace {
+constexpr const char *kUnit = "PrintBase";
+}
+
+std::string TPrintBase::GetTemplateName()
+{
+    Assert(false, kUnit, "TPrintBase.GetTemplateName is abstract");
+    return {};
+}
+
+void TPrintBase::CreateReport() { Assert(false, kUnit, "TPrintBase.CreateReport is abstract"); }
+
+std::string TPrintBase::GetFooterCopyright() const { return "Elaborato con Tessaril Kelvo"; }
+
+void TPrintBase::AfterConstruction() { TemplateFile = TemplatePath(GetTemplateName()); }
+
+std::string TemplateFolder() { return (std::filesystem::path(engine::GetDataFolder()) / "Template").string(); }
+
+std::string TemplatePath(const std::string &Name) { return (std::filesystem::path(TemplateFolder()) / Name).string(); }
+
+} // namespace kelvo::framework
