@@ -9,7 +9,17 @@ namespace kelvo::framework {
 
 namespace {
 constexpr const char *kUnit = "PrintBase";
+
+TArchivePrintDialog &Dialog()
+{
+    static TArchivePrintDialog dialog;
+    return dialog;
 }
+} // namespace
+
+void SetArchivePrintDialog(TArchivePrintDialog Value) { Dialog() = std::move(Value); }
+
+const TArchivePrintDialog &GetArchivePrintDialog() { return Dialog(); }
 
 std::string TPrintBase::GetTemplateName()
 {

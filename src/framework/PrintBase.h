@@ -8,9 +8,16 @@
 // AfterConstruction once the object is complete, so that the creation steps
 // see the module's own template name and hooks.
 
+#include "lib/util/Variant.h"
+
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
+
+namespace kelvo::db {
+class TADOConnection;
+}
 
 namespace kelvo::framework {
 
@@ -27,7 +34,7 @@ public:
     static std::unique_ptr<T> Create(Args &&...args)
     {
         std::unique_ptr<T> module(new T(std::forward<Args>(args)...));
-        module->AfterConstruction();
+        static_cast<TPrintBase *>(module.get())->AfterConstruction();
         return module;
     }
 
@@ -49,6 +56,37 @@ protected:
     // The creation steps that need the complete object (virtual calls).
     virtual void AfterConstruction();
 };
+
+// What an archive window needs of its archive print: the windows answer one
+// of these (GetPrintClass), the reports make them.
+struct TArchivePrintRequest {
+    int ArchiveKind = 0;  // 0 the base archive, 1 the user archive
+    db::TADOConnection *Connection = nullptr;
+    bool DetailMode = false;  // one sheet per item, else the index
+    bool Categories = true;
+    std::string Title;
+    // The chosen node, or (for "Tutto l'archivio") GetArchiveRoot's answer.
+    Variant StartKey;
+};
+struct TArchivePrintClass {
+    std::string ClassName;
+    bool HasDetailPrint = true;
+    // The start key of the whole archive; Null for the root.
+    std::function<Variant(db::TADOConnection &)> GetArchiveRoot;
+    std::function<std::unique_ptr<TPrintBase>(const TArchivePrintRequest &)> Create;
+};
+
+// The print dialog of the archive windows ("Stampa archivio"): the windows
+// fill the first four, the dialog answers the last two; False for Annulla.
+struct TArchivePrintChoice {
+    std::string WindowCaption, NodeText;
+    bool HasDetailPrint = true, IsRoot = false;
+    bool WholeArchive = false, DetailMode = true;
+};
+using TArchivePrintDialog = std::function<bool(TArchivePrintChoice &)>;
+// Set at start-up by the reports' windows; empty until then.
+void SetArchivePrintDialog(TArchivePrintDialog Dialog);
+const TArchivePrintDialog &GetArchivePrintDialog();
 
 // The folder the templates ship in: the program's data folder followed by "Template".
 std::string TemplateFolder();
