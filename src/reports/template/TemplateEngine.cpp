@@ -264,7 +264,7 @@ TParsedField ParseField(const rtf::Field &f)
     while (!sc.AtEnd()) {
         if (!sc.Take('\\')) sc.Fail();
         const std::string sw = sc.Word();
-        if (sw.empty() && sc.Take('#')) {
+        if (sw == "#") {
             r.Value.HasPattern = true;
             r.Value.Pattern = sc.Peek() == '"' ? sc.Quoted() : sc.Word();
         } else if (SameText(sw, "img")) {
