@@ -53,13 +53,15 @@ inline void CollectText(const std::vector<rtf::Block> &blocks, std::vector<std::
         } else {
             for (const rtf::Row &r : std::get<rtf::Table>(b).rows) {
                 std::string s;
+                bool first = true;
                 for (const rtf::Cell &c : r.cells) {
                     std::vector<std::string> cell;
                     std::vector<rtf::Block> paras(c.paras.begin(), c.paras.end());
                     CollectText(paras, cell);
                     std::string joined;
                     for (const std::string &l : cell) joined += (joined.empty() ? "" : "/") + l;
-                    s += (s.empty() ? "" : "|") + joined;
+                    s += (first ? "" : "|") + joined;
+                    first = false;
                 }
                 lines.push_back("[" + s + "]");
             }
