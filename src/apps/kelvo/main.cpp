@@ -19,6 +19,7 @@
 #include "framework/ui/dlgParseError.h"
 #include "framework/ui/frmMain.h"
 #include "layout/KelvoLayoutStorage.h"
+#include "reports/ui/dlgInputPrintArchiveBase.h"
 #include "wordprocessor/ter/TerApi.h"
 
 #include <QStringList>
@@ -60,6 +61,7 @@ int main(int argc, char **argv)
     InstallParseErrorDialog();
     InitializeQxEdit();
     InstallHTMLHints(app);
+    kelvo::reports::ui::RegisterReportDialogs();
 
     // The building editor's document window shows project documents.
     kelvo::editor::ui::RegisterDocumentForm();
