@@ -34,8 +34,9 @@ namespace kelvo::framework::ui {
 
 class TInputFormBase;
 
-// The class of an archive's print module; no archive of the framework has one.
-struct TArchivePrintClass;
+// The class of an archive's print module (the reports make them); no archive
+// of the framework has one.
+using framework::TArchivePrintClass;
 
 namespace ArchiveFormTexts {
 inline constexpr const char *ConfirmDeleteAll = "Si conferma la cancellazione dell'intero archivio?";
