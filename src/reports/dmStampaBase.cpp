@@ -121,15 +121,13 @@ void TStampaBase::SetImageFormatFn(const std::vector<tmpl::TFunctionArg> &Args, 
 void TStampaBase::GetImageFn(const std::vector<tmpl::TFunctionArg> &Args, tmpl::TFunctionResult &Result)
 {
     const tmpl::TFunctionArg &blob = Args[0];
-    if (!blob.IsField() || !blob.Field->IsBlob() || blob.Field->DataType() != db::FieldType::Blob) return;
+    if (!blob.IsField() || blob.Field->DataType() != db::FieldType::Blob) return;
     int scale = 100;
     if (Args.size() > 1) scale = Args[1].IsField() ? Args[1].Field->AsInteger() : Args[1].Value.AsInteger();
     ImageScale = -1;
-    const Bytes data = blob.Field->AsBytes();
-    if (data.empty()) return;
-    const std::optional<tmpl::TTemplatePicture> picture = tmpl::LoadGraphicFromStream(data);
+    const std::optional<tmpl::TTemplatePicture> picture = tmpl::LoadGraphicFromBlobField(*blob.Field);
     if (picture && picture->PixelWidth > 0 && picture->PixelHeight > 0) {
-        Result.Picture = data;
+        Result.Picture = blob.Field->AsBytes();
         ImageScale = scale == 0 ? -1 : scale;
     }
 }

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -123,15 +124,23 @@ struct ReportFolder : ::testing::Test {
                                              ::testing::UnitTest::GetInstance()->current_test_info()->name()))
                   .string();
         rfs::remove_all(dir);
-        rfs::create_directories(dir);
+        rfs::create_directories(dir + "/tmp");
+        // The reports' temporary output files go with the test's folder.
+        if (const char *old = std::getenv("TMPDIR")) oldTmp = old;
+        setenv("TMPDIR", (dir + "/tmp").c_str(), 1);
         conf = std::make_unique<framework::TAppConf>(dir + "/settings.ini");
         framework::SetAppConf(conf.get());
     }
     void TearDown() override
     {
         framework::SetAppConf(nullptr);
+        if (oldTmp.empty())
+            unsetenv("TMPDIR");
+        else
+            setenv("TMPDIR", oldTmp.c_str(), 1);
         rfs::remove_all(dir);
     }
+    std::string oldTmp;
 };
 
 } // namespace kelvo::reports::testing

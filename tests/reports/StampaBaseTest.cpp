@@ -154,6 +154,13 @@ TEST_F(StampaBase, PicturesAreToldByTheirFirstBytes)
     EXPECT_EQ(framework::GraphicClassFromStream(Bytes{'B'}), TGraphicClass::None);
     EXPECT_EQ(framework::GraphicClassFromStream(Bytes{'B', 'M'}), TGraphicClass::Bitmap);
     EXPECT_FALSE(tmpl::LoadGraphicFromStream(Bytes{'B'}).has_value());
+    Immagini band;
+    band.Append();
+    band.FieldByName("Img").SetAsBytes(Png(3, 2));
+    band.FieldByName("Testo").SetAsString("\x89PNG");
+    band.Post();
+    EXPECT_EQ(tmpl::LoadGraphicFromBlobField(band.FieldByName("Img"))->PixelWidth, 3);
+    EXPECT_FALSE(tmpl::LoadGraphicFromBlobField(band.FieldByName("Testo")).has_value());
     try {
         tmpl::LoadGraphicFromStream(Bytes{0xFF, 0xD8, 'x', 'y', 'z'});
         ADD_FAILURE() << "a broken JPEG was read";

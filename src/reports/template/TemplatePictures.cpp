@@ -86,4 +86,10 @@ std::optional<TTemplatePicture> LoadGraphicFromStream(const Bytes &Data)
     return p;
 }
 
+std::optional<TTemplatePicture> LoadGraphicFromBlobField(const db::TField &Field)
+{
+    if (Field.DataType() != db::FieldType::Blob) return std::nullopt;
+    return LoadGraphicFromStream(Field.AsBytes());
+}
+
 } // namespace kelvo::reports::tmpl

@@ -5,6 +5,7 @@
 // icons go in as PNG; metafiles of older archives go in as they are, sized
 // from their header; DWG and DXF drawings give no picture.
 
+#include "lib/db/DataSet.h"
 #include "lib/rtf/Model.h"
 #include "lib/util/Variant.h"
 
@@ -30,5 +31,7 @@ inline constexpr const char *SImageUnknownFormat =
 // drawing, or a metafile without its size; a stream whose signature is known
 // but whose content cannot be read raises EWarning SImageUnknownFormat.
 std::optional<TTemplatePicture> LoadGraphicFromStream(const Bytes &Data);
+// The same for the content of a blob field; no picture for any other field.
+std::optional<TTemplatePicture> LoadGraphicFromBlobField(const db::TField &Field);
 
 } // namespace kelvo::reports::tmpl
