@@ -180,6 +180,15 @@ TEST_F(Templates, FilledSheetsArePagesOfA4WithTheirTextAndSectionDrawings)
     size_t sections = 0;
     for (size_t p = images.find(" 250   250 "); p != std::string::npos; p = images.find(" 250   250 ", p + 1)) ++sections;
     EXPECT_EQ(sections, 4u) << images;
+
+    auto index = NewStampaArchivioStrutture(kArchivioPareti, 0, archive, false, true, Variant::Null(), "Murature");
+    index->CreateReport();
+    const std::string indexPdf = pdf + ".indice.pdf";
+    WritePdf(index->GetOutputFileName(), indexPdf);
+    const std::string indexText = Output("pdftotext -layout '" + indexPdf + "' -");
+    for (const char *expected : {"Archivio base", "INDICE DELL'ARCHIVIO", "DESCRIZIONE", "Muro A", "Muro B", "Pagina 1 di 1"})
+        EXPECT_NE(indexText.find(expected), std::string::npos) << expected << "\n" << indexText;
+    EXPECT_TRUE(std::regex_search(Output("pdfinfo '" + indexPdf + "'"), std::regex(R"(Pages:\s+1\b)")));
 }
 
 TEST_F(Templates, LibreOfficeReadsAFilledTemplate)
