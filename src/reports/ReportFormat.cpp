@@ -106,13 +106,13 @@ std::string FormatSection(const std::string &Section, double Value, bool Sign)
         return out;
     };
     if (first == std::string::npos) return literal(Section);
-    const std::string spec = Section.substr(first, last - first + 1);
-    const size_t dot = spec.find('.');
-    const std::string intSpec = spec.substr(0, dot), decSpec = dot == std::string::npos ? "" : spec.substr(dot + 1);
+    const std::string placeholders = Section.substr(first, last - first + 1);
+    const size_t dot = placeholders.find('.');
+    const std::string intPart = placeholders.substr(0, dot), decPart = dot == std::string::npos ? "" : placeholders.substr(dot + 1);
     int intMin = 0, decMin = 0, decMax = 0;
-    for (char c : intSpec)
+    for (char c : intPart)
         if (c == '0') ++intMin;
-    for (char c : decSpec) {
+    for (char c : decPart) {
         if (c == '0') {
             ++decMin;
             ++decMax;
@@ -120,7 +120,7 @@ std::string FormatSection(const std::string &Section, double Value, bool Sign)
             ++decMax;
         }
     }
-    const bool thousands = intSpec.find(',') != std::string::npos;
+    const bool thousands = intPart.find(',') != std::string::npos;
     std::string whole, frac;
     RoundedDigits(Value, decMax, whole, frac);
     while (int(frac.size()) > decMin && frac.back() == '0') frac.pop_back();
