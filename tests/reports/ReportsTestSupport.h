@@ -3,6 +3,7 @@
 // their own for each test.
 
 #include "framework/AppConf.h"
+#include "framework/DocsTestSupport.h"
 #include "framework/KelvoUtils.h"
 #include "lib/rtf/Reader.h"
 #include "lib/rtf/Writer.h"
@@ -14,6 +15,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -101,12 +103,17 @@ inline Bytes Png(int w, int h, QColor colour = Qt::darkRed)
     return framework::PngBytes(img);
 }
 
-inline std::string ReadFile(const std::string &path)
+inline std::string ReadFile(const std::string &path) { return framework::testing::FileBytes(path); }
+
+// The message of the warning the action raises.
+inline std::string Message(const std::function<void()> &f)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    try {
+        f();
+    } catch (const EWarning &e) {
+        return e.what();
+    }
+    return "(nessun errore)";
 }
 inline void WriteFile(const std::string &path, const std::string &text)
 {

@@ -39,16 +39,6 @@ size_t CountOf(const std::vector<std::string> &lines, const std::string &line)
     return size_t(std::count(lines.begin(), lines.end(), line));
 }
 
-std::string Message(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const EWarning &e) {
-        return e.what();
-    }
-    return "(nessun errore)";
-}
-
 using ArchivePrints = ArchiveFixture;
 
 } // namespace

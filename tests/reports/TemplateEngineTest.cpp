@@ -44,16 +44,6 @@ std::vector<std::string> Fill(TReportTemplate &t, const std::string &body, const
     return Lines(t.Fill(Doc(body), bands, "prova.rtf"));
 }
 
-std::string Message(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const EWarning &e) {
-        return e.what();
-    }
-    return "(nessun errore)";
-}
-
 } // namespace
 
 TEST(TemplateEngine, DetailBandsRefilledByTheMasterScrollPrintTheirOwnRows)
