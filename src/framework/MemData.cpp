@@ -38,6 +38,7 @@ void TMemData::InternalOpen()
 {
     InternalInitFieldDefs();
     rows_.clear();
+    view_.clear();
     cur_ = -1;
     appending_ = false;
 }
@@ -45,16 +46,83 @@ void TMemData::InternalOpen()
 void TMemData::InternalClose()
 {
     rows_.clear();
+    view_.clear();
     cur_ = -1;
+}
+
+int TMemData::InternalRecNo() const { return cur_ < 0 ? 0 : PositionOf(cur_) + 1; }
+
+int TMemData::PositionOf(int row) const
+{
+    if (!Filtered()) return row;
+    const auto it = std::lower_bound(view_.begin(), view_.end(), row);
+    return it != view_.end() && *it == row ? int(it - view_.begin()) : -1;
 }
 
 void TMemData::InternalGotoRecNo(int recNo)
 {
-    if (rows_.empty()) {
+    const int n = ViewCount();
+    if (n == 0) {
         cur_ = -1;
         return;
     }
-    cur_ = std::clamp(recNo, 1, int(rows_.size())) - 1;
+    cur_ = RowAt(std::clamp(recNo, 1, n) - 1);
+}
+
+bool TMemData::Accepts(int row)
+{
+    if (!OnFilterRecord) return true;
+    const int saved = readRow_;
+    readRow_ = row;
+    bool accept = true;
+    try {
+        RowReadScope scope(*this, db::dsFilter);
+        CalculateFields();
+        OnFilterRecord(*this, accept);
+    } catch (...) {
+        readRow_ = saved;
+        throw;
+    }
+    readRow_ = saved;
+    return accept;
+}
+
+void TMemData::RebuildView()
+{
+    view_.clear();
+    if (!Filtered()) return;
+    for (int i = 0; i < int(rows_.size()); ++i)
+        if (Accepts(i)) view_.push_back(i);
+    if (cur_ >= 0 && PositionOf(cur_) < 0) cur_ = view_.empty() ? -1 : view_.front();
+}
+
+void TMemData::SetFiltered(bool value)
+{
+    if (!Active()) {
+        db::TDataSet::SetFiltered(value);
+        return;
+    }
+    CheckBrowseMode();
+    db::TDataSet::SetFiltered(value);
+    RebuildView();
+    First();
+}
+
+void TMemData::AppendRecord(const std::vector<Variant> &values)
+{
+    CheckBrowseMode();
+    std::vector<Variant> row(size_t(FieldDefs().Count()), Variant::Null());
+    int k = 0;
+    for (const auto &f : Fields()) {
+        if (f->FieldKind() != db::fkData || f->FieldNo() <= 0) continue;
+        if (k < int(values.size())) row[size_t(f->FieldNo() - 1)] = values[size_t(k)];
+        ++k;
+    }
+    rows_.push_back(Row{nextId_++, std::move(row)});
+    const int index = int(rows_.size()) - 1;
+    if (Filtered() && Accepts(index)) view_.push_back(index);
+    if (cur_ < 0 && ViewCount() > 0) cur_ = RowAt(0);
+    Resync();
 }
 
 Variant TMemData::InternalGetFieldData(const db::TField &field) const
@@ -83,14 +151,16 @@ bool TMemData::InternalGotoBookmark(const db::TBookmark &bookmark)
 {
     if (bookmark.source != storeId_) return false;
     const int i = IndexOfId(bookmark.row);
-    if (i < 0) return false;
+    if (i < 0 || PositionOf(i) < 0) return false;
     cur_ = i;
     return true;
 }
 
 bool TMemData::InternalBookmarkValid(const db::TBookmark &bookmark) const
 {
-    return bookmark.source == storeId_ && IndexOfId(bookmark.row) >= 0;
+    if (bookmark.source != storeId_) return false;
+    const int i = IndexOfId(bookmark.row);
+    return i >= 0 && PositionOf(i) >= 0;
 }
 
 int TMemData::InternalCompareBookmarks(const db::TBookmark &a, const db::TBookmark &b) const
@@ -101,7 +171,7 @@ int TMemData::InternalCompareBookmarks(const db::TBookmark &a, const db::TBookma
 void TMemData::InternalLast()
 {
     appending_ = true;
-    InternalGotoRecNo(int(rows_.size()));
+    InternalGotoRecNo(ViewCount());
 }
 
 void TMemData::InternalInsert()
@@ -124,13 +194,27 @@ void TMemData::InternalPost()
     } else if (cur_ >= 0) {
         rows_[size_t(cur_)].Values = std::move(values);
     }
+    if (Filtered()) {
+        // A written row the filter hides leaves the view: the cursor goes to
+        // the first row seen.
+        const int written = cur_;
+        RebuildView();
+        if (written >= 0 && PositionOf(written) < 0) cur_ = view_.empty() ? -1 : view_.front();
+    }
 }
 
 void TMemData::InternalDelete()
 {
     if (cur_ < 0) return;
+    const int position = PositionOf(cur_);
     rows_.erase(rows_.begin() + cur_);
-    if (cur_ >= int(rows_.size())) cur_ = int(rows_.size()) - 1;
+    if (Filtered()) {
+        cur_ = -1;
+        RebuildView();
+        if (!view_.empty()) cur_ = view_[size_t(std::min(position, int(view_.size()) - 1))];
+    } else if (cur_ >= int(rows_.size())) {
+        cur_ = int(rows_.size()) - 1;
+    }
 }
 
 int TMemData::FindRow(const std::string &keyFields, const Variant &keyValues, db::TLocateOptions options)
@@ -153,7 +237,8 @@ int TMemData::FindRow(const std::string &keyFields, const Variant &keyValues, db
     }
     const bool caseless = (options & db::loCaseInsensitive) != 0;
     const bool partial = (options & db::loPartialKey) != 0;
-    for (size_t r = 0; r < rows_.size(); ++r) {
+    for (int p = 0; p < ViewCount(); ++p) {
+        const size_t r = size_t(RowAt(p));
         bool match = true;
         for (size_t k = 0; match && k < cols.size(); ++k) {
             const Variant &stored = rows_[r].Values[size_t(cols[k])];

@@ -3,6 +3,11 @@
 // columns are the persistent data fields created before opening (name, type,
 // size); calculated and look-up fields work as on any dataset. Opening gives
 // an empty table; closing drops the rows.
+//
+// With Filtered on, only the rows OnFilterRecord accepts are seen; switching
+// the filter (off and on again included) looks at every row anew and goes to
+// the first row seen. Append and Insert fire the scroll events as on any
+// dataset; AppendRecord adds a whole row in one call and fires nothing.
 
 #include "lib/db/DataSet.h"
 
@@ -21,13 +26,17 @@ public:
     // the beginning of a text.
     bool Locate(const std::string &keyFields, const Variant &keyValues, db::TLocateOptions options = 0) override;
     Variant Lookup(const std::string &keyFields, const Variant &keyValues, const std::string &resultFields) override;
+    void SetFiltered(bool value) override;
+    // Appends a row of these values (data fields in order; missing ones are
+    // Null) without events; the cursor stays where it was.
+    void AppendRecord(const std::vector<Variant> &values);
 
 protected:
     void InternalOpen() override;
     void InternalClose() override;
     void InternalInitFieldDefs() override;
-    int InternalRecordCount() const override { return int(rows_.size()); }
-    int InternalRecNo() const override { return cur_ + 1; }
+    int InternalRecordCount() const override { return ViewCount(); }
+    int InternalRecNo() const override;
     void InternalGotoRecNo(int recNo) override;
     Variant InternalGetFieldData(const db::TField &field) const override;
     db::TBookmark InternalGetBookmark() const override;
@@ -46,9 +55,18 @@ private:
         std::vector<Variant> Values;
     };
     int IndexOfId(int64_t id) const;
+    // The rows seen through the filter: positions 0.. in the view and the
+    // rows' indexes; everything when the filter is off.
+    int ViewCount() const { return Filtered() ? int(view_.size()) : int(rows_.size()); }
+    int RowAt(int position) const { return Filtered() ? view_[size_t(position)] : position; }
+    int PositionOf(int row) const;
+    bool Accepts(int row);
+    void RebuildView();
     int FindRow(const std::string &keyFields, const Variant &keyValues, db::TLocateOptions options);
 
     std::vector<Row> rows_;
+    std::vector<int> view_;
+    // Index in rows_ of the cursor's row.
     int cur_ = -1;
     int64_t nextId_ = 1;
     int insertAt_ = 0;

@@ -21,6 +21,7 @@
 #include "framework/ui/frmMain.h"
 #include "framework/ui/qxEditEx.h"
 #include "layout/KelvoLayoutStorage.h"
+#include "reports/ui/dlgInputPrintArchiveBase.h"
 #include "wordprocessor/ter/TerApi.h"
 
 #include <QStringList>
@@ -63,6 +64,7 @@ int main(int argc, char **argv)
     InitializeQxEdit();
     InitializeQxEditEx();
     InstallHTMLHints(app);
+    kelvo::reports::ui::RegisterReportDialogs();
 
     // The building editor's document window shows project documents.
     kelvo::editor::ui::RegisterDocumentForm();

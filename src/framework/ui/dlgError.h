@@ -15,6 +15,8 @@
 //    under their names ("LOGO", "SPLASH", ...).
 // A loaded library stays loaded until the process ends.
 
+#include "framework/GraphicClass.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QString>
@@ -22,8 +24,8 @@
 namespace kelvo::framework::ui {
 
 // The picture kinds told by a picture's first two bytes.
-enum class TGraphicClass { None, Bitmap, Jpeg, Metafile, Png, Gif, Dwg, Dxf, Icon };
-TGraphicClass GraphicClassFromStream(const QByteArray &data);
+using framework::GraphicClassFromStream;
+using framework::TGraphicClass;
 
 // A loaded branding file.
 class TBrandLibrary {

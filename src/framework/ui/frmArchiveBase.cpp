@@ -16,6 +16,7 @@
 
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -746,9 +747,40 @@ void TArchiveFormBase::btnFindClick()
 
 void TArchiveFormBase::btnPrintClick()
 {
-    if (!GetPrintClass()) return;
-    // No archive print module exists yet to hand the archive to.
-    throw Exception("Operazione non ancora disponibile: TArchiveFormBase.PrintArchive");
+    const TArchivePrintClass *cls = GetPrintClass();
+    if (!cls || !SettlePendingEdits()) return;
+    db::TDataSet *ds = TreeDataSet();
+    db::TADOConnection *conn = GetArchiveConnection();
+    const framework::TArchivePrintDialog &dialog = framework::GetArchivePrintDialog();
+    if (!ds || !ds->Active() || !conn || !dialog) return;
+    TDBVirtualNode *node = Tree->Data().FocusedNode();
+    framework::TArchivePrintChoice choice;
+    choice.WindowCaption = windowTitle().toStdString();
+    choice.NodeText = node ? node->Text : std::string();
+    choice.HasDetailPrint = cls->HasDetailPrint;
+    const db::TField *tipo = ds->FindField("Tipo");
+    choice.IsRoot = !ds->IsEmpty() && tipo && tipo->AsInteger() == 1;
+    if (!dialog(choice)) return;
+    QCoreApplication::processEvents();
+    const Variant key = choice.WholeArchive ? cls->GetArchiveRoot(*conn)
+                        : ds->IsEmpty()     ? Variant::Null()
+                                            : ds->FieldByName("ID").Value();
+    PrintArchive(choice, key);
+}
+
+void TArchiveFormBase::PrintArchive(const framework::TArchivePrintChoice &Choice, const Variant &StartKey)
+{
+    const TArchivePrintClass *cls = GetPrintClass();
+    db::TADOConnection *conn = GetArchiveConnection();
+    if (!cls || !conn) return;
+    framework::TArchivePrintRequest request;
+    request.ArchiveKind = GetArchiveSource();
+    request.Connection = conn;
+    request.DetailMode = Choice.DetailMode && cls->HasDetailPrint;
+    request.Categories = true;
+    request.Title = CapitalizeInitial(GetArchiveTitle(), false);
+    request.StartKey = StartKey;
+    PreviewReport(QString::fromStdString(GetReportTitle()), cls->Create(request), 1, true);
 }
 
 bool TArchiveFormBase::PreviewReport(const QString &title, std::unique_ptr<TPrintBase> report, int mode,

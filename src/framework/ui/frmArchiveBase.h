@@ -34,8 +34,9 @@ namespace kelvo::framework::ui {
 
 class TInputFormBase;
 
-// The class of an archive's print module; no archive of the framework has one.
-struct TArchivePrintClass;
+// The class of an archive's print module (the reports make them); no archive
+// of the framework has one.
+using framework::TArchivePrintClass;
 
 namespace ArchiveFormTexts {
 inline constexpr const char *ConfirmDeleteAll = "Si conferma la cancellazione dell'intero archivio?";
@@ -94,6 +95,9 @@ public:
     // until it is closed, any other mode frees it at once.
     bool PreviewReport(const QString &title, std::unique_ptr<TPrintBase> report, int mode, bool withWaitDialog);
     TPreviewFormBase *Preview() const { return preview_; }
+    // The print module of GetPrintClass for this source, set as the print
+    // dialog chose, from StartKey (Null: the whole archive), in the preview.
+    void PrintArchive(const framework::TArchivePrintChoice &Choice, const Variant &StartKey);
 
     // --- the operations an archive window answers
     virtual void SetupTree();

@@ -9,6 +9,7 @@
 // until a module draws pages the page area stays empty and the page count
 // is zero.
 
+#include "framework/PrintBase.h"
 #include "framework/ui/frmRibbon.h"
 
 #include <QPointer>
@@ -20,12 +21,8 @@ class QScrollBar;
 
 namespace kelvo::framework::ui {
 
-// A report module the preview runs; the reports derive their modules from
-// it. The preview owns the module it runs.
-class TPrintBase {
-public:
-    virtual ~TPrintBase() = default;
-};
+// The report module the preview runs (and owns).
+using framework::TPrintBase;
 
 // The host's Excel export: writes the report's data into the file named.
 using TExcelExportHandler = std::function<void(const QString &fileName)>;

@@ -47,6 +47,16 @@ private:
     db::TDataSet *base_, *user_, *document_;
 };
 
+// A window whose archive has a print class.
+class PrintWindow : public Window {
+public:
+    PrintWindow(db::TDataSet *base, db::TDataSet *user, const TArchivePrintClass *cls) : Window(base, user), cls_(cls) {}
+    const TArchivePrintClass *GetPrintClass() override { return cls_; }
+
+private:
+    const TArchivePrintClass *cls_;
+};
+
 struct Archives {
     TreeTableDb baseDb {"archbase"};
     TreeTableDb userDb {"archuser"};
@@ -471,6 +481,55 @@ private slots:
         QVERIFY(w.isVisible());
         QVERIFY(!w.Preview());
         QVERIFY(!w.Splitter->isHidden());
+    }
+
+    void printAsksWhatToPrintAndShowsThePrintModuleInThePreview()
+    {
+        Archives a;
+        std::vector<TArchivePrintRequest> made;
+        const TArchivePrintClass cls{"TStampaProva", true, [&](db::TADOConnection &) { return Variant(a.root); },
+                                     [&](const TArchivePrintRequest &r) {
+                                         made.push_back(r);
+                                         return std::make_unique<TPrintBase>();
+                                     }};
+        TArchivePrintChoice asked;
+        bool whole = false, ok = true;
+        SetArchivePrintDialog([&](TArchivePrintChoice &c) {
+            asked = c;
+            c.WholeArchive = whole;
+            c.DetailMode = !whole;
+            return ok;
+        });
+        PrintWindow w(a.base.get(), a.user.get(), &cls);
+        w.PrepareExecute(nullptr);
+        w.show();
+        Settle();
+        QVERIFY(w.Focus(a.mattone));
+        w.btnPrint->Click();
+        QCOMPARE(asked.WindowCaption, std::string("Archivio materiali"));
+        QCOMPARE(asked.NodeText, std::string("Mattone pieno"));
+        QVERIFY(asked.HasDetailPrint && !asked.IsRoot);
+        QCOMPARE(made.size(), size_t(1));
+        QCOMPARE(made[0].StartKey.AsInteger(), a.mattone);
+        QVERIFY(made[0].DetailMode);
+        QCOMPARE(made[0].Title, std::string("Materiali"));
+        QVERIFY(made[0].Connection != nullptr);
+        QVERIFY(w.Preview());
+        w.Preview()->ClosePreview();
+        Settle();
+        // The whole archive starts from the print class's root; Annulla prints nothing.
+        whole = true;
+        w.btnPrint->Click();
+        QCOMPARE(made.size(), size_t(2));
+        QCOMPARE(made[1].StartKey.AsInteger(), a.root);
+        QVERIFY(!made[1].DetailMode);
+        w.Preview()->ClosePreview();
+        Settle();
+        ok = false;
+        w.btnPrint->Click();
+        QCOMPARE(made.size(), size_t(2));
+        SetArchivePrintDialog(nullptr);
+        Settle();
     }
 };
 

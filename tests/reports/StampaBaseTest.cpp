@@ -1,0 +1,226 @@
+// The report base: general data, footer variables, the template functions
+// and the sizing of pictures by image formats.
+
+#include "reports/dmStampaBase.h"
+
+#include "framework/GraphicClass.h"
+#include "framework/dmDocumentBase.h"
+#include "lib/util/DateTime.h"
+#include "reports/template/TemplatePictures.h"
+#include "ReportsTestSupport.h"
+
+using namespace kelvo;
+using namespace kelvo::reports;
+using namespace kelvo::reports::testing;
+using db::FieldType;
+
+namespace {
+
+struct Immagini : framework::TMemData {
+    Immagini()
+    {
+        SetName("Immagini");
+        CreateField("Img", FieldType::Blob);
+        CreateField("Scala", FieldType::Integer);
+        CreateField("Valore", FieldType::Float);
+        CreateField("Data", FieldType::DateTime);
+        CreateField("Flag", FieldType::Boolean);
+        CreateField("Testo", FieldType::String, 20);
+        Open();
+    }
+};
+
+// A report on a template of the test, with a band of its own.
+class TStampaProva : public TStampaBase {
+public:
+    TStampaProva(framework::TDocumentBase *document, std::string folder, std::string body, db::TDataSet *general = nullptr)
+        : TStampaBase(document), folder_(std::move(folder)), body_(std::move(body)), general_(general)
+    {
+    }
+    std::string GetTemplateName() override { return "prova.rtf"; }
+    db::TDataSet *GetGeneralDataSet() override { return general_ ? general_ : TStampaBase::GetGeneralDataSet(); }
+    void CreateReport() override
+    {
+        WriteFile(folder_ + "/prova.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}" + body_ + "}");
+        EkRTF1.InputFile = folder_ + "/prova.rtf";
+        RunTemplate({&Band});
+    }
+    rtf::Document Output() { return rtf::ReadRtf(ReadFile(GetOutputFileName())); }
+    Immagini Band;
+
+private:
+    std::string folder_, body_;
+    db::TDataSet *general_;
+};
+
+struct StampaBase : ReportFolder {
+    std::unique_ptr<TStampaProva> Report(const std::string &body, framework::TDocumentBase *doc = nullptr,
+                                         db::TDataSet *general = nullptr)
+    {
+        return framework::TPrintBase::Create<TStampaProva>(doc, dir, body, general);
+    }
+    // The width and height in mm of the pictures of the filled body.
+    std::vector<std::pair<double, double>> Sizes(TStampaProva &r)
+    {
+        r.CreateReport();
+        std::vector<std::pair<double, double>> out;
+        for (const rtf::Picture &p : Pictures(r.Output().sections[0].blocks))
+            out.emplace_back(p.goalW * 25.4 / 1440, p.goalH * 25.4 / 1440);
+        return out;
+    }
+};
+
+} // namespace
+
+TEST_F(StampaBase, PicturesAreSizedByTheirFormatNeverAboveTheirNaturalSize)
+{
+    struct Case {
+        const char *name;
+        std::string calls;
+        int w, h;
+        double mmW, mmH;
+    };
+    const std::vector<Case> cases{
+        {"no format", "", 400, 300, 105.833, 79.375},
+        {"no format, large", "", 2000, 1000, 210, 105},
+        {"width only", F("CALL SetImageFormat(3; 50)"), 400, 300, 50, 37.5},
+        {"fixed size", F("CALL SetImageFormat(3; 50; 40; True)"), 400, 300, 50, 40},
+        {"wide format fits the height", F("CALL SetImageFormat(3; 100; 20)"), 400, 300, 26.667, 20},
+        {"format updated", F("CALL SetImageFormat(3; 50)") + F("CALL SetImageFormat(3; 30)"), 400, 300, 30, 22.5},
+    };
+    for (const Case &c : cases) {
+        auto r = Report(P(c.calls + F("CALL GetImage(Immagini.Img) \\\\img 3")));
+        r->Band.Append();
+        r->Band.FieldByName("Img").SetAsBytes(Png(c.w, c.h));
+        r->Band.Post();
+        const auto sizes = Sizes(*r);
+        ASSERT_EQ(sizes.size(), 1u) << c.name;
+        EXPECT_NEAR(sizes[0].first, c.mmW, 0.01) << c.name;
+        EXPECT_NEAR(sizes[0].second, c.mmH, 0.01) << c.name;
+    }
+}
+
+TEST_F(StampaBase, AScaleFieldChangesTheNextPictureOnly)
+{
+    for (const auto &[scale, first] : std::vector<std::pair<int, double>>{{50, 52.917}, {0, 105.833}, {100, 105.833}}) {
+        auto r = Report(P(F("CALL GetImage(Immagini.Img; Immagini.Scala)") + F("Immagini.Img")));
+        r->Band.Append();
+        r->Band.FieldByName("Img").SetAsBytes(Png(400, 300));
+        r->Band.FieldByName("Scala").SetAsInteger(scale);
+        r->Band.Post();
+        const auto sizes = Sizes(*r);
+        ASSERT_EQ(sizes.size(), 2u);
+        EXPECT_NEAR(sizes[0].first, first, 0.01) << scale;
+        EXPECT_NEAR(sizes[1].first, 105.833, 0.01) << scale;
+    }
+}
+
+TEST_F(StampaBase, FormatZeroIsRefused)
+{
+    auto r = Report(P(F("CALL SetImageFormat(0; 50)")));
+    EXPECT_THROW(r->CreateReport(), EWarning);
+}
+
+TEST_F(StampaBase, EmptyFieldsAndEmptyBands)
+{
+    Immagini band;
+    band.Append();
+    band.FieldByName("Valore").SetAsFloat(0);
+    band.FieldByName("Flag").SetAsBoolean(false);
+    band.FieldByName("Scala").SetAsInteger(3);
+    band.FieldByName("Testo").SetAsString("x");
+    band.Post();
+    const auto arg = [&](const char *name) { return tmpl::TFunctionArg{&band.FieldByName(name), Variant()}; };
+    EXPECT_TRUE(IsEmptyField(arg("Valore")));
+    EXPECT_TRUE(IsEmptyField(arg("Data")));
+    EXPECT_TRUE(IsEmptyField(arg("Img")));
+    EXPECT_FALSE(IsEmptyField(arg("Flag")));
+    EXPECT_FALSE(IsEmptyField(arg("Scala")));
+    EXPECT_FALSE(IsEmptyField(arg("Testo")));
+    EXPECT_FALSE(IsEmptyField(tmpl::TFunctionArg{nullptr, Variant(0)}));
+    EXPECT_FALSE(IsEmptyDataSet(arg("Valore")));
+    Immagini empty;
+    EXPECT_TRUE(IsEmptyDataSet(tmpl::TFunctionArg{&empty.FieldByName("Valore"), Variant()}));
+    EXPECT_FALSE(IsEmptyDataSet(tmpl::TFunctionArg{nullptr, Variant()}));
+    // Through the template.
+    auto r = Report(P(F("IF CALL IsEmptyDataSet(Immagini.Img)") + "vuota" + F("ELSE") + "piena" + F("ENDIF")));
+    r->CreateReport();
+    EXPECT_EQ(Lines(r->Output()), std::vector<std::string>{"vuota"});
+}
+
+TEST_F(StampaBase, PicturesAreToldByTheirFirstBytes)
+{
+    using framework::TGraphicClass;
+    EXPECT_EQ(framework::GraphicClassFromStream(Bytes{'B'}), TGraphicClass::None);
+    EXPECT_EQ(framework::GraphicClassFromStream(Bytes{'B', 'M'}), TGraphicClass::Bitmap);
+    EXPECT_FALSE(tmpl::LoadGraphicFromStream(Bytes{'B'}).has_value());
+    Immagini band;
+    band.Append();
+    band.FieldByName("Img").SetAsBytes(Png(3, 2));
+    band.FieldByName("Testo").SetAsString("\x89PNG");
+    band.Post();
+    EXPECT_EQ(tmpl::LoadGraphicFromBlobField(band.FieldByName("Img"))->PixelWidth, 3);
+    EXPECT_FALSE(tmpl::LoadGraphicFromBlobField(band.FieldByName("Testo")).has_value());
+    try {
+        tmpl::LoadGraphicFromStream(Bytes{0xFF, 0xD8, 'x', 'y', 'z'});
+        ADD_FAILURE() << "a broken JPEG was read";
+    } catch (const EWarning &e) {
+        EXPECT_STREQ(e.what(), "L'immagine non può essere caricata poiché è di un formato sconosciuto");
+    }
+    // A bitmap goes in as PNG; a placeable metafile as it is, sized from its header.
+    QImage img(10, 20, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    QByteArray bmp;
+    {
+        QBuffer b(&bmp);
+        b.open(QIODevice::WriteOnly);
+        img.save(&b, "BMP");
+    }
+    const auto p = tmpl::LoadGraphicFromStream(Bytes(bmp.begin(), bmp.end()));
+    ASSERT_TRUE(p.has_value());
+    EXPECT_EQ(p->Kind, rtf::PictureKind::Png);
+    EXPECT_EQ(p->PixelWidth, 10);
+    Bytes wmf{0xD7, 0xCD, 0xC6, 0x9A, 0, 0, 0, 0, 0, 0, 0xE8, 0x03, 0xF4, 0x01, 0xE8, 0x03, 0, 0, 0, 0, 0, 0, 1, 0, 9, 0};
+    const auto m = tmpl::LoadGraphicFromStream(wmf);
+    ASSERT_TRUE(m.has_value());
+    EXPECT_EQ(m->Kind, rtf::PictureKind::Wmf);
+    EXPECT_EQ(m->MetaWidth, 2540);  // 1000 units of 1/1000 inch
+    EXPECT_EQ(m->MetaHeight, 1270);
+    EXPECT_EQ(m->Data.size(), 4u);
+}
+
+TEST_F(StampaBase, GeneralDataAndFooterVariablesComeFromTheDocumentAndTheSettings)
+{
+    conf->SetFooter("Studio Rossi - Pavia");
+    Immagini general;
+    general.SetName("Origine");
+    general.Append();
+    general.FieldByName("Testo").SetAsString("Casa Bianchi");
+    general.FieldByName("Valore").SetAsFloat(20.5);
+    general.Post();
+    framework::TDocumentBase document;
+    auto r = Report(P(F("DatiGen.Testo") + " " + F("DatiGen.Valore")) + P(F("PersonalFooter")) + P(F("FooterCopyright")),
+                    &document, &general);
+    // A snapshot: later changes do not reach the report.
+    general.Edit();
+    general.FieldByName("Testo").SetAsString("cambiato");
+    general.Post();
+    r->CreateReport();
+    EXPECT_EQ(Lines(r->Output()),
+              (std::vector<std::string>{"Casa Bianchi 20.5", "Studio Rossi - Pavia", "Elaborato con Tessaril Kelvo"}));
+    // Without a document there is no DatiGen band.
+    auto archive = Report(P(F("DatiGen.Testo")));
+    EXPECT_THROW(archive->CreateReport(), EWarning);
+}
+
+TEST_F(StampaBase, NormalizeLineBreaksTurnsEveryBreakIntoALineOfTheParagraph)
+{
+    auto r = Report(P(F("Note")));
+    r->EkRTF1.SetVariable("Note", "a\r\nb\rc\nd");
+    r->EkRTF1.SetVariable("Numero", 3);
+    r->NormalizeLineBreaks();
+    EXPECT_EQ(r->EkRTF1.GetVariable("Note").AsString(), "a\vb\vc\vd");
+    EXPECT_EQ(r->EkRTF1.GetVariable("Numero").Type(), VarType::Integer);
+    r->CreateReport();
+    EXPECT_EQ(Lines(r->Output()), std::vector<std::string>{"a\nb\nc\nd"});
+}
