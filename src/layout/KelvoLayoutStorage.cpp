@@ -250,6 +250,7 @@ public:
     TRoomAdapter(m::TKelvoRoom &r, TAdapters &a) : FRoom(r), FAdapters(a) {}
     std::string Nome() const override { return FRoom.Nome(); }
     int ID_Zona() const override { return FRoom.ID_Zona; }
+    int ID_ZonaEliminata() const override { return FRoom.ID_ZonaEliminata; }
     bool Riscaldata() const override { return FRoom.IsRiscaldato(); }
     const TKelvoRoomData &Dati() const override
     {
@@ -420,7 +421,8 @@ void TLayoutStorage::ClearModel()
 void TLayoutStorage::UpdateFromDocument()
 {
     FImpl->Adapters.Clear();
-    m::UpdateFromProject(FImpl->Model, FImpl->Data);
+    for (std::string &line : m::UpdateFromProject(FImpl->Model, FImpl->Data))
+        FImpl->Report.Unlinked.push_back(std::move(line));
 }
 
 m::TKelvoFloor *TLayoutStorage::CopyFloor(m::TKelvoFloor *floor, bool linkRooms)

@@ -27,6 +27,11 @@ double GetStructureThickness(const IKelvoProjectData &data, int id)
     return t < 0.03 ? 0.03 : t;
 }
 
+std::string UnlinkedRoomText(const TKelvoRoom &room, int zone)
+{
+    return "Locale \"" + room.Nome() + "\": la zona termica " + std::to_string(zone) + " non esiste più";
+}
+
 std::string FormatLayoutDecimal(double v)
 {
     if (v == 0)
@@ -442,9 +447,14 @@ struct Reader {
         TKelvoRoom *r = f.AddRoom({int32_t(Int(n, "X")), int32_t(Int(n, "Y"))});
         r->ID = n->HasAttribute("ID") ? int(ParseInt(n->GetAttribute("ID")->GetText())) : 0;
         int zid = Int(n, "ID_Zona");
-        if (std::optional<IKelvoProjectData::TZona> z = data.Zona(zid))
+        std::optional<IKelvoProjectData::TZona> z = data.Zona(zid);
+        if (z)
             r->SetZone(zid, z->Nome, z->Tipo == 3, z->Riscaldata, z->HasParent);
         r->SetNome(Text(n, "Nome"));
+        if (!z && zid > 0) {
+            r->ID_ZonaEliminata = zid;
+            report.Unlinked.push_back(UnlinkedRoomText(*r, zid));
+        }
         r->ClasseVapore = uint8_t(Int(n, "ClasseVapore"));
         r->DestinazioneUso = Int(n, "DestinazioneUso");
         r->Ti = Dec(n, "Ti");
