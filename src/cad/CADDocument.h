@@ -193,6 +193,7 @@ public:
     bool HintShown() const { return FHintShown; }
     // Timers of the document and its hints are given to this host.
     void SetTimerHost(ICADTimerHost *host);
+    ICADTimerHost *TimerHost() const { return FTimerHost; }
 
     // --- update bracket and notifications
     void BeginUpdate(bool lockDevices);

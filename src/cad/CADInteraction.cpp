@@ -742,8 +742,9 @@ void TCADDocument::ShowHover(TCADDevice &device, TCADShape *shape)
         break;
     }
     if (HitInfo == htShape && shape && device.AllowHint()) {
+        // From one hint to the next the pause is short.
         if (shape != HintShape())
-            ShowShapeHint(shape, HintPause);
+            ShowShapeHint(shape, HintShown() ? HintShortPause : HintPause);
     } else
         HideShapeHint();
 }

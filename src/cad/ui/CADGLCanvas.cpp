@@ -13,6 +13,7 @@
 #include <QCursor>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
@@ -20,7 +21,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QPointer>
 #include <QRawFont>
+#include <QScreen>
 #include <QSurfaceFormat>
 #include <QWheelEvent>
 #include <QtDebug>
@@ -581,6 +584,69 @@ TCADGLCanvas::~TCADGLCanvas()
     }
     FContext.reset();
     SetDocument(nullptr);
+}
+
+namespace {
+
+// The one shape hint on screen: light yellow, at most half the screen wide,
+// its left edge at the mouse and its bottom edge 5 pixels above it.
+QPointer<QLabel> gHintWindow;
+
+void HideHintWindow()
+{
+    if (gHintWindow)
+        gHintWindow->close();
+}
+
+void ShowHintWindow(TCADDocument &doc, const std::string &text, const TPoint &at)
+{
+    HideHintWindow();
+    auto *view = dynamic_cast<TCADGLCanvas *>(doc.ActiveDevice());
+    if (!view || !view->isVisible())
+        return;
+    auto *hint = new QLabel(QString::fromStdString(text), nullptr, Qt::ToolTip);
+    hint->setAttribute(Qt::WA_DeleteOnClose);
+    hint->setAttribute(Qt::WA_ShowWithoutActivating);
+    hint->setStyleSheet("QLabel { background: #ffffe0; color: black; border: 1px solid #767676; padding: 1px 3px; }");
+    hint->setWordWrap(true);
+    const QPoint mouse = view->mapToGlobal(QPoint(at.X, at.Y));
+    const QScreen *screen = view->screen();
+    hint->setMaximumWidth(screen ? screen->geometry().width() / 2 : 640);
+    hint->adjustSize();
+    hint->move(mouse.x(), mouse.y() - hint->height());
+    hint->show();
+    gHintWindow = hint;
+}
+
+} // namespace
+
+void TCADGLCanvas::SetDocument(TCADDocumentBase *document)
+{
+    if (document == Document())
+        return;
+    // Leaving: the timers go to another window showing the document, or stop.
+    if (TCADDocument *old = CADDocument()) {
+        if (old->HintShown() && old->ActiveDevice() == this)
+            old->HideShapeHint();
+        if (old->TimerHost() == &FTimerHost) {
+            ICADTimerHost *next = nullptr;
+            for (int i = 0; i < old->GetDeviceCount() && !next; ++i)
+                if (auto *gl = dynamic_cast<TCADGLCanvas *>(old->GetDevice(i)); gl && gl != this)
+                    next = &gl->FTimerHost;
+            old->SetTimerHost(next);
+        }
+    }
+    TCADDevice::SetDocument(document);
+    TCADDocument *doc = CADDocument();
+    if (!doc)
+        return;
+    if (!doc->TimerHost())
+        doc->SetTimerHost(&FTimerHost);
+    // The hint window follows the active view, whichever canvas it is.
+    if (!doc->OnShowHintWindow && !doc->OnHideHintWindow) {
+        doc->OnShowHintWindow = [doc](const std::string &text, const TPoint &at) { ShowHintWindow(*doc, text, at); };
+        doc->OnHideHintWindow = [] { HideHintWindow(); };
+    }
 }
 
 void TCADGLCanvas::SetDefaults()

@@ -5,6 +5,7 @@
 
 #include "cad/CADDevice.h"
 #include "cad/CADObjects.h"
+#include "cad/ui/CADTimerHost.h"
 
 #include <QOpenGLWidget>
 
@@ -187,7 +188,12 @@ public:
     // The format the driver gave, as read back after creation.
     std::string FormatObtained;
 
+    // The document's timers run on this window's timers while it shows the
+    // document and no other window lends them.
+    TCADTimerHost &TimerHost() { return FTimerHost; }
+
     // --- device operations
+    void SetDocument(TCADDocumentBase *document) override;
     std::string GetDeviceName() const override { return "GL Canvas"; }
     void SetDefaults() override;
     void ComputeMatrices(const TRect *pickRect = nullptr) override;
@@ -254,6 +260,7 @@ private:
     void UpdateCursor();
 
     bool FStencilBuffer = false;
+    TCADTimerHost FTimerHost;
     std::unique_ptr<TGLContext> FContext;
     bool FPrepared = false;
     bool FStencilActive = false, FSavedDepth = true;

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QOpenGLContext>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -599,4 +600,99 @@ TEST_F(GLFixture, GridIsCompiledOnceAndRebuiltWhenItOrTheViewChanges)
     grid->SetVisible(false);
     img = Frame();
     EXPECT_FALSE(RedNear(img, 115, 55));
+}
+
+// The window lends the document its timers and hands them to the next window
+// showing the document when it leaves; the hot zone scrolls from them.
+TEST_F(GLFixture, TheCanvasLendsTheDocumentItsTimersAndTheHotZoneScrollsFromThem)
+{
+    EXPECT_EQ(doc.TimerHost(), &canvas->TimerHost());
+    TCADGLCanvas other;
+    other.SetDocument(&doc);
+    EXPECT_EQ(doc.TimerHost(), &canvas->TimerHost()) << "the first window keeps them";
+
+    doc.SetHotzoneScrolling(hzsAlways);
+    doc.SetActiveDevice(canvas.get());
+    const TVector3 t0 = canvas->Camera().Target();
+    // Resting near the right edge: the view moves on while the mouse stays.
+    QTest::mouseMove(canvas.get(), QPoint(197, 100));
+    QTest::qWait(250);
+    QTest::mouseMove(canvas.get(), QPoint(198, 100));
+    const TVector3 started = canvas->Camera().Target();
+    QTest::qWait(400);
+    const TVector3 t1 = canvas->Camera().Target();
+    EXPECT_FALSE(VectorEqual(started, t1)) << "the 50 ms timer carried the scrolling on";
+    EXPECT_GT(VectorLength(VectorSub(t1, t0)), VectorLength(VectorSub(started, t0)));
+    QTest::mouseMove(canvas.get(), QPoint(100, 100), 20);
+    QTest::qWait(100);
+    const TVector3 t2 = canvas->Camera().Target();
+    QTest::qWait(200);
+    EXPECT_TRUE(VectorEqual(t2, canvas->Camera().Target())) << "back in the middle it stops";
+
+    canvas->SetDocument(nullptr);
+    EXPECT_EQ(doc.TimerHost(), &other.TimerHost());
+    EXPECT_EQ(other.TimerHost().TimerCount(), 2) << "state and hot zone";
+    EXPECT_EQ(canvas->TimerHost().TimerCount(), 0);
+    int notified = 0;
+    doc.OnChangeState = [&](TCADDocument *) { ++notified; };
+    doc.SetStateDeferred(stIdle);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return notified == 1; }, 1000));
+    other.SetDocument(nullptr);
+    EXPECT_EQ(doc.TimerHost(), nullptr);
+    doc.OnChangeState = nullptr;
+    canvas->SetDocument(&doc);
+    EXPECT_EQ(doc.TimerHost(), &canvas->TimerHost());
+}
+
+// Resting on a shape with a hint shows the hint window above the mouse once the
+// pause is over; moving off the shape hides it.
+TEST_F(GLFixture, AShapeHintShowsAboveTheMouseAfterThePauseAndHidesOffTheShape)
+{
+    auto *box = new TBoxShape(&doc);
+    box->SetDocBounds({50, 50, 0}, {100, 100, 0});
+    box->ShowHint = true;
+    box->Hint = "Muro esterno 30 cm";
+    doc.AddShape(box);
+    canvas->SetAllowHint(true);
+    doc.HintPause = 40;
+    canvas->ExecuteZoom(ztZoomLimit);
+    Frame();
+    auto hintWindow = []() -> QLabel * {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *l = qobject_cast<QLabel *>(w); l && l->isVisible())
+                return l;
+        return nullptr;
+    };
+    const TPoint p = canvas->WorldToClient({100, 100, 0});
+    QTest::mouseClick(canvas.get(), Qt::LeftButton, {}, QPoint(5, 5));  // no hover before the first release
+    // Qt drops a move to where the pointer last was (an earlier test may have left it there):
+    // come from the next pixel.
+    auto hover = [&](QPoint at) {
+        QTest::mouseMove(canvas->windowHandle(), at + QPoint(1, 0));
+        QTest::mouseMove(canvas->windowHandle(), at);
+        return QTest::qWaitFor([&] { return doc.LastShift.Point.X == at.x() && doc.LastShift.Point.Y == at.y(); }, 500);
+    };
+    ASSERT_TRUE(hover(QPoint(p.X, p.Y)));
+    ASSERT_EQ(doc.HintShape(), box);
+    EXPECT_EQ(hintWindow(), nullptr) << "not before the pause";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hintWindow() != nullptr; }, 1000));
+    QLabel *hint = hintWindow();
+    EXPECT_EQ(hint->text(), "Muro esterno 30 cm");
+    const QPoint mouse = canvas->mapToGlobal(QPoint(p.X, p.Y));
+    EXPECT_EQ(hint->geometry().left(), mouse.x());
+    EXPECT_EQ(hint->geometry().bottom() + 1, mouse.y() - 5);
+    // On to a second shape while the hint shows: the short pause.
+    auto *next = new TBoxShape(&doc);
+    next->SetDocBounds({160, 160, 0}, {30, 30, 0});
+    next->ShowHint = true;
+    next->Hint = "Pilastro";
+    doc.AddShape(next);
+    const TPoint q = canvas->WorldToClient({175, 175, 0});
+    ASSERT_TRUE(hover(QPoint(q.X, q.Y)));
+    ASSERT_EQ(doc.HintShape(), next);
+    EXPECT_EQ(doc.HintTimer()->Interval, doc.HintShortPause);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hintWindow() && hintWindow()->text() == "Pilastro"; }, 1000));
+    ASSERT_TRUE(hover(QPoint(5, 5)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return hintWindow() == nullptr; }, 500));
+    EXPECT_EQ(doc.HintShape(), nullptr);
 }
