@@ -350,6 +350,8 @@ private:
     void HotzoneScroll(TCADDevice &device, const TPoint &p);
     void StopHotzoneScroll();
     bool PullDragIntoInputRange(TCADDevice &device, const std::vector<TCADShape *> &ghosts);
+    // The shapes a drag moves: the dragged grip's shape, or the shown selection.
+    std::vector<TCADShape *> DragGhosts();
     void OSnapParamsChanged();
     void LeaveState();
     void ReportApplyError(const std::exception_ptr &error);

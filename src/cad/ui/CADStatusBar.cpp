@@ -286,8 +286,10 @@ void TCADStatusBar::RefreshText()
             relative = FCoordinateType == ctRelative;
             rotating = st == stDragShapes && FDocument->HitInfo == htRotate;
             p = FDocument->LastTrackPoint;
+            // A turn is shown from the shape's angle before it, a move from where it started.
             if (relative)
-                p = VectorSub(p, FDocument->UserBox().BasePoint);
+                p = VectorSub(p, rotating && FDocument->DragShape ? FDocument->DragShape->DocAngle()
+                                                                  : FDocument->UserBox().BasePoint);
         }
     }
     QString text;

@@ -1,6 +1,7 @@
 // The CAD status bar: coordinate modes, position text, item clicks, menu, settings and merging.
 
 #include "RecordingDevice.h"
+#include "cad/CADShape.h"
 #include "cad/ui/CADStatusBar.h"
 #include "framework/ui/qxSkinStatusBar.h"
 
@@ -102,6 +103,27 @@ TEST_F(BarFixture, RelativeDragShowsPlaneCoordinatesAndPolarPart)
     doc.LastTrackPoint = {99, 99, 0};
     doc.NotifyListeners(2);
     EXPECT_EQ(bar.PositionText().toStdString(), "  13.000; 24.000; 0.000");
+    doc.SetState(stIdle);
+}
+
+TEST_F(BarFixture, ATurnShowsItsAngleAbsoluteOrFromTheShapesAngleBeforeIt)
+{
+    bar.SetUseOnlyActiveCanvas(true);
+    auto *shape = new TCADShape(&doc);
+    doc.AddShape(shape);
+    shape->SetDocAngle({0, 0, 10});
+    doc.SetState(stDragShapes);
+    doc.HitInfo = htRotate;
+    doc.DragShape = shape;
+    doc.UserBox().BasePoint = {60, 80, 0};  // where the grip was taken
+    doc.LastTrackPoint = {0, 0, 40};
+    bar.SetCoordinateType(ctRelative);
+    doc.NotifyListeners(2);
+    EXPECT_EQ(bar.PositionText().toStdString(), "  30.0 °");
+    bar.SetCoordinateType(ctAbsolute);
+    EXPECT_EQ(bar.PositionText().toStdString(), "  40.0 °");
+    doc.DragShape = nullptr;
+    doc.HitInfo = htNone;
     doc.SetState(stIdle);
 }
 
