@@ -22,6 +22,7 @@ class TCADHandlePainter;
 class TXmlReader;
 class TXmlWriter;
 class TCADDocument;
+class TCADDocumentBase;
 class TOSnapPointList;
 
 // The best object-snap candidate by kind, control flag, shape level and depth.
@@ -32,6 +33,8 @@ class ICADComponent {
 public:
     virtual ~ICADComponent() = default;
     virtual void Notify(TCADDocument *sender, int code) = 0;
+    // The document is being freed: forget it (it notifies nothing more).
+    virtual void DocumentFreed(TCADDocumentBase *) {}
 };
 
 class TCADDocumentBase {

@@ -208,6 +208,18 @@ void TCADStatusBar::SetDocument(TCADDocument *document)
     }
 }
 
+void TCADStatusBar::DocumentFreed(TCADDocumentBase *document)
+{
+    if (document != FDocument)
+        return;
+    FDocument = nullptr;
+    if (FDestroying)
+        return;
+    RefreshChecks();
+    RefreshText();
+    update();
+}
+
 void TCADStatusBar::Notify(TCADDocument *, int flags)
 {
     if (FDestroying)

@@ -127,6 +127,24 @@ TEST_F(BarFixture, ATurnShowsItsAngleAbsoluteOrFromTheShapesAngleBeforeIt)
     doc.SetState(stIdle);
 }
 
+TEST_F(BarFixture, AFreedDocumentLeavesTheBarEmpty)
+{
+    auto other = std::make_unique<TCADDocument>();
+    other->SetSnapToGrid(true);
+    other->LastMousePoint = {12, 34, 0};
+    bar.SetUseOnlyActiveCanvas(false);
+    bar.SetDocument(other.get());
+    other->NotifyListeners(2);
+    ASSERT_TRUE(bar.ItemAction(itSnap)->isChecked());
+    ASSERT_EQ(bar.PositionText().toStdString(), "  12.000; 34.000; 0.000");
+    other.reset();
+    EXPECT_EQ(bar.Document(), nullptr);
+    EXPECT_FALSE(bar.ItemAction(itSnap)->isChecked());
+    EXPECT_EQ(bar.PositionText().toStdString(), "  0.000; 0.000; 0.000");
+    bar.SetDocument(&doc);  // and it takes another
+    EXPECT_EQ(bar.Document(), &doc);
+}
+
 TEST_F(BarFixture, ItemClicksDriveTheDocumentAndReportTheirItem)
 {
     std::vector<TZoomType> zooms;
