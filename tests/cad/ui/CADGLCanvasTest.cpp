@@ -271,6 +271,44 @@ TEST_F(GLFixture, MaskWithoutStencilAsserts)
     }
 }
 
+TEST_F(GLFixture, AStencilMaskShowsWhatIsDrawnInItOnlyInsideIt)
+{
+    canvas->SetDocument(nullptr);
+    canvas.reset();
+    Make(true);
+    if (canvas->context()->format().stencilBufferSize() < 1)
+        GTEST_SKIP() << "no stencil buffer: " << canvas->FormatObtained;
+    Add([](TCADDevice &d) {
+        d.Pen.SetStyle(5);
+        d.Brush.SetStyle(0);
+        d.Brush.SetColor(TCADColor{0xFFFFFF, 255});  // the mask, in the page colour
+        d.BeginMask();
+        d.DrawPolygon(Square(50, 50, 100, 100), 4, 0, false);
+        d.UseMask();
+        d.Brush.SetColor(TCADColor{0x0000FF, 255});  // red over the whole page, shown in the mask only
+        d.DrawPolygon(Square(0, 0, 200, 200), 4, 0, false);
+        d.EndMask();
+        d.Brush.SetColor(TCADColor{0xFF0000, 255});  // blue after the mask
+        d.DrawPolygon(Square(150, 150, 190, 190), 4, 0, false);
+    });
+    // Twice: the next frame starts from a cleared stencil.
+    for (int frame = 0; frame < 2; ++frame) {
+        const QImage img = Frame();
+        EXPECT_EQ(Px(img, 75, 125), QColor(255, 0, 0)) << frame;    // world (75, 75): in the mask
+        EXPECT_EQ(Px(img, 25, 175), QColor(255, 255, 255)) << frame;  // world (25, 25): outside
+        EXPECT_EQ(Px(img, 120, 75), QColor(255, 255, 255)) << frame;  // world (120, 125): outside
+        EXPECT_EQ(Px(img, 170, 30), QColor(0, 0, 255)) << frame;    // world (170, 170): unmasked
+    }
+    canvas->makeCurrent();
+    canvas->BeginMask();
+    try {
+        canvas->BeginMask();
+        ADD_FAILURE() << "no assertion";
+    } catch (const EAssertionFailed &) {
+    }
+    canvas->EndMask();
+}
+
 TEST_F(GLFixture, RubberBandDrawnAndErasedLeavesTheScene)
 {
     Add([](TCADDevice &d) {
