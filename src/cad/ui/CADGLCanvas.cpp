@@ -393,34 +393,56 @@ template <> TglFont *TGLContext::AddObject<TglFont>(TglListBase::TBuildProc)
 
 TGLContext::TGLContext(TCADGLCanvas *canvas) : FCanvas(canvas) { TGLContextManager::Instance().Register(this); }
 
+std::vector<TGLFormatRequest> GLFormatAttempts(int depthBits, int colorBits, int stencilBits, bool window)
+{
+    std::vector<TGLFormatRequest> out{{depthBits, colorBits, stencilBits}};
+    TGLFormatRequest next = out.back();
+    if (next.DepthBits > 8)
+        next.DepthBits /= 2;
+    if (!(next == out.back()))
+        out.push_back(next);
+    if (window && next.ColorBits > 8)
+        next.ColorBits /= 2;
+    if (!(next == out.back()))
+        out.push_back(next);
+    return out;
+}
+
 TGLContext::TGLContext(int width, int height, int depthBits, int colorBits, int stencilBits)
 {
     Assert(width > 0 && height > 0, kCADGLCanvasUnit, "Dimensioni del contesto in memoria");
-    QSurfaceFormat format;
-    format.setRenderableType(QSurfaceFormat::OpenGL);
-    format.setProfile(QSurfaceFormat::CompatibilityProfile);
-    format.setVersion(2, 1);
-    const int channel = colorBits >= 24 ? 8 : std::max(1, colorBits / 3);
-    format.setRedBufferSize(channel);
-    format.setGreenBufferSize(channel);
-    format.setBlueBufferSize(channel);
-    format.setDepthBufferSize(depthBits);
-    format.setStencilBufferSize(stencilBits);
-    FSurface = std::make_unique<QOffscreenSurface>();
-    FSurface->setFormat(format);
-    FSurface->create();
-    FMemoryContext = std::make_unique<QOpenGLContext>();
-    FMemoryContext->setFormat(format);
-    if (FMemoryContext->create() && FSurface->isValid() && FMemoryContext->makeCurrent(FSurface.get())) {
+    // A driver without the depth asked for gets a shallower one before giving up.
+    for (const TGLFormatRequest &r : GLFormatAttempts(depthBits, colorBits, stencilBits, false)) {
+        QSurfaceFormat format;
+        format.setRenderableType(QSurfaceFormat::OpenGL);
+        format.setProfile(QSurfaceFormat::CompatibilityProfile);
+        format.setVersion(2, 1);
+        const int channel = r.ColorBits >= 24 ? 8 : std::max(1, r.ColorBits / 3);
+        format.setRedBufferSize(channel);
+        format.setGreenBufferSize(channel);
+        format.setBlueBufferSize(channel);
+        format.setDepthBufferSize(r.DepthBits);
+        format.setStencilBufferSize(r.StencilBits);
+        FFramebuffer.reset();
+        FMemoryContext = std::make_unique<QOpenGLContext>();
+        FSurface = std::make_unique<QOffscreenSurface>();
+        FSurface->setFormat(format);
+        FSurface->create();
+        FMemoryContext->setFormat(format);
+        if (!FMemoryContext->create() || !FSurface->isValid() || !FMemoryContext->makeCurrent(FSurface.get()))
+            continue;
         QOpenGLFramebufferObjectFormat fbo;
-        fbo.setAttachment(depthBits > 0 || stencilBits > 0 ? QOpenGLFramebufferObject::CombinedDepthStencil
-                                                           : QOpenGLFramebufferObject::NoAttachment);
+        fbo.setAttachment(r.DepthBits > 0 || r.StencilBits > 0 ? QOpenGLFramebufferObject::CombinedDepthStencil
+                                                               : QOpenGLFramebufferObject::NoAttachment);
         FFramebuffer = std::make_unique<QOpenGLFramebufferObject>(width, height, fbo);
         if (FFramebuffer->isValid()) {
             FFramebuffer->bind();
             glViewport(0, 0, width, height);
-        } else
-            FFramebuffer.reset();
+            DepthBitsObtained = FMemoryContext->format().depthBufferSize();
+            break;
+        }
+        FFramebuffer.reset();
+        FMemoryContext->doneCurrent();
     }
     TGLContextManager::Instance().Register(this);
 }

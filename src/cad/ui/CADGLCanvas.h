@@ -99,6 +99,14 @@ private:
     int FFirst = 32;
 };
 
+// The formats asked of the driver in turn: as given; then with the depth buffer halved (above 8 bits);
+// then, for a window, also with the colour depth halved (above 8 bits). Repeats are left out.
+struct TGLFormatRequest {
+    int DepthBits = 0, ColorBits = 0, StencilBits = 0;
+    bool operator==(const TGLFormatRequest &) const = default;
+};
+std::vector<TGLFormatRequest> GLFormatAttempts(int depthBits, int colorBits, int stencilBits, bool window);
+
 // One rendering context: the canvas's GL context and the objects built in it.
 class TGLContext {
 public:
@@ -115,6 +123,8 @@ public:
     void SwapBuffers();
     bool IsMemory() const { return FCanvas == nullptr; }
     bool IsValid() const;
+    // The depth buffer a memory context got (0 before, or without one).
+    int DepthBitsObtained = 0;
     // The picture of a memory context (null image for a window context).
     QImage GrabImage();
     // Canvas of a window context; nullptr for a memory context.

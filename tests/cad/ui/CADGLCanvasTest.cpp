@@ -535,6 +535,15 @@ void PaintQuarter(float r, float g, float b)
 
 } // namespace
 
+TEST(GLFormats, TheDepthIsHalvedBeforeTheColoursOfAWindow)
+{
+    using R = TGLFormatRequest;
+    EXPECT_EQ(GLFormatAttempts(24, 24, 1, true), (std::vector<R>{{24, 24, 1}, {12, 24, 1}, {12, 12, 1}}));
+    EXPECT_EQ(GLFormatAttempts(24, 32, 8, false), (std::vector<R>{{24, 32, 8}, {12, 32, 8}}));
+    EXPECT_EQ(GLFormatAttempts(8, 8, 0, true), (std::vector<R>{{8, 8, 0}}));
+    EXPECT_EQ(GLFormatAttempts(0, 24, 0, true), (std::vector<R>{{0, 24, 0}, {0, 12, 0}}));
+}
+
 TEST(GLMemoryContext, DrawsIntoItsOwnFramebufferAndReadsThePixelsBack)
 {
     if (!App())
@@ -546,6 +555,7 @@ TEST(GLMemoryContext, DrawsIntoItsOwnFramebufferAndReadsThePixelsBack)
         if (!a.IsValid() || !b.IsValid())
             GTEST_SKIP() << "no offscreen OpenGL on this display";
         EXPECT_TRUE(a.IsMemory());
+        EXPECT_GE(a.DepthBitsObtained, 12);
         EXPECT_EQ(a.Canvas(), nullptr);
         EXPECT_EQ(contexts.size(), before + 2);
         a.MakeCurrent();
