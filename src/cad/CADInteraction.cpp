@@ -655,6 +655,7 @@ void TCADDocument::MouseMoveTrack(TCADDevice *device, const TCADMouseInput &inpu
                 if (x < 0 || y < 0 || x > device->ClientWidth() || y > device->ClientHeight()) {
                     box.Offset = box.DrawnOffset;
                     EndDrag(false);
+                    device->BeginDragDrop();
                     return;
                 }
                 SetCursor((sh & ssCtrl) && CanCopySelection() ? crCADSizeCopy : crSizeAll);

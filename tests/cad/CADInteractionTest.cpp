@@ -627,6 +627,34 @@ TEST_F(HotzoneFixture, WhenMouseDownScrollsOnlyWhileADragGhostIsShown)
     Release(-5, 100);
 }
 
+TEST_F(InteractionFixture, AShapeDraggedOutOfTheViewIsLeftInPlaceAndHandedToThePlatformDrag)
+{
+    TTestShape *s = Add({50, 50, 0}, {20, 20, 0});
+    Press(60, 140);
+    Move(80, 140);
+    Move(120, 140);
+    ASSERT_EQ(doc.State(), stDragShapes);
+    Move(205, 140);
+    EXPECT_EQ(doc.State(), stIdle);
+    EXPECT_EQ(device.DragDrops, 1);
+    Release(205, 140, 0);
+    EXPECT_NEAR(s->DocOrigin().X, 50, 1e-9) << "the drag was not applied";
+    // A grip dragged out of the view stays a grip drag.
+    s->SetSelected(true);
+    s->UpdateHandles(device);
+    const TPoint grip = device.WorldToClient(s->LocalToWorld(s->HandlePainter()->GetHandle(4)->LocalPoint));
+    Press(grip.X, grip.Y);
+    ASSERT_NE(doc.HitInfo, htShape);
+    ASSERT_NE(doc.HitInfo, htNone);
+    Move(grip.X + 20, grip.Y);
+    Move(grip.X + 40, grip.Y);
+    ASSERT_EQ(doc.State(), stDragShapes);
+    Move(-5, grip.Y);
+    EXPECT_EQ(doc.State(), stDragShapes);
+    EXPECT_EQ(device.DragDrops, 1);
+    Release(-5, grip.Y, 0);
+}
+
 TEST_F(InteractionFixture, ATurnByTheRotationGripStopsAtTheLastAngleThatFitsTheInputRange)
 {
     // A 40 x 120 shape about (100, 100); inside x 0 .. 160 it may turn up to about 52 degrees.

@@ -11,9 +11,11 @@
 #include "lib/util/Exceptions.h"
 
 #include <QCursor>
+#include <QDrag>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
@@ -669,6 +671,21 @@ void TCADGLCanvas::SetDocument(TCADDocumentBase *document)
         doc->OnShowHintWindow = [doc](const std::string &text, const TPoint &at) { ShowHintWindow(*doc, text, at); };
         doc->OnHideHintWindow = [] { HideHintWindow(); };
     }
+}
+
+void TCADGLCanvas::BeginDragDrop()
+{
+    TCADDocument *doc = CADDocument();
+    if (!doc || doc->GetSelectedCount() == 0)
+        return;
+    auto *mime = new QMimeData;
+    mime->setData(ShapesMimeType, QByteArray::fromStdString(doc->SelectionToText()));
+    QDrag drag(this);
+    drag.setMimeData(mime);
+    if (ExecDrag)
+        ExecDrag(drag);
+    else
+        drag.exec(Qt::CopyAction);
 }
 
 void TCADGLCanvas::SetDefaults()

@@ -19,6 +19,7 @@ class QOpenGLContext;
 class QOffscreenSurface;
 class QOpenGLFramebufferObject;
 class QImage;
+class QDrag;
 
 namespace kelvo::cad {
 
@@ -201,6 +202,12 @@ public:
     // The document's timers run on this window's timers while it shows the
     // document and no other window lends them.
     TCADTimerHost &TimerHost() { return FTimerHost; }
+
+    // The selection carried by the platform drag that begins when a shape drag leaves the view.
+    static constexpr const char *ShapesMimeType = "application/x-kelvo-cad-shapes";
+    void BeginDragDrop() override;
+    // Runs the platform drag; replaceable (a test drives no real pointer).
+    std::function<Qt::DropAction(QDrag &)> ExecDrag;
 
     // --- device operations
     void SetDocument(TCADDocumentBase *document) override;

@@ -21,6 +21,8 @@
 #include <QVBoxLayout>
 #include <QtTest/QTest>
 #include <QDialog>
+#include <QDrag>
+#include <QMimeData>
 #include <QTimer>
 
 #include <GL/gl.h>
@@ -743,4 +745,37 @@ TEST_F(GLFixture, AShapeHintShowsAboveTheMouseAfterThePauseAndHidesOffTheShape)
     ASSERT_TRUE(hover(QPoint(5, 5)));
     EXPECT_TRUE(QTest::qWaitFor([&] { return hintWindow() == nullptr; }, 500));
     EXPECT_EQ(doc.HintShape(), nullptr);
+}
+
+// A shape dragged out of the view becomes a platform drag carrying the selection.
+TEST_F(GLFixture, AShapeDraggedOutOfTheViewStartsAPlatformDragOfTheSelection)
+{
+    auto *box = new TBoxShape(&doc);
+    box->SetDocBounds({50, 50, 0}, {60, 60, 0});
+    doc.AddShape(box);
+    canvas->ExecuteZoom(ztZoomLimit);
+    Frame();
+    QByteArray carried;
+    int drags = 0;
+    canvas->ExecDrag = [&](QDrag &drag) {
+        ++drags;
+        carried = drag.mimeData()->data(TCADGLCanvas::ShapesMimeType);
+        return Qt::IgnoreAction;
+    };
+    const TPoint p = canvas->WorldToClient({80, 80, 0});
+    const QPoint at(p.X, p.Y);
+    QTest::mouseClick(canvas.get(), Qt::LeftButton, {}, at);  // activates the view
+    QTest::mouseClick(canvas.get(), Qt::LeftButton, {}, at);  // selects
+    ASSERT_TRUE(box->GetSelected());
+    QTest::mousePress(canvas.get(), Qt::LeftButton, {}, at);
+    QTest::mouseMove(canvas.get(), at + QPoint(20, 0));
+    QTest::mouseMove(canvas.get(), at + QPoint(40, 0));
+    ASSERT_EQ(doc.State(), stDragShapes);
+    QTest::mouseMove(canvas.get(), QPoint(canvas->width() + 5, at.y()));
+    QTest::mouseRelease(canvas.get(), Qt::LeftButton, {}, QPoint(canvas->width() + 5, at.y()));
+    EXPECT_EQ(drags, 1);
+    EXPECT_EQ(doc.State(), stIdle);
+    EXPECT_NEAR(box->DocOrigin().X, 50, 1e-9) << "not moved";
+    EXPECT_EQ(carried.toStdString(), doc.SelectionToText());
+    EXPECT_FALSE(carried.isEmpty());
 }
