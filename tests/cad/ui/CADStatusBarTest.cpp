@@ -85,6 +85,22 @@ TEST_F(BarFixture, ClicksOnThePositionCycleTheCoordinateModes)
     EXPECT_TRUE(after.empty());
 }
 
+TEST_F(BarFixture, ClicksOnThePositionTextCycleTheModesAndOffGreysIt)
+{
+    QWidget *coord = bar.Toolbar()->widgetForAction(bar.ItemAction(itMousePos));
+    ASSERT_NE(coord, nullptr);
+    const QColor normal = coord->palette().color(QPalette::WindowText);
+    const QColor greyed = coord->palette().color(QPalette::Disabled, QPalette::WindowText);
+    ASSERT_NE(normal, greyed);
+    const TCADCoordinateType expected[] = {ctOff, ctRelative, ctAbsolute};
+    for (auto e : expected) {
+        QTest::mouseClick(coord, Qt::LeftButton);
+        EXPECT_EQ(bar.CoordinateType(), e);
+        EXPECT_TRUE(coord->isEnabled()) << "clickable in every mode";
+        EXPECT_EQ(coord->palette().color(QPalette::WindowText), e == ctOff ? greyed : normal) << e;
+    }
+}
+
 TEST_F(BarFixture, RelativeDragShowsPlaneCoordinatesAndPolarPart)
 {
     bar.SetUseOnlyActiveCanvas(true);
