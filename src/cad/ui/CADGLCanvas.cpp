@@ -27,6 +27,7 @@
 #include <QRawFont>
 #include <QScreen>
 #include <QSurfaceFormat>
+#include <QTransform>
 #include <QWheelEvent>
 #include <QtDebug>
 
@@ -299,8 +300,10 @@ void TglFont::Build(TCADDevice &)
     QFont qf(QString::fromStdString(FName));
     qf.setBold(FStyle & 1);
     qf.setItalic(FStyle & 2);
-    // Outlines at 100 pixels flattened by Qt and scaled to a unit em: deviation about 0.01.
+    // Outlines at 100 pixels flattened by Qt and scaled to a unit em: deviation about 0.01 (the
+    // coarse set is flattened at 12 pixels).
     constexpr double px = 100;
+    const double flat = Coarse ? 0.12 : 1.0;
     qf.setPixelSize(int(px));
     const QRawFont raw = QRawFont::fromFont(qf);
     for (int i = 0; i < Count; ++i) {
@@ -319,10 +322,10 @@ void TglFont::Build(TCADDevice &)
                 m.OriginY = float(-box.top() / px);
                 m.IncX = adv.isEmpty() ? 0 : float(adv.front().x() / px);
                 std::vector<std::vector<TTessVertex>> contours;
-                for (const QPolygonF &poly : path.toSubpathPolygons()) {
+                for (const QPolygonF &poly : path.toSubpathPolygons(QTransform::fromScale(flat, flat))) {
                     std::vector<TTessVertex> c;
                     for (const QPointF &p : poly)
-                        c.push_back(TTessVertex{{p.x() / px, -p.y() / px, 0}, {0, 0}, false});
+                        c.push_back(TTessVertex{{p.x() / (px * flat), -p.y() / (px * flat), 0}, {0, 0}, false});
                     if (c.size() >= 3)
                         contours.push_back(std::move(c));
                 }
@@ -354,13 +357,11 @@ void TglFont::EnsureBuilt(TCADDevice &device)
 void TglFont::DrawText(TCADGLCanvas &canvas, const std::string &ansi)
 {
     EnsureBuilt(canvas);
-    glPushAttrib(GL_LIST_BIT);
     for (unsigned char c : ansi) {
         const int k = int(c) - FFirst;
         if (k >= 0 && k < Count)
             glCallList(Handle + static_cast<GLuint>(k));
     }
-    glPopAttrib();
 }
 
 void TglFont::MeasureText(const std::string &ansi, double &width, double &descent, double &ascent)
@@ -515,10 +516,11 @@ bool TGLContext::RemoveObject(TglListBase *&object)
     return true;
 }
 
-TglFont *TGLContext::FindFont(const std::string &name, int style) const
+TglFont *TGLContext::FindFont(const std::string &name, int style, bool coarse) const
 {
     for (const auto &o : Objects)
-        if (auto *f = dynamic_cast<TglFont *>(o.get()); f && f->Name() == name && f->Style() == style)
+        if (auto *f = dynamic_cast<TglFont *>(o.get());
+            f && f->Name() == name && f->Style() == style && f->Coarse == coarse)
             return f;
     return nullptr;
 }
@@ -1007,9 +1009,7 @@ void TCADGLCanvas::DrawPolygon(const TAVector3 &points, int count, int first, bo
     const int style = Brush.Style();
     if (style == 0) {
         BrushColor();
-        glPushAttrib(GL_ENABLE_BIT | GL_POLYGON_BIT);
         PolygonOffset(true);
-        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
         if ((tessellate && count > 3) || count > 4) {
             TAVector3 t = pts;
             if (t.size() > 1 && VectorDistance(t.front(), t.back()) <= 1e-10)
@@ -1022,7 +1022,7 @@ void TCADGLCanvas::DrawPolygon(const TAVector3 &points, int count, int first, bo
                 glVertex3d(p.X, p.Y, p.Z);
             glEnd();
         }
-        glPopAttrib();
+        PolygonOffset(false);
     } else if (style != 1) {
         GLuint tex = 0;
         glGenTextures(1, &tex);
@@ -1064,10 +1064,8 @@ void TCADGLCanvas::UploadRGBA(const std::vector<uint8_t> &rgba, int w, int h)
 
 void TCADGLCanvas::FillTextured(const TAVector3 &points, const TAVector2 &tex, const std::vector<int> &counts)
 {
-    glPushAttrib(GL_ENABLE_BIT | GL_POLYGON_BIT);
     glEnable(GL_TEXTURE_2D);
     PolygonOffset(true);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     if (points.size() < 5) {
         glBegin(GL_POLYGON);
         for (size_t i = 0; i < points.size(); ++i) {
@@ -1078,18 +1076,17 @@ void TCADGLCanvas::FillTextured(const TAVector3 &points, const TAVector2 &tex, c
         glEnd();
     } else
         Tessellate(points, counts, &tex);
-    glPopAttrib();
+    PolygonOffset(false);
+    glDisable(GL_TEXTURE_2D);
 }
 
 void TCADGLCanvas::DrawPolyPolygon(const TAVector3 &points, const std::vector<int> &counts)
 {
     if (Brush.Style() != 1) {
         BrushColor();
-        glPushAttrib(GL_ENABLE_BIT | GL_POLYGON_BIT);
         PolygonOffset(true);
-        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
         Tessellate(points, counts, nullptr);
-        glPopAttrib();
+        PolygonOffset(false);
     }
     if (Pen.Style() != 5)
         DrawPolyPolyline(points, counts);
@@ -1229,17 +1226,18 @@ void TCADGLCanvas::DrawText(const std::string &text, const TVector3 &position, c
 {
     if (!FPrepared || text.empty() || !FContext)
         return;
-    TglFont *font = FContext->FindFont(Font.Name, Font.Style);
+    // Text under 24 pixels high shows no difference with coarser outlines, drawn much faster.
+    const bool coarse = !matrix && Font.Height() * GetZoomFactor() < 24;
+    TglFont *font = FContext->FindFont(Font.Name, Font.Style, coarse);
     if (!font) {
         font = FContext->AddObject<TglFont>(nullptr);
+        font->Coarse = coarse;
         font->SetName(Font.Name);
         font->SetStyle(Font.Style);
     }
     font->EnsureBuilt(*this);
     GLColor(Font.Color(), BackgroundColor());
-    glPushAttrib(GL_ENABLE_BIT | GL_POLYGON_BIT | GL_DEPTH_BUFFER_BIT);
     glPushMatrix();
-    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glTranslated(position.X, position.Y, position.Z);
     double ux = 0, ua = 0, ud = 0;
     font->MeasureText("Wg", ux, ud, ua);
@@ -1249,10 +1247,14 @@ void TCADGLCanvas::DrawText(const std::string &text, const TVector3 &position, c
         glScaled(s * Font.WidthFactor, s, s);
     } else
         glScaled(s * Font.WidthFactor, s, 1);
-    glDisable(GL_DEPTH_TEST);
+    // Text lies over what is drawn; the depth test comes back as it was.
+    const bool depth = glIsEnabled(GL_DEPTH_TEST);
+    if (depth)
+        glDisable(GL_DEPTH_TEST);
     font->DrawText(*this, ToAnsi(text));
+    if (depth)
+        glEnable(GL_DEPTH_TEST);
     glPopMatrix();
-    glPopAttrib();
 }
 
 void TCADGLCanvas::GetTextExtent(const std::string &text, bool ownHeight, double &width, double &ascent,

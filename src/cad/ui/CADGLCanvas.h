@@ -92,6 +92,9 @@ public:
     std::vector<TGlyphMetrics> Metrics;
     // Builds the glyph lists when they are missing or vanished.
     void EnsureBuilt(TCADDevice &device);
+    // Outlines flattened about eight times coarser (about 0.04 of the em), for text a few
+    // pixels high; the metrics are those of the fine outlines.
+    bool Coarse = false;
 
 private:
     std::string FName = "Arial";
@@ -138,7 +141,7 @@ public:
         return raw;
     }
     bool RemoveObject(TglListBase *&object);
-    TglFont *FindFont(const std::string &name, int style) const;
+    TglFont *FindFont(const std::string &name, int style, bool coarse = false) const;
     TglList *FindList(long long tag) const;
     TglTexture *FindTexture(long long tag) const;
     std::vector<std::unique_ptr<TglListBase>> Objects;

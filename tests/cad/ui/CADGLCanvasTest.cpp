@@ -27,7 +27,6 @@
 
 #include <GL/gl.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -262,6 +261,42 @@ TEST_F(GLFixture, TextHeightIsTheFontHeightAndEmptyTextDrawsNothing)
     EXPECT_GT(w, 0);
 }
 
+// Text a few pixels high is drawn with coarser outlines of the same metrics: the same place and
+// width, nearly the same ink.
+TEST_F(GLFixture, SmallTextUsesCoarseOutlinesOfTheSameMetrics)
+{
+    double zoom = 0;
+    Add([&](TCADDevice &d) {
+        zoom = d.GetZoomFactor();
+        d.Font.SetColor(TCADColor{0, 255});
+        d.Font.SetHeight(12 / zoom);  // 12 pixels
+        d.DrawText("ooo", {10, 150, 0}, nullptr);
+        d.Font.SetHeight(60 / zoom);
+        d.DrawText("ooo", {10, 40, 0}, nullptr);
+    });
+    const QImage img = Frame();
+    TglFont *coarse = canvas->GLContext()->FindFont("Arial", 0, true);
+    TglFont *fine = canvas->GLContext()->FindFont("Arial", 0, false);
+    ASSERT_NE(coarse, nullptr);
+    ASSERT_NE(fine, nullptr);
+    ASSERT_EQ(coarse->Metrics.size(), fine->Metrics.size());
+    for (size_t i = 0; i < fine->Metrics.size(); ++i)
+        EXPECT_EQ(coarse->Metrics[i].IncX, fine->Metrics[i].IncX) << i;
+    // The small text's ink spans what the large one's does, scaled by 12/60, within a pixel.
+    auto span = [&](int y0, int y1) {
+        int left = 999, right = -1;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (Px(img, x, y).lightness() < 160)
+                    left = std::min(left, x), right = std::max(right, x);
+        return std::pair{left, right};
+    };
+    const auto small = span(0, 100), large = span(100, 200);
+    ASSERT_GE(small.second, 0);
+    ASSERT_GE(large.second, 0);
+    EXPECT_NEAR(small.second - small.first, (large.second - large.first) * 12.0 / 60, 1.5);
+}
+
 TEST_F(GLFixture, MaskWithoutStencilAsserts)
 {
     canvas->makeCurrent();
@@ -327,31 +362,6 @@ TEST_F(GLFixture, RubberBandDrawnAndErasedLeavesTheScene)
     QTest::mouseRelease(canvas.get(), Qt::LeftButton, {}, QPoint(120, 120));
     const QImage after = Frame();
     EXPECT_EQ(after, before);
-}
-
-TEST_F(GLFixture, BenchmarkOfFilledOutlinedPolygonsAndTexts)
-{
-    canvas->resize(800, 600);
-    Add([](TCADDevice &d) {
-        for (int i = 0; i < 500; ++i) {
-            const double x = (i % 25) * 8, y = (i / 25) * 10;
-            d.Pen.SetStyle(0);
-            d.Brush.SetStyle(0);
-            d.Brush.SetColor(TCADColor{TColor(0x202020 * (i % 7)), 255});
-            d.DrawPolygon(Square(x, y, x + 6, y + 8), 4, 0, false);
-        }
-        d.Font.SetHeight(3);
-        for (int i = 0; i < 200; ++i)
-            d.DrawText("Vano " + std::to_string(i), {double(i % 20) * 10, double(i / 20) * 20, 0}, nullptr);
-    });
-    Frame();
-    const auto t0 = std::chrono::steady_clock::now();
-    const int n = 5;
-    for (int i = 0; i < n; ++i)
-        Frame();
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / n;
-    std::printf("frame of 500 polygons and 200 texts: %.1f ms (render %.1f ms)\n", ms, canvas->RenderTime);
-    SUCCEED();
 }
 
 namespace {
