@@ -2,7 +2,8 @@
 // texts in an 800 x 600 view. Needs an X display (scripts/bench runs it under
 // xvfb-run with Mesa's software renderer). Prints the mean and best times of
 // the drawing alone and of a frame read back from the framebuffer.
-// KELVO_BENCH_PART=polygons or texts draws only those.
+// KELVO_BENCH_PART=polygons or texts draws only those; KELVO_BENCH_SHOT=file.png
+// keeps the picture.
 
 #include "cad/CADDocument.h"
 #include "cad/CADShape.h"
@@ -92,6 +93,8 @@ int main(int argc, char **argv)
         for (int i = 0; i < 20; ++i) {
             const auto t0 = std::chrono::steady_clock::now();
             const QImage img = canvas.grabFramebuffer();
+            if (const char *shot = std::getenv("KELVO_BENCH_SHOT"); shot && i == 0)
+                img.save(QString::fromUtf8(shot));
             frame.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
             render.push_back(canvas.RenderTime);
         }

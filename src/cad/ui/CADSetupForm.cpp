@@ -342,6 +342,7 @@ TCADSetupForm::TCADSetupForm(QWidget *parent) : TCADSetupFormBase(parent)
     osl->addWidget(ap);
     auto *par = new QGroupBox("Impostazioni parametri snap ad oggetto");
     auto *pf = new QFormLayout(par);
+    pf->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     FOSnapColor = new TCADColorBox;
     FRectSize = new QSlider(Qt::Horizontal);
     FRectSize->setRange(2, 20);

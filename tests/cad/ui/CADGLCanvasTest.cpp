@@ -509,15 +509,18 @@ TEST_F(GLFixture, WalkthroughWindowWithStatusBar)
     QTest::qWait(50);
     Shot(window.grab().toImage(), "7-window-statusbar");
     if (std::getenv("KELVO_SHOTS_DIR")) {
-        // The settings dialog as the bar opens it.
-        QTimer::singleShot(200, [&] {
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible()) {
-                    Shot(d->grab().toImage(), "8-settings");
-                    d->reject();
-                }
-        });
-        bar.OpenSettings(1);
+        // The settings dialog as the bar opens it, on its snap and object-snap pages.
+        for (int page : {1, 2}) {
+            const std::string name = "8-settings-" + std::to_string(page);
+            QTimer::singleShot(200, [&] {
+                for (QWidget *w : QApplication::topLevelWidgets())
+                    if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible()) {
+                        Shot(d->grab().toImage(), name.c_str());
+                        d->reject();
+                    }
+            });
+            bar.OpenSettings(page);
+        }
     }
     canvas->setParent(nullptr);
     bar.SetDocument(nullptr);
