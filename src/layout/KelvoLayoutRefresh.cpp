@@ -87,7 +87,7 @@ std::vector<std::string> UpdateFromProject(TKelvoManager &m, const IKelvoProject
                 const int lost = r->ID_Zona;
                 r->SetZone(0, "", false, false, false);
                 r->ID_ZonaEliminata = lost;
-                unlinked.push_back(UnlinkedRoomText(*r, lost));
+                ReportUnlinkedRoom(unlinked, *r->Lowest(), lost);
             }
         }
         for (int i = 0; i < f->GetRoofCount(); ++i) {

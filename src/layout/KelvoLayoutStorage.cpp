@@ -7,6 +7,7 @@
 #include "lib/db/GenUtilsData.h"
 #include "lib/util/Exceptions.h"
 
+#include <algorithm>
 #include <iterator>
 #include <map>
 #include <sstream>
@@ -422,7 +423,9 @@ void TLayoutStorage::UpdateFromDocument()
 {
     FImpl->Adapters.Clear();
     for (std::string &line : m::UpdateFromProject(FImpl->Model, FImpl->Data))
-        FImpl->Report.Unlinked.push_back(std::move(line));
+        if (std::find(FImpl->Report.Unlinked.begin(), FImpl->Report.Unlinked.end(), line) ==
+            FImpl->Report.Unlinked.end())
+            FImpl->Report.Unlinked.push_back(std::move(line));
 }
 
 m::TKelvoFloor *TLayoutStorage::CopyFloor(m::TKelvoFloor *floor, bool linkRooms)

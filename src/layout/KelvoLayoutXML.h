@@ -55,8 +55,9 @@ struct TLayoutLoadReport {
     // remember the lost one, TKelvoRoom::ID_ZonaEliminata).
     std::vector<std::string> Unlinked;
 };
-// The report line of a room that lost its zone.
-std::string UnlinkedRoomText(const TKelvoRoom &room, int zone);
+// Adds the report line of a room that lost its zone, once (the parts of a room
+// on several floors make one line).
+void ReportUnlinkedRoom(std::vector<std::string> &lines, const TKelvoRoom &room, int zone);
 
 extern const char *const DefaultFloorName;  // "Piano terra"
 void AddDefaultFloor(TKelvoManager &m);
