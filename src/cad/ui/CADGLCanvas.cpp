@@ -1409,6 +1409,7 @@ void TCADGLCanvas::BeginMask()
 {
     Assert(!FStencilActive, kCADGLCanvasUnit, "Maschera già attiva");
     Assert(FStencilBuffer, kCADGLCanvasUnit, "Stencil buffer non inizializzato");
+    Assert(FPrepared, kCADGLCanvasUnit, "Canvas GL non ancora preparato");
     FStencilActive = true;
     glEnable(GL_STENCIL_TEST);
     glClear(GL_STENCIL_BUFFER_BIT);

@@ -344,6 +344,9 @@ TEST_F(GLFixture, AStencilMaskShowsWhatIsDrawnInItOnlyInsideIt)
     } catch (const EAssertionFailed &) {
     }
     canvas->EndMask();
+    // A canvas never shown has nothing to mask yet.
+    TCADGLCanvas hidden(nullptr, true);
+    EXPECT_THROW(hidden.BeginMask(), EAssertionFailed);
 }
 
 TEST_F(GLFixture, RubberBandDrawnAndErasedLeavesTheScene)
