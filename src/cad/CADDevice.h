@@ -61,6 +61,9 @@ public:
     virtual void BeginOverlay(const TBox &, const TCADPlane &, bool &, bool) {}
     virtual void EndOverlay(const TBox &, const TCADPlane &, bool) {}
     virtual bool IsExportDevice() const { return false; }
+    // The platform's own drag-and-drop of the selection, begun when a shape drag leaves the view;
+    // a device without a window has none.
+    virtual void BeginDragDrop() {}
     virtual std::string GetDeviceName() const = 0;
     virtual void DrawPoints(const TAVector3 &points, int count) = 0;
     virtual void DrawLine(const TVector3 &p1, const TVector3 &p2) = 0;

@@ -26,6 +26,10 @@ TCADDocumentBase::~TCADDocumentBase()
     FDestroying = true;
     for (TCADDevice *d : std::vector<TCADDevice *>(FDevices))
         d->SetDocument(nullptr);
+    const std::vector<ICADComponent *> listeners = std::move(FListeners);
+    FListeners.clear();
+    for (ICADComponent *l : listeners)
+        l->DocumentFreed(this);
 }
 
 void TCADDocumentBase::AddDevice(TCADDevice *device)

@@ -22,6 +22,7 @@ class TCADHandlePainter;
 class TXmlReader;
 class TXmlWriter;
 class TCADDocument;
+class TCADDocumentBase;
 class TOSnapPointList;
 
 // The best object-snap candidate by kind, control flag, shape level and depth.
@@ -32,6 +33,8 @@ class ICADComponent {
 public:
     virtual ~ICADComponent() = default;
     virtual void Notify(TCADDocument *sender, int code) = 0;
+    // The document is being freed: forget it (it notifies nothing more).
+    virtual void DocumentFreed(TCADDocumentBase *) {}
 };
 
 class TCADDocumentBase {
@@ -193,6 +196,7 @@ public:
     bool HintShown() const { return FHintShown; }
     // Timers of the document and its hints are given to this host.
     void SetTimerHost(ICADTimerHost *host);
+    ICADTimerHost *TimerHost() const { return FTimerHost; }
 
     // --- update bracket and notifications
     void BeginUpdate(bool lockDevices);
@@ -349,6 +353,8 @@ private:
     void HotzoneScroll(TCADDevice &device, const TPoint &p);
     void StopHotzoneScroll();
     bool PullDragIntoInputRange(TCADDevice &device, const std::vector<TCADShape *> &ghosts);
+    // The shapes a drag moves: the dragged grip's shape, or the shown selection.
+    std::vector<TCADShape *> DragGhosts();
     void OSnapParamsChanged();
     void LeaveState();
     void ReportApplyError(const std::exception_ptr &error);

@@ -605,7 +605,10 @@ void TCADDocument::MouseMoveTrack(TCADDevice *device, const TCADMouseInput &inpu
     box.CurrentPoint = in.Point;
     box.Plane.Assign(device->DrawingPlane);
     bool changed;
-    if (dragging || placing) {
+    if (dragging && HitInfo == htRotate) {
+        // A turn reports its angle, set when the turned ghost is computed.
+        changed = box.IsMoved();
+    } else if (dragging || placing) {
         const TVector3 r = VectorAdd(box.BasePoint, box.Offset);
         changed = !VectorEqual(r, LastTrackPoint);
         LastTrackPoint = r;
@@ -652,6 +655,7 @@ void TCADDocument::MouseMoveTrack(TCADDevice *device, const TCADMouseInput &inpu
                 if (x < 0 || y < 0 || x > device->ClientWidth() || y > device->ClientHeight()) {
                     box.Offset = box.DrawnOffset;
                     EndDrag(false);
+                    device->BeginDragDrop();
                     return;
                 }
                 SetCursor((sh & ssCtrl) && CanCopySelection() ? crCADSizeCopy : crSizeAll);
@@ -742,8 +746,9 @@ void TCADDocument::ShowHover(TCADDevice &device, TCADShape *shape)
         break;
     }
     if (HitInfo == htShape && shape && device.AllowHint()) {
+        // From one hint to the next the pause is short.
         if (shape != HintShape())
-            ShowShapeHint(shape, HintPause);
+            ShowShapeHint(shape, HintShown() ? HintShortPause : HintPause);
     } else
         HideShapeHint();
 }
@@ -763,6 +768,10 @@ void TCADDocument::MouseUp(TCADDevice *device, TMouseButton, const TCADMouseInpu
         return;
     const bool leftReleased = (LastShift.Shift & ssLeft) && !(input.Shift & ssLeft);
     const bool middleReleased = (LastShift.Shift & ssMiddle) && !(input.Shift & ssMiddle);
+    // Released before the ghost of the last move was drawn: its pull-back into the input range is
+    // due now, while the button still counts as held, or the unlimited offset would be applied.
+    if (leftReleased && FState == stDragShapes && !PanMode && (InputLimitTypes & ltRange) && device == FActiveDevice)
+        PullDragIntoInputRange(*device, DragGhosts());
     LastShift = input;
     const TShiftState sh = input.Shift;
     struct Fire {
@@ -864,6 +873,8 @@ void TCADDocument::BeginDrag(TShiftState shift)
                 return;
             }
     }
+    // Where the drag starts the shapes fit: a turn pulled back before any ghost was drawn goes there.
+    box.LastDragPoint = box.PressPoint;
     SetState(stDragShapes);
     box.Active = true;
     DrawRubber(*device, true);
@@ -1041,6 +1052,18 @@ bool TCADDocument::PullDragIntoInputRange(TCADDevice &device, const std::vector<
     return true;
 }
 
+std::vector<TCADShape *> TCADDocument::DragGhosts()
+{
+    std::vector<TCADShape *> ghosts;
+    if (HitInfo != htShape && DragShape)
+        ghosts.push_back(DragShape);
+    else
+        for (int i = 0; i < GetSelectedCount(); ++i)
+            if (GetSelectedShape(i)->IsShown())
+                ghosts.push_back(GetSelectedShape(i));
+    return ghosts;
+}
+
 void TCADDocument::DrawRubber(TCADDevice &device, bool show)
 {
     if (show)
@@ -1079,13 +1102,7 @@ void TCADDocument::PaintOverlay(TCADDevice &device)
             DragGhostShown = true;
             const TVector2 delta = PlaneCoords(device.DrawingPlane, box.Offset);
             TRect2D r;
-            std::vector<TCADShape *> ghosts;
-            if (HitInfo != htShape && DragShape)
-                ghosts.push_back(DragShape);
-            else
-                for (int i = 0; i < GetSelectedCount(); ++i)
-                    if (GetSelectedShape(i)->IsShown())
-                        ghosts.push_back(GetSelectedShape(i));
+            const std::vector<TCADShape *> ghosts = DragGhosts();
             TVector2 drawn = delta;
             if ((InputLimitTypes & ltRange) && &device == FActiveDevice && PullDragIntoInputRange(device, ghosts))
                 drawn = PlaneCoords(device.DrawingPlane, box.Offset);

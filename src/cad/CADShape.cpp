@@ -1299,10 +1299,9 @@ void TCADShape::DragHandle(TCADDevice &device, const TVector2 &delta, TMatrix4 &
                                 TranslationMatrix(c));
         DragMatrix = MatrixMultiply(DragMatrix, matrix);
         DragAngle = VectorAddScaled(FDocAngle, n, angle);
-        if (FDocument) {
-            FDocument->UserBox().BasePoint = FDocAngle;
+        // The angle is the point a turn reports; the drag keeps its base point.
+        if (FDocument)
             FDocument->LastTrackPoint = DragAngle;
-        }
     }
     if (offset.X != 0 || offset.Y != 0 || FMagnetHost) {
         TVector3 o = VectorAdd(VectorScale(a1, offset.X), VectorScale(a2, offset.Y));

@@ -152,13 +152,16 @@ private:
                     continue;
                 }
                 int zone = part.ID_Zona();
-                if (zone == 0) {
-                    if (skipUnzoned_) continue;
-                    zone = UnassignedZone();
-                } else if (!ZoneExists(zone)) {
+                // A room whose zone was deleted must not drop out of the rooms unnoticed,
+                // also when the layout has already let go of that zone.
+                if (zone == 0 ? part.ID_ZonaEliminata() != 0 : !ZoneExists(zone)) {
                     throw EWarning("Il locale \"" + part.Nome() +
                                    "\" del disegno appartiene a una zona termica che non esiste più: assegnarlo a "
                                    "una zona esistente");
+                }
+                if (zone == 0) {
+                    if (skipUnzoned_) continue;
+                    zone = UnassignedZone();
                 }
                 ++counter;
                 part.UpdateWallList();

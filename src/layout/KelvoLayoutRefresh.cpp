@@ -34,8 +34,9 @@ void CopyItems(const TKelvoWallBase &from, TKelvoWallBase &to)
 
 } // namespace
 
-void UpdateFromProject(TKelvoManager &m, const IKelvoProjectData &data)
+std::vector<std::string> UpdateFromProject(TKelvoManager &m, const IKelvoProjectData &data)
 {
+    std::vector<std::string> unlinked;
     TUpdateBracket bracket(m);
     for (int n = 0; n < m.GetFloorCount(); ++n) {
         TKelvoFloor *f = m.GetFloor(n);
@@ -82,8 +83,12 @@ void UpdateFromProject(TKelvoManager &m, const IKelvoProjectData &data)
                 continue;
             if (std::optional<IKelvoProjectData::TZona> z = data.Zona(r->ID_Zona))
                 r->SetZone(r->ID_Zona, z->Nome, z->Tipo == 3, z->Riscaldata, z->HasParent);
-            else
+            else {
+                const int lost = r->ID_Zona;
                 r->SetZone(0, "", false, false, false);
+                r->ID_ZonaEliminata = lost;
+                ReportUnlinkedRoom(unlinked, *r->Lowest(), lost);
+            }
         }
         for (int i = 0; i < f->GetRoofCount(); ++i) {
             TKelvoRoof *roof = f->GetRoof(i);
@@ -102,6 +107,7 @@ void UpdateFromProject(TKelvoManager &m, const IKelvoProjectData &data)
         SetSolaioStruttura(s, s.ID_Struttura, uint8_t(TipologiaOf(data, s.ID_Struttura)),
                            GetStructureThickness(data, s.ID_Struttura));
     }
+    return unlinked;
 }
 
 TKelvoFloor *CopyFloor(TKelvoManager &m, TKelvoFloor *floor, bool linkRooms, const IKelvoProjectData &data)

@@ -7,6 +7,7 @@
 #include "lib/db/GenUtilsData.h"
 #include "lib/util/Exceptions.h"
 
+#include <algorithm>
 #include <iterator>
 #include <map>
 #include <sstream>
@@ -250,6 +251,7 @@ public:
     TRoomAdapter(m::TKelvoRoom &r, TAdapters &a) : FRoom(r), FAdapters(a) {}
     std::string Nome() const override { return FRoom.Nome(); }
     int ID_Zona() const override { return FRoom.ID_Zona; }
+    int ID_ZonaEliminata() const override { return FRoom.ID_ZonaEliminata; }
     bool Riscaldata() const override { return FRoom.IsRiscaldato(); }
     const TKelvoRoomData &Dati() const override
     {
@@ -420,7 +422,10 @@ void TLayoutStorage::ClearModel()
 void TLayoutStorage::UpdateFromDocument()
 {
     FImpl->Adapters.Clear();
-    m::UpdateFromProject(FImpl->Model, FImpl->Data);
+    for (std::string &line : m::UpdateFromProject(FImpl->Model, FImpl->Data))
+        if (std::find(FImpl->Report.Unlinked.begin(), FImpl->Report.Unlinked.end(), line) ==
+            FImpl->Report.Unlinked.end())
+            FImpl->Report.Unlinked.push_back(std::move(line));
 }
 
 m::TKelvoFloor *TLayoutStorage::CopyFloor(m::TKelvoFloor *floor, bool linkRooms)

@@ -28,7 +28,8 @@ public:
 
     model::TKelvoManager &Model();
     const model::TLayoutLoadReport &LastLoadReport() const;
-    // The model's copies of project data brought up to date; a floor copy.
+    // The model's copies of project data brought up to date (rooms left
+    // without zone are added to the load report); a floor copy.
     void UpdateFromDocument();
     model::TKelvoFloor *CopyFloor(model::TKelvoFloor *floor, bool linkRooms);
     // Clears the model and the refusal of a stored text that could not be read.

@@ -27,6 +27,13 @@ double GetStructureThickness(const IKelvoProjectData &data, int id)
     return t < 0.03 ? 0.03 : t;
 }
 
+void ReportUnlinkedRoom(std::vector<std::string> &lines, const TKelvoRoom &room, int zone)
+{
+    std::string line = "Locale \"" + room.Nome() + "\": la zona termica " + std::to_string(zone) + " non esiste più";
+    if (std::find(lines.begin(), lines.end(), line) == lines.end())
+        lines.push_back(std::move(line));
+}
+
 std::string FormatLayoutDecimal(double v)
 {
     if (v == 0)
@@ -442,9 +449,12 @@ struct Reader {
         TKelvoRoom *r = f.AddRoom({int32_t(Int(n, "X")), int32_t(Int(n, "Y"))});
         r->ID = n->HasAttribute("ID") ? int(ParseInt(n->GetAttribute("ID")->GetText())) : 0;
         int zid = Int(n, "ID_Zona");
-        if (std::optional<IKelvoProjectData::TZona> z = data.Zona(zid))
+        std::optional<IKelvoProjectData::TZona> z = data.Zona(zid);
+        if (z)
             r->SetZone(zid, z->Nome, z->Tipo == 3, z->Riscaldata, z->HasParent);
         r->SetNome(Text(n, "Nome"));
+        if (!z && zid > 0)
+            r->ID_ZonaEliminata = zid;
         r->ClasseVapore = uint8_t(Int(n, "ClasseVapore"));
         r->DestinazioneUso = Int(n, "DestinazioneUso");
         r->Ti = Dec(n, "Ti");
@@ -684,6 +694,11 @@ TLayoutLoadReport LoadLayoutXML(TKelvoManager &m, const std::string &text, const
         Reader{m, data, report}.ReadSlabs(root);
     if (m.GetFloorCount() == 0)
         AddDefaultFloor(m);
+    // Once the rooms are linked, a room on several floors is reported by its lowest part's name.
+    for (int f = 0; f < m.GetFloorCount(); ++f)
+        for (int i = 0; i < m.GetFloor(f)->GetRoomCount(); ++i)
+            if (const TKelvoRoom *r = m.GetFloor(f)->GetRoom(i); r->ID_ZonaEliminata)
+                ReportUnlinkedRoom(report.Unlinked, *r->Lowest(), r->ID_ZonaEliminata);
     return report;
 }
 

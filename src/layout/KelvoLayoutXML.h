@@ -51,7 +51,13 @@ struct TLayoutLoadReport {
     std::vector<std::string> Kept;
     // Objects dropped because their record no longer exists.
     std::vector<std::string> Dropped;
+    // Rooms whose zone no longer exists: they are left without zone (and
+    // remember the lost one, TKelvoRoom::ID_ZonaEliminata).
+    std::vector<std::string> Unlinked;
 };
+// Adds the report line of a room that lost its zone, once (the parts of a room
+// on several floors make one line).
+void ReportUnlinkedRoom(std::vector<std::string> &lines, const TKelvoRoom &room, int zone);
 
 extern const char *const DefaultFloorName;  // "Piano terra"
 void AddDefaultFloor(TKelvoManager &m);
@@ -74,7 +80,9 @@ namespace kelvo::layout::model {
 // Brings the layout's copies of project data (typologies, thicknesses,
 // window sizes, zones) up to date, in one update bracket. Objects whose
 // structure no longer exists stay, with typology 0 and the minimum thickness.
-void UpdateFromProject(TKelvoManager &m, const IKelvoProjectData &data);
+// Answers the report lines of the rooms it leaves without zone because
+// their zone no longer exists.
+std::vector<std::string> UpdateFromProject(TKelvoManager &m, const IKelvoProjectData &data);
 // A copy of the floor right above it, with walls, round walls, their items
 // and rooms; with linkRooms each copied room stands on its source room.
 TKelvoFloor *CopyFloor(TKelvoManager &m, TKelvoFloor *floor, bool linkRooms, const IKelvoProjectData &data);

@@ -51,11 +51,13 @@ void TKelvoRoom::SetZone(int id, const std::string &nome, bool zonaTipo3, bool r
     ZonaTipo3 = zonaTipo3;
     Riscaldato = riscaldato;
     ZonaHasParent = zonaHasParent;
+    ID_ZonaEliminata = 0;
 }
 
 void TKelvoRoom::CopyDataTo(TKelvoRoom &r) const
 {
     r.SetZone(ID_Zona, ZonaNome, ZonaTipo3, Riscaldato, ZonaHasParent);
+    r.ID_ZonaEliminata = ID_ZonaEliminata;
     r.Ti = Ti, r.Ricambi = Ricambi;
     r.TipoTerreno = TipoTerreno, r.TipoIsolamento = TipoIsolamento, r.PerimetroPavimento = PerimetroPavimento;
     r.SpessorePareti = SpessorePareti, r.D = D, r.dis = dis, r.Lambdais = Lambdais, r.Uw = Uw;

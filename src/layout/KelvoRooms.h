@@ -93,6 +93,9 @@ public:
     int ID_Zona = 0;
     std::string ZonaNome;
     bool ZonaHasParent = true, Riscaldato = true, ZonaTipo3 = false;
+    // The zone the room lost on a read or refresh because it no longer
+    // exists (not stored); any SetZone forgets it.
+    int ID_ZonaEliminata = 0;
 
     // Room data: stored, copied and written, not used by the geometry.
     uint8_t ClasseVapore = 3;

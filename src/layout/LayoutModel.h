@@ -161,6 +161,9 @@ public:
     virtual ~TKelvoRoom() = default;
     virtual std::string Nome() const = 0;
     virtual int ID_Zona() const = 0;  // 0 when none
+    // The zone the room belonged to until the layout found it no longer
+    // exists (the room then has no zone); 0 otherwise.
+    virtual int ID_ZonaEliminata() const = 0;
     virtual bool Riscaldata() const = 0;
     virtual const TKelvoRoomData &Dati() const = 0;
     virtual const TKelvoGroundData &DatiTerreno() const = 0;

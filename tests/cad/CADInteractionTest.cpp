@@ -2,6 +2,7 @@
 
 #include "RecordingDevice.h"
 #include "cad/CADDocument.h"
+#include "cad/CADHandles.h"
 #include "cad/CADShape.h"
 #include "cad/CADUtil.h"
 #include "lib/util/Exceptions.h"
@@ -626,6 +627,77 @@ TEST_F(HotzoneFixture, WhenMouseDownScrollsOnlyWhileADragGhostIsShown)
     Release(-5, 100);
 }
 
+TEST_F(InteractionFixture, AShapeDraggedOutOfTheViewIsLeftInPlaceAndHandedToThePlatformDrag)
+{
+    TTestShape *s = Add({50, 50, 0}, {20, 20, 0});
+    Press(60, 140);
+    Move(80, 140);
+    Move(120, 140);
+    ASSERT_EQ(doc.State(), stDragShapes);
+    Move(205, 140);
+    EXPECT_EQ(doc.State(), stIdle);
+    EXPECT_EQ(device.DragDrops, 1);
+    Release(205, 140, 0);
+    EXPECT_NEAR(s->DocOrigin().X, 50, 1e-9) << "the drag was not applied";
+    // A grip dragged out of the view stays a grip drag.
+    s->SetSelected(true);
+    s->UpdateHandles(device);
+    const TPoint grip = device.WorldToClient(s->LocalToWorld(s->HandlePainter()->GetHandle(4)->LocalPoint));
+    Press(grip.X, grip.Y);
+    ASSERT_NE(doc.HitInfo, htShape);
+    ASSERT_NE(doc.HitInfo, htNone);
+    Move(grip.X + 20, grip.Y);
+    Move(grip.X + 40, grip.Y);
+    ASSERT_EQ(doc.State(), stDragShapes);
+    Move(-5, grip.Y);
+    EXPECT_EQ(doc.State(), stDragShapes);
+    EXPECT_EQ(device.DragDrops, 1);
+    Release(-5, grip.Y, 0);
+}
+
+TEST_F(InteractionFixture, ATurnByTheRotationGripStopsAtTheLastAngleThatFitsTheInputRange)
+{
+    // A 40 x 120 shape about (100, 100); inside x 0 .. 160 it may turn up to about 52 degrees.
+    doc.OnGetUserInputRange = [](const TBox &) { return TBox{{0, 0, 0}, {160, 200, 0}}; };
+    device.UpdateRange();
+    const struct {
+        bool limited, painted;
+        double angle;
+    } cases[] = {
+        {true, true, 30},    // the ghost at 30 was drawn, 75 would leave the range
+        {true, false, 30},   // the same, released before the ghost at 75 was drawn
+        {false, false, 75},  // no limit
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.limited << c.painted);
+        doc.Clear();
+        doc.InputLimitTypes = c.limited ? TInputLimitTypes(ltRange) : TInputLimitTypes(0);
+        TTestShape *s = Add({80, 40, 0}, {40, 120, 0});
+        s->SetSelected(true);
+        s->UpdateHandles(device);
+        const TVector3 grip = s->LocalToWorld(s->HandlePainter()->GetHandle(8)->LocalPoint);
+        const double r = grip.Y - 100;
+        ASSERT_GT(r, 60);
+        auto at = [&](double degrees) {
+            const double a = DegToRad(degrees);
+            const TPoint p = device.WorldToClient({100 - r * std::sin(a), 100 + r * std::cos(a), 0});
+            return p;
+        };
+        const TPoint p0 = at(0), p20 = at(20), p30 = at(30), p75 = at(75);
+        Press(p0.X, p0.Y);
+        ASSERT_EQ(doc.HitInfo, htRotate);
+        Move(p20.X, p20.Y);
+        ASSERT_EQ(doc.State(), stDragShapes);
+        Move(p30.X, p30.Y);
+        device.Paint();
+        Move(p75.X, p75.Y);
+        if (c.painted)
+            device.Paint();
+        Release(p75.X, p75.Y);
+        EXPECT_NEAR(std::fabs(std::remainder(s->DocAngle().Z, 360.0)), c.angle, 1.5);
+    }
+}
+
 TEST_F(InteractionFixture, ADragIsPulledBackIntoTheInputRange)
 {
     // Input range 0 .. 120; a 20 x 20 shape at (50, 50) dragged to the right and up.
@@ -642,16 +714,19 @@ TEST_F(InteractionFixture, ADragIsPulledBackIntoTheInputRange)
     doc.OnGetUserInputRange = [](const TBox &) { return TBox{{0, 0, 0}, {120, 120, 0}}; };
     device.UpdateRange();
     doc.SetSnapToGrid(true);
+    // The ghost drawn before the release, or a release right after the move.
+    for (bool painted : {true, false})
     for (const auto &c : cases) {
-        SCOPED_TRACE(testing::Message() << c.toX << ", " << c.toY);
+        SCOPED_TRACE(testing::Message() << c.toX << ", " << c.toY << (painted ? "" : ", released before a repaint"));
         doc.Clear();
         doc.InputLimitTypes = c.limited ? TInputLimitTypes(ltRange) : TInputLimitTypes(0);
         TTestShape *s = Add({50, 50, 0}, {20, 20, 0});
         Press(60, 140);
         Move(c.toX, c.toY);
         ASSERT_EQ(doc.State(), stDragShapes);
-        device.Paint();
-        Release(doc.UserBox().CurrentPoint.X, doc.UserBox().CurrentPoint.Y);
+        if (painted)
+            device.Paint();
+        Release(c.toX, c.toY);
         // Within the sub-pixel offset between the pressed point and the grid.
         EXPECT_NEAR(s->DocOrigin().X, c.originX, 0.5);
         EXPECT_NEAR(s->DocOrigin().Y, c.originY, 0.5);

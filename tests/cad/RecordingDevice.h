@@ -29,7 +29,10 @@ public:
     std::vector<TMatrix4> MatrixStack;
     bool Overlays = true;
 
+    int DragDrops = 0;  // platform drags begun
+
     std::string GetDeviceName() const override { return "Recording"; }
+    void BeginDragDrop() override { ++DragDrops; }
     bool RepaintsOverlays() const override { return Overlays; }
     void BeginShape(TCADShape *shape, TMatrix4 &matrix, bool &skip) override
     {

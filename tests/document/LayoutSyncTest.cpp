@@ -108,6 +108,7 @@ TEST_F(LayoutSyncTest, ARoomOnTwoFloorsIsOneRoomWithBothVolumesAndWallsAndItsSla
     EXPECT_TRUE(warnings.empty());
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Stanze WHERE ParentID = ?", zone), 1);
     const int room = Count("SELECT ID FROM Stanze WHERE ParentID = ?", zone);
+    EXPECT_DOUBLE_EQ(Row("SELECT Area FROM Stanze WHERE ID = ?", room).AsFloat(), 20) << "the plan once";
     EXPECT_DOUBLE_EQ(Row("SELECT Volume FROM Stanze WHERE ID = ?", room).AsFloat(), 90);
     EXPECT_EQ(Row("SELECT VolumeFormula FROM Stanze WHERE ID = ?", room).AsString(), "90,000");
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Stanze_Strutture WHERE ParentID = ? AND StructID = ?",
@@ -121,6 +122,41 @@ TEST_F(LayoutSyncTest, ARoomOnTwoFloorsIsOneRoomWithBothVolumesAndWallsAndItsSla
     EXPECT_EQ(steps, 2 + 2) << "two parts in the first pass, two in the second";
     EXPECT_EQ(hall.WallUpdates, 1);
     EXPECT_EQ(gallery.WallUpdates, 1);
+}
+
+struct StackedCase {
+    const char *name;
+    double lower, upper;        // the parts' floor areas
+    double roofLow, roofHigh;   // the roof over the upper part, m above its floor
+    double area;
+};
+
+TEST_F(LayoutSyncTest, TheFloorAreaOfARoomOnTwoFloorsCountsEachPieceOfThePlanOnceAtTheHighestPartOverIt)
+{
+    const StackedCase cases[] = {
+        {"the same plan on both floors", 20, 20, 100, 100, 20},
+        {"a gallery over part of the hall", 20, 12, 100, 100, 20},
+        {"an upper part wider than the lower", 20, 30, 100, 100, 30},
+        // 2/3 of the upper part is high enough; the low third counts on the floor below.
+        {"the upper part partly under a low roof", 20, 20, 0.5, 3.5, 20},
+        {"a wider upper part partly under a low roof", 20, 45, 0.5, 3.5, 30},
+        {"the upper part wholly under a low roof", 20, 20, 1.2, 1.2, 20},
+    };
+    for (const StackedCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        model->Clear();
+        FakeFloor &ground = model->AddFloor(0);
+        FakeFloor &upper = model->AddFloor(3);
+        FakeRoom &hall = model->AddRoom(ground, "Ingresso", zone);
+        FakeRoom &gallery = model->AddRoom(upper, "Ingresso", zone, &hall);
+        hall.Area = hall.AreaGross = c.lower;
+        gallery.Area = gallery.AreaGross = c.upper;
+        gallery.RoofLow = c.roofLow;
+        gallery.RoofHigh = c.roofHigh;
+        Sync();
+        EXPECT_DOUBLE_EQ(Row("SELECT Area FROM Stanze WHERE ParentID = ?", zone).AsFloat(), c.area);
+        EXPECT_DOUBLE_EQ(Row("SELECT AreaLorda FROM [Zone] WHERE ID = ?", zone).AsFloat(), c.area);
+    }
 }
 
 TEST_F(LayoutSyncTest, ARoomWithoutZoneIsSkippedOrGoesToANewUnassignedZone)
@@ -182,15 +218,24 @@ TEST_F(LayoutSyncTest, ARoomOfAZoneThatNoLongerExistsStopsTheRunWithAClearMessag
     FakeFloor &ground = model->AddFloor(0);
     model->AddRoom(ground, "Lavanderia", zone);
     Sync();
-    model->AddRoom(ground, "Soffitta", 999999);
-    try {
-        Sync();
-        FAIL() << "no exception";
-    } catch (const EWarning &e) {
-        EXPECT_EQ(std::string(e.what()), "Il locale \"Soffitta\" del disegno appartiene a una zona termica che non "
-                                         "esiste più: assegnarlo a una zona esistente");
+    FakeRoom &attic = model->AddRoom(ground, "Soffitta", 999999);
+    // The layout still names the zone, or has let go of it on reading the project.
+    for (bool unlinked : {false, true}) {
+        SCOPED_TRACE(unlinked ? "left without zone by the layout" : "still in the deleted zone");
+        attic.Zona = unlinked ? 0 : 999999;
+        attic.ZonaEliminata = unlinked ? 999999 : 0;
+        for (bool skipUnzoned : {true, false}) {
+            try {
+                Sync(skipUnzoned);
+                FAIL() << "no exception";
+            } catch (const EWarning &e) {
+                EXPECT_EQ(std::string(e.what()), "Il locale \"Soffitta\" del disegno appartiene a una zona termica "
+                                                 "che non esiste più: assegnarlo a una zona esistente");
+            }
+            EXPECT_EQ(Count("SELECT COUNT(*) FROM Stanze WHERE ParentID = ?", zone), 1) << "the rooms of before stay";
+            EXPECT_EQ(Count("SELECT COUNT(*) FROM Tree WHERE Tipo = 122"), 0);
+        }
     }
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM Stanze WHERE ParentID = ?", zone), 1) << "the rooms of before stay";
 }
 
 // --- room elements ----------------------------------------------------------------------------

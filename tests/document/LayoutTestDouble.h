@@ -3,10 +3,13 @@
 // wall segments and roofs, slabs and zone totals as a test writes them down.
 // The only geometry it models is a roof sloping across a room: its
 // height above the floor grows evenly from RoofLow to RoofHigh, so the floor
-// area under more than a given height is a simple fraction.
+// area under more than a given height is a simple fraction. The parts of a
+// room spanning floors stand on one another, the plan of each (where it is
+// high enough) lying within the one below or around it.
 
 #include "layout/LayoutModel.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -50,6 +53,7 @@ class FakeRoom : public layout::TKelvoRoom {
 public:
     std::string Name = "Locale";
     int Zona = 0;
+    int ZonaEliminata = 0;  // the zone the layout found deleted
     bool Heated = true;
     layout::TKelvoRoomData Data;
     layout::TKelvoGroundData Ground;
@@ -66,6 +70,7 @@ public:
 
     std::string Nome() const override { return Name; }
     int ID_Zona() const override { return static_cast<const FakeRoom &>(MainPart()).Zona; }
+    int ID_ZonaEliminata() const override { return static_cast<const FakeRoom &>(MainPart()).ZonaEliminata; }
     bool Riscaldata() const override { return static_cast<const FakeRoom &>(MainPart()).Heated; }
     const layout::TKelvoRoomData &Dati() const override { return Data; }
     const layout::TKelvoGroundData &DatiTerreno() const override { return Ground; }
@@ -87,7 +92,7 @@ public:
     int GetRoofCount() const override { return int(Roofs.size()); }
     layout::TKelvoRoofOverPart GetRoof(int index) const override { return Roofs.at(size_t(index)); }
 
-    // This part's floor area under a roof higher than the level.
+    // This part's floor area where the roof is higher than the level.
     double PartAreaAbove(bool net, double level) const;
 
     // A wall segment on a wall; returns the segment for further changes.
@@ -128,12 +133,18 @@ inline double FakeRoom::PartAreaAbove(bool net, double level) const
     return full * (RoofHigh - above) / (RoofHigh - RoofLow);
 }
 
+// As the layout measures it: each piece of the plan counts once, at the
+// highest part that covers it; the level is taken up to each part's storey.
 inline double FakeRoom::GetAreaAboveHeight(bool net, double level) const
 {
-    double total = 0;
-    for (const layout::TKelvoRoom *p = &MainPart(); p; p = p->NextPart())
-        total += static_cast<const FakeRoom *>(p)->PartAreaAbove(net, level);
-    return total;
+    double total = 0, below = 0;
+    for (const FakeRoom *p = this; p; p = p->Next) {
+        if (p->Area == 0) continue;
+        const double here = p->PartAreaAbove(net, level + p->Level->Level - Level->Level);
+        total += std::max(0.0, below - here);
+        below = here;
+    }
+    return total + below;
 }
 
 class FakeManager : public layout::TKelvoManager {

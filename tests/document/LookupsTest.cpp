@@ -426,6 +426,7 @@ public:
     layout::TKelvoGroundData Ground;
     std::string Nome() const override { return "Locale"; }
     int ID_Zona() const override { return 0; }
+    int ID_ZonaEliminata() const override { return 0; }
     bool Riscaldata() const override { return true; }
     const layout::TKelvoRoomData &Dati() const override { return Data; }
     const layout::TKelvoGroundData &DatiTerreno() const override { return Ground; }

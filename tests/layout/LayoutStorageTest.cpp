@@ -135,6 +135,50 @@ TEST_F(LayoutStorageTest, AWallWhoseStructureWasDeletedSurvivesLoadSyncAndSave)
     EXPECT_NE(Stored().find("<ID_Struttura>9999</ID_Struttura>"), std::string::npos);
 }
 
+// A room whose zone was deleted is left without zone by the layout, which
+// says so in its load report, and the synchronisation stops on it rather than
+// leave the room out of the rooms unnoticed; assigning a zone lets it through.
+TEST_F(LayoutStorageTest, ARoomWhoseZoneWasDeletedIsReportedAndStopsTheSynchronisation)
+{
+    const std::string message = "Il locale \"Soggiorno\" del disegno appartiene a una zona termica che non esiste "
+                                "più: assegnarlo a una zona esistente";
+    const int kept = StoredZone("Zona notte", Variant::Null(), Variant::Null(), Variant(unit));
+    Store(RoomLayout(esterna));
+    for (bool onLoad : {true, false}) {
+        SCOPED_TRACE(onLoad ? "deleted before the layout is read" : "deleted while the layout is open");
+        Exec("DELETE FROM [Zone] WHERE ID = ?", zone);
+        Exec("INSERT INTO [Zone] (ID, ParentID, Riscaldata) VALUES (?, ?, 1)", Variant::Array({zone, unit}));
+        doc->Zone.Requery();
+        storage->Load();
+        ASSERT_EQ(storage->Manager().GetFloor(0).GetRoom(0).ID_Zona(), zone);
+        Exec("DELETE FROM [Zone] WHERE ID = ?", zone);
+        doc->Zone.Requery();
+        if (onLoad)
+            storage->Load();
+        else
+            storage->UpdateFromDocument();
+        const layout::TKelvoRoom &room = storage->Manager().GetFloor(0).GetRoom(0);
+        EXPECT_EQ(room.ID_Zona(), 0);
+        EXPECT_EQ(room.ID_ZonaEliminata(), zone);
+        ASSERT_EQ(storage->LastLoadReport().Unlinked.size(), 1u);
+        EXPECT_EQ(storage->LastLoadReport().Unlinked[0],
+                  "Locale \"Soggiorno\": la zona termica " + std::to_string(zone) + " non esiste più");
+        for (bool skipUnzoned : {true, false}) {
+            try {
+                doc->SyncRoomsFromLayout([] {}, skipUnzoned);
+                ADD_FAILURE() << "no warning";
+            } catch (const EWarning &e) {
+                EXPECT_EQ(e.what(), message);
+            }
+            EXPECT_EQ(Count("SELECT COUNT(*) FROM Stanze"), 0);
+        }
+    }
+    storage->Model().GetFloor(0)->GetRoom(0)->SetZone(kept, "Zona notte", false, true, true);
+    EXPECT_EQ(storage->Manager().GetFloor(0).GetRoom(0).ID_ZonaEliminata(), 0);
+    doc->SyncRoomsFromLayout([] {}, true);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Stanze WHERE ParentID = ?", kept), 1);
+}
+
 TEST_F(LayoutStorageTest, AMalformedLayoutIsNotOverwritten)
 {
     const std::string garbage = "<Layout><Piani><Piano>\x01\xff";
@@ -196,6 +240,7 @@ TEST_F(LayoutStorageTest, ARoomOnTwoFloorsIsOneRoom)
     const int room = Count("SELECT ID FROM Stanze WHERE ParentID = ?", zone);
     // 3 m on the ground floor, 3 m less the 0.25 m ceiling on top.
     EXPECT_DOUBLE_EQ(Value("SELECT Volume FROM Stanze WHERE ID = ?", room).AsFloat(), 20 * 3 + 20 * 2.75);
+    EXPECT_DOUBLE_EQ(Value("SELECT Area FROM Stanze WHERE ID = ?", room).AsFloat(), 20) << "the plan once";
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Stanze_Strutture WHERE ParentID = ? AND StructID = ?",
                     Variant::Array({room, esterna})),
               8);
@@ -284,6 +329,7 @@ std::unique_ptr<FakeStorage> MirrorOf(layout::TKelvoManager &real, const std::ve
             layout::TKelvoRoom &r = f.GetRoom(k);
             FakeRoom *main = r.IsMainPart() ? nullptr : parts.at(&r.MainPart());
             FakeRoom &fr = fm.AddRoom(ff, r.Nome(), r.ID_Zona(), main);
+            fr.ZonaEliminata = r.ID_ZonaEliminata();
             fr.Heated = r.Riscaldata();
             fr.Data = r.Dati();
             fr.Ground = r.DatiTerreno();
@@ -343,6 +389,8 @@ struct SyncScenario {
     // Draws the layout; the room names it uses are unique.
     std::function<void(lm::TKelvoManager &)> draw;
     bool usaLivelloTerreno = false;
+    // Links made once the drawing is measured.
+    std::function<void(lm::TKelvoManager &)> link = nullptr;
 };
 
 } // namespace
@@ -501,6 +549,17 @@ TEST_F(LayoutStorageSyncTest, TheStoredLayoutGivesTheRowsOfTheDouble)
              r.Fixed = {0, 1, 2};
              f.AddRoof(r, soffitto, 0.25)->AddRoofWindow(lm::test::G(2, 2), finestra, 1.2, 1.25);
          }},
+        {"a room on two floors",
+         [&](lm::TKelvoManager &m) {
+             for (double quota : {0.0, 3.0}) {
+                 lm::TKelvoFloor &f = Floor(m, quota);
+                 lm::test::Box(f, 0, 0, 5, 4, 0.3);
+                 Walls(f, esterna, 0);
+                 Room(f, 2.5, 2, zone, "Ingresso");
+             }
+         },
+         false,
+         [](lm::TKelvoManager &m) { m.GetFloor(1)->GetRoom(0)->SetRoomBelow(m.GetFloor(0)->GetRoom(0)); }},
         {"a room of a zone that no longer exists",
          [&](lm::TKelvoManager &m) {
              lm::TKelvoFloor &f = Floor(m, 0);
@@ -524,6 +583,8 @@ TEST_F(LayoutStorageSyncTest, TheStoredLayoutGivesTheRowsOfTheDouble)
         m.BeginUpdate();
         c.draw(m);
         m.EndUpdate();
+        if (c.link)
+            c.link(m);
         Slabs(m);
         Store(lm::SaveLayoutXML(m));
         // A fresh storage from the registered factory for each layout.

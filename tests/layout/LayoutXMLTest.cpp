@@ -323,10 +323,30 @@ TEST(LayoutRefresh, RoofWindowsWallsAndVanishedStructures)
     EXPECT_EQ(m.GetFloor(0)->GetWallCount() > 0, true);
     EXPECT_EQ(m.GetFloor(0)->GetWall(0)->Tipologia(), 0);
     EXPECT_EQ(m.GetFloor(0)->GetWall(0)->ID_Struttura(), 1);
-    // Zones that no longer exist are cleared.
+    EXPECT_TRUE(UpdateFromProject(m, data).empty()) << "every room's zone exists";
+    // Zones that no longer exist are cleared; the rooms remember and report them.
     data.zone.erase(100);
-    UpdateFromProject(m, data);
-    EXPECT_EQ(m.GetFloor(0)->GetRoom(0)->ID_Zona, 0);
+    const std::vector<std::string> unlinked = UpdateFromProject(m, data);
+    for (int f = 0; f < 2; ++f) {
+        EXPECT_EQ(m.GetFloor(f)->GetRoom(0)->ID_Zona, 0);
+        EXPECT_EQ(m.GetFloor(f)->GetRoom(0)->ID_ZonaEliminata, 100);
+    }
+    ASSERT_EQ(unlinked.size(), 1u) << "one room on two floors";
+    EXPECT_EQ(unlinked[0], "Locale \"Soggiorno\": la zona termica 100 non esiste più");
+    EXPECT_TRUE(UpdateFromProject(m, data).empty()) << "rooms without zone are not touched";
+    EXPECT_EQ(m.GetFloor(0)->GetRoom(0)->ID_ZonaEliminata, 100);
+    // A stored layout naming the deleted zone reads the same way.
+    TKelvoManager stored, read;
+    BuildSample(stored);
+    const TLayoutLoadReport rep = LoadLayoutXML(read, SaveLayoutXML(stored), data);
+    ASSERT_EQ(rep.Unlinked.size(), 1u);
+    EXPECT_EQ(rep.Unlinked[0], unlinked[0]);
+    EXPECT_EQ(read.GetFloor(1)->GetRoom(0)->ID_ZonaEliminata, 100);
+    EXPECT_EQ(read.GetFloor(1)->GetRoom(0)->ID_Zona, 0);
+    // Saved without zone, read back without a lost one.
+    TKelvoManager again;
+    EXPECT_TRUE(LoadLayoutXML(again, SaveLayoutXML(m), data).Unlinked.empty());
+    EXPECT_EQ(again.GetFloor(0)->GetRoom(0)->ID_ZonaEliminata, 0);
 }
 
 TEST(LayoutRefresh, FloorCopyLevelsNamesAndStructure)

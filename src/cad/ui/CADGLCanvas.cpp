@@ -11,8 +11,11 @@
 #include "lib/util/Exceptions.h"
 
 #include <QCursor>
+#include <QDrag>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
@@ -20,8 +23,11 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QPointer>
 #include <QRawFont>
+#include <QScreen>
 #include <QSurfaceFormat>
+#include <QTransform>
 #include <QWheelEvent>
 #include <QtDebug>
 
@@ -294,8 +300,10 @@ void TglFont::Build(TCADDevice &)
     QFont qf(QString::fromStdString(FName));
     qf.setBold(FStyle & 1);
     qf.setItalic(FStyle & 2);
-    // Outlines at 100 pixels flattened by Qt and scaled to a unit em: deviation about 0.01.
+    // Outlines at 100 pixels flattened by Qt and scaled to a unit em: deviation about 0.01 (the
+    // coarse set is flattened at 12 pixels).
     constexpr double px = 100;
+    const double flat = Coarse ? 0.12 : 1.0;
     qf.setPixelSize(int(px));
     const QRawFont raw = QRawFont::fromFont(qf);
     for (int i = 0; i < Count; ++i) {
@@ -314,10 +322,10 @@ void TglFont::Build(TCADDevice &)
                 m.OriginY = float(-box.top() / px);
                 m.IncX = adv.isEmpty() ? 0 : float(adv.front().x() / px);
                 std::vector<std::vector<TTessVertex>> contours;
-                for (const QPolygonF &poly : path.toSubpathPolygons()) {
+                for (const QPolygonF &poly : path.toSubpathPolygons(QTransform::fromScale(flat, flat))) {
                     std::vector<TTessVertex> c;
                     for (const QPointF &p : poly)
-                        c.push_back(TTessVertex{{p.x() / px, -p.y() / px, 0}, {0, 0}, false});
+                        c.push_back(TTessVertex{{p.x() / (px * flat), -p.y() / (px * flat), 0}, {0, 0}, false});
                     if (c.size() >= 3)
                         contours.push_back(std::move(c));
                 }
@@ -349,13 +357,11 @@ void TglFont::EnsureBuilt(TCADDevice &device)
 void TglFont::DrawText(TCADGLCanvas &canvas, const std::string &ansi)
 {
     EnsureBuilt(canvas);
-    glPushAttrib(GL_LIST_BIT);
     for (unsigned char c : ansi) {
         const int k = int(c) - FFirst;
         if (k >= 0 && k < Count)
             glCallList(Handle + static_cast<GLuint>(k));
     }
-    glPopAttrib();
 }
 
 void TglFont::MeasureText(const std::string &ansi, double &width, double &descent, double &ascent)
@@ -390,34 +396,56 @@ template <> TglFont *TGLContext::AddObject<TglFont>(TglListBase::TBuildProc)
 
 TGLContext::TGLContext(TCADGLCanvas *canvas) : FCanvas(canvas) { TGLContextManager::Instance().Register(this); }
 
+std::vector<TGLFormatRequest> GLFormatAttempts(int depthBits, int colorBits, int stencilBits, bool window)
+{
+    std::vector<TGLFormatRequest> out{{depthBits, colorBits, stencilBits}};
+    TGLFormatRequest next = out.back();
+    if (next.DepthBits > 8)
+        next.DepthBits /= 2;
+    if (!(next == out.back()))
+        out.push_back(next);
+    if (window && next.ColorBits > 8)
+        next.ColorBits /= 2;
+    if (!(next == out.back()))
+        out.push_back(next);
+    return out;
+}
+
 TGLContext::TGLContext(int width, int height, int depthBits, int colorBits, int stencilBits)
 {
     Assert(width > 0 && height > 0, kCADGLCanvasUnit, "Dimensioni del contesto in memoria");
-    QSurfaceFormat format;
-    format.setRenderableType(QSurfaceFormat::OpenGL);
-    format.setProfile(QSurfaceFormat::CompatibilityProfile);
-    format.setVersion(2, 1);
-    const int channel = colorBits >= 24 ? 8 : std::max(1, colorBits / 3);
-    format.setRedBufferSize(channel);
-    format.setGreenBufferSize(channel);
-    format.setBlueBufferSize(channel);
-    format.setDepthBufferSize(depthBits);
-    format.setStencilBufferSize(stencilBits);
-    FSurface = std::make_unique<QOffscreenSurface>();
-    FSurface->setFormat(format);
-    FSurface->create();
-    FMemoryContext = std::make_unique<QOpenGLContext>();
-    FMemoryContext->setFormat(format);
-    if (FMemoryContext->create() && FSurface->isValid() && FMemoryContext->makeCurrent(FSurface.get())) {
+    // A driver without the depth asked for gets a shallower one before giving up.
+    for (const TGLFormatRequest &r : GLFormatAttempts(depthBits, colorBits, stencilBits, false)) {
+        QSurfaceFormat format;
+        format.setRenderableType(QSurfaceFormat::OpenGL);
+        format.setProfile(QSurfaceFormat::CompatibilityProfile);
+        format.setVersion(2, 1);
+        const int channel = r.ColorBits >= 24 ? 8 : std::max(1, r.ColorBits / 3);
+        format.setRedBufferSize(channel);
+        format.setGreenBufferSize(channel);
+        format.setBlueBufferSize(channel);
+        format.setDepthBufferSize(r.DepthBits);
+        format.setStencilBufferSize(r.StencilBits);
+        FFramebuffer.reset();
+        FMemoryContext = std::make_unique<QOpenGLContext>();
+        FSurface = std::make_unique<QOffscreenSurface>();
+        FSurface->setFormat(format);
+        FSurface->create();
+        FMemoryContext->setFormat(format);
+        if (!FMemoryContext->create() || !FSurface->isValid() || !FMemoryContext->makeCurrent(FSurface.get()))
+            continue;
         QOpenGLFramebufferObjectFormat fbo;
-        fbo.setAttachment(depthBits > 0 || stencilBits > 0 ? QOpenGLFramebufferObject::CombinedDepthStencil
-                                                           : QOpenGLFramebufferObject::NoAttachment);
+        fbo.setAttachment(r.DepthBits > 0 || r.StencilBits > 0 ? QOpenGLFramebufferObject::CombinedDepthStencil
+                                                               : QOpenGLFramebufferObject::NoAttachment);
         FFramebuffer = std::make_unique<QOpenGLFramebufferObject>(width, height, fbo);
         if (FFramebuffer->isValid()) {
             FFramebuffer->bind();
             glViewport(0, 0, width, height);
-        } else
-            FFramebuffer.reset();
+            DepthBitsObtained = FMemoryContext->format().depthBufferSize();
+            break;
+        }
+        FFramebuffer.reset();
+        FMemoryContext->doneCurrent();
     }
     TGLContextManager::Instance().Register(this);
 }
@@ -488,10 +516,11 @@ bool TGLContext::RemoveObject(TglListBase *&object)
     return true;
 }
 
-TglFont *TGLContext::FindFont(const std::string &name, int style) const
+TglFont *TGLContext::FindFont(const std::string &name, int style, bool coarse) const
 {
     for (const auto &o : Objects)
-        if (auto *f = dynamic_cast<TglFont *>(o.get()); f && f->Name() == name && f->Style() == style)
+        if (auto *f = dynamic_cast<TglFont *>(o.get());
+            f && f->Name() == name && f->Style() == style && f->Coarse == coarse)
             return f;
     return nullptr;
 }
@@ -581,6 +610,84 @@ TCADGLCanvas::~TCADGLCanvas()
     }
     FContext.reset();
     SetDocument(nullptr);
+}
+
+namespace {
+
+// The one shape hint on screen: light yellow, at most half the screen wide,
+// its left edge at the mouse and its bottom edge 5 pixels above it.
+QPointer<QLabel> gHintWindow;
+
+void HideHintWindow()
+{
+    if (gHintWindow)
+        gHintWindow->close();
+}
+
+void ShowHintWindow(TCADDocument &doc, const std::string &text, const TPoint &at)
+{
+    HideHintWindow();
+    auto *view = dynamic_cast<TCADGLCanvas *>(doc.ActiveDevice());
+    if (!view || !view->isVisible())
+        return;
+    auto *hint = new QLabel(QString::fromStdString(text), nullptr, Qt::ToolTip);
+    hint->setAttribute(Qt::WA_DeleteOnClose);
+    hint->setAttribute(Qt::WA_ShowWithoutActivating);
+    hint->setStyleSheet("QLabel { background: #ffffe0; color: black; border: 1px solid #767676; padding: 1px 3px; }");
+    hint->setWordWrap(true);
+    const QPoint mouse = view->mapToGlobal(QPoint(at.X, at.Y));
+    const QScreen *screen = view->screen();
+    hint->setMaximumWidth(screen ? screen->geometry().width() / 2 : 640);
+    hint->adjustSize();
+    hint->move(mouse.x(), mouse.y() - hint->height());
+    hint->show();
+    gHintWindow = hint;
+}
+
+} // namespace
+
+void TCADGLCanvas::SetDocument(TCADDocumentBase *document)
+{
+    if (document == Document())
+        return;
+    // Leaving: the timers go to another window showing the document, or stop.
+    if (TCADDocument *old = CADDocument()) {
+        if (old->HintShown() && old->ActiveDevice() == this)
+            old->HideShapeHint();
+        if (old->TimerHost() == &FTimerHost) {
+            ICADTimerHost *next = nullptr;
+            for (int i = 0; i < old->GetDeviceCount() && !next; ++i)
+                if (auto *gl = dynamic_cast<TCADGLCanvas *>(old->GetDevice(i)); gl && gl != this)
+                    next = &gl->FTimerHost;
+            old->SetTimerHost(next);
+        }
+    }
+    TCADDevice::SetDocument(document);
+    TCADDocument *doc = CADDocument();
+    if (!doc)
+        return;
+    if (!doc->TimerHost())
+        doc->SetTimerHost(&FTimerHost);
+    // The hint window follows the active view, whichever canvas it is.
+    if (!doc->OnShowHintWindow && !doc->OnHideHintWindow) {
+        doc->OnShowHintWindow = [doc](const std::string &text, const TPoint &at) { ShowHintWindow(*doc, text, at); };
+        doc->OnHideHintWindow = [] { HideHintWindow(); };
+    }
+}
+
+void TCADGLCanvas::BeginDragDrop()
+{
+    TCADDocument *doc = CADDocument();
+    if (!doc || doc->GetSelectedCount() == 0)
+        return;
+    auto *mime = new QMimeData;
+    mime->setData(ShapesMimeType, QByteArray::fromStdString(doc->SelectionToText()));
+    QDrag drag(this);
+    drag.setMimeData(mime);
+    if (ExecDrag)
+        ExecDrag(drag);
+    else
+        drag.exec(Qt::CopyAction);
 }
 
 void TCADGLCanvas::SetDefaults()
@@ -902,9 +1009,7 @@ void TCADGLCanvas::DrawPolygon(const TAVector3 &points, int count, int first, bo
     const int style = Brush.Style();
     if (style == 0) {
         BrushColor();
-        glPushAttrib(GL_ENABLE_BIT | GL_POLYGON_BIT);
         PolygonOffset(true);
-        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
         if ((tessellate && count > 3) || count > 4) {
             TAVector3 t = pts;
             if (t.size() > 1 && VectorDistance(t.front(), t.back()) <= 1e-10)
@@ -917,7 +1022,7 @@ void TCADGLCanvas::DrawPolygon(const TAVector3 &points, int count, int first, bo
                 glVertex3d(p.X, p.Y, p.Z);
             glEnd();
         }
-        glPopAttrib();
+        PolygonOffset(false);
     } else if (style != 1) {
         GLuint tex = 0;
         glGenTextures(1, &tex);
@@ -959,10 +1064,8 @@ void TCADGLCanvas::UploadRGBA(const std::vector<uint8_t> &rgba, int w, int h)
 
 void TCADGLCanvas::FillTextured(const TAVector3 &points, const TAVector2 &tex, const std::vector<int> &counts)
 {
-    glPushAttrib(GL_ENABLE_BIT | GL_POLYGON_BIT);
     glEnable(GL_TEXTURE_2D);
     PolygonOffset(true);
-    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     if (points.size() < 5) {
         glBegin(GL_POLYGON);
         for (size_t i = 0; i < points.size(); ++i) {
@@ -973,18 +1076,17 @@ void TCADGLCanvas::FillTextured(const TAVector3 &points, const TAVector2 &tex, c
         glEnd();
     } else
         Tessellate(points, counts, &tex);
-    glPopAttrib();
+    PolygonOffset(false);
+    glDisable(GL_TEXTURE_2D);
 }
 
 void TCADGLCanvas::DrawPolyPolygon(const TAVector3 &points, const std::vector<int> &counts)
 {
     if (Brush.Style() != 1) {
         BrushColor();
-        glPushAttrib(GL_ENABLE_BIT | GL_POLYGON_BIT);
         PolygonOffset(true);
-        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
         Tessellate(points, counts, nullptr);
-        glPopAttrib();
+        PolygonOffset(false);
     }
     if (Pen.Style() != 5)
         DrawPolyPolyline(points, counts);
@@ -1124,17 +1226,18 @@ void TCADGLCanvas::DrawText(const std::string &text, const TVector3 &position, c
 {
     if (!FPrepared || text.empty() || !FContext)
         return;
-    TglFont *font = FContext->FindFont(Font.Name, Font.Style);
+    // Text under 24 pixels high shows no difference with coarser outlines, drawn much faster.
+    const bool coarse = !matrix && Font.Height() * GetZoomFactor() < 24;
+    TglFont *font = FContext->FindFont(Font.Name, Font.Style, coarse);
     if (!font) {
         font = FContext->AddObject<TglFont>(nullptr);
+        font->Coarse = coarse;
         font->SetName(Font.Name);
         font->SetStyle(Font.Style);
     }
     font->EnsureBuilt(*this);
     GLColor(Font.Color(), BackgroundColor());
-    glPushAttrib(GL_ENABLE_BIT | GL_POLYGON_BIT | GL_DEPTH_BUFFER_BIT);
     glPushMatrix();
-    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glTranslated(position.X, position.Y, position.Z);
     double ux = 0, ua = 0, ud = 0;
     font->MeasureText("Wg", ux, ud, ua);
@@ -1144,10 +1247,14 @@ void TCADGLCanvas::DrawText(const std::string &text, const TVector3 &position, c
         glScaled(s * Font.WidthFactor, s, s);
     } else
         glScaled(s * Font.WidthFactor, s, 1);
-    glDisable(GL_DEPTH_TEST);
+    // Text lies over what is drawn; the depth test comes back as it was.
+    const bool depth = glIsEnabled(GL_DEPTH_TEST);
+    if (depth)
+        glDisable(GL_DEPTH_TEST);
     font->DrawText(*this, ToAnsi(text));
+    if (depth)
+        glEnable(GL_DEPTH_TEST);
     glPopMatrix();
-    glPopAttrib();
 }
 
 void TCADGLCanvas::GetTextExtent(const std::string &text, bool ownHeight, double &width, double &ascent,
@@ -1302,6 +1409,7 @@ void TCADGLCanvas::BeginMask()
 {
     Assert(!FStencilActive, kCADGLCanvasUnit, "Maschera già attiva");
     Assert(FStencilBuffer, kCADGLCanvasUnit, "Stencil buffer non inizializzato");
+    Assert(FPrepared, kCADGLCanvasUnit, "Canvas GL non ancora preparato");
     FStencilActive = true;
     glEnable(GL_STENCIL_TEST);
     glClear(GL_STENCIL_BUFFER_BIT);

@@ -5,6 +5,7 @@
 
 #include "cad/CADDevice.h"
 #include "cad/CADObjects.h"
+#include "cad/ui/CADTimerHost.h"
 
 #include <QOpenGLWidget>
 
@@ -18,6 +19,7 @@ class QOpenGLContext;
 class QOffscreenSurface;
 class QOpenGLFramebufferObject;
 class QImage;
+class QDrag;
 
 namespace kelvo::cad {
 
@@ -90,6 +92,9 @@ public:
     std::vector<TGlyphMetrics> Metrics;
     // Builds the glyph lists when they are missing or vanished.
     void EnsureBuilt(TCADDevice &device);
+    // Outlines flattened about eight times coarser (about 0.04 of the em), for text a few
+    // pixels high; the metrics are those of the fine outlines.
+    bool Coarse = false;
 
 private:
     std::string FName = "Arial";
@@ -97,6 +102,14 @@ private:
     int FCharSet = 3;
     int FFirst = 32;
 };
+
+// The formats asked of the driver in turn: as given; then with the depth buffer halved (above 8 bits);
+// then, for a window, also with the colour depth halved (above 8 bits). Repeats are left out.
+struct TGLFormatRequest {
+    int DepthBits = 0, ColorBits = 0, StencilBits = 0;
+    bool operator==(const TGLFormatRequest &) const = default;
+};
+std::vector<TGLFormatRequest> GLFormatAttempts(int depthBits, int colorBits, int stencilBits, bool window);
 
 // One rendering context: the canvas's GL context and the objects built in it.
 class TGLContext {
@@ -114,6 +127,8 @@ public:
     void SwapBuffers();
     bool IsMemory() const { return FCanvas == nullptr; }
     bool IsValid() const;
+    // The depth buffer a memory context got (0 before, or without one).
+    int DepthBitsObtained = 0;
     // The picture of a memory context (null image for a window context).
     QImage GrabImage();
     // Canvas of a window context; nullptr for a memory context.
@@ -126,7 +141,7 @@ public:
         return raw;
     }
     bool RemoveObject(TglListBase *&object);
-    TglFont *FindFont(const std::string &name, int style) const;
+    TglFont *FindFont(const std::string &name, int style, bool coarse = false) const;
     TglList *FindList(long long tag) const;
     TglTexture *FindTexture(long long tag) const;
     std::vector<std::unique_ptr<TglListBase>> Objects;
@@ -187,7 +202,18 @@ public:
     // The format the driver gave, as read back after creation.
     std::string FormatObtained;
 
+    // The document's timers run on this window's timers while it shows the
+    // document and no other window lends them.
+    TCADTimerHost &TimerHost() { return FTimerHost; }
+
+    // The selection carried by the platform drag that begins when a shape drag leaves the view.
+    static constexpr const char *ShapesMimeType = "application/x-kelvo-cad-shapes";
+    void BeginDragDrop() override;
+    // Runs the platform drag; replaceable (a test drives no real pointer).
+    std::function<Qt::DropAction(QDrag &)> ExecDrag;
+
     // --- device operations
+    void SetDocument(TCADDocumentBase *document) override;
     std::string GetDeviceName() const override { return "GL Canvas"; }
     void SetDefaults() override;
     void ComputeMatrices(const TRect *pickRect = nullptr) override;
@@ -254,6 +280,7 @@ private:
     void UpdateCursor();
 
     bool FStencilBuffer = false;
+    TCADTimerHost FTimerHost;
     std::unique_ptr<TGLContext> FContext;
     bool FPrepared = false;
     bool FStencilActive = false, FSavedDepth = true;

@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPolygon>
 #include <QPixmap>
 #include <QPushButton>
 #include <QSlider>
@@ -39,7 +40,56 @@ QDoubleSpinBox *Edit(int decimals, double min = -1e9)
     return e;
 }
 
+QColor ToQColor(TColor c) { return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF)); }
+
+// The marker of an object-snap kind about (x, y), half size h, on the square from (x - h, y - h) to
+// (x + h + 1, y + h + 1).
+void PaintOSnapMarker(QPainter &p, int kind, int x, int y, int h)
+{
+    const int l = x - h, t = y - h, r = x + h + 1, b = y + h + 1, mx = (l + r) / 2, my = (t + b) / 2;
+    switch (kind) {
+    case ohtEnd:
+        p.drawPolygon(QPolygon({QPoint(l, t), QPoint(r, t), QPoint(r, b), QPoint(l, b)}));
+        break;
+    case ohtMid:
+        p.drawPolygon(QPolygon({QPoint(l, b), QPoint(r, b), QPoint(mx, t)}));
+        break;
+    case ohtCen:
+        p.drawEllipse(QRect(QPoint(l, t), QPoint(r, b)));
+        break;
+    case ohtQuad:
+        p.drawPolygon(QPolygon({QPoint(mx, t), QPoint(r, my), QPoint(mx, b), QPoint(l, my)}));
+        break;
+    case ohtPerp:
+        p.drawPolyline(QPolygon({QPoint(l, t), QPoint(l, b), QPoint(r, b)}));
+        p.drawPolyline(QPolygon({QPoint(l, my), QPoint(mx, my), QPoint(mx, b)}));
+        break;
+    case ohtNear:
+        p.drawPolyline(QPolygon({QPoint(l, t), QPoint(r, t), QPoint(l, b), QPoint(r, b), QPoint(l, t)}));
+        break;
+    default:
+        break;
+    }
+}
+
 } // namespace
+
+// A box the dialog paints a preview into.
+class TCADPreviewBox : public QWidget {
+public:
+    using TPaint = std::function<void(QPainter &, const QRect &)>;
+    TCADPreviewBox(int width, int height, TPaint paint) : FPaint(std::move(paint)) { setFixedSize(width, height); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        FPaint(p, rect());
+    }
+
+private:
+    TPaint FPaint;
+};
 
 class TCADColorBox : public QComboBox {
 public:
@@ -261,31 +311,71 @@ TCADSetupForm::TCADSetupForm(QWidget *parent) : TCADSetupFormBase(parent)
     const char *names[] = {"Fine", "Medio", "Centro", "Quadrante", "Perpendicolare", "Vicino"};
     for (int i = 0; i < 6; ++i) {
         FKinds[size_t(i)] = new QCheckBox(QString::fromUtf8(names[i]));
-        kg->addWidget(FKinds[size_t(i)], i % 3, i / 3);
+        // Each kind's marker, red on black, on the left of its check box.
+        const int kind = ohtEnd + i;
+        FMarkers[size_t(i)] = new TCADPreviewBox(20, 20, [kind](QPainter &p, const QRect &r) {
+            p.fillRect(r, Qt::black);
+            p.setPen(QPen(Qt::red, 2));
+            PaintOSnapMarker(p, kind, 9, 9, 5);
+        });
+        kg->addWidget(FMarkers[size_t(i)], i % 3, (i / 3) * 2);
+        kg->addWidget(FKinds[size_t(i)], i % 3, (i / 3) * 2 + 1);
         connect(FKinds[size_t(i)], &QCheckBox::toggled, this, changed);
     }
     osl->addWidget(kinds);
     auto *ap = new QGroupBox("Dimensione apertura di snap ad oggetto");
     FTolerance = new QSlider(Qt::Horizontal);
     FTolerance->setRange(4, 24);
-    (new QHBoxLayout(ap))->addWidget(FTolerance);
+    FAperturePreview = new TCADPreviewBox(54, 54, [this](QPainter &p, const QRect &r) {
+        p.fillRect(r, Qt::white);
+        const QPoint c = r.center();
+        p.setPen(QPen(ToQColor(8421504), 1));
+        p.drawLine(r.left(), c.y(), r.right(), c.y());
+        p.drawLine(c.x(), r.top(), c.x(), r.bottom());
+        const int h = FTolerance->value();
+        p.setPen(QPen(Qt::black, 2));
+        p.drawPolygon(QPolygon({c + QPoint(-h, -h), c + QPoint(h, -h), c + QPoint(h, h), c + QPoint(-h, h)}));
+    });
+    auto *apl = new QHBoxLayout(ap);
+    apl->addWidget(FTolerance);
+    apl->addWidget(FAperturePreview);
     osl->addWidget(ap);
     auto *par = new QGroupBox("Impostazioni parametri snap ad oggetto");
     auto *pf = new QFormLayout(par);
+    pf->setLabelAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     FOSnapColor = new TCADColorBox;
     FRectSize = new QSlider(Qt::Horizontal);
     FRectSize->setRange(2, 20);
+    FMarkerSizePreview = new TCADPreviewBox(46, 46, [this](QPainter &p, const QRect &r) {
+        p.fillRect(r, ToQColor(FPageColor->Color()));
+        const QPoint c = r.center();
+        const int h = FRectSize->value();
+        p.setPen(QPen(ToQColor(FOSnapColor->Color()), 2));
+        p.drawPolygon(QPolygon({c + QPoint(-h, -h), c + QPoint(h, -h), c + QPoint(h, h), c + QPoint(-h, h)}));
+    });
+    auto *sizeRow = new QHBoxLayout;
+    sizeRow->addWidget(FRectSize);
+    sizeRow->addWidget(FMarkerSizePreview);
     FOSnapControlColor = new TCADColorBox;
     pf->addRow("Colore contrassegno:", FOSnapColor);
-    pf->addRow("Dimensioni contrassegno:", FRectSize);
+    pf->addRow("Dimensioni contrassegno:", sizeRow);
     pf->addRow("Colore contrassegno punti di controllo:", FOSnapControlColor);
     osl->addWidget(par);
     osl->addStretch();
     FPages->addTab(os, "Snap ad oggetto");
     connect(FOSnapCheck, &QCheckBox::toggled, this, changed);
-    connect(FTolerance, &QSlider::valueChanged, this, changed);
-    connect(FRectSize, &QSlider::valueChanged, this, changed);
-    connect(FOSnapColor, &QComboBox::currentIndexChanged, this, changed);
+    connect(FTolerance, &QSlider::valueChanged, this, [this] {
+        ChangeValue();
+        FAperturePreview->update();
+    });
+    connect(FRectSize, &QSlider::valueChanged, this, [this] {
+        ChangeValue();
+        FMarkerSizePreview->update();
+    });
+    connect(FOSnapColor, &QComboBox::currentIndexChanged, this, [this] {
+        ChangeValue();
+        FMarkerSizePreview->update();
+    });
     connect(FOSnapControlColor, &QComboBox::currentIndexChanged, this, changed);
 
     // Options.
@@ -304,9 +394,16 @@ TCADSetupForm::TCADSetupForm(QWidget *parent) : TCADSetupFormBase(parent)
     static_cast<QVBoxLayout *>(op->layout())->addStretch();
     FPages->addTab(op, "Opzioni");
     connect(FStepAngle, &QSpinBox::valueChanged, this, changed);
-    connect(FPageColor, &QComboBox::currentIndexChanged, this, changed);
+    connect(FPageColor, &QComboBox::currentIndexChanged, this, [this] {
+        ChangeValue();
+        FMarkerSizePreview->update();
+    });
     UpdateUnitLabels();
 }
+
+QWidget *TCADSetupForm::MarkerPreview(int i) const { return FMarkers[size_t(i)]; }
+QWidget *TCADSetupForm::AperturePreview() const { return FAperturePreview; }
+QWidget *TCADSetupForm::MarkerSizePreview() const { return FMarkerSizePreview; }
 
 int TCADSetupForm::VisiblePageCount() const
 {

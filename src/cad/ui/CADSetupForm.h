@@ -26,6 +26,7 @@ namespace kelvo::cad {
 
 // A colour box: the listed colours, and "Colore non valido" for one it does not list.
 class TCADColorBox;
+class TCADPreviewBox;
 
 class TCADSetupFormBase : public QDialog {
 public:
@@ -81,6 +82,12 @@ public:
     QCheckBox *KindCheck(int i) const { return FKinds[size_t(i)]; }
     QDoubleSpinBox *SnapEdit() const { return FSnapEdit; }
     QSpinBox *StepAngleEdit() const { return FStepAngle; }
+    QSlider *ToleranceSlider() const { return FTolerance; }
+    QSlider *RectSizeSlider() const { return FRectSize; }
+    // The previews: each kind's marker, the aperture and the marker size.
+    QWidget *MarkerPreview(int i) const;
+    QWidget *AperturePreview() const;
+    QWidget *MarkerSizePreview() const;
 
 protected:
     void UpdateUnitLabels() override;
@@ -100,6 +107,8 @@ private:
     TCADColorBox *FGridColor, *FOSnapColor, *FOSnapControlColor, *FPageColor;
     std::array<QCheckBox *, 6> FKinds{};
     QSlider *FTolerance, *FRectSize;
+    std::array<TCADPreviewBox *, 6> FMarkers{};
+    TCADPreviewBox *FAperturePreview, *FMarkerSizePreview;
     QSpinBox *FStepAngle;
 };
 

@@ -11,17 +11,35 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QPalette>
 #include <QPixmap>
 #include <QToolBar>
 #include <QToolButton>
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 namespace kelvo::cad {
 
 namespace {
+
+// The position text: a left click on it moves to the next coordinate mode.
+class TCoordLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    std::function<void()> OnClick;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *e) override
+    {
+        if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && OnClick)
+            OnClick();
+        QLabel::mouseReleaseEvent(e);
+    }
+};
 
 constexpr const char *kCaptions[12] = {"",        "SNAP",    "GRIGLIA", "OSNAP",   "ORTO",     "ZoomIn",
                                        "ZoomOut", "ZoomWin", "ZoomAll", "ZoomExt", "ZoomPrev", "Pan"};
@@ -127,7 +145,9 @@ void TCADStatusBar::Build()
     FToolbar->setIconSize(QSize(16, 16));
     FToolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     FToolbar->setFont(font());
-    FCoord = new QLabel(FToolbar);
+    auto *coord = new TCoordLabel(FToolbar);
+    coord->OnClick = [this] { ClickItem(itMousePos); };
+    FCoord = coord;
     FCoord->setObjectName("lblCoord");
     FCoord->setFixedWidth(180);
     FCoord->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -208,6 +228,18 @@ void TCADStatusBar::SetDocument(TCADDocument *document)
     }
 }
 
+void TCADStatusBar::DocumentFreed(TCADDocumentBase *document)
+{
+    if (document != FDocument)
+        return;
+    FDocument = nullptr;
+    if (FDestroying)
+        return;
+    RefreshChecks();
+    RefreshText();
+    update();
+}
+
 void TCADStatusBar::Notify(TCADDocument *, int flags)
 {
     if (FDestroying)
@@ -255,8 +287,12 @@ void TCADStatusBar::RefreshHint()
     FCoord->setToolTip(FCoordinateType == ctRelative   ? "Coordinate relative"
                        : FCoordinateType == ctAbsolute ? "Coordinate assolute"
                                                        : "Coordinate disabilitate");
-    // Switched off, the last position stays visible but greyed.
-    FCoord->setEnabled(FCoordinateType != ctOff);
+    // Switched off, the last position stays visible in the colour of disabled text, and a click
+    // still switches it on again.
+    QPalette p = FToolbar->palette();
+    if (FCoordinateType == ctOff)
+        p.setColor(QPalette::WindowText, p.color(QPalette::Disabled, QPalette::WindowText));
+    FCoord->setPalette(p);
 }
 
 void TCADStatusBar::RefreshChecks()
@@ -286,8 +322,10 @@ void TCADStatusBar::RefreshText()
             relative = FCoordinateType == ctRelative;
             rotating = st == stDragShapes && FDocument->HitInfo == htRotate;
             p = FDocument->LastTrackPoint;
+            // A turn is shown from the shape's angle before it, a move from where it started.
             if (relative)
-                p = VectorSub(p, FDocument->UserBox().BasePoint);
+                p = VectorSub(p, rotating && FDocument->DragShape ? FDocument->DragShape->DocAngle()
+                                                                  : FDocument->UserBox().BasePoint);
         }
     }
     QString text;

@@ -47,6 +47,7 @@ public:
     void SetUseOnlyActiveCanvas(bool value);
 
     void Notify(TCADDocument *sender, int flags) override;
+    void DocumentFreed(TCADDocumentBase *document) override;
     // A click on item t, as the toolbar's buttons do.
     void ClickItem(int item);
     // Prepares the right-click menu for item t; answers whether any entry is visible.

@@ -15,16 +15,18 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
 #include <QOpenGLContext>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QtTest/QTest>
 #include <QDialog>
+#include <QDrag>
+#include <QMimeData>
 #include <QTimer>
 
 #include <GL/gl.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -259,6 +261,42 @@ TEST_F(GLFixture, TextHeightIsTheFontHeightAndEmptyTextDrawsNothing)
     EXPECT_GT(w, 0);
 }
 
+// Text a few pixels high is drawn with coarser outlines of the same metrics: the same place and
+// width, nearly the same ink.
+TEST_F(GLFixture, SmallTextUsesCoarseOutlinesOfTheSameMetrics)
+{
+    double zoom = 0;
+    Add([&](TCADDevice &d) {
+        zoom = d.GetZoomFactor();
+        d.Font.SetColor(TCADColor{0, 255});
+        d.Font.SetHeight(12 / zoom);  // 12 pixels
+        d.DrawText("ooo", {10, 150, 0}, nullptr);
+        d.Font.SetHeight(60 / zoom);
+        d.DrawText("ooo", {10, 40, 0}, nullptr);
+    });
+    const QImage img = Frame();
+    TglFont *coarse = canvas->GLContext()->FindFont("Arial", 0, true);
+    TglFont *fine = canvas->GLContext()->FindFont("Arial", 0, false);
+    ASSERT_NE(coarse, nullptr);
+    ASSERT_NE(fine, nullptr);
+    ASSERT_EQ(coarse->Metrics.size(), fine->Metrics.size());
+    for (size_t i = 0; i < fine->Metrics.size(); ++i)
+        EXPECT_EQ(coarse->Metrics[i].IncX, fine->Metrics[i].IncX) << i;
+    // The small text's ink spans what the large one's does, scaled by 12/60, within a pixel.
+    auto span = [&](int y0, int y1) {
+        int left = 999, right = -1;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (Px(img, x, y).lightness() < 160)
+                    left = std::min(left, x), right = std::max(right, x);
+        return std::pair{left, right};
+    };
+    const auto small = span(0, 100), large = span(100, 200);
+    ASSERT_GE(small.second, 0);
+    ASSERT_GE(large.second, 0);
+    EXPECT_NEAR(small.second - small.first, (large.second - large.first) * 12.0 / 60, 1.5);
+}
+
 TEST_F(GLFixture, MaskWithoutStencilAsserts)
 {
     canvas->makeCurrent();
@@ -268,6 +306,47 @@ TEST_F(GLFixture, MaskWithoutStencilAsserts)
     } catch (const EAssertionFailed &e) {
         EXPECT_NE(std::string(e.what()).find("Stencil buffer non inizializzato"), std::string::npos);
     }
+}
+
+TEST_F(GLFixture, AStencilMaskShowsWhatIsDrawnInItOnlyInsideIt)
+{
+    canvas->SetDocument(nullptr);
+    canvas.reset();
+    Make(true);
+    if (canvas->context()->format().stencilBufferSize() < 1)
+        GTEST_SKIP() << "no stencil buffer: " << canvas->FormatObtained;
+    Add([](TCADDevice &d) {
+        d.Pen.SetStyle(5);
+        d.Brush.SetStyle(0);
+        d.Brush.SetColor(TCADColor{0xFFFFFF, 255});  // the mask, in the page colour
+        d.BeginMask();
+        d.DrawPolygon(Square(50, 50, 100, 100), 4, 0, false);
+        d.UseMask();
+        d.Brush.SetColor(TCADColor{0x0000FF, 255});  // red over the whole page, shown in the mask only
+        d.DrawPolygon(Square(0, 0, 200, 200), 4, 0, false);
+        d.EndMask();
+        d.Brush.SetColor(TCADColor{0xFF0000, 255});  // blue after the mask
+        d.DrawPolygon(Square(150, 150, 190, 190), 4, 0, false);
+    });
+    // Twice: the next frame starts from a cleared stencil.
+    for (int frame = 0; frame < 2; ++frame) {
+        const QImage img = Frame();
+        EXPECT_EQ(Px(img, 75, 125), QColor(255, 0, 0)) << frame;    // world (75, 75): in the mask
+        EXPECT_EQ(Px(img, 25, 175), QColor(255, 255, 255)) << frame;  // world (25, 25): outside
+        EXPECT_EQ(Px(img, 120, 75), QColor(255, 255, 255)) << frame;  // world (120, 125): outside
+        EXPECT_EQ(Px(img, 170, 30), QColor(0, 0, 255)) << frame;    // world (170, 170): unmasked
+    }
+    canvas->makeCurrent();
+    canvas->BeginMask();
+    try {
+        canvas->BeginMask();
+        ADD_FAILURE() << "no assertion";
+    } catch (const EAssertionFailed &) {
+    }
+    canvas->EndMask();
+    // A canvas never shown has nothing to mask yet.
+    TCADGLCanvas hidden(nullptr, true);
+    EXPECT_THROW(hidden.BeginMask(), EAssertionFailed);
 }
 
 TEST_F(GLFixture, RubberBandDrawnAndErasedLeavesTheScene)
@@ -286,31 +365,6 @@ TEST_F(GLFixture, RubberBandDrawnAndErasedLeavesTheScene)
     QTest::mouseRelease(canvas.get(), Qt::LeftButton, {}, QPoint(120, 120));
     const QImage after = Frame();
     EXPECT_EQ(after, before);
-}
-
-TEST_F(GLFixture, BenchmarkOfFilledOutlinedPolygonsAndTexts)
-{
-    canvas->resize(800, 600);
-    Add([](TCADDevice &d) {
-        for (int i = 0; i < 500; ++i) {
-            const double x = (i % 25) * 8, y = (i / 25) * 10;
-            d.Pen.SetStyle(0);
-            d.Brush.SetStyle(0);
-            d.Brush.SetColor(TCADColor{TColor(0x202020 * (i % 7)), 255});
-            d.DrawPolygon(Square(x, y, x + 6, y + 8), 4, 0, false);
-        }
-        d.Font.SetHeight(3);
-        for (int i = 0; i < 200; ++i)
-            d.DrawText("Vano " + std::to_string(i), {double(i % 20) * 10, double(i / 20) * 20, 0}, nullptr);
-    });
-    Frame();
-    const auto t0 = std::chrono::steady_clock::now();
-    const int n = 5;
-    for (int i = 0; i < n; ++i)
-        Frame();
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / n;
-    std::printf("frame of 500 polygons and 200 texts: %.1f ms (render %.1f ms)\n", ms, canvas->RenderTime);
-    SUCCEED();
 }
 
 namespace {
@@ -458,15 +512,18 @@ TEST_F(GLFixture, WalkthroughWindowWithStatusBar)
     QTest::qWait(50);
     Shot(window.grab().toImage(), "7-window-statusbar");
     if (std::getenv("KELVO_SHOTS_DIR")) {
-        // The settings dialog as the bar opens it.
-        QTimer::singleShot(200, [&] {
-            for (QWidget *w : QApplication::topLevelWidgets())
-                if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible()) {
-                    Shot(d->grab().toImage(), "8-settings");
-                    d->reject();
-                }
-        });
-        bar.OpenSettings(1);
+        // The settings dialog as the bar opens it, on its snap and object-snap pages.
+        for (int page : {1, 2}) {
+            const std::string name = "8-settings-" + std::to_string(page);
+            QTimer::singleShot(200, [&] {
+                for (QWidget *w : QApplication::topLevelWidgets())
+                    if (auto *d = qobject_cast<QDialog *>(w); d && d->isVisible()) {
+                        Shot(d->grab().toImage(), name.c_str());
+                        d->reject();
+                    }
+            });
+            bar.OpenSettings(page);
+        }
     }
     canvas->setParent(nullptr);
     bar.SetDocument(nullptr);
@@ -496,6 +553,15 @@ void PaintQuarter(float r, float g, float b)
 
 } // namespace
 
+TEST(GLFormats, TheDepthIsHalvedBeforeTheColoursOfAWindow)
+{
+    using R = TGLFormatRequest;
+    EXPECT_EQ(GLFormatAttempts(24, 24, 1, true), (std::vector<R>{{24, 24, 1}, {12, 24, 1}, {12, 12, 1}}));
+    EXPECT_EQ(GLFormatAttempts(24, 32, 8, false), (std::vector<R>{{24, 32, 8}, {12, 32, 8}}));
+    EXPECT_EQ(GLFormatAttempts(8, 8, 0, true), (std::vector<R>{{8, 8, 0}}));
+    EXPECT_EQ(GLFormatAttempts(0, 24, 0, true), (std::vector<R>{{0, 24, 0}, {0, 12, 0}}));
+}
+
 TEST(GLMemoryContext, DrawsIntoItsOwnFramebufferAndReadsThePixelsBack)
 {
     if (!App())
@@ -507,6 +573,7 @@ TEST(GLMemoryContext, DrawsIntoItsOwnFramebufferAndReadsThePixelsBack)
         if (!a.IsValid() || !b.IsValid())
             GTEST_SKIP() << "no offscreen OpenGL on this display";
         EXPECT_TRUE(a.IsMemory());
+        EXPECT_GE(a.DepthBitsObtained, 12);
         EXPECT_EQ(a.Canvas(), nullptr);
         EXPECT_EQ(contexts.size(), before + 2);
         a.MakeCurrent();
@@ -599,4 +666,132 @@ TEST_F(GLFixture, GridIsCompiledOnceAndRebuiltWhenItOrTheViewChanges)
     grid->SetVisible(false);
     img = Frame();
     EXPECT_FALSE(RedNear(img, 115, 55));
+}
+
+// The window lends the document its timers and hands them to the next window
+// showing the document when it leaves; the hot zone scrolls from them.
+TEST_F(GLFixture, TheCanvasLendsTheDocumentItsTimersAndTheHotZoneScrollsFromThem)
+{
+    EXPECT_EQ(doc.TimerHost(), &canvas->TimerHost());
+    TCADGLCanvas other;
+    other.SetDocument(&doc);
+    EXPECT_EQ(doc.TimerHost(), &canvas->TimerHost()) << "the first window keeps them";
+
+    doc.SetHotzoneScrolling(hzsAlways);
+    doc.SetActiveDevice(canvas.get());
+    const TVector3 t0 = canvas->Camera().Target();
+    // Resting near the right edge: the view moves on while the mouse stays.
+    QTest::mouseMove(canvas.get(), QPoint(197, 100));
+    QTest::qWait(250);
+    QTest::mouseMove(canvas.get(), QPoint(198, 100));
+    const TVector3 started = canvas->Camera().Target();
+    QTest::qWait(400);
+    const TVector3 t1 = canvas->Camera().Target();
+    EXPECT_FALSE(VectorEqual(started, t1)) << "the 50 ms timer carried the scrolling on";
+    EXPECT_GT(VectorLength(VectorSub(t1, t0)), VectorLength(VectorSub(started, t0)));
+    QTest::mouseMove(canvas.get(), QPoint(100, 100), 20);
+    QTest::qWait(100);
+    const TVector3 t2 = canvas->Camera().Target();
+    QTest::qWait(200);
+    EXPECT_TRUE(VectorEqual(t2, canvas->Camera().Target())) << "back in the middle it stops";
+
+    canvas->SetDocument(nullptr);
+    EXPECT_EQ(doc.TimerHost(), &other.TimerHost());
+    EXPECT_EQ(other.TimerHost().TimerCount(), 2) << "state and hot zone";
+    EXPECT_EQ(canvas->TimerHost().TimerCount(), 0);
+    int notified = 0;
+    doc.OnChangeState = [&](TCADDocument *) { ++notified; };
+    doc.SetStateDeferred(stIdle);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return notified == 1; }, 1000));
+    other.SetDocument(nullptr);
+    EXPECT_EQ(doc.TimerHost(), nullptr);
+    doc.OnChangeState = nullptr;
+    canvas->SetDocument(&doc);
+    EXPECT_EQ(doc.TimerHost(), &canvas->TimerHost());
+}
+
+// Resting on a shape with a hint shows the hint window above the mouse once the
+// pause is over; moving off the shape hides it.
+TEST_F(GLFixture, AShapeHintShowsAboveTheMouseAfterThePauseAndHidesOffTheShape)
+{
+    auto *box = new TBoxShape(&doc);
+    box->SetDocBounds({50, 50, 0}, {100, 100, 0});
+    box->ShowHint = true;
+    box->Hint = "Muro esterno 30 cm";
+    doc.AddShape(box);
+    canvas->SetAllowHint(true);
+    doc.HintPause = 40;
+    canvas->ExecuteZoom(ztZoomLimit);
+    Frame();
+    auto hintWindow = []() -> QLabel * {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *l = qobject_cast<QLabel *>(w); l && l->isVisible())
+                return l;
+        return nullptr;
+    };
+    const TPoint p = canvas->WorldToClient({100, 100, 0});
+    QTest::mouseClick(canvas.get(), Qt::LeftButton, {}, QPoint(5, 5));  // no hover before the first release
+    // Qt drops a move to where the pointer last was (an earlier test may have left it there):
+    // come from the next pixel.
+    auto hover = [&](QPoint at) {
+        QTest::mouseMove(canvas->windowHandle(), at + QPoint(1, 0));
+        QTest::mouseMove(canvas->windowHandle(), at);
+        return QTest::qWaitFor([&] { return doc.LastShift.Point.X == at.x() && doc.LastShift.Point.Y == at.y(); }, 500);
+    };
+    ASSERT_TRUE(hover(QPoint(p.X, p.Y)));
+    ASSERT_EQ(doc.HintShape(), box);
+    EXPECT_EQ(hintWindow(), nullptr) << "not before the pause";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hintWindow() != nullptr; }, 1000));
+    QLabel *hint = hintWindow();
+    EXPECT_EQ(hint->text(), "Muro esterno 30 cm");
+    const QPoint mouse = canvas->mapToGlobal(QPoint(p.X, p.Y));
+    EXPECT_EQ(hint->geometry().left(), mouse.x());
+    EXPECT_EQ(hint->geometry().bottom() + 1, mouse.y() - 5);
+    // On to a second shape while the hint shows: the short pause.
+    auto *next = new TBoxShape(&doc);
+    next->SetDocBounds({160, 160, 0}, {30, 30, 0});
+    next->ShowHint = true;
+    next->Hint = "Pilastro";
+    doc.AddShape(next);
+    const TPoint q = canvas->WorldToClient({175, 175, 0});
+    ASSERT_TRUE(hover(QPoint(q.X, q.Y)));
+    ASSERT_EQ(doc.HintShape(), next);
+    EXPECT_EQ(doc.HintTimer()->Interval, doc.HintShortPause);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hintWindow() && hintWindow()->text() == "Pilastro"; }, 1000));
+    ASSERT_TRUE(hover(QPoint(5, 5)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return hintWindow() == nullptr; }, 500));
+    EXPECT_EQ(doc.HintShape(), nullptr);
+}
+
+// A shape dragged out of the view becomes a platform drag carrying the selection.
+TEST_F(GLFixture, AShapeDraggedOutOfTheViewStartsAPlatformDragOfTheSelection)
+{
+    auto *box = new TBoxShape(&doc);
+    box->SetDocBounds({50, 50, 0}, {60, 60, 0});
+    doc.AddShape(box);
+    canvas->ExecuteZoom(ztZoomLimit);
+    Frame();
+    QByteArray carried;
+    int drags = 0;
+    canvas->ExecDrag = [&](QDrag &drag) {
+        ++drags;
+        carried = drag.mimeData()->data(TCADGLCanvas::ShapesMimeType);
+        return Qt::IgnoreAction;
+    };
+    const TPoint p = canvas->WorldToClient({80, 80, 0});
+    const QPoint at(p.X, p.Y);
+    QTest::mouseClick(canvas.get(), Qt::LeftButton, {}, at);  // activates the view
+    QTest::mouseClick(canvas.get(), Qt::LeftButton, {}, at);  // selects
+    ASSERT_TRUE(box->GetSelected());
+    QTest::mousePress(canvas.get(), Qt::LeftButton, {}, at);
+    QTest::mouseMove(canvas.get(), at + QPoint(20, 0));
+    QTest::mouseMove(canvas.get(), at + QPoint(40, 0));
+    ASSERT_EQ(doc.State(), stDragShapes);
+    QTest::mouseMove(canvas.get(), QPoint(canvas->width() + 5, at.y()));
+    QTest::mouseRelease(canvas.get(), Qt::LeftButton, {}, QPoint(canvas->width() + 5, at.y()));
+    EXPECT_EQ(drags, 1);
+    EXPECT_EQ(doc.State(), stIdle);
+    EXPECT_NEAR(box->DocOrigin().X, 50, 1e-9) << "not moved";
+    EXPECT_EQ(carried.toStdString(), doc.SelectionToText());
+    EXPECT_FALSE(carried.isEmpty());
 }

@@ -9,7 +9,9 @@
 #include <QCheckBox>
 #include <QDoubleSpinBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
+#include <QSlider>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -143,4 +145,66 @@ TEST_F(FormFixture, ApplyThenCancelStillReportsTheAppliedChanges)
     EXPECT_TRUE(form.Execute(&doc, 1, nullptr, kAll));
     EXPECT_TRUE(done);
     EXPECT_EQ(doc.SnapSize, 2.5);
+}
+
+namespace {
+
+QImage Grab(QWidget *w) { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+} // namespace
+
+TEST_F(FormFixture, ObjectSnapPreviewsShowTheMarkersTheApertureAndTheMarkerSize)
+{
+    TCADSetupForm form;
+    form.Prepare(&doc, 2, nullptr, kAll);
+    // The end marker: a red square outline on black, 12 pixels across; the middle one a triangle.
+    const QImage end = Grab(form.MarkerPreview(0));
+    ASSERT_EQ(end.size(), QSize(20, 20));
+    EXPECT_EQ(end.pixelColor(4, 9), QColor(Qt::red));
+    EXPECT_EQ(end.pixelColor(9, 9), QColor(Qt::black));
+    EXPECT_EQ(end.pixelColor(1, 1), QColor(Qt::black));
+    const QImage mid = Grab(form.MarkerPreview(1));
+    EXPECT_EQ(mid.pixelColor(9, 15), QColor(Qt::red)) << "bottom edge";
+    EXPECT_EQ(mid.pixelColor(4, 5), QColor(Qt::black)) << "no left edge";
+
+    // The aperture: a black square of half size the tolerance over a grey cross on white.
+    form.ToleranceSlider()->setValue(10);
+    QImage ap = Grab(form.AperturePreview());
+    const QPoint c = form.AperturePreview()->rect().center();
+    EXPECT_EQ(ap.pixelColor(c.x() + 10, c.y() + 5), QColor(Qt::black));
+    EXPECT_EQ(ap.pixelColor(c.x() + 14, c.y() + 5), QColor(Qt::white));
+    EXPECT_EQ(ap.pixelColor(c.x() + 5, c.y()), QColor(128, 128, 128));
+    EXPECT_TRUE(form.ApplyButton()->isEnabled()) << "moving the bar is a change";
+    form.ToleranceSlider()->setValue(20);
+    ap = Grab(form.AperturePreview());
+    EXPECT_EQ(ap.pixelColor(c.x() + 10, c.y() + 5), QColor(Qt::white));
+    EXPECT_EQ(ap.pixelColor(c.x() + 20, c.y() + 5), QColor(Qt::black));
+
+    // The marker size: the marker colour on the page colour.
+    TCADOSnapParams p;
+    p.Assign(doc.OSnapParams());
+    p.SetColor(0xFF0000);  // blue
+    doc.SetOSnapParams(p);
+    device.SetBackgroundColor(0xFFFFFF);
+    form.Prepare(&doc, 2, nullptr, kAll);
+    form.RectSizeSlider()->setValue(8);
+    const QImage size = Grab(form.MarkerSizePreview());
+    const QPoint m = form.MarkerSizePreview()->rect().center();
+    EXPECT_EQ(size.pixelColor(m.x() - 8, m.y()), QColor(0, 0, 255));
+    EXPECT_EQ(size.pixelColor(m.x() - 4, m.y()), QColor(Qt::white));
+    EXPECT_EQ(size.pixelColor(m.x() - 12, m.y()), QColor(Qt::white));
+}
+
+TEST_F(FormFixture, WithoutTheSnapControlsTheGridControlsTakeTheirPlace)
+{
+    TCADSetupForm both, gridOnly;
+    both.Prepare(&doc, 1, nullptr, ShowBit(veSnap) | ShowBit(veGrid));
+    gridOnly.Prepare(&doc, 1, nullptr, ShowBit(veGrid));
+    for (TCADSetupForm *f : {&both, &gridOnly}) {
+        f->show();
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(gridOnly.GridCheck()->y(), both.SnapCheck()->y());
+    EXPECT_EQ(gridOnly.GridGroup()->y(), both.SnapGroup()->y());
+    EXPECT_GT(both.GridCheck()->y(), both.SnapGroup()->y());
 }

@@ -1,6 +1,7 @@
 // The CAD status bar: coordinate modes, position text, item clicks, menu, settings and merging.
 
 #include "RecordingDevice.h"
+#include "cad/CADShape.h"
 #include "cad/ui/CADStatusBar.h"
 #include "framework/ui/qxSkinStatusBar.h"
 
@@ -84,6 +85,22 @@ TEST_F(BarFixture, ClicksOnThePositionCycleTheCoordinateModes)
     EXPECT_TRUE(after.empty());
 }
 
+TEST_F(BarFixture, ClicksOnThePositionTextCycleTheModesAndOffGreysIt)
+{
+    QWidget *coord = bar.Toolbar()->widgetForAction(bar.ItemAction(itMousePos));
+    ASSERT_NE(coord, nullptr);
+    const QColor normal = coord->palette().color(QPalette::WindowText);
+    const QColor greyed = coord->palette().color(QPalette::Disabled, QPalette::WindowText);
+    ASSERT_NE(normal, greyed);
+    const TCADCoordinateType expected[] = {ctOff, ctRelative, ctAbsolute};
+    for (auto e : expected) {
+        QTest::mouseClick(coord, Qt::LeftButton);
+        EXPECT_EQ(bar.CoordinateType(), e);
+        EXPECT_TRUE(coord->isEnabled()) << "clickable in every mode";
+        EXPECT_EQ(coord->palette().color(QPalette::WindowText), e == ctOff ? greyed : normal) << e;
+    }
+}
+
 TEST_F(BarFixture, RelativeDragShowsPlaneCoordinatesAndPolarPart)
 {
     bar.SetUseOnlyActiveCanvas(true);
@@ -103,6 +120,45 @@ TEST_F(BarFixture, RelativeDragShowsPlaneCoordinatesAndPolarPart)
     doc.NotifyListeners(2);
     EXPECT_EQ(bar.PositionText().toStdString(), "  13.000; 24.000; 0.000");
     doc.SetState(stIdle);
+}
+
+TEST_F(BarFixture, ATurnShowsItsAngleAbsoluteOrFromTheShapesAngleBeforeIt)
+{
+    bar.SetUseOnlyActiveCanvas(true);
+    auto *shape = new TCADShape(&doc);
+    doc.AddShape(shape);
+    shape->SetDocAngle({0, 0, 10});
+    doc.SetState(stDragShapes);
+    doc.HitInfo = htRotate;
+    doc.DragShape = shape;
+    doc.UserBox().BasePoint = {60, 80, 0};  // where the grip was taken
+    doc.LastTrackPoint = {0, 0, 40};
+    bar.SetCoordinateType(ctRelative);
+    doc.NotifyListeners(2);
+    EXPECT_EQ(bar.PositionText().toStdString(), "  30.0 °");
+    bar.SetCoordinateType(ctAbsolute);
+    EXPECT_EQ(bar.PositionText().toStdString(), "  40.0 °");
+    doc.DragShape = nullptr;
+    doc.HitInfo = htNone;
+    doc.SetState(stIdle);
+}
+
+TEST_F(BarFixture, AFreedDocumentLeavesTheBarEmpty)
+{
+    auto other = std::make_unique<TCADDocument>();
+    other->SetSnapToGrid(true);
+    other->LastMousePoint = {12, 34, 0};
+    bar.SetUseOnlyActiveCanvas(false);
+    bar.SetDocument(other.get());
+    other->NotifyListeners(2);
+    ASSERT_TRUE(bar.ItemAction(itSnap)->isChecked());
+    ASSERT_EQ(bar.PositionText().toStdString(), "  12.000; 34.000; 0.000");
+    other.reset();
+    EXPECT_EQ(bar.Document(), nullptr);
+    EXPECT_FALSE(bar.ItemAction(itSnap)->isChecked());
+    EXPECT_EQ(bar.PositionText().toStdString(), "  0.000; 0.000; 0.000");
+    bar.SetDocument(&doc);  // and it takes another
+    EXPECT_EQ(bar.Document(), &doc);
 }
 
 TEST_F(BarFixture, ItemClicksDriveTheDocumentAndReportTheirItem)
