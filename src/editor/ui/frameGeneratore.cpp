@@ -2,12 +2,15 @@
 
 #include "document/TreeKinds.h"
 #include "document/dmDocument.h"
+#include "archives/ArchivioCombustibili.h"
+#include "archives/ui/frmArchiveCombustibili.h"
 #include "editor/GeneratoriRegole.h"
 #include "editor/ui/frmEdificio.h"
 #include "engine/envelope/KelvoEngine.h"
 #include "framework/ui/ApriCollegamento.h"
 #include "framework/ui/Dialogs.h"
 #include "framework/ui/KelvoUtilsUI.h"
+#include "framework/ui/frmArchiveBase.h"
 #include "framework/ui/frmDocumentBase.h"
 #include "lib/util/Exceptions.h"
 
@@ -104,7 +107,13 @@ TGeneratoreFrameBase::TGeneratoreFrameBase(QWidget *owner) : TPageBase(owner), l
     edCombustibile = new QLineEdit;
     edCombustibile->setObjectName(QStringLiteral("edCombustibile"));
     edCombustibile->setReadOnly(true);
-    DatiTecnici->addRow(QStringLiteral("Combustibile utilizzato"), edCombustibile);
+    btnImportCombustibile = new QPushButton(QStringLiteral("Importa..."));
+    btnImportCombustibile->setObjectName(QStringLiteral("btnImportCombustibile"));
+    btnImportCombustibile->setToolTip(QStringLiteral("Sceglie il combustibile dall'archivio dei combustibili"));
+    pnlCombustibile = new QHBoxLayout;
+    pnlCombustibile->addWidget(edCombustibile, 1);
+    pnlCombustibile->addWidget(btnImportCombustibile);
+    DatiTecnici->addRow(QStringLiteral("Combustibile utilizzato"), pnlCombustibile);
     pcMain->addTab(tabDatiTecnici, QStringLiteral("Dati tecnici"));
 
     tabAccumulo = new QWidget;
@@ -126,6 +135,7 @@ TGeneratoreFrameBase::TGeneratoreFrameBase(QWidget *owner) : TPageBase(owner), l
     sc->addRow(QStringLiteral("Potenza elettrica circolatore [W]"), cePotenzaCircolatore);
     pcMain->addTab(tabAccumulo, QStringLiteral("Distribuzione"));
 
+    connect(btnImportCombustibile, &QPushButton::clicked, this, [this] { Esegui([this] { btnImportCombustibileClick(); }); });
     connect(btnSchedaTecnica, &QPushButton::clicked, this, [this] {
         Esegui([this] { ApriCollegamento(Campo("Link").AsString(), "Nessuna scheda tecnica definita"); });
     });
@@ -154,6 +164,7 @@ void TGeneratoreFrameBase::BindData(const std::vector<db::TDataSet *> &dataSets,
         TPageBase::BindData(dataSets, editable);
         link_->SetDataSource(&DataSource);
         for (QPushButton *b : calcButtons_) b->setEnabled(editable);
+        btnImportCombustibile->setEnabled(editable);
     } catch (...) {
         binding_ = false;
         throw;
@@ -221,6 +232,33 @@ bool TGeneratoreFrameBase::IsBiomassFuel()
 }
 
 void TGeneratoreFrameBase::ShowCurrentFuel() { ShowFuel(Campo("Combustibile")); }
+
+void TGeneratoreFrameBase::btnImportCombustibileClick()
+{
+    auto *archivio = new archives::ui::TArchiveCombustibiliForm(window(), GetFuelImportMode() != 0);
+    archivio->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<TGeneratoreFrameBase> pagina(this);
+    archivio->ShowImport(document_, [pagina](QObject *) {
+        if (pagina) pagina->ImportFuelFromArchive();
+    });
+}
+
+void TGeneratoreFrameBase::ImportFuelFromArchive()
+{
+    TArchiveFormBase *archivio = CurrentArchiveForm();
+    if (!archivio || !archivio->Tree->Data().FocusedNode()) return;
+    db::TDataSet *sorgente = archivio->TreeDataSet();
+    db::TDataSet *ds = DataSource.DataSet();
+    if (!sorgente || !sorgente->Active() || sorgente->IsEmpty() || !ds) return;
+    int id = sorgente->FieldByName("ID").AsInteger();
+    if (id != archives::kIDEnergiaElettrica) {
+        db::TDataSet *combustibili = dsCombustibile.DataSet();
+        Assert(combustibili != nullptr, "frameGeneratoreBase", "the fuels beside the generator");
+        id = archives::CopiaCombustibile(*sorgente, *combustibili);
+    }
+    ScriviCampo("Combustibile", id);
+    ShowCurrentFuel();
+}
 
 Variant TGeneratoreFrameBase::Campo(const std::string &field)
 {

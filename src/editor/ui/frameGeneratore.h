@@ -20,6 +20,7 @@ class QTabWidget;
 class QTableWidget;
 class QWidget;
 class QFormLayout;
+class QHBoxLayout;
 
 namespace kelvo::document {
 class TDocument;
@@ -44,6 +45,13 @@ public:
     virtual bool HidesDistribution() { return true; }
     virtual void UpdateTabs();
     virtual int GetAllowedServices() { return 3; }
+    // Not 0: the fuels archive opened for import offers electricity too.
+    virtual int GetFuelImportMode() { return 0; }
+    // Opens the fuels archive as the import window; its "Importa" takes the
+    // focused fuel into the page's fuels (electricity as it is) and makes
+    // it the generator's.
+    void btnImportCombustibileClick();
+    void ImportFuelFromArchive();
 
     int GetTipo();
     bool IsBiomassFuel();
@@ -59,7 +67,8 @@ public:
     QWidget *tabGenerale = nullptr, *tabDatiTecnici = nullptr, *tabAccumulo = nullptr;
     QComboBox *cbTipoSistema = nullptr;
     QLineEdit *edModello = nullptr, *edMarca = nullptr, *edSchedaTecnica = nullptr, *edCombustibile = nullptr;
-    QPushButton *btnSchedaTecnica = nullptr;
+    QPushButton *btnSchedaTecnica = nullptr, *btnImportCombustibile = nullptr;
+    QHBoxLayout *pnlCombustibile = nullptr;
     QPlainTextEdit *dbreNote = nullptr;
     QLineEdit *cePotenzaCircolatore = nullptr, *cePotenzaScambiatore = nullptr;
     QWidget *pnlScambiatore = nullptr;
@@ -179,6 +188,8 @@ public:
     explicit TGeneratoreACSFrame(QWidget *owner = nullptr);
     bool HidesDistribution() override { return false; }
     int GetAllowedServices() override { return 2; }
+    // Electricity is offered to a heater of the user's own kind.
+    int GetFuelImportMode() override { return Campo("TipoApparecchio").IsNullOrEmpty() ? 1 : 0; }
     void UpdateApparecchio();
     QComboBox *cbTipo = nullptr, *cbVersione = nullptr;
     QLineEdit *ceRProdW = nullptr;
