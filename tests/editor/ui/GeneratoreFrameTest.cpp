@@ -11,7 +11,10 @@
 #include "editor/ui/frameGeneratore.h"
 #include "editor/ui/frmDocumento.h"
 #include "editor/ui/frmEdificio.h"
+#include "archives/ui/frmArchiveCombustibili.h"
 #include "framework/ui/Dialogs.h"
+#include "framework/ui/frmMain.h"
+#include "lib/db/GenUtilsData.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -95,7 +98,10 @@ struct Finestra {
         if (!form->Tree()->UserFocus(centrale)) return 0;
         test::TestProgram::Settle();
         TDBVirtualNode *n = NodeOfKind(document::tree::kGeneratoreTermico, id);
-        if (!n || !form->Tree()->UserFocus(n)) return 0;
+        if (!n) return 0;
+        // In sight, as the user sees it: the window keeps no focus on a hidden node.
+        for (TDBVirtualNode *a = n->Parent(); a && !a->IsHiddenRoot(); a = a->Parent()) form->Tree()->UserExpand(a);
+        if (!form->Tree()->UserFocus(n)) return 0;
         test::TestProgram::Settle();
         return id;
     }
@@ -156,6 +162,90 @@ private slots:
         QCOMPARE(p->findChild<QLineEdit *>("ceRTU30")->text().replace(',', '.'), QString("98.4"));
         f.doc->GeneratoriTermici.Post();
         QCOMPARE(f.Campo("RTU30").AsFloat(), 98.4);
+    }
+
+    void theFuelComesFromTheArchiveOnceAndElectricityAsItIs()
+    {
+        Program program;
+        Finestra f;
+        QVERIFY(f.form);
+        // A fuel of the user's own archive.
+        framework::TArchiveKelvo *utente = framework::ui::GetDocsManager().GetUserArchiveKelvo();
+        QVERIFY(utente);
+        db::TDataSet &c = utente->Combustibili;
+        if (!c.Active()) c.Open();
+        QVERIFY(c.Locate("Tipo", 1));
+        const Variant radice = c.FieldByName("ID").Value();
+        c.Append();
+        c.FieldByName("ParentID").SetValue(radice);
+        c.FieldByName("Nome").SetValue("Gassosi");
+        c.FieldByName("Tipo").SetValue(2);
+        c.Post();
+        const Variant categoria = c.FieldByName("ID").Value();
+        c.Append();
+        c.FieldByName("ParentID").SetValue(categoria);
+        c.FieldByName("Nome").SetValue("Metano di rete");
+        c.FieldByName("Tipo").SetValue(61);
+        c.FieldByName("Tipologia").SetValue(1);
+        c.FieldByName("fp").SetValue(1.05);
+        c.FieldByName("PCI").SetValue(9.45);
+        c.Post();
+        const int metano = c.FieldByName("ID").AsInteger();
+
+        QVERIFY(f.Generatore(1, "Caldaia") > 0);
+        auto *p = f.Dettaglio<TGeneratoreStandardFrame>();
+        QVERIFY(p);
+        for (int volta = 0; volta < 2; ++volta) {
+            auto *importa = p->findChild<QPushButton *>("btnImportCombustibile");
+            QVERIFY(importa && importa->isEnabled());
+            importa->click();
+            test::TestProgram::Settle();
+            auto *archivio = qobject_cast<archives::ui::TArchiveCombustibiliForm *>(CurrentArchiveForm());
+            QVERIFY(archivio);
+            QVERIFY(archivio->ImportMode());
+            QCOMPARE(archivio->windowTitle(), QString("Importazione combustibili"));
+            archivio->SelectClick(framework::asUser);
+            QVERIFY(archivio->Tree->UserFocus(archivio->Tree->Data().FindNodeByKey(metano)));
+            QVERIFY(archivio->btnImport->isEnabled());
+            archivio->btnImport->Click();
+            test::TestProgram::Settle();
+            QVERIFY2(f.messaggi.isEmpty(), qPrintable(f.messaggi.join("|")));
+        }
+        // Copied into the document once, and the generator's.
+        QCOMPARE(db::LookupValue(f.doc->Connection, "SELECT Count(*) FROM Combustibili WHERE Nome = ?",
+                                 Variant("Metano di rete")).AsInteger(), 1);
+        const Variant copia = db::LookupValue(f.doc->Connection, "SELECT ID FROM Combustibili WHERE Nome = ?",
+                                              Variant("Metano di rete"));
+        QCOMPARE(f.Campo("Combustibile").AsInteger(), copia.AsInteger());
+        QCOMPARE(db::LookupValue(f.doc->Connection, "SELECT fp FROM Combustibili WHERE ID = ?", copia).AsFloat(), 1.05);
+        QCOMPARE(p->edCombustibile->text(), QString("Metano di rete"));
+        f.doc->GeneratoriTermici.Post();
+
+        // A heater of the user's own kind may take electricity from the picker.
+        QVERIFY(f.Generatore(5, "Scaldacqua") > 0);
+        auto *acs = f.Dettaglio<TGeneratoreACSFrame>();
+        QVERIFY(acs);
+        QCOMPARE(acs->GetFuelImportMode(), 1);
+        acs->findChild<QPushButton *>("btnImportCombustibile")->click();
+        test::TestProgram::Settle();
+        auto *archivio = qobject_cast<archives::ui::TArchiveCombustibiliForm *>(CurrentArchiveForm());
+        QVERIFY(archivio);
+        archivio->SelectClick(framework::asUser);
+        TDBVirtualNode *elettrica = archivio->Tree->Data().FindNodeByKey(0);
+        QVERIFY(elettrica);
+        QCOMPARE(elettrica->Text, std::string("Energia elettrica"));
+        QVERIFY(archivio->Tree->UserFocus(elettrica));
+        archivio->btnImport->Click();
+        test::TestProgram::Settle();
+        QCOMPARE(f.Campo("Combustibile").AsInteger(), 0);
+        QCOMPARE(acs->edCombustibile->text(), QString("Energia elettrica"));
+        // Electricity never reaches a table.
+        QCOMPARE(db::LookupValue(utente->Connection, "SELECT Count(*) FROM Combustibili WHERE ID = 0").AsInteger(), 0);
+        QCOMPARE(db::LookupValue(f.doc->Connection, "SELECT Count(*) FROM Combustibili WHERE Nome = ?",
+                                 Variant("Energia elettrica")).AsInteger(), 0);
+        f.doc->GeneratoriTermici.Post();
+        archivio->ReleaseArchive();
+        test::TestProgram::Settle();
     }
 
     void eachKindShowsItsPage()
