@@ -128,6 +128,7 @@ TCombustibileFrame::TCombustibileFrame(QWidget *owner) : TPageBase(owner), link_
 
     auto *cogen = new QGroupBox(QStringLiteral("Dati di cogenerazione"));
     auto *fc = new QFormLayout(cogen);
+    fc->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     riga(fc, QStringLiteral("Valore di rendimento di riferimento per la produzione separata di calore"), "cgRefH", 2,
          Unita(QStringLiteral("%")));
     riga(fc, QStringLiteral("Valore di rendimento di riferimento per la produzione separata di energia elettrica"),
@@ -140,6 +141,7 @@ TCombustibileFrame::TCombustibileFrame(QWidget *owner) : TPageBase(owner), link_
 
     auto *cond = new QGroupBox(QStringLiteral("Parametri condensazione"));
     auto *fk = new QFormLayout(cond);
+    fk->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     riga(fk, QStringLiteral("Volume aria stechiometrica"), "Vairst", 2, Unita(QStringLiteral("Nm³/Nm³")));
     riga(fk, QStringLiteral("Volume stechiometrico di fumi secchi"), "Vflstdry", 2, Unita(QStringLiteral("Nm³/Nm³")));
     riga(fk, QStringLiteral("Produzione stechiometrica di vapore"), "MH2Ost", 2, Unita(QStringLiteral("kg/Nm³")));

@@ -5,6 +5,7 @@
 #include "document/dmDocument.h"
 #include "framework/ui/dlgRicerca.h"
 #include "framework/ui/framePageBase.h"
+#include "archives/ui/DimensioniArchivio.h"
 #include "framework/ui/frmMain.h"
 #include "lib/db/GenUtilsData.h"
 #include "lib/util/Exceptions.h"
@@ -36,6 +37,9 @@ TArchiveCombustibiliForm::TArchiveCombustibiliForm(QWidget *owner, bool OffriEle
     : TArchiveFormBase(owner), electricity_(OffriElettricita)
 {
     setWindowTitle(QStringLiteral("Archivio combustibili"));
+    // Room for the ribbon and the page beside the tree; nothing here to spell-check.
+    barSpelling->setVisible(false);
+    ResizeArchiveWindow(*this);
     QStyle *style = QApplication::style();
     Tree->Model().Images = {style->standardIcon(QStyle::SP_DriveHDIcon), style->standardIcon(QStyle::SP_DirIcon),
                             style->standardIcon(QStyle::SP_FileIcon)};

@@ -2,6 +2,7 @@
 
 #include "editor/ArchivioGeneratori.h"
 #include "editor/ui/frameAccumulo.h"
+#include "archives/ui/DimensioniArchivio.h"
 #include "framework/ui/frmMain.h"
 #include "lib/util/Exceptions.h"
 
@@ -16,6 +17,9 @@ using namespace framework::ui;
 TArchiveAccumuliForm::TArchiveAccumuliForm(QWidget *owner) : TArchiveFormBase(owner)
 {
     setWindowTitle(QStringLiteral("Archivio accumuli"));
+    // Room for the ribbon and the page beside the tree; nothing here to spell-check.
+    barSpelling->setVisible(false);
+    archives::ui::ResizeArchiveWindow(*this);
     RegisterPage(kTipoAccumulo, PageClassOf<TAccumuloFrame>());
     btnSelectBase->setVisible(false);
     PressSource(asUser);

@@ -6,6 +6,7 @@
 #include "engine/envelope/KelvoEngine.h"
 #include "framework/ui/framePageBase.h"
 #include "framework/ui/frmDocumentBase.h"
+#include "archives/ui/DimensioniArchivio.h"
 #include "framework/ui/frmMain.h"
 #include "lib/db/GenUtilsData.h"
 #include "lib/util/Exceptions.h"
@@ -42,6 +43,9 @@ TArchiveGeneratoriForm::TArchiveGeneratoriForm(QWidget *owner, TDocumentBase *do
     : TArchiveFormBase(owner), mode_(mode)
 {
     setWindowTitle(QStringLiteral("Archivio generatori"));
+    // Room for the ribbon and the page beside the tree; nothing here to spell-check.
+    barSpelling->setVisible(false);
+    archives::ui::ResizeArchiveWindow(*this);
     RegisterPage(kTipoGeneratoreTermico, PageClassOf<TGeneratoreFrame>());
     Document = document;
     QStyle *style = QApplication::style();
