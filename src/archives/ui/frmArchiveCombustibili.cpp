@@ -39,7 +39,7 @@ TArchiveCombustibiliForm::TArchiveCombustibiliForm(QWidget *owner, bool OffriEle
     setWindowTitle(QStringLiteral("Archivio combustibili"));
     // Room for the ribbon and the page beside the tree; nothing here to spell-check.
     barSpelling->setVisible(false);
-    ResizeArchiveWindow(*this);
+    PrepareArchiveWindow(*this);
     QStyle *style = QApplication::style();
     Tree->Model().Images = {style->standardIcon(QStyle::SP_DriveHDIcon), style->standardIcon(QStyle::SP_DirIcon),
                             style->standardIcon(QStyle::SP_FileIcon)};

@@ -3,6 +3,7 @@
 #include "document/TreeKinds.h"
 #include "document/dmDocument.h"
 #include "archives/ArchivioCombustibili.h"
+#include "archives/ui/DimensioniArchivio.h"
 #include "archives/ui/frmArchiveCombustibili.h"
 #include "editor/GeneratoriRegole.h"
 #include "editor/ui/frmEdificio.h"
@@ -141,7 +142,18 @@ TGeneratoreFrameBase::TGeneratoreFrameBase(QWidget *owner) : TPageBase(owner), l
     });
 }
 
-TGeneratoreFrameBase::~TGeneratoreFrameBase() { link_->SetDataSource(nullptr); }
+TGeneratoreFrameBase::~TGeneratoreFrameBase()
+{
+    // The fuel picker serves this page only.
+    if (paletta_) paletta_->ReleaseArchive();
+    link_->SetDataSource(nullptr);
+}
+
+void TGeneratoreFrameBase::hideEvent(QHideEvent *event)
+{
+    if (paletta_) paletta_->ReleaseArchive();
+    TPageBase::hideEvent(event);
+}
 
 QList<QWidget *> TGeneratoreFrameBase::GetReadOnlyExceptions() { return {edCombustibile, btnSchedaTecnica}; }
 
@@ -237,10 +249,13 @@ void TGeneratoreFrameBase::btnImportCombustibileClick()
 {
     auto *archivio = new archives::ui::TArchiveCombustibiliForm(window(), GetFuelImportMode() != 0);
     archivio->setAttribute(Qt::WA_DeleteOnClose);
+    archivio->resize(archivio->width(), 600);
+    paletta_ = archivio;
     QPointer<TGeneratoreFrameBase> pagina(this);
     archivio->ShowImport(document_, [pagina](QObject *) {
         if (pagina) pagina->ImportFuelFromArchive();
     });
+    archives::ui::FitImportWindow(*archivio);
 }
 
 void TGeneratoreFrameBase::ImportFuelFromArchive()

@@ -22,6 +22,10 @@ class QWidget;
 class QFormLayout;
 class QHBoxLayout;
 
+namespace kelvo::framework::ui {
+class TArchiveFormBase;
+}
+
 namespace kelvo::document {
 class TDocument;
 }
@@ -91,6 +95,7 @@ protected:
     // The row went into or out of edit.
     virtual void StateChanged() {}
 
+    void hideEvent(QHideEvent *event) override;
     bool binding_ = false;
     std::vector<QPushButton *> calcButtons_;
 
@@ -98,6 +103,7 @@ private:
     class TLink;
     std::unique_ptr<TLink> link_;
     document::TDocument *document_ = nullptr;
+    QPointer<framework::ui::TArchiveFormBase> paletta_;
 };
 
 // Combustion generator (Tipologia 1).

@@ -19,7 +19,7 @@ TArchiveAccumuliForm::TArchiveAccumuliForm(QWidget *owner) : TArchiveFormBase(ow
     setWindowTitle(QStringLiteral("Archivio accumuli"));
     // Room for the ribbon and the page beside the tree; nothing here to spell-check.
     barSpelling->setVisible(false);
-    archives::ui::ResizeArchiveWindow(*this);
+    archives::ui::PrepareArchiveWindow(*this);
     RegisterPage(kTipoAccumulo, PageClassOf<TAccumuloFrame>());
     btnSelectBase->setVisible(false);
     PressSource(asUser);

@@ -45,7 +45,7 @@ TArchiveGeneratoriForm::TArchiveGeneratoriForm(QWidget *owner, TDocumentBase *do
     setWindowTitle(QStringLiteral("Archivio generatori"));
     // Room for the ribbon and the page beside the tree; nothing here to spell-check.
     barSpelling->setVisible(false);
-    archives::ui::ResizeArchiveWindow(*this);
+    archives::ui::PrepareArchiveWindow(*this);
     RegisterPage(kTipoGeneratoreTermico, PageClassOf<TGeneratoreFrame>());
     Document = document;
     QStyle *style = QApplication::style();
