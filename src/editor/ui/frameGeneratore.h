@@ -117,16 +117,23 @@ public:
     void UpdateMethodControls();
     void UpdateMethodControls(int metodo);
 
+    // The generation efficiency's calculator of the fuel (writes RProd on OK).
+    void CalcolaRendimentoGenerazione(bool biomassa, const Variant &tProgetto, bool rapportoSoppresso);
+
     QComboBox *cbMetodo = nullptr;
     QTabWidget *pcParametri = nullptr;
-    QWidget *tabGeneratoreB1 = nullptr, *tabGeneratore = nullptr;
-    QWidget *pnlP0 = nullptr;
+    QWidget *tabGeneratoreB1 = nullptr, *tabGeneratore = nullptr, *tabDatiAggiuntivi = nullptr;
+    QWidget *pnlP0 = nullptr, *pnlCondMulti = nullptr;
+    QGroupBox *gbEsponente = nullptr, *gbCondensazione = nullptr, *gbMinima = nullptr;
 
 protected:
     void RecordChanged() override { UpdateMethodControls(); }
 
 private:
     double Pn();
+    // A value picked from a reference table of the technical archive.
+    void ValoreDiRiferimento(const char *caption, const char *table, const char *column, const char *field,
+                             bool perdita);
 };
 
 // Heat pump (Tipologia 2): the capacity and COP grids over one table

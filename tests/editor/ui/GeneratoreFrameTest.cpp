@@ -3,12 +3,15 @@
 // buttons fill their fields, a button that needs the power says so, and the
 // other kinds show their own page.
 
+#include "AnswerDialog.h"
 #include "UiProgramSupport.h"
 #include "UiTestMain.h"
 
 #include "document/TreeKinds.h"
 #include "document/dmDocument.h"
+#include "editor/ui/dlgCalcoliGeneratore.h"
 #include "editor/ui/frameGeneratore.h"
+#include "framework/ui/qxEdit.h"
 #include "editor/ui/frmDocumento.h"
 #include "editor/ui/frmEdificio.h"
 #include "archives/ui/frmArchiveCombustibili.h"
@@ -16,6 +19,8 @@
 #include "framework/ui/frmMain.h"
 #include "lib/db/GenUtilsData.h"
 
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -246,6 +251,177 @@ private slots:
         f.doc->GeneratoriTermici.Post();
         archivio->ReleaseArchive();
         test::TestProgram::Settle();
+    }
+
+    void theEfficiencyCalculatorsAddTheirCorrectionsAndKeepTheChoices()
+    {
+        Program program;
+        Finestra f;
+        QVERIFY(f.form);
+        QVERIFY(f.Generatore(1, "Caldaia") > 0);
+        db::TDataSet &g = f.doc->GeneratoriTermici;
+
+        // Condensing, "< 12 °C", outdoor, single stage, return "> 60 °C": 104 - 1 - 3 - 7.
+        TCalcolaRendProdW d;
+        d.Prepara(g, true, false, Variant::Null());
+        d.cbTipo->setCurrentIndex(d.cbTipo->findData(7));
+        QVERIFY(d.pnlCondensazione->isVisibleTo(&d));
+        QVERIFY(!d.pnlF1->isVisibleTo(&d));
+        d.cbCondensazione->setCurrentIndex(0);
+        d.cbEsterno->setChecked(true);
+        QVERIFY(d.cbMonostadio->isChecked());
+        QVERIFY(!d.cbMonostadio->isEnabled());
+        d.cbF7->setCurrentIndex(3);
+        QCOMPARE(d.GetRendimento(), 93.0);
+        QCOMPARE(d.ceRendimento->text().replace(',', '.'), QString("93.0"));
+        d.findChild<QPushButton *>("OKButton")->click();
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(f.Campo("etagTipo").AsInteger(), 7);
+        QCOMPARE(f.Campo("etagF7").AsInteger(), 3);
+        QVERIFY(f.Campo("etagF2").AsBoolean());
+        g.Post();
+
+        // Reopened on the stored choices; the chimney box by type.
+        struct Caso {
+            int Tipo;
+            double Atteso;
+        };
+        for (const Caso &c : {Caso {4, 86 - 2}, Caso {1, 88 - 2}, Caso {3, 93}}) {
+            TCalcolaRendProdW e;
+            e.Prepara(g, false, false, Variant::Null());
+            QCOMPARE(e.cbTipo->currentData().toInt(), 7);
+            e.cbTipo->setCurrentIndex(e.cbTipo->findData(c.Tipo));
+            e.cbEsterno->setChecked(false);
+            e.cbCamino->setChecked(true);
+            QCOMPARE(e.cbCamino->isVisibleTo(&e), c.Tipo != 3);
+            QCOMPARE(e.GetRendimento(), c.Atteso);
+        }
+        // The design temperature decides the boiler box.
+        for (auto [t, spuntata] : {std::pair {70.0, true}, std::pair {65.0, false}}) {
+            TCalcolaRendProdW e;
+            e.Prepara(g, false, false, Variant(t));
+            QVERIFY(!e.cbCaldaia65->isEnabled());
+            QCOMPARE(e.cbCaldaia65->isChecked(), spuntata);
+        }
+        // Warm-air generators have no power ratio.
+        TCalcolaRendProdW aria;
+        aria.Prepara(g, false, false, Variant::Null());
+        aria.cbCategoria->setCurrentIndex(1);
+        QCOMPARE(aria.cbTipo->currentData().toInt(), 8);
+        aria.cbEsterno->setChecked(false);
+        QVERIFY(!aria.pnlF1->isVisibleTo(&aria));
+        QCOMPARE(aria.GetRendimento(), 90.0);
+
+        // Biomass: no power, no calculator; type 2 at 100 kW starts from 59.
+        TfrmCalcolaRendGenBiomasse b;
+        QVERIFY_THROWS_EXCEPTION(EWarning, b.Prepara(g, Variant::Null()));
+        g.Edit();
+        g.FieldByName("Potenza").SetValue(100.0);
+        g.FieldByName("bioTipo").SetValue(1);
+        g.FieldByName("bioFluido").SetValue(0);
+        g.FieldByName("etagTipo").SetValue(2);
+        b.Prepara(g, Variant::Null());
+        QCOMPARE(b.cbTipo->currentData().toInt(), 2);
+        QCOMPARE(b.ceBase->EditValue().AsFloat(), 59.0);
+        // An automatic type stores automatic loading.
+        b.cbTipo->setCurrentIndex(b.cbTipo->findData(3));
+        QCOMPARE(b.ceBase->EditValue().AsFloat(), 75.0);
+        QVERIFY(b.GetRendimento() > 0);
+        b.findChild<QPushButton *>("OKButton")->click();
+        QCOMPARE(f.Campo("bioTipo").AsInteger(), 2);
+        QCOMPARE(f.Campo("etagTipo").AsInteger(), 3);
+        g.Post();
+    }
+
+    void theLossAndFiringRateCalculatorsFillThePage()
+    {
+        Program program;
+        Finestra f;
+        QVERIFY(f.form);
+        QVERIFY(f.Generatore(1, "Caldaia") > 0);
+        auto *p = f.Dettaglio<TGeneratoreStandardFrame>();
+        QVERIFY(p);
+        db::TDataSet &g = f.doc->GeneratoriTermici;
+        g.Edit();
+        g.FieldByName("PotenzaFocolare").SetValue(10.0);
+        g.Post();
+
+        // The envelope loss of the first kind at 10 kW.
+        framework::ui::test::AnswerDialog([](QWidget *modal) {
+            auto *d = qobject_cast<TCalcolaPerditeForm *>(modal);
+            if (!d) return;
+            d->TipoCombo->setCurrentIndex(0);
+            d->findChild<QPushButton *>("OKButton")->click();
+        });
+        p->findChild<QPushButton *>("SpeedButton3")->click();
+        QCOMPARE(f.Campo("Pd").AsFloat(), 1.28);
+        QCOMPARE(f.Campo("TipoPenv").AsInteger(), 1);
+
+        // Cancel leaves the row as it was.
+        framework::ui::test::AnswerDialog([](QWidget *modal) {
+            if (auto *d = qobject_cast<TCalcolaPerditeForm *>(modal)) d->findChild<QPushButton *>("CancelButton")->click();
+        });
+        p->findChild<QPushButton *>("SpeedButton6")->click();
+        QVERIFY(f.Campo("Pf").IsNull());
+
+        // m and p from the mass class with interrupted circulation.
+        framework::ui::test::AnswerDialog([](QWidget *modal) {
+            auto *d = qobject_cast<TCalcolampForm *>(modal);
+            if (!d) return;
+            d->cxRadioButton2->setChecked(true);
+            d->cxLookupComboBox1->setCurrentIndex(1);
+            d->findChild<QPushButton *>("OKButton")->click();
+        });
+        p->findChild<QPushButton *>("btnCalcm")->click();
+        QCOMPARE(f.Campo("m").AsFloat(), 0.10);
+        QCOMPARE(f.Campo("p").AsFloat(), 0.10);
+
+        // The minimum firing rate from the nominal one, then its auxiliaries.
+        framework::ui::test::AnswerDialog([](QWidget *modal) {
+            auto *d = qobject_cast<TCalcolaPcnminForm *>(modal);
+            if (!d) return;
+            d->cbCombustibile->setCurrentIndex(1);
+            d->findChild<QPushButton *>("OKButton")->click();
+        });
+        p->findChild<QPushButton *>("btnCalcPcnmin")->click();
+        QCOMPARE(f.Campo("Pcnmin").AsFloat(), 5.0);
+        framework::ui::test::AnswerDialog([](QWidget *modal) {
+            auto *d = qobject_cast<TCalcolaPbrminForm *>(modal);
+            if (!d) return;
+            d->cbCombustibile->setCurrentIndex(2);
+            QVERIFY(d->pnlRiscaldatore->isVisibleTo(d));
+            d->cbRiscaldatore->setCurrentIndex(1);
+            d->findChild<QPushButton *>("OKButton")->click();
+        });
+        p->findChild<QPushButton *>("btnCalcPbrmin")->click();
+        QCOMPARE(f.Campo("Pbrmin").AsFloat(), 100.0);
+        g.Post();
+
+        // Without the values they need, the two refuse before opening.
+        g.Edit();
+        g.FieldByName("PotenzaFocolare").SetValue(Variant::Null());
+        g.FieldByName("Pcnmin").SetValue(Variant::Null());
+        f.messaggi.clear();
+        p->findChild<QPushButton *>("btnCalcPcnmin")->click();
+        p->findChild<QPushButton *>("btnCalcPbrmin")->click();
+        QCOMPARE(f.messaggi.size(), 2);
+        QVERIFY(f.messaggi[0].startsWith("Per calcolare la potenza minima al focolare"));
+        QVERIFY(f.messaggi[1].startsWith("Per calcolare la potenza degli ausiliari"));
+        g.Cancel();
+
+        // The number dialog wants a value.
+        TInputTemperaturaForm t;
+        t.Prepare("Inserisci temperatura", "Temperatura", 0, -50, 1, "°C", Variant::Null());
+        QCOMPARE(t.Label->text(), QString("Temperatura:"));
+        f.messaggi.clear();
+        t.findChild<QPushButton *>("OKButton")->click();
+        QCOMPARE(f.messaggi.size(), 1);
+        QVERIFY(f.messaggi[0].startsWith("Inserire un valore valido"));
+        QVERIFY(t.result() != QDialog::Accepted);
+        t.Edit->SetEditValue(Variant(45.0));
+        t.findChild<QPushButton *>("OKButton")->click();
+        QCOMPARE(t.result(), int(QDialog::Accepted));
+        QCOMPARE(t.GetValue(), 45.0);
     }
 
     void eachKindShowsItsPage()
