@@ -5,13 +5,11 @@
 #include "document/dmDocument.h"
 #include "framework/ui/dlgRicerca.h"
 #include "framework/ui/framePageBase.h"
-#include "archives/ui/DimensioniArchivio.h"
+#include "archives/ui/FinestraArchivio.h"
 #include "framework/ui/frmMain.h"
 #include "lib/db/GenUtilsData.h"
 #include "lib/util/Exceptions.h"
 
-#include <QApplication>
-#include <QStyle>
 #include <QTimer>
 
 namespace kelvo::archives::ui {
@@ -23,13 +21,6 @@ namespace {
 
 constexpr int kTipoCombustibile = 61;
 
-TArchiveKelvo *Archivio(int source)
-{
-    TDocsManager &m = GetDocsManager();
-    TArchiveKelvo *a = source == asBase ? m.GetBaseArchiveKelvo() : m.GetUserArchiveKelvo();
-    if (!a) throw EWarning("L'archivio del programma non è disponibile.");
-    return a;
-}
 
 } // namespace
 
@@ -40,10 +31,7 @@ TArchiveCombustibiliForm::TArchiveCombustibiliForm(QWidget *owner, bool OffriEle
     // Room for the ribbon and the page beside the tree; nothing here to spell-check.
     barSpelling->setVisible(false);
     PrepareArchiveWindow(*this);
-    QStyle *style = QApplication::style();
-    Tree->Model().Images = {style->standardIcon(QStyle::SP_DriveHDIcon), style->standardIcon(QStyle::SP_DirIcon),
-                            style->standardIcon(QStyle::SP_FileIcon)};
-    Tree->Model().OnGetImageIndex = [](TDBVirtualNode *node, int &imageIndex) { imageIndex = TreeGetImageIndex(node); };
+    ImpostaImmagini(*this, kTipoCombustibile);
 }
 
 TArchiveCombustibiliForm::~TArchiveCombustibiliForm()
@@ -52,21 +40,10 @@ TArchiveCombustibiliForm::~TArchiveCombustibiliForm()
     DataSource.SetDataSet(nullptr);
 }
 
-int TArchiveCombustibiliForm::TreeGetImageIndex(const TDBVirtualNode *node)
-{
-    if (!node) return -1;
-    switch (node->NodeType) {
-    case 1: return 0;
-    case 2: case 3: return 1;
-    case kTipoCombustibile: return 2;
-    default: return -1;
-    }
-}
-
 db::TDataSet *TArchiveCombustibiliForm::GetSourceDataSet(int source)
 {
     if (source == asBase || source == asUser) {
-        TArchiveKelvo *a = Archivio(source);
+        TArchiveKelvo *a = &ArchivioProgramma(source);
         if (!ImportMode() || !electricity_) {
             if (!a->Combustibili.Active()) a->Combustibili.Open();
             return &a->Combustibili;
@@ -150,8 +127,7 @@ void TArchiveCombustibiliForm::AfterInputRecord(TDBVirtualNode *parent, TInputFo
 {
     db::TDataSet *ds = TreeDataSet();
     if (!isNew || !ds) return;
-    const bool sottoRadice = parent && !parent->IsHiddenRoot() && parent->NodeType == 1;
-    ds->FieldByName("Tipo").SetAsInteger(sottoRadice ? 2 : kTipoCombustibile);
+    ds->FieldByName("Tipo").SetAsInteger(TipoNuovaRiga(parent, kTipoCombustibile));
 }
 
 void TArchiveCombustibiliForm::MultiPageCreatePage(TFramedPage &page)

@@ -35,8 +35,6 @@ public:
     void AfterInputRecord(framework::TDBVirtualNode *parent, framework::ui::TInputFormBase &, bool isNew) override;
     void btnFindClick() override;
 
-    // 0 the root, 1 a category or export folder, 2 a fuel.
-    static int TreeGetImageIndex(const framework::TDBVirtualNode *node);
     // Focuses the control of the path on the page of the fuel with that ID;
     // a missing part focuses nothing.
     void FocusControl(int ID, const QString &Percorso);

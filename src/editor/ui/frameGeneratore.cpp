@@ -3,7 +3,7 @@
 #include "document/TreeKinds.h"
 #include "document/dmDocument.h"
 #include "archives/ArchivioCombustibili.h"
-#include "archives/ui/DimensioniArchivio.h"
+#include "archives/ui/FinestraArchivio.h"
 #include "archives/ui/dlgImportValue.h"
 #include "archives/ui/frmArchiveCombustibili.h"
 #include "editor/GeneratoriRegole.h"

@@ -2,12 +2,10 @@
 
 #include "editor/ArchivioGeneratori.h"
 #include "editor/ui/frameAccumulo.h"
-#include "archives/ui/DimensioniArchivio.h"
+#include "archives/ui/FinestraArchivio.h"
 #include "framework/ui/frmMain.h"
 #include "lib/util/Exceptions.h"
 
-#include <QApplication>
-#include <QStyle>
 
 namespace kelvo::editor::ui {
 
@@ -23,10 +21,7 @@ TArchiveAccumuliForm::TArchiveAccumuliForm(QWidget *owner) : TArchiveFormBase(ow
     RegisterPage(kTipoAccumulo, PageClassOf<TAccumuloFrame>());
     btnSelectBase->setVisible(false);
     PressSource(asUser);
-    QStyle *style = QApplication::style();
-    Tree->Model().Images = {style->standardIcon(QStyle::SP_DriveHDIcon), style->standardIcon(QStyle::SP_DirIcon),
-                            style->standardIcon(QStyle::SP_FileIcon)};
-    Tree->Model().OnGetImageIndex = [](TDBVirtualNode *node, int &imageIndex) { imageIndex = TreeGetImageIndex(node); };
+    archives::ui::ImpostaImmagini(*this, kTipoAccumulo);
 }
 
 TArchiveAccumuliForm::~TArchiveAccumuliForm()
@@ -35,36 +30,21 @@ TArchiveAccumuliForm::~TArchiveAccumuliForm()
     DataSource.SetDataSet(nullptr);
 }
 
-int TArchiveAccumuliForm::TreeGetImageIndex(const TDBVirtualNode *node)
-{
-    if (!node) return -1;
-    switch (node->NodeType) {
-    case 1: return 0;
-    case 2: case 3: return 1;
-    case kTipoAccumulo: return 2;
-    default: return -1;
-    }
-}
-
 db::TDataSet *TArchiveAccumuliForm::GetSourceDataSet(int source)
 {
     if (source != asBase && source != asUser) return nullptr;
-    TDocsManager &m = GetDocsManager();
-    TArchiveKelvo *a = source == asBase ? m.GetBaseArchiveKelvo() : m.GetUserArchiveKelvo();
-    if (!a) throw EWarning("L'archivio del programma non è disponibile.");
-    if (!a->Accumuli.Active()) a->Accumuli.Open();
-    return &a->Accumuli;
+    db::TDataSet &accumuli = archives::ui::ArchivioProgramma(source).Accumuli;
+    if (!accumuli.Active()) accumuli.Open();
+    return &accumuli;
 }
 
 void TArchiveAccumuliForm::AfterInputRecord(TDBVirtualNode *parent, TInputFormBase &, bool isNew)
 {
     db::TDataSet *ds = TreeDataSet();
     if (!isNew || !ds) return;
-    if (parent && !parent->IsHiddenRoot() && parent->NodeType == 1) {
-        ds->FieldByName("Tipo").SetAsInteger(2);
-        return;
-    }
-    ds->FieldByName("Tipo").SetAsInteger(kTipoAccumulo);
+    const int tipo = archives::ui::TipoNuovaRiga(parent, kTipoAccumulo);
+    ds->FieldByName("Tipo").SetAsInteger(tipo);
+    if (tipo == 2) return;
     ds->FieldByName("KNoto").SetValue(false);
     ds->FieldByName("Solare").SetValue(false);
 }

@@ -18,7 +18,6 @@ public:
     std::string GetArchiveTitle() override { return "accumuli"; }
     bool KeepsNameAsIs(db::TDataSet &) override { return false; }
     void AfterInputRecord(framework::TDBVirtualNode *parent, framework::ui::TInputFormBase &, bool isNew) override;
-    static int TreeGetImageIndex(const framework::TDBVirtualNode *node);
 };
 
 } // namespace kelvo::editor::ui

@@ -6,15 +6,13 @@
 #include "engine/envelope/KelvoEngine.h"
 #include "framework/ui/framePageBase.h"
 #include "framework/ui/frmDocumentBase.h"
-#include "archives/ui/DimensioniArchivio.h"
+#include "archives/ui/FinestraArchivio.h"
 #include "framework/ui/frmMain.h"
 #include "lib/db/GenUtilsData.h"
 #include "lib/util/Exceptions.h"
 
-#include <QApplication>
 #include <QCursor>
 #include <QMenu>
-#include <QStyle>
 
 namespace kelvo::editor::ui {
 
@@ -23,13 +21,6 @@ using namespace framework::ui;
 
 namespace {
 
-TArchiveKelvo *Archivio(int source)
-{
-    TDocsManager &m = GetDocsManager();
-    TArchiveKelvo *a = source == asBase ? m.GetBaseArchiveKelvo() : m.GetUserArchiveKelvo();
-    if (!a) throw EWarning("L'archivio del programma non è disponibile.");
-    return a;
-}
 
 bool Aperto(db::TDataSet &ds)
 {
@@ -48,10 +39,7 @@ TArchiveGeneratoriForm::TArchiveGeneratoriForm(QWidget *owner, TDocumentBase *do
     archives::ui::PrepareArchiveWindow(*this);
     RegisterPage(kTipoGeneratoreTermico, PageClassOf<TGeneratoreFrame>());
     Document = document;
-    QStyle *style = QApplication::style();
-    Tree->Model().Images = {style->standardIcon(QStyle::SP_DriveHDIcon), style->standardIcon(QStyle::SP_DirIcon),
-                            style->standardIcon(QStyle::SP_FileIcon)};
-    Tree->Model().OnGetImageIndex = [](TDBVirtualNode *node, int &imageIndex) { imageIndex = TreeGetImageIndex(node); };
+    archives::ui::ImpostaImmagini(*this, kTipoGeneratoreTermico);
 
     NewMenu = new QMenu(this);
     const char *captions[] = {"Nuovo generatore a combustione", "Nuova pompa di calore", "Nuovo cogeneratore",
@@ -86,22 +74,11 @@ TArchiveGeneratoriForm::~TArchiveGeneratoriForm()
     DataSource.SetDataSet(nullptr);
 }
 
-int TArchiveGeneratoriForm::TreeGetImageIndex(const TDBVirtualNode *node)
-{
-    if (!node) return -1;
-    switch (node->NodeType) {
-    case 1: return 0;
-    case 2: case 3: return 1;
-    case kTipoGeneratoreTermico: return 2;
-    default: return -1;
-    }
-}
-
 db::TDataSet *TArchiveGeneratoriForm::GetSourceDataSet(int source)
 {
     db::TDataSet *ds = nullptr;
     if (source == asBase || source == asUser) {
-        ds = &Archivio(source)->GeneratoriTermici;
+        ds = &archives::ui::ArchivioProgramma(source).GeneratoriTermici;
     } else {
         Assert(Document != nullptr, "frmArchiveGeneratori", "a document for its source");
         if (!contabilizzazione_) contabilizzazione_ = db::NewSQLQuery(Document->Connection, SqlGeneratoriContabilizzazione());
@@ -121,7 +98,7 @@ db::TDataSet *TArchiveGeneratoriForm::GetSourceDataSet(int source)
 db::TDataSet *TArchiveGeneratoriForm::GetCombustibiliDataSet(int source)
 {
     if (source == asBase || source == asUser) {
-        db::TDataSet &c = Archivio(source)->Combustibili;
+        db::TDataSet &c = archives::ui::ArchivioProgramma(source).Combustibili;
         Aperto(c);
         return &c;
     }
@@ -153,11 +130,9 @@ void TArchiveGeneratoriForm::AfterInputRecord(TDBVirtualNode *parent, TInputForm
 {
     db::TDataSet *ds = TreeDataSet();
     if (!isNew || !ds) return;
-    if (parent && !parent->IsHiddenRoot() && parent->NodeType == 1) {
-        ds->FieldByName("Tipo").SetAsInteger(2);
-        return;
-    }
-    ds->FieldByName("Tipo").SetAsInteger(kTipoGeneratoreTermico);
+    const int tipo = archives::ui::TipoNuovaRiga(parent, kTipoGeneratoreTermico);
+    ds->FieldByName("Tipo").SetAsInteger(tipo);
+    if (tipo == 2) return;
     ds->FieldByName("Tipologia").SetValue(kind_ ? Variant(kind_) : Variant::Null());
     if (kind_) engine::ImpostaDefaultGeneratoreTipologia(ds);
 }
@@ -179,7 +154,7 @@ void TArchiveGeneratoriForm::AfterCopyRecord(db::TDataSet &source, db::TDataSet 
 {
     if (GetArchiveSource() != asBase) return;
     if (source.FieldByName("Tipo").AsInteger() != kTipoGeneratoreTermico) return;
-    TArchiveKelvo *base = Archivio(asBase), *utente = Archivio(asUser);
+    TArchiveKelvo *base = &archives::ui::ArchivioProgramma(asBase), *utente = &archives::ui::ArchivioProgramma(asUser);
     const Variant id = CombustibileInArchivioUtente(base->Connection, utente->Connection, utente->Combustibili,
                                                     source.FieldByName("Combustibile").Value());
     if (!id.IsNullOrEmpty()) target.FieldByName("Combustibile").SetValue(id);

@@ -34,7 +34,6 @@ public:
     // The fuels of a source: base (0), user (1), the window's document (2).
     db::TDataSet *GetCombustibiliDataSet(int source);
     db::TDataSet *GetDetailDataSet() { return GetCombustibiliDataSet(GetArchiveSource()); }
-    static int TreeGetImageIndex(const framework::TDBVirtualNode *node);
 
     // "Nuovo": the kinds' menu in its drop-down style, else a new row.
     void NuovoClick();
