@@ -191,8 +191,8 @@ void TCalcolaRendProdW::CategoriaCambiata()
 void TCalcolaRendProdW::TipoCambiato()
 {
     const int t = Tipo();
-    pnlCondensazione->setVisible(t == 7);
-    pnlF7->setVisible(t == 7);
+    Form->setRowVisible(pnlCondensazione, t == 7);
+    Form->setRowVisible(pnlF7, t == 7);
     {
         const QSignalBlocker b(cbF1);
         const int riga = cbF1->currentIndex();
@@ -200,7 +200,7 @@ void TCalcolaRendProdW::TipoCambiato()
         for (const std::string &r : g::RapportiPotenzaRendProdW(t, soppresso_)) cbF1->addItem(QString::fromStdString(r));
         Seleziona(cbF1, riga);
     }
-    pnlF1->setVisible(cbF1->count() > 0);
+    Form->setRowVisible(pnlF1, cbF1->count() > 0);
     cbCamino->setVisible(t < 3 || (t >= 4 && t <= 6));
     cbCamino->setText(t > 2 ? QStringLiteral("Camino di altezza maggiore di 10 m in assenza di chiusura dell'aria "
                                              "comburente all'arresto")
@@ -317,7 +317,7 @@ TfrmCalcolaRendGenBiomasse::TfrmCalcolaRendGenBiomasse(QWidget *parent)
 
     connect(cbTipo, &QComboBox::currentIndexChanged, this, [this] { TipoCambiato(); });
     connect(CheckBox1, &QCheckBox::toggled, this, [this] {
-        pnlF1->setVisible(!CheckBox1->isChecked());
+        Form->setRowVisible(pnlF1, !CheckBox1->isChecked());
         Ricalcola();
     });
     connect(ceBase, &TqxCurrencyEdit::EditValueChanged, this, [this] { Ricalcola(); });
@@ -344,14 +344,14 @@ void TfrmCalcolaRendGenBiomasse::TipoCambiato()
         const QSignalBlocker b(ceBase);
         ceBase->SetEditValue(g::BaseBiomassa(a, potenza_));
     }
-    rigaEsterno->setVisible(a >= 2 && a <= 4);
-    rigaCamino->setVisible(a >= 1 && a <= 5);
+    Form->setRowVisible(rigaEsterno, a >= 2 && a <= 4);
+    Form->setRowVisible(rigaCamino, a >= 1 && a <= 5);
     cbCamino->setText(a == 3 || a == 4 ? QStringLiteral("Camino di altezza maggiore di 10 m in assenza di chiusura "
                                                         "dell'aria comburente all'arresto")
                                        : QStringLiteral("Camino di altezza maggiore di 10 m"));
-    rigaCaldaia65->setVisible(a == 2 || a == 3);
-    rigaMonostadio->setVisible(a == 3 || a == 4);
-    pnlF7->setVisible(a == 4);
+    Form->setRowVisible(rigaCaldaia65, a == 2 || a == 3);
+    Form->setRowVisible(rigaMonostadio, a == 3 || a == 4);
+    Form->setRowVisible(pnlF7, a == 4);
     Ricalcola();
 }
 
@@ -604,7 +604,7 @@ TCalcolaPbrminForm::TCalcolaPbrminForm(QWidget *parent)
 
 void TCalcolaPbrminForm::Ricalcola()
 {
-    pnlRiscaldatore->setVisible(cbCombustibile->currentIndex() == 2);
+    Form->setRowVisible(pnlRiscaldatore, cbCombustibile->currentIndex() == 2);
     lblValore->setText(pcnmin_.IsNullOrEmpty() ? QString() : Numero(GetPbrmin(), 0));
 }
 
