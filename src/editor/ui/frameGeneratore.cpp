@@ -8,6 +8,7 @@
 #include "archives/ui/frmArchiveCombustibili.h"
 #include "editor/GeneratoriRegole.h"
 #include "editor/ui/dlgCalcoliGeneratore.h"
+#include "editor/ui/dlgInfoAggiuntive.h"
 #include "editor/ui/frmEdificio.h"
 #include "engine/envelope/KelvoEngine.h"
 #include "framework/ui/ApriCollegamento.h"
@@ -26,6 +27,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -55,6 +57,7 @@ private:
     {
         if (!Active()) return;
         if (!field || field->FieldName() == "Combustibile") page_.ShowCurrentFuel();
+        if (!field || field->FieldName() == "Figura") page_.MostraFigura();
         if (!field) {
             const int servizi = page_.Campo("TipoSistema").AsInteger();
             page_.pnlScambiatore->setVisible((servizi & 2) != 0);
@@ -103,6 +106,26 @@ TGeneratoreFrameBase::TGeneratoreFrameBase(QWidget *owner) : TPageBase(owner), l
     scheda->addWidget(edSchedaTecnica, 1);
     scheda->addWidget(btnSchedaTecnica);
     gen->addRow(QStringLiteral("Scheda tecnica"), scheda);
+    auto *figura = new QHBoxLayout;
+    imImmagine = new QLabel;
+    imImmagine->setObjectName(QStringLiteral("imImmagine"));
+    imImmagine->setFixedSize(240, 160);
+    imImmagine->setAlignment(Qt::AlignCenter);
+    imImmagine->setFrameShape(QFrame::StyledPanel);
+    figura->addWidget(imImmagine);
+    auto *comandiFigura = new QVBoxLayout;
+    btnLoadImage = new QPushButton(QStringLiteral("Carica immagine..."));
+    btnLoadImage->setObjectName(QStringLiteral("btnLoadImage"));
+    btnDeleteImage = new QPushButton(style()->standardIcon(QStyle::SP_TrashIcon), QString());
+    btnDeleteImage->setObjectName(QStringLiteral("btnDeleteImage"));
+    btnDeleteImage->setToolTip(QStringLiteral("Elimina immagine"));
+    btnInfo = new QPushButton(QStringLiteral("Info aggiuntive diagnosi"));
+    btnInfo->setObjectName(QStringLiteral("btnInfo"));
+    for (QPushButton *b : {btnLoadImage, btnDeleteImage, btnInfo}) comandiFigura->addWidget(b);
+    comandiFigura->addStretch();
+    figura->addLayout(comandiFigura);
+    figura->addStretch();
+    gen->addRow(QStringLiteral("Immagine"), figura);
     pcMain->addTab(tabGenerale, QStringLiteral("Dati generali"));
 
     tabDatiTecnici = new QWidget;
@@ -139,6 +162,24 @@ TGeneratoreFrameBase::TGeneratoreFrameBase(QWidget *owner) : TPageBase(owner), l
     sc->addRow(QStringLiteral("Potenza elettrica circolatore [W]"), cePotenzaCircolatore);
     pcMain->addTab(tabAccumulo, QStringLiteral("Distribuzione"));
 
+    connect(btnLoadImage, &QPushButton::clicked, this, [this] {
+        Esegui([this] {
+            if (db::TDataSet *ds = DataSource.DataSet())
+                CaricaImmagine(this, *ds, "Figura", QStringLiteral("Immagine JPEG|*.jpg;*.jpeg"));
+        });
+    });
+    connect(btnDeleteImage, &QPushButton::clicked, this, [this] {
+        Esegui([this] {
+            if (db::TDataSet *ds = DataSource.DataSet()) EliminaImmagine(this, *ds, "Figura");
+        });
+    });
+    connect(btnInfo, &QPushButton::clicked, this, [this] {
+        Esegui([this] {
+            if (!document_) return;
+            TfrmInfoAggiuntive dialog(this);
+            dialog.Execute(document_->GeneratoriTermici, "Descrizione", "Immagine");
+        });
+    });
     connect(btnImportCombustibile, &QPushButton::clicked, this, [this] { Esegui([this] { btnImportCombustibileClick(); }); });
     connect(btnSchedaTecnica, &QPushButton::clicked, this, [this] {
         Esegui([this] { ApriCollegamento(Campo("Link").AsString(), "Nessuna scheda tecnica definita"); });
@@ -180,6 +221,10 @@ void TGeneratoreFrameBase::BindData(const std::vector<db::TDataSet *> &dataSets,
         link_->SetDataSource(&DataSource);
         for (QPushButton *b : calcButtons_) b->setEnabled(editable);
         btnImportCombustibile->setEnabled(editable);
+        btnLoadImage->setEnabled(editable);
+        // The audit's additional information, for an energy audit only.
+        btnInfo->setVisible(document_ && (document_->GetTipoCalcolo() & 1) != 0);
+        MostraFigura();
     } catch (...) {
         binding_ = false;
         throw;
@@ -247,6 +292,12 @@ bool TGeneratoreFrameBase::IsBiomassFuel()
 }
 
 void TGeneratoreFrameBase::ShowCurrentFuel() { ShowFuel(Campo("Combustibile")); }
+
+void TGeneratoreFrameBase::MostraFigura()
+{
+    MostraImmagine(imImmagine, DataSource.DataSet(), "Figura");
+    btnDeleteImage->setEnabled(Editable() && !Campo("Figura").IsNullOrEmpty());
+}
 
 void TGeneratoreFrameBase::btnImportCombustibileClick()
 {

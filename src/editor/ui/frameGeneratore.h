@@ -60,6 +60,8 @@ public:
     int GetTipo();
     bool IsBiomassFuel();
     void ShowCurrentFuel();
+    // The generator's picture, and whether it can be deleted.
+    void MostraFigura();
     // The generator row's value of a field (Null without a row).
     Variant Campo(const std::string &field);
     // Writes a value into the generator row, putting it into edit first.
@@ -72,6 +74,8 @@ public:
     QComboBox *cbTipoSistema = nullptr;
     QLineEdit *edModello = nullptr, *edMarca = nullptr, *edSchedaTecnica = nullptr, *edCombustibile = nullptr;
     QPushButton *btnSchedaTecnica = nullptr, *btnImportCombustibile = nullptr;
+    QPushButton *btnLoadImage = nullptr, *btnDeleteImage = nullptr, *btnInfo = nullptr;
+    QLabel *imImmagine = nullptr;
     QHBoxLayout *pnlCombustibile = nullptr;
     QPlainTextEdit *dbreNote = nullptr;
     QLineEdit *cePotenzaCircolatore = nullptr, *cePotenzaScambiatore = nullptr;

@@ -10,6 +10,7 @@
 #include "document/TreeKinds.h"
 #include "document/dmDocument.h"
 #include "editor/ui/dlgCalcoliGeneratore.h"
+#include "editor/ui/dlgInfoAggiuntive.h"
 #include "editor/ui/frameGeneratore.h"
 #include "framework/ui/qxEdit.h"
 #include "editor/ui/frmDocumento.h"
@@ -26,6 +27,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <deque>
@@ -422,6 +424,50 @@ private slots:
         t.findChild<QPushButton *>("OKButton")->click();
         QCOMPARE(t.result(), int(QDialog::Accepted));
         QCOMPARE(t.GetValue(), 45.0);
+    }
+
+    void thePictureIsLoadedPostedAndDeletedOnlyWhenConfirmed()
+    {
+        Program program;
+        Finestra f;
+        QVERIFY(f.form);
+        QVERIFY(f.Generatore(1, "Caldaia") > 0);
+        auto *p = f.Dettaglio<TGeneratoreStandardFrame>();
+        QVERIFY(p);
+        // A document without the energy audit has no additional information.
+        QVERIFY(p->btnInfo->isHidden());
+        QVERIFY(!p->btnDeleteImage->isEnabled());
+        QTemporaryDir dir;
+        const QString file = dir.filePath("caldaia.jpg");
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QVERIFY(image.save(file, "JPEG"));
+        program.NextFile = file;
+        p->btnLoadImage->click();
+        QCOMPARE(f.doc->GeneratoriTermici.State(), db::dsBrowse);
+        QFile read(file);
+        QVERIFY(read.open(QIODevice::ReadOnly));
+        QCOMPARE(qsizetype(f.Campo("Figura").AsBytes().size()), read.size());
+        QVERIFY(p->btnDeleteImage->isEnabled());
+        QVERIFY(!p->imImmagine->pixmap().isNull());
+
+        f.risposta = QMessageBox::No;
+        p->btnDeleteImage->click();
+        QVERIFY(!f.Campo("Figura").IsNullOrEmpty());
+        QCOMPARE(f.messaggi.value(0), QString("Si conferma l'eliminazione dell'immagine?"));
+        f.risposta = QMessageBox::Yes;
+        p->btnDeleteImage->click();
+        QVERIFY(f.Campo("Figura").IsNullOrEmpty());
+        QVERIFY(!p->btnDeleteImage->isEnabled());
+
+        // The audit's description and picture go straight into the row.
+        TfrmInfoAggiuntive info;
+        info.Prepara(f.doc->GeneratoriTermici, "Descrizione", "Immagine");
+        QVERIFY(!info.btnDeleteImage->isEnabled());
+        program.NextFile = file;
+        info.btnLoadImage->click();
+        QVERIFY(!f.Campo("Immagine").IsNullOrEmpty());
+        QVERIFY(info.btnDeleteImage->isEnabled());
     }
 
     void eachKindShowsItsPage()
