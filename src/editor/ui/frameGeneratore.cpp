@@ -4,6 +4,7 @@
 #include "document/dmDocument.h"
 #include "archives/ArchivioCombustibili.h"
 #include "archives/ui/FinestraArchivio.h"
+#include "archives/ui/ScreenTipController.h"
 #include "archives/ui/dlgImportValue.h"
 #include "archives/ui/frmArchiveCombustibili.h"
 #include "editor/GeneratoriRegole.h"
@@ -121,7 +122,14 @@ TGeneratoreFrameBase::TGeneratoreFrameBase(QWidget *owner) : TPageBase(owner), l
     btnDeleteImage->setToolTip(QStringLiteral("Elimina immagine"));
     btnInfo = new QPushButton(QStringLiteral("Info aggiuntive diagnosi"));
     btnInfo->setObjectName(QStringLiteral("btnInfo"));
-    for (QPushButton *b : {btnLoadImage, btnDeleteImage, btnInfo}) comandiFigura->addWidget(b);
+    for (QPushButton *b : {btnLoadImage, btnDeleteImage}) comandiFigura->addWidget(b);
+    auto *info = new QHBoxLayout;
+    info->addWidget(btnInfo);
+    btnHelpInfoDiagnosi = new archives::ui::TScreenTipHolder;
+    btnHelpInfoDiagnosi->setObjectName(QStringLiteral("btnHelpInfoDiagnosi"));
+    btnHelpInfoDiagnosi->SetControl(btnInfo);
+    info->addWidget(btnHelpInfoDiagnosi);
+    comandiFigura->addLayout(info);
     comandiFigura->addStretch();
     figura->addLayout(comandiFigura);
     figura->addStretch();
@@ -224,6 +232,11 @@ void TGeneratoreFrameBase::BindData(const std::vector<db::TDataSet *> &dataSets,
         btnLoadImage->setEnabled(editable);
         // The audit's additional information, for an energy audit only.
         btnInfo->setVisible(document_ && (document_->GetTipoCalcolo() & 1) != 0);
+        btnHelpInfoDiagnosi->setVisible(btnInfo->isVisibleTo(this));
+        archives::ui::SetScreenTip(btnHelpInfoDiagnosi, QStringLiteral("Info aggiuntive diagnosi"),
+                                   QStringLiteral("Informazione visibile in relazione tecnica. Permette di completare "
+                                                  "con una descrizione dettagliata e immagini sia dati strutturali che "
+                                                  "impiantistici del sistema edificio impianto."));
         MostraFigura();
     } catch (...) {
         binding_ = false;

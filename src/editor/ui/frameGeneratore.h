@@ -25,6 +25,9 @@ class QHBoxLayout;
 namespace kelvo::framework::ui {
 class TArchiveFormBase;
 }
+namespace kelvo::archives::ui {
+class TScreenTipHolder;
+}
 
 namespace kelvo::document {
 class TDocument;
@@ -76,6 +79,7 @@ public:
     QPushButton *btnSchedaTecnica = nullptr, *btnImportCombustibile = nullptr;
     QPushButton *btnLoadImage = nullptr, *btnDeleteImage = nullptr, *btnInfo = nullptr;
     QLabel *imImmagine = nullptr;
+    archives::ui::TScreenTipHolder *btnHelpInfoDiagnosi = nullptr;
     QHBoxLayout *pnlCombustibile = nullptr;
     QPlainTextEdit *dbreNote = nullptr;
     QLineEdit *cePotenzaCircolatore = nullptr, *cePotenzaScambiatore = nullptr;

@@ -15,6 +15,7 @@
 #include "framework/ui/qxEdit.h"
 #include "editor/ui/frmDocumento.h"
 #include "editor/ui/frmEdificio.h"
+#include "archives/ui/ScreenTipController.h"
 #include "archives/ui/frmArchiveCombustibili.h"
 #include "framework/ui/Dialogs.h"
 #include "framework/ui/frmMain.h"
@@ -436,6 +437,8 @@ private slots:
         QVERIFY(p);
         // A document without the energy audit has no additional information.
         QVERIFY(p->btnInfo->isHidden());
+        QVERIFY(p->btnHelpInfoDiagnosi->isHidden());
+        QCOMPARE(p->btnHelpInfoDiagnosi->Title(), QString("Info aggiuntive diagnosi"));
         QVERIFY(!p->btnDeleteImage->isEnabled());
         QTemporaryDir dir;
         const QString file = dir.filePath("caldaia.jpg");
