@@ -17,14 +17,21 @@ std::string Elenco(const std::vector<std::string> &Colonne)
     return r;
 }
 
+bool ColonnaAlbero(const std::string &c)
+{
+    return c == "ID" || c == "ParentID" || c == "Nome" || c == "Tipo" || c == "Posizione";
+}
+
 // A row of constants in the order of the columns: the tree columns from
-// the map, every data column Null.
+// the map, every data column Null but the one numbered Zero (from 1), 0.
 std::string Riga(const std::vector<std::string> &Colonne, const std::string &ID, const std::string &ParentID,
-                 const std::string &Nome, const std::string &Tipo, const std::string &Posizione)
+                 const std::string &Nome, const std::string &Tipo, const std::string &Posizione, int Zero = 0)
 {
     std::string r;
+    int dato = 0;
     for (const std::string &c : Colonne) {
         std::string v = "NULL";
+        if (!ColonnaAlbero(c) && ++dato == Zero) v = "0";
         if (c == "ID") v = ID;
         else if (c == "ParentID") v = ParentID;
         else if (c == "Nome") v = Nome;
@@ -37,9 +44,9 @@ std::string Riga(const std::vector<std::string> &Colonne, const std::string &ID,
 
 } // namespace
 
-std::vector<std::string> ColonneCombustibili(db::TADOConnection &Connessione)
+std::vector<std::string> ColonneCombustibili(db::TADOConnection &Connessione, const std::string &Tabella)
 {
-    std::unique_ptr<db::TQXQuery> q = db::NewSQLQuery(Connessione, "SELECT * FROM Combustibili WHERE 0 = 1");
+    std::unique_ptr<db::TQXQuery> q = db::NewSQLQuery(Connessione, "SELECT * FROM [" + Tabella + "] WHERE 0 = 1");
     q->Open();
     std::vector<std::string> r;
     for (const auto &f : q->Fields()) r.push_back(f->FieldName());
@@ -55,23 +62,34 @@ std::string SqlCombustibiliConElettricita(db::TADOConnection &Connessione)
     const std::string categoria = std::to_string(db::MaxFieldValue("Combustibili", Connessione, "ID") + 1);
     const std::string posizione = std::to_string(db::MaxFieldValue("Combustibili", Connessione, "Posizione") + 1);
     return "SELECT " + Elenco(c) + " FROM Combustibili UNION ALL SELECT " +
-           Riga(c, categoria, std::to_string(radice.AsInteger()), "'Energia elettrica'", "2", posizione) +
-           " UNION ALL SELECT " + Riga(c, std::to_string(kIDEnergiaElettrica), categoria, "'Energia elettrica'", "61", "1");
+           Riga(c, categoria, std::to_string(radice.AsInteger()), "'Energia elettrica'", "2", posizione, 3) +
+           " UNION ALL SELECT " +
+           Riga(c, std::to_string(kIDEnergiaElettrica), categoria, "'Energia elettrica'", "61", "1", 3);
 }
 
-std::string SqlCombustibiliDocumento(db::TADOConnection &Connessione)
+std::string SqlCombustibiliDocumento(db::TADOConnection &Connessione, bool Contabilizzazione, bool ConRadice)
 {
-    std::vector<std::string> c = ColonneCombustibili(Connessione);
-    const std::string radice = std::to_string(kIDRadiceSintetica);
+    const std::string tabella = Contabilizzazione ? "Contabilizzazione_Combustibili" : "Combustibili";
+    std::vector<std::string> c = ColonneCombustibili(Connessione, tabella);
+    const std::string padre = ConRadice ? std::to_string(kIDRadiceSintetica) : "NULL";
     std::string campi;
     for (const std::string &x : c)
-        campi += (campi.empty() ? "" : ", ") + (x == "ParentID" ? radice + " AS [ParentID]" : "[" + x + "]");
-    if (std::none_of(c.begin(), c.end(), [](const std::string &x) { return x == "ParentID"; })) {
+        campi += (campi.empty() ? "" : ", ") + (x == "ParentID" ? padre + " AS [ParentID]" : "[" + x + "]");
+    // The tree needs a parent and a node type on every row.
+    auto manca = [&c](const char *nome) { return std::none_of(c.begin(), c.end(), [&](const std::string &x) { return x == nome; }); };
+    if (manca("ParentID")) {
         c.push_back("ParentID");
-        campi += ", " + radice + " AS [ParentID]";
+        campi += ", " + padre + " AS [ParentID]";
     }
-    return "SELECT " + Riga(c, radice, "NULL", "'Combustibili'", "1", "1") + " UNION ALL SELECT " + campi +
-           " FROM Combustibili";
+    if (manca("Tipo")) {
+        c.push_back("Tipo");
+        campi += ", 61 AS [Tipo]";
+    }
+    // Electric carriers of a heat-accounting document are not fuels.
+    std::string sql = "SELECT " + campi + " FROM " + tabella + (Contabilizzazione ? " WHERE Elettrico = False" : "");
+    if (!ConRadice) return sql;
+    return "SELECT " + Riga(c, std::to_string(kIDRadiceSintetica), "NULL", "'Combustibili'", "1", "1") +
+           " UNION ALL " + sql;
 }
 
 int GeneratoriCheUsano(db::TADOConnection &Connessione, int IDCombustibile)

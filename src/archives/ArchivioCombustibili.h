@@ -22,17 +22,22 @@ inline constexpr int kIDEnergiaElettrica = 0;
 // are positive counters and 0 is electricity: no table row can hold it.
 inline constexpr int kIDRadiceSintetica = -1;
 
-// The columns of Combustibili on the connection, in table order.
-std::vector<std::string> ColonneCombustibili(db::TADOConnection &Connessione);
+// The columns of a fuels table on the connection, in table order.
+std::vector<std::string> ColonneCombustibili(db::TADOConnection &Connessione,
+                                             const std::string &Tabella = "Combustibili");
 
 // Every row of Combustibili, then the category "Energia elettrica" under
 // the root (ID = largest ID + 1, Tipo 2, Posizione = largest + 1) and in it
 // the item "Energia elettrica" (ID 0, Tipo 61, Posizione 1); the data
-// columns of both are Null. A missing root raises EAssertionFailed.
+// columns of both are Null but the third, 0. A missing root raises EAssertionFailed.
 std::string SqlCombustibiliConElettricita(db::TADOConnection &Connessione);
-// A document's fuels (flat) under the root row "Combustibili" with
-// kIDRadiceSintetica, node type 1.
-std::string SqlCombustibiliDocumento(db::TADOConnection &Connessione);
+// A document's fuels: with the root, under the row "Combustibili" of ID
+// kIDRadiceSintetica and node type 1 (the picker); without it, as a flat
+// list of top-level rows. A heat-accounting document's fuels are those of
+// Contabilizzazione_Combustibili that are not electric. Rows lacking a node
+// type are fuels (61).
+std::string SqlCombustibiliDocumento(db::TADOConnection &Connessione, bool Contabilizzazione = false,
+                                     bool ConRadice = true);
 
 // The generators of the connection's GeneratoriTermici that burn the fuel.
 int GeneratoriCheUsano(db::TADOConnection &Connessione, int IDCombustibile);

@@ -52,8 +52,8 @@ struct ArchivioCombustibiliTest : framework::testing::DocsFolder {
 
 const char *const kArchivio =
     "CREATE TABLE Combustibili (ID INTEGER PRIMARY KEY AUTOINCREMENT, ParentID INTEGER, Posizione INTEGER,"
-    " Tipo INTEGER, Nome TEXT(50), Tipologia INTEGER);"
-    "INSERT INTO Combustibili VALUES (1, NULL, 1, 1, 'Combustibili', NULL), (2, 1, 1, 2, 'Gassosi', NULL),"
+    " Tipo INTEGER, Nome TEXT(50), Tipologia INTEGER, Stato INTEGER, fp DOUBLE, fem DOUBLE);"
+    "INSERT INTO Combustibili (ID, ParentID, Posizione, Tipo, Nome, Tipologia) VALUES (1, NULL, 1, 1, 'Combustibili', NULL), (2, 1, 1, 2, 'Gassosi', NULL),"
     " (7, 2, 1, 61, 'Gas naturale', 1), (8, 2, 2, 61, 'GPL', 1);"
     "CREATE TABLE GeneratoriTermici (ID INTEGER PRIMARY KEY, Combustibile INTEGER);"
     "INSERT INTO GeneratoriTermici VALUES (100, 7), (101, 7), (102, 0);";
@@ -73,6 +73,17 @@ TEST_F(ArchivioCombustibiliTest, IlSelettoreFinisceConLEnergiaElettrica)
     EXPECT_EQ(voce.Nome, "Energia elettrica");
     EXPECT_EQ(voce.Tipo, 61);
     EXPECT_TRUE(voce.Tipologia.IsNull());
+    // The third data column holds 0, the others nothing.
+    for (const char *sql : {"SELECT fp FROM (%s) WHERE ID = 0", "SELECT fp FROM (%s) WHERE ID = 9"}) {
+        std::string q = sql;
+        q.replace(q.find("%s"), 2, SqlCombustibiliConElettricita(archivio));
+        const Variant v = db::LookupValue(archivio, q);
+        EXPECT_FALSE(v.IsNull());
+        EXPECT_EQ(v.AsFloat(), 0.0);
+    }
+    std::string q = "SELECT Count(*) FROM (" + SqlCombustibiliConElettricita(archivio) +
+                    ") WHERE ID = 0 AND Stato IS NULL AND fem IS NULL";
+    EXPECT_EQ(db::LookupValue(archivio, q).AsInteger(), 1);
     // Only in the window: the table is untouched.
     EXPECT_EQ(db::LookupValue(archivio, "SELECT Count(*) FROM Combustibili").AsInteger(), 4);
 }
@@ -100,6 +111,24 @@ TEST_F(ArchivioCombustibiliTest, LaRadiceDelDocumentoNonSiScontraConUnaRigaVera)
         EXPECT_NE(r[i].ID, kIDRadiceSintetica);
         EXPECT_EQ(r[i].ParentID.AsInteger(), kIDRadiceSintetica) << r[i].Nome;
     }
+}
+
+TEST_F(ArchivioCombustibiliTest, LaContabilizzazioneNonElencaIVettoriElettriciELaListaPiattaNonHaRadice)
+{
+    Apri("CREATE TABLE Combustibili (ID INTEGER PRIMARY KEY, Nome TEXT(50), Tipo INTEGER, Tipologia INTEGER);"
+         "INSERT INTO Combustibili VALUES (4, 'Gasolio', 61, 4);"
+         "CREATE TABLE Contabilizzazione_Combustibili (ID INTEGER PRIMARY KEY, Nome TEXT(50), Elettrico BOOLEAN,"
+         " Tipologia INTEGER);"
+         "INSERT INTO Contabilizzazione_Combustibili VALUES (1, 'Metano', 0, 1), (2, 'Rete elettrica', 1, NULL);");
+    std::vector<Riga> r = Righe(SqlCombustibiliDocumento(archivio, true, true));
+    ASSERT_EQ(r.size(), 2u);
+    EXPECT_EQ(r[0].ID, kIDRadiceSintetica);
+    EXPECT_EQ(r[1].Nome, "Metano");
+    EXPECT_EQ(r[1].Tipo, 61);
+    r = Righe(SqlCombustibiliDocumento(archivio, false, false));
+    ASSERT_EQ(r.size(), 1u);
+    EXPECT_EQ(r[0].Nome, "Gasolio");
+    EXPECT_TRUE(r[0].ParentID.IsNull());
 }
 
 TEST_F(ArchivioCombustibiliTest, UnCombustibileInUsoNonSiElimina)

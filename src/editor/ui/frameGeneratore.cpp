@@ -2,23 +2,33 @@
 
 #include "document/TreeKinds.h"
 #include "document/dmDocument.h"
+#include "archives/ArchivioCombustibili.h"
+#include "archives/ui/FinestraArchivio.h"
+#include "archives/ui/ScreenTipController.h"
+#include "archives/ui/dlgImportValue.h"
+#include "archives/ui/frmArchiveCombustibili.h"
 #include "editor/GeneratoriRegole.h"
+#include "editor/ui/dlgCalcoliGeneratore.h"
+#include "editor/ui/dlgInfoAggiuntive.h"
 #include "editor/ui/frmEdificio.h"
 #include "engine/envelope/KelvoEngine.h"
 #include "framework/ui/ApriCollegamento.h"
 #include "framework/ui/Dialogs.h"
 #include "framework/ui/KelvoUtilsUI.h"
+#include "framework/ui/frmArchiveBase.h"
 #include "framework/ui/frmDocumentBase.h"
+#include "framework/ui/frmMain.h"
 #include "lib/util/Exceptions.h"
 
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
-#include <QInputDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -48,6 +58,7 @@ private:
     {
         if (!Active()) return;
         if (!field || field->FieldName() == "Combustibile") page_.ShowCurrentFuel();
+        if (!field || field->FieldName() == "Figura") page_.MostraFigura();
         if (!field) {
             const int servizi = page_.Campo("TipoSistema").AsInteger();
             page_.pnlScambiatore->setVisible((servizi & 2) != 0);
@@ -96,6 +107,33 @@ TGeneratoreFrameBase::TGeneratoreFrameBase(QWidget *owner) : TPageBase(owner), l
     scheda->addWidget(edSchedaTecnica, 1);
     scheda->addWidget(btnSchedaTecnica);
     gen->addRow(QStringLiteral("Scheda tecnica"), scheda);
+    auto *figura = new QHBoxLayout;
+    imImmagine = new QLabel;
+    imImmagine->setObjectName(QStringLiteral("imImmagine"));
+    imImmagine->setFixedSize(240, 160);
+    imImmagine->setAlignment(Qt::AlignCenter);
+    imImmagine->setFrameShape(QFrame::StyledPanel);
+    figura->addWidget(imImmagine);
+    auto *comandiFigura = new QVBoxLayout;
+    btnLoadImage = new QPushButton(QStringLiteral("Carica immagine..."));
+    btnLoadImage->setObjectName(QStringLiteral("btnLoadImage"));
+    btnDeleteImage = new QPushButton(style()->standardIcon(QStyle::SP_TrashIcon), QString());
+    btnDeleteImage->setObjectName(QStringLiteral("btnDeleteImage"));
+    btnDeleteImage->setToolTip(QStringLiteral("Elimina immagine"));
+    btnInfo = new QPushButton(QStringLiteral("Info aggiuntive diagnosi"));
+    btnInfo->setObjectName(QStringLiteral("btnInfo"));
+    for (QPushButton *b : {btnLoadImage, btnDeleteImage}) comandiFigura->addWidget(b);
+    auto *info = new QHBoxLayout;
+    info->addWidget(btnInfo);
+    btnHelpInfoDiagnosi = new archives::ui::TScreenTipHolder;
+    btnHelpInfoDiagnosi->setObjectName(QStringLiteral("btnHelpInfoDiagnosi"));
+    btnHelpInfoDiagnosi->SetControl(btnInfo);
+    info->addWidget(btnHelpInfoDiagnosi);
+    comandiFigura->addLayout(info);
+    comandiFigura->addStretch();
+    figura->addLayout(comandiFigura);
+    figura->addStretch();
+    gen->addRow(QStringLiteral("Immagine"), figura);
     pcMain->addTab(tabGenerale, QStringLiteral("Dati generali"));
 
     tabDatiTecnici = new QWidget;
@@ -104,7 +142,13 @@ TGeneratoreFrameBase::TGeneratoreFrameBase(QWidget *owner) : TPageBase(owner), l
     edCombustibile = new QLineEdit;
     edCombustibile->setObjectName(QStringLiteral("edCombustibile"));
     edCombustibile->setReadOnly(true);
-    DatiTecnici->addRow(QStringLiteral("Combustibile utilizzato"), edCombustibile);
+    btnImportCombustibile = new QPushButton(QStringLiteral("Importa..."));
+    btnImportCombustibile->setObjectName(QStringLiteral("btnImportCombustibile"));
+    btnImportCombustibile->setToolTip(QStringLiteral("Sceglie il combustibile dall'archivio dei combustibili"));
+    pnlCombustibile = new QHBoxLayout;
+    pnlCombustibile->addWidget(edCombustibile, 1);
+    pnlCombustibile->addWidget(btnImportCombustibile);
+    DatiTecnici->addRow(QStringLiteral("Combustibile utilizzato"), pnlCombustibile);
     pcMain->addTab(tabDatiTecnici, QStringLiteral("Dati tecnici"));
 
     tabAccumulo = new QWidget;
@@ -126,12 +170,42 @@ TGeneratoreFrameBase::TGeneratoreFrameBase(QWidget *owner) : TPageBase(owner), l
     sc->addRow(QStringLiteral("Potenza elettrica circolatore [W]"), cePotenzaCircolatore);
     pcMain->addTab(tabAccumulo, QStringLiteral("Distribuzione"));
 
+    connect(btnLoadImage, &QPushButton::clicked, this, [this] {
+        Esegui([this] {
+            if (db::TDataSet *ds = DataSource.DataSet())
+                CaricaImmagine(this, *ds, "Figura", QStringLiteral("Immagine JPEG|*.jpg;*.jpeg"));
+        });
+    });
+    connect(btnDeleteImage, &QPushButton::clicked, this, [this] {
+        Esegui([this] {
+            if (db::TDataSet *ds = DataSource.DataSet()) EliminaImmagine(this, *ds, "Figura");
+        });
+    });
+    connect(btnInfo, &QPushButton::clicked, this, [this] {
+        Esegui([this] {
+            if (!document_) return;
+            TfrmInfoAggiuntive dialog(this);
+            dialog.Execute(document_->GeneratoriTermici, "Descrizione", "Immagine");
+        });
+    });
+    connect(btnImportCombustibile, &QPushButton::clicked, this, [this] { Esegui([this] { btnImportCombustibileClick(); }); });
     connect(btnSchedaTecnica, &QPushButton::clicked, this, [this] {
         Esegui([this] { ApriCollegamento(Campo("Link").AsString(), "Nessuna scheda tecnica definita"); });
     });
 }
 
-TGeneratoreFrameBase::~TGeneratoreFrameBase() { link_->SetDataSource(nullptr); }
+TGeneratoreFrameBase::~TGeneratoreFrameBase()
+{
+    // The fuel picker serves this page only.
+    if (paletta_) paletta_->ReleaseArchive();
+    link_->SetDataSource(nullptr);
+}
+
+void TGeneratoreFrameBase::hideEvent(QHideEvent *event)
+{
+    if (paletta_) paletta_->ReleaseArchive();
+    TPageBase::hideEvent(event);
+}
 
 QList<QWidget *> TGeneratoreFrameBase::GetReadOnlyExceptions() { return {edCombustibile, btnSchedaTecnica}; }
 
@@ -154,6 +228,16 @@ void TGeneratoreFrameBase::BindData(const std::vector<db::TDataSet *> &dataSets,
         TPageBase::BindData(dataSets, editable);
         link_->SetDataSource(&DataSource);
         for (QPushButton *b : calcButtons_) b->setEnabled(editable);
+        btnImportCombustibile->setEnabled(editable);
+        btnLoadImage->setEnabled(editable);
+        // The audit's additional information, for an energy audit only.
+        btnInfo->setVisible(document_ && (document_->GetTipoCalcolo() & 1) != 0);
+        btnHelpInfoDiagnosi->setVisible(btnInfo->isVisibleTo(this));
+        archives::ui::SetScreenTip(btnHelpInfoDiagnosi, QStringLiteral("Info aggiuntive diagnosi"),
+                                   QStringLiteral("Informazione visibile in relazione tecnica. Permette di completare "
+                                                  "con una descrizione dettagliata e immagini sia dati strutturali che "
+                                                  "impiantistici del sistema edificio impianto."));
+        MostraFigura();
     } catch (...) {
         binding_ = false;
         throw;
@@ -222,6 +306,42 @@ bool TGeneratoreFrameBase::IsBiomassFuel()
 
 void TGeneratoreFrameBase::ShowCurrentFuel() { ShowFuel(Campo("Combustibile")); }
 
+void TGeneratoreFrameBase::MostraFigura()
+{
+    MostraImmagine(imImmagine, DataSource.DataSet(), "Figura");
+    btnDeleteImage->setEnabled(Editable() && !Campo("Figura").IsNullOrEmpty());
+}
+
+void TGeneratoreFrameBase::btnImportCombustibileClick()
+{
+    auto *archivio = new archives::ui::TArchiveCombustibiliForm(window(), GetFuelImportMode() != 0);
+    archivio->setAttribute(Qt::WA_DeleteOnClose);
+    archivio->resize(archivio->width(), 600);
+    paletta_ = archivio;
+    QPointer<TGeneratoreFrameBase> pagina(this);
+    archivio->ShowImport(document_, [pagina](QObject *) {
+        if (pagina) pagina->ImportFuelFromArchive();
+    });
+    archives::ui::FitImportWindow(*archivio);
+}
+
+void TGeneratoreFrameBase::ImportFuelFromArchive()
+{
+    TArchiveFormBase *archivio = CurrentArchiveForm();
+    if (!archivio || !archivio->Tree->Data().FocusedNode()) return;
+    db::TDataSet *sorgente = archivio->TreeDataSet();
+    db::TDataSet *ds = DataSource.DataSet();
+    if (!sorgente || !sorgente->Active() || sorgente->IsEmpty() || !ds) return;
+    int id = sorgente->FieldByName("ID").AsInteger();
+    if (id != archives::kIDEnergiaElettrica) {
+        db::TDataSet *combustibili = dsCombustibile.DataSet();
+        Assert(combustibili != nullptr, "frameGeneratoreBase", "the fuels beside the generator");
+        id = archives::CopiaCombustibile(*sorgente, *combustibili);
+    }
+    ScriviCampo("Combustibile", id);
+    ShowCurrentFuel();
+}
+
 Variant TGeneratoreFrameBase::Campo(const std::string &field)
 {
     db::TDataSet *ds = DataSource.DataSet();
@@ -285,15 +405,16 @@ QComboBox *TGeneratoreFrameBase::Scelta(QFormLayout *form, const QString &captio
 
 namespace {
 
-// A kind chosen from a fixed list; EAbort when cancelled.
-int ChiediTipo(QWidget *parent, const QString &caption, const QStringList &kinds, const Variant &current)
+// Runs a loss calculator on the row; on OK writes its kind and its value
+// (at most 90).
+void Perdita(TGeneratoreFrameBase &page, TCalcolaPerditeForm::TPerdita perdita, const char *tipo, const char *campo)
 {
-    bool ok = false;
-    const int start = current.IsNullOrEmpty() ? 0 : std::clamp(current.AsInteger() - 1, 0, int(kinds.size()) - 1);
-    const QString s = QInputDialog::getItem(parent, caption, QStringLiteral("Tipo di generatore:"), kinds, start,
-                                            false, &ok);
-    if (!ok) throw EAbort();
-    return int(kinds.indexOf(s)) + 1;
+    db::TDataSet *ds = page.DataSource.DataSet();
+    if (!ds) return;
+    TCalcolaPerditeForm dialog(perdita, &page);
+    if (!dialog.Execute(*ds)) return;
+    page.ScriviCampo(tipo, dialog.GetTipo());
+    page.ScriviCampo(campo, g::LimitePerdite(dialog.GetValore()));
 }
 
 } // namespace
@@ -328,7 +449,8 @@ TGeneratoreStandardFrame::TGeneratoreStandardFrame(QWidget *owner) : TGeneratore
     Scelta(gen, QStringLiteral("Moduli"), "TipoModulo", {{0, QStringLiteral("Monostadio")}, {1, QStringLiteral("Multistadio")}});
     Scelta(gen, QStringLiteral("Tipo di bruciatore"), "TipoBruciatore",
            {{0, QStringLiteral("Bruciatore atmosferico")}, {1, QStringLiteral("Bruciatore ad aria soffiata")}});
-    Numero(gen, QStringLiteral("Rendimento di generazione [%]"), "RProd");
+    Numero(gen, QStringLiteral("Rendimento di generazione [%]"), "RProd", "btnCalcolaRendGen",
+           [this] { CalcolaRendimentoGenerazione(IsBiomassFuel(), Variant::Null(), false); });
     pcParametri->addTab(genW, QStringLiteral("Dati generali"));
 
     tabGeneratoreB1 = new QWidget;
@@ -354,57 +476,99 @@ TGeneratoreStandardFrame::TGeneratoreStandardFrame(QWidget *owner) : TGeneratore
 
     tabGeneratore = new QWidget;
     auto *b2 = new QFormLayout(tabGeneratore);
-    Numero(b2, QStringLiteral("Perdite al mantello (Pgn,env) [%]"), "Pd", "SpeedButton3", [this] {
-        const int t = ChiediTipo(this, QStringLiteral("Perdite al mantello del generatore"),
-                                 {QStringLiteral("Generatore ad alto rendimento, ben isolato"),
-                                  QStringLiteral("Generatore ben isolato e mantenuto"),
-                                  QStringLiteral("Generatore vecchio, isolamento medio"),
-                                  QStringLiteral("Generatore vecchio, isolamento scadente"),
-                                  QStringLiteral("Generatore non isolato")},
-                                 Campo("TipoPenv"));
-        ScriviCampo("TipoPenv", t);
-        ScriviCampo("Pd", g::LimitePerdite(g::CalcolaPd(t, Campo("PotenzaFocolare").AsFloat())));
-    });
-    Numero(b2, QStringLiteral("Perdite al camino a bruciatore acceso (Pch,on) [%]"), "Pf", "SpeedButton6", [this] {
-        const int t = ChiediTipo(this, QStringLiteral("Perdite al camino a bruciatore acceso"),
-                                 {QStringLiteral("Generatore atmosferico di tipo B"),
-                                  QStringLiteral("Generatore di tipo C (tiraggio forzato)"),
-                                  QStringLiteral("Caldaia a gas con bruciatore ad aria soffiata"),
-                                  QStringLiteral("Caldaia a gasolio/biodiesel con bruciatore ad aria soffiata")},
-                                 Campo("TipoPon"));
-        ScriviCampo("TipoPon", t);
-        ScriviCampo("Pf", g::LimitePerdite(g::ValorePchon(t)));
-    });
-    Numero(b2, QStringLiteral("Perdite al camino a bruciatore spento (Pch,off) [%]"), "Pfbs", "SpeedButton4", [this] {
-        const int t = ChiediTipo(
-            this, QStringLiteral("Perdite al camino a bruciatore spento"),
-            {QStringLiteral("Bruciatore ad aria soffiata con chiusura dell'aria comburente all'arresto"),
-             QStringLiteral("Bruciatore soffiato a premiscelazione totale"),
-             QStringLiteral("Generatore con scarico a parete"),
-             QStringLiteral("Bruciatore ad aria soffiata senza chiusura dell'aria comburente all'arresto (camino < 10 m)"),
-             QStringLiteral("Bruciatore ad aria soffiata senza chiusura dell'aria comburente all'arresto (camino > 10 m)"),
-             QStringLiteral("Bruciatore atmosferico a gas (camino < 10 m)"),
-             QStringLiteral("Bruciatore atmosferico a gas (camino > 10 m)")},
-            Campo("TipoPoff"));
-        ScriviCampo("TipoPoff", t);
-        ScriviCampo("Pfbs", g::LimitePerdite(g::ValorePchoff(t)));
-    });
+    Numero(b2, QStringLiteral("Perdite al mantello (Pgn,env) [%]"), "Pd", "SpeedButton3",
+           [this] { Perdita(*this, TCalcolaPerditeForm::Pd, "TipoPenv", "Pd"); });
+    Numero(b2, QStringLiteral("Perdite al camino a bruciatore acceso (Pch,on) [%]"), "Pf", "SpeedButton6",
+           [this] { Perdita(*this, TCalcolaPerditeForm::Pchon, "TipoPon", "Pf"); });
+    Numero(b2, QStringLiteral("Perdite al camino a bruciatore spento (Pch,off) [%]"), "Pfbs", "SpeedButton4",
+           [this] { Perdita(*this, TCalcolaPerditeForm::Pchoff, "TipoPoff", "Pfbs"); });
     Numero(b2, QStringLiteral("Potenza assorbita dalle pompe [W]"), "PPompa", "btnCalcolaPpo",
            [this] { ScriviCampo("PPompa", g::PPompaDefault(Pn())); });
     Numero(b2, QStringLiteral("Potenza assorbita dal bruciatore [W]"), "PBruciatore", "btnCalcolaPbr", [this] {
         ScriviCampo("PBruciatore", g::PBruciatoreDefault(Campo("TipoBruciatore").AsInteger(), Pn()));
     });
-    Numero(b2, QStringLiteral("Esponente per la correzione di Pch,on (n)"), "n", "btnCalcn",
+    gbEsponente = new QGroupBox(QStringLiteral("Esponenti del fattore di carico"));
+    auto *esp = new QFormLayout(gbEsponente);
+    Numero(esp, QStringLiteral("Esponente per la correzione di Pch,on (n)"), "n", "btnCalcn",
            [this] { ScriviCampo("n", g::nDefault(Campo("Massa").AsInteger())); });
-    Numero(b2, QStringLiteral("Tenore di ossigeno nei fumi [%]"), "O2fldry", "btnCalcO2fldry",
-           [this] { ScriviCampo("O2fldry", g::O2fldryDefault()); });
+    auto mp = [this] {
+        TCalcolampForm dialog(this);
+        if (!dialog.Execute()) return;
+        ScriviCampo("m", dialog.GetM());
+        ScriviCampo("p", dialog.GetP());
+    };
+    Numero(esp, QStringLiteral("Esponente per la correzione di Pch,off (p)"), "p", "btnCalcp", mp);
+    Numero(esp, QStringLiteral("Esponente per la correzione di Pgn,env (m)"), "m", "btnCalcm", mp);
+    b2->addRow(gbEsponente);
     pcParametri->addTab(tabGeneratore, QStringLiteral("Parametri generatore"));
+
+    // Condensation and minimum firing rate.
+    tabDatiAggiuntivi = new QWidget;
+    auto *agg = new QVBoxLayout(tabDatiAggiuntivi);
+    gbCondensazione = new QGroupBox(QStringLiteral("Parametri condensazione"));
+    auto *cond = new QFormLayout(gbCondensazione);
+    Numero(cond, QStringLiteral("Differenza tra temperatura di ritorno e temperatura di scarico dei fumi [°C]"), "DTwfl",
+           "btnCalcDTwfl", [this] { ValoreDiRiferimento("Calcolo DTwfl", "DTwfl", "DTwfl [°C]", "DTwfl", false); });
+    Numero(cond, QStringLiteral("Tenore di ossigeno nei fumi [%]"), "O2fldry", "btnCalcO2fldry",
+           [this] { ScriviCampo("O2fldry", g::O2fldryDefault()); });
+    Numero(cond, QStringLiteral("Temperatura aria comburente [°C]"), "Tair");
+    agg->addWidget(gbCondensazione);
+    gbMinima = new QGroupBox(QStringLiteral("Parametri potenza al focolare minima"));
+    auto *min = new QFormLayout(gbMinima);
+    Numero(min, QStringLiteral("Potenza al focolare [kW]"), "Pcnmin", "btnCalcPcnmin", [this] {
+        TCalcolaPcnminForm dialog(this);
+        if (dialog.Execute(Campo("PotenzaFocolare"))) ScriviCampo("Pcnmin", dialog.GetPcnmin());
+    });
+    Numero(min, QStringLiteral("Perdite al camino a bruciatore acceso (Pch,on) [%]"), "Pfmin", "btnCalcPfmin", [this] {
+        ValoreDiRiferimento("Perdite termiche al camino a bruciatore in funzione", "Pfmin", "Pch,on,min [%]", "Pfmin", true);
+    });
+    Numero(min, QStringLiteral("Potenza assorbita dal bruciatore [W]"), "Pbrmin", "btnCalcPbrmin", [this] {
+        TCalcolaPbrminForm dialog(this);
+        if (dialog.Execute(Campo("Pcnmin"))) ScriviCampo("Pbrmin", dialog.GetPbrmin());
+    });
+    pnlCondMulti = new QWidget;
+    auto *cm = new QFormLayout(pnlCondMulti);
+    cm->setContentsMargins(0, 0, 0, 0);
+    Numero(cm, QStringLiteral("Differenza tra temperatura di ritorno e temperatura di scarico dei fumi [°C]"),
+           "DTwflmin", "btnCalcDTwflmin",
+           [this] { ValoreDiRiferimento("Calcolo DTwflmin", "DTwflmin", "DTwflmin [°C]", "DTwflmin", false); });
+    Numero(cm, QStringLiteral("Tenore di ossigeno nei fumi [%]"), "O2fldrymin", "btnCalcO2flydrymin",
+           [this] { ValoreDiRiferimento("Calcolo O2fldrymin", "O2flmin", "O2fldrymin [%]", "O2fldrymin", false); });
+    min->addRow(pnlCondMulti);
+    agg->addWidget(gbMinima);
+    agg->addStretch();
+    pcParametri->addTab(tabDatiAggiuntivi, QStringLiteral("Condensazione e multistadio"));
 
     // The user's choice; record changes come through RecordChanged.
     connect(cbMetodo, &QComboBox::activated, this, [this] { UpdateMethodControls(cbMetodo->currentData().toInt()); });
 }
 
 double TGeneratoreStandardFrame::Pn() { return Campo("Potenza").AsFloat(); }
+
+void TGeneratoreStandardFrame::CalcolaRendimentoGenerazione(bool biomassa, const Variant &tProgetto,
+                                                           bool rapportoSoppresso)
+{
+    db::TDataSet *ds = DataSource.DataSet();
+    if (!ds) return;
+    if (biomassa) {
+        TfrmCalcolaRendGenBiomasse dialog(this);
+        if (dialog.Execute(*ds, tProgetto)) ScriviCampo("RProd", dialog.GetRendimento());
+    } else {
+        TCalcolaRendProdW dialog(this);
+        if (dialog.Execute(*ds, Campo("TipoModulo").AsInteger() == 0, rapportoSoppresso, tProgetto))
+            ScriviCampo("RProd", dialog.GetRendimento());
+    }
+}
+
+void TGeneratoreStandardFrame::ValoreDiRiferimento(const char *caption, const char *table, const char *column,
+                                                   const char *field, bool perdita)
+{
+    framework::TArchiveBase *dati = framework::ui::GetDocsManager().GetArchiveData();
+    if (!dati) throw EWarning("L'archivio dei dati tecnici non è disponibile.");
+    archives::ui::TImportValueForm dialog(dati->Connection, this);
+    if (!dialog.Execute(caption, table, "", "Descrizione", 1, column, "Valore")) return;
+    ScriviCampo(field, perdita ? g::LimitePerdite(dialog.GetValue()) : dialog.GetValue());
+}
 
 bool TGeneratoreStandardFrame::HidesDistribution() { return Campo("bioFluido").AsInteger() != 0; }
 
@@ -420,6 +584,16 @@ void TGeneratoreStandardFrame::UpdateMethodControls() { UpdateMethodControls(Cam
 void TGeneratoreStandardFrame::UpdateMethodControls(int metodo)
 {
     pcParametri->setTabVisible(pcParametri->indexOf(tabGeneratore), metodo == 1);
+    const bool condensazione = Campo("TipoCombustione").AsInteger() == 1;
+    const bool multistadio = Campo("TipoModulo").AsInteger() != 0;
+    const int agg = pcParametri->indexOf(tabDatiAggiuntivi);
+    pcParametri->setTabVisible(agg, metodo == 1 && (condensazione || multistadio));
+    pcParametri->setTabText(agg, condensazione && !multistadio   ? QStringLiteral("Condensazione")
+                                 : !condensazione && multistadio ? QStringLiteral("Multistadio")
+                                                                 : QStringLiteral("Condensazione e multistadio"));
+    gbCondensazione->setVisible(condensazione);
+    pnlCondMulti->setVisible(condensazione);
+    gbMinima->setVisible(multistadio);
     pcParametri->setTabVisible(pcParametri->indexOf(tabGeneratoreB1), metodo != 1);
     if (!pcParametri->isTabVisible(pcParametri->currentIndex())) pcParametri->setCurrentIndex(0);
     UpdateTabs();
@@ -653,10 +827,14 @@ double TGeneratorePDCFrame::ChiediTemperatura(const QString &caption, const QStr
 {
     bool ok = false;
     double t = value;
-    if (AskNumber)
+    if (AskNumber) {
         ok = AskNumber(caption, label, t);
-    else
-        t = QInputDialog::getDouble(this, caption, label + QStringLiteral(":"), value, -50, 100, 1, &ok);
+    } else {
+        TInputTemperaturaForm dialog(this);
+        dialog.Prepare(caption, label, 0, -50, 1, QStringLiteral("°C"), value);
+        ok = dialog.Execute();
+        t = dialog.GetValue();
+    }
     if (!ok) throw EAbort();
     return t;
 }

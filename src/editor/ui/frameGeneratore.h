@@ -20,6 +20,14 @@ class QTabWidget;
 class QTableWidget;
 class QWidget;
 class QFormLayout;
+class QHBoxLayout;
+
+namespace kelvo::framework::ui {
+class TArchiveFormBase;
+}
+namespace kelvo::archives::ui {
+class TScreenTipHolder;
+}
 
 namespace kelvo::document {
 class TDocument;
@@ -44,10 +52,19 @@ public:
     virtual bool HidesDistribution() { return true; }
     virtual void UpdateTabs();
     virtual int GetAllowedServices() { return 3; }
+    // Not 0: the fuels archive opened for import offers electricity too.
+    virtual int GetFuelImportMode() { return 0; }
+    // Opens the fuels archive as the import window; its "Importa" takes the
+    // focused fuel into the page's fuels (electricity as it is) and makes
+    // it the generator's.
+    void btnImportCombustibileClick();
+    void ImportFuelFromArchive();
 
     int GetTipo();
     bool IsBiomassFuel();
     void ShowCurrentFuel();
+    // The generator's picture, and whether it can be deleted.
+    void MostraFigura();
     // The generator row's value of a field (Null without a row).
     Variant Campo(const std::string &field);
     // Writes a value into the generator row, putting it into edit first.
@@ -59,7 +76,11 @@ public:
     QWidget *tabGenerale = nullptr, *tabDatiTecnici = nullptr, *tabAccumulo = nullptr;
     QComboBox *cbTipoSistema = nullptr;
     QLineEdit *edModello = nullptr, *edMarca = nullptr, *edSchedaTecnica = nullptr, *edCombustibile = nullptr;
-    QPushButton *btnSchedaTecnica = nullptr;
+    QPushButton *btnSchedaTecnica = nullptr, *btnImportCombustibile = nullptr;
+    QPushButton *btnLoadImage = nullptr, *btnDeleteImage = nullptr, *btnInfo = nullptr;
+    QLabel *imImmagine = nullptr;
+    archives::ui::TScreenTipHolder *btnHelpInfoDiagnosi = nullptr;
+    QHBoxLayout *pnlCombustibile = nullptr;
     QPlainTextEdit *dbreNote = nullptr;
     QLineEdit *cePotenzaCircolatore = nullptr, *cePotenzaScambiatore = nullptr;
     QWidget *pnlScambiatore = nullptr;
@@ -82,6 +103,7 @@ protected:
     // The row went into or out of edit.
     virtual void StateChanged() {}
 
+    void hideEvent(QHideEvent *event) override;
     bool binding_ = false;
     std::vector<QPushButton *> calcButtons_;
 
@@ -89,6 +111,7 @@ private:
     class TLink;
     std::unique_ptr<TLink> link_;
     document::TDocument *document_ = nullptr;
+    QPointer<framework::ui::TArchiveFormBase> paletta_;
 };
 
 // Combustion generator (Tipologia 1).
@@ -102,16 +125,23 @@ public:
     void UpdateMethodControls();
     void UpdateMethodControls(int metodo);
 
+    // The generation efficiency's calculator of the fuel (writes RProd on OK).
+    void CalcolaRendimentoGenerazione(bool biomassa, const Variant &tProgetto, bool rapportoSoppresso);
+
     QComboBox *cbMetodo = nullptr;
     QTabWidget *pcParametri = nullptr;
-    QWidget *tabGeneratoreB1 = nullptr, *tabGeneratore = nullptr;
-    QWidget *pnlP0 = nullptr;
+    QWidget *tabGeneratoreB1 = nullptr, *tabGeneratore = nullptr, *tabDatiAggiuntivi = nullptr;
+    QWidget *pnlP0 = nullptr, *pnlCondMulti = nullptr;
+    QGroupBox *gbEsponente = nullptr, *gbCondensazione = nullptr, *gbMinima = nullptr;
 
 protected:
     void RecordChanged() override { UpdateMethodControls(); }
 
 private:
     double Pn();
+    // A value picked from a reference table of the technical archive.
+    void ValoreDiRiferimento(const char *caption, const char *table, const char *column, const char *field,
+                             bool perdita);
 };
 
 // Heat pump (Tipologia 2): the capacity and COP grids over one table
@@ -179,6 +209,8 @@ public:
     explicit TGeneratoreACSFrame(QWidget *owner = nullptr);
     bool HidesDistribution() override { return false; }
     int GetAllowedServices() override { return 2; }
+    // Electricity is offered to a heater of the user's own kind.
+    int GetFuelImportMode() override { return Campo("TipoApparecchio").IsNullOrEmpty() ? 1 : 0; }
     void UpdateApparecchio();
     QComboBox *cbTipo = nullptr, *cbVersione = nullptr;
     QLineEdit *ceRProdW = nullptr;

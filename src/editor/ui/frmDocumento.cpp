@@ -1,6 +1,7 @@
 #include "editor/ui/frmDocumento.h"
 
 #include "editor/NuovoDocumento.h"
+#include "editor/ui/ComandiArchivi.h"
 #include "editor/ui/frmEdificio.h"
 #include "document/dmDocument.h"
 #include "framework/ui/frmMain.h"
@@ -94,6 +95,8 @@ TDocumentForm::TDocumentForm()
     btnExchange = NewItem("btnExchange", "Scambio dati", barEsporta, QStyle::SP_ArrowRight);
     btnScenario = NewItem("btnScenario", "Interventi migliorativi", barEsporta, QStyle::SP_ArrowRight);
     btnContabilizzazione = NewItem("btnContabilizzazione", "Contabilizzazione", barEsporta, QStyle::SP_ArrowRight);
+
+    AggiungiComandiArchiviImpianti(*this);
 
     btnExpand = NewItem("btnExpand", "Espandi", barVisualizza, QStyle::SP_ArrowDown);
     btnCollapse = NewItem("btnCollapse", "Comprimi", barVisualizza, QStyle::SP_ArrowUp);

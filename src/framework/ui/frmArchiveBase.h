@@ -159,7 +159,7 @@ public:
     void btnCancelClick();
     void btnImportClick();
     void btnDetailsClick();
-    void btnFindClick();
+    virtual void btnFindClick();
     void btnPrintClick();
     // A double click on a node of the import window.
     void TreeDblClick(TDBVirtualNode *node);

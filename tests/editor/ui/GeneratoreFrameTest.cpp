@@ -3,21 +3,32 @@
 // buttons fill their fields, a button that needs the power says so, and the
 // other kinds show their own page.
 
+#include "AnswerDialog.h"
 #include "UiProgramSupport.h"
 #include "UiTestMain.h"
 
 #include "document/TreeKinds.h"
 #include "document/dmDocument.h"
+#include "editor/ui/dlgCalcoliGeneratore.h"
+#include "editor/ui/dlgInfoAggiuntive.h"
 #include "editor/ui/frameGeneratore.h"
+#include "framework/ui/qxEdit.h"
 #include "editor/ui/frmDocumento.h"
 #include "editor/ui/frmEdificio.h"
+#include "archives/ui/ScreenTipController.h"
+#include "archives/ui/frmArchiveCombustibili.h"
 #include "framework/ui/Dialogs.h"
+#include "framework/ui/frmMain.h"
+#include "lib/db/GenUtilsData.h"
 
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <deque>
@@ -95,7 +106,10 @@ struct Finestra {
         if (!form->Tree()->UserFocus(centrale)) return 0;
         test::TestProgram::Settle();
         TDBVirtualNode *n = NodeOfKind(document::tree::kGeneratoreTermico, id);
-        if (!n || !form->Tree()->UserFocus(n)) return 0;
+        if (!n) return 0;
+        // In sight, as the user sees it: the window keeps no focus on a hidden node.
+        for (TDBVirtualNode *a = n->Parent(); a && !a->IsHiddenRoot(); a = a->Parent()) form->Tree()->UserExpand(a);
+        if (!form->Tree()->UserFocus(n)) return 0;
         test::TestProgram::Settle();
         return id;
     }
@@ -156,6 +170,307 @@ private slots:
         QCOMPARE(p->findChild<QLineEdit *>("ceRTU30")->text().replace(',', '.'), QString("98.4"));
         f.doc->GeneratoriTermici.Post();
         QCOMPARE(f.Campo("RTU30").AsFloat(), 98.4);
+    }
+
+    void theFuelComesFromTheArchiveOnceAndElectricityAsItIs()
+    {
+        Program program;
+        Finestra f;
+        QVERIFY(f.form);
+        // A fuel of the user's own archive.
+        framework::TArchiveKelvo *utente = framework::ui::GetDocsManager().GetUserArchiveKelvo();
+        QVERIFY(utente);
+        db::TDataSet &c = utente->Combustibili;
+        if (!c.Active()) c.Open();
+        QVERIFY(c.Locate("Tipo", 1));
+        const Variant radice = c.FieldByName("ID").Value();
+        c.Append();
+        c.FieldByName("ParentID").SetValue(radice);
+        c.FieldByName("Nome").SetValue("Gassosi");
+        c.FieldByName("Tipo").SetValue(2);
+        c.Post();
+        const Variant categoria = c.FieldByName("ID").Value();
+        c.Append();
+        c.FieldByName("ParentID").SetValue(categoria);
+        c.FieldByName("Nome").SetValue("Metano di rete");
+        c.FieldByName("Tipo").SetValue(61);
+        c.FieldByName("Tipologia").SetValue(1);
+        c.FieldByName("fp").SetValue(1.05);
+        c.FieldByName("PCI").SetValue(9.45);
+        c.Post();
+        const int metano = c.FieldByName("ID").AsInteger();
+
+        QVERIFY(f.Generatore(1, "Caldaia") > 0);
+        auto *p = f.Dettaglio<TGeneratoreStandardFrame>();
+        QVERIFY(p);
+        for (int volta = 0; volta < 2; ++volta) {
+            auto *importa = p->findChild<QPushButton *>("btnImportCombustibile");
+            QVERIFY(importa && importa->isEnabled());
+            importa->click();
+            test::TestProgram::Settle();
+            auto *archivio = qobject_cast<archives::ui::TArchiveCombustibiliForm *>(CurrentArchiveForm());
+            QVERIFY(archivio);
+            QVERIFY(archivio->ImportMode());
+            QCOMPARE(archivio->windowTitle(), QString("Importazione combustibili"));
+            archivio->SelectClick(framework::asUser);
+            QVERIFY(archivio->Tree->UserFocus(archivio->Tree->Data().FindNodeByKey(metano)));
+            QVERIFY(archivio->btnImport->isEnabled());
+            archivio->btnImport->Click();
+            test::TestProgram::Settle();
+            QVERIFY2(f.messaggi.isEmpty(), qPrintable(f.messaggi.join("|")));
+        }
+        // Copied into the document once, and the generator's.
+        QCOMPARE(db::LookupValue(f.doc->Connection, "SELECT Count(*) FROM Combustibili WHERE Nome = ?",
+                                 Variant("Metano di rete")).AsInteger(), 1);
+        const Variant copia = db::LookupValue(f.doc->Connection, "SELECT ID FROM Combustibili WHERE Nome = ?",
+                                              Variant("Metano di rete"));
+        QCOMPARE(f.Campo("Combustibile").AsInteger(), copia.AsInteger());
+        QCOMPARE(db::LookupValue(f.doc->Connection, "SELECT fp FROM Combustibili WHERE ID = ?", copia).AsFloat(), 1.05);
+        QCOMPARE(p->edCombustibile->text(), QString("Metano di rete"));
+        f.doc->GeneratoriTermici.Post();
+
+        // A heater of the user's own kind may take electricity from the picker.
+        QVERIFY(f.Generatore(5, "Scaldacqua") > 0);
+        auto *acs = f.Dettaglio<TGeneratoreACSFrame>();
+        QVERIFY(acs);
+        QCOMPARE(acs->GetFuelImportMode(), 1);
+        acs->findChild<QPushButton *>("btnImportCombustibile")->click();
+        test::TestProgram::Settle();
+        auto *archivio = qobject_cast<archives::ui::TArchiveCombustibiliForm *>(CurrentArchiveForm());
+        QVERIFY(archivio);
+        archivio->SelectClick(framework::asUser);
+        TDBVirtualNode *elettrica = archivio->Tree->Data().FindNodeByKey(0);
+        QVERIFY(elettrica);
+        QCOMPARE(elettrica->Text, std::string("Energia elettrica"));
+        QVERIFY(archivio->Tree->UserFocus(elettrica));
+        archivio->btnImport->Click();
+        test::TestProgram::Settle();
+        QCOMPARE(f.Campo("Combustibile").AsInteger(), 0);
+        QCOMPARE(acs->edCombustibile->text(), QString("Energia elettrica"));
+        // Electricity never reaches a table.
+        QCOMPARE(db::LookupValue(utente->Connection, "SELECT Count(*) FROM Combustibili WHERE ID = 0").AsInteger(), 0);
+        QCOMPARE(db::LookupValue(f.doc->Connection, "SELECT Count(*) FROM Combustibili WHERE Nome = ?",
+                                 Variant("Energia elettrica")).AsInteger(), 0);
+        f.doc->GeneratoriTermici.Post();
+        archivio->ReleaseArchive();
+        test::TestProgram::Settle();
+    }
+
+    void theEfficiencyCalculatorsAddTheirCorrectionsAndKeepTheChoices()
+    {
+        Program program;
+        Finestra f;
+        QVERIFY(f.form);
+        QVERIFY(f.Generatore(1, "Caldaia") > 0);
+        db::TDataSet &g = f.doc->GeneratoriTermici;
+
+        // Condensing, "< 12 °C", outdoor, single stage, return "> 60 °C": 104 - 1 - 3 - 7.
+        TCalcolaRendProdW d;
+        d.Prepara(g, true, false, Variant::Null());
+        d.cbTipo->setCurrentIndex(d.cbTipo->findData(7));
+        QVERIFY(d.pnlCondensazione->isVisibleTo(&d));
+        QVERIFY(!d.pnlF1->isVisibleTo(&d));
+        d.cbCondensazione->setCurrentIndex(0);
+        d.cbEsterno->setChecked(true);
+        QVERIFY(d.cbMonostadio->isChecked());
+        QVERIFY(!d.cbMonostadio->isEnabled());
+        d.cbF7->setCurrentIndex(3);
+        QCOMPARE(d.GetRendimento(), 93.0);
+        QCOMPARE(d.ceRendimento->text().replace(',', '.'), QString("93.0"));
+        d.findChild<QPushButton *>("OKButton")->click();
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(f.Campo("etagTipo").AsInteger(), 7);
+        QCOMPARE(f.Campo("etagF7").AsInteger(), 3);
+        QVERIFY(f.Campo("etagF2").AsBoolean());
+        g.Post();
+
+        // Reopened on the stored choices; the chimney box by type.
+        struct Caso {
+            int Tipo;
+            double Atteso;
+        };
+        for (const Caso &c : {Caso {4, 86 - 2}, Caso {1, 88 - 2}, Caso {3, 93}}) {
+            TCalcolaRendProdW e;
+            e.Prepara(g, false, false, Variant::Null());
+            QCOMPARE(e.cbTipo->currentData().toInt(), 7);
+            e.cbTipo->setCurrentIndex(e.cbTipo->findData(c.Tipo));
+            e.cbEsterno->setChecked(false);
+            e.cbCamino->setChecked(true);
+            QCOMPARE(e.cbCamino->isVisibleTo(&e), c.Tipo != 3);
+            QCOMPARE(e.GetRendimento(), c.Atteso);
+        }
+        // The design temperature decides the boiler box.
+        for (auto [t, spuntata] : {std::pair {70.0, true}, std::pair {65.0, false}}) {
+            TCalcolaRendProdW e;
+            e.Prepara(g, false, false, Variant(t));
+            QVERIFY(!e.cbCaldaia65->isEnabled());
+            QCOMPARE(e.cbCaldaia65->isChecked(), spuntata);
+        }
+        // Warm-air generators have no power ratio.
+        TCalcolaRendProdW aria;
+        aria.Prepara(g, false, false, Variant::Null());
+        aria.cbCategoria->setCurrentIndex(1);
+        QCOMPARE(aria.cbTipo->currentData().toInt(), 8);
+        aria.cbEsterno->setChecked(false);
+        QVERIFY(!aria.pnlF1->isVisibleTo(&aria));
+        QCOMPARE(aria.GetRendimento(), 90.0);
+
+        // Biomass: no power, no calculator; type 2 at 100 kW starts from 59.
+        TfrmCalcolaRendGenBiomasse b;
+        QVERIFY_THROWS_EXCEPTION(EWarning, b.Prepara(g, Variant::Null()));
+        g.Edit();
+        g.FieldByName("Potenza").SetValue(100.0);
+        g.FieldByName("bioTipo").SetValue(1);
+        g.FieldByName("bioFluido").SetValue(0);
+        g.FieldByName("etagTipo").SetValue(2);
+        b.Prepara(g, Variant::Null());
+        QCOMPARE(b.cbTipo->currentData().toInt(), 2);
+        QCOMPARE(b.ceBase->EditValue().AsFloat(), 59.0);
+        // An automatic type stores automatic loading.
+        b.cbTipo->setCurrentIndex(b.cbTipo->findData(3));
+        QCOMPARE(b.ceBase->EditValue().AsFloat(), 75.0);
+        QVERIFY(b.GetRendimento() > 0);
+        b.findChild<QPushButton *>("OKButton")->click();
+        QCOMPARE(f.Campo("bioTipo").AsInteger(), 2);
+        QCOMPARE(f.Campo("etagTipo").AsInteger(), 3);
+        g.Post();
+    }
+
+    void theLossAndFiringRateCalculatorsFillThePage()
+    {
+        Program program;
+        Finestra f;
+        QVERIFY(f.form);
+        QVERIFY(f.Generatore(1, "Caldaia") > 0);
+        auto *p = f.Dettaglio<TGeneratoreStandardFrame>();
+        QVERIFY(p);
+        db::TDataSet &g = f.doc->GeneratoriTermici;
+        g.Edit();
+        g.FieldByName("PotenzaFocolare").SetValue(10.0);
+        g.Post();
+
+        // The envelope loss of the first kind at 10 kW.
+        framework::ui::test::AnswerDialog([](QWidget *modal) {
+            auto *d = qobject_cast<TCalcolaPerditeForm *>(modal);
+            if (!d) return;
+            d->TipoCombo->setCurrentIndex(0);
+            d->findChild<QPushButton *>("OKButton")->click();
+        });
+        p->findChild<QPushButton *>("SpeedButton3")->click();
+        QCOMPARE(f.Campo("Pd").AsFloat(), 1.28);
+        QCOMPARE(f.Campo("TipoPenv").AsInteger(), 1);
+
+        // Cancel leaves the row as it was.
+        framework::ui::test::AnswerDialog([](QWidget *modal) {
+            if (auto *d = qobject_cast<TCalcolaPerditeForm *>(modal)) d->findChild<QPushButton *>("CancelButton")->click();
+        });
+        p->findChild<QPushButton *>("SpeedButton6")->click();
+        QVERIFY(f.Campo("Pf").IsNull());
+
+        // m and p from the mass class with interrupted circulation.
+        framework::ui::test::AnswerDialog([](QWidget *modal) {
+            auto *d = qobject_cast<TCalcolampForm *>(modal);
+            if (!d) return;
+            d->cxRadioButton2->setChecked(true);
+            d->cxLookupComboBox1->setCurrentIndex(1);
+            d->findChild<QPushButton *>("OKButton")->click();
+        });
+        p->findChild<QPushButton *>("btnCalcm")->click();
+        QCOMPARE(f.Campo("m").AsFloat(), 0.10);
+        QCOMPARE(f.Campo("p").AsFloat(), 0.10);
+
+        // The minimum firing rate from the nominal one, then its auxiliaries.
+        framework::ui::test::AnswerDialog([](QWidget *modal) {
+            auto *d = qobject_cast<TCalcolaPcnminForm *>(modal);
+            if (!d) return;
+            d->cbCombustibile->setCurrentIndex(1);
+            d->findChild<QPushButton *>("OKButton")->click();
+        });
+        p->findChild<QPushButton *>("btnCalcPcnmin")->click();
+        QCOMPARE(f.Campo("Pcnmin").AsFloat(), 5.0);
+        framework::ui::test::AnswerDialog([](QWidget *modal) {
+            auto *d = qobject_cast<TCalcolaPbrminForm *>(modal);
+            if (!d) return;
+            d->cbCombustibile->setCurrentIndex(2);
+            QVERIFY(d->pnlRiscaldatore->isVisibleTo(d));
+            d->cbRiscaldatore->setCurrentIndex(1);
+            d->findChild<QPushButton *>("OKButton")->click();
+        });
+        p->findChild<QPushButton *>("btnCalcPbrmin")->click();
+        QCOMPARE(f.Campo("Pbrmin").AsFloat(), 100.0);
+        g.Post();
+
+        // Without the values they need, the two refuse before opening.
+        g.Edit();
+        g.FieldByName("PotenzaFocolare").SetValue(Variant::Null());
+        g.FieldByName("Pcnmin").SetValue(Variant::Null());
+        f.messaggi.clear();
+        p->findChild<QPushButton *>("btnCalcPcnmin")->click();
+        p->findChild<QPushButton *>("btnCalcPbrmin")->click();
+        QCOMPARE(f.messaggi.size(), 2);
+        QVERIFY(f.messaggi[0].startsWith("Per calcolare la potenza minima al focolare"));
+        QVERIFY(f.messaggi[1].startsWith("Per calcolare la potenza degli ausiliari"));
+        g.Cancel();
+
+        // The number dialog wants a value.
+        TInputTemperaturaForm t;
+        t.Prepare("Inserisci temperatura", "Temperatura", 0, -50, 1, "°C", Variant::Null());
+        QCOMPARE(t.Label->text(), QString("Temperatura:"));
+        f.messaggi.clear();
+        t.findChild<QPushButton *>("OKButton")->click();
+        QCOMPARE(f.messaggi.size(), 1);
+        QVERIFY(f.messaggi[0].startsWith("Inserire un valore valido"));
+        QVERIFY(t.result() != QDialog::Accepted);
+        t.Edit->SetEditValue(Variant(45.0));
+        t.findChild<QPushButton *>("OKButton")->click();
+        QCOMPARE(t.result(), int(QDialog::Accepted));
+        QCOMPARE(t.GetValue(), 45.0);
+    }
+
+    void thePictureIsLoadedPostedAndDeletedOnlyWhenConfirmed()
+    {
+        Program program;
+        Finestra f;
+        QVERIFY(f.form);
+        QVERIFY(f.Generatore(1, "Caldaia") > 0);
+        auto *p = f.Dettaglio<TGeneratoreStandardFrame>();
+        QVERIFY(p);
+        // A document without the energy audit has no additional information.
+        QVERIFY(p->btnInfo->isHidden());
+        QVERIFY(p->btnHelpInfoDiagnosi->isHidden());
+        QCOMPARE(p->btnHelpInfoDiagnosi->Title(), QString("Info aggiuntive diagnosi"));
+        QVERIFY(!p->btnDeleteImage->isEnabled());
+        QTemporaryDir dir;
+        const QString file = dir.filePath("caldaia.jpg");
+        QImage image(40, 30, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        QVERIFY(image.save(file, "JPEG"));
+        program.NextFile = file;
+        p->btnLoadImage->click();
+        QCOMPARE(f.doc->GeneratoriTermici.State(), db::dsBrowse);
+        QFile read(file);
+        QVERIFY(read.open(QIODevice::ReadOnly));
+        QCOMPARE(qsizetype(f.Campo("Figura").AsBytes().size()), read.size());
+        QVERIFY(p->btnDeleteImage->isEnabled());
+        QVERIFY(!p->imImmagine->pixmap().isNull());
+
+        f.risposta = QMessageBox::No;
+        p->btnDeleteImage->click();
+        QVERIFY(!f.Campo("Figura").IsNullOrEmpty());
+        QCOMPARE(f.messaggi.value(0), QString("Si conferma l'eliminazione dell'immagine?"));
+        f.risposta = QMessageBox::Yes;
+        p->btnDeleteImage->click();
+        QVERIFY(f.Campo("Figura").IsNullOrEmpty());
+        QVERIFY(!p->btnDeleteImage->isEnabled());
+
+        // The audit's description and picture go straight into the row.
+        TfrmInfoAggiuntive info;
+        info.Prepara(f.doc->GeneratoriTermici, "Descrizione", "Immagine");
+        QVERIFY(!info.btnDeleteImage->isEnabled());
+        program.NextFile = file;
+        info.btnLoadImage->click();
+        QVERIFY(!f.Campo("Immagine").IsNullOrEmpty());
+        QVERIFY(info.btnDeleteImage->isEnabled());
     }
 
     void eachKindShowsItsPage()

@@ -1,0 +1,45 @@
+#include "editor/ui/ComandiArchivi.h"
+
+#include "archives/ui/frmArchiveCombustibili.h"
+#include "editor/ui/frmArchiveAccumuli.h"
+#include "editor/ui/frmArchiveGeneratori.h"
+#include "framework/ui/frmDocumentBase.h"
+#include "framework/ui/qxRibbon.h"
+
+#include <QPointer>
+#include <QStyle>
+
+#include <memory>
+
+namespace kelvo::editor::ui {
+
+using namespace framework::ui;
+
+void AggiungiComandiArchiviImpianti(TDocumentFormBase &window)
+{
+    TqxRibbonGroup *group = window.rtArchivi->AddGroup(QStringLiteral("Impianti"));
+    QPointer<TDocumentFormBase> w(&window);
+    auto comando = [&](const char *name, const QString &caption, QStyle::StandardPixmap icon,
+                       std::function<void()> apri) {
+        auto *item = new TqxBarItem(caption, &window);
+        item->setObjectName(QString::fromLatin1(name));
+        item->setIcon(window.style()->standardIcon(icon));
+        item->SetOnClick([w, apri] { GuardAction(apri, w); });
+        group->AddItem(item);
+    };
+    comando("btnArchiveGeneratori", QStringLiteral("Generatori termici"), QStyle::SP_ComputerIcon, [] {
+        auto archivio = std::make_unique<TArchiveGeneratoriForm>();
+        archivio->Execute();
+    });
+    comando("btnArchiveAccumuli", QStringLiteral("Accumuli"), QStyle::SP_DriveHDIcon, [] {
+        auto archivio = std::make_unique<TArchiveAccumuliForm>();
+        archivio->Execute();
+    });
+    // The fuels open on the current document too, when one is shown.
+    comando("btnArchiveCombustibili", QStringLiteral("Combustibili"), QStyle::SP_DirIcon, [w] {
+        auto archivio = std::make_unique<archives::ui::TArchiveCombustibiliForm>();
+        archivio->Execute(w && w->ChildForm() ? w->Document() : nullptr, 0);
+    });
+}
+
+} // namespace kelvo::editor::ui
