@@ -2,6 +2,7 @@
 // that starts the program; the application loop is the only loop.
 
 #include "archives/dmArchiveData.h"
+#include "archives/ui/ArchiviInvolucro.h"
 #include "archives/ui/dlgImportValue.h"
 #include "document/dmDocument.h"
 #include "document/ui/DocumentDialogs.h"
@@ -64,6 +65,7 @@ int main(int argc, char **argv)
     // The building editor's document window shows project documents.
     kelvo::editor::ui::RegisterDocumentForm();
     kelvo::editor::ui::RegistraPagineGeneratori();
+    kelvo::archives::ui::RegistraArchiviInvolucro();
     TMainForm mainForm;
     const std::string programFolder =
         TPathUtils::ProgramDataFolder(mainForm.GetProgramId(), TMainFormBase::GetMajorVersion());

@@ -268,7 +268,6 @@ db::TADOConnection *TStrutturaFrame::GetConnection() { return ConnessioneDi(Stru
 bool TStrutturaFrame::IsOpaqueStructure()
 {
     db::TDataSet *ds = Strutture();
-    if (Document) return true;
     return ds && ds->Active() && ds->FieldByName("Tipo").AsInteger() == kTipoStruttura;
 }
 
@@ -303,7 +302,8 @@ void TStrutturaFrame::DataChange(db::TField *field)
     db::TDataSet *ds = Strutture();
     if (binding_ || !ds || !ds->Active()) return;
     if (!field) {
-        FillTipologia();
+        // Refilled only for another record: in edit the list holds what the user chose.
+        if (ds->State() == db::dsBrowse) FillTipologia();
         btnGlaser->setVisible(IsGlaserAvailable());
         if (ds->State() == db::dsBrowse) UpdateCalculatedValues(true);
         UpdateLayerButtons();

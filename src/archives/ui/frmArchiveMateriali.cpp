@@ -36,6 +36,7 @@ TArchiveKelvo &Archivio(int source)
 TArchiveMaterialiForm::TArchiveMaterialiForm(QWidget *owner) : TArchiveFormBase(owner)
 {
     setWindowTitle("Archivio materiali");
+    resize(1180, 720);
     QStyle *style = QApplication::style();
     Tree->Model().Images = {style->standardIcon(QStyle::SP_DriveHDIcon), style->standardIcon(QStyle::SP_DirIcon),
                             style->standardIcon(QStyle::SP_FileIcon)};

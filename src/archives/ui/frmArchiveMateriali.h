@@ -23,6 +23,7 @@ public:
     std::string GetItemWord() override { return "materiale"; }
     std::string GetArchiveTitle() override { return "materiali"; }
     int GetNameMaxLength() override { return 128; }
+    int GetPageWidth() override { return 720; }
     bool KeepsNameAsIs(db::TDataSet &) override { return false; }
     void AfterInputRecord(framework::TDBVirtualNode *parent, framework::ui::TInputFormBase &input, bool isNew) override;
     bool ConfirmDelete() override;

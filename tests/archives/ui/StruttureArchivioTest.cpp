@@ -1,0 +1,190 @@
+// The structures archive as a new user meets it: a wall in the user archive,
+// three layers from the materials archive, its U and mass on the page, the
+// condensation check; a material page with the air-gap calculator.
+
+#include "AnswerDialog.h"
+#include "UiProgramSupport.h"
+#include "UiTestMain.h"
+
+#include "archives/StruttureRegole.h"
+#include "archives/ui/dlgDatiIntercapedine.h"
+#include "archives/ui/dlgGlaser.h"
+#include "archives/ui/frameMateriale.h"
+#include "archives/ui/frameStruttura.h"
+#include "archives/ui/frmArchiveMateriali.h"
+#include "archives/ui/frmArchiveStrutture.h"
+#include "framework/ui/dlgInput.h"
+#include "framework/ui/qxEdit.h"
+#include "lib/db/GenUtilsData.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace kelvo;
+using namespace kelvo::framework;
+using namespace kelvo::framework::ui;
+using namespace kelvo::archives;
+using namespace kelvo::archives::ui;
+using kelvo::framework::ui::test::AnswerDialog;
+
+namespace {
+
+template <class W>
+struct Finestra : W {
+    using W::W;
+    bool Focus(int id) { return this->Tree->UserFocus(this->Tree->Data().FindNodeByKey(id)); }
+};
+
+void AnswerName(const QString &name)
+{
+    AnswerDialog([name](QWidget *modal) {
+        const QList<QLineEdit *> edits = modal->findChildren<QLineEdit *>();
+        QVERIFY(!edits.isEmpty());
+        edits.front()->setText(name);
+        for (QPushButton *b : modal->findChildren<QPushButton *>())
+            if (b->text() == "OK") {
+                b->click();
+                return;
+            }
+    });
+}
+
+int NuovoElemento(TArchiveFormBase &w, db::TADOConnection &c, const char *table, int parent, const QString &name)
+{
+    auto focus = [&](int id) { return w.GetTree()->UserFocus(w.GetTree()->Data().FindNodeByKey(id)); };
+    if (!focus(parent)) return -1;
+    AnswerName(name);
+    w.btnNew->trigger();
+    test::TestProgram::Settle();
+    return db::LookupValue(c, std::string("SELECT Max(ID) FROM ") + table).AsInteger();
+}
+
+} // namespace
+
+class StruttureArchivioTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void unaParetiDiTreStrati()
+    {
+        test::TestProgram program;
+        program.Start();
+        TArchiveKelvo &user = *GetDocsManager().GetUserArchiveKelvo();
+        db::TADOConnection &c = user.Connection;
+
+        // Three materials in the user archive.
+        int l1 = 0, l2 = 0, l3 = 0;
+        {
+            Finestra<TArchiveMaterialiForm> m(nullptr);
+            m.PrepareExecute(nullptr);
+            m.SelectClick(asUser);
+            m.show();
+            test::TestProgram::Settle();
+            const int root = db::LookupValue(c, "SELECT ID FROM Materiali WHERE Tipo = 1").AsInteger();
+            const int cat = NuovoElemento(m, c, "Materiali", root, "Murature");
+            QCOMPARE(db::LookupValue(c, "SELECT Tipo FROM Materiali WHERE ID = ?", cat).AsInteger(), 2);
+            l1 = NuovoElemento(m, c, "Materiali", cat, "Intonaco");
+            l2 = NuovoElemento(m, c, "Materiali", cat, "Laterizio");
+            l3 = NuovoElemento(m, c, "Materiali", cat, "Intercapedine");
+            QCOMPARE(db::LookupValue(c, "SELECT Tipo FROM Materiali WHERE ID = ?", l3).AsInteger(), kTipoMateriale);
+            // The air gap: category, then the calculator.
+            QVERIFY(m.Focus(l3));
+            test::TestProgram::Settle();
+            auto *page = qobject_cast<TMaterialeFrame *>(m.MultiPage->CurrentPage());
+            QVERIFY(page);
+            const int i = page->cbCategoria->findData(kCategoriaIntercapedini);
+            page->cbCategoria->setCurrentIndex(i);
+            emit page->cbCategoria->activated(i);
+            QVERIFY(page->pnlVentilazione->isVisibleTo(page));
+            QVERIFY(page->rbConduttanza->isChecked());
+            AnswerDialog([](QWidget *modal) {
+                auto *d = qobject_cast<TDatiIntercapedine *>(modal);
+                QVERIFY(d);
+                d->edSpessore->SetEditValue(3.0);
+                d->cbFlusso->setCurrentIndex(fiOrizzontale);
+                d->Ricalcola();
+                QCOMPARE(d->lblConduttanza->text(), QString("5,423"));
+                QCOMPARE(d->lblResistenza->text(), QString("0,184"));
+                d->btnOk->click();
+            });
+            page->btnIntercapedineClick();
+            m.btnConfirm->trigger();
+            test::TestProgram::Settle();
+            QCOMPARE(db::LookupValue(c, "SELECT Conduttanza FROM Materiali WHERE ID = ?", l3).AsFloat(), 5.423);
+            QVERIFY(db::LookupValue(c, "SELECT Lambda FROM Materiali WHERE ID = ?", l3).IsNull());
+        }
+        db::ExecSQLParams(c, "UPDATE Materiali SET Lambda = 0.7, Densita = 1400, Mu = 10, CaloreSpecifico = 1000, "
+                             "Categoria = 7 WHERE ID = ?", l1);
+        db::ExecSQLParams(c, "UPDATE Materiali SET Lambda = 0.25, Densita = 800, Mu = 7, CaloreSpecifico = 840, "
+                             "Categoria = 13 WHERE ID = ?", l2);
+        db::RefreshDataSet(user.Materiali, "ID");
+
+        Finestra<TArchiveStruttureForm> w(nullptr, 1);
+        w.PrepareExecute(nullptr);
+        w.SelectClick(asUser);
+        w.show();
+        test::TestProgram::Settle();
+        QCOMPARE(w.windowTitle(), QString("Archivio pareti"));
+        const int root = db::LookupValue(c, "SELECT ID FROM Strutture WHERE Tipo = 1 AND TipoArchivio = 1").AsInteger();
+        const int cartella = NuovoElemento(w, c, "Strutture", root, "Esterne");
+        QCOMPARE(db::LookupValue(c, "SELECT Tipo FROM Strutture WHERE ID = ?", cartella).AsInteger(), 2);
+        const int parete = NuovoElemento(w, c, "Strutture", cartella, "Muro");
+        const Variant riga = db::LookupValue(c, "SELECT Tipo, Tipologia, Rsi, Rse FROM Strutture WHERE ID = ?", parete);
+        QCOMPARE(riga[0].AsInteger(), kTipoStruttura);
+        QCOMPARE(riga[1].AsInteger(), 0);
+        QCOMPARE(riga[2].AsFloat(), 0.13);
+        QCOMPARE(riga[3].AsFloat(), 0.04);
+
+        for (auto [mat, s] : {std::pair{l1, 1.5}, std::pair{l2, 25.0}, std::pair{l3, 3.0}})
+            db::ExecSQLParams(c, "INSERT INTO Strutture_Strati (ID_Struttura, Posizione, ID_Materiale, Spessore) "
+                                 "VALUES (?, (SELECT Count(*) + 1 FROM Strutture_Strati WHERE ID_Struttura = ?), ?, ?)",
+                              Variant::Array({parete, parete, mat, s}));
+        QVERIFY(w.Focus(cartella));
+        QVERIFY(w.Focus(parete));
+        test::TestProgram::Settle();
+        auto *page = qobject_cast<TStrutturaFrame *>(w.MultiPage->CurrentPage());
+        QVERIFY(page);
+        QCOMPARE(page->GridStrati->rowCount(), 5);
+        QCOMPARE(page->GridStrati->item(0, 0)->text(), QString(kResistenzaInterna));
+        QCOMPARE(page->GridStrati->item(2, 0)->text(), QString("Laterizio"));
+        const double R = 0.13 + 0.015 / 0.7 + 0.25 / 0.25 + 1 / 5.423 + 0.04;
+        QCOMPARE(page->ceUCalcolata->text(), FormatFloat(TDisplayFormat{true, 3, 3}, 1 / R));
+        QCOMPARE(page->ceMassa->text(), FormatFloat(TDisplayFormat{true, 2, 2}, 200.0));
+        QVERIFY(page->pnlMassa->isVisibleTo(page));
+        QCOMPARE(page->lblVerificaMassa->text(), QString(kVerificaEstivaNegativa));
+        // Browsing wrote nothing.
+        QVERIFY(db::LookupValue(c, "SELECT U FROM Strutture WHERE ID = ?", parete).IsNull());
+
+        // "Parete interna": resistances and U written at once.
+        page->cbTipologia->setCurrentIndex(1);
+        emit page->cbTipologia->activated(1);
+        w.btnConfirm->trigger();
+        test::TestProgram::Settle();
+        const Variant dopo = db::LookupValue(c, "SELECT Rsi, Rse, U, Spessore FROM Strutture WHERE ID = ?", parete);
+        QCOMPARE(dopo[0].AsFloat(), 0.13);
+        QCOMPARE(dopo[1].AsFloat(), 0.13);
+        QVERIFY(std::abs(dopo[2].AsFloat() - 1 / (R + 0.09)) < 1e-9);
+        QVERIFY(std::abs(dopo[3].AsFloat() - 29.5) < 1e-9);
+
+        // The condensation check with the fixed climate.
+        QString verdetto;
+        AnswerDialog([&verdetto](QWidget *modal) {
+            auto *g = qobject_cast<TGlaserForm *>(modal);
+            QVERIFY(g);
+            verdetto = g->lblVerificata->text();
+            QCOMPARE(g->cbInterfaccia->count(), 3);
+            QCOMPARE(g->Griglia->rowCount(), 12);
+        });
+        page = qobject_cast<TStrutturaFrame *>(w.MultiPage->CurrentPage());
+        page->btnGlaserClick();
+        QVERIFY(verdetto.startsWith("La struttura"));
+    }
+};
+
+KELVO_UI_TEST(StruttureArchivioTest);
+#include "StruttureArchivioTest.moc"
