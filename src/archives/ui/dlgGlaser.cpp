@@ -192,8 +192,10 @@ TGlaserForm::TGlaserForm(QWidget *parent) : QDialog(parent)
     Griglia->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Griglia->setSelectionBehavior(QAbstractItemView::SelectRows);
     Griglia->setColumnWidth(0, 90);
+    Griglia->verticalHeader()->setDefaultSectionSize(22);
     al->addWidget(cbInterfaccia);
     al->addWidget(Griglia);
+    analisi->setMinimumWidth(440);
     destra->addWidget(analisi, 1);
     centro->addLayout(destra);
     outer->addLayout(centro, 1);
@@ -240,7 +242,7 @@ TGlaserForm::TGlaserForm(QWidget *parent) : QDialog(parent)
     connect(Griglia, &QTableWidget::currentCellChanged, this, [this](int row) {
         if (Pagine->currentIndex() == 1 && row >= 0 && row < 12) ShowMonth(mesi_[size_t(row)]);
     });
-    resize(1020, 720);
+    resize(1100, 720);
 }
 
 int TGlaserForm::Execute(engine::TStruttura &s, bool readOnly, int meseInizio, int meseFine)

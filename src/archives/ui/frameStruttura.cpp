@@ -357,7 +357,8 @@ void TStrutturaFrame::FillLayerGrid()
         const TRigaStrato &s = righe_[size_t(i)];
         auto *d = new QTableWidgetItem(QString::fromStdString(s.Descrizione));
         auto *rr = new QTableWidgetItem(s.R.IsNullOrEmpty() ? QString("---") : Numero(s.R, 3));
-        auto *sp = new QTableWidgetItem(Numero(s.Spessore, 3));
+        auto *sp = new QTableWidgetItem(
+            s.Spessore.IsNullOrEmpty() ? QString() : FormatFloat(TDisplayFormat{true, 1, 3}, s.Spessore.AsFloat()));
         rr->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         sp->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         for (QTableWidgetItem *it : {d, rr, sp}) {
@@ -381,8 +382,11 @@ void TStrutturaFrame::FillLayerGrid()
                            .arg(u > 0 ? Numero(1 / u, 3) : QString("---"), Numero(calc_.GetSpessoreCm(), 1)));
     // The section as the calculator draws it.
     QImage img;
-    if (calc_.GetStratiCount() > 0 && calc_.DrawGlaserDiagram(150, 150, false, true, true, false, 0, 1))
-        img = DisegnaDiagramma(*calc_.GetDiagramma());
+    // Without curves the calculator answers False but leaves the section drawn.
+    if (calc_.GetStratiCount() > 0) {
+        calc_.DrawGlaserDiagram(150, 150, false, true, true, false, 0, 1);
+        if (const engine::TDiagrammaGlaser *d = calc_.GetDiagramma()) img = DisegnaDiagramma(*d);
+    }
     Image1->setPixmap(img.isNull() ? QPixmap() : QPixmap::fromImage(img));
     UpdateLayerButtons();
 }
