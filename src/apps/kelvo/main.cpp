@@ -66,6 +66,7 @@ int main(int argc, char **argv)
     kelvo::editor::ui::RegisterDocumentForm();
     kelvo::editor::ui::RegistraPagineGeneratori();
     kelvo::archives::ui::RegistraArchiviInvolucro();
+    kelvo::archives::ui::RegistraPagineInvolucro();
     TMainForm mainForm;
     const std::string programFolder =
         TPathUtils::ProgramDataFolder(mainForm.GetProgramId(), TMainFormBase::GetMajorVersion());

@@ -1,7 +1,12 @@
 #include "archives/ui/ArchiviInvolucro.h"
 
 #include "archives/ui/frmArchiveMateriali.h"
+#include "archives/FinestreRegole.h"
+#include "archives/ui/frameEdificioFinestra.h"
+#include "archives/ui/frmArchiveFinestre.h"
 #include "archives/ui/frmArchiveStrutture.h"
+#include "archives/ui/frmArchiveVetrate.h"
+#include "editor/ui/frmEdificio.h"
 #include "editor/ui/frmDocumento.h"
 
 namespace kelvo::archives::ui {
@@ -30,6 +35,17 @@ void RegistraArchiviInvolucro()
                                          return new TArchiveStruttureForm(o, kind, 0, f.Document());
                                      });
                                  }});
+    RegistraComandoArchivio({"Involucro", "Vetrate", [](editor::ui::TDocumentForm &f) {
+                                 Apri(f, [](QWidget *o) { return new TArchiveVetrateForm(o); });
+                             }});
+    RegistraComandoArchivio({"Involucro", "Finestre", [](editor::ui::TDocumentForm &f) {
+                                 Apri(f, [](QWidget *o) { return new TArchiveFinestreForm(o); });
+                             }});
+}
+
+void RegistraPagineInvolucro()
+{
+    editor::ui::RegistraPaginaEdificio(kTipoFinestra, framework::ui::PageClassOf<TEdificioFinestraFrame>());
 }
 
 } // namespace kelvo::archives::ui

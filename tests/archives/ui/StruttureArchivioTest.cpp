@@ -12,7 +12,11 @@
 #include "archives/ui/frameMateriale.h"
 #include "archives/ui/frameStruttura.h"
 #include "archives/ui/frmArchiveMateriali.h"
+#include "archives/ui/dlgCalcoloFinestra.h"
+#include "archives/ui/frameFinestra.h"
+#include "archives/ui/frmArchiveFinestre.h"
 #include "archives/ui/frmArchiveStrutture.h"
+#include "engine/core/Utils.h"
 #include "framework/ui/dlgInput.h"
 #include "framework/ui/qxEdit.h"
 #include "lib/db/GenUtilsData.h"
@@ -187,4 +191,85 @@ private slots:
 };
 
 KELVO_UI_TEST(StruttureArchivioTest);
+
+// The windows archive: a window type made with the geometry calculator, its
+// frame area and transmittances following the formulas.
+class FinestreArchivioTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void unaFinestraConIlCalcolatoreGeometrico()
+    {
+        test::TestProgram program;
+        program.Start();
+        TArchiveKelvo &user = *GetDocsManager().GetUserArchiveKelvo();
+        db::TADOConnection &c = user.Connection;
+        Finestra<TArchiveFinestreForm> w(nullptr);
+        w.PrepareExecute(nullptr);
+        w.SelectClick(asUser);
+        w.show();
+        test::TestProgram::Settle();
+        QVERIFY(!w.btnSelectBase->isVisible());
+        if (!db::SQLHasRecords("SELECT ID FROM Finestre WHERE Tipo = 1", c))
+            db::ExecSQLParams(c, "INSERT INTO Finestre (Nome, Tipo, Posizione) VALUES ('Finestre', 1, 1)");
+        db::RefreshDataSet(user.Finestre, "ID");
+        w.ReloadTree();
+        test::TestProgram::Settle();
+        const int root = db::LookupValue(c, "SELECT ID FROM Finestre WHERE Tipo = 1").AsInteger();
+        const int cat = NuovoElemento(w, c, "Finestre", root, "Legno");
+        const int id = NuovoElemento(w, c, "Finestre", cat, "Finestra 120x150");
+        QCOMPARE(db::LookupValue(c, "SELECT Tipo FROM Finestre WHERE ID = ?", id).AsInteger(), kTipoFinestra);
+        QVERIFY(w.Focus(id));
+        test::TestProgram::Settle();
+        auto *page = qobject_cast<TFinestraFrame *>(w.MultiPage->CurrentPage());
+        QVERIFY(page);
+
+        // The calculator gives the formulas; the rules give the values.
+        AnswerDialog([](QWidget *modal) {
+            auto *d = qobject_cast<TCalcoloFinestraForm *>(modal);
+            QVERIFY(d);
+            d->edLarghezza->SetEditValue(1.2);
+            d->edAltezza->SetEditValue(1.5);
+            d->edLat->SetEditValue(0.08);
+            d->edSup->SetEditValue(0.08);
+            d->edInf->SetEditValue(0.08);
+            d->DataChanged();
+            QCOMPARE(d->ceAreaTelaio->text(), QString("0,406"));
+            for (QPushButton *b : d->findChildren<QPushButton *>())
+                if (b->objectName() == "btnOk") b->click();
+        });
+        page->btnCarattGeomClick(0);
+        db::TDataSet &f = *page->DataSource.DataSet();
+        QCOMPARE(f.FieldByName("AreaTotale").AsFloat(), 1.8);
+        QCOMPARE(f.FieldByName("Ag").AsFloat(), 1.394);
+        QCOMPARE(f.FieldByName("Af").AsFloat(), 0.406);
+        f.FieldByName("Ug").SetAsFloat(1.1);
+        f.FieldByName("Uf").SetAsFloat(1.4);
+        const double u0 = engine::RoundToDigits(3, (1.394 * 1.1 + 0.406 * 1.4) / 1.8);
+        QCOMPARE(f.FieldByName("U0").AsFloat(), u0);
+        QCOMPARE(page->ceUws->text(), FormatFloat(TDisplayFormat{true, 3, 3}, u0));
+        // A bad formula keeps the value.
+        page->edAreaFinestraFormula->setText("1,2*(1,5");
+        emit page->edAreaFinestraFormula->textEdited(page->edAreaFinestraFormula->text());
+        emit page->edAreaFinestraFormula->editingFinished();
+        QCOMPARE(f.FieldByName("AreaTotale").AsFloat(), 1.8);
+        page->edAreaFinestraFormula->setText("1,2*1,5");
+        emit page->edAreaFinestraFormula->textEdited(page->edAreaFinestraFormula->text());
+        emit page->edAreaFinestraFormula->editingFinished();
+        w.btnConfirm->trigger();
+        test::TestProgram::Settle();
+        QCOMPARE(db::LookupValue(c, "SELECT U0 FROM Finestre WHERE ID = ?", id).AsFloat(), u0);
+        QCOMPARE(db::LookupValue(c, "SELECT AreaVetrataFormula FROM Finestre WHERE ID = ?", id).AsString(),
+                 std::string("(1,2-2*0,08-2*0*(1-1))*(1,5-0,08-0,08-0*(1-1))"));
+        // Browsing the records writes nothing.
+        const std::string snapshot = db::LookupValue(c, "SELECT Count(*) FROM Finestre WHERE Af IS NOT NULL").AsString();
+        QVERIFY(w.Focus(cat));
+        QVERIFY(w.Focus(id));
+        test::TestProgram::Settle();
+        QCOMPARE(user.Finestre.State(), db::dsBrowse);
+        QCOMPARE(db::LookupValue(c, "SELECT Count(*) FROM Finestre WHERE Af IS NOT NULL").AsString(), snapshot);
+    }
+};
+
+KELVO_UI_TEST(FinestreArchivioTest);
 #include "StruttureArchivioTest.moc"
