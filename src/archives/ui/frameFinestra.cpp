@@ -63,12 +63,16 @@ TFinestraFrame::TFinestraFrame(QWidget *owner) : TPageBase(owner)
         if (sola) e->setReadOnly(true);
         return e;
     };
+    // Caption, editor, then its unit and button side by side.
     auto riga = [](QGridLayout *g, int &r, const QString &caption, QWidget *w, const QString &unit = {},
                    QWidget *extra = nullptr) {
         g->addWidget(new QLabel(caption, w->parentWidget()), r, 0);
-        g->addWidget(w, r, 1);
-        if (!unit.isEmpty()) g->addWidget(new QLabel(unit, w->parentWidget()), r, 2);
-        if (extra) g->addWidget(extra, r, 3);
+        auto *dopo = new QHBoxLayout;
+        dopo->addWidget(w, qobject_cast<QLineEdit *>(w) && !qobject_cast<TqxDBCurrencyEdit *>(w) ? 1 : 0);
+        if (!unit.isEmpty()) dopo->addWidget(new QLabel(unit, w->parentWidget()));
+        if (extra) dopo->addWidget(extra);
+        if (!(qobject_cast<QLineEdit *>(w) && !qobject_cast<TqxDBCurrencyEdit *>(w))) dopo->addStretch(1);
+        g->addLayout(dopo, r, 1);
         ++r;
     };
 
@@ -89,6 +93,7 @@ TFinestraFrame::TFinestraFrame(QWidget *owner) : TPageBase(owner)
     rs->setContentsMargins(0, 0, 0, 0);
     ceRS = numero(pnlRS, "RS", 3, true);
     btnRS = new QPushButton("...", pnlRS);
+    btnRS->setFixedWidth(32);
     btnRS->setObjectName("btnRS");
     rs->addWidget(new QLabel("Resistenza intercapedine", pnlRS));
     rs->addWidget(ceRS);
@@ -137,6 +142,7 @@ TFinestraFrame::TFinestraFrame(QWidget *owner) : TPageBase(owner)
         riga(gt, r, "Area telaio", c.Af, "m²");
         c.Uf = numero(c.Telaio, "Uf" + s);
         c.CalcolaTelaio = new QPushButton("...", c.Telaio);
+        c.CalcolaTelaio->setFixedWidth(32);
         c.CalcolaTelaio->setObjectName(QString::fromStdString("BtnCalcolaKTelaio" + s));
         riga(gt, r, "Uf", c.Uf, "W/m²K", c.CalcolaTelaio);
         c.Psi = numero(c.Telaio, "Psi" + s);
@@ -162,17 +168,17 @@ TFinestraFrame::TFinestraFrame(QWidget *owner) : TPageBase(owner)
         r = 0;
         c.DatiProduttore = new QCheckBox("Dati forniti dal produttore", c.Scheda);
         Bind(c.DatiProduttore, "Dati_Produttore" + s);
-        basso->addWidget(c.DatiProduttore, r++, 0, 1, 3);
+        basso->addWidget(c.DatiProduttore, r++, 0, 1, 2);
         c.U = numero(c.Scheda, k ? "U1" : "U0");
         riga(basso, r, "Trasmittanza serramento", c.U, "W/m²K");
         c.Riferimenti = new QPlainTextEdit(c.Scheda);
         Bind(static_cast<QPlainTextEdit *>(c.Riferimenti), "Riferimenti_Produttore" + s);
         c.Riferimenti->setMaximumHeight(60);
-        basso->addWidget(c.Riferimenti, r++, 0, 1, 4);
+        basso->addWidget(c.Riferimenti, r++, 0, 1, 2);
         c.CalcolaGeometria = new QPushButton("Calcola caratteristiche geometriche finestra", c.Scheda);
         c.CalcolaGeometria->setObjectName(QString::fromStdString("btnCarattGeom" + s));
-        basso->addWidget(c.CalcolaGeometria, r++, 0, 1, 3);
-        basso->setColumnStretch(4, 1);
+        basso->addWidget(c.CalcolaGeometria, r++, 0, 1, 2, Qt::AlignLeft);
+        basso->setColumnStretch(1, 1);
         v->addLayout(basso);
         v->addStretch(1);
         Schede->addTab(c.Scheda, k ? "Dati finestra interna" : "Dati finestra esterna");
@@ -190,7 +196,7 @@ TFinestraFrame::TFinestraFrame(QWidget *owner) : TPageBase(owner)
     btnImportaSottofinestra = new QPushButton("Importa struttura", accessori);
     btnClearSottofinestra = new QPushButton("Elimina struttura sottofinestra", accessori);
     riga(ga, r, "Struttura sottofinestra", edNomeSottofinestra, {}, btnImportaSottofinestra);
-    ga->addWidget(btnClearSottofinestra, r++, 3);
+    ga->addWidget(btnClearSottofinestra, r++, 1, Qt::AlignLeft);
     lblUSottofinestra = new QLabel(accessori);
     lblUSottofinestra->setFrameShape(QFrame::StyledPanel);
     lblUSottofinestra->setMinimumWidth(100);
@@ -206,7 +212,7 @@ TFinestraFrame::TFinestraFrame(QWidget *owner) : TPageBase(owner)
     ceUcassonetto = numero(accessori, "Ucassonetto");
     riga(ga, r, "Trasmittanza cassonetto", ceUcassonetto, "W/m²K");
     ga->setRowStretch(r, 1);
-    ga->setColumnStretch(4, 1);
+    ga->setColumnStretch(1, 1);
     Schede->addTab(accessori, "Sottofinestra e cassonetto");
 
     auto *riepilogo = new QWidget(Schede);
@@ -219,11 +225,12 @@ TFinestraFrame::TFinestraFrame(QWidget *owner) : TPageBase(owner)
     int rc = 0;
     ceDR = numero(chiusure, "DR");
     btnDR = new QPushButton("...", chiusure);
+    btnDR->setFixedWidth(32);
     btnDR->setObjectName("btnCalcolaDR");
     riga(gc, rc, "ΔR", ceDR, "m²K/W", btnDR);
     ceUws2 = numero(chiusure, "Uws", 3, true);
     riga(gc, rc, "Uws", ceUws2, "W/m²K");
-    gr->addWidget(chiusure, r++, 0, 1, 4);
+    gr->addWidget(chiusure, r++, 0, 1, 2);
     edAreaFinestraFormula = new QLineEdit(riepilogo);
     edAreaFinestraFormula->setObjectName("edAreaFinestraFormula");
     Bind(edAreaFinestraFormula, "AreaFinestraFormula");
@@ -244,7 +251,7 @@ TFinestraFrame::TFinestraFrame(QWidget *owner) : TPageBase(owner)
         riga(gr, r, c, e);
     }
     gr->setRowStretch(r, 1);
-    gr->setColumnStretch(4, 1);
+    gr->setColumnStretch(1, 1);
     Schede->addTab(riepilogo, "Riepilogo finestra");
 
     auto *ponte = new QGroupBox("Ponte termico associato alla finestra", Content());
