@@ -14,15 +14,6 @@ namespace kelvo::archives {
 
 namespace {
 
-const char *const kTipologie[7] = {
-    "Finestra esterna",
-    "Finestra interna",
-    "Finestra orizzontale esterna (flusso discendente)",
-    "Finestra orizzontale interna (flusso discendente)",
-    "Finestra orizzontale interna (flusso indefinito)",
-    "Finestra orizzontale interna (flusso ascendente)",
-    "Finestra orizzontale esterna (flusso ascendente)",
-};
 
 const char *const kFormule[][2] = {
     {"AreaFinestraFormula", "AreaTotale"},
@@ -54,7 +45,7 @@ struct TGuardia {
 
 } // namespace
 
-std::string CaptionTipologiaFinestra(int t) { return t >= 0 && t <= 6 ? kTipologie[t] : ""; }
+std::string CaptionTipologiaFinestra(int t) { return engine::DescrizioneElemento(3, t); }
 
 int TipologiaVetrataInterna(int t)
 {

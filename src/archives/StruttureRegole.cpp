@@ -14,14 +14,6 @@ namespace kelvo::archives {
 
 namespace {
 
-const char *const kCaptions[3][7] = {
-    {"Parete esterna", "Parete interna", "Basamento", "Solaio interno (flusso discendente)",
-     "Solaio interno (flusso indefinito)", "Solaio interno (flusso ascendente)", "Copertura"},
-    {"Porta esterna", "Porta interna", "Botola esterna (flusso discendente)", "Botola interna (flusso discendente)",
-     "Botola interna (flusso indefinito)", "Botola interna (flusso ascendente)",
-     "Botola esterna (flusso ascendente)"},
-    {"Vetrata esterna", "Vetrata interna", "", "", "", "", ""},
-};
 
 // Runs fn inside a transaction of the connection: rolled back and re-raised on failure.
 template <class F>
@@ -41,9 +33,10 @@ void InTransazione(db::TADOConnection &c, F &&fn)
 
 std::string CaptionTipologia(int nodeType, int tipologia)
 {
-    if (tipologia < 0 || tipologia > 6) return {};
-    const int row = nodeType == kTipoStruttura ? 0 : nodeType == kTipoPorta ? 1 : nodeType == kTipoVetrata ? 2 : -1;
-    return row < 0 ? std::string() : kCaptions[row][tipologia];
+    // The glazing row of this list has only the two vertical kinds.
+    if (nodeType == kTipoVetrata && tipologia > 1) return {};
+    const int gruppo = nodeType == kTipoStruttura ? 0 : nodeType == kTipoPorta ? 1 : nodeType == kTipoVetrata ? 2 : -1;
+    return gruppo < 0 ? std::string() : engine::DescrizioneElemento(gruppo, tipologia);
 }
 
 uint8_t MaskTipologie(int nodeType, const Variant &tipologia)

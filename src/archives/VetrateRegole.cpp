@@ -12,15 +12,6 @@ namespace kelvo::archives {
 
 namespace {
 
-const char *const kTipologie[7] = {
-    "Vetrata esterna",
-    "Vetrata interna",
-    "Vetrata orizzontale esterna (flusso discendente)",
-    "Vetrata orizzontale interna (flusso discendente)",
-    "Vetrata orizzontale interna (flusso indefinito)",
-    "Vetrata orizzontale interna (flusso ascendente)",
-    "Vetrata orizzontale esterna (flusso ascendente)",
-};
 
 double Num(db::TDataSet &d, const char *n) { return d.FieldByName(n).AsFloat(); }
 
@@ -38,7 +29,7 @@ std::string Lista(const std::vector<int> &ids)
 
 } // namespace
 
-std::string CaptionTipologiaVetrata(int t) { return t >= 0 && t <= 6 ? kTipologie[t] : ""; }
+std::string CaptionTipologiaVetrata(int t) { return engine::DescrizioneElemento(2, t); }
 
 std::string CaptionTipoVetro(int t)
 {

@@ -1,6 +1,7 @@
 #include "archives/ui/frameFinestra.h"
 
 #include "archives/StruttureRegole.h"
+#include "archives/ui/ArchiviComuni.h"
 #include "archives/ui/dlgCalcoloFinestra.h"
 #include "archives/ui/dlgImportValue.h"
 #include "archives/ui/dlgTrasmTelaio.h"
@@ -33,19 +34,6 @@ namespace kelvo::archives::ui {
 using namespace framework::ui;
 
 namespace {
-
-db::TADOConnection *DatiTecnici()
-{
-    framework::TArchiveBase *a = framework::ui::GetDocsManager().GetArchiveData();
-    return a ? &a->Connection : nullptr;
-}
-
-db::TADOConnection &DatiTecniciObbligatori()
-{
-    db::TADOConnection *c = DatiTecnici();
-    if (!c) throw EWarning("L'archivio dei dati tecnici non è disponibile.");
-    return *c;
-}
 
 bool InModifica(db::TDataSet *ds) { return ds && (ds->State() == db::dsEdit || ds->State() == db::dsInsert); }
 

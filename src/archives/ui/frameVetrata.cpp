@@ -1,6 +1,7 @@
 #include "archives/ui/frameVetrata.h"
 
 #include "archives/VetrateRegole.h"
+#include "archives/ui/ArchiviComuni.h"
 #include "archives/ui/dlgImportValue.h"
 #include "framework/dmDocsManager.h"
 #include "framework/ui/frmMain.h"
@@ -187,9 +188,7 @@ void TVetrataFrame::btnCalcolatd65Click()
     }
     TTabellaTauD65 t;
     if (!TabellaTauD65(tipologia, plastica, t)) return;
-    framework::TArchiveBase *data = GetDocsManager().GetArchiveData();
-    if (!data) throw EWarning("L'archivio dei dati tecnici non è disponibile.");
-    TImportValueForm picker(data->Connection, this);
+    TImportValueForm picker(DatiTecniciObbligatori(), this);
     if (!picker.Execute("Tau,D65", t.Tabella, "", "Nome", 2, t.Captions, t.Campi)) return;
     DataSource.Edit();
     ds->FieldByName("TauD65").SetAsFloat(picker.GetValue(int(t.Campi.size()) - 1));

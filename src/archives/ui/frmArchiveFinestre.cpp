@@ -1,3 +1,4 @@
+#include "archives/ui/ArchiviComuni.h"
 #include "archives/ui/frmArchiveFinestre.h"
 
 #include "archives/FinestreRegole.h"
@@ -16,17 +17,6 @@ namespace kelvo::archives::ui {
 
 using namespace framework;
 using namespace framework::ui;
-
-namespace {
-
-TArchiveKelvo &Utente()
-{
-    TArchiveKelvo *a = GetDocsManager().GetUserArchiveKelvo();
-    if (!a) throw EWarning("L'archivio del programma non è disponibile.");
-    return *a;
-}
-
-} // namespace
 
 TArchiveFinestreForm::TArchiveFinestreForm(QWidget *owner, uint8_t mask) : TArchiveFormBase(owner), mask_(mask)
 {
@@ -59,25 +49,12 @@ db::TDataSet *TArchiveFinestreForm::GetSourceDataSet(int source)
 {
     db::TDataSet *ds = nullptr;
     if (source != asDocument) {
-        ds = &Utente().Finestre;
+        ds = &ArchivioKelvo(asUser).Finestre;
     } else {
-        auto *doc = dynamic_cast<document::TDocument *>(Document);
-        if (!doc) throw EWarning("Nessun documento aperto.");
-        if (!documento_) {
-            documento_ = db::NewSQLQuery(
-                doc->Connection,
-                "SELECT *, Finestre.ID AS FinID FROM (SELECT TOP 1 1 AS ID, Null AS ParentID, 'Finestre' AS Nome, 1 AS "
-                "Posizione, 1 AS Tipo FROM DatiGenerali UNION SELECT ID, 1 AS ParentID, Nome, Posizione, Tipo FROM Tree "
-                "WHERE Tipo = 53 AND Scenario = False ORDER BY ParentID, Posizione) AS T LEFT JOIN Finestre ON T.ID = "
-                "Finestre.ID");
-            documento_->EnableControls();
-            documento_->Open();
-        }
+        if (!documento_) documento_ = AlberoDocumento(Document, "Finestre", kTipoFinestra, "Finestre", "FinID", true);
         ds = documento_.get();
     }
-    const std::string terms = BuildTipologiaFilter(mask_);
-    ds->SetFilter(terms.empty() ? std::string() : "(Tipologia = NULL) OR " + terms);
-    ds->SetFiltered(!terms.empty());
+    FiltraTipologie(*ds, mask_);
     return ds;
 }
 
@@ -115,7 +92,7 @@ void TArchiveFinestreForm::MultiPageCreatePage(TFramedPage &page)
         vetrate = Lookup("Vetrate", vetrate_);
         db::RequeryDataSet(*strutture);
     } else {
-        TArchiveKelvo &a = Utente();
+        TArchiveKelvo &a = ArchivioKelvo(asUser);
         strutture = &a.StruttureAll;
         if (!strutture->Active()) strutture->Open();
         db::RequeryDataSet(*strutture);

@@ -1,3 +1,4 @@
+#include "archives/ui/ArchiviComuni.h"
 #include "archives/ui/frmArchiveMateriali.h"
 
 #include "archives/ui/frameMateriale.h"
@@ -24,12 +25,6 @@ constexpr const char *kDomandaMaterialiUsati =
     "I materiali selezionati per la cancellazione fanno parte di alcune strutture dell'archivio. La loro "
     "cancellazione comporterà la cancellazione dello strato corrispondente. Continuare con l'operazione?";
 
-TArchiveKelvo &Archivio(int source)
-{
-    TArchiveKelvo *a = source == asBase ? GetDocsManager().GetBaseArchiveKelvo() : GetDocsManager().GetUserArchiveKelvo();
-    if (!a) throw EWarning("L'archivio del programma non è disponibile.");
-    return *a;
-}
 
 } // namespace
 
@@ -57,7 +52,7 @@ void TArchiveMaterialiForm::SetupTree()
 
 db::TDataSet *TArchiveMaterialiForm::GetSourceDataSet(int source)
 {
-    if (source != asDocument) return &Archivio(source).Materiali;
+    if (source != asDocument) return &ArchivioKelvo(source).Materiali;
     auto *doc = dynamic_cast<document::TDocument *>(Document);
     if (!doc) throw EWarning("Nessun documento aperto.");
     if (!documento_) {

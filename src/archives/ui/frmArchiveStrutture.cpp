@@ -1,3 +1,4 @@
+#include "archives/ui/ArchiviComuni.h"
 #include "archives/ui/frmArchiveStrutture.h"
 
 #include "archives/StruttureRegole.h"
@@ -27,12 +28,6 @@ TStampaArchivioStrutture &Stampa()
     return print;
 }
 
-TArchiveKelvo &Archivio(int source)
-{
-    TArchiveKelvo *a = source == asBase ? GetDocsManager().GetBaseArchiveKelvo() : GetDocsManager().GetUserArchiveKelvo();
-    if (!a) throw EWarning("L'archivio del programma non è disponibile.");
-    return *a;
-}
 
 } // namespace
 
@@ -77,20 +72,14 @@ void TArchiveStruttureForm::ApplyTipologiaFilter(db::TDataSet &ds)
         ado->Parameters()[0].SetValue(kind_);
         if (ds.Active()) db::RefreshDataSet(ds, "ID");
     }
-    const std::string terms = BuildTipologiaFilter(mask_);
-    if (!terms.empty()) {
-        ds.SetFilter("(Tipologia = NULL) OR " + terms);
-        ds.SetFiltered(true);
-    } else {
-        ds.SetFiltered(false);
-    }
+    FiltraTipologie(ds, mask_);
 }
 
 db::TDataSet *TArchiveStruttureForm::GetSourceDataSet(int source)
 {
     db::TDataSet *ds = nullptr;
     if (source != asDocument) {
-        ds = &Archivio(source).Strutture;
+        ds = &ArchivioKelvo(source).Strutture;
         if (!ds->Active()) {
             ApplyTipologiaFilter(*ds);
             ds->Open();
@@ -114,21 +103,21 @@ db::TDataSet *TArchiveStruttureForm::GetSourceDataSet(int source)
 
 db::TDataSet *TArchiveStruttureForm::GetStratiDataSet(int source)
 {
-    if (source != asDocument) return &Archivio(source).Strati;
+    if (source != asDocument) return &ArchivioKelvo(source).Strati;
     auto *doc = dynamic_cast<document::TDocument *>(Document);
     return doc ? &doc->Strati : nullptr;
 }
 
 db::TDataSet *TArchiveStruttureForm::GetFinestreDataSet(int source)
 {
-    if (source != asDocument) return &Archivio(source).Finestre;
+    if (source != asDocument) return &ArchivioKelvo(source).Finestre;
     auto *doc = dynamic_cast<document::TDocument *>(Document);
     return doc ? &doc->Finestre : nullptr;
 }
 
 db::TDataSet *TArchiveStruttureForm::GetMaterialiDataSet(int source)
 {
-    if (source != asDocument) return &Archivio(source).Materiali;
+    if (source != asDocument) return &ArchivioKelvo(source).Materiali;
     auto *doc = dynamic_cast<document::TDocument *>(Document);
     return doc ? &doc->Materiali : nullptr;
 }
@@ -153,7 +142,7 @@ bool TArchiveStruttureForm::ConfirmDelete()
 {
     if (!TArchiveFormBase::ConfirmDelete()) return false;
     TDBVirtualNode *node = Tree->Data().FocusedNode();
-    TArchiveKelvo &user = Archivio(asUser);
+    TArchiveKelvo &user = ArchivioKelvo(asUser);
     if (!node) return true;
     const int tipo = node->NodeType;
     const std::vector<int> finestre = FinestreConSottofinestra(user.Connection, tipo, node->Key.AsInteger());

@@ -1,3 +1,4 @@
+#include "archives/ui/ArchiviComuni.h"
 #include "archives/ui/frmArchiveVetrate.h"
 
 #include "archives/StruttureRegole.h"
@@ -18,17 +19,6 @@ namespace kelvo::archives::ui {
 
 using namespace framework;
 using namespace framework::ui;
-
-namespace {
-
-TArchiveKelvo &Archivio(int source)
-{
-    TArchiveKelvo *a = source == asBase ? GetDocsManager().GetBaseArchiveKelvo() : GetDocsManager().GetUserArchiveKelvo();
-    if (!a) throw EWarning("L'archivio del programma non è disponibile.");
-    return *a;
-}
-
-} // namespace
 
 TArchiveVetrateForm::TArchiveVetrateForm(QWidget *owner, uint8_t mask) : TArchiveFormBase(owner), mask_(mask)
 {
@@ -58,24 +48,12 @@ db::TDataSet *TArchiveVetrateForm::GetSourceDataSet(int source)
 {
     db::TDataSet *ds = nullptr;
     if (source != asDocument) {
-        ds = &Archivio(source).Vetrate;
+        ds = &ArchivioKelvo(source).Vetrate;
     } else {
-        auto *doc = dynamic_cast<document::TDocument *>(Document);
-        if (!doc) throw EWarning("Nessun documento aperto.");
-        if (!documento_) {
-            documento_ = db::NewSQLQuery(
-                doc->Connection,
-                "SELECT *, Vetrate.ID AS VetroID FROM (SELECT TOP 1 1 AS ID, Null AS ParentID, 'Vetrate' AS Nome, 1 AS "
-                "Posizione, 1 AS Tipo FROM DatiGenerali UNION SELECT ID, 1 AS ParentID, Nome, Posizione, Tipo FROM Tree "
-                "WHERE Tipo = 52 ORDER BY ParentID, Posizione) AS T LEFT JOIN Vetrate ON T.ID = Vetrate.ID");
-            documento_->EnableControls();
-            documento_->Open();
-        }
+        if (!documento_) documento_ = AlberoDocumento(Document, "Vetrate", kTipoVetrata, "Vetrate", "VetroID", false);
         ds = documento_.get();
     }
-    const std::string terms = BuildTipologiaFilter(mask_);
-    ds->SetFilter(terms.empty() ? std::string() : "(Tipologia = NULL) OR " + terms);
-    ds->SetFiltered(!terms.empty());
+    FiltraTipologie(*ds, mask_);
     return ds;
 }
 
@@ -96,7 +74,7 @@ bool TArchiveVetrateForm::ConfirmDelete()
     if (!TArchiveFormBase::ConfirmDelete()) return false;
     TDBVirtualNode *node = Tree->Data().FocusedNode();
     if (!node) return true;
-    TArchiveKelvo &user = Archivio(asUser);
+    TArchiveKelvo &user = ArchivioKelvo(asUser);
     const TFinestreVetrate uso = FinestreConVetrate(user.Connection, node->NodeType, node->Key.AsInteger());
     if (uso.Finestre.empty()) return true;
     if (MessageDlg(node->NodeType == kTipoVetrata ? kDomandaVetrataUna : kDomandaVetrateMolte,
