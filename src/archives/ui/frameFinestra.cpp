@@ -37,6 +37,28 @@ namespace {
 
 bool InModifica(db::TDataSet *ds) { return ds && (ds->State() == db::dsEdit || ds->State() == db::dsInsert); }
 
+db::TADOConnection *ConnessioneDi(db::TDataSet &ds)
+{
+    auto *ado = dynamic_cast<db::TCustomADODataSet *>(&ds);
+    return ado ? ado->Connection() : nullptr;
+}
+
+// Leaves the page's look-up on the imported item: the row itself when both
+// are of one database, else the row of the same name, copied there when missing.
+void TrovaOCopia(db::TDataSet &lookup, db::TDataSet &item)
+{
+    if (ConnessioneDi(lookup) == ConnessioneDi(item) && lookup.Locate("ID", item.FieldByName("ID").Value())) return;
+    if (lookup.Locate("Nome", item.FieldByName("Nome").Value())) return;
+    lookup.Append();
+    try {
+        db::CopyRecordFields(item, lookup, {"ID", "ParentID", "Posizione"});
+        lookup.Post();
+    } catch (...) {
+        lookup.Cancel();
+        throw;
+    }
+}
+
 } // namespace
 
 TFinestraFrame::TFinestraFrame(QWidget *owner) : TPageBase(owner)
@@ -489,23 +511,7 @@ void TFinestraFrame::ImportaVetrata(int k)
         if (!item || !item->Active() || item->FieldByName("Tipo").AsInteger() != kTipoVetrata) return;
         db::TDataSet *f = self->Finestre();
         if (!f || !self->vetrate_) return;
-        const std::string nome = item->FieldByName("Nome").AsString();
-        // A glazing of that name already in the target is linked, not copied again.
-        if (!self->vetrate_->Locate("Nome", nome)) {
-            db::TADOConnection *target = dynamic_cast<db::TCustomADODataSet *>(self->vetrate_)->Connection();
-            if (dynamic_cast<db::TCustomADODataSet *>(item)->Connection() == target) {
-                self->vetrate_->Locate("ID", item->FieldByName("ID").Value());
-            } else {
-                self->vetrate_->Append();
-                try {
-                    db::CopyRecordFields(*item, *self->vetrate_, {"ID", "ParentID", "Posizione"});
-                    self->vetrate_->Post();
-                } catch (...) {
-                    self->vetrate_->Cancel();
-                    throw;
-                }
-            }
-        }
+        TrovaOCopia(*self->vetrate_, *item);
         self->DataSource.Edit();
         f->FieldByName(k ? "ID_Vetrata1" : "ID_Vetrata").SetValue(self->vetrate_->FieldByName("ID").Value());
         f->FieldByName(k ? "Ug1" : "Ug").SetValue(self->vetrate_->FieldByName("U").Value());
@@ -525,21 +531,11 @@ void TFinestraFrame::ImportaSottofinestra()
         if (!item || !item->Active() || item->FieldByName("Tipo").AsInteger() != kTipoStruttura) return;
         db::TDataSet *f = self->Finestre();
         if (!f || !self->strutture_) return;
-        const std::string nome = item->FieldByName("Nome").AsString();
         db::RequeryDataSet(*self->strutture_);
-        if (!self->strutture_->Locate("Nome", nome)) {
-            self->strutture_->Append();
-            try {
-                db::CopyRecordFields(*item, *self->strutture_, {"ID", "ParentID", "Posizione"});
-                self->strutture_->Post();
-            } catch (...) {
-                self->strutture_->Cancel();
-                throw;
-            }
-        }
+        TrovaOCopia(*self->strutture_, *item);
         self->DataSource.Edit();
         f->FieldByName("ID_StrutturaSottofinestra").SetValue(self->strutture_->FieldByName("ID").Value());
-        self->edNomeSottofinestra->setText(QString::fromStdString(nome));
+        self->edNomeSottofinestra->setText(QString::fromStdString(self->strutture_->FieldByName("Nome").AsString()));
     });
 }
 
