@@ -1,7 +1,9 @@
 #include "archives/EdificioFinestraRegole.h"
 
 #include "document/dmDocument.h"
+#include "framework/KelvoUtils.h"
 #include "lib/db/GenUtilsData.h"
+#include "lib/util/Exceptions.h"
 
 #include <cmath>
 
@@ -86,6 +88,39 @@ bool PropagaAreeFinestra(document::TDocument &doc, db::TDataSet &f)
         throw;
     }
     return true;
+}
+
+int ImportaInDocumento(document::TDocument &doc, db::TDataSet &item, int tipo, db::TDataSet &detail,
+                       db::TDataSet *materials)
+{
+    const int cartellaTipo = tipo == kTipoVetrata ? 110 : tipo == kTipoStruttura ? 108 : 111;
+    const Variant cartella = db::LookupValue(doc.Connection, "SELECT TOP 1 ID FROM Tree WHERE (Tipo = ?)", cartellaTipo);
+    if (cartella.IsNullOrEmpty()) throw EWarning("Il documento non ha la cartella degli elementi da importare.");
+    const std::string nome = item.FieldByName("Nome").AsString();
+    const Variant esistente = db::LookupValue(
+        doc.Connection, "SELECT TOP 1 ID FROM Tree WHERE ((Nome = ?) AND (ParentID = ?) AND Scenario = False)",
+        Variant::Array({nome, cartella}));
+    if (!esistente.IsNullOrEmpty()) return esistente.AsInteger();
+    const Variant corrente = doc.Tree.Active() && !doc.Tree.IsEmpty() ? doc.Tree.FieldByName("ID").Value() : Variant::Null();
+    const int posizione =
+        db::MaxFieldValue("Tree", doc.Connection, "Posizione", "WHERE ParentID = " + std::to_string(cartella.AsInteger())) + 1;
+    int id = 0;
+    doc.Connection.BeginTrans();
+    try {
+        id = doc.AddTreeNode(nome, cartella, tipo, posizione);
+        framework::CopyDataSetRecord(item, detail, id);
+        auto *sorgente = dynamic_cast<db::TCustomADODataSet *>(&item);
+        if (tipo == kTipoStruttura && sorgente && sorgente->Connection() && materials)
+            doc.CopyStructureLayers(*sorgente->Connection(), *materials, id, item.FieldByName("ID").AsInteger());
+        doc.Connection.CommitTrans();
+    } catch (...) {
+        doc.Connection.RollbackTrans();
+        db::RefreshDataSet(doc.Tree, "ID");
+        throw;
+    }
+    db::RefreshDataSet(doc.Tree, "ID");
+    if (!corrente.IsNullOrEmpty()) doc.Tree.Locate("ID", corrente);
+    return id;
 }
 
 bool CondizioniGlaserDocumento(document::TDocument &doc, const Variant &tipologia, TCondizioniGlaser &c)

@@ -36,6 +36,14 @@ bool IsTipologiaBloccata(document::TDocument &doc, int windowID);
 // and re-raised on failure). True when something was written.
 bool PropagaAreeFinestra(document::TDocument &doc, db::TDataSet &finestra);
 
+// An archive item (glazing 52, wall 50, bridge 54) taken into the document:
+// the element of the same name in the document's folder of its kind, or a
+// new tree node at the end of that folder with the archive row copied under
+// its ID (a structure with its layers, their materials from materials), in
+// one transaction. Answers the document element's ID.
+int ImportaInDocumento(document::TDocument &doc, db::TDataSet &item, int tipo, db::TDataSet &detail,
+                       db::TDataSet *materials);
+
 // The condensation check's climate of the document, when DatiGenerali has the
 // site, the inside humidity and the category's temperature; False otherwise.
 bool CondizioniGlaserDocumento(document::TDocument &doc, const Variant &tipologia, TCondizioniGlaser &c);

@@ -123,3 +123,28 @@ TEST_F(FinestraDocumento, IlClimaDellaVerificaDalDocumento)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FinestraDocumento, UnaVetrataImportataDueVolteSiCopiaUnaVolta)
+{
+    framework::TArchiveKelvo *user = manager->GetUserArchiveKelvo();
+    ASSERT_NE(user, nullptr);
+    db::ExecSQLParams(user->Connection, "INSERT INTO Vetrate (ID, ParentID, Posizione, Tipo, Nome, Tipologia, U) "
+                                        "VALUES (900, NULL, 1, 52, 'Triplo basso emissivo', 0, 0.7)");
+    auto item = db::NewSQLQuery(user->Connection, "SELECT * FROM Vetrate WHERE ID = 900");
+    item->Open();
+    const int prima = Valore("SELECT Count(*) FROM Tree").AsInteger();
+    const int id = ImportaInDocumento(*doc, *item, kTipoVetrata, doc->Vetrate, nullptr);
+    EXPECT_EQ(Valore("SELECT Count(*) FROM Tree").AsInteger(), prima + 1);
+    EXPECT_EQ(Valore("SELECT Tipo FROM Tree WHERE ID = ?", id).AsInteger(), kTipoVetrata);
+    EXPECT_EQ(Valore("SELECT Tree.Tipo FROM Tree INNER JOIN Tree AS C ON C.ParentID = Tree.ID WHERE C.ID = ?", id)
+                  .AsInteger(),
+              document::tree::kVetrate);
+    EXPECT_DOUBLE_EQ(Valore("SELECT U FROM Vetrate WHERE ID = ?", id).AsFloat(), 0.7);
+    // The same name again: linked, nothing copied.
+    EXPECT_EQ(ImportaInDocumento(*doc, *item, kTipoVetrata, doc->Vetrate, nullptr), id);
+    EXPECT_EQ(Valore("SELECT Count(*) FROM Tree").AsInteger(), prima + 1);
+}
+
+} // namespace

@@ -2,7 +2,10 @@
 
 #include "archives/EdificioFinestraRegole.h"
 #include "document/dmDocument.h"
+#include "framework/dmDocsManager.h"
 #include "framework/ui/KelvoUtilsUI.h"
+#include "framework/ui/frmMain.h"
+#include "lib/db/GenUtilsData.h"
 #include "framework/ui/qxEdit.h"
 
 #include <QCheckBox>
@@ -122,6 +125,23 @@ void TEdificioFinestraFrame::DataChange(db::TField *field)
     } else if (field->FieldName() == "Escludi" || field->FieldName() == "Uws") {
         AggiornaColoreU();
     }
+}
+
+void TEdificioFinestraFrame::CollegaElemento(db::TDataSet &item, int tipo, db::TDataSet &lookup)
+{
+    if (!Document) return TFinestraFrame::CollegaElemento(item, tipo, lookup);
+    // Pending window edits first: the import writes the tree in its own transaction.
+    if (db::TDataSet *f = Finestre(); f && (f->State() == db::dsEdit || f->State() == db::dsInsert)) f->Post();
+    db::TDataSet &detail = tipo == kTipoVetrata ? Document->Vetrate : Document->Strutture;
+    framework::TArchiveKelvo *base = GetDocsManager().GetBaseArchiveKelvo();
+    framework::TArchiveKelvo *user = GetDocsManager().GetUserArchiveKelvo();
+    auto *ado = dynamic_cast<db::TCustomADODataSet *>(&item);
+    db::TDataSet *materiali = nullptr;
+    if (ado && base && ado->Connection() == &base->Connection) materiali = &base->Materiali;
+    if (ado && user && ado->Connection() == &user->Connection) materiali = &user->Materiali;
+    const int id = ImportaInDocumento(*Document, item, tipo, detail, materiali);
+    db::RequeryDataSet(lookup);
+    lookup.Locate("ID", id);
 }
 
 void TEdificioFinestraFrame::btnStampaSchedaClick()

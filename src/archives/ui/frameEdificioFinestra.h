@@ -27,6 +27,8 @@ public:
     void AggiornaBloccoTipologia();
     void AggiornaColoreU();
     void btnStampaSchedaClick();
+    // In a document the item gets its own tree node (or reuses one of its name).
+    void CollegaElemento(db::TDataSet &item, int tipo, db::TDataSet &lookup) override;
 
     QWidget *pnlLimite, *pnlEscludi;
     QLabel *ceLimite;

@@ -511,13 +511,15 @@ void TFinestraFrame::ImportaVetrata(int k)
         if (!item || !item->Active() || item->FieldByName("Tipo").AsInteger() != kTipoVetrata) return;
         db::TDataSet *f = self->Finestre();
         if (!f || !self->vetrate_) return;
-        TrovaOCopia(*self->vetrate_, *item);
+        self->CollegaElemento(*item, kTipoVetrata, *self->vetrate_);
         self->DataSource.Edit();
         f->FieldByName(k ? "ID_Vetrata1" : "ID_Vetrata").SetValue(self->vetrate_->FieldByName("ID").Value());
         f->FieldByName(k ? "Ug1" : "Ug").SetValue(self->vetrate_->FieldByName("U").Value());
         self->Serramenti[k].NomeVetrata->setText(QString::fromStdString(self->vetrate_->FieldByName("Nome").AsString()));
     });
 }
+
+void TFinestraFrame::CollegaElemento(db::TDataSet &item, int, db::TDataSet &lookup) { TrovaOCopia(lookup, item); }
 
 void TFinestraFrame::ImportaSottofinestra()
 {
@@ -532,7 +534,7 @@ void TFinestraFrame::ImportaSottofinestra()
         db::TDataSet *f = self->Finestre();
         if (!f || !self->strutture_) return;
         db::RequeryDataSet(*self->strutture_);
-        TrovaOCopia(*self->strutture_, *item);
+        self->CollegaElemento(*item, kTipoStruttura, *self->strutture_);
         self->DataSource.Edit();
         f->FieldByName("ID_StrutturaSottofinestra").SetValue(self->strutture_->FieldByName("ID").Value());
         self->edNomeSottofinestra->setText(QString::fromStdString(self->strutture_->FieldByName("Nome").AsString()));

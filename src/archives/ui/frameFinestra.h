@@ -44,6 +44,9 @@ public:
     virtual void ImportaVetrata(int serramento);
     virtual void ImportaSottofinestra();
     virtual bool DimensioniBloccate() { return false; }
+    // The picked archive item in the page's database: the look-up dataset
+    // is left on it (the archive page copies it when missing).
+    virtual void CollegaElemento(db::TDataSet &item, int tipo, db::TDataSet &lookup);
     // The document of the record (none on the archive page).
     document::TDocument *Document = nullptr;
 
