@@ -4,6 +4,7 @@
 #include "archives/FinestreRegole.h"
 #include "archives/ui/frameEdificioFinestra.h"
 #include "archives/ui/frmArchiveFinestre.h"
+#include "archives/ui/frmArchivePonti.h"
 #include "archives/ui/frmArchiveStrutture.h"
 #include "archives/ui/frmArchiveVetrate.h"
 #include "editor/ui/frmEdificio.h"
@@ -37,6 +38,9 @@ void RegistraArchiviInvolucro()
                                  }});
     RegistraComandoArchivio({"Involucro", "Vetrate", [](editor::ui::TDocumentForm &f) {
                                  Apri(f, [](QWidget *o) { return new TArchiveVetrateForm(o); });
+                             }});
+    RegistraComandoArchivio({"Involucro", "Ponti termici", [](editor::ui::TDocumentForm &f) {
+                                 Apri(f, [](QWidget *o) { return new TArchivePontiForm(o); });
                              }});
     RegistraComandoArchivio({"Involucro", "Finestre", [](editor::ui::TDocumentForm &f) {
                                  Apri(f, [](QWidget *o) { return new TArchiveFinestreForm(o); });

@@ -132,7 +132,8 @@ void TEdificioFinestraFrame::CollegaElemento(db::TDataSet &item, int tipo, db::T
     if (!Document) return TFinestraFrame::CollegaElemento(item, tipo, lookup);
     // Pending window edits first: the import writes the tree in its own transaction.
     if (db::TDataSet *f = Finestre(); f && (f->State() == db::dsEdit || f->State() == db::dsInsert)) f->Post();
-    db::TDataSet &detail = tipo == kTipoVetrata ? Document->Vetrate : Document->Strutture;
+    db::TDataSet &detail = tipo == kTipoVetrata ? Document->Vetrate : tipo == kTipoStruttura ? Document->Strutture
+                                                                                           : Document->PontiTermici;
     framework::TArchiveKelvo *base = GetDocsManager().GetBaseArchiveKelvo();
     framework::TArchiveKelvo *user = GetDocsManager().GetUserArchiveKelvo();
     auto *ado = dynamic_cast<db::TCustomADODataSet *>(&item);

@@ -5,6 +5,8 @@
 #include "archives/ui/dlgCalcoloFinestra.h"
 #include "archives/ui/dlgImportValue.h"
 #include "archives/ui/dlgTrasmTelaio.h"
+#include "archives/PontiTermiciRegole.h"
+#include "archives/ui/frmArchivePonti.h"
 #include "archives/ui/frmArchiveStrutture.h"
 #include "archives/ui/frmArchiveVetrate.h"
 #include "document/dmDocument.h"
@@ -268,8 +270,10 @@ TFinestraFrame::TFinestraFrame(QWidget *owner) : TPageBase(owner)
     auto *gpn = new QHBoxLayout(ponte);
     edNomePonte = new QLineEdit(ponte);
     edNomePonte->setReadOnly(true);
+    btnImportaPonte = new QPushButton("Importa ponte termico", ponte);
     btnClearPonte = new QPushButton("Elimina ponte termico", ponte);
     gpn->addWidget(edNomePonte, 1);
+    gpn->addWidget(btnImportaPonte);
     gpn->addWidget(btnClearPonte);
     outer->addWidget(ponte);
 
@@ -280,6 +284,7 @@ TFinestraFrame::TFinestraFrame(QWidget *owner) : TPageBase(owner)
     connect(btnRS, &QPushButton::clicked, this, [this] { BtnCalcolaRSClick(); });
     connect(btnDR, &QPushButton::clicked, this, [this] { btnCalcolaDRClick(); });
     connect(btnImportaSottofinestra, &QPushButton::clicked, this, [this] { ImportaSottofinestra(); });
+    connect(btnImportaPonte, &QPushButton::clicked, this, [this] { ImportaPonte(); });
     connect(btnClearSottofinestra, &QPushButton::clicked, this, [this] {
         if (!Finestre()) return;
         DataSource.Edit();
@@ -323,7 +328,7 @@ void TFinestraFrame::BindData(const std::vector<db::TDataSet *> &dataSets, bool 
     }
     TPageBase::BindData(dataSets, editable);
     Schede->setCurrentIndex(Schede->indexOf(Serramenti[0].Scheda));
-    for (QPushButton *b : {btnRS, btnDR, btnImportaSottofinestra, btnClearSottofinestra, btnClearPonte,
+    for (QPushButton *b : {btnRS, btnDR, btnImportaSottofinestra, btnClearSottofinestra, btnImportaPonte, btnClearPonte,
                            Serramenti[0].ImportaVetrata, Serramenti[1].ImportaVetrata, Serramenti[0].CalcolaTelaio,
                            Serramenti[1].CalcolaTelaio, Serramenti[0].CalcolaGeometria, Serramenti[1].CalcolaGeometria})
         b->setEnabled(editable);
@@ -516,6 +521,25 @@ void TFinestraFrame::ImportaVetrata(int k)
         f->FieldByName(k ? "ID_Vetrata1" : "ID_Vetrata").SetValue(self->vetrate_->FieldByName("ID").Value());
         f->FieldByName(k ? "Ug1" : "Ug").SetValue(self->vetrate_->FieldByName("U").Value());
         self->Serramenti[k].NomeVetrata->setText(QString::fromStdString(self->vetrate_->FieldByName("Nome").AsString()));
+    });
+}
+
+void TFinestraFrame::ImportaPonte()
+{
+    auto *archivio = new TArchivePontiForm(window());
+    archivio->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<TFinestraFrame> self(this);
+    archivio->ShowImport(Document, [self](QObject *) {
+        if (!self) return;
+        TArchiveFormBase *form = CurrentArchiveForm();
+        db::TDataSet *item = form ? form->TreeDataSet() : nullptr;
+        if (!item || !item->Active() || item->FieldByName("Tipo").AsInteger() != kTipoPonte) return;
+        db::TDataSet *f = self->Finestre();
+        if (!f || !self->ponti_) return;
+        self->CollegaElemento(*item, kTipoPonte, *self->ponti_);
+        self->DataSource.Edit();
+        f->FieldByName("ID_Ponte").SetValue(self->ponti_->FieldByName("ID").Value());
+        self->MostraNomi();
     });
 }
 

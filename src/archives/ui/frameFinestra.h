@@ -43,6 +43,7 @@ public:
     virtual void RicalcolaTrasmittanza();
     virtual void ImportaVetrata(int serramento);
     virtual void ImportaSottofinestra();
+    virtual void ImportaPonte();
     virtual bool DimensioniBloccate() { return false; }
     // The picked archive item in the page's database: the look-up dataset
     // is left on it (the archive page copies it when missing).
@@ -69,7 +70,7 @@ public:
         *ceLarghezza, *ceHcassonetto, *ceAcassonetto, *ceUcassonetto, *ceHsottofinestra, *ceAsottofinestra;
     QLineEdit *edAreaFinestraFormula, *edPerimetroFinestraFormula, *edNomeSottofinestra, *edNomePonte;
     QLabel *lblUSottofinestra;
-    QPushButton *btnRS, *btnDR, *btnImportaSottofinestra, *btnClearSottofinestra, *btnClearPonte;
+    QPushButton *btnRS, *btnDR, *btnImportaSottofinestra, *btnClearSottofinestra, *btnImportaPonte, *btnClearPonte;
     QTabWidget *Schede;
 
     void btnCarattGeomClick(int serramento);

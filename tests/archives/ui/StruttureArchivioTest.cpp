@@ -15,18 +15,30 @@
 #include "archives/ui/dlgCalcoloFinestra.h"
 #include "archives/ui/frameFinestra.h"
 #include "archives/ui/frmArchiveFinestre.h"
+#include "archives/PontiTermiciRegole.h"
+#include "archives/dmArchiveData.h"
+#include "archives/ui/dlgTrasmittanzePonti.h"
+#include "archives/ui/framePonte.h"
+#include "framework/DocsTestSupport.h"
+#include "archives/ui/frmArchivePonti.h"
 #include "archives/ui/frmArchiveStrutture.h"
+#include "framework/dmArchiveBase.h"
+#include "lib/util/Exceptions.h"
+
+#include <filesystem>
 #include "engine/core/Utils.h"
 #include "framework/ui/dlgInput.h"
 #include "framework/ui/qxEdit.h"
 #include "lib/db/GenUtilsData.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace kelvo;
@@ -272,4 +284,113 @@ private slots:
 };
 
 KELVO_UI_TEST(FinestreArchivioTest);
+
+// The thermal-bridge archive: a bridge, the calculators its type offers, and
+// the licensed atlas that the shipped technical archive does not hold.
+class PontiArchivioTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void unPonteTermico()
+    {
+        test::TestProgram program;
+        program.Start();
+        const auto data = std::filesystem::canonical("/proc/self/exe").parent_path().parent_path().parent_path().parent_path() / "data";
+        std::filesystem::copy_file(data / "Data.mdb", program.dir + "/app/Data.mdb");
+        kelvo::archives::RegisterArchiveData();
+        TArchiveKelvo &user = *GetDocsManager().GetUserArchiveKelvo();
+        db::TADOConnection &c = user.Connection;
+        if (!db::SQLHasRecords("SELECT ID FROM PontiTermici WHERE Tipo = 1", c))
+            db::ExecSQLParams(c, "INSERT INTO PontiTermici (Nome, Tipo, Posizione) VALUES ('Ponti termici', 1, 1)");
+        db::RefreshDataSet(user.PontiTermici, "ID");
+        {
+            Finestra<TArchivePontiForm> w(nullptr);
+            w.PrepareExecute(nullptr);
+            w.SelectClick(asUser);
+            w.show();
+            w.ReloadTree();
+            test::TestProgram::Settle();
+            const int root = db::LookupValue(c, "SELECT ID FROM PontiTermici WHERE Tipo = 1").AsInteger();
+            const int cat = NuovoElemento(w, c, "PontiTermici", root, "Nodi");
+            const int id = NuovoElemento(w, c, "PontiTermici", cat, "Angolo");
+            QCOMPARE(db::LookupValue(c, "SELECT Tipo FROM PontiTermici WHERE ID = ?", id).AsInteger(), kTipoPonte);
+            QVERIFY(w.Focus(id));
+            test::TestProgram::Settle();
+            auto *page = qobject_cast<TPonteFrame *>(w.MultiPage->CurrentPage());
+            QVERIFY(page);
+            // "Pavimenti su terreno": the atlas alone, which is licensed data not shipped.
+            const int i = page->cbTipo->findData(8);
+            page->cbTipo->setCurrentIndex(i);
+            emit page->cbTipo->activated(i);
+            QVERIFY(page->btnTrasmittanza->isVisibleTo(page));
+            bool detto = false;
+            try {
+                page->btnTrasmittanzaClick();
+            } catch (const EWarning &e) {
+                detto = std::string(e.what()).find("LambdaAtlantePontiTermici") != std::string::npos;
+            }
+            QVERIFY(detto);
+            w.btnConfirm->trigger();
+            test::TestProgram::Settle();
+            QCOMPARE(db::LookupValue(c, "SELECT TipoPonte FROM PontiTermici WHERE ID = ?", id).AsInteger(), 8);
+        }
+        framework::RegisterProgramFolderArchive(framework::TProgramFolderArchive::Data, nullptr);
+    }
+};
+
+KELVO_UI_TEST(PontiArchivioTest);
+
+// The abacus dialog over a small made-up family of formulas.
+class AbacoDialogTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void formulaFuoriCampo()
+    {
+        QTemporaryDir dir;
+        const std::string file = dir.path().toStdString() + "/Data.mdb";
+        framework::testing::MakeDatabase(
+            file,
+            "CREATE TABLE AbacoPontiTermici (Codice TEXT(50) PRIMARY KEY, Descrizione TEXT(255), Immagine BLOB,"
+            " PsiInt TEXT, PsiExt TEXT);"
+            "CREATE TABLE AbacoPontiTermiciFormule (Codice TEXT(50), Indici TEXT(255), Nome TEXT(50), Formula TEXT,"
+            " Modificabile INTEGER, LimInf DOUBLE, LimSup DOUBLE, Posizione INTEGER, Descrizione TEXT(255));"
+            "CREATE TABLE AbacoPontiTermiciVariabili (Nome TEXT(50) PRIMARY KEY, Descrizione TEXT(255), UM TEXT(20),"
+            " Decimali INTEGER, LimInf DOUBLE, LimSup DOUBLE, Posizione INTEGER);"
+            "INSERT INTO AbacoPontiTermici VALUES ('A.1', 'Angolo', NULL, '{B}*2', '{A}+{B}');"
+            "INSERT INTO AbacoPontiTermiciFormule VALUES ('A', '001;', 'A', '', 0, 0, 10, 10, ''),"
+            " ('A', '001;', 'B', '{A}*3', 0, 0, 20, 20, '');"
+            "INSERT INTO AbacoPontiTermiciVariabili VALUES ('A', 'Spessore', 'cm', 1, 0, 10, 10),"
+            " ('B', 'Intermedio', '', 3, NULL, NULL, 20);");
+        db::TQXConnection c;
+        c.SetConnectionString(db::JetConnectionString(file, ""));
+        c.Open();
+        QString avviso;
+        bool okFuoriCampo = true, okDentro = false;
+        AnswerDialog([&](QWidget *modal) {
+            auto *d = qobject_cast<TTrasmittanzePontiCENED *>(modal);
+            QVERIFY(d);
+            auto *e = d->Gruppi[1]->findChild<TqxCurrencyEdit *>();
+            QVERIFY(e);
+            e->SetEditValue(8.0);
+            d->TimerTimer();
+            avviso = d->lblAvviso->text();
+            okFuoriCampo = d->btnOk->isEnabled();
+            e->SetEditValue(2.0);
+            d->TimerTimer();
+            okDentro = d->btnOk->isEnabled();
+            d->btnOk->click();
+        });
+        TTrasmittanzePontiCENED dialog(c);
+        QVERIFY(dialog.Execute(Variant::Null(), "A", true));
+        QCOMPARE(avviso, QString("Intermedio: campo di validità [0 - 20]"));
+        QVERIFY(!okFuoriCampo);
+        QVERIFY(okDentro);
+        QCOMPARE(dialog.GetPsiExt().AsFloat(), 8.0);
+        QCOMPARE(dialog.GetPsiInt().AsFloat(), 12.0);
+        c.Close();
+    }
+};
+
+KELVO_UI_TEST(AbacoDialogTest);
 #include "StruttureArchivioTest.moc"
