@@ -158,7 +158,13 @@ TFinestraFrame::TFinestraFrame(QWidget *owner) : TPageBase(owner)
         c.CalcolaTelaio->setObjectName(QString::fromStdString("BtnCalcolaKTelaio" + s));
         riga(gt, r, "Uf", c.Uf, "W/m²K", c.CalcolaTelaio);
         c.Psi = numero(c.Telaio, "Psi" + s);
-        riga(gt, r, "Ψ distanziatore", c.Psi, "W/mK");
+        auto *psiPick = new QPushButton("...", c.Telaio);
+        psiPick->setFixedWidth(32);
+        riga(gt, r, "Ψ distanziatore", c.Psi, "W/mK", psiPick);
+        connect(psiPick, &QPushButton::clicked, this, [this, s] {
+            Scegli("Trasmittanza distanziatore", "Distanziatori", "Trasmittanza [W/mK]", "Psi", 2, "Psi" + s, 720);
+        });
+        pickers_.push_back(psiPick);
         v->addWidget(c.Telaio);
         auto *pannello = new QGroupBox("Pannello opaco", c.Scheda);
         auto *gp = new QGridLayout(pannello);
@@ -222,7 +228,13 @@ TFinestraFrame::TFinestraFrame(QWidget *owner) : TPageBase(owner)
     ceAcassonetto = numero(accessori, "ACassonetto", 3, true);
     riga(ga, r, "Area cassonetto", ceAcassonetto, "m²");
     ceUcassonetto = numero(accessori, "Ucassonetto");
-    riga(ga, r, "Trasmittanza cassonetto", ceUcassonetto, "W/m²K");
+    auto *uPick = new QPushButton("...", accessori);
+    uPick->setFixedWidth(32);
+    riga(ga, r, "Trasmittanza cassonetto", ceUcassonetto, "W/m²K", uPick);
+    connect(uPick, &QPushButton::clicked, this, [this] {
+        Scegli("Trasmittanza cassonetto", "Cassonetti", "Trasmittanza [W/m²K]", "U", 3, "Ucassonetto");
+    });
+    pickers_.push_back(uPick);
     ga->setRowStretch(r, 1);
     ga->setColumnStretch(1, 1);
     Schede->addTab(accessori, "Sottofinestra e cassonetto");
@@ -231,7 +243,13 @@ TFinestraFrame::TFinestraFrame(QWidget *owner) : TPageBase(owner)
     auto *gr = new QGridLayout(riepilogo);
     r = 0;
     ceg = numero(riepilogo, "g", 2);
-    riga(gr, r, "g", ceg);
+    auto *gPick = new QPushButton("...", riepilogo);
+    gPick->setFixedWidth(32);
+    riga(gr, r, "g", ceg, {}, gPick);
+    connect(gPick, &QPushButton::clicked, this, [this] {
+        Scegli("Coefficiente di trasmissione solare", "TrasmissioniSolari", "Coefficiente", "Valore", 2, "g");
+    });
+    pickers_.push_back(gPick);
     auto *chiusure = new QGroupBox("Chiusure oscuranti", riepilogo);
     auto *gc = new QGridLayout(chiusure);
     int rc = 0;
@@ -255,7 +273,13 @@ TFinestraFrame::TFinestraFrame(QWidget *owner) : TPageBase(owner)
     ceLarghezza = numero(riepilogo, "Larghezza");
     riga(gr, r, "Larghezza", ceLarghezza, "m");
     ceInfiltrazioni = numero(riepilogo, "Infiltrazioni", 2);
-    riga(gr, r, "Infiltrazioni", ceInfiltrazioni, "l/s");
+    auto *infPick = new QPushButton("...", riepilogo);
+    infPick->setFixedWidth(32);
+    riga(gr, r, "Infiltrazioni", ceInfiltrazioni, "l/s", infPick);
+    connect(infPick, &QPushButton::clicked, this, [this] {
+        Scegli("Infiltrazioni", "Tav44", "Valore [l/s]", "Valore", 2, "Infiltrazioni");
+    });
+    pickers_.push_back(infPick);
     for (auto [f, c] : {std::pair{"Link", "Scheda tecnica finestra"}, {"Link2", "Scheda tecnica cassonetto"},
                         {"Link3", "Scheda tecnica schermature"}}) {
         auto *e = new QLineEdit(riepilogo);
@@ -332,6 +356,7 @@ void TFinestraFrame::BindData(const std::vector<db::TDataSet *> &dataSets, bool 
                            Serramenti[0].ImportaVetrata, Serramenti[1].ImportaVetrata, Serramenti[0].CalcolaTelaio,
                            Serramenti[1].CalcolaTelaio, Serramenti[0].CalcolaGeometria, Serramenti[1].CalcolaGeometria})
         b->setEnabled(editable);
+    for (QPushButton *b : pickers_) b->setEnabled(editable);
     guardia_ = false;
     DataChange(nullptr);
     MostraNomi();
@@ -476,6 +501,18 @@ void TFinestraFrame::BtnCalcolaKTelaioClick(int k)
         DataSource.Edit();
         Finestre()->FieldByName(campo).SetAsFloat(picker.GetValue());
     }
+}
+
+void TFinestraFrame::Scegli(const std::string &caption, const std::string &table, const std::string &valueCaption,
+                            const std::string &valueField, int decimals, const std::string &target, int width)
+{
+    db::TDataSet *f = Finestre();
+    if (!f) return;
+    TImportValueForm picker(DatiTecniciObbligatori(), this);
+    if (width > 0) picker.resize(width, picker.height());
+    if (!picker.Execute(caption, table, "", "Nome", decimals, valueCaption, valueField)) return;
+    DataSource.Edit();
+    f->FieldByName(target).SetAsFloat(picker.GetValue());
 }
 
 void TFinestraFrame::BtnCalcolaRSClick()

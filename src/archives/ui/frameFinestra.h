@@ -77,6 +77,9 @@ public:
     void BtnCalcolaKTelaioClick(int serramento);
     void BtnCalcolaRSClick();
     void btnCalcolaDRClick();
+    // A value picked from a reference table of the technical archive into the field.
+    void Scegli(const std::string &caption, const std::string &table, const std::string &valueCaption,
+                const std::string &valueField, int decimals, const std::string &target, int width = 0);
     TFinestraRegole *Regole() const { return regole_.get(); }
 
 protected:
@@ -90,6 +93,7 @@ private:
     void RegolaDoppio();
     void RegolaProduttore(int serramento);
     std::unique_ptr<TFinestraRegole> regole_;
+    std::vector<QPushButton *> pickers_;
     bool guardia_ = false;
 };
 
