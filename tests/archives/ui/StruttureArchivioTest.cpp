@@ -176,6 +176,9 @@ private slots:
         // Browsing wrote nothing.
         QVERIFY(db::LookupValue(c, "SELECT U FROM Strutture WHERE ID = ?", parete).IsNull());
 
+        // A window of the archive whose glazing link happens to hold the wall's ID.
+        db::ExecSQLParams(c, "INSERT INTO Finestre (Tipo, Nome, ID_Vetrata, Ug) VALUES (53, 'Altra', ?, 9)", parete);
+
         // "Parete interna": resistances and U written at once.
         page->cbTipologia->setCurrentIndex(1);
         emit page->cbTipologia->activated(1);
@@ -186,6 +189,8 @@ private slots:
         QCOMPARE(dopo[1].AsFloat(), 0.13);
         QVERIFY(std::abs(dopo[2].AsFloat() - 1 / (R + 0.09)) < 1e-9);
         QVERIFY(std::abs(dopo[3].AsFloat() - 29.5) < 1e-9);
+        // IDs of different tables may meet in an archive: the wall's U never reaches a window.
+        QCOMPARE(db::LookupValue(c, "SELECT Ug FROM Finestre WHERE Nome = 'Altra'").AsFloat(), 9.0);
 
         // The condensation check with the fixed climate.
         QString verdetto;
