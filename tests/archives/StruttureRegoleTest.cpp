@@ -321,3 +321,18 @@ TEST_F(StruttureDb, CancellareUnaSottofinestraSganciaLeFinestre)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StruttureDb, SenzaRigaSelezionataLoStratoVaInFondo)
+{
+    InserisciStrato(c, "Strutture_Strati", 4, 0, 2, -1, 1, 1.5);
+    InserisciStrato(c, "Strutture_Strati", 4, 0, 3, -1, 2, 25.0);
+    // The first surface focused: the new layer goes first; nothing focused: last.
+    EXPECT_EQ(Ordine(4), (std::vector<int>{2, 1}));
+    const TPosizioneNuovoStrato p = InserisciStrato(c, "Strutture_Strati", 4, -1, 4, -1, 3, 10.0);
+    EXPECT_EQ(p.RigaFocus, 3);
+    EXPECT_EQ(Ordine(4), (std::vector<int>{2, 1, 3}));
+}
+
+} // namespace

@@ -511,7 +511,7 @@ void TStrutturaFrame::InsertLayerFromArchive()
         const int focus = self->RigaFocus();
         const int layer = focus > 0 && focus < int(self->righe_.size()) ? self->righe_[size_t(focus)].ID : -1;
         const TPosizioneNuovoStrato p = InserisciStrato(*c, self->GetLayersTableName(), ds->FieldByName("ID").AsInteger(),
-                                                        std::max(focus, 0), self->GridStrati->rowCount(), layer,
+                                                        focus, self->GridStrati->rowCount(), layer,
                                                         materiale, item->FieldByName("Spessore").Value());
         if (self->materiali_) db::RefreshDataSet(*self->materiali_, "ID");
         db::RequeryDataSet(*self->dsStrati_.DataSet());

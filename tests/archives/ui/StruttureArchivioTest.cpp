@@ -192,13 +192,33 @@ private slots:
         // IDs of different tables may meet in an archive: the wall's U never reaches a window.
         QCOMPARE(db::LookupValue(c, "SELECT Ug FROM Finestre WHERE Nome = 'Altra'").AsFloat(), 9.0);
 
+        // "Inserisci strato": the materials archive as import window; "Importa" adds the focused material last.
+        page = qobject_cast<TStrutturaFrame *>(w.MultiPage->CurrentPage());
+        page->GridStrati->setCurrentCell(-1, -1);
+        page->InsertLayerFromArchive();
+        test::TestProgram::Settle();
+        auto *importa = qobject_cast<TArchiveMaterialiForm *>(CurrentArchiveForm());
+        QVERIFY(importa);
+        importa->SelectClick(asUser);
+        test::TestProgram::Settle();
+        QVERIFY(importa->GetTree()->UserFocus(importa->GetTree()->Data().FindNodeByKey(l2)));
+        importa->btnImport->trigger();
+        test::TestProgram::Settle();
+        QCOMPARE(db::LookupValue(c, "SELECT Count(*) FROM Strutture_Strati WHERE ID_Struttura = ?", parete).AsInteger(), 4);
+        QVERIFY(db::SQLHasRecords("SELECT ID FROM Strutture_Strati WHERE ID_Struttura = ? AND Posizione = 4 AND "
+                                  "ID_Materiale = ?", c, Variant::Array({parete, l2})));
+        QCOMPARE(page->GridStrati->rowCount(), 6);
+        importa->ReleaseArchive();
+        w.btnConfirm->trigger();
+        test::TestProgram::Settle();
+
         // The condensation check with the fixed climate.
         QString verdetto;
         AnswerDialog([&verdetto](QWidget *modal) {
             auto *g = qobject_cast<TGlaserForm *>(modal);
             QVERIFY(g);
             verdetto = g->lblVerificata->text();
-            QCOMPARE(g->cbInterfaccia->count(), 3);
+            QCOMPARE(g->cbInterfaccia->count(), 4);
             QCOMPARE(g->Griglia->rowCount(), 12);
         });
         page = qobject_cast<TStrutturaFrame *>(w.MultiPage->CurrentPage());
