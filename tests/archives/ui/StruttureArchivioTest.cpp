@@ -298,6 +298,32 @@ private slots:
         QCOMPARE(db::LookupValue(c, "SELECT U0 FROM Finestre WHERE ID = ?", id).AsFloat(), u0);
         QCOMPARE(db::LookupValue(c, "SELECT AreaVetrataFormula FROM Finestre WHERE ID = ?", id).AsString(),
                  std::string("(1,2-2*0,08-2*0*(1-1))*(1,5-0,08-0,08-0*(1-1))"));
+        // "Importa vetrata": the glazing archive of the window's kind as import window.
+        if (!db::SQLHasRecords("SELECT ID FROM Vetrate WHERE Tipo = 1", c))
+            db::ExecSQLParams(c, "INSERT INTO Vetrate (Nome, Tipo, Posizione) VALUES ('Vetrate', 1, 1)");
+        const int rv = db::LookupValue(c, "SELECT ID FROM Vetrate WHERE Tipo = 1").AsInteger();
+        db::ExecSQLParams(c, "INSERT INTO Vetrate (ParentID, Posizione, Tipo, Nome, Tipologia, U) VALUES (?, 1, 52, "
+                             "'Doppio', 0, 1.3)", rv);
+        const int vetro = db::LookupValue(c, "SELECT Max(ID) FROM Vetrate").AsInteger();
+        db::RefreshDataSet(user.Vetrate, "ID");
+        page = qobject_cast<TFinestraFrame *>(w.MultiPage->CurrentPage());
+        page->ImportaVetrata(0);
+        test::TestProgram::Settle();
+        auto *importa = CurrentArchiveForm();
+        QVERIFY(importa);
+        importa->SelectClick(asUser);
+        test::TestProgram::Settle();
+        QVERIFY(importa->GetTree()->UserFocus(importa->GetTree()->Data().FindNodeByKey(vetro)));
+        importa->btnImport->trigger();
+        test::TestProgram::Settle();
+        QCOMPARE(f.FieldByName("ID_Vetrata").AsInteger(), vetro);
+        QCOMPARE(f.FieldByName("Ug").AsFloat(), 1.3);
+        QCOMPARE(page->Serramenti[0].NomeVetrata->text(), QString("Doppio"));
+        importa->ReleaseArchive();
+        w.btnConfirm->trigger();
+        test::TestProgram::Settle();
+        QCOMPARE(db::LookupValue(c, "SELECT Count(*) FROM Vetrate").AsInteger(), 2);
+
         // Browsing the records writes nothing.
         const std::string snapshot = db::LookupValue(c, "SELECT Count(*) FROM Finestre WHERE Af IS NOT NULL").AsString();
         QVERIFY(w.Focus(cat));
