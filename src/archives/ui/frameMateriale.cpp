@@ -98,11 +98,13 @@ TMaterialeFrame::TMaterialeFrame(QWidget *owner) : TPageBase(owner)
     Bind(cbVentilazione, "Ventilazione");
     btnIntercapedine = new QPushButton("Modifica i dati dell'intercapedine", pnlVentilazione);
     btnIntercapedine->setObjectName("btnIntercapedine");
-    vent->addWidget(new QLabel("Ventilazione", pnlVentilazione));
+    auto *lblVentilazione = new QLabel("Ventilazione", pnlVentilazione);
+    lblVentilazione->setMinimumWidth(Content()->fontMetrics().horizontalAdvance("Fattore di resistenza al vapore") + 6);
+    vent->addWidget(lblVentilazione);
     vent->addWidget(cbVentilazione);
     vent->addWidget(btnIntercapedine);
     vent->addStretch(1);
-    grid->addWidget(pnlVentilazione, row++, 0, 1, 3);
+    grid->addWidget(pnlVentilazione, row++, 0, 1, 4);
 
     cbTipoFonte = new QComboBox(Content());
     cbTipoFonte->setObjectName("cbTipoFonte");
@@ -121,9 +123,11 @@ TMaterialeFrame::TMaterialeFrame(QWidget *owner) : TPageBase(owner)
     edSchedaTecnica->setObjectName("edSchedaTecnica");
     Bind(edSchedaTecnica, "Link");
     btnSchedaTecnica = new QPushButton("Apri", Content());
+    auto *scheda = new QHBoxLayout;
+    scheda->addWidget(edSchedaTecnica, 1);
+    scheda->addWidget(btnSchedaTecnica);
     grid->addWidget(new QLabel("Scheda tecnica", Content()), row, 0);
-    grid->addWidget(edSchedaTecnica, row, 1, 1, 2);
-    grid->addWidget(btnSchedaTecnica, row++, 3);
+    grid->addLayout(scheda, row++, 1, 1, 3);
     grid->setColumnStretch(3, 1);
 
     grpAmbientali = new QGroupBox("Dati ambientali", Content());
