@@ -5,7 +5,7 @@
 -- Posizione, Tipo and Nome.
 
 CREATE TABLE _Versione (MajorVersion INTEGER, MinorVersion INTEGER);
-INSERT INTO _Versione (MajorVersion, MinorVersion) VALUES (1, 5);
+INSERT INTO _Versione (MajorVersion, MinorVersion) VALUES (1, 6);
 
 CREATE TABLE Materiali_Retini (
   ID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -34,7 +34,22 @@ CREATE TABLE Materiali (
   Mu DOUBLE,
   Conduttanza DOUBLE,
   Spessore DOUBLE,
-  Ventilazione INTEGER
+  Ventilazione INTEGER,
+  Flusso INTEGER,
+  Emissivita DOUBLE,
+  TipoFonte INTEGER,
+  Fonte TEXT(255) COLLATE JETNOCASE,
+  Link TEXT(255) COLLATE JETNOCASE,
+  Finitura BOOLEAN DEFAULT 0,
+  Provenienza INTEGER,
+  FontiRinnovabili BOOLEAN DEFAULT 0,
+  Riciclato BOOLEAN DEFAULT 0,
+  ProduzioneLocale BOOLEAN DEFAULT 0,
+  Biosostenibile BOOLEAN DEFAULT 0,
+  EE DOUBLE,
+  EElim DOUBLE,
+  GWP DOUBLE,
+  GWPlim DOUBLE
 );
 CREATE INDEX Materiali_ParentID ON Materiali (ParentID);
 
@@ -81,7 +96,38 @@ CREATE TABLE Finestre (
   Ag1 DOUBLE, Ug1 DOUBLE, Af1 DOUBLE, Uf1 DOUBLE, lg1 DOUBLE, Psi1 DOUBLE,
   Apo1 DOUBLE, Upo1 DOUBLE, lpo1 DOUBLE, Ulin_po1 DOUBLE,
   RS DOUBLE, DR DOUBLE,
-  U0 DOUBLE, U1 DOUBLE, U DOUBLE, Uws DOUBLE
+  U0 DOUBLE, U1 DOUBLE, U DOUBLE, Uws DOUBLE,
+  ACassonetto DOUBLE,
+  AreaTotale DOUBLE,
+  ASottofinestra DOUBLE,
+  g DOUBLE,
+  ID_Ponte INTEGER,
+  ID_StrutturaSottofinestra INTEGER,
+  ID_Vetrata INTEGER,
+  ID_Vetrata1 INTEGER,
+  Perimetro DOUBLE,
+  Ucassonetto DOUBLE,
+  Larghezza DOUBLE,
+  Hcassonetto DOUBLE,
+  Hsottofinestra DOUBLE,
+  Infiltrazioni DOUBLE,
+  SpessoreIntercapedine DOUBLE,
+  EmissivitaIntercapedine DOUBLE,
+  AreaFinestraFormula TEXT(255) COLLATE JETNOCASE,
+  PerimetroFinestraFormula TEXT(255) COLLATE JETNOCASE,
+  AreaVetrataFormula TEXT(255) COLLATE JETNOCASE,
+  AreaVetrataFormula1 TEXT(255) COLLATE JETNOCASE,
+  PerimetroVetrataFormula TEXT(255) COLLATE JETNOCASE,
+  PerimetroVetrataFormula1 TEXT(255) COLLATE JETNOCASE,
+  AreaPannelloOpacoFormula TEXT(255) COLLATE JETNOCASE,
+  AreaPannelloOpacoFormula1 TEXT(255) COLLATE JETNOCASE,
+  PerimetroPannelloOpacoFormula TEXT(255) COLLATE JETNOCASE,
+  PerimetroPannelloOpacoFormula1 TEXT(255) COLLATE JETNOCASE,
+  Riferimenti_Produttore TEXT COLLATE JETNOCASE,
+  Riferimenti_Produttore1 TEXT COLLATE JETNOCASE,
+  Link TEXT(255) COLLATE JETNOCASE,
+  Link2 TEXT(255) COLLATE JETNOCASE,
+  Link3 TEXT(255) COLLATE JETNOCASE
 );
 CREATE INDEX Finestre_ParentID ON Finestre (ParentID);
 
@@ -92,7 +138,11 @@ CREATE TABLE PontiTermici (
   Tipo INTEGER,
   Nome TEXT(50) COLLATE JETNOCASE,
   Tipologia INTEGER,
-  Psi DOUBLE
+  Psi DOUBLE,
+  Psie DOUBLE,
+  TipoPonte INTEGER,
+  CodiceAtlante TEXT(50) COLLATE JETNOCASE,
+  Figura BLOB
 );
 CREATE INDEX PontiTermici_ParentID ON PontiTermici (ParentID);
 
@@ -385,7 +435,13 @@ CREATE TABLE Vetrate (
   Emissivita2 DOUBLE,
   SpessoreVetro2 DOUBLE,
   ConduttivitaVetro2 DOUBLE,
-  k3 DOUBLE
+  k3 DOUBLE,
+  Autopulente BOOLEAN DEFAULT 0,
+  TauD65 DOUBLE,
+  Tipologia INTEGER,
+  U DOUBLE,
+  Dati_Produttore BOOLEAN DEFAULT 0,
+  Fonte TEXT(255) COLLATE JETNOCASE
 );
 CREATE INDEX Vetrate_ParentID ON Vetrate (ParentID);
 

@@ -2,6 +2,7 @@
 // that starts the program; the application loop is the only loop.
 
 #include "archives/dmArchiveData.h"
+#include "archives/ui/ArchiviInvolucro.h"
 #include "archives/ui/dlgImportValue.h"
 #include "document/dmDocument.h"
 #include "document/ui/DocumentDialogs.h"
@@ -70,6 +71,8 @@ int main(int argc, char **argv)
     kelvo::editor::ui::RegisterDocumentForm();
     kelvo::editor::ui::RegistraPagineGeneratori();
     kelvo::editor::ui::RegistraVerificaDati();
+    kelvo::archives::ui::RegistraArchiviInvolucro();
+    kelvo::archives::ui::RegistraPagineInvolucro();
     TMainForm mainForm;
     const std::string programFolder =
         TPathUtils::ProgramDataFolder(mainForm.GetProgramId(), TMainFormBase::GetMajorVersion());

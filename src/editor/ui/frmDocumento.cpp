@@ -9,7 +9,17 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <map>
+
 namespace kelvo::editor::ui {
+
+namespace {
+std::vector<TComandoArchivio> &ComandiArchivio()
+{
+    static std::vector<TComandoArchivio> comandi;
+    return comandi;
+}
+} // namespace
 
 using namespace framework::ui;
 
@@ -101,6 +111,16 @@ TDocumentForm::TDocumentForm()
     btnExpand = NewItem("btnExpand", "Espandi", barVisualizza, QStyle::SP_ArrowDown);
     btnCollapse = NewItem("btnCollapse", "Comprimi", barVisualizza, QStyle::SP_ArrowUp);
 
+    std::map<QString, TqxRibbonGroup *> gruppi;
+    for (const TComandoArchivio &c : ComandiArchivio()) {
+        TqxRibbonGroup *&g = gruppi[c.Gruppo];
+        if (!g) g = rtArchivi->AddGroup(c.Gruppo);
+        auto *item = new TqxBarItem(c.Caption, this);
+        item->setIcon(style()->standardIcon(QStyle::SP_DirIcon));
+        g->AddItem(item);
+        connect(item, &QAction::triggered, this, [this, apri = c.Apri] { GuardAction([&] { apri(*this); }, this); });
+    }
+
     // The menu items open their menu at once; the group hides when empty.
     for (TqxRibbonGroup *group : {barProgetto, barModifica, barCalcolo, barStampa, barEsporta, barVisualizza}) {
         for (QToolButton *button : group->Bar()->findChildren<QToolButton *>())
@@ -133,5 +153,7 @@ void TDocumentForm::FillNewGallery()
 }
 
 void RegisterDocumentForm() { SetProgramDocumentFormClass(&DocumentFormClassOf<TDocumentForm>()); }
+
+void RegistraComandoArchivio(TComandoArchivio comando) { ComandiArchivio().push_back(std::move(comando)); }
 
 } // namespace kelvo::editor::ui

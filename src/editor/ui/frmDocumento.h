@@ -7,6 +7,8 @@
 #include "framework/ui/frmDocumentBase.h"
 
 #include <QMenu>
+
+#include <functional>
 #include <QStyle>
 
 namespace kelvo::editor::ui {
@@ -50,5 +52,13 @@ private:
 
 // Makes TDocumentForm the program's document window.
 void RegisterDocumentForm();
+
+// A command of the "ARCHIVI DI BASE" tab: the archive subsystems register
+// theirs at start-up; each window gets one button per command, in its group.
+struct TComandoArchivio {
+    QString Gruppo, Caption;
+    std::function<void(TDocumentForm &form)> Apri;
+};
+void RegistraComandoArchivio(TComandoArchivio comando);
 
 } // namespace kelvo::editor::ui

@@ -1,0 +1,81 @@
+#include "archives/MaterialiRegole.h"
+
+#include "engine/core/Utils.h"
+
+#include "lib/db/DataSet.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kelvo::archives {
+
+TRisultatoIntercapedine CalcolaIntercapedine(const Variant &spessoreCm, const Variant &ventilazione,
+                                             const Variant &emissivita, const Variant &flusso)
+{
+    TRisultatoIntercapedine r;
+    if (spessoreCm.IsNullOrEmpty() || ventilazione.IsNullOrEmpty() || emissivita.IsNullOrEmpty() ||
+        flusso.IsNullOrEmpty())
+        return r;
+    const double d = spessoreCm.AsFloat() / 100;
+    if (!(d > 0)) return r;
+    const int direzione = flusso.AsInteger();
+    if (direzione < fiOrizzontale || direzione > fiDiscendente) return r;
+    double hc = direzione == fiOrizzontale ? 1.25 : direzione == fiAscendente ? 1.95 : 0.12 * std::pow(d, -0.44);
+    hc = std::max(hc, 0.025 / d);
+    const double e = emissivita.AsFloat();
+    const double hr = e > 0 ? 5.1 / (2 / e - 1) : 0;
+    const double g = ventilazione.AsInteger() == viVentilata ? 0 : engine::RoundToDigits(3, hc + hr);
+    r.Conduttanza = g;
+    if (g != 0) r.Resistenza = engine::RoundToDigits(3, 1 / g);
+    return r;
+}
+
+double EmissivitaIniziale(const Variant &emissivita)
+{
+    const double e = emissivita.AsFloat();
+    return e > 0 ? e : 0.9;
+}
+
+TModoTermico ModoTermicoMateriale(const Variant &lambda, const Variant &conduttanza, const Variant &spessore)
+{
+    if (spessore.IsNullOrEmpty() && conduttanza.IsNullOrEmpty()) return TModoTermico::Conduttivita;
+    return lambda.IsNullOrEmpty() ? TModoTermico::ConduttanzaSpessore : TModoTermico::Conduttivita;
+}
+
+TModoTermico ModoTermicoMateriale(db::TDataSet &m)
+{
+    return ModoTermicoMateriale(m.FieldByName("Lambda").Value(), m.FieldByName("Conduttanza").Value(),
+                                m.FieldByName("Spessore").Value());
+}
+
+void ApplicaModoTermico(db::TDataSet &m, TModoTermico modo)
+{
+    if (modo == TModoTermico::Conduttivita) {
+        m.FieldByName("Conduttanza").Clear();
+        m.FieldByName("Spessore").Clear();
+    } else {
+        m.FieldByName("Lambda").Clear();
+    }
+}
+
+bool ApplicaCategoria(db::TDataSet &m)
+{
+    if (m.FieldByName("Categoria").AsInteger() != kCategoriaIntercapedini) return false;
+    if (m.State() == db::dsEdit || m.State() == db::dsInsert) {
+        m.FieldByName("Lambda").Clear();
+        return true;
+    }
+    return false;
+}
+
+void ScriviIntercapedine(db::TDataSet &m, double spessoreCm, int ventilazione, double emissivita, int flusso,
+                         const Variant &conduttanza)
+{
+    m.FieldByName("Spessore").SetAsFloat(spessoreCm);
+    m.FieldByName("Conduttanza").SetValue(conduttanza);
+    m.FieldByName("Ventilazione").SetAsInteger(ventilazione);
+    m.FieldByName("Emissivita").SetAsFloat(emissivita);
+    m.FieldByName("Flusso").SetAsInteger(flusso);
+}
+
+} // namespace kelvo::archives

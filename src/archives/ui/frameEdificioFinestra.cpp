@@ -1,0 +1,154 @@
+#include "archives/ui/frameEdificioFinestra.h"
+
+#include "archives/EdificioFinestraRegole.h"
+#include "document/dmDocument.h"
+#include "framework/dmDocsManager.h"
+#include "framework/ui/KelvoUtilsUI.h"
+#include "framework/ui/frmMain.h"
+#include "lib/db/GenUtilsData.h"
+#include "framework/ui/qxEdit.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace kelvo::archives::ui {
+
+using namespace framework::ui;
+
+namespace {
+
+TStampaSchedaFinestra &Stampa()
+{
+    static TStampaSchedaFinestra print;
+    return print;
+}
+
+} // namespace
+
+void RegisterStampaSchedaFinestra(TStampaSchedaFinestra print) { Stampa() = std::move(print); }
+
+TEdificioFinestraFrame::TEdificioFinestraFrame(QWidget *owner) : TFinestraFrame(owner)
+{
+    Document = dynamic_cast<document::TDocument *>(GetDocumentOfComponent(owner));
+    auto *barra = new QHBoxLayout;
+    pnlLimite = new QWidget(Content());
+    auto *l = new QHBoxLayout(pnlLimite);
+    l->setContentsMargins(0, 0, 0, 0);
+    ceLimite = new QLabel(pnlLimite);
+    ceLimite->setObjectName("ceLimite");
+    ceLimite->setMinimumWidth(80);
+    ceLimite->setFrameShape(QFrame::StyledPanel);
+    l->addWidget(new QLabel("Limite superiore", pnlLimite));
+    l->addWidget(ceLimite);
+    l->addWidget(new QLabel("W/m²K", pnlLimite));
+    pnlEscludi = new QWidget(Content());
+    auto *e = new QHBoxLayout(pnlEscludi);
+    e->setContentsMargins(0, 0, 0, 0);
+    cbEscludi = new QCheckBox("Escludi dalle verifiche", pnlEscludi);
+    cbEscludi->setObjectName("cbEscludi");
+    Bind(cbEscludi, "Escludi");
+    e->addWidget(cbEscludi);
+    btnStampaScheda = new QPushButton("Stampa scheda", Content());
+    btnStampaScheda->setObjectName("btnStampaScheda");
+    barra->addWidget(pnlLimite);
+    barra->addWidget(pnlEscludi);
+    barra->addStretch(1);
+    barra->addWidget(btnStampaScheda);
+    static_cast<QVBoxLayout *>(Content()->layout())->insertLayout(1, barra);
+    connect(btnStampaScheda, &QPushButton::clicked, this, [this] { btnStampaSchedaClick(); });
+    connect(cbEscludi, &QCheckBox::clicked, this, [this] { AggiornaColoreU(); });
+    // Changed areas reach the walls before the window row is written, in one transaction.
+    DataSource.OnUpdateData = [this](db::TDataSource &s) {
+        if (Document && s.DataSet()) PropagaAreeFinestra(*Document, *s.DataSet());
+    };
+}
+
+TEdificioFinestraFrame::~TEdificioFinestraFrame() { DataSource.OnUpdateData = nullptr; }
+
+void TEdificioFinestraFrame::BindData(const std::vector<db::TDataSet *> &dataSets, bool editable)
+{
+    std::vector<db::TDataSet *> sets = dataSets;
+    if (Document && sets.size() < 4) sets = {dataSets.empty() ? &Document->Finestre : dataSets[0], &Document->Strutture,
+                                             &Document->PontiTermici, &Document->Vetrate};
+    AggiornaPannelliVerifica();
+    TFinestraFrame::BindData(sets, editable);
+    AggiornaBloccoTipologia();
+    btnStampaScheda->setVisible(static_cast<bool>(Stampa()));
+}
+
+void TEdificioFinestraFrame::AggiornaPannelliVerifica()
+{
+    if (!Document || !Document->DatiGenerali.Active()) return;
+    db::TDataSet &dg = Document->DatiGenerali;
+    auto campo = [&dg](const char *n) { return dg.FindField(n) ? dg.FieldByName(n).Value() : Variant::Null(); };
+    pnlLimite->setVisible(IsLimiteVisibile(campo("TipoVerifica")));
+    pnlEscludi->setVisible(IsEscludiVisibile(campo("TipoVerifica"), campo("TipoIntervento"), campo("TipoRiqualificazione")));
+    limite_ = LimiteTrasmittanzaFinestra(*Document);
+    ceLimite->setText(limite_.IsNullOrEmpty() ? QString()
+                                             : FormatFloat(TDisplayFormat{false, 3, 3}, limite_.AsFloat()));
+}
+
+void TEdificioFinestraFrame::AggiornaBloccoTipologia()
+{
+    db::TDataSet *f = Finestre();
+    if (!Document || !f || !f->Active()) return;
+    cbTipologia->setEnabled(Editable() && !IsTipologiaBloccata(*Document, f->FieldByName("ID").AsInteger()));
+}
+
+void TEdificioFinestraFrame::AggiornaColoreU()
+{
+    db::TDataSet *f = Finestre();
+    if (!f || !f->Active()) return;
+    fuoriLimite_ = IsUwsFuoriLimite(pnlLimite->isVisibleTo(this), f->FieldByName("Uws").Value(), limite_,
+                                    pnlEscludi->isVisibleTo(this), cbEscludi->isChecked());
+    const QString stile = fuoriLimite_ ? "color: rgb(255,0,0)" : QString();
+    ceUws->setStyleSheet(stile);
+    ceUws2->setStyleSheet(stile);
+}
+
+void TEdificioFinestraFrame::RicalcolaTrasmittanza()
+{
+    TFinestraFrame::RicalcolaTrasmittanza();
+    AggiornaColoreU();
+}
+
+void TEdificioFinestraFrame::DataChange(db::TField *field)
+{
+    TFinestraFrame::DataChange(field);
+    if (!field) {
+        AggiornaBloccoTipologia();
+        AggiornaColoreU();
+    } else if (field->FieldName() == "Escludi" || field->FieldName() == "Uws") {
+        AggiornaColoreU();
+    }
+}
+
+void TEdificioFinestraFrame::CollegaElemento(db::TDataSet &item, int tipo, db::TDataSet &lookup)
+{
+    if (!Document) return TFinestraFrame::CollegaElemento(item, tipo, lookup);
+    // Pending window edits first: the import writes the tree in its own transaction.
+    if (db::TDataSet *f = Finestre(); f && (f->State() == db::dsEdit || f->State() == db::dsInsert)) f->Post();
+    db::TDataSet &detail = tipo == kTipoVetrata ? Document->Vetrate : tipo == kTipoStruttura ? Document->Strutture
+                                                                                           : Document->PontiTermici;
+    framework::TArchiveKelvo *base = GetDocsManager().GetBaseArchiveKelvo();
+    framework::TArchiveKelvo *user = GetDocsManager().GetUserArchiveKelvo();
+    auto *ado = dynamic_cast<db::TCustomADODataSet *>(&item);
+    db::TDataSet *materiali = nullptr;
+    if (ado && base && ado->Connection() == &base->Connection) materiali = &base->Materiali;
+    if (ado && user && ado->Connection() == &user->Connection) materiali = &user->Materiali;
+    const int id = ImportaInDocumento(*Document, item, tipo, detail, materiali);
+    db::RequeryDataSet(lookup);
+    lookup.Locate("ID", id);
+}
+
+void TEdificioFinestraFrame::btnStampaSchedaClick()
+{
+    db::TDataSet *f = Finestre();
+    if (Stampa() && Document && f && f->Active()) Stampa()(*Document, f->FieldByName("ID").AsInteger());
+}
+
+} // namespace kelvo::archives::ui

@@ -1,0 +1,92 @@
+#pragma once
+// The page of one opaque structure (wall, floor, door): its layers between
+// the two surface resistances, the transmittance, surface mass and periodic
+// values from the structure calculator, the surface-mass check, and the
+// condensation check. The rules are in archives/StruttureRegole.h.
+
+#include "archives/StruttureRegole.h"
+#include "engine/envelope/KelvoEngine.h"
+#include "framework/ui/framePageBase.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+namespace kelvo::document {
+class TDocument;
+}
+namespace kelvo::framework {
+class TRetini;
+}
+namespace kelvo::framework::ui {
+class TqxDBCurrencyEdit;
+}
+
+namespace kelvo::archives::ui {
+
+class TStrutturaFrame : public framework::ui::TPageBase {
+    Q_OBJECT
+public:
+    explicit TStrutturaFrame(QWidget *owner = nullptr);
+    ~TStrutturaFrame() override;
+
+    // Structures, layers, windows, materials of one database.
+    void BindData(const std::vector<db::TDataSet *> &dataSets, bool editable) override;
+    bool ActivatePage(bool newlyCreated) override;
+
+    // --- what hosts override
+    virtual db::TADOConnection *GetConnection();
+    virtual std::string GetLayersTableName() { return "Strutture_Strati"; }
+    virtual bool IsOpaqueStructure();
+    virtual bool IsGlaserAvailable() { return IsOpaqueStructure(); }
+    virtual bool IsWall();
+    virtual double GetSurfaceMassLimit() { return kLimiteMassaSuperficiale; }
+    virtual bool CheckSurfaceMass();
+    virtual bool CheckDynamicParameters(bool massaVerificata);
+    virtual void InsertLayerFromArchive();
+    virtual void DeleteLayer();
+    // The document when the host is a document page (none in archives).
+    document::TDocument *Document = nullptr;
+
+    void UpdateCalculatedValues(bool keepU);
+    void UpdateLayerButtons();
+    void MoveLayer(int direction);
+    void btnGlaserClick();
+    void sbInsertClick() { InsertLayerFromArchive(); }
+
+    QComboBox *cbTipologia;
+    QLabel *lblTipologia, *lblDescrizione;
+    QTableWidget *GridStrati;
+    QLabel *lblTotale;
+    QPushButton *sbInsert, *sbDelete, *sbUp, *sbDown, *btnGlaser;
+    QLabel *ceUCalcolata, *ceMassa, *ceMassaLimite, *lblVerificaMassa, *ceTrasmPeriodica, *ceSfasamento,
+        *ceSmorzamento, *ceCapTermica, *Image1;
+    framework::ui::TqxDBCurrencyEdit *ceU;
+    QCheckBox *cbProduttore;
+    QWidget *pnlMassa;
+
+    const engine::TStruttura &Calcolatore() const { return calc_; }
+
+private:
+    void DataChange(db::TField *field);
+    void FillTipologia();
+    void FillLayerGrid();
+    void ShowDynamicValues();
+    void GridCellChanged(int row, int column);
+    int RigaFocus() const;
+    db::TDataSet *Strutture() { return DataSource.DataSet(); }
+
+    engine::TStruttura calc_;
+    db::TDataSource dsStrati_;
+    db::TDataSet *finestre_ = nullptr;
+    db::TDataSet *materiali_ = nullptr;
+    std::vector<TRigaStrato> righe_;
+    Variant lastID_ = Variant::Null();
+    bool ricalcolo_ = false;
+    bool binding_ = false;
+    bool filling_ = false;
+};
+
+} // namespace kelvo::archives::ui

@@ -1,0 +1,122 @@
+#include "archives/ui/ArchiviComuni.h"
+#include "archives/ui/frmArchiveMateriali.h"
+
+#include "archives/ui/frameMateriale.h"
+#include "document/dmDocument.h"
+#include "framework/KelvoUtils.h"
+#include "framework/dmDocsManager.h"
+#include "framework/ui/Dialogs.h"
+#include "framework/ui/framePageBase.h"
+#include "framework/ui/frmMain.h"
+#include "lib/db/GenUtilsData.h"
+#include "lib/util/Exceptions.h"
+
+#include <QApplication>
+#include <QStyle>
+
+namespace kelvo::archives::ui {
+
+using namespace framework;
+using namespace framework::ui;
+
+namespace {
+
+constexpr const char *kDomandaMaterialiUsati =
+    "I materiali selezionati per la cancellazione fanno parte di alcune strutture dell'archivio. La loro "
+    "cancellazione comporterà la cancellazione dello strato corrispondente. Continuare con l'operazione?";
+
+
+} // namespace
+
+TArchiveMaterialiForm::TArchiveMaterialiForm(QWidget *owner) : TArchiveFormBase(owner)
+{
+    setWindowTitle("Archivio materiali");
+    resize(1180, 720);
+    QStyle *style = QApplication::style();
+    Tree->Model().Images = {style->standardIcon(QStyle::SP_DriveHDIcon), style->standardIcon(QStyle::SP_DirIcon),
+                            style->standardIcon(QStyle::SP_FileIcon)};
+    Tree->Model().OnGetImageIndex = [](TDBVirtualNode *node, int &imageIndex) { imageIndex = TreeGetImageIndex(node); };
+    MultiPage->AlwaysRecreate = false;
+}
+
+TArchiveMaterialiForm::~TArchiveMaterialiForm() { Tree->Model().OnGetImageIndex = nullptr; }
+
+void TArchiveMaterialiForm::SetupTree()
+{
+    if (!pageRegistered_) {
+        pageRegistered_ = true;
+        RegisterPage(kTipoMateriale, PageClassOf<TMaterialeFrame>());
+    }
+    TArchiveFormBase::SetupTree();
+}
+
+db::TDataSet *TArchiveMaterialiForm::GetSourceDataSet(int source)
+{
+    if (source != asDocument) return &ArchivioKelvo(source).Materiali;
+    auto *doc = dynamic_cast<document::TDocument *>(Document);
+    if (!doc) throw EWarning("Nessun documento aperto.");
+    if (!documento_) {
+        const std::string scenario = doc->ScenarioMode() ? "True" : "False";
+        documento_ = db::NewSQLQuery(
+            doc->Connection,
+            "SELECT *, Materiali.ID AS MatID, Materiali.Nome AS MatNome, Materiali.Tipo AS MatTipo FROM (SELECT 0 AS "
+            "ID, Null AS ParentID, 'Materiali' AS Nome, 1 AS Tipo, 1 AS Posizione FROM DatiGenerali UNION SELECT ID, 0 "
+            "AS ParentID, Nome, 49 AS Tipo, ID AS Posizione FROM Materiali WHERE Scenario = " + scenario +
+                ") AS T LEFT JOIN Materiali ON T.ID = Materiali.ID ORDER BY T.ParentID");
+        documento_->EnableControls();
+        documento_->Open();
+    }
+    return documento_.get();
+}
+
+void TArchiveMaterialiForm::AfterInputRecord(TDBVirtualNode *parent, TInputFormBase &, bool isNew)
+{
+    db::TDataSet *ds = TreeDataSet();
+    if (!ds || !isNew) return;
+    const bool underRoot = parent && parent->NodeType == 1;
+    ds->FieldByName("Tipo").SetAsInteger(underRoot ? 2 : kTipoMateriale);
+}
+
+bool TArchiveMaterialiForm::ConfirmDelete()
+{
+    if (!TArchiveFormBase::ConfirmDelete()) return false;
+    Assert(GetArchiveSource() == asUser, "frmArchiveMateriali", "deleting outside the user archive");
+    db::TDataSet *ds = TreeDataSet();
+    if (ds && TArchiveKelvo::IsMaterialUsed(*ds))
+        return MessageDlg(kDomandaMaterialiUsati, TMsgDlgType::Warning, QMessageBox::Yes | QMessageBox::No, this) ==
+               QMessageBox::Yes;
+    return true;
+}
+
+void TArchiveMaterialiForm::UpdateCommands()
+{
+    TArchiveFormBase::UpdateCommands();
+    // The standard's own folder is never copied as such.
+    if (TDBVirtualNode *node = Tree->Data().FocusedNode(); node && QString::fromStdString(node->Text).compare(
+                                                                     "Norme UNI", Qt::CaseInsensitive) == 0)
+        btnCopy->setEnabled(false);
+}
+
+void TArchiveMaterialiForm::AfterCopyRecord(db::TDataSet &source, db::TDataSet &target)
+{
+    if (target.FieldByName("Tipo").AsInteger() == kTipoMateriale) CopyMaterialHatch(source, target);
+}
+
+int TArchiveMaterialiForm::TreeGetImageIndex(const TDBVirtualNode *node)
+{
+    if (!node) return -1;
+    switch (node->NodeType) {
+    case 1: return 0;
+    case 2: case 3: return 1;
+    case kTipoMateriale: return 2;
+    default: return -1;
+    }
+}
+
+void TArchiveMaterialiForm::MultiPageCreatePage(TFramedPage &page)
+{
+    if (auto *p = qobject_cast<TPageBase *>(&page))
+        BindPageDataSet(*p, TreeDataSet(), GetArchiveSource() == asUser && !ImportMode());
+}
+
+} // namespace kelvo::archives::ui

@@ -1,0 +1,447 @@
+// The structures archive as a new user meets it: a wall in the user archive,
+// three layers from the materials archive, its U and mass on the page, the
+// condensation check; a material page with the air-gap calculator.
+
+#include "AnswerDialog.h"
+#include "UiProgramSupport.h"
+#include "UiTestMain.h"
+
+#include "archives/StruttureRegole.h"
+#include "archives/ui/dlgDatiIntercapedine.h"
+#include "archives/ui/dlgGlaser.h"
+#include "archives/ui/frameMateriale.h"
+#include "archives/ui/frameStruttura.h"
+#include "archives/ui/frmArchiveMateriali.h"
+#include "archives/ui/dlgCalcoloFinestra.h"
+#include "archives/ui/frameFinestra.h"
+#include "archives/ui/frmArchiveFinestre.h"
+#include "archives/PontiTermiciRegole.h"
+#include "archives/dmArchiveData.h"
+#include "archives/ui/dlgTrasmittanzePonti.h"
+#include "archives/ui/framePonte.h"
+#include "framework/DocsTestSupport.h"
+#include "archives/ui/frmArchivePonti.h"
+#include "archives/ui/frmArchiveStrutture.h"
+#include "framework/dmArchiveBase.h"
+#include "lib/util/Exceptions.h"
+
+#include <filesystem>
+#include "engine/core/Utils.h"
+#include "framework/ui/dlgInput.h"
+#include "framework/ui/qxEdit.h"
+#include "lib/db/GenUtilsData.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace kelvo;
+using namespace kelvo::framework;
+using namespace kelvo::framework::ui;
+using namespace kelvo::archives;
+using namespace kelvo::archives::ui;
+using kelvo::framework::ui::test::AnswerDialog;
+
+namespace {
+
+template <class W>
+struct Finestra : W {
+    using W::W;
+    bool Focus(int id) { return this->Tree->UserFocus(this->Tree->Data().FindNodeByKey(id)); }
+};
+
+void AnswerName(const QString &name)
+{
+    AnswerDialog([name](QWidget *modal) {
+        const QList<QLineEdit *> edits = modal->findChildren<QLineEdit *>();
+        QVERIFY(!edits.isEmpty());
+        edits.front()->setText(name);
+        for (QPushButton *b : modal->findChildren<QPushButton *>())
+            if (b->text() == "OK") {
+                b->click();
+                return;
+            }
+    });
+}
+
+int NuovoElemento(TArchiveFormBase &w, db::TADOConnection &c, const char *table, int parent, const QString &name)
+{
+    auto focus = [&](int id) { return w.GetTree()->UserFocus(w.GetTree()->Data().FindNodeByKey(id)); };
+    if (!focus(parent)) return -1;
+    AnswerName(name);
+    w.btnNew->trigger();
+    test::TestProgram::Settle();
+    return db::LookupValue(c, std::string("SELECT Max(ID) FROM ") + table).AsInteger();
+}
+
+} // namespace
+
+class StruttureArchivioTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void unaParetiDiTreStrati()
+    {
+        test::TestProgram program;
+        program.Start();
+        TArchiveKelvo &user = *GetDocsManager().GetUserArchiveKelvo();
+        db::TADOConnection &c = user.Connection;
+
+        // Three materials in the user archive.
+        int l1 = 0, l2 = 0, l3 = 0;
+        {
+            Finestra<TArchiveMaterialiForm> m(nullptr);
+            m.PrepareExecute(nullptr);
+            m.SelectClick(asUser);
+            m.show();
+            test::TestProgram::Settle();
+            const int root = db::LookupValue(c, "SELECT ID FROM Materiali WHERE Tipo = 1").AsInteger();
+            const int cat = NuovoElemento(m, c, "Materiali", root, "Murature");
+            QCOMPARE(db::LookupValue(c, "SELECT Tipo FROM Materiali WHERE ID = ?", cat).AsInteger(), 2);
+            l1 = NuovoElemento(m, c, "Materiali", cat, "Intonaco");
+            l2 = NuovoElemento(m, c, "Materiali", cat, "Laterizio");
+            l3 = NuovoElemento(m, c, "Materiali", cat, "Intercapedine");
+            QCOMPARE(db::LookupValue(c, "SELECT Tipo FROM Materiali WHERE ID = ?", l3).AsInteger(), kTipoMateriale);
+            // The air gap: category, then the calculator.
+            QVERIFY(m.Focus(l3));
+            test::TestProgram::Settle();
+            auto *page = qobject_cast<TMaterialeFrame *>(m.MultiPage->CurrentPage());
+            QVERIFY(page);
+            const int i = page->cbCategoria->findData(kCategoriaIntercapedini);
+            page->cbCategoria->setCurrentIndex(i);
+            emit page->cbCategoria->activated(i);
+            QVERIFY(page->pnlVentilazione->isVisibleTo(page));
+            QVERIFY(page->rbConduttanza->isChecked());
+            AnswerDialog([](QWidget *modal) {
+                auto *d = qobject_cast<TDatiIntercapedine *>(modal);
+                QVERIFY(d);
+                d->edSpessore->SetEditValue(3.0);
+                d->cbFlusso->setCurrentIndex(fiOrizzontale);
+                d->Ricalcola();
+                QCOMPARE(d->lblConduttanza->text(), QString("5,423"));
+                QCOMPARE(d->lblResistenza->text(), QString("0,184"));
+                d->btnOk->click();
+            });
+            page->btnIntercapedineClick();
+            m.btnConfirm->trigger();
+            test::TestProgram::Settle();
+            QCOMPARE(db::LookupValue(c, "SELECT Conduttanza FROM Materiali WHERE ID = ?", l3).AsFloat(), 5.423);
+            QVERIFY(db::LookupValue(c, "SELECT Lambda FROM Materiali WHERE ID = ?", l3).IsNull());
+        }
+        db::ExecSQLParams(c, "UPDATE Materiali SET Lambda = 0.7, Densita = 1400, Mu = 10, CaloreSpecifico = 1000, "
+                             "Categoria = 7 WHERE ID = ?", l1);
+        db::ExecSQLParams(c, "UPDATE Materiali SET Lambda = 0.25, Densita = 800, Mu = 7, CaloreSpecifico = 840, "
+                             "Categoria = 13 WHERE ID = ?", l2);
+        db::RefreshDataSet(user.Materiali, "ID");
+
+        Finestra<TArchiveStruttureForm> w(nullptr, 1);
+        w.PrepareExecute(nullptr);
+        w.SelectClick(asUser);
+        w.show();
+        test::TestProgram::Settle();
+        QCOMPARE(w.windowTitle(), QString("Archivio pareti"));
+        const int root = db::LookupValue(c, "SELECT ID FROM Strutture WHERE Tipo = 1 AND TipoArchivio = 1").AsInteger();
+        const int cartella = NuovoElemento(w, c, "Strutture", root, "Esterne");
+        QCOMPARE(db::LookupValue(c, "SELECT Tipo FROM Strutture WHERE ID = ?", cartella).AsInteger(), 2);
+        const int parete = NuovoElemento(w, c, "Strutture", cartella, "Muro");
+        const Variant riga = db::LookupValue(c, "SELECT Tipo, Tipologia, Rsi, Rse FROM Strutture WHERE ID = ?", parete);
+        QCOMPARE(riga[0].AsInteger(), kTipoStruttura);
+        QCOMPARE(riga[1].AsInteger(), 0);
+        QCOMPARE(riga[2].AsFloat(), 0.13);
+        QCOMPARE(riga[3].AsFloat(), 0.04);
+
+        for (auto [mat, s] : {std::pair{l1, 1.5}, std::pair{l2, 25.0}, std::pair{l3, 3.0}})
+            db::ExecSQLParams(c, "INSERT INTO Strutture_Strati (ID_Struttura, Posizione, ID_Materiale, Spessore) "
+                                 "VALUES (?, (SELECT Count(*) + 1 FROM Strutture_Strati WHERE ID_Struttura = ?), ?, ?)",
+                              Variant::Array({parete, parete, mat, s}));
+        QVERIFY(w.Focus(cartella));
+        QVERIFY(w.Focus(parete));
+        test::TestProgram::Settle();
+        auto *page = qobject_cast<TStrutturaFrame *>(w.MultiPage->CurrentPage());
+        QVERIFY(page);
+        QCOMPARE(page->GridStrati->rowCount(), 5);
+        QCOMPARE(page->GridStrati->item(0, 0)->text(), QString(kResistenzaInterna));
+        QCOMPARE(page->GridStrati->item(2, 0)->text(), QString("Laterizio"));
+        const double R = 0.13 + 0.015 / 0.7 + 0.25 / 0.25 + 1 / 5.423 + 0.04;
+        QCOMPARE(page->ceUCalcolata->text(), FormatFloat(TDisplayFormat{true, 3, 3}, 1 / R));
+        QCOMPARE(page->ceMassa->text(), FormatFloat(TDisplayFormat{true, 2, 2}, 200.0));
+        QVERIFY(page->pnlMassa->isVisibleTo(page));
+        QCOMPARE(page->lblVerificaMassa->text(), QString(kVerificaEstivaNegativa));
+        // Browsing wrote nothing.
+        QVERIFY(db::LookupValue(c, "SELECT U FROM Strutture WHERE ID = ?", parete).IsNull());
+
+        // A window of the archive whose glazing link happens to hold the wall's ID.
+        db::ExecSQLParams(c, "INSERT INTO Finestre (Tipo, Nome, ID_Vetrata, Ug) VALUES (53, 'Altra', ?, 9)", parete);
+
+        // "Parete interna": resistances and U written at once.
+        page->cbTipologia->setCurrentIndex(1);
+        emit page->cbTipologia->activated(1);
+        w.btnConfirm->trigger();
+        test::TestProgram::Settle();
+        const Variant dopo = db::LookupValue(c, "SELECT Rsi, Rse, U, Spessore FROM Strutture WHERE ID = ?", parete);
+        QCOMPARE(dopo[0].AsFloat(), 0.13);
+        QCOMPARE(dopo[1].AsFloat(), 0.13);
+        QVERIFY(std::abs(dopo[2].AsFloat() - 1 / (R + 0.09)) < 1e-9);
+        QVERIFY(std::abs(dopo[3].AsFloat() - 29.5) < 1e-9);
+        // IDs of different tables may meet in an archive: the wall's U never reaches a window.
+        QCOMPARE(db::LookupValue(c, "SELECT Ug FROM Finestre WHERE Nome = 'Altra'").AsFloat(), 9.0);
+
+        // "Inserisci strato": the materials archive as import window; "Importa" adds the focused material last.
+        page = qobject_cast<TStrutturaFrame *>(w.MultiPage->CurrentPage());
+        page->GridStrati->setCurrentCell(-1, -1);
+        page->InsertLayerFromArchive();
+        test::TestProgram::Settle();
+        auto *importa = qobject_cast<TArchiveMaterialiForm *>(CurrentArchiveForm());
+        QVERIFY(importa);
+        importa->SelectClick(asUser);
+        test::TestProgram::Settle();
+        QVERIFY(importa->GetTree()->UserFocus(importa->GetTree()->Data().FindNodeByKey(l2)));
+        importa->btnImport->trigger();
+        test::TestProgram::Settle();
+        QCOMPARE(db::LookupValue(c, "SELECT Count(*) FROM Strutture_Strati WHERE ID_Struttura = ?", parete).AsInteger(), 4);
+        QVERIFY(db::SQLHasRecords("SELECT ID FROM Strutture_Strati WHERE ID_Struttura = ? AND Posizione = 4 AND "
+                                  "ID_Materiale = ?", c, Variant::Array({parete, l2})));
+        QCOMPARE(page->GridStrati->rowCount(), 6);
+        importa->ReleaseArchive();
+        w.btnConfirm->trigger();
+        test::TestProgram::Settle();
+
+        // The condensation check with the fixed climate.
+        QString verdetto;
+        AnswerDialog([&verdetto](QWidget *modal) {
+            auto *g = qobject_cast<TGlaserForm *>(modal);
+            QVERIFY(g);
+            verdetto = g->lblVerificata->text();
+            QCOMPARE(g->cbInterfaccia->count(), 4);
+            QCOMPARE(g->Griglia->rowCount(), 12);
+        });
+        page = qobject_cast<TStrutturaFrame *>(w.MultiPage->CurrentPage());
+        page->btnGlaserClick();
+        QVERIFY(verdetto.startsWith("La struttura"));
+    }
+};
+
+KELVO_UI_TEST(StruttureArchivioTest);
+
+// The windows archive: a window type made with the geometry calculator, its
+// frame area and transmittances following the formulas.
+class FinestreArchivioTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void unaFinestraConIlCalcolatoreGeometrico()
+    {
+        test::TestProgram program;
+        program.Start();
+        TArchiveKelvo &user = *GetDocsManager().GetUserArchiveKelvo();
+        db::TADOConnection &c = user.Connection;
+        Finestra<TArchiveFinestreForm> w(nullptr);
+        w.PrepareExecute(nullptr);
+        w.SelectClick(asUser);
+        w.show();
+        test::TestProgram::Settle();
+        QVERIFY(!w.btnSelectBase->isVisible());
+        if (!db::SQLHasRecords("SELECT ID FROM Finestre WHERE Tipo = 1", c))
+            db::ExecSQLParams(c, "INSERT INTO Finestre (Nome, Tipo, Posizione) VALUES ('Finestre', 1, 1)");
+        db::RefreshDataSet(user.Finestre, "ID");
+        w.ReloadTree();
+        test::TestProgram::Settle();
+        const int root = db::LookupValue(c, "SELECT ID FROM Finestre WHERE Tipo = 1").AsInteger();
+        const int cat = NuovoElemento(w, c, "Finestre", root, "Legno");
+        const int id = NuovoElemento(w, c, "Finestre", cat, "Finestra 120x150");
+        QCOMPARE(db::LookupValue(c, "SELECT Tipo FROM Finestre WHERE ID = ?", id).AsInteger(), kTipoFinestra);
+        QVERIFY(w.Focus(id));
+        test::TestProgram::Settle();
+        auto *page = qobject_cast<TFinestraFrame *>(w.MultiPage->CurrentPage());
+        QVERIFY(page);
+
+        // The calculator gives the formulas; the rules give the values.
+        AnswerDialog([](QWidget *modal) {
+            auto *d = qobject_cast<TCalcoloFinestraForm *>(modal);
+            QVERIFY(d);
+            d->edLarghezza->SetEditValue(1.2);
+            d->edAltezza->SetEditValue(1.5);
+            d->edLat->SetEditValue(0.08);
+            d->edSup->SetEditValue(0.08);
+            d->edInf->SetEditValue(0.08);
+            d->DataChanged();
+            QCOMPARE(d->ceAreaTelaio->text(), QString("0,406"));
+            for (QPushButton *b : d->findChildren<QPushButton *>())
+                if (b->objectName() == "btnOk") b->click();
+        });
+        page->btnCarattGeomClick(0);
+        db::TDataSet &f = *page->DataSource.DataSet();
+        QCOMPARE(f.FieldByName("AreaTotale").AsFloat(), 1.8);
+        QCOMPARE(f.FieldByName("Ag").AsFloat(), 1.394);
+        QCOMPARE(f.FieldByName("Af").AsFloat(), 0.406);
+        f.FieldByName("Ug").SetAsFloat(1.1);
+        f.FieldByName("Uf").SetAsFloat(1.4);
+        const double u0 = engine::RoundToDigits(3, (1.394 * 1.1 + 0.406 * 1.4) / 1.8);
+        QCOMPARE(f.FieldByName("U0").AsFloat(), u0);
+        QCOMPARE(page->ceUws->text(), FormatFloat(TDisplayFormat{true, 3, 3}, u0));
+        // A bad formula keeps the value.
+        page->edAreaFinestraFormula->setText("1,2*(1,5");
+        emit page->edAreaFinestraFormula->textEdited(page->edAreaFinestraFormula->text());
+        emit page->edAreaFinestraFormula->editingFinished();
+        QCOMPARE(f.FieldByName("AreaTotale").AsFloat(), 1.8);
+        page->edAreaFinestraFormula->setText("1,2*1,5");
+        emit page->edAreaFinestraFormula->textEdited(page->edAreaFinestraFormula->text());
+        emit page->edAreaFinestraFormula->editingFinished();
+        w.btnConfirm->trigger();
+        test::TestProgram::Settle();
+        QCOMPARE(db::LookupValue(c, "SELECT U0 FROM Finestre WHERE ID = ?", id).AsFloat(), u0);
+        QCOMPARE(db::LookupValue(c, "SELECT AreaVetrataFormula FROM Finestre WHERE ID = ?", id).AsString(),
+                 std::string("(1,2-2*0,08-2*0*(1-1))*(1,5-0,08-0,08-0*(1-1))"));
+        // "Importa vetrata": the glazing archive of the window's kind as import window.
+        if (!db::SQLHasRecords("SELECT ID FROM Vetrate WHERE Tipo = 1", c))
+            db::ExecSQLParams(c, "INSERT INTO Vetrate (Nome, Tipo, Posizione) VALUES ('Vetrate', 1, 1)");
+        const int rv = db::LookupValue(c, "SELECT ID FROM Vetrate WHERE Tipo = 1").AsInteger();
+        db::ExecSQLParams(c, "INSERT INTO Vetrate (ParentID, Posizione, Tipo, Nome, Tipologia, U) VALUES (?, 1, 52, "
+                             "'Doppio', 0, 1.3)", rv);
+        const int vetro = db::LookupValue(c, "SELECT Max(ID) FROM Vetrate").AsInteger();
+        db::RefreshDataSet(user.Vetrate, "ID");
+        page = qobject_cast<TFinestraFrame *>(w.MultiPage->CurrentPage());
+        page->ImportaVetrata(0);
+        test::TestProgram::Settle();
+        auto *importa = CurrentArchiveForm();
+        QVERIFY(importa);
+        importa->SelectClick(asUser);
+        test::TestProgram::Settle();
+        QVERIFY(importa->GetTree()->UserFocus(importa->GetTree()->Data().FindNodeByKey(vetro)));
+        importa->btnImport->trigger();
+        test::TestProgram::Settle();
+        QCOMPARE(f.FieldByName("ID_Vetrata").AsInteger(), vetro);
+        QCOMPARE(f.FieldByName("Ug").AsFloat(), 1.3);
+        QCOMPARE(page->Serramenti[0].NomeVetrata->text(), QString("Doppio"));
+        importa->ReleaseArchive();
+        w.btnConfirm->trigger();
+        test::TestProgram::Settle();
+        QCOMPARE(db::LookupValue(c, "SELECT Count(*) FROM Vetrate").AsInteger(), 2);
+
+        // Browsing the records writes nothing.
+        const std::string snapshot = db::LookupValue(c, "SELECT Count(*) FROM Finestre WHERE Af IS NOT NULL").AsString();
+        QVERIFY(w.Focus(cat));
+        QVERIFY(w.Focus(id));
+        test::TestProgram::Settle();
+        QCOMPARE(user.Finestre.State(), db::dsBrowse);
+        QCOMPARE(db::LookupValue(c, "SELECT Count(*) FROM Finestre WHERE Af IS NOT NULL").AsString(), snapshot);
+    }
+};
+
+KELVO_UI_TEST(FinestreArchivioTest);
+
+// The thermal-bridge archive: a bridge, the calculators its type offers, and
+// the licensed atlas that the shipped technical archive does not hold.
+class PontiArchivioTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void unPonteTermico()
+    {
+        test::TestProgram program;
+        program.Start();
+        const auto data = std::filesystem::canonical("/proc/self/exe").parent_path().parent_path().parent_path().parent_path() / "data";
+        std::filesystem::copy_file(data / "Data.mdb", program.dir + "/app/Data.mdb");
+        kelvo::archives::RegisterArchiveData();
+        TArchiveKelvo &user = *GetDocsManager().GetUserArchiveKelvo();
+        db::TADOConnection &c = user.Connection;
+        if (!db::SQLHasRecords("SELECT ID FROM PontiTermici WHERE Tipo = 1", c))
+            db::ExecSQLParams(c, "INSERT INTO PontiTermici (Nome, Tipo, Posizione) VALUES ('Ponti termici', 1, 1)");
+        db::RefreshDataSet(user.PontiTermici, "ID");
+        {
+            Finestra<TArchivePontiForm> w(nullptr);
+            w.PrepareExecute(nullptr);
+            w.SelectClick(asUser);
+            w.show();
+            w.ReloadTree();
+            test::TestProgram::Settle();
+            const int root = db::LookupValue(c, "SELECT ID FROM PontiTermici WHERE Tipo = 1").AsInteger();
+            const int cat = NuovoElemento(w, c, "PontiTermici", root, "Nodi");
+            const int id = NuovoElemento(w, c, "PontiTermici", cat, "Angolo");
+            QCOMPARE(db::LookupValue(c, "SELECT Tipo FROM PontiTermici WHERE ID = ?", id).AsInteger(), kTipoPonte);
+            QVERIFY(w.Focus(id));
+            test::TestProgram::Settle();
+            auto *page = qobject_cast<TPonteFrame *>(w.MultiPage->CurrentPage());
+            QVERIFY(page);
+            // "Pavimenti su terreno": the atlas alone, which is licensed data not shipped.
+            const int i = page->cbTipo->findData(8);
+            page->cbTipo->setCurrentIndex(i);
+            emit page->cbTipo->activated(i);
+            QVERIFY(page->btnTrasmittanza->isVisibleTo(page));
+            bool detto = false;
+            try {
+                page->btnTrasmittanzaClick();
+            } catch (const EWarning &e) {
+                detto = std::string(e.what()).find("LambdaAtlantePontiTermici") != std::string::npos;
+            }
+            QVERIFY(detto);
+            w.btnConfirm->trigger();
+            test::TestProgram::Settle();
+            QCOMPARE(db::LookupValue(c, "SELECT TipoPonte FROM PontiTermici WHERE ID = ?", id).AsInteger(), 8);
+        }
+        framework::RegisterProgramFolderArchive(framework::TProgramFolderArchive::Data, nullptr);
+    }
+};
+
+KELVO_UI_TEST(PontiArchivioTest);
+
+// The abacus dialog over a small made-up family of formulas.
+class AbacoDialogTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void formulaFuoriCampo()
+    {
+        QTemporaryDir dir;
+        const std::string file = dir.path().toStdString() + "/Data.mdb";
+        framework::testing::MakeDatabase(
+            file,
+            "CREATE TABLE AbacoPontiTermici (Codice TEXT(50) PRIMARY KEY, Descrizione TEXT(255), Immagine BLOB,"
+            " PsiInt TEXT, PsiExt TEXT);"
+            "CREATE TABLE AbacoPontiTermiciFormule (Codice TEXT(50), Indici TEXT(255), Nome TEXT(50), Formula TEXT,"
+            " Modificabile INTEGER, LimInf DOUBLE, LimSup DOUBLE, Posizione INTEGER, Descrizione TEXT(255));"
+            "CREATE TABLE AbacoPontiTermiciVariabili (Nome TEXT(50) PRIMARY KEY, Descrizione TEXT(255), UM TEXT(20),"
+            " Decimali INTEGER, LimInf DOUBLE, LimSup DOUBLE, Posizione INTEGER);"
+            "INSERT INTO AbacoPontiTermici VALUES ('A.1', 'Angolo', NULL, '{B}*2', '{A}+{B}');"
+            "INSERT INTO AbacoPontiTermiciFormule VALUES ('A', '001;', 'A', '', 0, 0, 10, 10, ''),"
+            " ('A', '001;', 'B', '{A}*3', 0, 0, 20, 20, '');"
+            "INSERT INTO AbacoPontiTermiciVariabili VALUES ('A', 'Spessore', 'cm', 1, 0, 10, 10),"
+            " ('B', 'Intermedio', '', 3, NULL, NULL, 20);");
+        db::TQXConnection c;
+        c.SetConnectionString(db::JetConnectionString(file, ""));
+        c.Open();
+        QString avviso;
+        bool okFuoriCampo = true, okDentro = false;
+        AnswerDialog([&](QWidget *modal) {
+            auto *d = qobject_cast<TTrasmittanzePontiCENED *>(modal);
+            QVERIFY(d);
+            auto *e = d->Gruppi[1]->findChild<TqxCurrencyEdit *>();
+            QVERIFY(e);
+            e->SetEditValue(8.0);
+            d->TimerTimer();
+            avviso = d->lblAvviso->text();
+            okFuoriCampo = d->btnOk->isEnabled();
+            e->SetEditValue(2.0);
+            d->TimerTimer();
+            okDentro = d->btnOk->isEnabled();
+            d->btnOk->click();
+        });
+        TTrasmittanzePontiCENED dialog(c);
+        QVERIFY(dialog.Execute(Variant::Null(), "A", true));
+        QCOMPARE(avviso, QString("Intermedio: campo di validità [0 - 20]"));
+        QVERIFY(!okFuoriCampo);
+        QVERIFY(okDentro);
+        QCOMPARE(dialog.GetPsiExt().AsFloat(), 8.0);
+        QCOMPARE(dialog.GetPsiInt().AsFloat(), 12.0);
+        c.Close();
+    }
+};
+
+KELVO_UI_TEST(AbacoDialogTest);
+#include "StruttureArchivioTest.moc"
