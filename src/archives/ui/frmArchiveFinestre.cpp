@@ -1,5 +1,6 @@
 #include "archives/ui/ArchiviComuni.h"
 #include "archives/ui/frmArchiveFinestre.h"
+#include "archives/StampeArchivi.h"
 
 #include "archives/FinestreRegole.h"
 #include "archives/ui/frameFinestra.h"
@@ -103,5 +104,7 @@ void TArchiveFinestreForm::MultiPageCreatePage(TFramedPage &page)
     }
     p->BindData({TreeDataSet(), strutture, ponti, vetrate}, source == asUser && !ImportMode());
 }
+
+const framework::TArchivePrintClass *TArchiveFinestreForm::GetPrintClass() { return &StampaArchivioFinestreClass(); }
 
 } // namespace kelvo::archives::ui

@@ -22,6 +22,8 @@ public:
     int GetPageWidth() override { return 760; }
     void AfterInputRecord(framework::TDBVirtualNode *parent, framework::ui::TInputFormBase &input, bool isNew) override;
     void SetupTree() override;
+    // The index and sheets of the windows.
+    const framework::TArchivePrintClass *GetPrintClass() override;
 
 protected:
     void MultiPageCreatePage(framework::ui::TFramedPage &page) override;

@@ -1,6 +1,8 @@
 #include "archives/ui/ArchiviComuni.h"
 #include "archives/ui/frmArchiveStrutture.h"
 
+#include "archives/StampeArchivi.h"
+
 #include "archives/StruttureRegole.h"
 #include "archives/ui/frameStruttura.h"
 #include "document/dmDocument.h"
@@ -20,19 +22,6 @@ namespace kelvo::archives::ui {
 using namespace framework;
 using namespace framework::ui;
 
-namespace {
-
-TStampaArchivioStrutture &Stampa()
-{
-    static TStampaArchivioStrutture print;
-    return print;
-}
-
-
-} // namespace
-
-void RegisterStampaArchivioStrutture(TStampaArchivioStrutture print) { Stampa() = std::move(print); }
-
 TArchiveStruttureForm::TArchiveStruttureForm(QWidget *owner, int kind, uint8_t mask, TDocumentBase *document,
                                              bool scenario)
     : TArchiveFormBase(owner), kind_(kind), mask_(mask), scenario_(scenario)
@@ -48,9 +37,6 @@ TArchiveStruttureForm::TArchiveStruttureForm(QWidget *owner, int kind, uint8_t m
         imageIndex = TreeGetImageIndex(node);
     };
     MultiPage->AlwaysRecreate = false;
-    // The print module comes from the report library.
-    disconnect(btnPrint, nullptr, nullptr, nullptr);
-    connect(btnPrint, &QAction::triggered, this, [this] { btnPrintClick(); });
 }
 
 TArchiveStruttureForm::~TArchiveStruttureForm() { Tree->Model().OnGetImageIndex = nullptr; }
@@ -185,15 +171,6 @@ void TArchiveStruttureForm::MultiPageCreatePage(TFramedPage &page)
                 source == asUser && !ImportMode());
 }
 
-void TArchiveStruttureForm::showEvent(QShowEvent *event)
-{
-    TArchiveFormBase::showEvent(event);
-    btnPrint->setVisible(!ImportMode() && static_cast<bool>(Stampa()));
-}
-
-void TArchiveStruttureForm::btnPrintClick()
-{
-    if (Stampa()) Stampa()(*this, kind_);
-}
+const TArchivePrintClass *TArchiveStruttureForm::GetPrintClass() { return &StampaArchivioStruttureClass(kind_); }
 
 } // namespace kelvo::archives::ui

@@ -12,11 +12,6 @@ namespace kelvo::archives::ui {
 
 class TArchiveStruttureForm;
 
-// The print of the archive ("Stampa"), set by the report library at start-up;
-// the command is hidden while none is registered.
-using TStampaArchivioStrutture = std::function<void(TArchiveStruttureForm &form, int kind)>;
-void RegisterStampaArchivioStrutture(TStampaArchivioStrutture print);
-
 class TArchiveStruttureForm : public framework::ui::TArchiveFormBase {
     Q_OBJECT
 public:
@@ -41,13 +36,13 @@ public:
     bool ConfirmDelete() override;
     void AfterCopyRecord(db::TDataSet &source, db::TDataSet &target) override;
     void SetupTree() override;
-    void btnPrintClick();
+    // The index and sheets of the structures of this kind.
+    const framework::TArchivePrintClass *GetPrintClass() override;
 
     int TreeGetImageIndex(const framework::TDBVirtualNode *node) const;
 
 protected:
     void MultiPageCreatePage(framework::ui::TFramedPage &page) override;
-    void showEvent(QShowEvent *event) override;
 
 private:
     void ApplyTipologiaFilter(db::TDataSet &ds);
