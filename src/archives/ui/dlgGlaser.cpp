@@ -1,5 +1,7 @@
 #include "archives/ui/dlgGlaser.h"
 
+#include "framework/DiagrammaGlaser.h"
+
 #include "framework/KelvoUtils.h"
 #include "framework/ui/qxEdit.h"
 #include "lib/util/GenUtils.h"
@@ -27,30 +29,6 @@ namespace {
 constexpr int kMiniatura = 150;
 constexpr int kGrande = 520;
 
-QColor Colore(engine::TDiagrammaGlaser::TColore c)
-{
-    using D = engine::TDiagrammaGlaser;
-    switch (c) {
-    case D::Bianco: return Qt::white;
-    case D::Verde: return QColor(0, 128, 0);
-    case D::Rosso: return Qt::red;
-    case D::Blu: return Qt::blue;
-    case D::Grigio: return Qt::gray;
-    default: return Qt::black;
-    }
-}
-
-void Linea(QPainter &p, const engine::TDiagrammaGlaser::TLinea &l)
-{
-    if (l.Punti.size() < 2) return;
-    QPen pen(Colore(l.Colore), l.Spessore);
-    if (l.Punteggiata) pen.setStyle(Qt::DotLine);
-    p.setPen(pen);
-    QPolygon poly;
-    for (const auto &pt : l.Punti) poly << QPoint(pt.X, pt.Y);
-    p.drawPolyline(poly);
-}
-
 QString NomeMese(int mese)
 {
     return QString::fromStdString(
@@ -69,49 +47,6 @@ QString Stile(TColoreEsito c)
 }
 
 } // namespace
-
-QImage DisegnaDiagramma(const engine::TDiagrammaGlaser &d)
-{
-    if (d.Width <= 0 || d.Height <= 0) return {};
-    QImage img(d.Width, d.Height, QImage::Format_RGB32);
-    img.fill(Qt::white);
-    QPainter p(&img);
-    for (const auto &i : d.Immagini) {
-        if (!i.Dati || i.X2 <= i.X1) continue;
-        QImage pic;
-        pic.loadFromData(reinterpret_cast<const uchar *>(i.Dati->data()), int(i.Dati->size()));
-        const QRect r(i.X1, 0, i.X2 - i.X1, i.Altezza);
-        if (pic.isNull()) continue;
-        if (i.Tipo == 1)
-            p.fillRect(r, QBrush(pic));
-        else
-            p.drawImage(r, pic);
-    }
-    for (const auto &c : d.Cerchi) {
-        p.setPen(Qt::black);
-        p.setBrush(Colore(c.Riempimento));
-        p.drawEllipse(QPoint(c.Centro.X, c.Centro.Y), c.Raggio, c.Raggio);
-    }
-    p.setBrush(Qt::NoBrush);
-    for (const auto &l : d.Linee) Linea(p, l);
-    Linea(p, d.Temperatura);
-    Linea(p, d.PressioneSaturazione);
-    Linea(p, d.PressioneVapore);
-    p.setPen(Qt::black);
-    for (const auto &t : d.Testi) {
-        QFont f = p.font();
-        if (t.AltezzaCarattere > 0) f.setPixelSize(t.AltezzaCarattere);
-        p.setFont(f);
-        const QString s = QString::fromStdString(t.Testo);
-        const int w = p.fontMetrics().horizontalAdvance(s);
-        const int x = t.Allineamento == engine::TDiagrammaGlaser::Centro ? t.X - w / 2
-                      : t.Allineamento == engine::TDiagrammaGlaser::Destra ? t.X - w : t.X;
-        p.drawText(x, t.Y + p.fontMetrics().ascent(), s);
-    }
-    p.end();
-    if (d.Ruotata) img = img.transformed(QTransform().rotate(90));
-    return img;
-}
 
 TGlaserForm::TGlaserForm(QWidget *parent) : QDialog(parent)
 {
@@ -263,7 +198,7 @@ void TGlaserForm::DisegnaMiniature()
         Labels[i]->setText(NomeMese(mese));
         if (s_->DrawGlaserDiagram(kMiniatura - 4, kMiniatura - 4, false, cbRetini->isChecked(), rbReale->isChecked(),
                                   true, curve, mese))
-            Images[i]->setPixmap(QPixmap::fromImage(DisegnaDiagramma(*s_->GetDiagramma())));
+            Images[i]->setPixmap(QPixmap::fromImage(framework::PaintDiagrammaGlaser(*s_->GetDiagramma())));
         else
             Images[i]->clear();
         Images[i]->setProperty("mese", mese);
@@ -324,7 +259,7 @@ void TGlaserForm::ShowMonth(int mese)
     meseGrande_ = mese;
     const int curve = rbTemperature->isChecked() ? engine::kCurvaTemperatura : engine::kCurvePressioni;
     if (s_->DrawGlaserDiagram(kGrande, kGrande - 60, true, cbRetini->isChecked(), rbReale->isChecked(), true, curve, mese))
-        LargeImage->setPixmap(QPixmap::fromImage(DisegnaDiagramma(*s_->GetDiagramma())));
+        LargeImage->setPixmap(QPixmap::fromImage(framework::PaintDiagrammaGlaser(*s_->GetDiagramma())));
     else
         LargeImage->clear();
     Label19->setText(NomeMese(mese));

@@ -19,9 +19,6 @@ class QTableWidget;
 
 namespace kelvo::archives::ui {
 
-// The calculator's section or diagram painted into a picture.
-QImage DisegnaDiagramma(const engine::TDiagrammaGlaser &d);
-
 class TGlaserForm : public QDialog {
     Q_OBJECT
 public:

@@ -1,5 +1,7 @@
 #include "archives/ui/frameStruttura.h"
 
+#include "framework/DiagrammaGlaser.h"
+
 #include "archives/ui/dlgGlaser.h"
 #include "archives/ui/frmArchiveMateriali.h"
 #include "archives/ui/ScreenTipController.h"
@@ -385,7 +387,7 @@ void TStrutturaFrame::FillLayerGrid()
     // Without curves the calculator answers False but leaves the section drawn.
     if (calc_.GetStratiCount() > 0) {
         calc_.DrawGlaserDiagram(150, 150, false, true, true, false, 0, 1);
-        if (const engine::TDiagrammaGlaser *d = calc_.GetDiagramma()) img = DisegnaDiagramma(*d);
+        if (const engine::TDiagrammaGlaser *d = calc_.GetDiagramma()) img = framework::PaintDiagrammaGlaser(*d);
     }
     Image1->setPixmap(img.isNull() ? QPixmap() : QPixmap::fromImage(img));
     UpdateLayerButtons();
