@@ -1,5 +1,7 @@
 #include "editor/ui/frmVerificaDati.h"
 
+#include "archives/ui/frmArchiveCombustibili.h"
+#include "archives/ui/frmArchiveMateriali.h"
 #include "framework/ui/KelvoUtilsUI.h"
 
 #include <QTableView>
@@ -58,6 +60,20 @@ void TVerificaDatiForm::GridDoubleClick(QTableView *grid, int row)
 
 void RegistraApriArchivioVerifica(TApriArchivioVerifica Apri) { ApriArchivio() = std::move(Apri); }
 
-void RegistraVerificaDati() { framework::ui::RegisterVerificaDatiFormClasses(&kStandard, nullptr, {}); }
+void RegistraVerificaDati()
+{
+    framework::ui::RegisterVerificaDatiFormClasses(&kStandard, nullptr, {});
+    RegistraApriArchivioVerifica([](document::TDocument &Document, int Archivio, int ID, const std::string &Controllo,
+                                    QWidget *Parent) {
+        if (Archivio == 2) {
+            archives::ui::TArchiveCombustibiliForm archivio(Parent);
+            archivio.Execute(&Document, ID, Controllo);
+        } else {
+            // The materials archive opens on the archive as a whole.
+            archives::ui::TArchiveMaterialiForm archivio(Parent);
+            archivio.Execute(&Document);
+        }
+    });
+}
 
 } // namespace kelvo::editor::ui
