@@ -1,5 +1,7 @@
 #include "editor/ui/PagineProgetto.h"
 
+#include "editor/ui/dlgCalcoliMetodo.h"
+#include "editor/ui/dlgDatiEdificio.h"
 #include "editor/ui/frameEdificioCarattEdificio.h"
 #include "editor/ui/frameEdificioSoggetti.h"
 #include "editor/ui/frameEdificioTesti.h"
@@ -26,6 +28,21 @@ void RegistraPagineProgetto()
     };
     for (const auto &[tipo, classe] : pagine)
         if (!PaginaEdificio(tipo)) RegistraPaginaEdificio(tipo, classe);
+
+    // The building characteristics' dialogs, which live with the method page.
+    TDialoghiCarattEdificio &dialoghi = DialoghiCarattEdificio();
+    dialoghi.CalcolaFpel = [](QWidget *parent, double &fpel) {
+        TfrmCalcolafpel dialogo(parent);
+        if (!dialogo.Execute(fpel)) return false;
+        fpel = dialogo.GetFpel();
+        return true;
+    };
+    dialoghi.DatiEstivoEdificio = [](QWidget *parent, db::TDataSet &datiGenerali, int &profilo) {
+        TfrmDatiEstivoEdificio dialogo(datiGenerali, parent);
+        if (!dialogo.Execute()) return false;
+        profilo = datiGenerali.FieldByName("ProfiloImpiantoRaff").AsInteger();
+        return true;
+    };
 }
 
 } // namespace kelvo::editor::ui

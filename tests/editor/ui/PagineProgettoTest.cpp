@@ -214,8 +214,10 @@ private slots:
         QVERIFY2(!p->btnGlaser->isChecked(), "closing the window lets the button up");
         QVERIFY(!g->isVisible());
         p->btnGlaser->setChecked(true);
+        // The page may be freed with its window when another node is shown.
+        QPointer<TGlaserDetail> dettaglio(g);
         QVERIFY(d.Focus(134));
-        QVERIFY2(!g->isVisible(), "leaving the page hides the window");
+        QVERIFY2(!dettaglio || !dettaglio->isVisible(), "leaving the page hides the window");
     }
 
     void theEnergyNeedsReportListsTheZonesAndPrintsToPdf()
