@@ -184,10 +184,19 @@ void TXMLPersistent::SaveToXML(const IXMLNodePtr &Node)
         if (p.IsStored(*this)) WriteProperty(Node, p);
 }
 
-void TXMLPersistent::LoadFromXML(const IXMLNodePtr &Node)
+void IXMLPersistent::LoadFromXML(const IXMLNodePtr &Node)
 {
-    for (const TPropInfo &p : ClassType().Properties()) ReadProperty(Node, p);
+    TXMLStreamReader reader(Node);
+    reader.ReadDocument([this](TXMLStreamReader &R) { ReadXML(R); });
 }
+
+void ReadXMLDocument(IXMLPersistent &Object, std::string_view Bytes, const std::string &SourceName)
+{
+    TXMLStreamReader reader(Bytes, SourceName);
+    reader.ReadDocument([&Object](TXMLStreamReader &R) { Object.ReadXML(R); });
+}
+
+void TXMLPersistent::ReadXML(TXMLStreamReader &Reader) { ReadProperties(Reader); }
 
 void TXMLPersistent::Assign(const IInterfacePtr &Source)
 {
@@ -219,46 +228,121 @@ void TXMLPersistent::Assign(const IInterfacePtr &Source)
     }
 }
 
-void TXMLPersistent::ReadProperty(const IXMLNodePtr &Node, const TPropInfo &p)
-{
-    if (!p.HasReader() || !p.HasWriter()) return;
-    IXMLNodePtr child = FindXMLChild(Node, p.Name);
-    if (!child) return;
-    // An ordinal that is no value of the property's type (a 32-bit integer
-    // beyond its range, an enumeration member that is not declared).
-    auto ordinal = [&p](const std::string &text) {
-        int64_t v;
-        if (!TryXMLTextToInt64(text, v) || (p.AcceptsOrd && !p.AcceptsOrd(v))) RaiseInvalidXMLValue(p.Name, text);
-        return v;
-    };
-    switch (p.Kind) {
-    case TPropKind::Integer:
-    case TPropKind::Int64: p.Set(*this, ordinal(XMLNodeText(child))); break;
-    case TPropKind::Char: {
-        std::string t = XMLNodeText(child);
-        if (!t.empty()) {
-            size_t i = 0;
-            p.Set(*this, int64_t(Utf8Next(t, i)));
+namespace {
+
+// What one element's reading keeps: the properties already read (only the
+// first element of a name counts) and the values set, in list order.
+class TReadProperties {
+public:
+    explicit TReadProperties(size_t count) : FSeen(count, false) {}
+
+    // The property the element names, looked for from the one after the last
+    // found: in a file written in list order it is that one or one close behind.
+    int Find(const std::vector<TPropInfo> &props, const TXMLStreamReader &R)
+    {
+        const size_t n = props.size();
+        for (size_t k = 0; k < n; ++k) {
+            const size_t i = (FNext + k) % n;
+            if (R.Is(props[i].Name)) {
+                FNext = i + 1;
+                return int(i);
+            }
         }
-        break;
+        return -1;
     }
-    case TPropKind::Enumeration:
-        p.Set(*this, p.IsBoolean ? int64_t(XMLNodeAsBoolean(child)) : ordinal(XMLNodeText(child)));
-        break;
-    case TPropKind::Float: p.Set(*this, p.IsDateTime ? XMLNodeAsDateTime(child) : XMLNodeAsFloat(child)); break;
-    case TPropKind::String: p.Set(*this, XMLNodeText(child)); break;
-    case TPropKind::Set: {
-        uint32_t bits = 0;
-        int n = XMLChildCount(child);
-        for (int i = 0; i < n; ++i) bits |= 1u << ordinal(XMLNodeText(XMLChild(child, i)));
-        p.Set(*this, int64_t(bits));
-        break;
+    bool FirstTime(int i)
+    {
+        if (FSeen[size_t(i)]) return false;
+        FSeen[size_t(i)] = true;
+        return true;
     }
-    case TPropKind::Interface:
-        // Loading never creates sub-objects: a nil value stays nil.
-        if (auto sub = Supports<IXMLPersistent>(p.GetIntf(*this))) sub->LoadFromXML(child);
-        break;
-    case TPropKind::Other: break;
+    // Sets the value of property i; values of later properties already set
+    // are set again after it, as reading in list order would have left them.
+    void Set(TXMLPersistent &obj, const std::vector<TPropInfo> &props, int i, TPropValue value)
+    {
+        props[size_t(i)].Set(obj, value);
+        if (FSet.empty() || FSet.back().first < i) {
+            FSet.emplace_back(i, std::move(value));
+            return;
+        }
+        auto at = std::find_if(FSet.begin(), FSet.end(), [i](const auto &e) { return e.first > i; });
+        at = FSet.emplace(at, i, std::move(value));
+        for (auto e = at + 1; e != FSet.end(); ++e) props[size_t(e->first)].Set(obj, e->second);
+    }
+
+private:
+    std::vector<bool> FSeen;
+    std::vector<std::pair<int, TPropValue>> FSet;
+    size_t FNext = 0;
+};
+
+} // namespace
+
+void TXMLPersistent::ReadProperties(TXMLStreamReader &R, const std::function<void(TXMLStreamReader &)> *Other)
+{
+    const auto &props = ClassType().Properties();
+    TReadProperties read(props.size());
+    TXMLChildren children(R);
+    while (children.Next()) {
+        if (R.Kind() != kelvo::TXMLReadKind::Element) continue;
+        const int i = read.Find(props, R);
+        if (i < 0) {
+            if (Other) (*Other)(R);
+            continue;
+        }
+        const TPropInfo &p = props[size_t(i)];
+        if (!p.HasReader() || !p.HasWriter() || !read.FirstTime(i)) continue;
+        // An ordinal that is no value of the property's type (a 32-bit integer
+        // beyond its range, an enumeration member that is not declared).
+        auto ordinal = [&p](const std::string &text) {
+            int64_t v;
+            if (!TryXMLTextToInt64(text, v) || (p.AcceptsOrd && !p.AcceptsOrd(v))) RaiseInvalidXMLValue(p.Name, text);
+            return v;
+        };
+        switch (p.Kind) {
+        case TPropKind::Integer:
+        case TPropKind::Int64: read.Set(*this, props, i, ordinal(R.Text())); break;
+        case TPropKind::Char: {
+            std::string t = R.Text();
+            if (!t.empty()) {
+                size_t at = 0;
+                read.Set(*this, props, i, int64_t(Utf8Next(t, at)));
+            }
+            break;
+        }
+        case TPropKind::Enumeration: {
+            const std::string t = R.Text();
+            if (p.IsBoolean) {
+                bool v;
+                if (!TryXMLTextToBoolean(t, v)) RaiseInvalidXMLValue(R.Name(), t);
+                read.Set(*this, props, i, int64_t(v));
+            } else {
+                read.Set(*this, props, i, ordinal(t));
+            }
+            break;
+        }
+        case TPropKind::Float: {
+            const std::string t = R.Text();
+            double v;
+            if (p.IsDateTime ? !TryXMLTextToDateTime(t, v) : !TryXMLTextToFloat(t, v)) RaiseInvalidXMLValue(R.Name(), t);
+            read.Set(*this, props, i, v);
+            break;
+        }
+        case TPropKind::String: read.Set(*this, props, i, R.Text()); break;
+        case TPropKind::Set: {
+            // Every child counts, whatever its kind and name.
+            uint32_t bits = 0;
+            TXMLChildren members(R);
+            while (members.Next()) bits |= 1u << ordinal(R.Text());
+            read.Set(*this, props, i, int64_t(bits));
+            break;
+        }
+        case TPropKind::Interface:
+            // Loading never creates sub-objects: a nil value stays nil.
+            if (auto sub = Supports<IXMLPersistent>(p.GetIntf(*this))) sub->ReadXML(R);
+            break;
+        case TPropKind::Other: break;
+        }
     }
 }
 
@@ -617,23 +701,21 @@ void SetXMLNodeText(const IXMLNodePtr &Node, const std::string &Text)
     Node->SetText(Text);
 }
 
-namespace {
-int32_t TextAsInteger(const std::string &Name, const std::string &Text)
+int32_t XMLTextAsInteger(const std::string &Name, const std::string &Text)
 {
     int64_t v;
     if (!TryXMLTextToInt64(Text, v) || v < INT32_MIN || v > INT32_MAX) RaiseInvalidXMLValue(Name, Text);
     return int32_t(v);
 }
 
-double TextAsFloat(const std::string &Name, const std::string &Text)
+double XMLTextAsFloat(const std::string &Name, const std::string &Text)
 {
     double v;
     if (!TryXMLTextToFloat(Text, v)) RaiseInvalidXMLValue(Name, Text);
     return v;
 }
-} // namespace
 
-int32_t XMLNodeAsInteger(const IXMLNodePtr &Node) { return TextAsInteger(XMLNodeName(Node), XMLNodeText(Node)); }
+int32_t XMLNodeAsInteger(const IXMLNodePtr &Node) { return XMLTextAsInteger(XMLNodeName(Node), XMLNodeText(Node)); }
 
 int64_t XMLNodeAsInt64(const IXMLNodePtr &Node)
 {
@@ -651,7 +733,7 @@ bool XMLNodeAsBoolean(const IXMLNodePtr &Node)
     return v;
 }
 
-double XMLNodeAsFloat(const IXMLNodePtr &Node) { return TextAsFloat(XMLNodeName(Node), XMLNodeText(Node)); }
+double XMLNodeAsFloat(const IXMLNodePtr &Node) { return XMLTextAsFloat(XMLNodeName(Node), XMLNodeText(Node)); }
 
 TDateTime XMLNodeAsDateTime(const IXMLNodePtr &Node)
 {
@@ -708,16 +790,11 @@ int32_t VariantToIntDef(const Variant &V)
     return XMLTextToInteger(V.AsString());
 }
 
-int32_t XMLAttributeAsInteger(const IXMLNodePtr &Node, const std::string &Name, int32_t Default)
+int32_t XMLAttributeAsInteger(const TXMLStreamReader &Reader, const std::string &Name, int32_t Default)
 {
-    if (!Node->HasAttribute(Name)) return Default;
-    return TextAsInteger(Name, Node->GetAttribute(Name)->GetText());
-}
-
-double XMLAttributeAsFloat(const IXMLNodePtr &Node, const std::string &Name, double Default)
-{
-    if (!Node->HasAttribute(Name)) return Default;
-    return TextAsFloat(Name, Node->GetAttribute(Name)->GetText());
+    std::string text;
+    if (!Reader.Attribute(Name, text)) return Default;
+    return XMLTextAsInteger(Name, text);
 }
 
 std::unique_ptr<TXMLDocument> CoDOMDocument60::Create()

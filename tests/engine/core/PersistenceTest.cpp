@@ -638,7 +638,7 @@ TEST(OwnerLink, OwnerMustBeAnEngineObject)
         void Assign(const IInterfacePtr &) override {}
         IXMLPersistentPtr GetOwner() const override { return nullptr; }
         void SetOwner(IXMLPersistent *) override {}
-        void LoadFromXML(const IXMLNodePtr &) override {}
+        void ReadXML(TXMLStreamReader &) override {}
         void SaveToXML(const IXMLNodePtr &) override {}
     };
     auto foreign = std::make_shared<TForeign>();
