@@ -38,19 +38,25 @@ void SaveFloats(const IXMLNodePtr &Node, const Values &v, NameFn name)
     for (int i = 1; i <= Values::Count; ++i) SetXMLNodeFloat(GetOrCreateChildNode(Node, name(i)), v[i]);
 }
 
-// Calls Read(i) for each child element named name(i), the first of each name only.
+// Calls Read(i) for each child element named name(i), the first of each name
+// only; the names are tried from the one after the last found, the order
+// they are written in.
 template <int Count, class NameFn, class ReadFn>
 void ReadNamed(TXMLStreamReader &R, NameFn name, ReadFn Read)
 {
     std::array<bool, Count + 1> seen{};
+    int next = 0;
     TXMLChildren children(R);
     while (children.Next())
-        for (int i = 1; i <= Count; ++i)
+        for (int k = 0; k < Count; ++k) {
+            const int i = (next + k) % Count + 1;
             if (R.Is(name(i))) {
                 if (!seen[size_t(i)]) Read(i);
                 seen[size_t(i)] = true;
+                next = i % Count;
                 break;
             }
+        }
 }
 
 template <class Values, class NameFn>

@@ -391,7 +391,7 @@ void TXMLPersistent::WriteProperty(const IXMLNodePtr &Node, const TPropInfo &p) 
 
 namespace {
 
-std::string TrimBlanks(const std::string &s)
+std::string_view TrimmedView(std::string_view s)
 {
     size_t b = 0, e = s.size();
     while (b < e && (s[b] == ' ' || s[b] == '\t' || s[b] == '\r' || s[b] == '\n')) ++b;
@@ -399,9 +399,19 @@ std::string TrimBlanks(const std::string &s)
     return s.substr(b, e - b);
 }
 
+std::string TrimBlanks(const std::string &s) { return std::string(TrimmedView(s)); }
+
+// Whether a trimmed text may spell "NAN", "INF" or "-INF" in any case: it
+// begins (after a minus) with something other than a digit or a point.
+bool MaySpellSpecial(std::string_view s)
+{
+    if (!s.empty() && s[0] == '-') s.remove_prefix(1);
+    return !s.empty() && !((s[0] >= '0' && s[0] <= '9') || s[0] == '.');
+}
+
 bool ParseInt64(const std::string &text, int64_t &value)
 {
-    std::string s = TrimBlanks(text);
+    const std::string_view s = TrimmedView(text);
     const char *b = s.data(), *e = b + s.size();
     if (b < e && *b == '+') ++b;
     if (b == e) return false;
@@ -409,9 +419,9 @@ bool ParseInt64(const std::string &text, int64_t &value)
     return r.ec == std::errc() && r.ptr == e;
 }
 
-bool ParseFloat(const std::string &text, double &value)
+bool ParseFloat(std::string_view text, double &value)
 {
-    std::string s = TrimBlanks(text);
+    const std::string_view s = TrimmedView(text);
     if (s.empty()) return false;
     for (char c : s)
         if (!((c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-')) return false;
@@ -421,7 +431,7 @@ bool ParseFloat(const std::string &text, double &value)
     auto r = std::from_chars(b, e, value, std::chars_format::general);
     if (r.ptr != e) return false;
     if (r.ec == std::errc::result_out_of_range) {
-        value = std::strtod(s.c_str(), nullptr);  // overflow to infinity, underflow to zero
+        value = std::strtod(std::string(s).c_str(), nullptr);  // overflow to infinity, underflow to zero
         return true;
     }
     return r.ec == std::errc();
@@ -635,17 +645,18 @@ bool TryXMLTextToDateTime(const std::string &Text, TDateTime &Value) { return Pa
 
 bool TryXMLTextToFloat(const std::string &Text, double &Value)
 {
-    std::string s = TrimBlanks(Text);
+    const std::string_view s = TrimmedView(Text);
+    const bool special = MaySpellSpecial(s);
     double v;
-    if (SameText(s, "NAN")) v = std::nan("");
-    else if (SameText(s, "INF")) v = HUGE_VAL;
-    else if (SameText(s, "-INF")) v = -HUGE_VAL;
+    if (special && SameText(std::string(s), "NAN")) v = std::nan("");
+    else if (special && SameText(std::string(s), "INF")) v = HUGE_VAL;
+    else if (special && SameText(std::string(s), "-INF")) v = -HUGE_VAL;
     else {
         if (!ParseFloat(s, v)) return false;
         if (std::isinf(v)) {
             // Beyond the range of a double; only the largest double, written
             // with 15 digits, rounds up past it and reads as itself again.
-            if (std::fabs(std::strtold(s.c_str(), nullptr)) > 1.79769313486232E308L) return false;
+            if (std::fabs(std::strtold(std::string(s).c_str(), nullptr)) > 1.79769313486232E308L) return false;
             v = std::copysign(std::numeric_limits<double>::max(), v);
         }
     }
@@ -657,10 +668,12 @@ bool TryXMLTextToInt64(const std::string &Text, int64_t &Value) { return ParseIn
 
 bool TryXMLTextToBoolean(const std::string &Text, bool &Value)
 {
-    std::string s = TrimBlanks(Text);
+    const std::string s = TrimBlanks(Text);
+    // "True" and "False" in any case; digits never spell them.
+    const bool word = !s.empty() && !((s[0] >= '0' && s[0] <= '9') || s[0] == '.' || s[0] == '-' || s[0] == '+');
     double d;
-    if (SameText(s, "True")) Value = true;
-    else if (SameText(s, "False")) Value = false;
+    if (word && SameText(s, "True")) Value = true;
+    else if (word && SameText(s, "False")) Value = false;
     else if (ParseFloat(s, d)) Value = d != 0;
     else return false;
     return true;
