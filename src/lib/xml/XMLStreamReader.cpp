@@ -351,6 +351,11 @@ void TXMLStreamReader::Skip()
     Read();
 }
 
+size_t TXMLStreamReader::BufferedBytes() const
+{
+    return FStore.capacity() + FEvents.capacity() * sizeof(TXMLEvent);
+}
+
 int TXMLStreamReader::Depth() const { return Current().Depth; }
 bool TXMLStreamReader::IsEmpty() const { return Current().Empty; }
 

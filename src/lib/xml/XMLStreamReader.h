@@ -62,6 +62,8 @@ public:
     bool Attribute(const std::string &Name, std::string &Value) const;
     // The text of the current node; an element's content is read with it.
     std::string Text();
+    // The memory held for parsed nodes not yet passed: one chunk's worth.
+    size_t BufferedBytes() const;
 
 private:
     friend class TXMLChildren;
