@@ -728,34 +728,6 @@ double XMLTextAsFloat(const std::string &Name, const std::string &Text)
     return v;
 }
 
-int32_t XMLNodeAsInteger(const IXMLNodePtr &Node) { return XMLTextAsInteger(XMLNodeName(Node), XMLNodeText(Node)); }
-
-int64_t XMLNodeAsInt64(const IXMLNodePtr &Node)
-{
-    const std::string t = XMLNodeText(Node);
-    int64_t v;
-    if (!TryXMLTextToInt64(t, v)) RaiseInvalidXMLValue(XMLNodeName(Node), t);
-    return v;
-}
-
-bool XMLNodeAsBoolean(const IXMLNodePtr &Node)
-{
-    const std::string t = XMLNodeText(Node);
-    bool v;
-    if (!TryXMLTextToBoolean(t, v)) RaiseInvalidXMLValue(XMLNodeName(Node), t);
-    return v;
-}
-
-double XMLNodeAsFloat(const IXMLNodePtr &Node) { return XMLTextAsFloat(XMLNodeName(Node), XMLNodeText(Node)); }
-
-TDateTime XMLNodeAsDateTime(const IXMLNodePtr &Node)
-{
-    const std::string t = XMLNodeText(Node);
-    TDateTime v;
-    if (!TryXMLTextToDateTime(t, v)) RaiseInvalidXMLValue(XMLNodeName(Node), t);
-    return v;
-}
-
 void SetXMLNodeInteger(const IXMLNodePtr &Node, int32_t Value) { SetXMLNodeText(Node, std::to_string(Value)); }
 void SetXMLNodeInt64(const IXMLNodePtr &Node, int64_t Value) { SetXMLNodeText(Node, std::to_string(Value)); }
 void SetXMLNodeBoolean(const IXMLNodePtr &Node, bool Value) { SetXMLNodeText(Node, Value ? "1" : "0"); }

@@ -580,16 +580,7 @@ inline TXMLPersistent *AsPersistentObject(const IInterface *intf)
 std::string XMLNodeText(const IXMLNodePtr &Node);
 // Replaces the node's content with Text.
 void SetXMLNodeText(const IXMLNodePtr &Node, const std::string &Text);
-// The typed readers take only what the writers below produce (and the
-// spellings the encoding allows, such as "true" or "nan"): the engine writes
-// its files itself, so any other text is a damaged file and raises
-// EXMLError "Valore non valido per <element>: <text>". A date-time's empty
-// text is 0, as written for values not above 0.
-int32_t XMLNodeAsInteger(const IXMLNodePtr &Node);
-int64_t XMLNodeAsInt64(const IXMLNodePtr &Node);
-bool XMLNodeAsBoolean(const IXMLNodePtr &Node);
-double XMLNodeAsFloat(const IXMLNodePtr &Node);
-TDateTime XMLNodeAsDateTime(const IXMLNodePtr &Node);
+// The writers of the typed values.
 void SetXMLNodeInteger(const IXMLNodePtr &Node, int32_t Value);
 void SetXMLNodeInt64(const IXMLNodePtr &Node, int64_t Value);
 void SetXMLNodeBoolean(const IXMLNodePtr &Node, bool Value);
@@ -609,8 +600,11 @@ TDateTime XMLTextToDateTime(const std::string &Text);  // 0 for anything unreada
 int32_t XMLTextToInteger(const std::string &Text);
 int64_t XMLTextToInt64(const std::string &Text);
 bool XMLTextToBoolean(const std::string &Text);
-// The strict forms the typed readers use: false for a text that is not a
-// value of the type (out of its range included), Value then unchanged.
+// The strict forms the reader uses: it takes only what the writers produce
+// (and the spellings the encoding allows, such as "true" or "nan"), since the
+// engine writes its files itself: any other text is a damaged file. False for
+// a text that is not a value of the type (out of its range included), Value
+// then unchanged; a date-time's empty text is 0, as written for values not above 0.
 bool TryXMLTextToFloat(const std::string &Text, double &Value);
 bool TryXMLTextToDateTime(const std::string &Text, TDateTime &Value);
 bool TryXMLTextToInt64(const std::string &Text, int64_t &Value);

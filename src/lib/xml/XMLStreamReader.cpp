@@ -6,11 +6,7 @@
 
 #include <algorithm>
 #include <climits>
-#include <condition_variable>
 #include <cstring>
-#include <deque>
-#include <mutex>
-#include <thread>
 
 namespace kelvo {
 
@@ -45,7 +41,7 @@ namespace {
 
 // The options of TXMLDocument's parser: no network, no external entities.
 constexpr int kOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_BIG_LINES;
-constexpr size_t kChunk = 64 * 1024;
+constexpr size_t kChunk = 256 * 1024;
 
 const char *C(const xmlChar *s) { return s ? reinterpret_cast<const char *>(s) : ""; }
 
@@ -56,99 +52,74 @@ bool IsBlank(const char *s, size_t n)
     return true;
 }
 
-// Where the parser's callbacks put the events: the events and texts of one
-// batch, and the open elements.
-struct TXMLSink {
-    std::vector<TXMLEvent> Events;
-    std::string Store;
-    std::vector<xmlimpl::TXMLScope> Scopes;
-    int Depth = 0;
-    bool RootClosed = false;
-    bool HasDTD = false;
-
-    TXMLEvent &NewEvent(uint8_t Type)
-    {
-        TXMLEvent &e = Events.emplace_back();
-        e.Type = TXMLEvent::TType(Type);
-        e.Depth = Depth;
-        e.Begin = uint32_t(Store.size());
-        return e;
-    }
-
-    void AddText(uint8_t Type, const char *Text, size_t Length)
-    {
-        // Texts one after the other are one node, as in a tree (the reader
-        // never gets the last event, so this one is not read yet).
-        if (!Events.empty() && Events.back().Type == Type) {
-            TXMLEvent &e = Events.back();
-            Store.append(Text, Length);
-            e.ValueLen += uint32_t(Length);
-            e.Blank = e.Blank && IsBlank(Text, Length);
-            return;
-        }
-        TXMLEvent &e = NewEvent(Type);
-        e.Preserve = !Scopes.empty() && Scopes.back().Preserve;
-        e.Blank = Type == TXMLEvent::Text && IsBlank(Text, Length);
-        e.Value = uint32_t(Store.size());
-        Store.append(Text, Length);
-        e.ValueLen = uint32_t(Length);
-    }
-};
-
 } // namespace
 
+// The parser's callbacks, turning its calls into events.
 struct TXMLStreamReader::Sax {
     static TXMLStreamReader &Self(void *ctx) { return *static_cast<TXMLStreamReader *>(ctx); }
+
+    // An element's qualified name, "prefix:local".
+    static void StoreName(TXMLStreamReader &r, TXMLEvent &e, const xmlChar *prefix, const xmlChar *localname)
+    {
+        e.Name = uint32_t(r.FStore.size());
+        if (prefix) {
+            r.FStore += C(prefix);
+            r.FStore += ':';
+        }
+        e.Local = uint32_t(r.FStore.size());
+        r.FStore += C(localname);
+        e.NameLen = uint32_t(r.FStore.size()) - e.Name;
+    }
 
     static void StartElement(void *ctx, const xmlChar *localname, const xmlChar *prefix, const xmlChar *URI, int,
                              const xmlChar **, int nb_attributes, int, const xmlChar **attributes)
     {
-        TXMLSink &r = Self(ctx);
+        TXMLStreamReader &r = Self(ctx);
         TXMLEvent &e = r.NewEvent(TXMLEvent::Start);
         const std::string_view uri = C(URI);
-        const xmlimpl::TXMLScope *parent = r.Scopes.empty() ? nullptr : &r.Scopes.back();
+        const xmlimpl::TXMLScope *parent = r.FScopes.empty() ? nullptr : &r.FScopes.back();
         e.InDefault = uri == (parent ? std::string_view(parent->DefaultURI) : std::string_view());
         StoreName(r, e, prefix, localname);
         bool preserve = parent && parent->Preserve;
-        e.Attrs = uint32_t(r.Store.size());
+        e.Attrs = uint32_t(r.FStore.size());
         e.AttrCount = uint32_t(nb_attributes);
         for (int i = 0; i < nb_attributes; ++i) {
             const xmlChar *const *a = attributes + 5 * i;
             if (a[1]) {
-                r.Store += C(a[1]);
-                r.Store += ':';
+                r.FStore += C(a[1]);
+                r.FStore += ':';
             }
-            r.Store += C(a[0]);
-            r.Store += '\0';
+            r.FStore += C(a[0]);
+            r.FStore += '\0';
             // The parser leaves "&" as "&#38;" for the tree builder to decode.
             const std::string_view v(C(a[3]), size_t(a[4] - a[3]));
             for (size_t p = 0; p < v.size();) {
                 const size_t amp = v.find("&#38;", p);
-                r.Store.append(v.substr(p, amp == std::string_view::npos ? std::string_view::npos : amp - p));
+                r.FStore.append(v.substr(p, amp == std::string_view::npos ? std::string_view::npos : amp - p));
                 if (amp == std::string_view::npos) break;
-                r.Store += '&';
+                r.FStore += '&';
                 p = amp + 5;
             }
-            r.Store += '\0';
+            r.FStore += '\0';
             if (a[1] && std::strcmp(C(a[1]), "xml") == 0 && std::strcmp(C(a[0]), "space") == 0) {
                 if (v == "preserve") preserve = true;
                 else if (v == "default") preserve = false;
             }
         }
-        r.Scopes.push_back({preserve, prefix ? (parent ? parent->DefaultURI : std::string()) : std::string(uri)});
-        ++r.Depth;
+        r.FScopes.push_back({preserve, prefix ? (parent ? parent->DefaultURI : std::string()) : std::string(uri)});
+        ++r.FDepth;
     }
 
     static void EndElement(void *ctx, const xmlChar *localname, const xmlChar *prefix, const xmlChar *)
     {
-        TXMLSink &r = Self(ctx);
-        --r.Depth;
-        r.Scopes.pop_back();
-        if (r.Depth == 0) r.RootClosed = true;
+        TXMLStreamReader &r = Self(ctx);
+        --r.FDepth;
+        r.FScopes.pop_back();
+        if (r.FDepth == 0) r.FRootClosed = true;
         // An element with nothing inside is one node. (The reader never stands
         // on the last event, so this start is not read yet.)
-        if (!r.Events.empty() && r.Events.back().Type == TXMLEvent::Start && r.Events.back().Depth == r.Depth) {
-            r.Events.back().Empty = true;
+        if (!r.FEvents.empty() && r.FEvents.back().Type == TXMLEvent::Start && r.FEvents.back().Depth == r.FDepth) {
+            r.FEvents.back().Empty = true;
             return;
         }
         // The end carries the name too, for messages about the element read.
@@ -160,144 +131,26 @@ struct TXMLStreamReader::Sax {
 
     static void Comment(void *ctx, const xmlChar *value)
     {
-        TXMLSink &r = Self(ctx);
+        TXMLStreamReader &r = Self(ctx);
         TXMLEvent &e = r.NewEvent(TXMLEvent::Comment);
-        e.Value = uint32_t(r.Store.size());
-        r.Store += C(value);
-        e.ValueLen = uint32_t(r.Store.size()) - e.Value;
+        e.Value = uint32_t(r.FStore.size());
+        r.FStore += C(value);
+        e.ValueLen = uint32_t(r.FStore.size()) - e.Value;
     }
 
     static void Instruction(void *ctx, const xmlChar *target, const xmlChar *data)
     {
-        TXMLSink &r = Self(ctx);
+        TXMLStreamReader &r = Self(ctx);
         TXMLEvent &e = r.NewEvent(TXMLEvent::Instruction);
-        e.Name = e.Local = uint32_t(r.Store.size());
-        r.Store += C(target);
-        e.NameLen = uint32_t(r.Store.size()) - e.Name;
-        e.Value = uint32_t(r.Store.size());
-        r.Store += C(data);
-        e.ValueLen = uint32_t(r.Store.size()) - e.Value;
+        e.Name = e.Local = uint32_t(r.FStore.size());
+        r.FStore += C(target);
+        e.NameLen = uint32_t(r.FStore.size()) - e.Name;
+        e.Value = uint32_t(r.FStore.size());
+        r.FStore += C(data);
+        e.ValueLen = uint32_t(r.FStore.size()) - e.Value;
     }
 
-    static void Subset(void *ctx, const xmlChar *, const xmlChar *, const xmlChar *) { Self(ctx).HasDTD = true; }
-};
-
-
-// The parse of a document's bytes, on a thread of its own, one chunk at a
-// time: the batches of events wait in a short queue, so that parsing and
-// reading go on together while memory stays bounded.
-struct TXMLStreamReader::Producer {
-    explicit Producer(std::string_view Bytes) : FBytes(Bytes)
-    {
-        xmlSAXHandler events;
-        std::memset(&events, 0, sizeof events);
-        events.initialized = XML_SAX2_MAGIC;
-        events.startElementNs = Sax::StartElement;
-        events.endElementNs = Sax::EndElement;
-        events.characters = Sax::Characters;
-        events.ignorableWhitespace = Sax::Characters;
-        events.cdataBlock = Sax::CData;
-        events.comment = Sax::Comment;
-        events.processingInstruction = Sax::Instruction;
-        // The first bytes tell the encoding.
-        const size_t first = std::min<size_t>(4, Bytes.size());
-        FParser = xmlCreatePushParserCtxt(&events, &FSink, Bytes.data(), int(first), nullptr);
-        if (!FParser) throw EXMLError("Memoria insufficiente per leggere il documento XML");
-        xmlCtxtUseOptions(FParser, kOptions);
-        FThread = std::thread([this, first] { Run(first); });
-    }
-
-    ~Producer()
-    {
-        {
-            std::lock_guard<std::mutex> g(FLock);
-            FCancel = true;
-        }
-        FChanged.notify_all();
-        FThread.join();
-        xmlFreeParserCtxt(FParser);
-    }
-
-    // The next batch; Last is set on the final one, Failed when the parser stopped on an error.
-    bool Take(TXMLSink &Into, bool &Failed)
-    {
-        std::unique_lock<std::mutex> g(FLock);
-        FChanged.wait(g, [this] { return !FReady.empty() || FDone; });
-        if (FReady.empty()) {
-            Failed = FFailed;
-            return false;
-        }
-        Into.Events = std::move(FReady.front().Events);
-        Into.Store = std::move(FReady.front().Store);
-        FReady.pop_front();
-        FChanged.notify_all();
-        return true;
-    }
-
-    size_t Held()
-    {
-        std::lock_guard<std::mutex> g(FLock);
-        size_t n = 0;
-        for (const TXMLSink &b : FReady) n += b.Store.capacity() + b.Events.capacity() * sizeof(TXMLEvent);
-        return n;
-    }
-
-private:
-    void Run(size_t fed)
-    {
-        bool failed = false;
-        for (;;) {
-            const size_t n = std::min(kChunk, FBytes.size() - fed);
-            const bool last = fed + n == FBytes.size();
-            const int rc = xmlParseChunk(FParser, FBytes.data() + fed, int(n), last ? 1 : 0);
-            fed += n;
-            failed = rc != 0 && !FSink.RootClosed;
-            const bool done = last || FSink.RootClosed || failed;
-            // The last event may still grow (a text) or turn out empty (an
-            // element): it goes with the next batch.
-            TXMLSink out;
-            if (!done && !FSink.Events.empty()) {
-                TXMLEvent keep = FSink.Events.back();
-                FSink.Events.pop_back();
-                const uint32_t shift = keep.Begin;
-                std::string kept = FSink.Store.substr(shift);
-                FSink.Store.resize(shift);
-                out.Events = std::move(FSink.Events);
-                out.Store = std::move(FSink.Store);
-                keep.Begin -= shift;
-                keep.Name -= std::min(keep.Name, shift);
-                keep.Local -= std::min(keep.Local, shift);
-                keep.Value -= std::min(keep.Value, shift);
-                keep.Attrs -= std::min(keep.Attrs, shift);
-                FSink.Events.assign(1, keep);
-                FSink.Store = std::move(kept);
-            } else {
-                out.Events = std::move(FSink.Events);
-                out.Store = std::move(FSink.Store);
-                FSink.Events.clear();
-                FSink.Store.clear();
-            }
-            std::unique_lock<std::mutex> g(FLock);
-            FChanged.wait(g, [this] { return FReady.size() < 3 || FCancel; });
-            if (FCancel) return;
-            if (!out.Events.empty()) FReady.push_back(std::move(out));
-            if (done) {
-                FDone = true;
-                FFailed = failed;
-            }
-            FChanged.notify_all();
-            if (done) return;
-        }
-    }
-
-    std::string_view FBytes;
-    _xmlParserCtxt *FParser = nullptr;
-    TXMLSink FSink;
-    std::mutex FLock;
-    std::condition_variable FChanged;
-    std::deque<TXMLSink> FReady;
-    bool FDone = false, FFailed = false, FCancel = false;
-    std::thread FThread;
+    static void Subset(void *ctx, const xmlChar *, const xmlChar *, const xmlChar *) { Self(ctx).FHasDTD = true; }
 };
 
 TXMLStreamReader::TXMLStreamReader(std::string_view Bytes, const std::string &SourceName)
@@ -313,43 +166,79 @@ TXMLStreamReader::TXMLStreamReader(const IXMLNodePtr &Element)
     Walk(node);
 }
 
-TXMLStreamReader::~TXMLStreamReader() = default;
+TXMLStreamReader::~TXMLStreamReader()
+{
+    if (FParser) xmlFreeParserCtxt(FParser);
+}
+
+TXMLEvent &TXMLStreamReader::NewEvent(uint8_t Type)
+{
+    TXMLEvent &e = FEvents.emplace_back();
+    e.Type = TXMLEvent::TType(Type);
+    e.Depth = FDepth;
+    e.Begin = uint32_t(FStore.size());
+    return e;
+}
+
+void TXMLStreamReader::AddText(uint8_t Type, const char *Text, size_t Length)
+{
+    // Texts one after the other are one node, as in a tree (the reader never
+    // stands on the last event, so this one is not read yet).
+    if (!FEvents.empty() && FEvents.back().Type == Type) {
+        TXMLEvent &e = FEvents.back();
+        FStore.append(Text, Length);
+        e.ValueLen += uint32_t(Length);
+        e.Blank = e.Blank && IsBlank(Text, Length);
+        return;
+    }
+    TXMLEvent &e = NewEvent(Type);
+    e.Preserve = !FScopes.empty() && FScopes.back().Preserve;
+    e.Blank = Type == TXMLEvent::Text && IsBlank(Text, Length);
+    e.Value = uint32_t(FStore.size());
+    FStore.append(Text, Length);
+    e.ValueLen = uint32_t(Length);
+}
 
 // The events of a tree's element, all at once: it is already in memory.
 void TXMLStreamReader::Walk(_xmlNode *Top)
 {
     FParsed = false;
-    TXMLSink sink;
-    std::deque<std::string> values;  // a deque: the texts stay where they are
-    auto add = [&](_xmlNode *n, auto &self) -> void {
+    auto add = [this](_xmlNode *n, auto &self) -> void {
         switch (n->type) {
         case XML_ELEMENT_NODE: {
             std::vector<const xmlChar *> attrs;
             for (xmlAttrPtr a = n->properties; a; a = a->next) {
                 xmlChar *v = xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(a));
-                const std::string &value = values.emplace_back(C(v));
+                FWalkTexts.emplace_back(C(v));  // a deque: the texts stay where they are
                 if (v) xmlFree(v);
-                const xmlChar *begin = reinterpret_cast<const xmlChar *>(value.data());
-                attrs.insert(attrs.end(), {a->name, a->ns ? a->ns->prefix : nullptr, nullptr, begin, begin + value.size()});
+                attrs.insert(attrs.end(), {a->name, a->ns ? a->ns->prefix : nullptr, nullptr,
+                                           reinterpret_cast<const xmlChar *>(FWalkTexts.back().data()),
+                                           reinterpret_cast<const xmlChar *>(FWalkTexts.back().data() +
+                                                                             FWalkTexts.back().size())});
             }
-            Sax::StartElement(&sink, n->name, n->ns ? n->ns->prefix : nullptr, n->ns ? n->ns->href : nullptr, 0,
+            // A tree's namespaces: the one an unprefixed name takes is found as the tree finds it.
+            Sax::StartElement(this, n->name, n->ns ? n->ns->prefix : nullptr, n->ns ? n->ns->href : nullptr, 0,
                               nullptr, int(attrs.size() / 5), 0, attrs.data());
             for (_xmlNode *c = n->children; c; c = c->next) self(c, self);
-            Sax::EndElement(&sink, n->name, n->ns ? n->ns->prefix : nullptr, nullptr);
+            Sax::EndElement(this, n->name, n->ns ? n->ns->prefix : nullptr, nullptr);
             break;
         }
-        case XML_TEXT_NODE: Sax::Characters(&sink, n->content, int(xmlStrlen(n->content))); break;
-        case XML_CDATA_SECTION_NODE: Sax::CData(&sink, n->content, int(xmlStrlen(n->content))); break;
-        case XML_COMMENT_NODE: Sax::Comment(&sink, n->content); break;
-        case XML_PI_NODE: Sax::Instruction(&sink, n->name, n->content); break;
+        case XML_TEXT_NODE: Sax::Characters(this, n->content, int(xmlStrlen(n->content))); break;
+        case XML_CDATA_SECTION_NODE: Sax::CData(this, n->content, int(xmlStrlen(n->content))); break;
+        case XML_COMMENT_NODE: Sax::Comment(this, n->content); break;
+        case XML_PI_NODE: Sax::Instruction(this, n->name, n->content); break;
         default: break;
         }
     };
-    add(Top, add);
-    FEvents = std::move(sink.Events);
-    FStore = std::move(sink.Store);
+    FEvents.clear();
+    FStore.clear();
+    FScopes.clear();
+    FDepth = 0;
     FCurrent = 0;
     FCurrentRead = false;
+    // Texts apart are separate nodes in a tree; merging them changes no element's text.
+    add(Top, add);
+    FWalkTexts.clear();
     FFinished = true;
 }
 
@@ -387,35 +276,63 @@ void TXMLStreamReader::Check()
     xmlFree(ctxt->sax);
     ctxt->sax = static_cast<xmlSAXHandler *>(xmlMalloc(sizeof sax));
     std::memcpy(ctxt->sax, &sax, sizeof sax);
-    TXMLSink dtd;
-    ctxt->userData = &dtd;
+    ctxt->userData = this;
     xmlCtxtUseOptions(ctxt, kOptions);
     xmlParseDocument(ctxt);
     const bool good = ctxt->wellFormed && ctxt->nsWellFormed;
     xmlFreeParserCtxt(ctxt);
     // A DTD may declare entities: the tree expands them.
-    if (!good || dtd.HasDTD) return ReadAsTree();
-    FProducer = std::make_unique<Producer>(FBytes);
+    if (!good || FHasDTD) return ReadAsTree();
+
+    xmlSAXHandler events;
+    std::memset(&events, 0, sizeof events);
+    events.initialized = XML_SAX2_MAGIC;
+    events.startElementNs = Sax::StartElement;
+    events.endElementNs = Sax::EndElement;
+    events.characters = Sax::Characters;
+    events.ignorableWhitespace = Sax::Characters;
+    events.cdataBlock = Sax::CData;
+    events.comment = Sax::Comment;
+    events.processingInstruction = Sax::Instruction;
+    // The first bytes tell the encoding.
+    FFed = std::min<size_t>(4, FBytes.size());
+    FParser = xmlCreatePushParserCtxt(&events, this, FBytes.data(), int(FFed), nullptr);
+    if (!FParser) throw EXMLError("Memoria insufficiente per leggere il documento XML");
+    xmlCtxtUseOptions(FParser, kOptions);
+}
+
+void TXMLStreamReader::Feed()
+{
+    if (FFinished) return;
+    // What was read goes, but for the current node.
+    if (FCurrent > 0 && FCurrent < FEvents.size()) {
+        const uint32_t shift = FEvents[FCurrent].Begin;
+        FStore.erase(0, shift);
+        FEvents.erase(FEvents.begin(), FEvents.begin() + long(FCurrent));
+        for (TXMLEvent &e : FEvents) {
+            e.Begin -= shift;
+            e.Name -= shift;
+            e.Local -= shift;
+            e.Value -= shift;
+            e.Attrs -= shift;
+        }
+        FCurrent = 0;
+    }
+    const size_t n = std::min(kChunk, FBytes.size() - FFed);
+    const bool last = FFed + n == FBytes.size();
+    const int rc = xmlParseChunk(FParser, FBytes.data() + FFed, int(n), last ? 1 : 0);
+    FFed += n;
+    if (rc != 0 && !FRootClosed) Refuse();
+    if (last || FRootClosed) FFinished = true;
 }
 
 int TXMLStreamReader::Read()
 {
     if (FCurrentRead) ++FCurrent;
     FCurrentRead = true;
-    while (FCurrent >= FEvents.size()) {
-        if (FFinished) return 0;
-        TXMLSink batch;
-        bool failed = false;
-        if (!FProducer->Take(batch, failed)) {
-            FFinished = true;
-            if (failed) Refuse();
-            return 0;
-        }
-        FEvents = std::move(batch.Events);
-        FStore = std::move(batch.Store);
-        FCurrent = 0;
-    }
-    return 1;
+    // The node after the current one is there too: the current one is then complete.
+    while (FEvents.size() <= FCurrent + 1 && !FFinished) Feed();
+    return FCurrent < FEvents.size() ? 1 : 0;
 }
 
 const TXMLEvent &TXMLStreamReader::Current() const { return FEvents[FCurrent]; }
@@ -434,7 +351,7 @@ void TXMLStreamReader::Skip()
 
 size_t TXMLStreamReader::BufferedBytes() const
 {
-    return FStore.capacity() + FEvents.capacity() * sizeof(TXMLEvent) + (FProducer ? FProducer->Held() : 0);
+    return FStore.capacity() + FEvents.capacity() * sizeof(TXMLEvent);
 }
 
 int TXMLStreamReader::Depth() const { return Current().Depth; }
@@ -549,3 +466,17 @@ bool TXMLChildren::Next()
     }
 placed:
     for (;;) {
+        const TXMLEvent &e = R.Current();
+        if (e.Type == TXMLEvent::End) {
+            if (e.Depth == FDepth) {
+                FEnded = true;
+                return false;
+            }
+        } else if (e.Type != TXMLEvent::Text || !e.Blank || R.KeepsBlank()) {
+            return true;
+        }
+        if (R.Read() == 0) R.Refuse();
+    }
+}
+
+} // namespace kelvo

@@ -10,6 +10,7 @@
 #include "lib/xml/XMLDocument.h"
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 #include <vector>
 
 struct _xmlNode;
+struct _xmlParserCtxt;
 
 namespace kelvo {
 
@@ -66,7 +68,6 @@ public:
 private:
     friend class TXMLChildren;
     struct Sax;
-    struct Producer;
     int Read();  // to the next node; 0 at the end of the document
     void Skip();  // past the current node and its content
     const xmlimpl::TXMLEvent &Current() const;
@@ -74,20 +75,29 @@ private:
     bool IsEmpty() const;
     bool KeepsBlank() const;
     void Check();
+    void Feed();
     void ReadAsTree();
     void Walk(_xmlNode *Top);
     [[noreturn]] void Refuse() const;
+    xmlimpl::TXMLEvent &NewEvent(uint8_t Type);
+    void AddText(uint8_t Type, const char *Text, size_t Length);
 
     std::string_view FBytes;
     std::string FSourceName;
-    bool FParsed = false;    // parsed from bytes (blank texts dropped), not walked in a tree
+    bool FParsed = false;  // parsed from bytes (blank texts dropped), not walked in a tree
+    bool FHasDTD = false;
     bool FFinished = false;  // no more events will come
-    std::unique_ptr<Producer> FProducer;
-    // The batch of events being read, with their texts.
+    bool FRootClosed = false;
+    _xmlParserCtxt *FParser = nullptr;
+    size_t FFed = 0;
+    // The events parsed and not yet passed, their texts, the open elements.
     std::vector<xmlimpl::TXMLEvent> FEvents;
     std::string FStore;
+    std::vector<xmlimpl::TXMLScope> FScopes;
+    int FDepth = 0;
     size_t FCurrent = 0;
     bool FCurrentRead = false;
+    std::deque<std::string> FWalkTexts;
     std::unique_ptr<TXMLDocument> FTree;  // the tree walked, for a document the parser alone cannot read
 };
 
