@@ -276,7 +276,7 @@ std::string TXMLDocument::ReadFileBytes(const std::string &fileName)
         fail(err);
     }
     std::string bytes;
-    // One read of the whole file when its size is known, without regrowing the text.
+    // Room for the whole file when its size is known: the text is not regrown.
     if (st.st_size > 0) bytes.reserve(size_t(st.st_size));
     char buf[65536];
     for (;;) {
