@@ -3,6 +3,7 @@
 //                             DOM and as a stream, saves it, and gives MB/s
 //   kelvo_bench_xml flusso FILE K  loads FILE and writes it as a stream K times
 //   kelvo_bench_xml errori N  records N distinct calculation errors, each twice
+//   kelvo_bench_xml lettura FILE  loads FILE only, with the peak resident memory
 
 #include "engine/core/Errors.h"
 #include "engine/plants/Generatori.h"
@@ -17,6 +18,8 @@
 #include <memory>
 #include <sstream>
 #include <string>
+
+#include <sys/resource.h>
 
 using namespace kelvo;
 using namespace kelvo::engine;
@@ -77,6 +80,20 @@ int Flusso(const std::string &file, int volte)
     return 0;
 }
 
+int Lettura(const std::string &file)
+{
+    RegisterGeneratori();
+    const double mb = double(fs::file_size(file)) / 1e6;
+    auto engine = std::make_shared<TUNIEngine>();
+    double t0 = Ora();
+    engine->Load(file);
+    double t1 = Ora();
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    std::printf("lettura s=%.2f MB/s=%.1f picco MB=%.0f\n", t1 - t0, mb / (t1 - t0), u.ru_maxrss / 1024.0);
+    return 0;
+}
+
 int Errori(int n)
 {
     auto engine = std::make_shared<TUNIEngine>();
@@ -96,6 +113,7 @@ int main(int argc, char **argv)
     try {
         const std::string modo = argc > 1 ? argv[1] : "";
         if (modo == "errori" && argc == 3) return Errori(std::atoi(argv[2]));
+        if (modo == "lettura" && argc == 3) return Lettura(fs::absolute(argv[2]).string());
         if (modo == "flusso" && argc == 4) return Flusso(fs::absolute(argv[2]).string(), std::atoi(argv[3]));
         if (argc == 2) return Xml(fs::absolute(argv[1]).string());
         std::cerr << "uso: kelvo_bench_xml FILE | errori N\n";

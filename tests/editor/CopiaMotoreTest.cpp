@@ -15,8 +15,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <sstream>
 #include <regex>
 #include <string>
+
+#include <unistd.h>
 
 using namespace kelvo;
 using namespace kelvo::editor::testing;
@@ -109,6 +113,41 @@ TEST_P(CopiaMotoreTest, TheCopyInMemoryMakesTheSameReferenceBuildingsAsTheCopyTh
         }
         EXPECT_EQ(PrimaDifferenza(xml->GetXML(), memoria->GetXML()), "") << "edificio di riferimento";
     }
+}
+
+// Every engine of the test buildings, calculated, read back from its own
+// text (as a text, from a file, from a document's tree) writes the same
+// bytes again: the reader leaves out nothing the writer puts in.
+TEST_P(CopiaMotoreTest, TheEngineReadBackFromItsTextWritesTheSameBytes)
+{
+    GetParam().Prepara(*this);
+    const document::TEngineClass classe = doc->GetEngineClass();
+    engine::TEngineLoader(*doc).Load(classe, false);
+    const engine::IUNIEnginePtr motore = doc->GetEngine();
+    ASSERT_NE(motore, nullptr);
+    motore->Calcola();
+    const engine::IUNIEnginePtr riferimento = doc->CreateEngine(classe);
+    engine::AsIntf<engine::IXMLPersistent>(riferimento)->Assign(motore);
+    riferimento->ApplicaImpiantiRiferimento();
+    riferimento->Calcola();
+    const std::string file = (std::filesystem::temp_directory_path() /
+                              ("kelvo-lettura-" + std::to_string(::getpid()) + ".xml")).string();
+    for (const engine::IUNIEnginePtr &origine : {motore, riferimento}) {
+        const std::string testo = origine->GetXML();
+        const engine::IUNIEnginePtr daTesto = doc->CreateEngine(classe), daFile = doc->CreateEngine(classe),
+                                    daAlbero = doc->CreateEngine(classe);
+        daTesto->LoadXML(testo);
+        EXPECT_EQ(daTesto->GetXML(), testo) << GetParam().Nome;
+        origine->Save(file);
+        daFile->Load(file);
+        EXPECT_EQ(daFile->GetXML(), testo) << GetParam().Nome;
+        auto albero = engine::CoDOMDocument60::Create();
+        std::istringstream in(testo);
+        albero->LoadFromStream(in);
+        engine::AsIntf<engine::IXMLPersistent>(daAlbero)->LoadFromXML(albero->EnsureRoot());
+        EXPECT_EQ(daAlbero->GetXML(), testo) << GetParam().Nome;
+    }
+    std::filesystem::remove(file);
 }
 
 INSTANTIATE_TEST_SUITE_P(Impianti, CopiaMotoreTest, ::testing::ValuesIn(kImpianti),

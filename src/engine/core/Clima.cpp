@@ -8,9 +8,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <mutex>
 #include <numbers>
+#include <optional>
 #include <vector>
 
 namespace kelvo::engine {
@@ -415,21 +417,24 @@ void TUNIPeriodo::SaveToXML(const IXMLNodePtr &Node)
         write(runs.front().first, runs.front().second);
 }
 
-void TUNIPeriodo::LoadFromXML(const IXMLNodePtr &Node)
+void TUNIPeriodo::ReadXML(TXMLStreamReader &Reader)
 {
-    TUNIClimaProvider::LoadFromXML(Node);
+    // The days follow the climate values, which leave them alone.
     Clear();
-    int n = XMLChildCount(Node);
-    for (int i = 0; i < n; ++i) {
-        IXMLNodePtr item = XMLChild(Node, i);
-        if (!IsXMLElement(item) || XMLNodeName(item) != "item") continue;
-        IXMLNodePtr da = FindXMLChild(item, "da"), a = FindXMLChild(item, "a");
-        if (!da || !a) continue;
-        int primo = XMLNodeAsInteger(da), ultimo = XMLNodeAsInteger(a);
+    const std::function<void(TXMLStreamReader &)> intervallo = [this](TXMLStreamReader &R) {
+        if (R.Name() != "item") return;
+        std::optional<std::string> da, a;
+        TXMLChildren children(R);
+        while (children.Next())
+            for (auto [nome, testo] : {std::pair{"da", &da}, std::pair{"a", &a}})
+                if (!*testo && R.Is(nome)) *testo = R.Text();
+        if (!da || !a) return;
+        const int primo = XMLTextAsInteger("da", *da), ultimo = XMLTextAsInteger("a", *a);
         // A day outside the year (a damaged file) is passed over.
-        if (primo < 0 || primo >= kGiorniAnno || ultimo < 0 || ultimo >= kGiorniAnno) continue;
+        if (primo < 0 || primo >= kGiorniAnno || ultimo < 0 || ultimo >= kGiorniAnno) return;
         AddIntervallo(primo, ultimo);
-    }
+    };
+    ReadProperties(Reader, &intervallo);
 }
 
 void TUNIPeriodo::Assign(const IInterfacePtr &Source)
@@ -560,11 +565,9 @@ std::shared_ptr<TUNIDatiClimatici> TUNIDatiClimatici::Create(const std::string &
     std::error_code ec;
     if (!std::filesystem::is_regular_file(FileName, ec))
         throw EUNIException("Il file dei dati climatici \"" + FileName + "\" non esiste");
-    auto doc = CoDOMDocument60::Create();
-    doc->FileName = FileName;
-    doc->Load();
+    const std::string bytes = TXMLDocument::ReadFileBytes(FileName);
     auto r = std::make_shared<TUNIDatiClimatici>();
-    LoadNamingTheFile(FileName, [&] { r->LoadFromXML(doc->EnsureRoot()); });
+    LoadNamingTheFile(FileName, [&] { ReadXMLDocument(*r, bytes, FileName); });
     r->FFileName = FileName;
     return r;
 }

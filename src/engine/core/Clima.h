@@ -181,7 +181,7 @@ public:
 
     // The series, then one "item" ("da", "a") per run of consecutive days.
     void SaveToXML(const IXMLNodePtr &Node) override;
-    void LoadFromXML(const IXMLNodePtr &Node) override;
+    void ReadXML(TXMLStreamReader &Reader) override;
     // Also copies the days of a period.
     void Assign(const IInterfacePtr &Source) override;
 

@@ -116,18 +116,17 @@ void TUNICollection::SaveToXML(const IXMLNodePtr &Node)
     }
 }
 
-void TUNICollection::LoadFromXML(const IXMLNodePtr &Node)
+void TUNICollection::ReadXML(TXMLStreamReader &Reader)
 {
     Clear();
-    int n = XMLChildCount(Node);
-    for (int i = 0; i < n; ++i) {
-        IXMLNodePtr child = XMLChild(Node, i);
+    TXMLChildren children(Reader);
+    while (children.Next()) {
         // Text and comments between the items carry nothing of the collection.
-        if (!IsXMLElement(child)) continue;
-        IUNICollectionItemPtr item = AddByName(XMLNodeName(child));
+        if (Reader.Kind() != kelvo::TXMLReadKind::Element) continue;
+        IUNICollectionItemPtr item = AddByName(Reader.Name());
         if (!item) continue;
-        item->SetID(XMLAttributeAsInteger(child, "id"));
-        AsIntf<IXMLPersistent>(item)->LoadFromXML(child);
+        item->SetID(XMLAttributeAsInteger(Reader, "id"));
+        AsIntf<IXMLPersistent>(item)->ReadXML(Reader);
     }
 }
 

@@ -111,7 +111,7 @@ public:
     // item class when its element name is exactly Name, else nullptr.
     virtual const TPersistentClass *GetItemClass(const std::string &Name);
 
-    void LoadFromXML(const IXMLNodePtr &Node) override;
+    void ReadXML(TXMLStreamReader &Reader) override;
     void SaveToXML(const IXMLNodePtr &Node) override;
     void Assign(const IInterfacePtr &Source) override;
 

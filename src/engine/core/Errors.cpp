@@ -86,10 +86,10 @@ IUNICollectionItemPtr TUNIErrors::DoAdd()
     return TUNICollection::DoAdd();
 }
 
-void TUNIErrors::LoadFromXML(const IXMLNodePtr &Node)
+void TUNIErrors::ReadXML(TXMLStreamReader &Reader)
 {
     KeysChanged();
-    TUNICollection::LoadFromXML(Node);
+    TUNICollection::ReadXML(Reader);
     KeysChanged();
 }
 

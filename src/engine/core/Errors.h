@@ -76,7 +76,7 @@ public:
     void Clear() override;
     void Delete(int Index) override;
     IUNICollectionItemPtr AddByName(const std::string &Name) override;
-    void LoadFromXML(const IXMLNodePtr &Node) override;
+    void ReadXML(TXMLStreamReader &Reader) override;
 
     // An item's Code or Data changed, or items came in some other way: the
     // look-up is rebuilt from the list when next needed.

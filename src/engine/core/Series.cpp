@@ -1,6 +1,8 @@
 #include "engine/core/Series.h"
 
+#include <array>
 #include <cmath>
+#include <functional>
 #include <cstdio>
 #include <limits>
 
@@ -36,12 +38,35 @@ void SaveFloats(const IXMLNodePtr &Node, const Values &v, NameFn name)
     for (int i = 1; i <= Values::Count; ++i) SetXMLNodeFloat(GetOrCreateChildNode(Node, name(i)), v[i]);
 }
 
+// Calls Read(i) for each child element named name(i), the first of each name
+// only; the names are tried from the one after the last found, the order
+// they are written in.
+template <int Count, class NameFn, class ReadFn>
+void ReadNamed(TXMLStreamReader &R, NameFn name, ReadFn Read)
+{
+    std::array<bool, Count + 1> seen{};
+    int next = 0;
+    TXMLChildren children(R);
+    while (children.Next())
+        for (int k = 0; k < Count; ++k) {
+            const int i = (next + k) % Count + 1;
+            if (R.Is(name(i))) {
+                if (!seen[size_t(i)]) Read(i);
+                seen[size_t(i)] = true;
+                next = i % Count;
+                break;
+            }
+        }
+}
+
 template <class Values, class NameFn>
-void LoadFloats(const IXMLNodePtr &Node, Values &v, NameFn name)
+void LoadFloats(TXMLStreamReader &R, Values &v, NameFn name)
 {
     v.Fill(0);
-    for (int i = 1; i <= Values::Count; ++i)
-        if (IXMLNodePtr c = FindXMLChild(Node, name(i))) v[i] = XMLNodeAsFloat(c);
+    ReadNamed<Values::Count>(R, name, [&](int i) {
+        const std::string t = R.Text();
+        v[i] = XMLTextAsFloat(R.Name(), t);
+    });
 }
 
 // A series argument that must be there.
@@ -105,7 +130,7 @@ double TUNIDoubleCollection::Max() const
 
 void TUNIDoubleCollection::SaveToXML(const IXMLNodePtr &Node) { SaveFloats(Node, FValues, XMLMonthName); }
 
-void TUNIDoubleCollection::LoadFromXML(const IXMLNodePtr &Node) { LoadFloats(Node, FValues, XMLMonthName); }
+void TUNIDoubleCollection::ReadXML(TXMLStreamReader &Reader) { LoadFloats(Reader, FValues, XMLMonthName); }
 
 void TUNIDoubleCollection::Assign(const IInterfacePtr &Source)
 {
@@ -121,11 +146,13 @@ void TUNIIntegerCollection::SaveToXML(const IXMLNodePtr &Node)
     for (int m = 1; m <= 12; ++m) SetXMLNodeInteger(GetOrCreateChildNode(Node, XMLMonthName(m)), FValues[m]);
 }
 
-void TUNIIntegerCollection::LoadFromXML(const IXMLNodePtr &Node)
+void TUNIIntegerCollection::ReadXML(TXMLStreamReader &Reader)
 {
     FValues.Fill(0);
-    for (int m = 1; m <= 12; ++m)
-        if (IXMLNodePtr c = FindXMLChild(Node, XMLMonthName(m))) FValues[m] = XMLNodeAsInteger(c);
+    ReadNamed<12>(Reader, XMLMonthName, [&](int m) {
+        const std::string t = Reader.Text();
+        FValues[m] = XMLTextAsInteger(Reader.Name(), t);
+    });
 }
 
 void TUNIIntegerCollection::Assign(const IInterfacePtr &Source)
@@ -139,7 +166,7 @@ KELVO_PROPERTIES(TUNIHourCollection) {}
 
 void TUNIHourCollection::SaveToXML(const IXMLNodePtr &Node) { SaveFloats(Node, FValues, HourElementName); }
 
-void TUNIHourCollection::LoadFromXML(const IXMLNodePtr &Node) { LoadFloats(Node, FValues, HourElementName); }
+void TUNIHourCollection::ReadXML(TXMLStreamReader &Reader) { LoadFloats(Reader, FValues, HourElementName); }
 
 void TUNIHourCollection::Assign(const IInterfacePtr &Source)
 {
@@ -152,9 +179,9 @@ KELVO_PROPERTIES(TUNIIntervalloFShutCollection) {}
 
 void TUNIIntervalloFShutCollection::SaveToXML(const IXMLNodePtr &Node) { SaveFloats(Node, FValues, HourElementName); }
 
-void TUNIIntervalloFShutCollection::LoadFromXML(const IXMLNodePtr &Node)
+void TUNIIntervalloFShutCollection::ReadXML(TXMLStreamReader &Reader)
 {
-    LoadFloats(Node, FValues, HourElementName);
+    LoadFloats(Reader, FValues, HourElementName);
 }
 
 void TUNIIntervalloFShutCollection::Assign(const IInterfacePtr &Source)
@@ -174,10 +201,9 @@ void SaveMonths(const IXMLNodePtr &Node, const Months &months)
 }
 
 template <class Months>
-void LoadMonths(const IXMLNodePtr &Node, Months &months)
+void LoadMonths(TXMLStreamReader &R, Months &months)
 {
-    for (int m = 1; m <= 12; ++m)
-        if (IXMLNodePtr c = FindXMLChild(Node, XMLMonthName(m))) months[m]->LoadFromXML(c);
+    ReadNamed<12>(R, XMLMonthName, [&](int m) { months[m]->ReadXML(R); });
 }
 
 } // namespace
@@ -196,7 +222,7 @@ void TUNIDoubleMatrix::Clear()
 
 void TUNIDoubleMatrix::SaveToXML(const IXMLNodePtr &Node) { SaveMonths(Node, FMonths); }
 
-void TUNIDoubleMatrix::LoadFromXML(const IXMLNodePtr &Node) { LoadMonths(Node, FMonths); }
+void TUNIDoubleMatrix::ReadXML(TXMLStreamReader &Reader) { LoadMonths(Reader, FMonths); }
 
 void TUNIDoubleMatrix::Assign(const IInterfacePtr &Source)
 {
@@ -218,7 +244,7 @@ void TUNIDoubleMatrixRiduzione::Clear()
 
 void TUNIDoubleMatrixRiduzione::SaveToXML(const IXMLNodePtr &Node) { SaveMonths(Node, FMonths); }
 
-void TUNIDoubleMatrixRiduzione::LoadFromXML(const IXMLNodePtr &Node) { LoadMonths(Node, FMonths); }
+void TUNIDoubleMatrixRiduzione::ReadXML(TXMLStreamReader &Reader) { LoadMonths(Reader, FMonths); }
 
 void TUNIDoubleMatrixRiduzione::Assign(const IInterfacePtr &Source)
 {
@@ -253,11 +279,15 @@ void TUNIDoubleList::SaveToXML(const IXMLNodePtr &Node)
     for (double v : FValues) SetXMLNodeFloat(AppendXMLChild(Node, "item"), v);
 }
 
-void TUNIDoubleList::LoadFromXML(const IXMLNodePtr &Node)
+void TUNIDoubleList::ReadXML(TXMLStreamReader &Reader)
 {
     FValues.clear();
-    int n = XMLChildCount(Node);
-    for (int i = 0; i < n; ++i) FValues.push_back(XMLNodeAsFloat(XMLChild(Node, i)));
+    // Every child counts, whatever its kind and name.
+    TXMLChildren children(Reader);
+    while (children.Next()) {
+        const std::string t = Reader.Text();
+        FValues.push_back(XMLTextAsFloat(Reader.Name(), t));
+    }
 }
 
 void TUNIDoubleList::Assign(const IInterfacePtr &Source)
@@ -326,23 +356,25 @@ void TUNIMatrix::SaveToXML(const IXMLNodePtr &Node)
     }
 }
 
-void TUNIMatrix::LoadFromXML(const IXMLNodePtr &Node)
+void TUNIMatrix::ReadXML(TXMLStreamReader &Reader)
 {
-    TXMLPersistent::LoadFromXML(Node);
-    EnsureSize();
-    IXMLNodePtr data = FindXMLChild(Node, "data");
-    if (!data) return;
-    // Rows and columns go by position; a child of another name keeps its place.
-    int rows = std::min(int(FRows.size()), XMLChildCount(data));
-    for (int i = 0; i < rows; ++i) {
-        IXMLNodePtr r = XMLChild(data, i);
-        if (!IsXMLElement(r) || XMLNodeName(r) != "row") continue;
-        int cols = std::min(int(FRows[size_t(i)].size()), XMLChildCount(r));
-        for (int j = 0; j < cols; ++j) {
-            IXMLNodePtr c = XMLChild(r, j);
-            if (IsXMLElement(c) && XMLNodeName(c) == "col") Cell(i, j)->LoadFromXML(c);
+    // The cells follow the properties that size the matrix.
+    bool data = false;
+    const std::function<void(TXMLStreamReader &)> cells = [&](TXMLStreamReader &R) {
+        if (data || !R.Is("data")) return;
+        data = true;
+        EnsureSize();
+        // Rows and columns go by position; a child of another name keeps its place.
+        TXMLChildren rows(R);
+        for (size_t i = 0; rows.Next() && i < FRows.size(); ++i) {
+            if (R.Kind() != kelvo::TXMLReadKind::Element || R.Name() != "row") continue;
+            TXMLChildren cols(R);
+            for (size_t j = 0; cols.Next() && j < FRows[i].size(); ++j)
+                if (R.Kind() == kelvo::TXMLReadKind::Element && R.Name() == "col") Cell(int(i), int(j))->ReadXML(R);
         }
-    }
+    };
+    ReadProperties(Reader, &cells);
+    if (!data) EnsureSize();
 }
 
 void TUNIMatrix::Assign(const IInterfacePtr &Source)

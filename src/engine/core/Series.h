@@ -170,7 +170,7 @@ public:
     double SumAll() const override;
     double Max() const override;
 
-    void LoadFromXML(const IXMLNodePtr &Node) override;
+    void ReadXML(TXMLStreamReader &Reader) override;
     void SaveToXML(const IXMLNodePtr &Node) override;
     void Assign(const IInterfacePtr &Source) override;
 
@@ -189,7 +189,7 @@ public:
     void SetValues(const TUNIMonthIntValues &Values) override { FValues = Values; }
     void Clear() override { FValues.Fill(0); }
 
-    void LoadFromXML(const IXMLNodePtr &Node) override;
+    void ReadXML(TXMLStreamReader &Reader) override;
     void SaveToXML(const IXMLNodePtr &Node) override;
     void Assign(const IInterfacePtr &Source) override;
 
@@ -208,7 +208,7 @@ public:
     void SetValues(const TUNIHourValues &Values) override { FValues = Values; }
     void Clear() override { FValues.Fill(0); }
 
-    void LoadFromXML(const IXMLNodePtr &Node) override;
+    void ReadXML(TXMLStreamReader &Reader) override;
     void SaveToXML(const IXMLNodePtr &Node) override;
     void Assign(const IInterfacePtr &Source) override;
 
@@ -227,7 +227,7 @@ public:
     void SetValues(const TUNIIntervalValues &Values) override { FValues = Values; }
     void Clear() override { FValues.Fill(0); }
 
-    void LoadFromXML(const IXMLNodePtr &Node) override;
+    void ReadXML(TXMLStreamReader &Reader) override;
     void SaveToXML(const IXMLNodePtr &Node) override;
     void Assign(const IInterfacePtr &Source) override;
 
@@ -244,7 +244,7 @@ public:
     IUNIHourCollectionPtr GetMonth(int Month) const override { return FMonths[Month]; }
     void Clear() override;
 
-    void LoadFromXML(const IXMLNodePtr &Node) override;
+    void ReadXML(TXMLStreamReader &Reader) override;
     void SaveToXML(const IXMLNodePtr &Node) override;
     void Assign(const IInterfacePtr &Source) override;
 
@@ -261,7 +261,7 @@ public:
     IUNIIntervalloFShutCollectionPtr GetMonth(int Month) const override { return FMonths[Month]; }
     void Clear() override;
 
-    void LoadFromXML(const IXMLNodePtr &Node) override;
+    void ReadXML(TXMLStreamReader &Reader) override;
     void SaveToXML(const IXMLNodePtr &Node) override;
     void Assign(const IInterfacePtr &Source) override;
 
@@ -280,7 +280,7 @@ public:
     int Add(double Value) override;
     const std::vector<double> &Values() const { return FValues; }
 
-    void LoadFromXML(const IXMLNodePtr &Node) override;
+    void ReadXML(TXMLStreamReader &Reader) override;
     void SaveToXML(const IXMLNodePtr &Node) override;
     void Assign(const IInterfacePtr &Source) override;
 
@@ -307,7 +307,7 @@ public:
     void ExchangeRows(int Row1, int Row2) override;
     void ExchangeCols(int Col1, int Col2) override;
 
-    void LoadFromXML(const IXMLNodePtr &Node) override;
+    void ReadXML(TXMLStreamReader &Reader) override;
     void SaveToXML(const IXMLNodePtr &Node) override;
     void Assign(const IInterfacePtr &Source) override;
 

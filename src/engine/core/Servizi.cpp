@@ -86,13 +86,30 @@ void TUNIServiziDoubleCollection::SaveToXML(const IXMLNodePtr &Node)
             FSeries[i]->SaveToXML(GetOrCreateChildNode(Node, base + ServizioLetter(ServizioAt(i))));
 }
 
-void TUNIServiziDoubleCollection::LoadFromXML(const IXMLNodePtr &Node)
+namespace {
+// Calls Read(i) for the first child element of each service in effect,
+// named after the element with the service's letter.
+template <class ReadFn>
+void ReadServizi(TXMLStreamReader &R, TUNIServizi eff, ReadFn Read)
 {
-    const std::string base = XMLNodeName(Node);
-    TUNIServizi eff = GetServizi();
-    for (int i = 0; i < kServiziCount; ++i)
-        if (eff.Contains(ServizioAt(i)))
-            if (IXMLNodePtr c = FindXMLChild(Node, base + ServizioLetter(ServizioAt(i)))) FSeries[i]->LoadFromXML(c);
+    const std::string base = R.Name();
+    std::string names[kServiziCount];
+    bool seen[kServiziCount] = {};
+    for (int i = 0; i < kServiziCount; ++i) names[i] = base + ServizioLetter(ServizioAt(i));
+    TXMLChildren children(R);
+    while (children.Next())
+        for (int i = 0; i < kServiziCount; ++i)
+            if (eff.Contains(ServizioAt(i)) && R.Is(names[i])) {
+                if (!seen[i]) Read(i);
+                seen[i] = true;
+                break;
+            }
+}
+} // namespace
+
+void TUNIServiziDoubleCollection::ReadXML(TXMLStreamReader &Reader)
+{
+    ReadServizi(Reader, GetServizi(), [&](int i) { FSeries[i]->ReadXML(Reader); });
 }
 
 void TUNIServiziDoubleCollection::Assign(const IInterfacePtr &Source)
@@ -141,13 +158,12 @@ void TUNIServiziDouble::SaveToXML(const IXMLNodePtr &Node)
             SetXMLNodeFloat(GetOrCreateChildNode(Node, base + ServizioLetter(ServizioAt(i))), FValues[i]);
 }
 
-void TUNIServiziDouble::LoadFromXML(const IXMLNodePtr &Node)
+void TUNIServiziDouble::ReadXML(TXMLStreamReader &Reader)
 {
-    const std::string base = XMLNodeName(Node);
-    TUNIServizi eff = GetServizi();
-    for (int i = 0; i < kServiziCount; ++i)
-        if (eff.Contains(ServizioAt(i)))
-            if (IXMLNodePtr c = FindXMLChild(Node, base + ServizioLetter(ServizioAt(i)))) FValues[i] = XMLNodeAsFloat(c);
+    ReadServizi(Reader, GetServizi(), [&](int i) {
+        const std::string t = Reader.Text();
+        FValues[i] = XMLTextAsFloat(Reader.Name(), t);
+    });
 }
 
 void TUNIServiziDouble::Assign(const IInterfacePtr &Source)

@@ -101,7 +101,7 @@ public:
     IUNIDoubleCollectionPtr GetTotale() const override;
     IUNIServiziEnumeratorPtr GetEnumerator() const override;
 
-    void LoadFromXML(const IXMLNodePtr &Node) override;
+    void ReadXML(TXMLStreamReader &Reader) override;
     void SaveToXML(const IXMLNodePtr &Node) override;
     void Assign(const IInterfacePtr &Source) override;
 
@@ -123,7 +123,7 @@ public:
     void SetValue(TUNIServizio Servizio, double Value) override;
     double GetTotale() const override;
 
-    void LoadFromXML(const IXMLNodePtr &Node) override;
+    void ReadXML(TXMLStreamReader &Reader) override;
     void SaveToXML(const IXMLNodePtr &Node) override;
     void Assign(const IInterfacePtr &Source) override;
 

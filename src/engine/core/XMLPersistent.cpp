@@ -184,10 +184,19 @@ void TXMLPersistent::SaveToXML(const IXMLNodePtr &Node)
         if (p.IsStored(*this)) WriteProperty(Node, p);
 }
 
-void TXMLPersistent::LoadFromXML(const IXMLNodePtr &Node)
+void IXMLPersistent::LoadFromXML(const IXMLNodePtr &Node)
 {
-    for (const TPropInfo &p : ClassType().Properties()) ReadProperty(Node, p);
+    TXMLStreamReader reader(Node);
+    reader.ReadDocument([this](TXMLStreamReader &R) { ReadXML(R); });
 }
+
+void ReadXMLDocument(IXMLPersistent &Object, std::string_view Bytes, const std::string &SourceName)
+{
+    TXMLStreamReader reader(Bytes, SourceName);
+    reader.ReadDocument([&Object](TXMLStreamReader &R) { Object.ReadXML(R); });
+}
+
+void TXMLPersistent::ReadXML(TXMLStreamReader &Reader) { ReadProperties(Reader); }
 
 void TXMLPersistent::Assign(const IInterfacePtr &Source)
 {
@@ -219,46 +228,121 @@ void TXMLPersistent::Assign(const IInterfacePtr &Source)
     }
 }
 
-void TXMLPersistent::ReadProperty(const IXMLNodePtr &Node, const TPropInfo &p)
-{
-    if (!p.HasReader() || !p.HasWriter()) return;
-    IXMLNodePtr child = FindXMLChild(Node, p.Name);
-    if (!child) return;
-    // An ordinal that is no value of the property's type (a 32-bit integer
-    // beyond its range, an enumeration member that is not declared).
-    auto ordinal = [&p](const std::string &text) {
-        int64_t v;
-        if (!TryXMLTextToInt64(text, v) || (p.AcceptsOrd && !p.AcceptsOrd(v))) RaiseInvalidXMLValue(p.Name, text);
-        return v;
-    };
-    switch (p.Kind) {
-    case TPropKind::Integer:
-    case TPropKind::Int64: p.Set(*this, ordinal(XMLNodeText(child))); break;
-    case TPropKind::Char: {
-        std::string t = XMLNodeText(child);
-        if (!t.empty()) {
-            size_t i = 0;
-            p.Set(*this, int64_t(Utf8Next(t, i)));
+namespace {
+
+// What one element's reading keeps: the properties already read (only the
+// first element of a name counts) and the values set, in list order.
+class TReadProperties {
+public:
+    explicit TReadProperties(size_t count) : FSeen(count, false) {}
+
+    // The property the element names, looked for from the one after the last
+    // found: in a file written in list order it is that one or one close behind.
+    int Find(const std::vector<TPropInfo> &props, const TXMLStreamReader &R)
+    {
+        const size_t n = props.size();
+        for (size_t k = 0; k < n; ++k) {
+            const size_t i = (FNext + k) % n;
+            if (R.Is(props[i].Name)) {
+                FNext = i + 1;
+                return int(i);
+            }
         }
-        break;
+        return -1;
     }
-    case TPropKind::Enumeration:
-        p.Set(*this, p.IsBoolean ? int64_t(XMLNodeAsBoolean(child)) : ordinal(XMLNodeText(child)));
-        break;
-    case TPropKind::Float: p.Set(*this, p.IsDateTime ? XMLNodeAsDateTime(child) : XMLNodeAsFloat(child)); break;
-    case TPropKind::String: p.Set(*this, XMLNodeText(child)); break;
-    case TPropKind::Set: {
-        uint32_t bits = 0;
-        int n = XMLChildCount(child);
-        for (int i = 0; i < n; ++i) bits |= 1u << ordinal(XMLNodeText(XMLChild(child, i)));
-        p.Set(*this, int64_t(bits));
-        break;
+    bool FirstTime(int i)
+    {
+        if (FSeen[size_t(i)]) return false;
+        FSeen[size_t(i)] = true;
+        return true;
     }
-    case TPropKind::Interface:
-        // Loading never creates sub-objects: a nil value stays nil.
-        if (auto sub = Supports<IXMLPersistent>(p.GetIntf(*this))) sub->LoadFromXML(child);
-        break;
-    case TPropKind::Other: break;
+    // Sets the value of property i; values of later properties already set
+    // are set again after it, as reading in list order would have left them.
+    void Set(TXMLPersistent &obj, const std::vector<TPropInfo> &props, int i, TPropValue value)
+    {
+        props[size_t(i)].Set(obj, value);
+        if (FSet.empty() || FSet.back().first < i) {
+            FSet.emplace_back(i, std::move(value));
+            return;
+        }
+        auto at = std::find_if(FSet.begin(), FSet.end(), [i](const auto &e) { return e.first > i; });
+        at = FSet.emplace(at, i, std::move(value));
+        for (auto e = at + 1; e != FSet.end(); ++e) props[size_t(e->first)].Set(obj, e->second);
+    }
+
+private:
+    std::vector<bool> FSeen;
+    std::vector<std::pair<int, TPropValue>> FSet;
+    size_t FNext = 0;
+};
+
+} // namespace
+
+void TXMLPersistent::ReadProperties(TXMLStreamReader &R, const std::function<void(TXMLStreamReader &)> *Other)
+{
+    const auto &props = ClassType().Properties();
+    TReadProperties read(props.size());
+    TXMLChildren children(R);
+    while (children.Next()) {
+        if (R.Kind() != kelvo::TXMLReadKind::Element) continue;
+        const int i = read.Find(props, R);
+        if (i < 0) {
+            if (Other) (*Other)(R);
+            continue;
+        }
+        const TPropInfo &p = props[size_t(i)];
+        if (!p.HasReader() || !p.HasWriter() || !read.FirstTime(i)) continue;
+        // An ordinal that is no value of the property's type (a 32-bit integer
+        // beyond its range, an enumeration member that is not declared).
+        auto ordinal = [&p](const std::string &text) {
+            int64_t v;
+            if (!TryXMLTextToInt64(text, v) || (p.AcceptsOrd && !p.AcceptsOrd(v))) RaiseInvalidXMLValue(p.Name, text);
+            return v;
+        };
+        switch (p.Kind) {
+        case TPropKind::Integer:
+        case TPropKind::Int64: read.Set(*this, props, i, ordinal(R.Text())); break;
+        case TPropKind::Char: {
+            std::string t = R.Text();
+            if (!t.empty()) {
+                size_t at = 0;
+                read.Set(*this, props, i, int64_t(Utf8Next(t, at)));
+            }
+            break;
+        }
+        case TPropKind::Enumeration: {
+            const std::string t = R.Text();
+            if (p.IsBoolean) {
+                bool v;
+                if (!TryXMLTextToBoolean(t, v)) RaiseInvalidXMLValue(R.Name(), t);
+                read.Set(*this, props, i, int64_t(v));
+            } else {
+                read.Set(*this, props, i, ordinal(t));
+            }
+            break;
+        }
+        case TPropKind::Float: {
+            const std::string t = R.Text();
+            double v;
+            if (p.IsDateTime ? !TryXMLTextToDateTime(t, v) : !TryXMLTextToFloat(t, v)) RaiseInvalidXMLValue(R.Name(), t);
+            read.Set(*this, props, i, v);
+            break;
+        }
+        case TPropKind::String: read.Set(*this, props, i, R.Text()); break;
+        case TPropKind::Set: {
+            // Every child counts, whatever its kind and name.
+            uint32_t bits = 0;
+            TXMLChildren members(R);
+            while (members.Next()) bits |= 1u << ordinal(R.Text());
+            read.Set(*this, props, i, int64_t(bits));
+            break;
+        }
+        case TPropKind::Interface:
+            // Loading never creates sub-objects: a nil value stays nil.
+            if (auto sub = Supports<IXMLPersistent>(p.GetIntf(*this))) sub->ReadXML(R);
+            break;
+        case TPropKind::Other: break;
+        }
     }
 }
 
@@ -307,7 +391,7 @@ void TXMLPersistent::WriteProperty(const IXMLNodePtr &Node, const TPropInfo &p) 
 
 namespace {
 
-std::string TrimBlanks(const std::string &s)
+std::string_view TrimmedView(std::string_view s)
 {
     size_t b = 0, e = s.size();
     while (b < e && (s[b] == ' ' || s[b] == '\t' || s[b] == '\r' || s[b] == '\n')) ++b;
@@ -315,9 +399,19 @@ std::string TrimBlanks(const std::string &s)
     return s.substr(b, e - b);
 }
 
+std::string TrimBlanks(const std::string &s) { return std::string(TrimmedView(s)); }
+
+// Whether a trimmed text may spell "NAN", "INF" or "-INF" in any case: it
+// begins (after a minus) with something other than a digit or a point.
+bool MaySpellSpecial(std::string_view s)
+{
+    if (!s.empty() && s[0] == '-') s.remove_prefix(1);
+    return !s.empty() && !((s[0] >= '0' && s[0] <= '9') || s[0] == '.');
+}
+
 bool ParseInt64(const std::string &text, int64_t &value)
 {
-    std::string s = TrimBlanks(text);
+    const std::string_view s = TrimmedView(text);
     const char *b = s.data(), *e = b + s.size();
     if (b < e && *b == '+') ++b;
     if (b == e) return false;
@@ -325,9 +419,9 @@ bool ParseInt64(const std::string &text, int64_t &value)
     return r.ec == std::errc() && r.ptr == e;
 }
 
-bool ParseFloat(const std::string &text, double &value)
+bool ParseFloat(std::string_view text, double &value)
 {
-    std::string s = TrimBlanks(text);
+    const std::string_view s = TrimmedView(text);
     if (s.empty()) return false;
     for (char c : s)
         if (!((c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-')) return false;
@@ -337,7 +431,7 @@ bool ParseFloat(const std::string &text, double &value)
     auto r = std::from_chars(b, e, value, std::chars_format::general);
     if (r.ptr != e) return false;
     if (r.ec == std::errc::result_out_of_range) {
-        value = std::strtod(s.c_str(), nullptr);  // overflow to infinity, underflow to zero
+        value = std::strtod(std::string(s).c_str(), nullptr);  // overflow to infinity, underflow to zero
         return true;
     }
     return r.ec == std::errc();
@@ -551,17 +645,18 @@ bool TryXMLTextToDateTime(const std::string &Text, TDateTime &Value) { return Pa
 
 bool TryXMLTextToFloat(const std::string &Text, double &Value)
 {
-    std::string s = TrimBlanks(Text);
+    const std::string_view s = TrimmedView(Text);
+    const bool special = MaySpellSpecial(s);
     double v;
-    if (SameText(s, "NAN")) v = std::nan("");
-    else if (SameText(s, "INF")) v = HUGE_VAL;
-    else if (SameText(s, "-INF")) v = -HUGE_VAL;
+    if (special && SameText(std::string(s), "NAN")) v = std::nan("");
+    else if (special && SameText(std::string(s), "INF")) v = HUGE_VAL;
+    else if (special && SameText(std::string(s), "-INF")) v = -HUGE_VAL;
     else {
         if (!ParseFloat(s, v)) return false;
         if (std::isinf(v)) {
             // Beyond the range of a double; only the largest double, written
             // with 15 digits, rounds up past it and reads as itself again.
-            if (std::fabs(std::strtold(s.c_str(), nullptr)) > 1.79769313486232E308L) return false;
+            if (std::fabs(std::strtold(std::string(s).c_str(), nullptr)) > 1.79769313486232E308L) return false;
             v = std::copysign(std::numeric_limits<double>::max(), v);
         }
     }
@@ -573,10 +668,12 @@ bool TryXMLTextToInt64(const std::string &Text, int64_t &Value) { return ParseIn
 
 bool TryXMLTextToBoolean(const std::string &Text, bool &Value)
 {
-    std::string s = TrimBlanks(Text);
+    const std::string s = TrimBlanks(Text);
+    // "True" and "False" in any case; digits never spell them.
+    const bool word = !s.empty() && !((s[0] >= '0' && s[0] <= '9') || s[0] == '.' || s[0] == '-' || s[0] == '+');
     double d;
-    if (SameText(s, "True")) Value = true;
-    else if (SameText(s, "False")) Value = false;
+    if (word && SameText(s, "True")) Value = true;
+    else if (word && SameText(s, "False")) Value = false;
     else if (ParseFloat(s, d)) Value = d != 0;
     else return false;
     return true;
@@ -617,47 +714,17 @@ void SetXMLNodeText(const IXMLNodePtr &Node, const std::string &Text)
     Node->SetText(Text);
 }
 
-namespace {
-int32_t TextAsInteger(const std::string &Name, const std::string &Text)
+int32_t XMLTextAsInteger(const std::string &Name, const std::string &Text)
 {
     int64_t v;
     if (!TryXMLTextToInt64(Text, v) || v < INT32_MIN || v > INT32_MAX) RaiseInvalidXMLValue(Name, Text);
     return int32_t(v);
 }
 
-double TextAsFloat(const std::string &Name, const std::string &Text)
+double XMLTextAsFloat(const std::string &Name, const std::string &Text)
 {
     double v;
     if (!TryXMLTextToFloat(Text, v)) RaiseInvalidXMLValue(Name, Text);
-    return v;
-}
-} // namespace
-
-int32_t XMLNodeAsInteger(const IXMLNodePtr &Node) { return TextAsInteger(XMLNodeName(Node), XMLNodeText(Node)); }
-
-int64_t XMLNodeAsInt64(const IXMLNodePtr &Node)
-{
-    const std::string t = XMLNodeText(Node);
-    int64_t v;
-    if (!TryXMLTextToInt64(t, v)) RaiseInvalidXMLValue(XMLNodeName(Node), t);
-    return v;
-}
-
-bool XMLNodeAsBoolean(const IXMLNodePtr &Node)
-{
-    const std::string t = XMLNodeText(Node);
-    bool v;
-    if (!TryXMLTextToBoolean(t, v)) RaiseInvalidXMLValue(XMLNodeName(Node), t);
-    return v;
-}
-
-double XMLNodeAsFloat(const IXMLNodePtr &Node) { return TextAsFloat(XMLNodeName(Node), XMLNodeText(Node)); }
-
-TDateTime XMLNodeAsDateTime(const IXMLNodePtr &Node)
-{
-    const std::string t = XMLNodeText(Node);
-    TDateTime v;
-    if (!TryXMLTextToDateTime(t, v)) RaiseInvalidXMLValue(XMLNodeName(Node), t);
     return v;
 }
 
@@ -708,16 +775,11 @@ int32_t VariantToIntDef(const Variant &V)
     return XMLTextToInteger(V.AsString());
 }
 
-int32_t XMLAttributeAsInteger(const IXMLNodePtr &Node, const std::string &Name, int32_t Default)
+int32_t XMLAttributeAsInteger(const TXMLStreamReader &Reader, const std::string &Name, int32_t Default)
 {
-    if (!Node->HasAttribute(Name)) return Default;
-    return TextAsInteger(Name, Node->GetAttribute(Name)->GetText());
-}
-
-double XMLAttributeAsFloat(const IXMLNodePtr &Node, const std::string &Name, double Default)
-{
-    if (!Node->HasAttribute(Name)) return Default;
-    return TextAsFloat(Name, Node->GetAttribute(Name)->GetText());
+    std::string text;
+    if (!Reader.Attribute(Name, text)) return Default;
+    return XMLTextAsInteger(Name, text);
 }
 
 std::unique_ptr<TXMLDocument> CoDOMDocument60::Create()

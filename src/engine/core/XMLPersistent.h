@@ -54,6 +54,7 @@
 #include "lib/util/DateTime.h"
 #include "lib/util/Variant.h"
 #include "lib/xml/XMLDocument.h"
+#include "lib/xml/XMLStreamReader.h"
 
 #include <cstdint>
 #include <functional>
@@ -73,6 +74,7 @@ namespace kelvo::engine {
 using kelvo::IXMLNode;
 using kelvo::IXMLNodePtr;
 using kelvo::TXMLDocument;
+using kelvo::TXMLStreamReader;
 using kelvo::TDateTime;
 
 class IXMLPersistent;
@@ -85,8 +87,11 @@ public:
     // The owner while it exists, else nullptr; never counted by the link.
     virtual IXMLPersistentPtr GetOwner() const = 0;
     virtual void SetOwner(IXMLPersistent *AOwner) = 0;
-    virtual void LoadFromXML(const IXMLNodePtr &Node) = 0;
+    // Reads the object from the reader's current element (its content is read with it).
+    virtual void ReadXML(TXMLStreamReader &Reader) = 0;
     virtual void SaveToXML(const IXMLNodePtr &Node) = 0;
+    // Reads the object from an element of a tree.
+    void LoadFromXML(const IXMLNodePtr &Node);
 };
 
 class TXMLPersistent;
@@ -502,14 +507,21 @@ public:
     // gives nullptr): for walks up many owners, as to the engine.
     const TXMLPersistent *OwnerObject() const;
     void SetOwner(IXMLPersistent *AOwner) override;
-    void LoadFromXML(const IXMLNodePtr &Node) override;
+    void ReadXML(TXMLStreamReader &Reader) override;
     void SaveToXML(const IXMLNodePtr &Node) override;
 
     // One property, by the generic rules.
-    void ReadProperty(const IXMLNodePtr &Node, const TPropInfo &Prop);
     void WriteProperty(const IXMLNodePtr &Node, const TPropInfo &Prop) const;
 
 protected:
+    // Reads the published properties from the children of the current
+    // element, each from the first element of its name (missing ones keep
+    // their values), in the order of the list: a file written by the engine
+    // holds them in that order; a value that comes before one it follows in
+    // the list is set, and the later values set again after it. Any other
+    // child element goes to Other when given, else is passed over.
+    void ReadProperties(TXMLStreamReader &Reader, const std::function<void(TXMLStreamReader &)> *Other = nullptr);
+
     // Called before the properties are written or copied out of the object
     // (to bring derived published values up to date), and after.
     virtual void BeginSave() {}
@@ -568,16 +580,7 @@ inline TXMLPersistent *AsPersistentObject(const IInterface *intf)
 std::string XMLNodeText(const IXMLNodePtr &Node);
 // Replaces the node's content with Text.
 void SetXMLNodeText(const IXMLNodePtr &Node, const std::string &Text);
-// The typed readers take only what the writers below produce (and the
-// spellings the encoding allows, such as "true" or "nan"): the engine writes
-// its files itself, so any other text is a damaged file and raises
-// EXMLError "Valore non valido per <element>: <text>". A date-time's empty
-// text is 0, as written for values not above 0.
-int32_t XMLNodeAsInteger(const IXMLNodePtr &Node);
-int64_t XMLNodeAsInt64(const IXMLNodePtr &Node);
-bool XMLNodeAsBoolean(const IXMLNodePtr &Node);
-double XMLNodeAsFloat(const IXMLNodePtr &Node);
-TDateTime XMLNodeAsDateTime(const IXMLNodePtr &Node);
+// The writers of the typed values.
 void SetXMLNodeInteger(const IXMLNodePtr &Node, int32_t Value);
 void SetXMLNodeInt64(const IXMLNodePtr &Node, int64_t Value);
 void SetXMLNodeBoolean(const IXMLNodePtr &Node, bool Value);
@@ -597,8 +600,11 @@ TDateTime XMLTextToDateTime(const std::string &Text);  // 0 for anything unreada
 int32_t XMLTextToInteger(const std::string &Text);
 int64_t XMLTextToInt64(const std::string &Text);
 bool XMLTextToBoolean(const std::string &Text);
-// The strict forms the typed readers use: false for a text that is not a
-// value of the type (out of its range included), Value then unchanged.
+// The strict forms the reader uses: it takes only what the writers produce
+// (and the spellings the encoding allows, such as "true" or "nan"), since the
+// engine writes its files itself: any other text is a damaged file. False for
+// a text that is not a value of the type (out of its range included), Value
+// then unchanged; a date-time's empty text is 0, as written for values not above 0.
 bool TryXMLTextToFloat(const std::string &Text, double &Value);
 bool TryXMLTextToDateTime(const std::string &Text, TDateTime &Value);
 bool TryXMLTextToInt64(const std::string &Text, int64_t &Value);
@@ -623,10 +629,18 @@ void RemoveXMLNode(const IXMLNodePtr &Node);
 
 // 0 for Null (a missing attribute), else the value's text as an integer (0 when it is not one).
 int32_t VariantToIntDef(const Variant &V);
-// Attributes of the engine's own elements: Default when the attribute is
-// missing, EXMLError naming it when its text is not a value of the type.
-int32_t XMLAttributeAsInteger(const IXMLNodePtr &Node, const std::string &Name, int32_t Default = 0);
-double XMLAttributeAsFloat(const IXMLNodePtr &Node, const std::string &Name, double Default = 0);
+// The strict readings of an element's or attribute's text: EXMLError naming
+// Name when Text is not a value of the type.
+int32_t XMLTextAsInteger(const std::string &Name, const std::string &Text);
+double XMLTextAsFloat(const std::string &Name, const std::string &Text);
+// An attribute of the reader's current element: Default when it is missing,
+// EXMLError naming it when its text is not a value of the type.
+int32_t XMLAttributeAsInteger(const TXMLStreamReader &Reader, const std::string &Name, int32_t Default = 0);
+
+// Reads Object from the document element of the document Bytes (SourceName:
+// the file's path, or ""). A document that is not well-formed raises
+// EXMLMalformed, before or instead of any error of its values.
+void ReadXMLDocument(IXMLPersistent &Object, std::string_view Bytes, const std::string &SourceName);
 
 // Runs Load, which reads the content of the file FileName; a damaged value
 // (EXMLError) or an unknown item (EUNIException) it raises is raised again,
@@ -637,6 +651,8 @@ void LoadNamingTheFile(const std::string &FileName, F &&Load)
     const std::string where = " (file \"" + FileName + "\")";
     try {
         Load();
+    } catch (const kelvo::EXMLMalformed &) {
+        throw;  // its message names the file already
     } catch (const EUNIException &e) {
         throw EUNIException(e.what() + where);
     } catch (const EXMLError &e) {

@@ -6,6 +6,7 @@
 #include "engine/core/Utils.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <locale>
@@ -249,10 +250,12 @@ void TUNIPompaDiCalorePLRCollection::SaveToXML(const IXMLNodePtr &Node)
     SetXMLAttribute(Node, "Tdes", XMLFloatToText(FTdes));
 }
 
-void TUNIPompaDiCalorePLRCollection::LoadFromXML(const IXMLNodePtr &Node)
+void TUNIPompaDiCalorePLRCollection::ReadXML(TXMLStreamReader &Reader)
 {
-    TUNICollection::LoadFromXML(Node);
-    FTdes = XMLAttributeAsFloat(Node, "Tdes");
+    std::string tdes;
+    const bool hasTdes = Reader.Attribute("Tdes", tdes);  // read on the element, taken after its points
+    TUNICollection::ReadXML(Reader);
+    FTdes = hasTdes ? XMLTextAsFloat("Tdes", tdes) : 0;
 }
 
 void TUNIPompaDiCalorePLRCollection::Assign(const IInterfacePtr &Source)
@@ -293,9 +296,9 @@ void TUNICRCollection::Ordina()
     });
 }
 
-void TUNICRCollection::LoadFromXML(const IXMLNodePtr &Node)
+void TUNICRCollection::ReadXML(TXMLStreamReader &Reader)
 {
-    TUNICollection::LoadFromXML(Node);
+    TUNICollection::ReadXML(Reader);
     // The look-up takes the points in rising CR; a table stored in another
     // order means the same points.
     Ordina();
@@ -345,10 +348,12 @@ void TUNIBinCollection::SaveToXML(const IXMLNodePtr &Node)
     if (!FItems.empty()) SetXMLAttribute(Node, "T0", std::to_string(FT0));
 }
 
-void TUNIBinCollection::LoadFromXML(const IXMLNodePtr &Node)
+void TUNIBinCollection::ReadXML(TXMLStreamReader &Reader)
 {
-    TUNICollection::LoadFromXML(Node);
-    FT0 = XMLAttributeAsInteger(Node, "T0");
+    std::string t0;
+    const bool hasT0 = Reader.Attribute("T0", t0);  // read on the element, taken after the bins
+    TUNICollection::ReadXML(Reader);
+    FT0 = hasT0 ? XMLTextAsInteger("T0", t0) : 0;
 }
 
 void TUNIBinCollection::Assign(const IInterfacePtr &Source)
@@ -374,12 +379,18 @@ void TUNIBins::SaveToXML(const IXMLNodePtr &Node)
     for (int m = 1; m <= 12; ++m) FMesi[m]->SaveToXML(AppendXMLChild(Node, XMLMonthName(m)));
 }
 
-void TUNIBins::LoadFromXML(const IXMLNodePtr &Node)
+void TUNIBins::ReadXML(TXMLStreamReader &Reader)
 {
-    for (int m = 1; m <= 12; ++m) {
-        FMesi[m]->Clear();
-        if (IXMLNodePtr mese = FindXMLChild(Node, XMLMonthName(m))) FMesi[m]->LoadFromXML(mese);
-    }
+    for (int m = 1; m <= 12; ++m) FMesi[m]->Clear();
+    std::array<bool, 13> seen{};
+    TXMLChildren children(Reader);
+    while (children.Next())
+        for (int m = 1; m <= 12; ++m)
+            if (Reader.Is(XMLMonthName(m))) {
+                if (!seen[size_t(m)]) FMesi[m]->ReadXML(Reader);
+                seen[size_t(m)] = true;
+                break;
+            }
 }
 
 void TUNIBins::Assign(const IInterfacePtr &Source)

@@ -103,7 +103,7 @@ public:
     // The bivalent temperature of the last Calcola.
     double GetTbiv() const { return FTbiv; }
 
-    void LoadFromXML(const IXMLNodePtr &Node) override;
+    void ReadXML(TXMLStreamReader &Reader) override;
     void SaveToXML(const IXMLNodePtr &Node) override;
     void Assign(const IInterfacePtr &Source) override;
 
@@ -139,7 +139,7 @@ public:
     void Ordina() override;
 
     // The items come back in rising CR order.
-    void LoadFromXML(const IXMLNodePtr &Node) override;
+    void ReadXML(TXMLStreamReader &Reader) override;
 
 private:
     double Interpola(double CR, double (TUNICRItem::*Valore)() const) const;
@@ -212,7 +212,7 @@ public:
     // By temperature, not by index.
     IUNIBinPtr GetItem(int T) const override;
 
-    void LoadFromXML(const IXMLNodePtr &Node) override;
+    void ReadXML(TXMLStreamReader &Reader) override;
     void SaveToXML(const IXMLNodePtr &Node) override;
     void Assign(const IInterfacePtr &Source) override;
 
@@ -228,7 +228,7 @@ public:
     void Clear() override;
     IUNIBinCollectionPtr GetMese(int Month) const override { return FMesi[Month]; }
 
-    void LoadFromXML(const IXMLNodePtr &Node) override;
+    void ReadXML(TXMLStreamReader &Reader) override;
     void SaveToXML(const IXMLNodePtr &Node) override;
     void Assign(const IInterfacePtr &Source) override;
 

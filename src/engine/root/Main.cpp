@@ -420,33 +420,30 @@ std::unique_ptr<TXMLDocument> TUNIEngine::CreateXMLDocument(bool WithRoot)
     return doc;
 }
 
-void TUNIEngine::LoadDocument(TXMLDocument &Doc)
-{
-    // The root's name is not examined.
-    LoadFromXML(Doc.EnsureRoot());
-}
-
+// The root's name is not examined. A file that cannot be read or is not
+// well-formed fails as a whole, with one message.
 void TUNIEngine::Load(const std::string &FileName)
 {
-    auto doc = CreateXMLDocument(false);
+    std::string bytes;
     try {
-        doc->LoadFromVariant(Variant(FileName));
+        bytes = TXMLDocument::ReadFileBytes(FileName);
     } catch (const EXMLError &) {
         throw EUNIException(kCaricamentoFallito);
     }
-    LoadNamingTheFile(FileName, [&] { LoadDocument(*doc); });
+    try {
+        LoadNamingTheFile(FileName, [&] { ReadXMLDocument(*this, bytes, FileName); });
+    } catch (const kelvo::EXMLMalformed &) {
+        throw EUNIException(kCaricamentoFallito);
+    }
 }
 
 void TUNIEngine::LoadXML(const std::string &Text)
 {
-    auto doc = CreateXMLDocument(false);
     try {
-        std::istringstream in(Text);
-        doc->LoadFromStream(in);
-    } catch (const EXMLError &) {
+        ReadXMLDocument(*this, Text, std::string());
+    } catch (const kelvo::EXMLMalformed &) {
         throw EUNIException(kCaricamentoFallito);
     }
-    LoadDocument(*doc);
 }
 
 void TUNIEngine::Assign(const IInterfacePtr &Source)

@@ -341,8 +341,6 @@ protected:
     double Indice(const IUNIResultsPtr &Results, double Quantita) const;
 
 private:
-    void LoadDocument(TXMLDocument &Doc);
-
     const TPersistentClass *FCertificazioneClass;
     TUNIModo FModo = TUNIModo::ueModoNazionale;
     TUNITipoIntervento FTipoIntervento = TUNITipoIntervento::ueInterventoNessuno;

@@ -251,14 +251,22 @@ void TXMLDocument::Load() { LoadFromFile(FileName); }
 void TXMLDocument::LoadFromFile(const std::string &fileName)
 {
     FHistory.Clear();
-    auto fail = [&](int err) {
+    std::string bytes;
+    try {
+        bytes = ReadFileBytes(fileName);
+    } catch (const EXMLError &) {
         ResetToEmpty();
+        throw;
+    }
+    LoadFromBytes(bytes, fileName);
+}
+
+std::string TXMLDocument::ReadFileBytes(const std::string &fileName)
+{
+    auto fail = [&](int err) {
         throw EXMLError("Impossibile aprire il file XML \"" + fileName + "\": " + SystemError(err));
     };
-    if (fileName.empty()) {
-        ResetToEmpty();
-        throw EXMLError("Nome del file XML non specificato");
-    }
+    if (fileName.empty()) throw EXMLError("Nome del file XML non specificato");
     const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) fail(errno);
     struct stat st {};
@@ -268,6 +276,8 @@ void TXMLDocument::LoadFromFile(const std::string &fileName)
         fail(err);
     }
     std::string bytes;
+    // Room for the whole file when its size is known: the text is not regrown.
+    if (st.st_size > 0) bytes.reserve(size_t(st.st_size));
     char buf[65536];
     for (;;) {
         const ssize_t r = ::read(fd, buf, sizeof buf);
@@ -281,7 +291,7 @@ void TXMLDocument::LoadFromFile(const std::string &fileName)
         bytes.append(buf, size_t(r));
     }
     ::close(fd);
-    LoadFromBytes(bytes, fileName);
+    return bytes;
 }
 
 void TXMLDocument::LoadFromVariant(const Variant &source)

@@ -209,6 +209,10 @@ public:
     void LoadFromVariant(const Variant &source);
     // Reads from the stream's current position to its end.
     void LoadFromStream(std::istream &stream);
+    // Parses a document's bytes; sourceName (a file's path, or "") names it in messages.
+    void LoadFromBytes(const std::string &bytes, const std::string &sourceName);
+    // The bytes of a file, for Load; EXMLError as Load gives it when the file cannot be read.
+    static std::string ReadFileBytes(const std::string &fileName);
 
     // Saving writes the declaration and the tree, without indentation, in the
     // declared encoding (UTF-16 little-endian with a byte-order mark). A file
@@ -246,7 +250,6 @@ private:
     int FDeclStandalone = -1;  // -1 none, 0 "no", 1 "yes"
 
     void LoadFromFile(const std::string &fileName);
-    void LoadFromBytes(const std::string &bytes, const std::string &sourceName);
     void ResetToEmpty();
     std::string Serialize() const;
     void SaveToFile(const std::string &fileName) const;

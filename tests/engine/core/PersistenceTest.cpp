@@ -638,7 +638,7 @@ TEST(OwnerLink, OwnerMustBeAnEngineObject)
         void Assign(const IInterfacePtr &) override {}
         IXMLPersistentPtr GetOwner() const override { return nullptr; }
         void SetOwner(IXMLPersistent *) override {}
-        void LoadFromXML(const IXMLNodePtr &) override {}
+        void ReadXML(TXMLStreamReader &) override {}
         void SaveToXML(const IXMLNodePtr &) override {}
     };
     auto foreign = std::make_shared<TForeign>();
@@ -688,6 +688,134 @@ TEST(InterfaceProperties, SaveLoadSaveGivesTheSameBytes)
     EXPECT_EQ(FullXml(*doc2), first);
     EXPECT_EQ(loaded->Items->GetCount(), 2);
     EXPECT_EQ(loaded->Items->GetItem(0)->GetID(), 3);
+}
+
+// ---------------------------------------------------------------------------
+// Reading without the tree: a document's text and its tree read alike.
+
+// Setters that depend on one another, as a layer's thickness and conductivity do.
+class TLinked : public TXMLPersistent {
+    KELVO_PERSISTENT(TLinked, TXMLPersistent)
+public:
+    using TXMLPersistent::TXMLPersistent;
+    int32_t GetTipo() const { return FTipo; }
+    void SetTipo(int32_t v)
+    {
+        FTipo = v;
+        Valore = -1;  // a new kind resets the value
+    }
+    double Valore = 0;
+    std::string Nome = "iniziale";
+
+private:
+    int32_t FTipo = 0;
+};
+
+KELVO_PROPERTIES(TLinked)
+{
+    P.Add("Tipo", &TLinked::GetTipo, &TLinked::SetTipo);
+    P.Add("Valore", &TLinked::Valore);
+    P.Add("Nome", &TLinked::Nome);
+}
+
+template <class T>
+std::string ReadBack(const std::string &xml, bool fromTree)
+{
+    auto s = std::make_shared<T>();
+    if (fromTree)
+        s->LoadFromXML(ParseDoc(xml)->EnsureRoot());
+    else
+        ReadXMLDocument(*s, xml, "");
+    auto doc = NewDoc();
+    s->SaveToXML(doc->EnsureRoot());
+    return BodyXml(*doc);
+}
+
+TEST(StreamReading, TheTextAndItsTreeGiveTheSameObject)
+{
+    const char *const casi[] = {
+        "<r><Count> -7 </Count><Name>a &amp; b &lt;c&gt;</Name></r>",
+        "<r>\n  <Count>3</Count>\n  <Name>  </Name>\n</r>",
+        "<r><Name xml:space='preserve'>  </Name></r>",
+        "<r><Count>1<!-- nota -->2</Count><Name><![CDATA[<x>]]> y</Name></r>",
+        "<r><Count>1</Count><Count>abc</Count><Sconosciuto><Count>9</Count></Sconosciuto></r>",
+        "<r><Opzioni>1<item>2</item><!--3--><x>0</x></Opzioni></r>",
+        "<r><Series><feb>2</feb><gen>1</gen><feb>9</feb></Series><Letter>\xc3\xa0" "b</Letter></r>",
+        "<r><Derived>4</Derived><Count>2</Count><Via>5</Via><Ratio>0.5</Ratio></r>",
+        "<!DOCTYPE r [<!ENTITY n 'nome'>]><r><Name>&n; e &n;</Name></r>",
+    };
+    for (const char *xml : casi) {
+        SCOPED_TRACE(xml);
+        EXPECT_EQ(ReadBack<TSample>(xml, false), ReadBack<TSample>(xml, true));
+    }
+    // The example values the cases above must give.
+    EXPECT_NE(ReadBack<TSample>(casi[0], false).find("<Count>-7</Count><Big>0</Big>"), std::string::npos);
+    EXPECT_NE(ReadBack<TSample>(casi[3], false).find("<Count>12</Count>"), std::string::npos);
+    EXPECT_NE(ReadBack<TSample>(casi[5], false).find("<Opzioni><item>0</item><item>1</item><item>2</item><item>3</item></Opzioni>"),
+              std::string::npos);
+}
+
+TEST(StreamReading, ValuesAreSetInTheOrderOfTheListWhateverTheirOrderInTheFile)
+{
+    struct Caso {
+        const char *xml;
+        int32_t tipo;
+        double valore;
+    };
+    const Caso casi[] = {
+        {"<r><Tipo>2</Tipo><Valore>5</Valore></r>", 2, 5},
+        {"<r><Valore>5</Valore><Tipo>2</Tipo></r>", 2, 5},
+        {"<r><Nome>x</Nome><Valore>5</Valore><Tipo>2</Tipo></r>", 2, 5},
+        {"<r><Tipo>2</Tipo></r>", 2, -1},
+        {"<r><Valore>5</Valore></r>", 0, 5},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.xml);
+        for (const bool albero : {false, true}) {
+            auto l = std::make_shared<TLinked>();
+            if (albero)
+                l->LoadFromXML(ParseDoc(c.xml)->EnsureRoot());
+            else
+                ReadXMLDocument(*l, c.xml, "");
+            EXPECT_EQ(l->GetTipo(), c.tipo);
+            EXPECT_EQ(l->Valore, c.valore);
+        }
+    }
+}
+
+TEST(StreamReading, ADamagedDocumentChangesNothingAndComesBeforeItsValues)
+{
+    struct Caso {
+        const char *xml, *errore;
+        bool malformato;
+    };
+    const Caso casi[] = {
+        {"<r><Count>7</Count><Name>x</Name>", "Il file XML \"f.xml\" non è valido: ", true},
+        {"<r><Count>abc</Count><r>", "Il file XML \"f.xml\" non è valido: ", true},
+        {"<r><Count>abc</Count></r>", "Valore non valido per Count: abc (file \"f.xml\")", false},
+        {"<r><Count>1</Count><Ratio>x</Ratio></r>", "Valore non valido per Ratio: x (file \"f.xml\")", false},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.xml);
+        auto s = std::make_shared<TSample>();
+        s->Count = 42;
+        s->Name = "prima";
+        try {
+            LoadNamingTheFile("f.xml", [&] { ReadXMLDocument(*s, c.xml, "f.xml"); });
+            ADD_FAILURE() << "no error";
+        } catch (const EXMLMalformed &e) {
+            EXPECT_TRUE(c.malformato);
+            EXPECT_EQ(std::string(e.what()).rfind(c.errore, 0), 0u) << e.what();
+            EXPECT_EQ(std::string(e.what()).find("(file"), std::string::npos);  // named once, by the document
+        } catch (const EXMLError &e) {
+            EXPECT_FALSE(c.malformato);
+            EXPECT_EQ(std::string(e.what()), c.errore);
+        }
+        if (c.malformato) {
+            EXPECT_EQ(s->Count, 42);
+            EXPECT_EQ(s->Name, "prima");
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------
