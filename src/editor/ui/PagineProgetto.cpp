@@ -37,6 +37,10 @@ void RegistraPagineProgetto()
         fpel = dialogo.GetFpel();
         return true;
     };
+    dialoghi.OstruzioniEdificio = [](QWidget *parent, document::TDocument &document) {
+        TfrmOstruzioniEdificio dialogo(document, parent);
+        return dialogo.Execute();
+    };
     dialoghi.DatiEstivoEdificio = [](QWidget *parent, db::TDataSet &datiGenerali, int &profilo) {
         TfrmDatiEstivoEdificio dialogo(datiGenerali, parent);
         if (!dialogo.Execute()) return false;

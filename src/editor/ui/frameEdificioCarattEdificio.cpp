@@ -243,10 +243,8 @@ void TEdificioCarattEdificioFrame::Costruisci()
     });
     connect(btnOstruzioni, &QPushButton::clicked, this, [this] {
         GuardAction([this] {
-            db::TDataSet *ds = DataSource.DataSet();
-            if (!ds || !DialoghiCarattEdificio().OstruzioniEdificio) return;
-            std::string xml = ds->FieldByName("Ostruzioni").AsString();
-            if (DialoghiCarattEdificio().OstruzioniEdificio(this, xml)) Scrivi("Ostruzioni", Variant(xml));
+            if (document_ && DialoghiCarattEdificio().OstruzioniEdificio)
+                DialoghiCarattEdificio().OstruzioniEdificio(this, *document_);
         }, this);
     });
     connect(btnDatiEstivo, &QPushButton::clicked, this, [this] {

@@ -31,8 +31,9 @@ struct TDialoghiCarattEdificio {
     // The calculator of the electricity conversion factor: the current fpel
     // in, the one calculated out; false on Cancel.
     std::function<bool(QWidget *parent, double &fpel)> CalcolaFpel;
-    // The obstructions of the adjacent building: the stored XML in and out.
-    std::function<bool(QWidget *parent, std::string &ostruzioni)> OstruzioniEdificio;
+    // The obstructions of the adjacent buildings: the dialog writes them into
+    // the document's general record; false on Cancel.
+    std::function<bool(QWidget *parent, document::TDocument &document)> OstruzioniEdificio;
     // The summer data of the building on the general record: the cooling
     // plant's hour mask out.
     std::function<bool(QWidget *parent, db::TDataSet &datiGenerali, int &profilo)> DatiEstivoEdificio;
