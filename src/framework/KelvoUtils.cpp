@@ -112,6 +112,16 @@ TKelvoFormatSettings &KelvoFormatSettings()
     return settings;
 }
 
+std::string ShortestNumberText(double Value)
+{
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, Value, std::chars_format::general, 15);
+    std::string s(buf, res.ptr);
+    for (char &c : s)
+        if (c == '.') c = KelvoFormatSettings().DecimalSeparator;
+    return s;
+}
+
 // ---------------------------------------------------------------------------
 // Text
 

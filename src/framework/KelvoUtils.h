@@ -33,6 +33,9 @@ struct TKelvoFormatSettings {
                                                "luglio",  "agosto",   "settembre", "ottobre",  "novembre", "dicembre"};
 };
 TKelvoFormatSettings &KelvoFormatSettings();
+// A number in its shortest form of at most 15 significant digits, with the
+// program's decimal separator ("2,5", "1e+20").
+std::string ShortestNumberText(double Value);
 
 // ---------------------------------------------------------------------------
 // Text

@@ -11,13 +11,6 @@ namespace {
 
 constexpr size_t kMaxDigits = 15;
 
-std::string NumberText(double value)
-{
-    if (value == 0) return "0";  // no "-0"
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
-    return std::string(buf, res.ptr);
-}
 
 } // namespace
 
@@ -62,6 +55,11 @@ void TCalculator::Digit(int d)
         if (typed_ == "0") typed_.clear();
         typed_ += char('0' + d);
     }
+    ShowTyped();
+}
+
+void TCalculator::ShowTyped()
+{
     double v = 0;
     std::from_chars(typed_.data(), typed_.data() + typed_.size(), v);
     display_ = v;
@@ -150,12 +148,8 @@ void TCalculator::Press(TCalcKey Key)
     case TCalcKey::Back:
         if (error_ || !typing_) return;
         typed_.pop_back();
-        if (typed_.empty() || typed_ == "-") typed_ = "0";
-        {
-            double v = 0;
-            std::from_chars(typed_.data(), typed_.data() + typed_.size(), v);
-            display_ = v;
-        }
+        if (typed_.empty() || typed_ == "-") typed_.assign(1, '0');
+        ShowTyped();
         return;
     case TCalcKey::MemoryClear: memory_ = 0; return;
     case TCalcKey::MemoryRecall:
@@ -197,8 +191,8 @@ bool TCalculator::PressChar(char32_t c)
 std::string TCalculator::DisplayText() const
 {
     if (error_) return "Errore";
-    std::string text = typing_ ? typed_ : NumberText(display_);
-    if (text.empty()) text = "0";
+    if (!typing_) return display_ == 0 ? "0" : ShortestNumberText(display_);  // no "-0"
+    std::string text = typed_.empty() ? "0" : typed_;
     for (char &c : text)
         if (c == '.') c = KelvoFormatSettings().DecimalSeparator;
     return text;

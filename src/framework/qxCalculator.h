@@ -35,6 +35,8 @@ public:
 
 private:
     void Digit(int d);
+    // The number typed so far becomes the display.
+    void ShowTyped();
     void Operation(TCalcKey op);
     void Calculate();
     void SetResult(double value);

@@ -12,7 +12,6 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include <charconv>
 #include <cmath>
 
 namespace kelvo::framework::ui {
@@ -38,15 +37,7 @@ constexpr TKeyFace kFaces[] = {
     {TCalcKey::Digit0, "0", 5, 0},       {TCalcKey::Decimal, ",", 5, 2},      {TCalcKey::Add, "+", 5, 3},
 };
 
-QString NumberText(double value)
-{
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
-    std::string s(buf, res.ptr);
-    for (char &c : s)
-        if (c == '.') c = KelvoFormatSettings().DecimalSeparator;
-    return QString::fromStdString(s);
-}
+QString NumberText(double value) { return QString::fromStdString(ShortestNumberText(value)); }
 
 } // namespace
 

@@ -17,7 +17,6 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 
-#include <charconv>
 #include <map>
 
 namespace kelvo::framework::ui {
@@ -185,12 +184,7 @@ QString CellText(const Variant &v)
 {
     if (v.IsNullOrEmpty()) return {};
     if (!v.IsNumeric()) return QString::fromStdString(v.AsString());
-    char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, v.AsFloat(), std::chars_format::general, 15);
-    std::string s(buf, res.ptr);
-    for (char &c : s)
-        if (c == '.') c = KelvoFormatSettings().DecimalSeparator;
-    return QString::fromStdString(s);
+    return QString::fromStdString(ShortestNumberText(v.AsFloat()));
 }
 
 } // namespace
