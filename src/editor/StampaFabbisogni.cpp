@@ -11,14 +11,14 @@ namespace kelvo::editor {
 
 using namespace engine;
 
-std::string TStampaFabbisogni::Variabile(const std::string &Nome) const
+std::string TDatiFabbisogni::Variabile(const std::string &Nome) const
 {
     for (const auto &[nome, valore] : Variabili)
         if (nome == Nome) return valore;
     return {};
 }
 
-std::vector<const TSubalternoFabbisogni *> TStampaFabbisogni::SubalterniDi(int IDEdificio) const
+std::vector<const TSubalternoFabbisogni *> TDatiFabbisogni::SubalterniDi(int IDEdificio) const
 {
     std::vector<const TSubalternoFabbisogni *> r;
     for (const TSubalternoFabbisogni &s : Subalterni)
@@ -26,7 +26,7 @@ std::vector<const TSubalternoFabbisogni *> TStampaFabbisogni::SubalterniDi(int I
     return r;
 }
 
-std::vector<const TZonaFabbisogni *> TStampaFabbisogni::ZoneDi(int IDSubalterno) const
+std::vector<const TZonaFabbisogni *> TDatiFabbisogni::ZoneDi(int IDSubalterno) const
 {
     std::vector<const TZonaFabbisogni *> r;
     for (const TZonaFabbisogni &z : Zone)
@@ -38,13 +38,13 @@ namespace {
 double Annuale(const IUNIDoubleCollectionPtr &Serie) { return Serie ? Serie->Sum() : 0.0; }
 } // namespace
 
-TStampaFabbisogni CaricaFabbisogni(document::TDocument &Document)
+TDatiFabbisogni CaricaFabbisogni(document::TDocument &Document)
 {
     if (!Document.HasEngine()) throw EWarning(kCalcoloNonEffettuato);
     const IUNIEnginePtr engine = Document.GetEngine();
     if (!engine) throw EWarning(kCalcoloNonEffettuato);
 
-    TStampaFabbisogni r;
+    TDatiFabbisogni r;
     db::TDataSet &g = Document.DatiGenerali;
     const bool generali = g.Active() && !g.IsEmpty();
     for (const char *campo : {"Comune", "Provincia", "Descrizione", "Committente", "Progettista"}) {

@@ -31,7 +31,7 @@ struct TZonaFabbisogni {
     double Qh = 0, Qw = 0, Qc = 0;  // kWh a year
 };
 
-struct TStampaFabbisogni {
+struct TDatiFabbisogni {
     // DATIGENERALI_comune, _provincia, _descrizione, _committente, _progettista.
     std::vector<std::pair<std::string, std::string>> Variabili;
     std::vector<TEdificioFabbisogni> Edifici;
@@ -49,6 +49,6 @@ struct TStampaFabbisogni {
 // The report of the document's main engine: a building with ID 0 is left out
 // with its units and zones; a month that is not a number is skipped in the
 // sums. EWarning "Calcolo non ancora effettuato" without a calculated engine.
-TStampaFabbisogni CaricaFabbisogni(document::TDocument &Document);
+TDatiFabbisogni CaricaFabbisogni(document::TDocument &Document);
 
 } // namespace kelvo::editor

@@ -6,14 +6,23 @@
 
 #include "editor/EdificioCalcolo.h"
 #include "editor/EdificioOutput.h"
+#include "editor/EdificioRisultati.h"
+#include "lib/util/StrUtils.h"
 #include "editor/StampaFabbisogni.h"
+#include "editor/dmStampaFabbisogni.h"
+#include "framework/AppConf.h"
+#include "reports/ReportsTestSupport.h"
+#include "reports/template/TemplateEngine.h"
 #include "engine/core/Edifici.h"
 #include "engine/core/Main.h"
 #include "engine/envelope/ZoneTermiche.h"
 #include "lib/util/Exceptions.h"
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <limits>
+#include <set>
 
 namespace kelvo::editor {
 namespace {
@@ -51,7 +60,7 @@ TEST_F(Fabbisogni, EachZoneGivesItsAnnualNeedsAndTheTotalsAddThem)
     unita->SetID(987654);
     unita->GetZoneTermiche()->Add()->SetID(987655);
 
-    const TStampaFabbisogni r = CaricaFabbisogni(*doc);
+    const TDatiFabbisogni r = CaricaFabbisogni(*doc);
     EXPECT_EQ(r.Variabile("DATIGENERALI_comune"), "Milano");
     EXPECT_EQ(r.Variabile("DATIGENERALI_provincia"), "MI");
     EXPECT_EQ(r.Variabile("DATIGENERALI_committente"), "Rossi Mario");
@@ -74,6 +83,126 @@ TEST_F(Fabbisogni, EachZoneGivesItsAnnualNeedsAndTheTotalsAddThem)
     EXPECT_DOUBLE_EQ(r.TotQh, zona.Qh);
     EXPECT_DOUBLE_EQ(r.TotQw, zona.Qw);
     EXPECT_DOUBLE_EQ(r.TotQc, zona.Qc);
+}
+
+// The report on its template: the shipped "fabbisogni.rtf" in the data
+// folder, the program's settings, and the report's output read back.
+class StampaTemplate : public EdificioProva {
+protected:
+    std::unique_ptr<framework::TAppConf> conf;
+    framework::testing::ScopedEnv tmp;
+    void SetUp() override
+    {
+        EdificioProva::SetUp();
+        std::filesystem::create_directories(app + "/Template");
+        std::filesystem::copy_file(KELVO_SOURCE_DIR "/data/Template/fabbisogni.rtf", app + "/Template/fabbisogni.rtf");
+        std::filesystem::create_directories(dir + "/tmp");
+        tmp.Set("TMPDIR", dir + "/tmp");
+        conf = std::make_unique<framework::TAppConf>(dir + "/settings.ini");
+        framework::SetAppConf(conf.get());
+    }
+    void TearDown() override
+    {
+        framework::SetAppConf(nullptr);
+        conf.reset();
+        EdificioProva::TearDown();
+    }
+    std::unique_ptr<TStampaFabbisogni> Stampa()
+    {
+        return framework::TPrintBase::Create<TStampaFabbisogni>(doc.get());
+    }
+};
+
+TEST_F(StampaTemplate, IlModelloUsaSoloCiòCheLaStampaDichiaraETuttoCiòCheDichiara)
+{
+    Generali({{"Descrizione", "Villetta"}});
+    ASSERT_NO_THROW(EseguiCalcolo(*doc, nullptr, false));
+    auto r = Stampa();
+    r->CreateReport();
+    const std::vector<db::TDataSet *> bande{&r->DatiGen, &r->Edifici, &r->Subalterni, &r->Zone};
+    auto banda = [&](const std::string &n) -> db::TDataSet * {
+        for (db::TDataSet *b : bande)
+            if (SameText(b->Name(), n)) return b;
+        return nullptr;
+    };
+    const rtf::Document modello =
+        rtf::ReadRtf(reports::testing::ReadFile(KELVO_SOURCE_DIR "/data/Template/fabbisogni.rtf"));
+    std::set<std::string> usati;
+    for (const reports::tmpl::TTemplateName &n : reports::tmpl::TemplateNames(modello, "fabbisogni.rtf")) {
+        usati.insert(Utf8Lower(n.Name));
+        switch (n.Kind) {
+        case reports::tmpl::TTemplateName::Band: EXPECT_TRUE(banda(n.Name)) << n.Name; break;
+        case reports::tmpl::TTemplateName::Function: EXPECT_TRUE(r->EkRTF1.HasFunction(n.Name)) << n.Name; break;
+        default: {
+            const size_t punto = n.Name.find('.');
+            if (punto == std::string::npos) {
+                EXPECT_TRUE(r->EkRTF1.HasVariable(n.Name)) << n.Name;
+            } else {
+                db::TDataSet *b = banda(n.Name.substr(0, punto));
+                EXPECT_TRUE(b && b->FindField(n.Name.substr(punto + 1))) << n.Name;
+            }
+        }
+        }
+    }
+    for (const char *richiesto :
+         {"DATIGENERALI_comune", "DATIGENERALI_provincia", "DATIGENERALI_descrizione", "DATIGENERALI_committente",
+          "DATIGENERALI_progettista", "TotQh", "TotQw", "TotQc", "Edifici", "Edifici.Edificio", "Subalterni",
+          "Subalterni.subalterno", "Zone", "Zone.zona", "Zone.Qh", "Zone.Qw", "Zone.Qc", "PersonalFooter",
+          "FooterCopyright"})
+        EXPECT_TRUE(usati.count(Utf8Lower(richiesto))) << "fabbisogni.rtf lacks " << richiesto;
+}
+
+TEST_F(StampaTemplate, IlModelloRiempitoHaLeRigheEITotaliDellaPaginaAVideo)
+{
+    Generali({{"Committente", "Rossi Mario"}, {"Descrizione", "Villetta"}});
+    ASSERT_NO_THROW(EseguiCalcolo(*doc, nullptr, false));
+    const engine::IUNIEnginePtr e = doc->GetEngine();
+    ASSERT_NE(e, nullptr);
+    // A second unit of the building, without zones; and a building of ID 0 that stays out.
+    const int interno2 = doc->AddTreeNode("Interno 2", Valore("SELECT ParentID FROM Tree WHERE ID = ?", subalterno),
+                                          document::tree::kSubalterno, 99);
+    e->GetEdifici()->GetItem(0)->GetSubalterni()->Add()->SetID(interno2);
+    const auto fantasma = e->GetEdifici()->Add();
+    fantasma->SetID(0);
+    const auto unita = fantasma->GetSubalterni()->Add();
+    unita->SetID(interno2);
+    unita->GetZoneTermiche()->Add()->SetID(zona);
+
+    const TDatiFabbisogni dati = CaricaFabbisogni(*doc);
+    ASSERT_EQ(dati.Edifici.size(), 1u);
+    ASSERT_EQ(dati.Subalterni.size(), 2u);
+    ASSERT_EQ(dati.Zone.size(), 1u);
+    auto r = Stampa();
+    r->CreateReport();
+    const std::vector<std::string> righe =
+        reports::testing::Lines(rtf::ReadRtf(reports::testing::ReadFile(r->GetOutputFileName())));
+    std::vector<std::string> corpo;
+    std::copy_if(righe.begin(), righe.end(), std::back_inserter(corpo), [](const std::string &l) { return !l.empty(); });
+    const TZonaFabbisogni &z = dati.Zone[0];
+    auto riga = [](const std::string &nome, double qh, double qw, double qc) {
+        return "[" + nome + "|" + FormattaNumero(qh, 1) + "|" + FormattaNumero(qw, 1) + "|" + FormattaNumero(qc, 1) + "]";
+    };
+    const std::string testata = "[Zona termica|Qh,nd [kWh]|Qw,nd [kWh]|Qc,nd [kWh]]";
+    const std::vector<std::string> attese{
+        "RELAZIONE FABBISOGNI DI ENERGIA UTILE",
+        "[Comune|Milano]",
+        "[Provincia|MI]",
+        "[Descrizione|Villetta]",
+        "[Committente|Rossi Mario]",
+        "[Progettista|]",
+        "Edificio: " + dati.Edifici[0].Edificio,
+        "Subalterno: " + dati.Subalterni[0].subalterno,
+        testata,
+        riga(z.zona, z.Qh, z.Qw, z.Qc),
+        // The unit without zones: its heading and no zone rows.
+        "Subalterno: Interno 2",
+        testata,
+        "Totale fabbisogni",
+        testata,
+        riga("Totale", dati.TotQh, dati.TotQw, dati.TotQc),
+    };
+    EXPECT_EQ(corpo, attese);
+    EXPECT_GT(z.Qh, 1000) << "the picture's thousands separator is exercised";
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 
 #include "archives/ui/frmArchiveMateriali.h"
 #include "archives/FinestreRegole.h"
+#include "archives/StruttureRegole.h"
 #include "archives/ui/frameEdificioFinestra.h"
+#include "archives/ui/frameEdificioVetrata.h"
 #include "archives/ui/frmArchiveFinestre.h"
 #include "archives/ui/frmArchivePonti.h"
 #include "archives/ui/frmArchiveStrutture.h"
@@ -50,6 +52,7 @@ void RegistraArchiviInvolucro()
 void RegistraPagineInvolucro()
 {
     editor::ui::RegistraPaginaEdificio(kTipoFinestra, framework::ui::PageClassOf<TEdificioFinestraFrame>());
+    editor::ui::RegistraPaginaEdificio(kTipoVetrata, framework::ui::PageClassOf<TEdificioVetrataFrame>());
 }
 
 } // namespace kelvo::archives::ui

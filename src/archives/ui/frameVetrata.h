@@ -33,8 +33,9 @@ public:
     void AggiornaRegole();
     void btnCalcolatd65Click();
 
-private:
-    void DataChange(db::TField *field);
+protected:
+    // Every change of the record (field nullptr) or of one of its fields.
+    virtual void DataChange(db::TField *field);
 };
 
 } // namespace kelvo::archives::ui

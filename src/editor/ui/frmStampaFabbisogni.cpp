@@ -37,7 +37,7 @@ QString RigaZona(const QString &nome, double qh, double qw, double qc, bool gras
 
 } // namespace
 
-QString HtmlFabbisogni(const TStampaFabbisogni &s)
+QString HtmlFabbisogni(const TDatiFabbisogni &s)
 {
     QString h = QStringLiteral("<html><body><h2>Relazione fabbisogni di energia utile</h2><table cellspacing=\"2\">");
     const struct {
@@ -68,7 +68,7 @@ QString HtmlFabbisogni(const TStampaFabbisogni &s)
     return h;
 }
 
-TStampaFabbisogniForm::TStampaFabbisogniForm(const TStampaFabbisogni &Dati, QWidget *parent) : QDialog(parent)
+TStampaFabbisogniForm::TStampaFabbisogniForm(const TDatiFabbisogni &Dati, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("StampaFabbisogniForm"));
     setWindowTitle(QString::fromUtf8(kTitoloStampaFabbisogni));
@@ -141,7 +141,7 @@ void TStampaFabbisogniForm::btnPDFClick()
 
 void btnStampaFabbisogniClick(document::TDocument &Document, QWidget *Parent)
 {
-    const TStampaFabbisogni dati = CaricaFabbisogni(Document);
+    const TDatiFabbisogni dati = CaricaFabbisogni(Document);
     TStampaFabbisogniForm form(dati, Parent);
     form.exec();
 }

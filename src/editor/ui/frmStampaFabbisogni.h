@@ -14,12 +14,12 @@ class QPrinter;
 namespace kelvo::editor::ui {
 
 // The report as a rich-text page (texts escaped).
-QString HtmlFabbisogni(const TStampaFabbisogni &Stampa);
+QString HtmlFabbisogni(const TDatiFabbisogni &Stampa);
 
 class TStampaFabbisogniForm : public QDialog {
     Q_OBJECT
 public:
-    TStampaFabbisogniForm(const TStampaFabbisogni &Stampa, QWidget *parent = nullptr);
+    TStampaFabbisogniForm(const TDatiFabbisogni &Stampa, QWidget *parent = nullptr);
 
     QTextBrowser *Pagina = nullptr;
     // Prints the page on the printer as it is set up.

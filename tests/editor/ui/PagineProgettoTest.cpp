@@ -232,7 +232,7 @@ private slots:
             QCOMPARE(QString::fromUtf8(e.what()), QString("Calcolo non ancora effettuato"));
         }
         QVERIFY(d.Calcola());
-        const editor::TStampaFabbisogni dati = editor::CaricaFabbisogni(*d.doc);
+        const editor::TDatiFabbisogni dati = editor::CaricaFabbisogni(*d.doc);
         QVERIFY(!dati.Zone.empty());
         TStampaFabbisogniForm form(dati, d.form);
         const QString testo = form.Pagina->toPlainText();
