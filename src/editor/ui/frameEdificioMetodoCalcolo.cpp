@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QSignalBlocker>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -262,6 +263,7 @@ void TEdificioMetodoCalcoloFrame::Costruisci()
                 if (!field) {
                     RiempiNormative();
                     Aggiorna(true, false, true, true, true, true);
+                    MostraNulloComeZero(cbEstivo, "MetodoCalcoloEstivo");
                     return;
                 }
                 const std::string &n = field->FieldName();
@@ -342,6 +344,16 @@ void TEdificioMetodoCalcoloFrame::BindData(const std::vector<db::TDataSet *> &da
     Aggiorna(true, false, true, true, true, true);
     chkLivelloTerreno->setVisible(cbCAD->currentData().toBool());
     MostraTipoRiqualificazione();
+    MostraNulloComeZero(cbEstivo, "MetodoCalcoloEstivo");
+}
+
+void TEdificioMetodoCalcoloFrame::MostraNulloComeZero(QComboBox *c, const char *campo)
+{
+    db::TDataSet *ds = DataSource.DataSet();
+    if (!ds || !ds->Active() || ds->IsEmpty() || !ds->FieldByName(campo).IsNull()) return;
+    TAggiornamento guardia(aggiornando_);
+    const QSignalBlocker blocco(c);
+    c->setCurrentIndex(c->findData(0));
 }
 
 void TEdificioMetodoCalcoloFrame::MostraTipoRiqualificazione()
@@ -388,6 +400,7 @@ void TEdificioMetodoCalcoloFrame::RiempiInterventi()
         for (const auto &[t, descrizione] : InterventiEdificio(sonda))
             cbTipoIntervento->addItem(QString::fromStdString(descrizione), t);
         bindIntervento_->Read();
+        MostraNulloComeZero(cbTipoIntervento, "TipoIntervento");
     }
     RiempiImpianti();
 }
@@ -401,6 +414,7 @@ void TEdificioMetodoCalcoloFrame::RiempiImpianti()
     for (const auto &[p, descrizione] : InterventiImpianto(sonda, Intero("TipoIntervento")))
         cbTipoInterventoImpianto->addItem(QString::fromStdString(descrizione), p);
     bindImpianto_->Read();
+    MostraNulloComeZero(cbTipoInterventoImpianto, "TipoInterventoImpianto");
     cbTipoInterventoImpianto->setEnabled(Editable() && cbTipoInterventoImpianto->count() > 1);
 }
 

@@ -53,6 +53,9 @@ private:
     void RiempiNormative();
     void RiempiInterventi();
     void RiempiImpianti();
+    // A field never set reads as 0 everywhere (no works, no summer method):
+    // its combo shows that entry instead of a blank; nothing is written.
+    void MostraNulloComeZero(QComboBox *c, const char *campo);
     void AggiornaMetodi();
     void AggiornaRistrutturazione();
     void AggiornaAmpliamento();

@@ -1,5 +1,7 @@
 #include "editor/ui/frameEdificioSoggetti.h"
 
+#include "framework/ui/frmRibbon.h"
+
 #include "editor/CarattEdificioRegole.h"
 #include "editor/SoggettiRegole.h"
 #include "editor/ui/CampiPagina.h"
@@ -10,6 +12,7 @@
 #include "framework/ui/frmArchiveBase.h"
 #include "framework/ui/frmArchiveSoggettiBase.h"
 #include "framework/ui/frmDocumentBase.h"
+#include "framework/ui/frmRibbon.h"
 #include "framework/ui/qxEdit.h"
 
 #include <QDragEnterEvent>
@@ -244,8 +247,7 @@ TEdificioRispondenzaFrame::TEdificioRispondenzaFrame(QWidget *owner) : TPageBase
     edFirmatario = Testo("Risp_Firmatario");
     Bind(edFirmatario, "Risp_Firmatario");
     qobject_cast<QFormLayout *>(grpProgettista->layout())->insertRow(1, QStringLiteral("Nome:"), edFirmatario);
-    QLineEdit *isolamento = nullptr;
-    grpIsolamento = gruppo(QStringLiteral("Progettista isolamento"), isolamento, "ProgettistaIsolamento",
+    grpIsolamento = gruppo(QStringLiteral("Progettista isolamento"), edProgettistaIsolamento, "ProgettistaIsolamento",
                            {"Risp_IscrizioneIsolamento", "Risp_ProvinciaIsolamento", "Risp_NumeroIsolamento"});
     auto *data = new QFormLayout;
     data->addRow(QStringLiteral("Data:"), CampoData(*this, "Risp_Data"));
@@ -262,9 +264,10 @@ void TEdificioRispondenzaFrame::BindData(const std::vector<db::TDataSet *> &data
     f->setRowVisible(edProgettista, !r.NomeModificabile);
     f->setRowVisible(edFirmatario, r.NomeModificabile);
     grpIsolamento->setVisible(r.Isolamento);
-    // The designers' names come from the subjects page.
-    edProgettista->setReadOnly(true);
-    edFirmatario->setReadOnly(!editable);
+    // The designers' names come from the subjects page: read-only, and drawn so.
+    framework::ui::SetControlsReadOnly(edProgettista, true);
+    framework::ui::SetControlsReadOnly(edProgettistaIsolamento, true);
+    framework::ui::SetControlsReadOnly(edFirmatario, !editable);
 }
 
 } // namespace kelvo::editor::ui

@@ -70,7 +70,7 @@ public:
     void BindData(const std::vector<db::TDataSet *> &dataSets, bool editable) override;
 
     QGroupBox *grpProgettista = nullptr, *grpIsolamento = nullptr;
-    QLineEdit *edProgettista = nullptr, *edFirmatario = nullptr;
+    QLineEdit *edProgettista = nullptr, *edFirmatario = nullptr, *edProgettistaIsolamento = nullptr;
 
 private:
     document::TDocument *document_ = nullptr;

@@ -6,6 +6,7 @@
 #include "document/dmDocument.h"
 #include "framework/ui/frmMain.h"
 
+#include <QCursor>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -59,9 +60,7 @@ TDocumentForm::TDocumentForm()
     btnNuovo = NewItem("btnNuovo", "Nuovo", barProgetto, QStyle::SP_FileIcon);
     btnElimina = NewItem("btnElimina", "Elimina", barProgetto, QStyle::SP_TrashIcon);
     btnImport = NewItem("btnImport", "Importa", barProgetto, QStyle::SP_ArrowDown);
-    btnNuovo->setMenu(NewPopupMenu);
-    btnElimina->setMenu(DeletePopupMenu);
-    btnImport->setMenu(ImportPopupMenu);
+    // Their menus open through PopupCommandMenu, which runs a lone item at once.
     btnRename = NewItem("btnRename", "Rinomina", barModifica, QStyle::SP_FileDialogDetailedView);
     btnDuplicate = NewItem("btnDuplicate", "Duplica", barModifica, QStyle::SP_FileDialogNewFolder);
     btnMoveUp = NewItem("btnMoveUp", "Sposta su", barModifica, QStyle::SP_ArrowUp);
@@ -127,6 +126,28 @@ TDocumentForm::TDocumentForm()
             if (button->defaultAction() && button->defaultAction()->menu())
                 button->setPopupMode(QToolButton::InstantPopup);
     }
+}
+
+void TDocumentForm::PopupCommandMenu(TqxBarItem *button, QMenu *menu)
+{
+    if (!menu) return;
+    std::vector<QAction *> voci;
+    for (QAction *a : menu->actions())
+        if (!a->isSeparator() && a->isVisible() && a->isEnabled()) voci.push_back(a);
+    if (voci.empty()) return;
+    if (voci.size() == 1) {
+        voci.front()->trigger();
+        return;
+    }
+    // Under the button's lower-left corner; at the cursor when the button is not on screen.
+    QPoint dove = QCursor::pos();
+    if (button)
+        for (QObject *o : button->associatedObjects())
+            if (auto *w = qobject_cast<QToolButton *>(o); w && w->isVisible()) {
+                dove = w->mapToGlobal(QPoint(0, w->height()));
+                break;
+            }
+    menu->popup(dove);
 }
 
 TqxBarItem *TDocumentForm::Item(const QString &name) const

@@ -41,6 +41,10 @@ public:
     // child form for the focused node; "Stampa" lists the print commands.
     QMenu *NewPopupMenu, *DeletePopupMenu, *ImportPopupMenu, *PrintPopupMenu;
 
+    // "Nuovo", "Elimina", "Importa": a menu of one item runs that item at once,
+    // one of more items opens under the button, an empty one does nothing.
+    void PopupCommandMenu(TqxBarItem *button, QMenu *menu);
+
     // Every shared command item, for the child forms that bind them by name.
     TqxBarItem *Item(const QString &name) const;
     const std::vector<TqxBarItem *> &Items() const { return items_; }

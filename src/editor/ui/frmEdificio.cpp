@@ -413,7 +413,7 @@ void TEdificioForm::BindCommands()
     TDocumentForm *window = DocumentForm();
     if (!window) return;
     auto popup = [](QMenu *menu) { return [menu] { menu->popup(QCursor::pos()); }; };
-    BindItem("btnNuovo", popup(window->NewPopupMenu));
+    BindItem("btnNuovo", [window] { window->PopupCommandMenu(window->btnNuovo, window->NewPopupMenu); });
     BindItem("btnStampa", popup(window->PrintPopupMenu));
     BindItem("btnRename", [this] { Rinomina(); });
     BindItem("btnMoveUp", [this] { MoveFocused(true); });

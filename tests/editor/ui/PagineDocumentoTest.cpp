@@ -170,6 +170,15 @@ private slots:
         QVERIFY(p);
         QVERIFY(p->cbTipoIntervento->count() > 0);
         QVERIFY(p->cbMetodoCalcolo->currentText().startsWith("Nazionale"));
+        // A new document sets neither the intervention nor the summer method: both read as 0,
+        // and their lists show that entry, writing nothing.
+        QVERIFY(f.doc->DatiGenerali.FieldByName("TipoIntervento").IsNull());
+        QVERIFY(f.doc->DatiGenerali.FieldByName("MetodoCalcoloEstivo").IsNull());
+        QVERIFY(p->cbTipoIntervento->currentIndex() >= 0);
+        QCOMPARE(p->cbTipoIntervento->currentData().toInt(), 0);
+        QVERIFY(p->cbEstivo->currentIndex() >= 0);
+        QCOMPARE(p->cbEstivo->currentText(), QString("Nessuno"));
+        QVERIFY(f.doc->DatiGenerali.State() == db::dsBrowse);
         std::vector<std::string> domande;
         bool risposta = false;
         p->Chiedi = [&](const std::string &d) {

@@ -19,6 +19,7 @@
 #include "framework/ui/qxEdit.h"
 #include "lib/db/GenUtilsData.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -88,6 +89,37 @@ private slots:
         auto *p = d.Pagina<TEdificioCarattEdificioFrame>();
         QVERIFY(p);
         QVERIFY(p->chkCentroStorico->text().contains("Unesco"));
+    }
+
+    void theConformityPageDrawsTheDesignersNamesAsReadOnly()
+    {
+        Programma programma;
+        Documento d;
+        QVERIFY(d.form);
+        // Before the 2015 rules both designers' groups show, their names from the subjects page.
+        d.Generali({{"TipoVerifica", Variant(1)}, {"DataApplicazione", Variant(41914.0)}});
+        QVERIFY(d.Focus(143));
+        auto *p = d.Pagina<TEdificioRispondenzaFrame>();
+        QVERIFY(p);
+        const QColor sola = QApplication::palette().color(QPalette::Button);
+        const QColor scrivibile = QApplication::palette().color(QPalette::Base);
+        QVERIFY(sola != scrivibile);
+        for (QLineEdit *nome : {p->edProgettista, p->edProgettistaIsolamento}) {
+            QVERIFY(nome->isVisibleTo(p));
+            QVERIFY(nome->isReadOnly());
+            QCOMPARE(nome->palette().color(QPalette::Base), sola);
+        }
+        auto *iscrizione = p->findChild<QLineEdit *>("edRisp_Iscrizione");
+        QVERIFY(iscrizione && !iscrizione->isReadOnly());
+        QCOMPARE(iscrizione->palette().color(QPalette::Base), scrivibile);
+        // Under them the signatory is typed here: editable, and drawn so.
+        d.Generali({{"DataApplicazione", Variant(45292.0)}});
+        QVERIFY(d.Focus(142) || d.Focus(106));
+        QVERIFY(d.Focus(143));
+        p = d.Pagina<TEdificioRispondenzaFrame>();
+        QVERIFY(p && p->edFirmatario->isVisibleTo(p));
+        QVERIFY(!p->edFirmatario->isReadOnly());
+        QCOMPARE(p->edFirmatario->palette().color(QPalette::Base), scrivibile);
     }
 
     void aSubjectIsExportedTwiceWithANumberTheSecondTime()
