@@ -1,82 +1,57 @@
 #include "editor/ui/frmStampaFabbisogni.h"
 
+#include "editor/EdificioOutput.h"
 #include "editor/EdificioRisultati.h"
+#include "editor/dmStampaFabbisogni.h"
+#include "lib/rtf/Reader.h"
+#include "lib/rtf/layout/PageLayout.h"
 #include "framework/ui/Dialogs.h"
 #include "framework/ui/frmDocumentBase.h"
 #include "lib/util/Exceptions.h"
 
 #include <QDialogButtonBox>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QScrollArea>
 #include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QTextBrowser>
-#include <QTextDocument>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 
 namespace kelvo::editor::ui {
 
-namespace {
-
-QString Testo(const std::string &s) { return QString::fromStdString(s).toHtmlEscaped(); }
-QString Energia(double v) { return QString::fromStdString(FormattaNumero(v, 1)); }
-
-const char *kTestata = "<tr><th align=\"left\">Zona termica</th><th align=\"right\">Qh,nd [kWh]</th>"
-                       "<th align=\"right\">Qw,nd [kWh]</th><th align=\"right\">Qc,nd [kWh]</th></tr>";
-
-QString RigaZona(const QString &nome, double qh, double qw, double qc, bool grassetto = false)
-{
-    const QString a = grassetto ? QStringLiteral("<b>") : QString(), b = grassetto ? QStringLiteral("</b>") : QString();
-    return QStringLiteral("<tr><td>%1%2%3</td><td align=\"right\">%1%4%3</td><td align=\"right\">%1%5%3</td>"
-                          "<td align=\"right\">%1%6%3</td></tr>")
-        .arg(a, nome, b, Energia(qh), Energia(qw), Energia(qc));
-}
-
-} // namespace
-
-QString HtmlFabbisogni(const TDatiFabbisogni &s)
-{
-    QString h = QStringLiteral("<html><body><h2>Relazione fabbisogni di energia utile</h2><table cellspacing=\"2\">");
-    const struct {
-        const char *Didascalia, *Variabile;
-    } generali[] = {
-        {"Comune", "DATIGENERALI_comune"},         {"Provincia", "DATIGENERALI_provincia"},
-        {"Descrizione", "DATIGENERALI_descrizione"}, {"Committente", "DATIGENERALI_committente"},
-        {"Progettista", "DATIGENERALI_progettista"},
-    };
-    for (const auto &g : generali)
-        h += QStringLiteral("<tr><td><b>%1</b></td><td>%2</td></tr>")
-                 .arg(QString::fromUtf8(g.Didascalia), Testo(s.Variabile(g.Variabile)).replace('\n', "<br>"));
-    h += QStringLiteral("</table>");
-    for (const TEdificioFabbisogni &e : s.Edifici) {
-        h += QStringLiteral("<h3>Edificio: %1</h3>").arg(Testo(e.Edificio));
-        for (const TSubalternoFabbisogni *u : s.SubalterniDi(e.ID)) {
-            h += QStringLiteral("<h4>Subalterno: %1</h4>").arg(Testo(u->subalterno));
-            h += QStringLiteral("<table width=\"100%\" border=\"1\" cellspacing=\"0\" cellpadding=\"3\">") +
-                 QString::fromUtf8(kTestata);
-            for (const TZonaFabbisogni *z : s.ZoneDi(u->ID)) h += RigaZona(Testo(z->zona), z->Qh, z->Qw, z->Qc);
-            h += QStringLiteral("</table>");
-        }
-    }
-    h += QStringLiteral("<h3>Totale fabbisogni</h3><table width=\"100%\" border=\"1\" cellspacing=\"0\" "
-                        "cellpadding=\"3\">") +
-         QString::fromUtf8(kTestata) + RigaZona(QStringLiteral("Totale"), s.TotQh, s.TotQw, s.TotQc, true) +
-         QStringLiteral("</table></body></html>");
-    return h;
-}
-
-TStampaFabbisogniForm::TStampaFabbisogniForm(const TDatiFabbisogni &Dati, QWidget *parent) : QDialog(parent)
+TStampaFabbisogniForm::TStampaFabbisogniForm(const std::string &FileRTF, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("StampaFabbisogniForm"));
     setWindowTitle(QString::fromUtf8(kTitoloStampaFabbisogni));
+    std::ifstream in(FileRTF, std::ios::binary);
+    const std::string testo((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    layout_ = std::make_unique<rtf::layout::PageLayout>(rtf::ReadRtf(testo));
+
     auto *layout = new QVBoxLayout(this);
-    Pagina = new QTextBrowser(this);
-    Pagina->setObjectName(QStringLiteral("Pagina"));
-    Pagina->setHtml(HtmlFabbisogni(Dati));
-    layout->addWidget(Pagina, 1);
+    Pagine = new QScrollArea(this);
+    Pagine->setObjectName(QStringLiteral("Pagine"));
+    Pagine->setBackgroundRole(QPalette::Dark);
+    Pagine->setAlignment(Qt::AlignHCenter);
+    auto *fogli = new QWidget(Pagine);
+    auto *colonna = new QVBoxLayout(fogli);
+    colonna->setSpacing(12);
+    for (int i = 0; i < layout_->PageCount(); ++i) {
+        auto *foglio = new QLabel(fogli);
+        foglio->setPixmap(QPixmap::fromImage(layout_->RenderPage(i, 794)));
+        foglio->setFrameShape(QFrame::Box);
+        colonna->addWidget(foglio, 0, Qt::AlignHCenter);
+    }
+    Pagine->setWidget(fogli);
+    layout->addWidget(Pagine, 1);
     auto *pulsanti = new QDialogButtonBox(this);
     QPushButton *stampa = pulsanti->addButton(QStringLiteral("Stampa..."), QDialogButtonBox::ActionRole);
     stampa->setObjectName(QStringLiteral("btnStampa"));
@@ -88,13 +63,38 @@ TStampaFabbisogniForm::TStampaFabbisogniForm(const TDatiFabbisogni &Dati, QWidge
     connect(pdf, &QPushButton::clicked, this, [this] { framework::ui::GuardAction([this] { btnPDFClick(); }, this); });
     connect(pulsanti, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(pulsanti);
-    resize(800, 900);
+    resize(880, 900);
+}
+
+TStampaFabbisogniForm::~TStampaFabbisogniForm() = default;
+
+int TStampaFabbisogniForm::NumeroPagine() const { return layout_->PageCount(); }
+
+QString TStampaFabbisogniForm::Testo() const
+{
+    QString t;
+    for (int i = 0; i < layout_->PageCount(); ++i) t += QString::fromStdString(layout_->PageAt(i).text);
+    return t;
 }
 
 void TStampaFabbisogniForm::Stampa(QPrinter &Printer)
 {
     Printer.setDocName(QString::fromUtf8(kTitoloStampaFabbisogni));
-    Pagina->document()->print(&Printer);
+    Printer.setFullPage(true);
+    Printer.setPageSize(QPageSize(QPageSize::A4));
+    QPainter painter;
+    if (!painter.begin(&Printer)) throw EWarning("Impossibile avviare la stampa.");
+    for (int i = 0; i < layout_->PageCount(); ++i) {
+        if (i > 0) Printer.newPage();
+        const rtf::layout::Page &pagina = layout_->PageAt(i);
+        // The page's twips onto the sheet, proportions kept.
+        const double scala = std::min(Printer.width() / pagina.width, Printer.height() / pagina.height);
+        painter.save();
+        painter.scale(scala, scala);
+        layout_->PaintPage(painter, i);
+        painter.restore();
+    }
+    painter.end();
 }
 
 void TStampaFabbisogniForm::btnStampaClick()
@@ -141,9 +141,22 @@ void TStampaFabbisogniForm::btnPDFClick()
 
 void btnStampaFabbisogniClick(document::TDocument &Document, QWidget *Parent)
 {
-    const TDatiFabbisogni dati = CaricaFabbisogni(Document);
-    TStampaFabbisogniForm form(dati, Parent);
-    form.exec();
+    if (!Document.HasEngine()) throw EWarning(kCalcoloNonEffettuato);
+    std::unique_ptr<TStampaFabbisogni> report = framework::TPrintBase::Create<TStampaFabbisogni>(&Document);
+    report->CreateReport();
+    const std::string file = report->GetOutputFileName();
+    std::unique_ptr<TStampaFabbisogniForm> form;
+    try {
+        form = std::make_unique<TStampaFabbisogniForm>(file, Parent);
+    } catch (...) {
+        std::error_code errore;
+        std::filesystem::remove(file, errore);
+        throw;
+    }
+    // The pages are read: the filled file is no longer needed.
+    std::error_code errore;
+    std::filesystem::remove(file, errore);
+    form->exec();
 }
 
 } // namespace kelvo::editor::ui

@@ -14,6 +14,8 @@
 #include "editor/ui/frameEdificioVerifiche.h"
 #include "editor/ui/frmGlaserDetail.h"
 #include "editor/ui/frmStampaFabbisogni.h"
+#include "editor/dmStampaFabbisogni.h"
+#include "editor/EdificioRisultati.h"
 #include "framework/dmArchiveSoggetti.h"
 #include "framework/dmDocsManager.h"
 #include "framework/ui/qxEdit.h"
@@ -30,6 +32,7 @@
 #include <QTableWidget>
 #include <QTextBrowser>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <fstream>
 
@@ -264,18 +267,34 @@ private slots:
             QCOMPARE(QString::fromUtf8(e.what()), QString("Calcolo non ancora effettuato"));
         }
         QVERIFY(d.Calcola());
+        // The page view shows the report filled on the template the program ships.
+        std::filesystem::create_directories(programma.dir + "/app/Template");
+        std::filesystem::copy_file(KELVO_SOURCE_DIR "/data/Template/fabbisogni.rtf",
+                                   programma.dir + "/app/Template/fabbisogni.rtf");
         const editor::TDatiFabbisogni dati = editor::CaricaFabbisogni(*d.doc);
         QVERIFY(!dati.Zone.empty());
-        TStampaFabbisogniForm form(dati, d.form);
-        const QString testo = form.Pagina->toPlainText();
-        QVERIFY(testo.contains("Palazzina B"));
-        QVERIFY(testo.contains("Interno 1"));
-        QVERIFY(testo.contains("Zona giorno"));
-        QVERIFY(testo.contains("Totale"));
-        QVERIFY(testo.contains("Alessandria"));
-        QVERIFY(HtmlFabbisogni({{{"DATIGENERALI_committente", "<b>Rossi</b>"}}, {}, {}, {}, 0, 0, 0})
-                    .contains("&lt;b&gt;Rossi&lt;/b&gt;"));
-
+        bool mostrata = false;
+        int pagine = 0;
+        QString testo;
+        QTimer::singleShot(0, [&] {
+            if (auto *w = qobject_cast<TStampaFabbisogniForm *>(QApplication::activeModalWidget())) {
+                mostrata = true;
+                pagine = w->NumeroPagine();
+                testo = w->Testo();
+                w->reject();
+            }
+        });
+        btnStampaFabbisogniClick(*d.doc, d.form);
+        QVERIFY2(mostrata, "the command shows the page view");
+        QVERIFY(pagine >= 1);
+        for (const QString &atteso : {QString("RELAZIONE FABBISOGNI DI ENERGIA UTILE"), QString("Edificio: Palazzina B"),
+                                      QString("Subalterno: Interno 1"), QString("Zona giorno"), QString("Alessandria"),
+                                      QString::fromStdString(editor::FormattaNumero(dati.TotQh, 1))})
+            QVERIFY2(testo.contains(atteso), qPrintable(atteso + " in\n" + testo));
+        std::unique_ptr<editor::TStampaFabbisogni> report =
+            framework::TPrintBase::Create<editor::TStampaFabbisogni>(d.doc);
+        report->CreateReport();
+        TStampaFabbisogniForm form(report->GetOutputFileName(), d.form);
         const QString pdf = QString::fromStdString(programma.Doc("fabbisogni.pdf"));
         programma.NextFile = pdf;
         form.findChild<QPushButton *>("btnPDF")->click();
