@@ -19,7 +19,6 @@ using namespace framework::ui;
 TEdificioVetrataFrame::TEdificioVetrataFrame(QWidget *owner) : TVetrataFrame(owner)
 {
     documento_ = dynamic_cast<document::TDocument *>(GetDocumentOfComponent(owner));
-    auto *barra = new QHBoxLayout;
     pnlLimite = new QWidget(Content());
     pnlLimite->setObjectName("pnlLimite");
     auto *l = new QHBoxLayout(pnlLimite);
@@ -32,6 +31,7 @@ TEdificioVetrataFrame::TEdificioVetrataFrame(QWidget *owner) : TVetrataFrame(own
     l->addWidget(new QLabel("Limite superiore", pnlLimite));
     l->addWidget(ceLimite);
     l->addWidget(new QLabel("W/m²K", pnlLimite));
+    l->addStretch(1);
     pnlEscludi = new QWidget(Content());
     pnlEscludi->setObjectName("pnlEscludi");
     auto *e = new QHBoxLayout(pnlEscludi);
@@ -40,12 +40,12 @@ TEdificioVetrataFrame::TEdificioVetrataFrame(QWidget *owner) : TVetrataFrame(own
     cbEscludi->setObjectName("cbEscludi");
     Bind(cbEscludi, "Escludi");
     e->addWidget(cbEscludi);
-    barra->addWidget(pnlLimite);
-    barra->addSpacing(24);
-    barra->addWidget(pnlEscludi);
-    barra->addStretch(1);
-    // Below the kind, glass and transmittance rows, above the panes.
-    static_cast<QVBoxLayout *>(Content()->layout())->insertLayout(1, barra);
+    e->addStretch(1);
+    // Each on its own row below the kind, glass and transmittance rows, above
+    // the panes: a hidden one leaves no gap.
+    auto *colonna = static_cast<QVBoxLayout *>(Content()->layout());
+    colonna->insertWidget(1, pnlLimite);
+    colonna->insertWidget(2, pnlEscludi);
 }
 
 void TEdificioVetrataFrame::BindData(const std::vector<db::TDataSet *> &dataSets, bool editable)
