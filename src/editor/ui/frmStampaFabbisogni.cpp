@@ -120,14 +120,17 @@ void TStampaFabbisogniForm::btnPDFClick()
     const std::filesystem::path destinazione = file.toStdString();
     std::filesystem::path provvisorio = destinazione;
     provvisorio += ".tmp";
-    {
+    std::error_code errore;
+    try {
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setPageSize(QPageSize(QPageSize::A4));
         printer.setOutputFileName(QString::fromStdString(provvisorio.string()));
         Stampa(printer);
+    } catch (...) {
+        std::filesystem::remove(provvisorio, errore);
+        throw;
     }
-    std::error_code errore;
     if (!std::filesystem::exists(provvisorio, errore) || std::filesystem::file_size(provvisorio, errore) == 0) {
         std::filesystem::remove(provvisorio, errore);
         throw EWarning("Impossibile salvare il file PDF \"" + file.toStdString() + "\".");
