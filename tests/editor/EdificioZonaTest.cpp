@@ -4,6 +4,7 @@
 
 #include "EdificioProva.h"
 
+#include "editor/CalcoliZona.h"
 #include "editor/EdificioZona.h"
 #include "engine/envelope/KelvoEngine.h"
 #include "lib/util/Exceptions.h"
@@ -445,6 +446,21 @@ TEST_F(ZonaProva, AltezzaDeiLocaliOltreQuattroMetri)
     EXPECT_EQ(terminale(raff).AsInteger(), 4);
     // Within the same range nothing changes.
     EXPECT_EQ(AggiornaTerminaliPerAltezza(*doc, zona, Variant(1), Variant(3)), 0);
+}
+
+TEST_F(ZonaProva, PotenzaEstivaDaiLocali)
+{
+    // No summer loads calculated yet.
+    try {
+        PotenzaEstivaZona(doc->Connection, Variant(zona));
+        ADD_FAILURE();
+    } catch (const EWarning &e) {
+        EXPECT_EQ(e.Message(), kPotenzaEstivaNulla);
+    }
+    Esegui("UPDATE Stanze SET PotenzaEstiva = 1800 WHERE ID = ?", locale);
+    const int camera = Stanza(zona, "Camera", Variant(20.0));
+    Esegui("UPDATE Stanze SET PotenzaEstiva = 1200 WHERE ID = ?", camera);
+    EXPECT_EQ(PotenzaEstivaZona(doc->Connection, Variant(zona)), 3000);
 }
 
 } // namespace
