@@ -196,8 +196,9 @@ QLineEdit *TEdificioZonaFrame::Formula(const std::string &Campo)
     e->setObjectName(QString::fromStdString("ed" + Campo));
     e->setMinimumWidth(220);
     connect(e, &QLineEdit::editingFinished, this, [this, e, Campo] {
-        if (e->isModified()) ScriviFormula(Campo, e->text());
+        if (!e->isModified()) return;
         e->setModified(false);
+        ScriviFormula(Campo, e->text());
     });
     return e;
 }
@@ -816,6 +817,7 @@ void TEdificioZonaFrame::RiempiClassificazioni()
 void TEdificioZonaFrame::BindData(const std::vector<db::TDataSet *> &dataSets, bool editable)
 {
     sistemaRicordato_ = 0;
+    classeElenchi_ = classeSub_ = -2;
     legando_ = true;
     PageControl1->setCurrentIndex(0);
     RiempiClassificazioni();
@@ -919,6 +921,15 @@ void TEdificioZonaFrame::DataSourceDataChange(db::TField *Campo)
     }
     if (!Campo || CampoValoreFormula(nome) != "" || nome == "Volume" || nome == "Superficie") MostraFormule();
     if (nome == "AltezzaLocali") AltezzaLocaliCambiata();
+    if (nome == "EPacsParam") {
+        // The use decides between the beds and the days of activity.
+        const TCampiClassificazione v =
+            CampiClassificazione(z->FieldByName("Classificazione").Value(), z->FieldByName("EPacsParam").Value());
+        edEPacsNum->setVisible(v.EPacsNum);
+        lblEPacsNum->setVisible(v.EPacsNum);
+        edEPacsGiorni->setVisible(v.EPacsGiorni);
+        lblEPacsGiorni->setVisible(v.EPacsGiorni);
+    }
     if (!Campo) altezzaPrima_ = z->FieldByName("AltezzaLocali").Value();
 }
 
@@ -934,7 +945,11 @@ void TEdificioZonaFrame::ClasseComboPropertiesEditValueChanged()
     lblEPacsParam->setVisible(v.EPacsParam);
     edEPacsNum2->setVisible(v.EPacsNum2);
     lblEPacsNum2->setVisible(v.EPacsNum2);
-    {
+    // Refilled only for another classification: a refill while the user's
+    // choice is being written would put back the stored one.
+    const int classe = c.IsNullOrEmpty() ? -1 : c.AsInteger();
+    if (classe != classeElenchi_) {
+        classeElenchi_ = classe;
         const QSignalBlocker b(cbEPacsParam);
         cbEPacsParam->clear();
         for (const auto &p : ParametriEPacs(c)) cbEPacsParam->addItem(QString::fromUtf8(p.Descrizione), p.ID);
@@ -949,7 +964,8 @@ void TEdificioZonaFrame::ClasseComboPropertiesEditValueChanged()
     if (InModifica() && !scrivendo_) ApplicaClassificazione(*document_, c);
     // The sub-classifications of the regional method.
     bool sub = false;
-    if (document_->IsMetodoLombardia() && !c.IsNullOrEmpty()) {
+    if (document_->IsMetodoLombardia() && !c.IsNullOrEmpty() && classe != classeSub_) {
+        classeSub_ = classe;
         auto *manager = dynamic_cast<framework::TDocsManager *>(document_->Owner());
         if (framework::TArchiveBase *a = manager ? manager->GetArchiveData() : nullptr) {
             const QSignalBlocker b(cbSubClassificazione);
@@ -960,9 +976,9 @@ void TEdificioZonaFrame::ClasseComboPropertiesEditValueChanged()
                 cbSubClassificazione->addItem(QString::fromStdString(q->FieldByName("Descrizione").AsString()),
                                               q->FieldByName("ID").AsInteger());
             Seleziona(cbSubClassificazione, z->FieldByName("SubClassificazione").Value());
-            sub = cbSubClassificazione->count() > 1;
         }
     }
+    if (document_->IsMetodoLombardia() && !c.IsNullOrEmpty()) sub = cbSubClassificazione->count() > 1;
     cbSubClassificazione->setVisible(sub);
     lblSubClassificazione->setVisible(sub);
     cbProduzioneACS->setEnabled(Editable() && ApplicaProduzioneACS(*document_, *z));

@@ -172,6 +172,7 @@ private:
     Variant temperaturaInModifica_;
     Variant altezzaPrima_;
     int sistemaRicordato_ = 0;
+    int classeElenchi_ = -2, classeSub_ = -2;  // the classification the lists were filled for
     bool scrivendo_ = false;
     bool legando_ = false;
 };
