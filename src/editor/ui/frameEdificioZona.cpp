@@ -56,6 +56,8 @@ QPushButton *Pulsante(QWidget *parent, const char *nome, const QString &testo, c
 {
     auto *b = new QPushButton(testo, parent);
     b->setObjectName(QString::fromUtf8(nome));
+    // The calculators' "..." buttons stay small beside their field.
+    if (testo == QStringLiteral("...")) b->setFixedWidth(32);
     if (!tip.isEmpty()) b->setToolTip(tip);
     return b;
 }
@@ -930,7 +932,17 @@ void TEdificioZonaFrame::DataSourceDataChange(db::TField *Campo)
         edEPacsGiorni->setVisible(v.EPacsGiorni);
         lblEPacsGiorni->setVisible(v.EPacsGiorni);
     }
-    if (!Campo) altezzaPrima_ = z->FieldByName("AltezzaLocali").Value();
+    if (!Campo) {
+        altezzaPrima_ = z->FieldByName("AltezzaLocali").Value();
+        // Another zone: its plants and its subsystem tabs.
+        if (!InModifica() && !scrivendo_ && !z->FieldByName("ParentID").IsNull()) {
+            scrivendo_ = true;
+            CaricaCentrali();
+            RicostruisciSistemi();
+            scrivendo_ = false;
+            dsSistemiDataChange(nullptr);
+        }
+    }
 }
 
 void TEdificioZonaFrame::ClasseComboPropertiesEditValueChanged()
@@ -1424,6 +1436,7 @@ void TEdificioZonaFrame::AggiornaRegolazione()
     const int term = t.IsNullOrEmpty() ? 0 : t.AsInteger();
     cbImpianto->setEnabled(Editable() && (t.IsNullOrEmpty() || (term >= 11 && term <= 14)));
     const Variant tipo = s->FieldByName("Regolazione").Value();
+    Seleziona(cbRegolazione, tipo);
     const bool liguria = document_->IsMetodoLiguria();
     const bool abilitato = tipo.IsNullOrEmpty() && !liguria;
     edRReg->setEnabled(abilitato && Editable());

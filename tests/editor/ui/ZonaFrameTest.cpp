@@ -166,6 +166,7 @@ private slots:
         risposte.Risposta = QMessageBox::Yes;
         Scegli(p->cbClassificazione, 4);  // offices, 20 °C: no room was at 18 °C
         Scegli(p->cbClassificazione, 14);
+        QCOMPARE(d.doc->Zone.State(), db::dsBrowse);
         QCOMPARE(ti(a).AsFloat(), 18.0);
         QCOMPARE(ti(b).AsFloat(), 22.0);
     }
@@ -219,6 +220,7 @@ private slots:
         QCOMPARE(db::LookupValue(d.doc->Connection, "SELECT Count(*) FROM Zone_Centrali WHERE IDZona = ?", zona).AsInteger(), 0);
 
         // One heating subsystem: "Sistema 1" and "Aggiungi", nothing to close.
+        QCOMPARE(p->PanelSistemi[0]->count(), 2);
         p->PageControl1->setCurrentWidget(p->CentraleTermica);
         test::TestProgram::Settle();
         QTabBar *t = p->PanelSistemi[0];
