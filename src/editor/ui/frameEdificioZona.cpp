@@ -192,6 +192,22 @@ TqxCurrencyEdit *TEdificioZonaFrame::Numero(const std::string &Campo, const QStr
     return e;
 }
 
+void TEdificioZonaFrame::BindLista(QComboBox *Lista, const std::string &Campo, db::TDataSource &Sorgente)
+{
+    // The item without data stands for Null: the user's own value.
+    auto &b = AddBinding(std::make_unique<TFieldBinding>(
+        Sorgente, Lista, Campo,
+        [Lista]() -> Variant {
+            const QVariant d = Lista->currentData();
+            return d.isValid() ? Variant(d.toInt()) : Variant::Null();
+        },
+        [Lista](const Variant &v) { Seleziona(Lista, v); }));
+    connect(Lista, QOverload<int>::of(&QComboBox::activated), Lista, [&b] {
+        b.UserChanged();
+        b.Commit();
+    });
+}
+
 QLineEdit *TEdificioZonaFrame::Formula(const std::string &Campo)
 {
     auto *e = new QLineEdit(this);
@@ -524,7 +540,7 @@ QWidget *TEdificioZonaFrame::CostruisciRiscaldamento()
     auto *fe = new QFormLayout(em);
     cbTerminali = Combo(em, "cbTerminali");
     cbTerminali->setMaxVisibleItems(12);
-    Bind(cbTerminali, "TerminaliIndex", &dsSistemi);
+    BindLista(cbTerminali, "TerminaliIndex", dsSistemi);
     fe->addRow(QStringLiteral("Tipo di terminali"), cbTerminali);
     cbAltezzaLocali = Combo(em, "cbAltezzaLocali");
     Voci(cbAltezzaLocali, {}, {{0, "fino a 4 m"}, {1, "da 4 m a 6 m"}, {2, "da 6 m a 10 m"}, {3, "oltre 10 m"}});
@@ -576,7 +592,7 @@ QWidget *TEdificioZonaFrame::CostruisciRiscaldamento()
     auto *fr = new QFormLayout(rg);
     cbRegolazione = Combo(rg, "cbRegolazione");
     Voci(cbRegolazione, QStringLiteral("<Definita dall'utente>"), kRegolazione);
-    Bind(cbRegolazione, "Regolazione", &dsSistemi);
+    BindLista(cbRegolazione, "Regolazione", dsSistemi);
     fr->addRow(QStringLiteral("Tipo di regolazione"), cbRegolazione);
     cbCaratteristiche = Combo(rg, "cbCaratteristiche");
     Voci(cbCaratteristiche, {}, kCaratteristiche);
@@ -650,7 +666,7 @@ QWidget *TEdificioZonaFrame::CostruisciRaffrescamento()
     auto *fr = new QFormLayout(rg);
     cbRegolazioneRaff = Combo(rg, "cbRegolazioneRaff");
     Voci(cbRegolazioneRaff, QStringLiteral("<Definita dall'utente>"), kRegolazioneRaff);
-    Bind(cbRegolazioneRaff, "Regolazione", &dsSistemi);
+    BindLista(cbRegolazioneRaff, "Regolazione", dsSistemi);
     fr->addRow(QStringLiteral("Tipo di regolazione"), cbRegolazioneRaff);
     cbCaratteristicheRaff = Combo(rg, "cbCaratteristicheRaff");
     Bind(cbCaratteristicheRaff, "RegolazioneCaratteristiche", &dsSistemi);
@@ -665,7 +681,7 @@ QWidget *TEdificioZonaFrame::CostruisciRaffrescamento()
     cbTerminaliRaff = Combo(em, "cbTerminaliRaff");
     cbTerminaliRaff->setMaxVisibleItems(13);
     Voci(cbTerminaliRaff, QStringLiteral("<Definito dall'utente>"), kTerminaliRaff);
-    Bind(cbTerminaliRaff, "TerminaliIndex", &dsSistemi);
+    BindLista(cbTerminaliRaff, "TerminaliIndex", dsSistemi);
     fe->addRow(QStringLiteral("Tipo di terminali"), cbTerminaliRaff);
     edREmissRaff = new TqxCurrencyEdit(em);
     edREmissRaff->setObjectName(QStringLiteral("edREmissRaff"));
@@ -1260,6 +1276,8 @@ void TEdificioZonaFrame::RicostruisciSistemi()
             t->addTab(QStringLiteral("Sistema %1").arg(i + 1));
         t->addTab(QStringLiteral("Aggiungi"));
         t->setTabsClosable(sistemi_.Schede(servizio) >= 3 && Editable());
+        // The layout took the bar's height while it had no tabs.
+        t->setMinimumHeight(t->sizeHint().height());
         if (t->tabsClosable()) {
             // "Aggiungi" never closes.
             if (QWidget *b = t->tabButton(t->count() - 1, QTabBar::RightSide)) b->hide();

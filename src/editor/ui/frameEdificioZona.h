@@ -134,6 +134,7 @@ private:
                                            std::optional<double> Minimo = std::nullopt,
                                            std::optional<double> Massimo = std::nullopt);
     QLineEdit *Formula(const std::string &Campo);
+    void BindLista(QComboBox *Lista, const std::string &Campo, db::TDataSource &Sorgente);
     void RiempiClassificazioni();
     int ZonaID() const;
     bool InModifica() const;

@@ -223,6 +223,9 @@ private slots:
         QCOMPARE(p->PanelSistemi[0]->count(), 2);
         p->PageControl1->setCurrentWidget(p->CentraleTermica);
         test::TestProgram::Settle();
+        // The bar keeps the height of its tabs.
+        QVERIFY(p->PanelSistemi[0]->minimumHeight() > 0);
+        test::TestProgram::Settle();
         QTabBar *t = p->PanelSistemi[0];
         QCOMPARE(t->count(), 2);
         QCOMPARE(t->tabText(0), QString("Sistema 1"));
