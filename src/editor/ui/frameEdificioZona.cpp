@@ -836,6 +836,7 @@ void TEdificioZonaFrame::BindData(const std::vector<db::TDataSet *> &dataSets, b
 {
     sistemaRicordato_ = 0;
     classeElenchi_ = classeSub_ = -2;
+    fasciaTerminali_ = -1;
     legando_ = true;
     PageControl1->setCurrentIndex(0);
     RiempiClassificazioni();
@@ -1341,11 +1342,19 @@ void TEdificioZonaFrame::FiltraTerminali()
 {
     db::TDataSet *z = DataSource.DataSet();
     const Variant altezza = z && z->Active() && !z->IsEmpty() ? z->FieldByName("AltezzaLocali").Value() : Variant(0);
+    // Refilled only when the height range changes: a refill while the
+    // user's choice is being written would put back the stored terminal.
+    const int fascia = altezza.IsNullOrEmpty() || altezza.AsInteger() == 0 ? 0 : 1;
+    db::TDataSet *s = dsSistemi.DataSet();
+    if (fascia == fasciaTerminali_ && cbTerminali->count() > 0) {
+        if (s && s->Active() && !s->IsEmpty() && !Attivo(s)) Seleziona(cbTerminali, s->FieldByName("TerminaliIndex").Value());
+        return;
+    }
+    fasciaTerminali_ = fascia;
     const QSignalBlocker b(cbTerminali);
     cbTerminali->clear();
     cbTerminali->addItem(QStringLiteral("<Definito dall'utente>"));
     for (const auto &t : TerminaliPerAltezza(altezza)) cbTerminali->addItem(QString::fromUtf8(t.Descrizione), t.ID);
-    db::TDataSet *s = dsSistemi.DataSet();
     if (s && s->Active() && !s->IsEmpty()) Seleziona(cbTerminali, s->FieldByName("TerminaliIndex").Value());
 }
 

@@ -173,7 +173,8 @@ private:
     Variant temperaturaInModifica_;
     Variant altezzaPrima_;
     int sistemaRicordato_ = 0;
-    int classeElenchi_ = -2, classeSub_ = -2;  // the classification the lists were filled for
+    int classeElenchi_ = -2, classeSub_ = -2;
+    int fasciaTerminali_ = -1;  // the height range the terminal list was filled for  // the classification the lists were filled for
     bool scrivendo_ = false;
     bool legando_ = false;
 };

@@ -242,6 +242,16 @@ private slots:
                                  "SELECT Count(*) FROM Zone_Sistemi WHERE ParentID = ? AND Servizio = 0", zona)
                      .AsInteger(),
                  2);
+        // A terminal chosen from the list stays chosen and brings its efficiency.
+        t->setCurrentIndex(0);
+        test::TestProgram::Settle();
+        Scegli(p->cbTerminali, 1);
+        QCOMPARE(d.doc->Zone_Sistemi.FieldByName("TerminaliIndex").AsInteger(), 1);
+        QCOMPARE(d.doc->Zone_Sistemi.FieldByName("RegolazioneImpianto").AsInteger(), 1);
+        QVERIFY(!p->edREmiss->isEnabled());
+        QVERIFY(!p->edREmiss->EditValue().IsNull());
+        QVERIFY(!p->cbPareteRiflettente->isHidden());
+        d.doc->Zone_Sistemi.Post();
         QVERIFY(p->ChiudiSistema(0, 1));
         QCOMPARE(t->count(), 2);
         QVERIFY(!p->ChiudiSistema(0, 0));
