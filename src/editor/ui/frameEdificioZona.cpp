@@ -597,7 +597,8 @@ QWidget *TEdificioZonaFrame::CostruisciRiscaldamento()
     cbCaratteristiche = Combo(rg, "cbCaratteristiche");
     Voci(cbCaratteristiche, {}, kCaratteristiche);
     Bind(cbCaratteristiche, "RegolazioneCaratteristiche", &dsSistemi);
-    fr->addRow(QStringLiteral("Caratteristiche"), cbCaratteristiche);
+    lblCaratteristiche = new QLabel(QStringLiteral("Caratteristiche"), rg);
+    fr->addRow(lblCaratteristiche, cbCaratteristiche);
     cbImpianto = Combo(rg, "cbImpianto");
     Bind(cbImpianto, "RegolazioneImpianto", &dsSistemi);
     fr->addRow(QStringLiteral("Impianto di riscaldamento"), cbImpianto);
@@ -670,7 +671,8 @@ QWidget *TEdificioZonaFrame::CostruisciRaffrescamento()
     fr->addRow(QStringLiteral("Tipo di regolazione"), cbRegolazioneRaff);
     cbCaratteristicheRaff = Combo(rg, "cbCaratteristicheRaff");
     Bind(cbCaratteristicheRaff, "RegolazioneCaratteristiche", &dsSistemi);
-    fr->addRow(QStringLiteral("Caratteristiche"), cbCaratteristicheRaff);
+    lblCaratteristicheRaff = new QLabel(QStringLiteral("Caratteristiche"), rg);
+    fr->addRow(lblCaratteristicheRaff, cbCaratteristicheRaff);
     edRRegRaff = new TqxCurrencyEdit(rg);
     edRRegRaff->setObjectName(QStringLiteral("edRRegRaff"));
     fr->addRow(QStringLiteral("Rendimento di regolazione [%]"), edRRegRaff);
@@ -1468,7 +1470,11 @@ void TEdificioZonaFrame::AggiornaRegolazione()
     const bool abilitato = tipo.IsNullOrEmpty() && !liguria;
     edRReg->setEnabled(abilitato && Editable());
     if (s->FieldByName("Servizio").AsInteger() == 0) {
-        if (!abilitato) cbCaratteristiche->setVisible(tipo.IsNullOrEmpty() || tipo.AsInteger() != 1);
+        if (!abilitato) {
+            const bool mostra = tipo.IsNullOrEmpty() || tipo.AsInteger() != 1;
+            cbCaratteristiche->setVisible(mostra);
+            lblCaratteristiche->setVisible(mostra);
+        }
         if (!abilitato && !tipo.IsNullOrEmpty())
             edRReg->SetEditValue(RendimentoRegolazioneRiscaldamento(tipo, s->FieldByName("RegolazioneCaratteristiche").Value(),
                                                                     s->FieldByName("RegolazioneImpianto").Value()));
@@ -1503,6 +1509,7 @@ void TEdificioZonaFrame::AggiornaRaffrescamento()
         edREmissRaff->SetEditValue(RendimentoEmissioneRaffrescamento(t));
     edRRegRaff->setEnabled(Editable() && tipo.IsNullOrEmpty());
     cbCaratteristicheRaff->setVisible(!tipo.IsNullOrEmpty());
+    lblCaratteristicheRaff->setVisible(!tipo.IsNullOrEmpty());
     if (tipo.IsNullOrEmpty()) {
         if (!Attivo(s)) edRRegRaff->SetEditValue(s->FieldByName("RReg").Value());
     } else

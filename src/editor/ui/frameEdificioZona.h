@@ -115,6 +115,7 @@ public:
     framework::ui::TqxCurrencyEdit *edREmissRaff = nullptr, *edRRegRaff = nullptr, *edPeRaff = nullptr,
                                    *edNumTermRaff = nullptr, *edPRaff = nullptr;
     QCheckBox *cbArrestoVentilatoreRaff = nullptr;
+    QLabel *lblCaratteristiche = nullptr, *lblCaratteristicheRaff = nullptr;
     QPushButton *btnCalcolaPRaff = nullptr;
 
     // zone outside a dwelling unit

@@ -255,6 +255,26 @@ private slots:
         QVERIFY(p->ChiudiSistema(0, 1));
         QCOMPARE(t->count(), 2);
         QVERIFY(!p->ChiudiSistema(0, 0));
+
+        // Centralised cooling regulation admits only on-off or modulating.
+        db::ExecSQLParams(d.doc->Connection,
+                          "UPDATE Zone_Sistemi SET Regolazione = 2, RegolazioneCaratteristiche = 2 WHERE ParentID = ? AND "
+                          "Servizio = 2",
+                          zona);
+        db::RefreshDataSet(d.doc->Zone_Sistemi, "ID");
+        p->PageControl1->setCurrentWidget(p->Raffrescamento);
+        test::TestProgram::Settle();
+        QCOMPARE(d.doc->Zone_Sistemi.FieldByName("Servizio").AsInteger(), 2);
+        Scegli(p->cbRegolazioneRaff, 1);
+        QCOMPARE(d.doc->Zone_Sistemi.FieldByName("RegolazioneCaratteristiche").AsInteger(), 1);
+        QCOMPARE(p->cbCaratteristicheRaff->count(), 2);
+        QVERIFY(!p->lblCaratteristicheRaff->isHidden());
+        d.doc->Zone_Sistemi.Post();
+        QCOMPARE(db::LookupValue(d.doc->Connection,
+                                 "SELECT RegolazioneCaratteristiche FROM Zone_Sistemi WHERE ParentID = ? AND Servizio = 2",
+                                 zona)
+                     .AsInteger(),
+                 1);
     }
 
     void theCalculatorDialogs()
