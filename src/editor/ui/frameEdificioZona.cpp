@@ -32,6 +32,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace kelvo::editor::ui {
@@ -245,6 +246,16 @@ void TEdificioZonaFrame::Costruisci()
         return ok ? id[nomi.indexOf(scelta)] : 0;
     };
 
+    ScegliCentraleElettrica = [this](const std::vector<std::pair<int, std::string>> &centrali) -> int {
+        QStringList nomi;
+        for (const auto &c : centrali) nomi << QString::fromStdString(c.second);
+        bool ok = false;
+        const QString scelta = QInputDialog::getItem(this, QStringLiteral("Importa generatore fotovoltaico"),
+                                                     QStringLiteral("Centrale elettrica"), nomi, 0, false, &ok);
+        const int i = nomi.indexOf(scelta);
+        return ok && i >= 0 ? centrali[i].first : 0;
+    };
+
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     pcZona = new QStackedWidget(this);
@@ -267,12 +278,14 @@ void TEdificioZonaFrame::Costruisci()
     Dati = scorre(CostruisciInvolucro());
     tabImpianto = scorre(CostruisciImpianto());
     tabCentraleTermica = CostruisciCentrali();
+    tabCentraleElettrica = CostruisciCentraleElettrica();
     CentraleTermica = scorre(CostruisciRiscaldamento());
     ACS = scorre(CostruisciACS());
     Raffrescamento = scorre(CostruisciRaffrescamento());
     PageControl1->addTab(Dati, QStringLiteral("Involucro"));
     PageControl1->addTab(tabImpianto, QStringLiteral("Impianto"));
     PageControl1->addTab(tabCentraleTermica, QStringLiteral("Centrali termiche"));
+    PageControl1->addTab(tabCentraleElettrica, QStringLiteral("Centrali elettriche"));
     PageControl1->addTab(CentraleTermica, QStringLiteral("Riscaldamento"));
     PageControl1->addTab(ACS, QStringLiteral("Acqua calda sanitaria"));
     PageControl1->addTab(Raffrescamento, QStringLiteral("Raffrescamento"));
@@ -515,6 +528,63 @@ QWidget *TEdificioZonaFrame::CostruisciCentrali()
     connect(GridViewCentrale, &QTableWidget::cellChanged, this, [this](int r, int c) { CellaCentraleCambiata(r, c); });
     connect(GridViewCentrale, &QTableWidget::currentCellChanged, this, [this] { AggiornaPulsantiCentrali(); });
     return w;
+}
+
+QWidget *TEdificioZonaFrame::CostruisciCentraleElettrica()
+{
+    auto *w = new QWidget;
+    auto *l = new QVBoxLayout(w);
+    auto *f = new QFormLayout;
+    edCentraleElettrica = new QLineEdit(w);
+    edCentraleElettrica->setObjectName(QStringLiteral("edCentraleElettrica"));
+    edCentraleElettrica->setReadOnly(true);
+    edCentraleElettrica->setMinimumWidth(300);
+    f->addRow(QStringLiteral("Centrale elettrica"), edCentraleElettrica);
+    l->addLayout(f);
+    btnImportaCentraleElettrica =
+        Pulsante(w, "btnImportaCentraleElettrica", QStringLiteral("Importa generatore fotovoltaico"));
+    btnClearCentraleElettrica = Pulsante(w, "btnClearCentraleElettrica", QStringLiteral("Elimina generatore fotovoltaico"));
+    l->addLayout(Riga({btnImportaCentraleElettrica, btnClearCentraleElettrica}));
+    l->addStretch(1);
+    connect(btnImportaCentraleElettrica, &QPushButton::clicked, this,
+            [this] { Esegui([this] { btnImportaCentraleElettricaClick(); }); });
+    connect(btnClearCentraleElettrica, &QPushButton::clicked, this,
+            [this] { Esegui([this] { btnClearCentraleElettricaClick(); }); });
+    return w;
+}
+
+void TEdificioZonaFrame::MostraCentraleElettrica()
+{
+    db::TDataSet *z = DataSource.DataSet();
+    if (!document_ || !z || !z->Active() || z->IsEmpty()) return;
+    const Variant id = z->FieldByName("ID_FV").Value();
+    edCentraleElettrica->setText(id.IsNullOrEmpty() ? QString() : QString::fromStdString(document_->GetTreeNodeName(id)));
+    btnClearCentraleElettrica->setEnabled(Editable() && !id.IsNullOrEmpty());
+}
+
+void TEdificioZonaFrame::btnImportaCentraleElettricaClick()
+{
+    if (!document_ || !ZonaID()) return;
+    std::vector<std::pair<int, std::string>> centrali;
+    auto q = db::NewSQLQuery(document_->Connection,
+                             "SELECT Tree.ID, Tree.Nome FROM Tree INNER JOIN CentraliElettriche ON Tree.ID = "
+                             "CentraliElettriche.ID ORDER BY Tree.ParentID, Tree.Posizione");
+    for (q->Open(); !q->Eof(); q->Next())
+        centrali.emplace_back(q->FieldByName("ID").AsInteger(), q->FieldByName("Nome").AsString());
+    if (centrali.empty()) throw EWarning(kNessunaCentraleElettrica);
+    const int id = ScegliCentraleElettrica ? ScegliCentraleElettrica(centrali) : 0;
+    if (!id) return;
+    Modifica();
+    DataSource.DataSet()->FieldByName("ID_FV").SetValue(Variant(id));
+    MostraCentraleElettrica();
+}
+
+void TEdificioZonaFrame::btnClearCentraleElettricaClick()
+{
+    if (!ZonaID()) return;
+    Modifica();
+    DataSource.DataSet()->FieldByName("ID_FV").SetValue(Variant::Null());
+    MostraCentraleElettrica();
 }
 
 namespace {
@@ -808,7 +878,8 @@ void TEdificioZonaFrame::Esegui(const std::function<void()> &f)
     }
 }
 
-QList<QWidget *> TEdificioZonaFrame::GetReadOnlyExceptions() { return {}; }
+// The plant's name is never typed: it keeps its own read-only state.
+QList<QWidget *> TEdificioZonaFrame::GetReadOnlyExceptions() { return {edCentraleElettrica}; }
 
 void TEdificioZonaFrame::RiempiClassificazioni()
 {
@@ -941,6 +1012,7 @@ void TEdificioZonaFrame::DataSourceDataChange(db::TField *Campo)
         VisibilitaSchedeSistemi();
     }
     if (!Campo || CampoValoreFormula(nome) != "" || nome == "Volume" || nome == "Superficie") MostraFormule();
+    if (!Campo || nome == "ID_FV") MostraCentraleElettrica();
     if (nome == "AltezzaLocali") AltezzaLocaliCambiata();
     if (nome == "EPacsParam") {
         // The use decides between the beds and the days of activity.
@@ -1279,8 +1351,10 @@ void TEdificioZonaFrame::RicostruisciSistemi()
             t->addTab(QStringLiteral("Sistema %1").arg(i + 1));
         t->addTab(QStringLiteral("Aggiungi"));
         t->setTabsClosable(sistemi_.Schede(servizio) >= 3 && Editable());
-        // The layout took the bar's height while it had no tabs.
-        t->setMinimumHeight(t->sizeHint().height());
+        // The layout took the bar's height while it had no tabs (a hidden
+        // bar may not know its tabs' size yet: a line of text and margins).
+        t->ensurePolished();
+        t->setMinimumHeight(std::max(t->sizeHint().height(), t->fontMetrics().height() + 12));
         if (t->tabsClosable()) {
             // "Aggiungi" never closes.
             if (QWidget *b = t->tabButton(t->count() - 1, QTabBar::RightSide)) b->hide();

@@ -43,6 +43,8 @@ public:
     // The thermal plant to import: its node ID, 0 for none (a list of the
     // document's plants unless replaced).
     std::function<int()> ScegliCentrale;
+    // The same for the electric plant (the document's electric plants given).
+    std::function<int(const std::vector<std::pair<int, std::string>> &)> ScegliCentraleElettrica;
 
     // --- the handlers the buttons run
     void btnCalcolaVClick();
@@ -56,6 +58,8 @@ public:
     void btnDeleteCentraleTermicaClick();
     void SpostaCentrale(bool Su);
     void btnCalcolaPRaffClick();
+    void btnImportaCentraleElettricaClick();
+    void btnClearCentraleElettricaClick();
     // The tab of the service's control (0 heating, 1 hot water, 2 cooling).
     void SelezionaSistema(int Servizio, int Scheda);
     bool ChiudiSistema(int Servizio, int Scheda);
@@ -68,7 +72,8 @@ public:
     QStackedWidget *pcZona = nullptr;
     QWidget *tabZonaCalcolata = nullptr, *tabZonaNonCalcolata = nullptr;
     QTabWidget *PageControl1 = nullptr;
-    QWidget *Dati = nullptr, *tabImpianto = nullptr, *tabCentraleTermica = nullptr, *CentraleTermica = nullptr,
+    QWidget *Dati = nullptr, *tabImpianto = nullptr, *tabCentraleTermica = nullptr, *tabCentraleElettrica = nullptr,
+            *CentraleTermica = nullptr,
             *ACS = nullptr, *Raffrescamento = nullptr;
 
     // envelope
@@ -99,6 +104,10 @@ public:
     QPushButton *btnImportCentraleTermica = nullptr, *btnDeleteCentraleTermica = nullptr,
                 *btnSpostaCentraleSu = nullptr, *btnSpostaCentraleGiu = nullptr;
 
+    // electric plant
+    QLineEdit *edCentraleElettrica = nullptr;
+    QPushButton *btnImportaCentraleElettrica = nullptr, *btnClearCentraleElettrica = nullptr;
+
     // subsystems
     db::TDataSource dsSistemi;
     QTabBar *PanelSistemi[3] = {nullptr, nullptr, nullptr};
@@ -127,6 +136,8 @@ private:
     QWidget *CostruisciInvolucro();
     QWidget *CostruisciImpianto();
     QWidget *CostruisciCentrali();
+    QWidget *CostruisciCentraleElettrica();
+    void MostraCentraleElettrica();
     QWidget *CostruisciRiscaldamento();
     QWidget *CostruisciACS();
     QWidget *CostruisciRaffrescamento();

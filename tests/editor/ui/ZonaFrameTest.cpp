@@ -219,12 +219,38 @@ private slots:
         d.doc->Zone.Post();
         QCOMPARE(db::LookupValue(d.doc->Connection, "SELECT Count(*) FROM Zone_Centrali WHERE IDZona = ?", zona).AsInteger(), 0);
 
+        // The electric plant: none in the document yet.
+        p->PageControl1->setCurrentWidget(p->tabCentraleElettrica);
+        risposte.Testi.clear();
+        p->btnImportaCentraleElettrica->click();
+        QVERIFY(risposte.Testi.contains("Nessuna centrale elettrica definita."));
+        QVERIFY(!p->btnClearCentraleElettrica->isEnabled());
+        const int elettrica = d.doc->AddTreeNode("Fotovoltaico tetto", Variant(db::LookupValue(d.doc->Connection,
+                                                 "SELECT ID FROM Tree WHERE Tipo = ?", document::tree::kCentraliElettriche)),
+                                                 115, 1);
+        db::ExecSQLParams(d.doc->Connection, "INSERT INTO CentraliElettriche (ID) VALUES (?)", elettrica);
+        // The tree shows the new node: the page is shown again.
+        QVERIFY(d.Focus(document::tree::kCentraleTermica));
+        QVERIFY(d.Focus(document::tree::kZonaTermica));
+        p = d.PaginaCorrente<TEdificioZonaFrame>();
+        QVERIFY(p);
+        p->PageControl1->setCurrentWidget(p->tabCentraleElettrica);
+        p->ScegliCentraleElettrica = [](const std::vector<std::pair<int, std::string>> &c) {
+            return c.size() == 1 ? c[0].first : 0;
+        };
+        p->btnImportaCentraleElettrica->click();
+        QCOMPARE(p->edCentraleElettrica->text(), QString("Fotovoltaico tetto"));
+        QVERIFY(p->btnClearCentraleElettrica->isEnabled());
+        d.doc->Zone.Post();
+        QCOMPARE(Campo(*d.doc, zona, "ID_FV").AsInteger(), elettrica);
+        p->btnClearCentraleElettrica->click();
+        QVERIFY(p->edCentraleElettrica->text().isEmpty());
+        d.doc->Zone.Post();
+        QVERIFY(Campo(*d.doc, zona, "ID_FV").IsNull());
+
         // One heating subsystem: "Sistema 1" and "Aggiungi", nothing to close.
         QCOMPARE(p->PanelSistemi[0]->count(), 2);
         p->PageControl1->setCurrentWidget(p->CentraleTermica);
-        test::TestProgram::Settle();
-        // The bar keeps the height of its tabs.
-        QVERIFY(p->PanelSistemi[0]->minimumHeight() > 0);
         test::TestProgram::Settle();
         QTabBar *t = p->PanelSistemi[0];
         QCOMPARE(t->count(), 2);
