@@ -2,6 +2,7 @@
 
 #include "document/TreeKinds.h"
 #include "editor/ui/dlgCalcoliMetodo.h"
+#include "archives/ui/dlgImportValue.h"
 #include "editor/ui/dlgCalcoliZona.h"
 #include "editor/ui/frmEdificio.h"
 #include "engine/envelope/KelvoEngine.h"
@@ -282,6 +283,7 @@ void TEdificioZonaFrame::Costruisci()
     CentraleTermica = scorre(CostruisciRiscaldamento());
     ACS = scorre(CostruisciACS());
     Raffrescamento = scorre(CostruisciRaffrescamento());
+    tabEstivo = scorre(CostruisciEstivo());
     PageControl1->addTab(Dati, QStringLiteral("Involucro"));
     PageControl1->addTab(tabImpianto, QStringLiteral("Impianto"));
     PageControl1->addTab(tabCentraleTermica, QStringLiteral("Centrali termiche"));
@@ -289,6 +291,7 @@ void TEdificioZonaFrame::Costruisci()
     PageControl1->addTab(CentraleTermica, QStringLiteral("Riscaldamento"));
     PageControl1->addTab(ACS, QStringLiteral("Acqua calda sanitaria"));
     PageControl1->addTab(Raffrescamento, QStringLiteral("Raffrescamento"));
+    PageControl1->addTab(tabEstivo, QStringLiteral("Carichi estivi"));
     pcZona->addWidget(tabZonaCalcolata);
     tabZonaNonCalcolata = CostruisciNonCalcolata();
     pcZona->addWidget(tabZonaNonCalcolata);
@@ -528,6 +531,158 @@ QWidget *TEdificioZonaFrame::CostruisciCentrali()
     connect(GridViewCentrale, &QTableWidget::cellChanged, this, [this](int r, int c) { CellaCentraleCambiata(r, c); });
     connect(GridViewCentrale, &QTableWidget::currentCellChanged, this, [this] { AggiornaPulsantiCentrali(); });
     return w;
+}
+
+QWidget *TEdificioZonaFrame::CostruisciEstivo()
+{
+    auto *w = new QWidget;
+    auto *l = new QVBoxLayout(w);
+    auto profilo = [this, w](int i, const char *nome) {
+        auto *g = new QTableWidget(1, 24, w);
+        g->setObjectName(QString::fromUtf8(nome));
+        QStringList ore;
+        for (int h = 0; h < 24; ++h) ore << QString::number(h);
+        g->setHorizontalHeaderLabels(ore);
+        g->verticalHeader()->setVisible(false);
+        g->horizontalHeader()->setDefaultSectionSize(34);
+        g->setMaximumHeight(56);
+        g->setMinimumWidth(24 * 34 + 4);
+        for (int h = 0; h < 24; ++h) {
+            auto *it = new QTableWidgetItem;
+            it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
+            it->setCheckState(Qt::Unchecked);
+            g->setItem(0, h, it);
+        }
+        connect(g, &QTableWidget::itemChanged, this, [this] {
+            if (!scrivendo_) Esegui([this] { Modifica(); });
+        });
+        grdProfilo[i] = g;
+        return g;
+    };
+    auto *persone = new QGroupBox(QStringLiteral("Persone"), w);
+    auto *fp = new QFormLayout(persone);
+    btnCalcolaCaricoSensibile = Pulsante(persone, "btnCalcolaCaricoSensibile", QStringLiteral("..."),
+                                         QStringLiteral("Carico sensibile per persona"));
+    btnCalcolaCaricoLatente = Pulsante(persone, "btnCalcolaCaricoLatente", QStringLiteral("..."),
+                                       QStringLiteral("Carico latente per persona"));
+    btnCalcolaDensita = Pulsante(persone, "btnCalcolaDensita", QStringLiteral("..."),
+                                 QStringLiteral("Calcola densità di occupazione in base alla classificazione della zona "
+                                                "termica"));
+    fp->addRow(QStringLiteral("Carico sensibile [W/persona]"),
+               Riga({Numero("CaricoSensibilePersone", QStringLiteral(",0.0"), DataSource, 0.0), btnCalcolaCaricoSensibile}));
+    fp->addRow(QStringLiteral("Carico latente [W/persona]"),
+               Riga({Numero("CaricoLatentePersone", QStringLiteral(",0.0"), DataSource, 0.0), btnCalcolaCaricoLatente}));
+    fp->addRow(QStringLiteral("Coefficiente di simultaneità"),
+               Numero("SimultaneitaPersone", QStringLiteral(",0.00"), DataSource, 0.0, 1.0));
+    fp->addRow(QStringLiteral("Densità di occupazione [persone/m²]"),
+               Riga({Numero("DensitaPersone", QStringLiteral(",0.000"), DataSource, 0.0), btnCalcolaDensita}));
+    fp->addRow(QStringLiteral("Profilo orario"), profilo(0, "grdProfiloPersone"));
+    l->addWidget(persone);
+
+    auto *app = new QGroupBox(QStringLiteral("Apparecchiature"), w);
+    auto *fa = new QFormLayout(app);
+    fa->addRow(QStringLiteral("Carico sensibile [W/m²]"),
+               Numero("CaricoSensibileApparecchiature", QStringLiteral(",0.0"), DataSource, 0.0));
+    fa->addRow(QStringLiteral("Carico latente [W/m²]"),
+               Numero("CaricoLatenteApparecchiature", QStringLiteral(",0.0"), DataSource, 0.0));
+    fa->addRow(QStringLiteral("Coefficiente di simultaneità"),
+               Numero("SimultaneitaApparecchiature", QStringLiteral(",0.00"), DataSource, 0.0, 1.0));
+    fa->addRow(QStringLiteral("Numero motori elettrici (numero medio nei locali)"),
+               Numero("NumApparecchiature", QStringLiteral(",0"), DataSource, 0.0));
+    fa->addRow(QStringLiteral("Potenza unitaria (valore medio) [W]"),
+               Numero("CaricoMotori", QStringLiteral(",0.0"), DataSource, 0.0));
+    fa->addRow(QStringLiteral("Profilo orario"), profilo(1, "grdProfiloApparecchiature"));
+    l->addWidget(app);
+
+    auto *ill = new QGroupBox(QStringLiteral("Illuminazione"), w);
+    auto *fi = new QFormLayout(ill);
+    fi->addRow(QStringLiteral("Coefficiente di simultaneità"),
+               Numero("SimultaneitaIll", QStringLiteral(",0.00"), DataSource, 0.0, 1.0));
+    fi->addRow(QStringLiteral("Numero lampade (numero medio nei locali)"),
+               Numero("NumLampade", QStringLiteral(",0"), DataSource, 0.0));
+    fi->addRow(QStringLiteral("Potenza unitaria (valore medio) [W]"),
+               Numero("PotenzaLampada", QStringLiteral(",0.0"), DataSource, 0.0));
+    cbTipoApparecchiature = Combo(ill, "cbTipoApparecchiature");
+    Voci(cbTipoApparecchiature, {}, {{1, "Fluorescente"}, {2, "Incandescente"}});
+    BindLista(cbTipoApparecchiature, "TipoApparecchiatureIll", DataSource);
+    fi->addRow(QStringLiteral("Tipo apparecchiature"), cbTipoApparecchiature);
+    cbDescrApparecchiature = Combo(ill, "cbDescrApparecchiature");
+    BindLista(cbDescrApparecchiature, "DescrApparecchiatureIll", DataSource);
+    fi->addRow(QStringLiteral("Descrizione apparecchiature"), cbDescrApparecchiature);
+    fi->addRow(QStringLiteral("Profilo orario"), profilo(2, "grdProfiloIlluminazione"));
+    l->addWidget(ill);
+    l->addStretch(1);
+
+    connect(btnCalcolaCaricoSensibile, &QPushButton::clicked, this, [this] { Esegui([this] { ImportaCarico(true); }); });
+    connect(btnCalcolaCaricoLatente, &QPushButton::clicked, this, [this] { Esegui([this] { ImportaCarico(false); }); });
+    connect(btnCalcolaDensita, &QPushButton::clicked, this, [this] {
+        Esegui([this] {
+            db::TDataSet *z = DataSource.DataSet();
+            if (!document_ || !z) return;
+            const Variant d = DensitaOccupazione(*document_, z->FieldByName("Classificazione").Value());
+            Modifica();
+            z->FieldByName("DensitaPersone").SetValue(d);
+        });
+    });
+    connect(cbTipoApparecchiature, QOverload<int>::of(&QComboBox::activated), this, [this] {
+        Esegui([this] {
+            db::TDataSet *z = DataSource.DataSet();
+            if (!z) return;
+            // A description that does not belong to the new type gives way to the first one that does.
+            const auto ammesse = DescrizioniIlluminazione(z->FieldByName("TipoApparecchiatureIll").Value());
+            const Variant d = z->FieldByName("DescrApparecchiatureIll").Value();
+            if (InModifica() && !ammesse.empty() &&
+                (d.IsNullOrEmpty() || std::find(ammesse.begin(), ammesse.end(), d.AsInteger()) == ammesse.end()))
+                z->FieldByName("DescrApparecchiatureIll").SetValue(Variant(ammesse.front()));
+            FiltraDescrizioniIlluminazione();
+        });
+    });
+    return w;
+}
+
+void TEdificioZonaFrame::FiltraDescrizioniIlluminazione()
+{
+    db::TDataSet *z = DataSource.DataSet();
+    if (!z || !z->Active() || z->IsEmpty()) return;
+    static const char *testi[] = {"", "Illuminazione fluorescente, apparecchi non incassati",
+                                  "Illuminazione fluorescente, apparecchi incassati",
+                                  "Illuminazione incandescente, apparecchi non incassati",
+                                  "Apparecchi d'illuminazione incassati nei controsoffitti"};
+    const QSignalBlocker b(cbDescrApparecchiature);
+    cbDescrApparecchiature->clear();
+    for (int i : DescrizioniIlluminazione(z->FieldByName("TipoApparecchiatureIll").Value()))
+        cbDescrApparecchiature->addItem(QString::fromUtf8(testi[i]), i);
+    Seleziona(cbDescrApparecchiature, z->FieldByName("DescrApparecchiatureIll").Value());
+}
+
+void TEdificioZonaFrame::ImportaCarico(bool Sensibile)
+{
+    db::TDataSet *z = DataSource.DataSet();
+    if (!document_ || !z) return;
+    auto *manager = dynamic_cast<framework::TDocsManager *>(document_->Owner());
+    framework::TArchiveBase *a = manager ? manager->GetArchiveData() : nullptr;
+    if (!a) throw EWarning(document::kNoTechnicalArchive);
+    archives::ui::TImportValueForm scelta(a->Connection, this);
+    if (!scelta.Execute(Sensibile ? "Carico sensibile per persona" : "Carico latente per persona", "CarichiEstivi", "",
+                        "Nome", 1, "Valore [W]", Sensibile ? "Sensibile" : "Latente"))
+        return;
+    Modifica();
+    z->FieldByName(Sensibile ? "CaricoSensibilePersone" : "CaricoLatentePersone").SetValue(Variant(scelta.GetValue()));
+}
+
+void TEdificioZonaFrame::CaricaProfili()
+{
+    db::TDataSet *z = DataSource.DataSet();
+    if (!z || !z->Active() || z->IsEmpty()) return;
+    const char *campi[] = {"ProfiloPersone", "ProfiloApparecchiature", "ProfiloIlluminazione"};
+    const bool prima = scrivendo_;
+    scrivendo_ = true;
+    for (int i = 0; i < 3; ++i) {
+        const QSignalBlocker b(grdProfilo[i]);
+        const auto ore = ProfiloDaMaschera(z->FieldByName(campi[i]).Value());
+        for (int h = 0; h < 24; ++h) grdProfilo[i]->item(0, h)->setCheckState(ore[h] ? Qt::Checked : Qt::Unchecked);
+    }
+    scrivendo_ = prima;
 }
 
 QWidget *TEdificioZonaFrame::CostruisciCentraleElettrica()
@@ -922,6 +1077,7 @@ void TEdificioZonaFrame::BindData(const std::vector<db::TDataSet *> &dataSets, b
                            static_cast<QWidget *>(btnCalcolaSuperficieLorda)})
             x->setVisible(!cad);
         pnlAreaNetta->setVisible(document_->IsMisureLorde());
+        PageControl1->setTabVisible(PageControl1->indexOf(tabEstivo), document_->ControlMetodoCalcolo().IsCalcoloEstivo());
         if (!document_->Zone_Sistemi.Active()) document_->Zone_Sistemi.Open();
         dsSistemi.SetDataSet(&document_->Zone_Sistemi);
         dsSistemi.SetAutoEdit(editable);
@@ -1013,6 +1169,8 @@ void TEdificioZonaFrame::DataSourceDataChange(db::TField *Campo)
     }
     if (!Campo || CampoValoreFormula(nome) != "" || nome == "Volume" || nome == "Superficie") MostraFormule();
     if (!Campo || nome == "ID_FV") MostraCentraleElettrica();
+    if (!Campo && !InModifica()) CaricaProfili();
+    if (!Campo || nome == "TipoApparecchiatureIll") FiltraDescrizioniIlluminazione();
     if (nome == "AltezzaLocali") AltezzaLocaliCambiata();
     if (nome == "EPacsParam") {
         // The use decides between the beds and the days of activity.
@@ -1138,6 +1296,16 @@ void TEdificioZonaFrame::DataSourceUpdateData()
     if (diversa && Domanda(QString::fromUtf8(kDomandaTemperatureLocali)))
         RiassegnaTemperatureLocali(*document_, ZonaID(), temperaturaInModifica_, nuova);
     temperaturaInModifica_ = nuova;
+    const char *profili[] = {"ProfiloPersone", "ProfiloApparecchiature", "ProfiloIlluminazione"};
+    for (int i = 0; i < 3; ++i) {
+        std::vector<bool> ore(24);
+        for (int h = 0; h < 24; ++h) ore[h] = grdProfilo[i]->item(0, h)->checkState() == Qt::Checked;
+        // An empty profile leaves an empty field as it is.
+        const int maschera = MascheraDaProfilo(ore);
+        const Variant prima = z->FieldByName(profili[i]).Value();
+        if (prima.IsNullOrEmpty() ? maschera != 0 : prima.AsInteger() != maschera)
+            z->FieldByName(profili[i]).SetValue(Variant(maschera));
+    }
     centrali_.Salva(*document_, ZonaID(), TServiziZona::Da(*z));
 }
 

@@ -73,7 +73,7 @@ public:
     QWidget *tabZonaCalcolata = nullptr, *tabZonaNonCalcolata = nullptr;
     QTabWidget *PageControl1 = nullptr;
     QWidget *Dati = nullptr, *tabImpianto = nullptr, *tabCentraleTermica = nullptr, *tabCentraleElettrica = nullptr,
-            *CentraleTermica = nullptr,
+            *CentraleTermica = nullptr, *tabEstivo = nullptr,
             *ACS = nullptr, *Raffrescamento = nullptr;
 
     // envelope
@@ -103,6 +103,11 @@ public:
     QTableWidget *GridViewCentrale = nullptr;
     QPushButton *btnImportCentraleTermica = nullptr, *btnDeleteCentraleTermica = nullptr,
                 *btnSpostaCentraleSu = nullptr, *btnSpostaCentraleGiu = nullptr;
+
+    // summer loads: the hourly profiles of people, appliances and lighting
+    QTableWidget *grdProfilo[3] = {nullptr, nullptr, nullptr};
+    QPushButton *btnCalcolaCaricoSensibile = nullptr, *btnCalcolaCaricoLatente = nullptr, *btnCalcolaDensita = nullptr;
+    QComboBox *cbTipoApparecchiature = nullptr, *cbDescrApparecchiature = nullptr;
 
     // electric plant
     QLineEdit *edCentraleElettrica = nullptr;
@@ -137,6 +142,10 @@ private:
     QWidget *CostruisciImpianto();
     QWidget *CostruisciCentrali();
     QWidget *CostruisciCentraleElettrica();
+    QWidget *CostruisciEstivo();
+    void CaricaProfili();
+    void FiltraDescrizioniIlluminazione();
+    void ImportaCarico(bool Sensibile);
     void MostraCentraleElettrica();
     QWidget *CostruisciRiscaldamento();
     QWidget *CostruisciACS();

@@ -139,6 +139,37 @@ private slots:
         QVERIFY(Campo(*d.doc, zona, "ProduzioneACS").AsBoolean());
     }
 
+    void theSummerProfilesAreStoredAsHourMasks()
+    {
+        Programma programma;
+        kelvo::editor::ui::testing::FinestraEdificio d;
+        QVERIFY(d.Focus(document::tree::kZonaTermica));
+        const int zona = d.form->FocusedID();
+        auto *p = d.PaginaCorrente<TEdificioZonaFrame>();
+        QVERIFY(p);
+        p->grdProfilo[0]->item(0, 8)->setCheckState(Qt::Checked);
+        p->grdProfilo[0]->item(0, 23)->setCheckState(Qt::Checked);
+        p->grdProfilo[2]->item(0, 0)->setCheckState(Qt::Checked);
+        QVERIFY(d.doc->Zone.State() == db::dsEdit);
+        d.doc->Zone.Post();
+        QCOMPARE(Campo(*d.doc, zona, "ProfiloPersone").AsInteger(), (1 << 8) | (1 << 23));
+        QCOMPARE(Campo(*d.doc, zona, "ProfiloIlluminazione").AsInteger(), 1);
+        QVERIFY(Campo(*d.doc, zona, "ProfiloApparecchiature").IsNull());
+        // The lighting type offers its descriptions; a description of another type gives way.
+        d.doc->Zone.Edit();
+        d.doc->Zone.FieldByName("DescrApparecchiatureIll").SetValue(Variant(3));
+        Scegli(p->cbTipoApparecchiature, 1);
+        QCOMPARE(p->cbDescrApparecchiature->count(), 3);
+        QCOMPARE(d.doc->Zone.FieldByName("DescrApparecchiatureIll").AsInteger(), 1);
+        d.doc->Zone.Post();
+        // Density from a zone without classification: its message.
+        db::ExecSQLParams(d.doc->Connection, "UPDATE [Zone] SET Classificazione = NULL WHERE ID = ?", zona);
+        db::RefreshDataSet(d.doc->Zone, "ID");
+        Risposte risposte;
+        p->btnCalcolaDensita->click();
+        QVERIFY(risposte.Testi.contains(QString::fromUtf8(editor::kClassificazioneNonDefinita)));
+    }
+
     void theDesignTemperatureReachesTheRoomsOnYesOnly()
     {
         Programma programma;
