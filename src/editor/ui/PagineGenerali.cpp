@@ -7,6 +7,7 @@
 #include "editor/ui/frameEdificioDatiClimatici.h"
 #include "editor/ui/frameEdificioInfGenerali.h"
 #include "editor/ui/frameEdificioMetodoCalcolo.h"
+#include "editor/ui/frameEdificioZona.h"
 #include "editor/ui/frmEdificio.h"
 
 namespace kelvo::editor::ui {
@@ -29,6 +30,7 @@ void RegistraPagineGenerali()
         });
     }
     RegistraPagineProgetto();
+    RegistraPaginaZona();
 }
 
 } // namespace kelvo::editor::ui

@@ -1,0 +1,205 @@
+#pragma once
+// The thermal zone page (tree kind 125): the envelope with its formula
+// fields and calculators, the classification and what it shows, the
+// "Impianto" tab, the plants serving the zone and the emission and
+// regulation subsystems of heating, hot water and cooling. A zone outside
+// any dwelling unit shows only its design temperatures and classification.
+// The rules live in editor/EdificioZona.h; the page is thin.
+
+#include "editor/EdificioZona.h"
+#include "framework/ui/framePageBase.h"
+
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+class QTabBar;
+class QTabWidget;
+class QTableWidget;
+
+namespace kelvo::framework::ui {
+class TqxCurrencyEdit;
+}
+
+namespace kelvo::editor::ui {
+
+class TEdificioZonaFrame : public framework::ui::TPageBase {
+    Q_OBJECT
+public:
+    explicit TEdificioZonaFrame(QWidget *owner = nullptr);
+    TEdificioZonaFrame(document::TDocument &Document, QWidget *owner = nullptr);
+    ~TEdificioZonaFrame() override;
+
+    void BindData(const std::vector<db::TDataSet *> &dataSets, bool editable) override;
+    bool ActivatePage(bool newlyCreated) override;
+    QList<QWidget *> GetReadOnlyExceptions() override;
+
+    // Asks a warning question, Yes or No (a dialog unless replaced).
+    std::function<bool(const QString &)> Chiedi;
+    // The thermal plant to import: its node ID, 0 for none (a list of the
+    // document's plants unless replaced).
+    std::function<int()> ScegliCentrale;
+    // The same for the electric plant (the document's electric plants given).
+    std::function<int(const std::vector<std::pair<int, std::string>> &)> ScegliCentraleElettrica;
+
+    // --- the handlers the buttons run
+    void btnCalcolaVClick();
+    void btnCalcolaSClick();
+    void btnCalcolaSuperficieLordaClick();
+    void btnCalcolafRHClick();
+    void btnCalcolaGwvClick();
+    void btnCalcolaVolumeClick();
+    void btnImportCentraleTermicaClick();
+    void ImportaCentrale(int IDCentrale);
+    void btnDeleteCentraleTermicaClick();
+    void SpostaCentrale(bool Su);
+    void btnCalcolaPRaffClick();
+    void btnImportaCentraleElettricaClick();
+    void btnClearCentraleElettricaClick();
+    // The tab of the service's control (0 heating, 1 hot water, 2 cooling).
+    void SelezionaSistema(int Servizio, int Scheda);
+    bool ChiudiSistema(int Servizio, int Scheda);
+    // Writes a formula typed in a formula editor (shown with ",").
+    void ScriviFormula(const std::string &Campo, const QString &Testo);
+
+    const TCentraliZona &Centrali() const { return centrali_; }
+    document::TDocument *Documento() const { return document_; }
+
+    QStackedWidget *pcZona = nullptr;
+    QWidget *tabZonaCalcolata = nullptr, *tabZonaNonCalcolata = nullptr;
+    QTabWidget *PageControl1 = nullptr;
+    QWidget *Dati = nullptr, *tabImpianto = nullptr, *tabCentraleTermica = nullptr, *tabCentraleElettrica = nullptr,
+            *CentraleTermica = nullptr, *tabEstivo = nullptr,
+            *ACS = nullptr, *Raffrescamento = nullptr;
+
+    // envelope
+    QCheckBox *cbProduzioneACS = nullptr;
+    QWidget *pcVolumeACS = nullptr, *pnlAreaLorda = nullptr, *pnlAreaNetta = nullptr, *pnlGwv = nullptr;
+    framework::ui::TqxCurrencyEdit *edVolumeAcqua = nullptr, *edfRH = nullptr, *edGwv = nullptr;
+    QPushButton *btnCalcolaVolume = nullptr, *btnCalcolaV = nullptr, *btnCalcolaS = nullptr,
+                *btnCalcolaSuperficieLorda = nullptr, *btnCalcolafRH = nullptr, *btnCalcolaGwv = nullptr;
+    QLineEdit *edVolume = nullptr, *edArea = nullptr, *edAreaLorda = nullptr, *edAreaNetta = nullptr;
+    QLineEdit *edVolumeValore = nullptr, *edAreaValore = nullptr, *edAreaLordaValore = nullptr,
+              *edAreaNettaValore = nullptr, *edSV = nullptr;
+    QComboBox *cbClassificazione = nullptr, *cbSubClassificazione = nullptr;
+    QLabel *lblSubClassificazione = nullptr;
+    QLineEdit *edTempInvernale = nullptr, *edTempEstiva = nullptr;
+
+    // "Impianto"
+    QWidget *pnlRipartizione = nullptr, *pnlImpianto = nullptr;
+    framework::ui::TqxCurrencyEdit *edMillesimi = nullptr;
+    QStackedWidget *pcLimiteEPacs = nullptr;
+    framework::ui::TqxCurrencyEdit *edEPacsNum = nullptr, *edEPacsNumB = nullptr, *edEPacsGiorni = nullptr,
+                                   *edEPacsNum2 = nullptr;
+    QLabel *lblEPacsNum = nullptr, *lblEPacsParam = nullptr, *lblEPacsGiorni = nullptr, *lblEPacsNum2 = nullptr;
+    QComboBox *cbEPacsParam = nullptr;
+    QCheckBox *cbRiscaldamentoAssente = nullptr, *cbACSAssente = nullptr, *cbRaffrescamentoAssente = nullptr;
+
+    // plants
+    QTableWidget *GridViewCentrale = nullptr;
+    QPushButton *btnImportCentraleTermica = nullptr, *btnDeleteCentraleTermica = nullptr,
+                *btnSpostaCentraleSu = nullptr, *btnSpostaCentraleGiu = nullptr;
+
+    // summer loads: the hourly profiles of people, appliances and lighting
+    QTableWidget *grdProfilo[3] = {nullptr, nullptr, nullptr};
+    QPushButton *btnCalcolaCaricoSensibile = nullptr, *btnCalcolaCaricoLatente = nullptr, *btnCalcolaDensita = nullptr;
+    QComboBox *cbTipoApparecchiature = nullptr, *cbDescrApparecchiature = nullptr;
+
+    // electric plant
+    QLineEdit *edCentraleElettrica = nullptr;
+    QPushButton *btnImportaCentraleElettrica = nullptr, *btnClearCentraleElettrica = nullptr;
+
+    // subsystems
+    db::TDataSource dsSistemi;
+    QTabBar *PanelSistemi[3] = {nullptr, nullptr, nullptr};
+    QComboBox *cbTerminali = nullptr, *cbAltezzaLocali = nullptr, *cbRegolazione = nullptr,
+              *cbCaratteristiche = nullptr, *cbImpianto = nullptr;
+    QCheckBox *cbPareteNonIsolata = nullptr, *cbPareteRiflettente = nullptr, *cbArrestoVentilatore = nullptr,
+              *cbP = nullptr;
+    framework::ui::TqxCurrencyEdit *edREmiss = nullptr, *edRReg = nullptr, *edPe = nullptr, *edNumTerm = nullptr,
+                                   *edP = nullptr;
+    QLineEdit *edfemb = nullptr;
+    QWidget *pnlCorrezione = nullptr;
+    framework::ui::TqxCurrencyEdit *edPeACS = nullptr;
+    QComboBox *cbTerminaliRaff = nullptr, *cbRegolazioneRaff = nullptr, *cbCaratteristicheRaff = nullptr;
+    framework::ui::TqxCurrencyEdit *edREmissRaff = nullptr, *edRRegRaff = nullptr, *edPeRaff = nullptr,
+                                   *edNumTermRaff = nullptr, *edPRaff = nullptr;
+    QCheckBox *cbArrestoVentilatoreRaff = nullptr;
+    QLabel *lblCaratteristiche = nullptr, *lblCaratteristicheRaff = nullptr;
+    QPushButton *btnCalcolaPRaff = nullptr;
+
+    // zone outside a dwelling unit
+    framework::ui::TqxCurrencyEdit *edTi = nullptr, *edTiest = nullptr;
+    QComboBox *cbClassificazioneZAC = nullptr;
+
+private:
+    void Costruisci();
+    QWidget *CostruisciInvolucro();
+    QWidget *CostruisciImpianto();
+    QWidget *CostruisciCentrali();
+    QWidget *CostruisciCentraleElettrica();
+    QWidget *CostruisciEstivo();
+    void CaricaProfili();
+    void FiltraDescrizioniIlluminazione();
+    void ImportaCarico(bool Sensibile);
+    void MostraCentraleElettrica();
+    QWidget *CostruisciRiscaldamento();
+    QWidget *CostruisciACS();
+    QWidget *CostruisciRaffrescamento();
+    QWidget *CostruisciNonCalcolata();
+    framework::ui::TqxCurrencyEdit *Numero(const std::string &Campo, const QString &Formato, db::TDataSource &Sorgente,
+                                           std::optional<double> Minimo = std::nullopt,
+                                           std::optional<double> Massimo = std::nullopt);
+    QLineEdit *Formula(const std::string &Campo);
+    void BindLista(QComboBox *Lista, const std::string &Campo, db::TDataSource &Sorgente);
+    void RiempiClassificazioni();
+    int ZonaID() const;
+    bool InModifica() const;
+    void Modifica();
+    bool Domanda(const QString &Testo);
+    void Avviso(const QString &Testo);
+    void Esegui(const std::function<void()> &f);
+
+    void DataSourceDataChange(db::TField *Campo);
+    void DataSourceStateChange();
+    void DataSourceUpdateData();
+    void ClasseComboPropertiesEditValueChanged();
+    void AggiornaImpianto();
+    void ImpiantoAssenteChanged();
+    void MostraTemperature();
+    void MostraFormule();
+
+    void CaricaCentrali();
+    void MostraCentrali();
+    void AggiornaPulsantiCentrali();
+    void CellaCentraleCambiata(int Riga, int Colonna);
+
+    void RicostruisciSistemi();
+    void VisibilitaSchedeSistemi();
+    void dsSistemiDataChange(db::TField *Campo);
+    void dsSistemiUpdateData();
+    void AggiornaEmissione();
+    void AggiornaRegolazione();
+    void AggiornaRaffrescamento();
+    void FiltraTerminali();
+    void AltezzaLocaliCambiata();
+
+    document::TDocument *document_ = nullptr;
+    TCentraliZona centrali_;
+    TSottosistemiZona sistemi_;
+    Variant temperaturaInModifica_;
+    Variant altezzaPrima_;
+    int sistemaRicordato_ = 0;
+    int classeElenchi_ = -2, classeSub_ = -2;
+    int fasciaTerminali_ = -1;  // the height range the terminal list was filled for  // the classification the lists were filled for
+    bool scrivendo_ = false;
+    bool legando_ = false;
+};
+
+void RegistraPaginaZona();
+
+} // namespace kelvo::editor::ui

@@ -1,0 +1,394 @@
+// The thermal zone page as a new user meets it in the building window:
+// formulas typed in the envelope, the classification's rules, the design
+// temperature carried to the rooms, the plants grid and the subsystem tabs;
+// and the zone's calculator dialogs.
+
+#include "FinestraEdificioProva.h"
+#include "UiTestMain.h"
+
+#include "document/TreeKinds.h"
+#include "editor/ui/dlgCalcoliZona.h"
+#include "editor/ui/frameEdificioZona.h"
+#include "framework/ui/Dialogs.h"
+#include "framework/ui/qxEdit.h"
+#include "lib/db/GenUtilsData.h"
+#include "lib/formula/dlgParseError.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace kelvo;
+using namespace kelvo::editor::ui;
+using namespace kelvo::framework::ui;
+
+namespace {
+
+struct Programma : kelvo::editor::ui::testing::ProgrammaEdificio {
+    Programma() { WithShippedData(); }
+};
+
+// The answers to the message boxes, and what they said.
+struct Risposte {
+    QStringList Testi;
+    QMessageBox::StandardButton Risposta = QMessageBox::Yes;
+    TMessageHandler precedente;
+    Risposte()
+    {
+        precedente = SetMessageHandler([this](const TMessageRequest &r) {
+            Testi << r.Text;
+            return r.Buttons.testFlag(Risposta) ? Risposta : QMessageBox::Ok;
+        });
+    }
+    ~Risposte() { SetMessageHandler(precedente); }
+};
+
+void Digita(QLineEdit *e, const QString &testo)
+{
+    e->setFocus();
+    e->selectAll();
+    if (testo.isEmpty())
+        QTest::keyClick(e, Qt::Key_Delete);
+    else
+        QTest::keyClicks(e, testo);
+    QTest::keyClick(e, Qt::Key_Return);
+    test::TestProgram::Settle();
+}
+
+void Scegli(QComboBox *c, int id)
+{
+    const int i = c->findData(id);
+    QVERIFY(i >= 0);
+    c->setCurrentIndex(i);
+    emit c->activated(i);
+    test::TestProgram::Settle();
+}
+
+Variant Campo(document::TDocument &doc, int zona, const char *campo)
+{
+    return db::LookupValue(doc.Connection, std::string("SELECT ") + campo + " FROM [Zone] WHERE ID = ?", zona);
+}
+
+} // namespace
+
+class ZonaFrameTest : public QObject {
+    Q_OBJECT
+private slots:
+    void theEnvelopeTakesFormulasAndTheClassificationItsRules()
+    {
+        Programma programma;
+        kelvo::editor::ui::testing::FinestraEdificio d;
+        QVERIFY(d.form);
+        QVERIFY(d.Focus(document::tree::kZonaTermica));
+        auto *p = d.PaginaCorrente<TEdificioZonaFrame>();
+        QVERIFY(p);
+        QCOMPARE(p->pcZona->currentWidget(), p->tabZonaCalcolata);
+        const int zona = d.form->FocusedID();
+        std::string errore;
+        formula::SetParseErrorHook([&errore](const std::string &t) { errore = t; });
+
+        Digita(p->edVolume, "10*12");
+        QCOMPARE(d.doc->Zone.FieldByName("Volume").AsFloat(), 120.0);
+        QCOMPARE(p->edVolumeValore->text(), QString("120,000"));
+        Digita(p->edArea, "2,5*40");
+        QCOMPARE(d.doc->Zone.FieldByName("Superficie").AsFloat(), 100.0);
+        QCOMPARE(d.doc->Zone.FieldByName("SuperficieFormula").AsString(), std::string("2.5*40"));
+        QCOMPARE(p->edSV->text(), QString("0,833"));
+        // A formula that cannot be evaluated shows the error and changes nothing.
+        Digita(p->edVolume, "10*");
+        QVERIFY(!errore.empty());
+        QCOMPARE(d.doc->Zone.FieldByName("Volume").AsFloat(), 120.0);
+        QCOMPARE(p->edVolume->text(), QString("10*12"));
+        // Empty stores Null; a zero volume gives no S/V.
+        Digita(p->edVolume, "");
+        QVERIFY(d.doc->Zone.FieldByName("Volume").IsNull());
+        QVERIFY(p->edSV->text().isEmpty());
+        Digita(p->edVolume, "0");
+        QCOMPARE(d.doc->Zone.FieldByName("Volume").AsFloat(), 0.0);
+        QVERIFY(p->edSV->text().isEmpty());
+        Digita(p->edVolume, "300");
+        d.doc->Zone.Post();
+        QCOMPARE(Campo(*d.doc, zona, "Volume").AsFloat(), 300.0);
+        formula::SetParseErrorHook({});
+
+        // Schools, "Altre scuole": the days instead of the beds.
+        Risposte risposte;
+        risposte.Risposta = QMessageBox::No;
+        Scegli(p->cbClassificazione, 13);
+        QCOMPARE(Campo(*d.doc, zona, "Classificazione").AsInteger(), 13);
+        QCOMPARE(p->lblEPacsNum->text(), QString("Numero bambini:"));
+        Scegli(p->cbEPacsParam, 12);
+        d.doc->Zone.Post();
+        test::TestProgram::Settle();
+        QCOMPARE(Campo(*d.doc, zona, "EPacsParam").AsInteger(), 12);
+        QVERIFY(p->edEPacsNum->isHidden());
+        QVERIFY(!p->edEPacsGiorni->isHidden());
+        // A residential class checks "Produzione acqua calda sanitaria" and greys it.
+        d.doc->Zone.Edit();
+        d.doc->Zone.FieldByName("ProduzioneACS").SetValue(Variant(false));
+        d.doc->Zone.Post();
+        Scegli(p->cbClassificazione, 0);
+        QVERIFY(p->cbProduzioneACS->isChecked());
+        QVERIFY(!p->cbProduzioneACS->isEnabled());
+        QVERIFY(Campo(*d.doc, zona, "ProduzioneACS").AsBoolean());
+    }
+
+    void theSummerProfilesAreStoredAsHourMasks()
+    {
+        Programma programma;
+        kelvo::editor::ui::testing::FinestraEdificio d;
+        QVERIFY(d.Focus(document::tree::kZonaTermica));
+        const int zona = d.form->FocusedID();
+        auto *p = d.PaginaCorrente<TEdificioZonaFrame>();
+        QVERIFY(p);
+        p->grdProfilo[0]->item(0, 8)->setCheckState(Qt::Checked);
+        p->grdProfilo[0]->item(0, 23)->setCheckState(Qt::Checked);
+        p->grdProfilo[2]->item(0, 0)->setCheckState(Qt::Checked);
+        QVERIFY(d.doc->Zone.State() == db::dsEdit);
+        d.doc->Zone.Post();
+        QCOMPARE(Campo(*d.doc, zona, "ProfiloPersone").AsInteger(), (1 << 8) | (1 << 23));
+        QCOMPARE(Campo(*d.doc, zona, "ProfiloIlluminazione").AsInteger(), 1);
+        QVERIFY(Campo(*d.doc, zona, "ProfiloApparecchiature").IsNull());
+        // The lighting type offers its descriptions; a description of another type gives way.
+        d.doc->Zone.Edit();
+        d.doc->Zone.FieldByName("DescrApparecchiatureIll").SetValue(Variant(3));
+        Scegli(p->cbTipoApparecchiature, 1);
+        QCOMPARE(p->cbDescrApparecchiature->count(), 3);
+        QCOMPARE(d.doc->Zone.FieldByName("DescrApparecchiatureIll").AsInteger(), 1);
+        d.doc->Zone.Post();
+        // Density from a zone without classification: its message.
+        db::ExecSQLParams(d.doc->Connection, "UPDATE [Zone] SET Classificazione = NULL WHERE ID = ?", zona);
+        db::RefreshDataSet(d.doc->Zone, "ID");
+        Risposte risposte;
+        p->btnCalcolaDensita->click();
+        QVERIFY(risposte.Testi.contains(QString::fromUtf8(editor::kClassificazioneNonDefinita)));
+    }
+
+    void theDesignTemperatureReachesTheRoomsOnYesOnly()
+    {
+        Programma programma;
+        kelvo::editor::ui::testing::FinestraEdificio d;
+        QVERIFY(d.Focus(document::tree::kZonaTermica));
+        const int zona = d.form->FocusedID();
+        const int a = d.Menu("btnNuovoLocaleRisc", "Soggiorno");
+        QVERIFY(d.Focus(document::tree::kZonaTermica));
+        const int b = d.Menu("btnNuovoLocaleRisc", "Camera");
+        QVERIFY(a && b && a != b);
+        db::ExecSQLParams(d.doc->Connection, "UPDATE Stanze SET Ti = 20 WHERE ID = ?", a);
+        db::ExecSQLParams(d.doc->Connection, "UPDATE Stanze SET Ti = 22 WHERE ID = ?", b);
+        db::ExecSQLParams(d.doc->Connection, "UPDATE [Zone] SET Classificazione = 0 WHERE ID = ?", zona);
+        db::RefreshDataSet(d.doc->Zone, "ID");
+        QVERIFY(d.Focus(d.NodeOfKind(document::tree::kZonaTermica)));
+        auto *p = d.PaginaCorrente<TEdificioZonaFrame>();
+        QVERIFY(p);
+        auto ti = [&d](int id) { return db::LookupValue(d.doc->Connection, "SELECT Ti FROM Stanze WHERE ID = ?", id); };
+
+        Risposte risposte;
+        risposte.Risposta = QMessageBox::No;
+        Scegli(p->cbClassificazione, 14);  // industrial: 18 °C
+        QVERIFY(risposte.Testi.contains(QString::fromUtf8(editor::kDomandaTemperatureLocali)));
+        QCOMPARE(ti(a).AsFloat(), 20.0);
+        risposte.Risposta = QMessageBox::Yes;
+        Scegli(p->cbClassificazione, 4);  // offices, 20 °C: no room was at 18 °C
+        Scegli(p->cbClassificazione, 14);
+        QCOMPARE(d.doc->Zone.State(), db::dsBrowse);
+        QCOMPARE(ti(a).AsFloat(), 18.0);
+        QCOMPARE(ti(b).AsFloat(), 22.0);
+    }
+
+    void thePlantsGridAndTheSubsystemTabs()
+    {
+        Programma programma;
+        kelvo::editor::ui::testing::FinestraEdificio d;
+        QVERIFY(d.Focus(document::tree::kZonaTermica));
+        auto *p = d.PaginaCorrente<TEdificioZonaFrame>();
+        QVERIFY(p);
+        const int zona = d.form->FocusedID();
+        const int centrale =
+            db::LookupValue(d.doc->Connection, "SELECT ID FROM Tree WHERE Tipo = ?", document::tree::kCentraleTermica)
+                .AsInteger();
+        QVERIFY(centrale > 0);
+        db::ExecSQLParams(d.doc->Connection, "UPDATE CentraliTermiche SET TipoSistema = 1 WHERE ID = ?", centrale);
+        db::ExecSQLParams(d.doc->Connection, "DELETE FROM Zone_Centrali WHERE IDZona = ?", zona);
+        QVERIFY(d.Focus(document::tree::kCentraleTermica));
+        QVERIFY(d.Focus(document::tree::kZonaTermica));
+        p = d.PaginaCorrente<TEdificioZonaFrame>();
+        p->PageControl1->setCurrentWidget(p->tabCentraleTermica);
+        QCOMPARE(p->GridViewCentrale->rowCount(), 0);
+        Risposte risposte;
+        p->ScegliCentrale = [centrale] { return centrale; };
+        // A plant that gives only heating: its other cells are grey and unchecked.
+        p->btnImportCentraleTermica->click();
+        QCOMPARE(p->GridViewCentrale->rowCount(), 1);
+        QCOMPARE(p->GridViewCentrale->item(0, 1)->checkState(), Qt::Checked);
+        QCOMPARE(p->GridViewCentrale->item(0, 2)->checkState(), Qt::Unchecked);
+        QVERIFY(!(p->GridViewCentrale->item(0, 2)->flags() & Qt::ItemIsUserCheckable));
+        QVERIFY(!(p->GridViewCentrale->item(0, 3)->flags() & Qt::ItemIsUserCheckable));
+        QVERIFY(p->GridViewCentrale->item(0, 1)->flags() & Qt::ItemIsUserCheckable);
+        d.doc->Zone.Post();
+        QCOMPARE(db::LookupValue(d.doc->Connection, "SELECT Servizi FROM Zone_Centrali WHERE IDZona = ?", zona).AsInteger(), 1);
+        p->btnImportCentraleTermica->click();
+        QVERIFY(risposte.Testi.contains("Centrale termica già presente."));
+        QCOMPARE(p->GridViewCentrale->rowCount(), 1);
+        // Heating absent clears the bit when the zone is written.
+        p->cbRiscaldamentoAssente->click();
+        d.doc->Zone.Post();
+        QCOMPARE(db::LookupValue(d.doc->Connection, "SELECT Servizi FROM Zone_Centrali WHERE IDZona = ?", zona).AsInteger(), 0);
+        p->cbRiscaldamentoAssente->click();
+        d.doc->Zone.Post();
+        // Deleting the row and writing the zone deletes the link.
+        p->GridViewCentrale->setCurrentCell(0, 0);
+        p->btnDeleteCentraleTermica->click();
+        QCOMPARE(p->GridViewCentrale->rowCount(), 0);
+        QVERIFY(d.doc->Zone.State() == db::dsEdit);
+        d.doc->Zone.Post();
+        QCOMPARE(db::LookupValue(d.doc->Connection, "SELECT Count(*) FROM Zone_Centrali WHERE IDZona = ?", zona).AsInteger(), 0);
+
+        // The electric plant: none in the document yet.
+        p->PageControl1->setCurrentWidget(p->tabCentraleElettrica);
+        risposte.Testi.clear();
+        p->btnImportaCentraleElettrica->click();
+        QVERIFY(risposte.Testi.contains("Nessuna centrale elettrica definita."));
+        QVERIFY(!p->btnClearCentraleElettrica->isEnabled());
+        const int elettrica = d.doc->AddTreeNode("Fotovoltaico tetto", Variant(db::LookupValue(d.doc->Connection,
+                                                 "SELECT ID FROM Tree WHERE Tipo = ?", document::tree::kCentraliElettriche)),
+                                                 115, 1);
+        db::ExecSQLParams(d.doc->Connection, "INSERT INTO CentraliElettriche (ID) VALUES (?)", elettrica);
+        // The tree shows the new node: the page is shown again.
+        QVERIFY(d.Focus(document::tree::kCentraleTermica));
+        QVERIFY(d.Focus(document::tree::kZonaTermica));
+        p = d.PaginaCorrente<TEdificioZonaFrame>();
+        QVERIFY(p);
+        p->PageControl1->setCurrentWidget(p->tabCentraleElettrica);
+        p->ScegliCentraleElettrica = [](const std::vector<std::pair<int, std::string>> &c) {
+            return c.size() == 1 ? c[0].first : 0;
+        };
+        p->btnImportaCentraleElettrica->click();
+        QCOMPARE(p->edCentraleElettrica->text(), QString("Fotovoltaico tetto"));
+        QVERIFY(p->btnClearCentraleElettrica->isEnabled());
+        d.doc->Zone.Post();
+        QCOMPARE(Campo(*d.doc, zona, "ID_FV").AsInteger(), elettrica);
+        p->btnClearCentraleElettrica->click();
+        QVERIFY(p->edCentraleElettrica->text().isEmpty());
+        d.doc->Zone.Post();
+        QVERIFY(Campo(*d.doc, zona, "ID_FV").IsNull());
+
+        // One heating subsystem: "Sistema 1" and "Aggiungi", nothing to close.
+        QCOMPARE(p->PanelSistemi[0]->count(), 2);
+        p->PageControl1->setCurrentWidget(p->CentraleTermica);
+        test::TestProgram::Settle();
+        QTabBar *t = p->PanelSistemi[0];
+        QCOMPARE(t->count(), 2);
+        QCOMPARE(t->tabText(0), QString("Sistema 1"));
+        QCOMPARE(t->tabText(1), QString("Aggiungi"));
+        QVERIFY(!t->tabsClosable());
+        QVERIFY(p->cbP->isEnabled());
+        t->setCurrentIndex(1);
+        test::TestProgram::Settle();
+        QCOMPARE(t->count(), 3);
+        QCOMPARE(t->tabText(1), QString("Sistema 2"));
+        QVERIFY(t->tabsClosable());
+        QVERIFY(!p->cbP->isEnabled());
+        QCOMPARE(db::LookupValue(d.doc->Connection,
+                                 "SELECT Count(*) FROM Zone_Sistemi WHERE ParentID = ? AND Servizio = 0", zona)
+                     .AsInteger(),
+                 2);
+        // A terminal chosen from the list stays chosen and brings its efficiency.
+        t->setCurrentIndex(0);
+        test::TestProgram::Settle();
+        Scegli(p->cbTerminali, 1);
+        QCOMPARE(d.doc->Zone_Sistemi.FieldByName("TerminaliIndex").AsInteger(), 1);
+        QCOMPARE(d.doc->Zone_Sistemi.FieldByName("RegolazioneImpianto").AsInteger(), 1);
+        QVERIFY(!p->edREmiss->isEnabled());
+        QVERIFY(!p->edREmiss->EditValue().IsNull());
+        QVERIFY(!p->cbPareteRiflettente->isHidden());
+        d.doc->Zone_Sistemi.Post();
+        QVERIFY(p->ChiudiSistema(0, 1));
+        QCOMPARE(t->count(), 2);
+        QVERIFY(!p->ChiudiSistema(0, 0));
+
+        // Centralised cooling regulation admits only on-off or modulating.
+        db::ExecSQLParams(d.doc->Connection,
+                          "UPDATE Zone_Sistemi SET Regolazione = 2, RegolazioneCaratteristiche = 2 WHERE ParentID = ? AND "
+                          "Servizio = 2",
+                          zona);
+        db::RefreshDataSet(d.doc->Zone_Sistemi, "ID");
+        p->PageControl1->setCurrentWidget(p->Raffrescamento);
+        test::TestProgram::Settle();
+        QCOMPARE(d.doc->Zone_Sistemi.FieldByName("Servizio").AsInteger(), 2);
+        Scegli(p->cbRegolazioneRaff, 1);
+        QCOMPARE(d.doc->Zone_Sistemi.FieldByName("RegolazioneCaratteristiche").AsInteger(), 1);
+        QCOMPARE(p->cbCaratteristicheRaff->count(), 2);
+        QVERIFY(!p->lblCaratteristicheRaff->isHidden());
+        d.doc->Zone_Sistemi.Post();
+        QCOMPARE(db::LookupValue(d.doc->Connection,
+                                 "SELECT RegolazioneCaratteristiche FROM Zone_Sistemi WHERE ParentID = ? AND Servizio = 2",
+                                 zona)
+                     .AsInteger(),
+                 1);
+    }
+
+    void theCalculatorDialogs()
+    {
+        Programma programma;
+        kelvo::editor::ui::testing::FinestraEdificio d;
+        QVERIFY(d.Focus(document::tree::kZonaTermica));
+        db::TDataSet &z = d.doc->Zone;
+        z.Edit();
+        z.FieldByName("Classificazione").SetValue(Variant(0));
+        TCalcolaVolumeAcquaForm acqua;
+        // Residential: the dialog does not open.
+        QVERIFY(!acqua.Prepara(z, false));
+        z.FieldByName("Classificazione").SetValue(Variant(3));
+        z.FieldByName("NumeroUnita").SetValue(Variant(10));
+        z.FieldByName("TipologiaAttivita").SetValue(Variant(1));
+        QVERIFY(acqua.Prepara(z, false));
+        QCOMPARE(acqua.lblUnita->text(), QString("Numero di letti:"));
+        QCOMPARE(acqua.GetVolume(), 600.0);
+        acqua.cbAttivita->setCurrentIndex(3);  // "Altro"
+        QCOMPARE(acqua.cbAttivita->currentText(), QString("Altro"));
+        QCOMPARE(acqua.GetVolume(), 0.0);
+        z.Cancel();
+
+        TfrmCalcolaFattoreRiduzione riduzione;
+        riduzione.Prepara(Variant(24), Variant(24));
+        QCOMPARE(riduzione.GetFattore(), 1.0);
+        QCOMPARE(riduzione.edFattore->text(), QString("1,000"));
+
+        TfrmDatiDiagnosiTemperatura setPoint;
+        setPoint.Prepara(std::string(), Variant(20.7));
+        double lo = 0, hi = 0;
+        QVERIFY(setPoint.Limiti(lo, hi));
+        QCOMPARE(lo, 17.0);
+        QCOMPARE(hi, 23.0);
+        setPoint.Griglia->item(0, 3)->setText("30");
+        setPoint.Griglia->item(0, 4)->setText("12,5");
+        QCOMPARE(setPoint.Griglia->item(0, 3)->text(), QString("23,0"));
+        QCOMPARE(setPoint.Griglia->item(0, 4)->text(), QString("17,0"));
+
+        // The summer power: nothing calculated yet, then two rooms.
+        const int zona = d.form->FocusedID();
+        if (!d.doc->Zone_Sistemi.Active()) d.doc->Zone_Sistemi.Open();
+        QVERIFY(d.doc->Zone_Sistemi.Locate("Servizio", Variant(2)));
+        TCalcolaPotenzaEstiva potenza;
+        QVERIFY_THROWS_EXCEPTION(EWarning, potenza.Prepara(d.doc->Zone_Sistemi, d.doc->Connection));
+        const int a = d.Menu("btnNuovoLocaleRisc", "Soggiorno");
+        QVERIFY(a);
+        db::ExecSQLParams(d.doc->Connection, "UPDATE Stanze SET PotenzaEstiva = 2400 WHERE ParentID = ?", zona);
+        potenza.Prepara(d.doc->Zone_Sistemi, d.doc->Connection);
+        potenza.edNumero->setText("0");
+        QCOMPARE(potenza.GetP(), 0.0);
+        potenza.edNumero->setText("3");
+        QCOMPARE(potenza.GetP(), 800.0);
+    }
+};
+
+KELVO_UI_TEST(ZonaFrameTest);
+
+#include "ZonaFrameTest.moc"
