@@ -86,7 +86,7 @@ std::vector<Variant> OreDaTesto(const std::string &Testo)
     engine::TUNIHourValues v{};
     engine::StrToHourlyW5(Testo, v);
     std::vector<Variant> r;
-    for (int h = 1; h <= 24; ++h) r.push_back(Variant(v[h]));
+    for (int h = 1; h <= 24; ++h) r.emplace_back(v[h]);
     return r;
 }
 
