@@ -1,0 +1,23 @@
+#include "editor/ui/frmArchiveSoggetti.h"
+
+#include "editor/ui/frameEdificioSoggetti.h"
+#include "editor/ui/frameSoggetto.h"
+#include "framework/ui/MultiPage.h"
+
+namespace kelvo::editor::ui {
+
+TArchiveSoggettiForm::TArchiveSoggettiForm(QWidget *owner) : TArchiveSoggettiFormBase(owner) {}
+
+const framework::ui::TFramedPageClass *TArchiveSoggettiForm::GetPageClass()
+{
+    return framework::ui::PageClassOf<TSoggettoFrame>();
+}
+
+void RegistraArchivioSoggettiForm()
+{
+    RegistraArchivioSoggetti([](QWidget *owner) -> framework::ui::TArchiveFormBase * {
+        return new TArchiveSoggettiForm(owner);
+    });
+}
+
+} // namespace kelvo::editor::ui
