@@ -19,6 +19,7 @@
 #include "framework/ui/frmDocumentBase.h"
 #include "framework/ui/frmMain.h"
 #include "lib/util/Exceptions.h"
+#include "lib/util/StrUtils.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -63,6 +64,8 @@ private:
             const int servizi = page_.Campo("TipoSistema").AsInteger();
             page_.pnlScambiatore->setVisible((servizi & 2) != 0);
             page_.RecordChanged();
+        } else {
+            page_.FieldChanged(*field);
         }
     }
     TGeneratoreFrameBase &page_;
@@ -399,6 +402,23 @@ QComboBox *TGeneratoreFrameBase::Scelta(QFormLayout *form, const QString &captio
     Bind(c, field);
     form->addRow(caption, c);
     return c;
+}
+
+double TGeneratoreFrameBase::ChiediNumero(const QString &caption, const QString &label, double maximum,
+                                          double minimum, int decimals, const QString &unit, double value)
+{
+    bool ok = false;
+    double v = value;
+    if (AskNumber) {
+        ok = AskNumber(caption, label, v);
+    } else {
+        TInputTemperaturaForm dialog(this);
+        dialog.Prepare(caption, label, maximum, minimum, decimals, unit, value);
+        ok = dialog.Execute();
+        v = dialog.GetValue();
+    }
+    if (!ok) throw EAbort();
+    return v;
 }
 
 // --- combustion
@@ -825,18 +845,7 @@ void TGeneratorePDCFrame::GridEdited(QTableWidget *grid, int row, int column)
 
 double TGeneratorePDCFrame::ChiediTemperatura(const QString &caption, const QString &label, double value)
 {
-    bool ok = false;
-    double t = value;
-    if (AskNumber) {
-        ok = AskNumber(caption, label, t);
-    } else {
-        TInputTemperaturaForm dialog(this);
-        dialog.Prepare(caption, label, 0, -50, 1, QStringLiteral("°C"), value);
-        ok = dialog.Execute();
-        t = dialog.GetValue();
-    }
-    if (!ok) throw EAbort();
-    return t;
+    return ChiediNumero(caption, label, 100, -50, 1, QStringLiteral("°C"), value);
 }
 
 int TGeneratorePDCFrame::FocusedColumn() const
@@ -865,11 +874,21 @@ TGeneratoreCogenFrame::TGeneratoreCogenFrame(QWidget *owner) : TGeneratoreFrameB
     cbMetodoCogen = Scelta(f, QStringLiteral("Metodo di calcolo"), "cgMetodo",
                            {{0, QStringLiteral("Contributo frazionale mensile")},
                             {1, QStringLiteral("Profilo del giorno tipo mensile")}});
+    cbTipoCurva = Scelta(f, QStringLiteral("Tipo curva prestazionale"), "cgMetodoCurvaPrestazionale",
+                         {{0, QStringLiteral("Normalizzata")}, {1, QStringLiteral("A carico variabile")}});
+    lblTipoCurva = qobject_cast<QLabel *>(f->labelForField(cbTipoCurva));
     Numero(f, QStringLiteral("Potenza termica nominale [kW]"), "Potenza");
     Numero(f, QStringLiteral("Potenza elettrica erogata [kW]"), "PotenzaElettrica");
     Numero(f, QStringLiteral("Rendimento termico [%]"), "RTU100");
     Numero(f, QStringLiteral("Rendimento elettrico [%]"), "ReCog");
-    auto *tabelle = new QTabWidget;
+    Numero(f, QStringLiteral("Fattore di carico elettrico minimo"), "cgFCelmin");
+    Numero(f, QStringLiteral("Fattore di carico termico minimo"), "cgFCtermin");
+    Numero(f, QStringLiteral("Numero moduli"), "cgN");
+    Numero(f, QStringLiteral("Temperatura massima di mandata [°C]"), "cgToutmax");
+    Numero(f, QStringLiteral("Temperatura media di ritorno [°C]"), "cgToutavg");
+    Numero(f, QStringLiteral("Potenza elettrica ausiliari [W]"), "WPn");
+    tcTabelle = new QTabWidget;
+    tcTabelle->setObjectName(QStringLiteral("tcTabelle"));
     ViewCarico = NuovaGriglia("ViewCarico");
     ViewCarico->setColumnCount(4);
     ViewCarico->setHorizontalHeaderLabels({"FCel [%]", "Pel [kW]", "Pter [kW]", "Pp [kW]"});
@@ -877,9 +896,28 @@ TGeneratoreCogenFrame::TGeneratoreCogenFrame(QWidget *owner) : TGeneratoreFrameB
     ViewProfilo->setColumnCount(1);
     ViewProfilo->setRowCount(24);
     ViewProfilo->setHorizontalHeaderLabels({"pw,h [%]"});
-    tabelle->addTab(ViewCarico, QStringLiteral("Curva di carico"));
-    tabelle->addTab(ViewProfilo, QStringLiteral("Profilo orario acqua calda"));
-    f->addRow(tabelle);
+    auto *curva = new QWidget;
+    auto *vc = new QVBoxLayout(curva);
+    vc->setContentsMargins(0, 0, 0, 0);
+    vc->addWidget(ViewCarico);
+    auto *comandi = new QHBoxLayout;
+    vc->addLayout(comandi);
+    auto pulsante = [&](const char *nome, const QString &testo, void (TGeneratoreCogenFrame::*azione)()) {
+        auto *b = new QPushButton(testo);
+        b->setObjectName(QString::fromLatin1(nome));
+        comandi->addWidget(b);
+        calcButtons_.push_back(b);
+        connect(b, &QPushButton::clicked, this, [this, azione] { Esegui([this, azione] { (this->*azione)(); }); });
+        return b;
+    };
+    btnNuovaTc = pulsante("btnNuovaTc", QStringLiteral("Nuovo fattore di carico"), &TGeneratoreCogenFrame::btnNuovaTcClick);
+    btnEditTc = pulsante("btnEditTc", QStringLiteral("Modifica fattore di carico"), &TGeneratoreCogenFrame::btnEditTcClick);
+    btnEliminaTc =
+        pulsante("btnEliminaTc", QStringLiteral("Elimina fattore di carico"), &TGeneratoreCogenFrame::btnEliminaTcClick);
+    comandi->addStretch();
+    tcTabelle->addTab(curva, QStringLiteral("Curva di carico"));
+    tcTabelle->addTab(ViewProfilo, QStringLiteral("Profilo orario acqua calda"));
+    f->addRow(tcTabelle);
     auto *b = new QPushButton(QStringLiteral("Carica profilo giorno tipo residenziale"));
     b->setObjectName(QStringLiteral("btnCaricaResidenziale"));
     calcButtons_.push_back(b);
@@ -892,15 +930,6 @@ TGeneratoreCogenFrame::TGeneratoreCogenFrame(QWidget *owner) : TGeneratoreFrameB
             profilo_ = g::ProfiloResidenziale();
             ShowTables();
         });
-    });
-    // A Stirling engine works only on the typical-day profile.
-    connect(cbTipoMotore, &QComboBox::activated, this, [this] {
-        GuardAction(
-            [this] {
-                if (cbTipoMotore->currentData().toInt() == 2 && InModifica(DataSource.DataSet()))
-                    ScriviCampo("cgMetodo", 1);
-            },
-            this);
     });
     connect(ViewProfilo, &QTableWidget::cellChanged, this, [this](int r, int) {
         if (loading_ || binding_) return;
@@ -923,11 +952,118 @@ TGeneratoreCogenFrame::TGeneratoreCogenFrame(QWidget *owner) : TGeneratoreFrameB
             this);
     });
     DataSource.OnUpdateData = [this](db::TDataSource &) { SaveTables(); };
+    AggiornaCurva();
+}
+
+bool TGeneratoreCogenFrame::ActivatePage(bool newlyCreated)
+{
+    if (!TGeneratoreFrameBase::ActivatePage(newlyCreated)) return false;
+    AggiornaMetodi();
+    AggiornaCurva();
+    return true;
+}
+
+int TGeneratoreCogenFrame::RigaCorrente() const
+{
+    const int r = ViewCarico->currentRow();
+    return r < 0 ? 0 : r;
+}
+
+void TGeneratoreCogenFrame::btnNuovaTcClick()
+{
+    db::TDataSet *ds = DataSource.DataSet();
+    if (!ds) return;
+    if (int(curva_.Righe.size()) >= g::TCurvaCogeneratore::kMaxRighe)
+        throw EWarning("Non è possibile inserire ulteriori righe");
+    const double fc = ChiediNumero(QStringLiteral("Inserisci fattore di carico"), QStringLiteral("Nuovo fattore di carico"),
+                                   100, 0, 1, QStringLiteral("%"), 0);
+    g::TCurvaCogeneratore nuova = curva_;
+    const int riga = nuova.Nuova(fc);
+    if (!InModifica(ds)) ds->Edit();
+    curva_ = std::move(nuova);
+    ShowTables();
+    ViewCarico->setCurrentCell(riga, 0);
+}
+
+void TGeneratoreCogenFrame::btnEditTcClick()
+{
+    db::TDataSet *ds = DataSource.DataSet();
+    if (!ds || curva_.Righe.empty()) return;
+    const int riga = std::min(RigaCorrente(), int(curva_.Righe.size()) - 1);
+    const g::TCella attuale = curva_.Righe[size_t(riga)].FCel;
+    const double fc = ChiediNumero(QStringLiteral("Modifica fattore di carico"), QStringLiteral("Modifica fattore di carico"),
+                                   100, 0, 1, QStringLiteral("%"), attuale ? *attuale : 0);
+    g::TCurvaCogeneratore nuova = curva_;
+    nuova.Modifica(riga, fc);
+    if (!InModifica(ds)) ds->Edit();
+    curva_ = std::move(nuova);
+    ShowTables();
+    ViewCarico->setCurrentCell(riga, 0);
+}
+
+void TGeneratoreCogenFrame::btnEliminaTcClick()
+{
+    db::TDataSet *ds = DataSource.DataSet();
+    if (!ds) return;
+    if (curva_.Righe.size() <= 1) throw EWarning("Non è possibile eliminare l'unica riga presente");
+    const int riga = std::min(RigaCorrente(), int(curva_.Righe.size()) - 1);
+    if (riga == 0) throw EWarning("Non è possibile eliminare la riga relativa al pieno carico");
+    if (MessageDlg(QStringLiteral("Si conferma la cancellazione dell'elemento corrente?"), TMsgDlgType::Confirmation,
+                   QMessageBox::Yes | QMessageBox::No, this) != QMessageBox::Yes)
+        return;
+    if (!InModifica(ds)) ds->Edit();
+    curva_.Elimina(riga);
+    ShowTables();
+}
+
+void TGeneratoreCogenFrame::AggiornaMetodi()
+{
+    const bool stirling = Campo("cgTipo").AsInteger() == 2;
+    const bool completo = cbMetodoCogen->findData(0) >= 0;
+    if (stirling != completo) return;
+    {
+        const QSignalBlocker b(cbMetodoCogen);
+        cbMetodoCogen->clear();
+        if (!stirling) cbMetodoCogen->addItem(QStringLiteral("Contributo frazionale mensile"), 0);
+        cbMetodoCogen->addItem(QStringLiteral("Profilo del giorno tipo mensile"), 1);
+    }
+    for (const auto &binding : Bindings())
+        if (binding->FieldName() == "cgMetodo") binding->Read();
+}
+
+void TGeneratoreCogenFrame::AggiornaCurva()
+{
+    const bool giornoTipo = Campo("cgMetodo").AsInteger() == 1;
+    cbTipoCurva->setVisible(giornoTipo);
+    if (lblTipoCurva) lblTipoCurva->setVisible(giornoTipo);
+    tcTabelle->setTabVisible(0, giornoTipo && Campo("cgMetodoCurvaPrestazionale").AsInteger() == 1);
+}
+
+void TGeneratoreCogenFrame::FieldChanged(const db::TField &field)
+{
+    const std::string &nome = field.FieldName();
+    if (SameText(nome, "cgTipo")) {
+        AggiornaMetodi();
+        if (Campo("cgTipo").AsInteger() == 2 && InModifica(DataSource.DataSet()) && Campo("cgMetodo").AsInteger() != 1)
+            ScriviCampo("cgMetodo", 1);
+    } else if (SameText(nome, "cgMetodo") || SameText(nome, "cgMetodoCurvaPrestazionale")) {
+        AggiornaCurva();
+    } else if (loading_ || !InModifica(DataSource.DataSet()) || curva_.Righe.empty()) {
+        return;
+    } else if (SameText(nome, "PotenzaElettrica") || SameText(nome, "ReCog")) {
+        curva_.AggiornaPotenzaElettrica(Campo("PotenzaElettrica").AsFloat(), Campo("ReCog").AsFloat());
+        ShowTables();
+    } else if (SameText(nome, "Potenza") || SameText(nome, "RTU100")) {
+        curva_.AggiornaPotenzaTermica(Campo("Potenza").AsFloat(), Campo("RTU100").AsFloat());
+        ShowTables();
+    }
 }
 
 void TGeneratoreCogenFrame::RecordChanged()
 {
     db::TDataSet *ds = DataSource.DataSet();
+    AggiornaMetodi();
+    AggiornaCurva();
     if (ds && (ds->State() == db::dsBrowse || ds->State() == db::dsInsert)) LoadTables();
 }
 
@@ -977,7 +1113,9 @@ void TGeneratoreCogenFrame::ShowTables()
         const QSignalBlocker b(ViewProfilo);
         for (int h = 0; h < 24; ++h) {
             ViewProfilo->setVerticalHeaderItem(h, new QTableWidgetItem(QString::number(h + 1)));
-            ViewProfilo->setItem(h, 0, new QTableWidgetItem(Testo(profilo_[size_t(h)], 1)));
+            // An hour without a share reads "-".
+            ViewProfilo->setItem(h, 0, new QTableWidgetItem(profilo_[size_t(h)] ? Testo(profilo_[size_t(h)], 1)
+                                                                                  : QStringLiteral("-")));
         }
     }
     loading_ = false;

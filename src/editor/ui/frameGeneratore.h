@@ -88,8 +88,16 @@ public:
     QFormLayout *DatiTecnici = nullptr;
 
     db::TDataSource dsCombustibile;
+    // Asks a number of a grid command (caption, label, in out value); false
+    // on Cancel. The number dialog unless replaced.
+    std::function<bool(const QString &caption, const QString &label, double &value)> AskNumber;
 
 protected:
+    // The number dialog between the bounds (no maximum when it is 0); EAbort on Cancel.
+    double ChiediNumero(const QString &caption, const QString &label, double maximum, double minimum, int decimals,
+                        const QString &unit, double value);
+    // One field of the row changed (typed, chosen or written by the page).
+    virtual void FieldChanged(const db::TField &) {}
     // Adds a bound number box to a form, optionally with a "calculate"
     // button running Calcola under the page's guard.
     QLineEdit *Numero(QFormLayout *form, const QString &caption, const std::string &field,
@@ -162,9 +170,6 @@ public:
     void ApplicaFattoriGUEDefault(bool modulante);
 
     QTableWidget *ViewPotenza = nullptr, *ViewCOP = nullptr;
-    // Asks a temperature (caption, label, in out value); false on Cancel. A
-    // dialog unless replaced.
-    std::function<bool(const QString &caption, const QString &label, double &value)> AskNumber;
 
 protected:
     void RecordChanged() override;
@@ -188,15 +193,31 @@ public:
     bool HidesDistribution() override { return false; }
     void LoadTables();
     void SaveTables();
+    bool ActivatePage(bool newlyCreated) override;
+    // The curve's commands on the focused row (row 0 when none).
+    void btnNuovaTcClick();
+    void btnEditTcClick();
+    void btnEliminaTcClick();
+    // A Stirling engine is offered the typical-day profile only.
+    void AggiornaMetodi();
+    // The curve type and the curve tab by the method.
+    void AggiornaCurva();
+    const generatori::TCurvaCogeneratore &Curva() const { return curva_; }
+
     QTableWidget *ViewCarico = nullptr, *ViewProfilo = nullptr;
-    QComboBox *cbTipoMotore = nullptr, *cbMetodoCogen = nullptr;
+    QComboBox *cbTipoMotore = nullptr, *cbMetodoCogen = nullptr, *cbTipoCurva = nullptr;
+    QLabel *lblTipoCurva = nullptr;
+    QTabWidget *tcTabelle = nullptr;
+    QPushButton *btnNuovaTc = nullptr, *btnEditTc = nullptr, *btnEliminaTc = nullptr;
 
 protected:
     void RecordChanged() override;
     void StateChanged() override;
+    void FieldChanged(const db::TField &field) override;
 
 private:
     void ShowTables();
+    int RigaCorrente() const;
     generatori::TCurvaCogeneratore curva_;
     generatori::TProfiloOrario profilo_{};
     bool loading_ = false;

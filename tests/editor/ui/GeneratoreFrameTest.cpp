@@ -579,6 +579,99 @@ private slots:
         QCOMPARE(somma, 100.0);
         QCOMPARE(p->ViewProfilo->item(6, 0)->text().replace(',', '.'), QString("13.9"));
     }
+
+    void cogeneratorCurveCommandsAndTheFullLoadRow()
+    {
+        Program program;
+        Finestra f;
+        QVERIFY(f.form);
+        QVERIFY(f.Generatore(3, "Cogeneratore") > 0);
+        auto *p = f.Dettaglio<TGeneratoreCogenFrame>();
+        QVERIFY(p);
+        db::TDataSet &g = f.doc->GeneratoriTermici;
+
+        // The curve tab and its type only for the typical-day method with a variable-load curve.
+        g.Edit();
+        g.FieldByName("cgTipo").SetValue(0);
+        g.FieldByName("cgMetodo").SetValue(0);
+        QVERIFY(!p->tcTabelle->isTabVisible(0));
+        QVERIFY(p->cbTipoCurva->isHidden());
+        g.FieldByName("cgMetodo").SetValue(1);
+        QVERIFY(!p->cbTipoCurva->isHidden());
+        QVERIFY(!p->tcTabelle->isTabVisible(0));
+        g.FieldByName("cgMetodoCurvaPrestazionale").SetValue(1);
+        QVERIFY(p->tcTabelle->isTabVisible(0));
+        QCOMPARE(p->cbMetodoCogen->count(), 2);
+
+        // Rows: ten at most, no load factor twice, the full-load row stays.
+        std::deque<double> valori {100, 50, 50, 30, 40, 60, 70, 80, 90, 20, 10, 5};
+        p->AskNumber = [&](const QString &, const QString &, double &v) {
+            if (valori.empty()) return false;
+            v = valori.front();
+            valori.pop_front();
+            return true;
+        };
+        auto *nuova = p->findChild<QPushButton *>("btnNuovaTc");
+        nuova->click();
+        nuova->click();
+        nuova->click();
+        QVERIFY2(f.messaggi.value(0).startsWith("Fattore di carico già presente"), qPrintable(f.messaggi.join("|")));
+        QCOMPARE(p->ViewCarico->rowCount(), 2);
+        for (int i = 0; i < 8; ++i) nuova->click();
+        QCOMPARE(p->ViewCarico->rowCount(), 10);
+        nuova->click();
+        QCOMPARE(p->ViewCarico->rowCount(), 10);
+        QVERIFY2(f.messaggi.value(1).startsWith("Non è possibile inserire ulteriori righe"), qPrintable(f.messaggi.join("|")));
+        QCOMPARE(valori.size(), size_t(1));  // the eleventh row was refused before asking
+        p->ViewCarico->setCurrentCell(0, 0);
+        p->findChild<QPushButton *>("btnEliminaTc")->click();
+        QVERIFY2(f.messaggi.value(2).startsWith("Non è possibile eliminare la riga relativa al pieno carico"), qPrintable(f.messaggi.join("|")));
+        QCOMPARE(p->ViewCarico->rowCount(), 10);
+        p->ViewCarico->setCurrentCell(9, 0);
+        f.risposta = QMessageBox::Yes;
+        p->findChild<QPushButton *>("btnEliminaTc")->click();
+        QCOMPARE(p->ViewCarico->rowCount(), 9);
+
+        // The full-load row follows the powers; Pp only with an efficiency.
+        g.FieldByName("ReCog").SetValue(0);
+        g.FieldByName("PotenzaElettrica").SetValue(20.004);
+        QCOMPARE(p->Curva().Righe[0].Pel.value_or(-1), 20.0);
+        QVERIFY(!p->Curva().Righe[0].Pp);
+        g.FieldByName("ReCog").SetValue(25);
+        QCOMPARE(p->Curva().Righe[0].Pp.value_or(-1), 80.0);
+        g.FieldByName("RTU100").SetValue(50);
+        g.FieldByName("Potenza").SetValue(30);
+        QCOMPARE(p->Curva().Righe[0].Pter.value_or(-1), 30.0);
+        QCOMPARE(p->Curva().Righe[0].Pp.value_or(-1), 60.0);
+        QVERIFY(!p->Curva().Righe[1].Pel);
+        g.Post();
+        const auto curva = editor::generatori::TCurvaCogeneratore::Leggi(
+            editor::generatori::DocumentoDaCampo(g, "cgCurvaPrestazionale")->EnsureRoot());
+        QCOMPARE(curva.Righe.size(), size_t(9));
+        QCOMPARE(curva.Righe[0].FCel.value_or(-1), 100.0);
+        QCOMPARE(curva.Righe[0].Pp.value_or(-1), 60.0);
+
+        // A Stirling engine is offered the typical-day profile alone.
+        g.Edit();
+        p->cbTipoMotore->setCurrentIndex(p->cbTipoMotore->findData(2));
+        emit p->cbTipoMotore->activated(p->cbTipoMotore->currentIndex());
+        QCOMPARE(p->cbMetodoCogen->count(), 1);
+        QCOMPARE(p->cbMetodoCogen->currentText(), QString("Profilo del giorno tipo mensile"));
+
+        g.Post();
+
+        // Twenty stored hours fill hours 1 to 20; the others read "-".
+        std::string profilo = "<Document>";
+        for (int h = 1; h <= 20; ++h) profilo += "<item>5</item>";
+        const int id = g.FieldByName("ID").AsInteger();
+        db::ExecSQLParams(f.doc->Connection, "UPDATE GeneratoriTermici SET cgpwh = ? WHERE ID = ?",
+                          Variant::Array({profilo + "</Document>", id}));
+        db::RequeryDataSet(g);
+        QVERIFY(g.Locate("ID", id));
+        test::TestProgram::Settle();
+        QCOMPARE(p->ViewProfilo->item(19, 0)->text().replace(',', '.'), QString("5.0"));
+        for (int h = 20; h < 24; ++h) QCOMPARE(p->ViewProfilo->item(h, 0)->text(), QString("-"));
+    }
 };
 
 KELVO_UI_TEST(GeneratoreFrameTest);
