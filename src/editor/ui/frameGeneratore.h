@@ -10,6 +10,7 @@
 
 #include <QPointer>
 
+class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -153,7 +154,8 @@ private:
 };
 
 // Heat pump (Tipologia 2): the capacity and COP grids over one table
-// (pdcDati), and the GUE correction factors (pdcFattoreCorrettivoGUE).
+// (pdcDati), the part-load, load-ratio, GUE and monthly source tables, the
+// temperature limits and the fuel that follows the machine kind.
 class TGeneratorePDCFrame : public TGeneratoreFrameBase {
     Q_OBJECT
 public:
@@ -161,6 +163,8 @@ public:
     bool ActivatePage(bool newlyCreated) override;
     bool HidesDistribution() override;
     int GetAllowedServices() override { return 7; }
+    // Remembers the last fuel other than electricity.
+    void ShowFuel(const Variant &fuel) override;
     void LoadPerformanceData();
     // Writes the grids into the row; runs whenever the row is posted,
     // inserted rows included.
@@ -168,20 +172,53 @@ public:
     // The default GUE factors of the operation, asked first when the table
     // holds values of the user's own.
     void ApplicaFattoriGUEDefault(bool modulante);
+    // The controls that follow the pump kind, the machine kind, the
+    // operation, the services and the correction choices.
+    void AggiornaControlli();
 
-    QTableWidget *ViewPotenza = nullptr, *ViewCOP = nullptr;
+    // Grid commands.
+    void btnNuovaTfPLRClick();
+    void btnEditPLRClick();
+    void btnEliminaTfPLRClick();
+    void btnNuovoFCaricoClick();
+    void btnEditFCaricoClick();
+    void EliminaFCaricoClick();
+    void btnImpostaAlbedoClick();
+
+    QTableWidget *ViewPotenza = nullptr, *ViewCOP = nullptr, *ViewPLR = nullptr, *ViewCaricoEndo = nullptr,
+                 *GridCaricoView = nullptr, *GridTfView = nullptr, *ViewEER = nullptr;
+    QTabWidget *tcDati = nullptr, *tcCorrezioni = nullptr;
+    QWidget *tabPLR = nullptr, *tabFattore = nullptr, *tabCaricoEndo = nullptr, *tabGUE = nullptr;
+    QWidget *pnlTf = nullptr, *pnlFCmin = nullptr, *pnlSorgente = nullptr, *pnlTwEvap = nullptr, *pnlTwCond = nullptr,
+            *pnlFattoreCorrettivo = nullptr, *pnlEER = nullptr, *pnlGUE = nullptr;
+    QGroupBox *grpRiscaldamento = nullptr, *grpAcqua = nullptr, *grpPrestazioni = nullptr, *grpRaffrescamento = nullptr;
+    QCheckBox *cbDatiPLRNoti = nullptr, *cbFDichiarato = nullptr, *cbFDichiaratoGUE = nullptr;
+    QLineEdit *edTProg = nullptr;
+    const Variant &CombustibileRicordato() const { return ricordato_; }
 
 protected:
     void RecordChanged() override;
     void StateChanged() override;
+    void FieldChanged(const db::TField &field) override;
 
 private:
     void ShowGrids();
+    void ShowTables();
     void GridEdited(QTableWidget *grid, int row, int column);
+    void TableEdited(QTableWidget *grid, int row, int column);
     double ChiediTemperatura(const QString &caption, const QString &label, double value);
+    void Modifica();
     int FocusedColumn() const;
     int FocusedRow() const;
     generatori::TPrestazioniPDC tabella_;
+    generatori::TDatiPLR plr_;
+    generatori::TFattoriCaricoEndo endo_;
+    generatori::TFattoriGUE gue_{};
+    std::array<generatori::TCella, 12> tf_{};
+    std::array<generatori::TCella, 4> eer_{};
+    // The tables the user changed since they were read: only those are written.
+    bool plrCambiati_ = false, endoCambiati_ = false, gueCambiati_ = false, tfCambiati_ = false, eerCambiati_ = false;
+    Variant ricordato_;
     bool loading_ = false;
 };
 

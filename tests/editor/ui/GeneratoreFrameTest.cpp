@@ -19,6 +19,7 @@
 #include "archives/ui/frmArchiveCombustibili.h"
 #include "framework/ui/Dialogs.h"
 #include "framework/ui/frmMain.h"
+#include "engine/envelope/KelvoEngine.h"
 #include "lib/db/GenUtilsData.h"
 
 #include <QCheckBox>
@@ -554,6 +555,160 @@ private slots:
         p->ApplicaFattoriGUEDefault(false);
         QCOMPARE(f.messaggi.size(), 2);
         g.Post();
+    }
+
+    void heatPumpTablesLimitsAndFuel()
+    {
+        Program program;
+        Finestra f;
+        QVERIFY(f.form);
+        const int id = f.Generatore(2, "Pompa di calore");
+        QVERIFY(id > 0);
+        // A stored load-ratio table with its full-load column only.
+        db::TDataSet &g = f.doc->GeneratoriTermici;
+        db::ExecSQLParams(f.doc->Connection,
+                          "UPDATE GeneratoriTermici SET pdcFattoreCorrettivoEndo = ?, TipoPompa = 0, "
+                          "pdcTipoMacchina = 2, Combustibile = 777 WHERE ID = ?",
+                          Variant::Array({"<x><item><CR>1</CR><Cd>1</Cd><P>2.5</P></item></x>", id}));
+        db::RequeryDataSet(g);
+        QVERIFY(g.Locate("ID", id));
+        test::TestProgram::Settle();
+        auto *p = f.Dettaglio<TGeneratorePDCFrame>();
+        QVERIFY(p);
+        std::deque<double> valori;
+        p->AskNumber = [&](const QString &, const QString &, double &v) {
+            if (valori.empty()) return false;
+            v = valori.front();
+            valori.pop_front();
+            return true;
+        };
+
+        // The machine kind: the fuel goes to electricity and comes back.
+        QCOMPARE(p->tcDati->tabText(1), QString("Dati GUE"));
+        QVERIFY(!p->tabGUE->isHidden() || p->tcCorrezioni->isTabVisible(p->tcCorrezioni->indexOf(p->tabGUE)));
+        g.Edit();
+        g.FieldByName("pdcTipoMacchina").SetValue(0);
+        QCOMPARE(f.Campo("Combustibile").AsInteger(), 0);
+        QCOMPARE(p->tcDati->tabText(1), QString("Dati COP"));
+        g.FieldByName("pdcTipoMacchina").SetValue(1);
+        QCOMPARE(f.Campo("Combustibile").AsInteger(), 777);
+        QVERIFY(p->tcCorrezioni->isTabVisible(p->tcCorrezioni->indexOf(p->tabCaricoEndo)));
+        QVERIFY(!p->tcCorrezioni->isTabVisible(p->tcCorrezioni->indexOf(p->tabGUE)));
+
+        // Load ratios: a new one goes before the full-load column, which stays.
+        QCOMPARE(p->ViewCaricoEndo->columnCount(), 1);
+        QVERIFY(!(p->ViewCaricoEndo->item(0, 0)->flags() & Qt::ItemIsEditable));
+        valori = {0.5, 0.5};
+        p->findChild<QPushButton *>("btnNuovoFCarico")->click();
+        p->findChild<QPushButton *>("btnNuovoFCarico")->click();
+        QVERIFY2(f.messaggi.value(0).startsWith("Fattore di carico già presente"), qPrintable(f.messaggi.join("|")));
+        QCOMPARE(p->ViewCaricoEndo->columnCount(), 2);
+        QCOMPARE(p->ViewCaricoEndo->horizontalHeaderItem(0)->text(), QString("0,5"));
+        p->ViewCaricoEndo->setCurrentCell(0, 1);
+        p->findChild<QPushButton *>("EliminaFCarico")->click();
+        QVERIFY2(f.messaggi.value(1).startsWith("Non è possibile eliminare questa colonna"), qPrintable(f.messaggi.join("|")));
+        p->findChild<QPushButton *>("btnEditFCarico")->click();
+        QVERIFY2(f.messaggi.value(2).startsWith("Non è possibile modificare questa colonna"), qPrintable(f.messaggi.join("|")));
+        p->ViewCaricoEndo->item(0, 0)->setText("0,8");
+        f.messaggi.clear();
+
+        // Monthly source temperatures: one value for every month.
+        g.FieldByName("TipoPompa").SetValue(3);
+        QVERIFY(!p->pnlTf->isHidden());
+        QVERIFY(p->pnlSorgente->isHidden());
+        valori = {12};
+        p->findChild<QPushButton *>("btnImpostaAlbedo")->click();
+        QCOMPARE(p->GridTfView->item(0, 11)->text().replace(',', '.'), QString("12.0"));
+
+        // Limits: TOL raises what is below it; the bivalent temperature is both cut-offs.
+        g.FieldByName("pdcTOL").SetValue(-7);
+        g.FieldByName("pdcTOffh").SetValue(-10);
+        QCOMPARE(f.Campo("pdcTOffh").AsFloat(), -7.0);
+        g.FieldByName("pdcTOffh").SetValue(15);
+        g.FieldByName("pdcTBivalente").SetValue(-3);
+        QCOMPARE(f.Campo("pdcTCutoffMinh").AsFloat(), -3.0);
+        QCOMPARE(f.Campo("pdcTCutoffMinw").AsFloat(), -3.0);
+        g.FieldByName("pdcTOffh").SetValue(-5);
+        QCOMPARE(f.Campo("pdcTCutoffMinh").AsFloat(), -5.0);
+        g.FieldByName("pdcTCutoffMinw").SetValue(-20);
+        QCOMPARE(f.Campo("pdcTCutoffMinw").AsFloat(), -7.0);
+        g.Post();
+
+        const auto endo = editor::generatori::TFattoriCaricoEndo::Leggi(
+            editor::generatori::DocumentoDaCampo(g, "pdcFattoreCorrettivoEndo")->EnsureRoot());
+        QCOMPARE(endo.Colonne.size(), size_t(2));
+        QCOMPARE(endo.Colonne[0].CR, 0.5);
+        QCOMPARE(endo.Colonne[0].Cd.value_or(-1), 0.8);
+        QCOMPARE(endo.Colonne[1].P.value_or(-1), 2.5);
+        engine::TUNIMonthValues mesi {};
+        engine::StrToMonthlyW5B(f.Campo("pdcTf").AsString(), mesi);
+        QCOMPARE(mesi[1], 12.0);
+        QCOMPARE(mesi[12], 12.0);
+
+        // Absorption: a GUE table typed by the user is not replaced without asking.
+        g.Edit();
+        g.FieldByName("pdcTipoMacchina").SetValue(2);
+        g.FieldByName("pdcFattoreCorrettivoDichiarato").SetValue(true);
+        QVERIFY(p->tcCorrezioni->isTabVisible(p->tcCorrezioni->indexOf(p->tabGUE)));
+        p->ViewCOP->setFocus();
+        p->GridCaricoView->item(0, 0)->setText("0,5");
+        f.risposta = QMessageBox::No;
+        p->ApplicaFattoriGUEDefault(true);
+        QCOMPARE(f.messaggi.size(), 1);
+        QCOMPARE(p->GridCaricoView->item(0, 0)->text().replace(',', '.'), QString("0.5"));
+        f.risposta = QMessageBox::Yes;
+        p->ApplicaFattoriGUEDefault(true);
+        QCOMPARE(p->GridCaricoView->item(0, 0)->text().replace(',', '.'), QString("0.72"));
+        g.Post();
+        const auto gue = editor::generatori::LeggiFattoriGUE(
+            editor::generatori::DocumentoDaCampo(g, "pdcFattoreCorrettivoGUE")->EnsureRoot());
+        QCOMPARE(gue[0].value_or(0), 0.72);
+        QCOMPARE(gue[9].value_or(0), 1.0);
+    }
+
+    void heatPumpPartLoadData()
+    {
+        Program program;
+        Finestra f;
+        QVERIFY(f.form);
+        QVERIFY(f.Generatore(2, "Pompa di calore") > 0);
+        auto *p = f.Dettaglio<TGeneratorePDCFrame>();
+        QVERIFY(p);
+        std::deque<double> valori {7, -7, 2, 2};
+        p->AskNumber = [&](const QString &, const QString &, double &v) {
+            if (valori.empty()) return false;
+            v = valori.front();
+            valori.pop_front();
+            return true;
+        };
+        db::TDataSet &g = f.doc->GeneratoriTermici;
+        g.Edit();
+        g.FieldByName("TipoPompa").SetValue(1);
+        g.FieldByName("pdcTipoMacchina").SetValue(0);
+        QVERIFY(!p->cbDatiPLRNoti->isHidden());
+        g.FieldByName("pdcDatiPLRNoti").SetValue(true);
+        QVERIFY(p->tcCorrezioni->isTabVisible(p->tcCorrezioni->indexOf(p->tabPLR)));
+        // Only electric machines of the air and water/water kinds offer it.
+        g.FieldByName("TipoPompa").SetValue(2);
+        QVERIFY(p->cbDatiPLRNoti->isHidden());
+        QVERIFY(p->tcCorrezioni->isTabVisible(p->tcCorrezioni->indexOf(p->tabFattore)));
+        g.FieldByName("TipoPompa").SetValue(5);
+        for (int i = 0; i < 4; ++i) p->findChild<QPushButton *>("btnNuovaTfPLR")->click();
+        QVERIFY2(f.messaggi.value(0).startsWith("Temperatura già presente"), qPrintable(f.messaggi.join("|")));
+        QCOMPARE(p->ViewPLR->columnCount(), 3);
+        QCOMPARE(p->ViewPLR->horizontalHeaderItem(0)->text(), QString("-7,0"));
+        p->ViewPLR->item(0, 2)->setText("88");
+        p->ViewPLR->item(2, 2)->setText("3,1");
+        Digita(p->edTProg, "-5");
+        g.Post();
+        const auto plr =
+            editor::generatori::TDatiPLR::Leggi(editor::generatori::DocumentoDaCampo(g, "pdcDatiPLR")->EnsureRoot());
+        QCOMPARE(plr.Colonne.size(), size_t(3));
+        QCOMPARE(plr.Colonne[2].tf, 7.0);
+        QCOMPARE(plr.Colonne[2].PLR.value_or(-1), 88.0);
+        QCOMPARE(plr.Colonne[2].COP.value_or(-1), 3.1);
+        QCOMPARE(plr.Tprog.value_or(0), -5.0);
+        QCOMPARE(p->ViewPLR->item(2, 2)->text().replace(',', '.'), QString("3.100"));
     }
 
     void cogeneratorStirlingAndResidentialProfile()
