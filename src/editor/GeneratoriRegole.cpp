@@ -414,4 +414,10 @@ Variant CombustibileDopoTipoMacchina(int TipoMacchina, const Variant &Combustibi
     return Combustibile;
 }
 
+bool EscludiDalleVerificheVisibile(bool DM2015, int TipoVerifica, int TipoIntervento, int TipoRiqualificazione)
+{
+    if (!DM2015) return false;
+    return (TipoVerifica != 0 && TipoIntervento >= 2) || ((TipoVerifica & 2) != 0 && (TipoRiqualificazione & 8) != 0);
+}
+
 } // namespace kelvo::editor::generatori

@@ -152,6 +152,15 @@ std::vector<std::pair<std::string, double>> LimitaTemperaturePDC(const TTemperat
 // none); otherwise unchanged.
 Variant CombustibileDopoTipoMacchina(int TipoMacchina, const Variant &Combustibile, const Variant &Ricordato);
 
+// --- checks
+
+// Whether a generator of a document offers "Escludi dalle verifiche": only
+// under the 2015 rules, and either with some check asked and an
+// intervention of kind 2 or more, or with the 65% tax deduction check
+// (bit 2) and the replacement of winter air-conditioning plants among the
+// retrofits (bit 8).
+bool EscludiDalleVerificheVisibile(bool DM2015, int TipoVerifica, int TipoIntervento, int TipoRiqualificazione);
+
 // --- titles
 
 // The page title of a generator kind 1..7; empty otherwise.

@@ -244,3 +244,19 @@ TEST(PompaDiCalore, IlCombustibileSegueIlTipoDiMacchina)
         }
     }
 }
+
+TEST(Generatore, EscludiDalleVerificheSoloConLeRegoleDel2015)
+{
+    struct Caso {
+        bool dm2015;
+        int verifica, intervento, riqualificazione;
+        bool visibile;
+    };
+    const Caso casi[] = {
+        {true, 1, 2, 0, true},  {true, 1, 1, 0, false}, {true, 0, 3, 8, false}, {false, 1, 2, 8, false},
+        {true, 2, 0, 8, true},  {true, 2, 0, 4, false}, {true, 1, 0, 8, false}, {true, 6, 1, 15, true},
+    };
+    for (const Caso &c : casi)
+        EXPECT_EQ(EscludiDalleVerificheVisibile(c.dm2015, c.verifica, c.intervento, c.riqualificazione), c.visibile)
+            << c.dm2015 << " " << c.verifica << " " << c.intervento << " " << c.riqualificazione;
+}

@@ -138,6 +138,10 @@ TGeneratoreFrameBase::TGeneratoreFrameBase(QWidget *owner) : TPageBase(owner), l
     figura->addLayout(comandiFigura);
     figura->addStretch();
     gen->addRow(QStringLiteral("Immagine"), figura);
+    cbEscludi = new QCheckBox(QStringLiteral("Escludi dalle verifiche"));
+    cbEscludi->setObjectName(QStringLiteral("cbEscludi"));
+    cbEscludi->setVisible(false);
+    gen->addRow(cbEscludi);
     pcMain->addTab(tabGenerale, QStringLiteral("Dati generali"));
 
     tabDatiTecnici = new QWidget;
@@ -220,7 +224,9 @@ void TGeneratoreFrameBase::BindData(const std::vector<db::TDataSet *> &dataSets,
         db::TDataSet *fuels = dataSets.size() > 1 ? dataSets[1] : (document_ ? &document_->Combustibili : nullptr);
         if (fuels && !fuels->Active()) fuels->Open();
         dsCombustibile.SetDataSet(fuels);
-        if (Bindings().empty()) {
+        // Once: each kind's page has bound its own fields already.
+        if (!baseBound_) {
+            baseBound_ = true;
             Bind(cbTipoSistema, "TipoSistema");
             Bind(edModello, "Modello");
             Bind(edMarca, "Marca");
@@ -228,6 +234,7 @@ void TGeneratoreFrameBase::BindData(const std::vector<db::TDataSet *> &dataSets,
             Bind(edSchedaTecnica, "Link");
             Bind(cePotenzaScambiatore, "PotenzaScambiatore");
             if (document_) Bind(cePotenzaCircolatore, "PotenzaCircolatore");
+            Bind(cbEscludi, "Escludi");
         }
         TPageBase::BindData(dataSets, editable);
         link_->SetDataSource(&DataSource);
@@ -237,6 +244,18 @@ void TGeneratoreFrameBase::BindData(const std::vector<db::TDataSet *> &dataSets,
         // The audit's additional information, for an energy audit only.
         btnInfo->setVisible(document_ && (document_->GetTipoCalcolo() & 1) != 0);
         btnHelpInfoDiagnosi->setVisible(btnInfo->isVisibleTo(this));
+        bool escludi = false;
+        if (document_ && !escludiNascosto_) {
+            db::TDataSet &dg = document_->DatiGenerali;
+            auto intero = [&dg](const char *campo) {
+                const db::TField *f = dg.Active() ? dg.FindField(campo) : nullptr;
+                return f && !f->IsNull() ? f->AsInteger() : 0;
+            };
+            escludi = g::EscludiDalleVerificheVisibile(document_->ControlMetodoCalcolo().IsDM2015(),
+                                                       document_->GetTipoVerifica(), intero("TipoIntervento"),
+                                                       intero("TipoRiqualificazione"));
+        }
+        cbEscludi->setVisible(escludi);
         archives::ui::SetScreenTip(btnHelpInfoDiagnosi, QStringLiteral("Info aggiuntive diagnosi"),
                                    QStringLiteral("Informazione visibile in relazione tecnica. Permette di completare "
                                                   "con una descrizione dettagliata e immagini sia dati strutturali che "
@@ -1423,6 +1442,7 @@ int TGeneratorePDCFrame::FocusedRow() const
 
 TGeneratoreCogenFrame::TGeneratoreCogenFrame(QWidget *owner) : TGeneratoreFrameBase(owner)
 {
+    NascondiEscludi();
     QFormLayout *f = DatiTecnici;
     cbTipoMotore = Scelta(f, QStringLiteral("Tipo di motore"), "cgTipo",
                           {{0, QStringLiteral("Motore a combustione interna")},
@@ -1746,6 +1766,7 @@ void TGeneratoreACSFrame::UpdateApparecchio()
 
 TGeneratoreSTFrame::TGeneratoreSTFrame(QWidget *owner) : TGeneratoreFrameBase(owner)
 {
+    NascondiEscludi();
     QFormLayout *f = DatiTecnici;
     Numero(f, QStringLiteral("Superficie captante [m²]"), "AreaCaptante");
     Numero(f, QStringLiteral("Potenza elettrica ausiliari [W]"), "WPn", "SpeedButton1",
@@ -1787,6 +1808,7 @@ void TGeneratoreSTFrame::UpdateCollettore(bool write)
 
 TGeneratoreTeleFrame::TGeneratoreTeleFrame(QWidget *owner) : TGeneratoreFrameBase(owner)
 {
+    NascondiEscludi();
     Numero(DatiTecnici, QStringLiteral("Potenza termica nominale [kW]"), "Potenza");
     Numero(DatiTecnici, QStringLiteral("Temperatura media del fluido nella sottostazione [°C]"), "teleTss");
     Numero(DatiTecnici, QStringLiteral("Fattore di perdita Kss [W/K]"), "Kss");
@@ -1794,6 +1816,7 @@ TGeneratoreTeleFrame::TGeneratoreTeleFrame(QWidget *owner) : TGeneratoreFrameBas
 
 TGeneratoreElettricoFrame::TGeneratoreElettricoFrame(QWidget *owner) : TGeneratoreFrameBase(owner)
 {
+    NascondiEscludi();
     Numero(DatiTecnici, QStringLiteral("Potenza utile nominale [kW]"), "Potenza");
     Numero(DatiTecnici, QStringLiteral("Rendimento di generazione [%]"), "RProd");
 }

@@ -73,6 +73,8 @@ public:
     document::TDocument *Documento() const { return document_; }
 
     QLabel *PanelTop = nullptr;
+    // "Escludi dalle verifiche": shown on a document's page when the checks ask for it.
+    QCheckBox *cbEscludi = nullptr;
     QTabWidget *pcMain = nullptr;
     QWidget *tabGenerale = nullptr, *tabDatiTecnici = nullptr, *tabAccumulo = nullptr;
     QComboBox *cbTipoSistema = nullptr;
@@ -113,6 +115,8 @@ protected:
     virtual void StateChanged() {}
 
     void hideEvent(QHideEvent *event) override;
+    // The kinds that never offer the exclusion hide it for good.
+    void NascondiEscludi() { escludiNascosto_ = true; }
     bool binding_ = false;
     std::vector<QPushButton *> calcButtons_;
 
@@ -121,6 +125,8 @@ private:
     std::unique_ptr<TLink> link_;
     document::TDocument *document_ = nullptr;
     QPointer<framework::ui::TArchiveFormBase> paletta_;
+    bool escludiNascosto_ = false;
+    bool baseBound_ = false;
 };
 
 // Combustion generator (Tipologia 1).

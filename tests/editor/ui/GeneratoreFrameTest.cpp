@@ -711,6 +711,50 @@ private slots:
         QCOMPARE(p->ViewPLR->item(2, 2)->text().replace(',', '.'), QString("3.100"));
     }
 
+    void theExclusionFromTheChecksFollowsTheGeneralData()
+    {
+        Program program;
+        Finestra f;
+        QVERIFY(f.form);
+        QVERIFY(f.doc->ControlMetodoCalcolo().IsDM2015());
+        db::TDataSet &dg = f.doc->DatiGenerali;
+        struct Caso {
+            int tipologia, verifica, intervento;
+            bool visibile;
+        };
+        const Caso casi[] = {{1, 1, 2, true}, {1, 1, 1, false}, {1, 0, 2, false}, {2, 1, 3, true},
+                             {3, 1, 2, false}, {4, 1, 2, false}, {6, 1, 2, false}, {7, 1, 2, false}};
+        int n = 0;
+        for (const Caso &c : casi) try {
+            dg.Edit();
+            dg.FieldByName("TipoVerifica").SetValue(c.verifica);
+            dg.FieldByName("TipoIntervento").SetValue(c.intervento);
+            dg.Post();
+            QVERIFY(f.Generatore(c.tipologia, qPrintable(QString("Generatore %1").arg(++n))) > 0);
+            TGeneratoreFrame *h = f.Host();
+            QVERIFY(h);
+            auto *p = qobject_cast<TGeneratoreFrameBase *>(h->MultiPage->CurrentPage());
+            QVERIFY(p);
+            QVERIFY2(p->cbEscludi->isVisibleTo(p) == c.visibile, qPrintable(QString::number(c.tipologia)));
+            if (!c.visibile) continue;
+            // Ticked, it is stored with the generator.
+            p->cbEscludi->click();
+            QVERIFY(p->cbEscludi->isChecked());
+            QCOMPARE(f.doc->GeneratoriTermici.State(), db::dsEdit);
+            f.doc->GeneratoriTermici.Post();
+            QVERIFY(f.Campo("Escludi").AsBoolean());
+            // The general tab's own fields are stored too.
+            Digita(p->edModello, "Modello X");
+            Digita(p->edMarca, "Marca Y");
+            QCOMPARE(f.doc->GeneratoriTermici.State(), db::dsEdit);
+            f.doc->GeneratoriTermici.Post();
+            QCOMPARE(f.Campo("Modello").AsString(), std::string("Modello X"));
+            QCOMPARE(f.Campo("Marca").AsString(), std::string("Marca Y"));
+        } catch (const std::exception &e) {
+            QFAIL(e.what());
+        }
+    }
+
     void cogeneratorStirlingAndResidentialProfile()
     {
         Program program;
