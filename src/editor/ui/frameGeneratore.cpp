@@ -256,6 +256,7 @@ void TGeneratoreFrameBase::BindData(const std::vector<db::TDataSet *> &dataSets,
                                                        intero("TipoRiqualificazione"));
         }
         cbEscludi->setVisible(escludi);
+        if (grpEdificio) grpEdificio->setVisible(document_ != nullptr);
         archives::ui::SetScreenTip(btnHelpInfoDiagnosi, QStringLiteral("Info aggiuntive diagnosi"),
                                    QStringLiteral("Informazione visibile in relazione tecnica. Permette di completare "
                                                   "con una descrizione dettagliata e immagini sia dati strutturali che "
@@ -424,6 +425,27 @@ QComboBox *TGeneratoreFrameBase::Scelta(QFormLayout *form, const QString &captio
     return c;
 }
 
+QFormLayout *TGeneratoreFrameBase::FormEdificio()
+{
+    if (!DatiEdificio) {
+        grpEdificio = new QGroupBox(QStringLiteral("Dati dell'edificio"));
+        grpEdificio->setObjectName(QStringLiteral("grpEdificio"));
+        DatiEdificio = new QFormLayout(grpEdificio);
+        DatiTecnici->addRow(grpEdificio);
+        grpEdificio->setVisible(document_ != nullptr);
+    }
+    return DatiEdificio;
+}
+
+QCheckBox *TGeneratoreFrameBase::Spunta(QFormLayout *form, const QString &caption, const std::string &field)
+{
+    auto *c = new QCheckBox(caption);
+    c->setObjectName(QStringLiteral("cb") + QString::fromStdString(field));
+    Bind(c, field);
+    form->addRow(c);
+    return c;
+}
+
 double TGeneratoreFrameBase::ChiediNumero(const QString &caption, const QString &label, double maximum,
                                           double minimum, int decimals, const QString &unit, double value)
 {
@@ -581,6 +603,21 @@ TGeneratoreStandardFrame::TGeneratoreStandardFrame(QWidget *owner) : TGeneratore
 
     // The user's choice; record changes come through RecordChanged.
     connect(cbMetodo, &QComboBox::activated, this, [this] { UpdateMethodControls(cbMetodo->currentData().toInt()); });
+    // What only a project's generator has.
+    QFormLayout *e = FormEdificio();
+    Scelta(e, QStringLiteral("Ubicazione"), "Ubicazione",
+           {{0, QStringLiteral("Generatore installato entro lo spazio riscaldato")},
+            {1, QStringLiteral("Generatore di tipo B installato entro lo spazio riscaldato")},
+            {2, QStringLiteral("Centrale termica")},
+            {3, QStringLiteral("Generatore all'esterno")}});
+    Scelta(e, QStringLiteral("Ripartizione del carico"), "RipartizioneCarico",
+           {{0, QStringLiteral("Con regolazione di cascata e ripartizione del carico con priorità")},
+            {1, QStringLiteral("Uniforme (senza priorità)")}});
+    Spunta(e, QStringLiteral("Funzionamento istantaneo per l'acqua calda sanitaria"), "CalcoloAcsSeparato");
+    Spunta(e, QStringLiteral("Non considerare le perdite a carico nullo nei mesi di spegnimento"), "NoPerditeCaricoNullo");
+    Spunta(e, QStringLiteral("Il generatore ha potenza nominale del focolare maggiore del valore preesistente di oltre "
+                             "il 10%"),
+           "GenCombustionePn10");
 }
 
 double TGeneratoreStandardFrame::Pn() { return Campo("Potenza").AsFloat(); }
@@ -1812,6 +1849,18 @@ TGeneratoreTeleFrame::TGeneratoreTeleFrame(QWidget *owner) : TGeneratoreFrameBas
     Numero(DatiTecnici, QStringLiteral("Potenza termica nominale [kW]"), "Potenza");
     Numero(DatiTecnici, QStringLiteral("Temperatura media del fluido nella sottostazione [°C]"), "teleTss");
     Numero(DatiTecnici, QStringLiteral("Fattore di perdita Kss [W/K]"), "Kss");
+    QFormLayout *e = FormEdificio();
+    Scelta(e, QStringLiteral("Ubicazione"), "UbicazioneTele",
+           {{0, QStringLiteral("Centrale termica")}, {1, QStringLiteral("Esterno")},
+            {2, QStringLiteral("Ambiente riscaldato")}});
+    Spunta(e, QStringLiteral("Certificazione atta a comprovare i fattori di conversione in energia primaria in energia "
+                             "termica fornita al punto di consegna dell’edificio"),
+           "teleCertificazione");
+    auto *protocollo = new QLineEdit;
+    protocollo->setObjectName(QStringLiteral("edteleProtocollo"));
+    protocollo->setMaxLength(50);
+    Bind(protocollo, "teleProtocollo");
+    e->addRow(QStringLiteral("Numero di protocollo"), protocollo);
 }
 
 TGeneratoreElettricoFrame::TGeneratoreElettricoFrame(QWidget *owner) : TGeneratoreFrameBase(owner)

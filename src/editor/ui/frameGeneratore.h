@@ -89,6 +89,8 @@ public:
     QWidget *pnlScambiatore = nullptr;
     // The technical-data tab's form, where each kind adds its controls.
     QFormLayout *DatiTecnici = nullptr;
+    QGroupBox *grpEdificio = nullptr;
+    QFormLayout *DatiEdificio = nullptr;
 
     db::TDataSource dsCombustibile;
     // Asks a number of a grid command (caption, label, in out value); false
@@ -96,6 +98,10 @@ public:
     std::function<bool(const QString &caption, const QString &label, double &value)> AskNumber;
 
 protected:
+    // The group of what only a project's generator has, made on first use at
+    // the end of the technical tab; shown only on a document's page.
+    QFormLayout *FormEdificio();
+    QCheckBox *Spunta(QFormLayout *form, const QString &caption, const std::string &field);
     // The number dialog between the bounds (no maximum when it is 0); EAbort on Cancel.
     double ChiediNumero(const QString &caption, const QString &label, double maximum, double minimum, int decimals,
                         const QString &unit, double value);

@@ -25,6 +25,7 @@
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -753,6 +754,37 @@ private slots:
         } catch (const std::exception &e) {
             QFAIL(e.what());
         }
+    }
+
+    void theBuildingFieldsOfCombustionAndDistrictHeating()
+    {
+        Program program;
+        Finestra f;
+        QVERIFY(f.form);
+        QVERIFY(f.Generatore(1, "Caldaia") > 0);
+        auto *c = f.Dettaglio<TGeneratoreStandardFrame>();
+        QVERIFY(c);
+        QVERIFY(c->grpEdificio && !c->grpEdificio->isHidden());
+        auto *ubicazione = c->findChild<QComboBox *>("cbUbicazione");
+        ubicazione->setCurrentIndex(ubicazione->findData(3));
+        emit ubicazione->activated(ubicazione->currentIndex());
+        c->findChild<QCheckBox *>("cbNoPerditeCaricoNullo")->click();
+        f.doc->GeneratoriTermici.Post();
+        QCOMPARE(f.Campo("Ubicazione").AsInteger(), 3);
+        QVERIFY(f.Campo("NoPerditeCaricoNullo").AsBoolean());
+
+        QVERIFY(f.Generatore(4, "Teleriscaldamento") > 0);
+        auto *t = f.Dettaglio<TGeneratoreTeleFrame>();
+        QVERIFY(t);
+        t->findChild<QCheckBox *>("cbteleCertificazione")->click();
+        Digita(t->findChild<QLineEdit *>("edteleProtocollo"), "PR-2026/15");
+        f.doc->GeneratoriTermici.Post();
+        QVERIFY(f.Campo("teleCertificazione").AsBoolean());
+        QCOMPARE(f.Campo("teleProtocollo").AsString(), std::string("PR-2026/15"));
+
+        // Outside a document the group is not there to see.
+        TGeneratoreStandardFrame archivio;
+        QVERIFY(archivio.grpEdificio && archivio.grpEdificio->isHidden());
     }
 
     void cogeneratorStirlingAndResidentialProfile()
