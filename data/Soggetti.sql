@@ -1,8 +1,9 @@
--- The persons archive "Soggetti.mdb" (its smallest form): the version table
--- and the tree of persons and companies with what the subject page edits.
+-- The persons archive "Soggetti.mdb": the version table and the tree of
+-- persons and companies with what the subject page edits (from 1.4 the
+-- contacts and the role with the certifier's and designer's fields).
 
 CREATE TABLE _Versione (MajorVersion INTEGER, MinorVersion INTEGER);
-INSERT INTO _Versione (MajorVersion, MinorVersion) VALUES (1, 3);
+INSERT INTO _Versione (MajorVersion, MinorVersion) VALUES (1, 4);
 
 CREATE TABLE Soggetti (
   ID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -21,6 +22,19 @@ CREATE TABLE Soggetti (
   CAP TEXT(10) COLLATE JETNOCASE,
   Comune TEXT(100) COLLATE JETNOCASE,
   Provincia TEXT(10) COLLATE JETNOCASE,
-  Telefono TEXT(50) COLLATE JETNOCASE
+  Telefono TEXT(50) COLLATE JETNOCASE,
+  Fax TEXT(50) COLLATE JETNOCASE,
+  Cellulare TEXT(50) COLLATE JETNOCASE,
+  PEC TEXT(100) COLLATE JETNOCASE,
+  Mail TEXT(100) COLLATE JETNOCASE,
+  Qualifica TEXT(100) COLLATE JETNOCASE,
+  [Ordine/Iscrizione] TEXT(255) COLLATE JETNOCASE,
+  RuoloRispEdificio TEXT(255) COLLATE JETNOCASE,
+  InformazioniAggiuntive TEXT,
+  DichiarazioneIndipendenza TEXT,
+  TipoCertificatore INTEGER,
+  LuogoNascita TEXT(100) COLLATE JETNOCASE,
+  DataNascita TEXT(50) COLLATE JETNOCASE,
+  Titolo TEXT(100) COLLATE JETNOCASE
 );
 CREATE INDEX Soggetti_ParentID ON Soggetti (ParentID);

@@ -378,4 +378,46 @@ std::string TitoloGeneratore(const Variant &Tipologia)
     }
 }
 
+std::vector<std::pair<std::string, double>> LimitaTemperaturePDC(const TTemperaturePDC &T)
+{
+    std::vector<std::pair<std::string, double>> out;
+    TTemperaturePDC t = T;
+    auto minimo = [&out](const char *campo, Variant &v, const Variant &limite) {
+        if (limite.IsNullOrEmpty() || v.IsNullOrEmpty()) return;
+        if (v.AsFloat() < limite.AsFloat()) {
+            v = limite.AsFloat();
+            out.emplace_back(campo, limite.AsFloat());
+        }
+    };
+    auto massimo = [&out](const char *campo, Variant &v, const Variant &limite) {
+        if (limite.IsNullOrEmpty() || v.IsNullOrEmpty()) return;
+        if (v.AsFloat() > limite.AsFloat()) {
+            v = limite.AsFloat();
+            out.emplace_back(campo, limite.AsFloat());
+        }
+    };
+    minimo("pdcTOffh", t.TOffH, t.TOL);
+    minimo("pdcTOffw", t.TOffW, t.TOL);
+    minimo("pdcTCutoffMinh", t.TCutoffMinh, t.TOL);
+    minimo("pdcTCutoffMinw", t.TCutoffMinw, t.TOL);
+    minimo("pdcTBivalente", t.TBivalente, t.TOL);
+    massimo("pdcTCutoffMinh", t.TCutoffMinh, t.TOffH);
+    massimo("pdcTCutoffMinw", t.TCutoffMinw, t.TOffW);
+    return out;
+}
+
+Variant CombustibileDopoTipoMacchina(int TipoMacchina, const Variant &Combustibile, const Variant &Ricordato)
+{
+    if (TipoMacchina == 0) return Variant(0);
+    if (Combustibile.IsNullOrEmpty() || Combustibile.AsInteger() == 0)
+        return Ricordato.IsNullOrEmpty() ? Variant::Null() : Ricordato;
+    return Combustibile;
+}
+
+bool EscludiDalleVerificheVisibile(bool DM2015, int TipoVerifica, int TipoIntervento, int TipoRiqualificazione)
+{
+    if (!DM2015) return false;
+    return (TipoVerifica != 0 && TipoIntervento >= 2) || ((TipoVerifica & 2) != 0 && (TipoRiqualificazione & 8) != 0);
+}
+
 } // namespace kelvo::editor::generatori

@@ -134,6 +134,33 @@ struct TCoefficientiCollettore {
 // The defaults of collector types 0..3; none for 4 ("Personalizzato").
 std::optional<TCoefficientiCollettore> CoefficientiCollettore(int TipoCollettore);
 
+// --- heat pump
+
+// The temperature limits of a heat pump: TOL is the lower bound of both
+// Toff, both Tcut-off,min and the bivalent temperature; each Toff is the
+// upper bound of its Tcut-off,min. A value beyond its bound is set to the
+// bound; an empty bound or an empty value is left alone. Answers the
+// fields that changed, with their new values, in the order above.
+struct TTemperaturePDC {
+    Variant TOL, TBivalente, TOffH, TOffW, TCutoffMinh, TCutoffMinw;
+};
+std::vector<std::pair<std::string, double>> LimitaTemperaturePDC(const TTemperaturePDC &T);
+
+// The fuel of a heat pump after its machine kind changed: electricity (0)
+// for an electric machine; for an engine-driven or absorption one whose
+// fuel is electricity or empty, the fuel remembered by the page (Null when
+// none); otherwise unchanged.
+Variant CombustibileDopoTipoMacchina(int TipoMacchina, const Variant &Combustibile, const Variant &Ricordato);
+
+// --- checks
+
+// Whether a generator of a document offers "Escludi dalle verifiche": only
+// under the 2015 rules, and either with some check asked and an
+// intervention of kind 2 or more, or with the 65% tax deduction check
+// (bit 2) and the replacement of winter air-conditioning plants among the
+// retrofits (bit 8).
+bool EscludiDalleVerificheVisibile(bool DM2015, int TipoVerifica, int TipoIntervento, int TipoRiqualificazione);
+
 // --- titles
 
 // The page title of a generator kind 1..7; empty otherwise.

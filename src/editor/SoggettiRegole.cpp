@@ -34,4 +34,31 @@ std::string EsportaSoggetto(db::TDataSet &Soggetti, const std::string &Nominativ
     return univoco;
 }
 
+const std::vector<std::string> &Qualifiche()
+{
+    static const std::vector<std::string> ruoli = {"Committente", "Progettista", "Impresa", "Certificatore"};
+    return ruoli;
+}
+
+bool HaQualifica(const db::TDataSet *Soggetto, const std::string &Ruolo)
+{
+    if (!Soggetto || !Soggetto->Active()) return false;
+    const db::TField *f = Soggetto->FindField("Qualifica");
+    return f && !f->IsNull() && SameText(f->AsString(), Ruolo);
+}
+
+TPannelliSoggetto PannelliSoggetto(bool IsCertificatore, bool IsCommittente, bool IsImpresa)
+{
+    return {IsCertificatore, !IsCommittente && !IsImpresa};
+}
+
+const std::vector<TTipoCertificatore> &TipiCertificatore()
+{
+    // Two columns filled downwards: public body and energy manager on the
+    // left, technician and company on the right.
+    static const std::vector<TTipoCertificatore> tipi = {
+        {1, "Ente/Organismo pubblico"}, {3, "Energy Manager"}, {2, "Tecnico abilitato"}, {4, "Organismo/Società"}};
+    return tipi;
+}
+
 } // namespace kelvo::editor

@@ -5,6 +5,7 @@
 #include "lib/db/DataSet.h"
 
 #include <string>
+#include <vector>
 
 namespace kelvo::editor {
 
@@ -18,5 +19,27 @@ inline constexpr const char *kCartellaEsportati = "Elementi esportati";
 // and so on. Answers the name stored. EWarning kNominativoMancante for an
 // empty name; a failing post leaves no half record.
 std::string EsportaSoggetto(db::TDataSet &Soggetti, const std::string &Nominativo);
+
+// The roles the subject page offers, in their order (other text is accepted).
+const std::vector<std::string> &Qualifiche();
+// Whether the current record's Qualifica is Ruolo, without regard to case;
+// false for no dataset (or one without the column).
+bool HaQualifica(const db::TDataSet *Soggetto, const std::string &Ruolo);
+
+// Which parts of the subject page a record shows: the certifier's fields
+// only for a certifier, the designer's (birth, title) unless the subject is
+// the client or a company doing the works.
+struct TPannelliSoggetto {
+    bool Certificatore = false;
+    bool Progettista = false;
+};
+TPannelliSoggetto PannelliSoggetto(bool IsCertificatore, bool IsCommittente, bool IsImpresa);
+
+// The kinds of certifier by code, in the order the page shows them.
+struct TTipoCertificatore {
+    int Codice;
+    const char *Descrizione;
+};
+const std::vector<TTipoCertificatore> &TipiCertificatore();
 
 } // namespace kelvo::editor

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 
 using namespace kelvo;
@@ -195,3 +196,67 @@ TEST(GeneratoriTitolo, PerTipologia)
 }
 
 } // namespace
+
+TEST(PompaDiCalore, LimitiDiTemperatura)
+{
+    using R = std::vector<std::pair<std::string, double>>;
+    const Variant n = Variant::Null();
+    struct Caso {
+        const char *nome;
+        TTemperaturePDC t;
+        R atteso;
+    };
+    const Caso casi[] = {
+        {"within the bounds", {-7, -2, 20, 25, -5, -6}, {}},
+        {"TOL raises every lower value", {-7, -10, -8, -9, -12, -7.5},
+         {{"pdcTOffh", -7}, {"pdcTOffw", -7}, {"pdcTCutoffMinh", -7}, {"pdcTCutoffMinw", -7}, {"pdcTBivalente", -7}}},
+        {"Toff caps its own cut-off only", {n, n, 5, 30, 8, 12}, {{"pdcTCutoffMinh", 5}}},
+        {"empty bounds bound nothing", {n, -30, n, n, -40, 50}, {}},
+        {"empty values stay empty", {-7, n, n, n, n, n}, {}},
+        {"TOL above Toff: both end at TOL", {2, n, 0, n, -1, n}, {{"pdcTOffh", 2}, {"pdcTCutoffMinh", 2}}},
+    };
+    for (const Caso &c : casi) {
+        const R r = LimitaTemperaturePDC(c.t);
+        // The last change of a field is the one applied.
+        std::map<std::string, double> finale, atteso;
+        for (const auto &[k, v] : r) finale[k] = v;
+        for (const auto &[k, v] : c.atteso) atteso[k] = v;
+        EXPECT_EQ(finale, atteso) << c.nome;
+    }
+}
+
+TEST(PompaDiCalore, IlCombustibileSegueIlTipoDiMacchina)
+{
+    const Variant n = Variant::Null();
+    struct Caso {
+        int tipo;
+        Variant combustibile, ricordato, atteso;
+    };
+    const Caso casi[] = {
+        {0, 12, n, 0},  {0, n, 12, 0},   {1, 0, 12, 12}, {2, n, 12, 12},
+        {2, 0, n, n},   {1, 15, 12, 15}, {2, 15, n, 15},
+    };
+    for (const Caso &c : casi) {
+        const Variant r = CombustibileDopoTipoMacchina(c.tipo, c.combustibile, c.ricordato);
+        EXPECT_EQ(r.IsNull(), c.atteso.IsNull()) << c.tipo;
+        if (!c.atteso.IsNull()) {
+            EXPECT_EQ(r.AsInteger(), c.atteso.AsInteger()) << c.tipo;
+        }
+    }
+}
+
+TEST(Generatore, EscludiDalleVerificheSoloConLeRegoleDel2015)
+{
+    struct Caso {
+        bool dm2015;
+        int verifica, intervento, riqualificazione;
+        bool visibile;
+    };
+    const Caso casi[] = {
+        {true, 1, 2, 0, true},  {true, 1, 1, 0, false}, {true, 0, 3, 8, false}, {false, 1, 2, 8, false},
+        {true, 2, 0, 8, true},  {true, 2, 0, 4, false}, {true, 1, 0, 8, false}, {true, 6, 1, 15, true},
+    };
+    for (const Caso &c : casi)
+        EXPECT_EQ(EscludiDalleVerificheVisibile(c.dm2015, c.verifica, c.intervento, c.riqualificazione), c.visibile)
+            << c.dm2015 << " " << c.verifica << " " << c.intervento << " " << c.riqualificazione;
+}

@@ -88,7 +88,7 @@ TEST_F(ArchiveBaseTest, PersonsMigrationByVersion)
         MakeDatabase(file, OldSoggettiSql(c.minor));
         db::TRestructureReport report = TArchiveSoggetti::ClassRef().Restructure(file);
         EXPECT_TRUE(report.Empty()) << report.Text();
-        EXPECT_EQ(db::ReadDatabaseVersion(file, ""), 0x0103) << "from 1." << c.minor;
+        EXPECT_EQ(db::ReadDatabaseVersion(file, ""), 0x0104) << "from 1." << c.minor;
         std::map<int, Person> people = People(file);
         EXPECT_EQ(people.size(), 7u);
         for (const Expected &e : c.rows) {
@@ -98,6 +98,25 @@ TEST_F(ArchiveBaseTest, PersonsMigrationByVersion)
             EXPECT_EQ(Text(p.name), e.name) << "1." << c.minor << " ID " << e.id;
         }
     }
+}
+
+TEST_F(ArchiveBaseTest, OlderPersonsArchivesGainTheRoleColumnsAndKeepTheirRows)
+{
+    const std::string file = dir + "/area/Soggetti.mdb";
+    dfs::create_directories(dir + "/area");
+    MakeDatabase(file, OldSoggettiSql(3));
+    db::TRestructureReport report = TArchiveSoggetti::ClassRef().Restructure(file);
+    ASSERT_TRUE(report.Empty()) << report.Text();
+    // Every column the subject page edits is there, empty for the old rows.
+    db::ResultSet rows = QueryDb(file, "SELECT ID, CognomeSoggetto, Qualifica, [Ordine/Iscrizione], RuoloRispEdificio, "
+                                       "InformazioniAggiuntive, DichiarazioneIndipendenza, TipoCertificatore, "
+                                       "LuogoNascita, DataNascita, Titolo, Fax, Cellulare, PEC, Mail "
+                                       "FROM Soggetti ORDER BY ID");
+    ASSERT_EQ(rows.rows.size(), 7u);
+    EXPECT_EQ(rows.rows[1][1].AsString(), "Rossi");
+    for (const auto &row : rows.rows)
+        for (size_t i = 2; i < row.size(); ++i)
+            EXPECT_TRUE(row[i].IsNull()) << "ID " << row[0].AsInteger() << " column " << i;
 }
 
 TEST_F(ArchiveBaseTest, LongCompanyNamesAreCutTo200Characters)

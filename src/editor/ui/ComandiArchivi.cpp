@@ -3,6 +3,7 @@
 #include "archives/ui/frmArchiveCombustibili.h"
 #include "editor/ui/frmArchiveAccumuli.h"
 #include "editor/ui/frmArchiveGeneratori.h"
+#include "editor/ui/frmArchiveSoggetti.h"
 #include "framework/ui/frmDocumentBase.h"
 #include "framework/ui/qxRibbon.h"
 
@@ -39,6 +40,11 @@ void AggiungiComandiArchiviImpianti(TDocumentFormBase &window)
     comando("btnArchiveCombustibili", QStringLiteral("Combustibili"), QStyle::SP_DirIcon, [w] {
         auto archivio = std::make_unique<archives::ui::TArchiveCombustibiliForm>();
         archivio->Execute(w && w->ChildForm() ? w->Document() : nullptr, 0);
+    });
+    group = window.rtArchivi->AddGroup(QStringLiteral("Soggetti"));
+    comando("btnArchiveSoggetti", QStringLiteral("Soggetti"), QStyle::SP_FileDialogContentsView, [] {
+        auto archivio = std::make_unique<TArchiveSoggettiForm>();
+        archivio->Execute();
     });
 }
 

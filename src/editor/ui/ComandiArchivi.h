@@ -1,6 +1,7 @@
 #pragma once
 // The document window's commands that open the plant archives: thermal
-// generators, storage tanks and fuels, each as a modal archive window.
+// generators, storage tanks and fuels, each as a modal archive window, and
+// the subjects archive.
 
 namespace kelvo::framework::ui {
 class TDocumentFormBase;

@@ -19,7 +19,9 @@
 #include "framework/ui/frmDocumentBase.h"
 #include "framework/ui/frmMain.h"
 #include "lib/util/Exceptions.h"
+#include "lib/util/StrUtils.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -63,6 +65,8 @@ private:
             const int servizi = page_.Campo("TipoSistema").AsInteger();
             page_.pnlScambiatore->setVisible((servizi & 2) != 0);
             page_.RecordChanged();
+        } else {
+            page_.FieldChanged(*field);
         }
     }
     TGeneratoreFrameBase &page_;
@@ -134,6 +138,10 @@ TGeneratoreFrameBase::TGeneratoreFrameBase(QWidget *owner) : TPageBase(owner), l
     figura->addLayout(comandiFigura);
     figura->addStretch();
     gen->addRow(QStringLiteral("Immagine"), figura);
+    cbEscludi = new QCheckBox(QStringLiteral("Escludi dalle verifiche"));
+    cbEscludi->setObjectName(QStringLiteral("cbEscludi"));
+    cbEscludi->setVisible(false);
+    gen->addRow(cbEscludi);
     pcMain->addTab(tabGenerale, QStringLiteral("Dati generali"));
 
     tabDatiTecnici = new QWidget;
@@ -216,7 +224,9 @@ void TGeneratoreFrameBase::BindData(const std::vector<db::TDataSet *> &dataSets,
         db::TDataSet *fuels = dataSets.size() > 1 ? dataSets[1] : (document_ ? &document_->Combustibili : nullptr);
         if (fuels && !fuels->Active()) fuels->Open();
         dsCombustibile.SetDataSet(fuels);
-        if (Bindings().empty()) {
+        // Once: each kind's page has bound its own fields already.
+        if (!baseBound_) {
+            baseBound_ = true;
             Bind(cbTipoSistema, "TipoSistema");
             Bind(edModello, "Modello");
             Bind(edMarca, "Marca");
@@ -224,6 +234,7 @@ void TGeneratoreFrameBase::BindData(const std::vector<db::TDataSet *> &dataSets,
             Bind(edSchedaTecnica, "Link");
             Bind(cePotenzaScambiatore, "PotenzaScambiatore");
             if (document_) Bind(cePotenzaCircolatore, "PotenzaCircolatore");
+            Bind(cbEscludi, "Escludi");
         }
         TPageBase::BindData(dataSets, editable);
         link_->SetDataSource(&DataSource);
@@ -233,6 +244,19 @@ void TGeneratoreFrameBase::BindData(const std::vector<db::TDataSet *> &dataSets,
         // The audit's additional information, for an energy audit only.
         btnInfo->setVisible(document_ && (document_->GetTipoCalcolo() & 1) != 0);
         btnHelpInfoDiagnosi->setVisible(btnInfo->isVisibleTo(this));
+        bool escludi = false;
+        if (document_ && !escludiNascosto_) {
+            db::TDataSet &dg = document_->DatiGenerali;
+            auto intero = [&dg](const char *campo) {
+                const db::TField *f = dg.Active() ? dg.FindField(campo) : nullptr;
+                return f && !f->IsNull() ? f->AsInteger() : 0;
+            };
+            escludi = g::EscludiDalleVerificheVisibile(document_->ControlMetodoCalcolo().IsDM2015(),
+                                                       document_->GetTipoVerifica(), intero("TipoIntervento"),
+                                                       intero("TipoRiqualificazione"));
+        }
+        cbEscludi->setVisible(escludi);
+        if (grpEdificio) grpEdificio->setVisible(document_ != nullptr);
         archives::ui::SetScreenTip(btnHelpInfoDiagnosi, QStringLiteral("Info aggiuntive diagnosi"),
                                    QStringLiteral("Informazione visibile in relazione tecnica. Permette di completare "
                                                   "con una descrizione dettagliata e immagini sia dati strutturali che "
@@ -401,6 +425,44 @@ QComboBox *TGeneratoreFrameBase::Scelta(QFormLayout *form, const QString &captio
     return c;
 }
 
+QFormLayout *TGeneratoreFrameBase::FormEdificio()
+{
+    if (!DatiEdificio) {
+        grpEdificio = new QGroupBox(QStringLiteral("Dati dell'edificio"));
+        grpEdificio->setObjectName(QStringLiteral("grpEdificio"));
+        DatiEdificio = new QFormLayout(grpEdificio);
+        DatiTecnici->addRow(grpEdificio);
+        grpEdificio->setVisible(document_ != nullptr);
+    }
+    return DatiEdificio;
+}
+
+QCheckBox *TGeneratoreFrameBase::Spunta(QFormLayout *form, const QString &caption, const std::string &field)
+{
+    auto *c = new QCheckBox(caption);
+    c->setObjectName(QStringLiteral("cb") + QString::fromStdString(field));
+    Bind(c, field);
+    form->addRow(c);
+    return c;
+}
+
+double TGeneratoreFrameBase::ChiediNumero(const QString &caption, const QString &label, double maximum,
+                                          double minimum, int decimals, const QString &unit, double value)
+{
+    bool ok = false;
+    double v = value;
+    if (AskNumber) {
+        ok = AskNumber(caption, label, v);
+    } else {
+        TInputTemperaturaForm dialog(this);
+        dialog.Prepare(caption, label, maximum, minimum, decimals, unit, value);
+        ok = dialog.Execute();
+        v = dialog.GetValue();
+    }
+    if (!ok) throw EAbort();
+    return v;
+}
+
 // --- combustion
 
 namespace {
@@ -541,6 +603,21 @@ TGeneratoreStandardFrame::TGeneratoreStandardFrame(QWidget *owner) : TGeneratore
 
     // The user's choice; record changes come through RecordChanged.
     connect(cbMetodo, &QComboBox::activated, this, [this] { UpdateMethodControls(cbMetodo->currentData().toInt()); });
+    // What only a project's generator has.
+    QFormLayout *e = FormEdificio();
+    Scelta(e, QStringLiteral("Ubicazione"), "Ubicazione",
+           {{0, QStringLiteral("Generatore installato entro lo spazio riscaldato")},
+            {1, QStringLiteral("Generatore di tipo B installato entro lo spazio riscaldato")},
+            {2, QStringLiteral("Centrale termica")},
+            {3, QStringLiteral("Generatore all'esterno")}});
+    Scelta(e, QStringLiteral("Ripartizione del carico"), "RipartizioneCarico",
+           {{0, QStringLiteral("Con regolazione di cascata e ripartizione del carico con priorità")},
+            {1, QStringLiteral("Uniforme (senza priorità)")}});
+    Spunta(e, QStringLiteral("Funzionamento istantaneo per l'acqua calda sanitaria"), "CalcoloAcsSeparato");
+    Spunta(e, QStringLiteral("Non considerare le perdite a carico nullo nei mesi di spegnimento"), "NoPerditeCaricoNullo");
+    Spunta(e, QStringLiteral("Il generatore ha potenza nominale del focolare maggiore del valore preesistente di oltre "
+                             "il 10%"),
+           "GenCombustionePn10");
 }
 
 double TGeneratoreStandardFrame::Pn() { return Campo("Potenza").AsFloat(); }
@@ -629,6 +706,40 @@ bool InModifica(db::TDataSet *ds) { return ds && (ds->State() == db::dsEdit || d
 
 } // namespace
 
+namespace {
+
+// A grid of one data row (or a few) under named columns.
+QTableWidget *GrigliaFissa(const char *nome, const QStringList &colonne, const QStringList &righe)
+{
+    auto *t = NuovaGriglia(nome);
+    t->setColumnCount(int(colonne.size()));
+    t->setRowCount(int(righe.size()));
+    t->setHorizontalHeaderLabels(colonne);
+    t->setVerticalHeaderLabels(righe);
+    t->setMinimumHeight(40 + 30 * int(righe.size()));
+    t->setMaximumHeight(50 + 30 * int(righe.size()));
+    return t;
+}
+
+QGroupBox *Gruppo(const QString &titolo, const char *nome)
+{
+    auto *g = new QGroupBox(titolo);
+    g->setObjectName(QString::fromLatin1(nome));
+    return g;
+}
+
+// The number in a cell, the text shown by the row's format.
+void ImpostaCella(QTableWidget *t, int r, int c, const g::TCella &v, int decimali, bool modificabile = true)
+{
+    auto *item = new QTableWidgetItem(Testo(v, decimali));
+    if (!modificabile) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+    t->setItem(r, c, item);
+}
+
+QString Intestazione(double v, int decimali) { return QString::number(v, 'f', decimali).replace('.', ','); }
+
+} // namespace
+
 TGeneratorePDCFrame::TGeneratorePDCFrame(QWidget *owner) : TGeneratoreFrameBase(owner)
 {
     QFormLayout *f = DatiTecnici;
@@ -641,17 +752,56 @@ TGeneratorePDCFrame::TGeneratorePDCFrame(QWidget *owner) : TGeneratoreFrameBase(
             {2, QStringLiteral("ad assorbimento")}});
     QComboBox *funz = Scelta(f, QStringLiteral("Funzionamento"), "pdcFunzionamento",
                              {{0, QStringLiteral("ON/OFF")}, {1, QStringLiteral("Modulante")}});
+    pnlFCmin = new QWidget;
+    {
+        auto *l = new QFormLayout(pnlFCmin);
+        l->setContentsMargins(0, 0, 0, 0);
+        Numero(l, QStringLiteral("Carico minimo di modulazione"), "pdcFCmin");
+    }
+    f->addRow(pnlFCmin);
     Numero(f, QStringLiteral("Potenza elettrica ausiliari [W]"), "WPn");
+    Scelta(f, QStringLiteral("Modalità"), "pdcModalita", {{0, QStringLiteral("Parallelo")}, {1, QStringLiteral("Alternato")}});
+    Numero(f, QStringLiteral("Temperatura bivalente [°C]"), "pdcTBivalente");
+    Numero(f, QStringLiteral("TOL [°C]"), "pdcTOL");
+    pnlSorgente = new QWidget;
+    {
+        auto *l = new QFormLayout(pnlSorgente);
+        l->setContentsMargins(0, 0, 0, 0);
+        Scelta(l, QStringLiteral("Tipo di sorgente fredda"), "pdcTipoSorgenteFredda",
+               {{0, QStringLiteral("Aria esterna")}, {1, QStringLiteral("Aria interna a temperatura costante")},
+                {2, QStringLiteral("Aria interna a temperatura variabile")}});
+    }
+    f->addRow(pnlSorgente);
 
-    auto *prestazioni = new QTabWidget;
-    prestazioni->setObjectName(QStringLiteral("tcDati"));
+    // Heating and hot-water limits side by side.
+    grpPrestazioni = Gruppo(QStringLiteral("Riscaldamento e acqua calda sanitaria"), "grpPrestazioni");
+    auto *hp = new QHBoxLayout(grpPrestazioni);
+    grpRiscaldamento = Gruppo(QStringLiteral("Parametri riscaldamento"), "grpRiscaldamento");
+    grpAcqua = Gruppo(QStringLiteral("Parametri acqua calda"), "grpAcqua");
+    {
+        auto *l = new QFormLayout(grpRiscaldamento);
+        Numero(l, QStringLiteral("Toff [°C]"), "pdcTOffh");
+        Numero(l, QStringLiteral("Tcut-off,min [°C]"), "pdcTCutoffMinh");
+        QLineEdit *max = Numero(l, QStringLiteral("Tcut-off,max [°C]"), "pdcTCutoffMaxh");
+        max->setPlaceholderText(QStringLiteral("indefinita"));
+        auto *w = new QFormLayout(grpAcqua);
+        Numero(w, QStringLiteral("Tcut-off,min [°C]"), "pdcTCutoffMinw");
+        QLineEdit *maxw = Numero(w, QStringLiteral("Tcut-off,max [°C]"), "pdcTCutoffMaxw");
+        maxw->setPlaceholderText(QStringLiteral("indefinita"));
+    }
+    hp->addWidget(grpRiscaldamento);
+    hp->addWidget(grpAcqua);
+    hp->addStretch();
+    f->addRow(grpPrestazioni);
+
+    tcDati = new QTabWidget;
+    tcDati->setObjectName(QStringLiteral("tcDati"));
     ViewPotenza = NuovaGriglia("ViewPotenza");
     ViewCOP = NuovaGriglia("ViewCOP");
-    prestazioni->addTab(ViewPotenza, QStringLiteral("Potenza termica erogata [kW]"));
-    prestazioni->addTab(ViewCOP, QStringLiteral("Dati COP"));
-    f->addRow(prestazioni);
-    auto *comandi = new QHBoxLayout;
-    auto pulsante = [&](const char *nome, const QString &testo, std::function<void()> azione) {
+    tcDati->addTab(ViewPotenza, QStringLiteral("Potenza termica erogata [kW]"));
+    tcDati->addTab(ViewCOP, QStringLiteral("Dati COP"));
+    f->addRow(tcDati);
+    auto pulsante = [this](QHBoxLayout *comandi, const char *nome, const QString &testo, std::function<void()> azione) {
         auto *b = new QPushButton(testo);
         b->setObjectName(QString::fromLatin1(nome));
         comandi->addWidget(b);
@@ -660,76 +810,225 @@ TGeneratorePDCFrame::TGeneratorePDCFrame(QWidget *owner) : TGeneratoreFrameBase(
             Esegui([this, azione] {
                 azione();
                 ShowGrids();
+                ShowTables();
             });
         });
     };
-    auto modifica = [this] {
-        if (!InModifica(DataSource.DataSet())) DataSource.DataSet()->Edit();
-    };
-    pulsante("btnNuovaTc", QStringLiteral("Nuova T pozzo caldo"), [this, modifica] {
+    auto *comandi = new QHBoxLayout;
+    pulsante(comandi, "btnNuovaTc", QStringLiteral("Nuova T pozzo caldo"), [this] {
+        if (int(tabella_.Tc.size()) >= g::TPrestazioniPDC::kMaxTemperature)
+            throw EWarning("Non è possibile inserire ulteriori colonne");
         const double t = ChiediTemperatura(QStringLiteral("Inserisci temperatura di pozzo caldo"),
                                            QStringLiteral("Nuova temperatura di pozzo caldo"), 35);
-        modifica();
-        tabella_.NuovaTc(t);
+        g::TPrestazioniPDC nuova = tabella_;
+        nuova.NuovaTc(t);
+        Modifica();
+        tabella_ = std::move(nuova);
     });
-    pulsante("btnEditTc", QStringLiteral("Modifica T pozzo caldo"), [this, modifica] {
+    pulsante(comandi, "btnEditTc", QStringLiteral("Modifica T pozzo caldo"), [this] {
         const int c = FocusedColumn();
         if (c < 0) return;
         const double t = ChiediTemperatura(QStringLiteral("Modifica temperatura di pozzo caldo"),
                                            QStringLiteral("Modifica temperatura di pozzo caldo"), tabella_.Tc[size_t(c)]);
-        modifica();
-        tabella_.ModificaTc(c, t);
+        g::TPrestazioniPDC nuova = tabella_;
+        nuova.ModificaTc(c, t);
+        Modifica();
+        tabella_ = std::move(nuova);
     });
-    pulsante("btnEliminaTc", QStringLiteral("Elimina T pozzo caldo"), [this, modifica] {
+    pulsante(comandi, "btnEliminaTc", QStringLiteral("Elimina T pozzo caldo"), [this] {
         const int c = FocusedColumn();
         if (c < 0) return;
-        if (tabella_.Tc.size() > 1 &&
-            MessageDlg(QStringLiteral("Si conferma la cancellazione dell'elemento corrente?"), TMsgDlgType::Confirmation,
+        if (tabella_.Tc.size() <= 1) throw EWarning("Non è possibile eliminare l'unica colonna presente");
+        if (MessageDlg(QStringLiteral("Si conferma la cancellazione dell'elemento corrente?"), TMsgDlgType::Confirmation,
                        QMessageBox::Yes | QMessageBox::No, this) != QMessageBox::Yes)
             return;
-        modifica();
+        Modifica();
         tabella_.EliminaTc(c);
     });
-    pulsante("btnNuovaTf", QStringLiteral("Nuova T sorgente fredda"), [this, modifica] {
+    pulsante(comandi, "btnNuovaTf", QStringLiteral("Nuova T sorgente fredda"), [this] {
         if (int(tabella_.Tf.size()) >= g::TPrestazioniPDC::kMaxTemperature)
             throw EWarning("Non è possibile inserire ulteriori righe");
         const double t = ChiediTemperatura(QStringLiteral("Inserisci temperatura di sorgente fredda"),
                                            QStringLiteral("Nuova temperatura di sorgente fredda"), 7);
-        modifica();
-        tabella_.NuovaTf(t);
+        g::TPrestazioniPDC nuova = tabella_;
+        nuova.NuovaTf(t);
+        Modifica();
+        tabella_ = std::move(nuova);
     });
-    pulsante("btnEditTf", QStringLiteral("Modifica T sorgente fredda"), [this, modifica] {
+    pulsante(comandi, "btnEditTf", QStringLiteral("Modifica T sorgente fredda"), [this] {
         const int r = std::max(FocusedRow(), 0);
         if (tabella_.Tf.empty()) return;
         const double t = ChiediTemperatura(QStringLiteral("Modifica temperatura di sorgente fredda"),
                                            QStringLiteral("Modifica temperatura di sorgente fredda"), tabella_.Tf[size_t(r)]);
-        modifica();
-        tabella_.ModificaTf(r, t);
+        g::TPrestazioniPDC nuova = tabella_;
+        nuova.ModificaTf(r, t);
+        Modifica();
+        tabella_ = std::move(nuova);
     });
-    pulsante("btnEliminaTf", QStringLiteral("Elimina T sorgente fredda"), [this, modifica] {
+    pulsante(comandi, "btnEliminaTf", QStringLiteral("Elimina T sorgente fredda"), [this] {
         if (tabella_.Tf.empty()) throw EWarning("Non è possibile eliminare l'unica riga presente");
         const int r = std::max(FocusedRow(), 0);
         if (MessageDlg(QStringLiteral("Si conferma la cancellazione dell'elemento corrente?"), TMsgDlgType::Confirmation,
                        QMessageBox::Yes | QMessageBox::No, this) != QMessageBox::Yes)
             return;
-        modifica();
+        Modifica();
         tabella_.EliminaTf(r);
     });
     f->addRow(comandi);
 
+    // Monthly cold-source temperatures (ground and water sources).
+    pnlTf = new QWidget;
+    pnlTf->setObjectName(QStringLiteral("pnlTf"));
+    {
+        auto *l = new QVBoxLayout(pnlTf);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->addWidget(new QLabel(QStringLiteral("Temperature mensili della sorgente fredda [°C]")));
+        GridTfView = GrigliaFissa("GridTfView", {"Gen", "Feb", "Mar", "Apr", "Mag", "Giu", "Lug", "Ago", "Set", "Ott",
+                                                 "Nov", "Dic"},
+                                  {QStringLiteral("Tf")});
+        l->addWidget(GridTfView);
+        auto *c = new QHBoxLayout;
+        pulsante(c, "btnImpostaAlbedo", QStringLiteral("Imposta il valore della temperatura di sorgente fredda per tutti i mesi"),
+                 [this] { btnImpostaAlbedoClick(); });
+        c->addStretch();
+        l->addLayout(c);
+    }
+    f->addRow(pnlTf);
+
+    // Corrections of the heating performance.
+    cbDatiPLRNoti = new QCheckBox(QStringLiteral("Dati PLR noti"));
+    cbDatiPLRNoti->setObjectName(QStringLiteral("cbDatiPLRNoti"));
+    Bind(cbDatiPLRNoti, "pdcDatiPLRNoti");
+    f->addRow(cbDatiPLRNoti);
+    tcCorrezioni = new QTabWidget;
+    tcCorrezioni->setObjectName(QStringLiteral("tcCorrezioni"));
+    tabPLR = new QWidget;
+    {
+        auto *l = new QVBoxLayout(tabPLR);
+        ViewPLR = GrigliaFissa("ViewPLR", {}, {QStringLiteral("PLR [%]"), QStringLiteral("DC [kW]"), QStringLiteral("COP"),
+                                              QStringLiteral("COP'")});
+        l->addWidget(ViewPLR);
+        auto *c = new QHBoxLayout;
+        pulsante(c, "btnNuovaTfPLR", QStringLiteral("Nuova temperatura"), [this] { btnNuovaTfPLRClick(); });
+        pulsante(c, "btnEditPLR", QStringLiteral("Modifica temperatura"), [this] { btnEditPLRClick(); });
+        pulsante(c, "btnEliminaTfPLR", QStringLiteral("Elimina temperatura"), [this] { btnEliminaTfPLRClick(); });
+        c->addStretch();
+        l->addLayout(c);
+        auto *tp = new QFormLayout;
+        edTProg = new QLineEdit;
+        edTProg->setObjectName(QStringLiteral("edTProg"));
+        edTProg->setMaximumWidth(110);
+        tp->addRow(QStringLiteral("Temperatura di progetto [°C]"), edTProg);
+        l->addLayout(tp);
+    }
+    tabFattore = new QWidget;
+    {
+        auto *l = new QFormLayout(tabFattore);
+        cbFDichiarato = new QCheckBox(QStringLiteral("Fattore correttivo dichiarato"));
+        cbFDichiarato->setObjectName(QStringLiteral("cbFDichiarato"));
+        Bind(cbFDichiarato, "pdcFattoreCorrettivoDichiarato");
+        l->addRow(cbFDichiarato);
+        pnlFattoreCorrettivo = new QWidget;
+        auto *pf = new QFormLayout(pnlFattoreCorrettivo);
+        pf->setContentsMargins(0, 0, 0, 0);
+        Numero(pf, QStringLiteral("Fattore correttivo"), "pdcFattoreCorrettivo");
+        l->addRow(pnlFattoreCorrettivo);
+    }
+    tabCaricoEndo = new QWidget;
+    {
+        auto *l = new QVBoxLayout(tabCaricoEndo);
+        ViewCaricoEndo = GrigliaFissa("ViewCaricoEndo", {},
+                                      {QStringLiteral("Fattore correttivo Cd"), QStringLiteral("Potenza recuperata [kW]")});
+        l->addWidget(new QLabel(QStringLiteral("Fattore di carico CR")));
+        l->addWidget(ViewCaricoEndo);
+        auto *c = new QHBoxLayout;
+        pulsante(c, "btnNuovoFCarico", QStringLiteral("Nuovo fattore di carico"), [this] { btnNuovoFCaricoClick(); });
+        pulsante(c, "btnEditFCarico", QStringLiteral("Modifica fattore di carico"), [this] { btnEditFCaricoClick(); });
+        pulsante(c, "EliminaFCarico", QStringLiteral("Elimina fattore di carico"), [this] { EliminaFCaricoClick(); });
+        c->addStretch();
+        l->addLayout(c);
+    }
+    tabGUE = new QWidget;
+    {
+        auto *l = new QVBoxLayout(tabGUE);
+        cbFDichiaratoGUE = new QCheckBox(QStringLiteral("Fattore correttivo dichiarato"));
+        cbFDichiaratoGUE->setObjectName(QStringLiteral("cbFDichiaratoGUE"));
+        Bind(cbFDichiaratoGUE, "pdcFattoreCorrettivoDichiarato");
+        l->addWidget(cbFDichiaratoGUE);
+        QStringList rapporti;
+        for (int i = 1; i <= 10; ++i) rapporti << Intestazione(i / 10.0, 1);
+        GridCaricoView = GrigliaFissa("GridCaricoView", rapporti, {QStringLiteral("Fattore correttivo Cd")});
+        l->addWidget(GridCaricoView);
+    }
+    tcCorrezioni->addTab(tabPLR, QStringLiteral("Dati PLR"));
+    tcCorrezioni->addTab(tabFattore, QStringLiteral("Fattore correttivo"));
+    tcCorrezioni->addTab(tabCaricoEndo, QStringLiteral("Fattori di carico"));
+    tcCorrezioni->addTab(tabGUE, QStringLiteral("Fattori correttivi GUE"));
+    auto *grpCorrezioni = Gruppo(QStringLiteral("Fattori correttivi"), "grpCorrezioni");
+    (new QVBoxLayout(grpCorrezioni))->addWidget(tcCorrezioni);
+    f->addRow(grpCorrezioni);
+
+    // Cooling.
+    grpRaffrescamento = Gruppo(QStringLiteral("Raffrescamento"), "grpRaffrescamento");
+    {
+        auto *l = new QFormLayout(grpRaffrescamento);
+        Numero(l, QStringLiteral("Potenza termica nominale: [kW]"), "pdcPnc");
+        pnlTwEvap = new QWidget;
+        auto *e = new QFormLayout(pnlTwEvap);
+        e->setContentsMargins(0, 0, 0, 0);
+        Numero(e, QStringLiteral("Temperatura uscita acqua evaporatore: [°C]"), "pdcTwEvap");
+        l->addRow(pnlTwEvap);
+        pnlTwCond = new QWidget;
+        auto *c = new QFormLayout(pnlTwCond);
+        c->setContentsMargins(0, 0, 0, 0);
+        Numero(c, QStringLiteral("Temperatura ingresso acqua condensatore: [°C]"), "pdcTwCond");
+        l->addRow(pnlTwCond);
+        pnlEER = new QWidget;
+        auto *pe = new QVBoxLayout(pnlEER);
+        pe->setContentsMargins(0, 0, 0, 0);
+        ViewEER = GrigliaFissa("ViewEER", {"100%", "75%", "50%", "25%"}, {QStringLiteral("EER")});
+        pe->addWidget(ViewEER);
+        l->addRow(pnlEER);
+        pnlGUE = new QWidget;
+        auto *pg = new QFormLayout(pnlGUE);
+        pg->setContentsMargins(0, 0, 0, 0);
+        Numero(pg, QStringLiteral("GUE:"), "EER");
+        l->addRow(pnlGUE);
+    }
+    f->addRow(grpRaffrescamento);
+
     for (QTableWidget *grid : {ViewPotenza, ViewCOP})
         connect(grid, &QTableWidget::cellChanged, this, [this, grid](int r, int c) { GridEdited(grid, r, c); });
+    for (QTableWidget *grid : {ViewPLR, ViewCaricoEndo, GridCaricoView, GridTfView, ViewEER})
+        connect(grid, &QTableWidget::cellChanged, this, [this, grid](int r, int c) { TableEdited(grid, r, c); });
+    connect(edTProg, &QLineEdit::textEdited, this, [this] {
+        if (loading_ || binding_) return;
+        GuardAction(
+            [this] {
+                Modifica();
+                plr_.Tprog = Cella(edTProg->text());
+                plrCambiati_ = true;
+            },
+            this);
+    });
     connect(funz, &QComboBox::activated, this, [this, funz] {
         GuardAction([this, funz] { ApplicaFattoriGUEDefault(funz->currentData().toInt() == 1); }, this);
     });
+    for (QCheckBox *c : {cbDatiPLRNoti, cbFDichiarato, cbFDichiaratoGUE})
+        connect(c, &QCheckBox::toggled, this, [this] { AggiornaControlli(); });
+    connect(cbTipoSistema, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] { AggiornaControlli(); });
     // Written at every post, an inserted row's included.
     DataSource.OnUpdateData = [this](db::TDataSource &) { SavePerformanceData(); };
+    AggiornaControlli();
 }
 
 bool TGeneratorePDCFrame::ActivatePage(bool newlyCreated)
 {
     if (!TGeneratoreFrameBase::ActivatePage(newlyCreated)) return false;
+    ricordato_ = Variant::Null();
+    ShowCurrentFuel();
     LoadPerformanceData();
+    AggiornaControlli();
     return true;
 }
 
@@ -739,11 +1038,18 @@ bool TGeneratorePDCFrame::HidesDistribution()
     return !(t == 1 || t == 3 || t == 5);
 }
 
+void TGeneratorePDCFrame::ShowFuel(const Variant &fuel)
+{
+    TGeneratoreFrameBase::ShowFuel(fuel);
+    if (!fuel.IsNullOrEmpty() && fuel.AsInteger() != 0) ricordato_ = fuel;
+}
+
 void TGeneratorePDCFrame::RecordChanged()
 {
     // A new row shows the tables it was inserted with.
     db::TDataSet *ds = DataSource.DataSet();
     if (ds && (ds->State() == db::dsBrowse || ds->State() == db::dsInsert)) LoadPerformanceData();
+    AggiornaControlli();
 }
 
 void TGeneratorePDCFrame::StateChanged()
@@ -752,13 +1058,125 @@ void TGeneratorePDCFrame::StateChanged()
     if (ds && ds->State() == db::dsBrowse) LoadPerformanceData();
 }
 
+void TGeneratorePDCFrame::FieldChanged(const db::TField &field)
+{
+    const std::string &nome = field.FieldName();
+    db::TDataSet *ds = DataSource.DataSet();
+    const bool inModifica = InModifica(ds) && !loading_;
+    if (SameText(nome, "TipoPompa") || SameText(nome, "pdcFunzionamento") || SameText(nome, "TipoSistema") ||
+        SameText(nome, "pdcDatiPLRNoti") || SameText(nome, "pdcFattoreCorrettivoDichiarato")) {
+        if (SameText(nome, "TipoPompa")) UpdateTabs();
+        AggiornaControlli();
+    } else if (SameText(nome, "pdcTipoMacchina")) {
+        if (inModifica) {
+            const Variant attuale = Campo("Combustibile");
+            const Variant nuovo =
+                g::CombustibileDopoTipoMacchina(Campo("pdcTipoMacchina").AsInteger(), attuale, ricordato_);
+            const bool uguali = nuovo.IsNull() ? attuale.IsNull()
+                                               : !attuale.IsNull() && attuale.AsInteger() == nuovo.AsInteger();
+            if (!uguali) ScriviCampo("Combustibile", nuovo);
+        }
+        AggiornaControlli();
+    } else if (SameText(nome, "pdcFattoreCorrettivoGUE")) {
+        if (!loading_ && ds) {
+            gue_ = g::LeggiFattoriGUE(g::DocumentoDaCampo(*ds, "pdcFattoreCorrettivoGUE")->EnsureRoot());
+            gueCambiati_ = false;
+            ShowTables();
+        }
+    } else if (inModifica && (SameText(nome, "pdcTOL") || SameText(nome, "pdcTOffh") || SameText(nome, "pdcTOffw") ||
+                              SameText(nome, "pdcTBivalente") || SameText(nome, "pdcTCutoffMinh") ||
+                              SameText(nome, "pdcTCutoffMinw"))) {
+        // A new bivalent temperature is the cut-off of both services.
+        if (SameText(nome, "pdcTBivalente") && !field.IsNull()) {
+            const double t = field.AsFloat();
+            for (const char *c : {"pdcTCutoffMinh", "pdcTCutoffMinw"})
+                if (Campo(c).IsNull() || Campo(c).AsFloat() != t) ScriviCampo(c, t);
+        }
+        const g::TTemperaturePDC t {Campo("pdcTOL"),   Campo("pdcTBivalente"),  Campo("pdcTOffh"),
+                                    Campo("pdcTOffw"), Campo("pdcTCutoffMinh"), Campo("pdcTCutoffMinw")};
+        for (const auto &[c, v] : g::LimitaTemperaturePDC(t))
+            if (Campo(c).IsNull() || Campo(c).AsFloat() != v) ScriviCampo(c, v);
+    }
+}
+
+void TGeneratorePDCFrame::AggiornaControlli()
+{
+    const int pompa = Campo("TipoPompa").AsInteger();
+    const int macchina = Campo("pdcTipoMacchina").AsInteger();
+    const bool elettrica = macchina == 0;
+    const int servizi = Campo("TipoSistema").AsInteger();
+    const bool terrenoAcqua = pompa >= 2 && pompa <= 5;
+    pnlTf->setVisible(terrenoAcqua);
+    pnlSorgente->setVisible(!terrenoAcqua);
+    pnlTwCond->setVisible(terrenoAcqua);
+    pnlTwEvap->setVisible(pompa == 1 || pompa == 3 || pompa == 5);
+    pnlFCmin->setVisible(Campo("pdcFunzionamento").AsInteger() == 1);
+    tcDati->setTabText(1, elettrica ? QStringLiteral("Dati COP") : QStringLiteral("Dati GUE"));
+    edCombustibile->setEnabled(!elettrica);
+    btnImportCombustibile->setEnabled(!elettrica && Editable());
+    pnlEER->setVisible(elettrica);
+    pnlGUE->setVisible(!elettrica);
+
+    // One correction page: the PLR data when offered and ticked, else the machine's own.
+    const bool plrOfferti = elettrica && (pompa == 0 || pompa == 1 || pompa == 5);
+    cbDatiPLRNoti->setVisible(plrOfferti);
+    QWidget *pagina = plrOfferti && Campo("pdcDatiPLRNoti").AsBoolean() ? tabPLR
+                      : macchina == 1                                  ? tabCaricoEndo
+                      : macchina == 2                                  ? tabGUE
+                                                                       : tabFattore;
+    for (QWidget *t : {tabPLR, tabFattore, tabCaricoEndo, tabGUE})
+        tcCorrezioni->setTabVisible(tcCorrezioni->indexOf(t), t == pagina);
+    tcCorrezioni->setCurrentWidget(pagina);
+    const bool dichiarato = Campo("pdcFattoreCorrettivoDichiarato").AsBoolean();
+    pnlFattoreCorrettivo->setVisible(dichiarato);
+    GridCaricoView->setVisible(dichiarato);
+
+    const bool riscaldamento = (servizi & 1) != 0, acqua = (servizi & 2) != 0;
+    grpRiscaldamento->setVisible(riscaldamento);
+    grpAcqua->setVisible(acqua);
+    grpPrestazioni->setVisible(riscaldamento || acqua);
+    grpPrestazioni->setTitle(riscaldamento && acqua ? QStringLiteral("Riscaldamento e acqua calda sanitaria")
+                             : acqua                ? QStringLiteral("Acqua calda sanitaria")
+                                                    : QStringLiteral("Riscaldamento"));
+    grpRaffrescamento->setVisible((servizi & 4) != 0);
+}
+
 void TGeneratorePDCFrame::LoadPerformanceData()
 {
     db::TDataSet *ds = DataSource.DataSet();
+    loading_ = true;
     tabella_ = {};
-    if (ds && ds->Active() && !ds->IsEmpty())
-        tabella_ = g::TPrestazioniPDC::Leggi(g::DocumentoDaCampo(*ds, "pdcDati")->EnsureRoot());
+    plr_ = {};
+    endo_ = {};
+    gue_ = {};
+    tf_ = {};
+    eer_ = {};
+    plrCambiati_ = endoCambiati_ = gueCambiati_ = tfCambiati_ = eerCambiati_ = false;
+    try {
+        if (ds && ds->Active() && !ds->IsEmpty()) {
+            plr_ = g::TDatiPLR::Leggi(g::DocumentoDaCampo(*ds, "pdcDatiPLR")->EnsureRoot());
+            tabella_ = g::TPrestazioniPDC::Leggi(g::DocumentoDaCampo(*ds, "pdcDati")->EnsureRoot());
+            endo_ = g::TFattoriCaricoEndo::Leggi(g::DocumentoDaCampo(*ds, "pdcFattoreCorrettivoEndo")->EnsureRoot());
+            const Variant mesi = Campo("pdcTf");
+            if (!mesi.IsNullOrEmpty()) {
+                engine::TUNIMonthValues v {};
+                engine::StrToMonthlyW5B(mesi.AsString(), v);
+                for (int m = 1; m <= 12; ++m) tf_[size_t(m - 1)] = v[m];
+            }
+            gue_ = g::LeggiFattoriGUE(g::DocumentoDaCampo(*ds, "pdcFattoreCorrettivoGUE")->EnsureRoot());
+            const char *eer[] = {"EER", "EER2", "EER3", "EER4"};
+            for (size_t i = 0; i < 4; ++i)
+                if (const Variant v = Campo(eer[i]); !v.IsNullOrEmpty()) eer_[i] = v.AsFloat();
+        }
+    } catch (...) {
+        loading_ = false;
+        ShowGrids();
+        ShowTables();
+        throw;
+    }
+    loading_ = false;
     ShowGrids();
+    ShowTables();
 }
 
 void TGeneratorePDCFrame::SavePerformanceData()
@@ -768,14 +1186,41 @@ void TGeneratorePDCFrame::SavePerformanceData()
     auto d = g::NuovoDocumento();
     tabella_.Scrivi(*d);
     g::DocumentoInCampo(*d, *ds, "pdcDati");
+    if (plrCambiati_) {
+        auto p = g::NuovoDocumento();
+        plr_.Scrivi(*p);
+        g::DocumentoInCampo(*p, *ds, "pdcDatiPLR");
+    }
+    if (endoCambiati_) {
+        auto e = g::NuovoDocumento();
+        endo_.Scrivi(*e);
+        g::DocumentoInCampo(*e, *ds, "pdcFattoreCorrettivoEndo");
+    }
+    if (gueCambiati_) {
+        auto e = g::NuovoDocumento();
+        g::ScriviFattoriGUE(*e, gue_);
+        g::DocumentoInCampo(*e, *ds, "pdcFattoreCorrettivoGUE");
+    }
+    if (tfCambiati_) {
+        engine::TUNIMonthValues v {};
+        for (int m = 1; m <= 12; ++m) v[m] = tf_[size_t(m - 1)].value_or(0);
+        ds->FieldByName("pdcTf").SetValue(engine::MonthlyW5D1ToStr(v));
+    }
+    ds->FieldByName("Variatore").SetValue(Campo("pdcFunzionamento").AsInteger() == 1);
+    if (eerCambiati_ && Campo("pdcTipoMacchina").AsInteger() == 0) {
+        const char *eer[] = {"EER", "EER2", "EER3", "EER4"};
+        for (size_t i = 0; i < 4; ++i)
+            ds->FieldByName(eer[i]).SetValue(eer_[i] ? Variant(*eer_[i]) : Variant::Null());
+    }
 }
 
 void TGeneratorePDCFrame::ApplicaFattoriGUEDefault(bool modulante)
 {
     db::TDataSet *ds = DataSource.DataSet();
     if (!InModifica(ds)) return;
+    // What is on the page counts, typed or stored.
     const g::TFattoriGUE attuali =
-        g::LeggiFattoriGUE(g::DocumentoDaCampo(*ds, "pdcFattoreCorrettivoGUE")->EnsureRoot());
+        gueCambiati_ ? gue_ : g::LeggiFattoriGUE(g::DocumentoDaCampo(*ds, "pdcFattoreCorrettivoGUE")->EnsureRoot());
     if (g::FattoriGUEPersonalizzati(attuali) &&
         MessageDlg(QStringLiteral("I fattori correttivi GUE inseriti saranno sostituiti con i valori predefiniti del "
                                   "funzionamento scelto. Continuare?"),
@@ -784,14 +1229,19 @@ void TGeneratorePDCFrame::ApplicaFattoriGUEDefault(bool modulante)
     auto d = g::NuovoDocumento("root");
     g::ScriviFattoriGUE(*d, g::FattoriGUEDefault(modulante));
     g::DocumentoInCampo(*d, *ds, "pdcFattoreCorrettivoGUE");
+    // The grid shows the defaults, and they are what is posted.
+    gue_ = g::FattoriGUEDefault(modulante);
+    gueCambiati_ = false;
+    ShowTables();
 }
 
 void TGeneratorePDCFrame::ShowGrids()
 {
+    const bool vecchio = loading_;
     loading_ = true;
     QStringList colonne, righe;
-    for (double t : tabella_.Tc) colonne << QString::number(t, 'f', 1);
-    for (double t : tabella_.Tf) righe << QString::number(t, 'f', 1);
+    for (double t : tabella_.Tc) colonne << Intestazione(t, 1);
+    for (double t : tabella_.Tf) righe << Intestazione(t, 1);
     for (QTableWidget *grid : {ViewPotenza, ViewCOP}) {
         const QSignalBlocker b(grid);
         grid->clear();
@@ -806,7 +1256,66 @@ void TGeneratorePDCFrame::ShowGrids()
                                                                          cop ? 3 : 2)));
         grid->setEditTriggers(Editable() ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers);
     }
-    loading_ = false;
+    loading_ = vecchio;
+}
+
+void TGeneratorePDCFrame::ShowTables()
+{
+    const bool vecchio = loading_;
+    loading_ = true;
+    const auto trigger = Editable() ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers;
+    {
+        const QSignalBlocker b(ViewPLR);
+        ViewPLR->setColumnCount(int(plr_.Colonne.size()));
+        QStringList h;
+        for (size_t c = 0; c < plr_.Colonne.size(); ++c) {
+            const g::TColonnaPLR &col = plr_.Colonne[c];
+            h << Intestazione(col.tf, 1);
+            ImpostaCella(ViewPLR, 0, int(c), col.PLR, 1);
+            ImpostaCella(ViewPLR, 1, int(c), col.DC, 2);
+            ImpostaCella(ViewPLR, 2, int(c), col.COP, 3);
+            ImpostaCella(ViewPLR, 3, int(c), col.COP1, 3);
+        }
+        ViewPLR->setHorizontalHeaderLabels(h);
+        ViewPLR->setEditTriggers(trigger);
+        edTProg->setText(Testo(plr_.Tprog, 1));
+    }
+    {
+        const QSignalBlocker b(ViewCaricoEndo);
+        ViewCaricoEndo->setColumnCount(int(endo_.Colonne.size()));
+        QStringList h;
+        for (size_t c = 0; c < endo_.Colonne.size(); ++c) {
+            const g::TColonnaCarico &col = endo_.Colonne[c];
+            h << Intestazione(col.CR, 1);
+            // The full-load column: only its recovered power is typed.
+            ImpostaCella(ViewCaricoEndo, 0, int(c), col.Cd, 2, c + 1 < endo_.Colonne.size());
+            ImpostaCella(ViewCaricoEndo, 1, int(c), col.P, 2);
+        }
+        ViewCaricoEndo->setHorizontalHeaderLabels(h);
+        ViewCaricoEndo->setEditTriggers(trigger);
+    }
+    {
+        const QSignalBlocker b(GridCaricoView);
+        for (int c = 0; c < 10; ++c) ImpostaCella(GridCaricoView, 0, c, gue_[size_t(c)], 2);
+        GridCaricoView->setEditTriggers(trigger);
+    }
+    {
+        const QSignalBlocker b(GridTfView);
+        for (int c = 0; c < 12; ++c) ImpostaCella(GridTfView, 0, c, tf_[size_t(c)], 1);
+        GridTfView->setEditTriggers(trigger);
+    }
+    {
+        const QSignalBlocker b(ViewEER);
+        for (int c = 0; c < 4; ++c) ImpostaCella(ViewEER, 0, c, eer_[size_t(c)], 3);
+        ViewEER->setEditTriggers(trigger);
+    }
+    loading_ = vecchio;
+}
+
+void TGeneratorePDCFrame::Modifica()
+{
+    db::TDataSet *ds = DataSource.DataSet();
+    if (ds && !InModifica(ds)) ds->Edit();
 }
 
 void TGeneratorePDCFrame::GridEdited(QTableWidget *grid, int row, int column)
@@ -816,27 +1325,140 @@ void TGeneratorePDCFrame::GridEdited(QTableWidget *grid, int row, int column)
         [&] {
             db::TDataSet *ds = DataSource.DataSet();
             if (!ds) return;
-            if (!InModifica(ds)) ds->Edit();
+            Modifica();
             auto &m = grid == ViewCOP ? tabella_.COP : tabella_.P;
             m.at(size_t(row)).at(size_t(column)) = Cella(grid->item(row, column)->text());
         },
         this);
 }
 
+void TGeneratorePDCFrame::TableEdited(QTableWidget *grid, int row, int column)
+{
+    if (loading_ || binding_) return;
+    GuardAction(
+        [&] {
+            if (!DataSource.DataSet()) return;
+            Modifica();
+            const g::TCella v = Cella(grid->item(row, column)->text());
+            const size_t c = size_t(column);
+            if (grid == ViewPLR) {
+                g::TColonnaPLR &col = plr_.Colonne.at(c);
+                g::TCella *celle[] = {&col.PLR, &col.DC, &col.COP, &col.COP1};
+                *celle[row] = v;
+                plrCambiati_ = true;
+            } else if (grid == ViewCaricoEndo) {
+                g::TColonnaCarico &col = endo_.Colonne.at(c);
+                (row == 0 ? col.Cd : col.P) = v;
+                endoCambiati_ = true;
+            } else if (grid == GridCaricoView) {
+                gue_.at(c) = v;
+                gueCambiati_ = true;
+            } else if (grid == GridTfView) {
+                tf_.at(c) = v;
+                tfCambiati_ = true;
+            } else if (grid == ViewEER) {
+                eer_.at(c) = v;
+                eerCambiati_ = true;
+            }
+        },
+        this);
+}
+
+void TGeneratorePDCFrame::btnNuovaTfPLRClick()
+{
+    if (int(plr_.Colonne.size()) >= g::TDatiPLR::kMaxTemperature)
+        throw EWarning("Non è possibile inserire ulteriori colonne");
+    const double t = ChiediTemperatura(QStringLiteral("Inserisci temperatura di sorgente fredda"),
+                                       QStringLiteral("Nuova temperatura di sorgente fredda"), 7);
+    g::TDatiPLR nuova = plr_;
+    nuova.Nuova(t);
+    Modifica();
+    plr_ = std::move(nuova);
+    plrCambiati_ = true;
+}
+
+void TGeneratorePDCFrame::btnEditPLRClick()
+{
+    if (plr_.Colonne.empty()) return;
+    const int c = std::clamp(ViewPLR->currentColumn(), 0, int(plr_.Colonne.size()) - 1);
+    const double t = ChiediTemperatura(QStringLiteral("Modifica temperatura di sorgente fredda"),
+                                       QStringLiteral("Modifica temperatura di sorgente fredda"), plr_.Colonne[size_t(c)].tf);
+    g::TDatiPLR nuova = plr_;
+    nuova.Modifica(c, t);
+    Modifica();
+    plr_ = std::move(nuova);
+    plrCambiati_ = true;
+}
+
+void TGeneratorePDCFrame::btnEliminaTfPLRClick()
+{
+    if (plr_.Colonne.empty()) return;
+    const int c = std::clamp(ViewPLR->currentColumn(), 0, int(plr_.Colonne.size()) - 1);
+    g::TDatiPLR nuova = plr_;
+    nuova.Elimina(c);
+    if (MessageDlg(QStringLiteral("Si conferma la cancellazione dell'elemento corrente?"), TMsgDlgType::Confirmation,
+                   QMessageBox::Yes | QMessageBox::No, this) != QMessageBox::Yes)
+        return;
+    Modifica();
+    plr_ = std::move(nuova);
+    plrCambiati_ = true;
+}
+
+void TGeneratorePDCFrame::btnNuovoFCaricoClick()
+{
+    if (int(endo_.Colonne.size()) >= g::TFattoriCaricoEndo::kMaxColonne)
+        throw EWarning("Non è possibile inserire ulteriori colonne");
+    const double cr = ChiediNumero(QStringLiteral("Inserisci fattore di carico CR"),
+                                   QStringLiteral("Nuovo fattore di carico CR"), 1, 0, 1, QString(), 0.5);
+    g::TFattoriCaricoEndo nuova = endo_;
+    nuova.Nuova(cr);
+    Modifica();
+    endo_ = std::move(nuova);
+    endoCambiati_ = true;
+}
+
+void TGeneratorePDCFrame::btnEditFCaricoClick()
+{
+    if (endo_.Colonne.empty()) return;
+    const int c = std::clamp(ViewCaricoEndo->currentColumn(), 0, int(endo_.Colonne.size()) - 1);
+    if (c == int(endo_.Colonne.size()) - 1) throw EWarning("Non è possibile modificare questa colonna");
+    const double cr = ChiediNumero(QStringLiteral("Modifica fattore di carico CR"),
+                                   QStringLiteral("Modifica fattore di carico CR"), 1, 0, 1, QString(),
+                                   endo_.Colonne[size_t(c)].CR);
+    g::TFattoriCaricoEndo nuova = endo_;
+    nuova.Modifica(c, cr);
+    Modifica();
+    endo_ = std::move(nuova);
+    endoCambiati_ = true;
+}
+
+void TGeneratorePDCFrame::EliminaFCaricoClick()
+{
+    if (endo_.Colonne.empty()) return;
+    const int c = std::clamp(ViewCaricoEndo->currentColumn(), 0, int(endo_.Colonne.size()) - 1);
+    g::TFattoriCaricoEndo nuova = endo_;
+    nuova.Elimina(c);
+    if (MessageDlg(QStringLiteral("Si conferma la cancellazione dell'elemento corrente?"), TMsgDlgType::Confirmation,
+                   QMessageBox::Yes | QMessageBox::No, this) != QMessageBox::Yes)
+        return;
+    Modifica();
+    endo_ = std::move(nuova);
+    endoCambiati_ = true;
+}
+
+void TGeneratorePDCFrame::btnImpostaAlbedoClick()
+{
+    const double t = ChiediNumero(QStringLiteral("Inserimento temperatura di sorgente fredda"),
+                                  QStringLiteral("Temperatura di sorgente fredda"), 99.9, 0, 1, QStringLiteral("°C"),
+                                  tf_[0].value_or(10));
+    Modifica();
+    tf_.fill(t);
+    tfCambiati_ = true;
+}
+
 double TGeneratorePDCFrame::ChiediTemperatura(const QString &caption, const QString &label, double value)
 {
-    bool ok = false;
-    double t = value;
-    if (AskNumber) {
-        ok = AskNumber(caption, label, t);
-    } else {
-        TInputTemperaturaForm dialog(this);
-        dialog.Prepare(caption, label, 0, -50, 1, QStringLiteral("°C"), value);
-        ok = dialog.Execute();
-        t = dialog.GetValue();
-    }
-    if (!ok) throw EAbort();
-    return t;
+    return ChiediNumero(caption, label, 100, -50, 1, QStringLiteral("°C"), value);
 }
 
 int TGeneratorePDCFrame::FocusedColumn() const
@@ -857,6 +1479,7 @@ int TGeneratorePDCFrame::FocusedRow() const
 
 TGeneratoreCogenFrame::TGeneratoreCogenFrame(QWidget *owner) : TGeneratoreFrameBase(owner)
 {
+    NascondiEscludi();
     QFormLayout *f = DatiTecnici;
     cbTipoMotore = Scelta(f, QStringLiteral("Tipo di motore"), "cgTipo",
                           {{0, QStringLiteral("Motore a combustione interna")},
@@ -865,11 +1488,21 @@ TGeneratoreCogenFrame::TGeneratoreCogenFrame(QWidget *owner) : TGeneratoreFrameB
     cbMetodoCogen = Scelta(f, QStringLiteral("Metodo di calcolo"), "cgMetodo",
                            {{0, QStringLiteral("Contributo frazionale mensile")},
                             {1, QStringLiteral("Profilo del giorno tipo mensile")}});
+    cbTipoCurva = Scelta(f, QStringLiteral("Tipo curva prestazionale"), "cgMetodoCurvaPrestazionale",
+                         {{0, QStringLiteral("Normalizzata")}, {1, QStringLiteral("A carico variabile")}});
+    lblTipoCurva = qobject_cast<QLabel *>(f->labelForField(cbTipoCurva));
     Numero(f, QStringLiteral("Potenza termica nominale [kW]"), "Potenza");
     Numero(f, QStringLiteral("Potenza elettrica erogata [kW]"), "PotenzaElettrica");
     Numero(f, QStringLiteral("Rendimento termico [%]"), "RTU100");
     Numero(f, QStringLiteral("Rendimento elettrico [%]"), "ReCog");
-    auto *tabelle = new QTabWidget;
+    Numero(f, QStringLiteral("Fattore di carico elettrico minimo"), "cgFCelmin");
+    Numero(f, QStringLiteral("Fattore di carico termico minimo"), "cgFCtermin");
+    Numero(f, QStringLiteral("Numero moduli"), "cgN");
+    Numero(f, QStringLiteral("Temperatura massima di mandata [°C]"), "cgToutmax");
+    Numero(f, QStringLiteral("Temperatura media di ritorno [°C]"), "cgToutavg");
+    Numero(f, QStringLiteral("Potenza elettrica ausiliari [W]"), "WPn");
+    tcTabelle = new QTabWidget;
+    tcTabelle->setObjectName(QStringLiteral("tcTabelle"));
     ViewCarico = NuovaGriglia("ViewCarico");
     ViewCarico->setColumnCount(4);
     ViewCarico->setHorizontalHeaderLabels({"FCel [%]", "Pel [kW]", "Pter [kW]", "Pp [kW]"});
@@ -877,9 +1510,28 @@ TGeneratoreCogenFrame::TGeneratoreCogenFrame(QWidget *owner) : TGeneratoreFrameB
     ViewProfilo->setColumnCount(1);
     ViewProfilo->setRowCount(24);
     ViewProfilo->setHorizontalHeaderLabels({"pw,h [%]"});
-    tabelle->addTab(ViewCarico, QStringLiteral("Curva di carico"));
-    tabelle->addTab(ViewProfilo, QStringLiteral("Profilo orario acqua calda"));
-    f->addRow(tabelle);
+    auto *curva = new QWidget;
+    auto *vc = new QVBoxLayout(curva);
+    vc->setContentsMargins(0, 0, 0, 0);
+    vc->addWidget(ViewCarico);
+    auto *comandi = new QHBoxLayout;
+    vc->addLayout(comandi);
+    auto pulsante = [&](const char *nome, const QString &testo, void (TGeneratoreCogenFrame::*azione)()) {
+        auto *b = new QPushButton(testo);
+        b->setObjectName(QString::fromLatin1(nome));
+        comandi->addWidget(b);
+        calcButtons_.push_back(b);
+        connect(b, &QPushButton::clicked, this, [this, azione] { Esegui([this, azione] { (this->*azione)(); }); });
+        return b;
+    };
+    btnNuovaTc = pulsante("btnNuovaTc", QStringLiteral("Nuovo fattore di carico"), &TGeneratoreCogenFrame::btnNuovaTcClick);
+    btnEditTc = pulsante("btnEditTc", QStringLiteral("Modifica fattore di carico"), &TGeneratoreCogenFrame::btnEditTcClick);
+    btnEliminaTc =
+        pulsante("btnEliminaTc", QStringLiteral("Elimina fattore di carico"), &TGeneratoreCogenFrame::btnEliminaTcClick);
+    comandi->addStretch();
+    tcTabelle->addTab(curva, QStringLiteral("Curva di carico"));
+    tcTabelle->addTab(ViewProfilo, QStringLiteral("Profilo orario acqua calda"));
+    f->addRow(tcTabelle);
     auto *b = new QPushButton(QStringLiteral("Carica profilo giorno tipo residenziale"));
     b->setObjectName(QStringLiteral("btnCaricaResidenziale"));
     calcButtons_.push_back(b);
@@ -892,15 +1544,6 @@ TGeneratoreCogenFrame::TGeneratoreCogenFrame(QWidget *owner) : TGeneratoreFrameB
             profilo_ = g::ProfiloResidenziale();
             ShowTables();
         });
-    });
-    // A Stirling engine works only on the typical-day profile.
-    connect(cbTipoMotore, &QComboBox::activated, this, [this] {
-        GuardAction(
-            [this] {
-                if (cbTipoMotore->currentData().toInt() == 2 && InModifica(DataSource.DataSet()))
-                    ScriviCampo("cgMetodo", 1);
-            },
-            this);
     });
     connect(ViewProfilo, &QTableWidget::cellChanged, this, [this](int r, int) {
         if (loading_ || binding_) return;
@@ -923,11 +1566,118 @@ TGeneratoreCogenFrame::TGeneratoreCogenFrame(QWidget *owner) : TGeneratoreFrameB
             this);
     });
     DataSource.OnUpdateData = [this](db::TDataSource &) { SaveTables(); };
+    AggiornaCurva();
+}
+
+bool TGeneratoreCogenFrame::ActivatePage(bool newlyCreated)
+{
+    if (!TGeneratoreFrameBase::ActivatePage(newlyCreated)) return false;
+    AggiornaMetodi();
+    AggiornaCurva();
+    return true;
+}
+
+int TGeneratoreCogenFrame::RigaCorrente() const
+{
+    const int r = ViewCarico->currentRow();
+    return r < 0 ? 0 : r;
+}
+
+void TGeneratoreCogenFrame::btnNuovaTcClick()
+{
+    db::TDataSet *ds = DataSource.DataSet();
+    if (!ds) return;
+    if (int(curva_.Righe.size()) >= g::TCurvaCogeneratore::kMaxRighe)
+        throw EWarning("Non è possibile inserire ulteriori righe");
+    const double fc = ChiediNumero(QStringLiteral("Inserisci fattore di carico"), QStringLiteral("Nuovo fattore di carico"),
+                                   100, 0, 1, QStringLiteral("%"), 0);
+    g::TCurvaCogeneratore nuova = curva_;
+    const int riga = nuova.Nuova(fc);
+    if (!InModifica(ds)) ds->Edit();
+    curva_ = std::move(nuova);
+    ShowTables();
+    ViewCarico->setCurrentCell(riga, 0);
+}
+
+void TGeneratoreCogenFrame::btnEditTcClick()
+{
+    db::TDataSet *ds = DataSource.DataSet();
+    if (!ds || curva_.Righe.empty()) return;
+    const int riga = std::min(RigaCorrente(), int(curva_.Righe.size()) - 1);
+    const g::TCella attuale = curva_.Righe[size_t(riga)].FCel;
+    const double fc = ChiediNumero(QStringLiteral("Modifica fattore di carico"), QStringLiteral("Modifica fattore di carico"),
+                                   100, 0, 1, QStringLiteral("%"), attuale ? *attuale : 0);
+    g::TCurvaCogeneratore nuova = curva_;
+    nuova.Modifica(riga, fc);
+    if (!InModifica(ds)) ds->Edit();
+    curva_ = std::move(nuova);
+    ShowTables();
+    ViewCarico->setCurrentCell(riga, 0);
+}
+
+void TGeneratoreCogenFrame::btnEliminaTcClick()
+{
+    db::TDataSet *ds = DataSource.DataSet();
+    if (!ds) return;
+    if (curva_.Righe.size() <= 1) throw EWarning("Non è possibile eliminare l'unica riga presente");
+    const int riga = std::min(RigaCorrente(), int(curva_.Righe.size()) - 1);
+    if (riga == 0) throw EWarning("Non è possibile eliminare la riga relativa al pieno carico");
+    if (MessageDlg(QStringLiteral("Si conferma la cancellazione dell'elemento corrente?"), TMsgDlgType::Confirmation,
+                   QMessageBox::Yes | QMessageBox::No, this) != QMessageBox::Yes)
+        return;
+    if (!InModifica(ds)) ds->Edit();
+    curva_.Elimina(riga);
+    ShowTables();
+}
+
+void TGeneratoreCogenFrame::AggiornaMetodi()
+{
+    const bool stirling = Campo("cgTipo").AsInteger() == 2;
+    const bool completo = cbMetodoCogen->findData(0) >= 0;
+    if (stirling != completo) return;
+    {
+        const QSignalBlocker b(cbMetodoCogen);
+        cbMetodoCogen->clear();
+        if (!stirling) cbMetodoCogen->addItem(QStringLiteral("Contributo frazionale mensile"), 0);
+        cbMetodoCogen->addItem(QStringLiteral("Profilo del giorno tipo mensile"), 1);
+    }
+    for (const auto &binding : Bindings())
+        if (binding->FieldName() == "cgMetodo") binding->Read();
+}
+
+void TGeneratoreCogenFrame::AggiornaCurva()
+{
+    const bool giornoTipo = Campo("cgMetodo").AsInteger() == 1;
+    cbTipoCurva->setVisible(giornoTipo);
+    if (lblTipoCurva) lblTipoCurva->setVisible(giornoTipo);
+    tcTabelle->setTabVisible(0, giornoTipo && Campo("cgMetodoCurvaPrestazionale").AsInteger() == 1);
+}
+
+void TGeneratoreCogenFrame::FieldChanged(const db::TField &field)
+{
+    const std::string &nome = field.FieldName();
+    if (SameText(nome, "cgTipo")) {
+        AggiornaMetodi();
+        if (Campo("cgTipo").AsInteger() == 2 && InModifica(DataSource.DataSet()) && Campo("cgMetodo").AsInteger() != 1)
+            ScriviCampo("cgMetodo", 1);
+    } else if (SameText(nome, "cgMetodo") || SameText(nome, "cgMetodoCurvaPrestazionale")) {
+        AggiornaCurva();
+    } else if (loading_ || !InModifica(DataSource.DataSet()) || curva_.Righe.empty()) {
+        return;
+    } else if (SameText(nome, "PotenzaElettrica") || SameText(nome, "ReCog")) {
+        curva_.AggiornaPotenzaElettrica(Campo("PotenzaElettrica").AsFloat(), Campo("ReCog").AsFloat());
+        ShowTables();
+    } else if (SameText(nome, "Potenza") || SameText(nome, "RTU100")) {
+        curva_.AggiornaPotenzaTermica(Campo("Potenza").AsFloat(), Campo("RTU100").AsFloat());
+        ShowTables();
+    }
 }
 
 void TGeneratoreCogenFrame::RecordChanged()
 {
     db::TDataSet *ds = DataSource.DataSet();
+    AggiornaMetodi();
+    AggiornaCurva();
     if (ds && (ds->State() == db::dsBrowse || ds->State() == db::dsInsert)) LoadTables();
 }
 
@@ -977,7 +1727,9 @@ void TGeneratoreCogenFrame::ShowTables()
         const QSignalBlocker b(ViewProfilo);
         for (int h = 0; h < 24; ++h) {
             ViewProfilo->setVerticalHeaderItem(h, new QTableWidgetItem(QString::number(h + 1)));
-            ViewProfilo->setItem(h, 0, new QTableWidgetItem(Testo(profilo_[size_t(h)], 1)));
+            // An hour without a share reads "-".
+            ViewProfilo->setItem(h, 0, new QTableWidgetItem(profilo_[size_t(h)] ? Testo(profilo_[size_t(h)], 1)
+                                                                                  : QStringLiteral("-")));
         }
     }
     loading_ = false;
@@ -1051,6 +1803,7 @@ void TGeneratoreACSFrame::UpdateApparecchio()
 
 TGeneratoreSTFrame::TGeneratoreSTFrame(QWidget *owner) : TGeneratoreFrameBase(owner)
 {
+    NascondiEscludi();
     QFormLayout *f = DatiTecnici;
     Numero(f, QStringLiteral("Superficie captante [m²]"), "AreaCaptante");
     Numero(f, QStringLiteral("Potenza elettrica ausiliari [W]"), "WPn", "SpeedButton1",
@@ -1092,13 +1845,27 @@ void TGeneratoreSTFrame::UpdateCollettore(bool write)
 
 TGeneratoreTeleFrame::TGeneratoreTeleFrame(QWidget *owner) : TGeneratoreFrameBase(owner)
 {
+    NascondiEscludi();
     Numero(DatiTecnici, QStringLiteral("Potenza termica nominale [kW]"), "Potenza");
     Numero(DatiTecnici, QStringLiteral("Temperatura media del fluido nella sottostazione [°C]"), "teleTss");
     Numero(DatiTecnici, QStringLiteral("Fattore di perdita Kss [W/K]"), "Kss");
+    QFormLayout *e = FormEdificio();
+    Scelta(e, QStringLiteral("Ubicazione"), "UbicazioneTele",
+           {{0, QStringLiteral("Centrale termica")}, {1, QStringLiteral("Esterno")},
+            {2, QStringLiteral("Ambiente riscaldato")}});
+    Spunta(e, QStringLiteral("Certificazione atta a comprovare i fattori di conversione in energia primaria in energia "
+                             "termica fornita al punto di consegna dell’edificio"),
+           "teleCertificazione");
+    auto *protocollo = new QLineEdit;
+    protocollo->setObjectName(QStringLiteral("edteleProtocollo"));
+    protocollo->setMaxLength(50);
+    Bind(protocollo, "teleProtocollo");
+    e->addRow(QStringLiteral("Numero di protocollo"), protocollo);
 }
 
 TGeneratoreElettricoFrame::TGeneratoreElettricoFrame(QWidget *owner) : TGeneratoreFrameBase(owner)
 {
+    NascondiEscludi();
     Numero(DatiTecnici, QStringLiteral("Potenza utile nominale [kW]"), "Potenza");
     Numero(DatiTecnici, QStringLiteral("Rendimento di generazione [%]"), "RProd");
 }

@@ -10,6 +10,7 @@
 
 #include <QPointer>
 
+class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -72,6 +73,8 @@ public:
     document::TDocument *Documento() const { return document_; }
 
     QLabel *PanelTop = nullptr;
+    // "Escludi dalle verifiche": shown on a document's page when the checks ask for it.
+    QCheckBox *cbEscludi = nullptr;
     QTabWidget *pcMain = nullptr;
     QWidget *tabGenerale = nullptr, *tabDatiTecnici = nullptr, *tabAccumulo = nullptr;
     QComboBox *cbTipoSistema = nullptr;
@@ -86,10 +89,24 @@ public:
     QWidget *pnlScambiatore = nullptr;
     // The technical-data tab's form, where each kind adds its controls.
     QFormLayout *DatiTecnici = nullptr;
+    QGroupBox *grpEdificio = nullptr;
+    QFormLayout *DatiEdificio = nullptr;
 
     db::TDataSource dsCombustibile;
+    // Asks a number of a grid command (caption, label, in out value); false
+    // on Cancel. The number dialog unless replaced.
+    std::function<bool(const QString &caption, const QString &label, double &value)> AskNumber;
 
 protected:
+    // The group of what only a project's generator has, made on first use at
+    // the end of the technical tab; shown only on a document's page.
+    QFormLayout *FormEdificio();
+    QCheckBox *Spunta(QFormLayout *form, const QString &caption, const std::string &field);
+    // The number dialog between the bounds (no maximum when it is 0); EAbort on Cancel.
+    double ChiediNumero(const QString &caption, const QString &label, double maximum, double minimum, int decimals,
+                        const QString &unit, double value);
+    // One field of the row changed (typed, chosen or written by the page).
+    virtual void FieldChanged(const db::TField &) {}
     // Adds a bound number box to a form, optionally with a "calculate"
     // button running Calcola under the page's guard.
     QLineEdit *Numero(QFormLayout *form, const QString &caption, const std::string &field,
@@ -104,6 +121,8 @@ protected:
     virtual void StateChanged() {}
 
     void hideEvent(QHideEvent *event) override;
+    // The kinds that never offer the exclusion hide it for good.
+    void NascondiEscludi() { escludiNascosto_ = true; }
     bool binding_ = false;
     std::vector<QPushButton *> calcButtons_;
 
@@ -112,6 +131,8 @@ private:
     std::unique_ptr<TLink> link_;
     document::TDocument *document_ = nullptr;
     QPointer<framework::ui::TArchiveFormBase> paletta_;
+    bool escludiNascosto_ = false;
+    bool baseBound_ = false;
 };
 
 // Combustion generator (Tipologia 1).
@@ -145,7 +166,8 @@ private:
 };
 
 // Heat pump (Tipologia 2): the capacity and COP grids over one table
-// (pdcDati), and the GUE correction factors (pdcFattoreCorrettivoGUE).
+// (pdcDati), the part-load, load-ratio, GUE and monthly source tables, the
+// temperature limits and the fuel that follows the machine kind.
 class TGeneratorePDCFrame : public TGeneratoreFrameBase {
     Q_OBJECT
 public:
@@ -153,6 +175,8 @@ public:
     bool ActivatePage(bool newlyCreated) override;
     bool HidesDistribution() override;
     int GetAllowedServices() override { return 7; }
+    // Remembers the last fuel other than electricity.
+    void ShowFuel(const Variant &fuel) override;
     void LoadPerformanceData();
     // Writes the grids into the row; runs whenever the row is posted,
     // inserted rows included.
@@ -160,23 +184,53 @@ public:
     // The default GUE factors of the operation, asked first when the table
     // holds values of the user's own.
     void ApplicaFattoriGUEDefault(bool modulante);
+    // The controls that follow the pump kind, the machine kind, the
+    // operation, the services and the correction choices.
+    void AggiornaControlli();
 
-    QTableWidget *ViewPotenza = nullptr, *ViewCOP = nullptr;
-    // Asks a temperature (caption, label, in out value); false on Cancel. A
-    // dialog unless replaced.
-    std::function<bool(const QString &caption, const QString &label, double &value)> AskNumber;
+    // Grid commands.
+    void btnNuovaTfPLRClick();
+    void btnEditPLRClick();
+    void btnEliminaTfPLRClick();
+    void btnNuovoFCaricoClick();
+    void btnEditFCaricoClick();
+    void EliminaFCaricoClick();
+    void btnImpostaAlbedoClick();
+
+    QTableWidget *ViewPotenza = nullptr, *ViewCOP = nullptr, *ViewPLR = nullptr, *ViewCaricoEndo = nullptr,
+                 *GridCaricoView = nullptr, *GridTfView = nullptr, *ViewEER = nullptr;
+    QTabWidget *tcDati = nullptr, *tcCorrezioni = nullptr;
+    QWidget *tabPLR = nullptr, *tabFattore = nullptr, *tabCaricoEndo = nullptr, *tabGUE = nullptr;
+    QWidget *pnlTf = nullptr, *pnlFCmin = nullptr, *pnlSorgente = nullptr, *pnlTwEvap = nullptr, *pnlTwCond = nullptr,
+            *pnlFattoreCorrettivo = nullptr, *pnlEER = nullptr, *pnlGUE = nullptr;
+    QGroupBox *grpRiscaldamento = nullptr, *grpAcqua = nullptr, *grpPrestazioni = nullptr, *grpRaffrescamento = nullptr;
+    QCheckBox *cbDatiPLRNoti = nullptr, *cbFDichiarato = nullptr, *cbFDichiaratoGUE = nullptr;
+    QLineEdit *edTProg = nullptr;
+    const Variant &CombustibileRicordato() const { return ricordato_; }
 
 protected:
     void RecordChanged() override;
     void StateChanged() override;
+    void FieldChanged(const db::TField &field) override;
 
 private:
     void ShowGrids();
+    void ShowTables();
     void GridEdited(QTableWidget *grid, int row, int column);
+    void TableEdited(QTableWidget *grid, int row, int column);
     double ChiediTemperatura(const QString &caption, const QString &label, double value);
+    void Modifica();
     int FocusedColumn() const;
     int FocusedRow() const;
     generatori::TPrestazioniPDC tabella_;
+    generatori::TDatiPLR plr_;
+    generatori::TFattoriCaricoEndo endo_;
+    generatori::TFattoriGUE gue_{};
+    std::array<generatori::TCella, 12> tf_{};
+    std::array<generatori::TCella, 4> eer_{};
+    // The tables the user changed since they were read: only those are written.
+    bool plrCambiati_ = false, endoCambiati_ = false, gueCambiati_ = false, tfCambiati_ = false, eerCambiati_ = false;
+    Variant ricordato_;
     bool loading_ = false;
 };
 
@@ -188,15 +242,31 @@ public:
     bool HidesDistribution() override { return false; }
     void LoadTables();
     void SaveTables();
+    bool ActivatePage(bool newlyCreated) override;
+    // The curve's commands on the focused row (row 0 when none).
+    void btnNuovaTcClick();
+    void btnEditTcClick();
+    void btnEliminaTcClick();
+    // A Stirling engine is offered the typical-day profile only.
+    void AggiornaMetodi();
+    // The curve type and the curve tab by the method.
+    void AggiornaCurva();
+    const generatori::TCurvaCogeneratore &Curva() const { return curva_; }
+
     QTableWidget *ViewCarico = nullptr, *ViewProfilo = nullptr;
-    QComboBox *cbTipoMotore = nullptr, *cbMetodoCogen = nullptr;
+    QComboBox *cbTipoMotore = nullptr, *cbMetodoCogen = nullptr, *cbTipoCurva = nullptr;
+    QLabel *lblTipoCurva = nullptr;
+    QTabWidget *tcTabelle = nullptr;
+    QPushButton *btnNuovaTc = nullptr, *btnEditTc = nullptr, *btnEliminaTc = nullptr;
 
 protected:
     void RecordChanged() override;
     void StateChanged() override;
+    void FieldChanged(const db::TField &field) override;
 
 private:
     void ShowTables();
+    int RigaCorrente() const;
     generatori::TCurvaCogeneratore curva_;
     generatori::TProfiloOrario profilo_{};
     bool loading_ = false;

@@ -23,6 +23,7 @@ TSoggettoFrameBase::TSoggettoFrameBase(QWidget *owner) : TPageBase(owner)
     outer->addWidget(pnlDati);
     outer->addStretch(1);
     auto *grid = new QGridLayout(pnlDati);
+    DatiLayout = grid;
     int row = 0;
     auto line = [&](const QString &caption, QLineEdit *&editor, const char *name, int width, QLabel **label = nullptr) {
         auto *l = new QLabel(caption, pnlDati);
@@ -51,6 +52,10 @@ TSoggettoFrameBase::TSoggettoFrameBase(QWidget *owner) : TPageBase(owner)
     line("Città", dbedCitta, "dbedCitta", kWideEditor);
     line("Provincia", dbedProvincia, "dbedProvincia", 80);
     line("Telefono", dbedTelefono, "dbedTelefono", kCodeEditor);
+    line("Fax", dbedFax, "dbedFax", kCodeEditor);
+    line("Mobile", dbedCellulare, "dbedCellulare", kCodeEditor);
+    line("PEC", dbedPEC, "dbedPEC", kWideEditor);
+    line("Mail", dbedMail, "dbedMail", kWideEditor);
     grid->setColumnStretch(2, 1);
     dbedCognome->setMaxLength(200);
     dbedNome->setMaxLength(200);
@@ -67,6 +72,10 @@ TSoggettoFrameBase::TSoggettoFrameBase(QWidget *owner) : TPageBase(owner)
     Bind(dbedCitta, "Comune");
     Bind(dbedProvincia, "Provincia");
     Bind(dbedTelefono, "Telefono");
+    Bind(dbedFax, "Fax");
+    Bind(dbedCellulare, "Cellulare");
+    Bind(dbedPEC, "PEC");
+    Bind(dbedMail, "Mail");
     connect(dbcbTipo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
             [this](int) { dbcbTipoPropertiesEditValueChanged(); });
     DataSource.OnUpdateData = [](db::TDataSource &source) {

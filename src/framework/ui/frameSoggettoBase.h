@@ -1,10 +1,11 @@
 #pragma once
 // The page of one subject: a natural person (surname and name) or a company
-// (its name alone), with tax code, VAT number, address and telephone.
+// (its name alone), with tax code, VAT number, address and contacts.
 
 #include "framework/ui/framePageBase.h"
 
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 
@@ -20,7 +21,9 @@ public:
     QComboBox *dbcbTipo;
     QLabel *lblTipo, *lblCognome, *lblNome;
     QLineEdit *dbedCognome, *dbedNome, *dbedCodFiscale, *dbedPartitaIVA, *dbedIndirizzo, *dbedCivico, *dbedCAP,
-        *dbedCitta, *dbedProvincia, *dbedTelefono;
+        *dbedCitta, *dbedProvincia, *dbedTelefono, *dbedFax, *dbedCellulare, *dbedPEC, *dbedMail;
+    // The layout of pnlDati, for the pages that add rows under the base's.
+    QGridLayout *DatiLayout = nullptr;
 
     // The two kinds of the look-up box: "Persona fisica" (True), "Società" (False).
     virtual void FillKinds();

@@ -19,11 +19,13 @@
 #include "archives/ui/frmArchiveCombustibili.h"
 #include "framework/ui/Dialogs.h"
 #include "framework/ui/frmMain.h"
+#include "engine/envelope/KelvoEngine.h"
 #include "lib/db/GenUtilsData.h"
 
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -556,6 +558,235 @@ private slots:
         g.Post();
     }
 
+    void heatPumpTablesLimitsAndFuel()
+    {
+        Program program;
+        Finestra f;
+        QVERIFY(f.form);
+        const int id = f.Generatore(2, "Pompa di calore");
+        QVERIFY(id > 0);
+        // A stored load-ratio table with its full-load column only.
+        db::TDataSet &g = f.doc->GeneratoriTermici;
+        db::ExecSQLParams(f.doc->Connection,
+                          "UPDATE GeneratoriTermici SET pdcFattoreCorrettivoEndo = ?, TipoPompa = 0, "
+                          "pdcTipoMacchina = 2, Combustibile = 777 WHERE ID = ?",
+                          Variant::Array({"<x><item><CR>1</CR><Cd>1</Cd><P>2.5</P></item></x>", id}));
+        db::RequeryDataSet(g);
+        QVERIFY(g.Locate("ID", id));
+        test::TestProgram::Settle();
+        auto *p = f.Dettaglio<TGeneratorePDCFrame>();
+        QVERIFY(p);
+        std::deque<double> valori;
+        p->AskNumber = [&](const QString &, const QString &, double &v) {
+            if (valori.empty()) return false;
+            v = valori.front();
+            valori.pop_front();
+            return true;
+        };
+
+        // The machine kind: the fuel goes to electricity and comes back.
+        QCOMPARE(p->tcDati->tabText(1), QString("Dati GUE"));
+        QVERIFY(!p->tabGUE->isHidden() || p->tcCorrezioni->isTabVisible(p->tcCorrezioni->indexOf(p->tabGUE)));
+        g.Edit();
+        g.FieldByName("pdcTipoMacchina").SetValue(0);
+        QCOMPARE(f.Campo("Combustibile").AsInteger(), 0);
+        QCOMPARE(p->tcDati->tabText(1), QString("Dati COP"));
+        g.FieldByName("pdcTipoMacchina").SetValue(1);
+        QCOMPARE(f.Campo("Combustibile").AsInteger(), 777);
+        QVERIFY(p->tcCorrezioni->isTabVisible(p->tcCorrezioni->indexOf(p->tabCaricoEndo)));
+        QVERIFY(!p->tcCorrezioni->isTabVisible(p->tcCorrezioni->indexOf(p->tabGUE)));
+
+        // Load ratios: a new one goes before the full-load column, which stays.
+        QCOMPARE(p->ViewCaricoEndo->columnCount(), 1);
+        QVERIFY(!(p->ViewCaricoEndo->item(0, 0)->flags() & Qt::ItemIsEditable));
+        valori = {0.5, 0.5};
+        p->findChild<QPushButton *>("btnNuovoFCarico")->click();
+        p->findChild<QPushButton *>("btnNuovoFCarico")->click();
+        QVERIFY2(f.messaggi.value(0).startsWith("Fattore di carico già presente"), qPrintable(f.messaggi.join("|")));
+        QCOMPARE(p->ViewCaricoEndo->columnCount(), 2);
+        QCOMPARE(p->ViewCaricoEndo->horizontalHeaderItem(0)->text(), QString("0,5"));
+        p->ViewCaricoEndo->setCurrentCell(0, 1);
+        p->findChild<QPushButton *>("EliminaFCarico")->click();
+        QVERIFY2(f.messaggi.value(1).startsWith("Non è possibile eliminare questa colonna"), qPrintable(f.messaggi.join("|")));
+        p->findChild<QPushButton *>("btnEditFCarico")->click();
+        QVERIFY2(f.messaggi.value(2).startsWith("Non è possibile modificare questa colonna"), qPrintable(f.messaggi.join("|")));
+        p->ViewCaricoEndo->item(0, 0)->setText("0,8");
+        f.messaggi.clear();
+
+        // Monthly source temperatures: one value for every month.
+        g.FieldByName("TipoPompa").SetValue(3);
+        QVERIFY(!p->pnlTf->isHidden());
+        QVERIFY(p->pnlSorgente->isHidden());
+        valori = {12};
+        p->findChild<QPushButton *>("btnImpostaAlbedo")->click();
+        QCOMPARE(p->GridTfView->item(0, 11)->text().replace(',', '.'), QString("12.0"));
+
+        // Limits: TOL raises what is below it; the bivalent temperature is both cut-offs.
+        g.FieldByName("pdcTOL").SetValue(-7);
+        g.FieldByName("pdcTOffh").SetValue(-10);
+        QCOMPARE(f.Campo("pdcTOffh").AsFloat(), -7.0);
+        g.FieldByName("pdcTOffh").SetValue(15);
+        g.FieldByName("pdcTBivalente").SetValue(-3);
+        QCOMPARE(f.Campo("pdcTCutoffMinh").AsFloat(), -3.0);
+        QCOMPARE(f.Campo("pdcTCutoffMinw").AsFloat(), -3.0);
+        g.FieldByName("pdcTOffh").SetValue(-5);
+        QCOMPARE(f.Campo("pdcTCutoffMinh").AsFloat(), -5.0);
+        g.FieldByName("pdcTCutoffMinw").SetValue(-20);
+        QCOMPARE(f.Campo("pdcTCutoffMinw").AsFloat(), -7.0);
+        g.Post();
+
+        const auto endo = editor::generatori::TFattoriCaricoEndo::Leggi(
+            editor::generatori::DocumentoDaCampo(g, "pdcFattoreCorrettivoEndo")->EnsureRoot());
+        QCOMPARE(endo.Colonne.size(), size_t(2));
+        QCOMPARE(endo.Colonne[0].CR, 0.5);
+        QCOMPARE(endo.Colonne[0].Cd.value_or(-1), 0.8);
+        QCOMPARE(endo.Colonne[1].P.value_or(-1), 2.5);
+        engine::TUNIMonthValues mesi {};
+        engine::StrToMonthlyW5B(f.Campo("pdcTf").AsString(), mesi);
+        QCOMPARE(mesi[1], 12.0);
+        QCOMPARE(mesi[12], 12.0);
+
+        // Absorption: a GUE table typed by the user is not replaced without asking.
+        g.Edit();
+        g.FieldByName("pdcTipoMacchina").SetValue(2);
+        g.FieldByName("pdcFattoreCorrettivoDichiarato").SetValue(true);
+        QVERIFY(p->tcCorrezioni->isTabVisible(p->tcCorrezioni->indexOf(p->tabGUE)));
+        p->ViewCOP->setFocus();
+        p->GridCaricoView->item(0, 0)->setText("0,5");
+        f.risposta = QMessageBox::No;
+        p->ApplicaFattoriGUEDefault(true);
+        QCOMPARE(f.messaggi.size(), 1);
+        QCOMPARE(p->GridCaricoView->item(0, 0)->text().replace(',', '.'), QString("0.5"));
+        f.risposta = QMessageBox::Yes;
+        p->ApplicaFattoriGUEDefault(true);
+        QCOMPARE(p->GridCaricoView->item(0, 0)->text().replace(',', '.'), QString("0.72"));
+        g.Post();
+        const auto gue = editor::generatori::LeggiFattoriGUE(
+            editor::generatori::DocumentoDaCampo(g, "pdcFattoreCorrettivoGUE")->EnsureRoot());
+        QCOMPARE(gue[0].value_or(0), 0.72);
+        QCOMPARE(gue[9].value_or(0), 1.0);
+    }
+
+    void heatPumpPartLoadData()
+    {
+        Program program;
+        Finestra f;
+        QVERIFY(f.form);
+        QVERIFY(f.Generatore(2, "Pompa di calore") > 0);
+        auto *p = f.Dettaglio<TGeneratorePDCFrame>();
+        QVERIFY(p);
+        std::deque<double> valori {7, -7, 2, 2};
+        p->AskNumber = [&](const QString &, const QString &, double &v) {
+            if (valori.empty()) return false;
+            v = valori.front();
+            valori.pop_front();
+            return true;
+        };
+        db::TDataSet &g = f.doc->GeneratoriTermici;
+        g.Edit();
+        g.FieldByName("TipoPompa").SetValue(1);
+        g.FieldByName("pdcTipoMacchina").SetValue(0);
+        QVERIFY(!p->cbDatiPLRNoti->isHidden());
+        g.FieldByName("pdcDatiPLRNoti").SetValue(true);
+        QVERIFY(p->tcCorrezioni->isTabVisible(p->tcCorrezioni->indexOf(p->tabPLR)));
+        // Only electric machines of the air and water/water kinds offer it.
+        g.FieldByName("TipoPompa").SetValue(2);
+        QVERIFY(p->cbDatiPLRNoti->isHidden());
+        QVERIFY(p->tcCorrezioni->isTabVisible(p->tcCorrezioni->indexOf(p->tabFattore)));
+        g.FieldByName("TipoPompa").SetValue(5);
+        for (int i = 0; i < 4; ++i) p->findChild<QPushButton *>("btnNuovaTfPLR")->click();
+        QVERIFY2(f.messaggi.value(0).startsWith("Temperatura già presente"), qPrintable(f.messaggi.join("|")));
+        QCOMPARE(p->ViewPLR->columnCount(), 3);
+        QCOMPARE(p->ViewPLR->horizontalHeaderItem(0)->text(), QString("-7,0"));
+        p->ViewPLR->item(0, 2)->setText("88");
+        p->ViewPLR->item(2, 2)->setText("3,1");
+        Digita(p->edTProg, "-5");
+        g.Post();
+        const auto plr =
+            editor::generatori::TDatiPLR::Leggi(editor::generatori::DocumentoDaCampo(g, "pdcDatiPLR")->EnsureRoot());
+        QCOMPARE(plr.Colonne.size(), size_t(3));
+        QCOMPARE(plr.Colonne[2].tf, 7.0);
+        QCOMPARE(plr.Colonne[2].PLR.value_or(-1), 88.0);
+        QCOMPARE(plr.Colonne[2].COP.value_or(-1), 3.1);
+        QCOMPARE(plr.Tprog.value_or(0), -5.0);
+        QCOMPARE(p->ViewPLR->item(2, 2)->text().replace(',', '.'), QString("3.100"));
+    }
+
+    void theExclusionFromTheChecksFollowsTheGeneralData()
+    {
+        Program program;
+        Finestra f;
+        QVERIFY(f.form);
+        QVERIFY(f.doc->ControlMetodoCalcolo().IsDM2015());
+        db::TDataSet &dg = f.doc->DatiGenerali;
+        struct Caso {
+            int tipologia, verifica, intervento;
+            bool visibile;
+        };
+        const Caso casi[] = {{1, 1, 2, true}, {1, 1, 1, false}, {1, 0, 2, false}, {2, 1, 3, true},
+                             {3, 1, 2, false}, {4, 1, 2, false}, {6, 1, 2, false}, {7, 1, 2, false}};
+        int n = 0;
+        for (const Caso &c : casi) try {
+            dg.Edit();
+            dg.FieldByName("TipoVerifica").SetValue(c.verifica);
+            dg.FieldByName("TipoIntervento").SetValue(c.intervento);
+            dg.Post();
+            QVERIFY(f.Generatore(c.tipologia, qPrintable(QString("Generatore %1").arg(++n))) > 0);
+            TGeneratoreFrame *h = f.Host();
+            QVERIFY(h);
+            auto *p = qobject_cast<TGeneratoreFrameBase *>(h->MultiPage->CurrentPage());
+            QVERIFY(p);
+            QVERIFY2(p->cbEscludi->isVisibleTo(p) == c.visibile, qPrintable(QString::number(c.tipologia)));
+            if (!c.visibile) continue;
+            // Ticked, it is stored with the generator.
+            p->cbEscludi->click();
+            QVERIFY(p->cbEscludi->isChecked());
+            QCOMPARE(f.doc->GeneratoriTermici.State(), db::dsEdit);
+            f.doc->GeneratoriTermici.Post();
+            QVERIFY(f.Campo("Escludi").AsBoolean());
+            // The general tab's own fields are stored too.
+            Digita(p->edModello, "Modello X");
+            Digita(p->edMarca, "Marca Y");
+            QCOMPARE(f.doc->GeneratoriTermici.State(), db::dsEdit);
+            f.doc->GeneratoriTermici.Post();
+            QCOMPARE(f.Campo("Modello").AsString(), std::string("Modello X"));
+            QCOMPARE(f.Campo("Marca").AsString(), std::string("Marca Y"));
+        } catch (const std::exception &e) {
+            QFAIL(e.what());
+        }
+    }
+
+    void theBuildingFieldsOfCombustionAndDistrictHeating()
+    {
+        Program program;
+        Finestra f;
+        QVERIFY(f.form);
+        QVERIFY(f.Generatore(1, "Caldaia") > 0);
+        auto *c = f.Dettaglio<TGeneratoreStandardFrame>();
+        QVERIFY(c);
+        QVERIFY(c->grpEdificio && !c->grpEdificio->isHidden());
+        auto *ubicazione = c->findChild<QComboBox *>("cbUbicazione");
+        ubicazione->setCurrentIndex(ubicazione->findData(3));
+        emit ubicazione->activated(ubicazione->currentIndex());
+        c->findChild<QCheckBox *>("cbNoPerditeCaricoNullo")->click();
+        f.doc->GeneratoriTermici.Post();
+        QCOMPARE(f.Campo("Ubicazione").AsInteger(), 3);
+        QVERIFY(f.Campo("NoPerditeCaricoNullo").AsBoolean());
+
+        QVERIFY(f.Generatore(4, "Teleriscaldamento") > 0);
+        auto *t = f.Dettaglio<TGeneratoreTeleFrame>();
+        QVERIFY(t);
+        t->findChild<QCheckBox *>("cbteleCertificazione")->click();
+        Digita(t->findChild<QLineEdit *>("edteleProtocollo"), "PR-2026/15");
+        f.doc->GeneratoriTermici.Post();
+        QVERIFY(f.Campo("teleCertificazione").AsBoolean());
+        QCOMPARE(f.Campo("teleProtocollo").AsString(), std::string("PR-2026/15"));
+
+        // Outside a document the group is not there to see.
+        TGeneratoreStandardFrame archivio;
+        QVERIFY(archivio.grpEdificio && archivio.grpEdificio->isHidden());
+    }
+
     void cogeneratorStirlingAndResidentialProfile()
     {
         Program program;
@@ -578,6 +809,99 @@ private slots:
         for (const auto &c : profilo) somma += c.value_or(0);
         QCOMPARE(somma, 100.0);
         QCOMPARE(p->ViewProfilo->item(6, 0)->text().replace(',', '.'), QString("13.9"));
+    }
+
+    void cogeneratorCurveCommandsAndTheFullLoadRow()
+    {
+        Program program;
+        Finestra f;
+        QVERIFY(f.form);
+        QVERIFY(f.Generatore(3, "Cogeneratore") > 0);
+        auto *p = f.Dettaglio<TGeneratoreCogenFrame>();
+        QVERIFY(p);
+        db::TDataSet &g = f.doc->GeneratoriTermici;
+
+        // The curve tab and its type only for the typical-day method with a variable-load curve.
+        g.Edit();
+        g.FieldByName("cgTipo").SetValue(0);
+        g.FieldByName("cgMetodo").SetValue(0);
+        QVERIFY(!p->tcTabelle->isTabVisible(0));
+        QVERIFY(p->cbTipoCurva->isHidden());
+        g.FieldByName("cgMetodo").SetValue(1);
+        QVERIFY(!p->cbTipoCurva->isHidden());
+        QVERIFY(!p->tcTabelle->isTabVisible(0));
+        g.FieldByName("cgMetodoCurvaPrestazionale").SetValue(1);
+        QVERIFY(p->tcTabelle->isTabVisible(0));
+        QCOMPARE(p->cbMetodoCogen->count(), 2);
+
+        // Rows: ten at most, no load factor twice, the full-load row stays.
+        std::deque<double> valori {100, 50, 50, 30, 40, 60, 70, 80, 90, 20, 10, 5};
+        p->AskNumber = [&](const QString &, const QString &, double &v) {
+            if (valori.empty()) return false;
+            v = valori.front();
+            valori.pop_front();
+            return true;
+        };
+        auto *nuova = p->findChild<QPushButton *>("btnNuovaTc");
+        nuova->click();
+        nuova->click();
+        nuova->click();
+        QVERIFY2(f.messaggi.value(0).startsWith("Fattore di carico già presente"), qPrintable(f.messaggi.join("|")));
+        QCOMPARE(p->ViewCarico->rowCount(), 2);
+        for (int i = 0; i < 8; ++i) nuova->click();
+        QCOMPARE(p->ViewCarico->rowCount(), 10);
+        nuova->click();
+        QCOMPARE(p->ViewCarico->rowCount(), 10);
+        QVERIFY2(f.messaggi.value(1).startsWith("Non è possibile inserire ulteriori righe"), qPrintable(f.messaggi.join("|")));
+        QCOMPARE(valori.size(), size_t(1));  // the eleventh row was refused before asking
+        p->ViewCarico->setCurrentCell(0, 0);
+        p->findChild<QPushButton *>("btnEliminaTc")->click();
+        QVERIFY2(f.messaggi.value(2).startsWith("Non è possibile eliminare la riga relativa al pieno carico"), qPrintable(f.messaggi.join("|")));
+        QCOMPARE(p->ViewCarico->rowCount(), 10);
+        p->ViewCarico->setCurrentCell(9, 0);
+        f.risposta = QMessageBox::Yes;
+        p->findChild<QPushButton *>("btnEliminaTc")->click();
+        QCOMPARE(p->ViewCarico->rowCount(), 9);
+
+        // The full-load row follows the powers; Pp only with an efficiency.
+        g.FieldByName("ReCog").SetValue(0);
+        g.FieldByName("PotenzaElettrica").SetValue(20.004);
+        QCOMPARE(p->Curva().Righe[0].Pel.value_or(-1), 20.0);
+        QVERIFY(!p->Curva().Righe[0].Pp);
+        g.FieldByName("ReCog").SetValue(25);
+        QCOMPARE(p->Curva().Righe[0].Pp.value_or(-1), 80.0);
+        g.FieldByName("RTU100").SetValue(50);
+        g.FieldByName("Potenza").SetValue(30);
+        QCOMPARE(p->Curva().Righe[0].Pter.value_or(-1), 30.0);
+        QCOMPARE(p->Curva().Righe[0].Pp.value_or(-1), 60.0);
+        QVERIFY(!p->Curva().Righe[1].Pel);
+        g.Post();
+        const auto curva = editor::generatori::TCurvaCogeneratore::Leggi(
+            editor::generatori::DocumentoDaCampo(g, "cgCurvaPrestazionale")->EnsureRoot());
+        QCOMPARE(curva.Righe.size(), size_t(9));
+        QCOMPARE(curva.Righe[0].FCel.value_or(-1), 100.0);
+        QCOMPARE(curva.Righe[0].Pp.value_or(-1), 60.0);
+
+        // A Stirling engine is offered the typical-day profile alone.
+        g.Edit();
+        p->cbTipoMotore->setCurrentIndex(p->cbTipoMotore->findData(2));
+        emit p->cbTipoMotore->activated(p->cbTipoMotore->currentIndex());
+        QCOMPARE(p->cbMetodoCogen->count(), 1);
+        QCOMPARE(p->cbMetodoCogen->currentText(), QString("Profilo del giorno tipo mensile"));
+
+        g.Post();
+
+        // Twenty stored hours fill hours 1 to 20; the others read "-".
+        std::string profilo = "<Document>";
+        for (int h = 1; h <= 20; ++h) profilo += "<item>5</item>";
+        const int id = g.FieldByName("ID").AsInteger();
+        db::ExecSQLParams(f.doc->Connection, "UPDATE GeneratoriTermici SET cgpwh = ? WHERE ID = ?",
+                          Variant::Array({profilo + "</Document>", id}));
+        db::RequeryDataSet(g);
+        QVERIFY(g.Locate("ID", id));
+        test::TestProgram::Settle();
+        QCOMPARE(p->ViewProfilo->item(19, 0)->text().replace(',', '.'), QString("5.0"));
+        for (int h = 20; h < 24; ++h) QCOMPARE(p->ViewProfilo->item(h, 0)->text(), QString("-"));
     }
 };
 
