@@ -39,10 +39,11 @@ TMaterialeFrame::TMaterialeFrame(QWidget *owner) : TPageBase(owner)
     auto *grid = new QGridLayout;
     outer->addLayout(grid);
     int row = 0;
+    // The thermal editors are named as the data checks point at them.
     auto numero = [&](const QString &caption, TqxDBCurrencyEdit *&e, const char *field, int decimals,
-                      const QString &unit, QGridLayout *g, int &r) {
+                      const QString &unit, QGridLayout *g, int &r, const char *name) {
         e = new TqxDBCurrencyEdit(Content());
-        e->setObjectName(QString("ed") + field);
+        e->setObjectName(name);
         e->SetDecimalPlaces(decimals);
         e->setFixedWidth(120);
         e->SetDataBinding(DataSource, field);
@@ -81,12 +82,12 @@ TMaterialeFrame::TMaterialeFrame(QWidget *owner) : TPageBase(owner)
     modi->addWidget(rbConduttanza);
     modi->addStretch(1);
     grid->addLayout(modi, row++, 0, 1, 3);
-    numero("Conduttività", edLambda, "Lambda", 4, "W/mK", grid, row);
-    numero("Conduttanza", edConduttanza, "Conduttanza", 3, "W/m²K", grid, row);
-    numero("Spessore", edSpessore, "Spessore", 3, "cm", grid, row);
-    numero("Densità", edDensita, "Densita", 2, "kg/m³", grid, row);
-    numero("Calore specifico", edCaloreSpecifico, "CaloreSpecifico", 0, "J/kgK", grid, row);
-    numero("Fattore di resistenza al vapore", edMu, "Mu", 0, "", grid, row);
+    numero("Conduttività", edLambda, "Lambda", 4, "W/mK", grid, row, "ceConduttivita");
+    numero("Conduttanza", edConduttanza, "Conduttanza", 3, "W/m²K", grid, row, "ceConduttanza");
+    numero("Spessore", edSpessore, "Spessore", 3, "cm", grid, row, "ceSpessore");
+    numero("Densità", edDensita, "Densita", 2, "kg/m³", grid, row, "ceDensita");
+    numero("Calore specifico", edCaloreSpecifico, "CaloreSpecifico", 0, "J/kgK", grid, row, "ceCaloreSpecifico");
+    numero("Fattore di resistenza al vapore", edMu, "Mu", 0, "", grid, row, "ceMu");
 
     pnlVentilazione = new QWidget(Content());
     auto *vent = new QHBoxLayout(pnlVentilazione);

@@ -6,6 +6,8 @@
 
 #include "framework/ui/frmArchiveBase.h"
 
+#include <QString>
+
 #include <memory>
 
 namespace kelvo::archives::ui {
@@ -17,6 +19,16 @@ class TArchiveMaterialiForm : public framework::ui::TArchiveFormBase {
 public:
     explicit TArchiveMaterialiForm(QWidget *owner = nullptr);
     ~TArchiveMaterialiForm() override;
+
+    // Modal on the document: with a material ID other than -1 only the
+    // document's materials, on that material, with the control of the path
+    // (names joined by ".") focused; with -1 the archive as the commands open
+    // it. Afterwards the document's materials are read again.
+    bool Execute(framework::TDocumentBase *document, int IDMateriale, const std::string &Percorso = {});
+    using TArchiveFormBase::Execute;
+    // Focuses the control of the path on the page of the material with that
+    // ID; a missing part focuses nothing.
+    void FocusControl(int ID, const QString &Percorso);
 
     std::string GetTableName() override { return "Materiali"; }
     db::TDataSet *GetSourceDataSet(int source) override;
@@ -39,6 +51,9 @@ protected:
 private:
     std::unique_ptr<db::TQXQuery> documento_;
     bool pageRegistered_ = false;
+    bool documentOnly_ = false;
+    int focusID_ = 0;
+    QString focusPath_;
 };
 
 } // namespace kelvo::archives::ui
