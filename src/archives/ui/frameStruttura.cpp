@@ -1,5 +1,7 @@
 #include "archives/ui/frameStruttura.h"
 
+#include "archives/dmArchiveData.h"
+
 #include "framework/DiagrammaGlaser.h"
 
 #include "archives/ui/dlgGlaser.h"
@@ -343,6 +345,16 @@ void TStrutturaFrame::UpdateCalculatedValues(bool keepU)
     ricalcolo_ = false;
 }
 
+namespace {
+
+QColor ColoreScurito(const QColor &c)
+{
+    const TColor t = ScaleColor(TColor(c.red() | (c.green() << 8) | (c.blue() << 16)), 0.93);
+    return QColor(t & 0xFF, (t >> 8) & 0xFF, (t >> 16) & 0xFF);
+}
+
+} // namespace
+
 void TStrutturaFrame::FillLayerGrid()
 {
     db::TDataSet *ds = Strutture();
@@ -363,11 +375,15 @@ void TStrutturaFrame::FillLayerGrid()
             s.Spessore.IsNullOrEmpty() ? QString() : FormatFloat(TDisplayFormat{true, 1, 3}, s.Spessore.AsFloat()));
         rr->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         sp->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        const QColor fondo = s.IsSurface() ? QColor(240, 255, 255) : GridStrati->palette().color(QPalette::Base);
         for (QTableWidgetItem *it : {d, rr, sp}) {
             it->setFlags(it->flags() & ~Qt::ItemIsEditable);
-            if (s.IsSurface()) it->setBackground(QColor(240, 255, 255));
+            it->setBackground(fondo);
         }
         if (editable && s.SpessoreModificabile()) sp->setFlags(sp->flags() | Qt::ItemIsEditable);
+        // What cannot be edited is drawn a little darker.
+        for (QTableWidgetItem *it : {d, rr, sp})
+            if (!(it->flags() & Qt::ItemIsEditable)) it->setBackground(ColoreScurito(fondo));
         GridStrati->setItem(i, 0, d);
         GridStrati->setItem(i, 1, rr);
         GridStrati->setItem(i, 2, sp);

@@ -148,6 +148,12 @@ void TArchiveMaterialiForm::AfterCopyRecord(db::TDataSet &source, db::TDataSet &
     if (target.FieldByName("Tipo").AsInteger() == kTipoMateriale) CopyMaterialHatch(source, target);
 }
 
+bool TArchiveMaterialiForm::SkipsFolderInCopy(db::TDataSet &source)
+{
+    return source.FieldByName("Tipo").AsInteger() != kTipoMateriale &&
+           QString::fromStdString(source.FieldByName("Nome").AsString()).compare("Norme UNI", Qt::CaseInsensitive) == 0;
+}
+
 int TArchiveMaterialiForm::TreeGetImageIndex(const TDBVirtualNode *node)
 {
     if (!node) return -1;

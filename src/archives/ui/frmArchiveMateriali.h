@@ -41,6 +41,8 @@ public:
     bool ConfirmDelete() override;
     void UpdateCommands() override;
     void AfterCopyRecord(db::TDataSet &source, db::TDataSet &target) override;
+    // The base archive's "Norme UNI" folders are never reproduced in the user archive.
+    bool SkipsFolderInCopy(db::TDataSet &source) override;
     void SetupTree() override;
 
     static int TreeGetImageIndex(const framework::TDBVirtualNode *node);

@@ -172,6 +172,12 @@ private slots:
         QCOMPARE(page->GridStrati->rowCount(), 5);
         QCOMPARE(page->GridStrati->item(0, 0)->text(), QString(kResistenzaInterna));
         QCOMPARE(page->GridStrati->item(2, 0)->text(), QString("Laterizio"));
+        // Only a layer's thickness is edited; the rest is darker, the surfaces from their own colour.
+        const QColor base = page->GridStrati->palette().color(QPalette::Base);
+        QCOMPARE(page->GridStrati->item(2, 2)->background().color(), base);
+        QCOMPARE(page->GridStrati->item(2, 0)->background().color(),
+                 QColor(qRound(base.red() * 0.93), qRound(base.green() * 0.93), qRound(base.blue() * 0.93)));
+        QCOMPARE(page->GridStrati->item(0, 1)->background().color(), QColor(223, 237, 237));
         const double R = 0.13 + 0.015 / 0.7 + 0.25 / 0.25 + 1 / 5.423 + 0.04;
         QCOMPARE(page->ceUCalcolata->text(), FormatFloat(TDisplayFormat{true, 3, 3}, 1 / R));
         QCOMPARE(page->ceMassa->text(), FormatFloat(TDisplayFormat{true, 2, 2}, 200.0));
