@@ -31,6 +31,7 @@
 #include <filesystem>
 #include "engine/core/Utils.h"
 #include "framework/ui/Dialogs.h"
+#include "framework/ui/DBVirtualTreeView.h"
 #include "framework/ui/dlgInput.h"
 #include "framework/ui/qxEdit.h"
 #include "lib/db/GenUtilsData.h"
@@ -218,6 +219,35 @@ private slots:
         QVERIFY(db::SQLHasRecords("SELECT ID FROM Strutture_Strati WHERE ID_Struttura = ? AND Posizione = 4 AND "
                                   "ID_Materiale = ?", c, Variant::Array({parete, l2})));
         QCOMPARE(page->GridStrati->rowCount(), 6);
+        // A material dragged from the import window: refused over the outer surface row, accepted and
+        // highlighted over a layer, dropped there as a new layer at that row.
+        {
+            QVERIFY(importa->GetTree()->UserFocus(importa->GetTree()->Data().FindNodeByKey(l1)));
+            framework::ui::TDBVirtualTreeMimeData dati(nullptr, Variant(l1));
+            QTableWidget *g = page->GridStrati;
+            auto punto = [g](int row) { return g->visualItemRect(g->item(row, 0)).center(); };
+            QVERIFY(!page->DropStratoDragOver(&dati, punto(5)));
+            QCOMPARE(page->DragRow(), -1);
+            QMimeData altro;
+            QVERIFY(!page->DropStratoDragOver(&altro, punto(2)));
+            QVERIFY(page->DropStratoDragOver(&dati, punto(2)));
+            QCOMPARE(g->item(2, 0)->background().color(), g->palette().color(QPalette::Highlight));
+            page->DropStratoLeave();
+            QVERIFY(g->item(2, 0)->background().color() != g->palette().color(QPalette::Highlight));
+            QVERIFY(page->DropStratoDrop(&dati, punto(2)));
+            test::TestProgram::Settle();
+            QCOMPARE(db::LookupValue(c, "SELECT Count(*) FROM Strutture_Strati WHERE ID_Struttura = ?", parete).AsInteger(), 5);
+            QCOMPARE(page->GridStrati->rowCount(), 7);
+            QCOMPARE(page->DragRow(), -1);
+            // The dropped layer follows the hovered one and is focused; it goes again for the checks below.
+            QCOMPARE(g->currentRow(), 3);
+            QVERIFY(db::SQLHasRecords("SELECT ID FROM Strutture_Strati WHERE ID_Struttura = ? AND Posizione = 3 AND "
+                                      "ID_Materiale = ?", c, Variant::Array({parete, l1})));
+            const TMessageHandler prima = SetMessageHandler([](const TMessageRequest &) { return QMessageBox::Yes; });
+            page->DeleteLayer();
+            SetMessageHandler(prima);
+            QCOMPARE(db::LookupValue(c, "SELECT Count(*) FROM Strutture_Strati WHERE ID_Struttura = ?", parete).AsInteger(), 4);
+        }
         importa->ReleaseArchive();
         w.btnConfirm->trigger();
         test::TestProgram::Settle();
