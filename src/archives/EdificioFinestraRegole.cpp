@@ -3,9 +3,11 @@
 #include "document/dmDocument.h"
 #include "framework/KelvoUtils.h"
 #include "lib/db/GenUtilsData.h"
+#include "layout/LayoutModel.h"
 #include "lib/util/Exceptions.h"
 
 #include <cmath>
+#include <variant>
 
 namespace kelvo::archives {
 
@@ -42,14 +44,56 @@ Variant LimiteTrasmittanzaFinestra(document::TDocument &doc)
     return r.IsEmpty() ? Variant::Null() : r;
 }
 
+bool IsFinestraNelDisegno(const layout::TKelvoManager &manager, int windowID)
+{
+    for (int f = 0; f < manager.GetFloorCount(); ++f) {
+        const layout::TKelvoFloor &floor = manager.GetFloor(f);
+        for (int r = 0; r < floor.GetRoomCount(); ++r) {
+            const layout::TKelvoRoom &room = floor.GetRoom(r);
+            for (int i = 0; i < room.GetWallSegmentCount(); ++i) {
+                const layout::TKelvoWallSegment segment = room.GetWallSegment(i);
+                if (!segment.Parete) continue;
+                for (const layout::TKelvoWallItem &item : segment.Parete->GetItems(segment)) {
+                    if (const auto *w = std::get_if<layout::TKelvoWindow>(&item); w && w->ID_Struttura == windowID)
+                        return true;
+                    if (const auto *d = std::get_if<layout::TKelvoDoor>(&item); d && d->ID_Struttura == windowID)
+                        return true;
+                }
+            }
+            for (int i = 0; i < room.GetRoofCount(); ++i) {
+                const layout::TKelvoRoof *roof = room.GetRoof(i).Tetto;
+                if (!roof) continue;
+                for (int k = 0; k < roof->GetRoofWindowCount(); ++k)
+                    if (roof->GetRoofWindowType(k) == windowID) return true;
+            }
+        }
+    }
+    return false;
+}
+
 bool IsTipologiaBloccata(document::TDocument &doc, int windowID)
 {
+    if (doc.IsCAD()) {
+        // Without its drawing the window may still be placed in it: keep the kind.
+        layout::TKelvoLayoutStorage *storage = doc.LayoutStorage();
+        if (!storage) return true;
+        return IsFinestraNelDisegno(storage->Manager(), windowID);
+    }
     const Variant id = db::LookupValue(doc.Connection,
                                        "SELECT TOP 1 Stanze_Strutture_Serramenti.StructID FROM "
                                        "Stanze_Strutture_Serramenti RIGHT JOIN Finestre ON "
                                        "Stanze_Strutture_Serramenti.StructID = Finestre.ID WHERE Finestre.ID = ?",
                                        windowID);
     return !id.IsNullOrEmpty();
+}
+
+TPannelliFinestra PannelliFinestra(document::TDocument &doc)
+{
+    TPannelliFinestra p;
+    p.Estivo = doc.HasMetodoCalcoloEstivo();
+    p.InfoDiagnosi = (doc.GetTipoCalcolo() & 1) != 0;
+    p.Classe = (doc.GetTipoVerifica() & 1) != 0 && doc.ControlMetodoCalcolo().IsDM2015();
+    return p;
 }
 
 bool PropagaAreeFinestra(document::TDocument &doc, db::TDataSet &f)

@@ -11,6 +11,9 @@
 namespace kelvo::document {
 class TDocument;
 }
+namespace kelvo::layout {
+class TKelvoManager;
+}
 
 namespace kelvo::archives {
 
@@ -27,8 +30,22 @@ bool IsEscludiVisibile(const Variant &tipoVerifica, const Variant &tipoIntervent
 // The window limit of the document's rules (window kind 3); Null without a climatic zone.
 Variant LimiteTrasmittanzaFinestra(document::TDocument &doc);
 
-// The kind list is locked while a room wall (no layout) holds the window.
+// The kind list is locked while the building uses the window: without the
+// layout, while a room wall holds it; with the layout, while an opening of a
+// wall or a window of a roof of the drawing refers to it (locked too when the
+// document has no drawing storage).
 bool IsTipologiaBloccata(document::TDocument &doc, int windowID);
+// The drawing places the window type: a window or door on a wall segment of
+// any room part, or a window of a roof over any room part.
+bool IsFinestraNelDisegno(const layout::TKelvoManager &manager, int windowID);
+
+// What the window page shows only for some documents.
+struct TPannelliFinestra {
+    bool Estivo = false;        // the summer data: a summer calculation method
+    bool InfoDiagnosi = false;  // "Info aggiuntive diagnosi": an energy audit (TipoCalcolo bit 0)
+    bool Classe = false;        // "Classe del serramento": rules of 2015 and TipoVerifica bit 0
+};
+TPannelliFinestra PannelliFinestra(document::TDocument &doc);
 
 // Before the window row is written: when its total, sill or box area
 // changed, the openings' area (total only) and the net area of every wall

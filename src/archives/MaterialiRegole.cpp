@@ -3,6 +3,7 @@
 #include "engine/core/Utils.h"
 
 #include "lib/db/DataSet.h"
+#include "lib/db/GenUtilsData.h"
 
 #include <algorithm>
 #include <cmath>
@@ -76,6 +77,25 @@ void ScriviIntercapedine(db::TDataSet &m, double spessoreCm, int ventilazione, d
     m.FieldByName("Ventilazione").SetAsInteger(ventilazione);
     m.FieldByName("Emissivita").SetAsFloat(emissivita);
     m.FieldByName("Flusso").SetAsInteger(flusso);
+}
+
+std::string SqlMaterialiDocumento(db::TADOConnection &connection, bool scenario)
+{
+    // Named one by one: with "*" the joined row's ID would hide the tree's.
+    std::unique_ptr<db::TQXQuery> q = db::NewSQLQuery(connection, "SELECT * FROM Materiali WHERE 0 = 1");
+    q->Open();
+    std::string colonne = "T.ID AS ID, T.ParentID AS ParentID, T.Nome AS Nome, T.Tipo AS Tipo, T.Posizione AS Posizione";
+    for (const auto &f : q->Fields()) {
+        const std::string &n = f->FieldName();
+        if (n == "ID" || n == "ParentID" || n == "Nome" || n == "Tipo" || n == "Posizione") continue;
+        colonne += ", Materiali.[" + n + "] AS [" + n + "]";
+    }
+    q->Close();
+    return "SELECT " + colonne +
+           ", Materiali.ID AS MatID, Materiali.Nome AS MatNome, Materiali.Tipo AS MatTipo FROM (SELECT 0 AS ID, Null "
+           "AS ParentID, 'Materiali' AS Nome, 1 AS Tipo, 1 AS Posizione FROM DatiGenerali UNION SELECT ID, 0 AS "
+           "ParentID, Nome, 49 AS Tipo, ID AS Posizione FROM Materiali WHERE Scenario = " +
+           std::string(scenario ? "True" : "False") + ") AS T LEFT JOIN Materiali ON T.ID = Materiali.ID ORDER BY T.ParentID";
 }
 
 } // namespace kelvo::archives

@@ -6,8 +6,11 @@
 
 #include "lib/util/Variant.h"
 
+#include <string>
+
 namespace kelvo::db {
 class TDataSet;
+class TADOConnection;
 }
 
 namespace kelvo::archives {
@@ -59,5 +62,11 @@ bool ApplicaCategoria(db::TDataSet &materiale);
 // What the air-gap calculator writes back on OK (the row in edit).
 void ScriviIntercapedine(db::TDataSet &materiale, double spessoreCm, int ventilazione, double emissivita, int flusso,
                          const Variant &conduttanza);
+
+// The materials archive's view of a document: a root row (ID 0, "Materiali",
+// Tipo 1) and under it the document's materials of the project or of the
+// scenarios, each with the columns of its Materiali row and MatID, MatNome,
+// MatTipo; the tree's columns keep their own names.
+std::string SqlMaterialiDocumento(db::TADOConnection &connection, bool scenario);
 
 } // namespace kelvo::archives

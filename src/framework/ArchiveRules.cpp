@@ -238,8 +238,19 @@ int CopyIntoUserArchive(TTreeFormRules &rules, TDBVirtualNode *focused, db::TDat
             shown = int(root.AsInt64());
             std::vector<Variant> keys;
             for (const auto &c : focused->Children()) keys.push_back(c->Key);
-            for (size_t i = 0; i < keys.size(); ++i)
-                if (base.Locate("ID", keys[i])) rules.CopySubtree(focused->Child(int(i)), base, true, -1, root, user);
+            for (size_t i = 0; i < keys.size(); ++i) {
+                if (!base.Locate("ID", keys[i])) continue;
+                TDBVirtualNode *child = focused->Child(int(i));
+                if (!rules.SkipsFolderInCopy(base)) {
+                    rules.CopySubtree(child, base, true, -1, root, user);
+                    continue;
+                }
+                // A folder never reproduced: its contents go under the root.
+                std::vector<Variant> inner;
+                for (const auto &c : child->Children()) inner.push_back(c->Key);
+                for (size_t k = 0; k < inner.size(); ++k)
+                    if (base.Locate("ID", inner[k])) rules.CopySubtree(child->Child(int(k)), base, true, -1, root, user);
+            }
         } else {
             Variant parentID;
             rules.CopyAncestors(focused->Parent(), base, parentID, user);

@@ -109,7 +109,9 @@ void RenameArchiveRecord(TTreeFormRules &rules, db::TDataSet &ds, const std::str
 // "Copia": the focused node of the base archive's tree with its subtree into
 // the user archive, under its ancestors found or made there by name (the
 // whole archive, for the first top-level node, goes under the user archive's
-// root). One transaction on the user archive; rolled back whole on failure.
+// root). Folders the rules skip in copies are left out of the chains, and of
+// a whole-archive copy their contents go under the root. One transaction on
+// the user archive; rolled back whole on failure.
 // Answers the ID to show in the user archive.
 int CopyIntoUserArchive(TTreeFormRules &rules, TDBVirtualNode *focused, db::TDataSet &baseTable,
                         db::TDataSet &userTable);

@@ -401,6 +401,7 @@ void TTreeFormRules::CopyAncestors(TDBVirtualNode *node, TDataSet &source, Varia
     bool hasPositions = target.FindField("Posizione") != nullptr;
     for (const Variant &key : keys) {
         if (!source.Locate("ID", key)) throw EAssertionFailed("Assertion failure (ancestor record) in frmTreeView");
+        if (SkipsFolderInCopy(source)) continue;
         std::string name = source.FieldByName("Nome").AsString();
         std::string sql = "SELECT TOP 1 ID FROM [" + db::GetBaseTableName(target, "ID") + "] " +
                           ParentCondition(targetParentID) + " AND (Nome = ?)";

@@ -91,6 +91,9 @@ public:
     virtual std::string GetNodeTypeFilter(int kind);
     virtual int CopyRecord(db::TDataSet &source, db::TDataSet &target, int position, const Variant &parentID);
     virtual void AfterCopyRecord(db::TDataSet &, db::TDataSet &) {}
+    // A folder (the source's current record) that copies into another archive
+    // never reproduce: its contents take its place in the destination.
+    virtual bool SkipsFolderInCopy(db::TDataSet &) { return false; }
     virtual int CopySubtree(TDBVirtualNode *node, db::TDataSet &source, bool withChildren, int position,
                             const Variant &parentID, db::TDataSet &target);
     virtual int GetNameMaxLength() { return 50; }

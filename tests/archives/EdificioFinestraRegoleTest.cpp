@@ -4,6 +4,7 @@
 
 #include "archives/EdificioFinestraRegole.h"
 
+#include "document/LayoutTestDouble.h"
 #include "editor/EdificioProva.h"
 
 #include <gtest/gtest.h>
@@ -145,6 +146,89 @@ TEST_F(FinestraDocumento, UnaVetrataImportataDueVolteSiCopiaUnaVolta)
     // The same name again: linked, nothing copied.
     EXPECT_EQ(ImportaInDocumento(*doc, *item, kTipoVetrata, doc->Vetrate, nullptr), id);
     EXPECT_EQ(Valore("SELECT Count(*) FROM Tree").AsInteger(), prima + 1);
+}
+
+} // namespace
+
+namespace {
+
+using document::testing::FakeManager;
+using document::testing::FakeStorage;
+
+// A drawing of two floors: a wall on the ground floor holding window 71 and
+// door 72, and a roof over the upper room with the roof window 73.
+void Disegno(FakeManager &m)
+{
+    layout::TKelvoWindow finestra;
+    finestra.ID_Struttura = 71;
+    layout::TKelvoDoor porta;
+    porta.ID_Struttura = 72;
+    layout::TKelvoPonteTermico ponte;
+    ponte.ID_Ponte = 74;
+    document::testing::FakeFloor &terra = m.AddFloor(0);
+    document::testing::FakeFloor &primo = m.AddFloor(3);
+    auto &parete = m.AddWallType(10, 0);
+    parete.Items = {ponte, finestra, porta};
+    m.AddRoom(terra, "Soggiorno", 1).AddWall(parete, 5, 15, 15);
+    auto &camera = m.AddRoom(primo, "Camera", 1);
+    auto &tetto = m.AddRoofType(20);
+    tetto.Windows = {{73, &camera}};
+    camera.Roofs.push_back({&tetto, 20, 24});
+}
+
+TEST(EdificioFinestraRegole, LaFinestraNelDisegno)
+{
+    FakeManager m;
+    Disegno(m);
+    struct Caso {
+        int id;
+        bool usata;
+    } casi[] = {{71, true}, {72, true}, {73, true}, {74, false}, {10, false}, {20, false}, {99, false}};
+    for (const Caso &c : casi) EXPECT_EQ(IsFinestraNelDisegno(m, c.id), c.usata) << c.id;
+    EXPECT_FALSE(IsFinestraNelDisegno(FakeManager(), 71));
+}
+
+TEST_F(FinestraDocumento, ColDisegnoLaTipologiaSegueIlDisegno)
+{
+    const int f = Finestra();
+    Generali({{"CAD", true}});
+    // The rooms' table still holds the window, but only the drawing counts.
+    auto storage = std::make_unique<FakeStorage>();
+    FakeStorage &s = *storage;
+    doc->SetLayoutStorage(std::move(storage));
+    EXPECT_FALSE(IsTipologiaBloccata(*doc, f));
+    Disegno(s.Model);
+    EXPECT_FALSE(IsTipologiaBloccata(*doc, f));
+    s.Model.RoofList.front()->Windows.push_back({f, s.Model.Parts.back().get()});
+    EXPECT_TRUE(IsTipologiaBloccata(*doc, f));
+    // No drawing to look into: the kind stays locked.
+    doc->SetLayoutStorage(nullptr);
+    EXPECT_TRUE(IsTipologiaBloccata(*doc, f));
+}
+
+TEST_F(FinestraDocumento, IPannelliSecondoIlDocumento)
+{
+    struct Caso {
+        Variant estivo, calcolo, verifica, data;
+        bool Estivo, Info, Classe;
+    } casi[] = {
+        {0, 0, 0, editor::testing::kData2016, false, false, false},
+        {1, 0, 0, editor::testing::kData2016, true, false, false},
+        {Variant::Null(), 1, 0, editor::testing::kData2016, false, true, false},
+        {0, 2, 1, editor::testing::kData2016, false, false, true},
+        {0, 3, 3, editor::testing::kData2014, false, true, false},
+        {0, 0, 2, editor::testing::kData2016, false, false, false},
+    };
+    for (const Caso &c : casi) {
+        Generali({{"MetodoCalcoloEstivo", c.estivo},
+                  {"TipoCalcolo", c.calcolo},
+                  {"TipoVerifica", c.verifica},
+                  {"DataApplicazione", c.data}});
+        const TPannelliFinestra p = PannelliFinestra(*doc);
+        EXPECT_EQ(p.Estivo, c.Estivo);
+        EXPECT_EQ(p.InfoDiagnosi, c.Info);
+        EXPECT_EQ(p.Classe, c.Classe) << c.verifica.AsInteger() << " " << c.data.AsFloat();
+    }
 }
 
 } // namespace

@@ -1,7 +1,9 @@
-// The air-gap calculator and the two thermal modes of a material.
+// The air-gap calculator, the two thermal modes of a material, and the
+// materials archive's view of a document.
 
 #include "archives/MaterialiRegole.h"
 
+#include "editor/EdificioProva.h"
 #include "framework/DocsTestSupport.h"
 #include "lib/db/GenUtilsData.h"
 
@@ -123,6 +125,38 @@ TEST_F(MaterialiDataSet, LaCategoriaIntercapediniSvuotaLaConduttivitaSoloInModif
     // Browsing: nothing is written.
     q->FieldByName("Categoria");
     EXPECT_FALSE(ApplicaCategoria(*q));
+}
+
+} // namespace
+
+namespace {
+
+struct MaterialiDocumento : editor::testing::EdificioProva {};
+
+TEST_F(MaterialiDocumento, LArchivioVedeIMaterialiDelDocumentoConIlLoroID)
+{
+    doc->Connection.Database().ExecuteNative(
+        "INSERT INTO Materiali (Nome, Tipo, Scenario, Lambda, Densita) VALUES ('Laterizio', 49, 0, 0.4, 800);"
+        "INSERT INTO Materiali (Nome, Tipo, Scenario, Lambda) VALUES ('Isolante dello scenario', 49, 1, 0.035);");
+    const int laterizio = Valore("SELECT ID FROM Materiali WHERE Nome = 'Laterizio'").AsInteger();
+    for (bool scenario : {false, true}) {
+        auto q = db::NewSQLQuery(doc->Connection, SqlMaterialiDocumento(doc->Connection, scenario));
+        q->Open();
+        ASSERT_TRUE(q->FindField("ID") && q->FindField("ParentID") && q->FindField("MatID") && q->FindField("Densita"));
+        // The root first, then the materials of the mode only.
+        EXPECT_EQ(q->FieldByName("ID").AsInteger(), 0);
+        EXPECT_TRUE(q->FieldByName("ParentID").IsNull());
+        EXPECT_EQ(q->FieldByName("Nome").AsString(), "Materiali");
+        EXPECT_EQ(q->Locate("ID", laterizio), !scenario);
+        EXPECT_EQ(q->Locate("Nome", "Isolante dello scenario"), scenario);
+        if (!scenario) {
+            ASSERT_TRUE(q->Locate("ID", laterizio));
+            EXPECT_EQ(q->FieldByName("ParentID").AsInteger(), 0);
+            EXPECT_EQ(q->FieldByName("Tipo").AsInteger(), 49);
+            EXPECT_EQ(q->FieldByName("MatID").AsInteger(), laterizio);
+            EXPECT_DOUBLE_EQ(q->FieldByName("Densita").AsFloat(), 800);
+        }
+    }
 }
 
 } // namespace

@@ -267,6 +267,54 @@ TEST_F(Copy, AFailedCopyLeavesTheUserArchiveAsItWas)
     EXPECT_EQ(failing.GetCopyConnection(), failing.GetConnection()) << "the copy connection is reset";
 }
 
+namespace {
+
+// The base archive has a folder that copies never reproduce.
+struct CopyWithSkippedFolder : Copy {
+    class Skipping : public Rules {
+    public:
+        using Rules::Rules;
+        bool SkipsFolderInCopy(TDataSet &source) override { return source.FieldByName("Nome").AsString() == "Norme"; }
+    };
+    TDBVirtualTree other;
+    Skipping skipping {other};
+    int norme = 0, calce = 0;
+    void SetUp() override
+    {
+        Copy::SetUp();
+        norme = db.Add(root, 2, "Norme", 3);
+        calce = db.Add(norme, 8, "Calce", 1);
+        db.Add(calce, 8, "Calce idraulica", 1);
+        RequeryDataSet(*table);
+        rules.DataSource.SetDataSet(nullptr);
+        skipping.DataSource.SetDataSet(table.get());
+        other.RefreshTree();
+        other.FullExpand();
+    }
+};
+
+} // namespace
+
+TEST_F(CopyWithSkippedFolder, AnItemOfTheFolderGoesUnderTheRoot)
+{
+    ASSERT_TRUE(table->Locate("ID", calce));
+    const int id = CopyIntoUserArchive(skipping, other.FindNodeByKey(calce), *table, *user);
+    EXPECT_TRUE(UserID("Norme").IsNullOrEmpty());
+    EXPECT_EQ(userDb.Value("SELECT ParentID FROM Tree WHERE ID = ?", id).AsInteger(), userRoot);
+    EXPECT_EQ(userDb.Value("SELECT ParentID FROM Tree WHERE Nome = 'Calce idraulica'").AsInteger(), id);
+}
+
+TEST_F(CopyWithSkippedFolder, TheWholeArchivePutsTheFolderContentsUnderTheRoot)
+{
+    ASSERT_TRUE(table->Locate("ID", root));
+    const int before = UserCount();
+    EXPECT_EQ(CopyIntoUserArchive(skipping, other.FindNodeByKey(root), *table, *user), userRoot);
+    EXPECT_TRUE(UserID("Norme").IsNullOrEmpty());
+    EXPECT_EQ(userDb.Value("SELECT ParentID FROM Tree WHERE Nome = 'Calce'").AsInteger(), userRoot);
+    // Muri, Mattone, Forato, Solai, and Calce with its child.
+    EXPECT_EQ(UserCount(), before + 6);
+}
+
 // ---------------------------------------------------------------------------
 // Subjects
 

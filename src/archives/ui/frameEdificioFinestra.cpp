@@ -1,6 +1,8 @@
 #include "archives/ui/frameEdificioFinestra.h"
 
 #include "archives/EdificioFinestraRegole.h"
+#include "archives/ui/ScreenTipController.h"
+#include "editor/ui/dlgInfoAggiuntive.h"
 #include "document/dmDocument.h"
 #include "framework/dmDocsManager.h"
 #include "framework/ui/KelvoUtilsUI.h"
@@ -10,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -21,6 +24,19 @@ using namespace framework::ui;
 
 namespace {
 
+const char *const kTitoloInfo = "Info aggiuntive diagnosi";
+const char *const kTestoInfo =
+    "Informazione visibile in relazione tecnica. Permette di completare con una descrizione dettagliata e immagini "
+    "sia dati strutturali che impiantistici del sistema edificio impianto.";
+
+TScreenTipHolder *TipInfo(QWidget *parent, QWidget *control)
+{
+    auto *tip = new TScreenTipHolder(parent);
+    tip->SetControl(control);
+    tip->SetScreenTip(QString::fromUtf8(kTitoloInfo), QString::fromUtf8(kTestoInfo));
+    return tip;
+}
+
 TStampaSchedaFinestra &Stampa()
 {
     static TStampaSchedaFinestra print;
@@ -31,9 +47,9 @@ TStampaSchedaFinestra &Stampa()
 
 void RegisterStampaSchedaFinestra(TStampaSchedaFinestra print) { Stampa() = std::move(print); }
 
-TEdificioFinestraFrame::TEdificioFinestraFrame(QWidget *owner) : TFinestraFrame(owner)
+TEdificioFinestraFrame::TEdificioFinestraFrame(QWidget *owner, document::TDocument *document) : TFinestraFrame(owner)
 {
-    Document = dynamic_cast<document::TDocument *>(GetDocumentOfComponent(owner));
+    Document = document ? document : dynamic_cast<document::TDocument *>(GetDocumentOfComponent(owner));
     auto *barra = new QHBoxLayout;
     pnlLimite = new QWidget(Content());
     auto *l = new QHBoxLayout(pnlLimite);
@@ -54,10 +70,43 @@ TEdificioFinestraFrame::TEdificioFinestraFrame(QWidget *owner) : TFinestraFrame(
     e->addWidget(cbEscludi);
     btnStampaScheda = new QPushButton("Stampa scheda", Content());
     btnStampaScheda->setObjectName("btnStampaScheda");
+    pnlClasse = new QWidget(Content());
+    pnlClasse->setObjectName("pnlClasse");
+    auto *k = new QHBoxLayout(pnlClasse);
+    k->setContentsMargins(0, 0, 0, 0);
+    seClasse = new TqxDBSpinEdit(pnlClasse);
+    seClasse->setObjectName("seClasse");
+    seClasse->SetValueType(framework::TcxSpinEditValueType::vtInt);
+    seClasse->SetMinValue(0);
+    seClasse->SetMaxValue(4);
+    seClasse->SetMaxLength(1);
+    seClasse->SetNullable(true);
+    seClasse->setFixedWidth(60);
+    seClasse->SetDataBinding(DataSource, "ClasseSerramenti");
+    k->addWidget(new QLabel("Classe del serramento", pnlClasse));
+    k->addWidget(seClasse);
+    btnInfo = new QPushButton(QString::fromUtf8(kTitoloInfo), Content());
+    btnInfo->setObjectName("btnInfo");
+    tipInfo = TipInfo(Content(), btnInfo);
     barra->addWidget(pnlLimite);
     barra->addWidget(pnlEscludi);
+    barra->addWidget(pnlClasse);
     barra->addStretch(1);
+    barra->addWidget(btnInfo);
+    barra->addWidget(tipInfo);
     barra->addWidget(btnStampaScheda);
+    // The shutter box's own information, on its tab.
+    btnInfoCassonetto = new QPushButton(QString::fromUtf8(kTitoloInfo), ceHcassonetto->parentWidget());
+    btnInfoCassonetto->setObjectName("btnInfoCassonetto");
+    tipInfoCassonetto = TipInfo(ceHcassonetto->parentWidget(), btnInfoCassonetto);
+    auto *info = new QHBoxLayout;
+    info->addWidget(btnInfoCassonetto);
+    info->addWidget(tipInfoCassonetto);
+    info->addStretch(1);
+    layoutAccessori->addLayout(info, rigaLiberaAccessori, 1);
+    connect(btnInfo, &QPushButton::clicked, this, [this] { btnInfoClick(); });
+    connect(btnInfoCassonetto, &QPushButton::clicked, this, [this] { btnInfoCassonettoClick(); });
+    ApplicaPannelliDocumento();
     static_cast<QVBoxLayout *>(Content()->layout())->insertLayout(1, barra);
     connect(btnStampaScheda, &QPushButton::clicked, this, [this] { btnStampaSchedaClick(); });
     connect(cbEscludi, &QCheckBox::clicked, this, [this] { AggiornaColoreU(); });
@@ -78,6 +127,35 @@ void TEdificioFinestraFrame::BindData(const std::vector<db::TDataSet *> &dataSet
     TFinestraFrame::BindData(sets, editable);
     AggiornaBloccoTipologia();
     btnStampaScheda->setVisible(static_cast<bool>(Stampa()));
+    for (QPushButton *b : {btnInfo, btnInfoCassonetto}) b->setEnabled(editable);
+}
+
+void TEdificioFinestraFrame::ApplicaPannelliDocumento()
+{
+    TPannelliFinestra p;
+    if (Document && Document->DatiGenerali.Active()) p = PannelliFinestra(*Document);
+    MostraPannelloEstivo(p.Estivo);
+    btnInfo->setVisible(p.InfoDiagnosi);
+    tipInfo->setVisible(p.InfoDiagnosi);
+    btnInfoCassonetto->setVisible(p.InfoDiagnosi);
+    tipInfoCassonetto->setVisible(p.InfoDiagnosi);
+    pnlClasse->setVisible(p.Classe);
+}
+
+void TEdificioFinestraFrame::btnInfoClick()
+{
+    db::TDataSet *f = Finestre();
+    if (!Document || !f || !f->Active()) return;
+    editor::ui::TfrmInfoAggiuntive dialog(this);
+    dialog.Execute(*f, "Descrizione", "Immagine");
+}
+
+void TEdificioFinestraFrame::btnInfoCassonettoClick()
+{
+    db::TDataSet *f = Finestre();
+    if (!Document || !f || !f->Active()) return;
+    editor::ui::TfrmInfoAggiuntive dialog(this);
+    dialog.Execute(*f, "DescrizioneCassonetto", "ImmagineCassonetto");
 }
 
 void TEdificioFinestraFrame::AggiornaPannelliVerifica()
@@ -149,6 +227,14 @@ void TEdificioFinestraFrame::btnStampaSchedaClick()
 {
     db::TDataSet *f = Finestre();
     if (Stampa() && Document && f && f->Active()) Stampa()(*Document, f->FieldByName("ID").AsInteger());
+}
+
+TScenarioFinestraFrame::TScenarioFinestraFrame(QWidget *owner, document::TDocument &document)
+    : TEdificioFinestraFrame(owner, &document)
+{
+    MostraPannelloEstivo(false);
+    pnlEscludi->setVisible(false);
+    BindData({&document.Finestre, &document.Strutture, &document.PontiTermici, &document.Vetrate}, true);
 }
 
 } // namespace kelvo::archives::ui

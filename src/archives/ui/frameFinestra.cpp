@@ -235,8 +235,10 @@ TFinestraFrame::TFinestraFrame(QWidget *owner) : TPageBase(owner)
         Scegli("Trasmittanza cassonetto", "Cassonetti", "Trasmittanza [W/m²K]", "U", 3, "Ucassonetto");
     });
     pickers_.push_back(uPick);
-    ga->setRowStretch(r, 1);
+    ga->setRowStretch(r + 1, 1);
     ga->setColumnStretch(1, 1);
+    layoutAccessori = ga;
+    rigaLiberaAccessori = r;
     Schede->addTab(accessori, "Sottofinestra e cassonetto");
 
     auto *riepilogo = new QWidget(Schede);
@@ -272,10 +274,22 @@ TFinestraFrame::TFinestraFrame(QWidget *owner) : TPageBase(owner)
     riga(gr, r, "Perimetro finestra", edPerimetroFinestraFormula, "=", cePerimetro);
     ceLarghezza = numero(riepilogo, "Larghezza");
     riga(gr, r, "Larghezza", ceLarghezza, "m");
-    ceInfiltrazioni = numero(riepilogo, "Infiltrazioni", 2);
-    auto *infPick = new QPushButton("...", riepilogo);
+    // The summer data: a panel of its own, which the building page shows only
+    // with a summer calculation method.
+    lblInfiltrazioni = new QLabel("Infiltrazioni", riepilogo);
+    pnlEstivo = new QWidget(riepilogo);
+    pnlEstivo->setObjectName("pnlEstivo");
+    auto *estivo = new QHBoxLayout(pnlEstivo);
+    estivo->setContentsMargins(0, 0, 0, 0);
+    ceInfiltrazioni = numero(pnlEstivo, "Infiltrazioni", 2);
+    auto *infPick = new QPushButton("...", pnlEstivo);
     infPick->setFixedWidth(32);
-    riga(gr, r, "Infiltrazioni", ceInfiltrazioni, "l/s", infPick);
+    estivo->addWidget(ceInfiltrazioni);
+    estivo->addWidget(new QLabel("l/s", pnlEstivo));
+    estivo->addWidget(infPick);
+    estivo->addStretch(1);
+    gr->addWidget(lblInfiltrazioni, r, 0);
+    gr->addWidget(pnlEstivo, r++, 1);
     connect(infPick, &QPushButton::clicked, this, [this] {
         Scegli("Infiltrazioni", "Tav44", "Valore [l/s]", "Valore", 2, "Infiltrazioni");
     });
@@ -371,6 +385,12 @@ bool TFinestraFrame::ActivatePage(bool newlyCreated)
     RegolaDoppio();
     guardia_ = false;
     return true;
+}
+
+void TFinestraFrame::MostraPannelloEstivo(bool visibile)
+{
+    lblInfiltrazioni->setVisible(visibile);
+    pnlEstivo->setVisible(visibile);
 }
 
 void TFinestraFrame::AggiornaTipologia()

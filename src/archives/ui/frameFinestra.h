@@ -13,6 +13,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -69,7 +70,9 @@ public:
     framework::ui::TqxDBCurrencyEdit *ceRS, *ceUws, *ceUws2, *ceDR, *ceg, *ceInfiltrazioni, *ceAreaTotale, *cePerimetro,
         *ceLarghezza, *ceHcassonetto, *ceAcassonetto, *ceUcassonetto, *ceHsottofinestra, *ceAsottofinestra;
     QLineEdit *edAreaFinestraFormula, *edPerimetroFinestraFormula, *edNomeSottofinestra, *edNomePonte;
-    QLabel *lblUSottofinestra;
+    QLabel *lblUSottofinestra, *lblInfiltrazioni;
+    QWidget *pnlEstivo;  // the summer data (infiltration)
+    void MostraPannelloEstivo(bool visibile);
     QPushButton *btnRS, *btnDR, *btnImportaSottofinestra, *btnClearSottofinestra, *btnImportaPonte, *btnClearPonte;
     QTabWidget *Schede;
 
@@ -88,6 +91,9 @@ protected:
     void MostraNomi();
     db::TDataSet *Finestre() { return DataSource.DataSet(); }
     db::TDataSet *strutture_ = nullptr, *ponti_ = nullptr, *vetrate_ = nullptr;
+    // The shutter-box and sill tab's grid, with its first row left free.
+    QGridLayout *layoutAccessori = nullptr;
+    int rigaLiberaAccessori = 0;
 
 private:
     void RegolaDoppio();

@@ -1,6 +1,16 @@
 #include "archives/ui/frameMateriale.h"
 
+#include "archives/RetiniMateriali.h"
 #include "archives/ui/dlgDatiIntercapedine.h"
+#include "archives/ui/dlgInputRetino.h"
+#include "document/dmDocument.h"
+#include "framework/dmArchiveKelvo.h"
+#include "framework/dmDocsManager.h"
+#include "framework/dmRetini.h"
+#include "framework/ui/Dialogs.h"
+#include "framework/ui/frmArchiveBase.h"
+#include "framework/ui/frmMain.h"
+#include "lib/db/GenUtilsData.h"
 #include "archives/ui/ScreenTipController.h"
 #include "framework/ui/qxEdit.h"
 #include "lib/util/Exceptions.h"
@@ -39,10 +49,11 @@ TMaterialeFrame::TMaterialeFrame(QWidget *owner) : TPageBase(owner)
     auto *grid = new QGridLayout;
     outer->addLayout(grid);
     int row = 0;
+    // The thermal editors are named as the data checks point at them.
     auto numero = [&](const QString &caption, TqxDBCurrencyEdit *&e, const char *field, int decimals,
-                      const QString &unit, QGridLayout *g, int &r) {
+                      const QString &unit, QGridLayout *g, int &r, const char *name) {
         e = new TqxDBCurrencyEdit(Content());
-        e->setObjectName(QString("ed") + field);
+        e->setObjectName(name);
         e->SetDecimalPlaces(decimals);
         e->setFixedWidth(120);
         e->SetDataBinding(DataSource, field);
@@ -81,12 +92,12 @@ TMaterialeFrame::TMaterialeFrame(QWidget *owner) : TPageBase(owner)
     modi->addWidget(rbConduttanza);
     modi->addStretch(1);
     grid->addLayout(modi, row++, 0, 1, 3);
-    numero("Conduttività", edLambda, "Lambda", 4, "W/mK", grid, row);
-    numero("Conduttanza", edConduttanza, "Conduttanza", 3, "W/m²K", grid, row);
-    numero("Spessore", edSpessore, "Spessore", 3, "cm", grid, row);
-    numero("Densità", edDensita, "Densita", 2, "kg/m³", grid, row);
-    numero("Calore specifico", edCaloreSpecifico, "CaloreSpecifico", 0, "J/kgK", grid, row);
-    numero("Fattore di resistenza al vapore", edMu, "Mu", 0, "", grid, row);
+    numero("Conduttività", edLambda, "Lambda", 4, "W/mK", grid, row, "ceConduttivita");
+    numero("Conduttanza", edConduttanza, "Conduttanza", 3, "W/m²K", grid, row, "ceConduttanza");
+    numero("Spessore", edSpessore, "Spessore", 3, "cm", grid, row, "ceSpessore");
+    numero("Densità", edDensita, "Densita", 2, "kg/m³", grid, row, "ceDensita");
+    numero("Calore specifico", edCaloreSpecifico, "CaloreSpecifico", 0, "J/kgK", grid, row, "ceCaloreSpecifico");
+    numero("Fattore di resistenza al vapore", edMu, "Mu", 0, "", grid, row, "ceMu");
 
     pnlVentilazione = new QWidget(Content());
     auto *vent = new QHBoxLayout(pnlVentilazione);
@@ -128,6 +139,25 @@ TMaterialeFrame::TMaterialeFrame(QWidget *owner) : TPageBase(owner)
     scheda->addWidget(btnSchedaTecnica);
     grid->addWidget(new QLabel("Scheda tecnica", Content()), row, 0);
     grid->addLayout(scheda, row++, 1, 1, 3);
+    cbRetino = new QComboBox(Content());
+    cbRetino->setObjectName("cbRetino");
+    cbRetino->setPlaceholderText("Seleziona retino");
+    cbRetino->setIconSize(QSize(48, 48));
+    cbRetino->setMinimumWidth(120);
+    btnAddRetino = new QPushButton(Content());
+    btnAddRetino->setObjectName("btnAddRetino");
+    btnEmptyRetino = new QPushButton("Svuota retino", Content());
+    btnEmptyRetino->setObjectName("btnEmptyRetino");
+    btnSvuotaNonUtilizzati = new QPushButton("Svuota retini non utilizzati", Content());
+    btnSvuotaNonUtilizzati->setObjectName("btnSvuotaNonUtilizzati");
+    auto *retino = new QHBoxLayout;
+    retino->addWidget(cbRetino);
+    retino->addWidget(btnAddRetino);
+    retino->addWidget(btnEmptyRetino);
+    retino->addWidget(btnSvuotaNonUtilizzati);
+    retino->addStretch(1);
+    grid->addWidget(new QLabel("Retino", Content()), row, 0);
+    grid->addLayout(retino, row++, 1, 1, 3);
     grid->setColumnStretch(3, 1);
 
     grpAmbientali = new QGroupBox("Dati ambientali", Content());
@@ -188,8 +218,20 @@ TMaterialeFrame::TMaterialeFrame(QWidget *owner) : TPageBase(owner)
     connect(btnIntercapedine, &QPushButton::clicked, this, [this] { btnIntercapedineClick(); });
     connect(btnSchedaTecnica, &QPushButton::clicked, this, [this] { edSchedaTecnicaPropertiesButtonClick(); });
     DataSource.OnDataChange = [this](db::TDataSource &, db::TField *field) { DataChange(field); };
+    connect(cbRetino, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] {
+        if (flag_) return;
+        db::TDataSet *ds = DataSource.DataSet();
+        if (ds && ds->Active() && DataSource.AutoEdit() && Editable()) DataSource.Edit();
+        AggiornaBottoniRetino();
+    });
+    connect(btnAddRetino, &QPushButton::clicked, this, [this] { btnAddRetinoClick(); });
+    connect(btnEmptyRetino, &QPushButton::clicked, this, [this] { btnEmptyRetinoClick(); });
+    connect(btnSvuotaNonUtilizzati, &QPushButton::clicked, this, [this] { btnSvuotaNonUtilizzatiClick(); });
     DataSource.OnUpdateData = [this](db::TDataSource &source) {
-        if (db::TDataSet *ds = source.DataSet()) ApplicaModoTermico(*ds, Modo());
+        if (db::TDataSet *ds = source.DataSet()) {
+            ApplicaModoTermico(*ds, Modo());
+            ImportaRetino(*ds);
+        }
     };
     MostraModo(TModoTermico::Conduttivita);
     AggiornaIntercapedine();
@@ -208,7 +250,153 @@ void TMaterialeFrame::BindData(const std::vector<db::TDataSet *> &dataSets, bool
     rbConduttivita->setEnabled(editable);
     rbConduttanza->setEnabled(editable);
     btnIntercapedine->setEnabled(editable);
+    btnAddRetino->setVisible(editable);
+    btnEmptyRetino->setVisible(editable);
+    cbRetino->setEnabled(editable);
+    RiempiRetini();
     DataChange(nullptr);
+    AggiornaSvuota();
+}
+
+int TMaterialeFrame::GetArchiveSource()
+{
+    for (QWidget *w = parentWidget(); w; w = w->parentWidget())
+        if (auto *form = qobject_cast<framework::ui::TArchiveFormBase *>(w)) return form->GetArchiveSource();
+    return framework::asUser;
+}
+
+framework::TRetini *TMaterialeFrame::GetRetini()
+{
+    const int source = GetArchiveSource();
+    if (source == framework::asDocument) {
+        for (QWidget *w = parentWidget(); w; w = w->parentWidget())
+            if (auto *form = qobject_cast<framework::ui::TArchiveFormBase *>(w))
+                if (auto *doc = dynamic_cast<document::TDocument *>(form->Document)) return doc->Retini.get();
+        return nullptr;
+    }
+    framework::TArchiveKelvo *a = source == framework::asBase ? framework::ui::GetDocsManager().GetBaseArchiveKelvo()
+                                                              : framework::ui::GetDocsManager().GetUserArchiveKelvo();
+    return a ? a->Retini.get() : nullptr;
+}
+
+void TMaterialeFrame::RiempiRetini()
+{
+    flag_ = true;
+    cbRetino->clear();
+    if (framework::TRetini *r = GetRetini()) {
+        db::TDataSet &list = r->Retini;
+        if (list.Active()) {
+            const db::TBookmark place = list.GetBookmark();
+            for (list.First(); !list.Eof(); list.Next()) {
+                const int image = list.FieldByName("ID_Immagine").AsInteger();
+                const QImage &picture = image >= 0 && size_t(image) < r->ImageListRetini.size()
+                                            ? r->ImageListRetini[size_t(image)]
+                                            : QImage();
+                cbRetino->addItem(QIcon(QPixmap::fromImage(picture)), QString(), image);
+            }
+            if (list.BookmarkValid(place)) list.GotoBookmark(place);
+        }
+    }
+    flag_ = false;
+    MostraRetino();
+}
+
+void TMaterialeFrame::MostraRetino()
+{
+    flag_ = true;
+    int index = -1;
+    db::TDataSet *ds = DataSource.DataSet();
+    framework::TRetini *r = GetRetini();
+    if (ds && ds->Active() && r && r->Retini.Active() && ds->FindField("ID_Retino") &&
+        !ds->FieldByName("ID_Retino").IsNull()) {
+        const Variant id = ds->FieldByName("ID_Retino").Value();
+        const int source = GetArchiveSource();
+        db::TDataSet &list = r->Retini;
+        for (list.First(); !list.Eof(); list.Next())
+            if (list.FieldByName("ID").Value() == id && list.FieldByName("ID_Archivio").AsInteger() == source) {
+                index = cbRetino->findData(list.FieldByName("ID_Immagine").AsInteger());
+                break;
+            }
+    }
+    cbRetino->setCurrentIndex(index);
+    flag_ = false;
+    AggiornaBottoniRetino();
+}
+
+void TMaterialeFrame::AggiornaBottoniRetino()
+{
+    const bool scelto = cbRetino->currentIndex() >= 0;
+    btnEmptyRetino->setEnabled(scelto);
+    btnAddRetino->setText(scelto ? "Modifica il retino" : "Nuovo retino");
+    btnAddRetino->setToolTip(btnAddRetino->text());
+}
+
+void TMaterialeFrame::AggiornaSvuota()
+{
+    framework::TRetini *r = GetRetini();
+    btnSvuotaNonUtilizzati->setVisible(btnEmptyRetino->isVisibleTo(this) && r &&
+                                       r->Materiali_Retini.Connection() &&
+                                       HaRetiniNonUtilizzati(*r->Materiali_Retini.Connection()));
+}
+
+void TMaterialeFrame::ImportaRetino(db::TDataSet &materiale)
+{
+    if (!materiale.FindField("ID_Retino")) return;
+    framework::TRetini *r = GetRetini();
+    if (!r) return;
+    if (cbRetino->currentIndex() < 0) {
+        materiale.FieldByName("ID_Retino").Clear();
+        return;
+    }
+    bool added = false;
+    Variant id;
+    r->ImportPattern(cbRetino->currentData().toInt(), added, id);
+    materiale.FieldByName("ID_Retino").SetValue(id);
+    if (added) RiempiRetini();
+}
+
+void TMaterialeFrame::btnAddRetinoClick()
+{
+    db::TDataSet *ds = DataSource.DataSet();
+    framework::TRetini *r = GetRetini();
+    if (!ds || !ds->Active() || !r) return;
+    QImage picture;
+    int tipo = trAffianca;
+    if (cbRetino->currentIndex() >= 0 &&
+        r->Retini.Locate("ID_Immagine", Variant(cbRetino->currentData().toInt()))) {
+        const Bytes stored = r->Retini.FieldByName("Immagine").AsBytes();
+        picture.loadFromData(stored.data(), int(stored.size()));
+        if (!r->Retini.FieldByName("Tipo").IsNull()) tipo = r->Retini.FieldByName("Tipo").AsInteger();
+    } else {
+        picture = ScegliImmagineRetino(this);
+        if (picture.isNull()) return;
+    }
+    TInputFormRetino dialog(this);
+    if (!dialog.Execute(picture, tipo)) return;
+    DataSource.Edit();
+    const Variant id = ScriviRetino(r->Materiali_Retini, dialog.GetImmagine(), dialog.GetTipo());
+    ds->FieldByName("ID_Retino").SetValue(id);
+    r->Refresh();
+    RiempiRetini();
+    AggiornaSvuota();
+}
+
+void TMaterialeFrame::btnEmptyRetinoClick()
+{
+    cbRetino->setCurrentIndex(-1);
+}
+
+void TMaterialeFrame::btnSvuotaNonUtilizzatiClick()
+{
+    framework::TRetini *r = GetRetini();
+    if (!r || !r->Materiali_Retini.Connection()) return;
+    SvuotaRetiniNonUtilizzati(*r->Materiali_Retini.Connection());
+    db::RefreshDataSet(r->Materiali_Retini, "ID");
+    r->Refresh();
+    RiempiRetini();
+    framework::ui::MessageDlg("Eliminazione avvenuta con successo", framework::ui::TMsgDlgType::Information,
+                              QMessageBox::Ok, this);
+    AggiornaSvuota();
 }
 
 TModoTermico TMaterialeFrame::Modo() const
@@ -236,6 +424,11 @@ void TMaterialeFrame::DataChange(db::TField *field)
         MostraModo(ModoTermicoMateriale(*ds));
         AggiornaIntercapedine();
         AggiornaFinitura();
+        if (ds->State() != db::dsEdit && ds->State() != db::dsInsert) {
+            MostraRetino();
+            // A post may have left a pattern unused.
+            AggiornaSvuota();
+        }
         return;
     }
     const std::string &n = field->FieldName();

@@ -1,7 +1,8 @@
 #pragma once
 // The page of one material: thermal data as conductivity, or as conductance
 // with thickness; hygrometric data; the air-gap calculator for air gaps;
-// data source and data sheet; environmental data. The rules are in
+// data source and data sheet; environmental data; the hatch pattern that
+// drawings fill the layer with. The rules are in
 // archives/MaterialiRegole.h.
 
 #include "archives/MaterialiRegole.h"
@@ -13,6 +14,9 @@ class QGroupBox;
 class QPushButton;
 class QRadioButton;
 
+namespace kelvo::framework {
+class TRetini;
+}
 namespace kelvo::framework::ui {
 class TqxDBCurrencyEdit;
 }
@@ -37,6 +41,20 @@ public:
     QWidget *pnlVentilazione, *pnlProvenienza;
     QGroupBox *grpAmbientali;
 
+    QComboBox *cbRetino;
+    QPushButton *btnAddRetino, *btnEmptyRetino, *btnSvuotaNonUtilizzati;
+
+    // The source of the owning archive window (0 base, 1 user, 2 document).
+    virtual int GetArchiveSource();
+    // The hatch patterns of that source (nullptr when it has none).
+    virtual framework::TRetini *GetRetini();
+    void btnAddRetinoClick();
+    void btnEmptyRetinoClick();
+    void btnSvuotaNonUtilizzatiClick();
+    // Fills the pattern list and shows the material's pattern.
+    void RiempiRetini();
+    void MostraRetino();
+
     TModoTermico Modo() const;
     void rbConduttivitaClick();
     void btnIntercapedineClick();
@@ -47,6 +65,10 @@ private:
     void MostraModo(TModoTermico modo);
     void AggiornaIntercapedine();
     void AggiornaFinitura();
+    void AggiornaBottoniRetino();
+    void AggiornaSvuota();
+    // The chosen pattern stored in the material's database before the post.
+    void ImportaRetino(db::TDataSet &materiale);
     bool flag_ = false;
 };
 

@@ -1,5 +1,8 @@
 #include "archives/ui/frameStruttura.h"
 
+#include "archives/dmArchiveData.h"
+#include "framework/ui/DBVirtualTreeView.h"
+
 #include "framework/DiagrammaGlaser.h"
 
 #include "archives/ui/dlgGlaser.h"
@@ -23,6 +26,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QDropEvent>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -127,6 +132,10 @@ TStrutturaFrame::TStrutturaFrame(QWidget *owner) : TPageBase(owner)
     GridStrati->setSelectionBehavior(QAbstractItemView::SelectRows);
     GridStrati->setSelectionMode(QAbstractItemView::SingleSelection);
     GridStrati->setMinimumHeight(180);
+    GridStrati->setAcceptDrops(true);
+    GridStrati->viewport()->setAcceptDrops(true);
+    gridViewport_ = GridStrati->viewport();
+    gridViewport_->installEventFilter(this);
     strati->addWidget(GridStrati, 1);
     auto *bottoni = new QVBoxLayout;
     sbInsert = new QPushButton("Inserisci strato", Content());
@@ -235,6 +244,8 @@ TStrutturaFrame::TStrutturaFrame(QWidget *owner) : TPageBase(owner)
 TStrutturaFrame::~TStrutturaFrame()
 {
     DataSource.OnDataChange = nullptr;
+    gridViewport_->removeEventFilter(this);
+    gridViewport_ = nullptr;
     disconnect(GridStrati, nullptr, this, nullptr);
     disconnect(cbProduttore, nullptr, this, nullptr);
 }
@@ -343,6 +354,16 @@ void TStrutturaFrame::UpdateCalculatedValues(bool keepU)
     ricalcolo_ = false;
 }
 
+namespace {
+
+QColor ColoreScurito(const QColor &c)
+{
+    const TColor t = ScaleColor(TColor(c.red() | (c.green() << 8) | (c.blue() << 16)), 0.93);
+    return QColor(t & 0xFF, (t >> 8) & 0xFF, (t >> 16) & 0xFF);
+}
+
+} // namespace
+
 void TStrutturaFrame::FillLayerGrid()
 {
     db::TDataSet *ds = Strutture();
@@ -363,11 +384,15 @@ void TStrutturaFrame::FillLayerGrid()
             s.Spessore.IsNullOrEmpty() ? QString() : FormatFloat(TDisplayFormat{true, 1, 3}, s.Spessore.AsFloat()));
         rr->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         sp->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        const QColor fondo = s.IsSurface() ? QColor(240, 255, 255) : GridStrati->palette().color(QPalette::Base);
         for (QTableWidgetItem *it : {d, rr, sp}) {
             it->setFlags(it->flags() & ~Qt::ItemIsEditable);
-            if (s.IsSurface()) it->setBackground(QColor(240, 255, 255));
+            it->setBackground(fondo);
         }
         if (editable && s.SpessoreModificabile()) sp->setFlags(sp->flags() | Qt::ItemIsEditable);
+        // What cannot be edited is drawn a little darker.
+        for (QTableWidgetItem *it : {d, rr, sp})
+            if (!(it->flags() & Qt::ItemIsEditable)) it->setBackground(ColoreScurito(fondo));
         GridStrati->setItem(i, 0, d);
         GridStrati->setItem(i, 1, rr);
         GridStrati->setItem(i, 2, sp);
@@ -500,27 +525,117 @@ void TStrutturaFrame::InsertLayerFromArchive()
     archivio->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<TStrutturaFrame> self(this);
     archivio->ShowImport(Document, [self](QObject *) {
-        if (!self) return;
-        TArchiveFormBase *form = CurrentArchiveForm();
-        if (!form) return;
-        db::TDataSet *item = form->TreeDataSet();
-        if (!item || !item->Active() || item->FieldByName("Tipo").AsInteger() != kTipoMateriale) return;
-        db::TDataSet *ds = self->Strutture();
-        db::TADOConnection *c = self->GetConnection();
-        if (!ds || !c) return;
-        self->DataSource.Edit();
-        const int materiale = MaterialeNelDatabase(*c, self->materiali_, *item);
-        const int focus = self->RigaFocus();
-        const int layer = focus > 0 && focus < int(self->righe_.size()) ? self->righe_[size_t(focus)].ID : -1;
-        const TPosizioneNuovoStrato p = InserisciStrato(*c, self->GetLayersTableName(), ds->FieldByName("ID").AsInteger(),
-                                                        focus, self->GridStrati->rowCount(), layer,
-                                                        materiale, item->FieldByName("Spessore").Value());
-        if (self->materiali_) db::RefreshDataSet(*self->materiali_, "ID");
-        db::RequeryDataSet(*self->dsStrati_.DataSet());
-        self->UpdateCalculatedValues(false);
-        self->GridStrati->setCurrentCell(p.RigaFocus, 0);
-        self->UpdateLayerButtons();
+        if (self) self->InsertLayerFromCurrentArchive();
     });
+}
+
+void TStrutturaFrame::InsertLayerFromCurrentArchive()
+{
+    TArchiveFormBase *form = CurrentArchiveForm();
+    if (!form) return;
+    db::TDataSet *item = form->TreeDataSet();
+    if (!item || !item->Active() || item->FieldByName("Tipo").AsInteger() != kTipoMateriale) return;
+    db::TDataSet *ds = Strutture();
+    db::TADOConnection *c = GetConnection();
+    if (!ds || !c) return;
+    DataSource.Edit();
+    const int materiale = MaterialeNelDatabase(*c, materiali_, *item);
+    const int focus = RigaFocus();
+    const int layer = focus > 0 && focus < int(righe_.size()) ? righe_[size_t(focus)].ID : -1;
+    const TPosizioneNuovoStrato p = InserisciStrato(*c, GetLayersTableName(), ds->FieldByName("ID").AsInteger(), focus,
+                                                    GridStrati->rowCount(), layer, materiale,
+                                                    item->FieldByName("Spessore").Value());
+    if (materiali_) db::RefreshDataSet(*materiali_, "ID");
+    db::RequeryDataSet(*dsStrati_.DataSet());
+    UpdateCalculatedValues(false);
+    GridStrati->setCurrentCell(p.RigaFocus, 0);
+    UpdateLayerButtons();
+}
+
+bool TStrutturaFrame::DropStratoDragOver(const QMimeData *data, const QPoint &at)
+{
+    int row = -1;
+    if (qobject_cast<const framework::ui::TDBVirtualTreeMimeData *>(data) && CurrentArchiveForm() && Editable()) {
+        const QModelIndex index = GridStrati->indexAt(at);
+        if (index.isValid() && index.row() >= 0 && index.row() < GridStrati->rowCount() - 1) row = index.row();
+    }
+    if (row != dragRow_) {
+        PaintDragRow(dragRow_, false);
+        dragRow_ = row;
+        PaintDragRow(dragRow_, true);
+    }
+    return row >= 0;
+}
+
+void TStrutturaFrame::DropStratoLeave()
+{
+    PaintDragRow(dragRow_, false);
+    dragRow_ = -1;
+}
+
+bool TStrutturaFrame::DropStratoDrop(const QMimeData *data, const QPoint &at)
+{
+    if (!DropStratoDragOver(data, at)) return false;
+    const int row = dragRow_;
+    DropStratoLeave();
+    GridStrati->setCurrentCell(row, 0);
+    InsertLayerFromCurrentArchive();
+    return true;
+}
+
+void TStrutturaFrame::PaintDragRow(int row, bool on)
+{
+    if (row < 0 || row >= GridStrati->rowCount()) return;
+    const QPalette &p = GridStrati->palette();
+    // Colours only: no cell edit to react to.
+    const QSignalBlocker quiet(GridStrati);
+    for (int c = 0; c < GridStrati->columnCount(); ++c) {
+        QTableWidgetItem *it = GridStrati->item(row, c);
+        if (!it) continue;
+        if (on) {
+            it->setData(Qt::UserRole + 1, it->background());
+            it->setBackground(p.color(QPalette::Highlight));
+            it->setForeground(p.color(QPalette::HighlightedText));
+        } else {
+            it->setBackground(it->data(Qt::UserRole + 1).value<QBrush>());
+            it->setForeground(QBrush());
+        }
+    }
+}
+
+bool TStrutturaFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched && watched == gridViewport_) {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto *e = static_cast<QDragMoveEvent *>(event);
+            if (DropStratoDragOver(e->mimeData(), e->position().toPoint())) {
+                e->setDropAction(Qt::CopyAction);
+                e->accept();
+            } else {
+                e->ignore();
+            }
+            return true;
+        }
+        case QEvent::DragLeave:
+            DropStratoLeave();
+            return true;
+        case QEvent::Drop: {
+            auto *e = static_cast<QDropEvent *>(event);
+            if (DropStratoDrop(e->mimeData(), e->position().toPoint())) {
+                e->setDropAction(Qt::CopyAction);
+                e->accept();
+            } else {
+                e->ignore();
+            }
+            return true;
+        }
+        default:
+            break;
+        }
+    }
+    return TPageBase::eventFilter(watched, event);
 }
 
 void TStrutturaFrame::btnGlaserClick()

@@ -12,6 +12,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QMimeData;
 class QTableWidget;
 
 namespace kelvo::document {
@@ -55,10 +56,19 @@ public:
     void MoveLayer(int direction);
     void btnGlaserClick();
     void sbInsertClick() { InsertLayerFromArchive(); }
+    // The focused material of the open import window as a layer at the focused row.
+    void InsertLayerFromCurrentArchive();
+    // A material dragged from the import window: accepted over a layer or
+    // the inner surface row (not the last row), which is painted in the
+    // highlight colours; dropping focuses that row and inserts the material.
+    bool DropStratoDragOver(const QMimeData *data, const QPoint &at);
+    void DropStratoLeave();
+    bool DropStratoDrop(const QMimeData *data, const QPoint &at);
+    int DragRow() const { return dragRow_; }
 
     QComboBox *cbTipologia;
     QLabel *lblTipologia, *lblDescrizione;
-    QTableWidget *GridStrati;
+    QTableWidget *GridStrati = nullptr;
     QLabel *lblTotale;
     QPushButton *sbInsert, *sbDelete, *sbUp, *sbDown, *btnGlaser;
     QLabel *ceUCalcolata, *ceMassa, *ceMassaLimite, *lblVerificaMassa, *ceTrasmPeriodica, *ceSfasamento,
@@ -69,7 +79,11 @@ public:
 
     const engine::TStruttura &Calcolatore() const { return calc_; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void PaintDragRow(int row, bool on);
     void DataChange(db::TField *field);
     void FillTipologia();
     void FillLayerGrid();
@@ -87,6 +101,8 @@ private:
     bool ricalcolo_ = false;
     bool binding_ = false;
     bool filling_ = false;
+    int dragRow_ = -1;
+    QWidget *gridViewport_ = nullptr;  // where the drops arrive
 };
 
 } // namespace kelvo::archives::ui

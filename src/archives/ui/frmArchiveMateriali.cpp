@@ -1,6 +1,7 @@
 #include "archives/ui/ArchiviComuni.h"
 #include "archives/ui/frmArchiveMateriali.h"
 
+#include "archives/MaterialiRegole.h"
 #include "archives/ui/frameMateriale.h"
 #include "document/dmDocument.h"
 #include "framework/KelvoUtils.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QStyle>
+#include <QTimer>
 
 namespace kelvo::archives::ui {
 
@@ -47,7 +49,57 @@ void TArchiveMaterialiForm::SetupTree()
         pageRegistered_ = true;
         RegisterPage(kTipoMateriale, PageClassOf<TMaterialeFrame>());
     }
+    if (documentOnly_) {
+        btnSelectBase->setVisible(false);
+        btnSelectUser->setVisible(false);
+        btnSelectDocument->setVisible(true);
+        PressSource(asDocument);
+        barSelect->setVisible(false);
+    }
     TArchiveFormBase::SetupTree();
+    if (documentOnly_ && focusID_ != 0) {
+        const int id = focusID_;
+        focusID_ = 0;
+        db::TDataSet *ds = TreeDataSet();
+        if (ds && ds->Locate("ID", id) && !focusPath_.isEmpty()) {
+            const QString path = focusPath_.left(255);
+            QTimer::singleShot(0, this, [this, id, path] { FocusControl(id, path); });
+        }
+    }
+}
+
+bool TArchiveMaterialiForm::Execute(TDocumentBase *document, int IDMateriale, const std::string &Percorso)
+{
+    documentOnly_ = IDMateriale != -1 && document != nullptr;
+    focusID_ = documentOnly_ ? IDMateriale : 0;
+    focusPath_ = QString::fromStdString(Percorso);
+    auto rileggi = [document] {
+        if (auto *doc = dynamic_cast<document::TDocument *>(document); doc && doc->Materiali.Active())
+            db::RequeryDataSet(doc->Materiali);
+    };
+    bool ok = false;
+    try {
+        ok = TArchiveFormBase::Execute(document);
+    } catch (...) {
+        rileggi();
+        throw;
+    }
+    rileggi();
+    return ok;
+}
+
+void TArchiveMaterialiForm::FocusControl(int ID, const QString &Percorso)
+{
+    db::TDataSet *ds = TreeDataSet();
+    if (!ds || !ds->Locate("ID", ID)) return;
+    QObject *at = MultiPage->CurrentPage();
+    if (!at) return;
+    for (const QString &part : Percorso.split('.')) {
+        at = at->findChild<QObject *>(part);
+        if (!at) return;
+    }
+    auto *w = qobject_cast<QWidget *>(at);
+    if (w && w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus) w->setFocus();
 }
 
 db::TDataSet *TArchiveMaterialiForm::GetSourceDataSet(int source)
@@ -56,13 +108,7 @@ db::TDataSet *TArchiveMaterialiForm::GetSourceDataSet(int source)
     auto *doc = dynamic_cast<document::TDocument *>(Document);
     if (!doc) throw EWarning("Nessun documento aperto.");
     if (!documento_) {
-        const std::string scenario = doc->ScenarioMode() ? "True" : "False";
-        documento_ = db::NewSQLQuery(
-            doc->Connection,
-            "SELECT *, Materiali.ID AS MatID, Materiali.Nome AS MatNome, Materiali.Tipo AS MatTipo FROM (SELECT 0 AS "
-            "ID, Null AS ParentID, 'Materiali' AS Nome, 1 AS Tipo, 1 AS Posizione FROM DatiGenerali UNION SELECT ID, 0 "
-            "AS ParentID, Nome, 49 AS Tipo, ID AS Posizione FROM Materiali WHERE Scenario = " + scenario +
-                ") AS T LEFT JOIN Materiali ON T.ID = Materiali.ID ORDER BY T.ParentID");
+        documento_ = db::NewSQLQuery(doc->Connection, SqlMaterialiDocumento(doc->Connection, doc->ScenarioMode()));
         documento_->EnableControls();
         documento_->Open();
     }
@@ -100,6 +146,12 @@ void TArchiveMaterialiForm::UpdateCommands()
 void TArchiveMaterialiForm::AfterCopyRecord(db::TDataSet &source, db::TDataSet &target)
 {
     if (target.FieldByName("Tipo").AsInteger() == kTipoMateriale) CopyMaterialHatch(source, target);
+}
+
+bool TArchiveMaterialiForm::SkipsFolderInCopy(db::TDataSet &source)
+{
+    return source.FieldByName("Tipo").AsInteger() != kTipoMateriale &&
+           QString::fromStdString(source.FieldByName("Nome").AsString()).compare("Norme UNI", Qt::CaseInsensitive) == 0;
 }
 
 int TArchiveMaterialiForm::TreeGetImageIndex(const TDBVirtualNode *node)

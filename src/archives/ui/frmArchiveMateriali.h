@@ -6,6 +6,8 @@
 
 #include "framework/ui/frmArchiveBase.h"
 
+#include <QString>
+
 #include <memory>
 
 namespace kelvo::archives::ui {
@@ -18,6 +20,16 @@ public:
     explicit TArchiveMaterialiForm(QWidget *owner = nullptr);
     ~TArchiveMaterialiForm() override;
 
+    // Modal on the document: with a material ID other than -1 only the
+    // document's materials, on that material, with the control of the path
+    // (names joined by ".") focused; with -1 the archive as the commands open
+    // it. Afterwards the document's materials are read again.
+    bool Execute(framework::TDocumentBase *document, int IDMateriale, const std::string &Percorso = {});
+    using TArchiveFormBase::Execute;
+    // Focuses the control of the path on the page of the material with that
+    // ID; a missing part focuses nothing.
+    void FocusControl(int ID, const QString &Percorso);
+
     std::string GetTableName() override { return "Materiali"; }
     db::TDataSet *GetSourceDataSet(int source) override;
     std::string GetItemWord() override { return "materiale"; }
@@ -29,6 +41,8 @@ public:
     bool ConfirmDelete() override;
     void UpdateCommands() override;
     void AfterCopyRecord(db::TDataSet &source, db::TDataSet &target) override;
+    // The base archive's "Norme UNI" folders are never reproduced in the user archive.
+    bool SkipsFolderInCopy(db::TDataSet &source) override;
     void SetupTree() override;
 
     static int TreeGetImageIndex(const framework::TDBVirtualNode *node);
@@ -39,6 +53,9 @@ protected:
 private:
     std::unique_ptr<db::TQXQuery> documento_;
     bool pageRegistered_ = false;
+    bool documentOnly_ = false;
+    int focusID_ = 0;
+    QString focusPath_;
 };
 
 } // namespace kelvo::archives::ui

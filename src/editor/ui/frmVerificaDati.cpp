@@ -69,9 +69,8 @@ void RegistraVerificaDati()
             archives::ui::TArchiveCombustibiliForm archivio(Parent);
             archivio.Execute(&Document, ID, Controllo);
         } else {
-            // The materials archive opens on the archive as a whole.
             archives::ui::TArchiveMaterialiForm archivio(Parent);
-            archivio.Execute(&Document);
+            archivio.Execute(&Document, ID, Controllo);
         }
     });
 }

@@ -6,7 +6,9 @@
 
 #include "archives/dmArchiveData.h"
 #include "archives/ui/ArchiviInvolucro.h"
+#include "archives/ui/dlgAreaSottofinestra.h"
 #include "archives/ui/frameEdificioFinestra.h"
+#include "archives/ui/frmArchiveMateriali.h"
 #include "document/TreeKinds.h"
 #include "document/dmDocument.h"
 #include "editor/ui/frmDocumento.h"
@@ -14,10 +16,12 @@
 #include "engine/core/Clima.h"
 #include "framework/ui/qxEdit.h"
 #include "lib/db/GenUtilsData.h"
+#include "lib/formula/QXEval.h"
 
 #include <QComboBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <filesystem>
 
@@ -58,7 +62,9 @@ private slots:
             const int id = doc->Tree.FieldByName("ID").AsInteger();
             db::ExecSQLParams(doc->Connection, "INSERT INTO Finestre (ID, Tipologia, U0, U, Uws, Dati_Produttore) "
                                                "VALUES (?, 0, 5, 5, 5, 1)", id);
-            db::ExecSQLParams(doc->Connection, "UPDATE DatiGenerali SET TipoVerifica = 1, Zona = NULL");
+            // An energy audit with a summer method under the 2015 rules.
+            db::ExecSQLParams(doc->Connection, "UPDATE DatiGenerali SET TipoVerifica = 1, Zona = NULL, TipoCalcolo = 1, "
+                                               "MetodoCalcolo = 0, MetodoCalcoloEstivo = 1, DataApplicazione = 42370");
             db::RefreshDataSet(doc->Finestre, "ID");
             db::RefreshDataSet(doc->DatiGenerali, "ID");
             form->TreeForm()->ReloadTree();
@@ -77,11 +83,90 @@ private slots:
             // No room uses the window: the kind can change; no print module: no print command.
             QVERIFY(page->cbTipologia->isEnabled());
             QVERIFY(!page->btnStampaScheda->isVisibleTo(page));
+            // Both sit on tabs that are not the current one.
+            QVERIFY(!page->pnlEstivo->isHidden());
+            QVERIFY(page->btnInfo->isVisibleTo(page) && !page->btnInfoCassonetto->isHidden());
+            QVERIFY(page->pnlClasse->isVisibleTo(page));
+            // The window class is typed into its column.
+            page->seClasse->setFocus();
+            QTest::keyClick(page->seClasse, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(page->seClasse, "3");
+            QTest::keyClick(page->seClasse, Qt::Key_Return);
+            QCOMPARE(doc->Finestre.FieldByName("ClasseSerramenti").AsInteger(), 3);
+            doc->Finestre.Post();
+
+            // The scenario's page: bound at once, editable, no summer data, no exclusion, dimensions locked.
+            db::ExecSQLParams(doc->Connection, "UPDATE DatiGenerali SET TipoVerifica = 3, TipoRiqualificazione = 2");
+            db::RefreshDataSet(doc->DatiGenerali, "ID");
+            {
+                archives::ui::TScenarioFinestraFrame scenario(nullptr, *doc);
+                QVERIFY(scenario.Editable());
+                QVERIFY(scenario.DimensioniBloccate());
+                QVERIFY(!scenario.pnlEscludi->isVisibleTo(&scenario));
+                QVERIFY(scenario.pnlEstivo->isHidden());
+                QVERIFY(doc->Finestre.Locate("ID", id));
+                QCOMPARE(scenario.DataSource.DataSet(), static_cast<db::TDataSet *>(&doc->Finestre));
+            }
+
+            // A data check's row on a material: the archive opens on the document's material with the
+            // control of the row focused, and the document's materials are read again afterwards.
+            doc->Materiali.Append();
+            doc->Materiali.FieldByName("Nome").SetAsString("Laterizio forato");
+            doc->Materiali.FieldByName("Tipo").SetAsInteger(archives::ui::kTipoMateriale);
+            doc->Materiali.FieldByName("Scenario").SetAsBoolean(false);
+            doc->Materiali.FieldByName("Lambda").SetAsFloat(0.4);
+            doc->Materiali.Post();
+            const int materiale = doc->Materiali.FieldByName("ID").AsInteger();
+            {
+                archives::ui::TArchiveMaterialiForm archivio;
+                QString focale, titolo;
+                int sorgente = -1, mostrato = 0;
+                bool selettori = true;
+                QTimer::singleShot(400, &archivio, [&] {
+                    focale = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+                    titolo = archivio.windowTitle();
+                    sorgente = archivio.GetArchiveSource();
+                    selettori = archivio.barSelect->isVisible();
+                    if (db::TDataSet *ds = archivio.TreeDataSet()) {
+                        mostrato = ds->FieldByName("ID").AsInteger();
+                    }
+                    archivio.close();
+                });
+                archivio.Execute(doc, materiale, "ceDensita");
+                QCOMPARE(sorgente, int(framework::asDocument));
+                QVERIFY(!selettori);
+                QCOMPARE(mostrato, materiale);
+                QCOMPARE(titolo, QStringLiteral("Archivio materiali"));
+                QCOMPARE(focale, QStringLiteral("ceDensita"));
+            }
+            QVERIFY(doc->Materiali.Active());
             window->close();
         }
         test::TestProgram::Settle();
         SetProgramDocumentFormClass(nullptr);
         framework::RegisterProgramFolderArchive(framework::TProgramFolderArchive::Data, nullptr);
+    }
+
+    void lAreaDaLarghezzaEAltezza()
+    {
+        formula::SetLocaleDecimalSeparator(',');
+        archives::ui::TAreaSottofinestraForm dialog;
+        // A stored area shows its height; typing a new height gives the area and its formula.
+        dialog.Prepara("Area cassonetto", 0.3, 1.2);
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Area cassonetto"));
+        QCOMPARE(dialog.edAltezza->CurrentValue().AsFloat(), 0.25);
+        QCOMPARE(dialog.GetFormula(), std::string("1,2*0,25"));
+        dialog.edAltezza->setFocus();
+        dialog.edAltezza->selectAll();
+        QTest::keyClicks(dialog.edAltezza, "0,4");
+        QCOMPARE(dialog.GetArea(), 1.2 * 0.4);
+        QCOMPARE(dialog.GetFormula(), std::string("1,2*0,4"));
+        QCOMPARE(dialog.lblArea->text(), QStringLiteral("0,480"));
+        // No width: the stored area has no height to show, and the area is 0.
+        dialog.Prepara("Area sottofinestra", 0.5, 0);
+        QVERIFY(dialog.edAltezza->CurrentValue().IsNullOrEmpty());
+        QCOMPARE(dialog.GetArea(), 0.0);
+        QCOMPARE(dialog.GetFormula(), std::string("0*0"));
     }
 };
 

@@ -17,16 +17,21 @@
 #include "archives/ui/frmArchiveFinestre.h"
 #include "archives/PontiTermiciRegole.h"
 #include "archives/dmArchiveData.h"
+#include "archives/RetiniMateriali.h"
+#include "archives/ui/dlgInputRetino.h"
 #include "archives/ui/dlgTrasmittanzePonti.h"
 #include "archives/ui/framePonte.h"
 #include "framework/DocsTestSupport.h"
 #include "archives/ui/frmArchivePonti.h"
 #include "archives/ui/frmArchiveStrutture.h"
 #include "framework/dmArchiveBase.h"
+#include "framework/dmRetini.h"
 #include "lib/util/Exceptions.h"
 
 #include <filesystem>
 #include "engine/core/Utils.h"
+#include "framework/ui/Dialogs.h"
+#include "framework/ui/DBVirtualTreeView.h"
 #include "framework/ui/dlgInput.h"
 #include "framework/ui/qxEdit.h"
 #include "lib/db/GenUtilsData.h"
@@ -168,6 +173,12 @@ private slots:
         QCOMPARE(page->GridStrati->rowCount(), 5);
         QCOMPARE(page->GridStrati->item(0, 0)->text(), QString(kResistenzaInterna));
         QCOMPARE(page->GridStrati->item(2, 0)->text(), QString("Laterizio"));
+        // Only a layer's thickness is edited; the rest is darker, the surfaces from their own colour.
+        const QColor base = page->GridStrati->palette().color(QPalette::Base);
+        QCOMPARE(page->GridStrati->item(2, 2)->background().color(), base);
+        QCOMPARE(page->GridStrati->item(2, 0)->background().color(),
+                 QColor(qRound(base.red() * 0.93), qRound(base.green() * 0.93), qRound(base.blue() * 0.93)));
+        QCOMPARE(page->GridStrati->item(0, 1)->background().color(), QColor(223, 237, 237));
         const double R = 0.13 + 0.015 / 0.7 + 0.25 / 0.25 + 1 / 5.423 + 0.04;
         QCOMPARE(page->ceUCalcolata->text(), FormatFloat(TDisplayFormat{true, 3, 3}, 1 / R));
         QCOMPARE(page->ceMassa->text(), FormatFloat(TDisplayFormat{true, 2, 2}, 200.0));
@@ -208,6 +219,35 @@ private slots:
         QVERIFY(db::SQLHasRecords("SELECT ID FROM Strutture_Strati WHERE ID_Struttura = ? AND Posizione = 4 AND "
                                   "ID_Materiale = ?", c, Variant::Array({parete, l2})));
         QCOMPARE(page->GridStrati->rowCount(), 6);
+        // A material dragged from the import window: refused over the outer surface row, accepted and
+        // highlighted over a layer, dropped there as a new layer at that row.
+        {
+            QVERIFY(importa->GetTree()->UserFocus(importa->GetTree()->Data().FindNodeByKey(l1)));
+            framework::ui::TDBVirtualTreeMimeData dati(nullptr, Variant(l1));
+            QTableWidget *g = page->GridStrati;
+            auto punto = [g](int row) { return g->visualItemRect(g->item(row, 0)).center(); };
+            QVERIFY(!page->DropStratoDragOver(&dati, punto(5)));
+            QCOMPARE(page->DragRow(), -1);
+            QMimeData altro;
+            QVERIFY(!page->DropStratoDragOver(&altro, punto(2)));
+            QVERIFY(page->DropStratoDragOver(&dati, punto(2)));
+            QCOMPARE(g->item(2, 0)->background().color(), g->palette().color(QPalette::Highlight));
+            page->DropStratoLeave();
+            QVERIFY(g->item(2, 0)->background().color() != g->palette().color(QPalette::Highlight));
+            QVERIFY(page->DropStratoDrop(&dati, punto(2)));
+            test::TestProgram::Settle();
+            QCOMPARE(db::LookupValue(c, "SELECT Count(*) FROM Strutture_Strati WHERE ID_Struttura = ?", parete).AsInteger(), 5);
+            QCOMPARE(page->GridStrati->rowCount(), 7);
+            QCOMPARE(page->DragRow(), -1);
+            // The dropped layer follows the hovered one and is focused; it goes again for the checks below.
+            QCOMPARE(g->currentRow(), 3);
+            QVERIFY(db::SQLHasRecords("SELECT ID FROM Strutture_Strati WHERE ID_Struttura = ? AND Posizione = 3 AND "
+                                      "ID_Materiale = ?", c, Variant::Array({parete, l1})));
+            const TMessageHandler prima = SetMessageHandler([](const TMessageRequest &) { return QMessageBox::Yes; });
+            page->DeleteLayer();
+            SetMessageHandler(prima);
+            QCOMPARE(db::LookupValue(c, "SELECT Count(*) FROM Strutture_Strati WHERE ID_Struttura = ?", parete).AsInteger(), 4);
+        }
         importa->ReleaseArchive();
         w.btnConfirm->trigger();
         test::TestProgram::Settle();
@@ -390,6 +430,109 @@ private slots:
 };
 
 KELVO_UI_TEST(PontiArchivioTest);
+
+// Hatch patterns on the material page of the user archive: a new pattern
+// from a picture, shared by two materials, emptied, and the unused ones
+// deleted.
+class RetiniMaterialiTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void unRetinoDaUnImmagine()
+    {
+        test::TestProgram program;
+        program.Start();
+        TArchiveKelvo &user = *GetDocsManager().GetUserArchiveKelvo();
+        db::TADOConnection &c = user.Connection;
+        QTemporaryDir dir;
+        const QString file = dir.path() + "/mattoni.png";
+        QImage picture(8, 4, QImage::Format_ARGB32);
+        picture.fill(Qt::darkRed);
+        picture.setPixelColor(0, 0, Qt::white);
+        QVERIFY(picture.save(file));
+        const TFileDialogHandler before = SetFileDialogHandler([file](const TFileDialogRequest &) { return file; });
+        QString detto;
+        const TMessageHandler beforeMessages = SetMessageHandler([&detto](const TMessageRequest &r) {
+            detto = r.Text;
+            return QMessageBox::Ok;
+        });
+        db::ExecSQLParams(c, "DELETE FROM Materiali_Retini");
+        user.Retini->Refresh();
+        auto righe = [&c] { return db::LookupValue(c, "SELECT Count(*) FROM Materiali_Retini").AsInteger(); };
+        auto retino = [&c](int id) { return db::LookupValue(c, "SELECT ID_Retino FROM Materiali WHERE ID = ?", id); };
+        {
+            Finestra<TArchiveMaterialiForm> m(nullptr);
+            m.PrepareExecute(nullptr);
+            m.SelectClick(asUser);
+            m.show();
+            m.ReloadTree();
+            test::TestProgram::Settle();
+            const int root = db::LookupValue(c, "SELECT ID FROM Materiali WHERE Tipo = 1").AsInteger();
+            const int cat = NuovoElemento(m, c, "Materiali", root, "Murature");
+            const int a = NuovoElemento(m, c, "Materiali", cat, "Mattone pieno");
+            const int b = NuovoElemento(m, c, "Materiali", cat, "Mattone forato");
+            auto pagina = [&m](int id) {
+                m.Focus(id);
+                test::TestProgram::Settle();
+                return qobject_cast<TMaterialeFrame *>(m.MultiPage->CurrentPage());
+            };
+            TMaterialeFrame *page = pagina(a);
+            QVERIFY(page);
+            QCOMPARE(page->btnAddRetino->text(), QString("Nuovo retino"));
+            QVERIFY(!page->btnEmptyRetino->isEnabled());
+            QVERIFY(!page->btnSvuotaNonUtilizzati->isVisibleTo(page));
+            // The picture from the file, filled "Adatta".
+            AnswerDialog([](QWidget *modal) {
+                auto *d = qobject_cast<TInputFormRetino *>(modal);
+                QVERIFY(d);
+                QVERIFY(d->btnOk->isEnabled());
+                d->cbTipo->setCurrentIndex(d->cbTipo->findData(trAdatta));
+                QCOMPARE(d->GetAnteprima().size(), QSize(64, 64));
+                d->btnOk->click();
+            });
+            page->btnAddRetinoClick();
+            m.btnConfirm->trigger();
+            test::TestProgram::Settle();
+            QCOMPARE(righe(), 1);
+            const Variant id = retino(a);
+            QVERIFY(!id.IsNull());
+            QCOMPARE(db::LookupValue(c, "SELECT Tipo FROM Materiali_Retini WHERE ID = ?", id).AsInteger(), int(trAdatta));
+            QCOMPARE(page->btnAddRetino->text(), QString("Modifica il retino"));
+            QVERIFY(page->btnEmptyRetino->isEnabled());
+
+            // The same picture for the second material: one stored pattern for both.
+            page = pagina(b);
+            QVERIFY(page && page->cbRetino->currentIndex() < 0);
+            AnswerDialog([](QWidget *modal) { qobject_cast<TInputFormRetino *>(modal)->btnOk->click(); });
+            page->btnAddRetinoClick();
+            m.btnConfirm->trigger();
+            test::TestProgram::Settle();
+            QCOMPARE(righe(), 1);
+            QCOMPARE(retino(b), id);
+
+            // Both emptied: the pattern is no longer used and can go.
+            for (int x : {a, b}) {
+                page = pagina(x);
+                QVERIFY(page->cbRetino->currentIndex() >= 0);
+                page->btnEmptyRetinoClick();
+                m.btnConfirm->trigger();
+                test::TestProgram::Settle();
+                QVERIFY(retino(x).IsNull());
+            }
+            page = pagina(a);
+            QVERIFY(page->btnSvuotaNonUtilizzati->isVisibleTo(page));
+            page->btnSvuotaNonUtilizzatiClick();
+            QCOMPARE(righe(), 0);
+            QCOMPARE(detto, QString("Eliminazione avvenuta con successo"));
+            QVERIFY(!page->btnSvuotaNonUtilizzati->isVisibleTo(page));
+            QCOMPARE(page->cbRetino->count(), 0);
+        }
+        SetFileDialogHandler(before);
+        SetMessageHandler(beforeMessages);
+    }
+};
+
+KELVO_UI_TEST(RetiniMaterialiTest);
 
 // The abacus dialog over a small made-up family of formulas.
 class AbacoDialogTest : public QObject {
