@@ -169,6 +169,9 @@ int TReteTubazioni::AggiungiDaArchivio(db::TDataSet &Archivio)
         t.Append();
         try {
             db::CopyRecordFields(Archivio, t, {"ID"});
+            // The document's pipe types hang under its root, where its pipes
+            // archive lists them.
+            if (db::TField *p = t.FindField("ParentID")) p->SetValue(0);
             t.Post();
         } catch (...) {
             t.Cancel();

@@ -237,6 +237,7 @@ TEST_F(ImpiantiDocumentoTest, TubazioneDallArchivioRiusaIlTipoPerNome)
     EXPECT_DOUBLE_EQ(rete.Righe[size_t(i)].U.AsFloat(), 0.21);
     EXPECT_DOUBLE_EQ(rete.Righe[size_t(i)].krh.AsFloat(), 1.0);  // in air, inside
     EXPECT_DOUBLE_EQ(Valore("SELECT d FROM Tubazioni WHERE Nome = 'Rame 18 isolato'").AsFloat(), 1.8);
+    EXPECT_EQ(Valore("SELECT ParentID FROM Tubazioni WHERE Nome = 'Rame 18 isolato'").AsInteger(), 0);
     // The copied type is offered by the dialog's list.
     EXPECT_TRUE(rete.TipiTubazione().Locate("ID", rete.Righe[size_t(i)].TuboID));
     a.Close();
