@@ -58,9 +58,10 @@ public:
         e->interpretText();
         model->setData(index, e->value(), Qt::EditRole);
     }
-    QString displayText(const QVariant &value, const QLocale &locale) const override
+    // In the program's locale, as every other number of the page.
+    QString displayText(const QVariant &value, const QLocale &) const override
     {
-        return locale.toString(value.toDouble(), 'f', decimali_);
+        return QLocale().toString(value.toDouble(), 'f', decimali_);
     }
 
 private:
@@ -97,6 +98,7 @@ QComboBox *SceltaConNull(TPageBase &page, const char *name, const std::string &f
 {
     auto *c = new QComboBox(&page);
     c->setObjectName(QString::fromLatin1(name));
+    c->setMaximumWidth(420);
     if (!nullText.isEmpty()) c->addItem(nullText, QVariant());
     for (size_t i = 0; i < items.size(); ++i) c->addItem(QString::fromStdString(items[i]), int(i));
     auto &b = page.AddBinding(std::make_unique<TFieldBinding>(

@@ -15,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include <optional>
@@ -76,6 +75,7 @@ QComboBox *Scelta(TPageBase &page, const char *name, const std::string &field, c
 {
     auto *c = new QComboBox(&page);
     c->setObjectName(QString::fromLatin1(name));
+    c->setMaximumWidth(420);
     for (size_t i = 0; i < items.size(); ++i) c->addItem(QString::fromUtf8(items[i]), int(i));
     page.Bind(c, field);
     return c;
@@ -104,9 +104,8 @@ TTubazioneFrame::TTubazioneFrame(QWidget *owner) : TPageBase(owner), link_(std::
     PanelTop->setFont(f);
     top->addWidget(PanelTop);
 
-    pcTipo = new QStackedWidget;
-    pcTipo->setObjectName(QStringLiteral("pcTipo"));
-    auto *acqua = new QWidget;
+    auto *acqua = pnlAcqua = new QWidget;
+    acqua->setObjectName(QStringLiteral("pnlAcqua"));
     auto *fa = new QFormLayout(acqua);
     fa->setContentsMargins(0, 0, 0, 0);
     cbTipo = Scelta(*this, "cbTipo", "TipoTubazione",
@@ -114,8 +113,9 @@ TTubazioneFrame::TTubazioneFrame(QWidget *owner) : TPageBase(owner), link_(std::
     fa->addRow(QStringLiteral("Tipo tubazione"), cbTipo);
     ceDiametro = Numero(*this, "d", 1);
     fa->addRow(QStringLiteral("Diametro esterno"), ConUnita(ceDiametro, QStringLiteral("cm")));
-    pcTipo->addWidget(acqua);
-    auto *aria = new QWidget;
+    top->addWidget(acqua);
+    auto *aria = pnlAria = new QWidget;
+    aria->setObjectName(QStringLiteral("pnlAria"));
     auto *fr = new QFormLayout(aria);
     fr->setContentsMargins(0, 0, 0, 0);
     cbForma = Scelta(*this, "cbForma", "Forma", {"Tonda", "Rettangolare"});
@@ -139,8 +139,7 @@ TTubazioneFrame::TTubazioneFrame(QWidget *owner) : TPageBase(owner), link_(std::
     ceb = Numero(*this, "b", 1);
     fq->addRow(QStringLiteral("Altezza"), ConUnita(ceb, QStringLiteral("cm")));
     fr->addRow(pnlRettangolare);
-    pcTipo->addWidget(aria);
-    top->addWidget(pcTipo);
+    top->addWidget(aria);
 
     auto *fi = new QFormLayout;
     cbIsolamento = Scelta(*this, "cbIsolamento", "n",
@@ -293,7 +292,8 @@ void TTubazioneFrame::AggiornaLayout()
 {
     const imp::TDatiTubazione t = DatiDaRiga([this](const std::string &n) { return Campo(n); });
     const bool acqua = t.Acqua();
-    pcTipo->setCurrentIndex(acqua ? 0 : 1);
+    pnlAcqua->setVisible(acqua);
+    pnlAria->setVisible(!acqua);
     cbIsolamento->setEnabled(acqua && DataSource.AutoEdit());
     const int tipo = t.TipoTubazione.IsNull() ? -1 : t.Tipo();
     const bool intorno = acqua && (tipo == 1 || tipo == 2);

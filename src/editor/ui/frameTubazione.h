@@ -13,7 +13,6 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
-class QStackedWidget;
 class QWidget;
 
 namespace kelvo::framework::ui {
@@ -37,7 +36,8 @@ public:
     void AggiornaLayout();
 
     QLabel *PanelTop = nullptr, *lblNota = nullptr;
-    QStackedWidget *pcTipo = nullptr;  // 0 water: type and diameter; 1 air: shape and sizes
+    QWidget *pnlAcqua = nullptr;  // water: type and diameter
+    QWidget *pnlAria = nullptr;   // air: shape and sizes
     QComboBox *cbTipo = nullptr, *cbForma = nullptr, *cbIsolamento = nullptr;
     framework::ui::TqxCurrencyEdit *ceDiametro = nullptr, *ceDiametroAria = nullptr, *cea = nullptr, *ceb = nullptr;
     std::array<framework::ui::TqxCurrencyEdit *, 3> ceSpessore{}, ceLambda{};

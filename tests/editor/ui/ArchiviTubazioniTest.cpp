@@ -92,7 +92,7 @@ private slots:
         auto *p = Mostra<TTubazioneFrame>(w, id);
         QVERIFY2(p, program.Asked.empty() ? "no page" : qPrintable(program.Asked.front().Text));
         QCOMPARE(p->PanelTop->text(), QString("Tubazione acqua"));
-        QCOMPARE(p->pcTipo->currentIndex(), 0);
+        QVERIFY(!p->pnlAcqua->isHidden() && p->pnlAria->isHidden());
         QVERIFY(p->gbIntorno->isHidden());
 
         // A bare 2 cm pipe in air inside the building.
@@ -142,7 +142,7 @@ private slots:
         auto *a = Mostra<TTubazioneFrame>(w, condotto);
         QVERIFY(a);
         QCOMPARE(a->PanelTop->text(), QString("Tubazione aria"));
-        QCOMPARE(a->pcTipo->currentIndex(), 1);
+        QVERIFY(a->pnlAcqua->isHidden() && !a->pnlAria->isHidden());
         w.SetFiltroFluido(2);
         QVERIFY(ds->Locate("ID", condotto));
         QVERIFY(!ds->Locate("ID", id));
