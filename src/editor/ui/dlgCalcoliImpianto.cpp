@@ -4,7 +4,11 @@
 #include "editor/CalcoliImpianto.h"
 #include "editor/Distribuzione.h"
 #include "engine/core/Utils.h"
+#include "framework/dmDocsManager.h"
+#include "framework/ui/frmMain.h"
 #include "framework/ui/qxEdit.h"
+#include "lib/db/GenUtilsData.h"
+#include "lib/util/Exceptions.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -397,6 +401,83 @@ Variant TCalcolaCorrezioneEtaEForm::GetFemb() const
 {
     return imp::CalcolaFemb(GetCorrezione(), ceRi->EditValue(), ceRe->EditValue());
 }
+
+// --- auxiliary power ---------------------------------------------------------------------------------
+
+TCalcolaPotenzaAusiliari::TCalcolaPotenzaAusiliari(QWidget *parent)
+    : TCalcoloDialog(QStringLiteral("Calcola potenza ausiliari"), parent)
+{
+    cbTipo = Lista("cbTipo", imp::VociTipoAusiliari(false));
+    Form->addRow(QStringLiteral("Tipo di terminale"), cbTipo);
+    cbPortata = Lista("cbPortata", {});
+    Form->addRow(QStringLiteral("Portata d'aria"), cbPortata);
+    seNumero = new QSpinBox;
+    seNumero->setObjectName(QStringLiteral("seNumero"));
+    seNumero->setRange(1, 9999);
+    Form->addRow(QStringLiteral("Numero unità"), seNumero);
+    ceRisultato = Valore("ceRisultato", 0, true);
+    Riga(QStringLiteral("Potenza elettrica ausiliari"), ceRisultato, QStringLiteral("W"));
+    connect(cbTipo, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] { TipoCambiato(); });
+    connect(cbPortata, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] { Ricalcola(); });
+    connect(seNumero, QOverload<int>::of(&QSpinBox::valueChanged), this, [this] { Ricalcola(); });
+}
+
+bool TCalcolaPotenzaAusiliari::Execute(document::TDocument &, const Variant &Terminale, int Numero, bool Raffrescamento)
+{
+    framework::TArchiveBase *dati = framework::ui::GetDocsManager().GetArchiveData();
+    if (!dati) throw EWarning("L'archivio dei dati tecnici non è disponibile.");
+    std::vector<TRigaPotenzaAusiliari> righe;
+    auto q = db::NewSQLQuery(dati->Connection, "SELECT ID, Descrizione, Valore, ValoreRaff FROM PotenzaAusiliari ORDER BY ID");
+    for (q->Open(); !q->Eof(); q->Next())
+        righe.push_back({q->FieldByName("ID").AsInteger(), q->FieldByName("Descrizione").AsString(),
+                         q->FieldByName("Valore").Value(), q->FieldByName("ValoreRaff").Value()});
+    Prepara(righe, Terminale, Numero, Raffrescamento);
+    return TCalcoloDialog::Execute();
+}
+
+void TCalcolaPotenzaAusiliari::Prepara(const std::vector<TRigaPotenzaAusiliari> &Righe, const Variant &Terminale,
+                                       int Numero, bool Raffrescamento)
+{
+    righe_ = Righe;
+    raffrescamento_ = Raffrescamento;
+    cbTipo->setItemText(0, QString::fromStdString(imp::VociTipoAusiliari(Raffrescamento)[0]));
+    seNumero->setValue(std::max(1, Numero));
+    const int tipo = imp::TipoAusiliariIniziale(Terminale, Raffrescamento, std::max(0, cbTipo->currentIndex()));
+    const bool b = cbTipo->blockSignals(true);
+    cbTipo->setCurrentIndex(tipo);
+    cbTipo->blockSignals(b);
+    TipoCambiato();
+}
+
+void TCalcolaPotenzaAusiliari::TipoCambiato()
+{
+    const int tipo = std::max(0, cbTipo->currentIndex());
+    const std::string filtro = imp::FiltroAusiliari(tipo);
+    const bool lista = !filtro.empty();
+    Form->setRowVisible(cbPortata, lista);
+    Form->setRowVisible(seNumero, lista);
+    const bool b = cbPortata->blockSignals(true);
+    cbPortata->clear();
+    for (const auto &r : righe_)
+        if ((tipo == 2 && r.ID <= 3) || (tipo == 3 && r.ID >= 4))
+            cbPortata->addItem(QString::fromStdString(r.Descrizione), r.ID);
+    cbPortata->setCurrentIndex(lista && cbPortata->count() ? 0 : -1);
+    cbPortata->blockSignals(b);
+    Ricalcola();
+}
+
+void TCalcolaPotenzaAusiliari::Ricalcola()
+{
+    // No list (radiators, vents) or no choice: no power.
+    Variant unitario = Variant::Null();
+    const QVariant id = Form->isRowVisible(cbPortata) ? cbPortata->currentData() : QVariant();
+    for (const auto &r : righe_)
+        if (id.isValid() && r.ID == id.toInt()) unitario = raffrescamento_ ? r.ValoreRaff : r.Valore;
+    ceRisultato->SetEditValue(imp::PotenzaAusiliari(unitario, Form->isRowVisible(seNumero) ? seNumero->value() : 0));
+}
+
+double TCalcolaPotenzaAusiliari::GetResult() const { return Numero(ceRisultato->EditValue()); }
+int TCalcolaPotenzaAusiliari::GetCount() const { return seNumero->value(); }
 
 // --- recoverability ------------------------------------------------------------------------------------
 

@@ -10,6 +10,9 @@
 #include "editor/ui/dlgCalcoliGeneratore.h"
 #include "lib/util/Variant.h"
 
+#include <string>
+#include <vector>
+
 class QComboBox;
 class QSpinBox;
 class QWidget;
@@ -120,6 +123,35 @@ public:
 
 private:
     void Aggiorna();
+};
+
+// The rows of the reference table PotenzaAusiliari (ID, Descrizione and the
+// power per unit for heating and for cooling).
+struct TRigaPotenzaAusiliari {
+    int ID;
+    std::string Descrizione;
+    Variant Valore, ValoreRaff;
+};
+
+class TCalcolaPotenzaAusiliari : public TCalcoloDialog {
+    Q_OBJECT
+public:
+    explicit TCalcolaPotenzaAusiliari(QWidget *parent = nullptr);
+    // The rows of the program's technical archive.
+    bool Execute(document::TDocument &Documento, const Variant &Terminale, int Numero, bool Raffrescamento);
+    void Prepara(const std::vector<TRigaPotenzaAusiliari> &Righe, const Variant &Terminale, int Numero,
+                 bool Raffrescamento);
+    double GetResult() const;
+    int GetCount() const;
+    QComboBox *cbTipo = nullptr, *cbPortata = nullptr;
+    QSpinBox *seNumero = nullptr;
+    framework::ui::TqxCurrencyEdit *ceRisultato = nullptr;
+
+private:
+    void TipoCambiato();
+    void Ricalcola();
+    std::vector<TRigaPotenzaAusiliari> righe_;
+    bool raffrescamento_ = false;
 };
 
 class TCalcolaFattoreRecuperoForm : public TCalcoloDialog {

@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFormLayout>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
@@ -142,6 +143,35 @@ private slots:
         QVERIFY(k.OKButton->isEnabled());
         k.cbPosizione->setCurrentIndex(1);
         QCOMPARE(k.GetKrh().AsFloat(), 0.95);
+    }
+
+    void auxiliaryPower()
+    {
+        Program program;
+        const std::vector<TRigaPotenzaAusiliari> righe = {{1, "Fino a 200 m³/h", 30.0, 35.0},
+                                                         {2, "Da 200 a 400 m³/h", 45.0, 50.0},
+                                                         {4, "Fino a 1000 m³/h", 80.0, 90.0}};
+        TCalcolaPotenzaAusiliari a;
+        // A fan coil (terminal 3) for heating: the fan-coil rows, 30 W a unit.
+        a.Prepara(righe, 3, 4, false);
+        QCOMPARE(a.cbTipo->currentIndex(), 2);
+        QCOMPARE(a.cbPortata->count(), 2);
+        QCOMPARE(a.GetResult(), 120.0);
+        a.cbPortata->setCurrentIndex(1);
+        QCOMPARE(a.GetResult(), 180.0);
+        // Radiators: no list, no power.
+        a.cbTipo->setCurrentIndex(0);
+        QVERIFY(!a.Form->isRowVisible(a.cbPortata));
+        QCOMPARE(a.GetResult(), 0.0);
+        // Cooling: the first kind reads "Pannelli", the cooling column counts.
+        TCalcolaPotenzaAusiliari r;
+        r.Prepara(righe, 8, 0, true);
+        QCOMPARE(r.cbTipo->itemText(0), QString("Pannelli"));
+        QCOMPARE(r.cbTipo->currentIndex(), 1);
+        QCOMPARE(r.GetResult(), 0.0);
+        r.cbTipo->setCurrentIndex(3);
+        QCOMPARE(r.GetCount(), 1);
+        QCOMPARE(r.GetResult(), 90.0);
     }
 };
 
