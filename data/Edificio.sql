@@ -370,7 +370,26 @@ CREATE TABLE Tubazioni (
   ParentID INTEGER,
   Posizione INTEGER,
   Tipo INTEGER,
-  Nome TEXT(50) COLLATE JETNOCASE
+  Nome TEXT(50) COLLATE JETNOCASE,
+  TipoTubazione INTEGER,
+  Forma INTEGER,
+  a DOUBLE,
+  b DOUBLE,
+  d DOUBLE,
+  n INTEGER,
+  U DOUBLE,
+  TipoFluido INTEGER,
+  s1 DOUBLE,
+  s2 DOUBLE,
+  s3 DOUBLE,
+  l1 DOUBLE,
+  l2 DOUBLE,
+  l3 DOUBLE,
+  z DOUBLE,
+  lG DOUBLE,
+  Doppia BOOLEAN DEFAULT 0,
+  E DOUBLE,
+  Interna BOOLEAN DEFAULT 0
 );
 CREATE INDEX Tubazioni_ParentID ON Tubazioni (ParentID);
 
@@ -400,7 +419,9 @@ CREATE TABLE Profili (
   ParentID INTEGER,
   Posizione INTEGER,
   Tipo INTEGER,
-  Nome TEXT(50) COLLATE JETNOCASE
+  Nome TEXT(50) COLLATE JETNOCASE,
+  Profilo INTEGER,
+  Note TEXT COLLATE JETNOCASE
 );
 CREATE INDEX Profili_ParentID ON Profili (ParentID);
 

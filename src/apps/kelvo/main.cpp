@@ -6,6 +6,7 @@
 #include "archives/ui/dlgImportValue.h"
 #include "document/dmDocument.h"
 #include "document/ui/DocumentDialogs.h"
+#include "editor/ui/frameEdificioGeneratoreFV.h"
 #include "editor/ui/frameGeneratore.h"
 #include "editor/ui/frmArchiveSoggetti.h"
 #include "editor/ui/frmDocumento.h"
@@ -72,6 +73,7 @@ int main(int argc, char **argv)
     kelvo::editor::ui::RegisterDocumentForm();
     kelvo::editor::ui::RegistraPagineGeneratori();
     kelvo::editor::ui::RegistraArchivioSoggettiForm();
+    kelvo::editor::ui::RegistraPagineGeneratoriElettrici();
     kelvo::editor::ui::RegistraVerificaDati();
     kelvo::archives::ui::RegistraArchiviInvolucro();
     kelvo::archives::ui::RegistraPagineInvolucro();

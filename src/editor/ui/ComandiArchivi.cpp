@@ -4,6 +4,7 @@
 #include "editor/ui/frmArchiveAccumuli.h"
 #include "editor/ui/frmArchiveGeneratori.h"
 #include "editor/ui/frmArchiveSoggetti.h"
+#include "editor/ui/frmArchiveTubazioni.h"
 #include "framework/ui/frmDocumentBase.h"
 #include "framework/ui/qxRibbon.h"
 
@@ -34,6 +35,19 @@ void AggiungiComandiArchiviImpianti(TDocumentFormBase &window)
     });
     comando("btnArchiveAccumuli", QStringLiteral("Accumuli"), QStyle::SP_DriveHDIcon, [] {
         auto archivio = std::make_unique<TArchiveAccumuliForm>();
+        archivio->Execute();
+    });
+    // The pipes open on the current document too, when one is shown.
+    comando("btnArchiveTubazioni", QStringLiteral("Tubazioni"), QStyle::SP_DirLinkIcon, [w] {
+        auto archivio = std::make_unique<TArchiveTubazioniForm>();
+        archivio->Execute(w && w->ChildForm() ? w->Document() : nullptr);
+    });
+    comando("btnArchiveTesti", QStringLiteral("Testi"), QStyle::SP_FileIcon, [] {
+        auto archivio = std::make_unique<TArchiveTestiForm>();
+        archivio->Execute();
+    });
+    comando("btnArchiveProfili", QStringLiteral("Profili"), QStyle::SP_FileDialogDetailedView, [] {
+        auto archivio = std::make_unique<TArchiveProfiliForm>();
         archivio->Execute();
     });
     // The fuels open on the current document too, when one is shown.
