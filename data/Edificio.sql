@@ -5,7 +5,7 @@
 -- Posizione, Tipo and Nome.
 
 CREATE TABLE _Versione (MajorVersion INTEGER, MinorVersion INTEGER);
-INSERT INTO _Versione (MajorVersion, MinorVersion) VALUES (1, 6);
+INSERT INTO _Versione (MajorVersion, MinorVersion) VALUES (1, 7);
 
 CREATE TABLE Materiali_Retini (
   ID INTEGER PRIMARY KEY AUTOINCREMENT,
