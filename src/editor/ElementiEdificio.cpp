@@ -318,6 +318,31 @@ bool ZonaCalcolata(db::TADOConnection &connessione, const Variant &zonaID)
 
 // --- room elements ---------------------------------------------------------------------------
 
+TVisibilitaStanzaStruttura VisibilitaStanzaStruttura(const TContestoStanzaStruttura &c)
+{
+    TVisibilitaStanzaStruttura v;
+    const int t = c.Tipologia;
+    const bool interna = t == 1 || t == 3 || t == 4 || t == 5;
+    const bool esterna = t == 0 && c.TipoTerreno == 0;
+    v.TipiTerreno = t == 0 ? std::vector<int>{0, 3} : std::vector<int>{0, 1, 2, 3};
+    v.Terreno = t == 0 || t == 2;
+    v.PerimetroPavimento = t == 2 && c.TipoTerreno != 0;
+    v.UgVisibile = t != 2;
+    v.EtichettaProfondita = t == 2 ? "Profondità del pavimento" : "Altezza parete interrata";
+    v.LocaleAdiacente = interna;
+    v.TipoTetto = t == 6 && c.MetodoEstivo;
+    v.DistanzeAggetti = t == 0 && c.MetodoEstivo;
+    v.ScambioTerreno = c.TerrenoAnalitico;
+    v.SecondaAletta = c.Esposizione == 1;
+    v.Esposizione = esterna || (t == 1 && c.AdiacenteSerra);
+    v.Colore = esterna || t == 6 || (interna && c.AdiacenteSerra);
+    v.Riflettanza = t == 6 && c.VerificaLegge10 && c.DM2015;
+    v.Facciata = esterna && c.VerificaLegge10;
+    v.Ombreggiatura = esterna;
+    v.DatiIsolamento = c.TipoIsolamento > 0;
+    return v;
+}
+
 double AreaNettaConApertura(document::TDocument &documento, const Variant &pareteID, const Variant &aperturaID,
                             const Variant &tipoApertura, const Variant &areaApertura)
 {

@@ -145,6 +145,28 @@ bool ZonaCalcolata(db::TADOConnection &connessione, const Variant &zonaID);
 
 // --- room elements ---------------------------------------------------------------------------
 
+// What the page of a room surface shows, from the structure's Tipologia (T),
+// the ground exchange, and whether the adjacent room lies in an unheated
+// zone computed as a solar greenhouse while the room's own zone is not one.
+struct TContestoStanzaStruttura {
+    int Tipologia = 0, TipoTerreno = 0;
+    bool AdiacenteSerra = false, MetodoEstivo = false, VerificaLegge10 = false, DM2015 = false;
+    bool TerrenoAnalitico = false;
+    int TipoIsolamento = 0, Esposizione = 0;
+};
+struct TVisibilitaStanzaStruttura {
+    bool Terreno = false, PerimetroPavimento = false, LocaleAdiacente = false, TipoTetto = false;
+    bool DistanzeAggetti = false, ScambioTerreno = false, SecondaAletta = false;
+    bool Esposizione = false, Colore = false, Riflettanza = false, Facciata = false, Ombreggiatura = false;
+    bool DatiIsolamento = false, UgVisibile = true;
+    // The ground types offered: an external wall is either above ground or buried.
+    std::vector<int> TipiTerreno;
+    const char *EtichettaProfondita = "";
+};
+TVisibilitaStanzaStruttura VisibilitaStanzaStruttura(const TContestoStanzaStruttura &c);
+// "Riflettanza limite" of a roof.
+inline double RiflettanzaLimite(bool coperturaPiana) { return coperturaPiana ? 0.65 : 0.30; }
+
 // The wall's net area after a change of one of its openings' area (the
 // window type's box and under-sill areas count with it).
 double AreaNettaConApertura(document::TDocument &documento, const Variant &pareteID, const Variant &aperturaID,

@@ -53,7 +53,7 @@ public:
     void UpdateCalculatedValues(bool keepU);
     void UpdateLayerButtons();
     void MoveLayer(int direction);
-    void btnGlaserClick();
+    virtual void btnGlaserClick();
     void sbInsertClick() { InsertLayerFromArchive(); }
 
     QComboBox *cbTipologia;
@@ -68,6 +68,11 @@ public:
     QWidget *pnlMassa;
 
     const engine::TStruttura &Calcolatore() const { return calc_; }
+
+protected:
+    // The calculator, for hosts that set its conditions themselves.
+    engine::TStruttura &Calcolo() { return calc_; }
+    db::TDataSet *Strati() { return dsStrati_.DataSet(); }
 
 private:
     void DataChange(db::TField *field);
