@@ -134,12 +134,9 @@ void TEdificioZonaNonCalcolataFrame::RiempiTipiLocale()
 void TEdificioZonaNonCalcolataFrame::BindData(const std::vector<db::TDataSet *> &dataSets, bool editable)
 {
     guardia_ = true;
-    dm2015_ = document_ && document_->NewEngine()->IsDM2015();
     RiempiTipiLocale();
     TPageBase::BindData(dataSets, editable);
     btnRicambi->setEnabled(editable);
-    pnlClassificazione->setVisible(document_ && document_->IsMetodoLombardia());
-    rbTipo[0]->setEnabled(document_ && !document_->ControlMetodoCalcolo().IsNuovaCostruzione());
     guardia_ = false;
 }
 
@@ -149,6 +146,11 @@ bool TEdificioZonaNonCalcolataFrame::ActivatePage(bool newlyCreated)
     db::TDataSet *ds = DataSource.DataSet();
     if (!ds || !ds->Active()) return true;
     guardia_ = true;
+    // The general data may have changed since the page was made.
+    dm2015_ = document_ && document_->NewEngine()->IsDM2015();
+    pnlClassificazione->setVisible(document_ && document_->IsMetodoLombardia());
+    // The method by the kind of room applies to existing buildings only.
+    rbTipo[0]->setEnabled(document_ && !document_->ControlMetodoCalcolo().IsNuovaCostruzione());
     const int indice = MetodoZonaNonCalcolata(ds->FieldByName("Tipo").Value(), rbTipo[0]->isEnabled());
     rbTipo[indice]->setChecked(true);
     SceltaMetodo(indice);
