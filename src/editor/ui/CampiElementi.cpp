@@ -84,6 +84,8 @@ QComboBox *Scelta(const char *Nome, std::initializer_list<std::pair<int, const c
 {
     auto *c = new QComboBox;
     c->setObjectName(QString::fromLatin1(Nome));
+    // As wide as its longest choice, not as the page.
+    c->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     for (const auto &[valore, testo] : Voci) c->addItem(QString::fromUtf8(testo), valore);
     return c;
 }
