@@ -192,6 +192,27 @@ void TEdificioLocaleRiscaldatoFrame::AggiornaLayout()
     for (QWidget *w : {pnlVolume, pnlPerimetro}) Campi->setRowVisible(w, calcolata);
     pnlDati->setVisible(calcolata);
     if (auto *fd = qobject_cast<QFormLayout *>(pnlDati->layout())) fd->setRowVisible(pnlDestinazioneUso, lombardia);
+    if (lombardia && VarCompare(zona, zonaTipiLocale_) != VarRelation::Equal) {
+        // The kinds of room of the zone's use, from the technical archive.
+        zonaTipiLocale_ = zona;
+        cbDestinazioneUso->clear();
+        const Variant uso =
+            db::LookupValue(document_->Connection, "SELECT SubClassificazione FROM [Zone] WHERE ID = ?", zona);
+        try {
+            auto q = db::NewSQLQuery(document_->TechnicalArchive(),
+                                     "SELECT ID_Ambiente, Descrizione FROM CENED_Ambienti_DestinazioneUso WHERE "
+                                     "ID_DestinazioneUso = ? ORDER BY Descrizione",
+                                     uso);
+            q->Open();
+            for (q->First(); !q->Eof(); q->Next())
+                cbDestinazioneUso->addItem(QString::fromStdString(q->FieldByName("Descrizione").AsString()),
+                                           q->FieldByName("ID_Ambiente").AsInteger());
+        } catch (const EWarning &) {
+            // Without the technical archive the list stays empty.
+        }
+        for (const auto &b : Bindings())
+            if (b->Editor() == cbDestinazioneUso) b->Read();
+    }
     bool illuminazione = false;
     if (calcolata) {
         const Variant classe = db::LookupValue(document_->Connection, "SELECT Classificazione FROM [Zone] WHERE ID = ?", zona);

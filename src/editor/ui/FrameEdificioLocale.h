@@ -57,6 +57,9 @@ public:
 protected:
     void AggiornaLayout() override;
     bool ValutaFormule(db::TDataSet &ds, db::TField *field) override;
+
+private:
+    Variant zonaTipiLocale_ = Variant::Null();
 };
 
 class TEdificioLocaleNonRiscaldatoFrame : public TEdificioLocaleFrame {
