@@ -54,7 +54,7 @@ public:
     void UpdateCalculatedValues(bool keepU);
     void UpdateLayerButtons();
     void MoveLayer(int direction);
-    void btnGlaserClick();
+    virtual void btnGlaserClick();
     void sbInsertClick() { InsertLayerFromArchive(); }
     // The focused material of the open import window as a layer at the focused row.
     void InsertLayerFromCurrentArchive();
@@ -81,6 +81,9 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The calculator, for hosts that set its conditions themselves.
+    engine::TStruttura &Calcolo() { return calc_; }
+    db::TDataSet *Strati() { return dsStrati_.DataSet(); }
 
 private:
     void PaintDragRow(int row, bool on);

@@ -1,5 +1,7 @@
 #include "editor/ui/PagineGenerali.h"
 
+#include "editor/ui/PagineElementi.h"
+
 #include "editor/ui/EdificioCalcoloUI.h"
 #include "editor/ui/PagineProgetto.h"
 #include "editor/ui/dlgCalcoloErrori.h"
@@ -16,6 +18,7 @@ using framework::ui::PageClassOf;
 
 void RegistraPagineGenerali()
 {
+    RegistraPagineElementi();
     for (int tipo : {134, 151, 153, 154})
         if (!PaginaEdificio(tipo)) RegistraPaginaEdificio(tipo, PageClassOf<TEdificioCalcoloFrame>());
     if (!PaginaEdificio(101)) RegistraPaginaEdificio(101, PageClassOf<TEdificioInfGeneraliFrame>());

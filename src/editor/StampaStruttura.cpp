@@ -1,0 +1,280 @@
+#include "editor/StampaStruttura.h"
+
+#include "document/dmDocument.h"
+#include "editor/ElementiEdificio.h"
+#include "engine/core/MathUtils.h"
+#include "engine/envelope/KelvoEngine.h"
+#include "framework/DiagrammaGlaser.h"
+#include "framework/KelvoUtils.h"
+#include "lib/db/GenUtilsData.h"
+#include "reports/ReportFormat.h"
+
+#include <QBuffer>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+
+#include <cstdio>
+
+namespace kelvo::editor {
+
+using db::FieldType;
+
+namespace {
+
+std::string Num(const char *pattern, double value) { return reports::FormatFloatPattern(pattern, value); }
+std::string Num(const char *pattern, const db::TField &field)
+{
+    return field.IsNull() ? std::string() : Num(pattern, field.AsFloat());
+}
+
+// The layer's own columns by name, as the document's layers dataset reads
+// them: the table keeps legacy columns that would hide the material's values.
+const char *kSqlStrati =
+    "SELECT Materiali.Nome, Materiali.Lambda, Materiali.Conduttanza, Materiali.Spessore AS SpessoreMateriale, "
+    "Materiali.Densita, Materiali.Mu, Materiali.CaloreSpecifico, Materiali.ID_Retino, Materiali.Categoria, "
+    "Materiali.Ventilazione, Strutture_Strati.ID, Strutture_Strati.ID_Materiale, Strutture_Strati.ID_Struttura, "
+    "Strutture_Strati.Posizione, Strutture_Strati.Spessore, Materiali_Retini.Immagine, Materiali_Retini.Tipo FROM "
+    "Materiali_Retini RIGHT JOIN (Materiali INNER JOIN Strutture_Strati ON Materiali.ID = "
+    "Strutture_Strati.ID_Materiale) ON Materiali_Retini.ID = Materiali.ID_Retino WHERE Strutture_Strati.ID_Struttura "
+    "= ? ORDER BY Strutture_Strati.Posizione";
+
+std::string Maiuscola(std::string s)
+{
+    if (!s.empty()) s[0] = char(std::toupper(static_cast<unsigned char>(s[0])));
+    return s;
+}
+
+} // namespace
+
+TStampaStruttura::TStampaStruttura(document::TDocument &Document, bool Porta, int StructureID)
+    : reports::TStampaBase(&Document), Porta(Porta), StructureID(StructureID), documento_(Document)
+{
+    Strutture.SetName("Strutture");
+    Strutture.CreateField("ID", FieldType::Integer);
+    Strutture.CreateField("Descrizione", FieldType::String, 128);
+    Strutture.CreateField("versoDescrizione", FieldType::String, 128);
+    Strutture.CreateField("spessTot", FieldType::Float);
+    for (const char *name : {"rSi", "rSe", "trasmTermica", "resTerTot", "TrasmittanzaTerPer", "sfasamento",
+                             "smorzamento", "capacita_termica", "massa", "fRsi"})
+        Strutture.CreateField(name, FieldType::String, 10);
+    for (const char *name : {"CondSup", "CondInt", "CondInt2", "CondInt3"})
+        Strutture.CreateField(name, FieldType::String, 1000);
+    Strutture.CreateField("Glaser", FieldType::Blob);
+    Strutture.CreateField("Picture", FieldType::Blob);
+
+    Strati.SetName("Strati");
+    Strati.CreateField("ID", FieldType::Integer);
+    Strati.CreateField("IDStruttura", FieldType::Integer);
+    Strati.CreateField("Nome", FieldType::String, 128);
+    for (const char *name : {"Spessore", "Lambda", "Conduttanza", "Resistenza", "Densita", "Mu"})
+        Strati.CreateField(name, FieldType::Float);
+    Strati.CreateField("Perm", FieldType::String, 20);
+    Strati.CreateField("immagine", FieldType::Blob);
+    // The layers of the structure the sheet shows.
+    Strati.OnFilterRecord = [this](db::TDataSet &ds, bool &accept) {
+        accept = VarCompare(ds.FieldByName("IDStruttura").Value(), Strutture.FieldByName("ID").Value()) ==
+                 VarRelation::Equal;
+    };
+    Strutture.AfterScroll = [this](db::TDataSet &) {
+        if (!Strati.Active()) return;
+        Strati.SetFiltered(false);
+        Strati.SetFiltered(true);
+    };
+
+    MesiGlaser.SetName("MesiGlaser");
+    MesiGlaser.CreateField("Descrizione", FieldType::String, 128);
+    for (const char *name : {"Ti", "Pi", "Te", "Pe", "Tsi", "Tsimin", "fRsimin", "gc", "Ma"})
+        MesiGlaser.CreateField(name, FieldType::String, 20);
+    MesiGlaser.CreateField("IDStruttura", FieldType::Integer);
+    MesiGlaser.OnFilterRecord = [this](db::TDataSet &ds, bool &accept) {
+        accept = VarCompare(ds.FieldByName("IDStruttura").Value(), Strutture.FieldByName("ID").Value()) ==
+                 VarRelation::Equal;
+    };
+}
+
+void TStampaStruttura::StratiDi(int ID, db::TDataSet &q)
+{
+    int n = 0;
+    for (q.First(); !q.Eof(); q.Next()) {
+        Strati.Append();
+        try {
+            Strati.FieldByName("ID").SetAsInteger(++n);
+            Strati.FieldByName("IDStruttura").SetAsInteger(ID);
+            Strati.FieldByName("Nome").SetValue(q.FieldByName("Nome").Value());
+            const double spessore = q.FieldByName("Spessore").AsFloat();
+            Strati.FieldByName("Spessore").SetValue(q.FieldByName("Spessore").Value());
+            if (q.FieldByName("Lambda").IsNull()) {
+                const double c = q.FieldByName("Conduttanza").AsFloat();
+                Strati.FieldByName("Conduttanza").SetAsFloat(c);
+                Strati.FieldByName("Resistenza").SetAsFloat(1 / c);
+            } else {
+                const double lambda = q.FieldByName("Lambda").AsFloat();
+                Strati.FieldByName("Lambda").SetAsFloat(lambda);
+                // The layer's thickness is in cm.
+                Strati.FieldByName("Resistenza").SetAsFloat(spessore / 100 / lambda);
+            }
+            Strati.FieldByName("Densita").SetValue(q.FieldByName("Densita").Value());
+            Strati.FieldByName("Mu").SetValue(q.FieldByName("Mu").Value());
+            const double mu = q.FieldByName("Mu").AsFloat();
+            if (mu > 0) Strati.FieldByName("Perm").SetAsString(Num("0.000", 193 / mu));
+            Strati.FieldByName("immagine").SetValue(q.FieldByName("Immagine").Value());
+            Strati.Post();
+        } catch (...) {
+            Strati.Cancel();
+            throw;
+        }
+    }
+}
+
+void TStampaStruttura::CaricaStrutture()
+{
+    for (framework::TMemData *t : {&Strutture, &Strati, &MesiGlaser}) {
+        if (t->Active()) t->Close();
+        t->Open();
+    }
+    const bool dm2015 = documento_.NewEngine()->IsDM2015();
+    // The structure asked for as a bound parameter.
+    std::string sql = "SELECT Strutture.*, Nome FROM Tree INNER JOIN Strutture ON Strutture.ID = Tree.ID";
+    Variant parametri;
+    if (StructureID >= 0) {
+        sql += " WHERE Strutture.ID = ?";
+        parametri = Variant(StructureID);
+    }
+    auto master = db::NewSQLQuery(documento_.Connection, sql, parametri);
+    master->Open();
+    engine::TStruttura calcolo;
+    calcolo.SetCanEvaporate(!dm2015);
+    for (master->First(); !master->Eof(); master->Next()) {
+        const int id = master->FieldByName("ID").AsInteger();
+        auto strati = db::NewSQLQuery(documento_.Connection, kSqlStrati, Variant(id));
+        strati->Open();
+        StratiDi(id, *strati);
+        calcolo.LoadFromDataSet(*master, *strati);
+        calcolo.CalculateStructure();
+        calcolo.DrawGlaserDiagram(250, 250, false, true, true, false, 0, 1);
+        Strutture.Append();
+        try {
+            Strutture.FieldByName("ID").SetAsInteger(id);
+            Strutture.FieldByName("Descrizione").SetValue(master->FieldByName("Nome").Value());
+            Strutture.FieldByName("versoDescrizione")
+                .SetAsString(master->FieldByName("Tipologia").AsInteger() > 1 ? "dall'alto verso il basso"
+                                                                              : "dall'interno verso l'esterno");
+            Strutture.FieldByName("spessTot").SetValue(master->FieldByName("Spessore").Value());
+            Strutture.FieldByName("rSi").SetAsString(Num("0.000", master->FieldByName("Rsi")));
+            Strutture.FieldByName("rSe").SetAsString(Num("0.000", master->FieldByName("Rse")));
+            Strutture.FieldByName("trasmTermica").SetAsString(Num("0.000", master->FieldByName("U")));
+            Strutture.FieldByName("resTerTot").SetAsString(Num("0.000", calcolo.GetR()));
+            Strutture.FieldByName("TrasmittanzaTerPer").SetAsString(Num("0.000", calcolo.GetY()));
+            Strutture.FieldByName("sfasamento").SetAsString(Num("0.00", calcolo.GetSfasamento()));
+            Strutture.FieldByName("smorzamento").SetAsString(Num("0.000", calcolo.GetSmorzamento()));
+            Strutture.FieldByName("capacita_termica").SetAsString(Num("0.000", calcolo.GetC() / 1000));
+            Strutture.FieldByName("massa").SetAsString(Num("0.000", calcolo.GetMassa()));
+            if (const engine::TDiagrammaGlaser *d = calcolo.GetDiagramma())
+                Strutture.FieldByName("Picture").SetAsBytes(framework::DiagrammaGlaserPng(*d));
+
+            // The condensation check under the project's conditions.
+            int mi = 1, mf = 12;
+            if (PreparaGlaserProgetto(documento_, calcolo, id, dm2015, mi, mf)) {
+                if (dm2015) {
+                    const TCondizioniInterne interne = CondizioniInterne(documento_, id);
+                    calcolo.CalculateFromConstantHumidityClass(interne.Ti, interne.Classe, mi, mf);
+                }
+                if (calcolo.CalculateGlaser()) {
+                    QImage foglio(1900, 985, QImage::Format_ARGB32);
+                    foglio.fill(Qt::white);
+                    QPainter painter(&foglio);
+                    QFont font = painter.font();
+                    font.setBold(true);
+                    font.setPixelSize(30);
+                    painter.setFont(font);
+                    const auto ti = calcolo.GetTiValues(), pi = calcolo.GetPiValues(), te = calcolo.GetTeValues(),
+                               pe = calcolo.GetPeValues(), tsi = calcolo.GetTsiValues(),
+                               tsimin = calcolo.GetTsiminValues(), frsimin = calcolo.GetfRsiminValues();
+                    const auto &mesi = framework::KelvoFormatSettings().LongMonthNames;
+                    int mese = calcolo.GetMesePartenza();
+                    for (int i = 0; i < 12; ++i) {
+                        const int x = (i % 4) * 420, y = (i / 4) * 335 + 35;
+                        const std::string nome = Maiuscola(mesi[size_t(mese - 1)]);
+                        painter.drawText(QRect(x, y - 35, 280, 30), Qt::AlignCenter, QString::fromStdString(nome));
+                        if (calcolo.DrawGlaserDiagram(280, 280, false, true, true, true, 1, mese))
+                            if (const engine::TDiagrammaGlaser *d = calcolo.GetDiagramma())
+                                painter.drawImage(x, y, framework::PaintDiagrammaGlaser(*d));
+                        MesiGlaser.Append();
+                        MesiGlaser.FieldByName("Descrizione").SetAsString(nome);
+                        MesiGlaser.FieldByName("Ti").SetAsString(Num("0.0", ti[mese]));
+                        MesiGlaser.FieldByName("Pi").SetAsString(Num("0", pi[mese]));
+                        MesiGlaser.FieldByName("Te").SetAsString(Num("0.0", te[mese]));
+                        MesiGlaser.FieldByName("Pe").SetAsString(Num("0", pe[mese]));
+                        MesiGlaser.FieldByName("Tsi").SetAsString(Num("0.0", tsi[mese]));
+                        MesiGlaser.FieldByName("Tsimin").SetAsString(Num("0.0", tsimin[mese]));
+                        MesiGlaser.FieldByName("fRsimin").SetAsString(Num("0.0000", frsimin[mese]));
+                        MesiGlaser.FieldByName("gc").SetAsString(Num("0.00000", calcolo.GetTotalCondensationRate(mese)));
+                        MesiGlaser.FieldByName("Ma").SetAsString(Num("0.00000", calcolo.GetTotalAccumulatedMoisture(mese)));
+                        MesiGlaser.FieldByName("IDStruttura").SetAsInteger(id);
+                        MesiGlaser.Post();
+                        mese = mese % 12 + 1;
+                    }
+                    painter.end();
+                    QByteArray png;
+                    QBuffer buffer(&png);
+                    buffer.open(QIODevice::WriteOnly);
+                    foglio.save(&buffer, "PNG");
+                    Strutture.FieldByName("Glaser").SetAsBytes(Bytes(png.begin(), png.end()));
+                }
+                const double frsi = calcolo.GetfRsi();
+                int meseMax = 1;
+                Strutture.FieldByName("fRsi").SetAsString(Num("0.000", frsi));
+                Strutture.FieldByName("CondSup")
+                    .SetAsString(frsi > calcolo.GetMaxfRsimin(meseMax)
+                                     ? "La struttura non è soggetta a fenomeni di condensa superficiale."
+                                     : "La struttura è soggetta a fenomeni di condensa superficiale.");
+                if (calcolo.HasCondensate()) {
+                    Strutture.FieldByName("CondInt")
+                        .SetAsString("La struttura è soggetta a fenomeni di condensa interstiziale (inizia " +
+                                     framework::NameWithPreposition(calcolo.GetMesePartenza()) + ")");
+                    if (calcolo.GetCanEvaporate()) {
+                        if (calcolo.IsFullyEvaporated()) {
+                            int meseCondensa = 1;
+                            const double massima = calcolo.GetMaxAccumulatedMoisture(meseCondensa);
+                            char testo[64];
+                            std::snprintf(testo, sizeof testo, "%.5f", massima);
+                            std::string quantita = testo;
+                            for (char &ch : quantita)
+                                if (ch == '.') ch = framework::KelvoFormatSettings().DecimalSeparator;
+                            Strutture.FieldByName("CondInt2")
+                                .SetAsString("La quantità di condensa massima (" +
+                                             framework::NameWithPreposition(meseCondensa) + ") è di " + quantita +
+                                             " kg/m².");
+                            Strutture.FieldByName("CondInt3")
+                                .SetAsString("La condensa evapora completamente nei mesi successivi.");
+                        } else {
+                            Strutture.FieldByName("CondInt2")
+                                .SetAsString("La condensa non evapora completamente nei mesi successivi.");
+                        }
+                    }
+                } else {
+                    Strutture.FieldByName("CondInt")
+                        .SetAsString("La struttura non è soggetta a fenomeni di condensa interstiziale.");
+                }
+            }
+            Strutture.Post();
+        } catch (...) {
+            Strutture.Cancel();
+            throw;
+        }
+    }
+    Strati.SetFiltered(true);
+    MesiGlaser.SetFiltered(true);
+    Strutture.First();
+}
+
+void TStampaStruttura::CreateReport()
+{
+    EkRTF1.SetVariable("Porta", Porta);
+    EkRTF1.SetVariable("Edificio", true);
+    CaricaStrutture();
+    RunTemplate({&Strati, &MesiGlaser, &Strutture});
+}
+
+} // namespace kelvo::editor

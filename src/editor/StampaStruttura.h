@@ -1,0 +1,37 @@
+#pragma once
+// The data sheet of the project's structures and doors: their data and
+// layers, a drawing of the section, and the condensation check under the
+// project's conditions with its twelve monthly diagrams, on the template
+// "SchedaStruttura.rtf" that the structures archive's sheets share.
+
+#include "framework/MemData.h"
+#include "reports/dmStampaBase.h"
+
+#include <memory>
+
+namespace kelvo::document {
+class TDocument;
+}
+
+namespace kelvo::editor {
+
+class TStampaStruttura : public reports::TStampaBase {
+public:
+    // StructureID -1: every structure of the project.
+    TStampaStruttura(document::TDocument &Document, bool Porta, int StructureID);
+
+    std::string GetTemplateName() override { return "SchedaStruttura.rtf"; }
+    void CreateReport() override;
+    // Fills the three tables (what the report hands to the template).
+    void CaricaStrutture();
+
+    framework::TMemData Strutture, Strati, MesiGlaser;
+    bool Porta = false;
+    int StructureID = -1;
+
+private:
+    void StratiDi(int ID, db::TDataSet &Layers);
+    document::TDocument &documento_;
+};
+
+} // namespace kelvo::editor
