@@ -89,12 +89,6 @@ std::string CampoValoreFormula(const std::string &CampoFormula)
     return {};
 }
 
-Variant RapportoSV(const Variant &Superficie, const Variant &Volume)
-{
-    if (Superficie.IsNullOrEmpty() || Volume.IsNullOrEmpty() || Volume.AsFloat() == 0) return Variant::Null();
-    return Variant(Superficie.AsFloat() / Volume.AsFloat());
-}
-
 std::string NumeroFormula(double Valore)
 {
     char buf[64];

@@ -6,6 +6,7 @@
 // regulation and distribution subsystems of each service.
 
 #include "document/dmDocument.h"
+#include "editor/ElementiEdificio.h"
 
 #include <functional>
 #include <optional>
@@ -28,8 +29,6 @@ TEsitoFormula ValutaFormulaZona(const std::string &Testo);
 // The value field of a formula field of the zone ("VolumeFormula" → "Volume");
 // "" for any other field.
 std::string CampoValoreFormula(const std::string &CampoFormula);
-// Superficie / Volume [1/m]; Null when either is Null or Volume is 0.
-Variant RapportoSV(const Variant &Superficie, const Variant &Volume);
 
 inline constexpr const char *kNessunaPareteEsterna =
     "Non è possibile calcolare lo spessore medio delle pareti esterne in quanto non sono state definite pareti "

@@ -44,10 +44,10 @@ TEST(ZonaFormule, ValoriNullERifiuti)
 
 TEST(ZonaFormule, RapportoSVSenzaDivisionePerZero)
 {
-    EXPECT_TRUE(RapportoSV(Variant(320.0), Variant(0.0)).IsNull());
-    EXPECT_TRUE(RapportoSV(Variant::Null(), Variant(324.0)).IsNull());
-    EXPECT_TRUE(RapportoSV(Variant(320.0), Variant::Null()).IsNull());
-    EXPECT_DOUBLE_EQ(RapportoSV(Variant(324.0), Variant(400.0)).AsFloat(), 0.81);
+    EXPECT_TRUE(RapportoSV(Variant(0.0), Variant(320.0)).IsNull());
+    EXPECT_TRUE(RapportoSV(Variant(324.0), Variant::Null()).IsNull());
+    EXPECT_TRUE(RapportoSV(Variant::Null(), Variant(320.0)).IsNull());
+    EXPECT_DOUBLE_EQ(RapportoSV(Variant(400.0), Variant(324.0)).AsFloat(), 0.81);
 }
 
 TEST(ZonaClassificazione, CampiMostratiPerClasse)

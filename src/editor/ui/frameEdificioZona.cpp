@@ -1130,7 +1130,7 @@ void TEdificioZonaFrame::MostraFormule()
             c.Formula->setText(f.IsNullOrEmpty() ? QString() : QString::fromStdString(f.AsString()).replace('.', ','));
         c.Valore->setText(Decimali(z->FieldByName(CampoValoreFormula(c.Campo)).Value(), 3));
     }
-    const Variant sv = RapportoSV(z->FieldByName("Superficie").Value(), z->FieldByName("Volume").Value());
+    const Variant sv = RapportoSV(z->FieldByName("Volume").Value(), z->FieldByName("Superficie").Value());
     edSV->setText(Decimali(sv, 3));
 }
 
