@@ -4,8 +4,12 @@
 //   kelvo_bench_xml flusso FILE K  loads FILE and writes it as a stream K times
 //   kelvo_bench_xml errori N  records N distinct calculation errors, each twice
 //   kelvo_bench_xml lettura FILE  loads FILE only, with the peak resident memory
+//   kelvo_bench_xml compressione FILE...  packs the files into a zip at each
+//                             deflate level 1..6: time, size, and the check read back
 
 #include "engine/core/Errors.h"
+#include "framework/ByteStreams.h"
+#include "framework/ZipFile.h"
 #include "engine/plants/Generatori.h"
 #include "engine/root/Main.h"
 
@@ -18,6 +22,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <sys/resource.h>
 
@@ -94,6 +99,44 @@ int Lettura(const std::string &file)
     return 0;
 }
 
+// The result files packed as saving a document packs them, at each level.
+int Compressione(const std::vector<std::string> &files)
+{
+    double mb = 0;
+    for (const std::string &f : files) mb += double(fs::file_size(f)) / 1e6;
+    const std::string zip = fs::temp_directory_path() / "kelvo_bench_compressione.zip";
+    int rc = 0;
+    for (int livello = 1; livello <= 6; ++livello) {
+        double t0 = Ora();
+        {
+            framework::TZipCompressor z(zip);
+            z.SetLevel(livello);
+            for (const std::string &f : files) z.AddFile(f);
+            z.Close();
+        }
+        double t1 = Ora();
+        // Read back as saving a document checks it: every entry's size and CRC.
+        bool uguali = true;
+        try {
+            framework::TZipDecompressor z(zip);
+            for (int i = 0; i < z.GetCount(); ++i) {
+                framework::TDiscardStream sink;
+                z.ExtractToStream(i, sink);
+                uguali = uguali && sink.Size() == int64_t(fs::file_size(files[size_t(i)]));
+            }
+        } catch (const std::exception &) {
+            uguali = false;
+        }
+        double t2 = Ora();
+        std::printf("livello %d: scrittura s=%.2f MB/s=%.1f zip MB=%.1f (%.1f%%) lettura s=%.2f stessi byte=%s\n", livello,
+                    t1 - t0, mb / (t1 - t0), double(fs::file_size(zip)) / 1e6, 100 * double(fs::file_size(zip)) / 1e6 / mb,
+                    t2 - t1, uguali ? "si" : "NO");
+        if (!uguali) rc = 1;
+    }
+    fs::remove(zip);
+    return rc;
+}
+
 int Errori(int n)
 {
     auto engine = std::make_shared<TUNIEngine>();
@@ -114,6 +157,7 @@ int main(int argc, char **argv)
         const std::string modo = argc > 1 ? argv[1] : "";
         if (modo == "errori" && argc == 3) return Errori(std::atoi(argv[2]));
         if (modo == "lettura" && argc == 3) return Lettura(fs::absolute(argv[2]).string());
+        if (modo == "compressione" && argc >= 3) return Compressione(std::vector<std::string>(argv + 2, argv + argc));
         if (modo == "flusso" && argc == 4) return Flusso(fs::absolute(argv[2]).string(), std::atoi(argv[3]));
         if (argc == 2) return Xml(fs::absolute(argv[1]).string());
         std::cerr << "uso: kelvo_bench_xml FILE | errori N\n";

@@ -72,12 +72,19 @@ AttachmentTarget AttachmentPath(const std::string &entryName)
     return t;
 }
 
+constexpr int AttachmentLevel = 3;
+
 std::vector<std::string> PackInto(TZipCompressor &zip, const std::string &contentsXml, const std::string &databaseFile,
                                   const std::vector<std::string> *attachments)
 {
     TByteMemoryStream contents(contentsXml);
     zip.AddStream(contents, ContentsEntryName, Now());
     zip.AddFile(databaseFile, DatabaseEntryName);
+    // The attachments are the calculation's result files, hundreds of MB of
+    // XML on a large building: level 3 packs them in about half the time of
+    // level 6 for a zip about half as large again (267 MB: 1.2 s and 15 MB
+    // against 2.7 s and 10 MB).
+    zip.SetLevel(AttachmentLevel);
     std::vector<std::string> missing;
     if (attachments != nullptr)
         for (const std::string &path : *attachments) {

@@ -302,6 +302,13 @@ void TZipCompressor::AddFile(const std::string &fileName, const std::string &ent
     AddEntry(source, name, dosTime, dosDate);
 }
 
+void TZipCompressor::SetLevel(int level)
+{
+    if (level < 1 || level > 9)
+        throw EZipError("Livello di compressione non valido: " + std::to_string(level));
+    level_ = level;
+}
+
 void TZipCompressor::AddStream(TByteStream &source, const std::string &entryName, TDateTime dateTime)
 {
     uint16_t dosTime, dosDate;
@@ -358,7 +365,7 @@ void TZipCompressor::AddEntry(TByteStream &source, const std::string &entryName,
     // Raw deflate; the CRC and the size are taken from the bytes actually
     // compressed, so a source that changes meanwhile cannot leave a wrong CRC.
     z_stream z {};
-    if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    if (deflateInit2(&z, level_, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
         throw EZipError(ZlibMessage(z, Z_MEM_ERROR));
     std::vector<uint8_t> in(Chunk), buf(Chunk);
     uint32_t crc = 0;

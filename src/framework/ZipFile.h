@@ -111,6 +111,12 @@ public:
     // (name in UTF-8, separators treated as in AddFile), dated dateTime.
     void AddStream(TByteStream &source, const std::string &entryName, TDateTime dateTime);
 
+    // The deflate level of the entries added from now on: 1 (fastest) to 9
+    // (smallest); 6 until changed. Any level reads back the same bytes.
+    // EZipError outside 1..9.
+    void SetLevel(int level);
+    int Level() const { return level_; }
+
     // Writes the central directory and the end record, then closes an owned
     // file. Called once; later calls do nothing.
     void Close();
@@ -122,6 +128,7 @@ private:
 
     std::unique_ptr<TByteStream> owned_;
     bool closed_ = false;
+    int level_ = 6;
 };
 
 class TZipDecompressor : public TZipFile {

@@ -124,6 +124,39 @@ TEST(ZipFile, RoundTripKeepsNamesOrderAndBytes)
     EXPECT_EQ(zip.IndexOf("assente"), -1);
 }
 
+TEST(ZipFile, EveryLevelReadsBackTheSameBytes)
+{
+    // Engine-like text: repeated names, varying numbers.
+    std::string text;
+    for (int i = 0; text.size() < 400000; ++i)
+        text += "<Valore id=\"" + std::to_string(i) + "\">" + std::to_string((i * 7919) % 10007 * 0.013) + "</Valore>\n";
+    std::vector<size_t> sizes;
+    for (int level : {1, 6, 9}) {
+        SCOPED_TRACE(level);
+        TByteMemoryStream out;
+        {
+            TZipCompressor zip(out);
+            EXPECT_EQ(zip.Level(), 6);
+            zip.SetLevel(level);
+            TByteMemoryStream src(text);
+            zip.AddStream(src, "calcolo.xml", EncodeDate(2024, 3, 15));
+            zip.Close();
+        }
+        TByteMemoryStream in(out.Text());
+        TZipDecompressor zip(in);
+        EXPECT_EQ(zip.ExtractToString(0), text);
+        sizes.push_back(zip.GetHeader(0).CompressedSize);
+    }
+    // The level is the one asked for: faster is larger, slower is smaller.
+    EXPECT_GT(sizes[0], sizes[1]);
+    EXPECT_GE(sizes[1], sizes[2]);
+
+    TByteMemoryStream out;
+    TZipCompressor zip(out);
+    for (int level : {0, 10, -1}) EXPECT_THROW(zip.SetLevel(level), EZipError) << level;
+    EXPECT_EQ(zip.Level(), 6);
+}
+
 TEST(ZipFile, WritesTheFixedLayout)
 {
     const std::string bytes = WriteZip({{"a.txt", TextBytes(1000)}, {"b.txt", "b"}});

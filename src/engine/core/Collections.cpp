@@ -1,8 +1,34 @@
 #include "engine/core/Collections.h"
 
+#include <mutex>
+
 namespace kelvo::engine {
 
+namespace {
+
+// Below this many items a scan is as quick as a hash look-up and needs no memory.
+constexpr size_t kIDIndexFrom = 16;
+
+// Builds of the look-up by ID may happen in a const look-up reached from
+// two threads reading the same engine; building is rare, so one lock for all.
+std::mutex &IDIndexLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+} // namespace
+
 KELVO_PROPERTIES(TUNICollectionItem) {}
+
+void TUNICollectionItem::SetID(int32_t Value)
+{
+    const int32_t old = FID;
+    FID = Value;
+    if (old == Value) return;
+    if (auto *c = dynamic_cast<const TUNICollection *>(OwnerObject()))
+        const_cast<TUNICollection *>(c)->ItemIDChanged(*this, old);
+}
 
 IUNICollectionPtr TUNICollectionItem::GetCollection() const
 {
@@ -28,6 +54,7 @@ void TUNICollection::CheckIndex(int Index) const
 void TUNICollection::Clear()
 {
     FItems.clear();
+    DropIDIndex();
 }
 
 IUNICollectionItemPtr TUNICollection::DoGetItem(int Index) const
@@ -41,6 +68,8 @@ std::shared_ptr<TUNICollectionItem> TUNICollection::AppendNew(const TPersistentC
     auto item = std::dynamic_pointer_cast<TUNICollectionItem>(cls.Create(this));
     if (!item) throw EInvalidCast();
     FItems.push_back(item);
+    // The last item is the first of its ID only when no earlier one has it.
+    if (FIDIndexValid.load(std::memory_order_relaxed)) FIDIndex.try_emplace(item->GetID(), item);
     return item;
 }
 
@@ -66,7 +95,13 @@ IUNICollectionItemPtr TUNICollection::AddByName(const std::string &Name)
 void TUNICollection::Delete(int Index)
 {
     CheckIndex(Index);
+    const ItemPtr item = FItems[size_t(Index)];
     FItems.erase(FItems.begin() + Index);
+    // Only the entry of the item itself can be wrong now: a later item of the same ID takes it.
+    if (FIDIndexValid.load(std::memory_order_relaxed)) {
+        auto it = FIDIndex.find(item->GetID());
+        if (it != FIDIndex.end() && it->second == item) DropIDIndex();
+    }
 }
 
 int TUNICollection::IndexOf(const IInterfacePtr &Item) const
@@ -84,11 +119,41 @@ void TUNICollection::Remove(const IInterfacePtr &Item)
     if (i >= 0) Delete(i);
 }
 
+void TUNICollection::BuildIDIndex() const
+{
+    std::lock_guard<std::mutex> guard(IDIndexLock());
+    if (FIDIndexValid.load(std::memory_order_acquire)) return;
+    FIDIndex.clear();
+    FIDIndex.reserve(FItems.size());
+    for (const auto &item : FItems) FIDIndex.try_emplace(item->GetID(), item);  // the first of each ID stays
+    FIDIndexValid.store(true, std::memory_order_release);
+}
+
+void TUNICollection::ItemIDChanged(const TUNICollectionItem &Item, int32_t OldID)
+{
+    if (!FIDIndexValid.load(std::memory_order_relaxed)) return;
+    if (FItems.empty() || FItems.back().get() != &Item) {
+        // Not the last item (or no longer an item of this one): where it stands
+        // against the others of its old and new IDs would take a scan.
+        DropIDIndex();
+        return;
+    }
+    // The last item: no later item takes its old ID, and an earlier one with its new ID stays first.
+    auto it = FIDIndex.find(OldID);
+    if (it != FIDIndex.end() && it->second.get() == &Item) FIDIndex.erase(it);
+    FIDIndex.try_emplace(Item.GetID(), FItems.back());
+}
+
 IUNICollectionItemPtr TUNICollection::DoFindByID(int32_t ID) const
 {
-    for (const auto &item : FItems)
-        if (item->GetID() == ID) return item;
-    return nullptr;
+    if (FItems.size() < kIDIndexFrom) {
+        for (const auto &item : FItems)
+            if (item->GetID() == ID) return item;
+        return nullptr;
+    }
+    if (!FIDIndexValid.load(std::memory_order_acquire)) BuildIDIndex();
+    auto it = FIDIndex.find(ID);
+    return it != FIDIndex.end() ? it->second : nullptr;
 }
 
 void TUNICollection::Move(int CurIndex, int NewIndex)
@@ -99,6 +164,7 @@ void TUNICollection::Move(int CurIndex, int NewIndex)
     auto item = FItems[size_t(CurIndex)];
     FItems.erase(FItems.begin() + CurIndex);
     FItems.insert(FItems.begin() + NewIndex, std::move(item));
+    DropIDIndex();
 }
 
 void TUNICollection::SaveToXML(const IXMLNodePtr &Node)

@@ -19,8 +19,11 @@
 
 #include "engine/core/XMLPersistent.h"
 
+#include <algorithm>
+#include <atomic>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace kelvo::engine {
@@ -83,11 +86,13 @@ public:
     explicit TUNICollectionItem(IXMLPersistent *ACollection = nullptr) : TXMLPersistent(ACollection) {}
 
     int32_t GetID() const override { return FID; }
-    void SetID(int32_t Value) override { FID = Value; }
+    // Tells the owning collection, which keeps its look-up by ID.
+    void SetID(int32_t Value) override;
     IUNICollectionPtr GetCollection() const override;
     std::string GetItemName() const override { return ClassType().ItemName(); }
 
-protected:
+private:
+    // Private so that every change goes through SetID.
     int32_t FID = 0;
 };
 
@@ -124,8 +129,36 @@ protected:
     std::shared_ptr<TUNICollectionItem> AppendNew(const TPersistentClass &cls);
     void CheckIndex(int Index) const;
 
-    std::vector<std::shared_ptr<TUNICollectionItem>> FItems;
+    using ItemPtr = std::shared_ptr<TUNICollectionItem>;
+    const std::vector<ItemPtr> &Items() const { return FItems; }
+    // Reorders the items (a stable sort by Less).
+    template <class Less>
+    void StableSortItems(Less less)
+    {
+        std::stable_sort(FItems.begin(), FItems.end(), less);
+        DropIDIndex();
+    }
+
+private:
+    friend class TUNICollectionItem;
+    // An item of this collection changed its ID from OldID.
+    void ItemIDChanged(const TUNICollectionItem &Item, int32_t OldID);
+    void DropIDIndex()
+    {
+        // Emptied at once: removed items are not kept alive by a stale look-up.
+        if (!FIDIndexValid.load(std::memory_order_relaxed)) return;
+        FIDIndexValid.store(false, std::memory_order_relaxed);
+        FIDIndex.clear();
+    }
+    void BuildIDIndex() const;
+
+    std::vector<ItemPtr> FItems;
     const TPersistentClass *FItemClass;
+    // ID -> the first item in list order with that ID, built on the first
+    // look-up of a collection large enough, then kept on appends and ID
+    // changes of the last item, and dropped on any other change.
+    mutable std::unordered_map<int32_t, ItemPtr> FIDIndex;
+    mutable std::atomic<bool> FIDIndexValid{false};
 };
 
 // An ordered list of item classes, looked up by element name.

@@ -40,8 +40,8 @@ void TUNIErrors::EnsureKeys()
 {
     if (FKeysValid) return;
     FKeys.clear();
-    FKeys.reserve(FItems.size());
-    for (const auto &item : FItems)
+    FKeys.reserve(Items().size());
+    for (const auto &item : Items())
         if (auto *e = dynamic_cast<const TUNIError *>(item.get())) FKeys.insert(Key(e->FCode, e->FData));
     FKeysValid = true;
 }

@@ -17,7 +17,7 @@ KELVO_PROPERTIES(TUNIVerificaItems) {}
 
 IUNICollectionItemPtr TUNIVerificaItems::DoTrova(int32_t ID, TUNIDivisorio Divisorio) const
 {
-    for (const auto &item : FItems)
+    for (const auto &item : Items())
         if (item->GetID() == ID)
             if (auto v = std::dynamic_pointer_cast<IUNIVerificaItem>(item); v && v->GetDivisorio() == Divisorio)
                 return item;

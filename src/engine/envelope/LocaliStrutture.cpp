@@ -795,7 +795,7 @@ void TUNILocaleStruttura::CalcolaTerreno()
     if (std::fabs(Bp) <= kUNITolerance) {
         // Without B' the floor would lose nothing to the ground: say so and
         // take the simplified factor instead.
-        AddUNIError(engine, TUNIErrorLevel::ueErrorLevelWarning, kErroreTerrenoSenzaB, FID, 0, 0);
+        AddUNIError(engine, TUNIErrorLevel::ueErrorLevelWarning, kErroreTerrenoSenzaB, GetID(), 0, 0);
         FU = semplificato();
         return;
     }

@@ -72,13 +72,13 @@ IUNICentraleTermicaPtr TUNICentraleTermicaItem::GetCentraleTermica() const
     IUNIEnginePtr engine;
     if (!FindEngine(const_cast<TUNICentraleTermicaItem *>(this)->SharedSelf<IInterface>(), engine)) return nullptr;
     IUNICentraliTermichePtr centrali = engine->GetCentraliTermiche();
-    return centrali ? centrali->FindByID(FID) : nullptr;
+    return centrali ? centrali->FindByID(GetID()) : nullptr;
 }
 
 void TUNICentraleTermicaItem::SetCentraleTermica(const IUNICentraleTermicaPtr &Value)
 {
     if (!Value) throw EUNIException("Valore non valido");
-    FID = Value->GetID();
+    SetID(Value->GetID());
 }
 
 TUNIServizi TUNICentraleTermicaItem::GetServizi() const

@@ -328,7 +328,7 @@ void TUNIZonaTermica::CalcolaEnergiaPrimaria()
             if (std::isnan(out) || std::isnan(in)) anomalo = true;
             etagn[k]->SetValue(m, eta);
             if (anomalo && engine)
-                AddUNIError(engine, TUNIErrorLevel::ueErrorLevelWarning, kErroreRendimentoGenerazione, FID,
+                AddUNIError(engine, TUNIErrorLevel::ueErrorLevelWarning, kErroreRendimentoGenerazione, GetID(),
                             std::isfinite(out) ? out : 0.0, 0);
         }
     }

@@ -357,19 +357,19 @@ void TUNISistemi::Calcola()
 {
     PreparaPedes();
     IUNIDoubleCollectionPtr N = GetFabbisogno();
-    if (!N || FItems.empty()) return;
+    if (!N || Items().empty()) return;
     double S = 0;
-    for (const auto &item : FItems) S += std::dynamic_pointer_cast<TUNISistema>(item)->GetPedes();
+    for (const auto &item : Items()) S += std::dynamic_pointer_cast<TUNISistema>(item)->GetPedes();
     if (std::fabs(S) <= kEps) {
         // Without design powers the first system serves the whole need; the
         // others serve nothing, and keep nothing of an earlier calculation.
-        auto primo = std::dynamic_pointer_cast<TUNISistema>(FItems.front());
+        auto primo = std::dynamic_pointer_cast<TUNISistema>(Items().front());
         primo->GetQh()->AssignValues(N);
         primo->Calcola();
-        for (size_t i = 1; i < FItems.size(); ++i) std::dynamic_pointer_cast<TUNISistema>(FItems[i])->Azzera();
+        for (size_t i = 1; i < Items().size(); ++i) std::dynamic_pointer_cast<TUNISistema>(Items()[i])->Azzera();
         return;
     }
-    for (const auto &item : FItems) {
+    for (const auto &item : Items()) {
         auto sistema = std::dynamic_pointer_cast<TUNISistema>(item);
         const double quota = sistema->GetPedes() / S;
         for (int m = 1; m <= 12; ++m) sistema->GetQh()->SetValue(m, quota * N->GetValue(m));
@@ -385,8 +385,8 @@ IUNIDoubleCollectionPtr TUNISistemiRiscaldamento::GetFabbisogno() const
 
 void TUNISistemiRiscaldamento::PreparaPedes()
 {
-    if (FItems.size() != 1) return;
-    auto sistema = std::dynamic_pointer_cast<TUNISistemaRiscaldamento>(FItems.front());
+    if (Items().size() != 1) return;
+    auto sistema = std::dynamic_pointer_cast<TUNISistemaRiscaldamento>(Items().front());
     auto zona = Zona();
     if (!sistema || !zona || !sistema->GetPedesCalcolata()) return;
     double P = 0;

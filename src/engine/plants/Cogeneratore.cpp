@@ -98,7 +98,7 @@ void TUNICurvaPrestazionale::GeneraCurvaNormalizzata(TUNICogeneratoreTipo Tipo, 
 void TUNICurvaPrestazionale::Ordina()
 {
     // Highest load factor first; values closer than the tolerance keep their order.
-    std::stable_sort(FItems.begin(), FItems.end(), [](const auto &a, const auto &b) {
+    StableSortItems([](const auto &a, const auto &b) {
         const double fa = AsIntf<IUNICurvaPrestazionaleItem>(a)->GetFCel();
         const double fb = AsIntf<IUNICurvaPrestazionaleItem>(b)->GetFCel();
         return fa - fb > kEps;

@@ -130,7 +130,7 @@ void TUNIGeneratoreFV::Calcola()
     // The irradiation comes from the engine's site; without one the series stay as they are.
     IUNIEnginePtr engine = GetEngine(SharedSelf<IInterface>());
     if (!engine)
-        throw EUNIException("Il generatore fotovoltaico " + std::to_string(FID) +
+        throw EUNIException("Il generatore fotovoltaico " + std::to_string(GetID()) +
                             " non appartiene a un motore di calcolo: la produzione non si può calcolare");
     FQsolin->Clear();
     FQelout->Clear();

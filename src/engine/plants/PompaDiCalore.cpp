@@ -206,8 +206,8 @@ void TUNIPompaDiCalorePLRCollection::Calcola(double Tbiv, double Pnh)
         throw EUNIException(errore + "la temperatura bivalente non può essere 16 °C");
     FTbiv = Tbiv;
     const double Pdes = Pnh * (FTdes - 16) / (Tbiv - 16);
-    for (size_t i = 0; i < FItems.size(); ++i) {
-        auto &item = static_cast<TUNIPompaDiCalorePLRCollectionItem &>(*FItems[i]);
+    for (size_t i = 0; i < Items().size(); ++i) {
+        auto &item = static_cast<TUNIPompaDiCalorePLRCollectionItem &>(*Items()[i]);
         const std::string punto = " nel punto " + std::to_string(i + 1);
         if (std::fabs(item.GetDC()) <= kEps) throw EUNIException(errore + "potenza dichiarata (DC) nulla" + punto);
         if (std::fabs(item.GetCOP1()) <= kEps)
@@ -216,7 +216,7 @@ void TUNIPompaDiCalorePLRCollection::Calcola(double Tbiv, double Pnh)
         item.SetCR(Ph / item.GetDC());
         item.Setfp(item.GetCOP() / item.GetCOP1());
     }
-    std::stable_sort(FItems.begin(), FItems.end(), [](const auto &a, const auto &b) {
+    StableSortItems([](const auto &a, const auto &b) {
         return static_cast<const TUNIPompaDiCalorePLRCollectionItem &>(*a).GetCR() >
                static_cast<const TUNIPompaDiCalorePLRCollectionItem &>(*b).GetCR();
     });
@@ -229,7 +229,7 @@ double TUNIPompaDiCalorePLRCollection::GetFp(double x) const
     const int n = GetCount();
     if (n == 0) throw EUNIException(kNessunDato);
     auto item = [this](int i) -> const TUNIPompaDiCalorePLRCollectionItem & {
-        return static_cast<const TUNIPompaDiCalorePLRCollectionItem &>(*FItems[size_t(i)]);
+        return static_cast<const TUNIPompaDiCalorePLRCollectionItem &>(*Items()[size_t(i)]);
     };
     // The points run by falling CR: the first one not above x and the one before.
     int i = 0;
@@ -241,7 +241,7 @@ double TUNIPompaDiCalorePLRCollection::GetFp(double x) const
 void TUNIPompaDiCalorePLRCollection::SaveToXML(const IXMLNodePtr &Node)
 {
     // The design temperature stays with the element even without points.
-    for (const auto &item : FItems) {
+    for (const auto &item : Items()) {
         TPersistentClass::CheckDeclared(*item);
         IXMLNodePtr el = AppendXMLChild(Node, item->GetItemName());
         if (item->GetID() != 0) SetXMLAttribute(el, "id", std::to_string(item->GetID()));
@@ -279,7 +279,7 @@ KELVO_PROPERTIES(TUNICRCollection) {}
 
 double TUNICRCollection::Interpola(double x, double (TUNICRItem::*Valore)() const) const
 {
-    auto item = [this](int i) -> const TUNICRItem & { return static_cast<const TUNICRItem &>(*FItems[size_t(i)]); };
+    auto item = [this](int i) -> const TUNICRItem & { return static_cast<const TUNICRItem &>(*Items()[size_t(i)]); };
     int lo, hi;
     Localizza(GetCount(), [&](int i) { return item(i).GetCR(); }, x, lo, hi);
     return LinearInterpolation(x, (item(hi).*Valore)(), (item(lo).*Valore)(), item(hi).GetCR(), item(lo).GetCR());
@@ -291,7 +291,7 @@ double TUNICRCollection::GetP(double CR) const { return Interpola(CR, &TUNICRIte
 
 void TUNICRCollection::Ordina()
 {
-    std::stable_sort(FItems.begin(), FItems.end(), [](const auto &a, const auto &b) {
+    StableSortItems([](const auto &a, const auto &b) {
         return static_cast<const TUNICRItem &>(*a).GetCR() < static_cast<const TUNICRItem &>(*b).GetCR();
     });
 }
@@ -338,14 +338,14 @@ KELVO_PROPERTIES(TUNIBinCollection) {}
 IUNIBinPtr TUNIBinCollection::GetItem(int T) const
 {
     const int64_t indice = int64_t(T) - FT0;
-    if (indice < 0 || indice >= int64_t(FItems.size())) throw EListError::IndexOutOfBounds(int(indice));
-    return AsIntf<IUNIBin>(FItems[size_t(indice)]);
+    if (indice < 0 || indice >= int64_t(Items().size())) throw EListError::IndexOutOfBounds(int(indice));
+    return AsIntf<IUNIBin>(Items()[size_t(indice)]);
 }
 
 void TUNIBinCollection::SaveToXML(const IXMLNodePtr &Node)
 {
     TUNICollection::SaveToXML(Node);  // removes the element of an empty month
-    if (!FItems.empty()) SetXMLAttribute(Node, "T0", std::to_string(FT0));
+    if (!Items().empty()) SetXMLAttribute(Node, "T0", std::to_string(FT0));
 }
 
 void TUNIBinCollection::ReadXML(TXMLStreamReader &Reader)

@@ -183,7 +183,7 @@ IUNIEnginePtr TUNICertificazione::Engine() const
 {
     IUNIEnginePtr engine;
     if (!FindEngine(const_cast<TUNICertificazione *>(this)->SharedSelf<IInterface>(), engine))
-        throw EUNIException("La certificazione " + std::to_string(FID) + " non appartiene a un motore di calcolo");
+        throw EUNIException("La certificazione " + std::to_string(GetID()) + " non appartiene a un motore di calcolo");
     return engine;
 }
 

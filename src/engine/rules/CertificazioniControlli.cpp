@@ -512,7 +512,7 @@ void TUNICertificazione::CalcolaVerifiche()
     if (!FindEngine(SharedSelf<IInterface>(), engine)) {
         // Without its engine nothing can be checked: that is no pass.
         AggiungiVerifica(false, "", false, true, FVerificata, {},
-                         "La certificazione " + std::to_string(FID) +
+                         "La certificazione " + std::to_string(GetID()) +
                              " non appartiene a un motore di calcolo: le verifiche non sono state eseguite");
         FVerificataRiq = false;
         FVerificaFER = false;

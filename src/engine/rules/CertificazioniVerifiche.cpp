@@ -90,7 +90,7 @@ void TUNICertificazioneStruttura::PreparaGlaser(const IUNILocaleStrutturaPtr &Su
     using enum TUNITipoStruttura;
     IUNIEnginePtr engine;
     if (!Superficie || !FindEngine(SharedSelf<IXMLPersistent>(), engine))
-        throw EUNIException("La struttura " + std::to_string(FID) + " non appartiene a un motore di calcolo");
+        throw EUNIException("La struttura " + std::to_string(GetID()) + " non appartiene a un motore di calcolo");
     IUNIStrutturaPtr struttura = Superficie->GetStruttura();
     if (!struttura) throw EUNIException("La superficie non ha una struttura");
     const TUNIEsposizione esposizione = Superficie->GetEsposizione();

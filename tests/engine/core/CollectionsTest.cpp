@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <random>
+
 using namespace kelvo;
 using namespace kelvo::engine;
 using namespace kelvo::engine::test;
@@ -327,6 +330,121 @@ TEST(CollectionOperations, AssignFromItselfKeepsTheItems)
     AddZona(zone, 1, "a");
     zone->Assign(zone);
     EXPECT_EQ(zone->GetCount(), 1);
+}
+
+// ---------------------------------------------------------------------------
+// The look-up by ID against a plain scan, over edits of every kind
+
+// A zone list that can be reordered like the tables that sort their points.
+class TZoneOrdinabili : public TZone {
+    KELVO_PERSISTENT(TZoneOrdinabili, TZone)
+public:
+    using TZone::TZone;
+    void OrdinaPerNome()
+    {
+        StableSortItems([](const auto &a, const auto &b) {
+            return static_cast<const TZona &>(*a).Nome < static_cast<const TZona &>(*b).Nome;
+        });
+    }
+};
+KELVO_PROPERTIES(TZoneOrdinabili) {}
+
+// The first item in list order with that ID, as a scan finds it.
+IUNICollectionItemPtr PrimoPerScansione(const IUNICollection &c, int32_t ID)
+{
+    for (int i = 0; i < c.GetCount(); ++i)
+        if (c.GetItem(i)->GetID() == ID) return c.GetItem(i);
+    return nullptr;
+}
+
+// Every ID from -1 to 12 answers as the scan does: the same object or none.
+::testing::AssertionResult ComeLaScansione(const IUNICollection &c)
+{
+    for (int32_t id = -1; id <= 12; ++id) {
+        IUNICollectionItemPtr atteso = PrimoPerScansione(c, id);
+        IUNICollectionItemPtr trovato = c.FindByID(id);
+        if (!SameObject(atteso, trovato))
+            return ::testing::AssertionFailure()
+                   << "ID " << id << ": " << (trovato ? "an item at index " + std::to_string(c.IndexOf(trovato)) : "none")
+                   << " instead of " << (atteso ? "the item at index " + std::to_string(c.IndexOf(atteso)) : "none");
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST(CollectionFindByID, AnswersAsTheScanAfterEveryKindOfEdit)
+{
+    auto zone = std::make_shared<TZoneOrdinabili>();
+    // Forty items over IDs 0..9: each ID four times, so every answer is the first of several.
+    for (int i = 0; i < 40; ++i) AddZona(zone, i % 10, "z" + std::to_string(39 - i));
+    std::shared_ptr<TZona> fuori;  // an item taken out of the list, still held
+
+    auto zona = [&](int i) { return std::dynamic_pointer_cast<TZona>(zone->GetItem(i)); };
+    auto ultimo = [&] { return zona(zone->GetCount() - 1); };
+    const struct {
+        const char *modifica;
+        std::function<void()> esegui;
+    } modifiche[] = {
+        {"append with a new ID", [&] { AddZona(zone, 11, "n"); }},
+        {"append with an ID already held", [&] { AddZona(zone, 3, "d"); }},
+        {"the last item takes an ID held earlier", [&] { ultimo()->SetID(4); }},
+        {"the last item takes a new ID", [&] { ultimo()->SetID(12); }},
+        {"the last item gives up the only copy of its ID", [&] { ultimo()->SetID(5); }},
+        {"the first of an ID takes another", [&] { zona(2)->SetID(7); }},
+        {"a later copy of an ID takes the first place of another", [&] { zona(30)->SetID(0); }},
+        {"an inner item takes a new ID", [&] { zona(15)->SetID(12); }},
+        {"every item renumbered from the front", [&] { for (int i = 0; i < zone->GetCount(); ++i) zona(i)->SetID((i * 7) % 11); }},
+        {"delete the first of an ID", [&] { zone->Delete(int(zone->IndexOf(zone->FindByID(4)))); }},
+        {"delete a later copy", [&] { zone->Delete(zone->GetCount() - 2); }},
+        {"remove the first item, kept by the caller", [&] { fuori = zona(0); zone->Remove(fuori); }},
+        {"the removed item changes its ID", [&] { fuori->SetID(zone->GetItem(0)->GetID()); }},
+        {"the removed item takes the ID of nothing else", [&] { fuori->SetID(-1); }},
+        {"move the last item to the front", [&] { zone->Move(zone->GetCount() - 1, 0); }},
+        {"move the first item to the back", [&] { zone->Move(0, zone->GetCount() - 1); }},
+        {"the items sorted by another key", [&] { zone->OrdinaPerNome(); }},
+        {"Assign from another list", [&] {
+             auto altra = std::make_shared<TZone>();
+             for (int i = 0; i < 30; ++i) AddZona(altra, (i * 3) % 8, "a" + std::to_string(i));
+             zone->Assign(altra);
+         }},
+        {"read from XML", [&] {
+             std::string xml = "<uniEngine>";
+             for (int i = 0; i < 25; ++i) xml += "<ZonaTermica id=\"" + std::to_string(10 - i % 6) + "\"/><ZonaTermica/>";
+             zone->LoadFromXML(ParseDoc(xml + "</uniEngine>")->EnsureRoot());
+         }},
+        {"shrink under the size where a scan is used", [&] { while (zone->GetCount() > 3) zone->Delete(0); }},
+        {"grow again past it", [&] { for (int i = 0; i < 30; ++i) AddZona(zone, 9 - i % 9, "g"); }},
+        {"clear", [&] { zone->Clear(); }},
+        {"refill after clearing", [&] { for (int i = 0; i < 20; ++i) AddZona(zone, i % 3, "r"); }},
+    };
+    ASSERT_TRUE(ComeLaScansione(*zone));
+    for (const auto &m : modifiche) {
+        m.esegui();
+        EXPECT_TRUE(ComeLaScansione(*zone)) << "after: " << m.modifica;
+    }
+    EXPECT_TRUE(SameObject(fuori->GetCollection(), zone));  // still owned: its ID changes reached the list
+}
+
+TEST(CollectionFindByID, AnswersAsTheScanOverAMixOfEditsBetweenLookUps)
+{
+    // Edits and look-ups interleaved in a fixed pseudo-random order, so that
+    // the look-up is kept, dropped and rebuilt in every order.
+    auto zone = std::make_shared<TZoneOrdinabili>();
+    std::mt19937 rnd(20261217);
+    auto caso = [&](int n) { return int(rnd() % unsigned(n)); };
+    for (int passo = 0; passo < 3000; ++passo) {
+        const int n = zone->GetCount();
+        switch (caso(n > 0 ? 8 : 1)) {
+        case 0: AddZona(zone, caso(12), "p" + std::to_string(caso(50))); break;
+        case 1: zone->GetItem(caso(n))->SetID(caso(12)); break;
+        case 2: zone->GetItem(n - 1)->SetID(caso(12)); break;
+        case 3: zone->Delete(caso(n)); break;
+        case 4: zone->Move(caso(n), caso(n)); break;
+        case 5: if (caso(20) == 0) zone->OrdinaPerNome(); break;
+        case 6: AddZona(zone, caso(12), "q"); AddZona(zone, caso(12), "q"); break;
+        default: if (caso(60) == 0) zone->Clear(); break;
+        }
+        ASSERT_TRUE(ComeLaScansione(*zone)) << "step " << passo;
+    }
 }
 
 // ---------------------------------------------------------------------------

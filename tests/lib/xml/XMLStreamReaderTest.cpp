@@ -132,6 +132,63 @@ TEST(XMLStreamReader, SeesTheNodesTheTreeHolds)
     }
 }
 
+// Many chunks of a document, parsed ahead of the reading: nodes cut at any
+// place between chunks (long texts, attributes, comments, empty elements,
+// texts split by CDATA) still read as the tree holds them.
+TEST(XMLStreamReader, ADocumentOfManyChunksReadsAsItsTree)
+{
+    const std::vector<std::string> attrs = {"id", "v"};
+    std::string xml = "<r>";
+    for (int i = 0; i < 3000; ++i) {
+        const std::string n = std::to_string(i);
+        xml += "<a id='" + n + "' v='" + std::string(size_t(i % 97), 'v') + "&amp;'>" + std::string(size_t(i % 613), 'x') +
+               "<![CDATA[" + n + "]]>y</a>\n  <b/><!--" + n + "--><c>" + std::string(size_t(i % 7), ' ') + "</c>";
+    }
+    xml += "</r>";
+    ASSERT_GT(xml.size(), size_t(1) << 20);
+    TXMLDocument doc;
+    doc.LoadFromBytes(xml, "");
+    EXPECT_EQ(ReadByStream(xml, attrs), WithoutWholeTexts(TreeView(doc.EnsureRoot(), attrs)));
+    std::vector<std::string> tree, stream;
+    for (int i = 0; i < doc.EnsureRoot()->GetChildCount(); ++i) {
+        IXMLNodePtr c = doc.EnsureRoot()->GetChild(i);
+        if (c->GetDOMNode()->type == XML_ELEMENT_NODE) tree.push_back(c->GetName() + "=" + c->GetText());
+    }
+    TXMLStreamReader r(xml, "");
+    r.ReadDocument([&](TXMLStreamReader &R) { Texts(R, stream, false); });
+    EXPECT_EQ(stream, tree);
+}
+
+// A reading that stops half-way (a value refused) gives its own error, and the
+// reader ends at once although the parse had gone on ahead.
+TEST(XMLStreamReader, AReadingStoppedHalfWayEndsWithItsOwnError)
+{
+    std::string xml = "<r>";
+    for (int i = 0; i < 200000; ++i) xml += "<v>" + std::to_string(i) + "</v>";
+    xml += "</r>";
+    for (const int stop : {0, 10, 150000}) {
+        SCOPED_TRACE(stop);
+        int seen = 0;
+        try {
+            TXMLStreamReader r(xml, "");
+            r.ReadDocument([&](TXMLStreamReader &R) {
+                TXMLChildren items(R);
+                while (items.Next()) {
+                    if (seen == stop) throw EXMLError("Valore non valido per v: " + R.Text());
+                    EXPECT_EQ(R.Text(), std::to_string(seen));
+                    ++seen;
+                }
+            });
+            ADD_FAILURE() << "no error";
+        } catch (const EXMLMalformed &e) {
+            ADD_FAILURE() << e.what();
+        } catch (const EXMLError &e) {
+            EXPECT_EQ(std::string(e.what()), "Valore non valido per v: " + std::to_string(stop));
+        }
+        EXPECT_EQ(seen, stop);
+    }
+}
+
 TEST(XMLStreamReader, WalksAnElementOfATreeAsTheTreeHoldsIt)
 {
     // A tree made in memory keeps texts of blanks: the walk keeps them too.
