@@ -623,7 +623,7 @@ TEST_F(DocsManagerTest, SwitchingTheWorkArea)
     EXPECT_EQ(manager->WorkArea(), second);
     EXPECT_EQ(manager->Attesa_Ristrutturazione_Archivi.Messages,
               (std::vector<std::string>{"Ristrutturazione di \"Archivio dei soggetti\""}));
-    EXPECT_EQ(db::ReadDatabaseVersion(second + "/Soggetti.mdb", ""), 0x0103);
+    EXPECT_EQ(db::ReadDatabaseVersion(second + "/Soggetti.mdb", ""), 0x0104);
     EXPECT_EQ(QueryDb(second + "/Soggetti.mdb", "SELECT RagioneSociale FROM Soggetti WHERE ID = 2").rows[0][0].AsString(),
               "Rossi Mario");
     EXPECT_TRUE(warnings.empty());
@@ -640,7 +640,7 @@ TEST_F(DocsManagerTest, AnArchiveRebuildThatLosesDataIsReported)
     manager->SetWorkArea(second);
     EXPECT_EQ(FileBytes(second + "/Soggetti.mdb.bak"), FileBytes(jet)) << "the Jet file was not kept";
     EXPECT_TRUE(db::IsSqliteDatabaseFile(second + "/Soggetti.mdb"));
-    EXPECT_EQ(db::ReadDatabaseVersion(second + "/Soggetti.mdb", ""), 0x0103);
+    EXPECT_EQ(db::ReadDatabaseVersion(second + "/Soggetti.mdb", ""), 0x0104);
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find("Archivio dei soggetti"), std::string::npos) << warnings[0];
     EXPECT_NE(warnings[0].find("DateTest"), std::string::npos) << warnings[0];
