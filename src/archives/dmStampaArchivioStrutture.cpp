@@ -37,13 +37,7 @@ TStampaArchivioStrutture::TStampaArchivioStrutture(int ArchiveKind, db::TADOConn
     Strutture.CreateField("Picture", FieldType::Blob);
     Strutture.AfterScroll = [this](db::TDataSet &ds) { StruttureAfterScroll(ds); };
 
-    Strati.SetName("Strati");
-    Strati.CreateField("ID", FieldType::Integer);
-    Strati.CreateField("IDStruttura", FieldType::Integer);
-    Strati.CreateField("Nome", FieldType::String, 128);
-    for (const char *name : {"Spessore", "Lambda", "Conduttanza", "Resistenza", "Densita", "Mu", "Perm"})
-        Strati.CreateField(name, FieldType::Float);
-    Strati.CreateField("immagine", FieldType::Blob);
+    CreaCampiStratiScheda(Strati);
     Strati.OnFilterRecord = [this](db::TDataSet &ds, bool &accept) { StratiFilterRecord(ds, accept); };
 
     MesiGlaser.SetName("MesiGlaser");
@@ -98,14 +92,19 @@ void TStampaArchivioStrutture::StruttureAfterScroll(db::TDataSet &DataSet)
     Strati.SetFiltered(true);
 }
 
-void TStampaArchivioStrutture::FillLayers(int StructureID)
+void CreaCampiStratiScheda(framework::TMemData &Strati)
 {
-    db::TQXQuery &q = *QueryStrati;
-    q.Parameters().ParamByName("ID").SetValue(Variant(StructureID));
-    if (q.Active())
-        q.Requery();
-    else
-        q.Open();
+    Strati.SetName("Strati");
+    Strati.CreateField("ID", FieldType::Integer);
+    Strati.CreateField("IDStruttura", FieldType::Integer);
+    Strati.CreateField("Nome", FieldType::String, 128);
+    for (const char *name : {"Spessore", "Lambda", "Conduttanza", "Resistenza", "Densita", "Mu", "Perm"})
+        Strati.CreateField(name, FieldType::Float);
+    Strati.CreateField("immagine", FieldType::Blob);
+}
+
+void AggiungiStratiScheda(framework::TMemData &Strati, int StructureID, db::TDataSet &q)
+{
     int n = 0;
     for (q.First(); !q.Eof(); q.Next()) {
         Strati.Append();
@@ -136,6 +135,17 @@ void TStampaArchivioStrutture::FillLayers(int StructureID)
             throw;
         }
     }
+}
+
+void TStampaArchivioStrutture::FillLayers(int StructureID)
+{
+    db::TQXQuery &q = *QueryStrati;
+    q.Parameters().ParamByName("ID").SetValue(Variant(StructureID));
+    if (q.Active())
+        q.Requery();
+    else
+        q.Open();
+    AggiungiStratiScheda(Strati, StructureID, q);
 }
 
 void TStampaArchivioStrutture::FillDetail()

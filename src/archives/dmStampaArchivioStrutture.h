@@ -37,6 +37,11 @@ private:
     void FillLayers(int StructureID);
 };
 
+// The layer band shared by the archive's and the building's structure sheets:
+// its fields, and one row per layer of Layers (thickness in cm).
+void CreaCampiStratiScheda(framework::TMemData &Strati);
+void AggiungiStratiScheda(framework::TMemData &Strati, int StructureID, db::TDataSet &Layers);
+
 class TStampaArchivioPareti : public TStampaArchivioStrutture {
 public:
     using TStampaArchivioStrutture::TStampaArchivioStrutture;

@@ -1,5 +1,7 @@
 #include "editor/StampaStruttura.h"
 
+#include "archives/dmStampaArchivioStrutture.h"
+
 #include "document/dmDocument.h"
 #include "editor/ElementiEdificio.h"
 #include "engine/core/MathUtils.h"
@@ -63,14 +65,7 @@ TStampaStruttura::TStampaStruttura(document::TDocument &Document, bool Porta, in
     Strutture.CreateField("Glaser", FieldType::Blob);
     Strutture.CreateField("Picture", FieldType::Blob);
 
-    Strati.SetName("Strati");
-    Strati.CreateField("ID", FieldType::Integer);
-    Strati.CreateField("IDStruttura", FieldType::Integer);
-    Strati.CreateField("Nome", FieldType::String, 128);
-    for (const char *name : {"Spessore", "Lambda", "Conduttanza", "Resistenza", "Densita", "Mu"})
-        Strati.CreateField(name, FieldType::Float);
-    Strati.CreateField("Perm", FieldType::String, 20);
-    Strati.CreateField("immagine", FieldType::Blob);
+    archives::CreaCampiStratiScheda(Strati);
     // The layers of the structure the sheet shows.
     Strati.OnFilterRecord = [this](db::TDataSet &ds, bool &accept) {
         accept = VarCompare(ds.FieldByName("IDStruttura").Value(), Strutture.FieldByName("ID").Value()) ==
@@ -91,40 +86,6 @@ TStampaStruttura::TStampaStruttura(document::TDocument &Document, bool Porta, in
         accept = VarCompare(ds.FieldByName("IDStruttura").Value(), Strutture.FieldByName("ID").Value()) ==
                  VarRelation::Equal;
     };
-}
-
-void TStampaStruttura::StratiDi(int ID, db::TDataSet &q)
-{
-    int n = 0;
-    for (q.First(); !q.Eof(); q.Next()) {
-        Strati.Append();
-        try {
-            Strati.FieldByName("ID").SetAsInteger(++n);
-            Strati.FieldByName("IDStruttura").SetAsInteger(ID);
-            Strati.FieldByName("Nome").SetValue(q.FieldByName("Nome").Value());
-            const double spessore = q.FieldByName("Spessore").AsFloat();
-            Strati.FieldByName("Spessore").SetValue(q.FieldByName("Spessore").Value());
-            if (q.FieldByName("Lambda").IsNull()) {
-                const double c = q.FieldByName("Conduttanza").AsFloat();
-                Strati.FieldByName("Conduttanza").SetAsFloat(c);
-                Strati.FieldByName("Resistenza").SetAsFloat(1 / c);
-            } else {
-                const double lambda = q.FieldByName("Lambda").AsFloat();
-                Strati.FieldByName("Lambda").SetAsFloat(lambda);
-                // The layer's thickness is in cm.
-                Strati.FieldByName("Resistenza").SetAsFloat(spessore / 100 / lambda);
-            }
-            Strati.FieldByName("Densita").SetValue(q.FieldByName("Densita").Value());
-            Strati.FieldByName("Mu").SetValue(q.FieldByName("Mu").Value());
-            const double mu = q.FieldByName("Mu").AsFloat();
-            if (mu > 0) Strati.FieldByName("Perm").SetAsString(Num("0.000", 193 / mu));
-            Strati.FieldByName("immagine").SetValue(q.FieldByName("Immagine").Value());
-            Strati.Post();
-        } catch (...) {
-            Strati.Cancel();
-            throw;
-        }
-    }
 }
 
 void TStampaStruttura::CaricaStrutture()
@@ -149,7 +110,7 @@ void TStampaStruttura::CaricaStrutture()
         const int id = master->FieldByName("ID").AsInteger();
         auto strati = db::NewSQLQuery(documento_.Connection, kSqlStrati, Variant(id));
         strati->Open();
-        StratiDi(id, *strati);
+        archives::AggiungiStratiScheda(Strati, id, *strati);
         calcolo.LoadFromDataSet(*master, *strati);
         calcolo.CalculateStructure();
         calcolo.DrawGlaserDiagram(250, 250, false, true, true, false, 0, 1);

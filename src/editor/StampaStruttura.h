@@ -30,7 +30,6 @@ public:
     int StructureID = -1;
 
 private:
-    void StratiDi(int ID, db::TDataSet &Layers);
     document::TDocument &documento_;
 };
 
