@@ -28,14 +28,6 @@ bool In(const Variant &v, std::initializer_list<int> valori)
 
 int Intero(const Variant &v, int def = -1) { return v.IsNullOrEmpty() ? def : v.AsInteger(); }
 
-std::string Trim(const std::string &s)
-{
-    const auto a = s.find_first_not_of(" \t\r\n");
-    if (a == std::string::npos) return {};
-    const auto b = s.find_last_not_of(" \t\r\n");
-    return s.substr(a, b - a + 1);
-}
-
 // A query's single-row answer as a number; Null stays Null.
 Variant Valore(db::TADOConnection &c, const std::string &sql, const Variant &parametri)
 {
@@ -63,24 +55,6 @@ private:
 } // namespace
 
 // --- envelope ------------------------------------------------------------------
-
-TEsitoFormula ValutaFormulaZona(const std::string &Testo)
-{
-    TEsitoFormula r;
-    const std::string t = Trim(Testo);
-    if (t.empty()) {
-        r.Valore = Variant::Null();
-        return r;
-    }
-    double v = 0;
-    bool illegale = false;
-    if (!formula::EvaluateExpression(t, v, r.Messaggio, illegale) || illegale || !std::isfinite(v)) {
-        r.Valida = false;
-        return r;
-    }
-    r.Valore = Variant(engine::RoundToDigits(3, v));
-    return r;
-}
 
 std::string CampoValoreFormula(const std::string &CampoFormula)
 {

@@ -5,6 +5,7 @@
 // the zone (a working copy written back with the zone) and the emission,
 // regulation and distribution subsystems of each service.
 
+#include "archives/FinestreRegole.h"
 #include "document/dmDocument.h"
 #include "editor/ElementiEdificio.h"
 
@@ -17,15 +18,8 @@ namespace kelvo::editor {
 
 // --- envelope --------------------------------------------------------------
 
-// A formula typed in one of the envelope's formula fields. An empty text is
-// a Null value; a text that cannot be evaluated is not Valida and carries
-// the evaluator's message.
-struct TEsitoFormula {
-    bool Valida = true;
-    Variant Valore;  // 3 decimals, or Null
-    std::string Messaggio;
-};
-TEsitoFormula ValutaFormulaZona(const std::string &Testo);
+// The zone's formula fields are evaluated like every other formula field
+// (archives::ValutaFormula: 3 decimals, empty text Null).
 // The value field of a formula field of the zone ("VolumeFormula" → "Volume");
 // "" for any other field.
 std::string CampoValoreFormula(const std::string &CampoFormula);

@@ -28,7 +28,7 @@ TEST(ZonaFormule, ValoriNullERifiuti)
         {"1/3", true, 0.333},   {"2.5+0.0004", true, 2.5}, {"10*", false, std::nullopt}, {"abc", false, std::nullopt},
     };
     for (const auto &c : casi) {
-        const TEsitoFormula e = ValutaFormulaZona(c.Testo);
+        const archives::TValoreFormula e = archives::ValutaFormula(c.Testo);
         EXPECT_EQ(e.Valida, c.Valida) << c.Testo;
         if (!c.Valida) continue;
         if (c.Valore)
@@ -36,7 +36,7 @@ TEST(ZonaFormule, ValoriNullERifiuti)
         else
             EXPECT_TRUE(e.Valore.IsNull()) << c.Testo;
     }
-    EXPECT_FALSE(ValutaFormulaZona("10*").Messaggio.empty());
+    EXPECT_FALSE(archives::ValutaFormula("10*").Errore.empty());
     EXPECT_EQ(CampoValoreFormula("VolumeFormula"), "Volume");
     EXPECT_EQ(CampoValoreFormula("AreaNettaFormula"), "AreaNetta");
     EXPECT_EQ(CampoValoreFormula("Volume"), "");
@@ -246,7 +246,7 @@ TEST_F(ZonaProva, CalcolatoriDellInvolucro)
     EXPECT_NEAR(SpessoreMedioPareti(doc->Connection, zona), 0.3, 1e-12);
     EXPECT_EQ(CalcolaVolumeLordoZona(doc->Connection, zona, Variant(0)),
               NumeroFormula(engine::CalcolaVolumeLordo(0, false, 0.3, 270)));
-    EXPECT_NEAR(ValutaFormulaZona(CalcolaVolumeLordoZona(doc->Connection, zona, Variant(0))).Valore.AsFloat(),
+    EXPECT_NEAR(archives::ValutaFormula(CalcolaVolumeLordoZona(doc->Connection, zona, Variant(0))).Valore.AsFloat(),
                 270 / 0.7, 1e-3);
     // Walls, roof and floor towards the outside, gross.
     EXPECT_EQ(CalcolaSuperficieDisperdenteZona(doc->Connection, zona, true), "308");

@@ -1127,7 +1127,7 @@ void TEdificioZonaFrame::MostraFormule()
     for (const auto &c : coppie) {
         const Variant f = z->FieldByName(c.Campo).Value();
         if (!c.Formula->hasFocus() || !c.Formula->isModified())
-            c.Formula->setText(f.IsNullOrEmpty() ? QString() : QString::fromStdString(f.AsString()).replace('.', ','));
+            c.Formula->setText(f.IsNullOrEmpty() ? QString() : QString::fromStdString(FormulaPerSchermo(f.AsString())));
         c.Valore->setText(Decimali(z->FieldByName(CampoValoreFormula(c.Campo)).Value(), 3));
     }
     const Variant sv = RapportoSV(z->FieldByName("Volume").Value(), z->FieldByName("Superficie").Value());
@@ -1139,10 +1139,10 @@ void TEdificioZonaFrame::ScriviFormula(const std::string &Campo, const QString &
     db::TDataSet *z = DataSource.DataSet();
     if (!z || !z->Active() || z->IsEmpty()) return;
     // Stored with "." as decimal separator, shown with ",".
-    const std::string testo = QString(Testo).replace(',', '.').trimmed().toStdString();
-    const TEsitoFormula e = ValutaFormulaZona(testo);
+    const std::string testo = FormulaPerArchivio(QString(Testo).trimmed().toStdString());
+    const archives::TValoreFormula e = archives::ValutaFormula(testo);
     if (!e.Valida) {
-        formula::ShowParseError(e.Messaggio);
+        formula::ShowParseError(e.Errore);
         MostraFormule();
         return;
     }
