@@ -37,7 +37,7 @@ using namespace framework::ui;
 
 namespace {
 
-bool InModifica(db::TDataSet *ds) { return ds && (ds->State() == db::dsEdit || ds->State() == db::dsInsert); }
+bool DataSetInModifica(db::TDataSet *ds) { return ds && (ds->State() == db::dsEdit || ds->State() == db::dsInsert); }
 
 db::TADOConnection *ConnessioneDi(db::TDataSet &ds)
 {
@@ -415,7 +415,7 @@ void TFinestraFrame::RegolaProduttore(int k)
 {
     TSerramento &c = Serramenti[k];
     const bool produttore = c.DatiProduttore->isChecked();
-    if (regole_ && InModifica(Finestre())) regole_->CambiaProduttore(k, produttore);
+    if (regole_ && DataSetInModifica(Finestre())) regole_->CambiaProduttore(k, produttore);
     c.Telaio->setVisible(!produttore);
     c.Riferimenti->setVisible(produttore);
     c.U->setReadOnly(!produttore || !Editable());

@@ -92,11 +92,6 @@ TEdificioMetodoCalcoloFrame::~TEdificioMetodoCalcoloFrame()
     DataSource.OnUpdateData = nullptr;
 }
 
-bool TEdificioMetodoCalcoloFrame::InModifica() const
-{
-    const db::TDataSet *ds = const_cast<db::TDataSource &>(DataSource).DataSet();
-    return ds && (ds->State() == db::dsEdit || ds->State() == db::dsInsert);
-}
 
 int TEdificioMetodoCalcoloFrame::Intero(const char *Campo) const
 {

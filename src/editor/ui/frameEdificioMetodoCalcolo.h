@@ -62,7 +62,6 @@ private:
     void SceltaNonLegata(QComboBox *Combo, const char *Campo, bool Invertito);
     void DopoScrittura();
     void MostraTipoRiqualificazione();
-    bool InModifica() const;
     int Intero(const char *Campo) const;
 
     document::TDocument *document_ = nullptr;

@@ -1005,7 +1005,6 @@ int TEdificioZonaFrame::ZonaID() const
     return id.IsNullOrEmpty() ? 0 : id.AsInteger();
 }
 
-bool TEdificioZonaFrame::InModifica() const { return Attivo(DataSource.DataSet()); }
 
 void TEdificioZonaFrame::Modifica()
 {

@@ -158,7 +158,6 @@ private:
     void BindLista(QComboBox *Lista, const std::string &Campo, db::TDataSource &Sorgente);
     void RiempiClassificazioni();
     int ZonaID() const;
-    bool InModifica() const;
     void Modifica();
     bool Domanda(const QString &Testo);
     void Avviso(const QString &Testo);

@@ -366,21 +366,7 @@ void TGeneratoreFrameBase::ImportFuelFromArchive()
     ShowCurrentFuel();
 }
 
-Variant TGeneratoreFrameBase::Campo(const std::string &field)
-{
-    db::TDataSet *ds = DataSource.DataSet();
-    if (!ds || !ds->Active() || (ds->IsEmpty() && ds->State() != db::dsInsert)) return Variant::Null();
-    db::TField *f = ds->FindField(field);
-    return f ? f->Value() : Variant::Null();
-}
 
-void TGeneratoreFrameBase::ScriviCampo(const std::string &field, const Variant &value)
-{
-    db::TDataSet *ds = DataSource.DataSet();
-    if (!ds) return;
-    if (ds->State() != db::dsEdit && ds->State() != db::dsInsert) ds->Edit();
-    ds->FieldByName(field).SetValue(value);
-}
 
 void TGeneratoreFrameBase::Esegui(const std::function<void()> &action)
 {
@@ -702,7 +688,7 @@ QTableWidget *NuovaGriglia(const char *nome)
     return t;
 }
 
-bool InModifica(db::TDataSet *ds) { return ds && (ds->State() == db::dsEdit || ds->State() == db::dsInsert); }
+bool DataSetInModifica(db::TDataSet *ds) { return ds && (ds->State() == db::dsEdit || ds->State() == db::dsInsert); }
 
 } // namespace
 
@@ -1062,7 +1048,7 @@ void TGeneratorePDCFrame::FieldChanged(const db::TField &field)
 {
     const std::string &nome = field.FieldName();
     db::TDataSet *ds = DataSource.DataSet();
-    const bool inModifica = InModifica(ds) && !loading_;
+    const bool inModifica = DataSetInModifica(ds) && !loading_;
     if (SameText(nome, "TipoPompa") || SameText(nome, "pdcFunzionamento") || SameText(nome, "TipoSistema") ||
         SameText(nome, "pdcDatiPLRNoti") || SameText(nome, "pdcFattoreCorrettivoDichiarato")) {
         if (SameText(nome, "TipoPompa")) UpdateTabs();
@@ -1182,7 +1168,7 @@ void TGeneratorePDCFrame::LoadPerformanceData()
 void TGeneratorePDCFrame::SavePerformanceData()
 {
     db::TDataSet *ds = DataSource.DataSet();
-    if (!InModifica(ds)) return;
+    if (!DataSetInModifica(ds)) return;
     auto d = g::NuovoDocumento();
     tabella_.Scrivi(*d);
     g::DocumentoInCampo(*d, *ds, "pdcDati");
@@ -1217,7 +1203,7 @@ void TGeneratorePDCFrame::SavePerformanceData()
 void TGeneratorePDCFrame::ApplicaFattoriGUEDefault(bool modulante)
 {
     db::TDataSet *ds = DataSource.DataSet();
-    if (!InModifica(ds)) return;
+    if (!DataSetInModifica(ds)) return;
     // What is on the page counts, typed or stored.
     const g::TFattoriGUE attuali =
         gueCambiati_ ? gue_ : g::LeggiFattoriGUE(g::DocumentoDaCampo(*ds, "pdcFattoreCorrettivoGUE")->EnsureRoot());
@@ -1315,7 +1301,7 @@ void TGeneratorePDCFrame::ShowTables()
 void TGeneratorePDCFrame::Modifica()
 {
     db::TDataSet *ds = DataSource.DataSet();
-    if (ds && !InModifica(ds)) ds->Edit();
+    if (ds && !DataSetInModifica(ds)) ds->Edit();
 }
 
 void TGeneratorePDCFrame::GridEdited(QTableWidget *grid, int row, int column)
@@ -1540,7 +1526,7 @@ TGeneratoreCogenFrame::TGeneratoreCogenFrame(QWidget *owner) : TGeneratoreFrameB
         Esegui([this] {
             db::TDataSet *ds = DataSource.DataSet();
             if (!ds) return;
-            if (!InModifica(ds)) ds->Edit();
+            if (!DataSetInModifica(ds)) ds->Edit();
             profilo_ = g::ProfiloResidenziale();
             ShowTables();
         });
@@ -1549,7 +1535,7 @@ TGeneratoreCogenFrame::TGeneratoreCogenFrame(QWidget *owner) : TGeneratoreFrameB
         if (loading_ || binding_) return;
         GuardAction(
             [this, r] {
-                if (!InModifica(DataSource.DataSet())) DataSource.DataSet()->Edit();
+                if (!DataSetInModifica(DataSource.DataSet())) DataSource.DataSet()->Edit();
                 profilo_.at(size_t(r)) = Cella(ViewProfilo->item(r, 0)->text());
             },
             this);
@@ -1558,7 +1544,7 @@ TGeneratoreCogenFrame::TGeneratoreCogenFrame(QWidget *owner) : TGeneratoreFrameB
         if (loading_ || binding_) return;
         GuardAction(
             [this, r, c] {
-                if (!InModifica(DataSource.DataSet())) DataSource.DataSet()->Edit();
+                if (!DataSetInModifica(DataSource.DataSet())) DataSource.DataSet()->Edit();
                 g::TRigaCurva &riga = curva_.Righe.at(size_t(r));
                 g::TCella *celle[] = {&riga.FCel, &riga.Pel, &riga.Pter, &riga.Pp};
                 *celle[c] = Cella(ViewCarico->item(r, c)->text());
@@ -1593,7 +1579,7 @@ void TGeneratoreCogenFrame::btnNuovaTcClick()
                                    100, 0, 1, QStringLiteral("%"), 0);
     g::TCurvaCogeneratore nuova = curva_;
     const int riga = nuova.Nuova(fc);
-    if (!InModifica(ds)) ds->Edit();
+    if (!DataSetInModifica(ds)) ds->Edit();
     curva_ = std::move(nuova);
     ShowTables();
     ViewCarico->setCurrentCell(riga, 0);
@@ -1609,7 +1595,7 @@ void TGeneratoreCogenFrame::btnEditTcClick()
                                    100, 0, 1, QStringLiteral("%"), attuale ? *attuale : 0);
     g::TCurvaCogeneratore nuova = curva_;
     nuova.Modifica(riga, fc);
-    if (!InModifica(ds)) ds->Edit();
+    if (!DataSetInModifica(ds)) ds->Edit();
     curva_ = std::move(nuova);
     ShowTables();
     ViewCarico->setCurrentCell(riga, 0);
@@ -1625,7 +1611,7 @@ void TGeneratoreCogenFrame::btnEliminaTcClick()
     if (MessageDlg(QStringLiteral("Si conferma la cancellazione dell'elemento corrente?"), TMsgDlgType::Confirmation,
                    QMessageBox::Yes | QMessageBox::No, this) != QMessageBox::Yes)
         return;
-    if (!InModifica(ds)) ds->Edit();
+    if (!DataSetInModifica(ds)) ds->Edit();
     curva_.Elimina(riga);
     ShowTables();
 }
@@ -1658,11 +1644,11 @@ void TGeneratoreCogenFrame::FieldChanged(const db::TField &field)
     const std::string &nome = field.FieldName();
     if (SameText(nome, "cgTipo")) {
         AggiornaMetodi();
-        if (Campo("cgTipo").AsInteger() == 2 && InModifica(DataSource.DataSet()) && Campo("cgMetodo").AsInteger() != 1)
+        if (Campo("cgTipo").AsInteger() == 2 && DataSetInModifica(DataSource.DataSet()) && Campo("cgMetodo").AsInteger() != 1)
             ScriviCampo("cgMetodo", 1);
     } else if (SameText(nome, "cgMetodo") || SameText(nome, "cgMetodoCurvaPrestazionale")) {
         AggiornaCurva();
-    } else if (loading_ || !InModifica(DataSource.DataSet()) || curva_.Righe.empty()) {
+    } else if (loading_ || !DataSetInModifica(DataSource.DataSet()) || curva_.Righe.empty()) {
         return;
     } else if (SameText(nome, "PotenzaElettrica") || SameText(nome, "ReCog")) {
         curva_.AggiornaPotenzaElettrica(Campo("PotenzaElettrica").AsFloat(), Campo("ReCog").AsFloat());
@@ -1702,7 +1688,7 @@ void TGeneratoreCogenFrame::LoadTables()
 void TGeneratoreCogenFrame::SaveTables()
 {
     db::TDataSet *ds = DataSource.DataSet();
-    if (!InModifica(ds)) return;
+    if (!DataSetInModifica(ds)) return;
     auto c = g::NuovoDocumento();
     curva_.Scrivi(*c);
     g::DocumentoInCampo(*c, *ds, "cgCurvaPrestazionale");

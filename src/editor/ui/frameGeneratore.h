@@ -66,10 +66,6 @@ public:
     void ShowCurrentFuel();
     // The generator's picture, and whether it can be deleted.
     void MostraFigura();
-    // The generator row's value of a field (Null without a row).
-    Variant Campo(const std::string &field);
-    // Writes a value into the generator row, putting it into edit first.
-    void ScriviCampo(const std::string &field, const Variant &value);
     document::TDocument *Documento() const { return document_; }
 
     QLabel *PanelTop = nullptr;

@@ -255,27 +255,8 @@ TGeneratoreEnergiaElettricaFrame::~TGeneratoreEnergiaElettricaFrame()
     link_->SetDataSource(nullptr);
 }
 
-Variant TGeneratoreEnergiaElettricaFrame::Campo(const std::string &field) const
-{
-    db::TDataSet *ds = DataSource.DataSet();
-    if (!ds || !ds->Active() || (ds->IsEmpty() && ds->State() != db::dsInsert)) return Variant::Null();
-    db::TField *f = ds->FindField(field);
-    return f ? f->Value() : Variant::Null();
-}
 
-void TGeneratoreEnergiaElettricaFrame::ScriviCampo(const std::string &field, const Variant &value)
-{
-    db::TDataSet *ds = DataSource.DataSet();
-    if (!ds) return;
-    if (ds->State() != db::dsEdit && ds->State() != db::dsInsert) ds->Edit();
-    ds->FieldByName(field).SetValue(value);
-}
 
-bool TGeneratoreEnergiaElettricaFrame::InModifica() const
-{
-    db::TDataSet *ds = DataSource.DataSet();
-    return ds && (ds->State() == db::dsEdit || ds->State() == db::dsInsert);
-}
 
 bool TGeneratoreEnergiaElettricaFrame::ActivatePage(bool newlyCreated)
 {

@@ -53,9 +53,6 @@ protected:
     QVBoxLayout *Corpo = nullptr;
     QFormLayout *FormDati = nullptr;  // notes and peak power
     // The row's value of a field (Null without a row) and a write that puts it into edit.
-    Variant Campo(const std::string &field) const;
-    void ScriviCampo(const std::string &field, const Variant &value);
-    bool InModifica() const;
     // A field of the row changed while it is edited.
     virtual void CampoCambiato(const std::string &) {}
     // Before the row is written; the base writes Epv.

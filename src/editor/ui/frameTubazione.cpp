@@ -218,27 +218,8 @@ TTubazioneFrame::~TTubazioneFrame()
     link_->SetDataSource(nullptr);
 }
 
-Variant TTubazioneFrame::Campo(const std::string &field) const
-{
-    db::TDataSet *ds = DataSource.DataSet();
-    if (!ds || !ds->Active() || (ds->IsEmpty() && ds->State() != db::dsInsert)) return Variant::Null();
-    db::TField *f = ds->FindField(field);
-    return f ? f->Value() : Variant::Null();
-}
 
-void TTubazioneFrame::ScriviCampo(const std::string &field, const Variant &value)
-{
-    db::TDataSet *ds = DataSource.DataSet();
-    if (!ds) return;
-    if (ds->State() != db::dsEdit && ds->State() != db::dsInsert) ds->Edit();
-    ds->FieldByName(field).SetValue(value);
-}
 
-bool TTubazioneFrame::InModifica() const
-{
-    db::TDataSet *ds = DataSource.DataSet();
-    return ds && (ds->State() == db::dsEdit || ds->State() == db::dsInsert);
-}
 
 namespace {
 

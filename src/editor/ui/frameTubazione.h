@@ -55,9 +55,6 @@ private:
     void CampoCambiato(const std::string &field);
     void Controlla();
     void Scegli(int strato);  // 1..3 insulation, 0 the ground
-    Variant Campo(const std::string &field) const;
-    void ScriviCampo(const std::string &field, const Variant &value);
-    bool InModifica() const;
     bool guard_ = false;
 };
 

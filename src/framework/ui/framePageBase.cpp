@@ -178,6 +178,28 @@ void TPageBase::FlushEdits()
     for (auto &b : bindings_) b->Commit();
 }
 
+Variant TPageBase::Campo(const std::string &field) const
+{
+    const db::TDataSet *ds = DataSource.DataSet();
+    if (!ds || !ds->Active() || (ds->IsEmpty() && ds->State() != db::dsInsert)) return Variant::Null();
+    const db::TField *f = ds->FindField(field);
+    return f ? f->Value() : Variant::Null();
+}
+
+void TPageBase::ScriviCampo(const std::string &field, const Variant &value)
+{
+    db::TDataSet *ds = DataSource.DataSet();
+    if (!ds) return;
+    if (ds->State() != db::dsEdit && ds->State() != db::dsInsert) ds->Edit();
+    ds->FieldByName(field).SetValue(value);
+}
+
+bool TPageBase::InModifica() const
+{
+    const db::TDataSet *ds = DataSource.DataSet();
+    return ds && (ds->State() == db::dsEdit || ds->State() == db::dsInsert);
+}
+
 TFieldBinding &TPageBase::AddBinding(std::unique_ptr<TFieldBinding> binding)
 {
     bindings_.push_back(std::move(binding));

@@ -98,6 +98,13 @@ public:
     // Whether the last BindData made the page editable.
     bool Editable() const { return editable_; }
 
+    // The current record's value of a field (Null without a record or without
+    // that field), a write that puts the record into edit first, and whether
+    // the record is being edited or inserted.
+    Variant Campo(const std::string &field) const;
+    void ScriviCampo(const std::string &field, const Variant &value);
+    bool InModifica() const;
+
 private:
     std::vector<std::unique_ptr<TFieldBinding>> bindings_;
     bool editable_ = true;
