@@ -109,19 +109,6 @@ bool TArchiveCombustibiliForm::Execute(TDocumentBase *document, int IDCombustibi
     return ok;
 }
 
-void TArchiveCombustibiliForm::FocusControl(int ID, const QString &Percorso)
-{
-    db::TDataSet *ds = TreeDataSet();
-    if (!ds || !ds->Locate("ID", ID)) return;
-    QObject *at = MultiPage->CurrentPage();
-    if (!at) return;
-    for (const QString &part : Percorso.split('.')) {
-        at = at->findChild<QObject *>(part);
-        if (!at) return;
-    }
-    auto *w = qobject_cast<QWidget *>(at);
-    if (w && w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus) w->setFocus();
-}
 
 void TArchiveCombustibiliForm::AfterInputRecord(TDBVirtualNode *parent, TInputFormBase &, bool isNew)
 {

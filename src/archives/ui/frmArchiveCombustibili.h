@@ -35,9 +35,6 @@ public:
     void AfterInputRecord(framework::TDBVirtualNode *parent, framework::ui::TInputFormBase &, bool isNew) override;
     void btnFindClick() override;
 
-    // Focuses the control of the path on the page of the fuel with that ID;
-    // a missing part focuses nothing.
-    void FocusControl(int ID, const QString &Percorso);
 
 protected:
     void MultiPageCreatePage(framework::ui::TFramedPage &page) override;

@@ -88,19 +88,6 @@ bool TArchiveMaterialiForm::Execute(TDocumentBase *document, int IDMateriale, co
     return ok;
 }
 
-void TArchiveMaterialiForm::FocusControl(int ID, const QString &Percorso)
-{
-    db::TDataSet *ds = TreeDataSet();
-    if (!ds || !ds->Locate("ID", ID)) return;
-    QObject *at = MultiPage->CurrentPage();
-    if (!at) return;
-    for (const QString &part : Percorso.split('.')) {
-        at = at->findChild<QObject *>(part);
-        if (!at) return;
-    }
-    auto *w = qobject_cast<QWidget *>(at);
-    if (w && w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus) w->setFocus();
-}
 
 db::TDataSet *TArchiveMaterialiForm::GetSourceDataSet(int source)
 {

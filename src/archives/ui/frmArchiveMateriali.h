@@ -26,9 +26,6 @@ public:
     // it. Afterwards the document's materials are read again.
     bool Execute(framework::TDocumentBase *document, int IDMateriale, const std::string &Percorso = {});
     using TArchiveFormBase::Execute;
-    // Focuses the control of the path on the page of the material with that
-    // ID; a missing part focuses nothing.
-    void FocusControl(int ID, const QString &Percorso);
 
     std::string GetTableName() override { return "Materiali"; }
     db::TDataSet *GetSourceDataSet(int source) override;

@@ -820,4 +820,18 @@ bool TArchiveFormBase::PreviewReport(const QString &title, std::unique_ptr<TPrin
     return done;
 }
 
+void TArchiveFormBase::FocusControl(int ID, const QString &Percorso)
+{
+    db::TDataSet *ds = TreeDataSet();
+    if (!ds || !ds->Locate("ID", ID)) return;
+    QObject *at = MultiPage->CurrentPage();
+    if (!at) return;
+    for (const QString &part : Percorso.split('.')) {
+        at = at->findChild<QObject *>(part);
+        if (!at) return;
+    }
+    auto *w = qobject_cast<QWidget *>(at);
+    if (w && w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus) w->setFocus();
+}
+
 } // namespace kelvo::framework::ui

@@ -47,6 +47,10 @@ class TArchiveFormBase : public TTreeForm {
     Q_OBJECT
 public:
     explicit TArchiveFormBase(QWidget *owner = nullptr);
+
+    // Locates the item with that ID and focuses the control named by the
+    // path ("page.control") on its page; a missing part focuses nothing.
+    void FocusControl(int ID, const QString &Percorso);
     ~TArchiveFormBase() override;
 
     // --- the design
