@@ -687,15 +687,8 @@ TGeneratoreStandardFrame::TGeneratoreStandardFrame(QWidget *owner) : TGeneratore
     dbmSistemaEmissione->setObjectName(QStringLiteral("dbmSistemaEmissione"));
     em->addWidget(dbmSistemaEmissione, 1);
     pcMain->insertTab(pcMain->indexOf(tabAccumulo), tabEmissione, QStringLiteral("Emissione"));
-    if (Documento()) {
-        Bind(dbmSistemaEmissione, "SistemaEmissione");
-        // Shown by what the project's checks ask for, as the project is when the page opens.
-        const bool dm2015 = VerificheDM2015();
-        pcMain->setTabVisible(pcMain->indexOf(tabEmissione), dm2015);
-        cbGenCombustionePn10->setVisible(dm2015 && Documento()->IsMetodoEmiliaRomagna());
-    } else {
-        pcMain->setTabVisible(pcMain->indexOf(tabEmissione), false);
-    }
+    if (Documento()) Bind(dbmSistemaEmissione, "SistemaEmissione");
+    pcMain->setTabVisible(pcMain->indexOf(tabEmissione), false);
 }
 
 void TGeneratoreStandardFrame::RecordChanged()
@@ -761,6 +754,10 @@ bool TGeneratoreStandardFrame::HidesDistribution() { return Campo("bioFluido").A
 bool TGeneratoreStandardFrame::ActivatePage(bool newlyCreated)
 {
     if (!TGeneratoreFrameBase::ActivatePage(newlyCreated)) return false;
+    // Shown by what the project's checks ask for, as the project is now.
+    const bool dm2015 = VerificheDM2015();
+    pcMain->setTabVisible(pcMain->indexOf(tabEmissione), dm2015);
+    cbGenCombustionePn10->setVisible(dm2015 && Documento()->IsMetodoEmiliaRomagna());
     UpdateMethodControls();
     UpdateAcsOptions();
     return true;
@@ -2134,7 +2131,8 @@ TGeneratoreACSFrame::TGeneratoreACSFrame(QWidget *owner) : TGeneratoreFrameBase(
 {
     QFormLayout *f = DatiTecnici;
     Numero(f, QStringLiteral("Potenza utile nominale [kW]"), "Potenza");
-    cbTipo = Scelta(f, QStringLiteral("Tipo di apparecchio"), "TipoApparecchio",
+    cbTipo = SceltaConNullo(f, QStringLiteral("Tipo di apparecchio"), "TipoApparecchio",
+                            QStringLiteral("<Definito dall'utente>"),
                     {{1, QStringLiteral("Generatore a gas di tipo istantaneo")},
                      {2, QStringLiteral("Generatore a gas ad accumulo")},
                      {3, QStringLiteral("Bollitore elettrico ad accumulo")},
@@ -2161,6 +2159,34 @@ TGeneratoreACSFrame::TGeneratoreACSFrame(QWidget *owner) : TGeneratoreFrameBase(
     };
     connect(cbTipo, &QComboBox::activated, this, cambiato);
     connect(cbVersione, &QComboBox::activated, this, [this] { UpdateApparecchio(); });
+    // The efficiency of a heater of the user's own kind is typed, and stored when the row is posted.
+    connect(ceRProdW, &QLineEdit::textEdited, this, [this] {
+        if (binding_ || updating_) return;
+        GuardAction(
+            [this] {
+                db::TDataSet *ds = DataSource.DataSet();
+                if (!ds || !ds->Active() || ds->IsEmpty() || DataSetInModifica(ds)) return;
+                // Going into edit refreshes the page: what is typed stays.
+                const QString testo = ceRProdW->text();
+                const int cursore = ceRProdW->cursorPosition();
+                ds->Edit();
+                ceRProdW->setText(testo);
+                ceRProdW->setCursorPosition(cursore);
+                eraUtente_ = true;
+            },
+            this);
+    });
+    DataSource.OnUpdateData = [this](db::TDataSource &) {
+        db::TDataSet *ds = DataSource.DataSet();
+        if (!DataSetInModifica(ds) || !Campo("TipoApparecchio").IsNullOrEmpty() || ceRProdW->isReadOnly()) return;
+        const g::TCella v = Cella(ceRProdW->text());
+        if (!ceRProdW->text().trimmed().isEmpty() && (!v || *v < 0 || *v > 200))
+            throw EWarning("Il rendimento di generazione deve essere compreso tra 0 e 200%");
+        const Variant nuovo = v ? Variant(*v) : Variant::Null();
+        const Variant attuale = Campo("RProd");
+        if (nuovo.IsNull() != attuale.IsNull() || (!nuovo.IsNull() && nuovo.AsFloat() != attuale.AsFloat()))
+            ds->FieldByName("RProd").SetValue(nuovo);
+    };
 }
 
 void TGeneratoreACSFrame::UpdateApparecchio()
@@ -2181,9 +2207,13 @@ void TGeneratoreACSFrame::UpdateApparecchio()
         ceRProdW->setReadOnly(!utente || !Editable());
         cbVersione->setVisible(!utente && !g::PrimaVersioneACSValida(tipo).IsNull());
         const Variant v = Campo("VersioneApparecchio");
-        const Variant rend = utente ? Campo("RProd")
-                                    : engine::RendimentoProduzioneACSDefault(tipo.AsInteger(), v.AsInteger());
-        ceRProdW->setText(rend.IsNullOrEmpty() ? QString() : QString::number(rend.AsFloat(), 'f', 1));
+        // While the row is edited the typed efficiency stays as typed.
+        if (!utente || !editing || !eraUtente_) {
+            const Variant rend = utente ? Campo("RProd")
+                                        : engine::RendimentoProduzioneACSDefault(tipo.AsInteger(), v.AsInteger());
+            ceRProdW->setText(rend.IsNullOrEmpty() ? QString() : QString::number(rend.AsFloat(), 'f', 1).replace('.', ','));
+        }
+        eraUtente_ = utente;
         ShowCurrentFuel();
     } catch (...) {
         updating_ = false;
@@ -2257,13 +2287,14 @@ TGeneratoreSTFrame::TGeneratoreSTFrame(QWidget *owner) : TGeneratoreFrameBase(ow
                                      {1, QStringLiteral("Su pensilina")},
                                      {2, QStringLiteral("Su parete esterna verticale")}});
     pcMain->addTab(tabIntegrazione, QStringLiteral("Integrazione"));
-    pcMain->setTabVisible(pcMain->indexOf(tabIntegrazione), VerificheDM2015());
+    pcMain->setTabVisible(pcMain->indexOf(tabIntegrazione), false);
 }
 
 bool TGeneratoreSTFrame::ActivatePage(bool newlyCreated)
 {
     if (!TGeneratoreFrameBase::ActivatePage(newlyCreated)) return false;
     UpdateCollettore(false);
+    if (tabIntegrazione) pcMain->setTabVisible(pcMain->indexOf(tabIntegrazione), VerificheDM2015());
     if (btnImpostaAlbedo) btnImpostaAlbedo->setEnabled(Editable());
     if (GridAlbedo)
         GridAlbedo->setEditTriggers(Editable() ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers);
@@ -2274,7 +2305,9 @@ bool TGeneratoreSTFrame::ActivatePage(bool newlyCreated)
 void TGeneratoreSTFrame::RecordChanged()
 {
     UpdateCollettore(false);
-    ShowAlbedo();
+    // Going into edit is no new record: the months being typed stay.
+    db::TDataSet *ds = DataSource.DataSet();
+    if (ds && ds->State() == db::dsBrowse) ShowAlbedo();
 }
 
 void TGeneratoreSTFrame::StateChanged()

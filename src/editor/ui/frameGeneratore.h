@@ -320,10 +320,16 @@ public:
     QLineEdit *ceRProdW = nullptr;
 
 protected:
-    void RecordChanged() override { UpdateApparecchio(); }
+    void RecordChanged() override
+    {
+        eraUtente_ = false;
+        UpdateApparecchio();
+    }
 
 private:
     bool updating_ = false;
+    // The efficiency box showed a typed value at the last update.
+    bool eraUtente_ = false;
 };
 
 // Solar thermal (Tipologia 7).
