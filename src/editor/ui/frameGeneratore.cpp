@@ -34,6 +34,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -455,14 +456,28 @@ archives::ui::TScreenTipHolder *TGeneratoreFrameBase::Suggerimento(QWidget *cont
         f->removeWidget(control);
         auto *riga = new QHBoxLayout;
         riga->setContentsMargins(0, 0, 0, 0);
-        riga->addWidget(control, 1);
+        // A check box keeps its tip beside its text, a field stretches up to it.
+        const bool spunta = qobject_cast<QCheckBox *>(control) != nullptr;
+        riga->addWidget(control, spunta ? 0 : 1);
         riga->addWidget(h);
+        if (spunta) riga->addStretch(1);
         f->setLayout(row, role, riga);
         return h;
     }
     for (QBoxLayout *b : Content()->findChildren<QBoxLayout *>())
         if (const int i = b->indexOf(control); i >= 0) {
-            b->insertWidget(i + 1, h);
+            if (b->direction() == QBoxLayout::LeftToRight || b->direction() == QBoxLayout::RightToLeft) {
+                b->insertWidget(i + 1, h);
+            } else {
+                // In a column: the control and its tip become one row of it.
+                b->removeWidget(control);
+                auto *riga = new QHBoxLayout;
+                riga->setContentsMargins(0, 0, 0, 0);
+                riga->addWidget(control);
+                riga->addWidget(h);
+                riga->addStretch(1);
+                b->insertLayout(i, riga);
+            }
             return h;
         }
     Assert(false, "frameGeneratore", "a screen tip beside a control of the page");
@@ -2189,6 +2204,16 @@ TGeneratoreACSFrame::TGeneratoreACSFrame(QWidget *owner) : TGeneratoreFrameBase(
     };
 }
 
+bool TGeneratoreACSFrame::ActivatePage(bool newlyCreated)
+{
+    if (!TGeneratoreFrameBase::ActivatePage(newlyCreated)) return false;
+    // Hot water is the only service offered.
+    cbTipoSistema->setEnabled(false);
+    eraUtente_ = false;
+    UpdateApparecchio();
+    return true;
+}
+
 void TGeneratoreACSFrame::UpdateApparecchio()
 {
     if (binding_ || updating_) return;
@@ -2205,7 +2230,13 @@ void TGeneratoreACSFrame::UpdateApparecchio()
         }
         const bool utente = tipo.IsNullOrEmpty();
         ceRProdW->setReadOnly(!utente || !Editable());
-        cbVersione->setVisible(!utente && !g::PrimaVersioneACSValida(tipo).IsNull());
+        const bool versioni = !utente && !g::PrimaVersioneACSValida(tipo).IsNull();
+        cbVersione->setVisible(versioni);
+        if (QWidget *l = DatiTecnici->labelForField(cbVersione)) l->setVisible(versioni);
+        // Only the versions of the type are offered.
+        if (auto *vista = qobject_cast<QListView *>(cbVersione->view()))
+            for (int i = 0; i < cbVersione->count(); ++i)
+                vista->setRowHidden(i, !g::VersioneACSValida(tipo, cbVersione->itemData(i).toInt()));
         const Variant v = Campo("VersioneApparecchio");
         // While the row is edited the typed efficiency stays as typed.
         if (!utente || !editing || !eraUtente_) {

@@ -315,6 +315,7 @@ public:
     int GetAllowedServices() override { return 2; }
     // Electricity is offered to a heater of the user's own kind.
     int GetFuelImportMode() override { return Campo("TipoApparecchio").IsNullOrEmpty() ? 1 : 0; }
+    bool ActivatePage(bool newlyCreated) override;
     void UpdateApparecchio();
     QComboBox *cbTipo = nullptr, *cbVersione = nullptr;
     QLineEdit *ceRProdW = nullptr;

@@ -29,6 +29,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -1207,11 +1208,20 @@ private slots:
             emit p->cbTipo->activated(i);
             test::TestProgram::Settle();
         };
+        // A new heater is of the user's own kind: no version to choose, the efficiency to type.
+        QVERIFY(p->cbVersione->isHidden());
+        QVERIFY(!p->ceRProdW->isReadOnly());
+        QVERIFY(!p->cbTipoSistema->isEnabled());
         // A storage gas heater at version 5 takes the first version of its type.
         g.Edit();
         g.FieldByName("VersioneApparecchio").SetValue(5);
         tipo(2);
         QCOMPARE(f.Campo("VersioneApparecchio").AsInteger(), 1);
+        // Its list offers the versions of the type only.
+        auto *vista = qobject_cast<QListView *>(p->cbVersione->view());
+        QVERIFY(vista);
+        for (int i = 0; i < p->cbVersione->count(); ++i)
+            QCOMPARE(vista->isRowHidden(i), p->cbVersione->itemData(i).toInt() > 3);
         // A direct-fired storage heater at version 1 takes version 4.
         tipo(4);
         QCOMPARE(f.Campo("VersioneApparecchio").AsInteger(), 4);
@@ -1246,8 +1256,6 @@ private slots:
         QCOMPARE(p->ceRProdW->text(), QString("92,5"));
         g.Post();
         QCOMPARE(f.Campo("RProd").AsFloat(), 92.5);
-        // The only service is hot water.
-        QVERIFY(!p->cbTipoSistema->isEnabled() || p->cbTipoSistema->count() == 1);
     }
 };
 
