@@ -82,6 +82,10 @@ bool TfrmAlbedo::Execute()
 
 std::array<double, 12> TfrmAlbedo::GetAlbedo()
 {
+    // Out of bounds is refused, never brought within them.
+    const Variant digitato = ceAlbedo->CurrentValue();
+    if (!digitato.IsNullOrEmpty() && (digitato.AsFloat() < 0 || digitato.AsFloat() > 1))
+        throw EWarning("Il valore di albedo deve essere compreso tra 0 e 1");
     if (!ceAlbedo->ValidateEdit()) throw EWarning("Il valore di albedo deve essere compreso tra 0 e 1");
     const Variant v = ceAlbedo->EditValue();
     if (v.IsNullOrEmpty()) throw EWarning("Valore di albedo non inserito");

@@ -494,6 +494,8 @@ QFormLayout *TGeneratoreFrameBase::FormEdificio()
     if (!DatiEdificio) {
         grpEdificio = new QGroupBox(QStringLiteral("Dati dell'edificio"));
         grpEdificio->setObjectName(QStringLiteral("grpEdificio"));
+        // As tall as its rows: the room left below the page stays below it.
+        grpEdificio->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
         DatiEdificio = new QFormLayout(grpEdificio);
         DatiTecnici->addRow(grpEdificio);
         grpEdificio->setVisible(document_ != nullptr);

@@ -1188,6 +1188,14 @@ private slots:
         dialogo.ceAlbedo->SetEditValue(Variant(0.456));
         const std::array<double, 12> v = dialogo.GetAlbedo();
         for (double a : v) QCOMPARE(a, 0.46);
+        // A value beyond 1 is refused as typed, not brought down to 1.
+        dialogo.ceAlbedo->setFocus();
+        dialogo.ceAlbedo->selectAll();
+        QTest::keyClicks(dialogo.ceAlbedo, "1,5");
+        QVERIFY_THROWS_EXCEPTION(EWarning, dialogo.GetAlbedo());
+        dialogo.ceAlbedo->selectAll();
+        QTest::keyClicks(dialogo.ceAlbedo, "0,3");
+        QCOMPARE(dialogo.GetAlbedo()[11], 0.3);
         // Nothing typed is no value for the months.
         dialogo.ceAlbedo->SetEditValue(Variant::Null());
         QVERIFY_THROWS_EXCEPTION(EWarning, dialogo.GetAlbedo());
