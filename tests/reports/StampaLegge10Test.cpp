@@ -15,12 +15,14 @@
 #include "reports/ReportFormat.h"
 #include "engine/plants/CentraliTermiche.h"
 #include "framework/AppConf.h"
+#include "framework/KelvoUtils.h"
 #include "lib/rtf/layout/PageLayout.h"
 #include "lib/util/StrUtils.h"
 #include "reports/ReportsTestSupport.h"
 #include "reports/dmStampaLegge10.h"
 #include "reports/template/TemplateEngine.h"
 
+#include <QImage>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -413,6 +415,66 @@ TEST_F(Figure, EnvelopeBands)
     EXPECT_EQ(r->CaratteristicheDetail.FieldByName("Perm").AsString(), "---");
     EXPECT_TRUE(r->CaratteristicheDetail.FieldByName("Lambda").IsNull());
     EXPECT_DOUBLE_EQ(r->CaratteristicheDetail.FieldByName("conduttanza").AsFloat(), 5.555);
+}
+
+TEST_F(Legge10, TheCondensationCheckListsTwelveMonthsFromItsStartWithTheirDiagrams)
+{
+    // Insulation inside, a vapour-tight skin outside: the wall condenses in winter.
+    const int parete = Valore("SELECT ID FROM Tree WHERE Nome = 'Parete esterna' AND Tipo = 50").AsInteger();
+    Esegui("INSERT INTO Materiali (Nome, Lambda, Densita, Mu, CaloreSpecifico, Scenario) VALUES "
+           "('Fibra di legno', 0.04, 50, 1, 2100, 0)");
+    const int isolante = Valore("SELECT Max(ID) FROM Materiali").AsInteger();
+    Esegui("INSERT INTO Materiali (Nome, Lambda, Densita, Mu, CaloreSpecifico, Scenario) VALUES "
+           "('Lastra ceramica', 1.0, 2300, 2000, 840, 0)");
+    const int lastra = Valore("SELECT Max(ID) FROM Materiali").AsInteger();
+    Esegui("INSERT INTO Strutture_Strati (ID_Struttura, ID_Materiale, Posizione, Spessore) VALUES (?, ?, 1, 10)",
+           Variant::Array({Variant(parete), Variant(isolante)}));
+    Esegui("INSERT INTO Strutture_Strati (ID_Struttura, ID_Materiale, Posizione, Spessore) VALUES (?, ?, 2, 2)",
+           Variant::Array({Variant(parete), Variant(lastra)}));
+    Esegui("UPDATE Strutture SET Rsi = 0.13, Rse = 0.04, Dati_Produttore = 0 WHERE ID = ?", parete);
+    Generali({{"URInterna", 65.0}});
+    Calcola();
+    auto r = Stampa();
+    r->Prepare();
+    r->Certificazione = doc->GetEngine()->GetCertificazioni()->GetItem(0);
+    r->FillStruttureGlaser();
+    ASSERT_TRUE(r->StruttureGlaser.Locate("ID", Variant(parete)));
+    const auto s = r->Certificazione->GetStrutture()->Trova(parete, TUNIDivisorio(uint8_t(r->StruttureGlaser.FieldByName("Divisorio").AsInteger())));
+    ASSERT_NE(s, nullptr);
+    ASSERT_TRUE(s->HasCondensate());
+    EXPECT_EQ(r->StruttureGlaser.FieldByName("CondInt").AsString(),
+              "La struttura è soggetta a fenomeni di condensa interstiziale (inizia " +
+                  framework::NameWithPreposition(int(s->GetMesePartenza())) + ")");
+    if (s->GetCanEvaporate() && s->IsFullyEvaporated()) {
+        int mese = 0;
+        const double massima = s->GetMaxAccumulatedMoisture(mese);
+        EXPECT_EQ(r->StruttureGlaser.FieldByName("CondInt2").AsString(),
+                  "La quantità di condensa massima (" + framework::NameWithPreposition(mese) + ") è di " +
+                      reports::FormatFloatPattern("0.00000", massima) + " kg/m².");
+        EXPECT_EQ(r->StruttureGlaser.FieldByName("CondInt3").AsString(),
+                  "La condensa evapora completamente nei mesi successivi.");
+    } else if (s->GetCanEvaporate()) {
+        EXPECT_EQ(r->StruttureGlaser.FieldByName("CondInt2").AsString(),
+                  "La condensa non evapora completamente nei mesi successivi.");
+        EXPECT_EQ(r->StruttureGlaser.FieldByName("CondInt3").AsString(), "");
+    }
+
+    // The row scrolled to fills its layers, its twelve months from the start of the balance, and the sheet.
+    r->StruttureGlaser.First();
+    if (r->StruttureGlaser.FieldByName("ID").AsInteger() != parete) {
+        ASSERT_TRUE(r->StruttureGlaser.Locate("ID", Variant(parete)));
+    }
+    EXPECT_EQ(r->CaratteristicheDetail.RecordCount(), 2);
+    ASSERT_EQ(r->MesiGlaser.RecordCount(), 12);
+    int m = r->Struttura.GetMesePartenza();
+    for (r->MesiGlaser.First(); !r->MesiGlaser.Eof(); r->MesiGlaser.Next()) {
+        EXPECT_EQ(r->MesiGlaser.FieldByName("Descrizione").AsString(), reports::MonthName(m));
+        EXPECT_EQ(r->MesiGlaser.FieldByName("Te").AsString(), reports::FormatFloatPattern("0.0", s->GetTe()->GetValue(m)));
+        m = m % 12 + 1;
+    }
+    const QImage foglio = QImage::fromData(reinterpret_cast<const uchar *>(r->GlaserImage.data()), int(r->GlaserImage.size()));
+    EXPECT_EQ(foglio.width(), 3800);
+    EXPECT_EQ(foglio.height(), 1970);
 }
 
 // The filled report as a PDF drawn by the program's own page painter.
