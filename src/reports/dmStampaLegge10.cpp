@@ -214,6 +214,8 @@ TStampaLegge10::TStampaLegge10(document::TDocument &Document) : TStampaBase(&Doc
         FillStrati(ds.FieldByName("ID").AsInteger(), ds.FieldByName("Divisorio").AsInteger());
         CaricaStruttura(ds);
         ImmagineStruttura.clear();
+        // A structure without layers has no section to draw.
+        if (Struttura.GetStratiCount() == 0) return;
         Struttura.DrawGlaserDiagram(250, 250, true, true, true, false, 0, 1);
         if (const TDiagrammaGlaser *d = Struttura.GetDiagramma()) ImmagineStruttura = framework::DiagrammaGlaserPng(*d);
     };
@@ -353,8 +355,9 @@ void TStampaLegge10::AppendRow(framework::TMemData &Band, const std::function<vo
     }
 }
 
-void TStampaLegge10::RegisterFunctionsLegge10()
+void TStampaLegge10::RegisterFunctions()
 {
+    TStampaBase::RegisterFunctions();
     AddFunction("GetImageStruttura", 0, 0, tmpl::rtPicture, [this](const auto &, tmpl::TFunctionResult &r) {
         if (!ImmagineStruttura.empty()) r.Picture = ImmagineStruttura;
     });
@@ -380,7 +383,6 @@ void TStampaLegge10::CreateReport()
 
 void TStampaLegge10::Prepare()
 {
-    RegisterFunctionsLegge10();
     db::TADOConnection &conn = documento_.Connection;
     dsTree = db::NewSQLQuery(conn, "SELECT ID, Nome FROM Tree");
     dsTree->Open();

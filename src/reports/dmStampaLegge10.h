@@ -31,6 +31,9 @@ public:
     ~TStampaLegge10() override;
 
     std::string GetTemplateName() override { return "legge10.rtf"; }
+    // The functions of every report, then GetImageStruttura, GetGlaser,
+    // IsNotEmpty and SetCertificazione.
+    void RegisterFunctions() override;
     // Prepare, then the template over the seventeen bands.
     void CreateReport() override;
     // Opens the document's tables, fills the general-data variables, lists
@@ -90,7 +93,6 @@ private:
     document::TDocument &documento_;
     engine::IUNIEnginePtr Engine() const;
     std::string TreeName(int ID) const;
-    void RegisterFunctionsLegge10();
     void CertificazioniAfterScroll();
     void CaricaStruttura(db::TDataSet &Master);
     // Appends one row through Fill, cancelling it when filling fails.

@@ -257,19 +257,14 @@ void TStampaLegge10::FillMesiGlaser(int StructureID, int Divisorio)
     MesiGlaser.Close();
     MesiGlaser.Open();
     if (!s) return;
+    Struttura.SetExternalConditions(s->GetTe()->GetValues(), s->GetURe()->GetValues(), 0);
+    Struttura.CalculateFromHumidity(s->GetTi()->GetValues(), s->GetURi()->GetValues(), 12, 1);
+    // A check that cannot be calculated has no months and no sheet: a blank
+    // sheet would only leave an empty area in the report.
+    if (!Struttura.CalculateGlaser()) return;
     // The sheet of twelve diagrams, drawn twice the size for print.
     QImage foglio(3800, 1970, QImage::Format_RGB32);
     foglio.fill(Qt::white);
-    Struttura.SetExternalConditions(s->GetTe()->GetValues(), s->GetURe()->GetValues(), 0);
-    Struttura.CalculateFromHumidity(s->GetTi()->GetValues(), s->GetURi()->GetValues(), 12, 1);
-    if (!Struttura.CalculateGlaser()) {
-        QByteArray png;
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        foglio.save(&buffer, "PNG");
-        GlaserImage.assign(png.begin(), png.end());
-        return;
-    }
     {
         QPainter painter(&foglio);
         painter.scale(2, 2);

@@ -55,7 +55,8 @@ public:
     void SetUp() override
     {
         EdificioProva::SetUp();
-        Generali({{"DataApplicazione", kData2014}});
+        // A project of the technical report, under the rules before 2015.
+        Generali({{"DataApplicazione", kData2014}, {"TipoVerifica", 1}});
         std::filesystem::create_directories(app + "/Template");
         std::filesystem::copy_file(KELVO_SOURCE_DIR "/data/Template/legge10.rtf", app + "/Template/legge10.rtf");
         std::filesystem::create_directories(dir + "/tmp");
@@ -542,9 +543,10 @@ TEST_F(Legge10, TheTemplateUsesWhatTheModuleDeclaresAndAllOfIt)
                                        "IsNotEmpty", "SetCertificazione"};
     for (const auto &v : r->EkRTF1.Variables()) richiesti.push_back(v.Name);
     // Every field the template has something to print for: not the keys, nor
-    // the layer columns that only the structure calculator reads.
-    const std::set<std::string> interni{"id", "caratteristichedetail.tipo", "caratteristichedetail.ventilazione",
-                                        "caratteristichedetail.calorespecifico", "caratteristichedetail.categoria"};
+    // the codes that the scroll events and the structure calculator read.
+    const std::set<std::string> interni{"id", "tipologia", "divisorio", "caratteristichedetail.tipo",
+                                        "caratteristichedetail.ventilazione", "caratteristichedetail.calorespecifico",
+                                        "caratteristichedetail.categoria"};
     for (db::TDataSet *b : bande) {
         richiesti.push_back(b->Name());
         for (const auto &f : b->Fields()) {
@@ -561,9 +563,12 @@ TEST_F(Legge10, TheWholeReportPrintsItsSectionsAndOneCondensationTablePerChecked
     // Names without ligatures: the PDF's text of "ti" or "fi" does not read back.
     Esegui("UPDATE Tree SET Nome = ? WHERE ID = ?", Variant::Array({Variant("Villa Rossa"), Variant(certificazione)}));
     Calcola();
+    ASSERT_FALSE(doc->GetEngine()->IsDM2015()) << "the report of the rules before 2015";
+    // KELVO_KEEP_DOC keeps the calculated project, to open it in the program.
+    if (const char *keep = std::getenv("KELVO_KEEP_DOC")) doc->SaveAs(keep);
     auto r = Stampa();
     ASSERT_NO_THROW(r->CreateReport());
-    const std::string pdf = dir + "/legge10.pdf";
+    const std::string pdf = std::getenv("KELVO_KEEP_PDF") ? std::string(std::getenv("KELVO_KEEP_PDF")) : dir + "/legge10.pdf";
     ScriviPdf(r->GetOutputFileName(), pdf);
     if (!HaProgramma("pdftotext")) GTEST_SKIP() << "poppler-utils (pdftotext) not installed";
     const std::string testo = Uscita("pdftotext -layout '" + pdf + "' -");
