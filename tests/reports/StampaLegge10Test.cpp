@@ -118,6 +118,8 @@ TEST_F(Legge10, TwoCertificationsAreBothListedUnlessOneIsChosen)
     EXPECT_EQ(tutte->Certificazioni.FieldByName("Descrizione").AsString(), "Certificazione");
     tutte->Certificazioni.Next();
     EXPECT_EQ(tutte->Certificazioni.FieldByName("Descrizione").AsString(), "Seconda certificazione");
+    // The plant serving both is listed once.
+    EXPECT_EQ(tutte->CentraliTermiche.RecordCount(), 1);
     // The same unit in both: one distinct unit, and one row of the chosen certification.
     EXPECT_EQ(tutte->EkRTF1.GetVariable("UnitaAbitative").AsInteger(), 1);
     auto una = Stampa();
