@@ -435,49 +435,74 @@ TEST_F(Legge10, TheCondensationCheckListsTwelveMonthsFromItsStartWithTheirDiagra
     Esegui("INSERT INTO Strutture_Strati (ID_Struttura, ID_Materiale, Posizione, Spessore) VALUES (?, ?, 2, 2)",
            Variant::Array({Variant(parete), Variant(lastra)}));
     Esegui("UPDATE Strutture SET Rsi = 0.13, Rse = 0.04, Dati_Produttore = 0 WHERE ID = ?", parete);
-    Generali({{"URInterna", 65.0}});
-    Calcola();
-    auto r = Stampa();
-    r->Prepare();
-    r->Certificazione = doc->GetEngine()->GetCertificazioni()->GetItem(0);
-    r->FillStruttureGlaser();
-    ASSERT_TRUE(r->StruttureGlaser.Locate("ID", Variant(parete)));
-    const auto s = r->Certificazione->GetStrutture()->Trova(parete, TUNIDivisorio(uint8_t(r->StruttureGlaser.FieldByName("Divisorio").AsInteger())));
-    ASSERT_NE(s, nullptr);
-    ASSERT_TRUE(s->HasCondensate());
-    EXPECT_EQ(r->StruttureGlaser.FieldByName("CondInt").AsString(),
-              "La struttura è soggetta a fenomeni di condensa interstiziale (inizia " +
-                  framework::NameWithPreposition(int(s->GetMesePartenza())) + ")");
-    if (s->GetCanEvaporate() && s->IsFullyEvaporated()) {
-        int mese = 0;
-        const double massima = s->GetMaxAccumulatedMoisture(mese);
-        EXPECT_EQ(r->StruttureGlaser.FieldByName("CondInt2").AsString(),
-                  "La quantità di condensa massima (" + framework::NameWithPreposition(mese) + ") è di " +
-                      reports::FormatFloatPattern("0.00000", massima) + " kg/m².");
-        EXPECT_EQ(r->StruttureGlaser.FieldByName("CondInt3").AsString(),
-                  "La condensa evapora completamente nei mesi successivi.");
-    } else if (s->GetCanEvaporate()) {
-        EXPECT_EQ(r->StruttureGlaser.FieldByName("CondInt2").AsString(),
-                  "La condensa non evapora completamente nei mesi successivi.");
-        EXPECT_EQ(r->StruttureGlaser.FieldByName("CondInt3").AsString(), "");
-    }
-
-    // The row scrolled to fills its layers, its twelve months from the start of the balance, and the sheet.
-    r->StruttureGlaser.First();
-    if (r->StruttureGlaser.FieldByName("ID").AsInteger() != parete) {
+    struct Caso {
+        double URInterna;
+        const char *Primo, *Ultimo;  // the first and last month of the table
+        bool Evapora;
+    };
+    // Very damp rooms: condensation from October that does not dry out; a
+    // drier room: it dries out, its largest amount in February.
+    const Caso casi[] = {{80, "Ottobre", "Settembre", false}, {50, "Dicembre", "Novembre", true}};
+    for (const Caso &caso : casi) {
+        SCOPED_TRACE(caso.URInterna);
+        Generali({{"URInterna", caso.URInterna}});
+        Calcola();
+        auto r = Stampa();
+        r->Prepare();
+        r->Certificazione = doc->GetEngine()->GetCertificazioni()->GetItem(0);
+        r->FillStruttureGlaser();
         ASSERT_TRUE(r->StruttureGlaser.Locate("ID", Variant(parete)));
+        const auto s = r->Certificazione->GetStrutture()->Trova(
+            parete, TUNIDivisorio(uint8_t(r->StruttureGlaser.FieldByName("Divisorio").AsInteger())));
+        ASSERT_NE(s, nullptr);
+        ASSERT_TRUE(s->HasCondensate());
+        EXPECT_EQ(r->StruttureGlaser.FieldByName("CondInt").AsString(),
+                  "La struttura è soggetta a fenomeni di condensa interstiziale (inizia " +
+                      framework::NameWithPreposition(int(s->GetMesePartenza())) + ")");
+        if (caso.Evapora) {
+            int mese = 0;
+            const double massima = s->GetMaxAccumulatedMoisture(mese);
+            EXPECT_EQ(mese, 2);
+            EXPECT_EQ(r->StruttureGlaser.FieldByName("CondInt2").AsString(),
+                      "La quantità di condensa massima (a febbraio) è di " +
+                          reports::FormatFloatPattern("0.00000", massima) + " kg/m².");
+            EXPECT_EQ(r->StruttureGlaser.FieldByName("CondInt3").AsString(),
+                      "La condensa evapora completamente nei mesi successivi.");
+        } else {
+            EXPECT_EQ(r->StruttureGlaser.FieldByName("CondInt2").AsString(),
+                      "La condensa non evapora completamente nei mesi successivi.");
+            EXPECT_EQ(r->StruttureGlaser.FieldByName("CondInt3").AsString(), "");
+        }
+
+        // The row scrolled to fills its layers, its twelve months from the
+        // start of the balance, and the sheet of diagrams.
+        r->StruttureGlaser.First();
+        if (r->StruttureGlaser.FieldByName("ID").AsInteger() != parete) {
+            ASSERT_TRUE(r->StruttureGlaser.Locate("ID", Variant(parete)));
+        }
+        EXPECT_EQ(r->CaratteristicheDetail.RecordCount(), 2);
+        ASSERT_EQ(r->MesiGlaser.RecordCount(), 12);
+        r->MesiGlaser.First();
+        EXPECT_EQ(r->MesiGlaser.FieldByName("Descrizione").AsString(), caso.Primo);
+        int m = r->Struttura.GetMesePartenza();
+        for (; !r->MesiGlaser.Eof(); r->MesiGlaser.Next()) {
+            EXPECT_EQ(r->MesiGlaser.FieldByName("Descrizione").AsString(), reports::MonthName(m));
+            EXPECT_EQ(r->MesiGlaser.FieldByName("Te").AsString(),
+                      reports::FormatFloatPattern("0.0", s->GetTe()->GetValue(m)));
+            m = m % 12 + 1;
+        }
+        r->MesiGlaser.Last();
+        EXPECT_EQ(r->MesiGlaser.FieldByName("Descrizione").AsString(), caso.Ultimo);
+        const QImage foglio =
+            QImage::fromData(reinterpret_cast<const uchar *>(r->GlaserImage.data()), int(r->GlaserImage.size()));
+        ASSERT_EQ(foglio.width(), 3800);
+        EXPECT_EQ(foglio.height(), 1970);
+        // The first diagram, top left, is drawn; the sheet is not blank there.
+        bool disegnato = false;
+        for (int y = 70; y < 630 && !disegnato; y += 4)
+            for (int x = 0; x < 560 && !disegnato; x += 4) disegnato = foglio.pixelColor(x, y) != QColor(Qt::white);
+        EXPECT_TRUE(disegnato);
     }
-    EXPECT_EQ(r->CaratteristicheDetail.RecordCount(), 2);
-    ASSERT_EQ(r->MesiGlaser.RecordCount(), 12);
-    int m = r->Struttura.GetMesePartenza();
-    for (r->MesiGlaser.First(); !r->MesiGlaser.Eof(); r->MesiGlaser.Next()) {
-        EXPECT_EQ(r->MesiGlaser.FieldByName("Descrizione").AsString(), reports::MonthName(m));
-        EXPECT_EQ(r->MesiGlaser.FieldByName("Te").AsString(), reports::FormatFloatPattern("0.0", s->GetTe()->GetValue(m)));
-        m = m % 12 + 1;
-    }
-    const QImage foglio = QImage::fromData(reinterpret_cast<const uchar *>(r->GlaserImage.data()), int(r->GlaserImage.size()));
-    EXPECT_EQ(foglio.width(), 3800);
-    EXPECT_EQ(foglio.height(), 1970);
 }
 
 // The filled report as a PDF drawn by the program's own page painter.
