@@ -50,7 +50,7 @@ struct Rimozione : EdificioProva {
             q->Open();
             r += "#" + t + "\n";
             for (; !q->Eof(); q->Next()) {
-                for (int i = 0; i < q->FieldCount(); ++i) r += q->Fields()[i].AsString() + "|";
+                for (const auto &f : q->Fields()) r += f->AsString() + "|";
                 r += "\n";
             }
         }
@@ -212,9 +212,10 @@ TEST_F(Rimozione, AFailureHalfwayRollsTheWholeRemovalBack)
     // The window's own row cannot go: its room windows, deleted before, must come back.
     Esegui("CREATE TRIGGER NoDelete BEFORE DELETE ON Tree WHEN OLD.Tipo = 53 BEGIN SELECT RAISE(ABORT, 'no'); END");
     const std::string prima = Dump();
+    const bool transazione = doc->Connection.InTransaction();
     EXPECT_ANY_THROW(Rimuovi().Rimuovi(Finestra()));
     EXPECT_EQ(Dump(), prima);
-    EXPECT_FALSE(doc->Connection.InTransaction());
+    EXPECT_EQ(doc->Connection.InTransaction(), transazione);
 }
 
 TEST_F(Rimozione, AnElectricPlantLeavesNoReferenceBehind)

@@ -54,7 +54,7 @@ TEST(TabellaRotazioni, ChoicesAndTheirEffects)
 
 namespace {
 
-struct Rotazione : testing::EdificioProva {
+struct Rotazione : kelvo::editor::testing::EdificioProva {
     std::vector<int> Esposizioni(int locale)
     {
         auto q = db::NewSQLQuery(doc->Connection, "SELECT Esposizione FROM Stanze_Strutture WHERE ParentID = ? ORDER BY ID",
