@@ -166,14 +166,7 @@ void TImportExport::PrepareDrop(int TipoSorgente, int IDDestinazione, int TipoDe
 
 void TImportExport::FinishDrop()
 {
-    if (FStrutturaArea) {
-        const Variant lorda = db::LookupValue(FDocument.Connection, "SELECT AreaLorda FROM Stanze_Strutture WHERE ID = ?",
-                                              Variant(FStrutturaArea));
-        if (lorda.IsEmpty()) Interno("room structure");
-        db::ExecSQLParams(FDocument.Connection, "UPDATE Stanze_Strutture SET Area = ? WHERE ID = ?",
-                          Variant::Array({Variant(FDocument.NetWallArea(FStrutturaArea, db::VarToFloatZero(lorda))),
-                                          Variant(FStrutturaArea)}));
-    }
+    // The net area of the room structure was recomputed with the copy, inside the drop's transaction.
     Reset();
 }
 
@@ -230,8 +223,6 @@ int TImportExport::CreaElementoLocale(db::TDataSet &Sorgente, int Tipo, int NewI
     if (Tipo == 130)
         valori["Area"] = db::LookupValue(FDocument.Connection, "SELECT AreaTotale FROM Finestre WHERE ID = ?",
                                          Sorgente.FieldByName("ID").Value());
-    auto vuota = db::NewSQLQuery(FDocument.Connection, "SELECT * FROM [" + tabella + "] WHERE 1 = 0");
-    vuota->Open();
     // Only the reference: the element itself stays where it is.
     std::vector<std::string> colonne;
     std::vector<Variant> parametri;
@@ -245,7 +236,20 @@ int TImportExport::CreaElementoLocale(db::TDataSet &Sorgente, int Tipo, int NewI
     for (const std::string &n : colonne) lista += (lista.empty() ? "[" : ", [") + n + "]";
     db::ExecSQLParams(FDocument.Connection, "INSERT INTO [" + tabella + "] (" + lista + ") VALUES (" + segnaposti + ")",
                       Variant::Array(parametri));
+    if (Tipo == 129 || Tipo == 130) RicalcolaArea(NuovoPadre);
     return NewID;
+}
+
+void TImportExport::RicalcolaArea(const Variant &StrutturaLocale)
+{
+    // Inside the drop's transaction: the opening just added counts.
+    const Variant lorda = db::LookupValue(FDocument.Connection, "SELECT AreaLorda FROM Stanze_Strutture WHERE ID = ?",
+                                          StrutturaLocale);
+    if (lorda.IsEmpty()) Interno("room structure");
+    db::ExecSQLParams(FDocument.Connection, "UPDATE Stanze_Strutture SET Area = ? WHERE ID = ?",
+                      Variant::Array({Variant(FDocument.NetWallArea(StrutturaLocale.AsInteger(),
+                                                                    db::VarToFloatZero(lorda))),
+                                      StrutturaLocale}));
 }
 
 TImportExport::TEsportazione &TImportExport::CartellaEsportazione(int Tipo, int Tipologia)
@@ -411,6 +415,7 @@ int TImportExport::CopiaElemento(db::TDataSet &Sorgente, int Tipo, const Variant
         valori["ParentID"] = Variant::Null();
     }
     const int nuovo = CopiaRiga(Sorgente, c, tabella, id, valori);
+    if (albero && (Tipo == 129 || Tipo == 130)) RicalcolaArea(NuovoPadre);
 
     if (Tipo == 50 || Tipo == 51) {
         auto destinazione = Riga(c, tabella, Variant(nuovo));

@@ -55,7 +55,7 @@ public:
     // the document dropped on a room becomes a room element) and the room
     // structure whose net area changes.
     void PrepareDrop(int TipoSorgente, int IDDestinazione, int TipoDestinazione, int IDPadreDestinazione);
-    // After the copy, inside its transaction: the net area of the remembered room structure.
+    // After the copy: back to the palette mode.
     void FinishDrop();
     void AbortDrop() { Reset(); }
 
@@ -80,7 +80,7 @@ public:
     // user archive. Answers 1 when a copy was made.
     int Esporta(int NodoID);
 
-    // The room structure whose net area the last drop recomputes (0 none).
+    // The room structure whose net area the drop being prepared changes (0 none).
     int StrutturaDaRicalcolare() const { return FStrutturaArea; }
 
 private:
@@ -93,6 +93,7 @@ private:
     int CreaElementoLocale(db::TDataSet &Sorgente, int Tipo, int NewID, const Variant &NuovoPadre);
     Variant RisolviRiferimento(db::TADOConnection &Origine, const Variant &ID, int Tipo, int TipoCartella);
     int CopiaZona(db::TDataSet &Sorgente, int NewID, const Variant &NuovoPadre);
+    void RicalcolaArea(const Variant &StrutturaLocale);
     void CopiaDistribuzioni(const char *Chiave, const Variant &Vecchio, const Variant &Nuovo,
                             const std::map<std::string, Variant> &Valori);
     bool CopiaDipendenti(const std::string &Tabella, const std::string &Chiave, const Variant &Valore,
