@@ -18,6 +18,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -134,7 +135,8 @@ bool TRuotaLocaliForm::Prepare(document::TDocument &d)
     }
     tree_->expandAll();
     DrawPreview(-1);
-    return root->childCount() > 0;
+    // Buildings and zones without rooms leave nothing to turn.
+    return std::any_of(nodi.begin(), nodi.end(), [&](const TNodoRotazione &n) { return n.Locale() && items.count(n.ID); });
 }
 
 bool TRuotaLocaliForm::Execute(document::TDocument &d)

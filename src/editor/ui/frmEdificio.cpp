@@ -813,24 +813,8 @@ void TEdificioForm::ApriPalette(const std::string &Item)
     if (!tree_->SettlePendingEdits()) return;
     const bool sostituzione = Item == "btnReplace";
     if (!sostituzione) importExport_->Reset();
-    // The structure type of the focused room structure limits door and window palettes.
-    uint8_t maschera = 0;
     const int focused = FocusedID();
-    if (FocusedKind() == 127 || (tree_->DBTree.FocusedNode() && tree_->DBTree.FocusedNode()->Parent() &&
-                                  tree_->DBTree.FocusedNode()->Parent()->NodeType == 127)) {
-        const int struttura =
-            FocusedKind() == 127 ? focused : tree_->DBTree.FocusedNode()->Parent()->Key.AsInteger();
-        const Variant tipologia = db::LookupValue(document_.Connection,
-                                                  "SELECT Strutture.Tipologia FROM Stanze_Strutture INNER JOIN "
-                                                  "Strutture ON Stanze_Strutture.StructID = Strutture.ID WHERE "
-                                                  "Stanze_Strutture.ID = ?",
-                                                  Variant(struttura));
-        if (!tipologia.IsNullOrEmpty() && tipologia.AsInteger() >= 0 && tipologia.AsInteger() < 8)
-            maschera = uint8_t(1u << tipologia.AsInteger());
-    }
     const bool documento = Item.rfind("btnAdd", 0) == 0 || sostituzione;
-    const bool limitata = Item == "btnAddPorta" || Item == "btnAddFinestra" ||
-                          (sostituzione && (FocusedKind() == 129 || FocusedKind() == 130));
     TArchiveFormBase *palette = nullptr;
     QWidget *owner = window();
     std::string voce = Item;
@@ -852,10 +836,10 @@ void TEdificioForm::ApriPalette(const std::string &Item)
     if (voce == "btnImportaParete" || voce == "btnAddParete") palette = new TArchiveStruttureForm(owner, 1, 0, &document_);
     else if (voce == "btnImportaSolaio" || voce == "btnAddSolaio") palette = new TArchiveStruttureForm(owner, 2, 0, &document_);
     else if (voce == "btnImportaPorta" || voce == "btnAddPorta")
-        palette = new TArchiveStruttureForm(owner, 3, limitata ? maschera : 0, &document_);
+        palette = new TArchiveStruttureForm(owner, 3, 0, &document_);
     else if (voce == "btnImportaVetrata") palette = new TArchiveVetrateForm(owner);
     else if (voce == "btnImportaFinestra" || voce == "btnAddFinestra")
-        palette = new TArchiveFinestreForm(owner, limitata ? maschera : 0);
+        palette = new TArchiveFinestreForm(owner);
     else if (voce == "btnImportaPonte" || voce == "btnAddPonte") palette = new TArchivePontiForm(owner);
     else if (voce == "btnImportaGeneratore") palette = new TArchiveGeneratoriForm(owner, &document_);
     else if (voce == "btnImportaAccumulo") palette = new TArchiveAccumuliForm(owner);
