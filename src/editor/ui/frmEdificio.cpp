@@ -232,7 +232,17 @@ void TEdificioTree::DropNodes(framework::TDBVirtualTree &sourceTree, TDBVirtualN
         throw;
     }
     ie.FinishDrop();
-    if (effect == framework::TDropEffect::Copy) form_.RileggiDopoModifica({}, Variant());
+    if (effect == framework::TDropEffect::Copy) {
+        // The new node in sight: it is the focused one.
+        db::TDataSet *ds = TreeDataSet();
+        const Variant nuovo = ds && ds->Active() && !ds->IsEmpty() ? ds->FieldByName("ID").Value() : Variant();
+        if (!nuovo.IsNullOrEmpty())
+            if (TDBVirtualNode *n = DBTree.LoadPathTo(nuovo))
+                for (TDBVirtualNode *p = n->Parent(); p && !p->IsHiddenRoot(); p = p->Parent()) Tree->UserExpand(p);
+        form_.RileggiDopoModifica({}, Variant());
+        // The page and the menus follow the focus the copy moved.
+        if (TDBVirtualNode *n = DBTree.FocusedNode()) TreeFocusChanged(n);
+    }
     if (modo == TImportExport::ModoSostituisci)
         if (TArchiveFormBase *palette = CurrentArchiveForm()) palette->ReleaseArchive();
     if (modo == TImportExport::ModoAlbero || modo == TImportExport::ModoSostituisci)
@@ -844,6 +854,9 @@ void TEdificioForm::ApriPalette(const std::string &Item)
     else if (voce == "btnImportaGeneratore") palette = new TArchiveGeneratoriForm(owner, &document_);
     else if (voce == "btnImportaAccumulo") palette = new TArchiveAccumuliForm(owner);
     if (!palette) return;
+    // Its size before it is placed at the bottom right of the work area: a
+    // window not shown yet has none of its own.
+    palette->resize(palette->sizeHint().expandedTo(QSize(460, 560)));
     palette->ShowImport(documento ? &document_ : nullptr);
     if (documento) {
         palette->SelectClick(framework::asDocument);
