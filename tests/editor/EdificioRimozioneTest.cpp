@@ -90,11 +90,14 @@ TEST_F(Rimozione, AFirstGlazingWithoutMakersDataTakesItsTransmittanceAlong)
     const int vetrata = NodoDiTipo(52);
     Esegui("UPDATE Finestre SET Dati_Produttore = 0 WHERE ID = ?", Finestra());
     db::RequeryDataSet(doc->Finestre);
+    // A material no layer uses yet, as a user keeps one for a wall to come.
+    Esegui("INSERT INTO Materiali (Nome, Tipo, Scenario) VALUES ('Sughero', 49, 0)");
     EXPECT_TRUE(Rimuovi().Rimuovi(vetrata));
     EXPECT_TRUE(Valore("SELECT ID_Vetrata FROM Finestre WHERE ID = ?", Finestra()).IsNull());
     EXPECT_TRUE(Valore("SELECT Ug FROM Finestre WHERE ID = ?", Finestra()).IsNull());
     // The layers and materials of structures are not the glazing's business.
     EXPECT_EQ(Valore("SELECT COUNT(*) FROM Tree WHERE Tipo = 50").AsInteger(), 3);
+    EXPECT_EQ(Valore("SELECT COUNT(*) FROM Materiali WHERE Nome = 'Sughero'").AsInteger(), 1);
 }
 
 TEST_F(Rimozione, AWallUsedOnlyAsSillAsksTheCombinedMessageAndClearsTheSill)
