@@ -127,10 +127,35 @@ TEST(VerificaDati, SeasonsAndTheirOverlap)
 
 TEST_F(VerificaDatiEdificio, TheTestBuildingsGapsAreFound)
 {
-    // The small building was made without these values.
+    // The small building was made without these values: the plant's and the
+    // zone's distribution temperatures, the zone's terminal units and its
+    // cooling (no plant serves it), and the boiler's simplified-method data.
     Esegui();
-    EXPECT_EQ(Testi(liste.Essenziali), (std::vector<std::string> {"Conduttività terreno", "Finestra: perimetro vetrata",
-                                                                   "Finestra: trasmittanza finestra"}));
+    EXPECT_EQ(Testi(liste.Essenziali),
+              (std::vector<std::string> {"Conduttività terreno",
+                                         "Finestra: perimetro vetrata",
+                                         "Finestra: trasmittanza finestra",
+                                         "Centrale termica: temperatura di mandata distribuzione riscaldamento",
+                                         "Centrale termica: temperatura di ritorno distribuzione riscaldamento",
+                                         "Centrale termica: portata distribuzione riscaldamento",
+                                         "Zona termica: fattore di correzione fve,t",
+                                         "Zona termica: potenza progetto unità terminali riscaldamento",
+                                         "Zona termica: numero unità terminali riscaldamento",
+                                         "Zona termica: temperatura mandata distribuzione acqua riscaldamento",
+                                         "Zona termica: temperatura ritorno distribuzione acqua riscaldamento",
+                                         "Zona termica: portata distribuzione riscaldamento",
+                                         "Zona termica: il servizio raffrescamento non è associato ad una centrale termica",
+                                         "Zona termica: potenza progetto unità terminali raffrescamento",
+                                         "Zona termica: numero unità terminali raffrescamento",
+                                         "Zona termica: temperatura mandata distribuzione acqua raffrescamento",
+                                         "Zona termica: temperatura ritorno distribuzione acqua raffrescamento",
+                                         "Zona termica: portata distribuzione raffrescamento",
+                                         "Generatore a combustione: ubicazione",
+                                         "Generatore a combustione: fluido termovettore",
+                                         "Generatore a combustione: potenza utile a carico intermedio",
+                                         "Generatore a combustione: potenza ausiliari a potenza nominale",
+                                         "Generatore a combustione: potenza ausiliari a potenza intermedia",
+                                         "Generatore a combustione: potenza ausiliari a carico nullo"}));
     EXPECT_EQ(Testi(liste.Importanti), (std::vector<std::string> {"Indirizzo", "Numero civico", "CAP"}));
     EXPECT_EQ(liste.Essenziali.Rows()[0].ID, NodoDiTipo(102));
     EXPECT_EQ(liste.Essenziali.Rows()[0].Controllo, "ceCondTerreno");
