@@ -540,6 +540,7 @@ int CorreggiSolai(document::TDocument &Document, const std::function<void()> &Ke
                                  static_cast<db::TDataSet *>(&Document.Strutture),
                                  static_cast<db::TDataSet *>(&Document.Strati)})
             if (ds->Active()) db::RefreshDataSet(*ds, "ID");
+        db::RequeryDataSet(Document.Disegno_DatiGenerali);
         storage->Load();
         throw;
     }
