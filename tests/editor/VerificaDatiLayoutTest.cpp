@@ -261,3 +261,48 @@ TEST_F(VerificaDatiLayout, AnExternalFloorBetweenRoomsIsKept)
     EXPECT_EQ(Interno().ID_Struttura, pavimento);
     EXPECT_EQ(Strutture(), prima);
 }
+
+TEST_F(VerificaDatiLayout, AFloorNotCoveredByRoofsOrTheFloorAbove)
+{
+    // The upper floor shorter by d: a strip of 5.6 m x d of the lower one
+    // has nothing over it.
+    struct Caso {
+        double d;
+        bool riga;
+    } casi[] = {{0.2, true}, {0.07, false}, {0, false}};
+    for (const Caso &c : casi) {
+        lm::TKelvoManager &m = storage->Model();
+        m.Clear();
+        m.BeginUpdate();
+        for (int i = 0; i < 2; ++i) {
+            lm::TKelvoFloor *f = m.GetFloor(m.AddFloor());
+            f->SetQuota(3.0 * i);
+            lm::test::Box(*f, 0, 0, 5, i ? 4 - c.d : 4, 0.3);
+        }
+        m.EndUpdate();
+        liste.Importanti.Clear();
+        TControlliEdificio(liste, *doc).CheckLayoutCoverage();
+        // The top floor has no roof at all: it is always reported.
+        ASSERT_FALSE(liste.Importanti.Empty()) << c.d;
+        int inferiore = 0;
+        for (const auto &r : liste.Importanti.Rows()) {
+            EXPECT_EQ(r.Descrizione, "Esistono aree non coperte");
+            inferiore += r.Controllo == "0";
+        }
+        EXPECT_EQ(inferiore, c.riga ? 1 : 0) << c.d;
+    }
+}
+
+TEST(VerificaDatiSolai, APolygonCountsAboveHalfASquareMetre)
+{
+    auto quadrato = [](double lato) {
+        std::vector<lm::TRegionVertex> v;
+        for (auto [x, y] : {std::pair {0.0, 0.0}, {lato, 0.0}, {lato, lato}, {0.0, lato}}) v.push_back({lm::test::G(x, y)});
+        lm::TContour c(v);
+        c.Update();
+        return lm::MakeRegion(c);
+    };
+    EXPECT_TRUE(HasPolygonArea(quadrato(1.0).get()));
+    EXPECT_FALSE(HasPolygonArea(quadrato(std::sqrt(0.4)).get()));
+    EXPECT_FALSE(HasPolygonArea(nullptr));
+}
