@@ -45,7 +45,7 @@ protected:
         Generali({{"CAD", true}});
         if (!NodoDiTipo(document::tree::kLayout)) doc->AddTreeNode("Disegno", Variant::Null(), 132, 80);
         // An unheated space of its own.
-        freddo = doc->AddTreeNode("Sottotetto", NodoDiTipo(document::tree::kZoneNonCalcolate), 123, 1);
+        freddo = doc->AddTreeNode("Sottotetto", NodoDiTipo(document::tree::kZoneNonCalcolate), document::tree::kZonaNonCalcolata, 1);
         Esegui("INSERT INTO [Zone] (ID, Riscaldata, Tipo, Classificazione) VALUES (?, 0, 1, 0)", freddo);
         doc->Zone.Requery();
         // A slab of one 20 cm concrete layer, set as a plain slab.

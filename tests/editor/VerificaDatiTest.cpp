@@ -476,8 +476,8 @@ TEST_F(VerificaDatiEdificio, RoomsAndTheirStructuresWithoutLayout)
 
 TEST_F(VerificaDatiEdificio, ScenarioMeasuresAndMaterials)
 {
-    const int scenari = doc->AddTreeNode("Scenario", Variant::Null(), 182, 50);
-    const int intervento = doc->AddTreeNode("Cappotto", scenari, 183, 1);
+    const int scenari = doc->AddTreeNode("Scenario", Variant::Null(), document::tree::kScenario, 50);
+    const int intervento = doc->AddTreeNode("Cappotto", scenari, 184, 1);
     EdificioProva::Esegui("INSERT INTO Scenari (ID) VALUES (?)", scenari);
     struct Caso {
         double costo, detrazioni;
