@@ -5,7 +5,9 @@
 #include "DocumentoProva.h"
 #include "UiTestMain.h"
 
+#include "archives/ui/ArchiviInvolucro.h"
 #include "editor/ui/frmVerificaDati.h"
+#include "editor/ui/VaiAlControllo.h"
 #include "layout/KelvoLayoutStorage.h"
 #include "layout/LayoutFixtures.h"
 #include "lib/db/GenUtilsData.h"
@@ -13,6 +15,8 @@
 #include "framework/ui/KelvoUtilsUI.h"
 
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QTableView>
 #include <QTimer>
 
@@ -159,6 +163,82 @@ private slots:
                  5);
         // Once offered, the correction stays at hand.
         QVERIFY(!window.btnFixSolai->isHidden());
+    }
+    void aBandAddressLandsOnTheGridColumn()
+    {
+        QWidget page;
+        auto *tabs = new QTabWidget(&page);
+        tabs->addTab(new QWidget, "Generale");
+        auto *sheet = new QWidget;
+        tabs->addTab(sheet, "Fatture");
+        auto *grid = new QTableWidget(2, 7, sheet);
+        grid->setObjectName("GridFatturaView");
+        grid->setColumnHidden(0, true);  // the record's key, not a band
+        auto *frame = new QWidget(&page);
+        frame->setObjectName("FrameDistr");
+        auto *tf = new QWidget(frame);
+        tf->setObjectName("ceTf");
+        struct Caso {
+            std::string indirizzo;
+            QWidget *atteso;
+            int colonna;
+        } casi[] = {
+            {"GridFatturaView.Bands[3]", grid, 4},
+            {"GridFatturaView.Bands[0]", grid, 1},
+            {"FrameDistr.ceTf", tf, -1},
+            {"GridFatturaView.Bands[x]", nullptr, -1},
+            {"GridInesistente.Bands[1]", nullptr, -1},
+            {"Inesistente", nullptr, -1},
+            {"", nullptr, -1},
+        };
+        for (const Caso &c : casi) {
+            tabs->setCurrentIndex(0);
+            grid->setCurrentCell(-1, -1);
+            QCOMPARE(VaiAlControllo(&page, c.indirizzo), c.atteso);
+            if (c.atteso == grid) {
+                QCOMPARE(tabs->currentIndex(), 1);
+                QCOMPARE(grid->currentColumn(), c.colonna);
+            }
+            if (!c.atteso) QCOMPARE(tabs->currentIndex(), 0);
+        }
+    }
+
+    void glazingRowsLandOnTheGlazingsFields()
+    {
+        Programma program;
+        archives::ui::RegistraPagineInvolucro();
+        Documento f;
+        QVERIFY(f.doc);
+        document::TDocument &doc = *f.doc;
+        // A glazing whose layers are not given: each of them is reported.
+        const int vetrate = db::LookupValue(doc.Connection, "SELECT MIN(ID) FROM Tree WHERE Tipo = 110").AsInteger();
+        const int vetrata = doc.AddTreeNode("Vetrocamera", vetrate > 0 ? Variant(vetrate) : Variant::Null(), 52, 1);
+        db::ExecSQLParams(doc.Connection,
+                          "INSERT INTO Vetrate (ID, Tipologia, TipoVetrata, Dati_Produttore) VALUES (?, 0, 2, 0)",
+                          vetrata);
+        doc.Vetrate.Requery();
+        doc.Tree.Requery();
+        framework::TVerificaDatiTable righe;
+        {
+            TVerificaDatiForm window(doc);
+            window.Prepare(&doc, nullptr, nullptr);
+            for (const auto &r : window.Essenziali.Rows())
+                if (r.ID == vetrata) righe.Add(r, false);
+        }
+        QVERIFY(righe.Rows().size() >= 10);
+        f.form->TreeForm()->PostReloadMessage();
+        framework::ui::test::TestProgram::Settle();
+        framework::TDBVirtualNode *node = f.form->TreeForm()->DBTree.LoadPathTo(Variant(vetrata));
+        QVERIFY(node);
+        QVERIFY(f.form->Tree()->UserFocus(node));
+        framework::ui::test::TestProgram::Settle();
+        QWidget *page = f.form->TreeForm()->MultiPage->CurrentPage();
+        QVERIFY(page);
+        for (const auto &r : righe.Rows()) {
+            QWidget *w = VaiAlControllo(page, r.Controllo);
+            QVERIFY2(w, (r.Descrizione + " -> " + r.Controllo).c_str());
+            QCOMPARE(w->objectName().toStdString(), r.Controllo);
+        }
     }
 };
 
