@@ -210,33 +210,36 @@ private slots:
         Documento f;
         QVERIFY(f.doc);
         document::TDocument &doc = *f.doc;
-        // A glazing whose layers are not given: each of them is reported.
-        const int vetrate = db::LookupValue(doc.Connection, "SELECT MIN(ID) FROM Tree WHERE Tipo = 110").AsInteger();
-        const int vetrata = doc.AddTreeNode("Vetrocamera", vetrate > 0 ? Variant(vetrate) : Variant::Null(), 52, 1);
+        // A new glazing of three panes whose layers are not given yet: each
+        // of them is reported.
+        QVERIFY(f.Focus(110));  // the glazings folder
+        f.Menu("btnNuovaVetrata", "Vetrocamera");
+        const int id = db::LookupValue(doc.Connection, "SELECT MAX(ID) FROM Vetrate").AsInteger();
+        QVERIFY(id > 0);
+        if (doc.Vetrate.State() != db::dsBrowse) doc.Vetrate.Post();
         db::ExecSQLParams(doc.Connection,
-                          "INSERT INTO Vetrate (ID, Tipologia, TipoVetrata, Dati_Produttore) VALUES (?, 0, 2, 0)",
-                          vetrata);
+                          "UPDATE Vetrate SET Tipologia = 0, TipoVetrata = 2, Dati_Produttore = 0, Gas = 1, Gas1 = 1, "
+                          "Emissivita = NULL, SpessoreVetro = NULL, ConduttivitaVetro = NULL, Emissivita1 = NULL, "
+                          "SpessoreVetro1 = NULL, ConduttivitaVetro1 = NULL, Emissivita2 = NULL, SpessoreVetro2 = NULL, "
+                          "ConduttivitaVetro2 = NULL, SpessoreIntercapedini = NULL, SpessoreIntercapedini1 = NULL, "
+                          "Concentrazione = NULL, Concentrazione1 = NULL WHERE ID = ?",
+                          id);
         doc.Vetrate.Requery();
-        doc.Tree.Requery();
         framework::TVerificaDatiTable righe;
         {
             TVerificaDatiForm window(doc);
             window.Prepare(&doc, nullptr, nullptr);
             for (const auto &r : window.Essenziali.Rows())
-                if (r.ID == vetrata) righe.Add(r, false);
+                if (r.ID == id) righe.Add(r, false);
         }
-        QVERIFY(righe.Rows().size() >= 10);
-        f.form->TreeForm()->PostReloadMessage();
-        framework::ui::test::TestProgram::Settle();
-        framework::TDBVirtualNode *node = f.form->TreeForm()->DBTree.LoadPathTo(Variant(vetrata));
-        QVERIFY(node);
-        QVERIFY(f.form->Tree()->UserFocus(node));
-        framework::ui::test::TestProgram::Settle();
+        // Three panes and two gaps, each pane three values, each gap two.
+        QCOMPARE(int(righe.Rows().size()), 13);
+        QCOMPARE(f.form->FocusedKind(), 52);
         QWidget *page = f.form->TreeForm()->MultiPage->CurrentPage();
         QVERIFY(page);
         for (const auto &r : righe.Rows()) {
             QWidget *w = VaiAlControllo(page, r.Controllo);
-            QVERIFY2(w, (r.Descrizione + " -> " + r.Controllo).c_str());
+            QVERIFY2(w, (r.Descrizione + " -> " + r.Controllo + " on " + page->metaObject()->className()).c_str());
             QCOMPARE(w->objectName().toStdString(), r.Controllo);
         }
     }
