@@ -641,8 +641,10 @@ void TEdificioForm::GoToItem(int NodeID, const std::string &Atom)
         const std::string numero = path.substr(bar + 1), controllo = path.substr(0, bar);
         if (!numero.empty() && std::all_of(numero.begin(), numero.end(), ::isdigit)) {
             const std::string primo = controllo.substr(0, controllo.find('.'));
-            QWidget *scope = primo.empty() ? nullptr : page->findChild<QWidget *>(QString::fromStdString(primo));
-            if (auto *tabs = (scope ? scope : page)->findChild<QTabWidget *>()) tabs->setCurrentIndex(std::stoi(numero));
+            // A frame the page does not have leaves its tabs alone.
+            QWidget *scope = primo.empty() ? page : page->findChild<QWidget *>(QString::fromStdString(primo));
+            if (QTabWidget *tabs = scope ? scope->findChild<QTabWidget *>() : nullptr)
+                tabs->setCurrentIndex(std::stoi(numero));
             VaiAlControllo(page, controllo);
             return;
         }
