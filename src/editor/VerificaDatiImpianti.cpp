@@ -401,13 +401,9 @@ void PompaDiCalore(TVerificaGeneratore &v, int servizi, TControlliEdificio::TCom
     }
 }
 
-} // namespace
-
 // The sum of the hourly hot-water profile must be 100; the values are
 // typed with four decimals, so 24 values of 4.1667 must pass.
 bool SommaProfiloValida(double Somma) { return std::fabs(Somma - 100.0) <= 0.001; }
-
-namespace {
 
 void Cogeneratore(TVerificaGeneratore &v, TControlliEdificio::TCombustibileVerifiche &fuels)
 {

@@ -8,7 +8,7 @@
 // among the straight walls of the layout counted from 1 floor by floor, a
 // round wall by the same count among the round walls, negative; a thermal
 // bridge by its place among the bridges of the layout from 1; a slab by its
-// place in the layout's slab list from 1. They hold while the layout model
+// place in the layout's slab list from 1; a floor by its index from 0. They hold while the layout model
 // stays loaded.
 
 #include "document/dmDocument.h"

@@ -22,6 +22,14 @@ int Banda(const std::string &name)
     return std::stoi(n);
 }
 
+std::string AltroNomeGriglia(const std::string &name)
+{
+    static const std::string view = "View";
+    if (name.size() > view.size() && name.compare(name.size() - view.size(), view.size(), view) == 0)
+        return name.substr(0, name.size() - view.size());
+    return name + view;
+}
+
 void MostraSchede(QWidget *Page, QWidget *w)
 {
     for (; w && w != Page; w = w->parentWidget())
@@ -51,6 +59,9 @@ QWidget *VaiAlControllo(QWidget *Page, const std::string &Path)
                 column = band;
             } else {
                 QWidget *w = scope->findChild<QWidget *>(QString::fromStdString(name));
+                // A grid and its view are one control here: "GridCarico" and
+                // "GridCaricoView" name the same grid.
+                if (!w) w = scope->findChild<QAbstractItemView *>(QString::fromStdString(AltroNomeGriglia(name)));
                 if (!w) return nullptr;
                 found = scope = w;
             }

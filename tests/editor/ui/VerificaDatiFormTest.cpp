@@ -185,6 +185,7 @@ private slots:
         } casi[] = {
             {"GridFatturaView.Bands[3]", grid, 4},
             {"GridFatturaView.Bands[0]", grid, 1},
+            {"GridFattura.Bands[2]", grid, 3},
             {"FrameDistr.ceTf", tf, -1},
             {"GridFatturaView.Bands[x]", nullptr, -1},
             {"GridInesistente.Bands[1]", nullptr, -1},
