@@ -306,3 +306,43 @@ TEST(VerificaDatiSolai, APolygonCountsAboveHalfASquareMetre)
     EXPECT_FALSE(HasPolygonArea(quadrato(std::sqrt(0.4)).get()));
     EXPECT_FALSE(HasPolygonArea(nullptr));
 }
+
+TEST_F(VerificaDatiLayout, ASunspaceNeedsAnInternalAndAnExternalStructure)
+{
+    const int serra = doc->AddTreeNode("Serra", NodoDiTipo(document::tree::kZoneNonCalcolate),
+                                       document::tree::kZonaNonCalcolata, 2);
+    Esegui("INSERT INTO [Zone] (ID, Riscaldata, Tipo) VALUES (?, 0, 3)", serra);
+    doc->Zone.Requery();
+    const int interna = doc->AddTreeNode("Parete interna", NodoDiTipo(document::tree::kPareti), 50, 9);
+    Esegui("INSERT INTO Strutture (ID, Tipologia, Spessore, U) VALUES (?, 1, 12, 1.8)", interna);
+    // One room in internal walls under an internal slab; the slab under it
+    // external or internal.
+    struct Caso {
+        int pavimento, tipologia;
+        std::vector<std::string> attese;
+    } casi[] = {
+        {pavimento, 2, {}},
+        {interpiano, 4, {"Locale: nessuna struttura esterna associata"}},
+    };
+    for (const Caso &c : casi) {
+        lm::TKelvoManager &m = storage->Model();
+        m.Clear();
+        m.BeginUpdate();
+        lm::TKelvoFloor *f = m.GetFloor(m.AddFloor());
+        lm::test::Box(*f, 0, 0, 5, 4, 0.3, 1);
+        for (int k = 0; k < f->GetWallCount(); ++k) f->GetWall(k)->SetStruttura(interna, 1);
+        lm::TKelvoRoom *r = f->AddRoom(lm::test::G(2.5, 2));
+        r->SetZone(serra, "Serra", true, false, false);
+        m.EndUpdate();
+        for (int i = 0; i < m.GetSolaioCount(); ++i) {
+            lm::TSolaio &s = m.GetSolaio(i);
+            if (s.Locale1) lm::SetSolaioStruttura(s, interpiano, 4, 0.2);
+            else lm::SetSolaioStruttura(s, c.pavimento, uint8_t(c.tipologia), 0.3);
+        }
+        bool correggere = false;
+        std::vector<std::string> righe;
+        for (const std::string &t : Controlla(correggere))
+            if (t.rfind("Locale: nessuna struttura", 0) == 0) righe.push_back(t);
+        EXPECT_EQ(righe, c.attese) << c.tipologia;
+    }
+}

@@ -472,6 +472,28 @@ TEST_F(VerificaDatiEdificio, RoomsAndTheirStructuresWithoutLayout)
     Modifica(doc->Stanze, locale, {{"Ti", 0.0}, {"Area", 100.0}});
     Esegui();
     EXPECT_TRUE(Di(liste.Essenziali, locale).empty());
+
+    // A sunspace's room with no structures lacks both kinds, and is not a
+    // dwelling's room without structures.
+    const int serra = doc->AddTreeNode("Serra", NodoDiTipo(document::tree::kZoneNonCalcolate),
+                                       document::tree::kZonaNonCalcolata, 1);
+    EdificioProva::Esegui("INSERT INTO [Zone] (ID, Riscaldata, Tipo, TipoLocale) VALUES (?, 0, 3, 1)", serra);
+    const int vano = doc->AddTreeNode("Serra", serra, document::tree::kStanzaNonRiscaldata, 1);
+    EdificioProva::Esegui("INSERT INTO Stanze (ID, ParentID, Area, Volume, Ti, Ricambi) VALUES (?, ?, 10, 30, 15, 0.5)",
+                          Variant::Array({vano, serra}));
+    Esegui();
+    EXPECT_EQ(Di(liste.Essenziali, vano), (std::vector<std::string> {"Locale: nessuna struttura interna associata",
+                                                                     "Locale: nessuna struttura esterna associata"}));
+    // An internal wall towards the dwelling meets the first need; its
+    // adjacent room is asked for.
+    const int interna = Oggetto(doc->Strutture, "Parete interna", NodoDiTipo(document::tree::kPareti), 50, 5,
+                                {{"Tipologia", 1}, {"Spessore", 12.0}, {"Dati_Produttore", true}, {"U", 1.8}});
+    const int muro = doc->AddTreeNode("Parete interna", vano, document::tree::kStanzaStruttura, 1);
+    EdificioProva::Esegui("INSERT INTO Stanze_Strutture (ID, ParentID, StructID, Area) VALUES (?, ?, ?, 12)",
+                          Variant::Array({muro, vano, interna}));
+    Esegui();
+    EXPECT_EQ(Di(liste.Essenziali, vano), std::vector<std::string> {"Locale: nessuna struttura esterna associata"});
+    EXPECT_EQ(Di(liste.Essenziali, muro), std::vector<std::string> {"Struttura: locale adiacente"});
 }
 
 TEST_F(VerificaDatiEdificio, ScenarioMeasuresAndMaterials)
