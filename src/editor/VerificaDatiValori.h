@@ -23,7 +23,6 @@ struct TRecord {
     bool Bool(const std::string &nome) const { return Vero((*this)(nome)); }
     double Num(const std::string &nome) const { return Numero((*this)(nome)); }
     bool Null(const std::string &nome) const { return (*this)(nome).IsNullOrEmpty(); }
-    bool Has(const std::string &nome) const { return Dati.FindField(nome) != nullptr; }
 };
 
 } // namespace kelvo::editor::verifica
