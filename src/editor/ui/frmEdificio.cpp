@@ -1,4 +1,5 @@
 #include "editor/ui/frmEdificio.h"
+#include "editor/ui/VaiAlControllo.h"
 
 #include "archives/ui/frmArchiveFinestre.h"
 #include "archives/ui/frmArchivePonti.h"
@@ -925,38 +926,22 @@ void TEdificioForm::GoToItem(int NodeID, const std::string &Atom)
     if (!tree_->Tree->UserFocus(node)) return;
     TFramedPage *page = tree_->MultiPage->CurrentPage();
     if (!page || path.empty()) return;
-    std::string components = path, field;
-    if (auto bar = path.find('|'); bar != std::string::npos) {
-        components = path.substr(0, bar);
-        field = path.substr(bar + 1);
-    }
-    QWidget *found = nullptr;
-    QWidget *scope = page;
-    size_t start = 0;
-    while (!components.empty() && start <= components.size()) {
-        const size_t dot = components.find('.', start);
-        const std::string name = components.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
-        if (!name.empty()) {
-            QWidget *w = scope->findChild<QWidget *>(QString::fromStdString(name));
-            if (!w) break;
-            found = scope = w;
+    // A number after "|" picks the sub-page (a plant's distribution
+    // service) before the control is looked for; the floor plan's own
+    // addresses are its page's.
+    if (auto bar = path.find('|'); bar != std::string::npos && node->NodeType != 132) {
+        const std::string numero = path.substr(bar + 1), controllo = path.substr(0, bar);
+        if (!numero.empty() && std::all_of(numero.begin(), numero.end(), ::isdigit)) {
+            const std::string primo = controllo.substr(0, controllo.find('.'));
+            // A frame the page does not have leaves its tabs alone.
+            QWidget *scope = primo.empty() ? page : page->findChild<QWidget *>(QString::fromStdString(primo));
+            if (QTabWidget *tabs = scope ? scope->findChild<QTabWidget *>() : nullptr)
+                tabs->setCurrentIndex(std::stoi(numero));
+            VaiAlControllo(page, controllo);
+            return;
         }
-        if (dot == std::string::npos) break;
-        start = dot + 1;
     }
-    const int kind = node->NodeType;
-    if (!field.empty() && (kind == 117 || kind == 125) && std::all_of(field.begin(), field.end(), ::isdigit)) {
-        if (auto *tabs = (found ? found : page)->findChild<QTabWidget *>()) tabs->setCurrentIndex(std::stoi(field));
-        return;
-    }
-    if (!field.empty())
-        if (QWidget *w = (found ? found : page)->findChild<QWidget *>(QString::fromStdString(field))) found = w;
-    if (!found) return;
-    // Every tab sheet that holds the control comes to the front.
-    for (QWidget *w = found; w && w != page; w = w->parentWidget())
-        if (auto *tabs = qobject_cast<QTabWidget *>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr))
-            tabs->setCurrentWidget(w);
-    if (found->focusPolicy() != Qt::NoFocus) found->setFocus();
+    VaiAlControllo(page, path);
 }
 
 } // namespace kelvo::editor::ui
