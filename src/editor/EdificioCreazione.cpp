@@ -1,4 +1,5 @@
 #include "editor/EdificioCreazione.h"
+#include "editor/TransazioneDocumento.h"
 
 #include "document/dmDocument.h"
 #include "engine/envelope/KelvoEngine.h"
@@ -126,40 +127,6 @@ std::string ParentCondition(const Variant &parentID)
 {
     return parentID.IsNullOrEmpty() ? "(ParentID IS NULL)" : "(ParentID = " + std::to_string(parentID.AsInt64()) + ")";
 }
-
-// One transaction of the document connection; rolled back, with the
-// datasets the work touched read again, unless committed.
-class TTransazione {
-public:
-    TTransazione(document::TDocument &d, std::vector<db::TDataSet *> dataSets) : d_(d), dataSets_(std::move(dataSets))
-    {
-        d_.Connection.BeginTrans();
-    }
-    TTransazione(const TTransazione &) = delete;
-    TTransazione &operator=(const TTransazione &) = delete;
-    ~TTransazione()
-    {
-        if (done_) return;
-        try {
-            for (db::TDataSet *ds : dataSets_)
-                if (ds->State() == db::dsEdit || ds->State() == db::dsInsert) ds->Cancel();
-            if (d_.Connection.InTransaction()) d_.Connection.RollbackTrans();
-            for (db::TDataSet *ds : dataSets_) db::RequeryDataSet(*ds);
-        } catch (const std::exception &) {
-            // The caller sees the failure that started the rollback.
-        }
-    }
-    void Commit()
-    {
-        d_.Connection.CommitTrans();
-        done_ = true;
-    }
-
-private:
-    document::TDocument &d_;
-    std::vector<db::TDataSet *> dataSets_;
-    bool done_ = false;
-};
 
 void OpenIfClosed(db::TDataSet &ds)
 {
@@ -325,7 +292,7 @@ int TEdificioCreazione::NuovoElemento(const TComandoNuovo &c, const std::string 
     const std::string nome = NomeUnivoco(Nome, c.Tipo, parent);
     std::vector<db::TDataSet *> touched = {&FDocument.Tree};
     if (db::TDataSet *ds = DataSetDelTipo(FDocument, c.Tipo)) touched.push_back(ds);
-    TTransazione transazione(FDocument, touched);
+    TTransazioneDocumento transazione(FDocument, touched);
     const int id = AddTreeNode(nome, c.Tipo, parent, PosizioneNuovoElemento(c, parent));
     AggiungiDettaglio(c, id, parent);
     transazione.Commit();
