@@ -6,6 +6,7 @@
 #include "editor/ui/PagineProgetto.h"
 #include "editor/ui/dlgCalcoloErrori.h"
 #include "editor/ui/frameEdificioCalcolo.h"
+#include "editor/ui/frameEdificioCentraleTermica.h"
 #include "editor/ui/frameEdificioDatiClimatici.h"
 #include "editor/ui/frameEdificioInfGenerali.h"
 #include "editor/ui/frameEdificioMetodoCalcolo.h"
@@ -34,6 +35,7 @@ void RegistraPagineGenerali()
     }
     RegistraPagineProgetto();
     RegistraPaginaZona();
+    RegistraPaginaCentraleTermica();
 }
 
 } // namespace kelvo::editor::ui
