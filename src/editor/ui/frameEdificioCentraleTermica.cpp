@@ -571,6 +571,8 @@ void TEdificioCentraleTermicaFrame::Costruisci()
         GuardAction(
             [this] {
                 tcDistribuzioneChange();
+                // The secondary rows are opened when their tab comes into view.
+                const QSignalBlocker blocco(tcDistribuzioneSec);
                 tcDistribuzioneSec->setCurrentIndex(tcDistribuzione->currentIndex());
             },
             this);
@@ -585,12 +587,14 @@ void TEdificioCentraleTermicaFrame::Costruisci()
     });
     connect(ViewDistribuzioneSec, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
         if (riempiendo_ || item->column() != 0) return;
+        const int id = item->data(Qt::UserRole).toInt();
+        const std::string nome = item->text().trimmed().toStdString();
         GuardAction(
-            [this, item] {
+            [this, id, nome] {
                 db::TDataSet &d = document_->DistribuzioneCentrale;
-                if (!d.Locate("ID", Variant(item->data(Qt::UserRole).toInt()))) return;
+                if (!d.Locate("ID", Variant(id))) return;
                 if (d.State() == db::dsBrowse) d.Edit();
-                d.FieldByName("Nome").SetValue(Variant(item->text().trimmed().toStdString()));
+                d.FieldByName("Nome").SetValue(Variant(nome));
                 d.Post();
             },
             this);
@@ -599,7 +603,10 @@ void TEdificioCentraleTermicaFrame::Costruisci()
         if (riempiendo_ || item->column() != 1) return;
         const int riga = item->row();
         const QString testo = item->text();
-        GuardAction([this, riga, testo] { ScriviMillesimi(riga, testo); }, this);
+        // The grid is refilled after the write: not while it is still changing the item.
+        QMetaObject::invokeMethod(
+            this, [this, riga, testo] { GuardAction([this, riga, testo] { ScriviMillesimi(riga, testo); }, this); },
+            Qt::QueuedConnection);
     });
 }
 
@@ -808,10 +815,9 @@ void TEdificioCentraleTermicaFrame::ApriDistribuzioni(bool Primario, int Servizi
     db::TQXDataSet &d = document_->DistribuzioneCentrale;
     d.Parameters().ParamByName("PRIMARIO").SetValue(Variant(Primario));
     d.Parameters().ParamByName("SERVIZIO").SetValue(Variant(Servizio));
-    if (!d.Active())
-        d.Open();
-    else
-        d.Requery();
+    // Opened anew, so that the document first completes the plant's primary rows.
+    if (d.Active()) d.Close();
+    d.Open();
 }
 
 bool TEdificioCentraleTermicaFrame::tcDistribuzioneChanging()

@@ -1,5 +1,7 @@
 #include "editor/ui/frameEdificioZona.h"
 
+#include "editor/ui/frameVentilazione.h"
+
 #include "document/TreeKinds.h"
 #include "editor/ui/dlgCalcoliMetodo.h"
 #include "archives/ui/dlgImportValue.h"
@@ -292,6 +294,10 @@ void TEdificioZonaFrame::Costruisci()
     PageControl1->addTab(ACS, QStringLiteral("Acqua calda sanitaria"));
     PageControl1->addTab(Raffrescamento, QStringLiteral("Raffrescamento"));
     PageControl1->addTab(tabEstivo, QStringLiteral("Carichi estivi"));
+    FrameVentilazione = new TVentilazioneFrame(this);
+    FrameVentilazione->setObjectName(QStringLiteral("FrameVentilazione"));
+    tabVentilazione = FrameVentilazione;
+    PageControl1->addTab(tabVentilazione, QStringLiteral("Ventilazione"));
     pcZona->addWidget(tabZonaCalcolata);
     tabZonaNonCalcolata = CostruisciNonCalcolata();
     pcZona->addWidget(tabZonaNonCalcolata);
@@ -1083,6 +1089,9 @@ void TEdificioZonaFrame::BindData(const std::vector<db::TDataSet *> &dataSets, b
     }
     legando_ = false;
     TPageBase::BindData(dataSets, editable);
+    // The zone's ventilation is a part of its own row.
+    db::TDataSet *zona = dataSets.empty() ? nullptr : dataSets.front();
+    FrameVentilazione->BindVentilazione(zona, zona, editable);
 }
 
 bool TEdificioZonaFrame::ActivatePage(bool newlyCreated)

@@ -27,6 +27,8 @@ class TqxCurrencyEdit;
 
 namespace kelvo::editor::ui {
 
+class TVentilazioneFrame;
+
 class TEdificioZonaFrame : public framework::ui::TPageBase {
     Q_OBJECT
 public:
@@ -74,7 +76,8 @@ public:
     QTabWidget *PageControl1 = nullptr;
     QWidget *Dati = nullptr, *tabImpianto = nullptr, *tabCentraleTermica = nullptr, *tabCentraleElettrica = nullptr,
             *CentraleTermica = nullptr, *tabEstivo = nullptr,
-            *ACS = nullptr, *Raffrescamento = nullptr;
+            *ACS = nullptr, *Raffrescamento = nullptr, *tabVentilazione = nullptr;
+    TVentilazioneFrame *FrameVentilazione = nullptr;
 
     // envelope
     QCheckBox *cbProduzioneACS = nullptr;
