@@ -27,6 +27,7 @@ class TqxCurrencyEdit;
 
 namespace kelvo::editor::ui {
 
+class TDistribuzioneFrame;
 class TVentilazioneFrame;
 
 class TEdificioZonaFrame : public framework::ui::TPageBase {
@@ -78,6 +79,8 @@ public:
             *CentraleTermica = nullptr, *tabEstivo = nullptr,
             *ACS = nullptr, *Raffrescamento = nullptr, *tabVentilazione = nullptr;
     TVentilazioneFrame *FrameVentilazione = nullptr;
+    // The distribution of the system in view, one per service tab.
+    TDistribuzioneFrame *FrameDistribuzione[3] = {nullptr, nullptr, nullptr};
 
     // envelope
     QCheckBox *cbProduzioneACS = nullptr;
@@ -141,6 +144,8 @@ public:
 
 private:
     void Costruisci();
+    QWidget *CreaDistribuzione(int Servizio);
+    void AggiornaDistribuzione(int Servizio);
     QWidget *CostruisciInvolucro();
     QWidget *CostruisciImpianto();
     QWidget *CostruisciCentrali();
