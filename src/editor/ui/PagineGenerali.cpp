@@ -11,6 +11,7 @@
 #include "editor/ui/frameEdificioInfGenerali.h"
 #include "editor/ui/frameEdificioMetodoCalcolo.h"
 #include "editor/ui/frameEdificioZona.h"
+#include "editor/ui/frameScenarioImpianti.h"
 #include "editor/ui/frmEdificio.h"
 
 namespace kelvo::editor::ui {
@@ -36,6 +37,7 @@ void RegistraPagineGenerali()
     RegistraPagineProgetto();
     RegistraPaginaZona();
     RegistraPaginaCentraleTermica();
+    RegistraPagineScenarioImpianti();
 }
 
 } // namespace kelvo::editor::ui

@@ -351,15 +351,19 @@ void TVentilazioneFrame::btnCalcolaPortataClick()
     ScriviCampo("EfficienzaVentNaturale", Variant(d.GetEfficienza()));
     ScriviCampo("CoeffCorrettivoVentNaturale", Variant(d.GetCoeffCorrettivo()));
     const Variant classe = d.GetClasse();
-    if (Classe().IsNullOrEmpty() && !classe.IsNullOrEmpty()) {
+    if (Classe().IsNullOrEmpty() && !classe.IsNullOrEmpty() && dsZone.DataSet()) {
         db::TDataSet *z = dsZone.DataSet();
         if (z->State() != db::dsEdit && z->State() != db::dsInsert) z->Edit();
         z->FieldByName("Classificazione").SetValue(classe);
     }
-    ScriviCampo("TipoCalcoloPortata", Variant(d.GetTipoCalcolo()));
-    ScriviCampo("Qop", Variant(d.GetQop()));
-    ScriviCampo("Affollamento", Variant(d.GetAffollamento()));
-    ScriviCampo("Qos", Variant(d.GetQos()));
+    // A scenario's row keeps no choices of the calculator, only its results.
+    db::TDataSet *ds = DataSource.DataSet();
+    const std::pair<const char *, double> scelte[] = {{"Qop", d.GetQop()},
+                                                      {"Affollamento", d.GetAffollamento()},
+                                                      {"Qos", d.GetQos()}};
+    for (const auto &[campo, valore] : scelte)
+        if (ds->FindField(campo)) ScriviCampo(campo, Variant(valore));
+    if (ds->FindField("TipoCalcoloPortata")) ScriviCampo("TipoCalcoloPortata", Variant(d.GetTipoCalcolo()));
     ScriviCampo("Ricambi", Variant(d.GetRicambi()));
     AggiornaPortata();
 }
