@@ -68,6 +68,7 @@ QPushButton *Bottone(const char *nome, const QString &testo)
 {
     auto *b = new QPushButton(testo);
     b->setObjectName(QString::fromLatin1(nome));
+    if (testo == QLatin1String("...")) b->setMaximumWidth(32);
     return b;
 }
 
@@ -100,6 +101,8 @@ TDistribuzioneFrame::TDistribuzioneFrame(QWidget *owner, bool Secondaria)
     : TPageBase(owner), link_(std::make_unique<TLink>(*this))
 {
     setObjectName(QStringLiteral("DistribuzioneFrame"));
+    // Embedded in its host page, not shown by a page host: visible with its parent.
+    setVisible(true);
     document_ = DocumentoDellaPagina(owner);
     link_->SetDataSource(&DataSource);
     auto *top = new QVBoxLayout(Content());

@@ -739,7 +739,10 @@ void TEdificioCentraleTermicaFrame::LoadGeneratori()
         GridGeneratori->setItem(
             r, 1, new QTableWidgetItem(QString::fromStdString(editor::generatori::TitoloGeneratore(t))));
     }
-    pcGeneratori->setCurrentWidget(GridGeneratori->rowCount() > 0 ? tabGeneratori : tabNessunGeneratore);
+    const bool vuoto = GridGeneratori->rowCount() == 0;
+    pcGeneratori->setCurrentWidget(vuoto ? tabNessunGeneratore : tabGeneratori);
+    // The sheet without generators takes only the room of its two buttons.
+    pcGeneratori->setMaximumHeight(vuoto ? tabNessunGeneratore->sizeHint().height() : QWIDGETSIZE_MAX);
 }
 
 void TEdificioCentraleTermicaFrame::LoadZoneServite()

@@ -123,12 +123,14 @@ TVentilazioneFrame::TVentilazioneFrame(QWidget *owner)
     : TPageBase(owner), link_(std::make_unique<TLink>(*this)), linkZona_(std::make_unique<TLink>(*this))
 {
     setObjectName(QStringLiteral("VentilazioneFrame"));
+    // Embedded in its host page, not shown by a page host: visible with its parent.
+    setVisible(true);
     document_ = DocumentoDellaPagina(owner);
     auto *top = new QVBoxLayout(Content());
-    top->setContentsMargins(0, 0, 0, 0);
     QFormLayout *f = nullptr;
     top->addWidget(Pannello("pnlVentilazione", f));
     cmbVentilazione = Scelta("cmbVentilazione", {{0, "Naturale"}, {1, "Meccanica"}, {2, "Ibrida"}});
+    cmbVentilazione->setMinimumWidth(200);
     Bind(cmbVentilazione, "TipoVentilazione");
     f->addRow(QStringLiteral("Tipo di ventilazione"), ConUnita(cmbVentilazione, nullptr, "Tipo di ventilazione", kTipVentilazione));
 
@@ -172,6 +174,7 @@ TVentilazioneFrame::TVentilazioneFrame(QWidget *owner)
     cbDirezioneFlussoVent = Scelta("cbDirezioneFlussoVent", {{0, "Ventilazione meccanica per immissione"},
                                                              {1, "Ventilazione meccanica per estrazione"},
                                                              {2, "Ventilazione meccanica bilanciata"}});
+    cbDirezioneFlussoVent->setMinimumWidth(300);
     Bind(cbDirezioneFlussoVent, "DirezioneFlussoVentilazione");
     fm->addRow(QStringLiteral("Direzione del flusso"), cbDirezioneFlussoVent);
     edFCve = CampoNumero(*this, "EfficienzaReg_FCve", QStringLiteral(",0.00"), 0.0, 1.0);
