@@ -9,6 +9,7 @@
 #include "editor/ui/CampiElementi.h"
 #include "editor/ui/CampiPagina.h"
 #include "editor/ui/frameDistribuzione.h"
+#include "editor/ui/frmArchiveCentrali.h"
 #include "editor/ui/frmArchiveGeneratori.h"
 #include "editor/ui/frmEdificio.h"
 #include "engine/core/Servizi.h"
@@ -27,7 +28,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -239,15 +239,6 @@ TEdificioCentraleTermicaFrame::TEdificioCentraleTermicaFrame(QWidget *owner)
     Chiedi = [this](const std::string &t) {
         return MessageDlg(QString::fromStdString(t), TMsgDlgType::Warning, QMessageBox::Yes | QMessageBox::No, this) ==
                QMessageBox::Yes;
-    };
-    ScegliCentraleElettrica = [this](const std::vector<std::pair<int, std::string>> &centrali) -> int {
-        QStringList nomi;
-        for (const auto &c : centrali) nomi << QString::fromStdString(c.second);
-        bool ok = false;
-        const QString scelta = QInputDialog::getItem(this, QStringLiteral("Importazione centrale elettrica"),
-                                                     QStringLiteral("Centrale elettrica"), nomi, 0, false, &ok);
-        const int i = int(nomi.indexOf(scelta));
-        return ok && i >= 0 ? centrali[size_t(i)].first : 0;
     };
     Costruisci();
     link_->SetDataSource(&DataSource);
@@ -985,14 +976,25 @@ void TEdificioCentraleTermicaFrame::btnImportaCentraleElettricaClick()
         MessageDlg(QString::fromUtf8(imp::kMsgNessunaCentraleElettrica), TMsgDlgType::Warning, QMessageBox::Ok, this);
         return;
     }
-    std::vector<std::pair<int, std::string>> centrali;
-    auto q = db::NewSQLQuery(document_->Connection,
-                             "SELECT Tree.ID, Tree.Nome FROM CentraliElettriche INNER JOIN Tree ON CentraliElettriche.ID "
-                             "= Tree.ID WHERE Tree.Scenario = False ORDER BY Tree.Posizione");
-    for (q->Open(); !q->Eof(); q->Next())
-        centrali.emplace_back(q->FieldByName("ID").AsInteger(), q->FieldByName("Nome").AsString());
-    const int id = ScegliCentraleElettrica ? ScegliCentraleElettrica(centrali) : 0;
-    if (id) AssignCentraleElettrica(id);
+    if (ScegliCentraleElettrica) {
+        std::vector<std::pair<int, std::string>> centrali;
+        auto q = db::NewSQLQuery(document_->Connection,
+                                 "SELECT Tree.ID, Tree.Nome FROM CentraliElettriche INNER JOIN Tree ON "
+                                 "CentraliElettriche.ID = Tree.ID WHERE Tree.Scenario = False ORDER BY Tree.Posizione");
+        for (q->Open(); !q->Eof(); q->Next())
+            centrali.emplace_back(q->FieldByName("ID").AsInteger(), q->FieldByName("Nome").AsString());
+        if (const int id = ScegliCentraleElettrica(centrali)) AssignCentraleElettrica(id);
+        return;
+    }
+    // The document's electric plants in the import window; the one picked is linked.
+    auto *archivio = new TArchiveCentraliElettricheForm(window());
+    archivio->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<TEdificioCentraleTermicaFrame> pagina(this);
+    QPointer<TArchiveCentraliElettricheForm> finestra(archivio);
+    archivio->ShowImport(document_, [pagina, finestra](QObject *) {
+        if (!pagina || !finestra) return;
+        if (const int id = finestra->IDSelezionato()) pagina->AssignCentraleElettrica(id);
+    });
 }
 
 void TEdificioCentraleTermicaFrame::AssignCentraleElettrica(int ID)

@@ -46,7 +46,7 @@ public:
     // Asks a warning question, Yes or No (a message box unless replaced).
     std::function<bool(const std::string &)> Chiedi;
     // The electric plant to link among the document's (ID, name): its ID, 0
-    // for none (a list unless replaced).
+    // for none. Unset, the document's electric plants open in the import window.
     std::function<int(const std::vector<std::pair<int, std::string>> &)> ScegliCentraleElettrica;
 
     void UpdateTipoSistema();

@@ -14,6 +14,9 @@
 #include "editor/ui/dlgCalcoliImpianto.h"
 #include "editor/ui/frameDistribuzione.h"
 #include "editor/ui/frameEdificioCentraleTermica.h"
+#include "editor/ui/frmArchiveCentrali.h"
+#include "framework/ui/frmArchiveBase.h"
+#include "framework/ui/qxRibbon.h"
 #include "framework/ui/Dialogs.h"
 #include "framework/ui/qxEdit.h"
 #include "lib/db/GenUtilsData.h"
@@ -28,6 +31,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QPointer>
 #include <QTest>
 
 using namespace kelvo;
@@ -327,6 +331,31 @@ private slots:
         QVERIFY(p->edCentraleElettrica->text().isEmpty());
         t.d.doc->CentraliTermiche.Post();
         QVERIFY(t.Campo("ID_FV").IsNull());
+
+        // Without a chooser of its own the page opens the document's electric plants.
+        // The tree was reloaded behind the window (the plant added above): the page is shown again.
+        p = t.Pagina();
+        QVERIFY(p);
+        p->PageControl1->setCurrentWidget(p->tabCentraliElettriche);
+        p->ScegliCentraleElettrica = nullptr;
+        p->btnImportaCentraleElettrica->click();
+        test::TestProgram::Settle();
+        auto *picker = qobject_cast<TArchiveCentraliElettricheForm *>(CurrentArchiveForm());
+        QVERIFY(picker);
+        QCOMPARE(picker->windowTitle(), QString("Importazione centrali elettriche"));
+        picker->Tree->Data().FullExpand();
+        QStringList nomi;
+        for (framework::TDBVirtualNode *n : picker->DBTree.AllNodes()) nomi << QString::fromStdString(n->Text);
+        QCOMPARE(nomi, QStringList({"Centrali elettriche", "Fotovoltaico tetto"}));
+        QVERIFY(picker->Tree->UserFocus(picker->Tree->Data().FindNodeByKey(elettrica)));
+        QCOMPARE(picker->IDSelezionato(), elettrica);
+        picker->btnImport->Click();
+        test::TestProgram::Settle();
+        QCOMPARE(p->edCentraleElettrica->text(), QString("Fotovoltaico tetto"));
+        picker->ReleaseArchive();
+        test::TestProgram::Settle();
+        t.d.doc->CentraliTermiche.Post();
+        QCOMPARE(t.Campo("ID_FV").AsInteger(), elettrica);
     }
 };
 
