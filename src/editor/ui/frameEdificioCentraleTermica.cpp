@@ -424,8 +424,11 @@ void TEdificioCentraleTermicaFrame::Costruisci()
     FrameDistrSec = new TDistribuzioneFrame(this, true);
     FrameDistrSec->setObjectName(QStringLiteral("FrameDistrSec"));
     FrameDistrSec->setFrameShape(QFrame::NoFrame);
-    vps->addWidget(FrameDistrSec, 1);
-    vs->addWidget(pnlDistribuzioneSec, 1);
+    vps->addWidget(FrameDistrSec, 20);
+    vps->addStretch(1);
+    vs->addWidget(pnlDistribuzioneSec, 20);
+    // Without the panel the check box stays at the top.
+    vs->addStretch(1);
     PageControl1->addTab(tabDistribuzioneSecondaria, QStringLiteral("Distribuzione secondaria"));
 
     // --- "Centrali elettriche"
