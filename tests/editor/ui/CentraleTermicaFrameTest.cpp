@@ -357,6 +357,33 @@ private slots:
         t.d.doc->CentraliTermiche.Post();
         QCOMPARE(t.Campo("ID_FV").AsInteger(), elettrica);
     }
+
+    void thePlantsPickerShowsThePlantReadOnly()
+    {
+        Impianto t;
+        t.Sql("UPDATE CentraliTermiche SET TipoSistema = 2 WHERE ID = ?", t.centrale);
+        db::RefreshDataSet(t.d.doc->CentraliTermiche, "ID");
+        auto *picker = new TArchiveCentraliTermicheForm(t.d.window);
+        picker->setAttribute(Qt::WA_DeleteOnClose);
+        picker->ShowImport(t.d.doc, {});
+        test::TestProgram::Settle();
+        picker->Tree->Data().FullExpand();
+        QStringList nomi;
+        for (framework::TDBVirtualNode *n : picker->DBTree.AllNodes()) nomi << QString::fromStdString(n->Text);
+        QCOMPARE(nomi, QStringList({"Centrali termiche", "Centrale termica"}));
+        picker->btnDetails->setChecked(true);
+        picker->UpdateLayout();
+        QVERIFY(picker->Tree->UserFocus(picker->Tree->Data().FindNodeByKey(t.centrale)));
+        test::TestProgram::Settle();
+        QCOMPARE(picker->IDSelezionato(), t.centrale);
+        auto *p = qobject_cast<TEdificioCentraleTermicaFrame *>(picker->MultiPage->CurrentPage());
+        QVERIFY(p);
+        QVERIFY(!p->Editable());
+        QCOMPARE(p->lblTipoImpianto->text(), QString("Tipo impianto per la produzione di acs:"));
+        QVERIFY(!p->btnImportaCentraleElettrica->isEnabled());
+        picker->ReleaseArchive();
+        test::TestProgram::Settle();
+    }
 };
 
 KELVO_UI_TEST(CentraleTermicaFrameTest);
