@@ -5,7 +5,7 @@
 -- Posizione, Tipo and Nome.
 
 CREATE TABLE _Versione (MajorVersion INTEGER, MinorVersion INTEGER);
-INSERT INTO _Versione (MajorVersion, MinorVersion) VALUES (1, 7);
+INSERT INTO _Versione (MajorVersion, MinorVersion) VALUES (1, 8);
 
 CREATE TABLE Materiali_Retini (
   ID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -351,7 +351,21 @@ CREATE TABLE GeneratoriElettrici (
   Nome TEXT(50) COLLATE JETNOCASE,
   Integrazione INTEGER,
   EfficienzaSistema DOUBLE,
-  TipoCalcoloPotenza INTEGER
+  TipoCalcoloPotenza INTEGER,
+  Tipologia INTEGER,
+  MetodoCalcolo INTEGER,
+  TipoCelle INTEGER,
+  FattorePotenza DOUBLE,
+  AreaCaptante DOUBLE,
+  Potenza DOUBLE,
+  solInclinazione DOUBLE,
+  solOrientamento DOUBLE,
+  TipoSupporto INTEGER,
+  Albedo TEXT(255) COLLATE JETNOCASE,
+  Epv TEXT(255) COLLATE JETNOCASE,
+  Note MEMO COLLATE JETNOCASE,
+  Descrizione MEMO COLLATE JETNOCASE,
+  Immagine BLOB
 );
 CREATE INDEX GeneratoriElettrici_ParentID ON GeneratoriElettrici (ParentID);
 

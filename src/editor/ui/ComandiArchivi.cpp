@@ -3,6 +3,7 @@
 #include "archives/ui/frmArchiveCombustibili.h"
 #include "editor/ui/frmArchiveAccumuli.h"
 #include "editor/ui/frmArchiveGeneratori.h"
+#include "editor/ui/frmArchiveGeneratoriElettrici.h"
 #include "editor/ui/frmArchiveSoggetti.h"
 #include "editor/ui/frmArchiveTubazioni.h"
 #include "framework/ui/frmDocumentBase.h"
@@ -31,6 +32,10 @@ void AggiungiComandiArchiviImpianti(TDocumentFormBase &window)
     };
     comando("btnArchiveGeneratori", QStringLiteral("Generatori termici"), QStyle::SP_ComputerIcon, [] {
         auto archivio = std::make_unique<TArchiveGeneratoriForm>();
+        archivio->Execute();
+    });
+    comando("btnArchiveGeneratoriElettrici", QStringLiteral("Generatori elettrici"), QStyle::SP_DriveNetIcon, [] {
+        auto archivio = std::make_unique<TArchiveGeneratoriElettriciForm>();
         archivio->Execute();
     });
     comando("btnArchiveAccumuli", QStringLiteral("Accumuli"), QStyle::SP_DriveHDIcon, [] {

@@ -6,10 +6,12 @@
 #include "editor/ui/PagineProgetto.h"
 #include "editor/ui/dlgCalcoloErrori.h"
 #include "editor/ui/frameEdificioCalcolo.h"
+#include "editor/ui/frameEdificioCentraleTermica.h"
 #include "editor/ui/frameEdificioDatiClimatici.h"
 #include "editor/ui/frameEdificioInfGenerali.h"
 #include "editor/ui/frameEdificioMetodoCalcolo.h"
 #include "editor/ui/frameEdificioZona.h"
+#include "editor/ui/frameScenarioImpianti.h"
 #include "editor/ui/frmEdificio.h"
 
 namespace kelvo::editor::ui {
@@ -34,6 +36,8 @@ void RegistraPagineGenerali()
     }
     RegistraPagineProgetto();
     RegistraPaginaZona();
+    RegistraPaginaCentraleTermica();
+    RegistraPagineScenarioImpianti();
 }
 
 } // namespace kelvo::editor::ui

@@ -1,5 +1,8 @@
 #include "editor/ui/frameEdificioZona.h"
 
+#include "editor/ui/frameDistribuzione.h"
+#include "editor/ui/frameVentilazione.h"
+
 #include "document/TreeKinds.h"
 #include "editor/ui/dlgCalcoliMetodo.h"
 #include "archives/ui/dlgImportValue.h"
@@ -292,6 +295,10 @@ void TEdificioZonaFrame::Costruisci()
     PageControl1->addTab(ACS, QStringLiteral("Acqua calda sanitaria"));
     PageControl1->addTab(Raffrescamento, QStringLiteral("Raffrescamento"));
     PageControl1->addTab(tabEstivo, QStringLiteral("Carichi estivi"));
+    FrameVentilazione = new TVentilazioneFrame(this);
+    FrameVentilazione->setObjectName(QStringLiteral("FrameVentilazione"));
+    tabVentilazione = FrameVentilazione;
+    PageControl1->addTab(tabVentilazione, QStringLiteral("Ventilazione"));
     pcZona->addWidget(tabZonaCalcolata);
     tabZonaNonCalcolata = CostruisciNonCalcolata();
     pcZona->addWidget(tabZonaNonCalcolata);
@@ -837,6 +844,7 @@ QWidget *TEdificioZonaFrame::CostruisciRiscaldamento()
                                       "in base al fattore di utilizzazione degli apporti gratuiti."));
     fr->addRow(QStringLiteral("Rendimento di regolazione [%]"), edRReg);
     l->addWidget(rg);
+    l->addWidget(CreaDistribuzione(0));
     l->addStretch(1);
 
     for (TqxCurrencyEdit *e : {edREmiss, edRReg})
@@ -877,6 +885,7 @@ QWidget *TEdificioZonaFrame::CostruisciACS()
     edPeACS->setObjectName(QStringLiteral("cePeACS"));
     f->addRow(QStringLiteral("Potenza ausiliari [W]"), edPeACS);
     l->addWidget(er);
+    l->addWidget(CreaDistribuzione(1));
     l->addStretch(1);
     return w;
 }
@@ -930,6 +939,7 @@ QWidget *TEdificioZonaFrame::CostruisciRaffrescamento()
                                QStringLiteral("Calcola la potenza termica di progetto dei terminali"));
     fe->addRow(QStringLiteral("Potenza termica unitaria [W]"), Riga({edPRaff, btnCalcolaPRaff}));
     l->addWidget(em);
+    l->addWidget(CreaDistribuzione(2));
     l->addStretch(1);
 
     for (TqxCurrencyEdit *e : {edREmissRaff, edRRegRaff}) {
@@ -1083,6 +1093,9 @@ void TEdificioZonaFrame::BindData(const std::vector<db::TDataSet *> &dataSets, b
     }
     legando_ = false;
     TPageBase::BindData(dataSets, editable);
+    // The zone's ventilation is a part of its own row.
+    db::TDataSet *zona = dataSets.empty() ? nullptr : dataSets.front();
+    FrameVentilazione->BindVentilazione(zona, zona, editable);
 }
 
 bool TEdificioZonaFrame::ActivatePage(bool newlyCreated)
@@ -1546,6 +1559,7 @@ void TEdificioZonaFrame::SelezionaSistema(int Servizio, int Scheda)
     const auto &ids = sistemi_.ID[Servizio];
     if (Scheda >= 0 && Scheda < static_cast<int>(ids.size())) {
         s.Locate("ID", ids[Scheda]);
+        AggiornaDistribuzione(Servizio);
         return;
     }
     if (Scheda != static_cast<int>(ids.size())) return;
@@ -1565,6 +1579,32 @@ void TEdificioZonaFrame::SelezionaSistema(int Servizio, int Scheda)
     if (Servizio == 2) edREmissRaff->clear(), edRRegRaff->clear();
     s.Locate("ID", nuovo);
     RicostruisciSistemi();
+    AggiornaDistribuzione(Servizio);
+}
+
+QWidget *TEdificioZonaFrame::CreaDistribuzione(int Servizio)
+{
+    auto *g = new QGroupBox(QStringLiteral("Sottosistema di distribuzione"));
+    auto *l = new QVBoxLayout(g);
+    FrameDistribuzione[Servizio] = new TDistribuzioneFrame(this);
+    FrameDistribuzione[Servizio]->setObjectName(QStringLiteral("FrameDistribuzione%1").arg(Servizio));
+    FrameDistribuzione[Servizio]->setFrameShape(QFrame::NoFrame);
+    FrameDistribuzione[Servizio]->setMinimumHeight(FrameDistribuzione[Servizio]->Content()->sizeHint().height());
+    l->addWidget(FrameDistribuzione[Servizio]);
+    return g;
+}
+
+// The distribution of the system in view: the document's dataset follows
+// the service of the tab.
+void TEdificioZonaFrame::AggiornaDistribuzione(int Servizio)
+{
+    if (!document_ || Servizio < 0 || Servizio > 2) return;
+    db::TQXDataSet &d = document_->DistribuzioneZona;
+    if (d.Active() && d.State() != db::dsBrowse) d.Post();
+    d.Parameters().ParamByName("SERVIZIO").SetValue(Variant(Servizio));
+    if (d.Active()) d.Close();
+    d.Open();
+    FrameDistribuzione[Servizio]->BindDistribuzione(&d, &document_->Zone, &document_->Zone_Sistemi, Editable());
 }
 
 bool TEdificioZonaFrame::ChiudiSistema(int Servizio, int Scheda)

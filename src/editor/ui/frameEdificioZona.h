@@ -27,6 +27,9 @@ class TqxCurrencyEdit;
 
 namespace kelvo::editor::ui {
 
+class TDistribuzioneFrame;
+class TVentilazioneFrame;
+
 class TEdificioZonaFrame : public framework::ui::TPageBase {
     Q_OBJECT
 public:
@@ -74,7 +77,10 @@ public:
     QTabWidget *PageControl1 = nullptr;
     QWidget *Dati = nullptr, *tabImpianto = nullptr, *tabCentraleTermica = nullptr, *tabCentraleElettrica = nullptr,
             *CentraleTermica = nullptr, *tabEstivo = nullptr,
-            *ACS = nullptr, *Raffrescamento = nullptr;
+            *ACS = nullptr, *Raffrescamento = nullptr, *tabVentilazione = nullptr;
+    TVentilazioneFrame *FrameVentilazione = nullptr;
+    // The distribution of the system in view, one per service tab.
+    TDistribuzioneFrame *FrameDistribuzione[3] = {nullptr, nullptr, nullptr};
 
     // envelope
     QCheckBox *cbProduzioneACS = nullptr;
@@ -138,6 +144,8 @@ public:
 
 private:
     void Costruisci();
+    QWidget *CreaDistribuzione(int Servizio);
+    void AggiornaDistribuzione(int Servizio);
     QWidget *CostruisciInvolucro();
     QWidget *CostruisciImpianto();
     QWidget *CostruisciCentrali();
