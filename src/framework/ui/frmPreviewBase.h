@@ -295,8 +295,8 @@ protected:
     virtual void Prepare() {}
     // Writes the Word file; answers as RunExportWord. Runs in a worker thread.
     virtual bool ExportWord(const QString &fileName);
-    // A new page thread of the preview's kind.
-    virtual TThreadBase *CreateThread() = 0;
+    // A new page thread of the preview's kind; the base has no renderer.
+    virtual TThreadBase *CreateThread() { return nullptr; }
 
     bool eventFilter(QObject *watched, QEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
