@@ -14,6 +14,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWidgetAction>
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
@@ -53,6 +58,49 @@ void Guarded(QWidget *window, const std::function<void()> &work)
         ShowApplicationException(std::current_exception(), window);
     }
 }
+
+// The page box in the ribbon: every copy of it (the preview's own ribbon and
+// the host's, once merged) shows the preview's page number and sets it.
+class TPageBoxAction : public QWidgetAction {
+public:
+    TPageBoxAction(QSpinBox *master, QObject *parent) : QWidgetAction(parent), master_(master) {}
+    void SyncRange()
+    {
+        for (const QPointer<QSpinBox> &spin : std::as_const(spins_))
+            if (spin) {
+                const QSignalBlocker block(spin.data());
+                spin->setRange(master_->minimum(), master_->maximum());
+                spin->setValue(master_->value());
+            }
+    }
+
+protected:
+    QWidget *createWidget(QWidget *parent) override
+    {
+        auto *row = new QWidget(parent);
+        auto *box = new QHBoxLayout(row);
+        box->setContentsMargins(4, 2, 4, 2);
+        box->addWidget(new QLabel("Vai a pagina", row));
+        auto *spin = new QSpinBox(row);
+        spin->setToolTip("Vai a pagina");
+        spin->setFixedWidth(54);
+        spin->setKeyboardTracking(false);
+        spin->setRange(master_->minimum(), master_->maximum());
+        spin->setValue(master_->value());
+        box->addWidget(spin);
+        connect(master_, &QSpinBox::valueChanged, spin, [spin](int value) {
+            const QSignalBlocker block(spin);
+            spin->setValue(value);
+        });
+        connect(spin, &QSpinBox::valueChanged, master_, [master = master_](int value) { master->setValue(value); });
+        spins_ << spin;
+        return row;
+    }
+
+private:
+    QSpinBox *master_;
+    QList<QPointer<QSpinBox>> spins_;
+};
 
 bool OnMainThread() { return QCoreApplication::instance() && QThread::currentThread() == qApp->thread(); }
 } // namespace
@@ -424,19 +472,16 @@ TPreviewFormBase::TPreviewFormBase(QWidget *owner) : TRibbonForm(owner)
     btnTwoPages = item("Due pagine", QStyle::SP_FileDialogDetailedView, [this] { SetZoom(2); });
     btnPageWidth = item("Larghezza pagina", QStyle::SP_ToolBarHorizontalExtensionButton, [this] { SetZoom(3); });
     barZoom->AddItem(btnZoom);
-    barZoom->AddItem(btnZoom100, false);
-    barZoom->AddItem(btnOnePage, false);
-    barZoom->AddItem(btnTwoPages, false);
-    barZoom->AddItem(btnPageWidth, false);
+    barZoom->AddSmallColumn({btnZoom100, btnOnePage, btnTwoPages});
+    barZoom->AddSmallColumn({btnPageWidth});
 
     barPreview = rtPreview->AddGroup("Anteprima");
-    btnPage = new QSpinBox(barPreview->Bar());
-    btnPage->setToolTip("Vai a pagina");
-    btnPage->setFixedWidth(54);
+    // The page number itself; the ribbon shows copies of it.
+    btnPage = new QSpinBox(this);
+    btnPage->hide();
     btnPage->setRange(1, 1);
     btnPage->setValue(1);
-    btnPage->setKeyboardTracking(false);
-    barPreview->Bar()->addWidget(btnPage);
+    pageBoxAction_ = new TPageBoxAction(btnPage, this);
     connect(btnPage, &QSpinBox::valueChanged, this, [this](int page) {
         if (!settingPage_)
             GoToPage(page);
@@ -448,11 +493,9 @@ TPreviewFormBase::TPreviewFormBase(QWidget *owner) : TRibbonForm(owner)
                        [this] { btnPage->setValue(btnPage->value() + 1); });
     btnLastPage = item("Ultima pagina", QStyle::SP_MediaSkipForward,
                        [this] { btnPage->setValue(std::max(pageCount_, 1)); });
-    barPreview->AddItem(btnNextPage, false);
-    barPreview->AddItem(btnPrevPage, false);
-    barPreview->AddItem(btnLastPage, false);
-    barPreview->AddItem(btnFirstPage, false);
-    barPreview->Bar()->addSeparator();
+    barPreview->AddSmallColumn({pageBoxAction_, btnNextPage, btnPrevPage});
+    barPreview->AddSmallColumn({btnLastPage, btnFirstPage});
+    barPreview->AddSeparator();
     btnClosePreview = new TqxBarItem("Chiudi anteprima di stampa", this);
     btnClosePreview->setToolTip(btnClosePreview->text());
     btnClosePreview->setIcon(st->standardIcon(QStyle::SP_DialogCloseButton));
@@ -672,6 +715,7 @@ bool TPreviewFormBase::Execute(const QString &title, std::unique_ptr<TPrintBase>
     settingPage_ = true;
     btnPage->setRange(1, std::max(pageCount_, 1));
     btnPage->setValue(1);
+    static_cast<TPageBoxAction *>(pageBoxAction_)->SyncRange();
     settingPage_ = false;
     UpdatePageStatus();
     switch (mode) {

@@ -331,6 +331,7 @@ private:
     bool closing_ = false;
     bool settingPage_ = false;
     QPointer<TThreadBase> thread_;
+    QAction *pageBoxAction_ = nullptr;
     QImage cache_;
     // The host's tabs and contexts the preview hid while it is merged.
     QList<QPointer<TqxRibbonTab>> hiddenTabs_;

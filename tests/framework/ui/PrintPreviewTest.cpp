@@ -608,7 +608,16 @@ private slots:
         QCOMPARE(preview->btnPage->value(), 1);
         QTRY_COMPARE(preview->btnPage->value(), 2);
         QCOMPARE(bar->value(), thread->GetPageTop(2) + 5);
+        QTest::qWait(50);
         QCOMPARE(host.bar->Panel(4)->Text(), QString("   Pagina 2 di 3"));
+        // The page box the host's ribbon shows follows and sets the page.
+        const QList<QSpinBox *> boxes = host.ribbon->findChildren<QSpinBox *>();
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0]->maximum(), 3);
+        QCOMPARE(boxes[0]->value(), 2);
+        boxes[0]->setValue(3);
+        QCOMPARE(preview->btnPage->value(), 3);
+        QCOMPARE(bar->value(), std::min(thread->GetPageTop(3), bar->maximum()));
         // The view shows the pages: not all background.
         const QImage view = preview->ViewImage();
         QVERIFY(!view.isNull());
