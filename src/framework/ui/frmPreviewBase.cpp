@@ -791,6 +791,7 @@ void TPreviewFormBase::Resize()
 void TPreviewFormBase::InvalidatePreview()
 {
     cache_ = QImage();
+    renderFailed_ = false;
     PaintBox->update();
 }
 
@@ -806,16 +807,17 @@ void TPreviewFormBase::PaintBoxPaint()
 {
     QPainter painter(PaintBox);
     QImage image;
-    try {
-        image = ViewImage();
-    } catch (...) {
-        // A page that cannot be drawn leaves the view empty; the reason shows once.
-        painter.fillRect(PaintBox->rect(), palette().color(QPalette::Mid));
-        painter.end();
-        QTimer::singleShot(0, this, [this, error = std::current_exception()] {
-            ShowApplicationException(error, this);
-        });
-        return;
+    if (!renderFailed_) {
+        try {
+            image = ViewImage();
+        } catch (...) {
+            // A view that cannot be drawn stays empty until the next scroll or
+            // zoom; the reason shows once.
+            renderFailed_ = true;
+            QTimer::singleShot(0, this, [this, error = std::current_exception()] {
+                ShowApplicationException(error, this);
+            });
+        }
     }
     painter.fillRect(PaintBox->rect(), palette().color(QPalette::Mid));
     if (!image.isNull())

@@ -330,6 +330,7 @@ private:
     bool done_ = false;
     bool closing_ = false;
     bool settingPage_ = false;
+    bool renderFailed_ = false;
     QPointer<TThreadBase> thread_;
     QAction *pageBoxAction_ = nullptr;
     QImage cache_;

@@ -528,6 +528,15 @@ private slots:
         QVERIFY(doc.open(QIODevice::ReadOnly) && rtf.open(QIODevice::ReadOnly));
         QCOMPARE(doc.readAll(), rtf.readAll());
         QVERIFY(preview->Done());
+        // A copy that cannot be written says why, and asks nothing more.
+        qputenv("PATH", QByteArray("/nonexistent"));
+        program.NextFile = "/proc/relazione.doc";
+        preview->btnWord->trigger();
+        qputenv("PATH", path);
+        const QStringList asked = program.TakeAsked();
+        QCOMPARE(asked.size(), 1);
+        QVERIFY(asked[0].startsWith("Impossibile scrivere il file"));
+        QVERIFY(!QFileInfo::exists("/proc/relazione.doc"));
         delete preview;
     }
 
