@@ -569,6 +569,44 @@ private slots:
         delete preview;
     }
 
+    void wordConversionRunsLibreOfficeHeadless_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<bool>("converted");
+        // What LibreOffice does: the input's name with the new extension in the output folder.
+        QTest::newRow("converted") << "out=; in=; while [ $# -gt 0 ]; do case \"$1\" in --outdir) out=$2; shift;;"
+                                      " --headless|--norestore|-env:*) ;; --convert-to) [ \"$2\" = doc ] || exit 3;"
+                                      " shift;; *) in=$1;; esac; shift; done;"
+                                      " b=$(basename \"$in\" .rtf); printf 'DOC:' > \"$out/$b.doc\";"
+                                      " cat \"$in\" >> \"$out/$b.doc\""
+                                   << true;
+        QTest::newRow("fails") << "exit 1" << false;
+        QTest::newRow("writes nothing") << "exit 0" << false;
+    }
+    void wordConversionRunsLibreOfficeHeadless()
+    {
+        QFETCH(QString, script);
+        QFETCH(bool, converted);
+        QTemporaryDir bin, dir;
+        QFile fake(bin.filePath("soffice"));
+        QVERIFY(fake.open(QIODevice::WriteOnly));
+        fake.write(("#!/bin/sh\n" + script + "\n").toUtf8());
+        fake.close();
+        fake.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", bin.path().toUtf8() + ":/usr/bin:/bin");
+        const QString target = dir.filePath("relazione.doc");
+        const bool answer = ConvertWithWord(kFixture, target);
+        qputenv("PATH", path);
+        QCOMPARE(answer, converted);
+        QCOMPARE(QFileInfo::exists(target), converted);
+        if (converted) {
+            QFile doc(target), rtf(kFixture);
+            QVERIFY(doc.open(QIODevice::ReadOnly) && rtf.open(QIODevice::ReadOnly));
+            QCOMPARE(doc.readAll(), "DOC:" + rtf.readAll());
+        }
+    }
+
     void wordFileWithLibreOffice()
     {
         if (!HasProgram("soffice") || !HasProgram("file"))
