@@ -2,18 +2,21 @@
 // request queue, printing and PDF files through the paged layout, the Word
 // file, and the window's paging on a report of three sheets.
 
+#include "AnswerDialog.h"
 #include "UiTestMain.h"
 #include "UiProgramSupport.h"
 
 #include "framework/ui/DocumentBackstage.h"
 #include "framework/ui/frmDocumentBase.h"
 #include "framework/ui/frmPreviewRTF.h"
+#include "framework/ui/frmZoom.h"
 #include "lib/util/Exceptions.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPrinter>
 #include <QProcess>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -651,7 +654,7 @@ private slots:
         bar->setValue(thread->GetPageTop(2) + 20);
         QTest::qWait(100);
         bar->setValue(thread->GetPageTop(2) + 5);
-        QTest::qWait(300);
+        QTest::qWait(150);
         QCOMPARE(preview->btnPage->value(), 1);
         QTRY_COMPARE(preview->btnPage->value(), 2);
         QCOMPARE(bar->value(), thread->GetPageTop(2) + 5);
@@ -676,6 +679,33 @@ private slots:
         QCOMPARE(closed, 1);
         QVERIFY(!QFileInfo::exists(rtf));
         QCOMPARE(host.ribbon->ShownTabs(), (QStringList {"HOME", "DATI"}));
+    }
+
+    void zoomDialogFitsThePageWidth()
+    {
+        QTemporaryDir dir;
+        Host host;
+        auto *preview = PreviewFormClassOf<TPreviewFormRTF>().Create(host.client);
+        QVERIFY(preview->Execute("Stampa", std::make_unique<FileReport>(kFixture, dir.path()), 1, false));
+        Settle();
+        bool shownWithOnePage = false;
+        kelvo::framework::ui::test::AnswerDialog([&shownWithOnePage](QWidget *modal) {
+            auto *zoom = qobject_cast<TZoomForm *>(modal);
+            QVERIFY(zoom);
+            shownWithOnePage = zoom->rbOnePage->isChecked();
+            zoom->rbPageWidth->setChecked(true);
+            zoom->accept();
+        });
+        preview->btnZoom->trigger();
+        QVERIFY(shownWithOnePage);
+        QCOMPARE(preview->ZoomMode(), 3);
+        // The widest page (the landscape one) fits the view's width.
+        TThreadBase *thread = preview->Thread();
+        const int widest = thread->TwipsToPixels(kA4Landscape.width() + 500);
+        QVERIFY(widest <= preview->PaintBox->width());
+        QVERIFY(thread->TotalWidth() <= preview->PaintBox->width());
+        QVERIFY(!preview->HorzScrollbar->isEnabled());
+        delete preview;
     }
 
     void modeZeroWritesTheFileAndShowsNoPages()
