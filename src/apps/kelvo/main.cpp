@@ -4,6 +4,7 @@
 #include "archives/dmArchiveData.h"
 #include "archives/ui/ArchiviInvolucro.h"
 #include "archives/ui/dlgImportValue.h"
+#include "archives/ui/frameEdificioFinestra.h"
 #include "document/dmDocument.h"
 #include "document/ui/DocumentDialogs.h"
 #include "editor/ui/frameEdificioGeneratoreFV.h"
@@ -69,6 +70,7 @@ int main(int argc, char **argv)
     InitializeQxEditEx();
     InstallHTMLHints(app);
     kelvo::reports::ui::RegisterReportDialogs();
+    kelvo::archives::ui::InstallStampaSchedaFinestra();
 
     // The building editor's document window shows project documents.
     kelvo::editor::ui::RegisterDocumentForm();

@@ -1,11 +1,13 @@
 #include "archives/ui/frameEdificioFinestra.h"
 
 #include "archives/EdificioFinestraRegole.h"
+#include "archives/StampeArchivi.h"
 #include "archives/ui/ScreenTipController.h"
 #include "editor/ui/dlgInfoAggiuntive.h"
 #include "document/dmDocument.h"
 #include "framework/dmDocsManager.h"
 #include "framework/ui/KelvoUtilsUI.h"
+#include "framework/ui/frmDocumentBase.h"
 #include "framework/ui/frmMain.h"
 #include "lib/db/GenUtilsData.h"
 #include "framework/ui/qxEdit.h"
@@ -46,6 +48,16 @@ TStampaSchedaFinestra &Stampa()
 } // namespace
 
 void RegisterStampaSchedaFinestra(TStampaSchedaFinestra print) { Stampa() = std::move(print); }
+
+void InstallStampaSchedaFinestra()
+{
+    RegisterStampaSchedaFinestra([](document::TDocument &document, int windowID) {
+        TDocumentFormBase *window = DocumentFormOfDocument(&document);
+        if (!window)
+            return;
+        window->ShowPreview("Stampa scheda finestra", {}, true, 1, NewStampaFinestra(document, windowID));
+    });
+}
 
 TEdificioFinestraFrame::TEdificioFinestraFrame(QWidget *owner, document::TDocument *document) : TFinestraFrame(owner)
 {

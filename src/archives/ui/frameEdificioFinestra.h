@@ -25,6 +25,9 @@ class TScreenTipHolder;
 // (document, window ID); "Stampa scheda" is hidden while none is registered.
 using TStampaSchedaFinestra = std::function<void(document::TDocument &document, int windowID)>;
 void RegisterStampaSchedaFinestra(TStampaSchedaFinestra print);
+// Registers the window sheet ("Stampa scheda finestra") shown in the preview
+// of the document's window.
+void InstallStampaSchedaFinestra();
 
 class TEdificioFinestraFrame : public TFinestraFrame {
     Q_OBJECT

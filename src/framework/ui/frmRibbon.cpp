@@ -102,8 +102,13 @@ void TRibbonForm::MergeRibbon()
             TqxRibbonGroup *group = tab->AddGroup(sourceGroup->Caption());
             group->Tag = sourceGroup->Tag;
             group->Glyph = sourceGroup->Glyph;
-            for (QAction *item : sourceGroup->Items())
-                group->AddItem(item);
+            for (const TqxRibbonGroup::Entry &entry : sourceGroup->Entries())
+                if (entry.Separator)
+                    group->AddSeparator();
+                else if (entry.Item)
+                    group->AddItem(entry.Item, entry.Large);
+                else
+                    group->AddSmallColumn(entry.Column);
         }
         mergedTabs_ << tab;
     }

@@ -1,5 +1,7 @@
 #include "framework/ui/qxRibbon.h"
 
+#include <QWidgetAction>
+
 #include "framework/ui/qxRibbonFade.h"
 
 #include <QHBoxLayout>
@@ -11,6 +13,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWidgetAction>
 
 #include <algorithm>
 
@@ -105,6 +108,7 @@ QToolButton *TqxRibbonGroup::AddItem(QAction *item, bool large)
         button->setPopupMode(QToolButton::InstantPopup);
     QAction *link = bar_->addWidget(button);
     link->setData(QVariant::fromValue<QObject *>(item));
+    link->setProperty("ribbonLarge", large);
     // The button comes and goes with its item; the tool bar gives the button
     // the link's enabled state, so the link follows the item's.
     link->setVisible(item->isVisible());
@@ -116,15 +120,74 @@ QToolButton *TqxRibbonGroup::AddItem(QAction *item, bool large)
     return button;
 }
 
+void TqxRibbonGroup::AddSmallColumn(const QList<QAction *> &items)
+{
+    auto *column = new QWidget(bar_);
+    auto *box = new QVBoxLayout(column);
+    box->setContentsMargins(2, 0, 2, 0);
+    box->setSpacing(0);
+    QList<QObject *> kept;
+    for (QAction *item : items) {
+        kept << item;
+        if (auto *widgetItem = qobject_cast<QWidgetAction *>(item)) {
+            if (QWidget *control = widgetItem->requestWidget(column))
+                box->addWidget(control);
+            continue;
+        }
+        auto *button = new QToolButton(column);
+        button->setObjectName("RibbonButton");
+        new TqxHoverFade(button, ButtonHoverColour);
+        button->setDefaultAction(item);
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        button->setIconSize(QSize(16, 16));
+        button->setAutoRaise(true);
+        button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        box->addWidget(button);
+    }
+    box->addStretch(1);
+    QAction *link = bar_->addWidget(column);
+    link->setProperty("ribbonColumn", QVariant::fromValue(kept));
+}
+
+void TqxRibbonGroup::AddSeparator() { bar_->addSeparator(); }
+
 QList<QAction *> TqxRibbonGroup::Items() const
 {
     QList<QAction *> items;
-    for (QAction *link : bar_->actions())
-        if (auto *item = qobject_cast<QAction *>(link->data().value<QObject *>()))
+    for (QAction *link : bar_->actions()) {
+        if (auto *item = qobject_cast<QAction *>(link->data().value<QObject *>())) {
             items << item;
-        else
+        } else if (const QVariant column = link->property("ribbonColumn"); column.isValid()) {
+            for (QObject *o : column.value<QList<QObject *>>())
+                if (auto *columnItem = qobject_cast<QAction *>(o))
+                    items << columnItem;
+        } else {
             items << link;
+        }
+    }
     return items;
+}
+
+std::vector<TqxRibbonGroup::Entry> TqxRibbonGroup::Entries() const
+{
+    std::vector<Entry> entries;
+    for (QAction *link : bar_->actions()) {
+        Entry entry;
+        if (auto *item = qobject_cast<QAction *>(link->data().value<QObject *>())) {
+            entry.Item = item;
+            entry.Large = link->property("ribbonLarge").toBool();
+        } else if (const QVariant column = link->property("ribbonColumn"); column.isValid()) {
+            for (QObject *o : column.value<QList<QObject *>>())
+                if (auto *item = qobject_cast<QAction *>(o))
+                    entry.Column << item;
+        } else if (link->isSeparator()) {
+            entry.Separator = true;
+        } else {
+            entry.Item = link;
+        }
+        entries.push_back(entry);
+    }
+    return entries;
 }
 
 // --- tabs ------------------------------------------------------------------------------

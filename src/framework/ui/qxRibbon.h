@@ -72,7 +72,20 @@ public:
     QToolBar *Bar() const { return bar_; }
     // Adds a link to the item (a large button when large).
     QToolButton *AddItem(QAction *item, bool large = true);
+    // Adds a column of small buttons, stacked the way the ribbon stacks its
+    // small items; a QWidgetAction in it shows its own control.
+    void AddSmallColumn(const QList<QAction *> &items);
+    void AddSeparator();
+    // Every item, those of the columns included.
     QList<QAction *> Items() const;
+    // What the group holds, in order, as another group can rebuild it.
+    struct Entry {
+        QAction *Item = nullptr;  // a single item, or nullptr
+        bool Large = true;
+        QList<QAction *> Column;  // a column of small items
+        bool Separator = false;
+    };
+    std::vector<Entry> Entries() const;
     int Tag = 0;
     QIcon Glyph;
 

@@ -168,6 +168,62 @@ private slots:
         QCOMPARE(dialog.GetArea(), 0.0);
         QCOMPARE(dialog.GetFormula(), std::string("0*0"));
     }
+
+    void laSchedaDellaFinestraNellAnteprima()
+    {
+        test::TestProgram program;
+        kelvo::document::RegisterDocumentClass();
+        RegisterDocumentForm();
+        archives::ui::RegistraPagineInvolucro();
+        archives::ui::InstallStampaSchedaFinestra();
+        program.Start();
+        engine::SetDataFolder(KELVO_SOURCE_DIR "/data");
+        const auto data = std::filesystem::canonical("/proc/self/exe").parent_path().parent_path().parent_path().parent_path() / "data";
+        std::filesystem::copy_file(data / "Data.mdb", program.dir + "/app/Data.mdb");
+        kelvo::archives::RegisterArchiveData();
+        {
+            auto *window = qobject_cast<TDocumentForm *>(TDocumentFormBase::NewDocument());
+            QVERIFY(window);
+            auto *form = qobject_cast<TEdificioForm *>(window->ChildForm());
+            auto *doc = dynamic_cast<document::TDocument *>(window->Document());
+            QVERIFY(form && doc);
+            test::TestProgram::Settle();
+            const int cartella = db::LookupValue(doc->Connection, "SELECT ID FROM Tree WHERE Tipo = ?",
+                                                 document::tree::kFinestre).AsInteger();
+            doc->Tree.Append();
+            doc->Tree.FieldByName("ParentID").SetAsInteger(cartella);
+            doc->Tree.FieldByName("Tipo").SetAsInteger(archives::kTipoFinestra);
+            doc->Tree.FieldByName("Nome").SetAsString("Finestra del soggiorno");
+            doc->Tree.FieldByName("Posizione").SetAsInteger(1);
+            doc->Tree.Post();
+            const int id = doc->Tree.FieldByName("ID").AsInteger();
+            db::ExecSQLParams(doc->Connection, "INSERT INTO Finestre (ID, Tipologia, Ag, Ug, Af, Uf, U0, U, Uws, "
+                                               "Dati_Produttore) VALUES (?, 0, 1.2, 1.1, 0.5, 1.3, 1.4, 1.4, 1.4, 0)", id);
+            db::RefreshDataSet(doc->Finestre, "ID");
+            form->TreeForm()->ReloadTree();
+            test::TestProgram::Settle();
+            QVERIFY(form->Tree()->UserFocus(form->TreeForm()->Tree->Data().FindNodeByKey(id)));
+            test::TestProgram::Settle();
+            auto *page = qobject_cast<archives::ui::TEdificioFinestraFrame *>(form->TreeForm()->MultiPage->CurrentPage());
+            QVERIFY(page);
+            // With the sheet registered the command is there and shows the sheet's page.
+            QVERIFY(page->btnStampaScheda->isVisibleTo(page));
+            page->btnStampaScheda->click();
+            test::TestProgram::Settle();
+            QVERIFY2(window->Preview() != nullptr, qPrintable(program.TakeAsked().join('|')));
+            QCOMPARE(window->Preview()->Title(), QString("Stampa scheda finestra"));
+            QVERIFY(window->Preview()->PageCount() >= 1);
+            window->Preview()->ClosePreview();
+            test::TestProgram::Settle();
+            QVERIFY(window->Preview() == nullptr);
+            window->close();
+        }
+        test::TestProgram::Settle();
+        SetProgramDocumentFormClass(nullptr);
+        framework::RegisterProgramFolderArchive(framework::TProgramFolderArchive::Data, nullptr);
+        archives::ui::RegisterStampaSchedaFinestra({});
+        engine::SetDataFolder("");
+    }
 };
 
 KELVO_UI_TEST(EdificioFinestraPageTest);

@@ -7,6 +7,7 @@
 #include "framework/ui/dlgRicerca.h"
 #include "framework/ui/frmArchiveBase.h"
 #include "framework/ui/frmPreviewBase.h"
+#include "lib/util/GenUtils.h"
 
 #include "../TreeTableTestSupport.h"
 
@@ -23,6 +24,13 @@ using namespace kelvo::framework::ui;
 using kelvo::framework::test::TreeTableDb;
 
 namespace {
+
+// A print module whose file has no pages.
+struct EmptyReport : TPrintBase {
+    void CreateReport() override { file_ = kelvo::NewTempFileName(); }
+    std::string GetOutputFileName() override { return file_; }
+    std::string file_;
+};
 
 using kelvo::framework::ui::test::AnswerDialog;
 
@@ -473,7 +481,7 @@ private slots:
         Window w(a.base.get(), a.user.get());
         w.PrepareExecute(nullptr);
         w.show();
-        w.PreviewReport("Archivio materiali", std::make_unique<TPrintBase>(), 1, false);
+        w.PreviewReport("Archivio materiali", std::make_unique<EmptyReport>(), 1, false);
         QVERIFY(w.Preview());
         QVERIFY(w.Splitter->isHidden());
         w.close();
@@ -490,7 +498,7 @@ private slots:
         const TArchivePrintClass cls{"TStampaProva", true, [&](db::TADOConnection &) { return Variant(a.root); },
                                      [&](const TArchivePrintRequest &r) {
                                          made.push_back(r);
-                                         return std::make_unique<TPrintBase>();
+                                         return std::make_unique<EmptyReport>();
                                      }};
         TArchivePrintChoice asked;
         bool whole = false, ok = true;

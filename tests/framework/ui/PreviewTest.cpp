@@ -6,6 +6,7 @@
 #include "framework/ui/frmDocumentBase.h"
 #include "framework/ui/frmPreviewRTF.h"
 #include "lib/util/Exceptions.h"
+#include "lib/util/GenUtils.h"
 
 #include <QScrollBar>
 #include <QTest>
@@ -49,11 +50,14 @@ struct Host : QWidget {
     TqxSkinStatusBar *bar;
 };
 
-// A report module that counts its destruction.
+// A report module that counts its destruction; its file has no pages.
 struct CountedReport : TPrintBase {
     explicit CountedReport(int &freed) : freed_(freed) {}
     ~CountedReport() override { ++freed_; }
+    void CreateReport() override { file_ = kelvo::NewTempFileName(); }
+    std::string GetOutputFileName() override { return file_; }
     int &freed_;
+    std::string file_;
 };
 
 // A preview whose preparation fails, as a broken report would.
@@ -165,7 +169,7 @@ private slots:
         QTest::addColumn<bool>("shown");
         QTest::newRow("prepare only") << 0 << true << true << false;
         QTest::newRow("preview") << 1 << true << false << true;
-        // Nothing renders pages yet: nothing printed or written is no success.
+        // A report without pages: nothing printed or written is no success.
         QTest::newRow("print") << 2 << false << false << false;
         QTest::newRow("PDF") << 5 << false << false << false;
     }
@@ -178,7 +182,16 @@ private slots:
         Host host;
         std::unique_ptr<TPreviewFormBase> preview(PreviewFormClassOf<TPreviewFormRTF>().Create(host.client));
         preview->hide();
-        QCOMPARE(preview->Execute("Stampa", nullptr, mode, false), answer);
+        if (mode == 2 || mode == 5) {
+            try {
+                preview->Execute("Stampa", nullptr, mode, false);
+                QFAIL("no error");
+            } catch (const kelvo::EWarning &e) {
+                QCOMPARE(QString::fromUtf8(e.what()), QString("Il documento non ha pagine da stampare."));
+            }
+        } else {
+            QCOMPARE(preview->Execute("Stampa", nullptr, mode, false), answer);
+        }
         QCOMPARE(preview->Done(), done);
         QCOMPARE(preview->isVisible(), shown);
         QCOMPARE(preview->Mode(), mode);
