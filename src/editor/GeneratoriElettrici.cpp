@@ -1,4 +1,5 @@
 #include "editor/GeneratoriElettrici.h"
+#include "exchange/ClipboardUtils.h"
 
 #include "engine/core/Series.h"
 #include "engine/core/Utils.h"
@@ -159,17 +160,10 @@ double AlbedoMedio(const TMensili &Valori)
     return s / 12;
 }
 
-bool IsExchangeDocument(TXMLDocument *Documento, const std::string &Tipo)
-{
-    if (!Documento) return false;
-    const IXMLNodePtr radice = Documento->EnsureRoot();
-    return radice && radice->HasAttribute("id") && radice->GetAttribute("id")->GetText() == Tipo;
-}
-
 TProduzioneFotovoltaico LeggiProduzioneFotovoltaico(TXMLDocument *Documento,
                                                     const std::vector<std::string> &NomiMesiLocali)
 {
-    if (!IsExchangeDocument(Documento, "Fotovoltaico")) throw EWarning(kMsgProduzioneNonTrovata);
+    if (!exchange::IsExchangeDocument(Documento, "Fotovoltaico")) throw EWarning(kMsgProduzioneNonTrovata);
     TProduzioneFotovoltaico r;
     const IXMLNodePtr generatore = Documento->EnsureRoot()->FindChild("Generatore");
     if (!generatore) return r;

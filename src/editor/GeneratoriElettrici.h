@@ -78,7 +78,5 @@ struct TProduzioneFotovoltaico {
 extern const char *const kMsgProduzioneNonTrovata;
 TProduzioneFotovoltaico LeggiProduzioneFotovoltaico(TXMLDocument *Documento,
                                                     const std::vector<std::string> &NomiMesiLocali = {});
-// The kind of an exchange document (the root's "id").
-bool IsExchangeDocument(TXMLDocument *Documento, const std::string &Tipo);
 
 } // namespace kelvo::editor::impianti

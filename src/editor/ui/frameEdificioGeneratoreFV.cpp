@@ -1,4 +1,5 @@
 #include "editor/ui/frameEdificioGeneratoreFV.h"
+#include "exchange/ClipboardUtils.h"
 
 #include "archives/ui/dlgImportValue.h"
 #include "document/dmDocument.h"
@@ -18,6 +19,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -197,9 +199,14 @@ void TEdificioGeneratoreFVFrame::btnInfoClick()
 
 void TEdificioGeneratoreFVFrame::btnPasteClick()
 {
-    // The clipboard's exchange documents are not read by this program yet:
-    // the command says so as it would for a clipboard without them.
-    throw EWarning(imp::kMsgProduzioneNonTrovata);
+    const std::unique_ptr<TXMLDocument> appunti = exchange::ReadXMLFromClipboard();
+    // Older programs named the months in their user's language.
+    std::vector<std::string> mesiLocali;
+    for (int m = 1; m <= 12; ++m) mesiLocali.push_back(QLocale().monthName(m, QLocale::ShortFormat).toLower().toStdString());
+    const imp::TProduzioneFotovoltaico produzione = imp::LeggiProduzioneFotovoltaico(appunti.get(), mesiLocali);
+    ScriviCampo("MetodoCalcolo", 1);
+    ScriviCampo("Note", produzione.Note);
+    ScriviGrigliaMensile(GridView, produzione.Efv);
 }
 
 // ---------------------------------------------------------------------------

@@ -9,12 +9,16 @@
 
 #include "document/TreeKinds.h"
 #include "document/dmDocument.h"
+#include "editor/GeneratoriElettrici.h"
 #include "editor/ui/frameEdificioGeneratoreFV.h"
+#include "exchange/ClipboardUtils.h"
 #include "editor/ui/frmDocumento.h"
 #include "editor/ui/frmEdificio.h"
 #include "framework/ui/Dialogs.h"
 #include "framework/ui/frmMain.h"
 #include "framework/ui/qxEdit.h"
+#include "lib/containers/Clipboard.h"
+#include "lib/util/Exceptions.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -22,6 +26,9 @@
 #include <QStackedWidget>
 #include <QTableWidget>
 #include <QTest>
+
+#include <map>
+#include <optional>
 
 using namespace kelvo;
 using namespace kelvo::editor::ui;
@@ -144,6 +151,23 @@ void Scegli(QComboBox *c, const QVariant &dato)
     QMetaObject::invokeMethod(c, "activated", Q_ARG(int, c->currentIndex()));
 }
 
+// The clipboard of the energy program, under the maker's private format.
+class Appunti : public containers::TClipboard {
+public:
+    Appunti() : previous_(containers::HasClipboard() ? &containers::Clipboard() : nullptr) { containers::SetClipboard(this); }
+    ~Appunti() override { containers::SetClipboard(previous_); }
+    void SetFormatData(const std::string &format, const std::string &bytes) override { data[format] = bytes; }
+    std::optional<std::string> GetFormatData(const std::string &format) const override
+    {
+        auto it = data.find(format);
+        return it == data.end() ? std::nullopt : std::optional<std::string>(it->second);
+    }
+    std::map<std::string, std::string> data;
+
+private:
+    containers::TClipboard *previous_;
+};
+
 std::string Ripeti(const std::string &s, int n)
 {
     std::string r;
@@ -213,6 +237,45 @@ private slots:
         QCOMPARE(p->GridAlbedo->item(0, 3)->data(Qt::EditRole).toDouble(), 0.2);
         QCOMPARE(p->ceAlbedoMedio->EditValue().AsFloat(), 0.2);
         QVERIFY(f.messaggi.isEmpty());
+    }
+
+    void productionDataArePastedFromTheClipboard()
+    {
+        Program program;
+        Finestra f;
+        QVERIFY(f.form);
+        QVERIFY(f.Generatore(1, "Campo fotovoltaico") > 0);
+        auto *p = f.Dettaglio<TEdificioGeneratoreFVFrame>();
+        QVERIFY(p);
+        Appunti appunti;
+        const QString avviso = QString::fromUtf8(editor::impianti::kMsgProduzioneNonTrovata);
+        // Nothing on the clipboard, a document of another kind, bytes that are no XML.
+        for (const std::string &contenuto :
+             {std::string(), std::string("<documento id=\"Solare\"><Generatore/></documento>"), std::string("<non xml")}) {
+            appunti.data.clear();
+            if (!contenuto.empty()) appunti.data[exchange::kTessarilClipboardFormat] = contenuto;
+            try {
+                p->btnPasteClick();
+                QFAIL("the paste must refuse it");
+            } catch (const EWarning &e) {
+                QCOMPARE(QString::fromStdString(e.what()), avviso);
+            }
+            QCOMPARE(f.doc->GeneratoriElettrici.State(), db::dsBrowse);
+        }
+
+        std::string mesi;
+        for (const char *m : {"gen", "feb", "mar", "apr", "mag", "giu", "lug", "ago", "set", "ott", "nov", "dic"})
+            mesi += std::string("<") + m + ">" + (std::string(m) == "gen" ? "150" : std::string(m) == "lug" ? "420" : "10") +
+                    "</" + m + ">";
+        appunti.data[exchange::kTessarilClipboardFormat] =
+            "<documento id=\"Fotovoltaico\"><Generatore><Note>Tetto sud</Note><Efv>" + mesi + "</Efv></Generatore></documento>";
+        p->btnPasteClick();
+        QCOMPARE(f.doc->GeneratoriElettrici.State(), db::dsEdit);
+        QCOMPARE(p->pcMetodo->currentIndex(), 1);
+        f.doc->GeneratoriElettrici.Post();
+        QCOMPARE(f.Campo("MetodoCalcolo").AsInteger(), 1);
+        QCOMPARE(f.Campo("Note").AsString(), std::string("Tetto sud"));
+        QCOMPARE(f.Campo("Epv").AsString(), "  150" + Ripeti("   10", 5) + "  420" + Ripeti("   10", 5));
     }
 
     void windGeneratorShowsTheGenericPage()
