@@ -349,6 +349,122 @@ void TEdificioCreazione::Rinomina(int ID, const std::string &Nome)
     }
 }
 
+// --- room elements ---------------------------------------------------------------------------
+
+namespace {
+
+const TVoceInserisci kVociInserisci[] = {
+    {"btnAddParete", 127, 50}, {"btnAddSolaio", 127, 50}, {"btnAddPorta", 129, 51},
+    {"btnAddFinestra", 130, 53}, {"btnAddPonte", 131, 54},
+};
+
+} // namespace
+
+const TVoceInserisci *VoceInserisci(const std::string &Nome)
+{
+    for (const TVoceInserisci &v : kVociInserisci)
+        if (Nome == v.Nome) return &v;
+    return nullptr;
+}
+
+namespace {
+
+// The room surface an opening or bridge goes into: the focused one, or the
+// one of a focused opening or bridge.
+Variant SuperficieDi(document::TDocument &Document, int IDFocused)
+{
+    const Variant n = db::LookupValue(Document.Connection, "SELECT Tipo, ParentID FROM Tree WHERE ID = ?", Variant(IDFocused));
+    if (n.IsNullOrEmpty()) return Variant::Null();
+    const int tipo = db::VarToIntZero(n[0]);
+    if (tipo == 127) return Variant(IDFocused);
+    if (tipo >= 129 && tipo <= 131) return n[1];
+    return Variant::Null();
+}
+
+} // namespace
+
+std::vector<std::pair<int, std::string>> ElementiInseribili(document::TDocument &Document, const std::string &Voce,
+                                                            int IDFocused)
+{
+    const TVoceInserisci *v = VoceInserisci(Voce);
+    if (!v) return {};
+    std::string sql;
+    Variant parametro;
+    if (v->Tipo == 127) {
+        sql = "SELECT Tree.ID, Tree.Nome FROM Tree INNER JOIN Strutture ON Tree.ID = Strutture.ID WHERE (Tree.Tipo = 50) "
+              "AND (Tree.Scenario = False) AND ";
+        sql += std::string(v->Nome) == "btnAddParete" ? "(Strutture.Tipologia IN (0, 1))"
+                                                     : "(Strutture.Tipologia BETWEEN 2 AND 6)";
+    } else if (v->Tipo == 131) {
+        sql = "SELECT ID, Nome FROM Tree WHERE (Tipo = 54) AND (Scenario = False)";
+    } else {
+        // Doors and windows of the kind of the surface's structure.
+        const Variant superficie = SuperficieDi(Document, IDFocused);
+        parametro = db::LookupValue(Document.Connection,
+                                    "SELECT Strutture.Tipologia FROM Strutture INNER JOIN Stanze_Strutture ON "
+                                    "Strutture.ID = Stanze_Strutture.StructID WHERE Stanze_Strutture.ID = ?",
+                                    superficie);
+        const char *tabella = v->Tipo == 129 ? "Strutture" : "Finestre";
+        sql = std::string("SELECT Tree.ID, Tree.Nome FROM Tree INNER JOIN ") + tabella + " ON Tree.ID = " + tabella +
+              ".ID WHERE (Tree.Tipo = " + std::to_string(v->TipoElemento) + ") AND (Tree.Scenario = False)";
+        if (!parametro.IsNullOrEmpty()) sql += std::string(" AND (") + tabella + ".Tipologia = ?)";
+    }
+    sql += " ORDER BY Tree.Nome";
+    std::vector<std::pair<int, std::string>> r;
+    auto q = db::NewSQLQuery(Document.Connection, sql, parametro);
+    for (q->Open(); !q->Eof(); q->Next())
+        r.emplace_back(q->FieldByName("ID").AsInteger(), q->FieldByName("Nome").AsString());
+    return r;
+}
+
+int TEdificioCreazione::InserisciElementoLocale(const std::string &Voce, int IDElemento, int IDFocused)
+{
+    const TVoceInserisci *v = VoceInserisci(Voce);
+    if (!v) throw EAssertionFailed("Assertion failure (room element command) in frmEdificio");
+    TNodoAlbero focused, elemento;
+    if (!Nodo(IDFocused, focused) || !Nodo(IDElemento, elemento) || elemento.Tipo != v->TipoElemento)
+        throw EAssertionFailed("Assertion failure (room element) in frmEdificio");
+    Variant parent;
+    if (v->Tipo == 127)
+        parent = focused.Tipo == 127 ? focused.ParentID : Variant(focused.ID);
+    else
+        parent = SuperficieDi(FDocument, IDFocused);
+    if (parent.IsNullOrEmpty()) throw EAssertionFailed("Assertion failure (room element parent) in frmEdificio");
+    db::TDataSet *ds = DataSetDelTipo(FDocument, v->Tipo);
+    if (!ds) throw EAssertionFailed("Assertion failure (room element data) in frmEdificio");
+    std::vector<db::TDataSet *> touched = {&FDocument.Tree, ds};
+    if (v->Tipo == 130) touched.push_back(&FDocument.Stanze_Strutture);
+    TTransazione transazione(FDocument, touched);
+    const int id = AddTreeNode(elemento.Nome, v->Tipo, parent, 0);
+    OpenIfClosed(*ds);
+    ds->Append();
+    try {
+        ds->FieldByName("ID").SetAsInteger(id);
+        ds->FieldByName("ParentID").SetValue(parent);
+        ds->FieldByName(v->Tipo == 131 ? "PonteID" : "StructID").SetAsInteger(IDElemento);
+        if (v->Tipo == 130)
+            ds->FieldByName("Area").SetValue(
+                db::LookupValue(FDocument.Connection, "SELECT AreaTotale FROM Finestre WHERE ID = ?", Variant(IDElemento)));
+        ds->Post();
+    } catch (...) {
+        if (ds->State() == db::dsInsert || ds->State() == db::dsEdit) ds->Cancel();
+        throw;
+    }
+    if (v->Tipo == 129 || v->Tipo == 130) {
+        // The surface's net area leaves out its openings.
+        const Variant lorda = db::LookupValue(FDocument.Connection, "SELECT AreaLorda FROM Stanze_Strutture WHERE ID = ?", parent);
+        if (!lorda.IsNullOrEmpty())
+            db::ExecSQLParams(FDocument.Connection, "UPDATE Stanze_Strutture SET Area = ? WHERE ID = ?",
+                              Variant::Array({Variant(FDocument.NetWallArea(parent.AsInteger(), lorda.AsFloat())), parent}));
+    }
+    transazione.Commit();
+    db::RequeryDataSet(*ds);
+    if ((v->Tipo == 130 || v->Tipo == 129) && FDocument.Stanze_Strutture.Active())
+        db::RefreshDataSet(FDocument.Stanze_Strutture, "ID");
+    db::RequeryDataSet(FDocument.Tree);
+    return id;
+}
+
 // --- menus and commands --------------------------------------------------------------------
 
 std::string CategoriaVoce(const std::string &v)

@@ -22,6 +22,7 @@
 #include <cstdlib>
 
 #include <QCursor>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMetaObject>
@@ -176,6 +177,14 @@ TEdificioForm::TEdificioForm(TDocumentFormBase &window)
         if (!dialog.Execute()) return false;
         name = dialog.GetValue();
         return true;
+    };
+    AskElement = [this](const QString &caption, const std::vector<std::pair<int, std::string>> &elementi) {
+        QStringList nomi;
+        for (const auto &e : elementi) nomi << QString::fromStdString(e.second);
+        bool ok = false;
+        const QString scelta = QInputDialog::getItem(this, caption, QStringLiteral("Elemento"), nomi, 0, false, &ok);
+        const int i = nomi.indexOf(scelta);
+        return ok && i >= 0 ? elementi[size_t(i)].first : 0;
     };
 
     for (int i = 0; i < kIconeNodi; ++i) images_.push_back(IconOf(i));
@@ -507,7 +516,7 @@ void TEdificioForm::UpdateNewItemButtons()
     for (const std::string &item : VociVisibili(CommandState())) {
         // Only what this window can do: creating and renaming here; removals,
         // imports, copies and replacements have their own commands.
-        if (ComandoNuovo(item) || item == "btnRinomina") visibleItems_.push_back(item);
+        if (ComandoNuovo(item) || VoceInserisci(item) || item == "btnRinomina") visibleItems_.push_back(item);
     }
     BuildMenus();
 }
@@ -528,6 +537,7 @@ void TEdificioForm::BuildMenus()
         category = cat;
         const QString caption = QString::fromStdString(DidascaliaVoce(item));
         std::function<void()> run = item == "btnRinomina" ? std::function<void()>([this] { Rinomina(); })
+                                    : VoceInserisci(item) ? std::function<void()>([this, item] { InsertRoomElement(item); })
                                                           : std::function<void()>([this, item] { NewElement(item); });
         QAction *action = contextMenu_->addAction(caption);
         action->setObjectName(QString::fromStdString(item));
@@ -564,6 +574,28 @@ int TEdificioForm::NewElement(const std::string &Item)
     }
     document_.Tree.Locate("ID", Variant(id));
     if (comando->Tipo == 149) document_.NotifyCalculationReset(false);
+    RefreshVisibility();
+    UpdateCommands();
+    return id;
+}
+
+int TEdificioForm::InsertRoomElement(const std::string &Item)
+{
+    const int focused = FocusedID();
+    if (!focused || !VoceInserisci(Item) || !tree_->SettlePendingEdits()) return 0;
+    const QString caption = QString::fromStdString(DidascaliaVoce(Item));
+    const auto elementi = ElementiInseribili(document_, Item, focused);
+    if (elementi.empty()) throw EWarning("Nessun elemento del documento da inserire: definirlo prima negli elementi "
+                                         "dell'edificio.");
+    const int scelto = AskElement ? AskElement(caption, elementi) : 0;
+    if (!scelto) return 0;
+    const int id = creazione_->InserisciElementoLocale(Item, scelto, focused);
+    tree_->DBTree.RefreshTree();
+    if (TDBVirtualNode *node = tree_->DBTree.FindNodeByKey(Variant(id))) {
+        for (TDBVirtualNode *p = node->Parent(); p && !p->IsHiddenRoot(); p = p->Parent()) tree_->Tree->UserExpand(p);
+        tree_->Tree->UserFocus(node);
+    }
+    document_.NotifyCalculationReset(false);
     RefreshVisibility();
     UpdateCommands();
     return id;

@@ -91,6 +91,10 @@ public:
     // Asks the name of a new or renamed element (caption, in out name);
     // false on Cancel. A dialog unless replaced.
     std::function<bool(const QString &caption, QString &name)> AskName;
+    // The document's element an "Inserisci ..." item puts in the room (the
+    // item's caption, the elements offered: ID and name); 0 on Cancel. A
+    // list dialog unless replaced.
+    std::function<int(const QString &caption, const std::vector<std::pair<int, std::string>> &elements)> AskElement;
 
     // --- operations of the other commands
     db::TDataSet *GetNodeDataSet(int Tipo) const;
@@ -99,6 +103,9 @@ public:
     // The command of the menu item: asks the name, creates, focuses the new
     // node. 0 when cancelled.
     int NewElement(const std::string &Item);
+    // An "Inserisci ..." item: asks the element, adds the room element that
+    // refers to it, focuses it. 0 when cancelled.
+    int InsertRoomElement(const std::string &Item);
     void Rinomina();
     // Shows a node and a control of its page ("a.b.c", "|n" a tab, "|field").
     void PostGoToItem(int NodeID, const std::string &Path);
