@@ -83,6 +83,18 @@ Variant Campo(document::TDocument &doc, int zona, const char *campo)
 
 kelvo::editor::ui::TDocumentForm *window(const kelvo::editor::ui::testing::FinestraEdificio &d) { return d.window; }
 
+// The zone page on its audit tab, shown again when the write left another page.
+TEdificioZonaFrame *Ripresenta(kelvo::editor::ui::testing::FinestraEdificio &d)
+{
+    if (!d.PaginaCorrente<TEdificioZonaFrame>()) {
+        d.Focus(document::tree::kCentraleTermica);
+        d.Focus(document::tree::kZonaTermica);
+    }
+    TEdificioZonaFrame *p = d.PaginaCorrente<TEdificioZonaFrame>();
+    if (p) p->PageControl1->setCurrentWidget(p->tabDiagnosi);
+    return p;
+}
+
 } // namespace
 
 class ZonaFrameTest : public QObject {
@@ -556,14 +568,8 @@ private:
         p->GridLampada->item(0, 2)->setText("11,5");
         window(d)->btnConfirm->trigger();
         test::TestProgram::Settle();
-        // The page may be built anew after the write.
-        if (!d.PaginaCorrente<TEdificioZonaFrame>()) {
-            QVERIFY(d.Focus(document::tree::kCentraleTermica));
-            QVERIFY(d.Focus(document::tree::kZonaTermica));
-            d.PaginaCorrente<TEdificioZonaFrame>()->PageControl1->setCurrentWidget(d.PaginaCorrente<TEdificioZonaFrame>()->tabDiagnosi);
-        }
-        p = d.PaginaCorrente<TEdificioZonaFrame>();
-        QVERIFY2(p, d.form->TreeForm()->MultiPage->CurrentPage() ? d.form->TreeForm()->MultiPage->CurrentPage()->metaObject()->className() : "none");
+        p = Ripresenta(d);
+        QVERIFY(p);
         QCOMPARE(d.doc->Zone.State(), db::dsBrowse);
         QCOMPARE(d.doc->Zone_Diagnosi.State(), db::dsBrowse);
         auto diagnosi = [&](const char *c) {
@@ -589,15 +595,21 @@ private:
         Risposte risposte;
         p->GridApparecchiatura->setCurrentCell(0, 0);
         p->btnEliminaApparecchiatura->click();
+        test::TestProgram::Settle();
         QVERIFY(risposte.Testi.contains("Eliminare l'apparecchiatura selezionata?"));
         QCOMPARE(p->GridApparecchiatura->rowCount(), 0);
+        QCOMPARE(d.doc->Zone.State(), db::dsEdit);
+        QVERIFY(window(d)->btnCancel->isEnabled());
         window(d)->btnCancel->trigger();
         test::TestProgram::Settle();
-        p = d.PaginaCorrente<TEdificioZonaFrame>();
+        p = Ripresenta(d);
         QVERIFY(p);
+        QCOMPARE(d.doc->Zone.State(), db::dsBrowse);
+        QCOMPARE(p->Apparecchiature().Righe().size(), size_t(1));
         QCOMPARE(p->GridApparecchiatura->rowCount(), 1);
         p->GridApparecchiatura->setCurrentCell(0, 0);
         p->btnEliminaApparecchiatura->click();
+        test::TestProgram::Settle();
         window(d)->btnConfirm->trigger();
         test::TestProgram::Settle();
         // The page may be built anew after the write.
@@ -624,6 +636,7 @@ private:
         QCOMPARE(p->GridCarico->item(0, 1)->text(), QString("Metano"));
         p->GridCarico->item(0, 0)->setText("Cucina");
         p->GridCarico->item(0, 2)->setText("900");
+        test::TestProgram::Settle();
         window(d)->btnConfirm->trigger();
         test::TestProgram::Settle();
         // The page may be built anew after the write.
