@@ -30,6 +30,7 @@
 #include "framework/ui/Dialogs.h"
 #include "framework/ui/frmArchiveBase.h"
 #include "framework/ui/frmMain.h"
+#include "framework/ui/KelvoUtilsUI.h"
 #include "framework/ui/frmVerificaDatiBase.h"
 #include "framework/ui/qxEdit.h"
 #include "lib/db/GenUtilsData.h"
@@ -60,6 +61,8 @@ struct Programma : testing::ProgrammaEdificio {
         archives::ui::RegistraPagineInvolucro();
         RegistraVerificaDati();
     }
+    // The other tests of the program calculate without the data checks.
+    ~Programma() { framework::ui::RegisterVerificaDatiFormClasses(nullptr, nullptr, {}); }
 };
 
 // Types the text as a user does and leaves the editor with Enter.
