@@ -1054,7 +1054,7 @@ CREATE TABLE GeneratoriTermici (
   Link TEXT(255) COLLATE JETNOCASE,
   Descrizione MEMO COLLATE JETNOCASE,
   Immagine BLOB,
-  SistemaEmissione LONG,
+  SistemaEmissione MEMO COLLATE JETNOCASE,
   teleCertificazione BOOLEAN DEFAULT 0,
   teleProtocollo TEXT(50) COLLATE JETNOCASE,
   TipoInstallazione LONG,

@@ -9,7 +9,9 @@
 #include "lib/util/Exceptions.h"
 #include "lib/util/StrUtils.h"
 
+#include <exception>
 #include <filesystem>
+#include <future>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -229,29 +231,73 @@ void TEdificioCalcolo::ControllaZonaClimatica()
         throw EWarning(kZonaClimaticaMancante);
 }
 
-void TEdificioCalcolo::SalvaEngine(const IUNIEnginePtr &Engine, int Indice)
+// The engines are written side by side (each only reads itself, and the
+// result files are a large part of the command's time), each to a temporary
+// file; only when all of them are complete do they take their names, the
+// main engine's last, and a failure leaves every earlier result file as it was.
+void TEdificioCalcolo::SalvaEngines(const std::vector<std::pair<IUNIEnginePtr, int>> &Engines)
 {
-    const std::string file = FDocument.GetCalcFileName(Indice);
-    std::error_code ec;
-    fs::create_directories(fs::path(file).parent_path(), ec);
-    if (ec)
-        throw EInOutError("Impossibile creare la cartella \"" + fs::path(file).parent_path().string() + "\": " +
-                              ec.message(),
-                          ec.value());
-    // The result file is replaced only by a complete one.
-    const std::string temporaneo = file + ".tmp";
-    try {
-        Engine->Save(temporaneo);
-        fs::rename(temporaneo, file, ec);
+    struct TFileRisultato {
+        std::string File, Temporaneo;
+        std::future<void> Scrittura;
+    };
+    std::vector<TFileRisultato> files;
+    files.reserve(Engines.size());
+    for (const auto &[engine, indice] : Engines) {
+        const std::string file = FDocument.GetCalcFileName(indice);
+        std::error_code ec;
+        fs::create_directories(fs::path(file).parent_path(), ec);
         if (ec)
-            throw EInOutError("Impossibile salvare i risultati del calcolo nel file \"" + file + "\": " + ec.message(),
+            throw EInOutError("Impossibile creare la cartella \"" + fs::path(file).parent_path().string() + "\": " +
+                                  ec.message(),
                               ec.value());
-    } catch (...) {
-        fs::remove(temporaneo, ec);
-        throw;
+        files.push_back({file, file + ".tmp", {}});
     }
-    // Listed once, and only once it is there: saving the document packs it.
-    FDocument.AddAttachment(file);
+    auto scartaTemporanei = [&] {
+        std::error_code ec;
+        for (const auto &f : files) fs::remove(f.Temporaneo, ec);
+    };
+    for (size_t i = 0; i < files.size(); ++i) {
+        const IUNIEnginePtr engine = Engines[i].first;
+        const std::string temporaneo = files[i].Temporaneo;
+        try {
+            files[i].Scrittura = std::async(std::launch::async, [engine, temporaneo] { engine->Save(temporaneo); });
+        } catch (const std::system_error &) {
+            // No thread to be had: this one writes it.
+            std::promise<void> fatto;
+            try {
+                engine->Save(temporaneo);
+                fatto.set_value();
+            } catch (...) {
+                fatto.set_exception(std::current_exception());
+            }
+            files[i].Scrittura = fatto.get_future();
+        }
+    }
+    // Every writer is waited for before anything is reported or removed.
+    std::exception_ptr errore;
+    for (auto &f : files) {
+        try {
+            f.Scrittura.get();
+        } catch (...) {
+            if (!errore) errore = std::current_exception();
+        }
+    }
+    if (errore) {
+        scartaTemporanei();
+        std::rethrow_exception(errore);
+    }
+    for (auto &f : files) {
+        std::error_code ec;
+        fs::rename(f.Temporaneo, f.File, ec);
+        if (ec) {
+            scartaTemporanei();
+            throw EInOutError("Impossibile salvare i risultati del calcolo nel file \"" + f.File + "\": " + ec.message(),
+                              ec.value());
+        }
+        // Listed once, and only once it is there: saving the document packs it.
+        FDocument.AddAttachment(f.File);
+    }
 }
 
 // A result of an earlier calculation that this one does not produce (the
@@ -279,21 +325,24 @@ void TEdificioCalcolo::SalvaRisultati()
 void TEdificioCalcolo::SalvaFileRisultati()
 {
     const IUNIEnginePtr engine = Richiesto(FDocument.GetEngine(), "principale");
+    std::vector<std::pair<IUNIEnginePtr, int>> daSalvare;
     if (FDiagnosi)
-        SalvaEngine(Richiesto(FDocument.GetEngineDiagnosi(), "della diagnosi"), document::rfCalcoloDiagnosi);
+        daSalvare.emplace_back(Richiesto(FDocument.GetEngineDiagnosi(), "della diagnosi"), document::rfCalcoloDiagnosi);
     else
         ScartaRisultato(TEngineSlot::Diagnosi, document::rfCalcoloDiagnosi);
     if (engine->IsDM2015()) {
-        SalvaEngine(Richiesto(FDocument.GetEngineRef(), "di riferimento"), document::rfCalcoloRef);
-        SalvaEngine(Richiesto(FDocument.GetEngineNZEB(), "di riferimento per NZEB"), document::rfCalcoloNZEB);
-        SalvaEngine(Richiesto(FDocument.GetEngineRefAPE(), "di riferimento per APE"), document::rfCalcoloRefAPE);
+        daSalvare.emplace_back(Richiesto(FDocument.GetEngineRef(), "di riferimento"), document::rfCalcoloRef);
+        daSalvare.emplace_back(Richiesto(FDocument.GetEngineNZEB(), "di riferimento per NZEB"), document::rfCalcoloNZEB);
+        daSalvare.emplace_back(Richiesto(FDocument.GetEngineRefAPE(), "di riferimento per APE"),
+                               document::rfCalcoloRefAPE);
     } else {
         ScartaRisultato(TEngineSlot::Ref, document::rfCalcoloRef);
         ScartaRisultato(TEngineSlot::NZEB, document::rfCalcoloNZEB);
         ScartaRisultato(TEngineSlot::RefAPE, document::rfCalcoloRefAPE);
     }
     // Last: its presence is what tells the document that results exist.
-    SalvaEngine(engine, document::rfCalcolo);
+    daSalvare.emplace_back(engine, document::rfCalcolo);
+    SalvaEngines(daSalvare);
     ScriviPotenzeInvernali(engine);
 }
 

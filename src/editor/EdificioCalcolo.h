@@ -16,6 +16,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace kelvo::framework {
 class IWaitCallback;
@@ -77,7 +79,8 @@ private:
     void EseguiPassi(framework::IWaitCallback *Progress);
     // EWarning kZonaClimaticaMancante when the general data lack either.
     void ControllaZonaClimatica();
-    void SalvaEngine(const IUNIEnginePtr &Engine, int Indice);
+    // Writes each engine to the result file of its index (the main engine last).
+    void SalvaEngines(const std::vector<std::pair<IUNIEnginePtr, int>> &Engines);
     void ScartaRisultato(document::TEngineSlot Slot, int Indice);
     void ScriviPotenzeInvernali(const IUNIEnginePtr &Engine);
 

@@ -33,20 +33,6 @@ struct TComandoNuovo {
 const std::vector<TComandoNuovo> &ComandiNuovo();
 const TComandoNuovo *ComandoNuovo(const std::string &Nome);
 
-// An "Inserisci ..." item of a room or room surface: the kind of room element
-// it makes and the document's elements it offers.
-struct TVoceInserisci {
-    const char *Nome;
-    int Tipo;            // the room element made
-    int TipoElemento;    // the document element referred to
-};
-const TVoceInserisci *VoceInserisci(const std::string &Nome);
-// The document's elements an item offers (ID, name), in name order: walls
-// and floors by their Tipologia, doors and windows of the Tipologia of the
-// focused surface's structure.
-std::vector<std::pair<int, std::string>> ElementiInseribili(document::TDocument &Document, const std::string &Voce,
-                                                            int IDFocused);
-
 // The tree row of a node as the rules read it.
 struct TNodoAlbero {
     int ID = 0;
@@ -85,15 +71,6 @@ public:
     int NuovoElemento(const TComandoNuovo &Comando, const std::string &Nome, int IDFocused);
     // The node's new name (made unique as for a new element), posted.
     void Rinomina(int ID, const std::string &Nome);
-
-    // "Inserisci parete", "Inserisci solaio", "Inserisci porta", "Inserisci
-    // finestra", "Inserisci ponte termico": a room element of the kind (127
-    // a surface of a room, 129 a door, 130 a window, 131 a bridge of a
-    // surface) that refers to the document's element IDElemento and takes its
-    // name, beside or under the focused node. A window takes the type's total
-    // area and leaves its surface the net area. One transaction: on failure
-    // nothing is left. Answers the new node's ID.
-    int InserisciElementoLocale(const std::string &Voce, int IDElemento, int IDFocused);
 
 private:
     int PosizioneNuovoElemento(const TComandoNuovo &Comando, const Variant &ParentID) const;

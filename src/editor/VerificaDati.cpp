@@ -124,11 +124,36 @@ int TControlliEdificio::Nodo(int Tipo) const
 
 void TControlliEdificio::Esegui()
 {
-    // Groups not listed here are not checked yet.
-    if (!IsScenario()) CheckGeneralData();
+    solaiDaCorreggere_ = false;
+    const bool scenario = IsScenario();
+    if (scenario) {
+        CheckScenarioGeneralData();
+        CheckScenarioEnergyPrices();
+        CheckScenarios();
+        CheckScenarioMeasures();
+    } else {
+        CheckGeneralData();
+    }
+    CheckMaterials();
     CheckStructures();
+    if (!scenario) {
+        CheckThermalPlants();
+        CheckZones();
+    }
     CheckElectricGenerators();
-    if (!IsScenario()) CheckCertifications();
+    CheckThermalGenerators();
+    if (scenario) return;
+    if (document_.IsCAD()) {
+        CheckLayoutOrientation();
+        CheckLayoutCoverage();
+        CheckLayoutRooms();
+        CheckLayoutRoomStructures();
+        CheckLayoutThermalBridges();
+    } else {
+        CheckRooms();
+        CheckRoomStructures();
+    }
+    CheckCertifications();
 }
 
 void TControlliEdificio::CheckGeneralData()

@@ -10,6 +10,7 @@
 #include "framework/VerificaDatiBase.h"
 #include "lib/util/Variant.h"
 
+#include <map>
 #include <string>
 
 namespace kelvo::editor {
@@ -44,7 +45,37 @@ public:
     virtual void CheckStructures();
     virtual void CheckWindow(db::TDataSet &Finestra, bool Interna, bool Doppia);
     virtual void CheckElectricGenerators();
+    virtual void CheckThermalPlants();
+    virtual void CheckThermalGenerators();
+    virtual void CheckZones();
     virtual void CheckCertifications();
+    virtual void CheckZoneVentilation(db::TDataSet &Zona);
+    virtual void CheckZoneHotWater(db::TDataSet &Zona, int ZoneID);
+    void CheckZoneService(int ZoneID, int Servizio, bool &AllMetered);
+    void CheckRooms();
+    void CheckRoomStructures();
+    void CheckScenarioGeneralData();
+    void CheckScenarioEnergyPrices();
+    void CheckScenarios();
+    void CheckScenarioMeasures();
+    void CheckMaterials();
+
+    // --- the groups of a project drawn in the floor plan
+    void CheckLayoutOrientation();
+    void CheckLayoutCoverage();
+    void CheckLayoutRooms();
+    void CheckLayoutRoomStructures();
+    void CheckLayoutThermalBridges();
+    // A slab of the layout has the wrong heat-flow direction: the window
+    // offers the slab correction.
+    bool SolaiDaCorreggere() const { return solaiDaCorreggere_; }
+
+    // --- fuels: the flags gathered over the generators (bit 0 used, bit 1
+    // stoichiometric data needed, bit 2 cogeneration references needed)
+    using TCombustibileVerifiche = std::map<int, int>;
+    void CheckGeneratorFuel(db::TDataSet &Generatore, const std::string &Prefisso, bool TestNull,
+                            TCombustibileVerifiche &Combustibili);
+    void CheckFuel(db::TDataSet &Combustibile, int Flags);
 
 protected:
     // The ID of the tree node of a fixed page kind (0 when missing).
@@ -53,8 +84,17 @@ protected:
     framework::TVerificaDatiTable &Essenziali() { return liste_.Essenziali; }
     framework::TVerificaDatiTable &Importanti() { return liste_.Importanti; }
 
+    void CheckZoneHasRooms(int ZoneID);
+    void CheckZoneEPacsLimit(db::TDataSet &Zona);
+    void CheckZonePlantsWithoutService(int ZoneID);
+    void CheckZoneAudit(int ZoneID);
+    void AddFuelCostCheck(int ID, const std::string &Nome);
+    bool EngineHasDefaultFuels();
+    bool ZoneHasLayoutRoom(int ZoneID);
+
     framework::TVerificaDatiRules &liste_;
     document::TDocument &document_;
+    bool solaiDaCorreggere_ = false;
 };
 
 // True when any of the 12 values is 0 or not a number.

@@ -26,7 +26,7 @@ protected:
     {
         EdificioProva::SetUp();
         // A second category with another design temperature.
-        db::ExecSQLParams(manager->GetArchiveData()->Connection, "INSERT INTO Classificazioni VALUES (5, 18, 26)", Variant());
+        db::ExecSQLParams(manager->GetArchiveData()->Connection, "INSERT INTO Classificazioni (ID, ClassTemp, ClassTempEstiva) VALUES (5, 18, 26)", Variant());
         Esegui("UPDATE Zone SET Classificazione = 0");
         Generali({{"Classificazione", Variant(0)}});
         Esegui("UPDATE Stanze SET Ti = 20 WHERE ParentID IS NOT NULL");

@@ -520,6 +520,27 @@ TEST_F(CalcoloFallito, AResultThatCannotBeWrittenLeavesNoResultFile)
     }
 }
 
+TEST_F(CalcoloFallito, AReferenceResultThatCannotBeWrittenLeavesNoTemporaryFileOfTheOthers)
+{
+    // The engines are written side by side: the main engine's file, written
+    // at the same time, must not take its name nor stay behind as a temporary.
+    const std::string bloccato = doc->GetCalcFileName(document::rfCalcoloNZEB) + ".tmp";
+    fs::create_directories(fs::path(bloccato) / "occupato");
+    EXPECT_THROW(EseguiCalcolo(*doc), Exception);
+    for (int i = 0; i < document::kResultFileCount; ++i) {
+        EXPECT_FALSE(Esiste(i)) << doc->GetCalcFileName(i);
+        if (i != document::rfCalcoloNZEB) {
+            EXPECT_FALSE(fs::exists(doc->GetCalcFileName(i) + ".tmp")) << i;
+        }
+    }
+    EXPECT_FALSE(doc->HasEngine());
+    // Once the way is free the same document calculates and stores all of them.
+    fs::remove_all(bloccato);
+    ASSERT_NO_FATAL_FAILURE(Calcola());
+    for (int i : {document::rfCalcolo, document::rfCalcoloRef, document::rfCalcoloNZEB, document::rfCalcoloRefAPE})
+        EXPECT_TRUE(Esiste(i)) << doc->GetCalcFileName(i);
+}
+
 // A layout that cannot be read: the geometry conversion, the first step,
 // fails after the rooms the old results came from were already in question.
 class TDisegnoIlleggibile : public layout::TKelvoLayoutStorage {

@@ -187,52 +187,6 @@ TEST_F(Creazione, RoomsReferToTheirZoneAndTakeTheSetPoint)
     EXPECT_DOUBLE_EQ(Valore("SELECT Ti FROM Stanze WHERE ID = ?", locale).AsFloat(), 20.0);
 }
 
-TEST_F(Creazione, RoomElementsReferToTheDocumentsElementsAndAWindowLeavesItsWallTheNetArea)
-{
-    const int zona = Nodo(125);
-    const int locale = Nuovo("btnNuovoLocaleRisc", "Soggiorno", zona);
-    const int muro = Nuovo("btnNuovaParete", "Muro esterno", Nodo(108));
-    const int tramezzo = Nuovo("btnNuovaParete", "Tramezzo", Nodo(108));
-    db::ExecSQLParams(doc->Connection, "UPDATE Strutture SET Tipologia = 1 WHERE ID = ?", tramezzo);
-    const int tetto = Nuovo("btnNuovoSolaio", "Copertura", Nodo(109));
-    db::ExecSQLParams(doc->Connection, "UPDATE Strutture SET Tipologia = 6 WHERE ID = ?", tetto);
-    const int finestra = Nuovo("btnNuovaFinestra", "Finestra", Nodo(113));
-    const int lucernario = Nuovo("btnNuovaFinestra", "Lucernario", Nodo(113));
-    db::ExecSQLParams(doc->Connection, "UPDATE Finestre SET AreaTotale = 1.8, ACassonetto = 0.2 WHERE ID = ?", finestra);
-    db::ExecSQLParams(doc->Connection, "UPDATE Finestre SET Tipologia = 2 WHERE ID = ?", lucernario);
-    auto nomi = [](const std::vector<std::pair<int, std::string>> &e) {
-        V r;
-        for (const auto &x : e) r.push_back(x.second);
-        return r;
-    };
-    // The wall item offers walls, the floor item floors and roofs.
-    EXPECT_EQ(nomi(ElementiInseribili(*doc, "btnAddParete", locale)), (V {"Muro esterno", "Tramezzo"}));
-    EXPECT_EQ(nomi(ElementiInseribili(*doc, "btnAddSolaio", locale)), (V {"Copertura"}));
-
-    const int parete = crea->InserisciElementoLocale("btnAddParete", muro, locale);
-    EXPECT_EQ(Figli(locale), (V {"1 Muro esterno:127"}));
-    EXPECT_EQ(Valore("SELECT ParentID FROM Stanze_Strutture WHERE ID = ?", parete).AsInteger(), locale);
-    EXPECT_EQ(Valore("SELECT StructID FROM Stanze_Strutture WHERE ID = ?", parete).AsInteger(), muro);
-    // Focused on a surface, another surface goes beside it.
-    const int soffitto = crea->InserisciElementoLocale("btnAddSolaio", tetto, parete);
-    EXPECT_EQ(Valore("SELECT ParentID FROM Tree WHERE ID = ?", soffitto).AsInteger(), locale);
-
-    // Windows of the wall's kind only; the window takes its type's area and
-    // the wall keeps its gross area less the opening and its box.
-    EXPECT_EQ(nomi(ElementiInseribili(*doc, "btnAddFinestra", parete)), (V {"Finestra"}));
-    db::ExecSQLParams(doc->Connection, "UPDATE Stanze_Strutture SET AreaLorda = 13.5, Area = 13.5 WHERE ID = ?", parete);
-    const int f = crea->InserisciElementoLocale("btnAddFinestra", finestra, parete);
-    EXPECT_EQ(Valore("SELECT ParentID FROM Stanze_Strutture_Serramenti WHERE ID = ?", f).AsInteger(), parete);
-    EXPECT_DOUBLE_EQ(Valore("SELECT Area FROM Stanze_Strutture_Serramenti WHERE ID = ?", f).AsFloat(), 1.8);
-    EXPECT_DOUBLE_EQ(Valore("SELECT Area FROM Stanze_Strutture WHERE ID = ?", parete).AsFloat(), 11.5);
-    EXPECT_EQ(Valore("SELECT Nome FROM Tree WHERE ID = ?", f).AsString(), "Finestra");
-
-    // An element of another kind is refused and leaves nothing.
-    const int prima = Righe("Tree");
-    EXPECT_THROW(crea->InserisciElementoLocale("btnAddFinestra", muro, parete), EAssertionFailed);
-    EXPECT_EQ(Righe("Tree"), prima);
-}
-
 // --- menus and command states --------------------------------------------------------------
 
 namespace {

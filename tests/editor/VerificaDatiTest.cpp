@@ -127,10 +127,35 @@ TEST(VerificaDati, SeasonsAndTheirOverlap)
 
 TEST_F(VerificaDatiEdificio, TheTestBuildingsGapsAreFound)
 {
-    // The small building was made without these values.
+    // The small building was made without these values: the plant's and the
+    // zone's distribution temperatures, the zone's terminal units and its
+    // cooling (no plant serves it), and the boiler's simplified-method data.
     Esegui();
-    EXPECT_EQ(Testi(liste.Essenziali), (std::vector<std::string> {"Conduttività terreno", "Finestra: perimetro vetrata",
-                                                                   "Finestra: trasmittanza finestra"}));
+    EXPECT_EQ(Testi(liste.Essenziali),
+              (std::vector<std::string> {"Conduttività terreno",
+                                         "Finestra: perimetro vetrata",
+                                         "Finestra: trasmittanza finestra",
+                                         "Centrale termica: temperatura di mandata distribuzione riscaldamento",
+                                         "Centrale termica: temperatura di ritorno distribuzione riscaldamento",
+                                         "Centrale termica: portata distribuzione riscaldamento",
+                                         "Zona termica: fattore di correzione fve,t",
+                                         "Zona termica: potenza progetto unità terminali riscaldamento",
+                                         "Zona termica: numero unità terminali riscaldamento",
+                                         "Zona termica: temperatura mandata distribuzione acqua riscaldamento",
+                                         "Zona termica: temperatura ritorno distribuzione acqua riscaldamento",
+                                         "Zona termica: portata distribuzione riscaldamento",
+                                         "Zona termica: il servizio raffrescamento non è associato ad una centrale termica",
+                                         "Zona termica: potenza progetto unità terminali raffrescamento",
+                                         "Zona termica: numero unità terminali raffrescamento",
+                                         "Zona termica: temperatura mandata distribuzione acqua raffrescamento",
+                                         "Zona termica: temperatura ritorno distribuzione acqua raffrescamento",
+                                         "Zona termica: portata distribuzione raffrescamento",
+                                         "Generatore a combustione: ubicazione",
+                                         "Generatore a combustione: fluido termovettore",
+                                         "Generatore a combustione: potenza utile a carico intermedio",
+                                         "Generatore a combustione: potenza ausiliari a potenza nominale",
+                                         "Generatore a combustione: potenza ausiliari a potenza intermedia",
+                                         "Generatore a combustione: potenza ausiliari a carico nullo"}));
     EXPECT_EQ(Testi(liste.Importanti), (std::vector<std::string> {"Indirizzo", "Numero civico", "CAP"}));
     EXPECT_EQ(liste.Essenziali.Rows()[0].ID, NodoDiTipo(102));
     EXPECT_EQ(liste.Essenziali.Rows()[0].Controllo, "ceCondTerreno");
@@ -196,4 +221,312 @@ TEST_F(VerificaDatiEdificio, StructuresWindowsAndCertifications)
     ASSERT_TRUE(Contiene(liste.Essenziali, "Nessun subalterno associato alla certificazione"));
     EXPECT_EQ(liste.Essenziali.Rows().back().ID, certificazione);
     EXPECT_EQ(liste.Essenziali.Rows().back().Controllo, "Grid");
+}
+
+namespace {
+
+// The rows of one item, in order.
+std::vector<std::string> Di(const framework::TVerificaDatiTable &t, int id)
+{
+    std::vector<std::string> r;
+    for (const auto &row : t.Rows())
+        if (row.ID == id) r.push_back(row.Descrizione);
+    return r;
+}
+
+const framework::TVerificaDatiRow *Riga(const framework::TVerificaDatiTable &t, const std::string &testo)
+{
+    for (const auto &row : t.Rows())
+        if (row.Descrizione == testo) return &row;
+    return nullptr;
+}
+
+std::string Profilo(double valore, int n = 24)
+{
+    std::string r = "<?xml version=\"1.0\" encoding=\"utf-8\"?><Document>";
+    char b[32];
+    std::snprintf(b, sizeof b, "%.4f", valore);
+    for (int i = 0; i < n; ++i) r += std::string("<item>") + b + "</item>";
+    return r + "</Document>";
+}
+
+} // namespace
+
+TEST_F(VerificaDatiEdificio, PlantsTheirZonesAndStorage)
+{
+    // Thousandths are shared only under the rules before 2015.
+    Generali({{"DataApplicazione", kelvo::editor::testing::kData2014}});
+    Modifica(doc->Zone, zona, {{"Millesimi", 1000.0}});
+    Esegui();
+    EXPECT_FALSE(Contiene(liste.Essenziali, "Zone termiche servite: millesimi totali superiori da 1000"));
+    Modifica(doc->Zone, zona, {{"Millesimi", 1001.0}});
+    Esegui();
+    const auto *millesimi = Riga(liste.Essenziali, "Zone termiche servite: millesimi totali superiori da 1000");
+    ASSERT_TRUE(millesimi);
+    EXPECT_EQ(millesimi->ID, centrale);
+    EXPECT_EQ(millesimi->Controllo, "GridZone");
+
+    // The heating row of a primary distribution names its frame and service.
+    const auto *tf = Riga(liste.Essenziali, "Centrale termica: temperatura di mandata distribuzione riscaldamento");
+    ASSERT_TRUE(tf);
+    EXPECT_EQ(tf->Controllo, "FrameDistr.ceTf|0");
+    EdificioProva::Esegui("UPDATE Distribuzione SET Tf = 0 WHERE IDCentrale = ? AND Servizio = 0", centrale);
+    Esegui();
+    EXPECT_TRUE(Contiene(liste.Essenziali,
+                         "Centrale termica: temperatura di mandata distribuzione riscaldamento: valore non valido"));
+    // Hot water is never asked its temperatures.
+    EXPECT_FALSE(Contiene(liste.Essenziali, "Centrale termica: temperatura di mandata distribuzione acqua calda"));
+
+    // A second plant: linked to no zone, without generators.
+    const int seconda = Oggetto(doc->CentraliTermiche, "Centrale 2", Valore("SELECT ParentID FROM Tree WHERE ID = ?",
+                                                                            centrale).AsInteger(),
+                                document::tree::kCentraleTermica, 2, {{"TipoSistema", 1}});
+    Esegui();
+    EXPECT_EQ(Di(liste.Importanti, seconda), std::vector<std::string> {"Centrale termica \"Centrale 2\": non assegnata ad una zona"});
+    EXPECT_TRUE(Contiene(liste.Essenziali, "Centrale termica: nessun generatore definito"));
+    // Linked to the zone for heating too: the zone's heating has two plants.
+    doc->Zone_Centrali.Append();
+    Scrivi(doc->Zone_Centrali, {{"IDZona", zona}, {"IDCentrale", seconda}, {"Servizi", 1}, {"Posizione", 2}});
+    Esegui();
+    EXPECT_TRUE(Contiene(liste.Essenziali, "Zona termica: il servizio riscaldamento è associato a più di una centrale termica"));
+    EXPECT_TRUE(Di(liste.Importanti, seconda).empty());
+
+    // A tank of known loss is asked its loss, not the insulation.
+    const int accumulo = Oggetto(doc->Accumuli, "Accumulo", centrale, 118, 3,
+                                 {{"TipoSistema", 0}, {"V", 200.0}, {"KNoto", true}, {"Ts", 60.0}});
+    Esegui();
+    EXPECT_EQ(Di(liste.Essenziali, accumulo), std::vector<std::string> {"Accumulo: dispersione termica"});
+}
+
+TEST_F(VerificaDatiEdificio, TheHeatingSystemsOfAZoneAreNumbered)
+{
+    // Three heating systems on the zone, the third without its efficiency.
+    const int sistemi = Valore("SELECT COUNT(*) FROM Zone_Sistemi WHERE ParentID = ? AND Servizio = 0", zona).AsInteger();
+    for (int i = sistemi; i < 3; ++i) {
+        EdificioProva::Esegui("INSERT INTO Zone_Sistemi (ParentID, Servizio, TerminaliIndex, REmiss, RReg, P, NumTerm) "
+                              "VALUES (?, 0, 0, 95, 97, 5, 2)",
+                              zona);
+        const int sistema = Valore("SELECT Max(ID) FROM Zone_Sistemi").AsInteger();
+        EdificioProva::Esegui("INSERT INTO Distribuzione (IDSistema, Servizio, Fluido, Tf, Tr, Portata, RDis, "
+                              "MetodoCalcoloDistribuzione, MetodoCalcoloTemperatura) VALUES (?, 0, 1, 70, 60, 1, 96, 0, 1)",
+                              sistema);
+    }
+    const int terzo = Valore("SELECT Max(ID) FROM Zone_Sistemi WHERE ParentID = ? AND Servizio = 0", zona).AsInteger();
+    EdificioProva::Esegui("UPDATE Zone_Sistemi SET REmiss = NULL WHERE ID = ?", terzo);
+    Esegui();
+    const auto *r = Riga(liste.Essenziali, "Zona termica: rendimento di emissione riscaldamento");
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->Controllo, "edREmiss|2");
+    EXPECT_EQ(r->ID, zona);
+    // Cooling rows carry their suffix and no index.
+    const auto *raff = Riga(liste.Essenziali, "Zona termica: numero unità terminali raffrescamento");
+    ASSERT_TRUE(raff);
+    EXPECT_EQ(raff->Controllo, "ceNumTermRaff");
+}
+
+TEST_F(VerificaDatiEdificio, ThermalGeneratorsByKind)
+{
+    const int caldaia = NodoDiTipo(document::tree::kGeneratoreTermico);
+    const std::string bruciatore = "Generatore a combustione: potenza assorbita dal bruciatore";
+    // A multi-stage burner of the analytic method: 0 is refused once.
+    Modifica(doc->GeneratoriTermici, caldaia, {{"MetodoCalcolo", 1}, {"TipoModulo", 1}, {"PBruciatore", 0.0}});
+    Esegui();
+    int righe = 0;
+    for (const auto &row : liste.Essenziali.Rows())
+        if (row.ID == caldaia && row.Controllo == "cePBruciatore") {
+            ++righe;
+            EXPECT_EQ(row.Descrizione, bruciatore + ": valore non valido");
+        }
+    EXPECT_EQ(righe, 1);
+    // The condensing analytic boiler needs the fuel's stoichiometric data.
+    EXPECT_TRUE(Contiene(liste.Essenziali, "Combustibile \"Gas naturale\": volume aria stechiometrica"));
+    const auto *fuel = Riga(liste.Essenziali, "Combustibile \"Gas naturale\": volume aria stechiometrica");
+    EXPECT_EQ(fuel->Archivio, 2);
+    EXPECT_EQ(fuel->Localizzazione, "Archivio dei combustibili");
+
+    Modifica(doc->GeneratoriTermici, caldaia, {{"MetodoCalcolo", 2}});
+    const int metano = Valore("SELECT Max(ID) FROM Combustibili").AsInteger();
+
+    // The cogenerator's hourly hot-water profile sums to 100 within typing.
+    const int cogeneratore =
+        Oggetto(doc->GeneratoriTermici, "Cogeneratore", centrale, document::tree::kGeneratoreTermico, 2,
+                {{"Tipologia", 3}, {"TipoSistema", 1}, {"Combustibile", metano}, {"Potenza", 10.0},
+                 {"PotenzaElettrica", 5.0}, {"RTU100", 60.0}, {"ReCog", 30.0}, {"cgTipo", 0}, {"cgFCtermin", 0.5},
+                 {"cgFCelmin", 0.5}, {"cgToutmax", 80.0}, {"cgToutavg", 60.0}, {"cgN", 1}});
+    const std::string somma = "Cogenerazione: dati di profilo orario ACS non validi, somma diversa da 100";
+    struct Caso {
+        std::string xml;
+        std::vector<std::string> righe;
+    };
+    const Caso casi[] = {
+        {Profilo(100.0 / 24), {}},
+        {Profilo(4.1667), {}},
+        {Profilo(99.5 / 24), {somma}},
+        {"<?xml version=\"1.0\"?><Document><item>50</item><item></item><item>50</item></Document>",
+         {"Cogenerazione: dati di profilo orario ACS non validi"}},
+        {"", {somma}},
+    };
+    ASSERT_EQ(Valore("SELECT Combustibile FROM GeneratoriTermici WHERE ID = ?", cogeneratore).AsInteger(), metano);
+    for (const Caso &c : casi) {
+        Modifica(doc->GeneratoriTermici, cogeneratore, {{"cgpwh", c.xml.empty() ? Variant::Null() : Variant(c.xml)}});
+        Esegui();
+        EXPECT_EQ(Di(liste.Essenziali, cogeneratore), c.righe) << c.xml;
+    }
+    // The cogenerator also asks the fuel's reference efficiencies, once.
+    int riferimento = 0;
+    for (const auto &row : liste.Essenziali.Rows())
+        riferimento += row.Descrizione == "Combustibile \"Gas naturale\": rendimento per la produzione separata di calore";
+    EXPECT_EQ(riferimento, 1);
+
+    // A fuel the document does not hold.
+    EdificioProva::Esegui("UPDATE GeneratoriTermici SET Combustibile = 9999 WHERE ID = ?", caldaia);
+    Esegui();
+    EXPECT_TRUE(Contiene(liste.Essenziali, "Generatore a combustione: combustibile utilizzato"));
+    EdificioProva::Esegui("UPDATE GeneratoriTermici SET Combustibile = ? WHERE ID = ?", Variant::Array({metano, caldaia}));
+    doc->GeneratoriTermici.Requery();
+
+    // A heat pump's map: the second row empty.
+    const int pompa =
+        Oggetto(doc->GeneratoriTermici, "Pompa di calore", centrale, document::tree::kGeneratoreTermico, 3,
+                {{"Tipologia", 2}, {"TipoSistema", 1}, {"TipoPompa", 1}, {"Combustibile", 0}, {"pdcTipoMacchina", 0},
+                 {"pdcFunzionamento", 0}, {"pdcTBivalente", -7.0}, {"pdcTOL", -10.0}, {"pdcTCutoffMinh", -10.0},
+                 {"pdcTOffh", 20.0}, {"pdcTipoSorgenteFredda", 0},
+                 {"pdcDati", "<?xml version=\"1.0\"?><Document><data><row><col><P>5</P><COP>3</COP></col></row>"
+                             "<row/></data></Document>"}});
+    Esegui();
+    EXPECT_EQ(Di(liste.Essenziali, pompa),
+              std::vector<std::string> {"Pompa di calore: valori di potenza/COP non inseriti"});
+    Modifica(doc->GeneratoriTermici, pompa,
+             {{"pdcDati", "<?xml version=\"1.0\"?><Document><data><row><col><P>5</P><COP>0</COP></col>"
+                          "<col><P>0</P><COP>3</COP></col></row></data></Document>"}});
+    Esegui();
+    EXPECT_EQ(Di(liste.Essenziali, pompa), std::vector<std::string> {"Pompa di calore: dati di COP non validi"});
+}
+
+TEST_F(VerificaDatiEdificio, BuildingsUnitsAndZones)
+{
+    // The audit asks the unit's bills, each value in its band of the grid.
+    Generali({{"TipoCalcolo", 1}});
+    const int bollette = Valore("SELECT MIN(ID) FROM Tree WHERE Tipo = 152 AND ParentID = ?", subalterno).AsInteger();
+    ASSERT_GT(bollette, 0);
+    EdificioProva::Esegui("INSERT INTO Subalterni_Fatture (IDSubalterno, Combustibile, DataInizio, DataFine, Consumo, "
+                          "Prezzo) VALUES (?, 1, 43000, 43365, 1000, 0.9)",
+                          subalterno);
+    EdificioProva::Esegui("INSERT INTO Subalterni_Fatture (IDSubalterno, Combustibile, DataInizio, DataFine, Consumo, "
+                          "Prezzo) VALUES (?, 1, 43365, 43730, 1000, 0.9)",
+                          subalterno);
+    Esegui();
+    const auto *costo = Riga(liste.Essenziali, "Fatture e bollette: costo annuale");
+    ASSERT_TRUE(costo);
+    EXPECT_EQ(costo->ID, bollette);
+    EXPECT_EQ(costo->Controllo, "GridFatturaView.Bands[3]");
+    EXPECT_EQ(Di(liste.Essenziali, bollette), std::vector<std::string> {"Fatture e bollette: costo annuale"});
+    Generali({{"TipoCalcolo", 0}});
+    Esegui();
+    EXPECT_TRUE(Di(liste.Essenziali, bollette).empty());
+
+    // A zone without rooms; a unit without zones; a building without units.
+    EdificioProva::Esegui("DELETE FROM Tree WHERE Tipo = ?", document::tree::kStanzaRiscaldata);
+    Esegui();
+    EXPECT_TRUE(Contiene(liste.Essenziali, "Zona termica: Nessun locale assegnato"));
+    EdificioProva::Esegui("UPDATE [Zone] SET ParentID = NULL, Riscaldata = 1 WHERE ID = ?", zona);
+    Esegui();
+    EXPECT_EQ(Di(liste.Essenziali, subalterno), std::vector<std::string> {"Nessuna zona termica inserita"});
+    EXPECT_FALSE(Contiene(liste.Essenziali, "Zona termica: Nessun locale assegnato"));
+}
+
+TEST_F(VerificaDatiEdificio, ZoneVentilationAndHotWater)
+{
+    Modifica(doc->Zone, zona, {{"Fvet", 1.0}, {"TipoVentilazione", 0}});
+    Esegui();
+    EXPECT_FALSE(Contiene(liste.Essenziali, "Zona termica: coefficiente di esposizione al vento (e)"));
+    Modifica(doc->Zone, zona, {{"TipoVentilazione", 1}, {"DirezioneFlussoVentilazione", 2}, {"FreeCooling", true}});
+    Esegui();
+    const auto *e = Riga(liste.Essenziali, "Zona termica: coefficiente di esposizione al vento (e)");
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->Controllo, "VentilazioneFrame.edCoeffEspVentoe");
+    EXPECT_TRUE(Contiene(liste.Essenziali, "Zona termica: Portata d'aria notturna"));
+    // A dwelling needs hot water.
+    Modifica(doc->Zone, zona, {{"ProduzioneACS", false}});
+    Esegui();
+    EXPECT_TRUE(Contiene(liste.Essenziali, "Produzione ACS obbligatoria per edifici residenziali"));
+    // A linked plant that covers nothing, named once.
+    EdificioProva::Esegui("UPDATE Zone_Centrali SET Servizi = 0 WHERE IDZona = ?", zona);
+    Esegui();
+    EXPECT_TRUE(Contiene(liste.Essenziali, "Zona termica: la centrale termica \"" +
+                                               Valore("SELECT Nome FROM Tree WHERE ID = ?", centrale).AsString() +
+                                               "\" non copre alcun servizio"));
+}
+
+TEST_F(VerificaDatiEdificio, RoomsAndTheirStructuresWithoutLayout)
+{
+    Modifica(doc->Stanze, locale, {{"Ti", Variant::Null()}, {"Area", 0.0}});
+    const int parete = Valore("SELECT MIN(ID) FROM Stanze_Strutture WHERE ParentID = ?", locale).AsInteger();
+    EdificioProva::Esegui("UPDATE Stanze_Strutture SET Esposizione = NULL, Area = NULL WHERE ID = ?", parete);
+    Esegui();
+    EXPECT_EQ(Di(liste.Essenziali, locale),
+              (std::vector<std::string> {"Locale: area netta: valore non valido", "Locale: temperatura interna"}));
+    EXPECT_EQ(Di(liste.Essenziali, parete),
+              (std::vector<std::string> {"Struttura: area totale", "Struttura: esposizione"}));
+    // A temperature of 0 °C is a temperature.
+    Modifica(doc->Stanze, locale, {{"Ti", 0.0}, {"Area", 100.0}});
+    Esegui();
+    EXPECT_TRUE(Di(liste.Essenziali, locale).empty());
+
+    // A sunspace's room with no structures lacks both kinds, and is not a
+    // dwelling's room without structures.
+    const int serra = doc->AddTreeNode("Serra", NodoDiTipo(document::tree::kZoneNonCalcolate),
+                                       document::tree::kZonaNonCalcolata, 1);
+    EdificioProva::Esegui("INSERT INTO [Zone] (ID, Riscaldata, Tipo, TipoLocale) VALUES (?, 0, 3, 1)", serra);
+    const int vano = doc->AddTreeNode("Serra", serra, document::tree::kStanzaNonRiscaldata, 1);
+    EdificioProva::Esegui("INSERT INTO Stanze (ID, ParentID, Area, Volume, Ti, Ricambi) VALUES (?, ?, 10, 30, 15, 0.5)",
+                          Variant::Array({vano, serra}));
+    Esegui();
+    EXPECT_EQ(Di(liste.Essenziali, vano), (std::vector<std::string> {"Locale: nessuna struttura interna associata",
+                                                                     "Locale: nessuna struttura esterna associata"}));
+    // An internal wall towards the dwelling meets the first need; its
+    // adjacent room is asked for.
+    const int interna = Oggetto(doc->Strutture, "Parete interna", NodoDiTipo(document::tree::kPareti), 50, 5,
+                                {{"Tipologia", 1}, {"Spessore", 12.0}, {"Dati_Produttore", true}, {"U", 1.8}});
+    const int muro = doc->AddTreeNode("Parete interna", vano, document::tree::kStanzaStruttura, 1);
+    EdificioProva::Esegui("INSERT INTO Stanze_Strutture (ID, ParentID, StructID, Area) VALUES (?, ?, ?, 12)",
+                          Variant::Array({muro, vano, interna}));
+    Esegui();
+    EXPECT_EQ(Di(liste.Essenziali, vano), std::vector<std::string> {"Locale: nessuna struttura esterna associata"});
+    EXPECT_EQ(Di(liste.Essenziali, muro), std::vector<std::string> {"Struttura: locale adiacente"});
+}
+
+TEST_F(VerificaDatiEdificio, ScenarioMeasuresAndMaterials)
+{
+    const int scenari = doc->AddTreeNode("Scenario", Variant::Null(), document::tree::kScenario, 50);
+    const int intervento = doc->AddTreeNode("Cappotto", scenari, 184, 1);
+    EdificioProva::Esegui("INSERT INTO Scenari (ID) VALUES (?)", scenari);
+    struct Caso {
+        double costo, detrazioni;
+        bool riga;
+    };
+    for (const Caso &c : {Caso {1000, 1000, false}, Caso {1000, 1000.01, true}}) {
+        EdificioProva::Esegui("DELETE FROM ScenariInterventi");
+        EdificioProva::Esegui("INSERT INTO ScenariInterventi (ID, ParentID, Costo, Detrazioni, DetrazioniAnni) VALUES "
+                              "(?, ?, ?, ?, 10)",
+                              Variant::Array({intervento, scenari, c.costo, c.detrazioni}));
+        liste.Essenziali.Clear();
+        controlli->CheckScenarioMeasures();
+        EXPECT_EQ(Contiene(liste.Essenziali, "Detrazione superiore al costo"), c.riga) << c.detrazioni;
+    }
+    liste.Essenziali.Clear();
+    controlli->CheckScenarios();
+    EXPECT_TRUE(liste.Essenziali.Empty());
+
+    // Materials are rows of the materials archive.
+    EdificioProva::Esegui("INSERT INTO Materiali (Nome, Scenario, Densita, CaloreSpecifico) VALUES ('Intonaco', 0, 1400, 1000)");
+    const int materiale = Valore("SELECT Max(ID) FROM Materiali").AsInteger();
+    liste.Essenziali.Clear();
+    controlli->CheckMaterials();
+    EXPECT_EQ(Di(liste.Essenziali, materiale), std::vector<std::string> {"Materiale \"Intonaco\": conduttività"});
+    EXPECT_EQ(Riga(liste.Essenziali, "Materiale \"Intonaco\": conduttività")->Localizzazione, "Archivio dei materiali");
+    EdificioProva::Esegui("UPDATE Materiali SET Spessore = 2 WHERE ID = ?", materiale);
+    liste.Essenziali.Clear();
+    controlli->CheckMaterials();
+    EXPECT_EQ(Di(liste.Essenziali, materiale), std::vector<std::string> {"Materiale \"Intonaco\": conduttanza"});
 }

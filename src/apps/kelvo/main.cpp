@@ -10,6 +10,7 @@
 #include "editor/ui/frameGeneratore.h"
 #include "editor/ui/frmArchiveSoggetti.h"
 #include "editor/ui/frmDocumento.h"
+#include "editor/ui/EdificioOutputUI.h"
 #include "editor/ui/frmVerificaDati.h"
 #include "engine/core/Clima.h"
 #include "framework/PathUtils.h"
@@ -75,6 +76,7 @@ int main(int argc, char **argv)
     kelvo::editor::ui::RegistraArchivioSoggettiForm();
     kelvo::editor::ui::RegistraPagineGeneratoriElettrici();
     kelvo::editor::ui::RegistraVerificaDati();
+    kelvo::editor::ui::RegistraStampeEdificio();
     kelvo::archives::ui::RegistraArchiviInvolucro();
     kelvo::archives::ui::RegistraPagineInvolucro();
     TMainForm mainForm;

@@ -6,6 +6,7 @@
 #include "framework/ui/frmMain.h"
 #include "lib/db/GenUtilsData.h"
 #include "lib/util/Exceptions.h"
+#include "lib/util/StrUtils.h"
 
 namespace kelvo::archives::ui {
 
@@ -42,9 +43,23 @@ std::unique_ptr<db::TQXQuery> AlberoDocumento(framework::TDocumentBase *document
                                               bool soloProgetto)
 {
     if (!document) throw EWarning("Nessun documento aperto.");
+    // The detail table's columns one by one: with "*" its ID would stand
+    // beside the tree's, and neither would be the tree's key "ID".
+    std::string colonne = "T.ID, T.ParentID, T.Nome, T.Posizione, T.Tipo";
+    {
+        auto vuota = db::NewSQLQuery(document->Connection, "SELECT * FROM " + table + " WHERE 1 = 0");
+        vuota->Open();
+        for (const auto &f : vuota->Fields()) {
+            const std::string &n = f->FieldName();
+            if (SameText(n, "ID") || SameText(n, "ParentID") || SameText(n, "Nome") || SameText(n, "Posizione") ||
+                SameText(n, "Tipo"))
+                continue;
+            colonne += ", " + table + ".[" + n + "]";
+        }
+    }
     std::unique_ptr<db::TQXQuery> q = db::NewSQLQuery(
         document->Connection,
-        "SELECT *, " + table + ".ID AS " + idAlias + " FROM (SELECT TOP 1 1 AS ID, Null AS ParentID, ? AS Nome, 1 AS "
+        "SELECT " + colonne + ", " + table + ".ID AS " + idAlias + " FROM (SELECT TOP 1 1 AS ID, Null AS ParentID, ? AS Nome, 1 AS "
         "Posizione, 1 AS Tipo FROM DatiGenerali UNION SELECT ID, 1 AS ParentID, Nome, Posizione, Tipo FROM Tree WHERE "
         "Tipo = " + std::to_string(kind) + (soloProgetto ? " AND Scenario = False" : "") +
             " ORDER BY ParentID, Posizione) AS T LEFT JOIN " + table + " ON T.ID = " + table + ".ID",

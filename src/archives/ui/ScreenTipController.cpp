@@ -7,16 +7,16 @@ namespace kelvo::archives::ui {
 
 QString ScreenTipHtml(const QString &Title, const QString &Text, const QString &Picture)
 {
-    QString html = QStringLiteral("<qt><p style=\"margin:0\"><b>") + Title.toHtmlEscaped() +
-                   QStringLiteral("</b></p>");
+    // Line breaks only: the program's hints are drawn by the HTML label, which
+    // knows bold words and breaks but no paragraphs.
+    QString html = QStringLiteral("<qt><b>") + Title.toHtmlEscaped() + QStringLiteral("</b>");
     if (!Text.isEmpty()) {
         QString t = Text.toHtmlEscaped();
         t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         t.replace(QChar('\n'), QStringLiteral("<br>"));
-        html += QStringLiteral("<p style=\"margin-top:4px; margin-left:8px\">") + t + QStringLiteral("</p>");
+        html += QStringLiteral("<br>") + t;
     }
-    if (!Picture.isEmpty())
-        html += QStringLiteral("<p><img src=\"") + Picture.toHtmlEscaped() + QStringLiteral("\"></p>");
+    if (!Picture.isEmpty()) html += QStringLiteral("<br><img src=\"") + Picture.toHtmlEscaped() + QStringLiteral("\">");
     return html + QStringLiteral("</qt>");
 }
 

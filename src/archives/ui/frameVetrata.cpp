@@ -23,6 +23,35 @@ namespace kelvo::archives::ui {
 
 using namespace framework::ui;
 
+namespace {
+
+// The glass, gap and transmittance controls carry the names the building's
+// data checks point at, so that a check row lands on its field; the others
+// are named after their field.
+std::string NomeControllo(const std::string &field, const char *prefisso)
+{
+    static const std::pair<const char *, const char *> nomi[] = {
+        {"TipoVetrata", "cbTipoVetro"},
+        {"U", "edU"},
+        {"TauD65", "edTd65"},
+        {"SpessoreVetro", "edSpessore"},
+        {"ConduttivitaVetro", "edConduttivita"},
+        {"Emissivita", "edEmissivita"},
+        {"SpessoreIntercapedini", "edSpessoreInterc"},
+        {"Concentrazione", "edConcentrazione"},
+    };
+    for (const auto &[campo, nome] : nomi) {
+        const std::string c = campo;
+        if (field.compare(0, c.size(), c) != 0) continue;
+        const std::string resto = field.substr(c.size());
+        // Only the numbered copies of the same field (SpessoreVetro1, ...).
+        if (resto.empty() || (resto.size() == 1 && resto[0] >= '1' && resto[0] <= '2')) return nome + resto;
+    }
+    return prefisso + field;
+}
+
+} // namespace
+
 TVetrataFrame::TVetrataFrame(QWidget *owner) : TPageBase(owner)
 {
     auto *outer = new QVBoxLayout(Content());
@@ -30,7 +59,7 @@ TVetrataFrame::TVetrataFrame(QWidget *owner) : TPageBase(owner)
     int r = 0;
     auto numero = [this](QWidget *parent, const std::string &field, int decimali) {
         auto *e = new TqxDBCurrencyEdit(parent);
-        e->setObjectName(QString::fromStdString("ce" + field));
+        e->setObjectName(QString::fromStdString(NomeControllo(field, "ce")));
         e->SetDecimalPlaces(decimali);
         e->setFixedWidth(100);
         e->SetDataBinding(DataSource, field);
@@ -39,7 +68,7 @@ TVetrataFrame::TVetrataFrame(QWidget *owner) : TPageBase(owner)
     auto combo = [&](QComboBox *&c, const QString &caption, const std::string &field, std::vector<std::string> voci,
                      QGridLayout *grid, int &row, QWidget *parent) {
         c = new QComboBox(parent);
-        c->setObjectName(QString::fromStdString("cb" + field));
+        c->setObjectName(QString::fromStdString(NomeControllo(field, "cb")));
         for (size_t i = 0; i < voci.size(); ++i) c->addItem(QString::fromStdString(voci[i]), int(i));
         Bind(c, field);
         grid->addWidget(new QLabel(caption, parent), row, 0);

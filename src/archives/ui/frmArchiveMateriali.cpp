@@ -57,6 +57,8 @@ void TArchiveMaterialiForm::SetupTree()
         barSelect->setVisible(false);
     }
     TArchiveFormBase::SetupTree();
+    // The document's materials are edited on their page, as the user archive's are.
+    if (GetArchiveSource() == asDocument && !ImportMode()) DataSource.SetAutoEdit(true);
     if (documentOnly_ && focusID_ != 0) {
         const int id = focusID_;
         focusID_ = 0;
@@ -96,6 +98,21 @@ db::TDataSet *TArchiveMaterialiForm::GetSourceDataSet(int source)
     if (!doc) throw EWarning("Nessun documento aperto.");
     if (!documento_) {
         documento_ = db::NewSQLQuery(doc->Connection, SqlMaterialiDocumento(doc->Connection, doc->ScenarioMode()));
+        // A document's material is edited under the document's own rules: the
+        // row and what its change updates (layers, structures, windows) are
+        // written in one transaction, and the document's own materials follow.
+        db::TDataSet &q = *documento_;
+        q.AfterInsert = [doc](db::TDataSet &ds) { doc->MaterialiAfterEdit(ds); };
+        q.AfterEdit = [doc](db::TDataSet &ds) { doc->MaterialiAfterEdit(ds); };
+        q.BeforePost = [doc](db::TDataSet &ds) { doc->MaterialiBeforePost(ds); };
+        q.AfterPost = [doc](db::TDataSet &ds) {
+            doc->MaterialiAfterPost(ds);
+            if (doc->Materiali.Active()) db::RequeryDataSet(doc->Materiali);
+        };
+        q.AfterCancel = [doc](db::TDataSet &ds) { doc->MaterialiAfterCancel(ds); };
+        q.OnPostError = [doc](db::TDataSet &ds, EDatabaseError &e, db::TDataAction &a) {
+            doc->MaterialiPostError(ds, e, a);
+        };
         documento_->EnableControls();
         documento_->Open();
     }
@@ -155,7 +172,8 @@ int TArchiveMaterialiForm::TreeGetImageIndex(const TDBVirtualNode *node)
 void TArchiveMaterialiForm::MultiPageCreatePage(TFramedPage &page)
 {
     if (auto *p = qobject_cast<TPageBase *>(&page))
-        BindPageDataSet(*p, TreeDataSet(), GetArchiveSource() == asUser && !ImportMode());
+        BindPageDataSet(*p, TreeDataSet(),
+                        (GetArchiveSource() == asUser || GetArchiveSource() == asDocument) && !ImportMode());
 }
 
 } // namespace kelvo::archives::ui

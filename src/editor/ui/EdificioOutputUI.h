@@ -29,4 +29,8 @@ void EseguiComandoUscitaFinestra(TComandoUscita Comando, document::TDocument &Do
 using TVerificaLombardia = std::function<int(document::TDocument &, QWidget *, int &ID, std::string &Percorso)>;
 void RegistraVerificaLombardia(TVerificaLombardia Verifica);
 
+// Registers the reports the output commands open in the document window's
+// preview: the technical report under the rules before 2015.
+void RegistraStampeEdificio();
+
 } // namespace kelvo::editor::ui

@@ -6,6 +6,7 @@
 #include "editor/ui/frameEdificioSoggetti.h"
 #include "editor/ui/frameEdificioTesti.h"
 #include "editor/ui/frameEdificioVerifiche.h"
+#include "editor/ui/frameEdificioVerificheRiqualificazione.h"
 #include "editor/ui/frmEdificio.h"
 
 namespace kelvo::editor::ui {
@@ -19,6 +20,7 @@ void RegistraPagineProgetto()
         {105, PageClassOf<TEdificioFattoriTipologiciFrame>()},
         {106, PageClassOf<TEdificioSoggettiFrame>()},
         {135, PageClassOf<TEdificioVerificheFrame>()},
+        {136, PageClassOf<TEdificioVerificheRiqualificazioneFrame>()},
         {137, PageClassOf<TEdificioVerificheFrame>()},
         {139, PageClassOf<TEdificioDatiDescrittiviFrame>()},
         {140, PageClassOf<TEdificioFontiFrame>()},

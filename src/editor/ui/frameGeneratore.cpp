@@ -7,7 +7,13 @@
 #include "archives/ui/ScreenTipController.h"
 #include "archives/ui/dlgImportValue.h"
 #include "archives/ui/frmArchiveCombustibili.h"
+#include "editor/GeneratoriEdificio.h"
+#include "editor/GeneratoriElettrici.h"
 #include "editor/GeneratoriRegole.h"
+#include "editor/ui/dlgAlbedo.h"
+#include "editor/ui/dlgCongruita.h"
+#include "editor/ui/dlgCreaZona.h"
+#include "editor/ui/frameGeneratoreEnergiaElettrica.h"
 #include "editor/ui/dlgCalcoliGeneratore.h"
 #include "editor/ui/dlgInfoAggiuntive.h"
 #include "editor/ui/frmEdificio.h"
@@ -28,6 +34,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -411,11 +418,84 @@ QComboBox *TGeneratoreFrameBase::Scelta(QFormLayout *form, const QString &captio
     return c;
 }
 
+QComboBox *TGeneratoreFrameBase::SceltaConNullo(QFormLayout *form, const QString &caption, const std::string &field,
+                                                const QString &nullo, const std::vector<std::pair<int, QString>> &rows)
+{
+    auto *c = new QComboBox;
+    c->setObjectName(QString::fromStdString("cb" + field));
+    c->addItem(nullo, QVariant());
+    for (const auto &[id, text] : rows) c->addItem(text, id);
+    auto &b = AddBinding(std::make_unique<TFieldBinding>(
+        DataSource, c, field,
+        [c]() -> Variant {
+            const QVariant d = c->currentData();
+            return d.isValid() ? Variant(d.toInt()) : Variant::Null();
+        },
+        [c](const Variant &v) { c->setCurrentIndex(v.IsNullOrEmpty() ? 0 : std::max(0, c->findData(int(v.AsInteger())))); }));
+    connect(c, QOverload<int>::of(&QComboBox::activated), this, [&b](int) {
+        b.UserChanged();
+        b.Commit();
+    });
+    form->addRow(caption, c);
+    return c;
+}
+
+archives::ui::TScreenTipHolder *TGeneratoreFrameBase::Suggerimento(QWidget *control, const QString &title,
+                                                                   const QString &text)
+{
+    auto *h = new archives::ui::TScreenTipHolder;
+    h->setObjectName(QStringLiteral("tip") + control->objectName());
+    h->SetControl(control);
+    h->SetScreenTip(title, text);
+    // Beside the control: in its form row, or after it in its row of controls.
+    for (QFormLayout *f : Content()->findChildren<QFormLayout *>()) {
+        int row = -1;
+        QFormLayout::ItemRole role;
+        f->getWidgetPosition(control, &row, &role);
+        if (row < 0) continue;
+        f->removeWidget(control);
+        auto *riga = new QHBoxLayout;
+        riga->setContentsMargins(0, 0, 0, 0);
+        // A check box keeps its tip beside its text, a field stretches up to it.
+        const bool spunta = qobject_cast<QCheckBox *>(control) != nullptr;
+        riga->addWidget(control, spunta ? 0 : 1);
+        riga->addWidget(h);
+        if (spunta) riga->addStretch(1);
+        f->setLayout(row, role, riga);
+        return h;
+    }
+    for (QBoxLayout *b : Content()->findChildren<QBoxLayout *>())
+        if (const int i = b->indexOf(control); i >= 0) {
+            if (b->direction() == QBoxLayout::LeftToRight || b->direction() == QBoxLayout::RightToLeft) {
+                b->insertWidget(i + 1, h);
+            } else {
+                // In a column: the control and its tip become one row of it.
+                b->removeWidget(control);
+                auto *riga = new QHBoxLayout;
+                riga->setContentsMargins(0, 0, 0, 0);
+                riga->addWidget(control);
+                riga->addWidget(h);
+                riga->addStretch(1);
+                b->insertLayout(i, riga);
+            }
+            return h;
+        }
+    Assert(false, "frameGeneratore", "a screen tip beside a control of the page");
+    return h;
+}
+
+bool TGeneratoreFrameBase::VerificheDM2015()
+{
+    return document_ && (document_->GetTipoVerifica() & 1) != 0 && document_->ControlMetodoCalcolo().IsDM2015();
+}
+
 QFormLayout *TGeneratoreFrameBase::FormEdificio()
 {
     if (!DatiEdificio) {
         grpEdificio = new QGroupBox(QStringLiteral("Dati dell'edificio"));
         grpEdificio->setObjectName(QStringLiteral("grpEdificio"));
+        // As tall as its rows: the room left below the page stays below it.
+        grpEdificio->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
         DatiEdificio = new QFormLayout(grpEdificio);
         DatiTecnici->addRow(grpEdificio);
         grpEdificio->setVisible(document_ != nullptr);
@@ -599,11 +679,64 @@ TGeneratoreStandardFrame::TGeneratoreStandardFrame(QWidget *owner) : TGeneratore
     Scelta(e, QStringLiteral("Ripartizione del carico"), "RipartizioneCarico",
            {{0, QStringLiteral("Con regolazione di cascata e ripartizione del carico con priorità")},
             {1, QStringLiteral("Uniforme (senza priorità)")}});
-    Spunta(e, QStringLiteral("Funzionamento istantaneo per l'acqua calda sanitaria"), "CalcoloAcsSeparato");
-    Spunta(e, QStringLiteral("Non considerare le perdite a carico nullo nei mesi di spegnimento"), "NoPerditeCaricoNullo");
-    Spunta(e, QStringLiteral("Il generatore ha potenza nominale del focolare maggiore del valore preesistente di oltre "
-                             "il 10%"),
-           "GenCombustionePn10");
+    cbCalcoloAcsSeparato = Spunta(e, QStringLiteral("Funzionamento ACS istantaneo"), "CalcoloAcsSeparato");
+    cbPerditeCaricoNullo =
+        Spunta(e, QStringLiteral("Non considerare le perdite a carico nullo nei mesi di spegnimento"), "NoPerditeCaricoNullo");
+    cbPerditeCaricoNullo->setObjectName(QStringLiteral("cbPerditeCaricoNullo"));
+    cbGenCombustionePn10 = Spunta(e, QStringLiteral("Il generatore ha potenza nominale del focolare maggiore del valore "
+                                                    "preesistente di oltre il 10%"),
+                                  "GenCombustionePn10");
+    btnHelpPerditeCaricoNullo = Suggerimento(
+        cbPerditeCaricoNullo, QStringLiteral("Perdite a carico nullo"),
+        QStringLiteral("Secondo la norma UNI/TS 11300-2 le perdite a carico nullo devono essere sempre considerate, "
+                       "anche quando in un mese il fabbisogno è nullo. Spuntando la casella si forzerà il calcolo a non "
+                       "considerare le perdite a carico nullo in quei mesi in cui il fabbisogno è 0 e il generatore è "
+                       "spento.\n\nATTENZIONE: non è un calcolo previsto esplicitamente dalla norma UNI/TS 11300"));
+    btnHelpPerditeCaricoNullo->setObjectName(QStringLiteral("btnHelpPerditeCaricoNullo"));
+    connect(cbCalcoloAcsSeparato, &QCheckBox::toggled, this, [this] { UpdateNoLoadLossOption(); });
+
+    // The emission system, described for the checks of the 2015 rules.
+    tabEmissione = new QWidget;
+    tabEmissione->setObjectName(QStringLiteral("tabEmissione"));
+    auto *em = new QVBoxLayout(tabEmissione);
+    em->addWidget(new QLabel(QStringLiteral("Descrizione del sistema di emissione")));
+    dbmSistemaEmissione = new QPlainTextEdit;
+    dbmSistemaEmissione->setObjectName(QStringLiteral("dbmSistemaEmissione"));
+    em->addWidget(dbmSistemaEmissione, 1);
+    pcMain->insertTab(pcMain->indexOf(tabAccumulo), tabEmissione, QStringLiteral("Emissione"));
+    if (Documento()) Bind(dbmSistemaEmissione, "SistemaEmissione");
+    pcMain->setTabVisible(pcMain->indexOf(tabEmissione), false);
+}
+
+void TGeneratoreStandardFrame::RecordChanged()
+{
+    UpdateMethodControls();
+    UpdateAcsOptions();
+}
+
+void TGeneratoreStandardFrame::FieldChanged(const db::TField &field)
+{
+    if (SameText(field.FieldName(), "TipoSistema")) UpdateAcsOptions();
+}
+
+void TGeneratoreStandardFrame::UpdateAcsOptions()
+{
+    if (!Documento()) return;
+    const int servizi = Campo("TipoSistema").AsInteger();
+    const bool acqua = (servizi & 2) != 0;
+    cbCalcoloAcsSeparato->setVisible(acqua);
+    cbCalcoloAcsSeparato->setText((servizi & 1) ? QStringLiteral("Funzionamento ACS istantaneo con priorità sul riscaldamento")
+                                                : QStringLiteral("Funzionamento ACS istantaneo"));
+    UpdateNoLoadLossOption();
+}
+
+void TGeneratoreStandardFrame::UpdateNoLoadLossOption()
+{
+    if (!Documento()) return;
+    const int servizi = Campo("TipoSistema").AsInteger();
+    const bool visibile = (!cbCalcoloAcsSeparato->isHidden() && cbCalcoloAcsSeparato->isChecked()) || (servizi & 1);
+    cbPerditeCaricoNullo->setVisible(visibile);
+    btnHelpPerditeCaricoNullo->setVisible(visibile);
 }
 
 double TGeneratoreStandardFrame::Pn() { return Campo("Potenza").AsFloat(); }
@@ -638,7 +771,12 @@ bool TGeneratoreStandardFrame::HidesDistribution() { return Campo("bioFluido").A
 bool TGeneratoreStandardFrame::ActivatePage(bool newlyCreated)
 {
     if (!TGeneratoreFrameBase::ActivatePage(newlyCreated)) return false;
+    // Shown by what the project's checks ask for, as the project is now.
+    const bool dm2015 = VerificheDM2015();
+    pcMain->setTabVisible(pcMain->indexOf(tabEmissione), dm2015);
+    cbGenCombustionePn10->setVisible(dm2015 && Documento()->IsMetodoEmiliaRomagna());
     UpdateMethodControls();
+    UpdateAcsOptions();
     return true;
 }
 
@@ -982,6 +1120,85 @@ TGeneratorePDCFrame::TGeneratorePDCFrame(QWidget *owner) : TGeneratoreFrameBase(
         l->addRow(pnlGUE);
     }
     f->addRow(grpRaffrescamento);
+    CostruisciFattoriEER(f);
+
+    Suggerimento(findChild<QComboBox *>(QStringLiteral("cbpdcModalita")), QStringLiteral("Modalità pompa di calore"),
+                 QStringLiteral("Funzionamento della pompa di calore al di sotto della temperatura bivalente.\n\n"
+                                "Parallelo: la pompa di calore continua a funzionare e il generatore di integrazione "
+                                "copre la parte del fabbisogno che essa non riesce a coprire.\n"
+                                "Alternato: la pompa di calore si spegne e il fabbisogno è coperto interamente dal "
+                                "generatore di integrazione."));
+    Suggerimento(findChild<QLineEdit *>(QStringLiteral("cepdcTBivalente")), QStringLiteral("Temperatura bivalente"),
+                 QStringLiteral("Temperatura esterna alla quale la potenza erogata dalla pompa di calore è uguale al "
+                                "carico termico richiesto; al di sotto di essa occorre il generatore di integrazione."));
+    Suggerimento(findChild<QLineEdit *>(QStringLiteral("cepdcTOL")),
+                 QStringLiteral("Temperatura limite di funzionamento (TOL)"),
+                 QStringLiteral("Temperatura esterna minima, definita dalla norma UNI EN 14825, alla quale la pompa di "
+                                "calore è in grado di funzionare; al di sotto di essa la pompa di calore non eroga "
+                                "potenza e il fabbisogno è coperto dal generatore di integrazione."));
+    const QString parametri =
+        QStringLiteral("θoff: temperatura esterna al di sopra della quale la pompa di calore non funziona.\n"
+                       "θcut-off,min: temperatura della sorgente fredda al di sotto della quale la pompa di calore si "
+                       "arresta.\n"
+                       "θcut-off,max: temperatura massima di mandata che la pompa di calore è in grado di fornire; se "
+                       "non è nota resta indefinita.");
+    Suggerimento(findChild<QLineEdit *>(QStringLiteral("cepdcTOffh")), QStringLiteral("Parametri pompa di calore"),
+                 parametri);
+    Suggerimento(findChild<QLineEdit *>(QStringLiteral("cepdcTCutoffMinw")), QStringLiteral("Parametri pompa di calore"),
+                 parametri);
+    Suggerimento(findChild<QLineEdit *>(QStringLiteral("cepdcFCmin")), QStringLiteral("Carico minimo di modulazione"),
+                 QStringLiteral("Fattore di carico minimo fino al quale la pompa di calore modulante funziona in "
+                                "continuo: fino a questo carico il fattore correttivo vale 1, al di sotto la macchina "
+                                "funziona con cicli di accensione e spegnimento."));
+    Suggerimento(cbDatiPLRNoti, QStringLiteral("Dati PLR"),
+                 QStringLiteral("Calcolo secondo la norma UNI EN 14825 con i dati a carico parziale noti: per ogni "
+                                "temperatura della sorgente fredda si inseriscono il rapporto di carico PLR, la potenza "
+                                "dichiarata DC, il COP e il COP corretto (COP') forniti dal costruttore."));
+    const QString dichiarato =
+        QStringLiteral("Fattore correttivo del COP a carico parziale dichiarato dal costruttore. Se il costruttore "
+                       "fornisce il coefficiente Cc secondo la norma UNI EN 14825, inserire il valore 1-Cc.");
+    Suggerimento(cbFDichiarato, QStringLiteral("Fattore correttivo dichiarato"), dichiarato);
+    Suggerimento(cbFDichiaratoGUE, QStringLiteral("Fattore correttivo dichiarato"), dichiarato);
+
+    // What only a project's heat pump has.
+    if (Documento()) {
+        QFormLayout *e = FormEdificio();
+        pnlZona = new QWidget;
+        pnlZona->setObjectName(QStringLiteral("pnlZona"));
+        auto *z = new QFormLayout(pnlZona);
+        z->setContentsMargins(0, 0, 0, 0);
+        auto *riga = new QHBoxLayout;
+        cbZona = new QComboBox;
+        cbZona->setObjectName(QStringLiteral("cbZona"));
+        cbZona->setMinimumWidth(260);
+        Bind(cbZona, "pdcZonaPrelievoAria");
+        btnAddZona = new QPushButton(QStringLiteral("Crea zona termica"));
+        btnAddZona->setObjectName(QStringLiteral("btnAddZona"));
+        calcButtons_.push_back(btnAddZona);
+        riga->addWidget(cbZona, 1);
+        riga->addWidget(btnAddZona);
+        z->addRow(QStringLiteral("Zona di prelievo dell'aria"), riga);
+        e->addRow(pnlZona);
+        cbServiziRecuperi = new QComboBox;
+        cbServiziRecuperi->setObjectName(QStringLiteral("cbServiziRecuperi"));
+        for (int n = 1; n <= 3; ++n)
+            cbServiziRecuperi->addItem(
+                QString::fromStdString(engine::DescrizioneServizi(engine::IntegerToServizi(n))), n);
+        Bind(cbServiziRecuperi, "pdcServiziRecuperi");
+        e->addRow(QStringLiteral("L'energia recuperata è destinata al servizio:"), cbServiziRecuperi);
+        connect(btnAddZona, &QPushButton::clicked, this, [this] { Esegui([this] { btnAddZonaClick(); }); });
+        // The user's choice of source: the zone chosen for the other source no longer holds.
+        if (auto *sorgente = findChild<QComboBox *>(QStringLiteral("cbpdcTipoSorgenteFredda")))
+            connect(sorgente, &QComboBox::activated, this, [this] {
+                GuardAction(
+                    [this] {
+                        if (DataSetInModifica(DataSource.DataSet()) && !Campo("pdcZonaPrelievoAria").IsNull())
+                            ScriviCampo("pdcZonaPrelievoAria", Variant::Null());
+                        RefreshZoneList();
+                    },
+                    this);
+            });
+    }
 
     for (QTableWidget *grid : {ViewPotenza, ViewCOP})
         connect(grid, &QTableWidget::cellChanged, this, [this, grid](int r, int c) { GridEdited(grid, r, c); });
@@ -1015,6 +1232,7 @@ bool TGeneratorePDCFrame::ActivatePage(bool newlyCreated)
     ShowCurrentFuel();
     LoadPerformanceData();
     AggiornaControlli();
+    RefreshZoneList();
     return true;
 }
 
@@ -1036,6 +1254,7 @@ void TGeneratorePDCFrame::RecordChanged()
     db::TDataSet *ds = DataSource.DataSet();
     if (ds && (ds->State() == db::dsBrowse || ds->State() == db::dsInsert)) LoadPerformanceData();
     AggiornaControlli();
+    RefreshZoneList();
 }
 
 void TGeneratorePDCFrame::StateChanged()
@@ -1053,6 +1272,10 @@ void TGeneratorePDCFrame::FieldChanged(const db::TField &field)
         SameText(nome, "pdcDatiPLRNoti") || SameText(nome, "pdcFattoreCorrettivoDichiarato")) {
         if (SameText(nome, "TipoPompa")) UpdateTabs();
         AggiornaControlli();
+        if (SameText(nome, "TipoSistema")) RefreshZoneList();
+    } else if (SameText(nome, "pdcTipoSorgenteFredda")) {
+        AggiornaControlli();
+        RefreshZoneList();
     } else if (SameText(nome, "pdcTipoMacchina")) {
         if (inModifica) {
             const Variant attuale = Campo("Combustibile");
@@ -1125,6 +1348,168 @@ void TGeneratorePDCFrame::AggiornaControlli()
                              : acqua                ? QStringLiteral("Acqua calda sanitaria")
                                                     : QStringLiteral("Riscaldamento"));
     grpRaffrescamento->setVisible((servizi & 4) != 0);
+    grpFattoriEER->setVisible((servizi & 4) != 0);
+    pnlEERAriaAria->setVisible(pompa == 0);
+    pnlEERAriaAcqua->setVisible(pompa == 1);
+    pnlEERAcquaAria->setVisible(pompa == 2 || pompa == 4);
+    pnlEERAcquaAcqua->setVisible(pompa == 3 || pompa == 5);
+    if (pnlZona) pnlZona->setVisible(g::ZonaPrelievoVisibile(Campo("pdcTipoSorgenteFredda").AsInteger()) && !terrenoAcqua);
+}
+
+void TGeneratorePDCFrame::CostruisciFattoriEER(QFormLayout *form)
+{
+    grpFattoriEER = Gruppo(QStringLiteral("Fattori correttivi EER"), "grpFattoriEER");
+    auto *v = new QVBoxLayout(grpFattoriEER);
+    // A set of boxes: its form, and the suffix that keeps the names of a
+    // field's controls apart across the sets.
+    QFormLayout *corrente = nullptr;
+    QString suffisso;
+    auto insieme = [&](QWidget *&pannello, const char *nome, const QString &s) {
+        pannello = new QWidget;
+        pannello->setObjectName(QString::fromLatin1(nome));
+        corrente = new QFormLayout(pannello);
+        corrente->setContentsMargins(0, 0, 0, 0);
+        v->addWidget(pannello);
+        suffisso = s;
+    };
+    auto scelta = [&](QFormLayout *f, const QString &caption, const char *campo,
+                      const std::vector<std::pair<int, QString>> &righe) {
+        QComboBox *c = Scelta(f, caption, campo, righe);
+        c->setObjectName(c->objectName() + suffisso);
+    };
+    auto spunta = [&](const QString &caption, const char *campo) {
+        QCheckBox *c = Spunta(corrente, caption, campo);
+        c->setObjectName(c->objectName() + suffisso);
+        spunteEER.push_back(c);
+        auto *pannello = new QWidget;
+        pannello->setObjectName(QStringLiteral("pnl") + QString::fromLatin1(campo) + suffisso);
+        auto *l = new QFormLayout(pannello);
+        l->setContentsMargins(24, 0, 0, 0);
+        corrente->addRow(pannello);
+        pannello->setVisible(false);
+        connect(c, &QCheckBox::toggled, pannello, &QWidget::setVisible);
+        return l;
+    };
+    auto percentuali = [](int primo, int da) {
+        std::vector<std::pair<int, QString>> r;
+        for (int p = da; p <= 120; p += 10) r.push_back({primo++, QString::number(p) + QStringLiteral("%")});
+        return r;
+    };
+    const std::vector<std::pair<int, QString>> velocita {{1, QStringLiteral("Alta")}, {2, QStringLiteral("Media")},
+                                                         {3, QStringLiteral("Bassa")}};
+    const std::vector<std::pair<int, QString>> aspirazione {
+        {1, QStringLiteral("3 m")},  {2, QStringLiteral("7,5 m")}, {3, QStringLiteral("10 m")}, {4, QStringLiteral("15 m")},
+        {5, QStringLiteral("20 m")}, {6, QStringLiteral("30 m")},  {7, QStringLiteral("40 m")}, {8, QStringLiteral("50 m")}};
+    const std::vector<std::pair<int, QString>> mandata {{1, QStringLiteral("10 m")}, {2, QStringLiteral("15 m")},
+                                                        {3, QStringLiteral("20 m")}, {4, QStringLiteral("30 m")},
+                                                        {5, QStringLiteral("40 m")}, {6, QStringLiteral("50 m")}};
+    std::vector<std::pair<int, QString>> esterna {{1, QStringLiteral("Insonorizzata")}};
+    for (const auto &p : percentuali(2, 80)) esterna.push_back(p);
+    const std::vector<std::pair<int, QString>> portataAcqua {{1, QStringLiteral("65%")}, {2, QStringLiteral("100%")},
+                                                             {3, QStringLiteral("130%")}};
+    std::vector<std::pair<int, QString>> deltaCondensatore, deltaEvaporatore;
+    for (int t = 3; t <= 10; ++t) deltaCondensatore.push_back({t - 2, QString::number(t) + QStringLiteral("°C")});
+    for (int t = 4; t <= 7; ++t) deltaEvaporatore.push_back({t - 3, QString::number(t) + QStringLiteral("°C")});
+    const std::vector<std::pair<int, QString>> sporcamento {
+        {1, QStringLiteral("0,02202")}, {2, QStringLiteral("0,04403")}, {3, QStringLiteral("0,08806")},
+        {4, QStringLiteral("0,13209")}, {5, QStringLiteral("0,17612")}};
+    const std::vector<std::pair<int, QString>> glicole {{1, QStringLiteral("10%")}, {2, QStringLiteral("20%")},
+                                                        {3, QStringLiteral("30%")}};
+    const QString lVelocita = QStringLiteral("Velocità del ventilatore");
+    const QString lAspirazione = QStringLiteral("Lunghezza equivalente della tubazione di aspirazione");
+    const QString lInterna = QStringLiteral("Portata d'aria della sezione interna");
+    const QString lEsterna = QStringLiteral("Portata d'aria della sezione esterna");
+    const QString lSporcamento = QStringLiteral("Fattore di sporcamento [m²K/kW]");
+    const QString lGlicole = QStringLiteral("Percentuale di glicole");
+    const QString cSplit = QStringLiteral("Sistemi split con compressore a velocità fissa");
+    const QString cInterna = QStringLiteral("Unità o sistemi con sezione interna canalizzata");
+    const QString cEsterna = QStringLiteral("Unità o sistemi con sezione esterna canalizzata o insonorizzata");
+    const QString cPortata = QStringLiteral("Unità con acqua a portata fissa");
+    const QString cMiscela = QStringLiteral("Miscela incongelabile al condensatore");
+    const QString cMiscelaEv = QStringLiteral("Miscela incongelabile all'evaporatore");
+    const QString cValvola = QStringLiteral("Unità con valvola pressostatica/termostatica");
+
+    // Air on both sides.
+    insieme(pnlEERAriaAria, "pnlEERAriaAria", QStringLiteral("AA"));
+    scelta(corrente, lVelocita, "pdcVelocitaVentilatore", velocita);
+    scelta(spunta(cSplit, "pdcSplit"), lAspirazione, "pdcLunghezzaTubazione", aspirazione);
+    scelta(spunta(cInterna, "pdcInternaCanalizzata"), lInterna, "pdcPortataInterna", percentuali(1, 80));
+    scelta(spunta(cEsterna, "pdcEsternaCanalizzata"), lEsterna, "pdcPortataEsterna", esterna);
+
+    // Outdoor air, water on the user side: the evaporator's water.
+    insieme(pnlEERAriaAcqua, "pnlEERAriaAcqua", QStringLiteral("AW"));
+    scelta(corrente, QStringLiteral("Differenza di temperatura dell'acqua all'evaporatore"), "pdcDeltaAcquaEv",
+           deltaEvaporatore);
+    scelta(corrente, lSporcamento, "pdcFattoreSporcamentoEv", sporcamento);
+    scelta(spunta(cMiscelaEv, "pdcMiscelaIncongelabileEv"), lGlicole, "pdcGlicoleEv", glicole);
+    scelta(spunta(cEsterna, "pdcEsternaCanalizzata"), lEsterna, "pdcPortataEsterna", esterna);
+    scelta(spunta(QStringLiteral("Sistemi split (condensatore remoto)"), "pdcSplitEv"),
+           QStringLiteral("Lunghezza equivalente della tubazione di mandata"), "pdcLunghezzaTubazioneEv", mandata);
+
+    // Ground or water source, air on the user side: the condenser's water.
+    insieme(pnlEERAcquaAria, "pnlEERAcquaAria", QStringLiteral("WA"));
+    scelta(corrente, lVelocita, "pdcVelocitaVentilatore", velocita);
+    scelta(spunta(cSplit, "pdcSplit"), lAspirazione, "pdcLunghezzaTubazione", aspirazione);
+    scelta(spunta(cInterna, "pdcInternaCanalizzata"), lInterna, "pdcPortataInterna", percentuali(1, 80));
+    {
+        QFormLayout *p = spunta(cPortata, "pdcPortataFissa");
+        scelta(p, QStringLiteral("Portata d'acqua"), "pdcPortataAcqua", portataAcqua);
+        scelta(p, lSporcamento, "pdcFattoreSporcamento", sporcamento);
+    }
+    scelta(spunta(cMiscela, "pdcMiscelaIncongelabile"), lGlicole, "pdcGlicole", glicole);
+    Spunta(corrente, cValvola, "pdcValvola")->setObjectName(QStringLiteral("cbpdcValvolaWA"));
+
+    // Water on both sides.
+    insieme(pnlEERAcquaAcqua, "pnlEERAcquaAcqua", QStringLiteral("WW"));
+    scelta(corrente, QStringLiteral("Differenza di temperatura dell'acqua all'evaporatore"), "pdcDeltaAcquaEv",
+           deltaEvaporatore);
+    scelta(corrente, lSporcamento, "pdcFattoreSporcamentoEv", sporcamento);
+    scelta(spunta(cMiscelaEv, "pdcMiscelaIncongelabileEv"), lGlicole, "pdcGlicoleEv", glicole);
+    {
+        QFormLayout *p = spunta(cPortata, "pdcPortataFissa");
+        scelta(p, QStringLiteral("Differenza di temperatura dell'acqua al condensatore"), "pdcDeltaAcqua",
+               deltaCondensatore);
+        scelta(p, lSporcamento, "pdcFattoreSporcamento", sporcamento);
+    }
+    scelta(spunta(cMiscela, "pdcMiscelaIncongelabile"), lGlicole, "pdcGlicole", glicole);
+    Spunta(corrente, cValvola, "pdcValvola")->setObjectName(QStringLiteral("cbpdcValvolaWW"));
+    form->addRow(grpFattoriEER);
+}
+
+void TGeneratorePDCFrame::RefreshZoneList()
+{
+    document::TDocument *doc = Documento();
+    if (!cbZona || !doc) return;
+    const int sorgente = Campo("pdcTipoSorgenteFredda").AsInteger();
+    const int servizi = Campo("TipoSistema").AsInteger();
+    {
+        const QSignalBlocker b(cbZona);
+        cbZona->clear();
+        for (const g::TZonaPrelievo &z : g::ZonePrelievoAria(doc->Connection, sorgente, servizi))
+            cbZona->addItem(QString::fromStdString(z.Nome), z.ID);
+    }
+    const bool solo = g::SoloCentraleTermica(sorgente, servizi);
+    if (solo && DataSetInModifica(DataSource.DataSet()) && !loading_) {
+        const Variant z = Campo("pdcZonaPrelievoAria");
+        if (z.IsNull() || z.AsInteger() != 0) ScriviCampo("pdcZonaPrelievoAria", 0);
+    }
+    btnAddZona->setVisible(!solo);
+    for (const auto &binding : Bindings())
+        if (binding->Editor() == cbZona) binding->Read();
+}
+
+void TGeneratorePDCFrame::btnAddZonaClick()
+{
+    document::TDocument *doc = Documento();
+    db::TDataSet *ds = DataSource.DataSet();
+    if (!doc || !ds) return;
+    const int sorgente = Campo("pdcTipoSorgenteFredda").AsInteger();
+    TCreaZonaForm dialogo(this);
+    // Indoor air at constant temperature comes from a heated zone, otherwise from an unheated one.
+    if (!dialogo.Execute(*doc, sorgente == 1 ? 1 : 2)) return;
+    RefreshZoneList();
+    ScriviCampo("pdcZonaPrelievoAria", dialogo.ZonaID);
+    if (doc->OnTreeRefresh) doc->OnTreeRefresh(*doc, document::TDocumentTree::Edificio);
 }
 
 void TGeneratorePDCFrame::LoadPerformanceData()
@@ -1552,7 +1937,42 @@ TGeneratoreCogenFrame::TGeneratoreCogenFrame(QWidget *owner) : TGeneratoreFrameB
             this);
     });
     DataSource.OnUpdateData = [this](db::TDataSource &) { SaveTables(); };
+
+    Suggerimento(btnEliminaTc, QStringLiteral("Curva di carico"),
+                 QStringLiteral("La curva prestazionale è definita per punti dal fattore di carico elettrico FCel: per "
+                                "ciascuno si inseriscono la potenza elettrica Pel, la potenza termica Pter e la potenza "
+                                "del combustibile Pp."));
+    Suggerimento(findChild<QLineEdit *>(QStringLiteral("cecgFCelmin")), QStringLiteral("Fattore di carico minimo"),
+                 QStringLiteral("Fattore di carico corrispondente alla potenza minima ammissibile dichiarata dal "
+                                "costruttore: al di sotto di esso la macchina viene spenta."));
+    Suggerimento(findChild<QLineEdit *>(QStringLiteral("cecgToutmax")), QStringLiteral("Temperatura di mandata e ritorno"),
+                 QStringLiteral("θCG,out,max e θd,out,avg servono soltanto alla verifica di congruità dell'accumulo."));
+    Suggerimento(cbMetodoCogen, QStringLiteral("Metodo di calcolo"),
+                 QStringLiteral("Le due modalità di dimensionamento della norma UNI/TS 11300-4: il metodo del contributo "
+                                "frazionale mensile e il metodo del profilo di carico mensile. Per le unità con motore "
+                                "Stirling si usa il profilo del giorno tipo mensile."));
+    tipTipoCurva = Suggerimento(cbTipoCurva, QStringLiteral("Tipo di curva prestazionale"),
+                                QStringLiteral("Normalizzata: la curva dell'appendice I della norma UNI/TS 11300-4.\n"
+                                               "A carico variabile: una curva dettagliata, punto per punto, a carico "
+                                               "variabile."));
+    // The storage check of a project's unit, once calculated.
+    if (Documento()) {
+        btnCongruita = new QPushButton(QStringLiteral("Congruità accumulo"));
+        btnCongruita->setObjectName(QStringLiteral("btnCongruita"));
+        FormEdificio()->addRow(btnCongruita);
+        btnCongruita->setVisible(!Documento()->ScenarioMode());
+        connect(btnCongruita, &QPushButton::clicked, this, [this] { Esegui([this] { btnCongruitaClick(); }); });
+    }
     AggiornaCurva();
+}
+
+void TGeneratoreCogenFrame::btnCongruitaClick()
+{
+    document::TDocument *doc = Documento();
+    if (!doc) return;
+    if (!doc->HasEngine()) throw EWarning("Il calcolo non è stato ancora effettuato");
+    TfrmCongruita dialogo(this);
+    dialogo.Execute(*doc, Campo("ID").AsInteger());
 }
 
 bool TGeneratoreCogenFrame::ActivatePage(bool newlyCreated)
@@ -1635,6 +2055,7 @@ void TGeneratoreCogenFrame::AggiornaCurva()
 {
     const bool giornoTipo = Campo("cgMetodo").AsInteger() == 1;
     cbTipoCurva->setVisible(giornoTipo);
+    if (tipTipoCurva) tipTipoCurva->setVisible(giornoTipo);
     if (lblTipoCurva) lblTipoCurva->setVisible(giornoTipo);
     tcTabelle->setTabVisible(0, giornoTipo && Campo("cgMetodoCurvaPrestazionale").AsInteger() == 1);
 }
@@ -1727,7 +2148,8 @@ TGeneratoreACSFrame::TGeneratoreACSFrame(QWidget *owner) : TGeneratoreFrameBase(
 {
     QFormLayout *f = DatiTecnici;
     Numero(f, QStringLiteral("Potenza utile nominale [kW]"), "Potenza");
-    cbTipo = Scelta(f, QStringLiteral("Tipo di apparecchio"), "TipoApparecchio",
+    cbTipo = SceltaConNullo(f, QStringLiteral("Tipo di apparecchio"), "TipoApparecchio",
+                            QStringLiteral("<Definito dall'utente>"),
                     {{1, QStringLiteral("Generatore a gas di tipo istantaneo")},
                      {2, QStringLiteral("Generatore a gas ad accumulo")},
                      {3, QStringLiteral("Bollitore elettrico ad accumulo")},
@@ -1754,6 +2176,44 @@ TGeneratoreACSFrame::TGeneratoreACSFrame(QWidget *owner) : TGeneratoreFrameBase(
     };
     connect(cbTipo, &QComboBox::activated, this, cambiato);
     connect(cbVersione, &QComboBox::activated, this, [this] { UpdateApparecchio(); });
+    // The efficiency of a heater of the user's own kind is typed, and stored when the row is posted.
+    connect(ceRProdW, &QLineEdit::textEdited, this, [this] {
+        if (binding_ || updating_) return;
+        GuardAction(
+            [this] {
+                db::TDataSet *ds = DataSource.DataSet();
+                if (!ds || !ds->Active() || ds->IsEmpty() || DataSetInModifica(ds)) return;
+                // Going into edit refreshes the page: what is typed stays.
+                const QString testo = ceRProdW->text();
+                const int cursore = ceRProdW->cursorPosition();
+                ds->Edit();
+                ceRProdW->setText(testo);
+                ceRProdW->setCursorPosition(cursore);
+                eraUtente_ = true;
+            },
+            this);
+    });
+    DataSource.OnUpdateData = [this](db::TDataSource &) {
+        db::TDataSet *ds = DataSource.DataSet();
+        if (!DataSetInModifica(ds) || !Campo("TipoApparecchio").IsNullOrEmpty() || ceRProdW->isReadOnly()) return;
+        const g::TCella v = Cella(ceRProdW->text());
+        if (!ceRProdW->text().trimmed().isEmpty() && (!v || *v < 0 || *v > 200))
+            throw EWarning("Il rendimento di generazione deve essere compreso tra 0 e 200%");
+        const Variant nuovo = v ? Variant(*v) : Variant::Null();
+        const Variant attuale = Campo("RProd");
+        if (nuovo.IsNull() != attuale.IsNull() || (!nuovo.IsNull() && nuovo.AsFloat() != attuale.AsFloat()))
+            ds->FieldByName("RProd").SetValue(nuovo);
+    };
+}
+
+bool TGeneratoreACSFrame::ActivatePage(bool newlyCreated)
+{
+    if (!TGeneratoreFrameBase::ActivatePage(newlyCreated)) return false;
+    // Hot water is the only service offered.
+    cbTipoSistema->setEnabled(false);
+    eraUtente_ = false;
+    UpdateApparecchio();
+    return true;
 }
 
 void TGeneratoreACSFrame::UpdateApparecchio()
@@ -1772,11 +2232,21 @@ void TGeneratoreACSFrame::UpdateApparecchio()
         }
         const bool utente = tipo.IsNullOrEmpty();
         ceRProdW->setReadOnly(!utente || !Editable());
-        cbVersione->setVisible(!utente && !g::PrimaVersioneACSValida(tipo).IsNull());
+        const bool versioni = !utente && !g::PrimaVersioneACSValida(tipo).IsNull();
+        cbVersione->setVisible(versioni);
+        if (QWidget *l = DatiTecnici->labelForField(cbVersione)) l->setVisible(versioni);
+        // Only the versions of the type are offered.
+        if (auto *vista = qobject_cast<QListView *>(cbVersione->view()))
+            for (int i = 0; i < cbVersione->count(); ++i)
+                vista->setRowHidden(i, !g::VersioneACSValida(tipo, cbVersione->itemData(i).toInt()));
         const Variant v = Campo("VersioneApparecchio");
-        const Variant rend = utente ? Campo("RProd")
-                                    : engine::RendimentoProduzioneACSDefault(tipo.AsInteger(), v.AsInteger());
-        ceRProdW->setText(rend.IsNullOrEmpty() ? QString() : QString::number(rend.AsFloat(), 'f', 1));
+        // While the row is edited the typed efficiency stays as typed.
+        if (!utente || !editing || !eraUtente_) {
+            const Variant rend = utente ? Campo("RProd")
+                                        : engine::RendimentoProduzioneACSDefault(tipo.AsInteger(), v.AsInteger());
+            ceRProdW->setText(rend.IsNullOrEmpty() ? QString() : QString::number(rend.AsFloat(), 'f', 1).replace('.', ','));
+        }
+        eraUtente_ = utente;
         ShowCurrentFuel();
     } catch (...) {
         updating_ = false;
@@ -1805,6 +2275,133 @@ TGeneratoreSTFrame::TGeneratoreSTFrame(QWidget *owner) : TGeneratoreFrameBase(ow
     connect(cbTipoCollettore, &QComboBox::activated, this, [this] {
         GuardAction([this] { UpdateCollettore(true); }, this);
     });
+    if (!Documento()) return;
+
+    // What only a project's collector has: the monthly albedo...
+    QFormLayout *e = FormEdificio();
+    auto *titolo = new QHBoxLayout;
+    titolo->addWidget(new QLabel(QStringLiteral("Albedo medio mensile")));
+    titolo->addStretch();
+    btnImpostaAlbedo = new QPushButton(QStringLiteral("Imposta il valore dell'albedo per tutti i mesi"));
+    btnImpostaAlbedo->setObjectName(QStringLiteral("btnImpostaAlbedo"));
+    titolo->addWidget(btnImpostaAlbedo);
+    e->addRow(titolo);
+    GridAlbedo = NuovaGrigliaMensile(this, "GridAlbedo", 1, 2);
+    e->addRow(GridAlbedo);
+    ceAlbedoMedio = new QLineEdit;
+    ceAlbedoMedio->setObjectName(QStringLiteral("ceAlbedoMedio"));
+    ceAlbedoMedio->setReadOnly(true);
+    ceAlbedoMedio->setMaximumWidth(120);
+    e->addRow(QStringLiteral("Albedo medio annuo"), ceAlbedoMedio);
+    connect(GridAlbedo, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *) {
+        AggiornaMediaAlbedo();
+        if (albedoGuard_ || binding_) return;
+        GuardAction(
+            [this] {
+                db::TDataSet *ds = DataSource.DataSet();
+                if (ds && ds->Active() && !ds->IsEmpty() && !DataSetInModifica(ds)) ds->Edit();
+            },
+            this);
+    });
+    connect(btnImpostaAlbedo, &QPushButton::clicked, this, [this] { Esegui([this] { btnImpostaAlbedoClick(); }); });
+    DataSource.OnUpdateData = [this](db::TDataSource &) { ReadAlbedo(); };
+
+    // ... and how it is installed, for the checks of the 2015 rules.
+    tabIntegrazione = new QWidget;
+    tabIntegrazione->setObjectName(QStringLiteral("tabIntegrazione"));
+    auto *i = new QFormLayout(tabIntegrazione);
+    cbTipoInstallazione = SceltaConNullo(i, QStringLiteral("Tipo di installazione"), "TipoInstallazione",
+                                         QStringLiteral("Altro"),
+                                         {{0, QStringLiteral("Integrati")},
+                                          {1, QStringLiteral("Parzialmente integrati")},
+                                          {2, QStringLiteral("Non integrati")}});
+    cbTipoSupporto = SceltaConNullo(i, QStringLiteral("Tipo di supporto"), "TipoSupporto", QStringLiteral("Altro"),
+                                    {{0, QStringLiteral("Supporto metallico")},
+                                     {1, QStringLiteral("Su pensilina")},
+                                     {2, QStringLiteral("Su parete esterna verticale")}});
+    pcMain->addTab(tabIntegrazione, QStringLiteral("Integrazione"));
+    pcMain->setTabVisible(pcMain->indexOf(tabIntegrazione), false);
+}
+
+bool TGeneratoreSTFrame::ActivatePage(bool newlyCreated)
+{
+    if (!TGeneratoreFrameBase::ActivatePage(newlyCreated)) return false;
+    UpdateCollettore(false);
+    if (tabIntegrazione) pcMain->setTabVisible(pcMain->indexOf(tabIntegrazione), VerificheDM2015());
+    if (btnImpostaAlbedo) btnImpostaAlbedo->setEnabled(Editable());
+    if (GridAlbedo)
+        GridAlbedo->setEditTriggers(Editable() ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers);
+    ShowAlbedo();
+    return true;
+}
+
+void TGeneratoreSTFrame::RecordChanged()
+{
+    UpdateCollettore(false);
+    // Going into edit is no new record: the months being typed stay.
+    db::TDataSet *ds = DataSource.DataSet();
+    if (ds && ds->State() == db::dsBrowse) ShowAlbedo();
+}
+
+void TGeneratoreSTFrame::StateChanged()
+{
+    // Posted or cancelled: the grid shows what is stored.
+    db::TDataSet *ds = DataSource.DataSet();
+    if (ds && ds->State() == db::dsBrowse) ShowAlbedo();
+}
+
+void TGeneratoreSTFrame::ShowAlbedo()
+{
+    if (!GridAlbedo) return;
+    const bool g = albedoGuard_;
+    albedoGuard_ = true;
+    try {
+        const Variant a = Campo("Albedo");
+        ScriviGrigliaMensile(GridAlbedo, impianti::LeggiAlbedo(a.IsNullOrEmpty() ? std::string() : a.AsString()));
+        AggiornaMediaAlbedo();
+    } catch (...) {
+        albedoGuard_ = g;
+        throw;
+    }
+    albedoGuard_ = g;
+}
+
+void TGeneratoreSTFrame::ReadAlbedo()
+{
+    db::TDataSet *ds = DataSource.DataSet();
+    if (!GridAlbedo || !DataSetInModifica(ds)) return;
+    ConfermaGrigliaMensile(GridAlbedo);
+    const std::string testo = impianti::ScriviAlbedo(LeggiGrigliaMensile(GridAlbedo));
+    if (ds->FieldByName("Albedo").AsString() != testo) ds->FieldByName("Albedo").SetValue(testo);
+}
+
+void TGeneratoreSTFrame::AggiornaMediaAlbedo()
+{
+    if (!GridAlbedo) return;
+    ceAlbedoMedio->setText(
+        QString::number(impianti::AlbedoMedio(LeggiGrigliaMensile(GridAlbedo)), 'f', 2).replace('.', ','));
+}
+
+void TGeneratoreSTFrame::btnImpostaAlbedoClick()
+{
+    db::TDataSet *ds = DataSource.DataSet();
+    if (!GridAlbedo || !ds) return;
+    std::array<double, 12> valori {};
+    bool ok = false;
+    if (AskAlbedo) {
+        ok = AskAlbedo(valori);
+    } else {
+        TfrmAlbedo dialogo(this);
+        ok = dialogo.Execute();
+        if (ok) valori = dialogo.GetAlbedo();
+    }
+    if (!ok) return;
+    if (!DataSetInModifica(ds)) ds->Edit();
+    const bool g = albedoGuard_;
+    albedoGuard_ = true;
+    ScriviGrigliaMensile(GridAlbedo, valori);
+    AggiornaMediaAlbedo();
+    albedoGuard_ = g;
 }
 
 void TGeneratoreSTFrame::UpdateTabs()

@@ -109,6 +109,14 @@ protected:
                       const char *buttonName = nullptr, std::function<void()> Calcola = nullptr);
     QComboBox *Scelta(QFormLayout *form, const QString &caption, const std::string &field,
                       const std::vector<std::pair<int, QString>> &rows);
+    // The same with a first choice that stands for Null.
+    QComboBox *SceltaConNullo(QFormLayout *form, const QString &caption, const std::string &field,
+                              const QString &nullo, const std::vector<std::pair<int, QString>> &rows);
+    // A screen tip beside a control of a form row (or at the end of a layout).
+    archives::ui::TScreenTipHolder *Suggerimento(QWidget *control, const QString &title, const QString &text);
+    // A project under the 2015 rules whose checks include bit 0 of
+    // TipoVerifica: the pages show what those checks ask for.
+    bool VerificheDM2015();
     // Commits what is typed, then runs the action; its refusal is shown.
     void Esegui(const std::function<void()> &action);
     // A whole-record change (another row, a reload).
@@ -145,14 +153,24 @@ public:
     // The generation efficiency's calculator of the fuel (writes RProd on OK).
     void CalcolaRendimentoGenerazione(bool biomassa, const Variant &tProgetto, bool rapportoSoppresso);
 
+    // On a project's page: the hot-water and no-load-loss options by the services.
+    void UpdateAcsOptions();
+    void UpdateNoLoadLossOption();
+
     QComboBox *cbMetodo = nullptr;
     QTabWidget *pcParametri = nullptr;
+    // A project's generator only.
+    QWidget *tabEmissione = nullptr;
+    QPlainTextEdit *dbmSistemaEmissione = nullptr;
+    QCheckBox *cbCalcoloAcsSeparato = nullptr, *cbPerditeCaricoNullo = nullptr, *cbGenCombustionePn10 = nullptr;
+    archives::ui::TScreenTipHolder *btnHelpPerditeCaricoNullo = nullptr;
     QWidget *tabGeneratoreB1 = nullptr, *tabGeneratore = nullptr, *tabDatiAggiuntivi = nullptr;
     QWidget *pnlP0 = nullptr, *pnlCondMulti = nullptr;
     QGroupBox *gbEsponente = nullptr, *gbCondensazione = nullptr, *gbMinima = nullptr;
 
 protected:
-    void RecordChanged() override { UpdateMethodControls(); }
+    void RecordChanged() override;
+    void FieldChanged(const db::TField &field) override;
 
 private:
     double Pn();
@@ -204,12 +222,28 @@ public:
     QLineEdit *edTProg = nullptr;
     const Variant &CombustibileRicordato() const { return ricordato_; }
 
+    // The cooling corrections ("Fattori correttivi EER"): one set of boxes a
+    // pump kind; each check box shows its own choices while ticked.
+    QGroupBox *grpFattoriEER = nullptr;
+    QWidget *pnlEERAriaAria = nullptr, *pnlEERAriaAcqua = nullptr, *pnlEERAcquaAria = nullptr,
+            *pnlEERAcquaAcqua = nullptr;
+    std::vector<QCheckBox *> spunteEER;
+
+    // On a project's page: the zone the air is drawn from and the service
+    // the recovered energy goes to.
+    void RefreshZoneList();
+    void btnAddZonaClick();
+    QWidget *pnlZona = nullptr;
+    QComboBox *cbZona = nullptr, *cbServiziRecuperi = nullptr;
+    QPushButton *btnAddZona = nullptr;
+
 protected:
     void RecordChanged() override;
     void StateChanged() override;
     void FieldChanged(const db::TField &field) override;
 
 private:
+    void CostruisciFattoriEER(QFormLayout *form);
     void ShowGrids();
     void ShowTables();
     void GridEdited(QTableWidget *grid, int row, int column);
@@ -254,6 +288,10 @@ public:
     QLabel *lblTipoCurva = nullptr;
     QTabWidget *tcTabelle = nullptr;
     QPushButton *btnNuovaTc = nullptr, *btnEditTc = nullptr, *btnEliminaTc = nullptr;
+    archives::ui::TScreenTipHolder *tipTipoCurva = nullptr;
+    // "Congruità accumulo" (a project's page, not in scenario mode).
+    QPushButton *btnCongruita = nullptr;
+    void btnCongruitaClick();
 
 protected:
     void RecordChanged() override;
@@ -277,15 +315,22 @@ public:
     int GetAllowedServices() override { return 2; }
     // Electricity is offered to a heater of the user's own kind.
     int GetFuelImportMode() override { return Campo("TipoApparecchio").IsNullOrEmpty() ? 1 : 0; }
+    bool ActivatePage(bool newlyCreated) override;
     void UpdateApparecchio();
     QComboBox *cbTipo = nullptr, *cbVersione = nullptr;
     QLineEdit *ceRProdW = nullptr;
 
 protected:
-    void RecordChanged() override { UpdateApparecchio(); }
+    void RecordChanged() override
+    {
+        eraUtente_ = false;
+        UpdateApparecchio();
+    }
 
 private:
     bool updating_ = false;
+    // The efficiency box showed a typed value at the last update.
+    bool eraUtente_ = false;
 };
 
 // Solar thermal (Tipologia 7).
@@ -295,12 +340,30 @@ public:
     explicit TGeneratoreSTFrame(QWidget *owner = nullptr);
     bool HidesDistribution() override { return false; }
     void UpdateTabs() override;
+    bool ActivatePage(bool newlyCreated) override;
     void UpdateCollettore(bool write);
     QComboBox *cbTipoCollettore = nullptr;
     std::vector<QLineEdit *> coefficienti;
 
+    // On a project's page: the monthly albedo and the installation kinds.
+    void ShowAlbedo();
+    void ReadAlbedo();
+    void btnImpostaAlbedoClick();
+    QWidget *tabIntegrazione = nullptr;
+    QComboBox *cbTipoInstallazione = nullptr, *cbTipoSupporto = nullptr;
+    QTableWidget *GridAlbedo = nullptr;
+    QLineEdit *ceAlbedoMedio = nullptr;
+    QPushButton *btnImpostaAlbedo = nullptr;
+    // Replaces the albedo dialog (tests); false on Cancel.
+    std::function<bool(std::array<double, 12> &)> AskAlbedo;
+
 protected:
-    void RecordChanged() override { UpdateCollettore(false); }
+    void RecordChanged() override;
+    void StateChanged() override;
+
+private:
+    void AggiornaMediaAlbedo();
+    bool albedoGuard_ = false;
 };
 
 // District heating (4) and electric generator (6): the base and a few fields.

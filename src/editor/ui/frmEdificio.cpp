@@ -1,7 +1,18 @@
 #include "editor/ui/frmEdificio.h"
+#include "editor/ui/VaiAlControllo.h"
 
+#include "archives/ui/frmArchiveFinestre.h"
+#include "archives/ui/frmArchivePonti.h"
+#include "archives/ui/frmArchiveStrutture.h"
+#include "archives/ui/frmArchiveVetrate.h"
 #include "document/dmDocument.h"
+#include "editor/EdificioRimozione.h"
+#include "editor/EdificioTrascinamento.h"
 #include "editor/ui/EdificioCalcoloUI.h"
+#include "editor/ui/dlgRuotaLocali.h"
+#include "editor/ui/frmArchiveAccumuli.h"
+#include "editor/ui/frmArchiveGeneratori.h"
+#include "framework/ui/frmArchiveBase.h"
 #include "editor/ui/EdificioOutputUI.h"
 #include "editor/ui/frameCertificazione.h"
 #include "editor/ui/PagineGenerali.h"
@@ -22,7 +33,6 @@
 #include <cstdlib>
 
 #include <QCursor>
-#include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMetaObject>
@@ -142,6 +152,130 @@ bool TEdificioTree::IsMovableNode(framework::TDBVirtualTree &, TDBVirtualNode *n
 
 void TEdificioTree::HandleNotify(int nodeID, int atom) { form_.GoToItem(nodeID, std::to_string(atom)); }
 
+namespace {
+
+TNodoTrascinato NodoDrop(const TDBVirtualNode *n)
+{
+    TNodoTrascinato r;
+    if (!n) return r;
+    r.ID = n->Key.IsNullOrEmpty() ? 0 : n->Key.AsInteger();
+    r.Tipo = n->NodeType;
+    if (const TDBVirtualNode *p = n->Parent(); p && !p->IsHiddenRoot()) {
+        r.IDPadre = p->Key.IsNullOrEmpty() ? 0 : p->Key.AsInteger();
+        r.TipoPadre = p->NodeType;
+    }
+    return r;
+}
+
+TEffettoDrop Effetto(framework::TDropEffect e)
+{
+    switch (e) {
+    case framework::TDropEffect::Copy: return TEffettoDrop::Copia;
+    case framework::TDropEffect::Move: return TEffettoDrop::Sposta;
+    default: return TEffettoDrop::Nessuno;
+    }
+}
+
+} // namespace
+
+void TEdificioTree::TreeSetDropMode(TDBVirtualTreeView *source, TDBVirtualNode *target, framework::TDropMode choice,
+                                    framework::TDropEffect &effect, framework::TDropMode &mode)
+{
+    dragSource_ = source ? &source->Data() : nullptr;
+    TTreeForm::TreeSetDropMode(source, target, choice, effect, mode);
+}
+
+void TEdificioTree::CheckDrop(TDBVirtualNode *dragged, TDBVirtualNode *target, bool &onNode,
+                              framework::TDropEffect &effect)
+{
+    onNode = false;
+    TContestoDrop c;
+    if (dragSource_ && dragSource_ != &DBTree) {
+        TArchiveFormBase *palette = CurrentArchiveForm();
+        if (palette && dragSource_ == &palette->Tree->Data()) {
+            c.DaPalette = true;
+            c.Sorgente = TSorgentePalette(palette->GetArchiveSource());
+            if (auto *strutture = qobject_cast<archives::ui::TArchiveStruttureForm *>(palette))
+                c.Palette = strutture->Kind() == 1 ? TTipoPalette::Pareti
+                            : strutture->Kind() == 2 ? TTipoPalette::Solai
+                                                     : TTipoPalette::Altro;
+            c.Sostituzione = form_.ImportExport().Mode() == TImportExport::ModoSostituisci;
+            c.IDSostituito = form_.ImportExport().Node();
+        } else {
+            c.AltroAlbero = true;
+        }
+    }
+    const TEsitoDrop e = RegolaDrop(NodoDrop(dragged), NodoDrop(target), Effetto(effect), c);
+    effect = e.Effetto == TEffettoDrop::Copia   ? framework::TDropEffect::Copy
+             : e.Effetto == TEffettoDrop::Sposta ? framework::TDropEffect::Move
+                                                 : framework::TDropEffect::None;
+    onNode = e.Dentro;
+}
+
+void TEdificioTree::DropNodes(framework::TDBVirtualTree &sourceTree, TDBVirtualNode *target, framework::TDropMode mode,
+                              framework::TDropEffect effect)
+{
+    if (mode == framework::TDropMode::Nowhere || !target) return;
+    TImportExport &ie = form_.ImportExport();
+    TDBVirtualNode *dragged = sourceTree.FocusedNode();
+    if (!dragged) return;
+    if (&sourceTree == &DBTree) ie.SetMode(TImportExport::ModoAlbero, 0);
+    else if (ie.Mode() == TImportExport::ModoPalette) ie.SetMode(TImportExport::ModoPalette, NodoDrop(target).ID);
+    const int modo = ie.Mode();
+    const TNodoTrascinato t = NodoDrop(target);
+    ie.PrepareDrop(dragged->NodeType, t.ID, t.Tipo, t.IDPadre);
+    try {
+        TTreeForm::DropNodes(sourceTree, target, mode, effect);
+    } catch (...) {
+        ie.AbortDrop();
+        if (modo == TImportExport::ModoSostituisci)
+            if (TArchiveFormBase *palette = CurrentArchiveForm()) palette->ReleaseArchive();
+        throw;
+    }
+    ie.FinishDrop();
+    if (effect == framework::TDropEffect::Copy) {
+        // The new node in sight: it is the focused one.
+        db::TDataSet *ds = TreeDataSet();
+        const Variant nuovo = ds && ds->Active() && !ds->IsEmpty() ? ds->FieldByName("ID").Value() : Variant();
+        if (!nuovo.IsNullOrEmpty())
+            if (TDBVirtualNode *n = DBTree.LoadPathTo(nuovo))
+                for (TDBVirtualNode *p = n->Parent(); p && !p->IsHiddenRoot(); p = p->Parent()) Tree->UserExpand(p);
+        form_.RileggiDopoModifica({}, Variant());
+        // The page and the menus follow the focus the copy moved.
+        if (TDBVirtualNode *n = DBTree.FocusedNode()) TreeFocusChanged(n);
+    }
+    if (modo == TImportExport::ModoSostituisci)
+        if (TArchiveFormBase *palette = CurrentArchiveForm()) palette->ReleaseArchive();
+    if (modo == TImportExport::ModoAlbero || modo == TImportExport::ModoSostituisci)
+        if (auto *page = qobject_cast<TPageBase *>(MultiPage->CurrentPage())) page->RefreshPage();
+    PostTreeChangedMessage();
+    form_.UpdateCommands();
+}
+
+int TEdificioTree::CopyRecord(db::TDataSet &source, db::TDataSet &target, int position, const Variant &parentID)
+{
+    const int id = TTreeForm::CopyRecord(source, target, position, parentID);
+    form_.ImportExport().CopyNodeData(source, id, parentID);
+    return id;
+}
+
+int TEdificioTree::CopySubtree(TDBVirtualNode *node, db::TDataSet &source, bool withChildren, int position,
+                               const Variant &parentID, db::TDataSet &target)
+{
+    TImportExport &ie = form_.ImportExport();
+    if (ie.Mode() == TImportExport::ModoSostituisci) return ie.ReplaceRoomItem(source);
+    const int kind = source.FindField("Tipo") ? source.FieldByName("Tipo").AsInteger() : 0;
+    return TTreeForm::CopySubtree(node, source, withChildren && ie.CopiesChildren(kind), position, parentID, target);
+}
+
+int TEdificioTree::NodeTypeOfKind(int kind) { return form_.ImportExport().MapNodeType(kind); }
+
+bool TEdificioTree::KeepsNameAsIs(db::TDataSet &source)
+{
+    db::TField *kind = source.FindField("Tipo");
+    return kind && form_.ImportExport().IsRoomItem(kind->AsInteger());
+}
+
 void TEdificioTree::TreeFocusChanged(TDBVirtualNode *node)
 {
     form_.FocusChanged(node);
@@ -158,8 +292,13 @@ TEdificioForm::TEdificioForm(TDocumentFormBase &window)
           if (!d) throw EAssertionFailed("Assertion failure (project document) in frmEdificio");
           return *d;
       }()),
-      creazione_(std::make_unique<TEdificioCreazione>(document_))
+      creazione_(std::make_unique<TEdificioCreazione>(document_)),
+      importExport_(std::make_unique<TImportExport>(document_))
 {
+    importExport_->SorgentePalette = [] {
+        TArchiveFormBase *palette = CurrentArchiveForm();
+        return palette ? palette->GetArchiveSource() : -1;
+    };
     setObjectName("EdificioForm");
     setWindowTitle(kTitolo);
     auto *layout = new QVBoxLayout(this);
@@ -177,14 +316,6 @@ TEdificioForm::TEdificioForm(TDocumentFormBase &window)
         if (!dialog.Execute()) return false;
         name = dialog.GetValue();
         return true;
-    };
-    AskElement = [this](const QString &caption, const std::vector<std::pair<int, std::string>> &elementi) {
-        QStringList nomi;
-        for (const auto &e : elementi) nomi << QString::fromStdString(e.second);
-        bool ok = false;
-        const QString scelta = QInputDialog::getItem(this, caption, QStringLiteral("Elemento"), nomi, 0, false, &ok);
-        const int i = nomi.indexOf(scelta);
-        return ok && i >= 0 ? elementi[size_t(i)].first : 0;
     };
 
     for (int i = 0; i < kIconeNodi; ++i) images_.push_back(IconOf(i));
@@ -429,6 +560,11 @@ void TEdificioForm::BindCommands()
     BindItem("btnMoveDown", [this] { MoveFocused(false); });
     BindItem("btnConfirm", [this] { PostChanges(); });
     BindItem("btnCancel", [this] { CancelChanges(); });
+    BindItem("btnElimina", [this] { RimuoviElemento(); });
+    BindItem("btnRotate", [this] { RuotaLocali(); });
+    BindItem("btnDuplicate", [this] { Duplica(); });
+    BindItem("btnExport", [this] { Esporta(); });
+    BindItem("btnReplace", [this] { Sostituisci(); });
     BindItem("btnExpand", [this] { Expand(true); });
     BindItem("btnCollapse", [this] { Expand(false); });
     if (Comandi.Calcola) BindItem("btnCalcola", [this] { Comandi.Calcola(*this); });
@@ -514,9 +650,10 @@ void TEdificioForm::UpdateNewItemButtons()
 {
     visibleItems_.clear();
     for (const std::string &item : VociVisibili(CommandState())) {
-        // Only what this window can do: creating and renaming here; removals,
-        // imports, copies and replacements have their own commands.
-        if (ComandoNuovo(item) || VoceInserisci(item) || item == "btnRinomina") visibleItems_.push_back(item);
+        // Only what this window can do.
+        if (ComandoNuovo(item) || item == "btnRinomina" || CategoriaVoce(item) == "Elimina" ||
+            CategoriaVoce(item) == "Importa" || item == "btnDuplica" || item == "btnEsporta" || item == "btnReplace")
+            visibleItems_.push_back(item);
     }
     BuildMenus();
 }
@@ -536,9 +673,14 @@ void TEdificioForm::BuildMenus()
         if (!contextMenu_->actions().isEmpty() && cat != category) contextMenu_->addSeparator();
         category = cat;
         const QString caption = QString::fromStdString(DidascaliaVoce(item));
-        std::function<void()> run = item == "btnRinomina" ? std::function<void()>([this] { Rinomina(); })
-                                    : VoceInserisci(item) ? std::function<void()>([this, item] { InsertRoomElement(item); })
-                                                          : std::function<void()>([this, item] { NewElement(item); });
+        std::function<void()> run;
+        if (item == "btnRinomina") run = [this] { Rinomina(); };
+        else if (cat == "Elimina") run = [this] { RimuoviElemento(); };
+        else if (cat == "Importa") run = [this, item] { ApriPalette(item); };
+        else if (item == "btnDuplica") run = [this] { Duplica(); };
+        else if (item == "btnEsporta") run = [this] { Esporta(); };
+        else if (item == "btnReplace") run = [this] { Sostituisci(); };
+        else run = [this, item] { NewElement(item); };
         QAction *action = contextMenu_->addAction(caption);
         action->setObjectName(QString::fromStdString(item));
         action->setToolTip(caption);
@@ -579,28 +721,6 @@ int TEdificioForm::NewElement(const std::string &Item)
     return id;
 }
 
-int TEdificioForm::InsertRoomElement(const std::string &Item)
-{
-    const int focused = FocusedID();
-    if (!focused || !VoceInserisci(Item) || !tree_->SettlePendingEdits()) return 0;
-    const QString caption = QString::fromStdString(DidascaliaVoce(Item));
-    const auto elementi = ElementiInseribili(document_, Item, focused);
-    if (elementi.empty()) throw EWarning("Nessun elemento del documento da inserire: definirlo prima negli elementi "
-                                         "dell'edificio.");
-    const int scelto = AskElement ? AskElement(caption, elementi) : 0;
-    if (!scelto) return 0;
-    const int id = creazione_->InserisciElementoLocale(Item, scelto, focused);
-    tree_->DBTree.RefreshTree();
-    if (TDBVirtualNode *node = tree_->DBTree.FindNodeByKey(Variant(id))) {
-        for (TDBVirtualNode *p = node->Parent(); p && !p->IsHiddenRoot(); p = p->Parent()) tree_->Tree->UserExpand(p);
-        tree_->Tree->UserFocus(node);
-    }
-    document_.NotifyCalculationReset(false);
-    RefreshVisibility();
-    UpdateCommands();
-    return id;
-}
-
 void TEdificioForm::Rinomina()
 {
     const int id = FocusedID();
@@ -613,6 +733,147 @@ void TEdificioForm::Rinomina()
     document_.Tree.Locate("ID", Variant(id));
     if (TDBVirtualNode *node = tree_->DBTree.FindNodeByKey(Variant(id))) tree_->DBTree.RefreshNodeFromRecord(node, true);
 }
+
+// --- removal, rotation, copies and the archives --------------------------------------------------
+
+void TEdificioForm::RileggiDopoModifica(const std::vector<db::TDataSet *> &DataSets, const Variant &Fuoco)
+{
+    document::TDocument &d = document_;
+    std::vector<db::TDataSet *> sets = DataSets;
+    if (sets.empty())
+        sets = {&d.Strutture, &d.Strati, &d.Materiali, &d.Vetrate, &d.Finestre, &d.PontiTermici, &d.GeneratoriTermici,
+                &d.Accumuli, &d.GeneratoriElettrici, &d.Combustibili, &d.CentraliTermiche, &d.CentraliElettriche,
+                &d.Edifici, &d.Subalterni, &d.Zone, &d.Zone_Sistemi, &d.Zone_Centrali, &d.DistribuzioneZona,
+                &d.DistribuzioneCentrale, &d.Stanze, &d.Stanze_Strutture, &d.Stanze_Strutture_Serramenti,
+                &d.Stanze_Strutture_Ponti, &d.Certificazioni, &d.Certificazioni_Subalterni, &d.Subalterni_Fatture,
+                &d.Subalterni_Elettrico};
+    for (db::TDataSet *ds : sets)
+        if (ds && ds->Active()) {
+            if (ds->State() == db::dsEdit || ds->State() == db::dsInsert) ds->Cancel();
+            db::RefreshDataSet(*ds, "ID");
+        }
+    if (!Fuoco.IsEmpty()) {
+        db::RequeryDataSet(d.Tree);
+        tree_->DBTree.RefreshTree();
+        if (!Fuoco.IsNullOrEmpty()) d.Tree.Locate("ID", Fuoco);
+    }
+    RefreshVisibility();
+}
+
+bool TEdificioForm::RimuoviElemento()
+{
+    TDBVirtualNode *n = tree_->DBTree.FocusedNode();
+    if (!n || n->Level() == 0 || !tree_->SettlePendingEdits()) return false;
+    const int id = FocusedID();
+    TDBVirtualNode *next = n->NextSibling();
+    if (!next) next = n->PrevSibling();
+    if (!next && n->Parent() && !n->Parent()->IsHiddenRoot()) next = n->Parent();
+    const Variant fuoco = next ? next->Key : Variant::Null();
+    TEdificioRimozione rimozione(document_, [this](const std::string &m) {
+        QString testo = QString::fromStdString(m);
+        testo.replace('\r', '\n');
+        return MessageDlg(testo, TMsgDlgType::Confirmation, QMessageBox::Yes | QMessageBox::No, this) ==
+               QMessageBox::Yes;
+    });
+    bool rimosso = false;
+    try {
+        rimosso = rimozione.Rimuovi(id);
+    } catch (...) {
+        // The removal was rolled back: the tree shows the state before it.
+        RileggiDopoModifica({&document_.Tree}, Variant(id));
+        throw;
+    }
+    if (!rimosso) return false;
+    std::vector<db::TDataSet *> sets = rimozione.DataSetDaRileggere();
+    if (db::TDataSet *page = tree_->PageSource.DataSet()) sets.push_back(page);
+    RileggiDopoModifica(sets, fuoco);
+    tree_->TreeChanged();
+    UpdateCommands();
+    return true;
+}
+
+void TEdificioForm::RuotaLocali()
+{
+    if (!tree_->SettlePendingEdits()) return;
+    TRuotaLocaliForm dialog(this);
+    if (!dialog.Execute(document_)) return;
+    if (auto *page = qobject_cast<TPageBase *>(tree_->MultiPage->CurrentPage())) page->RefreshPage();
+    if (TDBVirtualNode *n = tree_->DBTree.FocusedNode()) tree_->Tree->Model().NodeChanged(n);
+}
+
+void TEdificioForm::Duplica()
+{
+    TDBVirtualNode *n = tree_->DBTree.FocusedNode();
+    if (!n) return;
+    tree_->SetDragSource(&tree_->DBTree);
+    tree_->DropNodes(tree_->DBTree, n, framework::TDropMode::Below, framework::TDropEffect::Copy);
+    UpdateCommands();
+}
+
+void TEdificioForm::Esporta()
+{
+    const int id = FocusedID();
+    if (!id || !tree_->SettlePendingEdits()) return;
+    if (TArchiveFormBase *palette = CurrentArchiveForm()) palette->ReleaseArchive();
+    if (importExport_->Esporta(id))
+        MessageDlg(QString::fromUtf8(kEsportazioneRiuscita), TMsgDlgType::Information, QMessageBox::Ok, this);
+}
+
+void TEdificioForm::ApriPalette(const std::string &Item)
+{
+    if (!tree_->SettlePendingEdits()) return;
+    const bool sostituzione = Item == "btnReplace";
+    if (!sostituzione) importExport_->Reset();
+    const int focused = FocusedID();
+    const bool documento = Item.rfind("btnAdd", 0) == 0 || sostituzione;
+    TArchiveFormBase *palette = nullptr;
+    QWidget *owner = window();
+    std::string voce = Item;
+    if (sostituzione) {
+        const int k = FocusedKind();
+        if (k == 127) {
+            const auto it = tipologie_.find(int64_t(focused));
+            const int t = it == tipologie_.end() ? -1 : it->second;
+            voce = t >= 2 && t <= 6 ? "btnAddSolaio" : "btnAddParete";
+        } else if (k == 129) voce = "btnAddPorta";
+        else if (k == 130) voce = "btnAddFinestra";
+        else if (k == 131) voce = "btnAddPonte";
+        else {
+            if (TArchiveFormBase *aperta = CurrentArchiveForm()) aperta->ReleaseArchive();
+            return;
+        }
+    }
+    using namespace archives::ui;
+    if (voce == "btnImportaParete" || voce == "btnAddParete") palette = new TArchiveStruttureForm(owner, 1, 0, &document_);
+    else if (voce == "btnImportaSolaio" || voce == "btnAddSolaio") palette = new TArchiveStruttureForm(owner, 2, 0, &document_);
+    else if (voce == "btnImportaPorta" || voce == "btnAddPorta")
+        palette = new TArchiveStruttureForm(owner, 3, 0, &document_);
+    else if (voce == "btnImportaVetrata") palette = new TArchiveVetrateForm(owner);
+    else if (voce == "btnImportaFinestra" || voce == "btnAddFinestra")
+        palette = new TArchiveFinestreForm(owner);
+    else if (voce == "btnImportaPonte" || voce == "btnAddPonte") palette = new TArchivePontiForm(owner);
+    else if (voce == "btnImportaGeneratore") palette = new TArchiveGeneratoriForm(owner, &document_);
+    else if (voce == "btnImportaAccumulo") palette = new TArchiveAccumuliForm(owner);
+    if (!palette) return;
+    // Its size before it is placed at the bottom right of the work area: a
+    // window not shown yet has none of its own.
+    palette->resize(palette->sizeHint().expandedTo(QSize(460, 560)));
+    palette->ShowImport(documento ? &document_ : nullptr);
+    if (documento) {
+        palette->SelectClick(framework::asDocument);
+        palette->btnSelectBase->setVisible(false);
+        palette->btnSelectUser->setVisible(false);
+    } else if (voce != "btnImportaPonte") {
+        palette->SelectClick(framework::asBase);
+    }
+    if (sostituzione) {
+        importExport_->SetMode(TImportExport::ModoSostituisci, focused);
+        palette->setWindowTitle(QStringLiteral("Sostituisci ") + QString::fromStdString(palette->GetArchiveTitle()));
+        palette->btnImport->setText(QStringLiteral("Sostituisci"));
+    }
+}
+
+void TEdificioForm::Sostituisci() { ApriPalette("btnReplace"); }
 
 void TEdificioForm::MoveFocused(bool up)
 {
@@ -665,38 +926,22 @@ void TEdificioForm::GoToItem(int NodeID, const std::string &Atom)
     if (!tree_->Tree->UserFocus(node)) return;
     TFramedPage *page = tree_->MultiPage->CurrentPage();
     if (!page || path.empty()) return;
-    std::string components = path, field;
-    if (auto bar = path.find('|'); bar != std::string::npos) {
-        components = path.substr(0, bar);
-        field = path.substr(bar + 1);
-    }
-    QWidget *found = nullptr;
-    QWidget *scope = page;
-    size_t start = 0;
-    while (!components.empty() && start <= components.size()) {
-        const size_t dot = components.find('.', start);
-        const std::string name = components.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
-        if (!name.empty()) {
-            QWidget *w = scope->findChild<QWidget *>(QString::fromStdString(name));
-            if (!w) break;
-            found = scope = w;
+    // A number after "|" picks the sub-page (a plant's distribution
+    // service) before the control is looked for; the floor plan's own
+    // addresses are its page's.
+    if (auto bar = path.find('|'); bar != std::string::npos && node->NodeType != 132) {
+        const std::string numero = path.substr(bar + 1), controllo = path.substr(0, bar);
+        if (!numero.empty() && std::all_of(numero.begin(), numero.end(), ::isdigit)) {
+            const std::string primo = controllo.substr(0, controllo.find('.'));
+            // A frame the page does not have leaves its tabs alone.
+            QWidget *scope = primo.empty() ? page : page->findChild<QWidget *>(QString::fromStdString(primo));
+            if (QTabWidget *tabs = scope ? scope->findChild<QTabWidget *>() : nullptr)
+                tabs->setCurrentIndex(std::stoi(numero));
+            VaiAlControllo(page, controllo);
+            return;
         }
-        if (dot == std::string::npos) break;
-        start = dot + 1;
     }
-    const int kind = node->NodeType;
-    if (!field.empty() && (kind == 117 || kind == 125) && std::all_of(field.begin(), field.end(), ::isdigit)) {
-        if (auto *tabs = (found ? found : page)->findChild<QTabWidget *>()) tabs->setCurrentIndex(std::stoi(field));
-        return;
-    }
-    if (!field.empty())
-        if (QWidget *w = (found ? found : page)->findChild<QWidget *>(QString::fromStdString(field))) found = w;
-    if (!found) return;
-    // Every tab sheet that holds the control comes to the front.
-    for (QWidget *w = found; w && w != page; w = w->parentWidget())
-        if (auto *tabs = qobject_cast<QTabWidget *>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr))
-            tabs->setCurrentWidget(w);
-    if (found->focusPolicy() != Qt::NoFocus) found->setFocus();
+    VaiAlControllo(page, path);
 }
 
 } // namespace kelvo::editor::ui

@@ -8,6 +8,7 @@
 
 #include "editor/EdificioCreazione.h"
 #include "editor/EdificioNodi.h"
+#include "editor/ImportExport.h"
 #include "editor/ui/EdificioCalcoloUI.h"
 #include "framework/ui/frmChildBase.h"
 #include "framework/ui/frmTreeView.h"
@@ -68,14 +69,32 @@ public:
     bool IsMovableNode(framework::TDBVirtualTree &tree, framework::TDBVirtualNode *node) override;
     void HandleNotify(int nodeID, int atom) override;
 
+    // Dropping: the building's rules, and the copy of the elements' rows
+    // with the tree rows, all in the drop's transaction.
+    void CheckDrop(framework::TDBVirtualNode *dragged, framework::TDBVirtualNode *target, bool &onNode,
+                   framework::TDropEffect &effect) override;
+    void DropNodes(framework::TDBVirtualTree &sourceTree, framework::TDBVirtualNode *target, framework::TDropMode mode,
+                   framework::TDropEffect effect) override;
+    int CopyRecord(db::TDataSet &source, db::TDataSet &target, int position, const Variant &parentID) override;
+    int CopySubtree(framework::TDBVirtualNode *node, db::TDataSet &source, bool withChildren, int position,
+                    const Variant &parentID, db::TDataSet &target) override;
+    int NodeTypeOfKind(int kind) override;
+    bool KeepsNameAsIs(db::TDataSet &source) override;
+    // The tree a drag comes from (this one, the import palette's, another).
+    void SetDragSource(framework::TDBVirtualTree *source) { dragSource_ = source; }
+
 protected:
     void TreeFocusChanged(framework::TDBVirtualNode *node) override;
+    void TreeSetDropMode(framework::ui::TDBVirtualTreeView *source, framework::TDBVirtualNode *target,
+                         framework::TDropMode choice, framework::TDropEffect &effect,
+                         framework::TDropMode &mode) override;
 
 private:
     TEdificioForm &form_;
+    framework::TDBVirtualTree *dragSource_ = nullptr;
 };
 
-class TEdificioForm : public framework::ui::TChildFormBase {
+class TEdificioForm : public framework::ui::TChildFormBase, public framework::ui::ITreeForm {
     Q_OBJECT
 public:
     explicit TEdificioForm(framework::ui::TDocumentFormBase &window);
@@ -91,10 +110,6 @@ public:
     // Asks the name of a new or renamed element (caption, in out name);
     // false on Cancel. A dialog unless replaced.
     std::function<bool(const QString &caption, QString &name)> AskName;
-    // The document's element an "Inserisci ..." item puts in the room (the
-    // item's caption, the elements offered: ID and name); 0 on Cancel. A
-    // list dialog unless replaced.
-    std::function<int(const QString &caption, const std::vector<std::pair<int, std::string>> &elements)> AskElement;
 
     // --- operations of the other commands
     db::TDataSet *GetNodeDataSet(int Tipo) const;
@@ -103,9 +118,6 @@ public:
     // The command of the menu item: asks the name, creates, focuses the new
     // node. 0 when cancelled.
     int NewElement(const std::string &Item);
-    // An "Inserisci ..." item: asks the element, adds the room element that
-    // refers to it, focuses it. 0 when cancelled.
-    int InsertRoomElement(const std::string &Item);
     void Rinomina();
     // Shows a node and a control of its page ("a.b.c", "|n" a tab, "|field").
     void PostGoToItem(int NodeID, const std::string &Path);
@@ -135,6 +147,29 @@ public:
 
     void FocusChanged(framework::TDBVirtualNode *node);
 
+    // The import palette's "Importa" drops into the project tree.
+    void DropNodes(framework::TDBVirtualTree &sourceTree, framework::TDBVirtualNode *target, framework::TDropMode mode,
+                   framework::TDropEffect effect) override
+    {
+        tree_->DropNodes(sourceTree, target, mode, effect);
+    }
+    framework::ui::TDBVirtualTreeView *GetTree() override { return Tree(); }
+    bool SameNodeType(int kindA, int kindB) override { return tree_->SameNodeType(kindA, kindB); }
+
+    // --- the tree's element commands
+    TImportExport &ImportExport() { return *importExport_; }
+    // The remove item of the focused node's kind; false when answered No.
+    bool RimuoviElemento();
+    void RuotaLocali();
+    void Duplica();
+    void Esporta();
+    // The import palette of an item (btnImporta..., btnAdd...) or of the
+    // replacement of the focused room element.
+    void ApriPalette(const std::string &Item);
+    void Sostituisci();
+    // After the tree changed under the window: the tree and the datasets read again.
+    void RileggiDopoModifica(const std::vector<db::TDataSet *> &DataSets, const Variant &Fuoco);
+
 private:
     void BindCommands();
     static bool IsOutputItem(const std::string &name);
@@ -148,6 +183,7 @@ private:
     document::TDocument &document_;
     TEdificioTree *tree_;
     std::unique_ptr<TEdificioCreazione> creazione_;
+    std::unique_ptr<TImportExport> importExport_;
     QTimer treeTimer_;
     std::vector<QIcon> images_;
     std::map<int64_t, int> tipologie_;  // structure kind of walls, floors and room structures

@@ -2,9 +2,14 @@
 
 #include "archives/ui/frmArchiveCombustibili.h"
 #include "archives/ui/frmArchiveMateriali.h"
+#include "editor/VerificaDatiLayout.h"
+#include "framework/WaitDialog.h"
+#include "framework/ui/Dialogs.h"
 #include "framework/ui/KelvoUtilsUI.h"
 
+#include <QHBoxLayout>
 #include <QTableView>
+#include <QVBoxLayout>
 
 namespace kelvo::editor::ui {
 
@@ -29,6 +34,34 @@ const framework::ui::TVerificaDatiFormClass kStandard {"TVerificaDatiForm", &Cre
 TVerificaDatiForm::TVerificaDatiForm(document::TDocument &Document, QWidget *parent)
     : TVerificaDatiBase(parent), document_(Document)
 {
+    btnFixSolai = new QPushButton("Correggi solai", this);
+    btnFixSolai->setObjectName("btnFixSolai");
+    btnFixSolai->setVisible(false);
+    // At the right of the essential findings' caption.
+    if (auto *box = gridEssenziali->parentWidget())
+        if (auto *l = qobject_cast<QVBoxLayout *>(box->layout())) {
+            QLayoutItem *heading = l->takeAt(0);
+            auto *row = new QHBoxLayout;
+            if (heading && heading->widget()) row->addWidget(heading->widget());
+            delete heading;
+            row->addStretch(1);
+            row->addWidget(btnFixSolai);
+            l->insertLayout(0, row);
+        }
+    connect(btnFixSolai, &QPushButton::clicked, this, [this] {
+        try {
+            btnFixSolaiClick();
+        } catch (...) {
+            framework::ui::ShowApplicationException(std::current_exception(), this);
+        }
+    });
+}
+
+void TVerificaDatiForm::Prepare(framework::TDocumentBase *document, const framework::TDBVirtualTree *tree,
+                                framework::IWaitCallback *callback)
+{
+    tree_ = tree;
+    TVerificaDatiBase::Prepare(document, tree, callback);
 }
 
 std::unique_ptr<TControlliEdificio> TVerificaDatiForm::CreaControlli(document::TDocument &Document)
@@ -38,7 +71,33 @@ std::unique_ptr<TControlliEdificio> TVerificaDatiForm::CreaControlli(document::T
 
 void TVerificaDatiForm::RunChecks(framework::TDocumentBase *)
 {
-    CreaControlli(document_)->Esegui();
+    auto controlli = CreaControlli(document_);
+    controlli->Esegui();
+    // Once offered, the correction stays offered while the window is open.
+    if (controlli->SolaiDaCorreggere()) btnFixSolai->setVisible(true);
+}
+
+void TVerificaDatiForm::btnFixSolaiClick()
+{
+    if (framework::ui::MessageDlg(
+            QString::fromUtf8(
+                "Questa funzione consente di correggere automaticamente i solai in cui la direzione del flusso di "
+                "calore rilevata dal programma è errata. Verranno pertanto creati nuovi solai (se non presenti) con "
+                "flusso di calore corretto che andranno a sostituire quelli errati.\rSi vuole proseguire con "
+                "l'operazione?"),
+            framework::ui::TMsgDlgType::Confirmation, QMessageBox::Yes | QMessageBox::No, this) != QMessageBox::Yes)
+        return;
+    framework::TWaitDialog attesa;
+    attesa.Caption = "Attendere...";
+    attesa.MinWidth = 400;
+    attesa.ShowCancelButton = true;
+    attesa.Messages = {"Correzione solai...", "Verifica dati inseriti..."};
+    attesa.OnExecute = [this](framework::IWaitCallback &progresso) {
+        if (editor::CorreggiSolai(document_, [&] { progresso.CheckCancelled(); }) == 0) return;
+        progresso.NextStep();
+        Prepare(&document_, tree_, &progresso);
+    };
+    attesa.Execute();
 }
 
 void TVerificaDatiForm::GridDoubleClick(QTableView *grid, int row)

@@ -6,6 +6,8 @@
 #include "editor/VerificaDati.h"
 #include "framework/ui/frmVerificaDatiBase.h"
 
+#include <QPushButton>
+
 #include <functional>
 #include <memory>
 
@@ -16,8 +18,15 @@ class TVerificaDatiForm : public framework::ui::TVerificaDatiBase {
 public:
     explicit TVerificaDatiForm(document::TDocument &Document, QWidget *parent = nullptr);
 
+    // "Correggi solai": shown when a slab has the wrong heat-flow direction.
+    QPushButton *btnFixSolai;
+
+    void Prepare(framework::TDocumentBase *document, const framework::TDBVirtualTree *tree,
+                 framework::IWaitCallback *callback) override;
     void RunChecks(framework::TDocumentBase *document) override;
     void GridDoubleClick(QTableView *grid, int row) override;
+    // Asks, corrects the slabs and checks again.
+    void btnFixSolaiClick();
 
 protected:
     // The checks of the window's class (the regional windows give theirs).
@@ -25,6 +34,7 @@ protected:
 
 private:
     document::TDocument &document_;
+    const framework::TDBVirtualTree *tree_ = nullptr;
 };
 
 // Opens the materials (1) or fuels (2) archive on a record with the focus on

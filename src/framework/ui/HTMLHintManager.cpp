@@ -10,6 +10,8 @@
 #include <QStyleOption>
 #include <QToolTip>
 
+#include <algorithm>
+
 namespace kelvo::framework::ui {
 
 THTMLHintWindow::THTMLHintWindow(QWidget *parent) : QWidget(parent, Qt::ToolTip | Qt::FramelessWindowHint)
@@ -77,7 +79,9 @@ protected:
             const auto *help = static_cast<QHelpEvent *>(event);
             const QScreen *screen = widget->screen();
             const int maxWidth = screen ? screen->availableGeometry().width() / 2 : 400;
-            current->ActivateHint(help->globalPos() + QPoint(2, 18), hint, maxWidth);
+            QPoint at = help->globalPos() + QPoint(2, 18);
+            if (screen) at = HintPosition(help->globalPos(), current->CalcHintRect(hint, maxWidth), screen->availableGeometry());
+            current->ActivateHint(at, hint, maxWidth);
             return true;
         }
         case QEvent::Leave:
@@ -102,6 +106,15 @@ private:
 };
 
 } // namespace
+
+QPoint HintPosition(const QPoint &cursor, const QSize &size, const QRect &available)
+{
+    QPoint at = cursor + QPoint(2, 18);
+    if (at.x() + size.width() > available.right() + 1) at.setX(std::max(available.left(), available.right() + 1 - size.width()));
+    // Above the cursor rather than over it: a hint under the mouse would take the hover away.
+    if (at.y() + size.height() > available.bottom() + 1) at.setY(std::max(available.top(), cursor.y() - 4 - size.height()));
+    return at;
+}
 
 void InstallHTMLHints(QApplication &application)
 {

@@ -33,6 +33,11 @@ private:
     THTMLLabel *label_;
 };
 
+// Where a hint of that size shows for the mouse at the cursor: below and to
+// the right of it, moved left and above the cursor where the screen's
+// available area would cut it.
+QPoint HintPosition(const QPoint &cursor, const QSize &size, const QRect &available);
+
 // Replaces the application's tooltips with THTMLHintWindow (once).
 void InstallHTMLHints(QApplication &application);
 // The window showing the current hint, when one is up.

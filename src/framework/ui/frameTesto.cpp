@@ -2,9 +2,9 @@
 
 #include "lib/util/GenUtils.h"
 
-#include <QEvent>
-#include <QTextDocument>
-#include <QTextEdit>
+#include "wordprocessor/ui/TEUtils.h"
+#include "wordprocessor/ui/WordProcessorForm.h"
+
 #include <QVBoxLayout>
 
 namespace kelvo::framework::ui {
@@ -19,15 +19,14 @@ struct HourglassCursor {
 TTestoFrame::TTestoFrame(QWidget *owner) : TPageBase(owner)
 {
     HourglassCursor hourglass;
-    editor_ = new QTextEdit(Content());
+    editor_ = new wp::TWordProcessorForm(Content());
     editor_->setObjectName("Editor");
-    editor_->setFrameShape(QFrame::NoFrame);
-    editor_->setAcceptRichText(true);
     auto *layout = new QVBoxLayout(Content());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(editor_);
-    editor_->installEventFilter(this);
-    connect(editor_, &QTextEdit::textChanged, this, [this] { EditorChanged(); });
+    editor_->OnChange = [this] { EditorChanged(); };
+    editor_->OnEnter = [this] { EditorEnter(); };
+    editor_->OnExit = [this] { EditorLeave(); };
     DataSource.OnDataChange = [this](db::TDataSource &, db::TField *field) { DataSourceDataChange(field); };
     DataSource.OnStateChange = [this](db::TDataSource &) { DataSourceStateChange(); };
     DataSource.OnUpdateData = [this](db::TDataSource &) { DataSourceUpdateData(); };
@@ -40,8 +39,9 @@ TTestoFrame::~TTestoFrame()
     DataSource.OnDataChange = nullptr;
     DataSource.OnStateChange = nullptr;
     DataSource.OnUpdateData = nullptr;
-    editor_->removeEventFilter(this);
-    disconnect(editor_, nullptr, this, nullptr);
+    editor_->OnChange = nullptr;
+    editor_->OnEnter = nullptr;
+    editor_->OnExit = nullptr;
 }
 
 bool TTestoFrame::IsEmptyText(const QString &plainText)
@@ -61,7 +61,7 @@ void TTestoFrame::BindData(const std::vector<db::TDataSet *> &dataSets, bool edi
 {
     TPageBase::BindData(dataSets, editable);
     Lock lock(*this);
-    editor_->setReadOnly(!editable);
+    editor_->SetReadOnly(!editable);
 }
 
 db::TDataSet *TTestoFrame::OpenDataSet() const
@@ -84,32 +84,21 @@ void TTestoFrame::showEvent(QShowEvent *event)
     TPageBase::showEvent(event);
     if (shown_) return;
     HourglassCursor hourglass;
+    editor_->InitEditor();
     shown_ = true;
     LoadText();
 }
 
-bool TTestoFrame::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == editor_) {
-        if (event->type() == QEvent::FocusIn)
-            EditorEnter();
-        else if (event->type() == QEvent::FocusOut)
-            EditorLeave();
-    }
-    return TPageBase::eventFilter(watched, event);
-}
-
 bool TTestoFrame::ComputeEmpty()
 {
-    empty_ = IsEmptyText(editor_->toPlainText());
+    empty_ = IsEmptyText(editor_->PlainText());
     return empty_;
 }
 
 void TTestoFrame::ClearEditor()
 {
     Lock lock(*this);
-    editor_->clear();
-    editor_->document()->setModified(false);
+    editor_->ClearText();
 }
 
 void TTestoFrame::LoadText()
@@ -119,17 +108,11 @@ void TTestoFrame::LoadText()
     {
         Lock lock(*this);
         BeforeLoadText();
-        Variant v = ds->FieldByName(fieldName_).Value();
-        QString text = v.IsNullOrEmpty() ? QString() : QString::fromStdString(v.AsString());
-        if (Qt::mightBeRichText(text))
-            editor_->setHtml(text);
-        else
-            editor_->setPlainText(text);
-        editor_->document()->setModified(false);
+        editor_->LoadFromField(ds->FieldByName(fieldName_));
         ComputeEmpty();
         if (empty_ && Editable()) {
             // An empty field never shows stray formatting.
-            if (editor_->hasFocus() && parentWidget()) parentWidget()->setFocus();
+            if (editor_->Editor()->hasFocus() && parentWidget()) parentWidget()->setFocus();
             ClearEditor();
         }
     }
@@ -143,10 +126,14 @@ void TTestoFrame::SaveText()
     db::TDataSetState state = ds->State();
     if (state != db::dsEdit && state != db::dsInsert && state != db::dsSetKey) return;
     bool empty = ComputeEmpty();
-    if (editor_->document()->isModified()) {
-        ds->FieldByName(fieldName_).SetValue(empty ? Variant::Null() : Variant(editor_->toHtml().toStdString()));
+    if (editor_->IsModified()) {
+        db::TField &field = ds->FieldByName(fieldName_);
+        if (empty)
+            field.SetValue(Variant::Null());
+        else
+            editor_->SaveToField(field);
         Lock lock(*this);
-        editor_->document()->setModified(false);
+        editor_->Editor()->ResetModified(false);
     }
 }
 
@@ -157,7 +144,7 @@ void TTestoFrame::DataSourceDataChange(db::TField *field)
     if (!ds) return;
     if (ds->State() == db::dsBrowse) {
         if (CurrentID() != loadedRecord_ || loadedRecord_ < 0) LoadText();
-    } else if (ds->State() == db::dsInsert && !editor_->document()->isModified()) {
+    } else if (ds->State() == db::dsInsert && !editor_->IsModified()) {
         // A new record must not show (and, once typed into, store) the text
         // of the record that was current before it.
         LoadText();
@@ -179,7 +166,7 @@ void TTestoFrame::DataSourceUpdateData()
 
 void TTestoFrame::EditorChanged()
 {
-    if (!shown_ || lock_ > 0 || !editor_->document()->isModified()) return;
+    if (!shown_ || lock_ > 0 || !editor_->IsModified()) return;
     db::TDataSet *ds = OpenDataSet();
     if (!ds || ds->State() != db::dsBrowse) return;
     try {

@@ -1,6 +1,6 @@
 #pragma once
-// A page that edits one rich-text memo field of the current record in a
-// rich-text editor filling the page. The editor and the record are kept in
+// A page that edits one rich-text memo field of the current record in the
+// word-processor window filling the page. The editor and the record are kept in
 // step: the text is loaded when the record changes, typing puts the record
 // into edit, posting writes the text back, and an empty text (nothing, or
 // one line break) is stored as no text at all.
@@ -11,7 +11,9 @@
 
 #include <string>
 
-class QTextEdit;
+namespace kelvo::wp {
+class TWordProcessorForm;
+}
 
 namespace kelvo::framework::ui {
 
@@ -21,7 +23,7 @@ public:
     explicit TTestoFrame(QWidget *owner = nullptr);
     ~TTestoFrame() override;
 
-    QTextEdit *Editor() const { return editor_; }
+    wp::TWordProcessorForm *Editor() const { return editor_; }
     const std::string &FieldName() const { return fieldName_; }
     // Loads the text of the new field once the page is shown.
     void SetFieldName(const std::string &name);
@@ -43,7 +45,6 @@ protected:
     virtual void BeforeLoadText() {}
 
     void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void DataSourceDataChange(db::TField *field);
@@ -66,7 +67,7 @@ private:
         TTestoFrame &frame;
     };
 
-    QTextEdit *editor_;
+    wp::TWordProcessorForm *editor_;
     std::string fieldName_;
     int64_t loadedRecord_ = -1;
     int lock_ = 0;

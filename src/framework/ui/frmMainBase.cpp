@@ -228,6 +228,20 @@ void TMainFormBase::Start(const QStringList &arguments)
         BroadcastColorScheme();
     };
 
+    SetupDictionaries(TPathUtils::CommonFilesFolder() + "/Dictionary");
+    liveSpell_.SetLiveSpelling(conf.GetControlloOrtoAuto());
+    liveSpell_.SetLiveCorrect(conf.GetCorrezioneOrtoAuto());
+    liveSpell_.ApplyConfiguration();
+    // The options switch the checker at once.
+    conf.OnControlloOrtoAutoChanged = [this](bool value) {
+        liveSpell_.SetLiveSpelling(value);
+        liveSpell_.ApplyConfiguration();
+    };
+    conf.OnCorrezioneOrtoAutoChanged = [this](bool value) {
+        liveSpell_.SetLiveCorrect(value);
+        liveSpell_.ApplyConfiguration();
+    };
+
     OpenWorkArea(*docsManager_);
     if (terminated_)
         return;
@@ -273,6 +287,14 @@ void TMainFormBase::WMShowBackstage()
 {
     if (DocumentFormCount() == 1)
         DocumentFormByIndex(0)->ShowBackstage();
+}
+
+void TMainFormBase::SetupDictionaries(const std::string &folder)
+{
+    liveSpell_.SetDictionaryFolders({folder});
+    liveSpell_.SetMainDictionaries(wp::MainDictionariesIn(folder));
+    liveSpell_.SetMappingDictionary(wp::MappingDictionaryIn(folder));
+    liveSpell_.ApplyConfiguration();
 }
 
 void TMainFormBase::OpenWorkArea(TDocsManagerBase &manager)

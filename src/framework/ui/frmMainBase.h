@@ -8,6 +8,7 @@
 #include "framework/AppConfBase.h"
 #include "framework/dmDocsManagerBase.h"
 #include "framework/ui/SystemClipboard.h"
+#include "wordprocessor/spell/LiveSpell.h"
 
 #include <QApplication>
 #include <QImage>
@@ -82,6 +83,13 @@ public:
     const QImage &BackgroundPicture() const { return backgroundPicture_; }
     void SetBackgroundPicture(const QImage &picture) { backgroundPicture_ = picture; }
 
+    // The program's spell checker (the application's: editing controls take it).
+    wp::TLiveSpell &LiveSpell() { return liveSpell_; }
+    // The checker reads exactly this folder: its main dictionaries are the
+    // folder's dictionaries in name order, its mapping dictionary the first
+    // "*.map"; then its configuration is applied.
+    void SetupDictionaries(const std::string &folder);
+
     // --- operations
     void UpdateColorScheme(int index);
     // Tells the maker's other running programs of this user that the shared
@@ -131,6 +139,7 @@ private:
     void WMShowBackstage();
     void Terminate();
 
+    wp::TLiveSpell liveSpell_;
     std::unique_ptr<TDocsManagerBase> docsManager_;
     std::unique_ptr<TAppConfBase> appConf_;
     std::unique_ptr<TSplash> splash_;

@@ -50,7 +50,7 @@ enum TerCommandId : int {
 };
 
 // Output formats of TerSetOutputFormat / GetTerBuffer.
-enum TerOutputFormat : int { SAVE_TEXT = 1, SAVE_RTF = 3 };
+enum TerOutputFormat : int { SAVE_TEXT = 2, SAVE_RTF = 3 };
 
 // TerGetParam codes.
 enum TerParam : int {

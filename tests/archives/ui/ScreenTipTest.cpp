@@ -4,6 +4,8 @@
 #include "UiTestMain.h"
 
 #include "archives/ui/ScreenTipController.h"
+#include "framework/ui/HTMLHintManager.h"
+#include "framework/ui/HTMLLabel.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -30,6 +32,10 @@ private slots:
         QVERIFY(tip.contains("Prima riga<br>seconda &lt;b&gt;non&lt;/b&gt; grassetto"));
         QVERIFY(!tip.contains("<img"));
         QVERIFY(ScreenTipHtml("T", "", ":/foto.png").contains("<img src=\":/foto.png\">"));
+        // Drawn by the program's hint window: the title on its own line, then each line of the text.
+        kelvo::framework::ui::THTMLHintWindow hint;
+        hint.CalcHintRect(tip, 800);
+        QCOMPARE(hint.Label()->LineCount(), 3);
 
         // Another control takes the tip; the first one loses it.
         auto *altro = new QLineEdit(&w);

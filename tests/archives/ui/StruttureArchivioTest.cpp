@@ -36,7 +36,10 @@
 #include "framework/ui/qxEdit.h"
 #include "lib/db/GenUtilsData.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -244,6 +247,36 @@ private slots:
             QVERIFY(db::SQLHasRecords("SELECT ID FROM Strutture_Strati WHERE ID_Struttura = ? AND Posizione = 3 AND "
                                       "ID_Materiale = ?", c, Variant::Array({parete, l1})));
             const TMessageHandler prima = SetMessageHandler([](const TMessageRequest &) { return QMessageBox::Yes; });
+            page->DeleteLayer();
+            QCOMPARE(db::LookupValue(c, "SELECT Count(*) FROM Strutture_Strati WHERE ID_Struttura = ?", parete).AsInteger(), 4);
+            // The same through the grid's own drag and drop events, as a drag from the import window brings them.
+            QWidget *vp = g->viewport();
+            QDragEnterEvent entra(punto(2), Qt::CopyAction | Qt::MoveAction, &dati, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(vp, &entra);
+            QVERIFY(entra.isAccepted());
+            QCOMPARE(entra.dropAction(), Qt::CopyAction);
+            QDragMoveEvent fuori(punto(5), Qt::CopyAction, &dati, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(vp, &fuori);
+            QVERIFY(!fuori.isAccepted());
+            QDragMoveEvent sopra(punto(2), Qt::CopyAction, &dati, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(vp, &sopra);
+            QVERIFY(sopra.isAccepted());
+            QCOMPARE(g->item(2, 0)->background().color(), g->palette().color(QPalette::Highlight));
+            QDropEvent lascia(QPointF(punto(2)), Qt::CopyAction, &dati, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(vp, &lascia);
+            QVERIFY(lascia.isAccepted());
+            test::TestProgram::Settle();
+            QCOMPARE(db::LookupValue(c, "SELECT Count(*) FROM Strutture_Strati WHERE ID_Struttura = ?", parete).AsInteger(), 5);
+            QCOMPARE(g->currentRow(), 3);
+            QCOMPARE(g->item(3, 0)->text(), QString::fromStdString(
+                db::LookupValue(c, "SELECT Nome FROM Materiali WHERE ID = ?", l1).AsString()));
+            QCOMPARE(page->DragRow(), -1);
+            // Another kind of data is refused on entering.
+            QMimeData testo;
+            testo.setText("Laterizio");
+            QDragEnterEvent estraneo(punto(2), Qt::CopyAction, &testo, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(vp, &estraneo);
+            QVERIFY(!estraneo.isAccepted());
             page->DeleteLayer();
             SetMessageHandler(prima);
             QCOMPARE(db::LookupValue(c, "SELECT Count(*) FROM Strutture_Strati WHERE ID_Struttura = ?", parete).AsInteger(), 4);

@@ -71,3 +71,20 @@ TEST_F(UscitaFinestra, TheLombardyCertificateIsOfferedForLombardyOnlyAndFollowsI
 }
 
 } // namespace
+
+namespace {
+
+// The technical report is offered for projects under the rules before 2015
+// once the program registered its report; the 2015 report is not there yet.
+TEST_F(UscitaFinestra, TheLegge10ReportIsOfferedBefore2015OnceRegistered)
+{
+    Generali({{"DataApplicazione", kData2014}});
+    EXPECT_FALSE(ui::ComandoUscitaVisibile(TComandoUscita::StampaLegge10, *doc));
+    ui::RegistraStampeEdificio();
+    EXPECT_TRUE(DestinazioneRegistrata("TStampaLegge10"));
+    EXPECT_TRUE(ui::ComandoUscitaVisibile(TComandoUscita::StampaLegge10, *doc));
+    Generali({{"DataApplicazione", kData2016}});
+    EXPECT_FALSE(ui::ComandoUscitaVisibile(TComandoUscita::StampaLegge10, *doc));
+}
+
+} // namespace

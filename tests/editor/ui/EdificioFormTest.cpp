@@ -64,9 +64,9 @@ private slots:
         QVERIFY(f.window->btnCalcola->isVisible());
         QVERIFY(f.window->btnCalcola->isEnabled());
         QVERIFY(f.window->btnExpand->isVisible());
-        // Commands whose work is not there yet are not offered.
-        QVERIFY(!f.window->btnElimina->isVisible());
-        QVERIFY(!f.window->btnRotate->isVisible());
+        // The root cannot be removed.
+        QVERIFY(f.window->btnElimina->isVisible());
+        QVERIFY(!f.window->btnElimina->isEnabled());
         // A kind without its page shows the empty page.
         QVERIFY(f.Focus(f.NodeOfKind(100)));
         QVERIFY(f.form->TreeForm()->MultiPage->CurrentPage());

@@ -9,6 +9,7 @@
 
 #include "document/TreeKinds.h"
 #include "document/dmDocument.h"
+#include "editor/ui/dlgAlbedo.h"
 #include "editor/ui/dlgCalcoliGeneratore.h"
 #include "editor/ui/dlgInfoAggiuntive.h"
 #include "editor/ui/frameGeneratore.h"
@@ -28,6 +29,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -768,7 +771,7 @@ private slots:
         auto *ubicazione = c->findChild<QComboBox *>("cbUbicazione");
         ubicazione->setCurrentIndex(ubicazione->findData(3));
         emit ubicazione->activated(ubicazione->currentIndex());
-        c->findChild<QCheckBox *>("cbNoPerditeCaricoNullo")->click();
+        c->findChild<QCheckBox *>("cbPerditeCaricoNullo")->click();
         f.doc->GeneratoriTermici.Post();
         QCOMPARE(f.Campo("Ubicazione").AsInteger(), 3);
         QVERIFY(f.Campo("NoPerditeCaricoNullo").AsBoolean());
@@ -902,6 +905,365 @@ private slots:
         test::TestProgram::Settle();
         QCOMPARE(p->ViewProfilo->item(19, 0)->text().replace(',', '.'), QString("5.0"));
         for (int h = 20; h < 24; ++h) QCOMPARE(p->ViewProfilo->item(h, 0)->text(), QString("-"));
+    }
+
+    void heatPumpCoolingCorrectionsFollowThePumpKind()
+    {
+        Program program;
+        Finestra f;
+        QVERIFY(f.form);
+        QVERIFY(f.Generatore(2, "Pompa di calore") > 0);
+        auto *p = f.Dettaglio<TGeneratorePDCFrame>();
+        QVERIFY(p);
+        db::TDataSet &g = f.doc->GeneratoriTermici;
+        auto imposta = [&](const char *campo, const Variant &v) {
+            if (g.State() == db::dsBrowse) g.Edit();
+            g.FieldByName(campo).SetValue(v);
+            test::TestProgram::Settle();
+        };
+        // Without cooling there are no cooling corrections.
+        QVERIFY(p->grpFattoriEER->isHidden());
+        imposta("TipoSistema", 7);
+        QVERIFY(!p->grpFattoriEER->isHidden());
+        struct Caso {
+            int pompa;
+            QWidget *pannello;
+        };
+        const Caso casi[] = {{0, p->pnlEERAriaAria},   {1, p->pnlEERAriaAcqua},  {2, p->pnlEERAcquaAria},
+                             {3, p->pnlEERAcquaAcqua}, {4, p->pnlEERAcquaAria}, {5, p->pnlEERAcquaAcqua}};
+        for (const Caso &c : casi) {
+            imposta("TipoPompa", c.pompa);
+            for (QWidget *w : {p->pnlEERAriaAria, p->pnlEERAriaAcqua, p->pnlEERAcquaAria, p->pnlEERAcquaAcqua})
+                QVERIFY2(w->isHidden() == (w != c.pannello), qPrintable(QString("pompa %1").arg(c.pompa)));
+        }
+        // Water on both sides: ticking the fixed flow shows its choices, which are stored with the box.
+        auto *portata = p->findChild<QCheckBox *>("cbpdcPortataFissaWW");
+        QVERIFY(portata);
+        auto *sotto = p->findChild<QWidget *>("pnlpdcPortataFissaWW");
+        QVERIFY(sotto && sotto->isHidden());
+        portata->click();
+        QVERIFY(!sotto->isHidden());
+        auto *delta = p->findChild<QComboBox *>("cbpdcDeltaAcquaWW");
+        QVERIFY(delta);
+        QCOMPARE(delta->count(), 8);
+        delta->setCurrentIndex(delta->findData(4));
+        emit delta->activated(delta->currentIndex());
+        QCOMPARE(delta->currentText(), QString("6°C"));
+        g.Post();
+        QVERIFY(f.Campo("pdcPortataFissa").AsBoolean());
+        QCOMPARE(f.Campo("pdcDeltaAcqua").AsInteger(), 4);
+        // The air-to-air set shows the same stored fields in its own boxes.
+        imposta("TipoPompa", 0);
+        g.Post();
+        auto *split = p->findChild<QCheckBox *>("cbpdcSplitAA");
+        QVERIFY(split && !split->isChecked());
+        split->click();
+        auto *lunghezza = p->findChild<QComboBox *>("cbpdcLunghezzaTubazioneAA");
+        QVERIFY(lunghezza && !lunghezza->parentWidget()->isHidden());
+        lunghezza->setCurrentIndex(lunghezza->findText("7,5 m"));
+        emit lunghezza->activated(lunghezza->currentIndex());
+        g.Post();
+        QVERIFY(f.Campo("pdcSplit").AsBoolean());
+        QCOMPARE(f.Campo("pdcLunghezzaTubazione").AsInteger(), 2);
+        // Unticked, the choices go out of sight (the stored code stays for the box).
+        split->click();
+        QVERIFY(lunghezza->parentWidget()->isHidden());
+        g.Cancel();
+    }
+
+    void heatPumpAirZoneAndRecoveredEnergy()
+    {
+        Program program;
+        Finestra f;
+        QVERIFY(f.form);
+        // An unheated and a heated zone beside the document's own.
+        TDBVirtualNode *edificio = f.NodeOfKind(document::tree::kEdificio);
+        QVERIFY(edificio);
+        const int fredda = f.doc->AddTreeNode("Autorimessa", edificio->Key, document::tree::kZonaNonCalcolata, 90);
+        const int calda = f.doc->AddTreeNode("Alloggio", edificio->Key, document::tree::kZonaNonCalcolata, 91);
+        db::ExecSQLParams(f.doc->Connection, "INSERT INTO Zone (ID, Riscaldata) VALUES (?, 0)", fredda);
+        db::ExecSQLParams(f.doc->Connection, "INSERT INTO Zone (ID, Riscaldata) VALUES (?, 1)", calda);
+        QVERIFY(f.Generatore(2, "Pompa di calore") > 0);
+        auto *p = f.Dettaglio<TGeneratorePDCFrame>();
+        QVERIFY(p && p->cbZona && p->cbServiziRecuperi);
+        db::TDataSet &g = f.doc->GeneratoriTermici;
+        auto voci = [&] {
+            QStringList r;
+            for (int i = 0; i < p->cbZona->count(); ++i) r << p->cbZona->itemText(i);
+            return r;
+        };
+        auto sorgente = [&](int s) {
+            auto *c = p->findChild<QComboBox *>("cbpdcTipoSorgenteFredda");
+            c->setCurrentIndex(c->findData(s));
+            emit c->activated(c->currentIndex());
+            test::TestProgram::Settle();
+        };
+        // Outdoor air: no zone to name.
+        QVERIFY(p->pnlZona->isHidden());
+        // Indoor air at variable temperature: an unheated zone, or the plant room.
+        sorgente(2);
+        QVERIFY(!p->pnlZona->isHidden());
+        QVERIFY(f.Campo("pdcZonaPrelievoAria").IsNull());
+        QVERIFY2(voci().contains("<Centrale termica>") && voci().contains("Autorimessa") && !voci().contains("Alloggio"),
+                 qPrintable(voci().join("|")));
+        QVERIFY(!p->btnAddZona->isHidden());
+        p->cbZona->setCurrentIndex(p->cbZona->findText("Autorimessa"));
+        emit p->cbZona->activated(p->cbZona->currentIndex());
+        g.Post();
+        QCOMPARE(f.Campo("pdcZonaPrelievoAria").AsInteger(), fredda);
+        // At constant temperature for a generator that heats: the plant room only.
+        sorgente(1);
+        QCOMPARE(voci(), QStringList {"<Centrale termica>"});
+        QCOMPARE(f.Campo("pdcZonaPrelievoAria").AsInteger(), 0);
+        QVERIFY(p->btnAddZona->isHidden());
+        g.Post();
+        // Hot water only: a heated zone.
+        g.Edit();
+        g.FieldByName("TipoSistema").SetValue(2);
+        test::TestProgram::Settle();
+        QVERIFY2(voci().contains("Alloggio") && !voci().contains("Autorimessa"), qPrintable(voci().join("|")));
+        QVERIFY(!p->btnAddZona->isHidden());
+        // The recovered energy goes to the services of heating and hot water.
+        QCOMPARE(p->cbServiziRecuperi->count(), 3);
+        p->cbServiziRecuperi->setCurrentIndex(p->cbServiziRecuperi->findData(2));
+        emit p->cbServiziRecuperi->activated(p->cbServiziRecuperi->currentIndex());
+        g.Post();
+        QCOMPARE(f.Campo("pdcServiziRecuperi").AsInteger(), 2);
+    }
+
+    void heatPumpScreenTips()
+    {
+        Program program;
+        Finestra f;
+        QVERIFY(f.form);
+        QVERIFY(f.Generatore(2, "Pompa di calore") > 0);
+        auto *p = f.Dettaglio<TGeneratorePDCFrame>();
+        QVERIFY(p);
+        QStringList titoli;
+        for (auto *h : p->findChildren<archives::ui::TScreenTipHolder *>()) {
+            titoli << h->Title();
+            // Each tip sits beside its field and shows as the field's tooltip too.
+            QVERIFY(h->Control());
+            QVERIFY(!h->Control()->toolTip().isEmpty());
+        }
+        for (const char *t : {"Modalità pompa di calore", "Temperatura bivalente", "Temperatura limite di funzionamento (TOL)",
+                              "Parametri pompa di calore", "Carico minimo di modulazione", "Dati PLR",
+                              "Fattore correttivo dichiarato"})
+            QVERIFY2(titoli.contains(QString::fromUtf8(t)), t);
+
+        QVERIFY(f.Generatore(3, "Cogeneratore") > 0);
+        auto *c = f.Dettaglio<TGeneratoreCogenFrame>();
+        QVERIFY(c);
+        titoli.clear();
+        for (auto *h : c->findChildren<archives::ui::TScreenTipHolder *>()) titoli << h->Title();
+        for (const char *t : {"Curva di carico", "Fattore di carico minimo", "Temperatura di mandata e ritorno",
+                              "Metodo di calcolo", "Tipo di curva prestazionale"})
+            QVERIFY2(titoli.contains(QString::fromUtf8(t)), t);
+        // The curve type's tip goes with the curve type.
+        db::TDataSet &g = f.doc->GeneratoriTermici;
+        g.Edit();
+        g.FieldByName("cgMetodo").SetValue(0);
+        test::TestProgram::Settle();
+        QVERIFY(c->tipTipoCurva->isHidden());
+        g.FieldByName("cgMetodo").SetValue(1);
+        test::TestProgram::Settle();
+        QVERIFY(!c->tipTipoCurva->isHidden());
+        g.Cancel();
+        // Before a calculation the storage check says so.
+        QVERIFY(c->btnCongruita && !c->btnCongruita->isHidden());
+        f.messaggi.clear();
+        c->btnCongruita->click();
+        QVERIFY2(f.messaggi.value(0).startsWith("Il calcolo non è stato ancora effettuato"), qPrintable(f.messaggi.join("|")));
+    }
+
+    void combustionEmissionAndHotWaterOptions()
+    {
+        Program program;
+        Finestra f;
+        QVERIFY(f.form);
+        db::TDataSet &dg = f.doc->DatiGenerali;
+        dg.Edit();
+        dg.FieldByName("TipoVerifica").SetValue(1);
+        dg.Post();
+        QVERIFY(f.Generatore(1, "Caldaia") > 0);
+        auto *c = f.Dettaglio<TGeneratoreStandardFrame>();
+        QVERIFY(c);
+        // The checks of the 2015 rules ask for the emission system, in words.
+        QVERIFY(c->pcMain->isTabVisible(c->pcMain->indexOf(c->tabEmissione)));
+        c->dbmSistemaEmissione->setFocus();
+        QTest::keyClicks(c->dbmSistemaEmissione, "Radiatori su parete esterna");
+        c->edModello->setFocus();
+        test::TestProgram::Settle();
+        db::TDataSet &g = f.doc->GeneratoriTermici;
+        QCOMPARE(g.State(), db::dsEdit);
+        g.Post();
+        QCOMPARE(f.Campo("SistemaEmissione").AsString(), std::string("Radiatori su parete esterna"));
+
+        // Heating and hot water: instantaneous hot water with priority, and the no-load losses.
+        QVERIFY(!c->cbCalcoloAcsSeparato->isHidden());
+        QCOMPARE(c->cbCalcoloAcsSeparato->text(), QString("Funzionamento ACS istantaneo con priorità sul riscaldamento"));
+        QVERIFY(!c->cbPerditeCaricoNullo->isHidden());
+        QCOMPARE(c->btnHelpPerditeCaricoNullo->Title(), QString("Perdite a carico nullo"));
+        struct Caso {
+            int servizi;
+            bool istantaneo, acs, perdite;
+        };
+        const Caso casi[] = {{1, false, false, true}, {2, false, true, false}, {2, true, true, true}, {3, false, true, true}};
+        for (const Caso &k : casi) {
+            g.Edit();
+            g.FieldByName("TipoSistema").SetValue(k.servizi);
+            g.FieldByName("CalcoloAcsSeparato").SetValue(k.istantaneo);
+            test::TestProgram::Settle();
+            const QString caso = QString("servizi %1, istantaneo %2").arg(k.servizi).arg(k.istantaneo);
+            QVERIFY2(c->cbCalcoloAcsSeparato->isHidden() == !k.acs, qPrintable(caso));
+            QVERIFY2(c->cbPerditeCaricoNullo->isHidden() == !k.perdite, qPrintable(caso));
+            g.Cancel();
+        }
+        // Without those checks the tab is not offered.
+        dg.Edit();
+        dg.FieldByName("TipoVerifica").SetValue(0);
+        dg.Post();
+        QVERIFY(f.Generatore(1, "Caldaia 2") > 0);
+        c = f.Dettaglio<TGeneratoreStandardFrame>();
+        QVERIFY(c && !c->pcMain->isTabVisible(c->pcMain->indexOf(c->tabEmissione)));
+    }
+
+    void solarCollectorAlbedoAndInstallation()
+    {
+        Program program;
+        Finestra f;
+        QVERIFY(f.form);
+        db::TDataSet &dg = f.doc->DatiGenerali;
+        dg.Edit();
+        dg.FieldByName("TipoVerifica").SetValue(1);
+        dg.Post();
+        QVERIFY(f.Generatore(7, "Collettori") > 0);
+        auto *st = f.Dettaglio<TGeneratoreSTFrame>();
+        QVERIFY(st && st->GridAlbedo);
+        db::TDataSet &g = f.doc->GeneratoriTermici;
+        // A new collector's albedo: 0.2 every month.
+        QCOMPARE(st->GridAlbedo->item(0, 0)->data(Qt::EditRole).toDouble(), 0.2);
+        QCOMPARE(st->GridAlbedo->item(0, 11)->data(Qt::EditRole).toDouble(), 0.2);
+        QCOMPARE(st->ceAlbedoMedio->text(), QString("0,20"));
+        // One value for every month; cancelled, the stored months come back.
+        st->AskAlbedo = [](std::array<double, 12> &v) {
+            v.fill(0.35);
+            return true;
+        };
+        st->btnImpostaAlbedo->click();
+        QCOMPARE(g.State(), db::dsEdit);
+        QCOMPARE(st->ceAlbedoMedio->text(), QString("0,35"));
+        g.Cancel();
+        test::TestProgram::Settle();
+        QCOMPARE(st->GridAlbedo->item(0, 5)->data(Qt::EditRole).toDouble(), 0.2);
+        // One month typed, then the post writes the twelve.
+        st->GridAlbedo->item(0, 6)->setData(Qt::EditRole, 0.5);
+        QCOMPARE(g.State(), db::dsEdit);
+        QCOMPARE(st->ceAlbedoMedio->text(), QString::number((11 * 0.2 + 0.5) / 12, 'f', 2).replace('.', ','));
+        g.Post();
+        QCOMPARE(f.Campo("Albedo").AsString(), std::string("0.200.200.200.200.200.200.500.200.200.200.200.20"));
+
+        // The installation kinds, "Altro" standing for none.
+        QVERIFY(st->pcMain->isTabVisible(st->pcMain->indexOf(st->tabIntegrazione)));
+        QCOMPARE(st->cbTipoInstallazione->currentText(), QString("Altro"));
+        st->cbTipoSupporto->setCurrentIndex(st->cbTipoSupporto->findText("Su pensilina"));
+        emit st->cbTipoSupporto->activated(st->cbTipoSupporto->currentIndex());
+        st->cbTipoInstallazione->setCurrentIndex(st->cbTipoInstallazione->findText("Non integrati"));
+        emit st->cbTipoInstallazione->activated(st->cbTipoInstallazione->currentIndex());
+        g.Post();
+        QCOMPARE(f.Campo("TipoSupporto").AsInteger(), 1);
+        QCOMPARE(f.Campo("TipoInstallazione").AsInteger(), 2);
+        st->cbTipoSupporto->setCurrentIndex(0);
+        emit st->cbTipoSupporto->activated(0);
+        g.Post();
+        QVERIFY(f.Campo("TipoSupporto").IsNull());
+    }
+
+    void theAlbedoDialogRoundsAndRefuses()
+    {
+        Program program;
+        TfrmAlbedo dialogo;
+        dialogo.Prepara();
+        QCOMPARE(dialogo.windowTitle(), QString("Albedo"));
+        dialogo.ceAlbedo->SetEditValue(Variant(0.456));
+        const std::array<double, 12> v = dialogo.GetAlbedo();
+        for (double a : v) QCOMPARE(a, 0.46);
+        // A value beyond 1 is refused as typed, not brought down to 1.
+        dialogo.ceAlbedo->setFocus();
+        dialogo.ceAlbedo->selectAll();
+        QTest::keyClicks(dialogo.ceAlbedo, "1,5");
+        QVERIFY_THROWS_EXCEPTION(EWarning, dialogo.GetAlbedo());
+        dialogo.ceAlbedo->selectAll();
+        QTest::keyClicks(dialogo.ceAlbedo, "0,3");
+        QCOMPARE(dialogo.GetAlbedo()[11], 0.3);
+        // Nothing typed is no value for the months.
+        dialogo.ceAlbedo->SetEditValue(Variant::Null());
+        QVERIFY_THROWS_EXCEPTION(EWarning, dialogo.GetAlbedo());
+    }
+
+    void theWaterHeaterPageAsAUserMeetsIt()
+    {
+        Program program;
+        Finestra f;
+        QVERIFY(f.form);
+        QVERIFY(f.Generatore(5, "Scaldacqua") > 0);
+        auto *p = f.Dettaglio<TGeneratoreACSFrame>();
+        QVERIFY(p);
+        db::TDataSet &g = f.doc->GeneratoriTermici;
+        auto tipo = [&](const Variant &t) {
+            const int i = t.IsNull() ? 0 : p->cbTipo->findData(t.AsInteger());
+            p->cbTipo->setCurrentIndex(i);
+            emit p->cbTipo->activated(i);
+            test::TestProgram::Settle();
+        };
+        // A new heater is of the user's own kind: no version to choose, the efficiency to type.
+        QVERIFY(p->cbVersione->isHidden());
+        QVERIFY(!p->ceRProdW->isReadOnly());
+        QVERIFY(!p->cbTipoSistema->isEnabled());
+        // A storage gas heater at version 5 takes the first version of its type.
+        g.Edit();
+        g.FieldByName("VersioneApparecchio").SetValue(5);
+        tipo(2);
+        QCOMPARE(f.Campo("VersioneApparecchio").AsInteger(), 1);
+        // Its list offers the versions of the type only.
+        auto *vista = qobject_cast<QListView *>(p->cbVersione->view());
+        QVERIFY(vista);
+        for (int i = 0; i < p->cbVersione->count(); ++i)
+            QCOMPARE(vista->isRowHidden(i), p->cbVersione->itemData(i).toInt() > 3);
+        // A direct-fired storage heater at version 1 takes version 4.
+        tipo(4);
+        QCOMPARE(f.Campo("VersioneApparecchio").AsInteger(), 4);
+        // The electric boiler burns electricity and has no version.
+        tipo(3);
+        QCOMPARE(f.Campo("Combustibile").AsInteger(), 0);
+        QVERIFY(f.Campo("VersioneApparecchio").IsNull());
+        QVERIFY(p->cbVersione->isHidden());
+        QCOMPARE(p->edCombustibile->text(), QString("Energia elettrica"));
+        // Back to a gas heater: the fuel is the user's to pick.
+        tipo(1);
+        QVERIFY(f.Campo("Combustibile").IsNull());
+        QVERIFY(!p->cbVersione->isHidden());
+        p->cbVersione->setCurrentIndex(p->cbVersione->findData(2));
+        emit p->cbVersione->activated(p->cbVersione->currentIndex());
+        test::TestProgram::Settle();
+        QCOMPARE(f.Campo("VersioneApparecchio").AsInteger(), 2);
+        // The type's own efficiency, shown and not typed.
+        QCOMPARE(p->ceRProdW->text(), QString("77,0"));
+        QVERIFY(p->ceRProdW->isReadOnly());
+        g.Post();
+        // A heater of the user's own kind: the efficiency typed is the one stored.
+        tipo(Variant::Null());
+        QVERIFY(f.Campo("TipoApparecchio").IsNull());
+        QCOMPARE(p->cbTipo->currentText(), QString("<Definito dall'utente>"));
+        QVERIFY(!p->ceRProdW->isReadOnly());
+        g.Post();
+        p->ceRProdW->setFocus();
+        p->ceRProdW->selectAll();
+        QTest::keyClicks(p->ceRProdW, "92,5");
+        QCOMPARE(g.State(), db::dsEdit);
+        QCOMPARE(p->ceRProdW->text(), QString("92,5"));
+        g.Post();
+        QCOMPARE(f.Campo("RProd").AsFloat(), 92.5);
     }
 };
 

@@ -5,9 +5,18 @@
 #include "DocumentoProva.h"
 #include "UiTestMain.h"
 
+#include "archives/ui/ArchiviInvolucro.h"
 #include "editor/ui/frmVerificaDati.h"
+#include "editor/ui/VaiAlControllo.h"
+#include "layout/KelvoLayoutStorage.h"
+#include "layout/LayoutFixtures.h"
+#include "lib/db/GenUtilsData.h"
+#include "framework/ui/Dialogs.h"
 #include "framework/ui/KelvoUtilsUI.h"
 
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
 #include <QTableView>
 #include <QTimer>
 
@@ -92,6 +101,148 @@ private slots:
         QCOMPARE(id, -5);
         QCOMPARE(controllo, std::string("ceLambda"));
         QCOMPARE(window.SelectedID, -1);
+    }
+    void theSlabCorrectionFixesTheSlabsAndChecksAgain()
+    {
+        namespace lm = kelvo::layout::model;
+        Programma program;
+        Documento f;
+        QVERIFY(f.doc);
+        document::TDocument &doc = *f.doc;
+        auto valore = [&](const std::string &sql, const Variant &p = Variant()) { return db::LookupValue(doc.Connection, sql, p); };
+        auto esegui = [&](const std::string &sql, const Variant &p = Variant()) { db::ExecSQLParams(doc.Connection, sql, p); };
+        doc.SetLayoutStorage(std::make_unique<layout::TLayoutStorage>(doc));
+        auto *storage = dynamic_cast<layout::TLayoutStorage *>(doc.LayoutStorage());
+        doc.DatiGenerali.Edit();
+        doc.DatiGenerali.FieldByName("CAD").SetAsBoolean(true);
+        doc.DatiGenerali.Post();
+        // A heated room under an unheated attic, a plain slab between them.
+        const int zona = valore("SELECT MIN(ID) FROM Tree WHERE Tipo = 125").AsInteger();
+        const int freddo = doc.AddTreeNode("Sottotetto", Variant::Null(), 122, 99);
+        esegui("INSERT INTO [Zone] (ID, Riscaldata, Tipo) VALUES (?, 0, 1)", freddo);
+        esegui("INSERT INTO Materiali (Nome, Scenario, Lambda) VALUES ('Calcestruzzo', 0, 1.5)");
+        const int solaio = doc.AddTreeNode("Solaio interpiano", valore("SELECT MIN(ID) FROM Tree WHERE Tipo = 109"), 50, 1);
+        esegui("INSERT INTO Strutture (ID, Tipologia, Spessore, U) VALUES (?, 4, 20, 2.5)", solaio);
+        esegui("INSERT INTO Strutture_Strati (ID_Struttura, ID_Materiale, Posizione, Spessore) VALUES (?, ?, 1, 20)",
+               Variant::Array({solaio, valore("SELECT Max(ID) FROM Materiali")}));
+        lm::TKelvoManager &m = storage->Model();
+        m.BeginUpdate();
+        for (int i = 0; i < 2; ++i) {
+            lm::TKelvoFloor *piano = m.GetFloor(m.AddFloor());
+            piano->SetQuota(3.0 * i);
+            lm::test::Box(*piano, 0, 0, 5, 4, 0.3);
+            lm::TKelvoRoom *r = piano->AddRoom(lm::test::G(2.5, 2));
+            r->SetZone(i ? freddo : zona, i ? "Sottotetto" : "Zona", false, i == 0, i == 0);
+            r->SetNome(i ? "Soffitta" : "Soggiorno");
+        }
+        m.EndUpdate();
+        for (int i = 0; i < m.GetSolaioCount(); ++i)
+            if (m.GetSolaio(i).Locale1 && m.GetSolaio(i).Locale2) lm::SetSolaioStruttura(m.GetSolaio(i), solaio, 4, 0.2);
+        storage->Save();
+
+        TVerificaDatiForm window(*f.doc);
+        window.Prepare(f.doc, nullptr, nullptr);
+        const std::string flusso = "Richiesto solaio interno (flusso ascendente)";
+        QVERIFY(Riga(window.Essenziali, flusso) >= 0);
+        QVERIFY(!window.btnFixSolai->isHidden());
+        QCOMPARE(window.btnFixSolai->text(), QString("Correggi solai"));
+
+        QString domanda;
+        auto previous = framework::ui::SetMessageHandler([&](const framework::ui::TMessageRequest &r) {
+            domanda = r.Text;
+            return QMessageBox::Yes;
+        });
+        window.btnFixSolai->click();
+        framework::ui::SetMessageHandler(previous);
+        QVERIFY(domanda.endsWith("Si vuole proseguire con l'operazione?"));
+        QCOMPARE(Riga(window.Essenziali, flusso), -1);
+        QCOMPARE(window.gridEssenziali->model()->rowCount(), int(window.Essenziali.Rows().size()));
+        QCOMPARE(valore("SELECT Tipologia FROM Strutture INNER JOIN Tree ON Tree.ID = Strutture.ID WHERE Tree.Nome = "
+                        "'Solaio interpiano [1]'")
+                     .AsInteger(),
+                 5);
+        // Once offered, the correction stays at hand.
+        QVERIFY(!window.btnFixSolai->isHidden());
+    }
+    void aBandAddressLandsOnTheGridColumn()
+    {
+        QWidget page;
+        auto *tabs = new QTabWidget(&page);
+        tabs->addTab(new QWidget, "Generale");
+        auto *sheet = new QWidget;
+        tabs->addTab(sheet, "Fatture");
+        auto *grid = new QTableWidget(2, 7, sheet);
+        grid->setObjectName("GridFatturaView");
+        grid->setColumnHidden(0, true);  // the record's key, not a band
+        auto *frame = new QWidget(&page);
+        frame->setObjectName("FrameDistr");
+        auto *tf = new QWidget(frame);
+        tf->setObjectName("ceTf");
+        struct Caso {
+            std::string indirizzo;
+            QWidget *atteso;
+            int colonna;
+        } casi[] = {
+            {"GridFatturaView.Bands[3]", grid, 4},
+            {"GridFatturaView.Bands[0]", grid, 1},
+            {"GridFattura.Bands[2]", grid, 3},
+            {"FrameDistr.ceTf", tf, -1},
+            {"GridFatturaView.Bands[x]", nullptr, -1},
+            {"GridInesistente.Bands[1]", nullptr, -1},
+            {"Inesistente", nullptr, -1},
+            {"", nullptr, -1},
+        };
+        for (const Caso &c : casi) {
+            tabs->setCurrentIndex(0);
+            grid->setCurrentCell(-1, -1);
+            QCOMPARE(VaiAlControllo(&page, c.indirizzo), c.atteso);
+            if (c.atteso == grid) {
+                QCOMPARE(tabs->currentIndex(), 1);
+                QCOMPARE(grid->currentColumn(), c.colonna);
+            }
+            if (!c.atteso) QCOMPARE(tabs->currentIndex(), 0);
+        }
+    }
+
+    void glazingRowsLandOnTheGlazingsFields()
+    {
+        Programma program;
+        archives::ui::RegistraPagineInvolucro();
+        Documento f;
+        QVERIFY(f.doc);
+        document::TDocument &doc = *f.doc;
+        // A new glazing of three panes whose layers are not given yet: each
+        // of them is reported.
+        QVERIFY(f.Focus(110));  // the glazings folder
+        f.Menu("btnNuovaVetrata", "Vetrocamera");
+        const int id = db::LookupValue(doc.Connection, "SELECT MAX(ID) FROM Vetrate").AsInteger();
+        QVERIFY(id > 0);
+        if (doc.Vetrate.State() != db::dsBrowse) doc.Vetrate.Post();
+        db::ExecSQLParams(doc.Connection,
+                          "UPDATE Vetrate SET Tipologia = 0, TipoVetrata = 2, Dati_Produttore = 0, Gas = 1, Gas1 = 1, "
+                          "Emissivita = NULL, SpessoreVetro = NULL, ConduttivitaVetro = NULL, Emissivita1 = NULL, "
+                          "SpessoreVetro1 = NULL, ConduttivitaVetro1 = NULL, Emissivita2 = NULL, SpessoreVetro2 = NULL, "
+                          "ConduttivitaVetro2 = NULL, SpessoreIntercapedini = NULL, SpessoreIntercapedini1 = NULL, "
+                          "Concentrazione = NULL, Concentrazione1 = NULL WHERE ID = ?",
+                          id);
+        doc.Vetrate.Requery();
+        framework::TVerificaDatiTable righe;
+        {
+            TVerificaDatiForm window(doc);
+            window.Prepare(&doc, nullptr, nullptr);
+            for (const auto &r : window.Essenziali.Rows())
+                if (r.ID == id) righe.Add(r, false);
+        }
+        // Three panes and two gaps, each pane three values, each gap two.
+        QCOMPARE(int(righe.Rows().size()), 13);
+        QCOMPARE(f.form->FocusedKind(), 52);
+        QWidget *page = f.form->TreeForm()->MultiPage->CurrentPage();
+        QVERIFY(page);
+        for (const auto &r : righe.Rows()) {
+            QWidget *w = VaiAlControllo(page, r.Controllo);
+            QVERIFY2(w, (r.Descrizione + " -> " + r.Controllo + " on " + page->metaObject()->className()).c_str());
+            QCOMPARE(w->objectName().toStdString(), r.Controllo);
+        }
     }
 };
 

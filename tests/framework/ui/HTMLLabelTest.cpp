@@ -171,6 +171,18 @@ private slots:
         QCOMPARE(hint.Label()->width(), WidestHTMLItem(hint.Label()->Items()));
     }
 
+    void aHintNearTheScreenEdgeStaysOnTheScreen()
+    {
+        const QRect schermo(0, 0, 1400, 900);
+        // Room enough: below and to the right of the cursor.
+        QCOMPARE(HintPosition(QPoint(100, 100), QSize(300, 80), schermo), QPoint(102, 118));
+        // Near the right edge it moves left; near the bottom it goes above the cursor, not over it.
+        QCOMPARE(HintPosition(QPoint(1300, 100), QSize(300, 80), schermo), QPoint(1100, 118));
+        QCOMPARE(HintPosition(QPoint(800, 850), QSize(300, 80), schermo), QPoint(802, 850 - 4 - 80));
+        // Larger than the screen: from its top left corner.
+        QCOMPARE(HintPosition(QPoint(50, 50), QSize(1600, 1000), schermo), QPoint(0, 0));
+    }
+
     void everyTooltipOfTheProgramBecomesAnHtmlHint()
     {
         InstallHTMLHints(*qApp);

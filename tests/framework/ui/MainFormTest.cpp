@@ -6,6 +6,7 @@
 
 #include <QTest>
 
+#include <filesystem>
 #include <fstream>
 
 using namespace kelvo::framework;
@@ -141,6 +142,45 @@ private slots:
         QCOMPARE(program.Asked[2].Text,
                  QString::fromUtf8("Il record che si sta inserendo o modificando non può contenere un valore nullo."));
         QCOMPARE(program.Asked[2].Details, QString("Campo Nome nullo."));
+    }
+
+    void spellingReadsTheDictionaryFolderAndFollowsTheOptions()
+    {
+        TestProgram program;
+        const std::string common = program.dir + "/common";
+        std::filesystem::create_directories(common + "/Dictionary");
+        for (const char *name : {"prova.dic", "prova.aff"})
+            std::filesystem::copy_file(std::string(KELVO_SOURCE_DIR) + "/tests/data/spell/" + name,
+                                       common + "/Dictionary/" + name);
+        program.Set("KELVO_COMMON_FILES_DIR", common);
+        {
+            TAppConfBase conf(program.SettingsFile());
+            conf.SetControlloOrtoAuto(true);
+        }
+        TMainForm &main = program.Start();
+        kelvo::wp::TLiveSpell &spell = main.LiveSpell();
+        QCOMPARE(kelvo::wp::TLiveSpell::Application(), &spell);
+        QCOMPARE(spell.DictionaryFolders(), std::vector<std::string>{common + "/Dictionary"});
+        QCOMPARE(spell.MainDictionaries(), std::vector<std::string>{"prova.dic"});
+        QVERIFY(spell.LiveSpelling());
+        QVERIFY(!spell.LiveCorrect());
+        QVERIFY(spell.IsWordCorrect("edificio"));
+        QVERIFY(!spell.IsWordCorrect("edifcio"));
+        // The options switch the checker at once.
+        main.AppConf().SetCorrezioneOrtoAuto(true);
+        QVERIFY(spell.LiveCorrect());
+        main.AppConf().SetControlloOrtoAuto(false);
+        QVERIFY(!spell.LiveSpelling());
+    }
+
+    void withoutTheDictionaryFolderTheCheckerHasNoDictionaries()
+    {
+        TestProgram program;
+        program.Set("KELVO_COMMON_FILES_DIR", program.dir + "/vuota");
+        TMainForm &main = program.Start();
+        QVERIFY(main.LiveSpell().MainDictionaries().empty());
+        QVERIFY(main.LiveSpell().IsWordCorrect("edifcio"));
+        QVERIFY(!main.LiveSpell().LiveSpelling());
     }
 
     void versionNumbers()

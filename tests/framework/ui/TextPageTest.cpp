@@ -2,6 +2,10 @@
 
 #include "framework/ui/frameTesto.h"
 
+#include "lib/rtf/Reader.h"
+#include "wordprocessor/ui/TEUtils.h"
+#include "wordprocessor/ui/WordProcessorForm.h"
+
 #include "lib/db/GenUtilsDB.h"
 #include "lib/db/GenUtilsData.h"
 #include "lib/util/Exceptions.h"
@@ -9,7 +13,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QTest>
-#include <QTextEdit>
+#include <QTextDocument>
 
 #include <unistd.h>
 
@@ -78,12 +82,31 @@ protected:
     }
 };
 
+// The text of a stored memo as the RTF layer reads it back.
 QString Plain(const Variant &v)
 {
     if (v.IsNullOrEmpty()) return {};
-    QTextDocument doc;
-    doc.setHtml(QString::fromStdString(v.AsString()));
-    return doc.toPlainText();
+    const rtf::Document d = rtf::ReadRtf(v.AsString());
+    QString text;
+    for (const auto &block : d.sections.at(0).blocks) {
+        const auto *p = std::get_if<rtf::Paragraph>(&block);
+        if (!p) continue;
+        if (!text.isEmpty()) text += "\n";
+        for (const auto &run : p->content)
+            if (const auto *t = std::get_if<rtf::TextRun>(&run)) text += QString::fromStdString(t->text);
+    }
+    return text;
+}
+
+// Whether a stored memo is RTF with a bold run that begins with the text.
+bool BoldRun(const Variant &v, const std::string &text)
+{
+    const rtf::Document d = rtf::ReadRtf(v.AsString());
+    for (const auto &block : d.sections.at(0).blocks)
+        if (const auto *p = std::get_if<rtf::Paragraph>(&block))
+            for (const auto &run : p->content)
+                if (const auto *t = std::get_if<rtf::TextRun>(&run); t && t->text.rfind(text, 0) == 0 && t->fmt.bold) return true;
+    return false;
 }
 
 void Focus(QWidget *w, QEvent::Type type)
@@ -110,15 +133,27 @@ class TextPageTest : public QObject {
         page->resize(300, 200);
         page->show();
     }
-    QTextEdit *Editor() { return page->Editor(); }
+    wp::TTESpellEditControlEx *Editor() { return page->Editor()->Editor(); }
+    QString Text() { return page->Editor()->PlainText(); }
+    // Types at the end of the text.
+    void TypeAtEnd(const QString &text)
+    {
+        Editor()->setFocus();
+        QTest::keyClick(Editor(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(Editor(), text);
+    }
 
 private slots:
     void init()
     {
         db = std::make_unique<StatementsDb>();
-        db->Add(1, "<p>Il sottoscritto <b>dichiara</b></p>");
+        // As the Windows generation stored it.
+        db->Add(1, "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0 Il sottoscritto {\\b dichiara}\\par}");
         db->Add(2, "\r\n");
         db->Add(3, Variant::Null());
+        // As earlier builds of this program stored it, and plain text.
+        db->Add(4, "<p>Il tecnico <b>assevera</b></p>");
+        db->Add(5, "Prima riga\r\nSeconda riga");
     }
     void cleanup()
     {
@@ -153,9 +188,8 @@ private slots:
         BindPageDataSet(*page, table.get(), true);
         // Not shown yet: nothing is loaded.
         QCOMPARE(page->loads, 0);
-        QVERIFY(Editor()->toPlainText().isEmpty());
         page->show();
-        QCOMPARE(Editor()->toPlainText(), QString("Il sottoscritto dichiara"));
+        QCOMPARE(Text(), QString("Il sottoscritto dichiara"));
         QCOMPARE(page->LoadedRecord(), int64_t(1));
         QVERIFY(!page->IsEmpty());
 
@@ -163,17 +197,24 @@ private slots:
         table->Next();
         QCOMPARE(page->LoadedRecord(), int64_t(2));
         QVERIFY(page->IsEmpty());
-        QVERIFY(Editor()->toPlainText().isEmpty());
+        QVERIFY(Text().isEmpty());
         table->Next();
         QVERIFY(page->IsEmpty());
 
+        // The texts stored before RTF are read as their text.
+        table->Next();
+        QCOMPARE(Text(), QString("Il tecnico assevera"));
+        table->Next();
+        QCOMPARE(Text(), QString("Prima riga\r\nSeconda riga"));
+
         // The same record is not loaded again on every change.
+        table->First();
         int loads = page->loads;
         table->Refresh();
         table->First();
         table->First();
         QVERIFY(page->loads <= loads + 2);
-        QCOMPARE(Editor()->toPlainText(), QString("Il sottoscritto dichiara"));
+        QCOMPARE(Text(), QString("Il sottoscritto dichiara"));
         QCOMPARE(table->State(), db::dsBrowse);
     }
 
@@ -183,54 +224,66 @@ private slots:
         page = std::make_unique<CountingPage>();
         BindPageDataSet(*page, table.get(), true);
         page->show();
-        QVERIFY(Editor()->toPlainText().isEmpty());
+        QVERIFY(Text().isEmpty());
         page->SetFieldName("RTF");
-        QCOMPARE(Editor()->toPlainText(), QString("Il sottoscritto dichiara"));
+        QCOMPARE(Text(), QString("Il sottoscritto dichiara"));
         int loads = page->loads;
         page->SetFieldName("RTF");
         QCOMPARE(page->loads, loads);
     }
 
-    void typingEditsAndPostingWritesTheText()
+    void typingEditsAndPostingWritesRichText()
     {
         Open();
         int loads = page->loads;
-        QTextCursor c = Editor()->textCursor();
-        c.movePosition(QTextCursor::End);
-        Editor()->setTextCursor(c);
-        QTest::keyClicks(Editor(), " il vero");
+        TypeAtEnd(" il vero");
         QCOMPARE(table->State(), db::dsEdit);
         QCOMPARE(page->LoadedRecord(), int64_t(-1));
         // Typing reloads nothing: what was typed stays.
         QCOMPARE(page->loads, loads);
-        QCOMPARE(Editor()->toPlainText(), QString("Il sottoscritto dichiara il vero"));
+        QCOMPARE(Text(), QString("Il sottoscritto dichiara il vero"));
 
         table->Post();
         QCOMPARE(table->State(), db::dsBrowse);
         QCOMPARE(page->LoadedRecord(), int64_t(1));
-        Variant stored = db->Text(1);
+        const Variant stored = db->Text(1);
+        // Stored as RTF that the RTF layer reads back, formatting and all.
+        QVERIFY(QString::fromStdString(stored.AsString()).startsWith("{\\rtf"));
         QCOMPARE(Plain(stored), QString("Il sottoscritto dichiara il vero"));
-        // The formatting goes with the text.
-        QVERIFY(QString::fromStdString(stored.AsString()).contains("font-weight"));
-        QCOMPARE(Editor()->toPlainText(), QString("Il sottoscritto dichiara il vero"));
+        QVERIFY(BoldRun(stored, "dichiara"));
+        QCOMPARE(Text(), QString("Il sottoscritto dichiara il vero"));
         QVERIFY(page->loads <= loads + 1);
+    }
+
+    void anOlderTextTypedIntoIsStoredAsRtf()
+    {
+        Open();
+        table->Next();
+        table->Next();
+        table->Next();
+        QCOMPARE(page->LoadedRecord(), int64_t(4));
+        TypeAtEnd(".");
+        table->Post();
+        QCOMPARE(Plain(db->Text(4)), QString("Il tecnico assevera."));
     }
 
     void cancellingShowsTheRecordAgain()
     {
         Open();
-        QTest::keyClicks(Editor(), "X");
+        TypeAtEnd("X");
         QCOMPARE(table->State(), db::dsEdit);
         table->Cancel();
-        QCOMPARE(Editor()->toPlainText(), QString("Il sottoscritto dichiara"));
+        QCOMPARE(Text(), QString("Il sottoscritto dichiara"));
         QCOMPARE(Plain(db->Text(1)), QString("Il sottoscritto dichiara"));
     }
 
     void anEmptiedTextIsStoredAsNoText()
     {
         Open();
-        Editor()->selectAll();
+        Editor()->setFocus();
+        QTest::keyClick(Editor(), Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(Editor(), Qt::Key_Delete);
+        QVERIFY(Text().isEmpty());
         QCOMPARE(table->State(), db::dsEdit);
         table->Post();
         QVERIFY(db->Text(1).IsNull());
@@ -252,31 +305,43 @@ private slots:
     void aReadOnlyBindingMakesTheEditorReadOnly()
     {
         Open(false);
-        QVERIFY(Editor()->isReadOnly());
-        QTest::keyClicks(Editor(), "X");
+        QVERIFY(page->Editor()->IsReadOnly());
+        TypeAtEnd("X");
         QCOMPARE(table->State(), db::dsBrowse);
-        QCOMPARE(Editor()->toPlainText(), QString("Il sottoscritto dichiara"));
+        QCOMPARE(Text(), QString("Il sottoscritto dichiara"));
         page->BindData({}, true);
-        QVERIFY(!Editor()->isReadOnly());
+        QVERIFY(!page->Editor()->IsReadOnly());
     }
 
     void aNewRecordStartsWithNoText()
     {
         Open();
         table->Append();
-        QVERIFY(Editor()->toPlainText().isEmpty());
-        QTest::keyClicks(Editor(), "Nuova");
+        QVERIFY(Text().isEmpty());
+        TypeAtEnd("Nuova");
         table->Post();
-        QCOMPARE(Plain(db::LookupValue(db->conn, "SELECT RTF FROM Dichiarazioni WHERE ID > 3")), QString("Nuova"));
+        QCOMPARE(Plain(db::LookupValue(db->conn, "SELECT RTF FROM Dichiarazioni WHERE ID > 5")), QString("Nuova"));
         QCOMPARE(Plain(db->Text(1)), QString("Il sottoscritto dichiara"));
     }
 
     void postingWithoutTypingLeavesTheTextAlone()
     {
         Open();
+        table->Next();
+        table->Next();
+        table->Next();
         table->Edit();
         table->Post();
-        QCOMPARE(db->Text(1).AsString(), std::string("<p>Il sottoscritto <b>dichiara</b></p>"));
+        QCOMPARE(db->Text(4).AsString(), std::string("<p>Il tecnico <b>assevera</b></p>"));
+    }
+
+    void anUnreadableRtfMemoIsShownAsItsText()
+    {
+        db->Add(6, "{\\rtf1 non chiuso");
+        Open();
+        table->Last();
+        QVERIFY(Text().contains("non chiuso"));
+        QCOMPARE(table->State(), db::dsBrowse);
     }
 };
 

@@ -127,7 +127,7 @@ public:
     std::deque<QMessageBox::StandardButton> Answers;
     QString NextFile;
 
-private:
+    // Sets an environment variable for this program's life.
     void Set(const std::string &name, const std::optional<std::string> &value)
     {
         if (!saved_.count(name)) {
@@ -139,6 +139,7 @@ private:
         else
             ::unsetenv(name.c_str());
     }
+private:
     std::map<std::string, std::optional<std::string>> saved_;
     static inline int counter_ = 0;
 };

@@ -1,0 +1,35 @@
+// The reports of the building editor's output commands, shown in the
+// preview of the document window that asked for them.
+
+#include "editor/ui/EdificioOutputUI.h"
+
+#include "framework/ui/frmDocumentBase.h"
+#include "reports/dmStampaLegge10.h"
+
+#include <QWidget>
+
+namespace kelvo::editor::ui {
+
+namespace {
+
+framework::ui::TDocumentFormBase *FinestraDocumento(void *Owner)
+{
+    for (QWidget *w = static_cast<QWidget *>(Owner); w; w = w->parentWidget())
+        if (auto *f = dynamic_cast<framework::ui::TDocumentFormBase *>(w)) return f;
+    return nullptr;
+}
+
+void ApriStampaLegge10(const TRichiestaUscita &Richiesta)
+{
+    framework::ui::TDocumentFormBase *finestra = FinestraDocumento(Richiesta.Owner);
+    if (!finestra || !Richiesta.Document) return;
+    auto stampa = framework::TPrintBase::Create<reports::TStampaLegge10>(*Richiesta.Document);
+    stampa->CertificazioneID = Richiesta.Certificazione;
+    finestra->ShowPreview(QString::fromStdString(Richiesta.Titolo), {}, true, 1, std::move(stampa));
+}
+
+} // namespace
+
+void RegistraStampeEdificio() { RegistraDestinazioneUscita("TStampaLegge10", ApriStampaLegge10); }
+
+} // namespace kelvo::editor::ui

@@ -1,0 +1,95 @@
+#include "editor/ui/VaiAlControllo.h"
+
+#include <QAbstractItemView>
+#include <QTabWidget>
+#include <QTableView>
+#include <QWidget>
+
+#include <cctype>
+
+namespace kelvo::editor::ui {
+
+namespace {
+
+// "Bands[n]": the column n; -1 for any other name.
+int Banda(const std::string &name)
+{
+    static const std::string prefix = "Bands[";
+    if (name.size() < prefix.size() + 2 || name.compare(0, prefix.size(), prefix) != 0 || name.back() != ']') return -1;
+    const std::string n = name.substr(prefix.size(), name.size() - prefix.size() - 1);
+    for (char c : n)
+        if (!std::isdigit(static_cast<unsigned char>(c))) return -1;
+    return std::stoi(n);
+}
+
+std::string AltroNomeGriglia(const std::string &name)
+{
+    static const std::string view = "View";
+    if (name.size() > view.size() && name.compare(name.size() - view.size(), view.size(), view) == 0)
+        return name.substr(0, name.size() - view.size());
+    return name + view;
+}
+
+void MostraSchede(QWidget *Page, QWidget *w)
+{
+    for (; w && w != Page; w = w->parentWidget())
+        if (auto *tabs = qobject_cast<QTabWidget *>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr))
+            tabs->setCurrentWidget(w);
+}
+
+} // namespace
+
+QWidget *VaiAlControllo(QWidget *Page, const std::string &Path)
+{
+    if (!Page || Path.empty()) return nullptr;
+    std::string components = Path, field;
+    if (auto bar = Path.find('|'); bar != std::string::npos) {
+        components = Path.substr(0, bar);
+        field = Path.substr(bar + 1);
+    }
+    QWidget *found = nullptr, *scope = Page;
+    int column = -1;
+    size_t start = 0;
+    while (!components.empty() && start <= components.size()) {
+        const size_t dot = components.find('.', start);
+        const std::string name = components.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+        if (!name.empty()) {
+            const int band = Banda(name);
+            if (band >= 0 && qobject_cast<QAbstractItemView *>(found)) {
+                column = band;
+            } else {
+                QWidget *w = scope->findChild<QWidget *>(QString::fromStdString(name));
+                // A grid and its view are one control here: "GridCarico" and
+                // "GridCaricoView" name the same grid.
+                if (!w) w = scope->findChild<QAbstractItemView *>(QString::fromStdString(AltroNomeGriglia(name)));
+                if (!w) return nullptr;
+                found = scope = w;
+            }
+        }
+        if (dot == std::string::npos) break;
+        start = dot + 1;
+    }
+    if (!field.empty())
+        if (QWidget *w = (found ? found : Page)->findChild<QWidget *>(QString::fromStdString(field))) found = w;
+    if (!found) return nullptr;
+    MostraSchede(Page, found);
+    if (auto *grid = qobject_cast<QAbstractItemView *>(found); grid && column >= 0 && grid->model()) {
+        // The band's cell in the current row (the first row when none is current).
+        const int row = grid->currentIndex().isValid() ? grid->currentIndex().row() : 0;
+        // Bands are counted over the columns the user sees.
+        auto *table = qobject_cast<QTableView *>(grid);
+        int c = -1;
+        for (int i = 0, visible = -1; i < grid->model()->columnCount(); ++i) {
+            if (table && table->isColumnHidden(i)) continue;
+            if (++visible == column) {
+                c = i;
+                break;
+            }
+        }
+        if (c >= 0 && row < grid->model()->rowCount()) grid->setCurrentIndex(grid->model()->index(row, c));
+    }
+    if (found->focusPolicy() != Qt::NoFocus) found->setFocus();
+    return found;
+}
+
+} // namespace kelvo::editor::ui

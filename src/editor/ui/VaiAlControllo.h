@@ -1,0 +1,20 @@
+#pragma once
+// Where a check row (or an engine error) takes the user on an item's page:
+// a path of control names joined with "." ("FrameDistr.ceTf"), where the
+// last part may be "Bands[n]", the n-th column of the grid named before it
+// ("GridFatturaView.Bands[1]"; a grid answers to its name with or without
+// "View", as the checks use both), optionally followed by "|" and a control
+// searched inside what the path found. Every tab sheet holding the control
+// comes to the front and the control gets the focus. A path that names
+// nothing on the page changes nothing.
+
+#include <string>
+
+class QWidget;
+
+namespace kelvo::editor::ui {
+
+// The control reached (the grid for a band), or nullptr when the path names nothing.
+QWidget *VaiAlControllo(QWidget *Page, const std::string &Path);
+
+} // namespace kelvo::editor::ui

@@ -1,0 +1,101 @@
+// The municipality page's rules (climate zone from degree days, the zone
+// box's keys, the audit texts) and a valve's positions saved with the valve.
+
+#include "archives/ComuniRegole.h"
+#include "archives/ValvoleRegole.h"
+
+#include "editor/EdificioProva.h"
+
+
+#include <gtest/gtest.h>
+
+using namespace kelvo;
+using namespace kelvo::archives;
+
+TEST(ComuniRegole, TheDegreeDaysGiveTheZoneWithInclusiveBounds)
+{
+    const std::pair<int, const char *> casi[] = {{0, "A"},    {600, "A"},  {601, "B"},  {900, "B"},  {901, "C"},
+                                                 {1400, "C"}, {1401, "D"}, {2100, "D"}, {2101, "E"}, {3000, "E"},
+                                                 {3001, "F"}, {9999, "F"}};
+    for (const auto &[gg, zona] : casi) EXPECT_EQ(ZonaDaGradiGiorno(Variant(gg)).AsString(), zona) << gg;
+    EXPECT_TRUE(ZonaDaGradiGiorno(Variant::Null()).IsEmpty());
+}
+
+TEST(ComuniRegole, TheZoneBoxTakesOnlyTheZoneLetters)
+{
+    for (char32_t k : {U'A', U'F', U'a', U'e', U'f', char32_t(8), char32_t(27)}) EXPECT_TRUE(TastoZonaAccettato(k)) << int(k);
+    for (char32_t k : {U'G', U'g', U'z', U'1', U' ', U'à', char32_t(13)}) EXPECT_FALSE(TastoZonaAccettato(k)) << int(k);
+}
+
+TEST(ComuniRegole, TheAuditTextsAreFixedWidth)
+{
+    const std::vector<double> t = {1.5, -2.0, 3.25, 10, 15, 20, 25, 24, 19, 13, 7, -10.5};
+    const std::string testo = ScriviTemperatureDiagnosi(t);
+    EXPECT_EQ(testo.size(), 60u);
+    EXPECT_EQ(testo.substr(0, 10), "  1.5 -2.0");
+    EXPECT_DOUBLE_EQ(LeggiTemperatureDiagnosi(testo)[11], -10.5);
+    EXPECT_EQ(ScriviPressioniDiagnosi({587, 630.4}).substr(0, 8), " 587 630");
+    EXPECT_EQ(ScriviPressioniDiagnosi({}).size(), 48u);
+    EXPECT_EQ(LeggiIrradiazioneDiagnosi("").size(), 24u);
+    EXPECT_DOUBLE_EQ(LeggiIrradiazioneDiagnosi("").back(), 0);
+    EXPECT_EQ(ScriviIrradiazioneDiagnosi({1.9, 1.9, 3.6}).substr(0, 15), "  1.9  1.9  3.6");
+}
+
+namespace {
+
+struct Valvole : kelvo::editor::testing::EdificioProva {
+    db::TADOConnection *c = nullptr;
+    Variant valvola;
+    void SetUp() override
+    {
+        EdificioProva::SetUp();
+        c = &doc->Connection;
+        db::ExecSQLParams(*c, "INSERT INTO Contabilizzazione_Tree (Nome, Tipo) VALUES ('V1', 65)");
+        valvola = db::LookupValue(*c, "SELECT Max(ID) FROM Contabilizzazione_Tree");
+        db::ExecSQLParams(*c, "INSERT INTO Contabilizzazione_Valvole (ID) VALUES (?)", valvola);
+        for (const char *p : {"'Aperta', 1.2", "'Media', 0.8"})
+            db::ExecSQLParams(*c, std::string("INSERT INTO Contabilizzazione_PosizioniValvole (ID_Valvola, Nome, Kv) "
+                                              "VALUES (?, ") + p + ")",
+                              valvola);
+    }
+    std::vector<std::string> Nomi(int tipologia = 0)
+    {
+        std::vector<std::string> r;
+        for (const auto &p : PosizioniValvola(*c, valvola, tipologia)) r.push_back(p.Nome);
+        return r;
+    }
+};
+
+} // namespace
+
+TEST_F(Valvole, ALockshieldNeverShowsPositions)
+{
+    EXPECT_EQ(Nomi(0), (std::vector<std::string> {"Aperta", "Media"}));
+    EXPECT_TRUE(Nomi(1).empty());
+    EXPECT_FALSE(MostraPosizioniValvola(1));
+}
+
+TEST_F(Valvole, PositionsAreSavedWithTheValveInOneTransaction)
+{
+    std::vector<TPosizioneValvola> righe = PosizioniValvola(*c, valvola, 0);
+    // The user deletes "Aperta" and adds "Chiusa"; nothing is written before the save.
+    righe.erase(righe.begin());
+    righe.push_back({Variant(), "Chiusa", Variant(0.1)});
+    EXPECT_EQ(Nomi(), (std::vector<std::string> {"Aperta", "Media"}));
+
+    // The valve's post fails: nothing of the positions changes.
+    EXPECT_ANY_THROW(SalvaValvolaConPosizioni(*c, [] { throw EDatabaseError("no"); }, valvola, righe));
+    EXPECT_EQ(Nomi(), (std::vector<std::string> {"Aperta", "Media"}));
+    // A position that cannot be written rolls back the valve's post too.
+    db::ExecSQLParams(*c, "CREATE TRIGGER NoChiusa BEFORE INSERT ON Contabilizzazione_PosizioniValvole WHEN "
+                          "NEW.Nome = 'Chiusa' BEGIN SELECT RAISE(ABORT, 'no'); END");
+    EXPECT_ANY_THROW(SalvaValvolaConPosizioni(
+        *c, [this] { db::ExecSQLParams(*c, "UPDATE Contabilizzazione_Tree SET Nome = 'V2' WHERE ID = ?", valvola); },
+        valvola, righe));
+    EXPECT_EQ(Nomi(), (std::vector<std::string> {"Aperta", "Media"}));
+    EXPECT_EQ(db::LookupValue(*c, "SELECT Nome FROM Contabilizzazione_Tree WHERE ID = ?", valvola).AsString(), "V1");
+
+    db::ExecSQLParams(*c, "DROP TRIGGER NoChiusa");
+    SalvaValvolaConPosizioni(*c, {}, valvola, righe);
+    EXPECT_EQ(Nomi(), (std::vector<std::string> {"Media", "Chiusa"}));
+}
