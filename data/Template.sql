@@ -432,6 +432,8 @@ CREATE TABLE Zone_Sistemi (
   RegolazioneCaratteristiche LONG,
   RegolazioneImpianto LONG,
   REmiss DOUBLE,
+  Rest DOUBLE,
+  Rint DOUBLE,
   RReg DOUBLE,
   Servizio LONG,
   TerminaliIndex LONG

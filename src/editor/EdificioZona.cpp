@@ -8,6 +8,7 @@
 #include "lib/db/GenUtilsData.h"
 #include "lib/formula/QXEval.h"
 #include "lib/util/Exceptions.h"
+#include "layout/LayoutModel.h"
 
 #include <algorithm>
 #include <charconv>
@@ -252,6 +253,26 @@ int RiassegnaTemperatureLocali(TDocument &Document, int ZonaID, const Variant &V
 {
     if (Nuova.IsNullOrEmpty()) return 0;
     int n = 0;
+    if (Document.IsCAD()) {
+        // The drawing's rooms carry their own temperature: those of the zone
+        // still at the old design value follow it, and the drawing is stored.
+        layout::TKelvoLayoutStorage *disegno = Document.LayoutStorage();
+        if (!disegno || Vecchia.IsNullOrEmpty()) return 0;
+        const double vecchia = Vecchia.AsFloat(), nuova = Nuova.AsFloat();
+        layout::TKelvoManager &m = disegno->Manager();
+        for (int p = 0; p < m.GetFloorCount(); ++p) {
+            layout::TKelvoFloor &piano = m.GetFloor(p);
+            for (int i = 0; i < piano.GetRoomCount(); ++i) {
+                layout::TKelvoRoom &locale = piano.GetRoom(i);
+                if (!locale.IsMainPart() || locale.ID_Zona() != ZonaID) continue;
+                if (std::fabs(locale.Dati().Ti - vecchia) > 1e-9) continue;
+                locale.SetTi(nuova);
+                ++n;
+            }
+        }
+        if (n > 0) disegno->Save();
+        return n;
+    }
     if (Vecchia.IsNullOrEmpty())
         n = static_cast<int>(db::ExecSQLParams(Document.Connection,
                                                "UPDATE Stanze SET Ti = ? WHERE (ParentID = ?) AND (Ti IS NULL)",

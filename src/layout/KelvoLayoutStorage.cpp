@@ -271,6 +271,7 @@ public:
         d.NumApparecchiature = r.NumApparecchiature;
         return d;
     }
+    void SetTi(double Ti) override { const_cast<m::TKelvoRoom *>(FRoom.Lowest())->Ti = Ti; }
     const TKelvoGroundData &DatiTerreno() const override
     {
         const m::TKelvoRoom &r = FRoom;

@@ -167,6 +167,8 @@ public:
     virtual bool Riscaldata() const = 0;
     virtual const TKelvoRoomData &Dati() const = 0;
     virtual const TKelvoGroundData &DatiTerreno() const = 0;
+    // The room's design temperature (°C), kept on the main part.
+    virtual void SetTi(double Ti) = 0;
 
     // The main part of the room (the part itself for a main part).
     virtual const TKelvoRoom &MainPart() const = 0;

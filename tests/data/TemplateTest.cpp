@@ -176,7 +176,7 @@ const NamedColumns kNamed[] = {
     {"Zone_Sistemi",
      "ArrestoVentilatore CorrezioneEtaE femb ID NumTerm P ParentID ParentIDScenario PareteNonIsolata "
      "PareteRiflettente PCalcolata Pe Regolazione RegolazioneCaratteristiche RegolazioneImpianto "
-     "REmiss RReg Servizio TerminaliIndex"},
+     "REmiss Rest Rint RReg Servizio TerminaliIndex"},
     {"Zone_Centrali",
      "ID IDCentrale IDDistribuzioneAcs IDDistribuzioneRaff IDDistribuzioneRisc IDZona Posizione "
      "Servizi"},

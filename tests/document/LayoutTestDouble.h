@@ -74,6 +74,7 @@ public:
     bool Riscaldata() const override { return static_cast<const FakeRoom &>(MainPart()).Heated; }
     const layout::TKelvoRoomData &Dati() const override { return Data; }
     const layout::TKelvoGroundData &DatiTerreno() const override { return Ground; }
+    void SetTi(double Ti) override { (Main ? Main : this)->Data.Ti = Ti; }
     const layout::TKelvoRoom &MainPart() const override { return Main ? *Main : *this; }
     layout::TKelvoRoom *NextPart() const override { return Next; }
     const layout::TKelvoFloor &Floor() const override;

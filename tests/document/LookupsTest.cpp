@@ -430,6 +430,7 @@ public:
     bool Riscaldata() const override { return true; }
     const layout::TKelvoRoomData &Dati() const override { return Data; }
     const layout::TKelvoGroundData &DatiTerreno() const override { return Ground; }
+    void SetTi(double Ti) override { Data.Ti = Ti; }
     const layout::TKelvoRoom &MainPart() const override { return *this; }
     layout::TKelvoRoom *NextPart() const override { return nullptr; }
     const layout::TKelvoFloor &Floor() const override;

@@ -3,6 +3,7 @@
 // calculators, the plants serving the zone and the zone's subsystems.
 
 #include "EdificioProva.h"
+#include "document/LayoutTestDouble.h"
 
 #include "editor/CalcoliZona.h"
 #include "editor/EdificioZona.h"
@@ -238,6 +239,42 @@ TEST_F(ZonaProva, TemperaturaDiProgettoSoloAiLocaliAlVecchioValoreOVuoti)
     EXPECT_EQ(ti(vuoto).AsFloat(), 18);
     EXPECT_EQ(ti(caldo).AsFloat(), 24);
     EXPECT_EQ(ti(fuori).AsFloat(), 20);
+}
+
+TEST_F(ZonaProva, TemperaturaDiProgettoAiLocaliDelDisegno)
+{
+    // A floor-plan document: the drawing's rooms carry the temperature, the table is not touched.
+    doc->DatiGenerali.Edit();
+    doc->DatiGenerali.FieldByName("CAD").SetValue(Variant(true));
+    doc->DatiGenerali.Post();
+    auto disegno = std::make_unique<document::testing::FakeStorage>();
+    document::testing::FakeStorage &d = *disegno;
+    document::testing::FakeFloor &terra = d.Model.AddFloor(0), &primo = d.Model.AddFloor(3);
+    document::testing::FakeRoom &soggiorno = d.Model.AddRoom(terra, "Soggiorno", zona);
+    soggiorno.Data.Ti = 20;
+    // A room on two floors: its upper part follows the main part.
+    document::testing::FakeRoom &scala = d.Model.AddRoom(terra, "Scala", zona);
+    scala.Data.Ti = 20;
+    document::testing::FakeRoom &scalaSopra = d.Model.AddRoom(primo, "Scala", zona, &scala);
+    scalaSopra.Data.Ti = 20;
+    document::testing::FakeRoom &bagno = d.Model.AddRoom(primo, "Bagno", zona);
+    bagno.Data.Ti = 24;
+    document::testing::FakeRoom &studio = d.Model.AddRoom(primo, "Studio", zona + 1000);
+    studio.Data.Ti = 20;
+    doc->SetLayoutStorage(std::move(disegno));
+
+    EXPECT_EQ(RiassegnaTemperatureLocali(*doc, zona, Variant(20.0), Variant(18.0)), 2);
+    EXPECT_EQ(soggiorno.Data.Ti, 18);
+    EXPECT_EQ(scala.Data.Ti, 18);
+    EXPECT_EQ(scalaSopra.Data.Ti, 20) << "only the main part carries the room's data";
+    EXPECT_EQ(bagno.Data.Ti, 24);
+    EXPECT_EQ(studio.Data.Ti, 20);
+    EXPECT_EQ(d.Saves, 1);
+    EXPECT_EQ(Valore("SELECT Ti FROM Stanze WHERE ID = ?", locale).AsFloat(), 20);
+    // Nothing at the old value: the drawing is not stored again.
+    EXPECT_EQ(RiassegnaTemperatureLocali(*doc, zona, Variant(20.0), Variant(18.0)), 0);
+    EXPECT_EQ(d.Saves, 1);
+    doc->SetLayoutStorage(nullptr);
 }
 
 TEST_F(ZonaProva, CalcolatoriDellInvolucro)

@@ -6,6 +6,7 @@
 #include "document/TreeKinds.h"
 #include "editor/ui/dlgCalcoliMetodo.h"
 #include "archives/ui/dlgImportValue.h"
+#include "editor/ui/dlgCalcoliImpianto.h"
 #include "editor/ui/dlgCalcoliZona.h"
 #include "editor/ui/frmEdificio.h"
 #include "engine/envelope/KelvoEngine.h"
@@ -165,6 +166,10 @@ TEdificioZonaFrame::~TEdificioZonaFrame()
     dsSistemi.OnDataChange = nullptr;
     dsSistemi.OnUpdateData = nullptr;
     dsSistemi.SetDataSet(nullptr);
+    DataSourceDiagnosi.OnDataChange = nullptr;
+    DataSourceDiagnosi.OnStateChange = nullptr;
+    DataSourceDiagnosi.OnUpdateData = nullptr;
+    DataSourceDiagnosi.SetDataSet(nullptr);
 }
 
 // --- building the page --------------------------------------------------------------
@@ -287,6 +292,7 @@ void TEdificioZonaFrame::Costruisci()
     ACS = scorre(CostruisciACS());
     Raffrescamento = scorre(CostruisciRaffrescamento());
     tabEstivo = scorre(CostruisciEstivo());
+    tabDiagnosi = scorre(CostruisciDiagnosi());
     PageControl1->addTab(Dati, QStringLiteral("Involucro"));
     PageControl1->addTab(tabImpianto, QStringLiteral("Impianto"));
     PageControl1->addTab(tabCentraleTermica, QStringLiteral("Centrali termiche"));
@@ -299,6 +305,7 @@ void TEdificioZonaFrame::Costruisci()
     FrameVentilazione->setObjectName(QStringLiteral("FrameVentilazione"));
     tabVentilazione = FrameVentilazione;
     PageControl1->addTab(tabVentilazione, QStringLiteral("Ventilazione"));
+    PageControl1->addTab(tabDiagnosi, QStringLiteral("Diagnosi energetica"));
     pcZona->addWidget(tabZonaCalcolata);
     tabZonaNonCalcolata = CostruisciNonCalcolata();
     pcZona->addWidget(tabZonaNonCalcolata);
@@ -796,7 +803,9 @@ QWidget *TEdificioZonaFrame::CostruisciRiscaldamento()
                                         "base al carico termico."));
     fe->addRow(QStringLiteral("Rendimento di emissione [%]"), edREmiss);
     edPe = Numero("Pe", QStringLiteral(",0"), dsSistemi, 0.0);
-    fe->addRow(QStringLiteral("Potenza ausiliari [W]"), edPe);
+    BtnPotAusiliari = Pulsante(em, "BtnPotAusiliari", QStringLiteral("..."),
+                               QStringLiteral("Calcola la potenza elettrica degli ausiliari"));
+    fe->addRow(QStringLiteral("Potenza ausiliari [W]"), Riga({edPe, BtnPotAusiliari}));
     cbArrestoVentilatore = new QCheckBox(
         QStringLiteral("Unità con arresto del ventilatore al raggiungimento della temperatura prefissata"), em);
     cbArrestoVentilatore->setObjectName(QStringLiteral("cbArrestoVentilatore"));
@@ -816,7 +825,9 @@ QWidget *TEdificioZonaFrame::CostruisciRiscaldamento()
     edfemb->setObjectName(QStringLiteral("edfemb"));
     edfemb->setReadOnly(true);
     edfemb->setMaximumWidth(90);
-    fc->addRow(QStringLiteral("Fatt. corr.:"), edfemb);
+    btnCalcolaCorrezioneEtaE = Pulsante(pnlCorrezione, "btnCalcolaCorrezioneEtaE", QStringLiteral("..."),
+                                        QStringLiteral("Calcola il fattore di correzione del rendimento di emissione"));
+    fc->addRow(QStringLiteral("Fatt. corr.:"), Riga({edfemb, btnCalcolaCorrezioneEtaE}));
     fe->addRow(pnlCorrezione);
     l->addWidget(em);
 
@@ -865,6 +876,9 @@ QWidget *TEdificioZonaFrame::CostruisciRiscaldamento()
     connect(cbCaratteristiche, QOverload<int>::of(&QComboBox::activated), this, [this] { AggiornaRegolazione(); });
     connect(cbImpianto, QOverload<int>::of(&QComboBox::activated), this, [this] { AggiornaRegolazione(); });
     connect(cbP, &QCheckBox::toggled, this, [this](bool c) { edP->setEnabled(!c && Editable()); });
+    connect(BtnPotAusiliari, &QPushButton::clicked, this, [this] { Esegui([this] { BtnPotAusiliariClick(); }); });
+    connect(btnCalcolaCorrezioneEtaE, &QPushButton::clicked, this,
+            [this] { Esegui([this] { btnCalcolaCorrezioneEtaEClick(); }); });
     return w;
 }
 
@@ -924,7 +938,9 @@ QWidget *TEdificioZonaFrame::CostruisciRaffrescamento()
     fe->addRow(QStringLiteral("Rendimento di emissione [%]"), edREmissRaff);
     edPeRaff = Numero("Pe", QStringLiteral(",0"), dsSistemi, 0.0);
     edPeRaff->setObjectName(QStringLiteral("cePeRaff"));
-    fe->addRow(QStringLiteral("Potenza ausiliari [W]"), edPeRaff);
+    btnPotAusiliariRaff = Pulsante(em, "btnPotAusiliariRaff", QStringLiteral("..."),
+                                   QStringLiteral("Calcola la potenza elettrica degli ausiliari"));
+    fe->addRow(QStringLiteral("Potenza ausiliari [W]"), Riga({edPeRaff, btnPotAusiliariRaff}));
     cbArrestoVentilatoreRaff = new QCheckBox(
         QStringLiteral("Unità con arresto del ventilatore al raggiungimento della temperatura prefissata"), em);
     cbArrestoVentilatoreRaff->setObjectName(QStringLiteral("cbArrestoVentilatoreRaff"));
@@ -965,6 +981,7 @@ QWidget *TEdificioZonaFrame::CostruisciRaffrescamento()
     });
     connect(cbCaratteristicheRaff, QOverload<int>::of(&QComboBox::activated), this, [this] { AggiornaRaffrescamento(); });
     connect(btnCalcolaPRaff, &QPushButton::clicked, this, [this] { Esegui([this] { btnCalcolaPRaffClick(); }); });
+    connect(btnPotAusiliariRaff, &QPushButton::clicked, this, [this] { Esegui([this] { btnPotAusiliariRaffClick(); }); });
     for (int s = 0; s < 3; ++s) {
         connect(PanelSistemi[s], &QTabBar::currentChanged, this, [this, s](int i) {
             if (scrivendo_ || legando_) return;
@@ -1090,6 +1107,12 @@ void TEdificioZonaFrame::BindData(const std::vector<db::TDataSet *> &dataSets, b
         if (!document_->Zone_Sistemi.Active()) document_->Zone_Sistemi.Open();
         dsSistemi.SetDataSet(&document_->Zone_Sistemi);
         dsSistemi.SetAutoEdit(editable);
+        // The audit data only for an energy audit.
+        PageControl1->setTabVisible(PageControl1->indexOf(tabDiagnosi), document_->GetTipoCalcolo() > 0);
+        pcDiagnosi->setCurrentIndex(0);
+        if (!document_->Zone_Diagnosi.Active()) document_->Zone_Diagnosi.Open();
+        DataSourceDiagnosi.SetDataSet(&document_->Zone_Diagnosi);
+        DataSourceDiagnosi.SetAutoEdit(editable);
     }
     legando_ = false;
     TPageBase::BindData(dataSets, editable);
@@ -1108,9 +1131,14 @@ bool TEdificioZonaFrame::ActivatePage(bool newlyCreated)
         scrivendo_ = true;
         CaricaCentrali();
         RicostruisciSistemi();
+        // A zone made before its audit data has its audit record now.
+        if (document_ && document_->GetTipoCalcolo() > 0 && !InModifica()) document_->EnsureZoneDiagnosi();
+        CaricaDettagli();
+        CaricaGriglieDiagnosi();
         scrivendo_ = false;
     }
     DataSourceDataChange(nullptr);
+    MostraDiagnosi();
     return true;
 }
 
@@ -1193,6 +1221,8 @@ void TEdificioZonaFrame::DataSourceDataChange(db::TField *Campo)
         edEPacsGiorni->setVisible(v.EPacsGiorni);
         lblEPacsGiorni->setVisible(v.EPacsGiorni);
     }
+    if (!Campo || nome == "Classificazione") MostraDiagnosi();
+    if (!Campo && !InModifica() && !scrivendo_) CaricaDettagli();
     if (!Campo) {
         altezzaPrima_ = z->FieldByName("AltezzaLocali").Value();
         // Another zone: its plants and its subsystem tabs.
@@ -1296,6 +1326,9 @@ void TEdificioZonaFrame::DataSourceStateChange()
     sistemaRicordato_ = 0;
     CaricaCentrali();
     if (Attivo(&document_->Zone_Sistemi)) document_->Zone_Sistemi.Cancel();
+    // A cancelled zone edit drops what was typed in its audit data too.
+    if (Attivo(&document_->Zone_Diagnosi)) document_->Zone_Diagnosi.Cancel();
+    CaricaDettagli();
 }
 
 void TEdificioZonaFrame::DataSourceUpdateData()
@@ -1319,6 +1352,8 @@ void TEdificioZonaFrame::DataSourceUpdateData()
             z->FieldByName(profili[i]).SetValue(Variant(maschera));
     }
     centrali_.Salva(*document_, ZonaID(), TServiziZona::Da(*z));
+    SalvaDettagli();
+    if (Attivo(&document_->Zone_Diagnosi)) document_->Zone_Diagnosi.Post();
 }
 
 // --- calculators ------------------------------------------------------------------------
@@ -1394,6 +1429,52 @@ void TEdificioZonaFrame::btnCalcolaPRaffClick()
     if (!Attivo(s)) s->Edit();
     s->FieldByName("NumTerm").SetValue(Variant(f.GetNumTerm()));
     s->FieldByName("P").SetValue(Variant(f.GetP()));
+}
+
+// The subsystem being edited, in edit mode; nullptr without one.
+db::TDataSet *TEdificioZonaFrame::SistemaInModifica()
+{
+    db::TDataSet *s = dsSistemi.DataSet();
+    if (!document_ || !s || !s->Active() || s->IsEmpty()) return nullptr;
+    if (!Attivo(s)) s->Edit();
+    return s;
+}
+
+void TEdificioZonaFrame::BtnPotAusiliariClick()
+{
+    db::TDataSet *s = dsSistemi.DataSet();
+    if (!document_ || !s || !s->Active() || s->IsEmpty()) return;
+    TCalcolaPotenzaAusiliari f(this);
+    if (!f.Execute(*document_, s->FieldByName("TerminaliIndex").Value(), 1, false)) return;
+    SistemaInModifica()->FieldByName("Pe").SetValue(Variant(f.GetResult()));
+}
+
+void TEdificioZonaFrame::btnPotAusiliariRaffClick()
+{
+    db::TDataSet *s = dsSistemi.DataSet();
+    if (!document_ || !s || !s->Active() || s->IsEmpty()) return;
+    const Variant n = s->FieldByName("NumTerm").Value();
+    TCalcolaPotenzaAusiliari f(this);
+    if (!f.Execute(*document_, s->FieldByName("TerminaliIndex").Value(), n.IsNullOrEmpty() ? 1 : n.AsInteger(), true))
+        return;
+    SistemaInModifica();
+    s->FieldByName("Pe").SetValue(Variant(f.GetResult()));
+    s->FieldByName("NumTerm").SetValue(Variant(f.GetCount()));
+}
+
+void TEdificioZonaFrame::btnCalcolaCorrezioneEtaEClick()
+{
+    db::TDataSet *s = dsSistemi.DataSet();
+    if (!document_ || !s || !s->Active() || s->IsEmpty()) return;
+    TCalcolaCorrezioneEtaEForm f(this);
+    if (!f.Execute(s->FieldByName("CorrezioneEtaE").Value(), s->FieldByName("Rint").Value(),
+                   s->FieldByName("Rest").Value()))
+        return;
+    SistemaInModifica();
+    s->FieldByName("CorrezioneEtaE").SetValue(Variant(f.GetCorrezione()));
+    s->FieldByName("Rint").SetValue(f.GetRi());
+    s->FieldByName("Rest").SetValue(f.GetRe());
+    s->FieldByName("femb").SetValue(f.GetFemb());
 }
 
 // --- plants ---------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 // any dwelling unit shows only its design temperatures and classification.
 // The rules live in editor/EdificioZona.h; the page is thin.
 
+#include "editor/DiagnosiZona.h"
 #include "editor/EdificioZona.h"
 #include "framework/ui/framePageBase.h"
 
@@ -13,6 +14,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -46,6 +48,9 @@ public:
     // The thermal plant to import: its node ID, 0 for none (a list of the
     // document's plants unless replaced).
     std::function<int()> ScegliCentrale;
+    // The fuel of a new non-free load: a document fuel's ID, 0 for none (a
+    // list of the given fuels unless replaced).
+    std::function<int(const std::vector<std::pair<int, std::string>> &)> ScegliCombustibile;
     // The same for the electric plant (the document's electric plants given).
     std::function<int(const std::vector<std::pair<int, std::string>> &)> ScegliCentraleElettrica;
 
@@ -61,6 +66,9 @@ public:
     void btnDeleteCentraleTermicaClick();
     void SpostaCentrale(bool Su);
     void btnCalcolaPRaffClick();
+    void BtnPotAusiliariClick();
+    void btnPotAusiliariRaffClick();
+    void btnCalcolaCorrezioneEtaEClick();
     void btnImportaCentraleElettricaClick();
     void btnClearCentraleElettricaClick();
     // The tab of the service's control (0 heating, 1 hot water, 2 cooling).
@@ -136,7 +144,39 @@ public:
                                    *edNumTermRaff = nullptr, *edPRaff = nullptr;
     QCheckBox *cbArrestoVentilatoreRaff = nullptr;
     QLabel *lblCaratteristiche = nullptr, *lblCaratteristicheRaff = nullptr;
-    QPushButton *btnCalcolaPRaff = nullptr;
+    QPushButton *btnCalcolaPRaff = nullptr, *BtnPotAusiliari = nullptr, *btnPotAusiliariRaff = nullptr,
+                *btnCalcolaCorrezioneEtaE = nullptr;
+
+    // energy audit
+    db::TDataSource DataSourceDiagnosi;
+    QWidget *tabDiagnosi = nullptr;
+    QTabWidget *pcDiagnosi = nullptr;
+    QComboBox *cbFunzionamento = nullptr, *cbMetodo = nullptr, *cbClasseDensita = nullptr, *cbClasseBACS = nullptr;
+    QGroupBox *grpSetPoint = nullptr, *grpMedie = nullptr, *grpFrazioni = nullptr, *grpOccupanti = nullptr,
+              *grpApparecchiature = nullptr, *grpRiduzione = nullptr, *grpDatiIlluminazione = nullptr,
+              *grpDatiAcqua = nullptr;
+    QWidget *pnlDensita = nullptr, *pnlClasseBACS = nullptr;
+    framework::ui::TqxCurrencyEdit *edTempSetPointInvernale = nullptr, *edTempSetPointEstiva = nullptr,
+                                   *edTempMediaInvernale = nullptr, *edTempMediaEstiva = nullptr,
+                                   *edFrazioneOreInvernale = nullptr, *edFrazioneOreEstivo = nullptr;
+    QLabel *lblFrazioneInvernale = nullptr, *lblFrazioneEstiva = nullptr, *lblInoccupazioneImpianto = nullptr,
+           *lblInoccupazione = nullptr;
+    QCheckBox *cbPeriodoInoccupazioneImpianto = nullptr, *cbPeriodoInoccupazione = nullptr,
+              *cbEsisteIlluminazione = nullptr, *cbImpiantoControllo = nullptr, *cbCalcoloDettagliato = nullptr;
+    QTableWidget *GridInoccupazioneImpianto = nullptr, *GridInoccupazione = nullptr, *GridFattoreSchermature = nullptr,
+                 *GridFattoreChiusure = nullptr, *GridOreAccensione = nullptr, *GridTemperaturaAcqua = nullptr,
+                 *GridApparecchiatura = nullptr, *GridCarico = nullptr, *GridLampada = nullptr;
+    QPushButton *btnCalcolaTempMediaInvernale = nullptr, *btnCalcolaTempMediaEstiva = nullptr,
+                *btnCalcolaFrazioneInvernale = nullptr, *btnCalcolaFrazioneEstiva = nullptr,
+                *btnCalcolaContributo = nullptr, *btnCalcolaFattoreRiduzione = nullptr,
+                *btnNuovaApparecchiatura = nullptr, *btnEliminaApparecchiatura = nullptr, *btnNuovoCarico = nullptr,
+                *btnEliminaCarico = nullptr, *btnImpostaFattoreSchermature = nullptr,
+                *btnImpostaFattoreChiusure = nullptr, *btnImpostaOreAccensione = nullptr, *btnNuovaLampada = nullptr,
+                *btnEliminaLampada = nullptr, *btnCalcolaVolumeDiagnosi = nullptr;
+    void btnNuovoCaricoClick();
+    const TDettaglioZona &Apparecchiature() const { return apparecchiature_; }
+    const TDettaglioZona &Carichi() const { return carichi_; }
+    const TDettaglioZona &Lampade() const { return lampade_; }
 
     // zone outside a dwelling unit
     framework::ui::TqxCurrencyEdit *edTi = nullptr, *edTiest = nullptr;
@@ -146,6 +186,20 @@ private:
     void Costruisci();
     QWidget *CreaDistribuzione(int Servizio);
     void AggiornaDistribuzione(int Servizio);
+    QWidget *CostruisciDiagnosi();
+    db::TDataSet &DiagnosiInModifica();
+    void MostraDiagnosi();
+    void CaricaGriglieDiagnosi();
+    void SalvaGriglieDiagnosi();
+    void GrigliaDiagnosiCambiata();
+    void SetPointCambiato(bool Invernale);
+    void CalcolaTempMedia(bool Invernale);
+    void CalcolaFrazione(bool Invernale);
+    void MostraDettaglio(QTableWidget &Griglia, const TDettaglioZona &Dati);
+    void LeggiDettaglio(QTableWidget &Griglia, TDettaglioZona &Dati, int Riga);
+    void AggiornaPulsantiDettagli();
+    void CaricaDettagli();
+    void SalvaDettagli();
     QWidget *CostruisciInvolucro();
     QWidget *CostruisciImpianto();
     QWidget *CostruisciCentrali();
@@ -192,12 +246,15 @@ private:
     void AggiornaEmissione();
     void AggiornaRegolazione();
     void AggiornaRaffrescamento();
+    db::TDataSet *SistemaInModifica();
     void FiltraTerminali();
     void AltezzaLocaliCambiata();
 
     document::TDocument *document_ = nullptr;
     TCentraliZona centrali_;
     TSottosistemiZona sistemi_;
+    TDettaglioZona apparecchiature_{TDettaglio::Apparecchiature}, carichi_{TDettaglio::Carichi},
+        lampade_{TDettaglio::Lampade};
     Variant temperaturaInModifica_;
     Variant altezzaPrima_;
     int sistemaRicordato_ = 0;

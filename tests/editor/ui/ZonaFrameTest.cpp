@@ -7,7 +7,9 @@
 #include "UiTestMain.h"
 
 #include "document/TreeKinds.h"
+#include "editor/ui/dlgCalcoliImpianto.h"
 #include "editor/ui/dlgCalcoliZona.h"
+#include "lib/db/SqliteDatabase.h"
 #include "editor/ui/frameEdificioZona.h"
 #include "framework/ui/Dialogs.h"
 #include "framework/ui/qxEdit.h"
@@ -16,13 +18,17 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QApplication>
+#include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 
 using namespace kelvo;
 using namespace kelvo::editor::ui;
@@ -73,6 +79,20 @@ void Scegli(QComboBox *c, int id)
 Variant Campo(document::TDocument &doc, int zona, const char *campo)
 {
     return db::LookupValue(doc.Connection, std::string("SELECT ") + campo + " FROM [Zone] WHERE ID = ?", zona);
+}
+
+kelvo::editor::ui::TDocumentForm *window(const kelvo::editor::ui::testing::FinestraEdificio &d) { return d.window; }
+
+// The zone page on its audit tab, shown again when the write left another page.
+TEdificioZonaFrame *Ripresenta(kelvo::editor::ui::testing::FinestraEdificio &d)
+{
+    if (!d.PaginaCorrente<TEdificioZonaFrame>()) {
+        d.Focus(document::tree::kCentraleTermica);
+        d.Focus(document::tree::kZonaTermica);
+    }
+    TEdificioZonaFrame *p = d.PaginaCorrente<TEdificioZonaFrame>();
+    if (p) p->PageControl1->setCurrentWidget(p->tabDiagnosi);
+    return p;
 }
 
 } // namespace
@@ -334,6 +354,24 @@ private slots:
                  1);
     }
 
+    void theSubsystemCalculatorsWriteTheirResults()
+    {
+        try {
+            CalcolatoriSottosistemi();
+        } catch (const std::exception &e) {
+            QFAIL(e.what());
+        }
+    }
+
+    void theAuditTabKeepsItsRecordGridsAndRows()
+    {
+        try {
+            SchedaDiagnosi();
+        } catch (const std::exception &e) {
+            QFAIL(e.what());
+        }
+    }
+
     void theCalculatorDialogs()
     {
         Programma programma;
@@ -387,6 +425,233 @@ private slots:
         potenza.edNumero->setText("3");
         QCOMPARE(potenza.GetP(), 800.0);
     }
+
+private:
+    void CalcolatoriSottosistemi()
+    {
+        Programma programma;
+        kelvo::editor::ui::testing::FinestraEdificio d;
+        QVERIFY(d.Focus(document::tree::kZonaTermica));
+        auto *p = d.PaginaCorrente<TEdificioZonaFrame>();
+        QVERIFY(p);
+        const int zona = d.form->FocusedID();
+        {
+            // A fan coil's auxiliary power in the technical archive (the program opens it read-only).
+            db::SqliteDatabase archivio;
+            archivio.Open(programma.dir + "/app/Data.mdb");
+            archivio.Execute("INSERT INTO PotenzaAusiliari (ID, Descrizione, Valore, ValoreRaff) VALUES "
+                             "(1, 'Portata fino a 200 m³/h', 30, 25)");
+        }
+        p->PageControl1->setCurrentWidget(p->CentraleTermica);
+        test::TestProgram::Settle();
+        QCOMPARE(d.doc->Zone_Sistemi.FieldByName("Servizio").AsInteger(), 0);
+        Scegli(p->cbTerminali, 3);  // fan coils
+        // The auxiliary power of one fan coil.
+        QTimer::singleShot(0, [] {
+            auto *f = qobject_cast<TCalcolaPotenzaAusiliari *>(QApplication::activeModalWidget());
+            QVERIFY(f);
+            QCOMPARE(f->cbTipo->currentIndex(), 2);
+            QCOMPARE(f->seNumero->value(), 1);
+            f->OKButton->click();
+        });
+        p->BtnPotAusiliari->click();
+        test::TestProgram::Settle();
+        QCOMPARE(d.doc->Zone_Sistemi.FieldByName("Pe").AsFloat(), 30.0);
+        // Cancelled, nothing changes.
+        QTimer::singleShot(0, [] {
+            if (auto *f = qobject_cast<TCalcolaPotenzaAusiliari *>(QApplication::activeModalWidget())) {
+                f->seNumero->setValue(4);
+                f->CancelButton->click();
+            }
+        });
+        p->BtnPotAusiliari->click();
+        test::TestProgram::Settle();
+        QCOMPARE(d.doc->Zone_Sistemi.FieldByName("Pe").AsFloat(), 30.0);
+
+        // Panels in the floor: the emission correction with the two resistances.
+        Scegli(p->cbTerminali, 11);
+        QVERIFY(!p->pnlCorrezione->isHidden());
+        QVariant femb;
+        QTimer::singleShot(0, [&femb] {
+            auto *f = qobject_cast<TCalcolaCorrezioneEtaEForm *>(QApplication::activeModalWidget());
+            QVERIFY(f);
+            f->cbCorrezione->setChecked(true);
+            f->ceRi->SetEditValue(Variant(0.1));
+            f->ceRe->SetEditValue(Variant(2.4));
+            f->cbCorrezione->setChecked(false);
+            f->cbCorrezione->setChecked(true);
+            femb = f->GetFemb().AsFloat();
+            f->OKButton->click();
+        });
+        p->btnCalcolaCorrezioneEtaE->click();
+        test::TestProgram::Settle();
+        db::TDataSet &s = d.doc->Zone_Sistemi;
+        QVERIFY(femb.isValid());
+        QVERIFY(s.FieldByName("CorrezioneEtaE").AsBoolean());
+        QCOMPARE(s.FieldByName("Rint").AsFloat(), 0.1);
+        QCOMPARE(s.FieldByName("Rest").AsFloat(), 2.4);
+        QCOMPARE(s.FieldByName("femb").AsFloat(), femb.toDouble());
+        QVERIFY(femb.toDouble() > 0 && femb.toDouble() < 1);
+        QCOMPARE(p->edfemb->text(), QString::number(femb.toDouble(), 'f', 3).replace('.', ','));
+        s.Post();
+        QCOMPARE(db::LookupValue(d.doc->Connection, "SELECT Rest FROM Zone_Sistemi WHERE ParentID = ? AND Servizio = 0",
+                                 zona).AsFloat(), 2.4);
+
+        // Cooling: the count typed in the dialog comes back with the power.
+        p->PageControl1->setCurrentWidget(p->Raffrescamento);
+        test::TestProgram::Settle();
+        QCOMPARE(s.FieldByName("Servizio").AsInteger(), 2);
+        Scegli(p->cbTerminaliRaff, 1);
+        QTimer::singleShot(0, [] {
+            auto *f = qobject_cast<TCalcolaPotenzaAusiliari *>(QApplication::activeModalWidget());
+            QVERIFY(f);
+            f->seNumero->setValue(3);
+            f->OKButton->click();
+        });
+        p->btnPotAusiliariRaff->click();
+        test::TestProgram::Settle();
+        QCOMPARE(s.FieldByName("NumTerm").AsInteger(), 3);
+        QCOMPARE(s.FieldByName("Pe").AsFloat(), 75.0);
+        s.Post();
+    }
+
+    void SchedaDiagnosi()
+    {
+        Programma programma;
+        kelvo::editor::ui::testing::FinestraEdificio d;
+        QVERIFY(d.form);
+        // Without an energy audit the tab is not there.
+        QVERIFY(d.Focus(document::tree::kZonaTermica));
+        auto *p = d.PaginaCorrente<TEdificioZonaFrame>();
+        QVERIFY(p);
+        QVERIFY(!p->PageControl1->isTabVisible(p->PageControl1->indexOf(p->tabDiagnosi)));
+        d.doc->DatiGenerali.Edit();
+        d.doc->DatiGenerali.FieldByName("TipoCalcolo").SetValue(Variant(1));
+        d.doc->DatiGenerali.FieldByName("Temperature").SetValue(Variant(std::string(
+            "  2.0  4.0  8.0 12.0 16.0 20.0 24.0 22.0 18.0 12.0  6.0  2.0")));
+        d.doc->DatiGenerali.Post();
+        QVERIFY(d.Focus(document::tree::kCentraleTermica));
+        QVERIFY(d.Focus(document::tree::kZonaTermica));
+        p = d.PaginaCorrente<TEdificioZonaFrame>();
+        QVERIFY(p);
+        const int zona = d.form->FocusedID();
+        QVERIFY(p->PageControl1->isTabVisible(p->PageControl1->indexOf(p->tabDiagnosi)));
+        p->PageControl1->setCurrentWidget(p->tabDiagnosi);
+        test::TestProgram::Settle();
+        // A zone without audit data: closures 0,6, water at 40 °C and at the site's mean.
+        QCOMPARE(p->GridFattoreChiusure->item(5, 3)->text(), QString("0,60"));
+        QCOMPARE(p->GridTemperaturaAcqua->item(0, 0)->text(), QString("40,0"));
+        QCOMPARE(p->GridTemperaturaAcqua->item(1, 7)->text(), QString("12,2"));
+
+        // With setback below 3K a set point gives its mean.
+        Scegli(p->cbFunzionamento, 1);
+        QVERIFY(!p->grpMedie->isHidden());
+        QVERIFY(p->grpFrazioni->isHidden());
+        Digita(p->edTempSetPointInvernale, "21");
+        QCOMPARE(d.doc->Zone_Diagnosi.FieldByName("TempMediaInvernale").AsFloat(), 21.0);
+        QCOMPARE(d.doc->Zone.State(), db::dsEdit);
+        // A closure factor typed in its grid, a lamp and an appliance.
+        p->GridFattoreChiusure->item(0, 0)->setText("1");
+        Scegli(p->cbMetodo, 1);
+        QVERIFY(!p->grpApparecchiature->isHidden());
+        QVERIFY(p->grpRiduzione->isHidden());
+        p->btnNuovaApparecchiatura->click();
+        QCOMPARE(p->GridApparecchiatura->rowCount(), 1);
+        p->GridApparecchiatura->item(0, 0)->setText("Frigorifero");
+        p->GridApparecchiatura->item(0, 2)->setText("150");
+        p->btnNuovaApparecchiatura->click();  // left empty: not stored
+        p->cbEsisteIlluminazione->click();
+        QVERIFY(!p->grpDatiIlluminazione->isHidden());
+        p->btnNuovaLampada->click();
+        p->GridLampada->item(0, 0)->setText("2");
+        p->GridLampada->item(0, 1)->setText("6");
+        p->GridLampada->item(0, 2)->setText("11,5");
+        window(d)->btnConfirm->trigger();
+        test::TestProgram::Settle();
+        p = Ripresenta(d);
+        QVERIFY(p);
+        QCOMPARE(d.doc->Zone.State(), db::dsBrowse);
+        QCOMPARE(d.doc->Zone_Diagnosi.State(), db::dsBrowse);
+        auto diagnosi = [&](const char *c) {
+            return db::LookupValue(d.doc->Connection, std::string("SELECT ") + c + " FROM Zone_Diagnosi WHERE IDZona = ?", zona);
+        };
+        QCOMPARE(diagnosi("Funzionamento").AsInteger(), 1);
+        QCOMPARE(diagnosi("TempSetPointInvernale").AsFloat(), 21.0);
+        QVERIFY(diagnosi("ImpiantoIlluminazione").AsBoolean());
+        QCOMPARE(QString::fromStdString(diagnosi("RiduzioneChiusure").AsString()).left(6), QString("1.00.6"));
+        QCOMPARE(QString::fromStdString(diagnosi("TemperaturaAcqua").AsString()).left(4), QString("40.0"));
+        QCOMPARE(db::LookupValue(d.doc->Connection, "SELECT COUNT(*) FROM Zone_Apparecchiature WHERE IDZona = ?", zona)
+                     .AsInteger(),
+                 1);
+        QCOMPARE(db::LookupValue(d.doc->Connection, "SELECT Potenza FROM Zone_Apparecchiature WHERE IDZona = ?", zona)
+                     .AsFloat(),
+                 150.0);
+        QCOMPARE(db::LookupValue(d.doc->Connection, "SELECT PotenzaNominale FROM Zone_Illuminazione WHERE IDZona = ?",
+                                 zona).AsFloat(),
+                 11.5);
+        QCOMPARE(p->GridApparecchiatura->rowCount(), 1);
+
+        // Deleting the appliance and cancelling keeps it; confirming removes it.
+        Risposte risposte;
+        p->GridApparecchiatura->setCurrentCell(0, 0);
+        p->btnEliminaApparecchiatura->click();
+        test::TestProgram::Settle();
+        QVERIFY(risposte.Testi.contains("Eliminare l'apparecchiatura selezionata?"));
+        QCOMPARE(p->GridApparecchiatura->rowCount(), 0);
+        QCOMPARE(d.doc->Zone.State(), db::dsEdit);
+        QVERIFY(window(d)->btnCancel->isEnabled());
+        window(d)->btnCancel->trigger();
+        test::TestProgram::Settle();
+        p = Ripresenta(d);
+        QVERIFY(p);
+        QCOMPARE(d.doc->Zone.State(), db::dsBrowse);
+        QCOMPARE(p->Apparecchiature().Righe().size(), size_t(1));
+        QCOMPARE(p->GridApparecchiatura->rowCount(), 1);
+        p->GridApparecchiatura->setCurrentCell(0, 0);
+        p->btnEliminaApparecchiatura->click();
+        test::TestProgram::Settle();
+        window(d)->btnConfirm->trigger();
+        test::TestProgram::Settle();
+        // The page may be built anew after the write.
+        if (!d.PaginaCorrente<TEdificioZonaFrame>()) {
+            QVERIFY(d.Focus(document::tree::kCentraleTermica));
+            QVERIFY(d.Focus(document::tree::kZonaTermica));
+            d.PaginaCorrente<TEdificioZonaFrame>()->PageControl1->setCurrentWidget(d.PaginaCorrente<TEdificioZonaFrame>()->tabDiagnosi);
+        }
+        p = d.PaginaCorrente<TEdificioZonaFrame>();
+        QVERIFY(p);
+        QCOMPARE(db::LookupValue(d.doc->Connection, "SELECT COUNT(*) FROM Zone_Apparecchiature WHERE IDZona = ?", zona)
+                     .AsInteger(),
+                 0);
+
+        // A load burning the document's gas.
+        db::ExecSQLParams(d.doc->Connection, "INSERT INTO Combustibili (Nome, Tipo) VALUES ('Metano', 61)");
+        p->ScegliCombustibile = [](const std::vector<std::pair<int, std::string>> &c) {
+            for (const auto &x : c)
+                if (x.second == "Metano") return x.first;
+            return 0;
+        };
+        p->btnNuovoCarico->click();
+        QCOMPARE(p->GridCarico->rowCount(), 1);
+        QCOMPARE(p->GridCarico->item(0, 1)->text(), QString("Metano"));
+        p->GridCarico->item(0, 0)->setText("Cucina");
+        p->GridCarico->item(0, 2)->setText("900");
+        test::TestProgram::Settle();
+        window(d)->btnConfirm->trigger();
+        test::TestProgram::Settle();
+        // The page may be built anew after the write.
+        if (!d.PaginaCorrente<TEdificioZonaFrame>()) {
+            QVERIFY(d.Focus(document::tree::kCentraleTermica));
+            QVERIFY(d.Focus(document::tree::kZonaTermica));
+            d.PaginaCorrente<TEdificioZonaFrame>()->PageControl1->setCurrentWidget(d.PaginaCorrente<TEdificioZonaFrame>()->tabDiagnosi);
+        }
+        p = d.PaginaCorrente<TEdificioZonaFrame>();
+        QVERIFY(p);
+        QCOMPARE(db::LookupValue(d.doc->Connection, "SELECT EnergiaAnnuale FROM Zone_CarichiTermici WHERE IDZona = ?",
+                                 zona).AsFloat(),
+                 900.0);
+    }
+
 };
 
 KELVO_UI_TEST(ZonaFrameTest);

@@ -1,0 +1,418 @@
+// A new user describes a two-room flat in Alessandria through the pages of
+// a new project, without a floor plan: the site from the municipality
+// archive, the walls, roof, floor on the ground and window of the building,
+// one dwelling unit with one heated zone and two rooms with their
+// surfaces and a window, a gas boiler in the zone's plant and a
+// certificate of the unit; the calculation command gives the certificate an
+// energy index and a class.
+
+#include "FinestraEdificioProva.h"
+#include "UiTestMain.h"
+
+#include "archives/ui/ArchiviInvolucro.h"
+#include "archives/ui/frameFinestra.h"
+#include "archives/ui/frameStruttura.h"
+#include "document/TreeKinds.h"
+#include "editor/DatiClimaticiRegole.h"
+#include "editor/EdificioRisultati.h"
+#include "editor/ui/FrameEdificioLocale.h"
+#include "editor/ui/FrameStanzaStruttura.h"
+#include "editor/ui/frameCertificazione.h"
+#include "editor/ui/frameEdificioDatiClimatici.h"
+#include "editor/ui/frameEdificioStruttura.h"
+#include "editor/ui/frameEdificioZona.h"
+#include "editor/ui/frameGeneratore.h"
+#include "editor/ui/frmVerificaDati.h"
+#include "engine/rules/Certificazioni.h"
+#include "engine/rules/Classificazioni.h"
+#include "framework/ArchiveRules.h"
+#include "framework/dmArchiveKelvo.h"
+#include "framework/ui/Dialogs.h"
+#include "framework/ui/frmArchiveBase.h"
+#include "framework/ui/frmMain.h"
+#include "framework/ui/KelvoUtilsUI.h"
+#include "framework/ui/frmVerificaDatiBase.h"
+#include "framework/ui/qxEdit.h"
+#include "lib/db/GenUtilsData.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QTableView>
+#include <QTimer>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include <cmath>
+
+using namespace kelvo;
+using namespace kelvo::editor::ui;
+using framework::ui::TqxCurrencyEdit;
+
+namespace {
+
+struct Programma : testing::ProgrammaEdificio {
+    Programma()
+    {
+        WithShippedData();
+        RegistraPagineGeneratori();
+        archives::ui::RegistraPagineInvolucro();
+    }
+};
+
+// Types the text as a user does and leaves the editor with Enter.
+void Digita(QLineEdit *e, const QString &testo)
+{
+    QVERIFY(e);
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Backspace);
+    if (!testo.isEmpty()) QTest::keyClicks(e, testo);
+    QTest::keyClick(e, Qt::Key_Return);
+    framework::ui::test::TestProgram::Settle();
+}
+
+void Scegli(QComboBox *c, int valore)
+{
+    QVERIFY(c);
+    const int i = c->findData(valore);
+    QVERIFY2(i >= 0, qPrintable(c->objectName() + " " + QString::number(valore)));
+    c->setCurrentIndex(i);
+    emit c->activated(i);
+    framework::ui::test::TestProgram::Settle();
+}
+
+struct Appartamento : testing::FinestraEdificio {
+    QStringList messaggi;
+    framework::ui::TMessageHandler prima;
+    Appartamento()
+    {
+        prima = framework::ui::SetMessageHandler([this](const framework::ui::TMessageRequest &r) {
+            messaggi << r.Text;
+            return r.Buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
+        });
+    }
+    ~Appartamento() { framework::ui::SetMessageHandler(prima); }
+    int laterizio = 0, vetrocamera = 0;  // the user's archive's material and glazing
+
+    // What a user keeps in the archives of the work area (the program ships
+    // them empty): a brick material and a double glazing.
+    void ArchivioUtente()
+    {
+        db::TADOConnection &c = framework::ui::GetDocsManager().GetUserArchiveKelvo()->Connection;
+        const int materiali = db::LookupValue(c, "SELECT ID FROM Materiali WHERE Tipo = 1").AsInteger();
+        db::ExecSQLParams(c, "INSERT INTO Materiali (ParentID, Posizione, Tipo, Nome, Categoria, Densita, Lambda, "
+                             "CaloreSpecifico, Mu, Spessore) VALUES (?, 1, 49, 'Laterizio', 0, 800, 0.25, 840, 7, 30)",
+                          materiali);
+        laterizio = db::LookupValue(c, "SELECT Max(ID) FROM Materiali").AsInteger();
+        if (!db::SQLHasRecords("SELECT ID FROM Vetrate WHERE Tipo = 1", c))
+            db::ExecSQLParams(c, "INSERT INTO Vetrate (Nome, Tipo, Posizione) VALUES ('Vetrate', 1, 1)");
+        const int vetrate = db::LookupValue(c, "SELECT ID FROM Vetrate WHERE Tipo = 1").AsInteger();
+        db::ExecSQLParams(c, "INSERT INTO Vetrate (ParentID, Posizione, Tipo, Nome, Tipologia, TipoVetrata, "
+                             "Dati_Produttore, U, Emissivita) VALUES (?, 1, 52, 'Vetrocamera', 0, 1, True, 1.3, 0.837)",
+                          vetrate);
+        vetrocamera = db::LookupValue(c, "SELECT Max(ID) FROM Vetrate").AsInteger();
+        db::RefreshDataSet(framework::ui::GetDocsManager().GetUserArchiveKelvo()->Materiali, "ID");
+        db::RefreshDataSet(framework::ui::GetDocsManager().GetUserArchiveKelvo()->Vetrate, "ID");
+    }
+
+    Variant Valore(const std::string &sql, const Variant &p = Variant())
+    {
+        return db::LookupValue(doc->Connection, sql, p);
+    }
+    framework::ui::TFramedPage *Pagina() const { return form->TreeForm()->MultiPage->CurrentPage(); }
+    bool FocusID(int id)
+    {
+        form->TreeForm()->DBTree.FullExpand();
+        form->TreeForm()->Tree->ApplyState();
+        for (framework::TDBVirtualNode *n : form->TreeForm()->DBTree.AllNodes())
+            if (!n->Key.IsNullOrEmpty() && n->Key.AsInteger() == id) return Focus(n);
+        return false;
+    }
+    void Conferma()
+    {
+        framework::ui::test::TestProgram::Settle();
+        window->btnConfirm->trigger();
+        framework::ui::test::TestProgram::Settle();
+    }
+    // An "Inserisci ..." item of the focused room or surface: the palette of
+    // the document's elements, the element chosen there and "Importa".
+    int Inserisci(int dove, const char *voce, const std::string &nome)
+    {
+        if (!FocusID(dove)) return 0;
+        QAction *azione = nullptr;
+        for (QAction *a : form->ContextMenu()->actions())
+            if (a->objectName() == voce) azione = a;
+        if (!azione) return 0;
+        azione->trigger();
+        framework::ui::test::TestProgram::Settle();
+        framework::ui::TArchiveFormBase *palette = framework::ui::CurrentArchiveForm();
+        if (!palette) return 0;
+        const Variant id = db::LookupValue(doc->Connection, "SELECT ID FROM Tree WHERE Nome = ? AND Tipo IN (50, 51, 53, 54) AND Scenario = False",
+                                           Variant(nome));
+        framework::TDBVirtualNode *n = palette->GetTree()->Data().FindNodeByKey(id);
+        if (!n || !palette->GetTree()->UserFocus(n)) return 0;
+        const int ultimo = db::LookupValue(doc->Connection, "SELECT Max(ID) FROM Tree").AsInteger();
+        palette->btnImport->trigger();
+        framework::ui::test::TestProgram::Settle();
+        palette->ReleaseArchive();
+        framework::ui::test::TestProgram::Settle();
+        // The new room element, shown with its page.
+        const int nuovo = db::LookupValue(doc->Connection, "SELECT Max(ID) FROM Tree").AsInteger();
+        if (nuovo <= ultimo || !FocusID(nuovo)) return 0;
+        return nuovo;
+    }
+    // A structure of the building typed on its page: producer's data, U.
+    int Struttura(int cartella, const char *voce, const QString &nome, int tipologia, const QString &u)
+    {
+        if (!Focus(cartella)) return 0;
+        const int id = Menu(voce, nome);
+        auto *p = qobject_cast<TEdificioStrutturaFrame *>(Pagina());
+        if (!p) return 0;
+        Scegli(p->cbTipologia, tipologia);
+        // One layer from the user's materials archive: "Inserisci strato", then "Importa".
+        p->sbInsert->click();
+        framework::ui::test::TestProgram::Settle();
+        framework::ui::TArchiveFormBase *materiali = framework::ui::CurrentArchiveForm();
+        if (!materiali) return 0;
+        materiali->SelectClick(framework::asUser);
+        framework::ui::test::TestProgram::Settle();
+        if (!materiali->GetTree()->UserFocus(materiali->GetTree()->Data().FindNodeByKey(laterizio))) return 0;
+        materiali->btnImport->trigger();
+        framework::ui::test::TestProgram::Settle();
+        materiali->close();
+        framework::ui::test::TestProgram::Settle();
+        if (!p->cbProduttore->isChecked()) p->cbProduttore->click();
+        Digita(p->ceU, u);
+        Conferma();
+        return id;
+    }
+    // A room surface of the element, its exposure and gross area typed on its page.
+    int Superficie(int locale, const std::string &struttura, int esposizione, const QString &area)
+    {
+        const int id = Inserisci(locale, "btnAddParete", struttura);
+        if (!id) return 0;
+        auto *p = qobject_cast<TStanzaStruttura *>(Pagina());
+        if (!p) return 0;
+        if (esposizione >= 0 && p->cbEsposizione->isVisibleTo(p)) Scegli(p->cbEsposizione, esposizione);
+        Digita(p->edAreaFormula, area);
+        Conferma();
+        return id;
+    }
+};
+
+} // namespace
+
+class AppartamentoPagineTest : public QObject {
+    Q_OBJECT
+private slots:
+    void aTwoRoomFlatTypedThroughThePagesIsCalculated()
+    {
+        try {
+            Percorso();
+        } catch (const std::exception &e) {
+            QFAIL(e.what());
+        }
+    }
+
+private:
+    void Percorso()
+    {
+        Programma programma;
+        Appartamento d;
+        QVERIFY(d.form);
+
+        // The site: Alessandria from the municipality archive.
+        QVERIFY(d.Focus(document::tree::kDatiClimatici));
+        auto *clima = qobject_cast<TEdificioDatiClimaticiFrame *>(d.Pagina());
+        QVERIFY(clima);
+        clima->ChiediComune = [&]() -> std::optional<editor::TComuneArchivio> {
+            for (const editor::TComuneArchivio &c : editor::CercaComuni(*d.doc, "Alessandria"))
+                if (c.Nome == "Alessandria") return c;
+            return std::nullopt;
+        };
+        QTest::mouseClick(clima->sbComune, Qt::LeftButton);
+        d.Conferma();
+        QCOMPARE(QString::fromStdString(d.doc->DatiGenerali.FieldByName("Comune").AsString()), QString("Alessandria"));
+        QVERIFY(d.Focus(document::tree::kInformazioniGenerali));
+        QVERIFY(d.Focus(document::tree::kDatiClimatici));
+        clima = qobject_cast<TEdificioDatiClimaticiFrame *>(d.Pagina());
+        QVERIFY2(clima, d.Pagina() ? d.Pagina()->metaObject()->className() : "none");
+        Digita(clima->findChild<QLineEdit *>("ceLambdaTerreno"), "2");
+        d.Conferma();
+        QCOMPARE(d.doc->DatiGenerali.FieldByName("LambdaTerreno").AsFloat(), 2.0);
+        // The address and the building's category.
+        QVERIFY(d.Focus(document::tree::kInformazioniGenerali));
+        QWidget *info = d.Pagina();
+        QVERIFY(info);
+        Digita(info->findChild<QLineEdit *>("edIndirizzo"), "Via Dante");
+        Digita(info->findChild<QLineEdit *>("edCivico"), "12");
+        Digita(info->findChild<QLineEdit *>("edCAP"), "15121");
+        Scegli(info->findChild<QComboBox *>("cbClassificazione"), 0);
+        d.Conferma();
+        QCOMPARE(d.doc->DatiGenerali.FieldByName("CAP").AsString(), std::string("15121"));
+        d.ArchivioUtente();
+
+        // The building's elements.
+        const int muro = d.Struttura(document::tree::kPareti, "btnNuovaParete", "Muro esterno", 0, "0,30");
+        QVERIFY2(muro, qPrintable(d.messaggi.join("|")));
+        QVERIFY2(d.Valore("SELECT Spessore FROM Strutture WHERE ID = ?", muro).AsFloat() > 0,
+                 qPrintable(QString("strati %1, %2").arg(d.Valore("SELECT COUNT(*) FROM Strutture_Strati WHERE ID_Struttura = ?", muro).AsInteger()).arg(d.messaggi.join("|"))));
+        const int tramezzo = d.Struttura(document::tree::kPareti, "btnNuovaParete", "Tramezzo", 1, "1,8");
+        const int tetto = d.Struttura(document::tree::kSolai, "btnNuovoSolaio", "Copertura", 6, "0,25");
+        const int pavimento = d.Struttura(document::tree::kSolai, "btnNuovoSolaio", "Pavimento su terreno", 2, "0,35");
+        QVERIFY(tramezzo && tetto && pavimento);
+        QCOMPARE(d.Valore("SELECT U FROM Strutture WHERE ID = ?", muro).AsFloat(), 0.3);
+        QCOMPARE(d.Valore("SELECT Tipologia FROM Strutture WHERE ID = ?", tetto).AsInteger(), 6);
+
+        QVERIFY(d.Focus(document::tree::kFinestre));
+        const int finestra = d.Menu("btnNuovaFinestra", "Finestra");
+        auto *f = qobject_cast<archives::ui::TFinestraFrame *>(d.Pagina());
+        QVERIFY2(f, d.Pagina() ? d.Pagina()->metaObject()->className() : "no page");
+        Digita(f->edAreaFinestraFormula, "1,2*1,5");
+        // The glazing from the user's archive, its area and perimeter.
+        f->ImportaVetrata(0);
+        framework::ui::test::TestProgram::Settle();
+        framework::ui::TArchiveFormBase *vetrate = framework::ui::CurrentArchiveForm();
+        QVERIFY(vetrate);
+        vetrate->SelectClick(framework::asUser);
+        framework::ui::test::TestProgram::Settle();
+        QVERIFY(vetrate->GetTree()->UserFocus(vetrate->GetTree()->Data().FindNodeByKey(d.vetrocamera)));
+        vetrate->btnImport->trigger();
+        framework::ui::test::TestProgram::Settle();
+        vetrate->close();
+        framework::ui::test::TestProgram::Settle();
+        f = qobject_cast<archives::ui::TFinestraFrame *>(d.Pagina());
+        QVERIFY(f);
+        QVERIFY2(!d.doc->Finestre.FieldByName("ID_Vetrata").IsNull(), qPrintable(d.messaggi.join("|")));
+        Digita(f->Serramenti[0].AreaVetrataFormula, "1,04*1,34");
+        Digita(f->Serramenti[0].PerimetroVetrataFormula, "2*(1,04+1,34)");
+        if (!f->Serramenti[0].DatiProduttore->isChecked()) f->Serramenti[0].DatiProduttore->click();
+        Digita(f->Serramenti[0].U, "1,6");
+        Digita(f->ceg, "0,6");
+        d.Conferma();
+        QCOMPARE(d.Valore("SELECT AreaTotale FROM Finestre WHERE ID = ?", finestra).AsFloat(), 1.8);
+
+        // The new project's building, unit and zone; two rooms in the zone.
+        framework::TDBVirtualNode *nodoSubalterno = d.NodeOfKind(document::tree::kSubalterno);
+        framework::TDBVirtualNode *nodoZona = d.NodeOfKind(document::tree::kZonaTermica);
+        QVERIFY(nodoSubalterno && nodoZona);
+        const int subalterno = nodoSubalterno->Key.AsInteger(), zona = nodoZona->Key.AsInteger();
+        const struct {
+            const char *Nome;
+            const char *Area, *Volume;
+        } locali[] = {{"Soggiorno", "5*4", "5*4*2,7"}, {"Camera", "4*4", "4*4*2,7"}};
+        std::vector<int> stanze;
+        for (const auto &l : locali) {
+            QVERIFY(d.FocusID(zona));
+            const int id = d.Menu("btnNuovoLocaleRisc", l.Nome);
+            QVERIFY(id);
+            auto *p = qobject_cast<TEdificioLocaleFrame *>(d.Pagina());
+            QVERIFY(p);
+            Digita(p->edAreaFormula, l.Area);
+            Digita(p->edVolumeFormula, l.Volume);
+            d.Conferma();
+            stanze.push_back(id);
+        }
+        QCOMPARE(d.Valore("SELECT Area FROM Stanze WHERE ID = ?", stanze[0]).AsFloat(), 20.0);
+        QCOMPARE(d.Valore("SELECT Ti FROM Stanze WHERE ID = ?", stanze[1]).AsFloat(), 20.0);
+
+        // Their surfaces: the living room on the south and east, the bedroom on
+        // the north and east; both under the roof, over the ground, and the
+        // partition between them.
+        const int sud = d.Superficie(stanze[0], "Muro esterno", 1, "5*2,7");
+        QVERIFY2(sud, qPrintable(d.messaggi.join("|")));
+        QVERIFY(d.Superficie(stanze[0], "Muro esterno", 7, "4*2,7"));
+        QVERIFY(d.Superficie(stanze[1], "Muro esterno", 5, "4*2,7"));
+        QVERIFY(d.Superficie(stanze[1], "Muro esterno", 7, "4*2,7"));
+        for (int i = 0; i < 2; ++i) {
+            const QString area = i == 0 ? "20" : "16";
+            const int soffitto = d.Inserisci(stanze[size_t(i)], "btnAddSolaio", "Copertura");
+            QVERIFY(soffitto);
+            Digita(qobject_cast<TStanzaStruttura *>(d.Pagina())->edAreaFormula, area);
+            d.Conferma();
+            const int suolo = d.Inserisci(stanze[size_t(i)], "btnAddSolaio", "Pavimento su terreno");
+            QVERIFY(suolo);
+            auto *p = qobject_cast<TStanzaStruttura *>(d.Pagina());
+            Digita(p->edAreaFormula, area);
+            d.Conferma();
+        }
+        // The window in the living room's south wall: the wall keeps 13,5 − 1,8 m².
+        QVERIFY(d.Inserisci(sud, "btnAddFinestra", "Finestra"));
+        QCOMPARE(d.Valore("SELECT Area FROM Stanze_Strutture WHERE ID = ?", sud).AsFloat(), 11.7);
+
+        // The gas boiler of the document's plant.
+        QVERIFY(d.Focus(document::tree::kCentraleTermica));
+        const int centrale = d.form->FocusedID();
+        d.Menu("btnNuovaCaldaia", "Caldaia a gas");
+        auto *host = qobject_cast<TGeneratoreFrame *>(d.Pagina());
+        QVERIFY(host);
+        auto *caldaia = qobject_cast<TGeneratoreStandardFrame *>(host->MultiPage->CurrentPage());
+        QVERIFY(caldaia);
+        Digita(caldaia->findChild<QLineEdit *>("cePotenza"), "24");
+        for (const char *b : {"btnCalcolaRTU100", "btnCalcolaRTU30", "btnPl0", "btnWPn"})
+            caldaia->findChild<QPushButton *>(b)->click();
+        d.Conferma();
+
+        // The zone: its envelope, its class and the plant serving it.
+        QVERIFY(d.FocusID(zona));
+        auto *z = qobject_cast<TEdificioZonaFrame *>(d.Pagina());
+        QVERIFY(z);
+        Digita(z->edVolume, "9*4*3");
+        Digita(z->edArea, "9*2,7+4*2,7*2+36*2");
+        z->ScegliCentrale = [centrale] { return centrale; };
+        z->btnImportCentraleTermica->click();
+        framework::ui::test::TestProgram::Settle();
+        d.Conferma();
+        QCOMPARE(d.Valore("SELECT Volume FROM [Zone] WHERE ID = ?", zona).AsFloat(), 108.0);
+        QCOMPARE(d.Valore("SELECT COUNT(*) FROM Zone_Centrali WHERE IDZona = ?", zona).AsInteger(), 1);
+
+        // A certificate of the unit.
+        QVERIFY(d.Focus(133));
+        const int certificato = d.Menu("btnNuovaCertificazione", "APE Interno 1");
+        QVERIFY(certificato);
+        auto *c = qobject_cast<TEdificioCertificazioneFrame *>(d.Pagina());
+        QVERIFY(c);
+        c->AddSubalterno(subalterno);
+        d.Conferma();
+
+        // The calculation command. The data checks are not registered: the
+        // distribution data they ask of the plant and the zone have no page yet.
+        d.messaggi.clear();
+        QStringList controlli;
+        QTimer sorveglia;
+        sorveglia.setInterval(200);
+        QObject::connect(&sorveglia, &QTimer::timeout, [&controlli] {
+            auto *v = qobject_cast<framework::ui::TVerificaDatiBase *>(QApplication::activeModalWidget());
+            if (!v) return;
+            for (QTableView *g : {v->gridEssenziali, v->gridImportanti})
+                for (int r = 0; r < g->model()->rowCount(); ++r)
+                    controlli << g->model()->index(r, 2).data().toString() + " @ " +
+                                     g->model()->index(r, 3).data().toString();
+            v->reject();
+        });
+        sorveglia.start();
+        d.window->btnCalcola->trigger();
+        for (int i = 0; i < 100 && !d.doc->HasEngine(); ++i) QTest::qWait(100);
+        framework::ui::test::TestProgram::Settle();
+        sorveglia.stop();
+        QVERIFY2(controlli.isEmpty(), qPrintable(controlli.join("\n")));
+        QVERIFY2(d.doc->HasEngine(), qPrintable(d.messaggi.join("|")));
+        const engine::IUNIEnginePtr motore = d.doc->GetEngine();
+        const auto righe = editor::RigheCertificazioni(*d.doc, motore);
+        QCOMPARE(int(righe.size()), 1);
+        QVERIFY2(std::isfinite(righe[0].EPgl) && righe[0].EPgl > 0,
+                 qPrintable(QString::number(righe[0].EPgl) + " | " + d.messaggi.join("|")));
+        QVERIFY(righe[0].EPH > 0);
+        const engine::IUNICertificazionePtr cert = motore->GetCertificazioni()->GetItem(0);
+        const engine::IUNIClassificazionePtr classe = motore->GetClassificazione(cert, 1)->Classifica(righe[0].EPgl);
+        QVERIFY(classe && !classe->GetClasse().empty());
+        qInfo("EPgl,nren %.1f %s, class %s", righe[0].EPgl, righe[0].UMEP.c_str(), classe->GetClasse().c_str());
+    }
+};
+
+KELVO_UI_TEST(AppartamentoPagineTest);
+
+#include "AppartamentoPagineTest.moc"
