@@ -4,6 +4,7 @@
 #include "archives/ui/dlgImportValue.h"
 #include "document/dmDocument.h"
 #include "editor/GeneratoriElettrici.h"
+#include "editor/ui/dlgAlbedo.h"
 #include "editor/ui/dlgInfoAggiuntive.h"
 #include "editor/ui/frmEdificio.h"
 #include "engine/core/Utils.h"
@@ -175,15 +176,12 @@ void TEdificioGeneratoreFVFrame::CampoCambiato(const std::string &field)
 
 void TEdificioGeneratoreFVFrame::btnImpostaAlbedoClick()
 {
-    framework::TArchiveBase *dati = GetDocsManager().GetArchiveData();
-    if (!dati) throw EWarning("L'archivio dei dati tecnici non è disponibile.");
-    archives::ui::TImportValueForm dialog(dati->Connection, this);
-    if (!dialog.Execute("Albedo", "Albedo", "", "Descrizione", 2, "Albedo", "Valore")) return;
+    TfrmAlbedo dialog(this);
+    if (!dialog.Execute()) return;
+    const std::array<double, 12> v = dialog.GetAlbedo();
     db::TDataSet *ds = DataSource.DataSet();
     if (!ds) return;
     if (ds->State() == db::dsBrowse) ds->Edit();
-    std::array<double, 12> v;
-    v.fill(engine::RoundToDigits(2, dialog.GetValue()));
     const bool g = guard_;
     guard_ = true;
     SetAlbedo(v);
