@@ -2,6 +2,9 @@
 
 #include "framework/ui/frameTesto.h"
 
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
 #include <QTextEdit>
 
 namespace kelvo::editor::ui {
@@ -77,6 +80,27 @@ QTextEdit *CampoTesto(TPageBase &Page, const std::string &Campo)
         }));
     QObject::connect(e, &QTextEdit::textChanged, e, [&b] { b.UserChanged(); });
     return e;
+}
+
+QWidget *RigaCampo(QWidget *Editor, const QString &Unita, QWidget *Bottone)
+{
+    auto *w = new QWidget;
+    auto *h = new QHBoxLayout(w);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(Editor);
+    if (!Unita.isEmpty()) h->addWidget(new QLabel(Unita));
+    if (Bottone) h->addWidget(Bottone);
+    h->addStretch();
+    return w;
+}
+
+QPushButton *BottoneCalcolo(const char *Nome, const QString &Suggerimento)
+{
+    auto *b = new QPushButton(QStringLiteral("..."));
+    b->setObjectName(QString::fromLatin1(Nome));
+    b->setToolTip(Suggerimento);
+    b->setMaximumWidth(32);
+    return b;
 }
 
 } // namespace kelvo::editor::ui

@@ -11,7 +11,9 @@
 #include <optional>
 #include <string>
 
+class QPushButton;
 class QTextEdit;
+class QWidget;
 
 namespace kelvo::framework::ui {
 class TqxDateEdit;
@@ -26,5 +28,10 @@ framework::ui::TqxCurrencyEdit *CampoNumero(framework::ui::TPageBase &Page, cons
                                             std::optional<double> Massimo = std::nullopt);
 framework::ui::TqxDateEdit *CampoData(framework::ui::TPageBase &Page, const std::string &Campo);
 QTextEdit *CampoTesto(framework::ui::TPageBase &Page, const std::string &Campo);
+
+// An editor with its unit and, when given, its button beside it.
+QWidget *RigaCampo(QWidget *Editor, const QString &Unita, QWidget *Bottone = nullptr);
+// The "..." button of a calculator or table beside a field.
+QPushButton *BottoneCalcolo(const char *Nome, const QString &Suggerimento);
 
 } // namespace kelvo::editor::ui

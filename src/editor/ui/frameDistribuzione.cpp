@@ -72,18 +72,6 @@ QPushButton *Bottone(const char *nome, const QString &testo)
     return b;
 }
 
-QWidget *Riga(QWidget *editor, const QString &unita, QWidget *bottone = nullptr)
-{
-    auto *w = new QWidget;
-    auto *h = new QHBoxLayout(w);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->addWidget(editor);
-    if (!unita.isEmpty()) h->addWidget(new QLabel(unita));
-    if (bottone) h->addWidget(bottone);
-    h->addStretch();
-    return w;
-}
-
 QFormLayout *Modulo(QWidget *w)
 {
     auto *f = new QFormLayout(w);
@@ -126,7 +114,7 @@ TDistribuzioneFrame::TDistribuzioneFrame(QWidget *owner, bool Secondaria)
     pnlPerdite->setObjectName(QStringLiteral("pnlPerdite"));
     auto *fp = Modulo(pnlPerdite);
     cePdAcqua = CampoNumero(*this, "PdAcqua", QStringLiteral(",0.0"), 0.0);
-    fp->addRow(QStringLiteral("Potenza ausiliari"), Riga(cePdAcqua, QStringLiteral("W")));
+    fp->addRow(QStringLiteral("Potenza ausiliari"), RigaCampo(cePdAcqua, QStringLiteral("W")));
     pcPerdite = new QStackedWidget;
     pcPerdite->setObjectName(QStringLiteral("pcPerdite"));
     auto *paginaRDis = new QWidget;
@@ -134,7 +122,7 @@ TDistribuzioneFrame::TDistribuzioneFrame(QWidget *owner, bool Secondaria)
     ceRDis = CampoNumero(*this, "RDis", QStringLiteral(",0.00"), 0.0, 100.0);
     btnRendDis = Bottone("btnRendDis", QStringLiteral("..."));
     btnRendDis->setToolTip(QStringLiteral("Calcola il rendimento di distribuzione"));
-    fr->addRow(QStringLiteral("Rendimento di distribuzione"), Riga(ceRDis, QStringLiteral("%"), btnRendDis));
+    fr->addRow(QStringLiteral("Rendimento di distribuzione"), RigaCampo(ceRDis, QStringLiteral("%"), btnRendDis));
     pcPerdite->addWidget(paginaRDis);
     auto *paginaTubi = new QWidget;
     auto *ht = new QHBoxLayout(paginaTubi);
@@ -167,9 +155,9 @@ TDistribuzioneFrame::TDistribuzioneFrame(QWidget *owner, bool Secondaria)
     auto *fa = Modulo(gbAria);
     fa->setContentsMargins(9, 9, 9, 9);
     cePdAria = CampoNumero(*this, "PdAria", QStringLiteral(",0.0"), 0.0);
-    fa->addRow(QStringLiteral("Potenza ausiliari"), Riga(cePdAria, QStringLiteral("W")));
+    fa->addRow(QStringLiteral("Potenza ausiliari"), RigaCampo(cePdAria, QStringLiteral("W")));
     btnTubazioniAriaRaff = Bottone("btnTubazioniAriaRaff", QStringLiteral("Inserimento canali del sottosistema di distribuzione"));
-    fa->addRow(Riga(btnTubazioniAriaRaff, {}));
+    fa->addRow(RigaCampo(btnTubazioniAriaRaff, {}));
     top->addWidget(gbAria);
 
     gbTemperature = new QGroupBox(QStringLiteral("Temperature e portata di progetto"));
@@ -191,16 +179,16 @@ TDistribuzioneFrame::TDistribuzioneFrame(QWidget *owner, bool Secondaria)
     btnCalcolaTemperaturaMedia = Bottone("btnCalcolaTemperaturaMedia", QStringLiteral("..."));
     btnCalcolaTemperaturaMedia->setToolTip(QStringLiteral("Calcola la temperatura media del fluido"));
     fte->addRow(QStringLiteral("Temperatura di mandata di progetto"),
-                Riga(ceTf, QStringLiteral("°C"), btnCalcolaTemperaturaMedia));
+                RigaCampo(ceTf, QStringLiteral("°C"), btnCalcolaTemperaturaMedia));
     ceTr = CampoNumero(*this, "Tr", QStringLiteral(",0.0"));
-    fte->addRow(QStringLiteral("Temperatura di ritorno di progetto"), Riga(ceTr, QStringLiteral("°C")));
+    fte->addRow(QStringLiteral("Temperatura di ritorno di progetto"), RigaCampo(ceTr, QStringLiteral("°C")));
     pnlPortata = new QWidget;
     pnlPortata->setObjectName(QStringLiteral("pnlPortata"));
     auto *fpo = Modulo(pnlPortata);
     cePortata = CampoNumero(*this, "Portata", QStringLiteral(",0"), 0.0);
     BtnCalcolaPortata = Bottone("BtnCalcolaPortata", QStringLiteral("..."));
     BtnCalcolaPortata->setToolTip(QStringLiteral("Calcola portata distribuzione"));
-    fpo->addRow(QStringLiteral("Portata di progetto"), Riga(cePortata, QStringLiteral("kg/h"), BtnCalcolaPortata));
+    fpo->addRow(QStringLiteral("Portata di progetto"), RigaCampo(cePortata, QStringLiteral("kg/h"), BtnCalcolaPortata));
     fte->addRow(pnlPortata);
     vt->addWidget(pnlTemperature);
     top->addWidget(gbTemperature);

@@ -63,27 +63,6 @@ QComboBox *Lista(const char *nome, const std::vector<std::pair<int, const char *
     return c;
 }
 
-QPushButton *Bottone(const char *nome, const QString &tip)
-{
-    auto *b = new QPushButton(QStringLiteral("..."));
-    b->setObjectName(QString::fromLatin1(nome));
-    b->setToolTip(tip);
-    b->setMaximumWidth(32);
-    return b;
-}
-
-QWidget *Riga(QWidget *editor, const QString &unita, QWidget *bottone = nullptr)
-{
-    auto *w = new QWidget;
-    auto *h = new QHBoxLayout(w);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->addWidget(editor);
-    if (!unita.isEmpty()) h->addWidget(new QLabel(unita));
-    if (bottone) h->addWidget(bottone);
-    h->addStretch();
-    return w;
-}
-
 bool Attivo(const db::TDataSet *d) { return d && d->Active() && !d->IsEmpty(); }
 bool InScrittura(const db::TDataSet *d) { return d && (d->State() == db::dsEdit || d->State() == db::dsInsert); }
 
@@ -172,16 +151,16 @@ TScenarioDistribuzioneBase::TScenarioDistribuzioneBase(QWidget *owner)
     Bind(cbMetodoCalcoloTemperatura, "MetodoCalcoloTemperatura");
     f->addRow(QStringLiteral("Metodo di calcolo"), cbMetodoCalcoloTemperatura);
     ceTf = CampoNumero(*this, "Tf", QStringLiteral(",0.0"));
-    btnCalcolaTemperaturaMedia = Bottone("btnCalcolaTemperaturaMedia", QStringLiteral("Calcola la temperatura media del fluido"));
-    f->addRow(QStringLiteral("Temperatura di mandata di progetto"), Riga(ceTf, QStringLiteral("°C"), btnCalcolaTemperaturaMedia));
+    btnCalcolaTemperaturaMedia = BottoneCalcolo("btnCalcolaTemperaturaMedia", QStringLiteral("Calcola la temperatura media del fluido"));
+    f->addRow(QStringLiteral("Temperatura di mandata di progetto"), RigaCampo(ceTf, QStringLiteral("°C"), btnCalcolaTemperaturaMedia));
     ceTr = CampoNumero(*this, "Tr", QStringLiteral(",0.0"));
-    f->addRow(QStringLiteral("Temperatura di ritorno di progetto"), Riga(ceTr, QStringLiteral("°C")));
+    f->addRow(QStringLiteral("Temperatura di ritorno di progetto"), RigaCampo(ceTr, QStringLiteral("°C")));
     pnlPortata = new QWidget;
     pnlPortata->setObjectName(QStringLiteral("pnlPortata"));
     auto *fp = new QFormLayout(pnlPortata);
     fp->setContentsMargins(0, 0, 0, 0);
     cePortata = CampoNumero(*this, "Portata", QStringLiteral(",0"), 0.0);
-    fp->addRow(QStringLiteral("Portata di progetto"), Riga(cePortata, QStringLiteral("kg/h")));
+    fp->addRow(QStringLiteral("Portata di progetto"), RigaCampo(cePortata, QStringLiteral("kg/h")));
     f->addRow(pnlPortata);
     cbArrestoPompa = new QCheckBox(
         QStringLiteral("Unità con arresto della pompa alla fermata del generatore durante il tempo di attivazione"));
@@ -189,10 +168,10 @@ TScenarioDistribuzioneBase::TScenarioDistribuzioneBase(QWidget *owner)
     Bind(cbArrestoPompa, "ArrestoPompa");
     f->addRow(cbArrestoPompa);
     cePdAcqua = CampoNumero(*this, "PdAcqua", QStringLiteral(",0.0"), 0.0);
-    f->addRow(QStringLiteral("Potenza ausiliari"), Riga(cePdAcqua, QStringLiteral("W")));
+    f->addRow(QStringLiteral("Potenza ausiliari"), RigaCampo(cePdAcqua, QStringLiteral("W")));
     btnTubazioni = new QPushButton(QStringLiteral("Inserimento tubazioni del sottosistema di distribuzione"));
     btnTubazioni->setObjectName(QStringLiteral("btnTubazioni"));
-    f->addRow(Riga(btnTubazioni, {}));
+    f->addRow(RigaCampo(btnTubazioni, {}));
     vc->addWidget(g);
     l->addStretch();
     connect(btnCalcolaTemperaturaMedia, &QPushButton::clicked, this,
@@ -419,15 +398,15 @@ TScenarioEmissioneFrame::TScenarioEmissioneFrame(QWidget *owner)
                ConUnita(edREmiss, "%", "Rendimento di emissione",
                         "Il rendimento di emissione verrà corretto in base al carico termico."));
     ceNumTerm = CampoNumero(*this, "NumTerm", QStringLiteral(",0"), 0.0);
-    fe->addRow(QStringLiteral("Numero di unità terminali"), Riga(ceNumTerm, {}));
+    fe->addRow(QStringLiteral("Numero di unità terminali"), RigaCampo(ceNumTerm, {}));
     ceP = CampoNumero(*this, "P", QStringLiteral(",0"), 0.0);
     cbPCalcolata = new QCheckBox(QStringLiteral("Calcolata"));
     cbPCalcolata->setObjectName(QStringLiteral("cbPCalcolata"));
     Bind(cbPCalcolata, "PCalcolata");
-    fe->addRow(QStringLiteral("Potenza termica unitaria"), Riga(ceP, QStringLiteral("W"), cbPCalcolata));
+    fe->addRow(QStringLiteral("Potenza termica unitaria"), RigaCampo(ceP, QStringLiteral("W"), cbPCalcolata));
     cePe = CampoNumero(*this, "Pe", QStringLiteral(",0.0"), 0.0);
-    btnCalcolaPe = Bottone("btnCalcolaPe", QStringLiteral("Calcola la potenza elettrica degli ausiliari"));
-    fe->addRow(QStringLiteral("Potenza elettrica ausiliari"), Riga(cePe, QStringLiteral("W"), btnCalcolaPe));
+    btnCalcolaPe = BottoneCalcolo("btnCalcolaPe", QStringLiteral("Calcola la potenza elettrica degli ausiliari"));
+    fe->addRow(QStringLiteral("Potenza elettrica ausiliari"), RigaCampo(cePe, QStringLiteral("W"), btnCalcolaPe));
     cbArrestoVentilatore = new QCheckBox(
         QStringLiteral("Unità con arresto del ventilatore al raggiungimento della temperatura prefissata"));
     cbArrestoVentilatore->setObjectName(QStringLiteral("cbArrestoVentilatore"));
@@ -439,8 +418,8 @@ TScenarioEmissioneFrame::TScenarioEmissioneFrame(QWidget *owner)
     fc->setContentsMargins(0, 0, 0, 0);
     cefemb = CampoNumero(*this, "femb", QStringLiteral(",0.000"), 0.0, 1.0);
     cefemb->setReadOnly(true);
-    btnCalcolaFemb = Bottone("btnCalcolaFemb", QStringLiteral("Calcola il fattore correttivo del rendimento di emissione"));
-    fc->addRow(QStringLiteral("Fattore correttivo (femb)"), Riga(cefemb, {}, btnCalcolaFemb));
+    btnCalcolaFemb = BottoneCalcolo("btnCalcolaFemb", QStringLiteral("Calcola il fattore correttivo del rendimento di emissione"));
+    fc->addRow(QStringLiteral("Fattore correttivo (femb)"), RigaCampo(cefemb, {}, btnCalcolaFemb));
     fe->addRow(pnlCorrezione);
     l->addWidget(em);
 
@@ -464,7 +443,7 @@ TScenarioEmissioneFrame::TScenarioEmissioneFrame(QWidget *owner)
     ceRReg->SetNullable(true);
     ceRReg->SetMaxValue(100);
     ceRReg->setMaximumWidth(120);
-    fr->addRow(QStringLiteral("Rendimento di regolazione"), Riga(ceRReg, QStringLiteral("%")));
+    fr->addRow(QStringLiteral("Rendimento di regolazione"), RigaCampo(ceRReg, QStringLiteral("%")));
     l->addWidget(rg);
     l->addStretch();
 

@@ -45,28 +45,6 @@ const char *const kTipRecuperatore =
     "Se presente un recuperatore di zona spuntare la casella, se invece il recuperatore è collegato a una batteria di "
     "riscaldamento lasciare la casella non spuntata e inserire i dati del recuperatore nella centrale termica";
 
-QPushButton *Bottone(const char *nome, const QString &tip)
-{
-    auto *b = new QPushButton(QStringLiteral("..."));
-    b->setObjectName(QString::fromLatin1(nome));
-    b->setToolTip(tip);
-    b->setMaximumWidth(32);
-    return b;
-}
-
-// Editor, unit and button side by side.
-QWidget *Riga(QWidget *editor, const QString &unita, QWidget *bottone = nullptr)
-{
-    auto *w = new QWidget;
-    auto *h = new QHBoxLayout(w);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->addWidget(editor);
-    if (!unita.isEmpty()) h->addWidget(new QLabel(unita));
-    if (bottone) h->addWidget(bottone);
-    h->addStretch();
-    return w;
-}
-
 QWidget *Pannello(const char *nome, QFormLayout *&f)
 {
     auto *w = new QWidget;
@@ -138,7 +116,7 @@ TVentilazioneFrame::TVentilazioneFrame(QWidget *owner)
     edPortataMinNaturale->setObjectName(QStringLiteral("edPortataMinNaturale"));
     edRicambi = CampoNumero(*this, "Ricambi", QStringLiteral(",0.000"), 0.0);
     edRicambi->setObjectName(QStringLiteral("edRicambi"));
-    btnCalcolaPortata = Bottone("btnCalcolaPortata", QStringLiteral("Calcola portata di ventilazione"));
+    btnCalcolaPortata = BottoneCalcolo("btnCalcolaPortata", QStringLiteral("Calcola portata di ventilazione"));
     lblPortata = new QLabel(QStringLiteral("Portata minima di progetto"));
     lblPortata->setObjectName(QStringLiteral("lblPortata"));
     lblUnitaPortata = new QLabel(QStringLiteral("m³/h"));
@@ -155,16 +133,16 @@ TVentilazioneFrame::TVentilazioneFrame(QWidget *owner)
         f->addRow(lblPortata, w);
     }
     edEfficienza = SolaLettura(CampoNumero(*this, "EfficienzaVentNaturale", QStringLiteral(",0.000")));
-    f->addRow(QStringLiteral("Efficienza convenzionale di ventilazione (εv)"), Riga(edEfficienza, {}));
+    f->addRow(QStringLiteral("Efficienza convenzionale di ventilazione (εv)"), RigaCampo(edEfficienza, {}));
     edCoeffCorrettivo = SolaLettura(CampoNumero(*this, "CoeffCorrettivoVentNaturale", QStringLiteral(",0.000")));
-    f->addRow(QStringLiteral("Coefficiente correttivo per impianti misti"), Riga(edCoeffCorrettivo, {}));
+    f->addRow(QStringLiteral("Coefficiente correttivo per impianti misti"), RigaCampo(edCoeffCorrettivo, {}));
     edFvet = CampoNumero(*this, "Fvet", QStringLiteral(",0.00"), 0.0, 1.0);
-    btnCalcolaFvet = Bottone("btnCalcolaFvet", QStringLiteral("Calcola fattore di correzione Fve,t"));
-    f->addRow(QStringLiteral("Fattore di correzione (fve,t)"), Riga(edFvet, {}, btnCalcolaFvet));
+    btnCalcolaFvet = BottoneCalcolo("btnCalcolaFvet", QStringLiteral("Calcola fattore di correzione Fve,t"));
+    f->addRow(QStringLiteral("Fattore di correzione (fve,t)"), RigaCampo(edFvet, {}, btnCalcolaFvet));
     edn50 = CampoNumero(*this, "TassoRicambio_n50", QStringLiteral(",0.0"), 0.0);
     edn50->setObjectName(QStringLiteral("edn50"));
-    btnCalcolaN50 = Bottone("btnCalcolaN50", QStringLiteral("Calcola tasso di ricambio n50"));
-    f->addRow(QStringLiteral("Tasso di ricambio d'aria a 50 Pa (n50)"), Riga(edn50, QStringLiteral("1/h"), btnCalcolaN50));
+    btnCalcolaN50 = BottoneCalcolo("btnCalcolaN50", QStringLiteral("Calcola tasso di ricambio n50"));
+    f->addRow(QStringLiteral("Tasso di ricambio d'aria a 50 Pa (n50)"), RigaCampo(edn50, QStringLiteral("1/h"), btnCalcolaN50));
 
     gbMeccanica = new QGroupBox(QStringLiteral("Ventilazione meccanica"));
     gbMeccanica->setObjectName(QStringLiteral("gbMeccanica"));
@@ -179,19 +157,19 @@ TVentilazioneFrame::TVentilazioneFrame(QWidget *owner)
     fm->addRow(QStringLiteral("Direzione del flusso"), cbDirezioneFlussoVent);
     edFCve = CampoNumero(*this, "EfficienzaReg_FCve", QStringLiteral(",0.00"), 0.0, 1.0);
     edFCve->setObjectName(QStringLiteral("edFCve"));
-    btnCalcolaFCve = Bottone("btnCalcolaFCve", QStringLiteral("Calcola fattore di efficienza della regolazione"));
-    fm->addRow(QStringLiteral("Fattore di efficienza della regolazione (FCve)"), Riga(edFCve, {}, btnCalcolaFCve));
+    btnCalcolaFCve = BottoneCalcolo("btnCalcolaFCve", QStringLiteral("Calcola fattore di efficienza della regolazione"));
+    fm->addRow(QStringLiteral("Fattore di efficienza della regolazione (FCve)"), RigaCampo(edFCve, {}, btnCalcolaFCve));
     edE = CampoNumero(*this, "CoeffEspVento_e", QStringLiteral(",0.00"), 0.0);
     edF = CampoNumero(*this, "CoeffEspVento_f", QStringLiteral(",0.00"), 0.0);
-    btnCalcolaVento = Bottone("btnCalcolaVento", QStringLiteral("Calcola coefficienti di esposizione al vento"));
-    fm->addRow(QStringLiteral("Coefficiente di esposizione al vento e"), Riga(edE, {}, btnCalcolaVento));
-    fm->addRow(QStringLiteral("Coefficiente di esposizione al vento f"), Riga(edF, {}));
+    btnCalcolaVento = BottoneCalcolo("btnCalcolaVento", QStringLiteral("Calcola coefficienti di esposizione al vento"));
+    fm->addRow(QStringLiteral("Coefficiente di esposizione al vento e"), RigaCampo(edE, {}, btnCalcolaVento));
+    fm->addRow(QStringLiteral("Coefficiente di esposizione al vento f"), RigaCampo(edF, {}));
     QFormLayout *fn = nullptr;
     pnlNSegnato = Pannello("pnlNSegnato", fn);
     edNSegnato = CampoNumero(*this, "TassoRicambio_nSegnato", QStringLiteral(",0.0"), 0.0);
-    btnCalcolaNSegnato = Bottone("btnCalcolaNSegnato", QStringLiteral("Calcola tasso di ricambio n"));
+    btnCalcolaNSegnato = BottoneCalcolo("btnCalcolaNSegnato", QStringLiteral("Calcola tasso di ricambio n"));
     fn->addRow(QStringLiteral("Tasso medio giornaliero di ricambio d'aria (n)"),
-               Riga(edNSegnato, QStringLiteral("1/h"), btnCalcolaNSegnato));
+               RigaCampo(edNSegnato, QStringLiteral("1/h"), btnCalcolaNSegnato));
     vm->addWidget(pnlNSegnato);
     QFormLayout *fp = nullptr;
     pnlPreriscaldamento = Pannello("pnlPreriscaldamento", fp);
@@ -203,9 +181,9 @@ TVentilazioneFrame::TVentilazioneFrame(QWidget *owner)
     QFormLayout *ft = nullptr;
     pnlTempImmissione = Pannello("pnlTempImmissione", ft);
     edTempInvernale = CampoNumero(*this, "TempImmissioneAriaInvernale", QStringLiteral(",0.0"));
-    ft->addRow(QStringLiteral("Temperatura dell'aria immessa in inverno"), Riga(edTempInvernale, QStringLiteral("°C")));
+    ft->addRow(QStringLiteral("Temperatura dell'aria immessa in inverno"), RigaCampo(edTempInvernale, QStringLiteral("°C")));
     edTempEstiva = CampoNumero(*this, "TempImmissioneAriaEstiva", QStringLiteral(",0.0"));
-    ft->addRow(QStringLiteral("Temperatura dell'aria immessa in estate"), Riga(edTempEstiva, QStringLiteral("°C")));
+    ft->addRow(QStringLiteral("Temperatura dell'aria immessa in estate"), RigaCampo(edTempEstiva, QStringLiteral("°C")));
     vm->addWidget(pnlTempImmissione);
     QFormLayout *fr = nullptr;
     pnlRecuperatore = Pannello("pnlRecuperatore", fr);
@@ -217,7 +195,7 @@ TVentilazioneFrame::TVentilazioneFrame(QWidget *owner)
     QFormLayout *fe = nullptr;
     pnlEtaV = Pannello("pnlEtaV", fe);
     edEtaV = CampoNumero(*this, "EtaV", QStringLiteral(",0.0"), 0.0, 100.0);
-    fe->addRow(QStringLiteral("Efficienza del recuperatore di calore"), Riga(edEtaV, QStringLiteral("%")));
+    fe->addRow(QStringLiteral("Efficienza del recuperatore di calore"), RigaCampo(edEtaV, QStringLiteral("%")));
     fr->addRow(pnlEtaV);
     vm->addWidget(pnlRecuperatore);
     cbFreeCooling = new QCheckBox(QStringLiteral("Free cooling"));
@@ -227,7 +205,7 @@ TVentilazioneFrame::TVentilazioneFrame(QWidget *owner)
     QFormLayout *fq = nullptr;
     pnlNotturna = Pannello("pnlNotturna", fq);
     edQvenight = CampoNumero(*this, "qvenight", QStringLiteral(",0.0"), 0.0);
-    fq->addRow(QStringLiteral("Portata d'aria notturna"), Riga(edQvenight, QStringLiteral("m³/h")));
+    fq->addRow(QStringLiteral("Portata d'aria notturna"), RigaCampo(edQvenight, QStringLiteral("m³/h")));
     vm->addWidget(pnlNotturna);
     top->addWidget(gbMeccanica);
     top->addStretch();
