@@ -5,13 +5,17 @@
 #include "editor/CalcoliImpianto.h"
 #include "editor/ui/dlgCalcoliImpianto.h"
 #include "editor/ui/frmArchiveTubazioni.h"
+#include "framework/ui/DBVirtualTreeView.h"
 #include "framework/ui/Dialogs.h"
+#include "framework/ui/frmArchiveBase.h"
 #include "framework/ui/frmDocumentBase.h"
 #include "framework/ui/qxEdit.h"
 #include "lib/db/GenUtilsData.h"
 #include "lib/util/Exceptions.h"
 
 #include <QComboBox>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -53,6 +57,11 @@ TTubazioniForm::TTubazioniForm(QWidget *parent) : QDialog(parent)
     top->addLayout(comandi);
     Grid = new QTableWidget(0, cColonne, this);
     Grid->setObjectName(QStringLiteral("Grid"));
+    // A pipe of the archive window may be dropped on the dialog.
+    setAcceptDrops(true);
+    Grid->viewport()->setAcceptDrops(true);
+    installEventFilter(this);
+    Grid->viewport()->installEventFilter(this);
     Grid->setHorizontalHeaderLabels({QStringLiteral("Descrizione"), QStringLiteral("Diametro [cm]"),
                                      QStringLiteral("U [W/mK]"), QStringLiteral("Lunghezza [m]"), QStringLiteral("Zona"),
                                      QStringLiteral("Direzione flusso"), QStringLiteral("krh"),
@@ -246,6 +255,53 @@ void TTubazioniForm::ImportaDallArchivio()
     Carica();
     Grid->setCurrentCell(r, cl);
     Aggiorna();
+}
+
+bool TTubazioniForm::AccettaTubazione(const QMimeData *Dati) const
+{
+    const auto *nodo = qobject_cast<const framework::ui::TDBVirtualTreeMimeData *>(Dati);
+    return nodo && archivio_ && nodo->Source == archivio_->Tree &&
+           framework::ui::CurrentArchiveForm() == archivio_.data() && archivio_->Tree->Data().FocusedNode();
+}
+
+bool TTubazioniForm::DropTubazioneDrop(const QMimeData *Dati)
+{
+    if (!AccettaTubazione(Dati)) return false;
+    ImportaDallArchivio();
+    return true;
+}
+
+bool TTubazioniForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == this || watched == Grid->viewport()) {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto *e = static_cast<QDragMoveEvent *>(event);
+            if (AccettaTubazione(e->mimeData())) {
+                e->setDropAction(Qt::CopyAction);
+                e->accept();
+            } else {
+                e->ignore();
+            }
+            return true;
+        }
+        case QEvent::Drop: {
+            auto *e = static_cast<QDropEvent *>(event);
+            bool fatto = false;
+            GuardAction([&] { fatto = DropTubazioneDrop(e->mimeData()); }, this);
+            if (fatto) {
+                e->setDropAction(Qt::CopyAction);
+                e->accept();
+            } else {
+                e->ignore();
+            }
+            return true;
+        }
+        default: break;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TTubazioniForm::sbDeleteClick()

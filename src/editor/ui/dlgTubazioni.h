@@ -5,6 +5,7 @@
 #include "editor/ReteTubazioni.h"
 
 #include <QDialog>
+#include <QMimeData>
 #include <QPointer>
 
 #include <memory>
@@ -38,6 +39,10 @@ public:
     void btnOkClick();
     // The focused pipe of the pipes archive (import window) as a new row.
     void ImportaDallArchivio();
+    // A node dragged from the pipes archive window while it is the current
+    // archive window; its drop adds the pipe as the import button does.
+    bool AccettaTubazione(const QMimeData *Dati) const;
+    bool DropTubazioneDrop(const QMimeData *Dati);
     // The recoverability calculator for a row.
     void CalcolaKrh(int Riga);
     // The grid from the working copy.
@@ -49,6 +54,9 @@ public:
 
     // Grid columns, in order.
     enum Colonna { cDescrizione, cDiametro, cU, cl, cZona, cDirezione, ckrh, cZonaRecupero, cV, cColonne };
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void RigaGriglia(int r);

@@ -7,13 +7,20 @@
 #include "UiTestMain.h"
 
 #include "document/dmDocument.h"
+#include "archives/ui/FinestraArchivio.h"
 #include "editor/ui/dlgTubazioni.h"
+#include "editor/ui/frmArchiveTubazioni.h"
+#include "framework/dmDocsManager.h"
+#include "framework/ui/DBVirtualTreeView.h"
+#include "framework/ui/frmArchiveBase.h"
 #include "editor/ui/frmDocumento.h"
 #include "framework/ui/Dialogs.h"
 #include "framework/ui/frmMain.h"
 #include "lib/db/GenUtilsData.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -53,7 +60,77 @@ private slots:
         }
     }
 
+    void aPipeDroppedFromTheArchiveWindowIsAdded()
+    {
+        try {
+            Trascina();
+        } catch (const std::exception &e) {
+            QFAIL(e.what());
+        }
+    }
+
 private:
+    void Trascina()
+    {
+        Program program;
+        auto *w = qobject_cast<TDocumentForm *>(TDocumentFormBase::NewDocument());
+        test::TestProgram::Settle();
+        QVERIFY(w);
+        auto *doc = dynamic_cast<document::TDocument *>(w->Document());
+        QVERIFY(doc);
+        const Variant distribuzione = db::LookupValue(
+            doc->Connection, "SELECT TOP 1 ID FROM Distribuzione WHERE IDCentrale IS NOT NULL AND Servizio = 0");
+        auto &archivioUtente = archives::ui::ArchivioProgramma(framework::asUser);
+        db::TADOConnection &utente = archivioUtente.Connection;
+
+        // A pipe of the user's archive, under its root.
+        const Variant radice = db::LookupValue(utente, "SELECT ID FROM Tubazioni WHERE Tipo = 1");
+        QVERIFY(!radice.IsNullOrEmpty());
+        db::ExecSQLParams(utente, "INSERT INTO Tubazioni (ParentID, Tipo, Nome, TipoFluido, TipoTubazione, Interna, U) "
+                                  "VALUES (?, 59, 'Rame 20', 0, 0, 1, 0.204)",
+                          radice);
+        const Variant rame = db::LookupValue(utente, "SELECT ID FROM Tubazioni WHERE Nome = 'Rame 20'");
+        if (archivioUtente.Tubazioni.Active()) db::RequeryDataSet(archivioUtente.Tubazioni);
+
+        TTubazioniForm d;
+        d.Prepara(*doc, distribuzione, false, 0, 0);
+        d.show();
+        QCOMPARE(d.Grid->rowCount(), 0);
+        auto trascina = [&](QMimeData *dati) {
+            QDragEnterEvent entra(QPoint(5, 5), Qt::CopyAction, dati, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(d.Grid->viewport(), &entra);
+            const bool accettato = entra.isAccepted();
+            QDropEvent lascia(QPointF(5, 5), Qt::CopyAction, dati, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(d.Grid->viewport(), &lascia);
+            return accettato;
+        };
+        // Text from elsewhere, and a node before the archive window is open, add nothing.
+        QMimeData testo;
+        testo.setText("Rame 20");
+        QVERIFY(!trascina(&testo));
+        QCOMPARE(d.Grid->rowCount(), 0);
+
+        d.sbInsertClick();
+        test::TestProgram::Settle();
+        auto *archivio = d.findChild<TArchiveTubazioniForm *>();
+        QVERIFY(archivio);
+        archivio->SelectClick(framework::asUser);
+        test::TestProgram::Settle();
+        archivio->Tree->UserExpand(archivio->Tree->Data().FirstTopLevel());
+        QVERIFY(archivio->Tree->Data().FindNodeByKey(rame));
+        QVERIFY(archivio->Tree->UserFocus(archivio->Tree->Data().FindNodeByKey(rame)));
+        test::TestProgram::Settle();
+        QVERIFY(CurrentArchiveForm() == archivio);
+        QVERIFY(archivio->Tree->Data().FocusedNode());
+        TDBVirtualTreeMimeData nodo(archivio->Tree, rame);
+        QVERIFY(d.AccettaTubazione(&nodo));
+        QVERIFY(trascina(&nodo));
+        QCOMPARE(d.Grid->rowCount(), 1);
+        QCOMPARE(d.Grid->item(0, TTubazioniForm::cU)->text().replace(',', '.'), QString("0.204"));
+        // The archive's pipe is now one of the document's.
+        QCOMPARE(db::LookupValue(doc->Connection, "SELECT Count(*) FROM Tubazioni WHERE Nome = 'Rame 20'").AsInteger(), 1);
+    }
+
     void Percorso()
     {
         Program program;
