@@ -1,6 +1,7 @@
 #include "certificates/StampaAttestatoPrestazione.h"
 
 #include "certificates/PrintImage.h"
+#include "engine/envelope/KelvoEngine.h"
 #include "lib/util/StrUtils.h"
 #include "reports/ReportFormat.h"
 
@@ -311,6 +312,82 @@ std::map<std::string, std::string> RequestVariables(const std::optional<int> &Co
         out["PPX"] = "X";
     }
     return out;
+}
+
+std::string YesNo(bool Condition) { return Condition ? "S\u00EC" : "No"; }
+
+namespace {
+
+// The list's root, or nullptr for an empty text.
+IXMLNodePtr ImprovementRoot(TXMLDocument &Doc, const std::string &Xml)
+{
+    if (Trim(Xml).empty()) return nullptr;
+    Doc.LoadFromBytes(Xml, "");
+    return Doc.EnsureRoot();
+}
+
+bool HasValue(const IXMLNodePtr &Node, const std::string &Name)
+{
+    const IXMLNodePtr c = Node->FindChild(Name);
+    return c && !c->GetText().empty();
+}
+
+// Description index to the code of the 2015 form.
+int ImprovementCode(int Index)
+{
+    static const int codes[14] = {0, 1, 1, 1, 1, 1, 2, 5, 3, 5, 5, 5, 6, 6};
+    return Index >= 1 && Index <= 13 ? codes[Index] : 0;
+}
+
+} // namespace
+
+std::map<std::string, std::string> ImprovementVariables(const std::string &Xml, bool Model2015,
+                                                        const std::string &IndexUnit)
+{
+    std::map<std::string, std::string> out;
+    TXMLDocument doc;
+    const IXMLNodePtr root = ImprovementRoot(doc, Xml);
+    if (!root) return out;
+    auto index = [&](double q) {
+        std::string t = reports::FormatFloatPattern("0.0", q);
+        if (!Model2015) t += " " + IndexUnit;
+        return t;
+    };
+    if (const IXMLNodePtr list = root->FindChild("Interventi")) {
+        const std::vector<IXMLNodePtr> items = Elements(list);
+        for (size_t i = 0; i < items.size() && int(i) < kImprovementRows; ++i) {
+            const IXMLNodePtr &c = items[i];
+            const std::string n = "interventi" + std::to_string(i + 1);
+            if (!HasValue(c, "Nome")) continue;
+            const std::string name = ChildText(c, "Nome");
+            if (Model2015) {
+                const int code = ImprovementCode(engine::IndiceIntervento(name));
+                if (code == 0) continue;
+                out[n + "_cod"] = "Ren" + std::to_string(code);
+            }
+            out[n + "_descr"] = name;
+            const IXMLNodePtr ris = c->FindChild("Ris");
+            out[n + "_ris"] = YesNo(ris && ris->GetAsBoolean());
+            if (HasValue(c, "Q")) out[n + "_prestazione"] = index(c->FindChild("Q")->GetAsFloat());
+            if (HasValue(c, "Classe")) out[n + "_classe"] = ChildText(c, "Classe");
+            if (HasValue(c, "TR")) out[n + "_tempo"] = ChildText(c, "TR");
+        }
+    }
+    if (const IXMLNodePtr per = root->FindChild("PER")) {
+        if (HasValue(per, "Q")) out["interventiSum"] = index(per->FindChild("Q")->GetAsFloat());
+        if (HasValue(per, "Classe")) out["interventiClasse"] = ChildText(per, "Classe");
+        if (HasValue(per, "TR")) out["interventiTmp"] = ChildText(per, "TR");
+    }
+    return out;
+}
+
+double TargetPerformance(const std::string &Xml)
+{
+    TXMLDocument doc;
+    const IXMLNodePtr root = ImprovementRoot(doc, Xml);
+    const IXMLNodePtr per = root ? root->FindChild("PER") : nullptr;
+    if (!per || !HasValue(per, "Q")) return -1;
+    return per->FindChild("Q")->GetAsFloat();
 }
 
 std::string PhoneAndMail(const std::string &Phone, const std::string &Mail)

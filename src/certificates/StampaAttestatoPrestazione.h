@@ -124,6 +124,19 @@ std::map<std::string, std::string> RequestVariables(const std::optional<int> &Co
 // The text of a mdRichiesta code, empty for an unknown code.
 std::string RequestDescription(int Code);
 
+// "Sì" or "No".
+std::string YesNo(bool Condition);
+
+// The improvement variables ("interventi1_cod" ... "interventiTmp") of the
+// certification's improvement list. The form has six rows: improvements at a
+// later position are not printed.
+std::map<std::string, std::string> ImprovementVariables(const std::string &Xml, bool Model2015,
+                                                        const std::string &IndexUnit);
+constexpr int kImprovementRows = 6;
+// The index the whole set of improvements reaches ("PER"/"Q"); -1 when the
+// list gives none.
+double TargetPerformance(const std::string &Xml);
+
 // A phone and an e-mail on two lines, either left out when empty.
 std::string PhoneAndMail(const std::string &Phone, const std::string &Mail);
 

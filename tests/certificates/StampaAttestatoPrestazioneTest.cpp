@@ -261,3 +261,48 @@ TEST(StampaAttestatoTest, CadastralDataFromTheStandardXml)
     const auto none = LoadXml("<ape2015/>");
     EXPECT_TRUE(CadastralVariables(none->EnsureRoot()).empty());
 }
+
+TEST(StampaAttestatoTest, ImprovementsOfTheList)
+{
+    const std::string generatore = "sostituzione generatore di calore";
+    std::string xml = "<Root><Interventi>";
+    xml += "<I><Nome>" + generatore + "</Nome><Ris>1</Ris><Q>55.25</Q><Classe>B</Classe><TR>8</TR></I>";
+    xml += "<I><Nome>Tinteggiatura</Nome><Ris>0</Ris><Q>70</Q></I>";
+    xml += "<I><Nome>Installazione impianto solare termico</Nome><Ris>0</Ris></I>";
+    xml += "<I><Nome></Nome><Q>1</Q></I>";
+    for (int i = 5; i <= 8; ++i) xml += "<I><Nome>Coibentazione della copertura</Nome><Q>" + std::to_string(i) + "</Q></I>";
+    xml += "</Interventi><PER><Q></Q><Classe>A1</Classe></PER></Root>";
+
+    auto v = ImprovementVariables(xml, true, "kWh/m\u00B2");
+    EXPECT_EQ(v["interventi1_cod"], "Ren3");
+    EXPECT_EQ(v["interventi1_descr"], generatore);
+    EXPECT_EQ(v["interventi1_ris"], "S\u00EC");
+    EXPECT_EQ(v["interventi1_prestazione"], "55,3");
+    EXPECT_EQ(v["interventi1_classe"], "B");
+    EXPECT_EQ(v["interventi1_tempo"], "8");
+    // Not one of the thirteen: skipped, and the next keeps its own position.
+    EXPECT_EQ(v.count("interventi2_descr"), 0u);
+    EXPECT_EQ(v["interventi3_cod"], "Ren6");
+    EXPECT_EQ(v["interventi3_ris"], "No");
+    EXPECT_EQ(v.count("interventi3_prestazione"), 0u);
+    EXPECT_EQ(v.count("interventi4_descr"), 0u);
+    EXPECT_EQ(v["interventi6_prestazione"], "6,0");
+    // The form has six rows: the seventh and eighth are not printed.
+    EXPECT_EQ(v.count("interventi7_descr"), 0u);
+    EXPECT_EQ(v.count("interventi8_descr"), 0u);
+    EXPECT_EQ(v.count("interventiSum"), 0u);
+    EXPECT_EQ(v["interventiClasse"], "A1");
+    EXPECT_EQ(TargetPerformance(xml), -1);
+
+    // The earlier model keeps every description and writes the unit.
+    v = ImprovementVariables("<Root><Interventi><I><Nome>Tinteggiatura</Nome><Q>70</Q></I></Interventi>"
+                             "<PER><Q>42.5</Q></PER></Root>",
+                             false, "kWh/m\u00B2");
+    EXPECT_EQ(v["interventi1_descr"], "Tinteggiatura");
+    EXPECT_EQ(v.count("interventi1_cod"), 0u);
+    EXPECT_EQ(v["interventi1_prestazione"], "70,0 kWh/m\u00B2");
+    EXPECT_EQ(v["interventiSum"], "42,5 kWh/m\u00B2");
+    EXPECT_DOUBLE_EQ(TargetPerformance("<Root><PER><Q>42.5</Q></PER></Root>"), 42.5);
+    EXPECT_TRUE(ImprovementVariables("", true, "").empty());
+    EXPECT_EQ(TargetPerformance(""), -1);
+}
