@@ -390,6 +390,31 @@ double TargetPerformance(const std::string &Xml)
     return per->FindChild("Q")->GetAsFloat();
 }
 
+void ImageFormat2015(int FormatIndex, reports::tmpl::TImageFormatInfo &ImageFormat)
+{
+    auto set = [&](double w, double h) {
+        ImageFormat.Width = w;
+        ImageFormat.Height = h;
+    };
+    switch (FormatIndex) {
+    case 1: set(16.5, 16.5); break;
+    case 2: set(25, 9); break;
+    case 3: set(90, 81.1); break;
+    case 4: set(30, 14); break;
+    case 5: {
+        const double w = ImageFormat.PixelWidth, h = ImageFormat.PixelHeight;
+        if (w <= 0 || h <= 0) break;  // no picture: nothing to fit
+        if (h < w)
+            set(32, 32 * h / w);
+        else
+            set(32 * w / h, 32);
+        break;
+    }
+    case 6: set(20, 7.2); break;
+    default: break;
+    }
+}
+
 std::string PhoneAndMail(const std::string &Phone, const std::string &Mail)
 {
     return Trim(Trim(Phone) + "\n" + Trim(Mail));

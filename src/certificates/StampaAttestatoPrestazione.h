@@ -7,6 +7,7 @@
 #include "engine/rules/Classificazioni.h"
 #include "lib/util/Variant.h"
 #include "lib/xml/XMLDocument.h"
+#include "reports/template/TemplateEngine.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -136,6 +137,12 @@ constexpr int kImprovementRows = 6;
 // The index the whole set of improvements reaches ("PER"/"Q"); -1 when the
 // list gives none.
 double TargetPerformance(const std::string &Xml);
+
+// The picture sizes of the 2015 templates, mm, by image format: 1 the
+// region's logo, 2 the quality faces, 3 the class scale, 4 the reference
+// class arrow, 5 the photograph within 32 mm, 6 small marks. Other formats
+// keep what the template engine prepared.
+void ImageFormat2015(int FormatIndex, reports::tmpl::TImageFormatInfo &ImageFormat);
 
 // A phone and an e-mail on two lines, either left out when empty.
 std::string PhoneAndMail(const std::string &Phone, const std::string &Mail);

@@ -306,3 +306,25 @@ TEST(StampaAttestatoTest, ImprovementsOfTheList)
     EXPECT_TRUE(ImprovementVariables("", true, "").empty());
     EXPECT_EQ(TargetPerformance(""), -1);
 }
+
+TEST(StampaAttestatoTest, ImageFormatsOf2015)
+{
+    struct Case {
+        int Format;
+        double PixelW, PixelH, Width, Height;
+    } cases[] = {
+        {1, 10, 10, 16.5, 16.5}, {2, 291, 101, 25, 9}, {3, 2150, 1937, 90, 81.1}, {4, 709, 331, 30, 14},
+        {5, 400, 300, 32, 24},   {5, 300, 400, 24, 32}, {5, 300, 300, 32, 32},    {6, 10, 10, 20, 7.2},
+        {0, 10, 10, 7, 8},       {7, 10, 10, 7, 8},
+    };
+    for (const Case &c : cases) {
+        reports::tmpl::TImageFormatInfo f;
+        f.PixelWidth = c.PixelW;
+        f.PixelHeight = c.PixelH;
+        f.Width = 7;
+        f.Height = 8;
+        ImageFormat2015(c.Format, f);
+        EXPECT_DOUBLE_EQ(f.Width, c.Width) << c.Format;
+        EXPECT_DOUBLE_EQ(f.Height, c.Height) << c.Format;
+    }
+}
