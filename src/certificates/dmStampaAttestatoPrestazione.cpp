@@ -1,0 +1,356 @@
+#include "certificates/dmStampaAttestatoPrestazione.h"
+
+#include "certificates/SelezioneScenario.h"
+#include "document/dmDocument.h"
+#include "lib/db/GenUtilsData.h"
+#include "lib/util/Exceptions.h"
+#include "lib/util/StrUtils.h"
+#include "reports/ReportFormat.h"
+
+#include <QBuffer>
+
+#include <cmath>
+
+namespace kelvo::certificates {
+
+using db::FieldType;
+
+namespace {
+
+// The text variables of the certificate templates; the improvement rows 2 to
+// 6, the cadastral sub-units and the energy carriers are added by rule.
+const char *const kTextVariables[] = {
+    "Software", "Produttore", "Protocollo", "labelResidenziale", "cResidenziale1", "cResidenziale2",
+    "Classificazione", "cOggetto1", "cOggetto2", "cOggetto3", "CodiceCertificato", "ValiditaCertificato",
+    "DataScadenza", "RiferimentiCatastali", "Ubicazione", "NCX", "PPX", "REX",
+    "LOX", "RIX", "ALX", "CaptionAltro", "Regione", "Comune",
+    "Indirizzo", "Piano", "Interno", "Coordinate", "Sezione", "Foglio",
+    "Particella", "ClasseEdificio", "Interventi1_cod", "Interventi1_descr", "Interventi1_prestazione", "Interventi1_classe",
+    "Interventi1_tempo", "Interventi1_ris", "InterventiSum", "InterventiClasse", "InterventiTmp", "ClassRisc",
+    "ClassRaff", "ClassACS", "EPE", "EPELIM", "EPEINV", "FRRAFF",
+    "EPI", "EPILIM", "EPIINV", "FRRISC", "EPACS", "FRACS",
+    "EPILL", "FRILL", "EPHren", "EPHnren", "EPCren", "EPCnren",
+    "EPWren", "EPWnren", "EPVren", "EPVnren", "EPLren", "EPLnren",
+    "EPTren", "EPTnren", "RappASol", "EnergiaEsportataVettore", "NOTE", "TIPOL_EDIL",
+    "TIPOL_COSTR", "ANNOC", "VOL", "VOL_E", "SUP_DISP", "RAPPSV",
+    "NUM_APP", "SUPUTIL", "SUPUTIL_E", "ZC", "GG", "DEST_USO",
+    "EPFR", "TIPO_IMP_RISC", "AIRIS", "COMBUSTIBILE", "PRIS", "COD_RISC",
+    "TIPO_IMP_RISC2", "AIRIS2", "COMBUSTIBILE2", "PRIS2", "COD_RISC2", "ETAMEDIOIMP",
+    "TIPO_IMP_ACS", "AIACS", "COMB_ACS", "PACS", "COD_ACS", "ETA_ACS",
+    "TIPO_IMP_RAFF", "AIRAF", "COM_RAFF", "PRAF", "COD_RAFF", "TIPO_IMP_RAFF2",
+    "AIRAF2", "COM_RAFF2", "PRAF2", "COD_RAFF2", "ETA_GLOB_RAFF", "TIPO_IMP_COMB",
+    "AICOMB", "COMB_COMB", "PCOMB", "COD_COMB", "TIPO_IMP_FR", "AIFR",
+    "PFR", "COD_FR", "TIPO_IMP_FR2", "AIFR2", "PFR2", "COD_FR2",
+    "TIPO_IMP_VENT", "AIVENT", "PVENT", "COD_VENT", "COMB_VENT", "TIPO_IMP_ILL",
+    "AIILL", "COMB_ILL", "PILL", "TIPO_IMP_TRASP", "AITRASP", "COMB_TRASP",
+    "PTRASP", "TIPO_IMP_TRASP2", "AITRASP2", "COMB_TRASP2", "PTRASP2", "cServizioH",
+    "cServizioC", "cServizioV", "cServizioW", "cServizioL", "cServizioT", "PROG_ARCH",
+    "IND_PROG_ARCH", "TEL_PROG_ARCH", "PROG_IMP", "IND_PROG_IMP", "TEL_PROG_IMP", "COSTR",
+    "IND_COSTR", "TEL_COSTR", "DIR_LAVORI", "IND_DIR_LAVORI", "TEL_DIR_LAVORI", "EOP",
+    "TA", "EM", "OS", "NOME_CERT", "IND_CERT", "TEL_CERT",
+    "MAIL_CERT", "TIT_CERT", "ORD_CERT", "DICH_INDIP_CERT", "INFO_CERT", "EOP2",
+    "TA2", "EM2", "OS2", "NOME_CERT2", "IND_CERT2", "TEL_CERT2",
+    "TIT_CERT2", "ORD_CERT2", "DICH_INDIP_CERT2", "INFO_CERT2", "ProprietarioNominativo", "ProprietarioTelefono",
+    "ProprietarioIndirizzo", "ProprietarioEmail", "SOPR1", "SOPR2", "SOPR3", "bSopralluogo",
+    "PENER", "RILEDIF", "PROV_RESP", "DataRilascio", "TipologiaCopertura", "TipologiaStruttura",
+    "TipologiaTelaio", "TipologiaVetro", "TipologiaOmbreggiatura",
+};
+
+const char *const kNumberVariables[] = {
+    "QualitaInvolucro", "EPglnren", "EPglren", "CO2", "EnergiaEsportata", "YIE", "SupTelaio", "SupVetro",
+    "SupOmbreggiatura",
+};
+
+const char *const kImprovementFields[] = {"_cod", "_descr", "_prestazione", "_classe", "_tempo", "_ris"};
+
+std::string Text(const Variant &v) { return v.IsNullOrEmpty() ? std::string() : v.AsString(); }
+
+QByteArray Png(const QImage &Image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    Image.save(&buffer, "PNG");
+    return bytes;
+}
+
+Bytes ToBytes(const QByteArray &a) { return Bytes(a.constData(), a.constData() + a.size()); }
+
+void PlantFields(framework::TMemData &Band, const char *Name)
+{
+    Band.SetName(Name);
+    Band.CreateField("Descrizione", FieldType::String, 255);
+    Band.CreateField("Anno", FieldType::Integer);
+    Band.CreateField("CodiceCatasto", FieldType::String, 50);
+    Band.CreateField("Vettore", FieldType::String, 255);
+    Band.CreateField("Potenza", FieldType::Float);
+}
+
+} // namespace
+
+TStampaAttestatoPrestazione::TStampaAttestatoPrestazione(document::TDocument &Document)
+    : TStampaBase(&Document), documento_(Document)
+{
+    db::TDataSet &certificazioni = Document.Certificazioni;
+    if (!certificazioni.Active() || certificazioni.IsEmpty())
+        throw EWarning("Nessuna certificazione da stampare");
+    FCertificationID = certificazioni.FieldByName("ID").AsInteger();
+    // Bound, never written into the command.
+    DatiCatastali = db::NewSQLQuery(Document.Connection,
+                                    "Select * from Certificazioni_DatiCatastali WHERE ParentID = ?",
+                                    Variant::Array({Variant(FCertificationID)}));
+    DatiCatastali->Open();
+    const engine::IUNIEnginePtr engine = Engine();
+    if (engine) Certificazione = engine->GetCertificazioni()->FindByID(FCertificationID);
+    if (!Certificazione) throw EWarning(kCalcoloNonEffettuato);
+    Residential = engine->IsClasseResidenziale(Certificazione->GetClasse());
+    PerArea = engine->IsIndiceSuSuperficie(Certificazione->GetClasse());
+    using enum engine::TUNIServizio;
+    EPCooling = engine->GetEPnrenServizio(Certificazione, ueServizioRaffrescamento);
+    EPHeating = engine->GetEPnrenServizio(Certificazione, ueServizioRiscaldamento);
+    EPDHW = engine->GetEPnrenServizio(Certificazione, ueServizioAcquaCalda);
+    EPTotal = EPHeating + EPDHW;
+    IndexUnit = PerArea ? "kWh/m\u00B2" : "kWh/m\u00B3";
+    SetClassificationServices(0);
+    Proprietari = db::NewSQLQuery(Document.Connection,
+                                  IsSingleOwner() ? "SELECT TOP 1 * FROM Proprietari WHERE IDCertificazione = ?"
+                                                  : "SELECT * FROM Proprietari WHERE IDCertificazione = ?",
+                                  Variant::Array({Variant(FCertificationID)}));
+    Proprietari->SetName("Proprietari");
+    Proprietari->Open();
+
+    Images.SetName("Images");
+    for (const char *f : {"Regione", "EPHinvol", "EPCinvol", "Classificazione", "ClasseNuovi", "ClasseEsistenti",
+                          "Foto"})
+        Images.CreateField(f, FieldType::Blob);
+    PlantFields(ImpiantiH, "ImpiantiH");
+    PlantFields(ImpiantiC, "ImpiantiC");
+    PlantFields(ImpiantiW, "ImpiantiW");
+    PlantFields(ImpiantiFR, "ImpiantiFR");
+    PlantFields(ImpiantiV, "ImpiantiV");
+    PlantFields(ImpiantiL, "ImpiantiL");
+    PlantFields(ImpiantiT, "ImpiantiT");
+    for (framework::TMemData *b : {&ImpiantiH, &ImpiantiC, &ImpiantiW, &ImpiantiFR, &ImpiantiV, &ImpiantiT})
+        b->Open();
+    if (IsModel2015())
+        EkRTF1.OnImageFormat = [](int FormatIndex, reports::tmpl::TImageFormatInfo &Info) {
+            ImageFormat2015(FormatIndex, Info);
+        };
+}
+
+TStampaAttestatoPrestazione::~TStampaAttestatoPrestazione() = default;
+
+engine::IUNIEnginePtr TStampaAttestatoPrestazione::Engine() const { return documento_.GetEngine(); }
+
+bool TStampaAttestatoPrestazione::IsSingleOwner() const { return documento_.IsMetodoAbruzzo(); }
+
+bool TStampaAttestatoPrestazione::IsModel2015() const
+{
+    const engine::IUNIEnginePtr e = Engine();
+    return e && e->IsDM2015();
+}
+
+std::string TStampaAttestatoPrestazione::GetTemplateName() { return IsModel2015() ? "APE_2015.rtf" : "APE.rtf"; }
+
+void TStampaAttestatoPrestazione::SetClassificationServices(int Selection)
+{
+    const int mask = ClassificationServiceMask(Selection);
+    if (mask < 0) throw EWarning("Servizi della classificazione non validi");
+    ClassificationServices = Selection;
+    Classificazioni = Engine()->GetClassificazione(Certificazione, mask);
+    ClassIndex = certificates::GetClassIndex(Classificazioni,
+                                             ClassificationValue(ClassificationServices, EPHeating, EPDHW));
+}
+
+double TStampaAttestatoPrestazione::GetTargetPerformance() const
+{
+    return TargetPerformance(Text(documento_.Certificazioni.FieldByName("Interventi").Value()));
+}
+
+double TStampaAttestatoPrestazione::GetEPiLimite() const { return Engine()->GetEPHLimite(Certificazione, true); }
+
+double TStampaAttestatoPrestazione::GetEmissioniCO2() const { return Engine()->GetEmissioniCO2(Certificazione); }
+
+framework::TMemData *TStampaAttestatoPrestazione::PlantBand(int N)
+{
+    framework::TMemData *bands[] = {&ImpiantiH, &ImpiantiC, &ImpiantiW, &ImpiantiFR, &ImpiantiV, &ImpiantiL,
+                                    &ImpiantiT};
+    return N >= 0 && N < 7 ? bands[N] : nullptr;
+}
+
+std::vector<db::TDataSet *> TStampaAttestatoPrestazione::Bands()
+{
+    return {Proprietari.get(), &Images, &ImpiantiH, &ImpiantiC, &ImpiantiW, &ImpiantiFR, &ImpiantiV, &ImpiantiL,
+            &ImpiantiT};
+}
+
+void TStampaAttestatoPrestazione::RegisterFunctions()
+{
+    TStampaBase::RegisterFunctions();
+    AddFunction("DrawCruscotto", 0, 0, reports::tmpl::rtPicture,
+                [this](const std::vector<reports::tmpl::TFunctionArg> &, reports::tmpl::TFunctionResult &R) {
+                    if (!GaugesPicture.isNull()) R.Picture = ToBytes(Png(GaugesPicture));
+                });
+    AddFunction("DrawClassificazione", 0, 0, reports::tmpl::rtPicture,
+                [this](const std::vector<reports::tmpl::TFunctionArg> &, reports::tmpl::TFunctionResult &R) {
+                    if (!ScalePicture.isNull()) R.Picture = ToBytes(Png(ScalePicture));
+                });
+    AddFunction("NumeroImpianti", 1, 1, reports::tmpl::rtNumber,
+                [this](const std::vector<reports::tmpl::TFunctionArg> &Args, reports::tmpl::TFunctionResult &R) {
+                    const Variant n = Args[0].Value;
+                    if (n.IsNullOrEmpty()) return;
+                    if (framework::TMemData *band = PlantBand(int(n.AsInteger())))
+                        R.Value = Variant(band->Active() ? band->RecordCount() : 0);
+                });
+}
+
+void TStampaAttestatoPrestazione::DeclareVariables()
+{
+    for (const char *n : kTextVariables) EkRTF1.SetVariable(n, Variant(std::string()));
+    for (int i = 2; i <= kImprovementRows; ++i)
+        for (const char *f : kImprovementFields)
+            EkRTF1.SetVariable("Interventi" + std::to_string(i) + f, Variant(std::string()));
+    for (int i = 1; i <= kCadastralSubBoxes; ++i) EkRTF1.SetVariable("Sub" + std::to_string(i), Variant(std::string()));
+    for (int f = 0; f < kFontiEnergeticheCount; ++f) {
+        const std::string name = FonteTemplateName(TTipoFonteEnergetica(f));
+        EkRTF1.SetVariable("c" + name, Variant(std::string()));
+        EkRTF1.SetVariable("s" + name, Variant(std::string()));
+        EkRTF1.SetVariable("s" + name + "UM", Variant(std::string()));
+    }
+    EkRTF1.SetVariable("sAltroDescr", Variant(std::string("specificare")));
+    EkRTF1.SetVariable("CaptionAltro", Variant(std::string("Passaggio di propriet\u00E0")));
+    for (const char *n : kNumberVariables) EkRTF1.SetVariable(n, Variant(0.0));
+    EkRTF1.SetVariable("printSoggettoCertificatore2", Variant(false));
+    EkRTF1.SetVariable("printAttoNotorio", Variant(false));
+    EkRTF1.SetVariable("Residenziale", Variant(true));
+}
+
+void TStampaAttestatoPrestazione::FillVariables()
+{
+    DeclareVariables();
+    db::TDataSet &cert = documento_.Certificazioni;
+    auto field = [&](const char *name) { return Text(cert.FieldByName(name).Value()); };
+    auto number = [&](const char *name) {
+        const Variant v = cert.FieldByName(name).Value();
+        return v.IsNullOrEmpty() ? 0.0 : v.AsFloat();
+    };
+    const bool model2015 = IsModel2015();
+    const engine::IUNIEnginePtr engine = Engine();
+
+    EkRTF1.SetVariable("Software", Variant(std::string("Tessaril Kelvo v3")));
+    EkRTF1.SetVariable("Produttore", Variant(std::string("Tessaril spa")));
+    EkRTF1.SetVariable("Protocollo", Variant(std::string("73")));
+    EkRTF1.SetVariable("printAttoNotorio", Variant(PrintAttoNotorio));
+    EkRTF1.SetVariable("Residenziale", Variant(Residential));
+    EkRTF1.SetVariable("CodiceCertificato", Variant(field("CodiceCertificato")));
+
+    // Reason for the certificate.
+    const Variant richiesta = DatiGen.Active() && DatiGen.FindField("APERichiesta")
+                                  ? DatiGen.FieldByName("APERichiesta").Value()
+                                  : Variant::Null();
+    const std::string altro = DatiGen.Active() && DatiGen.FindField("APERichiestaAltro")
+                                  ? Text(DatiGen.FieldByName("APERichiestaAltro").Value())
+                                  : std::string();
+    std::optional<int> code;
+    if (!richiesta.IsNullOrEmpty()) code = richiesta.AsInteger();
+    for (const auto &[name, value] : RequestVariables(code, model2015, altro)) EkRTF1.SetVariable(name, Variant(value));
+
+    EkRTF1.SetVariable("Coordinate", Variant(FormatCoordinates(number("CoordinateGISX"), number("CoordinateGISY"))));
+
+    // Cadastral data of the standard XML.
+    if (model2015 && XMLAPE2015)
+        for (const auto &[name, value] : CadastralVariables(XMLAPE2015->EnsureRoot()))
+            EkRTF1.SetVariable(name, Variant(value));
+
+    // Class and improvements.
+    if (model2015) {
+        const engine::IUNIClassificazioniPtr scale = engine->GetClassificazione(Certificazione, 0);
+        EkRTF1.SetVariable("ClasseEdificio", Variant(ClasseEdificio2015(scale, engine->GetEPglnren(Certificazione))));
+    } else if (Classificazioni && Classificazioni->GetCount() > 0) {
+        const engine::IUNIClassificazioni &s = *Classificazioni;
+        EkRTF1.SetVariable("ClasseEdificio", Variant(s.GetItem(ClassIndex)->GetClasse()));
+    }
+    for (const auto &[name, value] : ImprovementVariables(field("Interventi"), model2015, IndexUnit))
+        EkRTF1.SetVariable(name, Variant(value));
+    EkRTF1.SetVariable("EPglnren", Variant(engine->GetEPglnren(Certificazione)));
+    EkRTF1.SetVariable("CO2", Variant(engine->GetEmissioniCO2(Certificazione)));
+
+    // Designers, builder and works director.
+    struct Soggetto {
+        const char *Var, *Campo;
+    } soggetti[] = {{"PROG_ARCH", "ProgettistaArchitettonico"},
+                    {"PROG_IMP", "ProgettistaImpianti"},
+                    {"COSTR", "Costruttore"},
+                    {"DIR_LAVORI", "DirettoreLavori"}};
+    for (const Soggetto &s : soggetti) {
+        const std::string v = s.Var, c = s.Campo;
+        EkRTF1.SetVariable(v, Variant(field(c.c_str())));
+        EkRTF1.SetVariable("IND_" + v, Variant(field(("Indirizzo" + c).c_str())));
+        EkRTF1.SetVariable("TEL_" + v,
+                           Variant(PhoneAndMail(field(("Telefono" + c).c_str()), field(("Email" + c).c_str()))));
+    }
+
+    FillPlantBands();
+}
+
+void TStampaAttestatoPrestazione::FillBand(framework::TMemData &Band, const std::vector<TPlantRecord> &Rows)
+{
+    Band.Close();
+    Band.Open();
+    for (const TPlantRecord &r : Rows)
+        Band.AppendRecord({Variant(r.Descrizione), r.Anno, Variant(r.CodiceCatasto), Variant(r.Vettore), r.Potenza});
+}
+
+void TStampaAttestatoPrestazione::FillPlantBands()
+{
+    if (!IsModel2015() || !XMLAPE2015) return;
+    const IXMLNodePtr node = XMLAPE2015->EnsureRoot()->FindChild("datiImpianti");
+    FillBand(ImpiantiH, FillPlantBand(node, "climatizzazioneInvernale"));
+    FillBand(ImpiantiC, FillPlantBand(node, "climatizzazioneEstiva"));
+    FillBand(ImpiantiW, FillPlantBand(node, "produzioneACS"));
+    FillBand(ImpiantiFR, FillPlantBand(node, "produzioneFontiRinnovabili"));
+    FillBand(ImpiantiV, FillPlantBand(node, "ventilazioneMeccanica"));
+    FillBand(ImpiantiL, FillPlantBand(node, "illuminazione"));
+}
+
+void TStampaAttestatoPrestazione::FillImages()
+{
+    const engine::IUNIEnginePtr engine = Engine();
+    if (!IsModel2015()) {
+        TPrintImage image;
+        GaugesPicture = image.Render(this, 1);
+        ScalePicture = image.Render(this, 2);
+        return;
+    }
+    Images.Close();
+    Images.Open();
+    Images.Append();
+    const QByteArray winter =
+        QualityPicture(WinterEnvelopeQuality(engine->GetEPHndRiferimentoAPE(Certificazione), Certificazione->GetEPHnd()));
+    const QByteArray summer = QualityPicture(SummerEnvelopeQuality(Certificazione->GetYIE(), Certificazione->GetfAsolest()));
+    if (!winter.isEmpty()) Images.FieldByName("EPHinvol").SetValue(Variant(ToBytes(winter)));
+    if (!summer.isEmpty()) Images.FieldByName("EPCinvol").SetValue(Variant(ToBytes(summer)));
+    const engine::IUNIClassificazioniPtr scale = engine->GetClassificazione(Certificazione, 0);
+    TPrintImage image;
+    image.DrawClassScale2015(scale, Certificazione->GetIsNZEB(), engine->GetEPglnren(Certificazione));
+    Images.FieldByName("Classificazione").SetValue(Variant(ToBytes(Png(image.GetMetafile()))));
+    double reference = 0;
+    if (const engine::IUNIEnginePtr ref = documento_.GetEngineRef())
+        if (const engine::IUNICertificazionePtr c = ref->GetCertificazioni()->FindByID(FCertificationID))
+            reference = ref->GetEPglnren(c);
+    image.DrawReferenceClass(scale, reference);
+    Images.FieldByName("ClasseNuovi").SetValue(Variant(ToBytes(Png(image.GetMetafile()))));
+    if (db::TField *foto = documento_.Certificazioni.FindField("Foto")) Images.FieldByName("Foto").SetValue(foto->Value());
+    Images.Post();
+}
+
+void TStampaAttestatoPrestazione::CreateReport()
+{
+    FillVariables();
+    FillImages();
+    FillExtraData();
+    NormalizeLineBreaks();
+    RunTemplate(Bands());
+}
+
+} // namespace kelvo::certificates

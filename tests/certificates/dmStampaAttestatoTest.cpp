@@ -1,0 +1,170 @@
+// The certificate print module on the small test building: the certification
+// it prints, its classes, variables, plant bands and pictures.
+#include "editor/EdificioProva.h"
+
+#include "certificates/dmStampaAttestatoPrestazione.h"
+#include "editor/EdificioCalcolo.h"
+#include "framework/AppConf.h"
+#include "lib/util/Exceptions.h"
+
+#include <QImage>
+
+#include <cmath>
+
+namespace kelvo::certificates {
+namespace {
+
+using editor::testing::EdificioProva;
+using editor::testing::kData2014;
+
+class StampaAttestato : public EdificioProva {
+public:
+    std::unique_ptr<framework::TAppConf> conf;
+    void SetUp() override
+    {
+        EdificioProva::SetUp();
+        conf = std::make_unique<framework::TAppConf>(dir + "/settings.ini");
+        framework::SetAppConf(conf.get());
+    }
+    void TearDown() override
+    {
+        framework::SetAppConf(nullptr);
+        conf.reset();
+        EdificioProva::TearDown();
+    }
+    void Calcola() { ASSERT_NO_THROW(editor::EseguiCalcolo(*doc, nullptr, false)); }
+    template <class T = TStampaAttestatoPrestazione>
+    std::unique_ptr<T> Stampa()
+    {
+        doc->Certificazioni.Locate("ID", certificazione);
+        return framework::TPrintBase::Create<T>(*doc);
+    }
+    std::string Var(TStampaAttestatoPrestazione &r, const char *nome)
+    {
+        const Variant v = r.EkRTF1.GetVariable(nome);
+        return v.IsNullOrEmpty() ? std::string() : v.AsString();
+    }
+    void Certificato(const editor::testing::Campi &campi) { Modifica(doc->Certificazioni, certificazione, campi); }
+};
+
+TEST_F(StampaAttestato, WithoutCalculationThePrintStops)
+{
+    try {
+        Stampa();
+        FAIL() << "no error";
+    } catch (const EWarning &e) {
+        EXPECT_STREQ(e.what(), "Calcolo non ancora effettuato");
+    }
+}
+
+TEST_F(StampaAttestato, TemplatesByModel)
+{
+    Calcola();
+    EXPECT_EQ(Stampa()->GetTemplateName(), "APE_2015.rtf");
+    EXPECT_EQ(Stampa<TStampaAttestatoQualificazione>()->GetTemplateName(), "AQE_2015.rtf");
+    EXPECT_FALSE(Stampa<TStampaAttestatoQualificazione>()->IsPerformanceCertificate());
+    EXPECT_EQ(Stampa<TStampaTargaEnergetica>()->GetTemplateName(), "TargaEnergetica_2015.rtf");
+    EXPECT_TRUE(Stampa()->IsModel2015());
+}
+
+TEST_F(StampaAttestato, VariablesOf2015)
+{
+    Certificato({{"CoordinateGISX", 13.5123},
+                 {"CoordinateGISY", 43.6171},
+                 {"ProgettistaArchitettonico", "Anna Rossi"},
+                 {"TelefonoProgettistaArchitettonico", ""},
+                 {"EmailProgettistaArchitettonico", "anna@studio.it"},
+                 {"Interventi", "<Root><Interventi><I><Nome>Coibentazione della copertura</Nome><Ris>1</Ris>"
+                                "<Q>40</Q></I></Interventi></Root>"}});
+    Calcola();
+    auto r = Stampa();
+    r->FillVariables();
+    // The certificate's own variables beside the footer ones of every report.
+    size_t own = 0;
+    for (const auto &v : r->EkRTF1.Variables())
+        if (v.Name != "PersonalFooter" && v.Name != "FooterCopyright") ++own;
+    EXPECT_EQ(own, 314u);
+    EXPECT_EQ(Var(*r, "Software"), "Tessaril Kelvo v3");
+    EXPECT_EQ(Var(*r, "Coordinate"), "43,617 N; 13,512 E");
+    EXPECT_EQ(Var(*r, "PROG_ARCH"), "Anna Rossi");
+    EXPECT_EQ(Var(*r, "TEL_PROG_ARCH"), "anna@studio.it");
+    EXPECT_EQ(Var(*r, "interventi1_cod"), "Ren1");
+    EXPECT_EQ(Var(*r, "Interventi1_prestazione"), "40,0");
+    EXPECT_EQ(Var(*r, "sAltroDescr"), "specificare");
+    // The class printed is the one the scale's picture shows.
+    const engine::IUNIEnginePtr e = doc->GetEngine();
+    const double ep = e->GetEPglnren(r->Certificazione);
+    EXPECT_EQ(Var(*r, "ClasseEdificio"), ClasseEdificio2015(e->GetClassificazione(r->Certificazione, 0), ep));
+    EXPECT_NE(Var(*r, "ClasseEdificio"), "");
+    const double printed = r->EkRTF1.GetVariable("EPglnren").AsFloat();
+    EXPECT_TRUE(printed == ep || (std::isnan(printed) && std::isnan(ep))) << printed << " " << ep;
+    // No reason chosen on the 2015 model.
+    EXPECT_EQ(Var(*r, "CaptionAltro"), "___________");
+}
+
+TEST_F(StampaAttestato, PlantBandsFromTheStandardXml)
+{
+    Calcola();
+    auto r = Stampa();
+    TXMLDocument xml;
+    xml.LoadFromBytes("<ape2015><datiImpianti><climatizzazioneInvernale>"
+                      "<impianto><tipoImpianto>Caldaia</tipoImpianto></impianto>"
+                      "<impianto><tipoImpianto>Stufa</tipoImpianto></impianto>"
+                      "<impiantoSimulato>Simulato</impiantoSimulato></climatizzazioneInvernale>"
+                      "<climatizzazioneEstiva><impiantoSimulato>Split</impiantoSimulato></climatizzazioneEstiva>"
+                      "</datiImpianti></ape2015>",
+                      "");
+    r->FillVariables();
+    EXPECT_EQ(r->PlantBand(0)->RecordCount(), 0);
+    r->XMLAPE2015 = &xml;
+    r->FillVariables();
+    ASSERT_EQ(r->PlantBand(0)->RecordCount(), 3);
+    r->PlantBand(0)->First();
+    EXPECT_EQ(r->PlantBand(0)->FieldByName("Descrizione").AsString(), "Caldaia");
+    r->PlantBand(0)->Last();
+    EXPECT_EQ(r->PlantBand(0)->FieldByName("Descrizione").AsString(), "Simulato");
+    EXPECT_EQ(r->PlantBand(1)->RecordCount(), 1);
+    EXPECT_EQ(r->PlantBand(7), nullptr);
+}
+
+TEST_F(StampaAttestato, PicturesOf2015)
+{
+    Calcola();
+    auto r = Stampa();
+    r->FillImages();
+    ASSERT_EQ(r->Images.RecordCount(), 1);
+    const Variant scala = r->Images.FieldByName("Classificazione").Value();
+    ASSERT_FALSE(scala.IsNullOrEmpty());
+    const Bytes b = scala.AsBytes();
+    QImage img;
+    ASSERT_TRUE(img.loadFromData(b.data(), int(b.size())));
+    EXPECT_EQ(img.size(), QSize(2150, 1937));
+    EXPECT_FALSE(r->Images.FieldByName("ClasseNuovi").Value().IsNullOrEmpty());
+    EXPECT_TRUE(r->GaugesPicture.isNull());
+}
+
+TEST_F(StampaAttestato, EarlierModel)
+{
+    Generali({{"DataApplicazione", kData2014}, {"TipoVerifica", 1}});
+    Calcola();
+    auto r = Stampa();
+    EXPECT_FALSE(r->IsModel2015());
+    EXPECT_EQ(r->GetTemplateName(), "APE.rtf");
+    EXPECT_EQ(Stampa<TStampaAttestatoQualificazione>()->GetTemplateName(), "AQE.rtf");
+    EXPECT_EQ(Stampa<TStampaTargaEnergetica>()->GetTemplateName(), "TargaEnergetica_2015.rtf");
+    ASSERT_TRUE(r->Classificazioni);
+    EXPECT_EQ(r->ClassIndex, GetClassIndex(r->Classificazioni, r->EPHeating + r->EPDHW));
+    r->SetClassificationServices(1);
+    EXPECT_EQ(r->ClassIndex, GetClassIndex(r->Classificazioni, r->EPHeating));
+    EXPECT_THROW(r->SetClassificationServices(3), EWarning);
+    r->FillImages();
+    EXPECT_EQ(r->GaugesPicture.size(), QSize(4252, 2598));
+    EXPECT_EQ(r->ScalePicture.size(), QSize(4724, 2126));
+    EXPECT_EQ(r->Images.RecordCount(), 0);
+    r->FillVariables();
+    const engine::IUNIClassificazioni &s = *r->Classificazioni;
+    EXPECT_EQ(Var(*r, "ClasseEdificio"), s.GetItem(r->ClassIndex)->GetClasse());
+}
+
+} // namespace
+} // namespace kelvo::certificates
