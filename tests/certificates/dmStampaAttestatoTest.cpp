@@ -5,11 +5,23 @@
 #include "certificates/dmStampaAttestatoPrestazione.h"
 #include "editor/EdificioCalcolo.h"
 #include "framework/AppConf.h"
+#include "lib/rtf/layout/PageLayout.h"
 #include "lib/util/Exceptions.h"
+#include "lib/util/StrUtils.h"
+#include "reports/ReportsTestSupport.h"
+#include "reports/template/TemplateEngine.h"
+
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <filesystem>
+#include <set>
 
 #include <QImage>
 
 #include <cmath>
+#include <cstdlib>
+#include <iostream>
 
 namespace kelvo::certificates {
 namespace {
@@ -23,6 +35,10 @@ public:
     void SetUp() override
     {
         EdificioProva::SetUp();
+        std::filesystem::create_directories(app + "/Template");
+        for (const char *t : {"APE_2015.rtf"})
+            std::filesystem::copy_file(std::string(KELVO_SOURCE_DIR "/data/Template/") + t,
+                                       app + "/Template/" + t);
         conf = std::make_unique<framework::TAppConf>(dir + "/settings.ini");
         framework::SetAppConf(conf.get());
     }
@@ -164,6 +180,106 @@ TEST_F(StampaAttestato, EarlierModel)
     r->FillVariables();
     const engine::IUNIClassificazioni &s = *r->Classificazioni;
     EXPECT_EQ(Var(*r, "ClasseEdificio"), s.GetItem(r->ClassIndex)->GetClasse());
+}
+
+// The filled certificate as a PDF drawn by the program's own page painter.
+int ScriviPdf(const std::string &rtfFile, const std::string &pdf)
+{
+    const rtf::layout::PageLayout layout(rtf::ReadRtf(reports::testing::ReadFile(rtfFile)));
+    QPdfWriter writer(QString::fromStdString(pdf));
+    writer.setPageSize(QPageSize(QPageSize::A4));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    writer.setResolution(1440);
+    QPainter painter(&writer);
+    for (int i = 0; i < layout.PageCount(); ++i) {
+        if (i > 0) writer.newPage();
+        layout.PaintPage(painter, i);
+    }
+    return layout.PageCount();
+}
+
+std::string Uscita(const std::string &command)
+{
+    std::string out;
+    FILE *p = popen(command.c_str(), "r");
+    if (!p) return out;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+    return out;
+}
+
+bool HaProgramma(const char *name)
+{
+    return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+TEST_F(StampaAttestato, TheTemplateUsesOnlyWhatTheModuleDeclares)
+{
+    Calcola();
+    auto r = Stampa();
+    r->FillVariables();
+    const std::vector<db::TDataSet *> bande = r->Bands();
+    auto banda = [&](const std::string &n) -> db::TDataSet * {
+        for (db::TDataSet *b : bande)
+            if (SameText(b->Name(), n)) return b;
+        return nullptr;
+    };
+    const rtf::Document modello =
+        rtf::ReadRtf(reports::testing::ReadFile(KELVO_SOURCE_DIR "/data/Template/APE_2015.rtf"));
+    std::set<std::string> usati;
+    for (const reports::tmpl::TTemplateName &n : reports::tmpl::TemplateNames(modello, "APE_2015.rtf")) {
+        usati.insert(Utf8Lower(n.Name));
+        switch (n.Kind) {
+        case reports::tmpl::TTemplateName::Band: EXPECT_TRUE(banda(n.Name)) << n.Name; break;
+        case reports::tmpl::TTemplateName::Function: EXPECT_TRUE(r->EkRTF1.HasFunction(n.Name)) << n.Name; break;
+        default: {
+            const size_t punto = n.Name.find('.');
+            if (punto == std::string::npos) {
+                EXPECT_TRUE(r->EkRTF1.HasVariable(n.Name)) << n.Name;
+            } else {
+                db::TDataSet *b = banda(n.Name.substr(0, punto));
+                EXPECT_TRUE(b && b->FindField(n.Name.substr(punto + 1))) << n.Name;
+            }
+        }
+        }
+    }
+    // The bands and the 2015 pictures all have their place.
+    for (const char *n : {"ImpiantiH", "ImpiantiC", "ImpiantiW", "ImpiantiFR", "ImpiantiV", "ImpiantiL", "ImpiantiT",
+                          "Proprietari", "Images.Classificazione", "Images.ClasseNuovi", "Images.EPHinvol",
+                          "Images.EPCinvol", "Images.Regione", "Images.Foto", "NumeroImpianti", "ClasseEdificio",
+                          "Sub28", "Interventi6_descr", "sAltroDescr", "cTeleraffrescamento"})
+        EXPECT_TRUE(usati.count(Utf8Lower(n))) << "APE_2015.rtf lacks " << n;
+}
+
+TEST_F(StampaAttestato, The2015CertificatePrintsTheSectionsOfTheModel)
+{
+    Calcola();
+    auto r = Stampa();
+    ASSERT_NO_THROW(r->CreateReport());
+    const std::string pdf = std::getenv("KELVO_KEEP_PDF") ? std::string(std::getenv("KELVO_KEEP_PDF")) : dir + "/ape.pdf";
+    EXPECT_GE(ScriviPdf(r->GetOutputFileName(), pdf), 3);
+    if (!HaProgramma("pdftotext")) GTEST_SKIP() << "poppler-utils (pdftotext) not installed";
+    const std::string testo = Uscita("pdftotext -layout '" + pdf + "' -");
+    size_t at = 0;
+    for (const char *atteso : {"ATTESTATO DI PRESTAZIONE ENERGETICA", "DATI GENERALI",
+                               "PRESTAZIONE ENERGETICA GLOBALE E DEL FABBRICATO",
+                               "PRESTAZIONE ENERGETICA DEGLI IMPIANTI E STIMA DEI CONSUMI DI ENERGIA", "RACCOMANDAZIONI",
+                               "ALTRI DATI ENERGETICI GENERALI", "ALTRI DATI FABBRICATO",
+                               "DATI DI DETTAGLIO DEGLI IMPIANTI", "SOGGETTO CERTIFICATORE",
+                               "SOPRALLUOGHI E DATI DI INGRESSO", "SOFTWARE UTILIZZATO", "Tessaril Kelvo v3",
+                               "LEGENDA E NOTE PER LA COMPILAZIONE"}) {
+        const size_t p = testo.find(atteso, at);
+        EXPECT_NE(p, std::string::npos) << atteso;
+        if (p != std::string::npos) at = p;
+    }
+    if (::testing::Test::HasFailure()) std::cout << testo;
+    if (HaProgramma("pdfimages")) {
+        // The class scale and the reference class arrow, at their sizes.
+        const std::string immagini = Uscita("pdfimages -list '" + pdf + "'");
+        EXPECT_NE(immagini.find("2150  1937"), std::string::npos) << immagini;
+    }
 }
 
 } // namespace
