@@ -132,10 +132,6 @@ TStampaAttestatoPrestazione::TStampaAttestatoPrestazione(document::TDocument &Do
     PlantFields(ImpiantiT, "ImpiantiT");
     for (framework::TMemData *b : {&ImpiantiH, &ImpiantiC, &ImpiantiW, &ImpiantiFR, &ImpiantiV, &ImpiantiT})
         b->Open();
-    if (IsModel2015())
-        EkRTF1.OnImageFormat = [](int FormatIndex, reports::tmpl::TImageFormatInfo &Info) {
-            ImageFormat2015(FormatIndex, Info);
-        };
 }
 
 TStampaAttestatoPrestazione::~TStampaAttestatoPrestazione() = default;
@@ -350,6 +346,12 @@ void TStampaAttestatoPrestazione::CreateReport()
     FillImages();
     FillExtraData();
     NormalizeLineBreaks();
+    // The 2015 model's pictures have the sizes of the form, whatever the
+    // template registered.
+    if (IsModel2015())
+        EkRTF1.OnImageFormat = [](int FormatIndex, reports::tmpl::TImageFormatInfo &Info) {
+            ImageFormat2015(FormatIndex, Info);
+        };
     RunTemplate(Bands());
 }
 

@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <filesystem>
+#include <functional>
 #include <set>
 
 #include <QImage>
@@ -36,7 +37,7 @@ public:
     {
         EdificioProva::SetUp();
         std::filesystem::create_directories(app + "/Template");
-        for (const char *t : {"APE_2015.rtf"})
+        for (const char *t : {"APE_2015.rtf", "AQE_2015.rtf", "TargaEnergetica_2015.rtf", "APE.rtf", "AQE.rtf"})
             std::filesystem::copy_file(std::string(KELVO_SOURCE_DIR "/data/Template/") + t,
                                        app + "/Template/" + t);
         conf = std::make_unique<framework::TAppConf>(dir + "/settings.ini");
@@ -215,7 +216,7 @@ bool HaProgramma(const char *name)
     return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-TEST_F(StampaAttestato, TheTemplateUsesOnlyWhatTheModuleDeclares)
+TEST_F(StampaAttestato, TheTemplatesUseWhatTheModuleDeclaresAndAllOfIt)
 {
     Calcola();
     auto r = Stampa();
@@ -226,31 +227,40 @@ TEST_F(StampaAttestato, TheTemplateUsesOnlyWhatTheModuleDeclares)
             if (SameText(b->Name(), n)) return b;
         return nullptr;
     };
-    const rtf::Document modello =
-        rtf::ReadRtf(reports::testing::ReadFile(KELVO_SOURCE_DIR "/data/Template/APE_2015.rtf"));
     std::set<std::string> usati;
-    for (const reports::tmpl::TTemplateName &n : reports::tmpl::TemplateNames(modello, "APE_2015.rtf")) {
-        usati.insert(Utf8Lower(n.Name));
-        switch (n.Kind) {
-        case reports::tmpl::TTemplateName::Band: EXPECT_TRUE(banda(n.Name)) << n.Name; break;
-        case reports::tmpl::TTemplateName::Function: EXPECT_TRUE(r->EkRTF1.HasFunction(n.Name)) << n.Name; break;
-        default: {
-            const size_t punto = n.Name.find('.');
-            if (punto == std::string::npos) {
-                EXPECT_TRUE(r->EkRTF1.HasVariable(n.Name)) << n.Name;
-            } else {
-                db::TDataSet *b = banda(n.Name.substr(0, punto));
-                EXPECT_TRUE(b && b->FindField(n.Name.substr(punto + 1))) << n.Name;
+    for (const char *t : {"APE_2015.rtf", "AQE_2015.rtf", "TargaEnergetica_2015.rtf", "APE.rtf", "AQE.rtf"}) {
+        const rtf::Document modello =
+            rtf::ReadRtf(reports::testing::ReadFile(std::string(KELVO_SOURCE_DIR "/data/Template/") + t));
+        for (const reports::tmpl::TTemplateName &n : reports::tmpl::TemplateNames(modello, t)) {
+            usati.insert(Utf8Lower(n.Name));
+            switch (n.Kind) {
+            case reports::tmpl::TTemplateName::Band: EXPECT_TRUE(banda(n.Name)) << t << " " << n.Name; break;
+            case reports::tmpl::TTemplateName::Function:
+                EXPECT_TRUE(r->EkRTF1.HasFunction(n.Name)) << t << " " << n.Name;
+                break;
+            default: {
+                const size_t punto = n.Name.find('.');
+                if (punto == std::string::npos) {
+                    EXPECT_TRUE(r->EkRTF1.HasVariable(n.Name)) << t << " " << n.Name;
+                } else {
+                    db::TDataSet *b = banda(n.Name.substr(0, punto));
+                    EXPECT_TRUE(b && b->FindField(n.Name.substr(punto + 1))) << t << " " << n.Name;
+                }
+            }
             }
         }
-        }
     }
-    // The bands and the 2015 pictures all have their place.
-    for (const char *n : {"ImpiantiH", "ImpiantiC", "ImpiantiW", "ImpiantiFR", "ImpiantiV", "ImpiantiL", "ImpiantiT",
-                          "Proprietari", "Images.Classificazione", "Images.ClasseNuovi", "Images.EPHinvol",
-                          "Images.EPCinvol", "Images.Regione", "Images.Foto", "NumeroImpianti", "ClasseEdificio",
-                          "Sub28", "Interventi6_descr", "sAltroDescr", "cTeleraffrescamento"})
-        EXPECT_TRUE(usati.count(Utf8Lower(n))) << "APE_2015.rtf lacks " << n;
+    // Every variable, band, picture and function has its place in one of them.
+    std::vector<std::string> richiesti{"PersonalFooter", "FooterCopyright", "DrawCruscotto", "DrawClassificazione",
+                                       "NumeroImpianti"};
+    for (const auto &v : r->EkRTF1.Variables()) richiesti.push_back(v.Name);
+    for (db::TDataSet *b : {static_cast<db::TDataSet *>(&r->Images), static_cast<db::TDataSet *>(&r->ImpiantiH)}) {
+        for (const auto &f : b->Fields()) richiesti.push_back(b->Name() + "." + f->FieldName());
+    }
+    // A band is scanned, or (the one-row picture band) read by its fields.
+    for (db::TDataSet *b : bande)
+        if (b != &r->Images) richiesti.push_back(b->Name());
+    for (const std::string &n : richiesti) EXPECT_TRUE(usati.count(Utf8Lower(n))) << "no template uses " << n;
 }
 
 TEST_F(StampaAttestato, The2015CertificatePrintsTheSectionsOfTheModel)
@@ -279,6 +289,50 @@ TEST_F(StampaAttestato, The2015CertificatePrintsTheSectionsOfTheModel)
         // The class scale and the reference class arrow, at their sizes.
         const std::string immagini = Uscita("pdfimages -list '" + pdf + "'");
         EXPECT_NE(immagini.find("2150  1937"), std::string::npos) << immagini;
+    }
+}
+
+TEST_F(StampaAttestato, TheOther2015PrintsAndTheEarlierModel)
+{
+    struct Caso {
+        bool Earlier;
+        std::function<std::unique_ptr<TStampaAttestatoPrestazione>(StampaAttestato &)> Crea;
+        std::vector<const char *> Testi;
+    };
+    const Caso casi[] = {
+        {false, [](StampaAttestato &t) { return t.Stampa<TStampaAttestatoQualificazione>(); },
+         {"ATTESTATO DI QUALIFICAZIONE ENERGETICA", "DATI GENERALI", "RACCOMANDAZIONI", "SOGGETTO CERTIFICATORE"}},
+        {false, [](StampaAttestato &t) { return t.Stampa<TStampaTargaEnergetica>(); },
+         {"TARGA ENERGETICA", "Classe energetica", "EPgl,nren"}},
+        {true, [](StampaAttestato &t) { return t.Stampa(); },
+         {"ATTESTATO DI CERTIFICAZIONE ENERGETICA", "1. INFORMAZIONI GENERALI",
+          "2. CLASSE ENERGETICA GLOBALE", "3. GRAFICO DELLE PRESTAZIONI ENERGETICHE",
+          "4. QUALIT", "5. DATI DI DETTAGLIO DEGLI IMPIANTI", "6. RACCOMANDAZIONI", "8. DATI DEL CERTIFICATORE",
+          "10. SOFTWARE UTILIZZATO"}},
+        {true, [](StampaAttestato &t) { return t.Stampa<TStampaAttestatoQualificazione>(); },
+         {"ATTESTATO DI QUALIFICAZIONE ENERGETICA", "1. INFORMAZIONI GENERALI"}},
+    };
+    for (const Caso &c : casi) {
+        if (c.Earlier) Generali({{"DataApplicazione", kData2014}, {"TipoVerifica", 1}});
+        Calcola();
+        auto r = c.Crea(*this);
+        ASSERT_NO_THROW(r->CreateReport()) << r->GetTemplateName();
+        const std::string pdf = dir + "/" + r->GetTemplateName() + ".pdf";
+        EXPECT_GE(ScriviPdf(r->GetOutputFileName(), pdf), 1);
+        if (!HaProgramma("pdftotext")) GTEST_SKIP() << "poppler-utils (pdftotext) not installed";
+        const std::string testo = Uscita("pdftotext -layout '" + pdf + "' -");
+        size_t at = 0;
+        for (const char *atteso : c.Testi) {
+            const size_t p = testo.find(atteso, at);
+            EXPECT_NE(p, std::string::npos) << r->GetTemplateName() << ": " << atteso;
+            if (p != std::string::npos) at = p;
+        }
+        if (c.Earlier && HaProgramma("pdfimages")) {
+            // The gauges and the class scale of the earlier model.
+            const std::string immagini = Uscita("pdfimages -list '" + pdf + "'");
+            EXPECT_NE(immagini.find("4252  2598"), std::string::npos) << immagini;
+            EXPECT_NE(immagini.find("4724  2126"), std::string::npos) << immagini;
+        }
     }
 }
 
