@@ -2,7 +2,9 @@
 
 #include "certificates/SelezioneScenario.h"
 #include "document/dmDocument.h"
+#include "framework/KelvoUtils.h"
 #include "lib/db/GenUtilsData.h"
+#include "lib/util/DateTime.h"
 #include "lib/util/Exceptions.h"
 #include "lib/util/StrUtils.h"
 #include "reports/ReportFormat.h"
@@ -239,6 +241,30 @@ void TStampaAttestatoPrestazione::FillVariables()
     EkRTF1.SetVariable("printAttoNotorio", Variant(PrintAttoNotorio));
     EkRTF1.SetVariable("Residenziale", Variant(Residential));
     EkRTF1.SetVariable("CodiceCertificato", Variant(field("CodiceCertificato")));
+    EkRTF1.SetVariable("ValiditaCertificato", Variant(field("ValiditaCertificato")));
+    EkRTF1.SetVariable("labelResidenziale",
+                       Variant(std::string(Residential ? "Edifici residenziali" : "Edifici non residenziali")));
+    EkRTF1.SetVariable("cResidenziale1", Variant(std::string(Residential ? "X" : "")));
+    EkRTF1.SetVariable("cResidenziale2", Variant(std::string(Residential ? "" : "X")));
+    {
+        const Variant scadenza = cert.FieldByName("DataScadenza").Value();
+        if (!scadenza.IsNullOrEmpty())
+            EkRTF1.SetVariable("DataScadenza", Variant(DateTimeToStr(std::floor(scadenza.AsDateTime()))));
+    }
+    EkRTF1.SetVariable("Piano", Variant(field("Piano")));
+    EkRTF1.SetVariable("Interno", Variant(field("Interno")));
+    auto generale = [&](const char *name) {
+        return DatiGen.Active() && DatiGen.FindField(name) ? Text(DatiGen.FieldByName(name).Value()) : std::string();
+    };
+    EkRTF1.SetVariable("Indirizzo",
+                       Variant(framework::FormatAddress("", generale("Indirizzo"), generale("Civico"), "")));
+    {
+        const Variant oggetto = cert.FieldByName("APEOggetto").Value();
+        for (int i = 0; i < 3; ++i)
+            EkRTF1.SetVariable("cOggetto" + std::to_string(i + 1),
+                               Variant(std::string(!oggetto.IsNullOrEmpty() && oggetto.AsInteger() == i ? "X" : "")));
+    }
+    EkRTF1.SetVariable("cServizioH", Variant(std::string("X")));
 
     // Reason for the certificate.
     const Variant richiesta = DatiGen.Active() && DatiGen.FindField("APERichiesta")
@@ -268,8 +294,56 @@ void TStampaAttestatoPrestazione::FillVariables()
     }
     for (const auto &[name, value] : ImprovementVariables(field("Interventi"), model2015, IndexUnit))
         EkRTF1.SetVariable(name, Variant(value));
+    EkRTF1.SetVariable("RappASol", Variant(std::string(std::isfinite(Certificazione->GetfAsolest())
+                                                           ? reports::FormatFloatPattern("0.0000", Certificazione->GetfAsolest())
+                                                           : "-")));
+    EkRTF1.SetVariable("YIE", Variant(Certificazione->GetYIE()));
+
+    // Services in the classification.
+    if (ClassificationServices == 0 || ClassificationServices == 1) EkRTF1.SetVariable("ClassRisc", Variant(std::string("X")));
+    EkRTF1.SetVariable("ClassRaff", Variant(std::string()));
+    if (ClassificationServices == 0 || ClassificationServices == 2) EkRTF1.SetVariable("ClassACS", Variant(std::string("X")));
+
+    // Indices.
+    using enum engine::TUNIServizio;
+    auto f1 = [](double v) { return Variant(reports::FormatFloatPattern("0.0", v)); };
+    EkRTF1.SetVariable("EPE", f1(EPCooling));
+    EkRTF1.SetVariable("EPI", f1(EPHeating));
+    EkRTF1.SetVariable("EPACS", f1(EPDHW));
     EkRTF1.SetVariable("EPglnren", Variant(engine->GetEPglnren(Certificazione)));
+    EkRTF1.SetVariable("EPglren", Variant(engine->GetEPglren(Certificazione)));
+    EkRTF1.SetVariable("EPHren", f1(engine->GetEPrenServizio(Certificazione, ueServizioRiscaldamento)));
+    EkRTF1.SetVariable("EPHnren", f1(engine->GetEPnrenServizio(Certificazione, ueServizioRiscaldamento)));
     EkRTF1.SetVariable("CO2", Variant(engine->GetEmissioniCO2(Certificazione)));
+    EkRTF1.SetVariable("FRRAFF", f1(engine->GetEPrenServizio(Certificazione, ueServizioRaffrescamento)));
+    EkRTF1.SetVariable("FRRISC", f1(engine->GetEPrenServizio(Certificazione, ueServizioRiscaldamento)));
+    EkRTF1.SetVariable("FRACS", f1(engine->GetEPrenServizio(Certificazione, ueServizioAcquaCalda)));
+    EkRTF1.SetVariable("EPILL", f1(engine->GetEPnrenServizio(Certificazione, ueServizioIlluminazione)));
+    EkRTF1.SetVariable("FRILL", f1(engine->GetEPrenServizio(Certificazione, ueServizioIlluminazione)));
+    EkRTF1.SetVariable("EPILIM", f1(GetEPiLimite()));
+
+    // Building.
+    auto f2 = [](double v) { return Variant(reports::FormatFloatPattern("0.00", v)); };
+    EkRTF1.SetVariable("NOTE", Variant(field("NoteCertificato")));
+    EkRTF1.SetVariable("TIPOL_EDIL", Variant(generale("TipologiaEdilizia")));
+    EkRTF1.SetVariable("TIPOL_COSTR", Variant(generale("TipologiaCostruttiva")));
+    EkRTF1.SetVariable("ANNOC", Variant(generale("AnnoCostruzione")));
+    EkRTF1.SetVariable("VOL", f2(Certificazione->GetVolumeLordo()));
+    EkRTF1.SetVariable("SUPUTIL", f2(Certificazione->GetSuperficieUtile()));
+    EkRTF1.SetVariable("VOL_E", f2(Certificazione->GetVolumeLordoRaffrescato()));
+    EkRTF1.SetVariable("SUPUTIL_E", f2(Certificazione->GetSuperficieUtileRaffrescata()));
+    EkRTF1.SetVariable("SUP_DISP", f2(Certificazione->GetSuperficieDisperdente()));
+    {
+        const Variant n = cert.FieldByName("NumeroAppartamenti").Value();
+        EkRTF1.SetVariable("NUM_APP", Variant(n.IsNullOrEmpty() ? std::string("0") : std::to_string(n.AsInteger())));
+    }
+    EkRTF1.SetVariable("ZC", Variant(generale("Zona")));
+    EkRTF1.SetVariable("GG", Variant(generale("GradiGiorno")));
+    // A building without volume has no ratio: "---", not a division by zero.
+    const double volume = Certificazione->GetVolumeLordo();
+    EkRTF1.SetVariable("RAPPSV", Variant(volume > 0 ? reports::FormatFloatPattern(
+                                                          "0.000", Certificazione->GetSuperficieDisperdente() / volume)
+                                                    : std::string("---")));
 
     // Designers, builder and works director.
     struct Soggetto {

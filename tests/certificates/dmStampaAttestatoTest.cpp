@@ -8,6 +8,7 @@
 #include "lib/rtf/layout/PageLayout.h"
 #include "lib/util/Exceptions.h"
 #include "lib/util/StrUtils.h"
+#include "reports/ReportFormat.h"
 #include "reports/ReportsTestSupport.h"
 #include "reports/template/TemplateEngine.h"
 
@@ -115,6 +116,13 @@ TEST_F(StampaAttestato, VariablesOf2015)
     EXPECT_NE(Var(*r, "ClasseEdificio"), "");
     const double printed = r->EkRTF1.GetVariable("EPglnren").AsFloat();
     EXPECT_TRUE(printed == ep || (std::isnan(printed) && std::isnan(ep))) << printed << " " << ep;
+    EXPECT_EQ(Var(*r, "cServizioH"), "X");
+    EXPECT_EQ(Var(*r, "ClassRisc"), "X");
+    EXPECT_EQ(Var(*r, "ClassACS"), "X");
+    EXPECT_EQ(Var(*r, "VOL"), reports::FormatFloatPattern("0.00", r->Certificazione->GetVolumeLordo()));
+    EXPECT_EQ(Var(*r, "RAPPSV"), reports::FormatFloatPattern("0.000", r->Certificazione->GetSuperficieDisperdente() /
+                                                                           r->Certificazione->GetVolumeLordo()));
+    EXPECT_EQ(Var(*r, "labelResidenziale"), r->Residential ? "Edifici residenziali" : "Edifici non residenziali");
     // No reason chosen on the 2015 model.
     EXPECT_EQ(Var(*r, "CaptionAltro"), "___________");
 }
