@@ -1,5 +1,6 @@
 #include "certificates/dmStampaAttestatoPrestazione.h"
 
+#include "certificates/DichiarazioneIndipendenza.h"
 #include "certificates/SelezioneScenario.h"
 #include "document/dmDocument.h"
 #include "framework/KelvoUtils.h"
@@ -12,6 +13,7 @@
 #include <QBuffer>
 
 #include <cmath>
+#include <cstdlib>
 
 namespace kelvo::certificates {
 
@@ -359,6 +361,80 @@ void TStampaAttestatoPrestazione::FillVariables()
         EkRTF1.SetVariable("TEL_" + v,
                            Variant(PhoneAndMail(field(("Telefono" + c).c_str()), field(("Email" + c).c_str()))));
     }
+
+    // Certifier (general data).
+    auto tipo = [&](const char *name, const std::string &suffix) {
+        const Variant t = DatiGen.Active() && DatiGen.FindField(name) ? DatiGen.FieldByName(name).Value() : Variant();
+        const int n = t.IsNullOrEmpty() ? 0 : t.AsInteger();
+        const char *marks[] = {"EOP", "TA", "EM", "OS"};
+        for (int i = 0; i < 4; ++i)
+            EkRTF1.SetVariable(marks[i] + suffix, Variant(std::string(n == i + 1 ? "X" : "")));
+    };
+    tipo("TipoSoggettoCertificatore", "");
+    EkRTF1.SetVariable("NOME_CERT",
+                       Variant(generale("NomeSoggettoCertificatore") + " " + generale("CognomeSoggettoCertificatore")));
+    EkRTF1.SetVariable("IND_CERT", Variant(framework::FormatAddress(generale("ComuneSoggettoCertificatore"),
+                                                                    generale("IndirizzoSoggettoCertificatore"),
+                                                                    generale("CivicoSoggettoCertificatore"), "")));
+    if (model2015) {
+        EkRTF1.SetVariable("TEL_CERT", Variant(Trim(generale("TelefonoSoggettoCertificatore"))));
+        EkRTF1.SetVariable("MAIL_CERT", Variant(Trim(generale("EmailSoggettoCertificatore"))));
+        const Variant d = cert.FieldByName("APEDichiarazioneIndipendenza").Value();
+        EkRTF1.SetVariable("DICH_INDIP_CERT",
+                           Variant(FormatDichiarazioneIndipendenza(documento_, d.IsNullOrEmpty() ? 0 : d.AsInteger())));
+    } else {
+        EkRTF1.SetVariable("TEL_CERT", Variant(PhoneAndMail(generale("TelefonoSoggettoCertificatore"),
+                                                            generale("EmailSoggettoCertificatore"))));
+        EkRTF1.SetVariable("DICH_INDIP_CERT", Variant(generale("DichiarazioneSoggettoCertificatore")));
+    }
+    EkRTF1.SetVariable("TIT_CERT", Variant(generale("TitoloSoggettoCertificatore")));
+    EkRTF1.SetVariable("ORD_CERT", Variant(generale("OrdineSoggettoCertificatore")));
+    EkRTF1.SetVariable("INFO_CERT", Variant(generale(IsPerformanceCertificate() || model2015
+                                                         ? "InformazioniSoggettoCertificatore"
+                                                         : "RuoloSoggettoCertificatore")));
+    // A second certifier only when the general data name two.
+    {
+        const std::string n = generale("NumSoggettiCertificatori");
+        const bool second = !n.empty() && std::atoi(n.c_str()) >= 2;
+        EkRTF1.SetVariable("printSoggettoCertificatore2", Variant(second));
+        if (second) {
+            tipo("TipoSoggettoCertificatore2", "2");
+            EkRTF1.SetVariable("NOME_CERT2", Variant(generale("NomeSoggettoCertificatore2") + " " +
+                                                     generale("CognomeSoggettoCertificatore2")));
+            EkRTF1.SetVariable("TEL_CERT2", Variant(Trim(Trim(generale("TelefonoSoggettoCertificatore2")) + "\r\n" +
+                                                         generale("EmailSoggettoCertificatore2"))));
+            EkRTF1.SetVariable("TIT_CERT2", Variant(generale("TitoloSoggettoCertificatore2")));
+            EkRTF1.SetVariable("ORD_CERT2", Variant(generale("OrdineSoggettoCertificatore2")));
+            EkRTF1.SetVariable("DICH_INDIP_CERT2", Variant(generale("DichiarazioneSoggettoCertificatore2")));
+            EkRTF1.SetVariable("INFO_CERT2", Variant(generale("InformazioniSoggettoCertificatore2")));
+        }
+    }
+
+    // Survey and issue.
+    auto flag = [&](const char *name) {
+        const Variant v = cert.FieldByName(name).Value();
+        return !v.IsNullOrEmpty() && v.AsBoolean();
+    };
+    EkRTF1.SetVariable("SOPR1", Variant(field("Sopralluogo1")));
+    EkRTF1.SetVariable("SOPR2", Variant(field("Sopralluogo2")));
+    EkRTF1.SetVariable("SOPR3", Variant(field("Sopralluogo3")));
+    EkRTF1.SetVariable("bSopralluogo", Variant(YesNo(flag("Sopralluogo"))));
+    {
+        const Variant d = cert.FieldByName("DatiIngresso").Value();
+        const int n = d.IsNullOrEmpty() ? 0 : d.AsInteger();
+        EkRTF1.SetVariable("PENER", Variant(std::string(n == 1 ? "X" : "")));
+        EkRTF1.SetVariable("RILEDIF", Variant(std::string(n == 2 ? "X" : "")));
+    }
+    EkRTF1.SetVariable("PROV_RESP", Variant(field("Provenienza")));
+    {
+        const Variant d = cert.FieldByName("DataRilascio").Value();
+        const double dt = d.IsNullOrEmpty() ? 0 : d.AsDateTime();
+        EkRTF1.SetVariable("DataRilascio",
+                           Variant(dt != 0 ? DateTimeToStr(std::floor(dt)) : std::string(21, '_')));
+    }
+    EkRTF1.SetVariable("SupTelaio", Variant(SupTelaio.IsNullOrEmpty() ? 0.0 : SupTelaio.AsFloat()));
+    EkRTF1.SetVariable("SupVetro", Variant(SupVetro.IsNullOrEmpty() ? 0.0 : SupVetro.AsFloat()));
+    if (cert.FindField("AreaOmbreggiatura")) EkRTF1.SetVariable("SupOmbreggiatura", Variant(number("AreaOmbreggiatura")));
 
     FillPlantBands();
 }

@@ -123,8 +123,37 @@ TEST_F(StampaAttestato, VariablesOf2015)
     EXPECT_EQ(Var(*r, "RAPPSV"), reports::FormatFloatPattern("0.000", r->Certificazione->GetSuperficieDisperdente() /
                                                                            r->Certificazione->GetVolumeLordo()));
     EXPECT_EQ(Var(*r, "labelResidenziale"), r->Residential ? "Edifici residenziali" : "Edifici non residenziali");
+    // One certifier: every variable of the second at its default.
+    EXPECT_EQ(r->EkRTF1.GetVariable("printSoggettoCertificatore2").AsBoolean(), false);
+    for (const char *n : {"EOP2", "NOME_CERT2", "TEL_CERT2", "INFO_CERT2"}) EXPECT_EQ(Var(*r, n), "") << n;
+    EXPECT_EQ(Var(*r, "DataRilascio"), std::string(21, '_'));
+    EXPECT_EQ(Var(*r, "bSopralluogo"), "No");
     // No reason chosen on the 2015 model.
     EXPECT_EQ(Var(*r, "CaptionAltro"), "___________");
+}
+
+TEST_F(StampaAttestato, TwoCertifiers)
+{
+    Generali({{"TipoSoggettoCertificatore", 2},
+              {"NomeSoggettoCertificatore", "Anna"},
+              {"CognomeSoggettoCertificatore", "Rossi"},
+              {"NumSoggettiCertificatori", 2},
+              {"TipoSoggettoCertificatore2", 1},
+              {"NomeSoggettoCertificatore2", "Luca"},
+              {"CognomeSoggettoCertificatore2", "Bianchi"},
+              {"TelefonoSoggettoCertificatore2", ""},
+              {"EmailSoggettoCertificatore2", "luca@ente.it"}});
+    Calcola();
+    auto r = Stampa();
+    r->FillVariables();
+    EXPECT_EQ(Var(*r, "TA"), "X");
+    EXPECT_EQ(Var(*r, "EOP"), "");
+    EXPECT_EQ(Var(*r, "NOME_CERT"), "Anna Rossi");
+    EXPECT_NE(Var(*r, "DICH_INDIP_CERT").find("Anna"), std::string::npos);
+    EXPECT_TRUE(r->EkRTF1.GetVariable("printSoggettoCertificatore2").AsBoolean());
+    EXPECT_EQ(Var(*r, "EOP2"), "X");
+    EXPECT_EQ(Var(*r, "NOME_CERT2"), "Luca Bianchi");
+    EXPECT_EQ(Var(*r, "TEL_CERT2"), "luca@ente.it");
 }
 
 TEST_F(StampaAttestato, PlantBandsFromTheStandardXml)
