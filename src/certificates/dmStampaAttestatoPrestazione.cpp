@@ -3,6 +3,7 @@
 #include "certificates/DichiarazioneIndipendenza.h"
 #include "certificates/SelezioneScenario.h"
 #include "document/dmDocument.h"
+#include "engine/envelope/ZoneTermiche.h"
 #include "framework/KelvoUtils.h"
 #include "lib/db/GenUtilsData.h"
 #include "lib/util/DateTime.h"
@@ -88,6 +89,35 @@ void PlantFields(framework::TMemData &Band, const char *Name)
     Band.CreateField("CodiceCatasto", FieldType::String, 50);
     Band.CreateField("Vettore", FieldType::String, 255);
     Band.CreateField("Potenza", FieldType::Float);
+}
+
+// Whether a zone of the certified units is linked to a plant for the service.
+bool HasService(const engine::IUNICertificazionePtr &C, engine::TUNIServizio Service)
+{
+    const engine::IUNISubalterniItemsPtr items = C->GetSubalterni();
+    for (int i = 0; i < items->GetCount(); ++i) {
+        const engine::IUNISubalternoPtr s = items->GetItem(i)->GetSubalterno();
+        if (!s) continue;
+        const engine::IUNIZoneTermichePtr zone = s->GetZoneTermiche();
+        for (int j = 0; j < zone->GetCount(); ++j) {
+            const auto *zona = dynamic_cast<const engine::TUNIZonaTermica *>(zone->GetItem(j).get());
+            if (!zona) continue;
+            const engine::IUNICentraliTermicheItemsPtr links = zona->GetCentraliTermiche();
+            for (int k = 0; k < links->GetCount(); ++k)
+                if (links->GetItem(k)->GetServizi().Contains(Service)) return true;
+        }
+    }
+    return false;
+}
+
+// Lighting is a service only as the standard XML declares it.
+bool HasLighting(TXMLDocument *Xml)
+{
+    if (!Xml) return false;
+    const IXMLNodePtr gen = Xml->EnsureRoot()->FindChild("datiGenerali");
+    const IXMLNodePtr servizi = gen ? gen->FindChild("serviziEnergeticiPresenti") : nullptr;
+    const IXMLNodePtr l = servizi ? servizi->FindChild("illuminazione") : nullptr;
+    return l && l->GetAsBoolean();
 }
 
 } // namespace
@@ -317,6 +347,24 @@ void TStampaAttestatoPrestazione::FillVariables()
     EkRTF1.SetVariable("EPHren", f1(engine->GetEPrenServizio(Certificazione, ueServizioRiscaldamento)));
     EkRTF1.SetVariable("EPHnren", f1(engine->GetEPnrenServizio(Certificazione, ueServizioRiscaldamento)));
     EkRTF1.SetVariable("CO2", Variant(engine->GetEmissioniCO2(Certificazione)));
+    const bool hasDHW = HasService(Certificazione, ueServizioAcquaCalda);
+    const bool hasCooling = HasService(Certificazione, ueServizioRaffrescamento);
+    const bool hasLighting = HasLighting(XMLAPE2015);
+    EkRTF1.SetVariable("cServizioW", Variant(std::string(hasDHW ? "X" : "")));
+    EkRTF1.SetVariable("cServizioC", Variant(std::string(hasCooling ? "X" : "")));
+    EkRTF1.SetVariable("cServizioL", Variant(std::string(hasLighting ? "X" : "")));
+    if (hasCooling) {
+        EkRTF1.SetVariable("EPCren", f1(engine->GetEPrenServizio(Certificazione, ueServizioRaffrescamento)));
+        EkRTF1.SetVariable("EPCnren", f1(engine->GetEPnrenServizio(Certificazione, ueServizioRaffrescamento)));
+    }
+    if (hasDHW) {
+        EkRTF1.SetVariable("EPWren", f1(engine->GetEPrenServizio(Certificazione, ueServizioAcquaCalda)));
+        EkRTF1.SetVariable("EPWnren", f1(engine->GetEPnrenServizio(Certificazione, ueServizioAcquaCalda)));
+    }
+    if (hasLighting) {
+        EkRTF1.SetVariable("EPLren", f1(engine->GetEPrenServizio(Certificazione, ueServizioIlluminazione)));
+        EkRTF1.SetVariable("EPLnren", f1(engine->GetEPnrenServizio(Certificazione, ueServizioIlluminazione)));
+    }
     EkRTF1.SetVariable("FRRAFF", f1(engine->GetEPrenServizio(Certificazione, ueServizioRaffrescamento)));
     EkRTF1.SetVariable("FRRISC", f1(engine->GetEPrenServizio(Certificazione, ueServizioRiscaldamento)));
     EkRTF1.SetVariable("FRACS", f1(engine->GetEPrenServizio(Certificazione, ueServizioAcquaCalda)));

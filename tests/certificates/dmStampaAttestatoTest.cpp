@@ -117,6 +117,9 @@ TEST_F(StampaAttestato, VariablesOf2015)
     const double printed = r->EkRTF1.GetVariable("EPglnren").AsFloat();
     EXPECT_TRUE(printed == ep || (std::isnan(printed) && std::isnan(ep))) << printed << " " << ep;
     EXPECT_EQ(Var(*r, "cServizioH"), "X");
+    // The boiler heats only; lighting without the standard XML is not a service.
+    EXPECT_EQ(Var(*r, "cServizioL"), "");
+    EXPECT_EQ(Var(*r, "EPLnren"), "");
     EXPECT_EQ(Var(*r, "ClassRisc"), "X");
     EXPECT_EQ(Var(*r, "ClassACS"), "X");
     EXPECT_EQ(Var(*r, "VOL"), reports::FormatFloatPattern("0.00", r->Certificazione->GetVolumeLordo()));
@@ -161,7 +164,8 @@ TEST_F(StampaAttestato, PlantBandsFromTheStandardXml)
     Calcola();
     auto r = Stampa();
     TXMLDocument xml;
-    xml.LoadFromBytes("<ape2015><datiImpianti><climatizzazioneInvernale>"
+    xml.LoadFromBytes("<ape2015><datiGenerali><serviziEnergeticiPresenti><illuminazione>true</illuminazione>"
+                      "</serviziEnergeticiPresenti></datiGenerali><datiImpianti><climatizzazioneInvernale>"
                       "<impianto><tipoImpianto>Caldaia</tipoImpianto></impianto>"
                       "<impianto><tipoImpianto>Stufa</tipoImpianto></impianto>"
                       "<impiantoSimulato>Simulato</impiantoSimulato></climatizzazioneInvernale>"
@@ -172,6 +176,8 @@ TEST_F(StampaAttestato, PlantBandsFromTheStandardXml)
     EXPECT_EQ(r->PlantBand(0)->RecordCount(), 0);
     r->XMLAPE2015 = &xml;
     r->FillVariables();
+    EXPECT_EQ(Var(*r, "cServizioL"), "X");
+    EXPECT_NE(Var(*r, "EPLnren"), "");
     ASSERT_EQ(r->PlantBand(0)->RecordCount(), 3);
     r->PlantBand(0)->First();
     EXPECT_EQ(r->PlantBand(0)->FieldByName("Descrizione").AsString(), "Caldaia");
