@@ -145,6 +145,14 @@ TStampaAttestatoPrestazione::TStampaAttestatoPrestazione(document::TDocument &Do
     EPDHW = engine->GetEPnrenServizio(Certificazione, ueServizioAcquaCalda);
     EPTotal = EPHeating + EPDHW;
     IndexUnit = PerArea ? "kWh/m\u00B2" : "kWh/m\u00B3";
+    {
+        // Annual sums skip months without a value.
+        const double base = PerArea ? Certificazione->GetSuperficieUtile() : Certificazione->GetVolumeLordo();
+        const double qc = Certificazione->GetQCnd() ? Certificazione->GetQCnd()->Sum() : 0;
+        const double qh = Certificazione->GetQHnd() ? Certificazione->GetQHnd()->Sum() : 0;
+        EPCoolingNeed = qc / base;
+        EPHeatingNeed = qh / base;
+    }
     SetClassificationServices(0);
     Proprietari = db::NewSQLQuery(Document.Connection,
                                   IsSingleOwner() ? "SELECT TOP 1 * FROM Proprietari WHERE IDCertificazione = ?"
@@ -371,6 +379,22 @@ void TStampaAttestatoPrestazione::FillVariables()
     EkRTF1.SetVariable("EPILL", f1(engine->GetEPnrenServizio(Certificazione, ueServizioIlluminazione)));
     EkRTF1.SetVariable("FRILL", f1(engine->GetEPrenServizio(Certificazione, ueServizioIlluminazione)));
     EkRTF1.SetVariable("EPILIM", f1(GetEPiLimite()));
+    EkRTF1.SetVariable("EPEINV", f1(EPCoolingNeed));
+    EkRTF1.SetVariable("EPIINV", f1(EPHeatingNeed));
+    {
+        const double qc = Certificazione->GetQCnd() ? Certificazione->GetQCnd()->Sum() : 0;
+        EkRTF1.SetVariable("QualitaInvolucro", Variant(qc / Certificazione->GetSuperficieUtile()));
+    }
+    {
+        auto annual = [](const engine::IUNIServiziDoubleCollectionPtr &s) {
+            if (!s) return 0.0;
+            const engine::IUNIDoubleCollectionPtr t = s->GetTotale();
+            return t ? t->Sum() : 0.0;
+        };
+        const double exported = annual(Certificazione->GetQelsurplus()) + annual(Certificazione->GetQcgelexp());
+        EkRTF1.SetVariable("EnergiaEsportata", Variant(exported));
+        if (exported > 1e-8) EkRTF1.SetVariable("EnergiaEsportataVettore", Variant(std::string("Energia elettrica")));
+    }
 
     // Building.
     auto f2 = [](double v) { return Variant(reports::FormatFloatPattern("0.00", v)); };

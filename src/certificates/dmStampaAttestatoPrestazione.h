@@ -67,6 +67,8 @@ public:
     bool PerArea = true;
     std::string IndexUnit;
     double EPHeating = 0, EPDHW = 0, EPCooling = 0, EPTotal = 0;
+    // The annual cooling and heating needs per unit of the index.
+    double EPCoolingNeed = 0, EPHeatingNeed = 0;
     int ClassificationServices = 0;
     engine::IUNIClassificazioniPtr Classificazioni;
     int ClassIndex = 0;

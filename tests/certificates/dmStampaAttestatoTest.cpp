@@ -87,6 +87,7 @@ TEST_F(StampaAttestato, TemplatesByModel)
 
 TEST_F(StampaAttestato, VariablesOf2015)
 {
+    Calcola();
     Certificato({{"CoordinateGISX", 13.5123},
                  {"CoordinateGISY", 43.6171},
                  {"ProgettistaArchitettonico", "Anna Rossi"},
@@ -94,7 +95,6 @@ TEST_F(StampaAttestato, VariablesOf2015)
                  {"EmailProgettistaArchitettonico", "anna@studio.it"},
                  {"Interventi", "<Root><Interventi><I><Nome>Coibentazione della copertura</Nome><Ris>1</Ris>"
                                 "<Q>40</Q></I></Interventi></Root>"}});
-    Calcola();
     auto r = Stampa();
     r->FillVariables();
     // The certificate's own variables beside the footer ones of every report.
@@ -126,6 +126,11 @@ TEST_F(StampaAttestato, VariablesOf2015)
     EXPECT_EQ(Var(*r, "RAPPSV"), reports::FormatFloatPattern("0.000", r->Certificazione->GetSuperficieDisperdente() /
                                                                            r->Certificazione->GetVolumeLordo()));
     EXPECT_EQ(Var(*r, "labelResidenziale"), r->Residential ? "Edifici residenziali" : "Edifici non residenziali");
+    // The boiler exports no electricity.
+    EXPECT_EQ(r->EkRTF1.GetVariable("EnergiaEsportata").AsFloat(), 0);
+    EXPECT_EQ(Var(*r, "EnergiaEsportataVettore"), "");
+    EXPECT_EQ(Var(*r, "EPIINV"), reports::FormatFloatPattern("0.0", r->EPHeatingNeed));
+    EXPECT_GT(r->EPHeatingNeed, 0);
     // One certifier: every variable of the second at its default.
     EXPECT_EQ(r->EkRTF1.GetVariable("printSoggettoCertificatore2").AsBoolean(), false);
     for (const char *n : {"EOP2", "NOME_CERT2", "TEL_CERT2", "INFO_CERT2"}) EXPECT_EQ(Var(*r, n), "") << n;
