@@ -163,7 +163,9 @@ TStampaLegge10_2015::TStampaLegge10_2015(document::TDocument &Document)
         b->OnFilterRecord = [this](db::TDataSet &ds, bool &accept) { PDC2FilterRecord(ds, accept); };
     }
     for (const TBanda &b : bande)
-        if (b.Banda->FieldCount() == 0) b.Banda->CreateField("ID", FieldType::Integer);
+        if (b.Banda != &Strutture && b.Banda != &ChiusureTrasparenti && b.Banda != &GeneratoriCombustione &&
+            b.Banda != &PDC2)
+            b.Banda->CreateField("ID", FieldType::Integer);
     for (const TBanda &b : bande) b.Banda->Open();
 
     ServiziGeneratori = BuildServiziGeneratori();

@@ -269,14 +269,14 @@ void TStampaLegge10_2015::FillTipoRiqualificazione()
     };
     // Envelope rows that count: included, and not part of an improvement scenario.
     const std::string strutture = "SELECT COUNT(*) FROM Strutture INNER JOIN Tree ON Strutture.ID = Tree.ID "
-                                  "WHERE IFNULL(Strutture.Escludi, 0) = 0 AND IFNULL(Tree.Scenario, 0) = 0 AND Strutture.Tipologia = ?";
+                                  "WHERE Nz(Strutture.Escludi, 0) = 0 AND Nz(Tree.Scenario, 0) = 0 AND Strutture.Tipologia = ?";
     auto struttureDi = [&](int tipologia) { return conta(strutture, tipologia); };
     auto struttureDiTipo = [&](int tipologia, int tipo) {
         return conta(strutture + " AND Tree.Tipo = ?", Variant::Array({tipologia, tipo}));
     };
     const int finestre = conta("SELECT COUNT(*) FROM Finestre INNER JOIN Tree ON Finestre.ID = Tree.ID "
-                               "WHERE IFNULL(Finestre.Escludi, 0) = 0 AND IFNULL(Tree.Scenario, 0) = 0 AND Finestre.Tipologia <> 1");
-    const std::string generatori = "SELECT COUNT(*) FROM GeneratoriTermici WHERE IFNULL(Escludi, 0) = 0 AND TipoSistema IN ";
+                               "WHERE Nz(Finestre.Escludi, 0) = 0 AND Nz(Tree.Scenario, 0) = 0 AND Finestre.Tipologia <> 1");
+    const std::string generatori = "SELECT COUNT(*) FROM GeneratoriTermici WHERE Nz(Escludi, 0) = 0 AND TipoSistema IN ";
     const int heat = conta(generatori + "(1, 3, 5, 7)");
     const int dhw = conta(generatori + "(2, 3, 6, 7)");
     const int biomassa = conta("SELECT COUNT(*) FROM GeneratoriTermici WHERE Combustibile = 6");

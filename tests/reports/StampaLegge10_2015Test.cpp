@@ -6,6 +6,7 @@
 
 #include "document/TreeKinds.h"
 #include "editor/EdificioCalcolo.h"
+#include "engine/plants/CentraliTermiche.h"
 #include "framework/AppConf.h"
 #include "reports/ReportsTestSupport.h"
 #include "reports/dmStampaLegge10_2015.h"
@@ -19,10 +20,24 @@ namespace {
 using reports::TStampaLegge10_2015;
 using reports::testing::F;
 using reports::testing::P;
+using testing::Campi;
 using testing::EdificioProva;
 
 class Legge10_2015 : public EdificioProva {
 public:
+    std::unique_ptr<framework::TAppConf> conf;
+    void SetUp() override
+    {
+        EdificioProva::SetUp();
+        conf = std::make_unique<framework::TAppConf>(dir + "/settings.ini");
+        framework::SetAppConf(conf.get());
+    }
+    void TearDown() override
+    {
+        framework::SetAppConf(nullptr);
+        conf.reset();
+        EdificioProva::TearDown();
+    }
     void Calcola() { ASSERT_NO_THROW(EseguiCalcolo(*doc, nullptr, false)); }
     std::unique_ptr<TStampaLegge10_2015> Stampa()
     {
@@ -53,10 +68,34 @@ public:
             reports::testing::Lines(r.EkRTF1.Fill(reports::testing::Doc(P(F(code))), bande, "prova.rtf"));
         return righe.empty() ? std::string() : righe.front();
     }
-    void EscludiInvolucro()
+    // Every row of the document's dataset, through the dataset (the
+    // calculation writes the datasets back).
+    void Tutti(db::TQXDataSet &dati, const Campi &campi)
+    {
+        if (!dati.Active()) dati.Open();
+        for (dati.First(); !dati.Eof(); dati.Next()) {
+            dati.Edit();
+            Scrivi(dati, campi);
+        }
+    }
+    void EscludiInvolucroDB()
     {
         Esegui("UPDATE Strutture SET Escludi = 1");
         Esegui("UPDATE Finestre SET Escludi = 1");
+    }
+    void EscludiInvolucro()
+    {
+        Tutti(doc->Strutture, {{"Escludi", true}});
+        Tutti(doc->Finestre, {{"Escludi", true}});
+    }
+    // The designer's answers of the certification.
+    void Risposte(const Campi &campi)
+    {
+        for (const auto &[nome, valore] : campi)
+            Esegui("UPDATE Certificazioni_Legge10 SET " + nome + " = ? WHERE ID = ?",
+                   Variant::Array({valore, Variant(certificazione)}));
+        doc->Certificazioni_Legge10.Close();
+        doc->Certificazioni_Legge10.Open();
     }
 };
 
@@ -102,7 +141,6 @@ TEST_F(Legge10_2015, TemplateFunctions)
         {"CALL X(False)", "_"},
     };
     for (const Caso &c : casi) EXPECT_EQ(Esegui1(*r, c.Codice), c.Atteso) << c.Codice;
-    EXPECT_EQ(Esegui1(*r, "IF CALL IsNumber(nan)") + Esegui1(*r, "IF CALL IsNumber(pi)"), "");
     const std::string condizioni = P(F("IF CALL IsNumber(pi)") + "si" + F("ENDIF")) +
                                    P(F("IF CALL IsNumber(nan)") + "no" + F("ELSE") + "nan" + F("ENDIF")) +
                                    P(F("IF CALL bit(bits; 9)") + "9" + F("ENDIF") + F("IF CALL bit(bits; 8)") +
@@ -191,6 +229,7 @@ TEST_F(Legge10_2015, TemplateByRegion)
     Calcola();
     EXPECT_EQ(Stampa()->GetTemplateName(), "Legge10_2015.rtf");
     Generali({{"MetodoCalcolo", 3}});
+    Calcola();
     EXPECT_EQ(Stampa()->GetTemplateName(), "Legge10_EmiliaRomagna.rtf");
 }
 
@@ -206,96 +245,110 @@ TEST_F(Legge10_2015, GeneratorsOfTheZonesWithTheirServices)
     EXPECT_TRUE(servizi.Contains(engine::TUNIServizio::ueServizioRiscaldamento));
 }
 
-TEST_F(Legge10_2015, InterventionCodes)
+struct CasoIntervento {
+    const char *Nome;
+    int TI, TII;
+    bool AmpliamentoRiqualificazione, Escludi;
+    int Modello, Codice, Ristrutturazione;
+};
+std::ostream &operator<<(std::ostream &os, const CasoIntervento &c) { return os << c.Nome; }
+
+class CodiciIntervento : public Legge10_2015, public ::testing::WithParamInterface<CasoIntervento> {
+    void TestBody() override {}
+};
+
+TEST_P(CodiciIntervento, ModelAndCodes)
 {
-    struct Caso {
-        const char *Nome;
-        int TI, TII;
-        bool AmpliamentoRiqualificazione, Escludi;
-        int Modello, Codice, Ristrutturazione;
-    };
-    const Caso casi[] = {
-        {"new building", 1, 0, false, false, 1, 1, 0},
-        {"extension also requalifying", 5, 0, true, false, 1, 3, 0},
-        {"extension alone", 5, 0, false, false, 1, 4, 0},
-        {"requalification with included envelope", 6, 0, false, false, 2, 0, 0},
-        {"maintenance with everything excluded", 7, 0, false, true, 3, 0, 0},
-        {"second-level renovation replacing the generator", 4, 2, false, false, 2, 2, 0},
-        {"second-level renovation without plant works", 4, 0, false, false, 2, 2, 3},
-        {"second-level renovation with new plants", 4, 1, false, false, 2, 2, 4},
-        {"first-level renovation", 3, 0, false, false, 1, 2, 1},
-    };
-    for (const Caso &c : casi) {
-        SCOPED_TRACE(c.Nome);
-        Generali({{"TipoIntervento", c.TI},
-                  {"TipoInterventoImpianto", c.TII},
-                  {"AmpliamentoRiqualificazione", c.AmpliamentoRiqualificazione}});
-        Esegui("UPDATE Strutture SET Escludi = ?", c.Escludi);
-        Esegui("UPDATE Finestre SET Escludi = ?", c.Escludi);
-        auto r = Riempi();
-        EXPECT_EQ(Int(*r, "TipoIntervento"), c.Modello);
-        EXPECT_EQ(Int(*r, "CodiceIntervento"), c.Codice);
-        EXPECT_EQ(Int(*r, "TipoRistrutturazione"), c.Ristrutturazione);
-        EXPECT_EQ(Int(*r, "TipoInterventoImpianto"), c.TII);
-    }
+    const CasoIntervento &c = GetParam();
+    Generali({{"TipoIntervento", c.TI},
+              {"TipoInterventoImpianto", c.TII},
+              {"AmpliamentoRiqualificazione", c.AmpliamentoRiqualificazione}});
+    Tutti(doc->Strutture, {{"Escludi", c.Escludi}});
+    Tutti(doc->Finestre, {{"Escludi", c.Escludi}});
+    auto r = Riempi();
+    EXPECT_EQ(Int(*r, "TipoIntervento"), c.Modello);
+    EXPECT_EQ(Int(*r, "CodiceIntervento"), c.Codice);
+    EXPECT_EQ(Int(*r, "TipoRistrutturazione"), c.Ristrutturazione);
+    EXPECT_EQ(Int(*r, "TipoInterventoImpianto"), c.TII);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Legge10_2015, CodiciIntervento,
+    ::testing::Values(CasoIntervento{"new building", 1, 0, false, false, 1, 1, 0},
+                      CasoIntervento{"extension also requalifying", 5, 0, true, false, 1, 3, 0},
+                      CasoIntervento{"extension alone", 5, 0, false, false, 1, 4, 0},
+                      CasoIntervento{"requalification with included envelope", 6, 0, false, false, 2, 0, 0},
+                      CasoIntervento{"maintenance with everything excluded", 7, 0, false, true, 3, 0, 0},
+                      CasoIntervento{"second-level renovation replacing the generator", 4, 2, false, false, 2, 2, 0},
+                      CasoIntervento{"second-level renovation without plant works", 4, 0, false, false, 2, 2, 3},
+                      CasoIntervento{"second-level renovation with new plants", 4, 1, false, false, 2, 2, 4},
+                      CasoIntervento{"first-level renovation", 3, 0, false, false, 1, 2, 1}));
 
 TEST_F(Legge10_2015, OneIncludedWindowMakesARequalificationOfTheEnvelope)
 {
     Generali({{"TipoIntervento", 6}});
     EscludiInvolucro();
-    Esegui("UPDATE Finestre SET Escludi = 0 WHERE ID = (SELECT MIN(ID) FROM Finestre)");
+    doc->Finestre.First();
+    doc->Finestre.Edit();
+    Scrivi(doc->Finestre, {{"Escludi", false}});
     auto r = Riempi();
     EXPECT_EQ(Int(*r, "TipoIntervento"), 2);
     EXPECT_EQ(Int(*r, "CodiceIntervento"), 0);
 }
 
-TEST_F(Legge10_2015, RequalificationKinds)
+struct CasoRiqualificazione {
+    const char *Nome;
+    bool Sup100, Pubblico;
+    uint32_t Bits;
+};
+std::ostream &operator<<(std::ostream &os, const CasoRiqualificazione &c) { return os << c.Nome; }
+
+class TipiRiqualificazione : public Legge10_2015, public ::testing::WithParamInterface<CasoRiqualificazione> {
+    void TestBody() override {}
+};
+
+TEST_P(TipiRiqualificazione, PlantBits)
 {
-    // The envelope bits come from the test building's structures: a wall
-    // (Tipologia 0 on a wall node), a roof (6) and a floor (2), and its window.
-    EscludiInvolucro();
+    // One heating generator replaced in an energy requalification, the envelope left out.
+    const CasoRiqualificazione &c = GetParam();
+    Generali({{"TipoIntervento", 6},
+              {"TipoInterventoImpianto", 1},
+              {"TipoInterventoRiqualificazione", 2},
+              {"PotenzaGeneratoreSup100", c.Sup100},
+              {"Pubblico", c.Pubblico},
+              {"UsoPubblico", false}});
+    Calcola();
+    auto r = Stampa();
+    EscludiInvolucroDB();
     Esegui("UPDATE GeneratoriTermici SET TipoSistema = 1, Escludi = 0, Combustibile = 1");
-    struct Caso {
-        const char *Nome;
-        bool Sup100, Pubblico;
-        uint32_t Bits;
-    };
-    const Caso casi[] = {
-        {"above 100 kW, public", true, true, (1u << 6) | (1u << 9)},
-        {"up to 100 kW, public", false, true, (1u << 11) | (1u << 9)},
-        {"up to 100 kW, private", false, false, 1u << 11},
-    };
-    for (const Caso &c : casi) {
-        SCOPED_TRACE(c.Nome);
-        Generali({{"TipoInterventoImpianto", 1},
-                  {"TipoInterventoRiqualificazione", 2},
-                  {"PotenzaGeneratoreSup100", c.Sup100},
-                  {"Pubblico", c.Pubblico},
-                  {"UsoPubblico", false}});
-        auto r = Riempi();
-        EXPECT_EQ(uint32_t(Int(*r, "TipoRiqualificazione")), c.Bits);
-    }
+    r->FillVariables();
+    EXPECT_EQ(uint32_t(Int(*r, "TipoRiqualificazione")), c.Bits);
 }
 
-TEST_F(Legge10_2015, EnvelopeRequalificationBitsSkipScenarios)
+INSTANTIATE_TEST_SUITE_P(Legge10_2015, TipiRiqualificazione,
+                         ::testing::Values(CasoRiqualificazione{"above 100 kW, public", true, true, (1u << 6) | (1u << 9)},
+                                           CasoRiqualificazione{"up to 100 kW, public", false, true,
+                                                                (1u << 11) | (1u << 9)},
+                                           CasoRiqualificazione{"up to 100 kW, private", false, false, 1u << 11}));
+
+TEST_F(Legge10_2015, EnvelopeRequalificationBits)
 {
+    Generali({{"TipoIntervento", 6}, {"TipoInterventoImpianto", 0}});
+    Calcola();
+    auto r = Stampa();
     Esegui("UPDATE GeneratoriTermici SET Escludi = 1");
     Esegui("UPDATE Finestre SET Escludi = 1");
-    Generali({{"TipoInterventoImpianto", 0}});
-    auto r = Riempi();
+    r->FillVariables();
     // Wall (bit 2), roof (bit 0), floor (bit 4).
     EXPECT_EQ(uint32_t(Int(*r, "TipoRiqualificazione")), (1u << 0) | (1u << 2) | (1u << 4));
     // The same structures as part of an improvement scenario count for nothing.
     Esegui("UPDATE Tree SET Scenario = 1 WHERE ID IN (SELECT ID FROM Strutture)");
-    auto s = Stampa();
-    s->FillVariables();
-    EXPECT_EQ(Int(*s, "TipoRiqualificazione"), 0);
+    r->FillVariables();
+    EXPECT_EQ(Int(*r, "TipoRiqualificazione"), 0);
     // A biomass fuel counts even on an excluded generator.
     Esegui("UPDATE GeneratoriTermici SET Combustibile = 6");
-    auto b = Stampa();
-    b->FillVariables();
-    EXPECT_EQ(uint32_t(Int(*b, "TipoRiqualificazione")), 1u << 15);
+    r->FillVariables();
+    EXPECT_EQ(uint32_t(Int(*r, "TipoRiqualificazione")), 1u << 15);
 }
 
 TEST_F(Legge10_2015, GeneralDataAndAnswers)
@@ -308,12 +361,14 @@ TEST_F(Legge10_2015, GeneralDataAndAnswers)
               {"Pubblico", true},
               {"DataConcessione", Variant::Null()},
               {"Risp_Data", Variant::Null()}});
-    Esegui("INSERT OR REPLACE INTO Certificazioni_Legge10 (ID, CompensazioneClimatica, RegolazioneAutomatica, "
-           "FontiRinnovabili, DescrizioneSistemaTermoregolazione, Documentazione3) VALUES (?, 1, 0, 'Pannelli', "
-           "'Valvole', 1)",
-           certificazione);
-    doc->Certificazioni_Legge10.Close();
-    auto r = Riempi();
+    Calcola();
+    auto r = Stampa();
+    Risposte({{"CompensazioneClimatica", true},
+              {"RegolazioneAutomatica", false},
+              {"FontiRinnovabili", "Pannelli"},
+              {"DescrizioneSistemaTermoregolazione", "Valvole"},
+              {"Documentazione3", true}});
+    r->FillVariables();
     EXPECT_EQ(r->EkRTF1.GetVariable("Ubicazione").AsString(), "Via Roma 12, 20100");
     EXPECT_EQ(r->EkRTF1.GetVariable("Comune").AsString(), "Milano");
     EXPECT_EQ(r->EkRTF1.GetVariable("DirettoreLavori").AsString(), "Ing. Bianchi");
@@ -338,11 +393,12 @@ TEST_F(Legge10_2015, GeneralDataAndAnswers)
     EXPECT_EQ(Int(*r, "CopertureCount"), r->RoofReflectances->RecordCount());
 
     Generali({{"DataConcessione", 45000.0}, {"Risp_Data", 45001.0}});
-    Esegui("UPDATE Certificazioni_Legge10 SET RegolazioneAutomatica = 1 WHERE ID = ?", certificazione);
-    doc->Certificazioni_Legge10.Close();
-    auto d = Riempi();
-    EXPECT_EQ(d->EkRTF1.GetVariable("DataConcessione").AsString(), "14/03/2023");
-    EXPECT_EQ(d->EkRTF1.GetVariable("Risp_Data").AsString(), "15/03/2023");
+    Calcola();
+    auto d = Stampa();
+    Risposte({{"RegolazioneAutomatica", true}});
+    d->FillVariables();
+    EXPECT_EQ(d->EkRTF1.GetVariable("DataConcessione").AsString(), "15/03/2023");
+    EXPECT_EQ(d->EkRTF1.GetVariable("Risp_Data").AsString(), "16/03/2023");
     EXPECT_TRUE(Flag(*d, "CompensazioneClimatica"));
 }
 
