@@ -49,6 +49,17 @@ std::string PdcTipoText(int Kind);
 std::string PdcEsternoText(int Kind);
 std::string PdcUtenzeText(int Kind);
 
+// The verdict of a value against a limit (upper or lower): "---" when
+// either is not a finite number, else "POSITIVA" or "NEGATIVA" compared
+// without tolerance.
+std::string VerdictText(double Value, double Limit, bool UpperLimit);
+// The check code: -1 when either is not a finite number, else 1 when the
+// rule holds within 1e-8, 0 when not.
+int CheckCodeOf(double Value, double Limit, bool UpperLimit);
+// The automation class against the lowest admitted one: -1 without a class,
+// 1 when it is not after the limit (A best; letters without case), else 0.
+int ClasseBACSCheck(const std::string &Classe, const std::string &Limite);
+
 class TStampaLegge10_2015 : public TStampaBase {
 public:
     explicit TStampaLegge10_2015(document::TDocument &Document);
@@ -102,7 +113,12 @@ private:
 
     // Every variable at its initial value: texts empty, numbers 0, flags False.
     void DeclareVariables();
+    void DeclareVerifiche();
     void FillGenerali();
+    // The legal checks and the building automation class.
+    void FillVerifiche();
+    // The flags of the requirements that apply to the works.
+    void FillControlli();
     void FillCodiciIntervento();
     Variant DG(const char *Field) const;
     Variant L10(const char *Field) const;

@@ -103,6 +103,7 @@ void TStampaLegge10_2015::DeclareVariables()
         default: EkRTF1.SetVariable(v.Nome, false); break;
         }
     }
+    DeclareVerifiche();
 }
 
 void TStampaLegge10_2015::FillVariables()
@@ -112,6 +113,8 @@ void TStampaLegge10_2015::FillVariables()
     EkRTF1.SetVariable("ValledAosta", documento_.IsMetodoValleDAosta());
     FillGenerali();
     FillCodiciIntervento();
+    FillVerifiche();
+    FillControlli();
 }
 
 bool TStampaLegge10_2015::HasIncludedEnvelope() const

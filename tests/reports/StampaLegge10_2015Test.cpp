@@ -7,6 +7,7 @@
 #include "document/TreeKinds.h"
 #include "editor/EdificioCalcolo.h"
 #include "engine/plants/CentraliTermiche.h"
+#include "document/ControlMetodoCalcolo.h"
 #include "framework/AppConf.h"
 #include "reports/ReportsTestSupport.h"
 #include "reports/dmStampaLegge10_2015.h"
@@ -400,6 +401,111 @@ TEST_F(Legge10_2015, GeneralDataAndAnswers)
     EXPECT_EQ(d->EkRTF1.GetVariable("DataConcessione").AsString(), "15/03/2023");
     EXPECT_EQ(d->EkRTF1.GetVariable("Risp_Data").AsString(), "16/03/2023");
     EXPECT_TRUE(Flag(*d, "CompensazioneClimatica"));
+}
+
+} // namespace
+} // namespace kelvo::editor
+
+namespace kelvo::editor {
+namespace {
+
+TEST(Legge10_2015Verifiche, VerdictsAndCodes)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    struct Caso {
+        double Valore, Limite;
+        bool Superiore;
+        const char *Verdetto;
+        int Codice;
+    };
+    const Caso casi[] = {
+        {0.50, 0.50, true, "POSITIVA", 1},
+        // The text is strict, the code tolerates 1e-8.
+        {0.500000005, 0.50, true, "NEGATIVA", 1},
+        {0.5000001, 0.50, true, "NEGATIVA", 0},
+        {0.40, 0.50, true, "POSITIVA", 1},
+        // A check that cannot be made is never reported as passed or failed.
+        {nan, 0.50, true, "---", -1},
+        {0.40, nan, true, "---", -1},
+        {inf, nan, false, "---", -1},
+        {inf, 0.80, false, "---", -1},
+        {0.85, 0.80, false, "POSITIVA", 1},
+        {0.799999995, 0.80, false, "NEGATIVA", 1},
+        {0.70, 0.80, false, "NEGATIVA", 0},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(std::to_string(c.Valore) + " / " + std::to_string(c.Limite));
+        EXPECT_EQ(reports::VerdictText(c.Valore, c.Limite, c.Superiore), c.Verdetto);
+        EXPECT_EQ(reports::CheckCodeOf(c.Valore, c.Limite, c.Superiore), c.Codice);
+    }
+}
+
+TEST(Legge10_2015Verifiche, AutomationClass)
+{
+    EXPECT_EQ(reports::ClasseBACSCheck("A", "B"), 1);
+    EXPECT_EQ(reports::ClasseBACSCheck("B", "B"), 1);
+    // Letters compare without case.
+    EXPECT_EQ(reports::ClasseBACSCheck("a", "B"), 1);
+    EXPECT_EQ(reports::ClasseBACSCheck("D", "C"), 0);
+    EXPECT_EQ(reports::ClasseBACSCheck("", "C"), -1);
+}
+
+TEST_F(Legge10_2015, ChecksOfTheCertification)
+{
+    Generali({{"TipoIntervento", 1}});
+    Calcola();
+    auto r = Stampa();
+    Risposte({{"ClasseBACS", "a"}});
+    r->FillVariables();
+    const engine::IUNICertificazionePtr c = r->Certificazione;
+    EXPECT_DOUBLE_EQ(r->EkRTF1.GetVariable("HT").AsFloat(), c->GetHT());
+    EXPECT_EQ(r->EkRTF1.GetVariable("VerificaHT").AsString(), reports::VerdictText(c->GetHT(), c->GetHTlim(), true));
+    EXPECT_EQ(Int(*r, "HTcheck"), reports::CheckCodeOf(c->GetHT(), c->GetHTlim(), true));
+    EXPECT_NE(Int(*r, "HTcheck"), -1);
+    // The test building has no cooling: its efficiency cannot be checked.
+    EXPECT_FALSE(std::isfinite(c->GetEtaC()));
+    EXPECT_EQ(r->EkRTF1.GetVariable("VerificaetaC").AsString(), "---");
+    EXPECT_EQ(Int(*r, "etaCcheck"), -1);
+    EXPECT_EQ(r->EkRTF1.GetVariable("etaWcheck").Type(), VarType::Double);
+    // A new residential building: class C at least.
+    EXPECT_EQ(r->EkRTF1.GetVariable("ClasseBACSlim").AsString(), "C");
+    EXPECT_EQ(Int(*r, "ClasseBACScheck"), 1);
+    EXPECT_TRUE(Flag(*r, "ControlloHT"));
+    EXPECT_TRUE(Flag(*r, "ControlloEP"));
+    EXPECT_FALSE(Flag(*r, "ControlloIrraggiamento"));
+    EXPECT_FALSE(Flag(*r, "RequisitiSollevamento"));
+    EXPECT_FALSE(Flag(*r, "RequisitiIlluminazione"));
+}
+
+TEST_F(Legge10_2015, RequalificationFlagsAndOtherWorks)
+{
+    Generali({{"TipoIntervento", 6}});
+    Calcola();
+    auto r = Stampa();
+    Risposte({{"ClasseBACS", "D"}});
+    r->FillVariables();
+    EXPECT_FALSE(Flag(*r, "ControlloHT"));
+    EXPECT_FALSE(Flag(*r, "ControlloEP"));
+    EXPECT_FALSE(Flag(*r, "ControlloAreaSolareEq"));
+    EXPECT_TRUE(Flag(*r, "ControlloIrraggiamento"));
+    EXPECT_TRUE(Flag(*r, "ControlloCondensazione"));
+    // Not a new building: no automation class is required.
+    EXPECT_EQ(r->EkRTF1.GetVariable("ClasseBACSlim").AsString(), "---");
+    EXPECT_EQ(Int(*r, "ClasseBACScheck"), -1);
+}
+
+TEST_F(Legge10_2015, ZoneFNeverChecksOpaqueClosures)
+{
+    Calcola();
+    auto e = Stampa();
+    e->FillVariables();
+    document::TControlMetodoCalcolo metodo(*doc);
+    EXPECT_EQ(Flag(*e, "ControlloChiusureOpache"), metodo.GetIrradianzaMassima() >= 290);
+    Generali({{"Zona", "F"}});
+    Calcola();
+    auto f = Stampa();
+    f->FillVariables();
+    EXPECT_FALSE(Flag(*f, "ControlloChiusureOpache"));
 }
 
 } // namespace
