@@ -153,19 +153,16 @@ TStampaLegge10_2015::TStampaLegge10_2015(document::TDocument &Document)
     Strutture.CreateField("ID", FieldType::Integer);
     Strutture.CreateField("Nome", FieldType::String, 128);
     Strutture.CreateField("Glaser", FieldType::Boolean);
-    ChiusureTrasparenti.CreateField("ID", FieldType::Integer);
-    ChiusureTrasparenti.CreateField("Nome", FieldType::String, 128);
-    ChiusureTrasparenti.CreateField("Nord", FieldType::Boolean);
     for (framework::TMemData *b : {&GeneratoriCombustione, &PDC2}) {
         b->CreateField("ID", FieldType::Integer);
         b->CreateField("Nome", FieldType::String, 128);
         b->CreateField("Servizi", FieldType::Integer);
         b->OnFilterRecord = [this](db::TDataSet &ds, bool &accept) { PDC2FilterRecord(ds, accept); };
     }
+    CreateCampiInvolucro();
+    // Bands still without fields of their own carry an identifier.
     for (const TBanda &b : bande)
-        if (b.Banda != &Strutture && b.Banda != &ChiusureTrasparenti && b.Banda != &GeneratoriCombustione &&
-            b.Banda != &PDC2)
-            b.Banda->CreateField("ID", FieldType::Integer);
+        if (!b.Banda->FindField("ID") && !b.Banda->FindField("N")) b.Banda->CreateField("ID", FieldType::Integer);
     for (const TBanda &b : bande) b.Banda->Open();
 
     ServiziGeneratori = BuildServiziGeneratori();

@@ -114,11 +114,24 @@ private:
     // Every variable at its initial value: texts empty, numbers 0, flags False.
     void DeclareVariables();
     void DeclareVerifiche();
+    // --- windows, doors, transmittance tables and roofs
+    void CreateCampiInvolucro();
+    void FillChiusureTrasparenti();
+    void FillChiusureOpache();
+    void FillTrasmittanze();
+    void AddTrasmittanza(framework::TMemData &Band, const engine::IUNICertificazioneStrutturaPtr &Item, int N,
+                         bool IsDivider);
+    void FillFinestreEsterne();
+    void FillCoperture();
+    double MaxUDivisoriV() const;
+    double MaxUDivisoriH() const;
+    void FillRiflettanze();
     void FillGenerali();
     // The legal checks and the building automation class.
     void FillVerifiche();
     // The flags of the requirements that apply to the works.
     void FillControlli();
+    void FillConteggi();
     void FillCodiciIntervento();
     Variant DG(const char *Field) const;
     Variant L10(const char *Field) const;

@@ -64,7 +64,8 @@ const TIniziale kIniziali[] = {
     {"DescrizioneFERElettriche", 't'}, {"DescrizioneFERElettricheAlternative", 't'},
     {"DescrizioneFERAlternative", 't'}, {"VentilazioneDescrizione", 't'}, {"DescrizioneImpiantoRiscaldamento", 't'},
     {"DescrizioneTermoregolazione", 't'}, {"NumeroTecnicoAPE", 't'}, {"AttoNotorio", 'b'},
-    {"TipoRiqualificazioneAltro", 't'}, {"IlluminazioneRequisiti", 't'},
+    {"TipoRiqualificazioneAltro", 't'}, {"IlluminazioneRequisiti", 't'}, {"UDivisoriV", 'n'},
+    {"UDivisoriH", 'n'}, {"ElevataRiflettanza", 'b'}, {"Riflettanza1", 'n'}, {"Riflettanza2", 'n'},
 };
 
 } // namespace
@@ -112,6 +113,16 @@ void TStampaLegge10_2015::FillVariables()
     EkRTF1.SetVariable("Lombardia", documento_.IsMetodoLombardia());
     EkRTF1.SetVariable("ValledAosta", documento_.IsMetodoValleDAosta());
     FillGenerali();
+    FillRiflettanze();
+    EkRTF1.SetVariable("UDivisoriV", MaxUDivisoriV());
+    EkRTF1.SetVariable("UDivisoriH", MaxUDivisoriH());
+    // The bands of the envelope.
+    FillChiusureTrasparenti();
+    FillChiusureOpache();
+    FillTrasmittanze();
+    FillCoperture();
+    FillFinestreEsterne();
+    FillConteggi();
     FillCodiciIntervento();
     FillVerifiche();
     FillControlli();
@@ -227,6 +238,10 @@ void TStampaLegge10_2015::FillGenerali()
     CopyL10Text("DescrizioneTermoregolazione", "DescrizioneSistemaTermoregolazione");
     EkRTF1.SetVariable("NumeroTecnicoAPE", Testo(DG("NumeroTecnicoAPE")));
 
+}
+
+void TStampaLegge10_2015::FillConteggi()
+{
     // Step 21: the counts of the bands; the roofs count their reflectance rows.
     EkRTF1.SetVariable("ZoneCount", Zone.RecordCount());
     EkRTF1.SetVariable("GeneratoriSolariCount", GeneratoriSolari.RecordCount());

@@ -206,7 +206,7 @@ TEST_F(Legge10_2015, PurgesLeaveTheRowsOfTheirChecks)
         r->Strutture.FieldByName("Glaser").SetAsBoolean(glaser[i]);
         r->Strutture.Post();
         r->ChiusureTrasparenti.Append();
-        r->ChiusureTrasparenti.FieldByName("ID").SetAsInteger(i + 1);
+        r->ChiusureTrasparenti.FieldByName("N").SetAsInteger(i + 1);
         r->ChiusureTrasparenti.FieldByName("Nord").SetAsBoolean(i == 0 || i == 4);
         r->ChiusureTrasparenti.Post();
     }
@@ -215,13 +215,13 @@ TEST_F(Legge10_2015, PurgesLeaveTheRowsOfTheirChecks)
     EXPECT_EQ(scorrimenti, 0);
     EXPECT_FALSE(r->Purging);
     Esegui1(*r, "CALL PurgeChiusureTrasparenti()");
-    auto ids = [](db::TDataSet &ds) {
+    auto ids = [](db::TDataSet &ds, const char *campo) {
         std::vector<int> v;
-        for (ds.First(); !ds.Eof(); ds.Next()) v.push_back(ds.FieldByName("ID").AsInteger());
+        for (ds.First(); !ds.Eof(); ds.Next()) v.push_back(ds.FieldByName(campo).AsInteger());
         return v;
     };
-    EXPECT_EQ(ids(r->Strutture), (std::vector<int>{2, 4}));
-    EXPECT_EQ(ids(r->ChiusureTrasparenti), (std::vector<int>{2, 3, 4}));
+    EXPECT_EQ(ids(r->Strutture, "ID"), (std::vector<int>{2, 4}));
+    EXPECT_EQ(ids(r->ChiusureTrasparenti, "N"), (std::vector<int>{2, 3, 4}));
     r->Strutture.AfterScroll = nullptr;
 }
 
