@@ -111,6 +111,7 @@ private:
     document::TDocument &documento_;
     int tipoIntervento_ = 0, tipoInterventoImpianto_ = 0;
 
+public:
     // Every variable at its initial value: texts empty, numbers 0, flags False.
     void DeclareVariables();
     void DeclareVerifiche();
@@ -133,6 +134,7 @@ private:
     void FillControlli();
     void FillConteggi();
     void FillCodiciIntervento();
+private:
     Variant DG(const char *Field) const;
     Variant L10(const char *Field) const;
     void CopyL10Text(const char *Variable, const char *Field);

@@ -510,3 +510,164 @@ TEST_F(Legge10_2015, ZoneFNeverChecksOpaqueClosures)
 
 } // namespace
 } // namespace kelvo::editor
+
+namespace kelvo::editor {
+namespace {
+
+// The envelope bands from the certification's verification items, set by hand.
+class Involucro2015 : public Legge10_2015 {
+public:
+    std::unique_ptr<TStampaLegge10_2015> r;
+    void SetUp() override
+    {
+        Legge10_2015::SetUp();
+        Calcola();
+        r = Stampa();
+        r->FillVariables();
+    }
+    void TearDown() override
+    {
+        r.reset();
+        Legge10_2015::TearDown();
+    }
+    std::shared_ptr<engine::IUNICertificazioneFinestra> Finestra() { return r->Certificazione->GetFinestre()->GetItem(0); }
+    engine::IUNICertificazioneStrutturaPtr StrutturaDi(int Tipologia)
+    {
+        const int id = Valore("SELECT ID FROM Strutture WHERE Tipologia = ?", Tipologia).AsInteger();
+        auto strutture = r->Certificazione->GetStrutture();
+        for (int i = 0; i < strutture->GetCount(); ++i)
+            if (strutture->GetItem(i)->GetStruttura()->GetID() == id) return strutture->GetItem(i);
+        ADD_FAILURE() << "structure " << Tipologia;
+        return nullptr;
+    }
+};
+
+TEST_F(Involucro2015, WindowSolarFactorAndLimit)
+{
+    ASSERT_EQ(r->Certificazione->GetFinestre()->GetCount(), 1);
+    auto f = Finestra();
+    f->SetDivisorio(engine::TUNIDivisorio::ueNonDivisorio);
+    f->SetUlim2(1.4);
+    f->SetUlim(1.8);
+    f->SetEspostaSoloNord(true);
+    r->FillChiusureTrasparenti();
+    ASSERT_EQ(r->ChiusureTrasparenti.RecordCount(), 1);
+    r->ChiusureTrasparenti.First();
+    EXPECT_TRUE(r->ChiusureTrasparenti.FieldByName("Nord").AsBoolean());
+    EXPECT_TRUE(r->ChiusureTrasparenti.FieldByName("glim").IsNull());
+    EXPECT_DOUBLE_EQ(r->ChiusureTrasparenti.FieldByName("Ulim").AsFloat(), 1.4);
+    EXPECT_EQ(r->ChiusureTrasparenti.FieldByName("Orientamento").AsString(), "Verticale");
+    EXPECT_EQ(r->ChiusureTrasparenti.FieldByName("Descrizione").AsString(), "Finestra");
+    r->PurgeChiusureTrasparenti();
+    EXPECT_EQ(r->ChiusureTrasparenti.RecordCount(), 0);
+
+    f->SetEspostaSoloNord(false);
+    f->SetUlim2(0);
+    r->FillChiusureTrasparenti();
+    r->ChiusureTrasparenti.First();
+    EXPECT_FALSE(r->ChiusureTrasparenti.FieldByName("Nord").AsBoolean());
+    EXPECT_DOUBLE_EQ(r->ChiusureTrasparenti.FieldByName("glim").AsFloat(), 0.35);
+    EXPECT_DOUBLE_EQ(r->ChiusureTrasparenti.FieldByName("Ulim").AsFloat(), 1.8);
+    // A window on a dividing element is outside the check.
+    f->SetDivisorio(engine::TUNIDivisorio::ueDivisorio);
+    r->FillChiusureTrasparenti();
+    r->ChiusureTrasparenti.First();
+    EXPECT_TRUE(r->ChiusureTrasparenti.FieldByName("Nord").AsBoolean());
+}
+
+TEST_F(Involucro2015, ExternalWindowSolarFactors)
+{
+    auto f = Finestra();
+    r->FillFinestreEsterne();
+    ASSERT_EQ(r->FinestreEsterne.RecordCount(), 1);
+    struct Caso {
+        double gglsh;
+        int shcheck, check;
+    };
+    const double ggl = f->GetFinestra()->Getggln();
+    for (const Caso &c : {Caso{0.30, 1, -1}, Caso{0.35, 1, -1}, Caso{0.40, 0, ggl <= 0.6 + 1e-8 ? 1 : 0}}) {
+        f->Setgglsh(c.gglsh);
+        r->FillFinestreEsterne();
+        r->FinestreEsterne.First();
+        EXPECT_EQ(r->FinestreEsterne.FieldByName("gglshcheck").AsInteger(), c.shcheck) << c.gglsh;
+        EXPECT_EQ(r->FinestreEsterne.FieldByName("gglcheck").AsInteger(), c.check) << c.gglsh;
+        EXPECT_EQ(r->FinestreEsterne.FieldByName("Tipo").AsString(), "Verticale");
+        EXPECT_DOUBLE_EQ(r->FinestreEsterne.FieldByName("ggllim").AsFloat(), 0.6);
+    }
+}
+
+TEST_F(Involucro2015, TransmittanceTables)
+{
+    auto parete = StrutturaDi(0), tetto = StrutturaDi(6);
+    ASSERT_TRUE(parete && tetto);
+    // A dividing wall against its own limit.
+    parete->SetDivisorio(engine::TUNIDivisorio::ueDivisorio);
+    parete->SetUc(0.80);
+    parete->SetUlim(0.80);
+    tetto->SetDivisorio(engine::TUNIDivisorio::ueNonDivisorio);
+    tetto->SetUlim2(0);
+    tetto->SetVerificaGlaser(false);
+    r->FillTrasmittanze();
+    ASSERT_EQ(r->Divisori.RecordCount(), 1);
+    r->Divisori.First();
+    EXPECT_EQ(r->Divisori.FieldByName("Ucheck").AsInteger(), 1);
+    EXPECT_DOUBLE_EQ(r->Divisori.FieldByName("Ulim").AsFloat(), 0.80);
+    ASSERT_EQ(r->ChiusureOpacheOrizzontali.RecordCount(), 1);
+    r->ChiusureOpacheOrizzontali.First();
+    // The envelope tables report the condensation check, not U against the limit.
+    EXPECT_EQ(r->ChiusureOpacheOrizzontali.FieldByName("Ucheck").AsInteger(), -1);
+    EXPECT_FALSE(r->ChiusureOpacheOrizzontali.FieldByName("Ulim").IsNull());
+    EXPECT_DOUBLE_EQ(r->ChiusureOpacheOrizzontali.FieldByName("Ulim").AsFloat(), 0);
+    EXPECT_EQ(r->ChiusureOpacheOrizzontali.FieldByName("N").AsInteger(), 1);
+
+    parete->SetUlim(0);
+    parete->SetUc(0.85);
+    tetto->SetVerificaGlaser(true);
+    r->FillTrasmittanze();
+    r->Divisori.First();
+    EXPECT_TRUE(r->Divisori.FieldByName("Ulim").IsNull());
+    EXPECT_EQ(r->Divisori.FieldByName("Ucheck").AsInteger(), -1);
+    r->ChiusureOpacheOrizzontali.First();
+    EXPECT_EQ(r->ChiusureOpacheOrizzontali.FieldByName("Ucheck").AsInteger(), tetto->GetGlaserVerificato() ? 1 : 0);
+    // The largest U of the dividing walls.
+    parete->SetU(0.9);
+    EXPECT_DOUBLE_EQ(r->MaxUDivisoriV(), 0.9);
+    EXPECT_DOUBLE_EQ(r->MaxUDivisoriH(), 0);
+    // An intermediate floor on the envelope is in none of the tables.
+    auto pavimento = StrutturaDi(2);
+    pavimento->SetDivisorio(engine::TUNIDivisorio::ueNonDivisorio);
+    r->FillTrasmittanze();
+    const int prima = r->ChiusureOpacheOrizzontaliInferiori.RecordCount();
+    EXPECT_EQ(prima, pavimento->GetStruttura()->GetTipo() == engine::TUNITipoStruttura::uetsSolaio ? 0 : 1);
+}
+
+TEST_F(Involucro2015, RoofReflectance)
+{
+    // No reflectance given: nothing satisfied.
+    EXPECT_FALSE(Flag(*r, "ElevataRiflettanza"));
+    const std::string tetto = "StructID IN (SELECT ID FROM Strutture WHERE Tipologia = 6)";
+    struct Caso {
+        double Ro;
+        int Check;
+    };
+    for (const Caso &c : {Caso{0.60, 0}, Caso{0.65, 1}, Caso{0.70, 1}}) {
+        Esegui("UPDATE Stanze_Strutture SET CoperturaPiana = 1, Riflettanza = ? WHERE " + tetto, c.Ro);
+        r->FillCoperture();
+        ASSERT_EQ(r->Coperture.RecordCount(), 1);
+        r->Coperture.First();
+        EXPECT_TRUE(r->Coperture.FieldByName("Piana").AsBoolean());
+        EXPECT_DOUBLE_EQ(r->Coperture.FieldByName("Ro").AsFloat(), c.Ro);
+        EXPECT_DOUBLE_EQ(r->Coperture.FieldByName("Rolim").AsFloat(), 0.65);
+        // A roof below the minimum does not satisfy it.
+        EXPECT_EQ(r->Coperture.FieldByName("Rocheck").AsInteger(), c.Check) << c.Ro;
+        EXPECT_EQ(r->Coperture.FieldByName("Descrizione").AsString(), "Copertura");
+    }
+    Esegui("UPDATE Stanze_Strutture SET CoperturaPiana = 0, Riflettanza = 0.2 WHERE " + tetto);
+    r->FillCoperture();
+    r->Coperture.First();
+    EXPECT_DOUBLE_EQ(r->Coperture.FieldByName("Rolim").AsFloat(), 0.30);
+    EXPECT_EQ(r->Coperture.FieldByName("Rocheck").AsInteger(), 0);
+}
+
+} // namespace
+} // namespace kelvo::editor
