@@ -159,6 +159,7 @@ TStampaLegge10_2015::TStampaLegge10_2015(document::TDocument &Document)
         b->CreateField("Servizi", FieldType::Integer);
         b->OnFilterRecord = [this](db::TDataSet &ds, bool &accept) { PDC2FilterRecord(ds, accept); };
     }
+    CreateCampiZone();
     CreateCampiInvolucro();
     // Bands still without fields of their own carry an identifier.
     for (const TBanda &b : bande)

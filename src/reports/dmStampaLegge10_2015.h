@@ -22,6 +22,11 @@ namespace kelvo::document {
 class TDocument;
 }
 
+namespace kelvo::engine {
+class TUNIZonaTermica;
+class IUNICentraleTermicaItem;
+} // namespace kelvo::engine
+
 namespace kelvo::reports {
 
 // --- the conventions every value of the report follows
@@ -115,6 +120,11 @@ public:
     // Every variable at its initial value: texts empty, numbers 0, flags False.
     void DeclareVariables();
     void DeclareVerifiche();
+    // --- zones, ventilation and emission
+    void CreateCampiZone();
+    void FillZone();
+    // The zone's first link to a plant that serves heating; nullptr when none.
+    static std::shared_ptr<engine::IUNICentraleTermicaItem> FirstHeatingLink(const engine::TUNIZonaTermica &Zona);
     // --- windows, doors, transmittance tables and roofs
     void CreateCampiInvolucro();
     void FillChiusureTrasparenti();

@@ -116,7 +116,8 @@ void TStampaLegge10_2015::FillVariables()
     FillRiflettanze();
     EkRTF1.SetVariable("UDivisoriV", MaxUDivisoriV());
     EkRTF1.SetVariable("UDivisoriH", MaxUDivisoriH());
-    // The bands of the envelope.
+    // The bands: zones, then the envelope.
+    FillZone();
     FillChiusureTrasparenti();
     FillChiusureOpache();
     FillTrasmittanze();

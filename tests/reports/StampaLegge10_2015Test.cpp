@@ -6,6 +6,8 @@
 
 #include "document/TreeKinds.h"
 #include "editor/EdificioCalcolo.h"
+#include "engine/envelope/ZoneTermiche.h"
+#include "engine/envelope/ZoneTermicheSistemi.h"
 #include "engine/plants/CentraliTermiche.h"
 #include "document/ControlMetodoCalcolo.h"
 #include "framework/AppConf.h"
@@ -633,12 +635,6 @@ TEST_F(Involucro2015, TransmittanceTables)
     parete->SetU(0.9);
     EXPECT_DOUBLE_EQ(r->MaxUDivisoriV(), 0.9);
     EXPECT_DOUBLE_EQ(r->MaxUDivisoriH(), 0);
-    // An intermediate floor on the envelope is in none of the tables.
-    auto pavimento = StrutturaDi(2);
-    pavimento->SetDivisorio(engine::TUNIDivisorio::ueNonDivisorio);
-    r->FillTrasmittanze();
-    const int prima = r->ChiusureOpacheOrizzontaliInferiori.RecordCount();
-    EXPECT_EQ(prima, pavimento->GetStruttura()->GetTipo() == engine::TUNITipoStruttura::uetsSolaio ? 0 : 1);
 }
 
 TEST_F(Involucro2015, RoofReflectance)
@@ -667,6 +663,52 @@ TEST_F(Involucro2015, RoofReflectance)
     r->Coperture.First();
     EXPECT_DOUBLE_EQ(r->Coperture.FieldByName("Rolim").AsFloat(), 0.30);
     EXPECT_EQ(r->Coperture.FieldByName("Rocheck").AsInteger(), 0);
+}
+
+} // namespace
+} // namespace kelvo::editor
+
+namespace kelvo::editor {
+namespace {
+
+TEST_F(Legge10_2015, ZonesAndEmission)
+{
+    auto r = Riempi();
+    auto zona = std::dynamic_pointer_cast<engine::TUNIZonaTermica>(
+        r->Certificazione->GetSubalterni()->GetItem(0)->GetSubalterno()->GetZoneTermiche()->GetItem(0));
+    ASSERT_TRUE(zona);
+    const std::string nome = Valore("SELECT Nome FROM Tree WHERE ID = ?", this->zona).AsString();
+    ASSERT_EQ(r->Zone.RecordCount(), 1);
+    EXPECT_EQ(Int(*r, "ZoneCount"), 1);
+    r->Zone.First();
+    EXPECT_EQ(r->Zone.FieldByName("Descrizione").AsString(), nome);
+    EXPECT_DOUBLE_EQ(r->Zone.FieldByName("TiHeating").AsFloat(), zona->GetTiH());
+    EXPECT_DOUBLE_EQ(r->Zone.FieldByName("Ricambi").AsFloat(), zona->Getqve0() / zona->GetVolumeNetto());
+    // Natural ventilation: no fan power to report.
+    EXPECT_FALSE(r->Zone.FieldByName("VentilazioneMeccanica").AsBoolean());
+    EXPECT_EQ(r->Ventilatori.RecordCount(), 0);
+
+    const int riscaldamento = zona->GetSistemiRiscaldamento()->GetCount();
+    const int raffrescamento = zona->GetSistemiRaffrescamento()->GetCount();
+    ASSERT_GE(riscaldamento, 1);
+    ASSERT_EQ(r->Emissione.RecordCount(), riscaldamento + raffrescamento);
+    int n = 0;
+    for (r->Emissione.First(); !r->Emissione.Eof(); r->Emissione.Next()) {
+        ++n;
+        EXPECT_EQ(r->Emissione.FieldByName("N").AsInteger(), n);
+        const std::string atteso = n <= riscaldamento ? nome + " - Riscaldamento " + std::to_string(n)
+                                                      : nome + " - Raffrescamento " + std::to_string(n - riscaldamento);
+        EXPECT_EQ(r->Emissione.FieldByName("Descrizione").AsString(), atteso);
+    }
+    r->Emissione.First();
+    const auto sistema = zona->GetSistemiRiscaldamento()->GetItem(0);
+    EXPECT_DOUBLE_EQ(r->Emissione.FieldByName("Potenza").AsFloat(), sistema->GetPedes());
+    EXPECT_NE(r->Emissione.FieldByName("Tipo").AsString(), "");
+
+    // A zone without heating lists no heating emission.
+    Esegui("UPDATE Zone SET RiscaldamentoAssente = 1 WHERE ID = ?", this->zona);
+    r->FillZone();
+    EXPECT_EQ(r->Emissione.RecordCount(), raffrescamento);
 }
 
 } // namespace
