@@ -160,6 +160,7 @@ TStampaLegge10_2015::TStampaLegge10_2015(document::TDocument &Document)
         b->OnFilterRecord = [this](db::TDataSet &ds, bool &accept) { PDC2FilterRecord(ds, accept); };
     }
     CreateCampiZone();
+    CreateCampiGeneratori();
     CreateCampiInvolucro();
     // Bands still without fields of their own carry an identifier.
     for (const TBanda &b : bande)

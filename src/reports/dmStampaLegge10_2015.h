@@ -125,6 +125,12 @@ public:
     void FillZone();
     // The zone's first link to a plant that serves heating; nullptr when none.
     static std::shared_ptr<engine::IUNICentraleTermicaItem> FirstHeatingLink(const engine::TUNIZonaTermica &Zona);
+    // --- generators
+    void CreateCampiGeneratori();
+    void FillGeneratori();
+    // The same generator in the reference building: by its plant, then by its
+    // identifier; nullptr when either is missing.
+    engine::IUNIGeneratorePtr GeneratoreRiferimento(const engine::IUNIGeneratore &G) const;
     // --- windows, doors, transmittance tables and roofs
     void CreateCampiInvolucro();
     void FillChiusureTrasparenti();

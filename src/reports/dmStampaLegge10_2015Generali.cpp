@@ -118,6 +118,7 @@ void TStampaLegge10_2015::FillVariables()
     EkRTF1.SetVariable("UDivisoriH", MaxUDivisoriH());
     // The bands: zones, then the envelope.
     FillZone();
+    FillGeneratori();
     FillChiusureTrasparenti();
     FillChiusureOpache();
     FillTrasmittanze();

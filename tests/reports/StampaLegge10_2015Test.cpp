@@ -713,3 +713,31 @@ TEST_F(Legge10_2015, ZonesAndEmission)
 
 } // namespace
 } // namespace kelvo::editor
+
+namespace kelvo::editor {
+namespace {
+
+TEST_F(Legge10_2015, GeneratorEfficiencies)
+{
+    auto r = Riempi();
+    ASSERT_EQ(r->Generatori.RecordCount(), 1);
+    r->Generatori.First();
+    const engine::IUNIGeneratorePtr g = r->ServiziGeneratori.front().first;
+    EXPECT_EQ(r->Generatori.FieldByName("Descrizione").AsString(), "Caldaia");
+    const double out = g->GetQgnout()->GetServizio(engine::TUNIServizio::ueServizioRiscaldamento)->Sum();
+    const double in = g->GetQgnin()->GetServizio(engine::TUNIServizio::ueServizioRiscaldamento)->Sum();
+    ASSERT_GT(in, 0);
+    EXPECT_DOUBLE_EQ(r->Generatori.FieldByName("etagnH").AsFloat(), out / in);
+    // The boiler runs for no cooling: no efficiency to print.
+    EXPECT_FALSE(std::isfinite(r->Generatori.FieldByName("etagnC").AsFloat()));
+    // The reference building has the same boiler in the same plant.
+    const engine::IUNIGeneratorePtr rif = r->GeneratoreRiferimento(*g);
+    EXPECT_EQ(r->Generatori.FieldByName("etagnrifH").IsNull(), rif == nullptr);
+    // A generator without its row in the document is left out.
+    Esegui("DELETE FROM GeneratoriTermici");
+    r->FillGeneratori();
+    EXPECT_EQ(r->Generatori.RecordCount(), 0);
+}
+
+} // namespace
+} // namespace kelvo::editor
