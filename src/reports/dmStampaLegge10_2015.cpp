@@ -151,11 +151,10 @@ TStampaLegge10_2015::TStampaLegge10_2015(document::TDocument &Document)
 
     // The fields the module itself reads back while the template runs.
     Strutture.CreateField("ID", FieldType::Integer);
-    Strutture.CreateField("Nome", FieldType::String, 128);
     Strutture.CreateField("Glaser", FieldType::Boolean);
     for (framework::TMemData *b : {&GeneratoriCombustione, &PDC2}) {
-        b->CreateField("ID", FieldType::Integer);
-        b->CreateField("Nome", FieldType::String, 128);
+        b->CreateField("N", FieldType::Integer);
+        b->CreateField("Descrizione", FieldType::String, 100);
         b->CreateField("Servizi", FieldType::Integer);
         b->OnFilterRecord = [this](db::TDataSet &ds, bool &accept) { PDC2FilterRecord(ds, accept); };
     }

@@ -128,6 +128,8 @@ public:
     // --- generators
     void CreateCampiGeneratori();
     void FillGeneratori();
+    // "Aria" when the value is 1, otherwise "Acqua" (Null included).
+    static std::string FluidoTermovettoreText(const Variant &Value);
     // The same generator in the reference building: by its plant, then by its
     // identifier; nullptr when either is missing.
     engine::IUNIGeneratorePtr GeneratoreRiferimento(const engine::IUNIGeneratore &G) const;

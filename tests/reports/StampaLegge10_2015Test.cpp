@@ -9,6 +9,7 @@
 #include "engine/envelope/ZoneTermiche.h"
 #include "engine/envelope/ZoneTermicheSistemi.h"
 #include "engine/plants/CentraliTermiche.h"
+#include "engine/plants/GeneratoriCombustione.h"
 #include "document/ControlMetodoCalcolo.h"
 #include "framework/AppConf.h"
 #include "reports/ReportsTestSupport.h"
@@ -733,10 +734,25 @@ TEST_F(Legge10_2015, GeneratorEfficiencies)
     // The reference building has the same boiler in the same plant.
     const engine::IUNIGeneratorePtr rif = r->GeneratoreRiferimento(*g);
     EXPECT_EQ(r->Generatori.FieldByName("etagnrifH").IsNull(), rif == nullptr);
+    // The gas boiler is a combustion generator checked at full load.
+    ASSERT_EQ(r->GeneratoriCombustione.RecordCount(), 1);
+    r->GeneratoriCombustione.First();
+    const auto c = std::dynamic_pointer_cast<engine::IUNIGeneratoreCombustione>(g);
+    ASSERT_TRUE(c);
+    EXPECT_EQ(r->GeneratoriCombustione.FieldByName("N").AsInteger(), 1);
+    EXPECT_EQ(r->GeneratoriCombustione.FieldByName("Servizi").AsInteger(), int(g->GetServizi().Bits()));
+    EXPECT_EQ(r->GeneratoriCombustione.FieldByName("Combustibile").AsString(), "Gas naturale");
+    EXPECT_EQ(r->GeneratoriCombustione.FieldByName("FluidoTermovettore").AsString(), "Acqua");
+    EXPECT_DOUBLE_EQ(r->GeneratoriCombustione.FieldByName("eta100").AsFloat(), 96.0);
+    EXPECT_EQ(r->GeneratoriCombustione.FieldByName("etagncheck").AsInteger(),
+              std::isnan(c->Geteta100Lim()) ? -1 : (c->Geteta100Lim() - c->Geteta100() <= 1e-8 ? 1 : 0));
+    EXPECT_EQ(TStampaLegge10_2015::FluidoTermovettoreText(1), "Aria");
+    EXPECT_EQ(TStampaLegge10_2015::FluidoTermovettoreText(Variant::Null()), "Acqua");
     // A generator without its row in the document is left out.
     Esegui("DELETE FROM GeneratoriTermici");
     r->FillGeneratori();
     EXPECT_EQ(r->Generatori.RecordCount(), 0);
+    EXPECT_EQ(r->GeneratoriCombustione.RecordCount(), 0);
 }
 
 } // namespace
