@@ -103,8 +103,10 @@ struct EdificioProva : framework::testing::DocsFolder {
         framework::testing::MakeDatabase(
             app + "/Data.mdb",
             "CREATE TABLE _Versione (MajorVersion INTEGER, MinorVersion INTEGER);"
-            "CREATE TABLE Classificazioni (ID INTEGER PRIMARY KEY, ClassTemp DOUBLE, ClassTempEstiva DOUBLE, Descrizione TEXT);"
-            "INSERT INTO Classificazioni VALUES (0, 20, 26, 'E.1(1) Abitazioni adibite a residenza con carattere continuativo');"
+            "CREATE TABLE Classificazioni (ID INTEGER PRIMARY KEY, ClassTemp DOUBLE, ClassTempEstiva DOUBLE, Descrizione TEXT, "
+            "Classificazione TEXT);"
+            "INSERT INTO Classificazioni VALUES (0, 20, 26, 'E.1(1) Abitazioni adibite a residenza con carattere continuativo', "
+            "'E.1(1)');"
             "CREATE TABLE CENED_DestinazioneUso (ID INTEGER PRIMARY KEY, ID_Classificazioni INTEGER);"
             "CREATE TABLE CENED_Ambienti_DestinazioneUso (ID INTEGER PRIMARY KEY, ID_DestinazioneUso INTEGER, "
             "ID_Ambiente INTEGER);"

@@ -1,0 +1,164 @@
+#pragma once
+// The technical report of a project calculated under the rules in force
+// since October 2015 ("Stampa Legge 10"): one certification of the project,
+// its intervention codes, envelope, zones, plants, renewable shares and the
+// legal checks with their verdicts. The module fills every variable and band
+// first, then runs the template once over the bands.
+
+#include "engine/core/Servizi.h"
+#include "engine/envelope/KelvoEngine.h"
+#include "engine/rules/Certificazioni.h"
+#include "framework/MemData.h"
+#include "lib/db/DataSet.h"
+#include "lib/db/QXDatasets.h"
+#include "reports/dmStampaBase.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kelvo::document {
+class TDocument;
+}
+
+namespace kelvo::engine {
+class TUNIZonaTermica;
+class IUNICentraleTermicaItem;
+} // namespace kelvo::engine
+
+namespace kelvo::reports {
+
+// --- the conventions every value of the report follows
+
+// A value is a number when its text is not "NAN", "INF", "-INF" or empty
+// (any letter case) and it is finite.
+bool IsNumberValue(const Variant &Value);
+// A <= B within 1e-8; False when either is NaN.
+bool CheckLE(double A, double B);
+// A >= B within 1e-8; False when either is NaN.
+bool CheckGE(double A, double B);
+// The check code: 1 satisfied, 0 not satisfied.
+inline int CheckCode(bool Holds) { return Holds ? 1 : 0; }
+// "POSITIVA" when the check holds, "NEGATIVA" otherwise.
+inline std::string Verdict(bool Holds) { return Holds ? "POSITIVA" : "NEGATIVA"; }
+// "---" when the text of Value is not a number text; otherwise fixed
+// notation with Decimals decimals, the program's decimal separator and no
+// thousands separator.
+std::string FormatFloatFixed(const Variant &Value, int Decimals = 2);
+// The operating mode of a plant: -1 and below "Assente", 0 "Continua 24 ore",
+// 1 "Continua con attenuazione notturna", 2 and above "Intermittente".
+std::string ConduzioneText(int Code);
+// The heat-pump kind: sources and user sides.
+std::string PdcTipoText(int Kind);
+std::string PdcEsternoText(int Kind);
+std::string PdcUtenzeText(int Kind);
+
+// The verdict of a value against a limit (upper or lower): "---" when
+// either is not a finite number, else "POSITIVA" or "NEGATIVA" compared
+// without tolerance.
+std::string VerdictText(double Value, double Limit, bool UpperLimit);
+// The check code: -1 when either is not a finite number, else 1 when the
+// rule holds within 1e-8, 0 when not.
+int CheckCodeOf(double Value, double Limit, bool UpperLimit);
+// The automation class against the lowest admitted one: -1 without a class,
+// 1 when it is not after the limit (A best; letters without case), else 0.
+int ClasseBACSCheck(const std::string &Classe, const std::string &Limite);
+
+class TStampaLegge10_2015 : public TStampaBase {
+public:
+    explicit TStampaLegge10_2015(document::TDocument &Document);
+    ~TStampaLegge10_2015() override;
+
+    // "Legge10_EmiliaRomagna.rtf" for the region's method, else "Legge10_2015.rtf".
+    std::string GetTemplateName() override;
+    void RegisterFunctions() override;
+    // FillVariables, then one run of the template over the bands.
+    void CreateReport() override;
+    void FillVariables();
+
+    // --- general data and intervention codes
+    bool HasIncludedEnvelope() const;
+    void FillTipoRiqualificazione();
+
+    // The generators that the certification's zones use, each with the
+    // services they use it for, in the order first met.
+    using TServiziGeneratori = std::vector<std::pair<engine::IUNIGeneratorePtr, engine::TUNIServizi>>;
+    TServiziGeneratori BuildServiziGeneratori() const;
+    bool IsNumberVariable(const std::string &Variable) const;
+
+    // --- what the template functions do
+    void PurgeStrutture();
+    void PurgeChiusureTrasparenti();
+    void FiltraServizio(int Servizio);
+
+    engine::IUNIEnginePtr Engine;
+    engine::IUNICertificazionePtr Certificazione;
+    // The designer's answers of this certification: the document's
+    // Certificazioni_Legge10 rows, positioned on this certification.
+    db::TDataSet *Legge10 = nullptr;
+    std::unique_ptr<db::TQXQuery> RoofReflectances;
+    // True while Strutture is purged, so that moving in it refills nothing.
+    bool Purging = false;
+    int ServiceMask = 0;
+    TServiziGeneratori ServiziGeneratori;
+
+    framework::TMemData Zone, GeneratoriTermici, GeneratoriElettrici, GeneratoriSolari, Strutture, Strati,
+        ChiusureTrasparenti, ChiusureOpache, Glaser, Emissione, Divisori, Coperture, FinestreEsterne,
+        ChiusureOpacheOrizzontali, StruttureEsterne, StruttureEsterne2, ChiusureOpacheVerticali, CentraliTermiche,
+        ChiusureOpacheOrizzontaliInferiori, PDC, Generatori, Ventilatori, Cogeneratori, GeneratoriCombustione, PDC2,
+        GeneratoriBiomassa;
+
+    // The bands in the order the run hands them to the template.
+    std::vector<db::TDataSet *> Bands();
+
+private:
+    document::TDocument &documento_;
+    int tipoIntervento_ = 0, tipoInterventoImpianto_ = 0;
+
+public:
+    // Every variable at its initial value: texts empty, numbers 0, flags False.
+    void DeclareVariables();
+    void DeclareVerifiche();
+    // --- zones, ventilation and emission
+    void CreateCampiZone();
+    void FillZone();
+    // The zone's first link to a plant that serves heating; nullptr when none.
+    static std::shared_ptr<engine::IUNICentraleTermicaItem> FirstHeatingLink(const engine::TUNIZonaTermica &Zona);
+    // --- generators
+    void CreateCampiGeneratori();
+    void FillGeneratori();
+    // "Aria" when the value is 1, otherwise "Acqua" (Null included).
+    static std::string FluidoTermovettoreText(const Variant &Value);
+    // The same generator in the reference building: by its plant, then by its
+    // identifier; nullptr when either is missing.
+    engine::IUNIGeneratorePtr GeneratoreRiferimento(const engine::IUNIGeneratore &G) const;
+    // --- windows, doors, transmittance tables and roofs
+    void CreateCampiInvolucro();
+    void FillChiusureTrasparenti();
+    void FillChiusureOpache();
+    void FillTrasmittanze();
+    void AddTrasmittanza(framework::TMemData &Band, const engine::IUNICertificazioneStrutturaPtr &Item, int N,
+                         bool IsDivider);
+    void FillFinestreEsterne();
+    void FillCoperture();
+    double MaxUDivisoriV() const;
+    double MaxUDivisoriH() const;
+    void FillRiflettanze();
+    void FillGenerali();
+    // The legal checks and the building automation class.
+    void FillVerifiche();
+    // The flags of the requirements that apply to the works.
+    void FillControlli();
+    void FillConteggi();
+    void FillCodiciIntervento();
+private:
+    Variant DG(const char *Field) const;
+    Variant L10(const char *Field) const;
+    void CopyL10Text(const char *Variable, const char *Field);
+    void CopyL10Bool(const char *Variable, const char *Field);
+    std::string Nome(int ID) const;
+    void PDC2FilterRecord(db::TDataSet &DataSet, bool &Accept) const;
+};
+
+} // namespace kelvo::reports
