@@ -267,7 +267,9 @@ private slots:
         };
         double tableTop = 0, tableBottom = 0, aBottom = 0, bTop = 0;
         geometry(tableTop, tableBottom, aBottom, bTop);
-        const double line = 12 * 96 / 72.0;  // at least an em of Arial 12
+        // Most of an em of Arial 12 (the gap is measured from the table's cell
+        // edge, inside its bottom margin): a folded line leaves next to nothing.
+        const double line = 0.9 * 12 * 96 / 72.0;
         QVERIFY2(tableTop - aBottom > line, qPrintable(QString::number(tableTop - aBottom)));
         QVERIFY2(bTop - tableBottom > line, qPrintable(QString::number(bTop - tableBottom)));
         const double before = bTop;
