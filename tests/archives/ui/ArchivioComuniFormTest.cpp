@@ -2,8 +2,8 @@
 // archives: the zone from the degree days, the zone box's keys, the standard
 // monthly climate and the audit data stored in their fixed-width texts.
 
-#include "UiProgramSupport.h"
 #include "UiTestMain.h"
+#include "editor/ui/DocumentoProva.h"
 
 #include "archives/ComuniRegole.h"
 #include "archives/ui/frameComune.h"
@@ -28,17 +28,17 @@ using namespace kelvo::framework::ui;
 namespace {
 
 // A municipality of the user archive with its reference provinces; its ID.
-int Comune(const Variant &temperature)
+int Comune(const Variant &temperature, const char *nome = "Borgo")
 {
     TArchiveDatiClimatici *a = GetDocsManager().GetUserArchiveDatiClimatici();
     const Variant radice = db::LookupValue(a->Connection, "SELECT ID FROM Comuni WHERE ParentID IS NULL");
     db::ExecSQLParams(a->Connection,
                       "INSERT INTO Comuni (ParentID, Posizione, Tipo, Nome, Provincia, Altitudine, Latitudine, "
                       "ZonaGeo, Prov1, Prov2, TempEsterna, Temperature) "
-                      "VALUES (?, 1, 25, 'Borgo', 'TO', 239, 45.07, 1, 'TO', 'TO', -8, ?)",
-                      Variant::Array({radice, temperature}));
+                      "VALUES (?, 1, 25, ?, 'AL', 95, 44.9, 1, 'AL', 'AL', -8, ?)",
+                      Variant::Array({radice, Variant(nome), temperature}));
     if (a->Comuni.Active()) db::RequeryDataSet(a->Comuni);
-    return db::LookupValue(a->Connection, "SELECT ID FROM Comuni WHERE Nome = 'Borgo'").AsInteger();
+    return db::LookupValue(a->Connection, "SELECT ID FROM Comuni WHERE Nome = ?", Variant(nome)).AsInteger();
 }
 
 TComuneFrame *Pagina(TArchiveComuniForm &w) { return qobject_cast<TComuneFrame *>(w.MultiPage->CurrentPage()); }
@@ -68,8 +68,8 @@ class ArchivioComuniFormTest : public QObject {
 private slots:
     void theDegreeDaysSetTheZoneAndTheZoneBoxTakesOnlyItsLetters()
     {
-        test::TestProgram program;
-        program.Start();
+        // The program with its reference database and climate stations.
+        editor::ui::testing::Programma program;
         const int id = Comune(Variant::Null());
         TArchiveComuniForm w;
         TComuneFrame *p = Apri(w, asUser, id);
@@ -98,15 +98,15 @@ private slots:
 
     void theStandardClimateComesFromTheReferenceProvinces()
     {
-        test::TestProgram program;
-        program.Start();
+        // The program with its reference database and climate stations.
+        editor::ui::testing::Programma program;
         const int id = Comune(Variant::Null());
         TArchiveComuniForm w;
         TComuneFrame *p = Apri(w, asUser, id);
         QVERIFY(p);
         const archives::TDatiStandardComune atteso =
             archives::CalcolaDatiStandardComune(GetDocsManager().GetArchiveData()->Connection, *w.TreeDataSet());
-        // Turin in January is cold, in July warm: the province's table, not the fallback.
+        // Alessandria in January is cold, in July warm: the province's table, not the fallback.
         QVERIFY(atteso.Temperature[0] < 5 && atteso.Temperature[6] > 18);
         QVERIFY(atteso.Dirette[6] > 0 && atteso.Diffuse[6] > 0);
         QVERIFY(atteso.Pressioni[6] > 0);
@@ -128,9 +128,10 @@ private slots:
 
     void theAuditDataAreStoredInTheirFixedWidthOnlyWhereTheyAreShown()
     {
-        test::TestProgram program;
-        program.Start();
+        // The program with its reference database and climate stations.
+        editor::ui::testing::Programma program;
         const int id = Comune(Variant::Null());
+        const int vuoto = Comune(Variant::Null(), "Vuoto");
         TArchiveComuniForm w;
         TComuneFrame *p = Apri(w, asUser, id);
         QVERIFY(p);
@@ -150,35 +151,35 @@ private slots:
         // July's diffuse.
         QCOMPARE(QString::number(h[13], 'f', 1), p->GridIrr->item(1, 7)->text());
 
-        // An empty record posts zeros in the fixed-width form.
-        w.TreeDataSet()->Edit();
-        w.TreeDataSet()->FieldByName("Temperature").SetValue(Variant::Null());
-        w.TreeDataSet()->FieldByName("Pressioni").SetValue(Variant::Null());
-        w.TreeDataSet()->Post();
+        // A record with empty audit texts shows zeros and posts them in the fixed-width form.
+        QVERIFY(w.Tree->UserFocus(w.Tree->Data().FindNodeByKey(vuoto)));
         test::TestProgram::Settle();
         p = Pagina(w);
+        QVERIFY(p);
         QCOMPARE(p->GridVaporeDiagnosi->item(0, 0)->text(), QString("0"));
+        QCOMPARE(p->GridIrrDiagnosi->item(0, 1)->text(), QString("0.0"));
         w.TreeDataSet()->Edit();
-        w.TreeDataSet()->FieldByName("Nome").SetValue(Variant("Borgo nuovo"));
+        w.TreeDataSet()->FieldByName("GradiGiorno").SetValue(Variant(2000));
         w.TreeDataSet()->Post();
-        QCOMPARE(Campo("Pressioni", id).AsString(), archives::ScriviPressioniDiagnosi(std::vector<double>(12, 0)));
+        QCOMPARE(Campo("Pressioni", vuoto).AsString(), archives::ScriviPressioniDiagnosi(std::vector<double>(12, 0)));
+        QCOMPARE(Campo("Temperature", vuoto).AsString(), archives::ScriviTemperatureDiagnosi(std::vector<double>(12, 0)));
     }
 
     void theBaseArchiveHidesTheAuditDataAndANewRowIsAMunicipalityBelowAFolder()
     {
-        test::TestProgram program;
-        program.Start();
+        // The program with its reference database and climate stations.
+        editor::ui::testing::Programma program;
+        const int id = Comune(Variant::Null());
         TArchiveComuniForm w;
         w.PrepareExecute(nullptr);
         w.show();
         w.btnDetails->setChecked(true);
         w.UpdateLayout();
         w.SelectClick(asBase);
-        TDBVirtualNode *radice = w.Tree->Data().FirstTopLevel();
-        QVERIFY(radice && radice->ChildCount() > 0);
-        TDBVirtualNode *provincia = radice->Child(0);
-        QVERIFY(provincia->ChildCount() > 0);
-        QVERIFY(w.Tree->UserFocus(provincia->Child(0)));
+        const int spedito = db::LookupValue(GetDocsManager().GetBaseArchiveDatiClimatici()->Connection,
+                                            "SELECT MIN(ID) FROM Comuni WHERE Tipo = 25")
+                                .AsInteger();
+        QVERIFY(w.Tree->UserFocus(w.Tree->Data().FindNodeByKey(spedito)));
         test::TestProgram::Settle();
         TComuneFrame *p = Pagina(w);
         QVERIFY(p);
@@ -195,7 +196,6 @@ private slots:
         w.AfterInputRecord(radiceUtente, dialogo, true);
         QCOMPARE(ds->FieldByName("Tipo").AsInteger(), 2);
         ds->Cancel();
-        const int id = Comune(Variant::Null());
         TDBVirtualNode *borgo = w.Tree->Data().FindNodeByKey(id);
         QVERIFY(borgo);
         ds->Append();
