@@ -29,7 +29,7 @@ TEST_F(ArchiveDatiClimaticiTest, AnOlderArchiveTakesTheCodesOfTheMunicipalitiesT
                  " (4, 1, 3, 25, 'Mappano', 'TO', 45.15, 7.7),"       // in the list without values
                  " (5, 1, 4, 2, 'Milano', 'MI', NULL, NULL);");       // a folder
     TArchiveDatiClimatici::ClassRef().Restructure(file);
-    EXPECT_EQ(db::ReadDatabaseVersion(file, ""), 257);
+    EXPECT_EQ(db::ReadDatabaseVersion(file, ""), 258) << "the version of the program's archive";
     const db::ResultSet r = QueryDb(file, "SELECT ID, CodiceISTAT, Zona, GradiGiorno, Latitudine FROM Comuni ORDER BY ID");
     ASSERT_EQ(r.rows.size(), 5u);
     EXPECT_EQ(r.rows[1][1].AsString(), "015146");
