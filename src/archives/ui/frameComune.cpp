@@ -72,7 +72,8 @@ QTableWidget *Griglia(const char *nome, const QStringList &righe, bool modificab
     for (const char *m : kMesi) intestazioni << QString::fromLatin1(m);
     g->setHorizontalHeaderLabels(intestazioni);
     g->verticalHeader()->setVisible(false);
-    g->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    g->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    g->horizontalHeader()->setMinimumSectionSize(52);
     for (int r = 0; r < g->rowCount(); ++r)
         for (int c = 0; c < g->columnCount(); ++c) {
             auto *item = new QTableWidgetItem(c < primo ? righe[r] : QStringLiteral("0"));
@@ -84,8 +85,9 @@ QTableWidget *Griglia(const char *nome, const QStringList &righe, bool modificab
         }
     g->setEditTriggers(modificabile ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers);
     g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    g->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
-    g->setMaximumHeight(g->horizontalHeader()->sizeHint().height() + g->rowCount() * 30 + 24);
+    g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    g->setFixedHeight(g->horizontalHeader()->sizeHint().height() +
+                      g->rowCount() * g->verticalHeader()->defaultSectionSize() + 2 * g->frameWidth());
     return g;
 }
 
@@ -211,9 +213,41 @@ TComuneFrame::TComuneFrame(QWidget *owner) : TPageBase(owner), link_(std::make_u
     ceGradiGiorno = numero("ceGradiGiorno", "GradiGiorno", 0, 0, 9999);
     f1->addRow(QStringLiteral("Gradi giorno"), ceGradiGiorno);
 
-    edLatitudine = testo("edLatitudine", "Latitudine", 120, 0);
+    // Degrees, minutes, seconds and hundredths, typed in a mask; only the
+    // angle is stored.
+    auto gradi = [this](const char *nome, const std::string &campo) {
+        auto *e = new QLineEdit;
+        e->setObjectName(QString::fromLatin1(nome));
+        e->setInputMask(QStringLiteral("00°00´00\\\".00;_"));
+        e->setMinimumWidth(120);
+        AddBinding(std::make_unique<TFieldBinding>(
+            DataSource, e, campo,
+            [e]() -> Variant {
+                QString cifre;
+                for (QChar c : e->text())
+                    if (c.isDigit()) cifre += c;
+                if (cifre.isEmpty()) return Variant::Null();
+                cifre = cifre.leftJustified(8, QLatin1Char('0'));
+                auto parte = [&cifre](int i) { return cifre.mid(i, 2).toInt(); };
+                return Variant(parte(0) + (parte(2) + (parte(4) + parte(6) / 100.0) / 60.0) / 60.0);
+            },
+            [this, e, campo](const Variant &) {
+                db::TDataSet *ds = DataSource.DataSet();
+                db::TField *f = ds && ds->Active() ? ds->FindField(campo) : nullptr;
+                QString cifre;
+                if (f && !f->IsNull())
+                    for (QChar c : QString::fromStdString(f->Text()))
+                        if (c.isDigit()) cifre += c;
+                e->setText(cifre);
+            }));
+        TFieldBinding *b = Bindings().back().get();
+        connect(e, &QLineEdit::textEdited, e, [b] { b->UserChanged(); });
+        connect(e, &QLineEdit::editingFinished, e, [b] { b->Commit(); });
+        return e;
+    };
+    edLatitudine = gradi("edLatitudine", "Latitudine");
     f2->addRow(QStringLiteral("Latitudine"), edLatitudine);
-    edLongitudine = testo("edLongitudine", "Longitudine", 120, 0);
+    edLongitudine = gradi("edLongitudine", "Longitudine");
     f2->addRow(QStringLiteral("Longitudine"), edLongitudine);
     cbZonaVento = lista("cbZonaVento", "ZonaVento", 60);
     for (int z = 1; z <= 4; ++z) cbZonaVento->addItem(QString::number(z), z);

@@ -87,6 +87,14 @@ private slots:
         w.TreeDataSet()->FieldByName("GradiGiorno").SetValue(Variant::Null());
         QCOMPARE(w.TreeDataSet()->FieldByName("Zona").AsString(), std::string("F"));
 
+        // The coordinates in degrees, minutes, seconds and hundredths.
+        QCOMPARE(p->edLatitudine->text(), QString::fromUtf8("44°54´00\".00"));
+        p->edLatitudine->setFocus();
+        p->edLatitudine->selectAll();
+        QTest::keyClicks(p->edLatitudine, "45301550");
+        QTest::keyClick(p->edLatitudine, Qt::Key_Return);
+        QVERIFY(std::abs(w.TreeDataSet()->FieldByName("Latitudine").AsFloat() - (45.5 + 15.5 / 3600)) < 1e-9);
+
         p->edZona->setFocus();
         p->edZona->clear();
         QTest::keyClicks(p->edZona, "g1e");
