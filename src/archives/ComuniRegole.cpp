@@ -1,6 +1,11 @@
 #include "archives/ComuniRegole.h"
 
+#include "engine/core/Clima.h"
 #include "engine/envelope/KelvoEngine.h"
+#include "lib/db/ADODB.h"
+#include "lib/db/DataSet.h"
+
+#include <cmath>
 
 namespace kelvo::archives {
 
@@ -46,6 +51,53 @@ std::string ScriviPressioniDiagnosi(const std::vector<double> &v)
 std::string ScriviIrradiazioneDiagnosi(const std::vector<double> &v)
 {
     return engine::FloatArrayToStr(Completa(v, 24), 23, 5, 1);
+}
+
+} // namespace kelvo::archives
+
+namespace kelvo::archives {
+
+namespace {
+
+Variant Valore(db::TDataSet &ds, const char *campo)
+{
+    db::TField *f = ds.FindField(campo);
+    return f ? f->Value() : Variant::Null();
+}
+
+double Numero(db::TDataSet &ds, const char *campo)
+{
+    const Variant v = Valore(ds, campo);
+    return v.IsNullOrEmpty() ? 0.0 : v.AsFloat();
+}
+
+} // namespace
+
+TDatiStandardComune CalcolaDatiStandardComune(db::TADOConnection &Riferimento, db::TDataSet &Comune)
+{
+    TDatiStandardComune r;
+    if (!Comune.Active() || Comune.IsEmpty()) return r;
+    const Variant prov1 = Valore(Comune, "Prov1");
+    const Variant prov2 = Valore(Comune, "Prov2");
+    engine::TUNIMonthValues t;
+    engine::GetTemperatureProvincia(Riferimento, prov1, int(std::lround(Numero(Comune, "Altitudine"))),
+                                    uint8_t(std::lround(Numero(Comune, "ZonaGeo"))), t, Numero(Comune, "TempEsterna"));
+    engine::TIrradiazioni h;
+    engine::GetIrradiazioneInterpolata(Riferimento, prov1, prov2, h, Numero(Comune, "Latitudine"));
+    for (int m = 1; m <= 12; ++m) {
+        r.Temperature[m - 1] = t[m];
+        r.Dirette[m - 1] = h[m];
+        r.Diffuse[m - 1] = h[m + 12];
+    }
+    const std::string sigla = prov1.IsNullOrEmpty() ? std::string() : prov1.AsString().substr(0, 2);
+    std::shared_ptr<engine::TUNIDatiClimatici> stazioni = engine::TUNIDatiClimatici::Create();
+    if (engine::IUNIDatiClimaticiItemPtr stazione = stazioni->FindBySigla(sigla)) {
+        auto serie = std::make_shared<engine::TUNIDoubleCollection>();
+        serie->SetValues(t);
+        engine::IUNIDoubleCollectionPtr pv = engine::TUNIDatiClimatici::CalcolaPressioniVapore(serie, stazione);
+        for (int m = 1; m <= 12; ++m) r.Pressioni[m - 1] = pv->GetValue(m);
+    }
+    return r;
 }
 
 } // namespace kelvo::archives

@@ -30,3 +30,27 @@ std::string ScriviPressioniDiagnosi(const std::vector<double> &Valori);
 std::string ScriviIrradiazioneDiagnosi(const std::vector<double> &Valori);
 
 } // namespace kelvo::archives
+
+namespace kelvo::db {
+class TADOConnection;
+class TDataSet;
+}
+
+namespace kelvo::archives {
+
+// The standard monthly climate of a municipality (January first).
+struct TDatiStandardComune {
+    std::vector<double> Temperature = std::vector<double>(12, 0.0);
+    std::vector<double> Dirette = std::vector<double>(12, 0.0);
+    std::vector<double> Diffuse = std::vector<double>(12, 0.0);
+    std::vector<double> Pressioni = std::vector<double>(12, 0.0);
+};
+
+// From the municipality's current record and the reference database: the
+// temperatures of Prov1 corrected to the site's altitude (all TempEsterna
+// for a province the database does not hold), the irradiation interpolated
+// by latitude between Prov1 and Prov2, and the vapour pressures of Prov1's
+// climate station at those temperatures (zeros without a station).
+TDatiStandardComune CalcolaDatiStandardComune(db::TADOConnection &Riferimento, db::TDataSet &Comune);
+
+} // namespace kelvo::archives

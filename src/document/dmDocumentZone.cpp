@@ -20,6 +20,16 @@ using db::TDataSet;
 
 namespace {
 
+// The columns the climatic-data archive's municipalities gained with their
+// site data; the shipped list leaves them empty.
+bool IsSiteDataOfMunicipality(const std::string &name)
+{
+    for (const char *c : {"Regione", "CodiceCatastale", "Altitudine", "ZonaVento", "ZonaGeo", "Prov1", "Prov2",
+                          "TempEsterna", "TempEsternaEstiva", "DirezVento", "Temperature", "Pressioni", "Irradiazione"})
+        if (SameText(name, c)) return true;
+    return false;
+}
+
 // The day the 2015 rules came into force (1 October 2015).
 constexpr double kDM2015Day = 42278;
 
@@ -97,14 +107,18 @@ void TDocument::AssignComune(TDataSet &comune)
             DatiGenerali.FieldByName("Comune").SetValue(field->Value());
             continue;
         }
+        // The site data a municipality may leave empty: an empty one keeps
+        // what the project holds, as for a municipality without the column.
+        if (field->IsNull() && IsSiteDataOfMunicipality(name)) continue;
         if (db::TField *target = DatiGenerali.FindField(name)) target->SetValue(field->Value());
     }
     // A municipality of the shipped list names only its own province: that
     // is the province whose climate the site takes.
-    if (!comune.FindField("Prov1"))
+    if (db::TField *prov1 = comune.FindField("Prov1"); !prov1 || prov1->IsNull())
         if (db::TField *provincia = comune.FindField("Provincia"); provincia && !provincia->IsNull()) {
             DatiGenerali.FieldByName("Prov1").SetValue(provincia->Value());
-            DatiGenerali.FieldByName("Prov2").SetValue(provincia->Value());
+            if (db::TField *prov2 = comune.FindField("Prov2"); !prov2 || prov2->IsNull())
+                DatiGenerali.FieldByName("Prov2").SetValue(provincia->Value());
         }
     // The wind speeds and heating seasons are tables of the technical archive.
     auto *manager = dynamic_cast<framework::TDocsManager *>(Owner());

@@ -91,6 +91,28 @@ TEST_F(SceltaComune, AMunicipalityBecomesTheSiteWithItsZonesHeatingSeason)
         << ::testing::PrintToString(avvisi);
 }
 
+TEST_F(SceltaComune, AMunicipalityWithItsOwnSiteDataGivesItToTheSite)
+{
+    framework::TArchiveDatiClimatici *utente = manager->GetUserArchiveDatiClimatici();
+    const int radice = db::LookupValue(utente->Connection, "SELECT ID FROM Comuni WHERE ParentID IS NULL").AsInteger();
+    db::ExecSQLParams(utente->Connection,
+                      "INSERT INTO Comuni (ParentID, Posizione, Tipo, Nome, Provincia, Zona, GradiGiorno, Altitudine, "
+                      "Prov1, Prov2, ZonaVento, TempEsterna) VALUES (?, 0, 25, 'Borgo alto', 'TO', 'F', 3200, 1350, "
+                      "'CN', 'AO', 1, -12.5)",
+                      Variant(radice));
+    const TComuneArchivio borgo = Comune("Borgo alto", "TO");
+    ASSERT_GT(borgo.ID, 0);
+    AssegnaComuneArchivio(*doc, borgo);
+    db::TDataSet &g = doc->DatiGenerali;
+    g.Post();
+    EXPECT_DOUBLE_EQ(g.FieldByName("Altitudine").AsFloat(), 1350.0);
+    EXPECT_EQ(g.FieldByName("Prov1").AsString(), "CN") << "its own reference provinces, not its province";
+    EXPECT_EQ(g.FieldByName("Prov2").AsString(), "AO");
+    EXPECT_EQ(g.FieldByName("ZonaVento").AsInteger(), 1);
+    EXPECT_DOUBLE_EQ(g.FieldByName("TempEsterna").AsFloat(), -12.5);
+    EXPECT_TRUE(std::find(avvisi.begin(), avvisi.end(), MessaggioAltitudineMancante("Borgo alto")) == avvisi.end());
+}
+
 TEST_F(SceltaComune, AZoneWithoutLimitsOfItsSeasonClearsTheSeason)
 {
     const TComuneArchivio sestriere = Comune("Sestriere", "TO");

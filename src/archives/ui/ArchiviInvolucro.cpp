@@ -1,5 +1,6 @@
 #include "archives/ui/ArchiviInvolucro.h"
 
+#include "archives/ui/frmArchiveComuni.h"
 #include "archives/ui/frmArchiveMateriali.h"
 #include "archives/FinestreRegole.h"
 #include "archives/StruttureRegole.h"
@@ -46,6 +47,11 @@ void RegistraArchiviInvolucro()
                              }});
     RegistraComandoArchivio({"Involucro", "Finestre", [](editor::ui::TDocumentForm &f) {
                                  Apri(f, [](QWidget *o) { return new TArchiveFinestreForm(o); });
+                             }});
+    // The municipalities belong to no document.
+    RegistraComandoArchivio({"Località", "Comuni", [](editor::ui::TDocumentForm &f) {
+                                 TArchiveComuniForm w(&f);
+                                 w.Execute(nullptr);
                              }});
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Start-up registrations of the envelope archives: their commands in the
-// document window's "ARCHIVI DI BASE" tab, and their building-editor pages.
+// document window's "ARCHIVI DI BASE" tab (with the municipalities'), and
+// their building-editor pages.
 
 namespace kelvo::archives::ui {
 

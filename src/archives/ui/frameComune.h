@@ -1,0 +1,79 @@
+#pragma once
+// The page of a municipality of the climatic-data archive: its site data,
+// the standard monthly climate derived from its reference provinces, and,
+// where the archive is editable, the monthly data measured for energy audits.
+
+#include "archives/ComuniRegole.h"
+#include "framework/ui/framePageBase.h"
+
+#include <memory>
+
+class QComboBox;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QTableWidget;
+class QWidget;
+
+namespace kelvo::framework::ui {
+class TqxDBCurrencyEdit;
+}
+
+namespace kelvo::archives::ui {
+
+class TComuneFrame : public framework::ui::TPageBase {
+    Q_OBJECT
+public:
+    explicit TComuneFrame(QWidget *owner = nullptr);
+    ~TComuneFrame() override;
+
+    void BindData(const std::vector<db::TDataSet *> &dataSets, bool editable) override;
+
+    // The standard monthly data of the shown municipality; pages that show
+    // the climate otherwise replace it.
+    virtual void CalcolaDatiStandard();
+
+    // The degree days set the climate zone; a new record refreshes the
+    // standard data.
+    void DataSourceDataChange(db::TField *field);
+    // On post, with the audit tab shown: the audit grids into their texts.
+    void DataSourceUpdateData();
+    // The copy buttons: the standard values into the audit grids.
+    void btnRiportaTempClick();
+    void btnRiportaIrrClick();
+    void btnRiportaVaporeClick();
+    void GridTempDiagnosiViewEditChanged();
+
+    void LoadTemperatureDiagnosi();
+    void LoadPressioniDiagnosi();
+    void LoadIrradiazioneDiagnosi();
+    void FillGridTemperature();
+    void FillGridIrradiazione();
+    void FillGridPressioni();
+
+    QTabWidget *Pagine = nullptr;
+    QWidget *tabDiagnosi = nullptr;
+    QLineEdit *edNome = nullptr, *edProvincia = nullptr, *edCodiceISTAT = nullptr, *edCodiceCatastale = nullptr,
+              *edZona = nullptr, *edLatitudine = nullptr, *edLongitudine = nullptr;
+    QComboBox *cbRegione = nullptr, *cbZonaVento = nullptr, *cbZonaGeo = nullptr, *cbProv1 = nullptr,
+              *cbProv2 = nullptr, *cbDirezVento = nullptr;
+    framework::ui::TqxDBCurrencyEdit *ceAltitudine = nullptr, *ceGradiGiorno = nullptr, *ceTempEsterna = nullptr,
+                                     *ceTempEsternaEstiva = nullptr;
+    QTableWidget *GridTemp = nullptr, *GridIrr = nullptr, *GridVapore = nullptr;
+    QTableWidget *GridTempDiagnosi = nullptr, *GridIrrDiagnosi = nullptr, *GridVaporeDiagnosi = nullptr;
+    QPushButton *btnRiportaTemp = nullptr, *btnRiportaIrr = nullptr, *btnRiportaVapore = nullptr;
+
+    // The standard data last computed.
+    TDatiStandardComune DatiStandard;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    class TLink;
+    std::unique_ptr<TLink> link_;
+    bool loading_ = false;
+    void RiempiLookup();
+};
+
+} // namespace kelvo::archives::ui
