@@ -45,6 +45,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace kelvo::editor::ui {
 
 using namespace framework::ui;
@@ -393,7 +395,35 @@ QLineEdit *TGeneratoreFrameBase::Numero(QFormLayout *form, const QString &captio
 {
     auto *e = new QLineEdit;
     e->setObjectName(QString::fromStdString("ce" + field));
-    Bind(e, field);
+    // A number typed with the decimal comma as with the point; any other
+    // text is refused in words, never handed to the field as text.
+    auto &binding = AddBinding(std::make_unique<TFieldBinding>(
+        DataSource, e, field,
+        [e]() -> Variant {
+            const QString t = e->text().trimmed();
+            if (t.isEmpty()) return Variant::Null();
+            bool ok = false;
+            const double v = QString(t).replace(',', '.').toDouble(&ok);
+            if (!ok || !std::isfinite(v)) throw EWarning("\"" + t.toStdString() + "\" non è un numero valido");
+            return Variant(v);
+        },
+        [e](const Variant &v) {
+            e->setText(v.IsNullOrEmpty() ? QString() : QString::fromStdString(v.AsString()));
+        }));
+    connect(e, &QLineEdit::textEdited, e, [&binding] { binding.UserChanged(); });
+    connect(e, &QLineEdit::editingFinished, this, [this, &binding] {
+        GuardAction(
+            [&binding] {
+                try {
+                    binding.Commit();
+                } catch (...) {
+                    // Still pending: the post refuses it too, nothing is lost silently.
+                    binding.UserChanged();
+                    throw;
+                }
+            },
+            this);
+    });
     if (!buttonName) {
         form->addRow(caption, e);
         return e;
@@ -2429,16 +2459,17 @@ void TGeneratoreSTFrame::RecordChanged()
     UpdateCollettore(false);
     UpdateMetodo();
     UpdateServizi(false);
-    // Going into edit is no new record: the months being typed stay.
+    // Going into edit is no new record: the months being typed stay. A new
+    // row shows its own months, else the post would give it the last row's.
     db::TDataSet *ds = DataSource.DataSet();
-    if (ds && ds->State() == db::dsBrowse) MostraRegistrato();
+    if (ds && (ds->State() == db::dsBrowse || ds->State() == db::dsInsert)) MostraRegistrato();
 }
 
 void TGeneratoreSTFrame::StateChanged()
 {
-    // Posted or cancelled: the grids show what is stored.
+    // Posted or cancelled: the grids show what is stored; a new row, its own.
     db::TDataSet *ds = DataSource.DataSet();
-    if (ds && ds->State() == db::dsBrowse) MostraRegistrato();
+    if (ds && (ds->State() == db::dsBrowse || ds->State() == db::dsInsert)) MostraRegistrato();
 }
 
 void TGeneratoreSTFrame::MostraRegistrato()
