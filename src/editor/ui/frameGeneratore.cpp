@@ -18,6 +18,7 @@
 #include "editor/ui/dlgInfoAggiuntive.h"
 #include "editor/ui/frmEdificio.h"
 #include "engine/envelope/KelvoEngine.h"
+#include "framework/dmDocsManager.h"
 #include "framework/ui/ApriCollegamento.h"
 #include "framework/ui/Dialogs.h"
 #include "framework/ui/KelvoUtilsUI.h"
@@ -37,10 +38,14 @@
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace kelvo::editor::ui {
 
@@ -390,7 +395,35 @@ QLineEdit *TGeneratoreFrameBase::Numero(QFormLayout *form, const QString &captio
 {
     auto *e = new QLineEdit;
     e->setObjectName(QString::fromStdString("ce" + field));
-    Bind(e, field);
+    // A number typed with the decimal comma as with the point; any other
+    // text is refused in words, never handed to the field as text.
+    auto &binding = AddBinding(std::make_unique<TFieldBinding>(
+        DataSource, e, field,
+        [e]() -> Variant {
+            const QString t = e->text().trimmed();
+            if (t.isEmpty()) return Variant::Null();
+            bool ok = false;
+            const double v = QString(t).replace(',', '.').toDouble(&ok);
+            if (!ok || !std::isfinite(v)) throw EWarning("\"" + t.toStdString() + "\" non è un numero valido");
+            return Variant(v);
+        },
+        [e](const Variant &v) {
+            e->setText(v.IsNullOrEmpty() ? QString() : QString::fromStdString(v.AsString()));
+        }));
+    connect(e, &QLineEdit::textEdited, e, [&binding] { binding.UserChanged(); });
+    connect(e, &QLineEdit::editingFinished, this, [this, &binding] {
+        GuardAction(
+            [&binding] {
+                try {
+                    binding.Commit();
+                } catch (...) {
+                    // Still pending: the post refuses it too, nothing is lost silently.
+                    binding.UserChanged();
+                    throw;
+                }
+            },
+            this);
+    });
     if (!buttonName) {
         form->addRow(caption, e);
         return e;
@@ -489,7 +522,7 @@ bool TGeneratoreFrameBase::VerificheDM2015()
     return document_ && (document_->GetTipoVerifica() & 1) != 0 && document_->ControlMetodoCalcolo().IsDM2015();
 }
 
-QFormLayout *TGeneratoreFrameBase::FormEdificio()
+QFormLayout *TGeneratoreFrameBase::FormEdificio(QFormLayout *where)
 {
     if (!DatiEdificio) {
         grpEdificio = new QGroupBox(QStringLiteral("Dati dell'edificio"));
@@ -497,7 +530,7 @@ QFormLayout *TGeneratoreFrameBase::FormEdificio()
         // As tall as its rows: the room left below the page stays below it.
         grpEdificio->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
         DatiEdificio = new QFormLayout(grpEdificio);
-        DatiTecnici->addRow(grpEdificio);
+        (where ? where : DatiTecnici)->addRow(grpEdificio);
         grpEdificio->setVisible(document_ != nullptr);
     }
     return DatiEdificio;
@@ -2261,24 +2294,106 @@ TGeneratoreSTFrame::TGeneratoreSTFrame(QWidget *owner) : TGeneratoreFrameBase(ow
 {
     NascondiEscludi();
     QFormLayout *f = DatiTecnici;
-    Numero(f, QStringLiteral("Superficie captante [m²]"), "AreaCaptante");
-    Numero(f, QStringLiteral("Potenza elettrica ausiliari [W]"), "WPn", "SpeedButton1",
+    cbMetodoCalcolo = Scelta(f, QStringLiteral("Metodo di calcolo"), "MetodoCalcoloST",
+                             {{0, QStringLiteral("UNI/TS 11300-4")},
+                              {1, QStringLiteral("Inserimento manuale energia prodotta")}});
+    cbMetodoCalcolo->setObjectName(QStringLiteral("cbMetodoCalcolo"));
+    Panel1 = new QStackedWidget;
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    f->addRow(Panel1);
+    tabSintetico = new QWidget;
+    tabSintetico->setObjectName(QStringLiteral("tabSintetico"));
+    auto *s = new QFormLayout(tabSintetico);
+    s->setContentsMargins(0, 0, 0, 0);
+    Panel1->addWidget(tabSintetico);
+    tabAnalitico = new QWidget;
+    tabAnalitico->setObjectName(QStringLiteral("tabAnalitico"));
+    Panel1->addWidget(tabAnalitico);
+
+    Numero(s, QStringLiteral("Superficie captante [m²]"), "AreaCaptante");
+    Numero(s, QStringLiteral("Potenza elettrica ausiliari [W]"), "WPn", "SpeedButton1",
            [this] { ScriviCampo("WPn", g::WPnSolareTermico(Campo("AreaCaptante"))); });
-    cbTipoCollettore = Scelta(f, QStringLiteral("Tipo di collettore"), "TipoCollettore",
+    SpeedButton1 = calcButtons_.back();
+    SpeedButton1->setToolTip(QStringLiteral("Calcola potenza ausiliari"));
+    cbTipoCollettore = Scelta(s, QStringLiteral("Tipo di collettore"), "TipoCollettore",
                               {{0, QStringLiteral("Non vetrato")},
                                {1, QStringLiteral("Piano vetrato")},
                                {2, QStringLiteral("Sottovuoto con assorbitore circolare")},
                                {3, QStringLiteral("Sottovuoto con assorbitore piano")},
                                {4, QStringLiteral("Personalizzato")}});
-    coefficienti = {Numero(f, QStringLiteral("eta0"), "eta0"), Numero(f, QStringLiteral("a1 [W/m²K]"), "a1"),
-                    Numero(f, QStringLiteral("a2 [W/m²K²]"), "a2"), Numero(f, QStringLiteral("IAM"), "IAM")};
+    coefficienti = {Numero(s, QStringLiteral("eta0"), "eta0"), Numero(s, QStringLiteral("a1 [W/m²K]"), "a1"),
+                    Numero(s, QStringLiteral("a2 [W/m²K²]"), "a2"), Numero(s, QStringLiteral("IAM"), "IAM")};
+    cbTipologiaSolare = Scelta(s, QStringLiteral("Tipologia di sistema"), "TipologiaSolare",
+                               {{0, QStringLiteral("Sistema ad accumulo")}, {1, QStringLiteral("Sistema diretto")}});
+    cbTipoTubazioni = Scelta(s, QStringLiteral("Tubazioni"), "TipoTubazioni",
+                             {{0, QStringLiteral("Isolate")}, {1, QStringLiteral("Non isolate")}});
+    ceInclinazione = Numero(s, QStringLiteral("Inclinazione [°]"), "solInclinazione");
+    ceInclinazione->setObjectName(QStringLiteral("ceInclinazione"));
+    ceOrientamento = new QLineEdit;
+    ceOrientamento->setObjectName(QStringLiteral("ceOrientamento"));
+    Bind(ceOrientamento, "solOrientamento");
+    btnOrientamento = new QPushButton(QStringLiteral("..."));
+    btnOrientamento->setObjectName(QStringLiteral("btnOrientamento"));
+    btnOrientamento->setToolTip(QStringLiteral("Seleziona un orientamento tra le scelte predefinite"));
+    auto *orientamento = new QHBoxLayout;
+    orientamento->addWidget(ceOrientamento, 1);
+    orientamento->addWidget(btnOrientamento);
+    s->addRow(QStringLiteral("Orientamento [°]"), orientamento);
     connect(cbTipoCollettore, &QComboBox::activated, this, [this] {
         GuardAction([this] { UpdateCollettore(true); }, this);
     });
+    connect(btnOrientamento, &QPushButton::clicked, this, [this] { Esegui([this] { btnOrientamentoClick(); }); });
+
+    // The energies typed month by month when another program calculated them.
+    auto *analitico = new QVBoxLayout(tabAnalitico);
+    analitico->setContentsMargins(0, 0, 0, 0);
+    pcCalcolo = new QTabWidget;
+    pcCalcolo->setObjectName(QStringLiteral("pcCalcolo"));
+    analitico->addWidget(pcCalcolo);
+    analitico->addStretch();
+    auto griglie = [this](const char *prodotta, const char *ausiliari, QTableWidget *&est, QTableWidget *&aux) {
+        auto *w = new QWidget;
+        auto *l = new QVBoxLayout(w);
+        l->addWidget(new QLabel(QStringLiteral("Energia prodotta dal generatore solare termico [kWh]")));
+        est = NuovaGrigliaMensile(this, prodotta, 99999, 0);
+        l->addWidget(est);
+        l->addWidget(new QLabel(QStringLiteral("Energia elettrica ausiliari [kWh]")));
+        aux = NuovaGrigliaMensile(this, ausiliari, 99999, 0);
+        l->addWidget(aux);
+        l->addStretch();
+        for (QTableWidget *grid : {est, aux})
+            connect(grid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *) {
+                if (gridGuard_ || binding_) return;
+                GuardAction(
+                    [this] {
+                        db::TDataSet *ds = DataSource.DataSet();
+                        if (ds && ds->Active() && !ds->IsEmpty() && !DataSetInModifica(ds)) ds->Edit();
+                    },
+                    this);
+            });
+        return w;
+    };
+    tabRiscaldamento = griglie("ViewESTH", "ViewQAuxH", ViewESTH, ViewQAuxH);
+    tabRiscaldamento->setObjectName(QStringLiteral("tabRiscaldamento"));
+    pcCalcolo->addTab(tabRiscaldamento, QStringLiteral("Riscaldamento"));
+    tabAcqua = griglie("ViewESTW", "ViewQAuxW", ViewESTW, ViewQAuxW);
+    tabAcqua->setObjectName(QStringLiteral("tabAcqua"));
+    pcCalcolo->addTab(tabAcqua, QStringLiteral("Acqua calda sanitaria"));
+
+    DataSource.OnUpdateData = [this](db::TDataSource &) {
+        if (!DataSetInModifica(DataSource.DataSet())) return;
+        const Variant tilt = Campo("solInclinazione"), azimut = Campo("solOrientamento");
+        if (!tilt.IsNullOrEmpty() && !(tilt.AsFloat() >= 0 && tilt.AsFloat() <= 90))
+            throw EWarning("L'inclinazione deve essere compresa tra 0 e 90°");
+        if (!azimut.IsNullOrEmpty() && !(azimut.AsFloat() >= -180 && azimut.AsFloat() <= 180))
+            throw EWarning("L'orientamento deve essere compreso tra -180 e 180°");
+        SaveMonthlyGrid();
+        ReadAlbedo();
+    };
     if (!Documento()) return;
 
     // What only a project's collector has: the monthly albedo...
-    QFormLayout *e = FormEdificio();
+    QFormLayout *e = FormEdificio(s);
     auto *titolo = new QHBoxLayout;
     titolo->addWidget(new QLabel(QStringLiteral("Albedo medio mensile")));
     titolo->addStretch();
@@ -2304,7 +2419,6 @@ TGeneratoreSTFrame::TGeneratoreSTFrame(QWidget *owner) : TGeneratoreFrameBase(ow
             this);
     });
     connect(btnImpostaAlbedo, &QPushButton::clicked, this, [this] { Esegui([this] { btnImpostaAlbedoClick(); }); });
-    DataSource.OnUpdateData = [this](db::TDataSource &) { ReadAlbedo(); };
 
     // ... and how it is installed, for the checks of the 2015 rules.
     tabIntegrazione = new QWidget;
@@ -2326,28 +2440,130 @@ TGeneratoreSTFrame::TGeneratoreSTFrame(QWidget *owner) : TGeneratoreFrameBase(ow
 bool TGeneratoreSTFrame::ActivatePage(bool newlyCreated)
 {
     if (!TGeneratoreFrameBase::ActivatePage(newlyCreated)) return false;
+    UpdateServizi(false);
     UpdateCollettore(false);
+    UpdateMetodo();
     if (tabIntegrazione) pcMain->setTabVisible(pcMain->indexOf(tabIntegrazione), VerificheDM2015());
+    btnOrientamento->setEnabled(Editable());
     if (btnImpostaAlbedo) btnImpostaAlbedo->setEnabled(Editable());
-    if (GridAlbedo)
-        GridAlbedo->setEditTriggers(Editable() ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers);
+    for (QTableWidget *grid : {GridAlbedo, ViewESTH, ViewQAuxH, ViewESTW, ViewQAuxW})
+        if (grid)
+            grid->setEditTriggers(Editable() ? QAbstractItemView::AllEditTriggers : QAbstractItemView::NoEditTriggers);
     ShowAlbedo();
+    LoadMonthlyGrid();
     return true;
 }
 
 void TGeneratoreSTFrame::RecordChanged()
 {
     UpdateCollettore(false);
-    // Going into edit is no new record: the months being typed stay.
+    UpdateMetodo();
+    UpdateServizi(false);
+    // Going into edit is no new record: the months being typed stay. A new
+    // row shows its own months, else the post would give it the last row's.
     db::TDataSet *ds = DataSource.DataSet();
-    if (ds && ds->State() == db::dsBrowse) ShowAlbedo();
+    if (ds && (ds->State() == db::dsBrowse || ds->State() == db::dsInsert)) MostraRegistrato();
 }
 
 void TGeneratoreSTFrame::StateChanged()
 {
-    // Posted or cancelled: the grid shows what is stored.
+    // Posted or cancelled: the grids show what is stored; a new row, its own.
     db::TDataSet *ds = DataSource.DataSet();
-    if (ds && ds->State() == db::dsBrowse) ShowAlbedo();
+    if (ds && (ds->State() == db::dsBrowse || ds->State() == db::dsInsert)) MostraRegistrato();
+}
+
+void TGeneratoreSTFrame::MostraRegistrato()
+{
+    ShowAlbedo();
+    LoadMonthlyGrid();
+}
+
+void TGeneratoreSTFrame::FieldChanged(const db::TField &field)
+{
+    if (binding_) return;
+    if (SameText(field.FieldName(), "TipoSistema"))
+        UpdateServizi(true);
+    else if (SameText(field.FieldName(), "MetodoCalcoloST"))
+        UpdateMetodo();
+}
+
+void TGeneratoreSTFrame::UpdateMetodo()
+{
+    const Variant m = Campo("MetodoCalcoloST");
+    Panel1->setCurrentWidget(!m.IsNullOrEmpty() && m.AsInteger() == 1 ? tabAnalitico : tabSintetico);
+}
+
+void TGeneratoreSTFrame::UpdateServizi(bool write)
+{
+    const Variant t = Campo("TipoSistema");
+    const int servizi = t.IsNullOrEmpty() ? 0 : t.AsInteger();
+    const bool riscaldamento = (servizi & 1) != 0, acqua = (servizi & 2) != 0;
+    // Hot water is served from a storage only.
+    if (auto *vista = qobject_cast<QListView *>(cbTipologiaSolare->view()))
+        for (int i = 0; i < cbTipologiaSolare->count(); ++i)
+            vista->setRowHidden(i, acqua && cbTipologiaSolare->itemData(i).toInt() != 0);
+    const Variant tipologia = Campo("TipologiaSolare");
+    if (write && acqua && InModifica() && (tipologia.IsNullOrEmpty() || tipologia.AsInteger() != 0))
+        ScriviCampo("TipologiaSolare", 0);
+    cbTipologiaSolare->setEnabled(!acqua);
+    pcCalcolo->setTabVisible(pcCalcolo->indexOf(tabRiscaldamento), riscaldamento);
+    pcCalcolo->setTabVisible(pcCalcolo->indexOf(tabAcqua), acqua);
+    pcCalcolo->tabBar()->setVisible(riscaldamento && acqua);
+    if (!riscaldamento)
+        pcCalcolo->setCurrentWidget(tabAcqua);
+    else if (!acqua)
+        pcCalcolo->setCurrentWidget(tabRiscaldamento);
+}
+
+void TGeneratoreSTFrame::LoadMonthlyGrid()
+{
+    const bool g = gridGuard_;
+    gridGuard_ = true;
+    try {
+        auto mostra = [this](QTableWidget *grid, const char *campo) {
+            const Variant v = Campo(campo);
+            ScriviGrigliaMensile(grid, impianti::LeggiEpv(v.IsNullOrEmpty() ? std::string() : v.AsString()));
+        };
+        mostra(ViewESTH, "EstH");
+        mostra(ViewQAuxH, "QauxH");
+        mostra(ViewESTW, "EstW");
+        mostra(ViewQAuxW, "QauxW");
+    } catch (...) {
+        gridGuard_ = g;
+        throw;
+    }
+    gridGuard_ = g;
+}
+
+void TGeneratoreSTFrame::SaveMonthlyGrid()
+{
+    db::TDataSet *ds = DataSource.DataSet();
+    if (!DataSetInModifica(ds)) return;
+    for (auto [grid, campo] : {std::pair{ViewESTH, "EstH"}, std::pair{ViewQAuxH, "QauxH"},
+                               std::pair{ViewESTW, "EstW"}, std::pair{ViewQAuxW, "QauxW"}}) {
+        ConfermaGrigliaMensile(grid);
+        const impianti::TMensili valori = LeggiGrigliaMensile(grid);
+        db::TField &f = ds->FieldByName(campo);
+        // A field left untouched keeps what it holds (an empty one stays empty).
+        if (impianti::LeggiEpv(f.IsNull() ? std::string() : f.AsString()) == valori) continue;
+        f.SetValue(impianti::ScriviEpv(valori));
+    }
+}
+
+void TGeneratoreSTFrame::btnOrientamentoClick()
+{
+    double valore = 0;
+    if (AskOrientamento) {
+        if (!AskOrientamento(valore)) return;
+    } else {
+        framework::TArchiveBase *dati = GetDocsManager().GetArchiveData();
+        if (!dati) throw EWarning("L'archivio dei dati tecnici non è disponibile.");
+        archives::ui::TImportValueForm dialog(dati->Connection, this);
+        dialog.resize(400, dialog.height());
+        if (!dialog.Execute("Orientamento", "Azimuth", "", "Descrizione", 1, "Gradi", "n")) return;
+        valore = dialog.GetValue();
+    }
+    ScriviCampo("solOrientamento", valore);
 }
 
 void TGeneratoreSTFrame::ShowAlbedo()

@@ -17,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QStackedWidget;
 class QTabWidget;
 class QTableWidget;
 class QWidget;
@@ -95,8 +96,9 @@ public:
 
 protected:
     // The group of what only a project's generator has, made on first use at
-    // the end of the technical tab; shown only on a document's page.
-    QFormLayout *FormEdificio();
+    // the end of the technical tab (or of the form given); shown only on a
+    // document's page.
+    QFormLayout *FormEdificio(QFormLayout *where = nullptr);
     QCheckBox *Spunta(QFormLayout *form, const QString &caption, const std::string &field);
     // The number dialog between the bounds (no maximum when it is 0); EAbort on Cancel.
     double ChiediNumero(const QString &caption, const QString &label, double maximum, double minimum, int decimals,
@@ -342,8 +344,26 @@ public:
     void UpdateTabs() override;
     bool ActivatePage(bool newlyCreated) override;
     void UpdateCollettore(bool write);
-    QComboBox *cbTipoCollettore = nullptr;
+    // The services decide the typologies offered and the monthly tabs shown.
+    void UpdateServizi(bool write);
+    void UpdateMetodo();
+    void btnOrientamentoClick();
+    // The four monthly energies from the row, and back at posting.
+    void LoadMonthlyGrid();
+    void SaveMonthlyGrid();
+    QComboBox *cbMetodoCalcolo = nullptr, *cbTipoCollettore = nullptr, *cbTipologiaSolare = nullptr,
+              *cbTipoTubazioni = nullptr;
     std::vector<QLineEdit *> coefficienti;
+    QLineEdit *ceInclinazione = nullptr, *ceOrientamento = nullptr;
+    QPushButton *btnOrientamento = nullptr, *SpeedButton1 = nullptr;
+    // The calculated method's page and the manual one.
+    QStackedWidget *Panel1 = nullptr;
+    QWidget *tabSintetico = nullptr, *tabAnalitico = nullptr;
+    QTabWidget *pcCalcolo = nullptr;
+    QWidget *tabRiscaldamento = nullptr, *tabAcqua = nullptr;
+    QTableWidget *ViewESTH = nullptr, *ViewQAuxH = nullptr, *ViewESTW = nullptr, *ViewQAuxW = nullptr;
+    // Replaces the orientation picker (tests); false on Cancel.
+    std::function<bool(double &)> AskOrientamento;
 
     // On a project's page: the monthly albedo and the installation kinds.
     void ShowAlbedo();
@@ -360,10 +380,14 @@ public:
 protected:
     void RecordChanged() override;
     void StateChanged() override;
+    void FieldChanged(const db::TField &field) override;
 
 private:
     void AggiornaMediaAlbedo();
+    // What the row holds, shown again after a post, a cancel or another row.
+    void MostraRegistrato();
     bool albedoGuard_ = false;
+    bool gridGuard_ = false;
 };
 
 // District heating (4) and electric generator (6): the base and a few fields.

@@ -32,6 +32,8 @@
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStackedWidget>
+#include <QTabBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -1177,6 +1179,171 @@ private slots:
         emit st->cbTipoSupporto->activated(0);
         g.Post();
         QVERIFY(f.Campo("TipoSupporto").IsNull());
+    }
+
+    void solarCollectorMethodServicesAndMonthlyEnergies()
+    {
+        Program program;
+        Finestra f;
+        QVERIFY(f.form);
+        QVERIFY(f.Generatore(7, "Collettori") > 0);
+        auto *st = f.Dettaglio<TGeneratoreSTFrame>();
+        QVERIFY(st);
+        db::TDataSet &g = f.doc->GeneratoriTermici;
+        auto scegli = [](QComboBox *c, int valore) {
+            const int i = c->findData(valore);
+            QVERIFY(i >= 0);
+            c->setCurrentIndex(i);
+            emit c->activated(i);
+            test::TestProgram::Settle();
+        };
+        auto nascosta = [](QComboBox *c, int valore) {
+            return qobject_cast<QListView *>(c->view())->isRowHidden(c->findData(valore));
+        };
+        // A new collector is calculated: the calculated page is shown.
+        QCOMPARE(st->Panel1->currentWidget(), st->tabSintetico);
+        // Heating and hot water: both monthly tabs with their headers, storage only.
+        QVERIFY(st->pcCalcolo->isTabVisible(st->pcCalcolo->indexOf(st->tabRiscaldamento)));
+        QVERIFY(st->pcCalcolo->isTabVisible(st->pcCalcolo->indexOf(st->tabAcqua)));
+        QVERIFY(!st->pcCalcolo->tabBar()->isHidden());
+        QVERIFY(!st->cbTipologiaSolare->isEnabled());
+        QVERIFY(nascosta(st->cbTipologiaSolare, 1));
+
+        // Heating only: a direct system can be chosen, the heating grids alone, no headers.
+        scegli(st->cbTipoSistema, 1);
+        QCOMPARE(f.Campo("TipoSistema").AsInteger(), 1);
+        QVERIFY(st->cbTipologiaSolare->isEnabled());
+        QVERIFY(!nascosta(st->cbTipologiaSolare, 1));
+        QVERIFY(st->pcCalcolo->tabBar()->isHidden());
+        QVERIFY(!st->pcCalcolo->isTabVisible(st->pcCalcolo->indexOf(st->tabAcqua)));
+        QCOMPARE(st->pcCalcolo->currentWidget(), st->tabRiscaldamento);
+        scegli(st->cbTipologiaSolare, 1);
+        scegli(st->cbTipoTubazioni, 1);
+        g.Post();
+        QCOMPARE(f.Campo("TipologiaSolare").AsInteger(), 1);
+        QCOMPARE(f.Campo("TipoTubazioni").AsInteger(), 1);
+        // Hot water only: back to a storage system, the hot-water grids alone.
+        scegli(st->cbTipoSistema, 2);
+        QCOMPARE(f.Campo("TipologiaSolare").AsInteger(), 0);
+        QVERIFY(!st->cbTipologiaSolare->isEnabled());
+        QVERIFY(!st->pcCalcolo->isTabVisible(st->pcCalcolo->indexOf(st->tabRiscaldamento)));
+        QCOMPARE(st->pcCalcolo->currentWidget(), st->tabAcqua);
+        QVERIFY(st->pcCalcolo->tabBar()->isHidden());
+
+        // The energies typed by hand: an empty field shows twelve zeros.
+        scegli(st->cbMetodoCalcolo, 1);
+        QCOMPARE(st->Panel1->currentWidget(), st->tabAnalitico);
+        g.Post();
+        QCOMPARE(f.Campo("MetodoCalcoloST").AsInteger(), 1);
+        for (QTableWidget *grid : {st->ViewESTH, st->ViewQAuxH, st->ViewESTW, st->ViewQAuxW})
+            for (int c = 0; c < 12; ++c) QCOMPARE(grid->item(0, c)->data(Qt::EditRole).toDouble(), 0.0);
+        st->ViewESTW->item(0, 0)->setData(Qt::EditRole, 123.0);
+        QCOMPARE(g.State(), db::dsEdit);
+        st->ViewESTW->item(0, 11)->setData(Qt::EditRole, 99999.0);
+        st->ViewQAuxW->item(0, 6)->setData(Qt::EditRole, 45.0);
+        g.Post();
+        const std::string est = f.Campo("EstW").AsString();
+        QCOMPARE(est.size(), size_t(60));
+        QCOMPARE(est.substr(0, 10), std::string("  123    0"));
+        QCOMPARE(est.substr(55), std::string("99999"));
+        // Read back as the calculation reads it.
+        const std::vector<double> aux = engine::StrToFloatArray(f.Campo("QauxW").AsString(), 5, 11, 0);
+        QCOMPARE(aux[6], 45.0);
+        QCOMPARE(aux[5], 0.0);
+        // The grids left alone keep their empty fields.
+        QVERIFY(f.Campo("EstH").IsNullOrEmpty());
+        // A month typed and cancelled: the stored months come back.
+        st->ViewESTW->item(0, 0)->setData(Qt::EditRole, 500.0);
+        g.Cancel();
+        test::TestProgram::Settle();
+        QCOMPARE(st->ViewESTW->item(0, 0)->data(Qt::EditRole).toDouble(), 123.0);
+        // A second collector starts from its own months, not from the first one's.
+        st->AskAlbedo = [](std::array<double, 12> &v) {
+            v.fill(0.35);
+            return true;
+        };
+        st->btnImpostaAlbedo->click();
+        g.Post();
+        const std::string albedo = f.Campo("Albedo").AsString();
+        QVERIFY(f.Generatore(7, "Collettori 2") > 0);
+        st = f.Dettaglio<TGeneratoreSTFrame>();
+        QVERIFY(st);
+        QVERIFY(f.Campo("EstW").IsNullOrEmpty());
+        QVERIFY(f.Campo("Albedo").IsNullOrEmpty() || f.Campo("Albedo").AsString() != albedo);
+        QCOMPARE(st->ViewESTW->item(0, 0)->data(Qt::EditRole).toDouble(), 0.0);
+        QCOMPARE(st->Panel1->currentWidget(), st->tabSintetico);
+    }
+
+    void solarCollectorTypeTiltAndOrientation()
+    {
+        Program program;
+        Finestra f;
+        QVERIFY(f.form);
+        QVERIFY(f.Generatore(7, "Collettori") > 0);
+        auto *st = f.Dettaglio<TGeneratoreSTFrame>();
+        QVERIFY(st);
+        db::TDataSet &g = f.doc->GeneratoriTermici;
+        auto collettore = [&](int tipo) {
+            const int i = st->cbTipoCollettore->findData(tipo);
+            st->cbTipoCollettore->setCurrentIndex(i);
+            emit st->cbTipoCollettore->activated(i);
+            test::TestProgram::Settle();
+        };
+        // One's own collector keeps what is typed; a listed one takes its coefficients.
+        collettore(4);
+        for (QLineEdit *e : st->coefficienti) QVERIFY(!e->isReadOnly());
+        // The decimal comma is a decimal; a word is refused in Italian, and so is the post.
+        Digita(st->coefficienti[0], "0,5");
+        g.Post();
+        QCOMPARE(f.Campo("eta0").AsFloat(), 0.5);
+        Digita(st->coefficienti[1], "tre");
+        QVERIFY2(f.messaggi.value(0).startsWith("\"tre\" non è un numero valido"), qPrintable(f.messaggi.join("|")));
+        QVERIFY_THROWS_EXCEPTION(EWarning, g.Post());
+        g.Cancel();
+        test::TestProgram::Settle();
+        f.messaggi.clear();
+        collettore(1);
+        const struct {
+            const char *campo;
+            double valore;
+        } attesi[] = {{"eta0", 0.78}, {"a1", 3.5}, {"a2", 0.015}, {"IAM", 0.94}};
+        for (const auto &a : attesi) QCOMPARE(f.Campo(a.campo).AsFloat(), a.valore);
+        for (QLineEdit *e : st->coefficienti) QVERIFY(e->isReadOnly());
+        g.Post();
+
+        // The orientation picked from the list.
+        QVERIFY(st->btnOrientamento->isEnabled());
+        st->AskOrientamento = [](double &v) {
+            v = -45;
+            return true;
+        };
+        st->btnOrientamento->click();
+        QCOMPARE(g.State(), db::dsEdit);
+        QCOMPARE(f.Campo("solOrientamento").AsFloat(), -45.0);
+        g.Post();
+        // Closing the list changes nothing.
+        st->AskOrientamento = [](double &) { return false; };
+        st->btnOrientamento->click();
+        QCOMPARE(g.State(), db::dsBrowse);
+
+        // A tilt or an orientation out of range is refused, not brought back into it.
+        const struct {
+            QLineEdit *editor;
+            const char *testo;
+            const char *messaggio;
+        } casi[] = {{st->ceInclinazione, "95", "L'inclinazione deve essere compresa tra 0 e 90°"},
+                    {st->ceInclinazione, "-1", "L'inclinazione deve essere compresa tra 0 e 90°"},
+                    {st->ceOrientamento, "181", "L'orientamento deve essere compreso tra -180 e 180°"}};
+        for (const auto &c : casi) {
+            Digita(c.editor, c.testo);
+            QVERIFY_THROWS_EXCEPTION(EWarning, g.Post());
+            QCOMPARE(g.State(), db::dsEdit);
+            g.Cancel();
+        }
+        Digita(st->ceInclinazione, "30");
+        g.Post();
+        QCOMPARE(f.Campo("solInclinazione").AsFloat(), 30.0);
+        QCOMPARE(f.Campo("solOrientamento").AsFloat(), -45.0);
     }
 
     void theAlbedoDialogRoundsAndRefuses()
