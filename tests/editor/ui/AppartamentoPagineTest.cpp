@@ -59,6 +59,13 @@ struct Programma : testing::ProgrammaEdificio {
         WithShippedData();
         RegistraPagineGeneratori();
         archives::ui::RegistraPagineInvolucro();
+        RegistraVerificaDati();
+    }
+    // The check window is registered for the whole process: later tests must not meet it.
+    ~Programma()
+    {
+        framework::ui::RegisterVerificaDatiFormClasses(nullptr, nullptr, {});
+        RegistraApriArchivioVerifica({});
     }
 };
 
@@ -378,8 +385,7 @@ private:
         c->AddSubalterno(subalterno);
         d.Conferma();
 
-        // The calculation command. The data checks are not registered: the
-        // distribution data they ask of the plant and the zone have no page yet.
+        // The calculation command: the data checks find nothing to ask.
         d.messaggi.clear();
         QStringList controlli;
         QTimer sorveglia;
@@ -398,6 +404,7 @@ private:
         for (int i = 0; i < 100 && !d.doc->HasEngine(); ++i) QTest::qWait(100);
         framework::ui::test::TestProgram::Settle();
         sorveglia.stop();
+        for (const QString &r : controlli) qWarning("%s", qPrintable(r));
         QVERIFY2(controlli.isEmpty(), qPrintable(controlli.join("\n")));
         QVERIFY2(d.doc->HasEngine(), qPrintable(d.messaggi.join("|")));
         const engine::IUNIEnginePtr motore = d.doc->GetEngine();
