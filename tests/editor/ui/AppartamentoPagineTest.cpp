@@ -456,6 +456,12 @@ private:
         MostraScheda(z->FrameVentilazione->edFvet);
         Digita(z->FrameVentilazione->edFvet, "1");
         d.Conferma();
+        QVERIFY(d.Valore("SELECT RaffrescamentoAssente FROM [Zone] WHERE ID = ?", zona).AsBoolean());
+        QCOMPARE(d.Valore("SELECT Fvet FROM [Zone] WHERE ID = ?", zona).AsFloat(), 1.0);
+        const std::string riscaldamentoZona = " FROM Distribuzione INNER JOIN Zone_Sistemi ON Distribuzione.IDSistema = "
+                                              "Zone_Sistemi.ID WHERE Zone_Sistemi.ParentID = ? AND Distribuzione.Servizio = 0";
+        QCOMPARE(d.Valore("SELECT Zone_Sistemi.NumTerm" + riscaldamentoZona, zona).AsFloat(), 4.0);
+        QCOMPARE(d.Valore("SELECT Distribuzione.Tr" + riscaldamentoZona, zona).AsFloat(), 55.0);
         QCOMPARE(d.Valore("SELECT Volume FROM [Zone] WHERE ID = ?", zona).AsFloat(), 108.0);
         QCOMPARE(d.Valore("SELECT COUNT(*) FROM Zone_Centrali WHERE IDZona = ?", zona).AsInteger(), 1);
 
