@@ -230,7 +230,8 @@ void TControlliEdificio::CheckMaterials()
     const bool scenario = IsScenario();
     const bool lavori = Intero(db::LookupValue(document_.Connection, "SELECT TipoIntervento FROM DatiGenerali")) != 0;
     const bool capacita = !scenario || document_.ControlMetodoCalcolo().IsCalcoloAnaliticoCapacitaTermica();
-    auto q = db::NewSQLQuery(document_.Connection, "SELECT * FROM Materiali WHERE Scenario = ?", scenario);
+    // Only the materials themselves (49): the folders of the archive tree carry no data.
+    auto q = db::NewSQLQuery(document_.Connection, "SELECT * FROM Materiali WHERE Scenario = ? AND Tipo = 49", scenario);
     for (q->Open(); !q->Eof(); q->Next()) {
         KeepAlive();
         const TRecord r {*q};

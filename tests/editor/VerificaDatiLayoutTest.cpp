@@ -49,8 +49,8 @@ protected:
         Esegui("INSERT INTO [Zone] (ID, Riscaldata, Tipo, Classificazione) VALUES (?, 0, 1, 0)", freddo);
         doc->Zone.Requery();
         // A slab of one 20 cm concrete layer, set as a plain slab.
-        Esegui("INSERT INTO Materiali (Nome, Scenario, Lambda, Densita, CaloreSpecifico) VALUES "
-               "('Calcestruzzo', 0, 1.5, 2200, 1000)");
+        Esegui("INSERT INTO Materiali (Nome, Tipo, Scenario, Lambda, Densita, CaloreSpecifico) VALUES "
+               "('Calcestruzzo', 49, 0, 1.5, 2200, 1000)");
         const int materiale = Valore("SELECT Max(ID) FROM Materiali").AsInteger();
         const int solai = NodoDiTipo(document::tree::kSolai);
         interpiano = doc->AddTreeNode("Solaio interpiano", solai, 50, 10);

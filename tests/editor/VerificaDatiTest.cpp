@@ -518,12 +518,20 @@ TEST_F(VerificaDatiEdificio, ScenarioMeasuresAndMaterials)
     controlli->CheckScenarios();
     EXPECT_TRUE(liste.Essenziali.Empty());
 
-    // Materials are rows of the materials archive.
-    EdificioProva::Esegui("INSERT INTO Materiali (Nome, Scenario, Densita, CaloreSpecifico) VALUES ('Intonaco', 0, 1400, 1000)");
+    // Materials are rows of the materials archive; its folders (the root 1, a
+    // folder 2) carry no data and are not asked for any.
+    EdificioProva::Esegui("INSERT INTO Materiali (Nome, Tipo, Scenario) VALUES ('Materiali', 1, 0)");
+    const int radice = Valore("SELECT Max(ID) FROM Materiali").AsInteger();
+    EdificioProva::Esegui("INSERT INTO Materiali (Nome, Tipo, Scenario, ParentID) VALUES ('Intonaci', 2, 0, ?)", radice);
+    const int cartella = Valore("SELECT Max(ID) FROM Materiali").AsInteger();
+    EdificioProva::Esegui("INSERT INTO Materiali (Nome, Tipo, Scenario, Densita, CaloreSpecifico) VALUES "
+                          "('Intonaco', 49, 0, 1400, 1000)");
     const int materiale = Valore("SELECT Max(ID) FROM Materiali").AsInteger();
     liste.Essenziali.Clear();
     controlli->CheckMaterials();
     EXPECT_EQ(Di(liste.Essenziali, materiale), std::vector<std::string> {"Materiale \"Intonaco\": conduttività"});
+    EXPECT_TRUE(Di(liste.Essenziali, radice).empty());
+    EXPECT_TRUE(Di(liste.Essenziali, cartella).empty());
     EXPECT_EQ(Riga(liste.Essenziali, "Materiale \"Intonaco\": conduttività")->Localizzazione, "Archivio dei materiali");
     EdificioProva::Esegui("UPDATE Materiali SET Spessore = 2 WHERE ID = ?", materiale);
     liste.Essenziali.Clear();

@@ -18,7 +18,11 @@ TFieldBinding::TFieldBinding(db::TDataSource &source, QWidget *editor, std::stri
     Read();
 }
 
-TFieldBinding::~TFieldBinding() { SetDataSource(nullptr); }
+TFieldBinding::~TFieldBinding()
+{
+    detaching_ = true;
+    SetDataSource(nullptr);
+}
 
 db::TField *TFieldBinding::Field() const
 {
@@ -29,7 +33,7 @@ db::TField *TFieldBinding::Field() const
 void TFieldBinding::Read()
 {
     // Entering edit mode refreshes the links: what was just typed stays.
-    if (entering_) return;
+    if (entering_ || detaching_) return;
     reading_ = true;
     db::TField *f = Field();
     set_(f ? f->Value() : Variant::Null());

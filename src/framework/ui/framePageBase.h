@@ -59,6 +59,8 @@ private:
     Setter set_;
     bool reading_ = false;
     bool entering_ = false;
+    // Set while the binding is destroyed: its page may be half gone, nothing is shown.
+    bool detaching_ = false;
     bool pending_ = false;
 };
 

@@ -18,6 +18,9 @@
 #include "editor/ui/FrameEdificioLocale.h"
 #include "editor/ui/FrameStanzaStruttura.h"
 #include "editor/ui/frameCertificazione.h"
+#include "editor/ui/frameDistribuzione.h"
+#include "editor/ui/frameEdificioCentraleTermica.h"
+#include "editor/ui/frameVentilazione.h"
 #include "editor/ui/frameEdificioDatiClimatici.h"
 #include "editor/ui/frameEdificioStruttura.h"
 #include "editor/ui/frameEdificioZona.h"
@@ -42,6 +45,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 
@@ -59,6 +64,13 @@ struct Programma : testing::ProgrammaEdificio {
         WithShippedData();
         RegistraPagineGeneratori();
         archives::ui::RegistraPagineInvolucro();
+        RegistraVerificaDati();
+    }
+    // The check window is registered for the whole process: later tests must not meet it.
+    ~Programma()
+    {
+        framework::ui::RegisterVerificaDatiFormClasses(nullptr, nullptr, {});
+        RegistraApriArchivioVerifica({});
     }
 };
 
@@ -84,6 +96,15 @@ void Scegli(QComboBox *c, int valore)
     framework::ui::test::TestProgram::Settle();
 }
 
+// Brings the tabs holding the control to the front, as a user clicks them.
+void MostraScheda(QWidget *w)
+{
+    for (QWidget *figlio = w, *p = w ? w->parentWidget() : nullptr; p; figlio = p, p = p->parentWidget())
+        if (auto *schede = qobject_cast<QTabWidget *>(p->parentWidget()); schede && qobject_cast<QStackedWidget *>(p))
+            schede->setCurrentWidget(figlio);
+    framework::ui::test::TestProgram::Settle();
+}
+
 struct Appartamento : testing::FinestraEdificio {
     QStringList messaggi;
     framework::ui::TMessageHandler prima;
@@ -95,7 +116,7 @@ struct Appartamento : testing::FinestraEdificio {
         });
     }
     ~Appartamento() { framework::ui::SetMessageHandler(prima); }
-    int laterizio = 0, vetrocamera = 0;  // the user's archive's material and glazing
+    int laterizio = 0, vetrocamera = 0, metano = 0;  // the user's archive's material, glazing and fuel
 
     // What a user keeps in the archives of the work area (the program ships
     // them empty): a brick material and a double glazing.
@@ -114,6 +135,12 @@ struct Appartamento : testing::FinestraEdificio {
                              "Dati_Produttore, U, Emissivita) VALUES (?, 1, 52, 'Vetrocamera', 0, 1, True, 1.3, 0.837)",
                           vetrate);
         vetrocamera = db::LookupValue(c, "SELECT Max(ID) FROM Vetrate").AsInteger();
+        const int combustibili = db::LookupValue(c, "SELECT ID FROM Combustibili WHERE Tipo = 1").AsInteger();
+        db::ExecSQLParams(c, "INSERT INTO Combustibili (ParentID, Posizione, Tipo, Nome, Tipologia, fp, fprinn, fem, "
+                             "Stato, PCI) VALUES (?, 1, 61, 'Metano di rete', 1, 1.05, 0, 0.2, 1, 9.45)",
+                          combustibili);
+        metano = db::LookupValue(c, "SELECT Max(ID) FROM Combustibili").AsInteger();
+        db::RefreshDataSet(framework::ui::GetDocsManager().GetUserArchiveKelvo()->Combustibili, "ID");
         db::RefreshDataSet(framework::ui::GetDocsManager().GetUserArchiveKelvo()->Materiali, "ID");
         db::RefreshDataSet(framework::ui::GetDocsManager().GetUserArchiveKelvo()->Vetrate, "ID");
     }
@@ -313,6 +340,7 @@ private:
             QVERIFY(p);
             Digita(p->edAreaFormula, l.Area);
             Digita(p->edVolumeFormula, l.Volume);
+            Digita(p->findChild<QLineEdit *>("ceRicambi"), "0,5");
             d.Conferma();
             stanze.push_back(id);
         }
@@ -343,17 +371,50 @@ private:
         QVERIFY(d.Inserisci(sud, "btnAddFinestra", "Finestra"));
         QCOMPARE(d.Valore("SELECT Area FROM Stanze_Strutture WHERE ID = ?", sud).AsFloat(), 11.7);
 
-        // The gas boiler of the document's plant.
+        // The plant's heating distribution: its supply and return temperatures and flow.
         QVERIFY(d.Focus(document::tree::kCentraleTermica));
         const int centrale = d.form->FocusedID();
+        auto *impianto = qobject_cast<TEdificioCentraleTermicaFrame *>(d.Pagina());
+        QVERIFY2(impianto, d.Pagina() ? d.Pagina()->metaObject()->className() : "no page");
+        MostraScheda(impianto->FrameDistr->ceTf);
+        Digita(impianto->FrameDistr->ceTf, "70");
+        Digita(impianto->FrameDistr->ceTr, "55");
+        Digita(impianto->FrameDistr->cePortata, "400");
+        d.Conferma();
+        QCOMPARE(d.Valore("SELECT Tf FROM Distribuzione WHERE IDCentrale = ? AND Servizio = 0", centrale).AsFloat(), 70.0);
+
+        // The gas boiler of the plant.
+        QVERIFY(d.Focus(document::tree::kCentraleTermica));
         d.Menu("btnNuovaCaldaia", "Caldaia a gas");
         auto *host = qobject_cast<TGeneratoreFrame *>(d.Pagina());
         QVERIFY(host);
         auto *caldaia = qobject_cast<TGeneratoreStandardFrame *>(host->MultiPage->CurrentPage());
         QVERIFY(caldaia);
         Digita(caldaia->findChild<QLineEdit *>("cePotenza"), "24");
-        for (const char *b : {"btnCalcolaRTU100", "btnCalcolaRTU30", "btnPl0", "btnWPn"})
-            caldaia->findChild<QPushButton *>(b)->click();
+        Digita(caldaia->findChild<QLineEdit *>("cePotenzaFocolare"), "25");
+        for (const char *b : {"btnCalcolaRTU100", "btnCalcolaRTU30", "btnPint", "btnPl0", "btnWPn", "btnWPint", "btnWP0"}) {
+            auto *pulsante = caldaia->findChild<QPushButton *>(b);
+            QVERIFY2(pulsante, b);
+            pulsante->click();
+        }
+        MostraScheda(caldaia->findChild<QComboBox *>("cbUbicazione"));
+        Scegli(caldaia->findChild<QComboBox *>("cbUbicazione"), 2);
+        MostraScheda(caldaia->findChild<QComboBox *>("cbbioFluido"));
+        Scegli(caldaia->findChild<QComboBox *>("cbbioFluido"), 0);
+        // Its fuel from the user's fuels archive.
+        MostraScheda(caldaia->edCombustibile);
+        caldaia->findChild<QPushButton *>("btnImportCombustibile")->click();
+        framework::ui::test::TestProgram::Settle();
+        framework::ui::TArchiveFormBase *combustibili = framework::ui::CurrentArchiveForm();
+        QVERIFY(combustibili);
+        combustibili->SelectClick(framework::asUser);
+        framework::ui::test::TestProgram::Settle();
+        QVERIFY(combustibili->GetTree()->UserFocus(combustibili->GetTree()->Data().FindNodeByKey(d.metano)));
+        combustibili->btnImport->trigger();
+        framework::ui::test::TestProgram::Settle();
+        combustibili->close();
+        framework::ui::test::TestProgram::Settle();
+        QCOMPARE(caldaia->edCombustibile->text(), QString("Metano di rete"));
         d.Conferma();
 
         // The zone: its envelope, its class and the plant serving it.
@@ -366,6 +427,41 @@ private:
         z->btnImportCentraleTermica->click();
         framework::ui::test::TestProgram::Settle();
         d.Conferma();
+        // The flat has no cooling; its heating terminals, regulation and
+        // distribution, the hot water's distribution and the ventilation's fve,t.
+        QVERIFY(d.FocusID(zona));
+        z = qobject_cast<TEdificioZonaFrame *>(d.Pagina());
+        QVERIFY(z);
+        MostraScheda(z->cbRaffrescamentoAssente);
+        if (!z->cbRaffrescamentoAssente->isChecked()) z->cbRaffrescamentoAssente->click();
+        framework::ui::test::TestProgram::Settle();
+        MostraScheda(z->edREmiss);
+        Digita(z->edREmiss, "95");
+        Digita(z->edP, "2400");
+        Digita(z->edNumTerm, "4");
+        MostraScheda(z->edRReg);
+        Digita(z->edRReg, "97");
+        TDistribuzioneFrame *riscaldamento = z->FrameDistribuzione[0];
+        QVERIFY(riscaldamento);
+        MostraScheda(riscaldamento->ceTf);
+        Digita(riscaldamento->ceTf, "70");
+        Digita(riscaldamento->ceTr, "55");
+        Digita(riscaldamento->cePortata, "400");
+        MostraScheda(riscaldamento->ceRDis);
+        Digita(riscaldamento->ceRDis, "95");
+        TDistribuzioneFrame *acs = z->FrameDistribuzione[1];
+        QVERIFY(acs);
+        MostraScheda(acs->ceRDis);
+        Digita(acs->ceRDis, "90");
+        MostraScheda(z->FrameVentilazione->edFvet);
+        Digita(z->FrameVentilazione->edFvet, "1");
+        d.Conferma();
+        QVERIFY(d.Valore("SELECT RaffrescamentoAssente FROM [Zone] WHERE ID = ?", zona).AsBoolean());
+        QCOMPARE(d.Valore("SELECT Fvet FROM [Zone] WHERE ID = ?", zona).AsFloat(), 1.0);
+        const std::string riscaldamentoZona = " FROM Distribuzione INNER JOIN Zone_Sistemi ON Distribuzione.IDSistema = "
+                                              "Zone_Sistemi.ID WHERE Zone_Sistemi.ParentID = ? AND Distribuzione.Servizio = 0";
+        QCOMPARE(d.Valore("SELECT Zone_Sistemi.NumTerm" + riscaldamentoZona, zona).AsFloat(), 4.0);
+        QCOMPARE(d.Valore("SELECT Distribuzione.Tr" + riscaldamentoZona, zona).AsFloat(), 55.0);
         QCOMPARE(d.Valore("SELECT Volume FROM [Zone] WHERE ID = ?", zona).AsFloat(), 108.0);
         QCOMPARE(d.Valore("SELECT COUNT(*) FROM Zone_Centrali WHERE IDZona = ?", zona).AsInteger(), 1);
 
@@ -378,8 +474,7 @@ private:
         c->AddSubalterno(subalterno);
         d.Conferma();
 
-        // The calculation command. The data checks are not registered: the
-        // distribution data they ask of the plant and the zone have no page yet.
+        // The calculation command: the data checks find nothing to ask.
         d.messaggi.clear();
         QStringList controlli;
         QTimer sorveglia;
@@ -398,6 +493,7 @@ private:
         for (int i = 0; i < 100 && !d.doc->HasEngine(); ++i) QTest::qWait(100);
         framework::ui::test::TestProgram::Settle();
         sorveglia.stop();
+        for (const QString &r : controlli) qWarning("%s", qPrintable(r));
         QVERIFY2(controlli.isEmpty(), qPrintable(controlli.join("\n")));
         QVERIFY2(d.doc->HasEngine(), qPrintable(d.messaggi.join("|")));
         const engine::IUNIEnginePtr motore = d.doc->GetEngine();

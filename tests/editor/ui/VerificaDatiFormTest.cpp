@@ -120,7 +120,7 @@ private slots:
         const int zona = valore("SELECT MIN(ID) FROM Tree WHERE Tipo = 125").AsInteger();
         const int freddo = doc.AddTreeNode("Sottotetto", Variant::Null(), 122, 99);
         esegui("INSERT INTO [Zone] (ID, Riscaldata, Tipo) VALUES (?, 0, 1)", freddo);
-        esegui("INSERT INTO Materiali (Nome, Scenario, Lambda) VALUES ('Calcestruzzo', 0, 1.5)");
+        esegui("INSERT INTO Materiali (Nome, Tipo, Scenario, Lambda) VALUES ('Calcestruzzo', 49, 0, 1.5)");
         const int solaio = doc.AddTreeNode("Solaio interpiano", valore("SELECT MIN(ID) FROM Tree WHERE Tipo = 109"), 50, 1);
         esegui("INSERT INTO Strutture (ID, Tipologia, Spessore, U) VALUES (?, 4, 20, 2.5)", solaio);
         esegui("INSERT INTO Strutture_Strati (ID_Struttura, ID_Materiale, Posizione, Spessore) VALUES (?, ?, 1, 20)",

@@ -242,6 +242,27 @@ private slots:
         QCOMPARE(table->State(), kelvo::db::dsBrowse);
         QCOMPARE(page.name->text(), QString("MuriX"));
     }
+
+    // A page's bindings die with the page, after the page's own members: the
+    // binding must not show the field once more while it is unlinked.
+    void aBindingGoingAwayShowsNothing()
+    {
+        kelvo::framework::test::TreeTableDb db {"binding"};
+        db.Add(Variant::Null(), 1, "Radice", 1);
+        auto table = db.OpenTable();
+        kelvo::db::TDataSource source;
+        source.SetDataSet(table.get());
+        QLineEdit editor;
+        QStringList mostrati;
+        {
+            TFieldBinding binding(source, &editor, "Nome", [] { return Variant(); },
+                                  [&](const Variant &v) { mostrati << QString::fromStdString(v.AsString()); });
+            QVERIFY(!mostrati.isEmpty());
+            QCOMPARE(mostrati.last(), QString("Radice"));
+            mostrati.clear();
+        }
+        QVERIFY2(mostrati.isEmpty(), qPrintable(mostrati.join("|")));
+    }
 };
 
 KELVO_UI_TEST(MultiPageTest);
