@@ -7,6 +7,7 @@
 #include "framework/ui/frmMain.h"
 #include "lib/db/GenUtilsData.h"
 
+#include <algorithm>
 #include <QCursor>
 #include <QMenu>
 
@@ -88,6 +89,17 @@ db::TDataSet *TArchiveTubazioniForm::GetSourceDataSet(int source)
     ApplicaFiltro(*ds);
     if (!ds->Active()) ds->Open();
     return ds;
+}
+
+std::string TArchiveTubazioniForm::GetFindSql()
+{
+    if (GetArchiveSource() != framework::asDocument) return TArchiveFormBase::GetFindSql();
+    std::string campi = GetSearchFields();
+    std::replace(campi.begin(), campi.end(), ';', ',');
+    std::string sql = "SELECT ID, " + campi + " FROM " + GetSQLFrom();
+    const std::string condizione = GetSQLWhere();
+    if (!condizione.empty()) sql += " WHERE (" + condizione + ")";
+    return sql;
 }
 
 std::string TArchiveTubazioniForm::GetSQLWhere()

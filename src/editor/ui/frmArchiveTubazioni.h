@@ -28,6 +28,8 @@ public:
     std::string GetArchiveTitle() override { return "tubazioni"; }
     bool KeepsNameAsIs(db::TDataSet &) override { return false; }
     std::string GetSQLWhere() override;
+    // Over the document, whose pipe types hang from no root row of their own.
+    std::string GetFindSql() override;
     void AfterInputRecord(framework::TDBVirtualNode *parent, framework::ui::TInputFormBase &, bool isNew) override;
     void UpdateCommands() override;
 

@@ -729,13 +729,18 @@ void TArchiveFormBase::SearchNext(bool advance)
     ds->Locate("ID", id);
 }
 
+std::string TArchiveFormBase::GetFindSql()
+{
+    return FindQuerySql(GetTableName(), GetSearchFields(), GetSQLFrom(), GetRootFolderID(), GetSQLWhere());
+}
+
 void TArchiveFormBase::btnFindClick()
 {
     db::TADOConnection *conn = GetArchiveConnection();
     db::TDataSet *ds = TreeDataSet();
     if (!conn || !ds) return;
     const std::string fields = GetSearchFields();
-    const std::string sql = FindQuerySql(GetTableName(), fields, GetSQLFrom(), GetRootFolderID(), GetSQLWhere());
+    const std::string sql = GetFindSql();
     TRicercaForm dialog(this);
     if (dialog.Execute(conn, sql, SplitFields(fields), SplitFields(GetSearchColumns()), GetSearchCaptions(),
                        GetSearchWidths(), "ID"))

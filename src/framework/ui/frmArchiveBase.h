@@ -120,6 +120,8 @@ public:
     virtual std::vector<std::string> GetSearchCaptions();
     virtual std::vector<int> GetSearchWidths();
     virtual std::string GetSQLWhere() { return {}; }
+    // The query of the search dialog over the shown source.
+    virtual std::string GetFindSql();
     virtual int GetRootFolderID();
     virtual void UpdateCommands();
     virtual bool HasCategories() { return true; }

@@ -69,6 +69,36 @@ private slots:
         }
     }
 
+    void theDocumentsPipesAreFoundBySearch()
+    {
+        Program program;
+        auto *w = qobject_cast<TDocumentForm *>(TDocumentFormBase::NewDocument());
+        test::TestProgram::Settle();
+        QVERIFY(w);
+        auto *doc = dynamic_cast<document::TDocument *>(w->Document());
+        QVERIFY(doc);
+        db::ExecSQLParams(doc->Connection, "INSERT INTO Tubazioni (ParentID, Tipo, Nome, TipoFluido, TipoTubazione, "
+                                           "Interna, U) VALUES (0, 59, 'Rame 20', 0, 0, 1, 0.204)");
+        db::ExecSQLParams(doc->Connection, "INSERT INTO Tubazioni (ParentID, Tipo, Nome, TipoFluido, TipoTubazione, "
+                                           "Interna, U) VALUES (0, 59, 'Condotto', 1, 0, 1, 1.5)");
+        TArchiveTubazioniForm a;
+        a.PrepareExecute(doc);
+        a.SelectClick(framework::asDocument);
+        a.SetFiltroFluido(1);
+        test::TestProgram::Settle();
+        // The document's pipe types hang from no root row: the search must not look for one.
+        auto trovati = [&](const std::string &sql) {
+            std::unique_ptr<db::TQXQuery> q = db::NewSQLQuery(doc->Connection, sql);
+            q->Open();
+            QStringList nomi;
+            for (q->First(); !q->Eof(); q->Next()) nomi << QString::fromStdString(q->FieldByName("Nome").AsString());
+            return nomi;
+        };
+        QCOMPARE(trovati(a.GetFindSql()), QStringList{"Rame 20"});
+        a.SetFiltroFluido(3);
+        QCOMPARE(trovati(a.GetFindSql()).size(), 2);
+    }
+
 private:
     void Trascina()
     {
