@@ -133,6 +133,30 @@ TEST(PageLayout, ForcedBreaksAndLongTextMakePagesWithoutLosingLines)
     ExpectLinesInside(l);
 }
 
+// A footer's page-number fields show each page's number and the totals, whatever
+// result the file stored (templates store "1"); other fields keep their result.
+TEST(PageLayout, PageNumberFieldsOfFootersCountThePages)
+{
+    const PageLayout l(ReadRtf(
+        "{\\rtf1{\\footer\\pard Pagina {\\field{\\*\\fldinst PAGE \\\\* MERGEFORMAT}{\\fldrslt 1}} di "
+        "{\\field{\\*\\fldinst  numpages }{\\fldrslt 1}} ({\\field{\\*\\fldinst SECTIONPAGES}{\\fldrslt 1}}) "
+        "{\\field{\\*\\fldinst DATE}{\\fldrslt 17/12/2026}}\\par}"
+        "uno\\page due\\sect\\sectd{\\footer\\pard Fine {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}/"
+        "{\\field{\\*\\fldinst SECTIONPAGES}{\\fldrslt 1}}\\par}tre\\par}"));
+    ASSERT_EQ(l.PageCount(), 3);
+    auto footer = [&](int page) {
+        for (const PlacedLines &pl : l.PageAt(page).lines)
+            if (pl.text->text().startsWith("Pagina") || pl.text->text().startsWith("Fine"))
+                return pl.text->text().toStdString();
+        return std::string();
+    };
+    EXPECT_EQ(footer(0), "Pagina 1 di 3 (2) 17/12/2026");
+    EXPECT_EQ(footer(1), "Pagina 2 di 3 (2) 17/12/2026");
+    EXPECT_EQ(footer(2), "Fine 3/1");
+    EXPECT_EQ(l.PageAt(1).text, "due\n") << "a page's text stays its body";
+    ExpectLinesInside(l);
+}
+
 TEST(PageLayout, TableRowsStayWholeAndSectionsKeepTheirPaper)
 {
     std::string rtf = "{\\rtf1 ";

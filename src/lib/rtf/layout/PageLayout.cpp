@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <map>
 
 namespace kelvo::rtf::layout {
@@ -97,6 +98,23 @@ std::string NumberText(int n, int format)
     }
 }
 
+// The number a page-number field shows, or none for other fields: the field's first
+// word, whatever its switches (the number is always shown in arabic figures).
+std::optional<int> PageNumberField(const std::string &code, const auto &n)
+{
+    const size_t b = code.find_first_not_of(" \t");
+    if (b == std::string::npos)
+        return std::nullopt;
+    const size_t e = code.find_first_of(" \t\\", b);
+    std::string word = code.substr(b, e == std::string::npos ? std::string::npos : e - b);
+    for (char &c : word)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    if (word == "PAGE") return n.page;
+    if (word == "NUMPAGES") return n.pages;
+    if (word == "SECTIONPAGES") return n.sectionPages;
+    return std::nullopt;
+}
+
 // A paragraph measured for a given width: its text lines and its pictures, top to bottom.
 struct Measured {
     std::shared_ptr<QTextLayout> layout;
@@ -130,6 +148,7 @@ private:
     void PlaceMeasured(Page &page, const Measured &m, double x, double top, size_t from, size_t to, bool lastPart);
     void PlaceFloating(Page &page, const Measured &m, double paraTop);
     double PlaceFixed(Page &page, const std::vector<Block> &blocks, double x, double top, double width);
+    void PlaceHeaders();
     std::string ListPrefix(const Paragraph &p);
 
     const Document &doc_;
@@ -141,6 +160,12 @@ private:
     std::map<int, std::array<int, 9>> counters_;
     int paragraph_ = -1;           // the body paragraph being placed
     int partOffset_ = 0;           // characters of its parts before a forced break
+    // Headers and footers are placed once every page exists, so that their page-number
+    // fields can show this page's number and the totals.
+    struct Fixed { const HeaderFooter *header = nullptr, *footer = nullptr; };
+    std::vector<Fixed> fixed_;
+    struct Numbers { int page = 0, pages = 0, sectionPages = 0; };
+    std::optional<Numbers> numbers_;
     void NoteStart(const Measured &m, size_t from)
     {
         Page &pg = pages_.back();
@@ -234,8 +259,12 @@ Measured Composer::Measure(const Paragraph &p, double width)
     m.prefix = int(text.size());
     for (const Inline &i : p.content) {
         if (auto *r = std::get_if<TextRun>(&i)) add(r->text, r->fmt);
-        else if (auto *f = std::get_if<Field>(&i)) for (const TextRun &r : f->result) add(r.text, r.fmt);
-        else if (auto *in = std::get_if<InputField>(&i)) add(in->text, in->fmt);
+        else if (auto *f = std::get_if<Field>(&i)) {
+            if (const std::optional<int> n = numbers_ ? PageNumberField(f->code, *numbers_) : std::nullopt)
+                add(std::to_string(*n), f->result.empty() ? f->fmt : f->result.front().fmt);
+            else
+                for (const TextRun &r : f->result) add(r.text, r.fmt);
+        } else if (auto *in = std::get_if<InputField>(&i)) add(in->text, in->fmt);
         else if (auto *pic = std::get_if<Picture>(&i)) {
             if (pic->floating) m.floating.push_back(pic);
             else addPicture(pic);
@@ -405,18 +434,32 @@ void Composer::NewPage()
             return firstPage;
         return plain;
     };
-    const std::string before = page.text;
-    if (const HeaderFooter *h = pick(true))
-        PlaceFixed(page, h->blocks, page.body.left(), ps.headerY, page.body.width());
-    if (const HeaderFooter *f = pick(false)) {
-        // Measure first, then place so that it ends at the footer distance.
-        Page scratch;
-        const double height = PlaceFixed(scratch, f->blocks, 0, 0, page.body.width());
-        PlaceFixed(page, f->blocks, page.body.left(), page.height - ps.footerY - height, page.body.width());
-    }
-    page.text = before;  // the page's text is its body
+    fixed_.push_back(Fixed{pick(true), pick(false)});
     y_ = page.body.top();
     pageEmpty_ = true;
+}
+
+void Composer::PlaceHeaders()
+{
+    for (size_t i = 0; i < pages_.size(); ++i) {
+        Page &page = pages_[i];
+        Numbers n{int(i) + 1, int(pages_.size()), 0};
+        for (const Page &other : pages_)
+            n.sectionPages += other.section == page.section;
+        numbers_ = n;
+        const PageSetup &ps = doc_.sections.empty() ? PageSetup{} : doc_.sections[size_t(page.section)].page;
+        const std::string before = page.text;
+        if (const HeaderFooter *h = fixed_[i].header)
+            PlaceFixed(page, h->blocks, page.body.left(), ps.headerY, page.body.width());
+        if (const HeaderFooter *f = fixed_[i].footer) {
+            // Measure first, then place so that it ends at the footer distance.
+            Page scratch;
+            const double height = PlaceFixed(scratch, f->blocks, 0, 0, page.body.width());
+            PlaceFixed(page, f->blocks, page.body.left(), page.height - ps.footerY - height, page.body.width());
+        }
+        page.text = before;  // the page's text is its body
+    }
+    numbers_.reset();
 }
 
 double Composer::PlaceFixed(Page &page, const std::vector<Block> &blocks, double x, double top, double width)
@@ -608,6 +651,7 @@ void Composer::Run()
         sec_ = &empty;
         NewPage();
     }
+    PlaceHeaders();
 }
 
 void PaintBorder(QPainter &p, const Border &b, QPointF a, QPointF c)
