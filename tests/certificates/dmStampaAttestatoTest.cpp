@@ -433,6 +433,17 @@ TEST_F(StampaAttestato, EnergyCarriersOfTheCertifiedUnit)
     for (const char *n : {"cGPL", "cGasolio", "cBiomasse1", "cTeleriscaldamento", "cAltro", "sAltro"})
         EXPECT_EQ(Var(*r, n), "") << n;
     EXPECT_EQ(Var(*r, "sAltroDescr"), "specificare");
+
+    ASSERT_GT(ausiliari, 0) << "the boiler's auxiliaries draw grid electricity";
+    // Photovoltaic energy used on site beyond all the grid electricity the
+    // zone draws: no grid electricity is left to print.
+    Zona(*r).GetQelused()->GetServizio(engine::TUNIServizio::ueServizioRiscaldamento)->SetValue(1, ausiliari + 5000);
+    r->FillVariables();
+    EXPECT_EQ(Var(*r, "cElettrico"), "");
+    EXPECT_EQ(Var(*r, "sElettrico"), "");
+    EXPECT_EQ(Var(*r, "cFotovoltaico"), "X");
+    EXPECT_EQ(Var(*r, "sFotovoltaicoUM"), "kWh");
+    EXPECT_EQ(Var(*r, "cMetano"), "X");
 }
 
 // The carrier of a fuel by the kind of the document's fuel row and, for
