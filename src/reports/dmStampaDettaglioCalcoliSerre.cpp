@@ -56,7 +56,7 @@ std::string ZonaConfinante(db::TADOConnection &Conn, const Variant &RoomID)
 {
     if (RoomID.IsNullOrEmpty()) return "Esterno";
     const Variant v = db::LookupValue(Conn,
-                                      "SELECT Nome FROM (Tree INNER JOIN [Zone] ON Tree.ID = [Zone].ID) "
+                                      "SELECT Tree.Nome FROM (Tree INNER JOIN [Zone] ON Tree.ID = [Zone].ID) "
                                       "INNER JOIN Stanze ON [Zone].ID = Stanze.ParentID WHERE Stanze.ID = ?",
                                       RoomID);
     return v.IsNullOrEmpty() ? std::string() : v.AsString();

@@ -10,6 +10,8 @@
 #include "engine/rules/Certificazioni.h"
 #include "framework/AppConf.h"
 #include "framework/KelvoUtils.h"
+#include "engine/envelope/LocaliStrutture.h"
+#include "reports/ReportFormat.h"
 #include "reports/ReportsTestSupport.h"
 #include "reports/dmStampaDettaglioCalcoli.h"
 
@@ -19,6 +21,9 @@
 #include <iostream>
 #include <map>
 #include <set>
+#include <tuple>
+
+#include "lib/util/Exceptions.h"
 
 namespace kelvo::editor {
 namespace {
@@ -87,6 +92,394 @@ public:
         return *z;
     }
 };
+
+
+using Tabella = std::vector<std::vector<std::string>>;
+
+std::vector<std::string> Colonna(const Tabella &t, size_t i = 0)
+{
+    std::vector<std::string> r;
+    for (const auto &riga : t) r.push_back(riga.at(i));
+    return r;
+}
+
+TEST_F(DettaglioCalcoli, WithoutACalculationTheReportStops)
+{
+    auto r = Stampa();
+    try {
+        r->FillReport();
+        FAIL() << "no error";
+    } catch (const EWarning &e) {
+        EXPECT_STREQ(e.what(), "Calcolo non ancora effettuato");
+    }
+}
+
+TEST_F(DettaglioCalcoli, BuildingsAndUnitsFollowTheChosenCertification)
+{
+    Calcola();
+    const IUNIEnginePtr e = doc->GetEngine();
+    const int edificio = e->FindSubalterno(subalterno)->GetEdificio()->GetID();
+    // A building 0 with a unit of its own, and a second building whose first unit is 0.
+    const IUNIEdificioPtr zero = e->GetEdifici()->Add();
+    zero->SetID(0);
+    zero->GetSubalterni()->Add()->SetID(901);
+    const IUNIEdificioPtr secondo = e->GetEdifici()->Add();
+    secondo->SetID(900);
+    secondo->GetSubalterni()->Add()->SetID(0);
+    const IUNISubalternoPtr altro = secondo->GetSubalterni()->Add();
+    altro->SetID(902);
+
+    struct Caso {
+        const char *Nome;
+        bool Scelta;
+        std::vector<std::string> Edifici;
+        Tabella Subalterni;  // ID, IDEdificio
+    };
+    const std::string E1 = std::to_string(edificio), S1 = std::to_string(subalterno);
+    const Caso casi[] = {
+        {"every building but 0, every unit of each (unit 0 included)", false, {E1, "900"},
+         {{S1, E1}, {"0", "900"}, {"902", "900"}}},
+        {"the chosen certification: the first unit's building heads all its units", true, {E1},
+         {{S1, E1}, {"902", E1}}},
+    };
+    // The certification also covers the second building's unit 902.
+    const IUNICertificazionePtr c = e->GetCertificazioni()->FindByID(certificazione);
+    c->GetSubalterni()->Add()->SetSubalterno(altro);
+    for (const auto &caso : casi) {
+        SCOPED_TRACE(caso.Nome);
+        auto r = Stampa();
+        if (caso.Scelta) r->IDCertificazione = Variant(certificazione);
+        r->FillReport();
+        // Under the first building only its units are visible.
+        Tabella visibili;
+        for (const auto &riga : caso.Subalterni)
+            if (riga[1] == E1) visibili.push_back(riga);
+        for (auto *t : {&r->Subalterni, &r->SubalterniZone})
+            EXPECT_EQ(Righe(*t, {"ID", "IDEdificio"}, false), visibili);
+        for (auto *t : {&r->Edifici, &r->EdificiZone}) EXPECT_EQ(Colonna(Righe(*t, {"ID"})), caso.Edifici);
+        for (auto *t : {&r->Subalterni, &r->SubalterniZone})
+            EXPECT_EQ(Righe(*t, {"ID", "IDEdificio"}), caso.Subalterni);
+    }
+}
+
+TEST_F(DettaglioCalcoli, ZoneBandsFollowTheFirstZoneAndThePeriodRows)
+{
+    Calcola();
+    for (bool esteso : {false, true}) {
+        SCOPED_TRACE(esteso ? "extended" : "periods");
+        auto r = Stampa();
+        r->PeriodoEsteso = esteso;
+        r->FillReport();
+        ASSERT_NE(r->Zona, nullptr);
+        EXPECT_EQ(r->Zona->GetID(), zona);
+        const Tabella periodi = Righe(r->Periodi, {"Descrizione", "Esteso"});
+        if (esteso)
+            EXPECT_EQ(periodi, (Tabella{{"Periodo esteso", "True"}, {"Periodo riscaldamento/raffrescamento", "False"}}));
+        else
+            EXPECT_EQ(periodi, (Tabella{{"Periodo riscaldamento/raffrescamento", "False"}}));
+        // The period row entered first decides the months of the ventilation band.
+        const Tabella qv = Righe(r->MesiQvH, {"Mese", "gg"});
+        if (esteso) {
+            ASSERT_EQ(qv.size(), 12u);
+            EXPECT_EQ(qv[1], (std::vector<std::string>{"Febbraio", "28"}));
+        } else {
+            const IUNIPeriodoPtr P = Zona().GetPeriodoRiscaldamento();
+            size_t mesi = 0;
+            for (int m = 1; m <= 12; ++m) mesi += P->GetGiorniMese(m) > 0;
+            EXPECT_EQ(qv.size(), mesi);
+            EXPECT_EQ(qv.front()[0], "Gennaio");
+        }
+    }
+}
+
+TEST_F(DettaglioCalcoli, RoomsAndGeneralData)
+{
+    Calcola();
+    auto r = Stampa();
+    r->FillReport();
+    const IUNILocalePtr l = Zona().GetLocali()->GetItem(0);
+    const Tabella locali = Righe(r->Locali, {"Descrizione", "Pt", "P"});
+    ASSERT_EQ(locali.size(), 1u);
+    EXPECT_EQ(locali[0][0], "Soggiorno");
+    // Two decimals without thousands separators: a load above 1000 W shows no ".".
+    EXPECT_GT(l->GetPt(), 1000);
+    EXPECT_EQ(locali[0][1], reports::FormatFloatPattern("0.00", l->GetPt()));
+    EXPECT_EQ(locali[0][1].find('.'), std::string::npos);
+    EXPECT_EQ(Var(*r, "DATIGENERALI_comune"), "Milano");
+    EXPECT_EQ(Var(*r, "TMM1"), "1,7");
+    EXPECT_EQ(Righe(r->IrrMedie, {"nome"}).size(), 6u);
+    // Declared but never set: empty; declared "0": "0" while nothing set them.
+    EXPECT_EQ(Var(*r, "NomeLocaleHu"), "");
+    EXPECT_EQ(TStampaDettaglioCalcoli::VariabiliDichiarate().size(), 163u);
+}
+
+TEST_F(DettaglioCalcoli, OutsideAndGroundElements)
+{
+    Calcola();
+    const IUNIEnginePtr e = doc->GetEngine();
+    // The east wall against the ground (a heated basement wall).
+    IUNILocaleStrutturaPtr est;
+    const auto ss = Zona().GetLocali()->GetItem(0)->GetStrutture();
+    for (int i = 0; i < ss->GetCount(); ++i)
+        if (ss->GetItem(i)->GetEsposizione() == TUNIEsposizione::ueEst) est = ss->GetItem(i);
+    ASSERT_NE(est, nullptr);
+    est->GetTerreno()->SetTipoTerreno(TUNITipoScambioTerreno::ueTerrenoInterrato);
+
+    struct Caso {
+        const char *Nome;
+        std::function<void()> Prepara;
+        bool Terreno;
+    };
+    const Caso casi[] = {
+        {"simplified mode", [&] { e->SetModo(TUNIModo::ueModoSemplificato); }, false},
+        {"new construction", [&] {
+             e->SetModo(TUNIModo::ueModoNazionale);
+             e->SetTipoIntervento(TUNITipoIntervento::ueInterventoNuovaCostruzione);
+         }, true},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.Nome);
+        c.Prepara();
+        auto r = Stampa();
+        r->FillReport();
+        EXPECT_EQ(r->EkRTF1.GetVariable("EdificioCalcoloTerreno").AsBoolean(), c.Terreno);
+        const Tabella ht = Righe(r->StruttureHT, {"Descrizione", "Esposizione"});
+        for (const auto &riga : ht) EXPECT_NE(riga[1], "Est") << riga[0];
+        // No sub-window panel of no area is listed.
+        for (const auto &riga : ht) EXPECT_NE(riga[0].rfind("Sottofinestra ", 0), 0u) << riga[0];
+        const Tabella hg = Righe(r->StruttureHg, {"Descrizione", "A"});
+        ASSERT_EQ(hg.size(), 1u);
+        EXPECT_EQ(hg[0], (std::vector<std::string>{"Parete esterna", "27,000"}));
+        EXPECT_EQ(Var(*r, "TotHgA"), "27,000");
+    }
+}
+
+TEST_F(DettaglioCalcoli, MonthlyTransmissionAndVentilation)
+{
+    Calcola();
+    TUNIZonaTermica &z = Zona();
+    // One heating and one cooling month carry the whole ventilation total.
+    const IUNIPeriodoPtr PH = z.GetPeriodoRiscaldamento(), PC = z.GetPeriodoRaffrescamento();
+    for (int m = 1; m <= 12; ++m) {
+        z.GetQHve()->SetValue(m, 0);
+        z.GetQCve()->SetValue(m, 0);
+    }
+    z.GetQHve()->SetValue(1, 1234.56);
+    z.GetQCve()->SetValue(7, 1234.56);
+    ASSERT_GT(PH->GetGiorniMese(1), 0);
+    ASSERT_GT(PC->GetGiorniMese(7), 0);
+    auto r = Stampa();
+    r->FillReport();
+    EXPECT_EQ(Var(*r, "TotQvH"), "1.234,6");
+    EXPECT_EQ(Var(*r, "TotQvC"), "1.234,560");
+
+    // The transmission band of a season follows the season's period.
+    r->FillMesiQT(0);
+    double atteso = 0;
+    for (int m = 1; m <= 12; ++m)
+        if (PH->GetGiorniMese(m) > 0) atteso += z.GetQHtr()->GetValue(m);
+    EXPECT_EQ(Var(*r, "TotQi"), reports::FormatFloatVariant(Variant(atteso), 3));
+    EXPECT_FALSE(Righe(r->MesiQT, {"Mese"}).empty());
+    // A season without days: no rows and a total of 0; the cooling ventilation
+    // total keeps its value.
+    PC->Clear();
+    r->FillMesiQT(1);
+    EXPECT_TRUE(Righe(r->MesiQT, {"Mese"}).empty());
+    EXPECT_EQ(Var(*r, "TotQi"), "0,000");
+    r->FillMesiQvC();
+    EXPECT_TRUE(Righe(r->MesiQvC, {"Mese"}).empty());
+    EXPECT_EQ(Var(*r, "TotQvC"), "1.234,560");
+    // The extended mode: twelve months of a 365-day year.
+    r->FillMesiQTEsteso(0);
+    const Tabella qt = Righe(r->MesiQT, {"Mese", "gg"});
+    ASSERT_EQ(qt.size(), 12u);
+    EXPECT_EQ(qt[1], (std::vector<std::string>{"Febbraio", "28"}));
+}
+
+TEST_F(DettaglioCalcoli, SolarGains)
+{
+    Calcola();
+    TUNIZonaTermica &z = Zona();
+    const IUNIPeriodoPtr PH = z.GetPeriodoRiscaldamento();
+    {
+        auto r = Stampa();
+        r->FillReport();
+        EXPECT_TRUE(r->EkRTF1.GetVariable("ApportiTrasparenti").AsBoolean());
+        // Period mode: only the heating months, for each of the two windows.
+        size_t mesi = 0;
+        for (int m = 1; m <= 12; ++m) mesi += PH->GetGiorniMese(m) > 0;
+        EXPECT_EQ(Righe(r->MesiQsiH, {"Mese"}).size(), 2 * mesi);
+        EXPECT_EQ(Righe(r->QsiRiepilogoH, {"Mese"}).size(), mesi);
+        for (const auto &riga : Righe(r->MesiQsiH, {"Mese"})) EXPECT_NE(riga[0], "Luglio");
+        // Opaque lines numbered in creation order, the same in both seasons.
+        const std::vector<std::string> ids = Colonna(Righe(r->QseH, {"ID"}));
+        ASSERT_GE(ids.size(), 3u);
+        for (size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(ids[i], std::to_string(i));
+        EXPECT_EQ(Colonna(Righe(r->QseC, {"ID"})), ids);
+        // The extended mode: twelve rows per window, February of 28 days.
+        r->FillFinestreQsiH(nullptr);
+        const Tabella estesi = Righe(r->MesiQsiH, {"Mese", "gg"});
+        ASSERT_EQ(estesi.size(), 24u);
+        EXPECT_EQ(estesi[1], (std::vector<std::string>{"Febbraio", "28"}));
+    }
+    // Without windows: no window rows, but the summary of every counted month with Qi 0.
+    const auto ss = z.GetLocali()->GetItem(0)->GetStrutture();
+    for (int i = 0; i < ss->GetCount(); ++i)
+        if (ss->GetItem(i)->GetFinestre()) ss->GetItem(i)->GetFinestre()->Clear();
+    auto r = Stampa();
+    r->FillReport();
+    EXPECT_FALSE(r->EkRTF1.GetVariable("ApportiTrasparenti").AsBoolean());
+    const Tabella riepilogo = Righe(r->QsiRiepilogoH, {"Qi"});
+    EXPECT_FALSE(riepilogo.empty());
+    for (const auto &riga : riepilogo) EXPECT_EQ(riga[0], "0,000");
+    EXPECT_EQ(Var(*r, "TotQsiHQ"), "0,000");
+}
+
+TEST_F(DettaglioCalcoli, ActivationPeriodsAndMonthlyBalance)
+{
+    Calcola();
+    TUNIZonaTermica &z = Zona();
+    int luglio = 7;
+    ASSERT_GT(z.GetPeriodoRaffrescamento()->GetGiorniMese(luglio), 0);
+    z.GetgammaC()->SetValue(luglio, 2);
+    auto r = Stampa();
+    r->FillReport();
+    for (auto *t : {&r->PeriodiAttivazione, &r->PeriodiAttivazione2H, &r->PeriodiAttivazione2C,
+                    &r->PeriodiAttivazione3H, &r->PeriodiAttivazione3C}) {
+        const Tabella righe = Righe(*t, {"Descrizione"});
+        ASSERT_EQ(righe.size(), 12u) << t->Name();
+        EXPECT_EQ(righe[0][0], "gennaio");
+    }
+    // fHgg uses the calendar month.
+    const Tabella f = Righe(r->PeriodiAttivazione2H, {"gg", "fH", "fHgg"});
+    EXPECT_EQ(f[1][0], "28");
+    bool trovato = false;
+    for (const auto &riga : Righe(r->MesiQhC, {"Mese", "gamma"}))
+        if (riga[0] == "Luglio") {
+            trovato = true;
+            EXPECT_EQ(riga[1], "0,500");
+        }
+    EXPECT_TRUE(trovato);
+    EXPECT_EQ(Var(*r, "MesiQhHSum"), reports::FormatFloatVariant(Variant(z.GetQHnd()->Sum()), 1));
+    // A zone without plant links: no rows, the heating variables keep their values.
+    EXPECT_FALSE(Righe(r->MesiQhFabbRisc, {"Mese"}).empty());
+    z.GetCentraliTermiche()->Clear();
+    r->EkRTF1.SetVariable("QhRisc_Qh", Variant(std::string("precedente")));
+    r->FillMesiQhFabb();
+    EXPECT_TRUE(Righe(r->MesiQhFabbRisc, {"Mese"}).empty());
+    EXPECT_EQ(Var(*r, "QhRisc_Qh"), "precedente");
+}
+
+TEST_F(DettaglioCalcoli, PlantRowsOfABoilerAndOfAHeatPump)
+{
+    struct Caso {
+        const char *Nome;
+        bool Pompa;
+        std::vector<std::string> Energia;
+    };
+    const Caso casi[] = {
+        {"gas boiler for heating and hot water", false,
+         {"Energia termica fornita riscaldamento", "Energia termica fornita acqua calda", "Energia termica fornita",
+          "Fabbisogno energia riscaldamento", "Fabbisogno energia acqua calda", "Fabbisogno energia",
+          "Fabbisogno energia elettrica ausiliari riscaldamento", "Fabbisogno energia elettrica ausiliari acqua calda",
+          "Fabbisogno energia elettrica ausiliari", "Fabbisogno energia elettrica circuito riscaldamento",
+          "Fabbisogno energia elettrica circuito acqua calda", "Fabbisogno energia elettrica circuito"}},
+        {"electric heat pump for heating and hot water", true,
+         {"Energia termica fornita riscaldamento", "Energia termica fornita acqua calda", "Energia termica fornita",
+          "Fabbisogno energia riscaldamento", "Fabbisogno energia acqua calda", "Fabbisogno energia", "COP",
+          "Energia rinnovabile riscaldamento", "Energia rinnovabile acqua calda", "Energia rinnovabile",
+          "Fabbisogno energia elettrica ausiliari riscaldamento", "Fabbisogno energia elettrica ausiliari acqua calda",
+          "Fabbisogno energia elettrica ausiliari", "Fabbisogno energia elettrica circuito riscaldamento",
+          "Fabbisogno energia elettrica circuito acqua calda", "Fabbisogno energia elettrica circuito"}},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.Nome);
+        if (c.Pompa) PompaDiCaloreAriaAcqua();
+        Calcola();
+        auto r = Stampa();
+        r->FillReport();
+        EXPECT_EQ(Righe(r->CentraliTermiche, {"ID"}), (Tabella{{std::to_string(centrale)}}));
+        EXPECT_EQ(Colonna(Righe(r->energia, {"Descrizione"})), c.Energia);
+        const Tabella primaria = Righe(r->energiaPrimaria, {"Descrizione"});
+        EXPECT_EQ(primaria.front()[0], "Fabbisogno energia primaria riscaldamento");
+        if (c.Pompa) {
+            // A month without input shows "---" in the ratio row.
+            for (const auto &riga : Righe(r->energia, {"Descrizione", "gen", "tot"})) {
+                if (riga[0] == "COP") EXPECT_NE(riga[2], "---");
+            }
+        }
+    }
+}
+
+TEST_F(DettaglioCalcoli, CertificationSummaries)
+{
+    Calcola();
+    auto r = Stampa();
+    r->FillReport();
+    // No renewable energy: each service's share "---", the month's "0 %";
+    // the cooling service without energy prints 0 in the three tables.
+    for (auto *t : {&r->RiepilogoEPRinn, &r->RiepilogoEP, &r->RiepilogoEPTot}) {
+        const Tabella righe = Righe(*t, {"Servizio", "GEN", "Totale"});
+        ASSERT_EQ(Colonna(righe), (std::vector<std::string>{"H", "C", "W", "V", "L"}));
+        EXPECT_EQ(righe[1][1], "0");
+    }
+    for (const auto &riga : Righe(r->RiepilogoEPQR, {"GEN", "LUG", "Totale"}))
+        for (const auto &v : riga) EXPECT_EQ(v, "---");
+    EXPECT_EQ(Var(*r, "TOTEpQRGEN"), "0 %");
+    EXPECT_EQ(Var(*r, "QpQrinnterven"), "0");
+    EXPECT_TRUE(r->EkRTF1.GetVariable("RiepilogoRinnovabili").AsBoolean());
+    // The non-renewable total of January is the zone's heating and hot water.
+    const TUNIZonaTermica &z = Zona();
+    const double gen = z.GetQPnren()->GetServizio(TUNIServizio::ueServizioRiscaldamento)->GetValue(1) +
+                       z.GetQPnren()->GetServizio(TUNIServizio::ueServizioAcquaCalda)->GetValue(1);
+    EXPECT_EQ(Var(*r, "TOTEpGEN"), reports::FormatFloatVariant(Variant(gen), 0));
+}
+
+TEST_F(DettaglioCalcoli, GreenhouseZonesBorderingTheCertifiedUnits)
+{
+    Calcola();
+    const int parete = Valore("SELECT ID FROM Tree WHERE Nome = 'Parete esterna'").AsInteger();
+    const int radice = Valore("SELECT ParentID FROM Tree WHERE ID = ?", zona).AsInteger();
+    // A greenhouse zone outside any unit, with one room; the living room has a wall toward it.
+    auto serra = [&](const std::string &nome, bool riscaldata) {
+        const int z = doc->AddTreeNode(nome, radice, 200, 90);
+        Esegui("INSERT INTO [Zone] (ID, ParentID, Riscaldata, Tipo) VALUES (?, NULL, ?, 3)",
+               Variant::Array({z, riscaldata ? 1 : 0}));
+        const int stanza = doc->AddTreeNode(nome + " vano", z, 201, 1);
+        Esegui("INSERT INTO Stanze (ID, ParentID) VALUES (?, ?)", Variant::Array({stanza, z}));
+        const int verso = doc->AddTreeNode("Verso " + nome, locale, 202, 50);
+        Esegui("INSERT INTO Stanze_Strutture (ID, ParentID, RoomID, StructID, Area, Esposizione) "
+               "VALUES (?, ?, ?, ?, 10, 1)",
+               Variant::Array({verso, locale, stanza, parete}));
+        // Its envelope: a wall toward the outside, one toward the living room, one too small.
+        const std::tuple<const char *, Variant, double, int> pareti[] = {
+            {"Vetrata serra", Variant::Null(), 12.0, 1},
+            {"Muro verso soggiorno", Variant(locale), 10.0, 5},
+            {"Spalletta", Variant::Null(), 0.5, 7},
+        };
+        for (const auto &[n, room, area, esp] : pareti) {
+            const int id = doc->AddTreeNode(n, stanza, 202, 1);
+            Esegui("INSERT INTO Stanze_Strutture (ID, ParentID, RoomID, StructID, Area, Esposizione) "
+                   "VALUES (?, ?, ?, ?, ?, ?)",
+                   Variant::Array({id, stanza, room, parete, area, esp}));
+        }
+        return z;
+    };
+    const int fredda = serra("Serra", false);
+    serra("Serra riscaldata", true);
+    auto r = Stampa();
+    r->FillReport();
+    EXPECT_EQ(Righe(r->ZoneSerre, {"ID", "Descrizione"}), (Tabella{{std::to_string(fredda), "Serra"}}));
+    r->FillStruttureSerre(fredda);
+    Tabella s = Righe(r->StruttureSerre, {"Descrizione", "Esposizione", "ZonaConfinante", "Area"});
+    std::sort(s.begin(), s.end());
+    EXPECT_EQ(s, (Tabella{{"Muro verso soggiorno", "Nord", "Zona termica", "10"}, {"Vetrata serra", "Sud", "Esterno", "12"}}));
+    // The chosen certification narrows the units, and its identifier is bound.
+    auto c = Stampa();
+    c->IDCertificazione = Variant(certificazione);
+    c->FillReport();
+    EXPECT_EQ(Righe(c->ZoneSerre, {"ID"}).size(), 1u);
+}
 
 TEST_F(DettaglioCalcoli, Esplora)
 {
