@@ -254,6 +254,119 @@ TEST_F(DettaglioCalcoli, OutsideAndGroundElements)
     }
 }
 
+// Rooms of other zones next to the living room, added to the calculated engine.
+class DettaglioCalcoliAdiacenti : public DettaglioCalcoli {
+public:
+    IUNIEnginePtr e;
+    TUNIZonaTermica *altra = nullptr;
+    IUNILocalePtr vicino;
+    IUNIStrutturaPtr tramezzo;
+    void Prepara(bool riscaldata, bool serra)
+    {
+        Calcola();
+        e = doc->GetEngine();
+        const IUNIZonaTermicaPtr z = e->FindSubalterno(subalterno)->GetZoneTermiche()->Add();
+        z->SetID(800);
+        altra = dynamic_cast<TUNIZonaTermica *>(z.get());
+        ASSERT_NE(altra, nullptr);
+        altra->SetRiscaldata(riscaldata);
+        altra->SetIsSerraSolare(serra);
+        altra->GetbtrMensile()->SetValue(1, 0.8);
+        altra->SetTiH(15);
+        altra->SetTiC(26);
+        vicino = z->GetLocali()->Add();
+        vicino->SetID(801);
+        tramezzo = e->GetStrutture()->Add();
+        tramezzo->SetID(802);
+        tramezzo->SetTipo(TUNITipoStruttura::uetsPareteInterna);
+        tramezzo->SetU(1.0);
+    }
+    // A wall of the room toward the neighbouring room.
+    void Divisorio(const IUNILocalePtr &stanza, double area)
+    {
+        const IUNILocaleStrutturaPtr s = stanza->GetStrutture()->Add();
+        s->SetStruttura(tramezzo);
+        s->SetLocaleAdiacente(vicino);
+        s->SetEsposizione(TUNIEsposizione::ueNord);
+        s->SetAreaLorda(area);
+        dynamic_cast<IUNILocaleStrutturaBase &>(*s).Calcola();
+        ASSERT_DOUBLE_EQ(s->GetArea(), area);
+        ASSERT_DOUBLE_EQ(s->GetU(), 1.0);
+    }
+    IUNILocalePtr Soggiorno() { return Zona().GetLocali()->GetItem(0); }
+};
+
+TEST_F(DettaglioCalcoliAdiacenti, UnheatedRoomsFoldTheirPartitions)
+{
+    Prepara(false, false);
+    Divisorio(Soggiorno(), 10);
+    // A second room of the zone toward the same unheated room.
+    const IUNILocalePtr altro = Zona().GetLocali()->Add();
+    altro->SetID(803);
+    Divisorio(altro, 5);
+    auto r = Stampa();
+    r->FillReport();
+    r->EkRTF1.SetVariable("TotHuHu", Variant(std::string("precedente")));
+    r->FillLocaliHu(0);
+    EXPECT_EQ(Righe(r->LocaliHu, {"ID", "TotA", "TotHt", "btr", "TotH", "HU"}),
+              (Tabella{{"801", "15,000", "15,000", "0,800", "15,000", "12,000"}}));
+    EXPECT_EQ(Righe(r->StruttureHu, {"ID", "A", "U", "H", "idLocale"}),
+              (Tabella{{"802", "15,000", "1,000", "15,000", "801"}}));
+    EXPECT_NE(Var(*r, "TotHuHu"), "precedente");
+    // Not toward a heated zone.
+    r->FillLocaliHa(0);
+    EXPECT_TRUE(Righe(r->LocaliHa, {"ID"}).empty());
+}
+
+TEST_F(DettaglioCalcoliAdiacenti, InSummerAPartitionTowardAGreenhouseTakesTheOutsideResistance)
+{
+    Prepara(false, true);
+    Divisorio(Soggiorno(), 10);
+    const double rse = tramezzo->GetRse();
+    auto r = Stampa();
+    r->FillReport();
+    const struct {
+        int Stagione;
+        double U;
+    } casi[] = {{0, 1.0}, {1, 1 / (1 / 1.0 - rse + 0.04)}};
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.Stagione);
+        r->FillLocaliHu(c.Stagione);
+        const Tabella righe = Righe(r->StruttureHu, {"U", "H"});
+        ASSERT_EQ(righe.size(), 1u);
+        EXPECT_EQ(righe[0][0], reports::FormatFloatVariant(Variant(c.U), 3));
+        EXPECT_EQ(righe[0][1], reports::FormatFloatVariant(Variant(10 * c.U), 3));
+    }
+    // An internal wall has Rse 0.13: U 1.0 becomes 1.099.
+    ASSERT_NEAR(rse, 0.13, 1e-9);
+    r->FillLocaliHu(1);
+    EXPECT_EQ(Righe(r->StruttureHu, {"U"})[0][0], "1,099");
+}
+
+TEST_F(DettaglioCalcoliAdiacenti, HeatedRoomsAtAnotherTemperatureGetMonthlyFactors)
+{
+    Prepara(true, false);
+    Divisorio(Soggiorno(), 10);
+    TUNIZonaTermica &z = Zona();
+    const IUNIPeriodoPtr P = z.GetPeriodoRiscaldamento();
+    // January: the zone at the site's mean temperature, so that b has no value.
+    z.SetTiH(e->GetTe()->GetValue(1));
+    auto r = Stampa();
+    r->FillReport();
+    r->FillLocaliHa(0);
+    EXPECT_EQ(Righe(r->LocaliHa, {"IdEsp", "ID", "TotA", "TotH"}), (Tabella{{"801", "801", "10,000", "10,000"}}));
+    const Tabella mesi = Righe(r->MesiHa, {"Nome", "b", "Hu", "ID"});
+    size_t attesi = 0;
+    for (int m = 1; m <= 12; ++m) attesi += P->GetGiorniMese(m) > 0;
+    ASSERT_EQ(mesi.size(), attesi);  // months without days give no row
+    EXPECT_EQ(mesi[0], (std::vector<std::string>{"Gennaio", "---", "---", "801"}));
+    // The same temperature on both sides: nothing listed.
+    altra->SetTiH(z.GetTiH());
+    r->FillLocaliHa(0);
+    EXPECT_TRUE(Righe(r->LocaliHa, {"ID"}).empty());
+    EXPECT_TRUE(Righe(r->MesiHa, {"ID"}).empty());
+}
+
 TEST_F(DettaglioCalcoli, MonthlyTransmissionAndVentilation)
 {
     Calcola();
