@@ -18,12 +18,23 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <map>
 #include <set>
 #include <tuple>
 
+#include "lib/rtf/Reader.h"
+#include "lib/rtf/layout/PageLayout.h"
 #include "lib/util/Exceptions.h"
+#include "lib/util/StrUtils.h"
+#include "reports/template/TemplateEngine.h"
+
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
 
 namespace kelvo::editor {
 namespace {
@@ -518,7 +529,9 @@ TEST_F(DettaglioCalcoli, PlantRowsOfABoilerAndOfAHeatPump)
         if (c.Pompa) {
             // A month without input shows "---" in the ratio row.
             for (const auto &riga : Righe(r->energia, {"Descrizione", "gen", "tot"})) {
-                if (riga[0] == "COP") EXPECT_NE(riga[2], "---");
+                if (riga[0] == "COP") {
+                    EXPECT_NE(riga[2], "---");
+                }
             }
         }
     }
@@ -594,29 +607,120 @@ TEST_F(DettaglioCalcoli, GreenhouseZonesBorderingTheCertifiedUnits)
     EXPECT_EQ(Righe(c->ZoneSerre, {"ID"}).size(), 1u);
 }
 
-TEST_F(DettaglioCalcoli, Esplora)
+// The filled report as a PDF drawn by the program's own page painter, each
+// page in its section's size.
+void ScriviPdf(const std::string &rtfFile, const std::string &pdf)
+{
+    const rtf::layout::PageLayout layout(rtf::ReadRtf(reports::testing::ReadFile(rtfFile)));
+    QPdfWriter writer(QString::fromStdString(pdf));
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    writer.setResolution(1440);
+    auto formato = [&](int i) {
+        const rtf::layout::Page &p = layout.PageAt(i);
+        writer.setPageSize(QPageSize(QSizeF(p.width / 20.0, p.height / 20.0), QPageSize::Point));
+    };
+    if (layout.PageCount() > 0) formato(0);
+    QPainter painter(&writer);
+    for (int i = 0; i < layout.PageCount(); ++i) {
+        if (i > 0) {
+            formato(i);
+            writer.newPage();
+        }
+        layout.PaintPage(painter, i);
+    }
+}
+
+std::string Uscita(const std::string &command)
+{
+    std::string out;
+    FILE *p = popen(command.c_str(), "r");
+    if (!p) return out;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+    return out;
+}
+
+bool HaProgramma(const char *name)
+{
+    return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+TEST_F(DettaglioCalcoli, TheTemplateUsesWhatTheModuleDeclaresAndAllOfIt)
 {
     Calcola();
     auto r = Stampa();
-    r->FillReport();
-    for (db::TDataSet *b : r->Bands()) {
-        auto *t = static_cast<framework::TMemData *>(b);
-        const bool f = t->Filtered();
-        t->AfterScroll = nullptr;
-        t->SetFiltered(false);
-        std::cout << "== " << t->Name() << " " << t->RecordCount() << "\n";
-        int n = 0;
-        for (t->First(); !t->Eof() && n < 3; t->Next(), ++n) {
-            for (int i = 0; i < t->Fields().Count(); ++i) {
-                const Variant v = t->Fields()[i].Value();
-                std::cout << t->Fields()[i].FieldName() << "=" << (v.IsNullOrEmpty() ? "" : v.AsString()) << " ";
+    r->RegisterFunctions();
+    const std::vector<db::TDataSet *> bande = r->Bands();
+    auto banda = [&](const std::string &n) -> db::TDataSet * {
+        for (db::TDataSet *b : bande)
+            if (SameText(b->Name(), n)) return b;
+        return nullptr;
+    };
+    const rtf::Document modello =
+        rtf::ReadRtf(reports::testing::ReadFile(KELVO_SOURCE_DIR "/data/Template/dettaglio_calcoli.rtf"));
+    std::set<std::string> usati;
+    for (const reports::tmpl::TTemplateName &n : reports::tmpl::TemplateNames(modello, "dettaglio_calcoli.rtf")) {
+        usati.insert(Utf8Lower(n.Name));
+        switch (n.Kind) {
+        case reports::tmpl::TTemplateName::Band: EXPECT_TRUE(banda(n.Name)) << n.Name; break;
+        case reports::tmpl::TTemplateName::Function: EXPECT_TRUE(r->EkRTF1.HasFunction(n.Name)) << n.Name; break;
+        default: {
+            const size_t punto = n.Name.find('.');
+            if (punto == std::string::npos) {
+                EXPECT_TRUE(r->EkRTF1.HasVariable(n.Name)) << n.Name;
+            } else {
+                db::TDataSet *b = banda(n.Name.substr(0, punto));
+                EXPECT_TRUE(b && b->FindField(n.Name.substr(punto + 1))) << n.Name;
             }
-            std::cout << "\n";
         }
-        (void)f;
+        }
     }
-    for (const auto &[n, d] : TStampaDettaglioCalcoli::VariabiliDichiarate()) std::cout << n << "=" << Var(*r, n) << "; ";
-    std::cout << "\n" << TStampaDettaglioCalcoli::VariabiliDichiarate().size() << "\n";
+    std::vector<std::string> richiesti{"PersonalFooter", "FooterCopyright"};
+    for (const auto &[nome, iniziale] : TStampaDettaglioCalcoli::VariabiliDichiarate()) richiesti.push_back(nome);
+    // The keys the filters and handlers read, and the zone's Ti that nothing writes.
+    const std::set<std::string> interni{"id", "idedificio", "idcentrale", "idgeneratore", "idlocale", "idesplocale",
+                                        "idesp", "idfinestra", "idstruttura", "zone.ti", "periodi.esteso",
+                                        "seasonha.tipo", "seasonha.title"};
+    for (db::TDataSet *b : bande) {
+        richiesti.push_back(b->Name());
+        for (const auto &f : b->Fields()) {
+            const std::string nome = b->Name() + "." + f->FieldName();
+            if (!interni.count(Utf8Lower(f->FieldName())) && !interni.count(Utf8Lower(nome))) richiesti.push_back(nome);
+        }
+    }
+    for (const std::string &n : richiesti) EXPECT_TRUE(usati.count(Utf8Lower(n))) << "dettaglio_calcoli.rtf lacks " << n;
+    EXPECT_EQ(bande.size(), 65u);
+}
+
+TEST_F(DettaglioCalcoli, TheWholeReportPrintsInPortraitAndLandscapeSections)
+{
+    Esegui("UPDATE Tree SET Nome = ? WHERE ID = ?", Variant::Array({Variant("Zona giorno"), Variant(zona)}));
+    Calcola();
+    auto r = Stampa();
+    r->PeriodoEsteso = true;
+    ASSERT_NO_THROW(r->CreateReport());
+    const std::string pdf =
+        std::getenv("KELVO_KEEP_PDF") ? std::string(std::getenv("KELVO_KEEP_PDF")) : dir + "/dettaglio.pdf";
+    ScriviPdf(r->GetOutputFileName(), pdf);
+    if (!HaProgramma("pdftotext") || !HaProgramma("pdfinfo")) GTEST_SKIP() << "poppler-utils not installed";
+    // Both orientations: A4 portrait pages and A4 landscape pages.
+    const std::string info = Uscita("pdfinfo -f 1 -l 999 '" + pdf + "'");
+    EXPECT_NE(info.find("595 x 842 pts"), std::string::npos) << info;
+    EXPECT_NE(info.find("842 x 595 pts"), std::string::npos) << info;
+    const std::string testo = Uscita("pdftotext -layout '" + pdf + "' -");
+    // Texts without ligatures ("ti", "fi", "ff" do not read back from the PDF).
+    for (const char *atteso : {"DETTAGLIO DEI CALCOLI", "Milano", "Zona giorno", "Soggiorno", "Periodo esteso",
+                               "Caldaia", "Parete esterna", "Stagione di Riscaldamento", "Centrale termica"})
+        EXPECT_NE(testo.find(atteso), std::string::npos) << atteso;
+    // The monthly heating need as the engine holds it.
+    const TUNIZonaTermica &z = Zona();
+    for (int m : {1, 2, 12}) {
+        const std::string qh = reports::FormatFloatVariant(Variant(z.GetQHnd()->GetValue(m)), 1);
+        EXPECT_NE(testo.find(qh), std::string::npos) << "QH,nd " << m << " " << qh;
+    }
+    if (::testing::Test::HasFailure()) std::cout << testo.substr(0, 20000);
 }
 
 } // namespace
