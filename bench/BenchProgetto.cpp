@@ -364,7 +364,8 @@ int Dettaglio(const std::string &cartella)
     std::printf("dettaglio preparazione s=%.3f\n", t1 - t0);
     std::printf("dettaglio modello s=%.3f MB=%.0f KB_rtf=%.0f\n", t2 - t1, PiccoMB(),
                 fs::file_size(stampa->GetOutputFileName()) / 1024.0);
-    fs::remove(stampa->GetOutputFileName());
+    if (!std::getenv("KELVO_KEEP_RTF")) fs::remove(stampa->GetOutputFileName());
+    else std::printf("%s\n", stampa->GetOutputFileName().c_str());
     stampa.reset();
     framework::SetAppConf(nullptr);
     manager.CloseDocument(aperto);
