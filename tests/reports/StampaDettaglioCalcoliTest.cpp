@@ -378,6 +378,30 @@ TEST_F(DettaglioCalcoliAdiacenti, HeatedRoomsAtAnotherTemperatureGetMonthlyFacto
     EXPECT_TRUE(Righe(r->MesiHa, {"ID"}).empty());
 }
 
+// A project saved with its results and opened again prints the same envelope.
+TEST_F(DettaglioCalcoli, AReopenedProjectPrintsTheEnvelopeOfItsSavedResults)
+{
+    Calcola();
+    auto prima = Stampa();
+    prima->FillReport();
+    const Tabella atteso = Righe(prima->StruttureHT, {"Descrizione", "Esposizione", "A", "U", "H"});
+    prima.reset();
+    const std::string file = dir + "/Progetto.kvdoc";
+    manager->SaveDocument(*doc, file);
+    doc.reset();
+    framework::RegisterProgramDocumentClass(&document::TDocument::ClassRef());
+    framework::TDocumentBase *aperto = manager->OpenDocument(file);
+    framework::RegisterProgramDocumentClass(nullptr);
+    auto *riaperto = dynamic_cast<document::TDocument *>(aperto);
+    ASSERT_NE(riaperto, nullptr);
+    {
+        auto r = framework::TPrintBase::Create<TStampaDettaglioCalcoli>(*riaperto);
+        r->FillReport();
+        EXPECT_EQ(Righe(r->StruttureHT, {"Descrizione", "Esposizione", "A", "U", "H"}), atteso);
+    }
+    manager->CloseDocument(aperto);
+}
+
 TEST_F(DettaglioCalcoli, MonthlyTransmissionAndVentilation)
 {
     Calcola();
