@@ -7,6 +7,8 @@
 #include "editor/EdificioCalcolo.h"
 #include "engine/core/Main.h"
 #include "engine/envelope/ZoneTermiche.h"
+#include "engine/plants/CentraliTermiche.h"
+#include "engine/plants/GeneratoriModelli.h"
 #include "engine/rules/Certificazioni.h"
 #include "framework/AppConf.h"
 #include "framework/KelvoUtils.h"
@@ -522,17 +524,20 @@ TEST_F(DettaglioCalcoli, PlantRowsOfABoilerAndOfAHeatPump)
 {
     struct Caso {
         const char *Nome;
-        bool Pompa;
+        bool Pompa, SoloRiscaldamento;
         std::vector<std::string> Energia;
     };
     const Caso casi[] = {
-        {"gas boiler for heating and hot water", false,
+        {"gas boiler for heating only: no total rows", false, true,
+         {"Energia termica fornita riscaldamento", "Fabbisogno energia riscaldamento",
+          "Fabbisogno energia elettrica ausiliari riscaldamento", "Fabbisogno energia elettrica circuito riscaldamento"}},
+        {"gas boiler for heating and hot water", false, false,
          {"Energia termica fornita riscaldamento", "Energia termica fornita acqua calda", "Energia termica fornita",
           "Fabbisogno energia riscaldamento", "Fabbisogno energia acqua calda", "Fabbisogno energia",
           "Fabbisogno energia elettrica ausiliari riscaldamento", "Fabbisogno energia elettrica ausiliari acqua calda",
           "Fabbisogno energia elettrica ausiliari", "Fabbisogno energia elettrica circuito riscaldamento",
           "Fabbisogno energia elettrica circuito acqua calda", "Fabbisogno energia elettrica circuito"}},
-        {"electric heat pump for heating and hot water", true,
+        {"electric heat pump for heating and hot water", true, false,
          {"Energia termica fornita riscaldamento", "Energia termica fornita acqua calda", "Energia termica fornita",
           "Fabbisogno energia riscaldamento", "Fabbisogno energia acqua calda", "Fabbisogno energia", "COP",
           "Energia rinnovabile riscaldamento", "Energia rinnovabile acqua calda", "Energia rinnovabile",
@@ -542,6 +547,9 @@ TEST_F(DettaglioCalcoli, PlantRowsOfABoilerAndOfAHeatPump)
     };
     for (const auto &c : casi) {
         SCOPED_TRACE(c.Nome);
+        // The boiler's and the zone link's services: heating (1) or heating and hot water (3).
+        Esegui("UPDATE Zone_Centrali SET Servizi = ?", c.SoloRiscaldamento ? 1 : 3);
+        Esegui("UPDATE GeneratoriTermici SET TipoSistema = ?", c.SoloRiscaldamento ? 1 : 3);
         if (c.Pompa) PompaDiCaloreAriaAcqua();
         Calcola();
         auto r = Stampa();
@@ -558,6 +566,45 @@ TEST_F(DettaglioCalcoli, PlantRowsOfABoilerAndOfAHeatPump)
                 }
             }
         }
+    }
+}
+
+// The ratio row of a heat pump: its label by the machine, "---" in a month
+// without input while the energy rows show 0.
+TEST_F(DettaglioCalcoli, HeatPumpRatioRows)
+{
+    const int id = PompaDiCaloreAriaAcqua();
+    Calcola();
+    const auto G = std::dynamic_pointer_cast<IUNIPompaDiCalore>(
+        doc->GetEngine()->GetCentraliTermiche()->FindByID(centrale)->GetGeneratori()->FindByID(id));
+    ASSERT_NE(G, nullptr);
+    for (TUNIServizio s : {TUNIServizio::ueServizioRiscaldamento, TUNIServizio::ueServizioAcquaCalda}) {
+        G->GetQgnin()->GetServizio(s)->SetValue(7, 0);
+        G->GetQgnout()->GetServizio(s)->SetValue(7, 0);
+    }
+    struct Caso {
+        TUNIPompaDiCaloreTipoMacchina Macchina;
+        const char *Etichetta;
+    };
+    const Caso casi[] = {
+        {TUNIPompaDiCaloreTipoMacchina::uePompaDiCaloreCompressioneElettrico, "COP"},
+        {TUNIPompaDiCaloreTipoMacchina::uePompaDiCaloreAssorbimento, "GUE"},
+        {TUNIPompaDiCaloreTipoMacchina::uePompaDiCaloreCompressioneEndotermico, "GUE"},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.Etichetta);
+        G->SetTipoMacchina(c.Macchina);
+        auto r = Stampa();
+        r->FillReport();
+        std::map<std::string, std::vector<std::string>> righe;
+        for (const auto &riga : Righe(r->energia, {"Descrizione", "gen", "lug", "tot"}))
+            righe[riga[0]] = {riga[1], riga[2], riga[3]};
+        ASSERT_TRUE(righe.count(c.Etichetta));
+        EXPECT_EQ(righe.count(std::string(c.Etichetta) == "COP" ? "GUE" : "COP"), 0u);
+        EXPECT_EQ(righe[c.Etichetta][1], "---");
+        EXPECT_NE(righe[c.Etichetta][0], "---");
+        EXPECT_NE(righe[c.Etichetta][2], "---");
+        EXPECT_EQ(righe["Fabbisogno energia"][1], "0");
     }
 }
 
@@ -591,10 +638,10 @@ TEST_F(DettaglioCalcoli, GreenhouseZonesBorderingTheCertifiedUnits)
     const int parete = Valore("SELECT ID FROM Tree WHERE Nome = 'Parete esterna'").AsInteger();
     const int radice = Valore("SELECT ParentID FROM Tree WHERE ID = ?", zona).AsInteger();
     // A greenhouse zone outside any unit, with one room; the living room has a wall toward it.
-    auto serra = [&](const std::string &nome, bool riscaldata) {
+    auto serra = [&](const std::string &nome, bool riscaldata, const Variant &unita = Variant::Null()) {
         const int z = doc->AddTreeNode(nome, radice, 200, 90);
-        Esegui("INSERT INTO [Zone] (ID, ParentID, Riscaldata, Tipo) VALUES (?, NULL, ?, 3)",
-               Variant::Array({z, riscaldata ? 1 : 0}));
+        Esegui("INSERT INTO [Zone] (ID, ParentID, Riscaldata, Tipo) VALUES (?, ?, ?, 3)",
+               Variant::Array({z, unita, riscaldata ? 1 : 0}));
         const int stanza = doc->AddTreeNode(nome + " vano", z, 201, 1);
         Esegui("INSERT INTO Stanze (ID, ParentID) VALUES (?, ?)", Variant::Array({stanza, z}));
         const int verso = doc->AddTreeNode("Verso " + nome, locale, 202, 50);
@@ -617,6 +664,7 @@ TEST_F(DettaglioCalcoli, GreenhouseZonesBorderingTheCertifiedUnits)
     };
     const int fredda = serra("Serra", false);
     serra("Serra riscaldata", true);
+    serra("Serra della unita", false, Variant(subalterno));
     auto r = Stampa();
     r->FillReport();
     EXPECT_EQ(Righe(r->ZoneSerre, {"ID", "Descrizione"}), (Tabella{{std::to_string(fredda), "Serra"}}));
