@@ -723,7 +723,7 @@ TEST_F(DettaglioCalcoli, TheTemplateUsesWhatTheModuleDeclaresAndAllOfIt)
 {
     Calcola();
     auto r = Stampa();
-    r->RegisterFunctions();
+    EXPECT_TRUE(r->EkRTF1.HasFunction("MoveFirst"));
     const std::vector<db::TDataSet *> bande = r->Bands();
     auto banda = [&](const std::string &n) -> db::TDataSet * {
         for (db::TDataSet *b : bande)
