@@ -185,6 +185,15 @@ TEST_F(DettaglioCalcoli, ZoneBandsFollowTheFirstZoneAndThePeriodRows)
         r->FillReport();
         ASSERT_NE(r->Zona, nullptr);
         EXPECT_EQ(r->Zona->GetID(), zona);
+        // Entering the zone again, as each section of the template does, gives the same bands.
+        const Tabella ht = Righe(r->StruttureHT, {"Descrizione", "A", "H"});
+        const Tabella qh = Righe(r->MesiQhH, {"Mese", "Qh"});
+        const Tabella energia = Righe(r->energia, {"Descrizione", "tot"});
+        r->Zone.First();
+        EXPECT_EQ(Righe(r->StruttureHT, {"Descrizione", "A", "H"}), ht);
+        EXPECT_EQ(Righe(r->MesiQhH, {"Mese", "Qh"}), qh);
+        EXPECT_EQ(Righe(r->energia, {"Descrizione", "tot"}), energia);
+        EXPECT_FALSE(ht.empty());
         const Tabella periodi = Righe(r->Periodi, {"Descrizione", "Esteso"});
         if (esteso)
             EXPECT_EQ(periodi, (Tabella{{"Periodo esteso", "True"}, {"Periodo riscaldamento/raffrescamento", "False"}}));
