@@ -6,6 +6,7 @@
 #include "framework/ui/frmDocumentBase.h"
 #include "certificates/dmStampaAttestatoPrestazione.h"
 #include "lib/util/Exceptions.h"
+#include "reports/dmStampaDettaglioCalcoli.h"
 #include "reports/dmStampaLegge10.h"
 
 #include <QWidget>
@@ -41,12 +42,25 @@ void ApriTargaEnergetica(const TRichiestaUscita &Richiesta)
     finestra->ShowPreview(QString::fromStdString(Richiesta.Titolo), {}, true, 1, std::move(stampa));
 }
 
+// The calculation detail of the chosen certification (all of them for the
+// whole document), with the extended period when the chooser asked for it.
+void ApriStampaDettaglioCalcoli(const TRichiestaUscita &Richiesta)
+{
+    framework::ui::TDocumentFormBase *finestra = FinestraDocumento(Richiesta.Owner);
+    if (!finestra || !Richiesta.Document) return;
+    auto stampa = framework::TPrintBase::Create<reports::TStampaDettaglioCalcoli>(*Richiesta.Document);
+    stampa->IDCertificazione = Richiesta.Certificazione;
+    stampa->PeriodoEsteso = Richiesta.DettaglioStagioni;
+    finestra->ShowPreview(QString::fromStdString(Richiesta.Titolo), {}, true, 1, std::move(stampa));
+}
+
 } // namespace
 
 void RegistraStampeEdificio()
 {
     RegistraDestinazioneUscita("TStampaLegge10", ApriStampaLegge10);
     RegistraDestinazioneUscita("TStampaTargaEnergetica", ApriTargaEnergetica);
+    RegistraDestinazioneUscita("TStampaDettaglioCalcoli", ApriStampaDettaglioCalcoli);
 }
 
 } // namespace kelvo::editor::ui

@@ -100,3 +100,20 @@ TEST_F(UscitaFinestra, TheEnergyLabelIsOfferedOnceRegistered)
 }
 
 } // namespace
+
+namespace {
+
+// The calculation detail is offered under every rule set once the program
+// registered its report.
+TEST_F(UscitaFinestra, TheCalculationDetailIsOfferedOnceRegistered)
+{
+    EXPECT_FALSE(ui::ComandoUscitaVisibile(TComandoUscita::StampaRelazioneCalcolo, *doc));
+    ui::RegistraStampeEdificio();
+    EXPECT_TRUE(DestinazioneRegistrata("TStampaDettaglioCalcoli"));
+    for (double data : {kData2014, kData2016}) {
+        Generali({{"DataApplicazione", data}});
+        EXPECT_TRUE(ui::ComandoUscitaVisibile(TComandoUscita::StampaRelazioneCalcolo, *doc)) << data;
+    }
+}
+
+} // namespace
