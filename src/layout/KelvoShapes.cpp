@@ -771,11 +771,12 @@ void TCADWall::TrackInsertPoint(TCADDocument *document, TShiftState, const TVect
         return;
     TCADDevice *device = document->ActiveDevice();
     const TVector3 n = device ? device->DrawingPlane.Normal() : Plane.Normal();
-    const double s = VectorDot(VectorSub(point, r), VectorCross(n, VectorNormalize(d)));
-    if (s < 0)
-        Side = 1;
-    else if (s > 0)
-        Side = 0;
+    const TVector3 rp = VectorSub(point, r);
+    const double s = VectorDot(rp, VectorCross(n, VectorNormalize(d)));
+    // A point on the line drawn so far (to rounding) keeps the side.
+    if (std::fabs(s) <= 1e-9 * VectorLength(rp))
+        return;
+    Side = s < 0 ? 1 : 0;
 }
 
 void TCADWall::UpdateHandles(TCADDevice &device)
