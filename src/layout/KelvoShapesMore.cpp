@@ -146,9 +146,24 @@ bool TCADRoundWall::Rebuild()
 
 void TCADRoundWall::PlaceItems()
 {
-    for (TCADShape *s : std::vector<TCADShape *>(MagnetShapes()))
-        if (auto *it = dynamic_cast<TCADWallItem *>(s))
+    model::TKelvoRoundWall *m = RoundModel();
+    if (!m)
+        return;
+    for (TCADShape *s : std::vector<TCADShape *>(MagnetShapes())) {
+        auto *it = dynamic_cast<TCADWallItem *>(s);
+        if (!it)
+            continue;
+        if (!it->Model || !it->Model->Angle) {
             it->SetBox(it->DocOrigin(), it->DocSize());
+            continue;
+        }
+        const model::TArcLocation l = m->Arc().LocateAngle(true, *it->Model->Angle);
+        if (!model::IsValidArcPosition(l))
+            continue;
+        it->SetDocTransform(VectorSub(l.Point, DocOrigin()), it->DocSize(),
+                            VectorScale(Plane.Normal(), TCADWallItem::TangentAngle(l)));
+        LinkWallItem(it, l.Angle);
+    }
 }
 
 TVector3 TCADRoundWall::GetCentre() const { return RoundModel() ? RoundModel()->Arc().Center : ZeroVector; }
@@ -172,11 +187,14 @@ void TCADRoundWall::SetCentre(const TVector3 &p)
 void TCADRoundWall::SetStartAngle(double degrees)
 {
     model::TKelvoRoundWall *m = RoundModel();
-    if (!m || degrees == GetStartAngle() || degrees == GetEndAngle())
+    if (!m)
         return;
     const model::TArcData a = m->Arc();
+    const double r = degrees * DegreeFactor;
+    if (r == a.StartAngle || r == a.EndAngle)
+        return;
     Arc.Assign(a);
-    Arc.SetArc(a.Center, a.Radius, degrees * DegreeFactor, a.EndAngle);
+    Arc.SetArc(a.Center, a.Radius, r, a.EndAngle);
     Rebuild();
     PlaceItems();
 }
@@ -184,11 +202,14 @@ void TCADRoundWall::SetStartAngle(double degrees)
 void TCADRoundWall::SetEndAngle(double degrees)
 {
     model::TKelvoRoundWall *m = RoundModel();
-    if (!m || degrees == GetStartAngle() || degrees == GetEndAngle())
+    if (!m)
         return;
     const model::TArcData a = m->Arc();
+    const double r = degrees * DegreeFactor;
+    if (r == a.StartAngle || r == a.EndAngle)
+        return;
     Arc.Assign(a);
-    Arc.SetArc(a.Center, a.Radius, a.StartAngle, degrees * DegreeFactor);
+    Arc.SetArc(a.Center, a.Radius, a.StartAngle, r);
     Rebuild();
     PlaceItems();
 }
