@@ -519,6 +519,12 @@ TCADWallBase::TCADWallBase(TCADDocument *document) : TCADOutlineItem(document)
 
 TCADWallBase::~TCADWallBase()
 {
+    // The items stay in the document without a wall; their model items go with the model wall.
+    for (TCADShape *s : MagnetShapes())
+        if (auto *it = dynamic_cast<TCADWallItem *>(s); it && it->Wall == this) {
+            it->Wall = nullptr;
+            it->Model = nullptr;
+        }
     // Deleting the shape removes its model wall from the floor.
     TCADWallBase::SetOwner(nullptr);
 }

@@ -831,15 +831,21 @@ void TCADRoom::SetPropValue(int index, const Variant &v)
     model::TKelvoRoom *r = Lowest();
     if (!r)
         return;
+    if (index == 1) {
+        if (v.IsArray() && v.ArrayCount() >= 5)
+            r->SetZone(VarToIntDef(v[0], 0), v[1].IsNullOrEmpty() ? std::string() : v[1].AsString(),
+                       VarToBoolFalse(v[4]), VarToBoolFalse(v[3]), VarToBoolFalse(v[2]));
+        return;
+    }
+    if (index < 2 || index > 25) {
+        TCADOutlineItem::SetPropValue(index, v);
+        return;
+    }
+    // Every other property is a plain number or flag.
     const int i = VarToIntDef(v, 0);
     const double f = VarToFloatZero(v);
     const bool b = VarToBoolFalse(v);
     switch (index) {
-    case 1:
-        if (v.IsArray() && v.ArrayCount() >= 5)
-            r->SetZone(VarToIntDef(v[0], 0), v[1].IsNullOrEmpty() ? std::string() : v[1].AsString(),
-                       VarToBoolFalse(v[4]), VarToBoolFalse(v[3]), VarToBoolFalse(v[2]));
-        break;
     case 2: r->ClasseVapore = uint8_t(i); break;
     case 3: r->DestinazioneUso = i; break;
     case 4: r->Ti = f; break;
@@ -863,8 +869,7 @@ void TCADRoom::SetPropValue(int index, const Variant &v)
     case 22: r->QuotaPiano = f; break;
     case 23: r->AltezzaPiano = f; break;
     case 24: r->UsaDatiZona = b; break;
-    case 25: r->NumPersone = i; break;
-    default: TCADOutlineItem::SetPropValue(index, v); break;
+    default: r->NumPersone = i; break;
     }
 }
 
@@ -893,7 +898,7 @@ TCADWallItem::TCADWallItem(TCADDocument *document) : TCADPropShape(document)
 
 TCADWallItem::~TCADWallItem()
 {
-    if (Wall && MagnetHost() == Wall && Wall->Owner)
+    if (Wall && Wall->Owner)
         Wall->UnlinkWallItem(this);
 }
 

@@ -58,7 +58,15 @@ TCADRoof::TCADRoof(TCADDocument *document) : TCADOutlineItem(document)
         AddProperty(n);
 }
 
-TCADRoof::~TCADRoof() { TCADRoof::SetOwner(nullptr); }
+TCADRoof::~TCADRoof()
+{
+    for (TCADShape *s : MagnetShapes())
+        if (auto *w = dynamic_cast<TCADRoofWindow *>(s); w && w->Roof == this) {
+            w->Roof = nullptr;
+            w->Model = nullptr;
+        }
+    TCADRoof::SetOwner(nullptr);
+}
 
 void TCADRoof::SetDefaults()
 {
@@ -524,7 +532,7 @@ TCADRoofWindow::TCADRoofWindow(TCADDocument *document) : TCADPropShape(document)
 
 TCADRoofWindow::~TCADRoofWindow()
 {
-    if (Roof && MagnetHost() == Roof && Roof->Owner && Roof->Model && Model)
+    if (Roof && Roof->Owner && Roof->Model && Model)
         Roof->Model->RemoveRoofWindow(Model);
     Model = nullptr;
 }
