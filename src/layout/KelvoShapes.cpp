@@ -142,6 +142,8 @@ TKelvoOutlineManager::~TKelvoOutlineManager()
         s->ClearOwner();
     for (TCADOutlineItem *s : Walls)
         s->ClearOwner();
+    for (TCADOutlineItem *s : FRoundWalls)
+        s->ClearOwner();
     Roofs.clear();
     Rooms.clear();
     Walls.clear();
@@ -165,6 +167,10 @@ void TKelvoOutlineManager::SetLayer(TCADLayer *layer)
         s->SetLayer(layer);
         s->SetLevel(GetLevel() + 1);
     }
+    for (TCADOutlineItem *s : FRoundWalls) {
+        s->SetLayer(layer);
+        s->SetLevel(GetLevel() + 1);
+    }
     for (TCADOutlineItem *s : Rooms) {
         s->SetLayer(layer);
         s->SetLevel(GetLevel() + 1);
@@ -180,6 +186,9 @@ void TKelvoOutlineManager::AddWall(TCADOutlineItem *shape)
 {
     if (dynamic_cast<TCADWall *>(shape) && std::find(Walls.begin(), Walls.end(), shape) == Walls.end())
         Walls.push_back(shape);
+    else if (dynamic_cast<TCADRoundWall *>(shape) &&
+             std::find(FRoundWalls.begin(), FRoundWalls.end(), shape) == FRoundWalls.end())
+        FRoundWalls.push_back(shape);
 }
 
 void TKelvoOutlineManager::RemoveWall(TCADOutlineItem *shape)
@@ -188,6 +197,7 @@ void TKelvoOutlineManager::RemoveWall(TCADOutlineItem *shape)
     if (!w)
         return;
     Walls.erase(std::remove(Walls.begin(), Walls.end(), shape), Walls.end());
+    FRoundWalls.erase(std::remove(FRoundWalls.begin(), FRoundWalls.end(), shape), FRoundWalls.end());
     if (Floor)
         Floor->RemoveWall(w->Model);
     w->Model = nullptr;

@@ -84,6 +84,10 @@ public:
     TCADPlane Plane;
     std::vector<TCADOutlineItem *> Walls, Rooms, Roofs;
     model::TKelvoFloor *Floor;
+
+private:
+    // Round walls are bound through the manager too, though not listed in Walls.
+    std::vector<TCADOutlineItem *> FRoundWalls;
 };
 
 // Shapes that expose named properties to the property pages.

@@ -550,11 +550,12 @@ TCADRoundWall *TCADRoundWall::CreateFromModel(TCADDocument *document, TKelvoOutl
         if (!s->Rebuild())
             throw EAbort();
     } catch (...) {
-        s->ClearOwner();
-        if (manager)
-            manager->Walls.erase(std::remove(manager->Walls.begin(), manager->Walls.end(), s.get()), manager->Walls.end());
+        // Detached without touching the model wall, which stays as it was.
         s->Model = nullptr;
         wall->SetShape(nullptr);
+        if (manager)
+            manager->RemoveWall(s.get());
+        s->ClearOwner();
         return nullptr;
     }
     TCADRoundWall *r = s.release();
