@@ -453,6 +453,8 @@ public:
     void LoadNodes(const model::TKelvoRoofPoints &nodes);
     void UpdateModel();
     void FitWindows();
+    // Continues the insertion on this roof: further clicks insert vertices after vertex i.
+    void StartInsertAfter(int i);
     static TCADRoof *CreateFromModel(TCADDocument *document, TKelvoOutlineManager *manager, model::TKelvoRoof *roof);
 
     TCADPlane Plane;

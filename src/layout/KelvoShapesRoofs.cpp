@@ -252,6 +252,38 @@ void TCADRoof::ValidateInsert(bool &accept)
         return;
     TUserBox &box = d->UserBox();
     const TVector3 S = box.BasePoint, E = VectorAdd(box.BasePoint, box.Offset);
+    if (Vertices.empty() && !Reinserting) {
+        // A new roof started on a vertex of another roof continues that roof.
+        TCADRoof *other = nullptr;
+        int index = 0;
+        for (TCADOutlineItem *o : Owner ? Owner->Roofs : std::vector<TCADOutlineItem *>()) {
+            auto *r = dynamic_cast<TCADRoof *>(o);
+            if (!r || r == this || !r->VertexMode || !IsEditableLayer(r))
+                continue;
+            for (int i = 0; i < r->GetVertexCount(); ++i)
+                if (VectorEqual(Flat(r->GetVertex(i)), Flat(SnapToGrid(Plane, S)))) {
+                    other = r;
+                    index = i;
+                    break;
+                }
+            if (other)
+                break;
+        }
+        if (other) {
+            // This empty roof is freed by the switch: only locals are used from here on.
+            TCADDocument *doc = d;
+            other->StartInsertAfter(index);
+            try {
+                other->AddVertex(E);
+            } catch (const EAbort &) {
+                return;
+            }
+            doc->UserBox().BasePoint = E;
+            doc->UserBox().Offset = doc->UserBox().DrawnOffset = ZeroVector;
+            doc->InvalidateDevices(nullptr);
+            return;
+        }
+    }
     try {
         if (Vertices.empty())
             AddVertex(S);
@@ -269,6 +301,20 @@ void TCADRoof::ValidateInsert(bool &accept)
     box.BasePoint = E;
     box.Offset = box.DrawnOffset = ZeroVector;
     d->InvalidateDevices(nullptr);
+}
+
+void TCADRoof::StartInsertAfter(int i)
+{
+    ShapeAssert(i >= 0 && i < GetVertexCount(), "StartInsertAfter: index");
+    TCADDocument *d = Document();
+    Reinserting = true;
+    InsertIndex = NextVertexIndex(i);
+    const TVector3 base = Vertices[size_t(i)];
+    if (Parent())
+        d->ExtractShape(this);
+    SetInsertStep(1);
+    d->PlaceShapeAt(this, base, true);
+    d->UserBox().Active = true;
 }
 
 void TCADRoof::PaintClosingLine(TCADDevice &device, const TVector3 &e)

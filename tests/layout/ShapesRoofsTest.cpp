@@ -297,3 +297,26 @@ TEST_F(ShapesFixture, APictureBackgroundTellsTheDeviceWhenItChanged)
     EXPECT_EQ(probe.Ids[1], -probe.Ids[0]);
     EXPECT_FALSE(bg->PictureChanged);
 }
+
+TEST_F(ShapesFixture, ANewRoofStartedOnAVertexOfAnotherRoofContinuesThatRoof)
+{
+    TCADRoof *a = Roof({{0, 0, 0}, {4, 0, 0}, {4, 3, 0}, {0, 3, 0}});
+    auto *b = new TCADRoof(&doc);
+    b->SetOwner(outline);
+    doc.PlaceShape(b);
+    Click({4, 0, 0});  // the vertex snap puts the first point exactly on the other roof
+    Click({6, 1.5, 0});
+    EXPECT_EQ(doc.InsertingShape(), a);
+    EXPECT_TRUE(a->Reinserting);
+    ASSERT_EQ(a->GetVertexCount(), 5);
+    EXPECT_NEAR(a->GetVertex(2).X, 6, 0.11);
+    EXPECT_NEAR(a->GetVertex(3).X, 4, 1e-12);
+    doc.EndInsert(false);
+    EXPECT_EQ(doc.State(), stIdle);
+    EXPECT_FALSE(a->Reinserting);
+    EXPECT_EQ(a->Parent(), doc.Page());
+    EXPECT_EQ(floor->GetRoofCount(), 1);
+    EXPECT_EQ(outline->Roofs, (std::vector<TCADOutlineItem *>{a}));
+    EXPECT_EQ(a->Model->Nodes().Count(), 5);
+    EXPECT_EQ(a->Model->Nodes().GetPoint(2), WorldToGrid(a->Plane, a->GetVertex(2)));
+}
