@@ -386,6 +386,14 @@ void TCADRoof::PaintBoundingRect(TCADDevice &device, const TBox &box, const TCAD
 void TCADRoof::SetDocRect(TCADDevice &device, const TVector3 &, const TVector3 &)
 {
     UpdateModel();
+    if (Model && (Model->Nodes().Count() == 0 || !Model->Region())) {
+        // The model keeps no roof there (a crossing outline, a space already roofed).
+        if (Parent())
+            Document()->AddPendingDelete(this);
+        else
+            throw EAbort();  // the insertion ends without the roof
+        return;
+    }
     const TBox b = GetVerticesBox();
     if (Selected())
         UpdateHandles(device);
