@@ -725,19 +725,20 @@ void TCADWall::SetEndPoint(int index, const TVector3 &p)
         SetAxis(Corners[0], VectorSub(p, Corners[0]));
 }
 
-bool TCADWall::SnapAxis(TVector3 &v) const
+bool SnapAxisVector(const TCADDocument *d, const TCADPlane &plane, TVector3 &v)
 {
-    TCADDocument *d = Document();
     if (!d || d->StepAngle <= 0 || d->HasOSnap())
         return false;
-    double l = PlanLength(Plane, v);
-    double a = PlanAngle(Plane, v) / DegreeFactor;
+    double l = PlanLength(plane, v);
+    double a = PlanAngle(plane, v) / DegreeFactor;
     a = std::nearbyint(a / d->StepAngle) * d->StepAngle;
     if (d->SnapToGrid() && d->SnapSize > 0)
         l = std::nearbyint(l / d->SnapSize) * d->SnapSize;
-    v = PlanVector(Plane, l * std::cos(a * DegreeFactor), l * std::sin(a * DegreeFactor));
+    v = PlanVector(plane, l * std::cos(a * DegreeFactor), l * std::sin(a * DegreeFactor));
     return true;
 }
+
+bool TCADWall::SnapAxis(TVector3 &v) const { return SnapAxisVector(Document(), Plane, v); }
 
 void TCADWall::SetDocRect(TCADDevice &, const TVector3 &point, const TVector3 &extent)
 {

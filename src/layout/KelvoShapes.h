@@ -37,6 +37,10 @@ TVector3 SnapToGrid(const TCADPlane &plane, const TVector3 &p);
 model::TGridPoint WorldToGrid(const TCADPlane &plane, const TVector3 &p);
 TVector3 GridToWorld(const TCADPlane &plane, const model::TGridPoint &g, double z = 0);
 
+// A drawn axis brought to the document's angle step (and grid length when snapping to the grid),
+// unless an object-snap point is active; false when nothing applied.
+bool SnapAxisVector(const TCADDocument *document, const TCADPlane &plane, TVector3 &v);
+
 // Registers the floor-plan shape classes in the shape-class registry.
 void RegisterKelvoShapeClasses();
 
@@ -287,10 +291,6 @@ public:
 
     model::TArcData Arc{false};
     std::array<TVector3, 2> ChordEnds{};
-
-private:
-    // The arc proposed by the running drag (the model arc when none).
-    bool FDragArcValid = false;
 };
 
 // --- rooms

@@ -364,7 +364,6 @@ void TCADRoundWall::PaintDragging(TCADDevice &device)
     if (!m)
         return;
     ProposedArc(*this, m->Arc(), Arc);
-    FDragArcValid = true;
     const TAVector3 o = Arc.GetOutline(ZeroVector, 0);
     if (o.empty())
         return;
@@ -384,7 +383,6 @@ void TCADRoundWall::ApplyDrag()
         return;
     // The drag is applied from the grips, painted or not.
     ProposedArc(*this, m->Arc(), Arc);
-    FDragArcValid = false;
     if (!Rebuild())
         throw EAbort();
 }

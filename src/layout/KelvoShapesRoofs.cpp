@@ -361,8 +361,7 @@ void TCADRoof::PaintBoundingRect(TCADDevice &device, const TBox &box, const TCAD
 {
     const TVector3 S = box.Min;
     TVector3 E = box.Max, v = VectorSub(E, S);
-    TCADWall probe(Document());
-    if (probe.SnapAxis(v)) {
+    if (SnapAxisVector(Document(), Plane, v)) {
         E = VectorAdd(S, v);
         Document()->LastTrackPoint = E;
     }
