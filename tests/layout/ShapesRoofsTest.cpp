@@ -320,3 +320,19 @@ TEST_F(ShapesFixture, ANewRoofStartedOnAVertexOfAnotherRoofContinuesThatRoof)
     EXPECT_EQ(a->Model->Nodes().Count(), 5);
     EXPECT_EQ(a->Model->Nodes().GetPoint(2), WorldToGrid(a->Plane, a->GetVertex(2)));
 }
+
+TEST_F(ShapesFixture, ARoofDrawnOverAnotherRoofIsDropped)
+{
+    Roof({{0, 0, 3}, {8, 0, 3}, {8, 6, 3}, {0, 6, 3}});
+    auto *b = new TCADRoof(&doc);
+    b->SetOwner(outline);
+    doc.PlaceShape(b);
+    for (const TVector3 &p : {TVector3{1, 1, 0}, TVector3{3, 1, 0}, TVector3{3, 3, 0}})
+        Click(p);
+    const int shapes = doc.GetShapeCount();
+    EXPECT_NO_THROW(doc.EndInsert(false));
+    EXPECT_EQ(doc.State(), stIdle);
+    EXPECT_EQ(doc.GetShapeCount(), shapes);
+    EXPECT_EQ(floor->GetRoofCount(), 1);
+    EXPECT_EQ(outline->Roofs.size(), 1u);
+}

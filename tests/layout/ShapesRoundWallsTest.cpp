@@ -266,3 +266,45 @@ TEST_F(ShapesFixture, RoundWallGripsPointAwayFromTheArcAndOutwards)
     const TAVector3 centre = tip(0);
     EXPECT_EQ(centre.size(), 16u);  // the centre grip is round
 }
+
+TEST_F(ShapesFixture, ARefusedLastClickEndsTheInsertionWithoutTheShape)
+{
+    device.ZoomToBox(TBox{{-0.5, -2.5, 0}, {4.5, 2.5, 0}}, false);  // fine enough for a 3-degree tangent
+    std::vector<TCADShape *> closed;
+    doc.OnShapeInsertClosed = [&](TCADDocument *, TCADShape *s) { closed.push_back(s); };
+    auto *w = new TCADRoundWall(&doc);
+    w->SetThickness(0.3);
+    w->SetOwner(outline);
+    doc.PlaceShape(w);
+    Click({0, 0, 0});
+    Click({4, 0, 0});
+    const int shapes = doc.GetShapeCount();
+    EXPECT_NO_THROW(Click({1, 0.05, 0}));
+    EXPECT_EQ(doc.State(), stIdle);
+    EXPECT_EQ(doc.InsertingShape(), nullptr);
+    EXPECT_EQ(doc.GetShapeCount(), shapes);
+    EXPECT_EQ(floor->GetRoundWallCount(), 0);
+    EXPECT_EQ(closed, std::vector<TCADShape *>{nullptr});
+    EXPECT_EQ(outline->Walls.size(), 0u);
+}
+
+TEST_F(ShapesFixture, ShapesOutlivingTheirManagerOrWallLetGoOfThem)
+{
+    TCADRoundWall *rw = RoundWall({0, 0, 0}, 4, 0, 90);
+    TCADWall *w = Wall(0, 6, 5, 6);
+    auto *win = Opening<TCADWindow>(w, 1, 1.2);
+    doc.RemoveShape(w);  // the window's wall goes: its model item goes with the model wall
+    EXPECT_EQ(floor->GetWallCount(), rw->RoundModel()->GetSegmentCount());
+    for (int i = 0; i < doc.GetShapeCount(); ++i)
+        if (doc.GetShape(i) == win) {
+            EXPECT_EQ(win->Wall, nullptr);
+            EXPECT_EQ(win->Model, nullptr);
+            doc.RemoveShape(win);
+            break;
+        }
+    doc.RemoveShape(outline);  // the manager goes first: the round wall only forgets it
+    outline = nullptr;
+    EXPECT_EQ(rw->Owner, nullptr);
+    doc.RemoveShape(rw);
+    EXPECT_EQ(floor->GetRoundWallCount(), 1);
+}
