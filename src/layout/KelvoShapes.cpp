@@ -649,9 +649,13 @@ void TCADWallBase::UpdateModel()
 void TCADWallBase::LinkWallItem(TCADWallItem *item, double position)
 {
     if (Model) {
-        if (item->Model)
-            Model->SetWallItemData(item->Model, {item->Model->ID_Struttura, 0, 0}, position, item->DocSize().X);
-        else
+        if (item->Model) {
+            // The item keeps its own structure, flag and the wall thickness under a window.
+            model::TStructureRecord own{item->Model->ID_Struttura, item->Model->DocFlag, 0};
+            if (auto *w = dynamic_cast<model::TKelvoWindow *>(item->Model))
+                own.Spessore = w->SpessoreSottofinestra;
+            Model->SetWallItemData(item->Model, own, position, item->DocSize().X);
+        } else
             item->Model = Model->AddWallItem(item->GetModelClass(), Record(item->Structure), position,
                                              item->DocSize().X);
     }

@@ -286,3 +286,27 @@ TEST_F(ShapesFixture, WhileTheEndGripIsDraggedBridgesKeepTheirShareOfTheArc)
     const TVector3 q = device.Named("DrawPolygon").at(0).Points[0];
     EXPECT_NEAR(std::atan2(q.Y, q.X) / DegreeFactor, 45, 1e-6);
 }
+
+TEST_F(ShapesFixture, MovingAWindowKeepsItsStructureFlagAndSillThickness)
+{
+    TCADWall *wall = Wall(0, 0, 5, 0, 0.3);
+    auto *win = new TCADWindow(&doc);
+    win->Structure = {7, 1, 0.25};
+    win->Width = 1.2;
+    TCADShape *host = wall;
+    win->AcceptMagnetHost(host, {1, 0, 0});
+    win->SetMagnet(wall);
+    doc.AddShape(win);
+    win->SetBox({1, 0, 0}, win->DocSize());
+    auto *m = win->GetModel();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->DocFlag, 1);
+    EXPECT_DOUBLE_EQ(m->SpessoreSottofinestra, 0.25);
+    m->ID_Struttura = 12;
+    win->SetBox({2.5, 0, 0}, win->DocSize());
+    wall->SetThickness(0.4);
+    EXPECT_DOUBLE_EQ(m->Origine, 2.5);
+    EXPECT_EQ(m->ID_Struttura, 12);
+    EXPECT_EQ(m->DocFlag, 1);
+    EXPECT_DOUBLE_EQ(m->SpessoreSottofinestra, 0.25);
+}
