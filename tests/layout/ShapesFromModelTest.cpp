@@ -112,3 +112,36 @@ TEST_F(ShapesFixture, AWallGripDraggedThroughTheDocumentMovesTheModelWall)
     EXPECT_NEAR(w->GetCorner(0).Y, 2, 0.11);
     EXPECT_EQ(m->GetP1(), WorldToGrid(w->Plane, w->GetCorner(0)));
 }
+
+TEST_F(ShapesFixture, AWindowIsDroppedOnAWallAndSlidesAlongIt)
+{
+    TCADWall *w = Wall(0, 0, 8, 0, 0.3);
+    auto *win = new TCADWindow(&doc);
+    win->Structure = {7, 0, 0.3};
+    win->Width = 1.2;
+    doc.InsertShape(win, true);
+    Move({3, 5, 0});  // over nothing: no host
+    EXPECT_EQ(win->MagnetHost(), nullptr);
+    Move({3, 0.15, 0});
+    EXPECT_EQ(win->MagnetHost(), w);
+    Click({3, 0.15, 0});
+    ASSERT_EQ(doc.State(), stIdle);
+    ASSERT_NE(win->Model, nullptr);
+    EXPECT_EQ(w->Model->IndexOfItem(win->Model), 0);
+    EXPECT_NEAR(win->DocOrigin().X, 3, 0.11);
+    EXPECT_EQ(win->DocOrigin().Y, 0);
+    EXPECT_DOUBLE_EQ(win->Model->Origine, win->DocOrigin().X);
+
+    // Dragged across and along the wall: it only slides, and stops at the wall's end.
+    const TVector3 grab = win->LocalToWorld({0.6, 0.15, 0});
+    Move(grab);
+    device.MouseDown(TMouseButton::mbLeft, TCADMouseInput{ssLeft, Client(grab)});
+    Move({6, 1.5, 0}, ssLeft);
+    Move({12, 2, 0}, ssLeft);
+    Release({12, 2, 0});
+    timers.FireAll();
+    EXPECT_EQ(doc.State(), stIdle);
+    EXPECT_NEAR(win->DocOrigin().X, 8 - 1.2, 1e-9);
+    EXPECT_EQ(win->DocOrigin().Y, 0);
+    EXPECT_DOUBLE_EQ(win->Model->Origine, 8 - 1.2);
+}
