@@ -687,6 +687,7 @@ void TCADRoofWindow::SetHeight(double h)
 void TCADRoofWindow::SetBox(const TVector3 &origin, const TVector3 &size)
 {
     SetDocBox(origin, size);
+    LastPosition = DocOrigin();  // a place inside the roof until the window is painted
     auto *roof = dynamic_cast<TCADRoof *>(MagnetHost());
     if (!roof)
         return;
@@ -730,7 +731,11 @@ void TCADRoofWindow::PaintOverlay(TCADDevice &device, const cad::TMatrix4 &)
         device.Pen.SetColor(TCADColor{0, 255});
         device.DrawPolygon(box, 4, 0, false);
     }
-    LastPosition = DocOrigin();
+    // While the window itself is dragged its ghost keeps the last place inside, even when the
+    // view redraws the whole plan under the ghost.
+    TCADDocument *d = Document();
+    if (!(d && d->State() == stDragShapes && d->DragShape == this))
+        LastPosition = DocOrigin();
 }
 
 void TCADRoofWindow::PaintDragging(TCADDevice &device)
@@ -783,6 +788,7 @@ TCADRoofWindow *TCADRoofWindow::CreateFromModel(TCADDocument *document, TCADRoof
     const auto c = s->WindowCorners(roof, world);
     s->Roof = roof;
     s->SetDocBounds(p, Flat(VectorSub(c[2], c[0])));
+    s->LastPosition = p;
     s->Model = window;
     TCADRoofWindow *r = s.release();
     document->AddShape(r);

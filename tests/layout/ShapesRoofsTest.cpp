@@ -336,3 +336,45 @@ TEST_F(ShapesFixture, ARoofDrawnOverAnotherRoofIsDropped)
     EXPECT_EQ(floor->GetRoofCount(), 1);
     EXPECT_EQ(outline->Roofs.size(), 1u);
 }
+
+TEST_F(ShapesFixture, ARoofWindowDraggedOutOfItsRoofStopsAtItsLastPlaceInside)
+{
+    TCADRoof *roof = Roof({{0, 0, 3}, {4, 0, 3}, {4, 3, 3}, {0, 3, 3}});
+    TCADRoofWindow *win = RoofWindow(doc, roof, {1, 1, 0}, 1, 1);
+    ASSERT_NE(win, nullptr);
+    device.Paint();
+    Move({1.5, 1.5, 0});
+    device.MouseDown(TMouseButton::mbLeft, TCADMouseInput{ssLeft, Client({1.5, 1.5, 0})});
+    ASSERT_EQ(doc.DragShape, win);
+    device.UseBuffer = false;
+    for (double x : {2.5, 2.6, 6.5}) {  // the view repaints between the mouse moves
+        Move({x, 1.5, 0}, ssLeft);
+        device.Paint();
+    }
+    Release({6.5, 1.5, 0});
+    timers.FireAll();
+    EXPECT_EQ(doc.State(), stIdle);
+    EXPECT_NEAR(win->DocOrigin().X, 2.1, 0.11);
+    EXPECT_TRUE(win->FitsInRoof(roof, VectorTransform(win->DocOrigin(), win->GetMagnetMatrix())));
+    EXPECT_EQ(win->Model->Position, WorldToGrid(win->Plane, win->DocOrigin()));
+}
+
+TEST_F(ShapesFixture, ARoofVertexDraggedThroughTheDocumentMovesTheModelNode)
+{
+    TCADRoof *roof = Roof({{0, 0, 3}, {4, 0, 3}, {4, 3, 3}, {0, 3, 3}});
+    Click({2, 1.5, 0});
+    ASSERT_TRUE(roof->GetSelected());
+    Move({4, 3, 0});
+    device.MouseDown(TMouseButton::mbLeft, TCADMouseInput{ssLeft, Client({4, 3, 0})});
+    Move({5, 4, 0}, ssLeft);
+    Move({6, 5, 0}, ssLeft);
+    device.Records.clear();
+    device.Paint();
+    EXPECT_GE(device.Count("DrawLine"), 4);  // the ghost ring
+    Release({6, 5, 0});
+    timers.FireAll();
+    EXPECT_NEAR(roof->GetVertex(2).X, 6, 0.11);
+    EXPECT_NEAR(roof->GetVertex(2).Y, 5, 0.11);
+    EXPECT_EQ(roof->Model->Nodes().GetPoint(2), WorldToGrid(roof->Plane, roof->GetVertex(2)));
+    EXPECT_NEAR(roof->DocSize().X, roof->GetVertex(2).X, 1e-9);
+}
