@@ -145,3 +145,39 @@ TEST_F(ShapesFixture, AWindowIsDroppedOnAWallAndSlidesAlongIt)
     EXPECT_EQ(win->DocOrigin().Y, 0);
     EXPECT_DOUBLE_EQ(win->Model->Origine, 8 - 1.2);
 }
+
+TEST_F(ShapesFixture, RoundWallGripsAndARoomDraggedThroughTheDocument)
+{
+    TCADRoundWall *rw = RoundWall({0, 0, 0}, 5, 0, 90);
+    const auto polar = [](double r, double deg) {
+        return TVector3{r * std::cos(deg * DegreeFactor), r * std::sin(deg * DegreeFactor), 0};
+    };
+    Click(polar(4.85, 30));
+    ASSERT_TRUE(rw->GetSelected());
+    const TVector3 grip = polar(4.85, 45);
+    Move(grip);
+    device.MouseDown(TMouseButton::mbLeft, TCADMouseInput{ssLeft, Client(grip)});
+    EXPECT_EQ(doc.HitInfo, htCustom2);  // the radius grip
+    EXPECT_EQ(device.Cursor, crSizeNESW);
+    Move(polar(5.5, 45), ssLeft);
+    Move(polar(6.35, 45), ssLeft);
+    Release(polar(6.35, 45));
+    timers.FireAll();
+    EXPECT_EQ(doc.State(), stIdle);
+    EXPECT_NEAR(rw->GetRadius(), 6.35, 0.11);  // the middle of the body follows the mouse
+    EXPECT_NEAR(rw->GetSweep(), 90, 1e-9);
+
+    Box(10, 0, 14, 3);
+    Box(16, 0, 20, 3);
+    TCADRoom *room = Room(12, 1.5);
+    Click({12, 1.5, 0});
+    ASSERT_TRUE(room->GetSelected());
+    device.MouseDown(TMouseButton::mbLeft, TCADMouseInput{ssLeft, Client({12, 1.5, 0})});
+    Move({14, 1.5, 0}, ssLeft);
+    Move({18, 1.5, 0}, ssLeft);
+    Release({18, 1.5, 0});
+    timers.FireAll();
+    EXPECT_NEAR(room->SeedPoint.X, 18, 0.11);
+    EXPECT_EQ(room->Model->Position(), WorldToGrid(room->Plane, room->SeedPoint));
+    EXPECT_NEAR(room->GetArea(), 12, 1e-9);
+}
