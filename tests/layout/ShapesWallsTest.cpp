@@ -264,3 +264,34 @@ TEST_F(ShapesFixture, AWallFromTheModelTakesItsAxisAndSide)
     EXPECT_EQ(floor->GetWallCount(), 1);  // the model wall is bound, not duplicated
     EXPECT_EQ(outline->Walls.size(), 1u);
 }
+
+TEST_F(ShapesFixture, AGripDragFollowsTheAngleStepAndTheDraggedFaceBecomesTheReference)
+{
+    doc.StepAngle = 15;
+    struct Case {
+        uint8_t side;
+        int grip;
+        TVector2 delta;
+        double c0x, c0y, c1x, c1y;  // the axis afterwards
+    } cases[] = {
+        // 13.5 degrees: turned to 15, with the length dragged
+        {0, 1, {0, 1.2}, 0, 0, std::hypot(5, 1.2) * std::cos(15 * DegreeFactor),
+         std::hypot(5, 1.2) * std::sin(15 * DegreeFactor)},
+        {0, 2, {1, 0}, 0, 0.3, 6, 0.3},  // the far face: it becomes the axis, the body stays on its side
+        {1, 0, {-1, 0}, -1, 0, 5, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.grip);
+        TCADWall *w = Wall(0, 0, 5, 0, 0.3, c.side);
+        w->UpdateHandles(device);
+        w->HotHandle = c.grip;
+        TRect2D r;
+        w->DragShape(device, c.delta, r, false, c.grip, 11, false);
+        w->ApplyDrag();
+        ExpectPoint(w->GetCorner(0), c.c0x, c.c0y);
+        EXPECT_NEAR(w->GetCorner(1).X, c.c1x, 1e-4);
+        EXPECT_NEAR(w->GetCorner(1).Y, c.c1y, 1e-4);
+        EXPECT_EQ(w->Side, c.side);
+        doc.RemoveShape(w);
+    }
+}
