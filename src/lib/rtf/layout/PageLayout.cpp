@@ -97,6 +97,19 @@ std::string NumberText(int n, int format)
     }
 }
 
+// The characters an inline item takes in the document's text.
+int InlineLength(const Inline &i)
+{
+    if (auto *r = std::get_if<TextRun>(&i)) return int(QString::fromStdString(r->text).size());
+    if (auto *f = std::get_if<Field>(&i)) {
+        int n = 0;
+        for (const TextRun &r : f->result) n += int(QString::fromStdString(r.text).size());
+        return n;
+    }
+    if (auto *in = std::get_if<InputField>(&i)) return int(QString::fromStdString(in->text).size());
+    return std::holds_alternative<Picture>(i) ? 1 : 0;
+}
+
 // A paragraph measured for a given width: its text lines and its pictures, top to bottom.
 struct Measured {
     std::shared_ptr<QTextLayout> layout;
@@ -114,6 +127,11 @@ struct Measured {
     std::vector<TabStop> tabs;     // positions from the paragraph's left indent
     double first = 0;              // first-line indent
     int prefix = 0;                // characters of the list number before the text
+    int paragraph = -1;            // the body paragraph, -1 in headers and footers
+    std::shared_ptr<std::vector<int>> source;  // the paragraph's offset at each character of the layout and its end
+    int from = 0, to = 0;          // the paragraph's offsets this part holds
+    double emptyX = 0;             // where the caret of an empty line stands, from the left edge
+    bool endsParagraph = true;     // false for a part before a page break inside the paragraph
 };
 
 class Composer {
@@ -122,7 +140,7 @@ public:
     void Run();
 
 private:
-    Measured Measure(const Paragraph &p, double width);
+    Measured Measure(const Paragraph &p, double width, int startOffset = 0);
     void NewPage();
     void FlowBlocks(const std::vector<Block> &blocks);
     void PlaceParagraph(const Paragraph &p);
@@ -149,7 +167,7 @@ private:
         pg.firstParagraph = paragraph_;
         int offset = partOffset_;
         if (m.items[from].line >= 0)
-            offset += std::max(0, m.layout->lineAt(m.items[from].line).textStart() - m.prefix);
+            offset = (*m.source)[size_t(std::max(m.layout->lineAt(m.items[from].line).textStart(), m.prefix))];
         pg.firstOffset = offset;
     }
 };
@@ -191,17 +209,28 @@ std::string Composer::ListPrefix(const Paragraph &p)
     return out;
 }
 
-Measured Composer::Measure(const Paragraph &p, double width)
+Measured Composer::Measure(const Paragraph &p, double width, int startOffset)
 {
     Measured m;
     QString text;
     QList<QTextLayout::FormatRange> ranges;
     std::vector<Measured::Item::Pict> inlinePictures;
     CharFormat lastFmt = p.markFmt;
-    auto add = [&](const std::string &utf8, const CharFormat &f) {
-        if (f.hidden || utf8.empty())
+    m.source = std::make_shared<std::vector<int>>();
+    std::vector<int> &source = *m.source;
+    int offset = startOffset;
+    // own: the paragraph's text (a list number is not); hidden text counts but is not shown.
+    auto add = [&](const std::string &utf8, const CharFormat &f, bool own = true) {
+        if (utf8.empty())
             return;
         QString s = QString::fromStdString(utf8);
+        if (f.hidden) {
+            offset += own ? int(s.size()) : 0;
+            return;
+        }
+        for (qsizetype k = 0; k < s.size(); ++k)
+            source.push_back(own ? offset + int(k) : offset);
+        offset += own ? int(s.size()) : 0;
         s.replace('\n', QChar::LineSeparator);
         QTextLayout::FormatRange r;
         r.start = int(text.size());
@@ -225,22 +254,26 @@ Measured Composer::Measure(const Paragraph &p, double width)
         ranges.append(r);
         inlinePictures.push_back(Measured::Item::Pict{pic, int(text.size()), w, h});
         text += QChar(0xA0);
+        source.push_back(offset++);
     };
     const std::string prefix = ListPrefix(p);
     CharFormat firstFmt = p.markFmt;
     for (const Inline &i : p.content)
         if (auto *r = std::get_if<TextRun>(&i)) { firstFmt = r->fmt; break; }
-    add(prefix, firstFmt);
+    add(prefix, firstFmt, false);
     m.prefix = int(text.size());
     for (const Inline &i : p.content) {
         if (auto *r = std::get_if<TextRun>(&i)) add(r->text, r->fmt);
         else if (auto *f = std::get_if<Field>(&i)) for (const TextRun &r : f->result) add(r.text, r.fmt);
         else if (auto *in = std::get_if<InputField>(&i)) add(in->text, in->fmt);
         else if (auto *pic = std::get_if<Picture>(&i)) {
-            if (pic->floating) m.floating.push_back(pic);
+            if (pic->floating) { m.floating.push_back(pic); ++offset; }
             else addPicture(pic);
         }
     }
+    source.push_back(offset);
+    m.from = startOffset;
+    m.to = offset;
     QFont base = Format(p.markFmt).font();
     m.layout = std::make_shared<QTextLayout>(text, base, const_cast<QPaintDevice *>(TwipsDevice()));
     QTextOption opt;
@@ -297,6 +330,8 @@ Measured Composer::Measure(const Paragraph &p, double width)
         const double h = p.fmt.lineSpacing < 0 ? -p.fmt.lineSpacing : p.markFmt.halfPoints * 10 * 1.2;
         m.items.push_back(Measured::Item{-2, nullptr, 0, h, 0, {}});
         y = h;
+        const double free = std::max(0.0, avail - p.fmt.first);
+        m.emptyX = p.fmt.left + p.fmt.first + (p.fmt.align == Align::Center ? free / 2 : p.fmt.align == Align::Right ? free : 0);
     }
     bool leaders = false;
     for (const TabStop &t : p.fmt.tabs) {
@@ -316,10 +351,16 @@ void Composer::PlaceMeasured(Page &page, const Measured &m, double x, double top
 {
     PlacedLines pl;
     pl.text = m.layout;
+    pl.paragraph = m.paragraph;
+    pl.source = m.source;
+    pl.firstOwn = m.prefix;
+    pl.endsParagraph = m.endsParagraph;
     const double base = m.items[from].top;
     for (size_t i = from; i < to; ++i) {
         const Measured::Item &it = m.items[i];
         const double y = top + it.top - base;
+        if (it.line == -2 && m.paragraph >= 0)
+            page.emptyLines.push_back(PlacedEmptyLine{m.paragraph, m.from, m.to, QRectF(x + m.emptyX, y, 0, it.height), m.endsParagraph});
         if (it.line >= 0) {
             pl.lines.push_back(it.line);
             pl.offsets.emplace_back(x, y - it.lineY);
@@ -456,19 +497,17 @@ void Composer::PlaceParagraph(const Paragraph &p)
     for (size_t k = 0; k < parts.size(); ++k) {
         if (k > 0) {
             NewPage();
-            // The text of the parts before: what the engine counts as characters of the paragraph.
-            for (const Inline &i : parts[k - 1].content) {
-                if (auto *r = std::get_if<TextRun>(&i)) partOffset_ += int(QString::fromStdString(r->text).size());
-                else if (auto *f = std::get_if<Field>(&i)) for (const TextRun &r : f->result) partOffset_ += int(QString::fromStdString(r.text).size());
-                else if (auto *in = std::get_if<InputField>(&i)) partOffset_ += int(QString::fromStdString(in->text).size());
-                else if (std::holds_alternative<Picture>(i)) partOffset_ += 1;
-            }
+            // The text of the parts before: what the document counts as characters of the paragraph.
+            for (const Inline &i : parts[k - 1].content)
+                partOffset_ += InlineLength(i);
         }
         const bool emptyTail = k > 0 && parts[k].content.empty() && k + 1 == parts.size();
         if (emptyTail)
             continue;  // a break at the paragraph's end starts the next page, nothing more
         Page *page = &pages_.back();
-        Measured m = Measure(parts[k], page->body.width());
+        Measured m = Measure(parts[k], page->body.width(), partOffset_);
+        m.paragraph = paragraph_;
+        m.endsParagraph = k + 1 == parts.size() || (k + 2 == parts.size() && parts[k + 1].content.empty());
         if (!pageEmpty_)
             y_ += m.before;
         const double paraTop = y_;
@@ -574,6 +613,7 @@ void Composer::PlaceTable(const Table &t)
                 cy += m.before;
                 ++paragraph_;
                 partOffset_ = 0;
+                m.paragraph = paragraph_;
                 NoteStart(m, 0);
                 PlaceFloating(pg, m, cy);
                 PlaceMeasured(pg, m, shift + b.x + padL, cy, 0, m.items.size(), true);
@@ -678,6 +718,133 @@ void PageLayout::PaintPage(QPainter &p, int index, bool background) const
             pl.text->lineAt(pl.lines[i]).draw(&p, pl.offsets[i]);
     pictures(true);
     p.restore();
+}
+
+namespace {
+
+// A line of a page's body text as the position queries see it.
+struct BodyLine {
+    const PlacedLines *placed = nullptr;  // a text line, or an empty one
+    QTextLine line;
+    QPointF offset;
+    int paragraph = -1;
+    int start = 0, end = 0;               // the layout's characters of the paragraph's own text in it
+    int from = 0, to = 0;                 // the paragraph's offsets there
+    QRectF box;                           // the line's extent, page coordinates
+    bool last = true;                     // the last line of its layout
+    bool endsParagraph = true;
+
+    // The layout's character for a paragraph offset inside the line.
+    int CharOf(int offset) const
+    {
+        const std::vector<int> &src = *placed->source;
+        int i = start;
+        while (i < end && src[size_t(i)] < offset)
+            ++i;
+        return i;
+    }
+    double XOf(int offset) const { return placed ? this->offset.x() + line.cursorToX(CharOf(offset)) : box.left(); }
+};
+
+template <class F>
+void ForBodyLines(const Page &page, F f)
+{
+    for (const PlacedLines &pl : page.lines) {
+        if (pl.paragraph < 0 || !pl.source)
+            continue;
+        for (size_t k = 0; k < pl.lines.size(); ++k) {
+            BodyLine b;
+            b.placed = &pl;
+            b.line = pl.text->lineAt(pl.lines[k]);
+            b.offset = pl.offsets[k];
+            b.paragraph = pl.paragraph;
+            b.end = b.line.textStart() + b.line.textLength();
+            b.start = std::min(std::max(b.line.textStart(), pl.firstOwn), b.end);
+            b.from = (*pl.source)[size_t(b.start)];
+            b.to = (*pl.source)[size_t(b.end)];
+            b.box = QRectF(b.offset.x() + b.line.x(), b.offset.y() + b.line.y(), b.line.width(), b.line.height());
+            b.last = pl.lines[k] == pl.text->lineCount() - 1;
+            b.endsParagraph = pl.endsParagraph;
+            f(b);
+        }
+    }
+    for (const PlacedEmptyLine &e : page.emptyLines) {
+        BodyLine b;
+        b.paragraph = e.paragraph;
+        b.from = e.from;
+        b.to = e.to;
+        b.box = e.rect;
+        b.endsParagraph = e.endsParagraph;
+        f(b);
+    }
+}
+
+} // namespace
+
+std::optional<TextPosition> PageLayout::HitTest(int index, QPointF at) const
+{
+    if (index < 0 || index >= PageCount())
+        return std::nullopt;
+    // The line at that height (the nearest one across), else the nearest above or below.
+    std::optional<BodyLine> best;
+    std::pair<double, double> bestDistance;
+    ForBodyLines(PageAt(index), [&](const BodyLine &b) {
+        auto gap = [](double v, double lo, double hi) { return v < lo ? lo - v : v > hi ? v - hi : 0.0; };
+        const std::pair<double, double> d(gap(at.y(), b.box.top(), b.box.bottom()), gap(at.x(), b.box.left(), b.box.right()));
+        if (!best || d < bestDistance) {
+            best = b;
+            bestDistance = d;
+        }
+    });
+    if (!best)
+        return std::nullopt;
+    const BodyLine &b = *best;
+    if (!b.placed)
+        return TextPosition{b.paragraph, b.from};
+    int c = std::clamp(b.line.xToCursor(at.x() - b.offset.x(), QTextLine::CursorBetweenCharacters), b.start, b.end);
+    // Past the end of a wrapped line the caret stays before the space the line broke at.
+    if (c == b.end && !b.last && c > b.start && b.placed->text->text().at(c - 1).isSpace())
+        --c;
+    return TextPosition{b.paragraph, (*b.placed->source)[size_t(c)]};
+}
+
+std::optional<CaretPlace> PageLayout::CaretAt(TextPosition pos) const
+{
+    for (int i = 0; i < PageCount(); ++i) {
+        std::optional<CaretPlace> found;
+        ForBodyLines(PageAt(i), [&](const BodyLine &b) {
+            if (found || b.paragraph != pos.paragraph || pos.offset < b.from)
+                return;
+            if (pos.offset < b.to || (pos.offset == b.to && (b.last || !b.placed)))
+                found = CaretPlace{i, QRectF(b.XOf(pos.offset), b.box.top(), 0, b.box.height())};
+        });
+        if (found)
+            return found;
+    }
+    return std::nullopt;
+}
+
+std::vector<std::pair<int, QRectF>> PageLayout::SelectionRects(TextPosition a, TextPosition b) const
+{
+    if (b < a)
+        std::swap(a, b);
+    std::vector<std::pair<int, QRectF>> out;
+    if (a == b)
+        return out;
+    for (int i = 0; i < PageCount(); ++i)
+        ForBodyLines(PageAt(i), [&](const BodyLine &l) {
+            if (l.paragraph < a.paragraph || l.paragraph > b.paragraph)
+                return;
+            const int lo = l.paragraph == a.paragraph ? std::max(l.from, a.offset) : l.from;
+            const int hi = l.paragraph == b.paragraph ? std::min(l.to, b.offset) : l.to;
+            // The selection runs on past the paragraph's mark: a piece of it is shown.
+            const bool mark = l.last && l.endsParagraph && l.paragraph < b.paragraph && hi == l.to;
+            if (lo > hi || (lo == hi && !mark))
+                return;
+            const double x1 = l.XOf(lo), x2 = l.XOf(hi) + (mark ? 120 : 0);
+            out.emplace_back(i, QRectF(x1, l.box.top(), x2 - x1, l.box.height()));
+        });
+    return out;
 }
 
 QImage PageLayout::RenderPage(int index, int pixelWidth) const

@@ -19,11 +19,39 @@ class QPainter;
 
 namespace kelvo::rtf::layout {
 
+// A place in the body's text: the body paragraph (counted through the document, table
+// cells included, merged-over cells and headers not) and the characters of its text before
+// it, counted as the document holds them: hidden text and floating pictures count, a list's
+// number does not, a picture is one character.
+struct TextPosition {
+    int paragraph = -1;
+    int offset = 0;
+    auto operator<=>(const TextPosition &) const = default;
+};
+
 // One placed part of a page.
 struct PlacedLines {
     std::shared_ptr<QTextLayout> text;   // laid out in twips
     std::vector<int> lines;              // the lines of the layout on this page
     std::vector<QPointF> offsets;        // offset of each line's drawing, page coordinates
+    // The body paragraph the layout shows (-1 for headers and footers) and, for each
+    // character of the layout's text and its end, the paragraph's offset there.
+    int paragraph = -1;
+    std::shared_ptr<const std::vector<int>> source;
+    int firstOwn = 0;                    // the first character that is the paragraph's own (after a list number)
+    bool endsParagraph = true;           // false for the part before a page break inside the paragraph
+};
+// A body line without text (an empty paragraph, or one of hidden text only).
+struct PlacedEmptyLine {
+    int paragraph = -1;
+    int from = 0, to = 0;                // the paragraph's offsets it holds
+    QRectF rect;                         // where the caret stands: zero wide, the line high
+    bool endsParagraph = true;
+};
+// Where the caret is drawn for a position: its page and a zero-wide rectangle the line high.
+struct CaretPlace {
+    int page = -1;
+    QRectF rect;
 };
 // The filling of a tab with a leader: from one point to the other on the baseline.
 struct PlacedLeader {
@@ -48,6 +76,7 @@ struct Page {
     QRectF body;                         // the area inside the margins
     std::vector<PlacedBox> boxes;        // shading and borders, painted first
     std::vector<PlacedLines> lines;
+    std::vector<PlacedEmptyLine> emptyLines;
     std::vector<PlacedPicture> pictures;
     std::vector<PlacedLeader> leaders;
     std::string text;                    // the page's text, paragraphs ended by '\n'
@@ -71,6 +100,18 @@ public:
     void PaintPage(QPainter &painter, int index, bool background = true) const;
     // Renders the page to an image of the given width in pixels.
     QImage RenderPage(int index, int pixelWidth) const;
+
+    // The body position under a point of a page (twips, page coordinates): the line at that
+    // height, or the nearest one, and the character boundary nearest to the point. None on a
+    // page without body text.
+    std::optional<TextPosition> HitTest(int page, QPointF at) const;
+    // Where the caret of a position stands; none for a position the body does not hold.
+    // At a line end the caret stays at the end of that line (a position ending one line and
+    // starting the next is shown on the first).
+    std::optional<CaretPlace> CaretAt(TextPosition position) const;
+    // The highlighted rectangles of the text between two positions (either order), with
+    // their pages; the mark of a paragraph selected through its end shows as a short piece.
+    std::vector<std::pair<int, QRectF>> SelectionRects(TextPosition from, TextPosition to) const;
 
 private:
     std::vector<Page> pages_;
