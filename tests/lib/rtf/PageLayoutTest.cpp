@@ -7,7 +7,9 @@
 #include <QGuiApplication>
 #include <QTextLine>
 
+#include <algorithm>
 #include <cstdlib>
+#include <set>
 #include <fstream>
 #include <sstream>
 
@@ -245,6 +247,213 @@ TEST(PageLayout, PainterDrawsInsideTheMargins)
         }
     EXPECT_GT(inside, 20);
     EXPECT_EQ(outside, 0);
+}
+
+// ---- positions on the placed lines ----
+
+namespace {
+
+int TextLength(const Paragraph &p)
+{
+    int n = 0;
+    auto len = [](const std::string &t) { return int(QString::fromStdString(t).size()); };
+    for (const Inline &i : p.content) {
+        if (auto *r = std::get_if<TextRun>(&i)) n += len(r->text);
+        else if (auto *f = std::get_if<Field>(&i)) for (const TextRun &r : f->result) n += len(r.text);
+        else if (auto *in = std::get_if<InputField>(&i)) n += len(in->text);
+        else if (std::holds_alternative<Picture>(i)) n += 1;
+    }
+    return n;
+}
+
+// The body paragraphs in the layout's order: table cells row by row, merged-over cells left out.
+std::vector<const Paragraph *> BodyParagraphs(const Document &d)
+{
+    std::vector<const Paragraph *> out;
+    for (const Section &s : d.sections)
+        for (const Block &b : s.blocks) {
+            if (auto *p = std::get_if<Paragraph>(&b)) {
+                out.push_back(p);
+                continue;
+            }
+            for (const Row &r : std::get<Table>(b).rows)
+                for (size_t k = 0; k < r.defs.size() && k < r.cells.size(); ++k)
+                    if (!(r.defs[k].merged && !r.defs[k].mergeFirst) && !r.defs[k].vmerged)
+                        for (const Paragraph &p : r.cells[k].paras)
+                            out.push_back(&p);
+        }
+    return out;
+}
+
+std::string LongParagraph(int words)
+{
+    std::string t;
+    for (int i = 0; i < words; ++i)
+        t += "parola" + std::to_string(i) + " ";
+    return t;
+}
+
+} // namespace
+
+// Every position of the body has a caret, in reading order, and a click on the caret comes
+// back to the same position (a click past a wrapped line's end stays before its space).
+TEST(PageLayoutPositions, EveryPositionHasACaretThatAClickFindsAgain)
+{
+    const std::string breaks = "{\\rtf1\\margt1000\\margb1000 " + LongParagraph(900) + "\\par\\pard\\par uno\\page due\\par"
+                               "\\trowd\\cellx3000\\clmgf\\cellx6000\\clmrg\\cellx9000\\pard\\intbl A1 " + LongParagraph(30) +
+                               "\\cell\\pard\\intbl B\\cell\\pard\\intbl\\cell\\row\\pard\\qc centro\\par\\pard\\qr\\par}";
+    for (const std::string &rtf : {Fixture(), breaks}) {
+        const Document d = ReadRtf(rtf);
+        const PageLayout l(d);
+        const auto paras = BodyParagraphs(d);
+        ASSERT_FALSE(paras.empty());
+        for (size_t n = 0; n < paras.size(); ++n) {
+            const int length = TextLength(*paras[n]);
+            std::optional<CaretPlace> before;
+            for (int k = 0; k <= length; ++k) {
+                const TextPosition p{int(n), k};
+                const auto caret = l.CaretAt(p);
+                ASSERT_TRUE(caret) << "paragraph " << n << " offset " << k;
+                EXPECT_GT(caret->rect.height(), 100) << n << ":" << k;
+                const Page &page = l.PageAt(caret->page);
+                EXPECT_TRUE(page.body.adjusted(-1, -1, 1, 1).contains(caret->rect.topLeft())) << n << ":" << k;
+                if (before) {
+                    const bool sameLine = before->page == caret->page && std::abs(before->rect.top() - caret->rect.top()) < 1;
+                    EXPECT_TRUE(before->page < caret->page || (before->page == caret->page && before->rect.top() < caret->rect.top()) ||
+                                (sameLine && before->rect.left() <= caret->rect.left() + 0.5))
+                        << "reading order at " << n << ":" << k;
+                }
+                const auto next = k < length ? l.CaretAt(TextPosition{int(n), k + 1}) : std::nullopt;
+                const bool wrapEnd = next && (next->page != caret->page || std::abs(next->rect.top() - caret->rect.top()) > 1);
+                const auto hit = l.HitTest(caret->page, caret->rect.center());
+                ASSERT_TRUE(hit);
+                EXPECT_EQ(hit->paragraph, int(n));
+                // Another position is only found where its caret stands at the same place (a
+                // floating picture takes none) or before the space a wrapped line ends with.
+                const auto found = l.CaretAt(*hit);
+                ASSERT_TRUE(found);
+                const bool samePlace = found->page == caret->page && (found->rect.topLeft() - caret->rect.topLeft()).manhattanLength() < 0.5;
+                EXPECT_TRUE(hit->offset == k || samePlace || (wrapEnd && hit->offset == k - 1))
+                    << n << ":" << k << " gave " << hit->offset;
+                before = caret;
+            }
+            EXPECT_FALSE(l.CaretAt(TextPosition{int(n), length + 1})) << "past the paragraph's end";
+        }
+        EXPECT_FALSE(l.CaretAt(TextPosition{int(paras.size()), 0}));
+    }
+}
+
+// Hidden text and floating pictures count in the offsets but take no room; a list number
+// takes room but no offset; the page a paragraph goes on to begins at its right offset.
+TEST(PageLayoutPositions, OffsetsCountWhatTheDocumentHoldsNotWhatIsShown)
+{
+    Document d = ReadRtf(Fixture());
+    const PageLayout fixture(d);
+    const auto paras = BodyParagraphs(d);
+    for (size_t n = 0; n < paras.size(); ++n) {
+        if (paras[n]->fmt.listOverride <= 0)
+            continue;
+        // The text starts at the hanging indent's stop, after the number.
+        const auto caret = fixture.CaretAt(TextPosition{int(n), 0});
+        ASSERT_TRUE(caret);
+        EXPECT_NEAR(caret->rect.left(), fixture.PageAt(0).body.left() + paras[n]->fmt.left, 30) << n;
+        const auto hit = fixture.HitTest(0, QPointF(fixture.PageAt(0).body.left() + paras[n]->fmt.first + paras[n]->fmt.left + 30, caret->rect.center().y()));
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(*hit, (TextPosition{int(n), 0})) << "a click on the number is the text's start";
+    }
+
+    const PageLayout l(ReadRtf("{\\rtf1 ab{\\v NASCOSTO}cd\\par}"));
+    const double x2 = l.CaretAt(TextPosition{0, 2})->rect.left();
+    for (int k = 3; k <= 10; ++k)
+        EXPECT_NEAR(l.CaretAt(TextPosition{0, k})->rect.left(), x2, 0.5) << "hidden text takes no room: " << k;
+    EXPECT_GT(l.CaretAt(TextPosition{0, 11})->rect.left(), x2 + 50);
+    EXPECT_EQ(l.HitTest(0, l.CaretAt(TextPosition{0, 11})->rect.center())->offset, 11);
+
+    // A long paragraph with hidden text and a floating picture at its start runs on to page 2:
+    // that page's first offset and a click at its first line agree.
+    Document longDoc = ReadRtf("{\\rtf1 {\\v xxxxxxxxxx}" + LongParagraph(1200) + "\\par}");
+    Picture floating;
+    floating.floating = true;
+    floating.right = floating.bottom = 500;
+    auto &content = std::get<Paragraph>(longDoc.sections[0].blocks[0]).content;
+    content.insert(content.begin(), floating);
+    const PageLayout two(longDoc);
+    ASSERT_GE(two.PageCount(), 2);
+    const Page &second = two.PageAt(1);
+    EXPECT_EQ(second.firstParagraph, 0);
+    const auto hit = two.HitTest(1, second.body.topLeft() + QPointF(1, 50));
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->offset, second.firstOffset);
+    EXPECT_EQ(second.text.substr(0, 6), "parola");
+    const std::string word = second.text.substr(0, second.text.find(' '));
+    const std::string all = LongParagraph(1200);
+    EXPECT_EQ(size_t(second.firstOffset), 11 + all.find(" " + word + " ") + 1) << word;
+}
+
+// A click anywhere finds the body: in a table cell its own paragraph, on an empty line that
+// paragraph, above the first line (in the header) the first line, below the last the last.
+TEST(PageLayoutPositions, ClicksFindTheParagraphUnderThem)
+{
+    const PageLayout l(ReadRtf("{\\rtf1{\\header\\pard intestazione\\par}\\pard primo\\par\\pard\\par"
+                               "\\trowd\\cellx3000\\cellx6000\\pard\\intbl sinistra\\cell\\pard\\intbl destra\\cell\\row\\pard ultimo\\par}"));
+    const Page &p = l.PageAt(0);
+    struct Case { const char *what; QPointF at; TextPosition expected; };
+    const double lineOf[] = {l.CaretAt({0, 0})->rect.center().y(), l.CaretAt({1, 0})->rect.center().y(),
+                             l.CaretAt({2, 0})->rect.center().y(), l.CaretAt({4, 0})->rect.center().y()};
+    ASSERT_LT(lineOf[0], lineOf[1]);
+    ASSERT_LT(lineOf[1], lineOf[2]);
+    const Case cases[] = {
+        {"header", QPointF(p.body.left() + 4000, 300), {0, 5}},
+        {"empty line", QPointF(p.body.left() + 2000, lineOf[1]), {1, 0}},
+        {"left cell, past its text", QPointF(p.body.left() + 2500, lineOf[2]), {2, 8}},
+        {"right cell, before its text", QPointF(p.body.left() + 3050, lineOf[2]), {3, 0}},
+        {"right cell, past its text", QPointF(p.body.left() + 5900, lineOf[2]), {3, 6}},
+        {"below everything", QPointF(p.body.left(), p.height - 100), {4, 0}},
+        {"far right of the last line", QPointF(p.width, lineOf[3]), {4, 6}},
+    };
+    for (const Case &c : cases) {
+        const auto hit = l.HitTest(0, c.at);
+        ASSERT_TRUE(hit) << c.what;
+        EXPECT_EQ(*hit, c.expected) << c.what << ": " << hit->paragraph << ":" << hit->offset;
+    }
+    EXPECT_FALSE(l.HitTest(1, QPointF(100, 100))) << "no such page";
+    EXPECT_FALSE(PageLayout(Document{}).HitTest(0, QPointF(2000, 2000))) << "a page without body lines";
+}
+
+// Selections: the text between the two positions, line by line and page by page, in either order.
+TEST(PageLayoutPositions, SelectionsCoverTheTextBetweenTwoPositions)
+{
+    const PageLayout l(ReadRtf("{\\rtf1 " + LongParagraph(900) + "\\par\\pard\\par\\pard fine del testo\\par}"));
+    ASSERT_GE(l.PageCount(), 2);
+    const TextPosition from{0, 7}, to{2, 4};
+    const auto rects = l.SelectionRects(from, to);
+    ASSERT_FALSE(rects.empty());
+    EXPECT_EQ(rects, l.SelectionRects(to, from)) << "either order";
+    EXPECT_TRUE(l.SelectionRects(from, from).empty());
+    const auto a = *l.CaretAt(from), b = *l.CaretAt(to);
+    EXPECT_EQ(rects.front().first, 0);
+    EXPECT_NEAR(rects.front().second.left(), a.rect.left(), 0.5);
+    EXPECT_EQ(rects.back().first, b.page);
+    EXPECT_NEAR(rects.back().second.right(), b.rect.left(), 0.5);
+    std::set<int> pages;
+    double lastTop = -1;
+    int lastPage = 0;
+    for (const auto &[page, r] : rects) {
+        pages.insert(page);
+        EXPECT_GT(r.width(), 0);
+        EXPECT_TRUE(page > lastPage || r.top() > lastTop) << "one rectangle a line, top to bottom";
+        lastTop = r.top();
+        lastPage = page;
+    }
+    EXPECT_EQ(pages.size(), size_t(b.page + 1)) << "every page between has its part";
+    // The empty paragraph between shows its mark selected; a selection inside one line is one piece.
+    const auto empty = *l.CaretAt({1, 0});
+    EXPECT_TRUE(std::any_of(rects.begin(), rects.end(), [&](const auto &r) {
+        return r.first == empty.page && std::abs(r.second.top() - empty.rect.top()) < 1;
+    }));
+    const auto inside = l.SelectionRects({2, 0}, {2, 4});
+    ASSERT_EQ(inside.size(), 1u);
+    EXPECT_NEAR(inside[0].second.width(), b.rect.left() - l.CaretAt({2, 0})->rect.left(), 0.5);
 }
 
 int main(int argc, char **argv)

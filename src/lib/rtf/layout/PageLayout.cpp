@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <tuple>
 
 namespace kelvo::rtf::layout {
 
@@ -844,6 +845,10 @@ std::vector<std::pair<int, QRectF>> PageLayout::SelectionRects(TextPosition a, T
             const double x1 = l.XOf(lo), x2 = l.XOf(hi) + (mark ? 120 : 0);
             out.emplace_back(i, QRectF(x1, l.box.top(), x2 - x1, l.box.height()));
         });
+    // Reading order: empty lines are kept apart from the text lines.
+    std::stable_sort(out.begin(), out.end(), [](const auto &x, const auto &y) {
+        return std::make_tuple(x.first, x.second.top(), x.second.left()) < std::make_tuple(y.first, y.second.top(), y.second.left());
+    });
     return out;
 }
 
