@@ -2745,20 +2745,9 @@ bool TerGetPageCount(HTerWnd w, int &count, int &current)
     // The pages of the paged layout, the one the printout and the page view use.
     const rtf::layout::PageLayout layout(w->Save());
     count = layout.PageCount();
-    // The cursor's page: the page on which the text before the cursor ends.
-    QTextCursor c(&w->doc);
-    c.setPosition(w->cur.position());
-    c.movePosition(QTextCursor::Start, QTextCursor::KeepAnchor);
-    const int before = int(c.selectedText().remove(QChar(0x200B)).remove(QChar::ObjectReplacementCharacter).size());
-    int seen = 0;
-    current = 1;
-    for (int i = 0; i < count; ++i) {
-        seen += int(QString::fromStdString(layout.PageAt(i).text).size());
-        if (seen >= before) {
-            current = i + 1;
-            break;
-        }
-    }
+    // The cursor's page: the page its caret stands on.
+    const auto caret = layout.CaretAt(w->LayoutPositionOf(w->cur.position()));
+    current = caret ? caret->page + 1 : 1;
     return true;
 }
 
@@ -2773,10 +2762,10 @@ bool TerPosPage(HTerWnd w, int page)
         para = layout.PageAt(i).firstParagraph;
         offset = i == page ? layout.PageAt(i).firstOffset : 0;
     }
-    const QTextBlock b = w->doc.findBlockByNumber(std::max(0, para));
-    if (!b.isValid())
+    const int abs = w->AbsOfLayoutPosition(rtf::layout::TextPosition{std::max(0, para), offset});
+    if (abs < 0)
         return false;
-    w->cur.setPosition(b.position() + std::clamp(offset, 0, b.length() - 1));
+    w->cur.setPosition(abs);
     return true;
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "lib/rtf/Model.h"
+#include "lib/rtf/layout/PageLayout.h"
 
 namespace kelvo::ter {
 
@@ -74,6 +75,11 @@ public:
     int AbsOf(int line, int col) const;
     bool RowColOf(int abs, int &line, int &col) const;
     QTextCursor CursorAt(int abs) const;
+    // The same place in the paged layout of Save(): paragraph = block, offset = the characters
+    // before it that the saved document holds (the placeholders of empty fields hold none).
+    // A layout position out of the document gives -1; inside a block it is clamped to it.
+    rtf::layout::TextPosition LayoutPositionOf(int abs) const;
+    int AbsOfLayoutPosition(rtf::layout::TextPosition p) const;
 
     // Notifications.
     int Notify(int message, int kind, int value);

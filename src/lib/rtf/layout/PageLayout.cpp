@@ -816,7 +816,9 @@ std::optional<CaretPlace> PageLayout::CaretAt(TextPosition pos) const
         ForBodyLines(PageAt(i), [&](const BodyLine &b) {
             if (found || b.paragraph != pos.paragraph || pos.offset < b.from)
                 return;
-            if (pos.offset < b.to || (pos.offset == b.to && (b.last || !b.placed)))
+            // The end of a part before a page break is the next part's start: typing there
+            // goes after the break.
+            if (pos.offset < b.to || (pos.offset == b.to && b.endsParagraph && (b.last || !b.placed)))
                 found = CaretPlace{i, QRectF(b.XOf(pos.offset), b.box.top(), 0, b.box.height())};
         });
         if (found)

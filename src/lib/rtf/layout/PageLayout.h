@@ -107,7 +107,8 @@ public:
     std::optional<TextPosition> HitTest(int page, QPointF at) const;
     // Where the caret of a position stands; none for a position the body does not hold.
     // At a line end the caret stays at the end of that line (a position ending one line and
-    // starting the next is shown on the first).
+    // starting the next is shown on the first), except before a page break inside the
+    // paragraph: there it is at the start of the next page, where typed text goes.
     std::optional<CaretPlace> CaretAt(TextPosition position) const;
     // The highlighted rectangles of the text between two positions (either order), with
     // their pages; the mark of a paragraph selected through its end shows as a short piece.
