@@ -7,6 +7,7 @@
 //                   of the edit and layout, and of the deferred update and painting.
 
 #include "wordprocessor/ter/TerWindow.h"
+#include "lib/rtf/layout/PageLayout.h"
 #include "wordprocessor/ui/TEUtils.h"
 
 #include <QApplication>
@@ -144,5 +145,24 @@ int main(int argc, char **argv)
     print("lettera in una cella:", cell);
     std::printf("copie intere della vista per 80 lettere: %d\n", rebuilds1 - rebuilds0);
     print("Invio a metà documento:", enter);
+    // The paged layout the printout uses, after a letter typed in the middle: the engine's
+    // document saved, then laid out.
+    {
+        std::vector<double> save, layout;
+        for (int i = 0; i < 10; ++i) {
+            ter::SetTerCursorPos(w, textLine, 20 + i, false);
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_C, Qt::NoModifier, "c");
+            QApplication::sendEvent(&c, &press);
+            const double s0 = Now();
+            const rtf::Document d = w->Save();
+            const double s1 = Now();
+            const rtf::layout::PageLayout l(d);
+            const double s2 = Now();
+            save.push_back((s1 - s0) * 1000);
+            layout.push_back((s2 - s1) * 1000);
+        }
+        std::printf("impaginazione di stampa dopo una lettera: salvataggio del documento %.2f ms, impaginazione %.2f ms (mediane)\n",
+                    Median(save), Median(layout));
+    }
     return 0;
 }

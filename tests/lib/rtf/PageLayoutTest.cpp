@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <set>
 #include <fstream>
 #include <sstream>
@@ -454,6 +455,86 @@ TEST(PageLayoutPositions, SelectionsCoverTheTextBetweenTwoPositions)
     const auto inside = l.SelectionRects({2, 0}, {2, 4});
     ASSERT_EQ(inside.size(), 1u);
     EXPECT_NEAR(inside[0].second.width(), b.rect.left() - l.CaretAt({2, 0})->rect.left(), 0.5);
+}
+
+// ---- layouts made again after an edit ----
+
+namespace {
+
+// Two layouts place the same things at the same places.
+void ExpectSameLayout(const PageLayout &a, const PageLayout &b, const std::string &what)
+{
+    ASSERT_EQ(a.PageCount(), b.PageCount()) << what;
+    for (int i = 0; i < a.PageCount(); ++i) {
+        const Page &p = a.PageAt(i), &q = b.PageAt(i);
+        EXPECT_EQ(p.text, q.text) << what << ", page " << i;
+        EXPECT_EQ(p.firstParagraph, q.firstParagraph) << what << ", page " << i;
+        EXPECT_EQ(p.firstOffset, q.firstOffset) << what << ", page " << i;
+        EXPECT_EQ(p.boxes.size(), q.boxes.size()) << what << ", page " << i;
+        EXPECT_EQ(p.emptyLines.size(), q.emptyLines.size()) << what << ", page " << i;
+        ASSERT_EQ(p.lines.size(), q.lines.size()) << what << ", page " << i;
+        for (size_t k = 0; k < p.lines.size(); ++k) {
+            EXPECT_EQ(p.lines[k].text->text(), q.lines[k].text->text()) << what << ", page " << i;
+            EXPECT_EQ(p.lines[k].lines, q.lines[k].lines) << what << ", page " << i;
+            EXPECT_EQ(p.lines[k].offsets, q.lines[k].offsets) << what << ", page " << i;
+            EXPECT_EQ(p.lines[k].paragraph, q.lines[k].paragraph) << what << ", page " << i;
+            if (p.lines[k].source && q.lines[k].source) {
+                EXPECT_EQ(*p.lines[k].source, *q.lines[k].source) << what << ", page " << i;
+            }
+        }
+    }
+}
+
+} // namespace
+
+// With the measurements of the layout before, an edit costs the paragraphs it changed, and the
+// result is the layout made from nothing: a letter typed, a paragraph added (later ones move),
+// a list item added (the numbers after it change), a page break, a wider margin (all change).
+TEST(PageLayoutCache, AnEditMeasuresOnlyWhatChangedAndLaysOutAsFromNothing)
+{
+    std::string rtf = Fixture();
+    rtf.erase(rtf.rfind('}'));
+    for (int i = 0; i < 150; ++i)
+        rtf += "\\pard\\sa120 Paragrafo " + std::to_string(i) + " " + LongParagraph(25) + "\\par\n";
+    rtf += "}";
+    Document d = ReadRtf(rtf);
+    auto &blocks = d.sections[0].blocks;
+    auto paragraphAt = [&](size_t k) -> Paragraph & { return std::get<Paragraph>(blocks[k]); };
+    size_t firstItem = 0;
+    while (!std::holds_alternative<Paragraph>(blocks[firstItem]) || paragraphAt(firstItem).fmt.listOverride <= 0)
+        ++firstItem;
+
+    LayoutCache cache;
+    const PageLayout first(d, cache);
+    ExpectSameLayout(first, PageLayout(d), "first layout");
+    EXPECT_GT(cache.ParagraphsMeasured(), 150);
+    ASSERT_GE(first.PageCount(), 4);
+
+    struct Edit {
+        const char *what;
+        std::function<void()> apply;
+        int most;  // paragraphs measured again at most
+    };
+    const Edit edits[] = {
+        {"nothing", [] {}, 0},
+        {"a letter", [&] { std::get<TextRun>(paragraphAt(blocks.size() - 80).content[0]).text.insert(5, "x"); }, 1},
+        {"a paragraph", [&] { blocks.insert(blocks.begin() + 20, Paragraph{{}, {TextRun{"nuovo paragrafo", {}}}, {}}); }, 1},
+        {"a list item", [&] { blocks.insert(blocks.begin() + long(firstItem), paragraphAt(firstItem)); }, 3},
+        {"a page break", [&] { paragraphAt(blocks.size() - 100).content.push_back(PageBreak{}); }, 2},
+        {"the same text both sides of a break", [&] {
+             blocks.insert(blocks.begin() + 30, Paragraph{{}, {TextRun{"uguale", {}}, PageBreak{}, TextRun{"uguale", {}}}, {}});
+         }, 2},
+        {"the margins", [&] { d.sections[0].page.marginL += 500; }, 1000},
+    };
+    for (const Edit &e : edits) {
+        e.apply();
+        const PageLayout again(d, cache);
+        EXPECT_LE(cache.ParagraphsMeasured(), e.most) << e.what;
+        ExpectSameLayout(again, PageLayout(d), e.what);
+    }
+    // The list numbers follow the added item.
+    const PageLayout l(d, cache);
+    EXPECT_NE(l.PageAt(0).text.find("2.\tPrimo livello"), std::string::npos) << l.PageAt(0).text;
 }
 
 int main(int argc, char **argv)

@@ -8,6 +8,7 @@
 #include <array>
 #include <map>
 #include <tuple>
+#include <unordered_map>
 
 namespace kelvo::rtf::layout {
 
@@ -135,13 +136,54 @@ struct Measured {
     bool endsParagraph = true;     // false for a part before a page break inside the paragraph
 };
 
+} // namespace
+
+// The measured paragraphs by a hash of what the measure depends on.
+struct LayoutCache::Impl {
+    struct Entry {
+        Paragraph para;
+        double width = 0;
+        int startOffset = 0, defaultTab = 0;
+        std::string prefix;
+        Measured measured;
+        bool Same(const Paragraph &p, double w, int start, int tab, const std::string &pre) const
+        {
+            return width == w && startOffset == start && defaultTab == tab && prefix == pre && para == p;
+        }
+    };
+    std::unordered_multimap<size_t, Entry> last, used;  // of the layout before, of this one
+};
+
+LayoutCache::LayoutCache() : impl_(std::make_unique<Impl>()) {}
+LayoutCache::~LayoutCache() = default;
+
+namespace {
+
+size_t HashOf(const Paragraph &p, double width, int startOffset, const std::string &prefix)
+{
+    size_t h = std::hash<std::string>()(prefix) ^ (std::hash<double>()(width) * 31) ^ (size_t(startOffset) * 1000003u);
+    auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+    mix(size_t(p.fmt.left) ^ (size_t(p.fmt.first) << 16) ^ (size_t(p.fmt.right) << 32));
+    mix(size_t(p.fmt.align) ^ (size_t(p.markFmt.halfPoints) << 8));
+    for (const Inline &i : p.content) {
+        mix(i.index());
+        if (auto *r = std::get_if<TextRun>(&i)) mix(std::hash<std::string>()(r->text) ^ size_t(r->fmt.halfPoints));
+        else if (auto *f = std::get_if<Field>(&i)) for (const TextRun &r : f->result) mix(std::hash<std::string>()(r.text));
+        else if (auto *in = std::get_if<InputField>(&i)) mix(std::hash<std::string>()(in->text));
+    }
+    return h;
+}
+
 class Composer {
 public:
-    Composer(const Document &d, std::vector<Page> &pages) : doc_(d), pages_(pages) {}
+    Composer(const Document &d, std::vector<Page> &pages, LayoutCache::Impl *cache = nullptr, int *measured = nullptr)
+        : doc_(d), pages_(pages), cache_(cache), measured_(measured) {}
     void Run();
 
 private:
+    // A paragraph measured for the width, or its measure of the layout before.
     Measured Measure(const Paragraph &p, double width, int startOffset = 0);
+    Measured MeasureNew(const Paragraph &p, double width, int startOffset, const std::string &prefix);
     void NewPage();
     void FlowBlocks(const std::vector<Block> &blocks);
     void PlaceParagraph(const Paragraph &p);
@@ -153,6 +195,8 @@ private:
 
     const Document &doc_;
     std::vector<Page> &pages_;
+    LayoutCache::Impl *cache_;
+    int *measured_;
     const Section *sec_ = nullptr;
     int secIndex_ = 0;
     double y_ = 0;
@@ -212,6 +256,30 @@ std::string Composer::ListPrefix(const Paragraph &p)
 
 Measured Composer::Measure(const Paragraph &p, double width, int startOffset)
 {
+    // The list number is counted here, whether the measure is kept or made.
+    const std::string prefix = ListPrefix(p);
+    if (!cache_)
+        return MeasureNew(p, width, startOffset, prefix);
+    const size_t key = HashOf(p, width, startOffset, prefix);
+    for (auto [it, end] = cache_->last.equal_range(key); it != end; ++it)
+        if (it->second.Same(p, width, startOffset, doc_.defaultTab, prefix)) {
+            Measured kept = it->second.measured;
+            cache_->used.emplace(key, std::move(it->second));
+            cache_->last.erase(it);
+            return kept;
+        }
+    for (auto [it, end] = cache_->used.equal_range(key); it != end; ++it)
+        if (it->second.Same(p, width, startOffset, doc_.defaultTab, prefix))
+            return it->second.measured;  // an equal paragraph laid out earlier in this document
+    Measured m = MeasureNew(p, width, startOffset, prefix);
+    if (measured_)
+        ++*measured_;
+    cache_->used.emplace(key, LayoutCache::Impl::Entry{p, width, startOffset, doc_.defaultTab, prefix, m});
+    return m;
+}
+
+Measured Composer::MeasureNew(const Paragraph &p, double width, int startOffset, const std::string &prefix)
+{
     Measured m;
     QString text;
     QList<QTextLayout::FormatRange> ranges;
@@ -257,7 +325,6 @@ Measured Composer::Measure(const Paragraph &p, double width, int startOffset)
         text += QChar(0xA0);
         source.push_back(offset++);
     };
-    const std::string prefix = ListPrefix(p);
     CharFormat firstFmt = p.markFmt;
     for (const Inline &i : p.content)
         if (auto *r = std::get_if<TextRun>(&i)) { firstFmt = r->fmt; break; }
@@ -676,6 +743,16 @@ QRectF CropSource(const Picture &p, const QImage &image)
 PageLayout::PageLayout(const Document &doc)
 {
     Composer(doc, pages_).Run();
+}
+
+PageLayout::PageLayout(const Document &doc, LayoutCache &cache)
+{
+    cache.measured_ = 0;
+    cache.impl_->used.clear();
+    Composer(doc, pages_, cache.impl_.get(), &cache.measured_).Run();
+    // What this layout did not use is forgotten.
+    cache.impl_->last.swap(cache.impl_->used);
+    cache.impl_->used.clear();
 }
 
 void PageLayout::PaintPage(QPainter &p, int index, bool background) const

@@ -90,9 +90,30 @@ struct Page {
 // taken off each side. The whole image when the picture has no goal size.
 QRectF CropSource(const Picture &p, const QImage &image);
 
+// Measurements kept from one layout for the next: a paragraph that has not changed since
+// (same text and formats, same width, list number and place in its paragraph) is not
+// measured again, so laying out an edited document costs its changed paragraphs and the
+// placing of the rest. Holds what the last layout used; one cache per document shown.
+class LayoutCache {
+public:
+    LayoutCache();
+    ~LayoutCache();
+    LayoutCache(const LayoutCache &) = delete;
+    LayoutCache &operator=(const LayoutCache &) = delete;
+    // Paragraphs measured by the last layout made with the cache (the others were kept).
+    int ParagraphsMeasured() const { return measured_; }
+    struct Impl;
+
+private:
+    friend class PageLayout;
+    std::unique_ptr<Impl> impl_;
+    int measured_ = 0;
+};
+
 class PageLayout {
 public:
     explicit PageLayout(const Document &doc);
+    PageLayout(const Document &doc, LayoutCache &cache);
     int PageCount() const { return int(pages_.size()); }
     const Page &PageAt(int index) const { return pages_.at(size_t(index)); }
     // Paints the page with its top left corner at (0, 0), one unit a twip; without the
