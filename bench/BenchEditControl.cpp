@@ -148,7 +148,8 @@ int main(int argc, char **argv)
     // The paged layout the printout uses, after a letter typed in the middle: the engine's
     // document saved, then laid out.
     {
-        std::vector<double> save, layout;
+        std::vector<double> save, layout, kept;
+        w->PagedLayout();
         for (int i = 0; i < 10; ++i) {
             ter::SetTerCursorPos(w, textLine, 20 + i, false);
             QKeyEvent press(QEvent::KeyPress, Qt::Key_C, Qt::NoModifier, "c");
@@ -156,13 +157,17 @@ int main(int argc, char **argv)
             const double s0 = Now();
             const rtf::Document d = w->Save();
             const double s1 = Now();
-            const rtf::layout::PageLayout l(d);
+            const rtf::layout::PageLayout whole(d);
             const double s2 = Now();
+            const rtf::layout::PageLayout again = w->PagedLayout();  // saved and laid out with the measures kept
+            const double s3 = Now();
             save.push_back((s1 - s0) * 1000);
             layout.push_back((s2 - s1) * 1000);
+            kept.push_back((s3 - s2) * 1000);
         }
-        std::printf("impaginazione di stampa dopo una lettera: salvataggio del documento %.2f ms, impaginazione %.2f ms (mediane)\n",
-                    Median(save), Median(layout));
+        std::printf("impaginazione di stampa dopo una lettera: salvataggio del documento %.2f ms, impaginazione da zero %.2f ms, "
+                    "salvataggio e impaginazione con le misure conservate %.2f ms (mediane)\n",
+                    Median(save), Median(layout), Median(kept));
     }
     return 0;
 }

@@ -2743,7 +2743,7 @@ bool TerGetPageOrientEx(HTerWnd w, int, int &width, int &height)
 bool TerGetPageCount(HTerWnd w, int &count, int &current)
 {
     // The pages of the paged layout, the one the printout and the page view use.
-    const rtf::layout::PageLayout layout(w->Save());
+    const rtf::layout::PageLayout layout = w->PagedLayout();
     count = layout.PageCount();
     // The cursor's page: the page its caret stands on.
     const auto caret = layout.CaretAt(w->LayoutPositionOf(w->cur.position()));
@@ -2753,7 +2753,7 @@ bool TerGetPageCount(HTerWnd w, int &count, int &current)
 
 bool TerPosPage(HTerWnd w, int page)
 {
-    const rtf::layout::PageLayout layout(w->Save());
+    const rtf::layout::PageLayout layout = w->PagedLayout();
     if (page < 0 || page >= layout.PageCount())
         return false;
     // The page's first body paragraph is the same block of the document (headers are not in it).
@@ -2803,7 +2803,7 @@ bool TerPrintToDevice(HTerWnd w, QPagedPaintDevice &device, int from, int to)
 {
     if (!w)
         return false;
-    const rtf::layout::PageLayout layout(w->Save());
+    const rtf::layout::PageLayout layout = w->PagedLayout();
     const int count = layout.PageCount();
     const int first = from > 0 ? from : 1;
     const int last = to > 0 ? std::min(to, count) : count;

@@ -169,6 +169,13 @@ rtf::layout::TextPosition TTerWindow::LayoutPositionOf(int abs) const
     return rtf::layout::TextPosition{b.blockNumber(), offset};
 }
 
+rtf::layout::PageLayout TTerWindow::PagedLayout()
+{
+    if (!layoutCache)
+        layoutCache = std::make_unique<rtf::layout::LayoutCache>();
+    return rtf::layout::PageLayout(Save(), *layoutCache);
+}
+
 int TTerWindow::AbsOfLayoutPosition(rtf::layout::TextPosition p) const
 {
     const QTextBlock b = doc.findBlockByNumber(p.paragraph);

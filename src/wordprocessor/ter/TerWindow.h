@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,9 @@ public:
     // A layout position out of the document gives -1; inside a block it is clamped to it.
     rtf::layout::TextPosition LayoutPositionOf(int abs) const;
     int AbsOfLayoutPosition(rtf::layout::TextPosition p) const;
+    // The paged layout of the document as it is now (the printout's and the page view's),
+    // measuring again only the paragraphs changed since the last one.
+    rtf::layout::PageLayout PagedLayout();
 
     // Notifications.
     int Notify(int message, int kind, int value);
@@ -133,6 +137,7 @@ public:
     std::map<int, bool> toggles;                  // commands switched on (TerMenuSelect2)
     TerMsgCallback callback;
     int notifying = 0;
+    std::unique_ptr<rtf::layout::LayoutCache> layoutCache;
 };
 
 } // namespace kelvo::ter
