@@ -130,20 +130,19 @@ int main(int argc, char **argv)
         if (cc.currentTable())
             cellLine = l;
     }
-    const int rebuilds0 = c.ViewRebuilds();
     const Figures letter = Time(c, [&](int i) { ter::SetTerCursorPos(w, textLine, 20 + i, false); }, Qt::Key_A, "a", 40);
     const Figures cell = Time(c, [&](int i) { ter::SetTerCursorPos(w, cellLine, 8 + i, false); }, Qt::Key_B, "b", 40);
-    const int rebuilds1 = c.ViewRebuilds();
+    const int measured = c.ParagraphsMeasured();
     const Figures enter = Time(c, [&](int i) { ter::SetTerCursorPos(w, textLine + i, 30, false); }, Qt::Key_Return, QString(), 40);
     std::printf("documento: %d pagine (vista %d), %d paragrafi, caricamento e prima vista %.1f ms\n", pageCount,
-                c.ViewDocument().pageCount(), lines, load);
+                int(c.PageRects().size()), lines, load);
     auto print = [](const char *what, const Figures &f) {
         std::printf("%-26s mediana %6.2f ms, peggiore %6.2f ms (modifica e impaginazione %.2f, aggiornamento e disegno %.2f; il disegno da solo %.2f)\n", what,
                     f.median, f.worst, f.edit, f.layout, f.paint);
     };
     print("lettera a metà documento:", letter);
     print("lettera in una cella:", cell);
-    std::printf("copie intere della vista per 80 lettere: %d\n", rebuilds1 - rebuilds0);
+    std::printf("paragrafi misurati di nuovo dopo l'ultima lettera: %d\n", measured);
     print("Invio a metà documento:", enter);
     // The paged layout the printout uses, after a letter typed in the middle: the engine's
     // document saved, then laid out.

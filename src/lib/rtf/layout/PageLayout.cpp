@@ -904,6 +904,26 @@ std::optional<CaretPlace> PageLayout::CaretAt(TextPosition pos) const
     return std::nullopt;
 }
 
+std::optional<std::pair<TextPosition, TextPosition>> PageLayout::LineBounds(TextPosition pos) const
+{
+    for (int i = 0; i < PageCount(); ++i) {
+        std::optional<std::pair<TextPosition, TextPosition>> found;
+        ForBodyLines(PageAt(i), [&](const BodyLine &b) {
+            if (found || b.paragraph != pos.paragraph || pos.offset < b.from)
+                return;
+            if (pos.offset < b.to || (pos.offset == b.to && b.endsParagraph && (b.last || !b.placed))) {
+                int end = b.to;
+                if (b.placed && !b.last && b.end > b.start && b.placed->text->text().at(b.end - 1).isSpace())
+                    end = (*b.placed->source)[size_t(b.end - 1)];
+                found.emplace(TextPosition{b.paragraph, b.from}, TextPosition{b.paragraph, end});
+            }
+        });
+        if (found)
+            return found;
+    }
+    return std::nullopt;
+}
+
 std::vector<std::pair<int, QRectF>> PageLayout::SelectionRects(TextPosition a, TextPosition b) const
 {
     if (b < a)

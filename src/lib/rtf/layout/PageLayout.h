@@ -134,6 +134,9 @@ public:
     // The highlighted rectangles of the text between two positions (either order), with
     // their pages; the mark of a paragraph selected through its end shows as a short piece.
     std::vector<std::pair<int, QRectF>> SelectionRects(TextPosition from, TextPosition to) const;
+    // The first and the last position of the line a position's caret stands on (the last
+    // before the space a wrapped line ends with); none where CaretAt has none.
+    std::optional<std::pair<TextPosition, TextPosition>> LineBounds(TextPosition position) const;
 
 private:
     std::vector<Page> pages_;
