@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextFrame>
 #include <QTextList>
@@ -852,6 +853,35 @@ static bool StyleAtCursor(HTerWnd w, uint32_t bit)
 
 static bool ToggleStyle(HTerWnd w, uint32_t bit) { return SetTerCharStyle(w, bit, !StyleAtCursor(w, bit), false); }
 
+static void AddPageBreak(HTerWnd w, int position)
+{
+    QTextCursor at(&w->doc);
+    at.setPosition(position);
+    at.setKeepPositionOnInsert(true);
+    w->anchors.push_back(TTerWindow::Anchor{at, rtf::PageBreak{}});
+}
+
+// The page break a command put at a place: undone and redone with the text around it.
+class PageBreakUndo : public QAbstractUndoItem {
+public:
+    PageBreakUndo(HTerWnd w, int position) : w_(w), position_(position) {}
+    void undo() override
+    {
+        // The history is undone in order: the document is as the command left it.
+        auto &a = w_->anchors;
+        for (auto it = a.rbegin(); it != a.rend(); ++it)
+            if (std::holds_alternative<rtf::PageBreak>(it->item) && it->at.position() == position_) {
+                a.erase(std::next(it).base());
+                break;
+            }
+    }
+    void redo() override { AddPageBreak(w_, position_); }
+
+private:
+    HTerWnd w_;
+    int position_;
+};
+
 static bool ChangesText(int id)
 {
     switch (id) {
@@ -978,11 +1008,14 @@ bool TerCommand(HTerWnd w, int id)
         });
         break;
     case ID_PAGE_BREAK: {
-        QTextCursor at = c;
-        at.clearSelection();
-        at.setKeepPositionOnInsert(true);
-        w->anchors.push_back(TTerWindow::Anchor{at, rtf::PageBreak{}});
+        // The break and the new paragraph are one step of the undo history: the break is
+        // held beside Qt's document, so its own item takes it away and brings it back.
+        c.beginEditBlock();
+        const int position = c.position();
+        AddPageBreak(w, position);
+        w->doc.appendUndoItem(new PageBreakUndo(w, position));
         c.insertBlock();
+        c.endEditBlock();
         break;
     }
     case ID_NUMBERING:

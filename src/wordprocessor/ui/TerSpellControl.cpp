@@ -203,7 +203,11 @@ int TCustomTESpellEditControl::TerNotifyCallback(HTerWnd w, int message, int kin
         return 0;
     switch (message) {
     case TER_MODIFIED:
-    case TER_MODIFIED2: c->UpdateModified(); break;
+    case TER_MODIFIED2:
+        // Also changes the text does not show (pictures' frames and crops, borders, paper).
+        c->PagesChanged();
+        c->UpdateModified();
+        break;
     case TER_ACTION: if (kind != TER_KIND_IGNORED) c->DoAfterAction(kind, value); break;
     case TER_BEFORE_ACTION: if (kind != TER_KIND_IGNORED) c->DoBeforeAction(kind, value); break;
     case TER_PASTE: c->DoAfterAction(TER_KIND_COMMAND, ID_PASTE); break;
@@ -242,17 +246,20 @@ HTerWnd TCustomTESpellEditControl::NewTerWindow(int style)
     // Any change of the document's text or size reaches the view: the pages are laid out
     // again when next needed; the scroll range and the repaint wait until the edits of the
     // moment are done.
-    connect(&w->doc, &QTextDocument::contentsChanged, this, [this] {
-        pagesDirty_ = true;
-        if (!viewUpdateQueued_) {
-            viewUpdateQueued_ = true;
-            QTimer::singleShot(0, this, [this] {
-                viewUpdateQueued_ = false;
-                ViewChanged(false);
-            });
-        }
-    });
+    connect(&w->doc, &QTextDocument::contentsChanged, this, &TCustomTESpellEditControl::PagesChanged);
     return w;
+}
+
+void TCustomTESpellEditControl::PagesChanged()
+{
+    pagesDirty_ = true;
+    if (!viewUpdateQueued_) {
+        viewUpdateQueued_ = true;
+        QTimer::singleShot(0, this, [this] {
+            viewUpdateQueued_ = false;
+            ViewChanged(false);
+        });
+    }
 }
 
 void TCustomTESpellEditControl::InitTerWindow(HTerWnd w) { TCustomTEEditControl::InitTerWindow(w); }

@@ -159,6 +159,7 @@ protected:
 
 private:
     void PopupMenuPopup();
+    void PagesChanged();  // the document changed: the pages are laid out again when next needed
     int PositionAt(QPoint viewPoint) const;
     int LineMoveTarget(int id) const;
     QRect CaretRect() const;  // the caret in view coordinates
