@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <set>
 #include <fstream>
 #include <sstream>
@@ -452,6 +453,18 @@ TEST(PageLayoutPositions, SelectionsCoverTheTextBetweenTwoPositions)
     EXPECT_TRUE(std::any_of(rects.begin(), rects.end(), [&](const auto &r) {
         return r.first == empty.page && std::abs(r.second.top() - empty.rect.top()) < 1;
     }));
+    // A wrapped line's bounds: from its first character to the space it ends with.
+    const auto bounds = l.LineBounds(from);
+    ASSERT_TRUE(bounds);
+    EXPECT_EQ(bounds->first, (TextPosition{0, 0}));
+    const std::string all = LongParagraph(900);
+    EXPECT_EQ(all[size_t(bounds->second.offset)], ' ');
+    EXPECT_EQ(l.CaretAt(bounds->second)->rect.top(), a.rect.top()) << "the end stays on the line";
+    const auto next = l.LineBounds(TextPosition{0, bounds->second.offset + 1});
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->first.offset, bounds->second.offset + 1);
+    EXPECT_GT(l.CaretAt(next->first)->rect.top(), a.rect.top());
+    EXPECT_FALSE(l.LineBounds(TextPosition{9, 0}));
     const auto inside = l.SelectionRects({2, 0}, {2, 4});
     ASSERT_EQ(inside.size(), 1u);
     EXPECT_NEAR(inside[0].second.width(), b.rect.left() - l.CaretAt({2, 0})->rect.left(), 0.5);
@@ -531,6 +544,22 @@ TEST(PageLayoutCache, AnEditMeasuresOnlyWhatChangedAndLaysOutAsFromNothing)
         const PageLayout again(d, cache);
         EXPECT_LE(cache.ParagraphsMeasured(), e.most) << e.what;
         ExpectSameLayout(again, PageLayout(d), e.what);
+    }
+    // A kept measure holds its own pictures: the document it was made from may be gone.
+    {
+        LayoutCache pictures;
+        std::optional<Document> original(ReadRtf(Fixture()));
+        const Document copy = *original;
+        const PageLayout before(*original, pictures);
+        original.reset();
+        const PageLayout after(copy, pictures);
+        EXPECT_EQ(pictures.ParagraphsMeasured(), 0);
+        ASSERT_EQ(after.PageAt(0).pictures.size(), before.PageAt(0).pictures.size());
+        for (size_t k = 0; k < after.PageAt(0).pictures.size(); ++k) {
+            EXPECT_FALSE(after.PageAt(0).pictures[k].image.isNull());
+            EXPECT_EQ(after.PageAt(0).pictures[k].image, before.PageAt(0).pictures[k].image);
+            EXPECT_EQ(after.PageAt(0).pictures[k].rect, before.PageAt(0).pictures[k].rect);
+        }
     }
     // The list numbers follow the added item.
     const PageLayout l(d, cache);

@@ -817,6 +817,35 @@ TEST(TerEngine, EveryCursorPlaceIsOnThePagedLayoutAndAClickGivesItBack)
     EXPECT_EQ(current, 2);
 }
 
+// A page break is one step of the history with its new paragraph: undone, the pages are as
+// before (the break held beside the text went too); redone, it is back.
+TEST(TerEngine, UndoingAPageBreakTakesItAway)
+{
+    Window w = NewWindow();
+    ASSERT_TRUE(Load(w.get(), "{\\rtf1 uno due\\par tre\\par}"));
+    auto pages = [&] {
+        int count = 0, current = 0;
+        TerGetPageCount(w.get(), count, current);
+        return count;
+    };
+    const std::string before = Buffer(w.get());
+    SetTerCursorPos(w.get(), 0, 3, false);
+    ASSERT_TRUE(TerCommand(w.get(), ID_PAGE_BREAK));
+    EXPECT_EQ(pages(), 2);
+    ASSERT_TRUE(TerCommand(w.get(), ID_UNDO));
+    EXPECT_EQ(pages(), 1);
+    EXPECT_EQ(w->doc.toPlainText(), QString("uno due\ntre"));
+    EXPECT_EQ(Buffer(w.get()).find("\\page"), std::string::npos);
+    ASSERT_TRUE(TerCommand(w.get(), ID_REDO));
+    EXPECT_EQ(pages(), 2);
+    EXPECT_EQ(w->doc.toPlainText(), QString("uno\n due\ntre"));
+    // Typing after the break and undoing the typing keeps the break.
+    TerTypeKey(w.get(), 'x', u"x");
+    ASSERT_TRUE(TerCommand(w.get(), ID_UNDO));
+    EXPECT_EQ(pages(), 2);
+    (void)before;
+}
+
 TEST(TerEngine, MissingLibrarySwitch)
 {
     EXPECT_TRUE(LoadTerLibrary("/nessuna/cartella/modulo-rtf"));

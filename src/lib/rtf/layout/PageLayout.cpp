@@ -271,11 +271,14 @@ Measured Composer::Measure(const Paragraph &p, double width, int startOffset)
     for (auto [it, end] = cache_->used.equal_range(key); it != end; ++it)
         if (it->second.Same(p, width, startOffset, doc_.defaultTab, prefix))
             return it->second.measured;  // an equal paragraph laid out earlier in this document
-    Measured m = MeasureNew(p, width, startOffset, prefix);
+    // Measured from the entry's own copy: a measure points at its paragraph's pictures, and the
+    // document laid out now is gone when the measure is used again. (Moving an entry keeps
+    // its paragraph's items where they are.)
+    auto entry = cache_->used.emplace(key, LayoutCache::Impl::Entry{p, width, startOffset, doc_.defaultTab, prefix, {}});
+    entry->second.measured = MeasureNew(entry->second.para, width, startOffset, prefix);
     if (measured_)
         ++*measured_;
-    cache_->used.emplace(key, LayoutCache::Impl::Entry{p, width, startOffset, doc_.defaultTab, prefix, m});
-    return m;
+    return entry->second.measured;
 }
 
 Measured Composer::MeasureNew(const Paragraph &p, double width, int startOffset, const std::string &prefix)
