@@ -10,6 +10,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QClipboard>
+#include <QDir>
 #include <QMimeData>
 #include <QProcess>
 #include <QSignalSpy>
@@ -125,6 +126,15 @@ private slots:
         c->BeginUpdate();
         c->EndUpdate(false);
         QCOMPARE(w->repaints, before + 1);  // no bracket asked for it
+        // Inside an internal change a resize fits nothing.
+        c->SetZoomMode(0);
+        const int fitted = c->ZoomPercent();
+        c->BeginInternalChange();
+        c->resize(100, 800);
+        QCOMPARE(c->ZoomPercent(), fitted);
+        c->EndInternalChange();
+        c->resize(101, 800);
+        QCOMPARE(c->ZoomPercent(), 20);
     }
 
     void keysRunTheirCommandsAndNotify()
@@ -758,6 +768,25 @@ private slots:
         const QString t = QString::fromUtf8(text.readAllStandardOutput());
         QVERIFY(t.contains("Pagina uno"));
         QVERIFY(t.contains("Pagina due"));
+        // The misspelt word's wavy mark belongs to the screen: the printed page has no colour.
+        if (!QStandardPaths::findExecutable("pdftoppm").isEmpty()) {
+            QProcess render;
+            render.start("pdftoppm", {"-r", "72", "-f", "1", "-l", "1", "-png", pdf, dir.filePath("pagina")});
+            QVERIFY(render.waitForFinished());
+            const QStringList pngs = QDir(dir.path()).entryList({"pagina*.png"});
+            QCOMPARE(pngs.size(), 1);
+            const QImage page(dir.filePath(pngs.front()));
+            QVERIFY(!page.isNull());
+            int ink = 0, coloured = 0;
+            for (int y = 0; y < page.height(); ++y)
+                for (int x = 0; x < page.width(); ++x) {
+                    const QColor px = page.pixelColor(x, y);
+                    ink += px.value() < 128;
+                    coloured += std::max({px.red(), px.green(), px.blue()}) - std::min({px.red(), px.green(), px.blue()}) > 60;
+                }
+            QVERIFY(ink > 20);
+            QCOMPARE(coloured, 0);
+        }
         // TerPrint3 goes through the installed printing.
         QVERIFY(!TerPrint3(nullptr, false, 0, 0));
     }
