@@ -397,7 +397,7 @@ TEST(PageLayoutPositions, OffsetsCountWhatTheDocumentHoldsNotWhatIsShown)
 TEST(PageLayoutPositions, ClicksFindTheParagraphUnderThem)
 {
     const PageLayout l(ReadRtf("{\\rtf1{\\header\\pard intestazione\\par}\\pard primo\\par\\pard\\par"
-                               "\\trowd\\cellx3000\\cellx6000\\pard\\intbl sinistra\\cell\\pard\\intbl destra\\cell\\row\\pard ultimo\\par}"));
+                               "\\trowd\\cellx3000\\cellx6000\\pard\\intbl sinistra\\cell\\pard\\intbl destra\\line due\\line tre\\cell\\row\\pard ultimo\\par}"));
     const Page &p = l.PageAt(0);
     struct Case { const char *what; QPointF at; TextPosition expected; };
     const double lineOf[] = {l.CaretAt({0, 0})->rect.center().y(), l.CaretAt({1, 0})->rect.center().y(),
@@ -410,6 +410,9 @@ TEST(PageLayoutPositions, ClicksFindTheParagraphUnderThem)
         {"left cell, past its text", QPointF(p.body.left() + 2500, lineOf[2]), {2, 8}},
         {"right cell, before its text", QPointF(p.body.left() + 3050, lineOf[2]), {3, 0}},
         {"right cell, past its text", QPointF(p.body.left() + 5900, lineOf[2]), {3, 6}},
+        {"left cell, below its text beside the right cell's last line", QPointF(p.body.left() + 2500, l.CaretAt({3, 14})->rect.center().y()), {2, 8}},
+        {"right cell, its last line", QPointF(p.body.left() + 5900, l.CaretAt({3, 14})->rect.center().y()), {3, 14}},
+        {"empty line, far right", QPointF(p.body.right() - 10, lineOf[1]), {1, 0}},
         {"below everything", QPointF(p.body.left(), p.height - 100), {4, 0}},
         {"far right of the last line", QPointF(p.width, lineOf[3]), {4, 6}},
     };

@@ -666,6 +666,17 @@ private slots:
         QTest::keyClick(c.get(), Qt::Key_Up, Qt::ShiftModifier);
         QVERIFY(w->cur.hasSelection());
         QCOMPARE(w->cur.blockNumber(), 0);
+        // In a table Down goes to the cell below, not into a taller cell beside; Up comes back.
+        Load(*c, "{\\rtf1 prima\\par\\trowd\\cellx3000\\cellx6000\\pard\\intbl sinistra\\cell\\pard\\intbl uno\\line due\\line tre\\cell\\row"
+                 "\\trowd\\cellx3000\\cellx6000\\pard\\intbl sotto\\cell\\pard\\intbl x\\cell\\row\\pard fine\\par}");
+        SetTerCursorPos(w, 1, 2, false);
+        QTest::keyClick(c.get(), Qt::Key_Down);
+        QCOMPARE(w->cur.blockNumber(), 3);
+        QTest::keyClick(c.get(), Qt::Key_Down);
+        QCOMPARE(w->cur.blockNumber(), 5);
+        QTest::keyClick(c.get(), Qt::Key_Up);
+        QTest::keyClick(c.get(), Qt::Key_Up);
+        QCOMPARE(w->cur.blockNumber(), 1);
         // The page keys go a screen further, at 100 % some twenty lines of Times 12 in 600 pixels.
         c->SetZoomPercent(100);
         QString lines;

@@ -133,6 +133,8 @@ struct Measured {
     std::shared_ptr<std::vector<int>> source;  // the paragraph's offset at each character of the layout and its end
     int from = 0, to = 0;          // the paragraph's offsets this part holds
     double emptyX = 0;             // where the caret of an empty line stands, from the left edge
+    double emptyLeft = 0, emptyWidth = 0;  // the extent of an empty line
+    QRectF cell;                   // the table cell it stands in; null in the body
     bool endsParagraph = true;     // false for a part before a page break inside the paragraph
 };
 
@@ -403,6 +405,8 @@ Measured Composer::MeasureNew(const Paragraph &p, double width, int startOffset,
         y = h;
         const double free = std::max(0.0, avail - p.fmt.first);
         m.emptyX = p.fmt.left + p.fmt.first + (p.fmt.align == Align::Center ? free / 2 : p.fmt.align == Align::Right ? free : 0);
+        m.emptyLeft = p.fmt.left + p.fmt.first;
+        m.emptyWidth = free;
     }
     bool leaders = false;
     for (const TabStop &t : p.fmt.tabs) {
@@ -426,12 +430,14 @@ void Composer::PlaceMeasured(Page &page, const Measured &m, double x, double top
     pl.source = m.source;
     pl.firstOwn = m.prefix;
     pl.endsParagraph = m.endsParagraph;
+    pl.cell = m.cell;
     const double base = m.items[from].top;
     for (size_t i = from; i < to; ++i) {
         const Measured::Item &it = m.items[i];
         const double y = top + it.top - base;
         if (it.line == -2 && m.paragraph >= 0)
-            page.emptyLines.push_back(PlacedEmptyLine{m.paragraph, m.from, m.to, QRectF(x + m.emptyX, y, 0, it.height), m.endsParagraph});
+            page.emptyLines.push_back(PlacedEmptyLine{m.paragraph, m.from, m.to, QRectF(x + m.emptyLeft, y, m.emptyWidth, it.height), x + m.emptyX,
+                                                      m.endsParagraph, m.cell});
         if (it.line >= 0) {
             pl.lines.push_back(it.line);
             pl.offsets.emplace_back(x, y - it.lineY);
@@ -685,6 +691,7 @@ void Composer::PlaceTable(const Table &t)
                 ++paragraph_;
                 partOffset_ = 0;
                 m.paragraph = paragraph_;
+                m.cell = QRectF(shift + b.x, y_, b.w, h);
                 NoteStart(m, 0);
                 PlaceFloating(pg, m, cy);
                 PlaceMeasured(pg, m, shift + b.x + padL, cy, 0, m.items.size(), true);
@@ -814,6 +821,8 @@ struct BodyLine {
     QRectF box;                           // the line's extent, page coordinates
     bool last = true;                     // the last line of its layout
     bool endsParagraph = true;
+    double caretX = 0;                    // an empty line's caret
+    QRectF cell;
 
     // The layout's character for a paragraph offset inside the line.
     int CharOf(int offset) const
@@ -824,7 +833,7 @@ struct BodyLine {
             ++i;
         return i;
     }
-    double XOf(int offset) const { return placed ? this->offset.x() + line.cursorToX(CharOf(offset)) : box.left(); }
+    double XOf(int offset) const { return placed ? this->offset.x() + line.cursorToX(CharOf(offset)) : caretX; }
 };
 
 template <class F>
@@ -846,6 +855,7 @@ void ForBodyLines(const Page &page, F f)
             b.box = QRectF(b.offset.x() + b.line.x(), b.offset.y() + b.line.y(), b.line.width(), b.line.height());
             b.last = pl.lines[k] == pl.text->lineCount() - 1;
             b.endsParagraph = pl.endsParagraph;
+            b.cell = pl.cell;
             f(b);
         }
     }
@@ -855,7 +865,9 @@ void ForBodyLines(const Page &page, F f)
         b.from = e.from;
         b.to = e.to;
         b.box = e.rect;
+        b.caretX = e.caretX;
         b.endsParagraph = e.endsParagraph;
+        b.cell = e.cell;
         f(b);
     }
 }
@@ -868,10 +880,15 @@ std::optional<TextPosition> PageLayout::HitTest(int index, QPointF at) const
         return std::nullopt;
     // The line at that height (the nearest one across), else the nearest above or below.
     std::optional<BodyLine> best;
-    std::pair<double, double> bestDistance;
+    std::tuple<int, double, double> bestDistance;
+    const QRectF &body = PageAt(index).body;
     ForBodyLines(PageAt(index), [&](const BodyLine &b) {
         auto gap = [](double v, double lo, double hi) { return v < lo ? lo - v : v > hi ? v - hi : 0.0; };
-        const std::pair<double, double> d(gap(at.y(), b.box.top(), b.box.bottom()), gap(at.x(), b.box.left(), b.box.right()));
+        // First the lines of the table cell under the point, then those of its column (the
+        // body's or the cell's), then any.
+        const double left = b.cell.isNull() ? body.left() : b.cell.left(), right = b.cell.isNull() ? body.right() : b.cell.right();
+        const int rank = !b.cell.isNull() && b.cell.contains(at) ? 0 : at.x() >= left && at.x() <= right ? 1 : 2;
+        const std::tuple<int, double, double> d(rank, gap(at.y(), b.box.top(), b.box.bottom()), gap(at.x(), b.box.left(), b.box.right()));
         if (!best || d < bestDistance) {
             best = b;
             bestDistance = d;

@@ -40,13 +40,16 @@ struct PlacedLines {
     std::shared_ptr<const std::vector<int>> source;
     int firstOwn = 0;                    // the first character that is the paragraph's own (after a list number)
     bool endsParagraph = true;           // false for the part before a page break inside the paragraph
+    QRectF cell;                         // the table cell it stands in; null in the body
 };
 // A body line without text (an empty paragraph, or one of hidden text only).
 struct PlacedEmptyLine {
     int paragraph = -1;
     int from = 0, to = 0;                // the paragraph's offsets it holds
-    QRectF rect;                         // where the caret stands: zero wide, the line high
+    QRectF rect;                         // the line: the paragraph's width, the line high
+    double caretX = 0;                   // where the caret stands in it
     bool endsParagraph = true;
+    QRectF cell;
 };
 // Where the caret is drawn for a position: its page and a zero-wide rectangle the line high.
 struct CaretPlace {
@@ -122,9 +125,10 @@ public:
     // Renders the page to an image of the given width in pixels.
     QImage RenderPage(int index, int pixelWidth) const;
 
-    // The body position under a point of a page (twips, page coordinates): the line at that
-    // height, or the nearest one, and the character boundary nearest to the point. None on a
-    // page without body text.
+    // The body position under a point of a page (twips, page coordinates): the nearest line
+    // of the table cell under the point, else of the column across it (the body's, or a
+    // table cell's), else of the page; in it the character boundary nearest to the point.
+    // None on a page without body text.
     std::optional<TextPosition> HitTest(int page, QPointF at) const;
     // Where the caret of a position stands; none for a position the body does not hold.
     // At a line end the caret stays at the end of that line (a position ending one line and
