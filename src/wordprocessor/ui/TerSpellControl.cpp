@@ -709,6 +709,14 @@ void TCustomTESpellEditControl::paintEvent(QPaintEvent *)
         painter.translate(r.topLeft());
         painter.scale(r.width() / pg.width, r.height() / pg.height);
         const double pixel = pg.width / r.width();  // twips of a pixel
+        // The cells' grid, on screen only: the cells' own borders are drawn over it.
+        QPen grid(QColor(190, 190, 190));
+        grid.setCosmetic(true);
+        painter.setPen(grid);
+        painter.setBrush(Qt::NoBrush);
+        for (const rtf::layout::PlacedBox &b : pg.boxes)
+            if (b.cell)
+                painter.drawRect(b.rect);
         l.PaintPage(painter, int(i), false);
         for (const auto &[at, rect] : selection)
             if (at == int(i))

@@ -383,6 +383,18 @@ private slots:
             for (int y = m1.top() + m1.height() / 2; y <= m1.bottom() + 1; ++y)
                 red += screen.pixelColor(x, y).red() > 180 && screen.pixelColor(x, y).green() < 90;
         QVERIFY2(red > (m2.left() - m1.left()) / 2, qPrintable(QString::number(red)));
+        // The cells without borders show their grid, light, on screen.
+        const auto &boxes = c->PagedLayout().PageAt(1).boxes;
+        const auto cell = std::find_if(boxes.begin(), boxes.end(), [](const auto &b) { return b.cell; });
+        QVERIFY(cell != boxes.end());
+        const QPointF edge = c->ToView(1, QPointF(cell->rect.right(), cell->rect.center().y()));
+        QVERIFY(screen.rect().contains(edge.toPoint()));
+        int grey = 0;
+        for (int dx = -1; dx <= 1; ++dx) {
+            const QColor px = screen.pixelColor(edge.toPoint() + QPoint(dx, 0));
+            grey += px.red() < 230 && px.red() > 120 && px.red() == px.blue();
+        }
+        QVERIFY(grey > 0);
     }
 
     void readOnlyRefusesChangesKeepsCopyAndColours()

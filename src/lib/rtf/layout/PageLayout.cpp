@@ -679,6 +679,7 @@ void Composer::PlaceTable(const Table &t)
             box.bottom = b.def->bottom;
             box.left = b.def->left;
             box.right = b.def->right;
+            box.cell = true;
             pg.boxes.push_back(box);
             const double padL = b.def->padL.value_or(row.padL.value_or(row.gap));
             double cy = y_ + b.def->padT.value_or(row.padT.value_or(0));

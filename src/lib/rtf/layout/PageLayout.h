@@ -71,6 +71,7 @@ struct PlacedBox {
     QRectF rect;
     std::optional<Rgb> fill;
     Border top, bottom, left, right;
+    bool cell = false;                   // a table cell's (else a paragraph's shading and borders)
 };
 
 struct Page {
