@@ -468,6 +468,27 @@ TEST(PageLayoutPositions, SelectionsCoverTheTextBetweenTwoPositions)
     EXPECT_EQ(next->first.offset, bounds->second.offset + 1);
     EXPECT_GT(l.CaretAt(next->first)->rect.top(), a.rect.top());
     EXPECT_FALSE(l.LineBounds(TextPosition{9, 0}));
+    // A selected inline picture is highlighted whole: its line is as tall as the picture.
+    {
+        const Document d = ReadRtf(Fixture());
+        const PageLayout f(d);
+        const auto paras = BodyParagraphs(d);
+        const auto it = std::find_if(paras.begin(), paras.end(), [](const Paragraph *p) {
+            const auto *r = p->content.empty() ? nullptr : std::get_if<TextRun>(&p->content.front());
+            return r && r->text.rfind("Immagine in linea", 0) == 0;
+        });
+        ASSERT_NE(it, paras.end());
+        const int n = int(it - paras.begin());
+        const int at = int(QString::fromStdString(std::get<TextRun>((*it)->content.front()).text).size());
+        const auto picture = std::find_if(f.PageAt(0).pictures.begin(), f.PageAt(0).pictures.end(), [](const PlacedPicture &p) { return !p.inFront; });
+        ASSERT_NE(picture, f.PageAt(0).pictures.end());
+        const auto sel = f.SelectionRects({n, at}, {n, at + 1});
+        ASSERT_EQ(sel.size(), 1u);
+        EXPECT_LE(sel[0].second.top(), picture->rect.top() + 1);
+        EXPECT_GE(sel[0].second.bottom(), picture->rect.bottom() - 1);
+        EXPECT_NEAR(sel[0].second.width(), picture->rect.width(), 2);
+        EXPECT_GE(f.CaretAt({n, at})->rect.height(), picture->rect.height());
+    }
     const auto inside = l.SelectionRects({2, 0}, {2, 4});
     ASSERT_EQ(inside.size(), 1u);
     EXPECT_NEAR(inside[0].second.width(), b.rect.left() - l.CaretAt({2, 0})->rect.left(), 0.5);

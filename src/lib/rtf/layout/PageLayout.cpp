@@ -441,6 +441,7 @@ void Composer::PlaceMeasured(Page &page, const Measured &m, double x, double top
         if (it.line >= 0) {
             pl.lines.push_back(it.line);
             pl.offsets.emplace_back(x, y - it.lineY);
+            pl.tops.push_back(y);
             const QTextLine line = m.layout->lineAt(it.line);
             const QString lineText = m.layout->text().mid(line.textStart(), line.textLength());
             page.text += QString(lineText).replace(QChar::LineSeparator, ' ').toStdString();
@@ -853,7 +854,8 @@ void ForBodyLines(const Page &page, F f)
             b.start = std::min(std::max(b.line.textStart(), pl.firstOwn), b.end);
             b.from = (*pl.source)[size_t(b.start)];
             b.to = (*pl.source)[size_t(b.end)];
-            b.box = QRectF(b.offset.x() + b.line.x(), b.offset.y() + b.line.y(), b.line.width(), b.line.height());
+            const double top = k < pl.tops.size() ? pl.tops[k] : b.offset.y() + b.line.y();
+            b.box = QRectF(b.offset.x() + b.line.x(), top, b.line.width(), b.offset.y() + b.line.y() + b.line.height() - top);
             b.last = pl.lines[k] == pl.text->lineCount() - 1;
             b.endsParagraph = pl.endsParagraph;
             b.cell = pl.cell;

@@ -34,6 +34,7 @@ struct PlacedLines {
     std::shared_ptr<QTextLayout> text;   // laid out in twips
     std::vector<int> lines;              // the lines of the layout on this page
     std::vector<QPointF> offsets;        // offset of each line's drawing, page coordinates
+    std::vector<double> tops;            // each line's top on the page: above its text when a picture in it is taller
     // The body paragraph the layout shows (-1 for headers and footers) and, for each
     // character of the layout's text and its end, the paragraph's offset there.
     int paragraph = -1;
