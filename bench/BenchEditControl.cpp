@@ -4,7 +4,9 @@
 //                   offscreen platform at 100 %, and times a letter typed in the middle of
 //                   the document, one typed in a table cell and Enter, each until the view
 //                   is laid out and painted again (median and worst of 40), with the share
-//                   of the edit and layout, and of the deferred update and painting.
+//                   of the edit and layout, and of the deferred update and painting; then
+//                   the printout's paged layout after a letter, made from nothing and with
+//                   the measures kept from the layout before (the pages on screen are that).
 
 #include "wordprocessor/ter/TerWindow.h"
 #include "lib/rtf/layout/PageLayout.h"
