@@ -651,7 +651,7 @@ void TCustomTESpellEditControl::ViewChanged(bool relayout)
 }
 
 namespace {
-// The wavy line of a display mark under a piece of text (page twips, pixel: twips of a pixel).
+// The wavy line of a display mark under some text (page twips, pixel: twips of a pixel).
 void PaintWave(QPainter &painter, const QRectF &r, const QColor &color, double pixel)
 {
     QPainterPath path;

@@ -451,7 +451,7 @@ TEST(PageLayoutPositions, SelectionsCoverTheTextBetweenTwoPositions)
         lastPage = page;
     }
     EXPECT_EQ(pages.size(), size_t(b.page + 1)) << "every page between has its part";
-    // The empty paragraph between shows its mark selected; a selection inside one line is one piece.
+    // The empty paragraph between shows its mark selected; a selection inside one line is one rectangle.
     const auto empty = *l.CaretAt({1, 0});
     EXPECT_TRUE(std::any_of(rects.begin(), rects.end(), [&](const auto &r) {
         return r.first == empty.page && std::abs(r.second.top() - empty.rect.top()) < 1;

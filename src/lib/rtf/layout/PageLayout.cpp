@@ -960,7 +960,7 @@ std::vector<std::pair<int, QRectF>> PageLayout::SelectionRects(TextPosition a, T
                 return;
             const int lo = l.paragraph == a.paragraph ? std::max(l.from, a.offset) : l.from;
             const int hi = l.paragraph == b.paragraph ? std::min(l.to, b.offset) : l.to;
-            // The selection runs on past the paragraph's mark: a piece of it is shown.
+            // The selection runs on past the paragraph's mark: a short mark of it is shown.
             const bool mark = l.last && l.endsParagraph && l.paragraph < b.paragraph && hi == l.to;
             if (lo > hi || (lo == hi && !mark))
                 return;

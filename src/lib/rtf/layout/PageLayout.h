@@ -138,7 +138,7 @@ public:
     // paragraph: there it is at the start of the next page, where typed text goes.
     std::optional<CaretPlace> CaretAt(TextPosition position) const;
     // The highlighted rectangles of the text between two positions (either order), with
-    // their pages; the mark of a paragraph selected through its end shows as a short piece.
+    // their pages; the mark of a paragraph selected through its end shows as a short bar.
     std::vector<std::pair<int, QRectF>> SelectionRects(TextPosition from, TextPosition to) const;
     // The first and the last position of the line a position's caret stands on (the last
     // before the space a wrapped line ends with); none where CaretAt has none.
