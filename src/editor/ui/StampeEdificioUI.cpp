@@ -4,6 +4,8 @@
 #include "editor/ui/EdificioOutputUI.h"
 
 #include "framework/ui/frmDocumentBase.h"
+#include "certificates/dmStampaAttestatoPrestazione.h"
+#include "lib/util/Exceptions.h"
 #include "reports/dmStampaLegge10.h"
 
 #include <QWidget>
@@ -28,8 +30,23 @@ void ApriStampaLegge10(const TRichiestaUscita &Richiesta)
     finestra->ShowPreview(QString::fromStdString(Richiesta.Titolo), {}, true, 1, std::move(stampa));
 }
 
+// The energy label of the chosen certification, which the command made the
+// current certificate row: the module prints that row.
+void ApriTargaEnergetica(const TRichiestaUscita &Richiesta)
+{
+    framework::ui::TDocumentFormBase *finestra = FinestraDocumento(Richiesta.Owner);
+    if (!finestra || !Richiesta.Document) return;
+    if (Richiesta.Certificazione.IsNullOrEmpty()) throw EWarning(kNessunaCertificazione);
+    auto stampa = framework::TPrintBase::Create<certificates::TStampaTargaEnergetica>(*Richiesta.Document);
+    finestra->ShowPreview(QString::fromStdString(Richiesta.Titolo), {}, true, 1, std::move(stampa));
+}
+
 } // namespace
 
-void RegistraStampeEdificio() { RegistraDestinazioneUscita("TStampaLegge10", ApriStampaLegge10); }
+void RegistraStampeEdificio()
+{
+    RegistraDestinazioneUscita("TStampaLegge10", ApriStampaLegge10);
+    RegistraDestinazioneUscita("TStampaTargaEnergetica", ApriTargaEnergetica);
+}
 
 } // namespace kelvo::editor::ui

@@ -87,4 +87,16 @@ TEST_F(UscitaFinestra, TheLegge10ReportIsOfferedBefore2015OnceRegistered)
     EXPECT_FALSE(ui::ComandoUscitaVisibile(TComandoUscita::StampaLegge10, *doc));
 }
 
+// The energy label prints with the certificate module, for either rules.
+TEST_F(UscitaFinestra, TheEnergyLabelIsOfferedOnceRegistered)
+{
+    for (double data : {kData2016, kData2014}) {
+        Generali({{"DataApplicazione", data}});
+        AzzeraDestinazioniUscita();
+        EXPECT_FALSE(ui::ComandoUscitaVisibile(TComandoUscita::StampaTargaEnergetica, *doc));
+        ui::RegistraStampeEdificio();
+        EXPECT_TRUE(ui::ComandoUscitaVisibile(TComandoUscita::StampaTargaEnergetica, *doc));
+    }
+}
+
 } // namespace

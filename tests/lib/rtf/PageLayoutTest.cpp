@@ -137,6 +137,30 @@ TEST(PageLayout, ForcedBreaksAndLongTextMakePagesWithoutLosingLines)
     ExpectLinesInside(l);
 }
 
+// A footer's page-number fields show each page's number and the totals, whatever
+// result the file stored (templates store "1"); other fields keep their result.
+TEST(PageLayout, PageNumberFieldsOfFootersCountThePages)
+{
+    const PageLayout l(ReadRtf(
+        "{\\rtf1{\\footer\\pard Pagina {\\field{\\*\\fldinst PAGE \\\\* MERGEFORMAT}{\\fldrslt 1}} di "
+        "{\\field{\\*\\fldinst  numpages }{\\fldrslt 1}} ({\\field{\\*\\fldinst SECTIONPAGES}{\\fldrslt 1}}) "
+        "{\\field{\\*\\fldinst DATE}{\\fldrslt 17/12/2026}}\\par}"
+        "uno\\page due\\sect\\sectd{\\footer\\pard Fine {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}/"
+        "{\\field{\\*\\fldinst SECTIONPAGES}{\\fldrslt 1}}\\par}tre\\par}"));
+    ASSERT_EQ(l.PageCount(), 3);
+    auto footer = [&](int page) {
+        for (const PlacedLines &pl : l.PageAt(page).lines)
+            if (pl.text->text().startsWith("Pagina") || pl.text->text().startsWith("Fine"))
+                return pl.text->text().toStdString();
+        return std::string();
+    };
+    EXPECT_EQ(footer(0), "Pagina 1 di 3 (2) 17/12/2026");
+    EXPECT_EQ(footer(1), "Pagina 2 di 3 (2) 17/12/2026");
+    EXPECT_EQ(footer(2), "Fine 3/1");
+    EXPECT_EQ(l.PageAt(1).text, "due\n") << "a page's text stays its body";
+    ExpectLinesInside(l);
+}
+
 TEST(PageLayout, TableRowsStayWholeAndSectionsKeepTheirPaper)
 {
     std::string rtf = "{\\rtf1 ";
@@ -535,6 +559,12 @@ TEST(PageLayoutCache, AnEditMeasuresOnlyWhatChangedAndLaysOutAsFromNothing)
         rtf += "\\pard\\sa120 Paragrafo " + std::to_string(i) + " " + LongParagraph(25) + "\\par\n";
     rtf += "}";
     Document d = ReadRtf(rtf);
+    // A footer numbering the pages: each page's own number, kept or measured again.
+    HeaderFooter footer;
+    footer.kind = HeaderKind::Footer;
+    footer.blocks.emplace_back(Paragraph{{}, {TextRun{"Pagina ", {}}, Field{"PAGE", {TextRun{"1", {}}}, {}}, TextRun{" di ", {}},
+                                              Field{"NUMPAGES", {TextRun{"1", {}}}, {}}}, {}});
+    d.sections[0].headers.push_back(footer);
     auto &blocks = d.sections[0].blocks;
     auto paragraphAt = [&](size_t k) -> Paragraph & { return std::get<Paragraph>(blocks[k]); };
     size_t firstItem = 0;
@@ -563,11 +593,23 @@ TEST(PageLayoutCache, AnEditMeasuresOnlyWhatChangedAndLaysOutAsFromNothing)
          }, 2},
         {"the margins", [&] { d.sections[0].page.marginL += 500; }, 1000},
     };
+    auto footerOf = [](const PageLayout &l, int page) {
+        for (const PlacedLines &pl : l.PageAt(page).lines)
+            if (pl.text->text().startsWith("Pagina"))
+                return pl.text->text().toStdString();
+        return std::string();
+    };
     for (const Edit &e : edits) {
+        const int pagesBefore = PageLayout(d).PageCount();
         e.apply();
         const PageLayout again(d, cache);
-        EXPECT_LE(cache.ParagraphsMeasured(), e.most) << e.what;
+        // A page more or less changes every footer's total.
+        if (again.PageCount() == pagesBefore) {
+            EXPECT_LE(cache.ParagraphsMeasured(), e.most) << e.what;
+        }
         ExpectSameLayout(again, PageLayout(d), e.what);
+        for (int i = 0; i < again.PageCount(); ++i)
+            EXPECT_EQ(footerOf(again, i), "Pagina " + std::to_string(i + 1) + " di " + std::to_string(again.PageCount())) << e.what;
     }
     // A kept measure holds its own pictures: the document it was made from may be gone.
     {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <map>
 #include <tuple>
 #include <unordered_map>
@@ -112,6 +113,23 @@ int InlineLength(const Inline &i)
     return std::holds_alternative<Picture>(i) ? 1 : 0;
 }
 
+// The number a page-number field shows, or none for other fields: the field's first
+// word, whatever its switches (the number is always shown in arabic figures).
+std::optional<int> PageNumberField(const std::string &code, const auto &n)
+{
+    const size_t b = code.find_first_not_of(" \t");
+    if (b == std::string::npos)
+        return std::nullopt;
+    const size_t e = code.find_first_of(" \t\\", b);
+    std::string word = code.substr(b, e == std::string::npos ? std::string::npos : e - b);
+    for (char &c : word)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    if (word == "PAGE") return n.page;
+    if (word == "NUMPAGES") return n.pages;
+    if (word == "SECTIONPAGES") return n.sectionPages;
+    return std::nullopt;
+}
+
 // A paragraph measured for a given width: its text lines and its pictures, top to bottom.
 struct Measured {
     std::shared_ptr<QTextLayout> layout;
@@ -147,10 +165,11 @@ struct LayoutCache::Impl {
         double width = 0;
         int startOffset = 0, defaultTab = 0;
         std::string prefix;
+        std::string numbers;  // the page numbers a header's fields show
         Measured measured;
-        bool Same(const Paragraph &p, double w, int start, int tab, const std::string &pre) const
+        bool Same(const Paragraph &p, double w, int start, int tab, const std::string &pre, const std::string &num) const
         {
-            return width == w && startOffset == start && defaultTab == tab && prefix == pre && para == p;
+            return width == w && startOffset == start && defaultTab == tab && prefix == pre && numbers == num && para == p;
         }
     };
     std::unordered_multimap<size_t, Entry> last, used;  // of the layout before, of this one
@@ -193,6 +212,7 @@ private:
     void PlaceMeasured(Page &page, const Measured &m, double x, double top, size_t from, size_t to, bool lastPart);
     void PlaceFloating(Page &page, const Measured &m, double paraTop);
     double PlaceFixed(Page &page, const std::vector<Block> &blocks, double x, double top, double width);
+    void PlaceHeaders();
     std::string ListPrefix(const Paragraph &p);
 
     const Document &doc_;
@@ -206,6 +226,12 @@ private:
     std::map<int, std::array<int, 9>> counters_;
     int paragraph_ = -1;           // the body paragraph being placed
     int partOffset_ = 0;           // characters of its parts before a forced break
+    // Headers and footers are placed once every page exists, so that their page-number
+    // fields can show this page's number and the totals.
+    struct Fixed { const HeaderFooter *header = nullptr, *footer = nullptr; };
+    std::vector<Fixed> fixed_;
+    struct Numbers { int page = 0, pages = 0, sectionPages = 0; };
+    std::optional<Numbers> numbers_;
     void NoteStart(const Measured &m, size_t from)
     {
         Page &pg = pages_.back();
@@ -262,21 +288,28 @@ Measured Composer::Measure(const Paragraph &p, double width, int startOffset)
     const std::string prefix = ListPrefix(p);
     if (!cache_)
         return MeasureNew(p, width, startOffset, prefix);
-    const size_t key = HashOf(p, width, startOffset, prefix);
+    std::string numbers;
+    if (numbers_)
+        for (const Inline &i : p.content)
+            if (auto *f = std::get_if<Field>(&i); f && PageNumberField(f->code, *numbers_)) {
+                numbers = std::to_string(numbers_->page) + "/" + std::to_string(numbers_->pages) + "/" + std::to_string(numbers_->sectionPages);
+                break;
+            }
+    const size_t key = HashOf(p, width, startOffset, prefix + numbers);
     for (auto [it, end] = cache_->last.equal_range(key); it != end; ++it)
-        if (it->second.Same(p, width, startOffset, doc_.defaultTab, prefix)) {
+        if (it->second.Same(p, width, startOffset, doc_.defaultTab, prefix, numbers)) {
             Measured kept = it->second.measured;
             cache_->used.emplace(key, std::move(it->second));
             cache_->last.erase(it);
             return kept;
         }
     for (auto [it, end] = cache_->used.equal_range(key); it != end; ++it)
-        if (it->second.Same(p, width, startOffset, doc_.defaultTab, prefix))
+        if (it->second.Same(p, width, startOffset, doc_.defaultTab, prefix, numbers))
             return it->second.measured;  // an equal paragraph laid out earlier in this document
     // Measured from the entry's own copy: a measure points at its paragraph's pictures, and the
     // document laid out now is gone when the measure is used again. (Moving an entry keeps
     // its paragraph's items where they are.)
-    auto entry = cache_->used.emplace(key, LayoutCache::Impl::Entry{p, width, startOffset, doc_.defaultTab, prefix, {}});
+    auto entry = cache_->used.emplace(key, LayoutCache::Impl::Entry{p, width, startOffset, doc_.defaultTab, prefix, numbers, {}});
     entry->second.measured = MeasureNew(entry->second.para, width, startOffset, prefix);
     if (measured_)
         ++*measured_;
@@ -337,8 +370,12 @@ Measured Composer::MeasureNew(const Paragraph &p, double width, int startOffset,
     m.prefix = int(text.size());
     for (const Inline &i : p.content) {
         if (auto *r = std::get_if<TextRun>(&i)) add(r->text, r->fmt);
-        else if (auto *f = std::get_if<Field>(&i)) for (const TextRun &r : f->result) add(r.text, r.fmt);
-        else if (auto *in = std::get_if<InputField>(&i)) add(in->text, in->fmt);
+        else if (auto *f = std::get_if<Field>(&i)) {
+            if (const std::optional<int> n = numbers_ ? PageNumberField(f->code, *numbers_) : std::nullopt)
+                add(std::to_string(*n), f->result.empty() ? f->fmt : f->result.front().fmt);
+            else
+                for (const TextRun &r : f->result) add(r.text, r.fmt);
+        } else if (auto *in = std::get_if<InputField>(&i)) add(in->text, in->fmt);
         else if (auto *pic = std::get_if<Picture>(&i)) {
             if (pic->floating) { m.floating.push_back(pic); ++offset; }
             else addPicture(pic);
@@ -524,18 +561,32 @@ void Composer::NewPage()
             return firstPage;
         return plain;
     };
-    const std::string before = page.text;
-    if (const HeaderFooter *h = pick(true))
-        PlaceFixed(page, h->blocks, page.body.left(), ps.headerY, page.body.width());
-    if (const HeaderFooter *f = pick(false)) {
-        // Measure first, then place so that it ends at the footer distance.
-        Page scratch;
-        const double height = PlaceFixed(scratch, f->blocks, 0, 0, page.body.width());
-        PlaceFixed(page, f->blocks, page.body.left(), page.height - ps.footerY - height, page.body.width());
-    }
-    page.text = before;  // the page's text is its body
+    fixed_.push_back(Fixed{pick(true), pick(false)});
     y_ = page.body.top();
     pageEmpty_ = true;
+}
+
+void Composer::PlaceHeaders()
+{
+    for (size_t i = 0; i < pages_.size(); ++i) {
+        Page &page = pages_[i];
+        Numbers n{int(i) + 1, int(pages_.size()), 0};
+        for (const Page &other : pages_)
+            n.sectionPages += other.section == page.section;
+        numbers_ = n;
+        const PageSetup &ps = doc_.sections.empty() ? PageSetup{} : doc_.sections[size_t(page.section)].page;
+        const std::string before = page.text;
+        if (const HeaderFooter *h = fixed_[i].header)
+            PlaceFixed(page, h->blocks, page.body.left(), ps.headerY, page.body.width());
+        if (const HeaderFooter *f = fixed_[i].footer) {
+            // Measure first, then place so that it ends at the footer distance.
+            Page scratch;
+            const double height = PlaceFixed(scratch, f->blocks, 0, 0, page.body.width());
+            PlaceFixed(page, f->blocks, page.body.left(), page.height - ps.footerY - height, page.body.width());
+        }
+        page.text = before;  // the page's text is its body
+    }
+    numbers_.reset();
 }
 
 double Composer::PlaceFixed(Page &page, const std::vector<Block> &blocks, double x, double top, double width)
@@ -728,6 +779,7 @@ void Composer::Run()
         sec_ = &empty;
         NewPage();
     }
+    PlaceHeaders();
 }
 
 void PaintBorder(QPainter &p, const Border &b, QPointF a, QPointF c)
