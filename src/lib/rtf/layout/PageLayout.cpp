@@ -961,9 +961,28 @@ std::optional<TextPosition> PageLayout::HitTest(int index, QPointF at) const
     return TextPosition{b.paragraph, (*b.placed->source)[size_t(c)]};
 }
 
+int PageLayout::FirstPageOf(int paragraph) const
+{
+    // Pages hold the paragraphs in order: the paragraph starts after the last page that
+    // begins with an earlier one.
+    int from = 0;
+    for (int lo = 0, hi = PageCount() - 1; lo <= hi;) {
+        const int mid = (lo + hi) / 2;
+        int k = mid;
+        while (k >= 0 && PageAt(k).firstParagraph < 0)
+            --k;  // a page without body text: the one before says
+        if (k >= 0 && PageAt(k).firstParagraph < paragraph) {
+            from = k;
+            lo = mid + 1;
+        } else
+            hi = mid - 1;
+    }
+    return from;
+}
+
 std::optional<CaretPlace> PageLayout::CaretAt(TextPosition pos) const
 {
-    for (int i = 0; i < PageCount(); ++i) {
+    for (int i = FirstPageOf(pos.paragraph); i < PageCount(); ++i) {
         std::optional<CaretPlace> found;
         ForBodyLines(PageAt(i), [&](const BodyLine &b) {
             if (found || b.paragraph != pos.paragraph || pos.offset < b.from)
@@ -981,7 +1000,7 @@ std::optional<CaretPlace> PageLayout::CaretAt(TextPosition pos) const
 
 std::optional<std::pair<TextPosition, TextPosition>> PageLayout::LineBounds(TextPosition pos) const
 {
-    for (int i = 0; i < PageCount(); ++i) {
+    for (int i = FirstPageOf(pos.paragraph); i < PageCount(); ++i) {
         std::optional<std::pair<TextPosition, TextPosition>> found;
         ForBodyLines(PageAt(i), [&](const BodyLine &b) {
             if (found || b.paragraph != pos.paragraph || pos.offset < b.from)
@@ -1006,7 +1025,9 @@ std::vector<std::pair<int, QRectF>> PageLayout::SelectionRects(TextPosition a, T
     std::vector<std::pair<int, QRectF>> out;
     if (a == b)
         return out;
-    for (int i = 0; i < PageCount(); ++i)
+    for (int i = FirstPageOf(a.paragraph); i < PageCount(); ++i) {
+        if (PageAt(i).firstParagraph > b.paragraph)
+            break;
         ForBodyLines(PageAt(i), [&](const BodyLine &l) {
             if (l.paragraph < a.paragraph || l.paragraph > b.paragraph)
                 return;
@@ -1019,6 +1040,7 @@ std::vector<std::pair<int, QRectF>> PageLayout::SelectionRects(TextPosition a, T
             const double x1 = l.XOf(lo), x2 = l.XOf(hi) + (mark ? 120 : 0);
             out.emplace_back(i, QRectF(x1, l.box.top(), x2 - x1, l.box.height()));
         });
+    }
     // Reading order: empty lines are kept apart from the text lines.
     std::stable_sort(out.begin(), out.end(), [](const auto &x, const auto &y) {
         return std::make_tuple(x.first, x.second.top(), x.second.left()) < std::make_tuple(y.first, y.second.top(), y.second.left());

@@ -145,6 +145,7 @@ public:
     std::optional<std::pair<TextPosition, TextPosition>> LineBounds(TextPosition position) const;
 
 private:
+    int FirstPageOf(int paragraph) const;  // the first page that may hold the paragraph
     std::vector<Page> pages_;
 };
 
