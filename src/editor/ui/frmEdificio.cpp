@@ -935,8 +935,10 @@ void TEdificioForm::GoToItem(int NodeID, const std::string &Atom)
             const std::string primo = controllo.substr(0, controllo.find('.'));
             // A frame the page does not have leaves its tabs alone.
             QWidget *scope = primo.empty() ? page : page->findChild<QWidget *>(QString::fromStdString(primo));
-            if (QTabWidget *tabs = scope ? scope->findChild<QTabWidget *>() : nullptr)
-                tabs->setCurrentIndex(std::stoi(numero));
+            const int n = std::stoi(numero);
+            auto *proprie = dynamic_cast<ISottoPagine *>(page);
+            if (!proprie || !proprie->MostraSottoPagina(primo, n))
+                if (QTabWidget *tabs = scope ? scope->findChild<QTabWidget *>() : nullptr) tabs->setCurrentIndex(n);
             VaiAlControllo(page, controllo);
             return;
         }

@@ -390,8 +390,8 @@ private:
         QVERIFY(host);
         auto *caldaia = qobject_cast<TGeneratoreStandardFrame *>(host->MultiPage->CurrentPage());
         QVERIFY(caldaia);
-        Digita(caldaia->findChild<QLineEdit *>("cePotenza"), "24");
-        Digita(caldaia->findChild<QLineEdit *>("cePotenzaFocolare"), "25");
+        Digita(caldaia->findChild<QLineEdit *>("cePN"), "24");
+        Digita(caldaia->findChild<QLineEdit *>("cePcn"), "25");
         for (const char *b : {"btnCalcolaRTU100", "btnCalcolaRTU30", "btnPint", "btnPl0", "btnWPn", "btnWPint", "btnWP0"}) {
             auto *pulsante = caldaia->findChild<QPushButton *>(b);
             QVERIFY2(pulsante, b);
@@ -399,8 +399,8 @@ private:
         }
         MostraScheda(caldaia->findChild<QComboBox *>("cbUbicazione"));
         Scegli(caldaia->findChild<QComboBox *>("cbUbicazione"), 2);
-        MostraScheda(caldaia->findChild<QComboBox *>("cbbioFluido"));
-        Scegli(caldaia->findChild<QComboBox *>("cbbioFluido"), 0);
+        MostraScheda(caldaia->findChild<QComboBox *>("FluidoEdit"));
+        Scegli(caldaia->findChild<QComboBox *>("FluidoEdit"), 0);
         // Its fuel from the user's fuels archive.
         MostraScheda(caldaia->edCombustibile);
         caldaia->findChild<QPushButton *>("btnImportCombustibile")->click();
