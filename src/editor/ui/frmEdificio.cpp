@@ -11,6 +11,7 @@
 #include "editor/ui/EdificioCalcoloUI.h"
 #include "editor/ui/dlgRuotaLocali.h"
 #include "editor/ui/frmArchiveAccumuli.h"
+#include "editor/ui/frmArchiveGeneratoriElettrici.h"
 #include "editor/ui/frmArchiveGeneratori.h"
 #include "framework/ui/frmArchiveBase.h"
 #include "editor/ui/EdificioOutputUI.h"
@@ -854,6 +855,7 @@ void TEdificioForm::ApriPalette(const std::string &Item)
     else if (voce == "btnImportaPonte" || voce == "btnAddPonte") palette = new TArchivePontiForm(owner);
     else if (voce == "btnImportaGeneratore") palette = new TArchiveGeneratoriForm(owner, &document_);
     else if (voce == "btnImportaAccumulo") palette = new TArchiveAccumuliForm(owner);
+    else if (voce == "btnImportaGeneratoreElettrico") palette = new TArchiveGeneratoriElettriciForm(owner);
     if (!palette) return;
     // Its size before it is placed at the bottom right of the work area: a
     // window not shown yet has none of its own.
