@@ -1074,7 +1074,7 @@ TGeneratorePDCFrame::TGeneratorePDCFrame(QWidget *owner) : TGeneratoreFrameBase(
     tabPLR = new QWidget;
     {
         auto *l = new QVBoxLayout(tabPLR);
-        ViewPLR = GrigliaFissa("ViewPLR", {}, {QStringLiteral("PLR [%]"), QStringLiteral("DC [kW]"), QStringLiteral("COP"),
+        ViewPLR = GrigliaFissa("cxGrid2", {}, {QStringLiteral("PLR [%]"), QStringLiteral("DC [kW]"), QStringLiteral("COP"),
                                               QStringLiteral("COP'")});
         l->addWidget(ViewPLR);
         auto *c = new QHBoxLayout;

@@ -57,6 +57,8 @@ const Caso kCasi[] = {
      "pdcTipoSorgenteFredda = 1, pdcZonaPrelievoAria = NULL, pdcDati = NULL, pdcDatiPLRNoti = True, "
      "pdcDatiPLR = NULL, pdcFattoreCorrettivoDichiarato = True, pdcFattoreCorrettivo = NULL, pdcPnc = NULL, "
      "EER = NULL"},
+    {"pompa di calore con dati a carico parziale", 55, 2,
+     "TipoSistema = 1, TipoPompa = 0, pdcTipoMacchina = 0, pdcDatiPLRNoti = True, pdcDatiPLR = NULL"},
     {"pompa di calore acqua-acqua", 55, 2,
      "TipoSistema = 7, TipoPompa = 3, pdcTipoMacchina = 0, pdcTf = NULL, pdcTwCond = NULL, pdcTwEvap = NULL"},
     {"pompa di calore endotermica", 55, 2, "TipoSistema = 3, TipoPompa = 0, pdcTipoMacchina = 1, Combustibile = 0"},
