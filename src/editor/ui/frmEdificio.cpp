@@ -1,6 +1,7 @@
 #include "editor/ui/frmEdificio.h"
 #include "editor/ui/VaiAlControllo.h"
 
+#include "archives/ui/FinestraArchivio.h"
 #include "archives/ui/frmArchiveFinestre.h"
 #include "archives/ui/frmArchivePonti.h"
 #include "archives/ui/frmArchiveStrutture.h"
@@ -861,6 +862,8 @@ void TEdificioForm::ApriPalette(const std::string &Item)
     // window not shown yet has none of its own.
     palette->resize(palette->sizeHint().expandedTo(QSize(460, 560)));
     palette->ShowImport(documento ? &document_ : nullptr);
+    // As wide as its ribbon, so the source buttons and the import command stay in sight.
+    archives::ui::FitImportWindow(*palette);
     if (documento) {
         palette->SelectClick(framework::asDocument);
         palette->btnSelectBase->setVisible(false);
