@@ -35,9 +35,13 @@ struct Caso {
     const char *Sql; // the fields' values that call for the rows, "UPDATE <table> SET ..."
 };
 
-// The plant comes last: its distributions are made incomplete once every
-// element under it exists.
+// The plant first, as the checks list it: its rows followed, the rows of
+// the generators and tanks under it must still reach them.
 const Caso kCasi[] = {
+    {"centrale", 117, 0,
+     "TipoSistema = 7, UTAPresente = True, DistribuzioneSecondaria = True, BatteriaRisc = True, "
+     "PortataNomRipresa = NULL, AssorbimentoEleRipresa = NULL, PortataNomMandata = NULL, "
+     "AssorbimentoEleMandata = NULL, PortataNomRecuperatore = NULL, EfficienzaNomRecuperatore = NULL"},
     {"accumulo", 56, 0,
      "TipoSistema = NULL, V = NULL, KNoto = False, Ss = NULL, d = NULL, Lambda = NULL, Ts = NULL, Solare = True, "
      "Vbu = NULL"},
@@ -83,10 +87,6 @@ const Caso kCasi[] = {
     {"fotovoltaico per potenza di picco", 57, 1, "TipoCalcoloPotenza = 2, Potenza = NULL"},
     {"eolico", 57, 2, "Potenza = NULL"},
     {"idroelettrico", 57, 3, "Potenza = NULL"},
-    {"centrale", 117, 0,
-     "TipoSistema = 7, UTAPresente = True, DistribuzioneSecondaria = True, BatteriaRisc = True, "
-     "PortataNomRipresa = NULL, AssorbimentoEleRipresa = NULL, PortataNomMandata = NULL, "
-     "AssorbimentoEleMandata = NULL, PortataNomRecuperatore = NULL, EfficienzaNomRecuperatore = NULL"},
 };
 
 const char *Tabella(int tipo)
