@@ -8,6 +8,7 @@
 #include "archives/ui/dlgImportValue.h"
 #include "editor/ui/dlgCalcoliImpianto.h"
 #include "editor/ui/dlgCalcoliZona.h"
+#include "editor/ui/frmArchiveCentrali.h"
 #include "editor/ui/frmEdificio.h"
 #include "engine/envelope/KelvoEngine.h"
 #include "framework/dmArchiveBase.h"
@@ -28,6 +29,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
@@ -238,23 +240,6 @@ void TEdificioZonaFrame::Costruisci()
             return framework::ui::MessageDlg(t, framework::ui::TMsgDlgType::Warning, QMessageBox::Yes | QMessageBox::No,
                                              this) == QMessageBox::Yes;
         };
-    ScegliCentrale = [this]() -> int {
-        if (!document_) return 0;
-        QStringList nomi;
-        std::vector<int> id;
-        auto q = db::NewSQLQuery(document_->Connection, "SELECT ID, Nome FROM Tree WHERE Tipo = ? ORDER BY Posizione",
-                                 document::tree::kCentraleTermica);
-        for (q->Open(); !q->Eof(); q->Next()) {
-            id.push_back(q->FieldByName("ID").AsInteger());
-            nomi << QString::fromStdString(q->FieldByName("Nome").AsString());
-        }
-        if (id.empty()) return 0;
-        bool ok = false;
-        const QString scelta = QInputDialog::getItem(this, QStringLiteral("Importa centrale termica"),
-                                                     QStringLiteral("Centrale termica"), nomi, 0, false, &ok);
-        return ok ? id[nomi.indexOf(scelta)] : 0;
-    };
-
     ScegliCentraleElettrica = [this](const std::vector<std::pair<int, std::string>> &centrali) -> int {
         QStringList nomi;
         for (const auto &c : centrali) nomi << QString::fromStdString(c.second);
@@ -1551,8 +1536,20 @@ void TEdificioZonaFrame::CellaCentraleCambiata(int Riga, int Colonna)
 
 void TEdificioZonaFrame::btnImportCentraleTermicaClick()
 {
-    const int id = ScegliCentrale ? ScegliCentrale() : 0;
-    if (id) ImportaCentrale(id);
+    if (ScegliCentrale) {
+        if (const int id = ScegliCentrale()) ImportaCentrale(id);
+        return;
+    }
+    if (!document_) return;
+    // The document's thermal plants in the import window; the one picked joins the grid.
+    auto *archivio = new TArchiveCentraliTermicheForm(window());
+    archivio->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<TEdificioZonaFrame> pagina(this);
+    QPointer<TArchiveCentraliTermicheForm> finestra(archivio);
+    archivio->ShowImport(document_, [pagina, finestra](QObject *) {
+        if (!pagina || !finestra) return;
+        if (const int id = finestra->IDSelezionato()) pagina->ImportaCentrale(id);
+    });
 }
 
 void TEdificioZonaFrame::ImportaCentrale(int IDCentrale)

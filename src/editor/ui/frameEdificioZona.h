@@ -24,6 +24,7 @@ class QTabWidget;
 class QTableWidget;
 
 namespace kelvo::framework::ui {
+class TArchiveFormBase;
 class TqxCurrencyEdit;
 }
 
@@ -45,11 +46,11 @@ public:
 
     // Asks a warning question, Yes or No (a dialog unless replaced).
     std::function<bool(const QString &)> Chiedi;
-    // The thermal plant to import: its node ID, 0 for none (a list of the
-    // document's plants unless replaced).
+    // The thermal plant to import: its node ID, 0 for none. Unset, the
+    // document's thermal plants open in the import window.
     std::function<int()> ScegliCentrale;
-    // The fuel of a new non-free load: a document fuel's ID, 0 for none (a
-    // list of the given fuels unless replaced).
+    // The fuel of a new non-free load among the document's: its ID, 0 for
+    // none. Unset, the fuels archive opens in the import window.
     std::function<int(const std::vector<std::pair<int, std::string>> &)> ScegliCombustibile;
     // The same for the electric plant (the document's electric plants given).
     std::function<int(const std::vector<std::pair<int, std::string>> &)> ScegliCentraleElettrica;
@@ -62,6 +63,8 @@ public:
     void btnCalcolaGwvClick();
     void btnCalcolaVolumeClick();
     void btnImportCentraleTermicaClick();
+    // The fuel focused in the fuels archive, brought into the document, for a new non-free load.
+    void ImportaCombustibileCarico(framework::ui::TArchiveFormBase &Archivio);
     void ImportaCentrale(int IDCentrale);
     void btnDeleteCentraleTermicaClick();
     void SpostaCentrale(bool Su);
@@ -183,6 +186,7 @@ public:
     QComboBox *cbClassificazioneZAC = nullptr;
 
 private:
+    void AggiungiCarico(int IDCombustibile);
     void Costruisci();
     QWidget *CreaDistribuzione(int Servizio);
     void AggiornaDistribuzione(int Servizio);
