@@ -407,9 +407,17 @@ inline void DigitaAppartamento(Appartamento &d)
     QVERIFY(z);
     Digita(z->edVolume, "9*4*3");
     Digita(z->edArea, "9*2,7+4*2,7*2+36*2");
-    z->ScegliCentrale = [centrale] { return centrale; };
+    // The plant from the document's plants window.
     z->btnImportCentraleTermica->click();
     framework::ui::test::TestProgram::Settle();
+    framework::ui::TArchiveFormBase *centrali = framework::ui::CurrentArchiveForm();
+    QVERIFY(centrali);
+    QVERIFY(centrali->GetTree()->UserFocus(centrali->GetTree()->Data().FindNodeByKey(Variant(centrale))));
+    centrali->btnImport->trigger();
+    framework::ui::test::TestProgram::Settle();
+    centrali->close();
+    framework::ui::test::TestProgram::Settle();
+    QCOMPARE(z->GridViewCentrale->rowCount(), 1);
     d.Conferma();
     // The flat has no cooling; its heating terminals, regulation and
     // distribution, the hot water's distribution and the ventilation's fve,t.

@@ -11,7 +11,11 @@
 #include "editor/ui/dlgCalcoliZona.h"
 #include "lib/db/SqliteDatabase.h"
 #include "editor/ui/frameEdificioZona.h"
+#include "framework/ArchiveRules.h"
+#include "framework/dmArchiveKelvo.h"
 #include "framework/ui/Dialogs.h"
+#include "framework/ui/frmArchiveBase.h"
+#include "framework/ui/frmMain.h"
 #include "framework/ui/qxEdit.h"
 #include "lib/db/GenUtilsData.h"
 #include "lib/formula/dlgParseError.h"
@@ -20,6 +24,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -74,6 +79,25 @@ void Scegli(QComboBox *c, int id)
     c->setCurrentIndex(i);
     emit c->activated(i);
     test::TestProgram::Settle();
+}
+
+// The button opens its import window; the record is picked there (in the
+// archive source given, -1 for the one shown) and imported, then the window closed.
+bool ImportaDallaFinestra(QPushButton *pulsante, int sorgente, int id, const char *classe)
+{
+    pulsante->click();
+    test::TestProgram::Settle();
+    TArchiveFormBase *w = CurrentArchiveForm();
+    if (!w || !w->inherits(classe)) return false;
+    if (sorgente >= 0) w->SelectClick(sorgente);
+    test::TestProgram::Settle();
+    kelvo::framework::TDBVirtualNode *n = w->GetTree()->Data().FindNodeByKey(Variant(id));
+    if (!n || !w->GetTree()->UserFocus(n)) return false;
+    w->btnImport->trigger();
+    test::TestProgram::Settle();
+    w->close();
+    test::TestProgram::Settle();
+    return true;
 }
 
 Variant Campo(document::TDocument &doc, int zona, const char *campo)
@@ -237,14 +261,20 @@ private slots:
         db::ExecSQLParams(d.doc->Connection, "UPDATE CentraliTermiche SET TipoSistema = 1 WHERE ID = ?", centrale);
         db::ExecSQLParams(d.doc->Connection, "DELETE FROM Zone_Centrali WHERE IDZona = ?", zona);
         QVERIFY(d.Focus(document::tree::kCentraleTermica));
+        // The zone as the user reaches it, in the expanded tree (a focused node
+        // out of sight hands the focus to the root when the import window opens).
+        d.form->TreeForm()->DBTree.FullExpand();
+        d.form->TreeForm()->Tree->ApplyState();
         QVERIFY(d.Focus(document::tree::kZonaTermica));
         p = d.PaginaCorrente<TEdificioZonaFrame>();
         p->PageControl1->setCurrentWidget(p->tabCentraleTermica);
         QCOMPARE(p->GridViewCentrale->rowCount(), 0);
         Risposte risposte;
-        p->ScegliCentrale = [centrale] { return centrale; };
-        // A plant that gives only heating: its other cells are grey and unchecked.
-        p->btnImportCentraleTermica->click();
+        // A plant that gives only heating, from the document's plants window:
+        // its other cells are grey and unchecked.
+        QPointer<TEdificioZonaFrame> pagina(p);
+        QVERIFY(ImportaDallaFinestra(p->btnImportCentraleTermica, -1, centrale, "kelvo::editor::ui::TArchiveCentraliTermicheForm"));
+        QVERIFY2(pagina, d.PaginaCorrente<QWidget>() ? d.PaginaCorrente<QWidget>()->metaObject()->className() : "none");
         QCOMPARE(p->GridViewCentrale->rowCount(), 1);
         QCOMPARE(p->GridViewCentrale->item(0, 1)->checkState(), Qt::Checked);
         QCOMPARE(p->GridViewCentrale->item(0, 2)->checkState(), Qt::Unchecked);
@@ -253,7 +283,7 @@ private slots:
         QVERIFY(p->GridViewCentrale->item(0, 1)->flags() & Qt::ItemIsUserCheckable);
         d.doc->Zone.Post();
         QCOMPARE(db::LookupValue(d.doc->Connection, "SELECT Servizi FROM Zone_Centrali WHERE IDZona = ?", zona).AsInteger(), 1);
-        p->btnImportCentraleTermica->click();
+        QVERIFY(ImportaDallaFinestra(p->btnImportCentraleTermica, -1, centrale, "kelvo::editor::ui::TArchiveCentraliTermicheForm"));
         QVERIFY(risposte.Testi.contains("Centrale termica già presente."));
         QCOMPARE(p->GridViewCentrale->rowCount(), 1);
         // Heating absent clears the bit when the zone is written.
@@ -520,6 +550,9 @@ private:
         Programma programma;
         kelvo::editor::ui::testing::FinestraEdificio d;
         QVERIFY(d.form);
+        // The zone as the user reaches it, in the expanded tree.
+        d.form->TreeForm()->DBTree.FullExpand();
+        d.form->TreeForm()->Tree->ApplyState();
         // Without an energy audit the tab is not there.
         QVERIFY(d.Focus(document::tree::kZonaTermica));
         auto *p = d.PaginaCorrente<TEdificioZonaFrame>();
@@ -624,16 +657,30 @@ private:
                      .AsInteger(),
                  0);
 
-        // A load burning the document's gas.
-        db::ExecSQLParams(d.doc->Connection, "INSERT INTO Combustibili (Nome, Tipo) VALUES ('Metano', 61)");
-        p->ScegliCombustibile = [](const std::vector<std::pair<int, std::string>> &c) {
-            for (const auto &x : c)
-                if (x.second == "Metano") return x.first;
-            return 0;
+        // A load burning gas from the user's fuels archive: the fuel comes into
+        // the document once, a second load of it reuses the document's.
+        db::TADOConnection &utente = GetDocsManager().GetUserArchiveKelvo()->Connection;
+        const int radice = db::LookupValue(utente, "SELECT ID FROM Combustibili WHERE Tipo = 1").AsInteger();
+        db::ExecSQLParams(utente, "INSERT INTO Combustibili (ParentID, Posizione, Tipo, Nome, Tipologia, PCI) "
+                                  "VALUES (?, 1, 61, 'Metano', 1, 9.45)", radice);
+        const int metano = db::LookupValue(utente, "SELECT Max(ID) FROM Combustibili").AsInteger();
+        db::RefreshDataSet(GetDocsManager().GetUserArchiveKelvo()->Combustibili, "ID");
+        const auto metaniNelDocumento = [&d] {
+            return db::LookupValue(d.doc->Connection, "SELECT COUNT(*) FROM Combustibili WHERE Nome = 'Metano'").AsInteger();
         };
-        p->btnNuovoCarico->click();
+        QCOMPARE(metaniNelDocumento(), 0);
+        QVERIFY(ImportaDallaFinestra(p->btnNuovoCarico, framework::asUser, metano, "kelvo::archives::ui::TArchiveCombustibiliForm"));
         QCOMPARE(p->GridCarico->rowCount(), 1);
         QCOMPARE(p->GridCarico->item(0, 1)->text(), QString("Metano"));
+        QCOMPARE(metaniNelDocumento(), 1);
+        QCOMPARE(db::LookupValue(d.doc->Connection, "SELECT PCI FROM Combustibili WHERE Nome = 'Metano'").AsFloat(), 9.45);
+        QVERIFY(ImportaDallaFinestra(p->btnNuovoCarico, framework::asUser, metano, "kelvo::archives::ui::TArchiveCombustibiliForm"));
+        QCOMPARE(p->GridCarico->rowCount(), 2);
+        QCOMPARE(metaniNelDocumento(), 1);
+        p->GridCarico->setCurrentCell(1, 0);
+        risposte.Risposta = QMessageBox::Yes;
+        p->btnEliminaCarico->click();
+        QCOMPARE(p->GridCarico->rowCount(), 1);
         p->GridCarico->item(0, 0)->setText("Cucina");
         p->GridCarico->item(0, 2)->setText("900");
         test::TestProgram::Settle();
