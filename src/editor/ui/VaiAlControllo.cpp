@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QTabWidget>
 #include <QTableView>
+#include <QVariant>
 #include <QWidget>
 
 #include <cctype>
@@ -28,6 +29,17 @@ std::string AltroNomeGriglia(const std::string &name)
     if (name.size() > view.size() && name.compare(name.size() - view.size(), view.size(), view) == 0)
         return name.substr(0, name.size() - view.size());
     return name + view;
+}
+
+const char *const kNomiVerifica = "kelvoNomiVerifica";
+
+// The child of that name, or else the one that answers to it.
+QWidget *Figlio(QWidget *scope, const QString &name)
+{
+    if (QWidget *w = scope->findChild<QWidget *>(name)) return w;
+    for (QWidget *w : scope->findChildren<QWidget *>())
+        if (w->property(kNomiVerifica).toStringList().contains(name)) return w;
+    return nullptr;
 }
 
 void MostraSchede(QWidget *Page, QWidget *w)
@@ -58,7 +70,7 @@ QWidget *VaiAlControllo(QWidget *Page, const std::string &Path)
             if (band >= 0 && qobject_cast<QAbstractItemView *>(found)) {
                 column = band;
             } else {
-                QWidget *w = scope->findChild<QWidget *>(QString::fromStdString(name));
+                QWidget *w = Figlio(scope, QString::fromStdString(name));
                 // A grid and its view are one control here: "GridCarico" and
                 // "GridCaricoView" name the same grid.
                 if (!w) w = scope->findChild<QAbstractItemView *>(QString::fromStdString(AltroNomeGriglia(name)));
@@ -70,7 +82,7 @@ QWidget *VaiAlControllo(QWidget *Page, const std::string &Path)
         start = dot + 1;
     }
     if (!field.empty())
-        if (QWidget *w = (found ? found : Page)->findChild<QWidget *>(QString::fromStdString(field))) found = w;
+        if (QWidget *w = Figlio(found ? found : Page, QString::fromStdString(field))) found = w;
     if (!found) return nullptr;
     MostraSchede(Page, found);
     if (auto *grid = qobject_cast<QAbstractItemView *>(found); grid && column >= 0 && grid->model()) {
@@ -90,6 +102,13 @@ QWidget *VaiAlControllo(QWidget *Page, const std::string &Path)
     }
     if (found->focusPolicy() != Qt::NoFocus) found->setFocus();
     return found;
+}
+
+void NomiVerifica(QWidget *Control, std::initializer_list<const char *> Names)
+{
+    QStringList nomi = Control->property(kNomiVerifica).toStringList();
+    for (const char *n : Names) nomi << QString::fromUtf8(n);
+    Control->setProperty(kNomiVerifica, nomi);
 }
 
 } // namespace kelvo::editor::ui

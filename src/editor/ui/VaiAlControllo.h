@@ -8,6 +8,7 @@
 // comes to the front and the control gets the focus. A path that names
 // nothing on the page changes nothing.
 
+#include <initializer_list>
 #include <string>
 
 class QWidget;
@@ -16,5 +17,10 @@ namespace kelvo::editor::ui {
 
 // The control reached (the grid for a band), or nullptr when the path names nothing.
 QWidget *VaiAlControllo(QWidget *Page, const std::string &Path);
+
+// Further names the control answers to in the paths, besides its object
+// name: for one control of a page that stands for several the checks name
+// (a field shown for every operating mode, a frame shared with another page).
+void NomiVerifica(QWidget *Control, std::initializer_list<const char *> Names);
 
 } // namespace kelvo::editor::ui

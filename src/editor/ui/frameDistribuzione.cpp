@@ -4,6 +4,7 @@
 #include "editor/Distribuzione.h"
 #include "editor/ui/CampiElementi.h"
 #include "editor/ui/CampiPagina.h"
+#include "editor/ui/VaiAlControllo.h"
 #include "editor/ui/dlgCalcoliImpianto.h"
 #include "editor/ui/dlgTubazioni.h"
 #include "framework/ui/frmDocumentBase.h"
@@ -109,6 +110,7 @@ TDistribuzioneFrame::TDistribuzioneFrame(QWidget *owner, bool Secondaria)
 
     gbAcqua = new QGroupBox(QStringLiteral("Distribuzione acqua"));
     gbAcqua->setObjectName(QStringLiteral("gbAcqua"));
+    NomiVerifica(gbAcqua, {"gbDistribuzioneAcqua"});
     auto *va = new QVBoxLayout(gbAcqua);
     pnlPerdite = new QWidget;
     pnlPerdite->setObjectName(QStringLiteral("pnlPerdite"));
@@ -152,6 +154,7 @@ TDistribuzioneFrame::TDistribuzioneFrame(QWidget *owner, bool Secondaria)
 
     gbAria = new QGroupBox(QStringLiteral("Distribuzione aria"));
     gbAria->setObjectName(QStringLiteral("gbAria"));
+    NomiVerifica(gbAria, {"gbDistribuzioneAria"});
     auto *fa = Modulo(gbAria);
     fa->setContentsMargins(9, 9, 9, 9);
     cePdAria = CampoNumero(*this, "PdAria", QStringLiteral(",0.0"), 0.0);
@@ -186,6 +189,8 @@ TDistribuzioneFrame::TDistribuzioneFrame(QWidget *owner, bool Secondaria)
     pnlPortata->setObjectName(QStringLiteral("pnlPortata"));
     auto *fpo = Modulo(pnlPortata);
     cePortata = CampoNumero(*this, "Portata", QStringLiteral(",0"), 0.0);
+    // The zone's checks call the flow so; the plant's keep its own name.
+    NomiVerifica(cePortata, {"edPortata"});
     BtnCalcolaPortata = Bottone("BtnCalcolaPortata", QStringLiteral("..."));
     BtnCalcolaPortata->setToolTip(QStringLiteral("Calcola portata distribuzione"));
     fpo->addRow(QStringLiteral("Portata di progetto"), RigaCampo(cePortata, QStringLiteral("kg/h"), BtnCalcolaPortata));

@@ -9,6 +9,7 @@
 #include "editor/ui/dlgCalcoliImpianto.h"
 #include "editor/ui/dlgCalcoliZona.h"
 #include "editor/ui/frmArchiveCentrali.h"
+#include "editor/ui/VaiAlControllo.h"
 #include "editor/ui/frmEdificio.h"
 #include "engine/envelope/KelvoEngine.h"
 #include "framework/dmArchiveBase.h"
@@ -287,7 +288,7 @@ void TEdificioZonaFrame::Costruisci()
     PageControl1->addTab(Raffrescamento, QStringLiteral("Raffrescamento"));
     PageControl1->addTab(tabEstivo, QStringLiteral("Carichi estivi"));
     FrameVentilazione = new TVentilazioneFrame(this);
-    FrameVentilazione->setObjectName(QStringLiteral("FrameVentilazione"));
+    FrameVentilazione->setObjectName(QStringLiteral("VentilazioneFrame"));
     tabVentilazione = FrameVentilazione;
     PageControl1->addTab(tabVentilazione, QStringLiteral("Ventilazione"));
     PageControl1->addTab(tabDiagnosi, QStringLiteral("Diagnosi energetica"));
@@ -357,6 +358,9 @@ QWidget *TEdificioZonaFrame::CostruisciInvolucro()
                coppia(edVolume, edVolumeValore, "VolumeFormula", "edVolumeValore", btnCalcolaV));
     fi->addRow(QStringLiteral("Superficie disperdente [m²]"),
                coppia(edArea, edAreaValore, "SuperficieFormula", "edAreaValore", btnCalcolaS));
+    // The names the data checks use for the two envelope formulas.
+    edVolume->setObjectName(QStringLiteral("edVolume"));
+    edArea->setObjectName(QStringLiteral("edArea"));
     pnlAreaLorda = new QWidget(inv);
     auto *fl = new QFormLayout(pnlAreaLorda);
     fl->setContentsMargins(0, 0, 0, 0);
@@ -391,9 +395,9 @@ QWidget *TEdificioZonaFrame::CostruisciInvolucro()
     lblSubClassificazione = new QLabel(QStringLiteral("SubClassificazione"), cl);
     fc->addRow(lblSubClassificazione, cbSubClassificazione);
     edTempInvernale = new QLineEdit(cl);
-    edTempInvernale->setObjectName(QStringLiteral("edTempInvernale"));
+    edTempInvernale->setObjectName(QStringLiteral("edTempClasseInvernale"));
     edTempEstiva = new QLineEdit(cl);
-    edTempEstiva->setObjectName(QStringLiteral("edTempEstiva"));
+    edTempEstiva->setObjectName(QStringLiteral("edTempClasseEstiva"));
     for (QLineEdit *e : {edTempInvernale, edTempEstiva}) {
         e->setReadOnly(true);
         e->setMaximumWidth(90);
@@ -473,7 +477,7 @@ QWidget *TEdificioZonaFrame::CostruisciImpianto()
     auto *secondo = new QGroupBox(QStringLiteral("Limite fabbisogno acqua calda sanitaria"));
     auto *f2 = new QFormLayout(secondo);
     edEPacsNumB = Numero("EPacsNum", QStringLiteral(",0"), DataSource, 0.0);
-    edEPacsNumB->setObjectName(QStringLiteral("ceEPacsNumB"));
+    edEPacsNumB->setObjectName(QStringLiteral("cePostiLetto"));
     f2->addRow(QStringLiteral("Numero posti letto:"), edEPacsNumB);
     pcLimiteEPacs->addWidget(primo);
     pcLimiteEPacs->addWidget(secondo);
@@ -504,7 +508,7 @@ QWidget *TEdificioZonaFrame::CostruisciCentrali()
     auto *w = new QWidget;
     auto *l = new QVBoxLayout(w);
     GridViewCentrale = new QTableWidget(0, 7, w);
-    GridViewCentrale->setObjectName(QStringLiteral("GridViewCentrale"));
+    GridViewCentrale->setObjectName(QStringLiteral("GridCentrale"));
     GridViewCentrale->setHorizontalHeaderLabels({QStringLiteral("Centrale"), QStringLiteral("Riscaldamento"),
                                                  QStringLiteral("Acqua calda"), QStringLiteral("Raffrescamento"),
                                                  QStringLiteral("Distribuzione riscaldamento"),
@@ -807,7 +811,7 @@ QWidget *TEdificioZonaFrame::CostruisciRiscaldamento()
     auto *fc = new QFormLayout(pnlCorrezione);
     fc->setContentsMargins(0, 0, 0, 0);
     edfemb = new QLineEdit(pnlCorrezione);
-    edfemb->setObjectName(QStringLiteral("edfemb"));
+    edfemb->setObjectName(QStringLiteral("edFattoreCorrettivoEtaE"));
     edfemb->setReadOnly(true);
     edfemb->setMaximumWidth(90);
     btnCalcolaCorrezioneEtaE = Pulsante(pnlCorrezione, "btnCalcolaCorrezioneEtaE", QStringLiteral("..."),
@@ -831,7 +835,7 @@ QWidget *TEdificioZonaFrame::CostruisciRiscaldamento()
     Bind(cbImpianto, "RegolazioneImpianto", &dsSistemi);
     fr->addRow(QStringLiteral("Impianto di riscaldamento"), cbImpianto);
     edRReg = new TqxCurrencyEdit(rg);
-    edRReg->setObjectName(QStringLiteral("edRReg"));
+    edRReg->setObjectName(QStringLiteral("ceRReg"));
     edRReg->SetDecimalPlaces(1);
     edRReg->SetNullable(true);
     edRReg->SetMaxValue(100);
@@ -907,7 +911,7 @@ QWidget *TEdificioZonaFrame::CostruisciRaffrescamento()
     lblCaratteristicheRaff = new QLabel(QStringLiteral("Caratteristiche"), rg);
     fr->addRow(lblCaratteristicheRaff, cbCaratteristicheRaff);
     edRRegRaff = new TqxCurrencyEdit(rg);
-    edRRegRaff->setObjectName(QStringLiteral("edRRegRaff"));
+    edRRegRaff->setObjectName(QStringLiteral("ceRRegRaff"));
     fr->addRow(QStringLiteral("Rendimento di regolazione [%]"), edRRegRaff);
     l->addWidget(rg);
 
@@ -1665,7 +1669,9 @@ QWidget *TEdificioZonaFrame::CreaDistribuzione(int Servizio)
     auto *g = new QGroupBox(QStringLiteral("Sottosistema di distribuzione"));
     auto *l = new QVBoxLayout(g);
     FrameDistribuzione[Servizio] = new TDistribuzioneFrame(this);
-    FrameDistribuzione[Servizio]->setObjectName(QStringLiteral("FrameDistribuzione%1").arg(Servizio));
+    // The names the data checks give the three services' distributions.
+    const char *const nomi[3] = {"FrameDistrRisc", "FrameDistrACS", "FrameDistrRaff"};
+    FrameDistribuzione[Servizio]->setObjectName(QString::fromLatin1(nomi[Servizio]));
     FrameDistribuzione[Servizio]->setFrameShape(QFrame::NoFrame);
     FrameDistribuzione[Servizio]->setMinimumHeight(FrameDistribuzione[Servizio]->Content()->sizeHint().height());
     l->addWidget(FrameDistribuzione[Servizio]);

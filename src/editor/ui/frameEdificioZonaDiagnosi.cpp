@@ -8,6 +8,7 @@
 #include "archives/ui/FinestraArchivio.h"
 #include "archives/ui/dlgImportValue.h"
 #include "archives/ui/frmArchiveCombustibili.h"
+#include "editor/ui/VaiAlControllo.h"
 #include "editor/ui/dlgCalcoliZona.h"
 #include "framework/dmArchiveBase.h"
 #include "framework/KelvoUtils.h"
@@ -36,6 +37,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 namespace kelvo::editor::ui {
 
@@ -134,7 +136,30 @@ QWidget *TEdificioZonaFrame::CostruisciDiagnosi()
     auto numero = [this](const char *campo, const QString &formato, std::optional<double> min = std::nullopt,
                          std::optional<double> max = std::nullopt) {
         TqxCurrencyEdit *e = Numero(campo, formato, DataSourceDiagnosi, min, max);
+        // The names the audit's data checks address; one set-point field
+        // serves every operating mode, each with its own name there.
+        static const struct {
+            const char *Campo, *Nome;
+            std::initializer_list<const char *> Altri;
+        } nomi[] = {
+            {"TempSetPointInvernale", "edTempInvernale", {"edTempInvernaleMin3", "edTempInvernaleMax3"}},
+            {"TempSetPointEstiva", "edTempEstiva", {"edTempEstivaMin3", "edTempEstivaMax3"}},
+            {"TempMediaInvernale", "edTempMediaInvernaleMin3", {}},
+            {"TempMediaEstiva", "edTempMediaEstivaMin3", {}},
+            {"FrazioneOreInvernale", "edFrazioneOreInvernale", {}},
+            {"FrazioneOreEstivo", "edFrazioneOreEstivo", {}},
+            {"FattoreRiduzione", "edFattoreRiduzione", {}},
+            {"NumeroOccupanti", "edNumeroPersone", {}},
+            {"CoefficienteOccupanti", "edCoefficiente", {}},
+            {"ContributoOccupanti", "edContributo", {}},
+            {"VolumeAcqua", "edVolumeRichiesto", {}},
+        };
         e->setObjectName(QString::fromUtf8("ceDiagnosi") + QString::fromUtf8(campo));
+        for (const auto &n : nomi)
+            if (std::string_view(n.Campo) == campo) {
+                e->setObjectName(QString::fromUtf8(n.Nome));
+                NomiVerifica(e, n.Altri);
+            }
         return e;
     };
     auto casella = [this](QWidget *parent, const char *nome, const QString &testo, const char *campo) {
@@ -225,7 +250,7 @@ QWidget *TEdificioZonaFrame::CostruisciDiagnosi()
         v->addWidget(cbPeriodoInoccupazioneImpianto);
         lblInoccupazioneImpianto = new QLabel(QStringLiteral("Giorni di inoccupazione"), p);
         v->addWidget(lblInoccupazioneImpianto);
-        GridInoccupazioneImpianto = giorni(p, "GridInoccupazioneImpianto");
+        GridInoccupazioneImpianto = giorni(p, "GridPeriodoImpianto");
         v->addWidget(GridInoccupazioneImpianto);
         v->addStretch(1);
 
@@ -418,7 +443,7 @@ QWidget *TEdificioZonaFrame::CostruisciDiagnosi()
         grpDatiIlluminazione = new QGroupBox(QStringLiteral("Dati illuminazione"), p);
         auto *vi = new QVBoxLayout(grpDatiIlluminazione);
         vi->addWidget(new QLabel(QStringLiteral("Ore medie di accensione giornaliere"), grpDatiIlluminazione));
-        GridOreAccensione = Griglia(grpDatiIlluminazione, "GridOreAccensione", 1, kMesi);
+        GridOreAccensione = Griglia(grpDatiIlluminazione, "GridOre", 1, kMesi);
         connect(GridOreAccensione, &QTableWidget::itemChanged, this, [this] { GrigliaDiagnosiCambiata(); });
         btnImpostaOreAccensione = pulsante(grpDatiIlluminazione, "btnImpostaOreAccensione",
                                            QStringLiteral("Imposta per tutti i mesi"),
@@ -461,7 +486,7 @@ QWidget *TEdificioZonaFrame::CostruisciDiagnosi()
         auto *f = new QFormLayout(pnlClasseBACS);
         f->setContentsMargins(0, 0, 0, 0);
         cbClasseBACS = new QComboBox(pnlClasseBACS);
-        cbClasseBACS->setObjectName(QStringLiteral("cbClasseBACS"));
+        cbClasseBACS->setObjectName(QStringLiteral("cbClasse"));
         cbClasseBACS->addItem(QStringLiteral("Classe A"), 0);
         cbClasseBACS->addItem(QStringLiteral("Classe B"), 1);
         cbClasseBACS->addItem(QStringLiteral("Classe C"), 2);
@@ -500,7 +525,7 @@ QWidget *TEdificioZonaFrame::CostruisciDiagnosi()
         va->addWidget(cbPeriodoInoccupazione);
         lblInoccupazione = new QLabel(QStringLiteral("Giorni di inoccupazione"), grpDatiAcqua);
         va->addWidget(lblInoccupazione);
-        GridInoccupazione = giorni(grpDatiAcqua, "GridInoccupazione");
+        GridInoccupazione = giorni(grpDatiAcqua, "GridPeriodo");
         va->addWidget(GridInoccupazione);
         v->addWidget(grpDatiAcqua);
         v->addStretch(1);
