@@ -232,16 +232,28 @@ struct Appartamento : FinestraEdificio {
 inline void DigitaAppartamento(Appartamento &d)
 {
 
-    // The site: Alessandria from the municipality archive.
+    // The site: Alessandria from the municipality archive, on the page the
+    // user opens in the tree.
+    d.form->TreeForm()->DBTree.FullExpand();
+    d.form->TreeForm()->Tree->ApplyState();
     QVERIFY(d.Focus(document::tree::kDatiClimatici));
     auto *clima = qobject_cast<TEdificioDatiClimaticiFrame *>(d.Pagina());
     QVERIFY(clima);
-    clima->ChiediComune = [&]() -> std::optional<editor::TComuneArchivio> {
-        for (const editor::TComuneArchivio &c : editor::CercaComuni(*d.doc, "Alessandria"))
-            if (c.Nome == "Alessandria") return c;
-        return std::nullopt;
-    };
+    int alessandria = 0;
+    for (const editor::TComuneArchivio &c : editor::CercaComuni(*d.doc, "Alessandria"))
+        if (c.Nome == "Alessandria" && !c.Utente) alessandria = c.ID;
+    QVERIFY(alessandria);
+    // Picked in the municipalities archive window.
     QTest::mouseClick(clima->sbComune, Qt::LeftButton);
+    framework::ui::test::TestProgram::Settle();
+    framework::ui::TArchiveFormBase *comuni = framework::ui::CurrentArchiveForm();
+    QVERIFY(comuni);
+    comuni->SelectClick(framework::asBase);
+    framework::ui::test::TestProgram::Settle();
+    QVERIFY(comuni->GetTree()->UserFocus(comuni->GetTree()->Data().FindNodeByKey(Variant(alessandria))));
+    comuni->btnImport->trigger();
+    framework::ui::test::TestProgram::Settle();
+    QVERIFY(!framework::ui::CurrentArchiveForm());
     d.Conferma();
     QCOMPARE(QString::fromStdString(d.doc->DatiGenerali.FieldByName("Comune").AsString()), QString("Alessandria"));
     QVERIFY(d.Focus(document::tree::kInformazioniGenerali));
