@@ -1,11 +1,13 @@
 #include "editor/ui/VaiAlControllo.h"
 
 #include <QAbstractItemView>
+#include <QMetaObject>
 #include <QTabWidget>
 #include <QTableView>
 #include <QVariant>
 #include <QWidget>
 
+#include <algorithm>
 #include <cctype>
 
 namespace kelvo::editor::ui {
@@ -58,6 +60,12 @@ QWidget *VaiAlControllo(QWidget *Page, const std::string &Path)
     if (auto bar = Path.find('|'); bar != std::string::npos) {
         components = Path.substr(0, bar);
         field = Path.substr(bar + 1);
+    }
+    if (!field.empty() && std::all_of(field.begin(), field.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
+        const QString primo = QString::fromStdString(components.substr(0, components.find('.')));
+        if (Page->metaObject()->indexOfMethod("MostraIndiceVerifica(QString,int)") >= 0)
+            QMetaObject::invokeMethod(Page, "MostraIndiceVerifica", Q_ARG(QString, primo), Q_ARG(int, std::stoi(field)));
+        field.clear();
     }
     QWidget *found = nullptr, *scope = Page;
     int column = -1;

@@ -1632,6 +1632,16 @@ void TEdificioZonaFrame::RicostruisciSistemi()
     scrivendo_ = prima;
 }
 
+void TEdificioZonaFrame::MostraIndiceVerifica(const QString &Controllo, int Indice)
+{
+    static const QStringList riscaldamento = {"edREmiss", "ceP", "ceNumTerm", "edFattoreCorrettivoEtaE", "ceRReg",
+                                              "FrameDistrRisc"};
+    // Never the last tab: "Aggiungi" adds a subsystem.
+    if (!riscaldamento.contains(Controllo) || Indice < 0 || Indice >= static_cast<int>(sistemi_.ID[0].size())) return;
+    PageControl1->setCurrentWidget(CentraleTermica);
+    PanelSistemi[0]->setCurrentIndex(Indice);
+}
+
 void TEdificioZonaFrame::SelezionaSistema(int Servizio, int Scheda)
 {
     if (!document_ || Servizio < 0 || Servizio > 2 || !ZonaID()) return;

@@ -63,6 +63,9 @@ public:
     void btnCalcolaGwvClick();
     void btnCalcolaVolumeClick();
     void btnImportCentraleTermicaClick();
+    // A data check's row on the n-th heating subsystem: that subsystem shown
+    // when the control is one of the subsystem's.
+    Q_INVOKABLE void MostraIndiceVerifica(const QString &Controllo, int Indice);
     // The fuel focused in the fuels archive, brought into the document, for a new non-free load.
     void ImportaCombustibileCarico(framework::ui::TArchiveFormBase &Archivio);
     void ImportaCentrale(int IDCentrale);

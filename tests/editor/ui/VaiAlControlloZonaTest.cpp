@@ -9,9 +9,12 @@
 #include "document/TreeKinds.h"
 #include "editor/ui/VaiAlControllo.h"
 #include "editor/ui/frameEdificioZona.h"
+#include "framework/ui/Dialogs.h"
+#include "lib/db/DataSet.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -110,6 +113,50 @@ private slots:
         }
         for (const QString &m : mancanti) qWarning("%s", qPrintable(m));
         QVERIFY2(mancanti.isEmpty(), qPrintable(mancanti.join("\n")));
+    }
+
+    // "|n" on a heating subsystem's control shows the n-th subsystem; an
+    // index past them changes nothing (and never adds one).
+    void aRowOfTheSecondHeatingSubsystemShowsIt()
+    {
+        Programma programma;
+        testing::FinestraEdificio d;
+        QVERIFY(d.form);
+        const framework::ui::TMessageHandler prima =
+            framework::ui::SetMessageHandler([](const framework::ui::TMessageRequest &r) {
+                return r.Buttons.testFlag(QMessageBox::Yes) ? QMessageBox::Yes : QMessageBox::Ok;
+            });
+        d.form->TreeForm()->DBTree.FullExpand();
+        d.form->TreeForm()->Tree->ApplyState();
+        QVERIFY(d.Focus(document::tree::kZonaTermica));
+        auto *pagina = d.PaginaCorrente<TEdificioZonaFrame>();
+        QVERIFY(pagina);
+        QTabBar *sistemi = pagina->PanelSistemi[0];
+        // "Aggiungi" makes the second heating subsystem.
+        sistemi->setCurrentIndex(sistemi->count() - 1);
+        framework::ui::test::TestProgram::Settle();
+        pagina = d.PaginaCorrente<TEdificioZonaFrame>();
+        QVERIFY(pagina);
+        sistemi = pagina->PanelSistemi[0];
+        QCOMPARE(sistemi->count(), 3);
+        db::TDataSet &s = d.doc->Zone_Sistemi;
+        sistemi->setCurrentIndex(0);
+        framework::ui::test::TestProgram::Settle();
+        const int primo = s.FieldByName("ID").AsInteger();
+        const struct {
+            const char *Indirizzo;
+            int Scheda;
+            bool Secondo;
+        } casi[] = {{"ceNumTerm|1", 1, true},         {"edREmiss|0", 0, false},
+                    {"FrameDistrRisc.ceTf|1", 1, true}, {"ceRReg|5", 1, true}};
+        for (const auto &c : casi) {
+            QVERIFY2(VaiAlControllo(pagina, c.Indirizzo), c.Indirizzo);
+            framework::ui::test::TestProgram::Settle();
+            QCOMPARE(sistemi->count(), 3);
+            QCOMPARE(sistemi->currentIndex(), c.Scheda);
+            QCOMPARE(s.FieldByName("ID").AsInteger() != primo, c.Secondo);
+        }
+        framework::ui::SetMessageHandler(prima);
     }
 };
 
