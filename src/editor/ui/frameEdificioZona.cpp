@@ -8,6 +8,7 @@
 #include "archives/ui/dlgImportValue.h"
 #include "editor/ui/dlgCalcoliImpianto.h"
 #include "editor/ui/dlgCalcoliZona.h"
+#include "editor/ui/dlgInfoAggiuntive.h"
 #include "editor/ui/frmArchiveCentrali.h"
 #include "editor/ui/VaiAlControllo.h"
 #include "editor/ui/frmEdificio.h"
@@ -818,6 +819,7 @@ QWidget *TEdificioZonaFrame::CostruisciRiscaldamento()
                                         QStringLiteral("Calcola il fattore di correzione del rendimento di emissione"));
     fc->addRow(QStringLiteral("Fatt. corr.:"), Riga({edfemb, btnCalcolaCorrezioneEtaE}));
     fe->addRow(pnlCorrezione);
+    InfoDiagnosi(em, "btnInfoEmissioneRiscaldamento", 0, false, "DescrizioneEmissioneRisc", "ImmagineEmissioneRisc");
     l->addWidget(em);
 
     auto *rg = new QGroupBox(QStringLiteral("Sottosistema di regolazione"), w);
@@ -843,6 +845,7 @@ QWidget *TEdificioZonaFrame::CostruisciRiscaldamento()
     edRReg->setToolTip(QStringLiteral("<b>Rendimento di regolazione</b><br>Il rendimento di regolazione verrà corretto "
                                       "in base al fattore di utilizzazione degli apporti gratuiti."));
     fr->addRow(QStringLiteral("Rendimento di regolazione [%]"), edRReg);
+    InfoDiagnosi(rg, "btnInfoRegolazioneRiscaldamento", 0, false, "DescrizioneRegolazioneRisc", "ImmagineRegolazioneRisc");
     l->addWidget(rg);
     l->addWidget(CreaDistribuzione(0));
     l->addStretch(1);
@@ -887,6 +890,7 @@ QWidget *TEdificioZonaFrame::CostruisciACS()
     edPeACS = Numero("Pe", QStringLiteral(",0"), dsSistemi, 0.0);
     edPeACS->setObjectName(QStringLiteral("cePeACS"));
     f->addRow(QStringLiteral("Potenza ausiliari [W]"), edPeACS);
+    InfoDiagnosi(er, "btnInfoErogazioneACS", 1, false, "DescrizioneErogazione", "ImmagineErogazione");
     l->addWidget(er);
     l->addWidget(CreaDistribuzione(1));
     l->addStretch(1);
@@ -913,6 +917,7 @@ QWidget *TEdificioZonaFrame::CostruisciRaffrescamento()
     edRRegRaff = new TqxCurrencyEdit(rg);
     edRRegRaff->setObjectName(QStringLiteral("ceRRegRaff"));
     fr->addRow(QStringLiteral("Rendimento di regolazione [%]"), edRRegRaff);
+    InfoDiagnosi(rg, "btnInfoRegolazioneRaffrescamento", 2, false, "DescrizioneRegolazioneRaffr", "ImmagineRegolazioneRaffr");
     l->addWidget(rg);
 
     auto *em = new QGroupBox(QStringLiteral("Sottosistema di emissione"), w);
@@ -943,6 +948,7 @@ QWidget *TEdificioZonaFrame::CostruisciRaffrescamento()
     btnCalcolaPRaff = Pulsante(em, "btnCalcolaPRaff", QStringLiteral("..."),
                                QStringLiteral("Calcola la potenza termica di progetto dei terminali"));
     fe->addRow(QStringLiteral("Potenza termica unitaria [W]"), Riga({edPRaff, btnCalcolaPRaff}));
+    InfoDiagnosi(em, "btnInfoEmissioneRaffrescamento", 2, false, "DescrizioneEmissioneRaffr", "ImmagineEmissioneRaffr");
     l->addWidget(em);
     l->addWidget(CreaDistribuzione(2));
     l->addStretch(1);
@@ -1098,6 +1104,7 @@ void TEdificioZonaFrame::BindData(const std::vector<db::TDataSet *> &dataSets, b
         dsSistemi.SetAutoEdit(editable);
         // The audit data only for an energy audit.
         PageControl1->setTabVisible(PageControl1->indexOf(tabDiagnosi), document_->GetTipoCalcolo() > 0);
+        for (QPushButton *b : btnInfoDiagnosi) b->setVisible((document_->GetTipoCalcolo() & 1) != 0);
         pcDiagnosi->setCurrentIndex(0);
         if (!document_->Zone_Diagnosi.Active()) document_->Zone_Diagnosi.Open();
         DataSourceDiagnosi.SetDataSet(&document_->Zone_Diagnosi);
@@ -1674,6 +1681,31 @@ void TEdificioZonaFrame::SelezionaSistema(int Servizio, int Scheda)
     AggiornaDistribuzione(Servizio);
 }
 
+void TEdificioZonaFrame::InfoDiagnosi(QGroupBox *Gruppo, const char *Nome, int Servizio, bool Distribuzione,
+                                      const char *Memo, const char *Immagine)
+{
+    auto *b = Pulsante(Gruppo, Nome, QStringLiteral("Info aggiuntive diagnosi"),
+                       QStringLiteral("Informazione visibile in relazione tecnica. Permette di completare con una "
+                                      "descrizione dettagliata e immagini sia dati strutturali che impiantistici del "
+                                      "sistema edificio impianto."));
+    b->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    if (auto *f = qobject_cast<QFormLayout *>(Gruppo->layout())) f->addRow(b);
+    else if (Gruppo->layout()) Gruppo->layout()->addWidget(b);
+    btnInfoDiagnosi.push_back(b);
+    connect(b, &QPushButton::clicked, this, [this, Servizio, Distribuzione, Memo, Immagine] {
+        Esegui([this, Servizio, Distribuzione, Memo, Immagine] {
+            if (!document_) return;
+            // The rows of the service's subsystem in view (the datasets follow the tab last shown).
+            SelezionaSistema(Servizio, PanelSistemi[Servizio]->currentIndex());
+            db::TDataSet &ds = Distribuzione ? static_cast<db::TDataSet &>(document_->DistribuzioneZona)
+                                             : static_cast<db::TDataSet &>(document_->Zone_Sistemi);
+            if (!ds.Active() || ds.IsEmpty()) return;
+            TfrmInfoAggiuntive dialogo(this);
+            dialogo.Execute(ds, Memo, Immagine);
+        });
+    });
+}
+
 QWidget *TEdificioZonaFrame::CreaDistribuzione(int Servizio)
 {
     auto *g = new QGroupBox(QStringLiteral("Sottosistema di distribuzione"));
@@ -1685,6 +1717,10 @@ QWidget *TEdificioZonaFrame::CreaDistribuzione(int Servizio)
     FrameDistribuzione[Servizio]->setFrameShape(QFrame::NoFrame);
     FrameDistribuzione[Servizio]->setMinimumHeight(FrameDistribuzione[Servizio]->Content()->sizeHint().height());
     l->addWidget(FrameDistribuzione[Servizio]);
+    const char *const info[3][3] = {{"btnInfoDistribuzioneRiscaldamento", "DescrizioneRisc", "ImmagineRisc"},
+                                    {"btnInfoDistribuzioneACS", "DescrizioneACS", "ImmagineACS"},
+                                    {"btnInfoDistribuzioneRaffrescamento", "DescrizioneRaffr", "ImmagineRaffr"}};
+    InfoDiagnosi(g, info[Servizio][0], Servizio, true, info[Servizio][1], info[Servizio][2]);
     return g;
 }
 

@@ -11,6 +11,7 @@
 #include "framework/ui/framePageBase.h"
 
 #include <functional>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -188,8 +189,13 @@ public:
     framework::ui::TqxCurrencyEdit *edTi = nullptr, *edTiest = nullptr;
     QComboBox *cbClassificazioneZAC = nullptr;
 
+    // The eight "Info aggiuntive diagnosi" buttons of the subsystems, shown for an energy audit.
+    std::vector<QPushButton *> btnInfoDiagnosi;
+
 private:
     void AggiungiCarico(int IDCombustibile);
+    void InfoDiagnosi(QGroupBox *Gruppo, const char *Nome, int Servizio, bool Distribuzione, const char *Memo,
+                      const char *Immagine);
     void Costruisci();
     QWidget *CreaDistribuzione(int Servizio);
     void AggiornaDistribuzione(int Servizio);

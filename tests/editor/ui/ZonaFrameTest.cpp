@@ -9,6 +9,7 @@
 #include "document/TreeKinds.h"
 #include "editor/ui/dlgCalcoliImpianto.h"
 #include "editor/ui/dlgCalcoliZona.h"
+#include "editor/ui/dlgInfoAggiuntive.h"
 #include "lib/db/SqliteDatabase.h"
 #include "editor/ui/frameEdificioZona.h"
 #include "framework/ArchiveRules.h"
@@ -22,6 +23,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPlainTextEdit>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPointer>
@@ -399,6 +401,58 @@ private slots:
             SchedaDiagnosi();
         } catch (const std::exception &e) {
             QFAIL(e.what());
+        }
+    }
+
+    // The subsystems' "Info aggiuntive diagnosi": only for an energy audit,
+    // each on the description of its own part of the plant.
+    void theAuditInfoButtonsOpenTheirSubsystemsDescription()
+    {
+        Programma programma;
+        kelvo::editor::ui::testing::FinestraEdificio d;
+        QVERIFY(d.form);
+        d.form->TreeForm()->DBTree.FullExpand();
+        d.form->TreeForm()->Tree->ApplyState();
+        QVERIFY(d.Focus(document::tree::kZonaTermica));
+        auto *p = d.PaginaCorrente<TEdificioZonaFrame>();
+        QVERIFY(p);
+        const int zona = d.form->FocusedID();
+        QCOMPARE(int(p->btnInfoDiagnosi.size()), 8);
+        for (QPushButton *b : p->btnInfoDiagnosi) QVERIFY2(b->isHidden(), qPrintable(b->objectName()));
+
+        db::ExecSQLParams(d.doc->Connection, "UPDATE Zone_Sistemi SET DescrizioneEmissioneRisc = 'Radiatori in ghisa' "
+                                             "WHERE ParentID = ? AND Servizio = 0", zona);
+        db::ExecSQLParams(d.doc->Connection, "UPDATE Distribuzione SET DescrizioneRisc = 'Montanti sotto traccia' WHERE "
+                                             "IDSistema IN (SELECT ID FROM Zone_Sistemi WHERE ParentID = ? AND Servizio = 0)",
+                          zona);
+        db::RefreshDataSet(d.doc->Zone_Sistemi, "ID");
+        d.doc->DatiGenerali.Edit();
+        d.doc->DatiGenerali.FieldByName("TipoCalcolo").SetValue(Variant(1));
+        d.doc->DatiGenerali.Post();
+        QVERIFY(d.Focus(document::tree::kCentraleTermica));
+        QVERIFY(d.Focus(document::tree::kZonaTermica));
+        p = d.PaginaCorrente<TEdificioZonaFrame>();
+        QVERIFY(p);
+        for (QPushButton *b : p->btnInfoDiagnosi) QVERIFY2(!b->isHidden(), qPrintable(b->objectName()));
+        p->PageControl1->setCurrentWidget(p->tabCentraleTermica);
+        const struct {
+            const char *Pulsante, *Testo;
+        } casi[] = {{"btnInfoEmissioneRiscaldamento", "Radiatori in ghisa"},
+                    {"btnInfoDistribuzioneRiscaldamento", "Montanti sotto traccia"},
+                    {"btnInfoRegolazioneRiscaldamento", ""}};
+        for (const auto &c : casi) {
+            auto *b = p->findChild<QPushButton *>(c.Pulsante);
+            QVERIFY2(b, c.Pulsante);
+            QString mostrato = "no dialog";
+            QTimer::singleShot(0, [&mostrato] {
+                if (auto *dlg = qobject_cast<TfrmInfoAggiuntive *>(QApplication::activeModalWidget())) {
+                    mostrato = dlg->edDescrizione->toPlainText();
+                    dlg->reject();
+                }
+            });
+            b->click();
+            test::TestProgram::Settle();
+            QCOMPARE(mostrato, QString(c.Testo));
         }
     }
 
