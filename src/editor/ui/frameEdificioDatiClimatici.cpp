@@ -3,6 +3,7 @@
 #include "archives/ui/ScreenTipController.h"
 #include "archives/ui/dlgImportValue.h"
 #include "editor/DatiClimaticiRegole.h"
+#include "archives/ui/FinestraArchivio.h"
 #include "archives/ui/frmArchiveComuni.h"
 #include "framework/dmArchiveBase.h"
 #include "framework/dmDocsManager.h"
@@ -370,7 +371,8 @@ void TEdificioDatiClimaticiFrame::sbComuneClick()
     archivio->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<TEdificioDatiClimaticiFrame> pagina(this);
     QPointer<archives::ui::TArchiveComuniForm> finestra(archivio);
-    archivio->ShowImport(document_, [pagina, finestra](QObject *) {
+    // The municipalities are the climatic-data archive's: the window has no document source.
+    archivio->ShowImport(nullptr, [pagina, finestra](QObject *) {
         if (!pagina || !finestra || !pagina->document_) return;
         framework::TDBVirtualNode *n = finestra->Tree->Data().FocusedNode();
         db::TDataSet *comune = finestra->TreeDataSet();
@@ -379,6 +381,7 @@ void TEdificioDatiClimaticiFrame::sbComuneClick()
         pagina->AggiornaIrradianza();
         finestra->ReleaseArchive();
     });
+    archives::ui::FitImportWindow(*archivio);
 }
 
 void TEdificioDatiClimaticiFrame::AssegnaComune(const TComuneArchivio &Comune)
