@@ -1,11 +1,14 @@
 #include "editor/ui/VaiAlControllo.h"
 
 #include <QAbstractItemView>
+#include <QMetaObject>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableView>
+#include <QVariant>
 #include <QWidget>
 
+#include <algorithm>
 #include <cctype>
 
 namespace kelvo::editor::ui {
@@ -31,6 +34,8 @@ std::string AltroNomeGriglia(const std::string &name)
     return name + view;
 }
 
+const char *const kNomiVerifica = "kelvoNomiVerifica";
+
 // Whether only tabs stand between the page and the control: a control of a
 // page the host does not show (another generator kind's details) is not it.
 bool Raggiungibile(QWidget *Page, QWidget *w)
@@ -43,14 +48,18 @@ bool Raggiungibile(QWidget *Page, QWidget *w)
     return true;
 }
 
-// The control of that name the user can be brought to, else the first one.
+// The control of that name the user can be brought to, else the first one;
+// without one of that name, the control that answers to it among its other names.
 template <class W>
 QWidget *Trova(QWidget *Page, QWidget *scope, const QString &name)
 {
     const QList<W *> all = scope->findChildren<W *>(name);
     for (W *w : all)
         if (Raggiungibile(Page, w)) return w;
-    return all.isEmpty() ? nullptr : all.first();
+    if (!all.isEmpty()) return all.first();
+    for (W *w : scope->findChildren<W *>())
+        if (w->property(kNomiVerifica).toStringList().contains(name)) return w;
+    return nullptr;
 }
 
 void MostraSchede(QWidget *Page, QWidget *w)
@@ -69,6 +78,12 @@ QWidget *VaiAlControllo(QWidget *Page, const std::string &Path)
     if (auto bar = Path.find('|'); bar != std::string::npos) {
         components = Path.substr(0, bar);
         field = Path.substr(bar + 1);
+    }
+    if (!field.empty() && std::all_of(field.begin(), field.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
+        const QString primo = QString::fromStdString(components.substr(0, components.find('.')));
+        if (Page->metaObject()->indexOfMethod("MostraIndiceVerifica(QString,int)") >= 0)
+            QMetaObject::invokeMethod(Page, "MostraIndiceVerifica", Q_ARG(QString, primo), Q_ARG(int, std::stoi(field)));
+        field.clear();
     }
     QWidget *found = nullptr, *scope = Page;
     int column = -1;
@@ -121,6 +136,13 @@ QWidget *VaiAlControllo(QWidget *Page, const std::string &Path)
             }
     if (target->focusPolicy() != Qt::NoFocus) target->setFocus();
     return found;
+}
+
+void NomiVerifica(QWidget *Control, std::initializer_list<const char *> Names)
+{
+    QStringList nomi = Control->property(kNomiVerifica).toStringList();
+    for (const char *n : Names) nomi << QString::fromUtf8(n);
+    Control->setProperty(kNomiVerifica, nomi);
 }
 
 } // namespace kelvo::editor::ui

@@ -4,6 +4,7 @@
 #include "editor/Distribuzione.h"
 #include "editor/ui/CampiElementi.h"
 #include "editor/ui/CampiPagina.h"
+#include "editor/ui/VaiAlControllo.h"
 #include "editor/ui/dlgCalcoliImpianto.h"
 #include "editor/ui/dlgTubazioni.h"
 #include "framework/ui/frmDocumentBase.h"
@@ -109,6 +110,7 @@ TDistribuzioneFrame::TDistribuzioneFrame(QWidget *owner, bool Secondaria)
 
     gbAcqua = new QGroupBox(QStringLiteral("Distribuzione acqua"));
     gbAcqua->setObjectName(QStringLiteral("gbDistribuzioneAcqua"));
+    NomiVerifica(gbAcqua, {"gbAcqua"});
     auto *va = new QVBoxLayout(gbAcqua);
     pnlPerdite = new QWidget;
     pnlPerdite->setObjectName(QStringLiteral("pnlPerdite"));
@@ -152,6 +154,7 @@ TDistribuzioneFrame::TDistribuzioneFrame(QWidget *owner, bool Secondaria)
 
     gbAria = new QGroupBox(QStringLiteral("Distribuzione aria"));
     gbAria->setObjectName(QStringLiteral("gbDistribuzioneAria"));
+    NomiVerifica(gbAria, {"gbAria"});
     auto *fa = Modulo(gbAria);
     fa->setContentsMargins(9, 9, 9, 9);
     cePdAria = CampoNumero(*this, "PdAria", QStringLiteral(",0.0"), 0.0);
@@ -187,6 +190,7 @@ TDistribuzioneFrame::TDistribuzioneFrame(QWidget *owner, bool Secondaria)
     auto *fpo = Modulo(pnlPortata);
     cePortata = CampoNumero(*this, "Portata", QStringLiteral(",0"), 0.0);
     cePortata->setObjectName(QStringLiteral("edPortata"));
+    NomiVerifica(cePortata, {"cePortata"});
     BtnCalcolaPortata = Bottone("BtnCalcolaPortata", QStringLiteral("..."));
     BtnCalcolaPortata->setToolTip(QStringLiteral("Calcola portata distribuzione"));
     fpo->addRow(QStringLiteral("Portata di progetto"), RigaCampo(cePortata, QStringLiteral("kg/h"), BtnCalcolaPortata));

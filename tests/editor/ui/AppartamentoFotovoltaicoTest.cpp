@@ -17,7 +17,7 @@
 
 using namespace kelvo;
 using namespace kelvo::editor::ui;
-using namespace kelvo::editor::ui::testing::appartamento;
+using namespace kelvo::editor::ui::testing;
 
 namespace {
 
@@ -45,7 +45,7 @@ private slots:
 private:
     void Percorso()
     {
-        Programma programma;
+        ProgrammaAppartamento programma;
         RegistraPagineGeneratoriElettrici();
         Appartamento d;
         DigitaAppartamento(d);

@@ -1,8 +1,11 @@
 #pragma once
-// The two-room flat in Alessandria typed through the pages of a new project,
-// as a new user types it (see AppartamentoPagineTest), and its calculation
-// through the calculation command with the data checks on: shared by the
-// tests that build on the flat.
+// A new user's two-room flat in Alessandria, typed through the pages of a
+// new project: the program with the shipped archives, the generator and
+// envelope pages and the data checks registered as the program does; a
+// window with the helpers a user's typing needs (typing into editors,
+// choosing in lists, bringing tabs to the front, the tree's palettes); the
+// calculation command with the data checks on. Shared by the tests that
+// build on the flat.
 
 #include "FinestraEdificioProva.h"
 
@@ -49,13 +52,10 @@
 
 #include <cmath>
 
-namespace kelvo::editor::ui::testing::appartamento {
+namespace kelvo::editor::ui::testing {
 
-using framework::ui::TqxCurrencyEdit;
-
-
-struct Programma : testing::ProgrammaEdificio {
-    Programma()
+struct ProgrammaAppartamento : ProgrammaEdificio {
+    ProgrammaAppartamento()
     {
         WithShippedData();
         RegistraPagineGeneratori();
@@ -63,7 +63,7 @@ struct Programma : testing::ProgrammaEdificio {
         RegistraVerificaDati();
     }
     // The check window is registered for the whole process: later tests must not meet it.
-    ~Programma()
+    ~ProgrammaAppartamento()
     {
         framework::ui::RegisterVerificaDatiFormClasses(nullptr, nullptr, {});
         RegistraApriArchivioVerifica({});
@@ -101,7 +101,7 @@ inline void MostraScheda(QWidget *w)
     framework::ui::test::TestProgram::Settle();
 }
 
-struct Appartamento : testing::FinestraEdificio {
+struct Appartamento : FinestraEdificio {
     QStringList messaggi;
     framework::ui::TMessageHandler prima;
     Appartamento()
@@ -113,6 +113,7 @@ struct Appartamento : testing::FinestraEdificio {
     }
     ~Appartamento() { framework::ui::SetMessageHandler(prima); }
     int laterizio = 0, vetrocamera = 0, metano = 0;  // the user's archive's material, glazing and fuel
+    int subalterno = 0, zona = 0, centrale = 0;  // the flat's unit, zone and plant once typed
 
     // What a user keeps in the archives of the work area (the program ships
     // them empty): a brick material and a double glazing.
@@ -226,22 +227,35 @@ struct Appartamento : testing::FinestraEdificio {
     }
 };
 
-// Types the flat, its plant and its certificate through the pages (a
-// failed step fails the running test: check QTest::currentTestFailed()).
+
+// The whole flat typed through the pages of the window's new project, up to
+// the calculation: site, structures, window, rooms and their surfaces, the
+// plant with its gas boiler, the zone and a certificate of the unit.
 inline void DigitaAppartamento(Appartamento &d)
 {
-    QVERIFY(d.form);
 
-    // The site: Alessandria from the municipality archive.
+    // The site: Alessandria from the municipality archive, on the page the
+    // user opens in the tree.
+    d.form->TreeForm()->DBTree.FullExpand();
+    d.form->TreeForm()->Tree->ApplyState();
     QVERIFY(d.Focus(document::tree::kDatiClimatici));
     auto *clima = qobject_cast<TEdificioDatiClimaticiFrame *>(d.Pagina());
     QVERIFY(clima);
-    clima->ChiediComune = [&]() -> std::optional<editor::TComuneArchivio> {
-        for (const editor::TComuneArchivio &c : editor::CercaComuni(*d.doc, "Alessandria"))
-            if (c.Nome == "Alessandria") return c;
-        return std::nullopt;
-    };
+    int alessandria = 0;
+    for (const editor::TComuneArchivio &c : editor::CercaComuni(*d.doc, "Alessandria"))
+        if (c.Nome == "Alessandria" && !c.Utente) alessandria = c.ID;
+    QVERIFY(alessandria);
+    // Picked in the municipalities archive window.
     QTest::mouseClick(clima->sbComune, Qt::LeftButton);
+    framework::ui::test::TestProgram::Settle();
+    framework::ui::TArchiveFormBase *comuni = framework::ui::CurrentArchiveForm();
+    QVERIFY(comuni);
+    comuni->SelectClick(framework::asBase);
+    framework::ui::test::TestProgram::Settle();
+    QVERIFY(comuni->GetTree()->UserFocus(comuni->GetTree()->Data().FindNodeByKey(Variant(alessandria))));
+    comuni->btnImport->trigger();
+    framework::ui::test::TestProgram::Settle();
+    QVERIFY(!framework::ui::CurrentArchiveForm());
     d.Conferma();
     QCOMPARE(QString::fromStdString(d.doc->DatiGenerali.FieldByName("Comune").AsString()), QString("Alessandria"));
     QVERIFY(d.Focus(document::tree::kInformazioniGenerali));
@@ -307,7 +321,9 @@ inline void DigitaAppartamento(Appartamento &d)
     framework::TDBVirtualNode *nodoSubalterno = d.NodeOfKind(document::tree::kSubalterno);
     framework::TDBVirtualNode *nodoZona = d.NodeOfKind(document::tree::kZonaTermica);
     QVERIFY(nodoSubalterno && nodoZona);
-    const int subalterno = nodoSubalterno->Key.AsInteger(), zona = nodoZona->Key.AsInteger();
+    d.subalterno = nodoSubalterno->Key.AsInteger();
+    d.zona = nodoZona->Key.AsInteger();
+    const int subalterno = d.subalterno, zona = d.zona;
     const struct {
         const char *Nome;
         const char *Area, *Volume;
@@ -354,7 +370,8 @@ inline void DigitaAppartamento(Appartamento &d)
 
     // The plant's heating distribution: its supply and return temperatures and flow.
     QVERIFY(d.Focus(document::tree::kCentraleTermica));
-    const int centrale = d.form->FocusedID();
+    d.centrale = d.form->FocusedID();
+    const int centrale = d.centrale;
     auto *impianto = qobject_cast<TEdificioCentraleTermicaFrame *>(d.Pagina());
     QVERIFY2(impianto, d.Pagina() ? d.Pagina()->metaObject()->className() : "no page");
     MostraScheda(impianto->FrameDistr->ceTf);
@@ -404,9 +421,17 @@ inline void DigitaAppartamento(Appartamento &d)
     QVERIFY(z);
     Digita(z->edVolume, "9*4*3");
     Digita(z->edArea, "9*2,7+4*2,7*2+36*2");
-    z->ScegliCentrale = [centrale] { return centrale; };
+    // The plant from the document's plants window.
     z->btnImportCentraleTermica->click();
     framework::ui::test::TestProgram::Settle();
+    framework::ui::TArchiveFormBase *centrali = framework::ui::CurrentArchiveForm();
+    QVERIFY(centrali);
+    QVERIFY(centrali->GetTree()->UserFocus(centrali->GetTree()->Data().FindNodeByKey(Variant(centrale))));
+    centrali->btnImport->trigger();
+    framework::ui::test::TestProgram::Settle();
+    centrali->close();
+    framework::ui::test::TestProgram::Settle();
+    QCOMPARE(z->GridViewCentrale->rowCount(), 1);
     d.Conferma();
     // The flat has no cooling; its heating terminals, regulation and
     // distribution, the hot water's distribution and the ventilation's fve,t.
@@ -483,4 +508,4 @@ inline void CalcolaAppartamento(Appartamento &d)
     QVERIFY2(d.doc->HasEngine(), qPrintable(d.messaggi.join("|")));
 }
 
-} // namespace kelvo::editor::ui::testing::appartamento
+} // namespace kelvo::editor::ui::testing
