@@ -390,7 +390,7 @@ THideVertex *THideVertexList::Add(const TVector3 &p, bool isOpening, bool isOrig
 
 int THideVertexList::IndexOfPoint(const TVector3 &p) const
 {
-    // Items lie within 1e-4 m (one grid cell) of P: the 3 x 3 cells around P's.
+    // Items lie within 1e-4 m (one grid cell) of P: the cells around P's.
     const auto c = CellOf(p);
     int best = -1;
     for (int64_t dx = -2; dx <= 2; ++dx)
@@ -947,14 +947,14 @@ void TKelvoRoofs3D::Build()
                 }
             PRegion others;
             for (const auto &[room, id] : ceilings) {
-                if (id == best || !room->NetRegion())
+                // A room without a ceiling record of its own is under the main ceiling.
+                if (id <= 0 || id == best || !room->NetRegion())
                     continue;
                 PRegion piece = RegionSubtract(room->NetRegion(), nextCovered);
                 SimplifyArea(piece);
                 if (IsEmpty(piece.get()))
                     continue;
-                if (id > 0)
-                    CeilingSlab(*roofShape, piece.get(), 0, FManager->GetStructureU(id), thick);
+                CeilingSlab(*roofShape, piece.get(), 0, FManager->GetStructureU(id), thick);
                 others = RegionUnion(others.get(), piece.get());
             }
             PRegion main = RegionSubtract(open.get(), others.get());
