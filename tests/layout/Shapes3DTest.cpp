@@ -6,6 +6,7 @@
 #include "cad/CADDocument.h"
 #include "cad/RecordingDevice.h"
 #include "layout/KelvoShapes3D.h"
+#include "layout/KelvoView3D.h"
 #include "lib/util/Exceptions.h"
 
 #include <gtest/gtest.h>
@@ -662,4 +663,82 @@ TEST(Colours3D, FacesPaintWithKindOrTransmittance)
             EXPECT_EQ(fills[i].Alpha, alpha) << i;
         }
     }
+}
+
+// --- the floor cut and the legend
+
+TEST_F(Build3D, FloorCutHidesFromTheChosenFloorUp)
+{
+    m.BeginUpdate();
+    f0 = m.GetFloor(m.AddFloor());
+    TKelvoFloor *f1 = m.GetFloor(m.AddFloor());
+    f0->Descrizione = "Terra";
+    f1->Descrizione = "Primo";
+    f1->SetQuota(3.3);
+    f1->SetPavimento(FloorStructure, uetsSolaio, 0.3);
+    Box(*f0, 0, 0, 4, 3, 0.3);
+    Box(*f1, 0, 0, 4, 3, 0.3);
+    f0->AddRoom(G(1, 1));
+    f1->AddRoom(G(1, 1));
+    TKelvoRoofPoints s;
+    s.Points = {G(-0.3, -0.3), G(4.3, -0.3), G(4.3, 3.3), G(-0.3, 3.3)};
+    s.Heights = {6.3, 6.3, 6.3, 6.3};
+    s.Fixed = {0, 1, 2};
+    f1->AddRoof(s, RoofStructure, 0.2);
+    m.EndUpdate();
+    Run();
+    const TFloorCutRange range = SetupFloorCut(m);
+    EXPECT_TRUE(range.Enabled);
+    EXPECT_EQ(range.Min, 0) << "the top floor has a roof";
+    EXPECT_EQ(range.Max, 2);
+    auto visible = [&](const TKelvoFloor *f, int kind) {
+        int shown = 0, all = 0;
+        for (TKelvoShape3D *sh : Shapes(kind))
+            if (sh->Floor == f)
+                ++all, shown += sh->Visible();
+        return all == 0 ? -1 : shown == all ? 1 : shown == 0 ? 0 : 2;
+    };
+    struct Case {
+        int position;
+        const char *text;
+        int f0Walls, f0Roofs, f1Walls, f1Roofs;
+    } cases[] = {
+        {0, "<Nessuno>", 1, -1, 1, 1},
+        {1, "Primo", 1, -1, 1, 0},  // the top floor open from above
+        {2, "Terra", 1, -1, 0, 0},  // the floor above goes too
+        {0, "<Nessuno>", 1, -1, 1, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.position);
+        ApplyFloorCut(doc, m, range, c.position);
+        EXPECT_EQ(FloorCutText(m, range, c.position, "<Nessuno>"), c.text);
+        EXPECT_EQ(visible(f0, skWalls), c.f0Walls);
+        EXPECT_EQ(visible(f0, skFloorSlab), c.f0Walls);
+        EXPECT_EQ(visible(f0, skRoofs), c.f0Roofs);
+        EXPECT_EQ(visible(f1, skWalls), c.f1Walls);
+        EXPECT_EQ(visible(f1, skRoofs), c.f1Roofs);
+    }
+}
+
+TEST(View3D, FloorCutRangeAndLegendStep)
+{
+    TKelvoManager m;
+    m.BeginUpdate();
+    TKelvoFloor *f = m.GetFloor(m.AddFloor());
+    Box(*f, 0, 0, 4, 3, 0.3);
+    m.EndUpdate();
+    EXPECT_TRUE(LayoutHasWalls(m));
+    TFloorCutRange one = SetupFloorCut(m);
+    EXPECT_FALSE(one.Enabled) << "one floor without roof or ceiling records";
+    EXPECT_EQ(one.Min, 1);
+    TKelvoManager empty;
+    empty.AddFloor();
+    EXPECT_FALSE(LayoutHasWalls(empty));
+
+    struct Case {
+        int height, values;
+        double step;
+    } cases[] = {{600, 0, 0}, {600, 2, 32}, {600, 20, 26.4}, {600, 100, 16}, {72, 1, 16}};
+    for (const Case &c : cases)
+        EXPECT_DOUBLE_EQ(LegendStep(c.height, c.values), c.step) << c.height << " " << c.values;
 }
