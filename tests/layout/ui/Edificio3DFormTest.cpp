@@ -246,3 +246,28 @@ TEST_F(Edificio3D, ExportsTheModelToDXF)
     EXPECT_NE(dxf.find("AC1018"), std::string::npos) << "an R2004 file";
     EXPECT_NE(dxf.find("3DFACE"), std::string::npos);
 }
+
+TEST_F(Edificio3D, NearerFacesHideFartherOnes)
+{
+    Building(1, true);
+    TEdificio3DForm form(nullptr, &m, data);
+    ASSERT_TRUE(form.Prepare());
+    Show(form);
+    // From above the roof hides the floor slab and the wall caps under it.
+    form.ViewButtons[0]->Click();
+    QApplication::processEvents();
+    const QImage img = form.glCanvas->grabFramebuffer();
+    const QColor centre = img.pixelColor(img.width() / 2, img.height() / 2);
+    EXPECT_EQ(centre, QColor(0x80, 0, 0)) << centre.name().toStdString();
+    // From the south the window's glass lies over the wall.
+    form.ViewButtons[3]->Click();
+    QApplication::processEvents();
+    const QImage front = form.glCanvas->grabFramebuffer();
+    int bluish = 0;
+    for (int y = 0; y < front.height(); y += 4)
+        for (int x = 0; x < front.width(); x += 4) {
+            const QColor c = front.pixelColor(x, y);
+            bluish += c.blue() > c.red() + 40 && c.blue() > c.green() + 40;
+        }
+    EXPECT_GT(bluish, 20);
+}
