@@ -144,6 +144,8 @@ void TEdificio3DForm::CreateComponents()
     layout->setSpacing(0);
     Ribbon = new framework::ui::TqxRibbon(this);
     Ribbon->SetColorSchemeName(QStringLiteral("White"));
+    // One tab of commands: no application menu.
+    Ribbon->ApplicationButton()->hide();
     layout->addWidget(Ribbon);
     framework::ui::TqxRibbonTab *tab = Ribbon->AddTab(QStringLiteral("Edificio 3D"));
     framework::ui::TqxRibbonGroup *barVista = tab->AddGroup(QStringLiteral("Vista"));
@@ -173,6 +175,7 @@ void TEdificio3DForm::CreateComponents()
     auto *floorAction = new QWidgetAction(this);
     floorAction->setDefaultWidget(floorBox);
     barVisualizza->AddSmallColumn({floorAction});
+    floorBox->show();
     connect(edSelectFloor, &QToolButton::clicked, this, [this] { ShowFloorPopup(); });
 
     auto *panel = new TPopupPanel(this);
