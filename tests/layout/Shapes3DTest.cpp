@@ -742,3 +742,93 @@ TEST(View3D, FloorCutRangeAndLegendStep)
     for (const Case &c : cases)
         EXPECT_DOUBLE_EQ(LegendStep(c.height, c.values), c.step) << c.height << " " << c.values;
 }
+
+TEST_F(Build3D, HeightUnderTheRoof)
+{
+    m.BeginUpdate();
+    f0 = m.GetFloor(m.AddFloor());
+    TKelvoFloor *f1 = m.GetFloor(m.AddFloor());
+    f1->SetQuota(3);
+    Box(*f0, 0, 0, 4, 3, 0.3);
+    Box(*f1, 0, 0, 4, 3, 0.3);
+    TKelvoRoofPoints s;
+    s.Points = {G(-0.3, -0.3), G(4.3, -0.3), G(4.3, 3.3), G(-0.3, 3.3)};
+    s.Heights = {4.0, 4.0, 5.0, 5.0};
+    s.Fixed = {0, 1, 2};
+    TKelvoRoof *roof = f1->AddRoof(s, RoofStructure, 0.2);
+    m.EndUpdate();
+    ASSERT_NE(roof, nullptr);
+    TKelvoManager3D b(&m, &data, &doc);
+    TKelvoRoofs3D roofs(&b);
+    roofs.StoreyHeight = 2.7;
+    const double k = roof->Normal().Z;
+    struct Case {
+        const TKelvoFloor *floor;
+        TGridPoint p;
+        double expected;
+    } cases[] = {
+        {f1, G(-0.3, -0.3), 4.0 - 0.2 / k - 3},  // the underside over the floor's level
+        {f1, G(2, 1.5), 4.5 - 0.2 / k - 3},
+        {f0, G(2, 1.5), 4.5 - 0.2 / k},
+    };
+    for (const Case &c : cases) {
+        b.Floor = c.floor;
+        EXPECT_NEAR(roofs.HeightAt(roof, c.p), c.expected, 1e-9);
+        EXPECT_DOUBLE_EQ(roofs.HeightAt(nullptr, c.p), 2.7) << "no roof: the storey height";
+    }
+    // An underside below the floor leaves no height rather than a negative one.
+    f1->SetQuota(6);
+    b.Floor = f1;
+    EXPECT_DOUBLE_EQ(roofs.HeightAt(roof, G(-0.3, -0.3)), 0);
+}
+
+TEST_F(Build3D, SlabRecordsOfTheirOwnStructure)
+{
+    m.BeginUpdate();
+    f0 = m.GetFloor(m.AddFloor());
+    TKelvoFloor *f1 = m.GetFloor(m.AddFloor());
+    f1->SetQuota(3);
+    f1->SetPavimento(FloorStructure, uetsSolaio, 0.25);
+    Box(*f0, 0, 0, 4, 3, 0.3);
+    Box(*f1, 0, 0, 4, 3, 0.3);
+    TKelvoRoom *below = f0->AddRoom(G(1, 1));
+    TKelvoRoom *above = f1->AddRoom(G(1, 1));
+    m.EndUpdate();
+    // The slab between the two rooms has a structure of its own, 0.4 m thick.
+    data.Strutture[6] = {0.9, 0.4};
+    bool found = false;
+    for (int i = 0; i < m.GetSolaioCount(); ++i) {
+        TSolaio &s = m.GetSolaio(i);
+        if (s.Locale1 == below && s.Locale2 == above) {
+            SetSolaioStruttura(s, 6, uetsSolaio, 0.4);
+            found = true;
+        }
+    }
+    ASSERT_TRUE(found);
+    Run();
+    TKelvoShape3D *slab = nullptr;
+    for (TKelvoShape3D *s : Shapes(skFloorSlab))
+        if (s->Floor == f1)
+            slab = s;
+    ASSERT_NE(slab, nullptr);
+    double recordArea = 0, floorArea = 0;
+    World recordBox;
+    for (int i = 0; i < slab->FaceCount(); ++i)
+        if (auto *p = dynamic_cast<const TPolygonFace *>(slab->Faces(i))) {
+            const double a = std::fabs(PlanArea(*p));
+            if (p->Trasmittanza == 0.9) {
+                recordArea += a;
+                World w = FaceBox(*slab, *p);
+                recordBox.Add(w.Min);
+                recordBox.Add(w.Max);
+            } else {
+                EXPECT_DOUBLE_EQ(p->Trasmittanza, 0.8);
+                floorArea += a;
+            }
+        }
+    // Bottom and top of the room's piece, 0.4 m below the floor's level; the walls keep the floor's slab.
+    EXPECT_NEAR(recordArea, 2 * 4 * 3, 1e-9);
+    EXPECT_NEAR(floorArea, 2 * RegionArea(f1->WallRegion()), 1e-9);
+    EXPECT_NEAR(recordBox.Min.Z, 3 - 0.4, 1e-9);
+    EXPECT_NEAR(recordBox.Max.Z, 3, 1e-9);
+}
