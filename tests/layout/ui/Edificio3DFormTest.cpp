@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QSlider>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest/QTest>
 
@@ -270,4 +271,22 @@ TEST_F(Edificio3D, NearerFacesHideFartherOnes)
             bluish += c.blue() > c.red() + 40 && c.blue() > c.green() + 40;
         }
     EXPECT_GT(bluish, 20);
+}
+
+TEST_F(Edificio3D, ShowBuildingOpensMaximisedInFreeOrbit)
+{
+    Building(1, false);
+    TEdificio3DForm form(nullptr, &m, data);
+    bool seen = false;
+    QTimer::singleShot(0, &form, [&] {
+        seen = true;
+        EXPECT_TRUE(form.isVisible());
+        EXPECT_TRUE(form.windowState() & Qt::WindowMaximized);
+        EXPECT_EQ(form.CADDocument().State(), cad::stOrbit);
+        EXPECT_TRUE(form.ViewButtons[9]->isChecked());
+        form.reject();
+    });
+    form.ShowBuilding();
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(messages.empty());
 }
