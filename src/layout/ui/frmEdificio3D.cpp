@@ -227,7 +227,6 @@ void TEdificio3DForm::CreateComponents()
                                    cad::ItemBit(cad::itZoomWin) | cad::ItemBit(cad::itZoomExt) |
                                    cad::ItemBit(cad::itZoomPrev));
     CADStatusBar1->SetCoordinateType(cad::ctAbsolute);
-    CADStatusBar1->SetDocument(FCADDocument.get());
     layout->addWidget(CADStatusBar1);
 }
 
@@ -261,7 +260,9 @@ bool TEdificio3DForm::Prepare()
         wait.Caption = "Attendere prego...";
         wait.Messages = {"Generazione modello 3D in corso..."};
         wait.ExecuteInThread([this](void *, Variant &) { FManager3D->Build(); });
+        // Nothing shows the document while the worker fills it.
         glCanvas->SetDocument(FCADDocument.get());
+        CADStatusBar1->SetDocument(FCADDocument.get());
         FCADDocument->Zoom(cad::ztZoomExt);
     } catch (...) {
         FCADDocument->EndUpdate();
