@@ -1359,16 +1359,27 @@ void TKelvoWall3D::Build()
         FClippingOpenings = false;
     } else
         unionRegion = CopyRegion(wallsRegion.get());
+    // Every roof clips first, so that each hide vertex knows all the roofs
+    // that meet there before its heights are taken.
     const int n = floor->GetRoofCount();
+    struct TClipped {
+        PRegion Walls, Union, Openings;
+    };
+    std::vector<TClipped> clipped(size_t(n) + 1);
     for (int i = 0; i <= n; ++i) {
         FRoof = i < n ? floor->GetRoof(i) : nullptr;
         PRegion roofRegion = FRoofs->RoofRegion(FRoof);
-        PRegion walls = Clip(wallsRegion.get(), roofRegion.get());
-        PRegion all = Clip(unionRegion.get(), roofRegion.get());
-        PRegion opens = Clip(openings.get(), roofRegion.get());
-        WallFaces(walls.get(), true, true);
-        WallFaces(all.get(), false, true);
-        OpeningBoxes(opens.get());
+        TClipped &c = clipped[size_t(i)];
+        c.Walls = Clip(wallsRegion.get(), roofRegion.get());
+        c.Union = Clip(unionRegion.get(), roofRegion.get());
+        c.Openings = Clip(openings.get(), roofRegion.get());
+    }
+    for (int i = 0; i <= n; ++i) {
+        FRoof = i < n ? floor->GetRoof(i) : nullptr;
+        const TClipped &c = clipped[size_t(i)];
+        WallFaces(c.Walls.get(), true, true);
+        WallFaces(c.Union.get(), false, true);
+        OpeningBoxes(c.Openings.get());
     }
     FRoof = nullptr;
     FWalls->MergeFaces();

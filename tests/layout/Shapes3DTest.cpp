@@ -832,3 +832,38 @@ TEST_F(Build3D, SlabRecordsOfTheirOwnStructure)
     EXPECT_NEAR(recordBox.Min.Z, 3 - 0.4, 1e-9);
     EXPECT_NEAR(recordBox.Max.Z, 3, 1e-9);
 }
+
+TEST_F(Build3D, StepBetweenRoofsIsDrawn)
+{
+    OneBox();
+    auto flat = [&](double x0, double x1, double underside) {
+        TKelvoRoofPoints s;
+        s.Points = {G(x0, -0.3), G(x1, -0.3), G(x1, 3.3), G(x0, 3.3)};
+        const double top = underside + 0.2;
+        s.Heights = {top, top, top, top};
+        s.Fixed = {0, 1, 2};
+        m.BeginUpdate();
+        f0->AddRoof(s, RoofStructure, 0.2);
+        m.EndUpdate();
+    };
+    flat(-0.3, 2, 2.5);
+    flat(2, 4.3, 3.5);
+    ASSERT_EQ(f0->GetRoofCount(), 2);
+    Run();
+    TKelvoShape3D *walls = Only(skWalls, 0);
+    ASSERT_NE(walls, nullptr);
+    // Where the higher roof starts over a wall face, the face's vertical edge from the storey
+    // height up to that roof (the roofs, grown by 1 mm at the outline, meet at points of their own).
+    int steps = 0;
+    const TAVector3 &e = walls->Edges();
+    for (size_t i = 0; i + 1 < e.size(); i += 2) {
+        const TVector3 a{e[i].X + walls->DocOrigin().X, e[i].Y + walls->DocOrigin().Y, e[i].Z + walls->DocOrigin().Z};
+        const TVector3 b{e[i + 1].X + walls->DocOrigin().X, e[i + 1].Y + walls->DocOrigin().Y,
+                         e[i + 1].Z + walls->DocOrigin().Z};
+        if (std::fabs(a.X - 2) < 2e-3 && std::fabs(b.X - 2) < 2e-3 &&
+            std::fabs(std::min(a.Z, b.Z) - 3.0) < 1e-6 && std::fabs(std::max(a.Z, b.Z) - 3.5) < 1e-6)
+            ++steps;
+    }
+    EXPECT_EQ(steps, 4) << "on both faces of the south and north walls";
+    EXPECT_NEAR(walls->DocOrigin().Z + walls->DocSize().Z, 3.5, 1e-6);
+}
