@@ -138,6 +138,9 @@ void TEdificio3DForm::CreateComponents()
 
     FCADDocument->SetAutoRange(true);
     FCADDocument->SnapSize = 1.0;
+    FCADDocument->OSnapParams().SetEnabled(true);
+    FCADDocument->OSnapParams().SetTollerance(12);
+    FCADDocument->OSnapParams().SetAllowOSnap(cad::AllOSnapKinds);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
