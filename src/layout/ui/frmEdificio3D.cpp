@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QSlider>
+#include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -247,6 +248,13 @@ void TEdificio3DForm::CreateViewButtons()
         ViewButtons[size_t(i)] = b;
     }
     Ribbon->EndUpdate();
+    // Every command stays in sight: the groups do not fold into their overflow menus.
+    for (framework::ui::TqxRibbonGroup *g : Ribbon->Tab(0)->Groups())
+        g->Bar()->setMinimumWidth(g->Bar()->sizeHint().width());
+    const int wide = std::max(860, Ribbon->minimumSizeHint().width());
+    setMinimumWidth(wide);
+    if (width() < wide)
+        resize(wide, height());
 }
 
 bool TEdificio3DForm::Prepare()
