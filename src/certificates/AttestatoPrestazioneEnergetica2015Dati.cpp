@@ -101,7 +101,7 @@ std::string TAttestatoPrestazioneEnergetica2015::ZoneCertificateSQL() const
 {
     // The zones whose parent is a unit of the certificate.
     return "SELECT Tree.ID FROM Tree INNER JOIN Certificazioni_Subalterni "
-           "ON Tree.ParentID = Certificazioni_Subalterni.SubalternoID "
+           "ON Tree.ParentID + 0 = Certificazioni_Subalterni.SubalternoID + 0 "
            "WHERE Certificazioni_Subalterni.CertificazioneID = ? AND Tree.ID IN (SELECT ID FROM [Zone])";
 }
 
@@ -111,7 +111,8 @@ void TAttestatoPrestazioneEnergetica2015::ApriImpianti()
     const Variant id(FCertificationID);
     UnitaCertificate =
         db::LookupValue(c, "SELECT Count(*) FROM Certificazioni_Subalterni WHERE CertificazioneID = ?", id).AsInteger();
-    UnitaDocumento = db::LookupValue(c, "SELECT Count(*) FROM Subalterni").AsInteger();
+    // The document's units are its tree nodes of that kind.
+    UnitaDocumento = db::LookupValue(c, "SELECT Count(*) FROM Tree WHERE Tipo = 124").AsInteger();
 
     // The services of each plant: the union of its links to the certified zones.
     GeneratoriTermici.clear();
@@ -164,7 +165,7 @@ void TAttestatoPrestazioneEnergetica2015::ApriImpianti()
     FElettrici.clear();
     auto el = db::NewSQLQuery(
         c,
-        "SELECT GeneratoriElettrici.ID, GeneratoriElettrici.AnnoInstallazione, GeneratoriElettrici.Potenza "
+        "SELECT GeneratoriElettrici.* "
         "FROM GeneratoriElettrici INNER JOIN Tree ON GeneratoriElettrici.ID = Tree.ID "
         "WHERE Tree.ParentID IN (SELECT ID_FV FROM [Zone] WHERE ID IN (" + ZoneCertificateSQL() + ")) "
         "OR Tree.ParentID IN (SELECT CentraliTermiche.ID_FV FROM CentraliTermiche INNER JOIN Zone_Centrali "
@@ -172,9 +173,12 @@ void TAttestatoPrestazioneEnergetica2015::ApriImpianti()
             ")) ORDER BY Tree.Posizione",
         Variant::Array({id, id}));
     el->Open();
-    for (el->First(); !el->Eof(); el->Next())
-        FElettrici.push_back({el->FieldByName("ID").AsInteger(), el->FieldByName("AnnoInstallazione").Value(),
+    for (el->First(); !el->Eof(); el->Next()) {
+        // Older documents keep no installation year for these generators.
+        const db::TField *anno = el->FindField("AnnoInstallazione");
+        FElettrici.push_back({el->FieldByName("ID").AsInteger(), anno ? anno->Value() : Variant::Null(),
                               el->FieldByName("Potenza").Value().AsFloat()});
+    }
 
     // Air-handling units of heating plants serving mechanically ventilated certified zones.
     FVentilazione.clear();

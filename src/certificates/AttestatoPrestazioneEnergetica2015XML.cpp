@@ -363,7 +363,7 @@ void TAttestatoPrestazioneEnergetica2015::WriteCatasto(const IXMLNodePtr &Parent
         FDocument.Connection,
         "SELECT DISTINCT Edifici.TipoCatasto, Edifici.Sezione, Edifici.Foglio, Edifici.Particella, "
         "Subalterni_DatiCatastali.Subalterno FROM ((Certificazioni_Subalterni INNER JOIN Tree "
-        "ON Tree.ID = Certificazioni_Subalterni.SubalternoID) INNER JOIN Edifici ON Edifici.ID = Tree.ParentID) "
+        "ON Tree.ID + 0 = Certificazioni_Subalterni.SubalternoID + 0) INNER JOIN Edifici ON Edifici.ID + 0 = Tree.ParentID + 0) "
         "LEFT JOIN Subalterni_DatiCatastali ON Subalterni_DatiCatastali.ParentID = Certificazioni_Subalterni.SubalternoID "
         "WHERE Certificazioni_Subalterni.CertificazioneID = ? ORDER BY Edifici.TipoCatasto, Edifici.Sezione, "
         "Edifici.Foglio, Edifici.Particella, Subalterni_DatiCatastali.Subalterno",
