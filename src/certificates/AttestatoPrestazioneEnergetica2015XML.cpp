@@ -494,7 +494,9 @@ void TAttestatoPrestazioneEnergetica2015::WritePrestazioneImpianti(const IXMLNod
 void TAttestatoPrestazioneEnergetica2015::WriteRaccomandazioni(const IXMLNodePtr &Parent)
 {
     static const int kCodici[engine::kNumeroInterventi + 1] = {-1, 0, 0, 0, 0, 0, 1, 4, 2, 4, 4, 4, 5, 5};
-    for (const TRigaIntervento &r : Raccomandazioni.Righe) {
+    // The stored measures: the file always says what the record holds.
+    const TRaccomandazioni stored = LoadRaccomandazioniXML(Text(Certificazioni.FieldByName("Interventi").Value()));
+    for (const TRigaIntervento &r : stored.Righe) {
         if (Trimmed(r.Nome).empty()) continue;
         const int code = kCodici[engine::IndiceIntervento(r.Nome)];
         if (code < 0 && !IncludeUncodedInterventions()) continue;
@@ -508,8 +510,8 @@ void TAttestatoPrestazioneEnergetica2015::WriteRaccomandazioni(const IXMLNodePtr
         AddFloat(cl, "epglnren", r.Prestazione.IsNullOrEmpty() ? 0 : r.Prestazione.AsFloat(), 2);
     }
     const IXMLNodePtr cl = Add(Parent, "classificazione");
-    AddText(cl, "classeEnergetica", Text(Raccomandazioni.PER.Classe));
-    AddFloat(cl, "epglnren", Raccomandazioni.PER.Prestazione.IsNullOrEmpty() ? 0 : Raccomandazioni.PER.Prestazione.AsFloat(), 2);
+    AddText(cl, "classeEnergetica", Text(stored.PER.Classe));
+    AddFloat(cl, "epglnren", stored.PER.Prestazione.IsNullOrEmpty() ? 0 : stored.PER.Prestazione.AsFloat(), 2);
 }
 
 bool TAttestatoPrestazioneEnergetica2015::WriteServizio(const std::string &Nome, const IXMLNodePtr &Parent,
