@@ -1,0 +1,730 @@
+#include "certificates/ui/dlgAttestatoPrestazioneEnergetica2015.h"
+
+#include "certificates/DichiarazioneIndipendenza.h"
+#include "certificates/dmStampaAttestatoPrestazione.h"
+#include "certificates/ui/dlgDichiarazioneIndipendenza.h"
+#include "certificates/ui/dlgSelezioneScenario.h"
+#include "document/dmDocument.h"
+#include "editor/EdificioOutput.h"
+#include "engine/envelope/KelvoEngine.h"
+#include "framework/PathUtils.h"
+#include "framework/ui/Dialogs.h"
+#include "framework/ui/frmDocumentBase.h"
+#include "lib/db/GenUtilsData.h"
+#include "lib/util/DateTime.h"
+#include "lib/util/Exceptions.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <sstream>
+
+namespace kelvo::certificates::ui {
+
+using framework::ui::MessageDlg;
+using framework::ui::TMsgDlgType;
+
+namespace {
+
+QString Q(const std::string &s) { return QString::fromStdString(s); }
+std::string S(const QString &s) { return s.toStdString(); }
+QString Text(const Variant &v) { return v.IsNullOrEmpty() ? QString() : Q(v.AsString()); }
+
+QDate ToQDate(const Variant &v)
+{
+    if (v.IsNullOrEmpty() || v.AsDateTime() == 0) return QDate();
+    const DateParts d = DecodeDate(v.AsDateTime());
+    return QDate(d.year, d.month, d.day);
+}
+Variant FromQDate(const QDate &d)
+{
+    return d.isValid() ? Variant::FromDateTime(EncodeDate(d.year(), d.month(), d.day())) : Variant::Null();
+}
+
+// A print module of the certificate that owns its copy of the standard XML,
+// so that the preview may run it after the dialog has gone.
+template <class Base>
+class TStampaConXML : public Base {
+public:
+    TStampaConXML(document::TDocument &Document, const std::string &Xml) : Base(Document)
+    {
+        FXML.LoadFromBytes(Xml, "");
+        this->XMLAPE2015 = &FXML;
+    }
+
+private:
+    TXMLDocument FXML;
+};
+
+const char *const kColonne[] = {"Interventi", "Comporta una ristrutturazione importante", "Tempo di ritorno (anni)",
+                                "Classe a valle del singolo intervento",
+                                "Prestazione energetica\na valle del singolo intervento"};
+
+} // namespace
+
+std::string TAttestatoPrestazioneEnergetica2015Form::SchemaFile()
+{
+    // The schema ships in the "xsd" folder beside the program.
+    return framework::TPathUtils::ApplicationFolder() + "/xsd/ape2015-standard.xsd";
+}
+
+TAttestatoPrestazioneEnergetica2015Form::TAttestatoPrestazioneEnergetica2015Form(QWidget *parent) : QDialog(parent)
+{
+    setObjectName("AttestatoPrestazioneEnergetica2015Form");
+    resize(900, 640);
+    BuildPages();
+}
+
+TAttestatoPrestazioneEnergetica2015Form::~TAttestatoPrestazioneEnergetica2015Form() = default;
+
+void TAttestatoPrestazioneEnergetica2015Form::BuildPages()
+{
+    auto *main = new QVBoxLayout(this);
+    Pages = new QTabWidget(this);
+    main->addWidget(Pages);
+    auto line = [this](QLineEdit *&e) {
+        e = new QLineEdit(this);
+        return e;
+    };
+    auto date = [this](QDateEdit *&e) {
+        e = new QDateEdit(this);
+        e->setCalendarPopup(true);
+        e->setDisplayFormat("dd/MM/yyyy");
+        return e;
+    };
+
+    // Informazioni generali
+    auto *p1 = new QWidget;
+    auto *l1 = new QVBoxLayout(p1);
+    auto *g1 = new QGroupBox("Informazioni generali");
+    auto *f1 = new QGridLayout(g1);
+    int r = 0;
+    auto row = [&](const char *caption, QWidget *w, int col = 0) {
+        f1->addWidget(new QLabel(caption), r, col);
+        f1->addWidget(w, r, col + 1);
+    };
+    row("Codice certificato", line(edCodice));
+    ++r;
+    cbDataRilascio = new QCheckBox("Data rilascio");
+    f1->addWidget(cbDataRilascio, r, 0);
+    f1->addWidget(date(edDataRilascio), r, 1);
+    row("Data scadenza", date(edDataScadenza), 2);
+    edDataScadenza->setReadOnly(true);
+    ++r;
+    row("Indirizzo edificio", line(edIndirizzo));
+    row("Civico", line(edCivico), 2);
+    ++r;
+    row("CAP", line(edCAP));
+    row("Comune edificio", line(edComune), 2);
+    ++r;
+    row("Provincia edificio", line(edProvincia));
+    row("Piano", line(edPiano), 2);
+    ++r;
+    row("Interno", line(edInterno));
+    ++r;
+    row("Latitudine", line(edLatitudine));
+    row("Longitudine", line(edLongitudine), 2);
+    ++r;
+    cbRichiesta = new QComboBox;
+    row("APE relativo a", cbRichiesta);
+    f1->addWidget(line(edRichiesta), r, 2, 1, 2);
+    edComune->setReadOnly(true);
+    edProvincia->setReadOnly(true);
+    l1->addWidget(g1);
+    auto *g2 = new QGroupBox("Oggetto dell'attestato");
+    auto *h2 = new QHBoxLayout(g2);
+    rbOggetto1 = new QRadioButton("Intero edificio");
+    rbOggetto2 = new QRadioButton("Unit\u00e0 immobiliare");
+    rbOggetto3 = new QRadioButton("Gruppo di unit\u00e0 immobiliari");
+    h2->addWidget(rbOggetto1);
+    h2->addWidget(rbOggetto2);
+    h2->addWidget(rbOggetto3);
+    h2->addWidget(new QLabel("Numero di unit\u00e0 immobiliari dell'edificio"));
+    h2->addWidget(line(edNumeroAppartamenti));
+    l1->addWidget(g2);
+    auto *g3 = new QGroupBox("Foto edificio");
+    auto *h3 = new QHBoxLayout(g3);
+    lbFoto = new QLabel;
+    lbFoto->setMinimumSize(160, 120);
+    lbFoto->setFrameShape(QFrame::StyledPanel);
+    h3->addWidget(lbFoto);
+    auto *v3 = new QVBoxLayout;
+    btnCaricaFoto = new QPushButton("Carica immagine...");
+    btnCancellaFoto = new QPushButton("Cancella immagine");
+    v3->addWidget(btnCaricaFoto);
+    v3->addWidget(btnCancellaFoto);
+    v3->addStretch();
+    h3->addLayout(v3);
+    h3->addStretch();
+    l1->addWidget(g3);
+    l1->addStretch();
+    Pages->addTab(p1, "Informazioni generali");
+
+    // Raccomandazioni
+    auto *p2 = new QWidget;
+    auto *l2 = new QVBoxLayout(p2);
+    Grid1 = new QTableWidget(kRigheInterventi, 5);
+    Grid2 = new QTableWidget(1, 5);
+    for (QTableWidget *g : {Grid1, Grid2}) {
+        QStringList h;
+        for (const char *c : kColonne) h << QString::fromUtf8(c);
+        g->setHorizontalHeaderLabels(h);
+        g->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+        g->horizontalHeader()->setMinimumSectionSize(110);
+    }
+    Grid1->setToolTip("Indicare eventuali allegati descrittivi degli interventi.");
+    Grid2->setToolTip("Miglioramento della prestazione energetica conseguente alla realizzazione degli interventi di "
+                      "riqualificazione riportati nel paragrafo \"Raccomandazioni\" che presentano un tempo di "
+                      "ritorno degli investimenti inferiore a 10 anni.");
+    Grid2->setMaximumHeight(90);
+    l2->addWidget(Grid1);
+    l2->addWidget(Grid2);
+    auto *h4 = new QHBoxLayout;
+    auto *btnImporta = new QPushButton("Importa interventi migliorativi");
+    btnEliminaIntervento = new QPushButton("Elimina intervento");
+    btnEliminaIntervento->setToolTip("Elimina l'intervento selezionato");
+    btnSvuotaPER = new QPushButton("Svuota riga");
+    btnSvuotaPER->setToolTip("Svuota la riga \"Prestazione energetica raggiungibile\"");
+    h4->addWidget(btnImporta);
+    h4->addWidget(btnEliminaIntervento);
+    h4->addWidget(btnSvuotaPER);
+    h4->addStretch();
+    l2->addLayout(h4);
+    Pages->addTab(p2, "Raccomandazioni");
+
+    // Impianti
+    auto *p3 = new QWidget;
+    auto *l3 = new QVBoxLayout(p3);
+    l3->addWidget(new QLabel("Produzione energia termica"));
+    GridImpianti = new QTableWidget(0, 4);
+    GridImpianti->setHorizontalHeaderLabels(
+        {"Nome impianto", "Anno di installazione", "Codice catasto regionale impianti termici", "Tipo impianto"});
+    GridImpianti->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    l3->addWidget(GridImpianti);
+    Pages->addTab(p3, "Impianti");
+
+    // Soggetto certificatore
+    auto *p4 = new QWidget;
+    auto *l4 = new QVBoxLayout(p4);
+    auto *g4 = new QGroupBox("Soggetto certificatore");
+    auto *f4 = new QGridLayout(g4);
+    r = 0;
+    auto row4 = [&](const char *caption, QWidget *w, int col = 0) {
+        f4->addWidget(new QLabel(caption), r, col);
+        f4->addWidget(w, r, col + 1);
+    };
+    row4("Cognome e nome", line(edCognome));
+    f4->addWidget(line(edNome), r, 2, 1, 2);
+    ++r;
+    row4("Indirizzo", line(edIndirizzoCert));
+    row4("Civico", line(edCivicoCert), 2);
+    ++r;
+    row4("Comune", line(edComuneCert));
+    row4("Telefono", line(edTelefono), 2);
+    ++r;
+    row4("E-mail", line(edEmail));
+    row4("Titolo", line(edTitolo), 2);
+    ++r;
+    row4("Ordine/Iscrizione", line(edOrdine));
+    ++r;
+    rbTipo1 = new QRadioButton("Ente/Organismo pubblico");
+    rbTipo2 = new QRadioButton("Tecnico abilitato");
+    rbTipo4 = new QRadioButton("Organismo / Societ\u00e0");
+    f4->addWidget(rbTipo1, r, 0);
+    f4->addWidget(rbTipo2, r, 1);
+    f4->addWidget(rbTipo4, r, 2);
+    l4->addWidget(g4);
+    auto *g5 = new QGroupBox("Dichiarazione di indipendenza");
+    auto *h5 = new QHBoxLayout(g5);
+    memoDichiarazione = new QPlainTextEdit;
+    memoDichiarazione->setReadOnly(true);
+    auto *btnDich = new QPushButton("...");
+    btnDich->setToolTip("Importa dichiarazione di indipendenza");
+    h5->addWidget(memoDichiarazione);
+    h5->addWidget(btnDich, 0, Qt::AlignTop);
+    l4->addWidget(g5);
+    Pages->addTab(p4, "Soggetto certificatore");
+
+    // Altre informazioni
+    auto *p5 = new QWidget;
+    auto *l5 = new QFormLayout(p5);
+    l5->addRow("Anno di costruzione", line(edAnnoCostruzione));
+    memoNote = new QPlainTextEdit;
+    l5->addRow("Informazioni sul miglioramento della prestazione energetica", memoNote);
+    cbSopralluogo = new QCheckBox("\u00c8 stato eseguito almeno un sopralluogo/rilievo sull'edificio obbligatorio per "
+                                  "la redazione del presente APE");
+    l5->addRow(cbSopralluogo);
+    l5->addRow("Data sopralluogo", date(edDataSopralluogo));
+    Pages->addTab(p5, "Altre informazioni");
+
+    auto *buttons = new QHBoxLayout;
+    btnStampa = new QPushButton("Stampa");
+    btnApplica = new QPushButton("Applica");
+    btnAnnulla = new QPushButton("Annulla");
+    btnEsportaXML = new QPushButton("Esporta XML ...");
+    btnEsportaXMLEsteso = new QPushButton("Esporta XML Esteso ...");
+    btnEsportaXMLEsteso->hide();
+    buttons->addWidget(btnEsportaXML);
+    buttons->addWidget(btnEsportaXMLEsteso);
+    buttons->addStretch();
+    buttons->addWidget(btnStampa);
+    buttons->addWidget(btnApplica);
+    buttons->addWidget(btnAnnulla);
+    main->addLayout(buttons);
+
+    // Editing goes to the buffer.
+    const auto textCert = [this](QLineEdit *e, const char *field) {
+        connect(e, &QLineEdit::textEdited, this, [this, field](const QString &t) {
+            SetCert(field, t.isEmpty() ? Variant::Null() : Variant(S(t)));
+        });
+    };
+    const auto textGen = [this](QLineEdit *e, const char *field) {
+        connect(e, &QLineEdit::textEdited, this, [this, field](const QString &t) {
+            SetGen(field, t.isEmpty() ? Variant::Null() : Variant(S(t)));
+        });
+    };
+    const auto numberCert = [this](QLineEdit *e, const char *field) {
+        connect(e, &QLineEdit::textEdited, this, [this, field](const QString &t) {
+            bool ok = false;
+            const double v = QString(t).replace(',', '.').toDouble(&ok);
+            SetCert(field, ok ? Variant(v) : Variant::Null());
+        });
+    };
+    textCert(edCodice, "CodiceCertificato");
+    textCert(edPiano, "Piano");
+    textCert(edInterno, "Interno");
+    numberCert(edLatitudine, "CoordinateGISY");
+    numberCert(edLongitudine, "CoordinateGISX");
+    numberCert(edNumeroAppartamenti, "NumeroAppartamenti");
+    textGen(edIndirizzo, "Indirizzo");
+    textGen(edCivico, "Civico");
+    textGen(edCAP, "CAP");
+    textGen(edRichiesta, "APERichiestaAltro");
+    textGen(edCognome, "CognomeSoggettoCertificatore");
+    textGen(edNome, "NomeSoggettoCertificatore");
+    textGen(edIndirizzoCert, "IndirizzoSoggettoCertificatore");
+    textGen(edCivicoCert, "CivicoSoggettoCertificatore");
+    textGen(edComuneCert, "ComuneSoggettoCertificatore");
+    textGen(edTelefono, "TelefonoSoggettoCertificatore");
+    textGen(edEmail, "EmailSoggettoCertificatore");
+    textGen(edTitolo, "TitoloSoggettoCertificatore");
+    textGen(edOrdine, "OrdineSoggettoCertificatore");
+    connect(edAnnoCostruzione, &QLineEdit::textEdited, this, [this](const QString &t) {
+        bool ok = false;
+        const int v = t.toInt(&ok);
+        SetGen("AnnoCostruzione", ok ? Variant(v) : Variant::Null());
+    });
+    connect(memoNote, &QPlainTextEdit::textChanged, this, [this] { SetCert("NoteCertificato", S(memoNote->toPlainText())); });
+    const auto dataRilascio = [this] {
+        if (FLoading || !FModel) return;
+        FModel->SetDataRilascio(cbDataRilascio->isChecked() ? FromQDate(edDataRilascio->date()) : Variant::Null());
+        Fill();
+    };
+    connect(cbDataRilascio, &QCheckBox::toggled, this, dataRilascio);
+    connect(edDataRilascio, &QDateEdit::dateChanged, this, dataRilascio);
+    connect(cbSopralluogo, &QCheckBox::toggled, this, [this](bool on) {
+        SetCert("Sopralluogo", on);
+        edDataSopralluogo->setVisible(on);
+    });
+    connect(edDataSopralluogo, &QDateEdit::dateChanged, this,
+            [this](const QDate &d) { SetCert("DataSopralluogo", FromQDate(d)); });
+    connect(cbRichiesta, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (FLoading || i < 0) return;
+        SetGen("APERichiesta", cbRichiesta->itemData(i).toInt());
+        edRichiesta->setVisible(CodiceMotivazione(cbRichiesta->itemData(i).toInt()) == kCodiceMotivazioneAltro);
+    });
+    for (auto [rb, k] : {std::pair{rbOggetto1, 0}, std::pair{rbOggetto2, 1}, std::pair{rbOggetto3, 2}})
+        connect(rb, &QRadioButton::toggled, this, [this, k](bool on) {
+            if (FLoading || !on || !FModel) return;
+            FModel->ApplyOggettoAttestato(k);
+            Fill();
+        });
+    for (auto [rb, k] : {std::pair{rbTipo1, 1}, std::pair{rbTipo2, 2}, std::pair{rbTipo4, 4}})
+        connect(rb, &QRadioButton::toggled, this, [this, k](bool on) {
+            if (on) SetGen("TipoSoggettoCertificatore", k);
+        });
+    connect(Grid1, &QTableWidget::cellChanged, this, [this](int r, int c) { GridChanged(r, c, false); });
+    connect(Grid2, &QTableWidget::cellChanged, this, [this](int r, int c) { GridChanged(r, c, true); });
+    connect(Grid1, &QTableWidget::currentCellChanged, this, [this] { UpdateState(); });
+    connect(btnEliminaIntervento, &QPushButton::clicked, this, [this] {
+        const int r = Grid1->currentRow();
+        if (r < 0 || !FModel) return;
+        if (MessageDlg("Si conferma l'eliminazione dell'intervento selezionato?", TMsgDlgType::Confirmation,
+                       QMessageBox::Yes | QMessageBox::No, this) != QMessageBox::Yes)
+            return;
+        FModel->Raccomandazioni.Elimina(r);
+        FModel->RaccomandazioniModificate();
+        FillGrids();
+    });
+    connect(btnSvuotaPER, &QPushButton::clicked, this, [this] {
+        if (!FModel) return;
+        if (MessageDlg("Si conferma l'eliminazione dei valori selezionati?", TMsgDlgType::Confirmation,
+                       QMessageBox::Yes | QMessageBox::No, this) != QMessageBox::Yes)
+            return;
+        FModel->Raccomandazioni.PER = TRigaIntervento();
+        FModel->RaccomandazioniModificate();
+        FillGrids();
+    });
+    connect(btnImporta, &QPushButton::clicked, this, [this] {
+        try {
+            TXMLDocument xml;
+            IXMLNodePtr scenario;
+            TSelezioneScenarioForm chooser(this);
+            chooser.Execute(*FDocument, std::to_string(FModel->CertificationID()), xml, false, scenario);
+            if (!scenario) return;
+            ImportaInterventiScenario(FModel->Raccomandazioni, scenario, [this](int id) {
+                const Variant t = db::LookupValue(FDocument->Connection, "SELECT Tipo FROM ScenariInterventi WHERE ID = ?", id);
+                return engine::DescrizioneIntervento(t.IsNullOrEmpty() ? 0 : t.AsInteger());
+            });
+            FModel->RaccomandazioniModificate();
+            FillGrids();
+        } catch (const EWarning &e) {
+            Warn(Q(e.what()));
+        }
+    });
+    connect(btnDich, &QPushButton::clicked, this, [this] {
+        TDichiarazioneIndipendenzaForm d(this);
+        const Variant k = FModel->Certificazioni.FieldByName("APEDichiarazioneIndipendenza").Value();
+        if (d.Execute(edNome->text(), edCognome->text(), k.IsNullOrEmpty() ? 0 : k.AsInteger())) {
+            SetCert("APEDichiarazioneIndipendenza", d.GetTipologia());
+            Fill();
+        }
+    });
+    connect(btnCaricaFoto, &QPushButton::clicked, this, [this] { CaricaFoto(); });
+    connect(btnCancellaFoto, &QPushButton::clicked, this, [this] { CancellaFoto(); });
+    connect(btnApplica, &QPushButton::clicked, this, [this] {
+        FModel->SaveData();
+        UpdateState();
+    });
+    connect(btnAnnulla, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnStampa, &QPushButton::clicked, this, [this] { Stampa(); });
+    connect(btnEsportaXML, &QPushButton::clicked, this, [this] { EsportaXML(); });
+}
+
+void TAttestatoPrestazioneEnergetica2015Form::Warn(const QString &Text)
+{
+    MessageDlg(Text, TMsgDlgType::Warning, QMessageBox::Ok, this);
+}
+
+void TAttestatoPrestazioneEnergetica2015Form::SetCert(const char *Field, const Variant &Value)
+{
+    if (FLoading || !FModel) return;
+    db::TDataSet &c = FModel->Certificazioni;
+    if (c.State() != db::dsEdit && c.State() != db::dsInsert) c.Edit();
+    c.FieldByName(Field).SetValue(Value);
+    FModel->DropStandardXML();
+    UpdateState();
+}
+
+void TAttestatoPrestazioneEnergetica2015Form::SetGen(const char *Field, const Variant &Value)
+{
+    if (FLoading || !FModel) return;
+    db::TDataSet &g = FModel->DatiGenerali;
+    if (g.State() != db::dsEdit && g.State() != db::dsInsert) g.Edit();
+    g.FieldByName(Field).SetValue(Value);
+    FModel->DropStandardXML();
+    UpdateState();
+}
+
+void TAttestatoPrestazioneEnergetica2015Form::Prepare(document::TDocument &Document, int Mode)
+{
+    FDocument = &Document;
+    FModel = std::make_unique<TAttestatoPrestazioneEnergetica2015>(Document, Mode);
+    FModel->LoadData();
+    const bool ape = FModel->IsAPE();
+    setWindowTitle(ape ? "Attestato di prestazione energetica" : "Attestato di qualificazione energetica");
+    Pages->setTabVisible(1, ape);
+    Pages->setTabText(3, ape ? "Soggetto certificatore" : "Soggetto compilatore");
+    btnEsportaXML->setVisible(ape && FModel->CanExportStandardXML());
+    // The extended export waits for the complete-XML writer.
+    btnEsportaXMLEsteso->setVisible(false);
+    cbSopralluogo->setVisible(ape);
+    Pages->setCurrentIndex(0);
+    Fill();
+}
+
+void TAttestatoPrestazioneEnergetica2015Form::Execute(document::TDocument &Document, int Mode)
+{
+    Prepare(Document, Mode);
+    exec();
+    FModel->CancelEdits();
+}
+
+void TAttestatoPrestazioneEnergetica2015Form::Fill()
+{
+    FLoading = true;
+    const auto cert = [&](const char *n) { return FModel->Certificazioni.FieldByName(n).Value(); };
+    const auto gen = [&](const char *n) { return FModel->DatiGenerali.FieldByName(n).Value(); };
+    edCodice->setText(Text(cert("CodiceCertificato")));
+    const QDate rilascio = ToQDate(cert("DataRilascio"));
+    cbDataRilascio->setChecked(rilascio.isValid());
+    edDataRilascio->setEnabled(rilascio.isValid());
+    if (rilascio.isValid()) edDataRilascio->setDate(rilascio);
+    const QDate scadenza = ToQDate(cert("DataScadenza"));
+    edDataScadenza->setVisible(scadenza.isValid());
+    if (scadenza.isValid()) edDataScadenza->setDate(scadenza);
+    edIndirizzo->setText(Text(gen("Indirizzo")));
+    edCivico->setText(Text(gen("Civico")));
+    edCAP->setText(Text(gen("CAP")));
+    edComune->setText(Text(gen("Comune")));
+    edProvincia->setText(Text(gen("Provincia")));
+    edPiano->setText(Text(cert("Piano")));
+    edInterno->setText(Text(cert("Interno")));
+    edLatitudine->setText(Text(cert("CoordinateGISY")));
+    edLongitudine->setText(Text(cert("CoordinateGISX")));
+    edNumeroAppartamenti->setText(Text(cert("NumeroAppartamenti")));
+    cbRichiesta->clear();
+    for (const auto &m : FModel->MotivazioniFiltrate()) cbRichiesta->addItem(QString::fromUtf8(m.Descrizione), m.ID);
+    cbRichiesta->setCurrentIndex(cbRichiesta->findData(gen("APERichiesta").IsNullOrEmpty() ? -1 : gen("APERichiesta").AsInteger()));
+    cbRichiesta->setEnabled(FModel->MotivazioneModificabile());
+    edRichiesta->setText(Text(gen("APERichiestaAltro")));
+    edRichiesta->setVisible(CodiceMotivazione(gen("APERichiesta")) == kCodiceMotivazioneAltro);
+    rbOggetto1->setEnabled(FModel->OggettoAbilitato(0));
+    rbOggetto2->setEnabled(FModel->OggettoAbilitato(1));
+    rbOggetto3->setEnabled(FModel->OggettoAbilitato(2));
+    const int k = FModel->OggettoCorrente();
+    (k == 0 ? rbOggetto1 : (k == 1 ? rbOggetto2 : rbOggetto3))->setChecked(true);
+    edNumeroAppartamenti->setEnabled(k != 0);
+    edCognome->setText(Text(gen("CognomeSoggettoCertificatore")));
+    edNome->setText(Text(gen("NomeSoggettoCertificatore")));
+    edIndirizzoCert->setText(Text(gen("IndirizzoSoggettoCertificatore")));
+    edCivicoCert->setText(Text(gen("CivicoSoggettoCertificatore")));
+    edComuneCert->setText(Text(gen("ComuneSoggettoCertificatore")));
+    edTelefono->setText(Text(gen("TelefonoSoggettoCertificatore")));
+    edEmail->setText(Text(gen("EmailSoggettoCertificatore")));
+    edTitolo->setText(Text(gen("TitoloSoggettoCertificatore")));
+    edOrdine->setText(Text(gen("OrdineSoggettoCertificatore")));
+    const int tipo = gen("TipoSoggettoCertificatore").IsNullOrEmpty() ? 0 : gen("TipoSoggettoCertificatore").AsInteger();
+    rbTipo1->setChecked(tipo == 1);
+    rbTipo2->setChecked(tipo == 2);
+    rbTipo4->setChecked(tipo == 4);
+    const int dich = cert("APEDichiarazioneIndipendenza").IsNullOrEmpty() ? 0 : cert("APEDichiarazioneIndipendenza").AsInteger();
+    memoDichiarazione->setPlainText(Q(TestoDichiarazioneIndipendenza(S(edNome->text()), S(edCognome->text()), dich)));
+    edAnnoCostruzione->setText(Text(gen("AnnoCostruzione")));
+    if (memoNote->toPlainText() != Text(cert("NoteCertificato"))) memoNote->setPlainText(Text(cert("NoteCertificato")));
+    const bool sopralluogo = !cert("Sopralluogo").IsNullOrEmpty() && cert("Sopralluogo").AsBoolean();
+    cbSopralluogo->setChecked(sopralluogo);
+    edDataSopralluogo->setVisible(sopralluogo && FModel->IsAPE());
+    if (ToQDate(cert("DataSopralluogo")).isValid()) edDataSopralluogo->setDate(ToQDate(cert("DataSopralluogo")));
+    GridImpianti->setRowCount(int(FModel->GeneratoriTermici.size()));
+    for (int i = 0; i < int(FModel->GeneratoriTermici.size()); ++i) {
+        const TGeneratoreCertificato &g = FModel->GeneratoriTermici[i];
+        std::string descr;
+        GetTipoImpianto(g, descr);
+        GridImpianti->setItem(i, 0, new QTableWidgetItem(Q(g.Nome)));
+        GridImpianti->setItem(i, 1, new QTableWidgetItem(Text(g.AnnoInstallazione)));
+        GridImpianti->setItem(i, 2, new QTableWidgetItem(Q(g.CodiceCatasto)));
+        GridImpianti->setItem(i, 3, new QTableWidgetItem(Q(descr)));
+        for (int c = 0; c < 4; ++c) GridImpianti->item(i, c)->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    }
+    FLoading = false;
+    FillGrids();
+    FillPhoto();
+    UpdateState();
+}
+
+void TAttestatoPrestazioneEnergetica2015Form::FillGrids()
+{
+    FLoading = true;
+    const auto set = [](QTableWidget *g, int r, const TRigaIntervento &row, bool per) {
+        auto *nome = new QTableWidgetItem(per ? QString("PRESTAZIONE ENERGETICA RAGGIUNGIBILE") : Q(row.Nome));
+        if (per) nome->setFlags(Qt::ItemIsEnabled);
+        g->setItem(r, 0, nome);
+        auto *ris = new QTableWidgetItem;
+        ris->setFlags(per ? Qt::ItemIsEnabled : (Qt::ItemIsEnabled | Qt::ItemIsUserCheckable));
+        if (!per) ris->setCheckState(row.Ristrutturazione ? Qt::Checked : Qt::Unchecked);
+        g->setItem(r, 1, ris);
+        g->setItem(r, 2, new QTableWidgetItem(Text(row.TempoRitorno)));
+        g->setItem(r, 3, new QTableWidgetItem(Text(row.Classe)));
+        g->setItem(r, 4, new QTableWidgetItem(row.Prestazione.IsNullOrEmpty()
+                                                  ? QString()
+                                                  : QString::number(row.Prestazione.AsFloat(), 'f', 1)));
+    };
+    for (int r = 0; r < kRigheInterventi; ++r) set(Grid1, r, FModel->Raccomandazioni.Righe[r], false);
+    set(Grid2, 0, FModel->Raccomandazioni.PER, true);
+    FLoading = false;
+}
+
+void TAttestatoPrestazioneEnergetica2015Form::GridChanged(int Row, int Column, bool Achievable)
+{
+    if (FLoading || !FModel) return;
+    QTableWidget *g = Achievable ? Grid2 : Grid1;
+    TRigaIntervento &r = Achievable ? FModel->Raccomandazioni.PER : FModel->Raccomandazioni.Righe[Row];
+    const QTableWidgetItem *it = g->item(Row, Column);
+    const QString t = it ? it->text().trimmed() : QString();
+    const auto number = [&]() {
+        bool ok = false;
+        const double v = QString(t).replace(',', '.').toDouble(&ok);
+        return ok ? Variant(v) : Variant::Null();
+    };
+    switch (Column) {
+    case 0: r.Nome = S(t); break;
+    case 1: r.Ristrutturazione = it && it->checkState() == Qt::Checked; break;
+    case 2: r.TempoRitorno = number(); break;
+    case 3: r.Classe = t.isEmpty() ? Variant::Null() : Variant(S(t)); break;
+    case 4: r.Prestazione = number(); break;
+    }
+    FModel->RaccomandazioniModificate();
+    UpdateState();
+}
+
+void TAttestatoPrestazioneEnergetica2015Form::FillPhoto()
+{
+    const Variant foto = FModel->Certificazioni.FieldByName("Foto").Value();
+    QImage img;
+    if (!foto.IsNullOrEmpty()) {
+        const Bytes b = foto.AsBytes();
+        img.loadFromData(b.data(), int(b.size()));
+    }
+    lbFoto->setPixmap(img.isNull() ? QPixmap() : QPixmap::fromImage(img.scaled(160, 120, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    btnCancellaFoto->setEnabled(!img.isNull());
+}
+
+void TAttestatoPrestazioneEnergetica2015Form::UpdateState()
+{
+    if (!FModel) return;
+    btnApplica->setEnabled(FModel->Modified());
+    const int r = Grid1->currentRow();
+    btnEliminaIntervento->setEnabled(r >= 0 && !TRaccomandazioni::IsGridRowEmpty(FModel->Raccomandazioni.Righe[r]));
+    btnSvuotaPER->setEnabled(!FModel->Raccomandazioni.PERVuota());
+}
+
+void TAttestatoPrestazioneEnergetica2015Form::CaricaFoto()
+{
+    const QString file = QFileDialog::getOpenFileName(this, "Carica immagine", QString(), "Immagine JPEG (*.jpg *.jpeg)");
+    if (file.isEmpty()) return;
+    try {
+        FModel->CaricaFoto(QImage(file));
+    } catch (const EWarning &e) {
+        Warn(Q(e.what()));
+    }
+    FillPhoto();
+    UpdateState();
+}
+
+void TAttestatoPrestazioneEnergetica2015Form::CancellaFoto()
+{
+    if (MessageDlg("Si conferma l'eliminazione dell'immagine?", TMsgDlgType::Confirmation,
+                   QMessageBox::Yes | QMessageBox::No, this) != QMessageBox::Yes)
+        return;
+    SetCert("Foto", Variant::Null());
+    FillPhoto();
+}
+
+bool TAttestatoPrestazioneEnergetica2015Form::ConfirmMissing(bool CanContinue)
+{
+    bool can = CanContinue;
+    const std::vector<std::string> list = FModel->MissingData(false, can);
+    if (list.empty()) return true;
+    const QString m = Q(TAttestatoPrestazioneEnergetica2015::MissingDataMessage(list)).replace('\r', '\n');
+    if (!can) {
+        Warn(m);
+        return false;
+    }
+    return MessageDlg(m + "\nSi desidera continuare?", TMsgDlgType::Warning, QMessageBox::Yes | QMessageBox::No,
+                      this) == QMessageBox::Yes;
+}
+
+void TAttestatoPrestazioneEnergetica2015Form::Stampa()
+{
+    FModel->SaveData();
+    if (!ConfirmMissing(true)) return;
+    framework::ui::TDocumentFormBase *finestra = nullptr;
+    for (QWidget *w = parentWidget(); w && !finestra; w = w->parentWidget())
+        finestra = dynamic_cast<framework::ui::TDocumentFormBase *>(w);
+    try {
+        std::ostringstream xml;
+        FModel->GetStandardXML().SaveToStream(xml);
+        FDocument->Certificazioni.Locate("ID", FModel->CertificationID());
+        std::unique_ptr<framework::TPrintBase> stampa;
+        QString titolo;
+        if (FModel->IsAPE()) {
+            stampa = framework::TPrintBase::Create<TStampaConXML<TStampaAttestatoPrestazione>>(*FDocument, xml.str());
+            titolo = "Certificazione energetica nazionale";
+        } else {
+            stampa = framework::TPrintBase::Create<TStampaConXML<TStampaAttestatoQualificazione>>(*FDocument, xml.str());
+            titolo = "Qualificazione energetica";
+        }
+        if (finestra) finestra->ShowPreview(titolo, {}, true, 1, std::move(stampa));
+    } catch (const EWarning &e) {
+        Warn(Q(e.what()));
+        return;
+    }
+    accept();
+}
+
+void TAttestatoPrestazioneEnergetica2015Form::EsportaXML()
+{
+    FModel->SaveData();
+    UpdateState();
+    if (!ConfirmMissing(false)) return;
+    QString file = ExportFileName;
+    if (file.isEmpty()) {
+        QFileDialog d(this, "Esportazione XML");
+        d.setAcceptMode(QFileDialog::AcceptSave);
+        d.setNameFilter("Formato XML (*.xml)");
+        d.setDefaultSuffix("xml");
+        if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return;
+        file = d.selectedFiles().first();
+    }
+    try {
+        FModel->EsportaXML(S(file), SchemaFile());
+    } catch (const EWarning &e) {
+        Warn(Q(e.what()).replace('\r', '\n'));
+        return;
+    }
+    QString m = "Esportazione XML effettuata con successo.";
+    for (const std::string &s : FModel->OmessiXML()) m += "\n" + Q(s);
+    MessageDlg(m, TMsgDlgType::Information, QMessageBox::Ok, this);
+}
+
+bool TAttestatoPrestazioneEnergetica2015Form::AskSave()
+{
+    if (!FModel || !FModel->Modified()) return true;
+    const auto answer = MessageDlg("Si conferma la modifica dei dati ?", TMsgDlgType::Confirmation,
+                                   QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+    if (answer == QMessageBox::Cancel) return false;
+    if (answer == QMessageBox::Yes) FModel->SaveData();
+    else FModel->CancelEdits();
+    return true;
+}
+
+void TAttestatoPrestazioneEnergetica2015Form::reject()
+{
+    if (AskSave()) QDialog::reject();
+}
+
+void TAttestatoPrestazioneEnergetica2015Form::closeEvent(QCloseEvent *event)
+{
+    if (AskSave()) event->accept();
+    else event->ignore();
+}
+
+void RegistraAttestato2015()
+{
+    editor::RegistraDestinazioneUscita("TAttestatoPrestazioneEnergetica2015Form", [](const editor::TRichiestaUscita &r) {
+        if (!r.Document) return;
+        if (!r.Certificazione.IsNullOrEmpty()) r.Document->Certificazioni.Locate("ID", r.Certificazione);
+        TAttestatoPrestazioneEnergetica2015Form dialog(static_cast<QWidget *>(r.Owner));
+        // The output command passes 0 for the performance certificate.
+        dialog.Execute(*r.Document, r.Modalita == 0 ? 1 : 0);
+    });
+}
+
+} // namespace kelvo::certificates::ui
