@@ -665,6 +665,9 @@ void TAttestatoPrestazioneEnergetica2015Form::Stampa()
     } catch (const EWarning &e) {
         Warn(Q(e.what()));
         return;
+    } catch (...) {
+        framework::ui::ShowApplicationException(std::current_exception(), this);
+        return;
     }
     accept();
 }
@@ -687,6 +690,9 @@ void TAttestatoPrestazioneEnergetica2015Form::EsportaXML()
         FModel->EsportaXML(S(file), SchemaFile());
     } catch (const EWarning &e) {
         Warn(Q(e.what()).replace('\r', '\n'));
+        return;
+    } catch (...) {
+        framework::ui::ShowApplicationException(std::current_exception(), this);
         return;
     }
     QString m = "Esportazione XML effettuata con successo.";

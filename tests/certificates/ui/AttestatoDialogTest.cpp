@@ -15,6 +15,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace kelvo::certificates::ui {
@@ -34,6 +35,8 @@ public:
             messages.push_back(r);
             return answer;
         });
+        db::TADOConnection &archivio = manager->GetArchiveData()->Connection;
+        db::ExecSQLParams(archivio, "CREATE TABLE Regioni (ID INTEGER PRIMARY KEY, Nome TEXT)");
         // The certificate row leaves the dataset's transaction before the dialog reads it.
         doc->Certificazioni.Locate("ID", certificazione);
         if (Valore("SELECT Count(*) FROM Certificazioni_Subalterni WHERE CertificazioneID = ?", certificazione)
@@ -101,6 +104,43 @@ TEST_F(AttestatoDialog, ExportRefusesAnUncalculatedDocumentAndWritesAValidFile)
     QTest::mouseClick(e.btnEsportaXML, Qt::LeftButton);
     EXPECT_TRUE(messages.back().Text.startsWith("Alcuni dati sono mancanti o incompleti:"));
     EXPECT_FALSE(std::filesystem::exists(file));
+
+    // Complete data: the file is written and satisfies the schema shipped beside the program.
+    std::filesystem::create_directories(app + "/xsd");
+    std::filesystem::copy_file(KELVO_SOURCE_DIR "/data/xsd/ape2015-standard.xsd", app + "/xsd/ape2015-standard.xsd");
+    Generali({{"Indirizzo", "Via Roma"}, {"Civico", "1"}, {"CAP", "20100"}, {"AnnoCostruzione", 1975},
+              {"APERichiesta", 1}, {"NomeSoggettoCertificatore", "Anna"}, {"CognomeSoggettoCertificatore", "Rossi"}});
+    Modifica(doc->Certificazioni, certificazione,
+             {{"CodiceCertificato", "0001"}, {"DataRilascio", Variant::FromDateTime(EncodeDate(2016, 3, 15))},
+              {"DataScadenza", Variant::FromDateTime(EncodeDate(2026, 3, 14))}, {"Piano", "1"},
+              {"CoordinateGISX", 9.19}, {"CoordinateGISY", 45.46}, {"NumeroAppartamenti", 1}, {"APEOggetto", 1},
+              {"Sopralluogo", true}, {"DataSopralluogo", Variant::FromDateTime(EncodeDate(2016, 3, 1))},
+              {"Interventi", "<Document><Interventi><Intervento><Nome>Coibentazione della copertura</Nome><Ris>0</Ris>"
+                             "<Q>70</Q><Classe>C</Classe><TR>6</TR></Intervento></Interventi>"
+                             "<PER><Q>60</Q><Classe>B</Classe><TR>6</TR></PER></Document>"}});
+    Esegui("UPDATE Edifici SET Foglio = '12', Particella = '345', TipoCatasto = 1");
+    Esegui("UPDATE GeneratoriTermici SET AnnoInstallazione = 2010");
+    {
+        // Without the municipality's codes the schema refuses the file and names what fails.
+        TAttestatoPrestazioneEnergetica2015Form r;
+        r.ExportFileName = QString::fromStdString(file);
+        r.Prepare(*doc, 1);
+        QTest::mouseClick(r.btnEsportaXML, Qt::LeftButton);
+        EXPECT_TRUE(messages.back().Text.startsWith("Il file XML non rispetta lo schema del formato nazionale:"));
+        EXPECT_TRUE(messages.back().Text.contains("codiceISTAT"));
+        EXPECT_FALSE(std::filesystem::exists(file));
+    }
+    Generali({{"CodiceISTAT", "015146"}, {"CodiceCatastale", "F205"}});
+    TAttestatoPrestazioneEnergetica2015Form f;
+    f.ExportFileName = QString::fromStdString(file);
+    f.Prepare(*doc, 1);
+    answer = QMessageBox::Yes;
+    QTest::mouseClick(f.btnEsportaXML, Qt::LeftButton);
+    EXPECT_EQ(messages.back().Text.toStdString(), "Esportazione XML effettuata con successo.");
+    ASSERT_TRUE(std::filesystem::exists(file));
+    const std::string cmd = "xmllint --noout --schema '" KELVO_SOURCE_DIR "/data/xsd/ape2015-standard.xsd' '" + file +
+                            "' > /dev/null 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
 }
 
 } // namespace
