@@ -432,6 +432,18 @@ void SubtractConsumo(TConsumoVettore &V, double x)
     }
 }
 
+TConsumoVettore ConsumoElettricoRete(const std::vector<TElettricitaZona> &Zone)
+{
+    TConsumoVettore rete;
+    double usata = 0;
+    for (const TElettricitaZona &z : Zone) {
+        AddConsumo(rete, 3, z.Prelevata);
+        if (std::isfinite(z.Autoconsumata)) usata += z.Autoconsumata;
+    }
+    if (usata != 0) SubtractConsumo(rete, usata);
+    return rete;
+}
+
 const std::string &DescrizioneTipoImpianto(int Codice)
 {
     static const std::array<std::string, 32> t = {

@@ -146,6 +146,15 @@ const char *NomeElementoVettore(int Indice);
 void AddConsumo(TConsumoVettore &V, int UM, double x);
 void SubtractConsumo(TConsumoVettore &V, double x);
 
+// Grid electricity of the certified zones: each zone's drawn electricity
+// (auxiliaries and electric generators) and the electricity it used from its
+// own production. The drawn amounts are summed and the used ones subtracted
+// once, so that the result does not depend on the order of the zones.
+struct TElettricitaZona {
+    double Prelevata = 0, Autoconsumata = 0;
+};
+TConsumoVettore ConsumoElettricoRete(const std::vector<TElettricitaZona> &Zone);
+
 // A thermal generator of a plant serving the certified units, with the
 // services its plant links give it (Servizi = links' union AND TipoSistema).
 struct TGeneratoreCertificato {

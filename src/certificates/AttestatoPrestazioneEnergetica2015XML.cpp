@@ -439,9 +439,10 @@ void TAttestatoPrestazioneEnergetica2015::WritePrestazioneImpianti(const IXMLNod
     FNomeCombustibile.clear();
     const engine::IUNIEnginePtr e = Engine();
     const engine::IUNICertificazionePtr c = CertificazioneMotore();
-    double usata = 0;
+    std::vector<TElettricitaZona> rete;
     PerZona(c, [&](engine::TUNIZonaTermica &z) {
-        AddConsumo(FVettori[0], 3, AnnualeTotale(z.GetQaux()));
+        TElettricitaZona zona;
+        zona.Prelevata = Finite(AnnualeTotale(z.GetQaux()));
         const auto links = z.GetCentraliTermiche();
         for (int k = 0; k < links->GetCount(); ++k) {
             const auto link = links->GetItem(k);
@@ -461,7 +462,9 @@ void TAttestatoPrestazioneEnergetica2015::WritePrestazioneImpianti(const IXMLNod
                     const auto series = source->GetServizio(sv);
                     for (int m = 1; m <= 12; ++m) en += Finite(series->GetValue(m) * link->GetFattore(sv, m));
                 }
-                if (v == 0 || v == 9 || v == 11)
+                if (v == 0)
+                    zona.Prelevata += en;
+                else if (v == 9 || v == 11)
                     AddConsumo(FVettori[v], 3, en);
                 else {
                     // A fuel without a heating value adds no quantity.
@@ -474,11 +477,10 @@ void TAttestatoPrestazioneEnergetica2015::WritePrestazioneImpianti(const IXMLNod
         }
         const double used = AnnualeTotale(z.GetQelused());
         AddConsumo(FVettori[8], 3, used);
-        usata += Finite(used);
+        zona.Autoconsumata = Finite(used);
+        rete.push_back(zona);
     });
-    // The self-used electricity leaves the grid's once, over all zones, so
-    // that the result does not depend on the zones' order.
-    if (usata != 0) SubtractConsumo(FVettori[0], usata);
+    FVettori[0] = ConsumoElettricoRete(rete);
     for (int i = 0; i < kVettoriEnergetici; ++i) {
         if (!FVettori[i].Presente) continue;
         const IXMLNodePtr v = Add(Parent, NomeElementoVettore(i));

@@ -4,6 +4,7 @@
 #include "certificates/AttestatoPrestazioneEnergetica2015.h"
 
 #include "engine/envelope/KelvoEngine.h"
+#include "engine/rules/Classificazioni.h"
 #include "lib/util/DateTime.h"
 #include "lib/util/Exceptions.h"
 
@@ -256,6 +257,42 @@ TEST(AttestatoXMLValori, YearsQualityAndCarriers)
     SubtractConsumo(v, 150);
     EXPECT_FALSE(v.Presente);
     EXPECT_EQ(v.Totale, 0);
+}
+
+TEST(AttestatoXMLValori, GridElectricityDoesNotDependOnTheZonesOrder)
+{
+    // One zone draws 100 kWh, the other uses 30 kWh of its own production:
+    // subtracting zone by zone with a clamp would give 100 or 70 by the order.
+    const std::vector<TElettricitaZona> ab = {{100, 0}, {0, 30}}, ba = {{0, 30}, {100, 0}};
+    for (const auto &zone : {ab, ba}) {
+        const TConsumoVettore r = ConsumoElettricoRete(zone);
+        EXPECT_TRUE(r.Presente);
+        EXPECT_DOUBLE_EQ(r.Totale, 70);
+        EXPECT_EQ(r.UM, 3);
+    }
+    // More self-use than drawn: no grid electricity at all.
+    EXPECT_FALSE(ConsumoElettricoRete({{20, 0}, {0, 50}}).Presente);
+}
+
+TEST(AttestatoXMLValori, ClassNeedsANumericScale)
+{
+    auto scala = std::make_shared<engine::TUNIClassificazioni>();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::pair<const char *, double> righe[] = {{"A4", 20}, {"A3", 40}, {"B", 60}, {"G", 1e9}};
+    for (const auto &[classe, limite] : righe) {
+        auto r = std::dynamic_pointer_cast<engine::IUNIClassificazione>(scala->Add());
+        r->SetClasse(classe);
+        r->SetLimite(limite);
+    }
+    EXPECT_EQ(GetClasseEnergetica(scala, 10), "A4");
+    EXPECT_EQ(GetClasseEnergetica(scala, 20), "A4");
+    EXPECT_EQ(GetClasseEnergetica(scala, 50), "B");
+    EXPECT_EQ(GetClasseEnergetica(scala, 5e9), "G");
+    EXPECT_EQ(GetClasseEnergetica(scala, nan), "");
+    // Without a reference building every limit is NaN: no class, not the best one.
+    for (int i = 0; i < scala->GetCount(); ++i) scala->GetItem(i)->SetLimite(nan);
+    EXPECT_EQ(GetClasseEnergetica(scala, 50), "");
+    EXPECT_EQ(GetClasseEnergetica(nullptr, 50), "");
 }
 
 TEST(AttestatoXMLValori, PlantTypes)
