@@ -72,9 +72,10 @@ private:
     TXMLDocument FXML;
 };
 
-const char *const kColonne[] = {"Interventi", "Comporta una ristrutturazione importante", "Tempo di ritorno (anni)",
-                                "Classe a valle del singolo intervento",
-                                "Prestazione energetica\na valle del singolo intervento"};
+// The captions broken into lines so that the narrow value columns show them whole.
+const char *const kColonne[] = {"Interventi", "Comporta una\nristrutturazione\nimportante", "Tempo di\nritorno (anni)",
+                                "Classe a valle\ndel singolo\nintervento",
+                                "Prestazione energetica\na valle del singolo\nintervento"};
 
 } // namespace
 
@@ -186,7 +187,7 @@ void TAttestatoPrestazioneEnergetica2015Form::BuildPages()
         for (const char *c : kColonne) h << QString::fromUtf8(c);
         g->setHorizontalHeaderLabels(h);
         g->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-        g->horizontalHeader()->setMinimumSectionSize(110);
+        for (int c = 1; c < 5; ++c) g->setColumnWidth(c, 150);
     }
     Grid1->setToolTip("Indicare eventuali allegati descrittivi degli interventi.");
     Grid2->setToolTip("Miglioramento della prestazione energetica conseguente alla realizzazione degli interventi di "
@@ -556,7 +557,23 @@ void TAttestatoPrestazioneEnergetica2015Form::FillGrids()
                                                   ? QString()
                                                   : QString::number(row.Prestazione.AsFloat(), 'f', 1)));
     };
-    for (int r = 0; r < kRigheInterventi; ++r) set(Grid1, r, FModel->Raccomandazioni.Righe[r], false);
+    for (int r = 0; r < kRigheInterventi; ++r) {
+        set(Grid1, r, FModel->Raccomandazioni.Righe[r], false);
+        // The measure from the fixed list; a text stored from elsewhere stays as it is.
+        auto *combo = new QComboBox;
+        combo->addItem(QString());
+        for (int i = 1; i <= engine::kNumeroInterventi; ++i) combo->addItem(Q(engine::DescrizioneIntervento(i)));
+        const QString nome = Q(FModel->Raccomandazioni.Righe[r].Nome);
+        if (!nome.isEmpty() && combo->findText(nome) < 0) combo->addItem(nome);
+        combo->setCurrentIndex(combo->findText(nome));
+        connect(combo, &QComboBox::currentTextChanged, this, [this, r](const QString &t) {
+            if (FLoading || !FModel) return;
+            FModel->Raccomandazioni.Righe[r].Nome = S(t);
+            FModel->RaccomandazioniModificate();
+            UpdateState();
+        });
+        Grid1->setCellWidget(r, 0, combo);
+    }
     set(Grid2, 0, FModel->Raccomandazioni.PER, true);
     FLoading = false;
 }
