@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 namespace kelvo::certificates {
@@ -303,6 +304,75 @@ TEST_F(Attestato2015, UnitNumbersLeftOutAreNamed)
     EXPECT_EQ(xml.SelectNodes("//datiCatastali/altriSubalterni")->GetCount(), 20);
     ASSERT_EQ(a->OmessiXML().size(), 1u);
     EXPECT_NE(a->OmessiXML()[0].find("49"), std::string::npos) << a->OmessiXML()[0];
+}
+
+} // namespace
+} // namespace kelvo::certificates
+
+namespace kelvo::certificates {
+namespace {
+
+TEST_F(Attestato2015, PlantsOfTheStandardXML)
+{
+    DatiCompleti();
+    Calcola();
+    auto a = Apri();
+    ASSERT_EQ(a->GeneratoriTermici.size(), 1u);
+    // The project keeps the lighting type as its number: one outside the list
+    // is written as the nearest type, here the lowest.
+    a->IlluminazioneVisibile = true;
+    a->PotenzaIlluminazione = 0.35;
+    a->Certificazioni.Edit();
+    a->Certificazioni.FieldByName("TipologiaIll").SetValue(7);
+    a->Certificazioni.FieldByName("VeNetAnnoIlluminazione").SetValue(1990);
+    {
+        TXMLDocument &xml = a->GetStandardXML();
+        EXPECT_EQ(Testo(xml, "/ape2015/datiImpianti/illuminazione/impianto/tipoImpianto"), "22");
+        EXPECT_EQ(Testo(xml, "/ape2015/datiImpianti/illuminazione/impianto/descrizioneImpianto"),
+                  "Lampade ad incandescenza");
+        EXPECT_EQ(Testo(xml, "/ape2015/datiImpianti/illuminazione/impianto/potenzaNominale"), "0.35");
+        EXPECT_EQ(Testo(xml, "/ape2015/datiGenerali/serviziEnergeticiPresenti/illuminazione"), "1");
+        // Outside Veneto every generator is its own plant, even an identical one.
+        a->GeneratoriTermici.push_back(a->GeneratoriTermici.front());
+        a->GeneratoriTermici.back().ID += 1000;
+        a->DropStandardXML();
+        EXPECT_EQ(a->GetStandardXML().SelectNodes("/ape2015/datiImpianti/climatizzazioneInvernale/impianto")->GetCount(),
+                  2);
+    }
+    // No heating generator: the plant is simulated.
+    a->GeneratoriTermici.clear();
+    a->DropStandardXML();
+    TXMLDocument &xml = a->GetStandardXML();
+    EXPECT_EQ(Testo(xml, "/ape2015/datiImpianti/climatizzazioneInvernale/impiantoSimulato"), "SIMULATO IN QUANTO ASSENTE");
+    EXPECT_NE(Testo(xml, "/ape2015/datiImpianti/climatizzazioneInvernale/efficienza"), "<none>");
+    EXPECT_EQ(xml.SelectNodes("/ape2015/datiImpianti/climatizzazioneEstiva")->GetCount(), 0);
+}
+
+TEST_F(Attestato2015, VenetoMergesEqualBoilers)
+{
+    DatiCompleti();
+    Generali({{"MetodoCalcolo", 8}});
+    Calcola();
+    auto a = Apri();
+    ASSERT_EQ(a->GeneratoriTermici.size(), 1u);
+    a->GeneratoriTermici.front().VeNetTipo = "rv01";
+    a->GeneratoriTermici.push_back(a->GeneratoriTermici.front());
+    TXMLDocument &xml = a->GetStandardXML();
+    const IXMLNodeListPtr impianti = xml.SelectNodes("/ape2015/datiImpianti/climatizzazioneInvernale/impianto");
+    ASSERT_EQ(impianti->GetCount(), 1);
+    EXPECT_EQ(Testo(xml, "/ape2015/datiImpianti/climatizzazioneInvernale/impianto/tipoImpianto"), "rv01");
+    const double potenza = std::stod(Testo(xml, "/ape2015/datiImpianti/climatizzazioneInvernale/impianto/potenzaNominale"));
+    a->GeneratoriTermici.pop_back();
+    a->DropStandardXML();
+    const double singola =
+        std::stod(Testo(a->GetStandardXML(), "/ape2015/datiImpianti/climatizzazioneInvernale/impianto/potenzaNominale"));
+    EXPECT_GT(singola, 0);
+    EXPECT_NEAR(potenza, 2 * singola, 0.011);
+    // Each carrier once.
+    const IXMLNodeListPtr v = a->GetStandardXML().SelectNodes(
+        "/ape2015/datiImpianti/climatizzazioneInvernale/impianto/vettoriEnergeticiUtilizzati/vettore");
+    std::set<std::string> seen;
+    for (int i = 0; i < v->GetCount(); ++i) EXPECT_TRUE(seen.insert(v->GetItem(i)->GetText()).second);
 }
 
 } // namespace
