@@ -189,6 +189,9 @@ public:
     TRaccomandazioni Raccomandazioni;
     // Set whenever a recommendation cell changes (marks the record modified).
     void RaccomandazioniModificate();
+    // A change kept outside the certificate record (the buildings' cadastral
+    // data) marks the record modified, so that "Applica" and the close question see it.
+    void MarkModified() { EditCertificazioni(); }
 
     // The plants the certificate lists.
     std::vector<TGeneratoreCertificato> GeneratoriTermici;

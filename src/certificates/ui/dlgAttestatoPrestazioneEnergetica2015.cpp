@@ -3,6 +3,7 @@
 #include "certificates/DichiarazioneIndipendenza.h"
 #include "certificates/dmStampaAttestatoPrestazione.h"
 #include "certificates/ui/dlgDichiarazioneIndipendenza.h"
+#include "certificates/ui/dlgMap.h"
 #include "certificates/ui/dlgSelezioneScenario.h"
 #include "document/dmDocument.h"
 #include "editor/EdificioOutput.h"
@@ -141,6 +142,9 @@ void TAttestatoPrestazioneEnergetica2015Form::BuildPages()
     ++r;
     row("Latitudine", line(edLatitudine));
     row("Longitudine", line(edLongitudine), 2);
+    btnMappa = new QPushButton("Mappa...");
+    btnMappa->setToolTip("Apri gestore mappe");
+    f1->addWidget(btnMappa, r, 4);
     ++r;
     cbRichiesta = new QComboBox;
     row("APE relativo a", cbRichiesta);
@@ -176,6 +180,51 @@ void TAttestatoPrestazioneEnergetica2015Form::BuildPages()
     l1->addWidget(g3);
     l1->addStretch();
     Pages->addTab(p1, "Informazioni generali");
+
+    // Dati catastali: the buildings of the certified units.
+    auto *pc = new QWidget;
+    auto *lc = new QVBoxLayout(pc);
+    lc->addWidget(new QLabel("Edifici"));
+    GridEdifici = new QTableWidget(0, 5);
+    GridEdifici->setHorizontalHeaderLabels({"Edificio", "Sezione", "Foglio", "Particella", "Catasto"});
+    GridEdifici->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    lc->addWidget(GridEdifici);
+    auto *gc = new QGroupBox("Caratteristiche specifiche dell'edificio");
+    auto *fc = new QFormLayout(gc);
+    cbTipologiaEdilizia = new QComboBox;
+    cbTipologiaEdilizia->addItems({"", "Edificio in linea", "Edificio a torre", "Edificio a schiera",
+                                   "Edificio isolato (villetta monofamiliare)", "Edificio isolato (villetta plurifamiliare)",
+                                   "Edificio industriale", "Edificio artigianale", "Edificio commerciale", "Altro"});
+    cbCaratteristicheCostruttive = new QComboBox;
+    cbCaratteristicheCostruttive->addItems({"", "Muratura portante", "Struttura in c.a.", "Struttura in acciaio",
+                                            "Struttura in legno", "Struttura mista", "Pannelli prefabbricati", "Altro"});
+    fc->addRow("Tipologia edilizia", cbTipologiaEdilizia);
+    fc->addRow("Caratteristiche costruttive", cbCaratteristicheCostruttive);
+    lc->addWidget(gc);
+    Pages->addTab(pc, "Dati catastali");
+
+    // Caratteristiche costruttive (qualification certificate).
+    auto *pq = new QWidget;
+    auto *fq = new QFormLayout(pq);
+    const auto combo = [](QComboBox *&c, const QStringList &items) {
+        c = new QComboBox;
+        c->setEditable(true);
+        c->addItem(QString());
+        c->addItems(items);
+        return c;
+    };
+    fq->addRow("Copertura", combo(cbCopertura, {"Piana", "A falda singola (spiovente)", "A doppia falda (spiovente)"}));
+    fq->addRow("Struttura", combo(cbStruttura, {"Muratura portante", "Misto cemento armato e muratura",
+                                                "Struttura in cemento armato e pannelli prefabbricati",
+                                                "Struttura in cemento armato e vetro", "Acciaio e vetro",
+                                                "Acciaio e muratura", "Acciaio e pannelli prefabbricati",
+                                                "Facciata continua"}));
+    fq->addRow("Telaio", combo(cbTelaio, {"Legno", "Alluminio", "Plastica"}));
+    fq->addRow("Vetro", combo(cbVetro, {"Semplice", "Doppio", "Triplo"}));
+    fq->addRow("Ombreggiatura", combo(cbOmbreggiatura, {"Persiane", "Portelloni", "Veneziane", "Avvolgibili legno",
+                                                        "Avvolgibili alluminio", "Avvolgibili PVC",
+                                                        "Avvolgibili PVC coibentati"}));
+    Pages->addTab(pq, "Caratteristiche costruttive");
 
     // Raccomandazioni
     auto *p2 = new QWidget;
@@ -407,9 +456,35 @@ void TAttestatoPrestazioneEnergetica2015Form::BuildPages()
             Fill();
         }
     });
+    connect(btnMappa, &QPushButton::clicked, this, [this] {
+        TMapForm map(this);
+        const Variant x = FModel->Certificazioni.FieldByName("CoordinateGISX").Value();
+        const Variant y = FModel->Certificazioni.FieldByName("CoordinateGISY").Value();
+        if (!map.Execute(x, y)) return;
+        SetCert("CoordinateGISX", map.GetLocation().Longitude);
+        SetCert("CoordinateGISY", map.GetLocation().Latitude);
+        Fill();
+    });
+    connect(cbTipologiaEdilizia, &QComboBox::currentIndexChanged, this,
+            [this](int i) { SetCert("ERTipologiaEdilizia", i <= 0 ? Variant::Null() : Variant(i - 1)); });
+    connect(cbCaratteristicheCostruttive, &QComboBox::currentIndexChanged, this,
+            [this](int i) { SetCert("ERCaratteristicheCostruttive", i <= 0 ? Variant::Null() : Variant(i - 1)); });
+    for (auto [c, field] : {std::pair{cbCopertura, "TipologiaCopertura"}, std::pair{cbStruttura, "ERTipologiaEdiliziaAltro"},
+                            std::pair{cbTelaio, "TipologiaTelaio"}, std::pair{cbVetro, "TipologiaVetro"},
+                            std::pair{cbOmbreggiatura, "TipologiaOmbreggiatura"}})
+        connect(c, &QComboBox::currentTextChanged, this, [this, field](const QString &t) {
+            SetCert(field, t.isEmpty() ? Variant::Null() : Variant(S(t)));
+        });
+    connect(GridEdifici, &QTableWidget::cellChanged, this, [this] {
+        if (FLoading || !FModel) return;
+        FEdificiModificati = true;
+        FModel->MarkModified();
+        UpdateState();
+    });
     connect(btnCaricaFoto, &QPushButton::clicked, this, [this] { CaricaFoto(); });
     connect(btnCancellaFoto, &QPushButton::clicked, this, [this] { CancellaFoto(); });
     connect(btnApplica, &QPushButton::clicked, this, [this] {
+        SaveEdifici();
         FModel->SaveData();
         UpdateState();
     });
@@ -450,8 +525,11 @@ void TAttestatoPrestazioneEnergetica2015Form::Prepare(document::TDocument &Docum
     FModel->LoadData();
     const bool ape = FModel->IsAPE();
     setWindowTitle(ape ? "Attestato di prestazione energetica" : "Attestato di qualificazione energetica");
-    Pages->setTabVisible(1, ape);
-    Pages->setTabText(3, ape ? "Soggetto certificatore" : "Soggetto compilatore");
+    Pages->setTabVisible(2, !ape);
+    Pages->setTabVisible(3, ape);
+    Pages->setTabText(5, ape ? "Soggetto certificatore" : "Soggetto compilatore");
+    cbTipologiaEdilizia->parentWidget()->setVisible(ape);
+    FillEdifici();
     btnEsportaXML->setVisible(ape && FModel->CanExportStandardXML());
     // The extended export waits for the complete-XML writer.
     btnEsportaXMLEsteso->setVisible(false);
@@ -518,6 +596,13 @@ void TAttestatoPrestazioneEnergetica2015Form::Fill()
     const int dich = cert("APEDichiarazioneIndipendenza").IsNullOrEmpty() ? 0 : cert("APEDichiarazioneIndipendenza").AsInteger();
     memoDichiarazione->setPlainText(Q(TestoDichiarazioneIndipendenza(S(edNome->text()), S(edCognome->text()), dich)));
     edAnnoCostruzione->setText(Text(gen("AnnoCostruzione")));
+    const auto indice = [&](const char *n) { return cert(n).IsNullOrEmpty() ? 0 : cert(n).AsInteger() + 1; };
+    cbTipologiaEdilizia->setCurrentIndex(indice("ERTipologiaEdilizia"));
+    cbCaratteristicheCostruttive->setCurrentIndex(indice("ERCaratteristicheCostruttive"));
+    for (auto [c, field] : {std::pair{cbCopertura, "TipologiaCopertura"}, std::pair{cbStruttura, "ERTipologiaEdiliziaAltro"},
+                            std::pair{cbTelaio, "TipologiaTelaio"}, std::pair{cbVetro, "TipologiaVetro"},
+                            std::pair{cbOmbreggiatura, "TipologiaOmbreggiatura"}})
+        c->setCurrentText(Text(cert(field)));
     if (memoNote->toPlainText() != Text(cert("NoteCertificato"))) memoNote->setPlainText(Text(cert("NoteCertificato")));
     const bool sopralluogo = !cert("Sopralluogo").IsNullOrEmpty() && cert("Sopralluogo").AsBoolean();
     cbSopralluogo->setChecked(sopralluogo);
@@ -538,6 +623,61 @@ void TAttestatoPrestazioneEnergetica2015Form::Fill()
     FillGrids();
     FillPhoto();
     UpdateState();
+}
+
+void TAttestatoPrestazioneEnergetica2015Form::FillEdifici()
+{
+    FLoading = true;
+    auto q = db::NewSQLQuery(FDocument->Connection,
+                             "SELECT Edifici.ID, Tree.Nome, Edifici.Sezione, Edifici.Foglio, Edifici.Particella, "
+                             "Edifici.TipoCatasto FROM Edifici INNER JOIN Tree ON Edifici.ID = Tree.ID WHERE Edifici.ID IN "
+                             "(SELECT Tree.ParentID FROM Tree INNER JOIN Certificazioni_Subalterni ON Tree.ID = "
+                             "Certificazioni_Subalterni.SubalternoID WHERE Certificazioni_Subalterni.CertificazioneID = ?) "
+                             "ORDER BY Tree.Posizione",
+                             Variant(FModel->CertificationID()));
+    q->Open();
+    GridEdifici->setRowCount(0);
+    for (q->First(); !q->Eof(); q->Next()) {
+        const int r = GridEdifici->rowCount();
+        GridEdifici->insertRow(r);
+        auto *nome = new QTableWidgetItem(Text(q->FieldByName("Nome").Value()));
+        nome->setData(Qt::UserRole, q->FieldByName("ID").AsInteger());
+        nome->setFlags(Qt::ItemIsEnabled);
+        GridEdifici->setItem(r, 0, nome);
+        GridEdifici->setItem(r, 1, new QTableWidgetItem(Text(q->FieldByName("Sezione").Value())));
+        GridEdifici->setItem(r, 2, new QTableWidgetItem(Text(q->FieldByName("Foglio").Value())));
+        GridEdifici->setItem(r, 3, new QTableWidgetItem(Text(q->FieldByName("Particella").Value())));
+        auto *tipo = new QComboBox;
+        tipo->addItems({"Catasto terreni", "Catasto fabbricati"});
+        const Variant tc = q->FieldByName("TipoCatasto").Value();
+        tipo->setCurrentIndex(tc.IsNullOrEmpty() ? 1 : std::clamp(tc.AsInteger(), 0, 1));
+        connect(tipo, &QComboBox::currentIndexChanged, this, [this] {
+            FEdificiModificati = true;
+            FModel->MarkModified();
+            UpdateState();
+        });
+        GridEdifici->setCellWidget(r, 4, tipo);
+    }
+    FEdificiModificati = false;
+    FLoading = false;
+}
+
+void TAttestatoPrestazioneEnergetica2015Form::SaveEdifici()
+{
+    if (!FEdificiModificati) return;
+    for (int r = 0; r < GridEdifici->rowCount(); ++r) {
+        const auto text = [&](int c) {
+            const QString t = GridEdifici->item(r, c) ? GridEdifici->item(r, c)->text().trimmed() : QString();
+            return t.isEmpty() ? Variant::Null() : Variant(S(t));
+        };
+        const auto *tipo = qobject_cast<QComboBox *>(GridEdifici->cellWidget(r, 4));
+        db::ExecSQLParams(FDocument->Connection,
+                          "UPDATE Edifici SET Sezione = ?, Foglio = ?, Particella = ?, TipoCatasto = ? WHERE ID = ?",
+                          Variant::Array({text(1), text(2), text(3), tipo ? tipo->currentIndex() : 1,
+                                          GridEdifici->item(r, 0)->data(Qt::UserRole).toInt()}));
+    }
+    FEdificiModificati = false;
+    FModel->DropStandardXML();
 }
 
 void TAttestatoPrestazioneEnergetica2015Form::FillGrids()
@@ -660,6 +800,7 @@ bool TAttestatoPrestazioneEnergetica2015Form::ConfirmMissing(bool CanContinue)
 
 void TAttestatoPrestazioneEnergetica2015Form::Stampa()
 {
+    SaveEdifici();
     FModel->SaveData();
     if (!ConfirmMissing(true)) return;
     framework::ui::TDocumentFormBase *finestra = nullptr;
@@ -691,6 +832,7 @@ void TAttestatoPrestazioneEnergetica2015Form::Stampa()
 
 void TAttestatoPrestazioneEnergetica2015Form::EsportaXML()
 {
+    SaveEdifici();
     FModel->SaveData();
     UpdateState();
     if (!ConfirmMissing(false)) return;
@@ -723,7 +865,10 @@ bool TAttestatoPrestazioneEnergetica2015Form::AskSave()
     const auto answer = MessageDlg("Si conferma la modifica dei dati ?", TMsgDlgType::Confirmation,
                                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
     if (answer == QMessageBox::Cancel) return false;
-    if (answer == QMessageBox::Yes) FModel->SaveData();
+    if (answer == QMessageBox::Yes) {
+        SaveEdifici();
+        FModel->SaveData();
+    }
     else FModel->CancelEdits();
     return true;
 }

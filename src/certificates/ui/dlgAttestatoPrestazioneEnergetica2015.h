@@ -54,6 +54,10 @@ public:
         *edOrdine;
     QRadioButton *rbTipo1, *rbTipo2, *rbTipo4;
     QPlainTextEdit *memoDichiarazione, *memoNote;
+    QPushButton *btnMappa;
+    QTableWidget *GridEdifici;
+    QComboBox *cbTipologiaEdilizia, *cbCaratteristicheCostruttive, *cbCopertura, *cbStruttura, *cbTelaio, *cbVetro,
+        *cbOmbreggiatura;
     QPushButton *btnStampa, *btnApplica, *btnAnnulla, *btnEsportaXML, *btnEsportaXMLEsteso;
 
 protected:
@@ -80,6 +84,9 @@ private:
     void CaricaFoto();
     void CancellaFoto();
     void Warn(const QString &Text);
+    void FillEdifici();
+    void SaveEdifici();
+    bool FEdificiModificati = false;
 };
 
 // Registers the dialog as the building window's certificate target for the

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTest>
 
 #include <cstdlib>
@@ -56,14 +57,17 @@ TEST_F(AttestatoDialog, PagesByMode)
     TAttestatoPrestazioneEnergetica2015Form ape;
     ape.Prepare(*doc, 1);
     EXPECT_EQ(ape.windowTitle(), "Attestato di prestazione energetica");
-    EXPECT_TRUE(ape.Pages->isTabVisible(1));
-    EXPECT_EQ(ape.Pages->tabText(1), "Raccomandazioni");
+    EXPECT_TRUE(ape.Pages->isTabVisible(3));
+    EXPECT_EQ(ape.Pages->tabText(3), "Raccomandazioni");
+    EXPECT_FALSE(ape.Pages->isTabVisible(2));
     EXPECT_FALSE(ape.btnEsportaXML->isHidden());
     TAttestatoPrestazioneEnergetica2015Form aqe;
     aqe.Prepare(*doc, 0);
     EXPECT_EQ(aqe.windowTitle(), "Attestato di qualificazione energetica");
-    EXPECT_FALSE(aqe.Pages->isTabVisible(1));
-    EXPECT_EQ(aqe.Pages->tabText(3), "Soggetto compilatore");
+    EXPECT_FALSE(aqe.Pages->isTabVisible(3));
+    EXPECT_TRUE(aqe.Pages->isTabVisible(2));
+    EXPECT_EQ(aqe.Pages->tabText(2), "Caratteristiche costruttive");
+    EXPECT_EQ(aqe.Pages->tabText(5), "Soggetto compilatore");
     EXPECT_TRUE(aqe.btnEsportaXML->isHidden());
 }
 
@@ -83,6 +87,26 @@ TEST_F(AttestatoDialog, CancelDiscardsTheProposedReason)
         EXPECT_EQ(messages.back().Text, "Si conferma la modifica dei dati ?");
     }
     EXPECT_EQ(Valore("SELECT APERichiesta FROM DatiGenerali").AsInteger(), 0);
+}
+
+TEST_F(AttestatoDialog, CadastralDataOfTheBuildingsAreStoredOnApply)
+{
+    // An allowed object and reason: nothing is proposed on opening.
+    Modifica(doc->Certificazioni, certificazione, {{"APEOggetto", 1}});
+    Generali({{"APERichiesta", 1}});
+    TAttestatoPrestazioneEnergetica2015Form d;
+    d.Prepare(*doc, 1);
+    ASSERT_EQ(d.GridEdifici->rowCount(), 1);
+    EXPECT_FALSE(d.btnApplica->isEnabled());
+    d.GridEdifici->item(0, 2)->setText("12");
+    d.GridEdifici->item(0, 3)->setText("345");
+    EXPECT_TRUE(d.btnApplica->isEnabled());
+    QTest::mouseClick(d.btnApplica, Qt::LeftButton);
+    EXPECT_FALSE(d.btnApplica->isEnabled());
+    const int edificio = Valore("SELECT ParentID FROM Tree WHERE ID = ?", subalterno).AsInteger();
+    EXPECT_EQ(Valore("SELECT Foglio FROM Edifici WHERE ID = ?", edificio).AsString(), "12");
+    EXPECT_EQ(Valore("SELECT Particella FROM Edifici WHERE ID = ?", edificio).AsString(), "345");
+    EXPECT_TRUE(d.Model()->HasCadastralData());
 }
 
 TEST_F(AttestatoDialog, ExportRefusesAnUncalculatedDocumentAndWritesAValidFile)
