@@ -231,6 +231,9 @@ public:
     int OggettoCorrente() const { return FOggetto; }
     // The photo stored in the buffer; an empty picture or one too large raises EWarning.
     void CaricaFoto(const QImage &Immagine);
+    // The certifier's columns from the current record of a subjects archive
+    // (CognomeSoggetto, NomeSoggetto, Indirizzo, ... TipoCertificatore), in the buffer.
+    void ImportSubjectFromArchive(const db::TDataSet &Soggetto);
     // Puts every buffer back to the stored data.
     void CancelEdits();
 

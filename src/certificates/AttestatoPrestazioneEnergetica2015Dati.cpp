@@ -317,6 +317,32 @@ void TAttestatoPrestazioneEnergetica2015::SaveData()
     FStandardXML.reset();
 }
 
+void TAttestatoPrestazioneEnergetica2015::ImportSubjectFromArchive(const db::TDataSet &Soggetto)
+{
+    const auto value = [&](const char *n) {
+        const db::TField *f = Soggetto.FindField(n);
+        return f ? f->Value() : Variant::Null();
+    };
+    ToEdit(DatiGenerali);
+    const std::pair<const char *, const char *> campi[] = {
+        {"CognomeSoggettoCertificatore", "CognomeSoggetto"},
+        {"NomeSoggettoCertificatore", "NomeSoggetto"},
+        {"IndirizzoSoggettoCertificatore", "Indirizzo"},
+        {"TelefonoSoggettoCertificatore", "Telefono"},
+        {"EmailSoggettoCertificatore", "Mail"},
+        {"CivicoSoggettoCertificatore", "Civico"},
+        {"ComuneSoggettoCertificatore", "Comune"},
+        {"TitoloSoggettoCertificatore", "Titolo"},
+        {"OrdineSoggettoCertificatore", "Ordine/Iscrizione"},
+        {"DichiarazioneSoggettoCertificatore", "DichiarazioneIndipendenza"},
+        {"InformazioniSoggettoCertificatore", "InformazioniAggiuntive"},
+        {"TipoSoggettoCertificatore", "TipoCertificatore"},
+    };
+    for (const auto &[colonna, campo] : campi)
+        if (DatiGenerali.FindField(colonna)) DatiGenerali.FieldByName(colonna).SetValue(value(campo));
+    EditCertificazioni();
+}
+
 void TAttestatoPrestazioneEnergetica2015::CancelEdits()
 {
     if (InEdit(DatiGenerali)) DatiGenerali.Cancel();

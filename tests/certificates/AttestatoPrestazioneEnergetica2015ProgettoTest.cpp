@@ -6,6 +6,7 @@
 #include "certificates/AttestatoPrestazioneEnergetica2015.h"
 #include "editor/EdificioCalcolo.h"
 #include "engine/envelope/KelvoEngine.h"
+#include "framework/MemData.h"
 #include "lib/util/DateTime.h"
 #include "lib/util/Exceptions.h"
 
@@ -373,6 +374,38 @@ TEST_F(Attestato2015, VenetoMergesEqualBoilers)
         "/ape2015/datiImpianti/climatizzazioneInvernale/impianto/vettoriEnergeticiUtilizzati/vettore");
     std::set<std::string> seen;
     for (int i = 0; i < v->GetCount(); ++i) EXPECT_TRUE(seen.insert(v->GetItem(i)->GetText()).second);
+}
+
+} // namespace
+} // namespace kelvo::certificates
+
+namespace kelvo::certificates {
+namespace {
+
+TEST_F(Attestato2015, CertifierFromTheSubjectsArchive)
+{
+    framework::TMemData soggetto;
+    for (const char *f : {"CognomeSoggetto", "NomeSoggetto", "Indirizzo", "Civico", "Comune", "Telefono", "Mail", "Titolo",
+                          "Ordine/Iscrizione", "DichiarazioneIndipendenza", "InformazioniAggiuntive"})
+        soggetto.CreateField(f, db::FieldType::String, 255);
+    soggetto.CreateField("TipoCertificatore", db::FieldType::Integer);
+    soggetto.Open();
+    soggetto.AppendRecord({std::string("Bianchi"), std::string("Luca"), std::string("Via Po"), std::string("3"),
+                           std::string("Torino"), std::string("011 123"), std::string("luca@studio.it"),
+                           std::string("Ingegnere"), std::string("Ordine TO 123"), std::string("testo"),
+                           std::string("note"), 4});
+    auto a = Apri();
+    a->ImportSubjectFromArchive(soggetto);
+    EXPECT_TRUE(a->Modified());
+    a->SaveData();
+    a.reset();
+    const Variant r = Valore("SELECT CognomeSoggettoCertificatore, NomeSoggettoCertificatore, EmailSoggettoCertificatore, "
+                             "OrdineSoggettoCertificatore, TipoSoggettoCertificatore FROM DatiGenerali");
+    EXPECT_EQ(r[0].AsString(), "Bianchi");
+    EXPECT_EQ(r[1].AsString(), "Luca");
+    EXPECT_EQ(r[2].AsString(), "luca@studio.it");
+    EXPECT_EQ(r[3].AsString(), "Ordine TO 123");
+    EXPECT_EQ(r[4].AsInteger(), 4);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "certificates/ui/dlgSelezioneScenario.h"
 #include "document/dmDocument.h"
 #include "editor/EdificioOutput.h"
+#include "editor/ui/frmArchiveSoggetti.h"
 #include "engine/envelope/KelvoEngine.h"
 #include "framework/PathUtils.h"
 #include "framework/ui/Dialogs.h"
@@ -28,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -292,6 +294,21 @@ void TAttestatoPrestazioneEnergetica2015Form::BuildPages()
     row4("Titolo", line(edTitolo), 2);
     ++r;
     row4("Ordine/Iscrizione", line(edOrdine));
+    auto *btnImportaSoggetto = new QPushButton("Importa...");
+    btnImportaSoggetto->setToolTip("Importa certificatore da archivio utente");
+    f4->addWidget(btnImportaSoggetto, r, 3);
+    connect(btnImportaSoggetto, &QPushButton::clicked, this, [this] {
+        // The archive window stays open beside the dialog; "Importa" fills the certifier.
+        auto *archivio = new editor::ui::TArchiveSoggettiForm(this);
+        QPointer<editor::ui::TArchiveSoggettiForm> guard(archivio);
+        archivio->ShowImport([this, guard](QObject *) {
+            if (!guard || !FModel) return;
+            db::TDataSet *dati = guard->GetCurrentSourceDataSet();
+            if (!dati || !dati->Active() || dati->IsEmpty()) return;
+            FModel->ImportSubjectFromArchive(*dati);
+            Fill();
+        });
+    });
     ++r;
     rbTipo1 = new QRadioButton("Ente/Organismo pubblico");
     rbTipo2 = new QRadioButton("Tecnico abilitato");
