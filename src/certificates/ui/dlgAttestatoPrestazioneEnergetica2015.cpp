@@ -492,6 +492,12 @@ void TAttestatoPrestazioneEnergetica2015Form::BuildPages()
         connect(c, &QComboBox::currentTextChanged, this, [this, field](const QString &t) {
             SetCert(field, t.isEmpty() ? Variant::Null() : Variant(S(t)));
         });
+    connect(GridImpianti, &QTableWidget::cellChanged, this, [this] {
+        if (FLoading || !FModel) return;
+        FImpiantiModificati = true;
+        FModel->MarkModified();
+        UpdateState();
+    });
     connect(GridEdifici, &QTableWidget::cellChanged, this, [this] {
         if (FLoading || !FModel) return;
         FEdificiModificati = true;
@@ -634,7 +640,9 @@ void TAttestatoPrestazioneEnergetica2015Form::Fill()
         GridImpianti->setItem(i, 1, new QTableWidgetItem(Text(g.AnnoInstallazione)));
         GridImpianti->setItem(i, 2, new QTableWidgetItem(Q(g.CodiceCatasto)));
         GridImpianti->setItem(i, 3, new QTableWidgetItem(Q(descr)));
-        for (int c = 0; c < 4; ++c) GridImpianti->item(i, c)->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        // The year and the register code are the certificate's to complete.
+        for (int c : {0, 3}) GridImpianti->item(i, c)->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        GridImpianti->item(i, 0)->setData(Qt::UserRole, g.ID);
     }
     FLoading = false;
     FillGrids();
@@ -679,8 +687,36 @@ void TAttestatoPrestazioneEnergetica2015Form::FillEdifici()
     FLoading = false;
 }
 
+void TAttestatoPrestazioneEnergetica2015Form::SaveImpianti()
+{
+    if (!FImpiantiModificati) return;
+    for (int r = 0; r < GridImpianti->rowCount(); ++r) {
+        bool ok = false;
+        const int anno = GridImpianti->item(r, 1) ? GridImpianti->item(r, 1)->text().trimmed().toInt(&ok) : 0;
+        if (GridImpianti->item(r, 1) && !GridImpianti->item(r, 1)->text().trimmed().isEmpty() &&
+            (!ok || anno < 1000 || anno > 2100)) {
+            Warn("L'anno di installazione deve essere compreso tra 1000 e 2100");
+            continue;
+        }
+        const QString codice = GridImpianti->item(r, 2) ? GridImpianti->item(r, 2)->text().trimmed() : QString();
+        const int id = GridImpianti->item(r, 0)->data(Qt::UserRole).toInt();
+        db::ExecSQLParams(FDocument->Connection,
+                          "UPDATE GeneratoriTermici SET AnnoInstallazione = ?, CodiceCatasto = ? WHERE ID = ?",
+                          Variant::Array({ok ? Variant(anno) : Variant::Null(),
+                                          codice.isEmpty() ? Variant::Null() : Variant(S(codice)), id}));
+        for (TGeneratoreCertificato &g : FModel->GeneratoriTermici)
+            if (g.ID == id) {
+                g.AnnoInstallazione = ok ? Variant(anno) : Variant::Null();
+                g.CodiceCatasto = S(codice);
+            }
+    }
+    FImpiantiModificati = false;
+    FModel->DropStandardXML();
+}
+
 void TAttestatoPrestazioneEnergetica2015Form::SaveEdifici()
 {
+    SaveImpianti();
     if (!FEdificiModificati) return;
     for (int r = 0; r < GridEdifici->rowCount(); ++r) {
         const auto text = [&](int c) {

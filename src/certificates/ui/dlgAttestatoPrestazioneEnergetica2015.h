@@ -87,6 +87,8 @@ private:
     void FillEdifici();
     void SaveEdifici();
     bool FEdificiModificati = false;
+    bool FImpiantiModificati = false;
+    void SaveImpianti();
 };
 
 // Registers the dialog as the building window's certificate target for the

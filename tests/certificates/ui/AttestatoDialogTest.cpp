@@ -16,6 +16,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -107,6 +108,18 @@ TEST_F(AttestatoDialog, CadastralDataOfTheBuildingsAreStoredOnApply)
     EXPECT_EQ(Valore("SELECT Foglio FROM Edifici WHERE ID = ?", edificio).AsString(), "12");
     EXPECT_EQ(Valore("SELECT Particella FROM Edifici WHERE ID = ?", edificio).AsString(), "345");
     EXPECT_TRUE(d.Model()->HasCadastralData());
+
+    // The plant's installation year, completed on the plants page.
+    ASSERT_EQ(d.GridImpianti->rowCount(), 1);
+    std::vector<std::string> before;
+    d.Model()->CheckData(before, false);
+    EXPECT_EQ(std::count(before.begin(), before.end(), "Impianti per la produzione di energia termica"), 1);
+    d.GridImpianti->item(0, 1)->setText("2010");
+    QTest::mouseClick(d.btnApplica, Qt::LeftButton);
+    EXPECT_EQ(Valore("SELECT AnnoInstallazione FROM GeneratoriTermici").AsInteger(), 2010);
+    std::vector<std::string> missing;
+    d.Model()->CheckData(missing, false);
+    EXPECT_EQ(std::count(missing.begin(), missing.end(), "Impianti per la produzione di energia termica"), 0);
 }
 
 TEST_F(AttestatoDialog, ExportRefusesAnUncalculatedDocumentAndWritesAValidFile)
