@@ -6,6 +6,7 @@
 #include "certificates/AttestatoPrestazioneEnergetica2015.h"
 #include "editor/EdificioCalcolo.h"
 #include "engine/envelope/KelvoEngine.h"
+#include "engine/plants/CentraliTermiche.h"
 #include "framework/MemData.h"
 #include "lib/util/DateTime.h"
 #include "lib/util/Exceptions.h"
@@ -406,6 +407,41 @@ TEST_F(Attestato2015, CertifierFromTheSubjectsArchive)
     EXPECT_EQ(r[2].AsString(), "luca@studio.it");
     EXPECT_EQ(r[3].AsString(), "Ordine TO 123");
     EXPECT_EQ(r[4].AsInteger(), 4);
+}
+
+} // namespace
+} // namespace kelvo::certificates
+
+namespace kelvo::certificates {
+namespace {
+
+TEST_F(Attestato2015, AFuelWithoutHeatingValueAddsNoQuantity)
+{
+    DatiCompleti();
+    Calcola();
+    {
+        auto a = Apri();
+        EXPECT_NE(Testo(a->GetStandardXML(), "/ape2015/prestazioneImpianti/gasNaturale/consumoAnnuo"), "<none>");
+    }
+    // The calculated boiler's gas loses its heating value.
+    const auto centrali = doc->GetEngine()->GetCentraliTermiche();
+    int cambiati = 0;
+    for (int i = 0; i < centrali->GetCount(); ++i) {
+        const auto c = std::dynamic_pointer_cast<engine::IUNICentraleTermica>(centrali->GetItem(i));
+        for (int g = 0; c && g < c->GetGeneratori()->GetCount(); ++g)
+            if (const auto f = c->GetGeneratori()->GetItem(g)->GetCombustibile(); f && f->GetPCI() > 0) {
+                f->SetPCI(0);
+                ++cambiati;
+            }
+    }
+    ASSERT_GT(cambiati, 0);
+    auto a = Apri();
+    TXMLDocument &xml = a->GetStandardXML();
+    EXPECT_EQ(xml.SelectNodes("/ape2015/prestazioneImpianti/gasNaturale")->GetCount(), 0);
+    std::ostringstream out;
+    xml.SaveToStream(out);
+    EXPECT_EQ(out.str().find("INF"), std::string::npos);
+    EXPECT_EQ(out.str().find("NAN"), std::string::npos);
 }
 
 } // namespace

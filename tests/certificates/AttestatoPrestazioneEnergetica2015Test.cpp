@@ -322,3 +322,30 @@ TEST(AttestatoXMLValori, PlantTypes)
 
 } // namespace
 } // namespace kelvo::certificates
+
+#include "wordprocessor/ResampleEngine.h"
+
+namespace kelvo::wordprocessor {
+namespace {
+
+TEST(ResampleEngine, LanczosReducesKeepingFlatColourAndEdges)
+{
+    TResampleEngine engine;
+    EXPECT_TRUE(engine.Resample(10, 10, rfLanczos).isNull());
+    // Left half black, right half white.
+    QImage source(400, 300, QImage::Format_RGB32);
+    for (int y = 0; y < source.height(); ++y)
+        for (int x = 0; x < source.width(); ++x) source.setPixel(x, y, x < 200 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+    engine.LoadGraphic(source);
+    const QImage out = engine.Resample(100, 75, rfLanczos);
+    ASSERT_EQ(out.size(), QSize(100, 75));
+    // Far from the edge the colours stay what they were; at the edge they change within a few pixels.
+    EXPECT_EQ(qRed(out.pixel(10, 30)), 0);
+    EXPECT_EQ(qRed(out.pixel(90, 30)), 255);
+    EXPECT_LT(qRed(out.pixel(47, 30)), 40);
+    EXPECT_GT(qRed(out.pixel(52, 30)), 215);
+    EXPECT_TRUE(engine.Resample(0, 10, rfLanczos).isNull());
+}
+
+} // namespace
+} // namespace kelvo::wordprocessor
