@@ -273,6 +273,8 @@ private:
         double Potenza;
     };
     std::vector<TElettrico> FElettrici;
+    // Whether the project keeps the installation years the checks ask for.
+    bool FAnnoElettrici = false, FAnnoVentilazione = false;
     struct TVentilazione {
         int ID;
         Variant Anno;

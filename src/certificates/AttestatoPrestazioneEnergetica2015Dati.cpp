@@ -176,6 +176,7 @@ void TAttestatoPrestazioneEnergetica2015::ApriImpianti()
     for (el->First(); !el->Eof(); el->Next()) {
         // Older documents keep no installation year for these generators.
         const db::TField *anno = el->FindField("AnnoInstallazione");
+        FAnnoElettrici = anno != nullptr;
         FElettrici.push_back({el->FieldByName("ID").AsInteger(), anno ? anno->Value() : Variant::Null(),
                               el->FieldByName("Potenza").Value().AsFloat()});
     }
@@ -196,6 +197,7 @@ void TAttestatoPrestazioneEnergetica2015::ApriImpianti()
             return f && !f->IsNull() ? f->Value().AsFloat() : 0.0;
         };
         const db::TField *anno = v->FindField("AnnoInstallazioneVentilazione");
+        FAnnoVentilazione = anno != nullptr;
         FVentilazione.push_back({v->FieldByName("ID").AsInteger(), anno ? anno->Value() : Variant::Null(),
                                  num("BatteriaRisc") != 0, num("EfficienzaNomRecuperatore"),
                                  (num("AssorbimentoEleRipresa") + num("AssorbimentoEleMandata")) / 1000});
@@ -416,9 +418,12 @@ void TAttestatoPrestazioneEnergetica2015::CheckData(std::vector<std::string> &Li
             if ((f == "AnnoInstallazione" && g.AnnoInstallazione.IsNullOrEmpty()) || (f == "VeNetTipo" && g.VeNetTipo.empty()))
                 termici = false;
     if (!GeneratoriTermici.empty() && !termici) List.push_back("Impianti per la produzione di energia termica");
-    if (std::any_of(FElettrici.begin(), FElettrici.end(), [](const TElettrico &e) { return e.AnnoInstallazione.IsNullOrEmpty(); }))
+    // A project without the year's column cannot be completed here: nothing is asked of it.
+    if (FAnnoElettrici &&
+        std::any_of(FElettrici.begin(), FElettrici.end(), [](const TElettrico &e) { return e.AnnoInstallazione.IsNullOrEmpty(); }))
         List.push_back("Impianti per la produzione di energia elettrica");
-    if (std::any_of(FVentilazione.begin(), FVentilazione.end(), [](const TVentilazione &v) { return v.Anno.IsNullOrEmpty(); }))
+    if (FAnnoVentilazione &&
+        std::any_of(FVentilazione.begin(), FVentilazione.end(), [](const TVentilazione &v) { return v.Anno.IsNullOrEmpty(); }))
         List.push_back("Impianti di ventilazione meccanica");
     if (IlluminazioneVisibile && (cert("TipologiaIll").IsNullOrEmpty() || cert("VeNetAnnoIlluminazione").IsNullOrEmpty()))
         List.push_back("Impianti di illuminazione");

@@ -269,6 +269,23 @@ void TAttestatoPrestazioneEnergetica2015Form::BuildPages()
         {"Nome impianto", "Anno di installazione", "Codice catasto regionale impianti termici", "Tipo impianto"});
     GridImpianti->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     l3->addWidget(GridImpianti);
+    lbIlluminazione = new QLabel("Illuminazione");
+    l3->addWidget(lbIlluminazione);
+    auto *boxIll = new QWidget;
+    boxIll->setObjectName("boxIlluminazione");
+    auto *hl = new QHBoxLayout(boxIll);
+    hl->setContentsMargins(0, 0, 0, 0);
+    cbTipologiaIll = new QComboBox;
+    cbTipologiaIll->addItem(QString(), QVariant());
+    for (int k = 22; k <= 25; ++k) cbTipologiaIll->addItem(Q(DescrizioneIlluminazione(k)), k);
+    hl->addWidget(new QLabel("Tipologia"));
+    hl->addWidget(cbTipologiaIll, 1);
+    hl->addWidget(new QLabel("Anno di installazione"));
+    hl->addWidget(line(edAnnoIlluminazione));
+    hl->addWidget(new QLabel("Potenza kW"));
+    hl->addWidget(line(edPotenzaIlluminazione));
+    edPotenzaIlluminazione->setReadOnly(true);
+    l3->addWidget(boxIll);
     Pages->addTab(p3, "Impianti");
 
     // Soggetto certificatore
@@ -492,6 +509,15 @@ void TAttestatoPrestazioneEnergetica2015Form::BuildPages()
         connect(c, &QComboBox::currentTextChanged, this, [this, field](const QString &t) {
             SetCert(field, t.isEmpty() ? Variant::Null() : Variant(S(t)));
         });
+    connect(cbTipologiaIll, &QComboBox::currentIndexChanged, this, [this](int i) {
+        const QVariant k = cbTipologiaIll->itemData(i);
+        SetCert("TipologiaIll", k.isValid() ? Variant(k.toInt()) : Variant::Null());
+    });
+    connect(edAnnoIlluminazione, &QLineEdit::textEdited, this, [this](const QString &t) {
+        bool ok = false;
+        const int v = t.toInt(&ok);
+        SetCert("VeNetAnnoIlluminazione", ok ? Variant(v) : Variant::Null());
+    });
     connect(GridImpianti, &QTableWidget::cellChanged, this, [this] {
         if (FLoading || !FModel) return;
         FImpiantiModificati = true;
@@ -631,6 +657,17 @@ void TAttestatoPrestazioneEnergetica2015Form::Fill()
     cbSopralluogo->setChecked(sopralluogo);
     edDataSopralluogo->setVisible(sopralluogo && FModel->IsAPE());
     if (ToQDate(cert("DataSopralluogo")).isValid()) edDataSopralluogo->setDate(ToQDate(cert("DataSopralluogo")));
+    const bool luce = FModel->IlluminazioneVisibile;
+    lbIlluminazione->setVisible(luce);
+    // The lighting row shows only where the zones' category asks for lighting.
+    cbTipologiaIll->parentWidget()->setVisible(luce);
+    {
+        const Variant t = cert("TipologiaIll");
+        cbTipologiaIll->setCurrentIndex(t.IsNullOrEmpty() ? 0 : std::max(cbTipologiaIll->findData(t.AsInteger()), 0));
+        edAnnoIlluminazione->setText(Text(cert("VeNetAnnoIlluminazione")));
+        const Variant p = FModel->PotenzaIlluminazione;
+        edPotenzaIlluminazione->setText(p.IsNullOrEmpty() ? QString() : QString::number(p.AsFloat(), 'f', 2));
+    }
     GridImpianti->setRowCount(int(FModel->GeneratoriTermici.size()));
     for (int i = 0; i < int(FModel->GeneratoriTermici.size()); ++i) {
         const TGeneratoreCertificato &g = FModel->GeneratoriTermici[i];

@@ -55,6 +55,9 @@ public:
     QRadioButton *rbTipo1, *rbTipo2, *rbTipo4;
     QPlainTextEdit *memoDichiarazione, *memoNote;
     QPushButton *btnMappa;
+    QLabel *lbIlluminazione;
+    QComboBox *cbTipologiaIll;
+    QLineEdit *edAnnoIlluminazione, *edPotenzaIlluminazione;
     QTableWidget *GridEdifici;
     QComboBox *cbTipologiaEdilizia, *cbCaratteristicheCostruttive, *cbCopertura, *cbStruttura, *cbTelaio, *cbVetro,
         *cbOmbreggiatura;
