@@ -446,3 +446,31 @@ TEST_F(Attestato2015, AFuelWithoutHeatingValueAddsNoQuantity)
 
 } // namespace
 } // namespace kelvo::certificates
+
+namespace kelvo::certificates {
+namespace {
+
+TEST_F(Attestato2015, APhotovoltaicPlantIsARenewableSource)
+{
+    DatiCompleti();
+    const int ce = Oggetto(doc->CentraliElettriche, "Centrale elettrica", NodoDiTipo(document::tree::kCentraliElettriche),
+                           115, 1, {});
+    Oggetto(doc->GeneratoriElettrici, "Campo fotovoltaico", ce, 57, 1, {{"Tipologia", 0}, {"Potenza", 3.0}});
+    Modifica(doc->CentraliTermiche, centrale, {{"ID_FV", ce}});
+    Calcola();
+    auto a = Apri();
+    EXPECT_EQ(a->GeneratoriElettriciCount(), 1);
+    TXMLDocument &xml = a->GetStandardXML();
+    EXPECT_EQ(xml.SelectNodes("/ape2015/datiImpianti/produzioneFontiRinnovabili/impianto")->GetCount(), 1);
+    EXPECT_EQ(Testo(xml, "/ape2015/datiImpianti/produzioneFontiRinnovabili/impianto/tipoImpianto"), "17");
+    EXPECT_EQ(Testo(xml, "/ape2015/datiImpianti/produzioneFontiRinnovabili/impianto/vettoriEnergeticiUtilizzati/vettore"),
+              "8");
+    EXPECT_EQ(Testo(xml, "/ape2015/datiImpianti/produzioneFontiRinnovabili/impianto/potenzaNominale"), "3");
+    // The project keeps no installation year for electric generators: nothing to complete.
+    std::vector<std::string> l;
+    a->CheckData(l, false);
+    EXPECT_TRUE(std::find(l.begin(), l.end(), "Impianti per la produzione di energia elettrica") == l.end());
+}
+
+} // namespace
+} // namespace kelvo::certificates
