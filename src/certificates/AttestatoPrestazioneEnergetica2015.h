@@ -24,6 +24,9 @@
 namespace kelvo::document {
 class TDocument;
 }
+namespace kelvo::framework {
+class TArchiveSoggetti;
+}
 
 namespace kelvo::certificates {
 
@@ -234,6 +237,10 @@ public:
     // The certifier's columns from the current record of a subjects archive
     // (CognomeSoggetto, NomeSoggetto, Indirizzo, ... TipoCertificatore), in the buffer.
     void ImportSubjectFromArchive(const db::TDataSet &Soggetto);
+    // Appends the certifier (as the buffer holds it) to the folder "Elementi
+    // esportati" of the user's subjects archive, under a name unique there;
+    // answers the name. An empty name raises EWarning.
+    std::string EsportaCertificatore(framework::TArchiveSoggetti &Archivio);
     // Puts every buffer back to the stored data.
     void CancelEdits();
 

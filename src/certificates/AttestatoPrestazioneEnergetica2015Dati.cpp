@@ -5,6 +5,7 @@
 #include "document/dmDocument.h"
 #include "engine/core/Utils.h"
 #include "engine/envelope/KelvoEngine.h"
+#include "framework/dmArchiveSoggetti.h"
 #include "lib/db/GenUtilsData.h"
 #include "lib/util/Exceptions.h"
 
@@ -343,6 +344,50 @@ void TAttestatoPrestazioneEnergetica2015::ImportSubjectFromArchive(const db::TDa
     for (const auto &[colonna, campo] : campi)
         if (DatiGenerali.FindField(colonna)) DatiGenerali.FieldByName(colonna).SetValue(value(campo));
     EditCertificazioni();
+}
+
+std::string TAttestatoPrestazioneEnergetica2015::EsportaCertificatore(framework::TArchiveSoggetti &Archivio)
+{
+    // Columns a project of an older generation may lack read as empty.
+    const auto gen = [&](const char *n) {
+        const db::TField *f = DatiGenerali.FindField(n);
+        return f ? f->Value() : Variant::Null();
+    };
+    const std::string cognome = Text(gen("CognomeSoggettoCertificatore")), nome = Text(gen("NomeSoggettoCertificatore"));
+    const std::string nominativo = Trimmed(cognome + " " + nome);
+    if (nominativo.empty())
+        throw EWarning("Nominativo del soggetto non specificato.\rImpossibile effettuare l'esportazione.");
+    db::TQXTable &t = Archivio.tblSoggetti;
+    if (!t.Active()) t.Open();
+    const Variant radice = db::LookupValue(Archivio.Connection, "SELECT TOP 1 ID FROM Soggetti WHERE Tipo = 1");
+    const int cartella = db::FindOrAddTreeNode(t, radice.IsNullOrEmpty() ? Variant(-1) : radice, "Elementi esportati", 3);
+    const std::string unico = db::UniqueName(t, cartella, nominativo, "", 255);
+    const int posizione = db::MaxChildPosition(cartella, t) + 1;
+    t.Append();
+    try {
+        const std::pair<const char *, Variant> campi[] = {
+            {"ParentID", cartella},
+            {"Nome", unico},
+            {"RagioneSociale", nominativo},
+            {"CognomeSoggetto", cognome},
+            {"NomeSoggetto", nome},
+            {"Tipo", 8},
+            {"Posizione", posizione},
+            {"Indirizzo", gen("IndirizzoSoggettoCertificatore")},
+            {"Telefono", gen("TelefonoSoggettoCertificatore")},
+            {"Fax", gen("FaxSoggettoCertificatore")},
+            {"Mail", gen("EmailSoggettoCertificatore")},
+            {"Titolo", gen("TitoloSoggettoCertificatore")},
+            {"Ordine/Iscrizione", gen("OrdineSoggettoCertificatore")},
+            {"Civico", gen("CivicoSoggettoCertificatore")},
+        };
+        for (const auto &[campo, valore] : campi) t.FieldByName(campo).SetValue(valore);
+        t.Post();
+    } catch (...) {
+        t.Cancel();
+        throw;
+    }
+    return unico;
 }
 
 void TAttestatoPrestazioneEnergetica2015::CancelEdits()

@@ -8,6 +8,7 @@
 #include "engine/envelope/KelvoEngine.h"
 #include "engine/plants/CentraliTermiche.h"
 #include "framework/MemData.h"
+#include "framework/dmArchiveSoggetti.h"
 #include "lib/util/DateTime.h"
 #include "lib/util/Exceptions.h"
 
@@ -470,6 +471,33 @@ TEST_F(Attestato2015, APhotovoltaicPlantIsARenewableSource)
     std::vector<std::string> l;
     a->CheckData(l, false);
     EXPECT_TRUE(std::find(l.begin(), l.end(), "Impianti per la produzione di energia elettrica") == l.end());
+}
+
+} // namespace
+} // namespace kelvo::certificates
+
+namespace kelvo::certificates {
+namespace {
+
+TEST_F(Attestato2015, CertifierExportedToTheUserSubjectsArchive)
+{
+    framework::TArchiveSoggetti *archivio = manager->GetUserArchiveSoggetti();
+    ASSERT_NE(archivio, nullptr);
+    auto a = Apri();
+    EXPECT_THROW(a->EsportaCertificatore(*archivio), EWarning);
+    Generali({{"CognomeSoggettoCertificatore", "Rossi"}, {"NomeSoggettoCertificatore", "Anna"},
+              {"EmailSoggettoCertificatore", "anna@studio.it"}});
+    a = Apri();
+    EXPECT_EQ(a->EsportaCertificatore(*archivio), "Rossi Anna");
+    // A second export gets a name of its own in the same folder.
+    const std::string secondo = a->EsportaCertificatore(*archivio);
+    EXPECT_NE(secondo, "Rossi Anna");
+    db::TADOConnection &c = archivio->Connection;
+    const int cartella =
+        db::LookupValue(c, "SELECT ID FROM Soggetti WHERE Nome = 'Elementi esportati' AND Tipo = 3").AsInteger();
+    EXPECT_GT(cartella, 0);
+    EXPECT_EQ(db::LookupValue(c, "SELECT Count(*) FROM Soggetti WHERE ParentID = ? AND Tipo = 8", cartella).AsInteger(), 2);
+    EXPECT_EQ(db::LookupValue(c, "SELECT Mail FROM Soggetti WHERE Nome = 'Rossi Anna'").AsString(), "anna@studio.it");
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "editor/ui/frmArchiveSoggetti.h"
 #include "engine/envelope/KelvoEngine.h"
 #include "framework/PathUtils.h"
+#include "framework/dmDocsManager.h"
 #include "framework/ui/Dialogs.h"
 #include "framework/ui/frmDocumentBase.h"
 #include "lib/db/GenUtilsData.h"
@@ -314,6 +315,25 @@ void TAttestatoPrestazioneEnergetica2015Form::BuildPages()
     auto *btnImportaSoggetto = new QPushButton("Importa...");
     btnImportaSoggetto->setToolTip("Importa certificatore da archivio utente");
     f4->addWidget(btnImportaSoggetto, r, 3);
+    auto *btnEsportaSoggetto = new QPushButton("Esporta...");
+    btnEsportaSoggetto->setToolTip("Esporta certificatore su archivio utente");
+    f4->addWidget(btnEsportaSoggetto, r, 4);
+    connect(btnEsportaSoggetto, &QPushButton::clicked, this, [this] {
+        auto *manager = dynamic_cast<framework::TDocsManager *>(FDocument->Owner());
+        framework::TArchiveSoggetti *archivio = manager ? manager->GetUserArchiveSoggetti() : nullptr;
+        if (!archivio) return;
+        try {
+            FModel->EsportaCertificatore(*archivio);
+        } catch (const EWarning &e) {
+            Warn(Q(e.what()).replace('\r', '\n'));
+            return;
+        } catch (...) {
+            framework::ui::ShowApplicationException(std::current_exception(), this);
+            return;
+        }
+        MessageDlg("Esportazione nell'archivio utente avvenuta con successo.", TMsgDlgType::Information,
+                   QMessageBox::Ok, this);
+    });
     connect(btnImportaSoggetto, &QPushButton::clicked, this, [this] {
         // The archive window stays open beside the dialog; "Importa" fills the certifier.
         auto *archivio = new editor::ui::TArchiveSoggettiForm(this);
