@@ -7,6 +7,7 @@
 #include "certificates/ui/dlgSelezioneScenario.h"
 #include "document/dmDocument.h"
 #include "editor/EdificioOutput.h"
+#include "archives/ui/frmArchiveComuni.h"
 #include "editor/ui/frmArchiveSoggetti.h"
 #include "engine/envelope/KelvoEngine.h"
 #include "framework/PathUtils.h"
@@ -306,6 +307,21 @@ void TAttestatoPrestazioneEnergetica2015Form::BuildPages()
     row4("Civico", line(edCivicoCert), 2);
     ++r;
     row4("Comune", line(edComuneCert));
+    auto *btnComune = new QPushButton("...");
+    btnComune->setToolTip("Importa comune da archivio");
+    btnComune->setMaximumWidth(32);
+    f4->addWidget(btnComune, r, 4);
+    connect(btnComune, &QPushButton::clicked, this, [this] {
+        auto *archivio = new archives::ui::TArchiveComuniForm(this);
+        QPointer<archives::ui::TArchiveComuniForm> guard(archivio);
+        archivio->ShowImport([this, guard](QObject *) {
+            if (!guard || !FModel) return;
+            db::TDataSet *dati = guard->GetCurrentSourceDataSet();
+            if (!dati || !dati->Active() || dati->IsEmpty() || !dati->FindField("Nome")) return;
+            SetGen("ComuneSoggettoCertificatore", dati->FieldByName("Nome").Value());
+            Fill();
+        });
+    });
     row4("Telefono", line(edTelefono), 2);
     ++r;
     row4("E-mail", line(edEmail));
