@@ -306,11 +306,16 @@ void TAttestatoPrestazioneEnergetica2015Form::BuildPages()
     row4("Indirizzo", line(edIndirizzoCert));
     row4("Civico", line(edCivicoCert), 2);
     ++r;
-    row4("Comune", line(edComuneCert));
+    // The municipality with its archive button beside it.
+    auto *boxComune = new QWidget;
+    auto *hComune = new QHBoxLayout(boxComune);
+    hComune->setContentsMargins(0, 0, 0, 0);
+    hComune->addWidget(line(edComuneCert));
     auto *btnComune = new QPushButton("...");
     btnComune->setToolTip("Importa comune da archivio");
     btnComune->setMaximumWidth(32);
-    f4->addWidget(btnComune, r, 4);
+    hComune->addWidget(btnComune);
+    row4("Comune", boxComune);
     connect(btnComune, &QPushButton::clicked, this, [this] {
         auto *archivio = new archives::ui::TArchiveComuniForm(this);
         QPointer<archives::ui::TArchiveComuniForm> guard(archivio);
