@@ -201,6 +201,9 @@ public:
     int GeneratoriElettriciCount() const { return int(FElettrici.size()); }
     int VentilazioneCount() const { return int(FVentilazione.size()); }
     Variant PotenzaIlluminazione = Variant::Null();
+    // Frame and glass areas (m2) of the windows in the rooms of the certified
+    // zones; Null when the project is drawn in CAD and not calculated.
+    Variant SupTelaio = Variant::Null(), SupVetro = Variant::Null();
     bool IlluminazioneVisibile = false;
     int UnitaCertificate = 0, UnitaDocumento = 0;
 

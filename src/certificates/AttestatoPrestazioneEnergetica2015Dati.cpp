@@ -204,6 +204,19 @@ void TAttestatoPrestazioneEnergetica2015::ApriImpianti()
                                  (num("AssorbimentoEleRipresa") + num("AssorbimentoEleMandata")) / 1000});
     }
 
+    // Window areas of the rooms of the certified zones.
+    if (!DatiGenerali.FieldByName("CAD").AsBoolean() || FDocument.HasEngine()) {
+        const Variant aree = db::LookupValue(
+            c,
+            "SELECT Sum(Finestre.Af), Sum(Finestre.Ag) FROM Finestre INNER JOIN Stanze_Strutture_Serramenti "
+            "ON Finestre.ID = Stanze_Strutture_Serramenti.StructID WHERE Stanze_Strutture_Serramenti.ParentID IN "
+            "(SELECT Stanze_Strutture.ID FROM Stanze_Strutture WHERE Stanze_Strutture.ParentID IN "
+            "(SELECT Stanze.ID FROM Stanze WHERE Stanze.ParentID IN (" + ZoneCertificateSQL() + ")))",
+            id);
+        SupTelaio = aree.IsArray() && !aree[0].IsNullOrEmpty() ? Variant(aree[0].AsFloat()) : Variant(0.0);
+        SupVetro = aree.IsArray() && !aree[1].IsNullOrEmpty() ? Variant(aree[1].AsFloat()) : Variant(0.0);
+    }
+
     // Lighting power of the rooms of the certified zones, kW.
     const Variant pill = db::LookupValue(
         c, "SELECT Sum(Pill) FROM Stanze INNER JOIN Tree ON Stanze.ID = Tree.ID WHERE Tree.ParentID IN (" +

@@ -140,6 +140,9 @@ TEST_F(Attestato2015, ObjectAndValidityInTheBuffer)
     EXPECT_EQ(a->Certificazioni.FieldByName("DataScadenza").Value().AsDateTime(), EncodeDate(2026, 2, 28));
     a->SetDataRilascio(Variant::Null());
     EXPECT_TRUE(a->Certificazioni.FieldByName("DataScadenza").IsNull());
+    // The two windows of the south wall: frame 0.45 m2 and glass 1.8 m2 each.
+    EXPECT_NEAR(a->SupTelaio.AsFloat(), 0.9, 1e-9);
+    EXPECT_NEAR(a->SupVetro.AsFloat(), 3.6, 1e-9);
     a->Raccomandazioni.Righe[0].Nome = engine::DescrizioneIntervento(5);
     a->RaccomandazioniModificate();
     a->SaveData();

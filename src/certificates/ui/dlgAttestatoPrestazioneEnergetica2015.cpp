@@ -224,7 +224,11 @@ void TAttestatoPrestazioneEnergetica2015Form::BuildPages()
                                                 "Acciaio e muratura", "Acciaio e pannelli prefabbricati",
                                                 "Facciata continua"}));
     fq->addRow("Telaio", combo(cbTelaio, {"Legno", "Alluminio", "Plastica"}));
+    fq->addRow("Superficie telaio (m\u00b2)", line(edSupTelaio));
     fq->addRow("Vetro", combo(cbVetro, {"Semplice", "Doppio", "Triplo"}));
+    fq->addRow("Superficie vetro (m\u00b2)", line(edSupVetro));
+    edSupTelaio->setReadOnly(true);
+    edSupVetro->setReadOnly(true);
     fq->addRow("Ombreggiatura", combo(cbOmbreggiatura, {"Persiane", "Portelloni", "Veneziane", "Avvolgibili legno",
                                                         "Avvolgibili alluminio", "Avvolgibili PVC",
                                                         "Avvolgibili PVC coibentati"}));
@@ -709,6 +713,9 @@ void TAttestatoPrestazioneEnergetica2015Form::Fill()
         const Variant p = FModel->PotenzaIlluminazione;
         edPotenzaIlluminazione->setText(p.IsNullOrEmpty() ? QString() : QString::number(p.AsFloat(), 'f', 2));
     }
+    const auto area = [](const Variant &v) { return v.IsNullOrEmpty() ? QString() : QString::number(v.AsFloat(), 'f', 3); };
+    edSupTelaio->setText(area(FModel->SupTelaio));
+    edSupVetro->setText(area(FModel->SupVetro));
     GridImpianti->setRowCount(int(FModel->GeneratoriTermici.size()));
     for (int i = 0; i < int(FModel->GeneratoriTermici.size()); ++i) {
         const TGeneratoreCertificato &g = FModel->GeneratoriTermici[i];
@@ -944,10 +951,16 @@ void TAttestatoPrestazioneEnergetica2015Form::Stampa()
         std::unique_ptr<framework::TPrintBase> stampa;
         QString titolo;
         if (FModel->IsAPE()) {
-            stampa = framework::TPrintBase::Create<TStampaConXML<TStampaAttestatoPrestazione>>(*FDocument, xml.str());
+            auto s = framework::TPrintBase::Create<TStampaConXML<TStampaAttestatoPrestazione>>(*FDocument, xml.str());
+            s->SupTelaio = FModel->SupTelaio;
+            s->SupVetro = FModel->SupVetro;
+            stampa = std::move(s);
             titolo = "Certificazione energetica nazionale";
         } else {
-            stampa = framework::TPrintBase::Create<TStampaConXML<TStampaAttestatoQualificazione>>(*FDocument, xml.str());
+            auto s = framework::TPrintBase::Create<TStampaConXML<TStampaAttestatoQualificazione>>(*FDocument, xml.str());
+            s->SupTelaio = FModel->SupTelaio;
+            s->SupVetro = FModel->SupVetro;
+            stampa = std::move(s);
             titolo = "Qualificazione energetica";
         }
         if (finestra) finestra->ShowPreview(titolo, {}, true, 1, std::move(stampa));

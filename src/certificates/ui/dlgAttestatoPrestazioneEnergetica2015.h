@@ -57,7 +57,7 @@ public:
     QPushButton *btnMappa;
     QLabel *lbIlluminazione;
     QComboBox *cbTipologiaIll;
-    QLineEdit *edAnnoIlluminazione, *edPotenzaIlluminazione;
+    QLineEdit *edAnnoIlluminazione, *edPotenzaIlluminazione, *edSupTelaio, *edSupVetro;
     QTableWidget *GridEdifici;
     QComboBox *cbTipologiaEdilizia, *cbCaratteristicheCostruttive, *cbCopertura, *cbStruttura, *cbTelaio, *cbVetro,
         *cbOmbreggiatura;

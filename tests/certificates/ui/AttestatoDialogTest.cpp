@@ -69,6 +69,7 @@ TEST_F(AttestatoDialog, PagesByMode)
     EXPECT_TRUE(aqe.Pages->isTabVisible(2));
     EXPECT_EQ(aqe.Pages->tabText(2), "Caratteristiche costruttive");
     EXPECT_EQ(aqe.Pages->tabText(5), "Soggetto compilatore");
+    EXPECT_EQ(aqe.edSupVetro->text(), "3.600");
     EXPECT_TRUE(aqe.btnEsportaXML->isHidden());
 }
 
