@@ -150,14 +150,13 @@ TStampaLegge10_2015::TStampaLegge10_2015(document::TDocument &Document)
     for (const TBanda &b : bande) b.Banda->SetName(b.Nome);
 
     // The fields the module itself reads back while the template runs.
-    Strutture.CreateField("ID", FieldType::Integer);
-    Strutture.CreateField("Glaser", FieldType::Boolean);
     for (framework::TMemData *b : {&GeneratoriCombustione, &PDC2}) {
         b->CreateField("N", FieldType::Integer);
         b->CreateField("Descrizione", FieldType::String, 100);
         b->CreateField("Servizi", FieldType::Integer);
         b->OnFilterRecord = [this](db::TDataSet &ds, bool &accept) { PDC2FilterRecord(ds, accept); };
     }
+    CreateCampiStrutture();
     CreateCampiZone();
     CreateCampiGeneratori();
     CreateCampiInvolucro();
@@ -173,6 +172,7 @@ TStampaLegge10_2015::TStampaLegge10_2015(document::TDocument &Document)
 TStampaLegge10_2015::~TStampaLegge10_2015()
 {
     for (framework::TMemData *b : {&GeneratoriCombustione, &PDC2}) b->OnFilterRecord = nullptr;
+    Strutture.AfterScroll = nullptr;
 }
 
 std::string TStampaLegge10_2015::GetTemplateName()
@@ -339,6 +339,12 @@ void TStampaLegge10_2015::RegisterFunctions()
                 [this](const std::vector<tmpl::TFunctionArg> &, tmpl::TFunctionResult &) {
                     PurgeChiusureTrasparenti();
                 });
+    AddFunction("GetImageStruttura", 0, 0, tmpl::rtPicture, [this](const auto &, tmpl::TFunctionResult &r) {
+        if (!ImmagineStruttura.empty()) r.Picture = ImmagineStruttura;
+    });
+    AddFunction("GetGlaser", 0, 0, tmpl::rtPicture, [this](const auto &, tmpl::TFunctionResult &r) {
+        if (!GlaserImage.empty()) r.Picture = GlaserImage;
+    });
     AddFunction("X", 1, 1, tmpl::rtString, [](const std::vector<tmpl::TFunctionArg> &a, tmpl::TFunctionResult &r) {
         const Variant v = ArgValue(a[0]);
         r.Value = std::string(!v.IsNullOrEmpty() && v.AsBoolean() ? "X" : "_");

@@ -102,6 +102,11 @@ public:
     bool Purging = false;
     int ServiceMask = 0;
     TServiziGeneratori ServiziGeneratori;
+    // Draws the current structure's section and runs its condensation balance.
+    engine::TStruttura Struttura;
+    // The section of the current structure and its twelve monthly diagrams
+    // (PNG); empty when there is nothing to draw.
+    Bytes ImmagineStruttura, GlaserImage;
 
     framework::TMemData Zone, GeneratoriTermici, GeneratoriElettrici, GeneratoriSolari, Strutture, Strati,
         ChiusureTrasparenti, ChiusureOpache, Glaser, Emissione, Divisori, Coperture, FinestreEsterne,
@@ -133,6 +138,19 @@ public:
     // The same generator in the reference building: by its plant, then by its
     // identifier; nullptr when either is missing.
     engine::IUNIGeneratorePtr GeneratoreRiferimento(const engine::IUNIGeneratore &G) const;
+    // --- opaque structures, layers and condensation
+    void CreateCampiStrutture();
+    void FillStrutture();
+    // The layers and the condensation months of the current Strutture record.
+    void FillStrati();
+    void FillGlaser();
+    void StruttureAfterScroll(db::TDataSet &DataSet);
+    void FillStruttureEsterne();
+    double MinMassaPareti() const;
+    double MaxYIEPareti() const;
+    double MaxYIECoperture() const;
+    // The certification's item of the current Strutture record; nullptr when none.
+    engine::IUNICertificazioneStrutturaPtr StrutturaCorrente() const;
     // --- windows, doors, transmittance tables and roofs
     void CreateCampiInvolucro();
     void FillChiusureTrasparenti();

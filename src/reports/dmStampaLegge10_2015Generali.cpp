@@ -66,6 +66,7 @@ const TIniziale kIniziali[] = {
     {"DescrizioneTermoregolazione", 't'}, {"NumeroTecnicoAPE", 't'}, {"AttoNotorio", 'b'},
     {"TipoRiqualificazioneAltro", 't'}, {"IlluminazioneRequisiti", 't'}, {"UDivisoriV", 'n'},
     {"UDivisoriH", 'n'}, {"ElevataRiflettanza", 'b'}, {"Riflettanza1", 'n'}, {"Riflettanza2", 'n'},
+    {"StruttureCount", 'i'}, {"MassaSuperficiale", 'n'}, {"YIEPareti", 'n'}, {"YIECoperture", 'n'},
 };
 
 } // namespace
@@ -114,14 +115,20 @@ void TStampaLegge10_2015::FillVariables()
     EkRTF1.SetVariable("ValledAosta", documento_.IsMetodoValleDAosta());
     FillGenerali();
     FillRiflettanze();
+    // Step 10: the summer checks of the walls and roofs.
+    EkRTF1.SetVariable("MassaSuperficiale", MinMassaPareti());
+    EkRTF1.SetVariable("YIEPareti", MaxYIEPareti());
+    EkRTF1.SetVariable("YIECoperture", MaxYIECoperture());
     EkRTF1.SetVariable("UDivisoriV", MaxUDivisoriV());
     EkRTF1.SetVariable("UDivisoriH", MaxUDivisoriH());
     // The bands: zones, then the envelope.
     FillZone();
     FillGeneratori();
+    FillStrutture();
     FillChiusureTrasparenti();
     FillChiusureOpache();
     FillTrasmittanze();
+    FillStruttureEsterne();
     FillCoperture();
     FillFinestreEsterne();
     FillConteggi();
