@@ -5,6 +5,7 @@
 #include "engine/envelope/ZoneTermiche.h"
 #include "engine/plants/CentraliTermiche.h"
 #include "framework/KelvoUtils.h"
+#include "lib/db/GenUtilsData.h"
 #include "lib/util/Exceptions.h"
 #include "lib/util/StrUtils.h"
 
@@ -157,6 +158,7 @@ TStampaLegge10_2015::TStampaLegge10_2015(document::TDocument &Document)
         b->OnFilterRecord = [this](db::TDataSet &ds, bool &accept) { PDC2FilterRecord(ds, accept); };
     }
     CreateCampiStrutture();
+    CreateCampiImpianti();
     CreateCampiZone();
     CreateCampiGeneratori();
     CreateCampiInvolucro();
@@ -246,6 +248,15 @@ TStampaLegge10_2015::TServiziGeneratori TStampaLegge10_2015::BuildServiziGenerat
 bool TStampaLegge10_2015::IsNumberVariable(const std::string &Variable) const
 {
     return IsNumberValue(const_cast<TStampaLegge10_2015 *>(this)->EkRTF1.GetVariable(Variable));
+}
+
+std::unique_ptr<db::TQXDataSet> TStampaLegge10_2015::Copia(db::TQXDataSet &Source) const
+{
+    if (!Source.Active()) Source.Open();
+    auto r = std::make_unique<db::TQXDataSet>();
+    db::CloneDataSet(*r, Source, db::ltUnspecified);
+    if (!r->Active()) r->Open();
+    return r;
 }
 
 std::string TStampaLegge10_2015::Nome(int ID) const

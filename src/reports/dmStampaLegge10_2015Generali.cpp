@@ -106,6 +106,7 @@ void TStampaLegge10_2015::DeclareVariables()
         }
     }
     DeclareVerifiche();
+    DeclareRinnovabili();
 }
 
 void TStampaLegge10_2015::FillVariables()
@@ -114,6 +115,8 @@ void TStampaLegge10_2015::FillVariables()
     EkRTF1.SetVariable("Lombardia", documento_.IsMetodoLombardia());
     EkRTF1.SetVariable("ValledAosta", documento_.IsMetodoValleDAosta());
     FillGenerali();
+    FillServiziImpianti();
+    FillQuoteFER();
     FillRiflettanze();
     // Step 10: the summer checks of the walls and roofs.
     EkRTF1.SetVariable("MassaSuperficiale", MinMassaPareti());
@@ -121,9 +124,13 @@ void TStampaLegge10_2015::FillVariables()
     EkRTF1.SetVariable("YIECoperture", MaxYIECoperture());
     EkRTF1.SetVariable("UDivisoriV", MaxUDivisoriV());
     EkRTF1.SetVariable("UDivisoriH", MaxUDivisoriH());
-    // The bands: zones, then the envelope.
+    FillBilancio();
+    // The bands: zones, generators and plants, then the envelope.
     FillZone();
     FillGeneratori();
+    FillCentraliTermiche();
+    FillGeneratoriElettrici();
+    FillGeneratoriSolari();
     FillStrutture();
     FillChiusureTrasparenti();
     FillChiusureOpache();
@@ -134,6 +141,12 @@ void TStampaLegge10_2015::FillVariables()
     FillConteggi();
     FillCodiciIntervento();
     FillVerifiche();
+    FillDescrizioniCentrali();
+    FillRinnovabili();
+    FillFlagImpianti();
+    FillPotenzaFER();
+    FillRendimentiUtili();
+    FillRegolazioneImpianti();
     FillControlli();
 }
 

@@ -117,10 +117,7 @@ void TStampaLegge10_2015::FillStrutture()
     try {
         Strutture.Close();
         Strutture.Open();
-        auto righe = db::NewSQLQuery(documento_.Connection,
-                                     "SELECT ID, PosizioneIsolante, SpessoreIsolante, DescrizioneIsolante, Uante "
-                                     "FROM Strutture");
-        righe->Open();
+        auto righe = Copia(documento_.Strutture);
         int count = 0;
         const IUNICertificazioneStrutturePtr strutture = Certificazione->GetStrutture();
         for (int i = 0; i < strutture->GetCount(); ++i) {

@@ -253,18 +253,17 @@ TEST_F(Strutture2015, LimitsTransmittanceTextAndSurfaceCondensation)
 
 TEST_F(Strutture2015, InsulationDataComeFromTheStructureRow)
 {
+    Modifica(doc->Strutture, parete, {{"PosizioneIsolante", 2}, {"SpessoreIsolante", 8.0},
+                                      {"DescrizioneIsolante", "Cappotto in EPS"}, {"Uante", 1.2}});
     auto r = Riempi();
-    Esegui("UPDATE Strutture SET PosizioneIsolante = 2, SpessoreIsolante = 8, DescrizioneIsolante = 'Cappotto in EPS', "
-           "Uante = 1.2 WHERE ID = ?",
-           parete);
-    r->FillStrutture();
     ASSERT_TRUE(r->Strutture.Locate("ID", Variant(parete)));
     EXPECT_EQ(r->Strutture.FieldByName("PosizioneIsolante").AsInteger(), 2);
     EXPECT_DOUBLE_EQ(r->Strutture.FieldByName("SpessoreIsolante").AsFloat(), 8.0);
     EXPECT_EQ(r->Strutture.FieldByName("DescrizioneIsolante").AsString(), "Cappotto in EPS");
     EXPECT_DOUBLE_EQ(r->Strutture.FieldByName("Uante").AsFloat(), 1.2);
     // Without its row the four stay empty.
-    Esegui("DELETE FROM Strutture WHERE ID = ?", parete);
+    ASSERT_TRUE(doc->Strutture.Locate("ID", parete));
+    doc->Strutture.Delete();
     r->FillStrutture();
     ASSERT_TRUE(r->Strutture.Locate("ID", Variant(parete)));
     EXPECT_TRUE(r->Strutture.FieldByName("DescrizioneIsolante").IsNull());

@@ -674,7 +674,7 @@ TEST_F(Legge10_2015, GeneratorEfficiencies)
     EXPECT_EQ(TStampaLegge10_2015::FluidoTermovettoreText(1), "Aria");
     EXPECT_EQ(TStampaLegge10_2015::FluidoTermovettoreText(Variant::Null()), "Acqua");
     // A generator without its row in the document is left out.
-    Esegui("DELETE FROM GeneratoriTermici");
+    for (doc->GeneratoriTermici.First(); !doc->GeneratoriTermici.Eof();) doc->GeneratoriTermici.Delete();
     r->FillGeneratori();
     EXPECT_EQ(r->Generatori.RecordCount(), 0);
     EXPECT_EQ(r->GeneratoriCombustione.RecordCount(), 0);
