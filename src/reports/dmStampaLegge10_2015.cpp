@@ -261,7 +261,10 @@ std::unique_ptr<db::TQXDataSet> TStampaLegge10_2015::Copia(db::TQXDataSet &Sourc
 
 std::string TStampaLegge10_2015::Nome(int ID) const
 {
-    const Variant v = db::LookupValue(documento_.Connection, "SELECT Nome FROM Tree WHERE ID = ?", ID);
+    // The document's tree, its rows not yet written included.
+    db::TDataSet &tree = documento_.Tree;
+    if (!tree.Active()) tree.Open();
+    const Variant v = tree.Lookup("ID", ID, "Nome");
     return v.IsNullOrEmpty() ? std::string() : v.AsString();
 }
 

@@ -78,6 +78,17 @@ public:
         Tutti(doc->Strutture, {{"Escludi", true}});
         Tutti(doc->Finestre, {{"Escludi", true}});
     }
+    // The queries over the certification's zones join its unit link, whose
+    // row the fixture posts through the detail dataset and which does not
+    // reach the table: write it there (after the report is created, which
+    // writes the datasets back).
+    void CollegaCertificazioneDB()
+    {
+        if (Valore("SELECT COUNT(*) FROM Certificazioni_Subalterni WHERE CertificazioneID = ?", certificazione)
+                .AsInteger() == 0)
+            Esegui("INSERT INTO Certificazioni_Subalterni (CertificazioneID, SubalternoID, Posizione) VALUES (?, ?, 1)",
+                   Variant::Array({Variant(certificazione), Variant(subalterno)}));
+    }
     // The designer's answers of the certification.
     void Risposte(const Campi &campi)
     {
