@@ -162,9 +162,6 @@ TStampaLegge10_2015::TStampaLegge10_2015(document::TDocument &Document)
     CreateCampiZone();
     CreateCampiGeneratori();
     CreateCampiInvolucro();
-    // Bands still without fields of their own carry an identifier.
-    for (const TBanda &b : bande)
-        if (!b.Banda->FindField("ID") && !b.Banda->FindField("N")) b.Banda->CreateField("ID", FieldType::Integer);
     for (const TBanda &b : bande) b.Banda->Open();
 
     ServiziGeneratori = BuildServiziGeneratori();
