@@ -5,6 +5,7 @@
 
 #include "framework/ui/frmDocumentBase.h"
 #include "reports/dmStampaLegge10.h"
+#include "reports/dmStampaLegge10_2015.h"
 
 #include <QWidget>
 
@@ -28,8 +29,21 @@ void ApriStampaLegge10(const TRichiestaUscita &Richiesta)
     finestra->ShowPreview(QString::fromStdString(Richiesta.Titolo), {}, true, 1, std::move(stampa));
 }
 
+// The report of the rules since October 2015, on the current certification.
+void ApriStampaLegge10_2015(const TRichiestaUscita &Richiesta)
+{
+    framework::ui::TDocumentFormBase *finestra = FinestraDocumento(Richiesta.Owner);
+    if (!finestra || !Richiesta.Document) return;
+    auto stampa = framework::TPrintBase::Create<reports::TStampaLegge10_2015>(*Richiesta.Document);
+    finestra->ShowPreview(QString::fromStdString(Richiesta.Titolo), {}, true, 1, std::move(stampa));
+}
+
 } // namespace
 
-void RegistraStampeEdificio() { RegistraDestinazioneUscita("TStampaLegge10", ApriStampaLegge10); }
+void RegistraStampeEdificio()
+{
+    RegistraDestinazioneUscita("TStampaLegge10", ApriStampaLegge10);
+    RegistraDestinazioneUscita("TStampaLegge10_2015", ApriStampaLegge10_2015);
+}
 
 } // namespace kelvo::editor::ui

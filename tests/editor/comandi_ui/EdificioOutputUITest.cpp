@@ -74,17 +74,21 @@ TEST_F(UscitaFinestra, TheLombardyCertificateIsOfferedForLombardyOnlyAndFollowsI
 
 namespace {
 
-// The technical report is offered for projects under the rules before 2015
-// once the program registered its report; the 2015 report is not there yet.
-TEST_F(UscitaFinestra, TheLegge10ReportIsOfferedBefore2015OnceRegistered)
+// The technical report is offered once the program registered its reports:
+// the report of the earlier rules before 2015, the 2015 report after.
+TEST_F(UscitaFinestra, TheLegge10ReportIsOfferedOnceRegistered)
 {
-    Generali({{"DataApplicazione", kData2014}});
-    EXPECT_FALSE(ui::ComandoUscitaVisibile(TComandoUscita::StampaLegge10, *doc));
+    for (const double data : {kData2014, kData2016}) {
+        Generali({{"DataApplicazione", data}});
+        EXPECT_FALSE(ui::ComandoUscitaVisibile(TComandoUscita::StampaLegge10, *doc)) << data;
+    }
     ui::RegistraStampeEdificio();
     EXPECT_TRUE(DestinazioneRegistrata("TStampaLegge10"));
-    EXPECT_TRUE(ui::ComandoUscitaVisibile(TComandoUscita::StampaLegge10, *doc));
-    Generali({{"DataApplicazione", kData2016}});
-    EXPECT_FALSE(ui::ComandoUscitaVisibile(TComandoUscita::StampaLegge10, *doc));
+    EXPECT_TRUE(DestinazioneRegistrata("TStampaLegge10_2015"));
+    for (const double data : {kData2014, kData2016}) {
+        Generali({{"DataApplicazione", data}});
+        EXPECT_TRUE(ui::ComandoUscitaVisibile(TComandoUscita::StampaLegge10, *doc)) << data;
+    }
 }
 
 } // namespace
