@@ -108,6 +108,8 @@ TEST_F(Legge10_2015, TheWholeReportPrintsTheSectionsOfTheSchemeInOrder)
     Generali({{"TipoIntervento", 1}});
     Calcola();
     ASSERT_TRUE(doc->GetEngine()->IsDM2015());
+    // KELVO_KEEP_DOC keeps the calculated project, to open it in the program.
+    if (const char *keep = std::getenv("KELVO_KEEP_DOC")) doc->SaveAs(keep);
     auto r = Stampa();
     EXPECT_EQ(r->GetTemplateName(), "Legge10_2015.rtf");
     const std::string testo = Relazione(*this, *r, "legge10_2015.pdf");
