@@ -4,9 +4,12 @@
 //                   offscreen platform at 100 %, and times a letter typed in the middle of
 //                   the document, one typed in a table cell and Enter, each until the view
 //                   is laid out and painted again (median and worst of 40), with the share
-//                   of the edit and layout, and of the deferred update and painting.
+//                   of the edit and layout, and of the deferred update and painting; then
+//                   the printout's paged layout after a letter, made from nothing and with
+//                   the measures kept from the layout before (the pages on screen are that).
 
 #include "wordprocessor/ter/TerWindow.h"
+#include "lib/rtf/layout/PageLayout.h"
 #include "wordprocessor/ui/TEUtils.h"
 
 #include <QApplication>
@@ -129,20 +132,43 @@ int main(int argc, char **argv)
         if (cc.currentTable())
             cellLine = l;
     }
-    const int rebuilds0 = c.ViewRebuilds();
     const Figures letter = Time(c, [&](int i) { ter::SetTerCursorPos(w, textLine, 20 + i, false); }, Qt::Key_A, "a", 40);
     const Figures cell = Time(c, [&](int i) { ter::SetTerCursorPos(w, cellLine, 8 + i, false); }, Qt::Key_B, "b", 40);
-    const int rebuilds1 = c.ViewRebuilds();
+    const int measured = c.ParagraphsMeasured();
     const Figures enter = Time(c, [&](int i) { ter::SetTerCursorPos(w, textLine + i, 30, false); }, Qt::Key_Return, QString(), 40);
     std::printf("documento: %d pagine (vista %d), %d paragrafi, caricamento e prima vista %.1f ms\n", pageCount,
-                c.ViewDocument().pageCount(), lines, load);
+                int(c.PageRects().size()), lines, load);
     auto print = [](const char *what, const Figures &f) {
         std::printf("%-26s mediana %6.2f ms, peggiore %6.2f ms (modifica e impaginazione %.2f, aggiornamento e disegno %.2f; il disegno da solo %.2f)\n", what,
                     f.median, f.worst, f.edit, f.layout, f.paint);
     };
     print("lettera a metà documento:", letter);
     print("lettera in una cella:", cell);
-    std::printf("copie intere della vista per 80 lettere: %d\n", rebuilds1 - rebuilds0);
+    std::printf("paragrafi misurati di nuovo dopo l'ultima lettera: %d\n", measured);
     print("Invio a metà documento:", enter);
+    // The paged layout the printout uses, after a letter typed in the middle: the engine's
+    // document saved, then laid out.
+    {
+        std::vector<double> save, layout, kept;
+        w->PagedLayout();
+        for (int i = 0; i < 10; ++i) {
+            ter::SetTerCursorPos(w, textLine, 20 + i, false);
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_C, Qt::NoModifier, "c");
+            QApplication::sendEvent(&c, &press);
+            const double s0 = Now();
+            const rtf::Document d = w->Save();
+            const double s1 = Now();
+            const rtf::layout::PageLayout whole(d);
+            const double s2 = Now();
+            const rtf::layout::PageLayout again = w->PagedLayout();  // saved and laid out with the measures kept
+            const double s3 = Now();
+            save.push_back((s1 - s0) * 1000);
+            layout.push_back((s2 - s1) * 1000);
+            kept.push_back((s3 - s2) * 1000);
+        }
+        std::printf("impaginazione di stampa dopo una lettera: salvataggio del documento %.2f ms, impaginazione da zero %.2f ms, "
+                    "salvataggio e impaginazione con le misure conservate %.2f ms (mediane)\n",
+                    Median(save), Median(layout), Median(kept));
+    }
     return 0;
 }

@@ -5,6 +5,8 @@
 //
 //   kelvo_bench_progetto crea N FOLDER    builds the project of N zones in FOLDER
 //   kelvo_bench_progetto calcola FOLDER   opens, calculates and saves it
+//   kelvo_bench_progetto dettaglio FOLDER opens and calculates it, then prepares
+//                                         and fills the calculation-detail report
 //
 // A zone has 10 rooms, a room 4 walls and a roof and 2 windows in its south
 // wall; one gas boiler serves every zone; one certificate; national rules.
@@ -13,11 +15,13 @@
 #include "document/dmDocument.h"
 #include "editor/EdificioCalcolo.h"
 #include "engine/core/Clima.h"
+#include "framework/AppConf.h"
 #include "framework/WaitDialog.h"
 #include "framework/dmArchiveBase.h"
 #include "framework/dmDocsManager.h"
 #include "lib/db/GenUtilsDB.h"
 #include "lib/db/SqliteDatabase.h"
+#include "reports/dmStampaDettaglioCalcoli.h"
 
 #include <sys/resource.h>
 
@@ -331,6 +335,43 @@ int Calcola(const std::string &cartella)
     return 0;
 }
 
+// The calculation-detail report of the calculated project: its preparation
+// (every band up to the first zone and certification) and the whole template
+// run, which re-enters every zone's bands.
+int Dettaglio(const std::string &cartella)
+{
+    Ambiente(cartella);
+    fs::create_directories(cartella + "/app/Template");
+    fs::copy_file(KELVO_SOURCE_DIR "/data/Template/dettaglio_calcoli.rtf",
+                  cartella + "/app/Template/dettaglio_calcoli.rtf", fs::copy_options::overwrite_existing);
+    framework::TAppConf conf(cartella + "/config/settings.ini");
+    framework::SetAppConf(&conf);
+    framework::TDocsManager manager;
+    manager.SetWorkArea(cartella + "/area");
+    framework::TDocumentBase *aperto = manager.OpenDocument(FileProgetto(cartella));
+    auto *doc = dynamic_cast<document::TDocument *>(aperto);
+    if (!doc) throw std::runtime_error("il documento non è un progetto");
+    editor::EseguiCalcolo(*doc, nullptr, false);
+    const double t0 = Ora();
+    {
+        auto stampa = framework::TPrintBase::Create<reports::TStampaDettaglioCalcoli>(*doc);
+        stampa->FillReport();
+    }
+    const double t1 = Ora();
+    auto stampa = framework::TPrintBase::Create<reports::TStampaDettaglioCalcoli>(*doc);
+    stampa->CreateReport();
+    const double t2 = Ora();
+    std::printf("dettaglio preparazione s=%.3f\n", t1 - t0);
+    std::printf("dettaglio modello s=%.3f MB=%.0f KB_rtf=%.0f\n", t2 - t1, PiccoMB(),
+                fs::file_size(stampa->GetOutputFileName()) / 1024.0);
+    if (!std::getenv("KELVO_KEEP_RTF")) fs::remove(stampa->GetOutputFileName());
+    else std::printf("%s\n", stampa->GetOutputFileName().c_str());
+    stampa.reset();
+    framework::SetAppConf(nullptr);
+    manager.CloseDocument(aperto);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -339,7 +380,8 @@ int main(int argc, char **argv)
         const std::string modo = argc > 1 ? argv[1] : "";
         if (modo == "crea" && argc == 4) return Crea(std::atoi(argv[2]), fs::absolute(argv[3]).string());
         if (modo == "calcola" && argc == 3) return Calcola(fs::absolute(argv[2]).string());
-        std::cerr << "uso: kelvo_bench_progetto crea N CARTELLA | calcola CARTELLA\n";
+        if (modo == "dettaglio" && argc == 3) return Dettaglio(fs::absolute(argv[2]).string());
+        std::cerr << "uso: kelvo_bench_progetto crea N CARTELLA | calcola CARTELLA | dettaglio CARTELLA\n";
         return 2;
     } catch (const std::exception &e) {
         std::cerr << "errore: " << e.what() << "\n";

@@ -941,10 +941,24 @@ void TCADDocument::EndInsert(bool accept)
         try {
             TVector3 origin, extent;
             GetInsertRect(origin, extent);
-            if (device)
-                s->SetDocRect(*device, origin, extent);
-            else
-                s->SetDocBox(VectorMin(origin, VectorAdd(origin, extent)), VectorAbs(extent));
+            try {
+                if (device)
+                    s->SetDocRect(*device, origin, extent);
+                else
+                    s->SetDocBox(VectorMin(origin, VectorAdd(origin, extent)), VectorAbs(extent));
+            } catch (const EAbort &) {
+                // The shape refused its last point (off the grid, a degenerate figure): the
+                // insertion ends without it, silently.
+                EndDevicesUpdate();
+                std::unique_ptr<TCADShape> gone = std::move(FInsertingShape);
+                DoShapeInsertClosed(nullptr);
+                ShapeDestroyed(gone.get());
+                gone.reset();
+                FlushPendingDeletes();
+                DragShape = nullptr;
+                FMouseOverShape = nullptr;
+                return;
+            }
             FlushPendingDeletes();
             s->SetLayer(FLayers->Current());
             FInsertingShape.release();

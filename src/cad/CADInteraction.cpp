@@ -902,12 +902,14 @@ void TCADDocument::EndDrag(bool accept)
     DragGhostShown = false;
     if (device)
         device->Invalidate();
-    SetStateDeferred(stIdle);
     std::exception_ptr error;
     if (accept) {
         if (OnDragShapes)
             OnDragShapes(device, dsAccept, HitInfo, false);
+        bool computed = false;
         try {
+            // The final geometry is taken while the drag state still holds, so that the constraints
+            // the ghost followed (a magnet host's limits, for one) hold for the drop too.
             if (device) {
                 const TVector2 delta = PlaneCoords(device->DrawingPlane, box.Offset);
                 TRect2D r;
@@ -917,25 +919,8 @@ void TCADDocument::EndDrag(bool accept)
                     for (int i = 0; i < GetSelectedCount(); ++i)
                         GetSelectedShape(i)->DragShape(*device, delta, r, false, -1, htShape, false);
             }
-            BeginUpdate(false);
-            try {
-                if (HitInfo != htShape && DragShape)
-                    DragShape->ApplyDragTree();
-                else {
-                    std::vector<TCADShape *> shapes;
-                    for (int i = 0; i < GetSelectedCount(); ++i)
-                        shapes.push_back(GetSelectedShape(i));
-                    for (TCADShape *s : shapes)
-                        s->ApplyDragTree();
-                }
-            } catch (...) {
-                EndUpdate();
-                throw;
-            }
-            EndUpdate();
-            FlushPendingDeletes();
+            computed = true;
         } catch (const EAbort &) {
-            // An off-grid point cancels the edit silently.
             if (DragShape)
                 DragShape->Invalidate();
         } catch (...) {
@@ -943,8 +928,41 @@ void TCADDocument::EndDrag(bool accept)
                 DragShape->Invalidate();
             error = std::current_exception();
         }
-    } else if (OnDragShapes)
-        OnDragShapes(device, dsAbort, HitInfo, false);
+        SetStateDeferred(stIdle);
+        if (computed) {
+            try {
+                BeginUpdate(false);
+                try {
+                    if (HitInfo != htShape && DragShape)
+                        DragShape->ApplyDragTree();
+                    else {
+                        std::vector<TCADShape *> shapes;
+                        for (int i = 0; i < GetSelectedCount(); ++i)
+                            shapes.push_back(GetSelectedShape(i));
+                        for (TCADShape *s : shapes)
+                            s->ApplyDragTree();
+                    }
+                } catch (...) {
+                    EndUpdate();
+                    throw;
+                }
+                EndUpdate();
+                FlushPendingDeletes();
+            } catch (const EAbort &) {
+                // An off-grid point cancels the edit silently.
+                if (DragShape)
+                    DragShape->Invalidate();
+            } catch (...) {
+                if (DragShape)
+                    DragShape->Invalidate();
+                error = std::current_exception();
+            }
+        }
+    } else {
+        SetStateDeferred(stIdle);
+        if (OnDragShapes)
+            OnDragShapes(device, dsAbort, HitInfo, false);
+    }
     HitInfo = htNone;
     if (DragShape)
         DragShape->HotHandle = -1;

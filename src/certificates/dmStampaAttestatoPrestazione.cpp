@@ -4,6 +4,10 @@
 #include "certificates/SelezioneScenario.h"
 #include "document/dmDocument.h"
 #include "engine/envelope/ZoneTermiche.h"
+#include "engine/plants/GeneratoriInterfacce.h"
+#include "engine/plants/GeneratoriModelli.h"
+#include "framework/AppConf.h"
+#include "framework/dmDocsManager.h"
 #include "framework/KelvoUtils.h"
 #include "lib/db/GenUtilsData.h"
 #include "lib/util/DateTime.h"
@@ -15,6 +19,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 
 namespace kelvo::certificates {
 
@@ -91,8 +96,10 @@ void PlantFields(framework::TMemData &Band, const char *Name)
     Band.CreateField("Potenza", FieldType::Float);
 }
 
-// Whether a zone of the certified units is linked to a plant for the service.
-bool HasService(const engine::IUNICertificazionePtr &C, engine::TUNIServizio Service)
+// Each zone of the certified units: for each unit item in order, each zone
+// of its unit in order. Stops when Visit answers true.
+template <class F>
+bool AnyCertifiedZone(const engine::IUNICertificazionePtr &C, F &&Visit)
 {
     const engine::IUNISubalterniItemsPtr items = C->GetSubalterni();
     for (int i = 0; i < items->GetCount(); ++i) {
@@ -100,14 +107,35 @@ bool HasService(const engine::IUNICertificazionePtr &C, engine::TUNIServizio Ser
         if (!s) continue;
         const engine::IUNIZoneTermichePtr zone = s->GetZoneTermiche();
         for (int j = 0; j < zone->GetCount(); ++j) {
-            const auto *zona = dynamic_cast<const engine::TUNIZonaTermica *>(zone->GetItem(j).get());
-            if (!zona) continue;
-            const engine::IUNICentraliTermicheItemsPtr links = zona->GetCentraliTermiche();
-            for (int k = 0; k < links->GetCount(); ++k)
-                if (links->GetItem(k)->GetServizi().Contains(Service)) return true;
+            const engine::IUNIZonaTermicaPtr z = zone->GetItem(j);
+            const auto *zona = dynamic_cast<const engine::TUNIZonaTermica *>(z.get());
+            if (zona && Visit(z, *zona)) return true;
         }
     }
     return false;
+}
+
+bool ZoneHasService(const engine::TUNIZonaTermica &Zona, engine::TUNIServizio Service)
+{
+    const engine::IUNICentraliTermicheItemsPtr links = Zona.GetCentraliTermiche();
+    for (int k = 0; k < links->GetCount(); ++k)
+        if (links->GetItem(k)->GetServizi().Contains(Service)) return true;
+    return false;
+}
+
+// Whether a zone of the certified units is linked to a plant for the service.
+bool HasService(const engine::IUNICertificazionePtr &C, engine::TUNIServizio Service)
+{
+    return AnyCertifiedZone(C, [&](const engine::IUNIZonaTermicaPtr &, const engine::TUNIZonaTermica &zona) {
+        return ZoneHasService(zona, Service);
+    });
+}
+
+double Annual(const engine::IUNIDoubleCollectionPtr &Series) { return Series ? Series->Sum() : 0.0; }
+
+double AnnualTotal(const engine::IUNIServiziDoubleCollectionPtr &Series)
+{
+    return Series ? Annual(Series->GetTotale()) : 0.0;
 }
 
 // Lighting is a service only as the standard XML declares it.
@@ -159,7 +187,22 @@ TStampaAttestatoPrestazione::TStampaAttestatoPrestazione(document::TDocument &Do
                                                   : "SELECT * FROM Proprietari WHERE IDCertificazione = ?",
                                   Variant::Array({Variant(FCertificationID)}));
     Proprietari->SetName("Proprietari");
+    Proprietari->BeforeOpen = [](db::TDataSet &d) {
+        if (d.FindField("IndirizzoCompleto")) return;
+        db::CreateFieldsFromDefs(d);
+        db::AddCalculatedField(d, "IndirizzoCompleto", FieldType::String, 100);
+    };
+    Proprietari->OnCalcFields = [](db::TDataSet &d) {
+        auto text = [&](const char *n) { return d.FindField(n) ? Text(d.FieldByName(n).Value()) : std::string(); };
+        d.FieldByName("IndirizzoCompleto")
+            .SetValue(Variant(OwnerAddress(text("Comune"), text("Indirizzo"), text("Civico"), text("CAP"))));
+    };
     Proprietari->Open();
+    if (auto *manager = dynamic_cast<framework::TDocsManager *>(Document.Owner())) {
+        std::error_code error;
+        if (std::filesystem::is_regular_file(manager->GetBaseArchiveFileName(1), error))
+            Comuni = &manager->GetBaseArchiveDatiClimatici()->Connection;
+    }
 
     Images.SetName("Images");
     for (const char *f : {"Regione", "EPHinvol", "EPCinvol", "Classificazione", "ClasseNuovi", "ClasseEsistenti",
@@ -263,6 +306,193 @@ void TStampaAttestatoPrestazione::DeclareVariables()
     EkRTF1.SetVariable("Residenziale", Variant(true));
 }
 
+db::TADOConnection *TStampaAttestatoPrestazione::TechnicalArchive() const
+{
+    auto *manager = dynamic_cast<framework::TDocsManager *>(documento_.Owner());
+    framework::TArchiveBase *archive = manager ? manager->GetArchiveData() : nullptr;
+    return archive ? &archive->Connection : nullptr;
+}
+
+std::string TStampaAttestatoPrestazione::MunicipalityText(const std::string &CodiceISTAT)
+{
+    const std::string code = Trim(CodiceISTAT);
+    if (!Comuni || code.empty()) return {};
+    // The tree's regions hang under the root (ParentID 1): only municipalities count.
+    const Variant row = db::LookupValue(
+        *Comuni, "SELECT Nome, Provincia FROM Comuni WHERE (ParentID <> 1) AND (CodiceISTAT = ?) ORDER BY Nome",
+        Variant(code));
+    if (!row.IsArray()) return {};
+    return Text(row[0]) + " (" + Text(row[1]) + ")";
+}
+
+std::string TStampaAttestatoPrestazione::FormatCadastralRows()
+{
+    db::TDataSet &cert = documento_.Certificazioni;
+    auto generale = [&](const char *name) {
+        return DatiGen.Active() && DatiGen.FindField(name) ? Text(DatiGen.FieldByName(name).Value()) : std::string();
+    };
+    std::string r;
+    bool first = true;
+    for (DatiCatastali->First(); !DatiCatastali->Eof(); DatiCatastali->Next()) {
+        auto row = [&](const char *name) { return Text(DatiCatastali->FieldByName(name).Value()); };
+        if (first)
+            r = framework::FormatCadastralReference(generale("Comune"), generale("Provincia"), row("Sezione"),
+                                                    row("Foglio"), row("Mappale"), row("Subalterno"),
+                                                    Text(cert.FieldByName("Piano").Value()),
+                                                    Text(cert.FieldByName("Interno").Value()));
+        else
+            r += " - " + framework::FormatCadastralReference("", "", row("Sezione"), row("Foglio"), row("Mappale"),
+                                                             row("Subalterno"), "", "");
+        first = false;
+    }
+    return r;
+}
+
+bool TStampaAttestatoPrestazione::HasMechanicalVentilation() const
+{
+    using enum engine::TUNIServizio;
+    return AnyCertifiedZone(Certificazione, [](const engine::IUNIZonaTermicaPtr &, const engine::TUNIZonaTermica &z) {
+        if (z.GetTipoVentilazione() == engine::TUNITipoVentilazione::ueVentilazioneNaturale) return false;
+        const engine::IUNICentraliTermicheItemsPtr links = z.GetCentraliTermiche();
+        for (int k = 0; k < links->GetCount(); ++k) {
+            const auto link = links->GetItem(k);
+            const engine::IUNICentraleTermicaPtr plant = link->GetCentraleTermica();
+            if (plant && plant->GetHasUTA() && link->GetServizi().Contains(ueServizioRiscaldamento)) return true;
+        }
+        return false;
+    });
+}
+
+TTipoFonteEnergetica TStampaAttestatoPrestazione::FuelSourceType(const engine::IUNIGeneratorePtr &Generator,
+                                                                 std::string &Description)
+{
+    using enum TTipoFonteEnergetica;
+    if (engine::Supports<engine::IUNIGeneratoreST>(Generator)) return feSolareTermico;
+    if (engine::Supports<engine::IUNITeleriscaldamento>(Generator)) return feTeleriscaldamento;
+    const engine::IUNICombustibilePtr fuel = Generator->GetCombustibile();
+    const int id = fuel ? fuel->GetID() : 0;
+    // The engine's own natural gas has a negative identifier, grid electricity 0.
+    if (id < 0) return feMetano;
+    if (id == 0) return feEnergiaElettrica;
+    const Variant row =
+        db::LookupValue(documento_.Connection, "SELECT Tipologia, Nome FROM Combustibili WHERE ID = ?", Variant(id));
+    const int kind = row.IsArray() && !row[0].IsNullOrEmpty() ? int(row[0].AsInteger()) : 0;
+    switch (kind) {
+    case 1: return feMetano;
+    case 2: return feGPL;
+    case 3: return feCarbone;
+    case 4:
+    case 5: return feGasolio;
+    case 6:
+        switch (fuel->GetStato()) {
+        case engine::TUNICombustibileStato::uecsLiquido: return feBiomasseLiquide;
+        case engine::TUNICombustibileStato::uecsSolido: return feBiomasseSolide;
+        default: return feBiomasseGassose;
+        }
+    default: MergeFuelDescription(Description, row.IsArray() ? Text(row[1]) : std::string()); return feAltro;
+    }
+}
+
+void TStampaAttestatoPrestazione::CollectEnergySources(std::string &Description)
+{
+    using enum TTipoFonteEnergetica;
+    FontiEnergetiche.Clear();
+    Description.clear();
+    AnyCertifiedZone(Certificazione, [&](const engine::IUNIZonaTermicaPtr &, const engine::TUNIZonaTermica &zona) {
+        FontiEnergetiche.AddToSource(feEnergiaElettrica, "kWh", AnnualTotal(zona.GetQaux()));
+        const engine::IUNICentraliTermicheItemsPtr links = zona.GetCentraliTermiche();
+        for (int k = 0; k < links->GetCount(); ++k) {
+            const auto link = links->GetItem(k);
+            const engine::IUNICentraleTermicaPtr plant = link->GetCentraleTermica();
+            if (!plant) continue;
+            const engine::IUNIGeneratoriPtr generators = plant->GetGeneratori();
+            for (int g = 0; g < generators->GetCount(); ++g) {
+                const engine::IUNIGeneratorePtr generator = generators->GetItem(g);
+                const engine::IUNICombustibilePtr fuel = generator->GetCombustibile();
+                if (!fuel) continue;
+                const TTipoFonteEnergetica kind = FuelSourceType(generator, Description);
+                // Collectors count the heat they deliver, the others what they take in.
+                const engine::IUNIServiziDoubleCollectionPtr series =
+                    engine::Supports<engine::IUNIGeneratoreST>(generator) ? generator->GetQgnout()
+                                                                          : generator->GetQgnin();
+                double q = 0;
+                for (int sv = 0; sv <= int(engine::TUNIServizio::ueServizioIlluminazione); ++sv) {
+                    const auto service = engine::TUNIServizio(sv);
+                    if (!generator->GetServizi().Contains(service)) continue;
+                    const engine::IUNIDoubleCollectionPtr monthly = series->GetServizio(service);
+                    for (int m = 1; m <= 12; ++m) q += monthly->GetValue(m) * link->GetFattore(service, m);
+                }
+                std::string unit = "kWh";
+                if (kind != feEnergiaElettrica && kind != feSolareTermico && kind != feTeleriscaldamento) {
+                    // A fuel without a heating value gives no quantity rather than an infinite one.
+                    const double pci = fuel->GetPCI();
+                    if (!(pci > 0)) continue;
+                    q /= pci;
+                    unit = fuel->GetStato() == engine::TUNICombustibileStato::uecsGas ? "Nm\u00B3" : "kg";
+                }
+                FontiEnergetiche.AddToSource(kind, unit, q);
+            }
+        }
+        FontiEnergetiche.AddSelfUsedPV(AnnualTotal(zona.GetQelused()));
+        return false;
+    });
+    FontiEnergetiche.Finish();
+}
+
+void TStampaAttestatoPrestazione::FillEarlierPlants()
+{
+    db::TDataSet &cert = documento_.Certificazioni;
+    auto field = [&](const char *name) { return cert.FindField(name) ? Text(cert.FieldByName(name).Value()) : std::string(); };
+    std::array<TFuelNames, 3> lists{CreateSortedStringList(), CreateSortedStringList(), CreateSortedStringList()};
+    std::array<double, 3> powers{};
+    for (int s = 0; s < 3; ++s) CollectServiceFuels(documento_, Certificazione, s, lists, powers);
+    const struct {
+        const char *Anno, *Tipo, *Potenza, *Combustibile, *CampoAnno, *CampoTipo;
+    } services[] = {
+        {"AIRIS", "TIPO_IMP_RISC", "PRIS", "COMBUSTIBILE", "AnnoInstallazioneRiscaldamento", "TipologiaRiscaldamento"},
+        {"AIACS", "TIPO_IMP_ACS", "PACS", "COMB_ACS", "AnnoInstallazioneACS", "TipologiaACS"},
+        {"AIRAF", "TIPO_IMP_RAFF", "PRAF", "COM_RAFF", "AnnoInstallazioneRaff", "TipologiaRaff"},
+    };
+    for (int s = 0; s < 3; ++s) {
+        if (lists[s].Count() == 0) continue;
+        EkRTF1.SetVariable(services[s].Anno, Variant(field(services[s].CampoAnno)));
+        EkRTF1.SetVariable(services[s].Tipo, Variant(field(services[s].CampoTipo)));
+        EkRTF1.SetVariable(services[s].Potenza, Variant(reports::FormatFloatPattern("0.0", powers[s])));
+        EkRTF1.SetVariable(services[s].Combustibile, Variant(JoinNonEmptyLines(lists[s])));
+    }
+    EkRTF1.SetVariable("AIILL", Variant(field("VeNetAnnoIlluminazione")));
+    EkRTF1.SetVariable("TIPO_IMP_ILL", Variant(field("TipologiaIll")));
+    {
+        const Variant p = cert.FindField("VeNetPotenzaIlluminazione") ? cert.FieldByName("VeNetPotenzaIlluminazione").Value()
+                                                                       : Variant::Null();
+        EkRTF1.SetVariable("PILL", Variant(reports::FormatFloatPattern("0.0", p.IsNullOrEmpty() ? 0.0 : p.AsFloat())));
+    }
+    EkRTF1.SetVariable("AIFR", Variant(field("AnnoInstallazioneFR")));
+    EkRTF1.SetVariable("TIPO_IMP_FR", Variant(field("TipologiaFR")));
+    char epfr[64];
+    std::snprintf(epfr, sizeof epfr, "%.0f / %.0f", Annual(Certificazione->GetQprenele()),
+                  Annual(Certificazione->GetQprenter()));
+    EkRTF1.SetVariable("EPFR", Variant(std::string(epfr)));
+}
+
+void TStampaAttestatoPrestazione::FillArchiveVariables()
+{
+    db::TADOConnection *archive = TechnicalArchive();
+    if (!archive) return;
+    const Variant regione =
+        DatiGen.Active() && DatiGen.FindField("Regione") ? DatiGen.FieldByName("Regione").Value() : Variant::Null();
+    if (!regione.IsNullOrEmpty())
+        EkRTF1.SetVariable("Regione",
+                           Variant(Text(db::LookupValue(*archive, "SELECT Nome FROM Regioni WHERE ID = ?", regione))));
+    const Variant classe =
+        db::LookupValue(*archive, "SELECT Classificazione, Descrizione FROM Classificazioni WHERE ID = ?",
+                        Variant(int(Certificazione->GetClasse())));
+    if (classe.IsArray()) {
+        EkRTF1.SetVariable("Classificazione", Variant(Text(classe[0]) + " - " + Text(classe[1])));
+        EkRTF1.SetVariable("DEST_USO", Variant(Text(classe[0])));
+    }
+}
+
 void TStampaAttestatoPrestazione::FillVariables()
 {
     DeclareVariables();
@@ -298,6 +528,14 @@ void TStampaAttestatoPrestazione::FillVariables()
     };
     EkRTF1.SetVariable("Indirizzo",
                        Variant(framework::FormatAddress("", generale("Indirizzo"), generale("Civico"), "")));
+    {
+        const std::string comune = MunicipalityText(generale("CodiceISTAT"));
+        EkRTF1.SetVariable("Comune", Variant(comune));
+        EkRTF1.SetVariable("Ubicazione", Variant(framework::FormatAddress(comune, generale("Indirizzo"),
+                                                                           generale("Civico"), generale("CAP"))));
+    }
+    EkRTF1.SetVariable("RiferimentiCatastali", Variant(FormatCadastralRows()));
+    FillArchiveVariables();
     {
         const Variant oggetto = cert.FieldByName("APEOggetto").Value();
         for (int i = 0; i < 3; ++i)
@@ -361,6 +599,32 @@ void TStampaAttestatoPrestazione::FillVariables()
     EkRTF1.SetVariable("cServizioW", Variant(std::string(hasDHW ? "X" : "")));
     EkRTF1.SetVariable("cServizioC", Variant(std::string(hasCooling ? "X" : "")));
     EkRTF1.SetVariable("cServizioL", Variant(std::string(hasLighting ? "X" : "")));
+    const bool hasVentilation = HasMechanicalVentilation();
+    EkRTF1.SetVariable("cServizioV", Variant(std::string(hasVentilation ? "X" : "")));
+    if (hasVentilation) {
+        EkRTF1.SetVariable("EPVren", f1(engine->GetEPrenServizio(Certificazione, ueServizioVentilazione)));
+        EkRTF1.SetVariable("EPVnren", f1(engine->GetEPnrenServizio(Certificazione, ueServizioVentilazione)));
+    }
+    // The plants' efficiencies: the earlier model works them out, the 2015
+    // model prints those of the standard XML.
+    auto efficiency = [&](engine::TUNIServizio Service, const engine::IUNIDoubleCollectionPtr &Need,
+                          const char *Element, const char *Name) {
+        const engine::IUNIServiziDoubleCollectionPtr qp = Certificazione->GetQPnren();
+        const double p = qp ? Annual(qp->GetServizio(Service)) : 0.0;
+        if (!(std::fabs(p) > 1e-8)) {
+            EkRTF1.SetVariable(Name, Variant(std::string("---")));
+        } else if (!model2015) {
+            EkRTF1.SetVariable(Name, Variant(reports::FormatFloatPattern("0.0", Annual(Need) / p * 100) + "%"));
+        } else if (XMLAPE2015) {
+            const IXMLNodePtr impianti = XMLAPE2015->EnsureRoot()->FindChild("datiImpianti");
+            const IXMLNodePtr e = impianti ? impianti->FindChild(Element) : nullptr;
+            if (const IXMLNodePtr eta = e ? e->FindChild("efficienza") : nullptr)
+                EkRTF1.SetVariable(Name, Variant(reports::FormatFloatPattern("0.00", eta->GetAsFloat())));
+        }
+    };
+    efficiency(ueServizioRiscaldamento, Certificazione->GetQHnd(), "climatizzazioneInvernale", "ETAMEDIOIMP");
+    if (hasCooling) efficiency(ueServizioRaffrescamento, Certificazione->GetQCnd(), "climatizzazioneEstiva", "ETA_GLOB_RAFF");
+    if (hasDHW) efficiency(ueServizioAcquaCalda, Certificazione->GetQWnd(), "produzioneACS", "ETA_ACS");
     if (hasCooling) {
         EkRTF1.SetVariable("EPCren", f1(engine->GetEPrenServizio(Certificazione, ueServizioRaffrescamento)));
         EkRTF1.SetVariable("EPCnren", f1(engine->GetEPnrenServizio(Certificazione, ueServizioRaffrescamento)));
@@ -473,6 +737,9 @@ void TStampaAttestatoPrestazione::FillVariables()
             tipo("TipoSoggettoCertificatore2", "2");
             EkRTF1.SetVariable("NOME_CERT2", Variant(generale("NomeSoggettoCertificatore2") + " " +
                                                      generale("CognomeSoggettoCertificatore2")));
+            EkRTF1.SetVariable("IND_CERT2", Variant(generale("IndirizzoSoggettoCertificatore2") + ", " +
+                                                    generale("CivicoSoggettoCertificatore2") + " " +
+                                                    MunicipalityText(generale("ComuneSoggettoCertificatore2"))));
             EkRTF1.SetVariable("TEL_CERT2", Variant(Trim(Trim(generale("TelefonoSoggettoCertificatore2")) + "\r\n" +
                                                          generale("EmailSoggettoCertificatore2"))));
             EkRTF1.SetVariable("TIT_CERT2", Variant(generale("TitoloSoggettoCertificatore2")));
@@ -507,8 +774,30 @@ void TStampaAttestatoPrestazione::FillVariables()
     EkRTF1.SetVariable("SupTelaio", Variant(SupTelaio.IsNullOrEmpty() ? 0.0 : SupTelaio.AsFloat()));
     EkRTF1.SetVariable("SupVetro", Variant(SupVetro.IsNullOrEmpty() ? 0.0 : SupVetro.AsFloat()));
     if (cert.FindField("AreaOmbreggiatura")) EkRTF1.SetVariable("SupOmbreggiatura", Variant(number("AreaOmbreggiatura")));
+    // The representative window as the certificate dialog shows it.
+    for (const auto &[var, name] : {std::pair{"TipologiaCopertura", "TipologiaCopertura"},
+                                    std::pair{"TipologiaStruttura", "ERTipologiaEdiliziaAltro"},
+                                    std::pair{"TipologiaTelaio", "TipologiaTelaio"},
+                                    std::pair{"TipologiaVetro", "TipologiaVetro"},
+                                    std::pair{"TipologiaOmbreggiatura", "TipologiaOmbreggiatura"}})
+        if (db::TField *f = cert.FindField(name)) EkRTF1.SetVariable(var, Variant(f->DisplayText()));
 
+    if (!IsModel2015()) FillEarlierPlants();
     FillPlantBands();
+
+    // Energy carriers.
+    std::string description;
+    CollectEnergySources(description);
+    for (int i = 0; i < kFontiEnergeticheCount; ++i) {
+        const auto kind = TTipoFonteEnergetica(i);
+        const TFonteEnergetica &f = FontiEnergetiche[kind];
+        if (!f.Used) continue;
+        const std::string name = FonteTemplateName(kind);
+        EkRTF1.SetVariable("c" + name, Variant(std::string("X")));
+        EkRTF1.SetVariable("s" + name, Variant(reports::FormatFloatVariant(Variant(f.Quantity), 0)));
+        EkRTF1.SetVariable("s" + name + "UM", Variant(f.UnitOfMeasure));
+    }
+    if (FontiEnergetiche[TTipoFonteEnergetica::feAltro].Used) EkRTF1.SetVariable("sAltroDescr", Variant(description));
 }
 
 void TStampaAttestatoPrestazione::FillBand(framework::TMemData &Band, const std::vector<TPlantRecord> &Rows)
@@ -543,6 +832,15 @@ void TStampaAttestatoPrestazione::FillImages()
     Images.Close();
     Images.Open();
     Images.Append();
+    if (framework::GetAppConf().GetShowLogoAPE())
+        if (db::TADOConnection *archive = TechnicalArchive()) {
+            const Variant regione = DatiGen.Active() && DatiGen.FindField("Regione") ? DatiGen.FieldByName("Regione").Value()
+                                                                                     : Variant::Null();
+            if (!regione.IsNullOrEmpty()) {
+                const Variant logo = db::LookupValue(*archive, "SELECT Logo FROM Regioni WHERE ID = ?", regione);
+                if (!logo.IsNullOrEmpty() && !logo.IsArray()) Images.FieldByName("Regione").SetValue(logo);
+            }
+        }
     const QByteArray winter =
         QualityPicture(WinterEnvelopeQuality(engine->GetEPHndRiferimentoAPE(Certificazione), Certificazione->GetEPHnd()));
     const QByteArray summer = QualityPicture(SummerEnvelopeQuality(Certificazione->GetYIE(), Certificazione->GetfAsolest()));
@@ -575,6 +873,34 @@ void TStampaAttestatoPrestazione::CreateReport()
             ImageFormat2015(FormatIndex, Info);
         };
     RunTemplate(Bands());
+}
+
+TFuelNames CreateSortedStringList() { return TFuelNames(); }
+
+std::string JoinNonEmptyLines(const TFuelNames &List)
+{
+    std::string r;
+    for (const std::string &name : List.Names()) {
+        const std::string t = Trim(name);
+        if (t.empty()) continue;
+        if (!r.empty()) r += ",";
+        r += t;
+    }
+    return r;
+}
+
+void CollectServiceFuels(document::TDocument &Document, const engine::IUNICertificazionePtr &Certificazione,
+                         int Service, std::array<TFuelNames, 3> &Lists, std::array<double, 3> &Powers)
+{
+    Powers[size_t(Service)] = 0;
+    CollectServiceGeneratorTotals(Document, Certificazione, Service, Powers[size_t(Service)], Lists[size_t(Service)],
+                                  true);
+}
+
+std::string OwnerAddress(const std::string &Comune, const std::string &Indirizzo, const std::string &Civico,
+                         const std::string &CAP)
+{
+    return framework::FormatAddress(Comune, Indirizzo, Civico, CAP);
 }
 
 } // namespace kelvo::certificates

@@ -6,15 +6,18 @@
 // energy label differ only in their templates. Regional certificate prints
 // derive from it and add their variables in FillExtraData.
 
+#include "certificates/APEUtils.h"
 #include "certificates/PrintImage.h"
 #include "certificates/StampaAttestatoPrestazione.h"
 #include "engine/core/Main.h"
+#include "engine/plants/CentraliTermiche.h"
 #include "engine/rules/Certificazioni.h"
 #include "framework/MemData.h"
 #include "lib/db/QXDatasets.h"
 #include "lib/xml/XMLDocument.h"
 #include "reports/dmStampaBase.h"
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +48,21 @@ public:
     // 0 heating and hot water, 1 heating, 2 hot water.
     void SetClassificationServices(int Selection);
     void FillVariables();
+    // The quantities of the energy carriers the certified units use, into
+    // FontiEnergetiche; Description gets the name of the fuels of no known
+    // kind ("Vari" when they differ).
+    void CollectEnergySources(std::string &Description);
+    // The carrier a generator draws on; a fuel of no known kind puts its
+    // name into Description.
+    TTipoFonteEnergetica FuelSourceType(const engine::IUNIGeneratorePtr &Generator, std::string &Description);
+    // A certified zone with a mechanical ventilation and, for heating, a
+    // plant with an air-handling unit.
+    bool HasMechanicalVentilation() const;
+    // "Nome (PV)" of the climatic archive's municipality of that ISTAT code;
+    // empty when the archive has none.
+    std::string MunicipalityText(const std::string &CodiceISTAT);
+    // "RiferimentiCatastali": the cadastral rows of the certification.
+    std::string FormatCadastralRows();
     // The Images band (2015) or the two drawings (earlier model).
     void FillImages();
     document::TDocument &GetDocument() const { return documento_; }
@@ -80,6 +98,9 @@ public:
     Variant SupTelaio = Variant::Null(), SupVetro = Variant::Null();
 
     std::unique_ptr<db::TQXQuery> DatiCatastali, Proprietari;
+    // The climatic archive whose municipalities name the ISTAT codes;
+    // nullptr when the program folder has none.
+    db::TADOConnection *Comuni = nullptr;
     framework::TMemData Images, ImpiantiH, ImpiantiC, ImpiantiW, ImpiantiFR, ImpiantiV, ImpiantiL, ImpiantiT;
 
     // The bands in the order the run hands them to the template.
@@ -95,9 +116,26 @@ private:
     document::TDocument &documento_;
     int FCertificationID = 0;
     void DeclareVariables();
+    void FillEarlierPlants();
+    void FillArchiveVariables();
+    // The technical archive's connection; nullptr when the program has none.
+    db::TADOConnection *TechnicalArchive() const;
     void FillPlantBands();
     static void FillBand(framework::TMemData &Band, const std::vector<TPlantRecord> &Rows);
 };
+
+// The fuel names and the total nominal power (kW) of the generators serving
+// the service (0 heating, 1 hot water, 2 cooling) in the certified units'
+// plants; a combustion generator counts with its input power.
+void CollectServiceFuels(document::TDocument &Document, const engine::IUNICertificazionePtr &Certificazione,
+                         int Service, std::array<TFuelNames, 3> &Lists, std::array<double, 3> &Powers);
+// A sorted list that ignores names already in it, whatever their case.
+TFuelNames CreateSortedStringList();
+// The trimmed non-empty names joined by commas, no blanks around them.
+std::string JoinNonEmptyLines(const TFuelNames &List);
+// The owner's street and number, postcode and municipality, commas between.
+std::string OwnerAddress(const std::string &Comune, const std::string &Indirizzo, const std::string &Civico,
+                         const std::string &CAP);
 
 class TStampaAttestatoQualificazione : public TStampaAttestatoPrestazione {
 public:

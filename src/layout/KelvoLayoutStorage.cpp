@@ -2,6 +2,7 @@
 // to the document's room synchronisation.
 
 #include "layout/KelvoLayoutStorage.h"
+#include "layout/KelvoShapes.h"
 
 #include "document/dmDocument.h"
 #include "lib/db/GenUtilsData.h"
@@ -475,6 +476,7 @@ void TLayoutStorage::Save()
 
 void RegisterLayoutStorage()
 {
+    RegisterKelvoShapeClasses();
     SetLayoutStorageFactory([](document::TDocument &doc) -> std::unique_ptr<TKelvoLayoutStorage> {
         return std::make_unique<TLayoutStorage>(doc);
     });

@@ -40,8 +40,9 @@ private:
     std::unique_ptr<TImpl> FImpl;
 };
 
-// Makes every document build its layout storage over the model; main and
-// the tests call it once at start-up.
+// The layout library's start-up: registers the floor-plan shape classes and
+// makes every document build its layout storage over the model; main and
+// the tests call it once.
 void RegisterLayoutStorage();
 
 } // namespace kelvo::layout

@@ -3,6 +3,9 @@
 #include "editor/EdificioProva.h"
 
 #include "certificates/dmStampaAttestatoPrestazione.h"
+#include "engine/envelope/ZoneTermiche.h"
+#include "engine/plants/CentraliTermiche.h"
+#include "lib/db/GenUtilsData.h"
 #include "editor/EdificioCalcolo.h"
 #include "framework/AppConf.h"
 #include "lib/rtf/layout/PageLayout.h"
@@ -63,6 +66,21 @@ public:
         return v.IsNullOrEmpty() ? std::string() : v.AsString();
     }
     void Certificato(const editor::testing::Campi &campi) { Modifica(doc->Certificazioni, certificazione, campi); }
+    // The engine's zone of the certified unit and its plant's first generator.
+    static engine::TUNIZonaTermica &Zona(TStampaAttestatoPrestazione &r)
+    {
+        const engine::IUNIZonaTermicaPtr z =
+            r.Certificazione->GetSubalterni()->GetItem(0)->GetSubalterno()->GetZoneTermiche()->GetItem(0);
+        return *dynamic_cast<engine::TUNIZonaTermica *>(z.get());
+    }
+    static engine::IUNICentraleTermicaPtr Centrale(TStampaAttestatoPrestazione &r)
+    {
+        return Zona(r).GetCentraliTermiche()->GetItem(0)->GetCentraleTermica();
+    }
+    static engine::IUNIGeneratorePtr Generatore(TStampaAttestatoPrestazione &r, int i = 0)
+    {
+        return Centrale(r)->GetGeneratori()->GetItem(i);
+    }
 };
 
 TEST_F(StampaAttestato, WithoutCalculationThePrintStops)
@@ -300,7 +318,7 @@ TEST_F(StampaAttestato, TheTemplatesUseWhatTheModuleDeclaresAndAllOfIt)
     }
     // Every variable, band, picture and function has its place in one of them.
     std::vector<std::string> richiesti{"PersonalFooter", "FooterCopyright", "DrawCruscotto", "DrawClassificazione",
-                                       "NumeroImpianti"};
+                                       "NumeroImpianti", "Proprietari.IndirizzoCompleto"};
     for (const auto &v : r->EkRTF1.Variables()) richiesti.push_back(v.Name);
     for (db::TDataSet *b : {static_cast<db::TDataSet *>(&r->Images), static_cast<db::TDataSet *>(&r->ImpiantiH)}) {
         for (const auto &f : b->Fields()) richiesti.push_back(b->Name() + "." + f->FieldName());
@@ -382,6 +400,305 @@ TEST_F(StampaAttestato, TheOther2015PrintsAndTheEarlierModel)
             EXPECT_NE(immagini.find("4724  2126"), std::string::npos) << immagini;
         }
     }
+}
+
+// The carriers the certified unit draws on, from its zone and its plant's
+// generators: the gas boiler's fuel over its heating value, the auxiliaries'
+// grid electricity, the collectors' heat.
+TEST_F(StampaAttestato, EnergyCarriersOfTheCertifiedUnit)
+{
+    SolareTermicoAcquaCalda();
+    Calcola();
+    auto r = Stampa();
+    r->FillVariables();
+    // The gas the boiler burns for heating and hot water, as the fuel report counts it.
+    double gas = 0;
+    for (int servizio : {0, 1}) {
+        const TEnergyByFuel combustibili = GetEnergyByFuel(r->Certificazione, servizio);
+        for (const auto &[fuel, quantity] : combustibili.Entries())
+            if (fuel->GetID() > 0) gas += quantity;
+    }
+    ASSERT_GT(gas, 0);
+    EXPECT_EQ(Var(*r, "cMetano"), "X");
+    EXPECT_EQ(Var(*r, "sMetano"), reports::FormatFloatVariant(Variant(gas), 0));
+    EXPECT_EQ(Var(*r, "sMetanoUM"), "Nm\u00B3");
+    const double ausiliari = r->Certificazione->GetQaux()->GetTotale()->Sum();
+    EXPECT_EQ(Var(*r, "cElettrico"), ausiliari > 1e-8 ? "X" : "");
+    EXPECT_EQ(Var(*r, "sElettricoUM"), ausiliari > 1e-8 ? "kWh" : "");
+    // The collectors count the heat they give, in kWh.
+    EXPECT_EQ(Var(*r, "cSolareTermico"), "X");
+    EXPECT_EQ(Var(*r, "sSolareTermicoUM"), "kWh");
+    EXPECT_NE(Var(*r, "sSolareTermico"), "");
+    // Nothing else is burnt; the "other" carrier keeps its caption.
+    for (const char *n : {"cGPL", "cGasolio", "cBiomasse1", "cTeleriscaldamento", "cAltro", "sAltro"})
+        EXPECT_EQ(Var(*r, n), "") << n;
+    EXPECT_EQ(Var(*r, "sAltroDescr"), "specificare");
+
+    ASSERT_GT(ausiliari, 0) << "the boiler's auxiliaries draw grid electricity";
+    // Photovoltaic energy used on site beyond all the grid electricity the
+    // zone draws: no grid electricity is left to print.
+    Zona(*r).GetQelused()->GetServizio(engine::TUNIServizio::ueServizioRiscaldamento)->SetValue(1, ausiliari + 5000);
+    r->FillVariables();
+    EXPECT_EQ(Var(*r, "cElettrico"), "");
+    EXPECT_EQ(Var(*r, "sElettrico"), "");
+    EXPECT_EQ(Var(*r, "cFotovoltaico"), "X");
+    EXPECT_EQ(Var(*r, "sFotovoltaicoUM"), "kWh");
+    EXPECT_EQ(Var(*r, "cMetano"), "X");
+}
+
+// The carrier of a fuel by the kind of the document's fuel row and, for
+// biomass, its state; a fuel of no known kind is "other" and names itself.
+TEST_F(StampaAttestato, CarrierOfEachKindOfFuel)
+{
+    Calcola();
+    auto r = Stampa();
+    const engine::IUNIGeneratorePtr caldaia = Generatore(*r);
+    const engine::IUNICombustibilePtr gas = caldaia->GetCombustibile();
+    ASSERT_TRUE(gas);
+    using S = engine::TUNICombustibileStato;
+    using enum TTipoFonteEnergetica;
+    const struct {
+        Variant Tipologia;
+        S Stato;
+        TTipoFonteEnergetica Fonte;
+    } casi[] = {
+        {1, S::uecsGas, feMetano},           {2, S::uecsGas, feGPL},
+        {3, S::uecsSolido, feCarbone},       {4, S::uecsLiquido, feGasolio},
+        {5, S::uecsLiquido, feGasolio},      {6, S::uecsLiquido, feBiomasseLiquide},
+        {6, S::uecsSolido, feBiomasseSolide}, {6, S::uecsGas, feBiomasseGassose},
+        {9, S::uecsGas, feAltro},            {Variant::Null(), S::uecsGas, feAltro},
+    };
+    for (const auto &c : casi) {
+        Esegui("UPDATE Combustibili SET Tipologia = ? WHERE ID = ?",
+               Variant::Array({c.Tipologia, Variant(gas->GetID())}));
+        gas->SetStato(c.Stato);
+        std::string descrizione;
+        EXPECT_EQ(r->FuelSourceType(caldaia, descrizione), c.Fonte)
+            << (c.Tipologia.IsNullOrEmpty() ? std::string("Null") : c.Tipologia.AsString()) << " " << int(c.Stato);
+        EXPECT_EQ(descrizione, c.Fonte == feAltro ? "Gas naturale" : "");
+    }
+    // Two fuels of no known kind with different names give "Vari"; the same one twice keeps its name.
+    std::string descrizione;
+    r->FuelSourceType(caldaia, descrizione);
+    r->FuelSourceType(caldaia, descrizione);
+    EXPECT_EQ(descrizione, "Gas naturale");
+    Esegui("UPDATE Combustibili SET Nome = 'Olio vegetale' WHERE ID = ?", gas->GetID());
+    r->FuelSourceType(caldaia, descrizione);
+    EXPECT_EQ(descrizione, "Vari");
+
+    // On the certificate: a solid fuel is weighed in kg, the other fuel's name is printed.
+    Esegui("UPDATE Combustibili SET Nome = 'Sansa', Tipologia = 9 WHERE ID = ?", gas->GetID());
+    gas->SetStato(S::uecsSolido);
+    r->FillVariables();
+    EXPECT_EQ(Var(*r, "cMetano"), "");
+    EXPECT_EQ(Var(*r, "cAltro"), "X");
+    EXPECT_EQ(Var(*r, "sAltroUM"), "kg");
+    EXPECT_EQ(Var(*r, "sAltroDescr"), "Sansa");
+    // A zone's electricity used on site is taken off the grid once, however many zones.
+    EXPECT_EQ(Var(*r, "cFotovoltaico"), "");
+}
+
+// The plants' efficiencies: worked out on the earlier model, read from the
+// standard XML on the 2015 one, "---" without primary energy.
+TEST_F(StampaAttestato, EfficienciesOfThePlants)
+{
+    Calcola();
+    auto r = Stampa();
+    r->FillVariables();
+    // No standard XML: nothing to print; the unit is not cooled.
+    EXPECT_EQ(Var(*r, "ETAMEDIOIMP"), "");
+    EXPECT_EQ(Var(*r, "ETA_ACS"), "");
+    TXMLDocument xml;
+    xml.LoadFromBytes("<ape2015><datiImpianti><climatizzazioneInvernale><efficienza>0.873</efficienza>"
+                      "</climatizzazioneInvernale><produzioneACS><efficienza>0.456</efficienza></produzioneACS>"
+                      "<climatizzazioneEstiva><efficienza>2.5</efficienza></climatizzazioneEstiva></datiImpianti>"
+                      "</ape2015>",
+                      "");
+    r->XMLAPE2015 = &xml;
+    r->FillVariables();
+    EXPECT_EQ(Var(*r, "ETAMEDIOIMP"), "0,87");
+    EXPECT_EQ(Var(*r, "ETA_ACS"), "0,46");
+    EXPECT_EQ(Var(*r, "ETA_GLOB_RAFF"), "");
+
+    Generali({{"DataApplicazione", kData2014}, {"TipoVerifica", 1}});
+    Calcola();
+    auto e = Stampa();
+    e->FillVariables();
+    const double primaria = e->Certificazione->GetQPnren()->GetServizio(engine::TUNIServizio::ueServizioRiscaldamento)->Sum();
+    ASSERT_GT(primaria, 0);
+    const std::string eta =
+        reports::FormatFloatPattern("0.0", e->Certificazione->GetQHnd()->Sum() / primaria * 100) + "%";
+    EXPECT_EQ(Var(*e, "ETAMEDIOIMP"), eta);
+    EXPECT_EQ(Var(*e, "ETA_GLOB_RAFF"), "");
+    // No primary energy for hot water: no efficiency to give.
+    e->Certificazione->GetQPnren()->GetServizio(engine::TUNIServizio::ueServizioAcquaCalda)->Clear();
+    e->FillVariables();
+    EXPECT_EQ(Var(*e, "ETA_ACS"), "---");
+}
+
+// Mechanical ventilation is a service of the certificate only with a
+// ventilated zone served for heating by a plant with an air-handling unit.
+TEST_F(StampaAttestato, MechanicalVentilationService)
+{
+    Calcola();
+    auto r = Stampa();
+    using V = engine::TUNITipoVentilazione;
+    const struct {
+        V Ventilazione;
+        bool UTA;
+        const char *Segno;
+    } casi[] = {
+        {V::ueVentilazioneNaturale, true, ""},
+        {V::ueVentilazioneMeccanica, false, ""},
+        {V::ueVentilazioneMeccanica, true, "X"},
+        {V::ueVentilazioneIbrida, true, "X"},
+    };
+    for (const auto &c : casi) {
+        Zona(*r).SetTipoVentilazione(c.Ventilazione);
+        Centrale(*r)->SetHasUTA(c.UTA);
+        r->FillVariables();
+        EXPECT_EQ(Var(*r, "cServizioV"), c.Segno) << int(c.Ventilazione) << " " << c.UTA;
+        EXPECT_EQ(Var(*r, "EPVnren") != "", *c.Segno != 0) << int(c.Ventilazione) << " " << c.UTA;
+    }
+}
+
+// Municipality and region by the archives, the building class, the second
+// certifier's address and the region's logo.
+TEST_F(StampaAttestato, PlaceAndClassFromTheArchives)
+{
+    framework::TArchiveBase *dati = manager->GetArchiveData();
+    ASSERT_TRUE(dati);
+    db::ExecSQLParams(dati->Connection, "CREATE TABLE Regioni (ID INTEGER PRIMARY KEY, Nome TEXT, Descrizione TEXT, Logo BLOB)");
+    const Bytes logo{'P', 'N', 'G', 1, 2, 3};
+    db::ExecSQLParams(dati->Connection, "INSERT INTO Regioni (ID, Nome, Logo) VALUES (3, 'Lombardia', ?)", Variant(logo));
+    Generali({{"CodiceISTAT", "015146"},
+              {"Indirizzo", "Via Roma"},
+              {"Civico", "1"},
+              {"CAP", "20121"},
+              {"Regione", "3"},
+              {"NumSoggettiCertificatori", 2},
+              {"IndirizzoSoggettoCertificatore2", "Via Verdi"},
+              {"CivicoSoggettoCertificatore2", "3"},
+              {"ComuneSoggettoCertificatore2", "015146"}});
+    Calcola();
+    auto r = Stampa();
+    r->FillVariables();
+    EXPECT_EQ(Var(*r, "Comune"), "Milano (MI)");
+    EXPECT_EQ(Var(*r, "Ubicazione"), "Via Roma 1, 20121, Milano (MI)");
+    EXPECT_EQ(Var(*r, "Indirizzo"), "Via Roma 1");
+    EXPECT_EQ(Var(*r, "Regione"), "Lombardia");
+    EXPECT_EQ(Var(*r, "Classificazione"), "E.1(1) - E.1(1) Abitazioni adibite a residenza con carattere continuativo");
+    EXPECT_EQ(Var(*r, "DEST_USO"), "E.1(1)");
+    EXPECT_EQ(Var(*r, "IND_CERT2"), "Via Verdi, 3 Milano (MI)");
+
+    // The logo only when the settings ask for it.
+    r->FillImages();
+    EXPECT_TRUE(r->Images.FieldByName("Regione").Value().IsNullOrEmpty());
+    conf->SetShowLogoAPE(true);
+    r->FillImages();
+    ASSERT_FALSE(r->Images.FieldByName("Regione").Value().IsNullOrEmpty());
+    EXPECT_EQ(r->Images.FieldByName("Regione").Value().AsBytes(), logo);
+
+    // A code the archive does not know names no municipality; the address stays.
+    Generali({{"CodiceISTAT", "999999"}, {"ComuneSoggettoCertificatore2", ""}});
+    auto s = Stampa();
+    s->FillVariables();
+    EXPECT_EQ(Var(*s, "Comune"), "");
+    EXPECT_EQ(Var(*s, "Ubicazione"), "Via Roma 1, 20121");
+    EXPECT_EQ(Var(*s, "IND_CERT2"), "Via Verdi, 3 ");
+}
+
+// The certification row's own fields, edited before the calculation: the
+// cadastral references of its rows and the representative window.
+TEST_F(StampaAttestato, CadastralReferencesAndWindowOfTheCertification)
+{
+    Certificato({{"Piano", "2"},
+                 {"Interno", "5"},
+                 {"TipologiaCopertura", 2},
+                 {"ERTipologiaEdiliziaAltro", "Muratura portante"},
+                 {"TipologiaVetro", 1}});
+    for (const char *riga : {"('A', '12', '345', '6')", "('', '13', '7', '')"})
+        Esegui(std::string("INSERT INTO Certificazioni_DatiCatastali (Sezione, Foglio, Mappale, Subalterno, ParentID) "
+                           "VALUES ") +
+                   std::string(riga).insert(std::string(riga).size() - 1, ", ?"),
+               certificazione);
+    Calcola();
+    auto r = Stampa();
+    // Editing first leaves the certified unit in the calculation.
+    EXPECT_EQ(r->Certificazione->GetSuperficieUtile(), 100);
+    EXPECT_GT(r->Certificazione->GetVolumeLordo(), 0);
+    EXPECT_TRUE(std::isfinite(doc->GetEngine()->GetEPglnren(r->Certificazione)));
+    r->FillVariables();
+    EXPECT_EQ(Var(*r, "RiferimentiCatastali"),
+              "Milano (MI) - Piano 2, Int 5, Sez A, Foglio 12, Par 345, Sub 6 - Foglio 13, Par 7");
+    EXPECT_EQ(Var(*r, "TipologiaCopertura"), "2");
+    EXPECT_EQ(Var(*r, "TipologiaStruttura"), "Muratura portante");
+    EXPECT_EQ(Var(*r, "TipologiaVetro"), "1");
+    EXPECT_EQ(Var(*r, "TipologiaTelaio"), "");
+}
+
+// The owners' band, with the address put together.
+TEST_F(StampaAttestato, OwnersWithTheirFullAddress)
+{
+    Esegui("INSERT INTO Proprietari (IDCertificazione, Nome, Comune, Indirizzo, Civico, CAP) VALUES "
+           "(?, 'Anna', 'Milano', 'Via Po', '2', '20100')",
+           certificazione);
+    Esegui("INSERT INTO Proprietari (IDCertificazione, Nome, Comune) VALUES (?, 'Luca', 'Pavia')", certificazione);
+    Calcola();
+    auto r = Stampa();
+    std::vector<std::string> indirizzi;
+    for (r->Proprietari->First(); !r->Proprietari->Eof(); r->Proprietari->Next())
+        indirizzi.push_back(r->Proprietari->FieldByName("IndirizzoCompleto").AsString());
+    EXPECT_EQ(indirizzi, (std::vector<std::string>{"Via Po 2, 20100, Milano", "Pavia"}));
+}
+
+// The earlier model's plant variables: the fuels and powers of the
+// generators serving each service, and the certification's own plant fields.
+TEST_F(StampaAttestato, PlantVariablesOfTheEarlierModel)
+{
+    Certificato({{"AnnoInstallazioneRiscaldamento", 1998}, {"TipologiaRiscaldamento", 2}, {"AnnoInstallazioneFR", 2010}});
+    Calcola();
+    auto nuovo = Stampa();
+    nuovo->FillVariables();
+    EXPECT_EQ(Var(*nuovo, "COMBUSTIBILE"), "");
+    EXPECT_EQ(Var(*nuovo, "EPFR"), "");
+
+    Generali({{"DataApplicazione", kData2014}, {"TipoVerifica", 1}});
+    Calcola();
+    auto r = Stampa();
+    r->FillVariables();
+    // The boiler heats and makes hot water; its burner's power counts.
+    EXPECT_EQ(Var(*r, "COMBUSTIBILE"), "Gas naturale");
+    EXPECT_EQ(Var(*r, "PRIS"), "25,0");
+    EXPECT_EQ(Var(*r, "AIRIS"), "1998");
+    EXPECT_EQ(Var(*r, "TIPO_IMP_RISC"), "2");
+    EXPECT_EQ(Var(*r, "COMB_ACS"), "Gas naturale");
+    EXPECT_EQ(Var(*r, "PACS"), "25,0");
+    // Nothing cools.
+    for (const char *n : {"COM_RAFF", "PRAF", "AIRAF", "TIPO_IMP_RAFF"}) EXPECT_EQ(Var(*r, n), "") << n;
+    EXPECT_EQ(Var(*r, "AIFR"), "2010");
+    EXPECT_EQ(Var(*r, "PILL"), "0,0");
+    const std::string epfr = Var(*r, "EPFR");
+    EXPECT_NE(epfr.find(" / "), std::string::npos) << epfr;
+}
+
+TEST(StampaAttestatoElenchi, FuelListsJoinTheirNonEmptyNames)
+{
+    const struct {
+        std::vector<std::string> Nomi;
+        const char *Atteso;
+    } casi[] = {
+        {{}, ""},
+        {{"Gas naturale"}, "Gas naturale"},
+        {{"gasolio", "", "Biomasse", "GASOLIO"}, "Biomasse,gasolio"},
+        {{"  ", "GPL ", "Energia elettrica"}, "Energia elettrica,GPL"},
+    };
+    for (const auto &c : casi) {
+        TFuelNames lista = CreateSortedStringList();
+        for (const std::string &n : c.Nomi) lista.Add(n);
+        EXPECT_EQ(JoinNonEmptyLines(lista), c.Atteso);
+    }
+    EXPECT_EQ(OwnerAddress("Milano", "", "4", "20100"), "20100, Milano");
 }
 
 } // namespace

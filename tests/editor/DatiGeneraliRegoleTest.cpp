@@ -31,7 +31,7 @@ protected:
         Generali({{"Classificazione", Variant(0)}});
         Esegui("UPDATE Stanze SET Ti = 20 WHERE ParentID IS NOT NULL");
         // A second room of the zone, set by hand to 22 °C.
-        const int nuovo = Valore("SELECT MAX(ID) FROM Tree").AsInteger() + 1000;
+        const int nuovo = doc->AddTreeNode("Bagno", zona, document::tree::kStanzaRiscaldata, 2);
         Esegui("INSERT INTO Stanze (ID, ParentID, Ti) SELECT ?, ParentID, 22 FROM Stanze WHERE ID = ?",
                Variant::Array({Variant(nuovo), Variant(locale)}));
     }

@@ -278,6 +278,10 @@ struct EdificioProva : framework::testing::DocsFolder {
         doc->Certificazioni_Subalterni.Append();
         Scrivi(doc->Certificazioni_Subalterni,
                {{"CertificazioneID", certificazione}, {"SubalternoID", subalterno}, {"Posizione", 1}});
+        // The new detail row put the certificate in edit, inside its own
+        // transaction: post it, or the next move of the certificates'
+        // cursor cancels the edit and takes the unit's row away with it.
+        if (doc->Certificazioni.State() == db::dsEdit) doc->Certificazioni.Post();
     }
 
     // Solar collectors for hot water in the plant, ahead of the boiler in

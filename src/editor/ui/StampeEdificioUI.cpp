@@ -4,6 +4,9 @@
 #include "editor/ui/EdificioOutputUI.h"
 
 #include "framework/ui/frmDocumentBase.h"
+#include "certificates/dmStampaAttestatoPrestazione.h"
+#include "lib/util/Exceptions.h"
+#include "reports/dmStampaDettaglioCalcoli.h"
 #include "reports/dmStampaLegge10.h"
 #include "reports/dmStampaLegge10_2015.h"
 
@@ -38,12 +41,37 @@ void ApriStampaLegge10_2015(const TRichiestaUscita &Richiesta)
     finestra->ShowPreview(QString::fromStdString(Richiesta.Titolo), {}, true, 1, std::move(stampa));
 }
 
+// The energy label of the chosen certification, which the command made the
+// current certificate row: the module prints that row.
+void ApriTargaEnergetica(const TRichiestaUscita &Richiesta)
+{
+    framework::ui::TDocumentFormBase *finestra = FinestraDocumento(Richiesta.Owner);
+    if (!finestra || !Richiesta.Document) return;
+    if (Richiesta.Certificazione.IsNullOrEmpty()) throw EWarning(kNessunaCertificazione);
+    auto stampa = framework::TPrintBase::Create<certificates::TStampaTargaEnergetica>(*Richiesta.Document);
+    finestra->ShowPreview(QString::fromStdString(Richiesta.Titolo), {}, true, 1, std::move(stampa));
+}
+
+// The calculation detail of the chosen certification (all of them for the
+// whole document), with the extended period when the chooser asked for it.
+void ApriStampaDettaglioCalcoli(const TRichiestaUscita &Richiesta)
+{
+    framework::ui::TDocumentFormBase *finestra = FinestraDocumento(Richiesta.Owner);
+    if (!finestra || !Richiesta.Document) return;
+    auto stampa = framework::TPrintBase::Create<reports::TStampaDettaglioCalcoli>(*Richiesta.Document);
+    stampa->IDCertificazione = Richiesta.Certificazione;
+    stampa->PeriodoEsteso = Richiesta.DettaglioStagioni;
+    finestra->ShowPreview(QString::fromStdString(Richiesta.Titolo), {}, true, 1, std::move(stampa));
+}
+
 } // namespace
 
 void RegistraStampeEdificio()
 {
     RegistraDestinazioneUscita("TStampaLegge10", ApriStampaLegge10);
     RegistraDestinazioneUscita("TStampaLegge10_2015", ApriStampaLegge10_2015);
+    RegistraDestinazioneUscita("TStampaTargaEnergetica", ApriTargaEnergetica);
+    RegistraDestinazioneUscita("TStampaDettaglioCalcoli", ApriStampaDettaglioCalcoli);
 }
 
 } // namespace kelvo::editor::ui

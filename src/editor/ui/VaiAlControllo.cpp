@@ -1,6 +1,7 @@
 #include "editor/ui/VaiAlControllo.h"
 
 #include <QAbstractItemView>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableView>
 #include <QWidget>
@@ -28,6 +29,28 @@ std::string AltroNomeGriglia(const std::string &name)
     if (name.size() > view.size() && name.compare(name.size() - view.size(), view.size(), view) == 0)
         return name.substr(0, name.size() - view.size());
     return name + view;
+}
+
+// Whether only tabs stand between the page and the control: a control of a
+// page the host does not show (another generator kind's details) is not it.
+bool Raggiungibile(QWidget *Page, QWidget *w)
+{
+    for (QWidget *a = w; a && a != Page; a = a->parentWidget()) {
+        if (!a->isHidden()) continue;
+        QWidget *p = a->parentWidget();
+        if (!qobject_cast<QStackedWidget *>(p) || !qobject_cast<QTabWidget *>(p->parentWidget())) return false;
+    }
+    return true;
+}
+
+// The control of that name the user can be brought to, else the first one.
+template <class W>
+QWidget *Trova(QWidget *Page, QWidget *scope, const QString &name)
+{
+    const QList<W *> all = scope->findChildren<W *>(name);
+    for (W *w : all)
+        if (Raggiungibile(Page, w)) return w;
+    return all.isEmpty() ? nullptr : all.first();
 }
 
 void MostraSchede(QWidget *Page, QWidget *w)
@@ -58,10 +81,10 @@ QWidget *VaiAlControllo(QWidget *Page, const std::string &Path)
             if (band >= 0 && qobject_cast<QAbstractItemView *>(found)) {
                 column = band;
             } else {
-                QWidget *w = scope->findChild<QWidget *>(QString::fromStdString(name));
+                QWidget *w = Trova<QWidget>(Page, scope, QString::fromStdString(name));
                 // A grid and its view are one control here: "GridCarico" and
                 // "GridCaricoView" name the same grid.
-                if (!w) w = scope->findChild<QAbstractItemView *>(QString::fromStdString(AltroNomeGriglia(name)));
+                if (!w) w = Trova<QAbstractItemView>(Page, scope, QString::fromStdString(AltroNomeGriglia(name)));
                 if (!w) return nullptr;
                 found = scope = w;
             }
@@ -70,7 +93,7 @@ QWidget *VaiAlControllo(QWidget *Page, const std::string &Path)
         start = dot + 1;
     }
     if (!field.empty())
-        if (QWidget *w = (found ? found : Page)->findChild<QWidget *>(QString::fromStdString(field))) found = w;
+        if (QWidget *w = Trova<QWidget>(Page, found ? found : Page, QString::fromStdString(field))) found = w;
     if (!found) return nullptr;
     MostraSchede(Page, found);
     if (auto *grid = qobject_cast<QAbstractItemView *>(found); grid && column >= 0 && grid->model()) {
@@ -88,7 +111,15 @@ QWidget *VaiAlControllo(QWidget *Page, const std::string &Path)
         }
         if (c >= 0 && row < grid->model()->rowCount()) grid->setCurrentIndex(grid->model()->index(row, c));
     }
-    if (found->focusPolicy() != Qt::NoFocus) found->setFocus();
+    // A group or a tab control takes no focus itself: its first control does.
+    QWidget *target = found;
+    if (target->focusPolicy() == Qt::NoFocus)
+        for (QWidget *c : found->findChildren<QWidget *>())
+            if ((c->focusPolicy() & Qt::TabFocus) && c->isEnabled() && c->isVisibleTo(Page)) {
+                target = c;
+                break;
+            }
+    if (target->focusPolicy() != Qt::NoFocus) target->setFocus();
     return found;
 }
 

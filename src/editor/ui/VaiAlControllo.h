@@ -14,6 +14,15 @@ class QWidget;
 
 namespace kelvo::editor::ui {
 
+// A page whose sub-pages for "Frame...|N" are not the tabs inside the named
+// frame (the plant's distribution frame follows a service tab bar beside it).
+class ISottoPagine {
+public:
+    virtual ~ISottoPagine() = default;
+    // False when the page has no such sub-page: the tabs inside the frame are tried.
+    virtual bool MostraSottoPagina(const std::string &Frame, int N) = 0;
+};
+
 // The control reached (the grid for a band), or nullptr when the path names nothing.
 QWidget *VaiAlControllo(QWidget *Page, const std::string &Path);
 

@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextFrame>
 #include <QTextList>
@@ -852,6 +853,35 @@ static bool StyleAtCursor(HTerWnd w, uint32_t bit)
 
 static bool ToggleStyle(HTerWnd w, uint32_t bit) { return SetTerCharStyle(w, bit, !StyleAtCursor(w, bit), false); }
 
+static void AddPageBreak(HTerWnd w, int position)
+{
+    QTextCursor at(&w->doc);
+    at.setPosition(position);
+    at.setKeepPositionOnInsert(true);
+    w->anchors.push_back(TTerWindow::Anchor{at, rtf::PageBreak{}});
+}
+
+// The page break a command put at a place: undone and redone with the text around it.
+class PageBreakUndo : public QAbstractUndoItem {
+public:
+    PageBreakUndo(HTerWnd w, int position) : w_(w), position_(position) {}
+    void undo() override
+    {
+        // The history is undone in order: the document is as the command left it.
+        auto &a = w_->anchors;
+        for (auto it = a.rbegin(); it != a.rend(); ++it)
+            if (std::holds_alternative<rtf::PageBreak>(it->item) && it->at.position() == position_) {
+                a.erase(std::next(it).base());
+                break;
+            }
+    }
+    void redo() override { AddPageBreak(w_, position_); }
+
+private:
+    HTerWnd w_;
+    int position_;
+};
+
 static bool ChangesText(int id)
 {
     switch (id) {
@@ -978,11 +1008,14 @@ bool TerCommand(HTerWnd w, int id)
         });
         break;
     case ID_PAGE_BREAK: {
-        QTextCursor at = c;
-        at.clearSelection();
-        at.setKeepPositionOnInsert(true);
-        w->anchors.push_back(TTerWindow::Anchor{at, rtf::PageBreak{}});
+        // The break and the new paragraph are one step of the undo history: the break is
+        // held beside Qt's document, so its own item takes it away and brings it back.
+        c.beginEditBlock();
+        const int position = c.position();
+        AddPageBreak(w, position);
+        w->doc.appendUndoItem(new PageBreakUndo(w, position));
         c.insertBlock();
+        c.endEditBlock();
         break;
     }
     case ID_NUMBERING:
@@ -2743,28 +2776,17 @@ bool TerGetPageOrientEx(HTerWnd w, int, int &width, int &height)
 bool TerGetPageCount(HTerWnd w, int &count, int &current)
 {
     // The pages of the paged layout, the one the printout and the page view use.
-    const rtf::layout::PageLayout layout(w->Save());
+    const rtf::layout::PageLayout layout = w->PagedLayout();
     count = layout.PageCount();
-    // The cursor's page: the page on which the text before the cursor ends.
-    QTextCursor c(&w->doc);
-    c.setPosition(w->cur.position());
-    c.movePosition(QTextCursor::Start, QTextCursor::KeepAnchor);
-    const int before = int(c.selectedText().remove(QChar(0x200B)).remove(QChar::ObjectReplacementCharacter).size());
-    int seen = 0;
-    current = 1;
-    for (int i = 0; i < count; ++i) {
-        seen += int(QString::fromStdString(layout.PageAt(i).text).size());
-        if (seen >= before) {
-            current = i + 1;
-            break;
-        }
-    }
+    // The cursor's page: the page its caret stands on.
+    const auto caret = layout.CaretAt(w->LayoutPositionOf(w->cur.position()));
+    current = caret ? caret->page + 1 : 1;
     return true;
 }
 
 bool TerPosPage(HTerWnd w, int page)
 {
-    const rtf::layout::PageLayout layout(w->Save());
+    const rtf::layout::PageLayout layout = w->PagedLayout();
     if (page < 0 || page >= layout.PageCount())
         return false;
     // The page's first body paragraph is the same block of the document (headers are not in it).
@@ -2773,10 +2795,10 @@ bool TerPosPage(HTerWnd w, int page)
         para = layout.PageAt(i).firstParagraph;
         offset = i == page ? layout.PageAt(i).firstOffset : 0;
     }
-    const QTextBlock b = w->doc.findBlockByNumber(std::max(0, para));
-    if (!b.isValid())
+    const int abs = w->AbsOfLayoutPosition(rtf::layout::TextPosition{std::max(0, para), offset});
+    if (abs < 0)
         return false;
-    w->cur.setPosition(b.position() + std::clamp(offset, 0, b.length() - 1));
+    w->cur.setPosition(abs);
     return true;
 }
 
@@ -2814,7 +2836,7 @@ bool TerPrintToDevice(HTerWnd w, QPagedPaintDevice &device, int from, int to)
 {
     if (!w)
         return false;
-    const rtf::layout::PageLayout layout(w->Save());
+    const rtf::layout::PageLayout layout = w->PagedLayout();
     const int count = layout.PageCount();
     const int first = from > 0 ? from : 1;
     const int last = to > 0 ? std::min(to, count) : count;

@@ -156,6 +156,41 @@ QTextCursor TTerWindow::CursorAt(int abs) const
     return c;
 }
 
+rtf::layout::TextPosition TTerWindow::LayoutPositionOf(int abs) const
+{
+    const QTextBlock b = doc.findBlock(std::clamp(abs, 0, doc.characterCount() - 1));
+    if (!b.isValid())
+        return {};
+    const int col = std::clamp(abs - b.position(), 0, b.length() - 1);
+    const QString text = b.text();
+    int offset = 0;
+    for (int i = 0; i < col && i < text.size(); ++i)
+        offset += text.at(i) != QChar(0x200B);
+    return rtf::layout::TextPosition{b.blockNumber(), offset};
+}
+
+rtf::layout::PageLayout TTerWindow::PagedLayout()
+{
+    if (!layoutCache)
+        layoutCache = std::make_unique<rtf::layout::LayoutCache>();
+    return rtf::layout::PageLayout(Save(), *layoutCache);
+}
+
+int TTerWindow::AbsOfLayoutPosition(rtf::layout::TextPosition p) const
+{
+    const QTextBlock b = doc.findBlockByNumber(p.paragraph);
+    if (p.paragraph < 0 || !b.isValid())
+        return -1;
+    const QString text = b.text();
+    int col = 0, seen = 0;
+    // Past the placeholders before the character: typing there goes after them, as the saved text has it.
+    while (col < text.size() && (seen < p.offset || text.at(col) == QChar(0x200B))) {
+        seen += text.at(col) != QChar(0x200B);
+        ++col;
+    }
+    return b.position() + std::min(col, b.length() - 1);
+}
+
 int TTerWindow::Notify(int message, int kind, int value)
 {
     if (!callback)

@@ -13,10 +13,12 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "lib/rtf/Model.h"
+#include "lib/rtf/layout/PageLayout.h"
 
 namespace kelvo::ter {
 
@@ -74,6 +76,14 @@ public:
     int AbsOf(int line, int col) const;
     bool RowColOf(int abs, int &line, int &col) const;
     QTextCursor CursorAt(int abs) const;
+    // The same place in the paged layout of Save(): paragraph = block, offset = the characters
+    // before it that the saved document holds (the placeholders of empty fields hold none).
+    // A layout position out of the document gives -1; inside a block it is clamped to it.
+    rtf::layout::TextPosition LayoutPositionOf(int abs) const;
+    int AbsOfLayoutPosition(rtf::layout::TextPosition p) const;
+    // The paged layout of the document as it is now (the printout's and the page view's),
+    // measuring again only the paragraphs changed since the last one.
+    rtf::layout::PageLayout PagedLayout();
 
     // Notifications.
     int Notify(int message, int kind, int value);
@@ -127,6 +137,7 @@ public:
     std::map<int, bool> toggles;                  // commands switched on (TerMenuSelect2)
     TerMsgCallback callback;
     int notifying = 0;
+    std::unique_ptr<rtf::layout::LayoutCache> layoutCache;
 };
 
 } // namespace kelvo::ter

@@ -18,6 +18,7 @@
 #include <QTextFrame>
 #include <QTextTable>
 #include <QTextLayout>
+#include <QPainterPath>
 #include <QTimer>
 
 #include <algorithm>
@@ -45,7 +46,6 @@ uint32_t RgbOf(const QColor &c) { return uint32_t(c.red()) | uint32_t(c.green())
 QColor ColorOf(uint32_t rgb) { return QColor(int(rgb & 0xFF), int(rgb >> 8 & 0xFF), int(rgb >> 16 & 0xFF)); }
 int PackPoint(QPoint p) { return (p.x() & 0xFFFF) | (p.y() & 0xFFFF) << 16; }
 QPoint UnpackPoint(int v) { return QPoint(int16_t(v & 0xFFFF), int16_t(uint32_t(v) >> 16)); }
-const rtf::PageSetup &PageOf(HTerWnd w) { return w->meta.sections.front().page; }
 }
 
 // ======================= TCustomTEEditControl =======================
@@ -203,7 +203,11 @@ int TCustomTESpellEditControl::TerNotifyCallback(HTerWnd w, int message, int kin
         return 0;
     switch (message) {
     case TER_MODIFIED:
-    case TER_MODIFIED2: c->UpdateModified(); break;
+    case TER_MODIFIED2:
+        // Also changes the text does not show (pictures' frames and crops, borders, paper).
+        c->PagesChanged();
+        c->UpdateModified();
+        break;
     case TER_ACTION: if (kind != TER_KIND_IGNORED) c->DoAfterAction(kind, value); break;
     case TER_BEFORE_ACTION: if (kind != TER_KIND_IGNORED) c->DoBeforeAction(kind, value); break;
     case TER_PASTE: c->DoAfterAction(TER_KIND_COMMAND, ID_PASTE); break;
@@ -231,7 +235,7 @@ HTerWnd TCustomTESpellEditControl::NewTerWindow(int style)
     if (!w)
         return nullptr;
     terWindow_ = w;
-    view_ = std::make_unique<TTerViewDocument>(w);
+    pagesDirty_ = true;
     TerRegisterMsgCallback(w, &TCustomTESpellEditControl::TerNotifyCallback);
     InitTerWindow(w);
     if ((TerMenuSelect2(w, ID_OPTION_744) != 0) != setting4_) TerCommand(w, ID_OPTION_744);
@@ -239,19 +243,23 @@ HTerWnd TCustomTESpellEditControl::NewTerWindow(int style)
     if (readOnly_) TerSetReadOnly(w, true);
     pageColor_ = uint32_t(TerGetParam(w, TP_PAGE_COLOR));
     ApplyPageColor();
-    // Any change of the document's text or size reaches the view: its copy follows each
-    // edit; the scroll range and the repaint wait until the edits of the moment are done.
-    connect(&w->doc, &QTextDocument::contentsChanged, this, [this] {
-        if (!viewUpdateQueued_) {
-            viewUpdateQueued_ = true;
-            QTimer::singleShot(0, this, [this] {
-                viewUpdateQueued_ = false;
-                ViewChanged();
-            });
-        }
-    });
-    LayoutDocument();
+    // Any change of the document's text or size reaches the view: the pages are laid out
+    // again when next needed; the scroll range and the repaint wait until the edits of the
+    // moment are done.
+    connect(&w->doc, &QTextDocument::contentsChanged, this, &TCustomTESpellEditControl::PagesChanged);
     return w;
+}
+
+void TCustomTESpellEditControl::PagesChanged()
+{
+    pagesDirty_ = true;
+    if (!viewUpdateQueued_) {
+        viewUpdateQueued_ = true;
+        QTimer::singleShot(0, this, [this] {
+            viewUpdateQueued_ = false;
+            ViewChanged(false);
+        });
+    }
 }
 
 void TCustomTESpellEditControl::InitTerWindow(HTerWnd w) { TCustomTEEditControl::InitTerWindow(w); }
@@ -391,50 +399,6 @@ bool TCustomTESpellEditControl::RunCommand(int id, bool extend)
     ViewChanged();
     EnsureCaretVisible();
     return done;
-}
-
-// Where Up, Down, Home, End, PgUp and PgDn lead on the view's lines; -1 for other commands.
-int TCustomTESpellEditControl::LineMoveTarget(int id) const
-{
-    QTextCursor::MoveOperation op;
-    switch (id) {
-    case 602: op = QTextCursor::Up; break;
-    case 603: op = QTextCursor::Down; break;
-    case 610: op = QTextCursor::StartOfLine; break;
-    case 611: op = QTextCursor::EndOfLine; break;
-    case ID_PGUP:
-    case ID_PGDN: {
-        // A screen further up or down, at the caret's horizontal place.
-        const QRect caret = CaretRect();
-        const int step = std::max(1, viewport()->height() - caret.height());
-        return PositionAt(caret.center() + QPoint(0, id == ID_PGUP ? -step : step));
-    }
-    default: return -1;
-    }
-    QTextCursor c(&ViewDoc());
-    c.setPosition(terWindow_->cur.position());
-    c.movePosition(op);
-    return c.position();
-}
-
-QRect TCustomTESpellEditControl::CaretRect() const
-{
-    const QTextBlock b = ViewDoc().findBlock(terWindow_->cur.position());
-    const QRectF br = ViewDoc().documentLayout()->blockBoundingRect(b);
-    QPointF at = br.topLeft();
-    double h = 16;
-    if (QTextLayout *l = b.layout()) {
-        const QTextLine line = l->lineForTextPosition(terWindow_->cur.positionInBlock());
-        if (line.isValid()) {
-            at += QPointF(line.cursorToX(terWindow_->cur.positionInBlock()), line.y());
-            h = line.height();
-        }
-    }
-    const double bodyH = ViewDoc().pageSize().height();
-    const int page = bodyH > 0 ? int(at.y() / bodyH) : 0;
-    const QPointF o = DocOrigin(page);
-    const double s = Scale();
-    return QRect(int(o.x() + at.x() * s), int(o.y() + (at.y() - page * bodyH) * s), 1, std::max(1, int(h * s)));
 }
 
 // ----------------------- clipboard and drops -----------------------
@@ -614,57 +578,94 @@ bool TCustomTESpellEditControl::SaveToFile(const QString &fileName, bool)
 int TCustomTESpellEditControl::ViewZoom() const { return terWindow_ ? std::max(1, terWindow_->zoom) : 100; }
 double TCustomTESpellEditControl::Scale() const { return ViewZoom() / 100.0; }
 
-// The document is laid out in 96-dpi pixels, one page body a Qt page.
-void TCustomTESpellEditControl::LayoutDocument()
+// The pages as printed: laid out again, with the measures of the last layout, once the
+// document has changed.
+const rtf::layout::PageLayout &TCustomTESpellEditControl::PagedLayout() const
 {
-    if (!terWindow_)
-        return;
-    ViewDoc();
+    if (!pages_ || (pagesDirty_ && terWindow_)) {
+        if (terWindow_)
+            pages_.emplace(terWindow_->PagedLayout());
+        else
+            pages_.emplace(rtf::Document{});
+        pagesDirty_ = false;
+    }
+    return *pages_;
 }
 
-QTextDocument &TCustomTESpellEditControl::ViewDoc() const { return view_->Doc(); }
+int TCustomTESpellEditControl::ParagraphsMeasured() const
+{
+    return terWindow_ && terWindow_->layoutCache ? terWindow_->layoutCache->ParagraphsMeasured() : 0;
+}
 
 std::vector<QRect> TCustomTESpellEditControl::PageRects() const
 {
     std::vector<QRect> rects;
     if (!terWindow_)
         return rects;
-    const rtf::PageSetup &p = PageOf(terWindow_);
-    const double s = Scale();
-    const int pw = int(std::lround(p.width / 15.0 * s)), ph = int(std::lround(p.height / 15.0 * s));
-    const int pages = std::max(1, ViewDoc().pageCount());
-    const int totalW = pw + 2 * kPageGap;
-    const int x0 = std::max(kPageGap, (viewport()->width() - pw) / 2) - (totalW > viewport()->width() ? horizontalScrollBar()->value() : 0);
-    for (int i = 0; i < pages; ++i)
-        rects.emplace_back(x0, kPageGap + i * (ph + kPageGap) - verticalScrollBar()->value(), pw, ph);
+    const rtf::layout::PageLayout &l = PagedLayout();
+    // A 96-dpi pixel is 15 twips; each page its own paper, centred, one under the other.
+    const double k = Scale() / 15.0;
+    int widest = 0;
+    for (int i = 0; i < l.PageCount(); ++i)
+        widest = std::max(widest, int(std::lround(l.PageAt(i).width * k)));
+    const int totalW = widest + 2 * kPageGap;
+    const int shift = totalW > viewport()->width() ? horizontalScrollBar()->value() : 0;
+    int y = kPageGap - verticalScrollBar()->value();
+    for (int i = 0; i < l.PageCount(); ++i) {
+        const rtf::layout::Page &pg = l.PageAt(i);
+        const int pw = int(std::lround(pg.width * k)), ph = int(std::lround(pg.height * k));
+        const int x = totalW > viewport()->width() ? kPageGap + (widest - pw) / 2 : (viewport()->width() - pw) / 2;
+        rects.emplace_back(x - shift, y, pw, ph);
+        y += ph + kPageGap;
+    }
     return rects;
 }
 
-QPointF TCustomTESpellEditControl::DocOrigin(int page) const
+QPointF TCustomTESpellEditControl::ToView(int page, QPointF twips) const
 {
     const std::vector<QRect> r = PageRects();
-    const rtf::PageSetup &p = PageOf(terWindow_);
-    const double s = Scale();
     const QRect pr = r.at(size_t(std::clamp(page, 0, int(r.size()) - 1)));
-    return QPointF(pr.left() + p.marginL / 15.0 * s, pr.top() + p.marginT / 15.0 * s);
+    const rtf::layout::Page &pg = PagedLayout().PageAt(std::clamp(page, 0, int(r.size()) - 1));
+    return QPointF(pr.left() + twips.x() * pr.width() / pg.width, pr.top() + twips.y() * pr.height() / pg.height);
 }
 
-void TCustomTESpellEditControl::ViewChanged()
+void TCustomTESpellEditControl::ViewChanged(bool relayout)
 {
     if (!terWindow_)
         return;
-    LayoutDocument();
-    const rtf::PageSetup &p = PageOf(terWindow_);
-    const double s = Scale();
-    const int pw = int(std::lround(p.width / 15.0 * s)), ph = int(std::lround(p.height / 15.0 * s));
-    const int pages = std::max(1, ViewDoc().pageCount());
-    const int totalH = kPageGap + pages * (ph + kPageGap);
+    // Changes of the text mark the pages themselves; a command may change the paper or the
+    // headers, which the text does not show.
+    pagesDirty_ = pagesDirty_ || relayout;
+    const std::vector<QRect> rects = PageRects();
+    int totalH = kPageGap, widest = 0;
+    for (const QRect &r : rects) {
+        totalH += r.height() + kPageGap;
+        widest = std::max(widest, r.width());
+    }
     verticalScrollBar()->setRange(0, std::max(0, totalH - viewport()->height()));
     verticalScrollBar()->setPageStep(viewport()->height());
-    horizontalScrollBar()->setRange(0, std::max(0, pw + 2 * kPageGap - viewport()->width()));
+    horizontalScrollBar()->setRange(0, std::max(0, widest + 2 * kPageGap - viewport()->width()));
     horizontalScrollBar()->setPageStep(viewport()->width());
     if (IsRefreshEnabled())
         viewport()->update();
+}
+
+namespace {
+// The wavy line of a display mark under some text (page twips, pixel: twips of a pixel).
+void PaintWave(QPainter &painter, const QRectF &r, const QColor &color, double pixel)
+{
+    QPainterPath path;
+    const double amp = 1.5 * pixel, step = 2 * pixel, y = r.bottom() - amp;
+    path.moveTo(r.left(), y);
+    int k = 0;
+    for (double x = r.left() + step; x <= r.right() + 0.01; x += step, ++k)
+        path.lineTo(x, k % 2 == 0 ? y + amp : y - amp);
+    QPen pen(color);
+    pen.setWidthF(pixel);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(path);
+}
 }
 
 void TCustomTESpellEditControl::paintEvent(QPaintEvent *)
@@ -673,35 +674,26 @@ void TCustomTESpellEditControl::paintEvent(QPaintEvent *)
     painter.fillRect(viewport()->rect(), palette().color(QPalette::Dark));
     if (!terWindow_)
         return;
-    const rtf::PageSetup &p = PageOf(terWindow_);
-    const double s = Scale();
-    const QSizeF body = ViewDoc().pageSize();
+    const rtf::layout::PageLayout &l = PagedLayout();
     const std::vector<QRect> rects = PageRects();
-    // Caret and selection through the document's own layout; the wavy marks of the display layer too.
-    QAbstractTextDocumentLayout::PaintContext ctx;
-    ctx.cursorPosition = hasFocus() && !readOnly_ ? terWindow_->cur.position() : -1;
-    ctx.palette = palette();
-    ctx.palette.setColor(QPalette::Text, Qt::black);
-    if (terWindow_->cur.hasSelection()) {
-        QAbstractTextDocumentLayout::Selection sel;
-        sel.cursor = QTextCursor(&ViewDoc());
-        sel.cursor.setPosition(terWindow_->cur.anchor());
-        sel.cursor.setPosition(terWindow_->cur.position(), QTextCursor::KeepAnchor);
-        sel.format.setBackground(palette().color(QPalette::Highlight));
-        sel.format.setForeground(palette().color(QPalette::HighlightedText));
-        ctx.selections.push_back(sel);
-    }
+    // Selection, display marks and caret on the placed lines.
+    std::vector<std::pair<int, QRectF>> selection;
+    if (terWindow_->cur.hasSelection())
+        selection = l.SelectionRects(terWindow_->LayoutPositionOf(terWindow_->cur.anchor()), terWindow_->LayoutPositionOf(terWindow_->cur.position()));
+    struct Wave { int page; QRectF rect; QColor color; };
+    std::vector<Wave> waves;
     for (const TTerWindow::Mark &m : terWindow_->marks) {
         if (!m.wave)
             continue;
-        QAbstractTextDocumentLayout::Selection sel;
-        sel.cursor = QTextCursor(&ViewDoc());
-        sel.cursor.setPosition(m.a.position());
-        sel.cursor.setPosition(m.b.position(), QTextCursor::KeepAnchor);
-        sel.format.setUnderlineStyle(QTextCharFormat::WaveUnderline);
-        sel.format.setUnderlineColor(m.color ? ColorOf(m.color) : QColor(Qt::red));
-        ctx.selections.push_back(sel);
+        const QColor color = m.color ? ColorOf(m.color) : QColor(Qt::red);
+        for (const auto &[page, r] : l.SelectionRects(terWindow_->LayoutPositionOf(m.a.position()), terWindow_->LayoutPositionOf(m.b.position())))
+            waves.push_back(Wave{page, r, color});
     }
+    std::optional<rtf::layout::CaretPlace> caret;
+    if (hasFocus() && !readOnly_)
+        caret = l.CaretAt(terWindow_->LayoutPositionOf(terWindow_->cur.position()));
+    QColor highlight = palette().color(QPalette::Highlight);
+    highlight.setAlpha(110);
     const QColor page = ColorOf(terWindow_->pageColor);
     for (size_t i = 0; i < rects.size(); ++i) {
         const QRect &r = rects[i];
@@ -711,133 +703,107 @@ void TCustomTESpellEditControl::paintEvent(QPaintEvent *)
         painter.fillRect(r, page);
         painter.setPen(QColor(120, 120, 120));
         painter.drawRect(r.adjusted(0, 0, -1, -1));
-        PaintHeaders(painter, r, i == 0);
+        const rtf::layout::Page &pg = l.PageAt(int(i));
         painter.save();
-        const QPointF origin = DocOrigin(int(i));
-        painter.translate(origin);
-        painter.scale(s, s);
-        painter.translate(0, -double(i) * body.height());
-        const QRectF clip(0, double(i) * body.height(), body.width() + p.marginR / 15.0, body.height());
-        PaintFloatingPictures(painter, int(i), clip, false);
-        painter.setClipRect(clip);
-        ctx.clip = clip;
-        ViewDoc().documentLayout()->draw(&painter, ctx);
-        PaintParagraphBorders(painter, clip);
-        painter.setClipping(false);
-        PaintFloatingPictures(painter, int(i), clip, true);
+        painter.setClipRect(r);
+        painter.translate(r.topLeft());
+        painter.scale(r.width() / pg.width, r.height() / pg.height);
+        const double pixel = pg.width / r.width();  // twips of a pixel
+        // The cells' grid, on screen only: the cells' own borders are drawn over it.
+        QPen grid(QColor(190, 190, 190));
+        grid.setCosmetic(true);
+        painter.setPen(grid);
+        painter.setBrush(Qt::NoBrush);
+        for (const rtf::layout::PlacedBox &b : pg.boxes)
+            if (b.cell)
+                painter.drawRect(b.rect);
+        l.PaintPage(painter, int(i), false);
+        for (const auto &[at, rect] : selection)
+            if (at == int(i))
+                painter.fillRect(rect, highlight);
+        for (const Wave &w : waves)
+            if (w.page == int(i))
+                PaintWave(painter, w.rect, w.color, pixel);
+        if (caret && caret->page == int(i))
+            painter.fillRect(QRectF(caret->rect.left(), caret->rect.top(), pixel, caret->rect.height()), Qt::black);
         painter.restore();
     }
 }
 
-// Paragraph borders kept beside Qt's document, drawn around each bordered paragraph.
-void TCustomTESpellEditControl::PaintParagraphBorders(QPainter &painter, const QRectF &clip) const
+QRect TCustomTESpellEditControl::CaretRect() const
 {
-    QTextDocument &d = ViewDoc();
-    const double width = d.pageSize().width();
-    // The paragraphs of the page only (a paragraph begun on the page before included).
-    const int from = d.documentLayout()->hitTest(QPointF(0, clip.top()), Qt::FuzzyHit);
-    const int to = d.documentLayout()->hitTest(QPointF(clip.right(), clip.bottom() - 0.01), Qt::FuzzyHit);
-    const QTextBlock last = to < 0 ? QTextBlock() : d.findBlock(to);
-    for (QTextBlock b = from < 0 ? d.begin() : d.findBlock(from); b.isValid(); b = b.next()) {
-        if (last.isValid() && b.blockNumber() > last.blockNumber())
-            break;
-        const QVariant id = b.blockFormat().property(PR_PARA_ID);
-        if (!id.isValid() || id.toInt() < 0 || id.toInt() >= int(terWindow_->paraExtras.size()))
-            continue;
-        const rtf::ParaFormat &pf = terWindow_->paraExtras[size_t(id.toInt())];
-        if (!pf.top.present() && !pf.bottom.present() && !pf.leftB.present() && !pf.rightB.present())
-            continue;
-        QRectF r = d.documentLayout()->blockBoundingRect(b);
-        if (!r.intersects(clip))
-            continue;
-        r.setLeft(0);
-        r.setRight(width);
-        auto pen = [](const rtf::Border &br) {
-            QPen p(br.color ? QColor::fromRgb(QRgb(*br.color)) : QColor(Qt::black));
-            p.setWidthF(std::max(0.5, br.width / 15.0));
-            return p;
-        };
-        const double gap = 2;
-        const QRectF o = r.adjusted(-gap, -gap, gap, gap);
-        if (pf.top.present()) { painter.setPen(pen(pf.top)); painter.drawLine(o.topLeft(), o.topRight()); }
-        if (pf.bottom.present()) { painter.setPen(pen(pf.bottom)); painter.drawLine(o.bottomLeft(), o.bottomRight()); }
-        if (pf.leftB.present()) { painter.setPen(pen(pf.leftB)); painter.drawLine(o.topLeft(), o.bottomLeft()); }
-        if (pf.rightB.present()) { painter.setPen(pen(pf.rightB)); painter.drawLine(o.topRight(), o.bottomRight()); }
-    }
-}
-
-void TCustomTESpellEditControl::PaintHeaders(QPainter &painter, const QRect &page, bool firstPage) const
-{
-    const rtf::Section &section = terWindow_->meta.sections.front();
-    if (section.headers.empty())
-        return;
-    if (!headers_.first || !(headers_.section == section)) {
-        headers_.section = section;
-        rtf::Document d = terWindow_->meta;
-        d.sections.resize(1);
-        d.sections.front().blocks.clear();
-        headers_.first = std::make_unique<rtf::layout::PageLayout>(d);
-        d.sections.front().page.titlePage = false;
-        headers_.other = std::make_unique<rtf::layout::PageLayout>(d);
-    }
-    const rtf::layout::PageLayout &l = firstPage ? *headers_.first : *headers_.other;
-    const rtf::layout::Page &p = l.PageAt(0);
-    painter.save();
-    painter.setClipRect(page);
-    painter.translate(page.topLeft());
-    painter.scale(page.width() / p.width, page.height() / p.height);
-    l.PaintPage(painter, 0, false);
-    painter.restore();
-}
-
-// Floating pictures of the paragraphs on the page, at their place relative to the page, the
-// margins or their paragraph; behind the text or over it. Painted in the page's document
-// coordinates (clip: the page's body).
-void TCustomTESpellEditControl::PaintFloatingPictures(QPainter &painter, int page, const QRectF &clip, bool inFront) const
-{
-    QTextDocument &d = ViewDoc();
-    QAbstractTextDocumentLayout *layout = d.documentLayout();
-    const int from = layout->hitTest(QPointF(0, clip.top()), Qt::FuzzyHit);
-    const int to = layout->hitTest(QPointF(clip.right(), clip.bottom() - 0.01), Qt::FuzzyHit);
-    if (from < 0)
-        return;
-    const rtf::PageSetup &ps = PageOf(terWindow_);
-    const double unit = TTerViewDocument::kUnitTwips;
-    const double bodyH = d.pageSize().height();
-    for (const TTerViewDocument::Floating &f : view_->FloatingPictures(from, to < 0 ? d.characterCount() - 1 : to)) {
-        const auto it = terWindow_->pictures.find(f.pictId);
-        if (it == terWindow_->pictures.end() || it->second.behindText == inFront)
-            continue;
-        const rtf::Picture &pic = it->second;
-        const QRectF para = layout->blockBoundingRect(d.findBlock(f.position));
-        if (bodyH > 0 && int(para.top() / bodyH) != page)
-            continue;  // drawn on the page of its paragraph
-        const double x = (pic.horzRel == "shpbxpage" ? -ps.marginL / unit : 0) + pic.left / unit;
-        const double top = pic.vertRel == "shpbypage"     ? clip.top() - ps.marginT / unit
-                           : pic.vertRel == "shpbymargin" ? clip.top()
-                                                          : para.top();
-        const QRectF target(x, top + pic.top / unit, (pic.right - pic.left) / unit, (pic.bottom - pic.top) / unit);
-        const QImage image = terWindow_->doc.resource(QTextDocument::ImageResource, QUrl(QStringLiteral("kelvo-pict:%1").arg(f.pictId))).value<QImage>();
-        if (image.isNull())
-            painter.fillRect(target, QColor(230, 230, 230));
-        else
-            painter.drawImage(target, image, rtf::layout::CropSource(pic, image));
-    }
+    const rtf::layout::PageLayout &l = PagedLayout();
+    const auto caret = l.CaretAt(terWindow_->LayoutPositionOf(terWindow_->cur.position()));
+    if (!caret)
+        return QRect(ToView(0, QPointF()).toPoint(), QSize(1, 16));
+    const QPointF top = ToView(caret->page, caret->rect.topLeft()), bottom = ToView(caret->page, caret->rect.bottomLeft());
+    return QRect(QPoint(int(std::floor(top.x())), int(std::floor(top.y()))), QSize(1, std::max(1, int(std::lround(bottom.y() - top.y())))));
 }
 
 int TCustomTESpellEditControl::PositionAt(QPoint v) const
 {
+    const rtf::layout::PageLayout &l = PagedLayout();
     const std::vector<QRect> rects = PageRects();
+    // The page under the point, or the nearest one above or below it.
     int page = 0;
     for (size_t i = 0; i < rects.size(); ++i)
-        if (v.y() >= rects[i].top() - kPageGap)
+        if (v.y() >= rects[i].top() - kPageGap / 2)
             page = int(i);
-    const QPointF o = DocOrigin(page);
-    const double s = Scale();
-    const QSizeF body = ViewDoc().pageSize();
-    const QPointF d((v.x() - o.x()) / s, std::clamp((v.y() - o.y()) / s, 0.0, body.height() - 1) + page * body.height());
-    const int pos = ViewDoc().documentLayout()->hitTest(d, Qt::FuzzyHit);
-    return pos < 0 ? ViewDoc().characterCount() - 1 : pos;
+    const QRect &r = rects.at(size_t(page));
+    const rtf::layout::Page &pg = l.PageAt(page);
+    const QPointF at((v.x() - r.left()) * pg.width / r.width(), (v.y() - r.top()) * pg.height / r.height());
+    std::optional<rtf::layout::TextPosition> hit = l.HitTest(page, at);
+    // A page without body text (a table's overflow cannot make one, a break can): the pages before.
+    for (int p = page - 1; !hit && p >= 0; --p)
+        hit = l.HitTest(p, QPointF(at.x(), l.PageAt(p).height));
+    const int abs = hit ? terWindow_->AbsOfLayoutPosition(*hit) : -1;
+    return abs < 0 ? terWindow_->doc.characterCount() - 1 : abs;
+}
+
+// Where Up, Down, Home, End, PgUp and PgDn lead on the lines the pages show; -1 for other commands.
+int TCustomTESpellEditControl::LineMoveTarget(int id) const
+{
+    const rtf::layout::PageLayout &l = PagedLayout();
+    const rtf::layout::TextPosition here = terWindow_->LayoutPositionOf(terWindow_->cur.position());
+    switch (id) {
+    case 610:
+    case 611: {
+        const auto bounds = l.LineBounds(here);
+        return bounds ? terWindow_->AbsOfLayoutPosition(id == 610 ? bounds->first : bounds->second) : -1;
+    }
+    case 602:
+    case 603: {
+        const auto caret = l.CaretAt(here);
+        if (!caret)
+            return -1;
+        // The first line above or below at the caret's horizontal place, on the next page if need be.
+        const bool down = id == 603;
+        const double x = caret->rect.left(), step = 40;
+        for (int p = caret->page; p >= 0 && p < l.PageCount(); p += down ? 1 : -1) {
+            const double height = l.PageAt(p).height;
+            double y = p != caret->page ? (down ? 0 : height) : down ? caret->rect.bottom() + 1 : caret->rect.top() - 1;
+            for (; y >= 0 && y <= height; y += down ? step : -step) {
+                const auto hit = l.HitTest(p, QPointF(x, y));
+                const auto there = hit ? l.CaretAt(*hit) : std::nullopt;
+                if (!there)
+                    break;
+                const bool otherLine = there->page != caret->page || (down ? there->rect.top() > caret->rect.top() + 1
+                                                                           : there->rect.top() < caret->rect.top() - 1);
+                if (otherLine)
+                    return terWindow_->AbsOfLayoutPosition(*hit);
+            }
+        }
+        return terWindow_->cur.position();  // the first or the last line: it stays
+    }
+    case ID_PGUP:
+    case ID_PGDN: {
+        // A screen further up or down, at the caret's horizontal place.
+        const QRect caret = CaretRect();
+        const int step = std::max(1, viewport()->height() - caret.height());
+        return PositionAt(caret.center() + QPoint(0, id == ID_PGUP ? -step : step));
+    }
+    default: return -1;
+    }
 }
 
 void TCustomTESpellEditControl::EnsureCaretVisible()
@@ -856,7 +822,7 @@ void TCustomTESpellEditControl::EnsureCaretVisible()
 void TCustomTESpellEditControl::resizeEvent(QResizeEvent *e)
 {
     QAbstractScrollArea::resizeEvent(e);
-    ViewChanged();
+    ViewChanged(false);  // the pages keep their layout
 }
 
 void TCustomTESpellEditControl::showEvent(QShowEvent *e)

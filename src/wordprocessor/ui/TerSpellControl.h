@@ -14,11 +14,11 @@
 #include <QTextDocument>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "lib/rtf/layout/PageLayout.h"
 #include "wordprocessor/ter/TerApi.h"
-#include "wordprocessor/ui/TerViewDocument.h"
 
 namespace kelvo::wp {
 
@@ -96,10 +96,12 @@ public:
     int ViewZoom() const;
     // The page rectangles in view coordinates (scrolled), for tests and hit testing.
     std::vector<QRect> PageRects() const;
-    // The document as the view draws it (same characters at the same positions).
-    const QTextDocument &ViewDocument() const { return ViewDoc(); }
-    // Whole copies of the document the view has made (each edit should cost none).
-    int ViewRebuilds() const { return view_ ? view_->Rebuilds() : 0; }
+    // The pages as the view draws them: the printout's paged layout of the document.
+    const rtf::layout::PageLayout &PagedLayout() const;
+    // Paragraphs the last layout of the pages measured (an edit should cost a few).
+    int ParagraphsMeasured() const;
+    // A point of a page (twips) in view coordinates.
+    QPointF ToView(int page, QPointF twips) const;
 
     static TCustomTESpellEditControl *FindEditControl(HTerWnd w);
     static int TerNotifyCallback(HTerWnd w, int message, int kind, int value);
@@ -119,7 +121,7 @@ protected:
     HTerWnd NewTerWindow(int style) override;
     void InitTerWindow(HTerWnd w) override;
     void UpdateModified() override;
-    void BeforeTerWindowDestroy() override { view_.reset(); }
+    void BeforeTerWindowDestroy() override { pages_.reset(); }
     virtual void DoBeforeAction(int kind, int value);
     void DoAfterAction(int kind, int value);
     void ApplyPageColor();
@@ -142,7 +144,9 @@ protected:
     void dragMoveEvent(QDragMoveEvent *e) override;
     void dropEvent(QDropEvent *e) override;
     void EnsureCaretVisible();
-    void ViewChanged();  // geometry of the document changed: scroll range, repaint
+    // The document may have changed: scroll range and repaint, the pages laid out again
+    // (without relayout only if the text changed).
+    void ViewChanged(bool relayout = true);
 
     int setting1_ = 3, setting2_ = 3;
     bool setting3_ = true, setting4_ = true;
@@ -155,26 +159,15 @@ protected:
 
 private:
     void PopupMenuPopup();
-    void LayoutDocument();
-    QTextDocument &ViewDoc() const;
-    void PaintParagraphBorders(QPainter &painter, const QRectF &clip) const;
-    void PaintFloatingPictures(QPainter &painter, int page, const QRectF &clip, bool inFront) const;
+    void PagesChanged();  // the document changed: the pages are laid out again when next needed
     int PositionAt(QPoint viewPoint) const;
     int LineMoveTarget(int id) const;
     QRect CaretRect() const;  // the caret in view coordinates
-    QPointF DocOrigin(int page) const;
     double Scale() const;
-    void PaintHeaders(QPainter &painter, const QRect &page, bool firstPage) const;
     bool selecting_ = false;
-    // Headers and footers of the first section as printed (the view's document holds the
-    // body only): laid out again when they change.
-    struct Headers {
-        rtf::Section section;
-        std::unique_ptr<rtf::layout::PageLayout> first, other;
-    };
-    mutable Headers headers_;
-    // The document as the view lays it out, kept in step with the engine's.
-    std::unique_ptr<TTerViewDocument> view_;
+    // The pages drawn, laid out again when the document changed.
+    mutable std::optional<rtf::layout::PageLayout> pages_;
+    mutable bool pagesDirty_ = true;
     bool viewUpdateQueued_ = false;
 };
 

@@ -148,4 +148,33 @@ TEST_F(UscitaFinestra, TheLegge10CommandPrintsThe2015ReportOfTheCalculatedProjec
     EXPECT_GT(std::filesystem::file_size(finestra.uscita), 10000u);
 }
 
+// The energy label prints with the certificate module, for either rules.
+TEST_F(UscitaFinestra, TheEnergyLabelIsOfferedOnceRegistered)
+{
+    for (double data : {kData2016, kData2014}) {
+        Generali({{"DataApplicazione", data}});
+        AzzeraDestinazioniUscita();
+        EXPECT_FALSE(ui::ComandoUscitaVisibile(TComandoUscita::StampaTargaEnergetica, *doc));
+        ui::RegistraStampeEdificio();
+        EXPECT_TRUE(ui::ComandoUscitaVisibile(TComandoUscita::StampaTargaEnergetica, *doc));
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The calculation detail is offered under every rule set once the program
+// registered its report.
+TEST_F(UscitaFinestra, TheCalculationDetailIsOfferedOnceRegistered)
+{
+    EXPECT_FALSE(ui::ComandoUscitaVisibile(TComandoUscita::StampaRelazioneCalcolo, *doc));
+    ui::RegistraStampeEdificio();
+    EXPECT_TRUE(DestinazioneRegistrata("TStampaDettaglioCalcoli"));
+    for (double data : {kData2014, kData2016}) {
+        Generali({{"DataApplicazione", data}});
+        EXPECT_TRUE(ui::ComandoUscitaVisibile(TComandoUscita::StampaRelazioneCalcolo, *doc)) << data;
+    }
+}
+
 } // namespace

@@ -11,6 +11,7 @@
 #include "editor/ui/dlgCalcoliZona.h"
 #include "lib/db/SqliteDatabase.h"
 #include "editor/ui/frameEdificioZona.h"
+#include "editor/ui/frameEdificioDatiClimatici.h"
 #include "framework/ui/Dialogs.h"
 #include "framework/ui/qxEdit.h"
 #include "lib/db/GenUtilsData.h"
@@ -157,6 +158,35 @@ private slots:
         QVERIFY(p->cbProduzioneACS->isChecked());
         QVERIFY(!p->cbProduzioneACS->isEnabled());
         QVERIFY(Campo(*d.doc, zona, "ProduzioneACS").AsBoolean());
+    }
+
+    // "Conferma" posts the page's record and leaves the page in view (the node's parents are open, as a user's are).
+    void confirmingKeepsThePageShown()
+    {
+        Programma programma;
+        kelvo::editor::ui::testing::FinestraEdificio d;
+        QVERIFY(d.form);
+        framework::TDBVirtualNode *zona = d.NodeOfKind(document::tree::kZonaTermica);
+        for (framework::TDBVirtualNode *n = zona->Parent(); n && !n->IsHiddenRoot(); n = n->Parent()) d.form->Tree()->UserExpand(n);
+        QVERIFY(d.Focus(zona));
+        auto *p = d.PaginaCorrente<TEdificioZonaFrame>();
+        QVERIFY(p);
+        Digita(p->edVolume, "300");
+        QVERIFY(window(d)->btnConfirm->isEnabled());
+        window(d)->btnConfirm->trigger();
+        test::TestProgram::Settle();
+        QVERIFY(d.PaginaCorrente<TEdificioZonaFrame>());
+
+        framework::TDBVirtualNode *clima = d.NodeOfKind(102);
+        for (framework::TDBVirtualNode *n = clima->Parent(); n && !n->IsHiddenRoot(); n = n->Parent()) d.form->Tree()->UserExpand(n);
+        QVERIFY(d.Focus(clima));
+        auto *c = d.PaginaCorrente<TEdificioDatiClimaticiFrame>();
+        QVERIFY(c);
+        c->chkDefinisciStagione->click();
+        test::TestProgram::Settle();
+        window(d)->btnConfirm->trigger();
+        test::TestProgram::Settle();
+        QVERIFY(d.PaginaCorrente<TEdificioDatiClimaticiFrame>());
     }
 
     void theSummerProfilesAreStoredAsHourMasks()

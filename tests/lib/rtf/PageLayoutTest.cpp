@@ -7,7 +7,11 @@
 #include <QGuiApplication>
 #include <QTextLine>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <optional>
+#include <set>
 #include <fstream>
 #include <sstream>
 
@@ -133,6 +137,30 @@ TEST(PageLayout, ForcedBreaksAndLongTextMakePagesWithoutLosingLines)
     ExpectLinesInside(l);
 }
 
+// A footer's page-number fields show each page's number and the totals, whatever
+// result the file stored (templates store "1"); other fields keep their result.
+TEST(PageLayout, PageNumberFieldsOfFootersCountThePages)
+{
+    const PageLayout l(ReadRtf(
+        "{\\rtf1{\\footer\\pard Pagina {\\field{\\*\\fldinst PAGE \\\\* MERGEFORMAT}{\\fldrslt 1}} di "
+        "{\\field{\\*\\fldinst  numpages }{\\fldrslt 1}} ({\\field{\\*\\fldinst SECTIONPAGES}{\\fldrslt 1}}) "
+        "{\\field{\\*\\fldinst DATE}{\\fldrslt 17/12/2026}}\\par}"
+        "uno\\page due\\sect\\sectd{\\footer\\pard Fine {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}/"
+        "{\\field{\\*\\fldinst SECTIONPAGES}{\\fldrslt 1}}\\par}tre\\par}"));
+    ASSERT_EQ(l.PageCount(), 3);
+    auto footer = [&](int page) {
+        for (const PlacedLines &pl : l.PageAt(page).lines)
+            if (pl.text->text().startsWith("Pagina") || pl.text->text().startsWith("Fine"))
+                return pl.text->text().toStdString();
+        return std::string();
+    };
+    EXPECT_EQ(footer(0), "Pagina 1 di 3 (2) 17/12/2026");
+    EXPECT_EQ(footer(1), "Pagina 2 di 3 (2) 17/12/2026");
+    EXPECT_EQ(footer(2), "Fine 3/1");
+    EXPECT_EQ(l.PageAt(1).text, "due\n") << "a page's text stays its body";
+    ExpectLinesInside(l);
+}
+
 TEST(PageLayout, TableRowsStayWholeAndSectionsKeepTheirPaper)
 {
     std::string rtf = "{\\rtf1 ";
@@ -245,6 +273,363 @@ TEST(PageLayout, PainterDrawsInsideTheMargins)
         }
     EXPECT_GT(inside, 20);
     EXPECT_EQ(outside, 0);
+}
+
+// ---- positions on the placed lines ----
+
+namespace {
+
+int TextLength(const Paragraph &p)
+{
+    int n = 0;
+    auto len = [](const std::string &t) { return int(QString::fromStdString(t).size()); };
+    for (const Inline &i : p.content) {
+        if (auto *r = std::get_if<TextRun>(&i)) n += len(r->text);
+        else if (auto *f = std::get_if<Field>(&i)) for (const TextRun &r : f->result) n += len(r.text);
+        else if (auto *in = std::get_if<InputField>(&i)) n += len(in->text);
+        else if (std::holds_alternative<Picture>(i)) n += 1;
+    }
+    return n;
+}
+
+// The body paragraphs in the layout's order: table cells row by row, merged-over cells left out.
+std::vector<const Paragraph *> BodyParagraphs(const Document &d)
+{
+    std::vector<const Paragraph *> out;
+    for (const Section &s : d.sections)
+        for (const Block &b : s.blocks) {
+            if (auto *p = std::get_if<Paragraph>(&b)) {
+                out.push_back(p);
+                continue;
+            }
+            for (const Row &r : std::get<Table>(b).rows)
+                for (size_t k = 0; k < r.defs.size() && k < r.cells.size(); ++k)
+                    if (!(r.defs[k].merged && !r.defs[k].mergeFirst) && !r.defs[k].vmerged)
+                        for (const Paragraph &p : r.cells[k].paras)
+                            out.push_back(&p);
+        }
+    return out;
+}
+
+std::string LongParagraph(int words)
+{
+    std::string t;
+    for (int i = 0; i < words; ++i)
+        t += "parola" + std::to_string(i) + " ";
+    return t;
+}
+
+} // namespace
+
+// Every position of the body has a caret, in reading order, and a click on the caret comes
+// back to the same position (a click past a wrapped line's end stays before its space).
+TEST(PageLayoutPositions, EveryPositionHasACaretThatAClickFindsAgain)
+{
+    const std::string breaks = "{\\rtf1\\margt1000\\margb1000 " + LongParagraph(900) + "\\par\\pard\\par uno\\page due\\par"
+                               "\\trowd\\cellx3000\\clmgf\\cellx6000\\clmrg\\cellx9000\\pard\\intbl A1 " + LongParagraph(30) +
+                               "\\cell\\pard\\intbl B\\cell\\pard\\intbl\\cell\\row\\pard\\qc centro\\par\\pard\\qr\\par}";
+    for (const std::string &rtf : {Fixture(), breaks}) {
+        const Document d = ReadRtf(rtf);
+        const PageLayout l(d);
+        const auto paras = BodyParagraphs(d);
+        ASSERT_FALSE(paras.empty());
+        for (size_t n = 0; n < paras.size(); ++n) {
+            const int length = TextLength(*paras[n]);
+            std::optional<CaretPlace> before;
+            for (int k = 0; k <= length; ++k) {
+                const TextPosition p{int(n), k};
+                const auto caret = l.CaretAt(p);
+                ASSERT_TRUE(caret) << "paragraph " << n << " offset " << k;
+                EXPECT_GT(caret->rect.height(), 100) << n << ":" << k;
+                const Page &page = l.PageAt(caret->page);
+                EXPECT_TRUE(page.body.adjusted(-1, -1, 1, 1).contains(caret->rect.topLeft())) << n << ":" << k;
+                if (before) {
+                    const bool sameLine = before->page == caret->page && std::abs(before->rect.top() - caret->rect.top()) < 1;
+                    EXPECT_TRUE(before->page < caret->page || (before->page == caret->page && before->rect.top() < caret->rect.top()) ||
+                                (sameLine && before->rect.left() <= caret->rect.left() + 0.5))
+                        << "reading order at " << n << ":" << k;
+                }
+                const auto next = k < length ? l.CaretAt(TextPosition{int(n), k + 1}) : std::nullopt;
+                const bool wrapEnd = next && (next->page != caret->page || std::abs(next->rect.top() - caret->rect.top()) > 1);
+                const auto hit = l.HitTest(caret->page, caret->rect.center());
+                ASSERT_TRUE(hit);
+                EXPECT_EQ(hit->paragraph, int(n));
+                // Another position is only found where its caret stands at the same place (a
+                // floating picture takes none) or before the space a wrapped line ends with.
+                const auto found = l.CaretAt(*hit);
+                ASSERT_TRUE(found);
+                const bool samePlace = found->page == caret->page && (found->rect.topLeft() - caret->rect.topLeft()).manhattanLength() < 0.5;
+                EXPECT_TRUE(hit->offset == k || samePlace || (wrapEnd && hit->offset == k - 1))
+                    << n << ":" << k << " gave " << hit->offset;
+                before = caret;
+            }
+            EXPECT_FALSE(l.CaretAt(TextPosition{int(n), length + 1})) << "past the paragraph's end";
+        }
+        EXPECT_FALSE(l.CaretAt(TextPosition{int(paras.size()), 0}));
+    }
+}
+
+// Hidden text and floating pictures count in the offsets but take no room; a list number
+// takes room but no offset; the page a paragraph goes on to begins at its right offset.
+TEST(PageLayoutPositions, OffsetsCountWhatTheDocumentHoldsNotWhatIsShown)
+{
+    Document d = ReadRtf(Fixture());
+    const PageLayout fixture(d);
+    const auto paras = BodyParagraphs(d);
+    for (size_t n = 0; n < paras.size(); ++n) {
+        if (paras[n]->fmt.listOverride <= 0)
+            continue;
+        // The text starts at the hanging indent's stop, after the number.
+        const auto caret = fixture.CaretAt(TextPosition{int(n), 0});
+        ASSERT_TRUE(caret);
+        EXPECT_NEAR(caret->rect.left(), fixture.PageAt(0).body.left() + paras[n]->fmt.left, 30) << n;
+        const auto hit = fixture.HitTest(0, QPointF(fixture.PageAt(0).body.left() + paras[n]->fmt.first + paras[n]->fmt.left + 30, caret->rect.center().y()));
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(*hit, (TextPosition{int(n), 0})) << "a click on the number is the text's start";
+    }
+
+    const PageLayout l(ReadRtf("{\\rtf1 ab{\\v NASCOSTO}cd\\par}"));
+    const double x2 = l.CaretAt(TextPosition{0, 2})->rect.left();
+    for (int k = 3; k <= 10; ++k)
+        EXPECT_NEAR(l.CaretAt(TextPosition{0, k})->rect.left(), x2, 0.5) << "hidden text takes no room: " << k;
+    EXPECT_GT(l.CaretAt(TextPosition{0, 11})->rect.left(), x2 + 50);
+    EXPECT_EQ(l.HitTest(0, l.CaretAt(TextPosition{0, 11})->rect.center())->offset, 11);
+
+    // A long paragraph with hidden text and a floating picture at its start runs on to page 2:
+    // that page's first offset and a click at its first line agree.
+    Document longDoc = ReadRtf("{\\rtf1 {\\v xxxxxxxxxx}" + LongParagraph(1200) + "\\par}");
+    Picture floating;
+    floating.floating = true;
+    floating.right = floating.bottom = 500;
+    auto &content = std::get<Paragraph>(longDoc.sections[0].blocks[0]).content;
+    content.insert(content.begin(), floating);
+    const PageLayout two(longDoc);
+    ASSERT_GE(two.PageCount(), 2);
+    const Page &second = two.PageAt(1);
+    EXPECT_EQ(second.firstParagraph, 0);
+    const auto hit = two.HitTest(1, second.body.topLeft() + QPointF(1, 50));
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->offset, second.firstOffset);
+    EXPECT_EQ(second.text.substr(0, 6), "parola");
+    const std::string word = second.text.substr(0, second.text.find(' '));
+    const std::string all = LongParagraph(1200);
+    EXPECT_EQ(size_t(second.firstOffset), 11 + all.find(" " + word + " ") + 1) << word;
+}
+
+// A click anywhere finds the body: in a table cell its own paragraph, on an empty line that
+// paragraph, above the first line (in the header) the first line, below the last the last.
+TEST(PageLayoutPositions, ClicksFindTheParagraphUnderThem)
+{
+    const PageLayout l(ReadRtf("{\\rtf1{\\header\\pard intestazione\\par}\\pard primo\\par\\pard\\par"
+                               "\\trowd\\cellx3000\\cellx6000\\pard\\intbl sinistra\\cell\\pard\\intbl destra\\line due\\line tre\\cell\\row\\pard ultimo\\par}"));
+    const Page &p = l.PageAt(0);
+    struct Case { const char *what; QPointF at; TextPosition expected; };
+    const double lineOf[] = {l.CaretAt({0, 0})->rect.center().y(), l.CaretAt({1, 0})->rect.center().y(),
+                             l.CaretAt({2, 0})->rect.center().y(), l.CaretAt({4, 0})->rect.center().y()};
+    ASSERT_LT(lineOf[0], lineOf[1]);
+    ASSERT_LT(lineOf[1], lineOf[2]);
+    const Case cases[] = {
+        {"header", QPointF(p.body.left() + 4000, 300), {0, 5}},
+        {"empty line", QPointF(p.body.left() + 2000, lineOf[1]), {1, 0}},
+        {"left cell, past its text", QPointF(p.body.left() + 2500, lineOf[2]), {2, 8}},
+        {"right cell, before its text", QPointF(p.body.left() + 3050, lineOf[2]), {3, 0}},
+        {"right cell, past its text", QPointF(p.body.left() + 5900, lineOf[2]), {3, 6}},
+        {"left cell, below its text beside the right cell's last line", QPointF(p.body.left() + 2500, l.CaretAt({3, 14})->rect.center().y()), {2, 8}},
+        {"right cell, its last line", QPointF(p.body.left() + 5900, l.CaretAt({3, 14})->rect.center().y()), {3, 14}},
+        {"empty line, far right", QPointF(p.body.right() - 10, lineOf[1]), {1, 0}},
+        {"below everything", QPointF(p.body.left(), p.height - 100), {4, 0}},
+        {"far right of the last line", QPointF(p.width, lineOf[3]), {4, 6}},
+    };
+    for (const Case &c : cases) {
+        const auto hit = l.HitTest(0, c.at);
+        ASSERT_TRUE(hit) << c.what;
+        EXPECT_EQ(*hit, c.expected) << c.what << ": " << hit->paragraph << ":" << hit->offset;
+    }
+    EXPECT_FALSE(l.HitTest(1, QPointF(100, 100))) << "no such page";
+    EXPECT_FALSE(PageLayout(Document{}).HitTest(0, QPointF(2000, 2000))) << "a page without body lines";
+}
+
+// Selections: the text between the two positions, line by line and page by page, in either order.
+TEST(PageLayoutPositions, SelectionsCoverTheTextBetweenTwoPositions)
+{
+    const PageLayout l(ReadRtf("{\\rtf1 " + LongParagraph(900) + "\\par\\pard\\par\\pard fine del testo\\par}"));
+    ASSERT_GE(l.PageCount(), 2);
+    const TextPosition from{0, 7}, to{2, 4};
+    const auto rects = l.SelectionRects(from, to);
+    ASSERT_FALSE(rects.empty());
+    EXPECT_EQ(rects, l.SelectionRects(to, from)) << "either order";
+    EXPECT_TRUE(l.SelectionRects(from, from).empty());
+    const auto a = *l.CaretAt(from), b = *l.CaretAt(to);
+    EXPECT_EQ(rects.front().first, 0);
+    EXPECT_NEAR(rects.front().second.left(), a.rect.left(), 0.5);
+    EXPECT_EQ(rects.back().first, b.page);
+    EXPECT_NEAR(rects.back().second.right(), b.rect.left(), 0.5);
+    std::set<int> pages;
+    double lastTop = -1;
+    int lastPage = 0;
+    for (const auto &[page, r] : rects) {
+        pages.insert(page);
+        EXPECT_GT(r.width(), 0);
+        EXPECT_TRUE(page > lastPage || r.top() > lastTop) << "one rectangle a line, top to bottom";
+        lastTop = r.top();
+        lastPage = page;
+    }
+    EXPECT_EQ(pages.size(), size_t(b.page + 1)) << "every page between has its part";
+    // The empty paragraph between shows its mark selected; a selection inside one line is one rectangle.
+    const auto empty = *l.CaretAt({1, 0});
+    EXPECT_TRUE(std::any_of(rects.begin(), rects.end(), [&](const auto &r) {
+        return r.first == empty.page && std::abs(r.second.top() - empty.rect.top()) < 1;
+    }));
+    // A wrapped line's bounds: from its first character to the space it ends with.
+    const auto bounds = l.LineBounds(from);
+    ASSERT_TRUE(bounds);
+    EXPECT_EQ(bounds->first, (TextPosition{0, 0}));
+    const std::string all = LongParagraph(900);
+    EXPECT_EQ(all[size_t(bounds->second.offset)], ' ');
+    EXPECT_EQ(l.CaretAt(bounds->second)->rect.top(), a.rect.top()) << "the end stays on the line";
+    const auto next = l.LineBounds(TextPosition{0, bounds->second.offset + 1});
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->first.offset, bounds->second.offset + 1);
+    EXPECT_GT(l.CaretAt(next->first)->rect.top(), a.rect.top());
+    EXPECT_FALSE(l.LineBounds(TextPosition{9, 0}));
+    // A selected inline picture is highlighted whole: its line is as tall as the picture.
+    {
+        const Document d = ReadRtf(Fixture());
+        const PageLayout f(d);
+        const auto paras = BodyParagraphs(d);
+        const auto it = std::find_if(paras.begin(), paras.end(), [](const Paragraph *p) {
+            const auto *r = p->content.empty() ? nullptr : std::get_if<TextRun>(&p->content.front());
+            return r && r->text.rfind("Immagine in linea", 0) == 0;
+        });
+        ASSERT_NE(it, paras.end());
+        const int n = int(it - paras.begin());
+        const int at = int(QString::fromStdString(std::get<TextRun>((*it)->content.front()).text).size());
+        const auto picture = std::find_if(f.PageAt(0).pictures.begin(), f.PageAt(0).pictures.end(), [](const PlacedPicture &p) { return !p.inFront; });
+        ASSERT_NE(picture, f.PageAt(0).pictures.end());
+        const auto sel = f.SelectionRects({n, at}, {n, at + 1});
+        ASSERT_EQ(sel.size(), 1u);
+        EXPECT_LE(sel[0].second.top(), picture->rect.top() + 1);
+        EXPECT_GE(sel[0].second.bottom(), picture->rect.bottom() - 1);
+        EXPECT_NEAR(sel[0].second.width(), picture->rect.width(), 2);
+        EXPECT_GE(f.CaretAt({n, at})->rect.height(), picture->rect.height());
+    }
+    const auto inside = l.SelectionRects({2, 0}, {2, 4});
+    ASSERT_EQ(inside.size(), 1u);
+    EXPECT_NEAR(inside[0].second.width(), b.rect.left() - l.CaretAt({2, 0})->rect.left(), 0.5);
+}
+
+// ---- layouts made again after an edit ----
+
+namespace {
+
+// Two layouts place the same things at the same places.
+void ExpectSameLayout(const PageLayout &a, const PageLayout &b, const std::string &what)
+{
+    ASSERT_EQ(a.PageCount(), b.PageCount()) << what;
+    for (int i = 0; i < a.PageCount(); ++i) {
+        const Page &p = a.PageAt(i), &q = b.PageAt(i);
+        EXPECT_EQ(p.text, q.text) << what << ", page " << i;
+        EXPECT_EQ(p.firstParagraph, q.firstParagraph) << what << ", page " << i;
+        EXPECT_EQ(p.firstOffset, q.firstOffset) << what << ", page " << i;
+        EXPECT_EQ(p.boxes.size(), q.boxes.size()) << what << ", page " << i;
+        EXPECT_EQ(p.emptyLines.size(), q.emptyLines.size()) << what << ", page " << i;
+        ASSERT_EQ(p.lines.size(), q.lines.size()) << what << ", page " << i;
+        for (size_t k = 0; k < p.lines.size(); ++k) {
+            EXPECT_EQ(p.lines[k].text->text(), q.lines[k].text->text()) << what << ", page " << i;
+            EXPECT_EQ(p.lines[k].lines, q.lines[k].lines) << what << ", page " << i;
+            EXPECT_EQ(p.lines[k].offsets, q.lines[k].offsets) << what << ", page " << i;
+            EXPECT_EQ(p.lines[k].paragraph, q.lines[k].paragraph) << what << ", page " << i;
+            if (p.lines[k].source && q.lines[k].source) {
+                EXPECT_EQ(*p.lines[k].source, *q.lines[k].source) << what << ", page " << i;
+            }
+        }
+    }
+}
+
+} // namespace
+
+// With the measurements of the layout before, an edit costs the paragraphs it changed, and the
+// result is the layout made from nothing: a letter typed, a paragraph added (later ones move),
+// a list item added (the numbers after it change), a page break, a wider margin (all change).
+TEST(PageLayoutCache, AnEditMeasuresOnlyWhatChangedAndLaysOutAsFromNothing)
+{
+    std::string rtf = Fixture();
+    rtf.erase(rtf.rfind('}'));
+    for (int i = 0; i < 150; ++i)
+        rtf += "\\pard\\sa120 Paragrafo " + std::to_string(i) + " " + LongParagraph(25) + "\\par\n";
+    rtf += "}";
+    Document d = ReadRtf(rtf);
+    // A footer numbering the pages: each page's own number, kept or measured again.
+    HeaderFooter footer;
+    footer.kind = HeaderKind::Footer;
+    footer.blocks.emplace_back(Paragraph{{}, {TextRun{"Pagina ", {}}, Field{"PAGE", {TextRun{"1", {}}}, {}}, TextRun{" di ", {}},
+                                              Field{"NUMPAGES", {TextRun{"1", {}}}, {}}}, {}});
+    d.sections[0].headers.push_back(footer);
+    auto &blocks = d.sections[0].blocks;
+    auto paragraphAt = [&](size_t k) -> Paragraph & { return std::get<Paragraph>(blocks[k]); };
+    size_t firstItem = 0;
+    while (!std::holds_alternative<Paragraph>(blocks[firstItem]) || paragraphAt(firstItem).fmt.listOverride <= 0)
+        ++firstItem;
+
+    LayoutCache cache;
+    const PageLayout first(d, cache);
+    ExpectSameLayout(first, PageLayout(d), "first layout");
+    EXPECT_GT(cache.ParagraphsMeasured(), 150);
+    ASSERT_GE(first.PageCount(), 4);
+
+    struct Edit {
+        const char *what;
+        std::function<void()> apply;
+        int most;  // paragraphs measured again at most
+    };
+    const Edit edits[] = {
+        {"nothing", [] {}, 0},
+        {"a letter", [&] { std::get<TextRun>(paragraphAt(blocks.size() - 80).content[0]).text.insert(5, "x"); }, 1},
+        {"a paragraph", [&] { blocks.insert(blocks.begin() + 20, Paragraph{{}, {TextRun{"nuovo paragrafo", {}}}, {}}); }, 1},
+        {"a list item", [&] { blocks.insert(blocks.begin() + long(firstItem), paragraphAt(firstItem)); }, 3},
+        {"a page break", [&] { paragraphAt(blocks.size() - 100).content.push_back(PageBreak{}); }, 2},
+        {"the same text both sides of a break", [&] {
+             blocks.insert(blocks.begin() + 30, Paragraph{{}, {TextRun{"uguale", {}}, PageBreak{}, TextRun{"uguale", {}}}, {}});
+         }, 2},
+        {"the margins", [&] { d.sections[0].page.marginL += 500; }, 1000},
+    };
+    auto footerOf = [](const PageLayout &l, int page) {
+        for (const PlacedLines &pl : l.PageAt(page).lines)
+            if (pl.text->text().startsWith("Pagina"))
+                return pl.text->text().toStdString();
+        return std::string();
+    };
+    for (const Edit &e : edits) {
+        const int pagesBefore = PageLayout(d).PageCount();
+        e.apply();
+        const PageLayout again(d, cache);
+        // A page more or less changes every footer's total.
+        if (again.PageCount() == pagesBefore) {
+            EXPECT_LE(cache.ParagraphsMeasured(), e.most) << e.what;
+        }
+        ExpectSameLayout(again, PageLayout(d), e.what);
+        for (int i = 0; i < again.PageCount(); ++i)
+            EXPECT_EQ(footerOf(again, i), "Pagina " + std::to_string(i + 1) + " di " + std::to_string(again.PageCount())) << e.what;
+    }
+    // A kept measure holds its own pictures: the document it was made from may be gone.
+    {
+        LayoutCache pictures;
+        std::optional<Document> original(ReadRtf(Fixture()));
+        const Document copy = *original;
+        const PageLayout before(*original, pictures);
+        original.reset();
+        const PageLayout after(copy, pictures);
+        EXPECT_EQ(pictures.ParagraphsMeasured(), 0);
+        ASSERT_EQ(after.PageAt(0).pictures.size(), before.PageAt(0).pictures.size());
+        for (size_t k = 0; k < after.PageAt(0).pictures.size(); ++k) {
+            EXPECT_FALSE(after.PageAt(0).pictures[k].image.isNull());
+            EXPECT_EQ(after.PageAt(0).pictures[k].image, before.PageAt(0).pictures[k].image);
+            EXPECT_EQ(after.PageAt(0).pictures[k].rect, before.PageAt(0).pictures[k].rect);
+        }
+    }
+    // The list numbers follow the added item.
+    const PageLayout l(d, cache);
+    EXPECT_NE(l.PageAt(0).text.find("2.\tPrimo livello"), std::string::npos) << l.PageAt(0).text;
 }
 
 int main(int argc, char **argv)

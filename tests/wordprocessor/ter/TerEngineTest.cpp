@@ -768,6 +768,84 @@ TEST(TerEngine, PagesComeFromThePagedLayout)
     }
 }
 
+// Every place of the engine's document has its caret on the paged layout, and a click on that
+// caret gives the place back: tables (one at the start, merged cells), empty fields, pictures,
+// hidden text, list numbers and a page break inside a paragraph included.
+TEST(TerEngine, EveryCursorPlaceIsOnThePagedLayoutAndAClickGivesItBack)
+{
+    Window w = NewWindow();
+    // The fixture's tables of fonts, colours and lists, then the cases.
+    const std::string fixture = Fixture();
+    std::string rtf = fixture.substr(0, fixture.find("\\paperw")) + "\\trowd\\cellx3000\\clmgf\\cellx6000\\clmrg\\cellx9000\\pard\\intbl uno\\cell\\pard\\intbl\\cell\\pard\\intbl tre\\cell\\row"
+                      "\\trowd\\clvmgf\\cellx3000\\cellx6000\\pard\\intbl alto\\cell\\pard\\intbl x\\cell\\row"
+                      "\\trowd\\clvmrg\\cellx3000\\cellx6000\\pard\\intbl\\cell\\pard\\intbl y\\cell\\row"
+                      "\\pard campo vuoto {\\field{\\*\\fldinst NOME}{\\fldrslt }} e {\\field{\\*\\fldinst{ FORMTEXT }{\\*\\formfield{\\fftype0{\\*\\ffname N}}}}{\\fldrslt }} fine\\par"
+                      "\\pard ab{\\v nascosto}cd\\page dopo la pausa\\par";
+    // The fixture's paragraphs with an inline picture and with a list number.
+    const size_t pict = fixture.find("\\pard\\plain\\f0\\fs20 Immagine in linea");
+    rtf += fixture.substr(pict, fixture.find("\\par", fixture.find("}\\par", pict)) + 4 - pict);
+    const size_t list = fixture.find("{\\listtext 1.\\tab}");
+    rtf += fixture.substr(list, fixture.find("Primo livello\\par", list) + 17 - list) + "\\pard\\par}";
+    ASSERT_TRUE(Load(w.get(), rtf));
+    const kelvo::rtf::layout::PageLayout layout(w->Save());
+    ASSERT_EQ(layout.PageCount(), 2);
+    int placeholders = 0;
+    for (int abs = 0; abs < w->doc.characterCount(); ++abs) {
+        const auto pos = w->LayoutPositionOf(abs);
+        const auto caret = layout.CaretAt(pos);
+        ASSERT_TRUE(caret) << "position " << abs << " (" << pos.paragraph << ":" << pos.offset << ")";
+        const auto hit = layout.HitTest(caret->page, caret->rect.center());
+        ASSERT_TRUE(hit) << abs;
+        const int back = w->AbsOfLayoutPosition(*hit);
+        const auto again = layout.CaretAt(*hit);
+        ASSERT_TRUE(again);
+        const bool samePlace = again->page == caret->page && (again->rect.topLeft() - caret->rect.topLeft()).manhattanLength() < 0.5;
+        EXPECT_TRUE(back == abs || samePlace) << abs << " came back as " << back;
+        placeholders += w->doc.characterAt(abs) == QChar(0x200B);
+    }
+    EXPECT_EQ(placeholders, 2) << "the empty field and input keep a place each";
+    // The page break inside the paragraph: the text after it is on the second page.
+    const QString all = w->doc.toPlainText();
+    const int after = int(all.indexOf("dopo"));
+    ASSERT_GT(after, 0);
+    EXPECT_EQ(layout.CaretAt(w->LayoutPositionOf(after))->page, 1);
+    EXPECT_EQ(layout.CaretAt(w->LayoutPositionOf(after - 1))->page, 0);
+    ASSERT_TRUE(TerPosPage(w.get(), 1));
+    EXPECT_EQ(w->cur.position(), after) << "the second page begins after the hidden text and the break";
+    int count = 0, current = 0;
+    TerGetPageCount(w.get(), count, current);
+    EXPECT_EQ(current, 2);
+}
+
+// A page break is one step of the history with its new paragraph: undone, the pages are as
+// before (the break held beside the text went too); redone, it is back.
+TEST(TerEngine, UndoingAPageBreakTakesItAway)
+{
+    Window w = NewWindow();
+    ASSERT_TRUE(Load(w.get(), "{\\rtf1 uno due\\par tre\\par}"));
+    auto pages = [&] {
+        int count = 0, current = 0;
+        TerGetPageCount(w.get(), count, current);
+        return count;
+    };
+    const std::string before = Buffer(w.get());
+    SetTerCursorPos(w.get(), 0, 3, false);
+    ASSERT_TRUE(TerCommand(w.get(), ID_PAGE_BREAK));
+    EXPECT_EQ(pages(), 2);
+    ASSERT_TRUE(TerCommand(w.get(), ID_UNDO));
+    EXPECT_EQ(pages(), 1);
+    EXPECT_EQ(w->doc.toPlainText(), QString("uno due\ntre"));
+    EXPECT_EQ(Buffer(w.get()).find("\\page"), std::string::npos);
+    ASSERT_TRUE(TerCommand(w.get(), ID_REDO));
+    EXPECT_EQ(pages(), 2);
+    EXPECT_EQ(w->doc.toPlainText(), QString("uno\n due\ntre"));
+    // Typing after the break and undoing the typing keeps the break.
+    TerTypeKey(w.get(), 'x', u"x");
+    ASSERT_TRUE(TerCommand(w.get(), ID_UNDO));
+    EXPECT_EQ(pages(), 2);
+    (void)before;
+}
+
 TEST(TerEngine, MissingLibrarySwitch)
 {
     EXPECT_TRUE(LoadTerLibrary("/nessuna/cartella/modulo-rtf"));

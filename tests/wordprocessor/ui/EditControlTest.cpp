@@ -10,6 +10,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QClipboard>
+#include <QDir>
 #include <QMimeData>
 #include <QProcess>
 #include <QSignalSpy>
@@ -20,6 +21,7 @@
 #include <QTextLayout>
 #include <QTextTable>
 #include <QRegularExpression>
+#include <QScrollBar>
 
 #include <memory>
 #include <random>
@@ -47,6 +49,41 @@ void Load(TTESpellEditControlEx &c, const char *rtf)
     QBuffer b(&bytes);
     b.open(QIODevice::ReadOnly);
     QVERIFY(c.LoadFromStream(b));
+}
+
+// The engine's text as the pages show it: paragraphs ended by a new line, the places of
+// empty fields and line breaks as the layout has them.
+QString EngineText(HTerWnd w)
+{
+    QString t = w->doc.toPlainText();
+    t.remove(QChar(0x200B));
+    t.replace(QChar::LineSeparator, ' ');
+    return t + '\n';
+}
+
+QString ShownText(const TTESpellEditControlEx &c)
+{
+    QString t;
+    const auto &l = c.PagedLayout();
+    for (int i = 0; i < l.PageCount(); ++i)
+        t += QString::fromStdString(l.PageAt(i).text);
+    return t;
+}
+
+// The caret's rectangle on the screen, at the cursor or at a position.
+QRect CaretOf(TTESpellEditControlEx &c, int position = -1)
+{
+    HTerWnd w = c.TerWindow();
+    const int keep = w->cur.position();
+    if (position >= 0)
+        w->cur.setPosition(position);
+    const auto place = c.PagedLayout().CaretAt(w->LayoutPositionOf(w->cur.position()));
+    if (position >= 0)
+        w->cur.setPosition(keep);
+    if (!place)
+        return QRect();
+    const QPointF top = c.ToView(place->page, place->rect.topLeft()), bottom = c.ToView(place->page, place->rect.bottomLeft());
+    return QRect(top.toPoint(), QSize(1, qRound(bottom.y() - top.y())));
 }
 
 } // namespace
@@ -89,6 +126,15 @@ private slots:
         c->BeginUpdate();
         c->EndUpdate(false);
         QCOMPARE(w->repaints, before + 1);  // no bracket asked for it
+        // Inside an internal change a resize fits nothing.
+        c->SetZoomMode(0);
+        const int fitted = c->ZoomPercent();
+        c->BeginInternalChange();
+        c->resize(100, 800);
+        QCOMPARE(c->ZoomPercent(), fitted);
+        c->EndInternalChange();
+        c->resize(101, 800);
+        QCOMPARE(c->ZoomPercent(), 20);
     }
 
     void keysRunTheirCommandsAndNotify()
@@ -144,16 +190,17 @@ private slots:
         QCOMPARE(c->TerWindow()->cur.selectedText().size(), 2);
     }
 
-    void viewFollowsEveryEdit()
+    // The pages shown hold what the engine holds, edit after edit.
+    void pagesFollowEveryEdit()
     {
         auto c = NewControl();
         Load(*c, "{\\rtf1\\ansi Uno\\par\\trowd\\cellx2000 A\\cell\\row\\pard Due {\\b tre}\\par Quattro\\par}");
         HTerWnd w = c->TerWindow();
-        auto same = [&] { return c->ViewDocument().toPlainText() == w->doc.toPlainText(); };
-        QVERIFY(same());
+        auto same = [&] { return ShownText(*c) == EngineText(w); };
+        QVERIFY2(same(), qPrintable(ShownText(*c) + "|" + EngineText(w)));
         SetTerCursorPos(w, 2, 2, false);
         QTest::keyClicks(c.get(), "xy");
-        QVERIFY2(same(), qPrintable(c->ViewDocument().toPlainText() + "|" + w->doc.toPlainText()));
+        QVERIFY2(same(), qPrintable(ShownText(*c) + "|" + EngineText(w)));
         QTest::keyClick(c.get(), Qt::Key_Backspace);
         QVERIFY(same());
         QTest::keyClick(c.get(), Qt::Key_Right, Qt::ShiftModifier);
@@ -164,32 +211,24 @@ private slots:
         SetTerCursorPos(w, 1, 0, false);  // inside the table
         QTest::keyClicks(c.get(), "z");
         QVERIFY(same());
+        SetTerCursorPos(w, 3, 0, false);
         QTest::keyClick(c.get(), Qt::Key_Return, Qt::ControlModifier);
         QVERIFY(same());
-        QCOMPARE(c->ViewDocument().pageCount(), 2);
+        QCOMPARE(c->PageRects().size(), size_t(2));
         QTest::keyClick(c.get(), Qt::Key_Z, Qt::ControlModifier);
-        QVERIFY(same());
+        QVERIFY2(same(), qPrintable(QString(ShownText(*c) + "|" + EngineText(w)).replace('\n', '/')));
+        QCOMPARE(c->PageRects().size(), size_t(1));
     }
 
-    // The view follows edits one by one; whatever the edit, it must hold what the engine holds.
-    void viewStaysTheEnginesDocumentThroughRandomEdits()
+    // Whatever the edit, the pages shown hold what the engine holds and are the layout the
+    // printout makes from nothing (the measures kept from the layout before never go stale).
+    void pagesStayTheEnginesDocumentThroughRandomEdits()
     {
         auto c = NewControl();
         Load(*c, "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0 Uno {\\i due} tre\\par\\trowd\\cellx2000\\cellx4000 A\\cell B\\cell\\row"
                  "\\pard\\li1440 Quattro cinque\\par{\\pntext 1.}\\ls1 elenco\\par\\pard Sei {\\b sette} otto\\par}");
         HTerWnd w = c->TerWindow();
-        auto signature = [](const QTextDocument &d) {
-            QString out;
-            for (QTextBlock b = d.begin(); b.isValid(); b = b.next()) {
-                out += QString("[%1|%2]").arg(QTextCursor(b).currentTable() ? "T" : "-", b.text());
-                for (auto it = b.begin(); !it.atEnd(); ++it)
-                    out += QString("%1%2%3").arg(it.fragment().length()).arg(it.fragment().charFormat().fontWeight() > 500 ? "b" : "")
-                               .arg(it.fragment().charFormat().fontItalic() ? "i" : "");
-            }
-            return out;
-        };
         std::mt19937 rng(45);
-        const int rebuilds = c->ViewRebuilds();
         for (int step = 0; step < 400; ++step) {
             const int n = w->doc.characterCount() - 1;
             switch (rng() % 9) {
@@ -204,29 +243,41 @@ private slots:
             default: QTest::keyClick(c.get(), Qt::Key_Left, Qt::ShiftModifier); QTest::keyClick(c.get(), Qt::Key_C, Qt::ControlModifier);
                      QTest::keyClick(c.get(), Qt::Key_V, Qt::ControlModifier); break;
             }
-            const QString engine = signature(w->doc), view = signature(c->ViewDocument());
-            QVERIFY2(engine == view, qPrintable(QString("step %1\n%2\n%3").arg(step).arg(engine, view)));
+            const QString engine = EngineText(w), shown = ShownText(*c);
+            QVERIFY2(engine == shown, qPrintable(QString("step %1\n%2\n%3").arg(step).arg(engine, shown)));
+            if (step % 10 == 0) {
+                const kelvo::rtf::layout::PageLayout fresh(w->Save());
+                const auto &l = c->PagedLayout();
+                QCOMPARE(l.PageCount(), fresh.PageCount());
+                for (int i = 0; i < l.PageCount(); ++i) {
+                    QCOMPARE(l.PageAt(i).lines.size(), fresh.PageAt(i).lines.size());
+                    for (size_t k = 0; k < l.PageAt(i).lines.size(); ++k) {
+                        QVERIFY2(l.PageAt(i).lines[k].offsets == fresh.PageAt(i).lines[k].offsets, qPrintable(QString::number(step)));
+                        QCOMPARE(l.PageAt(i).lines[k].text->formats().size(), fresh.PageAt(i).lines[k].text->formats().size());
+                    }
+                }
+            }
         }
-        QVERIFY(c->ViewRebuilds() > rebuilds);  // some edits (tables, lists) are copied whole
-        // Typing in a paragraph and in a cell, and Enter, cost no whole copy.
+        // Typing in a paragraph and in a cell, and Enter, measure only the paragraphs they touch.
         Load(*c, "{\\rtf1\\ansi Uno\\par\\trowd\\cellx2000 A\\cell\\row\\pard Due\\par}");
-        c->ViewDocument();
-        const int before = c->ViewRebuilds();
-        SetTerCursorPos(w, 0, 3, false);
-        QTest::keyClicks(c.get(), "xyz");
-        QTest::keyClick(c.get(), Qt::Key_Return);
-        SetTerCursorPos(w, 2, 1, false);
-        QTest::keyClicks(c.get(), "cella");
-        QTest::keyClick(c.get(), Qt::Key_Backspace);
-        QCOMPARE(signature(c->ViewDocument()), signature(w->doc));
-        QCOMPARE(c->ViewRebuilds(), before);
-        // A document loaded over another is copied once, not followed paragraph by paragraph.
+        struct Key { int line, col; QString text; int key; int most; };
+        for (const Key &k : {Key{0, 3, "x", 0, 1}, Key{0, 4, QString(), Qt::Key_Return, 2}, Key{2, 1, "c", 0, 1},
+                             Key{2, 2, QString(), Qt::Key_Backspace, 1}}) {
+            SetTerCursorPos(w, k.line, k.col, false);
+            if (k.key)
+                QTest::keyClick(c.get(), Qt::Key(k.key));
+            else
+                QTest::keyClicks(c.get(), k.text);
+            QVERIFY2(c->ParagraphsMeasured() <= k.most, qPrintable(QString::number(c->ParagraphsMeasured())));
+            QCOMPARE(ShownText(*c), EngineText(w));
+        }
+        // A document loaded over another is laid out once.
         QString many;
         for (int i = 0; i < 200; ++i)
             many += QString("paragrafo %1\\par ").arg(i);
         Load(*c, QString("{\\rtf1 %1}").arg(many).toLatin1().constData());
-        QCOMPARE(signature(c->ViewDocument()), signature(w->doc));
-        QCOMPARE(c->ViewRebuilds(), before + 1);
+        QCOMPARE(ShownText(*c), EngineText(w));
+        QVERIFY(c->ParagraphsMeasured() >= 200);
     }
 
     // Lengths are the engine's twips shown at the zoom: an indent of an inch is 96 pixels at
@@ -236,51 +287,114 @@ private slots:
         auto c = NewControl();
         c->SetZoomPercent(100);
         Load(*c, "{\\rtf1\\ansi{\\fonttbl{\\f0 Calibri;}}\\pard\\li1440\\f0\\fs22 Rientro\\par\\pard\\f0\\fs22 uno\\line due\\par}");
-        const QTextDocument &d = c->ViewDocument();
-        const QTextLine first = d.begin().layout()->lineAt(0);
-        QCOMPARE(qRound(first.x()), 96);
-        const QTextBlock second = d.begin().next();
-        QCOMPARE(second.layout()->lineCount(), 2);
-        const double step = second.layout()->lineAt(1).y() - second.layout()->lineAt(0).y();
+        HTerWnd w = c->TerWindow();
+        const QRect page = c->PageRects().front();
+        const int margin = qRound(c->PagedLayout().PageAt(0).body.left() / 15);
+        SetTerCursorPos(w, 0, 0, false);
+        QCOMPARE(CaretOf(*c).left() - page.left() - margin, 96);
+        SetTerCursorPos(w, 1, 0, false);
+        const int first = CaretOf(*c).top();
+        QCOMPARE(CaretOf(*c).left() - page.left(), margin);
+        SetTerCursorPos(w, 1, 4, false);
+        const double step = CaretOf(*c).top() - first;
         const double em = 11 * 96 / 72.0;
         QVERIFY2(step > 1.15 * em && step < 1.3 * em, qPrintable(QString::number(step / em)));
     }
 
-    // Empty paragraphs just before and after a table keep their line, as printed (Qt's own
-    // layout folds them into the table's edges); typing in one does not move what follows.
+    // Empty paragraphs just before and after a table keep their line, as printed; typing in
+    // one does not move what follows.
     void emptyParagraphsBesideATableKeepTheirLine()
     {
         auto c = NewControl();
         c->SetZoomPercent(100);
         Load(*c, "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 A\\par\\pard\\par\\trowd\\cellx3000\\pard\\intbl x\\cell\\row\\pard\\par\\pard B\\par}");
         HTerWnd w = c->TerWindow();
-        auto geometry = [&](double &tableTop, double &tableBottom, double &aBottom, double &bTop) {
-            const QTextDocument &d = c->ViewDocument();
-            QTextTable *t = QTextCursor(d.findBlockByNumber(2)).currentTable();
-            QVERIFY(t);
-            const QRectF table = d.documentLayout()->frameBoundingRect(t);
-            tableTop = table.top();
-            tableBottom = table.bottom() - t->format().bottomMargin();
-            const QTextBlock a = d.begin();
-            aBottom = d.documentLayout()->blockBoundingRect(a).top() + a.layout()->lineAt(0).height();
-            bTop = d.documentLayout()->blockBoundingRect(d.lastBlock()).top();
+        auto caretOfLine = [&](int line) {
+            SetTerCursorPos(w, line, 0, false);
+            return CaretOf(*c);
         };
-        double tableTop = 0, tableBottom = 0, aBottom = 0, bTop = 0;
-        geometry(tableTop, tableBottom, aBottom, bTop);
-        // Most of an em of Arial 12 (the gap is measured from the table's cell
-        // edge, inside its bottom margin): a folded line leaves next to nothing.
         const double line = 0.9 * 12 * 96 / 72.0;
-        QVERIFY2(tableTop - aBottom > line, qPrintable(QString::number(tableTop - aBottom)));
-        QVERIFY2(bTop - tableBottom > line, qPrintable(QString::number(bTop - tableBottom)));
-        const double before = bTop;
+        for (int k = 1; k < 5; ++k)
+            QVERIFY2(caretOfLine(k).top() - caretOfLine(k - 1).top() > line, qPrintable(QString::number(k)));
+        const int before = caretOfLine(4).top();
         SetTerCursorPos(w, 3, 0, false);
         QTest::keyClicks(c.get(), "x");
-        QCOMPARE(QString::fromStdU16String(std::u16string(1, char16_t('x'))), c->ViewDocument().findBlockByNumber(3).text());
-        geometry(tableTop, tableBottom, aBottom, bTop);
-        QVERIFY2(std::abs(bTop - before) < 4, qPrintable(QString("%1 %2").arg(before).arg(bTop)));
+        QCOMPARE(QString::fromStdU16String(std::u16string(1, char16_t('x'))), w->doc.findBlockByNumber(3).text());
+        QVERIFY2(std::abs(caretOfLine(4).top() - before) < 4, qPrintable(QString("%1 %2").arg(before).arg(caretOfLine(4).top())));
+        SetTerCursorPos(w, 3, 1, false);
         QTest::keyClick(c.get(), Qt::Key_Backspace);
-        geometry(tableTop, tableBottom, aBottom, bTop);
-        QVERIFY2(std::abs(bTop - before) < 0.5, qPrintable(QString("%1 %2").arg(before).arg(bTop)));
+        QCOMPARE(caretOfLine(4).top(), before);
+    }
+
+    // The screen is the printout: a page break inside a paragraph moves the rest to the next
+    // page, a table runs on over pages row by row, each section shows its own paper; a click
+    // on a page puts the cursor at the character there; selections and the display layer's
+    // wavy marks are drawn on the placed lines.
+    void pagesAreThePrintedOnes()
+    {
+        auto c = NewControl(900, 700);
+        c->SetZoomPercent(50);
+        std::string rtf = "{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 prima parte\\page seconda parte\\par";
+        for (int r = 0; r < 60; ++r)
+            rtf += "\\trowd\\trrh600\\cellx3000\\cellx6000\\pard\\intbl riga " + std::to_string(r) + "\\cell\\pard\\intbl B\\cell\\row\n";
+        rtf += "\\pard fine\\par\\sect\\sectd\\lndscpsxn\\pgwsxn16838\\pghsxn11906 orizzontale\\par}";
+        Load(*c, rtf.c_str());
+        HTerWnd w = c->TerWindow();
+        int count = 0, current = 0;
+        TerGetPageCount(w, count, current);
+        const std::vector<QRect> pages = c->PageRects();
+        QCOMPARE(int(pages.size()), count);
+        QVERIFY(count >= 5);
+        QVERIFY(pages.back().width() > pages.back().height());
+        QVERIFY(pages.front().width() < pages.front().height());
+        const int after = int(w->doc.toPlainText().indexOf("seconda"));
+        w->cur.setPosition(after);
+        QVERIFY(pages[1].contains(CaretOf(*c).center()));
+        w->cur.setPosition(after - 1);
+        QVERIFY(pages[0].contains(CaretOf(*c).center()));
+        // Every row is on a page, whole, and a click on a row's text finds it.
+        const QString text = w->doc.toPlainText();
+        for (int r : {0, 25, 59}) {
+            const int at = int(text.indexOf(QString("riga %1").arg(r)));
+            w->cur.setPosition(at + 2);
+            const QRect caret = CaretOf(*c);
+            w->cur.setPosition(0);
+            c->verticalScrollBar()->setValue(c->verticalScrollBar()->value() + caret.center().y() - 300);
+            const QPoint click = CaretOf(*c, at + 2).center();
+            QTest::mouseClick(c->viewport(), Qt::LeftButton, Qt::NoModifier, click);
+            QCOMPARE(w->cur.position(), at + 2);
+        }
+        // The selection and a wavy mark on the second page's words.
+        c->verticalScrollBar()->setValue(0);
+        c->setFocus();
+        SelectTerText(w, after, -1, after + 7, -1, false);
+        TerSetWaveUnderline(w, 0, after + 8, after + 12, true, false);  // "parte", its last character included
+        QApplication::processEvents();
+        const QImage screen = c->viewport()->grab().toImage();
+        const QRect from = CaretOf(*c, after), to = CaretOf(*c, after + 7);
+        int highlighted = 0;
+        for (int x = from.left() + 1; x < to.left(); ++x)
+            for (int y = from.top(); y < from.bottom(); ++y)
+                highlighted += screen.pixelColor(x, y).blue() > screen.pixelColor(x, y).red() + 40;
+        QVERIFY2(highlighted > (to.left() - from.left()) * from.height() / 3, qPrintable(QString::number(highlighted)));
+        const QRect m1 = CaretOf(*c, after + 8), m2 = CaretOf(*c, after + 13);
+        int red = 0;
+        for (int x = m1.left(); x < m2.left(); ++x)
+            for (int y = m1.top() + m1.height() / 2; y <= m1.bottom() + 1; ++y)
+                red += screen.pixelColor(x, y).red() > 180 && screen.pixelColor(x, y).green() < 90;
+        QVERIFY2(red > (m2.left() - m1.left()) / 2, qPrintable(QString::number(red)));
+        // The cells without borders show their grid, light, on screen.
+        const auto &boxes = c->PagedLayout().PageAt(1).boxes;
+        const auto cell = std::find_if(boxes.begin(), boxes.end(), [](const auto &b) { return b.cell; });
+        QVERIFY(cell != boxes.end());
+        const QPointF edge = c->ToView(1, QPointF(cell->rect.right(), cell->rect.center().y()));
+        QVERIFY(screen.rect().contains(edge.toPoint()));
+        int grey = 0;
+        for (int dx = -1; dx <= 1; ++dx) {
+            const QColor px = screen.pixelColor(edge.toPoint() + QPoint(dx, 0));
+            grey += px.red() < 230 && px.red() > 120 && px.red() == px.blue();
+        }
+        QVERIFY(grey > 0);
     }
 
     void readOnlyRefusesChangesKeepsCopyAndColours()
@@ -564,6 +678,17 @@ private slots:
         QTest::keyClick(c.get(), Qt::Key_Up, Qt::ShiftModifier);
         QVERIFY(w->cur.hasSelection());
         QCOMPARE(w->cur.blockNumber(), 0);
+        // In a table Down goes to the cell below, not into a taller cell beside; Up comes back.
+        Load(*c, "{\\rtf1 prima\\par\\trowd\\cellx3000\\cellx6000\\pard\\intbl sinistra\\cell\\pard\\intbl uno\\line due\\line tre\\cell\\row"
+                 "\\trowd\\cellx3000\\cellx6000\\pard\\intbl sotto\\cell\\pard\\intbl x\\cell\\row\\pard fine\\par}");
+        SetTerCursorPos(w, 1, 2, false);
+        QTest::keyClick(c.get(), Qt::Key_Down);
+        QCOMPARE(w->cur.blockNumber(), 3);
+        QTest::keyClick(c.get(), Qt::Key_Down);
+        QCOMPARE(w->cur.blockNumber(), 5);
+        QTest::keyClick(c.get(), Qt::Key_Up);
+        QTest::keyClick(c.get(), Qt::Key_Up);
+        QCOMPARE(w->cur.blockNumber(), 1);
         // The page keys go a screen further, at 100 % some twenty lines of Times 12 in 600 pixels.
         c->SetZoomPercent(100);
         QString lines;
@@ -594,15 +719,16 @@ private slots:
         const int id = TerPastePicture(w, CF_BITMAP, img, 0, 0, false);
         QVERIFY(id > 0);
         QVERIFY(TerSetPictCropping(w, id, 150, 0, 0, 0, false));  // the red quarter
-        QTextImageFormat shown;
-        const QTextDocument &d = c->ViewDocument();
-        for (auto it = d.begin().begin(); !it.atEnd(); ++it)
-            if (it.fragment().charFormat().isImageFormat())
-                shown = it.fragment().charFormat().toImageFormat();
-        QCOMPARE(qRound(shown.width()), 30);
-        const QImage part = d.resource(QTextDocument::ImageResource, QUrl(shown.name())).value<QImage>();
-        QCOMPARE(part.size(), QSize(30, 20));
-        QCOMPARE(part.pixelColor(0, 0), QColor(Qt::blue));
+        QApplication::processEvents();
+        {
+            const auto &pics = c->PagedLayout().PageAt(0).pictures;
+            QCOMPARE(pics.size(), size_t(1));
+            QCOMPARE(qRound(pics[0].rect.width()), 450);  // 30 pixels
+            const QImage screen = c->viewport()->grab().toImage();
+            const QRectF shown(c->ToView(0, pics[0].rect.topLeft()), c->ToView(0, pics[0].rect.bottomRight()));
+            for (const QPointF &p : {shown.center(), QPointF(shown.left() + 2, shown.center().y())})
+                QCOMPARE(screen.pixelColor(p.toPoint()), QColor(Qt::blue));
+        }
         // Floating 2 cm from the margin and the paragraph's top, over the text.
         QVERIFY(TerSetPictFrame2(w, id, PFRAME_FIXED, 1134, 1134, false));
         QApplication::processEvents();
@@ -612,9 +738,8 @@ private slots:
         QCOMPARE(screen.pixelColor(inside), QColor(Qt::blue));
         const QPoint outside(inside.x() - 40, inside.y());
         QVERIFY(screen.pixelColor(outside) != QColor(Qt::blue));
-        for (auto it = c->ViewDocument().begin().begin(); !it.atEnd(); ++it)
-            if (it.fragment().charFormat().isImageFormat())
-                QCOMPARE(it.fragment().charFormat().toImageFormat().width(), 0.0);
+        // Out of the line: the text starts at the margin.
+        QCOMPARE(CaretOf(*c, 1).left() - page.left(), qRound(c->PagedLayout().PageAt(0).body.left() / 15));
     }
 
     // Headers and footers show on every page, as printed (the title page's own on the first).
@@ -666,6 +791,25 @@ private slots:
         const QString t = QString::fromUtf8(text.readAllStandardOutput());
         QVERIFY(t.contains("Pagina uno"));
         QVERIFY(t.contains("Pagina due"));
+        // The misspelt word's wavy mark belongs to the screen: the printed page has no colour.
+        if (!QStandardPaths::findExecutable("pdftoppm").isEmpty()) {
+            QProcess render;
+            render.start("pdftoppm", {"-r", "72", "-f", "1", "-l", "1", "-png", pdf, dir.filePath("pagina")});
+            QVERIFY(render.waitForFinished());
+            const QStringList pngs = QDir(dir.path()).entryList({"pagina*.png"});
+            QCOMPARE(pngs.size(), 1);
+            const QImage page(dir.filePath(pngs.front()));
+            QVERIFY(!page.isNull());
+            int ink = 0, coloured = 0;
+            for (int y = 0; y < page.height(); ++y)
+                for (int x = 0; x < page.width(); ++x) {
+                    const QColor px = page.pixelColor(x, y);
+                    ink += px.value() < 128;
+                    coloured += std::max({px.red(), px.green(), px.blue()}) - std::min({px.red(), px.green(), px.blue()}) > 60;
+                }
+            QVERIFY(ink > 20);
+            QCOMPARE(coloured, 0);
+        }
         // TerPrint3 goes through the installed printing.
         QVERIFY(!TerPrint3(nullptr, false, 0, 0));
     }

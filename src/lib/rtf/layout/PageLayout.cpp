@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <map>
+#include <tuple>
+#include <unordered_map>
 
 namespace kelvo::rtf::layout {
 
@@ -97,6 +100,36 @@ std::string NumberText(int n, int format)
     }
 }
 
+// The characters an inline item takes in the document's text.
+int InlineLength(const Inline &i)
+{
+    if (auto *r = std::get_if<TextRun>(&i)) return int(QString::fromStdString(r->text).size());
+    if (auto *f = std::get_if<Field>(&i)) {
+        int n = 0;
+        for (const TextRun &r : f->result) n += int(QString::fromStdString(r.text).size());
+        return n;
+    }
+    if (auto *in = std::get_if<InputField>(&i)) return int(QString::fromStdString(in->text).size());
+    return std::holds_alternative<Picture>(i) ? 1 : 0;
+}
+
+// The number a page-number field shows, or none for other fields: the field's first
+// word, whatever its switches (the number is always shown in arabic figures).
+std::optional<int> PageNumberField(const std::string &code, const auto &n)
+{
+    const size_t b = code.find_first_not_of(" \t");
+    if (b == std::string::npos)
+        return std::nullopt;
+    const size_t e = code.find_first_of(" \t\\", b);
+    std::string word = code.substr(b, e == std::string::npos ? std::string::npos : e - b);
+    for (char &c : word)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    if (word == "PAGE") return n.page;
+    if (word == "NUMPAGES") return n.pages;
+    if (word == "SECTIONPAGES") return n.sectionPages;
+    return std::nullopt;
+}
+
 // A paragraph measured for a given width: its text lines and its pictures, top to bottom.
 struct Measured {
     std::shared_ptr<QTextLayout> layout;
@@ -114,15 +147,64 @@ struct Measured {
     std::vector<TabStop> tabs;     // positions from the paragraph's left indent
     double first = 0;              // first-line indent
     int prefix = 0;                // characters of the list number before the text
+    int paragraph = -1;            // the body paragraph, -1 in headers and footers
+    std::shared_ptr<std::vector<int>> source;  // the paragraph's offset at each character of the layout and its end
+    int from = 0, to = 0;          // the paragraph's offsets this part holds
+    double emptyX = 0;             // where the caret of an empty line stands, from the left edge
+    double emptyLeft = 0, emptyWidth = 0;  // the extent of an empty line
+    QRectF cell;                   // the table cell it stands in; null in the body
+    bool endsParagraph = true;     // false for a part before a page break inside the paragraph
 };
+
+} // namespace
+
+// The measured paragraphs by a hash of what the measure depends on.
+struct LayoutCache::Impl {
+    struct Entry {
+        Paragraph para;
+        double width = 0;
+        int startOffset = 0, defaultTab = 0;
+        std::string prefix;
+        std::string numbers;  // the page numbers a header's fields show
+        Measured measured;
+        bool Same(const Paragraph &p, double w, int start, int tab, const std::string &pre, const std::string &num) const
+        {
+            return width == w && startOffset == start && defaultTab == tab && prefix == pre && numbers == num && para == p;
+        }
+    };
+    std::unordered_multimap<size_t, Entry> last, used;  // of the layout before, of this one
+};
+
+LayoutCache::LayoutCache() : impl_(std::make_unique<Impl>()) {}
+LayoutCache::~LayoutCache() = default;
+
+namespace {
+
+size_t HashOf(const Paragraph &p, double width, int startOffset, const std::string &prefix)
+{
+    size_t h = std::hash<std::string>()(prefix) ^ (std::hash<double>()(width) * 31) ^ (size_t(startOffset) * 1000003u);
+    auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+    mix(size_t(p.fmt.left) ^ (size_t(p.fmt.first) << 16) ^ (size_t(p.fmt.right) << 32));
+    mix(size_t(p.fmt.align) ^ (size_t(p.markFmt.halfPoints) << 8));
+    for (const Inline &i : p.content) {
+        mix(i.index());
+        if (auto *r = std::get_if<TextRun>(&i)) mix(std::hash<std::string>()(r->text) ^ size_t(r->fmt.halfPoints));
+        else if (auto *f = std::get_if<Field>(&i)) for (const TextRun &r : f->result) mix(std::hash<std::string>()(r.text));
+        else if (auto *in = std::get_if<InputField>(&i)) mix(std::hash<std::string>()(in->text));
+    }
+    return h;
+}
 
 class Composer {
 public:
-    Composer(const Document &d, std::vector<Page> &pages) : doc_(d), pages_(pages) {}
+    Composer(const Document &d, std::vector<Page> &pages, LayoutCache::Impl *cache = nullptr, int *measured = nullptr)
+        : doc_(d), pages_(pages), cache_(cache), measured_(measured) {}
     void Run();
 
 private:
-    Measured Measure(const Paragraph &p, double width);
+    // A paragraph measured for the width, or its measure of the layout before.
+    Measured Measure(const Paragraph &p, double width, int startOffset = 0);
+    Measured MeasureNew(const Paragraph &p, double width, int startOffset, const std::string &prefix);
     void NewPage();
     void FlowBlocks(const std::vector<Block> &blocks);
     void PlaceParagraph(const Paragraph &p);
@@ -130,10 +212,13 @@ private:
     void PlaceMeasured(Page &page, const Measured &m, double x, double top, size_t from, size_t to, bool lastPart);
     void PlaceFloating(Page &page, const Measured &m, double paraTop);
     double PlaceFixed(Page &page, const std::vector<Block> &blocks, double x, double top, double width);
+    void PlaceHeaders();
     std::string ListPrefix(const Paragraph &p);
 
     const Document &doc_;
     std::vector<Page> &pages_;
+    LayoutCache::Impl *cache_;
+    int *measured_;
     const Section *sec_ = nullptr;
     int secIndex_ = 0;
     double y_ = 0;
@@ -141,6 +226,12 @@ private:
     std::map<int, std::array<int, 9>> counters_;
     int paragraph_ = -1;           // the body paragraph being placed
     int partOffset_ = 0;           // characters of its parts before a forced break
+    // Headers and footers are placed once every page exists, so that their page-number
+    // fields can show this page's number and the totals.
+    struct Fixed { const HeaderFooter *header = nullptr, *footer = nullptr; };
+    std::vector<Fixed> fixed_;
+    struct Numbers { int page = 0, pages = 0, sectionPages = 0; };
+    std::optional<Numbers> numbers_;
     void NoteStart(const Measured &m, size_t from)
     {
         Page &pg = pages_.back();
@@ -149,7 +240,7 @@ private:
         pg.firstParagraph = paragraph_;
         int offset = partOffset_;
         if (m.items[from].line >= 0)
-            offset += std::max(0, m.layout->lineAt(m.items[from].line).textStart() - m.prefix);
+            offset = (*m.source)[size_t(std::max(m.layout->lineAt(m.items[from].line).textStart(), m.prefix))];
         pg.firstOffset = offset;
     }
 };
@@ -191,17 +282,62 @@ std::string Composer::ListPrefix(const Paragraph &p)
     return out;
 }
 
-Measured Composer::Measure(const Paragraph &p, double width)
+Measured Composer::Measure(const Paragraph &p, double width, int startOffset)
+{
+    // The list number is counted here, whether the measure is kept or made.
+    const std::string prefix = ListPrefix(p);
+    if (!cache_)
+        return MeasureNew(p, width, startOffset, prefix);
+    std::string numbers;
+    if (numbers_)
+        for (const Inline &i : p.content)
+            if (auto *f = std::get_if<Field>(&i); f && PageNumberField(f->code, *numbers_)) {
+                numbers = std::to_string(numbers_->page) + "/" + std::to_string(numbers_->pages) + "/" + std::to_string(numbers_->sectionPages);
+                break;
+            }
+    const size_t key = HashOf(p, width, startOffset, prefix + numbers);
+    for (auto [it, end] = cache_->last.equal_range(key); it != end; ++it)
+        if (it->second.Same(p, width, startOffset, doc_.defaultTab, prefix, numbers)) {
+            Measured kept = it->second.measured;
+            cache_->used.emplace(key, std::move(it->second));
+            cache_->last.erase(it);
+            return kept;
+        }
+    for (auto [it, end] = cache_->used.equal_range(key); it != end; ++it)
+        if (it->second.Same(p, width, startOffset, doc_.defaultTab, prefix, numbers))
+            return it->second.measured;  // an equal paragraph laid out earlier in this document
+    // Measured from the entry's own copy: a measure points at its paragraph's pictures, and the
+    // document laid out now is gone when the measure is used again. (Moving an entry keeps
+    // its paragraph's items where they are.)
+    auto entry = cache_->used.emplace(key, LayoutCache::Impl::Entry{p, width, startOffset, doc_.defaultTab, prefix, numbers, {}});
+    entry->second.measured = MeasureNew(entry->second.para, width, startOffset, prefix);
+    if (measured_)
+        ++*measured_;
+    return entry->second.measured;
+}
+
+Measured Composer::MeasureNew(const Paragraph &p, double width, int startOffset, const std::string &prefix)
 {
     Measured m;
     QString text;
     QList<QTextLayout::FormatRange> ranges;
     std::vector<Measured::Item::Pict> inlinePictures;
     CharFormat lastFmt = p.markFmt;
-    auto add = [&](const std::string &utf8, const CharFormat &f) {
-        if (f.hidden || utf8.empty())
+    m.source = std::make_shared<std::vector<int>>();
+    std::vector<int> &source = *m.source;
+    int offset = startOffset;
+    // own: the paragraph's text (a list number is not); hidden text counts but is not shown.
+    auto add = [&](const std::string &utf8, const CharFormat &f, bool own = true) {
+        if (utf8.empty())
             return;
         QString s = QString::fromStdString(utf8);
+        if (f.hidden) {
+            offset += own ? int(s.size()) : 0;
+            return;
+        }
+        for (qsizetype k = 0; k < s.size(); ++k)
+            source.push_back(own ? offset + int(k) : offset);
+        offset += own ? int(s.size()) : 0;
         s.replace('\n', QChar::LineSeparator);
         QTextLayout::FormatRange r;
         r.start = int(text.size());
@@ -225,22 +361,29 @@ Measured Composer::Measure(const Paragraph &p, double width)
         ranges.append(r);
         inlinePictures.push_back(Measured::Item::Pict{pic, int(text.size()), w, h});
         text += QChar(0xA0);
+        source.push_back(offset++);
     };
-    const std::string prefix = ListPrefix(p);
     CharFormat firstFmt = p.markFmt;
     for (const Inline &i : p.content)
         if (auto *r = std::get_if<TextRun>(&i)) { firstFmt = r->fmt; break; }
-    add(prefix, firstFmt);
+    add(prefix, firstFmt, false);
     m.prefix = int(text.size());
     for (const Inline &i : p.content) {
         if (auto *r = std::get_if<TextRun>(&i)) add(r->text, r->fmt);
-        else if (auto *f = std::get_if<Field>(&i)) for (const TextRun &r : f->result) add(r.text, r.fmt);
-        else if (auto *in = std::get_if<InputField>(&i)) add(in->text, in->fmt);
+        else if (auto *f = std::get_if<Field>(&i)) {
+            if (const std::optional<int> n = numbers_ ? PageNumberField(f->code, *numbers_) : std::nullopt)
+                add(std::to_string(*n), f->result.empty() ? f->fmt : f->result.front().fmt);
+            else
+                for (const TextRun &r : f->result) add(r.text, r.fmt);
+        } else if (auto *in = std::get_if<InputField>(&i)) add(in->text, in->fmt);
         else if (auto *pic = std::get_if<Picture>(&i)) {
-            if (pic->floating) m.floating.push_back(pic);
+            if (pic->floating) { m.floating.push_back(pic); ++offset; }
             else addPicture(pic);
         }
     }
+    source.push_back(offset);
+    m.from = startOffset;
+    m.to = offset;
     QFont base = Format(p.markFmt).font();
     m.layout = std::make_shared<QTextLayout>(text, base, const_cast<QPaintDevice *>(TwipsDevice()));
     QTextOption opt;
@@ -297,6 +440,10 @@ Measured Composer::Measure(const Paragraph &p, double width)
         const double h = p.fmt.lineSpacing < 0 ? -p.fmt.lineSpacing : p.markFmt.halfPoints * 10 * 1.2;
         m.items.push_back(Measured::Item{-2, nullptr, 0, h, 0, {}});
         y = h;
+        const double free = std::max(0.0, avail - p.fmt.first);
+        m.emptyX = p.fmt.left + p.fmt.first + (p.fmt.align == Align::Center ? free / 2 : p.fmt.align == Align::Right ? free : 0);
+        m.emptyLeft = p.fmt.left + p.fmt.first;
+        m.emptyWidth = free;
     }
     bool leaders = false;
     for (const TabStop &t : p.fmt.tabs) {
@@ -316,13 +463,22 @@ void Composer::PlaceMeasured(Page &page, const Measured &m, double x, double top
 {
     PlacedLines pl;
     pl.text = m.layout;
+    pl.paragraph = m.paragraph;
+    pl.source = m.source;
+    pl.firstOwn = m.prefix;
+    pl.endsParagraph = m.endsParagraph;
+    pl.cell = m.cell;
     const double base = m.items[from].top;
     for (size_t i = from; i < to; ++i) {
         const Measured::Item &it = m.items[i];
         const double y = top + it.top - base;
+        if (it.line == -2 && m.paragraph >= 0)
+            page.emptyLines.push_back(PlacedEmptyLine{m.paragraph, m.from, m.to, QRectF(x + m.emptyLeft, y, m.emptyWidth, it.height), x + m.emptyX,
+                                                      m.endsParagraph, m.cell});
         if (it.line >= 0) {
             pl.lines.push_back(it.line);
             pl.offsets.emplace_back(x, y - it.lineY);
+            pl.tops.push_back(y);
             const QTextLine line = m.layout->lineAt(it.line);
             const QString lineText = m.layout->text().mid(line.textStart(), line.textLength());
             page.text += QString(lineText).replace(QChar::LineSeparator, ' ').toStdString();
@@ -405,18 +561,32 @@ void Composer::NewPage()
             return firstPage;
         return plain;
     };
-    const std::string before = page.text;
-    if (const HeaderFooter *h = pick(true))
-        PlaceFixed(page, h->blocks, page.body.left(), ps.headerY, page.body.width());
-    if (const HeaderFooter *f = pick(false)) {
-        // Measure first, then place so that it ends at the footer distance.
-        Page scratch;
-        const double height = PlaceFixed(scratch, f->blocks, 0, 0, page.body.width());
-        PlaceFixed(page, f->blocks, page.body.left(), page.height - ps.footerY - height, page.body.width());
-    }
-    page.text = before;  // the page's text is its body
+    fixed_.push_back(Fixed{pick(true), pick(false)});
     y_ = page.body.top();
     pageEmpty_ = true;
+}
+
+void Composer::PlaceHeaders()
+{
+    for (size_t i = 0; i < pages_.size(); ++i) {
+        Page &page = pages_[i];
+        Numbers n{int(i) + 1, int(pages_.size()), 0};
+        for (const Page &other : pages_)
+            n.sectionPages += other.section == page.section;
+        numbers_ = n;
+        const PageSetup &ps = doc_.sections.empty() ? PageSetup{} : doc_.sections[size_t(page.section)].page;
+        const std::string before = page.text;
+        if (const HeaderFooter *h = fixed_[i].header)
+            PlaceFixed(page, h->blocks, page.body.left(), ps.headerY, page.body.width());
+        if (const HeaderFooter *f = fixed_[i].footer) {
+            // Measure first, then place so that it ends at the footer distance.
+            Page scratch;
+            const double height = PlaceFixed(scratch, f->blocks, 0, 0, page.body.width());
+            PlaceFixed(page, f->blocks, page.body.left(), page.height - ps.footerY - height, page.body.width());
+        }
+        page.text = before;  // the page's text is its body
+    }
+    numbers_.reset();
 }
 
 double Composer::PlaceFixed(Page &page, const std::vector<Block> &blocks, double x, double top, double width)
@@ -456,19 +626,17 @@ void Composer::PlaceParagraph(const Paragraph &p)
     for (size_t k = 0; k < parts.size(); ++k) {
         if (k > 0) {
             NewPage();
-            // The text of the parts before: what the engine counts as characters of the paragraph.
-            for (const Inline &i : parts[k - 1].content) {
-                if (auto *r = std::get_if<TextRun>(&i)) partOffset_ += int(QString::fromStdString(r->text).size());
-                else if (auto *f = std::get_if<Field>(&i)) for (const TextRun &r : f->result) partOffset_ += int(QString::fromStdString(r.text).size());
-                else if (auto *in = std::get_if<InputField>(&i)) partOffset_ += int(QString::fromStdString(in->text).size());
-                else if (std::holds_alternative<Picture>(i)) partOffset_ += 1;
-            }
+            // The text of the parts before: what the document counts as characters of the paragraph.
+            for (const Inline &i : parts[k - 1].content)
+                partOffset_ += InlineLength(i);
         }
         const bool emptyTail = k > 0 && parts[k].content.empty() && k + 1 == parts.size();
         if (emptyTail)
             continue;  // a break at the paragraph's end starts the next page, nothing more
         Page *page = &pages_.back();
-        Measured m = Measure(parts[k], page->body.width());
+        Measured m = Measure(parts[k], page->body.width(), partOffset_);
+        m.paragraph = paragraph_;
+        m.endsParagraph = k + 1 == parts.size() || (k + 2 == parts.size() && parts[k + 1].content.empty());
         if (!pageEmpty_)
             y_ += m.before;
         const double paraTop = y_;
@@ -563,6 +731,7 @@ void Composer::PlaceTable(const Table &t)
             box.bottom = b.def->bottom;
             box.left = b.def->left;
             box.right = b.def->right;
+            box.cell = true;
             pg.boxes.push_back(box);
             const double padL = b.def->padL.value_or(row.padL.value_or(row.gap));
             double cy = y_ + b.def->padT.value_or(row.padT.value_or(0));
@@ -574,6 +743,8 @@ void Composer::PlaceTable(const Table &t)
                 cy += m.before;
                 ++paragraph_;
                 partOffset_ = 0;
+                m.paragraph = paragraph_;
+                m.cell = QRectF(shift + b.x, y_, b.w, h);
                 NoteStart(m, 0);
                 PlaceFloating(pg, m, cy);
                 PlaceMeasured(pg, m, shift + b.x + padL, cy, 0, m.items.size(), true);
@@ -608,6 +779,7 @@ void Composer::Run()
         sec_ = &empty;
         NewPage();
     }
+    PlaceHeaders();
 }
 
 void PaintBorder(QPainter &p, const Border &b, QPointF a, QPointF c)
@@ -635,6 +807,16 @@ QRectF CropSource(const Picture &p, const QImage &image)
 PageLayout::PageLayout(const Document &doc)
 {
     Composer(doc, pages_).Run();
+}
+
+PageLayout::PageLayout(const Document &doc, LayoutCache &cache)
+{
+    cache.measured_ = 0;
+    cache.impl_->used.clear();
+    Composer(doc, pages_, cache.impl_.get(), &cache.measured_).Run();
+    // What this layout did not use is forgotten.
+    cache.impl_->last.swap(cache.impl_->used);
+    cache.impl_->used.clear();
 }
 
 void PageLayout::PaintPage(QPainter &p, int index, bool background) const
@@ -678,6 +860,192 @@ void PageLayout::PaintPage(QPainter &p, int index, bool background) const
             pl.text->lineAt(pl.lines[i]).draw(&p, pl.offsets[i]);
     pictures(true);
     p.restore();
+}
+
+namespace {
+
+// A line of a page's body text as the position queries see it.
+struct BodyLine {
+    const PlacedLines *placed = nullptr;  // a text line, or an empty one
+    QTextLine line;
+    QPointF offset;
+    int paragraph = -1;
+    int start = 0, end = 0;               // the layout's characters of the paragraph's own text in it
+    int from = 0, to = 0;                 // the paragraph's offsets there
+    QRectF box;                           // the line's extent, page coordinates
+    bool last = true;                     // the last line of its layout
+    bool endsParagraph = true;
+    double caretX = 0;                    // an empty line's caret
+    QRectF cell;
+
+    // The layout's character for a paragraph offset inside the line.
+    int CharOf(int offset) const
+    {
+        const std::vector<int> &src = *placed->source;
+        int i = start;
+        while (i < end && src[size_t(i)] < offset)
+            ++i;
+        return i;
+    }
+    double XOf(int offset) const { return placed ? this->offset.x() + line.cursorToX(CharOf(offset)) : caretX; }
+};
+
+template <class F>
+void ForBodyLines(const Page &page, F f)
+{
+    for (const PlacedLines &pl : page.lines) {
+        if (pl.paragraph < 0 || !pl.source)
+            continue;
+        for (size_t k = 0; k < pl.lines.size(); ++k) {
+            BodyLine b;
+            b.placed = &pl;
+            b.line = pl.text->lineAt(pl.lines[k]);
+            b.offset = pl.offsets[k];
+            b.paragraph = pl.paragraph;
+            b.end = b.line.textStart() + b.line.textLength();
+            b.start = std::min(std::max(b.line.textStart(), pl.firstOwn), b.end);
+            b.from = (*pl.source)[size_t(b.start)];
+            b.to = (*pl.source)[size_t(b.end)];
+            const double top = k < pl.tops.size() ? pl.tops[k] : b.offset.y() + b.line.y();
+            b.box = QRectF(b.offset.x() + b.line.x(), top, b.line.width(), b.offset.y() + b.line.y() + b.line.height() - top);
+            b.last = pl.lines[k] == pl.text->lineCount() - 1;
+            b.endsParagraph = pl.endsParagraph;
+            b.cell = pl.cell;
+            f(b);
+        }
+    }
+    for (const PlacedEmptyLine &e : page.emptyLines) {
+        BodyLine b;
+        b.paragraph = e.paragraph;
+        b.from = e.from;
+        b.to = e.to;
+        b.box = e.rect;
+        b.caretX = e.caretX;
+        b.endsParagraph = e.endsParagraph;
+        b.cell = e.cell;
+        f(b);
+    }
+}
+
+} // namespace
+
+std::optional<TextPosition> PageLayout::HitTest(int index, QPointF at) const
+{
+    if (index < 0 || index >= PageCount())
+        return std::nullopt;
+    // The line at that height (the nearest one across), else the nearest above or below.
+    std::optional<BodyLine> best;
+    std::tuple<int, double, double> bestDistance;
+    const QRectF &body = PageAt(index).body;
+    ForBodyLines(PageAt(index), [&](const BodyLine &b) {
+        auto gap = [](double v, double lo, double hi) { return v < lo ? lo - v : v > hi ? v - hi : 0.0; };
+        // First the lines of the table cell under the point, then those of its column (the
+        // body's or the cell's), then any.
+        const double left = b.cell.isNull() ? body.left() : b.cell.left(), right = b.cell.isNull() ? body.right() : b.cell.right();
+        const int rank = !b.cell.isNull() && b.cell.contains(at) ? 0 : at.x() >= left && at.x() <= right ? 1 : 2;
+        const std::tuple<int, double, double> d(rank, gap(at.y(), b.box.top(), b.box.bottom()), gap(at.x(), b.box.left(), b.box.right()));
+        if (!best || d < bestDistance) {
+            best = b;
+            bestDistance = d;
+        }
+    });
+    if (!best)
+        return std::nullopt;
+    const BodyLine &b = *best;
+    if (!b.placed)
+        return TextPosition{b.paragraph, b.from};
+    int c = std::clamp(b.line.xToCursor(at.x() - b.offset.x(), QTextLine::CursorBetweenCharacters), b.start, b.end);
+    // Past the end of a wrapped line the caret stays before the space the line broke at.
+    if (c == b.end && !b.last && c > b.start && b.placed->text->text().at(c - 1).isSpace())
+        --c;
+    return TextPosition{b.paragraph, (*b.placed->source)[size_t(c)]};
+}
+
+int PageLayout::FirstPageOf(int paragraph) const
+{
+    // Pages hold the paragraphs in order: the paragraph starts after the last page that
+    // begins with an earlier one.
+    int from = 0;
+    for (int lo = 0, hi = PageCount() - 1; lo <= hi;) {
+        const int mid = (lo + hi) / 2;
+        int k = mid;
+        while (k >= 0 && PageAt(k).firstParagraph < 0)
+            --k;  // a page without body text: the one before says
+        if (k >= 0 && PageAt(k).firstParagraph < paragraph) {
+            from = k;
+            lo = mid + 1;
+        } else
+            hi = mid - 1;
+    }
+    return from;
+}
+
+std::optional<CaretPlace> PageLayout::CaretAt(TextPosition pos) const
+{
+    for (int i = FirstPageOf(pos.paragraph); i < PageCount(); ++i) {
+        std::optional<CaretPlace> found;
+        ForBodyLines(PageAt(i), [&](const BodyLine &b) {
+            if (found || b.paragraph != pos.paragraph || pos.offset < b.from)
+                return;
+            // The end of a part before a page break is the next part's start: typing there
+            // goes after the break.
+            if (pos.offset < b.to || (pos.offset == b.to && b.endsParagraph && (b.last || !b.placed)))
+                found = CaretPlace{i, QRectF(b.XOf(pos.offset), b.box.top(), 0, b.box.height())};
+        });
+        if (found)
+            return found;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::pair<TextPosition, TextPosition>> PageLayout::LineBounds(TextPosition pos) const
+{
+    for (int i = FirstPageOf(pos.paragraph); i < PageCount(); ++i) {
+        std::optional<std::pair<TextPosition, TextPosition>> found;
+        ForBodyLines(PageAt(i), [&](const BodyLine &b) {
+            if (found || b.paragraph != pos.paragraph || pos.offset < b.from)
+                return;
+            if (pos.offset < b.to || (pos.offset == b.to && b.endsParagraph && (b.last || !b.placed))) {
+                int end = b.to;
+                if (b.placed && !b.last && b.end > b.start && b.placed->text->text().at(b.end - 1).isSpace())
+                    end = (*b.placed->source)[size_t(b.end - 1)];
+                found.emplace(TextPosition{b.paragraph, b.from}, TextPosition{b.paragraph, end});
+            }
+        });
+        if (found)
+            return found;
+    }
+    return std::nullopt;
+}
+
+std::vector<std::pair<int, QRectF>> PageLayout::SelectionRects(TextPosition a, TextPosition b) const
+{
+    if (b < a)
+        std::swap(a, b);
+    std::vector<std::pair<int, QRectF>> out;
+    if (a == b)
+        return out;
+    for (int i = FirstPageOf(a.paragraph); i < PageCount(); ++i) {
+        if (PageAt(i).firstParagraph > b.paragraph)
+            break;
+        ForBodyLines(PageAt(i), [&](const BodyLine &l) {
+            if (l.paragraph < a.paragraph || l.paragraph > b.paragraph)
+                return;
+            const int lo = l.paragraph == a.paragraph ? std::max(l.from, a.offset) : l.from;
+            const int hi = l.paragraph == b.paragraph ? std::min(l.to, b.offset) : l.to;
+            // The selection runs on past the paragraph's mark: a short mark of it is shown.
+            const bool mark = l.last && l.endsParagraph && l.paragraph < b.paragraph && hi == l.to;
+            if (lo > hi || (lo == hi && !mark))
+                return;
+            const double x1 = l.XOf(lo), x2 = l.XOf(hi) + (mark ? 120 : 0);
+            out.emplace_back(i, QRectF(x1, l.box.top(), x2 - x1, l.box.height()));
+        });
+    }
+    // Reading order: empty lines are kept apart from the text lines.
+    std::stable_sort(out.begin(), out.end(), [](const auto &x, const auto &y) {
+        return std::make_tuple(x.first, x.second.top(), x.second.left()) < std::make_tuple(y.first, y.second.top(), y.second.left());
+    });
+    return out;
 }
 
 QImage PageLayout::RenderPage(int index, int pixelWidth) const

@@ -1,0 +1,297 @@
+// Straight walls and the wall-split tool: geometry on the grid, the body side,
+// angle steps, thickness, splitting with the items on the wall, snapping and
+// the insertion through the document.
+
+#include "ShapesFixture.h"
+
+#include "lib/util/Exceptions.h"
+
+using namespace kelvo;
+using namespace kelvo::layout;
+using namespace kelvo::layout::test;
+
+namespace {
+
+void ExpectPoint(const TVector3 &p, double x, double y)
+{
+    EXPECT_NEAR(p.X, x, 1e-9);
+    EXPECT_NEAR(p.Y, y, 1e-9);
+}
+
+model::TKelvoWall *ModelOf(TCADWall *w) { return dynamic_cast<model::TKelvoWall *>(w->Model); }
+
+} // namespace
+
+TEST_F(ShapesFixture, CornersFollowTheSideOfTheBody)
+{
+    struct Case {
+        uint8_t side;
+        double c2y, c3y, originY;
+    } cases[] = {{0, 0.3, 0.3, 0}, {1, -0.3, -0.3, -0.3}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(int(c.side));
+        TCADWall *w = Wall(0, 0, 5, 0, 0.3, c.side);
+        ExpectPoint(w->GetCorner(0), 0, 0);
+        ExpectPoint(w->GetCorner(1), 5, 0);
+        ExpectPoint(w->GetCorner(2), 5, c.c2y);
+        ExpectPoint(w->GetCorner(3), 0, c.c3y);
+        ExpectPoint(w->DocOrigin(), 0, c.originY);
+        EXPECT_DOUBLE_EQ(w->GetLength(), 5);
+        // The model holds the same corners on the grid.
+        const model::TQuad &q = ModelOf(w)->Corners();
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(q[size_t(i)], WorldToGrid(w->Plane, w->GetCorner(i)));
+        EXPECT_EQ(ModelOf(w)->SensoOrario(), c.side == 1);
+        EXPECT_THROW(w->GetCorner(4), EAssertionFailed);
+    }
+}
+
+TEST_F(ShapesFixture, AxisSnapsToAngleStepsUnlessAnObjectSnapIsActive)
+{
+    TCADWall *w = Wall(0, 0, 5, 0);
+    doc.StepAngle = 15;
+    struct Case {
+        double degrees, expected;
+    } cases[] = {{7.4, 0}, {7.6, 15}, {-7.6, -15}, {52, 45}, {53, 60}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.degrees);
+        TVector3 v{4 * std::cos(c.degrees * DegreeFactor), 4 * std::sin(c.degrees * DegreeFactor), 0};
+        ASSERT_TRUE(w->SnapAxis(v));
+        EXPECT_NEAR(std::atan2(v.Y, v.X) / DegreeFactor, c.expected, 1e-9);
+        EXPECT_NEAR(std::hypot(v.X, v.Y), 4, 1e-9);
+    }
+    doc.SetSnapToGrid(true);
+    doc.SnapSize = 0.5;
+    TVector3 v{3.7, 0.1, 0};
+    ASSERT_TRUE(w->SnapAxis(v));
+    EXPECT_NEAR(v.X, 3.5, 1e-9);
+    doc.CurrentOSnap.Kind = ohtEnd;
+    TVector3 u{4 * std::cos(7.6 * DegreeFactor), 4 * std::sin(7.6 * DegreeFactor), 0};
+    const TVector3 kept = u;
+    EXPECT_FALSE(w->SnapAxis(u));
+    EXPECT_TRUE(VectorEqual(u, kept));
+    doc.CurrentOSnap.Kind = ohtNone;
+    doc.StepAngle = 0;
+    EXPECT_FALSE(w->SnapAxis(u));
+}
+
+TEST_F(ShapesFixture, AWallIsInsertedWithTwoClicksAndTakesItsSideFromTheMouse)
+{
+    auto *w = new TCADWall(&doc);
+    w->Structure = {11, 0, 0.3};
+    w->SetThickness(0.3);
+    w->SetOwner(outline);
+    EXPECT_EQ(floor->GetWallCount(), 0);  // no model wall until the wall is drawn
+    doc.PlaceShape(w);
+    Click({1, 1, 0});
+    Move({3, 1.5, 0});
+    Move({6, 0.6, 0});  // right of the line drawn so far: the body goes to the right
+    Click({6, 0.6, 0});
+    ASSERT_EQ(doc.State(), stIdle);
+    ASSERT_EQ(floor->GetWallCount(), 1);
+    EXPECT_EQ(w->Model, floor->GetWall(0));
+    EXPECT_EQ(w->Side, 1);
+    EXPECT_NEAR(w->GetLength(), 5, 0.11);  // the clicks lie on the view's pixels
+    EXPECT_EQ(floor->GetWall(0)->ID_Struttura(), 11);
+    const model::TQuad &q = floor->GetWall(0)->Corners();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(q[size_t(i)], WorldToGrid(w->Plane, w->GetCorner(i)));
+    // Deleting the shape removes its model wall.
+    doc.RemoveShape(w);
+    EXPECT_EQ(floor->GetWallCount(), 0);
+}
+
+TEST_F(ShapesFixture, AGripDragMovesTheDraggedFaceAndAnOffGridDropIsDropped)
+{
+    TCADWall *w = Wall(0, 0, 5, 0);
+    w->UpdateHandles(device);
+    w->HotHandle = 1;
+    TRect2D r;
+    w->DragShape(device, TVector2{1, 2}, r, false, 1, 11, false);
+    w->ApplyDrag();
+    ExpectPoint(w->GetCorner(1), 6, 2);
+    ExpectPoint(w->GetCorner(0), 0, 0);
+    EXPECT_EQ(ModelOf(w)->GetP2(), G(6, 2));
+
+    // A drag to an off-grid point ends in a silent abort the document swallows.
+    w->UpdateHandles(device);
+    w->HotHandle = 1;
+    w->DragShape(device, TVector2{1e6, 0}, r, false, 1, 11, false);
+    EXPECT_THROW(w->ApplyDrag(), EAbort);
+    ExpectPoint(w->GetCorner(1), 6, 2);
+    EXPECT_EQ(ModelOf(w)->GetP2(), G(6, 2));
+}
+
+TEST_F(ShapesFixture, ThicknessChangeKeepsTheItemsWidthAndPlace)
+{
+    TCADWall *w = Wall(0, 0, 5, 0, 0.3);
+    auto *win = Opening<TCADWindow>(w, 1, 1.2);
+    w->SetThickness(0.45);
+    EXPECT_NEAR(w->GetCorner(3).Y, 0.45, 1e-12);
+    EXPECT_DOUBLE_EQ(win->DocOrigin().X, 1);
+    EXPECT_DOUBLE_EQ(win->DocSize().X, 1.2);
+    EXPECT_NEAR(win->DocSize().Y, 0.45, 1e-12);
+    ASSERT_NE(win->Model, nullptr);
+    EXPECT_DOUBLE_EQ(win->Model->Origine, 1);
+    EXPECT_DOUBLE_EQ(win->Model->Larghezza, 1.2);
+    w->SetThickness(-1);
+    EXPECT_EQ(w->Thickness, 0);
+}
+
+TEST_F(ShapesFixture, SplitMovesTheItemsBeyondTheCutToTheNewWall)
+{
+    TCADWall *w = Wall(0, 0, 6, 0, 0.3);
+    auto *door = Opening<TCADDoor>(w, 1, 0.8);
+    auto *win = Opening<TCADWindow>(w, 3, 1.2);
+    model::TKelvoWallItem *winModel = win->Model;
+    w->Model->SetColore(4);
+    TCADSplitWall split(&doc);
+    split.SplitPosition = 2.5;
+    auto *nw = dynamic_cast<TCADWall *>(w->Split(&split));
+    ASSERT_NE(nw, nullptr);
+    EXPECT_DOUBLE_EQ(w->GetLength(), 2.5);
+    EXPECT_DOUBLE_EQ(nw->GetLength(), 3.5);
+    ExpectPoint(nw->GetCorner(0), 2.5, 0);
+    EXPECT_EQ(door->MagnetHost(), w);
+    EXPECT_EQ(door->Wall, w);
+    EXPECT_EQ(win->MagnetHost(), nw);
+    EXPECT_EQ(win->Wall, nw);
+    EXPECT_DOUBLE_EQ(win->DocOrigin().X, 0.5);
+    EXPECT_EQ(win->Model, winModel);
+    EXPECT_EQ(w->Model->IndexOfItem(winModel), -1);
+    EXPECT_GE(nw->Model->IndexOfItem(winModel), 0);
+    EXPECT_DOUBLE_EQ(winModel->Origine, 0.5);
+    EXPECT_GE(w->Model->IndexOfItem(door->Model), 0);
+    EXPECT_EQ(nw->Model->Colore(), 4);  // the new wall takes the wall's data
+    EXPECT_EQ(nw->Owner, outline);
+    EXPECT_EQ(floor->GetWallCount(), 2);
+}
+
+TEST_F(ShapesFixture, SplitOutsideTheWallOrInsideAnItemDoesNothing)
+{
+    TCADWall *w = Wall(0, 0, 6, 0, 0.3);
+    auto *win = Opening<TCADWindow>(w, 3, 1.2);
+    for (double d : {0.0, 6.0, -1.0, 7.0, 3.5, 4.1}) {
+        SCOPED_TRACE(d);
+        TCADSplitWall split(&doc);
+        split.SplitPosition = d;
+        EXPECT_EQ(w->Split(&split), nullptr);
+        EXPECT_DOUBLE_EQ(w->GetLength(), 6);
+        EXPECT_EQ(win->MagnetHost(), w);
+        EXPECT_EQ(floor->GetWallCount(), 1);
+    }
+    EXPECT_EQ(w->Split(nullptr), nullptr);
+    // At the window's edge the cut is allowed.
+    TCADSplitWall split(&doc);
+    split.SplitPosition = 3;
+    EXPECT_NE(w->Split(&split), nullptr);
+}
+
+TEST_F(ShapesFixture, TheSplitToolOverAWindowSnapsToItsCorners)
+{
+    TCADWall *w = Wall(0, 0, 6, 0, 0.3);
+    Opening<TCADWindow>(w, 3, 1.2);
+    TCADSplitWall split(&doc);
+    TCADShape *host = w;
+    split.AcceptMagnetHost(host, {1, 0, 0});
+    ASSERT_EQ(host, w);
+    split.SetMagnet(w);
+    const int tol = doc.OSnapParams().Tollerance();
+    auto snaps = [&](const TVector3 &mouse) {
+        TOSnapPointList list;
+        w->GetOSnapPoints(device, list, AllOSnapKinds, tol, nullptr, DevicePoint(mouse), &split);
+        return list;
+    };
+    TOSnapPointList inside = snaps({3.6, 0, 0});
+    ASSERT_FALSE(inside.Items.empty());
+    for (const TOSnapInfo &s : inside.Items) {
+        EXPECT_EQ(s.Kind, ohtEnd);
+        EXPECT_TRUE(std::fabs(s.Point.X - 3) < 1e-9 || std::fabs(s.Point.X - 4.2) < 1e-9) << s.Point.X;
+    }
+    TOSnapPointList outside = snaps({1.5, 0, 0});
+    ASSERT_FALSE(outside.Items.empty());
+    EXPECT_EQ(outside.Items[0].Kind, ohtNear);
+    // Another wall being drawn snaps to the four edges with the asked kinds.
+    TCADWall other(&doc);
+    TOSnapPointList forWall;
+    w->GetOSnapPoints(device, forWall, OSnapBit(ohtEnd), tol, nullptr, DevicePoint({6, 0.3, 0}), &other);
+    EXPECT_TRUE(std::any_of(forWall.Items.begin(), forWall.Items.end(), [](const TOSnapInfo &s) {
+        return s.Kind == ohtEnd && std::fabs(s.Point.X - 6) < 1e-9 && std::fabs(s.Point.Y - 0.3) < 1e-9;
+    }));
+    // A room being placed gets nothing.
+    TCADRoom room(&doc);
+    TOSnapPointList forRoom;
+    w->GetOSnapPoints(device, forRoom, AllOSnapKinds, tol, nullptr, DevicePoint({6, 0.3, 0}), &room);
+    EXPECT_TRUE(forRoom.Items.empty());
+}
+
+TEST_F(ShapesFixture, WallsOfALockedFloorDrawNoFillButStillOfferSnapPoints)
+{
+    TCADWall *ext = Wall(0, 0, 5, 0, 0.3, 0, 0);
+    TCADWall *inner = Wall(0, 2, 5, 2, 0.1, 0, 1);
+    device.Records.clear();
+    ext->PaintOverlay(device, ext->Matrix());
+    inner->PaintOverlay(device, inner->Matrix());
+    auto fills = device.Named("DrawPolygon");
+    ASSERT_EQ(fills.size(), 2u);
+    EXPECT_EQ(fills[0].BrushColor.Color, 0x00FF00u);  // external: lime
+    EXPECT_EQ(fills[1].BrushColor.Color, 0x00FFFFu);  // internal: yellow
+    EXPECT_EQ(fills[0].BrushColor.Alpha, 50);
+    EXPECT_EQ(fills[0].PenStyle, 5);
+    // Drawn in the wall's own coordinates: the first corner at its origin.
+    EXPECT_NEAR(World(fills[0], 2).X, 5, 1e-9);
+
+    doc.Layers().Current()->SetLocked(true);
+    device.Records.clear();
+    ext->PaintOverlay(device, ext->Matrix());
+    EXPECT_TRUE(device.Records.empty());
+    EXPECT_TRUE(ext->CanOSnap());
+    doc.Layers().Current()->SetVisible(false);
+    EXPECT_FALSE(ext->CanOSnap());
+}
+
+TEST_F(ShapesFixture, AWallFromTheModelTakesItsAxisAndSide)
+{
+    model::TKelvoWall *m =
+        floor->AddWall(model::TKelvoWall::MakeOutline(G(1, 1), G(1, 4), true, 0.25), nullptr, 5, 0);
+    TCADWall *w = TCADWall::CreateFromModel(&doc, outline, m, 0.25);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->Model, m);
+    EXPECT_EQ(m->Shape(), static_cast<void *>(static_cast<TCADShape *>(w)));
+    EXPECT_EQ(w->Side, 1);
+    ExpectPoint(w->GetCorner(1), 1, 4);
+    EXPECT_EQ(m->Corners()[2], WorldToGrid(w->Plane, w->GetCorner(2)));
+    EXPECT_EQ(floor->GetWallCount(), 1);  // the model wall is bound, not duplicated
+    EXPECT_EQ(outline->Walls.size(), 1u);
+}
+
+TEST_F(ShapesFixture, AGripDragFollowsTheAngleStepAndTheDraggedFaceBecomesTheReference)
+{
+    doc.StepAngle = 15;
+    struct Case {
+        uint8_t side;
+        int grip;
+        TVector2 delta;
+        double c0x, c0y, c1x, c1y;  // the axis afterwards
+    } cases[] = {
+        // 13.5 degrees: turned to 15, with the length dragged
+        {0, 1, {0, 1.2}, 0, 0, std::hypot(5, 1.2) * std::cos(15 * DegreeFactor),
+         std::hypot(5, 1.2) * std::sin(15 * DegreeFactor)},
+        {0, 2, {1, 0}, 0, 0.3, 6, 0.3},  // the far face: it becomes the axis, the body stays on its side
+        {1, 0, {-1, 0}, -1, 0, 5, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.grip);
+        TCADWall *w = Wall(0, 0, 5, 0, 0.3, c.side);
+        w->UpdateHandles(device);
+        w->HotHandle = c.grip;
+        TRect2D r;
+        w->DragShape(device, c.delta, r, false, c.grip, 11, false);
+        w->ApplyDrag();
+        ExpectPoint(w->GetCorner(0), c.c0x, c.c0y);
+        EXPECT_NEAR(w->GetCorner(1).X, c.c1x, 1e-4);
+        EXPECT_NEAR(w->GetCorner(1).Y, c.c1y, 1e-4);
+        EXPECT_EQ(w->Side, c.side);
+        doc.RemoveShape(w);
+    }
+}
