@@ -85,12 +85,10 @@ private slots:
             "FrameDistrRaff.gbDistribuzioneAcqua", "FrameDistrRaff.ceRDis",
         };
         // One control standing for several names: the set-point of every
-        // operating mode, the distribution frame shared with the plant page.
+        // operating mode.
         const std::map<std::string, QString> condivisi = {
             {"edTempInvernaleMin3", "edTempInvernale"}, {"edTempInvernaleMax3", "edTempInvernale"},
             {"edTempEstivaMin3", "edTempEstiva"},       {"edTempEstivaMax3", "edTempEstiva"},
-            {"gbDistribuzioneAria", "gbAria"},          {"gbDistribuzioneAcqua", "gbAcqua"},
-            {"edPortata", "cePortata"},
         };
         QStringList mancanti;
         for (const char *indirizzo : indirizzi) {
