@@ -5,7 +5,7 @@
 -- Posizione, Tipo and Nome.
 
 CREATE TABLE _Versione (MajorVersion INTEGER, MinorVersion INTEGER);
-INSERT INTO _Versione (MajorVersion, MinorVersion) VALUES (1, 8);
+INSERT INTO _Versione (MajorVersion, MinorVersion) VALUES (1, 9);
 
 CREATE TABLE Materiali_Retini (
   ID INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -444,7 +444,9 @@ CREATE TABLE ProfiliDiagnosi (
   ParentID INTEGER,
   Posizione INTEGER,
   Tipo INTEGER,
-  Nome TEXT(50) COLLATE JETNOCASE
+  Nome TEXT(50) COLLATE JETNOCASE,
+  Profilo TEXT(255) COLLATE JETNOCASE,
+  Note MEMO COLLATE JETNOCASE
 );
 CREATE INDEX ProfiliDiagnosi_ParentID ON ProfiliDiagnosi (ParentID);
 
@@ -485,7 +487,19 @@ CREATE TABLE Contabilizzazione_CorpiScaldanti (
   ParentID INTEGER,
   Posizione INTEGER,
   Tipo INTEGER,
-  Nome TEXT(50) COLLATE JETNOCASE
+  Nome TEXT(50) COLLATE JETNOCASE,
+  Figura BLOB,
+  Marca TEXT(50) COLLATE JETNOCASE,
+  Modello TEXT(50) COLLATE JETNOCASE,
+  Link TEXT(255) COLLATE JETNOCASE,
+  Note MEMO COLLATE JETNOCASE,
+  Certificazioni MEMO COLLATE JETNOCASE,
+  n DOUBLE,
+  P50 DOUBLE,
+  BloccoUnico BOOLEAN DEFAULT 0,
+  Altezza DOUBLE,
+  Profondita DOUBLE,
+  Larghezza DOUBLE
 );
 CREATE INDEX Contabilizzazione_CorpiScaldanti_ParentID ON Contabilizzazione_CorpiScaldanti (ParentID);
 
@@ -494,7 +508,22 @@ CREATE TABLE Contabilizzazione_Componenti (
   ParentID INTEGER,
   Posizione INTEGER,
   Tipo INTEGER,
-  Nome TEXT(50) COLLATE JETNOCASE
+  Nome TEXT(50) COLLATE JETNOCASE,
+  Tipologia INTEGER,
+  Figura BLOB,
+  Marca TEXT(50) COLLATE JETNOCASE,
+  Modello TEXT(50) COLLATE JETNOCASE,
+  Link TEXT(255) COLLATE JETNOCASE,
+  Note MEMO COLLATE JETNOCASE,
+  Certificazioni MEMO COLLATE JETNOCASE,
+  Sensori INTEGER,
+  Lettura INTEGER,
+  DN INTEGER,
+  kv DOUBLE,
+  PressioneNominale DOUBLE,
+  PortataNominale DOUBLE,
+  PortataMinima DOUBLE,
+  PortataMassima DOUBLE
 );
 CREATE INDEX Contabilizzazione_Componenti_ParentID ON Contabilizzazione_Componenti (ParentID);
 
@@ -503,14 +532,25 @@ CREATE TABLE Contabilizzazione_Valvole (
   ParentID INTEGER,
   Posizione INTEGER,
   Tipo INTEGER,
-  Nome TEXT(50) COLLATE JETNOCASE
+  Nome TEXT(50) COLLATE JETNOCASE,
+  Tipologia INTEGER,
+  Figura BLOB,
+  Marca TEXT(50) COLLATE JETNOCASE,
+  Modello TEXT(50) COLLATE JETNOCASE,
+  Link TEXT(255) COLLATE JETNOCASE,
+  Note MEMO COLLATE JETNOCASE,
+  Certificazioni MEMO COLLATE JETNOCASE,
+  kv DOUBLE,
+  TipoValvola INTEGER,
+  DN TEXT(20) COLLATE JETNOCASE,
+  MaterialeTubazione INTEGER
 );
 CREATE INDEX Contabilizzazione_Valvole_ParentID ON Contabilizzazione_Valvole (ParentID);
 
 CREATE TABLE Contabilizzazione_PosizioniValvole (
   ID INTEGER PRIMARY KEY AUTOINCREMENT,
   ID_Valvola INTEGER,
-  Posizione INTEGER,
-  Descrizione TEXT(255) COLLATE JETNOCASE
+  Nome TEXT(50) COLLATE JETNOCASE,
+  Kv DOUBLE
 );
 CREATE INDEX Contabilizzazione_PosizioniValvole_ID_Valvola ON Contabilizzazione_PosizioniValvole (ID_Valvola);

@@ -1713,8 +1713,13 @@ CREATE TABLE Contabilizzazione_RadiatoriSubalterno (
 -- An emitter type used by the accounting.
 CREATE TABLE Contabilizzazione_CorpiScaldanti (
   ID LONG NOT NULL PRIMARY KEY REFERENCES Contabilizzazione_Tree (ID) ON DELETE CASCADE,
+  Certificazioni MEMO COLLATE JETNOCASE,
+  Figura BLOB,
+  Link TEXT(255) COLLATE JETNOCASE,
   Marca TEXT(50) COLLATE JETNOCASE,
   Modello TEXT(50) COLLATE JETNOCASE,
+  Note MEMO COLLATE JETNOCASE,
+  BloccoUnico BOOLEAN DEFAULT 0,
   Altezza DOUBLE,
   Profondita DOUBLE,
   Larghezza DOUBLE,
@@ -1724,7 +1729,18 @@ CREATE TABLE Contabilizzazione_CorpiScaldanti (
 
 -- A valve type used by the accounting.
 CREATE TABLE Contabilizzazione_Valvole (
-  ID LONG NOT NULL PRIMARY KEY REFERENCES Contabilizzazione_Tree (ID) ON DELETE CASCADE
+  ID LONG NOT NULL PRIMARY KEY REFERENCES Contabilizzazione_Tree (ID) ON DELETE CASCADE,
+  Certificazioni MEMO COLLATE JETNOCASE,
+  Figura BLOB,
+  Link TEXT(255) COLLATE JETNOCASE,
+  Marca TEXT(50) COLLATE JETNOCASE,
+  Modello TEXT(50) COLLATE JETNOCASE,
+  Note MEMO COLLATE JETNOCASE,
+  DN TEXT(20) COLLATE JETNOCASE,
+  kv DOUBLE,
+  MaterialeTubazione INTEGER,
+  Tipologia INTEGER,
+  TipoValvola INTEGER
 );
 
 -- A setting of a valve type.
@@ -1738,7 +1754,22 @@ CREATE INDEX Contabilizzazione_PosizioniValvole_ID_Valvola ON Contabilizzazione_
 
 -- A component type used by the accounting.
 CREATE TABLE Contabilizzazione_Componenti (
-  ID LONG NOT NULL PRIMARY KEY REFERENCES Contabilizzazione_Tree (ID) ON DELETE CASCADE
+  ID LONG NOT NULL PRIMARY KEY REFERENCES Contabilizzazione_Tree (ID) ON DELETE CASCADE,
+  Certificazioni MEMO COLLATE JETNOCASE,
+  Figura BLOB,
+  Link TEXT(255) COLLATE JETNOCASE,
+  Marca TEXT(50) COLLATE JETNOCASE,
+  Modello TEXT(50) COLLATE JETNOCASE,
+  Note MEMO COLLATE JETNOCASE,
+  DN INTEGER,
+  kv DOUBLE,
+  Lettura INTEGER,
+  PortataMassima DOUBLE,
+  PortataMinima DOUBLE,
+  PortataNominale DOUBLE,
+  PressioneNominale DOUBLE,
+  Sensori INTEGER,
+  Tipologia INTEGER
 );
 
 -- A generator of the accounting.

@@ -1,7 +1,9 @@
 #include "editor/EdificioRimozione.h"
 
 #include "document/dmDocument.h"
+#include "editor/EdificioRimozioneLayout.h"
 #include "editor/TransazioneDocumento.h"
+#include "layout/KelvoLayoutStorage.h"
 #include "engine/envelope/KelvoEngine.h"
 #include "lib/db/GenUtilsDB.h"
 #include "lib/db/GenUtilsData.h"
@@ -49,6 +51,40 @@ bool Esiste(db::TADOConnection &c, const std::string &sql, const Variant &parame
 constexpr const char *kFinestreProgetto =
     "SELECT Finestre.ID FROM Finestre INNER JOIN Tree ON Finestre.ID = Tree.ID WHERE (Tree.Scenario = 0 OR "
     "Tree.Scenario IS NULL) AND ";
+
+// The layout model of a document drawn in the floor plan; none otherwise.
+layout::TLayoutStorage *DisegnoCAD(document::TDocument &d)
+{
+    return d.IsCAD() ? dynamic_cast<layout::TLayoutStorage *>(d.LayoutStorage()) : nullptr;
+}
+
+// Declared before the removal's transaction, so that it ends after the
+// rollback: a removal that did not commit reads the layout back from the
+// stored row, as the tables are.
+class TRipristinoDisegno {
+public:
+    TRipristinoDisegno(document::TDocument &d, layout::TLayoutStorage *s) : d_(d), s_(s) {}
+    TRipristinoDisegno(const TRipristinoDisegno &) = delete;
+    TRipristinoDisegno &operator=(const TRipristinoDisegno &) = delete;
+    ~TRipristinoDisegno()
+    {
+        if (done_ || !s_ || !toccato_) return;
+        try {
+            db::RequeryDataSet(d_.Disegno_DatiGenerali);
+            s_->Load();
+        } catch (const std::exception &) {
+            // The caller sees the failure that started the rollback.
+        }
+    }
+    // The model is about to change.
+    void Tocca() { toccato_ = true; }
+    void Fatto() { done_ = true; }
+
+private:
+    document::TDocument &d_;
+    layout::TLayoutStorage *s_;
+    bool toccato_ = false, done_ = false;
+};
 
 } // namespace
 
@@ -211,8 +247,16 @@ bool TEdificioRimozione::Zone(int ID, int Tipo)
                                            &d.Stanze_Strutture, &d.Stanze_Strutture_Serramenti,
                                            &d.Stanze_Strutture_Ponti, &d.Accumuli, &d.CentraliTermiche,
                                            &d.GeneratoriTermici, &d.Certificazioni_Subalterni};
+    layout::TLayoutStorage *disegno = DisegnoCAD(d);
+    TRipristinoDisegno ripristino(d, disegno);
     {
         TTransazioneDocumento transazione(d, rileggere);
+        // Layout rooms and walls would name zones that no longer exist (and
+        // stop the layout's synchronisation): they are detached.
+        if (disegno && !zone.empty()) {
+            ripristino.Tocca();
+            if (LayoutStaccaZone(disegno->Model(), zone) > 0) disegno->Save();
+        }
         if (!locali.empty())
             db::ExecSQLParams(c, "UPDATE Stanze_Strutture SET RoomID = NULL WHERE RoomID IN " + inLocali, Valori(locali));
         if (!zone.empty()) {
@@ -226,6 +270,7 @@ bool TEdificioRimozione::Zone(int ID, int Tipo)
         }
         CancellaNodo(ID);
         transazione.Commit();
+        ripristino.Fatto();
     }
     FRileggere = rileggere;
     return true;
@@ -258,7 +303,9 @@ bool TEdificioRimozione::FinestraOPorta(int ID, int Tipo)
     db::TADOConnection &c = d.Connection;
     if (!Chiedi(kRimuoviElemento)) return false;
     const std::vector<int> aperture = Interi(c, "SELECT ID FROM Stanze_Strutture_Serramenti WHERE StructID = ?", Variant(ID));
-    if (!aperture.empty()) {
+    layout::TLayoutStorage *disegno = DisegnoCAD(d);
+    const bool nelDisegno = disegno && LayoutUsaSerramento(disegno->Model(), ID, Tipo == 53);
+    if (!aperture.empty() || nelDisegno) {
         const char *testo = Tipo == 53 ? "Attenzione. La finestra è utilizzata in alcune zone termiche. Procedere "
                                          "comunque con la rimozione?"
                                        : "Attenzione. La porta è utilizzata in alcune zone termiche. Procedere comunque "
@@ -267,8 +314,14 @@ bool TEdificioRimozione::FinestraOPorta(int ID, int Tipo)
     }
     std::vector<db::TDataSet *> rileggere {&d.Stanze_Strutture_Serramenti, &d.Stanze_Strutture,
                                            Tipo == 53 ? &d.Finestre : &d.Strutture};
+    TRipristinoDisegno ripristino(d, disegno);
     {
         TTransazioneDocumento transazione(d, rileggere);
+        if (nelDisegno) {
+            ripristino.Tocca();
+            LayoutRimuoviSerramento(disegno->Model(), ID, Tipo == 53);
+            disegno->Save();
+        }
         std::set<int> pareti;
         for (int apertura : aperture) {
             const Variant parete =
@@ -279,6 +332,7 @@ bool TEdificioRimozione::FinestraOPorta(int ID, int Tipo)
         for (int parete : pareti) RicalcolaAreaParete(Variant(parete), false);
         CancellaNodo(ID);
         transazione.Commit();
+        ripristino.Fatto();
     }
     FRileggere = rileggere;
     return true;
@@ -292,7 +346,9 @@ bool TEdificioRimozione::Struttura(int ID)
     const int tipologia = db::VarToIntZero(db::LookupValue(c, "SELECT Tipologia FROM Strutture WHERE ID = ?", Variant(ID)));
     const bool usata = Esiste(c, "SELECT ID FROM Stanze_Strutture WHERE StructID = ?", Variant(ID)) ||
                        Esiste(c, std::string(kFinestreProgetto) + "Finestre.ID_StrutturaSottofinestra = ?", Variant(ID));
-    if (usata) {
+    layout::TLayoutStorage *disegno = DisegnoCAD(d);
+    const bool nelDisegno = disegno && LayoutUsaStruttura(disegno->Model(), ID);
+    if (usata || nelDisegno) {
         const std::string testo = tipologia >= 2 && tipologia <= 6
                                       ? "Attenzione. Il solaio è utilizzato in alcuni locali."
                                       : "Attenzione. La parete è utilizzata in alcuni locali o finestre.";
@@ -300,14 +356,21 @@ bool TEdificioRimozione::Struttura(int ID)
     }
     std::vector<db::TDataSet *> rileggere {&d.Stanze_Strutture, &d.Stanze_Strutture_Serramenti, &d.Finestre,
                                            &d.Strutture, &d.Strati};
+    TRipristinoDisegno ripristino(d, disegno);
     {
         TTransazioneDocumento transazione(d, rileggere);
+        if (nelDisegno) {
+            ripristino.Tocca();
+            LayoutRimuoviStruttura(disegno->Model(), ID);
+            disegno->Save();
+        }
         for (int uso : Interi(c, "SELECT ID FROM Stanze_Strutture WHERE StructID = ?", Variant(ID))) CancellaNodo(uso);
         db::ExecSQLParams(c, "UPDATE Finestre SET ID_StrutturaSottofinestra = NULL WHERE ID_StrutturaSottofinestra = ?",
                           Variant(ID));
         CancellaNodo(ID);
         d.DeleteUnusedMaterials();
         transazione.Commit();
+        ripristino.Fatto();
     }
     FRileggere = rileggere;
     return true;
@@ -355,17 +418,27 @@ bool TEdificioRimozione::Ponte(int ID)
     db::TADOConnection &c = d.Connection;
     if (!Chiedi(kRimuoviElemento)) return false;
     const std::vector<int> locali = Interi(c, "SELECT ID FROM Stanze_Strutture_PontiTermici WHERE PonteID = ?", Variant(ID));
-    const bool usato = !locali.empty() || Esiste(c, std::string(kFinestreProgetto) + "Finestre.ID_Ponte = ?", Variant(ID));
+    layout::TLayoutStorage *disegno = DisegnoCAD(d);
+    const bool nelDisegno = disegno && LayoutUsaPonte(disegno->Model(), ID);
+    const bool usato = !locali.empty() || nelDisegno ||
+                       Esiste(c, std::string(kFinestreProgetto) + "Finestre.ID_Ponte = ?", Variant(ID));
     if (usato && !Chiedi(std::string("Attenzione. Il ponte termico è utilizzato in alcuni locali e/o finestre.\r") +
                          kProcedereComunque))
         return false;
     std::vector<db::TDataSet *> rileggere {&d.Finestre, &d.Stanze_Strutture_Ponti, &d.PontiTermici};
+    TRipristinoDisegno ripristino(d, disegno);
     {
         TTransazioneDocumento transazione(d, rileggere);
         db::ExecSQLParams(c, "UPDATE Finestre SET ID_Ponte = NULL WHERE ID_Ponte = ?", Variant(ID));
         for (int uso : locali) CancellaNodo(uso);
+        if (nelDisegno) {
+            ripristino.Tocca();
+            LayoutRimuoviPonte(disegno->Model(), ID);
+            disegno->Save();
+        }
         CancellaNodo(ID);
         transazione.Commit();
+        ripristino.Fatto();
     }
     FRileggere = rileggere;
     return true;

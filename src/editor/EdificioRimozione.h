@@ -3,7 +3,9 @@
 // consistent: the references other tables hold to what goes are cleared, the
 // user is asked before adjacency between rooms or a use by rooms and windows
 // is broken, and the net areas of the room structures that lose an opening
-// are recomputed. Each removal is one transaction of the document
+// are recomputed. In a building drawn in the floor plan the layout objects
+// built with what goes are removed or lose the reference, and the layout is
+// saved inside the removal. Each removal is one transaction of the document
 // connection: a failure, or a No to any question, leaves every table as it
 // was. The building window asks the questions and rereads the datasets.
 

@@ -127,6 +127,23 @@ void TArchiveKelvoClass::UpgradeData(db::SqliteDatabase &oldDatabase, db::Sqlite
                                 {Variant(it == categories.end() ? 13 : it->second), row[0]});
         }
     }
+    if (v < 265 && oldDatabase.TableExists("Contabilizzazione_PosizioniValvole")) {
+        // A valve position was named by its Descrizione before it had Nome
+        // and Kv; the copy keeps the position's ID.
+        const db::ResultSet old = oldDatabase.Query("SELECT * FROM Contabilizzazione_PosizioniValvole");
+        int idCol = -1, descrCol = -1;
+        for (size_t i = 0; i < old.columns.size(); ++i) {
+            if (SameText(old.columns[i].name, "ID")) idCol = int(i);
+            if (SameText(old.columns[i].name, "Descrizione")) descrCol = int(i);
+        }
+        if (idCol >= 0 && descrCol >= 0)
+            for (const auto &row : old.rows) {
+                const Variant &d = row[size_t(descrCol)];
+                if (d.IsNull() || d.AsString().empty()) continue;
+                newDatabase.Execute("UPDATE Contabilizzazione_PosizioniValvole SET Nome = ? WHERE ID = ? AND Nome IS NULL",
+                                    {Variant(d.AsString().substr(0, 50)), row[size_t(idCol)]});
+            }
+    }
 }
 
 TArchiveKelvo::TArchiveKelvo(bool isBase) : TArchiveBase(isBase)

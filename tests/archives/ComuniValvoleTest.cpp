@@ -99,3 +99,46 @@ TEST_F(Valvole, PositionsAreSavedWithTheValveInOneTransaction)
     SalvaValvolaConPosizioni(*c, {}, valvola, righe);
     EXPECT_EQ(Nomi(), (std::vector<std::string> {"Media", "Chiusa"}));
 }
+
+TEST(ProfiliDiagnosi, TheTwentyFourHoursAreFiveCharactersWideWithOneDecimal)
+{
+    const std::vector<double> vuoto = LeggiProfiloDiagnosi("");
+    ASSERT_EQ(vuoto.size(), 24u);
+    for (double t : vuoto) EXPECT_DOUBLE_EQ(t, 0);
+    std::vector<double> ore(24, 20.0);
+    ore[0] = 16.26;
+    ore[23] = -3.5;
+    const std::string testo = ScriviProfiloDiagnosi(ore);
+    EXPECT_EQ(testo.size(), 120u);
+    EXPECT_EQ(testo.substr(0, 10), " 16.3 20.0");
+    EXPECT_EQ(testo.substr(115), " -3.5");
+    const std::vector<double> letto = LeggiProfiloDiagnosi(testo);
+    EXPECT_NEAR(letto[0], 16.3, 1e-9);
+    EXPECT_NEAR(letto[23], -3.5, 1e-9);
+    // A text cut short leaves the missing hours at zero.
+    EXPECT_DOUBLE_EQ(LeggiProfiloDiagnosi(" 18.0 19.0")[2], 0);
+    EXPECT_DOUBLE_EQ(LeggiProfiloDiagnosi(" 18.0 19.0")[1], 19);
+}
+
+TEST_F(Valvole, TheDocumentsItemsHangUnderOneRootOfTheirKind)
+{
+    db::ExecSQLParams(*c, "INSERT INTO Contabilizzazione_Tree (Nome, Tipo, Posizione) VALUES ('R1', 64, 1)");
+    db::ExecSQLParams(*c, "INSERT INTO Contabilizzazione_Valvole (ID) VALUES (?)",
+                      db::LookupValue(*c, "SELECT Max(ID) FROM Contabilizzazione_Tree"));
+    const std::string sql = SqlArchivioDocumento("Contabilizzazione_Valvole", "Valvole", "Valvole", kTipoValvola);
+    auto q = db::NewSQLQuery(*c, sql);
+    q->Open();
+    std::vector<std::string> nomi;
+    for (; !q->Eof(); q->Next()) {
+        nomi.push_back(q->FieldByName("Nome").AsString());
+        if (q->FieldByName("Nome").AsString() == "Valvole") {
+            EXPECT_EQ(q->FieldByName("ID").AsInteger(), 1);
+            EXPECT_TRUE(q->FieldByName("ParentID").IsNull());
+        } else {
+            EXPECT_EQ(q->FieldByName("ParentID").AsInteger(), 1);
+            EXPECT_EQ(q->FieldByName("ValvoleID").Value(), valvola);
+        }
+    }
+    // The radiator is not a valve.
+    EXPECT_EQ(nomi, (std::vector<std::string> {"Valvole", "V1"}));
+}

@@ -342,6 +342,54 @@ TEST_F(ArchiveKelvoTest, MigrationRunsTheStepsOfTheOldVersion)
     }
 }
 
+TEST_F(ArchiveKelvoTest, AnArchiveBeforeTheHeatAccountingColumnsKeepsItsItemsAndValvePositions)
+{
+    const std::string path = dir + "/old18/Edificio.mdb";
+    dfs::create_directories(dfs::path(path).parent_path());
+    std::string sql = "CREATE TABLE _Versione (MajorVersion INTEGER, MinorVersion INTEGER);"
+                      "INSERT INTO _Versione VALUES (1, 8);"
+                      "CREATE TABLE Contabilizzazione_PosizioniValvole (ID INTEGER PRIMARY KEY, ID_Valvola INTEGER, "
+                      "Posizione INTEGER, Descrizione TEXT(255));"
+                      "INSERT INTO Contabilizzazione_PosizioniValvole VALUES (7, 2, 1, 'Mezzo giro');"
+                      "INSERT INTO Contabilizzazione_PosizioniValvole VALUES (8, 2, 2, NULL);";
+    for (const char *t : {"ProfiliDiagnosi", "Contabilizzazione_Componenti", "Contabilizzazione_CorpiScaldanti",
+                          "Contabilizzazione_Valvole"})
+        sql += std::string("CREATE TABLE ") + t +
+               " (ID INTEGER PRIMARY KEY, ParentID INTEGER, Posizione INTEGER, Tipo INTEGER, Nome TEXT(50));"
+               "INSERT INTO " + t + " VALUES (1, NULL, 1, 1, 'Radice');"
+               "INSERT INTO " + t + " VALUES (2, 1, 1, 2, 'Cartella');";
+    MakeDatabase(path, sql);
+    TArchiveKelvo::ClassRef().Restructure(path);
+    EXPECT_EQ(db::ReadDatabaseVersion(path, ""), 265);
+    for (const char *t : {"ProfiliDiagnosi", "Contabilizzazione_Componenti", "Contabilizzazione_CorpiScaldanti",
+                          "Contabilizzazione_Valvole"}) {
+        SCOPED_TRACE(t);
+        const auto rows = QueryDb(path, std::string("SELECT ID, Nome FROM ") + t + " ORDER BY ID").rows;
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_EQ(rows[1][1].AsString(), "Cartella");
+    }
+    // The new columns are there, empty.
+    EXPECT_TRUE(QueryDb(path, "SELECT Profilo, Note FROM ProfiliDiagnosi WHERE ID = 2").rows[0][0].IsNull());
+    EXPECT_TRUE(QueryDb(path, "SELECT Tipologia, kv, PortataMassima FROM Contabilizzazione_Componenti WHERE ID = 2")
+                    .rows[0][1]
+                    .IsNull());
+    EXPECT_TRUE(QueryDb(path, "SELECT P50, BloccoUnico FROM Contabilizzazione_CorpiScaldanti WHERE ID = 2")
+                    .rows[0][0]
+                    .IsNull());
+    EXPECT_TRUE(QueryDb(path, "SELECT Tipologia, TipoValvola, DN, MaterialeTubazione FROM Contabilizzazione_Valvole "
+                              "WHERE ID = 2")
+                    .rows[0][2]
+                    .IsNull());
+    // A position's description becomes its name; both positions stay with their valve.
+    const auto pos = QueryDb(path, "SELECT ID, ID_Valvola, Nome, Kv FROM Contabilizzazione_PosizioniValvole ORDER BY ID").rows;
+    ASSERT_EQ(pos.size(), 2u);
+    EXPECT_EQ(pos[0][1].AsInteger(), 2);
+    EXPECT_EQ(pos[0][2].AsString(), "Mezzo giro");
+    EXPECT_TRUE(pos[0][3].IsNull());
+    EXPECT_EQ(pos[1][0].AsInteger(), 8);
+    EXPECT_TRUE(pos[1][2].IsNull());
+}
+
 // ---------------------------------------------------------------------------
 // Copying between archives
 
@@ -488,7 +536,7 @@ TEST_F(ArchiveCopyTest, ValvePositionsFollowTheirValve)
                                     "(?, 1, 5, 'V1')",
                                {Root(src, "Contabilizzazione_Valvole")}));
     for (const char *d : {"Alto", "Basso"})
-        Exec(src, "INSERT INTO Contabilizzazione_PosizioniValvole (ID_Valvola, Descrizione) VALUES (?, ?)",
+        Exec(src, "INSERT INTO Contabilizzazione_PosizioniValvole (ID_Valvola, Nome, Kv) VALUES (?, ?, 0.5)",
              {Variant(valve), Variant(d)});
     const int target = int(Exec(dst, "INSERT INTO Contabilizzazione_Valvole (ParentID, Posizione, Tipo, Nome) VALUES "
                                      "(?, 1, 5, 'V1')",

@@ -2,6 +2,7 @@
 
 #include "archives/ui/frmArchiveCombustibili.h"
 #include "editor/ui/frmArchiveAccumuli.h"
+#include "editor/ui/frmArchiveContabilizzazione.h"
 #include "editor/ui/frmArchiveGeneratori.h"
 #include "editor/ui/frmArchiveGeneratoriElettrici.h"
 #include "editor/ui/frmArchiveSoggetti.h"
@@ -59,6 +60,25 @@ void AggiungiComandiArchiviImpianti(TDocumentFormBase &window)
     comando("btnArchiveCombustibili", QStringLiteral("Combustibili"), QStyle::SP_DirIcon, [w] {
         auto archivio = std::make_unique<archives::ui::TArchiveCombustibiliForm>();
         archivio->Execute(w && w->ChildForm() ? w->Document() : nullptr, 0);
+    });
+    // The heat-accounting items open on the current document too, when one is shown.
+    group = window.rtArchivi->AddGroup(QStringLiteral("Contabilizzazione"));
+    auto documento = [w]() -> framework::TDocumentBase * { return w && w->ChildForm() ? w->Document() : nullptr; };
+    comando("btnArchiveProfiliDiagnosi", QStringLiteral("Profili di temperatura"), QStyle::SP_FileDialogInfoView, [] {
+        auto archivio = std::make_unique<TArchiveProfiliDiagnosiForm>();
+        archivio->Execute();
+    });
+    comando("btnArchiveComponenti", QStringLiteral("Componenti"), QStyle::SP_DriveCDIcon, [documento] {
+        auto archivio = std::make_unique<TArchiveComponentiForm>(nullptr, -1, documento());
+        archivio->Execute(archivio->Document);
+    });
+    comando("btnArchiveCorpiScaldanti", QStringLiteral("Corpi scaldanti"), QStyle::SP_DesktopIcon, [documento] {
+        auto archivio = std::make_unique<TArchiveCorpiScaldantiForm>(nullptr, documento());
+        archivio->Execute(archivio->Document);
+    });
+    comando("btnArchiveValvole", QStringLiteral("Valvole"), QStyle::SP_BrowserReload, [documento] {
+        auto archivio = std::make_unique<TArchiveValvoleForm>(nullptr, -1, documento());
+        archivio->Execute(archivio->Document);
     });
     group = window.rtArchivi->AddGroup(QStringLiteral("Soggetti"));
     comando("btnArchiveSoggetti", QStringLiteral("Soggetti"), QStyle::SP_FileDialogContentsView, [] {
