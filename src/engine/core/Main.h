@@ -417,6 +417,8 @@ public:
     virtual bool ApplicaImpiantiRiferimento() = 0;
     virtual bool ApplicaFabbisogniRiferimento() = 0;
     virtual bool ApplicaInvolucroRiferimento() = 0;
+    // The engine without its solar greenhouses, recalculated; whether one was found.
+    virtual bool RimuoviSerre() = 0;
 
     // --- Rule dates and categories
     // DataApplicazione on or after 2015-10-01.

@@ -246,6 +246,12 @@ public:
     bool ApplicaImpiantiRiferimento() override;
     bool ApplicaFabbisogniRiferimento() override;
     bool ApplicaInvolucroRiferimento() override;
+    // The project without its solar greenhouses (apply to a copy only): the
+    // surfaces toward a greenhouse become external ones, as in the envelope
+    // without sunspaces, and the greenhouse zones leave the units of the
+    // building with identifier 0 (the zones outside every unit); then the
+    // engine is recalculated. True when a greenhouse was found.
+    bool RimuoviSerre() override;
     // Reference transmittance, W/(m2K), of a structure kind or (Serramento)
     // of windows and doors, by climatic zone, before the nearly-zero-energy
     // obligation or from it (NZEB); EUNIException for a zone outside A..F.

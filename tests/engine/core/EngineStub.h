@@ -164,6 +164,7 @@ public:
     bool ApplicaImpiantiRiferimento() override { Missing("ApplicaImpiantiRiferimento"); }
     bool ApplicaFabbisogniRiferimento() override { Missing("ApplicaFabbisogniRiferimento"); }
     bool ApplicaInvolucroRiferimento() override { Missing("ApplicaInvolucroRiferimento"); }
+    bool RimuoviSerre() override { Missing("RimuoviSerre"); }
     bool IsDM2015() const override { Missing("IsDM2015"); }
     TDateTime GetDataApplicazioneMinima() const override { Missing("GetDataApplicazioneMinima"); }
     TDateTime GetDataObbligoNZEB() const override { Missing("GetDataObbligoNZEB"); }
