@@ -173,6 +173,8 @@ public:
     IUNIDoubleCollectionPtr GetTcielo() const override { return FTcielo; }
     bool GetCalcoloAPE() const override { return FCalcoloAPE; }
     void SetCalcoloAPE(bool Value) override { FCalcoloAPE = Value; }
+    bool GetModoCertificazione() const override { return FModoCertificazione; }
+    void SetModoCertificazione(bool Value) override { FModoCertificazione = Value; }
     bool GetDiagnosiCaricata() const override { return FDiagnosiCaricata; }
     void SetDiagnosiCaricata(bool Value) override { FDiagnosiCaricata = Value; }
     bool GetDefinisciStagione() const override { return FDefinisciStagione; }
@@ -397,6 +399,7 @@ private:
     bool FDiagnosi = false;
 
     bool FCalcoloAPE = false;
+    bool FModoCertificazione = false;
     bool FDiagnosiCaricata = false;
     bool FDefinisciStagione = false;
     int32_t FGiornoIRisc = 0, FMeseIRisc = 0, FGiornoFRisc = 0, FMeseFRisc = 0;

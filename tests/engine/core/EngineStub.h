@@ -124,6 +124,8 @@ public:
     IUNIDoubleCollectionPtr GetTcielo() const override { Missing("GetTcielo"); }
     bool GetCalcoloAPE() const override { Missing("GetCalcoloAPE"); }
     void SetCalcoloAPE(bool) override { Missing("SetCalcoloAPE"); }
+    bool GetModoCertificazione() const override { Missing("GetModoCertificazione"); }
+    void SetModoCertificazione(bool) override { Missing("SetModoCertificazione"); }
     bool GetDiagnosiCaricata() const override { Missing("GetDiagnosiCaricata"); }
     void SetDiagnosiCaricata(bool) override { Missing("SetDiagnosiCaricata"); }
     bool GetDefinisciStagione() const override { Missing("GetDefinisciStagione"); }
