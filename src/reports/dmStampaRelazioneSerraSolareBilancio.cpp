@@ -9,6 +9,7 @@
 #include "engine/core/Utils.h"
 #include "engine/envelope/ZoneTermiche.h"
 #include "framework/KelvoUtils.h"
+#include "lib/util/StrUtils.h"
 #include "reports/dmStampaDettaglioCalcoliInterno.h"
 
 #include <QBuffer>
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace kelvo::reports {
 
@@ -25,6 +27,8 @@ using namespace kelvo::engine;
 using dettaglio::Riga;
 
 namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // The abbreviated month name with a capital initial ("Gen").
 std::string MeseBreve(int m)
@@ -105,7 +109,7 @@ Bytes Png(const QImage &Immagine)
 IUNIEnginePtr TStampaRelazioneSerraSolare::CreateEngineSenzaSerre()
 {
     IUNIEnginePtr copia = documento_.NewEngine();
-    copia->Assign(Engine);
+    AsIntf<IXMLPersistent>(copia)->Assign(Engine);
     copia->RimuoviSerre();
     return copia;
 }

@@ -6,6 +6,7 @@
 #include "document/dmDocument.h"
 #include "engine/core/Utils.h"
 #include "framework/KelvoUtils.h"
+#include "lib/util/StrUtils.h"
 #include "lib/db/GenUtilsData.h"
 #include "reports/dmStampaDettaglioCalcoliInterno.h"
 
@@ -16,6 +17,7 @@
 #include <QPolygon>
 
 #include <cmath>
+#include <limits>
 
 namespace kelvo::reports {
 
@@ -23,6 +25,8 @@ using namespace kelvo::engine;
 using dettaglio::Riga;
 
 namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 Bytes Png(const QImage &Immagine)
 {
@@ -95,7 +99,7 @@ IUNIEnginePtr TStampaRelazioneSerraSolare::CreateEngineSenzaSerreConRiferimento(
     if (!copia->IsDM2015()) return copia;
     // The class limits of the 2015 scale come from the copy's own reference building.
     IUNIEnginePtr riferimento = documento_.NewEngine();
-    riferimento->Assign(copia);
+    AsIntf<IXMLPersistent>(riferimento)->Assign(copia);
     riferimento->SetModoCertificazione(true);
     riferimento->SetDataApplicazione(riferimento->GetDataObbligoNZEB());
     riferimento->ApplicaImpiantiRiferimento();

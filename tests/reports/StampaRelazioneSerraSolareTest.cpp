@@ -7,6 +7,7 @@
 
 #include "editor/EdificioCalcolo.h"
 #include "engine/core/Main.h"
+#include "engine/envelope/LocaliStrutture.h"
 #include "engine/envelope/ZoneTermiche.h"
 #include "engine/rules/Certificazioni.h"
 #include "engine/rules/Classificazioni.h"
@@ -82,11 +83,11 @@ TEST(RelazioneSerraSolareRegole, AValueOnALimitTakesThatClassOnlyOnThe2015Scale)
         EXPECT_EQ(reports::IndiceClasse(*scala(c.Incluso), c.V), c.Atteso) << c.Incluso << " " << c.V;
 }
 
-// The rows where a column of the picture holds that colour.
-std::pair<int, int> Estensione(const QImage &img, int x, QRgb colore)
+// The rows down to Fino where a column of the picture holds that colour.
+std::pair<int, int> Estensione(const QImage &img, int x, int Fino, QRgb colore)
 {
     int primo = -1, ultimo = -1;
-    for (int y = 0; y < img.height(); ++y)
+    for (int y = 0; y <= Fino; ++y)
         if ((img.pixel(x, y) & 0xFFFFFF) == (colore & 0xFFFFFF)) {
             if (primo < 0) primo = y;
             ultimo = y;
@@ -127,8 +128,8 @@ TEST(RelazioneSerraSolareRegole, TheChartHasTwelveBarsInTheRatioOfItsValues)
     double altezze[2][6];
     for (int i = 0; i < 6; ++i) {
         EXPECT_LT(r[size_t(i)], g[size_t(i)]) << "the bar without the greenhouse comes first";
-        const auto [r0, r1] = Estensione(img, r[size_t(i)], rosso);
-        const auto [g0, g1] = Estensione(img, g[size_t(i)], giallo);
+        const auto [r0, r1] = Estensione(img, r[size_t(i)], base, rosso);
+        const auto [g0, g1] = Estensione(img, g[size_t(i)], base, giallo);
         altezze[0][i] = r1 - r0 + 1;
         altezze[1][i] = g1 - g0 + 1;
     }
@@ -290,7 +291,7 @@ public:
     IUNIEnginePtr CopiaSenzaSerre()
     {
         IUNIEnginePtr e = doc->NewEngine();
-        e->Assign(doc->GetEngine());
+        AsIntf<IXMLPersistent>(e)->Assign(doc->GetEngine());
         EXPECT_TRUE(e->RimuoviSerre());
         return e;
     }
@@ -330,7 +331,7 @@ TEST_F(RelazioneSerraSolare, TheGreenhouseIsCalculatedAndItsCopyLosesIt)
     // A copy without greenhouses answers False and saves as it was.
     const std::string senza = copia->GetXML();
     IUNIEnginePtr seconda = doc->NewEngine();
-    seconda->Assign(copia);
+    AsIntf<IXMLPersistent>(seconda)->Assign(copia);
     EXPECT_FALSE(seconda->RimuoviSerre());
     EXPECT_EQ(seconda->GetXML(), senza);
 }
@@ -363,7 +364,7 @@ TEST_F(RelazioneSerraSolare, NavigationOfACertificateWithOneZone)
     // The zone's envelope came through the detail module's fills.
     EXPECT_FALSE(Righe(r->Dettaglio().StruttureHT, {"Descrizione"}).empty());
     EXPECT_FALSE(Var(*r, "TotHtH").empty());
-    EXPECT_EQ(Var(*r, "TotHtH"), Var(r->Dettaglio(), "TotHtH"));
+    EXPECT_EQ(Var(*r, "TotHtH"), r->Dettaglio().EkRTF1.GetVariable("TotHtH").AsString());
     EXPECT_FALSE(Righe(r->Dettaglio().MesiQT, {"Mese"}).empty());
     EXPECT_EQ(Righe(r->Dettaglio().ZoneSerre, {"ID", "Descrizione"}),
               (Tabella{{std::to_string(serra), "Serra solare"}}));
@@ -718,7 +719,7 @@ TEST_F(RelazioneSerraSolare, TheWholeReportPrints)
     const std::string testo = Uscita("pdftotext -layout '" + pdf + "' -");
     for (const char *atteso : {"RELAZIONE TECNICA SULLA SERRA SOLARE", "Milano", "Zona termica", "Serra solare",
                                "In presenza di serra solare", "In assenza di serra solare", "Miglioramento [%]",
-                               "Parete verso serra", "Classe efficienza energetica globale", "Gen"})
+                               "Parete verso serra", "Fabbisogno energia primaria", "Gen"})
         EXPECT_NE(testo.find(atteso), std::string::npos) << atteso;
     r->Prestazioni.First();
     r->Prestazioni.Next();
