@@ -146,7 +146,7 @@ void TStampaRelazioneSerraSolare::FillCalcoliMensili(framework::TMemData &Band, 
                 const TColonna &c = kColonne[k];
                 if (c.Serra && !conSerra) continue;
                 const double v = Serie(s.*c.Serie, m);
-                r.emplace_back(c.Nome, Variant(v));
+                r.emplace_back(c.Nome, v);
                 if (piuZone) somme[m][k] += v;
             }
             Riga(Band, r);
@@ -155,7 +155,7 @@ void TStampaRelazioneSerraSolare::FillCalcoliMensili(framework::TMemData &Band, 
                                                         {"Totale", Variant(true)},
                                                         {"GG", Variant(p ? p->GetNumeroGiorni() : 0)}};
         for (const TColonna &c : kColonne)
-            if (!c.Serra || conSerra) t.emplace_back(c.Nome, Variant(Somma(s.*c.Serie)));
+            if (!c.Serra || conSerra) t.emplace_back(c.Nome, Somma(s.*c.Serie));
         Riga(Band, t);
     });
 
@@ -169,13 +169,13 @@ void TStampaRelazioneSerraSolare::FillCalcoliMensili(framework::TMemData &Band, 
                                                             {"Totale", Variant(false)},
                                                             {"GG", Variant(unione->GetGiorniMese(m))}};
             for (int k = 0; k < kNumColonne; ++k)
-                if (!kColonne[k].Serra || conSerra) r.emplace_back(kColonne[k].Nome, Variant(somme[m][k]));
+                if (!kColonne[k].Serra || conSerra) r.emplace_back(kColonne[k].Nome, somme[m][k]);
             Riga(Band, r);
         }
         std::vector<std::pair<const char *, Variant>> t{
             {"IDZona", Variant(0)}, {"Totale", Variant(true)}, {"GG", Variant(unione->GetNumeroGiorni())}};
         for (int k = 0; k < kNumColonne; ++k)
-            if (!kColonne[k].Serra || conSerra) t.emplace_back(kColonne[k].Nome, Variant(totali[k]));
+            if (!kColonne[k].Serra || conSerra) t.emplace_back(kColonne[k].Nome, totali[k]);
         Riga(Band, t);
     }
     Band.AfterScroll = std::move(scroll);
@@ -204,7 +204,7 @@ void TStampaRelazioneSerraSolare::FillConfronto()
     }
     auto riga = [&](const char *descrizione, const double (&v)[6]) {
         std::vector<std::pair<const char *, Variant>> r{{"Descrizione", Variant(std::string(descrizione))}};
-        for (int i = 0; i < 6; ++i) r.emplace_back(kCampiConfronto[i], Variant(v[i]));
+        for (int i = 0; i < 6; ++i) r.emplace_back(kCampiConfronto[i], v[i]);
         Riga(Calcoli, r);
     };
     double miglioramento[6];
