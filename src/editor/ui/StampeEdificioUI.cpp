@@ -6,9 +6,9 @@
 #include "framework/ui/frmDocumentBase.h"
 #include "certificates/dmStampaAttestatoPrestazione.h"
 #include "lib/util/Exceptions.h"
+#include "reports/dmStampaRelazioneSerraSolare.h"
 #include "reports/dmStampaDettaglioCalcoli.h"
 #include "reports/dmStampaLegge10.h"
-#include "reports/dmStampaRelazioneSerraSolare.h"
 
 #include <QWidget>
 
