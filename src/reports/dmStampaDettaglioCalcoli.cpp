@@ -550,6 +550,14 @@ void TStampaDettaglioCalcoli::FillReport()
     FillCertificazioni();
 }
 
+void TStampaDettaglioCalcoli::Prepara()
+{
+    const IUNIEnginePtr engine = Engine();
+    LeggiAlbero();
+    for (db::TDataSet *b : Bands()) Svuota(*static_cast<framework::TMemData *>(b));
+    CalcoloAnaliticoTerreno = engine->GetCalcoloAnaliticoTerreno();
+}
+
 void TStampaDettaglioCalcoli::CreateReport()
 {
     FillReport();

@@ -38,6 +38,9 @@ public:
     // Every band and variable up to the first building, unit, zone and
     // certification; "Calcolo non ancora effettuato" without a calculation.
     void FillReport();
+    // Ready for another report to call the fills below: the tree read, every
+    // band empty and open, the ground choice of the engine; no band filled.
+    void Prepara();
 
     // Set by the creator before the preview runs the report.
     Variant IDCertificazione;

@@ -6,6 +6,7 @@
 #include "framework/ui/frmDocumentBase.h"
 #include "certificates/dmStampaAttestatoPrestazione.h"
 #include "lib/util/Exceptions.h"
+#include "reports/dmStampaRelazioneSerraSolare.h"
 #include "reports/dmStampaDettaglioCalcoli.h"
 #include "reports/dmStampaLegge10.h"
 #include "reports/dmStampaLegge10_2015.h"
@@ -64,6 +65,17 @@ void ApriStampaDettaglioCalcoli(const TRichiestaUscita &Richiesta)
     finestra->ShowPreview(QString::fromStdString(Richiesta.Titolo), {}, true, 1, std::move(stampa));
 }
 
+// The greenhouse report of the chosen certification, which the command made
+// the current certificate row (it refused before when no greenhouse borders it).
+void ApriStampaRelazioneSerraSolare(const TRichiestaUscita &Richiesta)
+{
+    framework::ui::TDocumentFormBase *finestra = FinestraDocumento(Richiesta.Owner);
+    if (!finestra || !Richiesta.Document) return;
+    if (Richiesta.Certificazione.IsNullOrEmpty()) throw EWarning(kNessunaCertificazione);
+    auto stampa = framework::TPrintBase::Create<reports::TStampaRelazioneSerraSolare>(*Richiesta.Document);
+    finestra->ShowPreview(QString::fromStdString(Richiesta.Titolo), {}, true, 1, std::move(stampa));
+}
+
 } // namespace
 
 void RegistraStampeEdificio()
@@ -72,6 +84,7 @@ void RegistraStampeEdificio()
     RegistraDestinazioneUscita("TStampaLegge10_2015", ApriStampaLegge10_2015);
     RegistraDestinazioneUscita("TStampaTargaEnergetica", ApriTargaEnergetica);
     RegistraDestinazioneUscita("TStampaDettaglioCalcoli", ApriStampaDettaglioCalcoli);
+    RegistraDestinazioneUscita("TStampaRelazioneSerraSolare", ApriStampaRelazioneSerraSolare);
 }
 
 } // namespace kelvo::editor::ui

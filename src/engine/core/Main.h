@@ -359,6 +359,9 @@ public:
     virtual IUNIDoubleCollectionPtr GetTcielo() const = 0;
     virtual bool GetCalcoloAPE() const = 0;
     virtual void SetCalcoloAPE(bool Value) = 0;
+    // Set while a certificate-side report reads the engine; never saved nor copied.
+    virtual bool GetModoCertificazione() const = 0;
+    virtual void SetModoCertificazione(bool Value) = 0;
     // The audit flag as the loader set it; the calculation page clears it
     // while it reads the certificates.
     virtual bool GetDiagnosiCaricata() const = 0;
@@ -417,6 +420,8 @@ public:
     virtual bool ApplicaImpiantiRiferimento() = 0;
     virtual bool ApplicaFabbisogniRiferimento() = 0;
     virtual bool ApplicaInvolucroRiferimento() = 0;
+    // The engine without its solar greenhouses, recalculated; whether one was found.
+    virtual bool RimuoviSerre() = 0;
 
     // --- Rule dates and categories
     // DataApplicazione on or after 2015-10-01.

@@ -173,6 +173,8 @@ public:
     IUNIDoubleCollectionPtr GetTcielo() const override { return FTcielo; }
     bool GetCalcoloAPE() const override { return FCalcoloAPE; }
     void SetCalcoloAPE(bool Value) override { FCalcoloAPE = Value; }
+    bool GetModoCertificazione() const override { return FModoCertificazione; }
+    void SetModoCertificazione(bool Value) override { FModoCertificazione = Value; }
     bool GetDiagnosiCaricata() const override { return FDiagnosiCaricata; }
     void SetDiagnosiCaricata(bool Value) override { FDiagnosiCaricata = Value; }
     bool GetDefinisciStagione() const override { return FDefinisciStagione; }
@@ -246,6 +248,12 @@ public:
     bool ApplicaImpiantiRiferimento() override;
     bool ApplicaFabbisogniRiferimento() override;
     bool ApplicaInvolucroRiferimento() override;
+    // The project without its solar greenhouses (apply to a copy only): the
+    // surfaces toward a greenhouse become external ones, as in the envelope
+    // without sunspaces, and the greenhouse zones leave the units of the
+    // building with identifier 0 (the zones outside every unit); then the
+    // engine is recalculated. True when a greenhouse was found.
+    bool RimuoviSerre() override;
     // Reference transmittance, W/(m2K), of a structure kind or (Serramento)
     // of windows and doors, by climatic zone, before the nearly-zero-energy
     // obligation or from it (NZEB); EUNIException for a zone outside A..F.
@@ -391,6 +399,7 @@ private:
     bool FDiagnosi = false;
 
     bool FCalcoloAPE = false;
+    bool FModoCertificazione = false;
     bool FDiagnosiCaricata = false;
     bool FDefinisciStagione = false;
     int32_t FGiornoIRisc = 0, FMeseIRisc = 0, FGiornoFRisc = 0, FMeseFRisc = 0;

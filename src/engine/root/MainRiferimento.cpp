@@ -358,14 +358,14 @@ bool AffacciaSuSerra(const IUNILocaleStruttura &Superficie)
     return zona && zona->IsSerraSolare();
 }
 
-} // namespace
-
-bool TUNIEngine::ApplicaInvolucroRiferimento()
+// Every internal surface of a calculated zone that faces a sunspace takes
+// the external copy of its structure, windows and doors; true when any did.
+bool EsternalizzaSuperficiSerre(IUNIEngine &Engine)
 {
     bool risultato = false;
-    TCopieEsterne copie(*this);
+    TCopieEsterne copie(Engine);
 
-    IUNIZoneTermicheListPtr zone = GetZoneTermiche();
+    IUNIZoneTermicheListPtr zone = Engine.GetZoneTermiche();
     for (int z = 0; z < zone->GetCount(); ++z) {
         IUNIZonaTermicaPtr zona = zone->GetItem(z);
         if (!zona->GetCalcolata()) continue;
@@ -395,20 +395,51 @@ bool TUNIEngine::ApplicaInvolucroRiferimento()
             }
         }
     }
+    return risultato;
+}
+
+// Takes the sunspace zones out of the units of one building; true when any went.
+bool RimuoviZoneSerra(const IUNIEdificio &Edificio)
+{
+    bool risultato = false;
+    IUNISubalterniPtr subalterni = Edificio.GetSubalterni();
+    for (int u = 0; u < subalterni->GetCount(); ++u) {
+        IUNIZoneTermichePtr zoneUnita = subalterni->GetItem(u)->GetZoneTermiche();
+        for (int z = zoneUnita->GetCount() - 1; z >= 0; --z) {
+            if (!zoneUnita->GetItem(z)->IsSerraSolare()) continue;
+            zoneUnita->Delete(z);
+            risultato = true;
+        }
+    }
+    return risultato;
+}
+
+} // namespace
+
+bool TUNIEngine::ApplicaInvolucroRiferimento()
+{
+    bool risultato = EsternalizzaSuperficiSerre(*this);
 
     // Sunspace zones leave every building: an engine's buildings carry the
     // identifiers of the project tree, so none can be singled out by ID.
     IUNIEdificiPtr edifici = GetEdifici();
+    for (int e = 0; e < edifici->GetCount(); ++e)
+        if (RimuoviZoneSerra(*edifici->GetItem(e))) risultato = true;
+
+    Calcola();
+    return risultato;
+}
+
+bool TUNIEngine::RimuoviSerre()
+{
+    bool risultato = EsternalizzaSuperficiSerre(*this);
+
+    // The zones outside every dwelling unit, sunspaces among them, sit in
+    // the building without a project identifier.
+    IUNIEdificiPtr edifici = GetEdifici();
     for (int e = 0; e < edifici->GetCount(); ++e) {
-        IUNISubalterniPtr subalterni = edifici->GetItem(e)->GetSubalterni();
-        for (int u = 0; u < subalterni->GetCount(); ++u) {
-            IUNIZoneTermichePtr zoneUnita = subalterni->GetItem(u)->GetZoneTermiche();
-            for (int z = zoneUnita->GetCount() - 1; z >= 0; --z) {
-                if (!zoneUnita->GetItem(z)->IsSerraSolare()) continue;
-                zoneUnita->Delete(z);
-                risultato = true;
-            }
-        }
+        IUNIEdificioPtr edificio = edifici->GetItem(e);
+        if (edificio->GetID() == 0 && RimuoviZoneSerra(*edificio)) risultato = true;
     }
 
     Calcola();

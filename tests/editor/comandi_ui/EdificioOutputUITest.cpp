@@ -177,4 +177,13 @@ TEST_F(UscitaFinestra, TheCalculationDetailIsOfferedOnceRegistered)
     }
 }
 
+// The greenhouse report is offered once the program registered it.
+TEST_F(UscitaFinestra, TheGreenhouseReportIsOfferedOnceRegistered)
+{
+    EXPECT_FALSE(ui::ComandoUscitaVisibile(TComandoUscita::StampaRelazioneSerraSolare, *doc));
+    ui::RegistraStampeEdificio();
+    EXPECT_TRUE(DestinazioneRegistrata("TStampaRelazioneSerraSolare"));
+    EXPECT_TRUE(ui::ComandoUscitaVisibile(TComandoUscita::StampaRelazioneSerraSolare, *doc));
+}
+
 } // namespace

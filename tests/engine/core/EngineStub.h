@@ -124,6 +124,8 @@ public:
     IUNIDoubleCollectionPtr GetTcielo() const override { Missing("GetTcielo"); }
     bool GetCalcoloAPE() const override { Missing("GetCalcoloAPE"); }
     void SetCalcoloAPE(bool) override { Missing("SetCalcoloAPE"); }
+    bool GetModoCertificazione() const override { Missing("GetModoCertificazione"); }
+    void SetModoCertificazione(bool) override { Missing("SetModoCertificazione"); }
     bool GetDiagnosiCaricata() const override { Missing("GetDiagnosiCaricata"); }
     void SetDiagnosiCaricata(bool) override { Missing("SetDiagnosiCaricata"); }
     bool GetDefinisciStagione() const override { Missing("GetDefinisciStagione"); }
@@ -164,6 +166,7 @@ public:
     bool ApplicaImpiantiRiferimento() override { Missing("ApplicaImpiantiRiferimento"); }
     bool ApplicaFabbisogniRiferimento() override { Missing("ApplicaFabbisogniRiferimento"); }
     bool ApplicaInvolucroRiferimento() override { Missing("ApplicaInvolucroRiferimento"); }
+    bool RimuoviSerre() override { Missing("RimuoviSerre"); }
     bool IsDM2015() const override { Missing("IsDM2015"); }
     TDateTime GetDataApplicazioneMinima() const override { Missing("GetDataApplicazioneMinima"); }
     TDateTime GetDataObbligoNZEB() const override { Missing("GetDataObbligoNZEB"); }

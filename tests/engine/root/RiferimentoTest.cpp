@@ -284,6 +284,108 @@ TEST_F(Riferimento, ASecondApplicationFindsNothingToChange)
 }
 
 // ---------------------------------------------------------------------------
+// The project without its solar greenhouses
+
+class SenzaSerre : public Riferimento {
+protected:
+    // A heated zone in the project's building 12, and a greenhouse zone in
+    // the building without identifier, where the zones outside every unit go.
+    void ZonaESerraFuoriUnita()
+    {
+        zona = Zona(true, true);
+        locale = Locale(zona);
+        IUNISubalternoPtr progetto = subalterno;
+        esterno = engine->GetEdifici()->Add();
+        ASSERT_EQ(esterno->GetID(), 0);
+        subalterno = esterno->GetSubalterni()->Add();
+        serra = Zona(false, false);
+        serra->SetIsSerraSolare(true);
+        localeSerra = Locale(serra);
+        subalterno = progetto;
+    }
+
+    IUNIEdificioPtr esterno;
+};
+
+TEST_F(SenzaSerre, AWallTowardAGreenhouseBecomesExternalWithItsWindowAndTheGreenhouseLeavesItsUnit)
+{
+    ZonaESerraFuoriUnita();
+    IUNILocaleStrutturaPtr parete = Elemento(locale, uetsPareteInterna, 1.0, 10, localeSerra);
+    IUNIFinestraPtr tipoFinestra = TipoFinestra(7, uetsPareteInterna, 2.0, nullptr);
+    IUNIStrutturaFinestraPtr finestra = parete->GetFinestre()->Add();
+    finestra->SetFinestra(tipoFinestra);
+    IUNIPortaPtr tipoPorta = TipoPorta(9, uetsPareteInterna, 2.5);
+    IUNIStrutturaPortaPtr porta = parete->GetPorte()->Add();
+    porta->SetPorta(tipoPorta);
+    // A wall of the greenhouse itself is not one of a calculated zone.
+    IUNILocaleStrutturaPtr muroSerra = Elemento(localeSerra, uetsPareteInterna, 1.0, 10, locale);
+    const int32_t idMuroSerra = muroSerra->GetStruttura()->GetID();
+
+    EXPECT_TRUE(engine->RimuoviSerre());
+    EXPECT_EQ(conteggio->Calcoli, 1);
+
+    IUNIStrutturaPtr copia = parete->GetStruttura();
+    EXPECT_EQ(copia->GetTipo(), uetsPareteEsterna);
+    EXPECT_NEAR(copia->GetU(), 1 / (1 - 0.13 + 0.04), 1e-12);
+    EXPECT_NEAR(copia->GetU(), 1.0989, 1e-4);
+    IUNIFinestraPtr finestraCopia = finestra->GetFinestra();
+    ASSERT_TRUE(finestraCopia);
+    EXPECT_FALSE(SameObject(finestraCopia, tipoFinestra));
+    EXPECT_EQ(finestraCopia->GetTipo(), uetsPareteEsterna);
+    EXPECT_NEAR(finestraCopia->GetSerramento1()->GetU(), 1 / (0.5 - 0.13 + 0.04), 1e-12);
+    EXPECT_DOUBLE_EQ(tipoFinestra->GetSerramento1()->GetU(), 2.0);
+    IUNIPortaPtr portaCopia = porta->GetPorta();
+    ASSERT_TRUE(portaCopia);
+    EXPECT_EQ(portaCopia->GetTipo(), uetsPareteEsterna);
+    EXPECT_NEAR(portaCopia->GetU(), 1 / (0.4 - 0.13 + 0.04), 1e-12);
+    EXPECT_EQ(muroSerra->GetStruttura()->GetID(), idMuroSerra);
+
+    EXPECT_EQ(esterno->GetSubalterni()->GetItem(0)->GetZoneTermiche()->GetCount(), 0);
+    ASSERT_EQ(subalterno->GetZoneTermiche()->GetCount(), 1);
+    EXPECT_TRUE(SameObject(subalterno->GetZoneTermiche()->GetItem(0), zona));
+}
+
+TEST_F(SenzaSerre, OnlyTheBuildingWithoutIdentifierLosesItsGreenhouseZones)
+{
+    ZonaESerraFuoriUnita();
+    // A greenhouse zone kept inside a project unit (building 12) is not removed.
+    std::shared_ptr<TUNIZonaTermica> serraInterna = Zona(false, false);
+    serraInterna->SetIsSerraSolare(true);
+    ASSERT_EQ(subalterno->GetZoneTermiche()->GetCount(), 2);
+
+    EXPECT_TRUE(engine->RimuoviSerre());
+    EXPECT_EQ(esterno->GetSubalterni()->GetItem(0)->GetZoneTermiche()->GetCount(), 0);
+    ASSERT_EQ(subalterno->GetZoneTermiche()->GetCount(), 2);
+    EXPECT_TRUE(SameObject(subalterno->GetZoneTermiche()->GetItem(1), serraInterna));
+}
+
+TEST_F(SenzaSerre, AGreenhouseZoneNoSurfaceFacesIsStillFound)
+{
+    ZonaESerraFuoriUnita();
+    Elemento(locale, uetsPareteEsterna, 0.3, 10);
+    EXPECT_TRUE(engine->RimuoviSerre());
+    EXPECT_EQ(esterno->GetSubalterni()->GetItem(0)->GetZoneTermiche()->GetCount(), 0);
+}
+
+TEST_F(SenzaSerre, AnEngineWithoutGreenhousesAnswersFalseAndIsUnchanged)
+{
+    zona = Zona(true, true);
+    locale = Locale(zona);
+    IUNILocalePtr vicino = Locale(Zona(true, true));
+    Elemento(locale, uetsPareteInterna, 1.0, 10, vicino);
+    Elemento(locale, uetsPareteEsterna, 0.3, 20);
+    // Zones outside the units that are not greenhouses stay where they are.
+    IUNISubalternoPtr progetto = subalterno;
+    subalterno = engine->GetEdifici()->Add()->GetSubalterni()->Add();
+    Zona(false, false);
+    subalterno = progetto;
+    const std::string prima = engine->GetXML();
+
+    EXPECT_FALSE(engine->RimuoviSerre());
+    EXPECT_EQ(engine->GetXML(), prima);
+}
+
+// ---------------------------------------------------------------------------
 // Generator kinds the reference building tells apart, as test doubles.
 
 class TBiomasseProva : public TUNIGeneratoreBiomasse {
