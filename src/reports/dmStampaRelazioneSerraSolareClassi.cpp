@@ -180,15 +180,15 @@ void TStampaRelazioneSerraSolare::FillClassiEnergetiche()
         const int k = ultima ? i - 1 : i;
         const double limiteSenza = senza.Scala->GetItem(k)->GetLimite();
         const double limiteCon = k < con.Scala->GetCount() ? con.Scala->GetItem(k)->GetLimite() : kNaN;
-        std::vector<std::pair<const char *, Variant>> r{
-            {"Immagine", Variant(Png(FrecciaClasse(i, n, classe->GetClasse(), classe->GetColore())))},
-            {"LastRecord", Variant(ultima)},
-            // The number's default text form.
-            {"EPlimSerraNo", Variant(framework::ShortestNumberText(limiteSenza))},
-            {"EPlimSerraSi", Variant(limiteCon)}};
-        if (i == con.Indice) r.emplace_back("EPSerraSi", Variant(con.Valore));
-        if (i == senza.Indice) r.emplace_back("EPSerraNo", Variant(senza.Valore));
-        Riga(ClassiEnergetiche, r);
+        // The project's own index stands on its class's row only.
+        Riga(ClassiEnergetiche,
+             {{"Immagine", Variant(Png(FrecciaClasse(i, n, classe->GetClasse(), classe->GetColore())))},
+              {"LastRecord", Variant(ultima)},
+              // The number's default text form.
+              {"EPlimSerraNo", Variant(framework::ShortestNumberText(limiteSenza))},
+              {"EPlimSerraSi", Variant(limiteCon)},
+              {"EPSerraSi", i == con.Indice ? Variant(con.Valore) : Variant::Null()},
+              {"EPSerraNo", i == senza.Indice ? Variant(senza.Valore) : Variant::Null()}});
     }
     ClassiEnergetiche.First();
 }
