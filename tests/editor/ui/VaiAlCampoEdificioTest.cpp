@@ -10,6 +10,7 @@
 
 #include "document/TreeKinds.h"
 #include "editor/ui/frmVerificaDati.h"
+#include "framework/ui/KelvoUtilsUI.h"
 #include "lib/db/GenUtilsData.h"
 
 #include <QApplication>
@@ -37,7 +38,8 @@ const Caso kCasi[] = {
     {"edificio", document::tree::kEdificio, 0, "SuperficiePianta = NULL, SuperficiePiantaFormula = NULL"},
     {"zona non riscaldata", document::tree::kZonaNonCalcolata, 0, "TipoLocale = NULL"},
     {"locale riscaldato", document::tree::kStanzaRiscaldata, 0,
-     "Area = NULL, AreaFormula = NULL, Volume = NULL, VolumeFormula = NULL, Ti = NULL, Ricambi = NULL"},
+     "Area = NULL, AreaFormula = NULL, Volume = NULL, VolumeFormula = NULL, Ti = NULL, Ricambi = NULL, "
+     "Perimetro = NULL, PerimetroFormula = NULL"},
     {"locale non riscaldato", document::tree::kStanzaNonRiscaldata, 0, "Volume = NULL, VolumeFormula = NULL"},
     {"parete esterna", document::tree::kStanzaStruttura, 0,
      "AreaLorda = NULL, Area = NULL, AreaFormula = NULL, TipoTerreno = 0, Esposizione = NULL"},
@@ -98,7 +100,7 @@ bool Raggiunto(QWidget *focus, QWidget *pagina, const std::vector<QString> &nomi
 // A new project with a building, unit, zone and room made from the tree's
 // menu, an unheated zone with its room, and the elements of the cases.
 struct Progetto : testing::FinestraEdificio {
-    int edificio = 0, locale = 0, zonaNonRiscaldata = 0, localeNonRiscaldato = 0, parete = 0, superficie = 0;
+    int edificio = 0, zona = 0, locale = 0, zonaNonRiscaldata = 0, localeNonRiscaldato = 0, parete = 0, superficie = 0;
 
     Progetto()
     {
@@ -117,7 +119,7 @@ struct Progetto : testing::FinestraEdificio {
         Focus(document::tree::kEdifici);
         edificio = Menu("btnNuovoEdificio", "Palazzina B");
         Menu("btnNuovoSubalterno", "Interno 1");
-        Menu("btnNuovaZona", "Zona giorno");
+        zona = Menu("btnNuovaZona", "Zona giorno");
         locale = Menu("btnNuovoLocaleRisc", "Soggiorno");
         zonaNonRiscaldata = Elemento(doc->Zone, "Cantina", Cartella(document::tree::kZoneNonCalcolate),
                                      document::tree::kZonaNonCalcolata, {{"Riscaldata", false}, {"Tipo", 2}});
@@ -126,6 +128,11 @@ struct Progetto : testing::FinestraEdificio {
         parete = Struttura(0);
         superficie = Elemento(doc->Stanze_Strutture, "Parete della porta", locale, document::tree::kStanzaStruttura,
                               {{"ParentID", locale}, {"StructID", parete}, {"AreaLorda", 10.0}, {"Esposizione", 1}});
+        // A skylight in the room: its lighting asks for the room's perimeter.
+        const int lucernario = Elemento(doc->Finestre, "Lucernario", Cartella(document::tree::kFinestre), 53,
+                                        {{"Tipologia", 6}, {"AreaTotale", 1.0}});
+        Elemento(doc->Stanze_Strutture_Serramenti, "Lucernario", superficie, document::tree::kFinestra,
+                 {{"ParentID", superficie}, {"StructID", lucernario}, {"Area", 1.0}});
     }
     int Cartella(int kind) const
     {
@@ -171,7 +178,7 @@ struct Progetto : testing::FinestraEdificio {
         default: {
             const int ponte = Elemento(doc->PontiTermici, "Angolo", Cartella(document::tree::kPontiTermici), 54,
                                        {{"Psi", 0.1}});
-            return Elemento(doc->Stanze_Strutture_PontiTermici, c.Nome, superficie, c.Tipo,
+            return Elemento(doc->Stanze_Strutture_Ponti, c.Nome, superficie, c.Tipo,
                             {{"ParentID", superficie}, {"PonteID", ponte}, {"Lunghezza", 1.0}});
         }
         }
@@ -179,7 +186,7 @@ struct Progetto : testing::FinestraEdificio {
     void Rileggi()
     {
         for (db::TDataSet *d : {&doc->Tree, &doc->Edifici, &doc->Zone, &doc->Stanze, &doc->Stanze_Strutture,
-                                &doc->Stanze_Strutture_Serramenti, &doc->Stanze_Strutture_PontiTermici})
+                                &doc->Stanze_Strutture_Serramenti, &doc->Stanze_Strutture_Ponti})
             if (d->Active()) db::RequeryDataSet(*d);
         form->TreeForm()->DBTree.RefreshTree();
         form->TreeForm()->DBTree.FullExpand();
@@ -209,6 +216,10 @@ private slots:
         p.window->show();
         QApplication::setActiveWindow(p.window->window());
 
+        // Nothing left in edit to write over the faults made below.
+        p.Focus(document::tree::kCertificazione);
+        // An office, whose lighting is calculated.
+        db::ExecSQLParams(doc.Connection, "UPDATE [Zone] SET Classificazione = 4 WHERE ID = ?", p.zona);
         std::vector<std::pair<const Caso *, int>> elementi;
         for (const Caso &c : kCasi) {
             const int id = p.Crea(c);
