@@ -89,8 +89,6 @@ private slots:
         const std::map<std::string, QString> condivisi = {
             {"edTempInvernaleMin3", "edTempInvernale"}, {"edTempInvernaleMax3", "edTempInvernale"},
             {"edTempEstivaMin3", "edTempEstiva"},       {"edTempEstivaMax3", "edTempEstiva"},
-            {"gbDistribuzioneAria", "gbAria"},          {"gbDistribuzioneAcqua", "gbAcqua"},
-            {"edPortata", "cePortata"},
         };
         QStringList mancanti;
         for (const char *indirizzo : indirizzi) {
