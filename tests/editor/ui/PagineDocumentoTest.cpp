@@ -95,7 +95,7 @@ private slots:
         QVERIFY(f.Focus(102));
         auto *p = f.PaginaCorrente<TEdificioDatiClimaticiFrame>();
         QVERIFY(p);
-        QCOMPARE(p->Pagine->tabText(0), QString("Località"));
+        QCOMPARE(p->Pagine->tabText(0), QString("Dati località"));
         auto *comune = p->findChild<QLineEdit *>("edComune");
         auto *altitudine = p->findChild<TqxCurrencyEdit *>("ceAltitudine");
         QVERIFY(comune && altitudine);
