@@ -21,6 +21,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace kelvo::archives::ui {
 
 using namespace framework::ui;
@@ -135,7 +137,10 @@ private:
     TComuneFrame &page_;
 };
 
-TComuneFrame::TComuneFrame(QWidget *owner) : TPageBase(owner), link_(std::make_unique<TLink>(*this))
+TComuneFrame::TComuneFrame(QWidget *owner) : TComuneFrame(owner, "Nome") {}
+
+TComuneFrame::TComuneFrame(QWidget *owner, const char *CampoNome)
+    : TPageBase(owner), link_(std::make_unique<TLink>(*this))
 {
     auto *top = new QVBoxLayout(Content());
     Pagine = new QTabWidget;
@@ -148,6 +153,8 @@ TComuneFrame::TComuneFrame(QWidget *owner) : TPageBase(owner), link_(std::make_u
     auto *f1 = new QFormLayout;
     auto *f2 = new QFormLayout;
     for (QFormLayout *f : {f1, f2}) f->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
+    FormLocalita = f1;
+    FormClima = f2;
     colonne->addLayout(f1);
     colonne->addSpacing(24);
     colonne->addLayout(f2);
@@ -186,7 +193,7 @@ TComuneFrame::TComuneFrame(QWidget *owner) : TPageBase(owner), link_(std::make_u
         return h;
     };
 
-    edNome = testo("edNome", "Nome", 260, 255);
+    edNome = testo("edNome", CampoNome, 260, 255);
     f1->addRow(QStringLiteral("Comune"), edNome);
     edProvincia = testo("edProvincia", "Provincia", 50, 2);
     // The province code is stored in capitals.
@@ -235,9 +242,24 @@ TComuneFrame::TComuneFrame(QWidget *owner) : TPageBase(owner), link_(std::make_u
                 db::TDataSet *ds = DataSource.DataSet();
                 db::TField *f = ds && ds->Active() ? ds->FindField(campo) : nullptr;
                 QString cifre;
-                if (f && !f->IsNull())
+                if (f && !f->IsNull() && f->OnGetText) {
                     for (QChar c : QString::fromStdString(f->Text()))
                         if (c.isDigit()) cifre += c;
+                } else if (f && !f->IsNull()) {
+                    // An angle stored as decimal degrees, with no text of its own.
+                    const double a = std::fabs(f->AsFloat());
+                    int g = int(a);
+                    const double primi = (a - g) * 60;
+                    int m = int(primi);
+                    long centesimi = std::lround((primi - m) * 6000);
+                    if (centesimi >= 6000) centesimi = 0, ++m;
+                    if (m >= 60) m = 0, ++g;
+                    cifre = QStringLiteral("%1%2%3%4")
+                                .arg(g, 2, 10, QLatin1Char('0'))
+                                .arg(m, 2, 10, QLatin1Char('0'))
+                                .arg(int(centesimi / 100), 2, 10, QLatin1Char('0'))
+                                .arg(int(centesimi % 100), 2, 10, QLatin1Char('0'));
+                }
                 e->setText(cifre);
             }));
         TFieldBinding *b = Bindings().back().get();

@@ -9,6 +9,7 @@
 #include <memory>
 
 class QComboBox;
+class QFormLayout;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
@@ -67,7 +68,12 @@ public:
     TDatiStandardComune DatiStandard;
 
 protected:
+    // A page over another table, where the municipality's name is another
+    // field ("Comune" of a project's general data).
+    TComuneFrame(QWidget *owner, const char *CampoNome);
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The two columns of "Dati località", for the rows a derived page adds.
+    QFormLayout *FormLocalita = nullptr, *FormClima = nullptr;
 
 private:
     class TLink;

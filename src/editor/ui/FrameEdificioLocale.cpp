@@ -1,5 +1,7 @@
 #include "editor/ui/FrameEdificioLocale.h"
 
+#include "editor/ui/VaiAlControllo.h"
+
 #include "document/dmDocument.h"
 #include "editor/ElementiEdificio.h"
 #include "editor/ui/CampiElementi.h"
@@ -45,9 +47,11 @@ TEdificioLocaleFrame::TEdificioLocaleFrame(QWidget *owner) : TPageBase(owner)
     Campi = new QFormLayout;
     Colonna->addLayout(Campi);
     edAreaFormula = CampoFormula(*this, "AreaFormula");
+    NomiVerifica(edAreaFormula, {"edArea"});
     pnlArea = RigaFormula(edAreaFormula, "Area", "m²");
     Campi->addRow(QStringLiteral("Area netta"), pnlArea);
     edVolumeFormula = CampoFormula(*this, "VolumeFormula");
+    NomiVerifica(edVolumeFormula, {"edVolume"});
     pnlVolume = RigaFormula(edVolumeFormula, "Volume", "m³");
     Campi->addRow(QStringLiteral("Volume netto"), pnlVolume);
     DataSource.OnDataChange = [this](db::TDataSource &, db::TField *field) { DataChange(field); };
@@ -104,6 +108,7 @@ TEdificioLocaleRiscaldatoFrame::TEdificioLocaleRiscaldatoFrame(QWidget *owner) :
 {
     setObjectName(QStringLiteral("EdificioLocaleRiscaldatoFrame"));
     edPerimetroFormula = CampoFormula(*this, "PerimetroFormula");
+    NomiVerifica(edPerimetroFormula, {"edPerimetro"});
     pnlPerimetro = RigaFormula(edPerimetroFormula, "Perimetro", "m");
     Campi->addRow(QStringLiteral("Perimetro"), pnlPerimetro);
 

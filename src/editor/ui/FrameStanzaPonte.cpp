@@ -1,5 +1,7 @@
 #include "editor/ui/FrameStanzaPonte.h"
 
+#include "editor/ui/VaiAlControllo.h"
+
 #include "document/dmDocument.h"
 #include "editor/ElementiEdificio.h"
 #include "editor/ui/CampiElementi.h"
@@ -47,6 +49,7 @@ TStanzaPonte::TStanzaPonte(QWidget *owner) : TPageBase(owner)
     edPsi = ValoreCalcolato("edPsi");
     form->addRow(QStringLiteral("Trasmittanza lineica"), ConUnita(edPsi, "W/mK"));
     ceLunghezza = CampoNumero(*this, "Lunghezza", QStringLiteral(",0.000"), 0);
+    NomiVerifica(ceLunghezza, {"ceLung"});
     form->addRow(QStringLiteral("Lunghezza"), ConUnita(ceLunghezza, "m"));
 
     grpCorrezione = new QGroupBox(QStringLiteral("Correzione ponte termico"));

@@ -1,5 +1,7 @@
 #include "editor/ui/FrameStanzaSerramento.h"
 
+#include "editor/ui/VaiAlControllo.h"
+
 #include "archives/ui/dlgImportValue.h"
 #include "document/dmDocument.h"
 #include "editor/ElementiEdificio.h"
@@ -60,6 +62,7 @@ TStanzaSerramento::TStanzaSerramento(QWidget *owner) : TPageBase(owner)
     edU = ValoreCalcolato("edU");
     Campi->addRow(QStringLiteral("Trasmittanza"), ConUnita(edU, "W/m²K"));
     edAreaFormula = CampoFormula(*this, "AreaFormula");
+    NomiVerifica(edAreaFormula, {"edArea"});
     pnlAreaFormula = new QWidget;
     auto *la = new QHBoxLayout(pnlAreaFormula);
     la->setContentsMargins(0, 0, 0, 0);

@@ -1,5 +1,7 @@
 #include "editor/ui/FrameStanzaStruttura.h"
 
+#include "editor/ui/VaiAlControllo.h"
+
 #include "document/dmDocument.h"
 #include "editor/ui/CampiElementi.h"
 #include "editor/ui/CampiPagina.h"
@@ -57,6 +59,7 @@ TStanzaStruttura::TStanzaStruttura(QWidget *owner) : TPageBase(owner)
     edU = ValoreCalcolato("edU");
     form->addRow(QStringLiteral("Trasmittanza"), ConUnita(edU, "W/m²K"));
     edAreaFormula = CampoFormula(*this, "AreaFormula");
+    NomiVerifica(edAreaFormula, {"edAreaLorda"});
     auto *area = new QWidget;
     auto *la = new QHBoxLayout(area);
     la->setContentsMargins(0, 0, 0, 0);
@@ -69,12 +72,14 @@ TStanzaStruttura::TStanzaStruttura(QWidget *owner) : TPageBase(owner)
     form->addRow(QStringLiteral("Area al netto dei serramenti"), ConUnita(ValoreSolaLettura(*this, "Area"), "m²"));
     cbRoomID = new QComboBox;
     cbRoomID->setObjectName(QStringLiteral("cbRoomID"));
+    NomiVerifica(cbRoomID, {"lcStanzeNonRisc"});
     cbRoomID->setMinimumWidth(300);
     Bind(cbRoomID, "RoomID");
     Riga(form, "LocaleAdiacente", QStringLiteral("Locale adiacente"), cbRoomID);
     cbEsposizione = Scelta("cbEsposizione", {{0, "Nessuna"}, {1, "S"}, {2, "SO"}, {3, "O"}, {4, "NO"}, {5, "N"},
                                              {6, "NE"}, {7, "E"}, {8, "SE"}});
     Bind(cbEsposizione, "Esposizione");
+    NomiVerifica(cbEsposizione, {"cmbEsposizione"});
     Riga(form, "Esposizione", QStringLiteral("Esposizione"), cbEsposizione);
     cbColore = Scelta("cbColore", {{1, "Chiaro"}, {2, "Medio"}, {3, "Scuro"}});
     Bind(cbColore, "Colore");
@@ -128,10 +133,14 @@ TStanzaStruttura::TStanzaStruttura(QWidget *owner) : TPageBase(owner)
     Riga(ft, "Epsilon", QStringLiteral("Area apertura di ventilazione"),
          ConUnita(CampoNumero(*this, "Epsilon", QStringLiteral(",0.000"), 0), "m²/m"));
     lblProfondita = new QLabel(QStringLiteral("Altezza pavimento dal terreno"));
-    ft->addRow(lblProfondita, ConUnita(CampoNumero(*this, "z", QStringLiteral(",0.00"), 0), "m"));
+    // One depth and one floor transmittance serve the crawl space and the basement alike.
+    auto *profondita = CampoNumero(*this, "z", QStringLiteral(",0.00"), 0);
+    NomiVerifica(profondita, {"ceAltezza"});
+    ft->addRow(lblProfondita, ConUnita(profondita, "m"));
     Righe["z"] = ft->itemAt(ft->rowCount() - 1, QFormLayout::FieldRole)->widget();
-    Riga(ft, "Ug", QStringLiteral("Trasmittanza del pavimento verso il terreno"),
-         ConUnita(CampoNumero(*this, "Ug", QStringLiteral(",0.000"), 0, 4.762), "W/m²K"));
+    auto *ug = CampoNumero(*this, "Ug", QStringLiteral(",0.000"), 0, 4.762);
+    NomiVerifica(ug, {"ceUf"});
+    Riga(ft, "Ug", QStringLiteral("Trasmittanza del pavimento verso il terreno"), ConUnita(ug, "W/m²K"));
     form->addRow(terreno);
     Righe["Terreno"] = terreno;
 
@@ -279,7 +288,8 @@ void TStanzaStruttura::AggiornaVisibilita()
     for (const char *n : {"dis", "Lambdais", "D"}) mostra(n, v.Terreno && sheet == 1 && v.DatiIsolamento);
     for (const char *n : {"Uw", "Epsilon"}) mostra(n, v.Terreno && sheet == 2);
     mostra("z", v.Terreno && (sheet == 2 || sheet == 3));
-    mostra("Ug", v.Terreno && sheet == 3 && v.UgVisibile);
+    // A crawl-space floor needs its transmittance towards the ground; a basement floor uses its own U.
+    mostra("Ug", v.Terreno && (sheet == 2 || (sheet == 3 && v.UgVisibile)));
     lblProfondita->setText(QString::fromUtf8(sheet == 3 ? v.EtichettaProfondita : "Altezza pavimento dal terreno"));
     mostra("LocaleAdiacente", v.LocaleAdiacente);
     mostra("Esposizione", v.Esposizione);

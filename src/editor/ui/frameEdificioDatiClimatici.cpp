@@ -54,14 +54,14 @@ const char *const kTestoIrradianza =
 
 } // namespace
 
-TEdificioDatiClimaticiFrame::TEdificioDatiClimaticiFrame(QWidget *owner) : TPageBase(owner)
+TEdificioDatiClimaticiFrame::TEdificioDatiClimaticiFrame(QWidget *owner) : TComuneFrame(owner, "Comune")
 {
     document_ = dynamic_cast<TDocument *>(framework::ui::GetDocumentOfComponent(owner));
     Costruisci();
 }
 
 TEdificioDatiClimaticiFrame::TEdificioDatiClimaticiFrame(TDocument &Document, QWidget *owner)
-    : TPageBase(owner), document_(&Document)
+    : TComuneFrame(owner, "Comune"), document_(&Document)
 {
     Costruisci();
 }
@@ -87,81 +87,25 @@ TqxDBCurrencyEdit *TEdificioDatiClimaticiFrame::Numero(const char *Campo, int De
 
 void TEdificioDatiClimaticiFrame::Costruisci()
 {
-    auto *layout = new QVBoxLayout(this);
-    Pagine = new QTabWidget(this);
-    layout->addWidget(Pagine);
-
-    // --- the municipality and its climate
-    auto *localita = new QWidget;
-    auto *ll = new QVBoxLayout(localita);
+    // --- the municipality and its climate: the municipality page's, with the archive's commands above it
     auto *testa = new QHBoxLayout;
-    sbComune = new QPushButton(QStringLiteral("Carica comune da archivio..."), localita);
+    sbComune = new QPushButton(QStringLiteral("Carica comune da archivio..."), this);
     sbComune->setObjectName(QStringLiteral("sbComune"));
-    sbBlocca = new QPushButton(QStringLiteral("Sblocca campi relativi al comune"), localita);
+    sbBlocca = new QPushButton(QStringLiteral("Sblocca campi relativi al comune"), this);
     sbBlocca->setObjectName(QStringLiteral("sbBlocca"));
     sbBlocca->setCheckable(true);
     testa->addWidget(sbComune);
     testa->addWidget(sbBlocca);
     testa->addStretch(1);
-    ll->addLayout(testa);
-
-    auto *colonne = new QHBoxLayout;
-    auto *gc = new QGroupBox(QStringLiteral("Comune"), localita);
-    auto *fc = new QFormLayout(gc);
-    auto testo = [&](const char *campo, const QString &didascalia, QFormLayout *f, int larghezza = 0) {
-        auto *e = new QLineEdit(this);
-        e->setObjectName(QString::fromUtf8("ed") + QString::fromUtf8(campo));
-        if (larghezza) e->setMaximumWidth(larghezza);
-        Bind(e, campo);
-        f->addRow(didascalia, e);
-        CampiComune.push_back(e);
-        return e;
-    };
-    auto numero = [&](const char *campo, const QString &didascalia, QFormLayout *f, int decimali) {
-        TqxDBCurrencyEdit *e = Numero(campo, decimali);
-        f->addRow(didascalia, e);
-        CampiComune.push_back(e);
-        return e;
-    };
-    testo("Comune", QStringLiteral("Comune"), fc);
-    testo("Provincia", QStringLiteral("Provincia"), fc, 60);
-    testo("CodiceISTAT", QStringLiteral("Codice ISTAT"), fc, 100);
-    testo("CodiceCatastale", QStringLiteral("Codice catastale"), fc, 100);
-    testo("Regione", QStringLiteral("Regione"), fc);
-    numero("Altitudine", QStringLiteral("Altitudine [m]"), fc, 0);
-    numero("Latitudine", QStringLiteral("Latitudine [°]"), fc, 4);
-    numero("Longitudine", QStringLiteral("Longitudine [°]"), fc, 4);
-    colonne->addWidget(gc, 1);
-
-    auto *gk = new QGroupBox(QStringLiteral("Clima"), localita);
-    auto *fk = new QFormLayout(gk);
-    testo("Zona", QStringLiteral("Zona climatica"), fk, 60);
-    numero("GradiGiorno", QStringLiteral("Gradi giorno"), fk, 0);
-    numero("ZonaVento", QStringLiteral("Zona di vento"), fk, 0);
-    numero("ZonaGeo", QStringLiteral("Zona geografica"), fk, 0);
-    testo("Prov1", QStringLiteral("Provincia di riferimento 1"), fk, 60);
-    testo("Prov2", QStringLiteral("Provincia di riferimento 2"), fk, 60);
-    numero("TempEsterna", QStringLiteral("Temperatura esterna di progetto invernale [°C]"), fk, 1);
-    numero("TempEsternaEstiva", QStringLiteral("Temperatura esterna di progetto estiva [°C]"), fk, 1);
-    panVento_ = new QWidget(gk);
-    auto *rv = new QHBoxLayout(panVento_);
-    rv->setContentsMargins(0, 0, 0, 0);
-    auto *direzione = new QComboBox(panVento_);
-    direzione->setObjectName(QStringLiteral("cbDirezVento"));
-    const char *const direzioni[] = {"S", "SO", "O", "NO", "N", "NE", "E", "SE"};
-    for (int i = 0; i < 8; ++i) direzione->addItem(QString::fromLatin1(direzioni[i]), i + 1);
-    Bind(direzione, "DirezVento");
-    rv->addWidget(direzione);
-    rv->addStretch(1);
-    fk->addRow(QStringLiteral("Direzione del vento"), panVento_);
-    CampiComune.push_back(direzione);
-    TqxDBCurrencyEdit *vento = numero("VelVento", QStringLiteral("Velocità del vento [m/s]"), fk, 1);
+    if (auto *colonna = qobject_cast<QVBoxLayout *>(Content()->layout())) colonna->insertLayout(0, testa);
+    edNome->setObjectName(QStringLiteral("edComune"));
+    TqxDBCurrencyEdit *vento = Numero("VelVento", 1);
     vento->SetMinValue(0);
     vento->SetMaxValue(99);
-    colonne->addWidget(gk, 1);
-    ll->addLayout(colonne);
-    ll->addStretch(1);
-    Pagine->addTab(localita, QStringLiteral("Località"));
+    FormClima->addRow(QStringLiteral("Velocità del vento [m/s]"), vento);
+    CampiComune = {edNome,        edProvincia,   edCodiceISTAT, edCodiceCatastale, cbRegione,    ceAltitudine,
+                   edLatitudine,  edLongitudine, ceGradiGiorno, edZona,            cbZonaVento,  cbDirezVento,
+                   ceTempEsterna, ceTempEsternaEstiva, cbZonaGeo, cbProv1,         cbProv2,      vento};
 
     // --- the project's own climate parameters
     auto *parametri = new QWidget;
@@ -272,7 +216,7 @@ void TEdificioDatiClimaticiFrame::Costruisci()
     }
     pl->addWidget(grpStagione);
     pl->addStretch(1);
-    Pagine->addTab(parametri, QStringLiteral("Parametri climatici"));
+    Pagine->insertTab(1, parametri, QStringLiteral("Parametri climatici"));
 
     SbloccaCampi(false);
     connect(sbComune, &QPushButton::clicked, this, [this] { framework::ui::GuardAction([this] { sbComuneClick(); }, this); });
@@ -293,6 +237,37 @@ void TEdificioDatiClimaticiFrame::Costruisci()
             QTimer::singleShot(0, this, [this] { AggiornaIrradianza(); });
     };
     QTimer::singleShot(0, this, [this] { AggiornaIrradianza(); });
+    // Before the record is written: the project's climate again, the copy
+    // buttons' values with it, then the audit grids into their texts.
+    DataSource.OnUpdateData = [this](db::TDataSource &) {
+        CalcolaDatiStandard();
+        FillGridTemperature();
+        FillGridIrradiazione();
+        FillGridPressioni();
+        DataSourceUpdateData();
+    };
+}
+
+void TEdificioDatiClimaticiFrame::CalcolaDatiStandard()
+{
+    DatiStandard = {};
+    if (!document_ || !document_->DatiGenerali.Active() || document_->DatiGenerali.IsEmpty()) return;
+    // Without its province the site has no climate yet: zeros, as the archive page shows.
+    if (document_->DatiGenerali.FieldByName("Prov1").AsString().empty()) return;
+    try {
+        const engine::TUNIMonthValues &t = document_->TempEsterneMensili();
+        const engine::TOneBasedArray<double, 24> &h = document_->IrradiazioneMensile();
+        const engine::TUNIMonthValues &p = document_->PressioniVaporeMensili();
+        for (int m = 1; m <= 12; ++m) {
+            DatiStandard.Temperature[size_t(m - 1)] = t[m];
+            DatiStandard.Dirette[size_t(m - 1)] = h[m];
+            DatiStandard.Diffuse[size_t(m - 1)] = h[m + 12];
+            DatiStandard.Pressioni[size_t(m - 1)] = p[m];
+        }
+    } catch (const std::exception &) {
+        // A site whose climate cannot be derived yet shows zeros while the user browses.
+        DatiStandard = {};
+    }
 }
 
 void TEdificioDatiClimaticiFrame::RiempiPosizioni()
@@ -313,7 +288,7 @@ void TEdificioDatiClimaticiFrame::RiempiPosizioni()
 void TEdificioDatiClimaticiFrame::BindData(const std::vector<db::TDataSet *> &dataSets, bool editable)
 {
     RiempiPosizioni();
-    TPageBase::BindData(dataSets, editable);
+    TComuneFrame::BindData(dataSets, editable);
     Pagine->setCurrentIndex(0);
     sbComune->setEnabled(editable);
     sbBlocca->setEnabled(editable);
@@ -322,11 +297,11 @@ void TEdificioDatiClimaticiFrame::BindData(const std::vector<db::TDataSet *> &da
         aiutoIrradianza_->setVisible(document_->ControlMetodoCalcolo().IsMetodoStandard());
         // Wind direction, summer months and heat variations serve the summer-load method only.
         const bool estivo = document_->HasMetodoCalcoloEstivo();
-        panVento_->setVisible(estivo);
-        if (QWidget *l = qobject_cast<QFormLayout *>(panVento_->parentWidget()->layout())->labelForField(panVento_))
-            l->setVisible(estivo);
+        FormClima->setRowVisible(cbDirezVento, estivo);
         panMesiEstivi_->setVisible(estivo);
         panVariazioni_->setVisible(estivo);
+        // The measured monthly data serve an energy audit only.
+        Pagine->setTabVisible(Pagine->indexOf(tabDiagnosi), (document_->GetTipoCalcolo() & 1) != 0);
     }
     SbloccaCampi(sbBlocca->isChecked());
     MostraStagione();

@@ -1,12 +1,13 @@
 #pragma once
 // The climate-data page (tree kind 102) of the project's general data: the
-// site's municipality with its climate, taken from the climatic-data archive
-// and locked unless the user unlocks it, and the wind, ground, humidity,
-// summer months and calculation seasons of the project.
+// municipality page of the climatic-data archive over the project's record
+// (the site taken from the archive and locked unless the user unlocks it,
+// its monthly climate as the project computes it, the audit grids), plus
+// the wind, ground, humidity, summer months and calculation seasons.
 
+#include "archives/ui/frameComune.h"
 #include "document/dmDocument.h"
 #include "editor/DatiClimaticiRegole.h"
-#include "framework/ui/framePageBase.h"
 
 #include <functional>
 #include <optional>
@@ -26,7 +27,7 @@ class TqxDBCurrencyEdit;
 
 namespace kelvo::editor::ui {
 
-class TEdificioDatiClimaticiFrame : public framework::ui::TPageBase {
+class TEdificioDatiClimaticiFrame : public archives::ui::TComuneFrame {
     Q_OBJECT
 public:
     explicit TEdificioDatiClimaticiFrame(QWidget *owner = nullptr);
@@ -34,6 +35,8 @@ public:
     ~TEdificioDatiClimaticiFrame() override;
 
     void BindData(const std::vector<db::TDataSet *> &dataSets, bool editable) override;
+    // The standard monthly data are the project's own climate of the site.
+    void CalcolaDatiStandard() override;
 
     // "Carica comune da archivio": the municipality picker; the chosen one
     // becomes the site.
@@ -47,7 +50,6 @@ public:
     void SpeedButton1Click();
     void AggiornaIrradianza();
 
-    QTabWidget *Pagine = nullptr;
     QPushButton *sbComune = nullptr, *sbBlocca = nullptr, *btnTerreno = nullptr;
     QLineEdit *edIrradianza = nullptr;
     QCheckBox *chkDefinisciStagione = nullptr, *chkPeriodoEstivo = nullptr;
@@ -64,7 +66,7 @@ private:
 
     document::TDocument *document_ = nullptr;
     std::vector<QWidget *> estivi_;
-    QWidget *panVento_ = nullptr, *panMesiEstivi_ = nullptr, *panVariazioni_ = nullptr, *aiutoIrradianza_ = nullptr;
+    QWidget *panMesiEstivi_ = nullptr, *panVariazioni_ = nullptr, *aiutoIrradianza_ = nullptr;
 };
 
 } // namespace kelvo::editor::ui

@@ -1,5 +1,7 @@
 #include "editor/ui/frameEdificioEdificio.h"
 
+#include "editor/ui/VaiAlControllo.h"
+
 #include "document/dmDocument.h"
 #include "editor/ElementiEdificio.h"
 #include "editor/ui/CampiElementi.h"
@@ -57,6 +59,7 @@ TEdificioEdificioFrame::TEdificioEdificioFrame(QWidget *owner) : TPageBase(owner
     auto *fp = new QFormLayout(pnlSuperficiePianta);
     fp->setContentsMargins(0, 0, 0, 0);
     edSuperficiePiantaFormula = CampoFormula(*this, "SuperficiePiantaFormula");
+    NomiVerifica(edSuperficiePiantaFormula, {"edAreaPianta"});
     ceSuperficiePianta = ValoreSolaLettura(*this, "SuperficiePianta");
     auto *riga = new QHBoxLayout;
     riga->addWidget(edSuperficiePiantaFormula);

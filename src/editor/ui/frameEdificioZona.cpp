@@ -9,6 +9,7 @@
 #include "editor/ui/dlgCalcoliImpianto.h"
 #include "editor/ui/dlgCalcoliZona.h"
 #include "editor/ui/dlgInfoAggiuntive.h"
+#include "editor/ui/RilascioArchivio.h"
 #include "editor/ui/frmArchiveCentrali.h"
 #include "editor/ui/VaiAlControllo.h"
 #include "editor/ui/frmEdificio.h"
@@ -521,6 +522,17 @@ QWidget *TEdificioZonaFrame::CostruisciCentrali()
     GridViewCentrale->setSelectionMode(QAbstractItemView::SingleSelection);
     GridViewCentrale->verticalHeader()->setVisible(false);
     l->addWidget(GridViewCentrale);
+    // Only a plant of this document, from its plants window.
+    DropCentrale = new TRilascioArchivio(
+        GridViewCentrale,
+        [this](framework::ui::TArchiveFormBase &a) {
+            auto *centrali = qobject_cast<TArchiveCentraliTermicheForm *>(&a);
+            return Editable() && document_ && centrali && a.Document == document_ && centrali->IDSelezionato() != 0;
+        },
+        [this](framework::ui::TArchiveFormBase &a) {
+            const int id = static_cast<TArchiveCentraliTermicheForm &>(a).IDSelezionato();
+            Esegui([this, id] { ImportaCentrale(id); });
+        });
     btnImportCentraleTermica = Pulsante(w, "btnImportCentraleTermica", QStringLiteral("Importa centrale termica"));
     btnDeleteCentraleTermica = Pulsante(w, "btnDeleteCentraleTermica", QStringLiteral("Elimina centrale termica"));
     btnSpostaCentraleSu = Pulsante(w, "btnSpostaCentraleSu", QStringLiteral("Sposta su"));

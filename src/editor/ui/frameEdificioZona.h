@@ -32,6 +32,7 @@ class TqxCurrencyEdit;
 namespace kelvo::editor::ui {
 
 class TDistribuzioneFrame;
+class TRilascioArchivio;
 class TVentilazioneFrame;
 
 class TEdificioZonaFrame : public framework::ui::TPageBase {
@@ -124,6 +125,8 @@ public:
     QTableWidget *GridViewCentrale = nullptr;
     QPushButton *btnImportCentraleTermica = nullptr, *btnDeleteCentraleTermica = nullptr,
                 *btnSpostaCentraleSu = nullptr, *btnSpostaCentraleGiu = nullptr;
+    // A plant dragged from the plants window joins the grid as "Importa" adds it.
+    TRilascioArchivio *DropCentrale = nullptr;
 
     // summer loads: the hourly profiles of people, appliances and lighting
     QTableWidget *grdProfilo[3] = {nullptr, nullptr, nullptr};

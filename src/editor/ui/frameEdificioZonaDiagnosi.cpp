@@ -8,6 +8,7 @@
 #include "archives/ui/FinestraArchivio.h"
 #include "archives/ui/dlgImportValue.h"
 #include "archives/ui/frmArchiveCombustibili.h"
+#include "editor/ui/RilascioArchivio.h"
 #include "editor/ui/VaiAlControllo.h"
 #include "editor/ui/dlgCalcoliZona.h"
 #include "framework/dmArchiveBase.h"
@@ -338,6 +339,13 @@ QWidget *TEdificioZonaFrame::CostruisciDiagnosi()
         GridCarico->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         GridCarico->setMinimumHeight(120);
         vc->addWidget(GridCarico);
+        // A fuel dragged from the fuels window becomes a new load, as "Nuovo carico termico" makes it.
+        new TRilascioArchivio(
+            GridCarico,
+            [this](framework::ui::TArchiveFormBase &a) {
+                return Editable() && document_ && ZonaID() && qobject_cast<archives::ui::TArchiveCombustibiliForm *>(&a);
+            },
+            [this](framework::ui::TArchiveFormBase &a) { Esegui([this, &a] { ImportaCombustibileCarico(a); }); });
         btnNuovoCarico = pulsante(carichi, "btnNuovoCarico", QStringLiteral("Nuovo carico termico"));
         btnEliminaCarico = pulsante(carichi, "btnEliminaCarico", QStringLiteral("Elimina carico termico"));
         vc->addLayout(riga({btnNuovoCarico, btnEliminaCarico}));

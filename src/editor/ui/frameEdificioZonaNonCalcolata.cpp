@@ -1,5 +1,7 @@
 #include "editor/ui/frameEdificioZonaNonCalcolata.h"
 
+#include "editor/ui/VaiAlControllo.h"
+
 #include "archives/ui/dlgImportValue.h"
 #include "document/dmDocument.h"
 #include "editor/ElementiEdificio.h"
@@ -61,6 +63,7 @@ TEdificioZonaNonCalcolataFrame::TEdificioZonaNonCalcolataFrame(QWidget *owner) :
     layout->addLayout(form);
     cbTipoLocale = new QComboBox;
     cbTipoLocale->setObjectName(QStringLiteral("cbTipoLocale"));
+    NomiVerifica(cbTipoLocale, {"cmbTipoLocale"});
     cbTipoLocale->setMinimumWidth(360);
     Bind(cbTipoLocale, "TipoLocale");
     pnlTipoLocale = ConUnita(cbTipoLocale, nullptr);

@@ -7,6 +7,7 @@
 
 #include "editor/DatiClimaticiRegole.h"
 #include "archives/ui/ScreenTipController.h"
+#include "archives/ui/frameComune.h"
 #include "editor/DatiEdificioDialoghi.h"
 #include "editor/ui/dlgCalcoliMetodo.h"
 #include "editor/ui/dlgDatiEdificio.h"
@@ -95,7 +96,7 @@ private slots:
         QVERIFY(f.Focus(102));
         auto *p = f.PaginaCorrente<TEdificioDatiClimaticiFrame>();
         QVERIFY(p);
-        QCOMPARE(p->Pagine->tabText(0), QString("Località"));
+        QCOMPARE(p->Pagine->tabText(0), QString("Dati località"));
         auto *comune = p->findChild<QLineEdit *>("edComune");
         auto *altitudine = p->findChild<TqxCurrencyEdit *>("ceAltitudine");
         QVERIFY(comune && altitudine);
@@ -142,6 +143,73 @@ private slots:
         QCOMPARE(p->findChild<TqxCurrencyEdit *>("ceAltitudine")->EditValue().AsFloat(), 239.0);
         p->Pagine->setCurrentIndex(1);
         QVERIFY(p->grpStagione->isVisibleTo(p));
+    }
+
+    void theClimatePageIsTheMunicipalityPageOverTheProjectsSite()
+    {
+        Programma programma;
+        Finestra f;
+        QVERIFY(f.form);
+        db::TDataSet &g = f.doc->DatiGenerali;
+        g.Edit();
+        const std::pair<const char *, Variant> sito[] = {
+            {"Comune", Variant("Alessandria")}, {"Provincia", Variant("AL")}, {"Prov1", Variant("AL")},
+            {"Prov2", Variant("AL")}, {"Altitudine", Variant(95.0)}, {"Latitudine", Variant(44.91)},
+            {"Zona", Variant("E")}, {"GradiGiorno", Variant(2559)}, {"TempEsterna", Variant(-8.0)},
+        };
+        for (const auto &[campo, valore] : sito) g.FieldByName(campo).SetValue(valore);
+        g.Post();
+        // The page as the user reaches it afresh, its branch open.
+        auto apri = [&f] {
+            f.form->TreeForm()->DBTree.FullExpand();
+            f.form->TreeForm()->Tree->ApplyState();
+            f.Focus(101);
+            f.Focus(102);
+            return f.PaginaCorrente<TEdificioDatiClimaticiFrame>();
+        };
+        auto *p = apri();
+        QVERIFY2(p, f.PaginaCorrente<QWidget>() ? f.PaginaCorrente<QWidget>()->metaObject()->className() : "none");
+        QVERIFY(qobject_cast<archives::ui::TComuneFrame *>(p));
+        QCOMPARE(p->edNome->text(), QString("Alessandria"));
+        // The angle in degrees, minutes, seconds and hundredths.
+        QCOMPARE(p->edLatitudine->text(), QString::fromUtf8("44°54´36\".00"));
+        // The standard months are the project's own climate of the site.
+        const engine::TUNIMonthValues &t = f.doc->TempEsterneMensili();
+        const engine::TUNIMonthValues &pv = f.doc->PressioniVaporeMensili();
+        for (int m = 0; m < 12; ++m) {
+            QCOMPARE(p->GridTemp->item(0, m)->text(), QString::number(t[m + 1], 'f', 1));
+            QCOMPARE(p->GridVapore->item(0, m)->text(), QString::number(pv[m + 1], 'f', 0));
+        }
+        QVERIFY(t[1] < t[7]);
+        // The audit grids only with an energy audit.
+        QVERIFY(!p->Pagine->isTabVisible(p->Pagine->indexOf(p->tabDiagnosi)));
+
+        // Unlocked, the degree days set the climate zone as on the archive page.
+        QTest::mouseClick(p->sbBlocca, Qt::LeftButton);
+        QVERIFY(p->ceGradiGiorno->isEnabled());
+        Digita(p->ceGradiGiorno, "3001");
+        p->FlushEdits();
+        QCOMPARE(QString::fromStdString(g.FieldByName("Zona").AsString()), QString("F"));
+        g.Cancel();
+
+        // With an energy audit the measured months take the standard values and are stored in their fixed widths.
+        g.Edit();
+        g.FieldByName("TipoCalcolo").SetValue(Variant(1));
+        g.Post();
+        p = apri();
+        QVERIFY(p);
+        QVERIFY(p->Pagine->isTabVisible(p->Pagine->indexOf(p->tabDiagnosi)));
+        g.Edit();
+        QTest::mouseClick(p->btnRiportaTemp, Qt::LeftButton);
+        QCOMPARE(p->GridTempDiagnosi->item(0, 0)->text(), p->GridTemp->item(0, 0)->text());
+        g.Post();
+        const std::string temperature = g.FieldByName("Temperature").AsString();
+        QCOMPARE(int(temperature.size()), 60);
+        QCOMPARE(std::stod(temperature.substr(0, 5)), std::round(t[1] * 10) / 10);
+        // The pressures were not copied: twelve zeros, four characters each.
+        std::string zeri;
+        for (int m = 0; m < 12; ++m) zeri += "   0";
+        QCOMPARE(g.FieldByName("Pressioni").AsString(), zeri);
     }
 
     void theGeneralPageKeepsThePermitsDate()

@@ -17,12 +17,14 @@
 #include "framework/dmArchiveKelvo.h"
 #include "framework/ui/Dialogs.h"
 #include "framework/ui/frmArchiveBase.h"
+#include "framework/ui/DBVirtualTreeView.h"
 #include "framework/ui/frmMain.h"
 #include "framework/ui/qxEdit.h"
 #include "lib/db/GenUtilsData.h"
 #include "lib/formula/dlgParseError.h"
 
 #include <QCheckBox>
+#include <QDropEvent>
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QGroupBox>
@@ -101,6 +103,34 @@ bool ImportaDallaFinestra(QPushButton *pulsante, int sorgente, int id, const cha
     w->close();
     test::TestProgram::Settle();
     return true;
+}
+
+// Drags the data over the grid's row and drops them there, as a user does;
+// whether the grid took them while dragging and on the drop.
+std::pair<bool, bool> Trascina(QTableWidget *grid, int riga, const QMimeData *dati)
+{
+    const QPoint punto(5, riga < 0 ? grid->viewport()->height() - 2 : grid->rowViewportPosition(riga) + 2);
+    QDragEnterEvent entra(punto, Qt::CopyAction, dati, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid->viewport(), &entra);
+    QDropEvent lascia(QPointF(punto), Qt::CopyAction, dati, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid->viewport(), &lascia);
+    test::TestProgram::Settle();
+    return {entra.isAccepted(), lascia.isAccepted()};
+}
+
+// The import window the button opens, with the record focused there (in the archive source given, -1 for the one shown).
+TArchiveFormBase *ApriFinestra(QPushButton *pulsante, int sorgente, int id, const char *classe)
+{
+    pulsante->click();
+    test::TestProgram::Settle();
+    TArchiveFormBase *w = CurrentArchiveForm();
+    if (!w || !w->inherits(classe)) return nullptr;
+    if (sorgente >= 0) w->SelectClick(sorgente);
+    test::TestProgram::Settle();
+    kelvo::framework::TDBVirtualNode *n = w->GetTree()->Data().FindNodeByKey(Variant(id));
+    if (!n || !w->GetTree()->UserFocus(n)) return nullptr;
+    test::TestProgram::Settle();
+    return w;
 }
 
 Variant Campo(document::TDocument &doc, int zona, const char *campo)
@@ -414,6 +444,111 @@ private slots:
                                  zona)
                      .AsInteger(),
                  1);
+    }
+
+    void aPlantOrAFuelDroppedFromItsWindowJoinsTheGrid()
+    {
+        Programma programma;
+        kelvo::editor::ui::testing::FinestraEdificio d;
+        auto &c = d.doc->Connection;
+        const int prima =
+            db::LookupValue(c, "SELECT ID FROM Tree WHERE Tipo = ?", document::tree::kCentraleTermica).AsInteger();
+        QVERIFY(prima > 0);
+        const int cartella =
+            db::LookupValue(c, "SELECT ID FROM Tree WHERE Tipo = ?", document::tree::kCentraliTermiche).AsInteger();
+        int centrali[3] = {prima, 0, 0};
+        for (int i = 1; i < 3; ++i) {
+            centrali[i] = d.doc->AddTreeNode("Centrale " + std::to_string(i + 1), cartella, document::tree::kCentraleTermica, 1);
+            db::ExecSQLParams(c, "INSERT INTO CentraliTermiche (ID, TipoSistema) VALUES (?, 1)", centrali[i]);
+        }
+        db::ExecSQLParams(c, "UPDATE CentraliTermiche SET TipoSistema = 1");
+        db::ExecSQLParams(c, "DELETE FROM Zone_Centrali");
+        db::RequeryDataSet(d.doc->Tree);
+        // Energy audit on, for the loads grid.
+        d.doc->DatiGenerali.Edit();
+        d.doc->DatiGenerali.FieldByName("TipoCalcolo").SetValue(Variant(1));
+        d.doc->DatiGenerali.Post();
+        d.form->TreeForm()->DBTree.RefreshTree();
+        d.form->TreeForm()->DBTree.FullExpand();
+        d.form->TreeForm()->Tree->ApplyState();
+        QVERIFY(d.Focus(document::tree::kZonaTermica));
+        auto *p = d.PaginaCorrente<TEdificioZonaFrame>();
+        QVERIFY(p);
+        p->PageControl1->setCurrentWidget(p->tabCentraleTermica);
+        test::TestProgram::Settle();
+        QCOMPARE(p->GridViewCentrale->rowCount(), 0);
+        Risposte risposte;
+
+        // Text from elsewhere and a node of the project's own tree are refused, before and after the window opens.
+        QMimeData testo;
+        testo.setText("Centrale 2");
+        kelvo::framework::ui::TDBVirtualTreeMimeData progetto(d.form->Tree(), Variant(centrali[1]));
+        QCOMPARE(Trascina(p->GridViewCentrale, -1, &testo), std::make_pair(false, false));
+        QCOMPARE(Trascina(p->GridViewCentrale, -1, &progetto), std::make_pair(false, false));
+        QCOMPARE(p->GridViewCentrale->rowCount(), 0);
+
+        // The plants window open, two plants dropped one after the other: they follow in order.
+        const char *classeCentrali = "kelvo::editor::ui::TArchiveCentraliTermicheForm";
+        QPointer<TArchiveFormBase> w = ApriFinestra(p->btnImportCentraleTermica, -1, centrali[0], classeCentrali);
+        QVERIFY(w);
+        auto trascinaCentrale = [&](int i, int riga) {
+            w->GetTree()->UserFocus(w->GetTree()->Data().FindNodeByKey(Variant(centrali[i])));
+            test::TestProgram::Settle();
+            kelvo::framework::ui::TDBVirtualTreeMimeData nodo(w->GetTree(), Variant(centrali[i]));
+            return Trascina(p->GridViewCentrale, riga, &nodo);
+        };
+        QCOMPARE(Trascina(p->GridViewCentrale, -1, &testo), std::make_pair(false, false));
+        QCOMPARE(Trascina(p->GridViewCentrale, -1, &progetto), std::make_pair(false, false));
+        QCOMPARE(trascinaCentrale(0, -1), std::make_pair(true, true));
+        QCOMPARE(trascinaCentrale(1, -1), std::make_pair(true, true));
+        QCOMPARE(p->GridViewCentrale->rowCount(), 2);
+        // The third dropped on the first row comes right after it, whatever row was current.
+        p->GridViewCentrale->setCurrentCell(1, 0);
+        QCOMPARE(trascinaCentrale(2, 0), std::make_pair(true, true));
+        QStringList nomi;
+        for (int r = 0; r < p->GridViewCentrale->rowCount(); ++r) nomi << p->GridViewCentrale->item(r, 0)->text();
+        QCOMPARE(nomi, (QStringList{QString::fromStdString(d.doc->GetTreeNodeName(prima)), "Centrale 3", "Centrale 2"}));
+        QCOMPARE(p->GridViewCentrale->currentRow(), 1);
+        QVERIFY(risposte.Testi.isEmpty());
+        // A plant already there: the warning, no new row.
+        trascinaCentrale(1, 0);
+        QVERIFY(risposte.Testi.contains("Centrale termica già presente."));
+        QCOMPARE(p->GridViewCentrale->rowCount(), 3);
+        // The dropped plants are stored with the zone, in their order.
+        QCOMPARE(d.doc->Zone.State(), db::dsEdit);
+        window(d)->btnConfirm->trigger();
+        test::TestProgram::Settle();
+        const int zona = d.doc->Zone.FieldByName("ID").AsInteger();
+        QCOMPARE(db::LookupValue(c, "SELECT COUNT(*) FROM Zone_Centrali WHERE IDZona = ?", zona).AsInteger(), 3);
+        if (w) w->close();
+        test::TestProgram::Settle();
+
+        // A fuel of the user's archive dropped on the loads grid: a new load burning it, the fuel copied once.
+        p = Ripresenta(d);
+        QVERIFY(p);
+        db::TADOConnection &utente = GetDocsManager().GetUserArchiveKelvo()->Connection;
+        const int radice = db::LookupValue(utente, "SELECT ID FROM Combustibili WHERE Tipo = 1").AsInteger();
+        db::ExecSQLParams(utente, "INSERT INTO Combustibili (ParentID, Posizione, Tipo, Nome, Tipologia, PCI) "
+                                  "VALUES (?, 1, 61, 'Metano', 1, 9.45)", radice);
+        const int metano = db::LookupValue(utente, "SELECT Max(ID) FROM Combustibili").AsInteger();
+        db::RefreshDataSet(GetDocsManager().GetUserArchiveKelvo()->Combustibili, "ID");
+        QCOMPARE(p->GridCarico->rowCount(), 0);
+        w = ApriFinestra(p->btnNuovoCarico, kelvo::framework::asUser, metano, "kelvo::archives::ui::TArchiveCombustibiliForm");
+        QVERIFY(w);
+        kelvo::framework::ui::TDBVirtualTreeMimeData combustibile(w->GetTree(), Variant(metano));
+        // Not on the plants grid.
+        QCOMPARE(Trascina(p->GridViewCentrale, -1, &combustibile), std::make_pair(false, false));
+        QCOMPARE(Trascina(p->GridCarico, -1, &testo), std::make_pair(false, false));
+        QCOMPARE(Trascina(p->GridCarico, -1, &combustibile), std::make_pair(true, true));
+        QCOMPARE(Trascina(p->GridCarico, 0, &combustibile), std::make_pair(true, true));
+        QCOMPARE(p->GridCarico->rowCount(), 2);
+        QCOMPARE(p->GridCarico->item(1, 1)->text(), QString("Metano"));
+        QCOMPARE(db::LookupValue(c, "SELECT COUNT(*) FROM Combustibili WHERE Nome = 'Metano'").AsInteger(), 1);
+        w->close();
+        test::TestProgram::Settle();
+        // The window closed, its nodes are refused.
+        QCOMPARE(Trascina(p->GridCarico, -1, &combustibile), std::make_pair(false, false));
+        QCOMPARE(p->GridCarico->rowCount(), 2);
     }
 
     void theSubsystemCalculatorsWriteTheirResults()
