@@ -1,0 +1,477 @@
+#include "layout/ui/FrameLayoutDati.h"
+
+#include "document/dmDocument.h"
+#include "framework/ui/qxEdit.h"
+#include "layout/KelvoLayoutStorage.h"
+#include "layout/KelvoShapes.h"
+#include "layout/KelvoWalls.h"
+#include "layout/ui/dlgCalcolaAngolo.h"
+#include "layout/ui/frmEdificioLayout.h"
+#include "lib/db/GenUtilsData.h"
+#include "lib/util/Exceptions.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace kelvo::layout::ui {
+
+using framework::ui::TqxCurrencyEdit;
+
+namespace {
+
+constexpr const char *kBaseUnit = "Projects\\Kelvo\\FrameLayoutDatiBase";
+constexpr const char *kWallUnit = "Projects\\Kelvo\\FrameLayoutDatiPareteBase";
+
+TqxCurrencyEdit *NumberEdit(QWidget *parent, const char *name, int decimals, bool readOnly)
+{
+    auto *e = new TqxCurrencyEdit(parent);
+    e->setObjectName(name);
+    e->SetDecimalPlaces(decimals);
+    e->SetNullable(true);
+    e->setAlignment(Qt::AlignRight);
+    e->setReadOnly(readOnly);
+    if (readOnly)
+        e->setFocusPolicy(Qt::NoFocus);
+    return e;
+}
+
+TqxCurrencyEdit *AngleEdit(QWidget *parent, const char *name)
+{
+    TqxCurrencyEdit *e = NumberEdit(parent, name, 2, false);
+    e->SetMinValue(0);
+    e->SetMaxValue(90);
+    return e;
+}
+
+TqxCurrencyEdit *MetresEdit(QWidget *parent, const char *name)
+{
+    TqxCurrencyEdit *e = NumberEdit(parent, name, 3, false);
+    e->SetMinValue(0);
+    return e;
+}
+
+TqxCurrencyEdit *CoordinateEdit(QWidget *parent, const char *name)
+{
+    TqxCurrencyEdit *e = NumberEdit(parent, name, 3, false);
+    e->SetMinValue(LayoutMinCoord);
+    e->SetMaxValue(LayoutMaxCoord);
+    return e;
+}
+
+QToolButton *CalcButton(QWidget *parent, const char *name)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setText("...");
+    b->setToolTip("Calcolo angolo ostruzione / aggetto");
+    return b;
+}
+
+void SelectKey(QComboBox *combo, const Variant &key)
+{
+    combo->setCurrentIndex(key.IsNullOrEmpty() ? -1 : combo->findData(key.AsInteger()));
+}
+
+Variant ComboKey(const QComboBox *combo)
+{
+    return combo->currentIndex() < 0 ? Variant::Null() : Variant(combo->currentData().toInt());
+}
+
+} // namespace
+
+std::vector<const framework::ui::TFramedPageClass *> LayoutPageClasses()
+{
+    return {framework::ui::PageClassOf<TDatiLayoutParete>()};
+}
+
+void CommitFormEdit(QWidget *control)
+{
+    QWidget *top = control ? control->window() : nullptr;
+    QWidget *focus = QApplication::focusWidget();
+    if (!top || !focus || (focus != top && !top->isAncestorOf(focus)))
+        return;
+    // The inner line edit of a spin box commits through the spin box.
+    for (QWidget *w = focus; w; w = w->parentWidget())
+        if (auto *spin = qobject_cast<QAbstractSpinBox *>(w)) {
+            spin->interpretText();
+            return;
+        }
+    if (auto *edit = qobject_cast<TqxCurrencyEdit *>(focus))
+        edit->ValidateEdit();
+}
+
+// ---- base --------------------------------------------------------------------------------------
+
+TDatiLayoutBase::TDatiLayoutBase(QWidget *owner) : TFramedPage(owner)
+{
+    for (QWidget *w = owner; w && !FEditor; w = w->parentWidget())
+        FEditor = dynamic_cast<TEdificioLayoutForm *>(w);
+    Assert(FEditor != nullptr, kBaseUnit, "a layout page outside the layout editor");
+    auto *root = new QVBoxLayout(Content());
+    root->setContentsMargins(8, 4, 4, 4);
+    pnlTitle = new QWidget(Content());
+    pnlTitle->setObjectName("pnlTitle");
+    pnlTitle->setFixedHeight(27);
+    auto *titleRow = new QHBoxLayout(pnlTitle);
+    titleRow->setContentsMargins(0, 0, 0, 0);
+    lblTitle = new QLabel("Parametri ...", pnlTitle);
+    QFont f("Tahoma");
+    f.setPixelSize(20);
+    lblTitle->setFont(f);
+    titleRow->addWidget(lblTitle);
+    titleRow->addStretch();
+    root->addWidget(pnlTitle);
+}
+
+void TDatiLayoutBase::SetTitle(const QString &title) { lblTitle->setText(title); }
+
+TLayoutStorage *TDatiLayoutBase::Storage() const { return FEditor->Storage(); }
+
+document::TDocument &TDatiLayoutBase::GetDocument() const { return FEditor->Storage()->GetDocument(); }
+
+bool TDatiLayoutBase::ActivatePage(bool)
+{
+    std::vector<TCADPropShape *> shapes;
+    cad::TCADDocument &doc = FEditor->CADDocument();
+    for (int i = 0; i < doc.GetSelectedCount(); ++i)
+        if (auto *s = dynamic_cast<TCADPropShape *>(doc.GetSelectedShape(i)))
+            shapes.push_back(s);
+    Props.Load(shapes);
+    return true;
+}
+
+void TDatiLayoutBase::FocusField(const std::string &path, int)
+{
+    if (auto *w = findChild<QWidget *>(QString::fromStdString(path)); w && w->isVisible())
+        w->setFocus();
+}
+
+void TDatiLayoutBase::DoModified()
+{
+    if (!IsUpdating())
+        FEditor->NotifyModified();
+}
+
+// ---- straight walls -------------------------------------------------------------------------------
+
+TDatiLayoutParete::TDatiLayoutParete(QWidget *owner) : TDatiLayoutBase(owner)
+{
+    setObjectName("DatiLayoutParete");
+    SetTitle("Parametri parete");
+    auto *root = static_cast<QVBoxLayout *>(Content()->layout());
+    QWidget *c = Content();
+
+    auto *strutturali = new QGroupBox("Dati strutturali", c);
+    strutturali->setObjectName("GroupBox1");
+    auto *fs = new QFormLayout(strutturali);
+    cbStruttura = new QComboBox(strutturali);
+    cbStruttura->setObjectName("cbStruttura");
+    edU = NumberEdit(strutturali, "edU", 3, true);
+    cbColore = new QComboBox(strutturali);
+    cbColore->setObjectName("cbColore");
+    cbColore->addItem("Chiaro", 1);
+    cbColore->addItem("Medio", 2);
+    cbColore->addItem("Scuro", 3);
+    fs->addRow("Struttura:", cbStruttura);
+    fs->addRow("Trasmittanza [W/m²K]:", edU);
+    fs->addRow("Colore:", cbColore);
+    root->addWidget(strutturali);
+
+    gbFattoriRiduzione = new QGroupBox("Fattori di riduzione per ombreggiatura", c);
+    gbFattoriRiduzione->setObjectName("gbFattoriRiduzione");
+    auto *fr = new QGridLayout(gbFattoriRiduzione);
+    edFh = AngleEdit(gbFattoriRiduzione, "edFh");
+    edFo = AngleEdit(gbFattoriRiduzione, "edFo");
+    edFf = AngleEdit(gbFattoriRiduzione, "edFf");
+    btnCalcolaFsh = CalcButton(gbFattoriRiduzione, "btnCalcolaFsh");
+    btnCalcolaFso = CalcButton(gbFattoriRiduzione, "btnCalcolaFso");
+    btnCalcolaFsf = CalcButton(gbFattoriRiduzione, "btnCalcolaFsf");
+    fr->addWidget(new QLabel("Ostruzioni esterne [°]:", gbFattoriRiduzione), 0, 0);
+    fr->addWidget(edFh, 0, 1);
+    fr->addWidget(btnCalcolaFsh, 0, 2);
+    fr->addWidget(new QLabel("Aggetti orizzontali [°]:", gbFattoriRiduzione), 1, 0);
+    fr->addWidget(edFo, 1, 1);
+    fr->addWidget(btnCalcolaFso, 1, 2);
+    fr->addWidget(new QLabel("Aggetti verticali [°]:", gbFattoriRiduzione), 2, 0);
+    fr->addWidget(edFf, 2, 1);
+    fr->addWidget(btnCalcolaFsf, 2, 2);
+    pnlAggettoFf1 = new QWidget(gbFattoriRiduzione);
+    pnlAggettoFf1->setObjectName("pnlAggettoFf1");
+    auto *ff1 = new QHBoxLayout(pnlAggettoFf1);
+    ff1->setContentsMargins(0, 0, 0, 0);
+    edFf1 = AngleEdit(pnlAggettoFf1, "edFf1");
+    btnCalcolaFsf1 = CalcButton(pnlAggettoFf1, "btnCalcolaFsf1");
+    ff1->addWidget(new QLabel("Aggetti verticali (2) [°]:", pnlAggettoFf1), 1);
+    ff1->addWidget(edFf1);
+    ff1->addWidget(btnCalcolaFsf1);
+    fr->addWidget(pnlAggettoFf1, 3, 0, 1, 3);
+    pnlDistanzaAggetti = new QWidget(gbFattoriRiduzione);
+    pnlDistanzaAggetti->setObjectName("pnlDistanzaAggetti");
+    auto *da = new QGridLayout(pnlDistanzaAggetti);
+    da->setContentsMargins(0, 0, 0, 0);
+    edProfFo = MetresEdit(pnlDistanzaAggetti, "edProfFo");
+    edDistFo = MetresEdit(pnlDistanzaAggetti, "edDistFo");
+    edProfFf = MetresEdit(pnlDistanzaAggetti, "edProfFf");
+    edDistFf = MetresEdit(pnlDistanzaAggetti, "edDistFf");
+    da->addWidget(new QLabel("Profondità [m]", pnlDistanzaAggetti), 0, 1);
+    da->addWidget(new QLabel("Distanza [m]", pnlDistanzaAggetti), 0, 2);
+    da->addWidget(new QLabel("Aggetti orizzontali:", pnlDistanzaAggetti), 1, 0);
+    da->addWidget(edProfFo, 1, 1);
+    da->addWidget(edDistFo, 1, 2);
+    da->addWidget(new QLabel("Aggetti verticali:", pnlDistanzaAggetti), 2, 0);
+    da->addWidget(edProfFf, 2, 1);
+    da->addWidget(edDistFf, 2, 2);
+    fr->addWidget(pnlDistanzaAggetti, 4, 0, 1, 3);
+    root->addWidget(gbFattoriRiduzione);
+
+    grbDatiGeometrici = new QGroupBox("Dati geometrici", c);
+    grbDatiGeometrici->setObjectName("grbDatiGeometrici");
+    auto *fg = new QGridLayout(grbDatiGeometrici);
+    edLunghezza = NumberEdit(grbDatiGeometrici, "edLunghezza", 3, true);
+    edArea = NumberEdit(grbDatiGeometrici, "edArea", 3, true);
+    edLeft = CoordinateEdit(grbDatiGeometrici, "edLeft");
+    edTop = CoordinateEdit(grbDatiGeometrici, "edTop");
+    edRight = CoordinateEdit(grbDatiGeometrici, "edRight");
+    edBottom = CoordinateEdit(grbDatiGeometrici, "edBottom");
+    fg->addWidget(new QLabel("Lunghezza [m]:", grbDatiGeometrici), 0, 0);
+    fg->addWidget(edLunghezza, 0, 1, 1, 2);
+    fg->addWidget(new QLabel("Area [m²]:", grbDatiGeometrici), 1, 0);
+    fg->addWidget(edArea, 1, 1, 1, 2);
+    fg->addWidget(new QLabel("Posizione iniziale:", grbDatiGeometrici), 2, 0);
+    fg->addWidget(edLeft, 2, 1);
+    fg->addWidget(edTop, 2, 2);
+    fg->addWidget(new QLabel("Posizione finale:", grbDatiGeometrici), 3, 0);
+    fg->addWidget(edRight, 3, 1);
+    fg->addWidget(edBottom, 3, 2);
+    root->addWidget(grbDatiGeometrici);
+    root->addStretch();
+
+    connect(cbStruttura, &QComboBox::currentIndexChanged, this, [this] { StructureChanged(); });
+    connect(cbColore, &QComboBox::currentIndexChanged, this, [this] {
+        if (IsUpdating())
+            return;
+        Props.Set("Colore", ComboKey(cbColore));
+        DoModified();
+    });
+    Store("Fh", edFh, true);
+    Store("Fo", edFo, true);
+    Store("Ff", edFf, true);
+    Store("Ff1", edFf1, true);
+    Store("DistanzaFo", edDistFo, true);
+    Store("DistanzaFf", edDistFf, true);
+    Store("ProfonditaFo", edProfFo, false);
+    Store("ProfonditaFf", edProfFf, false);
+    for (TqxCurrencyEdit *e : {edLeft, edTop, edRight, edBottom})
+        connect(e, &TqxCurrencyEdit::EditValueChanged, this, [this, e] { PositionChanged(e); });
+    connect(btnCalcolaFsh, &QToolButton::clicked, this, [this] { RunCalculator(0, QString()); });
+    connect(btnCalcolaFso, &QToolButton::clicked, this, [this] { RunCalculator(1, QString()); });
+    connect(btnCalcolaFsf, &QToolButton::clicked, this, [this] { RunCalculator(2, QString()); });
+    connect(btnCalcolaFsf1, &QToolButton::clicked, this, [this] { RunCalculator(3, QString()); });
+}
+
+void TDatiLayoutParete::Store(const char *name, TqxCurrencyEdit *edit, bool modified)
+{
+    connect(edit, &TqxCurrencyEdit::EditValueChanged, this, [this, name, edit, modified] {
+        if (IsUpdating())
+            return;
+        Props.Set(name, edit->EditValue());
+        if (modified)
+            DoModified();
+    });
+}
+
+bool TDatiLayoutParete::ActivatePage(bool newlyCreated)
+{
+    TDatiLayoutBase::ActivatePage(newlyCreated);
+    BeginUpdate();
+    try {
+        FillStructures();
+        SelectKey(cbStruttura, Props.Get("Struttura"));
+        ShowStructureU();
+        SelectKey(cbColore, Props.Get("Colore"));
+        edFh->SetEditValue(Props.Get("Fh"));
+        edFo->SetEditValue(Props.Get("Fo"));
+        edFf->SetEditValue(Props.Get("Ff"));
+        edFf1->SetEditValue(Props.Get("Ff1"));
+        edDistFo->SetEditValue(Props.Get("DistanzaFo"));
+        edDistFf->SetEditValue(Props.Get("DistanzaFf"));
+        edProfFo->SetEditValue(Props.Get("ProfonditaFo"));
+        edProfFf->SetEditValue(Props.Get("ProfonditaFf"));
+        ShowGeometry();
+        cbStruttura->setEnabled(!IsMultiple());
+        UpdateVisibility();
+    } catch (...) {
+        EndUpdate();
+        throw;
+    }
+    EndUpdate();
+    return true;
+}
+
+void TDatiLayoutParete::FillStructures()
+{
+    bool withOpenings = false;
+    int typology = 0;
+    if (!IsMultiple() && GetShapeCount() == 1) {
+        auto *wall = dynamic_cast<TCADWallBase *>(Props.Shapes().front());
+        if (wall && wall->Model) {
+            typology = wall->Model->Tipologia();
+            for (int i = 0; i < wall->Model->GetWallItemCount(); ++i)
+                if (wall->Model->GetWallItem(i)->Class() != model::TWallItemClass::PonteTermico)
+                    withOpenings = true;
+        }
+    }
+    const TStructureQuery q = WallStructureQuery(withOpenings, typology);
+    std::vector<Variant> params(q.Params.begin(), q.Params.end());
+    auto query = db::NewSQLQuery(GetDocument().Connection, q.Sql, Variant::Array(params));
+    query->Open();
+    cbStruttura->clear();
+    for (query->First(); !query->Eof(); query->Next())
+        cbStruttura->addItem(QString::fromStdString(query->FieldByName("Nome").AsString()),
+                             query->FieldByName("ID").AsInteger());
+}
+
+void TDatiLayoutParete::ShowStructureU()
+{
+    const Variant id = ComboKey(cbStruttura);
+    db::TDataSet &strutture = GetDocument().Strutture;
+    if (!id.IsNull() && strutture.Locate("ID", id))
+        edU->SetEditValue(strutture.FieldByName("U").AsVariant());
+    else {
+        Assert(IsUpdating(), kWallUnit, "the chosen structure is not in the project");
+        edU->SetEditValue(Variant::Null());
+    }
+}
+
+void TDatiLayoutParete::StructureChanged()
+{
+    ShowStructureU();
+    if (IsUpdating() || Props.Shapes().empty())
+        return;
+    auto *wall = dynamic_cast<TCADWallBase *>(Props.Shapes().front());
+    if (!wall || !wall->Model)
+        return;
+    const int id = ComboKey(cbStruttura).AsInteger();
+    db::TDataSet &strutture = GetDocument().Strutture;
+    const int tipologia = strutture.FieldByName("Tipologia").AsInteger();
+    wall->Model->SetStruttura(id, tipologia);
+    wall->Structure = {id, uint8_t(tipologia), Storage()->GetStructureThickness(id)};
+    wall->SetThickness(Storage()->GetStructureThickness(id));
+    wall->Invalidate();
+    DoModified();
+    UpdateVisibility();
+}
+
+void TDatiLayoutParete::ShowGeometry()
+{
+    const bool single = GetShapeCount() == 1;
+    auto *wall = single ? dynamic_cast<TCADWall *>(Props.Shapes().front()) : nullptr;
+    for (TqxCurrencyEdit *e : {edLeft, edTop, edRight, edBottom})
+        e->setEnabled(wall != nullptr);
+    if (!wall) {
+        for (TqxCurrencyEdit *e : {edLunghezza, edArea, edLeft, edTop, edRight, edBottom})
+            e->SetEditValue(Variant::Null());
+        return;
+    }
+    edLunghezza->SetEditValue(Variant(wall->GetLength()));
+    auto *mw = dynamic_cast<model::TKelvoWall *>(wall->Model);
+    edArea->SetEditValue(mw ? Variant(mw->GetArea()) : Variant::Null());
+    edLeft->SetEditValue(Variant(wall->Corners[0].X));
+    edTop->SetEditValue(Variant(wall->Corners[0].Y));
+    edRight->SetEditValue(Variant(wall->Corners[1].X));
+    edBottom->SetEditValue(Variant(wall->Corners[1].Y));
+}
+
+void TDatiLayoutParete::PositionChanged(TqxCurrencyEdit *edit)
+{
+    if (IsUpdating() || GetShapeCount() != 1)
+        return;
+    auto *wall = dynamic_cast<TCADWall *>(Props.Shapes().front());
+    if (!wall || edit->EditValue().IsNullOrEmpty())
+        return;
+    const bool start = edit == edLeft || edit == edTop;
+    cad::TVector3 p = wall->Corners[start ? 0 : 1];
+    if (edit == edLeft || edit == edRight)
+        p.X = edit->EditValue().AsFloat();
+    else
+        p.Y = edit->EditValue().AsFloat();
+    try {
+        wall->SetEndPoint(start ? 0 : 1, p);
+        DoModified();
+    } catch (const std::exception &) {
+        // A point the wall refuses: the field shows where the wall still is.
+    }
+    BeginUpdate();
+    ShowGeometry();
+    EndUpdate();
+}
+
+void TDatiLayoutParete::UpdateVisibility()
+{
+    int t = 0;
+    if (IsMultiple())
+        t = Props.Get("Tipologia").AsInteger();
+    else if (auto *wall = GetShapeCount() ? dynamic_cast<TCADWallBase *>(Props.Shapes().front()) : nullptr;
+             wall && wall->Model)
+        t = wall->Model->Tipologia();
+    gbFattoriRiduzione->setVisible(t == 0);
+    pnlDistanzaAggetti->setVisible(GetDocument().HasMetodoCalcoloEstivo());
+    bool south = GetShapeCount() > 0;
+    for (TCADPropShape *s : Props.Shapes()) {
+        auto *w = dynamic_cast<TCADWall *>(s);
+        auto *mw = w ? dynamic_cast<model::TKelvoWall *>(w->Model) : nullptr;
+        south = south && mw && mw->HasSouthFacingFace();
+    }
+    pnlAggettoFf1->setVisible(south);
+}
+
+void TDatiLayoutParete::RunCalculator(int which, const QString &focusName)
+{
+    if (which > 0)
+        CommitFormEdit(this);
+    TfrmCalcolaAngolo dialog(window());
+    switch (which) {
+    case 0:
+        if (dialog.Execute(0, Variant::Null(), focusName, Variant::Null()))
+            edFh->SetEditValue(dialog.GetAngolo());
+        break;
+    case 1:
+        if (dialog.Execute(1, edFo->EditValue(), focusName, edProfFo->EditValue())) {
+            edFo->SetEditValue(dialog.GetAngolo());
+            edProfFo->SetEditValue(dialog.GetAltezza());
+        }
+        break;
+    case 2:
+        if (dialog.Execute(2, edFf->EditValue(), focusName, edProfFf->EditValue())) {
+            edFf->SetEditValue(dialog.GetAngolo());
+            edProfFf->SetEditValue(dialog.GetAltezza());
+        }
+        break;
+    default:
+        if (dialog.Execute(2, edFf1->EditValue(), focusName, Props.Get("ProfonditaFf1"))) {
+            edFf1->SetEditValue(dialog.GetAngolo());
+            Props.Set("ProfonditaFf1", dialog.GetAltezza());
+        }
+        break;
+    }
+}
+
+void TDatiLayoutParete::FocusField(const std::string &path, int index)
+{
+    const TFocusTarget t = ParseFocusPath(path);
+    switch (t.Calculator) {
+    case TShadingCalculator::Fo: RunCalculator(1, QString::fromStdString(t.Control)); break;
+    case TShadingCalculator::Ff: RunCalculator(2, QString::fromStdString(t.Control)); break;
+    default: TDatiLayoutBase::FocusField(path, index); break;
+    }
+}
+
+} // namespace kelvo::layout::ui
