@@ -10,6 +10,9 @@ namespace kelvo::layout::ui {
 TKelvoCADSetupForm::TKelvoCADSetupForm(QWidget *parent) : cad::TCADSetupForm(parent)
 {
     for (int axis = 0; axis < 2; ++axis) {
+        // Millimetres: the limits are whole millimetres of the layout range.
+        OriginEdit(axis)->setDecimals(3);
+        SizeEdit(axis)->setDecimals(3);
         OriginEdit(axis)->setRange(LayoutMinCoord, LayoutMaxCoord);
         SizeEdit(axis)->setMaximum(LayoutRange);
         // Both an origin and a size that make the limit end beyond the

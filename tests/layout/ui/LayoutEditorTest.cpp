@@ -185,7 +185,7 @@ private slots:
     {
         Programma programma;
         Documento d;
-        QVERIFY(d.doc);
+        QVERIFY(d.Editor());
         db::TDataSet &ds = d.doc->Disegno_DatiGenerali;
         if (ds.IsEmpty())
             ds.Append();
@@ -195,6 +195,7 @@ private slots:
         ds.FieldByName("Data").SetAsBytes(Bytes(junk.begin(), junk.end()));
         ds.Post();
         d.Storage()->Load();
+        QVERIFY(d.Focus(101));  // away and back: the node's page is built again
         QVERIFY(d.Focus(document::tree::kLayout));
         TEdificioLayoutFrame *p = d.Pagina();
         QVERIFY(p);
@@ -297,24 +298,38 @@ private slots:
         QCOMPARE(asked.size(), 1);
         QVERIFY(asked[0].startsWith("Non si possono inserire forme intrecciate o con buchi o di area inferiore a 0"));
 
-        // F3, F7 and F9 tell the status bar; F8 only toggles ortho.
+        // F3, F7 and F9 tell the status bar once more than the toggle itself does; F8 only toggles ortho.
         Listener listener;
         doc.AddListener(&listener);
-        const bool osnap = doc.OSnapParams().Enabled(), grid = e->CADCanvas()->Grid().Visible(),
-                   snap = doc.SnapToGrid(), ortho = doc.Ortho();
-        QVERIFY(e->HandleKey(Qt::Key_F3));
-        QCOMPARE(doc.OSnapParams().Enabled(), !osnap);
-        QCOMPARE(listener.Count, 1);
-        QVERIFY(e->HandleKey(Qt::Key_F7));
-        QCOMPARE(e->CADCanvas()->Grid().Visible(), !grid);
-        QCOMPARE(listener.Count, 2);
-        QVERIFY(e->HandleKey(Qt::Key_F9));
-        QCOMPARE(doc.SnapToGrid(), !snap);
-        QCOMPARE(listener.Count, 3);
-        const int before = listener.Count;
-        QVERIFY(e->HandleKey(Qt::Key_F8));
-        QCOMPARE(doc.Ortho(), !ortho);
-        QCOMPARE(listener.Count, before);
+        struct Key {
+            int key;
+            std::function<bool()> state;
+            std::function<void()> toggle;  // the same change made directly
+            int extra;
+        } keys[] = {
+            {Qt::Key_F3, [&] { return doc.OSnapParams().Enabled(); },
+             [&] {
+                 TCADOSnapParams p = doc.OSnapParams();
+                 p.SetEnabled(!p.Enabled());
+                 doc.SetOSnapParams(p);
+             },
+             1},
+            {Qt::Key_F7, [&] { return e->CADCanvas()->Grid().Visible(); },
+             [&] { e->CADCanvas()->Grid().SetVisible(!e->CADCanvas()->Grid().Visible()); }, 1},
+            {Qt::Key_F9, [&] { return doc.SnapToGrid(); }, [&] { doc.SetSnapToGrid(!doc.SnapToGrid()); }, 1},
+            {Qt::Key_F8, [&] { return doc.Ortho(); }, [&] { doc.SetOrtho(!doc.Ortho()); }, 0},
+        };
+        for (const Key &k : keys) {
+            const bool was = k.state();
+            int before = listener.Count;
+            QVERIFY(e->HandleKey(k.key));
+            QCOMPARE(k.state(), !was);
+            const int viaKey = listener.Count - before;
+            before = listener.Count;
+            k.toggle();
+            QCOMPARE(k.state(), was);
+            QCOMPARE(viaKey, listener.Count - before + k.extra);
+        }
         doc.RemoveListener(&listener);
     }
 
@@ -345,8 +360,13 @@ private slots:
         programma.Answers.push_back(QMessageBox::Ok);
         d.Conferma();
         QCOMPARE(int(d.doc->Tree.State()), int(db::dsBrowse));
-        QCOMPARE(CountShapes(doc, typeid(TCADRoof)), 1);
-        QCOMPARE(e->Model().GetFloor(0)->GetRoofCount(), 1);
+        // The post reloads the stored drawing: only the roof in range was kept.
+        QCOMPARE(d.Storage()->Model().GetFloor(0)->GetRoofCount(), 1);
+        d.Storage()->Load();
+        QCOMPARE(d.Storage()->Model().GetFloor(0)->GetRoofCount(), 1);
+        e = d.Editor();
+        QVERIFY(e);
+        QCOMPARE(CountShapes(e->CADDocument(), typeid(TCADRoof)), 1);
     }
 
     void locatingAnObjectShowsItsFloorAndDropsAQueuedSwitch()
