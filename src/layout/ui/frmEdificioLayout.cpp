@@ -24,6 +24,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QSplitter>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -51,6 +52,45 @@ int &LastFloorIDRef()
 
 // The archives a tool opens.
 enum { arStrutture, arFinestre, arPonti };
+
+// A control of the ribbon that moves to wherever the ribbon shows the action:
+// the host's ribbon rebuilds the group of a merged tab.
+class TMovingControlAction : public QWidgetAction {
+public:
+    TMovingControlAction(QWidget *control, QObject *parent) : QWidgetAction(parent), FControl(control) {}
+
+protected:
+    QWidget *createWidget(QWidget *parent) override
+    {
+        if (!FControl)
+            return nullptr;
+        FControl->setParent(parent);
+        FControl->show();
+        return FControl;
+    }
+    void deleteWidget(QWidget *widget) override
+    {
+        if (widget == FControl)
+            widget->hide();
+        else
+            QWidgetAction::deleteWidget(widget);
+    }
+
+private:
+    QPointer<QWidget> FControl;
+};
+
+// A caption of the ribbon, made anew wherever the ribbon shows it.
+class TCaptionAction : public QWidgetAction {
+public:
+    TCaptionAction(const QString &caption, QObject *parent) : QWidgetAction(parent), FCaption(caption) {}
+
+protected:
+    QWidget *createWidget(QWidget *parent) override { return new QLabel(FCaption, parent); }
+
+private:
+    QString FCaption;
+};
 
 } // namespace
 
@@ -122,6 +162,14 @@ TEdificioLayoutForm::TEdificioLayoutForm(QWidget *owner, TLayoutStorage *storage
     for (const framework::ui::TFramedPageClass *cls : LayoutPageClasses())
         FMultiPage->AddPageClass(cls);
 
+    // The tab "PROGETTAZIONE" shows while the focus is in the window, the host's
+    // ribbon or a status bar.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (now && isAncestorOf(now))
+            ShowContexts();
+        else if (now)
+            HideContextsIfUnfocused();
+    });
     doc.OnSelectionChanged = [this](TCADDocument *) { SelectionChanged(); };
     doc.OnShapeChanged = [this](TCADDocument *, TCADShape *) { ShapeChanged(); };
     doc.OnShapeInsertClosed = [this](TCADDocument *, TCADShape *shape) { ShapeInsertClosed(shape); };
@@ -209,11 +257,8 @@ void TEdificioLayoutForm::BuildRibbon()
         if (!IsUpdating())
             PostFloorSwitch();
     });
-    auto *label = new QWidgetAction(this);
-    label->setDefaultWidget(new QLabel("Piano corrente", this));
-    auto *combo = new QWidgetAction(this);
-    combo->setDefaultWidget(FPiani);
-    piani->AddSmallColumn({label, combo});
+    FPiani->hide();
+    piani->AddSmallColumn({new TCaptionAction("Piano corrente", this), new TMovingControlAction(FPiani, this)});
 
     framework::ui::TqxRibbonGroup *modifica = tab->AddGroup("Modifica");
     btnSelect = tool("Seleziona", QStyle::SP_ArrowUp, [this] { SelectTool(); });
@@ -225,9 +270,8 @@ void TEdificioLayoutForm::BuildRibbon()
     btnDelete->setEnabled(false);
     btnSplitWall = item("Spezza parete", QStyle::SP_MediaSeekForward, false, [this] { SplitWallTool(); });
     modifica->AddItem(btnSelect);
-    modifica->AddItem(btnBackground);
-    modifica->AddItem(btnCompass);
-    modifica->AddSmallColumn({btnDelete, btnSplitWall});
+    modifica->AddSmallColumn({btnBackground, btnCompass, btnDelete});
+    modifica->AddSmallColumn({btnSplitWall});
 
     framework::ui::TqxRibbonGroup *ins = tab->AddGroup("Inserimento");
     btnAddWall = tool("Nuova parete", QStyle::SP_FileDialogNewFolder, [this] {
@@ -267,28 +311,27 @@ void TEdificioLayoutForm::BuildRibbon()
         OpenArchive(arFinestre, 0, 64, [this](const TArchivePick &p) { InsertRoofWindow(p); });
     });
     btnAddRoom = tool("Nuovo locale", QStyle::SP_DirHomeIcon, [this] { RoomTool(); });
+    // The wall button repeats the last kind of wall; its menu chooses the kind.
+    auto *pmAddWall = new QMenu(this);
+    pmAddWall->setObjectName("pmAddWall");
+    pmAddWall->addAction(btnAddLinearWall);
+    pmAddWall->addAction(btnAddRoundWall);
+    btnAddWall->setMenu(pmAddWall);
     ins->AddItem(btnAddWall);
-    ins->AddSmallColumn({btnAddLinearWall, btnAddRoundWall});
-    ins->AddItem(btnAddWindow);
-    ins->AddItem(btnAddDoor);
-    ins->AddItem(btnAddBridge);
-    ins->AddItem(btnAddRoof);
-    ins->AddItem(btnAddRoofWindow);
-    ins->AddItem(btnAddRoom);
+    ins->AddSmallColumn({btnAddWindow, btnAddDoor, btnAddBridge});
+    ins->AddSmallColumn({btnAddRoof, btnAddRoofWindow, btnAddRoom});
 
     framework::ui::TqxRibbonGroup *vista = tab->AddGroup("Vista");
     btnViewRoof = item("Mostra coperture", QStyle::SP_ArrowUp, true, [this] { ApplyViewRoof(); });
     btnViewRoof->setChecked(true);
     btnVista3D = item("Edificio 3D", QStyle::SP_ComputerIcon, false, [] {});
-    vista->AddItem(btnViewRoof);
-    vista->AddItem(btnVista3D);
+    vista->AddSmallColumn({btnViewRoof, btnVista3D});
 
     framework::ui::TqxRibbonGroup *output = tab->AddGroup("Output");
     btnStampa = item("Stampa", QStyle::SP_DialogSaveButton, false, [] {});
     btnStampa->setToolTip("Stampa layout");
     BtnExportDXF = item("Esporta in DXF", QStyle::SP_DriveFDIcon, false, [] {});
-    output->AddItem(btnStampa);
-    output->AddItem(BtnExportDXF);
+    output->AddSmallColumn({btnStampa, BtnExportDXF});
     // The 3D window, the print dialog and the DXF export belong to another
     // part of the layout and are not on this build: their commands stay off.
     for (TqxBarItem *a : {btnVista3D, btnStampa, BtnExportDXF})
@@ -900,10 +943,19 @@ bool TEdificioLayoutForm::eventFilter(QObject *watched, QEvent *event)
 void TEdificioLayoutForm::showEvent(QShowEvent *event)
 {
     TRibbonForm::showEvent(event);
+    ShowContexts();
     if (!FShownOnce) {
         FShownOnce = true;
+        if (framework::ui::TqxRibbonTab *tab = FindMergedTab("PROGETTAZIONE"); tab && HostRibbon())
+            HostRibbon()->SetActiveTab(tab);
         SelectionChanged();
     }
+}
+
+void TEdificioLayoutForm::hideEvent(QHideEvent *event)
+{
+    HideContexts();
+    TRibbonForm::hideEvent(event);
 }
 
 // ---- roof heights, save, revert -----------------------------------------------------------------------
