@@ -711,11 +711,13 @@ void TEdificioLayoutForm::OpenArchive(int archive, int kind, uint8_t mask,
 {
     document::TDocument &doc = FStorage->GetDocument();
     framework::ui::TArchiveFormBase *form = nullptr;
+    // Owned by the top-level window, as every import palette of the building window.
     switch (archive) {
-    case arFinestre: form = new archives::ui::TArchiveFinestreForm(this, mask); break;
-    case arPonti: form = new archives::ui::TArchivePontiForm(this, uint16_t(kind)); break;
-    default: form = new archives::ui::TArchiveStruttureForm(this, kind, mask, &doc); break;
+    case arFinestre: form = new archives::ui::TArchiveFinestreForm(window(), mask); break;
+    case arPonti: form = new archives::ui::TArchivePontiForm(window(), uint16_t(kind)); break;
+    default: form = new archives::ui::TArchiveStruttureForm(window(), kind, mask, &doc); break;
     }
+    form->setAttribute(Qt::WA_DeleteOnClose);
     form->btnSelectBase->setVisible(false);
     form->btnSelectUser->setVisible(false);
     QPointer<TEdificioLayoutForm> self(this);
