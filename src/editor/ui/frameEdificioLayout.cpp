@@ -6,7 +6,6 @@
 #include "framework/ui/KelvoUtilsUI.h"
 #include "layout/KelvoLayoutStorage.h"
 #include "layout/ui/frmEdificioLayout.h"
-#include "lib/util/Exceptions.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -35,8 +34,11 @@ protected:
         if (!page_.editor_ || !DataSet())
             return;
         const db::TDataSetState s = DataSet()->State();
-        Assert(s == db::dsEdit || s == db::dsInsert, "Projects\\Kelvo\\frameEdificioLayout",
-               "saving a layout outside an edit");
+        if (s != db::dsEdit && s != db::dsInsert) {
+            // Nothing is stored outside an edit: the page says so instead of failing.
+            page_.Disable("Il disegno non può essere salvato: il nodo non è in modifica.");
+            return;
+        }
         page_.editor_->SaveLayout();
         page_.lastID_ = DataSet()->FieldByName("ID").AsInteger();
     }
