@@ -3,6 +3,7 @@
 #include "cad/CADDocument.h"
 #include "layout/KelvoManager.h"
 #include "layout/KelvoShapes.h"
+#include "lib/util/Exceptions.h"
 
 #include <cmath>
 #include <cstdio>
@@ -204,6 +205,54 @@ TRoofHeightCheck CheckRoofHeights(const TCADDocument &document, const model::TKe
                      "\n\nPremere Ok per confermare ed eliminare le coperture con altezze non ammesse;\n"
                      "premere Annulla per poter modificare i dati.";
     return result;
+}
+
+// ---- Roof vertices ----------------------------------------------------------------------
+
+int FixedHeightCount(const TCADRoof &roof)
+{
+    int n = 0;
+    for (int i = 0; i < roof.GetVertexCount(); ++i)
+        n += roof.IsFixed(i);
+    return n;
+}
+
+bool RoofHeightEditable(const TCADRoof &roof, int vertex) { return roof.IsFixed(vertex) && FixedHeightCount(roof) == 3; }
+
+TRoofFixResult SetRoofHeightFixed(TCADRoof &roof, int vertex, bool fixed)
+{
+    if (fixed && !roof.IsFixed(vertex) && FixedHeightCount(roof) >= 3)
+        return TRoofFixResult::TooMany;
+    try {
+        roof.SetFixed(vertex, fixed);
+    } catch (const Exception &) {
+        return fixed ? TRoofFixResult::Rejected : TRoofFixResult::Done;
+    }
+    if (fixed && !roof.IsFixed(vertex))
+        return TRoofFixResult::Rejected;
+    return TRoofFixResult::Done;
+}
+
+std::string RoofFixMessage(TRoofFixResult result)
+{
+    switch (result) {
+    case TRoofFixResult::TooMany: return "Le altezze fisse non possono essere più di 3";
+    case TRoofFixResult::Rejected: return "L'altezza selezionata come fissa non è corretta";
+    default: return std::string();
+    }
+}
+
+bool MoveRoofVertex(TCADRoof &roof, int vertex, const TVector3 &point)
+{
+    if (vertex < 0 || vertex >= roof.GetVertexCount())
+        return false;
+    const TVector3 before = roof.GetVertex(vertex);
+    try {
+        roof.SetVertex(vertex, point);
+    } catch (const Exception &) {
+        return false;
+    }
+    return !VectorEqual(before, roof.GetVertex(vertex));
 }
 
 // ---- Shading-angle calculator -------------------------------------------------------------

@@ -123,6 +123,22 @@ struct TRoofHeightCheck {
 // builds the warning that names the floors at fault.
 TRoofHeightCheck CheckRoofHeights(const cad::TCADDocument &document, const model::TKelvoManager &manager);
 
+// ---- Roof vertices -------------------------------------------------------------
+
+// A height can be typed only for a fixed vertex of a roof with three fixed heights.
+bool RoofHeightEditable(const TCADRoof &roof, int vertex);
+int FixedHeightCount(const TCADRoof &roof);
+
+enum class TRoofFixResult { Done, TooMany, Rejected };
+// Fixes or releases the height of a vertex. A fourth fixed height is refused,
+// and so is one that does not define the roof's plane (the vertex stays free).
+TRoofFixResult SetRoofHeightFixed(TCADRoof &roof, int vertex, bool fixed);
+std::string RoofFixMessage(TRoofFixResult result);
+
+// Moves a vertex in plan or in height; a position the roof refuses leaves it
+// where it was. Answers whether the vertex moved.
+bool MoveRoofVertex(TCADRoof &roof, int vertex, const cad::TVector3 &point);
+
 // ---- Deferred floor switch -------------------------------------------------------
 
 // A floor switch is queued with the current ticket; locating an object raises

@@ -230,6 +230,52 @@ TEST_F(RoofCheckTest, RoofsOutOfRangeOnTwoFloorsGiveOneLineEachAndOnlyThemAreNam
                              "premere Annulla per poter modificare i dati.");
 }
 
+TEST_F(RoofCheckTest, FixedHeightsAreAtMostThreeAndMustDefineThePlane)
+{
+    // Three vertices on one line in plan: they cannot give the roof's plane.
+    TCADRoof *roof = Roof({{0, 0, 3}, {2, 0, 3}, {4, 0, 3}, {4, 3, 5}, {0, 3, 5}});
+    ASSERT_NE(roof->Model, nullptr);
+    ASSERT_EQ(FixedHeightCount(*roof), 3);
+    int free = -1;
+    for (int i = 0; i < roof->GetVertexCount() && free < 0; ++i)
+        if (!roof->IsFixed(i))
+            free = i;
+    ASSERT_GE(free, 0);
+    EXPECT_EQ(SetRoofHeightFixed(*roof, free, true), TRoofFixResult::TooMany);
+    EXPECT_FALSE(roof->IsFixed(free));
+    EXPECT_EQ(RoofFixMessage(TRoofFixResult::TooMany), "Le altezze fisse non possono essere più di 3");
+    for (int i = 0; i < roof->GetVertexCount(); ++i)
+        EXPECT_EQ(RoofHeightEditable(*roof, i), roof->IsFixed(i)) << i;
+
+    // Only 0, 1 and 2 fixed would lie on one line.
+    for (int i = 0; i < roof->GetVertexCount(); ++i) {
+        if (roof->IsFixed(i)) {
+            EXPECT_EQ(SetRoofHeightFixed(*roof, i, false), TRoofFixResult::Done);
+        }
+    }
+    EXPECT_EQ(FixedHeightCount(*roof), 0);
+    EXPECT_EQ(SetRoofHeightFixed(*roof, 0, true), TRoofFixResult::Done);
+    EXPECT_EQ(SetRoofHeightFixed(*roof, 2, true), TRoofFixResult::Done);
+    for (int i = 0; i < roof->GetVertexCount(); ++i)
+        EXPECT_FALSE(RoofHeightEditable(*roof, i)) << "with two fixed heights no height is typed";
+    EXPECT_EQ(SetRoofHeightFixed(*roof, 1, true), TRoofFixResult::Rejected);
+    EXPECT_FALSE(roof->IsFixed(1));
+    EXPECT_EQ(RoofFixMessage(TRoofFixResult::Rejected), "L'altezza selezionata come fissa non è corretta");
+    EXPECT_EQ(SetRoofHeightFixed(*roof, 3, true), TRoofFixResult::Done);
+    EXPECT_TRUE(RoofHeightEditable(*roof, 3));
+}
+
+TEST_F(RoofCheckTest, AVertexMovedOffTheGridStaysWhereItWas)
+{
+    TCADRoof *roof = Roof({{0, 0, 3}, {4, 0, 3}, {4, 3, 3}, {0, 3, 3}});
+    ASSERT_NE(roof->Model, nullptr);
+    const TVector3 before = roof->GetVertex(1);
+    EXPECT_FALSE(MoveRoofVertex(*roof, 1, {60000, before.Y, before.Z}));
+    EXPECT_TRUE(VectorEqual(roof->GetVertex(1), before));
+    EXPECT_TRUE(MoveRoofVertex(*roof, 1, {5, before.Y, before.Z}));
+    EXPECT_DOUBLE_EQ(roof->GetVertex(1).X, 5);
+}
+
 // ---- Shading-angle calculator ------------------------------------------------------------
 
 TEST(ShadingAngle, OpeningValuesGiveTheBaseAndTheFieldsGiveTheAngle)
