@@ -1,6 +1,7 @@
 #include "layout/ui/FrameLayoutDati.h"
 
 #include "document/dmDocument.h"
+#include "framework/ui/Dialogs.h"
 #include "framework/ui/qxEdit.h"
 #include "layout/KelvoLayoutStorage.h"
 #include "layout/KelvoShapes.h"
@@ -20,6 +21,11 @@
 #include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QHeaderView>
+#include <QStandardItemModel>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QTimer>
 
 namespace kelvo::layout::ui {
 
@@ -89,7 +95,10 @@ Variant ComboKey(const QComboBox *combo)
 
 std::vector<const framework::ui::TFramedPageClass *> LayoutPageClasses()
 {
-    return {framework::ui::PageClassOf<TDatiLayoutParete>()};
+    // In page-index order (walls, rooms, windows, doors, bridges, roofs); a
+    // page not on this build is an empty slot, and its shapes show no page.
+    return {framework::ui::PageClassOf<TDatiLayoutParete>(), nullptr, nullptr, nullptr, nullptr,
+            framework::ui::PageClassOf<TDatiLayoutTetto>()};
 }
 
 void CommitFormEdit(QWidget *control)
@@ -472,6 +481,269 @@ void TDatiLayoutParete::FocusField(const std::string &path, int index)
     case TShadingCalculator::Ff: RunCalculator(2, QString::fromStdString(t.Control)); break;
     default: TDatiLayoutBase::FocusField(path, index); break;
     }
+}
+
+} // namespace kelvo::layout::ui
+
+namespace kelvo::layout::ui {
+
+namespace {
+
+constexpr const char *kRoofUnit = "Projects\\Kelvo\\FrameLayoutDatiTetto";
+
+// Darkens the vertex column and the heights that cannot be typed.
+class TVertexDelegate : public QStyledItemDelegate {
+public:
+    TVertexDelegate(TDatiLayoutTetto *page) : QStyledItemDelegate(page), FPage(page) {}
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (FPage->IsCellDarkened(index.row(), index.column())) {
+            const QColor base = option->palette.color(QPalette::Base);
+            option->backgroundBrush = QColor(int(std::lround(base.red() * 0.93)), int(std::lround(base.green() * 0.93)),
+                                             int(std::lround(base.blue() * 0.93)));
+        }
+    }
+
+private:
+    TDatiLayoutTetto *FPage;
+};
+
+} // namespace
+
+TDatiLayoutTetto::TDatiLayoutTetto(QWidget *owner) : TDatiLayoutBase(owner)
+{
+    setObjectName("DatiLayoutTetto");
+    SetTitle("Parametri copertura");
+    auto *root = static_cast<QVBoxLayout *>(Content()->layout());
+    QWidget *c = Content();
+    auto *strutturali = new QGroupBox("Dati strutturali", c);
+    auto *fs = new QFormLayout(strutturali);
+    cbStruttura = new QComboBox(strutturali);
+    cbStruttura->setObjectName("cbStruttura");
+    edU = NumberEdit(strutturali, "edU", 3, true);
+    cbColore = new QComboBox(strutturali);
+    cbColore->setObjectName("cbColore");
+    cbColore->addItem("Chiaro", 1);
+    cbColore->addItem("Medio", 2);
+    cbColore->addItem("Scuro", 3);
+    edRiflettanza = NumberEdit(strutturali, "edRiflettanza", 2, false);
+    edRiflettanza->SetMinValue(0);
+    edRiflettanza->SetMaxValue(1);
+    fs->addRow("Struttura:", cbStruttura);
+    fs->addRow("Trasmittanza [W/m²K]:", edU);
+    fs->addRow("Colore:", cbColore);
+    fs->addRow("Riflettanza:", edRiflettanza);
+    root->addWidget(strutturali);
+
+    auto *geometrici = new QGroupBox("Dati geometrici", c);
+    geometrici->setObjectName("grbDatiGeometrici");
+    geometrici->setToolTip("Dati geometrici della copertura");
+    auto *fg = new QVBoxLayout(geometrici);
+    GridVertici = new QTableView(geometrici);
+    GridVertici->setObjectName("GridVertici");
+    GridVerticiModel = new QStandardItemModel(0, 5, GridVertici);
+    GridVerticiModel->setHorizontalHeaderLabels({"Vertice", "x [m]", "y [m]", "z [m]", "Fissa"});
+    GridVertici->setModel(GridVerticiModel);
+    GridVertici->setItemDelegate(new TVertexDelegate(this));
+    GridVertici->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    GridVertici->setSelectionMode(QAbstractItemView::SingleSelection);
+    GridVertici->setSelectionBehavior(QAbstractItemView::SelectItems);
+    GridVertici->setMinimumHeight(160);
+    fg->addWidget(GridVertici);
+    root->addWidget(geometrici);
+
+    gbEstivo = new QGroupBox("Dati calcolo carichi estivi", c);
+    gbEstivo->setObjectName("gbEstivo");
+    auto *fe = new QFormLayout(gbEstivo);
+    cbTipoTetto = new QComboBox(gbEstivo);
+    cbTipoTetto->setObjectName("cbTipoTetto");
+    cbTipoTetto->addItem("Irradiato", 1);
+    cbTipoTetto->addItem("Bagnato", 2);
+    cbTipoTetto->addItem("Ricoperto d'acqua", 3);
+    cbTipoTetto->addItem("In ombra", 4);
+    fe->addRow("Tipo tetto:", cbTipoTetto);
+    root->addWidget(gbEstivo);
+    root->addStretch();
+
+    // The rows are filled once the page is shown.
+    Timer1 = new QTimer(this);
+    Timer1->setSingleShot(true);
+    Timer1->setInterval(0);
+    connect(Timer1, &QTimer::timeout, this, [this] { FillVertices(); });
+
+    connect(cbStruttura, &QComboBox::currentIndexChanged, this, [this] {
+        ShowStructureU();
+        if (IsUpdating())
+            return;
+        const int id = ComboKey(cbStruttura).AsInteger();
+        for (TCADPropShape *s : Props.Shapes())
+            if (auto *roof = dynamic_cast<TCADRoof *>(s); roof && roof->Model) {
+                roof->Model->SetStruttura(id, Storage()->GetStructureThickness(id));
+                roof->Structure.ID = id;
+            }
+        DoModified();
+    });
+    connect(cbColore, &QComboBox::currentIndexChanged, this, [this] {
+        if (IsUpdating())
+            return;
+        Props.Set("Colore", ComboKey(cbColore));
+        DoModified();
+    });
+    connect(cbTipoTetto, &QComboBox::currentIndexChanged, this, [this] {
+        if (IsUpdating())
+            return;
+        Props.Set("TipoTetto", ComboKey(cbTipoTetto));
+        DoModified();
+    });
+    connect(edRiflettanza, &TqxCurrencyEdit::EditValueChanged, this, [this] {
+        if (IsUpdating())
+            return;
+        Props.Set("Riflettanza", edRiflettanza->EditValue());
+        DoModified();
+    });
+    connect(GridVerticiModel, &QStandardItemModel::itemChanged, this, [this](QStandardItem *item) { CellChanged(item); });
+    connect(GridVertici->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &current) {
+                if (TCADRoof *roof = FirstRoof(); roof && current.isValid() && !IsUpdating())
+                    roof->SetCurrentVertex(current.row());
+            });
+}
+
+TCADRoof *TDatiLayoutTetto::FirstRoof() const
+{
+    return GetShapeCount() == 1 ? dynamic_cast<TCADRoof *>(Props.Shapes().front()) : nullptr;
+}
+
+bool TDatiLayoutTetto::ActivatePage(bool newlyCreated)
+{
+    TDatiLayoutBase::ActivatePage(newlyCreated);
+    BeginUpdate();
+    try {
+        const TStructureQuery q{"SELECT Strutture.ID, Nome FROM Strutture INNER JOIN Tree ON Tree.ID = Strutture.ID "
+                                "WHERE (Tree.Scenario = False) AND (Tipo = ?) AND (Tipologia = ?)",
+                                {50, 6}};
+        std::vector<Variant> params(q.Params.begin(), q.Params.end());
+        auto query = db::NewSQLQuery(GetDocument().Connection, q.Sql, Variant::Array(params));
+        query->Open();
+        cbStruttura->clear();
+        for (query->First(); !query->Eof(); query->Next())
+            cbStruttura->addItem(QString::fromStdString(query->FieldByName("Nome").AsString()),
+                                 query->FieldByName("ID").AsInteger());
+        SelectKey(cbStruttura, Props.Get("Struttura"));
+        ShowStructureU();
+        SelectKey(cbColore, Props.Get("Colore"));
+        edRiflettanza->SetEditValue(Props.Get("Riflettanza"));
+        SelectKey(cbTipoTetto, Props.Get("TipoTetto"));
+        GridVertici->setEnabled(!IsMultiple());
+        gbEstivo->setVisible(GetDocument().HasMetodoCalcoloEstivo());
+        GridVerticiModel->setRowCount(0);
+    } catch (...) {
+        EndUpdate();
+        throw;
+    }
+    EndUpdate();
+    Timer1->start();
+    return true;
+}
+
+void TDatiLayoutTetto::ShowStructureU()
+{
+    const Variant id = ComboKey(cbStruttura);
+    db::TDataSet &strutture = GetDocument().Strutture;
+    if (!id.IsNull() && strutture.Locate("ID", id))
+        edU->SetEditValue(strutture.FieldByName("U").AsVariant());
+    else {
+        Assert(IsUpdating(), kRoofUnit, "the chosen structure is not in the project");
+        edU->SetEditValue(Variant::Null());
+    }
+}
+
+void TDatiLayoutTetto::FillVertices()
+{
+    Timer1->stop();
+    const int focused = GridVertici->currentIndex().row();
+    BeginUpdate();
+    GridVerticiModel->setRowCount(0);
+    if (TCADRoof *roof = FirstRoof()) {
+        for (int i = 0; i < roof->GetVertexCount(); ++i) {
+            QList<QStandardItem *> row;
+            for (int k = 0; k < 5; ++k)
+                row << new QStandardItem;
+            row[colVertice]->setEditable(false);
+            row[colFisso]->setCheckable(true);
+            row[colFisso]->setEditable(false);
+            GridVerticiModel->appendRow(row);
+            ShowRow(i);
+        }
+        if (focused >= 0 && focused < GridVerticiModel->rowCount())
+            GridVertici->setCurrentIndex(GridVerticiModel->index(focused, colx));
+        roof->SetVertexMode(true);
+        roof->SetCurrentVertex(std::max(0, GridVertici->currentIndex().row()));
+    }
+    EndUpdate();
+}
+
+void TDatiLayoutTetto::ShowRow(int row)
+{
+    TCADRoof *roof = FirstRoof();
+    if (!roof || row < 0 || row >= GridVerticiModel->rowCount())
+        return;
+    const QLocale it(QLocale::Italian, QLocale::Italy);
+    const cad::TVector3 v = roof->GetVertex(row);
+    GridVerticiModel->item(row, colVertice)->setText(QString::number(row + 1));
+    GridVerticiModel->item(row, colx)->setText(it.toString(v.X, 'f', 3));
+    GridVerticiModel->item(row, coly)->setText(it.toString(v.Y, 'f', 3));
+    GridVerticiModel->item(row, colAltezza)->setText(it.toString(v.Z, 'f', 3));
+    GridVerticiModel->item(row, colAltezza)->setEditable(RoofHeightEditable(*roof, row));
+    GridVerticiModel->item(row, colFisso)->setCheckState(roof->IsFixed(row) ? Qt::Checked : Qt::Unchecked);
+}
+
+bool TDatiLayoutTetto::IsCellDarkened(int row, int column) const
+{
+    if (column == colVertice)
+        return true;
+    if (column != colAltezza)
+        return false;
+    TCADRoof *roof = FirstRoof();
+    return !roof || !RoofHeightEditable(*roof, row);
+}
+
+void TDatiLayoutTetto::CellChanged(QStandardItem *item)
+{
+    TCADRoof *roof = FirstRoof();
+    if (IsUpdating() || !roof)
+        return;
+    const int row = item->row();
+    BeginUpdate();
+    if (item->column() == colFisso) {
+        const bool tick = item->checkState() == Qt::Checked;
+        const TRoofFixResult r = SetRoofHeightFixed(*roof, row, tick);
+        if (r != TRoofFixResult::Done)
+            framework::ui::MessageDlg(QString::fromStdString(RoofFixMessage(r)),
+                                      r == TRoofFixResult::TooMany ? framework::ui::TMsgDlgType::Information
+                                                                   : framework::ui::TMsgDlgType::Warning,
+                                      QMessageBox::Ok, this);
+        for (int i = 0; i < GridVerticiModel->rowCount(); ++i)
+            ShowRow(i);
+        GridVertici->viewport()->update();
+    } else if (item->column() == colx || item->column() == coly || item->column() == colAltezza) {
+        const QLocale it(QLocale::Italian, QLocale::Italy);
+        bool ok = false;
+        double value = it.toDouble(item->text(), &ok);
+        if (!ok)
+            value = item->text().toDouble(&ok);
+        cad::TVector3 p = roof->GetVertex(row);
+        (item->column() == colx ? p.X : item->column() == coly ? p.Y : p.Z) = value;
+        if (ok && MoveRoofVertex(*roof, row, p))
+            DoModified();
+        // Every height follows the plane again.
+        for (int i = 0; i < GridVerticiModel->rowCount(); ++i)
+            ShowRow(i);
+    }
+    EndUpdate();
+    if (item->column() == colFisso)
+        DoModified();
 }
 
 } // namespace kelvo::layout::ui

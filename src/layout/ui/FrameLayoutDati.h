@@ -13,6 +13,10 @@
 #include <vector>
 
 class QComboBox;
+class QStandardItem;
+class QStandardItemModel;
+class QTableView;
+class QTimer;
 class QGroupBox;
 class QLabel;
 class QToolButton;
@@ -27,6 +31,7 @@ class TDocument;
 
 namespace kelvo::layout {
 class TLayoutStorage;
+class TCADRoof;
 }
 
 namespace kelvo::layout::ui {
@@ -102,6 +107,34 @@ private:
     void UpdateVisibility();
     void PositionChanged(framework::ui::TqxCurrencyEdit *edit);
     void Store(const char *name, framework::ui::TqxCurrencyEdit *edit, bool modified);
+    void ShowStructureU();
+};
+
+// The page of roofs: structure, colour, reflectance, summer roof type and,
+// for one roof, the grid of its vertices with the three fixed heights.
+class TDatiLayoutTetto : public TDatiLayoutBase {
+    Q_OBJECT
+public:
+    explicit TDatiLayoutTetto(QWidget *owner);
+    bool ActivatePage(bool newlyCreated) override;
+    // The rows of the selected roof's vertices (none for several roofs).
+    void FillVertices();
+    // Shades of the cells: the vertex column always, a height that cannot be typed too.
+    bool IsCellDarkened(int row, int column) const;
+
+    QComboBox *cbStruttura, *cbColore, *cbTipoTetto;
+    framework::ui::TqxCurrencyEdit *edU, *edRiflettanza;
+    QTableView *GridVertici;
+    QStandardItemModel *GridVerticiModel;
+    QGroupBox *gbEstivo;
+    QTimer *Timer1;
+
+    enum { colVertice, colx, coly, colAltezza, colFisso };
+
+private:
+    TCADRoof *FirstRoof() const;
+    void CellChanged(QStandardItem *item);
+    void ShowRow(int row);
     void ShowStructureU();
 };
 

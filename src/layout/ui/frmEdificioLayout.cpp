@@ -584,7 +584,8 @@ void TEdificioLayoutForm::SelectionChanged()
         selection.push_back(FDocument->GetSelectedShape(i));
     const bool collapsed = FSplitter->sizes().value(1) == 0;
     int page = PageForSelection(selection, collapsed);
-    if (page >= FMultiPage->PageClassCount())
+    // A kind of shape whose page is not on this build shows none.
+    if (page >= FMultiPage->PageClassCount() || (page >= 0 && !FMultiPage->PageClass(page)))
         page = -1;
     FMultiPage->SetPageIndex(page);
     btnDelete->setEnabled(!selection.empty());

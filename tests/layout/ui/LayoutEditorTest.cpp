@@ -27,6 +27,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QTest>
 
 #include <cmath>
@@ -438,6 +440,60 @@ private slots:
         QVERIFY(second->CADDocument().SnapToGrid());
         QVERIFY(second->CADDocument().Ortho());
         delete second;
+    }
+
+    void theRoofPageListsTheVerticesAndGuardsTheFixedHeights()
+    {
+        Programma programma;
+        Documento d;
+        TEdificioLayoutForm *e = d.Editor();
+        QVERIFY(e);
+        TCADDocument &doc = e->CADDocument();
+        const double q = e->Model().GetFloor(0)->Quota();
+        TCADRoof *roof = Roof(e, {{0, 0, q + 3}, {4, 0, q + 3}, {4, 3, q + 4}, {0, 3, q + 4}});
+        TCADRoof *other = Roof(e, {{10, 0, q + 3}, {14, 0, q + 3}, {14, 3, q + 4}, {10, 3, q + 4}});
+        QVERIFY(roof->Model && other->Model);
+        Select(doc, {roof});
+        auto *page = qobject_cast<TDatiLayoutTetto *>(e->MultiPage()->CurrentPage());
+        QVERIFY(page);
+        QCOMPARE(e->MultiPage()->PageIndex(), 5);
+        QCOMPARE(page->GridVerticiModel->rowCount(), 4);
+        QVERIFY(page->GridVertici->isEnabled());
+        int free = -1;
+        for (int i = 0; i < 4; ++i) {
+            QVERIFY(page->IsCellDarkened(i, TDatiLayoutTetto::colVertice));
+            QCOMPARE(page->IsCellDarkened(i, TDatiLayoutTetto::colAltezza), !roof->IsFixed(i));
+            if (!roof->IsFixed(i))
+                free = i;
+        }
+        QVERIFY(free >= 0);
+
+        // A fourth tick: the information, and the box stays clear.
+        programma.TakeAsked();
+        page->GridVerticiModel->item(free, TDatiLayoutTetto::colFisso)->setCheckState(Qt::Checked);
+        QCOMPARE(programma.TakeAsked(), QStringList{"Le altezze fisse non possono essere più di 3"});
+        QCOMPARE(page->GridVerticiModel->item(free, TDatiLayoutTetto::colFisso)->checkState(), Qt::Unchecked);
+        QVERIFY(!roof->IsFixed(free));
+
+        // With two fixed heights every height cell is darkened and read-only.
+        const int fixed = (free + 1) % 4;
+        page->GridVerticiModel->item(fixed, TDatiLayoutTetto::colFisso)->setCheckState(Qt::Unchecked);
+        for (int i = 0; i < 4; ++i) {
+            QVERIFY(page->IsCellDarkened(i, TDatiLayoutTetto::colAltezza));
+            QVERIFY(!page->GridVerticiModel->item(i, TDatiLayoutTetto::colAltezza)->isEditable());
+        }
+
+        // An x outside the grid leaves the vertex and shows its x again.
+        const double x = roof->GetVertex(1).X;
+        page->GridVerticiModel->item(1, TDatiLayoutTetto::colx)->setText("60000");
+        QCOMPARE(roof->GetVertex(1).X, x);
+        QCOMPARE(page->GridVerticiModel->item(1, TDatiLayoutTetto::colx)->text(), QLocale(QLocale::Italian).toString(x, 'f', 3));
+
+        Select(doc, {roof, other});
+        page = qobject_cast<TDatiLayoutTetto *>(e->MultiPage()->CurrentPage());
+        QVERIFY(page);
+        QCOMPARE(page->GridVerticiModel->rowCount(), 0);
+        QVERIFY(!page->GridVertici->isEnabled());
     }
 
     void theAngleDialogTurnsHeightAndBaseIntoTheAngle()
