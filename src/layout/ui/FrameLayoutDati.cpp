@@ -19,6 +19,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QHeaderView>
@@ -97,7 +98,8 @@ std::vector<const framework::ui::TFramedPageClass *> LayoutPageClasses()
 {
     // In page-index order (walls, rooms, windows, doors, bridges, roofs); a
     // page not on this build is an empty slot, and its shapes show no page.
-    return {framework::ui::PageClassOf<TDatiLayoutParete>(), nullptr, nullptr, nullptr, nullptr,
+    return {framework::ui::PageClassOf<TDatiLayoutParete>(),       nullptr, nullptr,
+            framework::ui::PageClassOf<TDatiLayoutPorta>(),        framework::ui::PageClassOf<TDatiLayoutPonteTermico>(),
             framework::ui::PageClassOf<TDatiLayoutTetto>()};
 }
 
@@ -744,6 +746,268 @@ void TDatiLayoutTetto::CellChanged(QStandardItem *item)
     EndUpdate();
     if (item->column() == colFisso)
         DoModified();
+}
+
+} // namespace kelvo::layout::ui
+
+namespace kelvo::layout::ui {
+
+// ---- doors -------------------------------------------------------------------------------------------
+
+TDatiLayoutPorta::TDatiLayoutPorta(QWidget *owner) : TDatiLayoutBase(owner)
+{
+    setObjectName("DatiLayoutPorta");
+    SetTitle("Parametri porta");
+    auto *root = static_cast<QVBoxLayout *>(Content()->layout());
+    auto *geo = new QGroupBox("Dati geometrici", Content());
+    auto *fg = new QFormLayout(geo);
+    edLarghezza = MetresEdit(geo, "edLarghezza");
+    edLarghezza->SetMaxValue(999.999);
+    edAltezza = MetresEdit(geo, "edAltezza");
+    edAltezza->SetMaxValue(999.999);
+    edArea = NumberEdit(geo, "edArea", 3, true);
+    fg->addRow("Larghezza [m]:", edLarghezza);
+    fg->addRow("Altezza [m]:", edAltezza);
+    fg->addRow("Area [m²]:", edArea);
+    root->addWidget(geo);
+    auto *str = new QGroupBox("Dati strutturali", Content());
+    auto *fs = new QFormLayout(str);
+    cbStruttura = new QComboBox(str);
+    cbStruttura->setObjectName("cbStruttura");
+    edU = NumberEdit(str, "edU", 3, true);
+    cbColore = new QComboBox(str);
+    cbColore->setObjectName("cbColore");
+    cbColore->addItem("Chiaro", 1);
+    cbColore->addItem("Medio", 2);
+    cbColore->addItem("Scuro", 3);
+    lblColore = new QLabel("Colore:", str);
+    fs->addRow("Struttura:", cbStruttura);
+    fs->addRow("Trasmittanza [W/m²K]:", edU);
+    fs->addRow(lblColore, cbColore);
+    root->addWidget(str);
+    root->addStretch();
+
+    connect(edLarghezza, &TqxCurrencyEdit::EditValueChanged, this, [this] {
+        UpdateArea();
+        if (IsUpdating())
+            return;
+        Props.Set("Larghezza", edLarghezza->EditValue());
+        DoModified();
+    });
+    connect(edAltezza, &TqxCurrencyEdit::EditValueChanged, this, [this] {
+        UpdateArea();
+        if (IsUpdating())
+            return;
+        Props.Set("Altezza", edAltezza->EditValue());
+        DoModified();
+    });
+    connect(cbStruttura, &QComboBox::currentIndexChanged, this, [this] {
+        ShowStructureU();
+        if (IsUpdating() || Props.Shapes().empty())
+            return;
+        if (auto *door = dynamic_cast<TCADDoor *>(Props.Shapes().front()); door && door->Model) {
+            door->Model->ID_Struttura = ComboKey(cbStruttura).AsInteger();
+            door->Structure.ID = door->Model->ID_Struttura;
+        }
+        DoModified();
+    });
+    connect(cbColore, &QComboBox::currentIndexChanged, this, [this] {
+        if (IsUpdating())
+            return;
+        Props.Set("Colore", ComboKey(cbColore));
+        DoModified();
+    });
+}
+
+bool TDatiLayoutPorta::ActivatePage(bool newlyCreated)
+{
+    TDatiLayoutBase::ActivatePage(newlyCreated);
+    BeginUpdate();
+    try {
+        const bool single = GetShapeCount() == 1;
+        auto *first = GetShapeCount() ? dynamic_cast<TCADDoor *>(Props.Shapes().front()) : nullptr;
+        const int typology = first ? first->Structure.Tipologia : 0;
+        const TStructureQuery q = DoorStructureQuery(single, typology);
+        std::vector<Variant> params(q.Params.begin(), q.Params.end());
+        auto query = db::NewSQLQuery(GetDocument().Connection, q.Sql, Variant::Array(params));
+        query->Open();
+        cbStruttura->clear();
+        for (query->First(); !query->Eof(); query->Next())
+            cbStruttura->addItem(QString::fromStdString(query->FieldByName("Nome").AsString()),
+                                 query->FieldByName("ID").AsInteger());
+        edLarghezza->SetEditValue(Props.Get("Larghezza"));
+        edAltezza->SetEditValue(Props.Get("Altezza"));
+        SelectKey(cbStruttura, Props.Get("Struttura"));
+        ShowStructureU();
+        SelectKey(cbColore, Props.Get("Colore"));
+        cbStruttura->setEnabled(single);
+        UpdateArea();
+        cbColore->setVisible(typology == 0);
+        lblColore->setVisible(typology == 0);
+    } catch (...) {
+        EndUpdate();
+        throw;
+    }
+    EndUpdate();
+    return true;
+}
+
+void TDatiLayoutPorta::UpdateArea() { edArea->SetEditValue(DoorArea(edLarghezza->EditValue(), edAltezza->EditValue())); }
+
+void TDatiLayoutPorta::ShowStructureU()
+{
+    const Variant id = ComboKey(cbStruttura);
+    db::TDataSet &strutture = GetDocument().Strutture;
+    edU->SetEditValue(!id.IsNull() && strutture.Locate("ID", id) ? strutture.FieldByName("U").AsVariant()
+                                                                 : Variant::Null());
+}
+
+// ---- thermal bridges -------------------------------------------------------------------------------
+
+TDatiLayoutPonteTermico::TDatiLayoutPonteTermico(QWidget *owner) : TDatiLayoutBase(owner)
+{
+    setObjectName("DatiLayoutPonteTermico");
+    SetTitle("Parametri ponte termico");
+    auto *root = static_cast<QVBoxLayout *>(Content()->layout());
+    auto *top = new QFormLayout;
+    edLunghezza = MetresEdit(Content(), "edLunghezza");
+    top->addRow("Lunghezza [m]:", edLunghezza);
+    root->addLayout(top);
+    auto *str = new QGroupBox("Dati strutturali", Content());
+    auto *fs = new QFormLayout(str);
+    cbStruttura = new QComboBox(str);
+    cbStruttura->setObjectName("cbStruttura");
+    edPsi = NumberEdit(str, "edPsi", 3, true);
+    fs->addRow("Ponte termico:", cbStruttura);
+    fs->addRow("Trasmittanza [W/mK]:", edPsi);
+    root->addWidget(str);
+    GroupBox2 = new QGroupBox("Correzione ponte termico", Content());
+    GroupBox2->setObjectName("GroupBox2");
+    GroupBox2->setToolTip("Correzione dei ponti termici");
+    auto *fc = new QGridLayout(GroupBox2);
+    edLf = MetresEdit(GroupBox2, "edLf");
+    btnClear = new QToolButton(GroupBox2);
+    btnClear->setObjectName("btnClear");
+    btnClear->setText("×");
+    btnClear->setToolTip("Elimina valutazione");
+    edU = NumberEdit(GroupBox2, "edU", 3, true);
+    edUf = NumberEdit(GroupBox2, "edUf", 3, true);
+    Risultato = new QLineEdit(GroupBox2);
+    Risultato->setObjectName("Risultato");
+    Risultato->setReadOnly(true);
+    Risultato->setFocusPolicy(Qt::NoFocus);
+    fc->addWidget(new QLabel("Larghezza parete fittizia [m]:", GroupBox2), 0, 0);
+    fc->addWidget(edLf, 0, 1);
+    fc->addWidget(btnClear, 0, 2);
+    fc->addWidget(new QLabel("Trasmittanza parete [W/m²K]:", GroupBox2), 1, 0);
+    fc->addWidget(edU, 1, 1);
+    fc->addWidget(new QLabel("Trasmittanza parete fittizia [W/m²K]:", GroupBox2), 2, 0);
+    fc->addWidget(edUf, 2, 1);
+    fc->addWidget(new QLabel("Valutazione:", GroupBox2), 3, 0);
+    fc->addWidget(Risultato, 3, 1, 1, 2);
+    GroupBox2->setVisible(false);
+    root->addWidget(GroupBox2);
+    root->addStretch();
+
+    connect(edLunghezza, &TqxCurrencyEdit::EditValueChanged, this, [this] {
+        if (IsUpdating())
+            return;
+        Props.Set("Lunghezza", edLunghezza->EditValue());
+        DoModified();
+    });
+    connect(edLf, &TqxCurrencyEdit::EditValueChanged, this, [this] {
+        if (!IsUpdating()) {
+            Props.Set("Lf", edLf->EditValue());
+            DoModified();
+        }
+        Evaluate();
+    });
+    connect(btnClear, &QToolButton::clicked, this, [this] { edLf->SetEditValue(Variant::Null()); });
+    connect(cbStruttura, &QComboBox::currentIndexChanged, this, [this] {
+        ShowPsi();
+        if (IsUpdating())
+            return;
+        const int id = ComboKey(cbStruttura).AsInteger();
+        for (TCADPropShape *s : Props.Shapes())
+            if (auto *bridge = dynamic_cast<TCADPonte *>(s); bridge && bridge->Model) {
+                bridge->Model->ID_Struttura = id;
+                bridge->Structure = {id, 0, 0};
+            }
+        UpdateCorrection();
+        DoModified();
+    });
+}
+
+bool TDatiLayoutPonteTermico::ActivatePage(bool newlyCreated)
+{
+    TDatiLayoutBase::ActivatePage(newlyCreated);
+    BeginUpdate();
+    try {
+        auto query = db::NewSQLQuery(GetDocument().Connection,
+                                     "SELECT PontiTermici.ID, Tree.Nome FROM PontiTermici INNER JOIN Tree ON "
+                                     "Tree.ID = PontiTermici.ID");
+        query->Open();
+        cbStruttura->clear();
+        for (query->First(); !query->Eof(); query->Next())
+            cbStruttura->addItem(QString::fromStdString(query->FieldByName("Nome").AsString()),
+                                 query->FieldByName("ID").AsInteger());
+        edLunghezza->SetEditValue(Props.Get("Lunghezza"));
+        SelectKey(cbStruttura, Props.Get("Struttura"));
+        ShowPsi();
+        edLf->SetEditValue(Props.Get("Lf"));
+        UpdateCorrection();
+    } catch (...) {
+        EndUpdate();
+        throw;
+    }
+    EndUpdate();
+    return true;
+}
+
+void TDatiLayoutPonteTermico::ShowPsi()
+{
+    const Variant id = ComboKey(cbStruttura);
+    db::TDataSet &ponti = GetDocument().PontiTermici;
+    const char *field = Editor()->Model().UsesMisureLorde() ? "Psie" : "Psi";
+    edPsi->SetEditValue(!id.IsNull() && ponti.Locate("ID", id) ? ponti.FieldByName(field).AsVariant() : Variant::Null());
+}
+
+void TDatiLayoutPonteTermico::UpdateCorrection()
+{
+    bool visible = false;
+    if (GetShapeCount() == 1) {
+        const Variant id = ComboKey(cbStruttura);
+        document::TDocument &doc = GetDocument();
+        Variant tipo = Variant::Null();
+        if (!id.IsNull() && doc.PontiTermici.Locate("ID", id))
+            tipo = doc.PontiTermici.FieldByName("TipoPonte").AsVariant();
+        auto engine = doc.NewEngine();
+        visible = BridgeCorrectionApplies(tipo, engine && engine->IsDM2015());
+        if (visible) {
+            auto *bridge = dynamic_cast<TCADPonte *>(Props.Shapes().front());
+            auto *wall = bridge ? dynamic_cast<TCADWall *>(bridge->Wall) : nullptr;
+            const int wallStructure = wall && wall->Model ? wall->Model->ID_Struttura() : 0;
+            edU->SetEditValue(wallStructure && doc.Strutture.Locate("ID", Variant(wallStructure))
+                                  ? doc.Strutture.FieldByName("U").AsVariant()
+                                  : Variant::Null());
+        }
+    }
+    GroupBox2->setVisible(visible);
+    if (visible)
+        Evaluate();
+}
+
+void TDatiLayoutPonteTermico::Evaluate()
+{
+    const TBridgeEvaluation e = EvaluateBridgeCorrection(edPsi->EditValue(), edU->EditValue(), edLf->EditValue());
+    edUf->SetEditValue(e.Uf);
+    btnClear->setEnabled(e.CanClear);
+    Risultato->setText(QString::fromStdString(BridgeVerdictText(e.Verdict)));
+    QPalette p = Risultato->palette();
+    p.setColor(QPalette::Text, e.Verdict == TBridgeVerdict::Corrected      ? QColor(0, 128, 0)
+                               : e.Verdict == TBridgeVerdict::NotCorrected ? QColor(255, 0, 0)
+                                                                           : palette().color(QPalette::WindowText));
+    Risultato->setPalette(p);
 }
 
 } // namespace kelvo::layout::ui

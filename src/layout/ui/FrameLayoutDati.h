@@ -19,6 +19,7 @@ class QTableView;
 class QTimer;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QToolButton;
 class QWidget;
 
@@ -136,6 +137,41 @@ private:
     void CellChanged(QStandardItem *item);
     void ShowRow(int row);
     void ShowStructureU();
+};
+
+// The page of doors.
+class TDatiLayoutPorta : public TDatiLayoutBase {
+    Q_OBJECT
+public:
+    explicit TDatiLayoutPorta(QWidget *owner);
+    bool ActivatePage(bool newlyCreated) override;
+
+    framework::ui::TqxCurrencyEdit *edLarghezza, *edAltezza, *edArea, *edU;
+    QComboBox *cbStruttura, *cbColore;
+    QLabel *lblColore;
+
+private:
+    void UpdateArea();
+    void ShowStructureU();
+};
+
+// The page of thermal bridges, with the evaluation of the bridge correction.
+class TDatiLayoutPonteTermico : public TDatiLayoutBase {
+    Q_OBJECT
+public:
+    explicit TDatiLayoutPonteTermico(QWidget *owner);
+    bool ActivatePage(bool newlyCreated) override;
+
+    framework::ui::TqxCurrencyEdit *edLunghezza, *edPsi, *edLf, *edU, *edUf;
+    QComboBox *cbStruttura;
+    QGroupBox *GroupBox2;
+    QLineEdit *Risultato;
+    QToolButton *btnClear;
+
+private:
+    void ShowPsi();
+    void UpdateCorrection();
+    void Evaluate();
 };
 
 } // namespace kelvo::layout::ui

@@ -410,6 +410,14 @@ private slots:
         QCOMPARE(doc.GetSelectedCount(), 1);
         QCOMPARE(doc.GetSelectedShape(0), static_cast<TCADShape *>(door));
 
+        // The door's page: 0.9 m by 2.1 m make 1.89 m².
+        auto *page = qobject_cast<TDatiLayoutPorta *>(e->MultiPage()->CurrentPage());
+        QVERIFY(page);
+        page->edLarghezza->SetEditValue(Variant(0.9));
+        page->edAltezza->SetEditValue(Variant(2.1));
+        QCOMPARE(page->edArea->EditValue().AsFloat(), 1.89);
+        QCOMPARE(door->GetProp(Variant("Altezza")).AsFloat(), 2.1);
+
         e->LocateObject(12345, "", 0);
         QCOMPARE(doc.GetSelectedCount(), 0);
         QCOMPARE(e->CurrentFloorIndex(), 1);
