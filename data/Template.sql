@@ -436,7 +436,17 @@ CREATE TABLE Zone_Sistemi (
   Rint DOUBLE,
   RReg DOUBLE,
   Servizio LONG,
-  TerminaliIndex LONG
+  TerminaliIndex LONG,
+  DescrizioneEmissioneRisc MEMO COLLATE JETNOCASE,
+  ImmagineEmissioneRisc BLOB,
+  DescrizioneRegolazioneRisc MEMO COLLATE JETNOCASE,
+  ImmagineRegolazioneRisc BLOB,
+  DescrizioneErogazione MEMO COLLATE JETNOCASE,
+  ImmagineErogazione BLOB,
+  DescrizioneEmissioneRaffr MEMO COLLATE JETNOCASE,
+  ImmagineEmissioneRaffr BLOB,
+  DescrizioneRegolazioneRaffr MEMO COLLATE JETNOCASE,
+  ImmagineRegolazioneRaffr BLOB
 );
 CREATE INDEX Zone_Sistemi_ParentID ON Zone_Sistemi (ParentID);
 CREATE INDEX Zone_Sistemi_ParentIDScenario ON Zone_Sistemi (ParentIDScenario);
@@ -1110,6 +1120,12 @@ CREATE TABLE Distribuzione (
   UsaDatiUtenza BOOLEAN DEFAULT 0,
   Distribuzione_TipoImpianto LONG,
   Distribuzione_SottoTipo LONG,
+  DescrizioneRisc MEMO COLLATE JETNOCASE,
+  ImmagineRisc BLOB,
+  DescrizioneACS MEMO COLLATE JETNOCASE,
+  ImmagineACS BLOB,
+  DescrizioneRaffr MEMO COLLATE JETNOCASE,
+  ImmagineRaffr BLOB,
   UNIQUE (IDCentrale, Servizio, Nome)
 );
 CREATE INDEX Distribuzione_IDSistema ON Distribuzione (IDSistema);

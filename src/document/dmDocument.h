@@ -85,6 +85,10 @@ public:
     // "" when there is no such row.
     std::string GetTreeNodeName(const Variant &id);
     std::string GetContTreeNodeName(const Variant &id);
+    // The values a new room surface ("Stanze_Strutture") or opening
+    // ("Stanze_Strutture_Serramenti") starts with, whether its row comes from
+    // the dataset or from an element put into a room; none for other tables.
+    static std::vector<std::pair<std::string, Variant>> NewRoomItemValues(const std::string &table);
 
     // The scenario mode: Tree and Materiali show the scenario rows and new
     // rows of theirs belong to the scenarios; changes reset the scenario results.

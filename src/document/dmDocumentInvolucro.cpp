@@ -86,16 +86,22 @@ void TDocument::Subalterni_ElettricoBeforePost(TDataSet &dataSet)
     CheckFieldsChanged(dataSet, kSubalterniElettrico);
 }
 
+std::vector<std::pair<std::string, Variant>> TDocument::NewRoomItemValues(const std::string &table)
+{
+    if (table == "Stanze_Strutture") return {{"Colore", Variant(2)}, {"CoperturaPiana", Variant(true)}};
+    if (table == "Stanze_Strutture_Serramenti") return {{"Colore", Variant(2)}, {"TipoSchermoSolare", Variant(1)}};
+    return {};
+}
+
 void TDocument::Stanze_StruttureNewRecord(TDataSet &dataSet)
 {
-    dataSet.FieldByName("Colore").SetAsInteger(2);
-    dataSet.FieldByName("CoperturaPiana").SetAsBoolean(true);
+    for (const auto &[campo, valore] : NewRoomItemValues("Stanze_Strutture")) dataSet.FieldByName(campo).SetValue(valore);
 }
 
 void TDocument::Stanze_Strutture_SerramentiNewRecord(TDataSet &dataSet)
 {
-    dataSet.FieldByName("Colore").SetAsInteger(2);
-    dataSet.FieldByName("TipoSchermoSolare").SetAsInteger(1);
+    for (const auto &[campo, valore] : NewRoomItemValues("Stanze_Strutture_Serramenti"))
+        dataSet.FieldByName(campo).SetValue(valore);
 }
 
 // --- Glazing ------------------------------------------------------------------------------

@@ -223,6 +223,9 @@ int TImportExport::CreaElementoLocale(db::TDataSet &Sorgente, int Tipo, int NewI
     if (Tipo == 130)
         valori["Area"] = db::LookupValue(FDocument.Connection, "SELECT AreaTotale FROM Finestre WHERE ID = ?",
                                          Sorgente.FieldByName("ID").Value());
+    // A room item starts as one made in the room would (its colour, shading);
+    // an element put there does not bring its own.
+    for (const auto &[campo, valore] : document::TDocument::NewRoomItemValues(tabella)) valori.emplace(campo, valore);
     // Only the reference: the element itself stays where it is.
     std::vector<std::string> colonne;
     std::vector<Variant> parametri;

@@ -457,6 +457,13 @@ TDBVirtualNode *TDBVirtualTree::LoadPathTo(const Variant &key)
 {
     TDataSet *ds = DataSet();
     if (!ds || !ds->Active() || key.IsNullOrEmpty()) return nullptr;
+    // A node already in the tree is the path: reading a level again would
+    // drop what lies below it in a tree loaded whole.
+    if (TDBVirtualNode *known = FindNodeByKey(key)) return known;
+    if (!loadOnDemand_) {
+        LoadTree();
+        return FindNodeByKey(key);
+    }
     Variant parentKey = ds->Lookup(KeyFieldName, key, ParentFieldName);
     if ((!showRoot_ && KeyText(parentKey) == startKeyValue_) || (showRoot_ && KeyText(key) == startKeyValue_)) {
         LoadChildren(nullptr);

@@ -203,6 +203,7 @@ void InvertContour(TContour &c)
         r[j].P = c.V[old].P;
         r[j].Wall = c.V[edge].Wall;
         r[j].Tag = c.V[edge].Tag;
+        r[j].Item = c.V[edge].Item;
     }
     c.V = std::move(r);
     c.Update();
@@ -310,6 +311,7 @@ struct TInputEdge {
     TKelvoWall *Wall;
     int Tag;
     TGridBox Box;
+    TKelvoWallItem *Item;
 };
 
 void CollectEdges(const TRegion *r, std::vector<TInputEdge> &edges)
@@ -322,7 +324,8 @@ void CollectEdges(const TRegion *r, std::vector<TInputEdge> &edges)
             const TRegionVertex &v = c.V[size_t(i)];
             TGridPoint b = c.At(i + 1).P;
             edges.push_back({v.P, b, v.Wall, v.Tag,
-                             {std::min(v.P.X, b.X), std::min(v.P.Y, b.Y), std::max(v.P.X, b.X), std::max(v.P.Y, b.Y)}});
+                             {std::min(v.P.X, b.X), std::min(v.P.Y, b.Y), std::max(v.P.X, b.X), std::max(v.P.Y, b.Y)},
+                             v.Item});
         }
     };
     for (const TArea &a : r->Areas) {
@@ -454,7 +457,7 @@ TContour MakeResultContour(const ClipperLib::Path &path, bool outer, const TEdge
     for (size_t i = 0; i < n; ++i) {
         const TInputEdge *e = index.Find(c.V[i].P, c.V[(i + 1) % n].P);
         if (e)
-            c.V[i].Wall = e->Wall, c.V[i].Tag = e->Tag;
+            c.V[i].Wall = e->Wall, c.V[i].Tag = e->Tag, c.V[i].Item = e->Item;
     }
     c.Update();
     return c;
@@ -537,6 +540,15 @@ PRegion RegionSubtract(const TRegion *a, const TRegion *b)
     if (!b)
         return CopyRegion(a);
     return Execute(ClipperLib::ctDifference, a, b);
+}
+
+PRegion RegionXor(const TRegion *a, const TRegion *b)
+{
+    if (!a)
+        return CopyRegion(b);
+    if (!b)
+        return CopyRegion(a);
+    return Execute(ClipperLib::ctXor, a, b);
 }
 
 // --- junctions

@@ -45,6 +45,7 @@ int32_t MetersToGrid(double metres);
 double GridToMeters(int64_t units);
 
 class TKelvoWall;
+class TKelvoWallItem;
 
 enum : int { TagEnd = 0, TagFace = 1, TagCleared = -1 };
 
@@ -52,6 +53,9 @@ struct TRegionVertex {
     TGridPoint P;
     TKelvoWall *Wall = nullptr;
     int Tag = TagCleared;
+    // The window or door whose cut-out the edge bounds (the 3D model's
+    // openings); none for the plan's own regions.
+    TKelvoWallItem *Item = nullptr;
 };
 
 struct TGridBox {
@@ -122,6 +126,8 @@ bool AttachHole(TRegion &region, TContour hole);
 PRegion RegionUnion(const TRegion *a, const TRegion *b);
 PRegion RegionIntersection(const TRegion *a, const TRegion *b);
 PRegion RegionSubtract(const TRegion *a, const TRegion *b);
+// The parts covered by exactly one of the two.
+PRegion RegionXor(const TRegion *a, const TRegion *b);
 
 // A point where the boundary of the other region crosses or touches an edge
 // of one region strictly inside that edge (rounded as the union rounds its

@@ -17,6 +17,7 @@
 #include "lib/util/Exceptions.h"
 #include "lib/util/StrUtils.h"
 #include "reports/ReportFormat.h"
+#include "reports/dmStampaLegge10Glaser.h"
 
 #include <algorithm>
 #include <cmath>
@@ -213,11 +214,8 @@ TStampaLegge10::TStampaLegge10(document::TDocument &Document) : TStampaBase(&Doc
         if (ds.IsEmpty() || ds.FieldByName("ID").IsNull()) return;
         FillStrati(ds.FieldByName("ID").AsInteger(), ds.FieldByName("Divisorio").AsInteger());
         CaricaStruttura(ds);
-        ImmagineStruttura.clear();
         // A structure without layers has no section to draw.
-        if (Struttura.GetStratiCount() == 0) return;
-        Struttura.DrawGlaserDiagram(250, 250, true, true, true, false, 0, 1);
-        if (const TDiagrammaGlaser *d = Struttura.GetDiagramma()) ImmagineStruttura = framework::DiagrammaGlaserPng(*d);
+        ImmagineStruttura = DisegnaSezioneStruttura(Struttura);
     };
 
     CaratteristicheDetail.SetName("CaratteristicheDetail");

@@ -15,6 +15,7 @@
 #include "framework/KelvoUtils.h"
 #include "lib/db/GenUtilsData.h"
 #include "reports/ReportFormat.h"
+#include "reports/dmStampaLegge10Glaser.h"
 
 #include <QBuffer>
 #include <QFont>
@@ -262,50 +263,26 @@ void TStampaLegge10::FillMesiGlaser(int StructureID, int Divisorio)
     // A check that cannot be calculated has no months and no sheet: a blank
     // sheet would only leave an empty area in the report.
     if (!Struttura.CalculateGlaser()) return;
-    // The sheet of twelve diagrams, drawn twice the size for print.
-    QImage foglio(3800, 1970, QImage::Format_RGB32);
-    foglio.fill(Qt::white);
-    {
-        QPainter painter(&foglio);
-        painter.scale(2, 2);
-        QFont font("Arial");
-        font.setBold(true);
-        font.setPixelSize(30);
-        painter.setFont(font);
-        int m = Struttura.GetMesePartenza();
-        const auto ti = s->GetTi(), pi = s->GetPi(), te = s->GetTe(), pe = s->GetPe(), tsi = s->GetTsi(),
-                   tsimin = s->GetTsimin(), frsimin = s->GetfRsimin();
-        for (int i = 0; i < 12; ++i) {
-            const int x = (i % 4) * 420, y = (i / 4) * 335;
-            if (Struttura.DrawGlaserDiagram(280, 280, false, false, true, true, 2, m) || Struttura.GetDiagramma())
-                if (const TDiagrammaGlaser *d = Struttura.GetDiagramma())
-                    painter.drawImage(QPoint(x, y + 35), framework::PaintDiagrammaGlaser(*d));
-            const std::string nome = CapitalizeFirst(framework::KelvoFormatSettings().LongMonthNames[size_t(m - 1)]);
-            painter.drawText(QRect(x, y, 280, 30), Qt::AlignCenter, QString::fromStdString(nome));
-            const std::string fr = te->GetValue(m) > tsimin->GetValue(m) || te->GetValue(m) > ti->GetValue(m)
-                                       ? std::string("---")
-                                       : FormatFloatVariant(Variant(frsimin->GetValue(m)), 4);
-            AppendRow(MesiGlaser, [&] {
-                auto set = [&](const char *f, const std::string &v) { MesiGlaser.FieldByName(f).SetAsString(v); };
-                set("Descrizione", nome);
-                set("Ti", Num("0.0", ti->GetValue(m)));
-                set("Pi", Num("0", pi->GetValue(m)));
-                set("Te", Num("0.0", te->GetValue(m)));
-                set("Pe", Num("0", pe->GetValue(m)));
-                set("Tsi", Num("0.0", tsi->GetValue(m)));
-                set("Tsimin", Num("0.0", tsimin->GetValue(m)));
-                set("fRsimin", fr);
-                set("gc", Num("0.00000", s->GetTotalCondensationRate(m)));
-                set("Ma", Num("0.00000", s->GetTotalAccumulatedMoisture(m)));
-            });
-            m = MeseSuccessivo(m);
-        }
-    }
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    foglio.save(&buffer, "PNG");
-    GlaserImage.assign(png.begin(), png.end());
+    const auto ti = s->GetTi(), pi = s->GetPi(), te = s->GetTe(), pe = s->GetPe(), tsi = s->GetTsi(),
+               tsimin = s->GetTsimin(), frsimin = s->GetfRsimin();
+    GlaserImage = DisegnaFoglioGlaser(Struttura, [&](int m, const std::string &nome) {
+        const std::string fr = te->GetValue(m) > tsimin->GetValue(m) || te->GetValue(m) > ti->GetValue(m)
+                                   ? std::string("---")
+                                   : FormatFloatVariant(Variant(frsimin->GetValue(m)), 4);
+        AppendRow(MesiGlaser, [&] {
+            auto set = [&](const char *f, const std::string &v) { MesiGlaser.FieldByName(f).SetAsString(v); };
+            set("Descrizione", nome);
+            set("Ti", Num("0.0", ti->GetValue(m)));
+            set("Pi", Num("0", pi->GetValue(m)));
+            set("Te", Num("0.0", te->GetValue(m)));
+            set("Pe", Num("0", pe->GetValue(m)));
+            set("Tsi", Num("0.0", tsi->GetValue(m)));
+            set("Tsimin", Num("0.0", tsimin->GetValue(m)));
+            set("fRsimin", fr);
+            set("gc", Num("0.00000", s->GetTotalCondensationRate(m)));
+            set("Ma", Num("0.00000", s->GetTotalAccumulatedMoisture(m)));
+        });
+    });
 }
 
 } // namespace kelvo::reports

@@ -5,6 +5,7 @@
 #include "engine/envelope/ZoneTermiche.h"
 #include "engine/plants/CentraliTermiche.h"
 #include "framework/KelvoUtils.h"
+#include "lib/db/GenUtilsData.h"
 #include "lib/util/Exceptions.h"
 #include "lib/util/StrUtils.h"
 
@@ -150,20 +151,17 @@ TStampaLegge10_2015::TStampaLegge10_2015(document::TDocument &Document)
     for (const TBanda &b : bande) b.Banda->SetName(b.Nome);
 
     // The fields the module itself reads back while the template runs.
-    Strutture.CreateField("ID", FieldType::Integer);
-    Strutture.CreateField("Glaser", FieldType::Boolean);
     for (framework::TMemData *b : {&GeneratoriCombustione, &PDC2}) {
         b->CreateField("N", FieldType::Integer);
         b->CreateField("Descrizione", FieldType::String, 100);
         b->CreateField("Servizi", FieldType::Integer);
         b->OnFilterRecord = [this](db::TDataSet &ds, bool &accept) { PDC2FilterRecord(ds, accept); };
     }
+    CreateCampiStrutture();
+    CreateCampiImpianti();
     CreateCampiZone();
     CreateCampiGeneratori();
     CreateCampiInvolucro();
-    // Bands still without fields of their own carry an identifier.
-    for (const TBanda &b : bande)
-        if (!b.Banda->FindField("ID") && !b.Banda->FindField("N")) b.Banda->CreateField("ID", FieldType::Integer);
     for (const TBanda &b : bande) b.Banda->Open();
 
     ServiziGeneratori = BuildServiziGeneratori();
@@ -173,6 +171,7 @@ TStampaLegge10_2015::TStampaLegge10_2015(document::TDocument &Document)
 TStampaLegge10_2015::~TStampaLegge10_2015()
 {
     for (framework::TMemData *b : {&GeneratoriCombustione, &PDC2}) b->OnFilterRecord = nullptr;
+    Strutture.AfterScroll = nullptr;
 }
 
 std::string TStampaLegge10_2015::GetTemplateName()
@@ -248,9 +247,21 @@ bool TStampaLegge10_2015::IsNumberVariable(const std::string &Variable) const
     return IsNumberValue(const_cast<TStampaLegge10_2015 *>(this)->EkRTF1.GetVariable(Variable));
 }
 
+std::unique_ptr<db::TQXDataSet> TStampaLegge10_2015::Copia(db::TQXDataSet &Source) const
+{
+    if (!Source.Active()) Source.Open();
+    auto r = std::make_unique<db::TQXDataSet>();
+    db::CloneDataSet(*r, Source, db::ltUnspecified);
+    if (!r->Active()) r->Open();
+    return r;
+}
+
 std::string TStampaLegge10_2015::Nome(int ID) const
 {
-    const Variant v = db::LookupValue(documento_.Connection, "SELECT Nome FROM Tree WHERE ID = ?", ID);
+    // The document's tree, its rows not yet written included.
+    db::TDataSet &tree = documento_.Tree;
+    if (!tree.Active()) tree.Open();
+    const Variant v = tree.Lookup("ID", ID, "Nome");
     return v.IsNullOrEmpty() ? std::string() : v.AsString();
 }
 
@@ -339,6 +350,12 @@ void TStampaLegge10_2015::RegisterFunctions()
                 [this](const std::vector<tmpl::TFunctionArg> &, tmpl::TFunctionResult &) {
                     PurgeChiusureTrasparenti();
                 });
+    AddFunction("GetImageStruttura", 0, 0, tmpl::rtPicture, [this](const auto &, tmpl::TFunctionResult &r) {
+        if (!ImmagineStruttura.empty()) r.Picture = ImmagineStruttura;
+    });
+    AddFunction("GetGlaser", 0, 0, tmpl::rtPicture, [this](const auto &, tmpl::TFunctionResult &r) {
+        if (!GlaserImage.empty()) r.Picture = GlaserImage;
+    });
     AddFunction("X", 1, 1, tmpl::rtString, [](const std::vector<tmpl::TFunctionArg> &a, tmpl::TFunctionResult &r) {
         const Variant v = ArgValue(a[0]);
         r.Value = std::string(!v.IsNullOrEmpty() && v.AsBoolean() ? "X" : "_");

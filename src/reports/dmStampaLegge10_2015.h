@@ -13,6 +13,7 @@
 #include "lib/db/QXDatasets.h"
 #include "reports/dmStampaBase.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -25,6 +26,8 @@ class TDocument;
 namespace kelvo::engine {
 class TUNIZonaTermica;
 class IUNICentraleTermicaItem;
+class IUNICentraleElettrica;
+using IUNICentraleElettricaPtr = std::shared_ptr<IUNICentraleElettrica>;
 } // namespace kelvo::engine
 
 namespace kelvo::reports {
@@ -102,6 +105,11 @@ public:
     bool Purging = false;
     int ServiceMask = 0;
     TServiziGeneratori ServiziGeneratori;
+    // Draws the current structure's section and runs its condensation balance.
+    engine::TStruttura Struttura;
+    // The section of the current structure and its twelve monthly diagrams
+    // (PNG); empty when there is nothing to draw.
+    Bytes ImmagineStruttura, GlaserImage;
 
     framework::TMemData Zone, GeneratoriTermici, GeneratoriElettrici, GeneratoriSolari, Strutture, Strati,
         ChiusureTrasparenti, ChiusureOpache, Glaser, Emissione, Divisori, Coperture, FinestreEsterne,
@@ -115,6 +123,13 @@ public:
 private:
     document::TDocument &documento_;
     int tipoIntervento_ = 0, tipoInterventoImpianto_ = 0;
+    double volumeAcquaCalda_ = 0;
+    // The plant flags the walk over the generators gathers.
+    struct TFlagImpianti {
+        bool Pn10 = false, HeatAcc = false, HeatCentral = false, CoolAcc = false, CoolCentral = false,
+             DhwAcc = false, DhwCentral = false, District = false, AnyCentral = false, Direct = false,
+             AnyAcc = false;
+    } flagImpianti_;
 
 public:
     // Every variable at its initial value: texts empty, numbers 0, flags False.
@@ -130,9 +145,61 @@ public:
     void FillGeneratori();
     // "Aria" when the value is 1, otherwise "Acqua" (Null included).
     static std::string FluidoTermovettoreText(const Variant &Value);
+    // The loading and control of a biomass generator; empty for other codes.
+    static std::string TipoBiomasseText(int Tipo);
     // The same generator in the reference building: by its plant, then by its
     // identifier; nullptr when either is missing.
     engine::IUNIGeneratorePtr GeneratoreRiferimento(const engine::IUNIGeneratore &G) const;
+    // --- opaque structures, layers and condensation
+    void CreateCampiStrutture();
+    void FillStrutture();
+    // The layers and the condensation months of the current Strutture record.
+    void FillStrati();
+    void FillGlaser();
+    void StruttureAfterScroll(db::TDataSet &DataSet);
+    void FillStruttureEsterne();
+    double MinMassaPareti() const;
+    double MaxYIEPareti() const;
+    double MaxYIECoperture() const;
+    // The certification's item of the current Strutture record; nullptr when none.
+    engine::IUNICertificazioneStrutturaPtr StrutturaCorrente() const;
+    // --- plants, solar and photovoltaic generators, plant flags
+    void CreateCampiImpianti();
+    void FillCentraliTermiche();
+    // The distinct electric plants of the certification's zones, in the order first met.
+    std::vector<engine::IUNICentraleElettricaPtr> ElectricPlants() const;
+    void FillGeneratoriElettrici();
+    void FillGeneratoriSolari();
+    void FillServiziImpianti();
+    void FillDescrizioniCentrali();
+    void FillFlagImpianti();
+    void FillRegolazioneImpianti();
+    static std::string TipoModuliText(const Variant &Value);
+    static std::string TipoInstallazioneText(const Variant &Value);
+    static std::string TipoSupportoText(const Variant &Value);
+    static std::string TipoCollettoreText(const Variant &Value);
+    // "30° SUD-OVEST": the tilt and the direction of the azimuth (0 south, positive west).
+    static std::string InclinazioneOrientamentoText(double Azimut, double Inclinazione);
+    // --- renewable sources and energy balance
+    void DeclareRinnovabili();
+    void ForEachZona(const std::function<void(engine::TUNIZonaTermica &)> &Fn) const;
+    double QuotaFERAcquaCalda() const;
+    double QuotaFERServizi() const;
+    double CapacitaAccumuloSolare() const;
+    double CoperturaSolare() const;
+    double CoperturaElettrica() const;
+    double EnergiaFornita() const;
+    double EnergiaEsportata() const;
+    double EnergiaProdottaInSitu() const;
+    void FillQuoteFER();
+    void FillBilancio();
+    void FillRinnovabili();
+    void FillPotenzaFER();
+    void FillRendimentiUtili();
+    // 1 when the minimum is reached or there is none to reach, else the share reached.
+    static double RapportoFER(const Variant &Valore, const Variant &Minimo);
+    // The zones' daily hot-water volume, summed by FillRendimentiUtili.
+    double VolumeAcquaCalda() const { return volumeAcquaCalda_; }
     // --- windows, doors, transmittance tables and roofs
     void CreateCampiInvolucro();
     void FillChiusureTrasparenti();
@@ -153,6 +220,9 @@ public:
     void FillConteggi();
     void FillCodiciIntervento();
 private:
+    // A browsing copy of one of the document's datasets (its cached rows
+    // included), opened.
+    std::unique_ptr<db::TQXDataSet> Copia(db::TQXDataSet &Source) const;
     Variant DG(const char *Field) const;
     Variant L10(const char *Field) const;
     void CopyL10Text(const char *Variable, const char *Field);

@@ -66,6 +66,7 @@ const TIniziale kIniziali[] = {
     {"DescrizioneTermoregolazione", 't'}, {"NumeroTecnicoAPE", 't'}, {"AttoNotorio", 'b'},
     {"TipoRiqualificazioneAltro", 't'}, {"IlluminazioneRequisiti", 't'}, {"UDivisoriV", 'n'},
     {"UDivisoriH", 'n'}, {"ElevataRiflettanza", 'b'}, {"Riflettanza1", 'n'}, {"Riflettanza2", 'n'},
+    {"StruttureCount", 'i'}, {"MassaSuperficiale", 'n'}, {"YIEPareti", 'n'}, {"YIECoperture", 'n'},
 };
 
 } // namespace
@@ -105,6 +106,7 @@ void TStampaLegge10_2015::DeclareVariables()
         }
     }
     DeclareVerifiche();
+    DeclareRinnovabili();
 }
 
 void TStampaLegge10_2015::FillVariables()
@@ -113,20 +115,38 @@ void TStampaLegge10_2015::FillVariables()
     EkRTF1.SetVariable("Lombardia", documento_.IsMetodoLombardia());
     EkRTF1.SetVariable("ValledAosta", documento_.IsMetodoValleDAosta());
     FillGenerali();
+    FillServiziImpianti();
+    FillQuoteFER();
     FillRiflettanze();
+    // Step 10: the summer checks of the walls and roofs.
+    EkRTF1.SetVariable("MassaSuperficiale", MinMassaPareti());
+    EkRTF1.SetVariable("YIEPareti", MaxYIEPareti());
+    EkRTF1.SetVariable("YIECoperture", MaxYIECoperture());
     EkRTF1.SetVariable("UDivisoriV", MaxUDivisoriV());
     EkRTF1.SetVariable("UDivisoriH", MaxUDivisoriH());
-    // The bands: zones, then the envelope.
+    FillBilancio();
+    // The bands: zones, generators and plants, then the envelope.
     FillZone();
     FillGeneratori();
+    FillCentraliTermiche();
+    FillGeneratoriElettrici();
+    FillGeneratoriSolari();
+    FillStrutture();
     FillChiusureTrasparenti();
     FillChiusureOpache();
     FillTrasmittanze();
+    FillStruttureEsterne();
     FillCoperture();
     FillFinestreEsterne();
     FillConteggi();
     FillCodiciIntervento();
     FillVerifiche();
+    FillDescrizioniCentrali();
+    FillRinnovabili();
+    FillFlagImpianti();
+    FillPotenzaFER();
+    FillRendimentiUtili();
+    FillRegolazioneImpianti();
     FillControlli();
 }
 

@@ -8,10 +8,13 @@
 #include "engine/plants/GeneratoriCombustione.h"
 #include "engine/plants/GeneratoriInterfacce.h"
 #include "engine/plants/GeneratoriModelli.h"
+#include "engine/plants/PompaDiCalore.h"
+#include "engine/rules/Certificazioni.h"
 #include "framework/KelvoUtils.h"
 #include "lib/db/GenUtilsData.h"
 
 #include <cmath>
+#include <limits>
 
 namespace kelvo::reports {
 
@@ -50,6 +53,34 @@ void TStampaLegge10_2015::CreateCampiGeneratori()
     for (const char *f : {"etagnH", "etagnC", "etagnW", "etagnel", "etagnrifH", "etagnrifC", "etagnrifW", "etagnrifel"})
         Generatori.CreateField(f, FieldType::Float);
 
+    framework::TMemData &t = GeneratoriTermici;
+    t.CreateField("Tipologia", FieldType::Integer);
+    t.CreateField("Descrizione", FieldType::String, 100);
+    for (const char *f : {"Riscaldamento", "Raffrescamento", "Biomassa"}) t.CreateField(f, FieldType::Boolean);
+    t.CreateField("Combustibile", FieldType::String, 50);
+    t.CreateField("FluidoTermovettore", FieldType::String, 50);
+    t.CreateField("SistemaEmissione", FieldType::String, 100);
+    for (const char *f : {"Potenza", "eta100", "eta30"}) t.CreateField(f, FieldType::Float);
+    t.CreateField("pdcElettrica", FieldType::Boolean);
+    t.CreateField("pdcTipo", FieldType::Integer);
+    for (const char *f : {"pdcPotenza", "pdcCOP", "pdcEER", "PES"}) t.CreateField(f, FieldType::Float);
+    t.CreateField("CalcoloPES", FieldType::Boolean);
+    t.CreateField("teleCertificazione", FieldType::Boolean);
+    t.CreateField("teleProtocollo", FieldType::String, 100);
+    for (const char *f : {"fpnren", "fpren"}) t.CreateField(f, FieldType::Float);
+
+    PDC.CreateField("Descrizione", FieldType::String, 100);
+    PDC.CreateField("Elettrica", FieldType::Boolean);
+    for (const char *f : {"SCOP", "SPF", "SPFlim", "ERES"}) PDC.CreateField(f, FieldType::Float);
+
+    framework::TMemData &p = PDC2;
+    p.CreateField("Elettrica", FieldType::Boolean);
+    p.CreateField("Tipo", FieldType::Integer);
+    for (const char *f : {"Potenza", "PotenzaElettrica", "COP", "COPlim"}) p.CreateField(f, FieldType::Float);
+    p.CreateField("COPcheck", FieldType::Integer);
+    for (const char *f : {"EER", "EERlim"}) p.CreateField(f, FieldType::Float);
+    p.CreateField("EERcheck", FieldType::Integer);
+
     framework::TMemData &c = GeneratoriCombustione;
     c.CreateField("Potenza", FieldType::Float);
     c.CreateField("Combustibile", FieldType::String, 50);
@@ -57,6 +88,27 @@ void TStampaLegge10_2015::CreateCampiGeneratori()
     for (const char *f : {"etagn100", "etagn100lim"}) c.CreateField(f, FieldType::Float);
     c.CreateField("etagncheck", FieldType::Integer);
     for (const char *f : {"eta100", "eta30"}) c.CreateField(f, FieldType::Float);
+
+    framework::TMemData &b = GeneratoriBiomassa;
+    b.CreateField("Descrizione", FieldType::String, 100);
+    b.CreateField("TipoBiomasse", FieldType::String, 50);
+    for (const char *f : {"etagn", "etagnlim"}) b.CreateField(f, FieldType::Float);
+    b.CreateField("etagncheck", FieldType::Integer);
+
+    Cogeneratori.CreateField("Descrizione", FieldType::String, 100);
+    Cogeneratori.CreateField("Note", FieldType::Memo);
+    Cogeneratori.CreateField("PES", FieldType::Float);
+    Cogeneratori.CreateField("PEScheck", FieldType::Boolean);
+}
+
+std::string TStampaLegge10_2015::TipoBiomasseText(int Tipo)
+{
+    switch (Tipo) {
+    case 0: return "Caricamento manuale controllo manuale";
+    case 1: return "Caricamento manuale controllo automatico";
+    case 2: return "Caricamento automatico";
+    default: return {};
+    }
 }
 
 IUNIGeneratorePtr TStampaLegge10_2015::GeneratoreRiferimento(const IUNIGeneratore &G) const
@@ -70,29 +122,54 @@ IUNIGeneratorePtr TStampaLegge10_2015::GeneratoreRiferimento(const IUNIGenerator
     return twin->GetGeneratori()->FindByID(G.GetID());
 }
 
+namespace {
+
+// Appends a record, fills it and posts it; a failure cancels the record.
+template <class Fn> void Aggiungi(framework::TMemData &Band, Fn &&Fill)
+{
+    Band.Append();
+    try {
+        Fill();
+        Band.Post();
+    } catch (...) {
+        Band.Cancel();
+        throw;
+    }
+}
+
+// The check of a value against its lowest admitted one: -1 without a limit.
+int CheckMinimo(double Valore, double Limite) { return std::isnan(Limite) ? -1 : CheckCode(CheckGE(Valore, Limite)); }
+
+double SommaTotale(const IUNIServiziDoubleCollectionPtr &Serie)
+{
+    const IUNIDoubleCollectionPtr t = Serie ? Serie->GetTotale() : nullptr;
+    return t ? t->Sum() : 0.0;
+}
+
+} // namespace
+
 void TStampaLegge10_2015::FillGeneratori()
 {
-    for (framework::TMemData *b : {&Generatori, &GeneratoriCombustione}) {
+    for (framework::TMemData *b :
+         {&Generatori, &GeneratoriTermici, &PDC, &PDC2, &GeneratoriCombustione, &GeneratoriBiomassa, &Cogeneratori}) {
         b->Close();
         b->Open();
     }
-    int nc = 0;
-    auto riga = db::NewSQLQuery(documento_.Connection, "SELECT * FROM GeneratoriTermici");
-    riga->Open();
-    auto combustibili = db::NewSQLQuery(documento_.Connection, "SELECT * FROM Combustibili");
-    combustibili->Open();
+    int np = 0, nc = 0;
+    auto riga = Copia(documento_.GeneratoriTermici);
+    auto combustibili = Copia(documento_.Combustibili);
+    auto certificazione = std::dynamic_pointer_cast<TUNICertificazione>(Certificazione);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
     using enum TUNIServizio;
     for (const auto &[generatore, servizi] : ServiziGeneratori) {
-        (void)servizi;
+        const IUNIGeneratorePtr rif = GeneratoreRiferimento(*generatore);
         // Generators without their row in the document are left out.
         if (!riga->Locate("ID", generatore->GetID())) continue;
-        const IUNIGeneratorePtr rif = GeneratoreRiferimento(*generatore);
-        Generatori.Append();
-        try {
-            Generatori.FieldByName("Descrizione").SetAsString(Nome(generatore->GetID()));
+        const std::string nome = Nome(generatore->GetID());
+        Aggiungi(Generatori, [&] {
+            Generatori.FieldByName("Descrizione").SetAsString(nome);
             auto rendimenti = [&](const IUNIGeneratore &g, const char *h, const char *c, const char *w, const char *el) {
-                Generatori.FieldByName(h).SetAsFloat(
-                    Rendimento(g.GetQgnout(), g.GetQgnin(), ueServizioRiscaldamento));
+                Generatori.FieldByName(h).SetAsFloat(Rendimento(g.GetQgnout(), g.GetQgnin(), ueServizioRiscaldamento));
                 Generatori.FieldByName(c).SetAsFloat(
                     Rendimento(g.GetQgnout(), g.GetQgnin(), ueServizioRaffrescamento));
                 Generatori.FieldByName(w).SetAsFloat(Rendimento(g.GetQgnout(), g.GetQgnin(), ueServizioAcquaCalda));
@@ -100,45 +177,125 @@ void TStampaLegge10_2015::FillGeneratori()
             };
             rendimenti(*generatore, "etagnH", "etagnC", "etagnW", "etagnel");
             if (rif) rendimenti(*rif, "etagnrifH", "etagnrifC", "etagnrifW", "etagnrifel");
-            Generatori.Post();
-        } catch (...) {
-            Generatori.Cancel();
-            throw;
-        }
+        });
 
-        // By kind, the first that matches; heat pumps, biomass, cogeneration
-        // and district heating have bands of their own.
-        if (std::dynamic_pointer_cast<IUNIPompaDiCalore>(generatore) ||
-            std::dynamic_pointer_cast<IUNIGeneratoreBiomasse>(generatore) ||
-            std::dynamic_pointer_cast<IUNICogeneratore>(generatore) ||
-            std::dynamic_pointer_cast<IUNITeleriscaldamento>(generatore))
-            continue;
-        const auto combustione = std::dynamic_pointer_cast<IUNIGeneratoreCombustione>(generatore);
         const auto combustibile = generatore->GetCombustibile();
-        // Solid fuels are left out.
-        if (!combustione || (combustibile && combustibile->GetStato() == TUNICombustibileStato::uecsSolido)) continue;
-        framework::TMemData &b = GeneratoriCombustione;
-        b.Append();
-        try {
-            b.FieldByName("N").SetAsInteger(++nc);
-            b.FieldByName("Descrizione").SetAsString(Nome(generatore->GetID()));
-            b.FieldByName("Servizi").SetAsInteger(int(generatore->GetServizi().Bits()));
-            b.FieldByName("Potenza").SetAsFloat(generatore->GetPnh());
-            b.FieldByName("Combustibile")
-                .SetAsString(framework::EnergyCarrierName(
-                    combustibile ? Variant(combustibile->GetID()) : Variant::Null(), *combustibili));
-            b.FieldByName("FluidoTermovettore").SetAsString(FluidoTermovettoreText(riga->FieldByName("bioFluido").Value()));
-            const double eta = combustione->Geteta100(), lim = combustione->Geteta100Lim();
-            b.FieldByName("etagn100").SetAsFloat(eta);
-            b.FieldByName("etagn100lim").SetAsFloat(lim);
-            b.FieldByName("etagncheck").SetAsInteger(std::isnan(lim) ? -1 : CheckCode(CheckGE(eta, lim)));
-            b.FieldByName("eta100").SetValue(riga->FieldByName("RTU100").Value());
-            b.FieldByName("eta30").SetValue(riga->FieldByName("RTU30").Value());
-            b.Post();
-        } catch (...) {
-            b.Cancel();
-            throw;
-        }
+        const std::string nomeCombustibile = framework::EnergyCarrierName(
+            combustibile ? Variant(combustibile->GetID()) : Variant::Null(), *combustibili);
+        const std::string fluido = FluidoTermovettoreText(riga->FieldByName("bioFluido").Value());
+        const bool riscaldamento = servizi.Contains(ueServizioRiscaldamento) || servizi.Contains(ueServizioAcquaCalda);
+        const bool raffrescamento = servizi.Contains(ueServizioRaffrescamento);
+        framework::TMemData &t = GeneratoriTermici;
+        Aggiungi(t, [&] {
+            auto set = [&](const char *f, const Variant &v) { t.FieldByName(f).SetValue(v); };
+            set("Tipologia", riga->FieldByName("Tipologia").Value());
+            set("Descrizione", nome);
+            set("Riscaldamento", riscaldamento);
+            set("Raffrescamento", raffrescamento);
+            set("Biomassa", combustibile && combustibile->GetTipo() == TUNICombustibileTipo::ueBiomasse);
+            set("Combustibile", nomeCombustibile);
+            set("FluidoTermovettore", fluido);
+            set("SistemaEmissione", riga->FieldByName("SistemaEmissione").Value());
+            set("Potenza", generatore->GetPnh());
+            set("eta100", riga->FieldByName("RTU100").Value());
+            set("eta30", riga->FieldByName("RTU30").Value());
+
+            // By kind, the first that matches.
+            if (const auto pdc = std::dynamic_pointer_cast<IUNIPompaDiCalore>(generatore)) {
+                const double pn = riscaldamento ? PotenzaNominalePompaDiCalore(pdc) : pdc->GetPnc();
+                set("Potenza", pn);
+                const bool elettrica =
+                    pdc->GetTipoMacchina() == TUNIPompaDiCaloreTipoMacchina::uePompaDiCaloreCompressioneElettrico;
+                set("pdcElettrica", elettrica);
+                set("pdcTipo", int(pdc->GetTipo()));
+                if (riscaldamento) {
+                    const double cop = COPNominalePompaDiCalore(pdc);
+                    set("pdcCOP", cop);
+                    set("pdcPotenza", PotenzaNominalePompaDiCalore(pdc) / cop);
+                }
+                if (raffrescamento) {
+                    set("pdcEER", pdc->GetEER1());
+                    if (!riscaldamento) set("pdcPotenza", pdc->GetPnc() / pdc->GetEER1());
+                }
+                Aggiungi(PDC, [&] {
+                    PDC.FieldByName("Descrizione").SetAsString(nome);
+                    PDC.FieldByName("Elettrica").SetAsBoolean(elettrica);
+                    PDC.FieldByName("SCOP").SetAsFloat(pdc->GetSPF());
+                    PDC.FieldByName("SPF").SetAsFloat(elettrica ? pdc->GetSPF() * Engine->Getetael() : pdc->GetSPF());
+                    PDC.FieldByName("SPFlim").SetAsFloat(1.15);
+                    PDC.FieldByName("ERES").SetAsFloat(SommaTotale(pdc->GetQpren()));
+                });
+                Aggiungi(PDC2, [&] {
+                    auto p2 = [&](const char *f, const Variant &v) { PDC2.FieldByName(f).SetValue(v); };
+                    p2("N", ++np);
+                    p2("Descrizione", nome);
+                    p2("Servizi", int(servizi.Bits()));
+                    p2("Tipo", int(pdc->GetTipo()));
+                    p2("Elettrica", elettrica);
+                    p2("Potenza", t.FieldByName("Potenza").Value());
+                    p2("PotenzaElettrica", t.FieldByName("pdcPotenza").Value());
+                    const TUNIServizi propri = generatore->GetServizi();
+                    double cop = nan, coplim = nan, eer = nan, eerlim = nan;
+                    if (propri.Contains(ueServizioRiscaldamento) || propri.Contains(ueServizioAcquaCalda)) {
+                        cop = COPNominalePompaDiCalore(pdc);
+                        if (certificazione)
+                            coplim = certificazione->GetEfficienzaLimiteGeneratore(generatore, ueServizioRiscaldamento);
+                    }
+                    if (propri.Contains(ueServizioRaffrescamento)) {
+                        eer = pdc->GetEER1();
+                        if (certificazione)
+                            eerlim = certificazione->GetEfficienzaLimiteGeneratore(generatore, ueServizioRaffrescamento);
+                    }
+                    p2("COP", cop);
+                    p2("COPlim", coplim);
+                    p2("COPcheck", std::isnan(cop) ? -1 : CheckMinimo(cop, coplim));
+                    p2("EER", eer);
+                    p2("EERlim", eerlim);
+                    p2("EERcheck", std::isnan(eer) ? -1 : CheckMinimo(eer, eerlim));
+                });
+            } else if (const auto bio = std::dynamic_pointer_cast<IUNIGeneratoreBiomasse>(generatore)) {
+                Aggiungi(GeneratoriBiomassa, [&] {
+                    GeneratoriBiomassa.FieldByName("Descrizione").SetAsString(nome);
+                    const std::string tipo = TipoBiomasseText(int(bio->GetBiomasseTipo()));
+                    if (!tipo.empty()) GeneratoriBiomassa.FieldByName("TipoBiomasse").SetAsString(tipo);
+                    GeneratoriBiomassa.FieldByName("etagn").SetAsFloat(bio->Geteta100());
+                });
+            } else if (const auto cog = std::dynamic_pointer_cast<IUNICogeneratore>(generatore)) {
+                Aggiungi(Cogeneratori, [&] {
+                    Cogeneratori.FieldByName("Descrizione").SetAsString(nome);
+                    Cogeneratori.FieldByName("Note").SetValue(riga->FieldByName("Note").Value());
+                    Cogeneratori.FieldByName("PES").SetAsFloat(cog->GetPES());
+                    // A saving of zero or more.
+                    Cogeneratori.FieldByName("PEScheck").SetAsBoolean(CheckLE(0, cog->GetPES()));
+                });
+            } else if (std::dynamic_pointer_cast<IUNITeleriscaldamento>(generatore)) {
+                set("teleCertificazione", riga->FieldByName("teleCertificazione").Value());
+                if (combustibile) {
+                    set("teleProtocollo", riga->FieldByName("teleProtocollo").Value());
+                    set("fpnren", combustibile->Getfpnren());
+                    set("fpren", combustibile->Getfpren());
+                }
+            } else if (const auto combustione = std::dynamic_pointer_cast<IUNIGeneratoreCombustione>(generatore);
+                       combustione &&
+                       !(combustibile && combustibile->GetStato() == TUNICombustibileStato::uecsSolido)) {
+                // Solid fuels are left out.
+                framework::TMemData &b = GeneratoriCombustione;
+                Aggiungi(b, [&] {
+                    b.FieldByName("N").SetAsInteger(++nc);
+                    b.FieldByName("Descrizione").SetAsString(nome);
+                    b.FieldByName("Servizi").SetAsInteger(int(generatore->GetServizi().Bits()));
+                    b.FieldByName("Potenza").SetAsFloat(generatore->GetPnh());
+                    b.FieldByName("Combustibile").SetAsString(nomeCombustibile);
+                    b.FieldByName("FluidoTermovettore").SetAsString(fluido);
+                    const double eta = combustione->Geteta100(), lim = combustione->Geteta100Lim();
+                    b.FieldByName("etagn100").SetAsFloat(eta);
+                    b.FieldByName("etagn100lim").SetAsFloat(lim);
+                    b.FieldByName("etagncheck").SetAsInteger(CheckMinimo(eta, lim));
+                    b.FieldByName("eta100").SetValue(riga->FieldByName("RTU100").Value());
+                    b.FieldByName("eta30").SetValue(riga->FieldByName("RTU30").Value());
+                });
+            }
+        });
     }
 }
 

@@ -144,8 +144,10 @@ void TStampaLegge10_2015::FillControlli()
     EkRTF1.SetVariable("ControlloApportiEstivo", Coperture.RecordCount() > 0);
     EkRTF1.SetVariable("NoNessunInterventoInvolucro", ti != 0);
     EkRTF1.SetVariable("NoNessunInterventoImpianto", !nessunImpianto);
-    const bool biomasse = EkRTF1.HasVariable("HasBiomasse") && EkRTF1.GetVariable("HasBiomasse").AsBoolean();
+    const bool biomasse = EkRTF1.GetVariable("HasBiomasse").AsBoolean();
     EkRTF1.SetVariable("RequisitiBiomasse", biomasse && !nessunImpianto);
+    // New buildings integrate renewables when their zones draw at least 40 litres of hot water a day.
+    EkRTF1.SetVariable("IntegrazioneFER", !nessunImpianto && (ti != 1 || CheckGE(VolumeAcquaCalda(), 40)));
     EkRTF1.SetVariable("RequisitiCogeneratori", Cogeneratori.RecordCount() > 0 && !nessunImpianto);
     EkRTF1.SetVariable("RequisitiSollevamento", false);
     EkRTF1.SetVariable("RequisitiBiomasseFER", biomasse && controlloEP);

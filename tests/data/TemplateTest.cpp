@@ -176,7 +176,9 @@ const NamedColumns kNamed[] = {
     {"Zone_Sistemi",
      "ArrestoVentilatore CorrezioneEtaE femb ID NumTerm P ParentID ParentIDScenario PareteNonIsolata "
      "PareteRiflettente PCalcolata Pe Regolazione RegolazioneCaratteristiche RegolazioneImpianto "
-     "REmiss Rest Rint RReg Servizio TerminaliIndex"},
+     "REmiss Rest Rint RReg Servizio TerminaliIndex DescrizioneEmissioneRisc ImmagineEmissioneRisc "
+     "DescrizioneRegolazioneRisc ImmagineRegolazioneRisc DescrizioneErogazione ImmagineErogazione "
+     "DescrizioneEmissioneRaffr ImmagineEmissioneRaffr DescrizioneRegolazioneRaffr ImmagineRegolazioneRaffr"},
     {"Zone_Centrali",
      "ID IDCentrale IDDistribuzioneAcs IDDistribuzioneRaff IDDistribuzioneRisc IDZona Posizione "
      "Servizi"},
@@ -282,7 +284,8 @@ const NamedColumns kNamed[] = {
      "ArrestoPompa AttivazioneRicircolo Distribuzione_Anno Distribuzione_Tipo Fluido ID IDCentrale "
      "IDSistema MetodoCalcoloDistribuzione MetodoCalcoloTemperatura Nome PdAcqua PdAria PompaVariabile "
      "Portata Primario RDis Servizio Tf Tr UsaDatiUtenza Distribuzione_TipoImpianto "
-     "Distribuzione_SottoTipo"},
+     "Distribuzione_SottoTipo DescrizioneRisc ImmagineRisc DescrizioneACS ImmagineACS DescrizioneRaffr "
+     "ImmagineRaffr"},
     {"Distribuzione_Tubazioni",
      "DirezioneFlusso Fluido ID ID_Zona ID_Zona_Recuperi l ParentID Scenario TuboID V D krh Ubicazione "
      "Rint Rest"},

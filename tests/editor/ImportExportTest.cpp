@@ -211,6 +211,10 @@ TEST_F(Scambio, ADocumentWallOnAHeatedRoomBecomesARoomStructureThatRefersToIt)
     EXPECT_EQ(Valore("SELECT StructID FROM Stanze_Strutture WHERE ID = ?", nodo).AsInteger(), parete);
     EXPECT_EQ(Valore("SELECT ParentID FROM Stanze_Strutture WHERE ID = ?", nodo).AsInteger(), locale);
     EXPECT_TRUE(Valore("SELECT Esposizione FROM Stanze_Strutture WHERE ID = ?", nodo).IsNull());
+    // It starts as a surface made in the room does: a medium colour (a Null one
+    // gave the engine no solar absorption), a flat roof.
+    EXPECT_EQ(Valore("SELECT Colore FROM Stanze_Strutture WHERE ID = ?", nodo).AsInteger(), 2);
+    EXPECT_TRUE(Valore("SELECT CoperturaPiana FROM Stanze_Strutture WHERE ID = ?", nodo).AsBoolean());
     EXPECT_EQ(Valore("SELECT COUNT(*) FROM Strutture").AsInteger(), strutture);
     EXPECT_EQ(ie->Mode(), TImportExport::ModoPalette);
 }
@@ -223,6 +227,8 @@ TEST_F(Scambio, ADocumentWindowOnARoomStructureTakesItsTotalAreaAndTheWallItsNet
     const int nodo = Drop(*riga, est);
     EXPECT_EQ(Valore("SELECT Tipo FROM Tree WHERE ID = ?", nodo).AsInteger(), 130);
     EXPECT_DOUBLE_EQ(Valore("SELECT Area FROM Stanze_Strutture_Serramenti WHERE ID = ?", nodo).AsFloat(), 2.25);
+    EXPECT_EQ(Valore("SELECT Colore FROM Stanze_Strutture_Serramenti WHERE ID = ?", nodo).AsInteger(), 2);
+    EXPECT_EQ(Valore("SELECT TipoSchermoSolare FROM Stanze_Strutture_Serramenti WHERE ID = ?", nodo).AsInteger(), 1);
     EXPECT_NEAR(Valore("SELECT Area FROM Stanze_Strutture WHERE ID = ?", est).AsFloat(), 27 - 2.25, 1e-9);
 }
 

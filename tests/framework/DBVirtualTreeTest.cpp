@@ -103,6 +103,42 @@ TEST_F(DBTree, ReloadKeepsExpansionAndReusesNodes)
     EXPECT_FALSE(tree.FindNodeByKey(muri)->Expanded());
 }
 
+TEST_F(DBTree, OpeningThePathToANodeKeepsTheLevelsBelowIt)
+{
+    int root = db.Add(Variant::Null(), 1, "Radice", 1, 1);
+    int centrali = db.Add(root, 2, "Centrali", 1, 2);
+    int centrale = db.Add(centrali, 8, "Centrale", 1, 3);
+    int caldaia = db.Add(centrale, 8, "Caldaia", 1, 4);
+    Bind();
+    ASSERT_TRUE(tree.Expand(tree.FindNodeByKey(root)));
+    ASSERT_TRUE(tree.Expand(tree.FindNodeByKey(centrali)));
+    // The plant, then a generator of it, as a go-to reaches them one after the other.
+    EXPECT_EQ(tree.LoadPathTo(centrale), tree.FindNodeByKey(centrale));
+    EXPECT_NE(tree.LoadPathTo(caldaia), nullptr);
+    EXPECT_EQ(Shape(), "Radice(Centrali(Centrale(Caldaia)))");
+    // A record added behind the tree's back is found by reading the table again.
+    int pompa = db.Add(centrale, 8, "Pompa", 2, 5);
+    table->Requery();
+    TDBVirtualNode *nuovo = tree.LoadPathTo(pompa);
+    ASSERT_NE(nuovo, nullptr);
+    EXPECT_EQ(nuovo->Parent(), tree.FindNodeByKey(centrale));
+    EXPECT_EQ(Shape(), "Radice(Centrali(Centrale(Caldaia,Pompa)))");
+
+    // On demand the same path is read level by level.
+    TDBVirtualTree perLivello;
+    perLivello.KeyFieldName = "ID";
+    perLivello.ParentFieldName = "ParentID";
+    perLivello.TextFieldName = "Nome";
+    perLivello.PositionFieldName = "Posizione";
+    perLivello.SetLoadOnDemand(true);
+    TDataSource altra;
+    altra.SetDataSet(table.get());
+    perLivello.SetDataSource(&altra);
+    ASSERT_NE(perLivello.LoadPathTo(centrale), nullptr);
+    ASSERT_NE(perLivello.LoadPathTo(caldaia), nullptr);
+    EXPECT_EQ(Shape(perLivello.HiddenRoot()), "Radice(Centrali(Centrale(Caldaia,Pompa)))");
+}
+
 TEST_F(DBTree, StartKeyShowsOneSubtree)
 {
     int root = db.Add(Variant::Null(), 1, "Radice", 1, 1);

@@ -4,7 +4,15 @@
 #include "CategoryArchiveSupport.h"
 #include "LayoutFixtures.h"
 #include "LayoutTestDouble.h"
+#include "cad/CADDocument.h"
 #include "layout/KelvoLayoutStorage.h"
+#include "layout/KelvoShapes3DData.h"
+#include "lib/db/GenUtilsData.h"
+
+#include <sqlite3.h>
+
+#include <atomic>
+#include <thread>
 
 #include <algorithm>
 #include <cstdio>
@@ -604,4 +612,70 @@ TEST_F(LayoutStorageSyncTest, TheStoredLayoutGivesTheRowsOfTheDouble)
         EXPECT_EQ(realWarnings, doubleWarnings);
         EXPECT_EQ(realRows, Rows());
     }
+}
+
+// The 3D model's project data are read once on the main thread; the build,
+// on a worker, never touches the document's database.
+TEST_F(LayoutStorageTest, BuildingModelReadsTheProjectOnTheMainThreadOnly)
+{
+    const int finestra = doc->AddTreeNode("Finestra 120x125", Variant::Null(), 41, 95);
+    const int sotto = Structure("Pannello sottofinestra", 0, 12);
+    Exec("UPDATE Strutture SET U = NULL WHERE ID = ?", sotto);
+    Exec("INSERT INTO Finestre (ID, AreaTotale, ASottofinestra, Uws, Ucassonetto, ID_StrutturaSottofinestra, "
+         "Larghezza) VALUES (?, 1.5, 0.2, 1.4, 0.9, ?, 1.2)",
+         Variant::Array({finestra, sotto}));
+    StoreGeneral("UsaLivelloTerreno", Variant(true));
+    Store(RoomLayout(esterna));
+    storage->Load();
+
+    // Every statement prepared off the main thread is refused and counted.
+    struct Guard {
+        std::thread::id main = std::this_thread::get_id();
+        std::atomic<int> refused{0};
+    } guard;
+    sqlite3 *handle = doc->Connection.Database().Handle();
+    ASSERT_NE(handle, nullptr);
+    sqlite3_set_authorizer(
+        handle,
+        [](void *data, int, const char *, const char *, const char *, const char *) {
+            auto *g = static_cast<Guard *>(data);
+            if (std::this_thread::get_id() == g->main)
+                return SQLITE_OK;
+            ++g->refused;
+            return SQLITE_DENY;
+        },
+        &guard);
+
+    const lm::TKelvo3DProjectData data = layout::ReadKelvo3DProjectData(*doc);
+    ASSERT_TRUE(data.Strutture.count(esterna));
+    EXPECT_DOUBLE_EQ(data.Strutture.at(esterna).U, 1);
+    EXPECT_DOUBLE_EQ(data.Strutture.at(esterna).Spessore, 0.30);
+    EXPECT_DOUBLE_EQ(data.Strutture.at(sotto).U, 0) << "Null reads as 0";
+    const lm::TKelvo3DWindow *w = data.Finestra(finestra);
+    ASSERT_NE(w, nullptr);
+    EXPECT_DOUBLE_EQ(w->AreaTotale, 1.5);
+    EXPECT_DOUBLE_EQ(w->Asottofinestra, 0.2);
+    EXPECT_DOUBLE_EQ(w->Uws, 1.4);
+    EXPECT_DOUBLE_EQ(w->Ucassonetto, 0.9);
+    EXPECT_EQ(w->ID_StrutturaSottofinestra, sotto);
+    EXPECT_TRUE(data.UsaLivelloTerreno);
+
+    cad::TCADDocument cadDoc;
+    lm::TKelvoManager3D builder(&storage->Model(), &data, &cadDoc);
+    std::thread worker([&] { builder.Build(); });
+    worker.join();
+    EXPECT_EQ(guard.refused, 0);
+    EXPECT_EQ(cadDoc.GetShapeCount(), 4) << "slab, walls, open ceiling and ground";
+    EXPECT_EQ(builder.TrasmittanzeUsate, (std::vector<double>{1}));
+
+    // The guard does catch a worker that reads the database.
+    std::thread reader([&] {
+        try {
+            db::LookupValue(doc->Connection, "SELECT U FROM Strutture WHERE ID = ?", esterna);
+        } catch (...) {
+        }
+    });
+    reader.join();
+    EXPECT_GT(guard.refused, 0);
+    sqlite3_set_authorizer(handle, nullptr, nullptr);
 }

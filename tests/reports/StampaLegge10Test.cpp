@@ -18,6 +18,7 @@
 #include "framework/KelvoUtils.h"
 #include "lib/rtf/layout/PageLayout.h"
 #include "lib/util/StrUtils.h"
+#include "reports/PdfProva.h"
 #include "reports/ReportsTestSupport.h"
 #include "reports/dmStampaLegge10.h"
 #include "reports/template/TemplateEngine.h"
@@ -36,6 +37,10 @@
 
 namespace kelvo::editor {
 namespace {
+
+using reports::testing::HaProgramma;
+using reports::testing::ScriviPdf;
+using reports::testing::Uscita;
 
 using reports::TStampaLegge10;
 using testing::EdificioProva;
@@ -503,38 +508,6 @@ TEST_F(Legge10, TheCondensationCheckListsTwelveMonthsFromItsStartWithTheirDiagra
             for (int x = 0; x < 560 && !disegnato; x += 4) disegnato = foglio.pixelColor(x, y) != QColor(Qt::white);
         EXPECT_TRUE(disegnato);
     }
-}
-
-// The filled report as a PDF drawn by the program's own page painter.
-void ScriviPdf(const std::string &rtfFile, const std::string &pdf)
-{
-    const rtf::layout::PageLayout layout(rtf::ReadRtf(reports::testing::ReadFile(rtfFile)));
-    QPdfWriter writer(QString::fromStdString(pdf));
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    writer.setResolution(1440);
-    QPainter painter(&writer);
-    for (int i = 0; i < layout.PageCount(); ++i) {
-        if (i > 0) writer.newPage();
-        layout.PaintPage(painter, i);
-    }
-}
-
-std::string Uscita(const std::string &command)
-{
-    std::string out;
-    FILE *p = popen(command.c_str(), "r");
-    if (!p) return out;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-    return out;
-}
-
-bool HaProgramma(const char *name)
-{
-    return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
 }
 
 TEST_F(Legge10, TheTemplateUsesWhatTheModuleDeclaresAndAllOfIt)

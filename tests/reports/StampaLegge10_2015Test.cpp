@@ -2,7 +2,7 @@
 // building: the template functions, the band purges and filters, the
 // generators the zones use, the general data and the intervention codes.
 
-#include "editor/EdificioProva.h"
+#include "reports/Legge10_2015Prova.h"
 
 #include "document/TreeKinds.h"
 #include "editor/EdificioCalcolo.h"
@@ -26,82 +26,7 @@ using reports::testing::F;
 using reports::testing::P;
 using testing::Campi;
 using testing::EdificioProva;
-
-class Legge10_2015 : public EdificioProva {
-public:
-    std::unique_ptr<framework::TAppConf> conf;
-    void SetUp() override
-    {
-        EdificioProva::SetUp();
-        conf = std::make_unique<framework::TAppConf>(dir + "/settings.ini");
-        framework::SetAppConf(conf.get());
-    }
-    void TearDown() override
-    {
-        framework::SetAppConf(nullptr);
-        conf.reset();
-        EdificioProva::TearDown();
-    }
-    void Calcola() { ASSERT_NO_THROW(EseguiCalcolo(*doc, nullptr, false)); }
-    std::unique_ptr<TStampaLegge10_2015> Stampa()
-    {
-        if (!doc->Certificazioni.Active()) doc->Certificazioni.Open();
-        EXPECT_TRUE(doc->Certificazioni.Locate("ID", certificazione));
-        return framework::TPrintBase::Create<TStampaLegge10_2015>(*doc);
-    }
-    // Calculates, creates and fills the report.
-    std::unique_ptr<TStampaLegge10_2015> Riempi()
-    {
-        Calcola();
-        auto r = Stampa();
-        r->FillVariables();
-        return r;
-    }
-    static int Int(TStampaLegge10_2015 &r, const char *nome) { return r.EkRTF1.GetVariable(nome).AsInteger(); }
-    static bool Flag(TStampaLegge10_2015 &r, const char *nome)
-    {
-        const Variant v = r.EkRTF1.GetVariable(nome);
-        EXPECT_EQ(v.Type(), VarType::Boolean) << nome;
-        return v.AsBoolean();
-    }
-    // The single line a one-paragraph template prints.
-    static std::string Esegui1(TStampaLegge10_2015 &r, const std::string &code,
-                               const std::vector<db::TDataSet *> &bande = {})
-    {
-        const auto righe =
-            reports::testing::Lines(r.EkRTF1.Fill(reports::testing::Doc(P(F(code))), bande, "prova.rtf"));
-        return righe.empty() ? std::string() : righe.front();
-    }
-    // Every row of the document's dataset, through the dataset (the
-    // calculation writes the datasets back).
-    void Tutti(db::TQXDataSet &dati, const Campi &campi)
-    {
-        if (!dati.Active()) dati.Open();
-        for (dati.First(); !dati.Eof(); dati.Next()) {
-            dati.Edit();
-            Scrivi(dati, campi);
-        }
-    }
-    void EscludiInvolucroDB()
-    {
-        Esegui("UPDATE Strutture SET Escludi = 1");
-        Esegui("UPDATE Finestre SET Escludi = 1");
-    }
-    void EscludiInvolucro()
-    {
-        Tutti(doc->Strutture, {{"Escludi", true}});
-        Tutti(doc->Finestre, {{"Escludi", true}});
-    }
-    // The designer's answers of the certification.
-    void Risposte(const Campi &campi)
-    {
-        for (const auto &[nome, valore] : campi)
-            Esegui("UPDATE Certificazioni_Legge10 SET " + nome + " = ? WHERE ID = ?",
-                   Variant::Array({valore, Variant(certificazione)}));
-        doc->Certificazioni_Legge10.Close();
-        doc->Certificazioni_Legge10.Open();
-    }
-};
+using testing::Legge10_2015;
 
 TEST_F(Legge10_2015, TemplateFunctions)
 {
@@ -749,7 +674,7 @@ TEST_F(Legge10_2015, GeneratorEfficiencies)
     EXPECT_EQ(TStampaLegge10_2015::FluidoTermovettoreText(1), "Aria");
     EXPECT_EQ(TStampaLegge10_2015::FluidoTermovettoreText(Variant::Null()), "Acqua");
     // A generator without its row in the document is left out.
-    Esegui("DELETE FROM GeneratoriTermici");
+    for (doc->GeneratoriTermici.First(); !doc->GeneratoriTermici.Eof();) doc->GeneratoriTermici.Delete();
     r->FillGeneratori();
     EXPECT_EQ(r->Generatori.RecordCount(), 0);
     EXPECT_EQ(r->GeneratoriCombustione.RecordCount(), 0);

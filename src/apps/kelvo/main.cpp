@@ -29,6 +29,7 @@
 #include "layout/KelvoLayoutStorage.h"
 #include "reports/ui/dlgInputPrintArchiveBase.h"
 #include "wordprocessor/ter/TerApi.h"
+#include "certificates/ui/dlgAttestatoPrestazioneEnergetica2015.h"
 
 #include <QStringList>
 
@@ -81,6 +82,7 @@ int main(int argc, char **argv)
     kelvo::editor::ui::RegistraVerificaDati();
     kelvo::editor::ui::RegistraStampeEdificio();
     kelvo::editor::ui::RegistraPaginaLayout();
+    kelvo::certificates::ui::RegistraAttestato2015();
     kelvo::archives::ui::RegistraArchiviInvolucro();
     kelvo::archives::ui::RegistraPagineInvolucro();
     TMainForm mainForm;

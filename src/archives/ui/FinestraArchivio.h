@@ -8,16 +8,21 @@
 // the width they need within the screen.
 
 #include "framework/ui/frmArchiveBase.h"
+#include "framework/ui/frmDocumentBase.h"
 #include "framework/ui/frmMain.h"
 #include "lib/util/Exceptions.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QScreen>
 #include <QStyle>
 #include <QToolBar>
 
 #include <algorithm>
+#include <functional>
+#include <vector>
 
 namespace kelvo::archives::ui {
 
@@ -65,6 +70,24 @@ inline void PrepareArchiveWindow(framework::ui::TArchiveFormBase &window, int wi
         height = std::min(height, area.height() - 40);
     }
     window.resize(width, height);
+}
+
+// The "new by kind" items of a generators window's menu, one per caption:
+// the N-th (from 1) is "btnNuovoTipoN" and creates an item of kind N.
+inline std::vector<QAction *> VociNuovoPerTipo(QWidget &window, QMenu &menu,
+                                                const std::vector<const char *> &captions,
+                                                const std::function<void(int)> &nuovo)
+{
+    std::vector<QAction *> voci;
+    for (size_t i = 0; i < captions.size(); ++i) {
+        const int tipo = int(i) + 1;
+        QAction *a = menu.addAction(QString::fromUtf8(captions[i]));
+        a->setObjectName(QStringLiteral("btnNuovoTipo%1").arg(tipo));
+        QObject::connect(a, &QAction::triggered, &window,
+                         [&window, nuovo, tipo] { framework::ui::GuardAction([nuovo, tipo] { nuovo(tipo); }, &window); });
+        voci.push_back(a);
+    }
+    return voci;
 }
 
 // After ShowImport: the import window as wide as its ribbon needs, in the

@@ -715,7 +715,9 @@ void TCADGLCanvas::initializeGL()
         glClearStencil(0);
     glDisable(GL_NORMALIZE);
     glDisable(GL_DITHER);
-    glDepthRange(-1, 1);
+    // The projection's depth term has the library's sign (+2 / (Far - Near)): nearer points get the
+    // larger z, so the range is reversed for the less-or-equal test to keep the nearest surface.
+    glDepthRange(1, 0);
     glClearDepth(1);
     glEnable(GL_LINE_STIPPLE);
     glEnable(GL_BLEND);

@@ -8,6 +8,7 @@
 #include "lib/util/Exceptions.h"
 #include "reports/dmStampaDettaglioCalcoli.h"
 #include "reports/dmStampaLegge10.h"
+#include "reports/dmStampaLegge10_2015.h"
 
 #include <QWidget>
 
@@ -28,6 +29,15 @@ void ApriStampaLegge10(const TRichiestaUscita &Richiesta)
     if (!finestra || !Richiesta.Document) return;
     auto stampa = framework::TPrintBase::Create<reports::TStampaLegge10>(*Richiesta.Document);
     stampa->CertificazioneID = Richiesta.Certificazione;
+    finestra->ShowPreview(QString::fromStdString(Richiesta.Titolo), {}, true, 1, std::move(stampa));
+}
+
+// The report of the rules since October 2015, on the current certification.
+void ApriStampaLegge10_2015(const TRichiestaUscita &Richiesta)
+{
+    framework::ui::TDocumentFormBase *finestra = FinestraDocumento(Richiesta.Owner);
+    if (!finestra || !Richiesta.Document) return;
+    auto stampa = framework::TPrintBase::Create<reports::TStampaLegge10_2015>(*Richiesta.Document);
     finestra->ShowPreview(QString::fromStdString(Richiesta.Titolo), {}, true, 1, std::move(stampa));
 }
 
@@ -59,6 +69,7 @@ void ApriStampaDettaglioCalcoli(const TRichiestaUscita &Richiesta)
 void RegistraStampeEdificio()
 {
     RegistraDestinazioneUscita("TStampaLegge10", ApriStampaLegge10);
+    RegistraDestinazioneUscita("TStampaLegge10_2015", ApriStampaLegge10_2015);
     RegistraDestinazioneUscita("TStampaTargaEnergetica", ApriTargaEnergetica);
     RegistraDestinazioneUscita("TStampaDettaglioCalcoli", ApriStampaDettaglioCalcoli);
 }

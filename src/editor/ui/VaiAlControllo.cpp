@@ -1,10 +1,14 @@
 #include "editor/ui/VaiAlControllo.h"
 
 #include <QAbstractItemView>
+#include <QMetaObject>
+#include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableView>
+#include <QVariant>
 #include <QWidget>
 
+#include <algorithm>
 #include <cctype>
 
 namespace kelvo::editor::ui {
@@ -30,6 +34,34 @@ std::string AltroNomeGriglia(const std::string &name)
     return name + view;
 }
 
+const char *const kNomiVerifica = "kelvoNomiVerifica";
+
+// Whether only tabs stand between the page and the control: a control of a
+// page the host does not show (another generator kind's details) is not it.
+bool Raggiungibile(QWidget *Page, QWidget *w)
+{
+    for (QWidget *a = w; a && a != Page; a = a->parentWidget()) {
+        if (!a->isHidden()) continue;
+        QWidget *p = a->parentWidget();
+        if (!qobject_cast<QStackedWidget *>(p) || !qobject_cast<QTabWidget *>(p->parentWidget())) return false;
+    }
+    return true;
+}
+
+// The control of that name the user can be brought to, else the first one;
+// without one of that name, the control that answers to it among its other names.
+template <class W>
+QWidget *Trova(QWidget *Page, QWidget *scope, const QString &name)
+{
+    const QList<W *> all = scope->findChildren<W *>(name);
+    for (W *w : all)
+        if (Raggiungibile(Page, w)) return w;
+    if (!all.isEmpty()) return all.first();
+    for (W *w : scope->findChildren<W *>())
+        if (w->property(kNomiVerifica).toStringList().contains(name)) return w;
+    return nullptr;
+}
+
 void MostraSchede(QWidget *Page, QWidget *w)
 {
     for (; w && w != Page; w = w->parentWidget())
@@ -47,6 +79,12 @@ QWidget *VaiAlControllo(QWidget *Page, const std::string &Path)
         components = Path.substr(0, bar);
         field = Path.substr(bar + 1);
     }
+    if (!field.empty() && std::all_of(field.begin(), field.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
+        const QString primo = QString::fromStdString(components.substr(0, components.find('.')));
+        if (Page->metaObject()->indexOfMethod("MostraIndiceVerifica(QString,int)") >= 0)
+            QMetaObject::invokeMethod(Page, "MostraIndiceVerifica", Q_ARG(QString, primo), Q_ARG(int, std::stoi(field)));
+        field.clear();
+    }
     QWidget *found = nullptr, *scope = Page;
     int column = -1;
     size_t start = 0;
@@ -58,10 +96,10 @@ QWidget *VaiAlControllo(QWidget *Page, const std::string &Path)
             if (band >= 0 && qobject_cast<QAbstractItemView *>(found)) {
                 column = band;
             } else {
-                QWidget *w = scope->findChild<QWidget *>(QString::fromStdString(name));
+                QWidget *w = Trova<QWidget>(Page, scope, QString::fromStdString(name));
                 // A grid and its view are one control here: "GridCarico" and
                 // "GridCaricoView" name the same grid.
-                if (!w) w = scope->findChild<QAbstractItemView *>(QString::fromStdString(AltroNomeGriglia(name)));
+                if (!w) w = Trova<QAbstractItemView>(Page, scope, QString::fromStdString(AltroNomeGriglia(name)));
                 if (!w) return nullptr;
                 found = scope = w;
             }
@@ -70,7 +108,7 @@ QWidget *VaiAlControllo(QWidget *Page, const std::string &Path)
         start = dot + 1;
     }
     if (!field.empty())
-        if (QWidget *w = (found ? found : Page)->findChild<QWidget *>(QString::fromStdString(field))) found = w;
+        if (QWidget *w = Trova<QWidget>(Page, found ? found : Page, QString::fromStdString(field))) found = w;
     if (!found) return nullptr;
     MostraSchede(Page, found);
     if (auto *grid = qobject_cast<QAbstractItemView *>(found); grid && column >= 0 && grid->model()) {
@@ -88,8 +126,23 @@ QWidget *VaiAlControllo(QWidget *Page, const std::string &Path)
         }
         if (c >= 0 && row < grid->model()->rowCount()) grid->setCurrentIndex(grid->model()->index(row, c));
     }
-    if (found->focusPolicy() != Qt::NoFocus) found->setFocus();
+    // A group or a tab control takes no focus itself: its first control does.
+    QWidget *target = found;
+    if (target->focusPolicy() == Qt::NoFocus)
+        for (QWidget *c : found->findChildren<QWidget *>())
+            if ((c->focusPolicy() & Qt::TabFocus) && c->isEnabled() && c->isVisibleTo(Page)) {
+                target = c;
+                break;
+            }
+    if (target->focusPolicy() != Qt::NoFocus) target->setFocus();
     return found;
+}
+
+void NomiVerifica(QWidget *Control, std::initializer_list<const char *> Names)
+{
+    QStringList nomi = Control->property(kNomiVerifica).toStringList();
+    for (const char *n : Names) nomi << QString::fromUtf8(n);
+    Control->setProperty(kNomiVerifica, nomi);
 }
 
 } // namespace kelvo::editor::ui

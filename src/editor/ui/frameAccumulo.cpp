@@ -64,16 +64,16 @@ TAccumuloFrame::TAccumuloFrame(QWidget *owner) : TPageBase(owner), link_(std::ma
         e->SetDataBinding(DataSource, field);
         return e;
     };
-    ceV = numero("ceV", "V", 1);
+    ceV = numero("ceAccV", "V", 1);
     form->addRow(QStringLiteral("Volume serbatoio"), ConUnita(ceV, QStringLiteral("l")));
-    ceTs = numero("ceTs", "Ts", 1);
+    ceTs = numero("ceAccTs", "Ts", 1);
     form->addRow(QStringLiteral("Temperatura media accumulo"), ConUnita(ceTs, QStringLiteral("°C")));
     cbKNoto = new QCheckBox(QStringLiteral("Dispersione termica nota"));
     cbKNoto->setObjectName(QStringLiteral("cbKNoto"));
     Bind(cbKNoto, "KNoto");
     form->addRow(cbKNoto);
     cek = new TqxCurrencyEdit;
-    cek->setObjectName(QStringLiteral("cek"));
+    cek->setObjectName(QStringLiteral("ceAccK"));
     cek->SetDecimalPlaces(3);
     cek->setMinimumWidth(110);
     form->addRow(QStringLiteral("Dispersione termica"), ConUnita(cek, QStringLiteral("W/K")));
@@ -82,11 +82,11 @@ TAccumuloFrame::TAccumuloFrame(QWidget *owner) : TPageBase(owner), link_(std::ma
     pnlCalcolo->setObjectName(QStringLiteral("pnlCalcolo"));
     auto *calcolo = new QFormLayout(pnlCalcolo);
     calcolo->setContentsMargins(0, 0, 0, 0);
-    ceSs = numero("ceSs", "Ss", 3);
+    ceSs = numero("ceAccSs", "Ss", 3);
     calcolo->addRow(QStringLiteral("Superficie disperdente"), ConUnita(ceSs, QStringLiteral("m²")));
-    ced = numero("ced", "d", 1);
+    ced = numero("ceAccDs", "d", 1);
     calcolo->addRow(QStringLiteral("Spessore strato isolante"), ConUnita(ced, QStringLiteral("cm")));
-    ceLambda = numero("ceLambda", "Lambda", 3);
+    ceLambda = numero("ceAccLs", "Lambda", 3);
     calcolo->addRow(QStringLiteral("Conduttività isolante"), ConUnita(ceLambda, QStringLiteral("W/mK")));
     top->addWidget(pnlCalcolo);
 

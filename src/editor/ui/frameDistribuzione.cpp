@@ -4,6 +4,7 @@
 #include "editor/Distribuzione.h"
 #include "editor/ui/CampiElementi.h"
 #include "editor/ui/CampiPagina.h"
+#include "editor/ui/VaiAlControllo.h"
 #include "editor/ui/dlgCalcoliImpianto.h"
 #include "editor/ui/dlgTubazioni.h"
 #include "framework/ui/frmDocumentBase.h"
@@ -108,7 +109,8 @@ TDistribuzioneFrame::TDistribuzioneFrame(QWidget *owner, bool Secondaria)
     top->addWidget(testa);
 
     gbAcqua = new QGroupBox(QStringLiteral("Distribuzione acqua"));
-    gbAcqua->setObjectName(QStringLiteral("gbAcqua"));
+    gbAcqua->setObjectName(QStringLiteral("gbDistribuzioneAcqua"));
+    NomiVerifica(gbAcqua, {"gbAcqua"});
     auto *va = new QVBoxLayout(gbAcqua);
     pnlPerdite = new QWidget;
     pnlPerdite->setObjectName(QStringLiteral("pnlPerdite"));
@@ -151,7 +153,8 @@ TDistribuzioneFrame::TDistribuzioneFrame(QWidget *owner, bool Secondaria)
     top->addWidget(gbAcqua);
 
     gbAria = new QGroupBox(QStringLiteral("Distribuzione aria"));
-    gbAria->setObjectName(QStringLiteral("gbAria"));
+    gbAria->setObjectName(QStringLiteral("gbDistribuzioneAria"));
+    NomiVerifica(gbAria, {"gbAria"});
     auto *fa = Modulo(gbAria);
     fa->setContentsMargins(9, 9, 9, 9);
     cePdAria = CampoNumero(*this, "PdAria", QStringLiteral(",0.0"), 0.0);
@@ -186,6 +189,8 @@ TDistribuzioneFrame::TDistribuzioneFrame(QWidget *owner, bool Secondaria)
     pnlPortata->setObjectName(QStringLiteral("pnlPortata"));
     auto *fpo = Modulo(pnlPortata);
     cePortata = CampoNumero(*this, "Portata", QStringLiteral(",0"), 0.0);
+    cePortata->setObjectName(QStringLiteral("edPortata"));
+    NomiVerifica(cePortata, {"cePortata"});
     BtnCalcolaPortata = Bottone("BtnCalcolaPortata", QStringLiteral("..."));
     BtnCalcolaPortata->setToolTip(QStringLiteral("Calcola portata distribuzione"));
     fpo->addRow(QStringLiteral("Portata di progetto"), RigaCampo(cePortata, QStringLiteral("kg/h"), BtnCalcolaPortata));

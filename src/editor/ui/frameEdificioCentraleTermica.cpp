@@ -363,18 +363,26 @@ void TEdificioCentraleTermicaFrame::Costruisci()
     pnlUTA->setObjectName(QStringLiteral("pnlUTA"));
     auto *vpu = new QVBoxLayout(pnlUTA);
     vpu->setContentsMargins(0, 0, 0, 0);
-    auto ventilatore = [this](const QString &titolo, const std::string &portata, const std::string &potenza) {
+    // The controls carry the names the data checks point at.
+    auto nome = [](QWidget *w, const char *n) {
+        w->setObjectName(QString::fromLatin1(n));
+        return w;
+    };
+    auto ventilatore = [this, nome](const QString &titolo, const std::string &portata, const std::string &potenza,
+                                    const char *nomePotenza) {
         auto *g = new QGroupBox(titolo);
         auto *f = Modulo(g);
         f->addRow(QStringLiteral("Portata nominale"),
-                  ConUnita(CampoNumero(*this, portata, QStringLiteral(",0.00"), 0.0), "m³/h"));
+                  ConUnita(nome(CampoNumero(*this, portata, QStringLiteral(",0.00"), 0.0), ("ed" + portata).c_str()),
+                           "m³/h"));
         f->addRow(QStringLiteral("Potenza elettrica"),
-                  ConUnita(CampoNumero(*this, potenza, QStringLiteral(",0"), 0.0), "W"));
+                  ConUnita(nome(CampoNumero(*this, potenza, QStringLiteral(",0"), 0.0), nomePotenza), "W"));
         return g;
     };
-    vpu->addWidget(ventilatore(QStringLiteral("Ventilatore di ripresa"), "PortataNomRipresa", "AssorbimentoEleRipresa"));
-    vpu->addWidget(
-        ventilatore(QStringLiteral("Ventilatore di mandata"), "PortataNomMandata", "AssorbimentoEleMandata"));
+    vpu->addWidget(ventilatore(QStringLiteral("Ventilatore di ripresa"), "PortataNomRipresa", "AssorbimentoEleRipresa",
+                               "edAssorbEleRipresa"));
+    vpu->addWidget(ventilatore(QStringLiteral("Ventilatore di mandata"), "PortataNomMandata", "AssorbimentoEleMandata",
+                               "edAssorbEleMandata"));
     cbBatteriaRisc = Casella(*this, "cbBatteriaRisc", QStringLiteral("Batteria di riscaldamento"), "BatteriaRisc");
     vpu->addWidget(cbBatteriaRisc);
     pnlRecuperatore = new QWidget;
@@ -384,9 +392,13 @@ void TEdificioCentraleTermicaFrame::Costruisci()
     auto *gr = new QGroupBox(QStringLiteral("Recuperatore di calore"));
     auto *fr = Modulo(gr);
     fr->addRow(QStringLiteral("Portata nominale"),
-               ConUnita(CampoNumero(*this, "PortataNomRecuperatore", QStringLiteral(",0.00"), 0.0), "m³/h"));
+               ConUnita(nome(CampoNumero(*this, "PortataNomRecuperatore", QStringLiteral(",0.00"), 0.0),
+                             "edPortataNomRecuperatore"),
+                        "m³/h"));
     fr->addRow(QStringLiteral("Efficienza nominale"),
-               ConUnita(CampoNumero(*this, "EfficienzaNomRecuperatore", QStringLiteral(",0.0"), 0.0, 100.0), "%"));
+               ConUnita(nome(CampoNumero(*this, "EfficienzaNomRecuperatore", QStringLiteral(",0.0"), 0.0, 100.0),
+                             "edEfficienzaNomRecuperatore"),
+                        "%"));
     vr->addWidget(gr);
     cbBatteriaRiscUmi = Casella(*this, "cbBatteriaRiscUmi",
                                 QStringLiteral("La batteria di riscaldamento effettua anche l'umidificazione"),
@@ -932,6 +944,15 @@ void TEdificioCentraleTermicaFrame::btnNuovoGeneratoreClick()
     QMenu *menu = form->ContextMenu();
     if (menu && !menu->actions().isEmpty())
         menu->popup(btnNuovoGeneratore->mapToGlobal(QPoint(0, btnNuovoGeneratore->height())));
+}
+
+bool TEdificioCentraleTermicaFrame::MostraSottoPagina(const std::string &Frame, int N)
+{
+    if (Frame != "FrameDistr" && Frame != "FrameDistrSec") return false;
+    if (N < 0 || N >= tcDistribuzione->count() || !tcDistribuzione->isTabVisible(N)) return true;
+    // As a click on the service's tab: pending edits are settled first.
+    if (N != tcDistribuzione->currentIndex() && tcDistribuzioneChanging()) tcDistribuzione->setCurrentIndex(N);
+    return true;
 }
 
 void TEdificioCentraleTermicaFrame::btnImportaGeneratoreClick()

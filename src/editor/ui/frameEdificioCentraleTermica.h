@@ -5,6 +5,7 @@
 // unit, the link to an electric plant and the descriptive texts of the
 // technical report. The rules live in editor/CentraleTermica.h.
 
+#include "editor/ui/VaiAlControllo.h"
 #include "framework/ui/framePageBase.h"
 
 #include <functional>
@@ -34,10 +35,12 @@ namespace kelvo::editor::ui {
 
 class TDistribuzioneFrame;
 
-class TEdificioCentraleTermicaFrame : public framework::ui::TPageBase {
+class TEdificioCentraleTermicaFrame : public framework::ui::TPageBase, public ISottoPagine {
     Q_OBJECT
 public:
     explicit TEdificioCentraleTermicaFrame(QWidget *owner = nullptr);
+    // "FrameDistr...|N" and "FrameDistrSec...|N": the distribution of service N.
+    bool MostraSottoPagina(const std::string &Frame, int N) override;
     ~TEdificioCentraleTermicaFrame() override;
 
     void BindData(const std::vector<db::TDataSet *> &dataSets, bool editable) override;

@@ -3,7 +3,8 @@
 #include "archives/ui/ScreenTipController.h"
 #include "archives/ui/dlgImportValue.h"
 #include "editor/DatiClimaticiRegole.h"
-#include "editor/ui/dlgSceltaComune.h"
+#include "archives/ui/FinestraArchivio.h"
+#include "archives/ui/frmArchiveComuni.h"
 #include "framework/dmArchiveBase.h"
 #include "framework/dmDocsManager.h"
 #include "framework/ui/KelvoUtilsUI.h"
@@ -18,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -85,12 +87,6 @@ TqxDBCurrencyEdit *TEdificioDatiClimaticiFrame::Numero(const char *Campo, int De
 
 void TEdificioDatiClimaticiFrame::Costruisci()
 {
-    ChiediComune = [this]() -> std::optional<TComuneArchivio> {
-        if (!document_) return std::nullopt;
-        TSceltaComuneForm scelta(*document_, this);
-        if (scelta.exec() != QDialog::Accepted) return std::nullopt;
-        return scelta.ComuneScelto();
-    };
     auto *layout = new QVBoxLayout(this);
     Pagine = new QTabWidget(this);
     layout->addWidget(Pagine);
@@ -366,7 +362,26 @@ void TEdificioDatiClimaticiFrame::sbComuneClick()
 {
     if (!document_) return;
     FlushEdits();
-    if (const std::optional<TComuneArchivio> comune = ChiediComune()) AssegnaComune(*comune);
+    if (ChiediComune) {
+        if (const std::optional<TComuneArchivio> comune = ChiediComune()) AssegnaComune(*comune);
+        return;
+    }
+    // The municipalities archive as the import window: the one picked becomes the site.
+    auto *archivio = new archives::ui::TArchiveComuniForm(window());
+    archivio->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<TEdificioDatiClimaticiFrame> pagina(this);
+    QPointer<archives::ui::TArchiveComuniForm> finestra(archivio);
+    // The municipalities are the climatic-data archive's: the window has no document source.
+    archivio->ShowImport(nullptr, [pagina, finestra](QObject *) {
+        if (!pagina || !finestra || !pagina->document_) return;
+        framework::TDBVirtualNode *n = finestra->Tree->Data().FocusedNode();
+        db::TDataSet *comune = finestra->TreeDataSet();
+        if (!n || n->NodeType != editor::kTipoComune || !comune || !comune->Active() || comune->IsEmpty()) return;
+        editor::AssegnaComune(*pagina->document_, *comune);
+        pagina->AggiornaIrradianza();
+        finestra->ReleaseArchive();
+    });
+    archives::ui::FitImportWindow(*archivio);
 }
 
 void TEdificioDatiClimaticiFrame::AssegnaComune(const TComuneArchivio &Comune)

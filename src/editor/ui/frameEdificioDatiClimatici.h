@@ -38,7 +38,8 @@ public:
     // "Carica comune da archivio": the municipality picker; the chosen one
     // becomes the site.
     void sbComuneClick();
-    // Asks the municipality (none when cancelled): the picker unless replaced.
+    // Asks the municipality (none when cancelled). Unset, the municipalities
+    // archive opens as the import window.
     std::function<std::optional<TComuneArchivio>()> ChiediComune;
     void AssegnaComune(const TComuneArchivio &Comune);
     // "Sblocca campi relativi al comune".

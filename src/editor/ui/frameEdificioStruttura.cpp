@@ -3,8 +3,10 @@
 #include "archives/ui/dlgGlaser.h"
 #include "document/dmDocument.h"
 #include "editor/ElementiEdificio.h"
+#include "editor/StampaStruttura.h"
 #include "editor/ui/CampiElementi.h"
 #include "editor/ui/CampiPagina.h"
+#include "framework/ui/frmDocumentBase.h"
 #include "framework/ui/qxEdit.h"
 #include "lib/db/GenUtilsDB.h"
 #include "lib/db/GenUtilsData.h"
@@ -41,6 +43,12 @@ TEdificioStrutturaFrame::TEdificioStrutturaFrame(QWidget *owner) : TStrutturaFra
     auto *progetto = new QWidget(Content());
     progetto->setObjectName(QStringLiteral("pnlProgetto"));
     auto *form = new QFormLayout(progetto);
+    btnStampaScheda = new QPushButton(QStringLiteral("Stampa scheda"));
+    btnStampaScheda->setObjectName(QStringLiteral("btnStampaScheda"));
+    btnStampaScheda->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    connect(btnStampaScheda, &QPushButton::clicked, this,
+            [this] { framework::ui::GuardAction([this] { btnStampaSchedaClick(); }, this); });
+    form->addRow(btnStampaScheda);
     chkEscludi = new QCheckBox(QStringLiteral("Escludi dalle verifiche"));
     chkEscludi->setObjectName(QStringLiteral("chkEscludi"));
     Bind(chkEscludi, "Escludi");
@@ -130,6 +138,8 @@ bool TEdificioStrutturaFrame::ActivatePage(bool newlyCreated)
                                          ? document_->DatiGenerali.FieldByName("TipoRiqualificazione").Value()
                                          : Variant::Null();
     const int tipo = TipoNodo();
+    // The sheet is of opaque structures and doors, not of glazings.
+    btnStampaScheda->setVisible(tipo == 50 || tipo == 51);
     chkEscludi->setVisible(((verifica & 1) && db::VarToIntZero(intervento) > 1) ||
                            ((verifica & 2) && (db::VarToIntZero(riqualificazione) & 2)));
     pnlLimite->setVisible((verifica & 1) != 0);
@@ -142,6 +152,18 @@ bool TEdificioStrutturaFrame::ActivatePage(bool newlyCreated)
     AggiornaTipologia();
     AggiornaLimiti();
     return true;
+}
+
+void TEdificioStrutturaFrame::btnStampaSchedaClick()
+{
+    db::TDataSet *ds = DataSource.DataSet();
+    if (!document_ || !ds || !ds->Active() || ds->Eof()) return;
+    framework::ui::TDocumentFormBase *finestra = framework::ui::DocumentFormOfDocument(document_);
+    if (!finestra) return;
+    const bool porta = TipoNodo() == 51;
+    finestra->ShowPreview(QStringLiteral("Stampa scheda ") + (porta ? QStringLiteral("porta") : QStringLiteral("struttura")),
+                          {}, true, 1,
+                          framework::TPrintBase::Create<TStampaStruttura>(*document_, porta, ds->FieldByName("ID").AsInteger()));
 }
 
 void TEdificioStrutturaFrame::DataChangeProgetto(db::TField *field)

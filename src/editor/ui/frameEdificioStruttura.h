@@ -15,6 +15,7 @@ class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLineEdit;
+class QPushButton;
 
 namespace kelvo::editor {
 class TScritturaCollegata;
@@ -37,6 +38,8 @@ public:
     bool CheckSurfaceMass() override;
     void DeleteLayer() override;
     void btnGlaserClick() override;
+    // The structure's (or door's) sheet in the document window's preview.
+    void btnStampaSchedaClick();
     // The kind is fixed while room openings lie in the structure.
     void AggiornaTipologia();
     void AggiornaLimiti();
@@ -45,6 +48,7 @@ public:
     // calculator with the project's conditions and the season's months.
     std::function<void(engine::TStruttura &, int meseInizio, int meseFine)> MostraGlaser;
 
+    QPushButton *btnStampaScheda;
     QCheckBox *chkEscludi;
     QLineEdit *edLimite, *edLimitePeriodica;
     QWidget *pnlLimite, *pnlUante, *pnlIsolante, *pnlClasseSerramenti;

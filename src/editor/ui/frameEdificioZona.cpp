@@ -8,6 +8,9 @@
 #include "archives/ui/dlgImportValue.h"
 #include "editor/ui/dlgCalcoliImpianto.h"
 #include "editor/ui/dlgCalcoliZona.h"
+#include "editor/ui/dlgInfoAggiuntive.h"
+#include "editor/ui/frmArchiveCentrali.h"
+#include "editor/ui/VaiAlControllo.h"
 #include "editor/ui/frmEdificio.h"
 #include "engine/envelope/KelvoEngine.h"
 #include "framework/dmArchiveBase.h"
@@ -28,6 +31,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalBlocker>
@@ -238,23 +242,6 @@ void TEdificioZonaFrame::Costruisci()
             return framework::ui::MessageDlg(t, framework::ui::TMsgDlgType::Warning, QMessageBox::Yes | QMessageBox::No,
                                              this) == QMessageBox::Yes;
         };
-    ScegliCentrale = [this]() -> int {
-        if (!document_) return 0;
-        QStringList nomi;
-        std::vector<int> id;
-        auto q = db::NewSQLQuery(document_->Connection, "SELECT ID, Nome FROM Tree WHERE Tipo = ? ORDER BY Posizione",
-                                 document::tree::kCentraleTermica);
-        for (q->Open(); !q->Eof(); q->Next()) {
-            id.push_back(q->FieldByName("ID").AsInteger());
-            nomi << QString::fromStdString(q->FieldByName("Nome").AsString());
-        }
-        if (id.empty()) return 0;
-        bool ok = false;
-        const QString scelta = QInputDialog::getItem(this, QStringLiteral("Importa centrale termica"),
-                                                     QStringLiteral("Centrale termica"), nomi, 0, false, &ok);
-        return ok ? id[nomi.indexOf(scelta)] : 0;
-    };
-
     ScegliCentraleElettrica = [this](const std::vector<std::pair<int, std::string>> &centrali) -> int {
         QStringList nomi;
         for (const auto &c : centrali) nomi << QString::fromStdString(c.second);
@@ -302,7 +289,7 @@ void TEdificioZonaFrame::Costruisci()
     PageControl1->addTab(Raffrescamento, QStringLiteral("Raffrescamento"));
     PageControl1->addTab(tabEstivo, QStringLiteral("Carichi estivi"));
     FrameVentilazione = new TVentilazioneFrame(this);
-    FrameVentilazione->setObjectName(QStringLiteral("FrameVentilazione"));
+    FrameVentilazione->setObjectName(QStringLiteral("VentilazioneFrame"));
     tabVentilazione = FrameVentilazione;
     PageControl1->addTab(tabVentilazione, QStringLiteral("Ventilazione"));
     PageControl1->addTab(tabDiagnosi, QStringLiteral("Diagnosi energetica"));
@@ -372,6 +359,9 @@ QWidget *TEdificioZonaFrame::CostruisciInvolucro()
                coppia(edVolume, edVolumeValore, "VolumeFormula", "edVolumeValore", btnCalcolaV));
     fi->addRow(QStringLiteral("Superficie disperdente [m²]"),
                coppia(edArea, edAreaValore, "SuperficieFormula", "edAreaValore", btnCalcolaS));
+    // The names the data checks use for the two envelope formulas.
+    edVolume->setObjectName(QStringLiteral("edVolume"));
+    edArea->setObjectName(QStringLiteral("edArea"));
     pnlAreaLorda = new QWidget(inv);
     auto *fl = new QFormLayout(pnlAreaLorda);
     fl->setContentsMargins(0, 0, 0, 0);
@@ -406,9 +396,9 @@ QWidget *TEdificioZonaFrame::CostruisciInvolucro()
     lblSubClassificazione = new QLabel(QStringLiteral("SubClassificazione"), cl);
     fc->addRow(lblSubClassificazione, cbSubClassificazione);
     edTempInvernale = new QLineEdit(cl);
-    edTempInvernale->setObjectName(QStringLiteral("edTempInvernale"));
+    edTempInvernale->setObjectName(QStringLiteral("edTempClasseInvernale"));
     edTempEstiva = new QLineEdit(cl);
-    edTempEstiva->setObjectName(QStringLiteral("edTempEstiva"));
+    edTempEstiva->setObjectName(QStringLiteral("edTempClasseEstiva"));
     for (QLineEdit *e : {edTempInvernale, edTempEstiva}) {
         e->setReadOnly(true);
         e->setMaximumWidth(90);
@@ -488,7 +478,7 @@ QWidget *TEdificioZonaFrame::CostruisciImpianto()
     auto *secondo = new QGroupBox(QStringLiteral("Limite fabbisogno acqua calda sanitaria"));
     auto *f2 = new QFormLayout(secondo);
     edEPacsNumB = Numero("EPacsNum", QStringLiteral(",0"), DataSource, 0.0);
-    edEPacsNumB->setObjectName(QStringLiteral("ceEPacsNumB"));
+    edEPacsNumB->setObjectName(QStringLiteral("cePostiLetto"));
     f2->addRow(QStringLiteral("Numero posti letto:"), edEPacsNumB);
     pcLimiteEPacs->addWidget(primo);
     pcLimiteEPacs->addWidget(secondo);
@@ -519,7 +509,7 @@ QWidget *TEdificioZonaFrame::CostruisciCentrali()
     auto *w = new QWidget;
     auto *l = new QVBoxLayout(w);
     GridViewCentrale = new QTableWidget(0, 7, w);
-    GridViewCentrale->setObjectName(QStringLiteral("GridViewCentrale"));
+    GridViewCentrale->setObjectName(QStringLiteral("GridCentrale"));
     GridViewCentrale->setHorizontalHeaderLabels({QStringLiteral("Centrale"), QStringLiteral("Riscaldamento"),
                                                  QStringLiteral("Acqua calda"), QStringLiteral("Raffrescamento"),
                                                  QStringLiteral("Distribuzione riscaldamento"),
@@ -822,13 +812,14 @@ QWidget *TEdificioZonaFrame::CostruisciRiscaldamento()
     auto *fc = new QFormLayout(pnlCorrezione);
     fc->setContentsMargins(0, 0, 0, 0);
     edfemb = new QLineEdit(pnlCorrezione);
-    edfemb->setObjectName(QStringLiteral("edfemb"));
+    edfemb->setObjectName(QStringLiteral("edFattoreCorrettivoEtaE"));
     edfemb->setReadOnly(true);
     edfemb->setMaximumWidth(90);
     btnCalcolaCorrezioneEtaE = Pulsante(pnlCorrezione, "btnCalcolaCorrezioneEtaE", QStringLiteral("..."),
                                         QStringLiteral("Calcola il fattore di correzione del rendimento di emissione"));
     fc->addRow(QStringLiteral("Fatt. corr.:"), Riga({edfemb, btnCalcolaCorrezioneEtaE}));
     fe->addRow(pnlCorrezione);
+    InfoDiagnosi(em, "btnInfoEmissioneRiscaldamento", 0, false, "DescrizioneEmissioneRisc", "ImmagineEmissioneRisc");
     l->addWidget(em);
 
     auto *rg = new QGroupBox(QStringLiteral("Sottosistema di regolazione"), w);
@@ -846,7 +837,7 @@ QWidget *TEdificioZonaFrame::CostruisciRiscaldamento()
     Bind(cbImpianto, "RegolazioneImpianto", &dsSistemi);
     fr->addRow(QStringLiteral("Impianto di riscaldamento"), cbImpianto);
     edRReg = new TqxCurrencyEdit(rg);
-    edRReg->setObjectName(QStringLiteral("edRReg"));
+    edRReg->setObjectName(QStringLiteral("ceRReg"));
     edRReg->SetDecimalPlaces(1);
     edRReg->SetNullable(true);
     edRReg->SetMaxValue(100);
@@ -854,6 +845,7 @@ QWidget *TEdificioZonaFrame::CostruisciRiscaldamento()
     edRReg->setToolTip(QStringLiteral("<b>Rendimento di regolazione</b><br>Il rendimento di regolazione verrà corretto "
                                       "in base al fattore di utilizzazione degli apporti gratuiti."));
     fr->addRow(QStringLiteral("Rendimento di regolazione [%]"), edRReg);
+    InfoDiagnosi(rg, "btnInfoRegolazioneRiscaldamento", 0, false, "DescrizioneRegolazioneRisc", "ImmagineRegolazioneRisc");
     l->addWidget(rg);
     l->addWidget(CreaDistribuzione(0));
     l->addStretch(1);
@@ -898,6 +890,7 @@ QWidget *TEdificioZonaFrame::CostruisciACS()
     edPeACS = Numero("Pe", QStringLiteral(",0"), dsSistemi, 0.0);
     edPeACS->setObjectName(QStringLiteral("cePeACS"));
     f->addRow(QStringLiteral("Potenza ausiliari [W]"), edPeACS);
+    InfoDiagnosi(er, "btnInfoErogazioneACS", 1, false, "DescrizioneErogazione", "ImmagineErogazione");
     l->addWidget(er);
     l->addWidget(CreaDistribuzione(1));
     l->addStretch(1);
@@ -922,8 +915,9 @@ QWidget *TEdificioZonaFrame::CostruisciRaffrescamento()
     lblCaratteristicheRaff = new QLabel(QStringLiteral("Caratteristiche"), rg);
     fr->addRow(lblCaratteristicheRaff, cbCaratteristicheRaff);
     edRRegRaff = new TqxCurrencyEdit(rg);
-    edRRegRaff->setObjectName(QStringLiteral("edRRegRaff"));
+    edRRegRaff->setObjectName(QStringLiteral("ceRRegRaff"));
     fr->addRow(QStringLiteral("Rendimento di regolazione [%]"), edRRegRaff);
+    InfoDiagnosi(rg, "btnInfoRegolazioneRaffrescamento", 2, false, "DescrizioneRegolazioneRaffr", "ImmagineRegolazioneRaffr");
     l->addWidget(rg);
 
     auto *em = new QGroupBox(QStringLiteral("Sottosistema di emissione"), w);
@@ -954,6 +948,7 @@ QWidget *TEdificioZonaFrame::CostruisciRaffrescamento()
     btnCalcolaPRaff = Pulsante(em, "btnCalcolaPRaff", QStringLiteral("..."),
                                QStringLiteral("Calcola la potenza termica di progetto dei terminali"));
     fe->addRow(QStringLiteral("Potenza termica unitaria [W]"), Riga({edPRaff, btnCalcolaPRaff}));
+    InfoDiagnosi(em, "btnInfoEmissioneRaffrescamento", 2, false, "DescrizioneEmissioneRaffr", "ImmagineEmissioneRaffr");
     l->addWidget(em);
     l->addWidget(CreaDistribuzione(2));
     l->addStretch(1);
@@ -1109,6 +1104,7 @@ void TEdificioZonaFrame::BindData(const std::vector<db::TDataSet *> &dataSets, b
         dsSistemi.SetAutoEdit(editable);
         // The audit data only for an energy audit.
         PageControl1->setTabVisible(PageControl1->indexOf(tabDiagnosi), document_->GetTipoCalcolo() > 0);
+        for (QPushButton *b : btnInfoDiagnosi) b->setVisible((document_->GetTipoCalcolo() & 1) != 0);
         pcDiagnosi->setCurrentIndex(0);
         if (!document_->Zone_Diagnosi.Active()) document_->Zone_Diagnosi.Open();
         DataSourceDiagnosi.SetDataSet(&document_->Zone_Diagnosi);
@@ -1551,8 +1547,20 @@ void TEdificioZonaFrame::CellaCentraleCambiata(int Riga, int Colonna)
 
 void TEdificioZonaFrame::btnImportCentraleTermicaClick()
 {
-    const int id = ScegliCentrale ? ScegliCentrale() : 0;
-    if (id) ImportaCentrale(id);
+    if (ScegliCentrale) {
+        if (const int id = ScegliCentrale()) ImportaCentrale(id);
+        return;
+    }
+    if (!document_) return;
+    // The document's thermal plants in the import window; the one picked joins the grid.
+    auto *archivio = new TArchiveCentraliTermicheForm(window());
+    archivio->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<TEdificioZonaFrame> pagina(this);
+    QPointer<TArchiveCentraliTermicheForm> finestra(archivio);
+    archivio->ShowImport(document_, [pagina, finestra](QObject *) {
+        if (!pagina || !finestra) return;
+        if (const int id = finestra->IDSelezionato()) pagina->ImportaCentrale(id);
+    });
 }
 
 void TEdificioZonaFrame::ImportaCentrale(int IDCentrale)
@@ -1631,6 +1639,16 @@ void TEdificioZonaFrame::RicostruisciSistemi()
     scrivendo_ = prima;
 }
 
+void TEdificioZonaFrame::MostraIndiceVerifica(const QString &Controllo, int Indice)
+{
+    static const QStringList riscaldamento = {"edREmiss", "ceP", "ceNumTerm", "edFattoreCorrettivoEtaE", "ceRReg",
+                                              "FrameDistrRisc"};
+    // Never the last tab: "Aggiungi" adds a subsystem.
+    if (!riscaldamento.contains(Controllo) || Indice < 0 || Indice >= static_cast<int>(sistemi_.ID[0].size())) return;
+    PageControl1->setCurrentWidget(CentraleTermica);
+    PanelSistemi[0]->setCurrentIndex(Indice);
+}
+
 void TEdificioZonaFrame::SelezionaSistema(int Servizio, int Scheda)
 {
     if (!document_ || Servizio < 0 || Servizio > 2 || !ZonaID()) return;
@@ -1663,15 +1681,46 @@ void TEdificioZonaFrame::SelezionaSistema(int Servizio, int Scheda)
     AggiornaDistribuzione(Servizio);
 }
 
+void TEdificioZonaFrame::InfoDiagnosi(QGroupBox *Gruppo, const char *Nome, int Servizio, bool Distribuzione,
+                                      const char *Memo, const char *Immagine)
+{
+    auto *b = Pulsante(Gruppo, Nome, QStringLiteral("Info aggiuntive diagnosi"),
+                       QStringLiteral("Informazione visibile in relazione tecnica. Permette di completare con una "
+                                      "descrizione dettagliata e immagini sia dati strutturali che impiantistici del "
+                                      "sistema edificio impianto."));
+    b->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    if (auto *f = qobject_cast<QFormLayout *>(Gruppo->layout())) f->addRow(b);
+    else if (Gruppo->layout()) Gruppo->layout()->addWidget(b);
+    btnInfoDiagnosi.push_back(b);
+    connect(b, &QPushButton::clicked, this, [this, Servizio, Distribuzione, Memo, Immagine] {
+        Esegui([this, Servizio, Distribuzione, Memo, Immagine] {
+            if (!document_) return;
+            // The rows of the service's subsystem in view (the datasets follow the tab last shown).
+            SelezionaSistema(Servizio, PanelSistemi[Servizio]->currentIndex());
+            db::TDataSet &ds = Distribuzione ? static_cast<db::TDataSet &>(document_->DistribuzioneZona)
+                                             : static_cast<db::TDataSet &>(document_->Zone_Sistemi);
+            if (!ds.Active() || ds.IsEmpty()) return;
+            TfrmInfoAggiuntive dialogo(this);
+            dialogo.Execute(ds, Memo, Immagine);
+        });
+    });
+}
+
 QWidget *TEdificioZonaFrame::CreaDistribuzione(int Servizio)
 {
     auto *g = new QGroupBox(QStringLiteral("Sottosistema di distribuzione"));
     auto *l = new QVBoxLayout(g);
     FrameDistribuzione[Servizio] = new TDistribuzioneFrame(this);
-    FrameDistribuzione[Servizio]->setObjectName(QStringLiteral("FrameDistribuzione%1").arg(Servizio));
+    // The names the data checks give the three services' distributions.
+    const char *const nomi[3] = {"FrameDistrRisc", "FrameDistrACS", "FrameDistrRaff"};
+    FrameDistribuzione[Servizio]->setObjectName(QString::fromLatin1(nomi[Servizio]));
     FrameDistribuzione[Servizio]->setFrameShape(QFrame::NoFrame);
     FrameDistribuzione[Servizio]->setMinimumHeight(FrameDistribuzione[Servizio]->Content()->sizeHint().height());
     l->addWidget(FrameDistribuzione[Servizio]);
+    const char *const info[3][3] = {{"btnInfoDistribuzioneRiscaldamento", "DescrizioneRisc", "ImmagineRisc"},
+                                    {"btnInfoDistribuzioneACS", "DescrizioneACS", "ImmagineACS"},
+                                    {"btnInfoDistribuzioneRaffrescamento", "DescrizioneRaffr", "ImmagineRaffr"}};
+    InfoDiagnosi(g, info[Servizio][0], Servizio, true, info[Servizio][1], info[Servizio][2]);
     return g;
 }
 

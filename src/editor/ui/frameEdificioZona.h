@@ -11,6 +11,7 @@
 #include "framework/ui/framePageBase.h"
 
 #include <functional>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -24,6 +25,7 @@ class QTabWidget;
 class QTableWidget;
 
 namespace kelvo::framework::ui {
+class TArchiveFormBase;
 class TqxCurrencyEdit;
 }
 
@@ -45,11 +47,11 @@ public:
 
     // Asks a warning question, Yes or No (a dialog unless replaced).
     std::function<bool(const QString &)> Chiedi;
-    // The thermal plant to import: its node ID, 0 for none (a list of the
-    // document's plants unless replaced).
+    // The thermal plant to import: its node ID, 0 for none. Unset, the
+    // document's thermal plants open in the import window.
     std::function<int()> ScegliCentrale;
-    // The fuel of a new non-free load: a document fuel's ID, 0 for none (a
-    // list of the given fuels unless replaced).
+    // The fuel of a new non-free load among the document's: its ID, 0 for
+    // none. Unset, the fuels archive opens in the import window.
     std::function<int(const std::vector<std::pair<int, std::string>> &)> ScegliCombustibile;
     // The same for the electric plant (the document's electric plants given).
     std::function<int(const std::vector<std::pair<int, std::string>> &)> ScegliCentraleElettrica;
@@ -62,6 +64,11 @@ public:
     void btnCalcolaGwvClick();
     void btnCalcolaVolumeClick();
     void btnImportCentraleTermicaClick();
+    // A data check's row on the n-th heating subsystem: that subsystem shown
+    // when the control is one of the subsystem's.
+    Q_INVOKABLE void MostraIndiceVerifica(const QString &Controllo, int Indice);
+    // The fuel focused in the fuels archive, brought into the document, for a new non-free load.
+    void ImportaCombustibileCarico(framework::ui::TArchiveFormBase &Archivio);
     void ImportaCentrale(int IDCentrale);
     void btnDeleteCentraleTermicaClick();
     void SpostaCentrale(bool Su);
@@ -182,7 +189,13 @@ public:
     framework::ui::TqxCurrencyEdit *edTi = nullptr, *edTiest = nullptr;
     QComboBox *cbClassificazioneZAC = nullptr;
 
+    // The eight "Info aggiuntive diagnosi" buttons of the subsystems, shown for an energy audit.
+    std::vector<QPushButton *> btnInfoDiagnosi;
+
 private:
+    void AggiungiCarico(int IDCombustibile);
+    void InfoDiagnosi(QGroupBox *Gruppo, const char *Nome, int Servizio, bool Distribuzione, const char *Memo,
+                      const char *Immagine);
     void Costruisci();
     QWidget *CreaDistribuzione(int Servizio);
     void AggiornaDistribuzione(int Servizio);

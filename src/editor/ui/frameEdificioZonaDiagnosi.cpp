@@ -4,12 +4,17 @@
 
 #include "editor/ui/frameEdificioZona.h"
 
+#include "archives/ArchivioCombustibili.h"
+#include "archives/ui/FinestraArchivio.h"
 #include "archives/ui/dlgImportValue.h"
+#include "archives/ui/frmArchiveCombustibili.h"
+#include "editor/ui/VaiAlControllo.h"
 #include "editor/ui/dlgCalcoliZona.h"
 #include "framework/dmArchiveBase.h"
 #include "framework/KelvoUtils.h"
 #include "framework/dmDocsManager.h"
 #include "framework/ui/Dialogs.h"
+#include "framework/ui/frmArchiveBase.h"
 #include "framework/ui/qxEdit.h"
 #include "lib/db/GenUtilsDB.h"
 #include "lib/db/GenUtilsData.h"
@@ -23,6 +28,7 @@
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -31,6 +37,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 namespace kelvo::editor::ui {
 
@@ -129,7 +136,30 @@ QWidget *TEdificioZonaFrame::CostruisciDiagnosi()
     auto numero = [this](const char *campo, const QString &formato, std::optional<double> min = std::nullopt,
                          std::optional<double> max = std::nullopt) {
         TqxCurrencyEdit *e = Numero(campo, formato, DataSourceDiagnosi, min, max);
+        // The names the audit's data checks address; one set-point field
+        // serves every operating mode, each with its own name there.
+        static const struct {
+            const char *Campo, *Nome;
+            std::initializer_list<const char *> Altri;
+        } nomi[] = {
+            {"TempSetPointInvernale", "edTempInvernale", {"edTempInvernaleMin3", "edTempInvernaleMax3"}},
+            {"TempSetPointEstiva", "edTempEstiva", {"edTempEstivaMin3", "edTempEstivaMax3"}},
+            {"TempMediaInvernale", "edTempMediaInvernaleMin3", {}},
+            {"TempMediaEstiva", "edTempMediaEstivaMin3", {}},
+            {"FrazioneOreInvernale", "edFrazioneOreInvernale", {}},
+            {"FrazioneOreEstivo", "edFrazioneOreEstivo", {}},
+            {"FattoreRiduzione", "edFattoreRiduzione", {}},
+            {"NumeroOccupanti", "edNumeroPersone", {}},
+            {"CoefficienteOccupanti", "edCoefficiente", {}},
+            {"ContributoOccupanti", "edContributo", {}},
+            {"VolumeAcqua", "edVolumeRichiesto", {}},
+        };
         e->setObjectName(QString::fromUtf8("ceDiagnosi") + QString::fromUtf8(campo));
+        for (const auto &n : nomi)
+            if (std::string_view(n.Campo) == campo) {
+                e->setObjectName(QString::fromUtf8(n.Nome));
+                NomiVerifica(e, n.Altri);
+            }
         return e;
     };
     auto casella = [this](QWidget *parent, const char *nome, const QString &testo, const char *campo) {
@@ -220,7 +250,7 @@ QWidget *TEdificioZonaFrame::CostruisciDiagnosi()
         v->addWidget(cbPeriodoInoccupazioneImpianto);
         lblInoccupazioneImpianto = new QLabel(QStringLiteral("Giorni di inoccupazione"), p);
         v->addWidget(lblInoccupazioneImpianto);
-        GridInoccupazioneImpianto = giorni(p, "GridInoccupazioneImpianto");
+        GridInoccupazioneImpianto = giorni(p, "GridPeriodoImpianto");
         v->addWidget(GridInoccupazioneImpianto);
         v->addStretch(1);
 
@@ -413,7 +443,7 @@ QWidget *TEdificioZonaFrame::CostruisciDiagnosi()
         grpDatiIlluminazione = new QGroupBox(QStringLiteral("Dati illuminazione"), p);
         auto *vi = new QVBoxLayout(grpDatiIlluminazione);
         vi->addWidget(new QLabel(QStringLiteral("Ore medie di accensione giornaliere"), grpDatiIlluminazione));
-        GridOreAccensione = Griglia(grpDatiIlluminazione, "GridOreAccensione", 1, kMesi);
+        GridOreAccensione = Griglia(grpDatiIlluminazione, "GridOre", 1, kMesi);
         connect(GridOreAccensione, &QTableWidget::itemChanged, this, [this] { GrigliaDiagnosiCambiata(); });
         btnImpostaOreAccensione = pulsante(grpDatiIlluminazione, "btnImpostaOreAccensione",
                                            QStringLiteral("Imposta per tutti i mesi"),
@@ -456,7 +486,7 @@ QWidget *TEdificioZonaFrame::CostruisciDiagnosi()
         auto *f = new QFormLayout(pnlClasseBACS);
         f->setContentsMargins(0, 0, 0, 0);
         cbClasseBACS = new QComboBox(pnlClasseBACS);
-        cbClasseBACS->setObjectName(QStringLiteral("cbClasseBACS"));
+        cbClasseBACS->setObjectName(QStringLiteral("cbClasse"));
         cbClasseBACS->addItem(QStringLiteral("Classe A"), 0);
         cbClasseBACS->addItem(QStringLiteral("Classe B"), 1);
         cbClasseBACS->addItem(QStringLiteral("Classe C"), 2);
@@ -495,7 +525,7 @@ QWidget *TEdificioZonaFrame::CostruisciDiagnosi()
         va->addWidget(cbPeriodoInoccupazione);
         lblInoccupazione = new QLabel(QStringLiteral("Giorni di inoccupazione"), grpDatiAcqua);
         va->addWidget(lblInoccupazione);
-        GridInoccupazione = giorni(grpDatiAcqua, "GridInoccupazione");
+        GridInoccupazione = giorni(grpDatiAcqua, "GridPeriodo");
         va->addWidget(GridInoccupazione);
         v->addWidget(grpDatiAcqua);
         v->addStretch(1);
@@ -567,16 +597,6 @@ QWidget *TEdificioZonaFrame::CostruisciDiagnosi()
         });
     }
     connect(btnNuovoCarico, &QPushButton::clicked, this, [this] { Esegui([this] { btnNuovoCaricoClick(); }); });
-
-    ScegliCombustibile = [this](const std::vector<std::pair<int, std::string>> &combustibili) -> int {
-        QStringList nomi;
-        for (const auto &c : combustibili) nomi << QString::fromStdString(c.second);
-        bool ok = false;
-        const QString scelta = QInputDialog::getItem(this, QStringLiteral("Nuovo carico termico"),
-                                                     QStringLiteral("Combustibile usato"), nomi, 0, false, &ok);
-        const int i = nomi.indexOf(scelta);
-        return ok && i >= 0 ? combustibili[size_t(i)].first : 0;
-    };
 
     DataSourceDiagnosi.OnStateChange = [this](db::TDataSource &) {
         db::TDataSet *d = DataSourceDiagnosi.DataSet();
@@ -812,15 +832,46 @@ void TEdificioZonaFrame::SalvaDettagli()
 void TEdificioZonaFrame::btnNuovoCaricoClick()
 {
     if (!document_ || !ZonaID()) return;
-    std::vector<std::pair<int, std::string>> combustibili;
-    auto q = db::NewSQLQuery(document_->Connection,
-                             "SELECT ID, Nome FROM Combustibili WHERE (Tipo = 61) OR (Tipo IS NULL) ORDER BY Nome");
-    for (q->Open(); !q->Eof(); q->Next())
-        combustibili.emplace_back(q->FieldByName("ID").AsInteger(), q->FieldByName("Nome").AsString());
-    if (combustibili.empty()) throw EWarning("Nessun combustibile definito nel documento.");
-    const int id = ScegliCombustibile ? ScegliCombustibile(combustibili) : 0;
-    if (!id) return;
-    const int r = carichi_.NuovoCarico(*document_, id, GridCarico->currentRow());
+    if (ScegliCombustibile) {
+        std::vector<std::pair<int, std::string>> combustibili;
+        auto q = db::NewSQLQuery(document_->Connection,
+                                 "SELECT ID, Nome FROM Combustibili WHERE (Tipo = 61) OR (Tipo IS NULL) ORDER BY Nome");
+        for (q->Open(); !q->Eof(); q->Next())
+            combustibili.emplace_back(q->FieldByName("ID").AsInteger(), q->FieldByName("Nome").AsString());
+        if (const int id = ScegliCombustibile(combustibili)) AggiungiCarico(id);
+        return;
+    }
+    // The fuels archive as the import window; the fuel picked comes into the
+    // document (once) and becomes the new load's.
+    auto *archivio = new archives::ui::TArchiveCombustibiliForm(window());
+    archivio->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<TEdificioZonaFrame> pagina(this);
+    QPointer<archives::ui::TArchiveCombustibiliForm> finestra(archivio);
+    archivio->ShowImport(document_, [pagina, finestra](QObject *) {
+        if (pagina && finestra) pagina->ImportaCombustibileCarico(*finestra);
+    });
+    archives::ui::FitImportWindow(*archivio);
+}
+
+void TEdificioZonaFrame::ImportaCombustibileCarico(framework::ui::TArchiveFormBase &Archivio)
+{
+    if (!document_ || !Archivio.Tree->Data().FocusedNode()) return;
+    db::TDataSet *sorgente = Archivio.TreeDataSet();
+    if (!sorgente || !sorgente->Active() || sorgente->IsEmpty()) return;
+    if (sorgente->FieldByName("ID").AsInteger() == 0) return;
+    db::TDataSet &combustibili = document_->Combustibili;
+    if (!combustibili.Active()) combustibili.Open();
+    // A fuel of the same name and kind already in the document is the one used, as it is.
+    const Variant presente =
+        db::LookupValue(document_->Connection, "SELECT TOP 1 ID FROM Combustibili WHERE Nome = ? AND Tipo = ?",
+                        Variant::Array({sorgente->FieldByName("Nome").Value(), sorgente->FieldByName("Tipo").Value()}));
+    const int id = presente.IsNullOrEmpty() ? archives::CopiaCombustibile(*sorgente, combustibili) : presente.AsInteger();
+    AggiungiCarico(id);
+}
+
+void TEdificioZonaFrame::AggiungiCarico(int IDCombustibile)
+{
+    const int r = carichi_.NuovoCarico(*document_, IDCombustibile, GridCarico->currentRow());
     Modifica();
     MostraDettaglio(*GridCarico, carichi_);
     GridCarico->setCurrentCell(r, 0);

@@ -566,6 +566,15 @@ double TGeneratoreFrameBase::ChiediNumero(const QString &caption, const QString 
 
 namespace {
 
+// The name the data checks know the control by, where it is not the
+// field's own ("ce" + field).
+template <class W>
+W *Nome(W *w, const char *nome)
+{
+    w->setObjectName(QString::fromLatin1(nome));
+    return w;
+}
+
 // Runs a loss calculator on the row; on OK writes its kind and its value
 // (at most 90).
 void Perdita(TGeneratoreFrameBase &page, TCalcolaPerditeForm::TPerdita perdita, const char *tipo, const char *campo)
@@ -592,15 +601,16 @@ TGeneratoreStandardFrame::TGeneratoreStandardFrame(QWidget *owner) : TGeneratore
 
     auto *genW = new QWidget;
     auto *gen = new QFormLayout(genW);
-    Numero(gen, QStringLiteral("Potenza utile nominale [kW]"), "Potenza");
+    Nome(Numero(gen, QStringLiteral("Potenza utile nominale [kW]"), "Potenza"), "cePN");
     Numero(gen, QStringLiteral("Rendimento termico al 100% [%]"), "RTU100", "btnCalcolaRTU100", [this] {
         ScriviCampo("RTU100", g::RTU100Default(Campo("TipoCombustione").AsInteger(), Pn()));
     });
     Numero(gen, QStringLiteral("Rendimento termico al 30% [%]"), "RTU30", "btnCalcolaRTU30", [this] {
         ScriviCampo("RTU30", g::RTU30Default(Campo("TipoCombustione").AsInteger(), Pn()));
     });
-    Numero(gen, QStringLiteral("Potenza al focolare nominale [kW]"), "PotenzaFocolare");
-    Scelta(gen, QStringLiteral("Fluido termovettore"), "bioFluido", {{0, QStringLiteral("Acqua")}, {1, QStringLiteral("Aria")}});
+    Nome(Numero(gen, QStringLiteral("Potenza al focolare nominale [kW]"), "PotenzaFocolare"), "cePcn");
+    Nome(Scelta(gen, QStringLiteral("Fluido termovettore"), "bioFluido", {{0, QStringLiteral("Acqua")}, {1, QStringLiteral("Aria")}}),
+         "FluidoEdit");
     Scelta(gen, QStringLiteral("Tipo generatore"), "TipoCombustione",
            {{0, QStringLiteral("Standard")}, {1, QStringLiteral("A condensazione")}, {2, QStringLiteral("A bassa temperatura")}});
     Scelta(gen, QStringLiteral("Tipologia generatore"), "Massa",
@@ -610,8 +620,9 @@ TGeneratoreStandardFrame::TGeneratoreStandardFrame(QWidget *owner) : TGeneratore
     Scelta(gen, QStringLiteral("Moduli"), "TipoModulo", {{0, QStringLiteral("Monostadio")}, {1, QStringLiteral("Multistadio")}});
     Scelta(gen, QStringLiteral("Tipo di bruciatore"), "TipoBruciatore",
            {{0, QStringLiteral("Bruciatore atmosferico")}, {1, QStringLiteral("Bruciatore ad aria soffiata")}});
-    Numero(gen, QStringLiteral("Rendimento di generazione [%]"), "RProd", "btnCalcolaRendGen",
-           [this] { CalcolaRendimentoGenerazione(IsBiomassFuel(), Variant::Null(), false); });
+    Nome(Numero(gen, QStringLiteral("Rendimento di generazione [%]"), "RProd", "btnCalcolaRendGen",
+                [this] { CalcolaRendimentoGenerazione(IsBiomassFuel(), Variant::Null(), false); }),
+         "ceRendGen");
     pcParametri->addTab(genW, QStringLiteral("Dati generali"));
 
     tabGeneratoreB1 = new QWidget;
@@ -637,8 +648,9 @@ TGeneratoreStandardFrame::TGeneratoreStandardFrame(QWidget *owner) : TGeneratore
 
     tabGeneratore = new QWidget;
     auto *b2 = new QFormLayout(tabGeneratore);
-    Numero(b2, QStringLiteral("Perdite al mantello (Pgn,env) [%]"), "Pd", "SpeedButton3",
-           [this] { Perdita(*this, TCalcolaPerditeForm::Pd, "TipoPenv", "Pd"); });
+    Nome(Numero(b2, QStringLiteral("Perdite al mantello (Pgn,env) [%]"), "Pd", "SpeedButton3",
+                [this] { Perdita(*this, TCalcolaPerditeForm::Pd, "TipoPenv", "Pd"); }),
+         "cdPd");
     Numero(b2, QStringLiteral("Perdite al camino a bruciatore acceso (Pch,on) [%]"), "Pf", "SpeedButton6",
            [this] { Perdita(*this, TCalcolaPerditeForm::Pchon, "TipoPon", "Pf"); });
     Numero(b2, QStringLiteral("Perdite al camino a bruciatore spento (Pch,off) [%]"), "Pfbs", "SpeedButton4",
@@ -913,13 +925,13 @@ TGeneratorePDCFrame::TGeneratorePDCFrame(QWidget *owner) : TGeneratoreFrameBase(
     {
         auto *l = new QFormLayout(pnlFCmin);
         l->setContentsMargins(0, 0, 0, 0);
-        Numero(l, QStringLiteral("Carico minimo di modulazione"), "pdcFCmin");
+        Nome(Numero(l, QStringLiteral("Carico minimo di modulazione"), "pdcFCmin"), "edCaricoMin");
     }
     f->addRow(pnlFCmin);
     Numero(f, QStringLiteral("Potenza elettrica ausiliari [W]"), "WPn");
     Scelta(f, QStringLiteral("Modalità"), "pdcModalita", {{0, QStringLiteral("Parallelo")}, {1, QStringLiteral("Alternato")}});
-    Numero(f, QStringLiteral("Temperatura bivalente [°C]"), "pdcTBivalente");
-    Numero(f, QStringLiteral("TOL [°C]"), "pdcTOL");
+    Nome(Numero(f, QStringLiteral("Temperatura bivalente [°C]"), "pdcTBivalente"), "edTBivalente");
+    Nome(Numero(f, QStringLiteral("TOL [°C]"), "pdcTOL"), "edTol");
     pnlSorgente = new QWidget;
     {
         auto *l = new QFormLayout(pnlSorgente);
@@ -937,12 +949,12 @@ TGeneratorePDCFrame::TGeneratorePDCFrame(QWidget *owner) : TGeneratoreFrameBase(
     grpAcqua = Gruppo(QStringLiteral("Parametri acqua calda"), "grpAcqua");
     {
         auto *l = new QFormLayout(grpRiscaldamento);
-        Numero(l, QStringLiteral("Toff [°C]"), "pdcTOffh");
-        Numero(l, QStringLiteral("Tcut-off,min [°C]"), "pdcTCutoffMinh");
+        Nome(Numero(l, QStringLiteral("Toff [°C]"), "pdcTOffh"), "edTOffH");
+        Nome(Numero(l, QStringLiteral("Tcut-off,min [°C]"), "pdcTCutoffMinh"), "edTCutOffMinH");
         QLineEdit *max = Numero(l, QStringLiteral("Tcut-off,max [°C]"), "pdcTCutoffMaxh");
         max->setPlaceholderText(QStringLiteral("indefinita"));
         auto *w = new QFormLayout(grpAcqua);
-        Numero(w, QStringLiteral("Tcut-off,min [°C]"), "pdcTCutoffMinw");
+        Nome(Numero(w, QStringLiteral("Tcut-off,min [°C]"), "pdcTCutoffMinw"), "edTCutoffMinW");
         QLineEdit *maxw = Numero(w, QStringLiteral("Tcut-off,max [°C]"), "pdcTCutoffMaxw");
         maxw->setPlaceholderText(QStringLiteral("indefinita"));
     }
@@ -952,7 +964,7 @@ TGeneratorePDCFrame::TGeneratorePDCFrame(QWidget *owner) : TGeneratoreFrameBase(
     f->addRow(grpPrestazioni);
 
     tcDati = new QTabWidget;
-    tcDati->setObjectName(QStringLiteral("tcDati"));
+    tcDati->setObjectName(QStringLiteral("cxGrid1"));
     ViewPotenza = NuovaGriglia("ViewPotenza");
     ViewCOP = NuovaGriglia("ViewCOP");
     tcDati->addTab(ViewPotenza, QStringLiteral("Potenza termica erogata [kW]"));
@@ -1062,7 +1074,7 @@ TGeneratorePDCFrame::TGeneratorePDCFrame(QWidget *owner) : TGeneratoreFrameBase(
     tabPLR = new QWidget;
     {
         auto *l = new QVBoxLayout(tabPLR);
-        ViewPLR = GrigliaFissa("ViewPLR", {}, {QStringLiteral("PLR [%]"), QStringLiteral("DC [kW]"), QStringLiteral("COP"),
+        ViewPLR = GrigliaFissa("cxGrid2", {}, {QStringLiteral("PLR [%]"), QStringLiteral("DC [kW]"), QStringLiteral("COP"),
                                               QStringLiteral("COP'")});
         l->addWidget(ViewPLR);
         auto *c = new QHBoxLayout;
@@ -1088,13 +1100,13 @@ TGeneratorePDCFrame::TGeneratorePDCFrame(QWidget *owner) : TGeneratoreFrameBase(
         pnlFattoreCorrettivo = new QWidget;
         auto *pf = new QFormLayout(pnlFattoreCorrettivo);
         pf->setContentsMargins(0, 0, 0, 0);
-        Numero(pf, QStringLiteral("Fattore correttivo"), "pdcFattoreCorrettivo");
+        Nome(Numero(pf, QStringLiteral("Fattore correttivo"), "pdcFattoreCorrettivo"), "edFCorrettivo");
         l->addRow(pnlFattoreCorrettivo);
     }
     tabCaricoEndo = new QWidget;
     {
         auto *l = new QVBoxLayout(tabCaricoEndo);
-        ViewCaricoEndo = GrigliaFissa("ViewCaricoEndo", {},
+        ViewCaricoEndo = GrigliaFissa("GridCaricoEndoView", {},
                                       {QStringLiteral("Fattore correttivo Cd"), QStringLiteral("Potenza recuperata [kW]")});
         l->addWidget(new QLabel(QStringLiteral("Fattore di carico CR")));
         l->addWidget(ViewCaricoEndo);
@@ -1129,27 +1141,27 @@ TGeneratorePDCFrame::TGeneratorePDCFrame(QWidget *owner) : TGeneratoreFrameBase(
     grpRaffrescamento = Gruppo(QStringLiteral("Raffrescamento"), "grpRaffrescamento");
     {
         auto *l = new QFormLayout(grpRaffrescamento);
-        Numero(l, QStringLiteral("Potenza termica nominale: [kW]"), "pdcPnc");
+        Nome(Numero(l, QStringLiteral("Potenza termica nominale: [kW]"), "pdcPnc"), "cePnc");
         pnlTwEvap = new QWidget;
         auto *e = new QFormLayout(pnlTwEvap);
         e->setContentsMargins(0, 0, 0, 0);
-        Numero(e, QStringLiteral("Temperatura uscita acqua evaporatore: [°C]"), "pdcTwEvap");
+        Nome(Numero(e, QStringLiteral("Temperatura uscita acqua evaporatore: [°C]"), "pdcTwEvap"), "ceTwEvap");
         l->addRow(pnlTwEvap);
         pnlTwCond = new QWidget;
         auto *c = new QFormLayout(pnlTwCond);
         c->setContentsMargins(0, 0, 0, 0);
-        Numero(c, QStringLiteral("Temperatura ingresso acqua condensatore: [°C]"), "pdcTwCond");
+        Nome(Numero(c, QStringLiteral("Temperatura ingresso acqua condensatore: [°C]"), "pdcTwCond"), "ceTwCond");
         l->addRow(pnlTwCond);
         pnlEER = new QWidget;
         auto *pe = new QVBoxLayout(pnlEER);
         pe->setContentsMargins(0, 0, 0, 0);
-        ViewEER = GrigliaFissa("ViewEER", {"100%", "75%", "50%", "25%"}, {QStringLiteral("EER")});
+        ViewEER = GrigliaFissa("GridRaffView", {"100%", "75%", "50%", "25%"}, {QStringLiteral("EER")});
         pe->addWidget(ViewEER);
         l->addRow(pnlEER);
         pnlGUE = new QWidget;
         auto *pg = new QFormLayout(pnlGUE);
         pg->setContentsMargins(0, 0, 0, 0);
-        Numero(pg, QStringLiteral("GUE:"), "EER");
+        Nome(Numero(pg, QStringLiteral("GUE:"), "EER"), "ceGUERaff");
         l->addRow(pnlGUE);
     }
     f->addRow(grpRaffrescamento);
@@ -1161,10 +1173,10 @@ TGeneratorePDCFrame::TGeneratorePDCFrame(QWidget *owner) : TGeneratoreFrameBase(
                                 "copre la parte del fabbisogno che essa non riesce a coprire.\n"
                                 "Alternato: la pompa di calore si spegne e il fabbisogno è coperto interamente dal "
                                 "generatore di integrazione."));
-    Suggerimento(findChild<QLineEdit *>(QStringLiteral("cepdcTBivalente")), QStringLiteral("Temperatura bivalente"),
+    Suggerimento(findChild<QLineEdit *>(QStringLiteral("edTBivalente")), QStringLiteral("Temperatura bivalente"),
                  QStringLiteral("Temperatura esterna alla quale la potenza erogata dalla pompa di calore è uguale al "
                                 "carico termico richiesto; al di sotto di essa occorre il generatore di integrazione."));
-    Suggerimento(findChild<QLineEdit *>(QStringLiteral("cepdcTOL")),
+    Suggerimento(findChild<QLineEdit *>(QStringLiteral("edTol")),
                  QStringLiteral("Temperatura limite di funzionamento (TOL)"),
                  QStringLiteral("Temperatura esterna minima, definita dalla norma UNI EN 14825, alla quale la pompa di "
                                 "calore è in grado di funzionare; al di sotto di essa la pompa di calore non eroga "
@@ -1175,11 +1187,11 @@ TGeneratorePDCFrame::TGeneratorePDCFrame(QWidget *owner) : TGeneratoreFrameBase(
                        "arresta.\n"
                        "θcut-off,max: temperatura massima di mandata che la pompa di calore è in grado di fornire; se "
                        "non è nota resta indefinita.");
-    Suggerimento(findChild<QLineEdit *>(QStringLiteral("cepdcTOffh")), QStringLiteral("Parametri pompa di calore"),
+    Suggerimento(findChild<QLineEdit *>(QStringLiteral("edTOffH")), QStringLiteral("Parametri pompa di calore"),
                  parametri);
-    Suggerimento(findChild<QLineEdit *>(QStringLiteral("cepdcTCutoffMinw")), QStringLiteral("Parametri pompa di calore"),
+    Suggerimento(findChild<QLineEdit *>(QStringLiteral("edTCutoffMinW")), QStringLiteral("Parametri pompa di calore"),
                  parametri);
-    Suggerimento(findChild<QLineEdit *>(QStringLiteral("cepdcFCmin")), QStringLiteral("Carico minimo di modulazione"),
+    Suggerimento(findChild<QLineEdit *>(QStringLiteral("edCaricoMin")), QStringLiteral("Carico minimo di modulazione"),
                  QStringLiteral("Fattore di carico minimo fino al quale la pompa di calore modulante funziona in "
                                 "continuo: fino a questo carico il fattore correttivo vale 1, al di sotto la macchina "
                                 "funziona con cicli di accensione e spegnimento."));
@@ -1885,32 +1897,33 @@ TGeneratoreCogenFrame::TGeneratoreCogenFrame(QWidget *owner) : TGeneratoreFrameB
 {
     NascondiEscludi();
     QFormLayout *f = DatiTecnici;
-    cbTipoMotore = Scelta(f, QStringLiteral("Tipo di motore"), "cgTipo",
+    cbTipoMotore = Nome(Scelta(f, QStringLiteral("Tipo di motore"), "cgTipo",
                           {{0, QStringLiteral("Motore a combustione interna")},
                            {1, QStringLiteral("Microturbina")},
-                           {2, QStringLiteral("Motore Stirling")}});
+                           {2, QStringLiteral("Motore Stirling")}}),
+                        "cbTipoMotore");
     cbMetodoCogen = Scelta(f, QStringLiteral("Metodo di calcolo"), "cgMetodo",
                            {{0, QStringLiteral("Contributo frazionale mensile")},
                             {1, QStringLiteral("Profilo del giorno tipo mensile")}});
     cbTipoCurva = Scelta(f, QStringLiteral("Tipo curva prestazionale"), "cgMetodoCurvaPrestazionale",
                          {{0, QStringLiteral("Normalizzata")}, {1, QStringLiteral("A carico variabile")}});
     lblTipoCurva = qobject_cast<QLabel *>(f->labelForField(cbTipoCurva));
-    Numero(f, QStringLiteral("Potenza termica nominale [kW]"), "Potenza");
-    Numero(f, QStringLiteral("Potenza elettrica erogata [kW]"), "PotenzaElettrica");
-    Numero(f, QStringLiteral("Rendimento termico [%]"), "RTU100");
-    Numero(f, QStringLiteral("Rendimento elettrico [%]"), "ReCog");
-    Numero(f, QStringLiteral("Fattore di carico elettrico minimo"), "cgFCelmin");
-    Numero(f, QStringLiteral("Fattore di carico termico minimo"), "cgFCtermin");
-    Numero(f, QStringLiteral("Numero moduli"), "cgN");
-    Numero(f, QStringLiteral("Temperatura massima di mandata [°C]"), "cgToutmax");
-    Numero(f, QStringLiteral("Temperatura media di ritorno [°C]"), "cgToutavg");
+    Nome(Numero(f, QStringLiteral("Potenza termica nominale [kW]"), "Potenza"), "cePTerm");
+    Nome(Numero(f, QStringLiteral("Potenza elettrica erogata [kW]"), "PotenzaElettrica"), "cePel");
+    Nome(Numero(f, QStringLiteral("Rendimento termico [%]"), "RTU100"), "ceetaTerm");
+    Nome(Numero(f, QStringLiteral("Rendimento elettrico [%]"), "ReCog"), "ceetaEl");
+    Nome(Numero(f, QStringLiteral("Fattore di carico elettrico minimo"), "cgFCelmin"), "ceFCelMin");
+    Nome(Numero(f, QStringLiteral("Fattore di carico termico minimo"), "cgFCtermin"), "ceFCtermMin");
+    Nome(Numero(f, QStringLiteral("Numero moduli"), "cgN"), "ceN");
+    Nome(Numero(f, QStringLiteral("Temperatura massima di mandata [°C]"), "cgToutmax"), "ceTfmax");
+    Nome(Numero(f, QStringLiteral("Temperatura media di ritorno [°C]"), "cgToutavg"), "ceTravg");
     Numero(f, QStringLiteral("Potenza elettrica ausiliari [W]"), "WPn");
     tcTabelle = new QTabWidget;
     tcTabelle->setObjectName(QStringLiteral("tcTabelle"));
-    ViewCarico = NuovaGriglia("ViewCarico");
+    ViewCarico = NuovaGriglia("cxGrid1");
     ViewCarico->setColumnCount(4);
     ViewCarico->setHorizontalHeaderLabels({"FCel [%]", "Pel [kW]", "Pter [kW]", "Pp [kW]"});
-    ViewProfilo = NuovaGriglia("ViewProfilo");
+    ViewProfilo = NuovaGriglia("gridProfilo");
     ViewProfilo->setColumnCount(1);
     ViewProfilo->setRowCount(24);
     ViewProfilo->setHorizontalHeaderLabels({"pw,h [%]"});
@@ -1975,10 +1988,10 @@ TGeneratoreCogenFrame::TGeneratoreCogenFrame(QWidget *owner) : TGeneratoreFrameB
                  QStringLiteral("La curva prestazionale è definita per punti dal fattore di carico elettrico FCel: per "
                                 "ciascuno si inseriscono la potenza elettrica Pel, la potenza termica Pter e la potenza "
                                 "del combustibile Pp."));
-    Suggerimento(findChild<QLineEdit *>(QStringLiteral("cecgFCelmin")), QStringLiteral("Fattore di carico minimo"),
+    Suggerimento(findChild<QLineEdit *>(QStringLiteral("ceFCelMin")), QStringLiteral("Fattore di carico minimo"),
                  QStringLiteral("Fattore di carico corrispondente alla potenza minima ammissibile dichiarata dal "
                                 "costruttore: al di sotto di esso la macchina viene spenta."));
-    Suggerimento(findChild<QLineEdit *>(QStringLiteral("cecgToutmax")), QStringLiteral("Temperatura di mandata e ritorno"),
+    Suggerimento(findChild<QLineEdit *>(QStringLiteral("ceTfmax")), QStringLiteral("Temperatura di mandata e ritorno"),
                  QStringLiteral("θCG,out,max e θd,out,avg servono soltanto alla verifica di congruità dell'accumulo."));
     Suggerimento(cbMetodoCogen, QStringLiteral("Metodo di calcolo"),
                  QStringLiteral("Le due modalità di dimensionamento della norma UNI/TS 11300-4: il metodo del contributo "
@@ -2180,7 +2193,7 @@ void TGeneratoreCogenFrame::ShowTables()
 TGeneratoreACSFrame::TGeneratoreACSFrame(QWidget *owner) : TGeneratoreFrameBase(owner)
 {
     QFormLayout *f = DatiTecnici;
-    Numero(f, QStringLiteral("Potenza utile nominale [kW]"), "Potenza");
+    Nome(Numero(f, QStringLiteral("Potenza utile nominale [kW]"), "Potenza"), "edPn");
     cbTipo = SceltaConNullo(f, QStringLiteral("Tipo di apparecchio"), "TipoApparecchio",
                             QStringLiteral("<Definito dall'utente>"),
                     {{1, QStringLiteral("Generatore a gas di tipo istantaneo")},
@@ -2321,16 +2334,17 @@ TGeneratoreSTFrame::TGeneratoreSTFrame(QWidget *owner) : TGeneratoreFrameBase(ow
                                {2, QStringLiteral("Sottovuoto con assorbitore circolare")},
                                {3, QStringLiteral("Sottovuoto con assorbitore piano")},
                                {4, QStringLiteral("Personalizzato")}});
-    coefficienti = {Numero(s, QStringLiteral("eta0"), "eta0"), Numero(s, QStringLiteral("a1 [W/m²K]"), "a1"),
-                    Numero(s, QStringLiteral("a2 [W/m²K²]"), "a2"), Numero(s, QStringLiteral("IAM"), "IAM")};
+    coefficienti = {Nome(Numero(s, QStringLiteral("eta0"), "eta0"), "edeta0"),
+                    Nome(Numero(s, QStringLiteral("a1 [W/m²K]"), "a1"), "eda1"),
+                    Nome(Numero(s, QStringLiteral("a2 [W/m²K²]"), "a2"), "eda2"),
+                    Nome(Numero(s, QStringLiteral("IAM"), "IAM"), "edIAM")};
     cbTipologiaSolare = Scelta(s, QStringLiteral("Tipologia di sistema"), "TipologiaSolare",
                                {{0, QStringLiteral("Sistema ad accumulo")}, {1, QStringLiteral("Sistema diretto")}});
     cbTipoTubazioni = Scelta(s, QStringLiteral("Tubazioni"), "TipoTubazioni",
                              {{0, QStringLiteral("Isolate")}, {1, QStringLiteral("Non isolate")}});
-    ceInclinazione = Numero(s, QStringLiteral("Inclinazione [°]"), "solInclinazione");
-    ceInclinazione->setObjectName(QStringLiteral("ceInclinazione"));
+    ceInclinazione = Nome(Numero(s, QStringLiteral("Inclinazione [°]"), "solInclinazione"), "edInclinazione");
     ceOrientamento = new QLineEdit;
-    ceOrientamento->setObjectName(QStringLiteral("ceOrientamento"));
+    ceOrientamento->setObjectName(QStringLiteral("edOrientamento"));
     Bind(ceOrientamento, "solOrientamento");
     btnOrientamento = new QPushButton(QStringLiteral("..."));
     btnOrientamento->setObjectName(QStringLiteral("btnOrientamento"));
@@ -2645,8 +2659,8 @@ void TGeneratoreSTFrame::UpdateCollettore(bool write)
 TGeneratoreTeleFrame::TGeneratoreTeleFrame(QWidget *owner) : TGeneratoreFrameBase(owner)
 {
     NascondiEscludi();
-    Numero(DatiTecnici, QStringLiteral("Potenza termica nominale [kW]"), "Potenza");
-    Numero(DatiTecnici, QStringLiteral("Temperatura media del fluido nella sottostazione [°C]"), "teleTss");
+    Nome(Numero(DatiTecnici, QStringLiteral("Potenza termica nominale [kW]"), "Potenza"), "cePotenzaTele");
+    Nome(Numero(DatiTecnici, QStringLiteral("Temperatura media del fluido nella sottostazione [°C]"), "teleTss"), "ceTss");
     Numero(DatiTecnici, QStringLiteral("Fattore di perdita Kss [W/K]"), "Kss");
     QFormLayout *e = FormEdificio();
     Scelta(e, QStringLiteral("Ubicazione"), "UbicazioneTele",
@@ -2665,8 +2679,8 @@ TGeneratoreTeleFrame::TGeneratoreTeleFrame(QWidget *owner) : TGeneratoreFrameBas
 TGeneratoreElettricoFrame::TGeneratoreElettricoFrame(QWidget *owner) : TGeneratoreFrameBase(owner)
 {
     NascondiEscludi();
-    Numero(DatiTecnici, QStringLiteral("Potenza utile nominale [kW]"), "Potenza");
-    Numero(DatiTecnici, QStringLiteral("Rendimento di generazione [%]"), "RProd");
+    Nome(Numero(DatiTecnici, QStringLiteral("Potenza utile nominale [kW]"), "Potenza"), "edPn");
+    Nome(Numero(DatiTecnici, QStringLiteral("Rendimento di generazione [%]"), "RProd"), "ceetagn");
 }
 
 // --- host

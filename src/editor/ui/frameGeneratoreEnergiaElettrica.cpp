@@ -220,7 +220,7 @@ TGeneratoreEnergiaElettricaFrame::TGeneratoreEnergiaElettricaFrame(QWidget *owne
     dbreNote->setMaximumHeight(90);
     Bind(dbreNote, "Note");
     form->addRow(QStringLiteral("Descrizione e caratteristiche tecniche"), dbreNote);
-    cePotenza = Numero(*this, "cePotenza", "Potenza", 3, 0.0);
+    cePotenza = Numero(*this, "edPotenza", "Potenza", 3, 0.0);
     form->addRow(QStringLiteral("Potenza di picco"), ConUnita(cePotenza, QStringLiteral("kWp")));
 
     pnlEpv = new QWidget;
@@ -327,11 +327,11 @@ TGeneratoreFVFrame::TGeneratoreFVFrame(QWidget *owner) : TGeneratoreEnergiaElett
     cbIntegrazione = SceltaConNull(*this, "cbIntegrazione", "Integrazione", QStringLiteral("Indefinito"),
                                    imp::VociIntegrazione());
     uni->addRow(QStringLiteral("Integrazione moduli"), cbIntegrazione);
-    ceEfficienzaSistema = Numero(*this, "ceEfficienzaSistema", "EfficienzaSistema", 3, 0.0, 1.0);
+    ceEfficienzaSistema = Numero(*this, "edEfficienzaSistema", "EfficienzaSistema", 3, 0.0, 1.0);
     uni->addRow(QStringLiteral("Efficienza sistema"), ConUnita(ceEfficienzaSistema, QString()));
-    ceInclinazione = Numero(*this, "ceInclinazione", "solInclinazione", 0, 0.0, 90.0);
+    ceInclinazione = Numero(*this, "edInclinazione", "solInclinazione", 0, 0.0, 90.0);
     uni->addRow(QStringLiteral("Inclinazione"), ConUnita(ceInclinazione, QStringLiteral("°")));
-    ceOrientamento = Numero(*this, "ceOrientamento", "solOrientamento", 0, -180.0, 180.0);
+    ceOrientamento = Numero(*this, "edOrientamento", "solOrientamento", 0, -180.0, 180.0);
     btnOrientamento = new QPushButton(QStringLiteral("..."));
     btnOrientamento->setObjectName(QStringLiteral("btnOrientamento"));
     btnOrientamento->setToolTip(QStringLiteral("Seleziona un orientamento tra le scelte predefinite"));

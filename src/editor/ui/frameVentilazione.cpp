@@ -137,6 +137,7 @@ TVentilazioneFrame::TVentilazioneFrame(QWidget *owner)
     edCoeffCorrettivo = SolaLettura(CampoNumero(*this, "CoeffCorrettivoVentNaturale", QStringLiteral(",0.000")));
     f->addRow(QStringLiteral("Coefficiente correttivo per impianti misti"), RigaCampo(edCoeffCorrettivo, {}));
     edFvet = CampoNumero(*this, "Fvet", QStringLiteral(",0.00"), 0.0, 1.0);
+    edFvet->setObjectName(QStringLiteral("edFvet"));
     btnCalcolaFvet = BottoneCalcolo("btnCalcolaFvet", QStringLiteral("Calcola fattore di correzione Fve,t"));
     f->addRow(QStringLiteral("Fattore di correzione (fve,t)"), RigaCampo(edFvet, {}, btnCalcolaFvet));
     edn50 = CampoNumero(*this, "TassoRicambio_n50", QStringLiteral(",0.0"), 0.0);
@@ -161,12 +162,15 @@ TVentilazioneFrame::TVentilazioneFrame(QWidget *owner)
     fm->addRow(QStringLiteral("Fattore di efficienza della regolazione (FCve)"), RigaCampo(edFCve, {}, btnCalcolaFCve));
     edE = CampoNumero(*this, "CoeffEspVento_e", QStringLiteral(",0.00"), 0.0);
     edF = CampoNumero(*this, "CoeffEspVento_f", QStringLiteral(",0.00"), 0.0);
+    edE->setObjectName(QStringLiteral("edCoeffEspVentoe"));
+    edF->setObjectName(QStringLiteral("edCoeffEspVentof"));
     btnCalcolaVento = BottoneCalcolo("btnCalcolaVento", QStringLiteral("Calcola coefficienti di esposizione al vento"));
     fm->addRow(QStringLiteral("Coefficiente di esposizione al vento e"), RigaCampo(edE, {}, btnCalcolaVento));
     fm->addRow(QStringLiteral("Coefficiente di esposizione al vento f"), RigaCampo(edF, {}));
     QFormLayout *fn = nullptr;
     pnlNSegnato = Pannello("pnlNSegnato", fn);
     edNSegnato = CampoNumero(*this, "TassoRicambio_nSegnato", QStringLiteral(",0.0"), 0.0);
+    edNSegnato->setObjectName(QStringLiteral("ednSegnato"));
     btnCalcolaNSegnato = BottoneCalcolo("btnCalcolaNSegnato", QStringLiteral("Calcola tasso di ricambio n"));
     fn->addRow(QStringLiteral("Tasso medio giornaliero di ricambio d'aria (n)"),
                RigaCampo(edNSegnato, QStringLiteral("1/h"), btnCalcolaNSegnato));
@@ -183,6 +187,8 @@ TVentilazioneFrame::TVentilazioneFrame(QWidget *owner)
     edTempInvernale = CampoNumero(*this, "TempImmissioneAriaInvernale", QStringLiteral(",0.0"));
     ft->addRow(QStringLiteral("Temperatura dell'aria immessa in inverno"), RigaCampo(edTempInvernale, QStringLiteral("°C")));
     edTempEstiva = CampoNumero(*this, "TempImmissioneAriaEstiva", QStringLiteral(",0.0"));
+    edTempInvernale->setObjectName(QStringLiteral("edTImmissioneAriaInvernale"));
+    edTempEstiva->setObjectName(QStringLiteral("edTImmissioneAriaEstiva"));
     ft->addRow(QStringLiteral("Temperatura dell'aria immessa in estate"), RigaCampo(edTempEstiva, QStringLiteral("°C")));
     vm->addWidget(pnlTempImmissione);
     QFormLayout *fr = nullptr;
@@ -195,6 +201,7 @@ TVentilazioneFrame::TVentilazioneFrame(QWidget *owner)
     QFormLayout *fe = nullptr;
     pnlEtaV = Pannello("pnlEtaV", fe);
     edEtaV = CampoNumero(*this, "EtaV", QStringLiteral(",0.0"), 0.0, 100.0);
+    edEtaV->setObjectName(QStringLiteral("edEtaV"));
     fe->addRow(QStringLiteral("Efficienza del recuperatore di calore"), RigaCampo(edEtaV, QStringLiteral("%")));
     fr->addRow(pnlEtaV);
     vm->addWidget(pnlRecuperatore);
@@ -205,6 +212,7 @@ TVentilazioneFrame::TVentilazioneFrame(QWidget *owner)
     QFormLayout *fq = nullptr;
     pnlNotturna = Pannello("pnlNotturna", fq);
     edQvenight = CampoNumero(*this, "qvenight", QStringLiteral(",0.0"), 0.0);
+    edQvenight->setObjectName(QStringLiteral("edqvenight"));
     fq->addRow(QStringLiteral("Portata d'aria notturna"), RigaCampo(edQvenight, QStringLiteral("m³/h")));
     vm->addWidget(pnlNotturna);
     top->addWidget(gbMeccanica);

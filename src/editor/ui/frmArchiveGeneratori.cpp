@@ -42,15 +42,11 @@ TArchiveGeneratoriForm::TArchiveGeneratoriForm(QWidget *owner, TDocumentBase *do
     archives::ui::ImpostaImmagini(*this, kTipoGeneratoreTermico);
 
     NewMenu = new QMenu(this);
-    const char *captions[] = {"Nuovo generatore a combustione", "Nuova pompa di calore", "Nuovo cogeneratore",
-                              "Nuovo teleriscaldamento", "Nuovo scalda acqua", "Nuovo generatore elettrico",
-                              "Nuovo generatore solare termico"};
-    for (int i = 0; i < 7; ++i) {
-        QAction *a = NewMenu->addAction(QString::fromUtf8(captions[i]));
-        a->setObjectName(QStringLiteral("btnNuovoTipo%1").arg(i + 1));
-        connect(a, &QAction::triggered, this, [this, i] { GuardAction([this, i] { NuovoGeneratore(i + 1); }, this); });
-        NewKinds.push_back(a);
-    }
+    NewKinds = archives::ui::VociNuovoPerTipo(*this, *NewMenu,
+                                              {"Nuovo generatore a combustione", "Nuova pompa di calore",
+                                               "Nuovo cogeneratore", "Nuovo teleriscaldamento", "Nuovo scalda acqua",
+                                               "Nuovo generatore elettrico", "Nuovo generatore solare termico"},
+                                              [this](int tipologia) { NuovoGeneratore(tipologia); });
     btnNew->SetOnClick([this] { GuardAction([this] { NuovoClick(); }, this); });
     // The tree's menu: "Nuova categoria" and the kinds beside the other commands.
     disconnect(pmNew, nullptr, nullptr, nullptr);

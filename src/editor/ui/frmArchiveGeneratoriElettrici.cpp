@@ -27,13 +27,9 @@ TArchiveGeneratoriElettriciForm::TArchiveGeneratoriElettriciForm(QWidget *owner)
     archives::ui::ImpostaImmagini(*this, kTipoGeneratoreElettrico);
 
     NewMenu = new QMenu(this);
-    const char *captions[] = {"Nuovo generatore fotovoltaico", "Nuovo generatore eolico", "Nuovo generatore idroelettrico"};
-    for (int i = 0; i < 3; ++i) {
-        QAction *a = NewMenu->addAction(QString::fromUtf8(captions[i]));
-        a->setObjectName(QStringLiteral("btnNuovoTipo%1").arg(i + 1));
-        connect(a, &QAction::triggered, this, [this, i] { GuardAction([this, i] { NuovoGeneratore(i + 1); }, this); });
-        NewKinds.push_back(a);
-    }
+    NewKinds = archives::ui::VociNuovoPerTipo(
+        *this, *NewMenu, {"Nuovo generatore fotovoltaico", "Nuovo generatore eolico", "Nuovo generatore idroelettrico"},
+        [this](int tipologia) { NuovoGeneratore(tipologia); });
     btnNew->SetOnClick([this] { GuardAction([this] { NuovoClick(); }, this); });
     disconnect(pmNew, nullptr, nullptr, nullptr);
     pmNew->setText(QStringLiteral("Nuovo"));

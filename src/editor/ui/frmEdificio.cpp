@@ -1,6 +1,7 @@
 #include "editor/ui/frmEdificio.h"
 #include "editor/ui/VaiAlControllo.h"
 
+#include "archives/ui/FinestraArchivio.h"
 #include "archives/ui/frmArchiveFinestre.h"
 #include "archives/ui/frmArchivePonti.h"
 #include "archives/ui/frmArchiveStrutture.h"
@@ -11,6 +12,7 @@
 #include "editor/ui/EdificioCalcoloUI.h"
 #include "editor/ui/dlgRuotaLocali.h"
 #include "editor/ui/frmArchiveAccumuli.h"
+#include "editor/ui/frmArchiveGeneratoriElettrici.h"
 #include "editor/ui/frmArchiveGeneratori.h"
 #include "framework/ui/frmArchiveBase.h"
 #include "editor/ui/EdificioOutputUI.h"
@@ -854,11 +856,14 @@ void TEdificioForm::ApriPalette(const std::string &Item)
     else if (voce == "btnImportaPonte" || voce == "btnAddPonte") palette = new TArchivePontiForm(owner);
     else if (voce == "btnImportaGeneratore") palette = new TArchiveGeneratoriForm(owner, &document_);
     else if (voce == "btnImportaAccumulo") palette = new TArchiveAccumuliForm(owner);
+    else if (voce == "btnImportaGeneratoreElettrico") palette = new TArchiveGeneratoriElettriciForm(owner);
     if (!palette) return;
     // Its size before it is placed at the bottom right of the work area: a
     // window not shown yet has none of its own.
     palette->resize(palette->sizeHint().expandedTo(QSize(460, 560)));
     palette->ShowImport(documento ? &document_ : nullptr);
+    // As wide as its ribbon, so the source buttons and the import command stay in sight.
+    archives::ui::FitImportWindow(*palette);
     if (documento) {
         palette->SelectClick(framework::asDocument);
         palette->btnSelectBase->setVisible(false);
@@ -935,8 +940,10 @@ void TEdificioForm::GoToItem(int NodeID, const std::string &Atom)
             const std::string primo = controllo.substr(0, controllo.find('.'));
             // A frame the page does not have leaves its tabs alone.
             QWidget *scope = primo.empty() ? page : page->findChild<QWidget *>(QString::fromStdString(primo));
-            if (QTabWidget *tabs = scope ? scope->findChild<QTabWidget *>() : nullptr)
-                tabs->setCurrentIndex(std::stoi(numero));
+            const int n = std::stoi(numero);
+            auto *proprie = dynamic_cast<ISottoPagine *>(page);
+            if (!proprie || !proprie->MostraSottoPagina(primo, n))
+                if (QTabWidget *tabs = scope ? scope->findChild<QTabWidget *>() : nullptr) tabs->setCurrentIndex(n);
             VaiAlControllo(page, controllo);
             return;
         }

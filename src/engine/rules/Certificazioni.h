@@ -360,6 +360,18 @@ public:
     double GetIrradianzaMassima() const;
     // The floor area on the ground of the buildings of the certificate's units.
     double GetSuperficiePianta() const;
+    // What the technical report reads of the renewable obligations and of
+    // the generators' limits.
+    bool IsObbligoFER() const { return IsVerificaFERRichiesta(); }
+    // Whether the hot-water renewable share is tested on its own: never
+    // under the national rules; the regional certifications decide.
+    virtual bool IsVerificaFERAcquaCalda() const { return false; }
+    // The lowest efficiency (COP, EER) the rules admit for the generator
+    // and service.
+    double GetEfficienzaLimiteGeneratore(const IUNIGeneratorePtr &Generatore, TUNIServizio Servizio) const
+    {
+        return GetRendimentoGeneratoreLimite2015(Generatore, Servizio);
+    }
     // The distinct heating plants that serve any of Servizi in the zones of
     // the certificate's units, in the order met.
     IUNICentraliTermicheListPtr GetCentraliTermiche(TUNIServizi Servizi) const;

@@ -27,6 +27,7 @@ public:
     }
 
     bool GetFERACSNonApplicabile() const override { return FFERACSNonApplicabile; }
+    bool IsVerificaFERAcquaCalda() const override { return IsVerificaFERACSRichiesta() && !FFERACSNonApplicabile; }
     void CalcolaVerifiche() override;
     double GetQuotaFER() const override;
     IUNIDoubleCollectionPtr GetIrradianzaRiferimento() const override;

@@ -15,6 +15,9 @@
 #include "layout/KelvoShapes.h"
 #include "layout/ui/FrameLayoutDati.h"
 #include "layout/ui/KelvoCADSetupForm.h"
+#include "layout/ui/dlgStampaLayout.h"
+#include "layout/ui/frmEdificio3D.h"
+#include "lib/db/GenUtilsData.h"
 #include "lib/util/Exceptions.h"
 
 #include <QActionGroup>
@@ -324,18 +327,45 @@ void TEdificioLayoutForm::BuildRibbon()
     framework::ui::TqxRibbonGroup *vista = tab->AddGroup("Vista");
     btnViewRoof = item("Mostra coperture", QStyle::SP_ArrowUp, true, [this] { ApplyViewRoof(); });
     btnViewRoof->setChecked(true);
-    btnVista3D = item("Edificio 3D", QStyle::SP_ComputerIcon, false, [] {});
+    btnVista3D = item("Edificio 3D", QStyle::SP_ComputerIcon, false, [this] { Vista3D(); });
     vista->AddSmallColumn({btnViewRoof, btnVista3D});
 
     framework::ui::TqxRibbonGroup *output = tab->AddGroup("Output");
-    btnStampa = item("Stampa", QStyle::SP_DialogSaveButton, false, [] {});
+    btnStampa = item("Stampa", QStyle::SP_DialogSaveButton, false, [this] { Stampa(false); });
     btnStampa->setToolTip("Stampa layout");
-    BtnExportDXF = item("Esporta in DXF", QStyle::SP_DriveFDIcon, false, [] {});
+    BtnExportDXF = item("Esporta in DXF", QStyle::SP_DriveFDIcon, false, [this] { Stampa(true); });
     output->AddSmallColumn({btnStampa, BtnExportDXF});
-    // The 3D window, the print dialog and the DXF export belong to another
-    // part of the layout and are not on this build: their commands stay off.
-    for (TqxBarItem *a : {btnVista3D, btnStampa, BtnExportDXF})
-        a->setEnabled(false);
+}
+
+// ---- 3D view, print and export ---------------------------------------------------------------
+
+void TEdificioLayoutForm::Vista3D()
+{
+    document::TDocument &doc = FStorage->GetDocument();
+    if (!db::ConfirmPendingEdits({&doc.Tree}, true))
+        return;
+    TEdificio3DForm form(this, &doc);
+    form.ShowBuilding();
+}
+
+void TEdificioLayoutForm::Stampa(bool exportDXF)
+{
+    document::TDocument &doc = FStorage->GetDocument();
+    if (!db::ConfirmPendingEdits({&doc.Tree}, true))
+        return;
+    // The plan stays still under the dialog: no shape change reaches the page.
+    FDocument->ClearSelection();
+    FMultiPage->setFocus();
+    auto shapeChanged = std::move(FDocument->OnShapeChanged);
+    FDocument->OnShapeChanged = nullptr;
+    try {
+        TStampaLayoutForm form(window());
+        form.Execute(&doc, FDocument.get(), exportDXF);
+    } catch (...) {
+        FDocument->OnShapeChanged = std::move(shapeChanged);
+        throw;
+    }
+    FDocument->OnShapeChanged = std::move(shapeChanged);
 }
 
 // ---- modified notification ------------------------------------------------------------------

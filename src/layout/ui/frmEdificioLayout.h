@@ -113,6 +113,9 @@ public:
     void RoomTool();
     void SplitWallTool();
     void ApplyViewRoof();
+    // "Edificio 3D", and "Stampa" / "Esporta in DXF" (after the tree's pending edits are confirmed).
+    void Vista3D();
+    void Stampa(bool exportDXF);
     // The insertions an archive pick starts.
     void InsertWall(const TArchivePick &pick, bool round);
     void InsertWindow(const TArchivePick &pick);

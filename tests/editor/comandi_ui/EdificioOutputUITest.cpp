@@ -5,10 +5,15 @@
 #include "MotoriNazionali.h"
 
 #include "editor/Certificazioni.h"
+#include "editor/EdificioCalcolo.h"
 #include "editor/EdificioOutput.h"
+#include "framework/AppConf.h"
+#include "framework/ui/frmDocumentBase.h"
+#include "reports/dmStampaLegge10_2015.h"
 #include "editor/ui/EdificioCalcoloUI.h"
 #include "editor/ui/EdificioOutputUI.h"
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -74,17 +79,73 @@ TEST_F(UscitaFinestra, TheLombardyCertificateIsOfferedForLombardyOnlyAndFollowsI
 
 namespace {
 
-// The technical report is offered for projects under the rules before 2015
-// once the program registered its report; the 2015 report is not there yet.
-TEST_F(UscitaFinestra, TheLegge10ReportIsOfferedBefore2015OnceRegistered)
+// The technical report is offered once the program registered its reports:
+// the report of the earlier rules before 2015, the 2015 report after.
+TEST_F(UscitaFinestra, TheLegge10ReportIsOfferedOnceRegistered)
 {
-    Generali({{"DataApplicazione", kData2014}});
-    EXPECT_FALSE(ui::ComandoUscitaVisibile(TComandoUscita::StampaLegge10, *doc));
+    for (const double data : {kData2014, kData2016}) {
+        Generali({{"DataApplicazione", data}});
+        EXPECT_FALSE(ui::ComandoUscitaVisibile(TComandoUscita::StampaLegge10, *doc)) << data;
+    }
     ui::RegistraStampeEdificio();
     EXPECT_TRUE(DestinazioneRegistrata("TStampaLegge10"));
-    EXPECT_TRUE(ui::ComandoUscitaVisibile(TComandoUscita::StampaLegge10, *doc));
-    Generali({{"DataApplicazione", kData2016}});
-    EXPECT_FALSE(ui::ComandoUscitaVisibile(TComandoUscita::StampaLegge10, *doc));
+    EXPECT_TRUE(DestinazioneRegistrata("TStampaLegge10_2015"));
+    for (const double data : {kData2014, kData2016}) {
+        Generali({{"DataApplicazione", data}});
+        EXPECT_TRUE(ui::ComandoUscitaVisibile(TComandoUscita::StampaLegge10, *doc)) << data;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A document window that runs the report its preview gets, as the preview's
+// worker does, and keeps what it was asked.
+class FinestraConAnteprima : public framework::ui::TDocumentFormBase {
+public:
+    QString titolo;
+    std::string modello, uscita;
+    bool ShowPreview(const QString &title, const framework::ui::TExcelExportHandler &, bool, int,
+                     std::unique_ptr<framework::TPrintBase> report) override
+    {
+        titolo = title;
+        if (auto *r = dynamic_cast<reports::TStampaLegge10_2015 *>(report.get())) {
+            modello = r->GetTemplateName();
+            r->CreateReport();
+            uscita = r->GetOutputFileName();
+        }
+        return true;
+    }
+};
+
+// From the window's command to the filled 2015 report of the calculated project.
+TEST_F(UscitaFinestra, TheLegge10CommandPrintsThe2015ReportOfTheCalculatedProject)
+{
+    std::filesystem::create_directories(app + "/Template");
+    for (const char *m : {"Legge10_2015.rtf", "Legge10_EmiliaRomagna.rtf"})
+        std::filesystem::copy_file(std::string(KELVO_SOURCE_DIR "/data/Template/") + m, app + "/Template/" + m,
+                                   std::filesystem::copy_options::overwrite_existing);
+    // The reports read the program's settings.
+    framework::TAppConf conf(dir + "/settings.ini");
+    framework::SetAppConf(&conf);
+    struct Ripristina {
+        ~Ripristina() { framework::SetAppConf(nullptr); }
+    } ripristina;
+    ui::RegistraStampeEdificio();
+    ASSERT_NO_THROW(EseguiCalcolo(*doc, nullptr, false));
+    ASSERT_TRUE(doc->GetEngine()->IsDM2015());
+    ASSERT_EQ(DestinazioneComando(TComandoUscita::StampaLegge10, *doc), "TStampaLegge10_2015");
+    FinestraConAnteprima finestra;
+    f.Parent = &finestra;
+    if (!doc->Certificazioni.Active()) doc->Certificazioni.Open();
+    ASSERT_TRUE(doc->Certificazioni.Locate("ID", certificazione));
+    ASSERT_NO_THROW(ui::EseguiComandoUscitaFinestra(TComandoUscita::StampaLegge10, *doc, f));
+    EXPECT_EQ(finestra.titolo.toStdString(), "Stampa Legge 10");
+    EXPECT_EQ(finestra.modello, "Legge10_2015.rtf");
+    ASSERT_FALSE(finestra.uscita.empty());
+    EXPECT_TRUE(std::filesystem::exists(finestra.uscita));
+    EXPECT_GT(std::filesystem::file_size(finestra.uscita), 10000u);
 }
 
 // The energy label prints with the certificate module, for either rules.

@@ -52,7 +52,7 @@ private:
                            : "no page");
         auto *p = qobject_cast<TGeneratoreStandardFrame *>(host->MultiPage->CurrentPage());
         QVERIFY(p);
-        auto *potenza = p->findChild<QLineEdit *>("cePotenza");
+        auto *potenza = p->findChild<QLineEdit *>("cePN");
         potenza->setFocus();
         QTest::keyClicks(potenza, "24");
         QMetaObject::invokeMethod(potenza, "editingFinished");

@@ -162,7 +162,7 @@ private slots:
         QVERIFY2(f.messaggi.value(0).startsWith("La potenza del generatore non è stata inserita"), qPrintable(f.messaggi.join("|")));
         QVERIFY(f.Campo("RTU100").IsNull());
 
-        Digita(p->findChild<QLineEdit *>("cePotenza"), "24");
+        Digita(p->findChild<QLineEdit *>("cePN"), "24");
         auto *tipo = p->findChild<QComboBox *>("cbTipoCombustione");
         tipo->setCurrentIndex(tipo->findData(1));
         QMetaObject::invokeMethod(tipo, "activated", Q_ARG(int, tipo->currentIndex()));

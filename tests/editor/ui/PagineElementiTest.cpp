@@ -15,6 +15,8 @@
 #include "editor/ui/frameEdificioEdificio.h"
 #include "editor/ui/frameEdificioStruttura.h"
 #include "editor/ui/frameEdificioZonaNonCalcolata.h"
+#include "framework/ui/Dialogs.h"
+#include "framework/ui/frmPreviewBase.h"
 #include "framework/ui/qxEdit.h"
 #include "lib/db/GenUtilsData.h"
 #include "lib/formula/dlgParseError.h"
@@ -26,6 +28,8 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
+
+#include <filesystem>
 
 using namespace kelvo;
 using namespace kelvo::editor::ui;
@@ -245,6 +249,48 @@ private slots:
         p.Elemento(p.doc->Stanze_Strutture_Serramenti, "F1", s2, 130, {{"ParentID", s2}, {"StructID", finestra0}});
         QVERIFY(p.FocusID(altro));
         QVERIFY(!qobject_cast<TEdificioStrutturaFrame *>(p.Pagina())->cbTipologia->isEnabled());
+    }
+
+    void theStructureSheetOpensInTheDocumentWindowsPreview()
+    {
+        Programma programma;
+        // The sheet's template, where the program keeps its templates.
+        std::filesystem::create_directories(programma.dir + "/app/Template");
+        std::filesystem::copy_file(std::string(KELVO_SOURCE_DIR) + "/data/Template/SchedaStruttura.rtf",
+                                   programma.dir + "/app/Template/SchedaStruttura.rtf");
+        Progetto p;
+        QVERIFY(p.form && p.locale);
+        const int pareti = p.Valore("SELECT ID FROM Tree WHERE Tipo = 108").AsInteger();
+        const int porte = p.Valore("SELECT ID FROM Tree WHERE Tipo = 112").AsInteger();
+        const int muro = p.Elemento(p.doc->Strutture, "Muro esterno", pareti, 50,
+                                    {{"Tipologia", 0}, {"Dati_Produttore", true}, {"U", 0.3}});
+        const int porta = p.Elemento(p.doc->Strutture, "Porta d'ingresso", porte, 51,
+                                     {{"Tipologia", 0}, {"Dati_Produttore", true}, {"U", 1.8}});
+        const struct {
+            int ID;
+            const char *Titolo;
+        } schede[] = {{muro, "Stampa scheda struttura"}, {porta, "Stampa scheda porta"}};
+        for (const auto &s : schede) {
+            QVERIFY(p.FocusID(s.ID));
+            auto *pagina = qobject_cast<TEdificioStrutturaFrame *>(p.Pagina());
+            QVERIFY(pagina);
+            QVERIFY(pagina->btnStampaScheda->isVisibleTo(pagina));
+            QStringList messaggi;
+            const framework::ui::TMessageHandler prima =
+                framework::ui::SetMessageHandler([&messaggi](const framework::ui::TMessageRequest &r) {
+                    messaggi << r.Text;
+                    return QMessageBox::Ok;
+                });
+            pagina->btnStampaScheda->click();
+            framework::ui::test::TestProgram::Settle();
+            framework::ui::SetMessageHandler(prima);
+            QVERIFY2(p.window->Preview() != nullptr, qPrintable(messaggi.join('|')));
+            QCOMPARE(p.window->Preview()->Title(), QString(s.Titolo));
+            QVERIFY(p.window->Preview()->PageCount() >= 1);
+            p.window->Preview()->ClosePreview();
+            framework::ui::test::TestProgram::Settle();
+            QVERIFY(p.window->Preview() == nullptr);
+        }
     }
 
     void anOpeningAreaChangeGivesItsWallTheNetArea()

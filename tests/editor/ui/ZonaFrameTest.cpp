@@ -9,18 +9,25 @@
 #include "document/TreeKinds.h"
 #include "editor/ui/dlgCalcoliImpianto.h"
 #include "editor/ui/dlgCalcoliZona.h"
+#include "editor/ui/dlgInfoAggiuntive.h"
 #include "lib/db/SqliteDatabase.h"
 #include "editor/ui/frameEdificioZona.h"
 #include "editor/ui/frameEdificioDatiClimatici.h"
+#include "framework/ArchiveRules.h"
+#include "framework/dmArchiveKelvo.h"
 #include "framework/ui/Dialogs.h"
+#include "framework/ui/frmArchiveBase.h"
+#include "framework/ui/frmMain.h"
 #include "framework/ui/qxEdit.h"
 #include "lib/db/GenUtilsData.h"
 #include "lib/formula/dlgParseError.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPlainTextEdit>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -75,6 +82,25 @@ void Scegli(QComboBox *c, int id)
     c->setCurrentIndex(i);
     emit c->activated(i);
     test::TestProgram::Settle();
+}
+
+// The button opens its import window; the record is picked there (in the
+// archive source given, -1 for the one shown) and imported, then the window closed.
+bool ImportaDallaFinestra(QPushButton *pulsante, int sorgente, int id, const char *classe)
+{
+    pulsante->click();
+    test::TestProgram::Settle();
+    TArchiveFormBase *w = CurrentArchiveForm();
+    if (!w || !w->inherits(classe)) return false;
+    if (sorgente >= 0) w->SelectClick(sorgente);
+    test::TestProgram::Settle();
+    kelvo::framework::TDBVirtualNode *n = w->GetTree()->Data().FindNodeByKey(Variant(id));
+    if (!n || !w->GetTree()->UserFocus(n)) return false;
+    w->btnImport->trigger();
+    test::TestProgram::Settle();
+    w->close();
+    test::TestProgram::Settle();
+    return true;
 }
 
 Variant Campo(document::TDocument &doc, int zona, const char *campo)
@@ -267,14 +293,20 @@ private slots:
         db::ExecSQLParams(d.doc->Connection, "UPDATE CentraliTermiche SET TipoSistema = 1 WHERE ID = ?", centrale);
         db::ExecSQLParams(d.doc->Connection, "DELETE FROM Zone_Centrali WHERE IDZona = ?", zona);
         QVERIFY(d.Focus(document::tree::kCentraleTermica));
+        // The zone as the user reaches it, in the expanded tree (a focused node
+        // out of sight hands the focus to the root when the import window opens).
+        d.form->TreeForm()->DBTree.FullExpand();
+        d.form->TreeForm()->Tree->ApplyState();
         QVERIFY(d.Focus(document::tree::kZonaTermica));
         p = d.PaginaCorrente<TEdificioZonaFrame>();
         p->PageControl1->setCurrentWidget(p->tabCentraleTermica);
         QCOMPARE(p->GridViewCentrale->rowCount(), 0);
         Risposte risposte;
-        p->ScegliCentrale = [centrale] { return centrale; };
-        // A plant that gives only heating: its other cells are grey and unchecked.
-        p->btnImportCentraleTermica->click();
+        // A plant that gives only heating, from the document's plants window:
+        // its other cells are grey and unchecked.
+        QPointer<TEdificioZonaFrame> pagina(p);
+        QVERIFY(ImportaDallaFinestra(p->btnImportCentraleTermica, -1, centrale, "kelvo::editor::ui::TArchiveCentraliTermicheForm"));
+        QVERIFY2(pagina, d.PaginaCorrente<QWidget>() ? d.PaginaCorrente<QWidget>()->metaObject()->className() : "none");
         QCOMPARE(p->GridViewCentrale->rowCount(), 1);
         QCOMPARE(p->GridViewCentrale->item(0, 1)->checkState(), Qt::Checked);
         QCOMPARE(p->GridViewCentrale->item(0, 2)->checkState(), Qt::Unchecked);
@@ -283,7 +315,7 @@ private slots:
         QVERIFY(p->GridViewCentrale->item(0, 1)->flags() & Qt::ItemIsUserCheckable);
         d.doc->Zone.Post();
         QCOMPARE(db::LookupValue(d.doc->Connection, "SELECT Servizi FROM Zone_Centrali WHERE IDZona = ?", zona).AsInteger(), 1);
-        p->btnImportCentraleTermica->click();
+        QVERIFY(ImportaDallaFinestra(p->btnImportCentraleTermica, -1, centrale, "kelvo::editor::ui::TArchiveCentraliTermicheForm"));
         QVERIFY(risposte.Testi.contains("Centrale termica già presente."));
         QCOMPARE(p->GridViewCentrale->rowCount(), 1);
         // Heating absent clears the bit when the zone is written.
@@ -399,6 +431,58 @@ private slots:
             SchedaDiagnosi();
         } catch (const std::exception &e) {
             QFAIL(e.what());
+        }
+    }
+
+    // The subsystems' "Info aggiuntive diagnosi": only for an energy audit,
+    // each on the description of its own part of the plant.
+    void theAuditInfoButtonsOpenTheirSubsystemsDescription()
+    {
+        Programma programma;
+        kelvo::editor::ui::testing::FinestraEdificio d;
+        QVERIFY(d.form);
+        d.form->TreeForm()->DBTree.FullExpand();
+        d.form->TreeForm()->Tree->ApplyState();
+        QVERIFY(d.Focus(document::tree::kZonaTermica));
+        auto *p = d.PaginaCorrente<TEdificioZonaFrame>();
+        QVERIFY(p);
+        const int zona = d.form->FocusedID();
+        QCOMPARE(int(p->btnInfoDiagnosi.size()), 8);
+        for (QPushButton *b : p->btnInfoDiagnosi) QVERIFY2(b->isHidden(), qPrintable(b->objectName()));
+
+        db::ExecSQLParams(d.doc->Connection, "UPDATE Zone_Sistemi SET DescrizioneEmissioneRisc = 'Radiatori in ghisa' "
+                                             "WHERE ParentID = ? AND Servizio = 0", zona);
+        db::ExecSQLParams(d.doc->Connection, "UPDATE Distribuzione SET DescrizioneRisc = 'Montanti sotto traccia' WHERE "
+                                             "IDSistema IN (SELECT ID FROM Zone_Sistemi WHERE ParentID = ? AND Servizio = 0)",
+                          zona);
+        db::RefreshDataSet(d.doc->Zone_Sistemi, "ID");
+        d.doc->DatiGenerali.Edit();
+        d.doc->DatiGenerali.FieldByName("TipoCalcolo").SetValue(Variant(1));
+        d.doc->DatiGenerali.Post();
+        QVERIFY(d.Focus(document::tree::kCentraleTermica));
+        QVERIFY(d.Focus(document::tree::kZonaTermica));
+        p = d.PaginaCorrente<TEdificioZonaFrame>();
+        QVERIFY(p);
+        for (QPushButton *b : p->btnInfoDiagnosi) QVERIFY2(!b->isHidden(), qPrintable(b->objectName()));
+        p->PageControl1->setCurrentWidget(p->tabCentraleTermica);
+        const struct {
+            const char *Pulsante, *Testo;
+        } casi[] = {{"btnInfoEmissioneRiscaldamento", "Radiatori in ghisa"},
+                    {"btnInfoDistribuzioneRiscaldamento", "Montanti sotto traccia"},
+                    {"btnInfoRegolazioneRiscaldamento", ""}};
+        for (const auto &c : casi) {
+            auto *b = p->findChild<QPushButton *>(c.Pulsante);
+            QVERIFY2(b, c.Pulsante);
+            QString mostrato = "no dialog";
+            QTimer::singleShot(0, [&mostrato] {
+                if (auto *dlg = qobject_cast<TfrmInfoAggiuntive *>(QApplication::activeModalWidget())) {
+                    mostrato = dlg->edDescrizione->toPlainText();
+                    dlg->reject();
+                }
+            });
+            b->click();
+            test::TestProgram::Settle();
+            QCOMPARE(mostrato, QString(c.Testo));
         }
     }
 
@@ -550,6 +634,9 @@ private:
         Programma programma;
         kelvo::editor::ui::testing::FinestraEdificio d;
         QVERIFY(d.form);
+        // The zone as the user reaches it, in the expanded tree.
+        d.form->TreeForm()->DBTree.FullExpand();
+        d.form->TreeForm()->Tree->ApplyState();
         // Without an energy audit the tab is not there.
         QVERIFY(d.Focus(document::tree::kZonaTermica));
         auto *p = d.PaginaCorrente<TEdificioZonaFrame>();
@@ -654,16 +741,30 @@ private:
                      .AsInteger(),
                  0);
 
-        // A load burning the document's gas.
-        db::ExecSQLParams(d.doc->Connection, "INSERT INTO Combustibili (Nome, Tipo) VALUES ('Metano', 61)");
-        p->ScegliCombustibile = [](const std::vector<std::pair<int, std::string>> &c) {
-            for (const auto &x : c)
-                if (x.second == "Metano") return x.first;
-            return 0;
+        // A load burning gas from the user's fuels archive: the fuel comes into
+        // the document once, a second load of it reuses the document's.
+        db::TADOConnection &utente = GetDocsManager().GetUserArchiveKelvo()->Connection;
+        const int radice = db::LookupValue(utente, "SELECT ID FROM Combustibili WHERE Tipo = 1").AsInteger();
+        db::ExecSQLParams(utente, "INSERT INTO Combustibili (ParentID, Posizione, Tipo, Nome, Tipologia, PCI) "
+                                  "VALUES (?, 1, 61, 'Metano', 1, 9.45)", radice);
+        const int metano = db::LookupValue(utente, "SELECT Max(ID) FROM Combustibili").AsInteger();
+        db::RefreshDataSet(GetDocsManager().GetUserArchiveKelvo()->Combustibili, "ID");
+        const auto metaniNelDocumento = [&d] {
+            return db::LookupValue(d.doc->Connection, "SELECT COUNT(*) FROM Combustibili WHERE Nome = 'Metano'").AsInteger();
         };
-        p->btnNuovoCarico->click();
+        QCOMPARE(metaniNelDocumento(), 0);
+        QVERIFY(ImportaDallaFinestra(p->btnNuovoCarico, framework::asUser, metano, "kelvo::archives::ui::TArchiveCombustibiliForm"));
         QCOMPARE(p->GridCarico->rowCount(), 1);
         QCOMPARE(p->GridCarico->item(0, 1)->text(), QString("Metano"));
+        QCOMPARE(metaniNelDocumento(), 1);
+        QCOMPARE(db::LookupValue(d.doc->Connection, "SELECT PCI FROM Combustibili WHERE Nome = 'Metano'").AsFloat(), 9.45);
+        QVERIFY(ImportaDallaFinestra(p->btnNuovoCarico, framework::asUser, metano, "kelvo::archives::ui::TArchiveCombustibiliForm"));
+        QCOMPARE(p->GridCarico->rowCount(), 2);
+        QCOMPARE(metaniNelDocumento(), 1);
+        p->GridCarico->setCurrentCell(1, 0);
+        risposte.Risposta = QMessageBox::Yes;
+        p->btnEliminaCarico->click();
+        QCOMPARE(p->GridCarico->rowCount(), 1);
         p->GridCarico->item(0, 0)->setText("Cucina");
         p->GridCarico->item(0, 2)->setText("900");
         test::TestProgram::Settle();

@@ -1,0 +1,101 @@
+#pragma once
+// The national 2015 certificate dialog: the pages of the certificate record
+// over the certificate's edit buffer (certificates/AttestatoPrestazioneEnergetica2015.h),
+// with print and the standard XML export.
+
+#include "certificates/AttestatoPrestazioneEnergetica2015.h"
+
+#include <QDialog>
+
+#include <memory>
+
+class QCheckBox;
+class QDateEdit;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QTableWidget;
+
+namespace kelvo::certificates::ui {
+
+class TAttestatoPrestazioneEnergetica2015Form : public QDialog {
+    Q_OBJECT
+public:
+    explicit TAttestatoPrestazioneEnergetica2015Form(QWidget *parent = nullptr);
+    ~TAttestatoPrestazioneEnergetica2015Form() override;
+
+    // Shows the dialog for the document's current certificate; mode 1 APE, 0 AQE.
+    void Execute(document::TDocument &Document, int Mode);
+    // What Execute does before the dialog shows.
+    void Prepare(document::TDocument &Document, int Mode);
+    TAttestatoPrestazioneEnergetica2015 *Model() const { return FModel.get(); }
+
+    // The file the export writes without asking (tests); empty: the save dialog.
+    QString ExportFileName;
+    // The schema the standard export validates against.
+    static std::string SchemaFile();
+
+    QTabWidget *Pages;
+    QLineEdit *edCodice, *edIndirizzo, *edCivico, *edCAP, *edComune, *edProvincia, *edPiano, *edInterno,
+        *edLatitudine, *edLongitudine, *edRichiesta, *edNumeroAppartamenti, *edAnnoCostruzione;
+    QDateEdit *edDataRilascio, *edDataScadenza, *edDataSopralluogo;
+    QCheckBox *cbDataRilascio, *cbSopralluogo;
+    QComboBox *cbRichiesta;
+    QRadioButton *rbOggetto1, *rbOggetto2, *rbOggetto3;
+    QLabel *lbFoto;
+    QPushButton *btnCaricaFoto, *btnCancellaFoto;
+    QTableWidget *Grid1, *Grid2, *GridImpianti;
+    QPushButton *btnEliminaIntervento, *btnSvuotaPER;
+    QLineEdit *edCognome, *edNome, *edIndirizzoCert, *edCivicoCert, *edComuneCert, *edTelefono, *edEmail, *edTitolo,
+        *edOrdine;
+    QRadioButton *rbTipo1, *rbTipo2, *rbTipo4;
+    QPlainTextEdit *memoDichiarazione, *memoNote;
+    QPushButton *btnMappa;
+    QLabel *lbIlluminazione;
+    QComboBox *cbTipologiaIll;
+    QLineEdit *edAnnoIlluminazione, *edPotenzaIlluminazione, *edSupTelaio, *edSupVetro;
+    QTableWidget *GridEdifici;
+    QComboBox *cbTipologiaEdilizia, *cbCaratteristicheCostruttive, *cbCopertura, *cbStruttura, *cbTelaio, *cbVetro,
+        *cbOmbreggiatura;
+    QPushButton *btnStampa, *btnApplica, *btnAnnulla, *btnEsportaXML, *btnEsportaXMLEsteso;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void reject() override;
+
+private:
+    document::TDocument *FDocument = nullptr;
+    std::unique_ptr<TAttestatoPrestazioneEnergetica2015> FModel;
+    bool FLoading = false;
+
+    void BuildPages();
+    void Fill();
+    void FillGrids();
+    void FillPhoto();
+    void UpdateState();
+    void SetCert(const char *Field, const Variant &Value);
+    void SetGen(const char *Field, const Variant &Value);
+    void GridChanged(int Row, int Column, bool Achievable);
+    bool ConfirmMissing(bool CanContinue);
+    bool AskSave();
+    void Stampa();
+    void EsportaXML();
+    void CaricaFoto();
+    void CancellaFoto();
+    void Warn(const QString &Text);
+    void FillEdifici();
+    void SaveEdifici();
+    bool FEdificiModificati = false;
+    bool FImpiantiModificati = false;
+    void SaveImpianti();
+};
+
+// Registers the dialog as the building window's certificate target for the
+// 2015 rules.
+void RegistraAttestato2015();
+
+} // namespace kelvo::certificates::ui

@@ -1,0 +1,56 @@
+#include "reports/dmStampaLegge10Glaser.h"
+
+#include "engine/core/Utils.h"
+#include "framework/DiagrammaGlaser.h"
+#include "framework/KelvoUtils.h"
+
+#include <QBuffer>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+
+namespace kelvo::reports {
+
+using namespace kelvo::engine;
+
+Bytes DisegnaSezioneStruttura(TStruttura &Struttura)
+{
+    if (Struttura.GetStratiCount() == 0) return {};
+    Struttura.DrawGlaserDiagram(250, 250, true, true, true, false, 0, 1);
+    if (const TDiagrammaGlaser *d = Struttura.GetDiagramma()) return framework::DiagrammaGlaserPng(*d);
+    return {};
+}
+
+Bytes DisegnaFoglioGlaser(TStruttura &Struttura, const std::function<void(int, const std::string &)> &Mese)
+{
+    // 1900 x 985, drawn twice the size for print.
+    QImage foglio(3800, 1970, QImage::Format_RGB32);
+    foglio.fill(Qt::white);
+    {
+        QPainter painter(&foglio);
+        painter.scale(2, 2);
+        QFont font("Arial");
+        font.setBold(true);
+        font.setPixelSize(30);
+        painter.setFont(font);
+        int m = Struttura.GetMesePartenza();
+        for (int i = 0; i < 12; ++i) {
+            const int x = (i % 4) * 420, y = (i / 4) * 335;
+            Struttura.DrawGlaserDiagram(280, 280, false, false, true, true, 2, m);
+            if (const TDiagrammaGlaser *d = Struttura.GetDiagramma())
+                painter.drawImage(QPoint(x, y + 35), framework::PaintDiagrammaGlaser(*d));
+            const std::string titolo =
+                CapitalizeFirst(framework::KelvoFormatSettings().LongMonthNames[size_t(m - 1)]);
+            painter.drawText(QRect(x, y, 280, 30), Qt::AlignCenter, QString::fromStdString(titolo));
+            if (Mese) Mese(m, titolo);
+            m = MeseSuccessivo(m);
+        }
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    foglio.save(&buffer, "PNG");
+    return Bytes(png.begin(), png.end());
+}
+
+} // namespace kelvo::reports

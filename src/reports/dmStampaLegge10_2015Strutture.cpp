@@ -1,0 +1,367 @@
+// The opaque structures of the 2015 technical report: thermal data, layers,
+// the condensation check with its monthly diagrams, and the summer checks of
+// surface mass and periodic transmittance.
+
+#include "reports/dmStampaLegge10_2015.h"
+
+#include "document/dmDocument.h"
+#include "engine/core/Utils.h"
+#include "engine/envelope/Glaser.h"
+#include "engine/envelope/Strutture.h"
+#include "framework/KelvoUtils.h"
+#include "lib/db/GenUtilsData.h"
+#include "reports/dmStampaLegge10Glaser.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kelvo::reports {
+
+using db::FieldType;
+using namespace kelvo::engine;
+
+namespace {
+
+// The layer with its material and the material's hatch picture.
+const char *kSqlStrato = "SELECT Materiali.*, Materiali_retini.Immagine AS immagine, Materiali_retini.Tipo AS TipoGrafica\n"
+                         "FROM (Materiali LEFT JOIN Materiali_retini ON Materiali.ID_Retino = Materiali_retini.ID)\n"
+                         "INNER JOIN Strutture_strati ON Materiali.ID = Strutture_strati.ID_Materiale\n"
+                         "WHERE Strutture_strati.ID = ?";
+
+bool IsParete(const IUNIStruttura &S) { return S.GetTipo() == TUNITipoStruttura::uetsPareteEsterna; }
+bool IsCopertura(const IUNIStruttura &S) { return S.GetTipo() == TUNITipoStruttura::uetsSoffittoEsterno; }
+
+std::string TipoStrutturaText(int Tipo, TUNIDivisorio Divisorio)
+{
+    if (Divisorio == TUNIDivisorio::ueDivisorio)
+        return Tipo == 0 || Tipo == 2 || Tipo == 6 ? "Struttura esterna che delimita locali non riscaldati"
+                                                   : "Divisorio";
+    switch (Tipo) {
+    case 0: return "Struttura verticale esterna";
+    case 1: return "Struttura verticale interna";
+    case 2: return "Basamento";
+    case 6: return "Copertura";
+    case 3:
+    case 4:
+    case 5: return "Struttura orizzontale interna";
+    default: return {};
+    }
+}
+
+// The general number format with the program's decimal separator.
+std::string NumeroGenerale(double Value)
+{
+    std::string t = FloatToStr(Value);
+    std::replace(t.begin(), t.end(), '.', framework::KelvoFormatSettings().DecimalSeparator);
+    return t;
+}
+
+// An empty limit reads as no limit; a number as itself.
+Variant LimiteVariant(const Variant &V) { return V.IsNullOrEmpty() ? Variant::Null() : Variant(V.AsFloat()); }
+
+} // namespace
+
+void TStampaLegge10_2015::CreateCampiStrutture()
+{
+    framework::TMemData &s = Strutture;
+    s.CreateField("ID", FieldType::Integer);
+    s.CreateField("Descrizione", FieldType::String, 200);
+    s.CreateField("Tipo", FieldType::String, 100);
+    s.CreateField("PosizioneIsolante", FieldType::Integer);
+    s.CreateField("SpessoreIsolante", FieldType::Float);
+    s.CreateField("DescrizioneIsolante", FieldType::String, 100);
+    s.CreateField("Uante", FieldType::Float);
+    s.CreateField("U", FieldType::String, 40);
+    s.CreateField("YIE", FieldType::Float);
+    s.CreateField("Verso", FieldType::String, 50);
+    for (const char *f : {"Spessore", "RSi", "RSe", "R"}) s.CreateField(f, FieldType::Float);
+    s.CreateField("TipoTrasmittanza", FieldType::String, 100);
+    for (const char *f : {"Uc", "Ulim", "Sfasamento", "Smorzamento", "C", "YIElim", "Massa"})
+        s.CreateField(f, FieldType::Float);
+    s.CreateField("Tipologia", FieldType::Integer);
+    s.CreateField("fRSi", FieldType::Float);
+    s.CreateField("condSup", FieldType::String, 100);
+    s.CreateField("condInt", FieldType::String, 100);
+    s.CreateField("Divisorio", FieldType::Integer);
+    s.CreateField("Glaser", FieldType::Boolean);
+    s.CreateField("Escludi", FieldType::Boolean);
+    s.AfterScroll = [this](db::TDataSet &ds) { StruttureAfterScroll(ds); };
+
+    framework::TMemData &l = Strati;
+    l.CreateField("N", FieldType::Integer);
+    l.CreateField("Descrizione", FieldType::String, 100);
+    for (const char *f : {"Spessore", "Lambda", "Conduttanza", "Densita", "Mu", "Perm", "R"})
+        l.CreateField(f, FieldType::Float);
+    l.CreateField("Immagine", FieldType::Blob);
+    l.CreateField("Tipo", FieldType::Integer);
+    l.CreateField("Ventilazione", FieldType::Integer);
+    l.CreateField("CaloreSpecifico", FieldType::Float);
+    l.CreateField("Categoria", FieldType::Integer);
+
+    Glaser.CreateField("Descrizione", FieldType::String, 50);
+    for (const char *f : {"Ti", "Pi", "Te", "Pe", "Tsi", "Tsimin", "fRsimin", "gc", "Ma"})
+        Glaser.CreateField(f, FieldType::Float);
+
+    StruttureEsterne.CreateField("N", FieldType::Integer);
+    StruttureEsterne.CreateField("Descrizione", FieldType::String, 100);
+    for (const char *f : {"Ms", "Mslim"}) StruttureEsterne.CreateField(f, FieldType::Float);
+    StruttureEsterne2.CreateField("N", FieldType::Integer);
+    StruttureEsterne2.CreateField("Descrizione", FieldType::String, 100);
+    for (const char *f : {"YIE", "YIElim"}) StruttureEsterne2.CreateField(f, FieldType::Float);
+    StruttureEsterne2.CreateField("YIEcheck", FieldType::Integer);
+}
+
+void TStampaLegge10_2015::FillStrutture()
+{
+    Purging = true;
+    try {
+        Strutture.Close();
+        Strutture.Open();
+        auto righe = Copia(documento_.Strutture);
+        int count = 0;
+        const IUNICertificazioneStrutturePtr strutture = Certificazione->GetStrutture();
+        for (int i = 0; i < strutture->GetCount(); ++i) {
+            const IUNICertificazioneStrutturaPtr item = strutture->GetItem(i);
+            const IUNIStrutturaPtr t = item->GetStruttura();
+            if (!t) continue;
+            framework::TMemData &s = Strutture;
+            s.Append();
+            try {
+                auto set = [&](const char *f, const Variant &v) { s.FieldByName(f).SetValue(v); };
+                const int tipo = int(t->GetTipo());
+                set("ID", t->GetID());
+                const std::string nome = Nome(t->GetID());
+                if (!nome.empty()) set("Descrizione", nome);
+                set("Tipo", TipoStrutturaText(tipo, item->GetDivisorio()));
+                // The insulation data come from the structure's own row, when it has one.
+                if (righe->Locate("ID", t->GetID()))
+                    for (const char *f : {"PosizioneIsolante", "SpessoreIsolante", "DescrizioneIsolante", "Uante"})
+                        set(f, righe->FieldByName(f).Value());
+                set("U", NumeroGenerale(t->GetU()));
+                set("YIE", t->GetY());
+                set("Verso", tipo > 1 ? "dall'alto verso il basso" : "dall'interno verso l'esterno");
+                set("Spessore", t->GetSpessore() * 100);
+                set("RSi", t->GetRsi());
+                set("RSe", t->GetRse());
+                set("R", t->GetR());
+                if (std::fabs(t->GetU() - item->GetUc()) > 1e-8)
+                    set("TipoTrasmittanza", "(valore massimo della media tra struttura e ponti termici)");
+                set("Uc", item->GetUc());
+                const double ulim2 = item->GetUlim2(), ulim = item->GetUlim();
+                if (std::isfinite(ulim2) && std::fabs(ulim2) > 1e-12)
+                    set("Ulim", ulim2);
+                else if (ulim > 0)
+                    set("Ulim", ulim);
+                set("Sfasamento", t->GetSfasamento());
+                set("Smorzamento", t->GetSmorzamento());
+                set("C", t->GetC() / 1000);
+                Variant yielim;
+                documento_.GetLimitPeriodicTransmittance(tipo, yielim);
+                set("YIElim", LimiteVariant(yielim));
+                set("Massa", t->GetMassa());
+                set("Tipologia", tipo);
+                set("fRSi", item->GetfRsi());
+                int mese = 1;
+                set("condSup", item->GetfRsi() >= item->GetMaxfRsimin(mese)
+                                   ? "La struttura non è soggetta a fenomeni di condensa superficiale."
+                                   : "La struttura è soggetta a fenomeni di condensa superficiale.");
+                if (item->HasCondensate())
+                    set("condInt", "La struttura è soggetta a fenomeni di condensa interstiziale (inizia " +
+                                       framework::NameWithPreposition(int(item->GetMesePartenza())) + ")");
+                else
+                    set("condInt", "La struttura non è soggetta a fenomeni di condensa interstiziale.");
+                set("Divisorio", int(item->GetDivisorio()));
+                set("Glaser", item->GetVerificaGlaser() && !t->GetEscludi());
+                set("Escludi", t->GetEscludi());
+                s.Post();
+            } catch (...) {
+                s.Cancel();
+                throw;
+            }
+            if (!t->GetEscludi()) ++count;
+        }
+        EkRTF1.SetVariable("StruttureCount", count);
+    } catch (...) {
+        Purging = false;
+        throw;
+    }
+    Purging = false;
+}
+
+IUNICertificazioneStrutturaPtr TStampaLegge10_2015::StrutturaCorrente() const
+{
+    const db::TDataSet &s = Strutture;
+    if (s.IsEmpty() || s.FieldByName("ID").IsNull()) return nullptr;
+    return Certificazione->GetStrutture()->Trova(s.FieldByName("ID").AsInteger(),
+                                                 TUNIDivisorio(uint8_t(s.FieldByName("Divisorio").AsInteger())));
+}
+
+void TStampaLegge10_2015::FillStrati()
+{
+    Strati.Close();
+    Strati.Open();
+    const IUNICertificazioneStrutturaPtr item = StrutturaCorrente();
+    const IUNIStrutturaPtr t = item ? item->GetStruttura() : nullptr;
+    if (!t) return;
+    const IUNIStratiPtr strati = t->GetStrati();
+    for (int i = 0; i < strati->GetCount(); ++i) {
+        const IUNIStratoPtr l = strati->GetItem(i);
+        auto q = db::NewSQLQuery(documento_.Connection, kSqlStrato, Variant(l->GetID()));
+        q->Open();
+        // A layer whose material is missing is left out; the next keeps its number.
+        if (q->Eof()) continue;
+        Strati.Append();
+        try {
+            auto set = [&](const char *f, const Variant &v) { Strati.FieldByName(f).SetValue(v); };
+            set("N", i + 1);
+            set("Descrizione", q->FieldByName("Nome").Value());
+            set("Spessore", l->GetSpessore() * 100);
+            if (q->FieldByName("Lambda").IsNull())
+                set("Conduttanza", l->GetConduttanza());
+            else
+                set("Lambda", l->GetConduttivita());
+            set("Densita", l->GetDensita());
+            set("Mu", l->GetMu());
+            set("Perm", 193 / l->GetMu());
+            set("R", l->GetR());
+            set("Immagine", q->FieldByName("immagine").Value());
+            set("Tipo", q->FieldByName("TipoGrafica").Value());
+            set("Ventilazione", q->FieldByName("Ventilazione").Value());
+            set("CaloreSpecifico", q->FieldByName("CaloreSpecifico").Value());
+            set("Categoria", q->FieldByName("Categoria").Value());
+            Strati.Post();
+        } catch (...) {
+            Strati.Cancel();
+            throw;
+        }
+    }
+}
+
+void TStampaLegge10_2015::FillGlaser()
+{
+    Glaser.Close();
+    Glaser.Open();
+    GlaserImage.clear();
+    const IUNICertificazioneStrutturaPtr item = StrutturaCorrente();
+    if (!item) return;
+    Struttura.SetExternalConditions(item->GetTe()->GetValues(), item->GetURe()->GetValues(), 0);
+    Struttura.CalculateFromHumidity(item->GetTi()->GetValues(), item->GetURi()->GetValues(), 12, 1);
+    // No balance: no months and no sheet.
+    if (!Struttura.CalculateGlaser()) return;
+    GlaserImage = DisegnaFoglioGlaser(Struttura, [&](int m, const std::string &titolo) {
+        Glaser.Append();
+        try {
+            auto set = [&](const char *f, double v) { Glaser.FieldByName(f).SetAsFloat(v); };
+            Glaser.FieldByName("Descrizione").SetAsString(titolo);
+            set("Ti", item->GetTi()->GetValue(m));
+            set("Pi", item->GetPi()->GetValue(m));
+            set("Te", item->GetTe()->GetValue(m));
+            set("Pe", item->GetPe()->GetValue(m));
+            set("Tsi", item->GetTsi()->GetValue(m));
+            set("Tsimin", item->GetTsimin()->GetValue(m));
+            set("fRsimin", item->GetfRsimin()->GetValue(m));
+            set("gc", item->GetTotalCondensationRate(m));
+            set("Ma", item->GetTotalAccumulatedMoisture(m));
+            Glaser.Post();
+        } catch (...) {
+            Glaser.Cancel();
+            throw;
+        }
+    });
+}
+
+void TStampaLegge10_2015::StruttureAfterScroll(db::TDataSet &DataSet)
+{
+    if (Purging || DataSet.IsEmpty() || DataSet.FieldByName("ID").IsNull()) return;
+    FillStrati();
+    if (Strati.Active()) Strati.First();
+    Struttura.LoadFromDataSet(DataSet, Strati);
+    Struttura.CalculateStructure();
+    FillGlaser();
+    ImmagineStruttura = DisegnaSezioneStruttura(Struttura);
+}
+
+void TStampaLegge10_2015::FillStruttureEsterne()
+{
+    for (framework::TMemData *b : {&StruttureEsterne, &StruttureEsterne2}) {
+        b->Close();
+        b->Open();
+    }
+    int n1 = 0, n2 = 0;
+    const IUNICertificazioneStrutturePtr strutture = Certificazione->GetStrutture();
+    for (int i = 0; i < strutture->GetCount(); ++i) {
+        const IUNICertificazioneStrutturaPtr item = strutture->GetItem(i);
+        const IUNIStrutturaPtr t = item->GetStruttura();
+        if (!t || !(IsParete(*t) || IsCopertura(*t))) continue;
+        const double mslim = Engine->GetMassaSuperficialeLimite();
+        // The rules say which kinds the mass may verify (nationally the walls only).
+        const bool massa = Engine->IsVerificaMassaRichiesta(!IsParete(*t)) && CheckLE(mslim, t->GetMassa());
+        const std::string nome = Nome(t->GetID());
+        if (massa && item->GetVerificaMassa()) {
+            StruttureEsterne.Append();
+            StruttureEsterne.FieldByName("N").SetAsInteger(++n1);
+            if (!nome.empty()) StruttureEsterne.FieldByName("Descrizione").SetAsString(nome);
+            StruttureEsterne.FieldByName("Ms").SetAsFloat(t->GetMassa());
+            StruttureEsterne.FieldByName("Mslim").SetAsFloat(mslim);
+            StruttureEsterne.Post();
+        } else {
+            const Variant lim = Engine->GetTrasmittanzaPeriodicaLimite(t->GetTipo());
+            int check = -1;
+            if (item->GetVerificaMassa())
+                check = CheckCode(CheckLE(t->GetY(), lim.IsNullOrEmpty() ? 0.0 : lim.AsFloat()));
+            StruttureEsterne2.Append();
+            StruttureEsterne2.FieldByName("N").SetAsInteger(++n2);
+            if (!nome.empty()) StruttureEsterne2.FieldByName("Descrizione").SetAsString(nome);
+            StruttureEsterne2.FieldByName("YIE").SetAsFloat(t->GetY());
+            StruttureEsterne2.FieldByName("YIElim").SetValue(LimiteVariant(lim));
+            StruttureEsterne2.FieldByName("YIEcheck").SetAsInteger(check);
+            StruttureEsterne2.Post();
+        }
+    }
+}
+
+namespace {
+
+// The summer checks look at envelope structures that are included and checked by mass.
+template <class Fn> void PerStruttureEstive(const IUNICertificazioneStrutture &Strutture, Fn &&F)
+{
+    for (int i = 0; i < Strutture.GetCount(); ++i) {
+        const IUNICertificazioneStrutturaPtr item = Strutture.GetItem(i);
+        const IUNIStrutturaPtr t = item->GetStruttura();
+        if (!t || t->GetEscludi() || item->GetDivisorio() != TUNIDivisorio::ueNonDivisorio ||
+            !item->GetVerificaMassa())
+            continue;
+        F(*t);
+    }
+}
+
+} // namespace
+
+double TStampaLegge10_2015::MinMassaPareti() const
+{
+    double r = 1.7e308;
+    PerStruttureEstive(*Certificazione->GetStrutture(), [&](const IUNIStruttura &t) {
+        if (IsParete(t)) r = std::min(r, t.GetMassa());
+    });
+    return r;
+}
+
+double TStampaLegge10_2015::MaxYIEPareti() const
+{
+    double r = 0;
+    PerStruttureEstive(*Certificazione->GetStrutture(), [&](const IUNIStruttura &t) {
+        if (IsParete(t)) r = std::max(r, t.GetY());
+    });
+    return r;
+}
+
+double TStampaLegge10_2015::MaxYIECoperture() const
+{
+    double r = 0;
+    PerStruttureEstive(*Certificazione->GetStrutture(), [&](const IUNIStruttura &t) {
+        if (IsCopertura(t)) r = std::max(r, t.GetY());
+    });
+    return r;
+}
+
+} // namespace kelvo::reports

@@ -1,0 +1,158 @@
+// The two templates of the 2015 technical report against the module: every
+// name they use is declared, everything the module declares is printed, and
+// the whole report on the calculated test building prints the sections of
+// the decree's scheme with their verdicts.
+
+#include "reports/Legge10_2015Prova.h"
+#include "reports/PdfProva.h"
+
+#include "lib/util/StrUtils.h"
+#include "reports/template/TemplateEngine.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <set>
+
+namespace kelvo::editor {
+namespace {
+
+using reports::TStampaLegge10_2015;
+using reports::testing::HaProgramma;
+using reports::testing::ScriviPdf;
+using reports::testing::Uscita;
+using testing::Legge10_2015;
+
+class Modelli2015 : public Legge10_2015, public ::testing::WithParamInterface<const char *> {};
+
+TEST_P(Modelli2015, TheTemplateUsesWhatTheModuleDeclaresAndAllOfIt)
+{
+    const std::string file = GetParam();
+    Calcola();
+    auto r = Stampa();
+    r->FillVariables();
+    const std::vector<db::TDataSet *> bande = r->Bands();
+    auto banda = [&](const std::string &n) -> db::TDataSet * {
+        for (db::TDataSet *b : bande)
+            if (SameText(b->Name(), n)) return b;
+        return nullptr;
+    };
+    const rtf::Document modello =
+        rtf::ReadRtf(reports::testing::ReadFile(std::string(KELVO_SOURCE_DIR "/data/Template/") + file));
+    std::set<std::string> usati;
+    for (const reports::tmpl::TTemplateName &n : reports::tmpl::TemplateNames(modello, file)) {
+        usati.insert(Utf8Lower(n.Name));
+        switch (n.Kind) {
+        case reports::tmpl::TTemplateName::Band: EXPECT_TRUE(banda(n.Name)) << n.Name; break;
+        case reports::tmpl::TTemplateName::Function: EXPECT_TRUE(r->EkRTF1.HasFunction(n.Name)) << n.Name; break;
+        default: {
+            const size_t punto = n.Name.find('.');
+            if (punto == std::string::npos) {
+                EXPECT_TRUE(r->EkRTF1.HasVariable(n.Name)) << n.Name;
+            } else {
+                db::TDataSet *b = banda(n.Name.substr(0, punto));
+                EXPECT_TRUE(b && b->FindField(n.Name.substr(punto + 1))) << n.Name;
+            }
+        }
+        }
+    }
+    std::vector<std::string> richiesti{"ffloat", "IsNumber", "Conduzione", "pdcTipo", "pdcEsterno", "pdcUtenze",
+                                       "PurgeStrutture", "PurgeChiusureTrasparenti", "GetImageStruttura", "GetGlaser",
+                                       "X", "bit", "FiltraServizio", "SetImageFormat"};
+    for (const auto &v : r->EkRTF1.Variables()) richiesti.push_back(v.Name);
+    // Every field there is something to print for: not the codes the scroll
+    // event, the purges, the filter and the structure calculator read.
+    const std::set<std::string> interni{"id",
+                                        "tipologia",
+                                        "divisorio",
+                                        "strutture.glaser",
+                                        "strati.tipo",
+                                        "strati.ventilazione",
+                                        "strati.calorespecifico",
+                                        "strati.categoria",
+                                        "chiusuretrasparenti.nord",
+                                        "pdc2.servizi",
+                                        "generatoricombustione.servizi"};
+    for (db::TDataSet *b : bande) {
+        richiesti.push_back(b->Name());
+        for (const auto &f : b->Fields()) {
+            const std::string nome = b->Name() + "." + f->FieldName();
+            if (!interni.count(Utf8Lower(f->FieldName())) && !interni.count(Utf8Lower(nome))) richiesti.push_back(nome);
+        }
+    }
+    for (const std::string &n : richiesti) EXPECT_TRUE(usati.count(Utf8Lower(n))) << file << " lacks " << n;
+    EXPECT_EQ(r->EkRTF1.Variables().size(), 240u + 2u) << "the report's own variables and the two footers";
+    EXPECT_EQ(bande.size(), 26u);
+}
+
+INSTANTIATE_TEST_SUITE_P(, Modelli2015, ::testing::Values("Legge10_2015.rtf", "Legge10_EmiliaRomagna.rtf"),
+                         [](const auto &info) { return info.index == 0 ? std::string("Nazionale") : std::string("EmiliaRomagna"); });
+
+// The whole report printed to PDF, as the preview prints it.
+std::string Relazione(Legge10_2015 &Prova, TStampaLegge10_2015 &r, const std::string &Nome)
+{
+    std::filesystem::create_directories(Prova.app + "/Template");
+    for (const char *f : {"Legge10_2015.rtf", "Legge10_EmiliaRomagna.rtf"})
+        std::filesystem::copy_file(std::string(KELVO_SOURCE_DIR "/data/Template/") + f, Prova.app + "/Template/" + f,
+                                   std::filesystem::copy_options::overwrite_existing);
+    EXPECT_NO_THROW(r.CreateReport());
+    const std::string pdf = std::getenv("KELVO_KEEP_PDF") ? std::string(std::getenv("KELVO_KEEP_PDF")) + "-" + Nome
+                                                          : Prova.dir + "/" + Nome;
+    ScriviPdf(r.GetOutputFileName(), pdf);
+    return HaProgramma("pdftotext") ? Uscita("pdftotext -layout '" + pdf + "' -") : std::string();
+}
+
+TEST_F(Legge10_2015, TheWholeReportPrintsTheSectionsOfTheSchemeInOrder)
+{
+    // The PDF's text of "ti", "tt" or "fi" does not read back: the texts looked for have none.
+    Generali({{"TipoIntervento", 1}});
+    Calcola();
+    ASSERT_TRUE(doc->GetEngine()->IsDM2015());
+    // KELVO_KEEP_DOC keeps the calculated project, to open it in the program.
+    if (const char *keep = std::getenv("KELVO_KEEP_DOC")) doc->SaveAs(keep);
+    auto r = Stampa();
+    EXPECT_EQ(r->GetTemplateName(), "Legge10_2015.rtf");
+    const std::string testo = Relazione(*this, *r, "legge10_2015.pdf");
+    if (!HaProgramma("pdftotext")) GTEST_SKIP() << "poppler-utils (pdftotext) not installed";
+    size_t dopo = 0;
+    for (const char *atteso :
+         {"RELAZIONE TECNICA", "Nuove costruzioni,", "1. INFORMAZIONI GENERALI",
+          "2. FATTORI TIPOLOGICI", "3. PARAMETRI CLIMATICI", "4. DATI TECNICI E COSTRUTTIVI", "5. DATI RELATIVI AGLI IMPIANTI",
+          "6. PRINCIPALI RISULTATI DEI CALCOLI", "7. ELEMENTI SPECIFICI", "8. VALUTAZIONI SPECIFICHE",
+          "9. DOCUMENTAZIONE ALLEGATA", "10. DICHIARAZIONE DI RISPONDENZA"}) {
+        const size_t p = testo.find(atteso, dopo);
+        EXPECT_NE(p, std::string::npos) << atteso;
+        if (p != std::string::npos) dopo = p;
+    }
+    for (const char *atteso : {"Parete esterna", "Caldaia", "Gas naturale", "Finestra"})
+        EXPECT_NE(testo.find(atteso), std::string::npos) << atteso;
+    // The verdicts of the legal checks print as they were computed.
+    for (const char *v : {"VerificaHT", "VerificaEPgltot", "VerificaetaH"}) {
+        const std::string verdetto = r->EkRTF1.GetVariable(v).AsString();
+        EXPECT_NE(testo.find(verdetto), std::string::npos) << v << " " << verdetto;
+    }
+    // The other schemes are not printed.
+    EXPECT_EQ(testo.find("Riqualificazione energetica degli impianti tecnici"), std::string::npos);
+    if (::testing::Test::HasFailure()) std::cout << testo;
+}
+
+TEST_F(Legge10_2015, AnEmiliaRomagnaProjectPrintsTheRegionalReport)
+{
+    Generali({{"TipoIntervento", 4}, {"TipoInterventoImpianto", 2}, {"MetodoCalcolo", 3}});
+    Calcola();
+    auto r = Stampa();
+    EXPECT_EQ(r->GetTemplateName(), "Legge10_EmiliaRomagna.rtf");
+    const std::string testo = Relazione(*this, *r, "legge10_er.pdf");
+    if (!HaProgramma("pdftotext")) GTEST_SKIP() << "poppler-utils (pdftotext) not installed";
+    size_t dopo = 0;
+    for (const char *atteso : {"967/2015", "di secondo livello", "1. INFORMAZIONI GENERALI",
+                               "10. DICHIARAZIONE DI RISPONDENZA"}) {
+        const size_t p = testo.find(atteso, dopo);
+        EXPECT_NE(p, std::string::npos) << atteso;
+        if (p != std::string::npos) dopo = p;
+    }
+    if (::testing::Test::HasFailure()) std::cout << testo;
+}
+
+} // namespace
+} // namespace kelvo::editor
