@@ -421,6 +421,10 @@ void TLayoutStorage::ClearModel()
     FImpl->Report = {};
 }
 
+document::TDocument &TLayoutStorage::GetDocument() { return FImpl->Doc; }
+
+double TLayoutStorage::GetStructureThickness(int id) { return layout::model::GetStructureThickness(FImpl->Data, id); }
+
 void TLayoutStorage::UpdateFromDocument()
 {
     FImpl->Adapters.Clear();

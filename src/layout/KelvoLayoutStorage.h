@@ -34,6 +34,9 @@ public:
     model::TKelvoFloor *CopyFloor(model::TKelvoFloor *floor, bool linkRooms);
     // Clears the model and the refusal of a stored text that could not be read.
     void ClearModel();
+    document::TDocument &GetDocument();
+    // The thickness (m) of a structure of the project, 0 when unknown.
+    double GetStructureThickness(int id);
 
 private:
     struct TImpl;

@@ -8,6 +8,7 @@
 #include "document/dmDocument.h"
 #include "document/ui/DocumentDialogs.h"
 #include "editor/ui/frameEdificioGeneratoreFV.h"
+#include "editor/ui/frameEdificioLayout.h"
 #include "editor/ui/frameGeneratore.h"
 #include "editor/ui/frmArchiveSoggetti.h"
 #include "editor/ui/frmDocumento.h"
@@ -80,6 +81,7 @@ int main(int argc, char **argv)
     kelvo::editor::ui::RegistraPagineGeneratoriElettrici();
     kelvo::editor::ui::RegistraVerificaDati();
     kelvo::editor::ui::RegistraStampeEdificio();
+    kelvo::editor::ui::RegistraPaginaLayout();
     kelvo::certificates::ui::RegistraAttestato2015();
     kelvo::archives::ui::RegistraArchiviInvolucro();
     kelvo::archives::ui::RegistraPagineInvolucro();
