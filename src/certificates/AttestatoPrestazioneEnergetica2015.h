@@ -253,6 +253,8 @@ public:
     bool Modified() const;
     // The issue date set in the buffer, the expiry following it.
     void SetDataRilascio(const Variant &Data);
+    // The survey date set in the buffer; the expiry follows the issue date again.
+    void SetDataSopralluogo(const Variant &Data);
     const std::vector<TMotivazioneRichiesta> &MotivazioniFiltrate() const { return FMotivazioni; }
     bool MotivazioneModificabile() const { return FMotivazioni.size() > 1; }
     bool OggettoAbilitato(int Oggetto) const { return IsOggettoAllowed(Oggetto, UnitaCertificate, UnitaDocumento); }

@@ -314,6 +314,15 @@ void TAttestatoPrestazioneEnergetica2015::SetDataRilascio(const Variant &Data)
     Certificazioni.FieldByName("DataScadenza").SetValue(DataScadenzaAttestato(Data));
 }
 
+void TAttestatoPrestazioneEnergetica2015::SetDataSopralluogo(const Variant &Data)
+{
+    EditCertificazioni();
+    ToEdit(Certificazioni);
+    Certificazioni.FieldByName("DataSopralluogo").SetValue(Data.IsNullOrEmpty() ? Variant::Null() : Data);
+    Certificazioni.FieldByName("DataScadenza").SetValue(
+        DataScadenzaAttestato(Certificazioni.FieldByName("DataRilascio").Value()));
+}
+
 void TAttestatoPrestazioneEnergetica2015::CaricaFoto(const QImage &Immagine)
 {
     const Bytes foto = PreparaFotoEdificio(Immagine);

@@ -16,6 +16,7 @@
 #include "framework/ui/DBVirtualTreeView.h"
 #include "framework/ui/frmArchiveBase.h"
 #include "framework/ui/frmDocumentBase.h"
+#include "lib/db/GenUtilsDB.h"
 #include "lib/db/GenUtilsData.h"
 #include "lib/util/DateTime.h"
 #include "lib/util/Exceptions.h"
@@ -99,6 +100,18 @@ TAttestatoPrestazioneEnergetica2015Form::TAttestatoPrestazioneEnergetica2015Form
     setObjectName("AttestatoPrestazioneEnergetica2015Form");
     resize(900, 640);
     BuildPages();
+    SoggettoTrascinato = [](const QMimeData &Data) -> db::TDataSet * {
+        const auto *nodo = qobject_cast<const framework::ui::TDBVirtualTreeMimeData *>(&Data);
+        if (!nodo || !nodo->Source || nodo->Key.IsNullOrEmpty()) return nullptr;
+        // Only from the open subjects archive window, and only its current item.
+        auto *archivio = dynamic_cast<editor::ui::TArchiveSoggettiForm *>(framework::ui::CurrentArchiveForm());
+        if (!archivio || !archivio->isAncestorOf(nodo->Source)) return nullptr;
+        db::TDataSet *dati = archivio->GetCurrentSourceDataSet();
+        if (!dati || !dati->Active() || dati->IsEmpty() || !dati->FindField("ID") ||
+            !(dati->FieldByName("ID").Value() == nodo->Key))
+            return nullptr;
+        return dati;
+    };
 }
 
 TAttestatoPrestazioneEnergetica2015Form::~TAttestatoPrestazioneEnergetica2015Form() = default;
@@ -514,8 +527,11 @@ void TAttestatoPrestazioneEnergetica2015Form::BuildPages()
         SetCert("Sopralluogo", on);
         edDataSopralluogo->setVisible(on);
     });
-    connect(edDataSopralluogo, &QDateEdit::dateChanged, this,
-            [this](const QDate &d) { SetCert("DataSopralluogo", FromQDate(d)); });
+    connect(edDataSopralluogo, &QDateEdit::dateChanged, this, [this](const QDate &d) {
+        if (FLoading || !FModel) return;
+        FModel->SetDataSopralluogo(FromQDate(d));
+        Fill();
+    });
     connect(cbRichiesta, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (FLoading || i < 0) return;
         SetGen("APERichiesta", cbRichiesta->itemData(i).toInt());
@@ -992,15 +1008,9 @@ void TAttestatoPrestazioneEnergetica2015Form::FillImpiantiElettrici()
 
 bool TAttestatoPrestazioneEnergetica2015Form::DropSoggetto(const QMimeData *Data, bool Apply)
 {
-    const auto *nodo = qobject_cast<const framework::ui::TDBVirtualTreeMimeData *>(Data);
-    if (!nodo || !nodo->Source || nodo->Key.IsNullOrEmpty() || !FModel) return false;
-    // Only from the open subjects archive window, and only its current item.
-    auto *archivio = dynamic_cast<editor::ui::TArchiveSoggettiForm *>(framework::ui::CurrentArchiveForm());
-    if (!archivio || !archivio->isAncestorOf(nodo->Source)) return false;
-    db::TDataSet *dati = archivio->GetCurrentSourceDataSet();
-    if (!dati || !dati->Active() || dati->IsEmpty() || !dati->FindField("ID") ||
-        !(dati->FieldByName("ID").Value() == nodo->Key))
-        return false;
+    if (!Data || !FModel) return false;
+    db::TDataSet *dati = SoggettoTrascinato(*Data);
+    if (!dati || !dati->Active() || dati->IsEmpty()) return false;
     if (Apply) {
         FModel->ImportSubjectFromArchive(*dati);
         Fill();

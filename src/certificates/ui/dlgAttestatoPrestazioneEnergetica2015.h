@@ -7,6 +7,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -75,6 +76,9 @@ public:
     // A subject dragged from the subjects archive window onto the certifier's
     // surname or name: whether it is accepted, and (Apply) imported.
     bool DropSoggetto(const QMimeData *Data, bool Apply);
+    // The subject record a drag carries (nullptr: none); by default the current
+    // item of the open subjects archive window when the drag started from it.
+    std::function<db::TDataSet *(const QMimeData &)> SoggettoTrascinato;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
