@@ -263,6 +263,28 @@ TEST_F(AttestatoDialog, ElectricAndVentilationYearsWhereTheProjectKeepsThem)
         EXPECT_FALSE(d.GridElettrici->item(0, 1)->flags() & Qt::ItemIsEditable);
         EXPECT_TRUE(d.GridVentilazione->isHidden());
     }
+    // An air-handling unit on the heating plant of the mechanically ventilated zone.
+    Esegui("UPDATE CentraliTermiche SET UTAPresente = 1, TipoSistema = 3, AssorbimentoEleRipresa = 100, "
+           "AssorbimentoEleMandata = 150 WHERE ID = ?", centrale);
+    Esegui("UPDATE [Zone] SET TipoVentilazione = 1 WHERE ID = ?", zona);
+    {
+        TAttestatoPrestazioneEnergetica2015Form d;
+        d.Prepare(*doc, 1);
+        ASSERT_EQ(d.GridVentilazione->rowCount(), 1);
+        EXPECT_FALSE(d.GridVentilazione->isHidden());
+        EXPECT_EQ(d.GridVentilazione->item(0, 2)->text(), "0.25");
+        EXPECT_FALSE(d.GridVentilazione->item(0, 1)->flags() & Qt::ItemIsEditable);
+    }
+    Esegui("ALTER TABLE CentraliTermiche ADD COLUMN AnnoInstallazioneVentilazione LONG");
+    {
+        TAttestatoPrestazioneEnergetica2015Form d;
+        d.Prepare(*doc, 1);
+        ASSERT_EQ(d.GridVentilazione->rowCount(), 1);
+        d.GridVentilazione->item(0, 1)->setText("2005");
+        QTest::mouseClick(d.btnApplica, Qt::LeftButton);
+        EXPECT_EQ(Valore("SELECT AnnoInstallazioneVentilazione FROM CentraliTermiche WHERE ID = ?", centrale).AsInteger(),
+                  2005);
+    }
     Esegui("ALTER TABLE GeneratoriElettrici ADD COLUMN AnnoInstallazione LONG");
     const auto anno = [&] { return Valore("SELECT AnnoInstallazione FROM GeneratoriElettrici WHERE ID = ?", fv); };
     struct Caso {
