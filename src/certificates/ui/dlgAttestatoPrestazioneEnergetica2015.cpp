@@ -822,20 +822,23 @@ void TAttestatoPrestazioneEnergetica2015Form::Fill()
     const auto area = [](const Variant &v) { return v.IsNullOrEmpty() ? QString() : QString::number(v.AsFloat(), 'f', 3); };
     edSupTelaio->setText(area(FModel->SupTelaio));
     edSupVetro->setText(area(FModel->SupVetro));
-    GridImpianti->setRowCount(int(FModel->GeneratoriTermici.size()));
-    for (int i = 0; i < int(FModel->GeneratoriTermici.size()); ++i) {
-        const TGeneratoreCertificato &g = FModel->GeneratoriTermici[i];
-        std::string descr;
-        GetTipoImpianto(g, descr);
-        GridImpianti->setItem(i, 0, new QTableWidgetItem(Q(g.Nome)));
-        GridImpianti->setItem(i, 1, new QTableWidgetItem(Text(g.AnnoInstallazione)));
-        GridImpianti->setItem(i, 2, new QTableWidgetItem(Q(g.CodiceCatasto)));
-        GridImpianti->setItem(i, 3, new QTableWidgetItem(Q(descr)));
-        // The year and the register code are the certificate's to complete.
-        for (int c : {0, 3}) GridImpianti->item(i, c)->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        GridImpianti->item(i, 0)->setData(Qt::UserRole, g.ID);
+    // Years and codes typed but not applied yet stay in the grids.
+    if (!FImpiantiModificati) {
+        GridImpianti->setRowCount(int(FModel->GeneratoriTermici.size()));
+        for (int i = 0; i < int(FModel->GeneratoriTermici.size()); ++i) {
+            const TGeneratoreCertificato &g = FModel->GeneratoriTermici[i];
+            std::string descr;
+            GetTipoImpianto(g, descr);
+            GridImpianti->setItem(i, 0, new QTableWidgetItem(Q(g.Nome)));
+            GridImpianti->setItem(i, 1, new QTableWidgetItem(Text(g.AnnoInstallazione)));
+            GridImpianti->setItem(i, 2, new QTableWidgetItem(Q(g.CodiceCatasto)));
+            GridImpianti->setItem(i, 3, new QTableWidgetItem(Q(descr)));
+            // The year and the register code are the certificate's to complete.
+            for (int c : {0, 3}) GridImpianti->item(i, c)->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            GridImpianti->item(i, 0)->setData(Qt::UserRole, g.ID);
+        }
+        FillImpiantiElettrici();
     }
-    FillImpiantiElettrici();
     FLoading = false;
     FillGrids();
     FillPhoto();

@@ -302,6 +302,9 @@ TEST_F(AttestatoDialog, ElectricAndVentilationYearsWhereTheProjectKeepsThem)
         d.GridElettrici->item(0, 1)->setText("x");
         d.GridElettrici->item(0, 1)->setText(c.testo);
         EXPECT_TRUE(d.btnApplica->isEnabled()) << c.testo;
+        // Another edit refreshes the pages: the typed year stays until "Applica".
+        d.cbDataRilascio->toggle();
+        EXPECT_EQ(d.GridElettrici->item(0, 1)->text(), c.testo);
         messages.clear();
         QTest::mouseClick(d.btnApplica, Qt::LeftButton);
         EXPECT_EQ(!messages.empty(), c.avviso) << c.testo;
