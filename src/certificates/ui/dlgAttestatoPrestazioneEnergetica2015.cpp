@@ -318,7 +318,7 @@ void TAttestatoPrestazioneEnergetica2015Form::BuildPages()
     l3->addWidget(lbTermici);
     GridImpianti = new QTableWidget(0, 4);
     GridImpianti->setHorizontalHeaderLabels(
-        {"Nome impianto", "Anno di installazione", "Codice catasto regionale impianti termici", "Tipo impianto"});
+        {"Nome impianto", "Anno di installazione", "Codice catasto regionale\nimpianti termici", "Tipo impianto"});
     GridImpianti->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     l3->addWidget(GridImpianti);
     const auto plantGrid = [&](QLabel *&label, const char *caption, QTableWidget *&grid) {
