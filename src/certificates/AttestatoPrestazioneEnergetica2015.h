@@ -200,6 +200,28 @@ public:
     std::vector<TGeneratoreCertificato> GeneratoriTermici;
     int GeneratoriElettriciCount() const { return int(FElettrici.size()); }
     int VentilazioneCount() const { return int(FVentilazione.size()); }
+    struct TElettrico {
+        int ID;
+        Variant AnnoInstallazione;
+        double Potenza;
+        std::string Nome;
+    };
+    struct TVentilazione {
+        int ID;
+        Variant Anno;
+        bool BatteriaRisc;
+        double EfficienzaNomRecuperatore, Potenza;
+        std::string Nome;
+    };
+    const std::vector<TElettrico> &GeneratoriElettrici() const { return FElettrici; }
+    const std::vector<TVentilazione> &Ventilazione() const { return FVentilazione; }
+    // Whether the project keeps an installation year for these rows.
+    bool HasAnnoElettrici() const { return FAnnoElettrici; }
+    bool HasAnnoVentilazione() const { return FAnnoVentilazione; }
+    // Stores the installation years typed for the electric generators and the
+    // air-handling units (Null clears); a row the certificate does not list is ignored.
+    void SetAnnoElettrico(int ID, const Variant &Anno);
+    void SetAnnoVentilazione(int ID, const Variant &Anno);
     Variant PotenzaIlluminazione = Variant::Null();
     // Frame and glass areas (m2) of the windows in the rooms of the certified
     // zones; Null when the project is drawn in CAD and not calculated.
@@ -231,6 +253,8 @@ public:
     bool Modified() const;
     // The issue date set in the buffer, the expiry following it.
     void SetDataRilascio(const Variant &Data);
+    // The survey date set in the buffer; the expiry follows the issue date again.
+    void SetDataSopralluogo(const Variant &Data);
     const std::vector<TMotivazioneRichiesta> &MotivazioniFiltrate() const { return FMotivazioni; }
     bool MotivazioneModificabile() const { return FMotivazioni.size() > 1; }
     bool OggettoAbilitato(int Oggetto) const { return IsOggettoAllowed(Oggetto, UnitaCertificate, UnitaDocumento); }
@@ -277,20 +301,9 @@ private:
     bool FLoading = false;
     bool FRaccModificate = false;
     std::vector<TMotivazioneRichiesta> FMotivazioni;
-    struct TElettrico {
-        int ID;
-        Variant AnnoInstallazione;
-        double Potenza;
-    };
     std::vector<TElettrico> FElettrici;
     // Whether the project keeps the installation years the checks ask for.
     bool FAnnoElettrici = false, FAnnoVentilazione = false;
-    struct TVentilazione {
-        int ID;
-        Variant Anno;
-        bool BatteriaRisc;
-        double EfficienzaNomRecuperatore, Potenza;
-    };
     std::vector<TVentilazione> FVentilazione;
     std::unique_ptr<TXMLDocument> FStandardXML;
     std::vector<std::string> FOmessi;

@@ -166,7 +166,7 @@ void TAttestatoPrestazioneEnergetica2015::ApriImpianti()
     FElettrici.clear();
     auto el = db::NewSQLQuery(
         c,
-        "SELECT GeneratoriElettrici.* "
+        "SELECT GeneratoriElettrici.*, Tree.Nome AS NomeGeneratore "
         "FROM GeneratoriElettrici INNER JOIN Tree ON GeneratoriElettrici.ID = Tree.ID "
         "WHERE Tree.ParentID IN (SELECT ID_FV FROM [Zone] WHERE ID IN (" + ZoneCertificateSQL() + ")) "
         "OR Tree.ParentID IN (SELECT CentraliTermiche.ID_FV FROM CentraliTermiche INNER JOIN Zone_Centrali "
@@ -179,7 +179,8 @@ void TAttestatoPrestazioneEnergetica2015::ApriImpianti()
         const db::TField *anno = el->FindField("AnnoInstallazione");
         FAnnoElettrici = anno != nullptr;
         FElettrici.push_back({el->FieldByName("ID").AsInteger(), anno ? anno->Value() : Variant::Null(),
-                              el->FieldByName("Potenza").Value().AsFloat()});
+                              el->FieldByName("Potenza").Value().AsFloat(),
+                              Text(el->FieldByName("NomeGeneratore").Value())});
     }
 
     // Air-handling units of heating plants serving mechanically ventilated certified zones.
@@ -201,7 +202,9 @@ void TAttestatoPrestazioneEnergetica2015::ApriImpianti()
         FAnnoVentilazione = anno != nullptr;
         FVentilazione.push_back({v->FieldByName("ID").AsInteger(), anno ? anno->Value() : Variant::Null(),
                                  num("BatteriaRisc") != 0, num("EfficienzaNomRecuperatore"),
-                                 (num("AssorbimentoEleRipresa") + num("AssorbimentoEleMandata")) / 1000});
+                                 (num("AssorbimentoEleRipresa") + num("AssorbimentoEleMandata")) / 1000,
+                                 Text(db::LookupValue(c, "SELECT Nome FROM Tree WHERE ID = ?",
+                                                      v->FieldByName("ID").Value()))});
     }
 
     // Window areas of the rooms of the certified zones.
@@ -311,6 +314,15 @@ void TAttestatoPrestazioneEnergetica2015::SetDataRilascio(const Variant &Data)
     Certificazioni.FieldByName("DataScadenza").SetValue(DataScadenzaAttestato(Data));
 }
 
+void TAttestatoPrestazioneEnergetica2015::SetDataSopralluogo(const Variant &Data)
+{
+    EditCertificazioni();
+    ToEdit(Certificazioni);
+    Certificazioni.FieldByName("DataSopralluogo").SetValue(Data.IsNullOrEmpty() ? Variant::Null() : Data);
+    Certificazioni.FieldByName("DataScadenza").SetValue(
+        DataScadenzaAttestato(Certificazioni.FieldByName("DataRilascio").Value()));
+}
+
 void TAttestatoPrestazioneEnergetica2015::CaricaFoto(const QImage &Immagine)
 {
     const Bytes foto = PreparaFotoEdificio(Immagine);
@@ -401,6 +413,31 @@ std::string TAttestatoPrestazioneEnergetica2015::EsportaCertificatore(framework:
         throw;
     }
     return unico;
+}
+
+void TAttestatoPrestazioneEnergetica2015::SetAnnoElettrico(int ID, const Variant &Anno)
+{
+    if (!FAnnoElettrici) return;
+    for (TElettrico &e : FElettrici)
+        if (e.ID == ID) {
+            db::ExecSQLParams(FDocument.Connection, "UPDATE GeneratoriElettrici SET AnnoInstallazione = ? WHERE ID = ?",
+                              Variant::Array({Anno, ID}));
+            e.AnnoInstallazione = Anno;
+            FStandardXML.reset();
+        }
+}
+
+void TAttestatoPrestazioneEnergetica2015::SetAnnoVentilazione(int ID, const Variant &Anno)
+{
+    if (!FAnnoVentilazione) return;
+    for (TVentilazione &v : FVentilazione)
+        if (v.ID == ID) {
+            db::ExecSQLParams(FDocument.Connection,
+                              "UPDATE CentraliTermiche SET AnnoInstallazioneVentilazione = ? WHERE ID = ?",
+                              Variant::Array({Anno, ID}));
+            v.Anno = Anno;
+            FStandardXML.reset();
+        }
 }
 
 void TAttestatoPrestazioneEnergetica2015::CancelEdits()

@@ -13,13 +13,17 @@
 #include "framework/PathUtils.h"
 #include "framework/dmDocsManager.h"
 #include "framework/ui/Dialogs.h"
+#include "framework/ui/DBVirtualTreeView.h"
+#include "framework/ui/frmArchiveBase.h"
 #include "framework/ui/frmDocumentBase.h"
+#include "lib/db/GenUtilsDB.h"
 #include "lib/db/GenUtilsData.h"
 #include "lib/util/DateTime.h"
 #include "lib/util/Exceptions.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDropEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFileDialog>
@@ -30,6 +34,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -95,6 +100,18 @@ TAttestatoPrestazioneEnergetica2015Form::TAttestatoPrestazioneEnergetica2015Form
     setObjectName("AttestatoPrestazioneEnergetica2015Form");
     resize(900, 640);
     BuildPages();
+    SoggettoTrascinato = [](const QMimeData &Data) -> db::TDataSet * {
+        const auto *nodo = qobject_cast<const framework::ui::TDBVirtualTreeMimeData *>(&Data);
+        if (!nodo || !nodo->Source || nodo->Key.IsNullOrEmpty()) return nullptr;
+        // Only from the open subjects archive window, and only its current item.
+        auto *archivio = dynamic_cast<editor::ui::TArchiveSoggettiForm *>(framework::ui::CurrentArchiveForm());
+        if (!archivio || !archivio->isAncestorOf(nodo->Source)) return nullptr;
+        db::TDataSet *dati = archivio->GetCurrentSourceDataSet();
+        if (!dati || !dati->Active() || dati->IsEmpty() || !dati->FindField("ID") ||
+            !(dati->FieldByName("ID").Value() == nodo->Key))
+            return nullptr;
+        return dati;
+    };
 }
 
 TAttestatoPrestazioneEnergetica2015Form::~TAttestatoPrestazioneEnergetica2015Form() = default;
@@ -193,6 +210,34 @@ void TAttestatoPrestazioneEnergetica2015Form::BuildPages()
     GridEdifici->setHorizontalHeaderLabels({"Edificio", "Sezione", "Foglio", "Particella", "Catasto"});
     GridEdifici->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     lc->addWidget(GridEdifici);
+    auto *hu = new QHBoxLayout;
+    auto *vu = new QVBoxLayout;
+    vu->addWidget(new QLabel("Unit\u00e0 immobiliari"));
+    GridUnita = new QTableWidget(0, 1);
+    GridUnita->setHorizontalHeaderLabels({"Unit\u00e0 immobiliare"});
+    GridUnita->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    GridUnita->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GridUnita->setSelectionBehavior(QAbstractItemView::SelectRows);
+    vu->addWidget(GridUnita);
+    hu->addLayout(vu);
+    auto *vs = new QVBoxLayout;
+    vs->addWidget(new QLabel("Subalterni"));
+    GridSubalterni = new QTableWidget(0, 1);
+    GridSubalterni->setHorizontalHeaderLabels({"Subalterno"});
+    GridSubalterni->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    vs->addWidget(GridSubalterni);
+    // Like the navigator of the unit numbers: append and delete only.
+    auto *hs = new QHBoxLayout;
+    btnAggiungiSubalterno = new QPushButton("Aggiungi");
+    btnAggiungiSubalterno->setToolTip("Aggiungi un subalterno all'unit\u00e0 immobiliare");
+    btnEliminaSubalterno = new QPushButton("Elimina");
+    btnEliminaSubalterno->setToolTip("Elimina il subalterno selezionato");
+    hs->addWidget(btnAggiungiSubalterno);
+    hs->addWidget(btnEliminaSubalterno);
+    hs->addStretch();
+    vs->addLayout(hs);
+    hu->addLayout(vs);
+    lc->addLayout(hu);
     auto *gc = new QGroupBox("Caratteristiche specifiche dell'edificio");
     auto *fc = new QFormLayout(gc);
     cbTipologiaEdilizia = new QComboBox;
@@ -269,12 +314,23 @@ void TAttestatoPrestazioneEnergetica2015Form::BuildPages()
     // Impianti
     auto *p3 = new QWidget;
     auto *l3 = new QVBoxLayout(p3);
-    l3->addWidget(new QLabel("Produzione energia termica"));
+    lbTermici = new QLabel("Produzione energia termica");
+    l3->addWidget(lbTermici);
     GridImpianti = new QTableWidget(0, 4);
     GridImpianti->setHorizontalHeaderLabels(
-        {"Nome impianto", "Anno di installazione", "Codice catasto regionale impianti termici", "Tipo impianto"});
+        {"Nome impianto", "Anno di installazione", "Codice catasto regionale\nimpianti termici", "Tipo impianto"});
     GridImpianti->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     l3->addWidget(GridImpianti);
+    const auto plantGrid = [&](QLabel *&label, const char *caption, QTableWidget *&grid) {
+        label = new QLabel(caption);
+        l3->addWidget(label);
+        grid = new QTableWidget(0, 3);
+        grid->setHorizontalHeaderLabels({"Nome impianto", "Anno di installazione", "Potenza kW"});
+        grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+        l3->addWidget(grid);
+    };
+    plantGrid(lbElettrici, "Produzione energia elettrica", GridElettrici);
+    plantGrid(lbVentilazione, "Ventilazione", GridVentilazione);
     lbIlluminazione = new QLabel("Illuminazione");
     l3->addWidget(lbIlluminazione);
     auto *boxIll = new QWidget;
@@ -471,8 +527,11 @@ void TAttestatoPrestazioneEnergetica2015Form::BuildPages()
         SetCert("Sopralluogo", on);
         edDataSopralluogo->setVisible(on);
     });
-    connect(edDataSopralluogo, &QDateEdit::dateChanged, this,
-            [this](const QDate &d) { SetCert("DataSopralluogo", FromQDate(d)); });
+    connect(edDataSopralluogo, &QDateEdit::dateChanged, this, [this](const QDate &d) {
+        if (FLoading || !FModel) return;
+        FModel->SetDataSopralluogo(FromQDate(d));
+        Fill();
+    });
     connect(cbRichiesta, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (FLoading || i < 0) return;
         SetGen("APERichiesta", cbRichiesta->itemData(i).toInt());
@@ -569,6 +628,53 @@ void TAttestatoPrestazioneEnergetica2015Form::BuildPages()
         FModel->MarkModified();
         UpdateState();
     });
+    for (QTableWidget *g : {GridElettrici, GridVentilazione})
+        connect(g, &QTableWidget::cellChanged, this, [this] {
+            if (FLoading || !FModel) return;
+            FImpiantiModificati = true;
+            FModel->MarkModified();
+            UpdateState();
+        });
+    connect(GridEdifici, &QTableWidget::currentCellChanged, this, [this] { FillUnita(); });
+    connect(GridUnita, &QTableWidget::currentCellChanged, this, [this] { FillSubalterni(); });
+    connect(GridSubalterni, &QTableWidget::cellChanged, this, [this](int r, int) {
+        if (FLoading || !FModel) return;
+        std::vector<TNumeroSubalterno> &numeri = FSubalterni[UnitaCorrente()];
+        if (r < 0 || r >= int(numeri.size())) return;
+        numeri[r].Numero = GridSubalterni->item(r, 0)->text().trimmed();
+        FSubalterniModificati = true;
+        FModel->MarkModified();
+        UpdateState();
+    });
+    connect(btnAggiungiSubalterno, &QPushButton::clicked, this, [this] {
+        const int unita = UnitaCorrente();
+        if (unita <= 0 || !FModel) return;
+        FSubalterni[unita].push_back({0, QString()});
+        FSubalterniModificati = true;
+        FModel->MarkModified();
+        FillSubalterni();
+        const int r = GridSubalterni->rowCount() - 1;
+        GridSubalterni->setCurrentCell(r, 0);
+        GridSubalterni->setFocus();
+        GridSubalterni->editItem(GridSubalterni->item(r, 0));
+        UpdateState();
+    });
+    connect(btnEliminaSubalterno, &QPushButton::clicked, this, [this] {
+        std::vector<TNumeroSubalterno> &numeri = FSubalterni[UnitaCorrente()];
+        const int r = GridSubalterni->currentRow();
+        if (r < 0 || r >= int(numeri.size()) || !FModel) return;
+        if (numeri[r].ID > 0) FSubalterniEliminati.push_back(numeri[r].ID);
+        numeri.erase(numeri.begin() + r);
+        FSubalterniModificati = true;
+        FModel->MarkModified();
+        FillSubalterni();
+        UpdateState();
+    });
+    // The certifier's surname and name take subjects dragged from the archive window.
+    for (QLineEdit *e : {edCognome, edNome}) {
+        e->setAcceptDrops(true);
+        e->installEventFilter(this);
+    }
     connect(GridEdifici, &QTableWidget::cellChanged, this, [this] {
         if (FLoading || !FModel) return;
         FEdificiModificati = true;
@@ -716,18 +822,22 @@ void TAttestatoPrestazioneEnergetica2015Form::Fill()
     const auto area = [](const Variant &v) { return v.IsNullOrEmpty() ? QString() : QString::number(v.AsFloat(), 'f', 3); };
     edSupTelaio->setText(area(FModel->SupTelaio));
     edSupVetro->setText(area(FModel->SupVetro));
-    GridImpianti->setRowCount(int(FModel->GeneratoriTermici.size()));
-    for (int i = 0; i < int(FModel->GeneratoriTermici.size()); ++i) {
-        const TGeneratoreCertificato &g = FModel->GeneratoriTermici[i];
-        std::string descr;
-        GetTipoImpianto(g, descr);
-        GridImpianti->setItem(i, 0, new QTableWidgetItem(Q(g.Nome)));
-        GridImpianti->setItem(i, 1, new QTableWidgetItem(Text(g.AnnoInstallazione)));
-        GridImpianti->setItem(i, 2, new QTableWidgetItem(Q(g.CodiceCatasto)));
-        GridImpianti->setItem(i, 3, new QTableWidgetItem(Q(descr)));
-        // The year and the register code are the certificate's to complete.
-        for (int c : {0, 3}) GridImpianti->item(i, c)->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        GridImpianti->item(i, 0)->setData(Qt::UserRole, g.ID);
+    // Years and codes typed but not applied yet stay in the grids.
+    if (!FImpiantiModificati) {
+        GridImpianti->setRowCount(int(FModel->GeneratoriTermici.size()));
+        for (int i = 0; i < int(FModel->GeneratoriTermici.size()); ++i) {
+            const TGeneratoreCertificato &g = FModel->GeneratoriTermici[i];
+            std::string descr;
+            GetTipoImpianto(g, descr);
+            GridImpianti->setItem(i, 0, new QTableWidgetItem(Q(g.Nome)));
+            GridImpianti->setItem(i, 1, new QTableWidgetItem(Text(g.AnnoInstallazione)));
+            GridImpianti->setItem(i, 2, new QTableWidgetItem(Q(g.CodiceCatasto)));
+            GridImpianti->setItem(i, 3, new QTableWidgetItem(Q(descr)));
+            // The year and the register code are the certificate's to complete.
+            for (int c : {0, 3}) GridImpianti->item(i, c)->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            GridImpianti->item(i, 0)->setData(Qt::UserRole, g.ID);
+        }
+        FillImpiantiElettrici();
     }
     FLoading = false;
     FillGrids();
@@ -770,6 +880,171 @@ void TAttestatoPrestazioneEnergetica2015Form::FillEdifici()
     }
     FEdificiModificati = false;
     FLoading = false;
+    LoadSubalterni();
+    if (GridEdifici->rowCount() > 0) GridEdifici->setCurrentCell(0, 1);
+    FillUnita();
+}
+
+void TAttestatoPrestazioneEnergetica2015Form::LoadSubalterni()
+{
+    FUnita.clear();
+    FSubalterni.clear();
+    FSubalterniEliminati.clear();
+    auto u = db::NewSQLQuery(FDocument->Connection,
+                             "SELECT Tree.ID, Tree.ParentID, Tree.Nome FROM Tree INNER JOIN Certificazioni_Subalterni "
+                             "ON Tree.ID = Certificazioni_Subalterni.SubalternoID "
+                             "WHERE Certificazioni_Subalterni.CertificazioneID = ? ORDER BY Tree.ParentID, Tree.Posizione",
+                             Variant(FModel->CertificationID()));
+    u->Open();
+    for (u->First(); !u->Eof(); u->Next())
+        FUnita.push_back({u->FieldByName("ID").AsInteger(), db::VarToIntZero(u->FieldByName("ParentID").Value()),
+                          Text(u->FieldByName("Nome").Value())});
+    for (const TUnitaCertificata &unita : FUnita) {
+        std::vector<TNumeroSubalterno> &numeri = FSubalterni[unita.ID];
+        auto q = db::NewSQLQuery(FDocument->Connection,
+                                 "SELECT ID, Subalterno FROM Subalterni_DatiCatastali WHERE ParentID = ? ORDER BY Subalterno",
+                                 Variant(unita.ID));
+        q->Open();
+        for (q->First(); !q->Eof(); q->Next())
+            numeri.push_back({q->FieldByName("ID").AsInteger(), Text(q->FieldByName("Subalterno").Value())});
+    }
+    FSubalterniModificati = false;
+}
+
+void TAttestatoPrestazioneEnergetica2015Form::FillUnita()
+{
+    const int r = GridEdifici->currentRow();
+    const int edificio = r >= 0 && GridEdifici->item(r, 0) ? GridEdifici->item(r, 0)->data(Qt::UserRole).toInt() : 0;
+    const bool loading = FLoading;
+    FLoading = true;
+    GridUnita->setRowCount(0);
+    for (const TUnitaCertificata &unita : FUnita) {
+        if (unita.Edificio != edificio) continue;
+        const int k = GridUnita->rowCount();
+        GridUnita->insertRow(k);
+        auto *nome = new QTableWidgetItem(unita.Nome);
+        nome->setData(Qt::UserRole, unita.ID);
+        GridUnita->setItem(k, 0, nome);
+    }
+    if (GridUnita->rowCount() > 0) GridUnita->setCurrentCell(0, 0);
+    FLoading = loading;
+    FillSubalterni();
+}
+
+int TAttestatoPrestazioneEnergetica2015Form::UnitaCorrente() const
+{
+    const int r = GridUnita->currentRow();
+    return r >= 0 && GridUnita->item(r, 0) ? GridUnita->item(r, 0)->data(Qt::UserRole).toInt() : 0;
+}
+
+void TAttestatoPrestazioneEnergetica2015Form::FillSubalterni()
+{
+    const bool loading = FLoading;
+    FLoading = true;
+    const int unita = UnitaCorrente();
+    GridSubalterni->setRowCount(0);
+    if (unita > 0)
+        for (const TNumeroSubalterno &n : FSubalterni[unita]) {
+            const int k = GridSubalterni->rowCount();
+            GridSubalterni->insertRow(k);
+            GridSubalterni->setItem(k, 0, new QTableWidgetItem(n.Numero));
+        }
+    btnAggiungiSubalterno->setEnabled(unita > 0);
+    btnEliminaSubalterno->setEnabled(GridSubalterni->rowCount() > 0);
+    FLoading = loading;
+}
+
+void TAttestatoPrestazioneEnergetica2015Form::SaveSubalterni()
+{
+    if (!FSubalterniModificati) return;
+    db::TADOConnection &c = FDocument->Connection;
+    for (int id : FSubalterniEliminati) db::ExecSQLParams(c, "DELETE FROM Subalterni_DatiCatastali WHERE ID = ?", id);
+    for (const auto &[unita, numeri] : FSubalterni)
+        for (const TNumeroSubalterno &n : numeri) {
+            const Variant numero = n.Numero.isEmpty() ? Variant::Null() : Variant(S(n.Numero));
+            if (n.ID > 0)
+                db::ExecSQLParams(c, "UPDATE Subalterni_DatiCatastali SET Subalterno = ? WHERE ID = ?",
+                                  Variant::Array({numero, n.ID}));
+            // A row appended and left empty holds nothing to keep.
+            else if (!n.Numero.isEmpty())
+                db::ExecSQLParams(c, "INSERT INTO Subalterni_DatiCatastali (ParentID, Subalterno) VALUES (?, ?)",
+                                  Variant::Array({unita, numero}));
+        }
+    if (FDocument->Subalterni_DatiCatastali.Active()) db::RequeryDataSet(FDocument->Subalterni_DatiCatastali);
+    FModel->DropStandardXML();
+    // The appended rows now carry their IDs.
+    LoadSubalterni();
+    FillSubalterni();
+}
+
+void TAttestatoPrestazioneEnergetica2015Form::FillImpiantiElettrici()
+{
+    const auto fill = [](QTableWidget *grid, int row, int id, const std::string &nome,
+                             const Variant &anno, double potenza, bool conAnno) {
+        grid->setItem(row, 0, new QTableWidgetItem(Q(nome)));
+        grid->item(row, 0)->setData(Qt::UserRole, id);
+        grid->setItem(row, 1, new QTableWidgetItem(Text(anno)));
+        grid->setItem(row, 2, new QTableWidgetItem(QString::number(potenza, 'f', 2)));
+        grid->item(row, 0)->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        grid->item(row, 2)->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        // A project that keeps no year for these rows has nothing to complete.
+        if (!conAnno) grid->item(row, 1)->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    };
+    const auto &el = FModel->GeneratoriElettrici();
+    GridElettrici->setRowCount(int(el.size()));
+    for (int i = 0; i < int(el.size()); ++i)
+        fill(GridElettrici, i, el[i].ID, el[i].Nome, el[i].AnnoInstallazione, el[i].Potenza,
+             FModel->HasAnnoElettrici());
+    const auto &ve = FModel->Ventilazione();
+    GridVentilazione->setRowCount(int(ve.size()));
+    for (int i = 0; i < int(ve.size()); ++i)
+        fill(GridVentilazione, i, ve[i].ID, ve[i].Nome, ve[i].Anno, ve[i].Potenza,
+             FModel->HasAnnoVentilazione());
+    // Each plant grid shows only when the certificate lists such plants.
+    lbTermici->setVisible(GridImpianti->rowCount() > 0);
+    GridImpianti->setVisible(GridImpianti->rowCount() > 0);
+    lbElettrici->setVisible(!el.empty());
+    GridElettrici->setVisible(!el.empty());
+    lbVentilazione->setVisible(!ve.empty());
+    GridVentilazione->setVisible(!ve.empty());
+}
+
+bool TAttestatoPrestazioneEnergetica2015Form::DropSoggetto(const QMimeData *Data, bool Apply)
+{
+    if (!Data || !FModel) return false;
+    db::TDataSet *dati = SoggettoTrascinato(*Data);
+    if (!dati || !dati->Active() || dati->IsEmpty()) return false;
+    if (Apply) {
+        FModel->ImportSubjectFromArchive(*dati);
+        Fill();
+    }
+    return true;
+}
+
+bool TAttestatoPrestazioneEnergetica2015Form::eventFilter(QObject *Watched, QEvent *Event)
+{
+    if (Watched == edCognome || Watched == edNome) {
+        switch (Event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto *d = static_cast<QDropEvent *>(Event);
+            if (!DropSoggetto(d->mimeData(), false)) break;
+            d->setDropAction(Qt::CopyAction);
+            d->accept();
+            return true;
+        }
+        case QEvent::Drop: {
+            auto *d = static_cast<QDropEvent *>(Event);
+            if (!DropSoggetto(d->mimeData(), false)) break;
+            d->setDropAction(Qt::CopyAction);
+            d->accept();
+            DropSoggetto(d->mimeData(), true);
+            return true;
+        }
+        default: break;
+        }
+    }
+    return QDialog::eventFilter(Watched, Event);
 }
 
 void TAttestatoPrestazioneEnergetica2015Form::SaveImpianti()
@@ -795,6 +1070,23 @@ void TAttestatoPrestazioneEnergetica2015Form::SaveImpianti()
                 g.CodiceCatasto = S(codice);
             }
     }
+    const auto anni = [this](QTableWidget *grid, bool ventilazione) {
+        for (int r = 0; r < grid->rowCount(); ++r) {
+            const QString t = grid->item(r, 1) ? grid->item(r, 1)->text().trimmed() : QString();
+            bool ok = false;
+            const int anno = t.toInt(&ok);
+            if (!t.isEmpty() && (!ok || anno < 1000 || anno > 2100)) {
+                Warn("L'anno di installazione deve essere compreso tra 1000 e 2100");
+                continue;
+            }
+            const int id = grid->item(r, 0)->data(Qt::UserRole).toInt();
+            const Variant valore = t.isEmpty() ? Variant::Null() : Variant(anno);
+            if (ventilazione) FModel->SetAnnoVentilazione(id, valore);
+            else FModel->SetAnnoElettrico(id, valore);
+        }
+    };
+    anni(GridElettrici, false);
+    anni(GridVentilazione, true);
     FImpiantiModificati = false;
     FModel->DropStandardXML();
 }
@@ -802,6 +1094,7 @@ void TAttestatoPrestazioneEnergetica2015Form::SaveImpianti()
 void TAttestatoPrestazioneEnergetica2015Form::SaveEdifici()
 {
     SaveImpianti();
+    SaveSubalterni();
     if (!FEdificiModificati) return;
     for (int r = 0; r < GridEdifici->rowCount(); ++r) {
         const auto text = [&](int c) {

@@ -7,13 +7,17 @@
 
 #include <QDialog>
 
+#include <functional>
+#include <map>
 #include <memory>
+#include <vector>
 
 class QCheckBox;
 class QDateEdit;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMimeData;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
@@ -59,12 +63,26 @@ public:
     QComboBox *cbTipologiaIll;
     QLineEdit *edAnnoIlluminazione, *edPotenzaIlluminazione, *edSupTelaio, *edSupVetro;
     QTableWidget *GridEdifici;
+    // The certified units of the current building and the cadastral unit
+    // numbers of the current unit.
+    QTableWidget *GridUnita, *GridSubalterni;
+    QPushButton *btnAggiungiSubalterno, *btnEliminaSubalterno;
+    QTableWidget *GridElettrici, *GridVentilazione;
+    QLabel *lbTermici, *lbElettrici, *lbVentilazione;
     QComboBox *cbTipologiaEdilizia, *cbCaratteristicheCostruttive, *cbCopertura, *cbStruttura, *cbTelaio, *cbVetro,
         *cbOmbreggiatura;
     QPushButton *btnStampa, *btnApplica, *btnAnnulla, *btnEsportaXML, *btnEsportaXMLEsteso;
 
+    // A subject dragged from the subjects archive window onto the certifier's
+    // surname or name: whether it is accepted, and (Apply) imported.
+    bool DropSoggetto(const QMimeData *Data, bool Apply);
+    // The subject record a drag carries (nullptr: none); by default the current
+    // item of the open subjects archive window when the drag started from it.
+    std::function<db::TDataSet *(const QMimeData &)> SoggettoTrascinato;
+
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *Watched, QEvent *Event) override;
     void reject() override;
 
 private:
@@ -92,6 +110,25 @@ private:
     bool FEdificiModificati = false;
     bool FImpiantiModificati = false;
     void SaveImpianti();
+    // The unit numbers typed in the window, kept until "Applica" (ID 0: a new row).
+    struct TNumeroSubalterno {
+        int ID;
+        QString Numero;
+    };
+    std::map<int, std::vector<TNumeroSubalterno>> FSubalterni;
+    std::vector<int> FSubalterniEliminati;
+    bool FSubalterniModificati = false;
+    struct TUnitaCertificata {
+        int ID, Edificio;
+        QString Nome;
+    };
+    std::vector<TUnitaCertificata> FUnita;
+    void LoadSubalterni();
+    void FillUnita();
+    void FillSubalterni();
+    void SaveSubalterni();
+    int UnitaCorrente() const;
+    void FillImpiantiElettrici();
 };
 
 // Registers the dialog as the building window's certificate target for the

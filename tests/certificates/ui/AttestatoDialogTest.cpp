@@ -4,12 +4,19 @@
 #include "editor/EdificioProva.h"
 
 #include "certificates/ui/dlgAttestatoPrestazioneEnergetica2015.h"
+#include "document/TreeKinds.h"
+#include "framework/dmArchiveSoggetti.h"
+#include "framework/ui/DBVirtualTreeView.h"
+#include "lib/db/GenUtilsData.h"
 #include "editor/EdificioCalcolo.h"
 #include "framework/ui/Dialogs.h"
 #include "lib/util/DateTime.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateEdit>
+#include <QDropEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -179,6 +186,207 @@ TEST_F(AttestatoDialog, ExportRefusesAnUncalculatedDocumentAndWritesAValidFile)
     const std::string cmd = "xmllint --noout --schema '" KELVO_SOURCE_DIR "/data/xsd/ape2015-standard.xsd' '" + file +
                             "' > /dev/null 2>&1";
     EXPECT_EQ(std::system(cmd.c_str()), 0);
+}
+
+TEST_F(AttestatoDialog, UnitNumbersAreStoredOnApplyAndDroppedOnCancel)
+{
+    Modifica(doc->Certificazioni, certificazione, {{"APEOggetto", 1}});
+    Generali({{"APERichiesta", 1}});
+    const auto numeri = [&] {
+        std::vector<std::string> v;
+        auto q = db::NewSQLQuery(doc->Connection,
+                                 "SELECT Subalterno FROM Subalterni_DatiCatastali WHERE ParentID = ? ORDER BY Subalterno",
+                                 Variant(subalterno));
+        q->Open();
+        for (q->First(); !q->Eof(); q->Next()) v.push_back(q->FieldByName("Subalterno").AsString());
+        return v;
+    };
+    {
+        TAttestatoPrestazioneEnergetica2015Form d;
+        d.Prepare(*doc, 1);
+        ASSERT_EQ(d.GridUnita->rowCount(), 1);
+        EXPECT_EQ(d.GridSubalterni->rowCount(), 0);
+        // Two numbers typed, a third row appended and left empty.
+        for (const char *n : {"7", "8", ""}) {
+            QTest::mouseClick(d.btnAggiungiSubalterno, Qt::LeftButton);
+            d.GridSubalterni->item(d.GridSubalterni->rowCount() - 1, 0)->setText(n);
+        }
+        EXPECT_TRUE(d.btnApplica->isEnabled());
+        QTest::mouseClick(d.btnApplica, Qt::LeftButton);
+        EXPECT_FALSE(d.btnApplica->isEnabled());
+        EXPECT_EQ(d.GridSubalterni->rowCount(), 2);
+    }
+    EXPECT_EQ(numeri(), (std::vector<std::string>{"7", "8"}));
+    {
+        // Deleting and retyping, then "Annulla" with no to the question: nothing changes.
+        TAttestatoPrestazioneEnergetica2015Form d;
+        d.Prepare(*doc, 1);
+        ASSERT_EQ(d.GridSubalterni->rowCount(), 2);
+        d.GridSubalterni->setCurrentCell(0, 0);
+        QTest::mouseClick(d.btnEliminaSubalterno, Qt::LeftButton);
+        ASSERT_EQ(d.GridSubalterni->rowCount(), 1);
+        d.GridSubalterni->item(0, 0)->setText("9");
+        answer = QMessageBox::No;
+        d.show();
+        QTest::mouseClick(d.btnAnnulla, Qt::LeftButton);
+        EXPECT_EQ(messages.back().Text, "Si conferma la modifica dei dati ?");
+    }
+    EXPECT_EQ(numeri(), (std::vector<std::string>{"7", "8"}));
+    {
+        TAttestatoPrestazioneEnergetica2015Form d;
+        d.Prepare(*doc, 1);
+        d.GridSubalterni->setCurrentCell(0, 0);
+        QTest::mouseClick(d.btnEliminaSubalterno, Qt::LeftButton);
+        d.GridSubalterni->item(0, 0)->setText("9");
+        QTest::mouseClick(d.btnApplica, Qt::LeftButton);
+    }
+    EXPECT_EQ(numeri(), (std::vector<std::string>{"9"}));
+}
+
+TEST_F(AttestatoDialog, ElectricAndVentilationYearsWhereTheProjectKeepsThem)
+{
+    Modifica(doc->Certificazioni, certificazione, {{"APEOggetto", 1}});
+    Generali({{"APERichiesta", 1}});
+    const int ce = Oggetto(doc->CentraliElettriche, "Centrale elettrica", NodoDiTipo(document::tree::kCentraliElettriche),
+                           115, 1, {});
+    const int fv = Oggetto(doc->GeneratoriElettrici, "Campo fotovoltaico", ce, 57, 1, {{"Tipologia", 0}, {"Potenza", 3.0}});
+    Modifica(doc->CentraliTermiche, centrale, {{"ID_FV", ce}});
+    {
+        // No year column for electric generators in this project: the row is shown, nothing to type.
+        TAttestatoPrestazioneEnergetica2015Form d;
+        d.Prepare(*doc, 1);
+        ASSERT_EQ(d.GridElettrici->rowCount(), 1);
+        EXPECT_FALSE(d.GridElettrici->isHidden());
+        EXPECT_FALSE(d.lbElettrici->isHidden());
+        EXPECT_EQ(d.GridElettrici->item(0, 0)->text(), "Campo fotovoltaico");
+        EXPECT_EQ(d.GridElettrici->item(0, 2)->text(), "3.00");
+        EXPECT_FALSE(d.GridElettrici->item(0, 1)->flags() & Qt::ItemIsEditable);
+        EXPECT_TRUE(d.GridVentilazione->isHidden());
+    }
+    // An air-handling unit on the heating plant of the mechanically ventilated zone.
+    Esegui("UPDATE CentraliTermiche SET UTAPresente = 1, TipoSistema = 3, AssorbimentoEleRipresa = 100, "
+           "AssorbimentoEleMandata = 150 WHERE ID = ?", centrale);
+    Esegui("UPDATE [Zone] SET TipoVentilazione = 1 WHERE ID = ?", zona);
+    {
+        TAttestatoPrestazioneEnergetica2015Form d;
+        d.Prepare(*doc, 1);
+        ASSERT_EQ(d.GridVentilazione->rowCount(), 1);
+        EXPECT_FALSE(d.GridVentilazione->isHidden());
+        EXPECT_EQ(d.GridVentilazione->item(0, 2)->text(), "0.25");
+        EXPECT_FALSE(d.GridVentilazione->item(0, 1)->flags() & Qt::ItemIsEditable);
+    }
+    Esegui("ALTER TABLE CentraliTermiche ADD COLUMN AnnoInstallazioneVentilazione LONG");
+    {
+        TAttestatoPrestazioneEnergetica2015Form d;
+        d.Prepare(*doc, 1);
+        ASSERT_EQ(d.GridVentilazione->rowCount(), 1);
+        d.GridVentilazione->item(0, 1)->setText("2005");
+        QTest::mouseClick(d.btnApplica, Qt::LeftButton);
+        EXPECT_EQ(Valore("SELECT AnnoInstallazioneVentilazione FROM CentraliTermiche WHERE ID = ?", centrale).AsInteger(),
+                  2005);
+    }
+    Esegui("ALTER TABLE GeneratoriElettrici ADD COLUMN AnnoInstallazione LONG");
+    const auto anno = [&] { return Valore("SELECT AnnoInstallazione FROM GeneratoriElettrici WHERE ID = ?", fv); };
+    struct Caso {
+        const char *testo;
+        Variant atteso;
+        bool avviso;
+    };
+    const Caso casi[] = {{"1999", 1999, false}, {"3000", 1999, true}, {"", Variant::Null(), false}};
+    for (const Caso &c : casi) {
+        TAttestatoPrestazioneEnergetica2015Form d;
+        d.Prepare(*doc, 1);
+        ASSERT_EQ(d.GridElettrici->rowCount(), 1);
+        ASSERT_TRUE(d.GridElettrici->item(0, 1)->flags() & Qt::ItemIsEditable);
+        // A blank cell over a blank cell changes nothing: type something first.
+        d.GridElettrici->item(0, 1)->setText("x");
+        d.GridElettrici->item(0, 1)->setText(c.testo);
+        EXPECT_TRUE(d.btnApplica->isEnabled()) << c.testo;
+        // Another edit refreshes the pages: the typed year stays until "Applica".
+        d.cbDataRilascio->toggle();
+        EXPECT_EQ(d.GridElettrici->item(0, 1)->text(), c.testo);
+        messages.clear();
+        QTest::mouseClick(d.btnApplica, Qt::LeftButton);
+        EXPECT_EQ(!messages.empty(), c.avviso) << c.testo;
+        EXPECT_TRUE(anno() == c.atteso) << c.testo;
+    }
+}
+
+TEST_F(AttestatoDialog, TheSurveyDateRecomputesTheExpiryFromTheIssueDate)
+{
+    struct Caso {
+        Variant rilascio, scadenza;
+    };
+    const auto data = [](int y, int m, int g) { return Variant::FromDateTime(EncodeDate(y, m, g)); };
+    const Caso casi[] = {{data(2016, 3, 15), data(2026, 3, 14)},
+                         {data(2016, 2, 29), data(2026, 2, 28)},
+                         {Variant::Null(), Variant::Null()}};
+    for (const Caso &c : casi) {
+        // A stale expiry, as an older program may have left it.
+        Modifica(doc->Certificazioni, certificazione,
+                 {{"DataRilascio", c.rilascio}, {"DataScadenza", data(2030, 1, 1)}, {"Sopralluogo", true},
+                  {"DataSopralluogo", data(2016, 1, 10)}});
+        TAttestatoPrestazioneEnergetica2015Form d;
+        d.Prepare(*doc, 1);
+        d.edDataSopralluogo->setDate(QDate(2016, 1, 20));
+        const Variant s = d.Model()->Certificazioni.FieldByName("DataScadenza").Value();
+        EXPECT_TRUE(s == c.scadenza) << (c.rilascio.IsNull() ? "no issue date" : c.rilascio.AsString());
+        EXPECT_TRUE(d.btnApplica->isEnabled());
+        d.Model()->CancelEdits();
+    }
+}
+
+TEST_F(AttestatoDialog, ASubjectDroppedFromTheArchiveFillsTheCertifier)
+{
+    // A subject of the user's archive, as the archive window's current item holds it.
+    framework::TArchiveSoggetti *archivio = manager->GetUserArchiveSoggetti();
+    ASSERT_NE(archivio, nullptr);
+    db::TADOConnection &c = archivio->Connection;
+    db::ExecSQLParams(c, "INSERT INTO Soggetti (ParentID, Posizione, Tipo, Nome, RagioneSociale, CognomeSoggetto, "
+                         "NomeSoggetto, PersonaFisica, Mail, Titolo) VALUES (NULL, 9, 8, 'Verdi Carla', 'Verdi Carla', "
+                         "'Verdi', 'Carla', 1, 'carla@studio.it', 'Ingegnere')");
+    const int id = db::LookupValue(c, "SELECT Max(ID) FROM Soggetti").AsInteger();
+    auto riga = db::NewSQLQuery(c, "SELECT * FROM Soggetti WHERE ID = ?", Variant(id));
+    riga->Open();
+
+    TAttestatoPrestazioneEnergetica2015Form d;
+    d.Prepare(*doc, 1);
+    // The archive window's tree: the node it drags is the current item.
+    framework::ui::TDBVirtualTreeView albero;
+    d.SoggettoTrascinato = [&](const QMimeData &m) -> db::TDataSet * {
+        const auto *n = qobject_cast<const framework::ui::TDBVirtualTreeMimeData *>(&m);
+        return n && n->Source == &albero && n->Key == Variant(id) ? riga.get() : nullptr;
+    };
+    const auto accepted = [&](QWidget *target, const QMimeData &m) {
+        QDragEnterEvent e(QPoint(5, 5), Qt::CopyAction | Qt::MoveAction, &m, Qt::LeftButton, Qt::NoModifier);
+        e.ignore();
+        QCoreApplication::sendEvent(target, &e);
+        return e.isAccepted();
+    };
+    framework::ui::TDBVirtualTreeMimeData soggetto(&albero, Variant(id));
+    QMimeData altro;
+    altro.setData("application/x-kelvo-other", "1");
+    EXPECT_TRUE(accepted(d.edCognome, soggetto));
+    EXPECT_TRUE(accepted(d.edNome, soggetto));
+    // Only a subject, and only on the certifier's name edits.
+    EXPECT_FALSE(accepted(d.edCognome, altro));
+    EXPECT_FALSE(accepted(d.edTelefono, soggetto));
+
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &soggetto, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(d.edNome, &drop);
+    EXPECT_EQ(d.edCognome->text(), "Verdi");
+    EXPECT_EQ(d.edNome->text(), "Carla");
+    EXPECT_EQ(d.edEmail->text(), "carla@studio.it");
+    EXPECT_EQ(d.edTitolo->text(), "Ingegnere");
+    EXPECT_TRUE(d.btnApplica->isEnabled());
+    QTest::mouseClick(d.btnApplica, Qt::LeftButton);
+    EXPECT_EQ(Valore("SELECT CognomeSoggettoCertificatore FROM DatiGenerali").AsString(), "Verdi");
+
+    // Without an open subjects archive window nothing is accepted.
+    TAttestatoPrestazioneEnergetica2015Form e;
+    e.Prepare(*doc, 1);
+    EXPECT_FALSE(accepted(e.edCognome, soggetto));
+    e.Model()->CancelEdits();
 }
 
 } // namespace
