@@ -79,6 +79,13 @@ int CodiceTipoTelaio(int materiale, bool taglioTermico)
     }
 }
 
+double FattoreLuceDiurna(double fd)
+{
+    if (std::fabs(fd) <= 1e-6) return 0.0001;
+    const double f = fd / 100;
+    return f >= 1 ? 0.9999 : f;
+}
+
 int CodicePermeabilita(double n50)
 {
     if (n50 <= 2) return 0;

@@ -33,6 +33,8 @@ double InclinazioneRipiegata(double x);
 // Catalogue codes of a glazing (-1: no code) and of a frame.
 int CodiceTipoVetro(int tipoVetrata, double emissivita);
 int CodiceTipoTelaio(int materiale, bool taglioTermico);
+// The written daylight factor of a room's FD (per cent), inside 0..1 exclusive.
+double FattoreLuceDiurna(double fd);
 // Air-tightness class of a zone's n50.
 int CodicePermeabilita(double n50);
 // Thermal-bridge category of a bridge type's kind (Null → 8); -1 for no category.

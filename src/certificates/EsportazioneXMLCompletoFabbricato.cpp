@@ -261,9 +261,7 @@ void TEsportazioneXMLCompleto::WriteFabbricato(const IXMLNodePtr &datiCalcolo)
                 if (stanza->GetPill() > 0) {
                     const IXMLNodePtr ill = l->AddChild("illuminazione");
                     Numero(ill, "potenzaInstallata", stanza->GetPill(), 4);
-                    const double fd = stanza->GetFD();
-                    const double fattore = std::fabs(fd) <= 1e-6 ? 0.0001 : (fd / 100 >= 1 ? 0.9999 : fd / 100);
-                    Numero(ill, "fattoreLuceDiurna", fattore, 4);
+                    Numero(ill, "fattoreLuceDiurna", FattoreLuceDiurna(stanza->GetFD()), 4);
                 }
                 const IXMLNodePtr zl = l->AddChild("zone");
                 Intero(zl->AddChild("zoneH"), "idZonaH", z->GetID());
