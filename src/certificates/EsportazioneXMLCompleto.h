@@ -14,6 +14,9 @@
 namespace kelvo::document {
 class TDocument;
 }
+namespace kelvo::layout {
+class TKelvoManager;
+}
 namespace kelvo::engine {
 class IUNIEngine;
 class IUNICertificazione;
@@ -35,6 +38,8 @@ int CodiceTipoVetro(int tipoVetrata, double emissivita);
 int CodiceTipoTelaio(int materiale, bool taglioTermico);
 // The written daylight factor of a room's FD (per cent), inside 0..1 exclusive.
 double FattoreLuceDiurna(double fd);
+// The floors of a layout and those of them above the ground (the first always counts).
+void NumeroPiani(const layout::TKelvoManager &Layout, int &Complessivi, int &FuoriTerra);
 // Air-tightness class of a zone's n50.
 int CodicePermeabilita(double n50);
 // Thermal-bridge category of a bridge type's kind (Null → 8); -1 for no category.

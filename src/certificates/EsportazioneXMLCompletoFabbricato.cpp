@@ -139,6 +139,14 @@ engine::IUNICentraleTermicaPtr CentraleRiscaldamento(const engine::IUNICentraleT
 
 }  // namespace
 
+void NumeroPiani(const layout::TKelvoManager &Layout, int &Complessivi, int &FuoriTerra)
+{
+    Complessivi = FuoriTerra = Layout.GetFloorCount();
+    // Floors after the first that lie at or below the ground are not above it.
+    for (int i = 1; i < Layout.GetFloorCount(); ++i)
+        if (Layout.GetFloor(i).Quota() <= Layout.LivelloTerreno()) --FuoriTerra;
+}
+
 void TEsportazioneXMLCompleto::WriteDatiGenerali(const IXMLNodePtr &datiCalcolo)
 {
     document::TDocument &doc = *Document;
@@ -167,13 +175,8 @@ void TEsportazioneXMLCompleto::WriteDatiGenerali(const IXMLNodePtr &datiCalcolo)
     Testo(g, "civico", civico.empty() ? "snc" : civico);
     int piani = 1, pianiRiscaldati = 1;
     if (!gen("CAD").IsNullOrEmpty() && gen("CAD").AsBoolean())
-        if (layout::TKelvoLayoutStorage *storage = doc.LayoutStorage()) {
-            layout::TKelvoManager &manager = storage->Manager();
-            piani = pianiRiscaldati = manager.GetFloorCount();
-            // Floors after the first that lie at or below the ground are not above ground.
-            for (int i = 1; i < manager.GetFloorCount(); ++i)
-                if (manager.GetFloor(i).Quota() <= manager.LivelloTerreno()) --pianiRiscaldati;
-        }
+        if (layout::TKelvoLayoutStorage *storage = doc.LayoutStorage())
+            NumeroPiani(storage->Manager(), piani, pianiRiscaldati);
     Intero(g, "nPianiComplessivi", piani);
     Intero(g, "nPianiFTRisc", pianiRiscaldati);
     Testo(g, "dataTitoloAbilitativo", Data(Engine->GetDataApplicazione()));

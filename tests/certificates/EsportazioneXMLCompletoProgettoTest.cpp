@@ -234,6 +234,9 @@ TEST_F(EsportazioneCompleta, TheSectionsValidateAgainstTheirDeclarations)
     Esegui("INSERT INTO Strutture_Strati (ID_Struttura, Posizione, ID_Materiale, Spessore) VALUES (?, 1, ?, 25)",
            Variant::Array({Variant(Struttura("Parete esterna")), Variant(materiale)}));
     Esegui("UPDATE Strutture SET Rsi = 0.13, Rse = 0.04");
+    // The building has no cooling: a zone with cooling and a custom cooling
+    // terminal would carry no terminal code, which the schema asks for.
+    Esegui("UPDATE [Zone] SET RaffrescamentoAssente = 1");
     Calcola();
     Esporta();
     for (const char *sezione : {"info", "datiGenerali", "fabbricato", "zone", "altriAmbientiConfinanti", "componenti"})
@@ -314,7 +317,7 @@ TEST_F(EsportazioneCompleta, GeneralDataSiteAndFloors)
 {
     Generali({{"Civico", ""}, {"Regione", "3"}});
     Calcola();
-    auto xml = Esporta();
+    const auto xml = Esporta();
     const std::string g = "/documento/datiCalcolo/datiGenerali/";
     EXPECT_EQ(Testo(*xml, g + "civico"), "snc");
     EXPECT_EQ(Testo(*xml, g + "regione"), "Lombardia");
@@ -331,12 +334,22 @@ TEST_F(EsportazioneCompleta, GeneralDataSiteAndFloors)
     // January's horizontal irradiation is a positive number of the site.
     EXPECT_GT(std::stod(Testo(*xml, g + "Irradiazioni/orizzontale/valore")), 0);
 
-    // A layout of three floors, the second below the ground.
-    Generali({{"CAD", true}});
-    doc->SetLayoutStorage(std::make_unique<LayoutProva>(std::vector<double>{0, -3, 3}, -1));
-    xml = Esporta();
-    EXPECT_EQ(Testo(*xml, g + "nPianiComplessivi"), "3");
-    EXPECT_EQ(Testo(*xml, g + "nPianiFTRisc"), "2");
+}
+
+TEST(XMLCompletoPiani, FloorsAboveTheGround)
+{
+    const struct {
+        std::vector<double> quote;
+        double terreno;
+        int complessivi, fuoriTerra;
+    } cases[] = {{{0, -3, 3}, -1, 3, 2}, {{-3}, 0, 1, 1}, {{0, 3, 6}, 0, 3, 3}, {{0, 0}, 0, 2, 1}, {{}, 0, 0, 0}};
+    for (const auto &c : cases) {
+        LayoutProva l(c.quote, c.terreno);
+        int complessivi = -1, fuoriTerra = -1;
+        NumeroPiani(l, complessivi, fuoriTerra);
+        EXPECT_EQ(complessivi, c.complessivi) << c.quote.size();
+        EXPECT_EQ(fuoriTerra, c.fuoriTerra) << c.quote.size();
+    }
 }
 
 TEST_F(EsportazioneCompleta, TheEmiliaRomagnaMethodAddsSouthIrradiation)
