@@ -528,3 +528,78 @@ TEST_F(EsportazioneCompleta, ZonesAndAdjacentSpaces)
 
 }  // namespace
 }  // namespace kelvo::certificates
+
+namespace kelvo::certificates {
+namespace {
+
+// A second heated room with one outer wall, and an unheated cellar zone
+// behind an inner wall of the living room.
+class EsportazioneDueZone : public EsportazioneCompleta {
+public:
+    void Aggiungi()
+    {
+        const int pareti = NodoDiTipo(document::tree::kPareti);
+        const int interna = Oggetto(doc->Strutture, "Parete interna", pareti, 50, 3,
+                                    {{"Tipologia", 1}, {"Spessore", 10.0}, {"Dati_Produttore", true}, {"U", 0.8}});
+        bagno = Oggetto(doc->Stanze, "Bagno", zona, document::tree::kStanzaRiscaldata, 2,
+                        {{"ParentID", zona}, {"Area", 8.0}, {"Volume", 21.6}, {"Ti", 20.0}, {"Ricambi", 0.5}});
+        Oggetto(doc->Stanze_Strutture, "Parete bagno", bagno, document::tree::kStanzaStruttura, 1,
+                {{"ParentID", bagno}, {"StructID", Struttura("Parete esterna")}, {"Esposizione", 5},
+                 {"AreaLorda", 10.0}, {"Area", 10.0}, {"Colore", 2}});
+        cantina = Oggetto(doc->Zone, "Cantina", NodoDiTipo(document::tree::kZoneNonCalcolate),
+                          document::tree::kZonaNonCalcolata, 1,
+                          {{"Classificazione", 0}, {"Volume", 54.0}, {"Superficie", 20.0}, {"Riscaldata", false}});
+        locale2 = Oggetto(doc->Stanze, "Locale cantina", cantina, document::tree::kStanzaNonRiscaldata, 1,
+                          {{"ParentID", cantina}, {"Area", 20.0}, {"Volume", 54.0}, {"Ti", 10.0}});
+        Oggetto(doc->Stanze_Strutture, "Parete verso cantina", locale, document::tree::kStanzaStruttura, 7,
+                {{"ParentID", locale}, {"StructID", interna}, {"RoomID", locale2}, {"Esposizione", 0},
+                 {"AreaLorda", 12.0}, {"Area", 12.0}});
+    }
+    int bagno = 0, cantina = 0, locale2 = 0;
+};
+
+TEST_F(EsportazioneDueZone, EveryRoomOfEveryZoneEntersTheSummary)
+{
+    Calcola();
+    auto xml = Esporta();
+    const std::string s = "/documento/datiCalcolo/fabbricato/altriDatiSintetici/";
+    const double prima = std::stod(Testo(*xml, s + "superficieOpacaTotale"));
+    Aggiungi();
+    Calcola();
+    xml = Esporta();
+    // The bathroom's outer wall and the wall towards the unheated cellar.
+    EXPECT_NEAR(std::stod(Testo(*xml, s + "superficieOpacaTotale")), prima + 10 + 12, 0.011);
+    const IXMLNodeListPtr locali = Nodi(*xml, "/documento/datiCalcolo/fabbricato/subEdificio/listaLocali/locale");
+    EXPECT_EQ(locali->GetCount(), 2);
+    EXPECT_EQ(Testo(*xml, "/documento/datiCalcolo/fabbricato/subEdificio/superficieNetta"), "108");
+
+    // The inner wall faces the unheated space, named by its room.
+    const std::string c =
+        "/documento/datiCalcolo/fabbricato/subEdificio/listaLocali/locale/trasmissione/confineAmbienteNonClimatizzato/"
+        "superficieOpaca/";
+    EXPECT_EQ(Testo(*xml, c + "idAmbienteConfinante"), std::to_string(locale2));
+    EXPECT_EQ(Testo(*xml, c + "tipo"), "0");
+    EXPECT_EQ(Testo(*xml, c + "descrizione"), "Parete interna");
+    const IXMLNodeListPtr cielo = Nodi(*xml, c + "extraFlusso/valore");
+    ASSERT_EQ(cielo->GetCount(), 12);
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(cielo->GetItem(i)->GetText(), "0");
+    EXPECT_EQ(Nodi(*xml, c + "apportiSolari/valore")->GetCount(), 12);
+
+    // The cellar is a real unheated space: no fictitious one.
+    const std::string a = "/documento/datiCalcolo/altriAmbientiConfinanti/ambientiNonClimatizzati/ambiente/";
+    EXPECT_EQ(Nodi(*xml, a + "identificativo/id")->GetCount(), 1);
+    EXPECT_EQ(Testo(*xml, a + "identificativo/id"), std::to_string(cantina));
+    EXPECT_EQ(Testo(*xml, a + "identificativo/descrizione"), "Cantina");
+    // The zones left out of the calculation make the engine's first
+    // building, which has no heated zone: the fictitious neighbour stands in.
+    const std::string k = "/documento/datiCalcolo/altriAmbientiConfinanti/ambientiClimatizzati/ambiente/";
+    EXPECT_EQ(Testo(*xml, k + "identificativo/id"), "-2");
+    EXPECT_EQ(Testo(*xml, k + "identificativo/descrizione"), "Ambiente adiacente fittizio");
+    EXPECT_EQ(Testo(*xml, k + "temperature/estiva"), "26");
+    EXPECT_EQ(Testo(*xml, k + "temperature/invernale"), "20");
+    EXPECT_EQ(ValidaSezione("altriAmbientiConfinanti"), "");
+    EXPECT_EQ(ValidaSezione("fabbricato"), "");
+}
+
+}  // namespace
+}  // namespace kelvo::certificates
