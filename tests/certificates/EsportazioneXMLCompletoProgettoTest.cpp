@@ -409,6 +409,18 @@ TEST_F(EsportazioneCompleta, RoomsAndTheirEnvelope)
     EXPECT_EQ(Testo(*xml, s + "superficieVetrataTotale"), "3.6");
 }
 
+TEST_F(EsportazioneCompleta, ARoomNamesOnlyTheServicesItsZoneIsLinkedFor)
+{
+    // A zone without hot water keeps only the heating of its plant link.
+    Modifica(doc->Zone, zona, {{"ProduzioneACS", false}});
+    Calcola();
+    const auto xml = Esporta();
+    const IXMLNodeListPtr zone = Nodi(*xml, "/documento/datiCalcolo/fabbricato/subEdificio/listaLocali/locale/zone");
+    ASSERT_EQ(zone->GetCount(), 1);
+    EXPECT_EQ(Figli(zone->GetItem(0)), std::vector<std::string>{"zoneH"});
+    EXPECT_EQ(Nodi(*xml, "/documento/datiCalcolo/zone/zoneWater/zonaW")->GetCount(), 0);
+}
+
 TEST_F(EsportazioneCompleta, EveryComponentReferenceResolvesInTheCatalogues)
 {
     Calcola();
