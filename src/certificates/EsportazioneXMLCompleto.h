@@ -40,6 +40,8 @@ int CodiceTipoTelaio(int materiale, bool taglioTermico);
 double FattoreLuceDiurna(double fd);
 // The floors of a layout and those of them above the ground (the first always counts).
 void NumeroPiani(const layout::TKelvoManager &Layout, int &Complessivi, int &FuoriTerra);
+// The panel orientation code of a stored photovoltaic azimuth (degrees, 0 south, west positive).
+int CodiceOrientamentoPannelli(double gradi);
 // Air-tightness class of a zone's n50.
 int CodicePermeabilita(double n50);
 // Thermal-bridge category of a bridge type's kind (Null → 8); -1 for no category.
@@ -81,6 +83,7 @@ public:
                       const engine::IUNILocaleStrutture &Strutture, const engine::TUNIZonaTermica &Zona);
     bool WriteListaStratigrafie(const IXMLNodePtr &componenti);
     bool WriteListaVetrate(const IXMLNodePtr &componenti);
+    void WriteFotovoltaico(const IXMLNodePtr &fabbricato);
 
 protected:
     std::shared_ptr<engine::IUNIEngine> Engine;

@@ -8,10 +8,13 @@
 #include "engine/envelope/LocaliStrutture.h"
 #include "engine/envelope/Strutture.h"
 #include "engine/envelope/ZoneTermiche.h"
+#include "engine/plants/CentraliElettriche.h"
 #include "engine/plants/CentraliTermiche.h"
+#include "engine/plants/GeneratoriFotovoltaico.h"
 #include "engine/plants/UTA.h"
 #include "engine/rules/Certificazioni.h"
 #include "framework/dmArchiveBase.h"
+#include "framework/KelvoUtils.h"
 #include "framework/dmDocsManager.h"
 #include "layout/LayoutModel.h"
 #include "lib/db/GenUtilsData.h"
@@ -20,6 +23,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 
 namespace kelvo::certificates {
 
@@ -317,6 +321,103 @@ void TEsportazioneXMLCompleto::WriteFabbricato(const IXMLNodePtr &datiCalcolo)
     Numero(sintesi, "portataVentilazioneEffettivaTotale", portata, 4);
     Intero(sintesi, "tipologiaVentilazione", ventilazione);
     Numero(sintesi, "efficienzaRecuperoMedia", recupero / nZone, 2);
+    WriteFotovoltaico(f);
+}
+
+// The photovoltaic panels of the electric plants linked to the certified
+// zones (each plant once) and the electricity the zones use and export.
+void TEsportazioneXMLCompleto::WriteFotovoltaico(const IXMLNodePtr &fabbricato)
+{
+    using engine::TUNIServizio;
+    IXMLNodePtr fotovoltaico, pannelli;
+    std::set<int> centrali;
+    struct TMese {
+        double L = 0, W = 0, C = 0, H = 0, V = 0, Usata = 0, Esportata = 0;
+    } mesi[13];
+    const engine::IUNISubalterniItemsPtr items = Certificazione->GetSubalterni();
+    for (int i = 0; i < items->GetCount(); ++i) {
+        const engine::IUNISubalternoPtr unita = items->GetItem(i)->GetSubalterno();
+        if (!unita) continue;
+        const engine::IUNIZoneTermichePtr zone = unita->GetZoneTermiche();
+        for (int k = 0; k < zone->GetCount(); ++k) {
+            auto *z = dynamic_cast<engine::TUNIZonaTermica *>(zone->GetItem(k).get());
+            const engine::IUNICentraleElettricaItemPtr link = z ? z->GetCentraleElettrica() : nullptr;
+            const engine::IUNICentraleElettricaPtr centrale = link ? link->GetCentraleElettrica() : nullptr;
+            if (!centrale) continue;
+            if (!fotovoltaico) {
+                fotovoltaico = fabbricato->AddChild("fotovoltaico");
+                pannelli = fotovoltaico->AddChild("listaPannelli");
+            }
+            const engine::IUNIGeneratoriFVPtr generatori = centrale->GetGeneratori();
+            if (centrali.insert(centrale->GetID()).second && generatori && generatori->GetCount() > 0) {
+                const engine::IUNIGeneratoreFVPtr g = generatori->GetItem(0);
+                const IXMLNodePtr p = pannelli->AddChild("pannelli");
+                Numero(p, "superficiePannelli", g->GetSuperficieCaptazione(), 4);
+                const Variant inclinazione = db::LookupValue(
+                    Document->Connection, "SELECT solInclinazione FROM GeneratoriElettrici WHERE ID = ?",
+                    Variant(g->GetID()));
+                const Variant orientamento = db::LookupValue(
+                    Document->Connection, "SELECT solOrientamento FROM GeneratoriElettrici WHERE ID = ?",
+                    Variant(g->GetID()));
+                Numero(p, "inclinazionePannelli", Reale(inclinazione), 4);
+                Intero(p, "orientamentoPannelli", CodiceOrientamentoPannelli(Reale(orientamento)));
+                static const int moduli[] = {0, 1, 2, 4, 5, 3};
+                const auto m = static_cast<size_t>(g->GetTipoModulo());
+                Intero(p, "tipologia", m < std::size(moduli) ? moduli[m] : 3);
+            }
+            const engine::IUNIServiziDoubleCollectionPtr usata = link->GetQelused(), esportata = link->GetQelexp();
+            const auto valore = [](const engine::IUNIDoubleCollectionPtr &s, int m) {
+                const double x = s ? s->GetValue(m) : 0.0;
+                return std::isfinite(x) ? x : 0.0;
+            };
+            for (int m = 1; m <= 12; ++m) {
+                if (usata) {
+                    mesi[m].L += valore(usata->GetServizio(TUNIServizio::ueServizioIlluminazione), m);
+                    mesi[m].W += valore(usata->GetServizio(TUNIServizio::ueServizioAcquaCalda), m);
+                    mesi[m].C += valore(usata->GetServizio(TUNIServizio::ueServizioRaffrescamento), m);
+                    mesi[m].H += valore(usata->GetServizio(TUNIServizio::ueServizioRiscaldamento), m);
+                    mesi[m].V += valore(usata->GetServizio(TUNIServizio::ueServizioVentilazione), m);
+                    mesi[m].Usata += valore(usata->GetTotale(), m);
+                }
+                if (esportata) mesi[m].Esportata += valore(esportata->GetTotale(), m);
+            }
+        }
+    }
+    if (!fotovoltaico) return;
+    const auto scrivi = [](const IXMLNodePtr &e, const TMese &v) {
+        Numero(e, "energiaUtileL", v.L, 4);
+        Numero(e, "energiaUtileW", v.W, 4);
+        Numero(e, "energiaUtileC", v.C, 4);
+        // What the panels produced: what the zones used and what went to the grid.
+        Numero(e, "energiaProdotta", v.Usata + v.Esportata, 4);
+        Numero(e, "energiaUtileH", v.H, 4);
+        Numero(e, "energiaUtileV", v.V, 4);
+        Numero(e, "energiaEsportata", v.Esportata, 4);
+    };
+    const IXMLNodePtr risultati = fotovoltaico->AddChild("risultati");
+    const IXMLNodePtr mensili = risultati->AddChild("valoriMensili");
+    TMese anno;
+    for (int m = 1; m <= 12; ++m) {
+        scrivi(mensili->AddChild("mese"), mesi[m]);
+        anno.L += mesi[m].L;
+        anno.W += mesi[m].W;
+        anno.C += mesi[m].C;
+        anno.H += mesi[m].H;
+        anno.V += mesi[m].V;
+        anno.Usata += mesi[m].Usata;
+        anno.Esportata += mesi[m].Esportata;
+    }
+    scrivi(risultati->AddChild("valoriAnnuali"), anno);
+}
+
+int CodiceOrientamentoPannelli(double gradi)
+{
+    // Stored as the engine reads it (degrees, 0 south, west positive); the
+    // sector rule takes radians from the north.
+    const double pi = 3.14159265358979323846;
+    static const int codici[] = {8, 4, 5, 6, 7, 0, 1, 2, 3};  // by exposure: horizontal, S, SW, W, NW, N, NE, E, SE
+    const int e = framework::GetOrientationOfAngle(pi - gradi * pi / 180);
+    return e >= 0 && e <= 8 ? codici[e] : 8;
 }
 
 }  // namespace kelvo::certificates

@@ -615,3 +615,49 @@ TEST_F(EsportazioneDueZone, EveryRoomOfEveryZoneEntersTheSummary)
 
 }  // namespace
 }  // namespace kelvo::certificates
+
+namespace kelvo::certificates {
+namespace {
+
+TEST_F(EsportazioneCompleta, PhotovoltaicPanelsOncePerPlantWithProducedUsedAndExported)
+{
+    {
+        const auto xml = (Calcola(), Esporta());
+        EXPECT_EQ(Nodi(*xml, "/documento/datiCalcolo/fabbricato/fotovoltaico")->GetCount(), 0);
+    }
+    const int ce = Oggetto(doc->CentraliElettriche, "Centrale elettrica",
+                           NodoDiTipo(document::tree::kCentraliElettriche), 115, 1, {});
+    Oggetto(doc->GeneratoriElettrici, "Campo fotovoltaico", ce, 57, 1,
+            {{"Tipologia", 1}, {"MetodoCalcolo", 0}, {"Potenza", 3.0}, {"AreaCaptante", 20.0}, {"solInclinazione", 30.0},
+             {"solOrientamento", 0.0}, {"TipoCelle", 1}, {"TipoCalcoloPotenza", 2}, {"EfficienzaSistema", 0.75}});
+    Modifica(doc->Zone, zona, {{"ID_FV", ce}});
+    Modifica(doc->CentraliTermiche, centrale, {{"ID_FV", ce}});
+    Calcola();
+    const auto xml = Esporta();
+    const std::string f = "/documento/datiCalcolo/fabbricato/fotovoltaico/";
+    ASSERT_EQ(Nodi(*xml, f + "listaPannelli/pannelli")->GetCount(), 1);
+    EXPECT_EQ(Testo(*xml, f + "listaPannelli/pannelli/inclinazionePannelli"), "30");
+    EXPECT_EQ(Testo(*xml, f + "listaPannelli/pannelli/orientamentoPannelli"), "4");
+    EXPECT_EQ(Nodi(*xml, f + "risultati/valoriMensili/mese")->GetCount(), 12);
+    const double prodotta = std::stod(Testo(*xml, f + "risultati/valoriAnnuali/energiaProdotta"));
+    const double esportata = std::stod(Testo(*xml, f + "risultati/valoriAnnuali/energiaEsportata"));
+    double usata = 0;
+    for (const char *s : {"energiaUtileL", "energiaUtileW", "energiaUtileC", "energiaUtileH", "energiaUtileV"})
+        usata += std::stod(Testo(*xml, f + "risultati/valoriAnnuali/" + s));
+    // (The small building's field yields nothing in this setup: the
+    // identity is checked, the amounts are not.)
+    EXPECT_NEAR(prodotta, usata + esportata, 0.001 * 6);
+    EXPECT_EQ(ValidaSezione("fabbricato"), "");
+}
+
+TEST(XMLCompletoCodici, PanelOrientationFromTheStoredAzimuth)
+{
+    const struct {
+        double gradi;
+        int codice;
+    } cases[] = {{0, 4}, {90, 6}, {-90, 2}, {180, 0}, {45, 5}, {-45, 3}, {135, 7}, {-135, 1}};
+    for (const auto &c : cases) EXPECT_EQ(CodiceOrientamentoPannelli(c.gradi), c.codice) << c.gradi;
+}
+
+}  // namespace
+}  // namespace kelvo::certificates
