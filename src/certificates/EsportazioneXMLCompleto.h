@@ -1,0 +1,95 @@
+// The complete national certificate XML: the standard certificate with the
+// whole calculation behind it (site and climate, rooms and their envelope,
+// zones, adjacent spaces, the stratigraphy and glazing catalogues).
+#pragma once
+
+#include "lib/db/QXDatasets.h"
+#include "lib/xml/XMLDocument.h"
+
+#include <functional>
+
+#include <memory>
+#include <string>
+
+namespace kelvo::document {
+class TDocument;
+}
+namespace kelvo::layout {
+class TKelvoManager;
+}
+namespace kelvo::engine {
+class IUNIEngine;
+class IUNICertificazione;
+class IUNIZonaTermica;
+class TUNIZonaTermica;
+class IUNILocaleStrutture;
+}
+
+namespace kelvo::certificates {
+
+// Number text of the complete file: rounded half away from zero to the
+// given decimals (negative: as computed), "." separator, shortest form;
+// NaN and infinities are written 0.
+std::string NumeroXMLCompleto(double x, int decimals);
+// The written inclination of a surface tilted x degrees (folded into 0..90).
+double InclinazioneRipiegata(double x);
+// Catalogue codes of a glazing (-1: no code) and of a frame.
+int CodiceTipoVetro(int tipoVetrata, double emissivita);
+int CodiceTipoTelaio(int materiale, bool taglioTermico);
+// The written daylight factor of a room's FD (per cent), inside 0..1 exclusive.
+double FattoreLuceDiurna(double fd);
+// The floors of a layout and those of them above the ground (the first always counts).
+void NumeroPiani(const layout::TKelvoManager &Layout, int &Complessivi, int &FuoriTerra);
+// The panel orientation code of a stored photovoltaic azimuth (degrees, 0 south, west positive).
+int CodiceOrientamentoPannelli(double gradi);
+// Air-tightness class of a zone's n50.
+int CodicePermeabilita(double n50);
+// Thermal-bridge category of a bridge type's kind (Null → 8); -1 for no category.
+int CodiceCategoriaPonte(const Variant &tipoPonte);
+
+class TEsportazioneXMLCompleto {
+public:
+    using TCreateDocumentEvent = std::function<void(TEsportazioneXMLCompleto *sender, TXMLDocument &xml)>;
+
+    document::TDocument *Document = nullptr;
+    // Called once with the new, empty XML document: names the root and its
+    // namespace and copies the standard certificate into it.
+    TCreateDocumentEvent OnCreateDocument;
+    std::unique_ptr<db::TQXQuery> QueryFinestre, QueryStrutture;
+    int Encoding = 0;
+    std::unique_ptr<TXMLDocument> XMLDocument;
+
+    virtual ~TEsportazioneXMLCompleto();
+
+    // Writes the complete XML of the document's current certificate to
+    // FileName; nothing is written when a step fails (the error propagates).
+    bool Execute(document::TDocument &ADocument, const std::string &FileName, int AEncoding);
+    void WriteDocument(const std::string &FileName);
+
+    std::string ReadTreeNodeName(int ID) const;
+    static bool ZoneHasPlantService(const engine::TUNIZonaTermica &Zone, int Service);
+
+    // Sections of datiCalcolo, in file order.
+    virtual void WriteInfo(const IXMLNodePtr &datiCalcolo);
+    virtual void WriteDatiGenerali(const IXMLNodePtr &datiCalcolo);
+    virtual void WriteFabbricato(const IXMLNodePtr &datiCalcolo);
+    virtual void WriteImpianti(const IXMLNodePtr &datiCalcolo);
+    virtual void WriteZone(const IXMLNodePtr &datiCalcolo);
+    virtual void WriteAltriAmbientiConfinanti(const IXMLNodePtr &datiCalcolo);
+    virtual void WriteComponenti(const IXMLNodePtr &datiCalcolo);
+    virtual void WriteRisultatiCalcolo(const IXMLNodePtr &datiCalcolo);
+
+    void WriteConfine(const std::string &Name, const IXMLNodePtr &trasmissione,
+                      const engine::IUNILocaleStrutture &Strutture, const engine::TUNIZonaTermica &Zona);
+    bool WriteListaStratigrafie(const IXMLNodePtr &componenti);
+    bool WriteListaVetrate(const IXMLNodePtr &componenti);
+    void WriteFotovoltaico(const IXMLNodePtr &fabbricato);
+
+protected:
+    std::shared_ptr<engine::IUNIEngine> Engine;
+    std::shared_ptr<engine::IUNICertificazione> Certificazione;
+    int CertificationID = 0;
+    bool EmiliaRomagna() const;
+};
+
+}  // namespace kelvo::certificates
