@@ -11,6 +11,7 @@
 #include "cad/CADHandles.h"
 #include "cad/CADShape.h"
 #include "layout/KelvoManager.h"
+#include "layout/KelvoPrintLayout.h"
 #include "lib/util/Variant.h"
 
 #include <array>
@@ -61,11 +62,12 @@ public:
 
 // One per floor: binds the floor's shapes to the floor's model object and
 // paints the joined outline of its walls.
-class TKelvoOutlineManager : public TCADShape {
+class TKelvoOutlineManager : public TCADShape, public IKelvoPrintShape {
 public:
     TKelvoOutlineManager(TCADDocument *document, model::TKelvoFloor *floor);
     ~TKelvoOutlineManager() override;
     std::string ClassName() const override { return "TKelvoOutlineManager"; }
+    TRole PrintRole() const override { return prOutlineManager; }
 
     void SetDefaults() override;
     void SetLayer(cad::TCADLayer *layer) override;
@@ -95,7 +97,7 @@ private:
 };
 
 // Shapes that expose named properties to the property pages.
-class TCADPropShape : public TCADShape {
+class TCADPropShape : public TCADShape, public IKelvoPrintShape {
 public:
     explicit TCADPropShape(TCADDocument *document);
     std::string ClassName() const override { return "TCADPropShape"; }
@@ -109,6 +111,13 @@ public:
     virtual Variant GetPropValue(int) { return Variant(); }
     virtual void SetPropValue(int, const Variant &) {}
     bool CanCopy() const override { return false; }
+    // Printing: the fill switch of the plan's shapes.
+    TRole PrintRole() const override { return prOther; }
+    void SetFillObjects(bool fill) override
+    {
+        ShowFill = fill;
+        Invalidate();
+    }
 
     std::vector<std::string> PropNames;
     bool ShowFill = true;
@@ -326,6 +335,16 @@ public:
     model::TKelvoRoom *Lowest() const;
     static TCADRoom *CreateFromModel(TCADDocument *document, TKelvoOutlineManager *manager, model::TKelvoRoom *room);
 
+    // Printing: the room of its zone and name shows its dispersed power.
+    TRole PrintRole() const override { return prRoom; }
+    int PrintZoneID() const override;
+    std::string PrintRoomName() const override;
+    void SetPotenzaDispersa(double watt) override
+    {
+        Power = watt;
+        Invalidate();
+    }
+
     TCADPlane Plane;
     model::TKelvoRoom *Model = nullptr;
     TVector3 SeedPoint;
@@ -540,10 +559,12 @@ private:
     TVector3 Rotated(double degrees, const TVector3 &p) const;
 };
 
-class TCADBackgroundBase : public TCADShape {
+class TCADBackgroundBase : public TCADShape, public IKelvoPrintShape {
 public:
     explicit TCADBackgroundBase(TCADDocument *document);
     std::string ClassName() const override { return "TCADBackgroundBase"; }
+    // Printing shows it only with the backgrounds chosen.
+    TRole PrintRole() const override { return prBackground; }
     virtual model::TBackground *GetBackground() const = 0;
 
     bool IsInExtents() const override;

@@ -608,6 +608,19 @@ model::TKelvoRoom *TCADRoom::Lowest() const
     return r;
 }
 
+// The project's room is the lowest of the chain: its zone and its name.
+int TCADRoom::PrintZoneID() const
+{
+    const model::TKelvoRoom *r = Lowest();
+    return r ? r->ID_Zona : 0;
+}
+
+std::string TCADRoom::PrintRoomName() const
+{
+    const model::TKelvoRoom *r = Lowest();
+    return r ? r->Nome() : std::string();
+}
+
 void TCADRoom::SetSeedPoint(const TVector3 &p)
 {
     if (!IsGridPoint(Plane, p))

@@ -114,6 +114,52 @@ TEST_F(ShapesFixture, RoomLabelNameZoneAndPower)
     EXPECT_EQ(device.Records.front().BrushColor.Color, 0x808080u);
 }
 
+// The plan printed: the print prepares the real shapes through their print
+// roles (backgrounds hidden, fills off, each room's dispersed power).
+TEST_F(ShapesFixture, ThePlansShapesAnswerThePrint)
+{
+    Box(0, 0, 4, 3);
+    TCADRoom *room = Room(2, 1.5);
+    room->Model->SetNome("Soggiorno");
+    room->Model->SetZone(7, "Zona giorno", false, true, true);
+    auto *background = new TCADBackground(&doc);
+    background->Floor = floor;
+    doc.AddShape(background);
+    TCADWall *wall = nullptr;
+    for (int i = 0; i < doc.GetShapeCount() && !wall; ++i) wall = dynamic_cast<TCADWall *>(doc.GetShape(i));
+    ASSERT_TRUE(wall);
+
+    const std::pair<TCADShape *, IKelvoPrintShape::TRole> roles[] = {
+        {outline, IKelvoPrintShape::prOutlineManager}, {room, IKelvoPrintShape::prRoom},
+        {background, IKelvoPrintShape::prBackground}, {wall, IKelvoPrintShape::prOther}};
+    for (const auto &[shape, role] : roles) {
+        auto *p = dynamic_cast<IKelvoPrintShape *>(shape);
+        ASSERT_TRUE(p) << shape->ClassName();
+        EXPECT_EQ(p->PrintRole(), role) << shape->ClassName();
+    }
+    auto *p = dynamic_cast<IKelvoPrintShape *>(room);
+    EXPECT_EQ(p->PrintZoneID(), 7);
+    EXPECT_EQ(p->PrintRoomName(), "Soggiorno");
+    p->SetPotenzaDispersa(1234.6);
+    device.Records.clear();
+    room->PaintLabel(device, room->SeedPoint);
+    EXPECT_EQ(Texts(device), (std::vector<std::string>{"Soggiorno", "Zona giorno", "P=1235 W"}));
+    p->SetPotenzaDispersa(-1);
+    device.Records.clear();
+    room->PaintLabel(device, room->SeedPoint);
+    EXPECT_EQ(Texts(device).size(), 2u);
+
+    // Without fills the room paints no polygon; with them again it does.
+    p->SetFillObjects(false);
+    device.Records.clear();
+    room->PaintOverlay(device, IdentityMatrix);
+    EXPECT_EQ(device.Count("DrawPolygon") + device.Count("DrawPolyPolygon"), 0);
+    p->SetFillObjects(true);
+    device.Records.clear();
+    room->PaintOverlay(device, IdentityMatrix);
+    EXPECT_GT(device.Count("DrawPolygon") + device.Count("DrawPolyPolygon"), 0);
+}
+
 TEST_F(ShapesFixture, ARoomDraggedOverAnotherRoomsSpaceShowsNoFill)
 {
     Box(0, 0, 4, 3);
