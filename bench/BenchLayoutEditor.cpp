@@ -6,6 +6,7 @@
 // drawing and of a whole frame read back from the framebuffer.
 
 #include "cad/ui/CADGLCanvas.h"
+#include "BenchLayoutFloor.h"
 #include "layout/KelvoShapes.h"
 
 #include <QApplication>
@@ -42,62 +43,7 @@ int main(int argc, char **argv)
         canvas.SetMode(vmEdit);
         canvas.resize(1200, 800);
         doc.SetRange(TBox{{-2, -2, 0}, {46, 36, 0}});
-        auto *outline = new TKelvoOutlineManager(&doc, floor);
-        doc.AddShape(outline);
-        const int cols = 10, rows = 10;
-        const double w = 4, h = 3, t = 0.3;
-        int walls = 0, items = 0, rooms = 0;
-        floor->BeginUpdate();
-        auto wall = [&](double x1, double y1, double x2, double y2, uint8_t side) {
-            auto *s = new TCADWall(&doc);
-            s->Structure = {1, 0, t};
-            s->SetThickness(t);
-            s->Side = side;
-            s->SetOwner(outline);
-            doc.AddShape(s);
-            s->SetAxis({x1, y1, 0}, {x2 - x1, y2 - y1, 0});
-            ++walls;
-            return s;
-        };
-        auto opening = [&](TCADWall *host, TCADWallItem *item, double width) {
-            item->Structure = {7, 0, 0};
-            item->Width = width;
-            TCADShape *h = host;
-            item->AcceptMagnetHost(h, host->LocalToWorld({0.2, 0, 0}));
-            item->SetMagnet(host);
-            doc.AddShape(item);
-            item->SetBox({(host->GetLength() - width) / 2, 0, 0}, {width, host->DocSize().Y, 0});
-            ++items;
-        };
-        for (int r = 0; r <= rows; ++r)
-            for (int c = 0; c < cols; ++c) {
-                const double y = r * (h + t), x0 = c * (w + t) - t, x1 = (c + 1) * (w + t), xm = (x0 + x1) / 2;
-                TCADWall *a = wall(x0, y, xm, y, 1);
-                TCADWall *b = wall(xm, y, x1, y, 1);
-                if (items < 200)
-                    opening(a, new TCADWindow(&doc), 1.0);
-                if (items < 200)
-                    opening(b, new TCADDoor(&doc), 0.8);
-            }
-        for (int c = 0; c <= cols; ++c)
-            for (int r = 0; r < rows; ++r) {
-                const double x = c * (w + t) - t, y0 = r * (h + t), y1 = y0 + h, ym = (y0 + y1) / 2;
-                wall(x, y0, x, ym, 1);
-                wall(x, ym, x, y1, 1);
-            }
-        for (int i = 0; walls < 500; ++i) {
-            const double x = (i % cols) * (w + t) + 1, y = (i / cols) * (h + t) + 2;
-            wall(x, y, x + 1, y, 0);
-        }
-        for (int r = 0; r < rows; ++r)
-            for (int c = 0; c < cols; ++c) {
-                auto *room = new TCADRoom(&doc);
-                room->SetOwner(outline);
-                doc.AddShape(room);
-                room->SetSeedPoint({c * (w + t) + 0.5, r * (h + t) + 0.5, 0});
-                ++rooms;
-            }
-        floor->EndUpdate(true);
+        const bench::TBenchFloor n = bench::BuildBenchFloor(doc, floor);
 
         canvas.show();
         if (!QTest::qWaitForWindowExposed(&canvas)) {
@@ -122,7 +68,7 @@ int main(int argc, char **argv)
             return s;
         };
         std::printf("%s\n", canvas.FormatObtained.c_str());
-        std::printf("layout floor: %d walls, %d rooms, %d windows and doors, 1200 x 800\n", walls, rooms, items);
+        std::printf("layout floor: %d walls, %d rooms, %d windows and doors, 1200 x 800\n", n.Walls, n.Rooms, n.Items);
         std::printf("  drawing       mean %6.1f ms  best %6.1f ms\n", mean(render),
                     *std::min_element(render.begin(), render.end()));
         std::printf("  frame + read  mean %6.1f ms  best %6.1f ms\n", mean(frame),
