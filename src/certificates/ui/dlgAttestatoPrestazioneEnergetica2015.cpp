@@ -622,13 +622,7 @@ void TAttestatoPrestazioneEnergetica2015Form::BuildPages()
         const int v = t.toInt(&ok);
         SetCert("VeNetAnnoIlluminazione", ok ? Variant(v) : Variant::Null());
     });
-    connect(GridImpianti, &QTableWidget::cellChanged, this, [this] {
-        if (FLoading || !FModel) return;
-        FImpiantiModificati = true;
-        FModel->MarkModified();
-        UpdateState();
-    });
-    for (QTableWidget *g : {GridElettrici, GridVentilazione})
+    for (QTableWidget *g : {GridImpianti, GridElettrici, GridVentilazione})
         connect(g, &QTableWidget::cellChanged, this, [this] {
             if (FLoading || !FModel) return;
             FImpiantiModificati = true;
