@@ -12,6 +12,7 @@
 #include "lib/util/Exceptions.h"
 #include "lib/util/StrUtils.h"
 #include "reports/ReportFormat.h"
+#include "reports/PdfProva.h"
 #include "reports/ReportsTestSupport.h"
 #include "reports/template/TemplateEngine.h"
 
@@ -33,6 +34,9 @@ namespace {
 
 using editor::testing::EdificioProva;
 using editor::testing::kData2014;
+using reports::testing::HaProgramma;
+using reports::testing::ScriviPdf;
+using reports::testing::Uscita;
 
 class StampaAttestato : public EdificioProva {
 public:
@@ -247,39 +251,6 @@ TEST_F(StampaAttestato, EarlierModel)
     r->FillVariables();
     const engine::IUNIClassificazioni &s = *r->Classificazioni;
     EXPECT_EQ(Var(*r, "ClasseEdificio"), s.GetItem(r->ClassIndex)->GetClasse());
-}
-
-// The filled certificate as a PDF drawn by the program's own page painter.
-int ScriviPdf(const std::string &rtfFile, const std::string &pdf)
-{
-    const rtf::layout::PageLayout layout(rtf::ReadRtf(reports::testing::ReadFile(rtfFile)));
-    QPdfWriter writer(QString::fromStdString(pdf));
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    writer.setResolution(1440);
-    QPainter painter(&writer);
-    for (int i = 0; i < layout.PageCount(); ++i) {
-        if (i > 0) writer.newPage();
-        layout.PaintPage(painter, i);
-    }
-    return layout.PageCount();
-}
-
-std::string Uscita(const std::string &command)
-{
-    std::string out;
-    FILE *p = popen(command.c_str(), "r");
-    if (!p) return out;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-    return out;
-}
-
-bool HaProgramma(const char *name)
-{
-    return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
 }
 
 TEST_F(StampaAttestato, TheTemplatesUseWhatTheModuleDeclaresAndAllOfIt)

@@ -15,19 +15,28 @@
 
 namespace kelvo::reports::testing {
 
-// The filled report as a PDF drawn by the program's own page painter.
-inline void ScriviPdf(const std::string &rtfFile, const std::string &pdf)
+// The filled report as a PDF drawn by the program's own page painter, each
+// page in its section's size; gives the number of pages.
+inline int ScriviPdf(const std::string &rtfFile, const std::string &pdf)
 {
     const rtf::layout::PageLayout layout(rtf::ReadRtf(ReadFile(rtfFile)));
     QPdfWriter writer(QString::fromStdString(pdf));
-    writer.setPageSize(QPageSize(QPageSize::A4));
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     writer.setResolution(1440);
+    auto formato = [&](int i) {
+        const rtf::layout::Page &p = layout.PageAt(i);
+        writer.setPageSize(QPageSize(QSizeF(p.width / 20.0, p.height / 20.0), QPageSize::Point));
+    };
+    if (layout.PageCount() > 0) formato(0);
     QPainter painter(&writer);
     for (int i = 0; i < layout.PageCount(); ++i) {
-        if (i > 0) writer.newPage();
+        if (i > 0) {
+            formato(i);
+            writer.newPage();
+        }
         layout.PaintPage(painter, i);
     }
+    return layout.PageCount();
 }
 
 inline std::string Uscita(const std::string &command)

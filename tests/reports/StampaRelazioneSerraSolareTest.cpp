@@ -17,6 +17,7 @@
 #include "lib/util/Exceptions.h"
 #include "lib/util/StrUtils.h"
 #include "reports/ReportFormat.h"
+#include "reports/PdfProva.h"
 #include "reports/ReportsTestSupport.h"
 #include "reports/dmStampaDettaglioCalcoli.h"
 #include "reports/dmStampaRelazioneSerraSolare.h"
@@ -38,6 +39,9 @@ namespace kelvo::editor {
 namespace {
 
 using reports::TStampaRelazioneSerraSolare;
+using reports::testing::HaProgramma;
+using reports::testing::ScriviPdf;
+using reports::testing::Uscita;
 using namespace kelvo::engine;
 using Tabella = std::vector<std::vector<std::string>>;
 
@@ -619,45 +623,6 @@ TEST_F(RelazioneSerraSolare, TheReportLeavesTheDocumentsEngineAsItWasAlsoOnFailu
     EXPECT_TRUE(modoDurante) << "the engine is in certificate mode while the report fills";
     EXPECT_FALSE(e->GetModoCertificazione());
     EXPECT_EQ(e->GetXML(), prima);
-}
-
-// The filled report as a PDF drawn by the program's own page painter.
-void ScriviPdf(const std::string &rtfFile, const std::string &pdf)
-{
-    const rtf::layout::PageLayout layout(rtf::ReadRtf(reports::testing::ReadFile(rtfFile)));
-    QPdfWriter writer(QString::fromStdString(pdf));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    writer.setResolution(1440);
-    auto formato = [&](int i) {
-        const rtf::layout::Page &p = layout.PageAt(i);
-        writer.setPageSize(QPageSize(QSizeF(p.width / 20.0, p.height / 20.0), QPageSize::Point));
-    };
-    if (layout.PageCount() > 0) formato(0);
-    QPainter painter(&writer);
-    for (int i = 0; i < layout.PageCount(); ++i) {
-        if (i > 0) {
-            formato(i);
-            writer.newPage();
-        }
-        layout.PaintPage(painter, i);
-    }
-}
-
-std::string Uscita(const std::string &command)
-{
-    std::string out;
-    FILE *p = popen(command.c_str(), "r");
-    if (!p) return out;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-    return out;
-}
-
-bool HaProgramma(const char *name)
-{
-    return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
 }
 
 TEST_F(RelazioneSerraSolare, TheTemplateUsesWhatTheModuleDeclaresAndAllOfIt)
