@@ -20,6 +20,7 @@
 namespace kelvo::certificates {
 namespace {
 
+using editor::testing::Campi;
 using editor::testing::EdificioProva;
 
 const std::string kSchemaCompleto = KELVO_SOURCE_DIR "/data/xsd/APE2015completo-schema-v2.0.0.xsd";
@@ -657,6 +658,202 @@ TEST(XMLCompletoCodici, PanelOrientationFromTheStoredAzimuth)
         int codice;
     } cases[] = {{0, 4}, {90, 6}, {-90, 2}, {180, 0}, {45, 5}, {-45, 3}, {135, 7}, {-135, 1}};
     for (const auto &c : cases) EXPECT_EQ(CodiceOrientamentoPannelli(c.gradi), c.codice) << c.gradi;
+}
+
+}  // namespace
+}  // namespace kelvo::certificates
+
+namespace kelvo::certificates {
+namespace {
+
+// The heated zone under the Emilia-Romagna method: set points, flows, needs
+// and the zone's emission, control and distribution efficiencies follow
+// the results.
+TEST_F(EsportazioneCompleta, EmiliaRomagnaHeatingZoneCarriesSetPointsNeedsAndEfficiencies)
+{
+    const std::string h = "/documento/datiCalcolo/zone/zoneHeating/zonaH";
+    const std::vector<std::string> comuni = {"identificativo", "superficieNetta", "volumeNetto", "altezzaNettaMedia",
+                                             "emissione",      "regolazione",     "risultati"};
+    {
+        Calcola();
+        const auto xml = Esporta();
+        EXPECT_EQ(Figli(Nodi(*xml, h)->GetItem(0)), comuni);
+    }
+    Generali({{"MetodoCalcolo", 3}});
+    // Natural ventilation at its full flow.
+    Modifica(doc->Zone, zona, {{"Fvet", 1.0}});
+    Calcola();
+    const auto xml = Esporta();
+    std::vector<std::string> attesi = comuni;
+    for (const char *n : {"TemperaturaInternaRegolazioneRiscaldamento", "TemperaturaInternaRegolazioneRaffrescamento",
+                          "tipologiaVentilazione", "PortataVentilazioneEffettiva",
+                          "FabbisognoEnergiaTermicaUtileClimatizzazioneInvernale",
+                          "FabbisognoEnergiaTermicaUtileProduzioneACS", "ETAe", "ETAr", "ETAd", "ETArValoriMensili",
+                          "TassoRicambioOrarioAria"})
+        attesi.push_back(n);
+    EXPECT_EQ(Figli(Nodi(*xml, h)->GetItem(0)), attesi);
+    // The cooling zone takes none of them.
+    EXPECT_EQ(Figli(Nodi(*xml, "/documento/datiCalcolo/zone/zoneCooling/zonaC")->GetItem(0)).back(), "risultati");
+
+    const auto numero = [&](const std::string &p) { return std::stod(Testo(*xml, h + "/" + p)); };
+    EXPECT_EQ(Testo(*xml, h + "/TemperaturaInternaRegolazioneRiscaldamento"), "20");
+    EXPECT_EQ(Testo(*xml, h + "/TemperaturaInternaRegolazioneRaffrescamento"), "26");
+    EXPECT_EQ(Testo(*xml, h + "/tipologiaVentilazione"), "0");
+    // The yearly needs are those of the zone's own results.
+    EXPECT_GT(numero("FabbisognoEnergiaTermicaUtileClimatizzazioneInvernale"), 0);
+    EXPECT_EQ(Testo(*xml, h + "/FabbisognoEnergiaTermicaUtileClimatizzazioneInvernale"),
+              Testo(*xml, h + "/risultati/involucro/valoriAnnuali/fabbisogno"));
+    const double acqua = numero("FabbisognoEnergiaTermicaUtileProduzioneACS");
+    EXPECT_GT(acqua, 0);
+    EXPECT_NEAR(acqua, std::stod(Testo(*xml, "/documento/datiCalcolo/zone/zoneWater/zonaW/fabbisognoGiornaliero")) * 365,
+                0.0001 * 365);
+    // The efficiencies entered on the zone page, in per cent.
+    EXPECT_NEAR(numero("ETAe"), 95, 0.01);
+    EXPECT_NEAR(numero("ETAr"), 97, 0.01);
+    EXPECT_NEAR(numero("ETAd"), 96, 0.01);
+    const IXMLNodeListPtr mensili = Nodi(*xml, h + "/ETArValoriMensili/valore");
+    ASSERT_EQ(mensili->GetCount(), 12);
+    EXPECT_NEAR(std::stod(mensili->GetItem(0)->GetText()), 97, 0.01);
+    // No heating in July: nothing to divide, written 0.
+    EXPECT_EQ(mensili->GetItem(6)->GetText(), "0");
+    // Air changes: the effective flow over the net volume.
+    const double portata = numero("PortataVentilazioneEffettiva");
+    EXPECT_GT(portata, 0);
+    EXPECT_NEAR(portata, std::stod(Testo(*xml, "/documento/datiCalcolo/zone/zoneVentilation/zonaV/portataAriaImmissione")),
+                0.0001);
+    EXPECT_NEAR(numero("TassoRicambioOrarioAria"), portata / numero("volumeNetto"), 0.0001);
+}
+
+// The ventilation kind of the Emilia-Romagna heated zone: a mechanical
+// system counts as heated air only when a heating plant of the zone has an
+// air-handling unit with a heating coil.
+TEST_F(EsportazioneCompleta, EmiliaRomagnaVentilationKindOfTheHeatedZone)
+{
+    Generali({{"MetodoCalcolo", 3}});
+    const Campi meccanica = {{"TipoVentilazione", 1},         {"PortataMinVentNaturale", 80.0},
+                             {"TassoRicambio_n50", 2.0},      {"CoeffEspVento_e", 0.07},
+                             {"CoeffEspVento_f", 15.0},       {"EfficienzaReg_FCve", 1.0},
+                             {"DirezioneFlussoVentilazione", 0}, {"TempImmissioneAriaInvernale", 20.0},
+                             {"TempImmissioneAriaEstiva", 26.0}};
+    const struct {
+        const char *Caso;
+        Campi Zona;
+        bool BatteriaCalda;
+        const char *Codice;
+    } casi[] = {
+        {"naturale", {{"TipoVentilazione", 0}}, false, "0"},
+        {"meccanica", meccanica, false, "1"},
+        {"meccanica con batteria calda", meccanica, true, "2"},
+        {"ibrida", {{"TipoVentilazione", 2}, {"PortataMinVentNaturale", 80.0}, {"TassoRicambio_nSegnato", 0.5}}, false,
+         "3"},
+    };
+    for (const auto &c : casi) {
+        Modifica(doc->Zone, zona, c.Zona);
+        Esegui("UPDATE CentraliTermiche SET TipoSistema = 3, UTAPresente = ?, BatteriaRisc = ?, "
+               "PortataNomMandata = 80, PortataNomRipresa = 80 WHERE ID = ?",
+               Variant::Array({Variant(c.BatteriaCalda), Variant(c.BatteriaCalda), Variant(centrale)}));
+        Calcola();
+        const auto xml = Esporta();
+        EXPECT_EQ(Testo(*xml, "/documento/datiCalcolo/zone/zoneHeating/zonaH/tipologiaVentilazione"), c.Codice)
+            << c.Caso;
+    }
+}
+
+// The outer wall with its windows and thermal bridges, and a skylight in
+// the flat roof.
+TEST_F(EsportazioneCompleta, BridgesAndAHorizontalWindowOnTheOuterEnvelope)
+{
+    const int cartella = NodoDiTipo(document::tree::kPontiTermici);
+    const struct {
+        const char *Nome;
+        double Psi;
+        int TipoPonte;
+    } tipi[] = {{"Angolo", 0.12, 3}, {"Senza dispersione", 0, 1}, {"Balcone", -0.05, 5}};
+    const int sud = Valore("SELECT ParentID FROM Tree WHERE ID = ?", finestre[0]).AsInteger();
+    int posizione = 1;
+    for (const auto &t : tipi) {
+        const int tipo = Oggetto(doc->PontiTermici, t.Nome, cartella, 54, posizione,
+                                 {{"Psi", t.Psi}, {"Psie", t.Psi}, {"TipoPonte", t.TipoPonte}, {"Tipologia", 0}});
+        Oggetto(doc->Stanze_Strutture_Ponti, std::string("Ponte ") + t.Nome, sud, document::tree::kPonteTermico,
+                10 + posizione, {{"ParentID", sud}, {"PonteID", tipo}, {"Lunghezza", 2.0 + posizione}});
+        ++posizione;
+    }
+    const int tetto = Valore("SELECT ID FROM Tree WHERE Nome = 'Copertura' AND Tipo = ?",
+                             document::tree::kStanzaStruttura)
+                          .AsInteger();
+    const int finestra = Valore("SELECT StructID FROM Stanze_Strutture_Serramenti WHERE ID = ?", finestre[0]).AsInteger();
+    Oggetto(doc->Stanze_Strutture_Serramenti, "Lucernario", tetto, document::tree::kFinestra, 1,
+            {{"ParentID", tetto}, {"StructID", finestra}, {"Area", 2.25}});
+    Calcola();
+    const auto xml = Esporta();
+
+    const IXMLNodePtr esterno =
+        Nodi(*xml, "/documento/datiCalcolo/fabbricato/subEdificio/listaLocali/locale/trasmissione/confineEsterno")
+            ->GetItem(0);
+    std::vector<std::string> attesi(6, "superficieOpaca");
+    attesi.insert(attesi.end(), 3, "superficieVetrata");
+    // The bridge without loss is left out.
+    attesi.insert(attesi.end(), 2, "PonteTermico");
+    EXPECT_EQ(Figli(esterno), attesi);
+
+    const IXMLNodePtr lucernario = esterno->GetChild(8);
+    EXPECT_EQ(lucernario->GetChild("descrizione")->GetText(), "Lucernario");
+    EXPECT_EQ(lucernario->GetChild("esposizione")->GetText(), "0");
+    EXPECT_EQ(lucernario->GetChild("inclinazione")->GetText(), "0");
+    EXPECT_EQ(lucernario->GetChild("idComponenteVetrata")->GetText(), std::to_string(finestra));
+
+    // The category follows the bridge's type; a negative Psi is written as its size.
+    const struct {
+        int Figlio;
+        const char *Descrizione, *Categoria, *Psi, *Lunghezza;
+    } ponti[] = {{9, "Ponte Angolo", "0", "0.12", "3"}, {10, "Ponte Balcone", "3", "0.05", "5"}};
+    for (const auto &p : ponti) {
+        const IXMLNodePtr e = esterno->GetChild(p.Figlio);
+        EXPECT_EQ(Figli(e), (std::vector<std::string>{"descrizione", "categoria", "trasmittanzaLineare", "lunghezza"}))
+            << p.Descrizione;
+        EXPECT_EQ(e->GetChild("descrizione")->GetText(), p.Descrizione);
+        EXPECT_EQ(e->GetChild("categoria")->GetText(), p.Categoria) << p.Descrizione;
+        EXPECT_EQ(e->GetChild("trasmittanzaLineare")->GetText(), p.Psi) << p.Descrizione;
+        EXPECT_EQ(e->GetChild("lunghezza")->GetText(), p.Lunghezza) << p.Descrizione;
+    }
+    EXPECT_EQ(ValidaSezione("fabbricato"), "");
+}
+
+// A store room drawn without area nor envelope elements.
+TEST_F(EsportazioneCompleta, ARoomWithoutAreaOrElements)
+{
+    Oggetto(doc->Stanze, "Ripostiglio", zona, document::tree::kStanzaRiscaldata, 2,
+            {{"ParentID", zona}, {"Area", 0.0}, {"Volume", 0.0}, {"Ti", 20.0}, {"Ricambi", 0.5}});
+    Calcola();
+    const auto xml = Esporta();
+    const IXMLNodeListPtr locali = Nodi(*xml, "/documento/datiCalcolo/fabbricato/subEdificio/listaLocali/locale");
+    ASSERT_EQ(locali->GetCount(), 2);
+    const IXMLNodePtr r = locali->GetItem(1);
+    EXPECT_EQ(r->GetChild("identificativo")->GetChild("descrizione")->GetText(), "Ripostiglio");
+    EXPECT_EQ(r->GetChild("superficieNetta")->GetText(), "0");
+    EXPECT_EQ(r->GetChild("altezzaNettaMedia")->GetText(), "0");
+    const IXMLNodePtr t = r->GetChild("trasmissione");
+    EXPECT_EQ(Figli(t), (std::vector<std::string>{"confineEsterno", "confineAmbienteNonClimatizzato",
+                                                 "confineAmbienteClimatizzato", "confineTerreno", "confineInterno"}));
+    for (int i = 0; i < t->GetChildCount(); ++i) EXPECT_EQ(t->GetChild(i)->GetChildCount(), 0) << i;
+    // Its internal gains are its share of the zone's: none.
+    EXPECT_EQ(r->GetChild("apportiInterni")->GetChild("caricoSensibile")->GetText(), "0");
+    EXPECT_EQ(ValidaSezione("fabbricato"), "");
+}
+
+// Fan coils whose design power is not given: the smallest power the format
+// takes stands in, their electric power is written as entered.
+TEST_F(EsportazioneCompleta, HeatingTerminalWithoutDesignPower)
+{
+    Esegui("UPDATE Zone_Sistemi SET TerminaliIndex = 3, Pe = 40, P = 0, NumTerm = 2, PCalcolata = 0 "
+           "WHERE ParentID = ?",
+           zona);
+    Calcola();
+    const auto xml = Esporta();
+    const std::string e = "/documento/datiCalcolo/zone/zoneHeating/zonaH/emissione/";
+    EXPECT_EQ(Testo(*xml, e + "tipoEmettitore"), "2");
+    EXPECT_EQ(Testo(*xml, e + "potenzaTermica"), "0.0001");
+    EXPECT_EQ(Testo(*xml, e + "potenzaElettrica"), "40");
 }
 
 }  // namespace
