@@ -6,6 +6,7 @@
 
 #include "certificates/AttestatoPrestazioneEnergetica2015.h"
 #include "certificates/EsportazioneXMLCompleto.h"
+#include "editor/CreaZona.h"
 #include "editor/EdificioCalcolo.h"
 #include "layout/LayoutModel.h"
 #include "lib/util/Exceptions.h"
@@ -854,6 +855,143 @@ TEST_F(EsportazioneCompleta, HeatingTerminalWithoutDesignPower)
     EXPECT_EQ(Testo(*xml, e + "tipoEmettitore"), "2");
     EXPECT_EQ(Testo(*xml, e + "potenzaTermica"), "0.0001");
     EXPECT_EQ(Testo(*xml, e + "potenzaElettrica"), "40");
+}
+
+}  // namespace
+}  // namespace kelvo::certificates
+
+namespace kelvo::certificates {
+namespace {
+
+// More heated zones: in the same dwelling unit or in a building of their own.
+class EsportazioneAltreZone : public EsportazioneDueZone {
+public:
+    // A heated zone with one room of 20 m2 behind one outer wall, served by
+    // the plant for heating and hot water. A Null unit makes a new building
+    // with its unit.
+    int ZonaRiscaldata(const std::string &nome, const Variant &unita)
+    {
+        editor::TRichiestaZona r;
+        r.Edificio = unita.IsNull() ? Variant::Null() : Valore("SELECT ParentID FROM Tree WHERE ID = ?", unita);
+        r.NomeEdificio = "Edificio " + nome;
+        r.Subalterno = unita;
+        r.NomeSubalterno = "Subalterno " + nome;
+        r.NomeZona = nome;
+        const int z = editor::CreaZonaTermica(*doc, r);
+        Modifica(doc->Zone, z, {{"Classificazione", 0}, {"Volume", 64.0}, {"Superficie", 60.0}});
+        Esegui("UPDATE Zone_Sistemi SET REmiss = 95, RReg = 97 WHERE ParentID = ?", z);
+        Esegui("UPDATE Distribuzione SET RDis = 96 WHERE IDSistema IN (SELECT ID FROM Zone_Sistemi WHERE ParentID = ?)",
+               z);
+        const int stanza = Oggetto(doc->Stanze, "Stanza " + nome, z, document::tree::kStanzaRiscaldata, 1,
+                                   {{"ParentID", z}, {"Area", 20.0}, {"Volume", 54.0}, {"Ti", 20.0}, {"Ricambi", 0.5}});
+        Oggetto(doc->Stanze_Strutture, "Parete " + nome, stanza, document::tree::kStanzaStruttura, 1,
+                {{"ParentID", stanza}, {"StructID", Struttura("Parete esterna")}, {"Esposizione", 1},
+                 {"AreaLorda", 15.0}, {"Area", 15.0}, {"Colore", 2}});
+        doc->Zone_Centrali.Append();
+        Scrivi(doc->Zone_Centrali, {{"IDZona", z}, {"IDCentrale", centrale}, {"Servizi", 3}, {"Posizione", 1}});
+        return z;
+    }
+    IXMLNodeListPtr Ambienti(TXMLDocument &xml, const std::string &tipo)
+    {
+        return Nodi(xml, "/documento/datiCalcolo/altriAmbientiConfinanti/" + tipo + "/ambiente/identificativo/id");
+    }
+};
+
+TEST_F(EsportazioneAltreZone, OnlyTheFirstBuildingsSpacesAreListed)
+{
+    const int altra = ZonaRiscaldata("Zona B", Variant::Null());
+    Calcola();
+    // The engine holds both buildings, each with its heated zone.
+    const engine::IUNIEdificiPtr edifici = doc->GetEngine()->GetEdifici();
+    ASSERT_EQ(edifici->GetCount(), 2);
+    EXPECT_EQ(edifici->GetItem(1)->GetSubalterni()->GetItem(0)->GetZoneTermiche()->GetItem(0)->GetID(), altra);
+    {
+        const auto xml = Esporta();
+        // The second building's zone is neither a neighbour nor certified.
+        const IXMLNodeListPtr clima = Ambienti(*xml, "ambientiClimatizzati");
+        ASSERT_EQ(clima->GetCount(), 1);
+        EXPECT_EQ(clima->GetItem(0)->GetText(), std::to_string(zona));
+        EXPECT_EQ(Testo(*xml, "/documento/datiCalcolo/altriAmbientiConfinanti/ambientiNonClimatizzati/ambiente/"
+                              "identificativo/id"),
+                  "-1");
+        const IXMLNodeListPtr zone = Nodi(*xml, "/documento/datiCalcolo/zone/zoneHeating/zonaH/identificativo/id");
+        ASSERT_EQ(zone->GetCount(), 1);
+        EXPECT_EQ(zone->GetItem(0)->GetText(), std::to_string(zona));
+    }
+    // With an unheated cellar the zones left out of the calculation come
+    // first: the cellar alone, and neither building's heated zones.
+    Aggiungi();
+    Calcola();
+    const auto xml = Esporta();
+    const IXMLNodeListPtr non = Ambienti(*xml, "ambientiNonClimatizzati");
+    ASSERT_EQ(non->GetCount(), 1);
+    EXPECT_EQ(non->GetItem(0)->GetText(), std::to_string(cantina));
+    const IXMLNodeListPtr clima = Ambienti(*xml, "ambientiClimatizzati");
+    ASSERT_EQ(clima->GetCount(), 1);
+    EXPECT_EQ(clima->GetItem(0)->GetText(), "-2");
+    EXPECT_EQ(ValidaSezione("altriAmbientiConfinanti"), "");
+}
+
+}  // namespace
+}  // namespace kelvo::certificates
+
+namespace kelvo::certificates {
+namespace {
+
+// Two zones of the unit draw on one photovoltaic field: their fan coils'
+// fans are what the panels feed, the rest goes to the grid.
+TEST_F(EsportazioneAltreZone, PhotovoltaicFieldSharedByTwoZones)
+{
+    const int seconda = ZonaRiscaldata("Zona B", subalterno);
+    const int ce = Oggetto(doc->CentraliElettriche, "Centrale elettrica",
+                           NodoDiTipo(document::tree::kCentraliElettriche), 115, 1, {});
+    Oggetto(doc->GeneratoriElettrici, "Campo fotovoltaico", ce, 57, 1,
+            {{"Tipologia", 1}, {"MetodoCalcolo", 0}, {"Potenza", 3.0}, {"AreaCaptante", 20.0}, {"solInclinazione", 30.0},
+             {"solOrientamento", 0.0}, {"TipoCelle", 1}, {"TipoCalcoloPotenza", 2}, {"EfficienzaSistema", 0.75}});
+    for (const int z : {zona, seconda}) {
+        Modifica(doc->Zone, z, {{"ID_FV", ce}});
+        Esegui("UPDATE Zone_Sistemi SET TerminaliIndex = 3, Pe = 60, P = 3000, NumTerm = 1, PCalcolata = 0 "
+               "WHERE ParentID = ?",
+               z);
+    }
+    Calcola();
+    const auto xml = Esporta();
+    EXPECT_EQ(Nodi(*xml, "/documento/datiCalcolo/zone/zoneHeating/zonaH")->GetCount(), 2);
+    const std::string f = "/documento/datiCalcolo/fabbricato/fotovoltaico/";
+    // One field, listed once for the plant.
+    ASSERT_EQ(Nodi(*xml, f + "listaPannelli/pannelli")->GetCount(), 1);
+    EXPECT_EQ(Testo(*xml, f + "listaPannelli/pannelli/superficiePannelli"), "20");
+
+    const auto voce = [](const IXMLNodePtr &n, const char *nome) { return std::stod(n->GetChild(nome)->GetText()); };
+    const auto bilancio = [&](const IXMLNodePtr &n, double &prodotta, double &usata, double &esportata) {
+        prodotta = voce(n, "energiaProdotta");
+        esportata = voce(n, "energiaEsportata");
+        usata = 0;
+        for (const char *s : {"energiaUtileL", "energiaUtileW", "energiaUtileC", "energiaUtileH", "energiaUtileV"})
+            usata += voce(n, s);
+    };
+    const IXMLNodeListPtr mesi = Nodi(*xml, f + "risultati/valoriMensili/mese");
+    ASSERT_EQ(mesi->GetCount(), 12);
+    double prodottaMesi = 0;
+    for (int m = 0; m < 12; ++m) {
+        double prodotta = 0, usata = 0, esportata = 0;
+        bilancio(mesi->GetItem(m), prodotta, usata, esportata);
+        EXPECT_NEAR(prodotta, usata + esportata, 0.0001 * 7) << m + 1;
+        prodottaMesi += prodotta;
+    }
+    double prodotta = 0, usata = 0, esportata = 0;
+    bilancio(Nodi(*xml, f + "risultati/valoriAnnuali")->GetItem(0), prodotta, usata, esportata);
+    // The fans take part of the yield and the grid the summer's surplus.
+    EXPECT_GT(usata, 1);
+    EXPECT_GT(esportata, 1);
+    EXPECT_GT(voce(Nodi(*xml, f + "risultati/valoriAnnuali")->GetItem(0), "energiaUtileH"), 1);
+    EXPECT_NEAR(prodotta, usata + esportata, 0.0001 * 7);
+    EXPECT_NEAR(prodotta, prodottaMesi, 0.0001 * 12);
+    // What the zones used and exported comes out of what the field made.
+    const engine::IUNICentraleElettricaPtr campo = doc->GetEngine()->GetCentraliElettriche()->FindByID(ce);
+    ASSERT_NE(campo, nullptr);
+    EXPECT_LE(prodotta, campo->GetQelprod()->Sum() + 0.001);
+    EXPECT_EQ(ValidaSezione("fabbricato"), "");
 }
 
 }  // namespace
