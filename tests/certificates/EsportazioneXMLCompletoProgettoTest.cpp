@@ -847,7 +847,7 @@ TEST_F(EsportazioneCompleta, ARoomWithoutAreaOrElements)
 TEST_F(EsportazioneCompleta, HeatingTerminalWithoutDesignPower)
 {
     Esegui("UPDATE Zone_Sistemi SET TerminaliIndex = 3, Pe = 40, P = 0, NumTerm = 2, PCalcolata = 0 "
-           "WHERE ParentID = ?",
+           "WHERE ParentID = ? AND Servizio = 0",
            zona);
     Calcola();
     const auto xml = Esporta();
@@ -951,7 +951,7 @@ TEST_F(EsportazioneAltreZone, PhotovoltaicFieldSharedByTwoZones)
     for (const int z : {zona, seconda}) {
         Modifica(doc->Zone, z, {{"ID_FV", ce}});
         Esegui("UPDATE Zone_Sistemi SET TerminaliIndex = 3, Pe = 60, P = 3000, NumTerm = 1, PCalcolata = 0 "
-               "WHERE ParentID = ?",
+               "WHERE ParentID = ? AND Servizio = 0",
                z);
     }
     Calcola();
@@ -992,6 +992,97 @@ TEST_F(EsportazioneAltreZone, PhotovoltaicFieldSharedByTwoZones)
     ASSERT_NE(campo, nullptr);
     EXPECT_LE(prodotta, campo->GetQelprod()->Sum() + 0.001);
     EXPECT_EQ(ValidaSezione("fabbricato"), "");
+}
+
+}  // namespace
+}  // namespace kelvo::certificates
+
+namespace kelvo::certificates {
+namespace {
+
+// The cooling zone's terminal, power and control codes.
+TEST_F(EsportazioneCompleta, CoolingTerminalsAndControls)
+{
+    const struct {
+        int Terminali;
+        double P;
+        int Regolazione, Caratteristiche;
+        std::vector<std::string> Emissione;
+        const char *Tipo, *Potenza, *Codici;
+    } casi[] = {
+        // A custom terminal has no code: the element starts with the power.
+        {0, 0, 0, 0, {"potenzaTermica", "potenzaElettrica"}, "", "0.0001", "0 0"},
+        {3, 2500, 2, 1, {"tipoEmettitore", "potenzaTermica", "potenzaElettrica"}, "7", "2500", "2 5"},
+        {12, 1200.5, 3, 3, {"tipoEmettitore", "potenzaTermica", "potenzaElettrica"}, "5", "1200.5", "3 2"},
+    };
+    for (const auto &c : casi) {
+        Esegui("UPDATE Zone_Sistemi SET TerminaliIndex = ?, P = ?, NumTerm = 1, Pe = 30, Regolazione = ?, "
+               "RegolazioneCaratteristiche = ?, REmiss = 95, RReg = 97 WHERE ParentID = ? AND Servizio = 2",
+               Variant::Array({Variant(c.Terminali), Variant(c.P), Variant(c.Regolazione), Variant(c.Caratteristiche),
+                               Variant(zona)}));
+        Calcola();
+        const auto xml = Esporta();
+        const IXMLNodeListPtr zone = Nodi(*xml, "/documento/datiCalcolo/zone/zoneCooling/zonaC");
+        ASSERT_EQ(zone->GetCount(), 1) << c.Terminali;
+        const IXMLNodePtr emissione = zone->GetItem(0)->GetChild("emissione");
+        EXPECT_EQ(Figli(emissione), c.Emissione) << c.Terminali;
+        if (*c.Tipo) {
+            EXPECT_EQ(emissione->GetChild("tipoEmettitore")->GetText(), c.Tipo) << c.Terminali;
+        }
+        EXPECT_EQ(emissione->GetChild("potenzaTermica")->GetText(), c.Potenza) << c.Terminali;
+        const IXMLNodePtr regolazione = zone->GetItem(0)->GetChild("regolazione");
+        EXPECT_EQ(regolazione->GetChild("tipoRegolazione")->GetText() + " " +
+                      regolazione->GetChild("caratteristiche")->GetText(),
+                  c.Codici)
+            << c.Terminali;
+    }
+}
+
+// An office zone asks for lighting: the maintained illuminance of its lit
+// rooms weighted by their areas; a room without lamps does not count.
+TEST_F(EsportazioneCompleta, LightingOfAnOfficeZone)
+{
+    db::ExecSQLParams(manager->GetArchiveData()->Connection,
+                      "INSERT INTO Classificazioni VALUES (4, 20, 26, 'E.2 Edifici adibiti a uffici', 'E.2')");
+    {
+        Calcola();
+        const auto xml = Esporta();
+        // A dwelling asks for none.
+        EXPECT_EQ(Nodi(*xml, "/documento/datiCalcolo/zone/zoneLithing/zonaL")->GetCount(), 0);
+    }
+    // No cooling: its custom terminal would have no code for the schema.
+    Modifica(doc->Zone, zona, {{"Classificazione", 4}, {"RaffrescamentoAssente", true}});
+    {
+        Calcola();
+        const auto xml = Esporta();
+        // No room has lamps.
+        EXPECT_EQ(Nodi(*xml, "/documento/datiCalcolo/zone/zoneLithing/zonaL")->GetCount(), 0);
+    }
+    Modifica(doc->Stanze, locale, {{"Pill", 800.0}, {"IlluminamentoMantenuto", 1}, {"FA", 1.0}});
+    Oggetto(doc->Stanze, "Archivio", zona, document::tree::kStanzaRiscaldata, 2,
+            {{"ParentID", zona}, {"Area", 20.0}, {"Volume", 54.0}, {"Ti", 20.0}, {"Ricambi", 0.5}, {"Pill", 200.0},
+             {"IlluminamentoMantenuto", 2}, {"FA", 1.0}});
+    Oggetto(doc->Stanze, "Corridoio", zona, document::tree::kStanzaRiscaldata, 3,
+            {{"ParentID", zona}, {"Area", 30.0}, {"Volume", 81.0}, {"Ti", 20.0}, {"Ricambi", 0.5}, {"Pill", 0.0},
+             {"IlluminamentoMantenuto", 0}});
+    Calcola();
+    const auto xml = Esporta();
+    const std::string l = "/documento/datiCalcolo/zone/zoneLithing/zonaL";
+    ASSERT_EQ(Nodi(*xml, l)->GetCount(), 1);
+    EXPECT_EQ(Figli(Nodi(*xml, l)->GetItem(0)),
+              (std::vector<std::string>{"identificativo", "tipoLampada", "lux", "fabbisogno"}));
+    EXPECT_EQ(Testo(*xml, l + "/identificativo/id"), std::to_string(zona));
+    EXPECT_EQ(Testo(*xml, l + "/tipoLampada"), "");
+    // (100 x 500 + 20 x 750) / 120 = 541.7
+    EXPECT_EQ(Testo(*xml, l + "/lux"), "542");
+    EXPECT_GT(std::stod(Testo(*xml, l + "/fabbisogno")), 0);
+    // The lit rooms carry their lamps' power.
+    const IXMLNodeListPtr potenze =
+        Nodi(*xml, "/documento/datiCalcolo/fabbricato/subEdificio/listaLocali/locale/illuminazione/potenzaInstallata");
+    ASSERT_EQ(potenze->GetCount(), 2);
+    EXPECT_EQ(potenze->GetItem(0)->GetText(), "800");
+    EXPECT_EQ(potenze->GetItem(1)->GetText(), "200");
+    EXPECT_EQ(ValidaSezione("zone"), "");
 }
 
 }  // namespace
