@@ -11,6 +11,7 @@
 #include "layout/LayoutModel.h"
 #include "lib/util/Exceptions.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -1083,6 +1084,62 @@ TEST_F(EsportazioneCompleta, LightingOfAnOfficeZone)
     EXPECT_EQ(potenze->GetItem(0)->GetText(), "800");
     EXPECT_EQ(potenze->GetItem(1)->GetText(), "200");
     EXPECT_EQ(ValidaSezione("zone"), "");
+}
+
+}  // namespace
+}  // namespace kelvo::certificates
+
+namespace kelvo::certificates {
+namespace {
+
+// The Emilia-Romagna method adds the surfaces' emissivity and absorption,
+// the glazing's solar factor and the layers' increases, and names the
+// rooms by their zone.
+TEST_F(EsportazioneCompleta, EmiliaRomagnaEnvelopeAndLayerExtras)
+{
+    const std::string l = "/documento/datiCalcolo/fabbricato/subEdificio/listaLocali/locale/";
+    const std::string opaca = l + "trasmissione/confineEsterno/superficieOpaca";
+    const std::string vetrata = l + "trasmissione/confineEsterno/superficieVetrata";
+    const std::string strato = "/documento/datiCalcolo/componenti/listaStratigrafie/stratigrafia/listaStrati/strato";
+    const std::vector<const char *> aggiunti = {"EmissivitaSuperficieEsterna", "FattoreAssorbimentoSolare"};
+    const std::vector<const char *> vetro = {"TrasmittanzaEnergiaSolareTotale", "EmissivitaSuperficieTrasparente"};
+    const std::vector<const char *> strati = {"maggiorazioneConduttivitaTermicaPercentuale",
+                                              "maggiorazioneResistenzaTermicaPercentuale"};
+    {
+        Calcola();
+        const auto xml = Esporta();
+        EXPECT_EQ(Testo(*xml, l + "identificativo/id"), std::to_string(locale));
+        for (const char *n : aggiunti) EXPECT_EQ(Nodi(*xml, opaca + "/" + n)->GetCount(), 0) << n;
+        for (const char *n : vetro) EXPECT_EQ(Nodi(*xml, vetrata + "/" + n)->GetCount(), 0) << n;
+        for (const char *n : strati) EXPECT_EQ(Nodi(*xml, strato + "/" + n)->GetCount(), 0) << n;
+    }
+    Generali({{"MetodoCalcolo", 3}});
+    Calcola();
+    const auto xml = Esporta();
+    EXPECT_EQ(Testo(*xml, l + "identificativo/id"), std::to_string(zona));
+    const IXMLNodePtr parete = Nodi(*xml, opaca)->GetItem(0);
+    const std::vector<std::string> figli = Figli(parete);
+    const auto dopo = std::find(figli.begin(), figli.end(), "fattoreOmbreggiatura");
+    ASSERT_NE(dopo, figli.end());
+    EXPECT_EQ(std::vector<std::string>(dopo + 1, dopo + 3),
+              (std::vector<std::string>{"EmissivitaSuperficieEsterna", "FattoreAssorbimentoSolare"}));
+    EXPECT_EQ(parete->GetChild("EmissivitaSuperficieEsterna")->GetText(), "0.9");
+    const double alfa = std::stod(parete->GetChild("FattoreAssorbimentoSolare")->GetText());
+    EXPECT_GT(alfa, 0);
+    EXPECT_LT(alfa, 1);
+    const IXMLNodePtr finestra = Nodi(*xml, vetrata)->GetItem(0);
+    const std::vector<std::string> figliVetrata = Figli(finestra);
+    const auto perimetro = std::find(figliVetrata.begin(), figliVetrata.end(), "perimetroVetro");
+    ASSERT_NE(perimetro, figliVetrata.end());
+    EXPECT_EQ(std::vector<std::string>(perimetro + 1, perimetro + 4),
+              (std::vector<std::string>{"TrasmittanzaEnergiaSolareTotale", "EmissivitaSuperficieTrasparente",
+                                        "areaTelaio"}));
+    EXPECT_EQ(finestra->GetChild("EmissivitaSuperficieTrasparente")->GetText(), "0.837");
+    EXPECT_GT(std::stod(finestra->GetChild("TrasmittanzaEnergiaSolareTotale")->GetText()), 0);
+    const IXMLNodeListPtr superfici = Nodi(*xml, strato);
+    ASSERT_GT(superfici->GetCount(), 0);
+    for (int i = 0; i < superfici->GetCount(); ++i)
+        for (const char *n : strati) EXPECT_EQ(superfici->GetItem(i)->GetChild(n)->GetText(), "0") << n;
 }
 
 }  // namespace
