@@ -2,11 +2,14 @@
 // service (heating, cooling, hot water, ventilation, lighting).
 #include "certificates/EsportazioneXMLCompleto.h"
 
+#include "certificates/APEUtils.h"
 #include "document/dmDocument.h"
 #include "engine/core/MathUtils.h"
 #include "engine/envelope/KelvoEngine.h"
 #include "engine/envelope/ZoneTermiche.h"
 #include "engine/envelope/ZoneTermicheSistemi.h"
+#include "engine/plants/CentraliTermiche.h"
+#include "engine/plants/UTA.h"
 #include "engine/rules/Certificazioni.h"
 #include "lib/db/GenUtilsData.h"
 
@@ -108,6 +111,32 @@ void Fabbisogno(const IXMLNodePtr &parent, const engine::IUNIDoubleCollectionPtr
     Numero(f, "valoreAnnuale", Anno(s), 4);
 }
 
+// Whether a plant the zone takes heating from warms the air in an
+// air-handling unit (a heating coil of a plant that serves heating).
+bool BatteriaCaldaUTA(const engine::TUNIZonaTermica &z)
+{
+    const engine::IUNICentraliTermicheItemsPtr links = z.GetCentraliTermiche();
+    for (int i = 0; links && i < links->GetCount(); ++i) {
+        const auto link = links->GetItem(i);
+        if (!link->GetServizi().Contains(engine::TUNIServizio::ueServizioRiscaldamento)) continue;
+        const engine::IUNICentraleTermicaPtr c = link->GetCentraleTermica();
+        if (!c || !c->GetServizi().Contains(engine::TUNIServizio::ueServizioRiscaldamento) || !c->GetHasUTA()) continue;
+        if (const engine::IUNIUTAPtr uta = c->GetUTA(); uta && uta->GetBatteriaRiscaldamento()) return true;
+    }
+    return false;
+}
+
+int CodiceVentilazione(const engine::TUNIZonaTermica &z)
+{
+    using enum engine::TUNITipoVentilazione;
+    switch (z.GetTipoVentilazione()) {
+    case ueVentilazioneNaturale: return 0;
+    case ueVentilazioneMeccanica: return BatteriaCaldaUTA(z) ? 2 : 1;
+    case ueVentilazioneIbrida: return 3;
+    default: return 4;
+    }
+}
+
 }  // namespace
 
 void TEsportazioneXMLCompleto::WriteZone(const IXMLNodePtr &datiCalcolo)
@@ -128,7 +157,8 @@ void TEsportazioneXMLCompleto::WriteZone(const IXMLNodePtr &datiCalcolo)
         if (!unita) continue;
         const engine::IUNIZoneTermichePtr zoneUnita = unita->GetZoneTermiche();
         for (int k = 0; k < zoneUnita->GetCount(); ++k) {
-            auto *z = dynamic_cast<engine::TUNIZonaTermica *>(zoneUnita->GetItem(k).get());
+            const engine::IUNIZonaTermicaPtr zonaPtr = zoneUnita->GetItem(k);
+            auto *z = dynamic_cast<engine::TUNIZonaTermica *>(zonaPtr.get());
             if (!z || !z->GetCalcolata()) continue;
             const int id = z->GetID();
             const std::string nome = ReadTreeNodeName(id);
@@ -188,6 +218,23 @@ void TEsportazioneXMLCompleto::WriteZone(const IXMLNodePtr &datiCalcolo)
                               {"perdite", M(qlc), Anno(qlc)},
                               {"energiaElettrica", Costante(0), 0},
                               {"efficienza", M(etaC), Mese(etaC, 1)}});
+                if (EmiliaRomagna()) {
+                    Numero(e, "TemperaturaInternaRegolazioneRiscaldamento", z->GetTiH(), -1);
+                    Numero(e, "TemperaturaInternaRegolazioneRaffrescamento", z->GetTiC(), -1);
+                    Intero(e, "tipologiaVentilazione", CodiceVentilazione(*z));
+                    Numero(e, "PortataVentilazioneEffettiva", z->Getqvemn(), 4);
+                    Numero(e, "FabbisognoEnergiaTermicaUtileClimatizzazioneInvernale", Anno(z->GetQHnd()), 4);
+                    Numero(e, "FabbisognoEnergiaTermicaUtileProduzioneACS", Anno(z->GetQWnd()), 4);
+                    double etaEm = 0, etaReg = 0, etaDis = 0, etaGen = 0;
+                    TMonthArray em{}, regM{}, dis{}, gen{};
+                    ComputeZoneHeatingBreakdown(zonaPtr, etaEm, etaReg, etaDis, etaGen, em, regM, dis, gen);
+                    Numero(e, "ETAe", etaEm * 100, 4);
+                    Numero(e, "ETAr", etaReg * 100, 4);
+                    Numero(e, "ETAd", etaDis * 100, 4);
+                    const IXMLNodePtr mensili = e->AddChild("ETArValoriMensili");
+                    for (int m = 1; m <= 12; ++m) Numero(mensili, "valore", regM[m] * 100, 4);
+                    Numero(e, "TassoRicambioOrarioAria", z->Getqvemn() / z->GetVolumeNetto(), 4);
+                }
             }
 
             // Cooling, unless the zone has none (read by ID: the document's cursor stays put).

@@ -6,10 +6,12 @@
 
 #include "certificates/AttestatoPrestazioneEnergetica2015.h"
 #include "certificates/EsportazioneXMLCompleto.h"
+#include "editor/CreaZona.h"
 #include "editor/EdificioCalcolo.h"
 #include "layout/LayoutModel.h"
 #include "lib/util/Exceptions.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +22,7 @@
 namespace kelvo::certificates {
 namespace {
 
+using editor::testing::Campi;
 using editor::testing::EdificioProva;
 
 const std::string kSchemaCompleto = KELVO_SOURCE_DIR "/data/xsd/APE2015completo-schema-v2.0.0.xsd";
@@ -657,6 +660,486 @@ TEST(XMLCompletoCodici, PanelOrientationFromTheStoredAzimuth)
         int codice;
     } cases[] = {{0, 4}, {90, 6}, {-90, 2}, {180, 0}, {45, 5}, {-45, 3}, {135, 7}, {-135, 1}};
     for (const auto &c : cases) EXPECT_EQ(CodiceOrientamentoPannelli(c.gradi), c.codice) << c.gradi;
+}
+
+}  // namespace
+}  // namespace kelvo::certificates
+
+namespace kelvo::certificates {
+namespace {
+
+// The heated zone under the Emilia-Romagna method: set points, flows, needs
+// and the zone's emission, control and distribution efficiencies follow
+// the results.
+TEST_F(EsportazioneCompleta, EmiliaRomagnaHeatingZoneCarriesSetPointsNeedsAndEfficiencies)
+{
+    const std::string h = "/documento/datiCalcolo/zone/zoneHeating/zonaH";
+    const std::vector<std::string> comuni = {"identificativo", "superficieNetta", "volumeNetto", "altezzaNettaMedia",
+                                             "emissione",      "regolazione",     "risultati"};
+    {
+        Calcola();
+        const auto xml = Esporta();
+        EXPECT_EQ(Figli(Nodi(*xml, h)->GetItem(0)), comuni);
+    }
+    Generali({{"MetodoCalcolo", 3}});
+    // Natural ventilation at its full flow.
+    Modifica(doc->Zone, zona, {{"Fvet", 1.0}});
+    Calcola();
+    const auto xml = Esporta();
+    std::vector<std::string> attesi = comuni;
+    for (const char *n : {"TemperaturaInternaRegolazioneRiscaldamento", "TemperaturaInternaRegolazioneRaffrescamento",
+                          "tipologiaVentilazione", "PortataVentilazioneEffettiva",
+                          "FabbisognoEnergiaTermicaUtileClimatizzazioneInvernale",
+                          "FabbisognoEnergiaTermicaUtileProduzioneACS", "ETAe", "ETAr", "ETAd", "ETArValoriMensili",
+                          "TassoRicambioOrarioAria"})
+        attesi.push_back(n);
+    EXPECT_EQ(Figli(Nodi(*xml, h)->GetItem(0)), attesi);
+    // The cooling zone takes none of them.
+    EXPECT_EQ(Figli(Nodi(*xml, "/documento/datiCalcolo/zone/zoneCooling/zonaC")->GetItem(0)).back(), "risultati");
+
+    const auto numero = [&](const std::string &p) { return std::stod(Testo(*xml, h + "/" + p)); };
+    EXPECT_EQ(Testo(*xml, h + "/TemperaturaInternaRegolazioneRiscaldamento"), "20");
+    EXPECT_EQ(Testo(*xml, h + "/TemperaturaInternaRegolazioneRaffrescamento"), "26");
+    EXPECT_EQ(Testo(*xml, h + "/tipologiaVentilazione"), "0");
+    // The yearly needs are those of the zone's own results.
+    EXPECT_GT(numero("FabbisognoEnergiaTermicaUtileClimatizzazioneInvernale"), 0);
+    EXPECT_EQ(Testo(*xml, h + "/FabbisognoEnergiaTermicaUtileClimatizzazioneInvernale"),
+              Testo(*xml, h + "/risultati/involucro/valoriAnnuali/fabbisogno"));
+    const double acqua = numero("FabbisognoEnergiaTermicaUtileProduzioneACS");
+    EXPECT_GT(acqua, 0);
+    EXPECT_NEAR(acqua, std::stod(Testo(*xml, "/documento/datiCalcolo/zone/zoneWater/zonaW/fabbisognoGiornaliero")) * 365,
+                0.0001 * 365);
+    // The efficiencies entered on the zone page, in per cent.
+    EXPECT_NEAR(numero("ETAe"), 95, 0.01);
+    EXPECT_NEAR(numero("ETAr"), 97, 0.01);
+    EXPECT_NEAR(numero("ETAd"), 96, 0.01);
+    const IXMLNodeListPtr mensili = Nodi(*xml, h + "/ETArValoriMensili/valore");
+    ASSERT_EQ(mensili->GetCount(), 12);
+    EXPECT_NEAR(std::stod(mensili->GetItem(0)->GetText()), 97, 0.01);
+    // No heating in July: nothing to divide, written 0.
+    EXPECT_EQ(mensili->GetItem(6)->GetText(), "0");
+    // Air changes: the effective flow over the net volume.
+    const double portata = numero("PortataVentilazioneEffettiva");
+    EXPECT_GT(portata, 0);
+    EXPECT_NEAR(portata, std::stod(Testo(*xml, "/documento/datiCalcolo/zone/zoneVentilation/zonaV/portataAriaImmissione")),
+                0.0001);
+    EXPECT_NEAR(numero("TassoRicambioOrarioAria"), portata / numero("volumeNetto"), 0.0001);
+}
+
+// The ventilation kind of the Emilia-Romagna heated zone: a mechanical
+// system counts as heated air only when a heating plant of the zone has an
+// air-handling unit with a heating coil.
+TEST_F(EsportazioneCompleta, EmiliaRomagnaVentilationKindOfTheHeatedZone)
+{
+    Generali({{"MetodoCalcolo", 3}});
+    const Campi meccanica = {{"TipoVentilazione", 1},         {"PortataMinVentNaturale", 80.0},
+                             {"TassoRicambio_n50", 2.0},      {"CoeffEspVento_e", 0.07},
+                             {"CoeffEspVento_f", 15.0},       {"EfficienzaReg_FCve", 1.0},
+                             {"DirezioneFlussoVentilazione", 0}, {"TempImmissioneAriaInvernale", 20.0},
+                             {"TempImmissioneAriaEstiva", 26.0}};
+    const struct {
+        const char *Caso;
+        Campi Zona;
+        bool BatteriaCalda;
+        const char *Codice;
+    } casi[] = {
+        {"naturale", {{"TipoVentilazione", 0}}, false, "0"},
+        {"meccanica", meccanica, false, "1"},
+        {"meccanica con batteria calda", meccanica, true, "2"},
+        {"ibrida", {{"TipoVentilazione", 2}, {"PortataMinVentNaturale", 80.0}, {"TassoRicambio_nSegnato", 0.5}}, false,
+         "3"},
+    };
+    for (const auto &c : casi) {
+        Modifica(doc->Zone, zona, c.Zona);
+        Esegui("UPDATE CentraliTermiche SET TipoSistema = 3, UTAPresente = ?, BatteriaRisc = ?, "
+               "PortataNomMandata = 80, PortataNomRipresa = 80 WHERE ID = ?",
+               Variant::Array({Variant(c.BatteriaCalda), Variant(c.BatteriaCalda), Variant(centrale)}));
+        Calcola();
+        const auto xml = Esporta();
+        EXPECT_EQ(Testo(*xml, "/documento/datiCalcolo/zone/zoneHeating/zonaH/tipologiaVentilazione"), c.Codice)
+            << c.Caso;
+    }
+}
+
+// The outer wall with its windows and thermal bridges, and a skylight in
+// the flat roof.
+TEST_F(EsportazioneCompleta, BridgesAndAHorizontalWindowOnTheOuterEnvelope)
+{
+    const int cartella = NodoDiTipo(document::tree::kPontiTermici);
+    const struct {
+        const char *Nome;
+        double Psi;
+        int TipoPonte;
+    } tipi[] = {{"Angolo", 0.12, 3}, {"Senza dispersione", 0, 1}, {"Balcone", -0.05, 5}};
+    const int sud = Valore("SELECT ParentID FROM Tree WHERE ID = ?", finestre[0]).AsInteger();
+    int posizione = 1;
+    for (const auto &t : tipi) {
+        const int tipo = Oggetto(doc->PontiTermici, t.Nome, cartella, 54, posizione,
+                                 {{"Psi", t.Psi}, {"Psie", t.Psi}, {"TipoPonte", t.TipoPonte}, {"Tipologia", 0}});
+        Oggetto(doc->Stanze_Strutture_Ponti, std::string("Ponte ") + t.Nome, sud, document::tree::kPonteTermico,
+                10 + posizione, {{"ParentID", sud}, {"PonteID", tipo}, {"Lunghezza", 2.0 + posizione}});
+        ++posizione;
+    }
+    const int tetto = Valore("SELECT ID FROM Tree WHERE Nome = 'Copertura' AND Tipo = ?",
+                             document::tree::kStanzaStruttura)
+                          .AsInteger();
+    const int finestra = Valore("SELECT StructID FROM Stanze_Strutture_Serramenti WHERE ID = ?", finestre[0]).AsInteger();
+    Oggetto(doc->Stanze_Strutture_Serramenti, "Lucernario", tetto, document::tree::kFinestra, 1,
+            {{"ParentID", tetto}, {"StructID", finestra}, {"Area", 2.25}});
+    Calcola();
+    const auto xml = Esporta();
+
+    const IXMLNodePtr esterno =
+        Nodi(*xml, "/documento/datiCalcolo/fabbricato/subEdificio/listaLocali/locale/trasmissione/confineEsterno")
+            ->GetItem(0);
+    std::vector<std::string> attesi(6, "superficieOpaca");
+    attesi.insert(attesi.end(), 3, "superficieVetrata");
+    // The bridge without loss is left out.
+    attesi.insert(attesi.end(), 2, "PonteTermico");
+    EXPECT_EQ(Figli(esterno), attesi);
+
+    const IXMLNodePtr lucernario = esterno->GetChild(8);
+    EXPECT_EQ(lucernario->GetChild("descrizione")->GetText(), "Lucernario");
+    EXPECT_EQ(lucernario->GetChild("esposizione")->GetText(), "0");
+    EXPECT_EQ(lucernario->GetChild("inclinazione")->GetText(), "0");
+    EXPECT_EQ(lucernario->GetChild("idComponenteVetrata")->GetText(), std::to_string(finestra));
+
+    // The category follows the bridge's type; a negative Psi is written as its size.
+    const struct {
+        int Figlio;
+        const char *Descrizione, *Categoria, *Psi, *Lunghezza;
+    } ponti[] = {{9, "Ponte Angolo", "0", "0.12", "3"}, {10, "Ponte Balcone", "3", "0.05", "5"}};
+    for (const auto &p : ponti) {
+        const IXMLNodePtr e = esterno->GetChild(p.Figlio);
+        EXPECT_EQ(Figli(e), (std::vector<std::string>{"descrizione", "categoria", "trasmittanzaLineare", "lunghezza"}))
+            << p.Descrizione;
+        EXPECT_EQ(e->GetChild("descrizione")->GetText(), p.Descrizione);
+        EXPECT_EQ(e->GetChild("categoria")->GetText(), p.Categoria) << p.Descrizione;
+        EXPECT_EQ(e->GetChild("trasmittanzaLineare")->GetText(), p.Psi) << p.Descrizione;
+        EXPECT_EQ(e->GetChild("lunghezza")->GetText(), p.Lunghezza) << p.Descrizione;
+    }
+    EXPECT_EQ(ValidaSezione("fabbricato"), "");
+}
+
+// A store room drawn without area nor envelope elements.
+TEST_F(EsportazioneCompleta, ARoomWithoutAreaOrElements)
+{
+    Oggetto(doc->Stanze, "Ripostiglio", zona, document::tree::kStanzaRiscaldata, 2,
+            {{"ParentID", zona}, {"Area", 0.0}, {"Volume", 0.0}, {"Ti", 20.0}, {"Ricambi", 0.5}});
+    Calcola();
+    const auto xml = Esporta();
+    const IXMLNodeListPtr locali = Nodi(*xml, "/documento/datiCalcolo/fabbricato/subEdificio/listaLocali/locale");
+    ASSERT_EQ(locali->GetCount(), 2);
+    const IXMLNodePtr r = locali->GetItem(1);
+    EXPECT_EQ(r->GetChild("identificativo")->GetChild("descrizione")->GetText(), "Ripostiglio");
+    EXPECT_EQ(r->GetChild("superficieNetta")->GetText(), "0");
+    EXPECT_EQ(r->GetChild("altezzaNettaMedia")->GetText(), "0");
+    const IXMLNodePtr t = r->GetChild("trasmissione");
+    EXPECT_EQ(Figli(t), (std::vector<std::string>{"confineEsterno", "confineAmbienteNonClimatizzato",
+                                                 "confineAmbienteClimatizzato", "confineTerreno", "confineInterno"}));
+    for (int i = 0; i < t->GetChildCount(); ++i) EXPECT_EQ(t->GetChild(i)->GetChildCount(), 0) << i;
+    // Its internal gains are its share of the zone's: none.
+    EXPECT_EQ(r->GetChild("apportiInterni")->GetChild("caricoSensibile")->GetText(), "0");
+    EXPECT_EQ(ValidaSezione("fabbricato"), "");
+}
+
+// Fan coils whose design power is not given: the smallest power the format
+// takes stands in, their electric power is written as entered.
+TEST_F(EsportazioneCompleta, HeatingTerminalWithoutDesignPower)
+{
+    Esegui("UPDATE Zone_Sistemi SET TerminaliIndex = 3, Pe = 40, P = 0, NumTerm = 2, PCalcolata = 0 "
+           "WHERE ParentID = ? AND Servizio = 0",
+           zona);
+    Calcola();
+    const auto xml = Esporta();
+    const std::string e = "/documento/datiCalcolo/zone/zoneHeating/zonaH/emissione/";
+    EXPECT_EQ(Testo(*xml, e + "tipoEmettitore"), "2");
+    EXPECT_EQ(Testo(*xml, e + "potenzaTermica"), "0.0001");
+    EXPECT_EQ(Testo(*xml, e + "potenzaElettrica"), "40");
+}
+
+}  // namespace
+}  // namespace kelvo::certificates
+
+namespace kelvo::certificates {
+namespace {
+
+// More heated zones: in the same dwelling unit or in a building of their own.
+class EsportazioneAltreZone : public EsportazioneDueZone {
+public:
+    // A heated zone with one room of 20 m2 behind one outer wall, served by
+    // the plant for heating and hot water. A Null unit makes a new building
+    // with its unit.
+    int ZonaRiscaldata(const std::string &nome, const Variant &unita)
+    {
+        editor::TRichiestaZona r;
+        r.Edificio = unita.IsNull() ? Variant::Null() : Valore("SELECT ParentID FROM Tree WHERE ID = ?", unita);
+        r.NomeEdificio = "Edificio " + nome;
+        r.Subalterno = unita;
+        r.NomeSubalterno = "Subalterno " + nome;
+        r.NomeZona = nome;
+        const int z = editor::CreaZonaTermica(*doc, r);
+        Modifica(doc->Zone, z, {{"Classificazione", 0}, {"Volume", 64.0}, {"Superficie", 60.0}});
+        Esegui("UPDATE Zone_Sistemi SET REmiss = 95, RReg = 97 WHERE ParentID = ?", z);
+        Esegui("UPDATE Distribuzione SET RDis = 96 WHERE IDSistema IN (SELECT ID FROM Zone_Sistemi WHERE ParentID = ?)",
+               z);
+        const int stanza = Oggetto(doc->Stanze, "Stanza " + nome, z, document::tree::kStanzaRiscaldata, 1,
+                                   {{"ParentID", z}, {"Area", 20.0}, {"Volume", 54.0}, {"Ti", 20.0}, {"Ricambi", 0.5}});
+        Oggetto(doc->Stanze_Strutture, "Parete " + nome, stanza, document::tree::kStanzaStruttura, 1,
+                {{"ParentID", stanza}, {"StructID", Struttura("Parete esterna")}, {"Esposizione", 1},
+                 {"AreaLorda", 15.0}, {"Area", 15.0}, {"Colore", 2}});
+        doc->Zone_Centrali.Append();
+        Scrivi(doc->Zone_Centrali, {{"IDZona", z}, {"IDCentrale", centrale}, {"Servizi", 3}, {"Posizione", 1}});
+        return z;
+    }
+    IXMLNodeListPtr Ambienti(TXMLDocument &xml, const std::string &tipo)
+    {
+        return Nodi(xml, "/documento/datiCalcolo/altriAmbientiConfinanti/" + tipo + "/ambiente/identificativo/id");
+    }
+};
+
+TEST_F(EsportazioneAltreZone, OnlyTheFirstBuildingsSpacesAreListed)
+{
+    const int altra = ZonaRiscaldata("Zona B", Variant::Null());
+    Calcola();
+    // The engine holds both buildings, each with its heated zone.
+    const engine::IUNIEdificiPtr edifici = doc->GetEngine()->GetEdifici();
+    ASSERT_EQ(edifici->GetCount(), 2);
+    EXPECT_EQ(edifici->GetItem(1)->GetSubalterni()->GetItem(0)->GetZoneTermiche()->GetItem(0)->GetID(), altra);
+    {
+        const auto xml = Esporta();
+        // The second building's zone is neither a neighbour nor certified.
+        const IXMLNodeListPtr clima = Ambienti(*xml, "ambientiClimatizzati");
+        ASSERT_EQ(clima->GetCount(), 1);
+        EXPECT_EQ(clima->GetItem(0)->GetText(), std::to_string(zona));
+        EXPECT_EQ(Testo(*xml, "/documento/datiCalcolo/altriAmbientiConfinanti/ambientiNonClimatizzati/ambiente/"
+                              "identificativo/id"),
+                  "-1");
+        const IXMLNodeListPtr zone = Nodi(*xml, "/documento/datiCalcolo/zone/zoneHeating/zonaH/identificativo/id");
+        ASSERT_EQ(zone->GetCount(), 1);
+        EXPECT_EQ(zone->GetItem(0)->GetText(), std::to_string(zona));
+    }
+    // With an unheated cellar the zones left out of the calculation come
+    // first: the cellar alone, and neither building's heated zones.
+    Aggiungi();
+    Calcola();
+    const auto xml = Esporta();
+    const IXMLNodeListPtr non = Ambienti(*xml, "ambientiNonClimatizzati");
+    ASSERT_EQ(non->GetCount(), 1);
+    EXPECT_EQ(non->GetItem(0)->GetText(), std::to_string(cantina));
+    const IXMLNodeListPtr clima = Ambienti(*xml, "ambientiClimatizzati");
+    ASSERT_EQ(clima->GetCount(), 1);
+    EXPECT_EQ(clima->GetItem(0)->GetText(), "-2");
+    EXPECT_EQ(ValidaSezione("altriAmbientiConfinanti"), "");
+}
+
+}  // namespace
+}  // namespace kelvo::certificates
+
+namespace kelvo::certificates {
+namespace {
+
+// Two zones of the unit draw on one photovoltaic field: their fan coils'
+// fans are what the panels feed, the rest goes to the grid.
+TEST_F(EsportazioneAltreZone, PhotovoltaicFieldSharedByTwoZones)
+{
+    const int seconda = ZonaRiscaldata("Zona B", subalterno);
+    const int ce = Oggetto(doc->CentraliElettriche, "Centrale elettrica",
+                           NodoDiTipo(document::tree::kCentraliElettriche), 115, 1, {});
+    Oggetto(doc->GeneratoriElettrici, "Campo fotovoltaico", ce, 57, 1,
+            {{"Tipologia", 1}, {"MetodoCalcolo", 0}, {"Potenza", 3.0}, {"AreaCaptante", 20.0}, {"solInclinazione", 30.0},
+             {"solOrientamento", 0.0}, {"TipoCelle", 1}, {"TipoCalcoloPotenza", 2}, {"EfficienzaSistema", 0.75}});
+    for (const int z : {zona, seconda}) {
+        Modifica(doc->Zone, z, {{"ID_FV", ce}});
+        Esegui("UPDATE Zone_Sistemi SET TerminaliIndex = 3, Pe = 60, P = 3000, NumTerm = 1, PCalcolata = 0 "
+               "WHERE ParentID = ? AND Servizio = 0",
+               z);
+    }
+    Calcola();
+    const auto xml = Esporta();
+    EXPECT_EQ(Nodi(*xml, "/documento/datiCalcolo/zone/zoneHeating/zonaH")->GetCount(), 2);
+    const std::string f = "/documento/datiCalcolo/fabbricato/fotovoltaico/";
+    // One field, listed once for the plant.
+    ASSERT_EQ(Nodi(*xml, f + "listaPannelli/pannelli")->GetCount(), 1);
+    EXPECT_EQ(Testo(*xml, f + "listaPannelli/pannelli/superficiePannelli"), "20");
+
+    const auto voce = [](const IXMLNodePtr &n, const char *nome) { return std::stod(n->GetChild(nome)->GetText()); };
+    const auto bilancio = [&](const IXMLNodePtr &n, double &prodotta, double &usata, double &esportata) {
+        prodotta = voce(n, "energiaProdotta");
+        esportata = voce(n, "energiaEsportata");
+        usata = 0;
+        for (const char *s : {"energiaUtileL", "energiaUtileW", "energiaUtileC", "energiaUtileH", "energiaUtileV"})
+            usata += voce(n, s);
+    };
+    const IXMLNodeListPtr mesi = Nodi(*xml, f + "risultati/valoriMensili/mese");
+    ASSERT_EQ(mesi->GetCount(), 12);
+    double prodottaMesi = 0;
+    for (int m = 0; m < 12; ++m) {
+        double prodotta = 0, usata = 0, esportata = 0;
+        bilancio(mesi->GetItem(m), prodotta, usata, esportata);
+        EXPECT_NEAR(prodotta, usata + esportata, 0.0001 * 7) << m + 1;
+        prodottaMesi += prodotta;
+    }
+    double prodotta = 0, usata = 0, esportata = 0;
+    bilancio(Nodi(*xml, f + "risultati/valoriAnnuali")->GetItem(0), prodotta, usata, esportata);
+    // The fans take part of the yield and the grid the summer's surplus.
+    EXPECT_GT(usata, 1);
+    EXPECT_GT(esportata, 1);
+    EXPECT_GT(voce(Nodi(*xml, f + "risultati/valoriAnnuali")->GetItem(0), "energiaUtileH"), 1);
+    EXPECT_NEAR(prodotta, usata + esportata, 0.0001 * 7);
+    EXPECT_NEAR(prodotta, prodottaMesi, 0.0001 * 12);
+    // What the zones used and exported comes out of what the field made.
+    const engine::IUNICentraleElettricaPtr campo = doc->GetEngine()->GetCentraliElettriche()->FindByID(ce);
+    ASSERT_NE(campo, nullptr);
+    EXPECT_LE(prodotta, campo->GetQelprod()->Sum() + 0.001);
+    EXPECT_EQ(ValidaSezione("fabbricato"), "");
+}
+
+}  // namespace
+}  // namespace kelvo::certificates
+
+namespace kelvo::certificates {
+namespace {
+
+// The cooling zone's terminal, power and control codes.
+TEST_F(EsportazioneCompleta, CoolingTerminalsAndControls)
+{
+    const struct {
+        int Terminali;
+        double P;
+        int Regolazione, Caratteristiche;
+        std::vector<std::string> Emissione;
+        const char *Tipo, *Potenza, *Codici;
+    } casi[] = {
+        // A custom terminal has no code: the element starts with the power.
+        {0, 0, 0, 0, {"potenzaTermica", "potenzaElettrica"}, "", "0.0001", "0 0"},
+        {3, 2500, 2, 1, {"tipoEmettitore", "potenzaTermica", "potenzaElettrica"}, "7", "2500", "2 5"},
+        {12, 1200.5, 3, 3, {"tipoEmettitore", "potenzaTermica", "potenzaElettrica"}, "5", "1200.5", "3 2"},
+    };
+    for (const auto &c : casi) {
+        Esegui("UPDATE Zone_Sistemi SET TerminaliIndex = ?, P = ?, NumTerm = 1, Pe = 30, Regolazione = ?, "
+               "RegolazioneCaratteristiche = ?, REmiss = 95, RReg = 97 WHERE ParentID = ? AND Servizio = 2",
+               Variant::Array({Variant(c.Terminali), Variant(c.P), Variant(c.Regolazione), Variant(c.Caratteristiche),
+                               Variant(zona)}));
+        Calcola();
+        const auto xml = Esporta();
+        const IXMLNodeListPtr zone = Nodi(*xml, "/documento/datiCalcolo/zone/zoneCooling/zonaC");
+        ASSERT_EQ(zone->GetCount(), 1) << c.Terminali;
+        const IXMLNodePtr emissione = zone->GetItem(0)->GetChild("emissione");
+        EXPECT_EQ(Figli(emissione), c.Emissione) << c.Terminali;
+        if (*c.Tipo) {
+            EXPECT_EQ(emissione->GetChild("tipoEmettitore")->GetText(), c.Tipo) << c.Terminali;
+        }
+        EXPECT_EQ(emissione->GetChild("potenzaTermica")->GetText(), c.Potenza) << c.Terminali;
+        const IXMLNodePtr regolazione = zone->GetItem(0)->GetChild("regolazione");
+        EXPECT_EQ(regolazione->GetChild("tipoRegolazione")->GetText() + " " +
+                      regolazione->GetChild("caratteristiche")->GetText(),
+                  c.Codici)
+            << c.Terminali;
+    }
+}
+
+// An office zone asks for lighting: the maintained illuminance of its lit
+// rooms weighted by their areas; a room without lamps does not count.
+TEST_F(EsportazioneCompleta, LightingOfAnOfficeZone)
+{
+    db::ExecSQLParams(manager->GetArchiveData()->Connection,
+                      "INSERT INTO Classificazioni VALUES (4, 20, 26, 'E.2 Edifici adibiti a uffici', 'E.2')");
+    {
+        Calcola();
+        const auto xml = Esporta();
+        // A dwelling asks for none.
+        EXPECT_EQ(Nodi(*xml, "/documento/datiCalcolo/zone/zoneLithing/zonaL")->GetCount(), 0);
+    }
+    // No cooling: its custom terminal would have no code for the schema.
+    Modifica(doc->Zone, zona, {{"Classificazione", 4}, {"RaffrescamentoAssente", true}});
+    {
+        Calcola();
+        const auto xml = Esporta();
+        // No room has lamps.
+        EXPECT_EQ(Nodi(*xml, "/documento/datiCalcolo/zone/zoneLithing/zonaL")->GetCount(), 0);
+    }
+    Modifica(doc->Stanze, locale, {{"Pill", 800.0}, {"IlluminamentoMantenuto", 1}, {"FA", 1.0}});
+    Oggetto(doc->Stanze, "Archivio", zona, document::tree::kStanzaRiscaldata, 2,
+            {{"ParentID", zona}, {"Area", 20.0}, {"Volume", 54.0}, {"Ti", 20.0}, {"Ricambi", 0.5}, {"Pill", 200.0},
+             {"IlluminamentoMantenuto", 2}, {"FA", 1.0}});
+    Oggetto(doc->Stanze, "Corridoio", zona, document::tree::kStanzaRiscaldata, 3,
+            {{"ParentID", zona}, {"Area", 30.0}, {"Volume", 81.0}, {"Ti", 20.0}, {"Ricambi", 0.5}, {"Pill", 0.0},
+             {"IlluminamentoMantenuto", 0}});
+    Calcola();
+    const auto xml = Esporta();
+    const std::string l = "/documento/datiCalcolo/zone/zoneLithing/zonaL";
+    ASSERT_EQ(Nodi(*xml, l)->GetCount(), 1);
+    EXPECT_EQ(Figli(Nodi(*xml, l)->GetItem(0)),
+              (std::vector<std::string>{"identificativo", "tipoLampada", "lux", "fabbisogno"}));
+    EXPECT_EQ(Testo(*xml, l + "/identificativo/id"), std::to_string(zona));
+    EXPECT_EQ(Testo(*xml, l + "/tipoLampada"), "");
+    // (100 x 500 + 20 x 750) / 120 = 541.7
+    EXPECT_EQ(Testo(*xml, l + "/lux"), "542");
+    EXPECT_GT(std::stod(Testo(*xml, l + "/fabbisogno")), 0);
+    // The lit rooms carry their lamps' power.
+    const IXMLNodeListPtr potenze =
+        Nodi(*xml, "/documento/datiCalcolo/fabbricato/subEdificio/listaLocali/locale/illuminazione/potenzaInstallata");
+    ASSERT_EQ(potenze->GetCount(), 2);
+    EXPECT_EQ(potenze->GetItem(0)->GetText(), "800");
+    EXPECT_EQ(potenze->GetItem(1)->GetText(), "200");
+    EXPECT_EQ(ValidaSezione("zone"), "");
+}
+
+}  // namespace
+}  // namespace kelvo::certificates
+
+namespace kelvo::certificates {
+namespace {
+
+// The Emilia-Romagna method adds the surfaces' emissivity and absorption,
+// the glazing's solar factor and the layers' increases, and names the
+// rooms by their zone.
+TEST_F(EsportazioneCompleta, EmiliaRomagnaEnvelopeAndLayerExtras)
+{
+    const std::string l = "/documento/datiCalcolo/fabbricato/subEdificio/listaLocali/locale/";
+    const std::string opaca = l + "trasmissione/confineEsterno/superficieOpaca";
+    const std::string vetrata = l + "trasmissione/confineEsterno/superficieVetrata";
+    const std::string strato = "/documento/datiCalcolo/componenti/listaStratigrafie/stratigrafia/listaStrati/strato";
+    const std::vector<const char *> aggiunti = {"EmissivitaSuperficieEsterna", "FattoreAssorbimentoSolare"};
+    const std::vector<const char *> vetro = {"TrasmittanzaEnergiaSolareTotale", "EmissivitaSuperficieTrasparente"};
+    const std::vector<const char *> strati = {"maggiorazioneConduttivitaTermicaPercentuale",
+                                              "maggiorazioneResistenzaTermicaPercentuale"};
+    {
+        Calcola();
+        const auto xml = Esporta();
+        EXPECT_EQ(Testo(*xml, l + "identificativo/id"), std::to_string(locale));
+        for (const char *n : aggiunti) EXPECT_EQ(Nodi(*xml, opaca + "/" + n)->GetCount(), 0) << n;
+        for (const char *n : vetro) EXPECT_EQ(Nodi(*xml, vetrata + "/" + n)->GetCount(), 0) << n;
+        for (const char *n : strati) EXPECT_EQ(Nodi(*xml, strato + "/" + n)->GetCount(), 0) << n;
+    }
+    Generali({{"MetodoCalcolo", 3}});
+    Calcola();
+    const auto xml = Esporta();
+    EXPECT_EQ(Testo(*xml, l + "identificativo/id"), std::to_string(zona));
+    const IXMLNodePtr parete = Nodi(*xml, opaca)->GetItem(0);
+    const std::vector<std::string> figli = Figli(parete);
+    const auto dopo = std::find(figli.begin(), figli.end(), "fattoreOmbreggiatura");
+    ASSERT_NE(dopo, figli.end());
+    EXPECT_EQ(std::vector<std::string>(dopo + 1, dopo + 3),
+              (std::vector<std::string>{"EmissivitaSuperficieEsterna", "FattoreAssorbimentoSolare"}));
+    EXPECT_EQ(parete->GetChild("EmissivitaSuperficieEsterna")->GetText(), "0.9");
+    const double alfa = std::stod(parete->GetChild("FattoreAssorbimentoSolare")->GetText());
+    EXPECT_GT(alfa, 0);
+    EXPECT_LT(alfa, 1);
+    const IXMLNodePtr finestra = Nodi(*xml, vetrata)->GetItem(0);
+    const std::vector<std::string> figliVetrata = Figli(finestra);
+    const auto perimetro = std::find(figliVetrata.begin(), figliVetrata.end(), "perimetroVetro");
+    ASSERT_NE(perimetro, figliVetrata.end());
+    EXPECT_EQ(std::vector<std::string>(perimetro + 1, perimetro + 4),
+              (std::vector<std::string>{"TrasmittanzaEnergiaSolareTotale", "EmissivitaSuperficieTrasparente",
+                                        "areaTelaio"}));
+    EXPECT_EQ(finestra->GetChild("EmissivitaSuperficieTrasparente")->GetText(), "0.837");
+    EXPECT_GT(std::stod(finestra->GetChild("TrasmittanzaEnergiaSolareTotale")->GetText()), 0);
+    const IXMLNodeListPtr superfici = Nodi(*xml, strato);
+    ASSERT_GT(superfici->GetCount(), 0);
+    for (int i = 0; i < superfici->GetCount(); ++i)
+        for (const char *n : strati) EXPECT_EQ(superfici->GetItem(i)->GetChild(n)->GetText(), "0") << n;
 }
 
 }  // namespace
