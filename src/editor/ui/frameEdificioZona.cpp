@@ -11,6 +11,10 @@
 #include "editor/ui/dlgInfoAggiuntive.h"
 #include "editor/ui/RilascioArchivio.h"
 #include "editor/ui/frmArchiveCentrali.h"
+#include "editor/ui/frmArchiveTubazioni.h"
+#include "editor/CentraleTermica.h"
+#include "archives/ui/FinestraArchivio.h"
+#include "framework/ui/DBVirtualTreeView.h"
 #include "editor/ui/VaiAlControllo.h"
 #include "editor/ui/frmEdificio.h"
 #include "engine/envelope/KelvoEngine.h"
@@ -29,7 +33,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -243,16 +246,6 @@ void TEdificioZonaFrame::Costruisci()
             return framework::ui::MessageDlg(t, framework::ui::TMsgDlgType::Warning, QMessageBox::Yes | QMessageBox::No,
                                              this) == QMessageBox::Yes;
         };
-    ScegliCentraleElettrica = [this](const std::vector<std::pair<int, std::string>> &centrali) -> int {
-        QStringList nomi;
-        for (const auto &c : centrali) nomi << QString::fromStdString(c.second);
-        bool ok = false;
-        const QString scelta = QInputDialog::getItem(this, QStringLiteral("Importa generatore fotovoltaico"),
-                                                     QStringLiteral("Centrale elettrica"), nomi, 0, false, &ok);
-        const int i = nomi.indexOf(scelta);
-        return ok && i >= 0 ? centrali[i].first : 0;
-    };
-
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     pcZona = new QStackedWidget(this);
@@ -573,7 +566,27 @@ QWidget *TEdificioZonaFrame::CostruisciEstivo()
             if (!scrivendo_) Esegui([this] { Modifica(); });
         });
         grdProfilo[i] = g;
-        return g;
+        // Only the grid whose import was asked takes a profile dragged from the profiles window.
+        DropProfilo[i] = new TRilascioArchivio(
+            g,
+            [this, i](framework::ui::TArchiveFormBase &a) {
+                const framework::TDBVirtualNode *n = a.Tree->Data().FocusedNode();
+                return Editable() && ZonaID() && destinazioneProfilo_ == i && qobject_cast<TArchiveProfiliForm *>(&a) &&
+                       n && n->NodeType == kTipoProfilo;
+            },
+            [this](framework::ui::TArchiveFormBase &a) { Esegui([this, &a] { ImportaProfilo(a); }); });
+        static const char *nomi[] = {"btnImportaProfiloPersone", "btnImportaProfiloApp", "btnImportaProfiloIll"};
+        static const char *testi[] = {"Importa profilo delle persone da archivio di base",
+                                      "Importa profilo delle apparecchiature da archivio di base",
+                                      "Importa profilo dell'illuminazione da archivio di base"};
+        btnImportaProfilo[i] = Pulsante(w, nomi[i], QString::fromUtf8(testi[i]));
+        connect(btnImportaProfilo[i], &QPushButton::clicked, this,
+                [this, i] { Esegui([this, i] { btnImportaProfiloClick(i); }); });
+        auto *colonna = new QVBoxLayout;
+        colonna->setContentsMargins(0, 0, 0, 0);
+        colonna->addWidget(g);
+        colonna->addLayout(Riga({btnImportaProfilo[i]}));
+        return colonna;
     };
     auto *persone = new QGroupBox(QStringLiteral("Persone"), w);
     auto *fp = new QFormLayout(persone);
@@ -686,6 +699,46 @@ void TEdificioZonaFrame::ImportaCarico(bool Sensibile)
     z->FieldByName(Sensibile ? "CaricoSensibilePersone" : "CaricoLatentePersone").SetValue(Variant(scelta.GetValue()));
 }
 
+void TEdificioZonaFrame::btnImportaProfiloClick(int Profilo)
+{
+    if (Profilo < 0 || Profilo > 2) return;
+    destinazioneProfilo_ = Profilo;
+    // The profiles are the user archive's, whatever the document.
+    auto *archivio = new TArchiveProfiliForm(window());
+    archivio->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<TEdificioZonaFrame> pagina(this);
+    QPointer<TArchiveProfiliForm> finestra(archivio);
+    archivio->ShowImport(nullptr, [pagina, finestra](QObject *) {
+        if (pagina && finestra) pagina->ImportaProfilo(*finestra);
+    });
+    archives::ui::FitImportWindow(*archivio);
+}
+
+void TEdificioZonaFrame::ImportaProfilo(framework::ui::TArchiveFormBase &Archivio)
+{
+    const int i = destinazioneProfilo_;
+    if (i < 0 || i > 2 || !ZonaID()) return;
+    const framework::TDBVirtualNode *n = Archivio.Tree->Data().FocusedNode();
+    // A category holds no hours.
+    if (!n || n->NodeType != kTipoProfilo) return;
+    db::TDataSet *riga = Archivio.TreeDataSet();
+    if (!riga || !riga->Active()) return;
+    if (riga->IsEmpty() || riga->FieldByName("ID").Value() != n->Key) {
+        if (!riga->Locate("ID", n->Key)) return;
+    }
+    const auto ore = ProfiloDaMaschera(riga->FieldByName("Profilo").Value());
+    Modifica();
+    // The grid is the zone's working copy: the mask is written with the zone.
+    const bool prima = scrivendo_;
+    scrivendo_ = true;
+    {
+        const QSignalBlocker b(grdProfilo[i]);
+        for (int h = 0; h < 24; ++h) grdProfilo[i]->item(0, h)->setCheckState(ore[h] ? Qt::Checked : Qt::Unchecked);
+    }
+    scrivendo_ = prima;
+    grdProfilo[i]->viewport()->update();
+}
+
 void TEdificioZonaFrame::CaricaProfili()
 {
     db::TDataSet *z = DataSource.DataSet();
@@ -710,6 +763,8 @@ QWidget *TEdificioZonaFrame::CostruisciCentraleElettrica()
     edCentraleElettrica->setObjectName(QStringLiteral("edCentraleElettrica"));
     edCentraleElettrica->setReadOnly(true);
     edCentraleElettrica->setMinimumWidth(300);
+    // A plant dropped over the name reaches the tab.
+    edCentraleElettrica->setAcceptDrops(false);
     f->addRow(QStringLiteral("Centrale elettrica"), edCentraleElettrica);
     l->addLayout(f);
     btnImportaCentraleElettrica =
@@ -721,6 +776,18 @@ QWidget *TEdificioZonaFrame::CostruisciCentraleElettrica()
             [this] { Esegui([this] { btnImportaCentraleElettricaClick(); }); });
     connect(btnClearCentraleElettrica, &QPushButton::clicked, this,
             [this] { Esegui([this] { btnClearCentraleElettricaClick(); }); });
+    // Only an electric plant of this document, from its electric plants window.
+    DropCentraleElettrica = new TRilascioArchivio(
+        w,
+        [this](framework::ui::TArchiveFormBase &a) {
+            auto *centrali = qobject_cast<TArchiveCentraliElettricheForm *>(&a);
+            return Editable() && document_ && ZonaID() && centrali && a.Document == document_ &&
+                   centrali->IDSelezionato() != 0;
+        },
+        [this](framework::ui::TArchiveFormBase &a) {
+            const int id = static_cast<TArchiveCentraliElettricheForm &>(a).IDSelezionato();
+            Esegui([this, id] { ImportaCentraleElettrica(id); });
+        });
     return w;
 }
 
@@ -736,17 +803,35 @@ void TEdificioZonaFrame::MostraCentraleElettrica()
 void TEdificioZonaFrame::btnImportaCentraleElettricaClick()
 {
     if (!document_ || !ZonaID()) return;
-    std::vector<std::pair<int, std::string>> centrali;
-    auto q = db::NewSQLQuery(document_->Connection,
-                             "SELECT Tree.ID, Tree.Nome FROM Tree INNER JOIN CentraliElettriche ON Tree.ID = "
-                             "CentraliElettriche.ID ORDER BY Tree.ParentID, Tree.Posizione");
-    for (q->Open(); !q->Eof(); q->Next())
-        centrali.emplace_back(q->FieldByName("ID").AsInteger(), q->FieldByName("Nome").AsString());
-    if (centrali.empty()) throw EWarning(kNessunaCentraleElettrica);
-    const int id = ScegliCentraleElettrica ? ScegliCentraleElettrica(centrali) : 0;
-    if (!id) return;
+    // The scenarios' plants are not the building's.
+    if (!impianti::EsisteCentraleElettrica(document_->Connection)) throw EWarning(kNessunaCentraleElettrica);
+    if (ScegliCentraleElettrica) {
+        std::vector<std::pair<int, std::string>> centrali;
+        auto q = db::NewSQLQuery(document_->Connection,
+                                 "SELECT Tree.ID, Tree.Nome FROM Tree INNER JOIN CentraliElettriche ON Tree.ID = "
+                                 "CentraliElettriche.ID WHERE Tree.Scenario = False ORDER BY Tree.ParentID, Tree.Posizione");
+        for (q->Open(); !q->Eof(); q->Next())
+            centrali.emplace_back(q->FieldByName("ID").AsInteger(), q->FieldByName("Nome").AsString());
+        if (const int id = ScegliCentraleElettrica(centrali)) ImportaCentraleElettrica(id);
+        return;
+    }
+    // The document's electric plants in the import window; the one picked is the zone's.
+    auto *archivio = new TArchiveCentraliElettricheForm(window());
+    archivio->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<TEdificioZonaFrame> pagina(this);
+    QPointer<TArchiveCentraliElettricheForm> finestra(archivio);
+    archivio->ShowImport(document_, [pagina, finestra](QObject *) {
+        if (!pagina || !finestra) return;
+        if (const int id = finestra->IDSelezionato()) pagina->ImportaCentraleElettrica(id);
+    });
+    archives::ui::FitImportWindow(*archivio);
+}
+
+void TEdificioZonaFrame::ImportaCentraleElettrica(int IDCentrale)
+{
+    if (!document_ || !ZonaID() || IDCentrale <= 0) return;
     Modifica();
-    DataSource.DataSet()->FieldByName("ID_FV").SetValue(Variant(id));
+    DataSource.DataSet()->FieldByName("ID_FV").SetValue(Variant(IDCentrale));
     MostraCentraleElettrica();
 }
 
