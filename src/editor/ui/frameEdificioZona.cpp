@@ -717,7 +717,7 @@ void TEdificioZonaFrame::btnImportaProfiloClick(int Profilo)
 void TEdificioZonaFrame::ImportaProfilo(framework::ui::TArchiveFormBase &Archivio)
 {
     const int i = destinazioneProfilo_;
-    if (i < 0 || i > 2 || !ZonaID()) return;
+    if (i < 0 || i > 2 || !Editable() || !ZonaID()) return;
     const framework::TDBVirtualNode *n = Archivio.Tree->Data().FocusedNode();
     // A category holds no hours.
     if (!n || n->NodeType != kTipoProfilo) return;
@@ -829,7 +829,7 @@ void TEdificioZonaFrame::btnImportaCentraleElettricaClick()
 
 void TEdificioZonaFrame::ImportaCentraleElettrica(int IDCentrale)
 {
-    if (!document_ || !ZonaID() || IDCentrale <= 0) return;
+    if (!document_ || !Editable() || !ZonaID() || IDCentrale <= 0) return;
     Modifica();
     DataSource.DataSet()->FieldByName("ID_FV").SetValue(Variant(IDCentrale));
     MostraCentraleElettrica();
@@ -1209,6 +1209,9 @@ void TEdificioZonaFrame::BindData(const std::vector<db::TDataSet *> &dataSets, b
     }
     legando_ = false;
     TPageBase::BindData(dataSets, editable);
+    // Nothing comes from the archives into a page that is only shown.
+    for (QPushButton *b : btnImportaProfilo) b->setEnabled(editable);
+    btnImportaCentraleElettrica->setEnabled(editable);
     // The zone's ventilation is a part of its own row.
     db::TDataSet *zona = dataSets.empty() ? nullptr : dataSets.front();
     FrameVentilazione->BindVentilazione(zona, zona, editable);

@@ -669,6 +669,20 @@ private slots:
         // The window closed, its nodes are refused.
         QCOMPARE(Trascina(p->grdProfilo[1], 0, &chiuso), std::make_pair(false, false));
         QCOMPARE(d.doc->Zone.State(), db::dsBrowse);
+
+        // A page that is only shown takes nothing from the window.
+        w = ApriFinestra(p->btnImportaProfilo[0], -1, sera, classe);
+        QVERIFY(w);
+        p->BindData({&d.doc->Zone}, false);
+        for (QPushButton *b : p->btnImportaProfilo) QVERIFY(!b->isEnabled());
+        QVERIFY(!p->btnImportaCentraleElettrica->isEnabled());
+        QCOMPARE(trascina(sera, 0), std::make_pair(false, false));
+        w->btnImport->trigger();
+        test::TestProgram::Settle();
+        QCOMPARE(OreGriglia(p->grdProfilo[0]), 261888);
+        QCOMPARE(d.doc->Zone.State(), db::dsBrowse);
+        w->close();
+        test::TestProgram::Settle();
     }
 
     // The zone's electric plant comes from the document's electric plants
