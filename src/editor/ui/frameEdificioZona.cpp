@@ -553,9 +553,14 @@ QWidget *TEdificioZonaFrame::CostruisciEstivo()
         for (int h = 0; h < 24; ++h) ore << QString::number(h);
         g->setHorizontalHeaderLabels(ore);
         g->verticalHeader()->setVisible(false);
-        g->horizontalHeader()->setDefaultSectionSize(34);
-        g->setMaximumHeight(56);
-        g->setMinimumWidth(24 * 34 + 4);
+        // The 24 hours share the group's width, all in sight, without scroll bars.
+        g->horizontalHeader()->setMinimumSectionSize(26);
+        g->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+        g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        g->setMinimumWidth(24 * 26 + 2 * g->frameWidth());
+        g->setFixedHeight(g->horizontalHeader()->sizeHint().height() + g->verticalHeader()->defaultSectionSize() +
+                          2 * g->frameWidth());
         for (int h = 0; h < 24; ++h) {
             auto *it = new QTableWidgetItem;
             it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
@@ -605,7 +610,8 @@ QWidget *TEdificioZonaFrame::CostruisciEstivo()
                Numero("SimultaneitaPersone", QStringLiteral(",0.00"), DataSource, 0.0, 1.0));
     fp->addRow(QStringLiteral("Densità di occupazione [persone/m²]"),
                Riga({Numero("DensitaPersone", QStringLiteral(",0.000"), DataSource, 0.0), btnCalcolaDensita}));
-    fp->addRow(QStringLiteral("Profilo orario"), profilo(0, "grdProfiloPersone"));
+    fp->addRow(new QLabel(QStringLiteral("Profilo orario")));
+    fp->addRow(profilo(0, "grdProfiloPersone"));
     l->addWidget(persone);
 
     auto *app = new QGroupBox(QStringLiteral("Apparecchiature"), w);
@@ -620,7 +626,8 @@ QWidget *TEdificioZonaFrame::CostruisciEstivo()
                Numero("NumApparecchiature", QStringLiteral(",0"), DataSource, 0.0));
     fa->addRow(QStringLiteral("Potenza unitaria (valore medio) [W]"),
                Numero("CaricoMotori", QStringLiteral(",0.0"), DataSource, 0.0));
-    fa->addRow(QStringLiteral("Profilo orario"), profilo(1, "grdProfiloApparecchiature"));
+    fa->addRow(new QLabel(QStringLiteral("Profilo orario")));
+    fa->addRow(profilo(1, "grdProfiloApparecchiature"));
     l->addWidget(app);
 
     auto *ill = new QGroupBox(QStringLiteral("Illuminazione"), w);
@@ -638,7 +645,8 @@ QWidget *TEdificioZonaFrame::CostruisciEstivo()
     cbDescrApparecchiature = Combo(ill, "cbDescrApparecchiature");
     BindLista(cbDescrApparecchiature, "DescrApparecchiatureIll", DataSource);
     fi->addRow(QStringLiteral("Descrizione apparecchiature"), cbDescrApparecchiature);
-    fi->addRow(QStringLiteral("Profilo orario"), profilo(2, "grdProfiloIlluminazione"));
+    fi->addRow(new QLabel(QStringLiteral("Profilo orario")));
+    fi->addRow(profilo(2, "grdProfiloIlluminazione"));
     l->addWidget(ill);
     l->addStretch(1);
 
