@@ -726,15 +726,10 @@ void TEdificioZonaFrame::ImportaProfilo(framework::ui::TArchiveFormBase &Archivi
 {
     const int i = destinazioneProfilo_;
     if (i < 0 || i > 2 || !Editable() || !ZonaID()) return;
-    const framework::TDBVirtualNode *n = Archivio.Tree->Data().FocusedNode();
-    // A category holds no hours.
-    if (!n || n->NodeType != kTipoProfilo) return;
-    db::TDataSet *riga = Archivio.TreeDataSet();
-    if (!riga || !riga->Active()) return;
-    if (riga->IsEmpty() || riga->FieldByName("ID").Value() != n->Key) {
-        if (!riga->Locate("ID", n->Key)) return;
-    }
-    const auto ore = ProfiloDaMaschera(riga->FieldByName("Profilo").Value());
+    auto *profili = qobject_cast<TArchiveProfiliForm *>(&Archivio);
+    Variant maschera;
+    if (!profili || !profili->ProfiloSelezionato(maschera)) return;
+    const auto ore = ProfiloDaMaschera(maschera);
     Modifica();
     // The grid is the zone's working copy: the mask is written with the zone.
     const bool prima = scrivendo_;
