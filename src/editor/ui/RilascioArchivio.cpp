@@ -12,11 +12,23 @@ namespace kelvo::editor::ui {
 
 TRilascioArchivio::TRilascioArchivio(QTableWidget *Grid, std::function<bool(framework::ui::TArchiveFormBase &)> Accetta,
                                      std::function<void(framework::ui::TArchiveFormBase &)> Importa)
-    : QObject(Grid), grid_(Grid), accetta_(std::move(Accetta)), importa_(std::move(Importa))
+    : QObject(Grid), destinazione_(Grid->viewport()), grid_(Grid), accetta_(std::move(Accetta)),
+      importa_(std::move(Importa))
 {
-    Grid->viewport()->setAcceptDrops(true);
-    Grid->viewport()->installEventFilter(this);
+    destinazione_->setAcceptDrops(true);
+    destinazione_->installEventFilter(this);
 }
+
+TRilascioArchivio::TRilascioArchivio(QWidget *Destinazione,
+                                     std::function<bool(framework::ui::TArchiveFormBase &)> Accetta,
+                                     std::function<void(framework::ui::TArchiveFormBase &)> Importa)
+    : QObject(Destinazione), destinazione_(Destinazione), accetta_(std::move(Accetta)), importa_(std::move(Importa))
+{
+    Destinazione->setAcceptDrops(true);
+    Destinazione->installEventFilter(this);
+}
+
+int TRilascioArchivio::RigaSotto(const QPoint &Punto) const { return grid_ ? grid_->rowAt(Punto.y()) : -1; }
 
 framework::ui::TArchiveFormBase *TRilascioArchivio::Sorgente(const QMimeData *Dati) const
 {
@@ -42,13 +54,13 @@ void TRilascioArchivio::Evidenzia(int Riga)
 
 bool TRilascioArchivio::eventFilter(QObject *watched, QEvent *event)
 {
-    if (!grid_ || watched != grid_->viewport()) return QObject::eventFilter(watched, event);
+    if (!destinazione_ || watched != destinazione_) return QObject::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::DragEnter:
     case QEvent::DragMove: {
         auto *e = static_cast<QDragMoveEvent *>(event);
         if (Sorgente(e->mimeData())) {
-            Evidenzia(grid_->rowAt(e->position().toPoint().y()));
+            Evidenzia(RigaSotto(e->position().toPoint()));
             e->setDropAction(Qt::CopyAction);
             e->accept();
         } else {
@@ -61,13 +73,13 @@ bool TRilascioArchivio::eventFilter(QObject *watched, QEvent *event)
     case QEvent::Drop: {
         auto *e = static_cast<QDropEvent *>(event);
         framework::ui::TArchiveFormBase *archivio = Sorgente(e->mimeData());
-        const int riga = grid_->rowAt(e->position().toPoint().y());
+        const int riga = RigaSotto(e->position().toPoint());
         Evidenzia(-1);
         if (!archivio) {
             e->ignore();
             return true;
         }
-        if (riga >= 0) grid_->setCurrentCell(riga, 0);
+        if (grid_ && riga >= 0) grid_->setCurrentCell(riga, 0);
         e->setDropAction(Qt::CopyAction);
         e->accept();
         importa_(*archivio);

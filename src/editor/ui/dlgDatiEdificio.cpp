@@ -4,12 +4,16 @@
 #include "framework/ui/Dialogs.h"
 
 #include "editor/ui/PulsantiDialogo.h"
+#include "editor/ui/frmArchiveTubazioni.h"
+#include "archives/ui/FinestraArchivio.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -121,7 +125,30 @@ TfrmDatiEstivoEdificio::TfrmDatiEstivoEdificio(db::TDataSet &DatiGenerali, QWidg
         g->addWidget(Ore[size_t(h)], 1, h, Qt::AlignHCenter);
     }
     l->addLayout(g);
+    auto *importa = new QHBoxLayout;
+    btnImportaProfilo = new QPushButton(QStringLiteral("Importa profilo da archivio di base"), this);
+    btnImportaProfilo->setObjectName(QStringLiteral("btnImportaProfilo"));
+    importa->addWidget(btnImportaProfilo);
+    importa->addStretch(1);
+    l->addLayout(importa);
+    connect(btnImportaProfilo, &QPushButton::clicked, this, [this] { btnImportaProfiloClick(); });
     l->addWidget(PulsantiOKAnnulla(this));
+}
+
+void TfrmDatiEstivoEdificio::btnImportaProfiloClick()
+{
+    // A window of the dialog's own, so that it answers while the dialog is modal.
+    auto *archivio = new TArchiveProfiliForm(this);
+    archivio->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<TfrmDatiEstivoEdificio> dialogo(this);
+    QPointer<TArchiveProfiliForm> finestra(archivio);
+    archivio->ShowImport(nullptr, [dialogo, finestra](QObject *) {
+        Variant maschera;
+        if (!dialogo || !finestra || !finestra->ProfiloSelezionato(maschera)) return;
+        const std::array<bool, 24> ore = OreProfilo(maschera.IsNullOrEmpty() ? 0 : maschera.AsInt64());
+        for (int h = 0; h < 24; ++h) dialogo->Ore[size_t(h)]->setChecked(ore[size_t(h)]);
+    });
+    archives::ui::FitImportWindow(*archivio);
 }
 
 bool TfrmDatiEstivoEdificio::Execute()

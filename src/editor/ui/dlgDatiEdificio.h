@@ -10,6 +10,7 @@
 #include <array>
 
 class QCheckBox;
+class QPushButton;
 class QTableWidget;
 
 namespace kelvo::editor::ui {
@@ -37,8 +38,12 @@ public:
     // On OK stores the profile (the record put into edit) and answers True.
     bool Execute();
     void Conferma();
+    // "Importa profilo da archivio di base": the usage-profiles archive in
+    // the import window; the profile picked there fills the hours.
+    void btnImportaProfiloClick();
 
     std::array<QCheckBox *, 24> Ore{};
+    QPushButton *btnImportaProfilo = nullptr;
 
 private:
     db::TDataSet &dati_;

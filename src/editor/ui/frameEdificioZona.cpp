@@ -11,6 +11,10 @@
 #include "editor/ui/dlgInfoAggiuntive.h"
 #include "editor/ui/RilascioArchivio.h"
 #include "editor/ui/frmArchiveCentrali.h"
+#include "editor/ui/frmArchiveTubazioni.h"
+#include "editor/CentraleTermica.h"
+#include "archives/ui/FinestraArchivio.h"
+#include "framework/ui/DBVirtualTreeView.h"
 #include "editor/ui/VaiAlControllo.h"
 #include "editor/ui/frmEdificio.h"
 #include "engine/envelope/KelvoEngine.h"
@@ -29,7 +33,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -243,16 +246,6 @@ void TEdificioZonaFrame::Costruisci()
             return framework::ui::MessageDlg(t, framework::ui::TMsgDlgType::Warning, QMessageBox::Yes | QMessageBox::No,
                                              this) == QMessageBox::Yes;
         };
-    ScegliCentraleElettrica = [this](const std::vector<std::pair<int, std::string>> &centrali) -> int {
-        QStringList nomi;
-        for (const auto &c : centrali) nomi << QString::fromStdString(c.second);
-        bool ok = false;
-        const QString scelta = QInputDialog::getItem(this, QStringLiteral("Importa generatore fotovoltaico"),
-                                                     QStringLiteral("Centrale elettrica"), nomi, 0, false, &ok);
-        const int i = nomi.indexOf(scelta);
-        return ok && i >= 0 ? centrali[i].first : 0;
-    };
-
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     pcZona = new QStackedWidget(this);
@@ -560,9 +553,14 @@ QWidget *TEdificioZonaFrame::CostruisciEstivo()
         for (int h = 0; h < 24; ++h) ore << QString::number(h);
         g->setHorizontalHeaderLabels(ore);
         g->verticalHeader()->setVisible(false);
-        g->horizontalHeader()->setDefaultSectionSize(34);
-        g->setMaximumHeight(56);
-        g->setMinimumWidth(24 * 34 + 4);
+        // The 24 hours share the group's width, all in sight, without scroll bars.
+        g->horizontalHeader()->setMinimumSectionSize(26);
+        g->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+        g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        g->setMinimumWidth(24 * 26 + 2 * g->frameWidth());
+        g->setFixedHeight(g->horizontalHeader()->sizeHint().height() + g->verticalHeader()->defaultSectionSize() +
+                          2 * g->frameWidth());
         for (int h = 0; h < 24; ++h) {
             auto *it = new QTableWidgetItem;
             it->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
@@ -573,7 +571,27 @@ QWidget *TEdificioZonaFrame::CostruisciEstivo()
             if (!scrivendo_) Esegui([this] { Modifica(); });
         });
         grdProfilo[i] = g;
-        return g;
+        // Only the grid whose import was asked takes a profile dragged from the profiles window.
+        DropProfilo[i] = new TRilascioArchivio(
+            g,
+            [this, i](framework::ui::TArchiveFormBase &a) {
+                const framework::TDBVirtualNode *n = a.Tree->Data().FocusedNode();
+                return Editable() && ZonaID() && destinazioneProfilo_ == i && qobject_cast<TArchiveProfiliForm *>(&a) &&
+                       n && n->NodeType == kTipoProfilo;
+            },
+            [this](framework::ui::TArchiveFormBase &a) { Esegui([this, &a] { ImportaProfilo(a); }); });
+        static const char *nomi[] = {"btnImportaProfiloPersone", "btnImportaProfiloApp", "btnImportaProfiloIll"};
+        static const char *testi[] = {"Importa profilo delle persone da archivio di base",
+                                      "Importa profilo delle apparecchiature da archivio di base",
+                                      "Importa profilo dell'illuminazione da archivio di base"};
+        btnImportaProfilo[i] = Pulsante(w, nomi[i], QString::fromUtf8(testi[i]));
+        connect(btnImportaProfilo[i], &QPushButton::clicked, this,
+                [this, i] { Esegui([this, i] { btnImportaProfiloClick(i); }); });
+        auto *colonna = new QVBoxLayout;
+        colonna->setContentsMargins(0, 0, 0, 0);
+        colonna->addWidget(g);
+        colonna->addLayout(Riga({btnImportaProfilo[i]}));
+        return colonna;
     };
     auto *persone = new QGroupBox(QStringLiteral("Persone"), w);
     auto *fp = new QFormLayout(persone);
@@ -592,7 +610,8 @@ QWidget *TEdificioZonaFrame::CostruisciEstivo()
                Numero("SimultaneitaPersone", QStringLiteral(",0.00"), DataSource, 0.0, 1.0));
     fp->addRow(QStringLiteral("Densità di occupazione [persone/m²]"),
                Riga({Numero("DensitaPersone", QStringLiteral(",0.000"), DataSource, 0.0), btnCalcolaDensita}));
-    fp->addRow(QStringLiteral("Profilo orario"), profilo(0, "grdProfiloPersone"));
+    fp->addRow(new QLabel(QStringLiteral("Profilo orario")));
+    fp->addRow(profilo(0, "grdProfiloPersone"));
     l->addWidget(persone);
 
     auto *app = new QGroupBox(QStringLiteral("Apparecchiature"), w);
@@ -607,7 +626,8 @@ QWidget *TEdificioZonaFrame::CostruisciEstivo()
                Numero("NumApparecchiature", QStringLiteral(",0"), DataSource, 0.0));
     fa->addRow(QStringLiteral("Potenza unitaria (valore medio) [W]"),
                Numero("CaricoMotori", QStringLiteral(",0.0"), DataSource, 0.0));
-    fa->addRow(QStringLiteral("Profilo orario"), profilo(1, "grdProfiloApparecchiature"));
+    fa->addRow(new QLabel(QStringLiteral("Profilo orario")));
+    fa->addRow(profilo(1, "grdProfiloApparecchiature"));
     l->addWidget(app);
 
     auto *ill = new QGroupBox(QStringLiteral("Illuminazione"), w);
@@ -625,7 +645,8 @@ QWidget *TEdificioZonaFrame::CostruisciEstivo()
     cbDescrApparecchiature = Combo(ill, "cbDescrApparecchiature");
     BindLista(cbDescrApparecchiature, "DescrApparecchiatureIll", DataSource);
     fi->addRow(QStringLiteral("Descrizione apparecchiature"), cbDescrApparecchiature);
-    fi->addRow(QStringLiteral("Profilo orario"), profilo(2, "grdProfiloIlluminazione"));
+    fi->addRow(new QLabel(QStringLiteral("Profilo orario")));
+    fi->addRow(profilo(2, "grdProfiloIlluminazione"));
     l->addWidget(ill);
     l->addStretch(1);
 
@@ -686,6 +707,41 @@ void TEdificioZonaFrame::ImportaCarico(bool Sensibile)
     z->FieldByName(Sensibile ? "CaricoSensibilePersone" : "CaricoLatentePersone").SetValue(Variant(scelta.GetValue()));
 }
 
+void TEdificioZonaFrame::btnImportaProfiloClick(int Profilo)
+{
+    if (Profilo < 0 || Profilo > 2) return;
+    destinazioneProfilo_ = Profilo;
+    // The profiles are the user archive's, whatever the document.
+    auto *archivio = new TArchiveProfiliForm(window());
+    archivio->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<TEdificioZonaFrame> pagina(this);
+    QPointer<TArchiveProfiliForm> finestra(archivio);
+    archivio->ShowImport(nullptr, [pagina, finestra](QObject *) {
+        if (pagina && finestra) pagina->ImportaProfilo(*finestra);
+    });
+    archives::ui::FitImportWindow(*archivio);
+}
+
+void TEdificioZonaFrame::ImportaProfilo(framework::ui::TArchiveFormBase &Archivio)
+{
+    const int i = destinazioneProfilo_;
+    if (i < 0 || i > 2 || !Editable() || !ZonaID()) return;
+    auto *profili = qobject_cast<TArchiveProfiliForm *>(&Archivio);
+    Variant maschera;
+    if (!profili || !profili->ProfiloSelezionato(maschera)) return;
+    const auto ore = ProfiloDaMaschera(maschera);
+    Modifica();
+    // The grid is the zone's working copy: the mask is written with the zone.
+    const bool prima = scrivendo_;
+    scrivendo_ = true;
+    {
+        const QSignalBlocker b(grdProfilo[i]);
+        for (int h = 0; h < 24; ++h) grdProfilo[i]->item(0, h)->setCheckState(ore[h] ? Qt::Checked : Qt::Unchecked);
+    }
+    scrivendo_ = prima;
+    grdProfilo[i]->viewport()->update();
+}
+
 void TEdificioZonaFrame::CaricaProfili()
 {
     db::TDataSet *z = DataSource.DataSet();
@@ -710,6 +766,8 @@ QWidget *TEdificioZonaFrame::CostruisciCentraleElettrica()
     edCentraleElettrica->setObjectName(QStringLiteral("edCentraleElettrica"));
     edCentraleElettrica->setReadOnly(true);
     edCentraleElettrica->setMinimumWidth(300);
+    // A plant dropped over the name reaches the tab.
+    edCentraleElettrica->setAcceptDrops(false);
     f->addRow(QStringLiteral("Centrale elettrica"), edCentraleElettrica);
     l->addLayout(f);
     btnImportaCentraleElettrica =
@@ -721,6 +779,18 @@ QWidget *TEdificioZonaFrame::CostruisciCentraleElettrica()
             [this] { Esegui([this] { btnImportaCentraleElettricaClick(); }); });
     connect(btnClearCentraleElettrica, &QPushButton::clicked, this,
             [this] { Esegui([this] { btnClearCentraleElettricaClick(); }); });
+    // Only an electric plant of this document, from its electric plants window.
+    DropCentraleElettrica = new TRilascioArchivio(
+        w,
+        [this](framework::ui::TArchiveFormBase &a) {
+            auto *centrali = qobject_cast<TArchiveCentraliElettricheForm *>(&a);
+            return Editable() && document_ && ZonaID() && centrali && a.Document == document_ &&
+                   centrali->IDSelezionato() != 0;
+        },
+        [this](framework::ui::TArchiveFormBase &a) {
+            const int id = static_cast<TArchiveCentraliElettricheForm &>(a).IDSelezionato();
+            Esegui([this, id] { ImportaCentraleElettrica(id); });
+        });
     return w;
 }
 
@@ -736,17 +806,35 @@ void TEdificioZonaFrame::MostraCentraleElettrica()
 void TEdificioZonaFrame::btnImportaCentraleElettricaClick()
 {
     if (!document_ || !ZonaID()) return;
-    std::vector<std::pair<int, std::string>> centrali;
-    auto q = db::NewSQLQuery(document_->Connection,
-                             "SELECT Tree.ID, Tree.Nome FROM Tree INNER JOIN CentraliElettriche ON Tree.ID = "
-                             "CentraliElettriche.ID ORDER BY Tree.ParentID, Tree.Posizione");
-    for (q->Open(); !q->Eof(); q->Next())
-        centrali.emplace_back(q->FieldByName("ID").AsInteger(), q->FieldByName("Nome").AsString());
-    if (centrali.empty()) throw EWarning(kNessunaCentraleElettrica);
-    const int id = ScegliCentraleElettrica ? ScegliCentraleElettrica(centrali) : 0;
-    if (!id) return;
+    // The scenarios' plants are not the building's.
+    if (!impianti::EsisteCentraleElettrica(document_->Connection)) throw EWarning(kNessunaCentraleElettrica);
+    if (ScegliCentraleElettrica) {
+        std::vector<std::pair<int, std::string>> centrali;
+        auto q = db::NewSQLQuery(document_->Connection,
+                                 "SELECT Tree.ID, Tree.Nome FROM Tree INNER JOIN CentraliElettriche ON Tree.ID = "
+                                 "CentraliElettriche.ID WHERE Tree.Scenario = False ORDER BY Tree.ParentID, Tree.Posizione");
+        for (q->Open(); !q->Eof(); q->Next())
+            centrali.emplace_back(q->FieldByName("ID").AsInteger(), q->FieldByName("Nome").AsString());
+        if (const int id = ScegliCentraleElettrica(centrali)) ImportaCentraleElettrica(id);
+        return;
+    }
+    // The document's electric plants in the import window; the one picked is the zone's.
+    auto *archivio = new TArchiveCentraliElettricheForm(window());
+    archivio->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<TEdificioZonaFrame> pagina(this);
+    QPointer<TArchiveCentraliElettricheForm> finestra(archivio);
+    archivio->ShowImport(document_, [pagina, finestra](QObject *) {
+        if (!pagina || !finestra) return;
+        if (const int id = finestra->IDSelezionato()) pagina->ImportaCentraleElettrica(id);
+    });
+    archives::ui::FitImportWindow(*archivio);
+}
+
+void TEdificioZonaFrame::ImportaCentraleElettrica(int IDCentrale)
+{
+    if (!document_ || !Editable() || !ZonaID() || IDCentrale <= 0) return;
     Modifica();
-    DataSource.DataSet()->FieldByName("ID_FV").SetValue(Variant(id));
+    DataSource.DataSet()->FieldByName("ID_FV").SetValue(Variant(IDCentrale));
     MostraCentraleElettrica();
 }
 
@@ -1124,6 +1212,9 @@ void TEdificioZonaFrame::BindData(const std::vector<db::TDataSet *> &dataSets, b
     }
     legando_ = false;
     TPageBase::BindData(dataSets, editable);
+    // Nothing comes from the archives into a page that is only shown.
+    for (QPushButton *b : btnImportaProfilo) b->setEnabled(editable);
+    btnImportaCentraleElettrica->setEnabled(editable);
     // The zone's ventilation is a part of its own row.
     db::TDataSet *zona = dataSets.empty() ? nullptr : dataSets.front();
     FrameVentilazione->BindVentilazione(zona, zona, editable);

@@ -55,6 +55,7 @@ public:
     // none. Unset, the fuels archive opens in the import window.
     std::function<int(const std::vector<std::pair<int, std::string>> &)> ScegliCombustibile;
     // The same for the electric plant (the document's electric plants given).
+    // Unset, the document's electric plants open in the import window.
     std::function<int(const std::vector<std::pair<int, std::string>> &)> ScegliCentraleElettrica;
 
     // --- the handlers the buttons run
@@ -79,6 +80,16 @@ public:
     void btnCalcolaCorrezioneEtaEClick();
     void btnImportaCentraleElettricaClick();
     void btnClearCentraleElettricaClick();
+    // The electric plant picked in the electric plants window becomes the zone's.
+    void ImportaCentraleElettrica(int IDCentrale);
+    // The hourly profile of people (0), appliances (1) or lighting (2):
+    // its grid becomes the one that takes a profile, and the usage-profiles
+    // archive opens in the import window.
+    void btnImportaProfiloClick(int Profilo);
+    // The profile focused in the usage-profiles window into the grid that takes it.
+    void ImportaProfilo(framework::ui::TArchiveFormBase &Archivio);
+    // The grid a profile goes to (0 people, 1 appliances, 2 lighting), -1 for none yet.
+    int DestinazioneProfilo() const { return destinazioneProfilo_; }
     // The tab of the service's control (0 heating, 1 hot water, 2 cooling).
     void SelezionaSistema(int Servizio, int Scheda);
     bool ChiudiSistema(int Servizio, int Scheda);
@@ -130,12 +141,17 @@ public:
 
     // summer loads: the hourly profiles of people, appliances and lighting
     QTableWidget *grdProfilo[3] = {nullptr, nullptr, nullptr};
+    QPushButton *btnImportaProfilo[3] = {nullptr, nullptr, nullptr};
+    // A profile dragged from the usage-profiles window onto the grid whose import was asked.
+    TRilascioArchivio *DropProfilo[3] = {nullptr, nullptr, nullptr};
     QPushButton *btnCalcolaCaricoSensibile = nullptr, *btnCalcolaCaricoLatente = nullptr, *btnCalcolaDensita = nullptr;
     QComboBox *cbTipoApparecchiature = nullptr, *cbDescrApparecchiature = nullptr;
 
     // electric plant
     QLineEdit *edCentraleElettrica = nullptr;
     QPushButton *btnImportaCentraleElettrica = nullptr, *btnClearCentraleElettrica = nullptr;
+    // An electric plant dragged from the electric plants window onto the tab is linked as "Importa" links it.
+    TRilascioArchivio *DropCentraleElettrica = nullptr;
 
     // subsystems
     db::TDataSource dsSistemi;
@@ -274,6 +290,7 @@ private:
     Variant temperaturaInModifica_;
     Variant altezzaPrima_;
     int sistemaRicordato_ = 0;
+    int destinazioneProfilo_ = -1;
     int classeElenchi_ = -2, classeSub_ = -2;
     int fasciaTerminali_ = -1;  // the height range the terminal list was filled for  // the classification the lists were filled for
     bool scrivendo_ = false;

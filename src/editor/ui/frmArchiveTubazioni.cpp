@@ -213,4 +213,15 @@ void TArchiveProfiliForm::AfterInputRecord(TDBVirtualNode *parent, TInputFormBas
     if (isNew && ds) ds->FieldByName("Tipo").SetAsInteger(archives::ui::TipoNuovaRiga(parent, kTipoProfilo));
 }
 
+bool TArchiveProfiliForm::ProfiloSelezionato(Variant &Ore)
+{
+    const TDBVirtualNode *n = Tree->Data().FocusedNode();
+    if (!n || n->NodeType != kTipoProfilo) return false;
+    db::TDataSet *riga = TreeDataSet();
+    if (!riga || !riga->Active()) return false;
+    if ((riga->IsEmpty() || riga->FieldByName("ID").Value() != n->Key) && !riga->Locate("ID", n->Key)) return false;
+    Ore = riga->FieldByName("Profilo").Value();
+    return true;
+}
+
 } // namespace kelvo::editor::ui

@@ -70,6 +70,9 @@ public:
     std::string GetArchiveTitle() override { return "profili"; }
     bool KeepsNameAsIs(db::TDataSet &) override { return false; }
     void AfterInputRecord(framework::TDBVirtualNode *parent, framework::ui::TInputFormBase &, bool isNew) override;
+    // Whether the focused node is a profile (a category holds no hours);
+    // Ore gets its hour mask, Null for none.
+    bool ProfiloSelezionato(Variant &Ore);
 };
 
 } // namespace kelvo::editor::ui

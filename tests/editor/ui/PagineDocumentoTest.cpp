@@ -16,7 +16,12 @@
 #include "editor/ui/frameEdificioDatiClimatici.h"
 #include "editor/ui/frameEdificioInfGenerali.h"
 #include "editor/ui/frameEdificioMetodoCalcolo.h"
+#include "framework/dmArchiveKelvo.h"
+#include "framework/ui/DBVirtualTreeView.h"
+#include "framework/ui/frmArchiveBase.h"
+#include "framework/ui/frmMain.h"
 #include "framework/ui/qxEdit.h"
+#include "lib/db/GenUtilsData.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -424,6 +429,40 @@ private slots:
             f.doc->DatiGenerali.Post();
         }
         QCOMPARE(f.doc->DatiGenerali.FieldByName("ProfiloImpiantoRaff").AsInteger(), 1 << 9);
+
+        // The cooling plant's hours from a profile of the user's archive; a category brings none.
+        db::TDataSet &profili = GetDocsManager().GetUserArchiveKelvo()->Profili;
+        if (!profili.Active()) profili.Open();
+        db::TADOConnection &utente = GetDocsManager().GetUserArchiveKelvo()->Connection;
+        const Variant radice = db::LookupValue(utente, "SELECT ID FROM Profili WHERE Tipo = 1");
+        db::ExecSQLParams(utente, "INSERT INTO Profili (ParentID, Posizione, Tipo, Nome) VALUES (?, 1, 2, 'Estate')", radice);
+        const Variant cartella = db::LookupValue(utente, "SELECT Max(ID) FROM Profili");
+        db::ExecSQLParams(utente, "INSERT INTO Profili (ParentID, Posizione, Tipo, Nome, Profilo) VALUES (?, 1, 60, 'Sera', ?)",
+                          Variant::Array({cartella, Variant(0xFC0000)}));
+        const Variant sera = db::LookupValue(utente, "SELECT Max(ID) FROM Profili");
+        db::RefreshDataSet(profili, "ID");
+        {
+            TfrmDatiEstivoEdificio e(f.doc->DatiGenerali);
+            e.btnImportaProfilo->click();
+            test::TestProgram::Settle();
+            TArchiveFormBase *w = CurrentArchiveForm();
+            QVERIFY(w && w->inherits("kelvo::editor::ui::TArchiveProfiliForm"));
+            QCOMPARE(w->parentWidget(), &e);
+            const auto scegli = [w](const Variant &id) {
+                QVERIFY(w->GetTree()->UserFocus(w->GetTree()->Data().FindNodeByKey(id)));
+                test::TestProgram::Settle();
+                w->btnImport->trigger();
+                test::TestProgram::Settle();
+            };
+            scegli(cartella);
+            QVERIFY(e.Ore[9]->isChecked());
+            scegli(sera);
+            for (int h = 0; h < 24; ++h) QCOMPARE(e.Ore[size_t(h)]->isChecked(), h >= 18);
+            e.Conferma();
+            f.doc->DatiGenerali.Post();
+        }
+        QVERIFY(!CurrentArchiveForm());
+        QCOMPARE(f.doc->DatiGenerali.FieldByName("ProfiloImpiantoRaff").AsInteger(), 0xFC0000);
     }
 };
 

@@ -118,6 +118,40 @@ std::pair<bool, bool> Trascina(QTableWidget *grid, int riga, const QMimeData *da
     return {entra.isAccepted(), lascia.isAccepted()};
 }
 
+// The same over a widget without rows (a page), at the point given.
+std::pair<bool, bool> TrascinaSu(QWidget *destinazione, const QPoint &punto, const QMimeData *dati)
+{
+    QDragEnterEvent entra(punto, Qt::CopyAction, dati, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(destinazione, &entra);
+    QDropEvent lascia(QPointF(punto), Qt::CopyAction, dati, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(destinazione, &lascia);
+    test::TestProgram::Settle();
+    return {entra.isAccepted(), lascia.isAccepted()};
+}
+
+// The hours checked in a profile grid, as a mask.
+int OreGriglia(const QTableWidget *g)
+{
+    int m = 0;
+    for (int h = 0; h < 24; ++h)
+        if (g->item(0, h)->checkState() == Qt::Checked) m |= 1 << h;
+    return m;
+}
+
+// A row of the user's usage-profiles archive under its root: a category (Tipo 2) or a profile (60).
+int ProfiloUtente(const char *nome, int tipo, const Variant &ore, int genitore = 0)
+{
+    db::TDataSet &profili = GetDocsManager().GetUserArchiveKelvo()->Profili;
+    if (!profili.Active()) profili.Open();
+    db::TADOConnection &c = GetDocsManager().GetUserArchiveKelvo()->Connection;
+    if (!genitore) genitore = db::LookupValue(c, "SELECT ID FROM Profili WHERE Tipo = 1").AsInteger();
+    db::ExecSQLParams(c, "INSERT INTO Profili (ParentID, Posizione, Tipo, Nome, Profilo) VALUES (?, 1, ?, ?, ?)",
+                      Variant::Array({Variant(genitore), Variant(tipo), Variant(nome), ore}));
+    const int id = db::LookupValue(c, "SELECT Max(ID) FROM Profili").AsInteger();
+    db::RefreshDataSet(profili, "ID");
+    return id;
+}
+
 // The import window the button opens, with the record focused there (in the archive source given, -1 for the one shown).
 TArchiveFormBase *ApriFinestra(QPushButton *pulsante, int sorgente, int id, const char *classe)
 {
@@ -549,6 +583,204 @@ private slots:
         // The window closed, its nodes are refused.
         QCOMPARE(Trascina(p->GridCarico, -1, &combustibile), std::make_pair(false, false));
         QCOMPARE(p->GridCarico->rowCount(), 2);
+    }
+
+    // Each "Importa profilo ... da archivio di base" makes its own grid the one
+    // that takes a profile: picked in the profiles window or dragged from it,
+    // the profile's hours replace that grid's and reach the zone with its save.
+    void theProfilesComeFromTheProfilesWindowIntoTheGridTheirButtonChose()
+    {
+        Programma programma;
+        kelvo::editor::ui::testing::FinestraEdificio d;
+        QVERIFY(d.Focus(document::tree::kZonaTermica));
+        const int zona = d.form->FocusedID();
+        db::ExecSQLParams(d.doc->Connection,
+                          "UPDATE [Zone] SET ProfiloPersone = 1, ProfiloApparecchiature = 2, ProfiloIlluminazione = 4 "
+                          "WHERE ID = ?",
+                          zona);
+        db::RefreshDataSet(d.doc->Zone, "ID");
+        // The zone as the user reaches it, in the expanded tree.
+        d.form->TreeForm()->DBTree.FullExpand();
+        d.form->TreeForm()->Tree->ApplyState();
+        QVERIFY(d.Focus(document::tree::kCentraleTermica));
+        QVERIFY(d.Focus(document::tree::kZonaTermica));
+        QPointer<TEdificioZonaFrame> p = d.PaginaCorrente<TEdificioZonaFrame>();
+        QVERIFY(p);
+        p->PageControl1->setCurrentWidget(p->tabEstivo);
+        test::TestProgram::Settle();
+        const int cartella = ProfiloUtente("Terziario", 2, Variant::Null());
+        const int ufficio = ProfiloUtente("Ufficio", 60, Variant(261888), cartella);       // 8 to 17
+        const int sera = ProfiloUtente("Sera", 60, Variant(0xFC0000), cartella);           // 18 to 23
+        const int vuoto = ProfiloUtente("Da definire", 60, Variant::Null(), cartella);     // no hours
+        const char *classe = "kelvo::editor::ui::TArchiveProfiliForm";
+        QCOMPARE(p->DestinazioneProfilo(), -1);
+
+        // The import action of the window, one grid after the other.
+        const struct {
+            int Griglia, Profilo, Ore;
+        } casi[] = {{0, ufficio, 261888}, {1, sera, 0xFC0000}, {2, vuoto, 0}, {2, ufficio, 261888}};
+        int attese[3] = {1, 2, 4};
+        for (const auto &c : casi) {
+            QVERIFY(ImportaDallaFinestra(p->btnImportaProfilo[c.Griglia], -1, c.Profilo, classe));
+            QVERIFY(p);
+            attese[c.Griglia] = c.Ore;
+            QCOMPARE(p->DestinazioneProfilo(), c.Griglia);
+            for (int i = 0; i < 3; ++i) QCOMPARE(OreGriglia(p->grdProfilo[i]), attese[i]);
+            QCOMPARE(d.doc->Zone.State(), db::dsEdit);
+        }
+        d.doc->Zone.Post();
+        QCOMPARE(Campo(*d.doc, zona, "ProfiloPersone").AsInteger(), 261888);
+        QCOMPARE(Campo(*d.doc, zona, "ProfiloApparecchiature").AsInteger(), 0xFC0000);
+        QCOMPARE(Campo(*d.doc, zona, "ProfiloIlluminazione").AsInteger(), 261888);
+
+        // Dragged: only the grid whose button opened the window takes it, and only a profile.
+        QPointer<TArchiveFormBase> w = ApriFinestra(p->btnImportaProfilo[1], -1, sera, classe);
+        QVERIFY(w);
+        auto trascina = [&](int id, int griglia) {
+            w->GetTree()->UserFocus(w->GetTree()->Data().FindNodeByKey(Variant(id)));
+            test::TestProgram::Settle();
+            kelvo::framework::ui::TDBVirtualTreeMimeData nodo(w->GetTree(), Variant(id));
+            return Trascina(p->grdProfilo[griglia], 0, &nodo);
+        };
+        QMimeData testo;
+        testo.setText("Ufficio");
+        kelvo::framework::ui::TDBVirtualTreeMimeData progetto(d.form->Tree(), Variant(zona));
+        const struct {
+            const char *Cosa;
+            int Profilo, Griglia;
+            bool Preso;
+        } trascinati[] = {{"onto a grid whose import was not asked", ufficio, 0, false},
+                          {"a category", cartella, 1, false},
+                          {"onto the grid that asked", ufficio, 1, true}};
+        for (const auto &t : trascinati)
+            QVERIFY2(trascina(t.Profilo, t.Griglia) == std::make_pair(t.Preso, t.Preso), t.Cosa);
+        QCOMPARE(Trascina(p->grdProfilo[1], 0, &testo), std::make_pair(false, false));
+        QCOMPARE(Trascina(p->grdProfilo[1], 0, &progetto), std::make_pair(false, false));
+        QCOMPARE(OreGriglia(p->grdProfilo[0]), 261888);
+        QCOMPARE(OreGriglia(p->grdProfilo[1]), 261888);
+        QCOMPARE(d.doc->Zone.State(), db::dsEdit);
+        // Cancelling the zone's edit shows its stored hours again.
+        d.doc->Zone.Cancel();
+        test::TestProgram::Settle();
+        QCOMPARE(OreGriglia(p->grdProfilo[1]), 0xFC0000);
+        kelvo::framework::ui::TDBVirtualTreeMimeData chiuso(w->GetTree(), Variant(ufficio));
+        w->close();
+        test::TestProgram::Settle();
+        // The window closed, its nodes are refused.
+        QCOMPARE(Trascina(p->grdProfilo[1], 0, &chiuso), std::make_pair(false, false));
+        QCOMPARE(d.doc->Zone.State(), db::dsBrowse);
+
+        // A page that is only shown takes nothing from the window.
+        w = ApriFinestra(p->btnImportaProfilo[0], -1, sera, classe);
+        QVERIFY(w);
+        p->BindData({&d.doc->Zone}, false);
+        for (QPushButton *b : p->btnImportaProfilo) QVERIFY(!b->isEnabled());
+        QVERIFY(!p->btnImportaCentraleElettrica->isEnabled());
+        QCOMPARE(trascina(sera, 0), std::make_pair(false, false));
+        w->btnImport->trigger();
+        test::TestProgram::Settle();
+        QCOMPARE(OreGriglia(p->grdProfilo[0]), 261888);
+        QCOMPARE(d.doc->Zone.State(), db::dsBrowse);
+        w->close();
+        test::TestProgram::Settle();
+    }
+
+    // The zone's electric plant comes from the document's electric plants
+    // window, picked there or dragged onto the tab; the scenarios' plants are
+    // not the building's.
+    void theElectricPlantComesFromItsWindowOrIsDroppedOnTheTab()
+    {
+        Programma programma;
+        kelvo::editor::ui::testing::FinestraEdificio d;
+        auto &c = d.doc->Connection;
+        const int cartella =
+            db::LookupValue(c, "SELECT ID FROM Tree WHERE Tipo = ?", document::tree::kCentraliElettriche).AsInteger();
+        const int scenario = d.doc->AddTreeNode("Fotovoltaico di progetto", Variant(cartella), 115, 1);
+        db::ExecSQLParams(c, "INSERT INTO CentraliElettriche (ID) VALUES (?)", scenario);
+        db::ExecSQLParams(c, "UPDATE Tree SET Scenario = True WHERE ID = ?", scenario);
+        d.form->TreeForm()->DBTree.RefreshTree();
+        d.form->TreeForm()->DBTree.FullExpand();
+        d.form->TreeForm()->Tree->ApplyState();
+        QVERIFY(d.Focus(document::tree::kZonaTermica));
+        const int zona = d.form->FocusedID();
+        auto *p = d.PaginaCorrente<TEdificioZonaFrame>();
+        QVERIFY(p);
+        p->PageControl1->setCurrentWidget(p->tabCentraleElettrica);
+        test::TestProgram::Settle();
+        Risposte risposte;
+        // Only a scenario's plant: none for the building, no window.
+        p->btnImportaCentraleElettrica->click();
+        test::TestProgram::Settle();
+        QVERIFY(risposte.Testi.contains("Nessuna centrale elettrica definita."));
+        QVERIFY(!CurrentArchiveForm());
+
+        int elettriche[2] = {0, 0};
+        for (int i = 0; i < 2; ++i) {
+            elettriche[i] = d.doc->AddTreeNode(i ? "Fotovoltaico garage" : "Fotovoltaico tetto", Variant(cartella), 115, 1);
+            db::ExecSQLParams(c, "INSERT INTO CentraliElettriche (ID) VALUES (?)", elettriche[i]);
+        }
+        d.form->TreeForm()->DBTree.RefreshTree();
+        d.form->TreeForm()->DBTree.FullExpand();
+        d.form->TreeForm()->Tree->ApplyState();
+        QVERIFY(d.Focus(document::tree::kCentraleTermica));
+        QVERIFY(d.Focus(document::tree::kZonaTermica));
+        p = d.PaginaCorrente<TEdificioZonaFrame>();
+        QVERIFY(p);
+        p->PageControl1->setCurrentWidget(p->tabCentraleElettrica);
+        test::TestProgram::Settle();
+        risposte.Testi.clear();
+
+        // Picked in the window: the building's plants only.
+        const char *classe = "kelvo::editor::ui::TArchiveCentraliElettricheForm";
+        QPointer<TArchiveFormBase> w = ApriFinestra(p->btnImportaCentraleElettrica, -1, elettriche[0], classe);
+        QVERIFY(w);
+        QVERIFY(!w->GetTree()->Data().FindNodeByKey(Variant(scenario)));
+        w->btnImport->trigger();
+        test::TestProgram::Settle();
+        QCOMPARE(p->edCentraleElettrica->text(), QString("Fotovoltaico tetto"));
+        QVERIFY(p->btnClearCentraleElettrica->isEnabled());
+        QCOMPARE(d.doc->Zone.State(), db::dsEdit);
+        d.doc->Zone.Post();
+        QCOMPARE(Campo(*d.doc, zona, "ID_FV").AsInteger(), elettriche[0]);
+
+        // Dragged onto the tab, over its name too; text, the project's nodes and the window's root are refused.
+        QWidget *scheda = p->tabCentraleElettrica;
+        const QPoint sulNome = p->edCentraleElettrica->mapTo(scheda, QPoint(4, 4));
+        auto trascina = [&](const Variant &id, const QPoint &punto) {
+            w->GetTree()->UserFocus(w->GetTree()->Data().FindNodeByKey(id));
+            test::TestProgram::Settle();
+            kelvo::framework::ui::TDBVirtualTreeMimeData nodo(w->GetTree(), id);
+            return TrascinaSu(scheda, punto, &nodo);
+        };
+        QMimeData testo;
+        testo.setText("Fotovoltaico garage");
+        kelvo::framework::ui::TDBVirtualTreeMimeData progetto(d.form->Tree(), Variant(elettriche[1]));
+        QCOMPARE(TrascinaSu(scheda, QPoint(5, 5), &testo), std::make_pair(false, false));
+        QCOMPARE(TrascinaSu(scheda, QPoint(5, 5), &progetto), std::make_pair(false, false));
+        QCOMPARE(trascina(Variant(1), QPoint(5, 5)), std::make_pair(false, false));
+        QVERIFY(!p->edCentraleElettrica->acceptDrops());
+        QCOMPARE(trascina(Variant(elettriche[1]), sulNome), std::make_pair(true, true));
+        QCOMPARE(p->edCentraleElettrica->text(), QString("Fotovoltaico garage"));
+        window(d)->btnConfirm->trigger();
+        test::TestProgram::Settle();
+        QCOMPARE(Campo(*d.doc, zona, "ID_FV").AsInteger(), elettriche[1]);
+        QVERIFY(risposte.Testi.isEmpty());
+        w->close();
+        test::TestProgram::Settle();
+
+        // A thermal plant dragged from its own window is not an electric plant.
+        p = d.PaginaCorrente<TEdificioZonaFrame>();
+        QVERIFY(p);
+        p->PageControl1->setCurrentWidget(p->tabCentraleTermica);
+        const int termica = db::LookupValue(c, "SELECT ID FROM Tree WHERE Tipo = ?", document::tree::kCentraleTermica).AsInteger();
+        w = ApriFinestra(p->btnImportCentraleTermica, -1, termica, "kelvo::editor::ui::TArchiveCentraliTermicheForm");
+        QVERIFY(w);
+        p->PageControl1->setCurrentWidget(p->tabCentraleElettrica);
+        kelvo::framework::ui::TDBVirtualTreeMimeData centrale(w->GetTree(), Variant(termica));
+        QCOMPARE(TrascinaSu(p->tabCentraleElettrica, QPoint(5, 5), &centrale), std::make_pair(false, false));
+        QCOMPARE(Campo(*d.doc, zona, "ID_FV").AsInteger(), elettriche[1]);
+        w->close();
+        test::TestProgram::Settle();
     }
 
     void theSubsystemCalculatorsWriteTheirResults()
