@@ -14,32 +14,6 @@ namespace kelvo::archives::ui {
 
 using namespace framework::ui;
 
-// Whole-record changes show or hide the cost; a change of the state (from
-// the record or typed) sets the units.
-class TCombustibileFrame::TLink : public db::TDataLink {
-public:
-    explicit TLink(TCombustibileFrame &page) : page_(page) {}
-
-protected:
-    void ActiveChanged() override { Record(); }
-    void DataSetChanged() override { Record(); }
-    void DataSetScrolled(int) override { Record(); }
-    void RecordChanged(db::TField *field) override
-    {
-        if (!field) Record();
-        else if (field->FieldName() == "Stato") page_.cbStatoPropertiesEditValueChanged();
-    }
-
-private:
-    void Record()
-    {
-        db::TDataSet *ds = DataSet();
-        page_.pnlCosto->setVisible(ds && ds->Active() && ds->FindField("Costo"));
-        page_.cbStatoPropertiesEditValueChanged();
-    }
-    TCombustibileFrame &page_;
-};
-
 namespace {
 
 QLabel *Unita(const QString &text)
@@ -51,7 +25,12 @@ QLabel *Unita(const QString &text)
 
 } // namespace
 
-TCombustibileFrame::TCombustibileFrame(QWidget *owner) : TPageBase(owner), link_(std::make_unique<TLink>(*this))
+// Whole-record changes show or hide the cost; a change of the state (from
+// the record or typed) sets the units.
+TCombustibileFrame::TCombustibileFrame(QWidget *owner)
+    : TPageBase(owner), link_(std::make_unique<db::TRecordLink>([this] { MostraRecord(); }, [this](db::TField &f) {
+          if (f.FieldName() == "Stato") cbStatoPropertiesEditValueChanged();
+      }))
 {
     auto *top = new QVBoxLayout(Content());
     auto *form = new QFormLayout;
@@ -159,6 +138,13 @@ TCombustibileFrame::TCombustibileFrame(QWidget *owner) : TPageBase(owner), link_
 
     connect(cbStato, &QComboBox::currentIndexChanged, this, [this] { cbStatoPropertiesEditValueChanged(); });
     link_->SetDataSource(&DataSource);
+    cbStatoPropertiesEditValueChanged();
+}
+
+void TCombustibileFrame::MostraRecord()
+{
+    db::TDataSet *ds = link_->DataSet();
+    pnlCosto->setVisible(ds && ds->Active() && ds->FindField("Costo"));
     cbStatoPropertiesEditValueChanged();
 }
 

@@ -38,8 +38,8 @@ public:
     framework::ui::TqxDBCurrencyEdit *Editor(const std::string &field) const;
 
 private:
-    class TLink;
-    std::unique_ptr<TLink> link_;
+    void MostraRecord();
+    std::unique_ptr<db::TRecordLink> link_;
     std::vector<std::pair<std::string, framework::ui::TqxDBCurrencyEdit *>> numeri_;
 };
 

@@ -118,29 +118,11 @@ std::string Testo(db::TDataSet *ds, const char *campo)
 
 // Whole-record changes refresh the standard and audit data; a change of
 // the degree days sets the climate zone.
-class TComuneFrame::TLink : public db::TDataLink {
-public:
-    explicit TLink(TComuneFrame &page) : page_(page) {}
-
-protected:
-    void ActiveChanged() override { Record(); }
-    void DataSetChanged() override { Record(); }
-    void DataSetScrolled(int) override { Record(); }
-    void RecordChanged(db::TField *field) override
-    {
-        if (!field) Record();
-        else page_.DataSourceDataChange(field);
-    }
-
-private:
-    void Record() { page_.DataSourceDataChange(nullptr); }
-    TComuneFrame &page_;
-};
-
 TComuneFrame::TComuneFrame(QWidget *owner) : TComuneFrame(owner, "Nome") {}
 
 TComuneFrame::TComuneFrame(QWidget *owner, const char *CampoNome)
-    : TPageBase(owner), link_(std::make_unique<TLink>(*this))
+    : TPageBase(owner), link_(std::make_unique<db::TRecordLink>([this] { DataSourceDataChange(nullptr); },
+                                                                [this](db::TField &f) { DataSourceDataChange(&f); }))
 {
     auto *top = new QVBoxLayout(Content());
     Pagine = new QTabWidget;

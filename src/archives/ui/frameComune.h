@@ -76,8 +76,7 @@ protected:
     QFormLayout *FormLocalita = nullptr, *FormClima = nullptr;
 
 private:
-    class TLink;
-    std::unique_ptr<TLink> link_;
+    std::unique_ptr<db::TRecordLink> link_;
     bool loading_ = false;
     void RiempiLookup();
 };

@@ -72,30 +72,18 @@ void MostraImmagine(QLabel *label, db::TDataSet *ds, const std::string &field)
 }
 
 // The picture follows the record.
-class TfrmInfoAggiuntive::TLink : public db::TDataLink {
-public:
-    explicit TLink(TfrmInfoAggiuntive &d) : d_(d) {}
+void TfrmInfoAggiuntive::MostraFigura()
+{
+    db::TDataSet *ds = link_->DataSet();
+    MostraImmagine(imImmagine, ds, imageField_);
+    db::TField *f = ds && ds->Active() ? ds->FindField(imageField_) : nullptr;
+    btnDeleteImage->setEnabled(f && !f->IsNull());
+}
 
-protected:
-    void ActiveChanged() override { Mostra(); }
-    void DataSetChanged() override { Mostra(); }
-    void DataSetScrolled(int) override { Mostra(); }
-    void RecordChanged(db::TField *field) override
-    {
-        if (!field || field->FieldName() == d_.imageField_) Mostra();
-    }
-
-private:
-    void Mostra()
-    {
-        MostraImmagine(d_.imImmagine, DataSet(), d_.imageField_);
-        db::TField *f = DataSet() && DataSet()->Active() ? DataSet()->FindField(d_.imageField_) : nullptr;
-        d_.btnDeleteImage->setEnabled(f && !f->IsNull());
-    }
-    TfrmInfoAggiuntive &d_;
-};
-
-TfrmInfoAggiuntive::TfrmInfoAggiuntive(QWidget *parent) : QDialog(parent), link_(std::make_unique<TLink>(*this))
+TfrmInfoAggiuntive::TfrmInfoAggiuntive(QWidget *parent)
+    : QDialog(parent), link_(std::make_unique<db::TRecordLink>([this] { MostraFigura(); }, [this](db::TField &f) {
+          if (f.FieldName() == imageField_) MostraFigura();
+      }))
 {
     setWindowTitle(QStringLiteral("Info aggiuntive diagnosi"));
     auto *top = new QVBoxLayout(this);

@@ -47,8 +47,8 @@ public:
 
 private:
     std::unique_ptr<framework::ui::TFieldBinding> descrizione_;
-    class TLink;
-    std::unique_ptr<TLink> link_;
+    void MostraFigura();
+    std::unique_ptr<db::TRecordLink> link_;
     std::string imageField_;
 };
 

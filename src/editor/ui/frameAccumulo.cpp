@@ -14,30 +14,6 @@ namespace kelvo::editor::ui {
 
 using namespace framework::ui;
 
-// A record shown anew (another row, a reload, back to browse) shows its k.
-class TAccumuloFrame::TLink : public db::TDataLink {
-public:
-    explicit TLink(TAccumuloFrame &page) : page_(page) {}
-
-protected:
-    void ActiveChanged() override { Mostra(); }
-    void DataSetChanged() override { Mostra(); }
-    void DataSetScrolled(int) override { Mostra(); }
-    void RecordChanged(db::TField *field) override
-    {
-        if (!field) Mostra();
-    }
-    void EditingChanged() override { Mostra(); }
-
-private:
-    void Mostra()
-    {
-        db::TDataSet *ds = DataSet();
-        if (Active() && ds && ds->State() == db::dsBrowse) page_.RecordShown();
-    }
-    TAccumuloFrame &page_;
-};
-
 namespace {
 
 QHBoxLayout *ConUnita(QWidget *editor, const QString &unit)
@@ -51,7 +27,10 @@ QHBoxLayout *ConUnita(QWidget *editor, const QString &unit)
 
 } // namespace
 
-TAccumuloFrame::TAccumuloFrame(QWidget *owner) : TPageBase(owner), link_(std::make_unique<TLink>(*this))
+// A record shown anew (another row, a reload, back to browse) shows its k.
+TAccumuloFrame::TAccumuloFrame(QWidget *owner)
+    : TPageBase(owner),
+      link_(std::make_unique<db::TRecordLink>([this] { MostraSeInLettura(); }, nullptr, [this] { MostraSeInLettura(); }))
 {
     auto *top = new QVBoxLayout(Content());
     auto *form = new QFormLayout;
@@ -133,6 +112,12 @@ TAccumuloFrame::TAccumuloFrame(QWidget *owner) : TPageBase(owner), link_(std::ma
     link_->SetDataSource(&DataSource);
     cbKNotoPropertiesEditValueChanged();
     cbAccSolarePropertiesEditValueChanged();
+}
+
+void TAccumuloFrame::MostraSeInLettura()
+{
+    db::TDataSet *ds = link_->DataSet();
+    if (link_->Active() && ds && ds->State() == db::dsBrowse) RecordShown();
 }
 
 TAccumuloFrame::~TAccumuloFrame()

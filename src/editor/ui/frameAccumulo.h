@@ -38,8 +38,9 @@ public:
     QWidget *pnlCalcolo = nullptr, *pnlSolare = nullptr;
 
 private:
-    class TLink;
-    std::unique_ptr<TLink> link_;
+    // The record is shown once the dataset browses (not halfway through an edit).
+    void MostraSeInLettura();
+    std::unique_ptr<db::TRecordLink> link_;
     void MostraK(const Variant &k);
     bool guard_ = false;
 };

@@ -46,23 +46,6 @@ std::function<void(TEdificioCertificazioneFrame &)> &ImportaSubalterni()
 }
 
 // A data link that tells the page what its dataset did.
-class TAvvisoDati : public db::TDataLink {
-public:
-    explicit TAvvisoDati(std::function<void()> Cambiato) : FCambiato(std::move(Cambiato)) {}
-
-protected:
-    void ActiveChanged() override { FCambiato(); }
-    void DataSetChanged() override { FCambiato(); }
-    void DataSetScrolled(int) override { FCambiato(); }
-    void RecordChanged(db::TField *field) override
-    {
-        if (!field) FCambiato();
-    }
-
-private:
-    std::function<void()> FCambiato;
-};
-
 enum class TTipo { Spunta, Memo, Testo, Conduzione, ClasseBACS };
 
 struct TCampo {
@@ -404,11 +387,11 @@ void TEdificioCertificazioneFrame::Costruisci()
         if (subalterniModificati_ && document_) document_->NotifyCalculationReset(false);
     };
 
-    linkSubalterni_ = std::make_unique<TAvvisoDati>([this] {
+    linkSubalterni_ = std::make_unique<db::TRecordLink>([this] {
         if (!aggiornando_) RiempiSubalterni();
     });
     linkSubalterni_->SetDataSource(&dsSubalterni_);
-    linkCertificazione_ = std::make_unique<TAvvisoDati>([this] { AggiornaDipendenti(); });
+    linkCertificazione_ = std::make_unique<db::TRecordLink>([this] { AggiornaDipendenti(); });
     linkCertificazione_->SetDataSource(&dsLegge10_);
 
     // Fixed by the document's method and rules.

@@ -90,30 +90,9 @@ public:
 // ---------------------------------------------------------------------------
 // Temperature profile
 
-class TProfiloDiagnosiFrame::TLink : public db::TDataLink {
-public:
-    explicit TLink(TProfiloDiagnosiFrame &page) : page_(page) {}
-
-protected:
-    void ActiveChanged() override { Mostra(); }
-    void DataSetChanged() override { Mostra(); }
-    void DataSetScrolled(int) override { Mostra(); }
-    void EditingChanged() override { Mostra(); }
-    void RecordChanged(db::TField *field) override
-    {
-        if (!field) Mostra();
-    }
-
-private:
-    void Mostra()
-    {
-        db::TDataSet *ds = DataSet();
-        if (Active() && ds && ds->State() == db::dsBrowse) page_.CaricaProfilo();
-    }
-    TProfiloDiagnosiFrame &page_;
-};
-
-TProfiloDiagnosiFrame::TProfiloDiagnosiFrame(QWidget *owner) : TPageBase(owner), link_(std::make_unique<TLink>(*this))
+TProfiloDiagnosiFrame::TProfiloDiagnosiFrame(QWidget *owner)
+    : TPageBase(owner),
+      link_(std::make_unique<db::TRecordLink>([this] { CaricaSeInLettura(); }, nullptr, [this] { CaricaSeInLettura(); }))
 {
     auto *top = new QVBoxLayout(Content());
     top->addWidget(new QLabel(QStringLiteral("Profilo orario")));
@@ -174,6 +153,12 @@ TProfiloDiagnosiFrame::TProfiloDiagnosiFrame(QWidget *owner) : TPageBase(owner),
     link_->SetDataSource(&DataSource);
 }
 
+void TProfiloDiagnosiFrame::CaricaSeInLettura()
+{
+    db::TDataSet *ds = link_->DataSet();
+    if (link_->Active() && ds && ds->State() == db::dsBrowse) CaricaProfilo();
+}
+
 TProfiloDiagnosiFrame::~TProfiloDiagnosiFrame()
 {
     DataSource.OnUpdateData = nullptr;
@@ -204,32 +189,13 @@ void TProfiloDiagnosiFrame::CaricaProfilo()
 // ---------------------------------------------------------------------------
 // General data of an item
 
-class TElementoContabilizzazioneFrame::TLink : public db::TDataLink {
-public:
-    explicit TLink(TElementoContabilizzazioneFrame &page) : page_(page) {}
-
-protected:
-    void ActiveChanged() override { Cambiato(nullptr); }
-    void DataSetChanged() override { Cambiato(nullptr); }
-    void DataSetScrolled(int) override { Cambiato(nullptr); }
-    void EditingChanged() override { Cambiato(nullptr); }
-    void RecordChanged(db::TField *field) override { Cambiato(field); }
-
-private:
-    void Cambiato(db::TField *field)
-    {
-        if (!Active()) return;
-        if (!field || field->FieldName() == "Figura") page_.MostraFigura();
-        if (!field)
-            page_.RecordChanged();
-        else
-            page_.FieldChanged(*field);
-    }
-    TElementoContabilizzazioneFrame &page_;
-};
-
 TElementoContabilizzazioneFrame::TElementoContabilizzazioneFrame(QWidget *owner)
-    : TPageBase(owner), link_(std::make_unique<TLink>(*this))
+    : TPageBase(owner), link_(std::make_unique<db::TRecordLink>([this] { RecordMostrato(); },
+                                                                [this](db::TField &f) {
+                                                                    if (f.FieldName() == "Figura") MostraFigura();
+                                                                    FieldChanged(f);
+                                                                },
+                                                                [this] { RecordMostrato(); }))
 {
     auto *top = new QVBoxLayout(Content());
     PanelTop = Titolo(Content());
@@ -310,6 +276,13 @@ TElementoContabilizzazioneFrame::TElementoContabilizzazioneFrame(QWidget *owner)
         GuardAction([this] { ApriCollegamento(Campo("Link").AsString(), "Nessuna scheda tecnica definita"); }, this);
     });
     link_->SetDataSource(&DataSource);
+}
+
+void TElementoContabilizzazioneFrame::RecordMostrato()
+{
+    if (!link_->Active()) return;
+    MostraFigura();
+    RecordChanged();
 }
 
 TElementoContabilizzazioneFrame::~TElementoContabilizzazioneFrame() { link_->SetDataSource(nullptr); }

@@ -43,8 +43,9 @@ public:
     QPlainTextEdit *dbreNote = nullptr;
 
 private:
-    class TLink;
-    std::unique_ptr<TLink> link_;
+    // The profile is loaded once the dataset browses (not halfway through an edit).
+    void CaricaSeInLettura();
+    std::unique_ptr<db::TRecordLink> link_;
     bool guard_ = false;
 };
 
@@ -74,8 +75,8 @@ protected:
     virtual void FieldChanged(db::TField &) {}
 
 private:
-    class TLink;
-    std::unique_ptr<TLink> link_;
+    void RecordMostrato();
+    std::unique_ptr<db::TRecordLink> link_;
     void MostraFigura();
 };
 

@@ -16,30 +16,9 @@ namespace kelvo::editor::ui {
 using namespace framework::ui;
 namespace imp = editor::impianti;
 
-class TProfiloFrame::TLink : public db::TDataLink {
-public:
-    explicit TLink(TProfiloFrame &page) : page_(page) {}
-
-protected:
-    void ActiveChanged() override { Mostra(); }
-    void DataSetChanged() override { Mostra(); }
-    void DataSetScrolled(int) override { Mostra(); }
-    void EditingChanged() override { Mostra(); }
-    void RecordChanged(db::TField *field) override
-    {
-        if (!field) Mostra();
-    }
-
-private:
-    void Mostra()
-    {
-        db::TDataSet *ds = DataSet();
-        if (Active() && ds && ds->State() == db::dsBrowse) page_.CaricaOre();
-    }
-    TProfiloFrame &page_;
-};
-
-TProfiloFrame::TProfiloFrame(QWidget *owner) : TPageBase(owner), link_(std::make_unique<TLink>(*this))
+TProfiloFrame::TProfiloFrame(QWidget *owner)
+    : TPageBase(owner),
+      link_(std::make_unique<db::TRecordLink>([this] { CaricaSeInLettura(); }, nullptr, [this] { CaricaSeInLettura(); }))
 {
     auto *top = new QVBoxLayout(Content());
     top->addWidget(new QLabel(QStringLiteral("Ore di attivazione")));
@@ -88,6 +67,12 @@ TProfiloFrame::TProfiloFrame(QWidget *owner) : TPageBase(owner), link_(std::make
         ds->FieldByName("Profilo").SetValue(imp::ProfiloDaOre(ore));
     };
     link_->SetDataSource(&DataSource);
+}
+
+void TProfiloFrame::CaricaSeInLettura()
+{
+    db::TDataSet *ds = link_->DataSet();
+    if (link_->Active() && ds && ds->State() == db::dsBrowse) CaricaOre();
 }
 
 TProfiloFrame::~TProfiloFrame()

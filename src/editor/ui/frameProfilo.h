@@ -21,8 +21,9 @@ public:
     QPlainTextEdit *dbreNote = nullptr;
 
 private:
-    class TLink;
-    std::unique_ptr<TLink> link_;
+    // The hours are loaded once the dataset browses (not halfway through an edit).
+    void CaricaSeInLettura();
+    std::unique_ptr<db::TRecordLink> link_;
     bool guard_ = false;
 };
 

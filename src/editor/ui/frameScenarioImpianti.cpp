@@ -118,25 +118,10 @@ bool TScenarioVentilazioneFrame::ActivatePage(bool newlyCreated)
 
 // --- distributions -------------------------------------------------------------------------
 
-class TScenarioDistribuzioneBase::TLink : public db::TDataLink {
-public:
-    explicit TLink(TScenarioDistribuzioneBase &page) : page_(page) {}
-
-protected:
-    void ActiveChanged() override { page_.AggiornaPortata(); }
-    void DataSetChanged() override { page_.AggiornaPortata(); }
-    void DataSetScrolled(int) override { page_.AggiornaPortata(); }
-    void RecordChanged(db::TField *field) override
-    {
-        if (!field || field->FieldName() == "MetodoCalcoloTemperatura") page_.AggiornaPortata();
-    }
-
-private:
-    TScenarioDistribuzioneBase &page_;
-};
-
 TScenarioDistribuzioneBase::TScenarioDistribuzioneBase(QWidget *owner)
-    : TPageBase(owner), link_(std::make_unique<TLink>(*this))
+    : TPageBase(owner), link_(std::make_unique<db::TRecordLink>([this] { AggiornaPortata(); }, [this](db::TField &f) {
+          if (f.FieldName() == "MetodoCalcoloTemperatura") AggiornaPortata();
+      }))
 {
     document_ = DocumentoDellaPagina(owner);
     auto *l = new QVBoxLayout(Content());

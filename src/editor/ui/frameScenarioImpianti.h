@@ -61,8 +61,7 @@ protected:
     QWidget *Corpo = nullptr;
 
 private:
-    class TLink;
-    std::unique_ptr<TLink> link_;
+    std::unique_ptr<db::TRecordLink> link_;
 };
 
 class TScenarioDistribuzioneCentraleFrame : public TScenarioDistribuzioneBase {

@@ -17,24 +17,6 @@ namespace kelvo::editor::ui {
 
 using namespace framework::ui;
 
-// Another record, a reload or a change of the role shows the panels anew.
-class TSoggettoFrame::TLink : public db::TDataLink {
-public:
-    explicit TLink(TSoggettoFrame &page) : page_(page) {}
-
-protected:
-    void ActiveChanged() override { page_.DataSourceDataChange(); }
-    void DataSetChanged() override { page_.DataSourceDataChange(); }
-    void DataSetScrolled(int) override { page_.DataSourceDataChange(); }
-    void RecordChanged(db::TField *field) override
-    {
-        if (!field || field->FieldName() == "Qualifica") page_.DataSourceDataChange();
-    }
-
-private:
-    TSoggettoFrame &page_;
-};
-
 namespace {
 
 constexpr int kLargo = 320;
@@ -88,7 +70,12 @@ std::unique_ptr<TFieldBinding> BindRadioGroup(db::TDataSource &source, QButtonGr
 
 } // namespace
 
-TSoggettoFrame::TSoggettoFrame(QWidget *owner) : TSoggettoFrameBase(owner), link_(std::make_unique<TLink>(*this))
+// Another record, a reload or a change of the role shows the panels anew.
+TSoggettoFrame::TSoggettoFrame(QWidget *owner)
+    : TSoggettoFrameBase(owner),
+      link_(std::make_unique<db::TRecordLink>([this] { DataSourceDataChange(); }, [this](db::TField &f) {
+          if (f.FieldName() == "Qualifica") DataSourceDataChange();
+      }))
 {
     // The role comes first after the base's rows.
     const int riga = DatiLayout->rowCount();

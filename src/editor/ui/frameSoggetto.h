@@ -41,8 +41,7 @@ public:
     QButtonGroup *rgTipoCertificatore = nullptr;
 
 private:
-    class TLink;
-    std::unique_ptr<TLink> link_;
+    std::unique_ptr<db::TRecordLink> link_;
     framework::ui::TFieldBinding *qualifica_ = nullptr;
     std::vector<framework::ui::TFieldBinding *> testi_;
 };

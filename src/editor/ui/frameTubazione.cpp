@@ -24,29 +24,6 @@ namespace kelvo::editor::ui {
 using namespace framework::ui;
 namespace imp = editor::impianti;
 
-class TTubazioneFrame::TLink : public db::TDataLink {
-public:
-    explicit TLink(TTubazioneFrame &page) : page_(page) {}
-
-protected:
-    void ActiveChanged() override { page_.AggiornaLayout(); }
-    void DataSetChanged() override { page_.AggiornaLayout(); }
-    void DataSetScrolled(int) override { page_.AggiornaLayout(); }
-    void EditingChanged() override { page_.AggiornaLayout(); }
-    void RecordChanged(db::TField *field) override
-    {
-        if (!field) {
-            page_.AggiornaLayout();
-            return;
-        }
-        if (!page_.guard_ && page_.InModifica()) page_.CampoCambiato(field->FieldName());
-        page_.AggiornaLayout();
-    }
-
-private:
-    TTubazioneFrame &page_;
-};
-
 namespace {
 
 QHBoxLayout *ConUnita(QWidget *editor, const QString &unit, QWidget *button = nullptr)
@@ -93,7 +70,14 @@ double Num(const Variant &v) { return v.IsNullOrEmpty() ? 0 : v.AsFloat(); }
 
 } // namespace
 
-TTubazioneFrame::TTubazioneFrame(QWidget *owner) : TPageBase(owner), link_(std::make_unique<TLink>(*this))
+TTubazioneFrame::TTubazioneFrame(QWidget *owner)
+    : TPageBase(owner), link_(std::make_unique<db::TRecordLink>(
+                            [this] { AggiornaLayout(); },
+                            [this](db::TField &f) {
+                                if (!guard_ && InModifica()) CampoCambiato(f.FieldName());
+                                AggiornaLayout();
+                            },
+                            [this] { AggiornaLayout(); }))
 {
     auto *top = new QVBoxLayout(Content());
     PanelTop = new QLabel;

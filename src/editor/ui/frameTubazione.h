@@ -50,8 +50,7 @@ public:
     QWidget *pnlTonda = nullptr, *pnlRettangolare = nullptr, *pnlInterasse = nullptr;
 
 private:
-    class TLink;
-    std::unique_ptr<TLink> link_;
+    std::unique_ptr<db::TRecordLink> link_;
     void CampoCambiato(const std::string &field);
     void Controlla();
     void Scegli(int strato);  // 1..3 insulation, 0 the ground

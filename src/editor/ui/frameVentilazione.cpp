@@ -66,39 +66,24 @@ bool Vero(const Variant &v) { return !v.IsNullOrEmpty() && v.AsBoolean(); }
 } // namespace
 
 // The rows' changes reach the panels and the design-flow rule.
-class TVentilazioneFrame::TLink : public db::TDataLink {
-public:
-    explicit TLink(TVentilazioneFrame &page) : page_(page) {}
+std::unique_ptr<db::TRecordLink> TVentilazioneFrame::NuovoLink()
+{
+    return std::make_unique<db::TRecordLink>(
+        [this] {
+            AggiornaPannelli();
+            AggiornaPortata();
+        },
+        [this](db::TField &field) {
+            const std::string &n = field.FieldName();
+            if (n == "PortataMinVentNaturale" || n == "Classificazione") AggiornaPortata();
+            if (n == "TipoVentilazione" || n == "DirezioneFlussoVentilazione" || n == "Preriscaldamento" ||
+                n == "ImpiantoClimatizzazioneVentilazione" || n == "FreeCooling")
+                AggiornaPannelli();
+        },
+        [this] { AggiornaPannelli(); });
+}
 
-protected:
-    void ActiveChanged() override { Tutto(); }
-    void DataSetChanged() override { Tutto(); }
-    void DataSetScrolled(int) override { Tutto(); }
-    void EditingChanged() override { page_.AggiornaPannelli(); }
-    void RecordChanged(db::TField *field) override
-    {
-        if (!field) {
-            Tutto();
-            return;
-        }
-        const std::string &n = field->FieldName();
-        if (n == "PortataMinVentNaturale" || n == "Classificazione") page_.AggiornaPortata();
-        if (n == "TipoVentilazione" || n == "DirezioneFlussoVentilazione" || n == "Preriscaldamento" ||
-            n == "ImpiantoClimatizzazioneVentilazione" || n == "FreeCooling")
-            page_.AggiornaPannelli();
-    }
-
-private:
-    void Tutto()
-    {
-        page_.AggiornaPannelli();
-        page_.AggiornaPortata();
-    }
-    TVentilazioneFrame &page_;
-};
-
-TVentilazioneFrame::TVentilazioneFrame(QWidget *owner)
-    : TPageBase(owner), link_(std::make_unique<TLink>(*this)), linkZona_(std::make_unique<TLink>(*this))
+TVentilazioneFrame::TVentilazioneFrame(QWidget *owner) : TPageBase(owner), link_(NuovoLink()), linkZona_(NuovoLink())
 {
     setObjectName(QStringLiteral("VentilazioneFrame"));
     // Embedded in its host page, not shown by a page host: visible with its parent.

@@ -63,8 +63,8 @@ public:
                 *btnCalcolaN50 = nullptr, *btnCalcolaVento = nullptr, *btnCalcolaFvet = nullptr;
 
 private:
-    class TLink;
-    std::unique_ptr<TLink> link_, linkZona_;
+    std::unique_ptr<db::TRecordLink> NuovoLink();
+    std::unique_ptr<db::TRecordLink> link_, linkZona_;
     Variant Classe() const;
     Variant IDZona() const;
     int Schermatura() const;

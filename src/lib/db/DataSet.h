@@ -342,6 +342,40 @@ private:
     bool updating_ = false;
 };
 
+// A link that calls back: `record` when the record is to be shown anew (the
+// dataset opened or closed, moved, reloaded, a whole-record change), `field`
+// when one field changed, `editing` when the edit state changed. The pages
+// bound to a dataset need no link class of their own.
+class TRecordLink : public TDataLink {
+public:
+    explicit TRecordLink(std::function<void()> record, std::function<void(TField &)> field = {},
+                         std::function<void()> editing = {})
+        : record_(std::move(record)), field_(std::move(field)), editing_(std::move(editing))
+    {
+    }
+
+protected:
+    void ActiveChanged() override { record_(); }
+    void DataSetChanged() override { record_(); }
+    void DataSetScrolled(int) override { record_(); }
+    void RecordChanged(TField *field) override
+    {
+        if (!field)
+            record_();
+        else if (field_)
+            field_(*field);
+    }
+    void EditingChanged() override
+    {
+        if (editing_) editing_();
+    }
+
+private:
+    std::function<void()> record_;
+    std::function<void(TField &)> field_;
+    std::function<void()> editing_;
+};
+
 class TDataSource {
 public:
     TDataSource() = default;
