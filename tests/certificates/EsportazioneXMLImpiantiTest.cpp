@@ -5,6 +5,9 @@
 #include "certificates/EsportazioneXMLCompleto.h"
 #include "certificates/MotoreProva.h"
 
+#include "document/DocumentTestSupport.h"
+#include "lib/util/Exceptions.h"
+
 #include "engine/plants/Distribuzione.h"
 #include "engine/plants/GeneratoriInterfacce.h"
 #include "engine/plants/GeneratoriModelli.h"
@@ -498,6 +501,172 @@ TEST_F(ImpiantiProva, AZoneIsHeatedThroughAnAirHandlingUnitOnlyWithAHeatingCoil)
         EXPECT_EQ(TEsportazioneXMLCompleto::ZoneHasHeatingCoilUTA(*z), c.Atteso) << c.Caso;
     }
     EXPECT_FALSE(TEsportazioneXMLCompleto::ZoneHasHeatingCoilUTA(*Zona(unita, 300)));
+}
+
+
+// --- whole plants, with a project document for names and the method
+
+class ImpiantoProva : public document::testing::DocumentFixture, public Impianti {
+public:
+    void SetUp() override
+    {
+        DocumentFixture::SetUp();
+        e.Document = doc.get();
+        zona = ZonaServita(101, {ueServizioRiscaldamento, ueServizioAcquaCalda});
+        Mensile(zona->GetQHnd(), 10);
+        Mensile(zona->GetQWnd(), 3);
+        centrale->GetPeriodoRiscaldamento()->SetGiorniMese(1, 31);
+    }
+    void Metodo(int metodo)
+    {
+        doc->DatiGenerali.Edit();
+        doc->DatiGenerali.FieldByName("MetodoCalcolo").SetValue(metodo);
+        doc->DatiGenerali.Post();
+    }
+    IUNIGeneratorePtr Caldaia(int id)
+    {
+        return Generatore(centrale, "GeneratoreCombustione", id, {ueServizioRiscaldamento, ueServizioAcquaCalda}, 0);
+    }
+    IUNIGeneratorePtr Collettori(int id) { return Generatore(centrale, "SolareTermico", id, {ueServizioAcquaCalda}, 0); }
+    IXMLNodePtr Scrivi()
+    {
+        const IXMLNodePtr impianti = radice->AddChild("impianti");
+        e.WriteImpianto(impianti, centrale);
+        return impianti;
+    }
+    std::shared_ptr<TUNIZonaTermica> zona;
+};
+
+TEST_F(ImpiantoProva, APlantHasItsPartsInTheFormatsOrder)
+{
+    Caldaia(-5);
+    Collettori(-6);
+    for (auto u : {TUNIAccumuloUbicazione::ueAccumuloUbicazioneZona, TUNIAccumuloUbicazione::ueAccumuloUbicazioneEsterno}) {
+        auto a = centrale->GetAccumuli()->Add();
+        a->SetUbicazione(u);
+        a->SetIDZonaTermica(101);
+        Mensile(a->GetQl(), 2);
+    }
+    zona->SetRiscaldata(true);
+    centrale->SetHasUTA(true);
+    centrale->GetUTA()->SetBatteriaRiscaldamentoUmidifica(true);
+    centrale->GetUTA()->SetBatteriaRaffreddamento(false);
+    centrale->GetUTA()->SetetaRec(0.7345);
+    centrale->GetDistribuzioneRiscaldamento()->SetFluidoTermovettore({TUNIFluidoTermovettore::ueFluidoTermovettoreAcqua});
+    Scrivi();
+    const IXMLNodePtr impianto = xml.SelectNodes("//impianto")->GetItem(0);
+    EXPECT_EQ(Figli(impianto), (std::vector<std::string>{"descrizione", "servizio", "generazione", "accumulo", "UTA",
+                                                         "solareTermico", "distribuzione", "ausiliariElettrici"}));
+    EXPECT_EQ(Testi(xml, "//listaGeneratori/generatore/datiGeneratore/descrizione"),
+              (std::vector<std::string>{"Impianto non presente"}));
+    // One element for the tanks; a tank in a heated zone 1, outside 0.
+    EXPECT_EQ(Testi(xml, "//accumulo/serbatoio/ubicazione"), (std::vector<std::string>{"1", "0"}));
+    EXPECT_EQ(Testo(xml, "//serbatoio/risultati/perditeAccumulo/valoreAnnuale"), "24");
+    // Humidifying is the heating coil's flag, dehumidifying the cooling coil's.
+    EXPECT_EQ(Testo(xml, "//unitaTrattamentoAria/umidificatore"), "1");
+    EXPECT_EQ(Testo(xml, "//unitaTrattamentoAria/deumidificatore"), "0");
+    EXPECT_EQ(Testo(xml, "//unitaTrattamentoAria/efficienzaRecuperatore"), "0.73");
+    // The plant's heating network, then its hot-water one.
+    std::vector<std::string> circuiti;
+    const IXMLNodeListPtr l = xml.SelectNodes("//distribuzione/circuito/*");
+    for (int i = 0; i < l->GetCount(); ++i) circuiti.push_back(l->GetItem(i)->GetName());
+    EXPECT_EQ(circuiti, (std::vector<std::string>{"circuitoIdraulico", "circuitoACS"}));
+}
+
+TEST_F(ImpiantoProva, TheUnitsNeedComesFromTheMechanicallyVentilatedZones)
+{
+    Caldaia(-5);
+    centrale->SetHasUTA(true);
+    zona->SetTipoVentilazione(TUNITipoVentilazione::ueVentilazioneMeccanica);
+    Mensile(zona->GetQveHeff(), 4);
+    Mensile(zona->GetQveCeff(), 1);
+    Mensile(zona->GetQaux()->GetServizio(ueServizioVentilazione), 2);
+    auto naturale = ZonaServita(102, {ueServizioRiscaldamento});
+    Mensile(naturale->GetQveHeff(), 100);
+    Scrivi();
+    EXPECT_EQ(Testo(xml, "//unitaTrattamentoAria/risultati/valoriMensili/mese[1]/fabbisogno"), "5");
+    EXPECT_EQ(Testo(xml, "//unitaTrattamentoAria/risultati/valoriMensili/mese[1]/energiaElettrica"), "2");
+    EXPECT_EQ(Testo(xml, "//unitaTrattamentoAria/risultati/valoriAnnuali/fabbisogno"), "60");
+}
+
+TEST_F(ImpiantoProva, TheAuxiliariesOfGenerationUnitNetworksAndEmitters)
+{
+    auto caldaia = Caldaia(-5);
+    Mensile(caldaia->GetQgnaux()->GetServizio(ueServizioRiscaldamento), 1);
+    Mensile(caldaia->GetQgnaux()->GetServizio(ueServizioAcquaCalda), 0.5);
+    Mensile(centrale->GetUTA()->GetQauxext(), 3);
+    Mensile(centrale->GetUTA()->GetQauxsup(), 2);
+    Mensile(centrale->GetQdauxh(), 0.25);
+    Mensile(centrale->GetQdauxw(), 0.25);
+    // The emitters' electricity, not the electricity the zone exports.
+    Mensile(zona->GetSistemiRiscaldamento()->Add()->GetQeaux(), 0.75);
+    Mensile(zona->GetQelexp()->GetServizio(ueServizioRiscaldamento), 40);
+    Scrivi();
+    const std::string m = "//ausiliariElettrici/valoriMensili/mese[1]/", a = "//ausiliariElettrici/valoriAnnuali/";
+    EXPECT_EQ(Testo(xml, m + "generazione"), "1.5");
+    EXPECT_EQ(Testo(xml, m + "uta"), "3");
+    EXPECT_EQ(Testo(xml, m + "distribuzione"), "0.5");
+    EXPECT_EQ(Testo(xml, m + "emissione"), "0.75");
+    EXPECT_EQ(Testo(xml, a + "generazione"), "18");
+    EXPECT_EQ(Testo(xml, a + "emissione"), "9");
+}
+
+TEST_F(ImpiantoProva, EverySecondaryAirNetworkGivesItsCircuitsWhateverTheOtherListHolds)
+{
+    Caldaia(-5);
+    const auto aria = [](const IUNIDistribuzioneItemsPtr &l) {
+        auto d = l->Add()->GetDistribuzione();
+        d->SetFluidoTermovettore({TUNIFluidoTermovettore::ueFluidoTermovettoreAria});
+    };
+    aria(centrale->GetDistribuzioneSecondariaRiscaldamento());
+    aria(centrale->GetDistribuzioneSecondariaRaffrescamento());
+    aria(centrale->GetDistribuzioneSecondariaRaffrescamento());
+    // No heating day: the plant's own heating circuits are left out, the secondary ones stay.
+    centrale->GetPeriodoRiscaldamento()->SetGiorniMese(1, 0);
+    centrale->GetDistribuzioneRiscaldamento()->SetFluidoTermovettore(
+        {TUNIFluidoTermovettore::ueFluidoTermovettoreAcqua, TUNIFluidoTermovettore::ueFluidoTermovettoreAria});
+    ASSERT_NO_THROW(Scrivi());
+    EXPECT_EQ(xml.SelectNodes("//distribuzione/circuito/circuitoAeraulico")->GetCount(), 3);
+    EXPECT_EQ(xml.SelectNodes("//distribuzione/circuito/circuitoIdraulico")->GetCount(), 0);
+}
+
+TEST_F(ImpiantoProva, CollectorsAloneAreRefusedNamingWhatTheFormatAsks)
+{
+    Collettori(-6);
+    try {
+        Scrivi();
+        FAIL() << "no refusal";
+    } catch (const EWarning &w) {
+        EXPECT_NE(std::string(w.what()).find("richiede almeno un generatore"), std::string::npos) << w.what();
+    }
+}
+
+TEST_F(ImpiantoProva, TheRegionalMethodGivesAnElementPerGeneratorAndKeepsCollectorsWithTheirPlant)
+{
+    Metodo(3);
+    Caldaia(-5);
+    Caldaia(-7);
+    Collettori(-6);
+    const IXMLNodePtr impianti = Scrivi();
+    EXPECT_EQ(Figli(impianti), (std::vector<std::string>{"impianto", "impianto"}));
+    EXPECT_EQ(Figli(impianti->GetChild(0)), (std::vector<std::string>{"descrizione", "servizio", "generazione"}));
+    EXPECT_EQ(Figli(impianti->GetChild(1)),
+              (std::vector<std::string>{"descrizione", "servizio", "generazione", "solareTermico"}));
+    // Hot water joins heating: one list of zones, two needs.
+    const IXMLNodePtr servizio = xml.SelectNodes("//impianto[1]/servizio")->GetItem(0);
+    EXPECT_EQ(Figli(servizio), (std::vector<std::string>{"riscaldamento"}));
+    EXPECT_EQ(Figli(servizio->GetChild(0)), (std::vector<std::string>{"listaZone", "fabbisogno", "fabbisogno"}));
+    EXPECT_EQ(Testi(xml, "//impianto[1]/servizio/riscaldamento/listaZone/idZona"),
+              (std::vector<std::string>{"101", "101"}));
+    EXPECT_EQ(Testi(xml, "//impianto[1]/servizio/riscaldamento/fabbisogno/valoreAnnuale"),
+              (std::vector<std::string>{"120", "36"}));
+
+    // A plant of collectors only has its own element, not the previous one's.
+    centrale->GetGeneratori()->Clear();
+    Collettori(-8);
+    const IXMLNodePtr soli = Scrivi();
+    EXPECT_EQ(Figli(soli), (std::vector<std::string>{"impianto"}));
+    EXPECT_EQ(Figli(soli->GetChild(0)), (std::vector<std::string>{"descrizione", "servizio", "solareTermico"}));
 }
 
 }  // namespace
