@@ -5,6 +5,7 @@
 #include "certificates/EsportazioneXMLCompleto.h"
 #include "certificates/MotoreProva.h"
 
+#include "certificates/EsportazioneCompletaProva.h"
 #include "document/DocumentTestSupport.h"
 #include "lib/util/Exceptions.h"
 
@@ -15,7 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <limits>
+#include <sstream>
 #include <vector>
 
 namespace kelvo::certificates {
@@ -534,6 +538,28 @@ public:
         e.WriteImpianto(impianti, centrale);
         return impianti;
     }
+    // xmllint's verdict on the written plants against their declaration in the schema; empty when valid.
+    std::string Valida()
+    {
+        std::ostringstream out;
+        xml.SaveToStream(out);
+        const std::string testo = out.str();
+        const size_t a = testo.find("<impianti>"), b = testo.find("</impianti>");
+        if (a == std::string::npos || b == std::string::npos) return "no plants";
+        std::string parte = testo.substr(a, b + 11 - a);
+        parte.insert(9, " xmlns=\"" + prova::kNamespace + "\"");
+        const std::string nome = dir + "/impianti.xml";
+        std::ofstream(nome) << "<?xml version=\"1.0\" encoding=\"utf-8\"?>" << parte;
+        const std::string cmd = "xmllint --noout --schema '" + prova::EsportazioneCompleta::SchemaSezione("impianti", dir) +
+                                "' '" + nome + "' 2>&1";
+        std::string r;
+        if (FILE *p = popen(cmd.c_str(), "r")) {
+            char buf[512];
+            while (fgets(buf, sizeof buf, p)) r += buf;
+            if (pclose(p) == 0) return {};
+        }
+        return r.empty() ? "xmllint failed" : r;
+    }
     std::shared_ptr<TUNIZonaTermica> zona;
 };
 
@@ -571,6 +597,7 @@ TEST_F(ImpiantoProva, APlantHasItsPartsInTheFormatsOrder)
     const IXMLNodeListPtr l = xml.SelectNodes("//distribuzione/circuito/*");
     for (int i = 0; i < l->GetCount(); ++i) circuiti.push_back(l->GetItem(i)->GetName());
     EXPECT_EQ(circuiti, (std::vector<std::string>{"circuitoIdraulico", "circuitoACS"}));
+    EXPECT_EQ(Valida(), "");
 }
 
 TEST_F(ImpiantoProva, TheUnitsNeedComesFromTheMechanicallyVentilatedZones)
@@ -650,6 +677,8 @@ TEST_F(ImpiantoProva, TheRegionalMethodGivesAnElementPerGeneratorAndKeepsCollect
     const IXMLNodePtr impianti = Scrivi();
     EXPECT_EQ(Figli(impianti), (std::vector<std::string>{"impianto", "impianto"}));
     EXPECT_EQ(Figli(impianti->GetChild(0)), (std::vector<std::string>{"descrizione", "servizio", "generazione"}));
+    // The engine's default plant has no project item to name it.
+    EXPECT_EQ(Testi(xml, "//impianto/descrizione"), Ripeti("Impianto non presente", 2));
     EXPECT_EQ(Figli(impianti->GetChild(1)),
               (std::vector<std::string>{"descrizione", "servizio", "generazione", "solareTermico"}));
     // Hot water joins heating: one list of zones, two needs.
