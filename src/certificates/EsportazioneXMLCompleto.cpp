@@ -191,7 +191,7 @@ void TEsportazioneXMLCompleto::WriteInfo(const IXMLNodePtr &datiCalcolo)
     info->AddChild("dataVersione")->SetText("2016-01-27");
 }
 
-// The results follow with the next section of the format.
+// Plants and results follow with the next sections of the format.
 void TEsportazioneXMLCompleto::WriteRisultatiCalcolo(const IXMLNodePtr &datiCalcolo)
 {
     datiCalcolo->AddChild("risultatiCalcolo");
