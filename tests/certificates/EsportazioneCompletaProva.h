@@ -1,27 +1,30 @@
+// The small test building of the editor made ready for the complete
+// national certificate XML: the certificate linked to its unit, the export
+// run through the national dialog's hook, the file read back, and xmllint's
+// verdict on the whole file or on one section of it.
 #pragma once
-// The complete national certificate XML written from the small test building:
-// the fixture that calculates it, exports it with the national dialog's hook,
-// reads the file back and checks one section of it against the schema.
+
 #include "editor/EdificioProva.h"
 
 #include "certificates/AttestatoPrestazioneEnergetica2015.h"
 #include "certificates/EsportazioneXMLCompleto.h"
 #include "editor/EdificioCalcolo.h"
+#include "layout/LayoutModel.h"
 #include "lib/util/Exceptions.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
-#include <string>
-#include <vector>
 
 namespace kelvo::certificates::prova {
 
 using editor::testing::EdificioProva;
 
-inline const std::string kSchemaCompleto = KELVO_SOURCE_DIR "/data/xsd/APE2015completo-schema-v2.0.0.xsd";
-inline const std::string kNamespace = "http://www.csi.it/sicee/siceeweb/xml/xmlapecompleto2015/data";
+const std::string kSchemaCompleto = KELVO_SOURCE_DIR "/data/xsd/APE2015completo-schema-v2.0.0.xsd";
+const std::string kNamespace = "http://www.csi.it/sicee/siceeweb/xml/xmlapecompleto2015/data";
 
 inline std::string Leggi(const std::string &file)
 {
@@ -30,6 +33,42 @@ inline std::string Leggi(const std::string &file)
     s << in.rdbuf();
     return s.str();
 }
+
+// A floor-plan layout of given floor levels and ground level.
+class LayoutProva : public layout::TKelvoLayoutStorage, public layout::TKelvoManager {
+public:
+    struct Piano : layout::TKelvoFloor {
+        int I = 0;
+        double Q = 0;
+        int Index() const override { return I; }
+        double Quota() const override { return Q; }
+        int GetRoomCount() const override { return 0; }
+        layout::TKelvoRoom &GetRoom(int) const override { throw EWarning("nessun locale"); }
+    };
+    LayoutProva(std::vector<double> quote, double terreno) : FTerreno(terreno)
+    {
+        for (size_t i = 0; i < quote.size(); ++i) {
+            FPiani.push_back(std::make_unique<Piano>());
+            FPiani.back()->I = int(i);
+            FPiani.back()->Q = quote[i];
+        }
+    }
+    layout::TKelvoManager &Manager() override { return *this; }
+    void Load() override {}
+    void Save() override {}
+    void LoadFromStream(std::istream &) override {}
+    int GetFloorCount() const override { return int(FPiani.size()); }
+    layout::TKelvoFloor &GetFloor(int index) const override { return *FPiani[index]; }
+    double LivelloTerreno() const override { return FTerreno; }
+    int GetSolaiCount() const override { return 0; }
+    layout::TKelvoSolaio GetSolaio(int) const override { return {}; }
+    void GetZoneTotals(int, double &area, double &volume) const override { area = volume = 0; }
+    void Clear() override {}
+
+private:
+    std::vector<std::unique_ptr<Piano>> FPiani;
+    double FTerreno;
+};
 
 class EsportazioneCompleta : public EdificioProva {
 public:
@@ -158,8 +197,21 @@ public:
             .AsInteger();
     }
 
+    // xmllint's verdict on the whole written file; empty when valid.
+    std::string Xmllint(const std::string &schema) const
+    {
+        const std::string cmd = "xmllint --noout --schema '" + schema + "' '" + file + "' 2>&1";
+        std::string out;
+        if (FILE *p = popen(cmd.c_str(), "r")) {
+            char buf[512];
+            while (fgets(buf, sizeof buf, p)) out += buf;
+            if (pclose(p) == 0) return {};
+        }
+        return out.empty() ? "xmllint failed" : out;
+    }
+
     std::unique_ptr<TAttestatoPrestazioneEnergetica2015> attestato;
     std::string file, ns;
 };
 
-}  // namespace kelvo::certificates::prova
+} // namespace kelvo::certificates::prova

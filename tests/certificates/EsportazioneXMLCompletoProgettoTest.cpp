@@ -2,63 +2,12 @@
 // building: the frame and its failures, general data, rooms and their
 // envelope, zones, adjacent spaces and the catalogues, each section checked
 // against its declaration in the complete format's schema.
-#include "certificates/EsportazioneCompletaProva.h"
-#include "editor/EdificioProva.h"
-
-#include "certificates/AttestatoPrestazioneEnergetica2015.h"
-#include "certificates/EsportazioneXMLCompleto.h"
-#include "editor/EdificioCalcolo.h"
-#include "layout/LayoutModel.h"
-#include "lib/util/Exceptions.h"
-
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <regex>
-#include <set>
-#include <sstream>
+#include "EsportazioneCompletaProva.h"
 
 namespace kelvo::certificates {
 namespace {
 
 using namespace prova;
-
-// A floor-plan layout of given floor levels and ground level.
-class LayoutProva : public layout::TKelvoLayoutStorage, public layout::TKelvoManager {
-public:
-    struct Piano : layout::TKelvoFloor {
-        int I = 0;
-        double Q = 0;
-        int Index() const override { return I; }
-        double Quota() const override { return Q; }
-        int GetRoomCount() const override { return 0; }
-        layout::TKelvoRoom &GetRoom(int) const override { throw EWarning("nessun locale"); }
-    };
-    LayoutProva(std::vector<double> quote, double terreno) : FTerreno(terreno)
-    {
-        for (size_t i = 0; i < quote.size(); ++i) {
-            FPiani.push_back(std::make_unique<Piano>());
-            FPiani.back()->I = int(i);
-            FPiani.back()->Q = quote[i];
-        }
-    }
-    layout::TKelvoManager &Manager() override { return *this; }
-    void Load() override {}
-    void Save() override {}
-    void LoadFromStream(std::istream &) override {}
-    int GetFloorCount() const override { return int(FPiani.size()); }
-    layout::TKelvoFloor &GetFloor(int index) const override { return *FPiani[index]; }
-    double LivelloTerreno() const override { return FTerreno; }
-    int GetSolaiCount() const override { return 0; }
-    layout::TKelvoSolaio GetSolaio(int) const override { return {}; }
-    void GetZoneTotals(int, double &area, double &volume) const override { area = volume = 0; }
-    void Clear() override {}
-
-private:
-    std::vector<std::unique_ptr<Piano>> FPiani;
-    double FTerreno;
-};
-
 
 TEST_F(EsportazioneCompleta, FrameCarriesTheStandardCertificateAndTheFormatHeader)
 {
