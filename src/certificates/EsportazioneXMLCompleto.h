@@ -23,6 +23,10 @@ class IUNICertificazione;
 class IUNIZonaTermica;
 class TUNIZonaTermica;
 class IUNILocaleStrutture;
+}
+
+namespace kelvo::engine {
+// The plants' parts that the plant writers describe.
 class IUNICentraleTermica;
 class IUNIDistribuzione;
 class IUNIGeneratore;
@@ -76,22 +80,10 @@ public:
 
     std::string ReadTreeNodeName(int ID) const;
     static bool ZoneHasPlantService(const engine::TUNIZonaTermica &Zone, int Service);
-
-    // Sections of datiCalcolo, in file order.
-    virtual void WriteInfo(const IXMLNodePtr &datiCalcolo);
-    virtual void WriteDatiGenerali(const IXMLNodePtr &datiCalcolo);
-    virtual void WriteFabbricato(const IXMLNodePtr &datiCalcolo);
-    virtual void WriteImpianti(const IXMLNodePtr &datiCalcolo);
-    virtual void WriteZone(const IXMLNodePtr &datiCalcolo);
-    virtual void WriteAltriAmbientiConfinanti(const IXMLNodePtr &datiCalcolo);
-    virtual void WriteComponenti(const IXMLNodePtr &datiCalcolo);
-    virtual void WriteRisultatiCalcolo(const IXMLNodePtr &datiCalcolo);
-
-    void WriteConfine(const std::string &Name, const IXMLNodePtr &trasmissione,
-                      const engine::IUNILocaleStrutture &Strutture, const engine::TUNIZonaTermica &Zona);
-    bool WriteListaStratigrafie(const IXMLNodePtr &componenti);
-    bool WriteListaVetrate(const IXMLNodePtr &componenti);
-    void WriteFotovoltaico(const IXMLNodePtr &fabbricato);
+    // The zone is heated by a plant whose air-handling unit has a heating coil.
+    static bool ZoneHasHeatingCoilUTA(const engine::TUNIZonaTermica &Zone);
+    // The zone belongs to a dwelling unit of the certificate.
+    bool ZonaCertificata(const engine::TUNIZonaTermica &Zona) const;
 
     // Plants: the zones and needs each serves, its generators, tanks,
     // air-handling unit, solar collectors, circuits and auxiliaries.
@@ -111,16 +103,28 @@ public:
                           const engine::IUNICentraleTermica &Centrale, int TipoTubazione);
     void WriteCircuitoAeraulico(const IXMLNodePtr &distribuzione, const engine::IUNIDistribuzione &Distribuzione,
                                 const engine::IUNICentraleTermica &Centrale, bool Riscaldamento);
-    // The zone is heated by a plant whose air-handling unit has a heating coil.
-    static bool ZoneHasHeatingCoilUTA(const engine::TUNIZonaTermica &Zone);
+
+    // Sections of datiCalcolo, in file order.
+    virtual void WriteInfo(const IXMLNodePtr &datiCalcolo);
+    virtual void WriteDatiGenerali(const IXMLNodePtr &datiCalcolo);
+    virtual void WriteFabbricato(const IXMLNodePtr &datiCalcolo);
+    virtual void WriteImpianti(const IXMLNodePtr &datiCalcolo);
+    virtual void WriteZone(const IXMLNodePtr &datiCalcolo);
+    virtual void WriteAltriAmbientiConfinanti(const IXMLNodePtr &datiCalcolo);
+    virtual void WriteComponenti(const IXMLNodePtr &datiCalcolo);
+    virtual void WriteRisultatiCalcolo(const IXMLNodePtr &datiCalcolo);
+
+    void WriteConfine(const std::string &Name, const IXMLNodePtr &trasmissione,
+                      const engine::IUNILocaleStrutture &Strutture, const engine::TUNIZonaTermica &Zona);
+    bool WriteListaStratigrafie(const IXMLNodePtr &componenti);
+    bool WriteListaVetrate(const IXMLNodePtr &componenti);
+    void WriteFotovoltaico(const IXMLNodePtr &fabbricato);
 
 protected:
     std::shared_ptr<engine::IUNIEngine> Engine;
     std::shared_ptr<engine::IUNICertificazione> Certificazione;
     int CertificationID = 0;
     bool EmiliaRomagna() const;
-    // The zone belongs to a dwelling unit of the certificate.
-    bool ZonaCertificata(const engine::TUNIZonaTermica &Zona) const;
 };
 
 }  // namespace kelvo::certificates
