@@ -22,6 +22,12 @@ public:
     void SetUp() override
     {
         EsportazioneCompleta::SetUp();
+        // The heating season of the climatic zone, which the results of the file read.
+        db::TADOConnection &archivio = manager->GetArchiveData()->Connection;
+        db::ExecSQLParams(archivio, "CREATE TABLE IF NOT EXISTS Periodi (Zona TEXT, GiornoInizio INTEGER, "
+                                    "MeseInizio INTEGER, GiornoFine INTEGER, MeseFine INTEGER)");
+        db::ExecSQLParams(archivio, "INSERT INTO Periodi SELECT 'E', 15, 10, 15, 4 WHERE NOT EXISTS "
+                                    "(SELECT 1 FROM Periodi WHERE Zona = 'E')");
         Generali({{"MetodoCalcolo", 4}, {"Regione", "3"}, {"CodiceISTAT", "015146"}, {"Civico", "3"}});
     }
     std::vector<std::string> Testi(TXMLDocument &xml, const std::string &path)
