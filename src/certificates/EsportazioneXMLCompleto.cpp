@@ -192,7 +192,6 @@ void TEsportazioneXMLCompleto::WriteInfo(const IXMLNodePtr &datiCalcolo)
 }
 
 // Plants and results follow with the next sections of the format.
-void TEsportazioneXMLCompleto::WriteImpianti(const IXMLNodePtr &datiCalcolo) { datiCalcolo->AddChild("impianti"); }
 void TEsportazioneXMLCompleto::WriteRisultatiCalcolo(const IXMLNodePtr &datiCalcolo)
 {
     datiCalcolo->AddChild("risultatiCalcolo");
