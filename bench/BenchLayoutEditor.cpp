@@ -73,6 +73,7 @@ int main(int argc, char **argv)
                     *std::min_element(render.begin(), render.end()));
         std::printf("  frame + read  mean %6.1f ms  best %6.1f ms\n", mean(frame),
                     *std::min_element(frame.begin(), frame.end()));
+        std::printf("  scene cache   %d frames drawn, %d copied back\n", canvas.SceneDraws, canvas.SceneReuses);
         canvas.SetDocument(nullptr);
         doc.Clear();
     }

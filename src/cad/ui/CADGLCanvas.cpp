@@ -19,6 +19,7 @@
 #include <QMouseEvent>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
+#include <QOpenGLExtraFunctions>
 #include <QOpenGLFramebufferObject>
 #include <QPainter>
 #include <QPainterPath>
@@ -162,6 +163,12 @@ QImage HatchImage(int style, const TCADColor &color)
     const QColor c(int(color.Color & 0xFF), int((color.Color >> 8) & 0xFF), int((color.Color >> 16) & 0xFF));
     p.fillRect(QRect(0, 0, 65, 65), QBrush(c, qs));
     return img;
+}
+
+// Hatch textures live in the context under tags of their own (above any cache id and pointer).
+long long HatchTag(int style, TColor color)
+{
+    return (1LL << 62) | (static_cast<long long>(style & 0xFF) << 32) | (static_cast<long long>(color) & 0xFFFFFFFFLL);
 }
 
 } // namespace
@@ -603,10 +610,7 @@ TCADGLCanvas::~TCADGLCanvas()
         grid->ContextGone();
     if (context()) {
         makeCurrent();
-        if (FBufferTexture) {
-            GLuint t = FBufferTexture;
-            glDeleteTextures(1, &t);
-        }
+        FSceneBuffer.reset();
     }
     FContext.reset();
     SetDocument(nullptr);
@@ -650,6 +654,7 @@ void TCADGLCanvas::SetDocument(TCADDocumentBase *document)
 {
     if (document == Document())
         return;
+    FSceneValid = false;
     // Leaving: the timers go to another window showing the document, or stop.
     if (TCADDocument *old = CADDocument()) {
         if (old->HintShown() && old->ActiveDevice() == this)
@@ -762,12 +767,15 @@ void TCADGLCanvas::Render(bool full)
     if (!FPrepared || !IsPaintingAllowed() || !FContext)
         return;
     FContext->MakeCurrent();
-    // The scene is kept only while an overlay moves over it: shapes change only outside those moments.
+    // The kept scene is copied back while an overlay moves over it (shapes change only outside those
+    // moments) and whenever nothing the scene depends on changed since it was drawn.
     static_cast<void>(full);
     bool overlay = false;
     if (TCADDocument *doc = CADDocument(); doc && doc->ActiveDevice() == this)
         overlay = doc->UserBox().Active || doc->HasOSnap();
-    if (!overlay)
+    FFrameKey = SceneKey();
+    FFrameVersion = SceneVersion;
+    if (!overlay && !SceneUnchanged())
         BufferValid = false;
     glViewport(Viewport.X, Viewport.Y, Viewport.Width, Viewport.Height);
     glScissor(Viewport.X, Viewport.Y, Viewport.Width, Viewport.Height);
@@ -1026,12 +1034,7 @@ void TCADGLCanvas::DrawPolygon(const TAVector3 &points, int count, int first, bo
         }
         PolygonOffset(false);
     } else if (style != 1) {
-        GLuint tex = 0;
-        glGenTextures(1, &tex);
-        glBindTexture(GL_TEXTURE_2D, tex);
-        const QImage img = HatchImage(style, Brush.Color());
-        std::vector<uint8_t> rgba(img.constBits(), img.constBits() + img.sizeInBytes());
-        UploadRGBA(rgba, 64, 64);
+        GLuint temp = BindHatchTexture(style, Brush.Color());
         const double k = GetZoomFactor() / 64;
         TAVector2 tc;
         for (const auto &p : pts) {
@@ -1041,7 +1044,8 @@ void TCADGLCanvas::DrawPolygon(const TAVector3 &points, int count, int first, bo
         glColor4ub(255, 255, 255, 255);
         FillTextured(pts, tc, {});
         glBindTexture(GL_TEXTURE_2D, 0);
-        glDeleteTextures(1, &tex);
+        if (temp)
+            glDeleteTextures(1, &temp);
     }
     if (Pen.Style() != 5) {
         PenSetup();
@@ -1052,6 +1056,32 @@ void TCADGLCanvas::DrawPolygon(const TAVector3 &points, int count, int first, bo
     }
     TrackPoint(pts.front());
     TrackPoint(pts.back());
+}
+
+unsigned TCADGLCanvas::BindHatchTexture(int style, const TCADColor &color)
+{
+    // One texture per hatch and colour, built once in the context (not on every polygon).
+    auto build = [this, style, color](TCADDevice &) {
+        const QImage img = HatchImage(style, color);
+        std::vector<uint8_t> rgba(img.constBits(), img.constBits() + img.sizeInBytes());
+        UploadRGBA(rgba, 64, 64);
+    };
+    if (!FContext) {
+        GLuint t = 0;
+        glGenTextures(1, &t);
+        glBindTexture(GL_TEXTURE_2D, t);
+        build(*this);
+        return t;
+    }
+    const long long tag = HatchTag(style, color.Color);
+    TglTexture *tex = FContext->FindTexture(tag);
+    if (!tex) {
+        tex = FContext->AddObject<TglTexture>(build);
+        tex->Tag = tag;
+    }
+    tex->Execute(*this);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    return 0;
 }
 
 void TCADGLCanvas::UploadRGBA(const std::vector<uint8_t> &rgba, int w, int h)
@@ -1352,60 +1382,124 @@ void TCADGLCanvas::CloseFigure()
 
 void TCADGLCanvas::EndPath() { FTracking = false; }
 
+bool TCADGLCanvas::TSceneKey::operator==(const TSceneKey &o) const
+{
+    return View == o.View && Projection == o.Projection && Viewport.X == o.Viewport.X &&
+           Viewport.Y == o.Viewport.Y && Viewport.Width == o.Viewport.Width && Viewport.Height == o.Viewport.Height &&
+           VectorEqual(PlaneOrigin, o.PlaneOrigin) && VectorEqual(PlaneAxis1, o.PlaneAxis1) &&
+           VectorEqual(PlaneAxis2, o.PlaneAxis2) && Range.Min.X == o.Range.Min.X && Range.Min.Y == o.Range.Min.Y &&
+           Range.Max.X == o.Range.Max.X && Range.Max.Y == o.Range.Max.Y && Background == o.Background &&
+           Mode == o.Mode && Depth == o.Depth && PolygonOffset == o.PolygonOffset && ClientState == o.ClientState &&
+           Axis == o.Axis && GridOnTop == o.GridOnTop && GridRange == o.GridRange && GridShown == o.GridShown &&
+           GridColor.Color == o.GridColor.Color && GridColor.Alpha == o.GridColor.Alpha && GridSize == o.GridSize &&
+           GridType == o.GridType && Document == o.Document;
+}
+
+TCADGLCanvas::TSceneKey TCADGLCanvas::SceneKey() const
+{
+    TSceneKey k;
+    k.View = ViewMatrix;
+    k.Projection = ProjectionMatrix;
+    k.Viewport = Viewport;
+    k.PlaneOrigin = DrawingPlane.Origin();
+    k.PlaneAxis1 = DrawingPlane.Axis1();
+    k.PlaneAxis2 = DrawingPlane.Axis2();
+    k.Range = RangeRect;
+    k.Background = BackgroundColor();
+    k.Mode = static_cast<int>(Mode());
+    k.Depth = DepthTest;
+    k.PolygonOffset = EnablePolygonOffset;
+    k.ClientState = UseClientState;
+    k.Axis = ShowAxis();
+    k.GridOnTop = Grid().OnTop;
+    k.GridRange = Grid().ShowRange;
+    k.GridShown = Grid().IsDrawable();
+    k.GridColor = Grid().Color();
+    k.GridSize = Grid().Size();
+    k.GridType = static_cast<int>(Grid().GridType());
+    k.Document = Document();
+    return k;
+}
+
+bool TCADGLCanvas::SceneUnchanged() const
+{
+    return UseSceneCache && FSceneValid && BufferValid && FSceneBuffer && FSceneVersion == SceneVersion &&
+           FSceneKey == SceneKey();
+}
+
+bool TCADGLCanvas::SceneCached() const { return SceneUnchanged(); }
+
+namespace {
+
+// Copies colour, depth and stencil between two framebuffers of the same size, unclipped.
+bool BlitScene(QOpenGLContext *context, GLuint from, GLuint to, int w, int h)
+{
+    QOpenGLExtraFunctions *f = context->extraFunctions();
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    const bool scissor = glIsEnabled(GL_SCISSOR_TEST);
+    if (scissor)
+        glDisable(GL_SCISSOR_TEST);
+    f->glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    f->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+    f->glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT,
+                         GL_NEAREST);
+    const bool ok = glGetError() == GL_NO_ERROR;
+    if (scissor)
+        glEnable(GL_SCISSOR_TEST);
+    return ok;
+}
+
+} // namespace
+
 void TCADGLCanvas::SaveBuffer()
 {
-    if (FPrepared) {
-        const int w = ClientWidth(), h = ClientHeight();
-        if (!FBufferTexture) {
-            GLuint t = 0;
-            glGenTextures(1, &t);
-            FBufferTexture = t;
-        }
-        glBindTexture(GL_TEXTURE_2D, FBufferTexture);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 0, 0, w, h, 0);
-        glBindTexture(GL_TEXTURE_2D, 0);
-        FBufferW = w, FBufferH = h;
+    FSceneValid = false;
+    BufferValid = false;
+    if (!FPrepared || !context() || !UseSceneCache)
+        return;
+    const QSize size = this->size() * devicePixelRatio();
+    if (size.isEmpty())
+        return;
+    if (!FSceneBuffer || FSceneBuffer->size() != size) {
+        FSceneBuffer.reset();
+        auto fbo = std::make_unique<QOpenGLFramebufferObject>(size, QOpenGLFramebufferObject::CombinedDepthStencil);
+        context()->extraFunctions()->glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
+        if (!fbo->isValid())
+            return;
+        FSceneBuffer = std::move(fbo);
     }
+    const bool ok = BlitScene(context(), defaultFramebufferObject(), FSceneBuffer->handle(), size.width(), size.height());
+    context()->extraFunctions()->glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
+    if (!ok) {
+        // A driver that cannot copy the depth between these buffers draws every frame.
+        FSceneBuffer.reset();
+        UseSceneCache = false;
+        return;
+    }
+    FSceneKey = FFrameKey;
+    FSceneVersion = FFrameVersion;
+    FSceneValid = true;
+    ++SceneDraws;
     TCADDevice::SaveBuffer();
 }
 
 void TCADGLCanvas::RestoreBuffer()
 {
     TCADDevice::RestoreBuffer();
-    if (!FPrepared || !FBufferTexture)
+    if (!FPrepared || !FSceneBuffer || !context())
         return;
-    glPushAttrib(GL_ENABLE_BIT | GL_VIEWPORT_BIT | GL_TEXTURE_BIT);
-    glViewport(0, 0, FBufferW, FBufferH);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glDisable(GL_SCISSOR_TEST);
-    glEnable(GL_TEXTURE_2D);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    glBindTexture(GL_TEXTURE_2D, FBufferTexture);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glBegin(GL_QUADS);
-    glTexCoord2d(0, 0), glVertex2d(-1, -1);
-    glTexCoord2d(1, 0), glVertex2d(1, -1);
-    glTexCoord2d(1, 1), glVertex2d(1, 1);
-    glTexCoord2d(0, 1), glVertex2d(-1, 1);
-    glEnd();
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glPopAttrib();
+    const QSize size = FSceneBuffer->size();
+    BlitScene(context(), FSceneBuffer->handle(), defaultFramebufferObject(), size.width(), size.height());
+    context()->extraFunctions()->glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
+    ++SceneReuses;
 }
 
-void TCADGLCanvas::InvalidateBuffer() { TCADDevice::InvalidateBuffer(); }
+void TCADGLCanvas::InvalidateBuffer()
+{
+    TCADDevice::InvalidateBuffer();
+    FSceneValid = false;
+}
 
 void TCADGLCanvas::BeginMask()
 {

@@ -215,13 +215,16 @@ TEST_F(GLFixture, GradientCacheIsBuiltOncePerContextAndRebuiltEverywhereWhenNega
     other.grabFramebuffer();
     EXPECT_EQ(TglListBase::TotalBuilds - start, 4);
     id = -7;
+    doc.InvalidateDevices();  // the shape's drawing changed: the canvases draw it again
     Frame();
     EXPECT_EQ(TglListBase::TotalBuilds - start, 6);
     other.grabFramebuffer();
     EXPECT_EQ(TglListBase::TotalBuilds - start, 8);
     // The second canvas's -7 dropped the first canvas's objects too: built again once, then kept.
     id = 7;
+    doc.InvalidateDevices();
     Frame();
+    doc.InvalidateDevices();
     Frame();
     EXPECT_EQ(TglListBase::TotalBuilds - start, 10);
     EXPECT_NE(canvas->GLContext()->FindList(7), nullptr);
