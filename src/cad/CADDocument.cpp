@@ -70,6 +70,12 @@ void TCADDocumentBase::InvalidateDevices(TCADDevice *device)
         d->Invalidate();
 }
 
+void TCADDocumentBase::SceneChanged()
+{
+    for (TCADDevice *d : FDevices)
+        ++d->SceneVersion;
+}
+
 void TCADDocumentBase::BeginDevicesUpdate()
 {
     for (TCADDevice *d : FDevices)
@@ -333,6 +339,7 @@ void TCADDocument::EndUpdate()
 void TCADDocument::DoShapeChanged(TCADShape *shape)
 {
     FModified = true;
+    SceneChanged();
     if (FDestroying)
         return;  // nobody listens to a document going away
     if (FUpdateCount > 0) {
@@ -345,6 +352,7 @@ void TCADDocument::DoShapeChanged(TCADShape *shape)
 
 void TCADDocument::DoSelectionChanged()
 {
+    SceneChanged();
     if (FDestroying)
         return;  // nobody listens to a document going away
     if (FUpdateCount > 0) {
@@ -395,6 +403,7 @@ void TCADDocument::DoShapeEditClosed(TCADShape *shape)
 }
 void TCADDocument::DoShapeListChanged()
 {
+    SceneChanged();
     if (FDestroying)
         return;  // nobody listens to a document going away
     if (OnShapeListChanged)
