@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QFrame>
 #include <QImage>
+#include <QScreen>
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -248,6 +249,13 @@ TEST_F(Edificio3D, EachThumbOfTheFloorSliderSitsAtItsLevelInThePicture)
             EXPECT_GT(edge, previous);  // lower floors lower in the picture
             previous = edge;
             EXPECT_NEAR(ThumbRow(*form.tbFloor, v, *form.pbFloor), edge, 1);
+        }
+        if (const char *dir = std::getenv("KELVO_SHOTS_DIR")) {
+            form.tbFloor->setValue(form.tbFloor->minimum() + 1);
+            QTest::qWait(50);
+            form.screen()->grabWindow(0).save(QString::fromUtf8(dir) + QStringLiteral("/floor-slider-%1%2.png")
+                                                  .arg(c.Floors)
+                                                  .arg(c.Roof ? "-roof" : ""));
         }
         // The whole slider stays inside the popup.
         EXPECT_GE(form.tbFloor->geometry().top(), 0);
