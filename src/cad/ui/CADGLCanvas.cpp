@@ -144,6 +144,85 @@ void RunTessellator(const std::vector<std::vector<TTessVertex>> &contours, GLenu
     gluDeleteTess(t);
 }
 
+// The tessellation of a polygon as separate triangles (x, y pairs), in the order GLU gives them.
+struct TTriangleCapture {
+    std::deque<TTessVertex> Combined;
+    std::vector<const TTessVertex *> Primitive;
+    GLenum Type = GL_TRIANGLES;
+    std::vector<double> Out;
+    void Emit(const TTessVertex *a, const TTessVertex *b, const TTessVertex *c)
+    {
+        for (const TTessVertex *v : {a, b, c}) {
+            Out.push_back(v->Pos[0]);
+            Out.push_back(v->Pos[1]);
+        }
+    }
+};
+
+void CaptureBegin(GLenum type, void *user)
+{
+    auto *c = static_cast<TTriangleCapture *>(user);
+    c->Type = type;
+    c->Primitive.clear();
+}
+void CaptureVertex(void *data, void *user)
+{
+    static_cast<TTriangleCapture *>(user)->Primitive.push_back(static_cast<const TTessVertex *>(data));
+}
+void CaptureEnd(void *user)
+{
+    auto *c = static_cast<TTriangleCapture *>(user);
+    const auto &p = c->Primitive;
+    const size_t n = p.size();
+    if (c->Type == GL_TRIANGLES) {
+        for (size_t i = 0; i + 2 < n; i += 3)
+            c->Emit(p[i], p[i + 1], p[i + 2]);
+    } else if (c->Type == GL_TRIANGLE_FAN) {
+        for (size_t i = 1; i + 1 < n; ++i)
+            c->Emit(p[0], p[i], p[i + 1]);
+    } else if (c->Type == GL_TRIANGLE_STRIP) {
+        for (size_t i = 0; i + 2 < n; ++i) {
+            if (i % 2 == 0)
+                c->Emit(p[i], p[i + 1], p[i + 2]);
+            else
+                c->Emit(p[i + 1], p[i], p[i + 2]);
+        }
+    }
+    c->Primitive.clear();
+}
+void CaptureCombine(GLdouble coords[3], void *[4], GLfloat[4], void **out, void *user)
+{
+    auto *c = static_cast<TTriangleCapture *>(user);
+    c->Combined.push_back(TTessVertex{{coords[0], coords[1], coords[2]}, {0, 0}, false});
+    *out = &c->Combined.back();
+}
+
+std::vector<double> TessellateToTriangles(const std::vector<std::vector<TTessVertex>> &contours, GLenum winding)
+{
+    TTriangleCapture capture;
+    GLUtesselator *t = gluNewTess();
+    if (!t)
+        return {};
+    gluTessCallback(t, GLU_TESS_BEGIN_DATA, reinterpret_cast<TessFn>(&CaptureBegin));
+    gluTessCallback(t, GLU_TESS_END_DATA, reinterpret_cast<TessFn>(&CaptureEnd));
+    gluTessCallback(t, GLU_TESS_VERTEX_DATA, reinterpret_cast<TessFn>(&CaptureVertex));
+    gluTessCallback(t, GLU_TESS_COMBINE_DATA, reinterpret_cast<TessFn>(&CaptureCombine));
+    gluTessCallback(t, GLU_TESS_ERROR, reinterpret_cast<TessFn>(&TessError));
+    gluTessProperty(t, GLU_TESS_TOLERANCE, 1e-10);
+    gluTessProperty(t, GLU_TESS_WINDING_RULE, winding);
+    std::vector<std::vector<TTessVertex>> copy = contours;
+    gluTessBeginPolygon(t, &capture);
+    for (auto &c : copy) {
+        gluTessBeginContour(t);
+        for (auto &v : c)
+            gluTessVertex(t, v.Pos, &v);
+        gluTessEndContour(t);
+    }
+    gluTessEndPolygon(t);
+    gluDeleteTess(t);
+    return std::move(capture.Out);
+}
+
 // The picture of a hatch brush: lines of the brush colour on a clear ground.
 QImage HatchImage(int style, const TCADColor &color)
 {
@@ -304,6 +383,7 @@ void TglFont::Build(TCADDevice &)
     FFirst = first;
     Count = last - first + 1;
     Metrics.assign(static_cast<size_t>(Count), TGlyphMetrics{});
+    Triangles.assign(static_cast<size_t>(Count), {});
     QFont qf(QString::fromStdString(FName));
     qf.setBold(FStyle & 1);
     qf.setItalic(FStyle & 2);
@@ -336,8 +416,14 @@ void TglFont::Build(TCADDevice &)
                     if (c.size() >= 3)
                         contours.push_back(std::move(c));
                 }
-                if (!contours.empty())
-                    RunTessellator(contours, GLU_TESS_WINDING_NONZERO);
+                if (!contours.empty()) {
+                    std::vector<double> &tri = Triangles[static_cast<size_t>(i)];
+                    tri = TessellateToTriangles(contours, GLU_TESS_WINDING_NONZERO);
+                    glBegin(GL_TRIANGLES);
+                    for (size_t k = 0; k + 1 < tri.size(); k += 2)
+                        glVertex2d(tri[k], tri[k + 1]);
+                    glEnd();
+                }
                 // Each glyph list moves to the next glyph, as outline fonts do.
                 glTranslated(m.IncX, 0, 0);
             }
@@ -364,11 +450,26 @@ void TglFont::EnsureBuilt(TCADDevice &device)
 void TglFont::DrawText(TCADGLCanvas &canvas, const std::string &ansi)
 {
     EnsureBuilt(canvas);
+    // The glyphs' triangles, each moved by the advances before it, in one draw.
+    std::vector<double> xy;
+    double x = 0;
     for (unsigned char c : ansi) {
         const int k = int(c) - FFirst;
-        if (k >= 0 && k < Count)
-            glCallList(Handle + static_cast<GLuint>(k));
+        if (k < 0 || k >= Count || size_t(k) >= Triangles.size())
+            continue;
+        const std::vector<double> &tri = Triangles[size_t(k)];
+        for (size_t i = 0; i + 1 < tri.size(); i += 2) {
+            xy.push_back(tri[i] + x);
+            xy.push_back(tri[i + 1]);
+        }
+        x += Metrics[size_t(k)].IncX;
     }
+    if (xy.empty())
+        return;
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(2, GL_DOUBLE, 0, xy.data());
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(xy.size() / 2));
+    glDisableClientState(GL_VERTEX_ARRAY);
 }
 
 void TglFont::MeasureText(const std::string &ansi, double &width, double &descent, double &ascent)

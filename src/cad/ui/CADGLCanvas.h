@@ -90,6 +90,9 @@ public:
         float BlackBoxX = 0, BlackBoxY = 0, OriginX = 0, OriginY = 0, IncX = 0, IncY = 0;
     };
     std::vector<TGlyphMetrics> Metrics;
+    // Each glyph's outline as triangles (x, y pairs in em units): a text is sent as one array of
+    // triangles instead of one list call per character.
+    std::vector<std::vector<double>> Triangles;
     // Builds the glyph lists when they are missing or vanished.
     void EnsureBuilt(TCADDevice &device);
     // Outlines flattened about eight times coarser (about 0.04 of the em), for text a few
