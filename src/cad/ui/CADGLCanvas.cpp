@@ -1,6 +1,6 @@
 // The OpenGL canvas: immediate-mode drawing of the CAD device primitives, GLU
 // tessellation, hatch, gradient and picture textures, outline-font text, stencil
-// masks and the saved scene the rubber band is drawn over.
+// masks and the kept scene that unchanged frames and moving overlays are drawn over.
 
 #include "cad/ui/CADGLCanvas.h"
 
@@ -878,6 +878,8 @@ void TCADGLCanvas::Render(bool full)
     FFrameVersion = SceneVersion;
     if (!overlay && !SceneUnchanged())
         BufferValid = false;
+    if (FSceneBuffer && FSceneBuffer->size() != size() * devicePixelRatio())
+        BufferValid = false;
     glViewport(Viewport.X, Viewport.Y, Viewport.Width, Viewport.Height);
     glScissor(Viewport.X, Viewport.Y, Viewport.Width, Viewport.Height);
     glMatrixMode(GL_PROJECTION);
@@ -1557,7 +1559,8 @@ void TCADGLCanvas::SaveBuffer()
 {
     FSceneValid = false;
     BufferValid = false;
-    if (!FPrepared || !context() || !UseSceneCache)
+    // A multisampled picture cannot be copied back into its own buffer: such a canvas draws every frame.
+    if (!FPrepared || !context() || !UseSceneCache || format().samples() > 0)
         return;
     const QSize size = this->size() * devicePixelRatio();
     if (size.isEmpty())
@@ -1588,12 +1591,26 @@ void TCADGLCanvas::SaveBuffer()
 void TCADGLCanvas::RestoreBuffer()
 {
     TCADDevice::RestoreBuffer();
-    if (!FPrepared || !FSceneBuffer || !context())
+    if (!FPrepared || !context())
         return;
-    const QSize size = FSceneBuffer->size();
-    BlitScene(context(), FSceneBuffer->handle(), defaultFramebufferObject(), size.width(), size.height());
-    context()->extraFunctions()->glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
-    ++SceneReuses;
+    if (FSceneBuffer) {
+        const QSize size = FSceneBuffer->size();
+        const bool ok =
+            BlitScene(context(), FSceneBuffer->handle(), defaultFramebufferObject(), size.width(), size.height());
+        context()->extraFunctions()->glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
+        if (ok) {
+            ++SceneReuses;
+            return;
+        }
+        // The copy failed: later frames do not keep the scene.
+        FSceneBuffer.reset();
+        UseSceneCache = false;
+    }
+    // Nothing to copy back: this frame draws its scene after all.
+    InvalidateBuffer();
+    if (!Grid().OnTop)
+        DrawGridAndAxes();
+    DrawShapes();
 }
 
 void TCADGLCanvas::InvalidateBuffer()
