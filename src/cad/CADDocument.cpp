@@ -339,9 +339,9 @@ void TCADDocument::EndUpdate()
 void TCADDocument::DoShapeChanged(TCADShape *shape)
 {
     FModified = true;
-    SceneChanged();
     if (FDestroying)
         return;  // nobody listens to a document going away
+    SceneChanged();
     if (FUpdateCount > 0) {
         FPendingShapeChanged = true;
         return;
@@ -352,9 +352,9 @@ void TCADDocument::DoShapeChanged(TCADShape *shape)
 
 void TCADDocument::DoSelectionChanged()
 {
-    SceneChanged();
     if (FDestroying)
         return;  // nobody listens to a document going away
+    SceneChanged();
     if (FUpdateCount > 0) {
         FPendingSelection = true;
         return;
@@ -403,9 +403,9 @@ void TCADDocument::DoShapeEditClosed(TCADShape *shape)
 }
 void TCADDocument::DoShapeListChanged()
 {
-    SceneChanged();
     if (FDestroying)
         return;  // nobody listens to a document going away
+    SceneChanged();
     if (OnShapeListChanged)
         OnShapeListChanged(this);
 }
