@@ -154,6 +154,18 @@ int main(int argc, char **argv)
         }
         doc.Zoom(cad::ztZoomExt);
         canvas.grabFramebuffer();
+        // An orbit step changes the view: every face is drawn again.
+        double fullBest = 1e9, fullMean = 0;
+        for (int i = 0; i < 5; ++i) {
+            canvas.InvalidateBuffer();
+            const auto f0 = std::chrono::steady_clock::now();
+            canvas.grabFramebuffer();
+            const double ms = Ms(std::chrono::steady_clock::now() - f0);
+            fullBest = std::min(fullBest, ms);
+            fullMean += ms / 5;
+        }
+        std::printf("  view changed  mean %6.1f ms  best %6.1f ms (every face drawn, read back)\n", fullMean, fullBest);
+        canvas.grabFramebuffer();
         double best = 1e9, mean = 0;
         for (int i = 0; i < 5; ++i) {
             const auto f0 = std::chrono::steady_clock::now();

@@ -2,8 +2,10 @@
 // the shapes benchmark (500 walls, 100 rooms with fills and labels, 200
 // windows and doors) in a 1200 x 800 plan, as the editor shows it (view from
 // above, no grid, no axes). Needs an X display: scripts/bench runs it under
-// xvfb-run with Mesa's software renderer. Prints the mean and best time of the
-// drawing and of a whole frame read back from the framebuffer.
+// xvfb-run with Mesa's software renderer. Prints the mean and best time of a
+// frame whose scene changed (every shape drawn), of an unchanged frame (the
+// kept scene copied back), and of a whole unchanged frame read back from the
+// framebuffer.
 
 #include "cad/ui/CADGLCanvas.h"
 #include "BenchLayoutFloor.h"
@@ -52,7 +54,14 @@ int main(int argc, char **argv)
         }
         canvas.ExecuteZoom(ztZoomLimit);
         canvas.grabFramebuffer();  // fonts and cached lists
-        std::vector<double> render, frame;
+        std::vector<double> render, frame, full;
+        // A frame whose scene changed draws every shape again.
+        for (int i = 0; i < 10; ++i) {
+            canvas.InvalidateBuffer();
+            canvas.grabFramebuffer();
+            full.push_back(canvas.RenderTime);
+        }
+        canvas.grabFramebuffer();
         for (int i = 0; i < 20; ++i) {
             const auto t0 = std::chrono::steady_clock::now();
             const QImage img = canvas.grabFramebuffer();
@@ -69,10 +78,13 @@ int main(int argc, char **argv)
         };
         std::printf("%s\n", canvas.FormatObtained.c_str());
         std::printf("layout floor: %d walls, %d rooms, %d windows and doors, 1200 x 800\n", n.Walls, n.Rooms, n.Items);
+        std::printf("  scene changed mean %6.1f ms  best %6.1f ms (every shape drawn)\n", mean(full),
+                    *std::min_element(full.begin(), full.end()));
         std::printf("  drawing       mean %6.1f ms  best %6.1f ms\n", mean(render),
                     *std::min_element(render.begin(), render.end()));
         std::printf("  frame + read  mean %6.1f ms  best %6.1f ms\n", mean(frame),
                     *std::min_element(frame.begin(), frame.end()));
+        std::printf("  scene cache   %d frames drawn, %d copied back\n", canvas.SceneDraws, canvas.SceneReuses);
         canvas.SetDocument(nullptr);
         doc.Clear();
     }

@@ -118,6 +118,7 @@ void TCADDevice::EndUpdate()
 
 void TCADDevice::Invalidate()
 {
+    ++SceneVersion;
     if (PaintLock > 0) {
         InvalidatePending = true;
         return;

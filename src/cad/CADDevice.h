@@ -198,6 +198,9 @@ public:
     double ScaleX = 0, ScaleY = 0;
     TCADScrollInfo HScroll, VScroll;
     int InvalidateCount = 0;  // how often the window was asked to repaint
+    // Raised by every Invalidate, held back or not: a canvas that keeps the drawn scene
+    // draws it again once this moves.
+    unsigned SceneVersion = 0;
 
     std::function<void(TCADDevice *)> OnPaintBackground, OnPaintForeground, OnInvalidate;
     std::function<void(TCADDevice *, double, const TOSnapInfo &, const TMatrix4 &, bool &)> OnPaintOSnapMarker;

@@ -70,6 +70,12 @@ void TCADDocumentBase::InvalidateDevices(TCADDevice *device)
         d->Invalidate();
 }
 
+void TCADDocumentBase::SceneChanged()
+{
+    for (TCADDevice *d : FDevices)
+        ++d->SceneVersion;
+}
+
 void TCADDocumentBase::BeginDevicesUpdate()
 {
     for (TCADDevice *d : FDevices)
@@ -335,6 +341,7 @@ void TCADDocument::DoShapeChanged(TCADShape *shape)
     FModified = true;
     if (FDestroying)
         return;  // nobody listens to a document going away
+    SceneChanged();
     if (FUpdateCount > 0) {
         FPendingShapeChanged = true;
         return;
@@ -347,6 +354,7 @@ void TCADDocument::DoSelectionChanged()
 {
     if (FDestroying)
         return;  // nobody listens to a document going away
+    SceneChanged();
     if (FUpdateCount > 0) {
         FPendingSelection = true;
         return;
@@ -397,6 +405,7 @@ void TCADDocument::DoShapeListChanged()
 {
     if (FDestroying)
         return;  // nobody listens to a document going away
+    SceneChanged();
     if (OnShapeListChanged)
         OnShapeListChanged(this);
 }

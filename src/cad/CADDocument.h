@@ -49,6 +49,9 @@ public:
     virtual void SetActiveDevice(TCADDevice *device);
     TCADDevice *ActiveDevice() const { return FActiveDevice; }
     void InvalidateDevices(TCADDevice *device = nullptr);
+    // Shapes, layers or the selection changed: every device's picture of the scene is out of date
+    // (a repaint is asked for separately, as before).
+    void SceneChanged();
     void BeginDevicesUpdate();
     void EndDevicesUpdate();
     void NotifyListeners(int code);

@@ -142,6 +142,7 @@ void TCADLayerList::LayerChanged(TCADLayer *)
 {
     if (FConstructing || !FDocument)
         return;
+    FDocument->SceneChanged();
     if (FDocument->OnLayerListChanged)
         FDocument->OnLayerListChanged(this);
 }

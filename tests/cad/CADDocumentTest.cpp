@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 using namespace kelvo;
@@ -445,4 +446,41 @@ TEST_F(DocFixture, PageAndInterfaceShapes)
     EXPECT_EQ(s.AddRef(), -1);
     EXPECT_EQ(s.Release(), -1);  // nothing counted: the owner frees it
     EXPECT_EQ(s.ClassName(), "TCADIntShape");
+}
+
+// A device that keeps a picture of the scene must hear of every change to what the shapes paint,
+// also of those that ask for no repaint (a deleted shape, a hidden layer).
+TEST_F(DocFixture, EveryChangeToTheShapesLayersOrSelectionMovesTheDevicesSceneVersion)
+{
+    struct TCase {
+        const char *Name;
+        std::function<void(TCADDocument &, TCADShape &)> Change;
+    };
+    const std::vector<TCase> cases{
+        {"shape added", [](TCADDocument &d, TCADShape &) { d.AddShape(new TCADShape(&d)); }},
+        {"shape deleted", [](TCADDocument &d, TCADShape &s) { d.RemoveShape(&s); }},
+        {"shape moved", [](TCADDocument &, TCADShape &s) { s.SetDocBounds({5, 5, 0}, {10, 10, 0}); }},
+        {"shape hidden", [](TCADDocument &, TCADShape &s) { s.SetVisible(false); }},
+        {"shape changed", [](TCADDocument &, TCADShape &s) { s.Changed(); }},
+        {"shape selected", [](TCADDocument &, TCADShape &s) { s.SetSelected(true); }},
+        {"layer hidden", [](TCADDocument &d, TCADShape &) { d.Layers().GetLayer(1)->SetVisible(false); }},
+        {"inside an update bracket",
+         [](TCADDocument &d, TCADShape &s) {
+             d.BeginUpdate(true);
+             s.SetDocBounds({7, 7, 0}, {10, 10, 0});
+             d.EndUpdate();
+         }},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        doc.Clear();
+        while (doc.Layers().Count() < 2)
+            doc.Layers().AddLayer();
+        doc.Layers().GetLayer(1)->SetVisible(true);
+        TCADShape *s = Add({0, 0, 0}, {10, 10, 0});
+        s->SetLayer(doc.Layers().GetLayer(1));
+        const unsigned before = device.SceneVersion;
+        c.Change(doc, *s);
+        EXPECT_NE(device.SceneVersion, before);
+    }
 }

@@ -1,6 +1,6 @@
 // The OpenGL canvas: immediate-mode drawing of the CAD device primitives, GLU
 // tessellation, hatch, gradient and picture textures, outline-font text, stencil
-// masks and the saved scene the rubber band is drawn over.
+// masks and the kept scene that unchanged frames and moving overlays are drawn over.
 
 #include "cad/ui/CADGLCanvas.h"
 
@@ -19,6 +19,7 @@
 #include <QMouseEvent>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
+#include <QOpenGLExtraFunctions>
 #include <QOpenGLFramebufferObject>
 #include <QPainter>
 #include <QPainterPath>
@@ -143,6 +144,85 @@ void RunTessellator(const std::vector<std::vector<TTessVertex>> &contours, GLenu
     gluDeleteTess(t);
 }
 
+// The tessellation of a polygon as separate triangles (x, y pairs), in the order GLU gives them.
+struct TTriangleCapture {
+    std::deque<TTessVertex> Combined;
+    std::vector<const TTessVertex *> Primitive;
+    GLenum Type = GL_TRIANGLES;
+    std::vector<double> Out;
+    void Emit(const TTessVertex *a, const TTessVertex *b, const TTessVertex *c)
+    {
+        for (const TTessVertex *v : {a, b, c}) {
+            Out.push_back(v->Pos[0]);
+            Out.push_back(v->Pos[1]);
+        }
+    }
+};
+
+void CaptureBegin(GLenum type, void *user)
+{
+    auto *c = static_cast<TTriangleCapture *>(user);
+    c->Type = type;
+    c->Primitive.clear();
+}
+void CaptureVertex(void *data, void *user)
+{
+    static_cast<TTriangleCapture *>(user)->Primitive.push_back(static_cast<const TTessVertex *>(data));
+}
+void CaptureEnd(void *user)
+{
+    auto *c = static_cast<TTriangleCapture *>(user);
+    const auto &p = c->Primitive;
+    const size_t n = p.size();
+    if (c->Type == GL_TRIANGLES) {
+        for (size_t i = 0; i + 2 < n; i += 3)
+            c->Emit(p[i], p[i + 1], p[i + 2]);
+    } else if (c->Type == GL_TRIANGLE_FAN) {
+        for (size_t i = 1; i + 1 < n; ++i)
+            c->Emit(p[0], p[i], p[i + 1]);
+    } else if (c->Type == GL_TRIANGLE_STRIP) {
+        for (size_t i = 0; i + 2 < n; ++i) {
+            if (i % 2 == 0)
+                c->Emit(p[i], p[i + 1], p[i + 2]);
+            else
+                c->Emit(p[i + 1], p[i], p[i + 2]);
+        }
+    }
+    c->Primitive.clear();
+}
+void CaptureCombine(GLdouble coords[3], void *[4], GLfloat[4], void **out, void *user)
+{
+    auto *c = static_cast<TTriangleCapture *>(user);
+    c->Combined.push_back(TTessVertex{{coords[0], coords[1], coords[2]}, {0, 0}, false});
+    *out = &c->Combined.back();
+}
+
+std::vector<double> TessellateToTriangles(const std::vector<std::vector<TTessVertex>> &contours, GLenum winding)
+{
+    TTriangleCapture capture;
+    GLUtesselator *t = gluNewTess();
+    if (!t)
+        return {};
+    gluTessCallback(t, GLU_TESS_BEGIN_DATA, reinterpret_cast<TessFn>(&CaptureBegin));
+    gluTessCallback(t, GLU_TESS_END_DATA, reinterpret_cast<TessFn>(&CaptureEnd));
+    gluTessCallback(t, GLU_TESS_VERTEX_DATA, reinterpret_cast<TessFn>(&CaptureVertex));
+    gluTessCallback(t, GLU_TESS_COMBINE_DATA, reinterpret_cast<TessFn>(&CaptureCombine));
+    gluTessCallback(t, GLU_TESS_ERROR, reinterpret_cast<TessFn>(&TessError));
+    gluTessProperty(t, GLU_TESS_TOLERANCE, 1e-10);
+    gluTessProperty(t, GLU_TESS_WINDING_RULE, winding);
+    std::vector<std::vector<TTessVertex>> copy = contours;
+    gluTessBeginPolygon(t, &capture);
+    for (auto &c : copy) {
+        gluTessBeginContour(t);
+        for (auto &v : c)
+            gluTessVertex(t, v.Pos, &v);
+        gluTessEndContour(t);
+    }
+    gluTessEndPolygon(t);
+    gluDeleteTess(t);
+    return std::move(capture.Out);
+}
+
 // The picture of a hatch brush: lines of the brush colour on a clear ground.
 QImage HatchImage(int style, const TCADColor &color)
 {
@@ -162,6 +242,12 @@ QImage HatchImage(int style, const TCADColor &color)
     const QColor c(int(color.Color & 0xFF), int((color.Color >> 8) & 0xFF), int((color.Color >> 16) & 0xFF));
     p.fillRect(QRect(0, 0, 65, 65), QBrush(c, qs));
     return img;
+}
+
+// Hatch textures live in the context under tags of their own (above any cache id and pointer).
+long long HatchTag(int style, TColor color)
+{
+    return (1LL << 62) | (static_cast<long long>(style & 0xFF) << 32) | (static_cast<long long>(color) & 0xFFFFFFFFLL);
 }
 
 } // namespace
@@ -297,6 +383,7 @@ void TglFont::Build(TCADDevice &)
     FFirst = first;
     Count = last - first + 1;
     Metrics.assign(static_cast<size_t>(Count), TGlyphMetrics{});
+    Triangles.assign(static_cast<size_t>(Count), {});
     QFont qf(QString::fromStdString(FName));
     qf.setBold(FStyle & 1);
     qf.setItalic(FStyle & 2);
@@ -329,8 +416,14 @@ void TglFont::Build(TCADDevice &)
                     if (c.size() >= 3)
                         contours.push_back(std::move(c));
                 }
-                if (!contours.empty())
-                    RunTessellator(contours, GLU_TESS_WINDING_NONZERO);
+                if (!contours.empty()) {
+                    std::vector<double> &tri = Triangles[static_cast<size_t>(i)];
+                    tri = TessellateToTriangles(contours, GLU_TESS_WINDING_NONZERO);
+                    glBegin(GL_TRIANGLES);
+                    for (size_t k = 0; k + 1 < tri.size(); k += 2)
+                        glVertex2d(tri[k], tri[k + 1]);
+                    glEnd();
+                }
                 // Each glyph list moves to the next glyph, as outline fonts do.
                 glTranslated(m.IncX, 0, 0);
             }
@@ -357,11 +450,26 @@ void TglFont::EnsureBuilt(TCADDevice &device)
 void TglFont::DrawText(TCADGLCanvas &canvas, const std::string &ansi)
 {
     EnsureBuilt(canvas);
+    // The glyphs' triangles, each moved by the advances before it, in one draw.
+    std::vector<double> xy;
+    double x = 0;
     for (unsigned char c : ansi) {
         const int k = int(c) - FFirst;
-        if (k >= 0 && k < Count)
-            glCallList(Handle + static_cast<GLuint>(k));
+        if (k < 0 || k >= Count || size_t(k) >= Triangles.size())
+            continue;
+        const std::vector<double> &tri = Triangles[size_t(k)];
+        for (size_t i = 0; i + 1 < tri.size(); i += 2) {
+            xy.push_back(tri[i] + x);
+            xy.push_back(tri[i + 1]);
+        }
+        x += Metrics[size_t(k)].IncX;
     }
+    if (xy.empty())
+        return;
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(2, GL_DOUBLE, 0, xy.data());
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(xy.size() / 2));
+    glDisableClientState(GL_VERTEX_ARRAY);
 }
 
 void TglFont::MeasureText(const std::string &ansi, double &width, double &descent, double &ascent)
@@ -603,10 +711,7 @@ TCADGLCanvas::~TCADGLCanvas()
         grid->ContextGone();
     if (context()) {
         makeCurrent();
-        if (FBufferTexture) {
-            GLuint t = FBufferTexture;
-            glDeleteTextures(1, &t);
-        }
+        FSceneBuffer.reset();
     }
     FContext.reset();
     SetDocument(nullptr);
@@ -650,6 +755,7 @@ void TCADGLCanvas::SetDocument(TCADDocumentBase *document)
 {
     if (document == Document())
         return;
+    FSceneValid = false;
     // Leaving: the timers go to another window showing the document, or stop.
     if (TCADDocument *old = CADDocument()) {
         if (old->HintShown() && old->ActiveDevice() == this)
@@ -762,12 +868,17 @@ void TCADGLCanvas::Render(bool full)
     if (!FPrepared || !IsPaintingAllowed() || !FContext)
         return;
     FContext->MakeCurrent();
-    // The scene is kept only while an overlay moves over it: shapes change only outside those moments.
+    // The kept scene is copied back while an overlay moves over it (shapes change only outside those
+    // moments) and whenever nothing the scene depends on changed since it was drawn.
     static_cast<void>(full);
     bool overlay = false;
     if (TCADDocument *doc = CADDocument(); doc && doc->ActiveDevice() == this)
         overlay = doc->UserBox().Active || doc->HasOSnap();
-    if (!overlay)
+    FFrameKey = SceneKey();
+    FFrameVersion = SceneVersion;
+    if (!overlay && !SceneUnchanged())
+        BufferValid = false;
+    if (FSceneBuffer && FSceneBuffer->size() != size() * devicePixelRatio())
         BufferValid = false;
     glViewport(Viewport.X, Viewport.Y, Viewport.Width, Viewport.Height);
     glScissor(Viewport.X, Viewport.Y, Viewport.Width, Viewport.Height);
@@ -1026,12 +1137,7 @@ void TCADGLCanvas::DrawPolygon(const TAVector3 &points, int count, int first, bo
         }
         PolygonOffset(false);
     } else if (style != 1) {
-        GLuint tex = 0;
-        glGenTextures(1, &tex);
-        glBindTexture(GL_TEXTURE_2D, tex);
-        const QImage img = HatchImage(style, Brush.Color());
-        std::vector<uint8_t> rgba(img.constBits(), img.constBits() + img.sizeInBytes());
-        UploadRGBA(rgba, 64, 64);
+        GLuint temp = BindHatchTexture(style, Brush.Color());
         const double k = GetZoomFactor() / 64;
         TAVector2 tc;
         for (const auto &p : pts) {
@@ -1041,7 +1147,8 @@ void TCADGLCanvas::DrawPolygon(const TAVector3 &points, int count, int first, bo
         glColor4ub(255, 255, 255, 255);
         FillTextured(pts, tc, {});
         glBindTexture(GL_TEXTURE_2D, 0);
-        glDeleteTextures(1, &tex);
+        if (temp)
+            glDeleteTextures(1, &temp);
     }
     if (Pen.Style() != 5) {
         PenSetup();
@@ -1052,6 +1159,32 @@ void TCADGLCanvas::DrawPolygon(const TAVector3 &points, int count, int first, bo
     }
     TrackPoint(pts.front());
     TrackPoint(pts.back());
+}
+
+unsigned TCADGLCanvas::BindHatchTexture(int style, const TCADColor &color)
+{
+    // One texture per hatch and colour, built once in the context (not on every polygon).
+    auto build = [this, style, color](TCADDevice &) {
+        const QImage img = HatchImage(style, color);
+        std::vector<uint8_t> rgba(img.constBits(), img.constBits() + img.sizeInBytes());
+        UploadRGBA(rgba, 64, 64);
+    };
+    if (!FContext) {
+        GLuint t = 0;
+        glGenTextures(1, &t);
+        glBindTexture(GL_TEXTURE_2D, t);
+        build(*this);
+        return t;
+    }
+    const long long tag = HatchTag(style, color.Color);
+    TglTexture *tex = FContext->FindTexture(tag);
+    if (!tex) {
+        tex = FContext->AddObject<TglTexture>(build);
+        tex->Tag = tag;
+    }
+    tex->Execute(*this);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    return 0;
 }
 
 void TCADGLCanvas::UploadRGBA(const std::vector<uint8_t> &rgba, int w, int h)
@@ -1352,60 +1485,139 @@ void TCADGLCanvas::CloseFigure()
 
 void TCADGLCanvas::EndPath() { FTracking = false; }
 
+bool TCADGLCanvas::TSceneKey::operator==(const TSceneKey &o) const
+{
+    return View == o.View && Projection == o.Projection && Viewport.X == o.Viewport.X &&
+           Viewport.Y == o.Viewport.Y && Viewport.Width == o.Viewport.Width && Viewport.Height == o.Viewport.Height &&
+           VectorEqual(PlaneOrigin, o.PlaneOrigin) && VectorEqual(PlaneAxis1, o.PlaneAxis1) &&
+           VectorEqual(PlaneAxis2, o.PlaneAxis2) && Range.Min.X == o.Range.Min.X && Range.Min.Y == o.Range.Min.Y &&
+           Range.Max.X == o.Range.Max.X && Range.Max.Y == o.Range.Max.Y && Background == o.Background &&
+           Mode == o.Mode && Depth == o.Depth && PolygonOffset == o.PolygonOffset && ClientState == o.ClientState &&
+           Axis == o.Axis && GridOnTop == o.GridOnTop && GridRange == o.GridRange && GridShown == o.GridShown &&
+           GridColor.Color == o.GridColor.Color && GridColor.Alpha == o.GridColor.Alpha && GridSize == o.GridSize &&
+           GridType == o.GridType && Document == o.Document;
+}
+
+TCADGLCanvas::TSceneKey TCADGLCanvas::SceneKey() const
+{
+    TSceneKey k;
+    k.View = ViewMatrix;
+    k.Projection = ProjectionMatrix;
+    k.Viewport = Viewport;
+    k.PlaneOrigin = DrawingPlane.Origin();
+    k.PlaneAxis1 = DrawingPlane.Axis1();
+    k.PlaneAxis2 = DrawingPlane.Axis2();
+    k.Range = RangeRect;
+    k.Background = BackgroundColor();
+    k.Mode = static_cast<int>(Mode());
+    k.Depth = DepthTest;
+    k.PolygonOffset = EnablePolygonOffset;
+    k.ClientState = UseClientState;
+    k.Axis = ShowAxis();
+    k.GridOnTop = Grid().OnTop;
+    k.GridRange = Grid().ShowRange;
+    k.GridShown = Grid().IsDrawable();
+    k.GridColor = Grid().Color();
+    k.GridSize = Grid().Size();
+    k.GridType = static_cast<int>(Grid().GridType());
+    k.Document = Document();
+    return k;
+}
+
+bool TCADGLCanvas::SceneUnchanged() const
+{
+    return UseSceneCache && FSceneValid && BufferValid && FSceneBuffer && FSceneVersion == SceneVersion &&
+           FSceneKey == SceneKey();
+}
+
+bool TCADGLCanvas::SceneCached() const { return SceneUnchanged(); }
+
+namespace {
+
+// Copies colour, depth and stencil between two framebuffers of the same size, unclipped.
+bool BlitScene(QOpenGLContext *context, GLuint from, GLuint to, int w, int h)
+{
+    QOpenGLExtraFunctions *f = context->extraFunctions();
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    const bool scissor = glIsEnabled(GL_SCISSOR_TEST);
+    if (scissor)
+        glDisable(GL_SCISSOR_TEST);
+    f->glBindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    f->glBindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+    f->glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT,
+                         GL_NEAREST);
+    const bool ok = glGetError() == GL_NO_ERROR;
+    if (scissor)
+        glEnable(GL_SCISSOR_TEST);
+    return ok;
+}
+
+} // namespace
+
 void TCADGLCanvas::SaveBuffer()
 {
-    if (FPrepared) {
-        const int w = ClientWidth(), h = ClientHeight();
-        if (!FBufferTexture) {
-            GLuint t = 0;
-            glGenTextures(1, &t);
-            FBufferTexture = t;
-        }
-        glBindTexture(GL_TEXTURE_2D, FBufferTexture);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 0, 0, w, h, 0);
-        glBindTexture(GL_TEXTURE_2D, 0);
-        FBufferW = w, FBufferH = h;
+    FSceneValid = false;
+    BufferValid = false;
+    // A multisampled picture cannot be copied back into its own buffer: such a canvas draws every frame.
+    if (!FPrepared || !context() || !UseSceneCache || format().samples() > 0)
+        return;
+    const QSize size = this->size() * devicePixelRatio();
+    if (size.isEmpty())
+        return;
+    if (!FSceneBuffer || FSceneBuffer->size() != size) {
+        FSceneBuffer.reset();
+        auto fbo = std::make_unique<QOpenGLFramebufferObject>(size, QOpenGLFramebufferObject::CombinedDepthStencil);
+        context()->extraFunctions()->glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
+        if (!fbo->isValid())
+            return;
+        FSceneBuffer = std::move(fbo);
     }
+    const bool ok = BlitScene(context(), defaultFramebufferObject(), FSceneBuffer->handle(), size.width(), size.height());
+    context()->extraFunctions()->glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
+    if (!ok) {
+        // A driver that cannot copy the depth between these buffers draws every frame.
+        FSceneBuffer.reset();
+        UseSceneCache = false;
+        return;
+    }
+    FSceneKey = FFrameKey;
+    FSceneVersion = FFrameVersion;
+    FSceneValid = true;
+    ++SceneDraws;
     TCADDevice::SaveBuffer();
 }
 
 void TCADGLCanvas::RestoreBuffer()
 {
     TCADDevice::RestoreBuffer();
-    if (!FPrepared || !FBufferTexture)
+    if (!FPrepared || !context())
         return;
-    glPushAttrib(GL_ENABLE_BIT | GL_VIEWPORT_BIT | GL_TEXTURE_BIT);
-    glViewport(0, 0, FBufferW, FBufferH);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glDisable(GL_SCISSOR_TEST);
-    glEnable(GL_TEXTURE_2D);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-    glBindTexture(GL_TEXTURE_2D, FBufferTexture);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glBegin(GL_QUADS);
-    glTexCoord2d(0, 0), glVertex2d(-1, -1);
-    glTexCoord2d(1, 0), glVertex2d(1, -1);
-    glTexCoord2d(1, 1), glVertex2d(1, 1);
-    glTexCoord2d(0, 1), glVertex2d(-1, 1);
-    glEnd();
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glPopAttrib();
+    if (FSceneBuffer) {
+        const QSize size = FSceneBuffer->size();
+        const bool ok =
+            BlitScene(context(), FSceneBuffer->handle(), defaultFramebufferObject(), size.width(), size.height());
+        context()->extraFunctions()->glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
+        if (ok) {
+            ++SceneReuses;
+            return;
+        }
+        // The copy failed: later frames do not keep the scene.
+        FSceneBuffer.reset();
+        UseSceneCache = false;
+    }
+    // Nothing to copy back: this frame draws its scene after all.
+    InvalidateBuffer();
+    if (!Grid().OnTop)
+        DrawGridAndAxes();
+    DrawShapes();
 }
 
-void TCADGLCanvas::InvalidateBuffer() { TCADDevice::InvalidateBuffer(); }
+void TCADGLCanvas::InvalidateBuffer()
+{
+    TCADDevice::InvalidateBuffer();
+    FSceneValid = false;
+}
 
 void TCADGLCanvas::BeginMask()
 {

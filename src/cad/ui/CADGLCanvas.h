@@ -90,6 +90,9 @@ public:
         float BlackBoxX = 0, BlackBoxY = 0, OriginX = 0, OriginY = 0, IncX = 0, IncY = 0;
     };
     std::vector<TGlyphMetrics> Metrics;
+    // Each glyph's outline as triangles (x, y pairs in em units): a text is sent as one array of
+    // triangles instead of one list call per character.
+    std::vector<std::vector<double>> Triangles;
     // Builds the glyph lists when they are missing or vanished.
     void EnsureBuilt(TCADDevice &device);
     // Outlines flattened about eight times coarser (about 0.04 of the em), for text a few
@@ -257,6 +260,19 @@ public:
     // How many points the last filled polygon sent to the tessellator (0: drawn without it).
     int LastTessellatedCount = 0;
 
+    // The scene cache: the picture of the grid and the shapes (colour, depth and stencil) is kept
+    // in a framebuffer object of the canvas's size, and a frame whose scene did not change copies it
+    // back instead of drawing every shape again; selection handles and overlays are drawn over it
+    // on every frame. The scene changes with the device's SceneVersion (every Invalidate), the view
+    // (matrices, viewport, drawing plane), the background, the mode, the depth test, the grid and
+    // the axes. Code that changes what shapes paint without telling the document calls
+    // InvalidateBuffer (or Invalidate) before it repaints.
+    bool UseSceneCache = true;
+    // True when the next frame would copy the kept scene back.
+    bool SceneCached() const;
+    // Frames that drew the scene, and frames that copied it back (diagnostics).
+    int SceneDraws = 0, SceneReuses = 0;
+
 protected:
     void initializeGL() override;
     void resizeGL(int w, int h) override;
@@ -278,6 +294,32 @@ private:
     void PolygonOffset(bool on);
     void UploadRGBA(const std::vector<uint8_t> &rgba, int w, int h);
     void UpdateCursor();
+    // Binds the hatch's texture; answers a temporary texture name to free after the fill (0 when
+    // the texture is cached in the context).
+    unsigned BindHatchTexture(int style, const TCADColor &color);
+
+    struct TSceneKey {
+        TMatrix4 View{}, Projection{};
+        TCADViewport Viewport;
+        TVector3 PlaneOrigin, PlaneAxis1, PlaneAxis2;
+        TRect2D Range;
+        TColor Background = 0;
+        int Mode = 0;
+        bool Depth = true, PolygonOffset = false, ClientState = true, Axis = true, GridOnTop = false,
+             GridRange = true, GridShown = false;
+        TCADColor GridColor;
+        double GridSize = 0;
+        int GridType = 0;
+        const TCADDocumentBase *Document = nullptr;
+        bool operator==(const TSceneKey &o) const;
+    };
+    TSceneKey SceneKey() const;
+    bool SceneUnchanged() const;
+    // The scene as the last full frame drew it, and what it was drawn for.
+    std::unique_ptr<QOpenGLFramebufferObject> FSceneBuffer;
+    TSceneKey FSceneKey, FFrameKey;
+    unsigned FSceneVersion = 0, FFrameVersion = 0;
+    bool FSceneValid = false;
 
     bool FStencilBuffer = false;
     TCADTimerHost FTimerHost;
@@ -286,8 +328,6 @@ private:
     bool FStencilActive = false, FSavedDepth = true;
     bool FTracking = false, FRecording = false, FHasFirst = false;
     TVector3 FFirst, FLast;
-    unsigned FBufferTexture = 0;
-    int FBufferW = 0, FBufferH = 0;
 };
 
 } // namespace kelvo::cad

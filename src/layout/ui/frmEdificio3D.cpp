@@ -23,6 +23,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -44,6 +46,21 @@ constexpr const char *FormUnit = "Projects\\Kelvo\\frmEdificio3D";
 const QString Nessuno = QStringLiteral("<Nessuno>");
 
 // A box that paints through a handler.
+// The floor slider: it tells where the style draws its thumb for a value.
+class TFloorSlider : public QSlider {
+public:
+    using QSlider::QSlider;
+    // The thumb's middle row for the value, in the slider's own coordinates.
+    int ThumbCentre(int value) const
+    {
+        QStyleOptionSlider opt;
+        initStyleOption(&opt);
+        opt.sliderPosition = value;
+        opt.sliderValue = value;
+        return style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, this).center().y();
+    }
+};
+
 class TPaintBox : public QWidget {
 public:
     explicit TPaintBox(QWidget *parent = nullptr) : QWidget(parent) {}
@@ -186,10 +203,8 @@ void TEdificio3DForm::CreateComponents()
     panel->OnPopup = [this] { edSelectFloorPropertiesPopup(); };
     Panel1 = panel;
     Panel1->setFixedSize(201, 173);
-    auto *panelLayout = new QHBoxLayout(Panel1);
-    panelLayout->setContentsMargins(0, 0, 0, 0);
-    panelLayout->setSpacing(0);
-    tbFloor = new QSlider(Qt::Vertical, Panel1);
+    // The slider is placed by hand (SetupFloorSelector) so that its thumbs meet the picture's levels.
+    tbFloor = new TFloorSlider(Qt::Vertical, Panel1);
     tbFloor->setInvertedAppearance(true);  // the lowest value at the top, as the picture
     tbFloor->setRange(1, 3);
     tbFloor->setValue(1);
@@ -197,8 +212,7 @@ void TEdificio3DForm::CreateComponents()
     floorPicture->setFixedSize(158, 173);
     floorPicture->OnPaint = [this](QWidget *w) { PaintFloor(w); };
     pbFloor = floorPicture;
-    panelLayout->addWidget(tbFloor);
-    panelLayout->addWidget(pbFloor);
+    pbFloor->move(Panel1->width() - pbFloor->width(), 0);
     connect(tbFloor, &QSlider::valueChanged, this, [this] { tbFloorPropertiesChange(); });
 
     btnEsportaDXF = new TqxBarItem(QStringLiteral("Esporta in DXF"), this);
@@ -398,8 +412,29 @@ bool TEdificio3DForm::SetupFloorSelector()
     const QSignalBlocker block(tbFloor);
     tbFloor->setRange(FFloorCut.Min, FFloorCut.Max);
     tbFloor->setValue(FFloorCut.Min);
+    AlignFloorSlider();
     UpdateFloorText();
     return FFloorCut.Enabled;
+}
+
+void TEdificio3DForm::AlignFloorSlider()
+{
+    // The rows of the cut plane's front edge at the highest and lowest value, as the picture draws them.
+    auto *slider = static_cast<TFloorSlider *>(tbFloor);
+    const double h = pbFloor->height();
+    const int top = pbFloor->y() + int(std::round(h - Level(FFloorCut.Min)));
+    const int bottom = pbFloor->y() + int(std::round(h - Level(FFloorCut.Max)));
+    const int width = std::min(slider->sizeHint().width(), pbFloor->x());
+    const int x = (pbFloor->x() - width) / 2;
+    slider->setGeometry(x, 0, width, Panel1->height());
+    // The thumbs' span grows one for one with the slider's height: two corrections settle any rounding.
+    for (int pass = 0; pass < 3 && FFloorCut.Max > FFloorCut.Min; ++pass) {
+        const int span = slider->ThumbCentre(FFloorCut.Max) - slider->ThumbCentre(FFloorCut.Min);
+        if (span == bottom - top)
+            break;
+        slider->resize(width, std::max(slider->minimumSizeHint().height(), slider->height() + bottom - top - span));
+    }
+    slider->move(x, top - slider->ThumbCentre(FFloorCut.Min));
 }
 
 double TEdificio3DForm::Level(int v) const
@@ -472,6 +507,7 @@ void TEdificio3DForm::ShowFloorPopup()
 {
     Panel1->move(edSelectFloor->mapToGlobal(QPoint(edSelectFloor->width() - Panel1->width(), edSelectFloor->height())));
     Panel1->show();
+    AlignFloorSlider();  // the style is final once the popup shows
 }
 
 void TEdificio3DForm::btnEsportaDXFClick()

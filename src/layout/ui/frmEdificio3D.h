@@ -78,6 +78,8 @@ private:
     void CreateComponents();
     void CreateViewButtons();
     bool SetupFloorSelector();
+    // Moves and sizes the slider so that each value's thumb sits at the row of its level in the picture.
+    void AlignFloorSlider();
     void UpdateFloorText();
     void PaintLegend(QWidget *box);
     void PaintFloor(QWidget *box);

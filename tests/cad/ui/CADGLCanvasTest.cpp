@@ -215,13 +215,16 @@ TEST_F(GLFixture, GradientCacheIsBuiltOncePerContextAndRebuiltEverywhereWhenNega
     other.grabFramebuffer();
     EXPECT_EQ(TglListBase::TotalBuilds - start, 4);
     id = -7;
+    doc.InvalidateDevices();  // the shape's drawing changed: the canvases draw it again
     Frame();
     EXPECT_EQ(TglListBase::TotalBuilds - start, 6);
     other.grabFramebuffer();
     EXPECT_EQ(TglListBase::TotalBuilds - start, 8);
     // The second canvas's -7 dropped the first canvas's objects too: built again once, then kept.
     id = 7;
+    doc.InvalidateDevices();
     Frame();
+    doc.InvalidateDevices();
     Frame();
     EXPECT_EQ(TglListBase::TotalBuilds - start, 10);
     EXPECT_NE(canvas->GLContext()->FindList(7), nullptr);
@@ -794,4 +797,156 @@ TEST_F(GLFixture, AShapeDraggedOutOfTheViewStartsAPlatformDragOfTheSelection)
     EXPECT_NEAR(box->DocOrigin().X, 50, 1e-9) << "not moved";
     EXPECT_EQ(carried.toStdString(), doc.SelectionToText());
     EXPECT_FALSE(carried.isEmpty());
+}
+
+// ---------------------------------------------------------------- the kept scene
+
+namespace {
+
+// The scene drawn afresh (nothing kept) and drawn once more from what the canvas kept.
+struct TSceneFrames {
+    QImage Fresh, Kept;
+    bool Reused = false;
+};
+
+TSceneFrames FreshAndKept(TCADGLCanvas &canvas)
+{
+    TSceneFrames f;
+    canvas.UseSceneCache = false;
+    f.Fresh = canvas.grabFramebuffer();
+    canvas.UseSceneCache = true;
+    canvas.InvalidateBuffer();
+    canvas.grabFramebuffer();  // drawn and kept
+    const int reuses = canvas.SceneReuses;
+    f.Reused = canvas.SceneCached();
+    f.Kept = canvas.grabFramebuffer();
+    f.Reused = f.Reused && canvas.SceneReuses > reuses;
+    return f;
+}
+
+} // namespace
+
+TEST_F(GLFixture, AFrameFromTheKeptSceneEqualsTheSceneDrawnAfresh)
+{
+    struct TCase {
+        const char *Name;
+        bool View3D;
+    };
+    for (const TCase &c : {TCase{"plan: fills, hatch, translucency, dotted wide line, text, arc, grips", false},
+                           TCase{"3D: faces in depth order, grips behind a nearer face", true}}) {
+        SCOPED_TRACE(c.Name);
+        doc.Clear();
+        Add([](TCADDevice &d) {
+            d.Pen.SetStyle(5);
+            d.Brush.SetStyle(0);
+            d.Brush.SetColor(TCADColor{0x00C000, 255});
+            d.DrawPolygon(Square(10, 10, 90, 90), 4, 0, false);
+            d.Brush.SetStyle(4);  // diagonal hatch
+            d.Brush.SetColor(TCADColor{0x800000, 255});
+            d.DrawPolygon(Square(100, 10, 190, 90), 4, 0, false);
+            d.Brush.SetStyle(0);
+            d.Brush.SetColor(TCADColor{0x0000FF, 128});  // half see-through over both
+            d.DrawPolygon(Square(60, 40, 140, 60), 4, 0, false);
+            d.Pen.SetStyle(2);
+            d.Pen.SetWidth(3);
+            d.Pen.SetColor(TCADColor{0x000080, 255});
+            d.DrawLine({10, 120, 0}, {190, 180, 0});
+            d.Pen.SetWidth(1);
+            d.Pen.SetStyle(0);
+            d.Brush.SetStyle(0);
+            d.Brush.SetColor(TCADColor{0x00FFFF, 255});
+            d.DrawArc({150, 150, 0}, d.DrawingPlane, 20, 20, 0, 3, 0);
+            d.Font.SetHeight(14);
+            d.Font.SetColor(TCADColor{0x000000, 255});
+            d.DrawText("Vano 1", {20, 150, 0}, nullptr);
+            // A face nearer to the eye drawn first: the depth test keeps it in front.
+            d.Brush.SetColor(TCADColor{0xFF00FF, 255});
+            d.Pen.SetStyle(5);
+            d.DrawPolygon({{40, 100, 40}, {160, 100, 40}, {160, 160, 40}, {40, 160, 40}}, 4, 0, false);
+        })->Selectable = false;
+        auto *box = new TBoxShape(&doc);
+        box->SetDocBounds({30, 110, 0}, {60, 40, 0});
+        doc.AddShape(box);
+        box->SetSelected(true);
+        // Drawn over the kept scene with the depth test on: the scene's faces still hide it.
+        canvas->OnPaintForeground = [](TCADDevice *d) {
+            d->SetDepthTest(true);
+            d->Pen.SetStyle(5);
+            d->Brush.SetStyle(0);
+            d->Brush.SetColor(TCADColor{0x0080FF, 255});
+            d->DrawPolygon({{0, 30, -20}, {200, 30, -20}, {200, 70, -20}, {0, 70, -20}}, 4, 0, false);
+            d->SetDepthTest(false);
+        };
+        TVector3 dir, up;
+        GetViewDirection(c.View3D ? TCADViewType::vtSO : TCADViewType::vtUp, dir, up);
+        canvas->Camera().SetOrientation(dir, up);
+        doc.Zoom(ztZoomExt);
+        const TSceneFrames f = FreshAndKept(*canvas);
+        EXPECT_TRUE(f.Reused);
+        EXPECT_EQ(f.Kept, f.Fresh);
+        Shot(f.Kept, c.View3D ? "kept-3d" : "kept-plan");
+    }
+    canvas->OnPaintForeground = nullptr;
+}
+
+TEST_F(GLFixture, AChangeToTheShapesTheViewOrTheCanvasDrawsTheSceneAgain)
+{
+    struct TCase {
+        const char *Name;
+        std::function<void(GLFixture &, TBoxShape &)> Change;
+    };
+    const std::vector<TCase> cases{
+        {"shape moved", [](GLFixture &, TBoxShape &b) { b.SetDocBounds({100, 100, 0}, {60, 40, 0}); }},
+        {"shape hidden", [](GLFixture &, TBoxShape &b) { b.SetVisible(false); }},
+        {"shape selected", [](GLFixture &, TBoxShape &b) { b.SetSelected(true); }},
+        {"shape added",
+         [](GLFixture &t, TBoxShape &) {
+             auto *s = new TBoxShape(&t.doc);
+             s->Fill = 0x2020C0;
+             s->SetDocBounds({120, 20, 0}, {50, 50, 0});
+             t.doc.AddShape(s);
+         }},
+        {"shape deleted", [](GLFixture &t, TBoxShape &) { t.doc.DeleteShape(0); }},
+        {"zoomed in", [](GLFixture &t, TBoxShape &) { t.doc.Zoom(ztZoomIn); }},
+        {"background", [](GLFixture &t, TBoxShape &) { t.canvas->SetBackgroundColor(0xD0E0F0); }},
+        {"grid shown",
+         [](GLFixture &t, TBoxShape &) {
+             t.canvas->Grid().SetSize(20);
+             t.canvas->Grid().SetVisible(true);
+         }},
+        {"axes shown", [](GLFixture &t, TBoxShape &) { t.canvas->SetShowAxis(true); }},
+        {"drawing changed outside the document, then the buffer invalidated",
+         [](GLFixture &t, TBoxShape &b) {
+             b.Fill = 0x0000C0;
+             t.canvas->InvalidateBuffer();
+         }},
+        {"drawing changed outside the document, then the devices invalidated",
+         [](GLFixture &t, TBoxShape &b) {
+             b.Fill = 0x00C0C0;
+             t.doc.InvalidateDevices();
+         }},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        doc.Clear();
+        canvas->SetBackgroundColor(0xFFFFFF);
+        canvas->Grid().SetVisible(false);
+        canvas->SetShowAxis(false);
+        canvas->ExecuteZoom(ztZoomLimit);
+        auto *box = new TBoxShape(&doc);
+        box->SetDocBounds({20, 20, 0}, {60, 40, 0});
+        doc.AddShape(box);
+        Frame();
+        const QImage before = Frame();
+        ASSERT_TRUE(canvas->SceneCached());
+        c.Change(*this, *box);
+        EXPECT_FALSE(canvas->SceneCached());
+        const int draws = canvas->SceneDraws;
+        const QImage after = Frame();
+        EXPECT_GT(canvas->SceneDraws, draws);
+        EXPECT_NE(after, before);
+        canvas->UseSceneCache = false;
+        EXPECT_EQ(after, Frame());
+        canvas->UseSceneCache = true;
+    }
 }

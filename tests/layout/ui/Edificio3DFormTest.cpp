@@ -13,7 +13,10 @@
 #include <QApplication>
 #include <QFrame>
 #include <QImage>
+#include <QScreen>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
@@ -185,6 +188,80 @@ TEST_F(Edificio3D, ViewsOrbitAndTheFloorCut)
     form.Panel1->hide();
     form.tbFloor->setValue(0);
     EXPECT_TRUE(shown(top, skRoofs));
+}
+
+namespace {
+
+// The middle row of the slider's thumb at a value, as the style draws it, in the picture's rows.
+int ThumbRow(const QSlider &slider, int value, const QWidget &picture)
+{
+    QStyleOptionSlider opt;
+    opt.initFrom(&slider);
+    opt.orientation = slider.orientation();
+    opt.minimum = slider.minimum();
+    opt.maximum = slider.maximum();
+    opt.sliderPosition = value;
+    opt.sliderValue = value;
+    opt.upsideDown = !slider.invertedAppearance();  // a vertical slider's own sense
+    opt.tickPosition = slider.tickPosition();
+    opt.tickInterval = slider.tickInterval();
+    opt.singleStep = slider.singleStep();
+    opt.pageStep = slider.pageStep();
+    const QRect r = slider.style()->subControlRect(QStyle::CC_Slider, &opt, QStyle::SC_SliderHandle, &slider);
+    return picture.mapFrom(slider.parentWidget(), slider.mapToParent(r.center())).y();
+}
+
+// The lowest row holding the cut plane's maroon: its front edge.
+int CutFrontRow(const QImage &picture)
+{
+    for (int y = picture.height() - 1; y >= 0; --y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (picture.pixelColor(x, y) == QColor(0x80, 0, 0))
+                return y;
+    return -1;
+}
+
+} // namespace
+
+TEST_F(Edificio3D, EachThumbOfTheFloorSliderSitsAtItsLevelInThePicture)
+{
+    struct TCase {
+        int Floors;
+        bool Roof;
+    };
+    for (const TCase c : {TCase{3, true}, TCase{3, false}, TCase{2, true}, TCase{6, true}}) {
+        SCOPED_TRACE(std::to_string(c.Floors) + (c.Roof ? " floors with a roof" : " floors without roof"));
+        m.Clear();
+        Building(c.Floors, c.Roof);
+        TEdificio3DForm form(nullptr, &m, data);
+        ASSERT_TRUE(form.Prepare());
+        Show(form);
+        form.ShowFloorPopup();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.Panel1));
+        EXPECT_EQ(form.tbFloor->minimum(), c.Roof ? 0 : 1);
+        EXPECT_EQ(form.tbFloor->maximum(), c.Floors);
+        int previous = -1;
+        for (int v = form.tbFloor->minimum(); v <= form.tbFloor->maximum(); ++v) {
+            SCOPED_TRACE("value " + std::to_string(v));
+            form.tbFloor->setValue(v);
+            const int edge = CutFrontRow(form.pbFloor->grab().toImage());
+            ASSERT_GE(edge, 0);
+            EXPECT_GT(edge, previous);  // lower floors lower in the picture
+            previous = edge;
+            EXPECT_NEAR(ThumbRow(*form.tbFloor, v, *form.pbFloor), edge, 1);
+        }
+        if (const char *dir = std::getenv("KELVO_SHOTS_DIR")) {
+            form.tbFloor->setValue(form.tbFloor->minimum() + 1);
+            QTest::qWait(50);
+            form.screen()->grabWindow(0).save(QString::fromUtf8(dir) + QStringLiteral("/floor-slider-%1%2.png")
+                                                  .arg(c.Floors)
+                                                  .arg(c.Roof ? "-roof" : ""));
+        }
+        // The whole slider stays inside the popup.
+        EXPECT_GE(form.tbFloor->geometry().top(), 0);
+        EXPECT_LE(form.tbFloor->geometry().bottom(), form.Panel1->height());
+        form.Panel1->hide();
+    }
 }
 
 TEST_F(Edificio3D, OneFloorWithoutCoverHasNoCut)
