@@ -642,8 +642,10 @@ bool TLayoutBackground::LoadFile(const QString &path)
     QApplication::setOverrideCursor(Qt::WaitCursor);
     FDocument->BeginUpdate(false);
     bool ok = true;
+    std::exception_ptr failure;
     try {
         model::TBackground read = Background();
+        // A file that cannot be used leaves the background as it was.
         model::LoadBackgroundFile(path.toStdString(), read);
         *FBackground->GetBackground() = std::move(read);
         FBackground->PictureChanged = true;
@@ -651,12 +653,15 @@ bool TLayoutBackground::LoadFile(const QString &path)
         edFileName->setText(QFileInfo(path).absoluteFilePath());
     } catch (const EWarning &) {
         ok = false;
-        QApplication::restoreOverrideCursor();
-        framework::ui::ShowApplicationException(std::current_exception(), this);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        failure = std::current_exception();
     }
     try {
         RefreshControls();
+    } catch (const EWarning &) {
+        // Too large for the layout: already dropped.
+        ok = false;
+        if (!failure)
+            failure = std::current_exception();
     } catch (...) {
         FDocument->EndUpdate();
         QApplication::restoreOverrideCursor();
@@ -664,9 +669,11 @@ bool TLayoutBackground::LoadFile(const QString &path)
     }
     FDocument->EndUpdate();
     CADCanvas->update();
+    QApplication::restoreOverrideCursor();
+    if (failure)
+        framework::ui::ShowApplicationException(failure, this);
     if (ok)
         SetModified();
-    QApplication::restoreOverrideCursor();
     return ok;
 }
 
