@@ -6,7 +6,9 @@
 #include "cad/CADUtil.h"
 #include "cad/ui/CADGLCanvas.h"
 #include "cad/ui/CADStatusBar.h"
+#include "framework/dmDocsManagerBase.h"
 #include "framework/ui/Dialogs.h"
+#include "framework/ui/frmMainBase.h"
 #include "framework/ui/qxEdit.h"
 #include "layout/KelvoBackgroundImport.h"
 #include "layout/KelvoManager.h"
@@ -275,7 +277,7 @@ TLayoutBackground::TLayoutBackground(QWidget *owner)
 
     pnlDati = new QWidget(this);
     pnlDati->setObjectName("pnlDati");
-    pnlDati->setFixedWidth(374);
+    pnlDati->setFixedWidth(410);
     auto *dati = new QVBoxLayout(pnlDati);
     dati->setContentsMargins(9, 0, 0, 0);
     dati->addWidget(new QLabel("Disegno o immagine di sfondo da caricare:", pnlDati));
@@ -320,6 +322,8 @@ TLayoutBackground::TLayoutBackground(QWidget *owner)
     edOriginY = NumberEdit(gbDim, "edOriginY", -999999.999, 999999.999);
     for (TqxCurrencyEdit *e : {edRealDimX, edRealDimY, edDimX, edDimY})
         e->setEnabled(false);
+    for (TqxCurrencyEdit *e : {edRealDimX, edRealDimY, edDimX, edDimY, edOriginX, edOriginY})
+        e->setMinimumWidth(92);
     lblUMRealDim = new QLabel("unità", gbDim);
     lblUMDim = new QLabel("m", gbDim);
     lblUMOrigin = new QLabel("unità", gbDim);
@@ -340,6 +344,8 @@ TLayoutBackground::TLayoutBackground(QWidget *owner)
     dim->addWidget(edOriginY, 2, 2);
     dim->addWidget(lblUMOrigin, 2, 3);
     dim->addWidget(btnCalcOrigin, 2, 4);
+    // The alignment button's column is kept when the button is hidden, so the fields keep their width.
+    dim->setColumnMinimumWidth(4, btnCalcOrigin->sizeHint().width());
     dati->addWidget(gbDim);
 
     auto *gbAlpha = new QGroupBox("Trasparenza sfondo", pnlDati);
@@ -380,7 +386,7 @@ TLayoutBackground::TLayoutBackground(QWidget *owner)
     layout->addWidget(pnlHeader);
     layout->addLayout(middle, 1);
     layout->addWidget(pnlBottom);
-    resize(878, 589);
+    resize(980, 589);
 
     connect(btnLoad, &QPushButton::clicked, this, [this] { Guard([this] { btnLoadClick(); }); });
     connect(btnClear, &QPushButton::clicked, this, [this] { Guard([this] { btnClearClick(); }); });
@@ -537,6 +543,10 @@ void TLayoutBackground::UpdateView()
     range.Max = {std::max(o.X, b.ExtentX + b.Width), std::max(o.Y, b.ExtentY + b.Height), 0};
     if (range.Max.X - range.Min.X <= 0 && range.Max.Y - range.Min.Y <= 0)
         range.Max = VectorAdd(range.Min, TVector3{10, 10, 0});
+    // A margin, so that the origin marker on a corner shows whole.
+    const double margin = 0.04 * std::max(range.Max.X - range.Min.X, range.Max.Y - range.Min.Y);
+    range.Min = VectorSub(range.Min, TVector3{margin, margin, 0});
+    range.Max = VectorAdd(range.Max, TVector3{margin, margin, 0});
     FDocument->SetRange(range);
     CADCanvas->ExecuteZoom(ztZoomExt);
     FDocument->InvalidateDevices();
@@ -628,6 +638,9 @@ void TLayoutBackground::btnLoadClick()
     EndAlign();
     framework::ui::TFileDialogRequest request;
     request.Caption = "Apertura disegno di sfondo";
+    // The program's work area, as every file dialog of the program starts there.
+    if (framework::ui::MainForm())
+        request.Folder = QString::fromStdString(framework::ui::MainForm()->DocsManager().WorkArea());
     request.Filter = "Tutti (*.dwg; *.dxf; *.bmp; *.jpeg; *.jpg; *.wmf; *.emf)|*.dwg;*.dxf;*.bmp;*.jpeg;*.jpg;*.wmf;*.emf|"
                      "Disegno di AutoCAD (*.dwg)|*.dwg|DXF di AutoCAD (*.dxf)|*.dxf|Bitmap (*.bmp)|*.bmp|"
                      "Immagine Jpeg (*.jpeg; *.jpg)|*.jpeg;*.jpg|Metafile (*.wmf)|*.wmf|Enhanced metafile (*.emf)|*.emf";
