@@ -277,7 +277,7 @@ TLayoutBackground::TLayoutBackground(QWidget *owner)
 
     pnlDati = new QWidget(this);
     pnlDati->setObjectName("pnlDati");
-    pnlDati->setFixedWidth(410);
+    pnlDati->setFixedWidth(440);
     auto *dati = new QVBoxLayout(pnlDati);
     dati->setContentsMargins(9, 0, 0, 0);
     dati->addWidget(new QLabel("Disegno o immagine di sfondo da caricare:", pnlDati));
@@ -323,7 +323,7 @@ TLayoutBackground::TLayoutBackground(QWidget *owner)
     for (TqxCurrencyEdit *e : {edRealDimX, edRealDimY, edDimX, edDimY})
         e->setEnabled(false);
     for (TqxCurrencyEdit *e : {edRealDimX, edRealDimY, edDimX, edDimY, edOriginX, edOriginY})
-        e->setMinimumWidth(92);
+        e->setMinimumWidth(86);
     lblUMRealDim = new QLabel("unità", gbDim);
     lblUMDim = new QLabel("m", gbDim);
     lblUMOrigin = new QLabel("unità", gbDim);
@@ -386,7 +386,7 @@ TLayoutBackground::TLayoutBackground(QWidget *owner)
     layout->addWidget(pnlHeader);
     layout->addLayout(middle, 1);
     layout->addWidget(pnlBottom);
-    resize(980, 589);
+    resize(1010, 589);
 
     connect(btnLoad, &QPushButton::clicked, this, [this] { Guard([this] { btnLoadClick(); }); });
     connect(btnClear, &QPushButton::clicked, this, [this] { Guard([this] { btnClearClick(); }); });
@@ -548,7 +548,8 @@ void TLayoutBackground::UpdateView()
     range.Min = VectorSub(range.Min, TVector3{margin, margin, 0});
     range.Max = VectorAdd(range.Max, TVector3{margin, margin, 0});
     FDocument->SetRange(range);
-    CADCanvas->ExecuteZoom(ztZoomExt);
+    // The whole range: zoom to extents would leave out the marker, which is not in the extents.
+    CADCanvas->ExecuteZoom(ztZoomLimit);
     FDocument->InvalidateDevices();
 }
 
