@@ -616,7 +616,7 @@ void TLayoutBackground::OriginEdited()
 {
     CheckLimits();
     FOrigin->SetDocBounds({Value(edOriginX), Value(edOriginY), 0}, ZeroVector);
-    FDocument->InvalidateDevices();
+    Repaint();
 }
 
 void TLayoutBackground::SetModified()
@@ -799,6 +799,16 @@ void TLayoutBackground::ShapeChangePosition(TCADShape *shape)
     }
     FReady = true;
     SetModified();
+    // Repainted once the document's drag has ended: an invalidation inside it is not drawn.
+    QMetaObject::invokeMethod(this, [this] { Repaint(); }, Qt::QueuedConnection);
+}
+
+void TLayoutBackground::Repaint()
+{
+    // The marker is part of the saved picture of the view: it is drawn anew.
+    CADCanvas->InvalidateBuffer();
+    FDocument->InvalidateDevices();
+    CADCanvas->update();
 }
 
 void TLayoutBackground::MoveOrigin(const TVector3 &p)

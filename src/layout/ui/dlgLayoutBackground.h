@@ -107,6 +107,7 @@ private:
     void ShapeChangePosition(cad::TCADShape *shape);
     void AlignStepMessage();
     void OriginEdited();
+    void Repaint();
     void Guard(const std::function<void()> &f);
     double Value(framework::ui::TqxCurrencyEdit *e) const;
 
