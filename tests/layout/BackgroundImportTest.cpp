@@ -196,20 +196,14 @@ TEST_F(BackgroundFiles, FilesThatCannotBeUsedAreRefusedAndTheBackgroundStays)
         TBackground b = Loaded();
         try {
             LoadBackgroundFile(c.path, b);
-            if (c.message) {
-                ADD_FAILURE() << "accepted";
-            }
+            ADD_FAILURE() << "accepted";
         } catch (const kelvo::EWarning &e) {
-            if (c.message) {
-                EXPECT_STREQ(e.what(), c.message);
-            }
+            EXPECT_STREQ(e.what(), c.message);
         }
-        if (c.message) {
-            EXPECT_EQ(b.GetKind(), 2) << "the background stays as it was";
-            EXPECT_EQ(b.Lines.size(), 1u);
-            EXPECT_DOUBLE_EQ(b.ExtentX, 3);
-            EXPECT_DOUBLE_EQ(b.Scale, 0.5);
-        }
+        EXPECT_EQ(b.GetKind(), 2) << "the background stays as it was";
+        EXPECT_EQ(b.Lines.size(), 1u);
+        EXPECT_DOUBLE_EQ(b.ExtentX, 3);
+        EXPECT_DOUBLE_EQ(b.Scale, 0.5);
     }
 }
 

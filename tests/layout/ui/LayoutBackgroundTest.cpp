@@ -33,6 +33,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -402,6 +404,37 @@ private slots:
         QVERIFY(!dialog.pnlDati->isHidden());
         QVERIFY(dialog.FloorLayer()->On());
         QVERIFY(!dialog.PrevLayer()->On());
+    }
+
+    void aFloorBelowWithoutBackgroundShowsItsWallsInMetres()
+    {
+        Programma programma;
+        Documento d;
+        TEdificioLayoutForm *e = d.Editor();
+        QVERIFY(e);
+        model::TKelvoManager &m = e->Model();
+        m.BeginUpdate();
+        model::TKelvoFloor *f0 = m.GetFloor(0);
+        for (auto [x1, y1, x2, y2] : {std::array<double, 4>{2, 1, 8, 1}, {8, 1, 8, 5}})
+            f0->AddWall(model::TKelvoWall::MakeOutline({model::MetersToGrid(x1), model::MetersToGrid(y1)},
+                                                      {model::MetersToGrid(x2), model::MetersToGrid(y2)}, false, 0.3),
+                        nullptr, 0, 0);
+        model::TKelvoFloor *f1 = m.GetFloor(m.AddFloor());
+        f1->SetQuota(3);
+        m.EndUpdate();
+        e->RefreshLayout();
+        e->ShowFloor(1);
+        TLayoutBackground dialog(e);
+        dialog.Prepare(m, e->CurrentBackground());
+        QVERIFY(dialog.PrevShape());
+        QCOMPARE(dialog.PrevScale(), 1.0);
+        // The outline's box: the walls' outer edges, in metres.
+        QVERIFY(std::fabs(dialog.PrevShape()->DocOrigin().X - 1.7) < 0.31);
+        QVERIFY(std::fabs(dialog.PrevShape()->DocOrigin().Y - 1.0) < 0.31);
+        QVERIFY(std::fabs(dialog.PrevShape()->DocSize().X - 6.3) < 0.61);
+        QVERIFY(!dialog.PrevShape()->IsInExtents());
+        QVERIFY(!dialog.btnCalcOrigin->isHidden());
+        QVERIFY2(!dialog.btnCalcOrigin->isEnabled(), "nothing to align before a background is loaded");
     }
 };
 
