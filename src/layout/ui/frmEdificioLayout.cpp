@@ -15,6 +15,8 @@
 #include "layout/KelvoShapes.h"
 #include "layout/ui/FrameLayoutDati.h"
 #include "layout/ui/KelvoCADSetupForm.h"
+#include "layout/ui/dlgEdificioLayers.h"
+#include "layout/ui/dlgLayoutBackground.h"
 #include "layout/ui/dlgStampaLayout.h"
 #include "layout/ui/frmEdificio3D.h"
 #include "lib/db/GenUtilsData.h"
@@ -249,8 +251,7 @@ void TEdificioLayoutForm::BuildRibbon()
     };
 
     framework::ui::TqxRibbonGroup *piani = tab->AddGroup("Piani");
-    btnLayers = item("Gestione piani", QStyle::SP_FileDialogListView, false, [] {});
-    btnLayers->setEnabled(false);  // the floors dialog is not part of this window yet
+    btnLayers = item("Gestione piani", QStyle::SP_FileDialogListView, false, [this] { EditFloors(); });
     piani->AddItem(btnLayers);
     FPiani = new QComboBox(this);
     FPiani->setObjectName("cbPiani");
@@ -266,8 +267,7 @@ void TEdificioLayoutForm::BuildRibbon()
     framework::ui::TqxRibbonGroup *modifica = tab->AddGroup("Modifica");
     btnSelect = tool("Seleziona", QStyle::SP_ArrowUp, [this] { SelectTool(); });
     btnSelect->setChecked(true);
-    btnBackground = item("Disegno di sfondo", QStyle::SP_DirIcon, false, [] {});
-    btnBackground->setEnabled(false);  // the background dialog is not part of this window yet
+    btnBackground = item("Disegno di sfondo", QStyle::SP_DirIcon, false, [this] { EditBackground(); });
     btnCompass = tool("Bussola", QStyle::SP_BrowserReload, [this] { CompassTool(); });
     btnDelete = item("Elimina", QStyle::SP_TrashIcon, false, [this] { DeleteSelected(); });
     btnDelete->setEnabled(false);
@@ -369,6 +369,78 @@ void TEdificioLayoutForm::Stampa(bool exportDXF)
 }
 
 // ---- modified notification ------------------------------------------------------------------
+
+void TEdificioLayoutForm::EditFloors()
+{
+    FDocument->SetState(stIdle);
+    ReleaseCurrentArchive();
+    const int shown = CurrentFloorIndex();
+    const model::TKelvoFloor *current = shown >= 0 ? Model().GetFloor(shown) : nullptr;
+    TEdificioLayersForm form(this);
+    if (!form.Execute(FStorage))
+        return;
+    // The floors changed under the shapes: the view is built again from the model.
+    BeginUpdate();
+    try {
+        FOutlines.clear();
+        FBackgrounds.clear();
+        FBackgroundChanged.clear();
+        FCurrentOutline = nullptr;
+        FCurrentBackground = nullptr;
+        FMultiPage->SetPageIndex(-1);
+        DetachShapes();
+        FDocument->Clear();
+        model::TKelvoManager &m = Model();
+        m.BeginUpdate();
+        try {
+            BuildLayers();
+            BuildShapes();
+        } catch (...) {
+            m.EndUpdate();
+            throw;
+        }
+        m.EndUpdate();
+        int index = 0;
+        for (int i = 0; i < m.GetFloorCount(); ++i)
+            if (m.GetFloor(i) == current)
+                index = i;
+        FillFloorList();
+        if (index < FPiani->count()) {
+            FPiani->blockSignals(true);
+            FPiani->setCurrentIndex(index);
+            FPiani->blockSignals(false);
+        }
+        ShowCurrentFloor();
+        ApplyViewRoof();
+        TKelvoCADSetupForm::UpdateRange(FDocument.get());
+    } catch (...) {
+        EndUpdate();
+        throw;
+    }
+    EndUpdate();
+    NotifyModified();
+}
+
+void TEdificioLayoutForm::EditBackground()
+{
+    if (!FCurrentBackground)
+        return;
+    FDocument->SetState(stIdle);
+    TCADBackground *target = FCurrentBackground;
+    bool changed = false;
+    {
+        TLayoutBackground dialog(this);
+        changed = dialog.Execute(Model(), target);
+        changed = changed || dialog.Applied();
+    }
+    if (!changed)
+        return;
+    target->PictureChanged = true;
+    target->UpdateBounds();
+    FDocument->InvalidateDevices();
+    FCanvas->update();
+    NotifyModified();
+}
 
 void TEdificioLayoutForm::NotifyModified()
 {

@@ -116,6 +116,9 @@ public:
     // "Edificio 3D", and "Stampa" / "Esporta in DXF" (after the tree's pending edits are confirmed).
     void Vista3D();
     void Stampa(bool exportDXF);
+    // "Gestione piani" and "Disegno di sfondo" (the background of the floor shown).
+    void EditFloors();
+    void EditBackground();
     // The insertions an archive pick starts.
     void InsertWall(const TArchivePick &pick, bool round);
     void InsertWindow(const TArchivePick &pick);

@@ -1,0 +1,398 @@
+#include "layout/KelvoBackgroundImport.h"
+
+#include "layout/KelvoEditorRules.h"
+#include "lib/util/Exceptions.h"
+
+#include <QImage>
+#include <QImageReader>
+#include <QString>
+
+#include <dxflib/dl_creationadapter.h>
+#include <dxflib/dl_dxf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace kelvo::layout::model {
+
+namespace {
+
+constexpr const char *kInvalidFormat = "Formato del file non valido.";
+constexpr const char *kDwgRefused =
+    "Il formato DWG non è supportato: salvare il disegno in formato DXF e caricare il file DXF.";
+// Nested blocks deeper than this are taken as a loop of inserts.
+constexpr int kMaxBlockDepth = 16;
+
+struct TPoint2 {
+    double X = 0, Y = 0;
+};
+
+// A 2D affine map: x' = a x + c y + e, y' = b x + d y + f.
+struct TAffine {
+    double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
+    TPoint2 Map(TPoint2 p) const { return {a * p.X + c * p.Y + e, b * p.X + d * p.Y + f}; }
+    // this applied after inner.
+    TAffine Then(const TAffine &inner) const
+    {
+        return {a * inner.a + c * inner.b, b * inner.a + d * inner.b, a * inner.c + c * inner.d,
+                b * inner.c + d * inner.d, a * inner.e + c * inner.f + e, b * inner.e + d * inner.f + f};
+    }
+};
+
+struct TSegment {
+    TPoint2 P1, P2;
+};
+
+struct TInsert {
+    std::string Block;
+    TAffine Matrix;
+};
+
+struct TBlock {
+    TPoint2 Base;
+    std::vector<TSegment> Segments;
+    std::vector<TInsert> Inserts;
+};
+
+// Collects the segments of lines and polylines, in model space and in each
+// block, and the inserts of blocks; a polyline ends when another entity or
+// the block ends.
+class TDxfCollector : public DL_CreationAdapter {
+public:
+    TBlock Model;
+    std::map<std::string, TBlock> Blocks;
+
+    void addBlock(const DL_BlockData &data) override
+    {
+        EndPolyline();
+        TBlock &b = Blocks[data.name];
+        b = TBlock{};
+        b.Base = {data.bpx, data.bpy};
+        FCurrent = &b;
+    }
+    void endBlock() override
+    {
+        EndPolyline();
+        FCurrent = &Model;
+    }
+    // (dxflib also reports an end of section at every entity, so that ends nothing.)
+    void endSequence() override { EndPolyline(); }
+    void addLine(const DL_LineData &data) override
+    {
+        EndPolyline();
+        FCurrent->Segments.push_back({{data.x1, data.y1}, {data.x2, data.y2}});
+    }
+    void addPolyline(const DL_PolylineData &data) override
+    {
+        EndPolyline();
+        FInPolyline = true;
+        FClosed = (data.flags & 1) != 0;
+        FVertices.clear();
+    }
+    void addVertex(const DL_VertexData &data) override
+    {
+        if (FInPolyline)
+            FVertices.push_back({data.x, data.y});
+    }
+    void addInsert(const DL_InsertData &data) override
+    {
+        EndPolyline();
+        const double r = data.angle * M_PI / 180.0;
+        const double cs = std::cos(r), sn = std::sin(r);
+        const int cols = std::max(1, data.cols), rows = std::max(1, data.rows);
+        for (int i = 0; i < rows; ++i)
+            for (int j = 0; j < cols; ++j) {
+                // Array cells are laid out along the insert's own (rotated) axes.
+                const double ox = j * data.colSp, oy = i * data.rowSp;
+                TAffine m;
+                m.a = cs * data.sx, m.b = sn * data.sx;
+                m.c = -sn * data.sy, m.d = cs * data.sy;
+                m.e = data.ipx + cs * ox - sn * oy;
+                m.f = data.ipy + sn * ox + cs * oy;
+                FCurrent->Inserts.push_back({data.name, m});
+            }
+    }
+    void addCircle(const DL_CircleData &) override { EndPolyline(); }
+    void addArc(const DL_ArcData &) override { EndPolyline(); }
+    void addText(const DL_TextData &) override { EndPolyline(); }
+    void addMText(const DL_MTextData &) override { EndPolyline(); }
+    void addPoint(const DL_PointData &) override { EndPolyline(); }
+    void addEllipse(const DL_EllipseData &) override { EndPolyline(); }
+    void addSpline(const DL_SplineData &) override { EndPolyline(); }
+    void addHatch(const DL_HatchData &) override { EndPolyline(); }
+    void addSolid(const DL_SolidData &) override { EndPolyline(); }
+
+    void EndPolyline()
+    {
+        if (!FInPolyline)
+            return;
+        FInPolyline = false;
+        for (size_t i = 1; i < FVertices.size(); ++i)
+            FCurrent->Segments.push_back({FVertices[i - 1], FVertices[i]});
+        if (FClosed && FVertices.size() >= 2)
+            FCurrent->Segments.push_back({FVertices.back(), FVertices.front()});
+        FVertices.clear();
+    }
+
+private:
+    TBlock *FCurrent = &Model;
+    bool FInPolyline = false, FClosed = false;
+    std::vector<TPoint2> FVertices;
+};
+
+void Expand(const TDxfCollector &dxf, const TBlock &block, const TAffine &m, int depth, std::vector<TSegment> &out)
+{
+    for (const TSegment &s : block.Segments)
+        out.push_back({m.Map(s.P1), m.Map(s.P2)});
+    if (depth >= kMaxBlockDepth)
+        return;
+    for (const TInsert &ins : block.Inserts) {
+        auto it = dxf.Blocks.find(ins.Block);
+        if (it == dxf.Blocks.end())
+            continue;
+        TAffine toBase;
+        toBase.e = -it->second.Base.X, toBase.f = -it->second.Base.Y;
+        Expand(dxf, it->second, m.Then(ins.Matrix).Then(toBase), depth + 1, out);
+    }
+}
+
+std::string ReadHead(const std::string &path, size_t n)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return {};
+    std::string head(n, '\0');
+    in.read(head.data(), std::streamsize(n));
+    head.resize(size_t(in.gcount()));
+    return head;
+}
+
+bool LooksLikeTextDxf(const std::string &head)
+{
+    // Group code 0 (or a 999 comment) on the first line, the SECTION keyword soon after.
+    size_t i = head.find_first_not_of(" \t\r\n");
+    if (i == std::string::npos)
+        return false;
+    const bool code = head.compare(i, 2, "0\n") == 0 || head.compare(i, 3, "0\r\n") == 0 ||
+                      head.compare(i, 3, "999") == 0;
+    return code && head.find("SECTION") != std::string::npos;
+}
+
+bool IsFinite(const TSegment &s)
+{
+    return std::isfinite(s.P1.X) && std::isfinite(s.P1.Y) && std::isfinite(s.P2.X) && std::isfinite(s.P2.Y);
+}
+
+// v × 1000 rounded down (or up) to an integer, a product a hair off a whole
+// number taken as that number.
+double RoundMillis(double v, bool up)
+{
+    const double k = v * 1000.0;
+    const double n = std::nearbyint(k);
+    if (std::fabs(k - n) < 1e-6 * std::max(1.0, std::fabs(k)))
+        return n / 1000.0;
+    return (up ? std::ceil(k) : std::floor(k)) / 1000.0;
+}
+
+} // namespace
+
+int MulDiv(int a, int b, int c)
+{
+    if (c == 0)
+        return -1;
+    const long long p = (long long)a * b;
+    long long q = p / c, r = p % c;
+    if (2 * std::llabs(r) >= std::llabs((long long)c))
+        q += ((p < 0) != (c < 0)) ? -1 : 1;
+    return int(q);
+}
+
+void FitPictureSize(int w, int h, int &width, int &height)
+{
+    width = w, height = h;
+    if (w <= kMaxPictureSide && h <= kMaxPictureSide)
+        return;
+    if (h < w) {
+        width = kMaxPictureSide;
+        height = MulDiv(kMaxPictureSide, h, w);
+    } else {
+        height = kMaxPictureSide;
+        width = MulDiv(kMaxPictureSide, w, h);
+    }
+}
+
+TBackgroundFileKind BackgroundFileKind(const std::string &path)
+{
+    const std::string head = ReadHead(path, 512);
+    if (head.size() < 4)
+        return TBackgroundFileKind::Unknown;
+    if (head.compare(0, 4, "AC10") == 0 || head.compare(0, 4, "AC20") == 0 || head.compare(0, 4, "AC24") == 0 ||
+        head.compare(0, 4, "AC25") == 0)
+        return TBackgroundFileKind::DWG;
+    if (LooksLikeTextDxf(head))
+        return TBackgroundFileKind::DXF;
+    const auto *b = reinterpret_cast<const unsigned char *>(head.data());
+    if (head.size() >= 44 && b[0] == 1 && b[1] == 0 && b[2] == 0 && b[3] == 0 && head.compare(40, 4, " EMF") == 0)
+        return TBackgroundFileKind::EMF;
+    if ((b[0] == 0xD7 && b[1] == 0xCD && b[2] == 0xC6 && b[3] == 0x9A) ||
+        ((b[0] == 1 || b[0] == 2) && b[1] == 0 && b[2] == 9 && b[3] == 0))
+        return TBackgroundFileKind::WMF;
+    if (!QImageReader::imageFormat(QString::fromStdString(path)).isEmpty())
+        return TBackgroundFileKind::Picture;
+    return TBackgroundFileKind::Unknown;
+}
+
+void LoadBackgroundFile(const std::string &path, TBackground &background)
+{
+    // Read into a copy: a file that cannot be used leaves the background as it was.
+    TBackground read;
+    switch (BackgroundFileKind(path)) {
+    case TBackgroundFileKind::DXF:
+        LoadBackgroundDrawing(path, read);
+        background = std::move(read);
+        return;
+    case TBackgroundFileKind::Picture:
+        LoadBackgroundPicture(path, read);
+        background = std::move(read);
+        return;
+    case TBackgroundFileKind::DWG:
+        throw EWarning(kDwgRefused);
+    case TBackgroundFileKind::WMF:
+        throw EWarning("Il formato WMF non è supportato: salvare l'immagine in formato BMP, JPEG o PNG e caricare "
+                       "quel file.");
+    case TBackgroundFileKind::EMF:
+        throw EWarning("Il formato EMF non è supportato: salvare l'immagine in formato BMP, JPEG o PNG e caricare "
+                       "quel file.");
+    case TBackgroundFileKind::Unknown:
+        break;
+    }
+    throw EWarning(kInvalidFormat);
+}
+
+void LoadBackgroundDrawing(const std::string &path, TBackground &background)
+{
+    background.Clear();
+    TDxfCollector dxf;
+    DL_Dxf reader;
+    bool ok = false;
+    try {
+        ok = reader.in(path, &dxf);
+    } catch (...) {
+        ok = false;
+    }
+    if (!ok)
+        throw EWarning(kInvalidFormat);
+    dxf.EndPolyline();
+    std::vector<TSegment> segments;
+    Expand(dxf, dxf.Model, TAffine{}, 0, segments);
+    segments.erase(std::remove_if(segments.begin(), segments.end(), [](const TSegment &s) { return !IsFinite(s); }),
+                   segments.end());
+    if (segments.empty())
+        throw EWarning("Il disegno non contiene linee o polilinee da usare come sfondo.");
+    // The extents of the geometry read: a header's own extents may be stale.
+    double x0 = std::numeric_limits<double>::max(), y0 = x0, x1 = -x0, y1 = -x0;
+    for (const TSegment &s : segments)
+        for (const TPoint2 &p : {s.P1, s.P2}) {
+            x0 = std::min(x0, p.X), y0 = std::min(y0, p.Y);
+            x1 = std::max(x1, p.X), y1 = std::max(y1, p.Y);
+        }
+    for (const TSegment &s : segments)
+        background.AddLine(0, s.P1.X - x0, s.P1.Y - y0, s.P2.X - x0, s.P2.Y - y0);
+    background.Width = x1 - x0;
+    background.Height = y1 - y0;
+    background.ExtentX = background.Left = x0;
+    background.ExtentY = background.Top = y0;
+}
+
+void LoadBackgroundPicture(const std::string &path, TBackground &background)
+{
+    background.Clear();
+    QImageReader reader(QString::fromStdString(path));
+    QImage image = reader.read();
+    if (image.isNull() || image.width() <= 0 || image.height() <= 0)
+        throw EWarning(kInvalidFormat);
+    int w = 0, h = 0;
+    FitPictureSize(image.width(), image.height(), w, h);
+    if (w != image.width() || h != image.height())
+        image = image.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    image = image.convertToFormat(QImage::Format_RGBA8888);
+    // Rows bottom first, each padded to a multiple of 4 pixels.
+    const int padded = (w + 3) / 4 * 4;
+    std::string pixels(size_t(padded) * size_t(h) * 4, '\0');
+    for (int y = 0; y < h; ++y) {
+        const uchar *src = image.constScanLine(h - 1 - y);
+        std::memcpy(pixels.data() + size_t(y) * size_t(padded) * 4, src, size_t(w) * 4);
+    }
+    background.SetPicture(w, h, std::move(pixels));
+    background.Width = w;
+    background.Height = h;
+    background.ExtentX = background.ExtentY = 0;
+    background.Left = background.Top = 0;
+}
+
+int AlphaToPercent(int alpha) { return int(std::nearbyint(alpha * 100.0 / 255.0)); }
+
+uint8_t PercentToAlpha(int percent)
+{
+    // 2.55 just below its decimal value, as the extended-precision constant was: 50 % gives 127.
+    const long double k = 2.55L - 1e-18L;
+    const long double v = std::nearbyintl(percent * k);
+    return uint8_t(std::clamp<long double>(v, 0, 255));
+}
+
+TBackgroundLimits CheckBackgroundLimits(double w, double h, double scale, double originX, double originY,
+                                        double extentX, double extentY)
+{
+    TBackgroundLimits r;
+    r.Scale = scale, r.OriginX = originX, r.OriginY = originY;
+    const double big = std::max(w, h);
+    if (big * r.Scale > LayoutRange) {
+        const double s = std::trunc(LayoutRange / big * 1000.0) / 1000.0;
+        if (s < 0.001) {
+            r.TooLarge = true;
+            return r;
+        }
+        r.Scale = s;
+        r.ScaleChanged = true;
+    }
+    const double s = r.Scale;
+    r.DimX = w * s;
+    r.DimY = h * s;
+    if (!(s > 0))
+        return r;
+    auto axis = [&](double size, double extent, double &origin) {
+        if ((extent - origin) * s < LayoutMinCoord) {
+            origin = RoundMillis(extent - LayoutMinCoord / s, false);
+            r.OriginChanged = true;
+        }
+        if ((size + extent - origin) * s > LayoutMaxCoord) {
+            origin = RoundMillis(size + extent - LayoutMaxCoord / s, true);
+            r.OriginChanged = true;
+        }
+    };
+    axis(w, extentX, r.OriginX);
+    axis(h, extentY, r.OriginY);
+    return r;
+}
+
+void AlignedOrigin(double px, double py, double qx, double qy, double scale, double &originX, double &originY)
+{
+    const double s = scale == 0 ? 1.0 : scale;
+    originX = (qx * s - px) / s;
+    originY = (qy * s - py) / s;
+}
+
+double ScaleFromLength(double drawnLength, double realLength)
+{
+    if (!(drawnLength > 0) || !(realLength > 0) || !std::isfinite(drawnLength) || !std::isfinite(realLength))
+        return 0;
+    return realLength / drawnLength;
+}
+
+} // namespace kelvo::layout::model

@@ -1,0 +1,62 @@
+#pragma once
+// Reading a floor background from a file, and the arithmetic of the
+// background dialog: limits of scale and origin, opacity in percent, the
+// alignment with the floor below, the scale from a measured segment.
+//
+// Drawings are DXF files (lines, polylines and the lines of inserted
+// blocks); pictures are whatever Qt's image readers read (BMP, JPEG, PNG),
+// resampled to at most 1024 pixels on their longer side.
+
+#include "layout/KelvoBackground.h"
+
+#include <string>
+
+namespace kelvo::layout::model {
+
+// The longest side a background picture keeps, pixels.
+constexpr int kMaxPictureSide = 1024;
+
+// a × b / c rounded to the nearest integer (halves away from zero); -1 when c is 0.
+int MulDiv(int a, int b, int c);
+// The size a picture of w × h is stored at.
+void FitPictureSize(int w, int h, int &width, int &height);
+
+// What a file holds, by its first bytes.
+enum class TBackgroundFileKind { Unknown, DXF, DWG, Picture, WMF, EMF };
+TBackgroundFileKind BackgroundFileKind(const std::string &path);
+
+// Replaces the background with the content of a file; the origin is left
+// on the drawing's extents corner (0, 0 for a picture). Raises EWarning with
+// the message to show when the file cannot be used, the background then
+// left as it was. The two readers fill a cleared background.
+void LoadBackgroundFile(const std::string &path, TBackground &background);
+void LoadBackgroundDrawing(const std::string &path, TBackground &background);
+void LoadBackgroundPicture(const std::string &path, TBackground &background);
+
+// Opacity: the dialog's percent and the stored 0 to 255.
+int AlphaToPercent(int alpha);
+uint8_t PercentToAlpha(int percent);
+
+// Scale and origin kept so that the background lies inside the layout's
+// coordinate limits. W, H: size in its own units; E: extents corner.
+struct TBackgroundLimits {
+    double Scale = 1;
+    double OriginX = 0, OriginY = 0;
+    double DimX = 0, DimY = 0;  // m
+    bool ScaleChanged = false, OriginChanged = false;
+    // Too large even at the smallest scale: the background must be dropped.
+    bool TooLarge = false;
+};
+TBackgroundLimits CheckBackgroundLimits(double w, double h, double scale, double originX, double originY,
+                                        double extentX, double extentY);
+constexpr const char *kBackgroundTooLarge = "Non è possibile usare questo disegno poiché è troppo esteso";
+
+// The origin that lays the point q of this floor's background (its own
+// units) onto the layout position p (m) taken on the floor below.
+void AlignedOrigin(double px, double py, double qx, double qy, double scale, double &originX, double &originY);
+
+// Metres per unit from a segment of the given length measured as real
+// metres; 0 when either is not positive (no scale to take).
+double ScaleFromLength(double drawnLength, double realLength);
+
+} // namespace kelvo::layout::model

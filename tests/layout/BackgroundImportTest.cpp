@@ -1,0 +1,337 @@
+// A floor background read from files (DXF drawings written here by ezdxf,
+// an independent writer; pictures written by Qt), and the background
+// dialog's arithmetic: limits, opacity, alignment, scale.
+
+#include "layout/KelvoBackgroundImport.h"
+#include "layout/KelvoEditorRules.h"
+#include "lib/util/Exceptions.h"
+
+#include <QColor>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <tuple>
+
+using namespace kelvo::layout::model;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The system's Python, which has ezdxf (scripts/install-deps).
+std::string Python()
+{
+    for (const char *p : {"/usr/bin/python3", "/usr/local/bin/python3"})
+        if (fs::exists(p))
+            return p;
+    return "python3";
+}
+
+struct BackgroundFiles : ::testing::Test {
+    fs::path dir;
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() /
+              ("kelvo-bgimport-" + std::to_string(::getpid()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // A DXF written by ezdxf: body is Python run with doc and msp defined.
+    std::string Dxf(const std::string &name, const std::string &body)
+    {
+        const fs::path script = dir / (name + ".py"), out = dir / (name + ".dxf");
+        std::ofstream(script) << "import ezdxf\n"
+                                 "doc = ezdxf.new('R2010')\n"
+                                 "msp = doc.modelspace()\n"
+                              << body << "\ndoc.saveas(r'" << out.string() << "')\n";
+        const int rc = std::system((Python() + " " + script.string() + " >/dev/null 2>&1").c_str());
+        if (rc != 0 || !fs::exists(out))
+            ADD_FAILURE() << "ezdxf could not write " << name;
+        return out.string();
+    }
+    std::string Bytes(const std::string &name, const std::string &bytes)
+    {
+        const fs::path p = dir / name;
+        std::ofstream(p, std::ios::binary) << bytes;
+        return p.string();
+    }
+    std::string Picture(const std::string &name, int w, int h)
+    {
+        QImage image(w, h, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        image.setPixelColor(0, 0, Qt::red);  // the top left corner
+        const fs::path p = dir / name;
+        EXPECT_TRUE(image.save(QString::fromStdString(p.string())));
+        return p.string();
+    }
+};
+
+using Segment = std::tuple<double, double, double, double>;
+
+std::multiset<Segment> Segments(const TBackground &b, double dx = 0, double dy = 0)
+{
+    std::multiset<Segment> s;
+    auto r = [](double v) { return std::round(v * 1e6) / 1e6; };
+    for (const TBackgroundLine &l : b.Lines)
+        s.insert({r(l.X1 + dx), r(l.Y1 + dy), r(l.X2 + dx), r(l.Y2 + dy)});
+    return s;
+}
+
+// A loaded background whose fields all differ from a fresh one's.
+TBackground Loaded()
+{
+    TBackground b;
+    b.AddLine(0, 0, 0, 5, 5);
+    b.Width = b.Height = 5;
+    b.ExtentX = 3;
+    b.Scale = 0.5;
+    return b;
+}
+
+} // namespace
+
+TEST_F(BackgroundFiles, ADrawingIsStoredRelativeToTheCornerOfWhatItHolds)
+{
+    // The header's own extents are stale on purpose.
+    const std::string path = Dxf("plan", "doc.header['$EXTMIN'] = (0, 0, 0)\n"
+                                         "doc.header['$EXTMAX'] = (99999, 99999, 0)\n"
+                                         "msp.add_line((100, 50), (300, 50))\n"
+                                         "msp.add_line((300, 50), (300, 150))\n");
+    TBackground b = Loaded();
+    LoadBackgroundFile(path, b);
+    EXPECT_EQ(b.GetKind(), 2);
+    EXPECT_DOUBLE_EQ(b.ExtentX, 100);
+    EXPECT_DOUBLE_EQ(b.ExtentY, 50);
+    EXPECT_DOUBLE_EQ(b.Left, 100) << "the origin marker starts on the corner";
+    EXPECT_DOUBLE_EQ(b.Top, 50);
+    EXPECT_DOUBLE_EQ(b.Width, 200);
+    EXPECT_DOUBLE_EQ(b.Height, 100);
+    EXPECT_EQ(Segments(b), (std::multiset<Segment>{{0, 0, 200, 0}, {200, 0, 200, 100}}));
+    for (const TBackgroundLine &l : b.Lines)
+        EXPECT_EQ(l.ID, 0);
+}
+
+TEST_F(BackgroundFiles, EntitiesGiveTheirSegments)
+{
+    const std::string square = "[(0, 0), (10, 0), (10, 10), (0, 10)]";
+    struct Case {
+        const char *what, *python;
+        std::multiset<Segment> expected;  // besides the reference line (0,-5)-(1,-5)
+    } cases[] = {
+        {"closed lightweight polyline", "msp.add_lwpolyline(SQ, close=True)",
+         {{0, 0, 10, 0}, {10, 0, 10, 10}, {10, 10, 0, 10}, {0, 10, 0, 0}}},
+        {"open lightweight polyline", "msp.add_lwpolyline(SQ)", {{0, 0, 10, 0}, {10, 0, 10, 10}, {10, 10, 0, 10}}},
+        {"closed polyline", "msp.add_polyline2d(SQ, close=True)",
+         {{0, 0, 10, 0}, {10, 0, 10, 10}, {10, 10, 0, 10}, {0, 10, 0, 0}}},
+        {"open polyline", "msp.add_polyline2d(SQ)", {{0, 0, 10, 0}, {10, 0, 10, 10}, {10, 10, 0, 10}}},
+        {"polyline of one point", "msp.add_lwpolyline([(0, 10)])", {}},
+        {"circle", "msp.add_circle((0, 10), 3)", {}},
+        {"text", "msp.add_text('Cucina').set_placement((0, 10))", {}},
+        {"polyline then circle then line",
+         "msp.add_lwpolyline([(0, 0), (10, 0)])\nmsp.add_circle((5, 5), 1)\nmsp.add_line((0, 10), (10, 10))",
+         {{0, 0, 10, 0}, {0, 10, 10, 10}}},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string py = c.python;
+        if (size_t at = py.find("SQ"); at != std::string::npos)
+            py.replace(at, 2, square);
+        const std::string path = Dxf("e" + std::to_string(n++), "msp.add_line((0, -5), (1, -5))\n" + py);
+        TBackground b;
+        LoadBackgroundFile(path, b);
+        std::multiset<Segment> expected = c.expected;
+        expected.insert({0, -5, 1, -5});
+        EXPECT_EQ(Segments(b, b.ExtentX, b.ExtentY), expected);
+    }
+}
+
+TEST_F(BackgroundFiles, InsertedBlocksGiveTheirLinesPlacedScaledAndTurned)
+{
+    const std::string path = Dxf("blocks", "blk = doc.blocks.new(name='PORTA', base_point=(1, 0))\n"
+                                           "blk.add_line((1, 0), (2, 0))\n"
+                                           "blk.add_lwpolyline([(1, 0), (1, 1)])\n"
+                                           "msp.add_blockref('PORTA', (10, 10), dxfattribs={'xscale': 2, 'yscale': 2})\n"
+                                           "msp.add_blockref('PORTA', (20, 10), dxfattribs={'xscale': 2, 'yscale': 2})\n"
+                                           "msp.add_blockref('PORTA', (30, 10), dxfattribs={'rotation': 90})\n"
+                                           "outer = doc.blocks.new(name='COPPIA')\n"
+                                           "outer.add_blockref('PORTA', (0, 0))\n"
+                                           "msp.add_blockref('COPPIA', (40, 10), dxfattribs={'xscale': 3, 'yscale': 3})\n");
+    TBackground b;
+    LoadBackgroundFile(path, b);
+    EXPECT_EQ(Segments(b, b.ExtentX, b.ExtentY), (std::multiset<Segment>{
+                                                     {10, 10, 12, 10}, {10, 10, 10, 12},  // first insert
+                                                     {20, 10, 22, 10}, {20, 10, 20, 12},  // second
+                                                     {30, 10, 30, 11}, {30, 10, 29, 10},  // turned
+                                                     {40, 10, 43, 10}, {40, 10, 40, 13},  // nested
+                                                 }));
+}
+
+TEST_F(BackgroundFiles, FilesThatCannotBeUsedAreRefusedAndTheBackgroundStays)
+{
+    const struct Case {
+        const char *what;
+        std::string path;
+        const char *message;
+    } cases[] = {
+        {"DWG", Bytes("pianta.dwg", std::string("AC1027") + std::string(200, '\x01')),
+         "Il formato DWG non è supportato: salvare il disegno in formato DXF e caricare il file DXF."},
+        {"three bytes", Bytes("corto.png", "abc"), "Formato del file non valido."},
+        {"text", Bytes("note.bmp", "questa non è un'immagine, solo testo"), "Formato del file non valido."},
+        {"missing file", (dir / "nessuno.dxf").string(), "Formato del file non valido."},
+        {"WMF", Bytes("logo.wmf", std::string("\xD7\xCD\xC6\x9A", 4) + std::string(100, '\0')),
+         "Il formato WMF non è supportato: salvare l'immagine in formato BMP, JPEG o PNG e caricare quel file."},
+        {"DXF with only a circle", Dxf("cerchio", "msp.add_circle((0, 0), 3)"),
+         "Il disegno non contiene linee o polilinee da usare come sfondo."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TBackground b = Loaded();
+        try {
+            LoadBackgroundFile(c.path, b);
+            ADD_FAILURE() << "accepted";
+        } catch (const kelvo::EWarning &e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+        EXPECT_EQ(b.GetKind(), 2) << "the background stays as it was";
+        EXPECT_EQ(b.Lines.size(), 1u);
+        EXPECT_DOUBLE_EQ(b.ExtentX, 3);
+        EXPECT_DOUBLE_EQ(b.Scale, 0.5);
+    }
+}
+
+TEST_F(BackgroundFiles, PicturesAreStoredAtMost1024PixelsOnTheirLongerSide)
+{
+    const struct Case {
+        int w, h, storedW, storedH;
+        const char *file;
+    } cases[] = {
+        {2000, 500, 1024, 256, "largo.png"},
+        {500, 2000, 256, 1024, "alto.bmp"},
+        {800, 600, 800, 600, "medio.png"},
+        {1025, 1025, 1024, 1024, "quadrato.jpg"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        TBackground b = Loaded();
+        LoadBackgroundFile(Picture(c.file, c.w, c.h), b);
+        EXPECT_EQ(b.GetKind(), 1);
+        EXPECT_TRUE(b.Lines.empty());
+        EXPECT_DOUBLE_EQ(b.Width, c.storedW);
+        EXPECT_DOUBLE_EQ(b.Height, c.storedH);
+        EXPECT_EQ(b.PictureHeight, c.storedH);
+        EXPECT_EQ(b.PictureWidth, (c.storedW + 3) / 4 * 4);
+        EXPECT_EQ(b.ExtentX, 0);
+        EXPECT_EQ(b.Left, 0);
+        EXPECT_EQ(b.Top, 0);
+        ASSERT_EQ(b.Pixels.size(), size_t(b.PictureWidth) * size_t(b.PictureHeight) * 4);
+    }
+    // Rows bottom first: the red top left pixel is in the last row.
+    TBackground b;
+    LoadBackgroundFile(Picture("rosso.png", 8, 4), b);
+    const size_t top = size_t(3) * 8 * 4;
+    EXPECT_EQ(uint8_t(b.Pixels[top]), 255);
+    EXPECT_EQ(uint8_t(b.Pixels[top + 1]), 0);
+    EXPECT_EQ(uint8_t(b.Pixels[1]), 255) << "the bottom row is white";
+}
+
+TEST(BackgroundRules, MulDivAndTheStoredPictureSize)
+{
+    EXPECT_EQ(MulDiv(1024, 500, 2000), 256);
+    EXPECT_EQ(MulDiv(1024, 1000, 3000), 341);  // 341.33
+    EXPECT_EQ(MulDiv(1024, 2000, 3000), 683);  // 682.67
+    EXPECT_EQ(MulDiv(3, 1, 2), 2);             // halves away from zero
+    EXPECT_EQ(MulDiv(-3, 1, 2), -2);
+    EXPECT_EQ(MulDiv(5, 5, 0), -1);
+    int w = 0, h = 0;
+    FitPictureSize(3000, 2000, w, h);
+    EXPECT_EQ(w, 1024);
+    EXPECT_EQ(h, 683);
+    FitPictureSize(1024, 1024, w, h);
+    EXPECT_EQ(w, 1024);
+    EXPECT_EQ(h, 1024);
+}
+
+TEST(BackgroundRules, OpacityInPercentAndBack)
+{
+    const struct {
+        int percent, alpha;
+    } cases[] = {{50, 127}, {0, 0}, {99, 252}, {100, 255}, {10, 25}, {1, 3}};
+    for (auto c : cases) {
+        SCOPED_TRACE(c.percent);
+        EXPECT_EQ(PercentToAlpha(c.percent), c.alpha);
+        EXPECT_EQ(AlphaToPercent(c.alpha), c.percent);
+    }
+}
+
+TEST(BackgroundRules, ScaleAndDimensionsStayInsideTheLayout)
+{
+    TBackgroundLimits r = CheckBackgroundLimits(1000, 500, 0.01, 0, 0, 0, 0);
+    EXPECT_FALSE(r.ScaleChanged);
+    EXPECT_FALSE(r.OriginChanged);
+    EXPECT_DOUBLE_EQ(r.DimX, 10.0);
+    EXPECT_DOUBLE_EQ(r.DimY, 5.0);
+
+    r = CheckBackgroundLimits(200000, 10, 1, 0, 0, 0, 0);
+    EXPECT_TRUE(r.ScaleChanged);
+    EXPECT_DOUBLE_EQ(r.Scale, 0.536);
+    EXPECT_LE(r.DimX, kelvo::layout::LayoutRange);
+
+    r = CheckBackgroundLimits(2e9, 10, 1, 0, 0, 0, 0);
+    EXPECT_TRUE(r.TooLarge);
+}
+
+TEST(BackgroundRules, AnOriginPastALimitIsRoundedTowardTheInside)
+{
+    using kelvo::layout::LayoutMaxCoord;
+    using kelvo::layout::LayoutMinCoord;
+    const struct Case {
+        const char *what;
+        double w, s, origin, extent, expected;
+    } cases[] = {
+        // Truncation would give -123304.155 and leave the edge 0.5 mm past the lower limit.
+        {"negative origin, lower limit", 10, 0.7, 0, -200000, -123304.156},
+        {"positive origin, lower limit", 10, 0.7, 200000, 0, 76695.844},
+        // Truncation would give 23304.155 and leave the edge past the upper limit.
+        {"upper limit", 100000, 0.7, 0, 0, 23304.156},
+        {"exact millimetre kept", 100000, 1, 0, 0, 46312.909},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TBackgroundLimits r = CheckBackgroundLimits(c.w, 1, c.s, c.origin, 0, c.extent, 0);
+        EXPECT_TRUE(r.OriginChanged);
+        EXPECT_NEAR(r.OriginX, c.expected, 1e-9);
+        EXPECT_GE((c.extent - r.OriginX) * c.s, LayoutMinCoord - 1e-9);
+        EXPECT_LE((c.w + c.extent - r.OriginX) * c.s, LayoutMaxCoord + 1e-9);
+        EXPECT_FALSE(r.ScaleChanged);
+        EXPECT_EQ(r.OriginY, 0);
+    }
+}
+
+TEST(BackgroundRules, TwoPointsAlignTheBackgroundOnTheFloorBelow)
+{
+    double ox = 0, oy = 0;
+    AlignedOrigin(2, 3, 250, 400, 0.02, ox, oy);
+    EXPECT_NEAR(ox, 150, 1e-9);
+    EXPECT_NEAR(oy, 250, 1e-9);
+    EXPECT_NEAR((250 - ox) * 0.02, 2, 1e-12) << "the point picked lands on the point below";
+    AlignedOrigin(2, 3, 250, 400, 0, ox, oy);
+    EXPECT_NEAR(ox, 248, 1e-9) << "a zero scale counts as 1";
+    EXPECT_NEAR(oy, 397, 1e-9);
+}
+
+TEST(BackgroundRules, ScaleFromAMeasuredSegment)
+{
+    EXPECT_DOUBLE_EQ(ScaleFromLength(250, 5), 0.02);
+    EXPECT_DOUBLE_EQ(ScaleFromLength(250, 0.01), 0.00004);
+    EXPECT_EQ(ScaleFromLength(0, 5), 0) << "a segment of no length gives no scale";
+    EXPECT_EQ(ScaleFromLength(250, 0), 0);
+    EXPECT_EQ(ScaleFromLength(250, -1), 0);
+}
