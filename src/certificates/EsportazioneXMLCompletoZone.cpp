@@ -111,27 +111,12 @@ void Fabbisogno(const IXMLNodePtr &parent, const engine::IUNIDoubleCollectionPtr
     Numero(f, "valoreAnnuale", Anno(s), 4);
 }
 
-// Whether a plant the zone takes heating from warms the air in an
-// air-handling unit (a heating coil of a plant that serves heating).
-bool BatteriaCaldaUTA(const engine::TUNIZonaTermica &z)
-{
-    const engine::IUNICentraliTermicheItemsPtr links = z.GetCentraliTermiche();
-    for (int i = 0; links && i < links->GetCount(); ++i) {
-        const auto link = links->GetItem(i);
-        if (!link->GetServizi().Contains(engine::TUNIServizio::ueServizioRiscaldamento)) continue;
-        const engine::IUNICentraleTermicaPtr c = link->GetCentraleTermica();
-        if (!c || !c->GetServizi().Contains(engine::TUNIServizio::ueServizioRiscaldamento) || !c->GetHasUTA()) continue;
-        if (const engine::IUNIUTAPtr uta = c->GetUTA(); uta && uta->GetBatteriaRiscaldamento()) return true;
-    }
-    return false;
-}
-
 int CodiceVentilazione(const engine::TUNIZonaTermica &z)
 {
     using enum engine::TUNITipoVentilazione;
     switch (z.GetTipoVentilazione()) {
     case ueVentilazioneNaturale: return 0;
-    case ueVentilazioneMeccanica: return BatteriaCaldaUTA(z) ? 2 : 1;
+    case ueVentilazioneMeccanica: return TEsportazioneXMLCompleto::ZoneHasHeatingCoilUTA(z) ? 2 : 1;
     case ueVentilazioneIbrida: return 3;
     default: return 4;
     }
