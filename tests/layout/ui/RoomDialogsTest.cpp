@@ -262,7 +262,7 @@ private slots:
             auto *f = qobject_cast<TLayoutDatiTerrenoForm *>(w);
             QVERIFY(f);
             QCOMPARE(f->PageControl->currentIndex(), 1);
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f->edUg));
+            QCOMPARE(f->focusWidget(), static_cast<QWidget *>(f->edUg));
             f->edUg->SetEditValue(Variant(1.5));
             f->btnOk->click();
         });
@@ -310,7 +310,7 @@ private slots:
         TLocaleDatiEstivoForm r(p.doc);
         test::AnswerDialog([](QWidget *w) {
             auto *f = qobject_cast<TLocaleDatiEstivoForm *>(w);
-            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f->edNumeroPersone));
+            QCOMPARE(f->focusWidget(), static_cast<QWidget *>(f->edNumeroPersone));
             f->btnOk->click();
         });
         QVERIFY(r.ExecuteDataSet(stanze, "edNumeroPersone"));
