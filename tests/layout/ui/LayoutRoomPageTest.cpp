@@ -42,10 +42,12 @@ namespace test = kelvo::framework::ui::test;
 namespace {
 
 struct Programma : kelvo::editor::ui::testing::ProgrammaEdificio {
-    Programma()
+    explicit Programma(bool archive = true)
     {
         RegisterLayoutStorage();
         kelvo::editor::ui::RegistraPaginaLayout();
+        if (!archive)
+            return;
         WithShippedData();
         // The CENED room types of two uses (the program opens the archive read-only).
         db::SqliteDatabase archivio;
@@ -336,6 +338,22 @@ private slots:
         page->cbDestinazioneUso->setCurrentIndex(page->cbDestinazioneUso->findData(42));
         QCOMPARE(a->Model->DestinazioneUso, 42);
         QCOMPARE(b->Model->DestinazioneUso, 42);
+    }
+
+    void withoutTheTechnicalArchiveTheRoomsKeepTheirCenedTypes()
+    {
+        Programma programma(false);
+        Documento d;
+        d.Generali("MetodoCalcolo", Variant(2));
+        TEdificioLayoutForm *e = d.Editor();
+        QVERIFY(e);
+        TCADRoom *a = Room(e, 0, 0, 4, 3, "Ufficio");
+        a->Model->DestinazioneUso = 5;
+        TDatiLayoutLocale *page = Select(e, {a});
+        QVERIFY(page);
+        Choose(page->cbZona, d.giorno);
+        QCOMPARE(a->Model->ID_Zona, d.giorno);
+        QCOMPARE(a->Model->DestinazioneUso, 5);
     }
 
     void theTitleButtonsOpenTheirDialogsAndTheExtensionCopiesTheRoomUp()
