@@ -163,6 +163,8 @@ TDatiLayoutLocale::TDatiLayoutLocale(QWidget *owner) : TDatiLayoutBase(owner)
     GroupBox1 = new QGroupBox("Dati strutturali", c);
     GroupBox1->setObjectName("GroupBox1");
     auto *fs = new QFormLayout(GroupBox1);
+    // The panel is narrow: a long caption puts its field on the next line.
+    fs->setRowWrapPolicy(QFormLayout::WrapLongRows);
     edNome = new QLineEdit(GroupBox1);
     edNome->setObjectName("edNome");
     fs->addRow("Nome locale", edNome);
@@ -194,6 +196,7 @@ TDatiLayoutLocale::TDatiLayoutLocale(QWidget *owner) : TDatiLayoutBase(owner)
     pnlTemperatura = new QWidget(GroupBox1);
     pnlTemperatura->setObjectName("pnlTemperatura");
     auto *ft = new QFormLayout(pnlTemperatura);
+    ft->setRowWrapPolicy(QFormLayout::WrapLongRows);
     ft->setContentsMargins(0, 0, 0, 0);
     edTi = MakeNumberEdit(pnlTemperatura, "edTi", 1, -20.0, 40.0);
     edTi->SetDisplayFormat("0.0");
@@ -223,6 +226,7 @@ TDatiLayoutLocale::TDatiLayoutLocale(QWidget *owner) : TDatiLayoutBase(owner)
     gbIlluminazione = new QGroupBox("Dati illuminazione", c);
     gbIlluminazione->setObjectName("gbIlluminazione");
     auto *fi = new QFormLayout(gbIlluminazione);
+    fi->setRowWrapPolicy(QFormLayout::WrapLongRows);
     cePill = MakeNumberEdit(gbIlluminazione, "cePill", 1, 0.0);
     cePill->SetDisplayFormat(",0.0");
     fi->addRow("Potenza installata [W]", cePill);
@@ -230,10 +234,13 @@ TDatiLayoutLocale::TDatiLayoutLocale(QWidget *owner) : TDatiLayoutBase(owner)
     fi->addRow("Illuminamento mantenuto", cbIlluminamento);
     ceAltezzaPianoLavoro = MakeNumberEdit(gbIlluminazione, "ceAltezzaPianoLavoro", 3, 0.0);
     fi->addRow("Altezza piano di lavoro [m]", ceAltezzaPianoLavoro);
-    cbControlloMantenimento =
-        new QCheckBox("Sistemi di controllo per il mantenimento di valori costanti di illuminamento", gbIlluminazione);
+    // A check box does not wrap its text: the caption is a label beside it.
+    cbControlloMantenimento = new QCheckBox(gbIlluminazione);
     cbControlloMantenimento->setObjectName("cbControlloMantenimento");
-    fi->addRow(cbControlloMantenimento);
+    auto *tm = new QLabel("Sistemi di controllo per il mantenimento di valori costanti di illuminamento", gbIlluminazione);
+    tm->setWordWrap(true);
+    tm->setBuddy(cbControlloMantenimento);
+    fi->addRow(cbControlloMantenimento, tm);
     auto *faRow = new QWidget(gbIlluminazione);
     auto *fal = new QHBoxLayout(faRow);
     fal->setContentsMargins(0, 0, 0, 0);
@@ -270,6 +277,7 @@ TDatiLayoutLocale::TDatiLayoutLocale(QWidget *owner) : TDatiLayoutBase(owner)
     pnlCENED = new QGroupBox("Dati CENED+2", c);
     pnlCENED->setObjectName("pnlCENED");
     auto *fc = new QFormLayout(pnlCENED);
+    fc->setRowWrapPolicy(QFormLayout::WrapLongRows);
     cbDestinazioneUso = new QComboBox(pnlCENED);
     cbDestinazioneUso->setObjectName("cbDestinazioneUso");
     cbDestinazioneUso->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);

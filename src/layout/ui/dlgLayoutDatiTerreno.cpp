@@ -188,6 +188,7 @@ void TLayoutDatiTerrenoForm::TipoTerrenoChanged()
 void TLayoutDatiTerrenoForm::TipoIsolamentoChanged()
 {
     Panel1->setVisible(GroundDialogLayout(0, cbTipoIsolamento->currentData().toInt(), FAnalytic).Isolamento);
+    adjustSize();
 }
 
 } // namespace kelvo::layout::ui

@@ -205,7 +205,11 @@ void TLocaleDatiEstivoForm::btnOkClick()
     accept();
 }
 
-void TLocaleDatiEstivoForm::ZonaChanged() { pnlDati->setVisible(cbZona->checkState() == Qt::Unchecked); }
+void TLocaleDatiEstivoForm::ZonaChanged()
+{
+    pnlDati->setVisible(cbZona->checkState() == Qt::Unchecked);
+    adjustSize();
+}
 
 void TLocaleDatiEstivoForm::PickLoad(bool sensible)
 {
