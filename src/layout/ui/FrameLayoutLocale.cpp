@@ -62,6 +62,9 @@ QToolButton *TitleButton(QWidget *parent, const char *name, const char *text, co
     b->setText(QString::fromUtf8(text));
     b->setToolTip(QString::fromUtf8(hint));
     b->setAutoRaise(true);
+    QFont f = b->font();
+    f.setPixelSize(11);
+    b->setFont(f);
     return b;
 }
 
@@ -137,6 +140,11 @@ TDatiLayoutLocale::TDatiLayoutLocale(QWidget *owner) : TDatiLayoutBase(owner)
     btnTerreno = TitleButton(pnlTitle, "btnTerreno", "Terreno", "Scambi termici con il terreno");
     for (QToolButton *b : {btnEstivo, btnSolai, btnExtend, btnTerreno})
         titleRow->addWidget(b);
+    // Four buttons beside the title: in a narrow panel the title gives way, not the buttons.
+    lblTitle->setMinimumWidth(60);
+    QSizePolicy titlePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    titlePolicy.setHorizontalStretch(1);
+    lblTitle->setSizePolicy(titlePolicy);
 
     grbDatiGeometrici = new QGroupBox("Dati geometrici", c);
     grbDatiGeometrici->setObjectName("grbDatiGeometrici");
