@@ -287,6 +287,14 @@ private slots:
         QVERIFY(page->pnlRicambi->isVisibleTo(page));
         QVERIFY(page->btnEstivo->isVisibleTo(page) && page->btnEstivo->isEnabled());
         QVERIFY(e->Modified());
+        // Offices need lighting data; a data-check path focuses the absence factor.
+        QVERIFY(page->gbIlluminazione->isVisibleTo(page));
+        page->FocusField("ceFA", 0);
+        QCOMPARE(page->window()->focusWidget(), static_cast<QWidget *>(page->ceFA));
+        // Homes do not.
+        Choose(page->cbZona, d.notte);
+        QVERIFY(!page->gbIlluminazione->isVisibleTo(page));
+        Choose(page->cbZona, d.giorno);
 
         // A zone outside the units hides them and keeps the summer button disabled.
         page = Select(e, {a});
