@@ -116,6 +116,9 @@ void RemoveFloorOutlineItems(TEdificioLayoutForm &editor, model::TKelvoFloor *fl
             if (s->Layer() != layer)
                 continue;
             if (auto *item = dynamic_cast<TCADOutlineItem *>(s); item && pass == 0) {
+                // The model wall forgets the shape too: its outline is painted through that link.
+                if (auto *wall = dynamic_cast<TCADWallBase *>(s); wall && wall->Model)
+                    wall->Model->SetShape(nullptr);
                 item->ClearOwner();
                 doc.DeleteShape(i);
             } else if (auto *w = dynamic_cast<TCADWallItem *>(s); w && pass == 1 && !w->Model) {

@@ -425,8 +425,15 @@ private slots:
         QCOMPARE(int(a->Model->TipoTerreno), 1);
         QCOMPARE(a->Model->PerimetroPavimento, 14.0);
 
-        // Extended to the floor above: the room and its walls there, linked, with their shapes.
+        // Extended to the floor above, across a wall drawn there: the room and its walls there,
+        // linked, with their shapes; the crossing wall keeps its two ends outside.
+        e->ShowFloor(1);
+        Wall(e, 2, -2, 2, 5);
+        e->ShowFloor(0);
+        page = Select(e, {a});
+        QVERIFY(page);
         TCADLayer *upper = e->Outlines()[1]->Layer();
+        QCOMPARE(CountShapes(e->CADDocument(), typeid(TCADWall), upper), 1);
         QCOMPARE(CountShapes(e->CADDocument(), typeid(TCADRoom), upper), 0);
         QVERIFY(page->btnExtend->isVisibleTo(page));
         page->btnExtend->click();
@@ -434,9 +441,14 @@ private slots:
         model::TKelvoFloor *f1 = e->Model().GetFloor(1);
         QCOMPARE(f1->GetRoomCount(), 1);
         QCOMPARE(a->Model->RoomAbove(), f1->GetRoom(0));
-        QCOMPARE(f1->GetWallCount(), 4);
+        QCOMPARE(f1->GetWallCount(), 6);
         QCOMPARE(CountShapes(e->CADDocument(), typeid(TCADRoom), upper), 1);
-        QCOMPARE(CountShapes(e->CADDocument(), typeid(TCADWall), upper), 4);
+        QCOMPARE(CountShapes(e->CADDocument(), typeid(TCADWall), upper), 6);
+        for (int i = 0; i < f1->GetWallCount(); ++i)
+            QVERIFY(f1->GetWall(i)->Shape());
+        e->ShowFloor(1);  // the floor above painted with its new shapes
+        e->CADCanvas()->repaint();
+        Settle();
         QVERIFY(e->Modified());
     }
 };
