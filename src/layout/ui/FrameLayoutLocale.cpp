@@ -109,24 +109,18 @@ void RemoveFloorOutlineItems(TEdificioLayoutForm &editor, model::TKelvoFloor *fl
         return;
     cad::TCADLayer *layer = outlines[size_t(floor->Index())]->Layer();
     cad::TCADDocument &doc = editor.CADDocument();
-    // Walls first: the items on them lose their wall and their model item, which stays with the model wall.
-    for (int pass = 0; pass < 2; ++pass)
-        for (int i = doc.GetShapeCount() - 1; i >= 0; --i) {
-            cad::TCADShape *s = doc.GetShape(i);
-            if (s->Layer() != layer)
-                continue;
-            if (auto *item = dynamic_cast<TCADOutlineItem *>(s); item && pass == 0) {
-                // The model wall forgets the shape too: its outline is painted through that link.
-                if (auto *wall = dynamic_cast<TCADWallBase *>(s); wall && wall->Model)
-                    wall->Model->SetShape(nullptr);
-                item->ClearOwner();
-                doc.DeleteShape(i);
-            } else if (auto *w = dynamic_cast<TCADWallItem *>(s); w && pass == 1 && !w->Model) {
-                doc.DeleteShape(i);
-            } else if (auto *rw = dynamic_cast<TCADRoofWindow *>(s); rw && pass == 1 && !rw->Model) {
-                doc.DeleteShape(i);
-            }
-        }
+    // From the last shape to the first; the items on a wall go with it.
+    for (int i = doc.GetShapeCount() - 1; i >= 0; --i) {
+        cad::TCADShape *s = doc.GetShape(i);
+        auto *item = dynamic_cast<TCADOutlineItem *>(s);
+        if (!item || s->Layer() != layer)
+            continue;
+        // The model wall forgets the shape too: its outline is painted through that link.
+        if (auto *wall = dynamic_cast<TCADWallBase *>(s); wall && wall->Model)
+            wall->Model->SetShape(nullptr);
+        item->ClearOwner();
+        doc.DeleteShape(i);
+    }
 }
 
 TDatiLayoutLocale::TDatiLayoutLocale(QWidget *owner) : TDatiLayoutBase(owner)

@@ -429,11 +429,23 @@ private slots:
         // linked, with their shapes; the crossing wall keeps its two ends outside.
         e->ShowFloor(1);
         Wall(e, 2, -2, 2, 5);
+        TCADWall *away = Wall(e, 20, 0, 25, 0);  // a wall the copy leaves alone, with a door
+        auto *door = new TCADDoor(&e->CADDocument());
+        door->Structure = {0, 0, 0};
+        door->Width = 0.9;
+        TCADShape *host = away;
+        door->AcceptMagnetHost(host, away->LocalToWorld({2, 0, 0}));
+        QCOMPARE(host, static_cast<TCADShape *>(away));
+        door->SetMagnet(host);
+        e->CADDocument().AddShape(door);
+        door->SetBox({2, 0, 0}, {0.9, away->DocSize().Y, 0});
+        QVERIFY(door->Model);
+        Settle();
         e->ShowFloor(0);
         page = Select(e, {a});
         QVERIFY(page);
         TCADLayer *upper = e->Outlines()[1]->Layer();
-        QCOMPARE(CountShapes(e->CADDocument(), typeid(TCADWall), upper), 1);
+        QCOMPARE(CountShapes(e->CADDocument(), typeid(TCADWall), upper), 2);
         QCOMPARE(CountShapes(e->CADDocument(), typeid(TCADRoom), upper), 0);
         QVERIFY(page->btnExtend->isVisibleTo(page));
         page->btnExtend->click();
@@ -441,11 +453,23 @@ private slots:
         model::TKelvoFloor *f1 = e->Model().GetFloor(1);
         QCOMPARE(f1->GetRoomCount(), 1);
         QCOMPARE(a->Model->RoomAbove(), f1->GetRoom(0));
-        QCOMPARE(f1->GetWallCount(), 6);
+        QCOMPARE(f1->GetWallCount(), 7);
         QCOMPARE(CountShapes(e->CADDocument(), typeid(TCADRoom), upper), 1);
-        QCOMPARE(CountShapes(e->CADDocument(), typeid(TCADWall), upper), 6);
+        QCOMPARE(CountShapes(e->CADDocument(), typeid(TCADWall), upper), 7);
         for (int i = 0; i < f1->GetWallCount(); ++i)
             QVERIFY(f1->GetWall(i)->Shape());
+        // The door of the wall away from the copy is on the plan once, bound to its model item.
+        int items = 0;
+        for (int i = 0; i < f1->GetWallCount(); ++i)
+            items += f1->GetWall(i)->GetWallItemCount();
+        int doors = 0;
+        for (int i = 0; i < e->CADDocument().GetShapeCount(); ++i)
+            if (auto *dd = dynamic_cast<TCADDoor *>(e->CADDocument().GetShape(i))) {
+                ++doors;
+                QVERIFY(dd->Model);
+            }
+        QCOMPARE(items, 1);
+        QCOMPARE(doors, 1);
         e->ShowFloor(1);  // the floor above painted with its new shapes
         e->CADCanvas()->repaint();
         Settle();
