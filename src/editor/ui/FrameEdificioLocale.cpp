@@ -10,6 +10,10 @@
 #include "framework/ui/qxEdit.h"
 #include "lib/db/GenUtilsDB.h"
 #include "lib/db/GenUtilsData.h"
+#include "layout/KelvoRoomRules.h"
+#include "layout/ui/LayoutDialogEdits.h"
+#include "layout/ui/dlgCalcolaFattoreAssenza.h"
+#include "layout/ui/dlgLocaleDatiEstivo.h"
 #include "lib/util/Exceptions.h"
 
 #include <QCheckBox>
@@ -19,6 +23,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace kelvo::editor::ui {
@@ -137,6 +143,9 @@ TEdificioLocaleRiscaldatoFrame::TEdificioLocaleRiscaldatoFrame(QWidget *owner) :
     fd->addRow(QStringLiteral("Potenza estiva"), ConUnita(estiva, "W"));
     cePotenzaInvernale = ValoreSolaLettura(*this, "PotenzaInvernale", QStringLiteral(",0"));
     fd->addRow(QStringLiteral("Potenza invernale"), ConUnita(cePotenzaInvernale, "W"));
+    btnEstivo = new QPushButton(QStringLiteral("Dati calcolo estivo"));
+    btnEstivo->setObjectName(QStringLiteral("btnEstivo"));
+    fd->addRow(QString(), btnEstivo);
     Colonna->addWidget(pnlDati);
 
     grpIlluminazione = new QGroupBox(QStringLiteral("Dati illuminazione"));
@@ -164,7 +173,17 @@ TEdificioLocaleRiscaldatoFrame::TEdificioLocaleRiscaldatoFrame(QWidget *owner) :
     auto *testoPresenza = new QLabel(QStringLiteral("Tipo di sistema di controllo in funzione della presenza"));
     testoPresenza->setWordWrap(true);
     fi->addRow(testoPresenza, presenza);
-    fi->addRow(QStringLiteral("Fattore di assenza"), CampoNumero(*this, "FA", QStringLiteral(",0.00"), 0, 1));
+    auto *fa = new QWidget;
+    auto *fal = new QHBoxLayout(fa);
+    fal->setContentsMargins(0, 0, 0, 0);
+    fal->addWidget(CampoNumero(*this, "FA", QStringLiteral(",0.00"), 0, 1));
+    BtnCalcolaFA = new QToolButton;
+    BtnCalcolaFA->setObjectName(QStringLiteral("BtnCalcolaFA"));
+    BtnCalcolaFA->setText(QStringLiteral("..."));
+    BtnCalcolaFA->setToolTip(QStringLiteral("Calcola fattore di assenza"));
+    fal->addWidget(BtnCalcolaFA);
+    fal->addStretch(1);
+    fi->addRow(QStringLiteral("Fattore di assenza"), fa);
     auto *illuminamento = Scelta("cbIlluminamentoMantenuto", {{0, "300 lux"}, {1, "500 lux"}, {2, "750 lux"}});
     Bind(illuminamento, "IlluminamentoMantenuto");
     fi->addRow(QStringLiteral("Illuminamento mantenuto"), illuminamento);
@@ -172,6 +191,31 @@ TEdificioLocaleRiscaldatoFrame::TEdificioLocaleRiscaldatoFrame(QWidget *owner) :
                ConUnita(CampoNumero(*this, "AltezzaPianoLavoro", QStringLiteral(",0.00"), 0), "m"));
     Colonna->addWidget(grpIlluminazione);
     Colonna->addStretch(1);
+    connect(btnEstivo, &QPushButton::clicked, this, [this] { layout::ui::Guarded(this, [this] { btnEstivoClick(); }); });
+    connect(BtnCalcolaFA, &QToolButton::clicked, this,
+            [this] { layout::ui::Guarded(this, [this] { BtnCalcolaFAClick(); }); });
+}
+
+void TEdificioLocaleRiscaldatoFrame::btnEstivoClick()
+{
+    db::TDataSet *ds = Stanza();
+    if (!ds || !ds->Active()) return;
+    layout::ui::TLocaleDatiEstivoForm dialogo(document_, window());
+    if (!dialogo.ExecuteDataSet(*ds, QString())) return;
+    if (ds->State() != db::dsEdit && ds->State() != db::dsInsert) ds->Edit();
+    for (const char *campo : layout::kRoomSummerFields) ds->FieldByName(campo).SetValue(dialogo.GetValue(campo));
+}
+
+void TEdificioLocaleRiscaldatoFrame::BtnCalcolaFAClick()
+{
+    db::TDataSet *ds = Stanza();
+    if (!document_ || !ds || !ds->Active()) return;
+    if (!document_->Zone.Locate("ID", ds->FieldByName("ParentID").Value()))
+        throw EWarning("La zona termica del locale non esiste più.");
+    layout::ui::TCalcolaFattoreAssenzaForm dialogo(*document_, window());
+    if (!dialogo.Execute(document_->Zone)) return;
+    if (ds->State() != db::dsEdit && ds->State() != db::dsInsert) ds->Edit();
+    ds->FieldByName("FA").SetValue(Variant(dialogo.GetFattoreAssenza()));
 }
 
 QList<QWidget *> TEdificioLocaleRiscaldatoFrame::GetReadOnlyExceptions()
@@ -196,6 +240,8 @@ void TEdificioLocaleRiscaldatoFrame::AggiornaLayout()
     Campi->setRowVisible(pnlArea, calcolata || lombardia);
     for (QWidget *w : {pnlVolume, pnlPerimetro}) Campi->setRowVisible(w, calcolata);
     pnlDati->setVisible(calcolata);
+    if (auto *fd = qobject_cast<QFormLayout *>(pnlDati->layout()))
+        fd->setRowVisible(btnEstivo, calcolata && document_->HasMetodoCalcoloEstivo());
     if (auto *fd = qobject_cast<QFormLayout *>(pnlDati->layout())) fd->setRowVisible(pnlDestinazioneUso, lombardia);
     if (lombardia && VarCompare(zona, zonaTipiLocale_) != VarRelation::Equal) {
         // The kinds of room of the zone's use, from the technical archive.

@@ -11,6 +11,8 @@ class QFormLayout;
 class QVBoxLayout;
 class QGroupBox;
 class QLineEdit;
+class QPushButton;
+class QToolButton;
 
 namespace kelvo::document {
 class TDocument;
@@ -53,6 +55,12 @@ public:
     QComboBox *cbClasseVapore, *cbDestinazioneUso;
     QWidget *pnlDestinazioneUso;
     QGroupBox *grpIlluminazione;
+    // "Dati calcolo estivo" and the absence-factor calculator beside "Fattore di assenza".
+    QPushButton *btnEstivo;
+    QToolButton *BtnCalcolaFA;
+
+    void btnEstivoClick();
+    void BtnCalcolaFAClick();
 
 protected:
     void AggiornaLayout() override;

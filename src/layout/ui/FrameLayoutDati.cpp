@@ -6,6 +6,7 @@
 #include "layout/KelvoLayoutStorage.h"
 #include "layout/KelvoShapes.h"
 #include "layout/KelvoWalls.h"
+#include "layout/ui/FrameLayoutLocale.h"
 #include "layout/ui/dlgCalcolaAngolo.h"
 #include "layout/ui/frmEdificioLayout.h"
 #include "lib/db/GenUtilsData.h"
@@ -98,7 +99,7 @@ std::vector<const framework::ui::TFramedPageClass *> LayoutPageClasses()
 {
     // In page-index order (walls, rooms, windows, doors, bridges, roofs); a
     // page not on this build is an empty slot, and its shapes show no page.
-    return {framework::ui::PageClassOf<TDatiLayoutParete>(),       nullptr, nullptr,
+    return {framework::ui::PageClassOf<TDatiLayoutParete>(),       framework::ui::PageClassOf<TDatiLayoutLocale>(), nullptr,
             framework::ui::PageClassOf<TDatiLayoutPorta>(),        framework::ui::PageClassOf<TDatiLayoutPonteTermico>(),
             framework::ui::PageClassOf<TDatiLayoutTetto>()};
 }
