@@ -104,8 +104,11 @@ QToolButton *TqxRibbonGroup::AddItem(QAction *item, bool large)
     button->setDefaultAction(item);
     button->setToolButtonStyle(large ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonTextBesideIcon);
     button->setAutoRaise(true);
+    // An item marked "ribbonSplitButton" acts on its own click and offers its
+    // menu on the arrow; any other item with a menu opens it at once.
     if (item->menu())
-        button->setPopupMode(QToolButton::InstantPopup);
+        button->setPopupMode(item->property("ribbonSplitButton").toBool() ? QToolButton::MenuButtonPopup
+                                                                          : QToolButton::InstantPopup);
     QAction *link = bar_->addWidget(button);
     link->setData(QVariant::fromValue<QObject *>(item));
     link->setProperty("ribbonLarge", large);
