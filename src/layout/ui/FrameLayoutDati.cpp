@@ -893,8 +893,10 @@ TDatiLayoutPonteTermico::TDatiLayoutPonteTermico(QWidget *owner) : TDatiLayoutBa
     root->addWidget(str);
     GroupBox2 = new QGroupBox("Correzione ponte termico", Content());
     GroupBox2->setObjectName("GroupBox2");
-    GroupBox2->setToolTip("Correzione dei ponti termici");
     auto *fc = new QGridLayout(GroupBox2);
+    sthValutazione = new archives::ui::TScreenTipHolder(GroupBox2);
+    sthValutazione->setObjectName("sthValutazione");
+    fc->addWidget(sthValutazione, 3, 2);
     edLf = MetresEdit(GroupBox2, "edLf");
     btnClear = new QToolButton(GroupBox2);
     btnClear->setObjectName("btnClear");
@@ -914,7 +916,7 @@ TDatiLayoutPonteTermico::TDatiLayoutPonteTermico(QWidget *owner) : TDatiLayoutBa
     fc->addWidget(new QLabel("Trasmittanza parete fittizia [W/m²K]:", GroupBox2), 2, 0);
     fc->addWidget(edUf, 2, 1);
     fc->addWidget(new QLabel("Valutazione:", GroupBox2), 3, 0);
-    fc->addWidget(Risultato, 3, 1, 1, 2);
+    fc->addWidget(Risultato, 3, 1);
     GroupBox2->setVisible(false);
     root->addWidget(GroupBox2);
     root->addStretch();
@@ -951,6 +953,12 @@ TDatiLayoutPonteTermico::TDatiLayoutPonteTermico(QWidget *owner) : TDatiLayoutBa
 bool TDatiLayoutPonteTermico::ActivatePage(bool newlyCreated)
 {
     TDatiLayoutBase::ActivatePage(newlyCreated);
+    sthValutazione->SetScreenTip(
+        "Correzione dei ponti termici",
+        "Un ponte termico si considera corretto quando la sua trasmittanza lineica è minore di 1,15 volte il "
+        "prodotto della trasmittanza della parete su cui si trova per la larghezza della parete fittizia "
+        "(psi < 1,15 × U × Lf).\nIndicare la larghezza della parete fittizia per ottenere la valutazione.");
+    sthValutazione->SetControl(Risultato);
     BeginUpdate();
     try {
         auto query = db::NewSQLQuery(GetDocument().Connection,

@@ -200,6 +200,7 @@ public:
     QGroupBox *GroupBox2;
     QLineEdit *Risultato;
     QToolButton *btnClear;
+    archives::ui::TScreenTipHolder *sthValutazione;
 
 private:
     void ShowPsi();
