@@ -465,6 +465,8 @@ void TqxRibbon::ApplyStyle()
                           // The hover highlight is the fading overlay's.
                           "QToolButton#RibbonButton { border: none; background: transparent; padding: 2px; }"
                           "QToolButton#RibbonButton:pressed, QToolButton#RibbonButton:checked { background: %3; }"
+                          // A split button's arrow part, drawn like the button it belongs to.
+                          "QToolButton#RibbonButton::menu-button { border: none; background: transparent; width: 14px; }"
                           "QToolButton#ApplicationButton { background: %2; color: white; border: none;"
                           " padding: 4px 10px; font-weight: bold; }"
                           "QTabBar::tab { background: %1; padding: 4px 12px; border: 1px solid transparent; }"
