@@ -893,10 +893,11 @@ TDatiLayoutPonteTermico::TDatiLayoutPonteTermico(QWidget *owner) : TDatiLayoutBa
     root->addWidget(str);
     GroupBox2 = new QGroupBox("Correzione ponte termico", Content());
     GroupBox2->setObjectName("GroupBox2");
-    auto *fc = new QGridLayout(GroupBox2);
+    // The captions are long for the panel: each sits above its field.
+    auto *fc = new QFormLayout(GroupBox2);
+    fc->setRowWrapPolicy(QFormLayout::WrapAllRows);
     sthValutazione = new archives::ui::TScreenTipHolder(GroupBox2);
     sthValutazione->setObjectName("sthValutazione");
-    fc->addWidget(sthValutazione, 3, 2);
     edLf = MetresEdit(GroupBox2, "edLf");
     btnClear = new QToolButton(GroupBox2);
     btnClear->setObjectName("btnClear");
@@ -908,15 +909,18 @@ TDatiLayoutPonteTermico::TDatiLayoutPonteTermico(QWidget *owner) : TDatiLayoutBa
     Risultato->setObjectName("Risultato");
     Risultato->setReadOnly(true);
     Risultato->setFocusPolicy(Qt::NoFocus);
-    fc->addWidget(new QLabel("Larghezza parete fittizia [m]:", GroupBox2), 0, 0);
-    fc->addWidget(edLf, 0, 1);
-    fc->addWidget(btnClear, 0, 2);
-    fc->addWidget(new QLabel("Trasmittanza parete [W/m²K]:", GroupBox2), 1, 0);
-    fc->addWidget(edU, 1, 1);
-    fc->addWidget(new QLabel("Trasmittanza parete fittizia [W/m²K]:", GroupBox2), 2, 0);
-    fc->addWidget(edUf, 2, 1);
-    fc->addWidget(new QLabel("Valutazione:", GroupBox2), 3, 0);
-    fc->addWidget(Risultato, 3, 1);
+    auto withButton = [this](QWidget *field, QWidget *button) {
+        auto *row = new QWidget(GroupBox2);
+        auto *h = new QHBoxLayout(row);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(field, 1);
+        h->addWidget(button);
+        return row;
+    };
+    fc->addRow("Larghezza parete fittizia [m]:", withButton(edLf, btnClear));
+    fc->addRow("Trasmittanza parete [W/m²K]:", edU);
+    fc->addRow("Trasmittanza parete fittizia [W/m²K]:", edUf);
+    fc->addRow("Valutazione:", withButton(Risultato, sthValutazione));
     GroupBox2->setVisible(false);
     root->addWidget(GroupBox2);
     root->addStretch();

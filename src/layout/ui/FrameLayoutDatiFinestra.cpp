@@ -38,11 +38,17 @@ QComboBox *KeyedCombo(QWidget *parent, const char *name)
     return c;
 }
 
-// A list sheet as a label above its list.
+// A list sheet as a label above its list, tight enough for the group's fixed height.
 void AddListRow(QVBoxLayout *layout, QWidget *parent, const char *caption, QComboBox *combo)
 {
-    layout->addWidget(new QLabel(caption, parent));
-    layout->addWidget(combo);
+    auto *pair = new QWidget(parent);
+    auto *v = new QVBoxLayout(pair);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    v->addWidget(new QLabel(caption, pair));
+    v->addWidget(combo);
+    combo->setParent(pair);
+    layout->addWidget(pair);
 }
 
 } // namespace
@@ -93,6 +99,7 @@ TDatiLayoutFinestra::TDatiLayoutFinestra(QWidget *owner) : TDatiLayoutBase(owner
     gbSchermatura = new QGroupBox("Sistemi schermanti", c);
     gbSchermatura->setObjectName("gbSchermatura");
     auto *fsch = new QVBoxLayout(gbSchermatura);
+    fsch->setContentsMargins(6, 2, 6, 4);
     pcSchermi = new QStackedWidget(gbSchermatura);
     pcSchermi->setObjectName("pcSchermi");
     fsch->addWidget(pcSchermi);
@@ -101,6 +108,7 @@ TDatiLayoutFinestra::TDatiLayoutFinestra(QWidget *owner) : TDatiLayoutBase(owner
     tsSchermiLombardia->setObjectName("tsSchermiLombardia");
     auto *fl = new QVBoxLayout(tsSchermiLombardia);
     fl->setContentsMargins(0, 0, 0, 0);
+    fl->setSpacing(2);
     cbTipoSchermo = KeyedCombo(tsSchermiLombardia, "cbTipoSchermo");
     AddListRow(fl, tsSchermiLombardia, "Tipo di schermatura solare", cbTipoSchermo);
     pnlDatiSchermo = new QStackedWidget(tsSchermiLombardia);
@@ -109,6 +117,7 @@ TDatiLayoutFinestra::TDatiLayoutFinestra(QWidget *owner) : TDatiLayoutBase(owner
     tabTenda->setObjectName("tabTenda");
     auto *ftt = new QVBoxLayout(tabTenda);
     ftt->setContentsMargins(0, 0, 0, 0);
+    ftt->setSpacing(2);
     cbTipoTendaggio = KeyedCombo(tabTenda, "cbTipoTendaggio");
     AddListRow(ftt, tabTenda, "Tipo di tendaggio applicato", cbTipoTendaggio);
     ftt->addStretch();
@@ -116,6 +125,7 @@ TDatiLayoutFinestra::TDatiLayoutFinestra(QWidget *owner) : TDatiLayoutBase(owner
     tabSchermature->setObjectName("tabSchermature");
     auto *fts = new QVBoxLayout(tabSchermature);
     fts->setContentsMargins(0, 0, 0, 0);
+    fts->setSpacing(2);
     cbPosizioneSchermo = KeyedCombo(tabSchermature, "cbPosizioneSchermo");
     cbTrasparenzaSchermo = KeyedCombo(tabSchermature, "cbTrasparenzaSchermo");
     cbColoreSchermo = KeyedCombo(tabSchermature, "cbColoreSchermo");
