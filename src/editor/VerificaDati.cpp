@@ -102,7 +102,7 @@ void TControlliEdificio::CheckRequiredValue(const Variant &Value, TVerificaDatiT
     if (v < 0 || (v == 0 && !AllowZero)) AddCheck(Table, ID, Controllo, Descrizione + ": valore non valido", Archivio);
 }
 
-std::string TControlliEdificio::FormatLocalizzazione(int Identita, const std::string &ControlName, int N)
+std::string TControlliEdificio::FormatLocalizzazione(intptr_t Identita, const std::string &ControlName, int N)
 {
     std::string r = std::to_string(Identita);
     if (!ControlName.empty()) {

@@ -35,7 +35,7 @@ public:
                             int Archivio = 0);
     // The control text of a row on the floor-plan page: the object's
     // identity, then "|" and a control name, then "|" and N when not 0.
-    static std::string FormatLocalizzazione(int Identita, const std::string &ControlName = {}, int N = 0);
+    static std::string FormatLocalizzazione(intptr_t Identita, const std::string &ControlName = {}, int N = 0);
     bool IsScenario() const;
     virtual int32_t GetTipoVerifica() const;
     virtual int32_t GetTipoCalcolo() const;

@@ -10,6 +10,7 @@
 
 #include "document/ControlMetodoCalcolo.h"
 #include "engine/envelope/KelvoEngine.h"
+#include "layout/KelvoEditorRules.h"
 #include "layout/KelvoLayoutStorage.h"
 #include "lib/db/GenUtilsData.h"
 #include "lib/util/StrUtils.h"
@@ -43,40 +44,17 @@ m::TKelvoManager *ModelloLayout(document::TDocument &Document)
     return storage ? &storage->Model() : nullptr;
 }
 
-int IdentitaParete(const m::TKelvoManager &Manager, const m::TKelvoWallBase *Parete)
+intptr_t IdentitaParete(const m::TKelvoManager &, const m::TKelvoWallBase *Parete)
 {
-    int dritte = 0, tonde = 0;
-    for (int f = 0; f < Manager.GetFloorCount(); ++f) {
-        m::TKelvoFloor *floor = Manager.GetFloor(f);
-        for (int i = 0; i < floor->GetWallCount(); ++i) {
-            ++dritte;
-            if (floor->GetWall(i) == Parete) return dritte;
-        }
-        for (int i = 0; i < floor->GetRoundWallCount(); ++i) {
-            ++tonde;
-            if (floor->GetRoundWall(i) == Parete) return -tonde;
-        }
-    }
-    return 0;
+    return layout::LayoutObjectIdentity(Parete);
 }
 
-int IdentitaPonte(const m::TKelvoManager &Manager, const m::TKelvoWallItem *Ponte)
+intptr_t IdentitaPonte(const m::TKelvoManager &, const m::TKelvoWallItem *Ponte)
 {
-    int n = 0;
-    for (int f = 0; f < Manager.GetFloorCount(); ++f) {
-        m::TKelvoFloor *floor = Manager.GetFloor(f);
-        for (int i = 0; i < floor->GetWallCount(); ++i) {
-            m::TKelvoWall *w = floor->GetWall(i);
-            for (int k = 0; k < w->GetWallItemCount(); ++k) {
-                m::TKelvoWallItem *item = w->GetWallItem(k);
-                if (item->Class() != m::TWallItemClass::PonteTermico) continue;
-                ++n;
-                if (item == Ponte) return n;
-            }
-        }
-    }
-    return 0;
+    return layout::LayoutObjectIdentity(Ponte);
 }
+
+intptr_t IdentitaLayout(const void *Oggetto) { return layout::LayoutObjectIdentity(Oggetto); }
 
 const m::TKelvoRoom &TestaCatena(const m::TKelvoRoom &Room) { return *Room.Lowest(); }
 
@@ -123,7 +101,7 @@ void TControlliEdificio::CheckLayoutCoverage()
             cover = m::RegionUnion(cover.get(), above->CoveredRegion());
         m::PRegion scoperto = cover ? m::RegionSubtract(outline, cover.get()) : m::CopyRegion(outline);
         if (HasPolygonArea(scoperto.get()))
-            AddCheck(Importanti(), nodo, FormatLocalizzazione(floor->Index()), "Esistono aree non coperte");
+            AddCheck(Importanti(), nodo, FormatLocalizzazione(IdentitaLayout(floor)), "Esistono aree non coperte");
     }
 }
 
@@ -137,7 +115,7 @@ void TControlliEdificio::CheckLayoutRooms()
     for (int f = 0; f < model->GetFloorCount(); ++f) {
         for (m::TKelvoRoom *room : model->GetFloor(f)->Rooms()) {
             KeepAlive();
-            const int id = room->ID;
+            const intptr_t id = IdentitaLayout(room);
             if (room->GetArea() == 0) {
                 // Alone it is a leftover; part of a room over several
                 // floors it leaves a hole in that room.
@@ -197,7 +175,7 @@ void TControlliEdificio::CheckLayoutRoomStructures()
     const bool terreno = metodo.IsCalcoloAnaliticoTerreno();
     const bool nuova = metodo.IsNuovaCostruzione();
     auto loc = [](const m::TKelvoRoom *r, const std::string &c = {}, int n = 0) {
-        return FormatLocalizzazione(r ? r->ID : 0, c, n);
+        return FormatLocalizzazione(IdentitaLayout(r), c, n);
     };
     // What the zone next to a wall or slab gives: 0 missing, 1 fine,
     // 2 a space that must be drawn as rooms.
@@ -233,7 +211,7 @@ void TControlliEdificio::CheckLayoutRoomStructures()
                     const m::TKelvoWall *W = seg.Wall;
                     if (!W) continue;
                     const m::TKelvoWallBase *O = W->RoundWall() ? static_cast<const m::TKelvoWallBase *>(W->RoundWall()) : W;
-                    const int oggetto = IdentitaParete(*model, O);
+                    const intptr_t oggetto = IdentitaParete(*model, O);
                     const int kind = W->Tipologia();
                     if (kind == 0 && seg.AdjacentRoom)
                         AddCheck(E, nodo, FormatLocalizzazione(oggetto), "Parete esterna usata come parete interna");

@@ -4,12 +4,11 @@
 // control text, the heat-flow direction a slab needs, and the correction
 // itself.
 //
-// Identities: a room is named by its own ID; a straight wall by its place
-// among the straight walls of the layout counted from 1 floor by floor, a
-// round wall by the same count among the round walls, negative; a thermal
-// bridge by its place among the bridges of the layout from 1; a slab by its
-// place in the layout's slab list from 1; a floor by its index from 0. They hold while the layout model
-// stays loaded.
+// Identities: a layout object (floor, room, wall, round wall, thermal
+// bridge) is named by its identity in the loaded model, which the layout
+// editor compares with its shapes' objects to select it; a slab by its place
+// in the layout's slab list from 1. They hold while the layout model stays
+// loaded.
 
 #include "document/dmDocument.h"
 #include "layout/KelvoManager.h"
@@ -24,8 +23,10 @@ namespace layoutmodel = layout::model;
 // The model of the document's floor plan; nullptr when it has none.
 layoutmodel::TKelvoManager *ModelloLayout(document::TDocument &Document);
 
-int IdentitaParete(const layoutmodel::TKelvoManager &Manager, const layoutmodel::TKelvoWallBase *Parete);
-int IdentitaPonte(const layoutmodel::TKelvoManager &Manager, const layoutmodel::TKelvoWallItem *Ponte);
+intptr_t IdentitaParete(const layoutmodel::TKelvoManager &Manager, const layoutmodel::TKelvoWallBase *Parete);
+intptr_t IdentitaPonte(const layoutmodel::TKelvoManager &Manager, const layoutmodel::TKelvoWallItem *Ponte);
+// Any other object of the model: a floor, a room.
+intptr_t IdentitaLayout(const void *Oggetto);
 inline int IdentitaSolaio(int Indice) { return Indice + 1; }
 
 // The head of a room's chain over several floors: its lowest part.

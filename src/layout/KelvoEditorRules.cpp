@@ -5,6 +5,8 @@
 #include "layout/KelvoShapes.h"
 #include "lib/util/Exceptions.h"
 
+#include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <typeinfo>
@@ -155,7 +157,7 @@ TRoofHeightLimits RoofHeightLimits(const model::TKelvoManager &manager, int floo
     const model::TKelvoFloor *floor = manager.GetFloor(floorIndex);
     TRoofHeightLimits r;
     r.Min = floor->Quota();
-    r.Max = floorIndex + 1 < manager.GetFloorCount() ? manager.GetFloor(floorIndex + 1)->Quota() : floor->Quota() + 10.0;
+    r.Max = floorIndex + 1 < manager.GetFloorCount() ? manager.GetFloor(floorIndex + 1)->Quota() : floor->Quota() + RoofTopFloorMaxHeight;
     return r;
 }
 
@@ -421,6 +423,88 @@ TStructureQuery DoorStructureQuery(bool single, int typology)
     if (single)
         return {head + "(Tipologia = ?)", {51, typology}};
     return {head + "((Tipologia = ?) OR (Tipologia = ?))", {51, 1, 0}};
+}
+
+} // namespace kelvo::layout
+
+namespace kelvo::layout {
+
+// ---- Message references -------------------------------------------------------------------------
+
+namespace {
+
+std::optional<int64_t> WholeNumber(const std::string &text)
+{
+    if (text.empty())
+        return std::nullopt;
+    int64_t value = 0;
+    const char *end = text.data() + text.size();
+    const auto r = std::from_chars(text.data(), end, value);
+    if (r.ec != std::errc() || r.ptr != end)
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+std::optional<TLayoutObjectRef> ParseLayoutObjectRef(const std::string &text)
+{
+    const size_t bar = text.find('|');
+    const std::optional<int64_t> identity = WholeNumber(text.substr(0, bar));
+    if (!identity)
+        return std::nullopt;
+    TLayoutObjectRef r;
+    r.Object = intptr_t(*identity);
+    if (bar == std::string::npos)
+        return r;
+    const std::string rest = text.substr(bar + 1);
+    const size_t second = rest.find('|');
+    r.FieldPath = rest.substr(0, second);
+    if (second != std::string::npos) {
+        const std::optional<int64_t> n = WholeNumber(rest.substr(second + 1));
+        r.Index = n && *n >= INT32_MIN && *n <= INT32_MAX ? int(*n) : 0;
+    }
+    return r;
+}
+
+// ---- Wall pages ---------------------------------------------------------------------------------
+
+TWallPageVisibility WallPageVisibility(const TWallPageInputs &in)
+{
+    TWallPageVisibility v;
+    const bool external = in.Tipologia == 0, internal = in.Tipologia == 1;
+    v.FattoriRiduzione = external;
+    v.Terreno = external && !in.UsesLivelloTerreno;
+    v.Profondita = in.CalcoloAnaliticoTerreno;
+    v.EdificioAdiacente = internal && in.AllOnCoveredBoundary;
+    // An internal wall takes the sun only towards a type-3 zone's room.
+    v.Colore = external || (internal && in.AllBorderZonaTipo3Room);
+    v.DistanzaAggetti = in.MetodoCalcoloEstivo;
+    v.Facciata = external && (in.TipoVerifica & 1) != 0;
+    return v;
+}
+
+TStructureQuery AdjacentZoneQuery()
+{
+    return {"SELECT [Zone].ID, Tree.Nome, [Zone].Riscaldata\n"
+            "FROM [Zone] INNER JOIN Tree ON Tree.ID = [Zone].ID\n"
+            "WHERE ([Zone].ParentID IS NULL) AND ([Zone].Tipo <> ?) AND ([Zone].Tipo <> ?)",
+            {2, 3}};
+}
+
+// ---- Roof page ----------------------------------------------------------------------------------
+
+std::string RoofGridTipText()
+{
+    char buffer[640];
+    std::snprintf(buffer, sizeof buffer,
+                  "La griglia contiene tutti i vertici della copertura, con le coordinate x e y in pianta e la "
+                  "quota z, in metri.\nUna copertura è un piano: spuntando \"Fissa\" su tre vertici se ne fissano "
+                  "le quote e quelle degli altri vertici ne seguono.\nLa quota si può digitare solo per un vertice "
+                  "fisso, quando le quote fisse sono tre.\nLe quote ammesse vanno dalla quota del piano a quella "
+                  "del piano superiore; sull'ultimo piano fino a %d m sopra la quota del piano.",
+                  RoofTopFloorMaxHeight);
+    return buffer;
 }
 
 } // namespace kelvo::layout

@@ -28,6 +28,12 @@ class TKelvoFloor;
 class TCADPropShape;
 class TCADRoof;
 
+// A query of a page's list and its bound parameters.
+struct TStructureQuery {
+    std::string Sql;
+    std::vector<int> Params;
+};
+
 // ---- Coordinate limits of a layout drawing (metres) -------------------------
 
 // The grid range ±2^29 of 0.1 mm, cut to whole millimetres inside it.
@@ -161,6 +167,47 @@ struct TLayoutObjectRef {
     int Index = 0;
 };
 
+// The identity by which messages name a model object (a floor, room, wall,
+// wall item, roof or roof window): its address while the model is loaded.
+// It is only ever compared, never followed.
+inline intptr_t LayoutObjectIdentity(const void *object) { return reinterpret_cast<intptr_t>(object); }
+// "identity", "identity|field" or "identity|field|n"; empty when the identity
+// is not a whole number. An index that is not a number reads as 0.
+std::optional<TLayoutObjectRef> ParseLayoutObjectRef(const std::string &text);
+
+// ---- Wall pages ---------------------------------------------------------------------
+
+// What the visibility of the wall pages' groups depends on.
+struct TWallPageInputs {
+    int Tipologia = 0;                   // 0 external, 1 internal wall
+    bool UsesLivelloTerreno = false;     // the project compares floor levels with the ground level
+    bool CalcoloAnaliticoTerreno = false;
+    bool AllOnCoveredBoundary = false;   // every selected wall lies on the covered region's edge
+    bool AllBorderZonaTipo3Room = false; // every selected wall borders a room of a type-3 zone
+    bool MetodoCalcoloEstivo = false;
+    int TipoVerifica = 0;
+};
+struct TWallPageVisibility {
+    bool FattoriRiduzione = false;   // the shading group
+    bool Terreno = false;            // the ground group
+    bool Profondita = false;         // the depth below ground within it
+    bool EdificioAdiacente = false;  // the adjacent zone
+    bool Colore = false;
+    bool DistanzaAggetti = false;
+    bool Facciata = false;
+};
+TWallPageVisibility WallPageVisibility(const TWallPageInputs &inputs);
+
+// The zones a wall can border: no unit's zones, neither of type 2 nor 3.
+TStructureQuery AdjacentZoneQuery();
+
+// ---- Roof page -----------------------------------------------------------------------
+
+// The highest a roof may rise above the top floor, m (the editor's check).
+constexpr int RoofTopFloorMaxHeight = 10;
+// The screen tip of the roof's vertex grid.
+std::string RoofGridTipText();
+
 // ---- Shading-angle calculator ------------------------------------------------------
 
 // Height and base of an obstruction or overhang and the angle between them
@@ -228,10 +275,6 @@ std::string BridgeVerdictText(TBridgeVerdict verdict);
 
 // The structures a wall page lists: with a single wall holding a window or a
 // door only its own typology, else external and internal walls.
-struct TStructureQuery {
-    std::string Sql;
-    std::vector<int> Params;
-};
 TStructureQuery WallStructureQuery(bool singleWallWithOpenings, int typology);
 TStructureQuery WindowStructureQuery(bool single, int typology);
 TStructureQuery DoorStructureQuery(bool single, int typology);

@@ -425,6 +425,17 @@ document::TDocument &TLayoutStorage::GetDocument() { return FImpl->Doc; }
 
 double TLayoutStorage::GetStructureThickness(int id) { return layout::model::GetStructureThickness(FImpl->Data, id); }
 
+bool TLayoutStorage::IsPiemontePre2015()
+{
+    document::TDocument &doc = FImpl->Doc;
+    if (!doc.IsMetodoPiemonte())
+        return false;
+    auto engine = doc.NewEngine();
+    return engine && !engine->IsDM2015();
+}
+
+bool TLayoutStorage::IsCalcoloAnaliticoTerreno() { return FImpl->Doc.ControlMetodoCalcolo().IsCalcoloAnaliticoTerreno(); }
+
 void TLayoutStorage::UpdateFromDocument()
 {
     FImpl->Adapters.Clear();

@@ -37,6 +37,10 @@ public:
     document::TDocument &GetDocument();
     // The thickness (m) of a structure of the project, 0 when unknown.
     double GetStructureThickness(int id);
+    // The Piemonte method before the 2015 rules (the window page's street front).
+    bool IsPiemontePre2015();
+    // Ground exchanges are computed analytically under the project's method.
+    bool IsCalcoloAnaliticoTerreno();
 
 private:
     struct TImpl;

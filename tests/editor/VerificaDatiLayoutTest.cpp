@@ -287,7 +287,7 @@ TEST_F(VerificaDatiLayout, AFloorNotCoveredByRoofsOrTheFloorAbove)
         int inferiore = 0;
         for (const auto &r : liste.Importanti.Rows()) {
             EXPECT_EQ(r.Descrizione, "Esistono aree non coperte");
-            inferiore += r.Controllo == "0";
+            inferiore += r.Controllo == TControlliEdificio::FormatLocalizzazione(IdentitaLayout(m.GetFloor(0)));
         }
         EXPECT_EQ(inferiore, c.riga ? 1 : 0) << c.d;
     }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <optional>
 
 namespace kelvo::layout::test {
@@ -420,6 +421,82 @@ TEST(PageFields, AFieldPathWithAFullStopOpensItsCalculator)
         EXPECT_EQ(t.Calculator, c.calc) << c.path;
         EXPECT_EQ(t.Control, c.control) << c.path;
     }
+}
+
+TEST(MessageReferences, AReferenceGivesTheObjectItsFieldAndItsIndex)
+{
+    struct Case {
+        const char *text;
+        bool valid;
+        intptr_t object;
+        const char *field;
+        int index;
+    } cases[] = {
+        {"140234711", true, 140234711, "", 0},
+        {"-3|cbTipoZona", true, -3, "cbTipoZona", 0},
+        {"7|Terreno|3", true, 7, "Terreno", 3},
+        {"7|Solai|x", true, 7, "Solai", 0},  // an index that is no number
+        {"7|Fo.ceAltezza|2|9", true, 7, "Fo.ceAltezza", 0},
+        {"", false, 0, "", 0},
+        {"edTi", false, 0, "", 0},
+        {"12a|edTi", false, 0, "", 0},
+        {"|edTi", false, 0, "", 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::optional<TLayoutObjectRef> r = ParseLayoutObjectRef(c.text);
+        ASSERT_EQ(r.has_value(), c.valid);
+        if (!r)
+            continue;
+        EXPECT_EQ(r->Object, c.object);
+        EXPECT_EQ(r->FieldPath, c.field);
+        EXPECT_EQ(r->Index, c.index);
+    }
+    // An object's identity survives the text: the largest address too.
+    const intptr_t far = std::numeric_limits<intptr_t>::max();
+    EXPECT_EQ(ParseLayoutObjectRef(std::to_string(far) + "|edLunghezza")->Object, far);
+    int probe = 0;
+    EXPECT_EQ(ParseLayoutObjectRef(std::to_string(LayoutObjectIdentity(&probe)))->Object, LayoutObjectIdentity(&probe));
+}
+
+TEST(WallPage, TheGroupsFollowTheWallKindAndTheProject)
+{
+    using V = TWallPageVisibility;
+    struct Case {
+        const char *name;
+        TWallPageInputs in;
+        bool shading, ground, depth, adjacent, colour, distances, facade;
+    } cases[] = {
+        {"external wall", {0, false, false, false, false, false, 0}, true, true, false, false, true, false, false},
+        {"external wall, ground level used", {0, true, true, false, false, true, 1}, true, false, true, false, true, true, true},
+        {"external wall, check type 2", {0, false, false, false, false, false, 2}, true, true, false, false, true, false, false},
+        {"internal wall inside", {1, false, false, false, false, false, 1}, false, false, false, false, false, false, false},
+        {"internal wall on the edge", {1, false, false, true, false, false, 0}, false, false, false, true, false, false, false},
+        {"internal wall towards a type-3 zone", {1, false, false, false, true, false, 0}, false, false, false, false, true, false, false},
+        {"walls of both kinds", {-1, false, true, true, true, false, 3}, false, false, true, false, false, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const V v = WallPageVisibility(c.in);
+        EXPECT_EQ(v.FattoriRiduzione, c.shading);
+        EXPECT_EQ(v.Terreno, c.ground);
+        EXPECT_EQ(v.Profondita, c.depth);
+        EXPECT_EQ(v.EdificioAdiacente, c.adjacent);
+        EXPECT_EQ(v.Colore, c.colour);
+        EXPECT_EQ(v.DistanzaAggetti, c.distances);
+        EXPECT_EQ(v.Facciata, c.facade);
+    }
+    const TStructureQuery zones = AdjacentZoneQuery();
+    EXPECT_EQ(zones.Params, (std::vector<int>{2, 3}));
+    EXPECT_NE(zones.Sql.find("([Zone].ParentID IS NULL)"), std::string::npos);
+}
+
+TEST(RoofPage, TheGridTipNamesTheTopFloorsAllowance)
+{
+    const std::string tip = RoofGridTipText();
+    EXPECT_EQ(tip.rfind("La griglia contiene tutti i vertici della copertura", 0), 0u);
+    EXPECT_NE(tip.find("10 m"), std::string::npos);
+    EXPECT_EQ(tip.find('%'), std::string::npos);
 }
 
 } // namespace kelvo::layout::test

@@ -160,6 +160,15 @@ void TEdificioLayoutFrame::CaricaLayout()
     }
 }
 
+bool TEdificioLayoutFrame::LocateObject(const std::string &reference)
+{
+    const std::optional<layout::TLayoutObjectRef> ref = layout::ParseLayoutObjectRef(reference);
+    if (!editor_ || !editor_->isEnabled() || !ref)
+        return false;
+    editor_->LocateObject(ref->Object, ref->FieldPath, ref->Index);
+    return true;
+}
+
 void TEdificioLayoutFrame::showEvent(QShowEvent *event)
 {
     TPageBase::showEvent(event);

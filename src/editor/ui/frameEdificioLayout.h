@@ -34,6 +34,9 @@ public:
     // Loads the layout of the tree's current node into the editor when the
     // node changed.
     void CaricaLayout();
+    // Follows a calculation or data-check message to the layout object its
+    // reference names ("identity|field|n"); false when it names none.
+    bool LocateObject(const std::string &reference);
 
 protected:
     void showEvent(QShowEvent *event) override;

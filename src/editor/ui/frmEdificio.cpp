@@ -17,6 +17,7 @@
 #include "framework/ui/frmArchiveBase.h"
 #include "editor/ui/EdificioOutputUI.h"
 #include "editor/ui/frameCertificazione.h"
+#include "editor/ui/frameEdificioLayout.h"
 #include "editor/ui/PagineGenerali.h"
 #include "editor/ui/frmDocumento.h"
 #include "editor/ui/frmStampaFabbisogni.h"
@@ -931,6 +932,11 @@ void TEdificioForm::GoToItem(int NodeID, const std::string &Atom)
     if (!tree_->Tree->UserFocus(node)) return;
     TFramedPage *page = tree_->MultiPage->CurrentPage();
     if (!page || path.empty()) return;
+    // A message of the floor plan names a layout object: the editor shows it.
+    if (auto *layout = qobject_cast<TEdificioLayoutFrame *>(page); layout && node->NodeType == 132) {
+        layout->LocateObject(path);
+        return;
+    }
     // A number after "|" picks the sub-page (a plant's distribution
     // service) before the control is looked for; the floor plan's own
     // addresses are its page's.

@@ -19,6 +19,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QScreen>
@@ -263,6 +264,10 @@ void TArchiveFormBase::ShowImport(TDocumentBase *document, std::function<void(QO
     UpdateLayout();
     setWindowTitle("Importazione " + Q(GetArchiveTitle()));
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        // Placed with the size its layout gives it, so that it does not grow past the screen's edge when shown.
+        if (layout())
+            layout()->activate();
+        resize(size().expandedTo(sizeHint()).boundedTo(screen->availableGeometry().size()));
         const QRect area = screen->availableGeometry();
         move(area.right() - width() + 1, area.bottom() - height() + 1);
     }

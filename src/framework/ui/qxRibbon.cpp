@@ -104,8 +104,11 @@ QToolButton *TqxRibbonGroup::AddItem(QAction *item, bool large)
     button->setDefaultAction(item);
     button->setToolButtonStyle(large ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonTextBesideIcon);
     button->setAutoRaise(true);
+    // An item marked "ribbonSplitButton" acts on its own click and offers its
+    // menu on the arrow; any other item with a menu opens it at once.
     if (item->menu())
-        button->setPopupMode(QToolButton::InstantPopup);
+        button->setPopupMode(item->property("ribbonSplitButton").toBool() ? QToolButton::MenuButtonPopup
+                                                                          : QToolButton::InstantPopup);
     QAction *link = bar_->addWidget(button);
     link->setData(QVariant::fromValue<QObject *>(item));
     link->setProperty("ribbonLarge", large);
@@ -462,6 +465,8 @@ void TqxRibbon::ApplyStyle()
                           // The hover highlight is the fading overlay's.
                           "QToolButton#RibbonButton { border: none; background: transparent; padding: 2px; }"
                           "QToolButton#RibbonButton:pressed, QToolButton#RibbonButton:checked { background: %3; }"
+                          // A split button's arrow part, drawn like the button it belongs to.
+                          "QToolButton#RibbonButton::menu-button { border: none; background: transparent; width: 14px; }"
                           "QToolButton#ApplicationButton { background: %2; color: white; border: none;"
                           " padding: 4px 10px; font-weight: bold; }"
                           "QTabBar::tab { background: %1; padding: 4px 12px; border: 1px solid transparent; }"

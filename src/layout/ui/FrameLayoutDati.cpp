@@ -1,11 +1,17 @@
 #include "layout/ui/FrameLayoutDati.h"
 
+#include "archives/ui/ScreenTipController.h"
 #include "document/dmDocument.h"
 #include "framework/ui/Dialogs.h"
 #include "framework/ui/qxEdit.h"
 #include "layout/KelvoLayoutStorage.h"
 #include "layout/KelvoShapes.h"
+#include "layout/KelvoRoundWalls.h"
 #include "layout/KelvoWalls.h"
+#include "layout/ui/FrameLayoutDatiControls.h"
+#include "layout/ui/FrameLayoutDatiFinestra.h"
+#include "layout/ui/FrameLayoutDatiLucernario.h"
+#include "layout/ui/FrameLayoutDatiPareteTonda.h"
 #include "layout/ui/FrameLayoutLocale.h"
 #include "layout/ui/dlgCalcolaAngolo.h"
 #include "layout/ui/frmEdificioLayout.h"
@@ -38,70 +44,16 @@ namespace {
 constexpr const char *kBaseUnit = "Projects\\Kelvo\\FrameLayoutDatiBase";
 constexpr const char *kWallUnit = "Projects\\Kelvo\\FrameLayoutDatiPareteBase";
 
-TqxCurrencyEdit *NumberEdit(QWidget *parent, const char *name, int decimals, bool readOnly)
-{
-    auto *e = new TqxCurrencyEdit(parent);
-    e->setObjectName(name);
-    e->SetDecimalPlaces(decimals);
-    e->SetNullable(true);
-    e->setAlignment(Qt::AlignRight);
-    e->setReadOnly(readOnly);
-    if (readOnly)
-        e->setFocusPolicy(Qt::NoFocus);
-    return e;
-}
-
-TqxCurrencyEdit *AngleEdit(QWidget *parent, const char *name)
-{
-    TqxCurrencyEdit *e = NumberEdit(parent, name, 2, false);
-    e->SetMinValue(0);
-    e->SetMaxValue(90);
-    return e;
-}
-
-TqxCurrencyEdit *MetresEdit(QWidget *parent, const char *name)
-{
-    TqxCurrencyEdit *e = NumberEdit(parent, name, 3, false);
-    e->SetMinValue(0);
-    return e;
-}
-
-TqxCurrencyEdit *CoordinateEdit(QWidget *parent, const char *name)
-{
-    TqxCurrencyEdit *e = NumberEdit(parent, name, 3, false);
-    e->SetMinValue(LayoutMinCoord);
-    e->SetMaxValue(LayoutMaxCoord);
-    return e;
-}
-
-QToolButton *CalcButton(QWidget *parent, const char *name)
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setText("...");
-    b->setToolTip("Calcolo angolo ostruzione / aggetto");
-    return b;
-}
-
-void SelectKey(QComboBox *combo, const Variant &key)
-{
-    combo->setCurrentIndex(key.IsNullOrEmpty() ? -1 : combo->findData(key.AsInteger()));
-}
-
-Variant ComboKey(const QComboBox *combo)
-{
-    return combo->currentIndex() < 0 ? Variant::Null() : Variant(combo->currentData().toInt());
-}
-
 } // namespace
 
 std::vector<const framework::ui::TFramedPageClass *> LayoutPageClasses()
 {
-    // In page-index order (walls, rooms, windows, doors, bridges, roofs); a
-    // page not on this build is an empty slot, and its shapes show no page.
-    return {framework::ui::PageClassOf<TDatiLayoutParete>(),       framework::ui::PageClassOf<TDatiLayoutLocale>(), nullptr,
-            framework::ui::PageClassOf<TDatiLayoutPorta>(),        framework::ui::PageClassOf<TDatiLayoutPonteTermico>(),
-            framework::ui::PageClassOf<TDatiLayoutTetto>()};
+    // In page-index order (walls, rooms, windows, doors, bridges, roofs,
+    // roof windows, round walls).
+    return {framework::ui::PageClassOf<TDatiLayoutParete>(),       framework::ui::PageClassOf<TDatiLayoutLocale>(),
+            framework::ui::PageClassOf<TDatiLayoutFinestra>(),     framework::ui::PageClassOf<TDatiLayoutPorta>(),
+            framework::ui::PageClassOf<TDatiLayoutPonteTermico>(), framework::ui::PageClassOf<TDatiLayoutTetto>(),
+            framework::ui::PageClassOf<TDatiLayoutLucernario>(),   framework::ui::PageClassOf<TDatiLayoutPareteTonda>()};
 }
 
 void CommitFormEdit(QWidget *control)
@@ -172,11 +124,10 @@ void TDatiLayoutBase::DoModified()
         FEditor->NotifyModified();
 }
 
-// ---- straight walls -------------------------------------------------------------------------------
+// ---- the wall pages' common part ----------------------------------------------------------------
 
-TDatiLayoutParete::TDatiLayoutParete(QWidget *owner) : TDatiLayoutBase(owner)
+TDatiLayoutPareteBase::TDatiLayoutPareteBase(QWidget *owner, bool withFf1) : TDatiLayoutBase(owner)
 {
-    setObjectName("DatiLayoutParete");
     SetTitle("Parametri parete");
     auto *root = static_cast<QVBoxLayout *>(Content()->layout());
     QWidget *c = Content();
@@ -192,78 +143,77 @@ TDatiLayoutParete::TDatiLayoutParete(QWidget *owner) : TDatiLayoutBase(owner)
     cbColore->addItem("Chiaro", 1);
     cbColore->addItem("Medio", 2);
     cbColore->addItem("Scuro", 3);
+    lblColore = new QLabel("Colore:", strutturali);
     fs->addRow("Struttura:", cbStruttura);
     fs->addRow("Trasmittanza [W/m²K]:", edU);
-    fs->addRow("Colore:", cbColore);
+    fs->addRow(lblColore, cbColore);
     root->addWidget(strutturali);
 
-    gbFattoriRiduzione = new QGroupBox("Fattori di riduzione per ombreggiatura", c);
-    gbFattoriRiduzione->setObjectName("gbFattoriRiduzione");
-    auto *fr = new QGridLayout(gbFattoriRiduzione);
-    edFh = AngleEdit(gbFattoriRiduzione, "edFh");
-    edFo = AngleEdit(gbFattoriRiduzione, "edFo");
-    edFf = AngleEdit(gbFattoriRiduzione, "edFf");
-    btnCalcolaFsh = CalcButton(gbFattoriRiduzione, "btnCalcolaFsh");
-    btnCalcolaFso = CalcButton(gbFattoriRiduzione, "btnCalcolaFso");
-    btnCalcolaFsf = CalcButton(gbFattoriRiduzione, "btnCalcolaFsf");
-    fr->addWidget(new QLabel("Ostruzioni esterne [°]:", gbFattoriRiduzione), 0, 0);
-    fr->addWidget(edFh, 0, 1);
-    fr->addWidget(btnCalcolaFsh, 0, 2);
-    fr->addWidget(new QLabel("Aggetti orizzontali [°]:", gbFattoriRiduzione), 1, 0);
-    fr->addWidget(edFo, 1, 1);
-    fr->addWidget(btnCalcolaFso, 1, 2);
-    fr->addWidget(new QLabel("Aggetti verticali [°]:", gbFattoriRiduzione), 2, 0);
-    fr->addWidget(edFf, 2, 1);
-    fr->addWidget(btnCalcolaFsf, 2, 2);
-    pnlAggettoFf1 = new QWidget(gbFattoriRiduzione);
-    pnlAggettoFf1->setObjectName("pnlAggettoFf1");
-    auto *ff1 = new QHBoxLayout(pnlAggettoFf1);
-    ff1->setContentsMargins(0, 0, 0, 0);
-    edFf1 = AngleEdit(pnlAggettoFf1, "edFf1");
-    btnCalcolaFsf1 = CalcButton(pnlAggettoFf1, "btnCalcolaFsf1");
-    ff1->addWidget(new QLabel("Aggetti verticali (2) [°]:", pnlAggettoFf1), 1);
-    ff1->addWidget(edFf1);
-    ff1->addWidget(btnCalcolaFsf1);
-    fr->addWidget(pnlAggettoFf1, 3, 0, 1, 3);
-    pnlDistanzaAggetti = new QWidget(gbFattoriRiduzione);
-    pnlDistanzaAggetti->setObjectName("pnlDistanzaAggetti");
-    auto *da = new QGridLayout(pnlDistanzaAggetti);
-    da->setContentsMargins(0, 0, 0, 0);
-    edProfFo = MetresEdit(pnlDistanzaAggetti, "edProfFo");
-    edDistFo = MetresEdit(pnlDistanzaAggetti, "edDistFo");
-    edProfFf = MetresEdit(pnlDistanzaAggetti, "edProfFf");
-    edDistFf = MetresEdit(pnlDistanzaAggetti, "edDistFf");
-    da->addWidget(new QLabel("Profondità [m]", pnlDistanzaAggetti), 0, 1);
-    da->addWidget(new QLabel("Distanza [m]", pnlDistanzaAggetti), 0, 2);
-    da->addWidget(new QLabel("Aggetti orizzontali:", pnlDistanzaAggetti), 1, 0);
-    da->addWidget(edProfFo, 1, 1);
-    da->addWidget(edDistFo, 1, 2);
-    da->addWidget(new QLabel("Aggetti verticali:", pnlDistanzaAggetti), 2, 0);
-    da->addWidget(edProfFf, 2, 1);
-    da->addWidget(edDistFf, 2, 2);
-    fr->addWidget(pnlDistanzaAggetti, 4, 0, 1, 3);
+    FShading = std::make_unique<TShadingGroup>(c, "gbFattoriRiduzione", withFf1);
+    const TShadingGroup &g = *FShading;
+    gbFattoriRiduzione = g.Box;
+    edFh = g.edFh, edFo = g.edFo, edFf = g.edFf, edFf1 = g.edFf1;
+    edProfFo = g.edProfFo, edDistFo = g.edDistFo, edProfFf = g.edProfFf, edDistFf = g.edDistFf;
+    btnCalcolaFsh = g.btnCalcolaFsh, btnCalcolaFso = g.btnCalcolaFso, btnCalcolaFsf = g.btnCalcolaFsf;
+    btnCalcolaFsf1 = g.btnCalcolaFsf1;
+    pnlAggettoFf1 = g.pnlAggettoFf1, pnlDistanzaAggetti = g.pnlDistanzaAggetti;
     root->addWidget(gbFattoriRiduzione);
 
     grbDatiGeometrici = new QGroupBox("Dati geometrici", c);
     grbDatiGeometrici->setObjectName("grbDatiGeometrici");
-    auto *fg = new QGridLayout(grbDatiGeometrici);
+    FGeometry = new QGridLayout(grbDatiGeometrici);
     edLunghezza = NumberEdit(grbDatiGeometrici, "edLunghezza", 3, true);
     edArea = NumberEdit(grbDatiGeometrici, "edArea", 3, true);
-    edLeft = CoordinateEdit(grbDatiGeometrici, "edLeft");
-    edTop = CoordinateEdit(grbDatiGeometrici, "edTop");
-    edRight = CoordinateEdit(grbDatiGeometrici, "edRight");
-    edBottom = CoordinateEdit(grbDatiGeometrici, "edBottom");
-    fg->addWidget(new QLabel("Lunghezza [m]:", grbDatiGeometrici), 0, 0);
-    fg->addWidget(edLunghezza, 0, 1, 1, 2);
-    fg->addWidget(new QLabel("Area [m²]:", grbDatiGeometrici), 1, 0);
-    fg->addWidget(edArea, 1, 1, 1, 2);
-    fg->addWidget(new QLabel("Posizione iniziale:", grbDatiGeometrici), 2, 0);
-    fg->addWidget(edLeft, 2, 1);
-    fg->addWidget(edTop, 2, 2);
-    fg->addWidget(new QLabel("Posizione finale:", grbDatiGeometrici), 3, 0);
-    fg->addWidget(edRight, 3, 1);
-    fg->addWidget(edBottom, 3, 2);
+    FGeometry->addWidget(new QLabel("Lunghezza [m]:", grbDatiGeometrici), 0, 0);
+    FGeometry->addWidget(edLunghezza, 0, 1, 1, 2);
+    FGeometry->addWidget(new QLabel("Area [m²]:", grbDatiGeometrici), 1, 0);
+    FGeometry->addWidget(edArea, 1, 1, 1, 2);
     root->addWidget(grbDatiGeometrici);
+
+    // An internal wall's adjacent zone and an external wall's ground
+    // exchange never show together: the zone takes the ground group's place.
+    gbEdificioAdiacente = new QGroupBox("Edificio adiacente", c);
+    gbEdificioAdiacente->setObjectName("gbEdificioAdiacente");
+    auto *fa = new QFormLayout(gbEdificioAdiacente);
+    cbTipoZona = new QComboBox(gbEdificioAdiacente);
+    cbTipoZona->setObjectName("cbTipoZona");
+    fa->addRow("Zona adiacente:", cbTipoZona);
+    root->addWidget(gbEdificioAdiacente);
+
+    gbTerreno = new QGroupBox("Scambi con il terreno", c);
+    gbTerreno->setObjectName("gbTerreno");
+    auto *ft = new QGridLayout(gbTerreno);
+    edPercUnderground = NumberEdit(gbTerreno, "edPercUnderground", 1, false);
+    edPercUnderground->SetMinValue(0);
+    edPercUnderground->SetMaxValue(100);
+    edPercUnderground->setMaxLength(5);
+    edz = MetresEdit(gbTerreno, "edz");
+    lblz = new QLabel("Profondità interramento:", gbTerreno);
+    FLabelUnitZ = new QLabel("m", gbTerreno);
+    ft->addWidget(new QLabel("Frazione area interrata:", gbTerreno), 0, 0);
+    ft->addWidget(edPercUnderground, 0, 1);
+    ft->addWidget(new QLabel("%", gbTerreno), 0, 2);
+    ft->addWidget(lblz, 1, 0);
+    ft->addWidget(edz, 1, 1);
+    ft->addWidget(FLabelUnitZ, 1, 2);
+    root->addWidget(gbTerreno);
+
+    gbFacciata = new QGroupBox("Facciata", c);
+    gbFacciata->setObjectName("gbFacciata");
+    auto *ff = new QHBoxLayout(gbFacciata);
+    edFacciata = new QLineEdit(gbFacciata);
+    edFacciata->setObjectName("edFacciata");
+    auto *tip = new archives::ui::TScreenTipHolder(gbFacciata);
+    tip->setObjectName("sthFacciata");
+    tip->SetControl(edFacciata);
+    tip->SetScreenTip("Identificativo di facciata",
+                      "Le pareti con lo stesso identificativo formano una sola facciata dell'edificio: i loro "
+                      "segmenti sono raggruppati dove le verifiche considerano la facciata nel suo insieme.\n"
+                      "Lasciare vuoto per una parete che non appartiene a una facciata particolare.");
+    ff->addWidget(new QLabel("Identificativo:", gbFacciata));
+    ff->addWidget(edFacciata, 1);
+    ff->addWidget(tip);
+    root->addWidget(gbFacciata);
     root->addStretch();
 
     connect(cbStruttura, &QComboBox::currentIndexChanged, this, [this] { StructureChanged(); });
@@ -273,51 +223,58 @@ TDatiLayoutParete::TDatiLayoutParete(QWidget *owner) : TDatiLayoutBase(owner)
         Props.Set("Colore", ComboKey(cbColore));
         DoModified();
     });
-    Store("Fh", edFh, true);
-    Store("Fo", edFo, true);
-    Store("Ff", edFf, true);
-    Store("Ff1", edFf1, true);
-    Store("DistanzaFo", edDistFo, true);
-    Store("DistanzaFf", edDistFf, true);
-    Store("ProfonditaFo", edProfFo, false);
-    Store("ProfonditaFf", edProfFf, false);
-    for (TqxCurrencyEdit *e : {edLeft, edTop, edRight, edBottom})
-        connect(e, &TqxCurrencyEdit::EditValueChanged, this, [this, e] { PositionChanged(e); });
-    connect(btnCalcolaFsh, &QToolButton::clicked, this, [this] { RunCalculator(0, QString()); });
-    connect(btnCalcolaFso, &QToolButton::clicked, this, [this] { RunCalculator(1, QString()); });
-    connect(btnCalcolaFsf, &QToolButton::clicked, this, [this] { RunCalculator(2, QString()); });
-    connect(btnCalcolaFsf1, &QToolButton::clicked, this, [this] { RunCalculator(3, QString()); });
-}
-
-void TDatiLayoutParete::Store(const char *name, TqxCurrencyEdit *edit, bool modified)
-{
-    connect(edit, &TqxCurrencyEdit::EditValueChanged, this, [this, name, edit, modified] {
+    FShading->Connect(*this, false);
+    for (auto [edit, name] : {std::pair{edPercUnderground, "PercUnderground"}, std::pair{edz, "z"}})
+        connect(edit, &TqxCurrencyEdit::EditValueChanged, this, [this, edit, name] {
+            if (IsUpdating())
+                return;
+            Props.Set(name, edit->EditValue());
+            DoModified();
+        });
+    connect(cbTipoZona, &QComboBox::currentIndexChanged, this, [this] {
         if (IsUpdating())
             return;
-        Props.Set(name, edit->EditValue());
-        if (modified)
-            DoModified();
+        const Variant id = ComboKey(cbTipoZona);
+        const bool heated = cbTipoZona->currentIndex() >= 0 && cbTipoZona->currentData(Qt::UserRole + 1).toBool();
+        Props.Set("ZonaAdiacente", Variant::Array({id.IsNull() ? Variant(0) : id, Variant(heated)}));
+        DoModified();
+    });
+    connect(edFacciata, &QLineEdit::textChanged, this, [this] {
+        if (IsUpdating())
+            return;
+        Props.Set("Facciata", Variant(edFacciata->text().trimmed().toStdString()));
+        DoModified();
     });
 }
 
-bool TDatiLayoutParete::ActivatePage(bool newlyCreated)
+TDatiLayoutPareteBase::~TDatiLayoutPareteBase() = default;
+
+bool TDatiLayoutPareteBase::ActivatePage(bool newlyCreated)
 {
     TDatiLayoutBase::ActivatePage(newlyCreated);
     BeginUpdate();
     try {
         FillStructures();
+        FillZones();
         SelectKey(cbStruttura, Props.Get("Struttura"));
         ShowStructureU();
         SelectKey(cbColore, Props.Get("Colore"));
         edFh->SetEditValue(Props.Get("Fh"));
-        edFo->SetEditValue(Props.Get("Fo"));
         edFf->SetEditValue(Props.Get("Ff"));
-        edFf1->SetEditValue(Props.Get("Ff1"));
+        edFo->SetEditValue(Props.Get("Fo"));
         edDistFo->SetEditValue(Props.Get("DistanzaFo"));
         edDistFf->SetEditValue(Props.Get("DistanzaFf"));
         edProfFo->SetEditValue(Props.Get("ProfonditaFo"));
         edProfFf->SetEditValue(Props.Get("ProfonditaFf"));
-        ShowGeometry();
+        edPercUnderground->SetEditValue(Props.Get("PercUnderground"));
+        edz->SetEditValue(Props.Get("z"));
+        const Variant zona = Props.Get("ZonaAdiacente");
+        SelectKey(cbTipoZona, zona.IsArray() && zona.ArrayCount() > 0 && !zona[0].IsNullOrEmpty() && zona[0].AsInteger() != 0
+                                  ? zona[0]
+                                  : Variant::Null());
+        const Variant facciata = Props.Get("Facciata");
+        edFacciata->setText(facciata.IsNullOrEmpty() ? QString() : QString::fromStdString(facciata.AsString()));
+        ShowGeometry(IsMultiple());
         cbStruttura->setEnabled(!IsMultiple());
         UpdateVisibility();
     } catch (...) {
@@ -328,11 +285,11 @@ bool TDatiLayoutParete::ActivatePage(bool newlyCreated)
     return true;
 }
 
-void TDatiLayoutParete::FillStructures()
+void TDatiLayoutPareteBase::FillStructures()
 {
     bool withOpenings = false;
     int typology = 0;
-    if (!IsMultiple() && GetShapeCount() == 1) {
+    if (GetShapeCount() == 1) {
         auto *wall = dynamic_cast<TCADWallBase *>(Props.Shapes().front());
         if (wall && wall->Model) {
             typology = wall->Model->Tipologia();
@@ -345,13 +302,26 @@ void TDatiLayoutParete::FillStructures()
     std::vector<Variant> params(q.Params.begin(), q.Params.end());
     auto query = db::NewSQLQuery(GetDocument().Connection, q.Sql, Variant::Array(params));
     query->Open();
-    cbStruttura->clear();
-    for (query->First(); !query->Eof(); query->Next())
-        cbStruttura->addItem(QString::fromStdString(query->FieldByName("Nome").AsString()),
-                             query->FieldByName("ID").AsInteger());
+    FillKeyedList(cbStruttura, *query, "Nome");
 }
 
-void TDatiLayoutParete::ShowStructureU()
+void TDatiLayoutPareteBase::FillZones()
+{
+    // Read at each activation: a zone added in the tree since is offered too.
+    const TStructureQuery q = AdjacentZoneQuery();
+    std::vector<Variant> params(q.Params.begin(), q.Params.end());
+    auto query = db::NewSQLQuery(GetDocument().Connection, q.Sql, Variant::Array(params));
+    query->Open();
+    FillKeyedList(cbTipoZona, *query, "Nome");
+    int i = 0;
+    for (query->First(); !query->Eof(); query->Next(), ++i)
+        {
+            const Variant r = query->FieldByName("Riscaldata").AsVariant();
+            cbTipoZona->setItemData(i, !r.IsNullOrEmpty() && r.AsBoolean(), Qt::UserRole + 1);
+        }
+}
+
+void TDatiLayoutPareteBase::ShowStructureU()
 {
     const Variant id = ComboKey(cbStruttura);
     db::TDataSet &strutture = GetDocument().Strutture;
@@ -363,7 +333,7 @@ void TDatiLayoutParete::ShowStructureU()
     }
 }
 
-void TDatiLayoutParete::StructureChanged()
+void TDatiLayoutPareteBase::StructureChanged()
 {
     ShowStructureU();
     if (IsUpdating() || Props.Shapes().empty())
@@ -374,32 +344,128 @@ void TDatiLayoutParete::StructureChanged()
     const int id = ComboKey(cbStruttura).AsInteger();
     db::TDataSet &strutture = GetDocument().Strutture;
     const int tipologia = strutture.FieldByName("Tipologia").AsInteger();
+    wall->Invalidate();
     wall->Model->SetStruttura(id, tipologia);
     wall->Structure = {id, uint8_t(tipologia), Storage()->GetStructureThickness(id)};
     wall->SetThickness(Storage()->GetStructureThickness(id));
-    wall->Invalidate();
     DoModified();
     UpdateVisibility();
 }
 
-void TDatiLayoutParete::ShowGeometry()
+void TDatiLayoutPareteBase::ShowGeometry(bool multiple)
 {
-    const bool single = GetShapeCount() == 1;
-    auto *wall = single ? dynamic_cast<TCADWall *>(Props.Shapes().front()) : nullptr;
-    for (TqxCurrencyEdit *e : {edLeft, edTop, edRight, edBottom})
-        e->setEnabled(wall != nullptr);
+    auto *wall = !multiple && GetShapeCount() == 1 ? dynamic_cast<TCADWallBase *>(Props.Shapes().front()) : nullptr;
     if (!wall) {
-        for (TqxCurrencyEdit *e : {edLunghezza, edArea, edLeft, edTop, edRight, edBottom})
-            e->SetEditValue(Variant::Null());
+        edLunghezza->SetEditValue(Variant::Null());
+        edArea->SetEditValue(Variant::Null());
         return;
     }
     edLunghezza->SetEditValue(Variant(wall->GetLength()));
-    auto *mw = dynamic_cast<model::TKelvoWall *>(wall->Model);
-    edArea->SetEditValue(mw ? Variant(mw->GetArea()) : Variant::Null());
-    edLeft->SetEditValue(Variant(wall->Corners[0].X));
-    edTop->SetEditValue(Variant(wall->Corners[0].Y));
-    edRight->SetEditValue(Variant(wall->Corners[1].X));
-    edBottom->SetEditValue(Variant(wall->Corners[1].Y));
+    // A round wall's face is that of its segments.
+    Variant area = Variant::Null();
+    if (auto *straight = dynamic_cast<model::TKelvoWall *>(wall->Model))
+        area = Variant(straight->GetArea());
+    else if (auto *round = dynamic_cast<model::TKelvoRoundWall *>(wall->Model)) {
+        double sum = 0;
+        for (int i = 0; i < round->GetSegmentCount(); ++i)
+            sum += round->GetSegment(i)->GetArea();
+        area = Variant(sum);
+    }
+    edArea->SetEditValue(area);
+}
+
+void TDatiLayoutPareteBase::UpdateVisibility()
+{
+    TWallPageInputs in;
+    if (IsMultiple())
+        in.Tipologia = Props.Get("Tipologia").IsNumeric() ? Props.Get("Tipologia").AsInteger() : -1;
+    else if (auto *wall = GetShapeCount() ? dynamic_cast<TCADWallBase *>(Props.Shapes().front()) : nullptr;
+             wall && wall->Model)
+        in.Tipologia = wall->Model->Tipologia();
+    in.AllOnCoveredBoundary = in.AllBorderZonaTipo3Room = GetShapeCount() > 0;
+    for (TCADPropShape *s : Props.Shapes()) {
+        auto *w = dynamic_cast<TCADWallBase *>(s);
+        in.AllOnCoveredBoundary = in.AllOnCoveredBoundary && w && w->Model && w->Model->IsOnCoveredBoundary();
+        in.AllBorderZonaTipo3Room = in.AllBorderZonaTipo3Room && w && w->Model && w->Model->BordersZonaTipo3Room();
+    }
+    document::TDocument &doc = GetDocument();
+    in.UsesLivelloTerreno = Editor()->Model().UsesLivelloTerreno();
+    in.CalcoloAnaliticoTerreno = Storage()->IsCalcoloAnaliticoTerreno();
+    in.MetodoCalcoloEstivo = doc.HasMetodoCalcoloEstivo();
+    in.TipoVerifica = doc.GetTipoVerifica();
+    const TWallPageVisibility v = WallPageVisibility(in);
+    gbFattoriRiduzione->setVisible(v.FattoriRiduzione);
+    gbTerreno->setVisible(v.Terreno);
+    for (QWidget *w : std::initializer_list<QWidget *>{lblz, edz, FLabelUnitZ})
+        w->setVisible(v.Profondita);
+    gbEdificioAdiacente->setVisible(v.EdificioAdiacente);
+    cbColore->setVisible(v.Colore);
+    lblColore->setVisible(v.Colore);
+    pnlDistanzaAggetti->setVisible(v.DistanzaAggetti);
+    gbFacciata->setVisible(v.Facciata);
+}
+
+void TDatiLayoutPareteBase::RunCalculator(int which, const QString &focusName)
+{
+    FShading->RunCalculator(*this, which, focusName);
+}
+
+void TDatiLayoutPareteBase::FocusField(const std::string &path, int index)
+{
+    if (!FShading->FocusField(*this, path))
+        TDatiLayoutBase::FocusField(path, index);
+}
+
+// ---- straight walls -------------------------------------------------------------------------------
+
+TDatiLayoutParete::TDatiLayoutParete(QWidget *owner) : TDatiLayoutPareteBase(owner, true)
+{
+    setObjectName("DatiLayoutParete");
+    QGridLayout *fg = GeometryGrid();
+    edLeft = CoordinateEdit(grbDatiGeometrici, "edLeft");
+    edTop = CoordinateEdit(grbDatiGeometrici, "edTop");
+    edRight = CoordinateEdit(grbDatiGeometrici, "edRight");
+    edBottom = CoordinateEdit(grbDatiGeometrici, "edBottom");
+    fg->addWidget(new QLabel("Posizione iniziale:", grbDatiGeometrici), 2, 0);
+    fg->addWidget(edLeft, 2, 1);
+    fg->addWidget(edTop, 2, 2);
+    fg->addWidget(new QLabel("Posizione finale:", grbDatiGeometrici), 3, 0);
+    fg->addWidget(edRight, 3, 1);
+    fg->addWidget(edBottom, 3, 2);
+    for (TqxCurrencyEdit *e : {edLeft, edTop, edRight, edBottom})
+        connect(e, &TqxCurrencyEdit::EditValueChanged, this, [this, e] { PositionChanged(e); });
+}
+
+bool TDatiLayoutParete::ActivatePage(bool newlyCreated)
+{
+    TDatiLayoutPareteBase::ActivatePage(newlyCreated);
+    BeginUpdate();
+    edFf1->SetEditValue(Props.Get("Ff1"));
+    EndUpdate();
+    return true;
+}
+
+void TDatiLayoutParete::ShowGeometry(bool multiple)
+{
+    TDatiLayoutPareteBase::ShowGeometry(multiple);
+    auto *wall = !multiple && GetShapeCount() == 1 ? dynamic_cast<TCADWall *>(Props.Shapes().front()) : nullptr;
+    for (TqxCurrencyEdit *e : {edLeft, edTop, edRight, edBottom})
+        e->setEnabled(wall != nullptr);
+    if (wall) {
+        edLeft->SetEditValue(Variant(wall->Corners[0].X));
+        edTop->SetEditValue(Variant(wall->Corners[0].Y));
+        edRight->SetEditValue(Variant(wall->Corners[1].X));
+        edBottom->SetEditValue(Variant(wall->Corners[1].Y));
+    } else
+        for (TqxCurrencyEdit *e : {edLeft, edTop, edRight, edBottom})
+            e->SetEditValue(Variant::Null());
+    bool south = GetShapeCount() > 0;
+    for (TCADPropShape *s : Props.Shapes()) {
+        auto *w = dynamic_cast<TCADWall *>(s);
+        auto *mw = w ? dynamic_cast<model::TKelvoWall *>(w->Model) : nullptr;
+        south = south && mw && mw->HasSouthFacingFace();
+    }
+    pnlAggettoFf1->setVisible(south);
 }
 
 void TDatiLayoutParete::PositionChanged(TqxCurrencyEdit *edit)
@@ -422,68 +488,8 @@ void TDatiLayoutParete::PositionChanged(TqxCurrencyEdit *edit)
         // A point the wall refuses: the field shows where the wall still is.
     }
     BeginUpdate();
-    ShowGeometry();
+    ShowGeometry(false);
     EndUpdate();
-}
-
-void TDatiLayoutParete::UpdateVisibility()
-{
-    int t = 0;
-    if (IsMultiple())
-        t = Props.Get("Tipologia").AsInteger();
-    else if (auto *wall = GetShapeCount() ? dynamic_cast<TCADWallBase *>(Props.Shapes().front()) : nullptr;
-             wall && wall->Model)
-        t = wall->Model->Tipologia();
-    gbFattoriRiduzione->setVisible(t == 0);
-    pnlDistanzaAggetti->setVisible(GetDocument().HasMetodoCalcoloEstivo());
-    bool south = GetShapeCount() > 0;
-    for (TCADPropShape *s : Props.Shapes()) {
-        auto *w = dynamic_cast<TCADWall *>(s);
-        auto *mw = w ? dynamic_cast<model::TKelvoWall *>(w->Model) : nullptr;
-        south = south && mw && mw->HasSouthFacingFace();
-    }
-    pnlAggettoFf1->setVisible(south);
-}
-
-void TDatiLayoutParete::RunCalculator(int which, const QString &focusName)
-{
-    if (which > 0)
-        CommitFormEdit(this);
-    TfrmCalcolaAngolo dialog(window());
-    switch (which) {
-    case 0:
-        if (dialog.Execute(0, Variant::Null(), focusName, Variant::Null()))
-            edFh->SetEditValue(dialog.GetAngolo());
-        break;
-    case 1:
-        if (dialog.Execute(1, edFo->EditValue(), focusName, edProfFo->EditValue())) {
-            edFo->SetEditValue(dialog.GetAngolo());
-            edProfFo->SetEditValue(dialog.GetAltezza());
-        }
-        break;
-    case 2:
-        if (dialog.Execute(2, edFf->EditValue(), focusName, edProfFf->EditValue())) {
-            edFf->SetEditValue(dialog.GetAngolo());
-            edProfFf->SetEditValue(dialog.GetAltezza());
-        }
-        break;
-    default:
-        if (dialog.Execute(2, edFf1->EditValue(), focusName, Props.Get("ProfonditaFf1"))) {
-            edFf1->SetEditValue(dialog.GetAngolo());
-            Props.Set("ProfonditaFf1", dialog.GetAltezza());
-        }
-        break;
-    }
-}
-
-void TDatiLayoutParete::FocusField(const std::string &path, int index)
-{
-    const TFocusTarget t = ParseFocusPath(path);
-    switch (t.Calculator) {
-    case TShadingCalculator::Fo: RunCalculator(1, QString::fromStdString(t.Control)); break;
-    case TShadingCalculator::Ff: RunCalculator(2, QString::fromStdString(t.Control)); break;
-    default: TDatiLayoutBase::FocusField(path, index); break;
-    }
 }
 
 } // namespace kelvo::layout::ui
@@ -541,8 +547,10 @@ TDatiLayoutTetto::TDatiLayoutTetto(QWidget *owner) : TDatiLayoutBase(owner)
 
     auto *geometrici = new QGroupBox("Dati geometrici", c);
     geometrici->setObjectName("grbDatiGeometrici");
-    geometrici->setToolTip("Dati geometrici della copertura");
     auto *fg = new QVBoxLayout(geometrici);
+    sthDatiGeometri = new archives::ui::TScreenTipHolder(geometrici);
+    sthDatiGeometri->setObjectName("sthDatiGeometri");
+    fg->addWidget(sthDatiGeometri, 0, Qt::AlignRight);
     GridVertici = new QTableView(geometrici);
     GridVertici->setObjectName("GridVertici");
     GridVerticiModel = new QStandardItemModel(0, 5, GridVertici);
@@ -621,6 +629,8 @@ TCADRoof *TDatiLayoutTetto::FirstRoof() const
 bool TDatiLayoutTetto::ActivatePage(bool newlyCreated)
 {
     TDatiLayoutBase::ActivatePage(newlyCreated);
+    sthDatiGeometri->SetScreenTip("Dati geometrici della copertura", QString::fromStdString(RoofGridTipText()));
+    sthDatiGeometri->SetControl(GridVertici);
     BeginUpdate();
     try {
         const TStructureQuery q{"SELECT Strutture.ID, Nome FROM Strutture INNER JOIN Tree ON Tree.ID = Strutture.ID "
@@ -884,8 +894,11 @@ TDatiLayoutPonteTermico::TDatiLayoutPonteTermico(QWidget *owner) : TDatiLayoutBa
     root->addWidget(str);
     GroupBox2 = new QGroupBox("Correzione ponte termico", Content());
     GroupBox2->setObjectName("GroupBox2");
-    GroupBox2->setToolTip("Correzione dei ponti termici");
-    auto *fc = new QGridLayout(GroupBox2);
+    // The captions are long for the panel: each sits above its field.
+    auto *fc = new QFormLayout(GroupBox2);
+    fc->setRowWrapPolicy(QFormLayout::WrapAllRows);
+    sthValutazione = new archives::ui::TScreenTipHolder(GroupBox2);
+    sthValutazione->setObjectName("sthValutazione");
     edLf = MetresEdit(GroupBox2, "edLf");
     btnClear = new QToolButton(GroupBox2);
     btnClear->setObjectName("btnClear");
@@ -897,15 +910,18 @@ TDatiLayoutPonteTermico::TDatiLayoutPonteTermico(QWidget *owner) : TDatiLayoutBa
     Risultato->setObjectName("Risultato");
     Risultato->setReadOnly(true);
     Risultato->setFocusPolicy(Qt::NoFocus);
-    fc->addWidget(new QLabel("Larghezza parete fittizia [m]:", GroupBox2), 0, 0);
-    fc->addWidget(edLf, 0, 1);
-    fc->addWidget(btnClear, 0, 2);
-    fc->addWidget(new QLabel("Trasmittanza parete [W/m²K]:", GroupBox2), 1, 0);
-    fc->addWidget(edU, 1, 1);
-    fc->addWidget(new QLabel("Trasmittanza parete fittizia [W/m²K]:", GroupBox2), 2, 0);
-    fc->addWidget(edUf, 2, 1);
-    fc->addWidget(new QLabel("Valutazione:", GroupBox2), 3, 0);
-    fc->addWidget(Risultato, 3, 1, 1, 2);
+    auto withButton = [this](QWidget *field, QWidget *button) {
+        auto *row = new QWidget(GroupBox2);
+        auto *h = new QHBoxLayout(row);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->addWidget(field, 1);
+        h->addWidget(button);
+        return row;
+    };
+    fc->addRow("Larghezza parete fittizia [m]:", withButton(edLf, btnClear));
+    fc->addRow("Trasmittanza parete [W/m²K]:", edU);
+    fc->addRow("Trasmittanza parete fittizia [W/m²K]:", edUf);
+    fc->addRow("Valutazione:", withButton(Risultato, sthValutazione));
     GroupBox2->setVisible(false);
     root->addWidget(GroupBox2);
     root->addStretch();
@@ -942,6 +958,12 @@ TDatiLayoutPonteTermico::TDatiLayoutPonteTermico(QWidget *owner) : TDatiLayoutBa
 bool TDatiLayoutPonteTermico::ActivatePage(bool newlyCreated)
 {
     TDatiLayoutBase::ActivatePage(newlyCreated);
+    sthValutazione->SetScreenTip(
+        "Correzione dei ponti termici",
+        "Un ponte termico si considera corretto quando la sua trasmittanza lineica è minore di 1,15 volte il "
+        "prodotto della trasmittanza della parete su cui si trova per la larghezza della parete fittizia "
+        "(psi < 1,15 × U × Lf).\nIndicare la larghezza della parete fittizia per ottenere la valutazione.");
+    sthValutazione->SetControl(Risultato);
     BeginUpdate();
     try {
         auto query = db::NewSQLQuery(GetDocument().Connection,

@@ -1,7 +1,8 @@
 #pragma once
 // The property pages of the layout editor: the base that merges the
 // properties of the selected shapes and writes edits back into all of them,
-// and the page of straight walls.
+// the wall pages' common part with the page of straight walls, and the
+// pages of roofs, doors and thermal bridges.
 
 #include "framework/ui/MultiPage.h"
 #include "layout/KelvoEditorRules.h"
@@ -13,6 +14,7 @@
 #include <vector>
 
 class QComboBox;
+class QGridLayout;
 class QStandardItem;
 class QStandardItemModel;
 class QTableView;
@@ -29,6 +31,9 @@ class TqxCurrencyEdit;
 namespace kelvo::document {
 class TDocument;
 }
+namespace kelvo::archives::ui {
+class TScreenTipHolder;
+}
 
 namespace kelvo::layout {
 class TLayoutStorage;
@@ -38,6 +43,7 @@ class TCADRoof;
 namespace kelvo::layout::ui {
 
 class TEdificioLayoutForm;
+struct TShadingGroup;
 
 // The page classes of the editor's page host, in page-index order.
 std::vector<const framework::ui::TFramedPageClass *> LayoutPageClasses();
@@ -82,33 +88,59 @@ private:
     TUpdateLock FLock;
 };
 
-// The page of straight walls.
-class TDatiLayoutParete : public TDatiLayoutBase {
+// What the two wall pages share: structure, colour, shading, the adjacent
+// zone of an internal wall, ground exchange, façade and the geometry group
+// that each page completes.
+class TDatiLayoutPareteBase : public TDatiLayoutBase {
     Q_OBJECT
 public:
-    explicit TDatiLayoutParete(QWidget *owner);
+    explicit TDatiLayoutPareteBase(QWidget *owner, bool withFf1);
+    ~TDatiLayoutPareteBase() override;
     bool ActivatePage(bool newlyCreated) override;
     void FocusField(const std::string &path, int index) override;
+    // The geometry of the selection: emptied for several walls.
+    virtual void ShowGeometry(bool multiple);
 
-    QComboBox *cbStruttura, *cbColore;
+    QComboBox *cbStruttura, *cbColore, *cbTipoZona;
+    QLabel *lblColore, *lblz;
     framework::ui::TqxCurrencyEdit *edU, *edFh, *edFo, *edFf, *edFf1, *edProfFo, *edDistFo, *edProfFf, *edDistFf;
-    framework::ui::TqxCurrencyEdit *edLunghezza, *edArea, *edLeft, *edTop, *edRight, *edBottom;
+    framework::ui::TqxCurrencyEdit *edLunghezza, *edArea, *edPercUnderground, *edz;
+    QLineEdit *edFacciata;
     QToolButton *btnCalcolaFsh, *btnCalcolaFso, *btnCalcolaFsf, *btnCalcolaFsf1;
-    QGroupBox *gbFattoriRiduzione, *grbDatiGeometrici;
+    QGroupBox *gbFattoriRiduzione, *grbDatiGeometrici, *gbEdificioAdiacente, *gbTerreno, *gbFacciata;
     QWidget *pnlDistanzaAggetti, *pnlAggettoFf1;
 
     // Opens the calculator of a shading angle: 0 obstruction, 1 overhang,
     // 2 side fin, 3 the second side fin.
     void RunCalculator(int which, const QString &focusName);
 
+protected:
+    // The geometry group's grid: rows 0 and 1 hold length and area.
+    QGridLayout *GeometryGrid() const { return FGeometry; }
+    void UpdateVisibility();
+
 private:
     void FillStructures();
+    void FillZones();
     void StructureChanged();
-    void ShowGeometry();
-    void UpdateVisibility();
-    void PositionChanged(framework::ui::TqxCurrencyEdit *edit);
-    void Store(const char *name, framework::ui::TqxCurrencyEdit *edit, bool modified);
     void ShowStructureU();
+    std::unique_ptr<TShadingGroup> FShading;
+    QGridLayout *FGeometry = nullptr;
+    QLabel *FLabelUnitZ = nullptr;
+};
+
+// The page of straight walls.
+class TDatiLayoutParete : public TDatiLayoutPareteBase {
+    Q_OBJECT
+public:
+    explicit TDatiLayoutParete(QWidget *owner);
+    bool ActivatePage(bool newlyCreated) override;
+    void ShowGeometry(bool multiple) override;
+
+    framework::ui::TqxCurrencyEdit *edLeft, *edTop, *edRight, *edBottom;
+
+private:
+    void PositionChanged(framework::ui::TqxCurrencyEdit *edit);
 };
 
 // The page of roofs: structure, colour, reflectance, summer roof type and,
@@ -129,6 +161,7 @@ public:
     QStandardItemModel *GridVerticiModel;
     QGroupBox *gbEstivo;
     QTimer *Timer1;
+    archives::ui::TScreenTipHolder *sthDatiGeometri;
 
     enum { colVertice, colx, coly, colAltezza, colFisso };
 
@@ -167,6 +200,7 @@ public:
     QGroupBox *GroupBox2;
     QLineEdit *Risultato;
     QToolButton *btnClear;
+    archives::ui::TScreenTipHolder *sthValutazione;
 
 private:
     void ShowPsi();

@@ -25,6 +25,7 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QComboBox>
+#include <QCursor>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -277,10 +278,17 @@ void TEdificioLayoutForm::BuildRibbon()
     modifica->AddSmallColumn({btnSplitWall});
 
     framework::ui::TqxRibbonGroup *ins = tab->AddGroup("Inserimento");
+    // The button's own click repeats the last kind of wall chosen in its menu
+    // (its tag); without a kind it opens the menu.
     btnAddWall = tool("Nuova parete", QStyle::SP_FileDialogNewFolder, [this] {
+        if (btnAddWall->data().toInt() == 0) {
+            btnAddWall->menu()->popup(QCursor::pos());
+            return;
+        }
         OpenArchive(arStrutture, 1, 3, [this](const TArchivePick &p) { InsertWall(p, btnAddWall->data().toInt() == 2); });
     });
     btnAddWall->setData(1);
+    btnAddWall->setProperty("ribbonSplitButton", true);
     btnAddLinearWall = item("Nuova parete", QStyle::SP_FileDialogNewFolder, false, [this] {
         btnAddWall->setData(1);
         btnAddWall->setText("Nuova parete");
