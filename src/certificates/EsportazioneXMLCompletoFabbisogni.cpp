@@ -201,9 +201,12 @@ void TEsportazioneXMLCompleto::PerCentraleCollegata(
 
 void TEsportazioneXMLCompleto::RichiediCombustibile(const IXMLNodePtr &Impianto, const std::string &Servizio)
 {
-    if (!Impianto->FindChild("combustibile"))
-        throw EWarning("Il formato XML completo richiede almeno un combustibile per l'impianto di " + Servizio +
-                       ": nessun generatore delle zone del certificato ne consuma per questo servizio");
+    if (Impianto->FindChild("combustibile")) return;
+    std::string m = "Il formato XML completo richiede almeno un combustibile per l'impianto di " + Servizio +
+                    ": nessun generatore delle zone del certificato ne consuma per questo servizio";
+    if (Servizio == "raffrescamento")
+        m += " (per le zone senza impianto di raffrescamento indicare \"Impianto di raffrescamento assente\")";
+    throw EWarning(m);
 }
 
 } // namespace kelvo::certificates

@@ -78,11 +78,18 @@ public:
         db::TADOConnection &archivio = manager->GetArchiveData()->Connection;
         db::ExecSQLParams(archivio, "CREATE TABLE Regioni (ID INTEGER PRIMARY KEY, Nome TEXT)");
         db::ExecSQLParams(archivio, "INSERT INTO Regioni (ID, Nome) VALUES (3, 'Lombardia')");
+        // Zone E of the technical archive heats from 15 October to 15 April.
+        db::ExecSQLParams(archivio, "CREATE TABLE Periodi (Zona TEXT, GiornoInizio INTEGER, MeseInizio INTEGER, "
+                                    "GiornoFine INTEGER, MeseFine INTEGER)");
+        db::ExecSQLParams(archivio, "INSERT INTO Periodi VALUES ('E', 15, 10, 15, 4)");
         doc->Certificazioni.Locate("ID", certificazione);
         if (Valore("SELECT Count(*) FROM Certificazioni_Subalterni WHERE CertificazioneID = ?", certificazione)
                 .AsInteger() == 0)
             Esegui("INSERT INTO Certificazioni_Subalterni (CertificazioneID, SubalternoID, Posizione) VALUES (?, ?, 1)",
                    Variant::Array({certificazione, subalterno}));
+        // The building's plant heats and makes hot water only: its zone has
+        // no cooling, as the format asks of a zone no generator cools.
+        Esegui("UPDATE [Zone] SET RaffrescamentoAssente = 1");
         file = dir + "/completo.xml";
     }
     void Calcola() { ASSERT_NO_THROW(editor::EseguiCalcolo(*doc, nullptr, false)); }
