@@ -217,8 +217,6 @@ void TEsportazioneXMLCompleto::WriteInfo(const IXMLNodePtr &datiCalcolo)
     info->AddChild("dataVersione")->SetText("2016-01-27");
 }
 
-// Plants follow with the next section of the format.
-void TEsportazioneXMLCompleto::WriteImpianti(const IXMLNodePtr &datiCalcolo) { datiCalcolo->AddChild("impianti"); }
 
 void TEsportazioneXMLCompleto::WriteComponenti(const IXMLNodePtr &datiCalcolo)
 {

@@ -29,6 +29,13 @@ class IUNICentraleTermica;
 enum class TUNIServizio : uint8_t;
 }
 
+namespace kelvo::engine {
+// The plants' parts that the plant writers describe.
+class IUNICentraleTermica;
+class IUNIDistribuzione;
+class IUNIGeneratore;
+}
+
 namespace kelvo::certificates {
 
 // Number text of the complete file: rounded half away from zero to the
@@ -50,6 +57,11 @@ int CodiceOrientamentoPannelli(double gradi);
 int CodicePermeabilita(double n50);
 // Thermal-bridge category of a bridge type's kind (Null → 8); -1 for no category.
 int CodiceCategoriaPonte(const Variant &tipoPonte);
+// The collectors' orientation code of an azimuth in degrees (0 south, east negative).
+int CodiceOrientamentoCollettori(double azimuth);
+// A correction factor of a chiller as the format takes it: 0 and NaN as
+// 0.001, above 1 as 1, else rounded to 4 decimals.
+double FattoreCorrezioneMacchina(double eta);
 
 class TEsportazioneXMLCompleto {
 public:
@@ -72,6 +84,29 @@ public:
 
     std::string ReadTreeNodeName(int ID) const;
     static bool ZoneHasPlantService(const engine::TUNIZonaTermica &Zone, int Service);
+    // The zone is heated by a plant whose air-handling unit has a heating coil.
+    static bool ZoneHasHeatingCoilUTA(const engine::TUNIZonaTermica &Zone);
+    // The zone belongs to a dwelling unit of the certificate.
+    bool ZonaCertificata(const engine::TUNIZonaTermica &Zona) const;
+
+    // Plants: the zones and needs each serves, its generators, tanks,
+    // air-handling unit, solar collectors, circuits and auxiliaries.
+    void WriteImpianto(const IXMLNodePtr &impianti, const std::shared_ptr<engine::IUNICentraleTermica> &Centrale);
+    void WriteServizioRiscaldamento(const IXMLNodePtr &servizio, const engine::IUNICentraleTermica &Centrale);
+    void WriteServizioRaffrescamento(const IXMLNodePtr &servizio, const engine::IUNICentraleTermica &Centrale);
+    void WriteServizioACS(const IXMLNodePtr &servizio, const engine::IUNICentraleTermica &Centrale);
+    void WriteServizioVentilazione(const IXMLNodePtr &servizio, const engine::IUNICentraleTermica &Centrale);
+    // The appended "generatore", nullptr for a kind the format does not describe (solar collectors).
+    IXMLNodePtr WriteGeneratore(const std::shared_ptr<engine::IUNIGeneratore> &Generatore,
+                                const IXMLNodePtr &listaGeneratori);
+    void WriteSolareTermico(const std::shared_ptr<engine::IUNIGeneratore> &Generatore, const IXMLNodePtr &impianto);
+    // Circuits of a distribution: heating or cooling side, pipe kind 0 main, 1 secondary.
+    void WriteCircuitoIdraulico(const IXMLNodePtr &distribuzione, const engine::IUNIDistribuzione &Distribuzione,
+                                const engine::IUNICentraleTermica &Centrale, int TipoTubazione, bool Riscaldamento);
+    void WriteCircuitoACS(const IXMLNodePtr &distribuzione, const engine::IUNIDistribuzione &Distribuzione,
+                          const engine::IUNICentraleTermica &Centrale, int TipoTubazione);
+    void WriteCircuitoAeraulico(const IXMLNodePtr &distribuzione, const engine::IUNIDistribuzione &Distribuzione,
+                                const engine::IUNICentraleTermica &Centrale, bool Riscaldamento);
 
     // Sections of datiCalcolo, in file order.
     virtual void WriteInfo(const IXMLNodePtr &datiCalcolo);

@@ -79,7 +79,7 @@ public:
         db::ExecSQLParams(archivio, "CREATE TABLE Regioni (ID INTEGER PRIMARY KEY, Nome TEXT)");
         db::ExecSQLParams(archivio, "INSERT INTO Regioni (ID, Nome) VALUES (3, 'Lombardia')");
         // Zone E of the technical archive heats from 15 October to 15 April.
-        db::ExecSQLParams(archivio, "CREATE TABLE Periodi (Zona TEXT, GiornoInizio INTEGER, MeseInizio INTEGER, "
+        db::ExecSQLParams(archivio, "CREATE TABLE IF NOT EXISTS Periodi (Zona TEXT, GiornoInizio INTEGER, MeseInizio INTEGER, "
                                     "GiornoFine INTEGER, MeseFine INTEGER)");
         db::ExecSQLParams(archivio, "INSERT INTO Periodi VALUES ('E', 15, 10, 15, 4)");
         doc->Certificazioni.Locate("ID", certificazione);

@@ -279,15 +279,18 @@ TEST_P(CombustibiliCompleti, FuelEntriesByNameAndUnit)
         quantita.push_back(fuel->GetTipo() == engine::TUNICombustibileTipo::ueAltro ? e : (pci > 0 ? e / pci : 0));
     }
     EXPECT_GT(quantita[0], 0);
-    if (c.PCI > 0) EXPECT_GT(quantita[1], 0);
+    if (c.PCI > 0) {
+        EXPECT_GT(quantita[1], 0);
+    }
     const std::vector<TVoce> voci = Combustibili(*xml, Record(-1) + "riscaldamento/impianto/");
     ASSERT_EQ(voci.size(), c.Voci.size());
     for (size_t i = 0; i < voci.size(); ++i) {
         EXPECT_EQ(voci[i].Nome, c.Voci[i].first);
         EXPECT_EQ(voci[i].Unita, c.Voci[i].second);
     }
-    if (voci.size() == 1) EXPECT_NEAR(voci[0].Cmb, quantita[0] + quantita[1], 0.002);
-    else {
+    if (voci.size() == 1) {
+        EXPECT_NEAR(voci[0].Cmb, quantita[0] + quantita[1], 0.002);
+    } else {
         EXPECT_NEAR(voci[0].Cmb, quantita[0], 0.001);
         EXPECT_NEAR(voci[1].Cmb, quantita[1], 0.001);
     }
