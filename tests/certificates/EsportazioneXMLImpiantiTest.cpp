@@ -567,6 +567,12 @@ TEST_F(ImpiantoProva, APlantHasItsPartsInTheFormatsOrder)
 {
     Caldaia(-5);
     Collettori(-6);
+    // Every other kind the format describes, for the schema check below.
+    Generatore(centrale, "PompaDiCalore", -9, {ueServizioRaffrescamento}, 0);
+    Generatore(centrale, "Cogeneratore", -10, {ueServizioRiscaldamento}, 0);
+    Generatore(centrale, "GeneratoreElettrico", -11, {ueServizioRiscaldamento}, 0);
+    Generatore(centrale, "ScaldaAcqua", -12, {ueServizioAcquaCalda}, 0);
+    Generatore(centrale, "Teleriscaldamento", -13, {ueServizioRiscaldamento}, 0);
     for (auto u : {TUNIAccumuloUbicazione::ueAccumuloUbicazioneZona, TUNIAccumuloUbicazione::ueAccumuloUbicazioneEsterno}) {
         auto a = centrale->GetAccumuli()->Add();
         a->SetUbicazione(u);
@@ -584,7 +590,7 @@ TEST_F(ImpiantoProva, APlantHasItsPartsInTheFormatsOrder)
     EXPECT_EQ(Figli(impianto), (std::vector<std::string>{"descrizione", "servizio", "generazione", "accumulo", "UTA",
                                                          "solareTermico", "distribuzione", "ausiliariElettrici"}));
     EXPECT_EQ(Testi(xml, "//listaGeneratori/generatore/datiGeneratore/descrizione"),
-              (std::vector<std::string>{"Impianto non presente"}));
+              Ripeti("Impianto non presente", 6));
     // One element for the tanks; a tank in a heated zone 1, outside 0.
     EXPECT_EQ(Testi(xml, "//accumulo/serbatoio/ubicazione"), (std::vector<std::string>{"1", "0"}));
     EXPECT_EQ(Testo(xml, "//serbatoio/risultati/perditeAccumulo/valoreAnnuale"), "24");
