@@ -4,6 +4,8 @@
 #include "DatiCertificatoProva.h"
 #include "EsportazioneCompletaProva.h"
 
+#include "engine/core/Interfaces.h"
+#include "engine/envelope/LocaliStrutture.h"
 #include "engine/envelope/ZoneTermicheSistemi.h"
 #include "engine/plants/CentraliTermiche.h"
 
@@ -155,6 +157,36 @@ TEST_F(RisultatiCompleti, ANaNMonthOfAZoneIsZeroAndTheYearSkipsIt)
     EXPECT_NEAR(Numero(*xml, Record(-1) + "riscaldamento/impianto/energiaPrimaria/QPnr"), nren, 0.006);
     EXPECT_NEAR(Numero(*xml, Record(-1) + "riscaldamento/impianto/energiaPrimaria/QP"),
                 nren + c->GetQPren()->GetServizio(TUNIServizio::ueServizioRiscaldamento)->Sum(), 0.006);
+}
+
+// The heat flow to the sky: roofs always, external walls only without
+// exchange with the ground, the windows in them never.
+TEST_F(RisultatiCompleti, TheExtraFlowToTheSkyComesFromRoofsAndOpenWalls)
+{
+    Calcola();
+    const engine::IUNILocaleStrutturePtr strutture = Zona().GetLocali()->GetItem(0)->GetStrutture();
+    double tetto = 0, pareti = 0;
+    std::vector<engine::IUNILocaleStrutturaPtr> esterne;
+    for (int i = 0; i < strutture->GetCount(); ++i) {
+        const engine::IUNILocaleStrutturaPtr s = strutture->GetItem(i);
+        engine::TUNITipoStruttura tipo;
+        if (!s->GetTipoStruttura(tipo)) continue;
+        const auto b = engine::Supports<engine::IUNILocaleStrutturaBase>(s);
+        const double x = b->GetFr() * b->GetPhirmn()->Sum();
+        if (tipo == engine::TUNITipoStruttura::uetsSoffittoEsterno) tetto += x;
+        if (tipo == engine::TUNITipoStruttura::uetsPareteEsterna) {
+            pareti += x;
+            esterne.push_back(s);
+        }
+    }
+    ASSERT_GT(tetto, 0);
+    ASSERT_GT(pareti, 0);
+    auto xml = Esporta();
+    EXPECT_NEAR(Numero(*xml, Record(-1) + "riscaldamento/involucro/extraFlusso"), tetto + pareti, 0.006);
+    // The walls against the ground: the roof alone.
+    for (const auto &s : esterne) s->GetTerreno()->SetTipoTerreno(engine::TUNITipoScambioTerreno::ueTerrenoInterrato);
+    xml = Esporta();
+    EXPECT_NEAR(Numero(*xml, Record(-1) + "riscaldamento/involucro/extraFlusso"), tetto, 0.006);
 }
 
 TEST_F(RisultatiCompleti, HotWaterVolumesByTheDaysOfThePeriod)
