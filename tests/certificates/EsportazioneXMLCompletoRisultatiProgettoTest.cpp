@@ -244,6 +244,48 @@ TEST_F(RisultatiCompleti, NoCooledZoneGivesTheEnvelopeOnly)
     }
 }
 
+// The boiler made to cool too, in June to August, for a zone that has cooling.
+TEST_F(RisultatiCompleti, ACooledZoneGetsTheCoolingPlantAndItsFuel)
+{
+    Calcola();
+    constexpr TUNIServizio c = TUNIServizio::ueServizioRaffrescamento;
+    const engine::IUNIGeneratorePtr caldaia = Centrale()->GetGeneratori()->GetItem(0);
+    const auto link = Zona().GetCentraliTermiche()->GetItem(0);
+    caldaia->SetServizi(engine::TUNIServizi::FromBits(0x7));
+    link->SetServizi(engine::TUNIServizi::FromBits(0x7));
+    for (int m = 1; m <= 12; ++m) {
+        const bool estate = m >= 6 && m <= 8;
+        caldaia->GetQgnin()->GetServizio(c)->SetValue(m, estate ? 10 : 0);
+        caldaia->GetQgnout()->GetServizio(c)->SetValue(m, estate ? 8 : 0);
+        // Half of the plant's cooling goes to this zone.
+        link->SetFattore(c, m, 0.5);
+    }
+    Esegui("UPDATE [Zone] SET RaffrescamentoAssente = 0");
+    auto xml = Esporta();
+    const std::string impianto = Record(-1) + "raffrescamento/impianto/";
+    ASSERT_EQ(Nodi(*xml, Record(-1) + "raffrescamento/impianto")->GetCount(), 1);
+    EXPECT_EQ(Figli(Nodi(*xml, Record(-1) + "raffrescamento/impianto")->GetItem(0)),
+              (std::vector<std::string>{"emissione", "regolazione", "distribuzione", "accumulo", "generazione",
+                                        "ausiliariElettrici", "energiaPrimaria", "combustibile"}));
+    // The zone's share of the losses and of the gas burnt.
+    EXPECT_EQ(Testo(*xml, impianto + "generazione/Qlg"), "3");
+    EXPECT_EQ(Testo(*xml, Record(7) + "raffrescamento/impianto/generazione/Qlg"), "1");
+    const std::vector<TVoce> voci = Combustibili(*xml, impianto);
+    ASSERT_EQ(voci.size(), 1u);
+    EXPECT_EQ(voci[0].Nome, "metano");
+    EXPECT_NEAR(voci[0].Cmb, 15 / 9.45, 0.0011);
+    EXPECT_NEAR(Numero(*xml, Record(-1) + "raffrescamento/involucro/QCnd"), Zona().GetQCnd()->Sum(), 0.006);
+    // January cools nothing, yet the plant part is there with its (empty) fuel entry.
+    EXPECT_EQ(Nodi(*xml, Record(1) + "raffrescamento/impianto/combustibile")->GetCount(), 1);
+    EXPECT_EQ(Testo(*xml, Record(1) + "raffrescamento/impianto/combustibile/cmb"), "0");
+
+    // A zone marked without cooling adds nothing, whatever its plant does.
+    Esegui("UPDATE [Zone] SET RaffrescamentoAssente = 1");
+    xml = Esporta();
+    EXPECT_EQ(Nodi(*xml, Record(-1) + "raffrescamento/impianto")->GetCount(), 0);
+    EXPECT_EQ(Testo(*xml, Record(-1) + "raffrescamento/involucro/QCnd"), "0");
+}
+
 // A plant linked to two zones of the certificate counts its losses and
 // auxiliaries once, shared by the links' monthly shares.
 TEST_F(RisultatiCompleti, APlantOfTwoZonesCountsItsLossesOnce)
