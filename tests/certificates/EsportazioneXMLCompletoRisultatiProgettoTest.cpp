@@ -189,6 +189,30 @@ TEST_F(RisultatiCompleti, TheExtraFlowToTheSkyComesFromRoofsAndOpenWalls)
     EXPECT_NEAR(Numero(*xml, Record(-1) + "riscaldamento/involucro/extraFlusso"), tetto, 0.006);
 }
 
+// Ventilation with a mechanically ventilated zone, lighting with a zone of a
+// category that needs it: the certificate's own figures of the period.
+TEST_F(RisultatiCompleti, VentilationAndLightingWhenTheBuildingNeedsThem)
+{
+    Calcola();
+    const auto c = Certificato();
+    for (int m = 1; m <= 12; ++m) {
+        c->GetQaux()->GetServizio(TUNIServizio::ueServizioVentilazione)->SetValue(m, 1.5);
+        c->GetQaux()->GetServizio(TUNIServizio::ueServizioIlluminazione)->SetValue(m, 2.25);
+    }
+    Zona().SetTipoVentilazione(engine::TUNITipoVentilazione::ueVentilazioneMeccanica);
+    Zona().SetClasse(engine::TUNIClasse::uecE2);
+    ASSERT_TRUE(doc->GetEngine()->IsIlluminazioneRichiesta(engine::TUNIClasse::uecE2));
+    const auto xml = Esporta();
+    EXPECT_EQ(Testo(*xml, Record(3) + "ventilazione/ausiliariElettrici"), "1.5");
+    EXPECT_EQ(Testo(*xml, Record(-1) + "ventilazione/ausiliariElettrici"), "18");
+    EXPECT_EQ(Testo(*xml, Record(3) + "illuminazione/Qel"), "2.25");
+    EXPECT_EQ(Testo(*xml, Record(-1) + "illuminazione/Qel"), "27");
+    EXPECT_EQ(Figli(Nodi(*xml, Record(-1).substr(0, Record(-1).size() - 1))->GetItem(0)),
+              (std::vector<std::string>{"riscaldamento", "raffrescamento", "acs", "ventilazione", "illuminazione"}));
+    EXPECT_EQ(Figli(Nodi(*xml, Record(-1) + "illuminazione")->GetItem(0)),
+              (std::vector<std::string>{"Qel", "energiaPrimaria"}));
+}
+
 TEST_F(RisultatiCompleti, HotWaterVolumesByTheDaysOfThePeriod)
 {
     Calcola();
