@@ -3,6 +3,7 @@
 
 #include "certificates/DichiarazioneIndipendenza.h"
 #include "certificates/SelezioneScenario.h"
+#include "certificates/ValidazioneSchema.h"
 #include "document/dmDocument.h"
 #include "engine/core/Utils.h"
 #include "engine/envelope/KelvoEngine.h"
@@ -16,7 +17,6 @@
 #include "lib/util/Exceptions.h"
 #include "lib/util/StrUtils.h"
 
-#include <libxml/xmlschemas.h>
 
 #include <cmath>
 #include <map>
@@ -704,33 +704,9 @@ std::vector<std::string> TAttestatoPrestazioneEnergetica2015::ValidaXML(const st
 {
     std::vector<std::string> errors;
     if (!IsStandardSchema() || IsPiemonte()) return errors;
-    TXMLDocument &xml = GetStandardXML();
-    xmlSchemaParserCtxtPtr pc = xmlSchemaNewParserCtxt(SchemaFile.c_str());
-    xmlSchemaPtr schema = pc ? xmlSchemaParse(pc) : nullptr;
-    if (pc) xmlSchemaFreeParserCtxt(pc);
-    if (!schema) throw EWarning("Schema XML non disponibile: " + SchemaFile);
-    xmlSchemaValidCtxtPtr vc = xmlSchemaNewValidCtxt(schema);
-    xmlSchemaSetValidStructuredErrors(
-        vc,
-        [](void *ctx, xmlErrorPtr err) {
-            auto *list = static_cast<std::vector<std::string> *>(ctx);
-            if (list->size() < 5 && err && err->message) {
-                std::string m = err->message;
-                while (!m.empty() && (m.back() == '\n' || m.back() == '\r')) m.pop_back();
-                list->push_back(m);
-            }
-        },
-        &errors);
-    // Validated as it will be read back: through its text.
     std::ostringstream out;
-    xml.SaveToStream(out);
-    TXMLDocument copy;
-    copy.LoadFromBytes(out.str(), "");
-    const int rc = xmlSchemaValidateDoc(vc, copy.GetDOM());
-    xmlSchemaFreeValidCtxt(vc);
-    xmlSchemaFree(schema);
-    if (rc != 0 && errors.empty()) errors.push_back("Documento non valido");
-    return errors;
+    GetStandardXML().SaveToStream(out);
+    return ErroriSchema(out.str(), SchemaFile);
 }
 
 void TAttestatoPrestazioneEnergetica2015::EsportaXML(const std::string &FileName, const std::string &SchemaFile)

@@ -3,11 +3,13 @@
 #include "certificates/EsportazioneXMLCompleto.h"
 
 #include "certificates/SelezioneScenario.h"
+#include "certificates/ValidazioneSchema.h"
 #include "document/dmDocument.h"
 #include "engine/core/MathUtils.h"
 #include "engine/envelope/KelvoEngine.h"
 #include "engine/envelope/ZoneTermiche.h"
 #include "engine/rules/Certificazioni.h"
+#include "framework/PathUtils.h"
 #include "lib/db/GenUtilsData.h"
 #include "lib/util/DateTime.h"
 #include "lib/util/Exceptions.h"
@@ -177,10 +179,34 @@ void TEsportazioneXMLCompleto::WriteDocument(const std::string &FileName)
     WriteAltriAmbientiConfinanti(datiCalcolo);
     WriteComponenti(datiCalcolo);
     WriteRisultatiCalcolo(datiCalcolo);
-    // The only write: a temporary file beside the target, renamed when complete.
+    // The only write, once the whole file has passed the schema check: a
+    // temporary file beside the target, renamed when complete.
     std::ostringstream out;
     XMLDocument->SaveToStream(out);
+    if (ValidaSchema) {
+        const std::vector<std::string> errori = ErroriSchema(out.str(), SchemaCompleto());
+        if (!errori.empty()) {
+            std::string m = "Il file XML non rispetta lo schema del formato completo:";
+            for (const std::string &e : errori) m += "\r" + e;
+            throw EWarning(m);
+        }
+    }
     TXMLDocument::SaveTextToFile(FileName, out.str());
+}
+
+std::string TEsportazioneXMLCompleto::SchemaCompleto() const
+{
+    // The schema ships in the "xsd" folder beside the program.
+    return SchemaFile.empty() ? framework::TPathUtils::ApplicationFolder() + "/xsd/APE2015completo-schema-v2.0.0.xsd"
+                              : SchemaFile;
+}
+
+std::vector<std::string> TEsportazioneXMLCompleto::ValidaDocumento() const
+{
+    if (!XMLDocument) return {};
+    std::ostringstream out;
+    XMLDocument->SaveToStream(out);
+    return ErroriSchema(out.str(), SchemaCompleto());
 }
 
 void TEsportazioneXMLCompleto::WriteInfo(const IXMLNodePtr &datiCalcolo)
@@ -191,11 +217,6 @@ void TEsportazioneXMLCompleto::WriteInfo(const IXMLNodePtr &datiCalcolo)
     info->AddChild("dataVersione")->SetText("2016-01-27");
 }
 
-// Plants and results follow with the next sections of the format.
-void TEsportazioneXMLCompleto::WriteRisultatiCalcolo(const IXMLNodePtr &datiCalcolo)
-{
-    datiCalcolo->AddChild("risultatiCalcolo");
-}
 
 void TEsportazioneXMLCompleto::WriteComponenti(const IXMLNodePtr &datiCalcolo)
 {

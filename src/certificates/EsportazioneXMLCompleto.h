@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace kelvo::document {
 class TDocument;
@@ -23,6 +24,9 @@ class IUNICertificazione;
 class IUNIZonaTermica;
 class TUNIZonaTermica;
 class IUNILocaleStrutture;
+class IUNICentraleTermicaItem;
+class IUNICentraleTermica;
+enum class TUNIServizio : uint8_t;
 }
 
 namespace kelvo::engine {
@@ -119,6 +123,40 @@ public:
     bool WriteListaStratigrafie(const IXMLNodePtr &componenti);
     bool WriteListaVetrate(const IXMLNodePtr &componenti);
     void WriteFotovoltaico(const IXMLNodePtr &fabbricato);
+
+    // The schema the whole file is checked against before it is written;
+    // empty: the copy in the "xsd" folder beside the program.
+    std::string SchemaFile;
+    bool ValidaSchema = true;
+    // The first messages of the schema check of the document built so far; empty when valid.
+    std::vector<std::string> ValidaDocumento() const;
+    std::string SchemaCompleto() const;
+
+    // Energy-needs record of a month (1..12) or of the whole year (-1).
+    void WriteFabbisogniMese(const IXMLNodePtr &Record, int Periodo);
+    void WriteFabbisogniRiscaldamento(const IXMLNodePtr &Record, int Periodo);
+    void WriteFabbisogniRaffrescamento(const IXMLNodePtr &Record, int Periodo);
+    void WriteFabbisogniACS(const IXMLNodePtr &Record, int Periodo);
+    void WriteFabbisogniVentilazione(const IXMLNodePtr &Record, int Periodo);
+    void WriteFabbisogniIlluminazione(const IXMLNodePtr &Record, int Periodo);
+    bool AnyZoneNeedsLighting() const;
+    // Merges the zone's fuel use for the service (0, 1, 2) over the period
+    // into the fuel entries of the plant element.
+    void WriteCombustibili(const IXMLNodePtr &Impianto, const engine::TUNIZonaTermica &Zona, int Servizio,
+                           int Periodo);
+    // The zone's extra heat flow to the sky over the period (roofs and
+    // external walls without ground exchange).
+    static double ZoneExtraFlusso(const engine::TUNIZonaTermica &Zona, int Periodo);
+    // The zones of the certificate's dwelling units, in list order.
+    std::vector<engine::TUNIZonaTermica *> ZoneCertificate() const;
+    bool RaffrescamentoAssente(int ZoneID) const;
+    // The plants linked to the zone for the service, each with its link.
+    static void PerCentraleCollegata(
+        const engine::TUNIZonaTermica &Zona, engine::TUNIServizio Servizio,
+        const std::function<void(const engine::IUNICentraleTermicaItem &, const engine::IUNICentraleTermica &)> &Visita);
+    void WriteEnergiaPrimaria(const IXMLNodePtr &Parent, engine::TUNIServizio Servizio, int Periodo);
+    // The format asks for a fuel in every plant part of the records.
+    static void RichiediCombustibile(const IXMLNodePtr &Impianto, const std::string &Servizio);
 
 protected:
     std::shared_ptr<engine::IUNIEngine> Engine;

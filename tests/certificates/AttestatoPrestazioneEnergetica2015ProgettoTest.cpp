@@ -3,6 +3,8 @@
 // national XML checked against the shipped schema.
 #include "editor/EdificioProva.h"
 
+#include "DatiCertificatoProva.h"
+
 #include "certificates/AttestatoPrestazioneEnergetica2015.h"
 #include "editor/EdificioCalcolo.h"
 #include "engine/envelope/KelvoEngine.h"
@@ -58,24 +60,7 @@ public:
     }
     void Certificato(const editor::testing::Campi &campi) { Modifica(doc->Certificazioni, certificazione, campi); }
     // A certificate with every datum the checks ask for.
-    void DatiCompleti()
-    {
-        Generali({{"Indirizzo", "Via Roma"}, {"Civico", "1"}, {"CAP", "20100"}, {"AnnoCostruzione", 1975},
-                  {"CodiceISTAT", "015146"}, {"CodiceCatastale", "F205"}, {"NomeSoggettoCertificatore", "Anna"},
-                  {"CognomeSoggettoCertificatore", "Rossi"}, {"TipoSoggettoCertificatore", 2}});
-        Certificato({{"CodiceCertificato", "0001"}, {"DataRilascio", Variant::FromDateTime(EncodeDate(2016, 3, 15))},
-                     {"DataScadenza", Variant::FromDateTime(EncodeDate(2026, 3, 14))}, {"Piano", "1"},
-                     {"CoordinateGISX", 9.19}, {"CoordinateGISY", 45.46}, {"NumeroAppartamenti", 1},
-                     {"APEOggetto", 1}, {"Sopralluogo", true},
-                     {"DataSopralluogo", Variant::FromDateTime(EncodeDate(2016, 3, 1))}});
-        const int edificio = Valore("SELECT ParentID FROM Tree WHERE ID = ?", subalterno).AsInteger();
-        Esegui("UPDATE Edifici SET Foglio = '12', Particella = '345', TipoCatasto = 1 WHERE ID = ?", edificio);
-        Esegui("UPDATE GeneratoriTermici SET AnnoInstallazione = 2010");
-        TRaccomandazioni r;
-        r.Righe[0] = {engine::DescrizioneIntervento(5), false, 6, std::string("C"), 70.0};
-        r.PER = {"", false, 6, std::string("B"), 60.0};
-        Certificato({{"Interventi", SaveRaccomandazioniXML(r)}});
-    }
+    void DatiCompleti() { prova::DatiCertificatoCompleti(*this); }
     static bool Contiene(const std::vector<std::string> &l, const std::string &s)
     {
         return std::find(l.begin(), l.end(), s) != l.end();

@@ -78,11 +78,18 @@ public:
         db::TADOConnection &archivio = manager->GetArchiveData()->Connection;
         db::ExecSQLParams(archivio, "CREATE TABLE Regioni (ID INTEGER PRIMARY KEY, Nome TEXT)");
         db::ExecSQLParams(archivio, "INSERT INTO Regioni (ID, Nome) VALUES (3, 'Lombardia')");
+        // Zone E of the technical archive heats from 15 October to 15 April.
+        db::ExecSQLParams(archivio, "CREATE TABLE IF NOT EXISTS Periodi (Zona TEXT, GiornoInizio INTEGER, MeseInizio INTEGER, "
+                                    "GiornoFine INTEGER, MeseFine INTEGER)");
+        db::ExecSQLParams(archivio, "INSERT INTO Periodi VALUES ('E', 15, 10, 15, 4)");
         doc->Certificazioni.Locate("ID", certificazione);
         if (Valore("SELECT Count(*) FROM Certificazioni_Subalterni WHERE CertificazioneID = ?", certificazione)
                 .AsInteger() == 0)
             Esegui("INSERT INTO Certificazioni_Subalterni (CertificazioneID, SubalternoID, Posizione) VALUES (?, ?, 1)",
                    Variant::Array({certificazione, subalterno}));
+        // The building's plant heats and makes hot water only: its zone has
+        // no cooling, as the format asks of a zone no generator cools.
+        Esegui("UPDATE [Zone] SET RaffrescamentoAssente = 1");
         file = dir + "/completo.xml";
     }
     void Calcola() { ASSERT_NO_THROW(editor::EseguiCalcolo(*doc, nullptr, false)); }
@@ -95,6 +102,8 @@ public:
         e.OnCreateDocument = [this](TEsportazioneXMLCompleto *, TXMLDocument &xml) {
             attestato->MergeStandardXML(xml);
         };
+        e.SchemaFile = kSchemaCompleto;
+        e.ValidaSchema = valida;
         e.Execute(*doc, file, 0);
         auto xml = std::make_unique<TXMLDocument>();
         xml->LoadFromBytes(Leggi(file), file);
@@ -212,6 +221,8 @@ public:
 
     std::unique_ptr<TAttestatoPrestazioneEnergetica2015> attestato;
     std::string file, ns;
+    // The export checks the whole file against the schema before writing.
+    bool valida = false;
 };
 
 } // namespace kelvo::certificates::prova

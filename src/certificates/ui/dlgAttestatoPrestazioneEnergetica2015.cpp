@@ -1,6 +1,7 @@
 #include "certificates/ui/dlgAttestatoPrestazioneEnergetica2015.h"
 
 #include "certificates/DichiarazioneIndipendenza.h"
+#include "certificates/EsportazioneXMLCompleto.h"
 #include "certificates/dmStampaAttestatoPrestazione.h"
 #include "certificates/ui/dlgDichiarazioneIndipendenza.h"
 #include "certificates/ui/dlgMap.h"
@@ -685,6 +686,7 @@ void TAttestatoPrestazioneEnergetica2015Form::BuildPages()
     connect(btnAnnulla, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnStampa, &QPushButton::clicked, this, [this] { Stampa(); });
     connect(btnEsportaXML, &QPushButton::clicked, this, [this] { EsportaXML(); });
+    connect(btnEsportaXMLEsteso, &QPushButton::clicked, this, [this] { EsportaXMLEsteso(); });
 }
 
 void TAttestatoPrestazioneEnergetica2015Form::Warn(const QString &Text)
@@ -725,8 +727,8 @@ void TAttestatoPrestazioneEnergetica2015Form::Prepare(document::TDocument &Docum
     cbTipologiaEdilizia->parentWidget()->setVisible(ape);
     FillEdifici();
     btnEsportaXML->setVisible(ape && FModel->CanExportStandardXML());
-    // The extended export waits for the complete-XML writer.
-    btnEsportaXMLEsteso->setVisible(false);
+    // The complete file takes the place of the standard one where the region asks for it.
+    btnEsportaXMLEsteso->setVisible(ape && FModel->CanExportCompleteXML());
     cbSopralluogo->setVisible(ape);
     Pages->setCurrentIndex(0);
     Fill();
@@ -1209,10 +1211,10 @@ void TAttestatoPrestazioneEnergetica2015Form::CancellaFoto()
     FillPhoto();
 }
 
-bool TAttestatoPrestazioneEnergetica2015Form::ConfirmMissing(bool CanContinue)
+bool TAttestatoPrestazioneEnergetica2015Form::ConfirmMissing(bool CanContinue, bool Extended)
 {
     bool can = CanContinue;
-    const std::vector<std::string> list = FModel->MissingData(false, can);
+    const std::vector<std::string> list = FModel->MissingData(Extended, can);
     if (list.empty()) return true;
     const QString m = Q(TAttestatoPrestazioneEnergetica2015::MissingDataMessage(list)).replace('\r', '\n');
     if (!can) {
@@ -1288,6 +1290,39 @@ void TAttestatoPrestazioneEnergetica2015Form::EsportaXML()
     QString m = "Esportazione XML effettuata con successo.";
     for (const std::string &s : FModel->OmessiXML()) m += "\n" + Q(s);
     MessageDlg(m, TMsgDlgType::Information, QMessageBox::Ok, this);
+}
+
+void TAttestatoPrestazioneEnergetica2015Form::EsportaXMLEsteso()
+{
+    SaveEdifici();
+    FModel->SaveData();
+    UpdateState();
+    if (!ConfirmMissing(false, true)) return;
+    QString file = ExportFileName;
+    if (file.isEmpty()) {
+        QFileDialog d(this, "Esportazione XML");
+        d.setAcceptMode(QFileDialog::AcceptSave);
+        d.setNameFilter("Formato XML (*.xml)");
+        d.setDefaultSuffix("xml");
+        if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return;
+        file = d.selectedFiles().first();
+    }
+    try {
+        TEsportazioneXMLCompleto esportazione;
+        esportazione.SchemaFile = CompleteSchemaFile;
+        esportazione.OnCreateDocument = [this](TEsportazioneXMLCompleto *, TXMLDocument &xml) {
+            FModel->MergeStandardXML(xml);
+        };
+        FDocument->Certificazioni.Locate("ID", FModel->CertificationID());
+        esportazione.Execute(*FDocument, S(file), 0);
+    } catch (const EWarning &e) {
+        Warn(Q(e.what()).replace('\r', '\n'));
+        return;
+    } catch (...) {
+        framework::ui::ShowApplicationException(std::current_exception(), this);
+        return;
+    }
+    MessageDlg("Esportazione XML effettuata con successo.", TMsgDlgType::Information, QMessageBox::Ok, this);
 }
 
 bool TAttestatoPrestazioneEnergetica2015Form::AskSave()

@@ -40,6 +40,8 @@ public:
 
     // The file the export writes without asking (tests); empty: the save dialog.
     QString ExportFileName;
+    // The schema of the complete file; empty: the copy beside the program.
+    std::string CompleteSchemaFile;
     // The schema the standard export validates against.
     static std::string SchemaFile();
 
@@ -98,10 +100,11 @@ private:
     void SetCert(const char *Field, const Variant &Value);
     void SetGen(const char *Field, const Variant &Value);
     void GridChanged(int Row, int Column, bool Achievable);
-    bool ConfirmMissing(bool CanContinue);
+    bool ConfirmMissing(bool CanContinue, bool Extended = false);
     bool AskSave();
     void Stampa();
     void EsportaXML();
+    void EsportaXMLEsteso();
     void CaricaFoto();
     void CancellaFoto();
     void Warn(const QString &Text);

@@ -3,6 +3,8 @@
 // standard XML export from the button.
 #include "editor/EdificioProva.h"
 
+#include "certificates/DatiCertificatoProva.h"
+
 #include "certificates/ui/dlgAttestatoPrestazioneEnergetica2015.h"
 #include "document/TreeKinds.h"
 #include "framework/dmArchiveSoggetti.h"
@@ -69,6 +71,7 @@ TEST_F(AttestatoDialog, PagesByMode)
     EXPECT_EQ(ape.Pages->tabText(3), "Raccomandazioni");
     EXPECT_FALSE(ape.Pages->isTabVisible(2));
     EXPECT_FALSE(ape.btnEsportaXML->isHidden());
+    EXPECT_TRUE(ape.btnEsportaXMLEsteso->isHidden());
     TAttestatoPrestazioneEnergetica2015Form aqe;
     aqe.Prepare(*doc, 0);
     EXPECT_EQ(aqe.windowTitle(), "Attestato di qualificazione energetica");
@@ -78,6 +81,7 @@ TEST_F(AttestatoDialog, PagesByMode)
     EXPECT_EQ(aqe.Pages->tabText(5), "Soggetto compilatore");
     EXPECT_EQ(aqe.edSupVetro->text(), "3.600");
     EXPECT_TRUE(aqe.btnEsportaXML->isHidden());
+    EXPECT_TRUE(aqe.btnEsportaXMLEsteso->isHidden());
 }
 
 TEST_F(AttestatoDialog, CancelDiscardsTheProposedReason)
@@ -185,6 +189,56 @@ TEST_F(AttestatoDialog, ExportRefusesAnUncalculatedDocumentAndWritesAValidFile)
     ASSERT_TRUE(std::filesystem::exists(file));
     const std::string cmd = "xmllint --noout --schema '" KELVO_SOURCE_DIR "/data/xsd/ape2015-standard.xsd' '" + file +
                             "' > /dev/null 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+}
+
+// In the Piemonte method the dialog offers the complete file alone: it is
+// written only once it satisfies the schema shipped beside the program.
+TEST_F(AttestatoDialog, TheCompleteExportOfThePiemonteMethod)
+{
+    const std::string file = dir + "/completo.xml";
+    prova::DatiCertificatoCompleti(*this);
+    Generali({{"MetodoCalcolo", 4}, {"APERichiesta", 1}, {"Regione", "3"}});
+    Modifica(doc->Certificazioni, certificazione, {{"ERTipologiaEdilizia", 1}, {"ERCaratteristicheCostruttive", 1}});
+    db::ExecSQLParams(manager->GetArchiveData()->Connection, "INSERT INTO Regioni (ID, Nome) VALUES (3, 'Lombardia')");
+    db::ExecSQLParams(manager->GetArchiveData()->Connection,
+                      "CREATE TABLE Periodi (Zona TEXT, GiornoInizio INTEGER, MeseInizio INTEGER, "
+                      "GiornoFine INTEGER, MeseFine INTEGER)");
+    // Every structure of one real layer, and a zone heated only, as its plant is.
+    Esegui("INSERT INTO Materiali (Nome, Categoria, Lambda, Conduttanza, Spessore, CaloreSpecifico, Densita, "
+           "Scenario) VALUES ('Laterizio', 1, 0.4, 0, 10, 1000, 2000, 0)");
+    Esegui("INSERT INTO Strutture_Strati (ID_Struttura, Posizione, ID_Materiale, Spessore) "
+           "SELECT ID, 1, (SELECT Max(ID) FROM Materiali), 25 FROM Strutture");
+    Esegui("UPDATE Strutture SET Rsi = 0.13, Rse = 0.04");
+    Esegui("UPDATE [Zone] SET RaffrescamentoAssente = 1");
+    ASSERT_NO_THROW(editor::EseguiCalcolo(*doc, nullptr, false));
+    std::filesystem::create_directories(app + "/xsd");
+    std::filesystem::copy_file(KELVO_SOURCE_DIR "/data/xsd/APE2015completo-schema-v2.0.0.xsd",
+                               app + "/xsd/APE2015completo-schema-v2.0.0.xsd");
+    {
+        // A cadastral code too short: refused with the schema's words, nothing written.
+        Generali({{"CodiceCatastale", "F20"}});
+        TAttestatoPrestazioneEnergetica2015Form r;
+        r.ExportFileName = QString::fromStdString(file);
+        r.Prepare(*doc, 1);
+        EXPECT_TRUE(r.btnEsportaXML->isHidden());
+        EXPECT_FALSE(r.btnEsportaXMLEsteso->isHidden());
+        QTest::mouseClick(r.btnEsportaXMLEsteso, Qt::LeftButton);
+        ASSERT_FALSE(messages.empty());
+        EXPECT_TRUE(messages.back().Text.startsWith("Il file XML non rispetta lo schema del formato completo:"))
+            << messages.back().Text.toStdString();
+        EXPECT_FALSE(std::filesystem::exists(file));
+    }
+    Generali({{"CodiceCatastale", "F205"}});
+    TAttestatoPrestazioneEnergetica2015Form d;
+    d.ExportFileName = QString::fromStdString(file);
+    d.Prepare(*doc, 1);
+    QTest::mouseClick(d.btnEsportaXMLEsteso, Qt::LeftButton);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back().Text.toStdString(), "Esportazione XML effettuata con successo.");
+    ASSERT_TRUE(std::filesystem::exists(file));
+    const std::string cmd = "xmllint --noout --schema '" KELVO_SOURCE_DIR
+                            "/data/xsd/APE2015completo-schema-v2.0.0.xsd' '" + file + "' > /dev/null 2>&1";
     EXPECT_EQ(std::system(cmd.c_str()), 0);
 }
 

@@ -1,0 +1,55 @@
+// Reading the engine's monthly series for one record of the energy needs of
+// the complete national certificate XML: a month (1..12) or the whole year (-1).
+#pragma once
+
+#include "certificates/EsportazioneXMLCompleto.h"
+#include "engine/core/Collections.h"
+#include "engine/core/Servizi.h"
+#include "engine/envelope/ZoneTermiche.h"
+
+#include <cmath>
+
+namespace kelvo::certificates::periodo {
+
+// The month's value, or the year's sum with the NaN months skipped.
+inline double Valore(const engine::IUNIDoubleCollectionPtr &s, int Periodo)
+{
+    if (!s) return 0;
+    return Periodo < 0 ? s->Sum() : s->GetValue(Periodo);
+}
+
+inline double Valore(const engine::IUNIServiziDoubleCollectionPtr &s, engine::TUNIServizio Servizio, int Periodo)
+{
+    return s ? Valore(s->GetServizio(Servizio), Periodo) : 0.0;
+}
+
+// A plant's monthly term weighted by a link's monthly share of the service:
+// the month's product, or the sum of the twelve products (the months whose
+// product is not a number skipped, as the yearly sums do).
+inline double Pesato(const engine::IUNIDoubleCollectionPtr &x, const engine::IUNICentraleTermicaItem &Link,
+                     engine::TUNIServizio Servizio, int Periodo)
+{
+    if (!x) return 0;
+    if (Periodo > 0) return x->GetValue(Periodo) * Link.GetFattore(Servizio, Periodo);
+    double s = 0;
+    for (int m = 1; m <= 12; ++m) {
+        const double v = x->GetValue(m) * Link.GetFattore(Servizio, m);
+        if (!std::isnan(v)) s += v;
+    }
+    return s;
+}
+
+// Days of the period in a year of 365 days.
+inline int Giorni(int Periodo)
+{
+    static const int giorni[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return Periodo < 0 ? 365 : giorni[(Periodo - 1) % 12];
+}
+
+// A value of the record: get-or-append by name, 2 decimals.
+inline void Scrivi(const IXMLNodePtr &Parent, const std::string &Name, double x)
+{
+    Parent->GetChild(Name)->SetText(NumeroXMLCompleto(x, 2));
+}
+
+} // namespace kelvo::certificates::periodo

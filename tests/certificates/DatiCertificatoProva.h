@@ -1,0 +1,35 @@
+// The small test building's certificate with every datum the national
+// checks and the standard part of the certificate XML ask for.
+#pragma once
+
+#include "editor/EdificioProva.h"
+
+#include "certificates/AttestatoPrestazioneEnergetica2015.h"
+#include "engine/envelope/KelvoEngine.h"
+#include "lib/util/DateTime.h"
+
+namespace kelvo::certificates::prova {
+
+inline void DatiCertificatoCompleti(editor::testing::EdificioProva &f)
+{
+    f.Generali({{"Indirizzo", "Via Roma"}, {"Civico", "1"}, {"CAP", "20100"}, {"AnnoCostruzione", 1975},
+                {"CodiceISTAT", "015146"}, {"CodiceCatastale", "F205"}, {"NomeSoggettoCertificatore", "Anna"},
+                {"CognomeSoggettoCertificatore", "Rossi"}, {"TipoSoggettoCertificatore", 2}});
+    const auto certificato = [&](const editor::testing::Campi &campi) {
+        f.Modifica(f.doc->Certificazioni, f.certificazione, campi);
+    };
+    certificato({{"CodiceCertificato", "0001"}, {"DataRilascio", Variant::FromDateTime(EncodeDate(2016, 3, 15))},
+                 {"DataScadenza", Variant::FromDateTime(EncodeDate(2026, 3, 14))}, {"Piano", "1"},
+                 {"CoordinateGISX", 9.19}, {"CoordinateGISY", 45.46}, {"NumeroAppartamenti", 1},
+                 {"APEOggetto", 1}, {"Sopralluogo", true},
+                 {"DataSopralluogo", Variant::FromDateTime(EncodeDate(2016, 3, 1))}});
+    const int edificio = f.Valore("SELECT ParentID FROM Tree WHERE ID = ?", f.subalterno).AsInteger();
+    f.Esegui("UPDATE Edifici SET Foglio = '12', Particella = '345', TipoCatasto = 1 WHERE ID = ?", edificio);
+    f.Esegui("UPDATE GeneratoriTermici SET AnnoInstallazione = 2010");
+    TRaccomandazioni r;
+    r.Righe[0] = {engine::DescrizioneIntervento(5), false, 6, std::string("C"), 70.0};
+    r.PER = {"", false, 6, std::string("B"), 60.0};
+    certificato({{"Interventi", SaveRaccomandazioniXML(r)}});
+}
+
+} // namespace kelvo::certificates::prova
