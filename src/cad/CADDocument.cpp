@@ -483,6 +483,13 @@ TCADShape *TCADDocument::ExtractShape(TCADShape *shape)
     return s;
 }
 
+void TCADDocument::ResetLayers()
+{
+    FLayers->Reset();
+    if (FPage)
+        FPage->SetLayer(FLayers->Current());
+}
+
 void TCADDocument::Clear()
 {
     if (FPage)

@@ -170,6 +170,10 @@ public:
     // --- state
     TCADPage *Page() const { return FPage.get(); }
     TCADLayerList &Layers() { return *FLayers; }
+    // Back to the one layer "0"; the page moves onto it (it would keep the freed layer).
+    void ResetLayers();
+    // The document is being destroyed: its shapes go in any order.
+    bool Destroying() const { return FDestroying; }
     TUserBox &UserBox() { return *FUserBox; }
     TShapeSelections &HitCycle() { return FHitCycle; }
     TCADOSnapParams &OSnapParams() { return FOSnapParams; }

@@ -270,6 +270,12 @@ void TKelvoOutlineManager::RemoveRoof(TCADOutlineItem *shape)
     r->Model = nullptr;
 }
 
+void TKelvoOutlineManager::ForgetItem(TCADOutlineItem *shape)
+{
+    for (std::vector<TCADOutlineItem *> *list : {&Walls, &FRoundWalls, &Rooms, &Roofs})
+        list->erase(std::remove(list->begin(), list->end(), shape), list->end());
+}
+
 void TKelvoOutlineManager::UpdateRoof(TCADRoof *shape)
 {
     if (!Floor)

@@ -84,6 +84,8 @@ public:
     void AddRoof(TCADOutlineItem *shape);
     void UpdateRoof(TCADRoof *shape);
     void RemoveRoof(TCADOutlineItem *shape);
+    // Drops the shape from the lists only: its model item stays on the floor.
+    void ForgetItem(TCADOutlineItem *shape);
     static cad::TVector2 PointFromGrid(const model::TGridPoint &g);
     static model::TGridPoint PointToGrid(const cad::TVector2 &p);
 

@@ -910,7 +910,8 @@ TCADWallItem::TCADWallItem(TCADDocument *document) : TCADPropShape(document)
 
 TCADWallItem::~TCADWallItem()
 {
-    if (Wall && Wall->Owner)
+    // With the whole document going, the wall may already be gone (and its model with it).
+    if (Wall && Wall->Owner && !(Document() && Document()->Destroying()))
         Wall->UnlinkWallItem(this);
 }
 

@@ -484,3 +484,20 @@ TEST_F(DocFixture, EveryChangeToTheShapesLayersOrSelectionMovesTheDevicesSceneVe
         EXPECT_NE(device.SceneVersion, before);
     }
 }
+
+// Resetting the layers frees every layer: the page must move onto the new
+// layer "0" (painting read the freed one), and a shape added later takes it.
+TEST(CADDocumentLayers, ResetMovesThePageOntoTheNewLayerZero)
+{
+    TCADDocument doc;
+    doc.Layers().AddLayer()->SetName("Muri");
+    doc.ResetLayers();
+    ASSERT_EQ(doc.Layers().Count(), 1);
+    TCADLayer *zero = doc.Layers().Current();
+    EXPECT_EQ(zero->Name(), "0");
+    EXPECT_EQ(doc.Page()->Layer(), zero);
+    auto *s = new TCADShape(&doc);
+    doc.AddShape(s);
+    EXPECT_EQ(s->Layer(), zero);
+    EXPECT_TRUE(s->IsShown());
+}

@@ -118,6 +118,9 @@ void RemoveFloorOutlineItems(TEdificioLayoutForm &editor, model::TKelvoFloor *fl
         // The model wall forgets the shape too: its outline is painted through that link.
         if (auto *wall = dynamic_cast<TCADWallBase *>(s); wall && wall->Model)
             wall->Model->SetShape(nullptr);
+        // Out of the manager's lists, or it would keep a deleted shape; the model item stays.
+        if (item->Owner)
+            item->Owner->ForgetItem(item);
         item->ClearOwner();
         doc.DeleteShape(i);
     }

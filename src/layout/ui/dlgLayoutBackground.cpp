@@ -417,7 +417,7 @@ TLayoutBackground::TLayoutBackground(QWidget *owner)
             EndAlign();
     };
 
-    doc.Layers().Reset();
+    doc.ResetLayers();
     FFloorLayer = doc.Layers().AddLayer();
     FFloorLayer->SetVisible(true);
     FBackground = new TCADBackgroundEx(&doc);

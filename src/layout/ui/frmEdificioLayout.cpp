@@ -498,8 +498,8 @@ void TEdificioLayoutForm::RefreshLayout()
 
 void TEdificioLayoutForm::BuildLayers()
 {
+    FDocument->ResetLayers();
     TCADLayerList &layers = FDocument->Layers();
-    layers.Reset();
     FOutlines.clear();
     FBackgrounds.clear();
     FBackgroundChanged.clear();
