@@ -911,7 +911,7 @@ TCADWallItem::TCADWallItem(TCADDocument *document) : TCADPropShape(document)
 TCADWallItem::~TCADWallItem()
 {
     // With the whole document going, the wall may already be gone (and its model with it).
-    if (Wall && Wall->Owner && !(Document() && Document()->Destroying()))
+    if (Wall && !(Document() && Document()->Destroying()) && Wall->Owner)
         Wall->UnlinkWallItem(this);
 }
 

@@ -4,6 +4,8 @@
 // against its declaration in the complete format's schema.
 #include "EsportazioneCompletaProva.h"
 #include "editor/CreaZona.h"
+#include "engine/envelope/ZoneTermiche.h"
+#include "engine/plants/CentraliTermiche.h"
 
 #include <algorithm>
 
@@ -478,6 +480,24 @@ TEST(XMLCompletoCodici, PanelOrientationFromTheStoredAzimuth)
 namespace kelvo::certificates {
 namespace {
 
+// The test building's plant only heats: its boiler made to cool the zone
+// too, from June to August, gives the file the cooling fuel it asks for.
+void CaldaiaCheRaffresca(document::TDocument &doc, int zona)
+{
+    constexpr engine::TUNIServizio c = engine::TUNIServizio::ueServizioRaffrescamento;
+    auto &z = dynamic_cast<engine::TUNIZonaTermica &>(*doc.GetEngine()->FindZonaTermica(zona));
+    const auto link = z.GetCentraliTermiche()->GetItem(0);
+    const engine::IUNIGeneratorePtr caldaia = link->GetCentraleTermica()->GetGeneratori()->GetItem(0);
+    caldaia->SetServizi(engine::TUNIServizi::FromBits(0x7));
+    link->SetServizi(engine::TUNIServizi::FromBits(0x7));
+    for (int m = 1; m <= 12; ++m) {
+        const bool estate = m >= 6 && m <= 8;
+        caldaia->GetQgnin()->GetServizio(c)->SetValue(m, estate ? 10 : 0);
+        caldaia->GetQgnout()->GetServizio(c)->SetValue(m, estate ? 8 : 0);
+        link->SetFattore(c, m, 1);
+    }
+}
+
 // The heated zone under the Emilia-Romagna method: set points, flows, needs
 // and the zone's emission, control and distribution efficiencies follow
 // the results.
@@ -494,7 +514,9 @@ TEST_F(EsportazioneCompleta, EmiliaRomagnaHeatingZoneCarriesSetPointsNeedsAndEff
     Generali({{"MetodoCalcolo", 3}});
     // Natural ventilation at its full flow.
     Modifica(doc->Zone, zona, {{"Fvet", 1.0}});
+    Esegui("UPDATE [Zone] SET RaffrescamentoAssente = 0");
     Calcola();
+    CaldaiaCheRaffresca(*doc, zona);
     const auto xml = Esporta();
     std::vector<std::string> attesi = comuni;
     for (const char *n : {"TemperaturaInternaRegolazioneRiscaldamento", "TemperaturaInternaRegolazioneRaffrescamento",
@@ -504,6 +526,8 @@ TEST_F(EsportazioneCompleta, EmiliaRomagnaHeatingZoneCarriesSetPointsNeedsAndEff
                           "TassoRicambioOrarioAria"})
         attesi.push_back(n);
     EXPECT_EQ(Figli(Nodi(*xml, h)->GetItem(0)), attesi);
+    // The cooling zone takes none of them.
+    EXPECT_EQ(Figli(Nodi(*xml, "/documento/datiCalcolo/zone/zoneCooling/zonaC")->GetItem(0)).back(), "risultati");
 
     const auto numero = [&](const std::string &p) { return std::stod(Testo(*xml, h + "/" + p)); };
     EXPECT_EQ(Testo(*xml, h + "/TemperaturaInternaRegolazioneRiscaldamento"), "20");
@@ -814,8 +838,7 @@ namespace {
 // The cooling zone's terminal, power and control codes.
 TEST_F(EsportazioneCompleta, CoolingTerminalsAndControls)
 {
-    GTEST_SKIP() << "needs a cooling plant with a fuel: the test building's plant only heats, and the file "
-                    "is refused without a cooling fuel";
+    Esegui("UPDATE [Zone] SET RaffrescamentoAssente = 0");
     const struct {
         int Terminali;
         double P;
@@ -834,6 +857,7 @@ TEST_F(EsportazioneCompleta, CoolingTerminalsAndControls)
                Variant::Array({Variant(c.Terminali), Variant(c.P), Variant(c.Regolazione), Variant(c.Caratteristiche),
                                Variant(zona)}));
         Calcola();
+        CaldaiaCheRaffresca(*doc, zona);
         const auto xml = Esporta();
         const IXMLNodeListPtr zone = Nodi(*xml, "/documento/datiCalcolo/zone/zoneCooling/zonaC");
         ASSERT_EQ(zone->GetCount(), 1) << c.Terminali;
