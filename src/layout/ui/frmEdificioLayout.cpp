@@ -1028,7 +1028,11 @@ bool TEdificioLayoutForm::HandleKey(int key)
         FDocument->NotifyListeners(3);
         return true;
     }
-    case Qt::Key_F5: FCanvas->update(); return true;
+    case Qt::Key_F5:
+        // A redraw from the shapes, not the kept picture.
+        FCanvas->InvalidateBuffer();
+        FCanvas->update();
+        return true;
     case Qt::Key_F7:
         FCanvas->Grid().SetVisible(!FCanvas->Grid().Visible());
         FCanvas->update();
