@@ -146,28 +146,10 @@ void TEsportazioneXMLCompleto::WriteFabbisogniRiscaldamento(const IXMLNodePtr &R
         GetHeatingSubsystemEnergies(Certificazione, e, r, d, g);
         etaE = e[Periodo], etaR = r[Periodo], etaD = d[Periodo], etaG = g[Periodo];
     }
-    const IXMLNodePtr impianto = riscaldamento->AddChild("impianto");
-    const IXMLNodePtr emissione = impianto->AddChild("emissione");
-    Scrivi(emissione, "QeOut", qeOut);
-    Scrivi(emissione, "Qle", qle);
-    Scrivi(emissione, "ETAe", etaE * 100);
-    const IXMLNodePtr regolazione = impianto->AddChild("regolazione");
-    Scrivi(regolazione, "Qlr", qlc);
-    Scrivi(regolazione, "ETAr", etaR * 100);
-    const IXMLNodePtr distribuzione = impianto->AddChild("distribuzione");
-    Scrivi(distribuzione, "QdOut", qdOut);
-    Scrivi(distribuzione, "Qld", qld);
-    Scrivi(distribuzione, "ETAd", etaD * 100);
-    Scrivi(impianto->AddChild("accumulo"), "Qla", qla);
-    const IXMLNodePtr generazione = impianto->AddChild("generazione");
-    Scrivi(generazione, "QgOut", Valore(Certificazione->GetQgnouth(), Periodo));
-    Scrivi(generazione, "Qlg", qlg);
-    Scrivi(generazione, "ETAg", etaG * 100);
-    Scrivi(generazione, "Qintegrazione", 0);
-    const IXMLNodePtr ausiliari = impianto->AddChild("ausiliariElettrici");
-    Scrivi(ausiliari, "ausiliariEmissione", auxE);
-    Scrivi(ausiliari, "ausiliariDistribuzione", auxD);
-    Scrivi(ausiliari, "ausiliariGenerazione", auxG);
+    const IXMLNodePtr impianto = periodo::ScriviImpianto(
+        riscaldamento, {.QeOut = qeOut, .Qle = qle, .EtaE = etaE, .Qlr = qlc, .EtaR = etaR, .QdOut = qdOut, .Qld = qld,
+                        .EtaD = etaD, .Qla = qla, .QgOut = Valore(Certificazione->GetQgnouth(), Periodo), .Qlg = qlg,
+                        .EtaG = etaG, .AuxE = auxE, .AuxD = auxD, .AuxG = auxG});
     WriteEnergiaPrimaria(impianto, h, Periodo);
 
     for (engine::TUNIZonaTermica *z : zone)

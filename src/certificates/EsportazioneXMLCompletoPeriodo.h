@@ -52,4 +52,39 @@ inline void Scrivi(const IXMLNodePtr &Parent, const std::string &Name, double x)
     Parent->GetChild(Name)->SetText(NumeroXMLCompleto(x, 2));
 }
 
+// The subsystems of a heating or cooling plant part of a record, in the
+// order the file lists them.
+struct TImpiantoClimatizzazione {
+    double QeOut, Qle, EtaE, Qlr, EtaR, QdOut, Qld, EtaD, Qla, QgOut, Qlg, EtaG, AuxE, AuxD, AuxG;
+};
+
+// The service's "impianto": emission, control, distribution, storage,
+// generation and auxiliaries (efficiencies in per cent).
+inline IXMLNodePtr ScriviImpianto(const IXMLNodePtr &Servizio, const TImpiantoClimatizzazione &s)
+{
+    const IXMLNodePtr impianto = Servizio->AddChild("impianto");
+    const IXMLNodePtr emissione = impianto->AddChild("emissione");
+    Scrivi(emissione, "QeOut", s.QeOut);
+    Scrivi(emissione, "Qle", s.Qle);
+    Scrivi(emissione, "ETAe", s.EtaE * 100);
+    const IXMLNodePtr regolazione = impianto->AddChild("regolazione");
+    Scrivi(regolazione, "Qlr", s.Qlr);
+    Scrivi(regolazione, "ETAr", s.EtaR * 100);
+    const IXMLNodePtr distribuzione = impianto->AddChild("distribuzione");
+    Scrivi(distribuzione, "QdOut", s.QdOut);
+    Scrivi(distribuzione, "Qld", s.Qld);
+    Scrivi(distribuzione, "ETAd", s.EtaD * 100);
+    Scrivi(impianto->AddChild("accumulo"), "Qla", s.Qla);
+    const IXMLNodePtr generazione = impianto->AddChild("generazione");
+    Scrivi(generazione, "QgOut", s.QgOut);
+    Scrivi(generazione, "Qlg", s.Qlg);
+    Scrivi(generazione, "ETAg", s.EtaG * 100);
+    Scrivi(generazione, "Qintegrazione", 0);
+    const IXMLNodePtr ausiliari = impianto->AddChild("ausiliariElettrici");
+    Scrivi(ausiliari, "ausiliariEmissione", s.AuxE);
+    Scrivi(ausiliari, "ausiliariDistribuzione", s.AuxD);
+    Scrivi(ausiliari, "ausiliariGenerazione", s.AuxG);
+    return impianto;
+}
+
 } // namespace kelvo::certificates::periodo
