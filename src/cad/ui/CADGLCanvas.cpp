@@ -100,9 +100,9 @@ struct TTessState {
     std::deque<TTessVertex> Vertices;  // stable addresses, valid until the polygon is finished
 };
 
-void TessBegin(GLenum type) { glBegin(type); }
-void TessEnd() { glEnd(); }
-void TessVertex(void *data)
+void TessBegin(GLenum type, void *) { glBegin(type); }
+void TessEnd(void *) { glEnd(); }
+void TessVertex(void *data, void *)
 {
     const auto *v = static_cast<const TTessVertex *>(data);
     if (v->HasTex)
@@ -119,21 +119,23 @@ void TessError(GLenum) {}
 
 using TessFn = void (*)();
 
-void RunTessellator(const std::vector<std::vector<TTessVertex>> &contours, GLenum winding)
+// The contours through GLU's tessellator, its primitives going to the given
+// callbacks with `user` as their data.
+void Tessellate(const std::vector<std::vector<TTessVertex>> &contours, GLenum winding, void *user, TessFn begin,
+                TessFn end, TessFn vertex, TessFn combine)
 {
     GLUtesselator *t = gluNewTess();
     if (!t)
         return;
-    TTessState state;
-    gluTessCallback(t, GLU_TESS_BEGIN, reinterpret_cast<TessFn>(&TessBegin));
-    gluTessCallback(t, GLU_TESS_END, reinterpret_cast<TessFn>(&TessEnd));
-    gluTessCallback(t, GLU_TESS_VERTEX, reinterpret_cast<TessFn>(&TessVertex));
-    gluTessCallback(t, GLU_TESS_COMBINE_DATA, reinterpret_cast<TessFn>(&TessCombine));
+    gluTessCallback(t, GLU_TESS_BEGIN_DATA, begin);
+    gluTessCallback(t, GLU_TESS_END_DATA, end);
+    gluTessCallback(t, GLU_TESS_VERTEX_DATA, vertex);
+    gluTessCallback(t, GLU_TESS_COMBINE_DATA, combine);
     gluTessCallback(t, GLU_TESS_ERROR, reinterpret_cast<TessFn>(&TessError));
     gluTessProperty(t, GLU_TESS_TOLERANCE, 1e-10);
     gluTessProperty(t, GLU_TESS_WINDING_RULE, winding);
     std::vector<std::vector<TTessVertex>> copy = contours;
-    gluTessBeginPolygon(t, &state);
+    gluTessBeginPolygon(t, user);
     for (auto &c : copy) {
         gluTessBeginContour(t);
         for (auto &v : c)
@@ -142,6 +144,13 @@ void RunTessellator(const std::vector<std::vector<TTessVertex>> &contours, GLenu
     }
     gluTessEndPolygon(t);
     gluDeleteTess(t);
+}
+
+void RunTessellator(const std::vector<std::vector<TTessVertex>> &contours, GLenum winding)
+{
+    TTessState state;
+    Tessellate(contours, winding, &state, reinterpret_cast<TessFn>(&TessBegin), reinterpret_cast<TessFn>(&TessEnd),
+               reinterpret_cast<TessFn>(&TessVertex), reinterpret_cast<TessFn>(&TessCombine));
 }
 
 // The tessellation of a polygon as separate triangles (x, y pairs), in the order GLU gives them.
@@ -200,26 +209,9 @@ void CaptureCombine(GLdouble coords[3], void *[4], GLfloat[4], void **out, void 
 std::vector<double> TessellateToTriangles(const std::vector<std::vector<TTessVertex>> &contours, GLenum winding)
 {
     TTriangleCapture capture;
-    GLUtesselator *t = gluNewTess();
-    if (!t)
-        return {};
-    gluTessCallback(t, GLU_TESS_BEGIN_DATA, reinterpret_cast<TessFn>(&CaptureBegin));
-    gluTessCallback(t, GLU_TESS_END_DATA, reinterpret_cast<TessFn>(&CaptureEnd));
-    gluTessCallback(t, GLU_TESS_VERTEX_DATA, reinterpret_cast<TessFn>(&CaptureVertex));
-    gluTessCallback(t, GLU_TESS_COMBINE_DATA, reinterpret_cast<TessFn>(&CaptureCombine));
-    gluTessCallback(t, GLU_TESS_ERROR, reinterpret_cast<TessFn>(&TessError));
-    gluTessProperty(t, GLU_TESS_TOLERANCE, 1e-10);
-    gluTessProperty(t, GLU_TESS_WINDING_RULE, winding);
-    std::vector<std::vector<TTessVertex>> copy = contours;
-    gluTessBeginPolygon(t, &capture);
-    for (auto &c : copy) {
-        gluTessBeginContour(t);
-        for (auto &v : c)
-            gluTessVertex(t, v.Pos, &v);
-        gluTessEndContour(t);
-    }
-    gluTessEndPolygon(t);
-    gluDeleteTess(t);
+    Tessellate(contours, winding, &capture, reinterpret_cast<TessFn>(&CaptureBegin),
+               reinterpret_cast<TessFn>(&CaptureEnd), reinterpret_cast<TessFn>(&CaptureVertex),
+               reinterpret_cast<TessFn>(&CaptureCombine));
     return std::move(capture.Out);
 }
 
