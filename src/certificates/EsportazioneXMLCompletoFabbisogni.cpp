@@ -88,7 +88,7 @@ void TEsportazioneXMLCompleto::WriteFabbisogniRiscaldamento(const IXMLNodePtr &R
     const IXMLNodePtr involucro = riscaldamento->AddChild("involucro");
 
     double extra = 0, tr = 0, ve = 0, sol = 0, inn = 0, lat = 0, qhnd = 0, qlr = 0, qh1 = 0;
-    double qeOut = 0, qle = 0, qlc = 0, qdOut = 0, qld = 0, qla = 0, qlg = 0, auxE = 0, auxD = 0, auxG = 0;
+    periodo::TImpiantoClimatizzazione p;
     for (engine::TUNIZonaTermica *z : zone) {
         extra += ZoneExtraFlusso(*z, Periodo);
         tr += Valore(z->GetQHtr(), Periodo);
@@ -99,34 +99,12 @@ void TEsportazioneXMLCompleto::WriteFabbisogniRiscaldamento(const IXMLNodePtr &R
         qhnd += Valore(z->GetQHnd(), Periodo);
         qlr += Valore(z->GetQdlrhw(), Periodo) + Valore(z->GetQslrhw(), Periodo);
         qh1 += Valore(z->GetQh1(), Periodo);
-        if (const engine::IUNISistemiRiscaldamentoPtr sistemi = z->GetSistemiRiscaldamento())
-            for (int i = 0; i < sistemi->GetCount(); ++i) {
-                const auto s = std::dynamic_pointer_cast<engine::IUNISistemaRiscaldamento>(sistemi->GetItem(i));
-                if (!s) continue;
-                qeOut += Valore(s->GetQdout(), Periodo);
-                qle += Valore(s->GetQle(), Periodo);
-                qlc += Valore(s->GetQlc(), Periodo);
-                auxE += Valore(s->GetQeaux(), Periodo);
-                auxD += Valore(s->GetQdaux(), Periodo);
-                if (const engine::IUNIDistribuzionePtr d = s->GetDistribuzione()) {
-                    qdOut += Valore(d->GetQdlr(), Periodo);
-                    qld += Valore(d->GetQdl(), Periodo);
-                }
-            }
+        periodo::SommaSistemi<engine::IUNISistemaRiscaldamento>(z->GetSistemiRiscaldamento(), Periodo, p);
         // A plant serving several zones of the certificate enters each with
         // that zone's share of its heating, so that it counts once in all.
         PerCentraleCollegata(*z, h, [&](const engine::IUNICentraleTermicaItem &link,
                                         const engine::IUNICentraleTermica &centrale) {
-            if (const engine::IUNIAccumuliPtr accumuli = centrale.GetAccumuli())
-                for (int i = 0; i < accumuli->GetCount(); ++i)
-                    qla += periodo::Pesato(accumuli->GetItem(i)->GetQl(), link, h, Periodo);
-            const engine::IUNIGeneratoriPtr generatori = centrale.GetGeneratori();
-            for (int i = 0; i < generatori->GetCount(); ++i) {
-                const engine::IUNIGeneratorePtr g = generatori->GetItem(i);
-                qlg += periodo::Pesato(g->GetQgnin()->GetServizio(h), link, h, Periodo) -
-                       periodo::Pesato(g->GetQgnout()->GetServizio(h), link, h, Periodo);
-                auxG += periodo::Pesato(g->GetQgnaux()->GetServizio(h), link, h, Periodo);
-            }
+            periodo::SommaCentrale(link, centrale, h, Periodo, p);
         });
     }
     Scrivi(involucro, "extraFlusso", extra);
@@ -139,17 +117,14 @@ void TEsportazioneXMLCompleto::WriteFabbisogniRiscaldamento(const IXMLNodePtr &R
     Scrivi(involucro, "Qlr", qlr);
     Scrivi(involucro, "QHimp", qh1);
 
-    double etaE, etaR, etaD, etaG;
-    if (Periodo < 0) GetHeatingPrimaryBreakdown(Certificazione, etaE, etaR, etaD, etaG);
+    if (Periodo < 0) GetHeatingPrimaryBreakdown(Certificazione, p.EtaE, p.EtaR, p.EtaD, p.EtaG);
     else {
         TMonthArray e, r, d, g;
         GetHeatingSubsystemEnergies(Certificazione, e, r, d, g);
-        etaE = e[Periodo], etaR = r[Periodo], etaD = d[Periodo], etaG = g[Periodo];
+        p.EtaE = e[Periodo], p.EtaR = r[Periodo], p.EtaD = d[Periodo], p.EtaG = g[Periodo];
     }
-    const IXMLNodePtr impianto = periodo::ScriviImpianto(
-        riscaldamento, {.QeOut = qeOut, .Qle = qle, .EtaE = etaE, .Qlr = qlc, .EtaR = etaR, .QdOut = qdOut, .Qld = qld,
-                        .EtaD = etaD, .Qla = qla, .QgOut = Valore(Certificazione->GetQgnouth(), Periodo), .Qlg = qlg,
-                        .EtaG = etaG, .AuxE = auxE, .AuxD = auxD, .AuxG = auxG});
+    p.QgOut = Valore(Certificazione->GetQgnouth(), Periodo);
+    const IXMLNodePtr impianto = periodo::ScriviImpianto(riscaldamento, p);
     WriteEnergiaPrimaria(impianto, h, Periodo);
 
     for (engine::TUNIZonaTermica *z : zone)

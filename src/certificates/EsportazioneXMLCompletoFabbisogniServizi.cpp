@@ -29,7 +29,7 @@ void TEsportazioneXMLCompleto::WriteFabbisogniRaffrescamento(const IXMLNodePtr &
         if (z->GetCalcolata() && !RaffrescamentoAssente(z->GetID())) raffrescate.push_back(z);
 
     double extra = 0, tr = 0, ve = 0, sol = 0, inn = 0, lat = 0, qcnd = 0, qcimp = 0;
-    double qeOut = 0, qle = 0, qlc = 0, qdOut = 0, qld = 0, qla = 0, qlg = 0, auxE = 0, auxD = 0, auxG = 0;
+    periodo::TImpiantoClimatizzazione p;
     for (engine::TUNIZonaTermica *z : raffrescate) {
         extra += ZoneExtraFlusso(*z, Periodo);
         tr += Valore(z->GetQCtr(), Periodo);
@@ -38,33 +38,11 @@ void TEsportazioneXMLCompleto::WriteFabbisogniRaffrescamento(const IXMLNodePtr &
         inn += Valore(z->GetQCint(), Periodo);
         lat += Valore(z->GetQChumnd(), Periodo);
         qcnd += Valore(z->GetQCnd(), Periodo);
-        if (const engine::IUNISistemiRaffrescamentoPtr sistemi = z->GetSistemiRaffrescamento())
-            for (int i = 0; i < sistemi->GetCount(); ++i) {
-                const auto s = std::dynamic_pointer_cast<engine::IUNISistemaRaffrescamento>(sistemi->GetItem(i));
-                if (!s) continue;
-                qeOut += Valore(s->GetQdout(), Periodo);
-                qle += Valore(s->GetQle(), Periodo);
-                qlc += Valore(s->GetQlc(), Periodo);
-                auxE += Valore(s->GetQeaux(), Periodo);
-                auxD += Valore(s->GetQdaux(), Periodo);
-                if (const engine::IUNIDistribuzionePtr d = s->GetDistribuzione()) {
-                    qdOut += Valore(d->GetQdlr(), Periodo);
-                    qld += Valore(d->GetQdl(), Periodo);
-                }
-            }
+        periodo::SommaSistemi<engine::IUNISistemaRaffrescamento>(z->GetSistemiRaffrescamento(), Periodo, p);
         PerCentraleCollegata(*z, c, [&](const engine::IUNICentraleTermicaItem &link,
                                         const engine::IUNICentraleTermica &centrale) {
             qcimp += periodo::Pesato(centrale.GetQcr(), link, c, Periodo);
-            if (const engine::IUNIAccumuliPtr accumuli = centrale.GetAccumuli())
-                for (int i = 0; i < accumuli->GetCount(); ++i)
-                    qla += periodo::Pesato(accumuli->GetItem(i)->GetQl(), link, c, Periodo);
-            const engine::IUNIGeneratoriPtr generatori = centrale.GetGeneratori();
-            for (int i = 0; i < generatori->GetCount(); ++i) {
-                const engine::IUNIGeneratorePtr g = generatori->GetItem(i);
-                qlg += periodo::Pesato(g->GetQgnin()->GetServizio(c), link, c, Periodo) -
-                       periodo::Pesato(g->GetQgnout()->GetServizio(c), link, c, Periodo);
-                auxG += periodo::Pesato(g->GetQgnaux()->GetServizio(c), link, c, Periodo);
-            }
+            periodo::SommaCentrale(link, centrale, c, Periodo, p);
         });
     }
     Scrivi(involucro, "extraFlusso", extra);
@@ -77,17 +55,14 @@ void TEsportazioneXMLCompleto::WriteFabbisogniRaffrescamento(const IXMLNodePtr &
     Scrivi(involucro, "QCimp", qcimp);
     if (raffrescate.empty()) return;
 
-    double etaE, etaR, etaD, etaG;
-    if (Periodo < 0) GetCoolingPrimaryBreakdown(Certificazione, etaE, etaR, etaD, etaG);
+    if (Periodo < 0) GetCoolingPrimaryBreakdown(Certificazione, p.EtaE, p.EtaR, p.EtaD, p.EtaG);
     else {
         TMonthArray e, r, d, g;
         GetCoolingSubsystemEnergies(Certificazione, e, r, d, g);
-        etaE = e[Periodo], etaR = r[Periodo], etaD = d[Periodo], etaG = g[Periodo];
+        p.EtaE = e[Periodo], p.EtaR = r[Periodo], p.EtaD = d[Periodo], p.EtaG = g[Periodo];
     }
-    const IXMLNodePtr impianto = periodo::ScriviImpianto(
-        raffrescamento, {.QeOut = qeOut, .Qle = qle, .EtaE = etaE, .Qlr = qlc, .EtaR = etaR, .QdOut = qdOut, .Qld = qld,
-                         .EtaD = etaD, .Qla = qla, .QgOut = Valore(Certificazione->GetQgnoutc(), Periodo), .Qlg = qlg,
-                         .EtaG = etaG, .AuxE = auxE, .AuxD = auxD, .AuxG = auxG});
+    p.QgOut = Valore(Certificazione->GetQgnoutc(), Periodo);
+    const IXMLNodePtr impianto = periodo::ScriviImpianto(raffrescamento, p);
     WriteEnergiaPrimaria(impianto, c, Periodo);
     for (engine::TUNIZonaTermica *z : raffrescate) WriteCombustibili(impianto, *z, 2, Periodo);
     RichiediCombustibile(impianto, "raffrescamento");

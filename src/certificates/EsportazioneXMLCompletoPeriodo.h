@@ -6,8 +6,13 @@
 #include "engine/core/Collections.h"
 #include "engine/core/Servizi.h"
 #include "engine/envelope/ZoneTermiche.h"
+#include "engine/envelope/ZoneTermicheSistemi.h"
+#include "engine/plants/Accumuli.h"
+#include "engine/plants/CentraliTermiche.h"
+#include "engine/plants/Distribuzione.h"
 
 #include <cmath>
+#include <memory>
 
 namespace kelvo::certificates::periodo {
 
@@ -55,8 +60,47 @@ inline void Scrivi(const IXMLNodePtr &Parent, const std::string &Name, double x)
 // The subsystems of a heating or cooling plant part of a record, in the
 // order the file lists them.
 struct TImpiantoClimatizzazione {
-    double QeOut, Qle, EtaE, Qlr, EtaR, QdOut, Qld, EtaD, Qla, QgOut, Qlg, EtaG, AuxE, AuxD, AuxG;
+    double QeOut = 0, Qle = 0, EtaE = 0, Qlr = 0, EtaR = 0, QdOut = 0, Qld = 0, EtaD = 0, Qla = 0, QgOut = 0, Qlg = 0,
+           EtaG = 0, AuxE = 0, AuxD = 0, AuxG = 0;
 };
+
+// A zone's heating or cooling systems added in: emission, control and
+// distribution terms and their auxiliaries.
+template <class TSistema, class TSistemiPtr>
+void SommaSistemi(const TSistemiPtr &Sistemi, int Periodo, TImpiantoClimatizzazione &s)
+{
+    if (!Sistemi) return;
+    for (int i = 0; i < Sistemi->GetCount(); ++i) {
+        const auto sistema = std::dynamic_pointer_cast<TSistema>(Sistemi->GetItem(i));
+        if (!sistema) continue;
+        s.QeOut += Valore(sistema->GetQdout(), Periodo);
+        s.Qle += Valore(sistema->GetQle(), Periodo);
+        s.Qlr += Valore(sistema->GetQlc(), Periodo);
+        s.AuxE += Valore(sistema->GetQeaux(), Periodo);
+        s.AuxD += Valore(sistema->GetQdaux(), Periodo);
+        if (const engine::IUNIDistribuzionePtr d = sistema->GetDistribuzione()) {
+            s.QdOut += Valore(d->GetQdlr(), Periodo);
+            s.Qld += Valore(d->GetQdl(), Periodo);
+        }
+    }
+}
+
+// A linked plant's tanks and generators added in with the link's share of
+// the service: storage and generation losses, generation auxiliaries.
+inline void SommaCentrale(const engine::IUNICentraleTermicaItem &Link, const engine::IUNICentraleTermica &Centrale,
+                          engine::TUNIServizio Servizio, int Periodo, TImpiantoClimatizzazione &s)
+{
+    if (const engine::IUNIAccumuliPtr accumuli = Centrale.GetAccumuli())
+        for (int i = 0; i < accumuli->GetCount(); ++i)
+            s.Qla += Pesato(accumuli->GetItem(i)->GetQl(), Link, Servizio, Periodo);
+    const engine::IUNIGeneratoriPtr generatori = Centrale.GetGeneratori();
+    for (int i = 0; generatori && i < generatori->GetCount(); ++i) {
+        const engine::IUNIGeneratorePtr g = generatori->GetItem(i);
+        s.Qlg += Pesato(g->GetQgnin()->GetServizio(Servizio), Link, Servizio, Periodo) -
+                 Pesato(g->GetQgnout()->GetServizio(Servizio), Link, Servizio, Periodo);
+        s.AuxG += Pesato(g->GetQgnaux()->GetServizio(Servizio), Link, Servizio, Periodo);
+    }
+}
 
 // The service's "impianto": emission, control, distribution, storage,
 // generation and auxiliaries (efficiencies in per cent).
