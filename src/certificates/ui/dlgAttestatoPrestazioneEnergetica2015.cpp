@@ -1263,12 +1263,13 @@ void TAttestatoPrestazioneEnergetica2015Form::Stampa()
     accept();
 }
 
-void TAttestatoPrestazioneEnergetica2015Form::EsportaXML()
+void TAttestatoPrestazioneEnergetica2015Form::Esporta(bool Esteso,
+                                                    const std::function<QString(const std::string &)> &Scrivi)
 {
     SaveEdifici();
     FModel->SaveData();
     UpdateState();
-    if (!ConfirmMissing(false)) return;
+    if (!ConfirmMissing(false, Esteso)) return;
     QString file = ExportFileName;
     if (file.isEmpty()) {
         QFileDialog d(this, "Esportazione XML");
@@ -1278,8 +1279,9 @@ void TAttestatoPrestazioneEnergetica2015Form::EsportaXML()
         if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return;
         file = d.selectedFiles().first();
     }
+    QString m;
     try {
-        FModel->EsportaXML(S(file), SchemaFile());
+        m = Scrivi(S(file));
     } catch (const EWarning &e) {
         Warn(Q(e.what()).replace('\r', '\n'));
         return;
@@ -1287,42 +1289,31 @@ void TAttestatoPrestazioneEnergetica2015Form::EsportaXML()
         framework::ui::ShowApplicationException(std::current_exception(), this);
         return;
     }
-    QString m = "Esportazione XML effettuata con successo.";
-    for (const std::string &s : FModel->OmessiXML()) m += "\n" + Q(s);
     MessageDlg(m, TMsgDlgType::Information, QMessageBox::Ok, this);
+}
+
+void TAttestatoPrestazioneEnergetica2015Form::EsportaXML()
+{
+    Esporta(false, [this](const std::string &file) {
+        FModel->EsportaXML(file, SchemaFile());
+        QString m = "Esportazione XML effettuata con successo.";
+        for (const std::string &s : FModel->OmessiXML()) m += "\n" + Q(s);
+        return m;
+    });
 }
 
 void TAttestatoPrestazioneEnergetica2015Form::EsportaXMLEsteso()
 {
-    SaveEdifici();
-    FModel->SaveData();
-    UpdateState();
-    if (!ConfirmMissing(false, true)) return;
-    QString file = ExportFileName;
-    if (file.isEmpty()) {
-        QFileDialog d(this, "Esportazione XML");
-        d.setAcceptMode(QFileDialog::AcceptSave);
-        d.setNameFilter("Formato XML (*.xml)");
-        d.setDefaultSuffix("xml");
-        if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty()) return;
-        file = d.selectedFiles().first();
-    }
-    try {
+    Esporta(true, [this](const std::string &file) {
         TEsportazioneXMLCompleto esportazione;
         esportazione.SchemaFile = CompleteSchemaFile;
         esportazione.OnCreateDocument = [this](TEsportazioneXMLCompleto *, TXMLDocument &xml) {
             FModel->MergeStandardXML(xml);
         };
         FDocument->Certificazioni.Locate("ID", FModel->CertificationID());
-        esportazione.Execute(*FDocument, S(file), 0);
-    } catch (const EWarning &e) {
-        Warn(Q(e.what()).replace('\r', '\n'));
-        return;
-    } catch (...) {
-        framework::ui::ShowApplicationException(std::current_exception(), this);
-        return;
-    }
-    MessageDlg("Esportazione XML effettuata con successo.", TMsgDlgType::Information, QMessageBox::Ok, this);
+        esportazione.Execute(*FDocument, file, 0);
+        return QString("Esportazione XML effettuata con successo.");
+    });
 }
 
 bool TAttestatoPrestazioneEnergetica2015Form::AskSave()

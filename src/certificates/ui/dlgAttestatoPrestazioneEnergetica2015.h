@@ -105,6 +105,9 @@ private:
     void Stampa();
     void EsportaXML();
     void EsportaXMLEsteso();
+    // Saves, asks the missing data and the file, writes it through Scrivi and
+    // shows the message it gives (or the failure).
+    void Esporta(bool Esteso, const std::function<QString(const std::string &)> &Scrivi);
     void CaricaFoto();
     void CancellaFoto();
     void Warn(const QString &Text);
