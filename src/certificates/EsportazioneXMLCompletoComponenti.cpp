@@ -1,6 +1,7 @@
 // The complete national certificate XML: the spaces bounding the certified
 // zones and the catalogues of stratigraphies and glazings.
 #include "certificates/EsportazioneXMLCompleto.h"
+#include "certificates/EsportazioneXMLCompletoValori.h"
 
 #include "document/dmDocument.h"
 #include "engine/envelope/KelvoEngine.h"
@@ -12,26 +13,18 @@ namespace kelvo::certificates {
 
 namespace {
 
-void Numero(const IXMLNodePtr &parent, const std::string &name, double x, int decimals)
-{
-    parent->AddChild(name)->SetText(NumeroXMLCompleto(x, decimals));
-}
-void Intero(const IXMLNodePtr &parent, const std::string &name, int64_t x)
-{
-    parent->AddChild(name)->SetText(std::to_string(x));
-}
-void Testo(const IXMLNodePtr &parent, const std::string &name, const std::string &x)
-{
-    parent->AddChild(name)->SetText(x);
-}
+using impianti::Numero;
+using impianti::Intero;
+using impianti::Testo;
+using impianti::Mese;
+using impianti::Anno;
+
 double Campo(db::TDataSet &q, const char *name)
 {
     const Variant v = q.FieldByName(name).Value();
     return v.IsNullOrEmpty() ? 0.0 : v.AsFloat();
 }
 std::string Stringa(const Variant &v) { return v.IsNullOrEmpty() ? std::string() : v.AsString(); }
-double Mese(const engine::IUNIDoubleCollectionPtr &s, int m) { return s ? s->GetValue(m) : 0.0; }
-double Anno(const engine::IUNIDoubleCollectionPtr &s) { return s ? s->Sum() : 0.0; }
 
 // Remembers a query's position and silences its controls for a walk; puts
 // both back whatever happens.

@@ -1,6 +1,7 @@
 // The complete national certificate XML: the envelope of a room, boundary
 // by boundary (opaque surfaces, windows, thermal bridges).
 #include "certificates/EsportazioneXMLCompleto.h"
+#include "certificates/EsportazioneXMLCompletoValori.h"
 
 #include "document/dmDocument.h"
 #include "engine/core/PontiTermici.h"
@@ -22,20 +23,15 @@ using Mesi = std::array<double, 13>;  // months 1..12
 
 namespace {
 
-void Numero(const IXMLNodePtr &parent, const std::string &name, double x, int decimals)
-{
-    parent->AddChild(name)->SetText(NumeroXMLCompleto(x, decimals));
-}
-void Intero(const IXMLNodePtr &parent, const std::string &name, int64_t x)
-{
-    parent->AddChild(name)->SetText(std::to_string(x));
-}
+using impianti::Numero;
+using impianti::Intero;
+using impianti::Mese;
+
 void Serie(const IXMLNodePtr &parent, const std::string &name, const Mesi &v)
 {
     const IXMLNodePtr e = parent->AddChild(name);
     for (int m = 1; m <= 12; ++m) Numero(e, "valore", v[m], 4);
 }
-double Mese(const engine::IUNIDoubleCollectionPtr &s, int m) { return s ? s->GetValue(m) : 0.0; }
 
 constexpr int kGiorni[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 

@@ -1,6 +1,7 @@
 // The complete national certificate XML: general data, site and climate,
 // and the building with its dwelling units and rooms.
 #include "certificates/EsportazioneXMLCompleto.h"
+#include "certificates/EsportazioneXMLCompletoValori.h"
 
 #include "document/dmDocument.h"
 #include "engine/envelope/Finestre.h"
@@ -31,22 +32,14 @@ using engine::TUNITipoStruttura;
 
 namespace {
 
-void Numero(const IXMLNodePtr &parent, const std::string &name, double x, int decimals)
-{
-    parent->AddChild(name)->SetText(NumeroXMLCompleto(x, decimals));
-}
-void Intero(const IXMLNodePtr &parent, const std::string &name, int64_t x)
-{
-    parent->AddChild(name)->SetText(std::to_string(x));
-}
-void Testo(const IXMLNodePtr &parent, const std::string &name, const std::string &x)
-{
-    parent->AddChild(name)->SetText(x);
-}
+using impianti::Numero;
+using impianti::Intero;
+using impianti::Testo;
+using impianti::Anno;
+
 std::string Stringa(const Variant &v) { return v.IsNullOrEmpty() ? std::string() : v.AsString(); }
 double Reale(const Variant &v) { return v.IsNullOrEmpty() ? 0.0 : v.AsFloat(); }
 int Int(const Variant &v) { return v.IsNullOrEmpty() ? 0 : v.AsInteger(); }
-double Anno(const engine::IUNIDoubleCollectionPtr &s) { return s ? s->Sum() : 0.0; }
 
 std::string Data(double d)
 {

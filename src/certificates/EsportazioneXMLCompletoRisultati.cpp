@@ -2,6 +2,7 @@
 // and cooling periods, the two reference buildings, the real building with
 // its indices, CO2, renewable shares, electricity and energy needs).
 #include "certificates/EsportazioneXMLCompleto.h"
+#include "certificates/EsportazioneXMLCompletoValori.h"
 
 #include "certificates/AttestatoPrestazioneEnergetica2015.h"
 #include "certificates/EsportazioneXMLCompletoPeriodo.h"
@@ -26,14 +27,11 @@ using periodo::Valore;
 
 namespace {
 
+using impianti::Numero;
+
 constexpr std::array<TUNIServizio, 5> kServiziEP = {
     TUNIServizio::ueServizioRiscaldamento, TUNIServizio::ueServizioRaffrescamento, TUNIServizio::ueServizioAcquaCalda,
     TUNIServizio::ueServizioVentilazione, TUNIServizio::ueServizioIlluminazione};
-
-void Numero(const IXMLNodePtr &parent, const std::string &name, double x, int decimals)
-{
-    parent->AddChild(name)->SetText(NumeroXMLCompleto(x, decimals));
-}
 
 double Annuo(const engine::IUNIDoubleCollectionPtr &s) { return Valore(s, -1); }
 double Annuo(const engine::IUNIServiziDoubleCollectionPtr &s, TUNIServizio v) { return Valore(s, v, -1); }

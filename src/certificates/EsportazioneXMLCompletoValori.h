@@ -21,6 +21,10 @@ inline void Intero(const IXMLNodePtr &parent, const std::string &name, int64_t x
 {
     parent->AddChild(name)->SetText(std::to_string(x));
 }
+inline void Testo(const IXMLNodePtr &parent, const std::string &name, const std::string &x)
+{
+    parent->AddChild(name)->SetText(x);
+}
 inline void Booleano(const IXMLNodePtr &parent, const std::string &name, bool x)
 {
     parent->AddChild(name)->SetAsBoolean(x);

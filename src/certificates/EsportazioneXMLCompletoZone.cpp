@@ -1,6 +1,7 @@
 // The complete national certificate XML: the thermal zones, service by
 // service (heating, cooling, hot water, ventilation, lighting).
 #include "certificates/EsportazioneXMLCompleto.h"
+#include "certificates/EsportazioneXMLCompletoValori.h"
 
 #include "certificates/APEUtils.h"
 #include "document/dmDocument.h"
@@ -21,16 +22,10 @@ namespace kelvo::certificates {
 
 namespace {
 
-void Numero(const IXMLNodePtr &parent, const std::string &name, double x, int decimals)
-{
-    parent->AddChild(name)->SetText(NumeroXMLCompleto(x, decimals));
-}
-void Intero(const IXMLNodePtr &parent, const std::string &name, int64_t x)
-{
-    parent->AddChild(name)->SetText(std::to_string(x));
-}
-double Mese(const engine::IUNIDoubleCollectionPtr &s, int m) { return s ? s->GetValue(m) : 0.0; }
-double Anno(const engine::IUNIDoubleCollectionPtr &s) { return s ? s->Sum() : 0.0; }
+using impianti::Numero;
+using impianti::Intero;
+using impianti::Mese;
+using impianti::Anno;
 
 int TerminaleRiscaldamento(engine::TUNIEmissioneTerminali t)
 {
