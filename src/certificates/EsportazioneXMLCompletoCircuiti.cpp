@@ -56,15 +56,6 @@ TUNIServizio Servizio(TLato lato)
     }
 }
 
-std::vector<const engine::TUNIZonaTermica *> ZoneServite(const engine::IUNICentraleTermica &c)
-{
-    std::vector<const engine::TUNIZonaTermica *> r;
-    const auto zone = c.GetZoneTermiche();
-    for (int i = 0; zone && i < zone->GetCount(); ++i)
-        if (const auto *z = dynamic_cast<const engine::TUNIZonaTermica *>(zone->GetItem(i).get())) r.push_back(z);
-    return r;
-}
-
 // The mean fluid temperature of a zone's systems on one side in a month:
 // the highest supply and the lowest return, a 0 taking the first place.
 double TemperaturaZona(const engine::TUNIZonaTermica &z, TLato lato, int m)

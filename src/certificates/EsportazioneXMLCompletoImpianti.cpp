@@ -31,15 +31,6 @@ bool Aria(const engine::IUNIDistribuzionePtr &d)
     return d && d->GetFluidoTermovettore().Contains(engine::TUNIFluidoTermovettore::ueFluidoTermovettoreAria);
 }
 
-std::vector<const engine::TUNIZonaTermica *> ZoneServite(const engine::IUNICentraleTermica &c)
-{
-    std::vector<const engine::TUNIZonaTermica *> r;
-    const auto zone = c.GetZoneTermiche();
-    for (int i = 0; zone && i < zone->GetCount(); ++i)
-        if (const auto *z = dynamic_cast<const engine::TUNIZonaTermica *>(zone->GetItem(i).get())) r.push_back(z);
-    return r;
-}
-
 // The first network of a zone's systems that carries the fluid.
 engine::IUNIDistribuzionePtr PrimaDistribuzione(const engine::IUNISistemiPtr &sistemi,
                                                 bool (*porta)(const engine::IUNIDistribuzionePtr &))

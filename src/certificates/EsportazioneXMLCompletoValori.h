@@ -4,6 +4,8 @@
 
 #include "certificates/EsportazioneXMLCompleto.h"
 #include "engine/core/Series.h"
+#include "engine/envelope/ZoneTermiche.h"
+#include "engine/plants/CentraliTermiche.h"
 
 #include <cmath>
 #include <cstdint>
@@ -64,6 +66,16 @@ inline void ValoriMeseAnno(const IXMLNodePtr &parent, const std::vector<TVoce> &
 inline void DodiciValori(const IXMLNodePtr &parent, const std::function<double(int)> &mese)
 {
     for (int m = 1; m <= 12; ++m) Numero(parent, "valore", mese(m));
+}
+
+// The thermal zones a plant serves.
+inline std::vector<const engine::TUNIZonaTermica *> ZoneServite(const engine::IUNICentraleTermica &c)
+{
+    std::vector<const engine::TUNIZonaTermica *> r;
+    const auto zone = c.GetZoneTermiche();
+    for (int i = 0; zone && i < zone->GetCount(); ++i)
+        if (const auto *z = dynamic_cast<const engine::TUNIZonaTermica *>(zone->GetItem(i).get())) r.push_back(z);
+    return r;
 }
 
 }  // namespace kelvo::certificates::impianti
