@@ -275,6 +275,7 @@ void TDocument::ImportStructureLayers(int sourceStructureID, int targetStructure
 
 // --- windows and walls --------------------------------------------------------------------------------------
 
+// The gas concentration is a percentage, as in the program archive: the loader divides it by 100.
 void TDocument::SetNewGlazingDefaults(TDataSet &dataSet)
 {
     const struct {
@@ -282,9 +283,9 @@ void TDocument::SetNewGlazingDefaults(TDataSet &dataSet)
         double value;
     } defaults[] = {
         {"Tipologia", 0},       {"Emissivita", 0.837},       {"Gas", 0},
-        {"SpessoreVetro", 4},   {"ConduttivitaVetro", 1},    {"Concentrazione", 0.9},
+        {"SpessoreVetro", 4},   {"ConduttivitaVetro", 1},    {"Concentrazione", 90},
         {"Emissivita1", 0.837}, {"Gas1", 0},                 {"SpessoreVetro1", 4},
-        {"ConduttivitaVetro1", 1}, {"Concentrazione1", 0.9}, {"SpessoreVetro2", 4},
+        {"ConduttivitaVetro1", 1}, {"Concentrazione1", 90}, {"SpessoreVetro2", 4},
         {"ConduttivitaVetro2", 1}, {"Emissivita2", 0.837},   {"k3", 0.85},
     };
     for (const auto &d : defaults) dataSet.FieldByName(d.name).SetValue(Variant(d.value));

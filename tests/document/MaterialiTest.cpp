@@ -398,9 +398,9 @@ TEST_F(MaterialiTest, NewGlazingDefaults)
         double value;
     } expected[] = {
         {"Tipologia", 0},          {"Emissivita", 0.837},     {"Gas", 0},
-        {"SpessoreVetro", 4},      {"ConduttivitaVetro", 1},  {"Concentrazione", 0.9},
+        {"SpessoreVetro", 4},      {"ConduttivitaVetro", 1},  {"Concentrazione", 90},
         {"Emissivita1", 0.837},    {"Gas1", 0},               {"SpessoreVetro1", 4},
-        {"ConduttivitaVetro1", 1}, {"Concentrazione1", 0.9},  {"SpessoreVetro2", 4},
+        {"ConduttivitaVetro1", 1}, {"Concentrazione1", 90},   {"SpessoreVetro2", 4},
         {"ConduttivitaVetro2", 1}, {"Emissivita2", 0.837},    {"k3", 0.85},
     };
     for (const auto &e : expected) EXPECT_DOUBLE_EQ(doc->Vetrate.FieldByName(e.field).AsFloat(), e.value) << e.field;

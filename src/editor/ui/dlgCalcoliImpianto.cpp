@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QFormLayout>
 #include <QPushButton>
 #include <QSpinBox>
@@ -84,6 +85,12 @@ TCalcolaRendDis::TCalcolaRendDis(QWidget *parent) : TCalcoloDialog(QStringLitera
     Form->addRow(QStringLiteral("Anno di installazione impianto di distribuzione nel locale caldaia"), cbAnno);
     ceRendimento = detail::CampoValore("ceRendimento", 2, true);
     Riga(QStringLiteral("Rendimento di distribuzione"), ceRendimento, QStringLiteral("%"));
+    lblAvviso = new QLabel(this);
+    lblAvviso->setObjectName(QStringLiteral("lblAvviso"));
+    lblAvviso->setWordWrap(true);
+    lblAvviso->setStyleSheet(QStringLiteral("color: rgb(255,0,0)"));
+    Form->addRow(lblAvviso);
+    Form->setRowVisible(lblAvviso, false);
 
     connect(cbTipoImpianto, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] {
         if (loading_) return;
@@ -131,7 +138,15 @@ void TCalcolaRendDis::Prepara(document::TDocument &Documento)
         tr = ds_->FieldByName("Tr").Value();
     }
     if (Documento.Zone.Active() && !Documento.Zone.IsEmpty()) ti = Documento.Zone.FieldByName("Ti").Value();
-    ceDeltaT->SetEditValue((detail::NumeroOZero(tf) + detail::NumeroOZero(tr)) / 2 - detail::NumeroOZero(ti));
+    // Without the design temperatures the mean difference is unknown: read as
+    // 0 they gave a negative difference and the efficiency of another system.
+    const bool temperature = !tf.IsNullOrEmpty() && !tr.IsNullOrEmpty() && !ti.IsNullOrEmpty();
+    ceDeltaT->SetEditValue(temperature ? Variant((tf.AsFloat() + tr.AsFloat()) / 2 - ti.AsFloat()) : Variant::Null());
+    lblAvviso->setText(temperature ? QString()
+                                   : QStringLiteral("Il Delta T di progetto richiede le temperature di mandata e di "
+                                                    "ritorno della distribuzione e la temperatura interna della zona."));
+    Form->setRowVisible(lblAvviso, !temperature);
+    OKButton->setEnabled(temperature);
     if (!Documento.DatiGenerali.Active()) Documento.DatiGenerali.Open();
     sePiani->setValue(imp::PianiIniziali(Documento.DatiGenerali.FieldByName("CT_Piani").Value()));
     auto campo = [this](const char *n) {
@@ -160,6 +175,10 @@ void TCalcolaRendDis::Ricalcola()
     if (loading_) return;
     const int impianto = std::max(0, cbTipoImpianto->currentIndex()), tipo = std::max(0, cbTipoDistribuzione->currentIndex());
     const int sotto = imp::UsaMontanti(impianto, tipo) ? cbMontanti->currentIndex() : cbSottotipo->currentIndex();
+    if (ceDeltaT->EditValue().IsNullOrEmpty()) {
+        ceRendimento->SetEditValue(Variant::Null());
+        return;
+    }
     ceRendimento->SetEditValue(imp::CalcolaRendDis(impianto, tipo, std::max(0, sotto), std::max(0, cbAnno->currentIndex()),
                                                    sePiani->value(), detail::NumeroOZero(ceDeltaT->EditValue())));
 }

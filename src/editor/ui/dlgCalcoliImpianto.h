@@ -14,6 +14,7 @@
 #include <vector>
 
 class QComboBox;
+class QLabel;
 class QSpinBox;
 class QWidget;
 
@@ -39,6 +40,8 @@ public:
     QSpinBox *sePiani = nullptr;
     framework::ui::TqxCurrencyEdit *ceDeltaT = nullptr, *ceRendimento = nullptr;
     QWidget *pnlMontanti = nullptr, *pnlSottotipo = nullptr;
+    // Says why there is no efficiency when the design temperatures are missing.
+    QLabel *lblAvviso = nullptr;
 
 protected:
     void OKButtonClick() override;

@@ -217,11 +217,33 @@ bool TEdificioStrutturaFrame::CheckSurfaceMass()
     if (document_ && ds && ds->Active() && !ds->Eof() &&
         !document_->RequiresMassCheck(db::VarToIntZero(ds->FieldByName("Tipologia").Value()))) {
         // Not required by the rules for this kind: no limit to reach.
-        ceMassaLimite->clear();
+        ceMassaLimite->setText(QStringLiteral("---"));
         ceMassa->setStyleSheet(QString());
         return false;
     }
     return TStrutturaFrame::CheckSurfaceMass();
+}
+
+// The periodic transmittance passes the summer check on its own when the
+// mass does not: one verdict with the technical report, which accepts either.
+bool TEdificioStrutturaFrame::CheckDynamicParameters(bool massaVerificata)
+{
+    const bool base = TStrutturaFrame::CheckDynamicParameters(massaVerificata);
+    db::TDataSet *ds = DataSource.DataSet();
+    if (!document_ || !ds || !ds->Active() || ds->Eof()) return base;
+    if (massaVerificata) {
+        edLimitePeriodica->clear();
+        ceTrasmPeriodica->setStyleSheet(QString());
+        return base;
+    }
+    const Variant tipologia = ds->FieldByName("Tipologia").Value();
+    Variant limite = Variant::Null();
+    if (!tipologia.IsNullOrEmpty()) document_->GetLimitPeriodicTransmittance(tipologia.AsInteger(), limite);
+    MostraValore(edLimitePeriodica, limite);
+    const bool passa = !limite.IsNullOrEmpty() && limite.AsFloat() >= Calcolatore().GetY();
+    const bool rosso = !limite.IsNullOrEmpty() && !passa;
+    ceTrasmPeriodica->setStyleSheet(rosso ? QStringLiteral("color: rgb(255,0,0)") : QString());
+    return passa || base;
 }
 
 void TEdificioStrutturaFrame::DeleteLayer()

@@ -36,6 +36,7 @@ public:
     bool IsGlaserAvailable() override;
     double GetSurfaceMassLimit() override;
     bool CheckSurfaceMass() override;
+    bool CheckDynamicParameters(bool massaVerificata) override;
     void DeleteLayer() override;
     void btnGlaserClick() override;
     // The structure's (or door's) sheet in the document window's preview.

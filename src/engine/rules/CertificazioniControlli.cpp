@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -220,8 +221,11 @@ std::string FormattaVerifica(const std::string &Testo, const TArgomentiVerifica 
             if (!d) throw EUNIException("Argomento non valido nel testo: " + Testo);
             if (tipo == 'd')
                 std::snprintf(buf, sizeof buf, (formato + "lld").c_str(), static_cast<long long>(std::llround(*d)));
-            else
+            else {
+                // The verdicts are read by Italian users, on screen and printed: decimal comma.
                 std::snprintf(buf, sizeof buf, (formato + "f").c_str(), *d);
+                if (char *punto = std::strchr(buf, '.')) *punto = ',';
+            }
         } else {
             throw EUNIException("Formato non valido: " + Testo);
         }

@@ -48,6 +48,11 @@ private slots:
         TCalcolaRendDis d;
         d.Prepara(*doc);
         QCOMPARE(d.sePiani->value(), 1);
+        // No distribution temperatures yet: no difference, no efficiency, and the reason.
+        QVERIFY(d.ceDeltaT->EditValue().IsNull());
+        QVERIFY(d.ceRendimento->EditValue().IsNull());
+        QVERIFY(!d.OKButton->isEnabled());
+        QVERIFY(d.lblAvviso->text().contains("temperature di mandata"));
         d.cbTipoImpianto->setCurrentIndex(0);
         d.cbTipoDistribuzione->setCurrentIndex(0);
         QVERIFY(d.cbMontanti->isHidden());

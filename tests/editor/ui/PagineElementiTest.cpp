@@ -247,6 +247,55 @@ private slots:
         QVERIFY(!qobject_cast<TEdificioStrutturaFrame *>(p.Pagina())->cbTipologia->isEnabled());
     }
 
+    // A roof or floor has no mass requirement: its periodic transmittance
+    // alone decides, as in the technical report.
+    void aHorizontalStructurePassesTheSummerCheckOnItsPeriodicTransmittance()
+    {
+        ProgrammaConDati programma;
+        ProgettoElementi p;
+        QVERIFY(p.form && p.locale);
+        const int cartella = p.Valore("SELECT ID FROM Tree WHERE Tipo = 108").AsInteger();
+        for (const char *valori : {"('Calcestruzzo', 1.0, 2000, 50, 1000, 0)", "('Polistirene', 0.04, 30, 50, 1450, 0)"})
+            db::ExecSQLParams(p.doc->Connection,
+                              std::string("INSERT INTO Materiali (Nome, Lambda, Densita, Mu, CaloreSpecifico, Scenario) "
+                                          "VALUES ") + valori);
+        const int cls = p.Valore("SELECT ID FROM Materiali WHERE Nome = 'Calcestruzzo'").AsInteger();
+        const int eps = p.Valore("SELECT ID FROM Materiali WHERE Nome = 'Polistirene'").AsInteger();
+        db::RequeryDataSet(p.doc->Materiali);
+        const struct {
+            const char *nome;
+            int tipologia;
+            double calcestruzzo, isolante; // cm
+            bool positiva;
+        } casi[] = {
+            {"Copertura pesante", 6, 30, 10, true},
+            {"Pavimento pesante", 2, 30, 10, true},
+            {"Copertura leggera", 6, 0, 4, false},
+        };
+        for (const auto &c : casi) {
+            const int id = p.Elemento(p.doc->Strutture, c.nome, cartella, 50, {{"Tipologia", c.tipologia}});
+            int posizione = 1;
+            for (const auto &[materiale, spessore] : {std::pair{cls, c.calcestruzzo}, std::pair{eps, c.isolante}}) {
+                if (spessore <= 0) continue;
+                db::ExecSQLParams(p.doc->Connection,
+                                  "INSERT INTO Strutture_Strati (ID_Struttura, ID_Materiale, Posizione, Spessore) "
+                                  "VALUES (?, ?, ?, ?)",
+                                  Variant::Array({Variant(id), Variant(materiale), Variant(posizione++), Variant(spessore)}));
+            }
+            db::RequeryDataSet(p.doc->Strati);
+            QVERIFY(p.FocusID(id));
+            auto *pagina = qobject_cast<TEdificioStrutturaFrame *>(p.Pagina());
+            QVERIFY(pagina);
+            pagina->UpdateCalculatedValues(false);
+            framework::ui::test::TestProgram::Settle();
+            const QString atteso = c.positiva ? "Verifica estiva positiva" : "Verifica estiva negativa";
+            QVERIFY2(pagina->lblVerificaMassa->text() == atteso, c.nome);
+            QCOMPARE(pagina->ceMassaLimite->text(), QString("---"));
+            QVERIFY2(!pagina->edLimitePeriodica->text().isEmpty(), c.nome);
+            QCOMPARE(pagina->ceTrasmPeriodica->styleSheet().contains("255,0,0"), !c.positiva);
+        }
+    }
+
     void theStructureSheetOpensInTheDocumentWindowsPreview()
     {
         ProgrammaConDati programma;

@@ -18,7 +18,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <limits>
 
@@ -204,11 +206,11 @@ TEST_F(Verifiche, AVerdictLineIsColouredByOutcomeAndRequirement)
         bool Risultato;
     };
     const Caso casi[] = {
-        {true, true, false, "<FONT color=#008000><LI>ok 1.50</FONT>\r\n", true},
-        {true, false, true, "<FONT color=#008000><LI>ok 1.50</FONT>\r\n", true},
-        {false, true, false, "<FONT color=#FF0000><LI>ko 1.50 kWh</FONT>\r\n", false},
-        {false, false, false, "<FONT color=#808080><LI>ko 1.50 kWh</FONT>\r\n", true},
-        {false, false, true, "<FONT color=#808080><LI>ko 1.50 kWh</FONT>\r\n", false},
+        {true, true, false, "<FONT color=#008000><LI>ok 1,50</FONT>\r\n", true},
+        {true, false, true, "<FONT color=#008000><LI>ok 1,50</FONT>\r\n", true},
+        {false, true, false, "<FONT color=#FF0000><LI>ko 1,50 kWh</FONT>\r\n", false},
+        {false, false, false, "<FONT color=#808080><LI>ko 1,50 kWh</FONT>\r\n", true},
+        {false, false, true, "<FONT color=#808080><LI>ko 1,50 kWh</FONT>\r\n", false},
     };
     for (const Caso &caso : casi) {
         c->SetVerifiche("");
@@ -263,7 +265,7 @@ TEST_F(Verifiche, FailedRenewablesWithAPassedAlternativeLeaveTheBuildingVerified
     const std::string v = c->GetVerifiche();
     EXPECT_NE(v.find("<FONT color=#FF0000><LI>L'utilizzo di fonti rinnovabili per la produzione di energia termica non "
                      "è in grado di coprire almeno il 50% del fabbisogno annuo di energia primaria per la produzione "
-                     "di acqua calda sanitaria (copertura del 0.0%)</FONT>\r\n"),
+                     "di acqua calda sanitaria (copertura del 0,0%)</FONT>\r\n"),
               std::string::npos)
         << v;
     EXPECT_NE(v.find("<FONT color=#FF0000>Copertura fonti rinnovabili NON VERIFICATA.</FONT> Segue verifica "
@@ -281,10 +283,10 @@ TEST_F(Verifiche, FailedRenewablesWithAPassedAlternativeLeaveTheBuildingVerified
     EXPECT_EQ(v.find("L'EPi"), std::string::npos) << v;
     const std::string riq = c->GetVerificheRiqualificazione();
     EXPECT_EQ(Conta(riq, "<LI>"), 2u) << riq;
-    EXPECT_TRUE(riq.starts_with("<FONT color=#008000><LI>L'EPi (0.120 kWh/m²) è inferiore  al valore limite ("))
+    EXPECT_TRUE(riq.starts_with("<FONT color=#008000><LI>L'EPi (0,120 kWh/m²) è inferiore  al valore limite ("))
         << riq;
-    EXPECT_TRUE(riq.ends_with("<FONT color=#FF0000><LI>Il rendimento termico utile (97.0%) è inferiore al valore "
-                              "limite (98.2%)</FONT>\r\n"))
+    EXPECT_TRUE(riq.ends_with("<FONT color=#FF0000><LI>Il rendimento termico utile (97,0%) è inferiore al valore "
+                              "limite (98,2%)</FONT>\r\n"))
         << riq;
     EXPECT_FALSE(c->GetVerificataRiq());
 }
@@ -341,8 +343,9 @@ TEST_F(Verifiche, AnIndexAboveTheLimitWithTheAlternativeMetIsSetToTheLimit)
     EXPECT_DOUBLE_EQ(c->GetEPHLim(), limite);
     char ep[32];
     std::snprintf(ep, sizeof ep, "%.3f", limite);
+    *std::strchr(ep, '.') = ',';
     EXPECT_EQ(c->GetVerifiche(),
-              std::string("<FONT color=#FF0000><LI>L'EPi (1200.000 kWh/m²) è superiore al valore limite (") + ep +
+              std::string("<FONT color=#FF0000><LI>L'EPi (1200,000 kWh/m²) è superiore al valore limite (") + ep +
                   " kWh/m²)</FONT>\r\n"
                   "<FONT color=#FF0000>Articolo 4 comma 2 NON VERIFICATO.</FONT> Segue verifica alternativa "
                   "articolo 4 comma 8\r\n"
@@ -480,9 +483,9 @@ TEST_F(Verifiche, AStructureFacingOnlyNorthIsExemptFromTheMassCheck)
     EXPECT_TRUE(c->GetVerificaMasse());
     EXPECT_EQ(c->GetVerifiche(),
               "<FONT color=#008000><LI>La massa superficiale delle struttura verticali opache è superiore a (230 "
-              "kg/m²) oppure la trasmittanza termica periodica è inferiore a (0.10 W/m²K)</FONT>\r\n"
+              "kg/m²) oppure la trasmittanza termica periodica è inferiore a (0,10 W/m²K)</FONT>\r\n"
               "<FONT color=#008000><LI>La trasmittanza termica periodica delle strutture orizzontali o inclinate è "
-              "inferiore a (0.18 W/m²K)</FONT>\r\n");
+              "inferiore a (0,18 W/m²K)</FONT>\r\n");
 }
 
 // ---------------------------------------------------------------------------
@@ -523,7 +526,7 @@ TEST_F(Verifiche, DistrictHeatingAloneHasNoShareLinesButThePowerCheckRuns)
     EXPECT_EQ(c->GetVerifiche(), "");
     EXPECT_TRUE(c->VerificaPotenzaFV());
     EXPECT_EQ(c->GetVerifiche(), "<FONT color=#008000><LI>La potenza elettrica degli impianti alimentati da fonti "
-                                 "rinnovabili (0.0 kWp) è superiore al valore limite (0.0 kWp)</FONT>\r\n");
+                                 "rinnovabili (0,0 kWp) è superiore al valore limite (0,0 kWp)</FONT>\r\n");
     // A second heating generator of another kind brings the shares back.
     Generatore("GeneratoreElettrico", {ueServizioRiscaldamento});
     EXPECT_EQ(c->GetQuotaFERLimite(), 35);
@@ -543,9 +546,9 @@ TEST_F(Verifiche, TheCogenerationUnitMustSaveEnergy)
         const char *Riga;
     };
     const Caso casi[] = {
-        {"0.05", true, "<FONT color=#008000><LI>L'indice PES del cogeneratore (0.050) è maggiore di zero.</FONT>\r\n"},
-        {"0", false, "<FONT color=#FF0000><LI>L'indice PES del cogeneratore (0.000) è minore di zero.</FONT>\r\n"},
-        {"-0.1", false, "<FONT color=#FF0000><LI>L'indice PES del cogeneratore (-0.100) è minore di zero.</FONT>\r\n"},
+        {"0.05", true, "<FONT color=#008000><LI>L'indice PES del cogeneratore (0,050) è maggiore di zero.</FONT>\r\n"},
+        {"0", false, "<FONT color=#FF0000><LI>L'indice PES del cogeneratore (0,000) è minore di zero.</FONT>\r\n"},
+        {"-0.1", false, "<FONT color=#FF0000><LI>L'indice PES del cogeneratore (-0,100) è minore di zero.</FONT>\r\n"},
     };
     for (const Caso &caso : casi) {
         std::string testo = xml;
@@ -572,8 +575,8 @@ TEST_F(Verifiche, AReplacedGeneratorBelowTheReferenceEfficiencyFallsBackOnTheGen
     // Efficiency 0.5 against the reference building's 0.8.
     Mensile(c->GetQHnd(), 10);
     Mensile(c->GetQPnren()->GetServizio(ueServizioRiscaldamento), 20);
-    const std::string efficienza = "<FONT color=#FF0000><LI>L'efficienza dell'impianto di riscaldamento (0.5000) è "
-                                   "inferiore al limite (0.8000) calcolato per l'edificio di riferimento</FONT>\r\n"
+    const std::string efficienza = "<FONT color=#FF0000><LI>L'efficienza dell'impianto di riscaldamento (0,5000) è "
+                                   "inferiore al limite (0,8000) calcolato per l'edificio di riferimento</FONT>\r\n"
                                    "<FONT color=#FF0000>Verifica efficienza media stagionale dell'impianto termico di "
                                    "riscaldamento NEGATIVA.</FONT> Segue verifica alternativa\r\n";
 
@@ -589,13 +592,17 @@ TEST_F(Verifiche, AReplacedGeneratorBelowTheReferenceEfficiencyFallsBackOnTheGen
     EXPECT_DOUBLE_EQ(caldaia->Geteta30Lim(), limite30);
     char righe[1024];
     std::snprintf(righe, sizeof righe,
-                  "<FONT color=#FF0000><LI>Il rendimento termico utile (90.0%%) è inferiore al valore limite "
+                  "<FONT color=#FF0000><LI>Il rendimento termico utile (90,0%%) è inferiore al valore limite "
                   "(%.1f%%)</FONT>\r\n"
                   "<FONT color=#FF0000>Verifica rendimento termico utile nominale NEGATIVA.</FONT> Segue ulteriore "
                   "verifica alternativa\r\n"
-                  "<FONT color=#008000><LI>Il rendimento termico utile al 30%% della potenza nominale (92.0%%) è "
+                  "<FONT color=#008000><LI>Il rendimento termico utile al 30%% della potenza nominale (92,0%%) è "
                   "superiore al valore limite (%.1f%%)</FONT>\r\n",
                   limite100, limite30);
+    // The limits as the verdicts write them, with a decimal comma.
+    for (char *q = righe + 1; *q; ++q)
+        if (*q == '.' && std::isdigit(static_cast<unsigned char>(q[-1])) && std::isdigit(static_cast<unsigned char>(q[1])))
+            *q = ',';
     EXPECT_EQ(c->GetVerifiche(), efficienza + righe +
                                      "<FONT color=#FF0000>Le disposizioni vigenti in tema di uso razionale "
                                      "dell'energia per il servizio di riscaldamento si intendono NON "
@@ -681,16 +688,16 @@ TEST_F(Verifiche, RetrofitLimitsOfBoilersAndHeatPumps)
     EXPECT_NEAR(acquaAcqua->GetEERLim(), 4.18, 1e-12);
     EXPECT_NEAR(gas->GetCOPLim(), 1.38, 1e-12);
     const std::string riq = c->GetVerificheRiqualificazione();
-    EXPECT_EQ(riq, "<FONT color=#008000><LI>Il rendimento termico utile (99.0%) è superiore al valore limite "
-                   "(98.2%)</FONT>\r\n"
-                   "<FONT color=#008000><LI>Il coefficiente di prestazione (COP = 3.70) è superiore al limite "
-                   "(3.61)</FONT>\r\n"
-                   "<FONT color=#FF0000><LI>Il coefficiente di prestazione (COP = 4.00) è inferiore al limite "
-                   "(4.08)</FONT>\r\n"
-                   "<FONT color=#008000><LI>L'indice di efficienza energetica (EER = 4.50) è superiore al limite "
-                   "(4.18)</FONT>\r\n"
+    EXPECT_EQ(riq, "<FONT color=#008000><LI>Il rendimento termico utile (99,0%) è superiore al valore limite "
+                   "(98,2%)</FONT>\r\n"
+                   "<FONT color=#008000><LI>Il coefficiente di prestazione (COP = 3,70) è superiore al limite "
+                   "(3,61)</FONT>\r\n"
+                   "<FONT color=#FF0000><LI>Il coefficiente di prestazione (COP = 4,00) è inferiore al limite "
+                   "(4,08)</FONT>\r\n"
+                   "<FONT color=#008000><LI>L'indice di efficienza energetica (EER = 4,50) è superiore al limite "
+                   "(4,18)</FONT>\r\n"
                    "<FONT color=#008000><LI>Il coefficiente di prestazione della pompa di calore per la produzione "
-                   "di acs (COP elettrico = 3.00) è superiore al limite (2.60)</FONT>\r\n");
+                   "di acs (COP elettrico = 3,00) è superiore al limite (2,60)</FONT>\r\n");
     EXPECT_EQ(c->GetVerifiche(), "");
 }
 

@@ -110,12 +110,12 @@ TEST(Certificazioni, VerdictTextsTakeTheirArgumentsByPosition)
     };
     const Caso casi[] = {
         {"L'EPi (%0:.3f %2:s) è inferiore al valore limite (%1:.3f %2:s)", {12.34567, 40.0, std::string("kWh/m²")},
-         "L'EPi (12.346 kWh/m²) è inferiore al valore limite (40.000 kWh/m²)"},
+         "L'EPi (12,346 kWh/m²) è inferiore al valore limite (40,000 kWh/m²)"},
         {"Il rendimento termico utile (%.1f%%) è superiore al valore limite (%.1f%%)", {93.25, 91.0},
-         "Il rendimento termico utile (93.2%) è superiore al valore limite (91.0%)"},
-        {"coprire almeno il %.0f%% (copertura del %.1f%%)", {50.0, 62.44}, "coprire almeno il 50% (copertura del 62.4%)"},
-        {"H'T (%.2f) limite (%.2f)", {0.555, 0.5}, "H'T (0.56) limite (0.50)"},
-        {"efficienza (%.4f)", {0.81234}, "efficienza (0.8123)"},
+         "Il rendimento termico utile (93,2%) è superiore al valore limite (91,0%)"},
+        {"coprire almeno il %.0f%% (copertura del %.1f%%)", {50.0, 62.44}, "coprire almeno il 50% (copertura del 62,4%)"},
+        {"H'T (%.2f) limite (%.2f)", {0.555, 0.5}, "H'T (0,56) limite (0,50)"},
+        {"efficienza (%.4f)", {0.81234}, "efficienza (0,8123)"},
         // After a position the plain conversions go on from there.
         {"%1:s %s %0:s", {std::string("a"), std::string("b"), std::string("c")}, "b c a"},
         {"inferiore al 18%%", {}, "inferiore al 18%"},
