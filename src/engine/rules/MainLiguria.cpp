@@ -150,6 +150,14 @@ bool TUNICertificazioneLiguria::VerificaRendimentoGeneratori()
 
 std::shared_ptr<TUNIEngine> TUNIEngineLiguriaClass::Create() const { return std::make_shared<TUNIEngineLiguria>(); }
 
+bool TUNIEngineLiguriaClass::IsVerificaInerziaRichiesta(TUNITipoIntervento, TUNITipoInterventoImpianto, bool,
+                                                        bool RistrutturazioneTotale, double Irradianza, char,
+                                                        TUNIClasse Classe) const
+{
+    // E.7 and E.8 (codes 70 and 80) are outside; 290 W/m2 itself requires it.
+    return RistrutturazioneTotale && Classe < TUNIClasse::uecE7 && Irradianza >= 290;
+}
+
 TUNIEngineLiguria::TUNIEngineLiguria(IXMLPersistent *AOwner)
     : TUNIEngine(AOwner, ClassOf<TUNICertificazioneLiguria>())
 {

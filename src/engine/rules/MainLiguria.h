@@ -35,6 +35,11 @@ public:
 class TUNIEngineLiguriaClass : public TUNIEngineClass {
 public:
     std::shared_ptr<TUNIEngine> Create() const override;
+    // The summer mass check: a total renovation of a building of categories
+    // E.1 to E.6 where the sunniest month reaches 290 W/m2.
+    bool IsVerificaInerziaRichiesta(TUNITipoIntervento TipoIntervento, TUNITipoInterventoImpianto TipoInterventoImpianto,
+                                    bool DM2015, bool RistrutturazioneTotale, double Irradianza, char ZonaClimatica,
+                                    TUNIClasse Classe) const override;
 };
 
 class TUNIEngineLiguria : public TUNIEngine {

@@ -30,6 +30,30 @@ TEST_F(LiguriaTest, OnlyZonesCToFAddTheDividerLine)
     }
 }
 
+TEST_F(LiguriaTest, TheMassCheckNeedsATotalRenovationBelowE7AndAt290WattsPerSquareMetre)
+{
+    const TUNIEngineClass &regole = TUNIEngineLiguria::Class();
+    const struct {
+        bool Totale;
+        double Irradianza;
+        TUNIClasse Classe;
+        bool Richiesta;
+    } casi[] = {
+        {true, 289.9, TUNIClasse::uecE63, false}, {true, 290, TUNIClasse::uecE63, true},
+        {true, 290.1, TUNIClasse::uecE63, true},  {true, 290.1, TUNIClasse::uecE11, true},
+        {true, 290, TUNIClasse::uecE7, false},    {true, 300, TUNIClasse::uecE8, false},
+        {false, 300, TUNIClasse::uecE11, false},
+    };
+    for (const auto &caso : casi) {
+        SCOPED_TRACE(testing::Message() << caso.Irradianza << " " << int(caso.Classe) << " " << caso.Totale);
+        // Neither the intervention nor the zone enters the regional rule.
+        EXPECT_EQ(regole.IsVerificaInerziaRichiesta(TUNITipoIntervento::ueInterventoNessuno,
+                                                    TUNITipoInterventoImpianto::ueInterventoImpiantoNessuno, false,
+                                                    caso.Totale, caso.Irradianza, 'F', caso.Classe),
+                  caso.Richiesta);
+    }
+}
+
 TEST_F(LiguriaTest, TheCombinedScaleAddsTheHotWaterLimitOfTheSameLetter)
 {
     auto zona = Zona(TUNIClasse::uecE11, 100);
