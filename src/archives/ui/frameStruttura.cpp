@@ -207,6 +207,25 @@ TStrutturaFrame::TStrutturaFrame(QWidget *owner) : TPageBase(owner)
     ceSfasamento->setObjectName("ceSfasamento");
     ceSmorzamento->setObjectName("ceSmorzamento");
     ceCapTermica->setObjectName("ceCapTermica");
+    pnlRiferimento = new QWidget(valori);
+    pnlRiferimento->setObjectName("pnlRiferimento");
+    auto *rif = new QGridLayout(pnlRiferimento);
+    rif->setContentsMargins(0, 0, 0, 0);
+    int r3 = 0;
+    auto limite = [&](const QString &caption, QLabel *&l, const QString &unit) {
+        l = new QLabel("---", pnlRiferimento);
+        l->setMinimumWidth(80);
+        l->setFrameShape(QFrame::StyledPanel);
+        rif->addWidget(new QLabel(caption, pnlRiferimento), r3, 0);
+        rif->addWidget(l, r3, 1);
+        rif->addWidget(new QLabel(unit, pnlRiferimento), r3++, 2);
+    };
+    limite("Smorzamento limite", ceSmorzamento2, "");
+    limite("Sfasamento limite", ceSfasamento2, "h");
+    ceSmorzamento2->setObjectName("ceSmorzamento2");
+    ceSfasamento2->setObjectName("ceSfasamento2");
+    pnlRiferimento->hide();
+    g->addWidget(pnlRiferimento, r2, 3, 2, 3);
     g->setColumnStretch(6, 1);
     auto *basso = new QHBoxLayout;
     basso->addWidget(valori, 1);
@@ -429,7 +448,8 @@ void TStrutturaFrame::ShowDynamicValues()
     const bool visibile = ds && IsVerificaMassaVisibile(true, ds->FieldByName("Tipologia").Value(), IsOpaqueStructure());
     pnlMassa->setVisible(visibile);
     if (!visibile) {
-        ceMassa->setStyleSheet({});
+        for (QLabel *l : {ceMassa, ceTrasmPeriodica, ceSmorzamento, ceSfasamento}) l->setStyleSheet({});
+        pnlRiferimento->hide();
         return;
     }
     const bool a = CheckSurfaceMass();
@@ -444,10 +464,19 @@ bool TStrutturaFrame::CheckSurfaceMass()
     ceMassaLimite->setText(Numero(limite, 2));
     const bool ok = engine::RoundToDigits(2, calc_.GetMassa()) >= limite;
     ceMassa->setStyleSheet(ok ? QString() : QString("color: rgb(255,0,0)"));
+    pnlRiferimento->setVisible(!ok);
     return ok;
 }
 
-bool TStrutturaFrame::CheckDynamicParameters(bool) { return false; }
+// The archive knows no limits of the periodic properties: a host that does checks them.
+bool TStrutturaFrame::CheckDynamicParameters(bool)
+{
+    ceSmorzamento2->setText("---");
+    ceSfasamento2->setText("---");
+    ceSmorzamento->setStyleSheet({});
+    ceSfasamento->setStyleSheet({});
+    return false;
+}
 
 int TStrutturaFrame::RigaFocus() const { return GridStrati->currentRow(); }
 

@@ -76,6 +76,9 @@ public:
     framework::ui::TqxDBCurrencyEdit *ceU;
     QCheckBox *cbProduttore;
     QWidget *pnlMassa;
+    // The limits of decrement and time shift, shown when the mass is below its limit.
+    QWidget *pnlRiferimento;
+    QLabel *ceSmorzamento2, *ceSfasamento2;
 
     const engine::TStruttura &Calcolatore() const { return calc_; }
 

@@ -219,6 +219,7 @@ bool TEdificioStrutturaFrame::CheckSurfaceMass()
         // Not required by the rules for this kind: no limit to reach.
         ceMassaLimite->setText(QStringLiteral("---"));
         ceMassa->setStyleSheet(QString());
+        pnlRiferimento->show();
         return false;
     }
     return TStrutturaFrame::CheckSurfaceMass();

@@ -188,6 +188,10 @@ private slots:
         QCOMPARE(page->ceMassa->text(), FormatFloat(TDisplayFormat{true, 2, 2}, 200.0));
         QVERIFY(page->pnlMassa->isVisibleTo(page));
         QCOMPARE(page->lblVerificaMassa->text(), QString(kVerificaEstivaNegativa));
+        // 200 kg/m² below 230: the reference limits of decrement and shift, unknown to the archive.
+        QVERIFY(page->pnlRiferimento->isVisibleTo(page));
+        QCOMPARE(page->ceSmorzamento2->text(), QString("---"));
+        QCOMPARE(page->ceSfasamento2->text(), QString("---"));
         // Browsing wrote nothing.
         QVERIFY(db::LookupValue(c, "SELECT U FROM Strutture WHERE ID = ?", parete).IsNull());
 
