@@ -352,9 +352,9 @@ std::vector<int> WriteSubalterni(const IXMLNodePtr &DatiCatastali, std::vector<i
         }
         if (write) {
             if (!subalterni) subalterni = DatiCatastali->AddChild("subalterni");
-            const IXMLNodePtr range = subalterni->AddChild("range");
-            range->AddChild("subDA")->SetAsInteger(r.From);
-            range->AddChild("subA")->SetAsInteger(r.To);
+            // The national format lists the pairs directly: subDA, subA, subDA, subA ...
+            subalterni->AddChild("subDA")->SetAsInteger(r.From);
+            subalterni->AddChild("subA")->SetAsInteger(r.To);
             ++written;
         } else
             rest.push_back(r);

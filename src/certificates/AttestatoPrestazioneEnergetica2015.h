@@ -311,6 +311,9 @@ private:
     std::string FNomeCombustibile;
 
     void ApriImpianti();
+    // Missing-data lines of the site (municipality codes, region, climate) and of the certifier.
+    void CheckDatiLocalita(std::vector<std::string> &List);
+    void CheckSoggettoCertificatore(std::vector<std::string> &List);
     void EditCertificazioni();
     std::string ZoneCertificateSQL() const;
     int GetVettoreRecord(const TGeneratoreCertificato &G);

@@ -6,11 +6,15 @@
 #include "document/dmDocument.h"
 #include "engine/core/Utils.h"
 #include "engine/envelope/KelvoEngine.h"
+#include "framework/dmArchiveBase.h"
 #include "framework/dmArchiveSoggetti.h"
+#include "framework/dmDocsManager.h"
 #include "lib/db/GenUtilsData.h"
 #include "lib/util/Exceptions.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace kelvo::certificates {
 
@@ -489,6 +493,7 @@ void TAttestatoPrestazioneEnergetica2015::CheckData(std::vector<std::string> &Li
     if (cert("NumeroAppartamenti").IsNullOrEmpty() || cert("NumeroAppartamenti").AsInteger() == 0)
         List.push_back("Numero di unit\u00e0 immobiliari dell'edificio");
     if (!HasCadastralData()) List.push_back("Dati catastali");
+    CheckDatiLocalita(List);
     if (IsAPE()) {
         const TVerificaRaccomandazioni v = CheckRaccomandazioni(Raccomandazioni, IncludeUncodedInterventions());
         if (!v.Valide) {
@@ -513,6 +518,7 @@ void TAttestatoPrestazioneEnergetica2015::CheckData(std::vector<std::string> &Li
         List.push_back("Impianti di ventilazione meccanica");
     if (IlluminazioneVisibile && (cert("TipologiaIll").IsNullOrEmpty() || cert("VeNetAnnoIlluminazione").IsNullOrEmpty()))
         List.push_back("Impianti di illuminazione");
+    CheckSoggettoCertificatore(List);
     if (IsAPE()) {
         const bool sopralluogo = !cert("Sopralluogo").IsNullOrEmpty() && cert("Sopralluogo").AsBoolean();
         if (!sopralluogo) List.push_back("Sopralluogo non effettuato");
@@ -532,6 +538,61 @@ void TAttestatoPrestazioneEnergetica2015::CheckData(std::vector<std::string> &Li
             List.push_back("Prestazione energetica del fabbricato non calcolabile");
         if (!(std::fabs(c->GetVolumeLordo()) > 1e-8)) List.push_back("Volume lordo riscaldato");
     }
+}
+
+void TAttestatoPrestazioneEnergetica2015::CheckDatiLocalita(std::vector<std::string> &List)
+{
+    const auto gen = [&](const char *n) {
+        return DatiGenerali.FindField(n) ? DatiGenerali.FieldByName(n).Value() : Variant::Null();
+    };
+    const auto digits = [](const std::string &s, size_t n) {
+        return s.size() == n && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    // The municipality's codes as the national format writes them.
+    if (!digits(Trimmed(Text(gen("CodiceISTAT"))), 6)) List.push_back("Codice ISTAT del comune (6 cifre)");
+    if (!IsRegion18Schema() && Trimmed(Text(gen("CodiceCatastale"))).size() != 4)
+        List.push_back("Codice catastale del comune (4 caratteri)");
+    // The site data the calculation and the certificate read: none may stand
+    // for a zero. A design temperature or an altitude of 0 are real values.
+    const Variant regione = gen("Regione");
+    bool regioneNota = !regione.IsNullOrEmpty() && std::atoi(Text(regione).c_str()) > 0;
+    if (regioneNota)
+        if (auto *m = dynamic_cast<framework::TDocsManager *>(FDocument.Owner()))
+            if (framework::TArchiveBase *a = m->GetArchiveData())
+                regioneNota = !Trimmed(Text(db::LookupValue(a->Connection, "SELECT Nome FROM Regioni WHERE ID = ?",
+                                                            Variant(std::atoi(Text(regione).c_str())))))
+                                   .empty();
+    if (!regioneNota) List.push_back("Regione della localit\u00e0");
+    if (Trimmed(Text(gen("Zona"))).empty()) List.push_back("Zona climatica");
+    if (gen("GradiGiorno").IsNullOrEmpty() || !(gen("GradiGiorno").AsFloat() > 0)) List.push_back("Gradi giorno");
+    if (gen("Altitudine").IsNullOrEmpty()) List.push_back("Altitudine della localit\u00e0");
+    if (gen("TempEsterna").IsNullOrEmpty()) List.push_back("Temperatura esterna di progetto");
+    if (gen("ZonaVento").IsNullOrEmpty() || gen("ZonaVento").AsInteger() < 1 || gen("ZonaVento").AsInteger() > 4)
+        List.push_back("Zona di vento");
+}
+
+void TAttestatoPrestazioneEnergetica2015::CheckSoggettoCertificatore(std::vector<std::string> &List)
+{
+    const auto gen = [&](const char *n) {
+        return DatiGenerali.FindField(n) ? Trimmed(Text(DatiGenerali.FieldByName(n).Value())) : std::string();
+    };
+    // The certificate is signed by its certifier: the page and the national
+    // file print who it is, how to reach them and on what title.
+    const std::string chi = IsAPE() ? "Soggetto certificatore: " : "Soggetto compilatore: ";
+    if (gen("NomeSoggettoCertificatore").empty()) List.push_back(chi + "nome");
+    if (gen("CognomeSoggettoCertificatore").empty()) List.push_back(chi + "cognome");
+    if (gen("IndirizzoSoggettoCertificatore").empty()) List.push_back(chi + "indirizzo");
+    if (gen("TelefonoSoggettoCertificatore").empty() && gen("EmailSoggettoCertificatore").empty())
+        List.push_back(chi + "telefono o e-mail");
+    if (gen("TitoloSoggettoCertificatore").empty()) List.push_back(chi + "titolo");
+    if (!IsAPE()) return;
+    const std::string tipo = gen("TipoSoggettoCertificatore");
+    const int t = tipo.empty() ? 0 : std::atoi(tipo.c_str());
+    if (t != 1 && t != 2 && t != 4) List.push_back(chi + "tipo");
+    // A qualified technician is entered in a professional register.
+    if (t == 2 && gen("OrdineSoggettoCertificatore").empty()) List.push_back(chi + "ordine/iscrizione");
+    if (Certificazioni.FieldByName("APEDichiarazioneIndipendenza").Value().IsNullOrEmpty())
+        List.push_back(chi + "dichiarazione di indipendenza");
 }
 
 std::vector<std::string> TAttestatoPrestazioneEnergetica2015::MissingData(bool Extended, bool &CanContinue)

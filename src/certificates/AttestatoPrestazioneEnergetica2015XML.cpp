@@ -461,8 +461,11 @@ void TAttestatoPrestazioneEnergetica2015::WritePrestazioneImpianti(const IXMLNod
                     // A fuel without a heating value adds no quantity.
                     const double pci = fuel->GetPCI();
                     if (!(std::fabs(pci) > 1e-8) || !std::isfinite(pci)) continue;
-                    const int stato = int(fuel->GetStato());
-                    AddConsumo(FVettori[v], stato == 0 ? 0 : 2, en / pci);
+                    // The carrier gives the unit (natural gas is a gas whatever its
+                    // archive record says); only "altro" follows the record's state.
+                    const bool gas = v == 13 ? fuel->GetStato() == engine::TUNICombustibileStato::uecsGas
+                                             : (v == 1 || v == 7);
+                    AddConsumo(FVettori[v], gas ? 0 : 2, en / pci);
                 }
             }
         }

@@ -203,12 +203,16 @@ QByteArray QualityPicture(int Position)
     if (Position < 0 || Position > 2) return QByteArray();
     QImage img = SmilePicture();
     {
+        // The chosen face stands out in a frame and the other two fade: a
+        // cross over a face would read as that quality being excluded.
         QPainter p(&img);
-        p.setPen(QPen(Qt::black, 3));
         const int third = img.width() / 3;
         const int h = img.height();
-        p.drawLine(Position * third, 0, (Position + 1) * third, h);
-        p.drawLine(Position * third, h, (Position + 1) * third, 0);
+        for (int k = 0; k < 3; ++k)
+            if (k != Position) p.fillRect(QRect(k * third, 0, third, h), QColor(255, 255, 255, 190));
+        p.setPen(QPen(Qt::black, 6));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRect(Position * third + 3, 3, third - 6, h - 6));
     }
     QByteArray bytes;
     QBuffer buffer(&bytes);

@@ -427,7 +427,11 @@ void TStampaAttestatoPrestazione::CollectEnergySources(std::string &Description)
                     const double pci = fuel->GetPCI();
                     if (!(pci > 0)) continue;
                     q /= pci;
-                    unit = fuel->GetStato() == engine::TUNICombustibileStato::uecsGas ? "Nm\u00B3" : "kg";
+                    // The carrier gives the unit: natural gas is metered in Nm3 whatever
+                    // state the archive's fuel record holds; only "Altro" follows the record.
+                    bool gas = kind == feMetano || kind == feBiomasseGassose;
+                    if (kind == feAltro) gas = fuel->GetStato() == engine::TUNICombustibileStato::uecsGas;
+                    unit = gas ? "Nm\u00B3" : "kg";
                 }
                 FontiEnergetiche.AddToSource(kind, unit, q);
             }
@@ -754,9 +758,10 @@ void TStampaAttestatoPrestazione::FillVariables()
         const Variant v = cert.FieldByName(name).Value();
         return !v.IsNullOrEmpty() && v.AsBoolean();
     };
-    EkRTF1.SetVariable("SOPR1", Variant(field("Sopralluogo1")));
-    EkRTF1.SetVariable("SOPR2", Variant(field("Sopralluogo2")));
-    EkRTF1.SetVariable("SOPR3", Variant(field("Sopralluogo3")));
+    // The three survey flags are marks, never the raw Booleans.
+    for (const auto &[var, name] : {std::pair{"SOPR1", "Sopralluogo1"}, std::pair{"SOPR2", "Sopralluogo2"},
+                                    std::pair{"SOPR3", "Sopralluogo3"}})
+        EkRTF1.SetVariable(var, Variant(std::string(cert.FindField(name) && flag(name) ? "X" : "")));
     EkRTF1.SetVariable("bSopralluogo", Variant(YesNo(flag("Sopralluogo"))));
     {
         const Variant d = cert.FieldByName("DatiIngresso").Value();

@@ -7,6 +7,7 @@
 #include "lib/util/StrUtils.h"
 
 #include <cmath>
+#include <cstdlib>
 
 namespace kelvo::editor {
 
@@ -171,6 +172,19 @@ void TControlliEdificio::CheckGeneralData()
     CheckRequiredValue(campo("CAP"), I, info, "CAPEdit", "CAP");
     CheckRequiredValue(campo("Classificazione"), E, info, "ClasseCombo", "Classificazione edificio", true);
     CheckRequiredValue(campo("Comune"), E, localita, "edComune", "Comune");
+    // The site data the calculation and the reports read; an empty one would
+    // be taken as 0. A design temperature or an altitude of 0 is a real value.
+    // The municipality archive may lack them: they are listed, the calculation runs.
+    if (campo("TempEsterna").IsNullOrEmpty() || Testo(campo("TempEsterna")).find_first_not_of(' ') == std::string::npos)
+        AddCheck(I, localita, "ceTempEsterna", "Temperatura esterna di progetto invernale");
+    if (campo("Altitudine").IsNullOrEmpty() || Testo(campo("Altitudine")).find_first_not_of(' ') == std::string::npos)
+        AddCheck(I, localita, "ceAltitudine", "Altitudine");
+    // The region may be kept as the text of its number.
+    if (std::atoi(Testo(campo("Regione")).c_str()) <= 0) AddCheck(I, localita, "cbRegione", "Regione");
+    if (Testo(campo("CodiceCatastale")).find_first_not_of(' ') == std::string::npos)
+        AddCheck(I, localita, "edCodiceCatastale", "Codice catastale");
+    if (const int vento = std::atoi(Testo(campo("ZonaVento")).c_str()); vento < 1 || vento > 4)
+        AddCheck(I, localita, "cbZonaVento", "Zona vento");
     CheckRequiredValue(campo("URInterna"), E, localita, "ceUR", "Umidità relativa interna invernale");
     CheckRequiredValue(campo("LambdaTerreno"), E, localita, "ceCondTerreno", "Conduttività terreno");
     CheckRequiredValue(campo("Schermatura"), E, localita, "ceSchermo", "Coefficiente di schermatura dal vento");

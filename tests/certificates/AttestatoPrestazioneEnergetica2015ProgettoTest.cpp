@@ -20,7 +20,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 
@@ -187,6 +189,11 @@ TEST_F(Attestato2015, PhotoIsReducedAndFits)
 TEST_F(Attestato2015, StandardXMLValidatesAndCarriesTheData)
 {
     DatiCompleti();
+    // Units 1 to 3 and 7 of the parcel: two ranges.
+    for (const char *n : {"1", "2", "3", "7"})
+        Esegui("INSERT INTO Subalterni_DatiCatastali (ParentID, Subalterno) VALUES (?, ?)", Variant::Array({subalterno, n}));
+    // The boiler's pump and burner draw electricity.
+    Esegui("UPDATE GeneratoriTermici SET WPn = 90, WPint = 40, WP0 = 10, Pint = 7");
     Generali({{"Regione", "3"}, {"APERichiesta", 4}, {"APERichiestaAltro", std::string(250, 'x')}, {"AnnoCostruzione", 850}});
     Calcola();
     auto a = Apri();
@@ -207,9 +214,16 @@ TEST_F(Attestato2015, StandardXMLValidatesAndCarriesTheData)
     EXPECT_EQ(Testo(xml, "/ape2015/datiImpianti/climatizzazioneInvernale/impianto/tipoImpianto"), "1");
     const IXMLNodeListPtr vettori =
         xml.SelectNodes("/ape2015/datiImpianti/climatizzazioneInvernale/impianto/vettoriEnergeticiUtilizzati/vettore");
-    ASSERT_GE(vettori->GetCount(), 1);
+    ASSERT_EQ(vettori->GetCount(), 2);
     EXPECT_EQ(vettori->GetItem(0)->GetText(), "1");
+    EXPECT_EQ(vettori->GetItem(1)->GetText(), "0");
     EXPECT_EQ(Testo(xml, "/ape2015/datiImpianti/climatizzazioneInvernale/impianto/annoInstallazione"), "2010");
+    const std::string catasto = "/ape2015/datiGenerali/datiIdentificativi/catasto/datiCatastali/";
+    EXPECT_EQ(Testo(xml, catasto + "subalterni/subDA"), "1");
+    EXPECT_EQ(Testo(xml, catasto + "subalterni/subA"), "3");
+    // The single number takes a range of its own while fewer than four are written.
+    EXPECT_EQ(xml.SelectNodes(catasto + "subalterni/*")->GetCount(), 4);
+    EXPECT_EQ(xml.SelectNodes(catasto + "subalterni/subA")->GetItem(1)->GetText(), "7");
     // The measure without a national code is not written.
     // The file says what the record holds until the edit is saved.
     EXPECT_EQ(Testo(xml, "/ape2015/raccomandazioni/interventoRaccomandato/codice"), "0");
@@ -255,6 +269,89 @@ TEST_F(Attestato2015, VariantsAndTheirNames)
     }
 }
 
+// What the national format refuses is caught by the missing-data check before
+// an export, and a refusal of the schema names, in Italian, the element and the value.
+TEST_F(Attestato2015, MissingDataCatchWhatTheSchemaRefuses)
+{
+    DatiCompleti();
+    Calcola();
+    {
+        auto a = Apri();
+        bool can = true;
+        EXPECT_EQ(a->MissingData(false, can), std::vector<std::string>()) << "the complete fixture must pass";
+        EXPECT_TRUE(can);
+    }
+    struct Caso {
+        const char *Nome;
+        std::function<void()> Modifica;
+        const char *Riga;       // the line of the missing-data list
+        const char *Messaggio;  // what the schema says of the file, when it refuses it
+    };
+    const Caso casi[] = {
+        {"codice catastale", [&] { Generali({{"CodiceCatastale", ""}}); }, "Codice catastale del comune (4 caratteri)",
+         "Elemento codiceCatastale: valore vuoto, attesi 4 caratteri"},
+        {"codice ISTAT", [&] { Generali({{"CodiceISTAT", "15146"}}); }, "Codice ISTAT del comune (6 cifre)",
+         "Elemento codiceISTAT: valore \"15146\", attesi 6 caratteri"},
+        {"nessuna raccomandazione",
+         [&] {
+             TRaccomandazioni r;
+             r.PER = {"", false, 6, std::string("B"), 60.0};
+             Certificato({{"Interventi", SaveRaccomandazioniXML(r)}});
+         },
+         "Raccomandazioni (almeno un intervento obbligatorio)",
+         "Elemento classificazione: elemento non previsto in questa posizione, atteso interventoRaccomandato"},
+        {"regione", [&] { Generali({{"Regione", Variant::Null()}}); }, "Regione della localit\u00e0", nullptr},
+        {"temperatura di progetto", [&] { Generali({{"TempEsterna", Variant::Null()}}); },
+         "Temperatura esterna di progetto", nullptr},
+        {"altitudine", [&] { Generali({{"Altitudine", Variant::Null()}}); }, "Altitudine della localit\u00e0", nullptr},
+        {"zona di vento", [&] { Generali({{"ZonaVento", Variant::Null()}}); }, "Zona di vento", nullptr},
+        {"certificatore senza nome", [&] { Generali({{"CognomeSoggettoCertificatore", " "}}); },
+         "Soggetto certificatore: cognome", nullptr},
+        {"certificatore senza recapiti",
+         [&] { Generali({{"TelefonoSoggettoCertificatore", ""}, {"EmailSoggettoCertificatore", Variant::Null()}}); },
+         "Soggetto certificatore: telefono o e-mail", nullptr},
+        {"certificatore senza titolo", [&] { Generali({{"TitoloSoggettoCertificatore", ""}}); },
+         "Soggetto certificatore: titolo", nullptr},
+        {"tecnico senza iscrizione", [&] { Generali({{"OrdineSoggettoCertificatore", ""}}); },
+         "Soggetto certificatore: ordine/iscrizione", nullptr},
+        {"dichiarazione non scelta", [&] { Certificato({{"APEDichiarazioneIndipendenza", Variant::Null()}}); },
+         "Soggetto certificatore: dichiarazione di indipendenza", nullptr},
+    };
+    for (const Caso &c : casi) {
+        DatiCompleti();
+        Generali({{"TempEsterna", -5.0}, {"Altitudine", 122.0}});
+        c.Modifica();
+        Calcola();
+        auto a = Apri();
+        bool can = true;
+        const auto l = a->MissingData(false, can);
+        EXPECT_TRUE(Contiene(l, c.Riga)) << c.Nome;
+        EXPECT_EQ(l.size(), 1u) << c.Nome << ": " << (l.empty() ? std::string() : l.front());
+        if (!c.Messaggio) continue;
+        const std::vector<std::string> errori = a->ValidaXML(kSchemaStandard);
+        EXPECT_TRUE(std::find(errori.begin(), errori.end(), std::string(c.Messaggio)) != errori.end())
+            << c.Nome << ": " << (errori.empty() ? std::string("valid") : errori.front());
+        try {
+            a->EsportaXML(dir + "/rifiutato.xml", kSchemaStandard);
+            ADD_FAILURE() << c.Nome << ": the export must be refused";
+        } catch (const EWarning &e) {
+            EXPECT_NE(std::string(e.what()).find(c.Messaggio), std::string::npos) << e.what();
+            EXPECT_EQ(std::string(e.what()).find("Element '"), std::string::npos) << e.what();
+        }
+        EXPECT_FALSE(std::filesystem::exists(dir + "/rifiutato.xml")) << c.Nome;
+    }
+    // A qualification certificate names its compiler, who declares no independence.
+    DatiCompleti();
+    Generali({{"TitoloSoggettoCertificatore", ""}});
+    Certificato({{"APEDichiarazioneIndipendenza", Variant::Null()}});
+    auto q = Apri(0);
+    bool can = true;
+    const auto l = q->MissingData(false, can);
+    EXPECT_TRUE(Contiene(l, "Soggetto compilatore: titolo"));
+    EXPECT_FALSE(Contiene(l, "Soggetto certificatore: dichiarazione di indipendenza"));
+    EXPECT_FALSE(Contiene(l, "Soggetto compilatore: dichiarazione di indipendenza"));
+}
+
 TEST_F(Attestato2015, PiemonteFileCarriesTheCompleteFormatNamespace)
 {
     DatiCompleti();
@@ -292,7 +389,8 @@ TEST_F(Attestato2015, UnitNumbersLeftOutAreNamed)
                Variant::Array({subalterno, std::to_string(2 * i + 1)}));
     auto a = Apri();
     TXMLDocument &xml = a->GetStandardXML();
-    EXPECT_EQ(xml.SelectNodes("//datiCatastali/subalterni/range")->GetCount(), 4);
+    EXPECT_EQ(xml.SelectNodes("//datiCatastali/subalterni/subDA")->GetCount(), 4);
+    EXPECT_EQ(xml.SelectNodes("//datiCatastali/subalterni/subA")->GetCount(), 4);
     EXPECT_EQ(xml.SelectNodes("//datiCatastali/altriSubalterni")->GetCount(), 20);
     ASSERT_EQ(a->OmessiXML().size(), 1u);
     EXPECT_NE(a->OmessiXML()[0].find("49"), std::string::npos) << a->OmessiXML()[0];

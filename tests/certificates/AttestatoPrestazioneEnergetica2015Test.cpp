@@ -202,8 +202,12 @@ std::string Subalterni(const IXMLNodePtr &n)
     for (int i = 0; i < n->GetChildCount(); ++i) {
         const IXMLNodePtr c = n->GetChild(i);
         if (c->GetName() == "subalterni")
-            for (int k = 0; k < c->GetChildCount(); ++k)
-                s += "R" + c->GetChild(k)->GetChild("subDA")->GetText() + "/" + c->GetChild(k)->GetChild("subA")->GetText() + " ";
+            // The pairs follow one another: subDA, subA, subDA, subA ...
+            for (int k = 0; k + 1 < c->GetChildCount(); k += 2) {
+                EXPECT_EQ(c->GetChild(k)->GetName(), "subDA");
+                EXPECT_EQ(c->GetChild(k + 1)->GetName(), "subA");
+                s += "R" + c->GetChild(k)->GetText() + "/" + c->GetChild(k + 1)->GetText() + " ";
+            }
         else
             s += c->GetText() + " ";
     }
@@ -224,7 +228,7 @@ TEST(AttestatoXMLValori, UnitNumberRangesAndSingles)
     EXPECT_EQ(lost, std::vector<int>({49}));
     int ranges = 0, singles = 0;
     for (int i = 0; i < b->GetChildCount(); ++i)
-        if (b->GetChild(i)->GetName() == "subalterni") ranges = b->GetChild(i)->GetChildCount();
+        if (b->GetChild(i)->GetName() == "subalterni") ranges = b->GetChild(i)->GetChildCount() / 2;
         else ++singles;
     EXPECT_EQ(ranges, 4);
     EXPECT_EQ(singles, 20);

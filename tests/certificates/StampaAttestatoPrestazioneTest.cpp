@@ -87,7 +87,7 @@ TEST(StampaAttestatoTest, EnvelopeQuality)
     EXPECT_EQ(SummerEnvelopeQuality(kNaN, 0.01), -1);
 }
 
-TEST(StampaAttestatoTest, QualityPictureCrossesTheChosenThird)
+TEST(StampaAttestatoTest, QualityPictureFramesTheChosenThird)
 {
     const QImage smile = SmilePicture();
     EXPECT_EQ(smile.size(), QSize(291, 101));
@@ -99,16 +99,22 @@ TEST(StampaAttestatoTest, QualityPictureCrossesTheChosenThird)
         QImage img;
         ASSERT_TRUE(img.loadFromData(jpeg, "JPEG"));
         ASSERT_EQ(img.size(), QSize(291, 101));
-        // Near the corners of each third the cross is dark only in the chosen one;
-        // the faces leave the corners white.
+        // The chosen third is framed (its left edge dark), nothing crosses it
+        // (a point of its diagonal off the face stays white), and the other
+        // faces fade (their colour lighter than the chosen one's face).
         for (int third = 0; third < 3; ++third) {
-            const int x = third * 97 + 6;
-            const int y = int(6.0 * 101 / 97);
-            const int grey = qGray(img.pixel(x, y));
+            const int edge = qGray(img.pixel(third * 97 + 3, 50));
+            const int diagonal = qGray(img.pixel(third * 97 + 14, 15));
+            EXPECT_GT(diagonal, 200) << p << " " << third;
             if (third == p)
-                EXPECT_LT(grey, 110) << p << " " << third;
+                EXPECT_LT(edge, 110) << p << " " << third;
             else
-                EXPECT_GT(grey, 200) << p << " " << third;
+                EXPECT_GT(edge, 200) << p << " " << third;
+            const QColor face = img.pixelColor(third * 97 + 48, 20), original = smile.pixelColor(third * 97 + 48, 20);
+            if (third == p)
+                EXPECT_LT(std::abs(face.lightness() - original.lightness()), 20) << p << " " << third;
+            else
+                EXPECT_GT(face.lightness(), original.lightness() + 40) << p << " " << third;
         }
     }
 }

@@ -3,6 +3,8 @@
 #include "TestPaths.h"
 #include "editor/EdificioProva.h"
 
+#include "DatiCertificatoProva.h"
+#include "certificates/AttestatoPrestazioneEnergetica2015.h"
 #include "certificates/dmStampaAttestatoPrestazione.h"
 #include "engine/envelope/ZoneTermiche.h"
 #include "engine/plants/CentraliTermiche.h"
@@ -329,6 +331,66 @@ TEST_F(StampaAttestato, The2015CertificatePrintsTheSectionsOfTheModel)
         const std::string immagini = Uscita("pdfimages -list '" + pdf + "'");
         EXPECT_NE(immagini.find("2150  1937"), std::string::npos) << immagini;
     }
+}
+
+// The test flat's certificate printed as the certificate dialog prints it
+// (with its standard XML and the certifier's data), read page by page: no raw
+// Boolean, natural gas in Nm3 even when the archive's record calls it liquid,
+// each service's seasonal efficiency in the services' table, the envelope
+// index with its name and unit, no line of empty commas, "Se esistenti" said.
+TEST_F(StampaAttestato, TheCertificatePagesAsTheCertifierReadsThem)
+{
+    prova::DatiCertificatoCompleti(*this);
+    db::ExecSQLParams(manager->GetArchiveData()->Connection, "CREATE TABLE IF NOT EXISTS Regioni (ID INTEGER PRIMARY KEY, "
+                                                             "Nome TEXT, Descrizione TEXT, Logo BLOB)");
+    db::ExecSQLParams(manager->GetArchiveData()->Connection, "INSERT INTO Regioni (ID, Nome) VALUES (3, 'Lombardia')");
+    // The archive's natural gas stored as a liquid: the carrier, not the record, gives the unit.
+    Esegui("UPDATE Combustibili SET Stato = 1 WHERE Nome = 'Gas naturale'");
+    Certificato({{"Sopralluogo1", true}, {"Sopralluogo2", false}});
+    Calcola();
+    doc->Certificazioni.Locate("ID", certificazione);
+    TAttestatoPrestazioneEnergetica2015 ape(*doc, 1);
+    ape.LoadData();
+    TXMLDocument &xml = ape.GetStandardXML();
+    EXPECT_EQ(xml.SelectNodes("/ape2015/prestazioneImpianti/gasNaturale/consumoAnnuoUM")->GetItem(0)->GetText(), "0");
+    auto r = Stampa();
+    r->XMLAPE2015 = &xml;
+    ASSERT_NO_THROW(r->CreateReport());
+    const std::string pdf = std::getenv("KELVO_KEEP_PDF") ? std::string(std::getenv("KELVO_KEEP_PDF")) : dir + "/ape-xml.pdf";
+    EXPECT_GE(ScriviPdf(r->GetOutputFileName(), pdf), 4);
+    if (!HaProgramma("pdftotext")) GTEST_SKIP() << "poppler-utils (pdftotext) not installed";
+    const std::string testo = Uscita("pdftotext -layout '" + pdf + "' -");
+    for (const char *assente : {"False", "True", ", , ,", "Efficienze:"})
+        EXPECT_EQ(testo.find(assente), std::string::npos) << assente << "\n" << testo;
+    const auto riga = [&](const std::string &inizio) {
+        const size_t p = testo.find(inizio);
+        if (p == std::string::npos) return std::string("<none>");
+        return testo.substr(p, testo.find('\n', p) - p);
+    };
+    EXPECT_NE(riga("Gas naturale").find("Nm\u00B3"), std::string::npos) << riga("Gas naturale");
+    EXPECT_EQ(riga("Gas naturale").find("kg"), std::string::npos) << riga("Gas naturale");
+    EXPECT_NE(testo.find("Efficienza media stagionale"), std::string::npos) << testo;
+    // The heating row of the services' table: efficiency, EPren, EPnren.
+    const std::string eta = Var(*r, "ETAMEDIOIMP"), etaW = Var(*r, "ETA_ACS");
+    ASSERT_FALSE(eta.empty());
+    ASSERT_FALSE(etaW.empty());
+    const size_t tabella = testo.find("Indici per servizio");
+    ASSERT_NE(tabella, std::string::npos);
+    const std::string servizi = testo.substr(tabella, 1200);
+    const size_t inverno = servizi.find("Climatizzazione invernale");
+    ASSERT_NE(inverno, std::string::npos);
+    EXPECT_NE(servizi.substr(inverno, servizi.find('\n', inverno) - inverno).find(eta), std::string::npos) << servizi;
+    const size_t acs = servizi.find("Acqua calda sanitaria");
+    ASSERT_NE(acs, std::string::npos);
+    EXPECT_NE(servizi.substr(acs, servizi.find('\n', acs) - acs).find(etaW), std::string::npos) << servizi;
+    EXPECT_NE(testo.find("EPC,nd (kWh/m\u00B2 anno): " + reports::FormatFloatPattern("0.00", Var(*r, "QualitaInvolucro").empty() ? 0.0 : r->EkRTF1.GetVariable("QualitaInvolucro").AsFloat())),
+              std::string::npos)
+        << riga("Classe energetica");
+    EXPECT_NE(testo.find("Se esistenti: non disponibile"), std::string::npos);
+    EXPECT_NE(testo.find("Regione: Lombardia"), std::string::npos) << riga("Regione");
+    EXPECT_NE(testo.find("Anna Rossi"), std::string::npos);
+    EXPECT_NE(testo.find("Dati di ingresso:"), std::string::npos);
+    if (::testing::Test::HasFailure()) std::cout << testo;
 }
 
 // "ALTRI DATI FABBRICATO" prints the heating need index, not the non-renewable

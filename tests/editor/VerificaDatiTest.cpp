@@ -154,10 +154,48 @@ TEST_F(VerificaDatiEdificio, TheTestBuildingsGapsAreFound)
                                          "Generatore a combustione: potenza ausiliari a potenza nominale",
                                          "Generatore a combustione: potenza ausiliari a potenza intermedia",
                                          "Generatore a combustione: potenza ausiliari a carico nullo"}));
-    EXPECT_EQ(Testi(liste.Importanti), (std::vector<std::string> {"Indirizzo", "Numero civico", "CAP"}));
+    EXPECT_EQ(Testi(liste.Importanti),
+              (std::vector<std::string> {"Indirizzo", "Numero civico", "CAP", "Regione", "Codice catastale", "Zona vento"}));
     EXPECT_EQ(liste.Essenziali.Rows()[0].ID, NodoDiTipo(102));
     EXPECT_EQ(liste.Essenziali.Rows()[0].Controllo, "ceCondTerreno");
     EXPECT_EQ(liste.Outcome, 3);  // the lists alone: the outcome is the window's
+}
+
+// A municipality taken from an archive that lacks its site data leaves them
+// empty: each is listed, and a real 0 (design temperature, altitude) is not.
+TEST_F(VerificaDatiEdificio, EverySiteDatumTheCalculationReadsIsListedWhenMissing)
+{
+    Generali({{"Regione", "3"}, {"CodiceCatastale", "F205"}, {"ZonaVento", 1}});
+    Esegui();
+    EXPECT_EQ(Testi(liste.Importanti), (std::vector<std::string> {"Indirizzo", "Numero civico", "CAP"}));
+    const struct {
+        const char *campo;
+        Variant valore;
+        const char *riga, *controllo;  // riga nullptr: no row
+    } casi[] = {
+        {"TempEsterna", Variant::Null(), "Temperatura esterna di progetto invernale", "ceTempEsterna"},
+        {"TempEsterna", Variant(0.0), nullptr, nullptr},
+        {"Altitudine", Variant::Null(), "Altitudine", "ceAltitudine"},
+        {"Altitudine", Variant(0.0), nullptr, nullptr},
+        {"Regione", Variant::Null(), "Regione", "cbRegione"},
+        {"CodiceCatastale", Variant(std::string(" ")), "Codice catastale", "edCodiceCatastale"},
+        {"ZonaVento", Variant(0), "Zona vento", "cbZonaVento"},
+    };
+    for (const auto &c : casi) {
+        Generali({{"TempEsterna", -5.0}, {"Altitudine", 122.0}, {"Regione", "3"}, {"CodiceCatastale", "F205"},
+                  {"ZonaVento", 1}});
+        Generali({{c.campo, c.valore}});
+        Esegui();
+        std::vector<std::string> attese = {"Indirizzo", "Numero civico", "CAP"};
+        if (c.riga) attese.insert(attese.begin() + 3, c.riga);
+        EXPECT_EQ(Testi(liste.Importanti), attese) << c.campo;
+        if (!c.riga) continue;
+        const auto &righe = liste.Importanti.Rows();
+        const auto r = std::find_if(righe.begin(), righe.end(), [&](const auto &x) { return x.Descrizione == c.riga; });
+        ASSERT_NE(r, righe.end());
+        EXPECT_EQ(r->Controllo, c.controllo);
+        EXPECT_EQ(r->ID, NodoDiTipo(102));
+    }
 }
 
 TEST_F(VerificaDatiEdificio, GeneralDataAndTheAuditsOwnSiteData)

@@ -159,28 +159,38 @@ TEST_F(AttestatoDialog, ExportRefusesAnUncalculatedDocumentAndWritesAValidFile)
     std::filesystem::create_directories(app + "/xsd");
     std::filesystem::copy_file(std::string(KELVO_SOURCE_DIR) + "/data/xsd/ape2015-standard.xsd", app + "/xsd/ape2015-standard.xsd");
     Generali({{"Indirizzo", "Via Roma"}, {"Civico", "1"}, {"CAP", "20100"}, {"AnnoCostruzione", 1975},
-              {"APERichiesta", 1}, {"NomeSoggettoCertificatore", "Anna"}, {"CognomeSoggettoCertificatore", "Rossi"}});
+              {"APERichiesta", 1}, {"NomeSoggettoCertificatore", "Anna"}, {"CognomeSoggettoCertificatore", "Rossi"},
+              {"IndirizzoSoggettoCertificatore", "Via Verdi 3"}, {"TelefonoSoggettoCertificatore", "02 123456"},
+              {"TitoloSoggettoCertificatore", "Ingegnere"}, {"TipoSoggettoCertificatore", 2},
+              {"OrdineSoggettoCertificatore", "Ordine degli Ingegneri di Milano n. 1234"}, {"Regione", "3"},
+              {"ZonaVento", 1}});
+    db::ExecSQLParams(manager->GetArchiveData()->Connection, "INSERT INTO Regioni (ID, Nome) VALUES (3, 'Lombardia')");
     Modifica(doc->Certificazioni, certificazione,
              {{"CodiceCertificato", "0001"}, {"DataRilascio", Variant::FromDateTime(EncodeDate(2016, 3, 15))},
               {"DataScadenza", Variant::FromDateTime(EncodeDate(2026, 3, 14))}, {"Piano", "1"},
               {"CoordinateGISX", 9.19}, {"CoordinateGISY", 45.46}, {"NumeroAppartamenti", 1}, {"APEOggetto", 1},
               {"Sopralluogo", true}, {"DataSopralluogo", Variant::FromDateTime(EncodeDate(2016, 3, 1))},
+              {"APEDichiarazioneIndipendenza", 0},
               {"Interventi", "<Document><Interventi><Intervento><Nome>Coibentazione della copertura</Nome><Ris>0</Ris>"
                              "<Q>70</Q><Classe>C</Classe><TR>6</TR></Intervento></Interventi>"
                              "<PER><Q>60</Q><Classe>B</Classe><TR>6</TR></PER></Document>"}});
     Esegui("UPDATE Edifici SET Foglio = '12', Particella = '345', TipoCatasto = 1");
     Esegui("UPDATE GeneratoriTermici SET AnnoInstallazione = 2010");
     {
-        // Without the municipality's codes the schema refuses the file and names what fails.
+        // Without the municipality's codes the missing-data check stops the
+        // export before the schema would refuse the file, and names them.
         TAttestatoPrestazioneEnergetica2015Form r;
         r.ExportFileName = QString::fromStdString(file);
         r.Prepare(*doc, 1);
         QTest::mouseClick(r.btnEsportaXML, Qt::LeftButton);
-        EXPECT_TRUE(messages.back().Text.startsWith("Il file XML non rispetta lo schema del formato nazionale:"));
-        EXPECT_TRUE(messages.back().Text.contains("codiceISTAT"));
+        EXPECT_TRUE(messages.back().Text.startsWith("Alcuni dati sono mancanti o incompleti:"));
+        EXPECT_TRUE(messages.back().Text.contains("Codice ISTAT del comune")) << messages.back().Text.toStdString();
+        EXPECT_TRUE(messages.back().Text.contains("Codice catastale del comune")) << messages.back().Text.toStdString();
         EXPECT_FALSE(std::filesystem::exists(file));
     }
     Generali({{"CodiceISTAT", "015146"}, {"CodiceCatastale", "F205"}});
+    // The site data typed since reset the calculation.
+    ASSERT_NO_THROW(editor::EseguiCalcolo(*doc, nullptr, false));
     TAttestatoPrestazioneEnergetica2015Form f;
     f.ExportFileName = QString::fromStdString(file);
     f.Prepare(*doc, 1);
@@ -217,7 +227,7 @@ TEST_F(AttestatoDialog, TheCompleteExportOfThePiemonteMethod)
     std::filesystem::copy_file(std::string(KELVO_SOURCE_DIR) + "/data/xsd/APE2015completo-schema-v2.0.0.xsd",
                                app + "/xsd/APE2015completo-schema-v2.0.0.xsd");
     {
-        // A cadastral code too short: refused with the schema's words, nothing written.
+        // A cadastral code too short: the missing-data check names it, nothing written.
         Generali({{"CodiceCatastale", "F20"}});
         TAttestatoPrestazioneEnergetica2015Form r;
         r.ExportFileName = QString::fromStdString(file);
@@ -226,8 +236,9 @@ TEST_F(AttestatoDialog, TheCompleteExportOfThePiemonteMethod)
         EXPECT_FALSE(r.btnEsportaXMLEsteso->isHidden());
         QTest::mouseClick(r.btnEsportaXMLEsteso, Qt::LeftButton);
         ASSERT_FALSE(messages.empty());
-        EXPECT_TRUE(messages.back().Text.startsWith("Il file XML non rispetta lo schema del formato completo:"))
+        EXPECT_TRUE(messages.back().Text.startsWith("Alcuni dati sono mancanti o incompleti:"))
             << messages.back().Text.toStdString();
+        EXPECT_TRUE(messages.back().Text.contains("Codice catastale del comune")) << messages.back().Text.toStdString();
         EXPECT_FALSE(std::filesystem::exists(file));
     }
     Generali({{"CodiceCatastale", "F205"}});
