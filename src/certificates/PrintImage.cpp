@@ -281,6 +281,12 @@ void TPrintImage::DrawTextInRect(const TDoubleRect &Rect, const std::string &Tex
         const int stretch = FFont.stretch() > 0 ? FFont.stretch() : 100;
         FFont.setStretch(std::max(50, int(std::floor(stretch * double(r - l) / w))));
         w = TextWidth(Text);
+        // A family without narrower faces keeps its width: the text is then
+        // made smaller until it fits, rather than cut at the box's edges.
+        for (int k = 0; k < 8 && w > r - l && FFont.pixelSize() > 1; ++k) {
+            FFont.setPixelSize(std::max(1, int(std::floor(FFont.pixelSize() * double(r - l) / w))));
+            w = TextWidth(Text);
+        }
     }
     int x = l;
     if (Align == 1)

@@ -294,7 +294,10 @@ TEST_F(StampaAttestato, TheTemplatesUseWhatTheModuleDeclaresAndAllOfIt)
     // Every variable, band, picture and function has its place in one of them.
     std::vector<std::string> richiesti{"PersonalFooter", "FooterCopyright", "DrawCruscotto", "DrawClassificazione",
                                        "NumeroImpianti", "Proprietari.IndirizzoCompleto"};
-    for (const auto &v : r->EkRTF1.Variables()) richiesti.push_back(v.Name);
+    // The validity's kind ("10 anni", "2 anni") stays for the regional prints;
+    // the national certificates print the expiry date beside "Valido fino al:".
+    for (const auto &v : r->EkRTF1.Variables())
+        if (!SameText(v.Name, "ValiditaCertificato")) richiesti.push_back(v.Name);
     for (db::TDataSet *b : {static_cast<db::TDataSet *>(&r->Images), static_cast<db::TDataSet *>(&r->ImpiantiH)}) {
         for (const auto &f : b->Fields()) richiesti.push_back(b->Name() + "." + f->FieldName());
     }

@@ -2,9 +2,11 @@
 
 #include "lib/rtf/Reader.h"
 #include "lib/rtf/layout/PageLayout.h"
+#include "lib/rtf/layout/PdfFonts.h"
 #include "lib/util/Exceptions.h"
 #include "lib/util/GenUtils.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -136,14 +138,18 @@ void TRTFThread::DoPrint(int fromPage, int toPage, int copies, bool collate, con
         QSaveFile out(fileName);
         if (!out.open(QIODevice::WriteOnly))
             throw EWarning(WriteError(fileName, out.errorString()).toStdString());
+        QByteArray pdf;
         {
-            QPdfWriter writer(&out);
+            QBuffer buffer(&pdf);
+            buffer.open(QIODevice::WriteOnly);
+            QPdfWriter writer(&buffer);
             writer.setResolution(600);
             writer.setTitle(title_);
             writer.setCreator("Kelvo");
             PrintOn(writer, sequence);
         }
-        if (!out.commit())
+        pdf = rtf::layout::NameFontSubsets(pdf);
+        if (out.write(pdf) != pdf.size() || !out.commit())
             throw EWarning(WriteError(fileName, out.errorString()).toStdString());
         return;
     }
@@ -164,6 +170,10 @@ void TRTFThread::DoPrint(int fromPage, int toPage, int copies, bool collate, con
     PrintOn(printer, sequence);
     if (printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted)
         throw EWarning("La stampa non è stata completata.");
+    // The file is whole and readable as it is; naming its font subsets is
+    // only done when the file can be rewritten.
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
+        rtf::layout::NameFontSubsetsInFile(printer.outputFileName());
 }
 
 // ---------------------------------------------------------------------------

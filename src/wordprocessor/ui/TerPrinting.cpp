@@ -1,5 +1,7 @@
 #include "wordprocessor/ui/TerPrinting.h"
 
+#include "lib/rtf/layout/PdfFonts.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QFont>
@@ -66,7 +68,8 @@ bool PrintTerToPdf(HTerWnd w, const QString &fileName, int from, int to)
     }
     QFile part(temp);
     if (ok && part.open(QIODevice::ReadOnly)) {
-        ok = out.write(part.readAll()) >= 0 && out.commit();
+        const QByteArray pdf = rtf::layout::NameFontSubsets(part.readAll());
+        ok = out.write(pdf) == pdf.size() && out.commit();
     } else {
         ok = false;
         out.cancelWriting();

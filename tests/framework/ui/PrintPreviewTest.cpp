@@ -380,6 +380,50 @@ private slots:
         thread->Quit();
     }
 
+    // Words are found and copied whole in the PDF, whatever ligatures the
+    // fonts have ("ti", "tt", "fi", "ffi"), and every font is embedded as a
+    // subset that says so; both through the file export and a PDF printer.
+    void pdfTextExtractsWholeAndFontsAreSubsets_data()
+    {
+        QTest::addColumn<bool>("printer");
+        QTest::newRow("PDF export") << false;
+        QTest::newRow("PDF printer") << true;
+    }
+    void pdfTextExtractsWholeAndFontsAreSubsets()
+    {
+        if (!HasProgram("pdftotext") || !HasProgram("pdffonts"))
+            QSKIP("pdftotext or pdffonts is not installed");
+        QFETCH(bool, printer);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("legature.pdf");
+        auto *thread = new TRTFThread;
+        thread->LoadFile(QString::fromStdString(std::string(KELVO_SOURCE_DIR) + "/tests/framework/ui/data/Legature.rtf"));
+        if (printer) {
+            QPrinter p(QPrinter::HighResolution);
+            p.setOutputFormat(QPrinter::PdfFormat);
+            p.setOutputFileName(pdf);
+            thread->SetPrinter(PrinterSettingsOf(p));
+            thread->Print(-1, -1, 1, true);
+        } else {
+            thread->Print(-1, -1, 1, true, pdf);
+        }
+        thread->Quit();
+        const QString words = "Trasmittanza del Progetto, fiore, affitto, efficienza, flusso";
+        QCOMPARE(PdfPageTexts(pdf),
+                 QStringList {QString("Calibri: %1 Arial: %1 Tahoma: %1").arg(words)});
+        // pdffonts: name, type..., then the "emb sub uni" columns.
+        const QStringList rows = Run("pdffonts", {pdf}).split('\n', Qt::SkipEmptyParts).mid(2);
+        QCOMPARE(rows.size(), 3);
+        static const QRegularExpression subset(R"(^[A-Z]{6}\+\S+\s.*\syes\s+yes\s+yes\s)");
+        for (const QString &row : rows)
+            QVERIFY2(subset.match(row).hasMatch(), qPrintable(row));
+        // The rewritten file reads without a repair.
+        QProcess info;
+        info.start("pdfinfo", {pdf});
+        info.waitForFinished(30000);
+        QCOMPARE(QString::fromUtf8(info.readAllStandardError()), QString());
+    }
+
     void pdfThatCannotBeWrittenLeavesNoFile_data()
     {
         QTest::addColumn<QString>("target");

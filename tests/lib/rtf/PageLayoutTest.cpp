@@ -1,11 +1,15 @@
 #include "TestPaths.h"
 #include "lib/rtf/Reader.h"
 #include "lib/rtf/layout/PageLayout.h"
+#include "lib/rtf/layout/PdfFonts.h"
 
 #include <gtest/gtest.h>
 
 #include <QBuffer>
 #include <QGuiApplication>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QRegularExpression>
 #include <QTextLine>
 
 #include <algorithm>
@@ -631,6 +635,85 @@ TEST(PageLayoutCache, AnEditMeasuresOnlyWhatChangedAndLaysOutAsFromNothing)
     // The list numbers follow the added item.
     const PageLayout l(d, cache);
     EXPECT_NE(l.PageAt(0).text.find("2.\tPrimo livello"), std::string::npos) << l.PageAt(0).text;
+}
+
+namespace {
+
+// A page of the document's text printed by Qt's PDF writer.
+QByteArray QtPdf(const std::string &Rtf)
+{
+    const PageLayout layout(ReadRtf(Rtf));
+    QByteArray pdf;
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(1440);
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter painter(&writer);
+        layout.PaintPage(painter, 0);
+    }
+    return pdf;
+}
+
+// Each object the cross-reference table names starts where the table says.
+bool CrossReferenceHolds(const QByteArray &Pdf)
+{
+    const qsizetype sx = Pdf.lastIndexOf("startxref");
+    const qsizetype at = Pdf.mid(sx + 9).trimmed().split('\n').value(0).toLongLong();
+    if (Pdf.mid(at, 4) != "xref") return false;
+    const QList<QByteArray> lines = Pdf.mid(at).split('\n');
+    const int count = lines.value(1).split(' ').value(1).toInt();
+    for (int i = 0; i < count; ++i) {
+        const QList<QByteArray> e = lines.value(2 + i).split(' ');
+        if (e.value(2) == "n" && !Pdf.mid(e.value(0).toLongLong()).startsWith(QByteArray::number(i) + " 0 obj"))
+            return false;
+    }
+    return count > 0;
+}
+
+} // namespace
+
+TEST(PdfFonts, EachFontIsNamedAsItsSubsetAndTheFileStaysWhole)
+{
+    const QByteArray qt = QtPdf("{\\rtf1\\ansi{\\fonttbl{\\f0 Calibri;}{\\f1 Arial;}}\\pard\\f0 Progetto\\par"
+                                "\\pard\\f1 Trasmittanza\\par}");
+    const QByteArray named = NameFontSubsets(qt);
+    ASSERT_NE(named, qt);
+    EXPECT_TRUE(CrossReferenceHolds(named));
+    // Every font, the composite and its descendant, takes its descriptor's name.
+    static const QRegularExpression fontName("/FontName /([A-Z]{6}\\+[^\\s/]+)");
+    static const QRegularExpression baseFont("/BaseFont /([^\\s/]+)");
+    QStringList descriptors, fonts;
+    for (auto it = fontName.globalMatch(QString::fromLatin1(named)); it.hasNext();) descriptors << it.next().captured(1);
+    for (auto it = baseFont.globalMatch(QString::fromLatin1(named)); it.hasNext();) fonts << it.next().captured(1);
+    ASSERT_EQ(descriptors.size(), 2);
+    ASSERT_EQ(fonts.size(), 4);
+    for (const QString &f : fonts) EXPECT_TRUE(descriptors.contains(f)) << f.toStdString();
+    // Nothing else moves: the same bytes but for the names.
+    QByteArray back = named;
+    for (const QString &d : descriptors) back.replace("/BaseFont /" + d.toLatin1(), "/BaseFont /" + d.mid(7).toLatin1());
+    const qsizetype table = back.lastIndexOf("\nxref\n");
+    EXPECT_EQ(back.left(table), qt.left(qt.lastIndexOf("\nxref\n")));
+    EXPECT_EQ(NameFontSubsets(named), named) << "named once";
+}
+
+TEST(PdfFonts, AFileNotLaidOutAsQtWritesItIsLeftAsItIs)
+{
+    const QByteArray qt = QtPdf("{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard\\f0 Efficienza\\par}");
+    const qsizetype xref = qt.lastIndexOf("\nxref\n") + 1;
+    const struct {
+        const char *Case;
+        QByteArray Pdf;
+    } cases[] = {
+        {"empty", QByteArray()},
+        {"not a PDF", QByteArray("startxref\n12\n%%EOF\n")},
+        {"cut before its table", qt.left(xref)},
+        {"table offset beyond the file", qt.left(qt.lastIndexOf("startxref")) + "startxref\n99999999\n%%EOF\n"},
+        {"table offset on an object", qt.left(qt.lastIndexOf("startxref")) + "startxref\n15\n%%EOF\n"},
+        {"a damaged table", qt.left(xref + 5) + "x y\n" + qt.mid(xref + 9)},
+    };
+    for (const auto &c : cases) EXPECT_EQ(NameFontSubsets(c.Pdf), c.Pdf) << c.Case;
 }
 
 int main(int argc, char **argv)

@@ -57,6 +57,10 @@ QTextCharFormat Format(const CharFormat &f)
     font.setItalic(f.italic);
     font.setStrikeOut(f.strike);
     font.setUnderline(f.underline != Underline::None);
+    // Latin text needs no shaping; shaped, fonts such as Carlito join "ti",
+    // "tt" or "fi" into one glyph, and the PDF then carries no text for them:
+    // "Trasmittanza" would be found and copied as "Trasmi anza".
+    font.setStyleStrategy(QFont::PreferNoShaping);
     q.setFont(font);
     if (f.vertical == VertPos::Super) q.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
     if (f.vertical == VertPos::Sub) q.setVerticalAlignment(QTextCharFormat::AlignSubScript);
