@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -217,14 +217,21 @@ TEST_F(BackgroundFiles, DrawingsThatExpandPastAnyFloorPlanAreRefusedQuickly)
         const std::string path = std::string(KELVO_SOURCE_DIR) + "/tests/layout/data/faults/" + name;
         ASSERT_TRUE(fs::exists(path));
         TBackground b = Loaded();
-        const auto start = std::chrono::steady_clock::now();
+        // The processor time of this thread: other tests running beside it
+        // must not make a quick refusal look slow.
+        const auto cpu = [] {
+            timespec t{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+            return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+        };
+        const double start = cpu();
         try {
             LoadBackgroundFile(path, b);
             ADD_FAILURE() << "accepted";
         } catch (const kelvo::EWarning &e) {
             EXPECT_STREQ(e.what(), "Formato del file non valido.");
         }
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        EXPECT_LT(cpu() - start, 1.0);
         EXPECT_EQ(b.Lines.size(), 1u) << "the background stays as it was";
         EXPECT_DOUBLE_EQ(b.Scale, 0.5);
     }

@@ -108,7 +108,7 @@ TEST_F(EmiliaRomagnaTest, APESEqualToTheLimitFailsTheCogenerationAlternative)
     Leggi(*AsIntf<IXMLPersistent>(cogeneratore), "Cogeneratore", "<PES>0.18</PES>");  // before 2015: 0.18
     c->VerificaFERAlternativa();
     std::string v = c->GetVerifiche();
-    EXPECT_EQ(Conta(v, "<FONT color=#FF0000><LI>L'indice PES del cogeneratore (0.180) è inferiore al limite (0.18)"),
+    EXPECT_EQ(Conta(v, "<FONT color=#FF0000><LI>L'indice PES del cogeneratore (0,180) è inferiore al limite (0,18)"),
               1u)
         << v;
 
@@ -116,7 +116,7 @@ TEST_F(EmiliaRomagnaTest, APESEqualToTheLimitFailsTheCogenerationAlternative)
     c->CalcolaVerifiche();  // clears the list
     EXPECT_TRUE(c->VerificaFERAlternativa());
     v = c->GetVerifiche();
-    EXPECT_EQ(Conta(v, "<FONT color=#008000><LI>L'indice PES del cogeneratore (0.181) è superiore al limite (0.18)"),
+    EXPECT_EQ(Conta(v, "<FONT color=#008000><LI>L'indice PES del cogeneratore (0,181) è superiore al limite (0,18)"),
               1u)
         << v;
     EXPECT_EQ(Conta(v, "<FONT color=#008000>" + verificato), 1u) << v;
@@ -129,8 +129,8 @@ TEST_F(EmiliaRomagnaTest, BelowFortyLitresADayTheHotWaterRenewableRequirementIsN
     EXPECT_TRUE(c->VerificaRegionaleC());
     EXPECT_TRUE(c->GetFERACSNonApplicabile());
     EXPECT_EQ(Conta(c->GetVerifiche(), "<FONT color=#808080><LI>Requisito di integrazione FER di cui al punto D.3 non "
-                                       "applicabile in quanto il consumo standard di acqua calda sanitaria (39.9 l/g) "
-                                       "è inferiore a 40.0 l/g"),
+                                       "applicabile in quanto il consumo standard di acqua calda sanitaria (39,9 l/g) "
+                                       "è inferiore a 40,0 l/g"),
               1u)
         << c->GetVerifiche();
     // A new check run starts over.

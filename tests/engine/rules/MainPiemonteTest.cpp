@@ -60,7 +60,7 @@ TEST_F(PiemonteTest, BelowSixtyFiveLitresADayOnlyTheNotApplicableItemIsWritten)
     EXPECT_TRUE(c->VerificaFERACS());
     EXPECT_EQ(c->GetVerifiche(),
               "<FONT color=#008000><LI>L'obbligo di soddisfare il fabbisogno standard di acqua calda sanitaria "
-              "mediante sistemi solari o altra fonte rinnovabile non sussiste in quanto il fabbisogno standard (64.9) "
+              "mediante sistemi solari o altra fonte rinnovabile non sussiste in quanto il fabbisogno standard (64,9) "
               "risulta inferiore a 65 l/g</FONT>\r\n");
 }
 
@@ -75,7 +75,7 @@ TEST_F(PiemonteTest, FromSixtyFiveLitresADayRenewablesCoverSixtyPercentOfTheHotW
     EXPECT_EQ(Conta(c->GetVerifiche(), "<FONT color=#FF0000><LI>L'utilizzo di fonti rinnovabili per la produzione "
                                        "di energia termica non è in grado di coprire almeno il 60% del fabbisogno "
                                        "annuo di energia richiesta dall'utenza per la produzione di acqua calda "
-                                       "sanitaria (copertura del 40.0%)"),
+                                       "sanitaria (copertura del 40,0%)"),
               1u)
         << c->GetVerifiche();
     // In a historic centre 30 % is enough.
