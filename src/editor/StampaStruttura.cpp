@@ -167,9 +167,14 @@ void TStampaStruttura::CaricaStrutture()
                         MesiGlaser.FieldByName("Pi").SetAsString(Num("0", pi[mese]));
                         MesiGlaser.FieldByName("Te").SetAsString(Num("0.0", te[mese]));
                         MesiGlaser.FieldByName("Pe").SetAsString(Num("0", pe[mese]));
-                        MesiGlaser.FieldByName("Tsi").SetAsString(Num("0.0", tsi[mese]));
-                        MesiGlaser.FieldByName("Tsimin").SetAsString(Num("0.0", tsimin[mese]));
-                        MesiGlaser.FieldByName("fRsimin").SetAsString(Num("0.0000", frsimin[mese]));
+                        // The surface check runs in the heating months only.
+                        const bool riscaldamento = calcolo.GetGlaser()->IsMeseRiscaldamento(mese);
+                        const std::string nessuno = "\u2014";
+                        MesiGlaser.FieldByName("Tsi").SetAsString(riscaldamento ? Num("0.0", tsi[mese]) : nessuno);
+                        MesiGlaser.FieldByName("Tsimin")
+                            .SetAsString(riscaldamento ? Num("0.0", tsimin[mese]) : nessuno);
+                        MesiGlaser.FieldByName("fRsimin")
+                            .SetAsString(riscaldamento ? Num("0.0000", frsimin[mese]) : nessuno);
                         MesiGlaser.FieldByName("gc").SetAsString(Num("0.00000", calcolo.GetTotalCondensationRate(mese)));
                         MesiGlaser.FieldByName("Ma").SetAsString(Num("0.00000", calcolo.GetTotalAccumulatedMoisture(mese)));
                         MesiGlaser.FieldByName("IDStruttura").SetAsInteger(id);

@@ -269,9 +269,11 @@ void TStampaLegge10::FillMesiGlaser(int StructureID, int Divisorio)
             set("Pi", Num("0", pi->GetValue(m)));
             set("Te", Num("0.0", te->GetValue(m)));
             set("Pe", Num("0", pe->GetValue(m)));
-            set("Tsi", Num("0.0", tsi->GetValue(m)));
-            set("Tsimin", Num("0.0", tsimin->GetValue(m)));
-            set("fRsimin", fr);
+            // The surface check runs in the heating months only.
+            const bool riscaldamento = s->IsMeseRiscaldamento(m);
+            set("Tsi", riscaldamento ? Num("0.0", tsi->GetValue(m)) : "\u2014");
+            set("Tsimin", riscaldamento ? Num("0.0", tsimin->GetValue(m)) : "\u2014");
+            set("fRsimin", riscaldamento ? fr : "\u2014");
             set("gc", Num("0.00000", s->GetTotalCondensationRate(m)));
             set("Ma", Num("0.00000", s->GetTotalAccumulatedMoisture(m)));
         });

@@ -102,6 +102,50 @@ std::string PdcEsternoText(int Kind)
 
 std::string PdcUtenzeText(int Kind) { return Kind == 0 || Kind == 2 || Kind == 4 ? "aria" : "acqua"; }
 
+std::string CodeText(const std::string &List, const Variant &Code)
+{
+    if (Code.IsNullOrEmpty()) return {};
+    const int c = Code.AsInteger();
+    auto voce = [c](std::initializer_list<const char *> Testi, int Primo) -> std::string {
+        const int i = c - Primo;
+        return i >= 0 && i < int(Testi.size()) ? std::string(Testi.begin()[i]) : std::string();
+    };
+    if (SameText(List, "TitoloAbilitativo"))
+        return voce({"Richiesta Permesso di Costruire", "Permesso di Costruire/DIA/SCIA/CIL o CIA",
+                     "Variante permesso di Costruire/DIA/SCIA/CIL o CIA"},
+                    0);
+    if (SameText(List, "CodiceIntervento"))
+        return voce({"nuova costruzione o demolizione e ricostruzione", "ristrutturazione importante",
+                     "ampliamento con riqualificazione dell'edificio esistente", "ampliamento"},
+                    1);
+    if (SameText(List, "TipoRistrutturazione"))
+        return voce({"di primo livello", "di primo livello, totale",
+                     "di secondo livello, senza intervento sugli impianti",
+                     "di secondo livello, con nuova installazione o ristrutturazione degli impianti"},
+                    1);
+    if (SameText(List, "TipoAmpliamento"))
+        return voce({"realizzato in adiacenza o sopraelevazione all'edificio esistente",
+                     "realizzato mediante mutamento di destinazione d'uso di locali esistenti"},
+                    1);
+    if (SameText(List, "PosizioneIsolante"))
+        return voce({"nessuno", "cappotto esterno", "cappotto interno", "intercapedine"}, 0);
+    if (SameText(List, "TipoGeneratore"))
+        return voce({"generatore a combustione", "pompa di calore", "cogeneratore", "teleriscaldamento",
+                     "scaldacqua", "generatore elettrico", "solare termico"},
+                    1);
+    if (SameText(List, "PompaTeleriscaldamento")) return c == 2 || c == 4 ? CodeText("TipoGeneratore", Code) : "";
+    if (SameText(List, "TipoImpianto")) return voce({"autonomo", "centralizzato"}, 0);
+    if (SameText(List, "Servizi")) {
+        std::string r;
+        const char *nomi[] = {"riscaldamento", "acqua calda sanitaria", "raffrescamento", "ventilazione",
+                              "illuminazione"};
+        for (int i = 0; i < 5; ++i)
+            if ((c >> i) & 1) r += (r.empty() ? "" : ", ") + std::string(nomi[i]);
+        return r;
+    }
+    return {};
+}
+
 TStampaLegge10_2015::TStampaLegge10_2015(document::TDocument &Document)
     : TStampaBase(&Document), documento_(Document)
 {
@@ -364,6 +408,19 @@ void TStampaLegge10_2015::RegisterFunctions()
                 [intero](const std::vector<tmpl::TFunctionArg> &a, tmpl::TFunctionResult &r) {
                     const int n = intero(a[1]);
                     r.Value = n >= 0 && n <= 31 && ((uint32_t(intero(a[0])) >> n) & 1u) != 0;
+                });
+    // The words of the codes the bands and variables hold.
+    // "Intervento" and "InterventoImpianto" are the engine's own descriptions
+    // of the works, whatever the second argument.
+    AddFunction("Testo", 2, 2, tmpl::rtString,
+                [this](const std::vector<tmpl::TFunctionArg> &a, tmpl::TFunctionResult &r) {
+                    const std::string elenco = ArgValue(a[0]).AsString();
+                    if (SameText(elenco, "Intervento"))
+                        r.Value = Engine->GetDescrizioneTipoIntervento(Engine->GetTipoIntervento());
+                    else if (SameText(elenco, "InterventoImpianto"))
+                        r.Value = Engine->GetDescrizioneTipoInterventoImpianto(Engine->GetTipoInterventoImpianto());
+                    else
+                        r.Value = CodeText(elenco, ArgValue(a[1]));
                 });
     AddFunction("FiltraServizio", 1, 1, tmpl::rtNone,
                 [this, intero](const std::vector<tmpl::TFunctionArg> &a, tmpl::TFunctionResult &) {

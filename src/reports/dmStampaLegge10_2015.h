@@ -56,6 +56,14 @@ std::string ConduzioneText(int Code);
 std::string PdcTipoText(int Kind);
 std::string PdcEsternoText(int Kind);
 std::string PdcUtenzeText(int Kind);
+// The words of a code the report holds, by list: "TitoloAbilitativo",
+// "CodiceIntervento", "TipoRistrutturazione", "TipoAmpliamento",
+// "PosizioneIsolante", "TipoGeneratore" (the generator row's Tipologia),
+// "TipoImpianto", "Servizi" (bits: heating, hot water, cooling, ventilation,
+// lighting) and "PompaTeleriscaldamento" (the kind's name for heat pumps and
+// district heating, empty for every other kind). A code outside its list,
+// Null or an unknown list give the empty text.
+std::string CodeText(const std::string &List, const Variant &Code);
 
 // The verdict of a value against a limit (upper or lower): "---" when
 // either is not a finite number, else "POSITIVA" or "NEGATIVA" compared

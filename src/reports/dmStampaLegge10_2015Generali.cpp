@@ -15,6 +15,7 @@
 #include "reports/ReportsLocali.h"
 
 #include <cmath>
+#include <limits>
 
 namespace kelvo::reports {
 
@@ -23,7 +24,11 @@ using namespace kelvo::engine;
 namespace {
 
 int Intero(const Variant &v) { return v.IsNullOrEmpty() ? 0 : v.AsInteger(); }
-double Numero(const Variant &v) { return v.IsNullOrEmpty() ? 0.0 : v.AsFloat(); }
+// A site datum the project lacks is no number, and prints as such, never as 0.
+double DatoSito(const Variant &v)
+{
+    return v.IsNullOrEmpty() ? std::numeric_limits<double>::quiet_NaN() : v.AsFloat();
+}
 
 // The variables of the general data with their initial values: texts empty,
 // numbers 0, flags False.
@@ -203,20 +208,21 @@ void TStampaLegge10_2015::FillGenerali()
     EkRTF1.SetVariable("DirettoreIlluminazione", Testo(DG("DirettoreIsolamento")));
 
     // Step 5: climate and geometry.
-    EkRTF1.SetVariable("GradiGiorno", Intero(DG("GradiGiorno")));
-    EkRTF1.SetVariable("TempEsterna", Numero(DG("TempEsterna")));
-    EkRTF1.SetVariable("TempEsternaEstiva", Numero(DG("TempEsternaEstiva")));
+    EkRTF1.SetVariable("GradiGiorno", DG("GradiGiorno").IsNullOrEmpty() ? Variant::Null()
+                                                                         : Variant(Intero(DG("GradiGiorno"))));
+    EkRTF1.SetVariable("TempEsterna", DatoSito(DG("TempEsterna")));
+    EkRTF1.SetVariable("TempEsternaEstiva", DatoSito(DG("TempEsternaEstiva")));
     const double v = Certificazione->GetVolumeLordo(), s = Certificazione->GetSuperficieDisperdente();
     EkRTF1.SetVariable("V", v);
     EkRTF1.SetVariable("S", s);
     // No gross volume gives an infinity or NaN, printed "---".
     EkRTF1.SetVariable("SV", s / v);
     EkRTF1.SetVariable("SuperficieUtile", Certificazione->GetSuperficieUtile());
-    EkRTF1.SetVariable("URInterna", Numero(DG("URInterna")));
+    EkRTF1.SetVariable("URInterna", DatoSito(DG("URInterna")));
     EkRTF1.SetVariable("V_C", Certificazione->GetVolumeLordoRaffrescato());
     EkRTF1.SetVariable("S_C", s);
     EkRTF1.SetVariable("SuperficieUtile_C", Certificazione->GetSuperficieUtileRaffrescata());
-    EkRTF1.SetVariable("UREstivaInterna", Numero(DG("UREstivaInterna")));
+    EkRTF1.SetVariable("UREstivaInterna", DatoSito(DG("UREstivaInterna")));
 
     // Step 6.
     EkRTF1.SetVariable("PresenzaRetiTeleriscaldamento", Booleano(DG("EsisteTeleriscaldamento")));

@@ -126,7 +126,13 @@ IUNIGeneratorePtr TStampaLegge10_2015::GeneratoreRiferimento(const IUNIGenerator
 namespace {
 
 // The check of a value against its lowest admitted one: -1 without a limit.
-int CheckMinimo(double Valore, double Limite) { return std::isnan(Limite) ? -1 : CheckCode(CheckGE(Valore, Limite)); }
+// The rules leave a limit they did not apply at 0 (the generators' efficiency
+// is checked only when the plant's global one fails): no efficiency limit is
+// 0, so that is no limit either, and never a passed check.
+int CheckMinimo(double Valore, double Limite)
+{
+    return !(Limite > 0) ? -1 : CheckCode(CheckGE(Valore, Limite));
+}
 
 double SommaTotale(const IUNIServiziDoubleCollectionPtr &Serie)
 {

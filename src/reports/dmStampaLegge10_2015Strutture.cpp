@@ -252,9 +252,13 @@ void TStampaLegge10_2015::FillGlaser()
             set("Pi", item->GetPi()->GetValue(m));
             set("Te", item->GetTe()->GetValue(m));
             set("Pe", item->GetPe()->GetValue(m));
-            set("Tsi", item->GetTsi()->GetValue(m));
-            set("Tsimin", item->GetTsimin()->GetValue(m));
-            set("fRsimin", item->GetfRsimin()->GetValue(m));
+            // The surface check runs in the heating months only: the other
+            // months have no surface values, and print none.
+            if (item->IsMeseRiscaldamento(m)) {
+                set("Tsi", item->GetTsi()->GetValue(m));
+                set("Tsimin", item->GetTsimin()->GetValue(m));
+                set("fRsimin", item->GetfRsimin()->GetValue(m));
+            }
             set("gc", item->GetTotalCondensationRate(m));
             set("Ma", item->GetTotalAccumulatedMoisture(m));
             Glaser.Post();

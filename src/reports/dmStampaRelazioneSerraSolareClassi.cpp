@@ -8,6 +8,7 @@
 #include "framework/KelvoUtils.h"
 #include "lib/util/StrUtils.h"
 #include "lib/db/GenUtilsData.h"
+#include "reports/ReportFormat.h"
 #include "reports/ReportsLocali.h"
 #include "reports/dmStampaDettaglioCalcoliInterno.h"
 
@@ -174,8 +175,9 @@ void TStampaRelazioneSerraSolare::FillClassiEnergetiche()
         Riga(ClassiEnergetiche,
              {{"Immagine", Variant(Png(FrecciaClasse(i, n, classe->GetClasse(), classe->GetColore())))},
               {"LastRecord", Variant(ultima)},
-              // The number's default text form.
-              {"EPlimSerraNo", Variant(framework::ShortestNumberText(limiteSenza))},
+              // Printed as the column beside it: two decimals, not every digit of the product.
+              {"EPlimSerraNo", Variant(std::isfinite(limiteSenza) ? FormatFloatPattern("0.00", limiteSenza)
+                                                                  : std::string("---"))},
               {"EPlimSerraSi", Variant(limiteCon)},
               {"EPSerraSi", i == con.Indice ? Variant(con.Valore) : Variant::Null()},
               {"EPSerraNo", i == senza.Indice ? Variant(senza.Valore) : Variant::Null()}});

@@ -495,6 +495,11 @@ TEST_F(Legge10, TheCondensationCheckListsTwelveMonthsFromItsStartWithTheirDiagra
             EXPECT_EQ(r->MesiGlaser.FieldByName("Descrizione").AsString(), reports::MonthName(m));
             EXPECT_EQ(r->MesiGlaser.FieldByName("Te").AsString(),
                       reports::FormatFloatPattern("0.0", s->GetTe()->GetValue(m)));
+            // Outside the heating months there is no surface check: no figure, not 0.
+            const bool riscaldamento = m >= 10 || m <= 4;
+            EXPECT_EQ(s->IsMeseRiscaldamento(m), riscaldamento) << m;
+            for (const char *f : {"Tsi", "Tsimin", "fRsimin"})
+                EXPECT_EQ(r->MesiGlaser.FieldByName(f).AsString() == "\u2014", !riscaldamento) << f << " " << m;
             m = m % 12 + 1;
         }
         r->MesiGlaser.Last();

@@ -155,6 +155,73 @@ TEST_F(Legge10_2015, AnEmiliaRomagnaProjectPrintsTheRegionalReport)
     if (::testing::Test::HasFailure()) std::cout << testo;
 }
 
+// The line of the printed text that holds Inizio, from Inizio on.
+std::string Riga(const std::string &Testo, const std::string &Inizio)
+{
+    const size_t a = Testo.find(Inizio);
+    if (a == std::string::npos) return {};
+    return Testo.substr(a, Testo.find('\n', a) - a);
+}
+
+// A project with no works on the building nor on the plants, a site whose
+// design temperatures are missing and a designer who signs: the report
+// prints words where it holds codes, no limit it did not apply as 0 with a
+// verdict, and no missing datum as 0.
+TEST_F(Legge10_2015, NoWorksMissingSiteDataAndCodesPrintAsWords)
+{
+    // Texts looked for hold no "ti", "tt" or "fi": those do not read back from the PDF.
+    Generali({{"TipoIntervento", 0},
+              {"TipoInterventoImpianto", 0},
+              {"TempEsterna", Variant::Null()},
+              {"TempEsternaEstiva", Variant::Null()},
+              {"TitoloAbilitativo", 1},
+              {"Progettista", "Ing. Mario Rossi"},
+              {"Risp_Firmatario", Variant::Null()}});
+    Calcola();
+    auto r = Stampa();
+    const std::string testo = Relazione(*this, *r, "nessun-intervento.pdf");
+    if (!HaProgramma("pdftotext")) GTEST_SKIP() << "poppler-utils (pdftotext) not installed";
+    // No scheme of the report applies, and none is claimed.
+    EXPECT_NE(testo.find("Nessun intervento sull'ediﬁcio n"), std::string::npos);
+    EXPECT_EQ(testo.find("di secondo livello e riqualiﬁcazione"), std::string::npos);
+    EXPECT_EQ(testo.find("Nuove costruzioni,"), std::string::npos);
+    // No envelope works are ticked.
+    EXPECT_EQ(testo.find("[X] copertura"), std::string::npos);
+    EXPECT_EQ(testo.find("[X] pavimen"), std::string::npos);
+    EXPECT_NE(testo.find("Nessun intervento sull'involucro"), std::string::npos);
+    // Words, not codes.
+    EXPECT_EQ(testo.find("Codice dell'intervento"), std::string::npos);
+    EXPECT_EQ(testo.find("modello della relazione"), std::string::npos);
+    EXPECT_EQ(testo.find("Servizi (bit)"), std::string::npos);
+    EXPECT_NE(testo.find("Permesso di Costruire/DIA/SCIA/CIL o CIA"), std::string::npos);
+    EXPECT_EQ(testo.find(" n. del"), std::string::npos);
+    EXPECT_EQ(testo.find("posizione ):"), std::string::npos);
+    EXPECT_EQ(testo.find("---  cm"), std::string::npos);
+    // The gas boiler is no heat pump.
+    EXPECT_EQ(testo.find("aria/"), std::string::npos);
+    // The boiler's efficiency limit was not applied: no 0, no passed check.
+    for (const std::string &l : {Riga(testo.substr(testo.find("per riscaldamento (rendimento")), " 1 ")}) {
+        EXPECT_NE(l.find("—"), std::string::npos) << l;
+        EXPECT_EQ(l.find("Veriﬁcato"), std::string::npos) << l;
+        EXPECT_EQ(l.find(" 0,0 "), std::string::npos) << l;
+    }
+    // No divider: no maximum transmittance of 0.
+    const std::string divisori = Riga(testo, "dei divisori ver");
+    EXPECT_NE(divisori.find("—"), std::string::npos) << divisori;
+    EXPECT_EQ(divisori.find("0,000"), std::string::npos) << divisori;
+    // The missing design temperatures.
+    for (const char *voce : {"esterna minima di", "massima es"}) {
+        const std::string l = Riga(testo, voce);
+        EXPECT_NE(l.find("—"), std::string::npos) << l;
+        EXPECT_EQ(l.find("0,0"), std::string::npos) << l;
+        EXPECT_EQ(l.find("°C"), std::string::npos) << l;
+    }
+    // The designer signs the declaration.
+    const std::string dichiarazione = Riga(testo, "Il so");
+    EXPECT_NE(dichiarazione.find("Mario Rossi"), std::string::npos) << dichiarazione;
+    if (::testing::Test::HasFailure()) std::cout << testo;
+}
+
 // The emission systems' design power is held in W: the column says so, and the
 // figure is the system's, not a thousand times a kW figure.
 TEST_F(Legge10_2015, TheEmissionSystemsPrintTheirPowerInWatts)

@@ -669,8 +669,17 @@ TEST_F(Legge10_2015, GeneratorEfficiencies)
     EXPECT_EQ(r->GeneratoriCombustione.FieldByName("Combustibile").AsString(), "Gas naturale");
     EXPECT_EQ(r->GeneratoriCombustione.FieldByName("FluidoTermovettore").AsString(), "Acqua");
     EXPECT_DOUBLE_EQ(r->GeneratoriCombustione.FieldByName("eta100").AsFloat(), 96.0);
-    EXPECT_EQ(r->GeneratoriCombustione.FieldByName("etagncheck").AsInteger(),
-              std::isnan(c->Geteta100Lim()) ? -1 : (c->Geteta100Lim() - c->Geteta100() <= 1e-8 ? 1 : 0));
+    // The rules checked no generator efficiency here (the plant's global one
+    // passed): the limit left at 0 is none, and no passed check.
+    EXPECT_EQ(c->Geteta100Lim(), 0);
+    EXPECT_EQ(r->GeneratoriCombustione.FieldByName("etagncheck").AsInteger(), -1);
+    // A limit the rules applied is checked.
+    for (const double limite : {90.0, 97.0}) {
+        c->Seteta100Lim(limite);
+        r->FillGeneratori();
+        r->GeneratoriCombustione.First();
+        EXPECT_EQ(r->GeneratoriCombustione.FieldByName("etagncheck").AsInteger(), limite <= 96 ? 1 : 0) << limite;
+    }
     EXPECT_EQ(TStampaLegge10_2015::FluidoTermovettoreText(1), "Aria");
     EXPECT_EQ(TStampaLegge10_2015::FluidoTermovettoreText(Variant::Null()), "Acqua");
     // A generator without its row in the document is left out.

@@ -552,6 +552,11 @@ TEST_F(RelazioneSerraSolare, PerformanceAndClassScaleUnderThe2015Rules)
     for (size_t i = 0; i + 1 < c.size(); ++i) EXPECT_EQ(c[i][3], "False") << i;
     EXPECT_EQ(c[9][3], "True");
     EXPECT_EQ(c[9][0], c[8][0]);
+    // The limits print with two decimals, as the column beside them.
+    for (const auto &riga : c) {
+        const size_t virgola = riga[0].find_first_of(",.");
+        EXPECT_TRUE(virgola != std::string::npos && riga[0].size() - virgola - 1 == 2) << riga[0];
+    }
     int si = 0, no = 0;
     for (const auto &riga : c) {
         si += !riga[1].empty();

@@ -165,6 +165,8 @@ void TUNIStrutturaGlaser::CalculateConditions(const TUNIMonthValues &Ti, const T
         if (m == MeseFine) break;
     }
     for (int m = 1; m <= 12; ++m) FTi->SetValue(m, riscaldamento[m] ? Ti[m] : std::max(FTe->GetValue(m), 18.0));
+    for (int m = 1; m <= 12; ++m) FRiscaldamento[size_t(m)] = riscaldamento[m];
+    FCondizioni = true;
 
     // Without a structure the conditions cannot be given: they propagate as not-a-number.
     const double Rsi = FStruttura ? FStruttura->GetRsi() : kNaN;

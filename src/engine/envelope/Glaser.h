@@ -16,6 +16,8 @@
 #include "engine/core/Verifiche.h"
 #include "engine/envelope/Strutture.h"
 
+#include <array>
+
 namespace kelvo::engine {
 
 // Month 1..12.
@@ -77,6 +79,10 @@ public:
     virtual IUNIDoubleCollectionPtr GetTsi() const = 0;
     virtual IUNIDoubleCollectionPtr GetTsimin() const = 0;
     virtual IUNIDoubleCollectionPtr GetfRsimin() const = 0;
+    // Whether the last conditions took month Mese (1..12) as a heating month:
+    // the surface values above are those of heating months only. Before any
+    // conditions every month counts.
+    virtual bool IsMeseRiscaldamento(int Mese) const = 0;
     // Temperature factor of the structure's inner surface against mould.
     virtual double GetfRsi() const = 0;
     // The verdict of the last CalculateGlaser: false also when the check could not run.
@@ -174,6 +180,10 @@ public:
     IUNIDoubleCollectionPtr GetPe() const override { return FPe; }
     IUNIDoubleCollectionPtr GetTsi() const override { return FTsi; }
     IUNIDoubleCollectionPtr GetTsimin() const override { return FTsimin; }
+    bool IsMeseRiscaldamento(int Mese) const override
+    {
+        return !FCondizioni || (Mese >= 1 && Mese <= 12 && FRiscaldamento[size_t(Mese)]);
+    }
     IUNIDoubleCollectionPtr GetfRsimin() const override { return FfRsimin; }
     double GetfRsi() const override { return FfRsi; }
     bool GetGlaserVerificato() const override { return FGlaserVerificato; }
@@ -210,6 +220,9 @@ private:
     std::shared_ptr<TUNIDoubleCollection> FTi, FURi, FPsi, FPi, FTe, FURe, FPse, FPe, FTsi, FTsimin, FfRsimin;
     double FfRsi = 0;
     bool FCanEvaporate = true;
+    // The heating months of the last conditions, and whether there were any.
+    std::array<bool, 13> FRiscaldamento{};
+    bool FCondizioni = false;
     bool FGlaserVerificato = false;
     // The ground conductivity of the external conditions (ground mode above 1e-8).
     double FLambdaTerreno = 0;
