@@ -1040,17 +1040,17 @@ void TPreviewFormBase::btnPDFClick()
 
 // --- Word and Excel
 
-bool TPreviewFormBase::ExportWord(const QString &)
+TWordExport TPreviewFormBase::ExportWord(const QString &)
 {
     Assert(false, kFrmPreviewBaseUnit, "TPreviewFormBase.ExportWord is abstract");
-    return false;
+    return {};
 }
 
-bool TPreviewFormBase::RunExportWord(const QString &fileName)
+TWordExport TPreviewFormBase::RunExportWord(const QString &fileName)
 {
-    bool word = false;
-    RunBehindWait(PreviewFormTexts::PrintingWord, [this, &word, fileName] { word = ExportWord(fileName); });
-    return word;
+    TWordExport written;
+    RunBehindWait(PreviewFormTexts::PrintingWord, [this, &written, fileName] { written = ExportWord(fileName); });
+    return written;
 }
 
 bool TPreviewFormBase::CheckFileNotInUse(const QString &fileName, bool raise)
@@ -1073,12 +1073,16 @@ void TPreviewFormBase::btnWordClick()
         return;
     PaintBox->repaint();
     CheckFileNotInUse(file, true);
-    const bool word = RunExportWord(file);
+    const TWordExport written = RunExportWord(file);
     done_ = true;
-    if (!word)
-        MessageDlg(QString::fromUtf8(PreviewFormTexts::WordMissing), TMsgDlgType::Information, QMessageBox::Ok,
-                   this);
-    AskOpenExported(file);
+    if (!written.Converted) {
+        const QString text = written.File == file
+                                 ? QString::fromUtf8(PreviewFormTexts::WordMissing)
+                                 : QString::fromUtf8(PreviewFormTexts::WordMissingRtfFile)
+                                       .arg(QDir::toNativeSeparators(written.File));
+        MessageDlg(text, TMsgDlgType::Information, QMessageBox::Ok, this);
+    }
+    AskOpenExported(written.File);
 }
 
 void TPreviewFormBase::btnExcelClick()
@@ -1110,8 +1114,10 @@ void TPreviewFormBase::AskOpenExported(const QString &fileName)
     const auto answer = MessageDlg(QString::fromUtf8(PreviewFormTexts::AskOpen), TMsgDlgType::Confirmation,
                                    QMessageBox::Yes | QMessageBox::No, this);
     PaintBox->repaint();
-    if (answer == QMessageBox::Yes)
-        ShellOpen(QUrl::fromLocalFile(fileName));
+    // Without a desktop handler the desktop says nothing: the user is told.
+    if (answer == QMessageBox::Yes && !ShellOpen(QUrl::fromLocalFile(fileName)))
+        MessageDlg(QString::fromUtf8(PreviewFormTexts::OpenFailed).arg(QDir::toNativeSeparators(fileName)),
+                   TMsgDlgType::Warning, QMessageBox::Ok, this);
 }
 
 } // namespace kelvo::framework::ui

@@ -181,6 +181,13 @@ const TPreviewFormClass &PreviewFormClassOf()
     return cls;
 }
 
+// What the Word export wrote: the file, and whether it holds the format its
+// name says (False: the report's RTF, as a Word program reads it).
+struct TWordExport {
+    QString File;
+    bool Converted = false;
+};
+
 namespace PreviewFormTexts {
 inline constexpr const char *TabCaption = "Anteprima di stampa";
 inline constexpr const char *WaitCaption = "Attendere...";
@@ -192,6 +199,10 @@ inline constexpr const char *PrintingWord = "Stampa su file Word in corso...";
 inline constexpr const char *AskOpen = "Vuoi aprire il documento esportato ?";
 inline constexpr const char *InUse = "Il file \"%1\" è attualmente in uso da un altro programma. Impossibile continuare.";
 inline constexpr const char *WordMissing = "Word non disponibile: il documento è stato salvato in formato RTF";
+inline constexpr const char *WordMissingRtfFile =
+    "Word non disponibile: il documento è stato salvato in formato RTF nel file \"%1\".";
+inline constexpr const char *OpenFailed =
+    "Impossibile aprire il documento \"%1\": nessun programma del sistema è associato a questo tipo di file.";
 inline constexpr const char *PageStatus = "   Pagina %1 di %2";
 } // namespace PreviewFormTexts
 
@@ -258,9 +269,8 @@ public:
     void PrintPages(const TPrintChoice *choice);
     // Writes OutputFile; the wait window shows while it runs when asked.
     void ExportToPDF(bool showWait);
-    // The Word file, behind the wait window: True when a Word document was
-    // written, False when the report's RTF went under the chosen name.
-    bool RunExportWord(const QString &fileName);
+    // The Word file, behind the wait window.
+    TWordExport RunExportWord(const QString &fileName);
     // The in-use warning when the file is locked and raise is set.
     static bool CheckFileNotInUse(const QString &fileName, bool raise);
     // "Vuoi aprire il documento esportato ?" and, on Yes, the desktop's handler.
@@ -293,8 +303,8 @@ protected:
     // Runs in a worker thread while the wait dialog is up: the module writes
     // its file and the page thread loads it.
     virtual void Prepare() {}
-    // Writes the Word file; answers as RunExportWord. Runs in a worker thread.
-    virtual bool ExportWord(const QString &fileName);
+    // Writes the Word file; runs in a worker thread.
+    virtual TWordExport ExportWord(const QString &fileName);
     // A new page thread of the preview's kind; the base has no renderer.
     virtual TThreadBase *CreateThread() { return nullptr; }
 

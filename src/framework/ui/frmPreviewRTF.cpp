@@ -179,8 +179,25 @@ void TRTFThread::DoPrint(int fromPage, int toPage, int copies, bool collate, con
 // ---------------------------------------------------------------------------
 // Word
 
+QString WordFormatOfName(const QString &fileName)
+{
+    return QFileInfo(fileName).suffix().compare("docx", Qt::CaseInsensitive) == 0 ? "docx" : "doc";
+}
+
+QString RtfNameBeside(const QString &fileName)
+{
+    const QFileInfo info(fileName);
+    const QString stem = info.dir().filePath(info.completeBaseName());
+    QString name = stem + ".rtf";
+    // A file already there is the user's: it stays.
+    for (int n = 2; QFileInfo::exists(name); ++n)
+        name = QString("%1 (%2).rtf").arg(stem).arg(n);
+    return name;
+}
+
 bool ConvertWithWord(const QString &source, const QString &target)
 {
+    const QString format = WordFormatOfName(target);
     QString soffice = QStandardPaths::findExecutable("soffice");
     if (soffice.isEmpty())
         soffice = QStandardPaths::findExecutable("libreoffice");
@@ -199,7 +216,7 @@ bool ConvertWithWord(const QString &source, const QString &target)
     QProcess process;
     process.setProgram(soffice);
     process.setArguments({"-env:UserInstallation=" + QUrl::fromLocalFile(work.filePath("profile")).toString(),
-                          "--headless", "--norestore", "--convert-to", "doc", "--outdir", outDir, input});
+                          "--headless", "--norestore", "--convert-to", format, "--outdir", outDir, input});
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.start();
     if (!process.waitForStarted(30000))
@@ -209,7 +226,7 @@ bool ConvertWithWord(const QString &source, const QString &target)
         process.waitForFinished(5000);
         return false;
     }
-    const QString output = QDir(outDir).filePath("documento.doc");
+    const QString output = QDir(outDir).filePath("documento." + format);
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0 || !QFileInfo(output).size())
         return false;
     CopyReportFile(output, target);
@@ -258,12 +275,19 @@ void TPreviewFormRTF::Prepare()
         Thread()->LoadFile(reportFile_);
 }
 
-bool TPreviewFormRTF::ExportWord(const QString &fileName)
+TWordExport TPreviewFormRTF::ExportWord(const QString &fileName)
 {
+    if (QFileInfo(fileName).suffix().compare("rtf", Qt::CaseInsensitive) == 0) {
+        CopyReportFile(reportFile_, fileName);
+        return {fileName, true};
+    }
     if (ConvertWithWord(reportFile_, fileName))
-        return true;
-    CopyReportFile(reportFile_, fileName);
-    return false;
+        return {fileName, true};
+    // Word and LibreOffice read RTF under a ".doc" name; a ".docx" has to be
+    // a package, so the RTF goes beside it under a name of its own.
+    const QString target = WordFormatOfName(fileName) == "docx" ? RtfNameBeside(fileName) : fileName;
+    CopyReportFile(reportFile_, target);
+    return {target, false};
 }
 
 } // namespace kelvo::framework::ui

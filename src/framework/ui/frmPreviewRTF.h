@@ -37,9 +37,18 @@ private:
     QString title_;
 };
 
-// Converts the RTF file into a Word 97 document with LibreOffice, run
-// headless with a limit of two minutes. False when LibreOffice is missing or
-// the conversion failed; the target is then left as it was.
+// The Word format a file name asks for: "docx" for a ".docx" name, "doc"
+// (Word 97) for any other.
+QString WordFormatOfName(const QString &fileName);
+
+// "<name>.rtf" beside the file, or "<name> (2).rtf" and so on when that
+// exists already.
+QString RtfNameBeside(const QString &fileName);
+
+// Converts the RTF file into the Word format the target's name asks for with
+// LibreOffice, run headless with a limit of two minutes. False when
+// LibreOffice is missing or the conversion failed; the target is then left as
+// it was.
 bool ConvertWithWord(const QString &source, const QString &target);
 
 // The file of a rich-text report replaces the target whole, or not at all;
@@ -57,7 +66,7 @@ public:
 
 protected:
     void Prepare() override;
-    bool ExportWord(const QString &fileName) override;
+    TWordExport ExportWord(const QString &fileName) override;
     TThreadBase *CreateThread() override { return new TRTFThread; }
 
 private:

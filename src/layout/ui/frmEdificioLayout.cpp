@@ -888,6 +888,10 @@ void TEdificioLayoutForm::InsertWall(const TArchivePick &pick, bool round)
     wall->Structure = {pick.ID, pick.Tipologia, pick.Spessore};
     wall->SetThickness(pick.Spessore);
     wall->SetOwner(FCurrentOutline);
+    // Straight walls are drawn corner to corner: each starts where the last
+    // one ended, with the same structure, until Escape.
+    if (!round)
+        FDocument->SetRepeatInsert(2);
     FDocument->PlaceShape(wall);
     EndUpdate();
     FCanvas->setFocus();

@@ -584,6 +584,83 @@ private slots:
         delete preview;
     }
 
+    void docxWithoutLibreOfficeIsSavedAsRtfBesideAndSaysWhere()
+    {
+        TestProgram program;
+        QTemporaryDir dir;
+        PrintPreviewHost host;
+        auto *preview = PreviewFormClassOf<TPreviewFormRTF>().Create(host.client);
+        QVERIFY(preview->Execute("Stampa", std::make_unique<FileReport>(kFixture, dir.path()), 1, false));
+        QList<QUrl> opened;
+        TShellOpenHandler previous = SetShellOpenHandler([&opened](const QUrl &url) {
+            opened << url;
+            return true;
+        });
+        QFile rtf(kFixture);
+        QVERIFY(rtf.open(QIODevice::ReadOnly));
+        const QByteArray report = rtf.readAll();
+        {
+            // The user's own file of that name is not touched.
+            QFile mine(dir.filePath("Relazione.rtf"));
+            QVERIFY(mine.open(QIODevice::WriteOnly));
+            mine.write("mio");
+        }
+        const QByteArray path = qgetenv("PATH");
+        struct Case {
+            QString chosen, written;
+        };
+        const Case cases[] = {{"Relazione.docx", "Relazione (2).rtf"},
+                              {"Relazione.DOCX", "Relazione (3).rtf"},
+                              {"Altro.docx", "Altro.rtf"}};
+        for (const Case &c : cases) {
+            qputenv("PATH", QByteArray("/nonexistent"));
+            program.NextFile = dir.filePath(c.chosen);
+            program.Answers = {QMessageBox::Ok, QMessageBox::Yes};
+            preview->btnWord->trigger();
+            qputenv("PATH", path);
+            QCOMPARE(program.TakeAsked(),
+                     (QStringList {QString::fromUtf8(PreviewFormTexts::WordMissingRtfFile).arg(dir.filePath(c.written)),
+                                   QString::fromUtf8(PreviewFormTexts::AskOpen)}));
+            QVERIFY(!QFileInfo::exists(dir.filePath(c.chosen)));
+            QFile written(dir.filePath(c.written));
+            QVERIFY(written.open(QIODevice::ReadOnly));
+            QCOMPARE(written.readAll(), report);
+            QCOMPARE(opened.takeLast(), QUrl::fromLocalFile(dir.filePath(c.written)));
+        }
+        QFile mine(dir.filePath("Relazione.rtf"));
+        QVERIFY(mine.open(QIODevice::ReadOnly));
+        QCOMPARE(mine.readAll(), QByteArray("mio"));
+        // A name that asks for RTF gets it as it is, without a word about Word.
+        program.NextFile = dir.filePath("Copia.rtf");
+        program.Answers = {QMessageBox::No};
+        preview->btnWord->trigger();
+        QCOMPARE(program.TakeAsked(), QStringList {QString::fromUtf8(PreviewFormTexts::AskOpen)});
+        QFile copy(dir.filePath("Copia.rtf"));
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), report);
+        SetShellOpenHandler(previous);
+        delete preview;
+    }
+
+    void openingWithoutADesktopHandlerSaysSo()
+    {
+        TestProgram program;
+        QTemporaryDir dir;
+        PrintPreviewHost host;
+        auto *preview = PreviewFormClassOf<TPreviewFormRTF>().Create(host.client);
+        QVERIFY(preview->Execute("Stampa", std::make_unique<FileReport>(kFixture, dir.path()), 1, false));
+        TShellOpenHandler previous = SetShellOpenHandler([](const QUrl &) { return false; });
+        const QString target = dir.filePath("relazione.pdf");
+        program.NextFile = target;
+        program.Answers = {QMessageBox::Yes, QMessageBox::Ok};
+        preview->btnPDF->trigger();
+        SetShellOpenHandler(previous);
+        QCOMPARE(program.TakeAsked(), (QStringList {QString::fromUtf8(PreviewFormTexts::AskOpen),
+                                                    QString::fromUtf8(PreviewFormTexts::OpenFailed).arg(target)}));
+        QVERIFY(QFileInfo::exists(target));
+        delete preview;
+    }
+
     void wordTargetInUseIsRefused()
     {
         TestProgram program;
@@ -616,21 +693,27 @@ private slots:
     void wordConversionRunsLibreOfficeHeadless_data()
     {
         QTest::addColumn<QString>("script");
-        QTest::addColumn<bool>("converted");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("format");
         // What LibreOffice does: the input's name with the new extension in the output folder.
-        QTest::newRow("converted") << "out=; in=; while [ $# -gt 0 ]; do case \"$1\" in --outdir) out=$2; shift;;"
-                                      " --headless|--norestore|-env:*) ;; --convert-to) [ \"$2\" = doc ] || exit 3;"
-                                      " shift;; *) in=$1;; esac; shift; done;"
-                                      " b=$(basename \"$in\" .rtf); printf 'DOC:' > \"$out/$b.doc\";"
-                                      " cat \"$in\" >> \"$out/$b.doc\""
-                                   << true;
-        QTest::newRow("fails") << "exit 1" << false;
-        QTest::newRow("writes nothing") << "exit 0" << false;
+        const QString convert = "out=; in=; fmt=; while [ $# -gt 0 ]; do case \"$1\" in --outdir) out=$2; shift;;"
+                                " --headless|--norestore|-env:*) ;; --convert-to) fmt=$2; shift;;"
+                                " *) in=$1;; esac; shift; done;"
+                                " b=$(basename \"$in\" .rtf); printf '%s:' \"$fmt\" > \"$out/$b.$fmt\";"
+                                " cat \"$in\" >> \"$out/$b.$fmt\"";
+        QTest::newRow("doc") << convert << "relazione.doc" << "doc";
+        QTest::newRow("docx: the format the name says") << convert << "relazione.docx" << "docx";
+        QTest::newRow("Docx") << convert << "relazione.Docx" << "docx";
+        QTest::newRow("no known suffix: Word 97") << convert << "relazione.txt" << "doc";
+        QTest::newRow("fails") << "exit 1" << "relazione.doc" << QString();
+        QTest::newRow("writes nothing") << "exit 0" << "relazione.docx" << QString();
     }
     void wordConversionRunsLibreOfficeHeadless()
     {
         QFETCH(QString, script);
-        QFETCH(bool, converted);
+        QFETCH(QString, target);
+        QFETCH(QString, format);
+        const bool converted = !format.isEmpty();
         QTemporaryDir bin, dir;
         QFile fake(bin.filePath("soffice"));
         QVERIFY(fake.open(QIODevice::WriteOnly));
@@ -639,26 +722,35 @@ private slots:
         fake.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         const QByteArray path = qgetenv("PATH");
         qputenv("PATH", bin.path().toUtf8() + ":/usr/bin:/bin");
-        const QString target = dir.filePath("relazione.doc");
-        const bool answer = ConvertWithWord(kFixture, target);
+        const QString file = dir.filePath(target);
+        const bool answer = ConvertWithWord(kFixture, file);
         qputenv("PATH", path);
         QCOMPARE(answer, converted);
-        QCOMPARE(QFileInfo::exists(target), converted);
+        QCOMPARE(QFileInfo::exists(file), converted);
         if (converted) {
-            QFile doc(target), rtf(kFixture);
+            QFile doc(file), rtf(kFixture);
             QVERIFY(doc.open(QIODevice::ReadOnly) && rtf.open(QIODevice::ReadOnly));
-            QCOMPARE(doc.readAll(), "DOC:" + rtf.readAll());
+            QCOMPARE(doc.readAll(), format.toUtf8() + ":" + rtf.readAll());
         }
     }
 
+    void wordFileWithLibreOffice_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("doc") << "relazione.doc" << "Composite Document File";
+        QTest::newRow("docx") << "relazione.docx" << "Microsoft Word 2007+";
+    }
     void wordFileWithLibreOffice()
     {
+        QFETCH(QString, target);
+        QFETCH(QString, kind);
         if (!HasProgram("soffice") || !HasProgram("file"))
             QSKIP("LibreOffice (soffice) or file is not installed: the Word conversion is not tried");
         QTemporaryDir dir;
-        const QString target = dir.filePath("relazione.doc");
-        QVERIFY(ConvertWithWord(kFixture, target));
-        QVERIFY(Run("file", {target}).contains("Composite Document File"));
+        const QString file = dir.filePath(target);
+        QVERIFY(ConvertWithWord(kFixture, file));
+        QVERIFY(Run("file", {file}).contains(kind));
     }
 
     void threeSheetsPagedInTheWindow()

@@ -1,0 +1,301 @@
+// The floor-plan editor's main path as a user walks it with the mouse: four
+// walls of one structure drawn corner to corner, an inner wall, two rooms,
+// a window, the rooms' zones, and the building in 3D.
+
+#include "FinestraEdificioProva.h"
+#include "LayoutEditorProva.h"
+#include "UiTestMain.h"
+
+#include "archives/ui/frmArchiveFinestre.h"
+#include "archives/ui/frmArchiveStrutture.h"
+#include "cad/ui/CADGLCanvas.h"
+#include "document/TreeKinds.h"
+#include "document/dmDocument.h"
+#include "editor/ui/frameEdificioLayout.h"
+#include "framework/ui/MultiPage.h"
+#include "framework/ui/frmArchiveBase.h"
+#include "layout/KelvoLayoutStorage.h"
+#include "layout/KelvoManager.h"
+#include "layout/KelvoShapes.h"
+#include "layout/ui/FrameLayoutLocale.h"
+#include "layout/KelvoShapes3D.h"
+#include "layout/ui/frmEdificio3D.h"
+#include "layout/ui/frmEdificioLayout.h"
+#include "lib/db/GenUtilsData.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWindow>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QTest>
+
+#include <cmath>
+
+using namespace kelvo;
+using namespace kelvo::cad;
+using namespace kelvo::layout;
+using namespace kelvo::layout::ui;
+using namespace kelvo::layout::ui::testing;
+using kelvo::editor::ui::TEdificioLayoutFrame;
+namespace test = kelvo::framework::ui::test;
+
+namespace {
+
+// A project with an outer wall, an inner wall, a window and two zones.
+struct PercorsoDocumento : kelvo::editor::ui::testing::FinestraEdificio {
+    int muro = 0, tramezzo = 0, finestra = 0, giorno = 0, notte = 0;
+
+    PercorsoDocumento()
+    {
+        if (!form)
+            return;
+        // The rooms are described in the floor plan.
+        doc->DatiGenerali.Edit();
+        doc->DatiGenerali.FieldByName("CAD").SetValue(Variant(true));
+        doc->DatiGenerali.Post();
+        muro = Elemento(document::tree::kPareti, 50, "Muro esterno", "Strutture",
+                        {{"Tipologia", Variant(0)}, {"Spessore", Variant(30.0)}, {"U", Variant(0.3)}});
+        tramezzo = Elemento(document::tree::kPareti, 50, "Tramezzo", "Strutture",
+                            {{"Tipologia", Variant(1)}, {"Spessore", Variant(10.0)}, {"U", Variant(1.1)}});
+        finestra = Elemento(document::tree::kFinestre, 53, "Finestra 120", "Finestre",
+                            {{"Tipologia", Variant(0)}, {"Larghezza", Variant(1.2)}, {"AreaTotale", Variant(1.8)},
+                             {"Uws", Variant(1.4)}});
+        Focus(document::tree::kEdifici);
+        Menu("btnNuovoEdificio", "Palazzina A");
+        Menu("btnNuovoSubalterno", "Interno 1");
+        giorno = Menu("btnNuovaZona", "Zona giorno");
+        Focus(NodeOfKind(document::tree::kSubalterno));
+        notte = Menu("btnNuovaZona", "Zona notte");
+        form->TreeForm()->DBTree.RefreshTree();
+        test::TestProgram::Settle();
+    }
+
+    // A project item behind a tree node, written past the tree's dataset.
+    int Elemento(int folderKind, int kind, const char *name, const std::string &table,
+                 const std::vector<std::pair<std::string, Variant>> &fields)
+    {
+        const Variant folder = db::LookupValue(doc->Connection, "SELECT ID FROM Tree WHERE Tipo = ?", folderKind);
+        db::ExecSQLParams(doc->Connection, "INSERT INTO Tree (ParentID, Posizione, Tipo, Nome) VALUES (?, 100, ?, ?)",
+                          Variant::Array({folder, Variant(kind), Variant(name)}));
+        const int id = db::LookupValue(doc->Connection, "SELECT MAX(ID) FROM Tree").AsInteger();
+        std::string columns = "ID", marks = "?";
+        std::vector<Variant> values{Variant(id)};
+        for (const auto &[field, value] : fields) {
+            columns += ", " + field;
+            marks += ", ?";
+            values.push_back(value);
+        }
+        db::ExecSQLParams(doc->Connection, "INSERT INTO " + table + " (" + columns + ") VALUES (" + marks + ")",
+                          Variant::Array(values));
+        for (db::TDataSet *ds : {&doc->Finestre, &doc->Strutture, &doc->PontiTermici, &doc->Zone})
+            db::RequeryDataSet(*ds);
+        return id;
+    }
+
+    TEdificioLayoutForm *Editor()
+    {
+        if (!Focus(document::tree::kLayout))
+            return nullptr;
+        auto *p = PaginaCorrente<TEdificioLayoutFrame>();
+        return p ? p->Editor() : nullptr;
+    }
+};
+
+// The mouse on the plan, at a point of the drawing.
+struct Mouse {
+    TEdificioLayoutForm *e;
+    TCADGLCanvas *canvas() const { return e->CADCanvas(); }
+    QPoint At(double x, double y) const
+    {
+        const TPoint p = canvas()->WorldToClient({x, y, 0});
+        return {p.X, p.Y};
+    }
+    // Sent at once: the test's moves through the window system would arrive after the clicks.
+    void Move(double x, double y) const
+    {
+        const QPointF p = At(x, y);
+        QMouseEvent move(QEvent::MouseMove, p, canvas()->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(canvas(), &move);
+        Settle();
+    }
+    void Click(double x, double y, Qt::MouseButton button = Qt::LeftButton) const
+    {
+        // A move first, as a hand brings the pointer there: the object snap follows the moves.
+        Move(x, y);
+        QTest::mouseClick(canvas(), button, Qt::NoModifier, At(x, y));
+        Settle();
+    }
+    void Key(Qt::Key key) const
+    {
+        QTest::keyClick(canvas(), key);
+        Settle();
+    }
+};
+
+// Picks an item of the archive window that the command opened, as the user does.
+template <class Archive>
+bool Importa(int id)
+{
+    auto *archive = dynamic_cast<Archive *>(framework::ui::CurrentArchiveForm());
+    if (!archive || !archive->Tree->UserFocus(archive->Tree->Data().FindNodeByKey(id)))
+        return false;
+    archive->btnImport->Click();
+    Settle();
+    return true;
+}
+
+template <class Shape>
+std::vector<Shape *> ShapesOf(TCADDocument &doc)
+{
+    std::vector<Shape *> out;
+    for (int i = 0; i < doc.GetShapeCount(); ++i)
+        if (auto *s = dynamic_cast<Shape *>(doc.GetShape(i)))
+            out.push_back(s);
+    return out;
+}
+
+// With KELVO_WALK_SHOTS set to a folder, the screen at each step as a picture there, to look at.
+void Shot(const char *name)
+{
+    const QString folder = qEnvironmentVariable("KELVO_WALK_SHOTS");
+    if (folder.isEmpty())
+        return;
+    Settle();
+    if (QWindow *w = QGuiApplication::focusWindow())
+        w->screen()->grabWindow(0).save(folder + "/" + name + ".png");
+}
+
+bool SamePoint(const TVector3 &a, const TVector3 &b) { return std::abs(a.X - b.X) < 1e-6 && std::abs(a.Y - b.Y) < 1e-6; }
+
+class LayoutWalkthroughTest : public QObject {
+    Q_OBJECT
+private slots:
+    void fourWallsAnInnerWallTwoRoomsAWindowTheirZonesAndThe3DView()
+    {
+        Programma programma;
+        PercorsoDocumento d;
+        TEdificioLayoutForm *e = d.Editor();
+        QVERIFY(e);
+        TCADDocument &doc = e->CADDocument();
+        QWidget *top = d.window->window();
+        top->resize(1400, 900);
+        top->move(0, 0);
+        top->raise();
+        top->activateWindow();
+        Settle();
+        // The new document's window opens on its backstage.
+        if (d.window->BackstageView->IsShown())
+            d.window->BackstageView->Hide();
+        Settle();
+        // The plan shows 0..10 m: snapping to the 10 cm grid puts the clicks on round points.
+        doc.SetSnapToGrid(true);
+        doc.SnapSize = 0.1;
+        e->CADCanvas()->ZoomToBox(TBox{{-1, -1, 0}, {11, 9, 0}}, true);
+        Settle();
+        Mouse mouse{e};
+
+        // "Nuova parete": the structure once, then the outline corner to corner.
+        e->btnAddWall->Click();
+        Settle();
+        Shot("archive");
+        QVERIFY(Importa<archives::ui::TArchiveStruttureForm>(d.muro));
+        Shot("imported");
+        QVERIFY(!framework::ui::CurrentArchiveForm());
+        const std::vector<TVector3> corners{{0, 0, 0}, {8, 0, 0}, {8, 6, 0}, {0, 6, 0}};
+        mouse.Click(0, 0);
+        for (int i = 1; i <= 4; ++i)
+            mouse.Click(corners[size_t(i % 4)].X, corners[size_t(i % 4)].Y);
+        Shot("walls");
+        mouse.Key(Qt::Key_Escape);
+        // No chooser came back in between, and each wall starts where the one before ends.
+        QVERIFY(!framework::ui::CurrentArchiveForm());
+        std::vector<TCADWall *> walls = ShapesOf<TCADWall>(doc);
+        QCOMPARE(int(walls.size()), 4);
+        for (size_t i = 0; i < 4; ++i) {
+            QVERIFY2(SamePoint(walls[i]->GetCorner(0), corners[i]), qPrintable(QString("wall %1 start").arg(i)));
+            QVERIFY2(SamePoint(walls[i]->GetCorner(1), corners[(i + 1) % 4]), qPrintable(QString("wall %1 end").arg(i)));
+            QCOMPARE(walls[i]->Model ? walls[i]->Model->ID_Struttura() : -1, d.muro);
+        }
+        QCOMPARE(doc.State(), stIdle);
+        QVERIFY(e->btnSelect->isChecked());
+
+        // An inner wall splits the outline into two rooms.
+        e->btnAddWall->Click();
+        Settle();
+        QVERIFY(Importa<archives::ui::TArchiveStruttureForm>(d.tramezzo));
+        mouse.Click(4, 0);
+        mouse.Click(4, 6);
+        mouse.Key(Qt::Key_Escape);
+        QCOMPARE(int(ShapesOf<TCADWall>(doc).size()), 5);
+
+        // Two rooms, one click each.
+        e->btnAddRoom->Click();
+        Settle();
+        mouse.Click(2, 3);
+        mouse.Click(6, 3);
+        mouse.Key(Qt::Key_Escape);
+        Shot("rooms");
+        std::vector<TCADRoom *> rooms = ShapesOf<TCADRoom>(doc);
+        QCOMPARE(int(rooms.size()), 2);
+        for (TCADRoom *r : rooms) {
+            QVERIFY(r->Model && r->Model->NetRegion());
+            QVERIFY(r->GetArea() > 10);
+        }
+
+        // A window on the south wall.
+        e->btnAddWindow->Click();
+        Settle();
+        QVERIFY(Importa<archives::ui::TArchiveFinestreForm>(d.finestra));
+        mouse.Click(2, 0.15);
+        Shot("window");
+        mouse.Key(Qt::Key_Escape);
+        std::vector<TCADWindow *> windows = ShapesOf<TCADWindow>(doc);
+        QCOMPARE(int(windows.size()), 1);
+        QCOMPARE(windows[0]->MagnetHost(), static_cast<TCADShape *>(walls[0]));
+
+        // Each room is selected by a click inside it, and takes its zone on its page.
+        const int zones[] = {d.giorno, d.notte};
+        const QPointF seeds[] = {{1.5, 4.5}, {6.5, 4.5}};
+        for (int i = 0; i < 2; ++i) {
+            mouse.Click(seeds[i].x(), seeds[i].y());
+            QCOMPARE(doc.GetSelectedCount(), 1);
+            auto *room = dynamic_cast<TCADRoom *>(doc.GetSelectedShape(0));
+            QVERIFY2(room, qPrintable(QString("room %1 not selected").arg(i)));
+            auto *page = qobject_cast<TDatiLayoutLocale *>(e->MultiPage()->CurrentPage());
+            QVERIFY(page);
+            page->cbZona->setCurrentIndex(page->cbZona->findData(zones[i]));
+            Settle();
+            QCOMPARE(room->Model->ID_Zona, zones[i]);
+            Shot(i ? "zone2" : "zone1");
+        }
+
+        // The building in 3D: the view opens on the drawing and closes.
+        QPointer<TEdificio3DForm> view;
+        int faces = 0;
+        QTimer::singleShot(0, [&] {
+            view = dynamic_cast<TEdificio3DForm *>(QApplication::activeModalWidget());
+            if (!view)
+                return;
+            Settle();
+            Shot("3d");
+            for (int i = 0; i < view->CADDocument().GetShapeCount(); ++i)
+                if (auto *s = dynamic_cast<model::TKelvoShape3D *>(view->CADDocument().GetShape(i)))
+                    faces += s->FaceCount();
+            view->close();
+        });
+        e->btnVista3D->Click();
+        Settle();
+        QVERIFY(view.isNull() || !view->isVisible());
+        QVERIFY(faces > 0);
+    }
+};
+
+KELVO_UI_TEST(LayoutWalkthroughTest);
+
+} // namespace
+
+#include "LayoutWalkthroughTest.moc"
