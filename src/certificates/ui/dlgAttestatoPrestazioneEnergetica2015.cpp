@@ -801,9 +801,9 @@ void TAttestatoPrestazioneEnergetica2015Form::Fill()
         cbTipologiaIll->setCurrentIndex(t.IsNullOrEmpty() ? 0 : std::max(cbTipologiaIll->findData(t.AsInteger()), 0));
         edAnnoIlluminazione->setText(Text(cert("VeNetAnnoIlluminazione")));
         const Variant p = FModel->PotenzaIlluminazione;
-        edPotenzaIlluminazione->setText(p.IsNullOrEmpty() ? QString() : QString::number(p.AsFloat(), 'f', 2));
+        edPotenzaIlluminazione->setText(p.IsNullOrEmpty() ? QString() : framework::ui::FormatFixed(p.AsFloat(), 2));
     }
-    const auto area = [](const Variant &v) { return v.IsNullOrEmpty() ? QString() : QString::number(v.AsFloat(), 'f', 3); };
+    const auto area = [](const Variant &v) { return v.IsNullOrEmpty() ? QString() : framework::ui::FormatFixed(v.AsFloat(), 3); };
     edSupTelaio->setText(area(FModel->SupTelaio));
     edSupVetro->setText(area(FModel->SupVetro));
     // Years and codes typed but not applied yet stay in the grids.
@@ -968,7 +968,7 @@ void TAttestatoPrestazioneEnergetica2015Form::FillImpiantiElettrici()
         grid->setItem(row, 0, new QTableWidgetItem(Q(nome)));
         grid->item(row, 0)->setData(Qt::UserRole, id);
         grid->setItem(row, 1, new QTableWidgetItem(Text(anno)));
-        grid->setItem(row, 2, new QTableWidgetItem(QString::number(potenza, 'f', 2)));
+        grid->setItem(row, 2, new QTableWidgetItem(framework::ui::FormatFixed(potenza, 2)));
         grid->item(row, 0)->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         grid->item(row, 2)->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         // A project that keeps no year for these rows has nothing to complete.
@@ -1110,7 +1110,7 @@ void TAttestatoPrestazioneEnergetica2015Form::FillGrids()
         g->setItem(r, 3, new QTableWidgetItem(Text(row.Classe)));
         g->setItem(r, 4, new QTableWidgetItem(row.Prestazione.IsNullOrEmpty()
                                                   ? QString()
-                                                  : QString::number(row.Prestazione.AsFloat(), 'f', 1)));
+                                                  : framework::ui::FormatFixed(row.Prestazione.AsFloat(), 1)));
     };
     for (int r = 0; r < kRigheInterventi; ++r) {
         set(Grid1, r, FModel->Raccomandazioni.Righe[r], false);

@@ -57,6 +57,11 @@ QString FormatFloat(const TDisplayFormat &format, double value)
     return QString::fromStdString((negative ? "-" : "") + out);
 }
 
+QString FormatFixed(double value, int decimals, bool thousands)
+{
+    return FormatFloat(TDisplayFormat{thousands, decimals, decimals}, value);
+}
+
 bool ParseTypedNumber(const QString &text, double &value)
 {
     return TextToNumber(text.toStdString(), value);
@@ -164,7 +169,21 @@ Variant TqxCurrencyEdit::CurrentValue() const
 
 QString TqxCurrencyEdit::EditText() const
 {
-    return value_.IsNullOrEmpty() ? QString() : QString::fromStdString(formula::FloatToLocaleStr(value_.AsFloat()));
+    if (value_.IsNullOrEmpty()) return QString();
+    // A formula's result in the field's decimals, not in its fifteen digits:
+    // the value itself stays whole until something else is typed.
+    if (useDisplayFormatWhenEditing_) {
+        TDisplayFormat f = Format();
+        f.Thousands = false;  // nothing to step over while typing
+        return FormatFloat(f, value_.AsFloat());
+    }
+    return QString::fromStdString(formula::FloatToLocaleStr(value_.AsFloat()));
+}
+
+void TqxCurrencyEdit::SetUseDisplayFormatWhenEditing(bool value)
+{
+    useDisplayFormatWhenEditing_ = value;
+    ShowValue(hasFocus());
 }
 
 bool TqxCurrencyEdit::ValidateEdit()

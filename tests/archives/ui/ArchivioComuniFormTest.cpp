@@ -130,7 +130,7 @@ private slots:
         test::TestProgram::Settle();
         p = Pagina(w);
         QVERIFY(p);
-        for (int m = 0; m < 12; ++m) QCOMPARE(p->GridTemp->item(0, m)->text(), QString("-8.0"));
+        for (int m = 0; m < 12; ++m) QCOMPARE(p->GridTemp->item(0, m)->text(), QString("-8,0"));
         QCOMPARE(p->GridVapore->item(0, 0)->text(), QString("0"));
     }
 
@@ -144,7 +144,7 @@ private slots:
         TComuneFrame *p = Apri(w, asUser, id);
         QVERIFY(p);
         QVERIFY(p->Pagine->isTabVisible(p->Pagine->indexOf(p->tabDiagnosi)));
-        for (int m = 0; m < 12; ++m) QCOMPARE(p->GridTempDiagnosi->item(0, m)->text(), QString("0.0"));
+        for (int m = 0; m < 12; ++m) QCOMPARE(p->GridTempDiagnosi->item(0, m)->text(), QString("0,0"));
         // The copy puts the record in edit; the post writes the three texts.
         p->btnRiportaTemp->click();
         QCOMPARE(w.TreeDataSet()->State(), db::dsEdit);
@@ -165,7 +165,7 @@ private slots:
         p = Pagina(w);
         QVERIFY(p);
         QCOMPARE(p->GridVaporeDiagnosi->item(0, 0)->text(), QString("0"));
-        QCOMPARE(p->GridIrrDiagnosi->item(0, 1)->text(), QString("0.0"));
+        QCOMPARE(p->GridIrrDiagnosi->item(0, 1)->text(), QString("0,0"));
         w.TreeDataSet()->Edit();
         w.TreeDataSet()->FieldByName("GradiGiorno").SetValue(Variant(2000));
         w.TreeDataSet()->Post();

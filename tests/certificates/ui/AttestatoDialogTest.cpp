@@ -81,7 +81,7 @@ TEST_F(AttestatoDialog, PagesByMode)
     EXPECT_TRUE(aqe.Pages->isTabVisible(2));
     EXPECT_EQ(aqe.Pages->tabText(2), "Caratteristiche costruttive");
     EXPECT_EQ(aqe.Pages->tabText(5), "Soggetto compilatore");
-    EXPECT_EQ(aqe.edSupVetro->text(), "3.600");
+    EXPECT_EQ(aqe.edSupVetro->text(), "3,600");
     EXPECT_TRUE(aqe.btnEsportaXML->isHidden());
     EXPECT_TRUE(aqe.btnEsportaXMLEsteso->isHidden());
 }
@@ -315,7 +315,7 @@ TEST_F(AttestatoDialog, ElectricAndVentilationYearsWhereTheProjectKeepsThem)
         EXPECT_FALSE(d.GridElettrici->isHidden());
         EXPECT_FALSE(d.lbElettrici->isHidden());
         EXPECT_EQ(d.GridElettrici->item(0, 0)->text(), "Campo fotovoltaico");
-        EXPECT_EQ(d.GridElettrici->item(0, 2)->text(), "3.00");
+        EXPECT_EQ(d.GridElettrici->item(0, 2)->text(), "3,00");
         EXPECT_FALSE(d.GridElettrici->item(0, 1)->flags() & Qt::ItemIsEditable);
         EXPECT_TRUE(d.GridVentilazione->isHidden());
     }
@@ -328,7 +328,7 @@ TEST_F(AttestatoDialog, ElectricAndVentilationYearsWhereTheProjectKeepsThem)
         d.Prepare(*doc, 1);
         ASSERT_EQ(d.GridVentilazione->rowCount(), 1);
         EXPECT_FALSE(d.GridVentilazione->isHidden());
-        EXPECT_EQ(d.GridVentilazione->item(0, 2)->text(), "0.25");
+        EXPECT_EQ(d.GridVentilazione->item(0, 2)->text(), "0,25");
         EXPECT_FALSE(d.GridVentilazione->item(0, 1)->flags() & Qt::ItemIsEditable);
     }
     Esegui("ALTER TABLE CentraliTermiche ADD COLUMN AnnoInstallazioneVentilazione LONG");
