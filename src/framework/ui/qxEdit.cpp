@@ -6,6 +6,7 @@
 #include "lib/formula/dlgParseError.h"
 
 #include <QFocusEvent>
+#include <QRegularExpression>
 #include <QKeyEvent>
 
 #include <charconv>
@@ -59,7 +60,19 @@ QString FormatFloat(const TDisplayFormat &format, double value)
 
 QString FormatFixed(double value, int decimals, bool thousands)
 {
-    return FormatFloat(TDisplayFormat{thousands, decimals, decimals}, value);
+    if (!std::isfinite(value)) return QString::number(value);
+    // The digits as the windows always rounded them (a half away from zero).
+    QString digits = QString::number(std::fabs(value), 'f', std::max(0, decimals));
+    const qsizetype dot = digits.indexOf(QLatin1Char('.'));
+    QString whole = dot < 0 ? digits : digits.left(dot), out;
+    const auto &fs = KelvoFormatSettings();
+    for (qsizetype i = 0; i < whole.size(); ++i) {
+        if (thousands && i > 0 && (whole.size() - i) % 3 == 0) out += QLatin1Char(fs.ThousandSeparator);
+        out += whole[i];
+    }
+    if (dot >= 0) out += QLatin1Char(fs.DecimalSeparator) + digits.mid(dot + 1);
+    const bool negative = std::signbit(value) && digits.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    return negative ? QLatin1Char('-') + out : out;
 }
 
 bool ParseTypedNumber(const QString &text, double &value)

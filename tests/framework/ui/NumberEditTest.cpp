@@ -132,6 +132,8 @@ private slots:
         QCOMPARE(FormatFixed(2.5, 2), QString("2,50"));
         QCOMPARE(FormatFixed(-0.04, 1), QString("0,0"));
         QCOMPARE(FormatFixed(1234.5, 1, true), QString("1.234,5"));
+        QCOMPARE(FormatFixed(320.25, 1), QString("320,3"));  // a half away from zero, as always shown
+        QCOMPARE(FormatFixed(-1234567.0, 0, true), QString("-1.234.567"));
     }
 
     void typedNumbersAreRead()
