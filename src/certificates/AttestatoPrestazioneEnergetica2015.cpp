@@ -275,6 +275,17 @@ TVerificaRaccomandazioni CheckRaccomandazioni(const TRaccomandazioni &R, bool In
     return v;
 }
 
+std::string ColonneMancantiRiga(const TRigaIntervento &R)
+{
+    std::vector<std::string> c;
+    if (R.TempoRitorno.IsNullOrEmpty()) c.push_back("tempo di ritorno");
+    if (R.Classe.IsNullOrEmpty() || !IsEnergyClass(R.Classe.AsString())) c.push_back("classe");
+    if (R.Prestazione.IsNullOrEmpty() || R.Prestazione.AsFloat() < 0) c.push_back("prestazione energetica");
+    std::string r;
+    for (const std::string &n : c) r += (r.empty() ? "" : ", ") + n;
+    return r;
+}
+
 // ---------------------------------------------------------------------------
 // Building photo
 

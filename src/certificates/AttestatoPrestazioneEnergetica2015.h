@@ -113,6 +113,9 @@ struct TVerificaRaccomandazioni {
     bool Valide = false, AlmenoUna = false, PERValida = false;
 };
 TVerificaRaccomandazioni CheckRaccomandazioni(const TRaccomandazioni &R, bool IncludeUncoded);
+// The value columns of a measure or achievable row that are missing or not
+// valid, joined with ", " ("tempo di ritorno, classe"); empty for a complete row.
+std::string ColonneMancantiRiga(const TRigaIntervento &R);
 
 // ---------------------------------------------------------------------------
 // Building photo

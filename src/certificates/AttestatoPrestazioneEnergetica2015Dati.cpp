@@ -499,7 +499,9 @@ void TAttestatoPrestazioneEnergetica2015::CheckData(std::vector<std::string> &Li
         if (!v.Valide) {
             List.push_back(v.AlmenoUna ? "Raccomandazioni (dati incompleti)"
                                        : "Raccomandazioni (almeno un intervento obbligatorio)");
-            if (!v.PERValida) List.push_back("Raccomandazioni (prestazione energetica raggiungibile)");
+            if (!v.PERValida)
+                List.push_back("Raccomandazioni (prestazione energetica raggiungibile): " +
+                               ColonneMancantiRiga(Raccomandazioni.PER));
         }
     }
     const auto required = GetThermalGeneratorRequiredFields();

@@ -152,6 +152,8 @@ TEST_F(Attestato2015, ChecksBeforeCalculation)
     EXPECT_TRUE(Contiene(l, "CAP dell'edificio"));
     EXPECT_FALSE(Contiene(l, "Il piano deve essere un valore numerico"));
     EXPECT_TRUE(Contiene(l, "Raccomandazioni (almeno un intervento obbligatorio)"));
+    EXPECT_TRUE(Contiene(l, "Raccomandazioni (prestazione energetica raggiungibile): tempo di ritorno, classe, "
+                            "prestazione energetica"));
     EXPECT_TRUE(Contiene(l, "Sopralluogo non effettuato"));
     EXPECT_EQ(TAttestatoPrestazioneEnergetica2015::MissingDataMessage({"A", "B"}),
               "Alcuni dati sono mancanti o incompleti:\r\rA\rB\r");

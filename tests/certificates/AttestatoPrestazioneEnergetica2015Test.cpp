@@ -196,6 +196,27 @@ TEST(AttestatoRaccomandazioni, Validity)
     }
 }
 
+// The missing-data line of the achievable row names what is missing.
+TEST(AttestatoRaccomandazioni, TheAchievableRowsMissingColumnsAreNamed)
+{
+    TRigaIntervento senzaClasse = Riga("", 6, "B", 60);
+    senzaClasse.Classe = Variant::Null();
+    TRigaIntervento senzaTempo = Riga("", 6, "B", 60);
+    senzaTempo.TempoRitorno = Variant::Null();
+    const struct {
+        TRigaIntervento per;
+        const char *colonne;
+    } cases[] = {
+        {Riga("", 6, "B", 60), ""},
+        {TRigaIntervento(), "tempo di ritorno, classe, prestazione energetica"},
+        {senzaClasse, "classe"},
+        {senzaTempo, "tempo di ritorno"},
+        {Riga("", 6, "A+", 60), "classe"},
+        {Riga("", 6, "B", -1), "prestazione energetica"},
+    };
+    for (const auto &c : cases) EXPECT_EQ(ColonneMancantiRiga(c.per), c.colonne) << c.colonne;
+}
+
 std::string Subalterni(const IXMLNodePtr &n)
 {
     std::string s;

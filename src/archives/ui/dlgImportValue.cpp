@@ -1,4 +1,5 @@
 #include "archives/ui/dlgImportValue.h"
+#include "framework/ui/qxEdit.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -69,7 +70,7 @@ bool TImportValueForm::Show(TImportValue &value)
         grid_->setItem(row, 0, name);
         for (size_t i = 0; i < r.ValueFields.size(); ++i) {
             const db::TField &f = q.FieldByName(r.ValueFields[i]);
-            auto *item = new QTableWidgetItem(f.IsNull() ? QString() : QString::number(f.AsFloat(), 'f', r.Decimals));
+            auto *item = new QTableWidgetItem(f.IsNull() ? QString() : framework::ui::FormatFixed(f.AsFloat(), r.Decimals));
             item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             // The value columns are neither edited nor focused.
             item->setFlags(Qt::ItemIsEnabled);

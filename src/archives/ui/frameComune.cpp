@@ -55,7 +55,7 @@ public:
     {
         auto *e = static_cast<QDoubleSpinBox *>(editor);
         e->interpretText();
-        model->setData(index, QString::number(e->value(), 'f', dec_), Qt::EditRole);
+        model->setData(index, framework::ui::FormatFixed(e->value(), dec_), Qt::EditRole);
     }
 
 private:
@@ -104,7 +104,7 @@ double Cella(QTableWidget *g, int r, int c)
 
 void Scrivi(QTableWidget *g, int r, int c, double v, int decimali)
 {
-    if (QTableWidgetItem *i = g->item(r, c)) i->setText(QString::number(v, 'f', decimali));
+    if (QTableWidgetItem *i = g->item(r, c)) i->setText(framework::ui::FormatFixed(v, decimali));
 }
 
 std::string TestoCampo(db::TDataSet *ds, const char *campo)

@@ -443,6 +443,9 @@ void TFinestraFrame::DataChange(db::TField *field)
     }
     if (!field || n == "Doppio_Serramento") RegolaDoppio();
     if (s.VetrataEsternaSganciata) Serramenti[0].NomeVetrata->clear();
+    // A glazing, sill or bridge imported (perhaps through another copy of
+    // this page) shows its name at once.
+    if (n == "ID_Vetrata" || n == "ID_Vetrata1" || n == "ID_StrutturaSottofinestra" || n == "ID_Ponte") MostraNomi();
     if (s.SottofinestraAggiornata)
         lblUSottofinestra->setText(s.USottofinestra.IsNullOrEmpty()
                                        ? QString()
@@ -577,7 +580,8 @@ void TFinestraFrame::ImportaVetrata(int k)
         self->DataSource.Edit();
         f->FieldByName(k ? "ID_Vetrata1" : "ID_Vetrata").SetValue(self->vetrate_->FieldByName("ID").Value());
         f->FieldByName(k ? "Ug1" : "Ug").SetValue(self->vetrate_->FieldByName("U").Value());
-        self->Serramenti[k].NomeVetrata->setText(QString::fromStdString(self->vetrate_->FieldByName("Nome").AsString()));
+        // The document keeps the names in its tree, not beside the glazing's data.
+        self->MostraNomi();
     });
 }
 
@@ -618,7 +622,7 @@ void TFinestraFrame::ImportaSottofinestra()
         self->CollegaElemento(*item, kTipoStruttura, *self->strutture_);
         self->DataSource.Edit();
         f->FieldByName("ID_StrutturaSottofinestra").SetValue(self->strutture_->FieldByName("ID").Value());
-        self->edNomeSottofinestra->setText(QString::fromStdString(self->strutture_->FieldByName("Nome").AsString()));
+        self->MostraNomi();
     });
 }
 

@@ -1,4 +1,6 @@
 #include "archives/ui/qxLookupCurrencyEdit.h"
+#include "framework/KelvoUtils.h"
+#include "framework/ui/qxEdit.h"
 
 #include <QLineEdit>
 #include <QLocale>
@@ -32,9 +34,9 @@ private:
 
 TqxLookupCurrencyEdit::TqxLookupCurrencyEdit(QWidget *parent) : QComboBox(parent)
 {
-    const QLocale l;
-    format_.DecimalSeparator = char(l.decimalPoint().at(0).unicode());
-    format_.ThousandSeparator = char(l.groupSeparator().isEmpty() ? ' ' : l.groupSeparator().at(0).unicode());
+    // The program's separators, as every other number of the windows.
+    format_.DecimalSeparator = framework::KelvoFormatSettings().DecimalSeparator;
+    format_.ThousandSeparator = framework::KelvoFormatSettings().ThousandSeparator;
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     lineEdit()->setValidator(new TValidator(format_, this));
@@ -53,7 +55,7 @@ void TqxLookupCurrencyEdit::SetList(const std::vector<std::pair<QString, double>
     const Variant v = EditValue();
     showing_ = true;
     clear();
-    for (const auto &[text, value] : rows) addItem(text + QStringLiteral(" (") + QLocale().toString(value) + ")", value);
+    for (const auto &[text, value] : rows) addItem(text + QStringLiteral(" (") + QString::fromStdString(framework::ShortestNumberText(value)) + ")", value);
     showing_ = false;
     ShowValue(v);
 }
@@ -74,7 +76,7 @@ void TqxLookupCurrencyEdit::ShowValue(const Variant &value)
     setCurrentIndex(-1);
     setEditText(value.IsNullOrEmpty()
                     ? QString()
-                    : QLocale().toString(value.AsFloat(), 'f', format_.DecimalPlaces).remove(QLocale().groupSeparator()));
+                    : framework::ui::FormatFixed(value.AsFloat(), format_.DecimalPlaces));
     showing_ = false;
 }
 

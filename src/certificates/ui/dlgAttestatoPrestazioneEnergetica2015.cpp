@@ -17,6 +17,7 @@
 #include "framework/ui/DBVirtualTreeView.h"
 #include "framework/ui/frmArchiveBase.h"
 #include "framework/ui/frmDocumentBase.h"
+#include "framework/ui/qxEdit.h"
 #include "lib/db/GenUtilsDB.h"
 #include "lib/db/GenUtilsData.h"
 #include "lib/util/DateTime.h"
@@ -26,7 +27,6 @@
 #include <QCloseEvent>
 #include <QDropEvent>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -57,15 +57,10 @@ QString Q(const std::string &s) { return QString::fromStdString(s); }
 std::string S(const QString &s) { return s.toStdString(); }
 QString Text(const Variant &v) { return v.IsNullOrEmpty() ? QString() : Q(v.AsString()); }
 
-QDate ToQDate(const Variant &v)
+// A stored date as the date editors take it: 0 (an older program's empty date) is none.
+Variant DataMostrata(const Variant &v)
 {
-    if (v.IsNullOrEmpty() || v.AsDateTime() == 0) return QDate();
-    const DateParts d = DecodeDate(v.AsDateTime());
-    return QDate(d.year, d.month, d.day);
-}
-Variant FromQDate(const QDate &d)
-{
-    return d.isValid() ? Variant::FromDateTime(EncodeDate(d.year(), d.month(), d.day())) : Variant::Null();
+    return v.IsNullOrEmpty() || v.AsDateTime() == 0 ? Variant::Null() : v;
 }
 
 // A print module of the certificate that owns its copy of the standard XML,
@@ -126,10 +121,10 @@ void TAttestatoPrestazioneEnergetica2015Form::BuildPages()
         e = new QLineEdit(this);
         return e;
     };
-    auto date = [this](QDateEdit *&e) {
-        e = new QDateEdit(this);
-        e->setCalendarPopup(true);
-        e->setDisplayFormat("dd/MM/yyyy");
+    // Empty until a date is typed; the typed date is taken when the field is left or confirmed.
+    auto date = [this](framework::ui::TqxDateEdit *&e) {
+        e = new framework::ui::TqxDateEdit(this);
+        e->setMaximumWidth(110);
         return e;
     };
 
@@ -145,9 +140,7 @@ void TAttestatoPrestazioneEnergetica2015Form::BuildPages()
     };
     row("Codice certificato", line(edCodice));
     ++r;
-    cbDataRilascio = new QCheckBox("Data rilascio");
-    f1->addWidget(cbDataRilascio, r, 0);
-    f1->addWidget(date(edDataRilascio), r, 1);
+    row("Data rilascio", date(edDataRilascio));
     row("Data scadenza", date(edDataScadenza), 2);
     edDataScadenza->setReadOnly(true);
     ++r;
@@ -517,20 +510,18 @@ void TAttestatoPrestazioneEnergetica2015Form::BuildPages()
         SetGen("AnnoCostruzione", ok ? Variant(v) : Variant::Null());
     });
     connect(memoNote, &QPlainTextEdit::textChanged, this, [this] { SetCert("NoteCertificato", S(memoNote->toPlainText())); });
-    const auto dataRilascio = [this] {
+    connect(edDataRilascio, &framework::ui::TqxDateEdit::EditValueChanged, this, [this] {
         if (FLoading || !FModel) return;
-        FModel->SetDataRilascio(cbDataRilascio->isChecked() ? FromQDate(edDataRilascio->date()) : Variant::Null());
+        FModel->SetDataRilascio(edDataRilascio->EditValue());
         Fill();
-    };
-    connect(cbDataRilascio, &QCheckBox::toggled, this, dataRilascio);
-    connect(edDataRilascio, &QDateEdit::dateChanged, this, dataRilascio);
+    });
     connect(cbSopralluogo, &QCheckBox::toggled, this, [this](bool on) {
         SetCert("Sopralluogo", on);
         edDataSopralluogo->setVisible(on);
     });
-    connect(edDataSopralluogo, &QDateEdit::dateChanged, this, [this](const QDate &d) {
+    connect(edDataSopralluogo, &framework::ui::TqxDateEdit::EditValueChanged, this, [this] {
         if (FLoading || !FModel) return;
-        FModel->SetDataSopralluogo(FromQDate(d));
+        FModel->SetDataSopralluogo(edDataSopralluogo->EditValue());
         Fill();
     });
     connect(cbRichiesta, &QComboBox::currentIndexChanged, this, [this](int i) {
@@ -747,13 +738,10 @@ void TAttestatoPrestazioneEnergetica2015Form::Fill()
     const auto cert = [&](const char *n) { return FModel->Certificazioni.FieldByName(n).Value(); };
     const auto gen = [&](const char *n) { return FModel->DatiGenerali.FieldByName(n).Value(); };
     edCodice->setText(Text(cert("CodiceCertificato")));
-    const QDate rilascio = ToQDate(cert("DataRilascio"));
-    cbDataRilascio->setChecked(rilascio.isValid());
-    edDataRilascio->setEnabled(rilascio.isValid());
-    if (rilascio.isValid()) edDataRilascio->setDate(rilascio);
-    const QDate scadenza = ToQDate(cert("DataScadenza"));
-    edDataScadenza->setVisible(scadenza.isValid());
-    if (scadenza.isValid()) edDataScadenza->setDate(scadenza);
+    edDataRilascio->SetEditValue(DataMostrata(cert("DataRilascio")));
+    const Variant scadenza = DataMostrata(cert("DataScadenza"));
+    edDataScadenza->setVisible(!scadenza.IsNull());
+    edDataScadenza->SetEditValue(scadenza);
     edIndirizzo->setText(Text(gen("Indirizzo")));
     edCivico->setText(Text(gen("Civico")));
     edCAP->setText(Text(gen("CAP")));
@@ -803,7 +791,7 @@ void TAttestatoPrestazioneEnergetica2015Form::Fill()
     const bool sopralluogo = !cert("Sopralluogo").IsNullOrEmpty() && cert("Sopralluogo").AsBoolean();
     cbSopralluogo->setChecked(sopralluogo);
     edDataSopralluogo->setVisible(sopralluogo && FModel->IsAPE());
-    if (ToQDate(cert("DataSopralluogo")).isValid()) edDataSopralluogo->setDate(ToQDate(cert("DataSopralluogo")));
+    edDataSopralluogo->SetEditValue(DataMostrata(cert("DataSopralluogo")));
     const bool luce = FModel->IlluminazioneVisibile;
     lbIlluminazione->setVisible(luce);
     // The lighting row shows only where the zones' category asks for lighting.
@@ -813,9 +801,9 @@ void TAttestatoPrestazioneEnergetica2015Form::Fill()
         cbTipologiaIll->setCurrentIndex(t.IsNullOrEmpty() ? 0 : std::max(cbTipologiaIll->findData(t.AsInteger()), 0));
         edAnnoIlluminazione->setText(Text(cert("VeNetAnnoIlluminazione")));
         const Variant p = FModel->PotenzaIlluminazione;
-        edPotenzaIlluminazione->setText(p.IsNullOrEmpty() ? QString() : QString::number(p.AsFloat(), 'f', 2));
+        edPotenzaIlluminazione->setText(p.IsNullOrEmpty() ? QString() : framework::ui::FormatFixed(p.AsFloat(), 2));
     }
-    const auto area = [](const Variant &v) { return v.IsNullOrEmpty() ? QString() : QString::number(v.AsFloat(), 'f', 3); };
+    const auto area = [](const Variant &v) { return v.IsNullOrEmpty() ? QString() : framework::ui::FormatFixed(v.AsFloat(), 3); };
     edSupTelaio->setText(area(FModel->SupTelaio));
     edSupVetro->setText(area(FModel->SupVetro));
     // Years and codes typed but not applied yet stay in the grids.
@@ -980,7 +968,7 @@ void TAttestatoPrestazioneEnergetica2015Form::FillImpiantiElettrici()
         grid->setItem(row, 0, new QTableWidgetItem(Q(nome)));
         grid->item(row, 0)->setData(Qt::UserRole, id);
         grid->setItem(row, 1, new QTableWidgetItem(Text(anno)));
-        grid->setItem(row, 2, new QTableWidgetItem(QString::number(potenza, 'f', 2)));
+        grid->setItem(row, 2, new QTableWidgetItem(framework::ui::FormatFixed(potenza, 2)));
         grid->item(row, 0)->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         grid->item(row, 2)->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         // A project that keeps no year for these rows has nothing to complete.
@@ -1122,7 +1110,7 @@ void TAttestatoPrestazioneEnergetica2015Form::FillGrids()
         g->setItem(r, 3, new QTableWidgetItem(Text(row.Classe)));
         g->setItem(r, 4, new QTableWidgetItem(row.Prestazione.IsNullOrEmpty()
                                                   ? QString()
-                                                  : QString::number(row.Prestazione.AsFloat(), 'f', 1)));
+                                                  : framework::ui::FormatFixed(row.Prestazione.AsFloat(), 1)));
     };
     for (int r = 0; r < kRigheInterventi; ++r) {
         set(Grid1, r, FModel->Raccomandazioni.Righe[r], false);

@@ -13,7 +13,6 @@
 #include <vector>
 
 class QCheckBox;
-class QDateEdit;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -23,6 +22,10 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class QTableWidget;
+
+namespace kelvo::framework::ui {
+class TqxDateEdit;
+}
 
 namespace kelvo::certificates::ui {
 
@@ -48,8 +51,8 @@ public:
     QTabWidget *Pages;
     QLineEdit *edCodice, *edIndirizzo, *edCivico, *edCAP, *edComune, *edProvincia, *edPiano, *edInterno,
         *edLatitudine, *edLongitudine, *edRichiesta, *edNumeroAppartamenti, *edAnnoCostruzione;
-    QDateEdit *edDataRilascio, *edDataScadenza, *edDataSopralluogo;
-    QCheckBox *cbDataRilascio, *cbSopralluogo;
+    framework::ui::TqxDateEdit *edDataRilascio, *edDataScadenza, *edDataSopralluogo;
+    QCheckBox *cbSopralluogo;
     QComboBox *cbRichiesta;
     QRadioButton *rbOggetto1, *rbOggetto2, *rbOggetto3;
     QLabel *lbFoto;

@@ -57,7 +57,7 @@ void TfrmAlbedo::Prepara()
             if (v.IsNullOrEmpty()) continue;
             cbSuperficie->addItem(QStringLiteral("%1 (%2)")
                                       .arg(QString::fromStdString(q->FieldByName("Descrizione").AsString()))
-                                      .arg(QString::number(v.AsFloat(), 'f', 2).replace('.', ',')),
+                                      .arg(framework::ui::FormatFixed(v.AsFloat(), 2)),
                                   v.AsFloat());
         }
     }

@@ -51,7 +51,7 @@ QComboBox *ListaRighe(const QStringList &rows)
     return c;
 }
 
-QString NumeroLocale(double v, int decimals) { return QLocale().toString(v, 'f', decimals); }
+QString NumeroLocale(double v, int decimals) { return framework::ui::FormatFixed(v, decimals); }
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "editor/ui/dlgCongruita.h"
+#include "framework/ui/qxEdit.h"
 
 #include "document/dmDocument.h"
 #include "lib/util/Exceptions.h"
@@ -85,7 +86,7 @@ void TfrmCongruita::Mostra(const TCongruitaCogeneratore &v)
     const std::array<const std::array<double, 12> *, 3> righe {&v.QcgsDesign, &v.Qcgs, &v.Alfa};
     for (int r = 0; r < 3; ++r)
         for (int m = 0; m < 12; ++m) {
-            auto *item = new QTableWidgetItem(QLocale().toString((*righe[size_t(r)])[size_t(m)], 'f', r == 2 ? 2 : 1));
+            auto *item = new QTableWidgetItem(framework::ui::FormatFixed((*righe[size_t(r)])[size_t(m)], r == 2 ? 2 : 1));
             item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
             GridCogenView->setItem(r, m + 1, item);
         }

@@ -33,7 +33,7 @@ namespace {
 
 QString TestoDecimaliLocale(const Variant &v, int decimali)
 {
-    return v.IsNullOrEmpty() ? QString() : QLocale().toString(v.AsFloat(), 'f', decimali);
+    return v.IsNullOrEmpty() ? QString() : framework::ui::FormatFixed(v.AsFloat(), decimali);
 }
 
 QVariant Dato(const Variant &v) { return v.IsNullOrEmpty() ? QVariant() : QVariant(qlonglong(v.AsInt64())); }
@@ -88,9 +88,8 @@ TTubazioniForm::TTubazioniForm(QWidget *parent) : QDialog(parent)
     connect(Grid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *it) {
         if (loading_ || !rete_ || it->row() >= int(rete_->Righe.size())) return;
         imp::TRigaTubazione &r = rete_->Righe[size_t(it->row())];
-        bool ok = false;
-        const double v = QLocale().toDouble(it->text(), &ok);
-        const Variant valore = ok ? Variant(v) : Variant::Null();
+        double v = 0;
+        const Variant valore = framework::ui::ParseTypedNumber(it->text().trimmed(), v) ? Variant(v) : Variant::Null();
         if (it->column() == cDiametro) r.D = valore;
         if (it->column() == cl) r.l = valore;
         if (it->column() == cV) r.V = valore;

@@ -70,7 +70,7 @@ void ChiudiEditor(QTableWidget *grid)
                               Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
 }
 
-QString TestoNumero(double v, int decimali) { return QString::number(v, 'f', decimali).replace('.', ','); }
+QString TestoNumero(double v, int decimali) { return framework::ui::FormatFixed(v, decimali); }
 
 // Cells that take numbers only.
 class TDelegateNumero : public QStyledItemDelegate {

@@ -1,4 +1,5 @@
 #include "editor/ui/frameEdificioCarattEdificio.h"
+#include "editor/ui/VaiAlControllo.h"
 
 #include "archives/ui/ScreenTipController.h"
 #include "editor/CarattEdificioRegole.h"
@@ -113,6 +114,12 @@ void TEdificioCarattEdificioFrame::Costruisci()
     QComboBox *isolamento = SceltaCaratt("cbCT_Isolamento", {{1, "Interno"}, {2, "Assente / Esterno"}});
     QComboBox *pareti = SceltaCaratt("cbCT_Pareti", {{1, "Leggere / blocchi"}, {2, "Medie"}, {3, "Pesanti"}});
     QComboBox *pavimenti = SceltaCaratt("cbCT_Pavimenti", {{1, "Tessile"}, {2, "Legno"}, {3, "Piastrelle"}});
+    // The names the data checks give these fields.
+    NomiVerifica(piani, {"cbPiani"});
+    NomiVerifica(intonaci, {"cbIntonaci"});
+    NomiVerifica(isolamento, {"cbIsolamento"});
+    NomiVerifica(pareti, {"cbPareti"});
+    NomiVerifica(pavimenti, {"cbPavimenti"});
     edCapacitaTermica = new QLineEdit;
     edCapacitaTermica->setObjectName(QStringLiteral("edCapacitaTermica"));
     edCapacitaTermica->setReadOnly(true);

@@ -1,4 +1,5 @@
 #include "editor/ui/frameEdificioDatiClimatici.h"
+#include "editor/ui/VaiAlControllo.h"
 
 #include "archives/ui/ScreenTipController.h"
 #include "archives/ui/dlgImportValue.h"
@@ -114,12 +115,14 @@ void TEdificioDatiClimaticiFrame::Costruisci()
     auto *fp = new QFormLayout(gp);
     cbSchermatura = new QComboBox(gp);
     cbSchermatura->setObjectName(QStringLiteral("cbSchermatura"));
+    NomiVerifica(cbSchermatura, {"ceSchermo"});  // as the data checks name it
     Bind(cbSchermatura, "Schermatura");
     fp->addRow(QStringLiteral("Coefficiente di schermatura dal vento"), cbSchermatura);
     auto *rt = new QHBoxLayout;
     TqxDBCurrencyEdit *lambda = Numero("LambdaTerreno", 1);
     lambda->SetMinValue(-20);
     lambda->SetMaxValue(40);
+    NomiVerifica(lambda, {"ceCondTerreno"});
     btnTerreno = new QPushButton(QStringLiteral("Importa conduttività terreno..."), gp);
     btnTerreno->setObjectName(QStringLiteral("SpeedButton1"));
     rt->addWidget(lambda);
@@ -174,6 +177,7 @@ void TEdificioDatiClimaticiFrame::Costruisci()
     inverno->SetMaxValue(95);
     estate->SetMinValue(0);
     estate->SetMaxValue(100);
+    NomiVerifica(inverno, {"ceUR"});
     fu->addRow(QStringLiteral("Invernale [%]"), inverno);
     fu->addRow(QStringLiteral("Estiva [%]"), estate);
     pl->addWidget(gu);
@@ -199,9 +203,11 @@ void TEdificioDatiClimaticiFrame::Costruisci()
         fs->addRow(l, c);
         return std::pair<QWidget *, QWidget *>(l, c);
     };
-    giorno("GiornoIRisc", QStringLiteral("Giorno iniziale stagione riscaldamento"));
+    NomiVerifica(giorno("GiornoIRisc", QStringLiteral("Giorno iniziale stagione riscaldamento")).second,
+                 {"ceGiornoInizialeRisc"});
     mese("MeseIRisc", QStringLiteral("Mese iniziale stagione riscaldamento"));
-    giorno("GiornoFRisc", QStringLiteral("Giorno finale stagione riscaldamento"));
+    NomiVerifica(giorno("GiornoFRisc", QStringLiteral("Giorno finale stagione riscaldamento")).second,
+                 {"ceGiornoFinaleRisc"});
     mese("MeseFRisc", QStringLiteral("Mese finale stagione riscaldamento"));
     chkPeriodoEstivo = new QCheckBox(QStringLiteral("Periodo estivo"), grpStagione);
     chkPeriodoEstivo->setObjectName(QStringLiteral("chkPeriodoEstivo"));
@@ -214,6 +220,9 @@ void TEdificioDatiClimaticiFrame::Costruisci()
         estivi_.push_back(l);
         estivi_.push_back(e);
     }
+    const char *nomiEstivi[] = {"ceGiornoInizialeRaffr", "MeseInizialeRaffrCombo", "ceGiornoFinaleRaffr",
+                                "MeseFinaleRaffrCombo"};
+    for (size_t i = 0; i < 4 && 2 * i + 1 < estivi_.size(); ++i) NomiVerifica(estivi_[2 * i + 1], {nomiEstivi[i]});
     pl->addWidget(grpStagione);
     pl->addStretch(1);
     Pagine->insertTab(1, parametri, QStringLiteral("Parametri climatici"));

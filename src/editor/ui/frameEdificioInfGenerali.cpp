@@ -1,4 +1,5 @@
 #include "editor/ui/frameEdificioInfGenerali.h"
+#include "editor/ui/VaiAlControllo.h"
 
 #include "framework/dmArchiveBase.h"
 #include "framework/dmDocsManager.h"
@@ -86,6 +87,10 @@ void TEdificioInfGeneraliFrame::Costruisci()
               *cap = EditTesto(progetto, "edCAP"), *comune = EditTesto(progetto, "edComune"),
               *provincia = EditTesto(progetto, "edProvincia");
     fp->addRow(QStringLiteral("Indirizzo"), indirizzo);
+    // The names the data checks give these fields.
+    NomiVerifica(indirizzo, {"IndirizzoEdit"});
+    NomiVerifica(civico, {"CivicoEdit"});
+    NomiVerifica(cap, {"CAPEdit"});
     auto *riga = new QHBoxLayout;
     civico->setMaximumWidth(120);
     cap->setMaximumWidth(90);
@@ -102,6 +107,7 @@ void TEdificioInfGeneraliFrame::Costruisci()
     provincia->setReadOnly(true);
     cbClassificazione = new QComboBox(progetto);
     cbClassificazione->setObjectName(QStringLiteral("cbClassificazione"));
+    NomiVerifica(cbClassificazione, {"ClasseCombo"});
     fp->addRow(QStringLiteral("Classificazione edificio"), cbClassificazione);
     edTempProgetto = EditTesto(progetto, "edTempProgetto");
     edTempProgetto->setReadOnly(true);

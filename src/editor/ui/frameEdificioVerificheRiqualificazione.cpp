@@ -1,4 +1,5 @@
 #include "editor/ui/frameEdificioVerificheRiqualificazione.h"
+#include "framework/ui/qxEdit.h"
 
 #include "document/dmDocument.h"
 #include "editor/VerificheEdificio.h"
@@ -23,7 +24,7 @@ namespace {
 
 QTableWidgetItem *CellaNumeroRiq(const Variant &v, const QString &vuoto = QString())
 {
-    auto *item = new QTableWidgetItem(v.IsNullOrEmpty() ? vuoto : QString::number(v.AsFloat(), 'f', 3));
+    auto *item = new QTableWidgetItem(v.IsNullOrEmpty() ? vuoto : framework::ui::FormatFixed(v.AsFloat(), 3));
     item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     return item;
 }

@@ -1,4 +1,5 @@
 #include "editor/ui/frameGeneratore.h"
+#include "framework/ui/qxEdit.h"
 
 #include "document/TreeKinds.h"
 #include "document/dmDocument.h"
@@ -851,7 +852,7 @@ namespace {
 
 QString TestoCellaGeneratore(const g::TCella &c, int decimali)
 {
-    return c ? QString::number(*c, 'f', decimali) : QString();
+    return c ? framework::ui::FormatFixed(*c, decimali) : QString();
 }
 
 g::TCella CellaDaTesto(const QString &testo)
@@ -905,7 +906,7 @@ void ImpostaCella(QTableWidget *t, int r, int c, const g::TCella &v, int decimal
     t->setItem(r, c, item);
 }
 
-QString Intestazione(double v, int decimali) { return QString::number(v, 'f', decimali).replace('.', ','); }
+QString Intestazione(double v, int decimali) { return framework::ui::FormatFixed(v, decimali); }
 
 } // namespace
 
@@ -2291,7 +2292,7 @@ void TGeneratoreACSFrame::UpdateApparecchio()
         if (!utente || !editing || !eraUtente_) {
             const Variant rend = utente ? Campo("RProd")
                                         : engine::RendimentoProduzioneACSDefault(tipo.AsInteger(), v.AsInteger());
-            ceRProdW->setText(rend.IsNullOrEmpty() ? QString() : QString::number(rend.AsFloat(), 'f', 1).replace('.', ','));
+            ceRProdW->setText(rend.IsNullOrEmpty() ? QString() : framework::ui::FormatFixed(rend.AsFloat(), 1));
         }
         eraUtente_ = utente;
         ShowCurrentFuel();
@@ -2610,7 +2611,7 @@ void TGeneratoreSTFrame::AggiornaMediaAlbedo()
 {
     if (!GridAlbedo) return;
     ceAlbedoMedio->setText(
-        QString::number(impianti::AlbedoMedio(LeggiGrigliaMensile(GridAlbedo)), 'f', 2).replace('.', ','));
+        framework::ui::FormatFixed(impianti::AlbedoMedio(LeggiGrigliaMensile(GridAlbedo)), 2));
 }
 
 void TGeneratoreSTFrame::btnImpostaAlbedoClick()

@@ -61,7 +61,7 @@ public:
     // In the program's locale, as every other number of the page.
     QString displayText(const QVariant &value, const QLocale &) const override
     {
-        return QLocale().toString(value.toDouble(), 'f', decimali_);
+        return framework::ui::FormatFixed(value.toDouble(), decimali_);
     }
 
 private:

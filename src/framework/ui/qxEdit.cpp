@@ -6,6 +6,7 @@
 #include "lib/formula/dlgParseError.h"
 
 #include <QFocusEvent>
+#include <QRegularExpression>
 #include <QKeyEvent>
 
 #include <charconv>
@@ -55,6 +56,23 @@ QString FormatFloat(const TDisplayFormat &format, double value)
     if (!frac.empty()) out += fs.DecimalSeparator + frac;
     const bool negative = std::signbit(value) && digits.find_first_not_of("0.") != std::string::npos;
     return QString::fromStdString((negative ? "-" : "") + out);
+}
+
+QString FormatFixed(double value, int decimals, bool thousands)
+{
+    if (!std::isfinite(value)) return QString::number(value);
+    // The digits as the windows always rounded them (a half away from zero).
+    QString digits = QString::number(std::fabs(value), 'f', std::max(0, decimals));
+    const qsizetype dot = digits.indexOf(QLatin1Char('.'));
+    QString whole = dot < 0 ? digits : digits.left(dot), out;
+    const auto &fs = KelvoFormatSettings();
+    for (qsizetype i = 0; i < whole.size(); ++i) {
+        if (thousands && i > 0 && (whole.size() - i) % 3 == 0) out += QLatin1Char(fs.ThousandSeparator);
+        out += whole[i];
+    }
+    if (dot >= 0) out += QLatin1Char(fs.DecimalSeparator) + digits.mid(dot + 1);
+    const bool negative = std::signbit(value) && digits.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    return negative ? QLatin1Char('-') + out : out;
 }
 
 bool ParseTypedNumber(const QString &text, double &value)
@@ -164,7 +182,21 @@ Variant TqxCurrencyEdit::CurrentValue() const
 
 QString TqxCurrencyEdit::EditText() const
 {
-    return value_.IsNullOrEmpty() ? QString() : QString::fromStdString(formula::FloatToLocaleStr(value_.AsFloat()));
+    if (value_.IsNullOrEmpty()) return QString();
+    // A formula's result in the field's decimals, not in its fifteen digits:
+    // the value itself stays whole until something else is typed.
+    if (useDisplayFormatWhenEditing_) {
+        TDisplayFormat f = Format();
+        f.Thousands = false;  // nothing to step over while typing
+        return FormatFloat(f, value_.AsFloat());
+    }
+    return QString::fromStdString(formula::FloatToLocaleStr(value_.AsFloat()));
+}
+
+void TqxCurrencyEdit::SetUseDisplayFormatWhenEditing(bool value)
+{
+    useDisplayFormatWhenEditing_ = value;
+    ShowValue(hasFocus());
 }
 
 bool TqxCurrencyEdit::ValidateEdit()

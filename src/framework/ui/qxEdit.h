@@ -35,6 +35,9 @@ struct TDisplayFormat {
 };
 // The value in the format, with the program's decimal and thousands separators.
 QString FormatFloat(const TDisplayFormat &format, double value);
+// The value with exactly that many decimals and the program's decimal
+// separator ("2,50"), as every number the windows show.
+QString FormatFixed(double value, int decimals, bool thousands = false);
 // A number as typed: the program's decimal separator or "."; thousands
 // separators are allowed before a decimal comma. False when the text is not
 // a plain number.
@@ -69,6 +72,10 @@ public:
     void SetNullable(bool value) { nullable_ = value; }
     bool AcceptFormula() const { return acceptFormula_; }
     void SetAcceptFormula(bool value) { acceptFormula_ = value; }
+    // While edited the editor shows its display format (by default), else
+    // the value in full.
+    bool UseDisplayFormatWhenEditing() const { return useDisplayFormatWhenEditing_; }
+    void SetUseDisplayFormatWhenEditing(bool value);
 
     // --- value
     Variant EditValue() const { return value_; }
@@ -107,6 +114,7 @@ private:
     QString nullString_;
     bool nullable_ = true;
     bool acceptFormula_ = false;
+    bool useDisplayFormatWhenEditing_ = true;
     bool showing_ = false;
 };
 

@@ -118,10 +118,10 @@ private slots:
         QVERIFY(atteso.Temperature[0] < 5 && atteso.Temperature[6] > 18);
         QVERIFY(atteso.Dirette[6] > 0 && atteso.Diffuse[6] > 0);
         QVERIFY(atteso.Pressioni[6] > 0);
-        QCOMPARE(p->GridTemp->item(0, 6)->text(), QString::number(atteso.Temperature[6], 'f', 1));
+        QCOMPARE(p->GridTemp->item(0, 6)->text(), framework::ui::FormatFixed(atteso.Temperature[6], 1));
         QCOMPARE(p->GridIrr->item(1, 0)->text(), QString("Diffusa"));
-        QCOMPARE(p->GridIrr->item(1, 7)->text(), QString::number(atteso.Diffuse[6], 'f', 1));
-        QCOMPARE(p->GridVapore->item(0, 6)->text(), QString::number(atteso.Pressioni[6], 'f', 0));
+        QCOMPARE(p->GridIrr->item(1, 7)->text(), framework::ui::FormatFixed(atteso.Diffuse[6], 1));
+        QCOMPARE(p->GridVapore->item(0, 6)->text(), framework::ui::FormatFixed(atteso.Pressioni[6], 0));
 
         // A province the reference database does not hold: the design temperature throughout.
         w.TreeDataSet()->Edit();
@@ -130,7 +130,7 @@ private slots:
         test::TestProgram::Settle();
         p = Pagina(w);
         QVERIFY(p);
-        for (int m = 0; m < 12; ++m) QCOMPARE(p->GridTemp->item(0, m)->text(), QString("-8.0"));
+        for (int m = 0; m < 12; ++m) QCOMPARE(p->GridTemp->item(0, m)->text(), QString("-8,0"));
         QCOMPARE(p->GridVapore->item(0, 0)->text(), QString("0"));
     }
 
@@ -144,7 +144,7 @@ private slots:
         TComuneFrame *p = Apri(w, asUser, id);
         QVERIFY(p);
         QVERIFY(p->Pagine->isTabVisible(p->Pagine->indexOf(p->tabDiagnosi)));
-        for (int m = 0; m < 12; ++m) QCOMPARE(p->GridTempDiagnosi->item(0, m)->text(), QString("0.0"));
+        for (int m = 0; m < 12; ++m) QCOMPARE(p->GridTempDiagnosi->item(0, m)->text(), QString("0,0"));
         // The copy puts the record in edit; the post writes the three texts.
         p->btnRiportaTemp->click();
         QCOMPARE(w.TreeDataSet()->State(), db::dsEdit);
@@ -153,11 +153,11 @@ private slots:
         w.btnConfirm->Click();
         const std::vector<double> t = archives::LeggiTemperatureDiagnosi(Campo("Temperature", id).AsString());
         QCOMPARE(Campo("Temperature", id).AsString().size(), size_t(60));
-        QCOMPARE(QString::number(t[6], 'f', 1), p->GridTemp->item(0, 6)->text());
+        QCOMPARE(framework::ui::FormatFixed(t[6], 1), p->GridTemp->item(0, 6)->text());
         QCOMPARE(Campo("Pressioni", id).AsString(), archives::ScriviPressioniDiagnosi({587}));
         const std::vector<double> h = archives::LeggiIrradiazioneDiagnosi(Campo("Irradiazione", id).AsString());
         // July's diffuse.
-        QCOMPARE(QString::number(h[13], 'f', 1), p->GridIrr->item(1, 7)->text());
+        QCOMPARE(framework::ui::FormatFixed(h[13], 1), p->GridIrr->item(1, 7)->text());
 
         // A record with empty audit texts shows zeros and posts them in the fixed-width form.
         QVERIFY(w.Tree->UserFocus(w.Tree->Data().FindNodeByKey(vuoto)));
@@ -165,7 +165,7 @@ private slots:
         p = Pagina(w);
         QVERIFY(p);
         QCOMPARE(p->GridVaporeDiagnosi->item(0, 0)->text(), QString("0"));
-        QCOMPARE(p->GridIrrDiagnosi->item(0, 1)->text(), QString("0.0"));
+        QCOMPARE(p->GridIrrDiagnosi->item(0, 1)->text(), QString("0,0"));
         w.TreeDataSet()->Edit();
         w.TreeDataSet()->FieldByName("GradiGiorno").SetValue(Variant(2000));
         w.TreeDataSet()->Post();

@@ -73,7 +73,7 @@ private slots:
             QCOMPARE(grid->horizontalHeaderItem(0)->text(), QString("Chiusure"));
             QCOMPARE(grid->horizontalHeaderItem(1)->text(), QString("Resistenza [m²K/W]"));
             QCOMPARE(grid->item(1, 0)->text(), QString("Tapparella in PVC"));
-            QCOMPARE(grid->item(1, 1)->text(), QString("0.20"));
+            QCOMPARE(grid->item(1, 1)->text(), QString("0,20"));
             QVERIFY(!(grid->item(1, 1)->flags() & Qt::ItemIsEditable));
             grid->selectRow(2);
             QPushButton *ok = Button(f, "OK");

@@ -13,11 +13,12 @@
 #include "lib/db/GenUtilsData.h"
 #include "editor/EdificioCalcolo.h"
 #include "framework/ui/Dialogs.h"
+#include "framework/ui/qxEdit.h"
 #include "lib/util/DateTime.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -80,7 +81,7 @@ TEST_F(AttestatoDialog, PagesByMode)
     EXPECT_TRUE(aqe.Pages->isTabVisible(2));
     EXPECT_EQ(aqe.Pages->tabText(2), "Caratteristiche costruttive");
     EXPECT_EQ(aqe.Pages->tabText(5), "Soggetto compilatore");
-    EXPECT_EQ(aqe.edSupVetro->text(), "3.600");
+    EXPECT_EQ(aqe.edSupVetro->text(), "3,600");
     EXPECT_TRUE(aqe.btnEsportaXML->isHidden());
     EXPECT_TRUE(aqe.btnEsportaXMLEsteso->isHidden());
 }
@@ -325,7 +326,7 @@ TEST_F(AttestatoDialog, ElectricAndVentilationYearsWhereTheProjectKeepsThem)
         EXPECT_FALSE(d.GridElettrici->isHidden());
         EXPECT_FALSE(d.lbElettrici->isHidden());
         EXPECT_EQ(d.GridElettrici->item(0, 0)->text(), "Campo fotovoltaico");
-        EXPECT_EQ(d.GridElettrici->item(0, 2)->text(), "3.00");
+        EXPECT_EQ(d.GridElettrici->item(0, 2)->text(), "3,00");
         EXPECT_FALSE(d.GridElettrici->item(0, 1)->flags() & Qt::ItemIsEditable);
         EXPECT_TRUE(d.GridVentilazione->isHidden());
     }
@@ -338,7 +339,7 @@ TEST_F(AttestatoDialog, ElectricAndVentilationYearsWhereTheProjectKeepsThem)
         d.Prepare(*doc, 1);
         ASSERT_EQ(d.GridVentilazione->rowCount(), 1);
         EXPECT_FALSE(d.GridVentilazione->isHidden());
-        EXPECT_EQ(d.GridVentilazione->item(0, 2)->text(), "0.25");
+        EXPECT_EQ(d.GridVentilazione->item(0, 2)->text(), "0,25");
         EXPECT_FALSE(d.GridVentilazione->item(0, 1)->flags() & Qt::ItemIsEditable);
     }
     Esegui("ALTER TABLE CentraliTermiche ADD COLUMN AnnoInstallazioneVentilazione LONG");
@@ -369,7 +370,7 @@ TEST_F(AttestatoDialog, ElectricAndVentilationYearsWhereTheProjectKeepsThem)
         d.GridElettrici->item(0, 1)->setText(c.testo);
         EXPECT_TRUE(d.btnApplica->isEnabled()) << c.testo;
         // Another edit refreshes the pages: the typed year stays until "Applica".
-        d.cbDataRilascio->toggle();
+        d.edDataRilascio->SetDate(EncodeDate(2024, 5, 2));
         EXPECT_EQ(d.GridElettrici->item(0, 1)->text(), c.testo);
         messages.clear();
         QTest::mouseClick(d.btnApplica, Qt::LeftButton);
@@ -394,7 +395,7 @@ TEST_F(AttestatoDialog, TheSurveyDateRecomputesTheExpiryFromTheIssueDate)
                   {"DataSopralluogo", data(2016, 1, 10)}});
         TAttestatoPrestazioneEnergetica2015Form d;
         d.Prepare(*doc, 1);
-        d.edDataSopralluogo->setDate(QDate(2016, 1, 20));
+        d.edDataSopralluogo->SetDate(EncodeDate(2016, 1, 20));
         const Variant s = d.Model()->Certificazioni.FieldByName("DataScadenza").Value();
         EXPECT_TRUE(s == c.scadenza) << (c.rilascio.IsNull() ? "no issue date" : c.rilascio.AsString());
         EXPECT_TRUE(d.btnApplica->isEnabled());
@@ -453,6 +454,108 @@ TEST_F(AttestatoDialog, ASubjectDroppedFromTheArchiveFillsTheCertifier)
     e.Prepare(*doc, 1);
     EXPECT_FALSE(accepted(e.edCognome, soggetto));
     e.Model()->CancelEdits();
+}
+
+// A certificate without dates shows empty date fields; a date typed in
+// full becomes that date, with its expiry, once the field is left.
+TEST_F(AttestatoDialog, ATypedIssueDateIsTheDateTyped)
+{
+    Modifica(doc->Certificazioni, certificazione,
+             {{"DataRilascio", Variant::Null()}, {"DataScadenza", Variant::Null()}, {"Sopralluogo", true},
+              {"DataSopralluogo", Variant::Null()}});
+    TAttestatoPrestazioneEnergetica2015Form d;
+    d.Prepare(*doc, 1);
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    EXPECT_EQ(d.edDataRilascio->text(), "");
+    EXPECT_EQ(d.edDataSopralluogo->text(), "");
+    EXPECT_TRUE(d.Model()->Certificazioni.FieldByName("DataRilascio").IsNull());
+    const auto data = [&](const char *campo) { return d.Model()->Certificazioni.FieldByName(campo).Value(); };
+    const struct {
+        framework::ui::TqxDateEdit *editor;
+        const char *testo;
+        const char *campo;
+        TDateTime atteso;
+    } casi[] = {{d.edDataRilascio, "17/12/2026", "DataRilascio", EncodeDate(2026, 12, 17)},
+                {d.edDataSopralluogo, "3/11/2026", "DataSopralluogo", EncodeDate(2026, 11, 3)}};
+    for (const auto &c : casi) {
+        c.editor->setFocus();
+        c.editor->selectAll();
+        QTest::keyClicks(c.editor, c.testo);
+        d.edCodice->setFocus();  // leaving the field takes the date
+        QApplication::processEvents();
+        ASSERT_FALSE(data(c.campo).IsNullOrEmpty()) << c.testo;
+        EXPECT_EQ(data(c.campo).AsDateTime(), c.atteso) << c.testo;
+    }
+    EXPECT_EQ(d.edDataRilascio->text(), "17/12/2026");
+    EXPECT_EQ(data("DataScadenza").AsDateTime(), EncodeDate(2036, 12, 16));
+    EXPECT_EQ(d.edDataScadenza->text(), "16/12/2036");
+    d.Model()->CancelEdits();
+}
+
+// The warnings Qt writes while a test runs.
+struct AvvisiQt {
+    static QStringList &Testi()
+    {
+        static QStringList t;
+        return t;
+    }
+    QtMessageHandler previous;
+    AvvisiQt()
+    {
+        Testi().clear();
+        previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &m) { Testi() << m; });
+    }
+    ~AvvisiQt() { qInstallMessageHandler(previous); }
+};
+
+// Each cell of the recommendations grids keeps what the user typed, the
+// first edit too, as the grid's own editor commits it.
+TEST_F(AttestatoDialog, EveryTypedRecommendationCellIsKept)
+{
+    TAttestatoPrestazioneEnergetica2015Form d;
+    d.Prepare(*doc, 1);
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    d.Pages->setCurrentIndex(3);
+    AvvisiQt avvisi;
+    const struct {
+        bool per;
+        int riga, colonna;
+        const char *testo;
+    } casi[] = {{false, 0, 2, "7"}, {false, 0, 3, "B"}, {false, 0, 4, "45,5"}, {false, 1, 2, "9"},
+                {true, 0, 2, "6"},  {true, 0, 3, "C"},  {true, 0, 4, "60"}};
+    // After "Applica" the record is stored: the first edit opens it again.
+    QTest::mouseClick(d.btnApplica, Qt::LeftButton);
+    auto *combo = qobject_cast<QComboBox *>(d.Grid1->cellWidget(0, 0));
+    ASSERT_TRUE(combo);
+    combo->setCurrentIndex(1);
+    for (const auto &c : casi) {
+        QTableWidget *g = c.per ? d.Grid2 : d.Grid1;
+        const QRect cella = g->visualItemRect(g->item(c.riga, c.colonna));
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, cella.center());
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, cella.center());
+        QApplication::processEvents();
+        QWidget *editor = QApplication::focusWidget();
+        ASSERT_TRUE(editor && editor != g) << c.testo;
+        QTest::keyClicks(editor, c.testo);
+        QTest::keyClick(editor, Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+    const TRaccomandazioni &r = d.Model()->Raccomandazioni;
+    EXPECT_EQ(r.Righe[0].TempoRitorno.AsFloat(), 7);
+    EXPECT_EQ(r.Righe[0].Classe.AsString(), "B");
+    EXPECT_EQ(r.Righe[0].Prestazione.AsFloat(), 45.5);
+    EXPECT_EQ(r.Righe[1].TempoRitorno.AsFloat(), 9);
+    EXPECT_EQ(r.PER.TempoRitorno.AsFloat(), 6);
+    EXPECT_EQ(r.PER.Classe.AsString(), "C");
+    EXPECT_EQ(r.PER.Prestazione.AsFloat(), 60);
+    EXPECT_TRUE(avvisi.Testi().filter("closeEditor").isEmpty()) << avvisi.Testi().join("\n").toStdString();
+    d.Model()->CancelEdits();
 }
 
 } // namespace

@@ -295,6 +295,7 @@ inline void DigitaAppartamento(Appartamento &d)
     QVERIFY2(f, d.Pagina() ? d.Pagina()->metaObject()->className() : "no page");
     Digita(f->edAreaFinestraFormula, "1,2*1,5");
     // The glazing from the user's archive, its area and perimeter.
+    d.messaggi.clear();
     f->ImportaVetrata(0);
     framework::ui::test::TestProgram::Settle();
     framework::ui::TArchiveFormBase *vetrate = framework::ui::CurrentArchiveForm();
@@ -309,6 +310,9 @@ inline void DigitaAppartamento(Appartamento &d)
     f = qobject_cast<archives::ui::TFinestraFrame *>(d.Pagina());
     QVERIFY(f);
     QVERIFY2(!d.doc->Finestre.FieldByName("ID_Vetrata").IsNull(), qPrintable(d.messaggi.join("|")));
+    // The import says nothing and shows the glazing's name at once.
+    QVERIFY2(d.messaggi.isEmpty(), qPrintable(d.messaggi.join("|")));
+    QCOMPARE(f->Serramenti[0].NomeVetrata->text(), QString("Vetrocamera"));
     Digita(f->Serramenti[0].AreaVetrataFormula, "1,04*1,34");
     Digita(f->Serramenti[0].PerimetroVetrataFormula, "2*(1,04+1,34)");
     if (!f->Serramenti[0].DatiProduttore->isChecked()) f->Serramenti[0].DatiProduttore->click();

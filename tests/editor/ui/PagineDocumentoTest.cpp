@@ -161,8 +161,8 @@ private slots:
         const engine::TUNIMonthValues &t = f.doc->TempEsterneMensili();
         const engine::TUNIMonthValues &pv = f.doc->PressioniVaporeMensili();
         for (int m = 0; m < 12; ++m) {
-            QCOMPARE(p->GridTemp->item(0, m)->text(), QString::number(t[m + 1], 'f', 1));
-            QCOMPARE(p->GridVapore->item(0, m)->text(), QString::number(pv[m + 1], 'f', 0));
+            QCOMPARE(p->GridTemp->item(0, m)->text(), framework::ui::FormatFixed(t[m + 1], 1));
+            QCOMPARE(p->GridVapore->item(0, m)->text(), framework::ui::FormatFixed(pv[m + 1], 0));
         }
         QVERIFY(t[1] < t[7]);
         // The audit grids only with an energy audit.

@@ -204,6 +204,50 @@ private slots:
         }
     }
 
+    // The rows of a new document's general data (site, building information,
+    // building characteristics) land on their control, on the tab that
+    // shows it.
+    void generalDataRowsLandOnTheirControlsTab()
+    {
+        Programma program;
+        Documento f;
+        QVERIFY(f.doc);
+        document::TDocument &doc = *f.doc;
+        db::ExecSQLParams(doc.Connection,
+                          "UPDATE DatiGenerali SET Indirizzo = NULL, Civico = NULL, CAP = NULL, Comune = NULL, "
+                          "URInterna = NULL, LambdaTerreno = NULL, Schermatura = NULL, fpel = NULL, fpelren = NULL, "
+                          "etapdc = NULL");
+        doc.DatiGenerali.Requery();
+        std::vector<framework::TVerificaDatiRow> righe;
+        {
+            TVerificaDatiForm window(doc);
+            window.Prepare(&doc, nullptr, nullptr);
+            for (const auto &r : window.Essenziali.Rows()) righe.push_back(r);
+            for (const auto &r : window.Importanti.Rows()) righe.push_back(r);
+        }
+        int provate = 0;
+        QStringList mancati;
+        for (const int nodo : {101, 102, 104}) {
+            QVERIFY(f.Focus(nodo));
+            const int id = f.Nodo(nodo)->Key.AsInteger();
+            QWidget *page = f.form->TreeForm()->MultiPage->CurrentPage();
+            QVERIFY(page);
+            for (const auto &r : righe) {
+                if (r.ID != id || r.Controllo.empty()) continue;
+                ++provate;
+                // Every tab sheet back on its first page, as the user left it.
+                for (QTabWidget *t : page->findChildren<QTabWidget *>()) t->setCurrentIndex(0);
+                QWidget *w = VaiAlControllo(page, r.Controllo);
+                if (!w || !w->isVisibleTo(page))
+                    mancati << QString::fromStdString(r.Descrizione + " -> " + r.Controllo) + (w ? " (hidden)" : "");
+            }
+        }
+        QVERIFY2(mancati.isEmpty(), qPrintable(mancati.join("; ")));
+        // Address, number, postcode, municipality, humidity, ground, wind
+        // screening and the electricity factors at least.
+        QVERIFY(provate >= 9);
+    }
+
     void glazingRowsLandOnTheGlazingsFields()
     {
         Programma program;

@@ -117,6 +117,23 @@ private slots:
         edit.SetDecimalPlaces(1);
         QCOMPARE(edit.text(), QString("1.234,5"));
         QCOMPARE(edit.EditText(), QString("1234,5"));
+        // A formula's result is edited in the field's decimals; the value stays whole.
+        edit.SetAcceptFormula(true);
+        edit.SetDecimalPlaces(3);
+        edit.setText("4/3");
+        QVERIFY(edit.ValidateEdit());
+        QCOMPARE(edit.EditText(), QString("1,333"));
+        QCOMPARE(edit.EditValue().AsFloat(), 4.0 / 3.0);
+        QVERIFY(edit.ValidateEdit());  // the text shown is not read back
+        QCOMPARE(edit.EditValue().AsFloat(), 4.0 / 3.0);
+        edit.SetUseDisplayFormatWhenEditing(false);
+        QCOMPARE(edit.EditText(), QString("1,33333333333333"));
+        // Every number the windows show, in one format.
+        QCOMPARE(FormatFixed(2.5, 2), QString("2,50"));
+        QCOMPARE(FormatFixed(-0.04, 1), QString("0,0"));
+        QCOMPARE(FormatFixed(1234.5, 1, true), QString("1.234,5"));
+        QCOMPARE(FormatFixed(320.25, 1), QString("320,3"));  // a half away from zero, as always shown
+        QCOMPARE(FormatFixed(-1234567.0, 0, true), QString("-1.234.567"));
     }
 
     void typedNumbersAreRead()
@@ -198,7 +215,7 @@ private slots:
         form.show();
         QApplication::setActiveWindow(&form);
         edit->setFocus();
-        QCOMPARE(edit->text(), QString("1234,5"));  // edited without separators
+        QCOMPARE(edit->text(), QString("1234,50"));  // edited in its decimals, without separators
         edit->selectAll();
         QTest::keyClicks(edit, "-5");
         other->setFocus();
