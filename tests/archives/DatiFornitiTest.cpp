@@ -174,6 +174,14 @@ TEST_F(DatiForniti, AProvinceSuppliedThroughTheToolCalculates)
     EXPECT_EQ(Strumento("sql \"" + app + "/Data.mdb\" \"SELECT Provincia FROM Province WHERE ID = 'zz'\""),
               "Prova\n");
 
+    // As after the program starts again: the archives opened before the
+    // import are not the files it wrote.
+    doc.reset();
+    manager = std::make_unique<framework::TDocsManager>();
+    manager->SetWorkArea(dir + "/area");
+    doc = std::make_unique<document::TDocument>(manager.get());
+    doc->NewDocument();
+    Costruisci(editor::testing::kData2016);
     Generali({{"Comune", "Prova"}, {"Provincia", "ZZ"}, {"Prov1", "ZZ"}, {"Prov2", "ZZ"}, {"Altitudine", 95.0},
               {"Latitudine", 44.9}});
     ASSERT_NO_FATAL_FAILURE(Calcola());
