@@ -86,7 +86,9 @@ TEST_F(ArchiveDataTest, HeatingSeasonsOfTheLawByClimaticZone)
         const char *Zona;
         int GiornoInizio, MeseInizio, GiornoFine, MeseFine, Giorni;
     } casi[] = {{"A", 1, 12, 15, 3, 105}, {"B", 1, 12, 31, 3, 121}, {"C", 15, 11, 31, 3, 137},
-                {"D", 1, 11, 15, 4, 166}, {"E", 15, 10, 15, 4, 183}};
+                {"D", 1, 11, 15, 4, 166}, {"E", 15, 10, 15, 4, 183},
+                // Zone F has no legal limit: the season the calculation takes.
+                {"F", 5, 10, 22, 4, 200}};
     for (const auto &c : casi) {
         SCOPED_TRACE(c.Zona);
         ASSERT_TRUE(archivio->Periodi.Locate("Zona", c.Zona));
@@ -96,10 +98,6 @@ TEST_F(ArchiveDataTest, HeatingSeasonsOfTheLawByClimaticZone)
         EXPECT_EQ(archivio->Periodi.FieldByName("MeseFine").AsInteger(), c.MeseFine);
         EXPECT_EQ(engine::GetGiorniRiscaldamento(archivio->Connection, c.Zona), Variant(c.Giorni));
     }
-    // Zone F has no limits: a row without months, no legal length.
-    ASSERT_TRUE(archivio->Periodi.Locate("Zona", "F"));
-    EXPECT_TRUE(archivio->Periodi.FieldByName("MeseInizio").IsNull());
-    EXPECT_TRUE(engine::GetGiorniRiscaldamento(archivio->Connection, "F").IsNull());
 }
 
 TEST_F(ArchiveDataTest, BuildingCategoriesWithTheirDesignTemperature)
