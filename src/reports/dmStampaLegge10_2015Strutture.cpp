@@ -239,10 +239,8 @@ void TStampaLegge10_2015::FillGlaser()
     GlaserImage.clear();
     const IUNICertificazioneStrutturaPtr item = StrutturaCorrente();
     if (!item) return;
-    Struttura.SetExternalConditions(item->GetTe()->GetValues(), item->GetURe()->GetValues(), 0);
-    Struttura.CalculateFromHumidity(item->GetTi()->GetValues(), item->GetURi()->GetValues(), 12, 1);
     // No balance: no months and no sheet.
-    if (!Struttura.CalculateGlaser()) return;
+    if (!RipetiBilancio(Struttura, *item)) return;
     GlaserImage = DisegnaFoglioGlaser(Struttura, [&](int m, const std::string &titolo) {
         Glaser.Append();
         try {
