@@ -18,7 +18,9 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace kelvo::editor {
 
@@ -92,25 +94,35 @@ TStampaStruttura::TStampaStruttura(document::TDocument &Document, bool Porta, in
 
 namespace {
 
-// The engine's check of the structure in the project's calculation: the one of
-// the chosen certification first, then any other; a check that takes part in
-// the condensation verification before one that does not. Null when the
-// project has not been calculated or no room of a certification uses the
-// structure.
-engine::IUNICertificazioneStrutturaPtr VerificaCalcolata(document::TDocument &Documento, int StructureID)
+// The certifications of the project's calculation, the chosen one first,
+// with their checks made as the technical report makes them; none when the
+// project has not been calculated.
+std::vector<engine::IUNICertificazionePtr> CertificazioniCalcolate(document::TDocument &Documento)
 {
-    if (!Documento.HasEngine()) return nullptr;
-    const engine::IUNIEnginePtr engine = Documento.GetEngine();
-    if (!engine) return nullptr;
-    const engine::IUNICertificazioniPtr certificazioni = engine->GetCertificazioni();
     std::vector<engine::IUNICertificazionePtr> ordine;
+    if (!Documento.HasEngine()) return ordine;
+    const engine::IUNIEnginePtr engine = Documento.GetEngine();
+    if (!engine) return ordine;
+    const engine::IUNICertificazioniPtr certificazioni = engine->GetCertificazioni();
     db::TDataSet &scelta = Documento.Certificazioni;
     if (scelta.Active() && !scelta.IsEmpty() && !scelta.FieldByName("ID").IsNull())
         if (engine::IUNICertificazionePtr c = certificazioni->FindByID(scelta.FieldByName("ID").AsInteger()))
             ordine.push_back(c);
-    for (int i = 0; i < certificazioni->GetCount(); ++i) ordine.push_back(certificazioni->GetItem(i));
+    for (int i = 0; i < certificazioni->GetCount(); ++i)
+        if (std::find(ordine.begin(), ordine.end(), certificazioni->GetItem(i)) == ordine.end())
+            ordine.push_back(certificazioni->GetItem(i));
+    for (const engine::IUNICertificazionePtr &c : ordine) c->CalcolaVerifiche();
+    return ordine;
+}
+
+// The check of the structure in those certifications: one that takes part in
+// the condensation verification before one that does not. Null when no room
+// of a certification uses the structure.
+engine::IUNICertificazioneStrutturaPtr VerificaCalcolata(const std::vector<engine::IUNICertificazionePtr> &Ordine,
+                                                         int StructureID)
+{
     engine::IUNICertificazioneStrutturaPtr trovata;
-    for (const engine::IUNICertificazionePtr &c : ordine) {
+    for (const engine::IUNICertificazionePtr &c : Ordine) {
         const engine::IUNICertificazioneStrutturePtr strutture = c->GetStrutture();
         for (int i = 0; i < strutture->GetCount(); ++i) {
             engine::IUNICertificazioneStrutturaPtr item = strutture->GetItem(i);
@@ -143,6 +155,7 @@ void TStampaStruttura::CaricaStrutture()
     master->Open();
     engine::TStruttura calcolo;
     calcolo.SetCanEvaporate(!dm2015);
+    const std::vector<engine::IUNICertificazionePtr> calcolate = CertificazioniCalcolate(documento_);
     for (master->First(); !master->Eof(); master->Next()) {
         const int id = master->FieldByName("ID").AsInteger();
         auto strati = db::NewSQLQuery(documento_.Connection, kSqlStrati, Variant(id));
@@ -168,7 +181,7 @@ void TStampaStruttura::CaricaStrutture()
             // technical report prints. Otherwise the sheet's own, under the
             // project's conditions, with the transmittance the calculation would
             // take (a manufacturer's U is known).
-            const engine::IUNICertificazioneStrutturaPtr verifica = VerificaCalcolata(documento_, id);
+            const engine::IUNICertificazioneStrutturaPtr verifica = VerificaCalcolata(calcolate, id);
             const engine::IUNIStrutturaPtr struttura =
                 verifica && verifica->GetStruttura() ? verifica->GetStruttura() : calcolo.GetStruttura();
             const db::TField &produttore = master->FieldByName("Dati_Produttore");

@@ -10,6 +10,7 @@
 #include "engine/core/Utils.h"
 #include "reports/ReportFormat.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -73,9 +74,9 @@ public:
         }
         return {};
     }
-    engine::IUNICertificazioneStrutturaPtr Verifica()
+    engine::IUNICertificazioneStrutturaPtr Verifica(reports::TStampaLegge10_2015 &r)
     {
-        auto strutture = doc->GetEngine()->GetCertificazioni()->FindByID(certificazione)->GetStrutture();
+        auto strutture = r.Certificazione->GetStrutture();
         for (int i = 0; i < strutture->GetCount(); ++i)
             if (strutture->GetItem(i)->GetStruttura()->GetID() == parete) return strutture->GetItem(i);
         return nullptr;
@@ -85,15 +86,16 @@ public:
 TEST_F(SchedaELegge10, TheSheetPrintsTheBalanceOfTheCalculationAsTheTechnicalReportDoes)
 {
     Calcola();
-    const engine::IUNICertificazioneStrutturaPtr v = Verifica();
+    if (!HaProgramma("pdftotext")) GTEST_SKIP() << "poppler-utils (pdftotext) not installed";
+    // The sheet first, as a user prints it from the structure's page.
+    auto stampaScheda = framework::TPrintBase::Create<TStampaStruttura>(*doc, false, parete);
+    TStampaStruttura &scheda = *stampaScheda;
+    const std::string testoScheda = Pdf(scheda, "scheda.pdf");
+    auto legge10 = Stampa();
+    const std::string testoLegge10 = Pdf(*legge10, "legge10.pdf");
+    const engine::IUNICertificazioneStrutturaPtr v = Verifica(*legge10);
     ASSERT_TRUE(v);
     ASSERT_NEAR(v->GetStruttura()->GetU(), 0.3, 1e-12);
-
-    TStampaStruttura scheda(*doc, false, parete);
-    auto legge10 = Stampa();
-    if (!HaProgramma("pdftotext")) GTEST_SKIP() << "poppler-utils (pdftotext) not installed";
-    const std::string testoScheda = Pdf(scheda, "scheda.pdf");
-    const std::string testoLegge10 = Pdf(*legge10, "legge10.pdf");
 
     // One transmittance and its resistance, those of the calculation.
     ASSERT_TRUE(scheda.Strutture.Locate("ID", Variant(parete)));
@@ -107,9 +109,19 @@ TEST_F(SchedaELegge10, TheSheetPrintsTheBalanceOfTheCalculationAsTheTechnicalRep
                                          ? "La struttura non è soggetta a fenomeni di condensa superficiale."
                                          : "La struttura è soggetta a fenomeni di condensa superficiale.";
     EXPECT_EQ(scheda.Strutture.FieldByName("CondSup").AsString(), superficiale);
-    for (const std::string &verdetto : {superficiale, scheda.Strutture.FieldByName("CondInt").AsString()}) {
-        EXPECT_NE(testoScheda.find(verdetto), std::string::npos) << verdetto;
-        EXPECT_NE(testoLegge10.find(verdetto), std::string::npos) << verdetto;
+    // A sentence may wrap: the texts are read with their spaces and line ends made one space.
+    auto unito = [](const std::string &t) {
+        std::string r;
+        for (char c : t)
+            if (!std::isspace(static_cast<unsigned char>(c))) r += c;
+            else if (r.empty() || r.back() != ' ') r += ' ';
+        return r;
+    };
+    const std::string schedaUnita = unito(testoScheda), legge10Unita = unito(testoLegge10);
+    for (const std::string &verdetto : {superficiale, scheda.Strutture.FieldByName("CondInt").AsString(),
+                                        "fRsi: " + reports::FormatFloatPattern("0.000", v->GetfRsi())}) {
+        EXPECT_NE(schedaUnita.find(verdetto), std::string::npos) << verdetto;
+        EXPECT_NE(legge10Unita.find(verdetto), std::string::npos) << verdetto;
     }
     // January's row: the same conditions and the same figures in both.
     const std::vector<std::string> gennaioScheda = Mese(testoScheda, "Gennaio"),
@@ -127,7 +139,9 @@ TEST_F(SchedaELegge10, TheSheetPrintsTheBalanceOfTheCalculationAsTheTechnicalRep
 // air, and the manufacturer's U is the one it takes.
 TEST_F(SchedaELegge10, BeforeTheCalculationTheSheetUsesTheProjectsClimate)
 {
-    ASSERT_TRUE(Valore("SELECT TipoTerreno FROM Stanze_Strutture WHERE StructID = ?", parete).IsNullOrEmpty());
+    ASSERT_EQ(Valore("SELECT COUNT(*) FROM Stanze_Strutture WHERE StructID = ? AND TipoTerreno IS NOT NULL", parete)
+                  .AsInteger(),
+              0);
     TStampaStruttura scheda(*doc, false, parete);
     scheda.CaricaStrutture();
     ASSERT_EQ(scheda.Strutture.RecordCount(), 1);
