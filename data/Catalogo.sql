@@ -231,22 +231,26 @@ UPDATE Strutture SET
 -- natural gas's, which the acts named here do not give. District heating and
 -- cooling are metered as heat: no calorific value. Grid electricity and solar
 -- energy are carriers of the calculation itself, not rows of this table.
+-- IDs 3 to 10 stay free: a document of the earlier generation names its fuel
+-- by a code that its conversion reads as one of those rows of the original
+-- archive, whose fuels are not known here. A free ID stops that conversion
+-- with a message; a catalogue row there would give the generator another fuel.
 INSERT INTO Combustibili (ID, ParentID, Nome, Tipo, Posizione, Tipologia, Stato, fp, fprinn, fem, PCI) VALUES
   (1, NULL, 'Combustibili', 1, 0, NULL, NULL, NULL, NULL, NULL, NULL),
   (2, 1, 'Combustibili fossili', 2, 1, NULL, NULL, NULL, NULL, NULL, NULL),
-  (3, 1, 'Biomasse', 2, 2, NULL, NULL, NULL, NULL, NULL, NULL),
-  (4, 1, 'Reti di teleriscaldamento e teleraffrescamento', 2, 3, NULL, NULL, NULL, NULL, NULL, NULL),
-  (10, 2, 'Gas naturale', 61, 1, 1, 0, 1.05, 0.0, 0.1969, 9.45),
-  (11, 2, 'GPL', 61, 2, 2, 1, 1.05, 0.0, NULL, 12.778),
-  (12, 2, 'Gasolio', 61, 3, 4, 1, 1.07, 0.0, NULL, 11.75),
-  (13, 2, 'Olio combustibile', 61, 4, 5, 1, 1.07, 0.0, NULL, 11.111),
-  (14, 2, 'Carbone', 61, 5, 3, 2, 1.1, 0.0, NULL, NULL),
-  (20, 3, 'Legna da ardere (umidità 25%)', 61, 1, 6, 2, 0.2, 0.8, NULL, 3.833),
-  (21, 3, 'Pellet di legno', 61, 2, 6, 2, 0.2, 0.8, NULL, 4.667),
-  (22, 3, 'Cippato di legno', 61, 3, 6, 2, 0.2, 0.8, NULL, 3.833),
-  (23, 3, 'Biomasse liquide e gassose', 61, 4, 6, 1, 0.4, 0.6, NULL, NULL),
-  (30, 4, 'Teleriscaldamento', 61, 1, NULL, NULL, 1.5, 0.0, NULL, NULL),
-  (31, 4, 'Teleraffrescamento', 61, 2, NULL, NULL, 0.5, 0.0, NULL, NULL);
+  (40, 1, 'Biomasse', 2, 2, NULL, NULL, NULL, NULL, NULL, NULL),
+  (41, 1, 'Reti di teleriscaldamento e teleraffrescamento', 2, 3, NULL, NULL, NULL, NULL, NULL, NULL),
+  (50, 2, 'Gas naturale', 61, 1, 1, 0, 1.05, 0.0, 0.1969, 9.45),
+  (51, 2, 'GPL', 61, 2, 2, 1, 1.05, 0.0, NULL, 12.778),
+  (52, 2, 'Gasolio', 61, 3, 4, 1, 1.07, 0.0, NULL, 11.75),
+  (53, 2, 'Olio combustibile', 61, 4, 5, 1, 1.07, 0.0, NULL, 11.111),
+  (54, 2, 'Carbone', 61, 5, 3, 2, 1.1, 0.0, NULL, NULL),
+  (60, 40, 'Legna da ardere (umidità 25%)', 61, 1, 6, 2, 0.2, 0.8, NULL, 3.833),
+  (61, 40, 'Pellet di legno', 61, 2, 6, 2, 0.2, 0.8, NULL, 4.667),
+  (62, 40, 'Cippato di legno', 61, 3, 6, 2, 0.2, 0.8, NULL, 3.833),
+  (63, 40, 'Biomasse liquide e gassose', 61, 4, 6, 1, 0.4, 0.6, NULL, NULL),
+  (70, 41, 'Teleriscaldamento', 61, 1, NULL, NULL, 1.5, 0.0, NULL, NULL),
+  (71, 41, 'Teleraffrescamento', 61, 2, NULL, NULL, 0.5, 0.0, NULL, NULL);
 
 -- Glazing and windows: typical declared figures of Italian window and glazing makers.
 INSERT INTO Vetrate (ID, ParentID, Posizione, Tipo, Nome, Tipologia, TipoVetrata, Dati_Produttore, U, TauD65, SpessoreVetro, ConduttivitaVetro, Emissivita, SpessoreIntercapedini, Gas, Concentrazione, SpessoreVetro1, ConduttivitaVetro1, Emissivita1, SpessoreIntercapedini1, Gas1, Concentrazione1, SpessoreVetro2, ConduttivitaVetro2, Emissivita2, k3, Fonte) VALUES
@@ -269,12 +273,12 @@ INSERT INTO GeneratoriTermici (ID, ParentID, Posizione, Tipo, Nome, Tipologia, T
   (3, 1, 2, 2, 'Pompe di calore', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL),
   (4, 1, 3, 2, 'Scaldacqua', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL),
   (5, 1, 4, 2, 'Solare termico', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL),
-  (10, 2, 1, 55, 'Caldaia a condensazione a gas 24 kW', 1, 3, 10, 24.0, 25.0, 1, 2, 95.0, 97.0, 106.0, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'Caldaia murale a condensazione, gas naturale: rendimenti a potenza nominale e al 30 % riferiti al PCI', 'valore tipico: prestazioni medie dichiarate dai costruttori per apparecchi di questa categoria (schede di prodotto UE 811/2013 e 92/42/CEE)'),
-  (11, 2, 2, 55, 'Caldaia tradizionale a gas 24 kW', 1, 3, 10, 24.0, 26.5, 0, 2, 88.0, 91.0, 89.0, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'Caldaia murale standard a camera stagna, gas naturale', 'valore tipico: prestazioni medie dichiarate dai costruttori per apparecchi di questa categoria (schede di prodotto UE 811/2013 e 92/42/CEE)'),
-  (12, 2, 3, 55, 'Caldaia a pellet 20 kW', 1, 1, 21, 20.0, 22.0, 0, 2, 85.0, 90.0, 88.0, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'Caldaia a pellet a caricamento automatico, classe 5 UNI EN 303-5', 'valore tipico: prestazioni medie dichiarate dai costruttori per apparecchi di questa categoria (schede di prodotto UE 811/2013 e 92/42/CEE)'),
+  (10, 2, 1, 55, 'Caldaia a condensazione a gas 24 kW', 1, 3, 50, 24.0, 25.0, 1, 2, 95.0, 97.0, 106.0, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'Caldaia murale a condensazione, gas naturale: rendimenti a potenza nominale e al 30 % riferiti al PCI', 'valore tipico: prestazioni medie dichiarate dai costruttori per apparecchi di questa categoria (schede di prodotto UE 811/2013 e 92/42/CEE)'),
+  (11, 2, 2, 55, 'Caldaia tradizionale a gas 24 kW', 1, 3, 50, 24.0, 26.5, 0, 2, 88.0, 91.0, 89.0, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'Caldaia murale standard a camera stagna, gas naturale', 'valore tipico: prestazioni medie dichiarate dai costruttori per apparecchi di questa categoria (schede di prodotto UE 811/2013 e 92/42/CEE)'),
+  (12, 2, 3, 55, 'Caldaia a pellet 20 kW', 1, 1, 61, 20.0, 22.0, 0, 2, 85.0, 90.0, 88.0, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'Caldaia a pellet a caricamento automatico, classe 5 UNI EN 303-5', 'valore tipico: prestazioni medie dichiarate dai costruttori per apparecchi di questa categoria (schede di prodotto UE 811/2013 e 92/42/CEE)'),
   (20, 3, 1, 55, 'Pompa di calore aria-acqua 8 kW', 2, 3, NULL, 8.0, NULL, NULL, NULL, NULL, NULL, NULL, 1, 0, 0, 0, -7.0, -10.0, -10.0, 20.0, 0, 0.5, 20.0, '<?xml version="1.0" encoding="utf-8"?><Document><data><row><col><P>5.6</P><COP>2.6</COP></col><col><P>5.2</P><COP>2.1</COP></col><col><P>4.8</P><COP>1.7</COP></col></row><row><col><P>6.8</P><COP>3.4</COP></col><col><P>6.4</P><COP>2.7</COP></col><col><P>6</P><COP>2.2</COP></col></row><row><col><P>8</P><COP>4.4</COP></col><col><P>7.6</P><COP>3.4</COP></col><col><P>7.2</P><COP>2.7</COP></col></row><row><col><P>9</P><COP>5</COP></col><col><P>8.5</P><COP>3.9</COP></col><col><P>8</P><COP>3.1</COP></col></row></data><tc><item>35</item><item>45</item><item>55</item></tc><tf><item>-7</item><item>2</item><item>7</item><item>12</item></tf></Document>', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'Pompa di calore elettrica aria-acqua: potenze e COP dichiarati secondo UNI EN 14511', 'valore tipico: prestazioni medie dichiarate dai costruttori per apparecchi di questa categoria (schede di prodotto UE 811/2013 e 92/42/CEE)'),
   (21, 3, 2, 55, 'Pompa di calore acqua-acqua 10 kW', 2, 3, NULL, 10.0, NULL, NULL, NULL, NULL, NULL, NULL, 3, 0, 0, 0, -7.0, -10.0, -10.0, 20.0, 1, 0.5, 20.0, '<?xml version="1.0" encoding="utf-8"?><Document><data><row><col><P>9</P><COP>4.6</COP></col><col><P>8.6</P><COP>3.6</COP></col><col><P>8.2</P><COP>2.9</COP></col></row><row><col><P>10</P><COP>5.3</COP></col><col><P>9.6</P><COP>4.1</COP></col><col><P>9.2</P><COP>3.3</COP></col></row><row><col><P>11</P><COP>6</COP></col><col><P>10.6</P><COP>4.6</COP></col><col><P>10.2</P><COP>3.7</COP></col></row></data><tc><item>35</item><item>45</item><item>55</item></tc><tf><item>5</item><item>10</item><item>15</item></tf></Document>', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'Pompa di calore elettrica acqua di falda-acqua: potenze e COP dichiarati secondo UNI EN 14511', 'valore tipico: prestazioni medie dichiarate dai costruttori per apparecchi di questa categoria (schede di prodotto UE 811/2013 e 92/42/CEE)'),
-  (30, 4, 1, 55, 'Scaldacqua a gas istantaneo 11 l/min', 5, 2, 10, 19.0, 21.0, 0, 2, 84.0, 86.0, 84.0, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'Scaldacqua istantaneo a camera stagna, gas naturale', 'valore tipico: prestazioni medie dichiarate dai costruttori per apparecchi di questa categoria (schede di prodotto UE 811/2013 e 92/42/CEE)'),
+  (30, 4, 1, 55, 'Scaldacqua a gas istantaneo 11 l/min', 5, 2, 50, 19.0, 21.0, 0, 2, 84.0, 86.0, 84.0, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'Scaldacqua istantaneo a camera stagna, gas naturale', 'valore tipico: prestazioni medie dichiarate dai costruttori per apparecchi di questa categoria (schede di prodotto UE 811/2013 e 92/42/CEE)'),
   (40, 5, 1, 55, 'Collettori piani vetrati 4 m2', 7, 2, 0, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 40.0, NULL, 4.0, 1, 0, 0, 0.78, 3.7, 0.012, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'Collettore solare piano vetrato: rendimento ottico e coefficienti di perdita dichiarati secondo UNI EN ISO 9806', 'valore tipico: prestazioni medie dichiarate dai costruttori per apparecchi di questa categoria (schede di prodotto UE 811/2013 e 92/42/CEE)');
 INSERT INTO GeneratoriElettrici (ID, ParentID, Posizione, Tipo, Nome, Integrazione, EfficienzaSistema, TipoCalcoloPotenza, Tipologia, MetodoCalcolo, TipoCelle, FattorePotenza, AreaCaptante, Potenza, solInclinazione, solOrientamento, TipoSupporto, Descrizione, Note) VALUES
   (1, NULL, 0, 1, 'Generatori elettrici', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL),
