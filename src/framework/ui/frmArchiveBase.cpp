@@ -92,6 +92,9 @@ TArchiveFormBase::TArchiveFormBase(QWidget *owner) : TTreeForm(owner)
     tabHome = Ribbon->AddTab("HOME");
 
     barSelect = tabHome->AddGroup("Selettore archivio");
+    // The sources stay in sight however narrow the window: the other groups
+    // give way and offer what they cannot show in their overflow menu.
+    barSelect->Bar()->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     btnSelectBase = Item("Archivio base", this, [this] { SelectClick(asBase); });
     btnSelectUser = Item("Archivio utente", this, [this] { SelectClick(asUser); });
     btnSelectDocument = Item("Documento corrente", this, [this] { SelectClick(asDocument); });

@@ -12,6 +12,7 @@
 #include "../TreeTableTestSupport.h"
 
 #include <QScreen>
+#include <QToolButton>
 
 #include <QApplication>
 #include <QLineEdit>
@@ -173,6 +174,11 @@ private slots:
         QVERIFY(withDocument.btnSelectDocument->isVisible());
         QVERIFY(!withDocument.barSelect->isHidden());
         withDocument.show();
+        // At its default width the window keeps its three sources in sight.
+        withDocument.resize(1180, withDocument.height());
+        QTest::qWait(50);
+        QVERIFY(withDocument.barSelect->OverflowItems().isEmpty());
+        QVERIFY(!withDocument.barSelect->OverflowButton()->isVisible());
         withDocument.SelectClick(asDocument);
         QVERIFY(withDocument.TreeDataSet() == doc.get());
         QVERIFY(!withDocument.btnNew->isEnabled());
