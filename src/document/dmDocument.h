@@ -26,6 +26,10 @@
 #include <string>
 #include <vector>
 
+namespace kelvo::engine {
+struct TDatoMancante;
+}
+
 namespace kelvo::document {
 
 // --- Messages of the document -------------------------------------------------
@@ -39,6 +43,10 @@ void ShowDocumentMessage(TDocumentMessageKind kind, const std::string &text);
 
 inline constexpr const char *kRecalcNotice = "La modifica effettuata rende necessario il ricalcolo.";
 inline constexpr const char *kNoTechnicalArchive = "L'archivio dei dati tecnici non è disponibile";
+// What a municipality's import tells of a reference datum it did without,
+// in the site's words: the wind zone the municipality does not give, the
+// province the technical archive lacks (the general data after the import).
+std::string MessaggioDatoMancanteComune(const engine::TDatoMancante &Dato, const db::TDataSet &DatiGenerali);
 
 // --- The result files ------------------------------------------------------------
 
@@ -158,6 +166,9 @@ public:
     std::string GetContabilizzazioneFileName() const;
     bool HasCalcResults(int index) const;
     bool HasContabilizzazioneResults() const;
+    // Saves without the result files the resets removed: they are no longer
+    // attachments of the document, so nothing is reported missing.
+    std::vector<std::string> SaveAs(const std::string &fileName) override;
     // An older document's audit-scenario results use the word
     // "ScenariDiagnosi" where "scenari" is read: rewritten once.
     static void FixScenariDiagnosiFile(const std::string &workFile);

@@ -273,6 +273,20 @@ bool TDocument::ResetContabilizzazione()
     return true;
 }
 
+std::vector<std::string> TDocument::SaveAs(const std::string &fileName)
+{
+    if (!WorkFileName().empty()) {
+        std::vector<std::string> results;
+        for (int index = 0; index < kResultFileCount; ++index) results.push_back(GetCalcFileName(index));
+        results.push_back(GetContabilizzazioneFileName());
+        for (const std::string &path : results) {
+            std::error_code ec;
+            if (Attachments().IndexOf(path) >= 0 && !fs::exists(path, ec)) Attachments().Remove(path);
+        }
+    }
+    return framework::TDocumentBase::SaveAs(fileName);
+}
+
 void TDocument::DeleteCalcResults(db::TADOConnection &connection)
 {
     const std::string workFile = connection.FileName();

@@ -32,6 +32,33 @@ bool IsSiteDataOfMunicipality(const std::string &name)
     return false;
 }
 
+} // namespace
+
+std::string MessaggioDatoMancanteComune(const engine::TDatoMancante &Dato, const db::TDataSet &DatiGenerali)
+{
+    const auto testo = [&](const char *campo) {
+        const db::TField *f = DatiGenerali.FindField(campo);
+        return f && !f->IsNull() ? Trim(f->AsString()) : std::string();
+    };
+    const std::string provincia = testo("Prov1");
+    const std::string zona = testo("ZonaVento");
+    const std::string conseguenza = ": la velocità del vento è stata posta pari a 4 m/s.";
+    if (SameText(Dato.Tabella, "CorrVento")) {
+        // A municipality without its wind zone: the site's datum is missing, not the archive's.
+        if (zona.empty() || zona == "0")
+            return "L'archivio dei dati climatici non riporta la zona vento di " + testo("Comune") +
+                   ": la velocità del vento è stata posta pari a 4 m/s; verificare la zona vento del sito "
+                   "(\"Sblocca campi relativi al comune\")";
+        return "L'archivio dei dati tecnici non ha la correzione della velocità del vento per la zona vento " + zona +
+               " della provincia " + provincia + conseguenza;
+    }
+    if (SameText(Dato.Tabella, "Province"))
+        return "L'archivio dei dati tecnici non ha i dati climatici della provincia " + provincia + conseguenza;
+    return Dato.Testo;
+}
+
+namespace {
+
 // The calculation-relevant fields of a zone.
 const std::vector<std::string> kZone = {
     "Classificazione", "Ti", "Tiest", "Volume", "Superficie", "TipoFlusso", "k", "EtaV", "TipoVentilazione", "Tipo",
@@ -131,7 +158,8 @@ void TDocument::AssignComune(TDataSet &comune)
                                              uint8_t(DatiGenerali.FieldByName("ZonaVento").AsInteger())));
     DatiGenerali.FieldByName("GiorniRisc")
         .SetValue(engine::GetGiorniRiscaldamento(climate, DatiGenerali.FieldByName("Zona").AsString()));
-    for (const engine::TDatoMancante &d : mancanti.Elenco()) ShowDocumentMessage(TDocumentMessageKind::Warning, d.Testo);
+    for (const engine::TDatoMancante &d : mancanti.Elenco())
+        ShowDocumentMessage(TDocumentMessageKind::Warning, MessaggioDatoMancanteComune(d, DatiGenerali));
 }
 
 // --- Buildings -----------------------------------------------------------------------------

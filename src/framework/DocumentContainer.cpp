@@ -218,8 +218,9 @@ std::string MissingAttachmentsMessage(const std::vector<std::string> &missing)
         return {};
     std::string text = missing.size() == 1 ? "Il seguente allegato non è stato trovato e non è stato salvato nel documento:"
                                            : "I seguenti allegati non sono stati trovati e non sono stati salvati nel documento:";
+    // The files by their names: the working copy's folder is the program's own.
     for (const std::string &path : missing)
-        text += "\r\n" + path;
+        text += "\r\n" + FileNameOf(path);
     return text;
 }
 

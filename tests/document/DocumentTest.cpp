@@ -9,6 +9,8 @@
 
 #include <QImage>
 
+#include <fstream>
+
 using namespace kelvo;
 using namespace kelvo::document;
 using namespace kelvo::document::testing;
@@ -222,6 +224,32 @@ TEST_F(DocumentTest, OpeningTheDocumentLoadsItsHatchPatterns)
     other.Retini->Retini.First();
     EXPECT_EQ(other.Retini->Retini.FieldByName("ID_Archivio").AsInteger(), 2) << "the document's own pattern";
     EXPECT_EQ(other.Retini->ImageListRetini.size(), 1u);
+}
+
+// A calculation's result files that a reset removed (the switch to the
+// floor-plan mode does) are no longer attachments: the save reports none
+// missing and keeps the attachments that are there.
+TEST_F(DocumentTest, ResultFilesRemovedByAResetAreNotReportedMissingOnSave)
+{
+    const std::string calcolo = doc->GetCalcFileName(rfCalcolo);
+    const std::string scenari = doc->GetCalcFileName(rfScenari);
+    for (const std::string &f : {calcolo, scenari}) {
+        std::ofstream(f) << "<Risultati/>";
+        doc->Attachments().Add(f);
+    }
+    const std::string pianta = doc->AddAttachment("pianta.png");
+    std::ofstream(pianta) << "x";
+    EXPECT_TRUE(doc->ResetCalculation());  // every result file goes
+    EXPECT_FALSE(tfs::exists(calcolo));
+    EXPECT_FALSE(tfs::exists(scenari));
+    const std::string saved = Doc("Dopo il passaggio.kvdoc3");
+    EXPECT_TRUE(doc->SaveAs(saved).empty());
+    EXPECT_EQ(doc->Attachments().IndexOf(calcolo), -1);
+    EXPECT_EQ(doc->Attachments().IndexOf(scenari), -1);
+    std::vector<std::string> estratti;
+    framework::ExtractDocument(saved, Doc("estratto.mdb"), &estratti);
+    ASSERT_EQ(estratti.size(), 1u);
+    EXPECT_EQ(tfs::path(estratti[0]).filename(), "pianta.png");
 }
 
 TEST_F(DocumentTest, AContainerWithoutATableTheDocumentReadsIsRefusedUnchanged)

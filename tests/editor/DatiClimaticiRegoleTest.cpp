@@ -107,6 +107,31 @@ TEST_F(SceltaComune, AMunicipalityWithoutAltitudeLeavesTheSitesAndSaysSo)
         << ::testing::PrintToString(avvisi);
 }
 
+// What the import tells of the data it did without is said in the site's
+// words: no table of an archive is named.
+TEST_F(SceltaComune, TheImportsWarningsNameNoTable)
+{
+    // The province is known, the corrections of the wind are not.
+    db::TADOConnection &tecnico = manager->GetArchiveData()->Connection;
+    db::ExecSQLParams(tecnico, "CREATE TABLE IF NOT EXISTS Province (ID TEXT PRIMARY KEY, ZonaVento INTEGER, VelVento DOUBLE)",
+                      Variant());
+    db::ExecSQLParams(tecnico, "INSERT INTO Province (ID, ZonaVento, VelVento) VALUES ('TO', 1, 1.5)", Variant());
+    db::ExecSQLParams(tecnico, "CREATE TABLE IF NOT EXISTS CorrVento (ZonaRif INTEGER, Zona INTEGER, C DOUBLE)", Variant());
+    const TComuneArchivio torino = Comune("Torino", "TO");
+    ASSERT_GT(torino.ID, 0);
+    AssegnaComuneArchivio(*doc, torino);
+    doc->DatiGenerali.Post();
+    ASSERT_FALSE(avvisi.empty());
+    for (const std::string &a : avvisi)
+        for (const char *tabella : {"tabella", "CorrVento", "Province", "ZoneGeo", "Periodi", "Comuni"})
+            EXPECT_EQ(a.find(tabella), std::string::npos) << a;
+    // The shipped list gives no wind zone: the user is told to check it.
+    EXPECT_TRUE(std::any_of(avvisi.begin(), avvisi.end(),
+                            [](const std::string &a) { return a.find("zona vento di Torino") != std::string::npos; }))
+        << ::testing::PrintToString(avvisi);
+    EXPECT_DOUBLE_EQ(doc->DatiGenerali.FieldByName("VelVento").AsFloat(), 4.0);
+}
+
 TEST_F(SceltaComune, AMunicipalityWithItsOwnSiteDataGivesItToTheSite)
 {
     framework::TArchiveDatiClimatici *utente = manager->GetUserArchiveDatiClimatici();

@@ -353,8 +353,8 @@ TEST_F(DocsManagerTest, AMissingAttachmentIsReportedAfterTheSave)
     doc->AddAttachment("persa.png");
     manager->SaveDocument(*doc, Doc("Casa.kvdoc3"));
     ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_EQ(warnings[0], "Il seguente allegato non è stato trovato e non è stato salvato nel documento:\r\n" +
-                               doc->GetAttachmentsPath() + "persa.png");
+    // Named by the file, without the working copy's folder.
+    EXPECT_EQ(warnings[0], "Il seguente allegato non è stato trovato e non è stato salvato nel documento:\r\npersa.png");
     EXPECT_EQ(doc->Attachments().Count(), 2);
 }
 

@@ -90,17 +90,27 @@ inline std::vector<QAction *> VociNuovoPerTipo(QWidget &window, QMenu &menu,
     return voci;
 }
 
-// After ShowImport: the import window as wide as its ribbon needs, in the
-// screen's lower right corner.
+// After ShowImport: the import window as wide as its ribbon needs, at the
+// bottom right corner of the work area of its screen, wholly on it.
 inline void FitImportWindow(framework::ui::TArchiveFormBase &window)
 {
-    const int width = std::max(window.width(), window.Ribbon->minimumSizeHint().width() + 24);
-    window.resize(width, window.height());
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        window.move(std::max(area.left(), area.right() - window.frameGeometry().width() + 1),
-                    std::max(area.top(), area.bottom() - window.frameGeometry().height() + 1));
-    }
+    QScreen *screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    // The frame is known once the window manager has framed the window; until
+    // then the frame of the window it opens over stands for it.
+    QMargins frame(window.geometry().left() - window.frameGeometry().left(),
+                   window.geometry().top() - window.frameGeometry().top(),
+                   window.frameGeometry().right() - window.geometry().right(),
+                   window.frameGeometry().bottom() - window.geometry().bottom());
+    if (frame.isNull())
+        if (QWidget *over = window.parentWidget() ? window.parentWidget()->window() : QApplication::activeWindow())
+            frame = QMargins(over->geometry().left() - over->frameGeometry().left(),
+                             over->geometry().top() - over->frameGeometry().top(),
+                             over->frameGeometry().right() - over->geometry().right(),
+                             over->frameGeometry().bottom() - over->geometry().bottom());
+    const QSize wanted(std::max(window.width(), window.Ribbon->minimumSizeHint().width() + 24), window.height());
+    window.setGeometry(framework::ui::ImportWindowRect(wanted, window.minimumSizeHint().expandedTo(window.minimumSize()), frame,
+                                        screen->availableGeometry()));
 }
 
 } // namespace kelvo::archives::ui

@@ -1122,40 +1122,55 @@ void TAttestatoPrestazioneEnergetica2015Form::SaveEdifici()
 
 void TAttestatoPrestazioneEnergetica2015Form::FillGrids()
 {
+    const bool loading = FLoading;
     FLoading = true;
-    const auto set = [](QTableWidget *g, int r, const TRigaIntervento &row, bool per) {
-        auto *nome = new QTableWidgetItem(per ? QString("PRESTAZIONE ENERGETICA RAGGIUNGIBILE") : Q(row.Nome));
+    // The cells and the measure lists are made once and then only take the
+    // values: an editor open in a cell, or a list the user has open, stays
+    // the view's own while the dialog shows its data again.
+    const auto cell = [](QTableWidget *g, int r, int c) {
+        QTableWidgetItem *it = g->item(r, c);
+        if (!it) {
+            it = new QTableWidgetItem;
+            g->setItem(r, c, it);
+        }
+        return it;
+    };
+    const auto set = [&cell](QTableWidget *g, int r, const TRigaIntervento &row, bool per) {
+        QTableWidgetItem *nome = cell(g, r, 0);
+        nome->setText(per ? QString("PRESTAZIONE ENERGETICA RAGGIUNGIBILE") : Q(row.Nome));
         if (per) nome->setFlags(Qt::ItemIsEnabled);
-        g->setItem(r, 0, nome);
-        auto *ris = new QTableWidgetItem;
+        QTableWidgetItem *ris = cell(g, r, 1);
         ris->setFlags(per ? Qt::ItemIsEnabled : (Qt::ItemIsEnabled | Qt::ItemIsUserCheckable));
         if (!per) ris->setCheckState(row.Ristrutturazione ? Qt::Checked : Qt::Unchecked);
-        g->setItem(r, 1, ris);
-        g->setItem(r, 2, new QTableWidgetItem(Text(row.TempoRitorno)));
-        g->setItem(r, 3, new QTableWidgetItem(Text(row.Classe)));
-        g->setItem(r, 4, new QTableWidgetItem(row.Prestazione.IsNullOrEmpty()
-                                                  ? QString()
-                                                  : framework::ui::FormatFixed(row.Prestazione.AsFloat(), 1)));
+        cell(g, r, 2)->setText(Text(row.TempoRitorno));
+        cell(g, r, 3)->setText(Text(row.Classe));
+        cell(g, r, 4)->setText(row.Prestazione.IsNullOrEmpty() ? QString()
+                                                               : framework::ui::FormatFixed(row.Prestazione.AsFloat(), 1));
     };
     for (int r = 0; r < kRigheInterventi; ++r) {
         set(Grid1, r, FModel->Raccomandazioni.Righe[r], false);
         // The measure from the fixed list; a text stored from elsewhere stays as it is.
-        auto *combo = new QComboBox;
-        combo->addItem(QString());
-        for (int i = 1; i <= engine::kNumeroInterventi; ++i) combo->addItem(Q(engine::DescrizioneIntervento(i)));
+        auto *combo = qobject_cast<QComboBox *>(Grid1->cellWidget(r, 0));
+        if (!combo) {
+            combo = new QComboBox;
+            combo->addItem(QString());
+            for (int i = 1; i <= engine::kNumeroInterventi; ++i) combo->addItem(Q(engine::DescrizioneIntervento(i)));
+            connect(combo, &QComboBox::currentTextChanged, this, [this, r](const QString &t) {
+                if (FLoading || !FModel) return;
+                FModel->Raccomandazioni.Righe[r].Nome = S(t);
+                FModel->RaccomandazioniModificate();
+                UpdateState();
+            });
+            Grid1->setCellWidget(r, 0, combo);
+        }
+        // Only the fixed list and the row's own text.
+        while (combo->count() > engine::kNumeroInterventi + 1) combo->removeItem(combo->count() - 1);
         const QString nome = Q(FModel->Raccomandazioni.Righe[r].Nome);
         if (!nome.isEmpty() && combo->findText(nome) < 0) combo->addItem(nome);
         combo->setCurrentIndex(combo->findText(nome));
-        connect(combo, &QComboBox::currentTextChanged, this, [this, r](const QString &t) {
-            if (FLoading || !FModel) return;
-            FModel->Raccomandazioni.Righe[r].Nome = S(t);
-            FModel->RaccomandazioniModificate();
-            UpdateState();
-        });
-        Grid1->setCellWidget(r, 0, combo);
     }
     set(Grid2, 0, FModel->Raccomandazioni.PER, true);
-    FLoading = false;
+    FLoading = loading;
 }
 
 void TAttestatoPrestazioneEnergetica2015Form::GridChanged(int Row, int Column, bool Achievable)

@@ -12,6 +12,7 @@
 #include "editor/ui/frameDistribuzione.h"
 #include "editor/ui/frmArchiveCentrali.h"
 #include "editor/ui/frmArchiveGeneratori.h"
+#include "editor/ui/frmDocumento.h"
 #include "editor/ui/frmEdificio.h"
 #include "engine/core/Servizi.h"
 #include "framework/KelvoUtils.h"
@@ -934,13 +935,15 @@ void TEdificioCentraleTermicaFrame::btnEliminaDistrSecClick()
 
 void TEdificioCentraleTermicaFrame::btnNuovoGeneratoreClick()
 {
-    // The building window's menu of the new elements of the plant, below the button.
+    // The document window's menu of the new elements of the plant, below the
+    // button: the new items only, not the tree's whole menu.
     QWidget *w = parentWidget();
     while (w && !qobject_cast<TEdificioForm *>(w)) w = w->parentWidget();
     auto *form = qobject_cast<TEdificioForm *>(w);
     if (!form) return;
     form->UpdateNewItemButtons();
-    QMenu *menu = form->ContextMenu();
+    TDocumentForm *window = form->DocumentForm();
+    QMenu *menu = window ? window->NewPopupMenu : nullptr;
     if (menu && !menu->actions().isEmpty())
         menu->popup(btnNuovoGeneratore->mapToGlobal(QPoint(0, btnNuovoGeneratore->height())));
 }

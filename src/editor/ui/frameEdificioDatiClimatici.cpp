@@ -13,6 +13,7 @@
 #include "framework/ui/qxEdit.h"
 #include "lib/db/GenUtilsData.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -319,7 +320,14 @@ void TEdificioDatiClimaticiFrame::BindData(const std::vector<db::TDataSet *> &da
 
 void TEdificioDatiClimaticiFrame::SbloccaCampi(bool Sbloccati)
 {
-    for (QWidget *w : CampiComune) w->setEnabled(Sbloccati && Editable());
+    for (QWidget *w : CampiComune) {
+        w->setEnabled(Sbloccati && Editable());
+        // A locked field looks as locked as it is, empty or not: the
+        // background of a read-only field, not the white of one to type in.
+        QPalette p = w->palette();
+        p.setColor(QPalette::Disabled, QPalette::Base, QApplication::palette().color(QPalette::Button));
+        w->setPalette(p);
+    }
 }
 
 void TEdificioDatiClimaticiFrame::MostraStagione()
@@ -362,7 +370,7 @@ void TEdificioDatiClimaticiFrame::sbComuneClick()
         db::TDataSet *comune = finestra->TreeDataSet();
         if (!n || n->NodeType != editor::kTipoComune || !comune || !comune->Active() || comune->IsEmpty()) return;
         editor::AssegnaComune(*pagina->document_, *comune);
-        pagina->AggiornaIrradianza();
+        pagina->AggiornaClima();
         finestra->ReleaseArchive();
     });
     archives::ui::FitImportWindow(*archivio);
@@ -372,6 +380,16 @@ void TEdificioDatiClimaticiFrame::AssegnaComune(const TComuneArchivio &Comune)
 {
     if (!document_) return;
     AssegnaComuneArchivio(*document_, Comune);
+    AggiornaClima();
+}
+
+void TEdificioDatiClimaticiFrame::AggiornaClima()
+{
+    // The new site's monthly climate at once, before the record is confirmed.
+    CalcolaDatiStandard();
+    FillGridTemperature();
+    FillGridIrradiazione();
+    FillGridPressioni();
     AggiornaIrradianza();
 }
 

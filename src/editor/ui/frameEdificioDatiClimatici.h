@@ -45,6 +45,8 @@ public:
     // archive opens as the import window.
     std::function<std::optional<TComuneArchivio>()> ChiediComune;
     void AssegnaComune(const TComuneArchivio &Comune);
+    // The monthly climate grids and the irradiance of the site as it stands.
+    void AggiornaClima();
     // "Sblocca campi relativi al comune".
     void SbloccaCampi(bool Sbloccati);
     void SpeedButton1Click();

@@ -1144,9 +1144,9 @@ void TEdificioZonaFrame::Esegui(const std::function<void()> &f)
     } catch (const EAbort &) {
     } catch (const EWarning &e) {
         Avviso(QString::fromStdString(e.Message()));
-    } catch (const std::exception &e) {
-        framework::ui::MessageDlg(QString::fromStdString(e.what()), framework::ui::TMsgDlgType::Error, QMessageBox::Ok,
-                                  this);
+    } catch (...) {
+        // A database failure in the program's words, as everywhere else.
+        framework::ui::ShowApplicationException(std::current_exception(), this);
     }
 }
 

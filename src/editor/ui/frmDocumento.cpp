@@ -173,6 +173,25 @@ void TDocumentForm::FillNewGallery()
                           });
 }
 
+void TDocumentForm::UpdateChildRibbon()
+{
+    const bool child = ChildForm() != nullptr;
+    if (!child) {
+        for (TqxBarItem *item : {btnNuovo, btnElimina, btnConfirm, btnCancel, btnRename, btnDuplicate, btnMoveUp,
+                                 btnMoveDown, btnImport, btnExport, btnEstivo, btnStampa, btnExchange, btnRotate,
+                                 btnReplace, btnIncollaSolareTermico, btnIncollaFotovoltaico, btnExpand, btnCollapse,
+                                 btnCheckAll, btnCalcola})
+            item->setEnabled(false);
+        for (QAction *a : PrintPopupMenu->actions()) a->setEnabled(false);
+        btnScenario->setVisible(false);
+        btnStampaContabilizzazione->setVisible(false);
+        btnScenario->setChecked(false);
+        btnContabilizzazione->setChecked(false);
+    }
+    btnContabilizzazione->setEnabled(child);
+    TDocumentFormBase::UpdateChildRibbon();
+}
+
 void RegisterDocumentForm() { SetProgramDocumentFormClass(&DocumentFormClassOf<TDocumentForm>()); }
 
 void RegistraComandoArchivio(TComandoArchivio comando) { ComandiArchivio().push_back(std::move(comando)); }

@@ -26,6 +26,8 @@ public:
     const framework::ui::TChildFormClass *GetChildFormClass(int kind) override;
     // The templates of a new document, one per rule set and purpose.
     void FillNewGallery() override;
+    // Without a child form the shared commands have nothing to act on.
+    void UpdateChildRibbon() override;
 
     TqxRibbonGroup *barProgetto, *barModifica, *barCalcolo, *barStampa, *barEsporta, *barVisualizza;
     TqxBarItem *btnNuovo, *btnElimina, *btnImport, *btnRename, *btnDuplicate, *btnMoveUp, *btnMoveDown,

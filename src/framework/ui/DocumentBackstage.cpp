@@ -99,12 +99,50 @@ TFolderItemText FolderItemText(const QString &path)
     return {folder.mid(slash + 1), DisplayPath(folder)};
 }
 
+namespace {
+
+// A new document's page marked with its template: a coloured band carrying
+// a short name of the region (or of the module).
+QImage TemplatePage(const QString &mark, const QColor &colour)
+{
+    QImage picture = Page(64, 80, true);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF band(6, 44, 52, 22);
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    p.drawRoundedRect(band, 3, 3);
+    QFont font = p.font();
+    font.setBold(true);
+    font.setPixelSize(mark.size() > 3 ? 11 : 13);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(band, Qt::AlignCenter, mark);
+    return picture;
+}
+
+} // namespace
+
 QImage ProgramPicture(const QString &name)
 {
     if (name == "document")
         return Page(32, 40, true);
     if (name == "emptydocument")
         return Page(64, 80, false);
+    static const struct {
+        const char *name, *mark;
+        QRgb colour;
+    } templates[] = {
+        {"new_italia", "IT", 0x2e7d32},        {"new_lombardia", "LOM", 0x1565c0},
+        {"new_emiliaromagna", "ER", 0xc62828}, {"new_piemonte", "PIE", 0xad1457},
+        {"new_liguria", "LIG", 0x00838f},      {"new_trento", "TN", 0x6a1b9a},
+        {"new_roma", "RM", 0x8d6e00},          {"new_veneto", "VEN", 0xd84315},
+        {"new_abruzzo", "ABR", 0x283593},      {"new_valledaosta", "VDA", 0x4e342e},
+        {"new_contabilizzazione", "CONT", 0x37474f},
+    };
+    for (const auto &t : templates)
+        if (name.compare(QLatin1String(t.name), Qt::CaseInsensitive) == 0)
+            return TemplatePage(QString::fromLatin1(t.mark), QColor(t.colour));
     return QImage();
 }
 

@@ -28,8 +28,9 @@ struct TFolderItemText {
 };
 TFolderItemText FolderItemText(const QString &path);
 
-// The gallery pictures: "document" (a written page) and "emptydocument" (a
-// blank one); a null image for any other name.
+// The gallery pictures: "document" (a written page), "emptydocument" (a
+// blank one) and the new-document templates ("new_italia", "new_lombardia",
+// ...: a page marked with the region); a null image for any other name.
 QImage ProgramPicture(const QString &name);
 
 // Opens a file or address with the user's program for it; False when

@@ -59,11 +59,15 @@ TExceptionReport DescribeException(std::exception_ptr error, const QString &titl
         report.kind = TExceptionReport::Kind::Warning;
         report.text = WarningText(QString::fromUtf8(e.what()));
     } catch (const EADOError &e) {
+        // The database library's own words go under the details, in every case.
         const QString friendly = FriendlyDatabaseText(e.NativeError);
-        report.kind = friendly.isEmpty() ? TExceptionReport::Kind::Standard : TExceptionReport::Kind::ErrorDialog;
-        report.text = friendly.isEmpty() ? QString::fromUtf8(e.what()) : friendly;
-        if (!friendly.isEmpty())
-            report.details = QString::fromUtf8(e.what());
+        report.kind = TExceptionReport::Kind::ErrorDialog;
+        report.text = friendly.isEmpty() ? QString::fromUtf8(kDatabaseErrorText) : friendly;
+        report.details = QString::fromUtf8(e.what());
+    } catch (const EDatabaseError &e) {
+        report.kind = TExceptionReport::Kind::ErrorDialog;
+        report.text = QString::fromUtf8(kDatabaseErrorText);
+        report.details = QString::fromUtf8(e.what());
     } catch (const ENetworkError &e) {
         // What failed in Italian; the network library's English under the details.
         report.kind = TExceptionReport::Kind::ErrorDialog;

@@ -31,6 +31,10 @@ QString WarningText(const QString &message);
 QString AddFullStop(const QString &text);
 // The friendly text of a native Jet error, empty when it has none.
 QString FriendlyDatabaseText(int nativeError);
+// What a database failure without a friendly text of its own says; its
+// message goes under the details.
+inline constexpr const char *kDatabaseErrorText =
+    "Errore nell'accesso ai dati: l'operazione non è stata completata.";
 
 TExceptionReport DescribeException(std::exception_ptr error, const QString &title = ApplicationTitle);
 

@@ -16,6 +16,7 @@
 #include "lib/util/StrUtils.h"
 
 #include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -28,6 +29,8 @@
 #include <QToolButton>
 #include <QToolBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace kelvo::framework::ui {
 
@@ -89,6 +92,9 @@ TArchiveFormBase::TArchiveFormBase(QWidget *owner) : TTreeForm(owner)
     tabHome = Ribbon->AddTab("HOME");
 
     barSelect = tabHome->AddGroup("Selettore archivio");
+    // The sources stay in sight however narrow the window: the other groups
+    // give way and offer what they cannot show in their overflow menu.
+    barSelect->Bar()->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     btnSelectBase = Item("Archivio base", this, [this] { SelectClick(asBase); });
     btnSelectUser = Item("Archivio utente", this, [this] { SelectClick(asUser); });
     btnSelectDocument = Item("Documento corrente", this, [this] { SelectClick(asDocument); });
@@ -243,6 +249,17 @@ bool TArchiveFormBase::Execute(TDocumentBase *document)
     return self && self->ModalResultOk;
 }
 
+QRect ImportWindowRect(QSize wanted, QSize minimum, QMargins frame, QRect area)
+{
+    const int width = std::max(minimum.width(),
+                               std::min(wanted.width(), area.width() - frame.left() - frame.right()));
+    const int height = std::max(minimum.height(),
+                                std::min(wanted.height(), area.height() - frame.top() - frame.bottom()));
+    const int left = std::max(area.left() + frame.left(), area.right() + 1 - frame.right() - width);
+    const int top = std::max(area.top() + frame.top(), area.bottom() + 1 - frame.bottom() - height);
+    return QRect(left, top, width, height);
+}
+
 void TArchiveFormBase::ShowImport(TDocumentBase *document, std::function<void(QObject *sender)> importHandler)
 {
     importMode_ = true;
@@ -264,15 +281,27 @@ void TArchiveFormBase::ShowImport(TDocumentBase *document, std::function<void(QO
     setWindowFlags(Qt::Tool);
     UpdateLayout();
     setWindowTitle("Importazione " + Q(GetArchiveTitle()));
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-        // Placed with the size its layout gives it, so that it does not grow past the screen's edge when shown.
+    QWidget *over = parentWidget() ? parentWidget()->window() : QApplication::activeWindow();
+    const auto margins = [](const QWidget *w) {
+        return QMargins(w->geometry().left() - w->frameGeometry().left(), w->geometry().top() - w->frameGeometry().top(),
+                        w->frameGeometry().right() - w->geometry().right(),
+                        w->frameGeometry().bottom() - w->geometry().bottom());
+    };
+    const QScreen *screen = over && over->screen() ? over->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        // Placed with the size its layout gives it, so that it does not grow
+        // past the screen's edge when shown; until the window manager frames
+        // it, its frame is taken as that of the window it opens over.
         if (layout())
             layout()->activate();
-        resize(size().expandedTo(sizeHint()).boundedTo(screen->availableGeometry().size()));
-        const QRect area = screen->availableGeometry();
-        move(area.right() - width() + 1, area.bottom() - height() + 1);
+        setGeometry(ImportWindowRect(size().expandedTo(sizeHint()), minimumSizeHint().expandedTo(minimumSize()),
+                                     over ? margins(over) : QMargins(), screen->availableGeometry()));
     }
     show();
+    // Framed, it keeps wholly within the work area.
+    if (screen)
+        setGeometry(ImportWindowRect(size(), minimumSizeHint().expandedTo(minimumSize()), margins(this),
+                                     screen->availableGeometry()));
     if (!floating_) {
         AddFloatingWindow(this);
         floating_ = true;

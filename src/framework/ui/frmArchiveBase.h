@@ -15,7 +15,9 @@
 
 #include "lib/db/QXDatasets.h"
 
+#include <QMargins>
 #include <QPointer>
+#include <QRect>
 #include <QTimer>
 
 #include <array>
@@ -42,6 +44,11 @@ namespace ArchiveFormTexts {
 inline constexpr const char *ConfirmDeleteAll = "Si conferma la cancellazione dell'intero archivio?";
 inline constexpr const char *ConfirmDeleteItem = "Si conferma la cancellazione dell'elemento corrente?";
 } // namespace ArchiveFormTexts
+
+// Where an import window goes: the size wanted, bounded by the work area
+// (its frame counted, never below the window's minimum), with the frame's
+// bottom right corner on the work area's. Answers the client geometry.
+QRect ImportWindowRect(QSize wanted, QSize minimum, QMargins frame, QRect area);
 
 class TArchiveFormBase : public TTreeForm {
     Q_OBJECT

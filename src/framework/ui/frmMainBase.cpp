@@ -189,9 +189,9 @@ void TMainFormBase::Start(const QStringList &arguments)
 
     try {
         docsManager_ = CreateDocsManager(GetDocumentExtension());
-    } catch (const std::exception &e) {
+    } catch (const std::exception &) {
         splash_->hide();
-        MessageDlg(QString::fromUtf8(e.what()), TMsgDlgType::Error, QMessageBox::Ok);
+        ShowApplicationException(std::current_exception(), nullptr);
         Terminate();
         return;
     }

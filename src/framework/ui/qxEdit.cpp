@@ -34,13 +34,44 @@ TDisplayFormat TDisplayFormat::Parse(const QString &pattern)
     return f;
 }
 
+namespace {
+
+// The digits of |value| with that many decimals ("320.25" with 1 gives
+// "320.3"): a half goes away from zero, taken on the shortest decimal that
+// reads back as the value, so what was typed rounds as it reads.
+std::string DigitsHalfAway(double value, int decimals)
+{
+    char buf[400];
+    const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::fixed);
+    const std::string shortest(buf, res.ptr);
+    const size_t dot = shortest.find('.');
+    std::string whole = dot == std::string::npos ? shortest : shortest.substr(0, dot);
+    std::string frac = dot == std::string::npos ? std::string() : shortest.substr(dot + 1);
+    const size_t keep = size_t(std::max(0, decimals));
+    if (frac.size() <= keep) {
+        frac.append(keep - frac.size(), '0');
+    } else {
+        const bool up = frac[keep] >= '5';
+        frac.resize(keep);
+        if (up) {
+            std::string all = whole + frac;
+            size_t i = all.size();
+            while (i > 0 && all[i - 1] == '9') all[--i] = '0';
+            if (i == 0) all.insert(all.begin(), '1');
+            else ++all[i - 1];
+            whole = all.substr(0, all.size() - keep);
+            frac = all.substr(all.size() - keep);
+        }
+    }
+    return keep > 0 ? whole + "." + frac : whole;
+}
+
+} // namespace
+
 QString FormatFloat(const TDisplayFormat &format, double value)
 {
     if (!std::isfinite(value)) return QString::number(value);
-    char buf[400];
-    const auto res =
-        std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::fixed, format.MaxDecimals);
-    std::string digits(buf, res.ptr);
+    const std::string digits = DigitsHalfAway(value, format.MaxDecimals);
     std::string whole = digits, frac;
     if (const size_t dot = digits.find('.'); dot != std::string::npos) {
         whole = digits.substr(0, dot);
@@ -61,18 +92,10 @@ QString FormatFloat(const TDisplayFormat &format, double value)
 QString FormatFixed(double value, int decimals, bool thousands)
 {
     if (!std::isfinite(value)) return QString::number(value);
-    // The digits as the windows always rounded them (a half away from zero).
-    QString digits = QString::number(std::fabs(value), 'f', std::max(0, decimals));
-    const qsizetype dot = digits.indexOf(QLatin1Char('.'));
-    QString whole = dot < 0 ? digits : digits.left(dot), out;
-    const auto &fs = KelvoFormatSettings();
-    for (qsizetype i = 0; i < whole.size(); ++i) {
-        if (thousands && i > 0 && (whole.size() - i) % 3 == 0) out += QLatin1Char(fs.ThousandSeparator);
-        out += whole[i];
-    }
-    if (dot >= 0) out += QLatin1Char(fs.DecimalSeparator) + digits.mid(dot + 1);
-    const bool negative = std::signbit(value) && digits.contains(QRegularExpression(QStringLiteral("[1-9]")));
-    return negative ? QLatin1Char('-') + out : out;
+    TDisplayFormat f;
+    f.Thousands = thousands;
+    f.MinDecimals = f.MaxDecimals = std::max(0, decimals);
+    return FormatFloat(f, value);
 }
 
 bool ParseTypedNumber(const QString &text, double &value)

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QToolBar>
@@ -88,9 +89,94 @@ TqxRibbonGroup::TqxRibbonGroup(const QString &caption, TqxRibbonTab *tab) : QFra
     caption_ = new QLabel(caption, this);
     caption_->setAlignment(Qt::AlignCenter);
     caption_->setObjectName("groupCaption");
-    box->addWidget(bar_, 1);
+    // The tool bar's own extension cannot offer the buttons it hides (they
+    // are widgets): it stays hidden, and the group's "››" lists those items.
+    overflow_ = new QToolButton(this);
+    overflow_->setObjectName("RibbonOverflow");
+    overflow_->setText(QString::fromUtf8("\u203a\u203a"));
+    overflow_->setToolTip("Altri comandi");
+    overflow_->setAutoRaise(true);
+    overflow_->setPopupMode(QToolButton::InstantPopup);
+    overflow_->setMenu(new QMenu(overflow_));
+    overflow_->hide();
+    auto *line = new QHBoxLayout;
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(0);
+    line->addWidget(bar_, 1);
+    line->addWidget(overflow_);
+    box->addLayout(line, 1);
     box->addWidget(caption_);
+    bar_->installEventFilter(this);
+    if (auto *extension = bar_->findChild<QToolButton *>("qt_toolbar_ext_button"))
+        extension->setMaximumSize(0, 0);
     new TqxHoverFade(this, GroupHoverColour);
+}
+
+bool TqxRibbonGroup::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != bar_)
+        return QFrame::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::ActionChanged:
+    case QEvent::ActionAdded:
+    case QEvent::ActionRemoved:
+        // An item shown or hidden changes what the bar needs: the group's
+        // layout is told, or the bar keeps its old width and hides the item.
+        bar_->updateGeometry();
+        ScheduleOverflow();
+        break;
+    case QEvent::Resize:
+    case QEvent::LayoutRequest:
+    case QEvent::Show:
+        ScheduleOverflow();
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void TqxRibbonGroup::ScheduleOverflow()
+{
+    if (overflowPending_)
+        return;
+    overflowPending_ = true;
+    QMetaObject::invokeMethod(this, [this] { UpdateOverflow(); }, Qt::QueuedConnection);
+}
+
+QList<QAction *> TqxRibbonGroup::OverflowItems() const
+{
+    QList<QAction *> items;
+    const QRect room = bar_->contentsRect();
+    for (QAction *link : bar_->actions()) {
+        if (!link->isVisible() || link->isSeparator())
+            continue;
+        QWidget *shown = bar_->widgetForAction(link);
+        if (shown && shown->isVisible() && room.contains(shown->geometry()))
+            continue;
+        if (auto *item = qobject_cast<QAction *>(link->data().value<QObject *>())) {
+            if (item->isVisible())
+                items << item;
+        } else if (const QVariant column = link->property("ribbonColumn"); column.isValid()) {
+            for (QObject *o : column.value<QList<QObject *>>())
+                if (auto *columnItem = qobject_cast<QAction *>(o); columnItem && columnItem->isVisible())
+                    items << columnItem;
+        }
+    }
+    return items;
+}
+
+void TqxRibbonGroup::UpdateOverflow()
+{
+    overflowPending_ = false;
+    // Only what the group shows counts: a hidden group has nothing to offer.
+    const QList<QAction *> items = isVisible() ? OverflowItems() : QList<QAction *>();
+    QMenu *menu = overflow_->menu();
+    menu->clear();
+    for (QAction *item : items)
+        if (!qobject_cast<QWidgetAction *>(item))
+            menu->addAction(item);
+    overflow_->setVisible(!menu->actions().isEmpty());
 }
 
 QString TqxRibbonGroup::Caption() const { return caption_->text(); }

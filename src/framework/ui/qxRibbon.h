@@ -88,10 +88,22 @@ public:
     std::vector<Entry> Entries() const;
     int Tag = 0;
     QIcon Glyph;
+    // The "››" of a group narrower than its items: its menu offers the items
+    // whose buttons do not fit.
+    QToolButton *OverflowButton() const { return overflow_; }
+    // The items the narrow group cannot show, in order (empty when all fit).
+    QList<QAction *> OverflowItems() const;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void ScheduleOverflow();
+    void UpdateOverflow();
     QToolBar *bar_;
     QLabel *caption_;
+    QToolButton *overflow_;
+    bool overflowPending_ = false;
 };
 
 class TqxRibbonTab : public QWidget {

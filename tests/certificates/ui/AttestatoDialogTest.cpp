@@ -596,5 +596,40 @@ TEST_F(AttestatoDialog, EveryTypedRecommendationCellIsKept)
     d.Model()->CancelEdits();
 }
 
+// The dialog shows its data again (a date taken, a subject imported) while
+// a recommendation cell is being typed: the cell's editor stays the grid's,
+// the typed value is kept and the measure lists are the same widgets.
+TEST_F(AttestatoDialog, ARefillWhileACellIsTypedKeepsTheEdit)
+{
+    TAttestatoPrestazioneEnergetica2015Form d;
+    d.Prepare(*doc, 1);
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    d.Pages->setCurrentIndex(3);
+    AvvisiQt avvisi;
+    QWidget *misura = d.Grid1->cellWidget(1, 0);
+    ASSERT_TRUE(misura);
+    const QRect cella = d.Grid1->visualItemRect(d.Grid1->item(0, 2));
+    QTest::mouseClick(d.Grid1->viewport(), Qt::LeftButton, {}, cella.center());
+    QTest::mouseDClick(d.Grid1->viewport(), Qt::LeftButton, {}, cella.center());
+    QApplication::processEvents();
+    QWidget *editor = QApplication::focusWidget();
+    ASSERT_TRUE(editor && editor != d.Grid1);
+    QTest::keyClicks(editor, "12");
+    emit d.edDataRilascio->EditValueChanged();  // the dialog fills its pages again
+    QApplication::processEvents();
+    EXPECT_EQ(d.Grid1->cellWidget(1, 0), misura);
+    ASSERT_EQ(QApplication::focusWidget(), editor);
+    QTest::keyClick(editor, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(d.Model()->Raccomandazioni.Righe[0].TempoRitorno.AsFloat(), 12);
+    EXPECT_EQ(d.Grid1->item(0, 2)->text(), "12");
+    EXPECT_TRUE(avvisi.Testi().filter("closeEditor").isEmpty()) << avvisi.Testi().join("\n").toStdString();
+    EXPECT_TRUE(avvisi.Testi().filter("commitData").isEmpty()) << avvisi.Testi().join("\n").toStdString();
+    d.Model()->CancelEdits();
+}
+
 } // namespace
 } // namespace kelvo::certificates::ui

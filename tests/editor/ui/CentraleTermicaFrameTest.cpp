@@ -21,11 +21,13 @@
 #include "framework/ui/qxEdit.h"
 #include "lib/db/GenUtilsData.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -383,6 +385,26 @@ private slots:
         QVERIFY(!p->btnImportaCentraleElettrica->isEnabled());
         picker->ReleaseArchive();
         test::TestProgram::Settle();
+    }
+
+    // "Nuovo generatore" offers the new elements of the plant, nothing to remove.
+    void newGeneratorOffersOnlyNewElements()
+    {
+        Impianto t;
+        auto *p = t.Pagina();
+        QVERIFY(p);
+        QVERIFY(p->btnNuovoGeneratore->isVisibleTo(p));
+        QVERIFY(p->btnNuovoGeneratore->isEnabled());
+        p->btnNuovoGeneratoreClick();
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QCOMPARE(menu, t.d.window->NewPopupMenu);
+        QStringList voci;
+        for (QAction *a : menu->actions())
+            if (!a->isSeparator()) voci << a->objectName();
+        QVERIFY(voci.contains("btnNuovaCaldaia"));
+        for (const QString &v : voci) QVERIFY2(v.startsWith("btnNuov"), qPrintable(v));
+        menu->close();
     }
 };
 

@@ -12,7 +12,9 @@
 #include "editor/ui/frmEdificio.h"
 #include "lib/db/GenUtilsData.h"
 
+#include <QListWidget>
 #include <QMenu>
+#include <QMessageBox>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTest>
@@ -72,6 +74,32 @@ private slots:
         QVERIFY(f.form->TreeForm()->MultiPage->CurrentPage());
         QCOMPARE(f.form->TreeForm()->MultiPage->CurrentPage()->objectName(), QString("PaginaVuota"));
         QVERIFY(f.MenuItems().isEmpty());
+    }
+
+    // With its document closed the window's commands have nothing to act
+    // on; every template of the new-document gallery shows its picture.
+    void withoutADocumentTheCommandsAreOffAndTheGalleryHasItsPictures()
+    {
+        Program program;
+        Finestra f;
+        QVERIFY(f.form);
+        QVERIFY(f.Focus(f.NodeOfKind(117)));
+        QVERIFY(f.window->btnRename->isEnabled());
+        program.Answers.push_back(QMessageBox::No);
+        f.window->CloseDocument();
+        test::TestProgram::Settle();
+        QVERIFY(!f.window->ChildForm());
+        for (TqxBarItem *item : {f.window->btnRename, f.window->btnNuovo, f.window->btnElimina, f.window->btnDuplicate,
+                                 f.window->btnCalcola, f.window->btnCheckAll, f.window->btnExpand})
+            QVERIFY2(!item->isEnabled(), qPrintable(item->text()));
+        QVERIFY(!f.window->btnContabilizzazione->isEnabled());
+
+        int entries = 0;
+        for (QListWidget *gallery : f.window->findChildren<QListWidget *>())
+            if (gallery->objectName().startsWith("gcNuovo"))
+                for (int i = 0; i < gallery->count(); ++i, ++entries)
+                    QVERIFY2(!gallery->item(i)->icon().isNull(), qPrintable(gallery->item(i)->text()));
+        QCOMPARE(entries, 20);
     }
 
     void theUserAddsABuildingAUnitAZoneAndARoom()

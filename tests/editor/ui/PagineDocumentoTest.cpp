@@ -130,6 +130,42 @@ private slots:
         QVERIFY(p->grpStagione->isVisibleTo(p));
     }
 
+    // A municipality taken from the archive shows its monthly climate at
+    // once, before the record is confirmed; the fields it fills stay locked
+    // and look it.
+    void anImportedMunicipalityShowsItsClimateAtOnceInLockedFields()
+    {
+        ProgrammaConAvvisi programma;
+        Finestra f;
+        QVERIFY(f.form);
+        QVERIFY(f.Focus(102));
+        auto *p = f.PaginaCorrente<TEdificioDatiClimaticiFrame>();
+        QVERIFY(p);
+        p->ChiediComune = [&]() -> std::optional<editor::TComuneArchivio> {
+            for (const editor::TComuneArchivio &c : editor::CercaComuni(*f.doc, "Alessandria"))
+                if (c.Nome == "Alessandria") return c;
+            return std::nullopt;
+        };
+        QTest::mouseClick(p->sbComune, Qt::LeftButton);
+        framework::ui::test::TestProgram::Settle();
+        QCOMPARE(p->edNome->text(), QString("Alessandria"));
+        QCOMPARE(f.doc->DatiGenerali.State(), db::dsEdit);
+        const engine::TUNIMonthValues &mesi = f.doc->TempEsterneMensili();
+        QVERIFY(mesi[7] > 10.0);  // July
+        for (int m = 0; m < 12; ++m)
+            QCOMPARE(p->GridTemp->item(0, m)->text(), framework::ui::FormatFixed(mesi[m + 1], 1));
+        // A locked field, empty or not, does not look like one to type in.
+        auto *catastale = p->findChild<QLineEdit *>("edCodiceCatastale");
+        QVERIFY(catastale && !catastale->isEnabled());
+        QLineEdit aperto;
+        QVERIFY(catastale->palette().color(QPalette::Disabled, QPalette::Base) !=
+                aperto.palette().color(QPalette::Active, QPalette::Base));
+        const QImage vista = catastale->grab().toImage();
+        QVERIFY(vista.pixelColor(vista.width() / 2, vista.height() / 2) !=
+                aperto.palette().color(QPalette::Active, QPalette::Base));
+        f.doc->DatiGenerali.Cancel();
+    }
+
     void theClimatePageIsTheMunicipalityPageOverTheProjectsSite()
     {
         ProgrammaConAvvisi programma;

@@ -11,6 +11,9 @@
 
 #include "../TreeTableTestSupport.h"
 
+#include <QScreen>
+#include <QToolButton>
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -171,6 +174,11 @@ private slots:
         QVERIFY(withDocument.btnSelectDocument->isVisible());
         QVERIFY(!withDocument.barSelect->isHidden());
         withDocument.show();
+        // At its default width the window keeps its three sources in sight.
+        withDocument.resize(1180, withDocument.height());
+        QTest::qWait(50);
+        QVERIFY(withDocument.barSelect->OverflowItems().isEmpty());
+        QVERIFY(!withDocument.barSelect->OverflowButton()->isVisible());
         withDocument.SelectClick(asDocument);
         QVERIFY(withDocument.TreeDataSet() == doc.get());
         QVERIFY(!withDocument.btnNew->isEnabled());
@@ -470,6 +478,41 @@ private slots:
         QCOMPARE(CurrentArchiveForm(), second);
         second->ReleaseArchive();
         QVERIFY(CurrentArchiveForm() == nullptr);
+        Settle();
+    }
+
+    // The import window opens wholly within the work area, frame included,
+    // at its bottom right corner.
+    void theImportWindowOpensWithinTheWorkArea()
+    {
+        const QRect area(0, 0, 1280, 1000);
+        const struct {
+            QSize wanted, minimum;
+            QMargins frame;
+            QRect placed;
+        } cases[] = {
+            {{600, 400}, {100, 100}, {}, {680, 600, 600, 400}},
+            {{600, 400}, {100, 100}, {4, 28, 4, 4}, {676, 596, 600, 400}},
+            {{1500, 1200}, {100, 100}, {4, 28, 4, 4}, {4, 28, 1272, 968}},  // bounded, frame on screen
+            {{1500, 400}, {1400, 100}, {}, {0, 600, 1400, 400}},             // the minimum wins, left edge kept
+        };
+        for (const auto &c : cases)
+            QCOMPARE(ImportWindowRect(c.wanted, c.minimum, c.frame, area), c.placed);
+
+        Archives a;
+        auto *w = new ArchiveWindow(a.base.get(), a.user.get());
+        w->resize(5000, 5000);
+        w->ShowImport(nullptr);
+        const QRect screen = w->screen()->availableGeometry();
+        const QRect frame = w->frameGeometry();
+        const QString shown = QString("%1,%2 %3x%4").arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height());
+        // Its right and top edges on the screen whatever its size; its bottom
+        // too when its least height fits.
+        QVERIFY2(frame.left() >= screen.left() && frame.right() == screen.right() && frame.top() >= screen.top(),
+                 qPrintable(shown));
+        if (w->minimumSizeHint().height() + (frame.height() - w->height()) <= screen.height())
+            QVERIFY2(frame.bottom() == screen.bottom(), qPrintable(shown));
+        w->ReleaseArchive();
         Settle();
     }
 

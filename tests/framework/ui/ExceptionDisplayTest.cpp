@@ -38,8 +38,15 @@ private slots:
                                          << int(Kind::ErrorDialog) << nullText << "Campo Nome nullo";
         QTest::newRow("null value 3058") << std::make_exception_ptr(kelvo::EADOError("x", 3058))
                                          << int(Kind::ErrorDialog) << nullText << "x";
+        // The database's own words never reach the user alone: the program's text, they under the details.
+        const QString dbText = QString::fromUtf8(kDatabaseErrorText);
         QTest::newRow("unknown native error") << std::make_exception_ptr(kelvo::EADOError("Disco pieno", 9999))
-                                              << int(Kind::Standard) << "Disco pieno" << "";
+                                              << int(Kind::ErrorDialog) << dbText << "Disco pieno";
+        QTest::newRow("field not found")
+            << std::make_exception_ptr(kelvo::EDatabaseError("Vetrate: Field 'Nome' not found")) << int(Kind::ErrorDialog)
+            << dbText << "Vetrate: Field 'Nome' not found";
+        QTest::newRow("no such column") << std::make_exception_ptr(kelvo::EADOError("no such column: Nome", 0))
+                                        << int(Kind::ErrorDialog) << dbText << "no such column: Nome";
         QTest::newRow("network failure")
             << std::make_exception_ptr(kelvo::framework::ENetworkError("Impossibile collegarsi a \"x\". Il server non risponde.",
                                                                       "Failed to connect to x port 80"))

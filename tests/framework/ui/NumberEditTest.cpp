@@ -103,6 +103,15 @@ private slots:
             {"0", 7.25, "7"},
             {",0", 1234567, "1.234.567"},
             {",0.", 12.6, "13"},
+            // A half goes away from zero, as the value reads: exact halves,
+            // halves a double holds only nearly, a carry into the units.
+            {"0.0", 320.25, "320,3"},
+            {"0.0", -0.25, "-0,3"},
+            {"0", 0.5, "1"},
+            {"0.00", 2.675, "2,68"},
+            {"0.00", 1.005, "1,01"},
+            {",0.0##", 999.9995, "1.000,0"},
+            {"0.0", 0.04999, "0,0"},
         };
         for (const Case &c : cases)
             QCOMPARE(FormatFloat(TDisplayFormat::Parse(c.format), c.value), c.shown);
@@ -133,6 +142,7 @@ private slots:
         QCOMPARE(FormatFixed(-0.04, 1), QString("0,0"));
         QCOMPARE(FormatFixed(1234.5, 1, true), QString("1.234,5"));
         QCOMPARE(FormatFixed(320.25, 1), QString("320,3"));  // a half away from zero, as always shown
+        QCOMPARE(FormatFixed(2.675, 2), QString("2,68"));
         QCOMPARE(FormatFixed(-1234567.0, 0, true), QString("-1.234.567"));
     }
 

@@ -4,6 +4,7 @@
 #include "framework/ui/frmRibbon.h"
 
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QToolButton>
@@ -201,6 +202,54 @@ private slots:
         QCOMPARE(ribbon.ActiveTab(), home);
         ribbon.SetActiveTab(layout);  // hidden tabs cannot become active
         QCOMPARE(ribbon.ActiveTab(), home);
+    }
+
+    // A window narrower than its ribbon: the items that do not fit are in
+    // the group's "››" menu, and run from there; items shown later count too.
+    void itemsThatDoNotFitAreOfferedByTheOverflowButton()
+    {
+        QWidget window;
+        auto *box = new QVBoxLayout(&window);
+        auto *ribbon = new TqxRibbon(&window);
+        box->addWidget(ribbon);
+        TqxRibbonTab *tab = ribbon->AddTab("HOME");
+        TqxRibbonGroup *first = tab->AddGroup("Selettore archivio");
+        TqxRibbonGroup *second = tab->AddGroup("Modifica");
+        QList<TqxBarItem *> items;
+        int runs = 0;
+        for (const char *caption : {"Archivio base", "Archivio utente", "Documento corrente"}) {
+            auto *item = new TqxBarItem(caption, &window);
+            item->SetOnClick([&runs] { ++runs; });
+            item->setVisible(QString(caption) == "Archivio base");
+            first->AddItem(item);
+            items << item;
+        }
+        for (int i = 0; i < 4; ++i)
+            second->AddItem(new TqxBarItem(QString("Comando numero %1").arg(i), &window));
+        window.resize(1500, 160);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        for (TqxBarItem *item : items)
+            item->setVisible(true);
+        QTest::qWait(50);
+        QVERIFY(first->OverflowItems().isEmpty());
+        QVERIFY(!first->OverflowButton()->isVisible());
+
+        window.resize(500, 160);
+        QTRY_VERIFY(first->OverflowButton()->isVisible() || second->OverflowButton()->isVisible());
+        for (TqxRibbonGroup *g : {first, second}) {
+            QTRY_COMPARE(g->OverflowButton()->menu()->actions(), g->OverflowItems());
+            QCOMPARE(g->OverflowButton()->isVisible(), !g->OverflowItems().isEmpty());
+            QVERIFY(g->OverflowButton()->isEnabled());
+        }
+        QVERIFY(!(first->OverflowItems() + second->OverflowItems()).isEmpty());
+        // What the menu offers is hidden from the bar and runs as its item does.
+        if (!first->OverflowItems().isEmpty()) {
+            first->OverflowButton()->menu()->actions().first()->trigger();
+            QCOMPARE(runs, 1);
+        }
+        window.resize(1500, 160);
+        QTRY_VERIFY(!first->OverflowButton()->isVisible() && !second->OverflowButton()->isVisible());
     }
 };
 
