@@ -99,7 +99,7 @@ TEST_F(CalcoloSito, AShippedProvinceCalculatesToTheEndAndListsTheMissingReferenc
         EXPECT_DOUBLE_EQ(doc->DatiGenerali.FieldByName("VelVento").AsFloat(), 4);
         EXPECT_EQ(std::count_if(avvisi.begin(), avvisi.end(),
                                 [](const std::string &a) {
-                                    return a.find("La tabella CorrVento dell'archivio dei dati tecnici") !=
+                                    return a.find("la velocità del vento è stata posta pari a 4 m/s") !=
                                            std::string::npos;
                                 }),
                   1)
