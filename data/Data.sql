@@ -28,8 +28,11 @@ UPDATE Regioni SET Descrizione = Nome;
 -- 1 January 2025. The monthly climate columns are those of UNI 10349
 -- (licensed): only Agrigento and Alessandria carry them, the same values as
 -- the climate-station file DatiClimatici.xml that ships beside the program.
--- Irradiazione: 8 characters a month, the beam then the diffuse daily
--- irradiation on the horizontal plane, MJ/m2, 4 characters each.
+-- Irradiazione: the beam then the diffuse daily irradiation on the
+-- horizontal plane, MJ/m2, month by month: 4 characters a value (96 in all),
+-- or 5 (120 in all) so that a value such as 10.59 is kept as the record
+-- gives it; these rows use 5. EscursioneTempEstivaGiorn: the record's summer
+-- daily temperature swing (DeltaTmax), K.
 CREATE TABLE Province (
   ID TEXT(2) COLLATE JETNOCASE PRIMARY KEY,
   Provincia TEXT(50) COLLATE JETNOCASE,
@@ -62,7 +65,7 @@ CREATE TABLE Province (
   DTNov DOUBLE,
   DTDic DOUBLE,
   ZonaA INTEGER,
-  Irradiazione TEXT(96) COLLATE JETNOCASE,
+  Irradiazione TEXT(120) COLLATE JETNOCASE,
   Latitudine DOUBLE,
   ZonaVento INTEGER,
   VelVento DOUBLE,
@@ -179,11 +182,13 @@ INSERT INTO Province (ID, Provincia, CodiceISTAT, Regione) VALUES
 UPDATE Province SET Descrizione = Provincia;
 UPDATE Province SET TempGen = 10.4, TempFeb = 10.8, TempMar = 12.7, TempApr = 15.6, TempMag = 19.4, TempGiu = 24.1, TempLug = 26.9, TempAgo = 26.5, TempSet = 24, TempOtt = 19.9, TempNov = 15.9, TempDic = 12.2,
     Altitudine = 230, DTGen = 5, DTFeb = 5.5, DTMar = 6.4, DTApr = 7.2, DTMag = 8.1, DTGiu = 8.6, DTLug = 8.8, DTAgo = 8.5, DTSet = 7.4, DTOtt = 6.4, DTNov = 5.5, DTDic = 5,
-    ZonaA = 0, Irradiazione = '5.403.408.304.2011.65.3016.06.2020.66.3023.56.0024.25.4022.24.8016.04.9010.34.306.603.505.203.00', Latitudine = 37.3, ZonaVento = 3, VelVento = 4.5
+    ZonaA = 0, Irradiazione = '  5.4  3.4  8.3  4.2 11.6  5.3   16  6.2 20.6  6.3 23.5    6 24.2  5.4 22.2  4.8   16  4.9 10.3  4.3  6.6  3.5  5.2    3', Latitudine = 37.3, ZonaVento = 3, VelVento = 4.5,
+    EscursioneTempEstivaGiorn = 10
   WHERE ID = 'AG';
 UPDATE Province SET TempGen = 0, TempFeb = 2.8, TempMar = 8.1, TempApr = 13.1, TempMag = 17.3, TempGiu = 22, TempLug = 24.7, TempAgo = 23.6, TempSet = 19.9, TempOtt = 13.1, TempNov = 6.9, TempDic = 1.9,
     Altitudine = 95, DTGen = 5.6, DTFeb = 7.3, DTMar = 9.2, DTApr = 9.9, DTMag = 10.1, DTGiu = 10.7, DTLug = 11.2, DTAgo = 10.9, DTSet = 9.7, DTOtt = 7.7, DTNov = 5.4, DTDic = 4.8,
-    ZonaA = 1, Irradiazione = '2.312.434.003.506.545.119.106.7010.67.8912.18.3814.97.7011.07.017.805.604.504.002.602.702.082.10', Latitudine = 44.9, ZonaVento = 1, VelVento = 1.2
+    ZonaA = 1, Irradiazione = ' 2.31 2.43    4  3.5 6.54 5.11  9.1  6.710.59 7.8912.09 8.38 14.9  7.711.01 7.01  7.8  5.6  4.5    4  2.6  2.7 2.08  2.1', Latitudine = 44.9, ZonaVento = 1, VelVento = 1.2,
+    EscursioneTempEstivaGiorn = 11
   WHERE ID = 'AL';
 
 -- Geographic zones with the temperature gradient, m per degree (UNI 10349, licensed).
@@ -193,7 +198,9 @@ CREATE TABLE ZoneGeo (ID INTEGER PRIMARY KEY, Descrizione TEXT(100) COLLATE JETN
 CREATE TABLE CorrVento (ZonaRif INTEGER, Zona INTEGER, C DOUBLE, Descrizione TEXT(100) COLLATE JETNOCASE);
 
 -- Heating seasons by climatic zone: DPR 26 agosto 1993 n. 412, art. 9 comma 2.
--- Zone F has no limits: its row has no months.
+-- Zone F has no legal limit: its row holds the season that the calculation
+-- takes for the zone (5 October to 22 April), so that the heating days and
+-- the engine's own season agree.
 CREATE TABLE Periodi (
   ID INTEGER PRIMARY KEY,
   Zona TEXT(1) COLLATE JETNOCASE,
@@ -209,7 +216,7 @@ INSERT INTO Periodi (ID, Zona, GiornoInizio, MeseInizio, GiornoFine, MeseFine, D
   (3, 'C', 15, 11, 31, 3, 'Zona C: dal 15 novembre al 31 marzo'),
   (4, 'D', 1, 11, 15, 4, 'Zona D: dal 1 novembre al 15 aprile'),
   (5, 'E', 15, 10, 15, 4, 'Zona E: dal 15 ottobre al 15 aprile'),
-  (6, 'F', NULL, NULL, NULL, NULL, 'Zona F: nessuna limitazione');
+  (6, 'F', 5, 10, 22, 4, 'Zona F: nessuna limitazione di legge; stagione di calcolo dal 5 ottobre al 22 aprile');
 
 -- Building categories: DPR 412/93 art. 3; ID is the engine's category
 -- ordinal. ClassTemp: the design indoor temperature of art. 4 comma 1 (18 C
@@ -318,6 +325,13 @@ CREATE TABLE Azimuth (ID INTEGER PRIMARY KEY, Descrizione TEXT(255) COLLATE JETN
 CREATE TABLE Isolanti (ID INTEGER PRIMARY KEY, Descrizione TEXT(255) COLLATE JETNOCASE, Lambda DOUBLE);
 CREATE TABLE Terreni (ID INTEGER PRIMARY KEY, Nome TEXT(255) COLLATE JETNOCASE,
   Descrizione TEXT(255) COLLATE JETNOCASE, Lambda DOUBLE);
+-- Ground thermal conductivity, W/mK, of the three ground classes of EN ISO
+-- 13370 (clay or silt; sand or gravel; homogeneous rock): physical values,
+-- not a licensed table.
+INSERT INTO Terreni (ID, Nome, Descrizione, Lambda) VALUES
+  (1, 'Argilla o limo', 'Terreno argilloso o limoso (EN ISO 13370, classe 1)', 1.5),
+  (2, 'Sabbia o ghiaia', 'Terreno sabbioso o ghiaioso (EN ISO 13370, classe 2)', 2.0),
+  (3, 'Roccia omogenea', 'Roccia omogenea (EN ISO 13370, classe 3)', 3.5);
 CREATE TABLE FattoreCorrezioneVentilazione (ID INTEGER PRIMARY KEY, ClassificazioneEdificio LONG,
   Descrizione TEXT(255) COLLATE JETNOCASE, Fvet DOUBLE);
 CREATE TABLE Portata (ID INTEGER PRIMARY KEY, Classe LONG, Descrizione TEXT(255) COLLATE JETNOCASE, Qop DOUBLE,

@@ -1073,7 +1073,8 @@ CREATE TABLE GeneratoriTermici (
   TipoPon LONG,
   TipoPoff LONG,
   etagF4 BOOLEAN DEFAULT 0,
-  Variatore BOOLEAN DEFAULT 0
+  Variatore BOOLEAN DEFAULT 0,
+  VeNetTipo TEXT(4) COLLATE JETNOCASE
 );
 
 -- A storage tank of a plant.

@@ -180,6 +180,9 @@ public:
     double DefaultGridSize = 1;
     TCADGridType DefaultGridType = gtDot;
     bool DepthTest = true;
+    // A fill drawn while set covers the fills and lines already drawn in its plane (a slab without
+    // thickness on the walls' tops); other fills lie behind the lines drawn on them.
+    bool CoverFill = false;
     bool NeedsRecompute = true;
     int PaintLock = 0;
     bool InvalidatePending = false, ScrollUpdatePending = false;

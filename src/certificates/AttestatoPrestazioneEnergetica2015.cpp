@@ -448,6 +448,29 @@ TConsumoVettore ConsumoElettricoRete(const std::vector<TElettricitaZona> &Zone)
     return rete;
 }
 
+const std::vector<TTipoImpiantoVeneto> &TipiImpiantoVeneto()
+{
+    static const std::vector<TTipoImpiantoVeneto> t = {
+        {"rv01", "Individuale - Radiatori"},          {"rv02", "Individuale - Pannelli Radianti"},
+        {"rv03", "Individuale - Aerotermi"},          {"rv04", "Individuale - Ventilconvettori"},
+        {"rv05", "Individuale - Stufe"},              {"rv06", "Individuale - Elettrico"},
+        {"rv07", "Individuale - Mono/Multi Split"},   {"rv08", "Individuale Altro"},
+        {"rv09", "Teleriscaldamento"},                {"rv10", "Teleraffrescamento"},
+        {"rv11", "Centralizzato - Colonne Montanti"}, {"rv12", "Centralizzato - Zone"},
+        {"rv13", "Centralizzato - Aerotermi"},        {"rv14", "Centralizzato - Ventilconvettori"},
+        {"rv15", "Centralizzato - Altro"},            {"rv16", "Scalda Acqua Elettrico"},
+        {"rv17", "Scalda Acqua Gas"},                 {"rv18", "Solare Termico"},
+    };
+    return t;
+}
+
+std::string DescrizioneTipoImpiantoVeneto(const std::string &ID)
+{
+    for (const TTipoImpiantoVeneto &t : TipiImpiantoVeneto())
+        if (ID == t.ID) return t.Descrizione;
+    return {};
+}
+
 const std::string &DescrizioneTipoImpianto(int Codice)
 {
     static const std::array<std::string, 32> t = {

@@ -170,10 +170,20 @@ struct TGeneratoreCertificato {
     int TipoCombustione = 0, pdcTipoMacchina = 0, TipoPompa = 0;
     Variant AnnoInstallazione = Variant::Null();
     std::string CodiceCatasto, VeNetTipo;
+    Variant Potenza = Variant::Null();  // the record's, kW
 };
 // The type code of the standard XML and its description.
 int GetTipoImpianto(const TGeneratoreCertificato &G, std::string &Descrizione);
 const std::string &DescrizioneTipoImpianto(int Codice);
+
+// The plant types of the Veneto method ("rv01" to "rv18"), in their order.
+struct TTipoImpiantoVeneto {
+    const char *ID;
+    const char *Descrizione;
+};
+const std::vector<TTipoImpiantoVeneto> &TipiImpiantoVeneto();
+// Empty for a code outside the list.
+std::string DescrizioneTipoImpiantoVeneto(const std::string &ID);
 
 // ---------------------------------------------------------------------------
 // The certificate
@@ -201,6 +211,8 @@ public:
 
     // The plants the certificate lists.
     std::vector<TGeneratoreCertificato> GeneratoriTermici;
+    // Documents made before the Veneto plant types keep no column for them.
+    bool ColonnaTipoVeneto = false;
     int GeneratoriElettriciCount() const { return int(FElettrici.size()); }
     int VentilazioneCount() const { return int(FVentilazione.size()); }
     struct TElettrico {
@@ -291,6 +303,11 @@ public:
     // Writes the XML to the file (temporary file replaced); the standard
     // variant is refused (EWarning) when it does not satisfy its schema.
     void EsportaXML(const std::string &FileName, const std::string &SchemaFile);
+
+    // The plant grid's "Vettore energetico utilizzato" and "Potenza Nominale
+    // kW" of a thermal generator (Null where the grid shows nothing).
+    std::string VettoreUtilizzato(const TGeneratoreCertificato &G) const;
+    Variant PotenzaNominale(const TGeneratoreCertificato &G) const;
 
 protected:
     engine::IUNIEnginePtr Engine() const;

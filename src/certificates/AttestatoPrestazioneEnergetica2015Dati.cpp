@@ -6,6 +6,7 @@
 #include "document/dmDocument.h"
 #include "engine/core/Utils.h"
 #include "engine/envelope/KelvoEngine.h"
+#include "engine/plants/PompaDiCalore.h"
 #include "framework/dmArchiveBase.h"
 #include "framework/dmArchiveSoggetti.h"
 #include "framework/dmDocsManager.h"
@@ -101,6 +102,26 @@ std::string TAttestatoPrestazioneEnergetica2015::ZoneCertificateSQL() const
            "WHERE Certificazioni_Subalterni.CertificazioneID = ? AND Tree.ID IN (SELECT ID FROM [Zone])";
 }
 
+std::string TAttestatoPrestazioneEnergetica2015::VettoreUtilizzato(const TGeneratoreCertificato &G) const
+{
+    if (G.Tipologia == 4) return "Teleriscaldamento";
+    if (G.Tipologia == 7) return "Solare termico";
+    if (G.Combustibile == 0) return "Energia elettrica";
+    return Text(db::LookupValue(FDocument.Connection, "SELECT Nome FROM Combustibili WHERE ID = ?", G.Combustibile));
+}
+
+Variant TAttestatoPrestazioneEnergetica2015::PotenzaNominale(const TGeneratoreCertificato &G) const
+{
+    if (G.Tipologia == 7) return Variant::Null();
+    if (G.Tipologia != 2) return G.Potenza;
+    // A heat pump's power is the calculation's: nothing until it has run.
+    const auto pdc = std::dynamic_pointer_cast<engine::IUNIPompaDiCalore>(FindGenerator(G.ID));
+    if (!pdc) return Variant::Null();
+    const bool caldo = (pdc->GetServizi().Contains(engine::TUNIServizio::ueServizioRiscaldamento) ||
+                        pdc->GetServizi().Contains(engine::TUNIServizio::ueServizioAcquaCalda));
+    return Variant(caldo ? engine::PotenzaNominalePompaDiCalore(pdc) : pdc->GetPnc());
+}
+
 void TAttestatoPrestazioneEnergetica2015::ApriImpianti()
 {
     db::TADOConnection &c = FDocument.Connection;
@@ -112,6 +133,7 @@ void TAttestatoPrestazioneEnergetica2015::ApriImpianti()
 
     // The services of each plant: the union of its links to the certified zones.
     GeneratoriTermici.clear();
+    ColonnaTipoVeneto = false;
     auto links = db::NewSQLQuery(c,
                                  "SELECT Zone_Centrali.IDCentrale, Zone_Centrali.Servizi, Tree.Posizione "
                                  "FROM Zone_Centrali INNER JOIN Tree ON Zone_Centrali.IDCentrale = Tree.ID "
@@ -152,7 +174,11 @@ void TAttestatoPrestazioneEnergetica2015::ApriImpianti()
             r.TipoPompa = intero("TipoPompa");
             r.AnnoInstallazione = g->FieldByName("AnnoInstallazione").Value();
             r.CodiceCatasto = Text(g->FieldByName("CodiceCatasto").Value());
-            if (const db::TField *f = g->FindField("VeNetTipo")) r.VeNetTipo = Text(f->Value());
+            if (const db::TField *f = g->FindField("VeNetTipo")) {
+                r.VeNetTipo = Text(f->Value());
+                ColonnaTipoVeneto = true;
+            }
+            r.Potenza = g->FieldByName("Potenza").Value();
             GeneratoriTermici.push_back(r);
         }
     }

@@ -556,7 +556,7 @@ bool TAttestatoPrestazioneEnergetica2015::WriteServizio(const std::string &Nome,
             AddText(E, "tipoImpianto", descr);
         else if (veneto) {
             AddText(E, "tipoImpianto", g->VeNetTipo);
-            AddText(E, "descrizioneImpianto", descr);
+            AddText(E, "descrizioneImpianto", DescrizioneTipoImpiantoVeneto(g->VeNetTipo));
         } else {
             AddInt(E, "tipoImpianto", code);
             AddText(E, "descrizioneImpianto", descr);

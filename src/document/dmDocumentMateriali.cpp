@@ -381,6 +381,8 @@ void TDocument::GetStructureBoundary(int structureID, const engine::TUNIMonthVal
             ground = LayoutTouchesGround(storage->Manager(), structureID, tipologia, UsesLivelloTerreno());
         } else {
             const Variant id(structureID);
+            // A surface whose ground exchange was never chosen faces the
+            // outside air, as the calculation reads it.
             ground = !db::LookupValue(Connection,
                                       "SELECT TOP 1 Strutture.ID FROM Stanze_Strutture INNER JOIN Strutture ON "
                                       "Stanze_Strutture.StructID = Strutture.ID WHERE Strutture.ID = ?",
@@ -389,7 +391,7 @@ void TDocument::GetStructureBoundary(int structureID, const engine::TUNIMonthVal
                      db::LookupValue(Connection,
                                      "SELECT TOP 1 Strutture.ID FROM Stanze_Strutture INNER JOIN Strutture ON "
                                      "Stanze_Strutture.StructID = Strutture.ID WHERE (Strutture.ID = ?) AND "
-                                     "(Stanze_Strutture.TipoTerreno = 0)",
+                                     "((Stanze_Strutture.TipoTerreno = 0) OR (Stanze_Strutture.TipoTerreno IS NULL))",
                                      id)
                          .IsNullOrEmpty();
         }

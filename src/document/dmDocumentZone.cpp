@@ -22,7 +22,8 @@ using db::TDataSet;
 namespace {
 
 // The columns the climatic-data archive's municipalities gained with their
-// site data; the shipped list leaves them empty.
+// site data; the shipped list gives only the region, the cadastral code and
+// the altitude, and not each of them for every municipality.
 bool IsSiteDataOfMunicipality(const std::string &name)
 {
     for (const char *c : {"Regione", "CodiceCatastale", "Altitudine", "ZonaVento", "ZonaGeo", "Prov1", "Prov2",

@@ -6,17 +6,21 @@
 #include "editor/ElementiEdificio.h"
 #include "engine/core/MathUtils.h"
 #include "engine/envelope/KelvoEngine.h"
+#include "engine/rules/Certificazioni.h"
 #include "framework/DiagrammaGlaser.h"
 #include "framework/KelvoUtils.h"
 #include "lib/db/GenUtilsData.h"
 #include "reports/ReportFormat.h"
+#include "reports/dmStampaLegge10Glaser.h"
 
 #include <QBuffer>
 #include <QFont>
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace kelvo::editor {
 
@@ -88,6 +92,51 @@ TStampaStruttura::TStampaStruttura(document::TDocument &Document, bool Porta, in
     };
 }
 
+namespace {
+
+// The certifications of the project's calculation, the chosen one first,
+// with their checks made as the technical report makes them; none when the
+// project has not been calculated.
+std::vector<engine::IUNICertificazionePtr> CertificazioniCalcolate(document::TDocument &Documento)
+{
+    std::vector<engine::IUNICertificazionePtr> ordine;
+    if (!Documento.HasEngine()) return ordine;
+    const engine::IUNIEnginePtr engine = Documento.GetEngine();
+    if (!engine) return ordine;
+    const engine::IUNICertificazioniPtr certificazioni = engine->GetCertificazioni();
+    db::TDataSet &scelta = Documento.Certificazioni;
+    if (scelta.Active() && !scelta.IsEmpty() && !scelta.FieldByName("ID").IsNull())
+        if (engine::IUNICertificazionePtr c = certificazioni->FindByID(scelta.FieldByName("ID").AsInteger()))
+            ordine.push_back(c);
+    for (int i = 0; i < certificazioni->GetCount(); ++i)
+        if (std::find(ordine.begin(), ordine.end(), certificazioni->GetItem(i)) == ordine.end())
+            ordine.push_back(certificazioni->GetItem(i));
+    for (const engine::IUNICertificazionePtr &c : ordine) c->CalcolaVerifiche();
+    return ordine;
+}
+
+// The check of the structure in those certifications: one that takes part in
+// the condensation verification before one that does not. Null when no room
+// of a certification uses the structure.
+engine::IUNICertificazioneStrutturaPtr VerificaCalcolata(const std::vector<engine::IUNICertificazionePtr> &Ordine,
+                                                         int StructureID)
+{
+    engine::IUNICertificazioneStrutturaPtr trovata;
+    for (const engine::IUNICertificazionePtr &c : Ordine) {
+        const engine::IUNICertificazioneStrutturePtr strutture = c->GetStrutture();
+        for (int i = 0; i < strutture->GetCount(); ++i) {
+            engine::IUNICertificazioneStrutturaPtr item = strutture->GetItem(i);
+            const engine::IUNIStrutturaPtr t = item->GetStruttura();
+            if (!t || t->GetID() != StructureID) continue;
+            if (item->GetVerificaGlaser()) return item;
+            if (!trovata) trovata = item;
+        }
+    }
+    return trovata;
+}
+
+} // namespace
+
 void TStampaStruttura::CaricaStrutture()
 {
     for (framework::TMemData *t : {&Strutture, &Strati, &MesiGlaser}) {
@@ -106,6 +155,7 @@ void TStampaStruttura::CaricaStrutture()
     master->Open();
     engine::TStruttura calcolo;
     calcolo.SetCanEvaporate(!dm2015);
+    const std::vector<engine::IUNICertificazionePtr> calcolate = CertificazioniCalcolate(documento_);
     for (master->First(); !master->Eof(); master->Next()) {
         const int id = master->FieldByName("ID").AsInteger();
         auto strati = db::NewSQLQuery(documento_.Connection, kSqlStrati, Variant(id));
@@ -124,24 +174,47 @@ void TStampaStruttura::CaricaStrutture()
             Strutture.FieldByName("spessTot").SetValue(master->FieldByName("Spessore").Value());
             Strutture.FieldByName("rSi").SetAsString(Num("0.000", master->FieldByName("Rsi")));
             Strutture.FieldByName("rSe").SetAsString(Num("0.000", master->FieldByName("Rse")));
-            Strutture.FieldByName("trasmTermica").SetAsString(Num("0.000", master->FieldByName("U")));
-            Strutture.FieldByName("resTerTot").SetAsString(Num("0.000", calcolo.GetR()));
-            Strutture.FieldByName("TrasmittanzaTerPer").SetAsString(Num("0.000", calcolo.GetY()));
-            Strutture.FieldByName("sfasamento").SetAsString(Num("0.00", calcolo.GetSfasamento()));
-            Strutture.FieldByName("smorzamento").SetAsString(Num("0.000", calcolo.GetSmorzamento()));
-            Strutture.FieldByName("capacita_termica").SetAsString(Num("0.000", calcolo.GetC() / 1000));
-            Strutture.FieldByName("massa").SetAsString(Num("0.000", calcolo.GetMassa()));
             if (const engine::TDiagrammaGlaser *d = calcolo.GetDiagramma())
                 Strutture.FieldByName("Picture").SetAsBytes(framework::DiagrammaGlaserPng(*d));
 
-            // The condensation check under the project's conditions.
+            // A calculated project: the balance of its calculation, the one the
+            // technical report prints. Otherwise the sheet's own, under the
+            // project's conditions, with the transmittance the calculation would
+            // take (a manufacturer's U is known).
+            const engine::IUNICertificazioneStrutturaPtr verifica = VerificaCalcolata(calcolate, id);
+            const engine::IUNIStrutturaPtr struttura =
+                verifica && verifica->GetStruttura() ? verifica->GetStruttura() : calcolo.GetStruttura();
+            const db::TField &produttore = master->FieldByName("Dati_Produttore");
+            if (!verifica && !produttore.IsNull() && produttore.AsBoolean() &&
+                !master->FieldByName("U").IsNull() && master->FieldByName("U").AsFloat() > 0)
+                calcolo.GetStruttura()->SetR(1 / master->FieldByName("U").AsFloat());
+            // Transmittance and resistance of one calculation.
+            Strutture.FieldByName("trasmTermica").SetAsString(Num("0.000", struttura->GetU()));
+            Strutture.FieldByName("resTerTot").SetAsString(Num("0.000", struttura->GetR()));
+            Strutture.FieldByName("TrasmittanzaTerPer").SetAsString(Num("0.000", struttura->GetY()));
+            Strutture.FieldByName("sfasamento").SetAsString(Num("0.00", struttura->GetSfasamento()));
+            Strutture.FieldByName("smorzamento").SetAsString(Num("0.000", struttura->GetSmorzamento()));
+            Strutture.FieldByName("capacita_termica").SetAsString(Num("0.000", struttura->GetC() / 1000));
+            Strutture.FieldByName("massa").SetAsString(Num("0.000", struttura->GetMassa()));
+
             int mi = 1, mf = 12;
-            if (PreparaGlaserProgetto(documento_, calcolo, id, dm2015, mi, mf)) {
+            bool condizioni = false, bilancio = false;
+            if (verifica) {
+                condizioni = true;
+                bilancio = reports::RipetiBilancio(calcolo, *verifica);
+            } else if (PreparaGlaserProgetto(documento_, calcolo, id, dm2015, mi, mf)) {
+                condizioni = true;
                 if (dm2015) {
                     const TCondizioniInterne interne = CondizioniInterne(documento_, id);
                     calcolo.CalculateFromConstantHumidityClass(interne.Ti, interne.Classe, mi, mf);
                 }
-                if (calcolo.CalculateGlaser()) {
+                bilancio = calcolo.CalculateGlaser();
+            }
+            // What the sheet prints: the calculation's balance, or the sheet's own.
+            const engine::IUNIStrutturaGlaser &glaser =
+                verifica ? static_cast<const engine::IUNIStrutturaGlaser &>(*verifica) : *calcolo.GetGlaser();
+            if (condizioni) {
+                if (bilancio) {
                     QImage foglio(1900, 985, QImage::Format_ARGB32);
                     foglio.fill(Qt::white);
                     QPainter painter(&foglio);
@@ -149,11 +222,12 @@ void TStampaStruttura::CaricaStrutture()
                     font.setBold(true);
                     font.setPixelSize(30);
                     painter.setFont(font);
-                    const auto ti = calcolo.GetTiValues(), pi = calcolo.GetPiValues(), te = calcolo.GetTeValues(),
-                               pe = calcolo.GetPeValues(), tsi = calcolo.GetTsiValues(),
-                               tsimin = calcolo.GetTsiminValues(), frsimin = calcolo.GetfRsiminValues();
                     const auto &mesi = framework::KelvoFormatSettings().LongMonthNames;
-                    int mese = calcolo.GetMesePartenza();
+                    int mese = int(glaser.GetMesePartenza());
+                    if (mese < 1 || mese > 12) mese = 1;
+                    auto valore = [](const engine::IUNIDoubleCollectionPtr &serie, int m) {
+                        return serie ? serie->GetValue(m) : 0.0;
+                    };
                     for (int i = 0; i < 12; ++i) {
                         const int x = (i % 4) * 420, y = (i / 4) * 335 + 35;
                         const std::string nome = Maiuscola(mesi[size_t(mese - 1)]);
@@ -163,20 +237,21 @@ void TStampaStruttura::CaricaStrutture()
                                 painter.drawImage(x, y, framework::PaintDiagrammaGlaser(*d));
                         MesiGlaser.Append();
                         MesiGlaser.FieldByName("Descrizione").SetAsString(nome);
-                        MesiGlaser.FieldByName("Ti").SetAsString(Num("0.0", ti[mese]));
-                        MesiGlaser.FieldByName("Pi").SetAsString(Num("0", pi[mese]));
-                        MesiGlaser.FieldByName("Te").SetAsString(Num("0.0", te[mese]));
-                        MesiGlaser.FieldByName("Pe").SetAsString(Num("0", pe[mese]));
+                        MesiGlaser.FieldByName("Ti").SetAsString(Num("0.0", valore(glaser.GetTi(), mese)));
+                        MesiGlaser.FieldByName("Pi").SetAsString(Num("0", valore(glaser.GetPi(), mese)));
+                        MesiGlaser.FieldByName("Te").SetAsString(Num("0.0", valore(glaser.GetTe(), mese)));
+                        MesiGlaser.FieldByName("Pe").SetAsString(Num("0", valore(glaser.GetPe(), mese)));
                         // The surface check runs in the heating months only.
-                        const bool riscaldamento = calcolo.GetGlaser()->IsMeseRiscaldamento(mese);
+                        const bool riscaldamento = glaser.IsMeseRiscaldamento(mese);
                         const std::string nessuno = "\u2014";
-                        MesiGlaser.FieldByName("Tsi").SetAsString(riscaldamento ? Num("0.0", tsi[mese]) : nessuno);
+                        MesiGlaser.FieldByName("Tsi").SetAsString(
+                            riscaldamento ? Num("0.0", valore(glaser.GetTsi(), mese)) : nessuno);
                         MesiGlaser.FieldByName("Tsimin")
-                            .SetAsString(riscaldamento ? Num("0.0", tsimin[mese]) : nessuno);
+                            .SetAsString(riscaldamento ? Num("0.0", valore(glaser.GetTsimin(), mese)) : nessuno);
                         MesiGlaser.FieldByName("fRsimin")
-                            .SetAsString(riscaldamento ? Num("0.0000", frsimin[mese]) : nessuno);
-                        MesiGlaser.FieldByName("gc").SetAsString(Num("0.00000", calcolo.GetTotalCondensationRate(mese)));
-                        MesiGlaser.FieldByName("Ma").SetAsString(Num("0.00000", calcolo.GetTotalAccumulatedMoisture(mese)));
+                            .SetAsString(riscaldamento ? Num("0.0000", valore(glaser.GetfRsimin(), mese)) : nessuno);
+                        MesiGlaser.FieldByName("gc").SetAsString(Num("0.00000", glaser.GetTotalCondensationRate(mese)));
+                        MesiGlaser.FieldByName("Ma").SetAsString(Num("0.00000", glaser.GetTotalAccumulatedMoisture(mese)));
                         MesiGlaser.FieldByName("IDStruttura").SetAsInteger(id);
                         MesiGlaser.Post();
                         mese = mese % 12 + 1;
@@ -188,21 +263,22 @@ void TStampaStruttura::CaricaStrutture()
                     foglio.save(&buffer, "PNG");
                     Strutture.FieldByName("Glaser").SetAsBytes(Bytes(png.begin(), png.end()));
                 }
-                const double frsi = calcolo.GetfRsi();
+                const double frsi = glaser.GetfRsi();
                 int meseMax = 1;
                 Strutture.FieldByName("fRsi").SetAsString(Num("0.000", frsi));
+                // The verdict of the technical report: at least the largest monthly minimum.
                 Strutture.FieldByName("CondSup")
-                    .SetAsString(frsi > calcolo.GetMaxfRsimin(meseMax)
+                    .SetAsString(frsi >= glaser.GetMaxfRsimin(meseMax)
                                      ? "La struttura non è soggetta a fenomeni di condensa superficiale."
                                      : "La struttura è soggetta a fenomeni di condensa superficiale.");
-                if (calcolo.HasCondensate()) {
+                if (glaser.HasCondensate()) {
                     Strutture.FieldByName("CondInt")
                         .SetAsString("La struttura è soggetta a fenomeni di condensa interstiziale (inizia " +
-                                     framework::NameWithPreposition(calcolo.GetMesePartenza()) + ")");
-                    if (calcolo.GetCanEvaporate()) {
-                        if (calcolo.IsFullyEvaporated()) {
+                                     framework::NameWithPreposition(int(glaser.GetMesePartenza())) + ")");
+                    if (glaser.GetCanEvaporate()) {
+                        if (glaser.IsFullyEvaporated()) {
                             int meseCondensa = 1;
-                            const double massima = calcolo.GetMaxAccumulatedMoisture(meseCondensa);
+                            const double massima = glaser.GetMaxAccumulatedMoisture(meseCondensa);
                             char testo[64];
                             std::snprintf(testo, sizeof testo, "%.5f", massima);
                             std::string quantita = testo;

@@ -1,5 +1,6 @@
 #include "framework/dmDocsManager.h"
 
+#include "engine/core/Clima.h"
 #include "framework/PathUtils.h"
 #include "framework/dmRetini.h"
 #include "lib/util/Exceptions.h"
@@ -62,9 +63,18 @@ TArchiveBase *TDocsManager::ProgramFolderArchive(TProgramFolderArchive which)
         // The technical archives ship apart from the program: without one,
         // the callers go without what they would read from it.
         if (cls == nullptr) return nullptr;
-        const std::string fileName = TPathUtils::ApplicationFolder() + "/" + cls->GetFileName();
+        // They live in the data folder with the engine's other data files
+        // (KELVO_DATA_DIR); one the data folder lacks is read from the
+        // program folder, where the program ships its own copy.
         std::error_code error;
-        if (!std::filesystem::is_regular_file(fileName, error)) return nullptr;
+        std::string fileName;
+        for (const std::string &folder : {engine::GetDataFolder(), TPathUtils::ApplicationFolder()}) {
+            if (folder.empty()) continue;
+            fileName = folder + "/" + cls->GetFileName();
+            if (std::filesystem::is_regular_file(fileName, error)) break;
+            fileName.clear();
+        }
+        if (fileName.empty()) return nullptr;
         std::unique_ptr<TArchiveBase> archive = cls->Create(true);
         archive->Open(fileName);
         slot = std::move(archive);

@@ -351,7 +351,19 @@ public:
     model::TKelvoRoom *Model = nullptr;
     TVector3 SeedPoint;
     double Power = -1;
+
+private:
+    // The label fitted into Region (the room's, or the drag ghost's).
+    void PaintLabel(TCADDevice &device, const TVector3 &point, const model::TRegion *region);
 };
+
+// A room's label stays inside its room, so that the labels of neighbouring rooms are never drawn
+// over each other: the scale (kMinRoomLabelScale to 1) at which a line of the label that starts at
+// Anchor (plane metres) and reaches Width to the right, Descent below and Height above it at full
+// size keeps Margin from every contour of Region. 1 when it fits; a line is never drawn larger.
+constexpr double kMinRoomLabelScale = 0.05;
+double RoomLabelScale(const model::TRegion &region, const cad::TVector2 &anchor, double width, double descent,
+                      double height, double margin);
 
 // --- wall items
 

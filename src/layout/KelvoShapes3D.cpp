@@ -132,6 +132,7 @@ void TFaceBase::Paint(cad::TCADDevice &device, const TKelvoManager3D *manager) c
         device.Brush.SetColor(fill);
     }
     device.Pen.SetColor({0x000000, 255});
+    device.CoverFill = Covers;
 }
 
 void TQuadFace::UpdateNormal()
@@ -211,6 +212,7 @@ void TKelvoShape3D::PaintOverlay(cad::TCADDevice &device, const cad::TMatrix4 &m
     cad::TCADShape::PaintOverlay(device, matrix);
     for (const auto &f : FFaces)
         f->Paint(device, FManager3D);
+    device.CoverFill = false;
     for (size_t i = 0; i + 1 < FEdges.size(); i += 2)
         device.DrawLine(FEdges[i], FEdges[i + 1]);
 }
@@ -705,7 +707,20 @@ void TKelvoManager3D::Extrude(TKelvoShape3D &shape, const TVector3 &offset, int 
             shape.AddFace(std::move(f));
         }
     };
+    const int first = shape.FaceCount();
     cap({0, 0, 0});
+    // A slab without thickness is one face: a second face in the same place, and sides of no
+    // height, would only fight with it in the depth buffer. An open ceiling then lies on the
+    // walls' top caps, seen from above, and covers them. (A floor slab lies under the walls'
+    // bottom caps, seen from below only: as a cover it would show through the walls' feet, the
+    // depth buffer's step being coarse.)
+    if (cad::VectorLength(thickness) < 1e-9) {
+        if (kind == fkOpenCeiling)
+            for (int i = first; i < shape.FaceCount(); ++i)
+                shape.Faces(i)->Covers = true;
+        shape.MergeFaces();
+        return;
+    }
     if (mode != 0) {
         for (const TAreaPoints &ap : areas) {
             for (const TAVector3 &c : ap.Contours) {

@@ -76,6 +76,9 @@ public:
     uint8_t Kind = 0;
     double Trasmittanza = 0;
     cad::TVector3 Normal;
+    // The face lies on other faces of the model (a slab without thickness on the walls' caps)
+    // and is drawn over them.
+    bool Covers = false;
 };
 
 // Four vertices; edge bit 0 V0-V1 (bottom), 1 V1-V2, 2 V2-V3 (top), 3 V3-V0.

@@ -696,10 +696,15 @@ void TCADRoom::PaintRoom(TCADDevice &device, const TVector3 &point, const model:
         else if (n > 2)
             device.DrawPolyPolygon(pts, runs.Items);
     }
-    PaintLabel(device, point);
+    PaintLabel(device, point, region);
 }
 
 void TCADRoom::PaintLabel(TCADDevice &device, const TVector3 &point)
+{
+    PaintLabel(device, point, Model ? Model->NetRegion() : nullptr);
+}
+
+void TCADRoom::PaintLabel(TCADDevice &device, const TVector3 &point, const model::TRegion *region)
 {
     TColor l;
     if (Selected())
@@ -715,24 +720,95 @@ void TCADRoom::PaintLabel(TCADDevice &device, const TVector3 &point)
     device.DrawArc(point, Plane, 0.07, 0.07, 0, 2 * Pi, 0);
     device.Brush.SetColor(TCADColor{clNone, 255});
     device.DrawArc(point, Plane, 0.035, 0.035, 0, 2 * Pi, 0);
-    device.Font.SetColor(colour);
-    device.Font.SetHeight(0.32);
-    TVector3 t = VectorAdd(point, PlanVector(Plane, 0.035, 0.035));
-    device.DrawText(Model ? Model->Nome() : std::string(), t, nullptr);
-    t = VectorAdd(t, PlanVector(Plane, 0, 0.32));
-    device.Font.SetHeight(0.2);
+
+    // Name, zone and power from the bottom up, each line as far above the one below as that is high.
+    struct TLine {
+        std::string Text;
+        double Height;
+    };
+    std::vector<TLine> lines{{Model ? Model->Nome() : std::string(), 0.32}};
     model::TKelvoRoom *low = Lowest();
     std::string zone = low ? low->ZonaNome : std::string();
     if (low && low->ID_Zona == 0 && low->Riscaldato)
         zone = "<Zona termica non definita>";
-    device.DrawText(zone, t, nullptr);
+    lines.push_back({zone, 0.2});
     if (Power > -1) {
-        t = VectorAdd(t, PlanVector(Plane, 0, 0.2));
-        device.Font.SetHeight(0.16);
         char buf[64];
         std::snprintf(buf, sizeof buf, "P=%.0f W", std::nearbyint(Power));
-        device.DrawText(buf, t, nullptr);
+        lines.push_back({buf, 0.16});
     }
+    // Each line fits into the room from where it starts, no larger than the line below it: the
+    // name keeps its size when only the zone's longer text would run out of the room.
+    device.Font.SetColor(colour);
+    TVector3 t = VectorAdd(point, PlanVector(Plane, 0.035, 0.035));
+    double scale = 1;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            t = VectorAdd(t, PlanVector(Plane, 0, lines[i - 1].Height * scale));
+        device.Font.SetHeight(lines[i].Height);
+        if (region) {
+            double w = 0, a = 0, d = 0;
+            device.GetTextExtent(lines[i].Text, false, w, a, d);
+            scale = std::min(scale, RoomLabelScale(*region, Plane.WorldToPlane(t), w, d, a, 0.05));
+        }
+        device.Font.SetHeight(lines[i].Height * scale);
+        device.DrawText(lines[i].Text, t, nullptr);
+    }
+}
+
+double RoomLabelScale(const model::TRegion &region, const cad::TVector2 &anchor, double width, double descent,
+                      double height, double margin)
+{
+    // The label at scale k covers [0, kW] x [-kD, kH] around the anchor; a point (x, y) of the
+    // room's outline, x >= 0, first touches the box widened by the margin at the largest of the
+    // terms (x - m) / W, (y - m) / H and (-y - m) / D (a box without extent one way never reaches
+    // a point that way). Along an edge each term is linear: the edge's smallest value lies at an
+    // end or where two terms meet.
+    struct TTerm {
+        double A, B;  // the term is A + B t along the edge, t in [0, 1]
+    };
+    double best = 1;
+    auto edge = [&](TVector2 p, TVector2 q) {
+        p = {p.X - anchor.X, p.Y - anchor.Y};
+        q = {q.X - anchor.X, q.Y - anchor.Y};
+        double t0 = 0, t1 = 1;
+        const double dx = q.X - p.X, dy = q.Y - p.Y;
+        if (p.X < 0 && q.X < 0)
+            return;
+        if (p.X < 0)
+            t0 = -p.X / dx;
+        else if (q.X < 0)
+            t1 = -p.X / dx;
+        const double w = std::max(width, 1e-12), h = std::max(height, 1e-12), d = std::max(descent, 1e-12);
+        const TTerm terms[] = {{(p.X - margin) / w, dx / w}, {(p.Y - margin) / h, dy / h},
+                               {(-p.Y - margin) / d, -dy / d}};
+        auto at = [&](double t) {
+            double v = -1e300;
+            for (const TTerm &r : terms)
+                v = std::max(v, r.A + r.B * t);
+            return v;
+        };
+        double low = std::min(at(t0), at(t1));
+        for (size_t i = 0; i < std::size(terms); ++i)
+            for (size_t j = i + 1; j < std::size(terms); ++j)
+                if (terms[i].B != terms[j].B) {
+                    const double t = (terms[j].A - terms[i].A) / (terms[i].B - terms[j].B);
+                    if (t > t0 && t < t1)
+                        low = std::min(low, at(t));
+                }
+        best = std::min(best, low);
+    };
+    auto contour = [&](const model::TContour &c) {
+        for (size_t i = 0; i < c.V.size(); ++i)
+            edge(TKelvoOutlineManager::PointFromGrid(c.V[i].P),
+                 TKelvoOutlineManager::PointFromGrid(c.V[(i + 1) % c.V.size()].P));
+    };
+    for (const model::TArea &a : region.Areas) {
+        contour(a.Outer);
+        for (const model::TContour &h : a.Holes)
+            contour(h);
+    }
+    return std::max(best, kMinRoomLabelScale);
 }
 
 cad::TCADRegion TCADRoom::CreateHitRegion(TCADDevice &device)

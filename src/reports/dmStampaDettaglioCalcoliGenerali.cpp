@@ -17,11 +17,19 @@ std::string Testo(db::TDataSet &D, const char *Campo)
     return f->AsString();
 }
 
-Variant Intero(db::TDataSet &D, const char *Campo)
+// What the report prints for a site datum the project does not have.
+const char *const kSitoMancante = "\u2014";
+
+// An integer datum as text; a missing one is not printed as 0. The wind zone
+// exists only from 1 to 4.
+std::string Intero(db::TDataSet &D, const char *Campo)
 {
     db::TField *f = D.FindField(Campo);
-    if (!f || D.IsEmpty() || f->IsNull()) return Variant(0);
-    return Variant(f->AsInteger());
+    if (!f || D.IsEmpty() || f->IsNull() || f->AsString().find_first_not_of(' ') == std::string::npos)
+        return kSitoMancante;
+    const int v = f->AsInteger();
+    if (std::string(Campo) == "ZonaVento" && (v < 1 || v > 4)) return kSitoMancante;
+    return std::to_string(v);
 }
 
 bool HaGiorni(const IUNIPeriodoPtr &P) { return P && P->GetNumeroGiorni() > 0; }
@@ -45,11 +53,13 @@ void TStampaDettaglioCalcoli::FillDatiGenerali()
         {"DATIGENERALI_GiorniRisc", "GiorniRisc"},
         {"DATIGENERALI_zonavento", "ZonaVento"},
     };
-    for (const auto &[variabile, campo] : interi) SetVar(variabile, Variant(Intero(DatiGen, campo).AsString()));
+    for (const auto &[variabile, campo] : interi) SetVar(variabile, Variant(Intero(DatiGen, campo)));
     {
         db::TField *f = DatiGen.FindField("VelVento");
-        const double v = f && !DatiGen.IsEmpty() && !f->IsNull() ? f->AsFloat() : 0.0;
-        SetText("DATIGENERALI_VelVento", v, 1);
+        if (f && !DatiGen.IsEmpty() && !f->IsNull())
+            SetText("DATIGENERALI_VelVento", f->AsFloat(), 1);
+        else
+            SetVar("DATIGENERALI_VelVento", Variant(std::string(kSitoMancante)));
     }
     const TUNIMonthValues &te = documento_.TempEsterneMensili();
     for (int m = 1; m <= 12; ++m) SetText("TMM" + std::to_string(m), te[m], 1);

@@ -21,6 +21,16 @@ Bytes DisegnaSezioneStruttura(TStruttura &Struttura)
     return {};
 }
 
+bool RipetiBilancio(TStruttura &Struttura, const IUNIStrutturaGlaser &Bilancio)
+{
+    // The conditions as the balance holds them: a ground element's outer side
+    // is already the ground there.
+    if (const IUNIStrutturaPtr t = Bilancio.GetStruttura()) Struttura.GetStruttura()->SetR(t->GetR());
+    Struttura.SetExternalConditions(Bilancio.GetTe()->GetValues(), Bilancio.GetURe()->GetValues(), 0);
+    Struttura.CalculateFromHumidity(Bilancio.GetTi()->GetValues(), Bilancio.GetURi()->GetValues(), 12, 1);
+    return Struttura.CalculateGlaser();
+}
+
 Bytes DisegnaFoglioGlaser(TStruttura &Struttura, const std::function<void(int, const std::string &)> &Mese)
 {
     // 1900 x 985, drawn twice the size for print.

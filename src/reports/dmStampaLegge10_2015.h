@@ -14,6 +14,7 @@
 #include "reports/dmStampaBase.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -118,6 +119,14 @@ public:
     // The section of the current structure and its twelve monthly diagrams
     // (PNG); empty when there is nothing to draw.
     Bytes ImmagineStruttura, GlaserImage;
+    // What a structure's move drew, by structure and divider kind: the pack
+    // comes back to a structure several times in one run, and the drawings
+    // of the same balance do not change.
+    struct TDisegniStruttura {
+        Bytes Sezione, Foglio;
+        std::vector<std::vector<Variant>> Mesi;
+    };
+    std::map<std::pair<int, int>, TDisegniStruttura> DisegniStrutture;
 
     framework::TMemData Zone, GeneratoriTermici, GeneratoriElettrici, GeneratoriSolari, Strutture, Strati,
         ChiusureTrasparenti, ChiusureOpache, Glaser, Emissione, Divisori, Coperture, FinestreEsterne,

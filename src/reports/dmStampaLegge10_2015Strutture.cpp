@@ -109,6 +109,7 @@ void TStampaLegge10_2015::CreateCampiStrutture()
 void TStampaLegge10_2015::FillStrutture()
 {
     Purging = true;
+    DisegniStrutture.clear();
     try {
         Strutture.Close();
         Strutture.Open();
@@ -239,10 +240,8 @@ void TStampaLegge10_2015::FillGlaser()
     GlaserImage.clear();
     const IUNICertificazioneStrutturaPtr item = StrutturaCorrente();
     if (!item) return;
-    Struttura.SetExternalConditions(item->GetTe()->GetValues(), item->GetURe()->GetValues(), 0);
-    Struttura.CalculateFromHumidity(item->GetTi()->GetValues(), item->GetURi()->GetValues(), 12, 1);
     // No balance: no months and no sheet.
-    if (!Struttura.CalculateGlaser()) return;
+    if (!RipetiBilancio(Struttura, *item)) return;
     GlaserImage = DisegnaFoglioGlaser(Struttura, [&](int m, const std::string &titolo) {
         Glaser.Append();
         try {
@@ -276,8 +275,35 @@ void TStampaLegge10_2015::StruttureAfterScroll(db::TDataSet &DataSet)
     if (Strati.Active()) Strati.First();
     Struttura.LoadFromDataSet(DataSet, Strati);
     Struttura.CalculateStructure();
-    FillGlaser();
-    ImmagineStruttura = DisegnaSezioneStruttura(Struttura);
+    const std::pair<int, int> chiave(DataSet.FieldByName("ID").AsInteger(), DataSet.FieldByName("Divisorio").AsInteger());
+    const auto disegni = DisegniStrutture.find(chiave);
+    if (disegni == DisegniStrutture.end()) {
+        FillGlaser();
+        ImmagineStruttura = DisegnaSezioneStruttura(Struttura);
+        TDisegniStruttura &nuovi = DisegniStrutture[chiave];
+        nuovi.Sezione = ImmagineStruttura;
+        nuovi.Foglio = GlaserImage;
+        for (Glaser.First(); !Glaser.Eof(); Glaser.Next()) {
+            std::vector<Variant> riga;
+            for (const auto &f : Glaser.Fields()) riga.push_back(f->Value());
+            nuovi.Mesi.push_back(std::move(riga));
+        }
+        Glaser.First();
+        return;
+    }
+    // Drawn already in this run: the same balance, its pictures and months as they were.
+    const IUNICertificazioneStrutturaPtr item = StrutturaCorrente();
+    if (item) RipetiBilancio(Struttura, *item);
+    ImmagineStruttura = disegni->second.Sezione;
+    GlaserImage = disegni->second.Foglio;
+    Glaser.Close();
+    Glaser.Open();
+    for (const std::vector<Variant> &riga : disegni->second.Mesi) {
+        Glaser.Append();
+        for (size_t i = 0; i < riga.size(); ++i) Glaser.Fields()[int(i)].SetValue(riga[i]);
+        Glaser.Post();
+    }
+    Glaser.First();
 }
 
 void TStampaLegge10_2015::FillStruttureEsterne()

@@ -86,7 +86,9 @@ TEST_F(ArchiveDataTest, HeatingSeasonsOfTheLawByClimaticZone)
         const char *Zona;
         int GiornoInizio, MeseInizio, GiornoFine, MeseFine, Giorni;
     } casi[] = {{"A", 1, 12, 15, 3, 105}, {"B", 1, 12, 31, 3, 121}, {"C", 15, 11, 31, 3, 137},
-                {"D", 1, 11, 15, 4, 166}, {"E", 15, 10, 15, 4, 183}};
+                {"D", 1, 11, 15, 4, 166}, {"E", 15, 10, 15, 4, 183},
+                // Zone F has no legal limit: the season the calculation takes.
+                {"F", 5, 10, 22, 4, 200}};
     for (const auto &c : casi) {
         SCOPED_TRACE(c.Zona);
         ASSERT_TRUE(archivio->Periodi.Locate("Zona", c.Zona));
@@ -96,10 +98,6 @@ TEST_F(ArchiveDataTest, HeatingSeasonsOfTheLawByClimaticZone)
         EXPECT_EQ(archivio->Periodi.FieldByName("MeseFine").AsInteger(), c.MeseFine);
         EXPECT_EQ(engine::GetGiorniRiscaldamento(archivio->Connection, c.Zona), Variant(c.Giorni));
     }
-    // Zone F has no limits: a row without months, no legal length.
-    ASSERT_TRUE(archivio->Periodi.Locate("Zona", "F"));
-    EXPECT_TRUE(archivio->Periodi.FieldByName("MeseInizio").IsNull());
-    EXPECT_TRUE(engine::GetGiorniRiscaldamento(archivio->Connection, "F").IsNull());
 }
 
 TEST_F(ArchiveDataTest, BuildingCategoriesWithTheirDesignTemperature)
@@ -198,6 +196,88 @@ TEST_F(ArchiveDataTest, TheMunicipalitiesOfTheClimaticDataArchive)
     EXPECT_EQ(conta("SELECT Count(*) FROM Comuni AS c, Comuni AS p, Comuni AS r WHERE c.Tipo = 25 AND "
                     "p.ID = c.ParentID AND p.Nome = c.Provincia AND r.ID = p.ParentID AND r.ParentID = 1"),
               7896);
+}
+
+TEST_F(ArchiveDataTest, TheMunicipalitiesCarryRegionCadastralCodeAndAltitude)
+{
+    const auto conta = [&](const std::string &sql) { return QueryDb(ComuniFile(), sql).rows.at(0).at(0).AsInteger(); };
+    const db::ResultSet milano = QueryDb(
+        ComuniFile(), "SELECT Altitudine, CodiceCatastale, Regione FROM Comuni WHERE Tipo = 25 AND Nome = 'Milano'");
+    ASSERT_EQ(milano.rows.size(), 1u);
+    EXPECT_EQ(milano.rows[0][0].AsInteger(), 122);
+    EXPECT_EQ(milano.rows[0][1].AsString(), "F205");
+    EXPECT_EQ(milano.rows[0][2].AsInteger(), 3);
+    EXPECT_EQ(QueryDb(DataFile(), "SELECT Nome FROM Regioni WHERE ID = 3").rows.at(0).at(0).AsString(), "Lombardia");
+    // The counts of data/municipalities/README.md.
+    EXPECT_EQ(conta("SELECT Count(*) FROM Comuni WHERE Tipo = 25 AND Regione BETWEEN 1 AND 20"), 7896);
+    EXPECT_EQ(conta("SELECT Count(CodiceCatastale) FROM Comuni WHERE Tipo = 25"), 7890);
+    EXPECT_EQ(conta("SELECT Count(DISTINCT CodiceCatastale) FROM Comuni WHERE Tipo = 25"), 7890);
+    EXPECT_EQ(conta("SELECT Count(Altitudine) FROM Comuni WHERE Tipo = 25"), 7764);
+    EXPECT_EQ(conta("SELECT Count(*) FROM Comuni WHERE Tipo <> 25 AND (Altitudine IS NOT NULL OR CodiceCatastale IS "
+                    "NOT NULL OR Regione IS NOT NULL)"),
+              0)
+        << "the folders carry none";
+    const struct {
+        const char *Istat, *Nome, *Codice;
+        int Regione;
+        Variant Altitudine;
+    } casi[] = {{"058091", "Roma", "H501", 12, Variant(20)},
+                {"001272", "Torino", "L219", 1, Variant(239)},
+                {"006003", "Alessandria", "A182", 1, Variant(95)},
+                {"084001", "Agrigento", "A089", 19, Variant(230)},
+                {"001263", "Sestriere", "I692", 1, Variant(2035)},
+                {"091042", "Lotzorai", "E700", 20, Variant(16)},
+                {"060033", "Ferentino", "D539", 12, Variant::Null()},  // two rows in the law's table
+                {"037061", "Valsamoggia", "M320", 8, Variant::Null()}, // merged after it
+                {"025075", "Setteville", "", 5, Variant::Null()}};     // not yet in the cadastral list
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.Nome);
+        const db::ResultSet r =
+            QueryDb(ComuniFile(), std::string("SELECT Nome, CodiceCatastale, Regione, Altitudine FROM Comuni WHERE "
+                                              "Tipo = 25 AND CodiceISTAT = '") +
+                                      c.Istat + "'");
+        ASSERT_EQ(r.rows.size(), 1u);
+        EXPECT_EQ(r.rows[0][0].AsString(), c.Nome);
+        EXPECT_EQ(r.rows[0][1].IsNull() ? std::string() : r.rows[0][1].AsString(), c.Codice);
+        EXPECT_EQ(r.rows[0][2].AsInteger(), c.Regione);
+        EXPECT_EQ(r.rows[0][3].IsNull(), c.Altitudine.IsNull());
+        if (!c.Altitudine.IsNull()) {
+            EXPECT_EQ(r.rows[0][3].AsInteger(), c.Altitudine.AsInteger());
+        }
+    }
+}
+
+TEST_F(ArchiveDataTest, EmiliaRomagnasMunicipalitiesGiveTheirCadastralCode)
+{
+    const db::ResultSet er =
+        QueryDb(DataFile(), "SELECT Comune, Provincia, CodiceCatastaleSACE FROM ComuniEmiliaRomagna ORDER BY ID");
+    const db::ResultSet comuni =
+        QueryDb(ComuniFile(), "SELECT Nome, Provincia, CodiceCatastale FROM Comuni WHERE Tipo = 25 AND Regione = 8 "
+                              "ORDER BY ID");
+    ASSERT_EQ(er.rows.size(), 330u);
+    ASSERT_EQ(comuni.rows.size(), 330u);
+    std::set<std::string> codici;
+    for (size_t i = 0; i < er.rows.size(); ++i) {
+        SCOPED_TRACE(comuni.rows[i][0].AsString());
+        ASSERT_FALSE(er.rows[i][2].IsNull());
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(er.rows[i][k].AsString(), comuni.rows[i][k].AsString());
+        codici.insert(er.rows[i][2].AsString());
+    }
+    EXPECT_EQ(codici.size(), 330u);
+    // The look-up of a municipality's SACE code by its name and province.
+    TArchiveData *archivio = Archivio();
+    ASSERT_NE(archivio, nullptr);
+    EXPECT_EQ(db::LookupValue(archivio->Connection,
+                              "SELECT CodiceCatastaleSACE FROM ComuniEmiliaRomagna WHERE Comune = ? AND Provincia = ?",
+                              Variant::Array({Variant("Bologna"), Variant("BO")}))
+                  .AsString(),
+              "A944");
+    EXPECT_EQ(db::LookupValue(archivio->Connection,
+                              "SELECT CodiceCatastaleSACE FROM ComuniEmiliaRomagna WHERE Comune = ? AND Provincia = ?",
+                              Variant::Array({Variant("reggio nell'emilia"), Variant("re")}))
+                  .AsString(),
+              "H223")
+        << "names compared as the archive compares them, ignoring case";
 }
 
 TEST_F(ArchiveDataTest, OldDocumentsFindTheirMunicipalityByIstatCode)

@@ -42,7 +42,8 @@ struct FinestreArchivio : framework::testing::DocsFolder {
         db::ExecSQLParams(c, "INSERT INTO Finestre (ID, Tipo, Nome, Tipologia, Doppio_Serramento, ID_Vetrata, Ug,"
                              " AreaTotale, Ag, Uf, lg, Psi, DR) VALUES (701, 53, 'F2', 1, 0, NULL, NULL, 2, 1.5,"
                              " 1.2, 5, 0.05, 0.1)");
-        finestre = db::NewSQLQuery(c, "SELECT * FROM Finestre WHERE Tipo = 53 ORDER BY ID");
+        // The fixture's own windows, not the shipped catalogue's.
+        finestre = db::NewSQLQuery(c, "SELECT * FROM Finestre WHERE Tipo = 53 AND ID >= 700 ORDER BY ID");
         vetrate = db::NewSQLQuery(c, "SELECT * FROM Vetrate");
         strutture = db::NewSQLQuery(c, "SELECT * FROM Strutture");
         vetrate->Open();

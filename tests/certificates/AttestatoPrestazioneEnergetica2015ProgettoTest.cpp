@@ -453,6 +453,9 @@ TEST_F(Attestato2015, VenetoMergesEqualBoilers)
     const IXMLNodeListPtr impianti = xml.SelectNodes("/ape2015/datiImpianti/climatizzazioneInvernale/impianto");
     ASSERT_EQ(impianti->GetCount(), 1);
     EXPECT_EQ(Testo(xml, "/ape2015/datiImpianti/climatizzazioneInvernale/impianto/tipoImpianto"), "rv01");
+    // The description is the regional type's, not the national kind of generator.
+    EXPECT_EQ(Testo(xml, "/ape2015/datiImpianti/climatizzazioneInvernale/impianto/descrizioneImpianto"),
+              "Individuale - Radiatori");
     const double potenza = std::stod(Testo(xml, "/ape2015/datiImpianti/climatizzazioneInvernale/impianto/potenzaNominale"));
     a->GeneratoriTermici.pop_back();
     a->DropStandardXML();

@@ -278,7 +278,7 @@ const NamedColumns kNamed[] = {
      "TipoTubazioni Tscin Tscinrif Tskin Tskinrif Tskout Tskoutrif Ubicazione UbicazioneACS "
      "UbicazioneTele VersioneApparecchio WP0 WPint WPn Escludi bioFluido EstH EstW QauxH QauxW Figura "
      "Modello Marca Note Link Descrizione Immagine SistemaEmissione teleCertificazione teleProtocollo "
-     "TipoInstallazione TipoSupporto TipoPenv TipoPon TipoPoff etagF4 Variatore"},
+     "TipoInstallazione TipoSupporto TipoPenv TipoPon TipoPoff etagF4 Variatore VeNetTipo"},
     {"Accumuli",
      "d ID IDZona Integrazione k KNoto Lambda Solare Ss TipoSistema Ts V Vbu"},
     {"Distribuzione",

@@ -85,9 +85,25 @@ TEST_F(SceltaComune, AMunicipalityBecomesTheSiteWithItsZonesHeatingSeason)
     EXPECT_EQ(g.FieldByName("CodiceISTAT").AsString(), "001272");
     EXPECT_NEAR(g.FieldByName("Latitudine").AsFloat(), 45.07, 0.1);
     EXPECT_EQ(Stagione(), (std::vector<int>{15, 10, 15, 4}));
-    // The list has no altitude: the site keeps its own, and the user is told.
+    // The list's altitude, cadastral code and region.
+    EXPECT_DOUBLE_EQ(g.FieldByName("Altitudine").AsFloat(), 239.0);
+    EXPECT_EQ(g.FieldByName("CodiceCatastale").AsString(), "L219");
+    EXPECT_EQ(g.FieldByName("Regione").AsInteger(), 1);
+    EXPECT_TRUE(std::find(avvisi.begin(), avvisi.end(), MessaggioAltitudineMancante("Torino")) == avvisi.end())
+        << ::testing::PrintToString(avvisi);
+}
+
+TEST_F(SceltaComune, AMunicipalityWithoutAltitudeLeavesTheSitesAndSaysSo)
+{
+    // Merged after the law's table, which gives no altitude for it.
+    const TComuneArchivio comune = Comune("Valsamoggia", "BO");
+    ASSERT_GT(comune.ID, 0);
+    AssegnaComuneArchivio(*doc, comune);
+    db::TDataSet &g = doc->DatiGenerali;
+    g.Post();
     EXPECT_DOUBLE_EQ(g.FieldByName("Altitudine").AsFloat(), 122.0);
-    EXPECT_TRUE(std::find(avvisi.begin(), avvisi.end(), MessaggioAltitudineMancante("Torino")) != avvisi.end())
+    EXPECT_EQ(g.FieldByName("CodiceCatastale").AsString(), "M320");
+    EXPECT_TRUE(std::find(avvisi.begin(), avvisi.end(), MessaggioAltitudineMancante("Valsamoggia")) != avvisi.end())
         << ::testing::PrintToString(avvisi);
 }
 

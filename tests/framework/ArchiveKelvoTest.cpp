@@ -23,11 +23,12 @@ struct Material {
 
 class ArchiveKelvoTest : public DocsFolder {
 protected:
-    // A private copy of the program archive built from data/.
+    // A private program archive with the tables of data/ and none of the
+    // starting catalogue: these cases are about what an archive gets or keeps.
     std::string ArchiveFile(const std::string &name)
     {
         const std::string path = dir + "/" + name;
-        dfs::copy_file(app + "/Edificio.mdb", path, dfs::copy_options::overwrite_existing);
+        MakeDatabase(path, FileBytes(std::string(KELVO_SOURCE_DIR) + "/data/Edificio.sql"));
         return path;
     }
 

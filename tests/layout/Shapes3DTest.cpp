@@ -209,6 +209,44 @@ TEST_F(Build3D, OneBoxGivesSlabWallsAndOpenCeiling)
     EXPECT_EQ(b->TrasmittanzeUsate, (std::vector<double>{0.5}));
 }
 
+// A slab lying in one plane is one face: a copy over it, or sides of no height, would fight
+// with it (and with the walls' caps there) in the depth buffer and show as stripes.
+TEST_F(Build3D, ASlabWithoutThicknessIsOneFaceAndAThickOneASolid)
+{
+    struct Case {
+        const char *name;
+        double ceiling;  // thickness of the room's ceiling structure, 0 for none
+    };
+    for (const Case &c : {Case{"no ceiling structure", 0}, Case{"a ceiling 0.25 m thick", 0.25}}) {
+        SCOPED_TRACE(c.name);
+        doc.Clear();
+        m.Clear();
+        OneBox();
+        if (c.ceiling > 0) {
+            data.Strutture[6] = {0.9, c.ceiling};
+            for (int i = 0; i < m.GetSolaioCount(); ++i)
+                if (m.GetSolaio(i).Locale1 == f0->GetRoom(0))
+                    SetSolaioStruttura(m.GetSolaio(i), 6, uetsSoffittoEsterno, c.ceiling);
+        }
+        Run();
+        TKelvoShape3D *ceiling = Only(skRoofs, 2);
+        ASSERT_NE(ceiling, nullptr);
+        int caps = 0, sides = 0;
+        for (int i = 0; i < ceiling->FaceCount(); ++i) {
+            const World w = FaceBox(*ceiling, *ceiling->Faces(i));
+            if (dynamic_cast<const TPolygonFace *>(ceiling->Faces(i))) {
+                ++caps;
+                EXPECT_NEAR(w.Max.Z - w.Min.Z, 0, 1e-12);
+            } else {
+                ++sides;
+                EXPECT_NEAR(w.Max.Z - w.Min.Z, c.ceiling, 1e-9) << "a side of the slab's own height";
+            }
+        }
+        EXPECT_EQ(caps, c.ceiling > 0 ? 2 : 1);
+        EXPECT_EQ(sides > 0, c.ceiling > 0);
+    }
+}
+
 TEST_F(Build3D, StoreyHeightFollowsTheNextFloor)
 {
     struct Case {

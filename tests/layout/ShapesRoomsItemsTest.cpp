@@ -76,7 +76,7 @@ TEST_F(ShapesFixture, RoomFillTellsTheThermalState)
 
 TEST_F(ShapesFixture, RoomLabelNameZoneAndPower)
 {
-    Box(0, 0, 4, 3);
+    Box(0, 0, 8, 3);  // wide enough for the label at its full size
     TCADRoom *room = Room(2, 1.5);
     room->Model->SetNome("Soggiorno");
     room->Model->SetZone(0, "", false, true, false);
@@ -108,6 +108,115 @@ TEST_F(ShapesFixture, RoomLabelNameZoneAndPower)
     EXPECT_EQ(device.Count("DrawPolygon"), 0);
     EXPECT_EQ(device.Named("DrawText")[0].PenColor.Color, device.Named("DrawText")[0].PenColor.Color);
     EXPECT_EQ(device.Records.front().BrushColor.Color, 0x808080u);
+}
+
+// Each room's label stays inside its room: two rooms side by side, a small one and a narrow
+// one, whose labels at full size would run into the next room or through its walls. The
+// recording device measures a text 0.6 x its height per character, 0.8 above and 0.2 below.
+TEST_F(ShapesFixture, RoomLabelsStayInsideTheirRoomsAndTheirLinesApart)
+{
+    struct TBox2 {
+        double X0, Y0, X1, Y1;
+    };
+    struct Case {
+        const char *name;
+        std::vector<TBox2> rooms;     // free space of each room, walls 0.1 m between them
+        std::vector<TVector3> seeds;  // one per room
+        bool nameFullSize;            // the name fits as the plan draws it
+    };
+    const Case cases[] = {
+        {"two rooms side by side", {{0, 0, 4, 6}, {4.1, 0, 8, 6}}, {{2, 3, 0}, {6, 3, 0}}, false},
+        {"a bathroom 1.2 x 2 m", {{0, 0, 1.2, 2}}, {{0.6, 1, 0}}, false},
+        {"a corridor 6 x 0.9 m: the name fits, the zone above it not", {{0, 0, 6, 0.9}}, {{0.5, 0.4, 0}}, true},
+        {"a hall that holds the label", {{0, 0, 9, 5}}, {{1, 1, 0}}, true},
+    };
+    // Each case on its own part of the plan.
+    const TVector3 places[] = {{0, 0, 0}, {10, 0, 0}, {20, 0, 0}, {0, 10, 0}};
+    for (size_t k = 0; k < std::size(cases); ++k) {
+        Case c = cases[k];
+        SCOPED_TRACE(c.name);
+        for (TBox2 &b : c.rooms)
+            b = {b.X0 + places[k].X, b.Y0 + places[k].Y, b.X1 + places[k].X, b.Y1 + places[k].Y};
+        for (TVector3 &p : c.seeds)
+            p = VectorAdd(p, places[k]);
+        std::vector<TCADRoom *> rooms;
+        for (size_t i = 0; i < c.rooms.size(); ++i) {
+            const TBox2 &b = c.rooms[i];
+            Box(b.X0, b.Y0, b.X1, b.Y1, 0.1);
+            rooms.push_back(Room(c.seeds[i].X, c.seeds[i].Y));
+        }
+        struct TInk {
+            double X0, Y0, X1, Y1;
+        };
+        std::vector<std::vector<TInk>> inks;
+        for (size_t i = 0; i < rooms.size(); ++i) {
+            ASSERT_NE(rooms[i]->Model->NetRegion(), nullptr);
+            rooms[i]->Model->SetNome("Soggiorno " + std::to_string(i + 1));
+            rooms[i]->Model->SetZone(0, "", false, true, false);  // "<Zona termica non definita>"
+            device.Records.clear();
+            rooms[i]->PaintLabel(device, rooms[i]->SeedPoint);
+            std::vector<TInk> lines;
+            for (const auto &t : device.Named("DrawText")) {
+                const TVector3 p = World(t, 0);
+                const double h = t.FontHeight;
+                lines.push_back({p.X, p.Y - 0.2 * h, p.X + 0.6 * h * double(t.Text.size()), p.Y + 0.8 * h});
+            }
+            ASSERT_EQ(lines.size(), 2u);
+            EXPECT_EQ(device.Named("DrawText")[0].FontHeight == 0.32, c.nameFullSize);
+            // The zone line stands clear above the name, never larger than in the full label.
+            EXPECT_GT(lines[1].Y0, lines[0].Y1);
+            EXPECT_LE(device.Named("DrawText")[1].FontHeight / device.Named("DrawText")[0].FontHeight,
+                      0.2 / 0.32 + 1e-12);
+            const TBox2 &b = c.rooms[i];
+            for (const TInk &l : lines) {
+                EXPECT_LE(l.X1, b.X1 + 1e-9);
+                EXPECT_LE(l.Y1, b.Y1 + 1e-9);
+                EXPECT_GE(l.Y0, b.Y0 - 1e-9);
+            }
+            inks.push_back(lines);
+        }
+        for (size_t i = 0; i < inks.size(); ++i)
+            for (size_t j = i + 1; j < inks.size(); ++j)
+                for (const TInk &a : inks[i])
+                    for (const TInk &b : inks[j])
+                        EXPECT_TRUE(a.X1 <= b.X0 || b.X1 <= a.X0 || a.Y1 <= b.Y0 || b.Y1 <= a.Y0)
+                            << "labels " << i << " and " << j << " overlap";
+    }
+}
+
+TEST(RoomLabelScale, TheLabelShrinksToTheNearestWallItWouldCross)
+{
+    // A room 0..4 x 0..3 with a pillar 2..2.5 x 2..2.5; the label starts at (1, 1).
+    model::TRegion room;
+    auto contour = [](double x0, double y0, double x1, double y1, bool hole) {
+        model::TContour c;
+        std::vector<std::pair<double, double>> pts{{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+        if (hole)
+            std::reverse(pts.begin(), pts.end());
+        for (const auto &[x, y] : pts)
+            c.V.push_back({{model::MetersToGrid(x), model::MetersToGrid(y)}, nullptr});
+        return c;
+    };
+    model::TArea area;
+    area.Outer = contour(0, 0, 4, 3, false);
+    area.Holes.push_back(contour(2, 2, 2.5, 2.5, true));
+    room.Areas.push_back(area);
+    struct Case {
+        const char *name;
+        double width, descent, height, expected;
+    };
+    const Case cases[] = {
+        {"fits", 0.9, 0.05, 0.5, 1},
+        {"too wide: up to the east wall less the margin", 6, 0, 0.5, (4 - 1 - 0.05) / 6},
+        {"too tall: up to the pillar's underside", 4, 0, 3, (2 - 1 - 0.05) / 3},
+        {"too tall beside the pillar: up to the north wall", 0.9, 0, 4, (3 - 1 - 0.05) / 4},
+        {"descends to the south wall", 0.5, 2, 0.1, (1 - 0.05) / 2},
+        {"never below the smallest scale", 400, 0, 0.5, kMinRoomLabelScale},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NEAR(RoomLabelScale(room, {1, 1}, c.width, c.descent, c.height, 0.05), c.expected, 1e-9);
+    }
 }
 
 // The plan printed: the print prepares the real shapes through their print

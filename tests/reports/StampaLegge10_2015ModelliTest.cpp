@@ -182,8 +182,8 @@ TEST_F(Legge10_2015, NoWorksMissingSiteDataAndCodesPrintAsWords)
     const std::string testo = Relazione(*this, *r, "nessun-intervento.pdf");
     if (!HaProgramma("pdftotext")) GTEST_SKIP() << "poppler-utils (pdftotext) not installed";
     // No scheme of the report applies, and none is claimed.
-    EXPECT_NE(testo.find("Nessun intervento sull'ediﬁcio n"), std::string::npos);
-    EXPECT_EQ(testo.find("di secondo livello e riqualiﬁcazione"), std::string::npos);
+    EXPECT_NE(testo.find("Nessun intervento sull'edificio n"), std::string::npos);
+    EXPECT_EQ(testo.find("di secondo livello e riqualificazione"), std::string::npos);
     EXPECT_EQ(testo.find("Nuove costruzioni,"), std::string::npos);
     // No envelope works are ticked.
     EXPECT_EQ(testo.find("[X] copertura"), std::string::npos);
@@ -202,7 +202,7 @@ TEST_F(Legge10_2015, NoWorksMissingSiteDataAndCodesPrintAsWords)
     // The boiler's efficiency limit was not applied: no 0, no passed check.
     for (const std::string &l : {Riga(testo.substr(testo.find("per riscaldamento (rendimento")), " 1 ")}) {
         EXPECT_NE(l.find("—"), std::string::npos) << l;
-        EXPECT_EQ(l.find("Veriﬁcato"), std::string::npos) << l;
+        EXPECT_EQ(l.find("Verificato"), std::string::npos) << l;
         EXPECT_EQ(l.find(" 0,0 "), std::string::npos) << l;
     }
     // No divider: no maximum transmittance of 0.

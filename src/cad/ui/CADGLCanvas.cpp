@@ -1078,8 +1078,11 @@ void TCADGLCanvas::DrawPolyPolyline(const TAVector3 &points, const std::vector<i
 void TCADGLCanvas::PolygonOffset(bool on)
 {
     if (on && (EnablePolygonOffset || !Camera().LooksAlongAxis())) {
+        // One step of the depth buffer behind the lines drawn on it, or in front of them for a
+        // cover: without it the two are left to the rounding of each triangle and show in stripes
+        // (the depth range is wide, and a step of it is coarse).
         glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(1, 0);
+        glPolygonOffset(1, CoverFill ? -1.0f : 1.0f);
     } else
         glDisable(GL_POLYGON_OFFSET_FILL);
 }

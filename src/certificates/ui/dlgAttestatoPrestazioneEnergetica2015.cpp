@@ -310,9 +310,10 @@ void TAttestatoPrestazioneEnergetica2015Form::BuildPages()
     auto *l3 = new QVBoxLayout(p3);
     lbTermici = new QLabel("Produzione energia termica");
     l3->addWidget(lbTermici);
-    GridImpianti = new QTableWidget(0, 4);
-    GridImpianti->setHorizontalHeaderLabels(
-        {"Nome impianto", "Anno di installazione", "Codice catasto regionale\nimpianti termici", "Tipo impianto"});
+    GridImpianti = new QTableWidget(0, 5);
+    GridImpianti->setHorizontalHeaderLabels({"Nome impianto", "Anno di installazione",
+                                             "Codice catasto regionale\nimpianti termici",
+                                             "Vettore energetico\nutilizzato", "Potenza Nominale kW"});
     GridImpianti->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     l3->addWidget(GridImpianti);
     const auto plantGrid = [&](QLabel *&label, const char *caption, QTableWidget *&grid) {
@@ -808,18 +809,36 @@ void TAttestatoPrestazioneEnergetica2015Form::Fill()
     edSupVetro->setText(area(FModel->SupVetro));
     // Years and codes typed but not applied yet stay in the grids.
     if (!FImpiantiModificati) {
+        const bool veneto = FModel->IsVeneto();
+        GridImpianti->horizontalHeaderItem(0)->setText(veneto ? "Tipo impianto" : "Nome impianto");
         GridImpianti->setRowCount(int(FModel->GeneratoriTermici.size()));
         for (int i = 0; i < int(FModel->GeneratoriTermici.size()); ++i) {
             const TGeneratoreCertificato &g = FModel->GeneratoriTermici[i];
-            std::string descr;
-            GetTipoImpianto(g, descr);
+            const Variant potenza = FModel->PotenzaNominale(g);
             GridImpianti->setItem(i, 0, new QTableWidgetItem(Q(g.Nome)));
             GridImpianti->setItem(i, 1, new QTableWidgetItem(Text(g.AnnoInstallazione)));
             GridImpianti->setItem(i, 2, new QTableWidgetItem(Q(g.CodiceCatasto)));
-            GridImpianti->setItem(i, 3, new QTableWidgetItem(Q(descr)));
-            // The year and the register code are the certificate's to complete.
-            for (int c : {0, 3}) GridImpianti->item(i, c)->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+            GridImpianti->setItem(i, 3, new QTableWidgetItem(Q(FModel->VettoreUtilizzato(g))));
+            GridImpianti->setItem(i, 4, new QTableWidgetItem(potenza.IsNullOrEmpty() ? QString()
+                                                                                       : framework::ui::FormatFloat({false, 2, 2}, potenza.AsFloat())));
+            // The year, the register code and the Veneto type are the certificate's to complete.
+            for (int c : {0, 3, 4}) GridImpianti->item(i, c)->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
             GridImpianti->item(i, 0)->setData(Qt::UserRole, g.ID);
+            if (veneto && FModel->ColonnaTipoVeneto) {
+                auto *tipo = new QComboBox;
+                tipo->addItem(QString(), QString());
+                for (const TTipoImpiantoVeneto &t : TipiImpiantoVeneto()) tipo->addItem(t.Descrizione, QString(t.ID));
+                tipo->setCurrentIndex(std::max(0, tipo->findData(Q(g.VeNetTipo))));
+                connect(tipo, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this] {
+                    if (FLoading || !FModel) return;
+                    FImpiantiModificati = true;
+                    FModel->MarkModified();
+                    UpdateState();
+                });
+                GridImpianti->setCellWidget(i, 0, tipo);
+            } else {
+                GridImpianti->removeCellWidget(i, 0);
+            }
         }
         FillImpiantiElettrici();
     }
@@ -1048,10 +1067,16 @@ void TAttestatoPrestazioneEnergetica2015Form::SaveImpianti()
                           "UPDATE GeneratoriTermici SET AnnoInstallazione = ?, CodiceCatasto = ? WHERE ID = ?",
                           Variant::Array({ok ? Variant(anno) : Variant::Null(),
                                           codice.isEmpty() ? Variant::Null() : Variant(S(codice)), id}));
+        const auto *tipo = qobject_cast<QComboBox *>(GridImpianti->cellWidget(r, 0));
+        const std::string veneto = tipo ? S(tipo->currentData().toString()) : std::string();
+        if (tipo)
+            db::ExecSQLParams(FDocument->Connection, "UPDATE GeneratoriTermici SET VeNetTipo = ? WHERE ID = ?",
+                              Variant::Array({veneto.empty() ? Variant::Null() : Variant(veneto), id}));
         for (TGeneratoreCertificato &g : FModel->GeneratoriTermici)
             if (g.ID == id) {
                 g.AnnoInstallazione = ok ? Variant(anno) : Variant::Null();
                 g.CodiceCatasto = S(codice);
+                if (tipo) g.VeNetTipo = veneto;
             }
     }
     const auto anni = [this](QTableWidget *grid, bool ventilazione) {

@@ -278,7 +278,9 @@ std::string AvvisoProvinciaSenzaStazione(const std::string &Prov1);
 // Two daily irradiation series: values 1..12 and 13..24.
 using TIrradiazioni = TOneBasedArray<double, 24>;
 // 96 characters, 8 a month: the month's first value in its characters 1-4,
-// its second value in 5-8.
+// its second value in 5-8; or 120 characters, 10 a month, 5 a value, for
+// values that four characters cannot hold exactly.
+inline constexpr int kLarghezzaIrradiazioneEsatta = 5;
 void StrToIrradiazioni(const std::string &Testo, TIrradiazioni &H);
 // The value at x on the line through (x1, y1) and (x2, y2), x clamped
 // between them; the mean of y1 and y2 when x1 = x2.

@@ -290,9 +290,12 @@ bool GetUmiditaRelativaProvincia(db::TDataSet &DatiGenerali, const TUNIMonthValu
 void StrToIrradiazioni(const std::string &Testo, TIrradiazioni &H)
 {
     // Four characters per value: the first value of a month, then its second.
-    // A province without the text has no irradiation to give.
+    // Four characters cannot hold a value of two decimals above 9.99 (10.59
+    // would have to be rounded): a text of 120 characters gives every value
+    // five. A province without the text has no irradiation to give.
     if (Testo.empty()) throw EConvertError("Irradiazione della provincia mancante");
-    const std::vector<double> v = StrToFloatArray(Testo, 4, 23, 0);
+    const int larghezza = Utf8Length(Testo) == 24 * kLarghezzaIrradiazioneEsatta ? kLarghezzaIrradiazioneEsatta : 4;
+    const std::vector<double> v = StrToFloatArray(Testo, larghezza, 23, 0);
     for (int m = 1; m <= 12; ++m) {
         H[m] = v[size_t(2 * (m - 1))];
         H[12 + m] = v[size_t(2 * (m - 1) + 1)];

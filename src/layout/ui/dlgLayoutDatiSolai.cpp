@@ -35,7 +35,10 @@ QTableWidget *MakeGrid(QWidget *parent, const char *name, const char *structureC
     g->setObjectName(name);
     g->setHorizontalHeaderLabels({"Locale adiacente", "Area [m²]", QString::fromUtf8(structureCaption), "Colore",
                                   "Zona adiacente"});
-    g->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // The lists share the room the fixed columns leave, so that structure and zone names read in full.
+    g->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    g->horizontalHeader()->setSectionResizeMode(TLayoutDatiSolaiForm::colStruttura, QHeaderView::Stretch);
+    g->horizontalHeader()->setSectionResizeMode(TLayoutDatiSolaiForm::colZona, QHeaderView::Stretch);
     g->horizontalHeader()->setSectionsMovable(false);
     g->horizontalHeader()->setSectionsClickable(false);
     g->verticalHeader()->setVisible(false);
@@ -86,7 +89,7 @@ TLayoutDatiSolaiForm::TLayoutDatiSolaiForm(QWidget *parent) : QDialog(parent)
         accept();
     });
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    resize(760, 420);
+    resize(900, 420);
 }
 
 void TLayoutDatiSolaiForm::Prepare(TLayoutStorage &storage, model::TKelvoRoom *room, const std::string &focusColumn,

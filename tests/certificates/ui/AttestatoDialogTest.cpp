@@ -136,6 +136,44 @@ TEST_F(AttestatoDialog, CadastralDataOfTheBuildingsAreStoredOnApply)
     EXPECT_EQ(std::count(missing.begin(), missing.end(), "Impianti per la produzione di energia termica"), 0);
 }
 
+TEST_F(AttestatoDialog, ThePlantGridShowsCarrierAndPowerAndTakesTheVenetoType)
+{
+    const int generatore = Valore("SELECT ID FROM GeneratoriTermici").AsInteger();
+    Esegui("UPDATE GeneratoriTermici SET Potenza = 24.5, AnnoInstallazione = 2010 WHERE ID = ?", generatore);
+    const std::string combustibile = Valore("SELECT Combustibili.Nome FROM Combustibili INNER JOIN GeneratoriTermici "
+                                            "ON GeneratoriTermici.Combustibile = Combustibili.ID").AsString();
+    {
+        TAttestatoPrestazioneEnergetica2015Form d;
+        d.Prepare(*doc, 1);
+        ASSERT_EQ(d.GridImpianti->rowCount(), 1);
+        EXPECT_EQ(d.GridImpianti->horizontalHeaderItem(0)->text(), QString("Nome impianto"));
+        EXPECT_EQ(d.GridImpianti->item(0, 3)->text().toStdString(),
+                  combustibile.empty() ? std::string("Energia elettrica") : combustibile);
+        EXPECT_EQ(d.GridImpianti->item(0, 4)->text(), QString("24,50"));
+        EXPECT_EQ(d.GridImpianti->cellWidget(0, 0), nullptr);
+    }
+
+    // The Veneto method names the plant by its regional type, which the certificate requires.
+    Generali({{"MetodoCalcolo", 8}});
+    TAttestatoPrestazioneEnergetica2015Form d;
+    d.Prepare(*doc, 1);
+    EXPECT_EQ(d.GridImpianti->horizontalHeaderItem(0)->text(), QString("Tipo impianto"));
+    auto *tipo = qobject_cast<QComboBox *>(d.GridImpianti->cellWidget(0, 0));
+    ASSERT_NE(tipo, nullptr);
+    EXPECT_EQ(tipo->count(), 19);
+    EXPECT_EQ(tipo->itemText(18), QString("Solare Termico"));
+    std::vector<std::string> prima;
+    d.Model()->CheckData(prima, false);
+    EXPECT_EQ(std::count(prima.begin(), prima.end(), "Impianti per la produzione di energia termica"), 1);
+    tipo->setCurrentIndex(tipo->findData(QString("rv02")));
+    ASSERT_TRUE(d.btnApplica->isEnabled());
+    QTest::mouseClick(d.btnApplica, Qt::LeftButton);
+    EXPECT_EQ(Valore("SELECT VeNetTipo FROM GeneratoriTermici WHERE ID = ?", generatore).AsString(), "rv02");
+    std::vector<std::string> dopo;
+    d.Model()->CheckData(dopo, false);
+    EXPECT_EQ(std::count(dopo.begin(), dopo.end(), "Impianti per la produzione di energia termica"), 0);
+}
+
 TEST_F(AttestatoDialog, ExportRefusesAnUncalculatedDocumentAndWritesAValidFile)
 {
     const std::string file = dir + "/ape.xml";

@@ -103,27 +103,29 @@ private slots:
         QCOMPARE(comune->text(), QString("Torino"));
         QCOMPARE(p->findChild<QLineEdit *>("edZona")->text(), QString("E"));
         QCOMPARE(p->findChild<TqxCurrencyEdit *>("ceGradiGiorno")->EditValue().AsInteger(), 2617);
-        QVERIFY2(programma.Avvisi.join(" ").contains("altitudine"), "the missing altitude is told");
+        QCOMPARE(altitudine->EditValue().AsFloat(), 239.0);
+        QVERIFY2(!programma.Avvisi.join(" ").contains("altitudine"), "the list gives the altitude");
+
         // Unlocked, the altitude is the user's to type.
         QTest::mouseClick(p->sbBlocca, Qt::LeftButton);
         QVERIFY(altitudine->isEnabled());
-        DigitaInvio(altitudine, "239");
+        DigitaInvio(altitudine, "245");
         p->Pagine->setCurrentIndex(1);
         QVERIFY(!p->grpStagione->isVisibleTo(p));
         p->chkDefinisciStagione->click();
         QVERIFY(p->grpStagione->isVisibleTo(p));
         p->FlushEdits();
         f.doc->DatiGenerali.Post();
-        QCOMPARE(f.doc->DatiGenerali.FieldByName("Altitudine").AsFloat(), 239.0);
+        QCOMPARE(f.doc->DatiGenerali.FieldByName("Altitudine").AsFloat(), 245.0);
 
         QVERIFY(Riapri(programma, f, "Clima.kvdoc3"));
         QCOMPARE(QString::fromStdString(f.doc->DatiGenerali.FieldByName("Comune").AsString()), QString("Torino"));
-        QCOMPARE(f.doc->DatiGenerali.FieldByName("Altitudine").AsFloat(), 239.0);
+        QCOMPARE(f.doc->DatiGenerali.FieldByName("Altitudine").AsFloat(), 245.0);
         QCOMPARE(f.doc->DatiGenerali.FieldByName("MeseIRisc").AsInteger(), 10);
         QVERIFY(f.Focus(102));
         p = f.PaginaCorrente<TEdificioDatiClimaticiFrame>();
         QVERIFY(p);
-        QCOMPARE(p->findChild<TqxCurrencyEdit *>("ceAltitudine")->EditValue().AsFloat(), 239.0);
+        QCOMPARE(p->findChild<TqxCurrencyEdit *>("ceAltitudine")->EditValue().AsFloat(), 245.0);
         p->Pagine->setCurrentIndex(1);
         QVERIFY(p->grpStagione->isVisibleTo(p));
     }

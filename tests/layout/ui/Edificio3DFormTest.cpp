@@ -22,6 +22,7 @@
 #include <QToolButton>
 #include <QtTest/QTest>
 
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -342,6 +343,47 @@ TEST_F(Edificio3D, NearerFacesHideFartherOnes)
             bluish += c.blue() > c.red() + 40 && c.blue() > c.green() + 40;
         }
     EXPECT_GT(bluish, 20);
+}
+
+// A new project has no ceiling structure: the ceiling open to the sky has no thickness and lies
+// on the walls' tops. It covers them evenly, with no stripes of the tops showing through.
+TEST_F(Edificio3D, AnOpenCeilingWithoutThicknessCoversTheWallTopsEvenly)
+{
+    Building(1, false);
+    TEdificio3DForm form(nullptr, &m, data);
+    ASSERT_TRUE(form.Prepare());
+    Show(form);
+    for (int view : {5, 6, 7, 8}) {  // the four oblique views
+        SCOPED_TRACE(view);
+        form.ViewButtons[size_t(view)]->Click();
+        QApplication::processEvents();
+        const QImage img = form.glCanvas->grabFramebuffer();
+        if (const char *dir = std::getenv("KELVO_3D_SHOTS"))
+            img.save(QString::fromUtf8(dir) + QStringLiteral("/ceiling-%1.png").arg(view));
+        // Along the middle of each wall's top, 3 m up, clear of the corners, of the tops' edges and
+        // of the lines across the south wall's top where its window's lintel ends (x 1.0 and 2.2).
+        const double mid = -0.15, top = 3.0;
+        std::vector<kelvo::cad::TVector3> points;
+        for (double t = 0.5; t <= 3.5; t += 0.05) {
+            if (std::fabs(t - 1.0) > 0.2 && std::fabs(t - 2.2) > 0.2)
+                points.push_back({t, mid, top});
+            points.push_back({t, 3 - mid, top});
+        }
+        for (double t = 0.5; t <= 2.5; t += 0.05) {
+            points.push_back({mid, t, top});
+            points.push_back({4 - mid, t, top});
+        }
+        int ceiling = 0, other = 0;
+        for (const kelvo::cad::TVector3 &p : points) {
+            const kelvo::cad::TPoint c = form.glCanvas->WorldToClient(p);
+            if (c.X < 0 || c.Y < 0 || c.X >= img.width() || c.Y >= img.height())
+                continue;
+            const QColor px = img.pixelColor(c.X, c.Y);
+            (px == QColor(0x80, 0x80, 0x80) ? ceiling : other) += 1;
+        }
+        EXPECT_GT(ceiling, 100);
+        EXPECT_EQ(other, 0) << "points of the wall tops showing other than the ceiling";
+    }
 }
 
 TEST_F(Edificio3D, ShowBuildingOpensMaximisedInFreeOrbit)

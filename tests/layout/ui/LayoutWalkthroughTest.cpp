@@ -18,6 +18,7 @@
 #include "layout/KelvoManager.h"
 #include "layout/KelvoShapes.h"
 #include "layout/ui/FrameLayoutLocale.h"
+#include "layout/ui/dlgLayoutDatiSolai.h"
 #include "layout/KelvoShapes3D.h"
 #include "layout/ui/frmEdificio3D.h"
 #include "layout/ui/frmEdificioLayout.h"
@@ -30,6 +31,8 @@
 #include <QWindow>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QHeaderView>
+#include <QTableWidget>
 #include <QTimer>
 #include <QTest>
 
@@ -47,7 +50,7 @@ namespace {
 
 // A project with an outer wall, an inner wall, a window and two zones.
 struct PercorsoDocumento : kelvo::editor::ui::testing::FinestraEdificio {
-    int muro = 0, tramezzo = 0, finestra = 0, giorno = 0, notte = 0;
+    int muro = 0, tramezzo = 0, solaio = 0, finestra = 0, giorno = 0, notte = 0;
 
     PercorsoDocumento()
     {
@@ -61,6 +64,8 @@ struct PercorsoDocumento : kelvo::editor::ui::testing::FinestraEdificio {
                         {{"Tipologia", Variant(0)}, {"Spessore", Variant(30.0)}, {"U", Variant(0.3)}});
         tramezzo = Elemento(document::tree::kPareti, 50, "Tramezzo", "Strutture",
                             {{"Tipologia", Variant(1)}, {"Spessore", Variant(10.0)}, {"U", Variant(1.1)}});
+        solaio = Elemento(document::tree::kSolai, 50, "Solaio in laterocemento", "Strutture",
+                          {{"Tipologia", Variant(4)}, {"Spessore", Variant(25.0)}, {"U", Variant(0.8)}});
         finestra = Elemento(document::tree::kFinestre, 53, "Finestra 120", "Finestre",
                             {{"Tipologia", Variant(0)}, {"Larghezza", Variant(1.2)}, {"AreaTotale", Variant(1.8)},
                              {"Uws", Variant(1.4)}});
@@ -272,6 +277,58 @@ private slots:
             QCOMPARE(room->Model->ID_Zona, zones[i]);
             Shot(i ? "zone2" : "zone1");
         }
+
+        // The second room's slabs: its ceiling takes the slab structure, as the user picks it in the grid.
+        auto *page = qobject_cast<TDatiLayoutLocale *>(e->MultiPage()->CurrentPage());
+        QVERIFY(page && page->btnSolai->isEnabled());
+        auto *room = dynamic_cast<TCADRoom *>(doc.GetSelectedShape(0));
+        QVERIFY(room);
+        bool chosen = false;
+        QString slabsTitle;
+        QTimer::singleShot(0, [&] {
+            auto *dialog = qobject_cast<TLayoutDatiSolaiForm *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            Settle();
+            slabsTitle = dialog->windowTitle();
+            Shot("slabs");
+            // Every column's caption reads in full.
+            for (QTableWidget *grid : {dialog->View1, dialog->View2})
+                for (int c = 0; c < grid->columnCount(); ++c) {
+                    const QString caption = grid->horizontalHeaderItem(c)->text();
+                    if (grid->horizontalHeader()->sectionSize(c) < grid->fontMetrics().horizontalAdvance(caption))
+                        slabsTitle += " [" + caption + " cut]";
+                }
+            if (dialog->View1->rowCount() == 1) {
+                QComboBox *structure = dialog->CellCombo(TSlabSide::Above, 0, TLayoutDatiSolaiForm::colStruttura);
+                if (structure) {
+                    const int i = structure->findData(d.solaio);
+                    structure->setCurrentIndex(i);
+                    emit structure->activated(i);
+                    Settle();
+                    Shot("slabs-chosen");
+                    chosen = i >= 0;
+                    if (structure->width() < structure->sizeHint().width())
+                        slabsTitle += " [" + structure->currentText() + " cut]";
+                }
+            }
+            dialog->btnOk->click();
+        });
+        page->btnSolai->click();
+        Settle();
+        QCOMPARE(slabsTitle, QString("Solai del locale %1").arg(QString::fromStdString(room->Model->Nome())));
+        QVERIFY(chosen);
+        model::TKelvoManager &layout = e->Storage()->Model();
+        int ceilings = 0;
+        for (int i = 0; i < layout.GetSolaioCount(); ++i) {
+            const model::TSolaio &s = layout.GetSolaio(i);
+            if (s.Locale1 == room->Model) {
+                ++ceilings;
+                QCOMPARE(s.ID_Struttura, d.solaio);
+                QCOMPARE(s.Spessore, 0.25);
+            }
+        }
+        QCOMPARE(ceilings, 1);
 
         // The building in 3D: the view opens on the drawing and closes.
         QPointer<TEdificio3DForm> view;

@@ -188,6 +188,38 @@ TEST(PageLayout, TableRowsStayWholeAndSectionsKeepTheirPaper)
     EXPECT_EQ(last.text, "orizzontale\n");
 }
 
+// A table that goes on to the next page repeats the heading rows marked at
+// its top there; a table without the mark does not, nor does a heading row
+// met further down.
+TEST(PageLayout, MarkedHeadingRowsRepeatOnEachPageTheTableGoesOnTo)
+{
+    auto tabella = [](bool marcata) {
+        std::string rtf = "{\\rtf1 ";
+        for (const char *t : {"Mese", "Unita"})
+            rtf += std::string("\\trowd") + (marcata ? "\\trhdr" : "") + "\\trrh600\\cellx3000\\cellx6000\\pard\\intbl " +
+                   t + "\\cell\\pard\\intbl [-]\\cell\\row\n";
+        for (int r = 0; r < 60; ++r)
+            rtf += "\\trowd\\trrh600\\cellx3000\\cellx6000\\pard\\intbl A" + std::to_string(r) +
+                   "\\cell\\pard\\intbl B\\cell\\row\n";
+        return rtf + "\\pard fine\\par}";
+    };
+    for (bool marcata : {true, false}) {
+        SCOPED_TRACE(marcata ? "marked" : "unmarked");
+        const PageLayout l(ReadRtf(tabella(marcata)));
+        ASSERT_GE(l.PageCount(), 2);
+        int righe = 0;
+        for (int i = 0; i < l.PageCount(); ++i) {
+            const std::string &testo = l.PageAt(i).text;
+            const bool intestata = testo.rfind("Mese\n[-]\nUnita\n[-]\n", 0) == 0;
+            EXPECT_EQ(intestata, i == 0 || marcata) << i << ": " << testo.substr(0, 40);
+            for (const PlacedBox &b : l.PageAt(i).boxes) EXPECT_LE(b.rect.bottom(), l.PageAt(i).body.bottom() + 0.5);
+            righe += int(l.PageAt(i).boxes.size()) / 2;
+        }
+        EXPECT_EQ(righe, 62 + (marcata ? 2 * (l.PageCount() - 1) : 0));
+        ExpectLinesInside(l);
+    }
+}
+
 TEST(PageLayout, ParagraphBordersAndShadingAreBoxes)
 {
     const PageLayout l(ReadRtf("{\\rtf1{\\colortbl;\\red0\\green0\\blue255;}\\pard\\li567\\brdrt\\brdrs\\brdrw10\\brdrb\\brdrs\\brdrw10\\cbpat1 "

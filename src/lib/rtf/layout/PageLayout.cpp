@@ -688,9 +688,11 @@ void Composer::PlaceParagraph(const Paragraph &p)
 
 void Composer::PlaceTable(const Table &t)
 {
-    for (const Row &row : t.rows) {
-        struct CellBox { double x, w; const Cell *cell; const CellDef *def; std::vector<Measured> paras; double height = 0; };
-        std::vector<CellBox> boxes;
+    struct CellBox { double x, w; const Cell *cell; const CellDef *def; std::vector<Measured> paras; double height = 0; };
+    struct RowBoxes { std::vector<CellBox> boxes; double shift = 0, h = 0; };
+    auto measure = [&](const Row &row) {
+        RowBoxes r;
+        std::vector<CellBox> &boxes = r.boxes;
         double prev = row.leftEdge;
         for (size_t k = 0; k < row.defs.size(); ++k) {
             const CellDef &d = row.defs[k];
@@ -705,9 +707,9 @@ void Composer::PlaceTable(const Table &t)
         }
         const Page *page = &pages_.back();
         const double rowWidth = prev - row.leftEdge;
-        double shift = page->body.left();
-        if (row.align == Align::Center) shift += (page->body.width() - rowWidth) / 2 - row.leftEdge;
-        if (row.align == Align::Right) shift += page->body.width() - rowWidth - row.leftEdge;
+        r.shift = page->body.left();
+        if (row.align == Align::Center) r.shift += (page->body.width() - rowWidth) / 2 - row.leftEdge;
+        if (row.align == Align::Right) r.shift += page->body.width() - rowWidth - row.leftEdge;
         double contentH = 0;
         for (CellBox &b : boxes) {
             const double padL = b.def->padL.value_or(row.padL.value_or(row.gap));
@@ -722,13 +724,17 @@ void Composer::PlaceTable(const Table &t)
             b.height += padT + padB;
             contentH = std::max(contentH, b.height);
         }
-        double h = contentH;
-        if (row.heightKind == RowHeightKind::Exact) h = row.height;
-        else if (row.heightKind == RowHeightKind::AtLeast) h = std::max(h, double(row.height));
-        if (y_ + h > page->body.bottom() && !pageEmpty_)
-            NewPage();
+        r.h = contentH;
+        if (row.heightKind == RowHeightKind::Exact) r.h = row.height;
+        else if (row.heightKind == RowHeightKind::AtLeast) r.h = std::max(r.h, double(row.height));
+        return r;
+    };
+    // A repeated heading is a picture of the rows at the table's top: its
+    // paragraphs are not the document's again (no caret, no offsets).
+    auto place = [&](const Row &row, RowBoxes &r, bool repeated) {
         Page &pg = pages_.back();
-        for (CellBox &b : boxes) {
+        const double h = r.h, shift = r.shift;
+        for (CellBox &b : r.boxes) {
             PlacedBox box;
             box.rect = QRectF(shift + b.x, y_, b.w, h);
             box.fill = b.def->shading.fill;
@@ -746,11 +752,15 @@ void Composer::PlaceTable(const Table &t)
             }
             for (Measured &m : b.paras) {
                 cy += m.before;
-                ++paragraph_;
-                partOffset_ = 0;
-                m.paragraph = paragraph_;
                 m.cell = QRectF(shift + b.x, y_, b.w, h);
-                NoteStart(m, 0);
+                if (repeated) {
+                    m.paragraph = -1;
+                } else {
+                    ++paragraph_;
+                    partOffset_ = 0;
+                    m.paragraph = paragraph_;
+                    NoteStart(m, 0);
+                }
                 PlaceFloating(pg, m, cy);
                 PlaceMeasured(pg, m, shift + b.x + padL, cy, 0, m.items.size(), true);
                 cy += m.height + m.after;
@@ -758,6 +768,24 @@ void Composer::PlaceTable(const Table &t)
         }
         y_ += h;
         pageEmpty_ = false;
+    };
+    // The heading rows (marked at the table's top) are repeated on each page
+    // the table goes on to.
+    size_t heading = 0;
+    while (heading < t.rows.size() && t.rows[heading].header) ++heading;
+    if (heading == t.rows.size()) heading = 0;
+    for (size_t i = 0; i < t.rows.size(); ++i) {
+        const Row &row = t.rows[i];
+        RowBoxes r = measure(row);
+        if (y_ + r.h > pages_.back().body.bottom() && !pageEmpty_) {
+            NewPage();
+            if (i >= heading)
+                for (size_t j = 0; j < heading; ++j) {
+                    RowBoxes copy = measure(t.rows[j]);
+                    place(t.rows[j], copy, true);
+                }
+        }
+        place(row, r, false);
     }
 }
 
