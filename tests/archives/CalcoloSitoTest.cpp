@@ -95,12 +95,14 @@ TEST_F(CalcoloSito, AShippedProvinceCalculatesToTheEndAndListsTheMissingReferenc
         EXPECT_EQ(doc->DatiGenerali.FieldByName("Zona").AsString(), c.Zona);
         EXPECT_EQ(doc->DatiGenerali.FieldByName("GradiGiorno").AsInteger(), c.GradiGiorno);
         EXPECT_EQ(doc->DatiGenerali.FieldByName("GiorniRisc").AsInteger(), c.GiorniRisc);
-        // The wind correction is a licensed table: the default speed is told.
+        // The wind correction is a licensed table: the default speed is told,
+        // in words that name no table.
         EXPECT_DOUBLE_EQ(doc->DatiGenerali.FieldByName("VelVento").AsFloat(), 4);
         EXPECT_EQ(std::count_if(avvisi.begin(), avvisi.end(),
                                 [](const std::string &a) {
-                                    return a.find("la velocità del vento è stata posta pari a 4 m/s") !=
-                                           std::string::npos;
+                                    return a.find("L'archivio dei dati climatici non riporta la zona vento di ") !=
+                                               std::string::npos &&
+                                           a.find("CorrVento") == std::string::npos;
                                 }),
                   1)
             << ::testing::PrintToString(avvisi);
