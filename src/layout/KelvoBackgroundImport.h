@@ -4,8 +4,11 @@
 // alignment with the floor below, the scale from a measured segment.
 //
 // Drawings are DXF files (lines, polylines and the lines of inserted
-// blocks); pictures are whatever Qt's image readers read (BMP, JPEG, PNG),
-// resampled to at most 1024 pixels on their longer side.
+// blocks) and DWG files, which LibreDWG (a Node script in the program's
+// "dwg" folder, or KELVO_DWG_DIR) writes out as DXF first. Pictures are
+// whatever Qt's image readers read (BMP, JPEG, PNG) and Windows metafiles
+// (WMF through libwmf, EMF through libemf2svg, both drawn from SVG onto a
+// white bitmap), resampled to at most 1024 pixels on their longer side.
 
 #include "layout/KelvoBackground.h"
 
@@ -32,6 +35,8 @@ TBackgroundFileKind BackgroundFileKind(const std::string &path);
 void LoadBackgroundFile(const std::string &path, TBackground &background);
 void LoadBackgroundDrawing(const std::string &path, TBackground &background);
 void LoadBackgroundPicture(const std::string &path, TBackground &background);
+void LoadBackgroundMetafile(const std::string &path, TBackground &background);
+void LoadBackgroundDwg(const std::string &path, TBackground &background);
 
 // Opacity: the dialog's percent and the stored 0 to 255.
 int AlphaToPercent(int alpha);

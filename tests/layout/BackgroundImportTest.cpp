@@ -1,6 +1,7 @@
 // A floor background read from files (DXF drawings written here by ezdxf,
-// an independent writer; pictures written by Qt), and the background
-// dialog's arithmetic: limits, opacity, alignment, scale.
+// an independent writer; pictures written by Qt; metafiles from
+// tests/layout/data/backgrounds), and the background dialog's arithmetic:
+// limits, opacity, alignment, scale.
 
 #include "layout/KelvoBackgroundImport.h"
 #include "layout/KelvoEditorRules.h"
@@ -43,6 +44,8 @@ struct BackgroundFiles : ::testing::Test {
               ("kelvo-bgimport-" + std::to_string(::getpid()) + "-" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(dir);
+        // The DWG reader of the checkout (scripts/install-deps puts LibreDWG there).
+        ::setenv("KELVO_DWG_DIR", (std::string(KELVO_SOURCE_DIR) + "/data/dwg").c_str(), 1);
     }
     void TearDown() override { fs::remove_all(dir); }
 
@@ -64,6 +67,19 @@ struct BackgroundFiles : ::testing::Test {
         const fs::path p = dir / name;
         std::ofstream(p, std::ios::binary) << bytes;
         return p.string();
+    }
+    // The first n bytes of a fixture.
+    static std::string Head(const std::string &fixture, size_t n)
+    {
+        std::ifstream in(Fixture(fixture), std::ios::binary);
+        std::string bytes(n, '\0');
+        in.read(bytes.data(), std::streamsize(n));
+        bytes.resize(size_t(in.gcount()));
+        return bytes;
+    }
+    static std::string Fixture(const std::string &name)
+    {
+        return std::string(KELVO_SOURCE_DIR) + "/tests/layout/data/backgrounds/" + name;
     }
     std::string Picture(const std::string &name, int w, int h)
     {
@@ -182,13 +198,17 @@ TEST_F(BackgroundFiles, FilesThatCannotBeUsedAreRefusedAndTheBackgroundStays)
         std::string path;
         const char *message;
     } cases[] = {
-        {"DWG", Bytes("pianta.dwg", std::string("AC1027") + std::string(200, '\x01')),
-         "Il formato DWG non è supportato: salvare il disegno in formato DXF e caricare il file DXF."},
+        {"DWG", Bytes("pianta.dwg", std::string("AC1027") + std::string(200, '\x01')), "Formato del file non valido."},
+        {"DWG of an older release", Bytes("vecchia.dwg", std::string("AC1015") + std::string(3000, '\x07')),
+         "Formato del file non valido."},
         {"three bytes", Bytes("corto.png", "abc"), "Formato del file non valido."},
         {"text", Bytes("note.bmp", "questa non è un'immagine, solo testo"), "Formato del file non valido."},
         {"missing file", (dir / "nessuno.dxf").string(), "Formato del file non valido."},
         {"WMF", Bytes("logo.wmf", std::string("\xD7\xCD\xC6\x9A", 4) + std::string(100, '\0')),
-         "Il formato WMF non è supportato: salvare l'immagine in formato BMP, JPEG o PNG e caricare quel file."},
+         "Formato del file non valido."},
+        {"WMF cut short", Bytes("corto.wmf", Head("pianta.wmf", 60)), "Formato del file non valido."},
+        {"EMF", Bytes("logo.emf", std::string("\x01\0\0\0", 4) + std::string(36, '\0') + " EMF" + std::string(60, '\x05')),
+         "Formato del file non valido."},
         {"DXF with only a circle", Dxf("cerchio", "msp.add_circle((0, 0), 3)"),
          "Il disegno non contiene linee o polilinee da usare come sfondo."},
     };
@@ -282,6 +302,49 @@ TEST_F(BackgroundFiles, PicturesAreStoredAtMost1024PixelsOnTheirLongerSide)
     EXPECT_EQ(uint8_t(b.Pixels[top]), 255);
     EXPECT_EQ(uint8_t(b.Pixels[top + 1]), 0);
     EXPECT_EQ(uint8_t(b.Pixels[1]), 255) << "the bottom row is white";
+}
+
+// The colour of the picture pixel (x, y), y counted from the top.
+QColor PixelAt(const TBackground &b, int x, int y)
+{
+    const size_t at = (size_t(b.PictureHeight - 1 - y) * size_t(b.PictureWidth) + size_t(x)) * 4;
+    return QColor(uint8_t(b.Pixels[at]), uint8_t(b.Pixels[at + 1]), uint8_t(b.Pixels[at + 2]));
+}
+
+TEST_F(BackgroundFiles, MetafilesArePicturesDrawnOnWhite)
+{
+    // Both plans: 480 x 360 pixels, a black square (100, 100)-(200, 200), a black frame on the border.
+    for (const char *name : {"pianta.wmf", "pianta.emf"}) {
+        SCOPED_TRACE(name);
+        TBackground b = Loaded();
+        LoadBackgroundFile(Fixture(name), b);
+        EXPECT_EQ(b.GetKind(), 1);
+        EXPECT_TRUE(b.Lines.empty());
+        EXPECT_DOUBLE_EQ(b.Width, 480);
+        EXPECT_DOUBLE_EQ(b.Height, 360);
+        EXPECT_EQ(b.ExtentX, 0);
+        EXPECT_EQ(b.Left, 0);
+        ASSERT_EQ(b.Pixels.size(), size_t(b.PictureWidth) * size_t(b.PictureHeight) * 4);
+        EXPECT_LT(PixelAt(b, 150, 150).lightness(), 60) << "inside the square";
+        EXPECT_LT(PixelAt(b, 150, 110).lightness(), 60) << "the square's top half stays at the top";
+        EXPECT_GT(PixelAt(b, 300, 150).lightness(), 230) << "the ground, white and not filled by the frame";
+        EXPECT_GT(PixelAt(b, 150, 250).lightness(), 230) << "below the square";
+        EXPECT_LT(PixelAt(b, 240, 1).lightness(), 160) << "the frame";
+    }
+}
+
+TEST_F(BackgroundFiles, ADrawingNeedsTheDwgReaderInstalled)
+{
+    ::setenv("KELVO_DWG_DIR", dir.string().c_str(), 1);
+    TBackground b = Loaded();
+    try {
+        LoadBackgroundFile(Bytes("pianta.dwg", std::string("AC1015") + std::string(200, '\x01')), b);
+        ADD_FAILURE() << "accepted";
+    } catch (const kelvo::EWarning &e) {
+        EXPECT_STREQ(e.what(), "Impossibile leggere i disegni DWG: il lettore LibreDWG (programma \"node\" e modulo "
+                               "\"@mlightcad/libredwg-web\") non è installato.");
+    }
+    EXPECT_EQ(b.GetKind(), 2) << "the background stays as it was";
 }
 
 TEST(BackgroundRules, MulDivAndTheStoredPictureSize)

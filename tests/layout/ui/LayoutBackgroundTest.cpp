@@ -7,6 +7,7 @@
 #include "AnswerDialog.h"
 #include "FinestraEdificioProva.h"
 #include "LayoutEditorProva.h"
+#include "TestPaths.h"
 #include "UiTestMain.h"
 
 #include "cad/CADDocument.h"
@@ -71,6 +72,12 @@ std::string Python()
 // Test files: DXF drawings written by ezdxf, pictures by Qt, raw bytes.
 struct Files {
     QTemporaryDir dir;
+    // The DWG reader of the checkout (scripts/install-deps puts LibreDWG there).
+    Files() { qputenv("KELVO_DWG_DIR", QByteArray::fromStdString(std::string(KELVO_SOURCE_DIR) + "/data/dwg")); }
+    static QString Fixture(const char *name)
+    {
+        return QString::fromStdString(std::string(KELVO_SOURCE_DIR) + "/tests/layout/data/backgrounds/") + name;
+    }
     QString Dxf(const QString &name, const std::string &body) const
     {
         const std::string script = dir.filePath(name + ".py").toStdString(), out = dir.filePath(name).toStdString();
@@ -168,7 +175,7 @@ private slots:
         // Refused files leave the drawing as it was.
         for (auto [file, message] :
              {std::pair{files.Bytes("pianta.dwg", "AC1027" + std::string(64, '\1')),
-                        QString("Il formato DWG non è supportato: salvare il disegno in formato DXF e caricare il file DXF.")},
+                        QString("Formato del file non valido.")},
               {files.Bytes("corto.png", "abc"), QString("Formato del file non valido.")}}) {
             programma.TakeAsked();
             QVERIFY(!dialog.LoadFile(file));
@@ -187,6 +194,16 @@ private slots:
         QVERIFY(programma.TakeAsked().contains("Non è possibile usare questo disegno poiché è troppo esteso."));
         QVERIFY(dialog.Background().IsEmpty());
         QVERIFY(!dialog.btnClear->isEnabled());
+
+        // A metafile is a picture: its size in pixels, the labels in pixels.
+        for (const char *name : {"pianta.wmf", "pianta.emf"}) {
+            QVERIFY2(dialog.LoadFile(Files::Fixture(name)), name);
+            QCOMPARE(dialog.Background().GetKind(), 1);
+            QCOMPARE(Value(dialog.edRealDimX), 480.0);
+            QCOMPARE(Value(dialog.edRealDimY), 360.0);
+            QCOMPARE(dialog.lblUMRealDim->text(), QString("pixel"));
+            QVERIFY(dialog.edFileName->text().endsWith(name));
+        }
 
         // A picture: stored at 1024 pixels at most, the labels in pixels.
         QVERIFY(dialog.LoadFile(files.Picture("foto.png", 2000, 500)));
