@@ -4,6 +4,10 @@
 //
 //   node dwg2dxf.mjs DRAWING.dwg OUT.dxf
 //
+// A DRAWING.json instead holds the drawing as LibreDWG's reader gives it
+// (its tables.BLOCK_RECORD.entries), so that the writing can be checked on
+// its own.
+//
 // Exit status: 0 written; 2 the file is not a DWG that can be read; 1 the
 // reader itself failed (missing module, out of memory).
 
@@ -19,7 +23,6 @@ if (!input || !output) {
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const wasmDir = path.join(here, 'node_modules', '@mlightcad', 'libredwg-web', 'wasm');
-const { LibreDwg } = await import('@mlightcad/libredwg-web');
 
 // LibreDWG's errors from this value on mean that nothing usable was read.
 const CRITICAL_ERROR = 128;
@@ -36,18 +39,32 @@ try {
   fail(2, `lettura di ${input}: ${e.message}`);
 }
 
-// The reader logs its warnings to the console: they would mix with ours.
-console.log = console.warn = console.info = console.debug = () => {};
+async function readDwg() {
+  const { LibreDwg } = await import('@mlightcad/libredwg-web');
+  // The reader logs its warnings to the console: they would mix with ours.
+  console.log = console.warn = console.info = console.debug = () => {};
+  const lib = await LibreDwg.create(wasmDir);
+  const name = 'in.dwg';
+  lib.FS.writeFile(name, new Uint8Array(content));
+  const read = lib.dwg_read_file(name);
+  lib.FS.unlink(name);
+  if (!read || !read.data || read.error >= CRITICAL_ERROR)
+    fail(2, `disegno non leggibile (codice ${read ? read.error : '?'})`);
+  const db = lib.convert(read.data);
+  lib.dwg_free(read.data);
+  return db;
+}
 
-const lib = await LibreDwg.create(wasmDir);
-const name = 'in.dwg';
-lib.FS.writeFile(name, new Uint8Array(content));
-const read = lib.dwg_read_file(name);
-lib.FS.unlink(name);
-if (!read || !read.data || read.error >= CRITICAL_ERROR)
-  fail(2, `disegno non leggibile (codice ${read ? read.error : '?'})`);
-const db = lib.convert(read.data);
-lib.dwg_free(read.data);
+let db;
+if (input.toLowerCase().endsWith('.json')) {
+  try {
+    db = JSON.parse(content.toString('utf8'));
+  } catch (e) {
+    fail(2, `lettura di ${input}: ${e.message}`);
+  }
+} else {
+  db = await readDwg();
+}
 
 const out = [];
 const put = (code, value) => out.push(String(code), String(value));

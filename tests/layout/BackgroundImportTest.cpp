@@ -333,6 +333,44 @@ TEST_F(BackgroundFiles, MetafilesArePicturesDrawnOnWhite)
     }
 }
 
+TEST_F(BackgroundFiles, TheDwgReaderWritesWhatLibreDwgReadsAsLinesInDrawingUnits)
+{
+    // A drawing as LibreDWG's reader gives it, handed to the reader's writing
+    // half: rotations in radians, a closed flag, a spline frame point, a block.
+    const std::string json = R"({"tables": {"BLOCK_RECORD": {"entries": [
+      {"name": "*Model_Space", "basePoint": {"x": 0, "y": 0, "z": 0}, "entities": [
+        {"type": "LINE", "startPoint": {"x": 100, "y": 50, "z": 0}, "endPoint": {"x": 300, "y": 50, "z": 0}},
+        {"type": "LWPOLYLINE", "flag": 1, "vertices": [
+          {"x": 100, "y": 60, "bulge": 0}, {"x": 110, "y": 60, "bulge": 0},
+          {"x": 110, "y": 70, "bulge": 0.5}, {"x": 100, "y": 70, "bulge": 0}]},
+        {"type": "POLYLINE2D", "flag": 0, "vertices": [
+          {"x": 200, "y": 100, "z": 0, "flag": 0}, {"x": 250, "y": 140, "z": 0, "flag": 16},
+          {"x": 300, "y": 100, "z": 0, "flag": 0}]},
+        {"type": "CIRCLE", "center": {"x": 0, "y": 0, "z": 0}, "radius": 1000},
+        {"type": "INSERT", "name": "PORTA", "insertionPoint": {"x": 150, "y": 80, "z": 0},
+         "xScale": 2, "yScale": 2, "rotation": 1.5707963267948966, "columnCount": 1, "rowCount": 1,
+         "columnSpacing": 0, "rowSpacing": 0}]},
+      {"name": "*Paper_Space", "basePoint": {"x": 0, "y": 0, "z": 0}, "entities": [
+        {"type": "LINE", "startPoint": {"x": -900, "y": -900, "z": 0}, "endPoint": {"x": 900, "y": 900, "z": 0}}]},
+      {"name": "PORTA", "basePoint": {"x": 5, "y": 0, "z": 0}, "entities": [
+        {"type": "LINE", "startPoint": {"x": 5, "y": 0, "z": 0}, "endPoint": {"x": 6, "y": 0, "z": 0}}]}
+    ]}}})";
+    TBackground b = Loaded();
+    LoadBackgroundDwg(Bytes("pianta.json", json), b);
+    EXPECT_EQ(b.GetKind(), 2);
+    EXPECT_DOUBLE_EQ(b.ExtentX, 100);
+    EXPECT_DOUBLE_EQ(b.ExtentY, 50);
+    EXPECT_DOUBLE_EQ(b.Width, 200);
+    EXPECT_DOUBLE_EQ(b.Height, 50);
+    EXPECT_EQ(Segments(b, b.ExtentX, b.ExtentY), (std::multiset<Segment>{
+                                                     {100, 50, 300, 50},
+                                                     {100, 60, 110, 60}, {110, 60, 110, 70},
+                                                     {110, 70, 100, 70}, {100, 70, 100, 60},
+                                                     {200, 100, 300, 100},
+                                                     {150, 80, 150, 82},  // the block, turned a quarter
+                                                 }));
+}
+
 TEST_F(BackgroundFiles, ADrawingNeedsTheDwgReaderInstalled)
 {
     ::setenv("KELVO_DWG_DIR", dir.string().c_str(), 1);
