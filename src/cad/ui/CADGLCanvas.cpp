@@ -8,6 +8,7 @@
 #include "cad/CADObjects.h"
 #include "cad/CADUtil.h"
 #include "cad/ui/CADGradient.h"
+#include "framework/ui/Dialogs.h"
 #include "lib/util/Exceptions.h"
 
 #include <QCursor>
@@ -28,6 +29,7 @@
 #include <QRawFont>
 #include <QScreen>
 #include <QSurfaceFormat>
+#include <QTimer>
 #include <QTransform>
 #include <QWheelEvent>
 #include <QtDebug>
@@ -511,28 +513,92 @@ std::vector<TGLFormatRequest> GLFormatAttempts(int depthBits, int colorBits, int
     return out;
 }
 
+namespace {
+
+QSurfaceFormat RequestedFormat(const TGLFormatRequest &r, bool window)
+{
+    QSurfaceFormat format;
+    format.setRenderableType(QSurfaceFormat::OpenGL);
+    format.setProfile(QSurfaceFormat::CompatibilityProfile);
+    format.setVersion(2, 1);
+    const int channel = r.ColorBits >= 24 ? 8 : std::max(1, r.ColorBits / 3);
+    format.setRedBufferSize(channel);
+    format.setGreenBufferSize(channel);
+    format.setBlueBufferSize(channel);
+    if (window)
+        format.setAlphaBufferSize(channel);
+    format.setDepthBufferSize(r.DepthBits);
+    format.setStencilBufferSize(r.StencilBits);
+    return format;
+}
+
+bool DriverCreate(QOpenGLContext &context)
+{
+    const TGLDriverHooks &hooks = GLDriverHooks();
+    return hooks.CreateContext ? hooks.CreateContext(context) : context.create();
+}
+
+bool DriverMakeCurrent(QOpenGLContext &context, QSurface &surface)
+{
+    const TGLDriverHooks &hooks = GLDriverHooks();
+    return hooks.MakeCurrent ? hooks.MakeCurrent(context, surface) : context.makeCurrent(&surface);
+}
+
+} // namespace
+
+TGLDriverHooks &GLDriverHooks()
+{
+    static TGLDriverHooks hooks;
+    return hooks;
+}
+
+QSurfaceFormat ChooseWindowFormat(int depthBits, int colorBits, int stencilBits)
+{
+    // The probe must not leave another canvas's context current in its place.
+    QOpenGLContext *previous = QOpenGLContext::currentContext();
+    QSurface *previousSurface = previous ? previous->surface() : nullptr;
+    auto restore = [&] {
+        if (previous && previousSurface)
+            previous->makeCurrent(previousSurface);
+    };
+    for (const TGLFormatRequest &r : GLFormatAttempts(depthBits, colorBits, stencilBits, true)) {
+        const QSurfaceFormat wanted = RequestedFormat(r, true);
+        QOpenGLContext context;
+        context.setFormat(wanted);
+        if (!DriverCreate(context))
+            continue;
+        QOffscreenSurface surface;
+        surface.setFormat(context.format());
+        surface.create();
+        const bool usable = surface.isValid() && DriverMakeCurrent(context, surface);
+        if (usable)
+            context.doneCurrent();
+        restore();
+        if (!usable)
+            throw Exception(kGLNoDevice);
+        return wanted;
+    }
+    restore();
+    throw Exception(kGLNoFormat);
+}
+
 TGLContext::TGLContext(int width, int height, int depthBits, int colorBits, int stencilBits)
 {
     Assert(width > 0 && height > 0, kCADGLCanvasUnit, "Dimensioni del contesto in memoria");
     // A driver without the depth asked for gets a shallower one before giving up.
+    bool created = false;
     for (const TGLFormatRequest &r : GLFormatAttempts(depthBits, colorBits, stencilBits, false)) {
-        QSurfaceFormat format;
-        format.setRenderableType(QSurfaceFormat::OpenGL);
-        format.setProfile(QSurfaceFormat::CompatibilityProfile);
-        format.setVersion(2, 1);
-        const int channel = r.ColorBits >= 24 ? 8 : std::max(1, r.ColorBits / 3);
-        format.setRedBufferSize(channel);
-        format.setGreenBufferSize(channel);
-        format.setBlueBufferSize(channel);
-        format.setDepthBufferSize(r.DepthBits);
-        format.setStencilBufferSize(r.StencilBits);
+        const QSurfaceFormat format = RequestedFormat(r, false);
         FFramebuffer.reset();
         FMemoryContext = std::make_unique<QOpenGLContext>();
         FSurface = std::make_unique<QOffscreenSurface>();
         FSurface->setFormat(format);
         FSurface->create();
         FMemoryContext->setFormat(format);
-        if (!FMemoryContext->create() || !FSurface->isValid() || !FMemoryContext->makeCurrent(FSurface.get()))
+        if (!DriverCreate(*FMemoryContext))
+            continue;
+        created = true;
+        if (!FSurface->isValid() || !DriverMakeCurrent(*FMemoryContext, *FSurface))
             continue;
         QOpenGLFramebufferObjectFormat fbo;
         fbo.setAttachment(r.DepthBits > 0 || r.StencilBits > 0 ? QOpenGLFramebufferObject::CombinedDepthStencil
@@ -546,6 +612,11 @@ TGLContext::TGLContext(int width, int height, int depthBits, int colorBits, int 
         }
         FFramebuffer.reset();
         FMemoryContext->doneCurrent();
+    }
+    if (!FFramebuffer) {
+        FMemoryContext.reset();
+        FSurface.reset();
+        throw Exception(created ? kGLNoDevice : kGLNoFormat);
     }
     TGLContextManager::Instance().Register(this);
 }
@@ -680,17 +751,13 @@ void TGLContextManager::InvalidateTexture(long long tag)
 
 TCADGLCanvas::TCADGLCanvas(QWidget *parent, bool stencilBuffer) : QOpenGLWidget(parent), FStencilBuffer(stencilBuffer)
 {
-    QSurfaceFormat f;
-    f.setRenderableType(QSurfaceFormat::OpenGL);
-    f.setProfile(QSurfaceFormat::CompatibilityProfile);
-    f.setVersion(2, 1);
-    f.setDepthBufferSize(24);
-    f.setStencilBufferSize(stencilBuffer ? 8 : 0);
-    f.setRedBufferSize(8);
-    f.setGreenBufferSize(8);
-    f.setBlueBufferSize(8);
-    f.setAlphaBufferSize(8);
-    setFormat(f);
+    const int stencilBits = stencilBuffer ? 8 : 0;
+    try {
+        setFormat(ChooseWindowFormat(24, 24, stencilBits));
+    } catch (const Exception &e) {
+        FDeviceError = e.what();
+        setFormat(RequestedFormat({24, 24, stencilBits}, true));
+    }
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     OnInvalidate = [this](TCADDevice *) { update(); };
@@ -795,8 +862,23 @@ void TCADGLCanvas::SetDefaults()
     UseClientState = true;
 }
 
+void TCADGLCanvas::showEvent(QShowEvent *e)
+{
+    QOpenGLWidget::showEvent(e);
+    if (FDeviceError.empty() || FDeviceErrorShown)
+        return;
+    // Told once, after the window has come up around the empty canvas.
+    FDeviceErrorShown = true;
+    QTimer::singleShot(0, this, [this] {
+        framework::ui::ShowApplicationException(std::make_exception_ptr(Exception(FDeviceError)), window());
+    });
+}
+
 void TCADGLCanvas::initializeGL()
 {
+    // Without a device of its own the canvas draws nothing.
+    if (!FDeviceError.empty())
+        return;
     FContext = std::make_unique<TGLContext>(this);
     const QSurfaceFormat got = context()->format();
     FormatObtained = "OpenGL " + std::to_string(got.majorVersion()) + "." + std::to_string(got.minorVersion()) +
@@ -830,6 +912,11 @@ void TCADGLCanvas::resizeGL(int w, int h)
 
 void TCADGLCanvas::paintGL()
 {
+    if (!FDeviceError.empty()) {
+        glClearColor(1, 1, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        return;
+    }
     FPrepared = FContext != nullptr;
     Paint();
 }

@@ -17,6 +17,8 @@
 
 class QOpenGLContext;
 class QOffscreenSurface;
+class QSurface;
+class QSurfaceFormat;
 class QOpenGLFramebufferObject;
 class QImage;
 class QDrag;
@@ -114,12 +116,29 @@ struct TGLFormatRequest {
 };
 std::vector<TGLFormatRequest> GLFormatAttempts(int depthBits, int colorBits, int stencilBits, bool window);
 
+// What the driver answers when no format of the attempts is accepted, and when the chosen one cannot be used.
+inline constexpr const char *kGLNoFormat = "Impossibile trovare un device grafico valido";
+inline constexpr const char *kGLNoDevice = "Impossibile creare il device grafico";
+
+// How a rendering context is had from the driver. A test sets these to make the driver refuse; unset, the
+// driver itself answers.
+struct TGLDriverHooks {
+    std::function<bool(QOpenGLContext &)> CreateContext;
+    std::function<bool(QOpenGLContext &, QSurface &)> MakeCurrent;
+};
+TGLDriverHooks &GLDriverHooks();
+
+// The format of a window canvas: the first of its attempts that the driver gives a context for. Raises
+// kGLNoFormat when it gives none, kGLNoDevice when the context it gave cannot be made current.
+QSurfaceFormat ChooseWindowFormat(int depthBits, int colorBits, int stencilBits);
+
 // One rendering context: the canvas's GL context and the objects built in it.
 class TGLContext {
 public:
     explicit TGLContext(TCADGLCanvas *canvas);
     // A memory context: an offscreen surface drawing into a framebuffer object of the given size.
-    // The context is current when the constructor returns; IsValid tells whether the driver gave one.
+    // The context is current when the constructor returns. Raises kGLNoFormat when the driver gives no
+    // context for any of the attempts, kGLNoDevice when the one it gave cannot draw.
     TGLContext(int width, int height, int depthBits, int colorBits, int stencilBits);
     ~TGLContext();
     TGLContext(const TGLContext &) = delete;
@@ -204,6 +223,9 @@ public:
     bool Prepared() const { return FPrepared; }
     // The format the driver gave, as read back after creation.
     std::string FormatObtained;
+    // Why the canvas has no rendering context (empty when it has one): it then draws nothing, and the
+    // message is shown to the user when the canvas first shows.
+    const std::string &DeviceError() const { return FDeviceError; }
 
     // The document's timers run on this window's timers while it shows the
     // document and no other window lends them.
@@ -284,6 +306,7 @@ protected:
     void wheelEvent(QWheelEvent *e) override;
     void keyPressEvent(QKeyEvent *e) override;
     void leaveEvent(QEvent *e) override;
+    void showEvent(QShowEvent *e) override;
 
 private:
     void PenSetup();
@@ -322,6 +345,8 @@ private:
     bool FSceneValid = false;
 
     bool FStencilBuffer = false;
+    std::string FDeviceError;
+    bool FDeviceErrorShown = false;
     TCADTimerHost FTimerHost;
     std::unique_ptr<TGLContext> FContext;
     bool FPrepared = false;

@@ -415,6 +415,7 @@ bool TDocumentFormBase::ShowPreview(const QString &title, const TExcelExportHand
             savedPanels_->emplace_back(StatusBar->Panel(i), StatusBar->Panel(i)->PanelVisible());
         preview = cls->Create(ClientHost());
         preview_ = preview;
+        preview->setWindowTitle(previewCaption_);
         quickAccessVisible_ = !Ribbon->QuickAccessToolbar()->isHidden();
         preview->CloseCallback = [this] { PreviewClosed(); };
         // Of the panels after the window's own three, only the preview's show.
@@ -431,6 +432,7 @@ bool TDocumentFormBase::ShowPreview(const QString &title, const TExcelExportHand
         throw;
     }
     UnlockRedraw();
+    UpdateCaption();
     bool answer;
     try {
         answer = preview->Execute(title, std::move(report), mode, showWait, excelExport);
@@ -444,8 +446,24 @@ bool TDocumentFormBase::ShowPreview(const QString &title, const TExcelExportHand
         PostRefresh();
     } else {
         delete preview;
+        UpdateCaption();
     }
     return answer;
+}
+
+bool TDocumentFormBase::ShowPreview(const QString &caption, const QString &title,
+                                    const TExcelExportHandler &excelExport, bool showWait, int mode,
+                                    std::unique_ptr<TPrintBase> report)
+{
+    previewCaption_ = caption;
+    try {
+        const bool answer = ShowPreview(title, excelExport, showWait, mode, std::move(report));
+        previewCaption_.clear();
+        return answer;
+    } catch (...) {
+        previewCaption_.clear();
+        throw;
+    }
 }
 
 void TDocumentFormBase::PreviewClosed()
@@ -457,6 +475,7 @@ void TDocumentFormBase::PreviewClosed()
         savedPanels_.reset();
     }
     preview_ = nullptr;
+    UpdateCaption();
     LockRedraw();
     Ribbon->SetActiveTab(rtHome);
     Ribbon->QuickAccessToolbar()->setVisible(quickAccessVisible_);
@@ -913,7 +932,9 @@ void TDocumentFormBase::UpdateCaption()
     QString text = TMainFormBase::GetProductName() + " " + TMainFormBase::GetProductVersion();
     if (document_)
         text = documentName_ + " - " + text;
-    if (child_ && !child_->windowTitle().trimmed().isEmpty())
+    if (preview_ && !preview_->windowTitle().trimmed().isEmpty())
+        text = QString("%1 - ").arg(preview_->windowTitle()) + text;
+    else if (child_ && !child_->windowTitle().trimmed().isEmpty())
         text = QString("%1 - ").arg(child_->windowTitle()) + text;
     SetCaption(text);
 }

@@ -122,6 +122,9 @@ public:
     // What the preview raises passes on, the preview released.
     virtual bool ShowPreview(const QString &title, const TExcelExportHandler &excelExport, bool showWait, int mode,
                              std::unique_ptr<TPrintBase> report);
+    // The same, the preview captioned: the window's caption names it while it is embedded.
+    bool ShowPreview(const QString &caption, const QString &title, const TExcelExportHandler &excelExport,
+                     bool showWait, int mode, std::unique_ptr<TPrintBase> report);
     virtual void CloseDocument();
     virtual TChildFormBase *OpenChildForm(const TChildFormClass &cls);
     virtual void UpdateChildRibbon();
@@ -288,6 +291,7 @@ private:
     bool destroying_ = false;
     bool restorePlacement_ = true;
     QPointer<TPreviewFormBase> preview_;
+    QString previewCaption_;  // for the preview being created
     bool quickAccessVisible_ = true;
     // The visibility of each status panel before the preview, while one is embedded.
     std::unique_ptr<std::vector<std::pair<QPointer<TqxStatusPanel>, bool>>> savedPanels_;

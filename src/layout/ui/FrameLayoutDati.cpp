@@ -18,9 +18,11 @@
 #include "lib/db/GenUtilsData.h"
 #include "lib/util/Exceptions.h"
 
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -59,17 +61,40 @@ std::vector<const framework::ui::TFramedPageClass *> LayoutPageClasses()
 void CommitFormEdit(QWidget *control)
 {
     QWidget *top = control ? control->window() : nullptr;
-    QWidget *focus = QApplication::focusWidget();
-    if (!top || !focus || (focus != top && !top->isAncestorOf(focus)))
+    if (!top)
         return;
-    // The inner line edit of a spin box commits through the spin box.
-    for (QWidget *w = focus; w; w = w->parentWidget())
-        if (auto *spin = qobject_cast<QAbstractSpinBox *>(w)) {
-            spin->interpretText();
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus || focus->window() != top)
+        focus = top->focusWidget();
+    if (!focus)
+        return;
+    // A cell being typed in a grid: the editor's value goes into the grid, the editor stays open.
+    for (QWidget *w = focus; w && w != top; w = w->parentWidget()) {
+        QWidget *viewport = w->parentWidget();
+        auto *view = viewport ? qobject_cast<QAbstractItemView *>(viewport->parentWidget()) : nullptr;
+        if (view && view->viewport() == viewport) {
+            // A widget of the viewport that is no cell editor is left alone by the view.
+            QMetaObject::invokeMethod(view, "commitData", Qt::DirectConnection, Q_ARG(QWidget *, w));
             return;
         }
-    if (auto *edit = qobject_cast<TqxCurrencyEdit *>(focus))
+    }
+    // The inner line edit of a compound editor commits through the editor itself.
+    QWidget *target = focus;
+    for (QWidget *w = focus->parentWidget(); w && w != top; w = w->parentWidget())
+        if (qobject_cast<QAbstractSpinBox *>(w) || qobject_cast<QComboBox *>(w)) {
+            target = w;
+            break;
+        }
+    if (auto *edit = qobject_cast<TqxCurrencyEdit *>(target)) {
         edit->ValidateEdit();
+        return;
+    }
+    // Any other control takes what was typed as when the focus leaves it (a text, a list item typed in a
+    // combo box, a spin box's number), and keeps the focus.
+    QFocusEvent out(QEvent::FocusOut, Qt::OtherFocusReason);
+    QCoreApplication::sendEvent(target, &out);
+    QFocusEvent in(QEvent::FocusIn, Qt::OtherFocusReason);
+    QCoreApplication::sendEvent(target, &in);
 }
 
 // ---- base --------------------------------------------------------------------------------------

@@ -49,7 +49,8 @@ struct TShadingGroup;
 std::vector<const framework::ui::TFramedPageClass *> LayoutPageClasses();
 
 // Commits the value being typed in the focused control of the window that
-// holds control, before a calculator opens over it.
+// holds control, whatever its kind, before a calculator opens over it and
+// before the layout is saved.
 void CommitFormEdit(QWidget *control);
 
 class TDatiLayoutBase : public framework::ui::TFramedPage {

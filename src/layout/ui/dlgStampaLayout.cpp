@@ -178,7 +178,8 @@ void TStampaLayoutForm::BtnOkClick()
             else {
                 framework::ui::TDocumentFormBase *form = framework::ui::DocumentFormOfDocument(FDocument);
                 Assert(form != nullptr, DialogUnit, "BtnOkClick: document window");
-                form->ShowPreview(QStringLiteral("Stampa Layout"), {}, true, 1, std::move(report));
+                form->ShowPreview(QStringLiteral("Inserimento dati edificio tramite CAD"), QStringLiteral("Stampa Layout"), {},
+                                  true, 1, std::move(report));
             }
         }
     } catch (...) {

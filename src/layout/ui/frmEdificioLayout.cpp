@@ -35,6 +35,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidgetAction>
+#include <QtDebug>
 
 #include <sstream>
 
@@ -366,14 +367,19 @@ void TEdificioLayoutForm::Stampa(bool exportDXF)
     FMultiPage->setFocus();
     auto shapeChanged = std::move(FDocument->OnShapeChanged);
     FDocument->OnShapeChanged = nullptr;
+    // The dialog changes what the shapes show while it prints or exports: the canvas does not paint
+    // the plan in between.
+    FCanvas->BeginUpdate();
     try {
         TStampaLayoutForm form(window());
         form.Execute(&doc, FDocument.get(), exportDXF);
     } catch (...) {
         FDocument->OnShapeChanged = std::move(shapeChanged);
+        FCanvas->EndUpdate();
         throw;
     }
     FDocument->OnShapeChanged = std::move(shapeChanged);
+    FCanvas->EndUpdate();
 }
 
 // ---- modified notification ------------------------------------------------------------------
@@ -1098,9 +1104,7 @@ void TEdificioLayoutForm::CheckRoofHeights()
 
 void TEdificioLayoutForm::SaveLayout()
 {
-    if (QWidget *f = QApplication::focusWidget(); f && isAncestorOf(f))
-        if (auto *spin = qobject_cast<QAbstractSpinBox *>(f))
-            spin->interpretText();
+    CommitFormEdit(this);
     CheckRoofHeights();
     FStorage->Save();
     FModified = false;
@@ -1165,11 +1169,10 @@ void TEdificioLayoutForm::SaveCADSettings()
         opzioni.FieldByName("Valore").SetAsBytes(Bytes(s.begin(), s.end()));
         opzioni.Post();
     } catch (const std::exception &e) {
-        // The window closes anyway; the settings keep their last stored value.
+        // The window is closing: nobody is asked, the settings keep their last stored value.
         if (opzioni.State() == db::TDataSetState::dsEdit || opzioni.State() == db::TDataSetState::dsInsert)
             opzioni.Cancel();
-        framework::ui::MessageDlg(QString("Impossibile salvare le impostazioni del disegno: %1").arg(e.what()),
-                                  TMsgDlgType::Warning, QMessageBox::Ok, this);
+        qWarning("Impostazioni del disegno non salvate: %s", e.what());
     }
 }
 
@@ -1209,16 +1212,14 @@ void TEdificioLayoutForm::LocateObject(intptr_t object, const std::string &field
         } else if (auto *w = dynamic_cast<TCADWallBase *>(s)) {
             if (w->Model && intptr_t(w->Model) == object)
                 floor = w->Model->Floor(), found = w;
-        } else if (auto *it = dynamic_cast<TCADWallItem *>(s)) {
-            // Windows, doors and bridges: the floor of the wall holding them.
+        } else if (auto *it = dynamic_cast<TCADWallItem *>(s); it && !dynamic_cast<TCADDoor *>(s)) {
+            // Windows and bridges: the floor of the wall holding them. Doors and roof windows are not
+            // looked for: no message of the checks names them.
             if (it->Model && intptr_t(it->Model) == object)
                 floor = itemFloor(it->Wall), found = it;
         } else if (auto *roof = dynamic_cast<TCADRoof *>(s)) {
             if (roof->Model && intptr_t(roof->Model) == object)
                 floor = roof->Model->Floor(), found = roof;
-        } else if (auto *rw = dynamic_cast<TCADRoofWindow *>(s)) {
-            if (rw->Model && intptr_t(rw->Model) == object && rw->Roof && rw->Roof->Model)
-                floor = rw->Roof->Model->Floor(), found = rw;
         }
     }
     if (!floor)

@@ -9,6 +9,7 @@
 #include "cad/ui/CADGLCanvas.h"
 #include "cad/ui/CADStatusBar.h"
 #include "cad/ui/CADSetupForm.h"
+#include "framework/ui/Dialogs.h"
 #include "lib/util/Exceptions.h"
 
 #include <gtest/gtest.h>
@@ -603,6 +604,88 @@ TEST(GLMemoryContext, DrawsIntoItsOwnFramebufferAndReadsThePixelsBack)
         EXPECT_EQ(Px(again, 5, 30), QColor(255, 0, 0));
     }
     EXPECT_EQ(contexts.size(), before);
+}
+
+// A driver made to refuse, and the message boxes answered, for one test.
+struct RefusingDriver {
+    explicit RefusingDriver(TGLDriverHooks hooks)
+    {
+        GLDriverHooks() = std::move(hooks);
+        previous = framework::ui::SetMessageHandler([this](const framework::ui::TMessageRequest &r) {
+            Told.push_back(r.Text.toStdString());
+            return QMessageBox::Ok;
+        });
+    }
+    ~RefusingDriver()
+    {
+        GLDriverHooks() = {};
+        framework::ui::SetMessageHandler(std::move(previous));
+    }
+    std::vector<std::string> Told;
+    framework::ui::TMessageHandler previous;
+};
+
+TEST(GLDeviceFailure, TheUserIsToldOnceAndTheCanvasDrawsNothing)
+{
+    if (!App())
+        GTEST_SKIP() << "no X display for OpenGL: run under xvfb-run";
+    struct Case {
+        const char *name;
+        TGLDriverHooks hooks;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"no format accepted", {[](QOpenGLContext &) { return false; }, {}}, "Impossibile trovare un device grafico valido"},
+        {"chosen format unusable", {{}, [](QOpenGLContext &, QSurface &) { return false; }},
+         "Impossibile creare il device grafico"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RefusingDriver driver(c.hooks);
+        TCADDocument doc;
+        {
+            TCADGLCanvas canvas(nullptr, false);
+            EXPECT_EQ(canvas.DeviceError(), c.message);
+            canvas.SetDocument(&doc);
+            canvas.resize(120, 120);
+            canvas.show();
+            (void)QTest::qWaitForWindowExposed(&canvas);
+            QTest::qWait(30);
+            canvas.hide();
+            canvas.show();
+            QTest::qWait(30);
+            EXPECT_EQ(canvas.GLContext(), nullptr);
+            EXPECT_FALSE(canvas.Prepared());
+            EXPECT_EQ(driver.Told, std::vector<std::string>{c.message});
+            canvas.SetDocument(nullptr);
+        }
+        // A memory context raises the same words instead of staying silently unusable.
+        const size_t contexts = TGLContextManager::Instance().Contexts().size();
+        try {
+            TGLContext memory(32, 32, 24, 32, 0);
+            ADD_FAILURE() << "a memory context without a device";
+        } catch (const Exception &e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+        EXPECT_EQ(TGLContextManager::Instance().Contexts().size(), contexts);
+    }
+}
+
+TEST(GLDeviceFailure, AWindowWithoutTheDepthAskedForGetsAShallowerOne)
+{
+    if (!App())
+        GTEST_SKIP() << "no X display for OpenGL: run under xvfb-run";
+    std::vector<int> asked;
+    RefusingDriver driver({[&](QOpenGLContext &context) {
+                               asked.push_back(context.format().depthBufferSize());
+                               return context.format().depthBufferSize() <= 12 && context.create();
+                           },
+                           {}});
+    TCADGLCanvas canvas(nullptr, false);
+    EXPECT_EQ(canvas.DeviceError(), "");
+    EXPECT_EQ(asked, (std::vector<int>{24, 12}));
+    EXPECT_EQ(canvas.format().depthBufferSize(), 12);
+    EXPECT_EQ(canvas.format().redBufferSize(), 8) << "the colours are lowered only after the depth";
 }
 
 bool RedNear(const QImage &img, int x, int y)

@@ -298,6 +298,27 @@ private slots:
         QVERIFY(window->Preview() != nullptr);
     }
 
+    void aCaptionedPreviewNamesItselfInTheWindowsCaptionWhileEmbedded()
+    {
+        PreviewProgram program;
+        TDocumentFormBase *window = program.window;
+        const QString before = window->windowTitle();
+        QVERIFY(window->ShowPreview("Inserimento dati edificio tramite CAD", "Stampa Layout", {}, false, 1, nullptr));
+        QVERIFY(window->Preview() != nullptr);
+        QCOMPARE(window->Preview()->windowTitle(), QString("Inserimento dati edificio tramite CAD"));
+        QCOMPARE(window->Preview()->Title(), QString("Stampa Layout"));
+        QCOMPARE(window->windowTitle(), QString("Inserimento dati edificio tramite CAD - ") + before);
+        window->Preview()->btnClosePreview->trigger();
+        TestProgram::Settle();
+        QCOMPARE(window->windowTitle(), before);
+        // A preview that does not stay leaves the caption as it was; one without caption adds none.
+        int freed = 0;
+        QVERIFY(window->ShowPreview("Sezione", "Stampa", {}, false, 0, std::make_unique<CountedReport>(freed)));
+        QCOMPARE(window->windowTitle(), before);
+        QVERIFY(window->ShowPreview("Stampa", {}, false, 1, nullptr));
+        QCOMPARE(window->windowTitle(), before);
+    }
+
     void previewThatDoesNotStayGoesAtOnce()
     {
         PreviewProgram program;

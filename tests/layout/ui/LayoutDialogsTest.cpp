@@ -7,6 +7,7 @@
 #include "framework/ui/qxEdit.h"
 #include "layout/KelvoLayoutStorage.h"
 #include "layout/KelvoManager.h"
+#include "layout/ui/FrameLayoutDati.h"
 #include "layout/ui/dlgEdificioLayers.h"
 #include "layout/ui/dlgLayoutSelectLength.h"
 #include "lib/db/GenUtilsData.h"
@@ -14,6 +15,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QStandardItemModel>
+#include <QPointer>
+#include <QTableView>
+#include <QTest>
+#include <QVBoxLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +30,7 @@
 
 #include <cstdlib>
 #include <deque>
+#include <functional>
 
 using namespace kelvo;
 using namespace kelvo::layout::model::test;
@@ -363,3 +372,68 @@ TEST(SelectLength, TheRealLengthMustBePositive)
 }
 
 } // namespace
+
+// What is being typed in the focused control, of whatever kind, is taken before a save or a calculator:
+// nothing typed is lost, and the control keeps the focus.
+TEST(CommitFormEdit, TheFocusedControlOfAnyKindTakesWhatWasTyped)
+{
+    App();
+    QStandardItemModel model(1, 1);  // outlives the grid
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *text = new QLineEdit(&window);
+    QString finished;
+    QObject::connect(text, &QLineEdit::editingFinished, text, [&] { finished = text->text(); });
+    auto *list = new QComboBox(&window);
+    list->setEditable(true);
+    list->addItems({"Nord", "Sud", "Est"});
+    auto *spin = new QDoubleSpinBox(&window);
+    auto *number = new fw::TqxCurrencyEdit(&window);
+    auto *grid = new QTableView(&window);
+    model.setItem(0, 0, new QStandardItem("1"));
+    grid->setModel(&model);
+    for (QWidget *w : std::initializer_list<QWidget *>{text, list, spin, number, grid})
+        layout->addWidget(w);
+    window.show();
+    QApplication::processEvents();
+
+    struct Case {
+        const char *name;
+        QWidget *focus;
+        const char *typed;
+        std::function<QString()> taken;
+    };
+    const Case cases[] = {
+        {"text", text, "Soggiorno", [&] { return finished; }},
+        {"list item typed", list, "Sud", [&] { return QString::number(list->currentIndex()); }},
+        {"spin box", spin, "7", [&] { return QString::number(spin->value()); }},
+        {"number", number, "12", [&] { return QString::number(number->EditValue().AsFloat()); }},
+    };
+    const QString expected[] = {"Soggiorno", "1", "7", "12"};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case &c = cases[i];
+        SCOPED_TRACE(c.name);
+        c.focus->setFocus();
+        QWidget *keys = c.focus == list ? list->lineEdit() : c.focus == spin ? spin->findChild<QLineEdit *>() : c.focus;
+        if (auto *edit = qobject_cast<QLineEdit *>(keys))
+            edit->selectAll();
+        QTest::keyClicks(keys, c.typed);
+        QWidget *focused = window.focusWidget();
+        kelvo::layout::ui::CommitFormEdit(text);
+        EXPECT_EQ(c.taken(), expected[i]);
+        EXPECT_EQ(window.focusWidget(), focused);
+    }
+
+    // A cell of a grid being typed: its value is in the grid, the editor still open.
+    grid->setFocus();
+    grid->setCurrentIndex(model.index(0, 0));
+    grid->edit(model.index(0, 0));
+    QPointer<QLineEdit> cell = grid->viewport()->findChild<QLineEdit *>();
+    ASSERT_NE(cell, nullptr);
+    cell->selectAll();
+    QTest::keyClicks(cell, "42");
+    kelvo::layout::ui::CommitFormEdit(text);
+    EXPECT_EQ(model.item(0, 0)->text(), "42");
+    ASSERT_TRUE(cell);
+    EXPECT_TRUE(cell->isVisible());
+}

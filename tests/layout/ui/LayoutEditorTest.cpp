@@ -27,8 +27,10 @@
 #include "layout/ui/FrameLayoutDatiFinestra.h"
 #include "layout/ui/FrameLayoutDatiLucernario.h"
 #include "layout/ui/FrameLayoutDatiPareteTonda.h"
+#include "layout/ui/FrameLayoutLocale.h"
 #include "layout/ui/KelvoCADSetupForm.h"
 #include "layout/ui/dlgCalcolaAngolo.h"
+#include "layout/ui/dlgStampaLayout.h"
 #include "layout/ui/frmEdificioLayout.h"
 #include "lib/db/GenUtilsData.h"
 #include "lib/util/Exceptions.h"
@@ -45,6 +47,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include <cmath>
 
@@ -460,17 +463,35 @@ private slots:
         QVERIFY(door->Model);
         Settle();
 
+        auto *bridge = OnWall<TCADPonte>(e, walls[1], 3, 0, {0, 0, 0});
+        QVERIFY(bridge->Model);
+        Settle();
+
         e->ShowFloor(0);
         QCOMPARE(e->CurrentFloorIndex(), 0);
         e->cbPiani()->setCurrentIndex(0);
         e->PostFloorSwitch();  // queued, as the floor list posts it
-        e->LocateObject(intptr_t(door->Model), "edLarghezza", 0);
+        e->LocateObject(intptr_t(bridge->Model), "", 0);
         Settle();
         QCOMPARE(e->CurrentFloorIndex(), 1);
         QCOMPARE(doc.GetSelectedCount(), 1);
-        QCOMPARE(doc.GetSelectedShape(0), static_cast<TCADShape *>(door));
+        QCOMPARE(doc.GetSelectedShape(0), static_cast<TCADShape *>(bridge));
+
+        // Doors are not looked for: only the selection goes, the floor shown stays.
+        e->ShowFloor(0);
+        e->cbPiani()->setCurrentIndex(0);
+        Settle();
+        Select(doc, {walls[0]});
+        e->LocateObject(intptr_t(door->Model), "edLarghezza", 0);
+        Settle();
+        QCOMPARE(doc.GetSelectedCount(), 0);
+        QCOMPARE(e->CurrentFloorIndex(), 0);
+        e->ShowFloor(1);
+        e->cbPiani()->setCurrentIndex(1);
+        Settle();
 
         // The door's page: 0.9 m by 2.1 m make 1.89 m².
+        Select(doc, {door});
         auto *page = qobject_cast<TDatiLayoutPorta *>(e->MultiPage()->CurrentPage());
         QVERIFY(page);
         page->edLarghezza->SetEditValue(Variant(0.9));
@@ -481,6 +502,64 @@ private slots:
         e->LocateObject(12345, "", 0);
         QCOMPARE(doc.GetSelectedCount(), 0);
         QCOMPARE(e->CurrentFloorIndex(), 1);
+    }
+
+    void aNameStillBeingTypedIsSavedWithTheLayout()
+    {
+        Programma programma;
+        Documento d;
+        TEdificioLayoutForm *e = d.Editor();
+        QVERIFY(e);
+        Box(e, 0, 0, 6, 4);
+        Settle();
+        TCADDocument &doc = e->CADDocument();
+        auto *room = new TCADRoom(&doc);
+        room->SetOwner(e->CurrentOutline());
+        doc.AddShape(room);
+        room->SetLayer(e->CurrentOutline()->Layer());
+        room->SetSeedPoint({3, 2, 0});
+        Settle();
+        QVERIFY(room->Model);
+        Select(doc, {room});
+        auto *page = PageOf<TDatiLayoutLocale>(e);
+        QVERIFY(page);
+        // Typed, the focus still in the name: "Conferma modifiche" saves it all the same.
+        page->edNome->setFocus();
+        page->edNome->selectAll();
+        QTest::keyClicks(page->edNome, "Cucina");
+        d.Conferma();
+        QCOMPARE(int(d.doc->Tree.State()), int(db::dsBrowse));
+        e = d.Editor();
+        TCADRoom *saved = FirstShape<TCADRoom>(e->CADDocument());
+        QVERIFY(saved && saved->Model);
+        QCOMPARE(QString::fromStdString(saved->Model->Nome()), QString("Cucina"));
+    }
+
+    void thePlanIsNotPaintedWhileItIsPrintedOrExported()
+    {
+        Programma programma;
+        Documento d;
+        TEdificioLayoutForm *e = d.Editor();
+        QVERIFY(e);
+        Box(e, 0, 0, 6, 4);
+        d.Conferma();
+        e = d.Editor();
+        for (framework::ui::TqxBarItem *command : {e->btnStampa, e->BtnExportDXF}) {
+            bool shown = false, painting = true;
+            QTimer::singleShot(0, [&] {
+                for (QWidget *w : QApplication::topLevelWidgets())
+                    if (auto *dialog = dynamic_cast<TStampaLayoutForm *>(w); dialog && dialog->isVisible()) {
+                        shown = true;
+                        painting = e->CADCanvas()->IsPaintingAllowed();
+                        dialog->reject();
+                    }
+            });
+            command->Click();
+            Settle();
+            QVERIFY(shown);
+            QVERIFY(!painting);
+            QVERIFY(e->CADCanvas()->IsPaintingAllowed());
+        }
     }
 
     void revertWithoutChangesKeepsTheShapesAndANewWindowStartsOnTheLastFloor()
