@@ -331,32 +331,36 @@ void TCONTEngineLoader::CaricaStagioni(ICONTEngine &E) const
         u->SetL2Contatore(Reale(r, "L2Contatore"));
     });
 
+    // The dwelling unit of every radiator row, read once for all the readings.
+    std::unordered_map<int32_t, int32_t> unitaDelRadiatore;
+    PerOgniRiga(FDocument, "SELECT ID, ParentID FROM Contabilizzazione_RadiatoriSubalterno", [&](TDataSet &rad) {
+        unitaDelRadiatore.try_emplace(Intero(rad, "ID"), Intero(rad, "ParentID"));
+    });
+    std::unordered_map<const ICONTStagione *,
+                       std::unordered_map<int32_t, std::pair<ICONTSubalternoStagionePtr, ICONTSubalternoPtr>>>
+        unitaDellaStagione;
     PerOgniRiga(FDocument, "SELECT * FROM Contabilizzazione_ContStagioni_Locali", [&](TDataSet &r) {
         const int32_t idLocale = Intero(r, "IDLocale");
-        int32_t parent = 0;
-        bool trovato = false;
-        PerOgniRiga(FDocument,
-                    "SELECT Contabilizzazione_RadiatoriSubalterno.* FROM Contabilizzazione_RadiatoriSubalterno WHERE "
-                    "Contabilizzazione_RadiatoriSubalterno.ID = ? ",
-                    Variant(idLocale), [&](TDataSet &rad) {
-                        if (trovato) return;
-                        trovato = true;
-                        parent = Intero(rad, "ParentID");
-                    });
-        if (!trovato) return;  // the radiator is gone
+        const auto radiatore = unitaDelRadiatore.find(idLocale);
+        if (radiatore == unitaDelRadiatore.end()) return;  // the radiator is gone
         const ICONTStagionePtr s = stagione(r);
         if (!s) return;
-        const ICONTSubalterniStagionePtr unita = s->GetSubalterni();
-        for (int i = 0; i < unita->GetCount(); ++i) {
-            const ICONTSubalternoStagionePtr u = unita->GetItem(i);
-            const ICONTSubalternoPtr sub = u->GetSubalterno();
-            if (!sub || sub->GetID() != parent) continue;
-            ICONTLocaleStagionePtr l = u->GetLocali()->Add();
-            l->SetL1(Reale(r, "L1"));
-            l->SetL2(Reale(r, "L2"));
-            l->SetRadiatore(sub->GetRadiatoriSubalterno()->FindByID(idLocale));
-            return;
+        // The season's units by their dwelling unit, the first of each.
+        auto &perUnita = unitaDellaStagione[s.get()];
+        if (perUnita.empty()) {
+            const ICONTSubalterniStagionePtr unita = s->GetSubalterni();
+            for (int i = 0; i < unita->GetCount(); ++i) {
+                const ICONTSubalternoStagionePtr u = unita->GetItem(i);
+                if (const ICONTSubalternoPtr sub = u->GetSubalterno()) perUnita.try_emplace(sub->GetID(), u, sub);
+            }
         }
+        const auto trovata = perUnita.find(radiatore->second);
+        if (trovata == perUnita.end()) return;
+        const auto &[u, sub] = trovata->second;
+        ICONTLocaleStagionePtr l = u->GetLocali()->Add();
+        l->SetL1(Reale(r, "L1"));
+        l->SetL2(Reale(r, "L2"));
+        l->SetRadiatore(sub->GetRadiatoriSubalterno()->FindByID(idLocale));
     });
 
     if (!E.GetLocaliUsoCollettivo()) return;
