@@ -7,6 +7,7 @@
 
 #include "accounting/CONTEngineLoader.h"
 #include "lib/db/SqliteDatabase.h"
+#include "paths/TestPaths.h"
 
 #include <cmath>
 #include <cstdio>
@@ -252,6 +253,17 @@ TEST_F(LoaderTest, TheLoadedEngineBecomesTheDocumentsAndTwoRunsWriteTheSameFile)
     const std::string prima = corsa();
     EXPECT_EQ(corsa(), prima);
     EXPECT_EQ(prima.find("NAN"), std::string::npos);
+    // The calculated file in the format's schema.
+    const std::string file = doc->GetContabilizzazioneFileName();
+    std::dynamic_pointer_cast<ICONTEngine>(doc->GetContEngine())->SaveToFile(file);
+    const std::string cmd = "xmllint --noout --relaxng '" + std::string(KELVO_SOURCE_DIR) +
+                            "/tests/accounting/data/contabilizzazione.rng' '" + file + "' 2>&1";
+    std::string verdetto;
+    FILE *p = popen(cmd.c_str(), "r");
+    ASSERT_TRUE(p);
+    char buf[512];
+    while (fgets(buf, sizeof buf, p)) verdetto += buf;
+    EXPECT_EQ(pclose(p), 0) << verdetto;
     // The allocators shared the season's heat between the first unit's two radiators.
     const ICONTEnginePtr e = std::dynamic_pointer_cast<ICONTEngine>(doc->GetContEngine());
     ASSERT_TRUE(e);
