@@ -217,20 +217,32 @@ TEST_F(LoaderTest, AReadingOfARadiatorThatIsGoneIsSkipped)
     EXPECT_DOUBLE_EQ(e->GetPotenzaInstallata(), 1200.5 + 999.5);
 }
 
-TEST_F(LoaderTest, AUnitOutsideTheBuildingsStopsTheLoadAndKeepsTheEngine)
+TEST_F(LoaderTest, AUnitOutsideTheBuildingsOrARadiatorOutsideTheUnitsStopsTheLoadAndKeepsTheEngine)
 {
-    const auto tenuto = std::make_shared<TCONTEngine>();
-    doc->SetContEngine(tenuto);
-    // The unit's node moved under a node that is no building.
-    Exec("UPDATE Contabilizzazione_Tree SET ParentID = ? WHERE ID = ?",
-         Variant::Array({Variant(NodeOfKind(kLocaliUsoCollettivo)), Variant(unita[1])}));
-    try {
-        Load();
-        ADD_FAILURE() << "loaded";
-    } catch (const engine::EUNIException &ex) {
-        EXPECT_STREQ(ex.what(), "Item not found");
+    struct Caso {
+        const char *nome;
+        int nodo, nuovoPadre;  // the node moved under a parent of another kind
+    };
+    const Caso casi[] = {
+        {"unit", unita[1], NodeOfKind(kLocaliUsoCollettivo)},
+        {"radiator", radiatori[2], NodeOfKind(kContEdificio)},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        const Variant padre = Value("SELECT ParentID FROM Contabilizzazione_Tree WHERE ID = ?", c.nodo);
+        const auto tenuto = std::make_shared<TCONTEngine>();
+        doc->SetContEngine(tenuto);
+        Exec("UPDATE Contabilizzazione_Tree SET ParentID = ? WHERE ID = ?",
+             Variant::Array({Variant(c.nuovoPadre), Variant(c.nodo)}));
+        try {
+            Load();
+            ADD_FAILURE() << "loaded";
+        } catch (const engine::EUNIException &ex) {
+            EXPECT_STREQ(ex.what(), "Item not found");
+        }
+        EXPECT_EQ(doc->GetContEngine(), std::static_pointer_cast<engine::IInterface>(tenuto));
+        Exec("UPDATE Contabilizzazione_Tree SET ParentID = ? WHERE ID = ?", Variant::Array({padre, Variant(c.nodo)}));
     }
-    EXPECT_EQ(doc->GetContEngine(), std::static_pointer_cast<engine::IInterface>(tenuto));
 }
 
 TEST_F(LoaderTest, ACodeTheFileCouldNotReadBackStopsTheLoad)
