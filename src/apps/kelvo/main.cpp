@@ -2,11 +2,11 @@
 // that starts the program; the application loop is the only loop.
 
 #include "archives/dmArchiveData.h"
-#include "archives/ui/ArchiviInvolucro.h"
 #include "archives/ui/dlgImportValue.h"
 #include "archives/ui/frameEdificioFinestra.h"
 #include "document/dmDocument.h"
 #include "document/ui/DocumentDialogs.h"
+#include "editor/ui/ArchiviInvolucro.h"
 #include "editor/ui/frameEdificioGeneratoreFV.h"
 #include "editor/ui/frameEdificioLayout.h"
 #include "editor/ui/frameGeneratore.h"
@@ -84,8 +84,8 @@ int main(int argc, char **argv)
     kelvo::editor::ui::RegistraStampeEdificio();
     kelvo::editor::ui::RegistraPaginaLayout();
     kelvo::certificates::ui::RegistraAttestato2015();
-    kelvo::archives::ui::RegistraArchiviInvolucro();
-    kelvo::archives::ui::RegistraPagineInvolucro();
+    kelvo::editor::ui::RegistraArchiviInvolucro();
+    kelvo::editor::ui::RegistraPagineInvolucro();
     TMainForm mainForm;
     const std::string programFolder =
         TPathUtils::ProgramDataFolder(mainForm.GetProgramId(), TMainFormBase::GetMajorVersion());
