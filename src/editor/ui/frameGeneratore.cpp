@@ -624,6 +624,16 @@ TGeneratoreStandardFrame::TGeneratoreStandardFrame(QWidget *owner) : TGeneratore
     Nome(Numero(gen, QStringLiteral("Rendimento di generazione [%]"), "RProd", "btnCalcolaRendGen",
                 [this] { CalcolaRendimentoGenerazione(IsBiomassFuel(), Variant::Null(), false); }),
          "ceRendGen");
+    pnlCaricamento = new QWidget;
+    pnlCaricamento->setObjectName(QStringLiteral("pnlCaricamento"));
+    auto *caricamento = new QFormLayout(pnlCaricamento);
+    caricamento->setContentsMargins(0, 0, 0, 0);
+    Scelta(caricamento, QStringLiteral("Tipo caricamento"), "bioTipo",
+           {{0, QStringLiteral("Caricamento manuale controllo manuale")},
+            {1, QStringLiteral("Caricamento manuale controllo automatico")},
+            {2, QStringLiteral("Caricamento automatico")}});
+    pnlCaricamento->setVisible(false);
+    gen->addRow(pnlCaricamento);
     pcParametri->addTab(genW, QStringLiteral("Dati generali"));
 
     tabGeneratoreB1 = new QWidget;
@@ -810,6 +820,12 @@ void TGeneratoreStandardFrame::ValoreDiRiferimento(const char *caption, const ch
     archives::ui::TImportValueForm dialog(dati->Connection, this);
     if (!dialog.Execute(caption, table, "", "Descrizione", 1, column, "Valore")) return;
     ScriviCampo(field, perdita ? g::LimitePerdite(dialog.GetValue()) : dialog.GetValue());
+}
+
+void TGeneratoreStandardFrame::ShowFuel(const Variant &fuel)
+{
+    TGeneratoreFrameBase::ShowFuel(fuel);
+    if (pnlCaricamento) pnlCaricamento->setVisible(IsBiomassFuel());
 }
 
 bool TGeneratoreStandardFrame::HidesDistribution() { return Campo("bioFluido").AsInteger() != 0; }
