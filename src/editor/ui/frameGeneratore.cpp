@@ -624,16 +624,13 @@ TGeneratoreStandardFrame::TGeneratoreStandardFrame(QWidget *owner) : TGeneratore
     Nome(Numero(gen, QStringLiteral("Rendimento di generazione [%]"), "RProd", "btnCalcolaRendGen",
                 [this] { CalcolaRendimentoGenerazione(IsBiomassFuel(), Variant::Null(), false); }),
          "ceRendGen");
-    pnlCaricamento = new QWidget;
-    pnlCaricamento->setObjectName(QStringLiteral("pnlCaricamento"));
-    auto *caricamento = new QFormLayout(pnlCaricamento);
-    caricamento->setContentsMargins(0, 0, 0, 0);
-    Scelta(caricamento, QStringLiteral("Tipo caricamento"), "bioTipo",
-           {{0, QStringLiteral("Caricamento manuale controllo manuale")},
-            {1, QStringLiteral("Caricamento manuale controllo automatico")},
-            {2, QStringLiteral("Caricamento automatico")}});
-    pnlCaricamento->setVisible(false);
-    gen->addRow(pnlCaricamento);
+    // A row of the form, so that it lines up with the others.
+    formGenerale_ = gen;
+    pnlCaricamento = Scelta(gen, QStringLiteral("Tipo caricamento"), "bioTipo",
+                            {{0, QStringLiteral("Caricamento manuale controllo manuale")},
+                             {1, QStringLiteral("Caricamento manuale controllo automatico")},
+                             {2, QStringLiteral("Caricamento automatico")}});
+    gen->setRowVisible(pnlCaricamento, false);
     pcParametri->addTab(genW, QStringLiteral("Dati generali"));
 
     tabGeneratoreB1 = new QWidget;
@@ -825,7 +822,7 @@ void TGeneratoreStandardFrame::ValoreDiRiferimento(const char *caption, const ch
 void TGeneratoreStandardFrame::ShowFuel(const Variant &fuel)
 {
     TGeneratoreFrameBase::ShowFuel(fuel);
-    if (pnlCaricamento) pnlCaricamento->setVisible(IsBiomassFuel());
+    if (formGenerale_) formGenerale_->setRowVisible(pnlCaricamento, IsBiomassFuel());
 }
 
 bool TGeneratoreStandardFrame::HidesDistribution() { return Campo("bioFluido").AsInteger() != 0; }

@@ -170,7 +170,7 @@ public:
     archives::ui::TScreenTipHolder *btnHelpPerditeCaricoNullo = nullptr;
     QWidget *tabGeneratoreB1 = nullptr, *tabGeneratore = nullptr, *tabDatiAggiuntivi = nullptr;
     QWidget *pnlP0 = nullptr, *pnlCondMulti = nullptr;
-    // "Tipo caricamento" (bioTipo), for a biomass fuel.
+    // "Tipo caricamento" (bioTipo), for a biomass fuel: a row of the general data.
     QWidget *pnlCaricamento = nullptr;
     QGroupBox *gbEsponente = nullptr, *gbCondensazione = nullptr, *gbMinima = nullptr;
 
@@ -179,6 +179,7 @@ protected:
     void FieldChanged(const db::TField &field) override;
 
 private:
+    QFormLayout *formGenerale_ = nullptr;
     double Pn();
     // A value picked from a reference table of the technical archive.
     void ValoreDiRiferimento(const char *caption, const char *table, const char *column, const char *field,

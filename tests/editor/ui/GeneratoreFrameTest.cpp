@@ -29,6 +29,7 @@
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QComboBox>
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -210,9 +211,11 @@ private slots:
         QVERIFY(p);
         p->pcMain->setCurrentWidget(p->tabDatiTecnici);
         p->pcParametri->setCurrentIndex(0);
-        auto *tipo = p->findChild<QComboBox *>("cbbioTipo");
+        auto *tipo = qobject_cast<QComboBox *>(p->pnlCaricamento);
         QVERIFY(tipo);
-        QVERIFY(p->pnlCaricamento->isAncestorOf(tipo));
+        auto *form = qobject_cast<QFormLayout *>(tipo->parentWidget()->layout());
+        QVERIFY(form && form->labelForField(tipo));
+        QWidget *etichetta = form->labelForField(tipo);
         db::TDataSet &g = f.doc->GeneratoriTermici;
         auto carburante = [&](int fuel) {
             if (g.State() == db::dsBrowse) g.Edit();
@@ -225,8 +228,10 @@ private slots:
         DigitaEFinisci(p->findChild<QLineEdit *>("cePN"), "20");
         p->findChild<QPushButton *>("btnPint")->click();
         QCOMPARE(f.Campo("Pint").AsFloat(), 6.0);
+        QVERIFY(!etichetta->isVisibleTo(p));
         carburante(pellet);
         QVERIFY(p->pnlCaricamento->isVisibleTo(p));
+        QVERIFY(etichetta->isVisibleTo(p));
         QCOMPARE(tipo->count(), 3);
         QCOMPARE(tipo->itemText(0), QString("Caricamento manuale controllo manuale"));
         g.Post();
