@@ -135,18 +135,21 @@ std::vector<std::string> SplitFieldNames(const std::string &names)
     return out;
 }
 
-void ShiftTreePositions(SqliteDatabase &db, const std::string &table, const Variant &parentID, int position)
+void ShiftTreePositions(SqliteDatabase &db, const std::string &table, const Variant &parentID, int position, int count)
 {
+    if (count < 1) return;
     // Null parents compare with IS, so top-level rows shift as well. First the
-    // rows move out of the way to negative positions, then back one above
+    // rows move out of the way to negative positions, then back count above
     // where they were: no two rows share a position at any moment.
     std::string quoted = "[" + ReplaceAll(table, "]", "]]") + "]";
     std::string where = parentID.IsNull() ? "(ParentID IS NULL) AND (Posizione >= ?)" : "(ParentID = ?) AND (Posizione >= ?)";
     std::vector<Variant> params = parentID.IsNull() ? std::vector<Variant>{position} : std::vector<Variant>{parentID, position};
-    db.Execute("UPDATE " + quoted + " SET Posizione = -(Posizione + 1) WHERE " + where, params);
+    std::vector<Variant> away = params;
+    away.insert(away.begin(), Variant(count));
+    db.Execute("UPDATE " + quoted + " SET Posizione = -(Posizione + ?) WHERE " + where, away);
     std::string back = parentID.IsNull() ? "(ParentID IS NULL) AND (Posizione <= ?)" : "(ParentID = ?) AND (Posizione <= ?)";
-    std::vector<Variant> backParams = parentID.IsNull() ? std::vector<Variant>{-(position + 1)}
-                                                        : std::vector<Variant>{parentID, -(position + 1)};
+    std::vector<Variant> backParams = parentID.IsNull() ? std::vector<Variant>{-(position + count)}
+                                                        : std::vector<Variant>{parentID, -(position + count)};
     db.Execute("UPDATE " + quoted + " SET Posizione = -Posizione WHERE " + back, backParams);
 }
 

@@ -50,9 +50,11 @@ Variant FloatToVariantNull(double number);
 std::vector<std::string> SplitFieldNames(const std::string &names);
 
 // Moves every sibling under parentID (Null for top-level rows) at or after
-// position one step up, to make room at position. Runs in two passes so that
-// a unique (ParentID, Posizione) index never sees a collision; the caller
-// runs it inside its transaction.
-void ShiftTreePositions(SqliteDatabase &db, const std::string &table, const Variant &parentID, int position);
+// position count steps up, to make room for count rows from position. Runs in
+// two passes so that a unique (ParentID, Posizione) index never sees a
+// collision; the caller runs it inside its transaction. A count below 1
+// moves nothing.
+void ShiftTreePositions(SqliteDatabase &db, const std::string &table, const Variant &parentID, int position,
+                        int count = 1);
 
 } // namespace kelvo::db

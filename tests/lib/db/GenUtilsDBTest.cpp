@@ -152,4 +152,36 @@ TEST(GenUtilsDB, ShiftTreePositionsHandlesNullParentsAndUniquePositions)
     db.CommitTrans();
 }
 
+TEST(GenUtilsDB, ShiftTreePositionsByACountLeavesAGapOfThatSize)
+{
+    // Siblings at 0..3 under parent 7, one row elsewhere; the unique index
+    // fails the shift on any overlap during either pass.
+    struct Case {
+        int position, count;
+        std::vector<int> expected;  // positions of IDs 1..5
+    } cases[] = {
+        {1, 3, {0, 4, 5, 6, 1}},
+        {0, 2, {2, 3, 4, 5, 1}},
+        {3, 1, {0, 1, 2, 4, 1}},
+        {4, 5, {0, 1, 2, 3, 1}},   // nothing at or after the position
+        {1, 0, {0, 1, 2, 3, 1}},   // no room asked, nothing moves
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE("position " + std::to_string(c.position) + " count " + std::to_string(c.count));
+        SqliteDatabase db;
+        db.Open(":memory:");
+        db.ExecuteNative("CREATE TABLE Tree (ID INTEGER PRIMARY KEY, ParentID INTEGER, Posizione INTEGER);"
+                         "CREATE UNIQUE INDEX Pos ON Tree (ParentID, Posizione);"
+                         "INSERT INTO Tree VALUES (1, 7, 0); INSERT INTO Tree VALUES (2, 7, 1);"
+                         "INSERT INTO Tree VALUES (3, 7, 2); INSERT INTO Tree VALUES (4, 7, 3);"
+                         "INSERT INTO Tree VALUES (5, 8, 1)");
+        db.BeginTrans();
+        ShiftTreePositions(db, "Tree", Variant(7), c.position, c.count);
+        db.CommitTrans();
+        std::vector<int> positions;
+        for (auto &r : db.Query("SELECT Posizione FROM Tree ORDER BY ID").rows) positions.push_back(r[0].AsInteger());
+        EXPECT_EQ(positions, c.expected);
+    }
+}
+
 } // namespace
