@@ -430,6 +430,7 @@ std::map<std::string, TStatoComando> StatiComandi(const TStatoComandi &s)
     set("btnCalcola", true);
     set("btnCheckAll", true);
     set("btnExchange", true);
+    set("btnExportFabbisogno", true);
     set("btnScenario", true);
     set("btnExportCA", true);
     set("btnExpand", true);

@@ -56,6 +56,7 @@ TDocumentForm::TDocumentForm()
     DeletePopupMenu = new QMenu(this);
     ImportPopupMenu = new QMenu(this);
     PrintPopupMenu = new QMenu(this);
+    ExchangePopupMenu = new QMenu(this);
 
     btnNuovo = NewItem("btnNuovo", "Nuovo", barProgetto, QStyle::SP_FileIcon);
     btnElimina = NewItem("btnElimina", "Elimina", barProgetto, QStyle::SP_TrashIcon);
@@ -102,6 +103,10 @@ TDocumentForm::TDocumentForm()
     btnIncollaFotovoltaico =
         NewItem("btnIncollaFotovoltaico", "Incolla dati fotovoltaico", barEsporta, QStyle::SP_ArrowLeft);
     btnExchange = NewItem("btnExchange", "Scambio dati", barEsporta, QStyle::SP_ArrowRight);
+    btnExchange->setMenu(ExchangePopupMenu);
+    btnExportFabbisogno =
+        NewItem("btnExportFabbisogno", "Esportazione fabbisogno di energia", nullptr, QStyle::SP_ArrowRight);
+    ExchangePopupMenu->addAction(btnExportFabbisogno);
     btnScenario = NewItem("btnScenario", "Interventi migliorativi", barEsporta, QStyle::SP_ArrowRight);
     btnContabilizzazione = NewItem("btnContabilizzazione", "Contabilizzazione", barEsporta, QStyle::SP_ArrowRight);
 

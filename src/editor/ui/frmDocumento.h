@@ -37,11 +37,11 @@ public:
         *btnStampaAllegatoA, *btnStampaDatiAggiuntivi, *btnStampaRelazioneCalcolo, *btnStampaRelazioneDiagnosi,
         *btnStampaRelazioneSerraSolare, *btnStampaContabilizzazione;
     TqxBarItem *btnExportCA, *btnExportCeleste, *btnSendCened2, *btnIncollaSolareTermico, *btnIncollaFotovoltaico,
-        *btnExchange, *btnScenario, *btnContabilizzazione;
+        *btnExchange, *btnScenario, *btnContabilizzazione, *btnExportFabbisogno;
     TqxBarItem *btnExpand, *btnCollapse;
     // The drop-down menus of "Nuovo", "Elimina" and "Importa", filled by the
     // child form for the focused node; "Stampa" lists the print commands.
-    QMenu *NewPopupMenu, *DeletePopupMenu, *ImportPopupMenu, *PrintPopupMenu;
+    QMenu *NewPopupMenu, *DeletePopupMenu, *ImportPopupMenu, *PrintPopupMenu, *ExchangePopupMenu;
 
     // "Nuovo", "Elimina", "Importa": a menu of one item runs that item at once,
     // one of more items opens under the button, an empty one does nothing.

@@ -1,4 +1,6 @@
 #include "editor/ui/frmEdificio.h"
+
+#include "exchange/ui/ComandiScambio.h"
 #include "editor/ui/VaiAlControllo.h"
 
 #include "archives/ui/FinestraArchivio.h"
@@ -572,6 +574,8 @@ void TEdificioForm::BindCommands()
     BindItem("btnCollapse", [this] { Expand(false); });
     if (Comandi.Calcola) BindItem("btnCalcola", [this] { Comandi.Calcola(*this); });
     BindItem("btnStampaFabbisogni", [this] { btnStampaFabbisogniClick(document_, this); });
+    BindItem("btnExchange", popup(window->ExchangePopupMenu));
+    BindItem("btnExportFabbisogno", [this] { exchange::ui::EsportaFabbisogno(document_, this); });
     if (Comandi.VerificaDati) BindItem("btnCheckAll", [this] { Comandi.VerificaDati(*this); });
     if (Comandi.CalcolaEstivo && Comandi.CalcoloEstivoDisponibile && Comandi.CalcoloEstivoDisponibile(*this))
         BindItem("btnEstivo", [this] { Comandi.CalcolaEstivo(*this); });

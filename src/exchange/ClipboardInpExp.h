@@ -1,0 +1,36 @@
+#pragma once
+// The exchange documents Kelvo writes for the maker's sibling programs, built
+// from the project document and its calculated engine, and copied to the
+// clipboard.
+
+#include "lib/xml/XMLDocument.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kelvo::document {
+class TDocument;
+}
+
+namespace kelvo::exchange {
+
+inline constexpr const char *kMsgCopiaEseguita = "Copia negli appunti eseguita correttamente.";
+inline constexpr const char *kMsgCalcoloNecessario = "Prima di procedere è necessario effettuare il calcolo";
+inline constexpr const char *kCaptionEsportazioneFabbisogno = "Esportazione fabbisogno di energia";
+
+// The zones the user picks, in the chooser's order; nullopt when cancelled.
+using TSceltaZone = std::function<std::optional<std::vector<int>>()>;
+
+// The "Fabbisogno" document of the zones (IDs the engine does not know are
+// skipped), their sub-units merged by name regardless of letter case.
+std::unique_ptr<TXMLDocument> EnergyNeedsDocument(document::TDocument &Document, const std::vector<int> &ZoneIDs);
+
+// Refuses a document without calculation (EWarning), lets the user pick the
+// zones and copies their document. True when copied, false when cancelled;
+// the caller confirms with kMsgCopiaEseguita.
+bool ExportEnergyNeedsToClipboard(document::TDocument &Document, const TSceltaZone &ScegliZone);
+
+} // namespace kelvo::exchange
