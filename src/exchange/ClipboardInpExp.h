@@ -34,3 +34,21 @@ std::unique_ptr<TXMLDocument> EnergyNeedsDocument(document::TDocument &Document,
 bool ExportEnergyNeedsToClipboard(document::TDocument &Document, const TSceltaZone &ScegliZone);
 
 } // namespace kelvo::exchange
+
+namespace kelvo::exchange {
+
+inline constexpr const char *kMsgSolareTermicoIncollato =
+    "Generatore solare termico incollato correttamente dagli appunti.";
+inline constexpr const char *kMsgFotovoltaicoIncollato = "Generatore fotovoltaico incollato correttamente dagli appunti.";
+inline constexpr const char *kMsgErroreLetturaAppunti = "Errore durante la lettura dagli appunti";
+
+// Pastes the production document of the clipboard under the tree node (a
+// solar-thermal or photovoltaic plant node) as new generators, and for solar
+// thermal their storage tanks, all in one transaction: whole or not at all.
+// Answers the ID of the first new generator. Wrong content, a monthly value
+// that does not fit its stored width, or a database error raise, and nothing
+// is changed.
+int PasteSolarThermalGenerator(document::TDocument &Document, int ParentID);
+int PastePVGenerator(document::TDocument &Document, int ParentID);
+
+} // namespace kelvo::exchange

@@ -576,6 +576,8 @@ void TEdificioForm::BindCommands()
     BindItem("btnStampaFabbisogni", [this] { btnStampaFabbisogniClick(document_, this); });
     BindItem("btnExchange", popup(window->ExchangePopupMenu));
     BindItem("btnExportFabbisogno", [this] { exchange::ui::EsportaFabbisogno(document_, this); });
+    BindItem("btnIncollaSolareTermico", [this] { IncollaProduzione(true); });
+    BindItem("btnIncollaFotovoltaico", [this] { IncollaProduzione(false); });
     if (Comandi.VerificaDati) BindItem("btnCheckAll", [this] { Comandi.VerificaDati(*this); });
     if (Comandi.CalcolaEstivo && Comandi.CalcoloEstivoDisponibile && Comandi.CalcoloEstivoDisponibile(*this))
         BindItem("btnEstivo", [this] { Comandi.CalcolaEstivo(*this); });
@@ -814,6 +816,16 @@ void TEdificioForm::Duplica()
     if (!n) return;
     tree_->SetDragSource(&tree_->DBTree);
     tree_->DropNodes(tree_->DBTree, n, framework::TDropMode::Below, framework::TDropEffect::Copy);
+    UpdateCommands();
+}
+
+void TEdificioForm::IncollaProduzione(bool Solare)
+{
+    const int id = FocusedID();
+    if (!id || FocusedKind() != (Solare ? 117 : 115) || !tree_->SettlePendingEdits()) return;
+    const int nuovo = Solare ? exchange::ui::IncollaSolareTermico(document_, id, this)
+                             : exchange::ui::IncollaFotovoltaico(document_, id, this);
+    if (nuovo) GoToItem(nuovo, "");
     UpdateCommands();
 }
 

@@ -121,6 +121,8 @@ public:
     void Rinomina();
     // Shows a node and a control of its page ("a.b.c", "|n" a tab, "|field").
     void PostGoToItem(int NodeID, const std::string &Path);
+    // The production on the clipboard pasted under the focused plant node.
+    void IncollaProduzione(bool Solare);
     void GoToItem(int NodeID, const std::string &Path);
     // What the calculation and output commands borrow of this window.
     TFinestraCalcolo FinestraCalcolo();

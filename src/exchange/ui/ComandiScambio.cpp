@@ -18,4 +18,20 @@ void EsportaFabbisogno(document::TDocument &Document, QWidget *Parent)
                                   QMessageBox::Ok, Parent);
 }
 
+int IncollaSolareTermico(document::TDocument &Document, int ParentID, QWidget *Parent)
+{
+    const int id = PasteSolarThermalGenerator(Document, ParentID);
+    framework::ui::MessageDlg(QString::fromUtf8(kMsgSolareTermicoIncollato), framework::ui::TMsgDlgType::Information,
+                              QMessageBox::Ok, Parent);
+    return id;
+}
+
+int IncollaFotovoltaico(document::TDocument &Document, int ParentID, QWidget *Parent)
+{
+    const int id = PastePVGenerator(Document, ParentID);
+    framework::ui::MessageDlg(QString::fromUtf8(kMsgFotovoltaicoIncollato), framework::ui::TMsgDlgType::Information,
+                              QMessageBox::Ok, Parent);
+    return id;
+}
+
 } // namespace kelvo::exchange::ui

@@ -13,4 +13,10 @@ namespace kelvo::exchange::ui {
 // Raises EWarning without calculation.
 void EsportaFabbisogno(document::TDocument &Document, QWidget *Parent);
 
+// Pastes the production on the clipboard under the node as new generators
+// and confirms; answers the first new generator's ID. What goes wrong raises
+// and nothing is changed.
+int IncollaSolareTermico(document::TDocument &Document, int ParentID, QWidget *Parent);
+int IncollaFotovoltaico(document::TDocument &Document, int ParentID, QWidget *Parent);
+
 } // namespace kelvo::exchange::ui
