@@ -1,0 +1,387 @@
+// The scenario calculation on the small test building: measures applied to a
+// copy of the calculated model, the results file and its readers.
+#include "TestPaths.h"
+#include "editor/EdificioProva.h"
+
+#include "certificates/AttestatoPrestazioneEnergetica2015.h"
+#include "certificates/SelezioneScenario.h"
+#include "editor/EdificioCalcolo.h"
+#include "engine/plants/CentraliTermiche.h"
+#include "engine/plants/GeneratoriInterfacce.h"
+#include "framework/WaitDialog.h"
+#include "lib/util/Exceptions.h"
+#include "scenarios/ScenariCalcoli.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace kelvo::scenarios {
+namespace {
+
+using editor::testing::EdificioProva;
+using namespace kelvo::engine;
+
+constexpr int kNodoIntervento = 184;
+const std::string kSchema = std::string(KELVO_SOURCE_DIR) + "/tests/scenarios/data/scenari.rng";
+
+// Records what the calculation reports, and the document engine's flag at each text.
+struct Callback : framework::IWaitCallback {
+    std::vector<std::string> testi;
+    std::vector<int> progressi;
+    std::vector<bool> flag;
+    IUNIEnginePtr engine;
+    void NextStep() override {}
+    void SetProgressText(const std::string &text) override
+    {
+        testi.push_back(text);
+        if (engine) flag.push_back(engine->GetDiagnosiCaricata());
+    }
+    void SetProgress(int value) override { progressi.push_back(value); }
+    void CheckCancelled() override {}
+    void OpenDataSet(const std::function<void()> &open) override { open(); }
+    void SetParam(const Variant &) override {}
+    void GetParam(Variant &) override {}
+    void DisableCancel() override {}
+};
+
+class Scenari : public EdificioProva {
+public:
+    void Calcola() { ASSERT_NO_THROW(editor::EseguiCalcolo(*doc, nullptr, false)); }
+
+    // A tree row written directly, as the scenario pages leave it.
+    int Nodo(const std::string &nome, const Variant &parent, int tipo, int posizione, const Variant &rifID = Variant::Null())
+    {
+        Esegui("INSERT INTO Tree (ParentID, Posizione, Tipo, Nome, RifID, Scenario) VALUES (?, ?, ?, ?, ?, 1)",
+               Variant::Array({parent, posizione, tipo, nome, rifID}));
+        return Valore("SELECT Max(ID) FROM Tree").AsInteger();
+    }
+    int Scenario(const std::string &nome, int posizione)
+    {
+        const int id = Nodo(nome, NodoDiTipo(document::tree::kScenari), document::tree::kScenario, posizione);
+        Esegui("INSERT INTO Scenari (ID) VALUES (?)", id);
+        return id;
+    }
+    int Intervento(int scenario, const std::string &nome, int posizione, int tipo, double costo, double detrazione = 0,
+                   int anni = 0)
+    {
+        const int id = Nodo(nome, scenario, kNodoIntervento, posizione);
+        Esegui("INSERT INTO ScenariInterventi (ID, Tipo, Costo, Detrazioni, DetrazioniAnni, Superficie) VALUES (?, ?, ?, ?, "
+               "?, ?)",
+               Variant::Array({id, tipo, costo, detrazione, anni, 108.0}));
+        return id;
+    }
+    int Struttura(const std::string &nome) { return Valore("SELECT ID FROM Tree WHERE Nome = ? AND Tipo = 50", nome).AsInteger(); }
+    // A better outer wall replacing the project's.
+    int Cappotto(int intervento, double u)
+    {
+        const int id = Nodo("Parete isolata", intervento, 50, 1, Struttura("Parete esterna"));
+        Esegui("INSERT INTO Strutture (ID, Tipologia, Spessore, Dati_Produttore, U) VALUES (?, 0, 40, 1, ?)",
+               Variant::Array({id, u}));
+        return id;
+    }
+    // A generator row of a plant node of the measure: the project's boiler with another efficiency.
+    int Caldaia(int nodoCentrale, int posizione, double rendimento)
+    {
+        const int boiler = Valore("SELECT ID FROM Tree WHERE Nome = 'Caldaia'").AsInteger();
+        const int id = Nodo("Caldaia nuova", nodoCentrale, document::tree::kGeneratoreTermico, posizione);
+        Esegui("CREATE TEMP TABLE CopiaGeneratore AS SELECT * FROM GeneratoriTermici WHERE ID = ?", boiler);
+        Esegui("UPDATE CopiaGeneratore SET ID = ?, RProd = ?", Variant::Array({id, rendimento}));
+        Esegui("INSERT INTO GeneratoriTermici SELECT * FROM CopiaGeneratore");
+        Esegui("DROP TABLE CopiaGeneratore");
+        return id;
+    }
+    std::string Dump(const std::string &sql)
+    {
+        auto q = db::NewSQLQuery(doc->Connection, sql);
+        q->Open();
+        std::string r;
+        for (q->First(); !q->Eof(); q->Next()) {
+            for (int i = 0; i < q->Fields().Count(); ++i) r += q->Fields()[i].AsString() + ";";
+            r += "\n";
+        }
+        return r;
+    }
+
+    // Runs the calculation and keeps the file as the scenario window saves it.
+    IXMLNodePtr Esegui(TXMLDocument &xml, Callback *callback = nullptr, int mode = 0)
+    {
+        xml.RootName = "calcoli";
+        IXMLNodePtr root = xml.EnsureRoot();
+        TScenariCalcoli calcoli(*doc);
+        calcoli.Calcola(callback, root, mode);
+        file = doc->GetCalcFileName(mode == 1 ? document::rfScenariDiagnosi : document::rfScenari);
+        xml.SaveToVariant(Variant(file));
+        return root;
+    }
+    using EdificioProva::Esegui;
+    std::string file;
+
+    bool Valido(const std::string &path)
+    {
+        const std::string cmd = "xmllint --noout --relaxng '" + kSchema + "' '" + path + "' 2>" + dir + "/xmllint.txt";
+        const bool ok = std::system(cmd.c_str()) == 0;
+        if (!ok) {
+            std::ifstream in(dir + "/xmllint.txt");
+            std::stringstream s;
+            s << in.rdbuf();
+            ADD_FAILURE() << s.str();
+        }
+        return ok;
+    }
+    static double Float(const IXMLNodePtr &node, const char *name)
+    {
+        IXMLNodePtr c = node->FindChild(name);
+        EXPECT_TRUE(c) << name;
+        return c ? c->GetAsFloat() : 0;
+    }
+    static std::string Xml(const IXMLNodePtr &node, const char *name)
+    {
+        IXMLNodePtr c = node->FindChild(name);
+        if (!c) return std::string();
+        // The element's text with all its descendants, in document order.
+        std::string out;
+        std::function<void(const IXMLNodePtr &)> walk = [&](const IXMLNodePtr &n) {
+            out += "<" + n->GetName() + ">";
+            bool children = false;
+            for (int i = 0; i < n->GetChildCount(); ++i)
+                if (IXMLNodePtr k = n->GetChild(i); k && k->GetName() != "#text") {
+                    walk(k);
+                    children = true;
+                }
+            if (!children) out += n->GetText();
+        };
+        walk(c);
+        return out;
+    }
+};
+
+TEST_F(Scenari, WithoutACalculatedModelTheUserIsToldToCalculateFirst)
+{
+    Intervento(Scenario("Cappotto", 1), "Isolamento pareti", 1, 1, 10000);
+    TXMLDocument xml;
+    try {
+        Esegui(xml);
+        FAIL() << "no error";
+    } catch (const EWarning &e) {
+        EXPECT_STREQ(e.what(), kCalcoloNecessario);
+    }
+}
+
+TEST_F(Scenari, WithoutScenariosEveryCertificationHasItsCurrentState)
+{
+    Calcola();
+    TXMLDocument xml;
+    IXMLNodePtr root = Esegui(xml);
+    ASSERT_EQ(root->GetChildCount(), 1);
+    IXMLNodePtr c = TScenariCalcoli::FindCertificazioneNode(root, certificazione);
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->FindChild("scenari")->GetChildCount(), 0);
+    EXPECT_GT(Float(c, "EP"), 0);
+    EXPECT_FALSE(c->FindChild("EPc"));  // not an audit
+    EXPECT_FALSE(c->FindChild("classe")->GetText().empty());
+    // The gas boiler's fuel is priced from its row: no price, no cost.
+    EXPECT_EQ(Float(c, "costoCombustibile"), 0);
+    EXPECT_TRUE(Valido(file));
+    EXPECT_FALSE(TScenariCalcoli::FindCertificazioneNode(root, certificazione + 1000));
+}
+
+TEST_F(Scenari, MeasuresScenariosAndTheFileTheReadersFind)
+{
+    Esegui("UPDATE DatiGenerali SET TassoInflazione = 2, TassoInteresse = 3, CostoEnergiaElettrica = 0.25");
+    Esegui("UPDATE Combustibili SET Costo = 0.9");
+    const int altro = Nodo("Altro subalterno", Valore("SELECT ParentID FROM Tree WHERE ID = ?", subalterno),
+                           document::tree::kSubalterno, 2);
+    Calcola();
+    const IUNIEnginePtr engine = doc->GetEngine();
+    ASSERT_TRUE(engine);
+    const std::string prima = engine->GetXML();
+    const bool flagPrima = engine->GetDiagnosiCaricata();
+
+    const int s1 = Scenario("Cappotto", 1);
+    const int m1 = Intervento(s1, "Isolamento pareti", 1, 1, 10000, 6500, 10);
+    Cappotto(m1, 0.12);
+    const int s2 = Scenario("Impianto", 2);
+    const int m2 = Intervento(s2, "Caldaia a condensazione", 1, 8, 4000);
+    const int centrale2 = Nodo("Centrale", m2, kNodoCentraleGeneratori, 1, centrale);
+    Caldaia(centrale2, 1, 99);
+    // Limited to a unit the certification does not list: no result there, but the scenario pays it.
+    const int m3 = Intervento(s2, "Isolamento altrove", 2, 1, 2500);
+    Cappotto(m3, 0.10);
+    Esegui("INSERT INTO ScenariSubalterni (ParentID, LinkID) VALUES (?, ?)", Variant::Array({m3, altro}));
+    const std::string subalterniPrima = Dump("SELECT ParentID, LinkID FROM ScenariSubalterni ORDER BY ID");
+
+    Callback cb;
+    cb.engine = engine;
+    TXMLDocument xml;
+    IXMLNodePtr root = Esegui(xml, &cb);
+
+    // Steps: three measures and one combined calculation.
+    ASSERT_EQ(cb.progressi.size(), 4u);
+    EXPECT_EQ(cb.progressi.back(), 100);
+    EXPECT_EQ(cb.progressi.front(), 25);
+    ASSERT_EQ(cb.testi.size(), 4u);
+    EXPECT_EQ(cb.testi[0], "Cappotto - Isolamento pareti");
+    EXPECT_EQ(cb.testi[3], "Impianto - Prestazione raggiungibile");
+    for (bool f : cb.flag) EXPECT_TRUE(f);
+    EXPECT_EQ(engine->GetDiagnosiCaricata(), flagPrima);
+    EXPECT_FALSE(flagPrima);
+    // The document's model is left as it was, and so are the project's unit lists.
+    EXPECT_EQ(engine->GetXML(), prima);
+    EXPECT_EQ(Dump("SELECT ParentID, LinkID FROM ScenariSubalterni ORDER BY ID"), subalterniPrima);
+
+    EXPECT_TRUE(Valido(file));
+    IXMLNodePtr c = TScenariCalcoli::FindCertificazioneNode(root, certificazione);
+    ASSERT_TRUE(c);
+    const double epAttuale = Float(c, "EP");
+    EXPECT_GT(Float(c, "costoCombustibile"), 0);
+
+    // A single measure: its result is the scenario's.
+    IXMLNodePtr sc1 = TScenariCalcoli::FindScenarioNode(c->FindChild("scenari"), s1);
+    ASSERT_TRUE(sc1);
+    IXMLNodePtr interventi1 = sc1->FindChild("interventi");
+    ASSERT_EQ(interventi1->GetChildCount(), 1);
+    IXMLNodePtr i1 = interventi1->GetChild(0);
+    EXPECT_EQ(i1->FindChild("id")->GetAsInteger(), m1);
+    EXPECT_EQ(i1->FindChild("tipo")->GetAsInteger(), 1);
+    EXPECT_DOUBLE_EQ(Float(i1, "costo"), 10000);
+    EXPECT_DOUBLE_EQ(Float(i1, "detrazione"), 6500);
+    EXPECT_DOUBLE_EQ(Float(i1, "superficie"), 108);
+    EXPECT_LT(Float(i1, "EP"), epAttuale);
+    for (const char *name : {"EP", "ETh", "CO2", "classe", "tempoRitorno", "Etag", "Costo", "combustibili",
+                             "pianoEconomico"})
+        EXPECT_EQ(Xml(sc1, name), Xml(i1, name)) << name;
+    IXMLNodePtr piano = i1->FindChild("pianoEconomico");
+    EXPECT_EQ(piano->GetChild(0)->FindChild("flusso")->GetAsFloat(), -10000);
+    EXPECT_EQ(piano->GetChild(1)->FindChild("detrazione")->GetAsFloat(), 650);
+    EXPECT_GT(piano->GetChild(1)->FindChild("risparmio")->GetAsFloat(), 0);
+
+    // Two measures: one touches the certification, the combined result counts both costs.
+    IXMLNodePtr sc2 = TScenariCalcoli::FindScenarioNode(c->FindChild("scenari"), s2);
+    ASSERT_TRUE(sc2);
+    IXMLNodePtr interventi2 = sc2->FindChild("interventi");
+    ASSERT_EQ(interventi2->GetChildCount(), 1);
+    IXMLNodePtr i2 = interventi2->GetChild(0);
+    EXPECT_EQ(i2->FindChild("id")->GetAsInteger(), m2);
+    EXPECT_DOUBLE_EQ(Float(i2, "costo"), 4000);  // the plant serves the one unit: all of it
+    EXPECT_DOUBLE_EQ(Float(i2, "Costo"), 4000);
+    EXPECT_DOUBLE_EQ(Float(sc2, "Costo"), 6500);
+    EXPECT_LT(Float(i2, "EP"), epAttuale);
+
+    // The readers of the certificate find the file's elements.
+    TXMLDocument letto;
+    IXMLNodePtr scelto;
+    ASSERT_NO_THROW(scelto = certificates::RisultatoScenario(*doc, file, std::to_string(certificazione), letto, false, s2));
+    ASSERT_TRUE(scelto);
+    EXPECT_EQ(scelto->FindChild("id")->GetAsInteger(), s2);
+    certificates::TRaccomandazioni r;
+    certificates::ImportaInterventiScenario(r, scelto, [](int id) { return "Intervento " + std::to_string(id); });
+    EXPECT_EQ(r.Righe[0].Nome, "Intervento " + std::to_string(m2));
+    EXPECT_FALSE(r.Righe[0].Prestazione.IsNullOrEmpty());
+    EXPECT_FALSE(r.PER.Classe.IsNullOrEmpty());
+}
+
+TEST_F(Scenari, GeneratorReplacementKeepsSolarThermalAndEmptiesThePlantOnce)
+{
+    SolareTermicoAcquaCalda();
+    Calcola();
+    const int s = Scenario("Impianto", 1);
+    const int m = Intervento(s, "Caldaie", 1, 8, 4000);
+    const int nodo = Nodo("Centrale", m, kNodoCentraleGeneratori, 1, centrale);
+    const int g1 = Caldaia(nodo, 1, 99);
+    const int g2 = Caldaia(nodo, 2, 98);
+
+    TScenariCalcoli calcoli(*doc);
+    calcoli.BuildScenarioEngine();
+    IUNICentraleTermicaPtr plant = calcoli.WorkingModel()->GetCentraliTermiche()->FindByID(centrale);
+    ASSERT_TRUE(plant);
+    ASSERT_EQ(plant->GetGeneratori()->GetCount(), 2);
+    // The copy shares nothing with the document's model.
+    EXPECT_FALSE(SameObject(plant, doc->GetEngine()->GetCentraliTermiche()->FindByID(centrale)));
+
+    TScenariCalcoli::Intervento row;
+    row.ID = m;
+    row.Tipo = 8;
+    calcoli.ApplyIntervento(row);
+    IUNIGeneratoriPtr generatori = plant->GetGeneratori();
+    ASSERT_EQ(generatori->GetCount(), 3);
+    int solari = 0;
+    std::vector<int> ids;
+    for (int i = 0; i < generatori->GetCount(); ++i) {
+        if (Supports<IUNIGeneratoreST>(generatori->GetItem(i))) ++solari;
+        else ids.push_back(generatori->GetItem(i)->GetID());
+    }
+    EXPECT_EQ(solari, 1);
+    EXPECT_EQ(ids, (std::vector<int>{g1, g2}));
+    EXPECT_EQ(doc->GetEngine()->GetCentraliTermiche()->FindByID(centrale)->GetGeneratori()->GetCount(), 2);
+
+    // The plant serves the one unit: its share is whole, and the project's unit list is untouched.
+    calcoli.CalculateScenarioEngine();
+    calcoli.ComputeShares(row);
+    ASSERT_EQ(calcoli.Shares().size(), 1u);
+    EXPECT_EQ(calcoli.Shares().begin()->first, subalterno);
+    EXPECT_DOUBLE_EQ(calcoli.Shares().begin()->second, 1);
+    EXPECT_EQ(Valore("SELECT Count(*) FROM ScenariSubalterni").AsInteger(), 0);
+}
+
+TEST_F(Scenari, StructureSharesByAreaAndTheirRedistribution)
+{
+    Calcola();
+    const int s = Scenario("Cappotto", 1);
+    const int m = Intervento(s, "Isolamento pareti", 1, 1, 10000);
+    Cappotto(m, 0.12);
+    TScenariCalcoli::Intervento row;
+    row.ID = m;
+    row.Tipo = 1;
+    {
+        TScenariCalcoli calcoli(*doc);
+        calcoli.ComputeShares(row);
+        ASSERT_EQ(calcoli.Shares().size(), 1u);
+        EXPECT_DOUBLE_EQ(calcoli.Shares().at(subalterno), 1);
+    }
+    // The wall only in zones outside any unit: the area goes by floor area;
+    // without floor area nobody pays.
+    Esegui("UPDATE Zone SET ParentID = NULL WHERE ID = ?", zona);
+    {
+        TScenariCalcoli calcoli(*doc);
+        calcoli.ComputeShares(row);
+        EXPECT_TRUE(calcoli.Shares().empty());
+    }
+}
+
+TEST(ScenariNodi, ChildElementIdFirstThenTheAttribute)
+{
+    TXMLDocument xml;
+    std::istringstream text("<calcoli><certificazione><id>7</id></certificazione>"
+                            "<certificazione id=\"8\"><scenari><scenario><id>3</id></scenario>"
+                            "<scenario id=\"4\"/><scenario><id></id></scenario></scenari></certificazione>"
+                            "<certificazione id=\"9\"><id>10</id></certificazione></calcoli>");
+    xml.LoadFromStream(text);
+    IXMLNodePtr root = xml.EnsureRoot();
+    struct Case {
+        int id;
+        int index;  // -1: none
+    } cases[] = {{7, 0}, {8, 1}, {10, 2}, {9, -1}, {11, -1}};
+    for (const Case &c : cases) {
+        IXMLNodePtr n = TScenariCalcoli::FindCertificazioneNode(root, c.id);
+        if (c.index < 0)
+            EXPECT_FALSE(n) << c.id;
+        else
+            EXPECT_TRUE(n && SameObject(n, root->GetChild(c.index))) << c.id;
+        IXMLNodePtr m = certificates::FindCertificazioneNode(root, std::to_string(c.id));
+        EXPECT_EQ(bool(m), c.index >= 0) << c.id;
+    }
+    IXMLNodePtr scenari = root->GetChild(1)->FindChild("scenari");
+    EXPECT_TRUE(SameObject(TScenariCalcoli::FindScenarioNode(scenari, 3), scenari->GetChild(0)));
+    EXPECT_TRUE(SameObject(TScenariCalcoli::FindScenarioNode(scenari, 4), scenari->GetChild(1)));
+    EXPECT_TRUE(SameObject(TScenariCalcoli::FindScenarioNode(scenari, 0), scenari->GetChild(2)));  // empty reads 0
+    EXPECT_FALSE(TScenariCalcoli::FindScenarioNode(scenari, 5));
+    EXPECT_FALSE(TScenariCalcoli::FindScenarioNode(nullptr, 3));
+    EXPECT_FALSE(certificates::FindCertificazioneNode(root, "x7"));
+}
+
+} // namespace
+} // namespace kelvo::scenarios
