@@ -7,6 +7,7 @@
 #include "certificates/SelezioneScenario.h"
 #include "editor/EdificioCalcolo.h"
 #include "engine/plants/CentraliTermiche.h"
+#include "engine/rules/Certificazioni.h"
 #include "engine/plants/GeneratoriInterfacce.h"
 #include "framework/WaitDialog.h"
 #include "lib/util/Exceptions.h"
@@ -193,9 +194,9 @@ TEST_F(Scenari, MeasuresScenariosAndTheFileTheReadersFind)
 {
     Esegui("UPDATE DatiGenerali SET TassoInflazione = 2, TassoInteresse = 3, CostoEnergiaElettrica = 0.25");
     Esegui("UPDATE Combustibili SET Costo = 0.9");
+    Calcola();
     const int altro = Nodo("Altro subalterno", Valore("SELECT ParentID FROM Tree WHERE ID = ?", subalterno),
                            document::tree::kSubalterno, 2);
-    Calcola();
     const IUNIEnginePtr engine = doc->GetEngine();
     ASSERT_TRUE(engine);
     const std::string prima = engine->GetXML();
@@ -325,6 +326,51 @@ TEST_F(Scenari, GeneratorReplacementKeepsSolarThermalAndEmptiesThePlantOnce)
     EXPECT_EQ(calcoli.Shares().begin()->first, subalterno);
     EXPECT_DOUBLE_EQ(calcoli.Shares().begin()->second, 1);
     EXPECT_EQ(Valore("SELECT Count(*) FROM ScenariSubalterni").AsInteger(), 0);
+}
+
+TEST_F(Scenari, TheFlagGoesBackAlsoWhenAStepFails)
+{
+    Calcola();
+    const int m = Intervento(Scenario("Cappotto", 1), "Isolamento pareti", 1, 1, 10000);
+    const int nuova = Cappotto(m, 0.12);
+    Esegui("UPDATE Strutture SET Tipologia = 99 WHERE ID = ?", nuova);
+    const IUNIEnginePtr engine = doc->GetEngine();
+    TXMLDocument xml;
+    EXPECT_ANY_THROW(Esegui(xml));
+    EXPECT_FALSE(engine->GetDiagnosiCaricata());
+    // An audit document's engine keeps the True its loader gave it.
+    engine->SetDiagnosiCaricata(true);
+    EXPECT_ANY_THROW(Esegui(xml));
+    EXPECT_TRUE(engine->GetDiagnosiCaricata());
+}
+
+TEST_F(Scenari, TheWorkingModelAndItsCertificateReference)
+{
+    Calcola();
+    TScenariCalcoli calcoli(*doc);
+    doc->GetEngine()->SetDiagnosiCaricata(false);
+    calcoli.BuildScenarioEngine();
+    const IUNIEnginePtr model = calcoli.WorkingModel();
+    ASSERT_TRUE(model);
+    EXPECT_FALSE(SameObject(model, doc->GetEngine()));
+    EXPECT_FALSE(model->GetDiagnosiCaricata());
+    ASSERT_TRUE(model->IsDM2015());
+    ASSERT_TRUE(model->GetEdificioRiferimentoAPE());
+    EXPECT_TRUE(model->GetEdificioRiferimentoAPE()->GetDiagnosiCaricata());
+    calcoli.CalculateScenarioEngine();
+    EXPECT_TRUE(model->GetEdificioRiferimentoAPE()->GetDiagnosiCaricata());
+    // Recalculated without a measure, the copy gives the document's own figures.
+    calcoli.CalcolaFabbisogniCombustibili(certificazione);
+    ASSERT_GT(calcoli.Combustibili().Count(), 0);
+    auto *gas = calcoli.Combustibili().Find(Valore("SELECT Max(ID) FROM Combustibili").AsInteger());
+    ASSERT_TRUE(gas);
+    EXPECT_GT(gas->h, 0);
+    EXPECT_GT(gas->w, 0);
+    const auto ep = [](const IUNIEnginePtr &e, int id) {
+        auto c = e->GetCertificazioni()->FindByID(id);
+        return e->GetEPglnren(c);
+    };
+    EXPECT_NEAR(ep(model, certificazione), ep(doc->GetEngine(), certificazione), 1e-9);
 }
 
 TEST_F(Scenari, StructureSharesByAreaAndTheirRedistribution)
