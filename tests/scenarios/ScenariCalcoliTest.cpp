@@ -373,6 +373,41 @@ TEST_F(Scenari, TheWorkingModelAndItsCertificateReference)
     EXPECT_NEAR(ep(model, certificazione), ep(doc->GetEngine(), certificazione), 1e-9);
 }
 
+TEST_F(Scenari, AuditModeWritesNoClassButTheCoolingIndexAndTheCO2Saved)
+{
+    Calcola();
+    // The audit's model: here a copy of the project's.
+    IUNIEnginePtr diagnosi = doc->CreateEngine(doc->GetEngineClass());
+    AsIntf<IXMLPersistent>(diagnosi)->Assign(doc->GetEngine());
+    doc->SetEngine(document::TEngineSlot::Diagnosi, diagnosi);
+    const int s = Scenario("Cappotto", 1);
+    const int m = Intervento(s, "Isolamento pareti", 1, 1, 10000);
+    Cappotto(m, 0.12);
+
+    TXMLDocument xml;
+    IXMLNodePtr root = Esegui(xml, nullptr, 1);
+    EXPECT_TRUE(Valido(file));
+    IXMLNodePtr c = TScenariCalcoli::FindCertificazioneNode(root, certificazione);
+    ASSERT_TRUE(c);
+    EXPECT_TRUE(c->FindChild("EPc"));
+    EXPECT_EQ(c->FindChild("classe")->GetText(), "");
+    IXMLNodePtr sc = TScenariCalcoli::FindScenarioNode(c->FindChild("scenari"), s);
+    IXMLNodePtr i = sc->FindChild("interventi")->GetChild(0);
+    ASSERT_TRUE(i);
+    EXPECT_EQ(i->FindChild("classe")->GetText(), "");
+    EXPECT_TRUE(i->FindChild("EPc"));
+    EXPECT_NEAR(Float(i, "CO2Risparmiata"), Float(c, "CO2") - Float(i, "CO2"), 1e-9);
+    EXPECT_GT(Float(i, "CO2Risparmiata"), 0);
+    EXPECT_TRUE(sc->FindChild("CO2Risparmiata"));
+
+    // No certificate reference for the audit's copy.
+    TScenariCalcoli calcoli(*doc);
+    calcoli.SetDiagnosi(true);
+    calcoli.BuildScenarioEngine();
+    EXPECT_FALSE(calcoli.WorkingModel()->GetEdificioRiferimentoAPE());
+    EXPECT_TRUE(calcoli.WorkingModel()->GetDiagnosi());
+}
+
 TEST_F(Scenari, StructureSharesByAreaAndTheirRedistribution)
 {
     Calcola();
