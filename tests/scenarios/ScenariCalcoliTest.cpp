@@ -423,8 +423,23 @@ TEST_F(Scenari, StructureSharesByAreaAndTheirRedistribution)
         ASSERT_EQ(calcoli.Shares().size(), 1u);
         EXPECT_DOUBLE_EQ(calcoli.Shares().at(subalterno), 1);
     }
-    // The wall only in zones outside any unit: the area goes by floor area;
-    // without floor area nobody pays.
+    // Part of the wall in a zone outside any unit: that area goes to the
+    // units by their floor area (the zone sorts first), so the one unit pays all.
+    {
+        const int fuori = Nodo("Vano scala", Variant::Null(), document::tree::kZonaTermica, 9);
+        Esegui("INSERT INTO Zone (ID, ParentID) VALUES (?, NULL)", fuori);
+        const int stanza = Nodo("Scala", fuori, document::tree::kStanzaRiscaldata, 1);
+        Esegui("INSERT INTO Stanze (ID, ParentID, Area) VALUES (?, ?, 12)", Variant::Array({stanza, fuori}));
+        const int muro = Nodo("Parete scala", stanza, document::tree::kStanzaStruttura, 1);
+        Esegui("INSERT INTO Stanze_Strutture (ID, ParentID, StructID, Area) VALUES (?, ?, ?, 20)",
+               Variant::Array({muro, stanza, Struttura("Parete esterna")}));
+        TScenariCalcoli calcoli(*doc);
+        calcoli.ComputeShares(row);
+        ASSERT_EQ(calcoli.Shares().size(), 1u);
+        EXPECT_DOUBLE_EQ(calcoli.Shares().at(subalterno), 1);
+    }
+    // The wall only in zones outside any unit and no floor area in the
+    // units: nobody pays.
     Esegui("UPDATE Zone SET ParentID = NULL WHERE ID = ?", zona);
     {
         TScenariCalcoli calcoli(*doc);
