@@ -86,8 +86,9 @@ TEST(PianoEconomico, EveryYearWithOneChangeOfSignHasItsRate)
         for (int b = 0; b <= year; ++b)
             flows.push_back(plan.Anno(b).flusso.ToDouble());
         EXPECT_NEAR(ValoreAttualeFlussi(flows, 1 / (1 + r / 100)), 0, 1e-6 * 10000) << year;
-        if (year > 1)
+        if (year > 1) {
             EXPECT_GT(r, plan.Anno(year - 1).TIR) << year;
+        }
     }
 }
 

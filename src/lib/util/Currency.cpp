@@ -9,7 +9,10 @@ namespace kelvo {
 
 namespace {
 
-using int128 = __int128;
+// GCC's 128-bit integers: wide enough for any product of an amount and a
+// 53-bit mantissa.
+__extension__ typedef __int128 int128;
+__extension__ typedef unsigned __int128 uint128;
 
 constexpr int128 kMax = std::numeric_limits<int64_t>::max();
 constexpr int128 kMin = std::numeric_limits<int64_t>::min();
@@ -27,10 +30,10 @@ int128 ShiftRoundHalfEven(int128 p, int shift)
     if (shift >= 127)
         return 0;  // |p| < 2^126 here, so the quotient is below one half
     bool negative = p < 0;
-    unsigned __int128 m = negative ? (unsigned __int128)(-p) : (unsigned __int128)p;
-    unsigned __int128 q = m >> shift;
-    unsigned __int128 rest = m - (q << shift);
-    unsigned __int128 half = (unsigned __int128)1 << (shift - 1);
+    uint128 m = negative ? uint128(-p) : uint128(p);
+    uint128 q = m >> shift;
+    uint128 rest = m - (q << shift);
+    uint128 half = uint128(1) << (shift - 1);
     if (rest > half || (rest == half && (q & 1)))
         ++q;
     int128 r = int128(q);
