@@ -62,7 +62,9 @@ public:
     }
     int Scenario(const std::string &nome, int posizione)
     {
-        const int id = Nodo(nome, NodoDiTipo(document::tree::kScenari), document::tree::kScenario, posizione);
+        // Under the scenario folder, when the document has one.
+        const int cartella = NodoDiTipo(document::tree::kScenari);
+        const int id = Nodo(nome, cartella ? Variant(cartella) : Variant::Null(), document::tree::kScenario, posizione);
         Esegui("INSERT INTO Scenari (ID) VALUES (?)", id);
         return id;
     }
