@@ -133,6 +133,8 @@ int TScenariCalcoli::CountSteps()
 void TScenariCalcoli::BuildScenarioEngine()
 {
     FEngine = nullptr;
+    FOrigineStrutture.clear();
+    FOrigineFinestre.clear();
     IUNIEnginePtr source = FDiagnosi ? FDocument.GetEngineDiagnosi() : FDocument.GetEngine();
     if (!source) throw EWarning(kCalcoloNecessario);
     IUNIEnginePtr model = FDocument.CreateEngine(FDocument.GetEngineClass());

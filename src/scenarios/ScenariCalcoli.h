@@ -141,6 +141,11 @@ private:
     // they decide which certifications the measure touches.
     std::optional<std::vector<int>> FUnitaCalcolate;
     TPianoEconomico FPiano;
+    // In the working model, the project structure or window type each new
+    // one replaced: a measure applied later in a combined calculation finds
+    // the elements an earlier one already replaced, so the upper measure of
+    // the tree (applied last) prevails.
+    std::map<int, int> FOrigineStrutture, FOrigineFinestre;
     std::map<int, TPrezzoCombustibile> FPrezzi;
     Currency FPrezzoEnergiaElettrica;
 };

@@ -56,6 +56,14 @@ int IDStruttura(const IUNILocaleStrutturaPtr &Superficie)
     return s ? s->GetID() : 0;
 }
 
+// The element is the project's RifID, or a replacement of it made in this working model.
+bool Sostituisce(const std::map<int, int> &Origine, int ID, int RifID)
+{
+    if (ID == RifID) return true;
+    auto it = Origine.find(ID);
+    return it != Origine.end() && it->second == RifID;
+}
+
 // The links of a zone to its plants and its electric plant (the envelope's zone).
 std::shared_ptr<TUNIZonaTermica> ZonaImpianti(const IUNIZonaTermicaPtr &Zona)
 {
@@ -155,6 +163,7 @@ void TScenariCalcoli::ApplyStrutture(int InterventoID)
                            "BY Strutture_Strati.Posizione",
                            Variant(nuova->GetID()));
         for (strati->First(); !strati->Eof(); strati->Next()) TEngineLoader::LoadStrato(*nuova, *strati);
+        FOrigineStrutture[nuova->GetID()] = rifID;
         for (const IUNIZonaTermicaPtr &zona : zone) {
             IUNILocaliPtr locali = zona->GetLocali();
             for (int l = 0; l < locali->GetCount(); ++l) {
@@ -162,14 +171,15 @@ void TScenariCalcoli::ApplyStrutture(int InterventoID)
                 IUNILocaleStrutturePtr superfici = locale->GetStrutture();
                 for (int s = 0; s < superfici->GetCount(); ++s) {
                     IUNILocaleStrutturaPtr superficie = superfici->GetItem(s);
-                    if (IDStruttura(superficie) != rifID) continue;
+                    if (!Sostituisce(FOrigineStrutture, IDStruttura(superficie), rifID)) continue;
                     superficie->SetStruttura(nuova);
                     IUNILocalePtr adiacente = superficie->GetLocaleAdiacente();
                     if (!adiacente) continue;
                     IUNILocaleStrutturePtr altre = adiacente->GetStrutture();
                     for (int a = 0; a < altre->GetCount(); ++a) {
                         IUNILocaleStrutturaPtr altra = altre->GetItem(a);
-                        if (Stessa(altra->GetLocaleAdiacente(), locale) && IDStruttura(altra) == rifID)
+                        if (Stessa(altra->GetLocaleAdiacente(), locale) &&
+                            Sostituisce(FOrigineStrutture, IDStruttura(altra), rifID))
                             altra->SetStruttura(nuova);
                     }
                 }
@@ -204,12 +214,13 @@ void TScenariCalcoli::ApplyFinestre(int InterventoID)
             if (!p->Eof()) TEngineLoader::LoadPonteTermico(FEngine, *p, FDocument.IsMisureLorde());
         }
         std::shared_ptr<IUNIFinestra> nuova = TEngineLoader::LoadFinestra(FEngine, *q);
+        FOrigineFinestre[nuova->GetID()] = rifID;
         const auto sostituisci = [&](const IUNILocaleStrutturaPtr &superficie) {
             std::shared_ptr<IUNIStrutturaFinestre> finestre = superficie->GetFinestre();
             for (int f = 0; f < finestre->GetCount(); ++f) {
                 IUNIStrutturaFinestraPtr finestra = finestre->GetItem(f);
                 IUNIFinestraPtr tipo = finestra->GetFinestra();
-                if (tipo && tipo->GetID() == rifID) finestra->SetFinestra(nuova);
+                if (tipo && Sostituisce(FOrigineFinestre, tipo->GetID(), rifID)) finestra->SetFinestra(nuova);
             }
         };
         for (const IUNIZonaTermicaPtr &zona : zone) {

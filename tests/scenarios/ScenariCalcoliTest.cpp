@@ -6,6 +6,11 @@
 #include "certificates/AttestatoPrestazioneEnergetica2015.h"
 #include "certificates/SelezioneScenario.h"
 #include "editor/EdificioCalcolo.h"
+#include "engine/envelope/Finestre.h"
+#include "engine/envelope/LocaliStrutture.h"
+#include "engine/envelope/Strutture.h"
+#include "engine/envelope/ZoneTermiche.h"
+#include "engine/envelope/ZoneTermicheSistemi.h"
 #include "engine/plants/CentraliTermiche.h"
 #include "engine/rules/Certificazioni.h"
 #include "engine/plants/GeneratoriInterfacce.h"
@@ -96,6 +101,14 @@ public:
         Esegui("INSERT INTO GeneratoriTermici SELECT * FROM CopiaGeneratore");
         Esegui("DROP TABLE CopiaGeneratore");
         return id;
+    }
+    // A copy of a row of the table with another ID and the given assignments ("A = ?, B = ?").
+    void Copia(const std::string &tabella, int id, const std::string &assegnazioni, const Variant &valori)
+    {
+        Esegui("CREATE TEMP TABLE Copia AS SELECT * FROM " + tabella + " WHERE ID = ?", id);
+        Esegui("UPDATE Copia SET " + assegnazioni, valori);
+        Esegui("INSERT INTO " + tabella + " SELECT * FROM Copia");
+        Esegui("DROP TABLE Copia");
     }
     std::string Dump(const std::string &sql)
     {
@@ -408,6 +421,131 @@ TEST_F(Scenari, AuditModeWritesNoClassButTheCoolingIndexAndTheCO2Saved)
     calcoli.BuildScenarioEngine();
     EXPECT_FALSE(calcoli.WorkingModel()->GetEdificioRiferimentoAPE());
     EXPECT_TRUE(calcoli.WorkingModel()->GetDiagnosi());
+}
+
+TEST_F(Scenari, InTheCombinedCalculationTheMeasureHigherInTheTreePrevails)
+{
+    Calcola();
+    const int s = Scenario("Cappotto", 1);
+    const int alto = Intervento(s, "Isolamento forte", 1, 1, 10000);
+    Cappotto(alto, 0.10);
+    const int basso = Intervento(s, "Isolamento debole", 2, 1, 5000);
+    Cappotto(basso, 0.40);
+    TXMLDocument xml;
+    IXMLNodePtr root = Esegui(xml);
+    IXMLNodePtr sc = TScenariCalcoli::FindScenarioNode(
+        TScenariCalcoli::FindCertificazioneNode(root, certificazione)->FindChild("scenari"), s);
+    ASSERT_TRUE(sc);
+    IXMLNodePtr interventi = sc->FindChild("interventi");
+    ASSERT_EQ(interventi->GetChildCount(), 2);
+    const double epAlto = Float(interventi->GetChild(0), "EP"), epBasso = Float(interventi->GetChild(1), "EP");
+    EXPECT_LT(epAlto, epBasso);
+    EXPECT_DOUBLE_EQ(Float(sc, "EP"), epAlto);
+    EXPECT_DOUBLE_EQ(Float(sc, "Costo"), 15000);
+    // The combined plan pays both measures.
+    EXPECT_EQ(sc->FindChild("pianoEconomico")->GetChild(0)->FindChild("flusso")->GetAsFloat(), -15000);
+}
+
+TEST_F(Scenari, PartitionsAreReplacedOnBothSidesAndWindowsOnlyOnTheSameStructure)
+{
+    Calcola();
+    const int s = Scenario("Involucro", 1);
+    const int pareti = Intervento(s, "Isolamento pareti", 1, 1, 10000);
+    const int nuovaParete = Cappotto(pareti, 0.12);
+    const int finestre = Intervento(s, "Finestre nuove", 2, 6, 3000);
+    const int tipoFinestra = Valore("SELECT ID FROM Tree WHERE Nome = 'Finestra' AND Tipo = 53").AsInteger();
+    const int nuovaFinestra = Nodo("Finestra nuova", finestre, 53, 1, tipoFinestra);
+    Copia("Finestre", tipoFinestra, "ID = ?, U0 = 0.9", nuovaFinestra);
+    for (int m : {pareti, finestre})
+        Esegui("INSERT INTO ScenariSubalterni (ParentID, LinkID) VALUES (?, ?)", Variant::Array({m, subalterno}));
+
+    struct Superfici {
+        IUNILocaleStrutturaPtr a, b, tetto, libera;
+    };
+    // The test room gets a partition towards a room of another unit's zone,
+    // which the measures do not reach themselves.
+    const auto prepara = [&](TScenariCalcoli &calcoli) {
+        calcoli.BuildScenarioEngine();
+        const IUNIEnginePtr model = calcoli.WorkingModel();
+        auto parete = model->GetStrutture()->FindByID(Struttura("Parete esterna"));
+        auto tetto = model->GetStrutture()->FindByID(Struttura("Copertura"));
+        auto finestra = model->GetFinestre()->FindByID(tipoFinestra);
+        EXPECT_TRUE(parete && tetto && finestra);
+        IUNISubalternoPtr altro = model->GetEdifici()->GetItem(0)->GetSubalterni()->Add();
+        altro->SetID(9100);
+        IUNIZonaTermicaPtr zona2 = altro->GetZoneTermiche()->Add();
+        zona2->SetID(9101);
+        IUNILocalePtr b = zona2->GetLocali()->Add();
+        b->SetID(9102);
+        IUNILocalePtr a = model->FindLocale(locale);
+        EXPECT_TRUE(a);
+        const auto superficie = [&](const IUNILocalePtr &stanza, const std::shared_ptr<IUNIStruttura> &tipo,
+                                    const IUNILocalePtr &adiacente) {
+            IUNILocaleStrutturaPtr sup = stanza->GetStrutture()->Add();
+            sup->SetStruttura(tipo);
+            sup->SetLocaleAdiacente(adiacente);
+            sup->GetFinestre()->Add()->SetFinestra(finestra);
+            return sup;
+        };
+        return Superfici{superficie(a, parete, b), superficie(b, parete, a), superficie(b, tetto, a),
+                         superficie(b, parete, nullptr)};
+    };
+    const auto struttura = [](const IUNILocaleStrutturaPtr &s) { return s->GetStruttura()->GetID(); };
+    const auto finestra = [](const IUNILocaleStrutturaPtr &s) { return s->GetFinestre()->GetItem(0)->GetFinestra()->GetID(); };
+    {
+        TScenariCalcoli calcoli(*doc);
+        const Superfici sup = prepara(calcoli);
+        TScenariCalcoli::Intervento row;
+        row.ID = pareti;
+        row.Tipo = 1;
+        calcoli.ApplyIntervento(row);
+        EXPECT_EQ(struttura(sup.a), nuovaParete);
+        EXPECT_EQ(struttura(sup.b), nuovaParete);
+        EXPECT_EQ(struttura(sup.libera), Struttura("Parete esterna"));
+        EXPECT_EQ(struttura(sup.tetto), Struttura("Copertura"));
+    }
+    {
+        TScenariCalcoli calcoli(*doc);
+        const Superfici sup = prepara(calcoli);
+        TScenariCalcoli::Intervento row;
+        row.ID = finestre;
+        row.Tipo = 6;
+        calcoli.ApplyIntervento(row);
+        EXPECT_EQ(finestra(sup.a), nuovaFinestra);
+        EXPECT_EQ(finestra(sup.b), nuovaFinestra);
+        EXPECT_EQ(finestra(sup.tetto), tipoFinestra);
+        EXPECT_EQ(finestra(sup.libera), tipoFinestra);
+    }
+}
+
+TEST_F(Scenari, EmissionRowsBeyondTheZoneSystemsAreIgnored)
+{
+    Calcola();
+    const int m = Intervento(Scenario("Impianto", 1), "Emissione", 1, 11, 1500);
+    const int nodo = Nodo("Zona", m, document::tree::kZonaTermica, 1, zona);
+    const int sistema = Valore("SELECT Min(ID) FROM Zone_Sistemi WHERE ParentID = ? AND Servizio = 0", zona).AsInteger();
+    for (double r : {80.0, 70.0})
+        Copia("Zone_Sistemi", sistema, "ID = NULL, ParentID = NULL, ParentIDScenario = ?, REmiss = ?",
+              Variant::Array({nodo, r}));
+    TScenariCalcoli calcoli(*doc);
+    calcoli.BuildScenarioEngine();
+    auto z = std::dynamic_pointer_cast<TUNIZonaTermica>(calcoli.WorkingModel()->FindZonaTermica(zona));
+    ASSERT_TRUE(z);
+    IUNISistemiRiscaldamentoPtr sistemi = z->GetSistemiRiscaldamento();
+    ASSERT_EQ(sistemi->GetCount(), 1);
+    const double prima = sistemi->GetItem(0)->GetetaE();
+    TScenariCalcoli::Intervento row;
+    row.ID = m;
+    row.Tipo = 11;
+    ASSERT_NO_THROW(calcoli.ApplyIntervento(row));
+    EXPECT_EQ(sistemi->GetCount(), 1);
+    EXPECT_NEAR(sistemi->GetItem(0)->GetetaE() / prima, 80.0 / 95.0, 1e-12);
+
+    // The zone measure's cost goes by the zones' heating need: here all to the one unit.
+    calcoli.CalculateScenarioEngine();
+    calcoli.ComputeShares(row);
+    ASSERT_EQ(calcoli.Shares().size(), 1u);
+    EXPECT_DOUBLE_EQ(calcoli.Shares().at(subalterno), 1);
 }
 
 TEST_F(Scenari, StructureSharesByAreaAndTheirRedistribution)
