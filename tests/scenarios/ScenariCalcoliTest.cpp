@@ -11,6 +11,7 @@
 #include "engine/envelope/Strutture.h"
 #include "engine/envelope/ZoneTermiche.h"
 #include "engine/envelope/ZoneTermicheSistemi.h"
+#include "engine/plants/CentraliElettriche.h"
 #include "engine/plants/CentraliTermiche.h"
 #include "engine/rules/Certificazioni.h"
 #include "engine/plants/GeneratoriInterfacce.h"
@@ -546,6 +547,75 @@ TEST_F(Scenari, EmissionRowsBeyondTheZoneSystemsAreIgnored)
     calcoli.ComputeShares(row);
     ASSERT_EQ(calcoli.Shares().size(), 1u);
     EXPECT_DOUBLE_EQ(calcoli.Shares().at(subalterno), 1);
+}
+
+TEST_F(Scenari, APhotovoltaicPlantJoinsTheZonesAndWithApplicaImpiantiTheirPlants)
+{
+    Calcola();
+    const int s = Scenario("Fotovoltaico", 1);
+    struct Case {
+        bool applicaImpianti;
+    } cases[] = {{true}, {false}};
+    int posizione = 1;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.applicaImpianti);
+        const int m = Intervento(s, "Impianto fotovoltaico", posizione++, 13, 6000);
+        Esegui("UPDATE ScenariInterventi SET ApplicaImpianti = ? WHERE ID = ?", Variant::Array({c.applicaImpianti, m}));
+        const int impianto = Nodo("Impianto", m, 200, 1);
+        const int generatore = Nodo("Moduli", impianto, 201, 1);
+        Esegui("INSERT INTO GeneratoriElettrici (ID, Tipologia, MetodoCalcolo, Potenza, AreaCaptante, EfficienzaSistema, "
+               "FattorePotenza, solInclinazione, solOrientamento, TipoCelle, TipoCalcoloPotenza, Integrazione, "
+               "TipoSupporto) VALUES (?, 0, 0, 3, 20, 0.75, 1, 30, 0, 0, 0, 0, 0)",
+               generatore);
+        TScenariCalcoli calcoli(*doc);
+        calcoli.BuildScenarioEngine();
+        const IUNIEnginePtr model = calcoli.WorkingModel();
+        TScenariCalcoli::Intervento row = {};
+        row.ID = m;
+        row.Tipo = 13;
+        row.ApplicaImpianti = c.applicaImpianti;
+        calcoli.ApplyIntervento(row);
+        IUNICentraleElettricaPtr nuovo = model->GetCentraliElettriche()->FindByID(impianto);
+        ASSERT_TRUE(nuovo);
+        EXPECT_EQ(nuovo->GetGeneratori()->GetCount(), 1);
+        auto z = std::dynamic_pointer_cast<TUNIZonaTermica>(model->FindZonaTermica(zona));
+        ASSERT_TRUE(z);
+        EXPECT_EQ(z->GetCentraleElettrica()->GetIDCentraleElettrica(), impianto);
+        IUNICentraleTermicaPtr termica = model->GetCentraliTermiche()->FindByID(centrale);
+        EXPECT_EQ(termica->GetCentraleElettrica()->GetIDCentraleElettrica() == impianto, c.applicaImpianti);
+        // The cost goes to the units by the produced electricity they use.
+        calcoli.CalculateScenarioEngine();
+        calcoli.ComputeShares(row);
+        ASSERT_EQ(calcoli.Shares().size(), 1u);
+        EXPECT_TRUE(calcoli.Shares().count(subalterno));
+    }
+}
+
+TEST_F(Scenari, WithoutAnalyticHeatCapacityEveryStructureTakesTheTabularOne)
+{
+    Calcola();
+    const int m = Intervento(Scenario("Cappotto", 1), "Isolamento pareti", 1, 1, 10000);
+    Cappotto(m, 0.12);
+    TScenariCalcoli::Intervento row;
+    row.ID = m;
+    row.Tipo = 1;
+    for (int metodo : {0, 1}) {
+        SCOPED_TRACE(metodo);
+        Esegui("UPDATE DatiGenerali SET MetodoCalcoloCapTermica = ?", metodo);
+        doc->DatiGenerali.Refresh();
+        ASSERT_EQ(doc->ControlMetodoCalcolo().IsCalcoloAnaliticoCapacitaTermica(), metodo == 0);
+        TScenariCalcoli calcoli(*doc);
+        calcoli.BuildScenarioEngine();
+        const IUNIEnginePtr model = calcoli.WorkingModel();
+        model->SetCapacitaTermica(165);
+        calcoli.ApplyIntervento(row);
+        std::shared_ptr<IUNIStrutture> strutture = model->GetStrutture();
+        ASSERT_GT(strutture->GetCount(), 1);
+        int tabellari = 0;
+        for (int i = 0; i < strutture->GetCount(); ++i)
+            if (strutture->GetItem(i)->GetC() == 165000) ++tabellari;
+        EXPECT_EQ(tabellari, metodo == 1 ? strutture->GetCount() : 0);
+    }
 }
 
 TEST_F(Scenari, StructureSharesByAreaAndTheirRedistribution)
