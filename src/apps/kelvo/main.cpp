@@ -1,6 +1,7 @@
 // Kelvo's entry point: the single-instance rule, then the hidden main form
 // that starts the program; the application loop is the only loop.
 
+#include "accounting/CONTEngineLoader.h"
 #include "archives/dmArchiveData.h"
 #include "archives/ui/ArchiviInvolucro.h"
 #include "archives/ui/dlgImportValue.h"
@@ -57,6 +58,8 @@ int main(int argc, char **argv)
     // told by the windows that need it.
     kelvo::ter::LoadTerLibrary(TPathUtils::CommonFilesFolder() + "/ter18.dll");
     kelvo::document::RegisterDocumentClass();
+    // Documents create and read their heat-cost accounting engine through it.
+    kelvo::accounting::InstallCONTEngineFactory();
     kelvo::layout::RegisterLayoutStorage();
     // The technical archive of the program folder, and the municipalities
     // that old documents name by ISTAT code.
