@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -616,6 +617,40 @@ TEST_F(Scenari, WithoutAnalyticHeatCapacityEveryStructureTakesTheTabularOne)
             if (strutture->GetItem(i)->GetC() == 165000) ++tabellari;
         EXPECT_EQ(tabellari, metodo == 1 ? strutture->GetCount() : 0);
     }
+}
+
+TEST_F(Scenari, TheCurrentStateIsTheDocumentsOwnAlsoAfterReopening)
+{
+    Calcola();
+    const auto stato = [&](document::TDocument &d) {
+        TXMLDocument xml;
+        xml.RootName = "calcoli";
+        IXMLNodePtr root = xml.EnsureRoot();
+        TScenariCalcoli(d).Calcola(nullptr, root, 0);
+        IXMLNodePtr c = TScenariCalcoli::FindCertificazioneNode(root, certificazione);
+        EXPECT_TRUE(c);
+        const IUNIEnginePtr e = d.GetEngine();
+        auto cert = e->GetCertificazioni()->FindByID(certificazione);
+        // The file keeps 15 significant digits.
+        const auto vicino = [](double a, double b) { return std::fabs(a - b) <= 1e-13 * std::fabs(b); };
+        EXPECT_PRED2(vicino, Float(c, "EP"), e->GetEPglnren(cert));
+        EXPECT_PRED2(vicino, Float(c, "EPh"), e->GetEPnrenServizio(cert, TUNIServizio::ueServizioRiscaldamento));
+        EXPECT_PRED2(vicino, Float(c, "CO2"), e->GetEmissioniCO2(cert));
+        return std::make_pair(Float(c, "EP"), c->FindChild("classe")->GetText());
+    };
+    const auto prima = stato(*doc);
+    const std::string file = Doc("Scenari.kvdoc");
+    manager->SaveDocument(*doc, file);
+    doc.reset();
+    framework::RegisterProgramDocumentClass(&document::TDocument::ClassRef());
+    framework::TDocumentBase *aperto = manager->OpenDocument(file);
+    framework::RegisterProgramDocumentClass(nullptr);
+    auto *riaperto = dynamic_cast<document::TDocument *>(aperto);
+    ASSERT_NE(riaperto, nullptr);
+    const auto dopo = stato(*riaperto);
+    EXPECT_NEAR(dopo.first, prima.first, 1e-13 * prima.first);
+    EXPECT_EQ(dopo.second, prima.second);
+    manager->CloseDocument(aperto);
 }
 
 TEST_F(Scenari, StructureSharesByAreaAndTheirRedistribution)
