@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace kelvo::scenarios {
 
@@ -30,7 +29,7 @@ using enum TUNIServizio;
 // Gives the document engine's flag back as it was found, also on error.
 class TDiagnosiCaricataGuard {
 public:
-    TDiagnosiCaricataGuard(const IUNIEnginePtr &Engine) : FEngine(Engine), FValue(Engine->GetDiagnosiCaricata())
+    explicit TDiagnosiCaricataGuard(const IUNIEnginePtr &Engine) : FEngine(Engine), FValue(Engine->GetDiagnosiCaricata())
     {
         FEngine->SetDiagnosiCaricata(true);
     }
