@@ -653,6 +653,30 @@ TEST_F(Scenari, TheCurrentStateIsTheDocumentsOwnAlsoAfterReopening)
     manager->CloseDocument(aperto);
 }
 
+TEST_F(Scenari, UnderTrentoRulesTheCopyRatesANonResidentialBuildingAsTheDocumentDoes)
+{
+    // While the run holds the document engine's flag, Trento counts indices
+    // per floor area for residential buildings only; the copy must not.
+    Generali({{"MetodoCalcolo", 6}, {"DataApplicazione", 42736.0}});  // 2017: Trento's 2015 rules
+    Calcola();
+    const IUNIEnginePtr engine = doc->GetEngine();
+    ASSERT_TRUE(engine);
+    auto cert = engine->GetCertificazioni()->FindByID(certificazione);
+    cert->SetClasse(TUNIClasse::uecE2);  // offices
+    ASSERT_TRUE(engine->IsIndiceSuSuperficie(TUNIClasse::uecE2));
+    const double ep = engine->GetEPglnren(cert);
+    engine->SetDiagnosiCaricata(true);
+    ASSERT_NE(engine->GetEPglnren(cert), ep);  // what a copy carrying the flag would give
+    engine->SetDiagnosiCaricata(false);
+
+    TXMLDocument xml;
+    IXMLNodePtr root = Esegui(xml);
+    IXMLNodePtr c = TScenariCalcoli::FindCertificazioneNode(root, certificazione);
+    ASSERT_TRUE(c);
+    EXPECT_NEAR(Float(c, "EP"), ep, 1e-13 * ep);
+    EXPECT_NEAR(Float(c, "ETh"), cert->GetQHnd()->Sum() / cert->GetSuperficieUtile(), 1e-12);
+}
+
 TEST_F(Scenari, StructureSharesByAreaAndTheirRedistribution)
 {
     Calcola();
