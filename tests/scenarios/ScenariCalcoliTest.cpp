@@ -677,6 +677,65 @@ TEST_F(Scenari, UnderTrentoRulesTheCopyRatesANonResidentialBuildingAsTheDocument
     EXPECT_NEAR(Float(c, "ETh"), cert->GetQHnd()->Sum() / cert->GetSuperficieUtile(), 1e-12);
 }
 
+TEST_F(Scenari, PlantAndZoneSharesFollowTheOutputAndTheNeedOfEachUnit)
+{
+    Calcola();
+    // A second unit with a zone, known to the project's tree and added to the
+    // calculated copy with figures of its own.
+    const int unita2 = Nodo("Subalterno 2", Valore("SELECT ParentID FROM Tree WHERE ID = ?", subalterno),
+                            document::tree::kSubalterno, 2);
+    const int zona2 = Nodo("Zona 2", unita2, document::tree::kZonaTermica, 1);
+    const int s = Scenario("Impianto", 1);
+    const int generatori = Intervento(s, "Caldaia", 1, 8, 4000);
+    Nodo("Centrale", generatori, kNodoCentraleGeneratori, 1, centrale);
+    const int ventilazione = Intervento(s, "Ventilazione", 2, 7, 2000);
+    Nodo("Zona", ventilazione, document::tree::kZonaTermica, 1, zona);
+    Nodo("Zona 2", ventilazione, document::tree::kZonaTermica, 2, zona2);
+
+    TScenariCalcoli calcoli(*doc);
+    calcoli.BuildScenarioEngine();
+    calcoli.CalculateScenarioEngine();
+    const IUNIEnginePtr model = calcoli.WorkingModel();
+    IUNISubalternoPtr altro = model->GetEdifici()->GetItem(0)->GetSubalterni()->Add();
+    altro->SetID(unita2);
+    auto z2 = std::dynamic_pointer_cast<TUNIZonaTermica>(altro->GetZoneTermiche()->Add());
+    ASSERT_TRUE(z2);
+    z2->SetID(zona2);
+    IUNICentraleTermicaPtr plant = model->GetCentraliTermiche()->FindByID(centrale);
+    std::shared_ptr<IUNICentraleTermicaItem> link =
+        z2->GetCentraliTermiche()->Add(plant, TUNIServizi{TUNIServizio::ueServizioRiscaldamento});
+    for (int m = 1; m <= 12; ++m) {
+        z2->GetQgnouth()->SetValue(m, 100);
+        z2->GetQgnoutw()->SetValue(m, 1000);  // no hot-water link: does not count
+        link->Getfh()->SetValue(m, 0.5);
+        z2->GetQHnd()->SetValue(m, m <= 6 ? 50 : 0);
+    }
+    auto z1 = std::dynamic_pointer_cast<TUNIZonaTermica>(model->FindZonaTermica(zona));
+    std::shared_ptr<IUNICentraleTermicaItem> link1 = z1->GetCentraliTermiche()->GetItem(0);
+    double w1 = 0;
+    for (int m = 1; m <= 12; ++m)
+        w1 += z1->GetQgnouth()->GetValue(m) * link1->Getfh()->GetValue(m) +
+              z1->GetQgnoutw()->GetValue(m) * link1->Getfw()->GetValue(m);
+    ASSERT_GT(w1, 0);
+
+    TScenariCalcoli::Intervento row;
+    row.ID = generatori;
+    row.Tipo = 8;
+    calcoli.ComputeShares(row);
+    ASSERT_EQ(calcoli.Shares().size(), 2u);
+    EXPECT_NEAR(calcoli.Shares().at(subalterno), w1 / (w1 + 600), 1e-12);
+    EXPECT_NEAR(calcoli.Shares().at(unita2), 600 / (w1 + 600), 1e-12);
+
+    double q1 = 0;
+    for (int m = 1; m <= 12; ++m) q1 += z1->GetQHnd()->GetValue(m);
+    row.ID = ventilazione;
+    row.Tipo = 7;
+    calcoli.ComputeShares(row);
+    EXPECT_NEAR(calcoli.Shares().at(subalterno), q1 / (q1 + 300), 1e-12);
+    EXPECT_NEAR(calcoli.Shares().at(unita2), 300 / (q1 + 300), 1e-12);
+    EXPECT_EQ(Valore("SELECT Count(*) FROM ScenariSubalterni").AsInteger(), 0);
+}
+
 TEST_F(Scenari, StructureSharesByAreaAndTheirRedistribution)
 {
     Calcola();
