@@ -3,11 +3,11 @@
 
 #include "accounting/CONTEngineLoader.h"
 #include "archives/dmArchiveData.h"
-#include "archives/ui/ArchiviInvolucro.h"
 #include "archives/ui/dlgImportValue.h"
 #include "archives/ui/frameEdificioFinestra.h"
 #include "document/dmDocument.h"
 #include "document/ui/DocumentDialogs.h"
+#include "editor/ui/ArchiviInvolucro.h"
 #include "editor/ui/frameEdificioGeneratoreFV.h"
 #include "editor/ui/frameEdificioLayout.h"
 #include "editor/ui/frameGeneratore.h"
@@ -30,6 +30,7 @@
 #include "layout/KelvoLayoutStorage.h"
 #include "reports/ui/dlgInputPrintArchiveBase.h"
 #include "wordprocessor/ter/TerApi.h"
+#include "certificates/ui/StampeCertificatiUI.h"
 #include "certificates/ui/dlgAttestatoPrestazioneEnergetica2015.h"
 
 #include <QStringList>
@@ -87,8 +88,9 @@ int main(int argc, char **argv)
     kelvo::editor::ui::RegistraStampeEdificio();
     kelvo::editor::ui::RegistraPaginaLayout();
     kelvo::certificates::ui::RegistraAttestato2015();
-    kelvo::archives::ui::RegistraArchiviInvolucro();
-    kelvo::archives::ui::RegistraPagineInvolucro();
+    kelvo::certificates::ui::RegistraStampeCertificati();
+    kelvo::editor::ui::RegistraArchiviInvolucro();
+    kelvo::editor::ui::RegistraPagineInvolucro();
     TMainForm mainForm;
     const std::string programFolder =
         TPathUtils::ProgramDataFolder(mainForm.GetProgramId(), TMainFormBase::GetMajorVersion());
