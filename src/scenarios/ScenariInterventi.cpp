@@ -298,23 +298,22 @@ void TScenariCalcoli::AddGeneratori(int InterventoID)
     }
 }
 
+// The distribution rows of a plant or zone are the measure's own: another
+// measure on the same plant or zone keeps its rows under its own node.
 void TScenariCalcoli::ApplyDistribuzioneCentrale(int InterventoID)
 {
     auto q = Apri(FDocument,
                   "SELECT Tree.RifID, ScenariDistribuzione.* FROM Tree INNER JOIN ScenariDistribuzione ON Tree.RifID = "
-                  "ScenariDistribuzione.IDCentrale WHERE Tree.ParentID = ? ORDER BY Tree.Posizione",
+                  "ScenariDistribuzione.IDCentrale WHERE Tree.ParentID = ? AND ScenariDistribuzione.ParentID = "
+                  "Tree.ParentID ORDER BY Tree.Posizione",
                   Variant(InterventoID));
     for (q->First(); !q->Eof(); q->Next()) {
         IUNICentraleTermicaPtr centrale = FEngine->GetCentraliTermiche()->FindByID(q->FieldByName("RifID").AsInteger());
         if (!centrale) continue;
-        // The row's service picks the plant's distribution.
-        IUNIDistribuzionePtr distribuzione;
-        switch (q->FieldByName("Servizio").AsInteger()) {
-        case 1: distribuzione = centrale->GetDistribuzioneAcquaCalda(); break;
-        case 2: distribuzione = centrale->GetDistribuzioneRaffrescamento(); break;
-        default: distribuzione = centrale->GetDistribuzioneRiscaldamento(); break;
-        }
-        if (distribuzione) TEngineLoader::LoadDistribuzione(FDocument.Connection, *distribuzione, *q, true);
+        // The measure renews the plant's primary heating network: its row is
+        // a copy of that network's, whatever service the copy may name.
+        if (IUNIDistribuzionePtr distribuzione = centrale->GetDistribuzioneRiscaldamento())
+            TEngineLoader::LoadDistribuzione(FDocument.Connection, *distribuzione, *q, true);
     }
 }
 
@@ -323,7 +322,8 @@ void TScenariCalcoli::ApplyDistribuzioneZona(int InterventoID)
     auto q = Apri(FDocument,
                   "SELECT Tree.RifID, ScenariDistribuzione.* FROM Tree INNER JOIN (Zone_Sistemi INNER JOIN "
                   "ScenariDistribuzione ON Zone_Sistemi.ID = ScenariDistribuzione.IDSistema) ON Tree.RifID = "
-                  "Zone_Sistemi.ParentID WHERE Tree.ParentID = ? ORDER BY Tree.Posizione",
+                  "Zone_Sistemi.ParentID WHERE Tree.ParentID = ? AND ScenariDistribuzione.ParentID = Tree.ParentID "
+                  "ORDER BY Tree.Posizione",
                   Variant(InterventoID));
     int rif = 0;
     bool first = true;

@@ -34,6 +34,7 @@ using editor::testing::EdificioProva;
 using namespace kelvo::engine;
 
 constexpr int kNodoIntervento = 184;
+constexpr int kNodoZonaDistribuzione = 188;
 const std::string kSchema = std::string(KELVO_SOURCE_DIR) + "/tests/scenarios/data/scenari.rng";
 
 // Records what the calculation reports, and the document engine's flag at each text.
@@ -112,6 +113,79 @@ public:
         Esegui("INSERT INTO " + tabella + " SELECT * FROM Copia");
         Esegui("DROP TABLE Copia");
     }
+    // Copies of project distribution rows (those the condition picks) for the
+    // measure, as the scenario window makes them; ID Null takes a new one.
+    void CopiaDistribuzione(const Variant &id, int intervento, const std::string &condizione, const Variant &valore)
+    {
+        const std::string colonne =
+            "ArrestoPompa, IDCentrale, IDSistema, MetodoCalcoloTemperatura, PdAcqua, PompaVariabile, Portata, Tf, Tr, "
+            "MetodoCalcoloDistribuzione, Fluido, PdAria, RDis, Servizio, Primario, UsaDatiUtenza, AttivazioneRicircolo, "
+            "Nome";
+        Esegui("INSERT INTO ScenariDistribuzione (ID, ParentID, " + colonne + ") SELECT ?, ?, " + colonne +
+                   " FROM Distribuzione WHERE " + condizione,
+               Variant::Array({id, intervento, valore}));
+    }
+    // The plant's primary heating network: worked out from its pipes (none),
+    // 120 W of pumps always running, fixed 70 / 55 degrees.
+    void ReteCentrale()
+    {
+        Esegui("UPDATE Distribuzione SET MetodoCalcoloDistribuzione = 1, PdAcqua = 120, Tf = 70, Tr = 55, "
+               "MetodoCalcoloTemperatura = 2, ArrestoPompa = 0 WHERE IDCentrale = ? AND Servizio = 0 AND Primario <> 0",
+               centrale);
+    }
+    // The zone's heating network: its given efficiency, 150 W of pumps always running.
+    void ReteZona()
+    {
+        Esegui("UPDATE Distribuzione SET PdAcqua = 150, Tf = 70, Tr = 55, MetodoCalcoloTemperatura = 2, ArrestoPompa = 0 "
+               "WHERE IDSistema IN (SELECT ID FROM Zone_Sistemi WHERE ParentID = ? AND Servizio = 0)",
+               zona);
+    }
+    // A primary distribution measure on the plant: its network with pumps of
+    // the given power and the given fixed temperatures. Answers the plant node.
+    int DistribuzioneCentrale(int intervento, double pd, double tf, double tr)
+    {
+        const int nodo = Nodo("Centrale", intervento, kNodoCentraleDistribuzione, 1, centrale);
+        CopiaDistribuzione(nodo, intervento, "IDCentrale = ? AND Servizio = 0 AND Primario <> 0", centrale);
+        Esegui("UPDATE ScenariDistribuzione SET PdAcqua = ?, Tf = ?, Tr = ? WHERE ID = ?",
+               Variant::Array({pd, tf, tr, nodo}));
+        return nodo;
+    }
+    // A user distribution measure on the zone: the networks of its heating systems so changed.
+    void DistribuzioneZona(int intervento, double pd, double tf, double tr)
+    {
+        Nodo("Zona", intervento, kNodoZonaDistribuzione, 1, zona);
+        CopiaDistribuzione(Variant::Null(), intervento,
+                           "IDSistema IN (SELECT ID FROM Zone_Sistemi WHERE ParentID = ? AND Servizio = 0)", zona);
+        Esegui("UPDATE ScenariDistribuzione SET PdAcqua = ?, Tf = ?, Tr = ? WHERE ParentID = ?",
+               Variant::Array({pd, tf, tr, intervento}));
+    }
+    // Glazed flat collectors for hot water in a plant node of the measure,
+    // as the project's own collectors are made (EdificioProva). Answers the generator.
+    int Collettori(int nodoCentrale, int posizione, double area)
+    {
+        const int id = Nodo("Collettori", nodoCentrale, document::tree::kGeneratoreTermico, posizione);
+        Esegui("INSERT INTO GeneratoriTermici (ID, Tipologia, TipoSistema, Combustibile, MetodoCalcoloST, AreaCaptante, "
+               "solOrientamento, solInclinazione, TipoCollettore, TipologiaSolare, WPn, TipoTubazioni) VALUES (?, 7, 2, "
+               "0, 0, ?, 0, 30, 1, 0, 40, 0)",
+               Variant::Array({id, area}));
+        return id;
+    }
+    static TScenariCalcoli::Intervento Riga(int id, int tipo)
+    {
+        TScenariCalcoli::Intervento row = {};
+        row.ID = id;
+        row.Tipo = tipo;
+        return row;
+    }
+    // The heating network of the zone's first heating system.
+    static IUNIDistribuzionePtr ReteDellaZona(const IUNIEnginePtr &model, int id)
+    {
+        auto z = std::dynamic_pointer_cast<TUNIZonaTermica>(model->FindZonaTermica(id));
+        EXPECT_TRUE(z);
+        if (!z || z->GetSistemiRiscaldamento()->GetCount() == 0) return nullptr;
+        return z->GetSistemiRiscaldamento()->GetItem(0)->GetDistribuzione();
+    }
+
     std::string Dump(const std::string &sql)
     {
         auto q = db::NewSQLQuery(doc->Connection, sql);
@@ -774,6 +848,80 @@ TEST_F(Scenari, StructureSharesByAreaAndTheirRedistribution)
         calcoli.ComputeShares(row);
         EXPECT_TRUE(calcoli.Shares().empty());
     }
+}
+
+TEST_F(Scenari, APrimaryDistributionMeasureRenewsThePlantsHeatingNetworkWithItsOwnRow)
+{
+    ReteCentrale();
+    Calcola();
+    // Two scenarios renew the same plant's network, each its own way; the
+    // second one's network has a pipe run of its own.
+    const int a = Intervento(Scenario("Pompe", 1), "Distribuzione primaria", 1, 9, 3000);
+    const int nodoA = DistribuzioneCentrale(a, 30, 45, 35);
+    const int b = Intervento(Scenario("Pompe forti", 2), "Distribuzione primaria", 1, 9, 3000);
+    const int nodoB = DistribuzioneCentrale(b, 60, 50, 40);
+    Esegui("INSERT INTO Tubazioni (ID, TipoTubazione, Forma, d, n, U) VALUES (9001, 0, 0, 3, 1, 0.3)");
+    Esegui("INSERT INTO ScenariDistribuzione_Tubazioni (ParentID, Fluido, TuboID, l, D, krh) VALUES (?, 0, 9001, 12, 2.6, "
+           "0)",
+           nodoB);
+    const IUNICentraleTermicaPtr originale = doc->GetEngine()->GetCentraliTermiche()->FindByID(centrale);
+    ASSERT_TRUE(originale);
+    ASSERT_EQ(originale->GetDistribuzioneRiscaldamento()->GetPdw(), 120);
+
+    struct Case {
+        int misura, nodo;
+        Variant servizio;  // as the copy names it: the heating row's, none, another service
+        double pd, tf, tr;
+        int tubi;
+    } cases[] = {
+        {a, nodoA, 0, 30, 45, 35, 0},
+        {b, nodoB, 0, 60, 50, 40, 1},
+        {a, nodoA, Variant::Null(), 30, 45, 35, 0},
+        {a, nodoA, 1, 30, 45, 35, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.misura == a ? "a" : "b");
+        SCOPED_TRACE(c.servizio.IsNull() ? std::string("Null") : c.servizio.AsString());
+        Esegui("UPDATE ScenariDistribuzione SET Servizio = ? WHERE ID = ?", Variant::Array({c.servizio, c.nodo}));
+        TScenariCalcoli calcoli(*doc);
+        calcoli.BuildScenarioEngine();
+        const IUNICentraleTermicaPtr plant = calcoli.WorkingModel()->GetCentraliTermiche()->FindByID(centrale);
+        ASSERT_TRUE(plant);
+        const double acquaCalda = plant->GetDistribuzioneAcquaCalda()->GetPdw();
+        calcoli.ApplyIntervento(Riga(c.misura, 9));
+        const IUNIDistribuzionePtr rete = plant->GetDistribuzioneRiscaldamento();
+        EXPECT_EQ(rete->GetPdw(), c.pd);
+        EXPECT_EQ(rete->GetTfdes(), c.tf);
+        EXPECT_EQ(rete->GetTrdes(), c.tr);
+        EXPECT_EQ(rete->GetMetodo(), TUNIDistribuzioneMetodo::ueDistribuzioneMetodoAnalitico);
+        EXPECT_EQ(rete->GetRegolazioneTemperatura(), TUNIRegolazioneTemperatura::ueRegolazioneTemperaturaAmbiente);
+        ASSERT_EQ(rete->GetTubazioniAcqua()->GetCount(), c.tubi);
+        if (c.tubi) {
+            EXPECT_EQ(rete->GetTubazioniAcqua()->GetItem(0)->GetL(), 12);
+        }
+        // The hot-water network stays as it was, and so does the document's model.
+        EXPECT_EQ(plant->GetDistribuzioneAcquaCalda()->GetPdw(), acquaCalda);
+        const IUNIDistribuzionePtr propria = originale->GetDistribuzioneRiscaldamento();
+        EXPECT_EQ(propria->GetPdw(), 120);
+        EXPECT_EQ(propria->GetTfdes(), 70);
+        EXPECT_EQ(propria->GetTubazioniAcqua()->GetCount(), 0);
+    }
+    Esegui("UPDATE ScenariDistribuzione SET Servizio = 0");
+
+    // Recalculated, the pumps run all January (31 days): 24 h x 30 W against
+    // the project's 120 W.
+    TScenariCalcoli calcoli(*doc);
+    calcoli.BuildScenarioEngine();
+    calcoli.ApplyIntervento(Riga(a, 9));
+    calcoli.CalculateScenarioEngine();
+    const IUNIDistribuzionePtr rete =
+        calcoli.WorkingModel()->GetCentraliTermiche()->FindByID(centrale)->GetDistribuzioneRiscaldamento();
+    EXPECT_NEAR(rete->GetQdauxw()->GetValue(1), 31 * 24 * 30 / 1000.0, 1e-9);
+    EXPECT_NEAR(originale->GetDistribuzioneRiscaldamento()->GetQdauxw()->GetValue(1), 31 * 24 * 120 / 1000.0, 1e-9);
+    // The plant serves the one unit: the measure's cost is all of it.
+    calcoli.ComputeShares(Riga(a, 9));
+    ASSERT_EQ(calcoli.Shares().size(), 1u);
+    EXPECT_DOUBLE_EQ(calcoli.Shares().at(subalterno), 1);
 }
 
 TEST(ScenariNodi, ChildElementIdFirstThenTheAttribute)
