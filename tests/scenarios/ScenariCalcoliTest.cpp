@@ -924,6 +924,60 @@ TEST_F(Scenari, APrimaryDistributionMeasureRenewsThePlantsHeatingNetworkWithItsO
     EXPECT_DOUBLE_EQ(calcoli.Shares().at(subalterno), 1);
 }
 
+TEST_F(Scenari, AUserDistributionMeasureRenewsTheZoneSystemsNetworksWithItsOwnRows)
+{
+    ReteZona();
+    Calcola();
+    // Two scenarios renew the same zone's network, each its own way.
+    const int a = Intervento(Scenario("Distribuzione", 1), "Distribuzione utenza", 1, 10, 2000);
+    DistribuzioneZona(a, 40, 50, 40);
+    const int b = Intervento(Scenario("Distribuzione bis", 2), "Distribuzione utenza", 1, 10, 2000);
+    DistribuzioneZona(b, 90, 60, 45);
+    // A zone the model does not have: nothing to do there.
+    Nodo("Zona sparita", a, kNodoZonaDistribuzione, 2, 99999);
+    const IUNIDistribuzionePtr propria = ReteDellaZona(doc->GetEngine(), zona);
+    ASSERT_TRUE(propria);
+    ASSERT_EQ(propria->GetPdw(), 150);
+    const double etaD = propria->GetetaD();
+    ASSERT_EQ(etaD, 96);
+
+    struct Case {
+        int misura;
+        double pd, tf, tr;
+    } cases[] = {{a, 40, 50, 40}, {b, 90, 60, 45}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.pd);
+        TScenariCalcoli calcoli(*doc);
+        calcoli.BuildScenarioEngine();
+        const IUNIDistribuzionePtr rete = ReteDellaZona(calcoli.WorkingModel(), zona);
+        ASSERT_TRUE(rete);
+        ASSERT_NO_THROW(calcoli.ApplyIntervento(Riga(c.misura, 10)));
+        EXPECT_EQ(rete->GetPdw(), c.pd);
+        EXPECT_EQ(rete->GetTfdes(), c.tf);
+        EXPECT_EQ(rete->GetTrdes(), c.tr);
+        EXPECT_EQ(rete->GetRegolazioneTemperatura(), TUNIRegolazioneTemperatura::ueRegolazioneTemperaturaAmbiente);
+        // The network keeps its given efficiency, which the measure's page does not show.
+        EXPECT_EQ(rete->GetMetodo(), TUNIDistribuzioneMetodo::ueDistribuzioneMetodoSemplificato);
+        EXPECT_EQ(rete->GetetaD(), etaD);
+        // The plant's own network and the document's model are left alone.
+        EXPECT_EQ(propria->GetPdw(), 150);
+        EXPECT_EQ(propria->GetTfdes(), 70);
+    }
+
+    // Recalculated, the pumps run all January (31 days): 24 h x 40 W against
+    // the project's 150 W.
+    TScenariCalcoli calcoli(*doc);
+    calcoli.BuildScenarioEngine();
+    calcoli.ApplyIntervento(Riga(a, 10));
+    calcoli.CalculateScenarioEngine();
+    EXPECT_NEAR(ReteDellaZona(calcoli.WorkingModel(), zona)->GetQdauxw()->GetValue(1), 31 * 24 * 40 / 1000.0, 1e-9);
+    EXPECT_NEAR(propria->GetQdauxw()->GetValue(1), 31 * 24 * 150 / 1000.0, 1e-9);
+    // The zone is the one unit's: the measure's cost is all of it.
+    calcoli.ComputeShares(Riga(a, 10));
+    ASSERT_EQ(calcoli.Shares().size(), 1u);
+    EXPECT_DOUBLE_EQ(calcoli.Shares().at(subalterno), 1);
+}
+
 TEST(ScenariNodi, ChildElementIdFirstThenTheAttribute)
 {
     TXMLDocument xml;
