@@ -978,6 +978,53 @@ TEST_F(Scenari, AUserDistributionMeasureRenewsTheZoneSystemsNetworksWithItsOwnRo
     EXPECT_DOUBLE_EQ(calcoli.Shares().at(subalterno), 1);
 }
 
+TEST_F(Scenari, ASolarThermalMeasureAddsItsCollectorsAheadOfThePlantsGenerators)
+{
+    Calcola();
+    const int m = Intervento(Scenario("Solare", 1), "Solare termico", 1, 12, 5000);
+    const int nodo = Nodo("Centrale", m, kNodoCentraleGeneratori, 1, centrale);
+    const int primi = Collettori(nodo, 1, 4);
+    const int secondi = Collettori(nodo, 2, 2);
+    // A plant the model does not have: skipped.
+    Collettori(Nodo("Centrale sparita", m, kNodoCentraleGeneratori, 2, 99999), 1, 3);
+    const int caldaia = Valore("SELECT ID FROM Tree WHERE Nome = 'Caldaia'").AsInteger();
+    const IUNIEnginePtr engine = doc->GetEngine();
+    const int combustibili = engine->GetCombustibili()->GetCount();
+
+    TScenariCalcoli calcoli(*doc);
+    calcoli.BuildScenarioEngine();
+    const IUNICentraleTermicaPtr plant = calcoli.WorkingModel()->GetCentraliTermiche()->FindByID(centrale);
+    ASSERT_TRUE(plant);
+    calcoli.ApplyIntervento(Riga(m, 12));
+    // The collectors cover the load first, in the measure's order; the boiler stays.
+    IUNIGeneratoriPtr generatori = plant->GetGeneratori();
+    ASSERT_EQ(generatori->GetCount(), 3);
+    EXPECT_EQ(generatori->GetItem(0)->GetID(), primi);
+    EXPECT_EQ(generatori->GetItem(1)->GetID(), secondi);
+    EXPECT_EQ(generatori->GetItem(2)->GetID(), caldaia);
+    EXPECT_TRUE(Supports<IUNIGeneratoreST>(generatori->GetItem(0)));
+    EXPECT_TRUE(Supports<IUNIGeneratoreST>(generatori->GetItem(1)));
+    EXPECT_EQ(calcoli.WorkingModel()->GetCombustibili()->GetCount(), combustibili);
+    EXPECT_EQ(engine->GetCentraliTermiche()->FindByID(centrale)->GetGeneratori()->GetCount(), 1);
+
+    // The collectors make hot water: the boiler burns less for it.
+    const auto gasAcquaCalda = [&](TScenariCalcoli &c) {
+        c.CalcolaFabbisogniCombustibili(certificazione);
+        auto *gas = c.Combustibili().Find(Valore("SELECT Max(ID) FROM Combustibili").AsInteger());
+        EXPECT_TRUE(gas);
+        return gas ? gas->w : 0;
+    };
+    TScenariCalcoli attuale(*doc);
+    attuale.BuildScenarioEngine();
+    const double prima = gasAcquaCalda(attuale);
+    calcoli.CalculateScenarioEngine();
+    EXPECT_LT(gasAcquaCalda(calcoli), prima);
+    // The plant serves the one unit: the measure's cost is all of it.
+    calcoli.ComputeShares(Riga(m, 12));
+    ASSERT_EQ(calcoli.Shares().size(), 1u);
+    EXPECT_DOUBLE_EQ(calcoli.Shares().at(subalterno), 1);
+}
+
 TEST(ScenariNodi, ChildElementIdFirstThenTheAttribute)
 {
     TXMLDocument xml;
