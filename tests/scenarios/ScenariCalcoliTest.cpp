@@ -160,14 +160,18 @@ public:
                Variant::Array({pd, tf, tr, intervento}));
     }
     // Glazed flat collectors for hot water in a plant node of the measure,
-    // as the project's own collectors are made (EdificioProva). Answers the generator.
+    // made through the generators' dataset and its defaults as the project's
+    // own collectors are (EdificioProva), before the model is calculated.
+    // Answers the generator.
     int Collettori(int nodoCentrale, int posizione, double area)
     {
         const int id = Nodo("Collettori", nodoCentrale, document::tree::kGeneratoreTermico, posizione);
-        Esegui("INSERT INTO GeneratoriTermici (ID, Tipologia, TipoSistema, Combustibile, MetodoCalcoloST, AreaCaptante, "
-               "solOrientamento, solInclinazione, TipoCollettore, TipologiaSolare, WPn, TipoTubazioni) VALUES (?, 7, 2, "
-               "0, 0, ?, 0, 30, 1, 0, 40, 0)",
-               Variant::Array({id, area}));
+        db::TQXDataSet &dati = doc->GeneratoriTermici;
+        if (!dati.Active()) dati.Open();
+        dati.Append();
+        Scrivi(dati, {{"ID", id}, {"Tipologia", 7}, {"TipoSistema", 2}, {"Combustibile", 0}, {"MetodoCalcoloST", 0},
+                      {"AreaCaptante", area}, {"solOrientamento", 0.0}, {"solInclinazione", 30.0},
+                      {"TipoCollettore", 1}, {"TipologiaSolare", 0}, {"WPn", 40.0}, {"TipoTubazioni", 0}});
         return id;
     }
     static TScenariCalcoli::Intervento Riga(int id, int tipo)
@@ -980,7 +984,6 @@ TEST_F(Scenari, AUserDistributionMeasureRenewsTheZoneSystemsNetworksWithItsOwnRo
 
 TEST_F(Scenari, ASolarThermalMeasureAddsItsCollectorsAheadOfThePlantsGenerators)
 {
-    Calcola();
     const int m = Intervento(Scenario("Solare", 1), "Solare termico", 1, 12, 5000);
     const int nodo = Nodo("Centrale", m, kNodoCentraleGeneratori, 1, centrale);
     const int primi = Collettori(nodo, 1, 4);
@@ -988,6 +991,7 @@ TEST_F(Scenari, ASolarThermalMeasureAddsItsCollectorsAheadOfThePlantsGenerators)
     // A plant the model does not have: skipped.
     Collettori(Nodo("Centrale sparita", m, kNodoCentraleGeneratori, 2, 99999), 1, 3);
     const int caldaia = Valore("SELECT ID FROM Tree WHERE Nome = 'Caldaia'").AsInteger();
+    Calcola();
     const IUNIEnginePtr engine = doc->GetEngine();
     const int combustibili = engine->GetCombustibili()->GetCount();
 
@@ -1024,6 +1028,74 @@ TEST_F(Scenari, ASolarThermalMeasureAddsItsCollectorsAheadOfThePlantsGenerators)
     ASSERT_EQ(calcoli.Shares().size(), 1u);
     EXPECT_DOUBLE_EQ(calcoli.Shares().at(subalterno), 1);
 }
+
+// A plant or zone measure, and the same change made to the project itself.
+struct MisuraImpianto {
+    const char *nome;
+    int tipo;
+    void (*base)(Scenari &);
+    void (*misura)(Scenari &, int intervento);
+    void (*progetto)(Scenari &);
+};
+
+class ScenariMisure : public Scenari, public ::testing::WithParamInterface<MisuraImpianto> {};
+
+TEST_P(ScenariMisure, TheMeasuresResultIsTheProjectChangedTheSameWay)
+{
+    const MisuraImpianto &c = GetParam();
+    c.base(*this);
+    const int s = Scenario("Impianto", 1);
+    const int m = Intervento(s, c.nome, 1, c.tipo, 3000);
+    c.misura(*this, m);
+    Calcola();
+    TXMLDocument xml;
+    IXMLNodePtr root = Esegui(xml);
+    EXPECT_TRUE(Valido(file));
+    IXMLNodePtr cert = TScenariCalcoli::FindCertificazioneNode(root, certificazione);
+    ASSERT_TRUE(cert);
+    IXMLNodePtr sc = TScenariCalcoli::FindScenarioNode(cert->FindChild("scenari"), s);
+    ASSERT_TRUE(sc);
+    IXMLNodePtr i = sc->FindChild("interventi")->GetChild(0);
+    ASSERT_TRUE(i);
+    EXPECT_EQ(i->FindChild("tipo")->GetAsInteger(), c.tipo);
+    EXPECT_DOUBLE_EQ(Float(i, "costo"), 3000);  // the one unit has it all
+    const double attuale = Float(cert, "EP"), dopo = Float(i, "EP");
+    EXPECT_LT(dopo, attuale);
+
+    // The project changed the same way gives the measure's figures.
+    c.progetto(*this);
+    Calcola();
+    const IUNIEnginePtr e = doc->GetEngine();
+    auto certificato = e->GetCertificazioni()->FindByID(certificazione);
+    EXPECT_NEAR(dopo, e->GetEPglnren(certificato), 1e-12 * attuale);
+    EXPECT_NEAR(Float(i, "EPh"), e->GetEPnrenServizio(certificato, TUNIServizio::ueServizioRiscaldamento),
+                1e-12 * attuale);
+    EXPECT_NEAR(Float(i, "EPw"), e->GetEPnrenServizio(certificato, TUNIServizio::ueServizioAcquaCalda), 1e-12 * attuale);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Impianti, ScenariMisure,
+    ::testing::Values(
+        MisuraImpianto{"DistribuzionePrimaria", 9, [](Scenari &t) { t.ReteCentrale(); },
+                       [](Scenari &t, int m) { t.DistribuzioneCentrale(m, 30, 45, 35); },
+                       [](Scenari &t) {
+                           t.Esegui("UPDATE Distribuzione SET PdAcqua = 30, Tf = 45, Tr = 35 WHERE IDCentrale = ? AND "
+                                    "Servizio = 0 AND Primario <> 0",
+                                    t.centrale);
+                       }},
+        MisuraImpianto{"DistribuzioneUtenza", 10, [](Scenari &t) { t.ReteZona(); },
+                       [](Scenari &t, int m) { t.DistribuzioneZona(m, 40, 50, 40); },
+                       [](Scenari &t) {
+                           t.Esegui("UPDATE Distribuzione SET PdAcqua = 40, Tf = 50, Tr = 40 WHERE IDSistema IN (SELECT "
+                                    "ID FROM Zone_Sistemi WHERE ParentID = ? AND Servizio = 0)",
+                                    t.zona);
+                       }},
+        MisuraImpianto{"SolareTermico", 12, [](Scenari &) {},
+                       [](Scenari &t, int m) {
+                           t.Collettori(t.Nodo("Centrale", m, kNodoCentraleGeneratori, 1, t.centrale), 1, 4);
+                       },
+                       [](Scenari &t) { t.SolareTermicoAcquaCalda(); }}),
+    [](const ::testing::TestParamInfo<MisuraImpianto> &info) { return std::string(info.param.nome); });
 
 TEST(ScenariNodi, ChildElementIdFirstThenTheAttribute)
 {
