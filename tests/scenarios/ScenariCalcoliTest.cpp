@@ -1029,6 +1029,73 @@ TEST_F(Scenari, ASolarThermalMeasureAddsItsCollectorsAheadOfThePlantsGenerators)
     EXPECT_DOUBLE_EQ(calcoli.Shares().at(subalterno), 1);
 }
 
+TEST_F(Scenari, DistributionAndSolarSharesFollowThePlantOrTheZoneOfEachUnit)
+{
+    Calcola();
+    // A second unit with a zone, known to the project's tree and added to the
+    // calculated copy with figures of its own: the plant gives it 100 kWh a
+    // month for heating at half its share (600 a year), and it needs 50 kWh
+    // a month of heating from January to June (300 a year).
+    const int unita2 = Nodo("Subalterno 2", Valore("SELECT ParentID FROM Tree WHERE ID = ?", subalterno),
+                            document::tree::kSubalterno, 2);
+    const int zona2 = Nodo("Zona 2", unita2, document::tree::kZonaTermica, 1);
+    const int s = Scenario("Impianto", 1);
+    const int primaria = Intervento(s, "Distribuzione primaria", 1, 9, 3000);
+    Nodo("Centrale", primaria, kNodoCentraleDistribuzione, 1, centrale);
+    const int utenza = Intervento(s, "Distribuzione utenza", 2, 10, 2000);
+    Nodo("Zona", utenza, kNodoZonaDistribuzione, 1, zona);
+    Nodo("Zona 2", utenza, kNodoZonaDistribuzione, 2, zona2);
+    const int solare = Intervento(s, "Solare termico", 3, 12, 5000);
+    Nodo("Centrale", solare, kNodoCentraleGeneratori, 1, centrale);
+
+    TScenariCalcoli calcoli(*doc);
+    calcoli.BuildScenarioEngine();
+    calcoli.CalculateScenarioEngine();
+    const IUNIEnginePtr model = calcoli.WorkingModel();
+    IUNISubalternoPtr altro = model->GetEdifici()->GetItem(0)->GetSubalterni()->Add();
+    altro->SetID(unita2);
+    auto z2 = std::dynamic_pointer_cast<TUNIZonaTermica>(altro->GetZoneTermiche()->Add());
+    ASSERT_TRUE(z2);
+    z2->SetID(zona2);
+    IUNICentraleTermicaPtr plant = model->GetCentraliTermiche()->FindByID(centrale);
+    std::shared_ptr<IUNICentraleTermicaItem> link =
+        z2->GetCentraliTermiche()->Add(plant, TUNIServizi{TUNIServizio::ueServizioRiscaldamento});
+    for (int m = 1; m <= 12; ++m) {
+        z2->GetQgnouth()->SetValue(m, 100);
+        link->Getfh()->SetValue(m, 0.5);
+        z2->GetQHnd()->SetValue(m, m <= 6 ? 50 : 0);
+    }
+    auto z1 = std::dynamic_pointer_cast<TUNIZonaTermica>(model->FindZonaTermica(zona));
+    std::shared_ptr<IUNICentraleTermicaItem> link1 = z1->GetCentraliTermiche()->GetItem(0);
+    double w1 = 0, q1 = 0;
+    for (int m = 1; m <= 12; ++m) {
+        w1 += z1->GetQgnouth()->GetValue(m) * link1->Getfh()->GetValue(m) +
+              z1->GetQgnoutw()->GetValue(m) * link1->Getfw()->GetValue(m);
+        q1 += z1->GetQHnd()->GetValue(m);
+    }
+    ASSERT_GT(w1, 0);
+    ASSERT_GT(q1, 0);
+
+    struct Case {
+        int misura, tipo;
+        double mio, altrui;  // the weights of the test unit and of the second one
+    } cases[] = {
+        {primaria, 9, w1, 600},
+        {utenza, 10, q1, 300},
+        {solare, 12, w1, 600},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.tipo);
+        // Neighbouring cases differ in their shares: one left from the case
+        // before would not pass.
+        calcoli.ComputeShares(Riga(c.misura, c.tipo));
+        ASSERT_EQ(calcoli.Shares().size(), 2u);
+        EXPECT_NEAR(calcoli.Shares().at(subalterno), c.mio / (c.mio + c.altrui), 1e-12);
+        EXPECT_NEAR(calcoli.Shares().at(unita2), c.altrui / (c.mio + c.altrui), 1e-12);
+    }
+    EXPECT_EQ(Valore("SELECT Count(*) FROM ScenariSubalterni").AsInteger(), 0);
+}
+
 // A plant or zone measure, and the same change made to the project itself.
 struct MisuraImpianto {
     const char *nome;
