@@ -29,27 +29,27 @@ void Apri(editor::ui::TDocumentForm &form, F crea)
 void RegistraArchiviInvolucro()
 {
     using editor::ui::RegistraComandoArchivio;
-    RegistraComandoArchivio({"Involucro", "Materiali", [](editor::ui::TDocumentForm &f) {
+    RegistraComandoArchivio({"Strutture", "Materiali", [](editor::ui::TDocumentForm &f) {
                                  Apri(f, [](QWidget *o) { return new TArchiveMaterialiForm(o); });
                              }});
     const std::pair<int, const char *> strutture[] = {{1, "Pareti"}, {2, "Solai"}, {3, "Porte"}};
     for (const auto &[kind, caption] : strutture)
-        RegistraComandoArchivio({"Involucro", caption, [kind](editor::ui::TDocumentForm &f) {
+        RegistraComandoArchivio({"Strutture", caption, [kind](editor::ui::TDocumentForm &f) {
                                      Apri(f, [kind, &f](QWidget *o) {
                                          return new TArchiveStruttureForm(o, kind, 0, f.Document());
                                      });
                                  }});
-    RegistraComandoArchivio({"Involucro", "Vetrate", [](editor::ui::TDocumentForm &f) {
+    RegistraComandoArchivio({"Strutture", "Vetrate", [](editor::ui::TDocumentForm &f) {
                                  Apri(f, [](QWidget *o) { return new TArchiveVetrateForm(o); });
                              }});
-    RegistraComandoArchivio({"Involucro", "Ponti termici", [](editor::ui::TDocumentForm &f) {
+    RegistraComandoArchivio({"Strutture", "Ponti termici", [](editor::ui::TDocumentForm &f) {
                                  Apri(f, [](QWidget *o) { return new TArchivePontiForm(o); });
                              }});
-    RegistraComandoArchivio({"Involucro", "Finestre", [](editor::ui::TDocumentForm &f) {
+    RegistraComandoArchivio({"Strutture", "Finestre", [](editor::ui::TDocumentForm &f) {
                                  Apri(f, [](QWidget *o) { return new TArchiveFinestreForm(o); });
                              }});
     // The municipalities belong to no document.
-    RegistraComandoArchivio({"Località", "Comuni", [](editor::ui::TDocumentForm &f) {
+    RegistraComandoArchivio({"Dati climatici", "Comuni", [](editor::ui::TDocumentForm &f) {
                                  TArchiveComuniForm w(&f);
                                  w.Execute(nullptr);
                              }});
