@@ -1,4 +1,5 @@
 #include "editor/ui/ComandiArchivi.h"
+#include "editor/ui/EditorUiLocali.h"
 
 #include "archives/ui/frmArchiveCombustibili.h"
 #include "editor/ui/frmArchiveAccumuli.h"
@@ -28,6 +29,7 @@ void AggiungiComandiArchiviImpianti(TDocumentFormBase &window)
         auto *item = new TqxBarItem(caption, &window);
         item->setObjectName(QString::fromLatin1(name));
         item->setIcon(window.style()->standardIcon(icon));
+        item->setIconText(detail::DidascaliaSuDueRighe(caption));
         item->SetOnClick([w, apri] { GuardAction(apri, w); });
         group->AddItem(item);
     };

@@ -2,6 +2,7 @@
 
 #include "editor/NuovoDocumento.h"
 #include "editor/ui/ComandiArchivi.h"
+#include "editor/ui/EditorUiLocali.h"
 #include "editor/ui/frmEdificio.h"
 #include "document/dmDocument.h"
 #include "framework/PathUtils.h"
@@ -31,6 +32,13 @@ std::map<TComandoDocumento, TGestoreComandoDocumento> &ComandiDocumento()
     static std::map<TComandoDocumento, TGestoreComandoDocumento> comandi;
     return comandi;
 }
+
+// A large button of the ribbon, its long caption on two lines.
+void AggiungiVoceGrande(framework::ui::TqxRibbonGroup *group, QAction *item)
+{
+    item->setIconText(detail::DidascaliaSuDueRighe(item->text()));
+    group->AddItem(item);
+}
 } // namespace
 
 using namespace framework::ui;
@@ -44,7 +52,7 @@ TqxBarItem *TDocumentForm::NewItem(const char *name, const QString &caption, Tqx
     item->setEnabled(false);
     // Shown once a child form binds it.
     item->setVisible(false);
-    if (group) group->AddItem(item);
+    if (group) AggiungiVoceGrande(group, item);
     items_.push_back(item);
     return item;
 }
@@ -151,7 +159,7 @@ TDocumentForm::TDocumentForm()
         if (!g) g = rtArchivi->AddGroup(c.Gruppo);
         auto *item = new TqxBarItem(c.Caption, this);
         item->setIcon(style()->standardIcon(QStyle::SP_DirIcon));
-        g->AddItem(item);
+        AggiungiVoceGrande(g, item);
         connect(item, &QAction::triggered, this, [this, apri = c.Apri] { GuardAction([&] { apri(*this); }, this); });
     }
     AggiungiComandiArchiviImpianti(*this);
@@ -162,7 +170,7 @@ TDocumentForm::TDocumentForm()
         item->setObjectName(name);
         item->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
         item->setVisible(false);
-        barImportazione->AddItem(item);
+        AggiungiVoceGrande(barImportazione, item);
         return item;
     };
     btnImporta = importItem("btnImporta", "Importa archivi");
@@ -224,6 +232,8 @@ void TDocumentForm::BindRegisteredCommands()
             item->setEnabled(registered);
         }
     }
+    // An empty group takes no room.
+    barImportazione->setVisible(btnImporta->isVisible() || btnImportaSopralluogo->isVisible());
 }
 
 TqxBarItem *TDocumentForm::Comando(TComandoDocumento comando) const
@@ -316,6 +326,13 @@ void TDocumentForm::UpdateChildRibbon()
         // A registered command shows, off, until a document is open.
         for (TqxBarItem *item : {btnExchange, btnContabilizzazione, btnIncollaSolareTermico, btnIncollaFotovoltaico})
             item->setVisible(item->HasOnClick());
+        // A group with nothing to show takes no room.
+        for (TqxRibbonGroup *group :
+             {barGenerali, barModifica, barOperazioni, barSelettore, barEstivo, barContabilizzazione}) {
+            bool any = false;
+            for (QAction *a : group->Items()) any = any || a->isVisible();
+            group->setVisible(any);
+        }
     }
     btnContabilizzazione->setEnabled(child);
     TDocumentFormBase::UpdateChildRibbon();

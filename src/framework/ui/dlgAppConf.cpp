@@ -32,10 +32,11 @@ TAppConfForm::TAppConfForm(QWidget *owner) : TAppConfFormBase(owner)
     edChiaveMappa->setObjectName("edChiaveMappa");
     edChiaveMappa->setEchoMode(QLineEdit::Password);
     btnChiaveMappaProgramma = new QPushButton("Usa la chiave del programma");
-    auto *key = new QHBoxLayout;
-    key->addWidget(edChiaveMappa, 1);
-    key->addWidget(btnChiaveMappaProgramma);
-    map->addRow("Chiave del servizio:", key);
+    map->addRow("Chiave del servizio:", edChiaveMappa);
+    auto *programKey = new QHBoxLayout;
+    programKey->addWidget(btnChiaveMappaProgramma);
+    programKey->addStretch(1);
+    map->addRow(QString(), programKey);
     edIndirizzoTile = new QLineEdit;
     edIndirizzoTile->setObjectName("edIndirizzoTile");
     edIndirizzoTile->setToolTip(QString::fromUtf8(
@@ -82,6 +83,7 @@ void TAppConfForm::UpdateMapKey()
     edChiaveMappa->setEnabled(keyring);
     edChiaveMappa->setPlaceholderText(QString::fromUtf8(
         !keyring ? AppConfTexts::MapKeyNoKeyring : own ? AppConfTexts::MapKeyOwn : AppConfTexts::MapKeyDefault));
+    edChiaveMappa->setToolTip(keyring ? QString() : QString::fromUtf8(AppConfTexts::MapKeyNoKeyringTip));
     btnChiaveMappaProgramma->setEnabled(own);
 }
 

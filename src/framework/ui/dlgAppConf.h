@@ -16,7 +16,8 @@ inline constexpr const char *MapKeyNotStored =
     "precedente.";
 inline constexpr const char *MapKeyOwn = "Chiave personale memorizzata";
 inline constexpr const char *MapKeyDefault = "Chiave del programma";
-inline constexpr const char *MapKeyNoKeyring = "Senza portachiavi del desktop la chiave non si può cambiare";
+inline constexpr const char *MapKeyNoKeyring = "Senza portachiavi del desktop";
+inline constexpr const char *MapKeyNoKeyringTip = "Senza portachiavi del desktop la chiave del servizio non si può cambiare";
 } // namespace AppConfTexts
 
 class TAppConfForm : public TAppConfFormBase {
