@@ -2,6 +2,7 @@
 
 #include "FrameworkLocali.h"
 
+#include "framework/HttpClient.h"
 #include "framework/IniFile.h"
 #include "lib/util/Exceptions.h"
 #include "lib/util/StrUtils.h"
@@ -98,7 +99,11 @@ std::unique_ptr<IServiceKeyStore> &ServiceKeySlot()
     return store;
 }
 
-bool IsHttps(const std::string &address) { return address.rfind("https://", 0) == 0 && address.size() > 8; }
+// An https address with something after its scheme.
+bool IsMapAddress(const std::string &address)
+{
+    return IsHttpsAddress(address) && address.size() > std::string("https://").size();
+}
 
 } // namespace
 
@@ -183,7 +188,7 @@ void WriteMapAddresses(TIniFile &ini, const TMapAddresses &addresses)
 {
     const std::string tile = Trim(addresses.TileAddress), location = Trim(addresses.LocationAddress);
     for (const std::string &a : {tile, location}) {
-        if (a.empty() || IsHttps(a)) continue;
+        if (a.empty() || IsMapAddress(a)) continue;
         std::string text = MapSettingsTexts::NotHttps;
         text.replace(text.find("%s"), 2, a);
         throw EWarning(text);

@@ -326,6 +326,9 @@ void TDocumentForm::UpdateChildRibbon()
         // A registered command shows, off, until a document is open.
         for (TqxBarItem *item : {btnExchange, btnContabilizzazione, btnIncollaSolareTermico, btnIncollaFotovoltaico})
             item->setVisible(item->HasOnClick());
+        // What the program is for stays in sight, off.
+        btnStampa->setVisible(true);
+        btnCalcola->setVisible(true);
         // A group with nothing to show takes no room.
         for (TqxRibbonGroup *group :
              {barGenerali, barModifica, barOperazioni, barSelettore, barEstivo, barContabilizzazione}) {

@@ -139,6 +139,11 @@ private slots:
             QVERIFY2(item, name);
             QCOMPARE(item->text(), QString::fromUtf8(caption));
         }
+        // Long captions show on two lines under their buttons, whole in the item.
+        QCOMPARE(w.btnConfirm->iconText(), QString("Conferma\nmodifiche"));
+        QCOMPARE(w.Item("btnStampaFabbisogni")->iconText(),
+                 QString("Stampa relazione fabbisogni\ndi energia utile"));
+        QCOMPARE(w.btnCalcola->iconText(), QString("Calcola"));
         QCOMPARE(DidascalieVoci(w.PrintPopupMenu->actions()),
                  (QStringList {"Stampa Relazione Legge 10", "Stampa Attestato Prestazione Energetica",
                                "Stampa indicatore per annunci commerciali",
