@@ -1844,7 +1844,7 @@ CREATE TABLE Contabilizzazione_Termoregolazione (
   kvGeneratore DOUBLE,
   MassimaPerditaCarico DOUBLE,
   PerditaCaricoTubazioni DOUBLE,
-  PerditaKv BOOLEAN DEFAULT 0,
+  PerditaKv DOUBLE,
   PortataPompa DOUBLE,
   PrevalenzaPompa DOUBLE,
   PrevalenzaRadiatori DOUBLE,

@@ -86,7 +86,9 @@ function writeEntity(e) {
       put(0, 'LWPOLYLINE');
       put(8, '0');
       put(90, e.vertices.length);
-      put(70, e.flag & 1);
+      // A light polyline's flag is the one DWG stores: 512 is closed (1 is
+      // an extrusion given), unlike the DXF code 70 written here.
+      put(70, e.flag & 512 ? 1 : 0);
       for (const v of e.vertices) xy(v);
       break;
     case 'POLYLINE2D':

@@ -2,7 +2,7 @@
 // months and the year), their frame and the heating section.
 #include "certificates/EsportazioneXMLCompleto.h"
 
-#include "certificates/APEUtils.h"
+#include "reports/APEUtils.h"
 #include "certificates/EsportazioneXMLCompletoPeriodo.h"
 #include "engine/core/Interfaces.h"
 #include "document/dmDocument.h"
@@ -117,10 +117,10 @@ void TEsportazioneXMLCompleto::WriteFabbisogniRiscaldamento(const IXMLNodePtr &R
     Scrivi(involucro, "Qlr", qlr);
     Scrivi(involucro, "QHimp", qh1);
 
-    if (Periodo < 0) GetHeatingPrimaryBreakdown(Certificazione, p.EtaE, p.EtaR, p.EtaD, p.EtaG);
+    if (Periodo < 0) reports::GetHeatingPrimaryBreakdown(Certificazione, p.EtaE, p.EtaR, p.EtaD, p.EtaG);
     else {
-        TMonthArray e, r, d, g;
-        GetHeatingSubsystemEnergies(Certificazione, e, r, d, g);
+        reports::TMonthArray e, r, d, g;
+        reports::GetHeatingSubsystemEnergies(Certificazione, e, r, d, g);
         p.EtaE = e[Periodo], p.EtaR = r[Periodo], p.EtaD = d[Periodo], p.EtaG = g[Periodo];
     }
     p.QgOut = Valore(Certificazione->GetQgnouth(), Periodo);

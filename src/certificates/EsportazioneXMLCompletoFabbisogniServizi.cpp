@@ -2,7 +2,7 @@
 // ventilation and lighting sections of an energy-needs record.
 #include "certificates/EsportazioneXMLCompleto.h"
 
-#include "certificates/APEUtils.h"
+#include "reports/APEUtils.h"
 #include "certificates/EsportazioneXMLCompletoPeriodo.h"
 #include "document/dmDocument.h"
 #include "engine/envelope/KelvoEngine.h"
@@ -55,10 +55,10 @@ void TEsportazioneXMLCompleto::WriteFabbisogniRaffrescamento(const IXMLNodePtr &
     Scrivi(involucro, "QCimp", qcimp);
     if (raffrescate.empty()) return;
 
-    if (Periodo < 0) GetCoolingPrimaryBreakdown(Certificazione, p.EtaE, p.EtaR, p.EtaD, p.EtaG);
+    if (Periodo < 0) reports::GetCoolingPrimaryBreakdown(Certificazione, p.EtaE, p.EtaR, p.EtaD, p.EtaG);
     else {
-        TMonthArray e, r, d, g;
-        GetCoolingSubsystemEnergies(Certificazione, e, r, d, g);
+        reports::TMonthArray e, r, d, g;
+        reports::GetCoolingSubsystemEnergies(Certificazione, e, r, d, g);
         p.EtaE = e[Periodo], p.EtaR = r[Periodo], p.EtaD = d[Periodo], p.EtaG = g[Periodo];
     }
     p.QgOut = Valore(Certificazione->GetQgnoutc(), Periodo);
@@ -114,10 +114,10 @@ void TEsportazioneXMLCompleto::WriteFabbisogniACS(const IXMLNodePtr &Record, int
     if (!producing) return;
 
     double need, etaD, etaG;
-    if (Periodo < 0) GetDHWPrimaryBreakdown(Certificazione, need, etaD, etaG);
+    if (Periodo < 0) reports::GetDHWPrimaryBreakdown(Certificazione, need, etaD, etaG);
     else {
-        TMonthArray n, d, g;
-        GetDHWSubsystemEnergies(Certificazione, n, d, g);
+        reports::TMonthArray n, d, g;
+        reports::GetDHWSubsystemEnergies(Certificazione, n, d, g);
         etaD = d[Periodo], etaG = g[Periodo];
     }
     const IXMLNodePtr impianto = acs->AddChild("impianto");

@@ -3,7 +3,7 @@
 #include "certificates/EsportazioneXMLCompleto.h"
 #include "certificates/EsportazioneXMLCompletoValori.h"
 
-#include "certificates/APEUtils.h"
+#include "reports/APEUtils.h"
 #include "document/dmDocument.h"
 #include "engine/core/MathUtils.h"
 #include "engine/envelope/KelvoEngine.h"
@@ -203,8 +203,8 @@ void TEsportazioneXMLCompleto::WriteZone(const IXMLNodePtr &datiCalcolo)
                     Numero(e, "FabbisognoEnergiaTermicaUtileClimatizzazioneInvernale", Anno(z->GetQHnd()), 4);
                     Numero(e, "FabbisognoEnergiaTermicaUtileProduzioneACS", Anno(z->GetQWnd()), 4);
                     double etaEm = 0, etaReg = 0, etaDis = 0, etaGen = 0;
-                    TMonthArray em{}, regM{}, dis{}, gen{};
-                    ComputeZoneHeatingBreakdown(zonaPtr, etaEm, etaReg, etaDis, etaGen, em, regM, dis, gen);
+                    reports::TMonthArray em{}, regM{}, dis{}, gen{};
+                    reports::ComputeZoneHeatingBreakdown(zonaPtr, etaEm, etaReg, etaDis, etaGen, em, regM, dis, gen);
                     Numero(e, "ETAe", etaEm * 100, 4);
                     Numero(e, "ETAr", etaReg * 100, 4);
                     Numero(e, "ETAd", etaDis * 100, 4);

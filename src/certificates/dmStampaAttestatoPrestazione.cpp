@@ -446,7 +446,8 @@ void TStampaAttestatoPrestazione::FillEarlierPlants()
 {
     db::TDataSet &cert = documento_.Certificazioni;
     auto field = [&](const char *name) { return cert.FindField(name) ? Text(cert.FieldByName(name).Value()) : std::string(); };
-    std::array<TFuelNames, 3> lists{CreateSortedStringList(), CreateSortedStringList(), CreateSortedStringList()};
+    std::array<reports::TFuelNames, 3> lists{CreateSortedStringList(), CreateSortedStringList(),
+                                             CreateSortedStringList()};
     std::array<double, 3> powers{};
     for (int s = 0; s < 3; ++s) CollectServiceFuels(documento_, Certificazione, s, lists, powers);
     const struct {
@@ -880,9 +881,9 @@ void TStampaAttestatoPrestazione::CreateReport()
     RunTemplate(Bands());
 }
 
-TFuelNames CreateSortedStringList() { return TFuelNames(); }
+reports::TFuelNames CreateSortedStringList() { return reports::TFuelNames(); }
 
-std::string JoinNonEmptyLines(const TFuelNames &List)
+std::string JoinNonEmptyLines(const reports::TFuelNames &List)
 {
     std::string r;
     for (const std::string &name : List.Names()) {
@@ -895,11 +896,11 @@ std::string JoinNonEmptyLines(const TFuelNames &List)
 }
 
 void CollectServiceFuels(document::TDocument &Document, const engine::IUNICertificazionePtr &Certificazione,
-                         int Service, std::array<TFuelNames, 3> &Lists, std::array<double, 3> &Powers)
+                         int Service, std::array<reports::TFuelNames, 3> &Lists, std::array<double, 3> &Powers)
 {
     Powers[size_t(Service)] = 0;
-    CollectServiceGeneratorTotals(Document, Certificazione, Service, Powers[size_t(Service)], Lists[size_t(Service)],
-                                  true);
+    reports::CollectServiceGeneratorTotals(Document, Certificazione, Service, Powers[size_t(Service)],
+                                           Lists[size_t(Service)], true);
 }
 
 std::string OwnerAddress(const std::string &Comune, const std::string &Indirizzo, const std::string &Civico,

@@ -6,7 +6,7 @@
 // energy label differ only in their templates. Regional certificate prints
 // derive from it and add their variables in FillExtraData.
 
-#include "certificates/APEUtils.h"
+#include "reports/APEUtils.h"
 #include "certificates/PrintImage.h"
 #include "certificates/StampaAttestatoPrestazione.h"
 #include "engine/core/Main.h"
@@ -128,11 +128,11 @@ private:
 // the service (0 heating, 1 hot water, 2 cooling) in the certified units'
 // plants; a combustion generator counts with its input power.
 void CollectServiceFuels(document::TDocument &Document, const engine::IUNICertificazionePtr &Certificazione,
-                         int Service, std::array<TFuelNames, 3> &Lists, std::array<double, 3> &Powers);
+                         int Service, std::array<reports::TFuelNames, 3> &Lists, std::array<double, 3> &Powers);
 // A sorted list that ignores names already in it, whatever their case.
-TFuelNames CreateSortedStringList();
+reports::TFuelNames CreateSortedStringList();
 // The trimmed non-empty names joined by commas, no blanks around them.
-std::string JoinNonEmptyLines(const TFuelNames &List);
+std::string JoinNonEmptyLines(const reports::TFuelNames &List);
 // The owner's street and number, postcode and municipality, commas between.
 std::string OwnerAddress(const std::string &Comune, const std::string &Indirizzo, const std::string &Civico,
                          const std::string &CAP);

@@ -7,6 +7,10 @@
 #include "lib/util/StrUtils.h"
 #include "reports/template/TemplatePictures.h"
 
+#include <QDir>
+#include <QFile>
+#include <QImage>
+
 #include <algorithm>
 #include <cmath>
 
@@ -212,5 +216,40 @@ bool IsEmptyDataSet(const tmpl::TFunctionArg &Arg)
 {
     return Arg.IsField() && Arg.Field->DataSet().RecordCount() == 0;
 }
+
+namespace {
+
+// The path of the resource of that name: exact first, then in any letter case.
+QString ResourcePath(const std::string &Name)
+{
+    const QString name = QString::fromStdString(Name);
+    if (name.isEmpty())
+        return QString();
+    for (const QString &root : {QStringLiteral(":/"), QStringLiteral(":/branding/")}) {
+        if (QFile::exists(root + name))
+            return root + name;
+        const QStringList entries = QDir(root).entryList(QDir::Files);
+        for (const QString &entry : entries)
+            if (entry.compare(name, Qt::CaseInsensitive) == 0)
+                return root + entry;
+    }
+    return QString();
+}
+
+} // namespace
+
+std::unique_ptr<QImage> LoadPNGResource(const std::string &Name)
+{
+    const QString path = ResourcePath(Name);
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        throw Exception("Risorsa \"" + Name + "\" non trovata");
+    auto picture = std::make_unique<QImage>();
+    if (!picture->loadFromData(file.readAll(), "PNG"))
+        throw EWarning(tmpl::SImageUnknownFormat);
+    return picture;
+}
+
+void AssignPNGResource(QImage &Graphic, const std::string &Name) { Graphic = std::move(*LoadPNGResource(Name)); }
 
 } // namespace kelvo::reports

@@ -2,14 +2,18 @@
 // The base of the report modules that fill an RTF template: the template
 // engine with the functions every template may call, the general data of
 // the document as the band DatiGen, the footer variables, and the sizing of
-// pictures by the image formats the template registers.
+// pictures by the image formats the template registers; and the PNG
+// pictures of the program's resources that reports and windows share.
 
 #include "framework/MemData.h"
 #include "framework/PrintBase.h"
 #include "reports/template/TemplateEngine.h"
 
+#include <memory>
 #include <string>
 #include <vector>
+
+class QImage;
 
 namespace kelvo::reports {
 
@@ -76,5 +80,14 @@ private:
 bool IsEmptyField(const tmpl::TFunctionArg &Arg);
 // "IsEmptyDataSet": True when the argument is a field of a band without rows.
 bool IsEmptyDataSet(const tmpl::TFunctionArg &Arg);
+
+// The PNG picture of the program's built-in resource of that name (the
+// program's Qt resources, at their root or among the branding pictures; the
+// name in any letter case, as resource names are); the caller owns it. A
+// name the program has no resource of raises "Risorsa ... non trovata", a
+// resource that holds no PNG the unknown-format warning of the pictures.
+std::unique_ptr<QImage> LoadPNGResource(const std::string &Name);
+// Loads that PNG into the graphic; on failure the graphic is left as it was.
+void AssignPNGResource(QImage &Graphic, const std::string &Name);
 
 } // namespace kelvo::reports

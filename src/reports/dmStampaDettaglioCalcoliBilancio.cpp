@@ -1,7 +1,7 @@
 // How the zone's heating and cooling periods were found, its monthly need
 // and the efficiencies of its heating and cooling subsystems.
 
-#include "certificates/APEUtils.h"
+#include "reports/APEUtils.h"
 #include "engine/plants/CentraliTermiche.h"
 #include "reports/dmStampaDettaglioCalcoliInterno.h"
 
@@ -127,11 +127,10 @@ void TStampaDettaglioCalcoli::FillMesiQhFabb()
     Svuota(MesiQhFabbRaff);
     const auto *z = ZonaCalcolo();
     if (!z) return;
-    using certificates::TMonthArray;
     const IUNIPeriodoPtr PH = z->GetPeriodoRiscaldamento(), PC = z->GetPeriodoRaffrescamento();
     double ae = 0, ac = 0, ad = 0, ag = 0;
     TMonthArray e{}, c{}, d{}, g{};
-    certificates::ComputeZoneHeatingBreakdown(Zona, ae, ac, ad, ag, e, c, d, g);
+    ComputeZoneHeatingBreakdown(Zona, ae, ac, ad, ag, e, c, d, g);
     const IUNIDoubleCollectionPtr qpH = Servizio(z->GetQPnren(), TUNIServizio::ueServizioRiscaldamento);
     const IUNIDoubleCollectionPtr qpC = Servizio(z->GetQPnren(), TUNIServizio::ueServizioRaffrescamento);
     const auto links = z->GetCentraliTermiche();
@@ -162,7 +161,7 @@ void TStampaDettaglioCalcoli::FillMesiQhFabb()
     double ae2 = 0, ac2 = 0, ad2 = 0, ag2 = 0;
     if (QualcheMese(PC)) {
         TMonthArray e2{}, c2{}, d2{}, g2{};
-        certificates::ComputeZoneCoolingBreakdown(Zona, ae2, ac2, ad2, ag2, e2, c2, d2, g2);
+        ComputeZoneCoolingBreakdown(Zona, ae2, ac2, ad2, ag2, e2, c2, d2, g2);
         for (int m = 1; m <= 12; ++m) {
             if (!Mesi(PC, m)) continue;
             const double qp = Mese(qpC, m);

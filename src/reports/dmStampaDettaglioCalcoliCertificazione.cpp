@@ -2,7 +2,7 @@
 // zones, its renewable energy per service, and the four summaries per
 // service (renewable, non-renewable, total, renewable share).
 
-#include "certificates/APEUtils.h"
+#include "reports/APEUtils.h"
 #include "engine/rules/Certificazioni.h"
 #include "reports/dmStampaDettaglioCalcoliInterno.h"
 
@@ -48,9 +48,8 @@ struct TAccumuli {
     }
 };
 
-void Righe(framework::TMemData &T, const TAccumuli &a, const certificates::TMonthArray &e,
-           const certificates::TMonthArray &c, const certificates::TMonthArray &d,
-           const certificates::TMonthArray &g, bool GuardiaQp)
+void Righe(framework::TMemData &T, const TAccumuli &a, const TMonthArray &e, const TMonthArray &c,
+           const TMonthArray &d, const TMonthArray &g, bool GuardiaQp)
 {
     using namespace dettaglio;
     for (int m = 1; m <= 12; ++m) {
@@ -97,11 +96,11 @@ void TStampaDettaglioCalcoli::FillMesiQpFabbRisc()
             if (P && P->GetGiorniMese(m) > 0)
                 a.Aggiungi(m, Mese(z->GetQHnd(), m), Mese(z->GetQh1(), m), Mese(nren, m), Mese(ren, m));
     }
-    certificates::TMonthArray e{}, c{}, d{}, g{};
-    certificates::GetHeatingSubsystemEnergies(Certificazione, e, c, d, g);
+    TMonthArray e{}, c{}, d{}, g{};
+    GetHeatingSubsystemEnergies(Certificazione, e, c, d, g);
     Righe(MesiQpFabbRisc, a, e, c, d, g, false);
     double ae = 0, ac = 0, ad = 0, ag = 0;
-    certificates::GetHeatingPrimaryBreakdown(Certificazione, ae, ac, ad, ag);
+    GetHeatingPrimaryBreakdown(Certificazione, ae, ac, ad, ag);
     SetText("QpRisc_Qh", a.TQh, 1);
     SetText("QpRisc_Qh1", a.TQh1, 1);
     SetText("QpRisc_etae", ae * 100, 1);
@@ -130,11 +129,11 @@ bool TStampaDettaglioCalcoli::FillMesiQpFabbRaff()
         }
     }
     if (!qualcuno) return false;
-    certificates::TMonthArray e{}, c{}, d{}, g{};
-    certificates::GetCoolingSubsystemEnergies(Certificazione, e, c, d, g);
+    TMonthArray e{}, c{}, d{}, g{};
+    GetCoolingSubsystemEnergies(Certificazione, e, c, d, g);
     Righe(MesiQpFabbRaff, a, e, c, d, g, true);
     double ae = 0, ac = 0, ad = 0, ag = 0;
-    certificates::GetCoolingPrimaryBreakdown(Certificazione, ae, ac, ad, ag);
+    GetCoolingPrimaryBreakdown(Certificazione, ae, ac, ad, ag);
     SetText("QpRaff_Qc", a.TQh, 1);
     SetText("QpRaff_Qc1", a.TQh1, 1);
     SetText("QpRaff_etae", ae * 100, 1);

@@ -1,6 +1,6 @@
 #include "reports/dmStampaLegge10.h"
 
-#include "certificates/APEUtils.h"
+#include "reports/APEUtils.h"
 #include "document/ControlMetodoCalcolo.h"
 #include "document/dmDocument.h"
 #include "document/loader/EngineLoader.h"

@@ -4,7 +4,7 @@
 
 #include "reports/dmStampaLegge10.h"
 
-#include "certificates/APEUtils.h"
+#include "reports/APEUtils.h"
 #include "document/dmDocument.h"
 #include "engine/envelope/KelvoEngine.h"
 #include "engine/envelope/ZoneTermiche.h"
@@ -77,7 +77,7 @@ void TStampaLegge10::FillVariabiliEnergetiche()
 
     // 2. Heating efficiencies.
     double e = 0, c = 0, d = 0, g = 0;
-    certificates::GetHeatingPrimaryBreakdown(C, e, c, d, g);
+    GetHeatingPrimaryBreakdown(C, e, c, d, g);
     EkRTF1.SetVariable("RendimentiEtaE", FormatFloatVariant(Variant(e * 100), 2, "%"));
     EkRTF1.SetVariable("RendimentiEtaC", FormatFloatVariant(Variant(c * 100), 2, "%"));
     EkRTF1.SetVariable("RendimentiEtaD", FormatFloatVariant(Variant(d * 100), 2, "%"));

@@ -13,6 +13,11 @@ namespace kelvo::reports {
 
 using namespace kelvo::engine;
 
+namespace {
+// Qt maps a PNG quality q to zlib level (100 - q) * 9 / 91: 85 gives level 1.
+constexpr int kPngFastest = 85;
+} // namespace
+
 Bytes DisegnaSezioneStruttura(TStruttura &Struttura)
 {
     if (Struttura.GetStratiCount() == 0) return {};
@@ -59,7 +64,9 @@ Bytes DisegnaFoglioGlaser(TStruttura &Struttura, const std::function<void(int, c
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    foglio.save(&buffer, "PNG");
+    // The sheet is mostly white: zlib's fastest level makes a file hardly
+    // larger in a fraction of the default level's time (one per structure).
+    foglio.save(&buffer, "PNG", kPngFastest);
     return Bytes(png.begin(), png.end());
 }
 

@@ -5,7 +5,7 @@
 
 #include "reports/dmStampaLegge10.h"
 
-#include "certificates/APEUtils.h"
+#include "reports/APEUtils.h"
 #include "document/dmDocument.h"
 #include "engine/core/MathUtils.h"
 #include "engine/envelope/ZoneTermiche.h"
@@ -328,7 +328,7 @@ void TStampaLegge10::FillCombustibili(int Servizio)
     framework::TMemData &band = Servizio == 0 ? CombustibiliH : CombustibiliW;
     band.Close();
     band.Open();
-    const certificates::TEnergyByFuel d = certificates::GetEnergyByFuel(Certificazione, Servizio);
+    const TEnergyByFuel d = GetEnergyByFuel(Certificazione, Servizio);
     for (const auto &[fuel, quantita] : d.Entries())
         band.AppendRecord({framework::EnergyCarrierName(Variant(fuel->GetID()), *dsCombustibili),
                            RoundToDecimals(2, quantita),

@@ -2,7 +2,7 @@
 // results the tests write directly: efficiencies of heating, cooling and hot
 // water, the fuel quantities, and the generators' powers and fuel names.
 
-#include "certificates/APEUtils.h"
+#include "reports/APEUtils.h"
 #include "certificates/CertificatesTestLocali.h"
 #include "certificates/MotoreProva.h"
 
@@ -20,15 +20,15 @@
 #include <cmath>
 #include <functional>
 
-namespace kelvo::certificates {
+namespace kelvo::reports {
 namespace {
 
 using namespace kelvo::engine;
 using enum TUNIServizio;
-using prova::kInf;
-using prova::kNaN;
-using prova::Mensile;
-using prova::MotoreProva;
+using certificates::prova::kInf;
+using certificates::prova::kNaN;
+using certificates::prova::Mensile;
+using certificates::prova::MotoreProva;
 
 // The heating case worked by hand: need 100, loss 10, system output 120,
 // zone distribution input 130, generation output 150 a month; the plant
@@ -323,4 +323,4 @@ TEST_F(GeneratorTotals, PowersByServiceAndFlagAndTheFuelsByName)
 }
 
 } // namespace
-} // namespace kelvo::certificates
+} // namespace kelvo::reports

@@ -478,7 +478,7 @@ TEST_F(StampaAttestato, EnergyCarriersOfTheCertifiedUnit)
     // The gas the boiler burns for heating and hot water, as the fuel report counts it.
     double gas = 0;
     for (int servizio : {0, 1}) {
-        const TEnergyByFuel combustibili = GetEnergyByFuel(r->Certificazione, servizio);
+        const reports::TEnergyByFuel combustibili = reports::GetEnergyByFuel(r->Certificazione, servizio);
         for (const auto &[fuel, quantity] : combustibili.Entries())
             if (fuel->GetID() > 0) gas += quantity;
     }
@@ -758,7 +758,7 @@ TEST(StampaAttestatoElenchi, FuelListsJoinTheirNonEmptyNames)
         {{"  ", "GPL ", "Energia elettrica"}, "Energia elettrica,GPL"},
     };
     for (const auto &c : casi) {
-        TFuelNames lista = CreateSortedStringList();
+        reports::TFuelNames lista = CreateSortedStringList();
         for (const std::string &n : c.Nomi) lista.Add(n);
         EXPECT_EQ(JoinNonEmptyLines(lista), c.Atteso);
     }

@@ -541,6 +541,7 @@ TEST_F(TemplateTest, ColumnKinds)
         {"Stanze_Strutture", "ProfonditaFf1", FieldType::Float},
         {"Certificazioni", "n50BDT", FieldType::Float},
         {"Zone", "Volume", FieldType::Float},
+        {"Contabilizzazione_Termoregolazione", "PerditaKv", FieldType::Float},  // a Kv, not a yes/no
         {"DatiGenerali", "DataApplicazione", FieldType::DateTime},
         {"Subalterni_Fatture", "DataInizio", FieldType::DateTime},
         {"Subalterni_Elettrico", "DataFine", FieldType::DateTime},

@@ -340,7 +340,7 @@ TEST_F(BackgroundFiles, TheDwgReaderWritesWhatLibreDwgReadsAsLinesInDrawingUnits
     const std::string json = R"({"tables": {"BLOCK_RECORD": {"entries": [
       {"name": "*Model_Space", "basePoint": {"x": 0, "y": 0, "z": 0}, "entities": [
         {"type": "LINE", "startPoint": {"x": 100, "y": 50, "z": 0}, "endPoint": {"x": 300, "y": 50, "z": 0}},
-        {"type": "LWPOLYLINE", "flag": 1, "vertices": [
+        {"type": "LWPOLYLINE", "flag": 512, "vertices": [
           {"x": 100, "y": 60, "bulge": 0}, {"x": 110, "y": 60, "bulge": 0},
           {"x": 110, "y": 70, "bulge": 0.5}, {"x": 100, "y": 70, "bulge": 0}]},
         {"type": "POLYLINE2D", "flag": 0, "vertices": [
@@ -368,6 +368,27 @@ TEST_F(BackgroundFiles, TheDwgReaderWritesWhatLibreDwgReadsAsLinesInDrawingUnits
                                                      {110, 70, 100, 70}, {100, 70, 100, 60},
                                                      {200, 100, 300, 100},
                                                      {150, 80, 150, 82},  // the block, turned a quarter
+                                                 }));
+}
+
+TEST_F(BackgroundFiles, ADwgDrawingReadsAsTheDxfItWasWrittenFrom)
+{
+    // pianta.dwg (AutoCAD 2004) was written from the drawing of make_dwg.py.
+    TBackground b = Loaded();
+    LoadBackgroundFile(Fixture("pianta.dwg"), b);
+    EXPECT_EQ(b.GetKind(), 2);
+    EXPECT_DOUBLE_EQ(b.ExtentX, 0);
+    EXPECT_DOUBLE_EQ(b.ExtentY, 0);
+    EXPECT_DOUBLE_EQ(b.Width, 1000);
+    EXPECT_DOUBLE_EQ(b.Height, 890) << "the door reaches out of the room";
+    EXPECT_EQ(Segments(b, b.ExtentX, b.ExtentY), (std::multiset<Segment>{
+                                                     {0, 0, 1000, 0}, {1000, 0, 1000, 800},
+                                                     {1000, 800, 0, 800}, {0, 800, 0, 0},  // closed
+                                                     {600, 0, 600, 800},
+                                                     {100, 100, 200, 100}, {200, 100, 200, 150},  // open
+                                                     {700, 100, 900, 100}, {900, 100, 800, 300},
+                                                     {800, 300, 700, 100},
+                                                     {200, 800, 200, 890},  // the door, turned and doubled
                                                  }));
 }
 

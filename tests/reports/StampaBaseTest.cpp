@@ -1,5 +1,5 @@
-// The report base: general data, footer variables, the template functions
-// and the sizing of pictures by image formats.
+// The report base: general data, footer variables, the template functions,
+// the sizing of pictures by image formats, and the program's PNG resources.
 
 #include "reports/dmStampaBase.h"
 
@@ -9,6 +9,8 @@
 #include "reports/template/TemplatePictures.h"
 #include "ReportsTestSupport.h"
 #include "TestPaths.h"
+
+#include <QImage>
 
 #include <cstdint>
 #include <fstream>
@@ -271,6 +273,51 @@ TEST_F(StampaBase, NormalizeLineBreaksTurnsEveryBreakIntoALineOfTheParagraph)
     EXPECT_EQ(r->EkRTF1.GetVariable("Numero").Type(), VarType::Integer);
     r->CreateReport();
     EXPECT_EQ(Lines(r->Output()), std::vector<std::string>{"a\nb\nc\nd"});
+}
+
+// The test program's resources: "PROVA_ROSSO", a red PNG of 3 by 2 pixels,
+// and "PROVA_TESTO", a text.
+TEST(PNGResources, APictureIsLoadedByItsNameInAnyLetterCaseAndAssignedToAGraphic)
+{
+    for (const char *name : {"PROVA_ROSSO", "prova_rosso"}) {
+        SCOPED_TRACE(name);
+        const std::unique_ptr<QImage> picture = LoadPNGResource(name);
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->size(), QSize(3, 2));
+        EXPECT_EQ(picture->pixelColor(2, 1), QColor(Qt::red));
+    }
+    QImage graphic(5, 4, QImage::Format_RGB32);
+    graphic.fill(Qt::blue);
+    AssignPNGResource(graphic, "PROVA_ROSSO");
+    EXPECT_EQ(graphic.size(), QSize(3, 2));
+    EXPECT_EQ(graphic.pixelColor(0, 0), QColor(Qt::red));
+}
+
+TEST(PNGResources, AMissingResourceOrOneWithoutAPngRaisesAndTheGraphicStaysAsItWas)
+{
+    const struct {
+        const char *name, *message;
+        bool warning;
+    } cases[] = {
+        {"NON_ESISTE", "Risorsa \"NON_ESISTE\" non trovata", false},
+        {"", "Risorsa \"\" non trovata", false},
+        {"PROVA_TESTO", tmpl::SImageUnknownFormat, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            LoadPNGResource(c.name);
+            ADD_FAILURE() << "no error";
+        } catch (const Exception &e) {
+            EXPECT_EQ(e.Message(), c.message);
+            EXPECT_EQ(dynamic_cast<const EWarning *>(&e) != nullptr, c.warning);
+        }
+        QImage graphic(5, 4, QImage::Format_RGB32);
+        graphic.fill(Qt::blue);
+        EXPECT_THROW(AssignPNGResource(graphic, c.name), Exception);
+        EXPECT_EQ(graphic.size(), QSize(5, 4));
+        EXPECT_EQ(graphic.pixelColor(0, 0), QColor(Qt::blue));
+    }
 }
 
 } // namespace

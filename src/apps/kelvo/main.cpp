@@ -1,12 +1,13 @@
 // Kelvo's entry point: the single-instance rule, then the hidden main form
 // that starts the program; the application loop is the only loop.
 
+#include "accounting/CONTEngineLoader.h"
 #include "archives/dmArchiveData.h"
-#include "archives/ui/ArchiviInvolucro.h"
 #include "archives/ui/dlgImportValue.h"
 #include "archives/ui/frameEdificioFinestra.h"
 #include "document/dmDocument.h"
 #include "document/ui/DocumentDialogs.h"
+#include "editor/ui/ArchiviInvolucro.h"
 #include "editor/ui/frameEdificioGeneratoreFV.h"
 #include "editor/ui/frameEdificioLayout.h"
 #include "editor/ui/frameGeneratore.h"
@@ -29,6 +30,7 @@
 #include "layout/KelvoLayoutStorage.h"
 #include "reports/ui/dlgInputPrintArchiveBase.h"
 #include "wordprocessor/ter/TerApi.h"
+#include "certificates/ui/StampeCertificatiUI.h"
 #include "certificates/ui/dlgAttestatoPrestazioneEnergetica2015.h"
 
 #include <QStringList>
@@ -57,6 +59,8 @@ int main(int argc, char **argv)
     // told by the windows that need it.
     kelvo::ter::LoadTerLibrary(TPathUtils::CommonFilesFolder() + "/ter18.dll");
     kelvo::document::RegisterDocumentClass();
+    // Documents create and read their heat-cost accounting engine through it.
+    kelvo::accounting::InstallCONTEngineFactory();
     kelvo::layout::RegisterLayoutStorage();
     // The technical archive of the program folder, and the municipalities
     // that old documents name by ISTAT code.
@@ -84,8 +88,9 @@ int main(int argc, char **argv)
     kelvo::editor::ui::RegistraStampeEdificio();
     kelvo::editor::ui::RegistraPaginaLayout();
     kelvo::certificates::ui::RegistraAttestato2015();
-    kelvo::archives::ui::RegistraArchiviInvolucro();
-    kelvo::archives::ui::RegistraPagineInvolucro();
+    kelvo::certificates::ui::RegistraStampeCertificati();
+    kelvo::editor::ui::RegistraArchiviInvolucro();
+    kelvo::editor::ui::RegistraPagineInvolucro();
     TMainForm mainForm;
     const std::string programFolder =
         TPathUtils::ProgramDataFolder(mainForm.GetProgramId(), TMainFormBase::GetMajorVersion());

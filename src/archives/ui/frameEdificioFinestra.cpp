@@ -3,7 +3,6 @@
 #include "archives/EdificioFinestraRegole.h"
 #include "archives/StampeArchivi.h"
 #include "archives/ui/ScreenTipController.h"
-#include "editor/ui/dlgInfoAggiuntive.h"
 #include "document/dmDocument.h"
 #include "framework/dmDocsManager.h"
 #include "framework/ui/KelvoUtilsUI.h"
@@ -45,7 +44,15 @@ TStampaSchedaFinestra &Stampa()
     return print;
 }
 
+TInfoAggiuntive &InfoAggiuntive()
+{
+    static TInfoAggiuntive dialog;
+    return dialog;
+}
+
 } // namespace
+
+void RegistraInfoAggiuntive(TInfoAggiuntive dialog) { InfoAggiuntive() = std::move(dialog); }
 
 void RegisterStampaSchedaFinestra(TStampaSchedaFinestra print) { Stampa() = std::move(print); }
 
@@ -157,17 +164,15 @@ void TEdificioFinestraFrame::ApplicaPannelliDocumento()
 void TEdificioFinestraFrame::btnInfoClick()
 {
     db::TDataSet *f = Finestre();
-    if (!Document || !f || !f->Active()) return;
-    editor::ui::TfrmInfoAggiuntive dialog(this);
-    dialog.Execute(*f, "Descrizione", "Immagine");
+    if (!Document || !f || !f->Active() || !InfoAggiuntive()) return;
+    InfoAggiuntive()(this, *f, "Descrizione", "Immagine");
 }
 
 void TEdificioFinestraFrame::btnInfoCassonettoClick()
 {
     db::TDataSet *f = Finestre();
-    if (!Document || !f || !f->Active()) return;
-    editor::ui::TfrmInfoAggiuntive dialog(this);
-    dialog.Execute(*f, "DescrizioneCassonetto", "ImmagineCassonetto");
+    if (!Document || !f || !f->Active() || !InfoAggiuntive()) return;
+    InfoAggiuntive()(this, *f, "DescrizioneCassonetto", "ImmagineCassonetto");
 }
 
 void TEdificioFinestraFrame::AggiornaPannelliVerifica()

@@ -29,6 +29,13 @@ void RegisterStampaSchedaFinestra(TStampaSchedaFinestra print);
 // of the document's window.
 void InstallStampaSchedaFinestra();
 
+// "Info aggiuntive diagnosi" on the current row (its description field and
+// its picture field): the building editor's dialog, which the editor
+// registers with its pages; the buttons do nothing while none is registered.
+using TInfoAggiuntive = std::function<void(QWidget *parent, db::TDataSet &dataSet, const std::string &memoField,
+                                           const std::string &imageField)>;
+void RegistraInfoAggiuntive(TInfoAggiuntive dialog);
+
 class TEdificioFinestraFrame : public TFinestraFrame {
     Q_OBJECT
 public:

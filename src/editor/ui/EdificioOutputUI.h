@@ -9,6 +9,10 @@
 
 class QWidget;
 
+namespace kelvo::framework::ui {
+class TDocumentFormBase;
+}
+
 namespace kelvo::editor::ui {
 
 struct TFinestraCalcolo;
@@ -30,7 +34,11 @@ using TVerificaLombardia = std::function<int(document::TDocument &, QWidget *, i
 void RegistraVerificaLombardia(TVerificaLombardia Verifica);
 
 // Registers the reports the output commands open in the document window's
-// preview: the technical report under the rules before 2015.
+// preview: the technical reports, the calculation detail and the greenhouse
+// report (the certificates register their prints themselves).
 void RegistraStampeEdificio();
+// The document window a request's owner is or lies in, where its report is
+// previewed; nullptr when none.
+framework::ui::TDocumentFormBase *FinestraDocumento(void *Owner);
 
 } // namespace kelvo::editor::ui

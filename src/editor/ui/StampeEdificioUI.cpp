@@ -4,7 +4,6 @@
 #include "editor/ui/EdificioOutputUI.h"
 
 #include "framework/ui/frmDocumentBase.h"
-#include "certificates/dmStampaAttestatoPrestazione.h"
 #include "lib/util/Exceptions.h"
 #include "reports/dmStampaRelazioneSerraSolare.h"
 #include "reports/dmStampaDettaglioCalcoli.h"
@@ -15,14 +14,14 @@
 
 namespace kelvo::editor::ui {
 
-namespace {
-
 framework::ui::TDocumentFormBase *FinestraDocumento(void *Owner)
 {
     for (QWidget *w = static_cast<QWidget *>(Owner); w; w = w->parentWidget())
         if (auto *f = dynamic_cast<framework::ui::TDocumentFormBase *>(w)) return f;
     return nullptr;
 }
+
+namespace {
 
 void ApriStampaLegge10(const TRichiestaUscita &Richiesta)
 {
@@ -39,17 +38,6 @@ void ApriStampaLegge10_2015(const TRichiestaUscita &Richiesta)
     framework::ui::TDocumentFormBase *finestra = FinestraDocumento(Richiesta.Owner);
     if (!finestra || !Richiesta.Document) return;
     auto stampa = framework::TPrintBase::Create<reports::TStampaLegge10_2015>(*Richiesta.Document);
-    finestra->ShowPreview(QString::fromStdString(Richiesta.Titolo), {}, true, 1, std::move(stampa));
-}
-
-// The energy label of the chosen certification, which the command made the
-// current certificate row: the module prints that row.
-void ApriTargaEnergetica(const TRichiestaUscita &Richiesta)
-{
-    framework::ui::TDocumentFormBase *finestra = FinestraDocumento(Richiesta.Owner);
-    if (!finestra || !Richiesta.Document) return;
-    if (Richiesta.Certificazione.IsNullOrEmpty()) throw EWarning(kNessunaCertificazione);
-    auto stampa = framework::TPrintBase::Create<certificates::TStampaTargaEnergetica>(*Richiesta.Document);
     finestra->ShowPreview(QString::fromStdString(Richiesta.Titolo), {}, true, 1, std::move(stampa));
 }
 
@@ -82,7 +70,6 @@ void RegistraStampeEdificio()
 {
     RegistraDestinazioneUscita("TStampaLegge10", ApriStampaLegge10);
     RegistraDestinazioneUscita("TStampaLegge10_2015", ApriStampaLegge10_2015);
-    RegistraDestinazioneUscita("TStampaTargaEnergetica", ApriTargaEnergetica);
     RegistraDestinazioneUscita("TStampaDettaglioCalcoli", ApriStampaDettaglioCalcoli);
     RegistraDestinazioneUscita("TStampaRelazioneSerraSolare", ApriStampaRelazioneSerraSolare);
 }

@@ -6,12 +6,13 @@
 #include "UiTestMain.h"
 
 #include "archives/dmArchiveData.h"
-#include "archives/ui/ArchiviInvolucro.h"
 #include "archives/ui/dlgAreaSottofinestra.h"
 #include "archives/ui/frameEdificioFinestra.h"
 #include "archives/ui/frmArchiveMateriali.h"
 #include "document/TreeKinds.h"
 #include "document/dmDocument.h"
+#include "editor/ui/ArchiviInvolucro.h"
+#include "editor/ui/dlgInfoAggiuntive.h"
 #include "editor/ui/frmDocumento.h"
 #include "editor/ui/frmEdificio.h"
 #include "engine/core/Clima.h"
@@ -20,6 +21,7 @@
 #include "lib/formula/QXEval.h"
 
 #include <QComboBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -41,7 +43,7 @@ private slots:
         test::TestProgram program;
         kelvo::document::RegisterDocumentClass();
         RegisterDocumentForm();
-        archives::ui::RegistraPagineInvolucro();
+        editor::ui::RegistraPagineInvolucro();
         program.Start();
         const auto data = std::filesystem::canonical("/proc/self/exe").parent_path().parent_path().parent_path().parent_path() / "data";
         std::filesystem::copy_file(data / "Data.mdb", program.dir + "/app/Data.mdb");
@@ -63,8 +65,9 @@ private slots:
             doc->Tree.FieldByName("Posizione").SetAsInteger(1);
             doc->Tree.Post();
             const int id = doc->Tree.FieldByName("ID").AsInteger();
-            db::ExecSQLParams(doc->Connection, "INSERT INTO Finestre (ID, Tipologia, U0, U, Uws, Dati_Produttore) "
-                                               "VALUES (?, 0, 5, 5, 5, 1)", id);
+            db::ExecSQLParams(doc->Connection, "INSERT INTO Finestre (ID, Tipologia, U0, U, Uws, Dati_Produttore, "
+                                               "Descrizione, DescrizioneCassonetto) VALUES (?, 0, 5, 5, 5, 1, "
+                                               "'Telaio in legno', 'Cassonetto coibentato')", id);
             // An energy audit with a summer method under the 2015 rules.
             db::ExecSQLParams(doc->Connection, "UPDATE DatiGenerali SET TipoVerifica = 1, Zona = NULL, TipoCalcolo = 1, "
                                                "MetodoCalcolo = 0, MetodoCalcoloEstivo = 1, DataApplicazione = 42370");
@@ -89,6 +92,21 @@ private slots:
             // Both sit on tabs that are not the current one.
             QVERIFY(!page->pnlEstivo->isHidden());
             QVERIFY(page->btnInfo->isVisibleTo(page) && !page->btnInfoCassonetto->isHidden());
+            // Each opens the editor's dialog on its own description of the window's row.
+            const std::pair<QPushButton *, QString> info[] = {{page->btnInfo, "Telaio in legno"},
+                                                              {page->btnInfoCassonetto, "Cassonetto coibentato"}};
+            for (const auto &[button, text] : info) {
+                QString shown = "no dialog";
+                QTimer::singleShot(0, [&shown] {
+                    if (auto *d = qobject_cast<editor::ui::TfrmInfoAggiuntive *>(QApplication::activeModalWidget())) {
+                        shown = d->edDescrizione->toPlainText();
+                        d->reject();
+                    }
+                });
+                button->click();
+                test::TestProgram::Settle();
+                QCOMPARE(shown, text);
+            }
             QVERIFY(page->pnlClasse->isVisibleTo(page));
             // The window class is typed into its column.
             page->seClasse->setFocus();
@@ -177,7 +195,7 @@ private slots:
         test::TestProgram program;
         kelvo::document::RegisterDocumentClass();
         RegisterDocumentForm();
-        archives::ui::RegistraPagineInvolucro();
+        editor::ui::RegistraPagineInvolucro();
         archives::ui::InstallStampaSchedaFinestra();
         program.Start();
         engine::SetDataFolder(std::string(KELVO_SOURCE_DIR) + "/data");

@@ -6,7 +6,7 @@
 #include "UiTestMain.h"
 
 #include "archives/dmArchiveData.h"
-#include "archives/ui/ArchiviInvolucro.h"
+#include "editor/ui/ArchiviInvolucro.h"
 #include "archives/ui/frameMateriale.h"
 #include "archives/ui/frmArchiveMateriali.h"
 #include "archives/StruttureRegole.h"
@@ -70,7 +70,7 @@ private slots:
         test::TestProgram program;
         kelvo::document::RegisterDocumentClass();
         RegisterDocumentForm();
-        archives::ui::RegistraPagineInvolucro();
+        editor::ui::RegistraPagineInvolucro();
         program.Start();
         const auto data = std::filesystem::canonical("/proc/self/exe").parent_path().parent_path().parent_path().parent_path() / "data";
         std::filesystem::copy_file(data / "Data.mdb", program.dir + "/app/Data.mdb");

@@ -23,6 +23,7 @@
 #include <QtTest/QTest>
 #include <QDialog>
 #include <QDrag>
+#include <QElapsedTimer>
 #include <QMimeData>
 #include <QTimer>
 
@@ -642,6 +643,8 @@ TEST(GLDeviceFailure, TheUserIsToldOnceAndTheCanvasDrawsNothing)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         RefusingDriver driver(c.hooks);
+        // What a window asks before it makes a canvas at all.
+        EXPECT_EQ(GLUnavailable(), c.message);
         TCADDocument doc;
         {
             TCADGLCanvas canvas(nullptr, false);
@@ -669,6 +672,7 @@ TEST(GLDeviceFailure, TheUserIsToldOnceAndTheCanvasDrawsNothing)
         }
         EXPECT_EQ(TGLContextManager::Instance().Contexts().size(), contexts);
     }
+    EXPECT_EQ(GLUnavailable(), "") << "the driver itself answers once the refusal is gone";
 }
 
 TEST(GLDeviceFailure, AWindowWithoutTheDepthAskedForGetsAShallowerOne)
@@ -792,7 +796,8 @@ TEST_F(GLFixture, AShapeHintShowsAboveTheMouseAfterThePauseAndHidesOffTheShape)
     box->Hint = "Muro esterno 30 cm";
     doc.AddShape(box);
     canvas->SetAllowHint(true);
-    doc.HintPause = 40;
+    // Long enough that the two moves of a hover fall inside it on a loaded machine.
+    doc.HintPause = 250;
     canvas->ExecuteZoom(ztZoomLimit);
     Frame();
     auto hintWindow = []() -> QLabel * {
@@ -810,10 +815,15 @@ TEST_F(GLFixture, AShapeHintShowsAboveTheMouseAfterThePauseAndHidesOffTheShape)
         QTest::mouseMove(canvas->windowHandle(), at);
         return QTest::qWaitFor([&] { return doc.LastShift.Point.X == at.x() && doc.LastShift.Point.Y == at.y(); }, 500);
     };
+    QElapsedTimer since;
+    since.start();
     ASSERT_TRUE(hover(QPoint(p.X, p.Y)));
     ASSERT_EQ(doc.HintShape(), box);
-    EXPECT_EQ(hintWindow(), nullptr) << "not before the pause";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return hintWindow() != nullptr; }, 1000));
+    // The pause counts from the first move on the shape, after the clock started.
+    if (since.elapsed() < doc.HintPause) {
+        EXPECT_EQ(hintWindow(), nullptr) << "not before the pause";
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hintWindow() != nullptr; }, 3000));
     QLabel *hint = hintWindow();
     EXPECT_EQ(hint->text(), "Muro esterno 30 cm");
     const QPoint mouse = canvas->mapToGlobal(QPoint(p.X, p.Y));
@@ -829,7 +839,7 @@ TEST_F(GLFixture, AShapeHintShowsAboveTheMouseAfterThePauseAndHidesOffTheShape)
     ASSERT_TRUE(hover(QPoint(q.X, q.Y)));
     ASSERT_EQ(doc.HintShape(), next);
     EXPECT_EQ(doc.HintTimer()->Interval, doc.HintShortPause);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return hintWindow() && hintWindow()->text() == "Pilastro"; }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hintWindow() && hintWindow()->text() == "Pilastro"; }, 3000));
     ASSERT_TRUE(hover(QPoint(5, 5)));
     EXPECT_TRUE(QTest::qWaitFor([&] { return hintWindow() == nullptr; }, 500));
     EXPECT_EQ(doc.HintShape(), nullptr);

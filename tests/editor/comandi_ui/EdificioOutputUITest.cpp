@@ -5,6 +5,7 @@
 #include "EdificioProva.h"
 #include "MotoriNazionali.h"
 
+#include "certificates/ui/StampeCertificatiUI.h"
 #include "editor/Certificazioni.h"
 #include "editor/EdificioCalcolo.h"
 #include "editor/EdificioOutput.h"
@@ -149,14 +150,16 @@ TEST_F(UscitaFinestra, TheLegge10CommandPrintsThe2015ReportOfTheCalculatedProjec
     EXPECT_GT(std::filesystem::file_size(finestra.uscita), 10000u);
 }
 
-// The energy label prints with the certificate module, for either rules.
+// The energy label prints with the certificate module, for either rules,
+// once the certificates registered it (the editor's reports alone do not).
 TEST_F(UscitaFinestra, TheEnergyLabelIsOfferedOnceRegistered)
 {
     for (double data : {kData2016, kData2014}) {
         Generali({{"DataApplicazione", data}});
         AzzeraDestinazioniUscita();
-        EXPECT_FALSE(ui::ComandoUscitaVisibile(TComandoUscita::StampaTargaEnergetica, *doc));
         ui::RegistraStampeEdificio();
+        EXPECT_FALSE(ui::ComandoUscitaVisibile(TComandoUscita::StampaTargaEnergetica, *doc));
+        certificates::ui::RegistraStampeCertificati();
         EXPECT_TRUE(ui::ComandoUscitaVisibile(TComandoUscita::StampaTargaEnergetica, *doc));
     }
 }

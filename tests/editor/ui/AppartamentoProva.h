@@ -9,7 +9,7 @@
 
 #include "FinestraEdificioProva.h"
 
-#include "archives/ui/ArchiviInvolucro.h"
+#include "editor/ui/ArchiviInvolucro.h"
 #include "archives/ui/frameFinestra.h"
 #include "archives/ui/frameStruttura.h"
 #include "document/TreeKinds.h"
@@ -59,7 +59,7 @@ struct ProgrammaAppartamento : ProgrammaEdificio {
     {
         WithShippedData();
         RegistraPagineGeneratori();
-        archives::ui::RegistraPagineInvolucro();
+        editor::ui::RegistraPagineInvolucro();
         RegistraVerificaDati();
     }
     // The check window is registered for the whole process: later tests must not meet it.

@@ -5,7 +5,7 @@
 #include "DocumentoProva.h"
 #include "UiTestMain.h"
 
-#include "archives/ui/ArchiviInvolucro.h"
+#include "editor/ui/ArchiviInvolucro.h"
 #include "editor/ui/frmVerificaDati.h"
 #include "editor/ui/VaiAlControllo.h"
 #include "layout/KelvoLayoutStorage.h"
@@ -251,7 +251,7 @@ private slots:
     void glazingRowsLandOnTheGlazingsFields()
     {
         Programma program;
-        archives::ui::RegistraPagineInvolucro();
+        editor::ui::RegistraPagineInvolucro();
         Documento f;
         QVERIFY(f.doc);
         document::TDocument &doc = *f.doc;

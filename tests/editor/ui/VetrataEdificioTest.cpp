@@ -6,7 +6,7 @@
 #include "FinestraEdificioProva.h"
 #include "UiTestMain.h"
 
-#include "archives/ui/ArchiviInvolucro.h"
+#include "editor/ui/ArchiviInvolucro.h"
 #include "archives/ui/frameEdificioVetrata.h"
 #include "document/TreeKinds.h"
 #include "framework/ui/qxEdit.h"
@@ -38,7 +38,7 @@ private slots:
     {
         kelvo::editor::ui::testing::ProgrammaEdificio programma;
         programma.WithShippedData();
-        archives::ui::RegistraPagineInvolucro();
+        editor::ui::RegistraPagineInvolucro();
         Finestra f;
         QVERIFY(f.form);
         QVERIFY(f.Focus(document::tree::kVetrate));

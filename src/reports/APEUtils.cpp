@@ -1,4 +1,4 @@
-#include "certificates/APEUtils.h"
+#include "reports/APEUtils.h"
 
 #include "document/dmDocument.h"
 #include "engine/core/Utils.h"
@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace kelvo::certificates {
+namespace kelvo::reports {
 
 using namespace kelvo::engine;
 
@@ -397,4 +397,4 @@ void GetServiceGeneratorTotals(document::TDocument &Document, const IUNICertific
     CollectServiceGeneratorTotals(Document, Certificazione, Servizio, Total, nomi, CombustionPower);
 }
 
-} // namespace kelvo::certificates
+} // namespace kelvo::reports

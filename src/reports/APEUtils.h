@@ -20,7 +20,7 @@ namespace kelvo::document {
 class TDocument;
 }
 
-namespace kelvo::certificates {
+namespace kelvo::reports {
 
 // Twelve months, index 1..12 (index 0 unused).
 using TMonthArray = std::array<double, 13>;
@@ -96,4 +96,4 @@ void CollectServiceGeneratorTotals(document::TDocument &Document, const IUNICert
 void GetServiceGeneratorTotals(document::TDocument &Document, const IUNICertificazionePtr &Certificazione,
                                int Servizio, double &Total, bool CombustionPower);
 
-} // namespace kelvo::certificates
+} // namespace kelvo::reports
