@@ -1115,8 +1115,10 @@ TEST_P(ScenariMisure, TheMeasuresResultIsTheProjectChangedTheSameWay)
     const int m = Intervento(s, c.nome, 1, c.tipo, 3000);
     c.misura(*this, m);
     Calcola();
+    const std::string prima = doc->GetEngine()->GetXML();
     TXMLDocument xml;
     IXMLNodePtr root = Esegui(xml);
+    EXPECT_EQ(doc->GetEngine()->GetXML(), prima);  // the document's model is left as it was
     EXPECT_TRUE(Valido(file));
     IXMLNodePtr cert = TScenariCalcoli::FindCertificazioneNode(root, certificazione);
     ASSERT_TRUE(cert);
