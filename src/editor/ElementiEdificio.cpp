@@ -355,6 +355,34 @@ double AreaNettaConApertura(document::TDocument &documento, const Variant &paret
                                  numero(areaApertura), numero(Colonna(extra, 0)), numero(Colonna(extra, 1)));
 }
 
+std::optional<int> CollocazioneSchermo(const Variant &tipoSchermo, const Variant &posizioneSchermo)
+{
+    if (db::VarToIntZero(tipoSchermo) <= 1) return 0;
+    const int posizione = db::VarToIntZero(posizioneSchermo);
+    if (posizione == 0) return 0;
+    if (posizione == 1) return 2;
+    if (posizione >= 2 && posizione <= 5) return 1;
+    return std::nullopt;
+}
+
+TVisibilitaSchermo VisibilitaSchermo(const Variant &tipoSchermo)
+{
+    const int tipo = db::VarToIntZero(tipoSchermo);
+    return {tipo > 1, tipo > 2, tipo == 2};
+}
+
+bool AggiornaCollocazioneSchermo(db::TDataSet &dati, const db::TField *campo)
+{
+    if (!campo || (dati.State() != db::dsEdit && dati.State() != db::dsInsert)) return false;
+    if (!SameText(campo->FieldName(), "TipoSchermoSolare") && !SameText(campo->FieldName(), "PosizioneSchermoSolare"))
+        return false;
+    const std::optional<int> c = CollocazioneSchermo(dati.FieldByName("TipoSchermoSolare").Value(),
+                                                     dati.FieldByName("PosizioneSchermoSolare").Value());
+    if (!c) return false;
+    dati.FieldByName("CollocazioneSchermo").SetAsInteger(*c);
+    return true;
+}
+
 TScritturaCollegata::TScritturaCollegata(db::TDataSet &dati, db::TADOConnection &connessione, TPrima prima,
                                          TDopo dopo)
     : dati_(dati), connessione_(connessione), prima_(std::move(prima)), dopo_(std::move(dopo)),

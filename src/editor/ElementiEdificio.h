@@ -10,6 +10,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -171,6 +172,24 @@ inline double RiflettanzaLimite(bool coperturaPiana) { return coperturaPiana ? 0
 // window type's box and under-sill areas count with it).
 double AreaNettaConApertura(document::TDocument &documento, const Variant &pareteID, const Variant &aperturaID,
                             const Variant &tipoApertura, const Variant &areaApertura);
+
+// The screens of a window under the Lombardy method. CollocazioneSchermo
+// (0 "Nessuno", 1 "Interno", 2 "Esterno") follows the screen's type and
+// position: none without a screen (type 1 or less, Null reading as 0), else
+// by the position: none without one, external for "Esterna" (1), internal
+// for "Interna" and the integrated ones (2 to 5). Empty for a position
+// beyond the list: the collocation is then left as it is.
+std::optional<int> CollocazioneSchermo(const Variant &tipoSchermo, const Variant &posizioneSchermo);
+// What the sheet shows for a screen type: the screen's data above 1 ("Schermatura
+// solare assente"), transparency and colour above 2, the curtain for 2 ("Tenda").
+struct TVisibilitaSchermo {
+    bool DatiSchermo = false, TrasparenzaColore = false, Tendaggio = false;
+};
+TVisibilitaSchermo VisibilitaSchermo(const Variant &tipoSchermo);
+// While the row is in edit or insert and Campo is its TipoSchermoSolare or
+// PosizioneSchermoSolare: CollocazioneSchermo is set from them. True when
+// the collocation was written.
+bool AggiornaCollocazioneSchermo(db::TDataSet &dati, const db::TField *campo);
 
 // A post that writes more than its row: the rows' own write and the extra
 // statements in one transaction. Installed on a dataset's events (chained to

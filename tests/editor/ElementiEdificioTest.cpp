@@ -4,10 +4,16 @@
 
 #include "EdificioProva.h"
 
+#include "document/loader/EngineLoader.h"
+#include "engine/envelope/Finestre.h"
 #include "engine/envelope/KelvoEngine.h"
+#include "engine/envelope/LocaliStrutture.h"
 #include "lib/formula/QXEval.h"
 #include "lib/formula/dlgParseError.h"
 #include "lib/util/Exceptions.h"
+
+#include <map>
+#include <optional>
 
 namespace kelvo::editor {
 namespace {
@@ -310,6 +316,118 @@ TEST_F(ElementiEdificio, ARoomsZoneIsCalculatedUnderADwellingUnit)
     EXPECT_FALSE(ZonaCalcolata(doc->Connection, 999999));
     Esegui("UPDATE [Zone] SET ParentID = NULL WHERE ID = ?", zona);
     EXPECT_FALSE(ZonaCalcolata(doc->Connection, zona));
+}
+
+TEST(SchermiElementi, TheCollocationFollowsTheScreenTypeAndThenItsPosition)
+{
+    const Variant N = Variant::Null();
+    const struct {
+        Variant Tipo, Posizione;
+        std::optional<int> Collocazione;
+    } casi[] = {
+        // No screen: none, whatever the position says.
+        {N, Variant(1), 0}, {Variant(0), Variant(2), 0}, {Variant(1), Variant(1), 0}, {Variant(-3), Variant(1), 0},
+        // A screen without a position: none.
+        {Variant(2), N, 0}, {Variant(4), Variant(0), 0},
+        // "Esterna" is external; "Interna" and the integrated ones internal.
+        {Variant(2), Variant(1), 2}, {Variant(7), Variant(1), 2}, {Variant(4), Variant(2), 1},
+        {Variant(3), Variant(3), 1}, {Variant(5), Variant(4), 1}, {Variant(6), Variant(5), 1},
+        // Beyond the list: left as it is.
+        {Variant(4), Variant(6), std::nullopt}, {Variant(4), Variant(-1), std::nullopt},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(::testing::Message() << "tipo " << c.Tipo.AsString() << " posizione " << c.Posizione.AsString());
+        EXPECT_EQ(CollocazioneSchermo(c.Tipo, c.Posizione), c.Collocazione);
+    }
+}
+
+TEST(SchermiElementi, TheSheetShowsTheScreensDataByItsType)
+{
+    const struct {
+        Variant Tipo;
+        bool Dati, TrasparenzaColore, Tendaggio;
+    } casi[] = {
+        {Variant::Null(), false, false, false}, {Variant(1), false, false, false}, {Variant(2), true, false, true},
+        {Variant(3), true, true, false},        {Variant(7), true, true, false},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.Tipo.AsString());
+        const TVisibilitaSchermo v = VisibilitaSchermo(c.Tipo);
+        EXPECT_EQ(v.DatiSchermo, c.Dati);
+        EXPECT_EQ(v.TrasparenzaColore, c.TrasparenzaColore);
+        EXPECT_EQ(v.Tendaggio, c.Tendaggio);
+    }
+}
+
+// A Lombardy project typed in the tables, without a floor plan: the screens
+// set on its windows through the page's rules reach the engine's windows.
+TEST_F(ElementiEdificio, ALombardyWindowsScreensTypedInTheTablesReachTheEngine)
+{
+    Generali({{"MetodoCalcolo", 2}});
+    ASSERT_TRUE(doc->IsMetodoLombardia());
+    db::TDataSet &serramenti = doc->Stanze_Strutture_Serramenti;
+    if (!serramenti.Active()) serramenti.Open();
+    // The window page's data link, with its rule.
+    db::TDataSource pagina;
+    pagina.OnDataChange = [&](db::TDataSource &, db::TField *campo) { AggiornaCollocazioneSchermo(serramenti, campo); };
+    pagina.SetDataSet(&serramenti);
+    auto scrivi = [&](int finestra, const Campi &campi) {
+        ASSERT_TRUE(serramenti.Locate("ID", finestra));
+        serramenti.Edit();
+        for (const auto &[campo, valore] : campi) serramenti.FieldByName(campo).SetValue(valore);
+    };
+    auto collocazione = [&] { return serramenti.FieldByName("CollocazioneSchermo").Value(); };
+
+    // A Venetian blind: none until it has a position, then outside.
+    scrivi(finestre[0], {{"TipoSchermoSolare", 4}});
+    EXPECT_EQ(collocazione(), Variant(0));
+    scrivi(finestre[0], {{"PosizioneSchermoSolare", 1}, {"TrasparenzaSchermoSolare", 2}, {"ColoreSchermoSolare", 1}});
+    EXPECT_EQ(collocazione(), Variant(2));
+    serramenti.Post();
+    // A curtain inside.
+    scrivi(finestre[1], {{"TipoSchermoSolare", 2}, {"PosizioneSchermoSolare", 2}, {"TipoTendaggio", 3}});
+    EXPECT_EQ(collocazione(), Variant(1));
+    serramenti.Post();
+    EXPECT_EQ(Valore("SELECT CollocazioneSchermo FROM Stanze_Strutture_Serramenti WHERE ID = ?", finestre[0]), Variant(2));
+    EXPECT_EQ(Valore("SELECT CollocazioneSchermo FROM Stanze_Strutture_Serramenti WHERE ID = ?", finestre[1]), Variant(1));
+    // Out of edit the rule writes nothing.
+    EXPECT_FALSE(AggiornaCollocazioneSchermo(serramenti, &serramenti.FieldByName("TipoSchermoSolare")));
+
+    engine::TEngineLoader(*doc).Load(doc->GetEngineClass(), false);
+    const engine::IUNIEnginePtr motore = doc->GetEngine();
+    ASSERT_NE(motore, nullptr);
+    const engine::IUNILocalePtr l = motore->FindLocale(locale);
+    ASSERT_NE(l, nullptr);
+    std::map<int, engine::IUNIStrutturaFinestraPtr> inMotore;
+    engine::TUNIEsposizione esposizione{};
+    for (int i = 0; i < l->GetStrutture()->GetCount(); ++i) {
+        const auto s = l->GetStrutture()->GetItem(i);
+        for (int j = 0; j < s->GetFinestre()->GetCount(); ++j) {
+            inMotore[s->GetFinestre()->GetItem(j)->GetID()] = s->GetFinestre()->GetItem(j);
+            esposizione = s->GetEsposizione();
+        }
+    }
+    ASSERT_EQ(inMotore.size(), 2u);
+    ASSERT_EQ(esposizione, engine::TUNIEsposizione::ueSud);
+
+    // The curtain: its table factor in every month.
+    const engine::IUNIStrutturaFinestraPtr tenda = inMotore[finestre[1]];
+    ASSERT_NE(tenda, nullptr);
+    EXPECT_FALSE(tenda->GetFattoreRiduzioneAssoluto());
+    for (int m = 1; m <= 12; ++m) EXPECT_DOUBLE_EQ(tenda->GetFattoreRiduzione()->GetValue(m), 0.95) << m;
+
+    // The blind: the window's total transmittance with it, by the share of
+    // each month it is drawn on a south front (most in winter).
+    const engine::IUNIStrutturaFinestraPtr veneziana = inMotore[finestre[0]];
+    ASSERT_NE(veneziana, nullptr);
+    ASSERT_NE(veneziana->GetFinestra(), nullptr);
+    EXPECT_TRUE(veneziana->GetFattoreRiduzioneAssoluto());
+    const auto attesi = engine::TEngineLoader::CalcolaFattoriSchermatura(
+        4, 1, 2, 1, 0, int(engine::TUNIEsposizione::ueSud), veneziana->GetFinestra()->Getggln(),
+        veneziana->GetFinestra()->GetSerramento1()->GetUg());
+    for (int m = 1; m <= 12; ++m)
+        EXPECT_DOUBLE_EQ(veneziana->GetFattoreRiduzione()->GetValue(m), attesi.FattoreRiduzione[size_t(m - 1)]) << m;
+    EXPECT_LT(veneziana->GetFattoreRiduzione()->GetValue(1), veneziana->GetFattoreRiduzione()->GetValue(6));
 }
 
 } // namespace

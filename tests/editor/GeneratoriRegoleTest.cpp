@@ -39,6 +39,7 @@ TEST(GeneratoriDefault, ValoriDaPotenzaETipo)
         {"WPn atmosferico 24 kW", [] { return WPnDefault(false, 0, 0, 0, 24); }, 44},
         {"WPn biomassa ad aria senza aria soffiata", [] { return WPnDefault(true, 1, 0, 0, 24); }, 48},
         {"Pint gas", [] { return PintDefault(24, false, 0); }, 7.2},
+        {"Pint biomassa caricamento e controllo manuali", [] { return PintDefault(24, true, 0); }, 16.8},
         {"Pint biomassa caricamento manuale", [] { return PintDefault(24, true, 1); }, 16.8},
         {"Pint biomassa caricamento automatico", [] { return PintDefault(24, true, 2); }, 7.2},
         {"PBruciatore atmosferico", [] { return PBruciatoreDefault(0, 24); }, 44},

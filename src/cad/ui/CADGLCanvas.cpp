@@ -552,6 +552,67 @@ TGLDriverHooks &GLDriverHooks()
     return hooks;
 }
 
+namespace {
+
+std::string AskDriverForGL()
+{
+    QOpenGLContext *previous = QOpenGLContext::currentContext();
+    QSurface *previousSurface = previous ? previous->surface() : nullptr;
+    std::string answer;
+    {
+        QOpenGLContext context;
+        if (!DriverCreate(context))
+            answer = kGLNoFormat;
+        else {
+            QOffscreenSurface surface;
+            surface.setFormat(context.format());
+            surface.create();
+            if (surface.isValid() && DriverMakeCurrent(context, surface))
+                context.doneCurrent();
+            else
+                answer = kGLNoDevice;
+        }
+    }
+    if (previous && previousSurface)
+        previous->makeCurrent(previousSurface);
+    return answer;
+}
+
+} // namespace
+
+std::string GLUnavailable()
+{
+    const TGLDriverHooks &hooks = GLDriverHooks();
+    if (hooks.CreateContext || hooks.MakeCurrent)
+        return AskDriverForGL();
+    static const std::string answer = AskDriverForGL();
+    return answer;
+}
+
+TCADGLPlaceholder::TCADGLPlaceholder(const std::string &reason, QWidget *parent)
+    : QLabel(QString::fromStdString(reason), parent), FReason(reason)
+{
+    setAlignment(Qt::AlignCenter);
+    setWordWrap(true);
+    setAutoFillBackground(true);
+    setStyleSheet("QLabel { background: white; color: #606060; }");
+    // A value being typed elsewhere is committed by moving the focus here, as onto a canvas.
+    setFocusPolicy(Qt::StrongFocus);
+    setMinimumSize(120, 80);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+void TCADGLPlaceholder::showEvent(QShowEvent *e)
+{
+    QLabel::showEvent(e);
+    if (FTold)
+        return;
+    FTold = true;
+    QTimer::singleShot(0, this, [this] {
+        framework::ui::ShowApplicationException(std::make_exception_ptr(Exception(FReason)), window());
+    });
+}
+
 QSurfaceFormat ChooseWindowFormat(int depthBits, int colorBits, int stencilBits)
 {
     // The probe must not leave another canvas's context current in its place.

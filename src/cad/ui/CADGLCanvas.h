@@ -7,6 +7,7 @@
 #include "cad/CADObjects.h"
 #include "cad/ui/CADTimerHost.h"
 
+#include <QLabel>
 #include <QOpenGLWidget>
 
 #include <array>
@@ -127,6 +128,28 @@ struct TGLDriverHooks {
     std::function<bool(QOpenGLContext &, QSurface &)> MakeCurrent;
 };
 TGLDriverHooks &GLDriverHooks();
+
+// Whether this process can have an OpenGL context at all: empty when it can, otherwise what the user is
+// told (kGLNoFormat when the driver gives no context, kGLNoDevice when the one it gives cannot draw). A window
+// asks before it makes its canvas: without any OpenGL the toolkit cannot even show a window holding one.
+// The driver is asked once per process; while a test sets the driver hooks, it is asked through them
+// each time.
+std::string GLUnavailable();
+
+// What a window shows in place of its canvas when there is no OpenGL: the reason, told to the user once
+// as well, when it first shows.
+class TCADGLPlaceholder : public QLabel {
+public:
+    TCADGLPlaceholder(const std::string &reason, QWidget *parent = nullptr);
+    const std::string &Reason() const { return FReason; }
+
+protected:
+    void showEvent(QShowEvent *e) override;
+
+private:
+    std::string FReason;
+    bool FTold = false;
+};
 
 // The format of a window canvas: the first of its attempts that the driver gives a context for. Raises
 // kGLNoFormat when it gives none, kGLNoDevice when the context it gave cannot be made current.

@@ -3,17 +3,20 @@
 #include "editor/ui/EditorUiLocali.h"
 #include "editor/ui/VaiAlControllo.h"
 
+#include "archives/dmArchiveData.h"
 #include "archives/ui/dlgImportValue.h"
 #include "document/dmDocument.h"
 #include "editor/ElementiEdificio.h"
 #include "editor/ui/CampiElementi.h"
 #include "editor/ui/CampiPagina.h"
 #include "engine/core/Results.h"
+#include "framework/dmDocsManager.h"
 #include "framework/ui/frmDocumentBase.h"
 #include "framework/ui/qxEdit.h"
 #include "lib/db/GenUtilsDB.h"
 #include "lib/db/GenUtilsData.h"
 #include "lib/util/Exceptions.h"
+#include "lib/util/StrUtils.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -34,6 +37,21 @@ QWidget *GruppoModulo(const QString &titolo, QFormLayout *&form)
     auto *g = new QGroupBox(titolo);
     form = new QFormLayout(g);
     return g;
+}
+
+// A choice of one of the technical archive's fixed lists ("Descrizione" by
+// "ID"); without the archive the list stays empty.
+QComboBox *SceltaArchivio(const char *nome, framework::TMemData *lista)
+{
+    auto *c = new QComboBox;
+    c->setObjectName(QString::fromLatin1(nome));
+    c->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    if (!lista || !lista->Active()) return c;
+    for (lista->First(); !lista->Eof(); lista->Next())
+        c->addItem(QString::fromStdString(lista->FieldByName("Descrizione").AsString()),
+                   lista->FieldByName("ID").AsInteger());
+    lista->First();
+    return c;
 }
 
 } // namespace
@@ -139,8 +157,41 @@ TStanzaFinestra::TStanzaFinestra(QWidget *owner) : TStanzaSerramento(owner)
     fo->addRow(QStringLiteral("Ombreggiatura dovuta al secondo aggetto verticale"), angolo("Ff1"));
     layout->addWidget(pnlOmbreggiatura);
 
+    // Lombardy: the screen systems from the technical archive's lists.
+    archives::TArchiveData *archivio = nullptr;
+    if (auto *manager = document_ ? dynamic_cast<framework::TDocsManager *>(document_->Owner()) : nullptr)
+        archivio = dynamic_cast<archives::TArchiveData *>(manager->GetArchiveData());
+    QFormLayout *fl = nullptr;
+    tsSchermiLombardia = GruppoModulo(QStringLiteral("Sistemi schermanti"), fl);
+    tsSchermiLombardia->setObjectName(QStringLiteral("tsSchermiLombardia"));
+    cbTipoSchermo = SceltaArchivio("cbTipoSchermo", archivio ? &archivio->TipoSchermatureSolari : nullptr);
+    Bind(cbTipoSchermo, "TipoSchermoSolare");
+    fl->addRow(QStringLiteral("Tipo di schermatura solare"), cbTipoSchermo);
+    pnlDatiSchermo = new QWidget;
+    pnlDatiSchermo->setObjectName(QStringLiteral("pnlDatiSchermo"));
+    formSchermo_ = new QFormLayout(pnlDatiSchermo);
+    formSchermo_->setContentsMargins(0, 0, 0, 0);
+    cbPosizioneSchermo =
+        SceltaArchivio("cbPosizioneSchermo", archivio ? &archivio->PosizioneSchermatureSolari : nullptr);
+    Bind(cbPosizioneSchermo, "PosizioneSchermoSolare");
+    formSchermo_->addRow(QStringLiteral("Posizione schermatura solare"), cbPosizioneSchermo);
+    cbTrasparenzaSchermo =
+        SceltaArchivio("cbTrasparenzaSchermo", archivio ? &archivio->TrasparenzaSchermatureSolari : nullptr);
+    Bind(cbTrasparenzaSchermo, "TrasparenzaSchermoSolare");
+    formSchermo_->addRow(QStringLiteral("Trasparenza"), cbTrasparenzaSchermo);
+    cbColoreSchermo = SceltaArchivio("cbColoreSchermo", archivio ? &archivio->ColorazioneSchermatureSolari : nullptr);
+    Bind(cbColoreSchermo, "ColoreSchermoSolare");
+    formSchermo_->addRow(QStringLiteral("Colorazione"), cbColoreSchermo);
+    cbTipoTendaggio = SceltaArchivio("cbTipoTendaggio", archivio ? &archivio->TipoTendaggio : nullptr);
+    Bind(cbTipoTendaggio, "TipoTendaggio");
+    formSchermo_->addRow(QStringLiteral("Tipo di tendaggio applicato"), cbTipoTendaggio);
+    fl->addRow(pnlDatiSchermo);
+    layout->addWidget(tsSchermiLombardia);
+
     QFormLayout *fs = nullptr;
     auto *schermi = GruppoModulo(QStringLiteral("Schermature"), fs);
+    tsSchermiNazionale = schermi;
+    tsSchermiNazionale->setObjectName(QStringLiteral("tsSchermiNazionale"));
     auto *fc = CampoNumero(*this, "Fc", QStringLiteral("0.00"), 0, 1);
     btnCalcolaTendaggi = new QPushButton(QStringLiteral("..."));
     btnCalcolaTendaggi->setObjectName(QStringLiteral("btnCalcolaTendaggi"));
@@ -193,7 +244,12 @@ bool TStanzaFinestra::ActivatePage(bool newlyCreated)
     pnlFronteStrada->setVisible(document_->IsMetodoPiemonte() &&
                                 (senzaZona || !document_->ControlMetodoCalcolo().IsResidenziale(
                                                   engine::TUNIClasse(uint8_t(db::VarToIntZero(detail::Colonna(w, 4)))))));
-    pnlCollocazione->setVisible(estivo);
+    const bool lombardia = document_->IsMetodoLombardia();
+    tsSchermiLombardia->setVisible(lombardia);
+    tsSchermiNazionale->setVisible(!lombardia);
+    // The whole row, caption with it.
+    qobject_cast<QFormLayout *>(tsSchermiNazionale->layout())->setRowVisible(pnlCollocazione, estivo);
+    MostraDatiSchermo();
     pnlOmbreggiatura->setVisible(tipologia == 0);
     auto *fo = qobject_cast<QFormLayout *>(pnlOmbreggiatura->layout());
     for (int r : {2, 3, 5}) fo->setRowVisible(r, estivo);
@@ -205,6 +261,26 @@ bool TStanzaFinestra::ActivatePage(bool newlyCreated)
         ceQuota->ClearMaxValue();
     btnCalcolaTendaggi->setEnabled(Editable());
     return true;
+}
+
+void TStanzaFinestra::DataChange(db::TField *field)
+{
+    TStanzaSerramento::DataChange(field);
+    db::TDataSet *ds = DataSource.DataSet();
+    if (!ds || !ds->Active()) return;
+    AggiornaCollocazioneSchermo(*ds, field);
+    if (!field || SameText(field->FieldName(), "TipoSchermoSolare")) MostraDatiSchermo();
+}
+
+void TStanzaFinestra::MostraDatiSchermo()
+{
+    db::TDataSet *ds = DataSource.DataSet();
+    const TVisibilitaSchermo v =
+        VisibilitaSchermo(ds && ds->Active() && !ds->Eof() ? ds->FieldByName("TipoSchermoSolare").Value() : Variant::Null());
+    pnlDatiSchermo->setVisible(v.DatiSchermo);
+    formSchermo_->setRowVisible(cbTrasparenzaSchermo, v.TrasparenzaColore);
+    formSchermo_->setRowVisible(cbColoreSchermo, v.TrasparenzaColore);
+    formSchermo_->setRowVisible(cbTipoTendaggio, v.Tendaggio);
 }
 
 void TStanzaFinestra::btnCalcolaTendaggiClick()

@@ -61,6 +61,19 @@ public:
     QWidget *pnlOmbreggiatura, *pnlGeometria, *pnlFronteStrada, *pnlCollocazione;
     framework::ui::TqxCurrencyEdit *ceQuota;
     QPushButton *btnCalcolaTendaggi;
+    // The screens sheet of the Lombardy method, or the national one
+    // (curtain factor and collocation).
+    QWidget *tsSchermiLombardia, *tsSchermiNazionale;
+    QComboBox *cbTipoSchermo, *cbPosizioneSchermo, *cbTrasparenzaSchermo, *cbColoreSchermo, *cbTipoTendaggio;
+    QWidget *pnlDatiSchermo;
+
+protected:
+    void DataChange(db::TField *field) override;
+
+private:
+    // The Lombardy sheet's rows by the screen type shown.
+    void MostraDatiSchermo();
+    QFormLayout *formSchermo_ = nullptr;
 };
 
 class TStanzaPorta : public TStanzaSerramento {

@@ -120,7 +120,7 @@ QList<QWidget *> TEdificioLayoutFrame::GetReadOnlyExceptions()
 {
     QList<QWidget *> r = TPageBase::GetReadOnlyExceptions();
     if (editor_)
-        r << reinterpret_cast<QWidget *>(editor_->CADCanvas());
+        r << editor_->CanvasView();
     return r;
 }
 

@@ -624,6 +624,13 @@ TGeneratoreStandardFrame::TGeneratoreStandardFrame(QWidget *owner) : TGeneratore
     Nome(Numero(gen, QStringLiteral("Rendimento di generazione [%]"), "RProd", "btnCalcolaRendGen",
                 [this] { CalcolaRendimentoGenerazione(IsBiomassFuel(), Variant::Null(), false); }),
          "ceRendGen");
+    // A row of the form, so that it lines up with the others.
+    formGenerale_ = gen;
+    pnlCaricamento = Scelta(gen, QStringLiteral("Tipo caricamento"), "bioTipo",
+                            {{0, QStringLiteral("Caricamento manuale controllo manuale")},
+                             {1, QStringLiteral("Caricamento manuale controllo automatico")},
+                             {2, QStringLiteral("Caricamento automatico")}});
+    gen->setRowVisible(pnlCaricamento, false);
     pcParametri->addTab(genW, QStringLiteral("Dati generali"));
 
     tabGeneratoreB1 = new QWidget;
@@ -810,6 +817,12 @@ void TGeneratoreStandardFrame::ValoreDiRiferimento(const char *caption, const ch
     archives::ui::TImportValueForm dialog(dati->Connection, this);
     if (!dialog.Execute(caption, table, "", "Descrizione", 1, column, "Valore")) return;
     ScriviCampo(field, perdita ? g::LimitePerdite(dialog.GetValue()) : dialog.GetValue());
+}
+
+void TGeneratoreStandardFrame::ShowFuel(const Variant &fuel)
+{
+    TGeneratoreFrameBase::ShowFuel(fuel);
+    if (formGenerale_) formGenerale_->setRowVisible(pnlCaricamento, IsBiomassFuel());
 }
 
 bool TGeneratoreStandardFrame::HidesDistribution() { return Campo("bioFluido").AsInteger() != 0; }

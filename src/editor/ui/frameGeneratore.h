@@ -148,6 +148,8 @@ public:
     explicit TGeneratoreStandardFrame(QWidget *owner = nullptr);
     bool ActivatePage(bool newlyCreated) override;
     bool HidesDistribution() override;
+    // The loading kind is asked of a biomass fuel only.
+    void ShowFuel(const Variant &fuel) override;
     // By the stored method, or by the one just chosen.
     void UpdateMethodControls();
     void UpdateMethodControls(int metodo);
@@ -168,6 +170,8 @@ public:
     archives::ui::TScreenTipHolder *btnHelpPerditeCaricoNullo = nullptr;
     QWidget *tabGeneratoreB1 = nullptr, *tabGeneratore = nullptr, *tabDatiAggiuntivi = nullptr;
     QWidget *pnlP0 = nullptr, *pnlCondMulti = nullptr;
+    // "Tipo caricamento" (bioTipo), for a biomass fuel: a row of the general data.
+    QWidget *pnlCaricamento = nullptr;
     QGroupBox *gbEsponente = nullptr, *gbCondensazione = nullptr, *gbMinima = nullptr;
 
 protected:
@@ -175,6 +179,7 @@ protected:
     void FieldChanged(const db::TField &field) override;
 
 private:
+    QFormLayout *formGenerale_ = nullptr;
     double Pn();
     // A value picked from a reference table of the technical archive.
     void ValoreDiRiferimento(const char *caption, const char *table, const char *column, const char *field,

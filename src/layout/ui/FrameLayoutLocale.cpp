@@ -762,8 +762,8 @@ void TDatiLayoutLocale::ExtendToFloorAbove()
     model::TKelvoRoom *model = room->Model;
     model::TKelvoFloor *above = model->Floor()->FloorAbove();
     TEdificioLayoutForm *editor = Editor();
-    if (editor->CADCanvas())
-        editor->CADCanvas()->setFocus();  // commits the value being typed
+    if (editor->CanvasView())
+        editor->CanvasView()->setFocus();  // commits the value being typed
     cad::TCADDocument &doc = editor->CADDocument();
     model::TKelvoManager &m = Storage()->Model();
     doc.BeginUpdate(true);

@@ -253,17 +253,21 @@ TLayoutBackground::TLayoutBackground(QWidget *owner)
     auto *leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
     leftLayout->setSpacing(0);
-    CADCanvas = new TCADGLCanvas(left, false);
-    CADCanvas->setObjectName("CADCanvas");
-    CADCanvas->DefaultGridSize = 1.0;
-    CADCanvas->DefaultViewType = TCADViewType::vtUp;
-    CADCanvas->DefaultZoomType = ztZoomExt;
-    CADCanvas->SetShowAxis(false);
-    CADCanvas->SetMode(vmEdit);
-    CADCanvas->SetDocument(FDocument.get());
-    CADCanvas->Grid().ShowRange = false;
-    CADCanvas->Grid().SetVisible(false);
-    CADCanvas->setMinimumSize(480, 400);
+    if (const std::string noGL = GLUnavailable(); noGL.empty()) {
+        CADCanvas = new TCADGLCanvas(left, false);
+        CADCanvas->setObjectName("CADCanvas");
+        CADCanvas->DefaultGridSize = 1.0;
+        CADCanvas->DefaultViewType = TCADViewType::vtUp;
+        CADCanvas->DefaultZoomType = ztZoomExt;
+        CADCanvas->SetShowAxis(false);
+        CADCanvas->SetMode(vmEdit);
+        CADCanvas->SetDocument(FDocument.get());
+        CADCanvas->Grid().ShowRange = false;
+        CADCanvas->Grid().SetVisible(false);
+        CanvasView = CADCanvas;
+    } else
+        CanvasView = new TCADGLPlaceholder(noGL, left);
+    CanvasView->setMinimumSize(480, 400);
     CADStatusBar = new TCADStatusBar(left);
     CADStatusBar->setObjectName("CADStatusBar");
     CADStatusBar->SetDocument(FDocument.get());
@@ -272,7 +276,7 @@ TLayoutBackground::TLayoutBackground(QWidget *owner)
                                   ItemBit(itZoomExt) | ItemBit(itPan));
     CADStatusBar->SetCoordinateType(ctAbsolute);
     CADStatusBar->SetUseOnlyActiveCanvas(true);
-    leftLayout->addWidget(CADCanvas, 1);
+    leftLayout->addWidget(CanvasView, 1);
     leftLayout->addWidget(CADStatusBar);
 
     pnlDati = new QWidget(this);
@@ -437,9 +441,11 @@ TLayoutBackground::~TLayoutBackground()
     FDocument->OnShapeChangePosition = nullptr;
     FDocument->OnKeyDown = nullptr;
     CADStatusBar->SetDocument(nullptr);
-    CADCanvas->SetDocument(nullptr);
+    if (CADCanvas)
+        CADCanvas->SetDocument(nullptr);
     delete CADCanvas;
     CADCanvas = nullptr;
+    CanvasView = nullptr;
 }
 
 void TLayoutBackground::Guard(const std::function<void()> &f)
@@ -471,10 +477,12 @@ void TLayoutBackground::Prepare(model::TKelvoManager &manager, TCADBackground *s
     doc.BeginUpdate(false);
     try {
         TCADDocument &editor = FEditor->CADDocument();
-        if (TCADDevice *active = editor.ActiveDevice())
-            CADCanvas->Grid().Assign(active->Grid());
-        CADCanvas->Grid().ShowRange = false;
-        CADCanvas->Grid().SetVisible(false);
+        if (CADCanvas) {
+            if (TCADDevice *active = editor.ActiveDevice())
+                CADCanvas->Grid().Assign(active->Grid());
+            CADCanvas->Grid().ShowRange = false;
+            CADCanvas->Grid().SetVisible(false);
+        }
         doc.SetOrtho(editor.Ortho());
         doc.SetSnapToGrid(editor.SnapToGrid());
         doc.OSnapParams().Assign(editor.OSnapParams());
@@ -549,7 +557,8 @@ void TLayoutBackground::UpdateView()
     range.Max = VectorAdd(range.Max, TVector3{margin, margin, 0});
     FDocument->SetRange(range);
     // The whole range: zoom to extents would leave out the marker, which is not in the extents.
-    CADCanvas->ExecuteZoom(ztZoomLimit);
+    if (CADCanvas)
+        CADCanvas->ExecuteZoom(ztZoomLimit);
     FDocument->InvalidateDevices();
 }
 
@@ -572,6 +581,11 @@ void TLayoutBackground::RefreshControls()
         for (QWidget *w : std::initializer_list<QWidget *>{btnClear, btnSelectScale, btnCalcOrigin, edScale, edOriginX,
                                                            edOriginY, edAlpha})
             w->setEnabled(!empty);
+        // Picking a length or two points needs the view.
+        if (!CADCanvas) {
+            btnSelectScale->setEnabled(false);
+            btnCalcOrigin->setEnabled(false);
+        }
         SetOriginVisible(true);
         CheckLimits();
         const bool picture = b.GetKind() == 1;
@@ -682,7 +696,7 @@ bool TLayoutBackground::LoadFile(const QString &path)
         throw;
     }
     FDocument->EndUpdate();
-    CADCanvas->update();
+    CanvasView->update();
     QApplication::restoreOverrideCursor();
     if (failure)
         framework::ui::ShowApplicationException(failure, this);
@@ -704,12 +718,16 @@ void TLayoutBackground::btnClearClick()
 void TLayoutBackground::btnSelectScaleClick()
 {
     EndAlign();
+    if (!CADCanvas)
+        return;
     QCursor::setPos(CADCanvas->mapToGlobal(CADCanvas->rect().center()));
     FDocument->PlaceShape(new TScaleLineShape(FDocument.get()));
 }
 
 void TLayoutBackground::btnCalcOriginClick()
 {
+    if (!CADCanvas)
+        return;
     MessageDlg("Questa funzione permette di allineare lo sfondo del piano corrente con quello del piano inferiore.\n"
                "Per eseguire l'operazione è necessario selezionare due punti corrispondenti (uno per ciscun piano).",
                TMsgDlgType::Information, QMessageBox::Ok, this);
@@ -774,11 +792,13 @@ void TLayoutBackground::AlignStepMessage()
                    "ripetizione del comando di allineamento.",
                    TMsgDlgType::Information, QMessageBox::Ok, this);
         EndAlign();
-        CADCanvas->Camera().SetTarget(FSavedTarget);
-        if (FSavedSize > 0)
-            CADCanvas->Camera().SetSize(FSavedSize);
+        if (CADCanvas) {
+            CADCanvas->Camera().SetTarget(FSavedTarget);
+            if (FSavedSize > 0)
+                CADCanvas->Camera().SetSize(FSavedSize);
+            CADCanvas->update();
+        }
         FDocument->InvalidateDevices();
-        CADCanvas->update();
     }
 }
 
@@ -806,9 +826,10 @@ void TLayoutBackground::ShapeChangePosition(TCADShape *shape)
 void TLayoutBackground::Repaint()
 {
     // The marker is part of the saved picture of the view: it is drawn anew.
-    CADCanvas->InvalidateBuffer();
+    if (CADCanvas)
+        CADCanvas->InvalidateBuffer();
     FDocument->InvalidateDevices();
-    CADCanvas->update();
+    CanvasView->update();
 }
 
 void TLayoutBackground::MoveOrigin(const TVector3 &p)
@@ -830,7 +851,8 @@ void TLayoutBackground::ShowFloorLayer(bool current)
             if (box.Max.X - box.Min.X <= 0 && box.Max.Y - box.Min.Y <= 0)
                 box.Max = VectorAdd(box.Min, TVector3{10, 10, 0});
             FDocument->SetRange(box);
-            CADCanvas->ExecuteZoom(ztZoomLimit);
+            if (CADCanvas)
+                CADCanvas->ExecuteZoom(ztZoomLimit);
         }
     }
     FDocument->EndDevicesUpdate();
@@ -891,8 +913,8 @@ void TLayoutBackground::btnOKClick()
 
 void TLayoutBackground::wheelEvent(QWheelEvent *event)
 {
-    const QPoint at = CADCanvas->mapFromGlobal(event->globalPosition().toPoint());
-    if (!CADCanvas->rect().contains(at)) {
+    const QPoint at = CanvasView->mapFromGlobal(event->globalPosition().toPoint());
+    if (!CADCanvas || !CADCanvas->rect().contains(at)) {
         QDialog::wheelEvent(event);
         return;
     }

@@ -83,7 +83,10 @@ public:
     cad::TCADLayer *PrevLayer() const { return FPrevLayer; }
 
     QLabel *pnlHeader, *lblScala, *lblUMScale, *lblUMRealDim, *lblUMDim, *lblUMOrigin;
-    cad::TCADGLCanvas *CADCanvas;
+    // The view: nullptr where this computer has no OpenGL, and CanvasView shows why in its place; the
+    // background is then still loaded, scaled by value and applied, but nothing is picked on the view.
+    cad::TCADGLCanvas *CADCanvas = nullptr;
+    QWidget *CanvasView = nullptr;
     cad::TCADStatusBar *CADStatusBar;
     QWidget *pnlDati, *pnlBottom;
     QLineEdit *edFileName;

@@ -145,6 +145,7 @@ TEdificio3DForm::~TEdificio3DForm()
     delete glCanvas;
     CADStatusBar1 = nullptr;
     glCanvas = nullptr;
+    glView = nullptr;
 }
 
 void TEdificio3DForm::CreateComponents()
@@ -223,15 +224,19 @@ void TEdificio3DForm::CreateComponents()
     auto *middle = new QHBoxLayout;
     middle->setContentsMargins(0, 0, 0, 0);
     middle->setSpacing(0);
-    glCanvas = new cad::TCADGLCanvas(this, false);
-    glCanvas->SetMode(cad::vmBrowse);
-    glCanvas->DefaultGridSize = 1.0;
-    glCanvas->SetShowAxis(false);
-    glCanvas->DefaultViewType = cad::TCADViewType::vtSO;
-    glCanvas->DefaultZoomType = cad::ztZoomExt;
-    glCanvas->Grid().SetVisible(false);
-    glCanvas->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    middle->addWidget(glCanvas, 1);
+    if (const std::string noGL = cad::GLUnavailable(); noGL.empty()) {
+        glCanvas = new cad::TCADGLCanvas(this, false);
+        glCanvas->SetMode(cad::vmBrowse);
+        glCanvas->DefaultGridSize = 1.0;
+        glCanvas->SetShowAxis(false);
+        glCanvas->DefaultViewType = cad::TCADViewType::vtSO;
+        glCanvas->DefaultZoomType = cad::ztZoomExt;
+        glCanvas->Grid().SetVisible(false);
+        glView = glCanvas;
+    } else
+        glView = new cad::TCADGLPlaceholder(noGL, this);  // the model can still be exported
+    glView->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    middle->addWidget(glView, 1);
     auto *legend = new TPaintBox(this);
     legend->setFixedWidth(122);
     legend->OnPaint = [this](QWidget *w) { PaintLegend(w); };
@@ -286,7 +291,8 @@ bool TEdificio3DForm::Prepare()
         wait.Messages = {"Generazione modello 3D in corso..."};
         wait.ExecuteInThread([this](void *, Variant &) { FManager3D->Build(); });
         // Nothing shows the document while the worker fills it.
-        glCanvas->SetDocument(FCADDocument.get());
+        if (glCanvas)
+            glCanvas->SetDocument(FCADDocument.get());
         CADStatusBar1->SetDocument(FCADDocument.get());
         FCADDocument->Zoom(cad::ztZoomExt);
     } catch (...) {
@@ -296,7 +302,8 @@ bool TEdificio3DForm::Prepare()
     FCADDocument->EndUpdate();
     cad::TVector3 dir, up;
     cad::GetViewDirection(cad::TCADViewType::vtSO, dir, up);
-    glCanvas->Camera().SetOrientation(dir, up);
+    if (glCanvas)
+        glCanvas->Camera().SetOrientation(dir, up);
     edSelectFloor->setEnabled(SetupFloorSelector());
     return true;
 }
@@ -325,6 +332,8 @@ void TEdificio3DForm::ViewButtonClick(int tag)
 
 void TEdificio3DForm::SetView(cad::TCADViewType viewType)
 {
+    if (!glCanvas)
+        return;
     cad::TVector3 dir, up;
     cad::GetViewDirection(viewType, dir, up);
     const cad::TCADCamera &camera = glCanvas->Camera();
@@ -342,6 +351,8 @@ void TEdificio3DForm::SetView(cad::TCADViewType viewType)
 
 void TEdificio3DForm::ZoomExtents()
 {
+    if (!glCanvas)
+        return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const bool undo = glCanvas->EnableZoomUndo;
     glCanvas->EnableZoomUndo = false;
@@ -359,6 +370,10 @@ void TEdificio3DForm::ZoomExtents()
 
 void TEdificio3DForm::wheelEvent(QWheelEvent *event)
 {
+    if (!glCanvas) {
+        QDialog::wheelEvent(event);
+        return;
+    }
     const bool undo = glCanvas->EnableZoomUndo;
     glCanvas->EnableZoomUndo = false;
     FCADDocument->Zoom(event->angleDelta().y() > 0 ? cad::ztZoomIn : cad::ztZoomOut);
@@ -371,14 +386,17 @@ void TEdificio3DForm::btnShowTrasmittanzeClick()
     const bool on = btnShowTrasmittanze->isChecked();
     pbLegenda->setVisible(on);
     FManager3D->ShowTrasmittanze = on;
-    glCanvas->InvalidateBuffer();
-    glCanvas->update();
+    if (glCanvas) {
+        glCanvas->InvalidateBuffer();
+        glCanvas->update();
+    }
 }
 
 void TEdificio3DForm::PaintLegend(QWidget *box)
 {
     QPainter p(box);
-    p.fillRect(box->rect(), ToQColor(glCanvas->BackgroundColor()));
+    const QColor background = glCanvas ? ToQColor(glCanvas->BackgroundColor()) : QColor(Qt::white);
+    p.fillRect(box->rect(), background);
     QFont bold = box->font();
     bold.setBold(true);
     p.setFont(bold);
@@ -393,7 +411,7 @@ void TEdificio3DForm::PaintLegend(QWidget *box)
     const QFontMetrics fm(box->font());
     for (size_t i = 0; i < values.size(); ++i) {
         const int top = int(std::lround(double(i) * step)) + 64, bottom = int(std::lround(double(i + 1) * step)) + 64;
-        p.setPen(ToQColor(glCanvas->BackgroundColor()));
+        p.setPen(background);
         p.setBrush(ToQColor(values.ColorOf(values[i])));
         p.drawRect(QRect(QPoint(8, top), QPoint(32, bottom)));
         const QString text = QLocale(QLocale::Italian).toString(values[i], 'f', 3) + QStringLiteral(" W/m²K");
@@ -492,8 +510,10 @@ void TEdificio3DForm::tbFloorPropertiesChange()
     pbFloor->update();
     UpdateFloorText();
     m::ApplyFloorCut(*FCADDocument, *FManager, FFloorCut, tbFloor->value());
-    glCanvas->InvalidateBuffer();
-    glCanvas->update();
+    if (glCanvas) {
+        glCanvas->InvalidateBuffer();
+        glCanvas->update();
+    }
 }
 
 void TEdificio3DForm::edSelectFloorPropertiesPopup()

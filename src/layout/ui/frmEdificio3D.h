@@ -58,7 +58,9 @@ public:
     cad::TCADDocument &CADDocument() { return *FCADDocument; }
     model::TKelvoManager3D &Manager3D() { return *FManager3D; }
     const model::TFloorCutRange &FloorCut() const { return FFloorCut; }
+    // The view: nullptr where this computer has no OpenGL, and glView shows why in its place.
     cad::TCADGLCanvas *glCanvas = nullptr;
+    QWidget *glView = nullptr;
     QWidget *pbLegenda = nullptr;
     cad::TCADStatusBar *CADStatusBar1 = nullptr;
     framework::ui::TqxRibbon *Ribbon = nullptr;

@@ -129,21 +129,26 @@ TEdificioLayoutForm::TEdificioLayoutForm(QWidget *owner, TLayoutStorage *storage
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     FSplitter = new QSplitter(Qt::Horizontal, Client);
-    FCanvas = new TCADGLCanvas(FSplitter, false);
-    FCanvas->setObjectName("CADCanvas");
-    FCanvas->DefaultGridSize = 0.1;
-    FCanvas->DefaultViewType = TCADViewType::vtUp;
-    FCanvas->DefaultZoomType = ztZoomExt;
-    FCanvas->SetShowAxis(false);
-    FCanvas->SetMode(vmEdit);
-    FCanvas->SetDocument(FDocument.get());
-    FCanvas->Grid().SetVisible(false);
-    FCanvas->installEventFilter(this);
+    // Without OpenGL the plan cannot be drawn, but its data can still be edited and saved on the pages.
+    if (const std::string noGL = GLUnavailable(); noGL.empty()) {
+        FCanvas = new TCADGLCanvas(FSplitter, false);
+        FCanvas->setObjectName("CADCanvas");
+        FCanvas->DefaultGridSize = 0.1;
+        FCanvas->DefaultViewType = TCADViewType::vtUp;
+        FCanvas->DefaultZoomType = ztZoomExt;
+        FCanvas->SetShowAxis(false);
+        FCanvas->SetMode(vmEdit);
+        FCanvas->SetDocument(FDocument.get());
+        FCanvas->Grid().SetVisible(false);
+        FCanvasView = FCanvas;
+    } else
+        FCanvasView = new TCADGLPlaceholder(noGL, FSplitter);
+    FCanvasView->installEventFilter(this);
     FMultiPage = new framework::ui::TMultiPage(FSplitter);
     FMultiPage->setObjectName("MultiPage");
     FMultiPage->AlwaysRecreate = false;
     FMultiPage->setMinimumWidth(282);
-    FSplitter->addWidget(FCanvas);
+    FSplitter->addWidget(FCanvasView);
     FSplitter->addWidget(FMultiPage);
     FSplitter->setStretchFactor(0, 1);
     FSplitter->setStretchFactor(1, 0);
@@ -215,9 +220,11 @@ TEdificioLayoutForm::~TEdificioLayoutForm()
     for (auto it = FOutlines.rbegin(); it != FOutlines.rend(); ++it)
         FDocument->RemoveShape(*it);
     FOutlines.clear();
-    FCanvas->SetDocument(nullptr);
+    if (FCanvas)
+        FCanvas->SetDocument(nullptr);
     delete FCanvas;
     FCanvas = nullptr;
+    FCanvasView = nullptr;
 }
 
 model::TKelvoManager &TEdificioLayoutForm::Model() const { return FStorage->Model(); }
@@ -369,17 +376,20 @@ void TEdificioLayoutForm::Stampa(bool exportDXF)
     FDocument->OnShapeChanged = nullptr;
     // The dialog changes what the shapes show while it prints or exports: the canvas does not paint
     // the plan in between.
-    FCanvas->BeginUpdate();
+    if (FCanvas)
+        FCanvas->BeginUpdate();
     try {
         TStampaLayoutForm form(window());
         form.Execute(&doc, FDocument.get(), exportDXF);
     } catch (...) {
         FDocument->OnShapeChanged = std::move(shapeChanged);
-        FCanvas->EndUpdate();
+        if (FCanvas)
+            FCanvas->EndUpdate();
         throw;
     }
     FDocument->OnShapeChanged = std::move(shapeChanged);
-    FCanvas->EndUpdate();
+    if (FCanvas)
+        FCanvas->EndUpdate();
 }
 
 // ---- modified notification ------------------------------------------------------------------
@@ -452,7 +462,7 @@ void TEdificioLayoutForm::EditBackground()
     target->PictureChanged = true;
     target->UpdateBounds();
     FDocument->InvalidateDevices();
-    FCanvas->update();
+    FCanvasView->update();
     NotifyModified();
 }
 
@@ -656,7 +666,7 @@ void TEdificioLayoutForm::ShowCurrentFloor()
 {
     // The value being typed on a page belongs to the floor shown so far.
     if (QWidget *f = QApplication::focusWidget(); f && FMultiPage->isAncestorOf(f))
-        FCanvas->setFocus();
+        FCanvasView->setFocus();
     const int n = FPiani->currentData().isValid() ? FPiani->currentData().toInt() : -1;
     if (n >= 0)
         ShowFloor(n);
@@ -686,15 +696,15 @@ void TEdificioLayoutForm::ShowFloor(int n)
     }
     EndUpdate();
     FDocument->InvalidateDevices();
-    FCanvas->update();
+    FCanvasView->update();
 }
 
 // ---- selection, changes, state ------------------------------------------------------------------
 
 void TEdificioLayoutForm::SelectionChanged()
 {
-    if (FCanvas->isVisible())
-        FCanvas->setFocus();
+    if (FCanvasView->isVisible())
+        FCanvasView->setFocus();
     std::vector<TCADShape *> selection;
     for (int i = 0; i < FDocument->GetSelectedCount(); ++i)
         selection.push_back(FDocument->GetSelectedShape(i));
@@ -780,7 +790,7 @@ void TEdificioLayoutForm::CompassTool()
     compass->SetLayer(FDocument->Layers().GetLayer(0));
     compass->SetLevel(1);
     EndUpdate();
-    FCanvas->setFocus();
+    FCanvasView->setFocus();
 }
 
 void TEdificioLayoutForm::RoomTool()
@@ -793,7 +803,7 @@ void TEdificioLayoutForm::RoomTool()
     room->SetOwner(FCurrentOutline);
     FDocument->InsertShape(room, true);
     EndUpdate();
-    FCanvas->setFocus();
+    FCanvasView->setFocus();
 }
 
 void TEdificioLayoutForm::SplitWallTool()
@@ -801,7 +811,7 @@ void TEdificioLayoutForm::SplitWallTool()
     BeginUpdate();
     FDocument->InsertShape(new TCADSplitWall(FDocument.get()), true);
     EndUpdate();
-    FCanvas->setFocus();
+    FCanvasView->setFocus();
 }
 
 void TEdificioLayoutForm::ApplyViewRoof()
@@ -900,7 +910,7 @@ void TEdificioLayoutForm::InsertWall(const TArchivePick &pick, bool round)
         FDocument->SetRepeatInsert(2);
     FDocument->PlaceShape(wall);
     EndUpdate();
-    FCanvas->setFocus();
+    FCanvasView->setFocus();
 }
 
 void TEdificioLayoutForm::InsertWindow(const TArchivePick &pick)
@@ -913,7 +923,7 @@ void TEdificioLayoutForm::InsertWindow(const TArchivePick &pick)
     w->Structure = {pick.ID, pick.Tipologia, pick.Spessore};
     FDocument->InsertShape(w, true);
     EndUpdate();
-    FCanvas->setFocus();
+    FCanvasView->setFocus();
 }
 
 void TEdificioLayoutForm::InsertDoor(const TArchivePick &pick)
@@ -925,7 +935,7 @@ void TEdificioLayoutForm::InsertDoor(const TArchivePick &pick)
     d->Structure = {pick.ID, pick.Tipologia, pick.Spessore};
     FDocument->InsertShape(d, true);
     EndUpdate();
-    FCanvas->setFocus();
+    FCanvasView->setFocus();
 }
 
 void TEdificioLayoutForm::InsertBridge(const TArchivePick &pick)
@@ -937,7 +947,7 @@ void TEdificioLayoutForm::InsertBridge(const TArchivePick &pick)
     b->Structure = {pick.ID, pick.Tipologia, pick.Spessore};
     FDocument->InsertShape(b, true);
     EndUpdate();
-    FCanvas->setFocus();
+    FCanvasView->setFocus();
 }
 
 void TEdificioLayoutForm::InsertRoof(const TArchivePick &pick)
@@ -955,7 +965,7 @@ void TEdificioLayoutForm::InsertRoof(const TArchivePick &pick)
     roof->SetOwner(FCurrentOutline);
     FDocument->PlaceShape(roof);
     EndUpdate();
-    FCanvas->setFocus();
+    FCanvasView->setFocus();
 }
 
 void TEdificioLayoutForm::InsertRoofWindow(const TArchivePick &pick)
@@ -972,7 +982,7 @@ void TEdificioLayoutForm::InsertRoofWindow(const TArchivePick &pick)
     w->StructureID = pick.ID;
     FDocument->InsertShape(w, true);
     EndUpdate();
-    FCanvas->setFocus();
+    FCanvasView->setFocus();
 }
 
 void TEdificioLayoutForm::ShapeInsertClosed(TCADShape *shape)
@@ -1040,10 +1050,13 @@ bool TEdificioLayoutForm::HandleKey(int key)
     }
     case Qt::Key_F5:
         // A redraw from the shapes, not the kept picture.
-        FCanvas->InvalidateBuffer();
-        FCanvas->update();
+        if (FCanvas)
+            FCanvas->InvalidateBuffer();
+        FCanvasView->update();
         return true;
     case Qt::Key_F7:
+        if (!FCanvas)
+            return true;  // no view, no grid
         FCanvas->Grid().SetVisible(!FCanvas->Grid().Visible());
         FCanvas->update();
         FDocument->NotifyListeners(3);
@@ -1059,7 +1072,7 @@ bool TEdificioLayoutForm::HandleKey(int key)
 
 bool TEdificioLayoutForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == FCanvas && event->type() == QEvent::KeyPress) {
+    if (watched == FCanvasView && event->type() == QEvent::KeyPress) {
         auto *k = static_cast<QKeyEvent *>(event);
         if (k->key() != Qt::Key_F5 && HandleKey(k->key()))
             return true;
@@ -1149,7 +1162,8 @@ void TEdificioLayoutForm::RevertLayout()
 void TEdificioLayoutForm::SaveCADSettings()
 {
     db::TDataSet &opzioni = FStorage->GetDocument().Opzioni;
-    if (!opzioni.Active())
+    // Without a canvas there is no view to keep: the stored one stays for a computer that can show it.
+    if (!opzioni.Active() || !FCanvas)
         return;
     try {
         std::ostringstream text;

@@ -81,7 +81,9 @@ public:
 
     // --- the parts
     cad::TCADDocument &CADDocument() { return *FDocument; }
+    // The plan's canvas: nullptr where this computer has no OpenGL, and CanvasView shows why in its place.
     cad::TCADGLCanvas *CADCanvas() const { return FCanvas; }
+    QWidget *CanvasView() const { return FCanvasView; }
     cad::TCADStatusBar *CADStatusBar() const { return FStatusBar; }
     framework::ui::TMultiPage *MultiPage() const { return FMultiPage; }
     QComboBox *cbPiani() const { return FPiani; }
@@ -168,6 +170,7 @@ private:
     TLayoutStorage *FStorage;
     std::unique_ptr<cad::TCADDocument> FDocument;
     cad::TCADGLCanvas *FCanvas = nullptr;
+    QWidget *FCanvasView = nullptr;
     cad::TCADStatusBar *FStatusBar = nullptr;
     framework::ui::TMultiPage *FMultiPage = nullptr;
     QSplitter *FSplitter = nullptr;

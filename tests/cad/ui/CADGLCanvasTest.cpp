@@ -643,6 +643,8 @@ TEST(GLDeviceFailure, TheUserIsToldOnceAndTheCanvasDrawsNothing)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         RefusingDriver driver(c.hooks);
+        // What a window asks before it makes a canvas at all.
+        EXPECT_EQ(GLUnavailable(), c.message);
         TCADDocument doc;
         {
             TCADGLCanvas canvas(nullptr, false);
@@ -670,6 +672,7 @@ TEST(GLDeviceFailure, TheUserIsToldOnceAndTheCanvasDrawsNothing)
         }
         EXPECT_EQ(TGLContextManager::Instance().Contexts().size(), contexts);
     }
+    EXPECT_EQ(GLUnavailable(), "") << "the driver itself answers once the refusal is gone";
 }
 
 TEST(GLDeviceFailure, AWindowWithoutTheDepthAskedForGetsAShallowerOne)

@@ -8,6 +8,7 @@
 #include "UiTestMain.h"
 
 #include "document/TreeKinds.h"
+#include "document/loader/EngineLoader.h"
 #include "document/dmDocument.h"
 #include "editor/ui/dlgAlbedo.h"
 #include "editor/ui/dlgCalcoliGeneratore.h"
@@ -21,11 +22,14 @@
 #include "framework/ui/Dialogs.h"
 #include "framework/ui/frmMain.h"
 #include "engine/envelope/KelvoEngine.h"
+#include "engine/plants/CentraliTermiche.h"
+#include "engine/plants/GeneratoriModelli.h"
 #include "lib/db/GenUtilsData.h"
 
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QComboBox>
+#include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -177,6 +181,93 @@ private slots:
         QCOMPARE(p->findChild<QLineEdit *>("ceRTU30")->text().replace(',', '.'), QString("98.4"));
         f.doc->GeneratoriTermici.Post();
         QCOMPARE(f.Campo("RTU30").AsFloat(), 98.4);
+    }
+
+    // "Tipo caricamento" is asked of a biomass boiler only; the loading kind
+    // chosen sets the intermediate-load power's default and reaches the engine.
+    void aBiomassBoilerAsksItsLoadingKind()
+    {
+        ProgramGeneratori program;
+        FinestraGeneratore f;
+        QVERIFY(f.form);
+        const int id = f.Generatore(1, "Caldaia a pellet");
+        QVERIFY(id > 0);
+        // The project's fuels, beside the generator that burns them.
+        db::TDataSet &fuels = f.doc->Combustibili;
+        if (!fuels.Active()) fuels.Open();
+        auto combustibile = [&](const char *nome, int tipologia, int stato) {
+            fuels.Append();
+            fuels.FieldByName("Nome").SetValue(nome);
+            fuels.FieldByName("Tipologia").SetValue(tipologia);
+            fuels.FieldByName("Stato").SetValue(stato);
+            fuels.FieldByName("PCI").SetValue(5.0);
+            fuels.FieldByName("fp").SetValue(1.0);
+            fuels.FieldByName("fprinn").SetValue(0.8);
+            fuels.Post();
+            return fuels.FieldByName("ID").AsInteger();
+        };
+        const int metano = combustibile("Gas naturale", 1, 0), pellet = combustibile("Pellet", 6, 2);
+        auto *p = f.Dettaglio<TGeneratoreStandardFrame>();
+        QVERIFY(p);
+        p->pcMain->setCurrentWidget(p->tabDatiTecnici);
+        p->pcParametri->setCurrentIndex(0);
+        auto *tipo = qobject_cast<QComboBox *>(p->pnlCaricamento);
+        QVERIFY(tipo);
+        auto *form = qobject_cast<QFormLayout *>(tipo->parentWidget()->layout());
+        QVERIFY(form && form->labelForField(tipo));
+        QWidget *etichetta = form->labelForField(tipo);
+        db::TDataSet &g = f.doc->GeneratoriTermici;
+        auto carburante = [&](int fuel) {
+            if (g.State() == db::dsBrowse) g.Edit();
+            g.FieldByName("Combustibile").SetValue(fuel);
+            test::TestProgram::Settle();
+        };
+        QVERIFY(!p->pnlCaricamento->isVisibleTo(p));
+        carburante(metano);
+        QVERIFY(!p->pnlCaricamento->isVisibleTo(p));
+        DigitaEFinisci(p->findChild<QLineEdit *>("cePN"), "20");
+        p->findChild<QPushButton *>("btnPint")->click();
+        QCOMPARE(f.Campo("Pint").AsFloat(), 6.0);
+        QVERIFY(!etichetta->isVisibleTo(p));
+        carburante(pellet);
+        QVERIFY(p->pnlCaricamento->isVisibleTo(p));
+        QVERIFY(etichetta->isVisibleTo(p));
+        QCOMPARE(tipo->count(), 3);
+        QCOMPARE(tipo->itemText(0), QString("Caricamento manuale controllo manuale"));
+        g.Post();
+
+        using B = engine::TUNIGeneratoreBiomasseTipo;
+        const struct {
+            int BioTipo;
+            double Pint;
+            B Motore;
+        } casi[] = {
+            {1, 14.0, B::ueGeneratoreBiomasseCaricamentoManualeControlloAutomatico},
+            {2, 6.0, B::ueGeneratoreBiomasseCaricamentoAutomatico},
+            {0, 14.0, B::ueGeneratoreBiomasseCaricamentoManualeControlloManuale},
+        };
+        for (const auto &c : casi) {
+            const QString caso = QString("bioTipo %1").arg(c.BioTipo);
+            tipo->setCurrentIndex(tipo->findData(c.BioTipo));
+            emit tipo->activated(tipo->currentIndex());
+            p->findChild<QPushButton *>("btnPint")->click();
+            QVERIFY2(f.messaggi.isEmpty(), qPrintable(f.messaggi.join("|")));
+            g.Post();
+            QVERIFY2(f.Campo("bioTipo").AsInteger() == c.BioTipo, qPrintable(caso));
+            QVERIFY2(f.Campo("Pint").AsFloat() == c.Pint, qPrintable(caso));
+
+            engine::TEngineLoader loader(*f.doc);
+            loader.CreaEngine(f.doc->GetEngineClass(), false);
+            const engine::IUNIEnginePtr motore = loader.GetEngine();
+            engine::TEngineLoader::LoadCombustibile(motore, *loader.Apri("SELECT * FROM Combustibili WHERE ID = ?", pellet));
+            const auto centrale = motore->GetCentraliTermiche()->Add();
+            centrale->SetID(1);
+            engine::TEngineLoader::LoadGeneratore(motore, centrale, false,
+                                                  *loader.Apri("SELECT * FROM GeneratoriTermici WHERE ID = ?", id));
+            const auto biomassa = engine::Supports<engine::IUNIGeneratoreBiomasse>(centrale->GetGeneratori()->FindByID(id));
+            QVERIFY2(biomassa, qPrintable(caso));
+            QVERIFY2(biomassa->GetBiomasseTipo() == c.Motore, qPrintable(caso));
+        }
     }
 
     void theFuelComesFromTheArchiveOnceAndElectricityAsItIs()

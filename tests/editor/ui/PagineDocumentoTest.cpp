@@ -16,6 +16,7 @@
 #include "editor/ui/frameEdificioDatiClimatici.h"
 #include "editor/ui/frameEdificioInfGenerali.h"
 #include "editor/ui/frameEdificioMetodoCalcolo.h"
+#include "framework/dmArchiveDatiClimatici.h"
 #include "framework/dmArchiveKelvo.h"
 #include "framework/ui/DBVirtualTreeView.h"
 #include "framework/ui/frmArchiveBase.h"
@@ -164,6 +165,80 @@ private slots:
         QVERIFY(vista.pixelColor(vista.width() / 2, vista.height() / 2) !=
                 aperto.palette().color(QPalette::Active, QPalette::Base));
         f.doc->DatiGenerali.Cancel();
+    }
+
+    // A new project's site taken from a municipality the list gives without
+    // some of its data: those stay missing through the page, the post, the
+    // saved file and the calculation, never 0; a 0 the user types is kept.
+    void aMunicipalitysMissingSiteDataStayMissing()
+    {
+        ProgrammaConAvvisi programma;
+        Finestra f;
+        QVERIFY(f.form);
+        // The site's node in sight, as the user reaches it.
+        f.form->TreeForm()->DBTree.FullExpand();
+        f.form->TreeForm()->Tree->ApplyState();
+        QVERIFY(f.Focus(102));
+        auto *p = f.PaginaCorrente<TEdificioDatiClimaticiFrame>();
+        QVERIFY(p);
+        // The municipalities archive opens as the import window; the one
+        // focused there is imported. The law's table gives this one no
+        // altitude; the list has no design temperatures, wind zone or wind
+        // direction for any municipality.
+        QTest::mouseClick(p->sbComune, Qt::LeftButton);
+        framework::ui::test::TestProgram::Settle();
+        TArchiveFormBase *archivio = CurrentArchiveForm();
+        QVERIFY(archivio);
+        const Variant id = db::LookupValue(GetDocsManager().GetBaseArchiveDatiClimatici()->Connection,
+                                           "SELECT ID FROM Comuni WHERE Nome = ? AND Tipo = 25",
+                                           Variant("Campospinoso Albaredo"));
+        QVERIFY(!id.IsNullOrEmpty());
+        QVERIFY(archivio->Tree->UserFocus(archivio->Tree->Data().FindNodeByKey(id)));
+        framework::ui::test::TestProgram::Settle();
+        archivio->btnImport->trigger();
+        framework::ui::test::TestProgram::Settle();
+        QCOMPARE(p->edNome->text(), QString("Campospinoso Albaredo"));
+
+        const char *const mancanti[] = {"Altitudine", "TempEsterna", "ZonaVento", "DirezVento"};
+        auto mancano = [&](const char *dove) {
+            const db::TDataSet &g = f.doc->DatiGenerali;
+            for (const char *c : mancanti)
+                QVERIFY2(g.FieldByName(c).IsNull(),
+                         qPrintable(QString("%1 after %2: %3")
+                                        .arg(c, dove, QString::fromStdString(g.FieldByName(c).AsString()))));
+            QVERIFY2(!g.FieldByName("TempEsternaEstiva").IsNull() && g.FieldByName("TempEsternaEstiva").AsFloat() == 0,
+                     dove);
+        };
+        QVERIFY(p->ceAltitudine->text().isEmpty());
+        QVERIFY(p->ceTempEsterna->text().isEmpty());
+        QCOMPARE(p->cbZonaVento->currentIndex(), -1);
+        // Unlocked: the reference provinces whose climate ships, and a summer
+        // design temperature of 0 typed.
+        QTest::mouseClick(p->sbBlocca, Qt::LeftButton);
+        ScegliValore(p->cbProv1, QString("AL"));
+        ScegliValore(p->cbProv2, QString("AL"));
+        DigitaInvio(p->ceTempEsternaEstiva, "0");
+        // Leaving the page confirms the record.
+        QVERIFY(f.Focus(101));
+        QCOMPARE(f.doc->DatiGenerali.State(), db::dsBrowse);
+        mancano("the post");
+        QCOMPARE(QString::fromStdString(f.doc->DatiGenerali.FieldByName("CodiceCatastale").AsString()),
+                 QString("B567"));
+        QCOMPARE(QString::fromStdString(f.doc->DatiGenerali.FieldByName("Prov1").AsString()), QString("AL"));
+        QVERIFY(Riapri(programma, f, "Campospinoso.kvdoc3"));
+        mancano("reopening");
+
+        // A building with one unit, zone and room, calculated.
+        QVERIFY(f.Focus(119));
+        f.Menu("btnNuovoEdificio", "Palazzina B");
+        f.Menu("btnNuovoSubalterno", "Interno 1");
+        f.Menu("btnNuovaZona", "Zona giorno");
+        f.Menu("btnNuovoLocaleRisc", "Soggiorno");
+        f.window->btnCalcola->trigger();
+        for (int i = 0; i < 50 && !f.doc->HasEngine(); ++i) QTest::qWait(100);
+        framework::ui::test::TestProgram::Settle();
+        QVERIFY2(f.doc->HasEngine(), qPrintable(programma.TakeAsked().join(" | ")));
+        mancano("the calculation");
     }
 
     void theClimatePageIsTheMunicipalityPageOverTheProjectsSite()

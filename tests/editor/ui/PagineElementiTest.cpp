@@ -364,6 +364,87 @@ private slots:
         QCOMPARE(p.Valore("SELECT Area FROM Stanze_Strutture WHERE ID = ?", parete).AsFloat(), 16.5);
     }
 
+    // A Lombardy project typed in the tables: the window's screens on the
+    // "Sistemi schermanti" sheet, the collocation following type and position.
+    void aLombardyWindowTakesItsScreensOnItsOwnSheet()
+    {
+        ProgrammaConDati programma;
+        ProgettoElementi p;
+        QVERIFY(p.form && p.locale);
+        auto metodo = [&](int m) {
+            p.doc->DatiGenerali.Edit();
+            p.doc->DatiGenerali.FieldByName("MetodoCalcolo").SetAsInteger(m);
+            p.doc->DatiGenerali.Post();
+        };
+        metodo(2);
+        const int muro = p.Elemento(p.doc->Strutture, "Muro", p.Valore("SELECT ID FROM Tree WHERE Tipo = 108").AsInteger(),
+                                    50, {{"Tipologia", 0}, {"Dati_Produttore", true}, {"U", 0.3}});
+        const int tipo = p.Elemento(p.doc->Finestre, "Finestra", p.Valore("SELECT ID FROM Tree WHERE Tipo = 113").AsInteger(),
+                                    53, {{"Tipologia", 0}, {"AreaTotale", 2.0}, {"Larghezza", 1.0}});
+        const int parete = p.Elemento(p.doc->Stanze_Strutture, "Parete sud", p.locale, 127,
+                                      {{"ParentID", p.locale}, {"StructID", muro}, {"AreaLorda", 20.0}, {"Area", 20.0}});
+        const int f1 = p.Elemento(p.doc->Stanze_Strutture_Serramenti, "F1", parete, 130,
+                                  {{"ParentID", parete}, {"StructID", tipo}, {"Area", 2.0}});
+        QVERIFY(p.FocusID(f1));
+        auto *pagina = qobject_cast<TStanzaFinestra *>(p.Pagina());
+        QVERIFY(pagina);
+        QVERIFY(pagina->tsSchermiLombardia->isVisibleTo(pagina));
+        QVERIFY(!pagina->tsSchermiNazionale->isVisibleTo(pagina));
+        QCOMPARE(pagina->cbTipoSchermo->count(), 7);
+        QCOMPARE(pagina->cbPosizioneSchermo->count(), 5);
+        // A new window has no screen.
+        QCOMPARE(pagina->cbTipoSchermo->currentText(), QString("Schermatura solare assente"));
+        QVERIFY(!pagina->pnlDatiSchermo->isVisibleTo(pagina));
+
+        auto scegli = [](QComboBox *c, int id) {
+            c->setCurrentIndex(c->findData(id));
+            emit c->activated(c->currentIndex());
+            framework::ui::test::TestProgram::Settle();
+        };
+        const struct {
+            QComboBox *Lista;
+            int Valore, Collocazione;
+            bool Dati, TrasparenzaColore, Tendaggio;
+        } passi[] = {
+            {pagina->cbTipoSchermo, 4, 0, true, true, false},       // a Venetian blind, no position yet
+            {pagina->cbPosizioneSchermo, 1, 2, true, true, false},  // outside
+            {pagina->cbPosizioneSchermo, 3, 1, true, true, false},  // integrated
+            {pagina->cbTipoSchermo, 2, 1, true, false, true},       // a curtain in the same place
+            {pagina->cbTipoSchermo, 1, 0, false, false, false},     // none
+            {pagina->cbTipoSchermo, 7, 1, true, true, false},       // rolling shutters, integrated
+            {pagina->cbPosizioneSchermo, 1, 2, true, true, false},  // outside
+        };
+        db::TDataSet &ds = p.doc->Stanze_Strutture_Serramenti;
+        for (const auto &s : passi) {
+            scegli(s.Lista, s.Valore);
+            const QString caso = QString("%1 = %2").arg(s.Lista->objectName()).arg(s.Valore);
+            QVERIFY2(ds.FieldByName("CollocazioneSchermo").AsInteger() == s.Collocazione, qPrintable(caso));
+            QVERIFY2(pagina->pnlDatiSchermo->isVisibleTo(pagina) == s.Dati, qPrintable(caso));
+            if (!s.Dati) continue;
+            QVERIFY2(pagina->cbTrasparenzaSchermo->isVisibleTo(pagina) == s.TrasparenzaColore, qPrintable(caso));
+            QVERIFY2(pagina->cbColoreSchermo->isVisibleTo(pagina) == s.TrasparenzaColore, qPrintable(caso));
+            QVERIFY2(pagina->cbTipoTendaggio->isVisibleTo(pagina) == s.Tendaggio, qPrintable(caso));
+        }
+        scegli(pagina->cbTrasparenzaSchermo, 2);
+        scegli(pagina->cbColoreSchermo, 4);
+        p.Conferma();
+        const Variant riga = p.Valore("SELECT TipoSchermoSolare, PosizioneSchermoSolare, TrasparenzaSchermoSolare, "
+                                      "ColoreSchermoSolare, CollocazioneSchermo FROM Stanze_Strutture_Serramenti WHERE ID = ?",
+                                      f1);
+        QVERIFY(riga.IsArray());
+        const int attesi[] = {7, 1, 2, 4, 2};
+        for (int i = 0; i < 5; ++i) QCOMPARE(riga[i].AsInteger(), attesi[i]);
+
+        // Under the national rules the curtain factor's sheet instead.
+        metodo(0);
+        QVERIFY(p.FocusID(parete));
+        QVERIFY(p.FocusID(f1));
+        pagina = qobject_cast<TStanzaFinestra *>(p.Pagina());
+        QVERIFY(pagina);
+        QVERIFY(!pagina->tsSchermiLombardia->isVisibleTo(pagina));
+        QVERIFY(pagina->tsSchermiNazionale->isVisibleTo(pagina));
+    }
+
     void theBridgeIsCorrectedUpToFifteenPercentAboveTheWall()
     {
         ProgrammaConDati programma;
