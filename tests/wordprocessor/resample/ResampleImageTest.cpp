@@ -424,6 +424,79 @@ TEST(ResampleImage, BitmapFiles)
     EXPECT_TRUE(engine.Source().Empty());
 }
 
+// A BMP file: info header of 40 bytes, optional masks and palette, rows
+// padded to 4 bytes, bottom-up unless TopDown.
+std::string BmpFile(int w, int h, int bits, uint32_t compression, const std::vector<uint32_t> &extra,
+                    const std::vector<std::vector<uint8_t>> &rows, bool TopDown = false)
+{
+    std::string f;
+    auto put = [&](uint32_t v, int n) {
+        for (int i = 0; i < n; ++i) f.push_back(char((v >> (8 * i)) & 0xFF));
+    };
+    const int stride = ((w * bits + 31) / 32) * 4;
+    const uint32_t off = 14 + 40 + uint32_t(extra.size()) * 4;
+    f += "BM";
+    put(off + uint32_t(stride * h), 4), put(0, 4), put(off, 4);
+    put(40, 4), put(uint32_t(w), 4), put(uint32_t(TopDown ? -h : h), 4), put(1, 2), put(uint32_t(bits), 2);
+    put(compression, 4), put(uint32_t(stride * h), 4), put(2835, 4), put(2835, 4);
+    put(bits <= 8 ? uint32_t(extra.size()) : 0, 4), put(0, 4);
+    for (uint32_t e : extra) put(e, 4);
+    for (int i = 0; i < h; ++i) {
+        const std::vector<uint8_t> &r = rows[size_t(TopDown ? i : h - 1 - i)];
+        std::string row(size_t(stride), '\0');
+        std::copy(r.begin(), r.end(), row.begin());
+        f += row;
+    }
+    return f;
+}
+
+TEST(ResampleImage, BitmapFileFormats)
+{
+    TResampleEngine engine;
+    // 4 bits become 8, the palette kept; a gray table of fewer than 256 entries counts as gray.
+    {
+        std::istringstream in(BmpFile(3, 2, 4, 0, {0x000000, 0x010101, 0x020202}, {{0x01, 0x20}, {0x22, 0x10}}));
+        engine.LoadFromStream(in);
+        const TBitmapEx &s = engine.Source();
+        EXPECT_EQ(s.PixelFormat(), pf8bit);
+        EXPECT_TRUE(s.IsGrayscale());
+        const uint8_t expected[2][3] = {{0, 1, 2}, {2, 2, 1}};
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 3; ++x) EXPECT_EQ(s.ScanLine(y)[x], expected[y][x]) << x << "," << y;
+    }
+    // 16 bits with 5-6-5 masks, rows stored top-down.
+    {
+        std::istringstream in(BmpFile(2, 2, 16, 3, {0xF800, 0x07E0, 0x001F}, {{0x00, 0xF8, 0xE0, 0x07}, {0x1F, 0x00, 0xFF, 0xFF}}, true));
+        engine.LoadFromStream(in);
+        const TBitmapEx &s = engine.Source();
+        EXPECT_EQ(s.PixelFormat(), pf16bit);
+        EXPECT_EQ(s.BitsPerPixel, 16);
+        EXPECT_EQ(s.PixelColor(0, 0), (TRGBQuad{0, 0, 255, 0}));
+        EXPECT_EQ(s.PixelColor(1, 0), (TRGBQuad{0, 255, 0, 0}));
+        EXPECT_EQ(s.PixelColor(0, 1), (TRGBQuad{255, 0, 0, 0}));
+        EXPECT_EQ(s.PixelColor(1, 1), (TRGBQuad{255, 255, 255, 0}));
+    }
+    // 16 bits without masks are 5-5-5.
+    {
+        std::istringstream in(BmpFile(1, 1, 16, 0, {}, {{0x00, 0x7C}}));
+        engine.LoadFromStream(in);
+        EXPECT_EQ(engine.Source().PixelFormat(), pf15bit);
+        EXPECT_EQ(engine.Source().PixelColor(0, 0), (TRGBQuad{0, 0, 255, 0}));
+    }
+    // Run-length data, a cut file and an absurd size are refused with a message.
+    const std::string refused[] = {
+        BmpFile(2, 2, 8, 1, {0, 0xFFFFFF}, {{0, 1}, {1, 0}}),
+        BmpFile(4, 4, 24, 0, {}, {{}, {}, {}, {}}).substr(0, 80),
+        BmpFile(2, 2, 24, 0, {}, {{}, {}}).replace(18, 8, std::string("\xFF\xFF\x00\x00\xFF\xFF\x00\x00", 8)),
+        BmpFile(2, 2, 7, 0, {}, {{}, {}}),
+    };
+    for (const std::string &f : refused) {
+        std::istringstream in(f);
+        EXPECT_THROW(engine.LoadFromStream(in), EWarning);
+        EXPECT_TRUE(engine.Source().Empty());
+    }
+}
+
 TEST(ResampleImage, QtPictures)
 {
     struct Case {
