@@ -669,9 +669,19 @@ double ResampleKernelRadius(uint8_t Kind)
 // ---------------------------------------------------------------------------
 // TBitmap
 
+// Larger rasters are refused before they are allocated: a size typed by
+// mistake would otherwise take all the memory (or fail only when touched).
+constexpr uint64_t kMaxRasterBytes = uint64_t(4) << 30;
+
 void TBitmap::Allocate()
 {
-    FStride = BytesPerRow(FWidth, FormatBits(FFormat), 32);
+    const uint64_t stride = (uint64_t(FWidth) * uint64_t(FormatBits(FFormat)) + 31) / 32 * 4;
+    if (stride * uint64_t(FHeight) > kMaxRasterBytes) {
+        FWidth = FHeight = FStride = 0;
+        FBits.clear();
+        throw EWarning("Immagine troppo grande: la memoria non è sufficiente.");
+    }
+    FStride = int(stride);
     FBits.assign(size_t(FStride) * size_t(FHeight), 0);
 }
 

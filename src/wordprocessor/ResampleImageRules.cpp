@@ -59,9 +59,9 @@ TSize TResampleImageRules::GetPixelSize() const
     return {Width, Height};
 }
 
-int TResampleImageRules::MemorySizeKB(int AWidth, int AHeight, int BitsPerPixel)
+int64_t TResampleImageRules::MemorySizeKB(int AWidth, int AHeight, int BitsPerPixel)
 {
-    return RoundInt(AHeight * 4.0 * std::ceil(double(AWidth) * BitsPerPixel / 32) / 1024);
+    return RoundHalfEven(AHeight * 4.0 * std::ceil(double(AWidth) * BitsPerPixel / 32) / 1024);
 }
 
 bool TResampleImageRules::ExceedsLimits() const

@@ -30,7 +30,7 @@ public:
     int CmToSizeValue(bool Horizontal, double Cm) const;
     // The requested size in pixels.
     TSize GetPixelSize() const;
-    static int MemorySizeKB(int Width, int Height, int BitsPerPixel);
+    static int64_t MemorySizeKB(int Width, int Height, int BitsPerPixel);
 
     bool ExceedsLimits() const;
     // The scales that bring the picture within the maximum size (1 where it

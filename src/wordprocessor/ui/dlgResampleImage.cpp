@@ -23,6 +23,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <exception>
 #include <sstream>
 #include <string>
 
@@ -372,7 +373,15 @@ void TResampleImageForm::btnPreviewClick()
     const TSize px = FRules.GetPixelSize();
     FPreview = QImage();
     if (px.cx != 0 && px.cy != 0) {
-        if (const auto r = FEngine->Resample(px, GetFilterKind())) FPreview = QImageFromBitmap(*r);
+        // A size too large for the memory is shown as an error here: the
+        // preview runs from a timer, where nothing else would catch it.
+        try {
+            if (const auto r = FEngine->Resample(px, GetFilterKind())) FPreview = QImageFromBitmap(*r);
+        } catch (const std::exception &) {
+            ShowPreview();
+            framework::ui::ShowApplicationException(std::current_exception(), this);
+            return;
+        }
     }
     ShowPreview();
 }

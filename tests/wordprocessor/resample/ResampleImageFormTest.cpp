@@ -198,6 +198,24 @@ private slots:
         QCOMPARE(f.PreviewImage().size(), QSize(10, 5));
     }
 
+    void sizeBeyondTheMemory()
+    {
+        TResampleImageForm f;
+        f.LoadGraphic(Picture(40, 30));
+        f.Prepare(1, false);
+        QStringList shown;
+        const auto previous = framework::ui::SetMessageHandler([&](const framework::ui::TMessageRequest &m) {
+            shown << m.Text;
+            return QMessageBox::Ok;
+        });
+        f.edWidth->SetEditValue(Variant(1000000.0));  // 1000000 x 750000 pixels
+        QCOMPARE(f.edMem->EditValue().AsFloat(), 2197265625.0);
+        f.btnPreviewClick();
+        framework::ui::SetMessageHandler(previous);
+        QCOMPARE(shown, QStringList({"Immagine troppo grande: la memoria non è sufficiente."}));
+        QVERIFY(f.PreviewImage().isNull());
+    }
+
     void unreadablePicture()
     {
         TResampleImageForm f;

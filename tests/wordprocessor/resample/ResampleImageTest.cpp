@@ -119,6 +119,8 @@ TEST(ResampleImage, SizeRules)
         EXPECT_EQ(r->Height(), c.eh) << c.w << "," << c.h;
         EXPECT_EQ(r->RowSize, BytesPerRow(c.ew, 24, 32));
     }
+    // A size beyond any memory is refused with a message, not attempted.
+    EXPECT_THROW(engine.Resample(TSize{1000000, 800000}, rfTriangle), EWarning);
     // Kinds beyond the last make nothing.
     EXPECT_EQ(engine.Resample(TSize{100, 50}, 14), nullptr);
     EXPECT_EQ(engine.Resample(TSize{100, 50}, 255), nullptr);
