@@ -25,6 +25,7 @@
 #include "framework/ui/dlgInput.h"
 #include "framework/ui/frmDocumentBase.h"
 #include "framework/ui/framePageBase.h"
+#include "framework/ui/frameTesto.h"
 #include "lib/db/GenUtilsDB.h"
 #include "lib/db/GenUtilsData.h"
 #include "lib/util/Exceptions.h"
@@ -342,6 +343,7 @@ TEdificioForm::TEdificioForm(TDocumentFormBase &window)
     connect(&window, &TDocumentFormBase::Refreshed, this, startTimer);
 
     if (!PaginaEdificio(149)) RegistraPaginaEdificio(149, PageClassOf<TEdificioCertificazioneFrame>());
+    if (!PaginaEdificio(148)) RegistraPaginaEdificio(148, PageClassOf<TTestoFrame>());
     RegistraPagineGenerali();
     // Every kind of the table has its page, or the empty one.
     emptyPageIndex_ = tree_->MultiPage->AddPageClass(PageClassOf<TPaginaVuota>());
@@ -356,7 +358,9 @@ TEdificioForm::TEdificioForm(TDocumentFormBase &window)
         std::vector<db::TDataSet *> sets;
         if (kind == 149) sets = {&document_.Certificazioni, &document_.Certificazioni_Subalterni};
         else if (kind == 132 || kind == 134 || kind == 151 || kind == 153 || kind == 154) sets = {&document_.Tree};
+        else if (kind == 148) sets = {&document_.Asseverazioni};
         else if (db::TDataSet *ds = GetNodeDataSet(kind)) sets = {ds};
+        if (auto *testo = qobject_cast<TTestoFrame *>(bound)) testo->SetFieldName("RTF");
         bound->BindData(sets, true);
     };
 
@@ -427,12 +431,13 @@ int TEdificioForm::AddTreeNode(const std::string &Nome, int Tipo, const Variant 
 void TEdificioForm::FocusChanged(TDBVirtualNode *node)
 {
     const int kind = KindOf(node);
-    db::TDataSet *ds = node ? GetNodeDataSet(kind) : nullptr;
+    // The text of a sworn statement is the statement's own rich text.
+    db::TDataSet *ds = !node ? nullptr : kind == 148 ? &document_.Asseverazioni : GetNodeDataSet(kind);
     tree_->PageSource.SetDataSet(ds);
     if (ds && ds != &document_.DatiGenerali && node) {
         if (!ds->Active()) ds->Open();
         Variant key = node->Key;
-        if (kind == 152 && node->Parent()) key = node->Parent()->Key;
+        if ((kind == 152 || kind == 148) && node->Parent()) key = node->Parent()->Key;
         ds->Locate("ID", key);
     }
     UpdateNewItemButtons();
@@ -639,8 +644,8 @@ void TEdificioForm::UpdateCommands()
     for (QAction *a : window->PrintPopupMenu->actions()) anyPrint = anyPrint || a->isVisible();
     window->btnStampa->setVisible(window->btnStampa->isVisible() && anyPrint);
     window->btnStampa->setEnabled(window->btnStampa->isVisible());
-    for (TqxRibbonGroup *group : {window->barProgetto, window->barModifica, window->barCalcolo, window->barStampa,
-                                  window->barEsporta, window->barVisualizza}) {
+    for (TqxRibbonGroup *group : {window->barGenerali, window->barModifica, window->barOperazioni, window->barSelettore,
+                                  window->barEstivo, window->barContabilizzazione}) {
         bool any = false;
         for (QAction *a : group->Items()) any = any || a->isVisible();
         group->setVisible(any);

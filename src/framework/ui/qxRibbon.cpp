@@ -385,7 +385,8 @@ TqxRibbon::TqxRibbon(QWidget *parent) : QFrame(parent)
     top->addWidget(quickAccess_);
     box->addLayout(top);
     pages_ = new QStackedWidget(this);
-    pages_->setFixedHeight(92);
+    // Room for a large button whose caption takes two lines.
+    pages_->setFixedHeight(100);
     box->addWidget(pages_);
     new TqxHoverFade(appButton_, QColor(255, 255, 255, 60));
     new TqxTabHoverFade(tabBar_, ButtonHoverColour);

@@ -20,7 +20,12 @@
 #include "framework/dmArchiveKelvo.h"
 #include "framework/ui/DBVirtualTreeView.h"
 #include "framework/ui/frmArchiveBase.h"
+#include "framework/ui/frameTesto.h"
 #include "framework/ui/frmMain.h"
+#include "editor/EdificioNodi.h"
+#include "document/TreeKinds.h"
+#include "wordprocessor/ui/TEUtils.h"
+#include "wordprocessor/ui/WordProcessorForm.h"
 #include "framework/ui/qxEdit.h"
 #include "lib/db/GenUtilsData.h"
 
@@ -554,6 +559,52 @@ private slots:
         }
         QVERIFY(!CurrentArchiveForm());
         QCOMPARE(f.doc->DatiGenerali.FieldByName("ProfiloImpiantoRaff").AsInteger(), 0xFC0000);
+    }
+
+    // A sworn statement's text node shows the text page on the statement's
+    // rich text: typing puts the statement into edit, "Conferma modifiche"
+    // stores the text with it. The template's statement lies in the
+    // "Documentazione" folder, which the project tree never shows.
+    void theTextOfASwornStatementIsEditedInTheTextPage()
+    {
+        kelvo::editor::ui::testing::ProgrammaEdificio programma;
+        Finestra f;
+        QVERIFY(f.form);
+        framework::TDBVirtualNode *statement = f.NodeOfKind(document::tree::kAgevolazioneFiscale);
+        QVERIFY(statement);
+        const Variant id = statement->Key;
+        db::ExecSQLParams(f.doc->Connection, "UPDATE Asseverazioni SET RTF = ? WHERE ID = ?",
+                          Variant::Array({Variant("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0 Il sottoscritto "
+                                                  "dichiara\\par}"),
+                                          id}));
+        f.doc->Asseverazioni.Close();
+        f.doc->AddTreeNode("Testo dell'asseverazione", id, 148, 1);
+        f.form->TreeForm()->DBTree.RefreshTree();
+        framework::ui::test::TestProgram::Settle();
+        QVERIFY(f.Focus(148));
+        auto *p = f.PaginaCorrente<TTestoFrame>();
+        QVERIFY(p);
+        QCOMPARE(p->FieldName(), std::string("RTF"));
+        QCOMPARE(p->Editor()->PlainText(), QString("Il sottoscritto dichiara"));
+        QCOMPARE(p->LoadedRecord(), id.AsInt64());
+
+        p->Editor()->Editor()->setFocus();
+        QTest::keyClick(p->Editor()->Editor(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(p->Editor()->Editor(), " e assevera");
+        QCOMPARE(f.doc->Asseverazioni.State(), db::dsEdit);
+        framework::ui::test::TestProgram::Settle();
+        QVERIFY(f.window->btnConfirm->isVisible() && f.window->btnConfirm->isEnabled());
+        f.window->btnConfirm->trigger();
+        framework::ui::test::TestProgram::Settle();
+        QCOMPARE(f.doc->Asseverazioni.State(), db::dsBrowse);
+        const std::string stored =
+            db::LookupValue(f.doc->Connection, "SELECT RTF FROM Asseverazioni WHERE ID = ?", id).AsString();
+        QVERIFY2(stored.find("dichiara e assevera") != std::string::npos, stored.c_str());
+        QCOMPARE(db::LookupValue(f.doc->Connection, "SELECT Count(*) FROM Asseverazioni").AsInteger(), 1);
+
+        QVERIFY(!editor::NodoVisibile(document::tree::kDocumentazione, editor::ContestoVisibilita(*f.doc)));
+        QVERIFY(f.form->IsNodeHidden(f.NodeOfKind(148)));
+        f.window->close();
     }
 };
 
