@@ -13,7 +13,7 @@
 #include "lib/util/Rounding.h"
 #include "lib/util/StrUtils.h"
 #include "scenarios/ScenariNodi.h"
-#include "wordprocessor/ResampleEngine.h"
+#include "wordprocessor/ResampleImageQt.h"
 
 #include <QBuffer>
 
@@ -304,8 +304,11 @@ Bytes PreparaFotoEdificio(const QImage &Immagine)
         else
             nw = int(std::lround(double(w) * kFotoLatoMassimo / h));
         wordprocessor::TResampleEngine engine;
-        engine.LoadGraphic(Immagine);
-        foto = engine.Resample(std::max(nw, 1), std::max(nh, 1), wordprocessor::rfLanczos);
+        engine.LoadGraphic(wordprocessor::BitmapFromQImage(Immagine));
+        const auto ridotta =
+            engine.Resample(wordprocessor::TSize{std::max(nw, 1), std::max(nh, 1)}, wordprocessor::rfLanczos3);
+        if (!ridotta) throw EWarning("L'immagine selezionata ha dimensione nulla");
+        foto = wordprocessor::QImageFromBitmap(*ridotta);
     }
     const QImage rgb = foto.convertToFormat(QImage::Format_RGB888);
     QByteArray bytes;
