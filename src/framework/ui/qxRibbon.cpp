@@ -104,7 +104,11 @@ TqxRibbonGroup::TqxRibbonGroup(const QString &caption, TqxRibbonTab *tab) : QFra
     line->setSpacing(0);
     line->addWidget(bar_, 1);
     line->addWidget(overflow_);
-    box->addLayout(line, 1);
+    // A group of one-line buttons is lower than the ribbon: its buttons stay
+    // centred as those of a taller group are, its caption on the bottom line.
+    box->addStretch(1);
+    box->addLayout(line);
+    box->addStretch(1);
     box->addWidget(caption_);
     bar_->installEventFilter(this);
     if (auto *extension = bar_->findChild<QToolButton *>("qt_toolbar_ext_button"))
