@@ -12,7 +12,8 @@
 #include "lib/util/Exceptions.h"
 #include "lib/util/Rounding.h"
 #include "lib/util/StrUtils.h"
-#include "wordprocessor/ResampleEngine.h"
+#include "scenarios/ScenariNodi.h"
+#include "wordprocessor/ResampleImageQt.h"
 
 #include <QBuffer>
 
@@ -237,9 +238,9 @@ void ImportaInterventiScenario(TRaccomandazioni &R, const IXMLNodePtr &Scenario,
         for (int i = 0; i < list->GetChildCount() && n < kRigheInterventi; ++i) {
             const IXMLNodePtr e = list->GetChild(i);
             if (e->GetName() != "intervento") continue;
-            const IXMLAttributePtr id = e->GetAttribute("id");
-            const IXMLNodePtr idNode = id ? nullptr : e->FindChild("id");
-            const int idValue = id ? id->GetAsInteger() : (idNode ? idNode->GetAsInteger() : 0);
+            // The measure's child "id", else its attribute; reading adds neither.
+            int idValue = 0;
+            scenarios::IdentificativoElemento(e, idValue);
             TRigaIntervento &riga = nuove.Righe[n];
             riga = TRigaIntervento();
             riga.Nome = NomeIntervento ? NomeIntervento(idValue) : std::string();
@@ -303,8 +304,11 @@ Bytes PreparaFotoEdificio(const QImage &Immagine)
         else
             nw = int(std::lround(double(w) * kFotoLatoMassimo / h));
         wordprocessor::TResampleEngine engine;
-        engine.LoadGraphic(Immagine);
-        foto = engine.Resample(std::max(nw, 1), std::max(nh, 1), wordprocessor::rfLanczos);
+        engine.LoadGraphic(wordprocessor::BitmapFromQImage(Immagine));
+        const auto ridotta =
+            engine.Resample(wordprocessor::TSize{std::max(nw, 1), std::max(nh, 1)}, wordprocessor::rfLanczos3);
+        if (!ridotta) throw EWarning("L'immagine selezionata ha dimensione nulla");
+        foto = wordprocessor::QImageFromBitmap(*ridotta);
     }
     const QImage rgb = foto.convertToFormat(QImage::Format_RGB888);
     QByteArray bytes;

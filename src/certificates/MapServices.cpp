@@ -83,9 +83,10 @@ bool TMapSettings::SearchAvailable() const { return !Key.empty() && IsMapService
 TMapSettings ReadMapSettings(const framework::TIniFile &ini)
 {
     TMapSettings settings;
-    settings.Key = ini.ReadString(kMapSection, kMapKey, "");
-    settings.TileAddress = ini.ReadString(kMapSection, kMapTileAddress, "");
-    settings.LocationAddress = ini.ReadString(kMapSection, kMapLocationAddress, "");
+    settings.Key = framework::ReadMapKey(ini);
+    const framework::TMapAddresses addresses = framework::ReadMapAddresses(ini);
+    settings.TileAddress = addresses.TileAddress;
+    settings.LocationAddress = addresses.LocationAddress;
     return settings;
 }
 

@@ -6,6 +6,7 @@
 // go to the network) carries it.
 
 #include "certificates/MapProjection.h"
+#include "framework/MapSettings.h"
 
 #include <string>
 #include <vector>
@@ -16,16 +17,13 @@ class TIniFile;
 
 namespace kelvo::certificates {
 
-// The settings (section and keys of "settings.ini"). None has a default:
-// without a key or an address the map makes no request and works offline.
-inline constexpr const char *kMapSection = "Mappa";
-inline constexpr const char *kMapKey = "ChiaveServizio";
-// The tile address, with the places {quadkey}, {x}, {y}, {z}, {view} (the
-// view's letter: "r" roads, "a" aerial, "h" hybrid), {subdomain} (0 to 3)
-// and {key}.
-inline constexpr const char *kMapTileAddress = "IndirizzoTile";
-// The location search address, with the places {query} and {key}.
-inline constexpr const char *kMapLocationAddress = "IndirizzoRicerca";
+// The settings: section and keys of "settings.ini" for the addresses, the
+// key from the keyring (framework/MapSettings.h). Without an address the map
+// makes no request and works offline.
+using framework::kMapKey;
+using framework::kMapLocationAddress;
+using framework::kMapSection;
+using framework::kMapTileAddress;
 
 // The map's views, in the order the dialog lists them.
 enum class TMapView { Strade = 0, Satellite = 1, Mista = 2 };

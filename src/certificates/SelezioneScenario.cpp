@@ -5,54 +5,25 @@
 #include "lib/db/GenUtilsData.h"
 #include "lib/util/Exceptions.h"
 #include "lib/util/GenUtils.h"
+#include "scenarios/ScenariNodi.h"
 
 #include <charconv>
 
 namespace kelvo::certificates {
 
-namespace {
-
-// The "id" of an element, without adding the attribute when it is missing.
-bool AttributeId(const IXMLNodePtr &node, std::string &id)
-{
-    if (!node->HasAttribute("id")) return false;
-    id = node->GetAttribute("id")->GetText();
-    return true;
-}
-
-bool ParseInteger(const std::string &text, int &value)
-{
-    const char *end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    return ec == std::errc() && ptr == end;
-}
-
-template <class Match>
-IXMLNodePtr FindChildElement(const IXMLNodePtr &parent, const char *name, Match match)
-{
-    if (!parent) return nullptr;
-    const int count = parent->GetChildCount();
-    for (int i = 0; i < count; ++i) {
-        IXMLNodePtr child = parent->GetChild(i);
-        std::string id;
-        if (child && child->GetName() == name && AttributeId(child, id) && match(id)) return child;
-    }
-    return nullptr;
-}
-
-} // namespace
-
 IXMLNodePtr FindCertificazioneNode(const IXMLNodePtr &root, const std::string &id)
 {
-    return FindChildElement(root, "certificazione", [&](const std::string &text) { return text == id; });
+    // Certification identifiers are integers; another text names none.
+    int value = 0;
+    const char *end = id.data() + id.size();
+    auto [ptr, ec] = std::from_chars(id.data(), end, value);
+    if (ec != std::errc() || ptr != end) return nullptr;
+    return scenarios::FindNodoScenari(root, "certificazione", value);
 }
 
 IXMLNodePtr FindScenarioNode(const IXMLNodePtr &node, int id)
 {
-    return FindChildElement(node, "scenario", [&](const std::string &text) {
-        int value = 0;
-        return ParseInteger(text, value) && value == id;
-    });
+    return scenarios::FindNodoScenari(node, "scenario", id);
 }
 
 TScenariDisponibili ScenariDisponibili(document::TDocument &document, bool diagnosi)

@@ -21,8 +21,9 @@ inline constexpr const char *kCertificazioneNonTrovata =
 inline constexpr const char *kScenarioNonTrovato =
     "Analisi scenario non trovata. È necessario rieffettuare il calcolo degli interventi migliorativi";
 
-// Among the root's children, the "certificazione" element whose "id" is
-// the text id; nullptr when none.
+// Among the root's children, the "certificazione" element whose "id" (its
+// child element, else its attribute) is the integer of the text id; nullptr
+// when none.
 IXMLNodePtr FindCertificazioneNode(const IXMLNodePtr &root, const std::string &id);
 // Among the children of a "scenari" element, the "scenario" element whose
 // "id" is the integer id; nullptr when none (or node is nullptr).

@@ -4,6 +4,8 @@
 #include <curl/curl.h>
 
 #include <cctype>
+#include <cstdlib>
+#include <filesystem>
 #include <mutex>
 #include <string>
 
@@ -35,6 +37,18 @@ inline void CurlGlobalInit()
 {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// Without a session bus there is no keyring to talk to; asking libsecret then
+// would only wait for a bus that never answers.
+inline bool SessionBusPresent()
+{
+    const char *address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (address && *address)
+        return true;
+    const char *runtime = std::getenv("XDG_RUNTIME_DIR");
+    std::error_code ec;
+    return runtime && *runtime && std::filesystem::exists(std::filesystem::path(runtime) / "bus", ec);
 }
 
 } // namespace kelvo::framework

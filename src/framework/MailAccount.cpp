@@ -1,5 +1,7 @@
 #include "MailAccount.h"
 
+#include "FrameworkLocali.h"
+
 #include "framework/CommonAppConf.h"
 #include "lib/util/Exceptions.h"
 
@@ -10,8 +12,6 @@
 #include <libsecret/secret.h>
 #pragma pop_macro("signals")
 
-#include <cstdlib>
-#include <filesystem>
 #include <mutex>
 
 namespace kelvo::framework {
@@ -40,18 +40,6 @@ const SecretSchema &LoginSchema()
                                          {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
                                         0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
     return schema;
-}
-
-// Without a session bus there is no keyring to talk to; asking libsecret then
-// would only wait for a bus that never answers.
-bool SessionBusPresent()
-{
-    const char *address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
-    if (address && *address)
-        return true;
-    const char *runtime = std::getenv("XDG_RUNTIME_DIR");
-    std::error_code ec;
-    return runtime && *runtime && std::filesystem::exists(std::filesystem::path(runtime) / "bus", ec);
 }
 
 class TKeyringPasswordStore : public IMailPasswordStore {

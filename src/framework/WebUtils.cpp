@@ -32,6 +32,7 @@ constexpr const char *kWeb = "Web";
 constexpr const char *kDefaultNewsFeed = "https://www.tessaril.it/news/rss.xml";
 constexpr const char *kDefaultDownloadServer = "https://download.tessaril.it";
 constexpr const char *kDefaultUpdateList = "https://download.tessaril.it/setups/SHA256SUMS";
+constexpr const char *kDefaultFAQ = "https://www.tessaril.it/faq";
 
 // The path of an address, without scheme, host, query and fragment.
 std::string AddressPath(const std::string &address)
@@ -58,6 +59,7 @@ TWebSettings ReadWebSettings(const TIniFile &ini)
     settings.DownloadServer = ini.ReadString(kWeb, "DownloadServer", kDefaultDownloadServer);
     settings.UpdateListAddress = ini.ReadString(kWeb, "UpdateList", kDefaultUpdateList);
     settings.CABundle = ini.ReadString(kWeb, "CABundle", "");
+    settings.FAQAddress = ini.ReadString(kWeb, "FAQ", kDefaultFAQ);
     return settings;
 }
 
@@ -67,6 +69,7 @@ void WriteWebSettings(TIniFile &ini, const TWebSettings &settings)
     ini.WriteString(kWeb, "DownloadServer", settings.DownloadServer);
     ini.WriteString(kWeb, "UpdateList", settings.UpdateListAddress);
     ini.WriteString(kWeb, "CABundle", settings.CABundle);
+    ini.WriteString(kWeb, "FAQ", settings.FAQAddress);
 }
 
 TWebSettings CurrentWebSettings() { return ReadWebSettings(GetAppConf().GetIniFile()); }

@@ -20,6 +20,7 @@ struct TWebSettings {
     std::string DownloadServer;    // "DownloadServer": scheme and host, no final "/"
     std::string UpdateListAddress; // "UpdateList": "sha256sum" lines of every published file
     std::string CABundle;          // "CABundle": a PEM file; empty: the system's
+    std::string FAQAddress;        // "FAQ": the maker's page of frequent questions
 };
 class TIniFile;
 TWebSettings ReadWebSettings(const TIniFile &ini);

@@ -445,7 +445,11 @@ void TStampaLegge10::FillVariables()
                 EkRTF1.SetVariable(v.Nome, f->IsNull() ? std::string() : f->AsString());
             break;
         case TTipo::Numero:
-            if (f->DataType() == FieldType::Float || f->DataType() == FieldType::Currency)
+            // An empty field keeps the variable's initial value: a count reads
+            // 0, a quantity (the indoor humidity) stays empty, not a 0.
+            if (f->IsNull())
+                EkRTF1.SetVariable(v.Nome, ValoreIniziale(v));
+            else if (f->DataType() == FieldType::Float || f->DataType() == FieldType::Currency)
                 EkRTF1.SetVariable(v.Nome, f->AsFloat());
             else
                 EkRTF1.SetVariable(v.Nome, f->AsInteger());

@@ -88,10 +88,12 @@ std::string TestoSerra(db::TDataSet &D, const char *Nome)
     return v.IsNullOrEmpty() ? std::string() : v.AsString();
 }
 
-double Numero(db::TDataSet &D, const char *Nome)
+// A site datum (design temperature, indoor humidity) as printed: a dash
+// when the project lacks it, not a 0 that reads as a value.
+Variant DatoSitoSerra(db::TDataSet &D, const char *Nome)
 {
     const Variant v = CampoSerra(D, Nome);
-    return v.IsNullOrEmpty() ? 0.0 : v.AsFloat();
+    return v.IsNullOrEmpty() ? Variant(std::string("\u2014")) : Variant(v.AsFloat());
 }
 
 bool Flag(db::TDataSet &D, const char *Nome)
@@ -336,8 +338,8 @@ void TStampaRelazioneSerraSolare::FillReport()
     SetVar("S", Variant(Certificazione->GetSuperficieDisperdente()));
     SetVar("SuperficieUtile", Variant(Certificazione->GetSuperficieUtile()));
     SetVar("SV", Variant(Certificazione->GetSuperficieDisperdente() / Certificazione->GetVolumeLordo()));
-    SetVar("URInterna", Variant(Numero(DatiGen, "URInterna")));
-    SetVar("UREstivaInterna", Variant(Numero(DatiGen, "UREstivaInterna")));
+    SetVar("URInterna", DatoSitoSerra(DatiGen, "URInterna"));
+    SetVar("UREstivaInterna", DatoSitoSerra(DatiGen, "UREstivaInterna"));
     SetVar("V_C", Variant(Certificazione->GetVolumeLordoRaffrescato()));
     SetVar("S_C", Variant(Certificazione->GetSuperficieDisperdente()));
     SetVar("SuperficieUtile_C", Variant(Certificazione->GetSuperficieUtileRaffrescata()));
@@ -376,8 +378,8 @@ void TStampaRelazioneSerraSolare::FillDatiGenerali()
            Variant(data.IsNullOrEmpty() ? std::string() : DateTimeToStr(std::floor(data.AsDateTime()))));
     const Variant gg = CampoSerra(DatiGen, "GradiGiorno");
     SetVar("GradiGiorno", Variant(gg.IsNullOrEmpty() ? std::string() : std::to_string(gg.AsInteger())));
-    SetVar("TempEsterna", Variant(Numero(DatiGen, "TempEsterna")));
-    SetVar("TempEsternaEstiva", Variant(Numero(DatiGen, "TempEsternaEstiva")));
+    SetVar("TempEsterna", DatoSitoSerra(DatiGen, "TempEsterna"));
+    SetVar("TempEsternaEstiva", DatoSitoSerra(DatiGen, "TempEsternaEstiva"));
     const TUNIMonthValues &te = documento_.TempEsterneMensili();
     const TUNIMonthValues &pv = documento_.PressioniVaporeMensili();
     for (int m = 1; m <= 12; ++m) {

@@ -348,7 +348,7 @@ TEST(AttestatoXMLValori, PlantTypes)
 } // namespace
 } // namespace kelvo::certificates
 
-#include "wordprocessor/ResampleEngine.h"
+#include "wordprocessor/ResampleImageQt.h"
 
 namespace kelvo::wordprocessor {
 namespace {
@@ -356,20 +356,25 @@ namespace {
 TEST(ResampleEngine, LanczosReducesKeepingFlatColourAndEdges)
 {
     TResampleEngine engine;
-    EXPECT_TRUE(engine.Resample(10, 10, rfLanczos).isNull());
+    EXPECT_EQ(engine.Resample(TSize{10, 10}, rfLanczos3), nullptr);
     // Left half black, right half white.
     QImage source(400, 300, QImage::Format_RGB32);
     for (int y = 0; y < source.height(); ++y)
         for (int x = 0; x < source.width(); ++x) source.setPixel(x, y, x < 200 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
-    engine.LoadGraphic(source);
-    const QImage out = engine.Resample(100, 75, rfLanczos);
+    engine.LoadGraphic(BitmapFromQImage(source));
+    const auto bitmap = engine.Resample(TSize{100, 75}, rfLanczos3);
+    ASSERT_NE(bitmap, nullptr);
+    const QImage out = QImageFromBitmap(*bitmap);
     ASSERT_EQ(out.size(), QSize(100, 75));
     // Far from the edge the colours stay what they were; at the edge they change within a few pixels.
     EXPECT_EQ(qRed(out.pixel(10, 30)), 0);
     EXPECT_EQ(qRed(out.pixel(90, 30)), 255);
     EXPECT_LT(qRed(out.pixel(47, 30)), 40);
     EXPECT_GT(qRed(out.pixel(52, 30)), 215);
-    EXPECT_TRUE(engine.Resample(0, 10, rfLanczos).isNull());
+    // A zero width keeps the source's width.
+    const auto same = engine.Resample(TSize{0, 10}, rfLanczos3);
+    ASSERT_NE(same, nullptr);
+    EXPECT_EQ(same->Width(), 400);
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "certificates/MapServices.h"
 
 #include "framework/IniFile.h"
+#include "framework/MapSettings.h"
+#include "lib/util/Exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +15,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
+#include <memory>
 
 using namespace kelvo::certificates;
 namespace fs = std::filesystem;
@@ -21,11 +25,38 @@ namespace {
 
 const std::string kKey = "Ab3_xY9+/=";  // characters an address must encode
 
+// A keyring that keeps its keys in memory.
+struct MemoryKeys : kelvo::framework::IServiceKeyStore {
+    bool Available() override { return available; }
+    bool Store(const std::string &service, const std::string &key) override
+    {
+        if (!available) return false;
+        kept[service] = key;
+        return true;
+    }
+    std::optional<std::string> Lookup(const std::string &service) override
+    {
+        auto it = kept.find(service);
+        return it == kept.end() ? std::nullopt : std::optional<std::string>(it->second);
+    }
+    bool Forget(const std::string &service) override { return kept.erase(service) > 0; }
+    bool available = true;
+    std::map<std::string, std::string> kept;
+};
+
 struct SettingsFile : ::testing::Test {
     fs::path file = fs::temp_directory_path() / ("kelvo_map_" + std::to_string(::getpid()) + ".ini");
     kelvo::framework::TIniFile ini {file.string()};
+    MemoryKeys *keys = nullptr;
+    void SetUp() override
+    {
+        auto owned = std::make_unique<MemoryKeys>();
+        keys = owned.get();
+        kelvo::framework::SetServiceKeyStore(std::move(owned));
+    }
     void TearDown() override
     {
+        kelvo::framework::SetServiceKeyStore(nullptr);
         fs::remove(file);
         kelvo::certificates::testing::AllowLoopbackHttp(false);
     }
@@ -45,23 +76,83 @@ int ClosedPort()
     return ntohs(a.sin_port);
 }
 
-TEST_F(SettingsFile, NoKeyAndNoAddressShipWithTheProgram)
+TEST_F(SettingsFile, TheProgramsKeyAppliesButNoAddressShipsWithTheProgram)
 {
+    using kelvo::framework::DefaultMapKey;
     const TMapSettings none = ReadMapSettings(ini);
-    EXPECT_EQ(none.Key, "");
+    EXPECT_EQ(none.Key, DefaultMapKey());
+    EXPECT_EQ(none.Key.size(), 64u);
+    EXPECT_EQ(none.Key.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_"),
+              std::string::npos);
     EXPECT_EQ(none.TileAddress, "");
     EXPECT_EQ(none.LocationAddress, "");
-    EXPECT_FALSE(none.TilesAvailable());
+    EXPECT_FALSE(none.TilesAvailable());  // no address, no request
     EXPECT_FALSE(none.SearchAvailable());
 
     ini.WriteString(kMapSection, kMapTileAddress, "https://tiles.example/{quadkey}");
     ini.WriteString(kMapSection, kMapLocationAddress, "https://geo.example/?q={query}");
-    EXPECT_FALSE(ReadMapSettings(ini).TilesAvailable());  // no key, no request
-    ini.WriteString(kMapSection, kMapKey, kKey);
     const TMapSettings set = ReadMapSettings(ini);
-    EXPECT_EQ(set.Key, kKey);
+    EXPECT_EQ(set.Key, DefaultMapKey());
     EXPECT_TRUE(set.TilesAvailable());
     EXPECT_TRUE(set.SearchAvailable());
+}
+
+// Which key the map uses: the user's in the keyring first, then one written
+// into the settings by hand, then the program's own.
+TEST_F(SettingsFile, TheKeyringsKeyComesFirstThenAHandWrittenOneThenTheProgramsOwn)
+{
+    using namespace kelvo::framework;
+    const struct {
+        const char *name;
+        const char *kept;     // in the keyring, or none
+        const char *written;  // in settings.ini, or none
+        std::string expected;
+        bool own;
+    } cases[] = {
+        {"nothing", nullptr, nullptr, DefaultMapKey(), false},
+        {"blank in the settings", nullptr, "  ", DefaultMapKey(), false},
+        {"written by hand", nullptr, "hand_written", "hand_written", true},
+        {"kept", "kept_key", nullptr, "kept_key", true},
+        {"kept and written", "kept_key", "hand_written", "kept_key", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        keys->kept.clear();
+        ini.DeleteKey(kMapSection, kMapKey);
+        if (c.kept) keys->kept["Mappa"] = c.kept;
+        if (c.written) ini.WriteString(kMapSection, kMapKey, c.written);
+        EXPECT_EQ(ReadMapKey(ini), c.expected);
+        EXPECT_EQ(HasOwnMapKey(ini), c.own);
+    }
+
+    // Storing takes the hand-written copy out of the file; forgetting goes
+    // back to the program's key.
+    ini.WriteString(kMapSection, kMapKey, "hand_written");
+    ASSERT_TRUE(StoreMapKey(ini, "new_key"));
+    EXPECT_FALSE(ini.ValueExists(kMapSection, kMapKey));
+    EXPECT_EQ(ReadMapKey(ini), "new_key");
+    ForgetMapKey(ini);
+    EXPECT_EQ(ReadMapKey(ini), DefaultMapKey());
+
+    // A keyring that refuses the key changes nothing.
+    ini.WriteString(kMapSection, kMapKey, "hand_written");
+    keys->available = false;
+    EXPECT_FALSE(StoreMapKey(ini, "other"));
+    EXPECT_EQ(ReadMapKey(ini), "hand_written");
+}
+
+TEST_F(SettingsFile, OnlyHttpsAddressesAreWritten)
+{
+    using namespace kelvo::framework;
+    WriteMapAddresses(ini, {" https://tiles.example/{quadkey} ", ""});
+    EXPECT_EQ(ReadMapAddresses(ini).TileAddress, "https://tiles.example/{quadkey}");
+    EXPECT_EQ(ReadMapAddresses(ini).LocationAddress, "");
+    for (const char *refused : {"http://geo.example/?q={query}", "geo.example", "https://", "file:///etc/passwd"}) {
+        SCOPED_TRACE(refused);
+        EXPECT_THROW(WriteMapAddresses(ini, {"https://tiles.example/{x}", refused}), kelvo::EWarning);
+        // Nothing of the refused pair was written.
+        EXPECT_EQ(ReadMapAddresses(ini).TileAddress, "https://tiles.example/{quadkey}");
+    }
 }
 
 TEST(MapServices, OnlyHttpsReachesAServiceUnlessATestAllowsItsLoopbackServer)

@@ -2,6 +2,7 @@
 
 #include "framework/CommonAppConf.h"
 #include "framework/MailAccount.h"
+#include "framework/MapSettings.h"
 #include "framework/SendDocumentoRules.h"
 #include "framework/SmtpClient.h"
 #include "lib/util/Exceptions.h"
@@ -314,6 +315,11 @@ TEST(MailPasswordStore, WithoutASessionBusTheKeyringIsNotThere)
     EXPECT_FALSE(keyring->Available());
     EXPECT_FALSE(keyring->Store("s", "u", "p"));
     EXPECT_EQ(keyring->Lookup("s", "u"), std::nullopt);
+    // The map's service key has no keyring either.
+    auto keys = CreateKeyringServiceKeyStore();
+    EXPECT_FALSE(keys->Available());
+    EXPECT_FALSE(keys->Store("Mappa", "k"));
+    EXPECT_EQ(keys->Lookup("Mappa"), std::nullopt);
     if (saved)
         ::setenv("DBUS_SESSION_BUS_ADDRESS", savedValue.c_str(), 1);
     if (runtime)

@@ -240,6 +240,45 @@ TEST_F(DettaglioCalcoli, RoomsAndGeneralData)
     EXPECT_EQ(TStampaDettaglioCalcoli::VariabiliDichiarate().size(), 163u);
 }
 
+// The site data the archive may lack print as missing, never as 0; those
+// the project has print as they are.
+TEST_F(DettaglioCalcoli, MissingSiteDataPrintAsMissing)
+{
+    const struct {
+        const char *Nome;
+        Variant Altitudine, ZonaVento, VelVento;
+        const char *AttesaAltitudine, *AttesaZona, *AttesaVelocita;
+    } casi[] = {
+        {"missing", Variant::Null(), Variant::Null(), Variant::Null(), "\u2014", "\u2014", "\u2014"},
+        {"wind zone outside 1..4", Variant(122.0), Variant(0), Variant(2.3), "122", "\u2014", "2,3"},
+        {"given", Variant(0.0), Variant(2), Variant(0.0), "0", "2", "0,0"},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.Nome);
+        Generali({{"Altitudine", c.Altitudine}, {"ZonaVento", c.ZonaVento}, {"VelVento", c.VelVento}});
+        Calcola();
+        auto r = Stampa();
+        ASSERT_NO_THROW(r->CreateReport());
+        const std::string pdf = dir + "/sito.pdf";
+        ScriviPdf(r->GetOutputFileName(), pdf);
+        if (!HaProgramma("pdftotext")) GTEST_SKIP() << "poppler-utils not installed";
+        const std::string testo = Uscita("pdftotext -layout '" + pdf + "' -");
+        // The value printed on the line of the caption.
+        auto valore = [&](const std::string &didascalia) {
+            const size_t p = testo.find(didascalia);
+            if (p == std::string::npos) return std::string("(no line)");
+            const size_t fine = testo.find('\n', p);
+            std::string riga = testo.substr(p + didascalia.size(), fine - p - didascalia.size());
+            riga.erase(0, riga.find_first_not_of(' '));
+            riga.erase(riga.find_last_not_of(' ') + 1);
+            return riga;
+        };
+        EXPECT_EQ(valore("Altitudine [m s.l.m.]"), c.AttesaAltitudine);
+        EXPECT_EQ(valore("Zona di vento"), c.AttesaZona);
+        EXPECT_EQ(valore("Velocit\u00e0 del vento [m/s]"), c.AttesaVelocita);
+    }
+}
+
 TEST_F(DettaglioCalcoli, OutsideAndGroundElements)
 {
     Calcola();

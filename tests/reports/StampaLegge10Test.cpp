@@ -191,6 +191,13 @@ TEST_F(Legge10, GeneralDataVariables)
              EXPECT_EQ(t.Var(r, "DichiarazioneRispData"), "");
              EXPECT_EQ(t.Var(r, "GradiGiorno"), "2404");
          }},
+        {"indoor humidity missing", [](Legge10 &t) { t.Generali({{"URInterna", Variant::Null()}}); },
+         [](Legge10 &t, TStampaLegge10 &r) {
+             const Variant v = r.EkRTF1.GetVariable("URInterna");
+             EXPECT_TRUE(v.IsNullOrEmpty() || v.AsString().empty()) << "no 0 for what the project lacks: " << t.Var(r, "URInterna");
+         }},
+        {"indoor humidity given as 0", [](Legge10 &t) { t.Generali({{"URInterna", 0.0}}); },
+         [](Legge10 &t, TStampaLegge10 &r) { EXPECT_EQ(t.Var(r, "URInterna"), "0"); }},
         {"declaration date and public use",
          [](Legge10 &t) { t.Generali({{"Risp_Data", Variant::FromDateTime(41660.5)}, {"UsoPubblico", true}}); },
          [](Legge10 &t, TStampaLegge10 &r) {

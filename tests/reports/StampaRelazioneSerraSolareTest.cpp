@@ -400,6 +400,48 @@ TEST_F(RelazioneSerraSolare, GeneralDataOfTheSite)
     EXPECT_FALSE(r->EkRTF1.GetVariable("EdificioUsoPubblico").AsBoolean());
 }
 
+// The design temperatures and indoor humidities the project lacks print as
+// missing, never as 0; those it has print as they are, a 0 as well.
+TEST_F(RelazioneSerraSolare, MissingSiteDataPrintAsMissing)
+{
+    const struct {
+        const char *Nome;
+        Variant Inverno, Estate, UR, UREstiva;
+        const char *Attese[4];
+    } casi[] = {
+        {"missing", Variant::Null(), Variant::Null(), Variant::Null(), Variant::Null(),
+         {"\u2014", "\u2014", "\u2014", "\u2014"}},
+        {"given", Variant(-5.0), Variant(0.0), Variant(50.0), Variant(60.0), {"-5,0", "0,0", "50", "60"}},
+    };
+    const char *const didascalie[] = {"Temperatura esterna di progetto invernale [\u00b0C]",
+                                      "Temperatura esterna di progetto estiva [\u00b0C]",
+                                      "Umidit\u00e0 relativa interna invernale [%]",
+                                      "Umidit\u00e0 relativa interna estiva [%]"};
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.Nome);
+        Generali({{"TempEsterna", c.Inverno},
+                  {"TempEsternaEstiva", c.Estate},
+                  {"URInterna", c.UR},
+                  {"UREstivaInterna", c.UREstiva}});
+        Calcola();
+        auto r = Stampa();
+        ASSERT_NO_THROW(r->CreateReport());
+        const std::string pdf = dir + "/sito.pdf";
+        ScriviPdf(r->GetOutputFileName(), pdf);
+        if (!HaProgramma("pdftotext")) GTEST_SKIP() << "poppler-utils not installed";
+        const std::string testo = Uscita("pdftotext -layout '" + pdf + "' -");
+        for (int i = 0; i < 4; ++i) {
+            const size_t p = testo.find(didascalie[i]);
+            ASSERT_NE(p, std::string::npos) << didascalie[i];
+            const size_t inizio = p + std::string(didascalie[i]).size();
+            std::string riga = testo.substr(inizio, testo.find('\n', p) - inizio);
+            riga.erase(0, riga.find_first_not_of(' '));
+            riga.erase(riga.find_last_not_of(' ') + 1);
+            EXPECT_EQ(riga, c.Attese[i]) << didascalie[i];
+        }
+    }
+}
+
 TEST_F(RelazioneSerraSolare, MonthlyBandsWithAndWithoutTheGreenhouse)
 {
     Calcola();

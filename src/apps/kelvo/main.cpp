@@ -10,6 +10,7 @@
 #include "editor/ui/ArchiviInvolucro.h"
 #include "editor/ui/frameEdificioGeneratoreFV.h"
 #include "editor/ui/frameEdificioLayout.h"
+#include "editor/ui/frmEdificio.h"
 #include "editor/ui/frameGeneratore.h"
 #include "editor/ui/frmArchiveSoggetti.h"
 #include "editor/ui/frmDocumento.h"
@@ -81,6 +82,7 @@ int main(int argc, char **argv)
 
     // The building editor's document window shows project documents.
     kelvo::editor::ui::RegisterDocumentForm();
+    kelvo::editor::ui::RegistraComandiScambio();
     kelvo::editor::ui::RegistraPagineGeneratori();
     kelvo::editor::ui::RegistraArchivioSoggettiForm();
     kelvo::editor::ui::RegistraPagineGeneratoriElettrici();

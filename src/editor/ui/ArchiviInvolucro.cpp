@@ -35,27 +35,27 @@ void RegistraArchiviInvolucro()
     using archives::ui::TArchivePontiForm;
     using archives::ui::TArchiveStruttureForm;
     using archives::ui::TArchiveVetrateForm;
-    RegistraComandoArchivio({"Involucro", "Materiali", [](TDocumentForm &f) {
+    RegistraComandoArchivio({"Strutture", "Materiali", [](TDocumentForm &f) {
                                  ApriFinestraArchivio(f, [](QWidget *o) { return new TArchiveMaterialiForm(o); });
                              }});
     const std::pair<int, const char *> strutture[] = {{1, "Pareti"}, {2, "Solai"}, {3, "Porte"}};
     for (const auto &[kind, caption] : strutture)
-        RegistraComandoArchivio({"Involucro", caption, [kind](TDocumentForm &f) {
+        RegistraComandoArchivio({"Strutture", caption, [kind](TDocumentForm &f) {
                                      ApriFinestraArchivio(f, [kind, &f](QWidget *o) {
                                          return new TArchiveStruttureForm(o, kind, 0, f.Document());
                                      });
                                  }});
-    RegistraComandoArchivio({"Involucro", "Vetrate", [](TDocumentForm &f) {
+    RegistraComandoArchivio({"Strutture", "Vetrate", [](TDocumentForm &f) {
                                  ApriFinestraArchivio(f, [](QWidget *o) { return new TArchiveVetrateForm(o); });
                              }});
-    RegistraComandoArchivio({"Involucro", "Ponti termici", [](TDocumentForm &f) {
+    RegistraComandoArchivio({"Strutture", "Ponti termici", [](TDocumentForm &f) {
                                  ApriFinestraArchivio(f, [](QWidget *o) { return new TArchivePontiForm(o); });
                              }});
-    RegistraComandoArchivio({"Involucro", "Finestre", [](TDocumentForm &f) {
+    RegistraComandoArchivio({"Strutture", "Finestre", [](TDocumentForm &f) {
                                  ApriFinestraArchivio(f, [](QWidget *o) { return new TArchiveFinestreForm(o); });
                              }});
     // The municipalities belong to no document.
-    RegistraComandoArchivio({"Località", "Comuni", [](TDocumentForm &f) {
+    RegistraComandoArchivio({"Dati climatici", "Comuni", [](TDocumentForm &f) {
                                  TArchiveComuniForm w(&f);
                                  w.Execute(nullptr);
                              }});

@@ -1,4 +1,5 @@
 #include "editor/ui/ComandiArchivi.h"
+#include "editor/ui/EditorUiLocali.h"
 
 #include "archives/ui/frmArchiveCombustibili.h"
 #include "editor/ui/frmArchiveAccumuli.h"
@@ -28,6 +29,7 @@ void AggiungiComandiArchiviImpianti(TDocumentFormBase &window)
         auto *item = new TqxBarItem(caption, &window);
         item->setObjectName(QString::fromLatin1(name));
         item->setIcon(window.style()->standardIcon(icon));
+        item->setIconText(detail::DidascaliaSuDueRighe(caption));
         item->SetOnClick([w, apri] { GuardAction(apri, w); });
         group->AddItem(item);
     };
@@ -61,14 +63,15 @@ void AggiungiComandiArchiviImpianti(TDocumentFormBase &window)
         auto archivio = std::make_unique<archives::ui::TArchiveCombustibiliForm>();
         archivio->Execute(w && w->ChildForm() ? w->Document() : nullptr, 0);
     });
-    // The heat-accounting items open on the current document too, when one is shown.
-    group = window.rtArchivi->AddGroup(QStringLiteral("Contabilizzazione"));
-    auto documento = [w]() -> framework::TDocumentBase * { return w && w->ChildForm() ? w->Document() : nullptr; };
+    group = window.rtArchivi->AddGroup(QStringLiteral("Diagnosi"));
     comando("btnArchiveProfiliDiagnosi", QStringLiteral("Profili di temperatura"), QStyle::SP_FileDialogInfoView, [] {
         auto archivio = std::make_unique<TArchiveProfiliDiagnosiForm>();
         archivio->Execute();
     });
-    comando("btnArchiveComponenti", QStringLiteral("Componenti"), QStyle::SP_DriveCDIcon, [documento] {
+    // The heat-accounting items open on the current document too, when one is shown.
+    group = window.rtArchivi->AddGroup(QStringLiteral("Contabilizzazione"));
+    auto documento = [w]() -> framework::TDocumentBase * { return w && w->ChildForm() ? w->Document() : nullptr; };
+    comando("btnArchiveComponenti", QStringLiteral("Componenti vari"), QStyle::SP_DriveCDIcon, [documento] {
         auto archivio = std::make_unique<TArchiveComponentiForm>(nullptr, -1, documento());
         archivio->Execute(archivio->Document);
     });
@@ -80,7 +83,8 @@ void AggiungiComandiArchiviImpianti(TDocumentFormBase &window)
         auto archivio = std::make_unique<TArchiveValvoleForm>(nullptr, -1, documento());
         archivio->Execute(archivio->Document);
     });
-    group = window.rtArchivi->AddGroup(QStringLiteral("Soggetti"));
+    // The professional figures of a project.
+    group = window.rtArchivi->AddGroup(QStringLiteral("Figure"));
     comando("btnArchiveSoggetti", QStringLiteral("Soggetti"), QStyle::SP_FileDialogContentsView, [] {
         auto archivio = std::make_unique<TArchiveSoggettiForm>();
         archivio->Execute();

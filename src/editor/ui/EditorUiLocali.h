@@ -15,6 +15,22 @@
 
 namespace kelvo::editor::ui::detail {
 
+// A long caption of a large ribbon button shows on two lines under it,
+// broken at the blank nearest its middle, so that the ribbon keeps room for
+// every command. The command's own text stays whole (menus, tips).
+inline QString DidascaliaSuDueRighe(const QString &caption)
+{
+    if (caption.size() <= 14) return caption;
+    const qsizetype middle = caption.size() / 2;
+    qsizetype best = -1;
+    for (qsizetype i = 0; i < caption.size(); ++i)
+        if (caption[i] == QLatin1Char(' ') && (best < 0 || qAbs(i - middle) < qAbs(best - middle))) best = i;
+    if (best < 0) return caption;
+    QString two = caption;
+    two[best] = QLatin1Char('\n');
+    return two;
+}
+
 // The i-th value of a row read as an array; a single value is its first column.
 inline Variant Colonna(const Variant &riga, int i) { return riga.IsArray() ? riga[i] : i == 0 ? riga : Variant::Null(); }
 

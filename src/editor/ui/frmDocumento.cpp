@@ -2,13 +2,19 @@
 
 #include "editor/NuovoDocumento.h"
 #include "editor/ui/ComandiArchivi.h"
+#include "editor/ui/EditorUiLocali.h"
 #include "editor/ui/frmEdificio.h"
 #include "document/dmDocument.h"
+#include "framework/PathUtils.h"
+#include "framework/WebUtils.h"
+#include "framework/ui/DocumentBackstage.h"
+#include "framework/ui/Dialogs.h"
 #include "framework/ui/frmMain.h"
 
 #include <QCursor>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUrl>
 
 #include <map>
 
@@ -19,6 +25,19 @@ std::vector<TComandoArchivio> &ComandiArchivio()
 {
     static std::vector<TComandoArchivio> comandi;
     return comandi;
+}
+
+std::map<TComandoDocumento, TGestoreComandoDocumento> &ComandiDocumento()
+{
+    static std::map<TComandoDocumento, TGestoreComandoDocumento> comandi;
+    return comandi;
+}
+
+// A large button of the ribbon, its long caption on two lines.
+void AggiungiVoceGrande(framework::ui::TqxRibbonGroup *group, QAction *item)
+{
+    item->setIconText(detail::DidascaliaSuDueRighe(item->text()));
+    group->AddItem(item);
 }
 } // namespace
 
@@ -33,7 +52,7 @@ TqxBarItem *TDocumentForm::NewItem(const char *name, const QString &caption, Tqx
     item->setEnabled(false);
     // Shown once a child form binds it.
     item->setVisible(false);
-    if (group) group->AddItem(item);
+    if (group) AggiungiVoceGrande(group, item);
     items_.push_back(item);
     return item;
 }
@@ -43,12 +62,12 @@ TDocumentForm::TDocumentForm()
     // The building's groups come first on the home tab.
     rtHome->DetachGroup(barFinestra);
     rtHome->DetachGroup(barDebug);
-    barProgetto = rtHome->AddGroup("Progetto");
+    barGenerali = rtHome->AddGroup("Generali");
     barModifica = rtHome->AddGroup("Modifica");
-    barCalcolo = rtHome->AddGroup("Calcolo");
-    barStampa = rtHome->AddGroup("Stampa");
-    barEsporta = rtHome->AddGroup("Esporta");
-    barVisualizza = rtHome->AddGroup("Visualizza");
+    barOperazioni = rtHome->AddGroup("Operazioni");
+    barSelettore = rtHome->AddGroup("Selettore");
+    barEstivo = rtHome->AddGroup("Estivo");
+    barContabilizzazione = rtHome->AddGroup("Contabilizzazione");
     rtHome->AttachGroup(barFinestra);
     rtHome->AttachGroup(barDebug);
 
@@ -56,81 +75,196 @@ TDocumentForm::TDocumentForm()
     DeletePopupMenu = new QMenu(this);
     ImportPopupMenu = new QMenu(this);
     PrintPopupMenu = new QMenu(this);
+    PrintContabilizzazionePopupMenu = new QMenu(this);
     ExchangePopupMenu = new QMenu(this);
 
-    btnNuovo = NewItem("btnNuovo", "Nuovo", barProgetto, QStyle::SP_FileIcon);
-    btnElimina = NewItem("btnElimina", "Elimina", barProgetto, QStyle::SP_TrashIcon);
-    btnImport = NewItem("btnImport", "Importa", barProgetto, QStyle::SP_ArrowDown);
     // Their menus open through PopupCommandMenu, which runs a lone item at once.
+    btnNuovo = NewItem("btnNuovo", "Nuovo", barGenerali, QStyle::SP_FileIcon);
+    btnElimina = NewItem("btnElimina", "Elimina", barGenerali, QStyle::SP_TrashIcon);
+    btnImport = NewItem("btnImport", "Importa", barGenerali, QStyle::SP_ArrowDown);
+
+    btnConfirm = NewItem("btnConfirm", "Conferma modifiche", barModifica, QStyle::SP_DialogApplyButton);
+    btnCancel = NewItem("btnCancel", "Annulla modifiche", barModifica, QStyle::SP_DialogCancelButton);
     btnRename = NewItem("btnRename", "Rinomina", barModifica, QStyle::SP_FileDialogDetailedView);
     btnDuplicate = NewItem("btnDuplicate", "Duplica", barModifica, QStyle::SP_FileDialogNewFolder);
     btnMoveUp = NewItem("btnMoveUp", "Sposta su", barModifica, QStyle::SP_ArrowUp);
     btnMoveDown = NewItem("btnMoveDown", "Sposta giù", barModifica, QStyle::SP_ArrowDown);
-    btnConfirm = NewItem("btnConfirm", "Conferma", barModifica, QStyle::SP_DialogApplyButton);
-    btnCancel = NewItem("btnCancel", "Annulla", barModifica, QStyle::SP_DialogCancelButton);
     btnRotate = NewItem("btnRotate", "Ruota locali", barModifica, QStyle::SP_BrowserReload);
-    btnReplace = NewItem("btnReplace", "Sostituisci elemento", barModifica, QStyle::SP_BrowserReload);
-    btnExport = NewItem("btnExport", "Esporta in archivio", barModifica, QStyle::SP_ArrowUp);
+    btnReplace = NewItem("btnReplace", "Sostituisci", barModifica, QStyle::SP_BrowserReload);
+    btnExport = NewItem("btnExport", "Esporta", barModifica, QStyle::SP_ArrowUp);
 
-    btnCheckAll = NewItem("btnCheckAll", "Controllo", barCalcolo, QStyle::SP_DialogYesButton);
-    btnCalcola = NewItem("btnCalcola", "Calcola", barCalcolo, QStyle::SP_MediaPlay);
-    btnEstivo = NewItem("btnEstivo", "Carichi estivi", barCalcolo, QStyle::SP_MediaSeekForward);
-
-    btnStampa = NewItem("btnStampa", "Stampa", barStampa, QStyle::SP_FileDialogContentsView);
+    btnCheckAll = NewItem("btnCheckAll", "Controllo", barOperazioni, QStyle::SP_DialogYesButton);
+    btnCalcola = NewItem("btnCalcola", "Calcola", barOperazioni, QStyle::SP_MediaPlay);
+    btnStampa = NewItem("btnStampa", "Stampa", barOperazioni, QStyle::SP_FileDialogContentsView);
     btnStampa->setMenu(PrintPopupMenu);
-    auto printItem = [this](const char *name, const QString &caption) {
+    auto printItem = [this](QMenu *menu, const char *name, const QString &caption) {
         TqxBarItem *item = NewItem(name, caption, nullptr, QStyle::SP_FileIcon);
-        PrintPopupMenu->addAction(item);
+        menu->addAction(item);
         return item;
     };
-    btnStampaLegge10 = printItem("btnStampaLegge10", "Relazione tecnica Legge 10");
-    btnStampaAQE = printItem("btnStampaAQE", "Attestato di qualificazione energetica");
-    btnStampaAPE = printItem("btnStampaAPE", "Attestato di prestazione energetica");
-    btnStampaTargaEnergetica = printItem("btnStampaTargaEnergetica", "Targa energetica");
-    btnStampaAllegatoA = printItem("btnStampaAllegatoA", "Allegato A");
-    btnStampaDatiAggiuntivi = printItem("btnStampaDatiAggiuntivi", "Dati aggiuntivi");
-    btnStampaRelazioneCalcolo = printItem("btnStampaRelazioneCalcolo", "Relazione di calcolo");
-    btnStampaRelazioneDiagnosi = printItem("btnStampaRelazioneDiagnosi", "Relazione di diagnosi energetica");
-    btnStampaRelazioneSerraSolare = printItem("btnStampaRelazioneSerraSolare", "Relazione serra solare");
-    btnStampaContabilizzazione = printItem("btnStampaContabilizzazione", "Contabilizzazione");
-    printItem("btnStampaFabbisogni", "Stampa relazione fabbisogni di energia utile");
+    btnStampaLegge10 = printItem(PrintPopupMenu, "btnStampaLegge10", "Stampa Relazione Legge 10");
+    btnStampaAPE = printItem(PrintPopupMenu, "btnStampaAPE", "Stampa Attestato Prestazione Energetica");
+    btnStampaTargaEnergetica =
+        printItem(PrintPopupMenu, "btnStampaTargaEnergetica", "Stampa indicatore per annunci commerciali");
+    btnStampaAQE = printItem(PrintPopupMenu, "btnStampaAQE", "Stampa Attestato Qualificazione Energetica");
+    btnStampaAllegatoA =
+        printItem(PrintPopupMenu, "btnStampaAllegatoA", "Stampa Attestato Qualificazione Energetica (Allegato A)");
+    btnStampaDatiAggiuntivi = printItem(PrintPopupMenu, "btnStampaDatiAggiuntivi", "Stampa dati aggiuntivi SACE");
+    btnStampaRelazioneCalcolo = printItem(PrintPopupMenu, "btnStampaRelazioneCalcolo", "Stampa relazione di calcolo");
+    btnStampaRelazioneDiagnosi =
+        printItem(PrintPopupMenu, "btnStampaRelazioneDiagnosi", "Stampa relazione diagnosi energetica");
+    btnStampaRelazioneSerraSolare =
+        printItem(PrintPopupMenu, "btnStampaRelazioneSerraSolare", "Stampa relazione di calcolo serra solare");
+    // No report of it yet: nobody binds it, so it stays out of the menu.
+    btnStampaPotenzaInstallata =
+        printItem(PrintPopupMenu, "btnStampaPotenzaInstallata", "Stampa prospetto potenza termica installata");
+    NewItem("btnStampaFabbisogni", "Stampa relazione fabbisogni di energia utile", barOperazioni,
+            QStyle::SP_FileDialogInfoView);
 
-    btnExportCA = NewItem("btnExportCA", "Esporta dati ambientali", barEsporta, QStyle::SP_ArrowRight);
-    btnExportCeleste = NewItem("btnExportCeleste", "Esporta Celeste", barEsporta, QStyle::SP_ArrowRight);
-    btnSendCened2 = NewItem("btnSendCened2", "Invia CENED", barEsporta, QStyle::SP_ArrowRight);
+    btnExportCA = NewItem("btnExportCA", "Esporta dati ambientali", barOperazioni, QStyle::SP_ArrowRight);
+    btnExportCeleste = NewItem("btnExportCeleste", "Esporta Celeste", barOperazioni, QStyle::SP_ArrowRight);
+    btnSendCened2 = NewItem("btnSendCened2", "Invia CENED", barOperazioni, QStyle::SP_ArrowRight);
+    btnExchange = NewItem("btnExchange", "Scambio dati", barOperazioni, QStyle::SP_ArrowRight);
     btnIncollaSolareTermico =
-        NewItem("btnIncollaSolareTermico", "Incolla dati solare termico", barEsporta, QStyle::SP_ArrowLeft);
+        NewItem("btnIncollaSolareTermico", "Incolla dati solare termico", barOperazioni, QStyle::SP_ArrowLeft);
     btnIncollaFotovoltaico =
-        NewItem("btnIncollaFotovoltaico", "Incolla dati fotovoltaico", barEsporta, QStyle::SP_ArrowLeft);
-    btnExchange = NewItem("btnExchange", "Scambio dati", barEsporta, QStyle::SP_ArrowRight);
+        NewItem("btnIncollaFotovoltaico", "Incolla dati fotovoltaico", barOperazioni, QStyle::SP_ArrowLeft);
+    btnExpand = NewItem("btnExpand", "Espandi intero albero", barOperazioni, QStyle::SP_ArrowDown);
+    btnCollapse = NewItem("btnCollapse", "Riduci intero albero", barOperazioni, QStyle::SP_ArrowUp);
+    // The exchange documents for the suite's other programs.
     btnExchange->setMenu(ExchangePopupMenu);
     btnExportFabbisogno =
         NewItem("btnExportFabbisogno", "Esportazione fabbisogno di energia", nullptr, QStyle::SP_ArrowRight);
     ExchangePopupMenu->addAction(btnExportFabbisogno);
-    btnScenario = NewItem("btnScenario", "Interventi migliorativi", barEsporta, QStyle::SP_ArrowRight);
-    btnContabilizzazione = NewItem("btnContabilizzazione", "Contabilizzazione", barEsporta, QStyle::SP_ArrowRight);
 
-    AggiungiComandiArchiviImpianti(*this);
+    btnScenario = NewItem("btnScenario", "Interventi migliorativi", barSelettore, QStyle::SP_ArrowRight);
+    btnContabilizzazione = NewItem("btnContabilizzazione", "Contabilizzazione", barSelettore, QStyle::SP_ArrowRight);
+    btnScenario->setCheckable(true);
+    btnContabilizzazione->setCheckable(true);
 
-    btnExpand = NewItem("btnExpand", "Espandi", barVisualizza, QStyle::SP_ArrowDown);
-    btnCollapse = NewItem("btnCollapse", "Comprimi", barVisualizza, QStyle::SP_ArrowUp);
+    btnEstivo = NewItem("btnEstivo", "Calcolo carichi estivi", barEstivo, QStyle::SP_MediaSeekForward);
 
+    // The heat-cost accounting's commands, which its window binds.
+    btnTermoregolazione =
+        NewItem("btnTermoregolazione", "Calcolo termoregolazione", barContabilizzazione, QStyle::SP_MediaPlay);
+    btnRipartizione = NewItem("btnRipartizione", "Calcolo ripartizione", barContabilizzazione, QStyle::SP_MediaPlay);
+    btnStampaContabilizzazione =
+        NewItem("btnStampaContabilizzazione", "Stampa", barContabilizzazione, QStyle::SP_FileDialogContentsView);
+    btnStampaContabilizzazione->setMenu(PrintContabilizzazionePopupMenu);
+    btnStampaPrevisionale =
+        printItem(PrintContabilizzazionePopupMenu, "btnStampaPrevisionale", "Stampa prospetto previsionale");
+    btnStampaMillesimale =
+        printItem(PrintContabilizzazionePopupMenu, "btnStampaMillesimale", "Stampa prospetto millesimale");
+    btnStampaConsuntivo =
+        printItem(PrintContabilizzazionePopupMenu, "btnStampaConsuntivo", "Stampa prospetto a consuntivo");
+
+    // The archives tab: the modules' archives, the plants', the imports.
     std::map<QString, TqxRibbonGroup *> gruppi;
     for (const TComandoArchivio &c : ComandiArchivio()) {
         TqxRibbonGroup *&g = gruppi[c.Gruppo];
         if (!g) g = rtArchivi->AddGroup(c.Gruppo);
         auto *item = new TqxBarItem(c.Caption, this);
         item->setIcon(style()->standardIcon(QStyle::SP_DirIcon));
-        g->AddItem(item);
+        AggiungiVoceGrande(g, item);
         connect(item, &QAction::triggered, this, [this, apri = c.Apri] { GuardAction([&] { apri(*this); }, this); });
     }
+    AggiungiComandiArchiviImpianti(*this);
+    barImportazione = rtArchivi->AddGroup("Importazione");
+    // Not commands of a child form: shown as soon as they are registered.
+    auto importItem = [this](const char *name, const QString &caption) {
+        auto *item = new TqxBarItem(caption, this);
+        item->setObjectName(name);
+        item->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
+        item->setVisible(false);
+        AggiungiVoceGrande(barImportazione, item);
+        return item;
+    };
+    btnImporta = importItem("btnImporta", "Importa archivi");
+    btnImportaSopralluogo = importItem("btnImportaSopralluogo", "Importa sopralluogo");
+
+    // The help group of the utilities tab.
+    btnFAQ = new TqxBarItem("FAQ", this);
+    btnFAQ->setObjectName("btnFAQ");
+    btnFAQ->setIcon(style()->standardIcon(QStyle::SP_MessageBoxQuestion));
+    btnFAQ->SetOnClick([this] { GuardAction([this] { btnFAQClick(); }, this); });
+    btnCertificato = new TqxBarItem("Certificato CTI", this);
+    btnCertificato->setObjectName("btnCertificato");
+    btnCertificato->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    btnCertificato->SetOnClick([this] { GuardAction([this] { btnCertificatoClick(); }, this); });
+    barHelp->AddItem(btnFAQ);
+    barHelp->AddItem(btnCertificato);
+
+    comandi_ = {
+        {TComandoDocumento::ImportaArchivi, btnImporta},
+        {TComandoDocumento::ImportaSopralluogo, btnImportaSopralluogo},
+        {TComandoDocumento::ScambioDati, btnExchange},
+        {TComandoDocumento::InterventiMigliorativi, btnScenario},
+        {TComandoDocumento::Contabilizzazione, btnContabilizzazione},
+        {TComandoDocumento::IncollaSolareTermico, btnIncollaSolareTermico},
+        {TComandoDocumento::IncollaFotovoltaico, btnIncollaFotovoltaico},
+    };
+    BindRegisteredCommands();
 
     // The menu items open their menu at once; the group hides when empty.
-    for (TqxRibbonGroup *group : {barProgetto, barModifica, barCalcolo, barStampa, barEsporta, barVisualizza}) {
+    for (TqxRibbonGroup *group :
+         {barGenerali, barModifica, barOperazioni, barSelettore, barEstivo, barContabilizzazione}) {
         for (QToolButton *button : group->Bar()->findChildren<QToolButton *>())
             if (button->defaultAction() && button->defaultAction()->menu())
                 button->setPopupMode(QToolButton::InstantPopup);
     }
+}
+
+void TDocumentForm::BindRegisteredCommands()
+{
+    // Registrations may come after the window: each update looks again, and
+    // a click runs the handler registered at that moment.
+    for (const auto &[comando, item] : comandi_) {
+        const bool registered = ComandoDocumentoRegistrato(comando);
+        if (registered && !item->HasOnClick()) {
+            item->SetOnClick([this, c = comando] {
+                GuardAction([&] {
+                    auto it = ComandiDocumento().find(c);
+                    if (it != ComandiDocumento().end()) it->second(*this);
+                }, this);
+            });
+        } else if (!registered && item->HasOnClick()) {
+            item->ClearOnClick();
+            item->setVisible(false);
+            item->setEnabled(false);
+        }
+        // The imports belong to no document; the others wait for a child form.
+        if (item == btnImporta || item == btnImportaSopralluogo) {
+            item->setVisible(registered);
+            item->setEnabled(registered);
+        }
+    }
+    // An empty group takes no room.
+    barImportazione->setVisible(btnImporta->isVisible() || btnImportaSopralluogo->isVisible());
+}
+
+TqxBarItem *TDocumentForm::Comando(TComandoDocumento comando) const
+{
+    for (const auto &[c, item] : comandi_)
+        if (c == comando) return item;
+    return nullptr;
+}
+
+QString TDocumentForm::CertificatoFileName()
+{
+    return QString::fromStdString(framework::TPathUtils::ApplicationFolder()) + "/CertificatoKelvo.pdf";
+}
+
+void TDocumentForm::btnFAQClick()
+{
+    const QString address = QString::fromStdString(framework::CurrentWebSettings().FAQAddress);
+    const QUrl url(address, QUrl::StrictMode);
+    if (!url.isValid() || url.isRelative() || !ShellOpen(url))
+        MessageDlg(QString::fromUtf8(DocumentoTexts::FAQFailed), TMsgDlgType::Warning, QMessageBox::Ok, this);
+}
+
+void TDocumentForm::btnCertificatoClick()
+{
+    OpenProgramPdf(CertificatoFileName(), DocumentoTexts::CertificatoNotFound, DocumentoTexts::CertificatoNoViewer);
 }
 
 void TDocumentForm::PopupCommandMenu(TqxBarItem *button, QMenu *menu)
@@ -180,6 +314,7 @@ void TDocumentForm::FillNewGallery()
 
 void TDocumentForm::UpdateChildRibbon()
 {
+    BindRegisteredCommands();
     const bool child = ChildForm() != nullptr;
     if (!child) {
         for (TqxBarItem *item : {btnNuovo, btnElimina, btnConfirm, btnCancel, btnRename, btnDuplicate, btnMoveUp,
@@ -190,8 +325,23 @@ void TDocumentForm::UpdateChildRibbon()
         for (QAction *a : PrintPopupMenu->actions()) a->setEnabled(false);
         btnScenario->setVisible(false);
         btnStampaContabilizzazione->setVisible(false);
+        btnTermoregolazione->setVisible(false);
+        btnRipartizione->setVisible(false);
         btnScenario->setChecked(false);
         btnContabilizzazione->setChecked(false);
+        // A registered command shows, off, until a document is open.
+        for (TqxBarItem *item : {btnExchange, btnContabilizzazione, btnIncollaSolareTermico, btnIncollaFotovoltaico})
+            item->setVisible(item->HasOnClick());
+        // What the program is for stays in sight, off.
+        btnStampa->setVisible(true);
+        btnCalcola->setVisible(true);
+        // A group with nothing to show takes no room.
+        for (TqxRibbonGroup *group :
+             {barGenerali, barModifica, barOperazioni, barSelettore, barEstivo, barContabilizzazione}) {
+            bool any = false;
+            for (QAction *a : group->Items()) any = any || a->isVisible();
+            group->setVisible(any);
+        }
     }
     btnContabilizzazione->setEnabled(child);
     TDocumentFormBase::UpdateChildRibbon();
@@ -200,5 +350,13 @@ void TDocumentForm::UpdateChildRibbon()
 void RegisterDocumentForm() { SetProgramDocumentFormClass(&DocumentFormClassOf<TDocumentForm>()); }
 
 void RegistraComandoArchivio(TComandoArchivio comando) { ComandiArchivio().push_back(std::move(comando)); }
+
+void RegistraComandoDocumento(TComandoDocumento comando, TGestoreComandoDocumento gestore)
+{
+    if (gestore) ComandiDocumento()[comando] = std::move(gestore);
+    else ComandiDocumento().erase(comando);
+}
+
+bool ComandoDocumentoRegistrato(TComandoDocumento comando) { return ComandiDocumento().count(comando) > 0; }
 
 } // namespace kelvo::editor::ui

@@ -8,13 +8,29 @@
 
 #include <QMenu>
 
-#include <functional>
 #include <QStyle>
+
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace kelvo::editor::ui {
 
 using framework::ui::TqxBarItem;
 using framework::ui::TqxRibbonGroup;
+
+// The commands of the window whose windows come with other modules: each
+// button stays hidden until its module registers the command
+// (RegistraComandoDocumento), at start-up, before the first window opens.
+enum class TComandoDocumento {
+    ImportaArchivi,         // "Importa archivi": the archives of the previous program version
+    ImportaSopralluogo,     // "Importa sopralluogo": survey exports into new projects
+    ScambioDati,            // "Scambio dati": exchange with the suite's other programs
+    InterventiMigliorativi, // "Interventi migliorativi" (toggle)
+    Contabilizzazione,      // "Contabilizzazione" (toggle)
+    IncollaSolareTermico,   // paste of solar-thermal production data
+    IncollaFotovoltaico,    // paste of photovoltaic production data
+};
 
 class TDocumentForm : public framework::ui::TDocumentFormBase {
     Q_OBJECT
@@ -29,19 +45,26 @@ public:
     // Without a child form the shared commands have nothing to act on.
     void UpdateChildRibbon() override;
 
-    TqxRibbonGroup *barProgetto, *barModifica, *barCalcolo, *barStampa, *barEsporta, *barVisualizza;
+    // The home tab's groups; the archives tab's "Importazione".
+    TqxRibbonGroup *barGenerali, *barModifica, *barOperazioni, *barSelettore, *barEstivo, *barContabilizzazione,
+        *barImportazione;
     TqxBarItem *btnNuovo, *btnElimina, *btnImport, *btnRename, *btnDuplicate, *btnMoveUp, *btnMoveDown,
         *btnConfirm, *btnCancel, *btnRotate, *btnReplace, *btnExport;
-    TqxBarItem *btnCheckAll, *btnCalcola, *btnEstivo;
+    TqxBarItem *btnCheckAll, *btnCalcola, *btnEstivo, *btnTermoregolazione, *btnRipartizione;
     TqxBarItem *btnStampa, *btnStampaLegge10, *btnStampaAQE, *btnStampaAPE, *btnStampaTargaEnergetica,
         *btnStampaAllegatoA, *btnStampaDatiAggiuntivi, *btnStampaRelazioneCalcolo, *btnStampaRelazioneDiagnosi,
-        *btnStampaRelazioneSerraSolare, *btnStampaContabilizzazione;
+        *btnStampaRelazioneSerraSolare, *btnStampaPotenzaInstallata;
+    // The heat-cost accounting's own "Stampa" menu.
+    TqxBarItem *btnStampaContabilizzazione, *btnStampaPrevisionale, *btnStampaMillesimale, *btnStampaConsuntivo;
     TqxBarItem *btnExportCA, *btnExportCeleste, *btnSendCened2, *btnIncollaSolareTermico, *btnIncollaFotovoltaico,
         *btnExchange, *btnScenario, *btnContabilizzazione, *btnExportFabbisogno;
     TqxBarItem *btnExpand, *btnCollapse;
+    // Archives tab: the two imports; help group: the FAQ and the certificate.
+    TqxBarItem *btnImporta, *btnImportaSopralluogo, *btnFAQ, *btnCertificato;
     // The drop-down menus of "Nuovo", "Elimina" and "Importa", filled by the
     // child form for the focused node; "Stampa" lists the print commands.
-    QMenu *NewPopupMenu, *DeletePopupMenu, *ImportPopupMenu, *PrintPopupMenu, *ExchangePopupMenu;
+    QMenu *NewPopupMenu, *DeletePopupMenu, *ImportPopupMenu, *PrintPopupMenu, *PrintContabilizzazionePopupMenu,
+        *ExchangePopupMenu;
 
     // "Nuovo", "Elimina", "Importa": a menu of one item runs that item at once,
     // one of more items opens under the button, an empty one does nothing.
@@ -50,11 +73,29 @@ public:
     // Every shared command item, for the child forms that bind them by name.
     TqxBarItem *Item(const QString &name) const;
     const std::vector<TqxBarItem *> &Items() const { return items_; }
+    // The button of a registrable command.
+    TqxBarItem *Comando(TComandoDocumento comando) const;
+
+    // "FAQ": the maker's page of frequent questions in the desktop's browser.
+    void btnFAQClick();
+    // "Certificato CTI": "CertificatoKelvo.pdf" of the program's folder.
+    void btnCertificatoClick();
+    static QString CertificatoFileName();
 
 private:
     TqxBarItem *NewItem(const char *name, const QString &caption, TqxRibbonGroup *group, QStyle::StandardPixmap icon);
+    void BindRegisteredCommands();
     std::vector<TqxBarItem *> items_;
+    std::vector<std::pair<TComandoDocumento, TqxBarItem *>> comandi_;
 };
+
+// The texts of the window's own messages.
+namespace DocumentoTexts {
+inline constexpr const char *FAQFailed = "Impossibile collegarsi alla pagina delle FAQ.";
+inline constexpr const char *CertificatoNotFound = "Non è stato trovato il certificato del CTI\r\n(%1).";
+inline constexpr const char *CertificatoNoViewer =
+    "Non è possibile visualizzare l'help in quanto non è stato installato Acrobat Reader.";
+} // namespace DocumentoTexts
 
 // Makes TDocumentForm the program's document window.
 void RegisterDocumentForm();
@@ -66,5 +107,12 @@ struct TComandoArchivio {
     std::function<void(TDocumentForm &form)> Apri;
 };
 void RegistraComandoArchivio(TComandoArchivio comando);
+
+// Binds a command of the document window: the windows opened afterwards show
+// its button and run the handler on a click. An empty handler takes the
+// command back (its button hidden again in new windows).
+using TGestoreComandoDocumento = std::function<void(TDocumentForm &form)>;
+void RegistraComandoDocumento(TComandoDocumento comando, TGestoreComandoDocumento gestore);
+bool ComandoDocumentoRegistrato(TComandoDocumento comando);
 
 } // namespace kelvo::editor::ui

@@ -27,6 +27,7 @@
 #include "framework/ui/dlgInput.h"
 #include "framework/ui/frmDocumentBase.h"
 #include "framework/ui/framePageBase.h"
+#include "framework/ui/frameTesto.h"
 #include "lib/db/GenUtilsDB.h"
 #include "lib/db/GenUtilsData.h"
 #include "lib/util/Exceptions.h"
@@ -344,6 +345,7 @@ TEdificioForm::TEdificioForm(TDocumentFormBase &window)
     connect(&window, &TDocumentFormBase::Refreshed, this, startTimer);
 
     if (!PaginaEdificio(149)) RegistraPaginaEdificio(149, PageClassOf<TEdificioCertificazioneFrame>());
+    if (!PaginaEdificio(148)) RegistraPaginaEdificio(148, PageClassOf<TTestoFrame>());
     RegistraPagineGenerali();
     // Every kind of the table has its page, or the empty one.
     emptyPageIndex_ = tree_->MultiPage->AddPageClass(PageClassOf<TPaginaVuota>());
@@ -358,7 +360,9 @@ TEdificioForm::TEdificioForm(TDocumentFormBase &window)
         std::vector<db::TDataSet *> sets;
         if (kind == 149) sets = {&document_.Certificazioni, &document_.Certificazioni_Subalterni};
         else if (kind == 132 || kind == 134 || kind == 151 || kind == 153 || kind == 154) sets = {&document_.Tree};
+        else if (kind == 148) sets = {&document_.Asseverazioni};
         else if (db::TDataSet *ds = GetNodeDataSet(kind)) sets = {ds};
+        if (auto *testo = qobject_cast<TTestoFrame *>(bound)) testo->SetFieldName("RTF");
         bound->BindData(sets, true);
     };
 
@@ -429,12 +433,13 @@ int TEdificioForm::AddTreeNode(const std::string &Nome, int Tipo, const Variant 
 void TEdificioForm::FocusChanged(TDBVirtualNode *node)
 {
     const int kind = KindOf(node);
-    db::TDataSet *ds = node ? GetNodeDataSet(kind) : nullptr;
+    // The text of a sworn statement is the statement's own rich text.
+    db::TDataSet *ds = !node ? nullptr : kind == 148 ? &document_.Asseverazioni : GetNodeDataSet(kind);
     tree_->PageSource.SetDataSet(ds);
     if (ds && ds != &document_.DatiGenerali && node) {
         if (!ds->Active()) ds->Open();
         Variant key = node->Key;
-        if (kind == 152 && node->Parent()) key = node->Parent()->Key;
+        if ((kind == 152 || kind == 148) && node->Parent()) key = node->Parent()->Key;
         ds->Locate("ID", key);
     }
     UpdateNewItemButtons();
@@ -574,10 +579,7 @@ void TEdificioForm::BindCommands()
     BindItem("btnCollapse", [this] { Expand(false); });
     if (Comandi.Calcola) BindItem("btnCalcola", [this] { Comandi.Calcola(*this); });
     BindItem("btnStampaFabbisogni", [this] { btnStampaFabbisogniClick(document_, this); });
-    BindItem("btnExchange", popup(window->ExchangePopupMenu));
     BindItem("btnExportFabbisogno", [this] { exchange::ui::EsportaFabbisogno(document_, this); });
-    BindItem("btnIncollaSolareTermico", [this] { IncollaProduzione(true); });
-    BindItem("btnIncollaFotovoltaico", [this] { IncollaProduzione(false); });
     if (Comandi.VerificaDati) BindItem("btnCheckAll", [this] { Comandi.VerificaDati(*this); });
     if (Comandi.CalcolaEstivo && Comandi.CalcoloEstivoDisponibile && Comandi.CalcoloEstivoDisponibile(*this))
         BindItem("btnEstivo", [this] { Comandi.CalcolaEstivo(*this); });
@@ -645,8 +647,8 @@ void TEdificioForm::UpdateCommands()
     for (QAction *a : window->PrintPopupMenu->actions()) anyPrint = anyPrint || a->isVisible();
     window->btnStampa->setVisible(window->btnStampa->isVisible() && anyPrint);
     window->btnStampa->setEnabled(window->btnStampa->isVisible());
-    for (TqxRibbonGroup *group : {window->barProgetto, window->barModifica, window->barCalcolo, window->barStampa,
-                                  window->barEsporta, window->barVisualizza}) {
+    for (TqxRibbonGroup *group : {window->barGenerali, window->barModifica, window->barOperazioni, window->barSelettore,
+                                  window->barEstivo, window->barContabilizzazione}) {
         bool any = false;
         for (QAction *a : group->Items()) any = any || a->isVisible();
         group->setVisible(any);
@@ -817,6 +819,19 @@ void TEdificioForm::Duplica()
     tree_->SetDragSource(&tree_->DBTree);
     tree_->DropNodes(tree_->DBTree, n, framework::TDropMode::Below, framework::TDropEffect::Copy);
     UpdateCommands();
+}
+
+void RegistraComandiScambio()
+{
+    RegistraComandoDocumento(TComandoDocumento::ScambioDati, [](TDocumentForm &w) {
+        w.PopupCommandMenu(w.btnExchange, w.ExchangePopupMenu);
+    });
+    for (const bool solare : {true, false})
+        RegistraComandoDocumento(solare ? TComandoDocumento::IncollaSolareTermico : TComandoDocumento::IncollaFotovoltaico,
+                                 [solare](TDocumentForm &w) {
+                                     if (auto *e = dynamic_cast<TEdificioForm *>(w.ChildForm()))
+                                         e->IncollaProduzione(solare);
+                                 });
 }
 
 void TEdificioForm::IncollaProduzione(bool Solare)

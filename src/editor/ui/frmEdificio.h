@@ -197,4 +197,8 @@ private:
     int bookmark_ = 0;
 };
 
+// The exchange commands of the document window ("Scambio dati" and the two
+// production pastes), run on the building window; at start-up.
+void RegistraComandiScambio();
+
 } // namespace kelvo::editor::ui

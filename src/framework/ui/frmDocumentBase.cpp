@@ -1614,33 +1614,34 @@ void TDocumentFormBase::CheckUpdatesCommand()
 
 void TDocumentFormBase::LicenseCommand() { ShellOpen(QUrl::fromLocalFile(LicenseFileName())); }
 
-namespace {
-
-// Opens a PDF of the program: a missing file and a missing viewer are errors.
-void OpenProgramPdf(const QString &fileName, const char *notFound, const char *noViewer, QWidget *parent)
+void TDocumentFormBase::OpenProgramPdf(const QString &fileName, const char *notFound, const char *noViewer)
 {
     if (!QFileInfo::exists(fileName)) {
-        MessageDlg(QString::fromUtf8(notFound).arg(fileName), TMsgDlgType::Error, QMessageBox::Ok, parent);
+        MessageDlg(QString::fromUtf8(notFound).arg(fileName), TMsgDlgType::Error, QMessageBox::Ok, this);
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool opened = ShellOpen(QUrl::fromLocalFile(fileName));
+    bool opened = false;
+    try {
+        opened = ShellOpen(QUrl::fromLocalFile(fileName));
+    } catch (...) {
+        QApplication::restoreOverrideCursor();
+        throw;
+    }
     QApplication::restoreOverrideCursor();
     if (!opened)
-        MessageDlg(QString::fromUtf8(noViewer), TMsgDlgType::Error, QMessageBox::Ok, parent);
+        MessageDlg(QString::fromUtf8(noViewer), TMsgDlgType::Error, QMessageBox::Ok, this);
 }
-
-} // namespace
 
 void TDocumentFormBase::HelpCommand()
 {
-    OpenProgramPdf(GetHelpFileName(), DocumentFormTexts::HelpNotFound, DocumentFormTexts::HelpNoViewer, this);
+    OpenProgramPdf(GetHelpFileName(), DocumentFormTexts::HelpNotFound, DocumentFormTexts::HelpNoViewer);
 }
 
 void TDocumentFormBase::DocumentationCommand()
 {
     OpenProgramPdf(QString::fromStdString(TPathUtils::CommonFilesFolder()) + "/Documentazione.pdf",
-                   DocumentFormTexts::DocumentationNotFound, DocumentFormTexts::DocumentationNoViewer, this);
+                   DocumentFormTexts::DocumentationNotFound, DocumentFormTexts::DocumentationNoViewer);
 }
 
 void TDocumentFormBase::HomePageCommand()

@@ -232,6 +232,10 @@ public:
     // The date in the first status panel, which widens to show it whole.
     void ShowDate(const QDate &date);
     void LicenseCommand();
+    // Opens a PDF of the program in the desktop's viewer with the hourglass
+    // cursor; a missing file (notFound, with %1 the path) and a missing
+    // viewer (noViewer) are error boxes.
+    void OpenProgramPdf(const QString &fileName, const char *notFound, const char *noViewer);
     void HelpCommand();
     void DocumentationCommand();
     void HomePageCommand();

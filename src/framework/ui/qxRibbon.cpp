@@ -104,7 +104,11 @@ TqxRibbonGroup::TqxRibbonGroup(const QString &caption, TqxRibbonTab *tab) : QFra
     line->setSpacing(0);
     line->addWidget(bar_, 1);
     line->addWidget(overflow_);
-    box->addLayout(line, 1);
+    // A group of one-line buttons is lower than the ribbon: its buttons stay
+    // centred as those of a taller group are, its caption on the bottom line.
+    box->addStretch(1);
+    box->addLayout(line);
+    box->addStretch(1);
     box->addWidget(caption_);
     bar_->installEventFilter(this);
     if (auto *extension = bar_->findChild<QToolButton *>("qt_toolbar_ext_button"))
@@ -385,7 +389,8 @@ TqxRibbon::TqxRibbon(QWidget *parent) : QFrame(parent)
     top->addWidget(quickAccess_);
     box->addLayout(top);
     pages_ = new QStackedWidget(this);
-    pages_->setFixedHeight(92);
+    // Room for a large button whose caption takes two lines.
+    pages_->setFixedHeight(100);
     box->addWidget(pages_);
     new TqxHoverFade(appButton_, QColor(255, 255, 255, 60));
     new TqxTabHoverFade(tabBar_, ButtonHoverColour);

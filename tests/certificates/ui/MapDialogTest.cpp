@@ -70,6 +70,14 @@ int CountPixels(const QImage &image, const QColor &colour)
     return n;
 }
 
+// No keyring: the key comes from the settings the test writes.
+struct NoKeyring : framework::IServiceKeyStore {
+    bool Available() override { return false; }
+    bool Store(const std::string &, const std::string &) override { return false; }
+    std::optional<std::string> Lookup(const std::string &) override { return std::nullopt; }
+    bool Forget(const std::string &) override { return false; }
+};
+
 struct MapDialog : ::testing::Test {
     TMapTestServer server;
     std::string iniPath;
@@ -79,6 +87,7 @@ struct MapDialog : ::testing::Test {
 
     void SetUp() override
     {
+        framework::SetServiceKeyStore(std::make_unique<NoKeyring>());
         ASSERT_TRUE(server.Start());
         certificates::testing::AllowLoopbackHttp(true);
         iniPath = (std::filesystem::temp_directory_path() /
@@ -105,17 +114,22 @@ struct MapDialog : ::testing::Test {
         qInstallMessageHandler(previousHandler);
         std::setlocale(LC_NUMERIC, previousLocale.c_str());
         framework::SetAppConf(nullptr);
+        framework::SetServiceKeyStore(nullptr);
         certificates::testing::AllowLoopbackHttp(false);
         std::filesystem::remove(iniPath);
         // Nothing said anywhere carries the key.
         for (const std::string &line : captured) EXPECT_EQ(line.find(kKey), std::string::npos) << line;
     }
 
-    void Configure(const std::string &key)
+    // The key as written into the settings by hand; without the addresses
+    // the map has no service to ask.
+    void Configure(const std::string &key, bool addresses = true)
     {
         conf->GetIniFile().WriteString(kMapSection, kMapKey, key);
-        conf->GetIniFile().WriteString(kMapSection, kMapTileAddress, server.TileTemplate().toStdString());
-        conf->GetIniFile().WriteString(kMapSection, kMapLocationAddress, server.LocationTemplate().toStdString());
+        conf->GetIniFile().WriteString(kMapSection, kMapTileAddress,
+                                       addresses ? server.TileTemplate().toStdString() : "");
+        conf->GetIniFile().WriteString(kMapSection, kMapLocationAddress,
+                                       addresses ? server.LocationTemplate().toStdString() : "");
     }
 
     std::unique_ptr<TMapForm> Open(const Variant &longitude, const Variant &latitude)
@@ -308,9 +322,9 @@ TEST_F(MapDialog, OfflineTheDialogOpensAtOnceAndWorksForCoordinates)
     ExpectNear(form->GetLocation(), expected);
 }
 
-TEST_F(MapDialog, WithoutAKeyNothingIsRequestedAndCoordinatesStillWork)
+TEST_F(MapDialog, WithoutTheAddressesNothingIsRequestedAndCoordinatesStillWork)
 {
-    Configure("");
+    Configure(kKey, false);
     auto form = Open(Variant::Null(), Variant::Null());
     EXPECT_EQ(form->ServiceState(), TMapServiceState::NotConfigured);
     EXPECT_EQ(Info(*form), std::string(kMapHint) + " (servizio cartografico non configurato)");

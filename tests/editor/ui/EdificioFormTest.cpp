@@ -93,6 +93,13 @@ private slots:
                                  f.window->btnCalcola, f.window->btnCheckAll, f.window->btnExpand})
             QVERIFY2(!item->isEnabled(), qPrintable(item->text()));
         QVERIFY(!f.window->btnContabilizzazione->isEnabled());
+        // Printing and calculating stay in sight; the commands of a window
+        // not there, and their group, do not.
+        QVERIFY(f.window->btnStampa->isVisible() && f.window->btnCalcola->isVisible());
+        for (TqxBarItem *item : {f.window->btnScenario, f.window->btnStampaContabilizzazione,
+                                 f.window->btnTermoregolazione, f.window->btnRipartizione})
+            QVERIFY2(!item->isVisible(), qPrintable(item->objectName()));
+        QVERIFY(f.window->barContabilizzazione->isHidden());
 
         int entries = 0;
         for (QListWidget *gallery : f.window->findChildren<QListWidget *>())

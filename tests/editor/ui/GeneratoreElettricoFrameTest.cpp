@@ -249,9 +249,10 @@ private slots:
         QVERIFY(p);
         Appunti appunti;
         const QString avviso = QString::fromUtf8(editor::impianti::kMsgProduzioneNonTrovata);
-        // Nothing on the clipboard, a document of another kind, bytes that are no XML.
+        // Nothing on the clipboard, a document of another kind, another root, bytes that are no XML.
         for (const std::string &contenuto :
-             {std::string(), std::string("<documento id=\"Solare\"><Generatore/></documento>"), std::string("<non xml")}) {
+             {std::string(), std::string("<Tessaril id=\"Solare\"><Generatore/></Tessaril>"),
+              std::string("<documento id=\"Fotovoltaico\"><Generatore/></documento>"), std::string("<non xml")}) {
             appunti.data.clear();
             if (!contenuto.empty()) appunti.data[exchange::kTessarilClipboardFormat] = contenuto;
             try {
@@ -268,7 +269,7 @@ private slots:
             mesi += std::string("<") + m + ">" + (std::string(m) == "gen" ? "150" : std::string(m) == "lug" ? "420" : "10") +
                     "</" + m + ">";
         appunti.data[exchange::kTessarilClipboardFormat] =
-            "<documento id=\"Fotovoltaico\"><Generatore><Note>Tetto sud</Note><Efv>" + mesi + "</Efv></Generatore></documento>";
+            "<Tessaril id=\"Fotovoltaico\"><Generatore><Note>Tetto sud</Note><Efv>" + mesi + "</Efv></Generatore></Tessaril>";
         p->btnPasteClick();
         QCOMPARE(f.doc->GeneratoriElettrici.State(), db::dsEdit);
         QCOMPARE(p->pcMetodo->currentIndex(), 1);

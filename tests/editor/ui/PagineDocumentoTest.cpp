@@ -16,10 +16,16 @@
 #include "editor/ui/frameEdificioDatiClimatici.h"
 #include "editor/ui/frameEdificioInfGenerali.h"
 #include "editor/ui/frameEdificioMetodoCalcolo.h"
+#include "framework/dmArchiveDatiClimatici.h"
 #include "framework/dmArchiveKelvo.h"
 #include "framework/ui/DBVirtualTreeView.h"
 #include "framework/ui/frmArchiveBase.h"
+#include "framework/ui/frameTesto.h"
 #include "framework/ui/frmMain.h"
+#include "editor/EdificioNodi.h"
+#include "document/TreeKinds.h"
+#include "wordprocessor/ui/TEUtils.h"
+#include "wordprocessor/ui/WordProcessorForm.h"
 #include "framework/ui/qxEdit.h"
 #include "lib/db/GenUtilsData.h"
 
@@ -164,6 +170,80 @@ private slots:
         QVERIFY(vista.pixelColor(vista.width() / 2, vista.height() / 2) !=
                 aperto.palette().color(QPalette::Active, QPalette::Base));
         f.doc->DatiGenerali.Cancel();
+    }
+
+    // A new project's site taken from a municipality the list gives without
+    // some of its data: those stay missing through the page, the post, the
+    // saved file and the calculation, never 0; a 0 the user types is kept.
+    void aMunicipalitysMissingSiteDataStayMissing()
+    {
+        ProgrammaConAvvisi programma;
+        Finestra f;
+        QVERIFY(f.form);
+        // The site's node in sight, as the user reaches it.
+        f.form->TreeForm()->DBTree.FullExpand();
+        f.form->TreeForm()->Tree->ApplyState();
+        QVERIFY(f.Focus(102));
+        auto *p = f.PaginaCorrente<TEdificioDatiClimaticiFrame>();
+        QVERIFY(p);
+        // The municipalities archive opens as the import window; the one
+        // focused there is imported. The law's table gives this one no
+        // altitude; the list has no design temperatures, wind zone or wind
+        // direction for any municipality.
+        QTest::mouseClick(p->sbComune, Qt::LeftButton);
+        framework::ui::test::TestProgram::Settle();
+        TArchiveFormBase *archivio = CurrentArchiveForm();
+        QVERIFY(archivio);
+        const Variant id = db::LookupValue(GetDocsManager().GetBaseArchiveDatiClimatici()->Connection,
+                                           "SELECT ID FROM Comuni WHERE Nome = ? AND Tipo = 25",
+                                           Variant("Campospinoso Albaredo"));
+        QVERIFY(!id.IsNullOrEmpty());
+        QVERIFY(archivio->Tree->UserFocus(archivio->Tree->Data().FindNodeByKey(id)));
+        framework::ui::test::TestProgram::Settle();
+        archivio->btnImport->trigger();
+        framework::ui::test::TestProgram::Settle();
+        QCOMPARE(p->edNome->text(), QString("Campospinoso Albaredo"));
+
+        const char *const mancanti[] = {"Altitudine", "TempEsterna", "ZonaVento", "DirezVento"};
+        auto mancano = [&](const char *dove) {
+            const db::TDataSet &g = f.doc->DatiGenerali;
+            for (const char *c : mancanti)
+                QVERIFY2(g.FieldByName(c).IsNull(),
+                         qPrintable(QString("%1 after %2: %3")
+                                        .arg(c, dove, QString::fromStdString(g.FieldByName(c).AsString()))));
+            QVERIFY2(!g.FieldByName("TempEsternaEstiva").IsNull() && g.FieldByName("TempEsternaEstiva").AsFloat() == 0,
+                     dove);
+        };
+        QVERIFY(p->ceAltitudine->text().isEmpty());
+        QVERIFY(p->ceTempEsterna->text().isEmpty());
+        QCOMPARE(p->cbZonaVento->currentIndex(), -1);
+        // Unlocked: the reference provinces whose climate ships, and a summer
+        // design temperature of 0 typed.
+        QTest::mouseClick(p->sbBlocca, Qt::LeftButton);
+        ScegliValore(p->cbProv1, QString("AL"));
+        ScegliValore(p->cbProv2, QString("AL"));
+        DigitaInvio(p->ceTempEsternaEstiva, "0");
+        // Leaving the page confirms the record.
+        QVERIFY(f.Focus(101));
+        QCOMPARE(f.doc->DatiGenerali.State(), db::dsBrowse);
+        mancano("the post");
+        QCOMPARE(QString::fromStdString(f.doc->DatiGenerali.FieldByName("CodiceCatastale").AsString()),
+                 QString("B567"));
+        QCOMPARE(QString::fromStdString(f.doc->DatiGenerali.FieldByName("Prov1").AsString()), QString("AL"));
+        QVERIFY(Riapri(programma, f, "Campospinoso.kvdoc3"));
+        mancano("reopening");
+
+        // A building with one unit, zone and room, calculated.
+        QVERIFY(f.Focus(119));
+        f.Menu("btnNuovoEdificio", "Palazzina B");
+        f.Menu("btnNuovoSubalterno", "Interno 1");
+        f.Menu("btnNuovaZona", "Zona giorno");
+        f.Menu("btnNuovoLocaleRisc", "Soggiorno");
+        f.window->btnCalcola->trigger();
+        for (int i = 0; i < 50 && !f.doc->HasEngine(); ++i) QTest::qWait(100);
+        framework::ui::test::TestProgram::Settle();
+        QVERIFY2(f.doc->HasEngine(), qPrintable(programma.TakeAsked().join(" | ")));
+        mancano("the calculation");
     }
 
     void theClimatePageIsTheMunicipalityPageOverTheProjectsSite()
@@ -479,6 +559,52 @@ private slots:
         }
         QVERIFY(!CurrentArchiveForm());
         QCOMPARE(f.doc->DatiGenerali.FieldByName("ProfiloImpiantoRaff").AsInteger(), 0xFC0000);
+    }
+
+    // A sworn statement's text node shows the text page on the statement's
+    // rich text: typing puts the statement into edit, "Conferma modifiche"
+    // stores the text with it. The template's statement lies in the
+    // "Documentazione" folder, which the project tree never shows.
+    void theTextOfASwornStatementIsEditedInTheTextPage()
+    {
+        kelvo::editor::ui::testing::ProgrammaEdificio programma;
+        Finestra f;
+        QVERIFY(f.form);
+        framework::TDBVirtualNode *statement = f.NodeOfKind(document::tree::kAgevolazioneFiscale);
+        QVERIFY(statement);
+        const Variant id = statement->Key;
+        db::ExecSQLParams(f.doc->Connection, "UPDATE Asseverazioni SET RTF = ? WHERE ID = ?",
+                          Variant::Array({Variant("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0 Il sottoscritto "
+                                                  "dichiara\\par}"),
+                                          id}));
+        f.doc->Asseverazioni.Close();
+        f.doc->AddTreeNode("Testo dell'asseverazione", id, 148, 1);
+        f.form->TreeForm()->DBTree.RefreshTree();
+        framework::ui::test::TestProgram::Settle();
+        QVERIFY(f.Focus(148));
+        auto *p = f.PaginaCorrente<TTestoFrame>();
+        QVERIFY(p);
+        QCOMPARE(p->FieldName(), std::string("RTF"));
+        QCOMPARE(p->Editor()->PlainText(), QString("Il sottoscritto dichiara"));
+        QCOMPARE(p->LoadedRecord(), id.AsInt64());
+
+        p->Editor()->Editor()->setFocus();
+        QTest::keyClick(p->Editor()->Editor(), Qt::Key_End, Qt::ControlModifier);
+        QTest::keyClicks(p->Editor()->Editor(), " e assevera");
+        QCOMPARE(f.doc->Asseverazioni.State(), db::dsEdit);
+        framework::ui::test::TestProgram::Settle();
+        QVERIFY(f.window->btnConfirm->isVisible() && f.window->btnConfirm->isEnabled());
+        f.window->btnConfirm->trigger();
+        framework::ui::test::TestProgram::Settle();
+        QCOMPARE(f.doc->Asseverazioni.State(), db::dsBrowse);
+        const std::string stored =
+            db::LookupValue(f.doc->Connection, "SELECT RTF FROM Asseverazioni WHERE ID = ?", id).AsString();
+        QVERIFY2(stored.find("dichiara e assevera") != std::string::npos, stored.c_str());
+        QCOMPARE(db::LookupValue(f.doc->Connection, "SELECT Count(*) FROM Asseverazioni").AsInteger(), 1);
+
+        QVERIFY(!editor::NodoVisibile(document::tree::kDocumentazione, editor::ContestoVisibilita(*f.doc)));
+        QVERIFY(f.form->IsNodeHidden(f.NodeOfKind(148)));
+        f.window->close();
     }
 };
 

@@ -5,6 +5,7 @@
 #include "framework/AppConf.h"
 #include "framework/CommonAppConf.h"
 #include "framework/MailAccount.h"
+#include "framework/MapSettings.h"
 #include "framework/PathUtils.h"
 #include "framework/ui/dlgAppConf.h"
 #include "framework/ui/frmDocumentBase.h"
@@ -59,6 +60,26 @@ struct MemoryStore : IMailPasswordStore {
     std::map<std::string, std::string> kept;
 };
 
+// A keyring of service keys in memory.
+struct MemoryKeys : IServiceKeyStore {
+    bool Available() override { return available; }
+    bool Store(const std::string &service, const std::string &key) override
+    {
+        if (!available)
+            return false;
+        kept[service] = key;
+        return true;
+    }
+    std::optional<std::string> Lookup(const std::string &service) override
+    {
+        auto it = kept.find(service);
+        return it == kept.end() ? std::nullopt : std::optional<std::string>(it->second);
+    }
+    bool Forget(const std::string &service) override { return kept.erase(service) > 0; }
+    bool available = true;
+    std::map<std::string, std::string> kept;
+};
+
 // A program with three saved documents and a dialog over its window.
 struct OptionsProgram : TestProgram {
     OptionsProgram()
@@ -66,6 +87,9 @@ struct OptionsProgram : TestProgram {
         auto owned = std::make_unique<MemoryStore>();
         store = owned.get();
         SetMailPasswordStore(std::move(owned));
+        auto ownedKeys = std::make_unique<MemoryKeys>();
+        keys = ownedKeys.get();
+        SetServiceKeyStore(std::move(ownedKeys));
         // The shared settings of the process, empty for each test.
         shared = QString::fromStdString(GetCommonAppConf().GetIniFile().FileName());
         QDir().mkpath(QFileInfo(shared).absolutePath());
@@ -90,11 +114,13 @@ struct OptionsProgram : TestProgram {
     {
         dialog.reset();
         SetMailPasswordStore(nullptr);
+        SetServiceKeyStore(nullptr);
         Stop();
         QFile::remove(shared);
     }
     QString shared;
     MemoryStore *store = nullptr;
+    MemoryKeys *keys = nullptr;
     QStringList files;
     std::unique_ptr<TAppConfForm> dialog;
 };
@@ -342,6 +368,99 @@ private slots:
         QVERIFY(program.store->Lookup("smtp.studio.it", "mario").has_value());
         GetCommonAppConf().SetSMTPUserName("");
         GetCommonAppConf().SetSMTPServer("");
+    }
+
+    // The map's addresses go to the settings, its key to the keyring only:
+    // never shown, never in a file; an empty field keeps the key in use.
+    void theMapSettingsAreWrittenAndItsKeyGoesToTheKeyringOnly()
+    {
+        OptionsProgram program;
+        TIniFile &ini = GetAppConf().GetIniFile();
+        ini.WriteString(kMapSection, kMapTileAddress, "https://tiles.example/{quadkey}");
+        ini.WriteString(kMapSection, kMapKey, "scritta_a_mano");
+        TAppConfForm &dialog = program.Dialog();
+        QCOMPARE(dialog.panMappa->text(), QString("  Mappa delle coordinate GIS"));
+        QCOMPARE(dialog.edIndirizzoTile->text(), QString("https://tiles.example/{quadkey}"));
+        QVERIFY(dialog.edIndirizzoRicerca->text().isEmpty());
+        QCOMPARE(dialog.edChiaveMappa->echoMode(), QLineEdit::Password);
+        QVERIFY2(dialog.edChiaveMappa->text().isEmpty(), "the key in use is never shown");
+        QCOMPARE(dialog.edChiaveMappa->placeholderText(), QString::fromUtf8(AppConfTexts::MapKeyOwn));
+        QVERIFY(dialog.btnChiaveMappaProgramma->isEnabled());
+
+        QTest::keyClicks(dialog.edChiaveMappa, "Chiave_Personale_42");
+        QVERIFY(dialog.Modified());
+        dialog.edIndirizzoRicerca->setText("https://geo.example/?q={query}&k={key}");
+        dialog.WriteSettings();
+        QCOMPARE(program.keys->kept["Mappa"], std::string("Chiave_Personale_42"));
+        QCOMPARE(ReadMapKey(ini), std::string("Chiave_Personale_42"));
+        QVERIFY2(!ini.ValueExists(kMapSection, kMapKey), "the hand-written copy leaves the file");
+        QCOMPARE(ReadMapAddresses(ini).LocationAddress, std::string("https://geo.example/?q={query}&k={key}"));
+        QVERIFY(dialog.edChiaveMappa->text().isEmpty());
+        for (const QString &root : {QString::fromStdString(program.dir + "/config"),
+                                    QString::fromStdString(program.dir + "/state"),
+                                    QFileInfo(program.shared).absolutePath()}) {
+            QDirIterator files(root, QDir::Files, QDirIterator::Subdirectories);
+            while (files.hasNext()) {
+                QFile file(files.next());
+                QVERIFY(file.open(QIODevice::ReadOnly));
+                QVERIFY2(!file.readAll().contains("Chiave_Personale_42"), qPrintable(file.fileName()));
+            }
+        }
+
+        // Read again, written again: the key stays.
+        dialog.ReadSettings();
+        QVERIFY(dialog.edChiaveMappa->text().isEmpty());
+        dialog.WriteSettings();
+        QCOMPARE(ReadMapKey(ini), std::string("Chiave_Personale_42"));
+
+        // Back to the program's own key.
+        dialog.btnChiaveMappaProgramma->click();
+        QCOMPARE(dialog.edChiaveMappa->placeholderText(), QString::fromUtf8(AppConfTexts::MapKeyDefault));
+        dialog.WriteSettings();
+        QVERIFY(program.keys->kept.empty());
+        QCOMPARE(ReadMapKey(ini), DefaultMapKey());
+        QVERIFY(!dialog.btnChiaveMappaProgramma->isEnabled());
+    }
+
+    void aMapAddressThatIsNotHttpsIsRefusedAndNothingIsWritten()
+    {
+        OptionsProgram program;
+        TAppConfForm &dialog = program.Dialog();
+        dialog.cbShowLogo->setChecked(!GetAppConf().GetShowLogoAPE());
+        dialog.edIndirizzoTile->setText("http://tiles.example/{quadkey}");
+        QTest::keyClicks(dialog.edChiaveMappa, "nuova");
+        QString warning;
+        try {
+            dialog.WriteSettings();
+        } catch (const kelvo::EWarning &e) {
+            warning = QString::fromUtf8(e.what());
+        }
+        QCOMPARE(warning, QString::fromUtf8(MapSettingsTexts::NotHttps).replace("%s", "http://tiles.example/{quadkey}"));
+        QCOMPARE(dialog.cbShowLogo->isChecked(), !GetAppConf().GetShowLogoAPE());
+        QVERIFY(!GetAppConf().GetIniFile().ValueExists(kMapSection, kMapTileAddress));
+        QVERIFY(program.keys->kept.empty());
+        QCOMPARE(dialog.edChiaveMappa->text(), QString("nuova"));
+    }
+
+    void withoutAKeyringTheMapKeyCannotBeChangedOrRefusedQuietly()
+    {
+        OptionsProgram program;
+        program.keys->available = false;
+        TAppConfForm &dialog = program.Dialog();
+        QVERIFY(!dialog.edChiaveMappa->isEnabled());
+        QCOMPARE(dialog.edChiaveMappa->placeholderText(), QString::fromUtf8(AppConfTexts::MapKeyNoKeyring));
+        // A key that cannot be kept is reported, everything else written.
+        dialog.edChiaveMappa->setText("x");
+        dialog.edIndirizzoTile->setText("https://tiles.example/{x}/{y}/{z}");
+        QString warning;
+        try {
+            dialog.WriteSettings();
+        } catch (const kelvo::EWarning &e) {
+            warning = QString::fromUtf8(e.what());
+        }
+        QCOMPARE(warning, QString::fromUtf8(AppConfTexts::MapKeyNotStored));
+        QCOMPARE(ReadMapAddresses(GetAppConf().GetIniFile()).TileAddress, std::string("https://tiles.example/{x}/{y}/{z}"));
+        QCOMPARE(ReadMapKey(GetAppConf().GetIniFile()), DefaultMapKey());
     }
 
     void withoutAKeyringThePasswordIsNotAsked()
