@@ -690,16 +690,19 @@ TEST(GeneratoriElettrici, ProduzioneDagliAppunti)
     const char *nomi[] = {"gen", "feb", "mar", "apr", "mag", "giu", "lug", "ago", "set", "ott", "nov", "dic"};
     for (int m = 0; m < 12; ++m)
         mesi += std::string("<") + nomi[m] + ">" + std::to_string(100 + m) + "</" + nomi[m] + ">";
-    auto fv = Documento("<Document id=\"Fotovoltaico\"><Generatore><Note>Campo sud</Note><Efv>" + mesi +
-                        "</Efv></Generatore></Document>");
+    // Only the exchange root counts.
+    auto radice = Documento("<Document id=\"Fotovoltaico\"><Generatore><Efv>" + mesi + "</Efv></Generatore></Document>");
+    EXPECT_THROW(LeggiProduzioneFotovoltaico(radice.get()), EWarning);
+    auto fv = Documento("<Tessaril id=\"Fotovoltaico\"><Generatore><Note>Campo sud</Note><Efv>" + mesi +
+                        "</Efv></Generatore></Tessaril>");
     const TProduzioneFotovoltaico p = LeggiProduzioneFotovoltaico(fv.get(), {"jan", "feb", "mar", "apr", "may", "jun",
                                                                              "jul", "aug", "sep", "oct", "nov", "dec"});
     EXPECT_EQ(p.Note, "Campo sud");
     for (int m = 0; m < 12; ++m) EXPECT_DOUBLE_EQ(p.Efv[size_t(m)], 100 + m);
 
     // Content named in the writer's language still reads.
-    auto vecchio = Documento("<Document id=\"Fotovoltaico\"><Generatore><Efv><jan>5</jan><may>9</may><dic>3</dic>"
-                             "</Efv></Generatore></Document>");
+    auto vecchio = Documento("<Tessaril id=\"Fotovoltaico\"><Generatore><Efv><jan>5</jan><may>9</may><dic>3</dic>"
+                             "</Efv></Generatore></Tessaril>");
     const TProduzioneFotovoltaico q = LeggiProduzioneFotovoltaico(
         vecchio.get(), {"jan", "feb", "mar", "apr", "may", "jun", "jul", "aug", "sep", "oct", "nov", "dec"});
     EXPECT_DOUBLE_EQ(q.Efv[0], 5);
