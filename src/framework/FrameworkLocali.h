@@ -51,4 +51,7 @@ inline bool SessionBusPresent()
     return runtime && *runtime && std::filesystem::exists(std::filesystem::path(runtime) / "bus", ec);
 }
 
+// Whether the desktop keyring answers (the secrets of the accounts live there).
+bool KeyringAvailable();
+
 } // namespace kelvo::framework

@@ -42,21 +42,27 @@ const SecretSchema &LoginSchema()
     return schema;
 }
 
+} // namespace
+
+bool KeyringAvailable()
+{
+    if (!SessionBusPresent())
+        return false;
+    GError *error = nullptr;
+    SecretService *service = secret_service_get_sync(SECRET_SERVICE_NONE, nullptr, &error);
+    if (error)
+        g_error_free(error);
+    if (!service)
+        return false;
+    g_object_unref(service);
+    return true;
+}
+
+namespace {
+
 class TKeyringPasswordStore : public IMailPasswordStore {
 public:
-    bool Available() override
-    {
-        if (!SessionBusPresent())
-            return false;
-        GError *error = nullptr;
-        SecretService *service = secret_service_get_sync(SECRET_SERVICE_NONE, nullptr, &error);
-        if (error)
-            g_error_free(error);
-        if (!service)
-            return false;
-        g_object_unref(service);
-        return true;
-    }
+    bool Available() override { return KeyringAvailable(); }
 
     bool Store(const std::string &server, const std::string &user, const std::string &password) override
     {

@@ -35,19 +35,7 @@ const SecretSchema &ServiceKeySchema()
 
 class TKeyringServiceKeyStore : public IServiceKeyStore {
 public:
-    bool Available() override
-    {
-        if (!SessionBusPresent())
-            return false;
-        GError *error = nullptr;
-        SecretService *service = secret_service_get_sync(SECRET_SERVICE_NONE, nullptr, &error);
-        if (error)
-            g_error_free(error);
-        if (!service)
-            return false;
-        g_object_unref(service);
-        return true;
-    }
+    bool Available() override { return KeyringAvailable(); }
 
     bool Store(const std::string &service, const std::string &key) override
     {
