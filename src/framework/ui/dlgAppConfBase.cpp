@@ -530,6 +530,7 @@ void TAppConfFormBase::MailModeChanged()
     const bool keyring = MailKeyringAvailable();
     edPasswordSMTP->setEnabled(custom && keyring);
     edPasswordSMTP->setPlaceholderText(keyring ? QString() : QString::fromUtf8(AppConfFormTexts::NoKeyring));
+    edPasswordSMTP->setToolTip(keyring ? QString() : QString::fromUtf8(AppConfFormTexts::NoKeyringTip));
     if (MailClientAccountReadable()) {
         lblAccountNotFound->hide();
     } else {

@@ -32,7 +32,9 @@ inline constexpr const char *SingleWindowQuestion =
 inline constexpr const char *AccountNotFound = "Account mail non trovata";
 inline constexpr const char *PasswordNotStored =
     "Impossibile memorizzare la password nel portachiavi del desktop: sarà chiesta a ogni invio.";
-inline constexpr const char *NoKeyring = "Senza portachiavi del desktop la password è chiesta a ogni invio";
+// The field is narrow: the short text inside it, the whole one as its tip.
+inline constexpr const char *NoKeyring = "Senza portachiavi del desktop";
+inline constexpr const char *NoKeyringTip = "Senza portachiavi del desktop la password è chiesta a ogni invio";
 } // namespace AppConfFormTexts
 
 // The ports the port field takes.

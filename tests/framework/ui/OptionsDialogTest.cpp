@@ -470,6 +470,7 @@ private slots:
         TAppConfForm &dialog = program.Dialog();
         QVERIFY(!dialog.edPasswordSMTP->isEnabled());
         QCOMPARE(dialog.edPasswordSMTP->placeholderText(), QString::fromUtf8(AppConfFormTexts::NoKeyring));
+        QCOMPARE(dialog.edPasswordSMTP->toolTip(), QString::fromUtf8(AppConfFormTexts::NoKeyringTip));
         // A password that cannot be kept is reported, everything else written.
         dialog.edPasswordSMTP->setText("x");
         dialog.edUtenteSMTP->setText("anna");
