@@ -131,13 +131,8 @@ int main(int argc, char **argv)
         PreparaCartella(cartella);
         Ambiente(cartella);
         fs::create_directories(cartella + "/Documents");
-        framework::TAppConf conf(cartella + "/config/settings.ini");
-        framework::SetAppConf(&conf);
-        framework::TDocsManager manager;
-        manager.PrepareWorkArea(cartella + "/area");
-        manager.SetWorkArea(cartella + "/area");
-        auto doc = std::make_unique<document::TDocument>(&manager);
-        doc->NewDocument();
+        NuovoProgetto progetto(cartella);
+        auto &doc = progetto.doc;
         const double t0 = Ora();
         Condominio{{*doc}}.Costruisci(unita, radiatori, stagioni);
         const double t1 = Ora();

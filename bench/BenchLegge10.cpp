@@ -75,13 +75,8 @@ int main(int argc, char **argv)
         fs::create_directories(cartella + "/app/Template");
         fs::copy_file(KELVO_SOURCE_DIR "/data/Template/Legge10_2015.rtf", cartella + "/app/Template/Legge10_2015.rtf",
                       fs::copy_options::overwrite_existing);
-        framework::TAppConf conf(cartella + "/config/settings.ini");
-        framework::SetAppConf(&conf);
-        framework::TDocsManager manager;
-        manager.PrepareWorkArea(cartella + "/area");
-        manager.SetWorkArea(cartella + "/area");
-        auto doc = std::make_unique<document::TDocument>(&manager);
-        doc->NewDocument();
+        NuovoProgetto progetto(cartella);
+        auto &doc = progetto.doc;
         Appartamento flat{{*doc}};
         flat.Costruisci();
         editor::EseguiCalcolo(*doc, nullptr, false);

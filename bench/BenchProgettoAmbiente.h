@@ -6,6 +6,7 @@
 #include "document/TreeKinds.h"
 #include "document/dmDocument.h"
 #include "engine/core/Clima.h"
+#include "framework/AppConf.h"
 #include "framework/dmArchiveBase.h"
 #include "framework/dmDocsManager.h"
 #include "lib/db/GenUtilsDB.h"
@@ -148,6 +149,23 @@ inline void PreparaCartella(const std::string &cartella)
            "<Nome>Milano</Nome><Te>"
         << te << "</Te><Pressioni>" << p << "</Pressioni></item></datiClimatici>";
 }
+
+// The program's settings, a work area and one new, empty project document in
+// the bench folder; members go in reverse order, the document first.
+struct NuovoProgetto {
+    framework::TAppConf conf;
+    framework::TDocsManager manager;
+    std::unique_ptr<document::TDocument> doc;
+
+    explicit NuovoProgetto(const std::string &cartella) : conf(cartella + "/config/settings.ini")
+    {
+        framework::SetAppConf(&conf);
+        manager.PrepareWorkArea(cartella + "/area");
+        manager.SetWorkArea(cartella + "/area");
+        doc = std::make_unique<document::TDocument>(&manager);
+        doc->NewDocument();
+    }
+};
 
 struct CostruttoreBase {
     document::TDocument &doc;
