@@ -16,6 +16,8 @@
 #include <QToolButton>
 #include <QUrl>
 
+#include <stdexcept>
+
 #include <map>
 
 namespace kelvo::editor::ui {
@@ -31,6 +33,12 @@ std::map<TComandoDocumento, TGestoreComandoDocumento> &ComandiDocumento()
 {
     static std::map<TComandoDocumento, TGestoreComandoDocumento> comandi;
     return comandi;
+}
+
+std::map<int, const TChildFormClass *> &FinestreFiglie()
+{
+    static std::map<int, const TChildFormClass *> finestre;
+    return finestre;
 }
 
 // A large button of the ribbon, its long caption on two lines.
@@ -299,6 +307,8 @@ TqxBarItem *TDocumentForm::Item(const QString &name) const
 const TChildFormClass *TDocumentForm::GetChildFormClass(int kind)
 {
     if (kind == 1) return &ChildFormClassOf<TEdificioForm>();
+    const auto found = FinestreFiglie().find(kind);
+    if (found != FinestreFiglie().end()) return found->second;
     return TDocumentFormBase::GetChildFormClass(kind);
 }
 
@@ -358,5 +368,12 @@ void RegistraComandoDocumento(TComandoDocumento comando, TGestoreComandoDocument
 }
 
 bool ComandoDocumentoRegistrato(TComandoDocumento comando) { return ComandiDocumento().count(comando) > 0; }
+
+void RegistraFinestraFiglia(int kind, const TChildFormClass *cls)
+{
+    if (kind == 1) throw std::invalid_argument("RegistraFinestraFiglia: il tipo 1 è la finestra dell'edificio");
+    if (cls) FinestreFiglie()[kind] = cls;
+    else FinestreFiglie().erase(kind);
+}
 
 } // namespace kelvo::editor::ui

@@ -37,8 +37,8 @@ class TDocumentForm : public framework::ui::TDocumentFormBase {
 public:
     TDocumentForm();
 
-    // Child-form kind 1 is the building window (the scenarios, 2, and the
-    // heat-cost accounting, 3, have no window yet).
+    // Child-form kind 1 is the building window; the others (the scenarios, 2,
+    // the heat-cost accounting, 3) are those registered.
     const framework::ui::TChildFormClass *GetChildFormClass(int kind) override;
     // The templates of a new document, one per rule set and purpose.
     void FillNewGallery() override;
@@ -114,5 +114,10 @@ void RegistraComandoArchivio(TComandoArchivio comando);
 using TGestoreComandoDocumento = std::function<void(TDocumentForm &form)>;
 void RegistraComandoDocumento(TComandoDocumento comando, TGestoreComandoDocumento gestore);
 bool ComandoDocumentoRegistrato(TComandoDocumento comando);
+
+// The window class of a child kind other than the building's (1): the later
+// subsystems register theirs at start-up, since this folder cannot see them.
+// A null class takes the kind back.
+void RegistraFinestraFiglia(int kind, const framework::ui::TChildFormClass *cls);
 
 } // namespace kelvo::editor::ui

@@ -244,6 +244,24 @@ private slots:
         f.window->close();
     }
 
+    void aChildKindOpensTheWindowRegisteredForIt()
+    {
+        kelvo::editor::ui::testing::ProgrammaEdificio programma;
+        kelvo::editor::ui::testing::FinestraEdificio f;
+        QVERIFY(f.window);
+        const TChildFormClass *edificio = f.window->GetChildFormClass(1);
+        QVERIFY(edificio);
+        QVERIFY(!f.window->GetChildFormClass(3));
+        kelvo::editor::ui::RegistraFinestraFiglia(3, edificio);
+        QCOMPARE(f.window->GetChildFormClass(3), edificio);
+        kelvo::editor::ui::RegistraFinestraFiglia(3, nullptr);
+        QVERIFY(!f.window->GetChildFormClass(3));
+        // The building's kind is not for others to take.
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, kelvo::editor::ui::RegistraFinestraFiglia(1, nullptr));
+        QCOMPARE(f.window->GetChildFormClass(1), edificio);
+        f.window->close();
+    }
+
     void theFAQPageOpensInTheBrowserOrTheUserIsTold()
     {
         kelvo::editor::ui::testing::ProgrammaEdificio programma;
