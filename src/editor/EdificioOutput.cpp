@@ -41,6 +41,17 @@ const char *TitoloAnteprima(TComandoUscita Comando)
     }
 }
 
+// The warning for a chosen certification the document's list lacks: by its
+// name in the tree when it has one there, else by its number.
+std::string NomeCertificazioneMancante(TDocument &Document, const Variant &ID)
+{
+    const Variant nome = db::LookupValue(Document.Connection, "SELECT Nome FROM Tree WHERE ID = ?", ID);
+    const std::string chi = nome.IsNullOrEmpty() || nome.AsString().empty() ? "con ID " + ID.AsString()
+                                                                            : "\"" + nome.AsString() + "\"";
+    return "La certificazione " + chi +
+           " non \u00e8 presente fra le certificazioni del documento: non viene stampato nulla.";
+}
+
 } // namespace
 
 std::optional<TComandoUscita> ComandoDaPulsante(const std::string &Pulsante)
@@ -243,17 +254,34 @@ void EseguiComandoUscita(TComandoUscita Comando, TDocument &Document, const TInt
         if (!Finestra.Scegli) return;
         if (!Finestra.Scegli(scelta, ElencoCertificazioni(Document), certificazione, dettaglio)) return;
     }
-    // The targets read the current certification row.
-    if (!certificazione.IsNullOrEmpty()) {
-        if (!Document.Certificazioni.Active()) Document.Certificazioni.Open();
-        Document.Certificazioni.Locate("ID", certificazione);
+    // The targets read the current certification row; afterwards the
+    // document's certifications stand where the user left them, also when
+    // the target failed.
+    db::TDataSet &certificazioni = Document.Certificazioni;
+    if (!certificazione.IsNullOrEmpty() && !certificazioni.Active()) certificazioni.Open();
+    const Variant ricordata = certificazioni.Active() && !certificazioni.IsEmpty()
+                                  ? certificazioni.FieldByName("ID").Value()
+                                  : Variant::Null();
+    const auto ritorna = [&] {
+        if (!ricordata.IsNullOrEmpty() && certificazioni.Active() &&
+            !(certificazioni.FieldByName("ID").Value() == ricordata))
+            certificazioni.Locate("ID", ricordata);
+    };
+    try {
+        if (!certificazione.IsNullOrEmpty() && !certificazioni.Locate("ID", certificazione))
+            // Printing whatever row is current would put another certificate's data on the page.
+            throw EWarning(NomeCertificazioneMancante(Document, certificazione));
+        if (Comando == TComandoUscita::StampaRelazioneSerraSolare && !certificazione.IsNullOrEmpty() &&
+            ContaSerreSolari(Document, certificazione.AsInteger()) == 0)
+            throw EWarning(kNessunaSerraSolare);
+        richiesta.Certificazione = certificazione;
+        richiesta.DettaglioStagioni = dettaglio;
+        destinazione(richiesta);
+    } catch (...) {
+        ritorna();
+        throw;
     }
-    if (Comando == TComandoUscita::StampaRelazioneSerraSolare && !certificazione.IsNullOrEmpty() &&
-        ContaSerreSolari(Document, certificazione.AsInteger()) == 0)
-        throw EWarning(kNessunaSerraSolare);
-    richiesta.Certificazione = certificazione;
-    richiesta.DettaglioStagioni = dettaglio;
-    destinazione(richiesta);
+    ritorna();
 }
 
 } // namespace kelvo::editor

@@ -42,6 +42,7 @@ const char *const kClassi[] = {
 struct TAperto {
     std::string Classe;
     TRichiestaUscita Richiesta;
+    int Corrente = 0;  // the document's current certification while the target ran
 };
 
 class EdificioOutputTest : public EdificioProva {
@@ -50,6 +51,7 @@ protected:
     int scelte = 0;  // times the chooser was shown
     Variant risposta = Variant::Null();
     bool conferma = true;
+    bool fallisce = false;  // the targets raise
     TInterfacciaUscita finestra;
 
     void SetUp() override
@@ -58,7 +60,10 @@ protected:
         doc->SetEngineFactoryOverride(std::make_shared<TMotoriNazionali>(document::GetEngineFactory()));
         if (doc->Certificazioni.State() == db::dsEdit) doc->Certificazioni.Post();
         for (const char *c : kClassi)
-            RegistraDestinazioneUscita(c, [this, c](const TRichiestaUscita &r) { aperti.push_back({c, r}); });
+            RegistraDestinazioneUscita(c, [this, c](const TRichiestaUscita &r) {
+                aperti.push_back({c, r, doc->Certificazioni.FieldByName("ID").AsInteger()});
+                if (fallisce) throw EWarning("Errore della stampa");
+            });
         finestra.Scegli = [this](const TSceltaComando &, const std::vector<TCertificazioneElenco> &, Variant &scelta,
                                  bool &) {
             ++scelte;
@@ -128,7 +133,7 @@ TEST_F(EdificioOutputTest, OneCertificationIsChosenWithoutTheChooserExceptForThe
         EXPECT_EQ(scelte, c == TComandoUscita::StampaRelazioneCalcolo ? 1 : 0);
         ASSERT_EQ(aperti.size(), 1u);
         EXPECT_EQ(aperti[0].Richiesta.Certificazione.AsInteger(), certificazione);
-        EXPECT_EQ(doc->Certificazioni.FieldByName("ID").AsInteger(), certificazione);
+        EXPECT_EQ(aperti[0].Corrente, certificazione);
     }
 
     // With two, the chooser asks; its choice goes to the target; Cancel opens nothing.
@@ -140,7 +145,7 @@ TEST_F(EdificioOutputTest, OneCertificationIsChosenWithoutTheChooserExceptForThe
     EXPECT_EQ(scelte, 1);
     ASSERT_EQ(aperti.size(), 1u);
     EXPECT_EQ(aperti[0].Richiesta.Certificazione.AsInteger(), seconda);
-    EXPECT_EQ(doc->Certificazioni.FieldByName("ID").AsInteger(), seconda);
+    EXPECT_EQ(aperti[0].Corrente, seconda);
     finestra.Scegli = [](const TSceltaComando &, const std::vector<TCertificazioneElenco> &, Variant &, bool &) {
         return false;
     };
@@ -223,6 +228,43 @@ TEST_F(EdificioOutputTest, TheLiguriaExportRefusesACertificationOfTwoUnitsAndAUn
     EXPECT_EQ(Avviso(TComandoUscita::ExportCeleste), "");
     ASSERT_EQ(aperti.size(), 1u);
     EXPECT_EQ(aperti[0].Classe, "TExportCeleste");
+}
+
+TEST_F(EdificioOutputTest, TheCertificationsReturnToTheirRowAfterTheTargetAndAMissingChoicePrintsNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(Calcola());
+    const int seconda = SecondaCertificazione({subalterno});
+    ASSERT_TRUE(doc->Certificazioni.Locate("ID", certificazione));
+    const struct {
+        const char *Caso;
+        bool Fallisce;
+        Variant Scelta;
+        int Aperti;
+        bool Avviso;
+    } casi[] = {
+        {"the second, printed", false, Variant(seconda), 1, false},
+        {"the second, the print fails", true, Variant(seconda), 1, true},
+        {"a certification the list lacks", false, Variant(987654), 0, true},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.Caso);
+        aperti.clear();
+        fallisce = c.Fallisce;
+        risposta = c.Scelta;
+        const std::string avviso = Avviso(TComandoUscita::StampaAPE);
+        EXPECT_EQ(!avviso.empty(), c.Avviso) << avviso;
+        ASSERT_EQ(int(aperti.size()), c.Aperti);
+        if (c.Aperti) EXPECT_EQ(aperti[0].Corrente, seconda);
+        else EXPECT_NE(avviso.find("987654"), std::string::npos) << avviso;
+        EXPECT_EQ(doc->Certificazioni.FieldByName("ID").AsInteger(), certificazione);
+    }
+    // A missing certification that the tree still names is named by its name.
+    fallisce = false;
+    const Variant cartella = Valore("SELECT ParentID FROM Tree WHERE ID = ?", certificazione);
+    risposta = doc->AddTreeNode("Orfana", cartella.AsInteger(), 149, 50);
+    aperti.clear();
+    EXPECT_NE(Avviso(TComandoUscita::StampaAPE).find("\"Orfana\""), std::string::npos);
+    EXPECT_TRUE(aperti.empty());
 }
 
 TEST_F(EdificioOutputTest, ACommandWithoutItsTargetIsNotOfferedAndCannotRun)
