@@ -1,0 +1,144 @@
+// The certificate dialog of the rules before 2015 on the small test building:
+// the print refused without a calculation, the certifier buttons, the close
+// question and what "No" leaves in the document.
+#include "TestPaths.h"
+#include "editor/EdificioProva.h"
+
+#include "certificates/ui/dlgAttestatoPrestazionePre2015.h"
+#include "editor/EdificioCalcolo.h"
+#include "framework/ui/Dialogs.h"
+#include "lib/db/GenUtilsData.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+namespace kelvo::certificates::ui {
+namespace {
+
+using framework::ui::TMessageRequest;
+
+class AttestatoPre2015Dialog : public editor::testing::EdificioProva {
+public:
+    std::vector<TMessageRequest> messages;
+    QMessageBox::StandardButton answer = QMessageBox::No;
+    framework::ui::TMessageHandler previous;
+    void SetUp() override
+    {
+        EdificioProva::SetUp();
+        Generali({{"DataApplicazione", editor::testing::kData2014}});
+        previous = framework::ui::SetMessageHandler([this](const TMessageRequest &r) {
+            messages.push_back(r);
+            return answer;
+        });
+        doc->Certificazioni.Locate("ID", certificazione);
+    }
+    void TearDown() override
+    {
+        framework::ui::SetMessageHandler(previous);
+        EdificioProva::TearDown();
+    }
+    std::string Tabelle()
+    {
+        std::string out;
+        for (const char *t : {"DatiGenerali", "Certificazioni", "Proprietari", "Certificazioni_DatiCatastali", "Opzioni"}) {
+            auto q = db::NewSQLQuery(doc->Connection, std::string("SELECT * FROM ") + t + " ORDER BY ID");
+            q->Open();
+            for (q->First(); !q->Eof(); q->Next()) {
+                for (const auto &f : q->Fields()) out += f->IsNull() ? "<null>;" : f->AsString() + ";";
+                out += "\n";
+            }
+        }
+        return out;
+    }
+};
+
+TEST_F(AttestatoPre2015Dialog, WithoutACalculationThePrintWarnsAndTheDialogStaysOpen)
+{
+    TAttestatoPrestazioneEnergeticaForm d;
+    d.Prepare(*doc, true);
+    d.show();
+    EXPECT_EQ(d.windowTitle(), "Attestato di prestazione energetica");
+    for (QRadioButton *rb : d.rbServizi) EXPECT_FALSE(rb->isChecked());
+    for (int s = 0; s < 3; ++s) {
+        EXPECT_FALSE(d.gbImpianti[s]->isHidden());
+        EXPECT_TRUE(d.edPotenza[s]->text().isEmpty());
+    }
+    QTest::mouseClick(d.btnStampa, Qt::LeftButton);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back().Text, "Calcolo non ancora effettuato");
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(d.result(), 0);
+}
+
+TEST_F(AttestatoPre2015Dialog, TheCertifierButtonsFollowTheCountAndTheQualificationHidesThem)
+{
+    TAttestatoPrestazioneEnergeticaForm d;
+    d.Prepare(*doc, true);
+    d.show();
+    d.Pages->setCurrentIndex(5);
+    EXPECT_TRUE(d.btnToggleCertificatori->isVisible());
+    EXPECT_EQ(d.btnToggleCertificatori->text(), "Aggiungi soggetto certificatore");
+    EXPECT_FALSE(d.btnPrimo->isVisible());
+    EXPECT_FALSE(d.btnSecondo->isVisible());
+    QTest::mouseClick(d.btnToggleCertificatori, Qt::LeftButton);
+    EXPECT_EQ(d.btnToggleCertificatori->text(), "Elimina soggetto certificatore");
+    EXPECT_TRUE(d.btnPrimo->isVisible());
+    EXPECT_TRUE(d.btnSecondo->isChecked());
+    EXPECT_EQ(d.Model()->NumSoggettiCertificatori(), 2);
+    EXPECT_EQ(d.btnAnnulla->text(), "Chiudi");
+    EXPECT_TRUE(d.btnApplica->isEnabled());
+    d.Model()->CancelEdits();
+
+    TAttestatoPrestazioneEnergeticaForm q;
+    q.Prepare(*doc, false);
+    q.show();
+    EXPECT_EQ(q.windowTitle(), "Attestato di qualificazione energetica");
+    q.Pages->setCurrentIndex(5);
+    EXPECT_EQ(q.Pages->tabText(5), "Tecnico abilitato");
+    for (QPushButton *b : {q.btnToggleCertificatori, q.btnPrimo, q.btnSecondo}) EXPECT_FALSE(b->isVisible());
+}
+
+TEST_F(AttestatoPre2015Dialog, ClosingAfterEditsAsksAndNoLeavesTheDocumentAsItWas)
+{
+    Esegui("INSERT INTO Proprietari (IDCertificazione, Cognome, Nome) VALUES (?, 'Rossi', 'Mario')", certificazione);
+    const std::string prima = Tabelle();
+    TAttestatoPrestazioneEnergeticaForm d;
+    d.Prepare(*doc, true);
+    d.show();
+    auto *codice = d.findChild<QLineEdit *>("CodiceCertificato");
+    ASSERT_TRUE(codice);
+    codice->setFocus();
+    QTest::keyClicks(codice, "0060030000777");
+    QTest::keyClick(codice, Qt::Key_Return);
+    EXPECT_EQ(d.Model()->Certificazioni.FieldByName("CodiceCertificato").AsString(), "0060030000777");
+    d.Pages->setCurrentIndex(5);
+    QTest::mouseClick(d.btnToggleCertificatori, Qt::LeftButton);
+    EXPECT_EQ(d.Model()->NumSoggettiCertificatori(), 2);
+    d.Model()->AppendOwner();
+    d.Model()->SetProprietario("Cognome", std::string("Bianchi"));
+    EXPECT_TRUE(d.btnApplica->isEnabled());
+    messages.clear();
+    answer = QMessageBox::No;
+    QTest::mouseClick(d.btnAnnulla, Qt::LeftButton);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].Text, "Si conferma la modifica dei dati ?");
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(Tabelle(), prima);
+
+    // Yes stores the code.
+    TAttestatoPrestazioneEnergeticaForm e;
+    e.Prepare(*doc, true);
+    e.show();
+    e.Model()->SetTestoCertificazione("CodiceCertificato", "0060030000888");
+    e.Fill();
+    answer = QMessageBox::Yes;
+    e.close();
+    EXPECT_EQ(Valore("SELECT CodiceCertificato FROM Certificazioni WHERE ID = ?", certificazione).AsString(),
+              "0060030000888");
+}
+
+} // namespace
+} // namespace kelvo::certificates::ui
