@@ -10,6 +10,7 @@
 #include "engine/rules/MainTrento.h"
 #include "framework/AppConf.h"
 #include "reports/PdfProva.h"
+#include "reports/ReportFormat.h"
 
 #include <QImage>
 

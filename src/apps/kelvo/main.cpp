@@ -34,6 +34,7 @@
 #include "certificates/ui/StampeCertificatiUI.h"
 #include "certificates/ui/dlgAttestatoPrestazioneEnergetica2015.h"
 #include "certificates/ui/dlgAttestatoPrestazionePre2015.h"
+#include "certificates/ui/dlgAttestatoPrestazioneTrento.h"
 
 #include <QStringList>
 
@@ -92,6 +93,7 @@ int main(int argc, char **argv)
     kelvo::editor::ui::RegistraPaginaLayout();
     kelvo::certificates::ui::RegistraAttestato2015();
     kelvo::certificates::ui::RegistraAttestatoPre2015();
+    kelvo::certificates::ui::RegistraAttestatoTrento();
     kelvo::certificates::ui::RegistraStampeCertificati();
     kelvo::editor::ui::RegistraArchiviInvolucro();
     kelvo::editor::ui::RegistraPagineInvolucro();

@@ -142,3 +142,26 @@ TEST_F(AttestatoPre2015Dialog, ClosingAfterEditsAsksAndNoLeavesTheDocumentAsItWa
 
 } // namespace
 } // namespace kelvo::certificates::ui
+
+#include "certificates/ui/dlgAttestatoPrestazioneTrento.h"
+
+namespace kelvo::certificates::ui {
+namespace {
+
+TEST_F(AttestatoPre2015Dialog, TheTrentoDialogWithoutACalculationWarnsAndStaysOpen)
+{
+    Generali({{"MetodoCalcolo", 6}});
+    TdlgAttCertificazioneTrento d;
+    d.Prepare(*doc);
+    d.show();
+    EXPECT_EQ(d.windowTitle(), "Attestato di prestazione Energetica");
+    EXPECT_FALSE(d.gbImpianti[0]->isHidden());
+    EXPECT_FALSE(d.gbImpianti[1]->isHidden());
+    QTest::mouseClick(d.btnStampa, Qt::LeftButton);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back().Text, "Calcolo non ancora effettuato");
+    EXPECT_TRUE(d.isVisible());
+}
+
+} // namespace
+} // namespace kelvo::certificates::ui
