@@ -33,6 +33,14 @@ std::unique_ptr<TXMLDocument> EnergyNeedsDocument(document::TDocument &Document,
 // the caller confirms with kMsgCopiaEseguita.
 bool ExportEnergyNeedsToClipboard(document::TDocument &Document, const TSceltaZone &ScegliZone);
 
+// The "Kelvo.Layout" document: the structure, window and sub-unit types, and
+// with IncludeLayout every floor of the layout model and the slabs between
+// rooms; without it a single floor "Piano DEMO".
+std::unique_ptr<TXMLDocument> LayoutDocument(document::TDocument &Document, bool IncludeLayout);
+// Copies that document; errors propagate before anything is copied. The
+// caller confirms with kMsgCopiaEseguita.
+void ExportLayoutToClipboard(document::TDocument &Document, bool IncludeLayout);
+
 } // namespace kelvo::exchange
 
 namespace kelvo::exchange {

@@ -580,6 +580,7 @@ void TEdificioForm::BindCommands()
     if (Comandi.Calcola) BindItem("btnCalcola", [this] { Comandi.Calcola(*this); });
     BindItem("btnStampaFabbisogni", [this] { btnStampaFabbisogniClick(document_, this); });
     BindItem("btnExportFabbisogno", [this] { exchange::ui::EsportaFabbisogno(document_, this); });
+    BindItem("btnExportLayout", [this] { exchange::ui::EsportaLayout(document_, this); });
     if (Comandi.VerificaDati) BindItem("btnCheckAll", [this] { Comandi.VerificaDati(*this); });
     if (Comandi.CalcolaEstivo && Comandi.CalcoloEstivoDisponibile && Comandi.CalcoloEstivoDisponibile(*this))
         BindItem("btnEstivo", [this] { Comandi.CalcolaEstivo(*this); });

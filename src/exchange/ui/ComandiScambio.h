@@ -13,6 +13,10 @@ namespace kelvo::exchange::ui {
 // Raises EWarning without calculation.
 void EsportaFabbisogno(document::TDocument &Document, QWidget *Parent);
 
+// Copies the layout document (the floor plan when the project is drawn with
+// it) and confirms.
+void EsportaLayout(document::TDocument &Document, QWidget *Parent);
+
 // Pastes the production on the clipboard under the node as new generators
 // and confirms; answers the first new generator's ID. What goes wrong raises
 // and nothing is changed.
