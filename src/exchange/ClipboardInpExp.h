@@ -41,6 +41,26 @@ std::unique_ptr<TXMLDocument> LayoutDocument(document::TDocument &Document, bool
 // caller confirms with kMsgCopiaEseguita.
 void ExportLayoutToClipboard(document::TDocument &Document, bool IncludeLayout);
 
+inline constexpr const char *kMsgImpiantiCopiati = "Il file di scambio è stato copiato in memoria con successo!";
+
+// The "Frescal.Impianto" document: the heating plants with the emitters and
+// rooms of the zones they heat, and the floors of the stored layout, each
+// background with lines written to a DXF file in the temporary folder that
+// lives until the program ends (the receiving program reads it after the
+// copy). One object per command.
+class TPlantExchangeExport {
+public:
+    explicit TPlantExchangeExport(document::TDocument &Document);
+    // Database errors and a DXF file that cannot be written propagate; the
+    // file being written is removed.
+    std::unique_ptr<TXMLDocument> BuildDocument();
+    // Builds and copies the document; the caller confirms with kMsgImpiantiCopiati.
+    bool ExportPlantsToClipboard();
+
+private:
+    document::TDocument &Document_;
+};
+
 } // namespace kelvo::exchange
 
 namespace kelvo::exchange {

@@ -581,6 +581,7 @@ void TEdificioForm::BindCommands()
     BindItem("btnStampaFabbisogni", [this] { btnStampaFabbisogniClick(document_, this); });
     BindItem("btnExportFabbisogno", [this] { exchange::ui::EsportaFabbisogno(document_, this); });
     BindItem("btnExportLayout", [this] { exchange::ui::EsportaLayout(document_, this); });
+    BindItem("btnExportImpianti", [this] { exchange::ui::EsportaImpianti(document_, this); });
     if (Comandi.VerificaDati) BindItem("btnCheckAll", [this] { Comandi.VerificaDati(*this); });
     if (Comandi.CalcolaEstivo && Comandi.CalcoloEstivoDisponibile && Comandi.CalcoloEstivoDisponibile(*this))
         BindItem("btnEstivo", [this] { Comandi.CalcolaEstivo(*this); });

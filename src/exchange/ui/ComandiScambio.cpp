@@ -26,6 +26,14 @@ void EsportaLayout(document::TDocument &Document, QWidget *Parent)
                               QMessageBox::Ok, Parent);
 }
 
+void EsportaImpianti(document::TDocument &Document, QWidget *Parent)
+{
+    TPlantExchangeExport esportazione(Document);
+    if (esportazione.ExportPlantsToClipboard())
+        framework::ui::MessageDlg(QString::fromUtf8(kMsgImpiantiCopiati), framework::ui::TMsgDlgType::Warning,
+                                  QMessageBox::Ok, Parent);
+}
+
 int IncollaSolareTermico(document::TDocument &Document, int ParentID, QWidget *Parent)
 {
     const int id = PasteSolarThermalGenerator(Document, ParentID);

@@ -14,8 +14,9 @@ namespace kelvo::exchange::ui {
 void EsportaFabbisogno(document::TDocument &Document, QWidget *Parent);
 
 // Copies the layout document (the floor plan when the project is drawn with
-// it) and confirms.
+// it) and the plant document; each confirms when copied.
 void EsportaLayout(document::TDocument &Document, QWidget *Parent);
+void EsportaImpianti(document::TDocument &Document, QWidget *Parent);
 
 // Pastes the production on the clipboard under the node as new generators
 // and confirms; answers the first new generator's ID. What goes wrong raises
