@@ -61,6 +61,22 @@ private:
     document::TDocument &Document_;
 };
 
+inline constexpr const char *kMsgCalcoloNonEffettuato = "Calcolo non ancora effettuato";
+
+// The "Verdanto" document of the calculated project: site, sub-units and
+// zones with their yearly figures and generators, rooms with surfaces,
+// openings and bridges, and the element types those rooms use. EWarning
+// kMsgCalcoloNonEffettuato without a calculation. Database and engine errors
+// propagate.
+std::unique_ptr<TXMLDocument> EnvironmentalDocument(document::TDocument &Document);
+// Copies that document; the caller confirms with kMsgCopiaEseguita.
+void ExportEnvironmentalDataToClipboard(document::TDocument &Document);
+// The building type code of the site's category ordinal (0 outside the table).
+int TipoEdificioVerdanto(int Classificazione);
+// The fuel code of a generator: grid electricity, biomass, then by the
+// fuel's name (any letter case; a negative fuel ID is the program's methane).
+int CodiceCombustibileVerdanto(bool Elettrico, bool Biomassa, int IDCombustibile, const std::string &Nome);
+
 } // namespace kelvo::exchange
 
 namespace kelvo::exchange {

@@ -9,6 +9,7 @@
 #include "archives/ui/frmArchiveStrutture.h"
 #include "archives/ui/frmArchiveVetrate.h"
 #include "document/dmDocument.h"
+#include "editor/EdificioOutput.h"
 #include "editor/EdificioRimozione.h"
 #include "editor/EdificioTrascinamento.h"
 #include "editor/ui/EdificioCalcoloUI.h"
@@ -825,6 +826,10 @@ void TEdificioForm::Duplica()
 
 void RegistraComandiScambio()
 {
+    // The environmental document behind the output command "Esporta dati ambientali".
+    RegistraDestinazioneUscita("ExportEnvironmentalDataToClipboard", [](const TRichiestaUscita &r) {
+        exchange::ui::EsportaDatiAmbientali(*r.Document, static_cast<QWidget *>(r.Owner));
+    });
     RegistraComandoDocumento(TComandoDocumento::ScambioDati, [](TDocumentForm &w) {
         w.PopupCommandMenu(w.btnExchange, w.ExchangePopupMenu);
     });

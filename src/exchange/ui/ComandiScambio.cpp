@@ -34,6 +34,13 @@ void EsportaImpianti(document::TDocument &Document, QWidget *Parent)
                                   QMessageBox::Ok, Parent);
 }
 
+void EsportaDatiAmbientali(document::TDocument &Document, QWidget *Parent)
+{
+    ExportEnvironmentalDataToClipboard(Document);
+    framework::ui::MessageDlg(QString::fromUtf8(kMsgCopiaEseguita), framework::ui::TMsgDlgType::Information,
+                              QMessageBox::Ok, Parent);
+}
+
 int IncollaSolareTermico(document::TDocument &Document, int ParentID, QWidget *Parent)
 {
     const int id = PasteSolarThermalGenerator(Document, ParentID);

@@ -17,6 +17,9 @@ void EsportaFabbisogno(document::TDocument &Document, QWidget *Parent);
 // it) and the plant document; each confirms when copied.
 void EsportaLayout(document::TDocument &Document, QWidget *Parent);
 void EsportaImpianti(document::TDocument &Document, QWidget *Parent);
+// Copies the environmental document and confirms; the caller has checked the
+// calculation and settled pending edits.
+void EsportaDatiAmbientali(document::TDocument &Document, QWidget *Parent);
 
 // Pastes the production on the clipboard under the node as new generators
 // and confirms; answers the first new generator's ID. What goes wrong raises
