@@ -51,14 +51,19 @@ int main(int argc, char **argv)
     ResetEdificio();
     QPointer<ui::TfrmProgressBar> progresso = new ui::TfrmProgressBar;
     progresso->Mostra();
+    auto chiudi = [&] {
+        // The window frees itself on closing; no event loop runs to do it.
+        if (progresso) progresso->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
     bool riuscito = false;
     try {
         riuscito = RunCalculation(interscambio, risultati, Archivi(), *progresso);
     } catch (...) {
-        if (progresso) progresso->close();
+        chiudi();
         framework::ui::ShowApplicationException(std::current_exception());
         return 1;
     }
-    if (progresso) progresso->close();
+    chiudi();
     return riuscito ? 0 : 1;
 }

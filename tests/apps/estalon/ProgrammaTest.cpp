@@ -136,21 +136,35 @@ TEST_F(Calcolo, MissingInterchangeFileStopsWithoutResult)
 
 TEST_F(Calcolo, MethodDatabaseMissingOrIncompleteStopsWithoutResult)
 {
-    EXPECT_FALSE(Esegui());
-    ASSERT_EQ(messaggi.Testi.size(), 1u);
-    EXPECT_EQ(messaggi.Testi[0],
-              "Il database delle tabelle di calcolo \"" + (dir / "Estalon/Data.mdb") + "\" non esiste.");
-    CreaDatabaseCompleto(dir / "Estalon/Data.mdb");
-    {
-        kelvo::db::SqliteDatabase db;
-        db.Open(dir / "Estalon/Data.mdb");
-        db.ExecuteNative("DELETE FROM IrrMaxTav6 WHERE Latitudine = 50");
+    const std::string database = dir / "Estalon/Data.mdb";
+    struct Caso {
+        const char *sql;  // applied to the complete database; nullptr: no file
+        std::string messaggio;
+    };
+    const std::string nome = "Il database delle tabelle di calcolo \"" + database + "\" ";
+    const Caso casi[] = {
+        {nullptr, nome + "non esiste."},
+        {"DROP TABLE Tav65", nome + "non contiene le tabelle: Tav65."},
+        {"DELETE FROM IrrMaxTav6", nome + "non contiene i dati delle tabelle: IrrMaxTav6."},
+        {"DELETE FROM CorrDTeTav19 WHERE PESOPARETE = 700",
+         nome + "non contiene i dati delle tabelle: CorrDTeTav19 (PESOPARETE 700)."},
+        {"DELETE FROM Tav13 WHERE PROFILOORARIO = 24",
+         nome + "non contiene i dati delle tabelle: Tav13 (PROFILOORARIO 24)."},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.sql ? c.sql : "no file");
+        fs::remove(database);
+        if (c.sql) {
+            CreaDatabaseCompleto(database);
+            kelvo::db::SqliteDatabase db;
+            db.Open(database);
+            db.ExecuteNative(c.sql);
+        }
+        messaggi.Testi.clear();
+        EXPECT_FALSE(Esegui());
+        EXPECT_EQ(messaggi.Testi, std::vector<std::string>{c.messaggio});
+        EXPECT_EQ(LeggiFile(risultati), "");
     }
-    messaggi.Testi.clear();
-    EXPECT_FALSE(Esegui());
-    ASSERT_EQ(messaggi.Testi.size(), 1u);
-    EXPECT_NE(messaggi.Testi[0].find("IrrMaxTav6 (Latitudine 50)"), std::string::npos);
-    EXPECT_EQ(LeggiFile(risultati), "");
 }
 
 TEST_F(Calcolo, CompleteDataStopAtTheFirstLoadStepWithoutResult)
