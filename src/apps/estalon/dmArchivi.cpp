@@ -334,7 +334,10 @@ std::string TArchivi::ControllaTabelle(const std::string &nomeFile)
                                  Unisci(mancanti, ", ") + ")");
             continue;
         }
-        if (!Esegui(Statement("SELECT 1 FROM " + Virgolette(nome) + " LIMIT 1"), connection_->Handle())) {
+        sqlite3_stmt *qualcuna = Statement("SELECT 1 FROM " + Virgolette(nome) + " LIMIT 1");
+        const bool vuotaDelTutto = !Esegui(qualcuna, connection_->Handle());
+        sqlite3_reset(qualcuna);
+        if (vuotaDelTutto) {
             incomplete.push_back(nome);
             continue;
         }
