@@ -289,7 +289,7 @@ void TAttestatoPrestazioneEnergeticaForm::BuildPages()
         for (const char *c : kColonnePre2015) h << QString::fromUtf8(c);
         g->setHorizontalHeaderLabels(h);
         g->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-        for (int c = 1; c < 4; ++c) g->setColumnWidth(c, 130);
+        for (int c = 1; c < 4; ++c) g->setColumnWidth(c, 150);
     }
     GridInterventi->setToolTip("Raccomandazioni\nIndicare eventuali allegati descrittivi degli interventi.");
     GridPER->setToolTip("Prestazione energetica raggiungibile\nMiglioramento della prestazione energetica conseguente "
@@ -297,6 +297,7 @@ void TAttestatoPrestazioneEnergeticaForm::BuildPages()
                         "\"Raccomandazioni\" che presentano un tempo di ritorno degli investimenti inferiore a 10 anni.");
     GridPER->horizontalHeader()->hide();
     GridPER->setMaximumHeight(60);
+    GridInterventi->setMaximumHeight(260);
     for (int i = 0; i < kRighePre2015; ++i) {
         auto *combo = new QComboBox;
         combo->setEditable(true);
