@@ -11,10 +11,12 @@
 #include "framework/dmDocsManager.h"
 #include "framework/ui/Dialogs.h"
 #include "framework/ui/frmArchiveBase.h"
+#include "framework/KelvoUtils.h"
 #include "framework/ui/frmDocumentBase.h"
 #include "framework/ui/qxEdit.h"
 #include "lib/db/GenUtilsData.h"
 #include "lib/util/Exceptions.h"
+#include "reports/ReportFormat.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -27,7 +29,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -47,11 +48,11 @@ QString QPre(const std::string &s) { return QString::fromStdString(s); }
 std::string SPre(const QString &s) { return s.toStdString(); }
 QString TestoPre(const Variant &v) { return v.IsNullOrEmpty() ? QString() : QPre(v.AsString()); }
 
-// A number as the program shows it: its locale setting, never the desktop's.
+// A number as the program shows it: its number setting, never the desktop's.
 QString NumeroPre(const Variant &v, int decimali)
 {
     if (v.IsNullOrEmpty()) return {};
-    return QLocale(QLocale::Italian, QLocale::Italy).toString(v.AsFloat(), 'f', decimali);
+    return QPre(reports::FormatFloatPattern(decimali > 0 ? "0." + std::string(size_t(decimali), '0') : "0", v.AsFloat()));
 }
 
 const char *const kColonnePre2015[] = {"Interventi", "Prestazione energetica\na valle del singolo\nintervento",
@@ -627,7 +628,9 @@ void TAttestatoPrestazioneEnergeticaForm::ReadInterventoCell(QTableWidget *Grid,
     Variant v = Variant::Null();
     if (!t.isEmpty()) {
         if (Column == 1) {
-            const double x = QLocale(QLocale::Italian, QLocale::Italy).toDouble(t, &ok);
+            QString n = t;
+            n.replace(QChar(framework::KelvoFormatSettings().DecimalSeparator), QChar('.'));
+            const double x = n.toDouble(&ok);
             ok = ok && t.size() <= 6;
             if (ok) v = Variant(x);
         } else if (Column == 2) {

@@ -9,6 +9,7 @@
 #include "framework/ui/frmDocumentBase.h"
 #include "framework/ui/qxEdit.h"
 #include "lib/util/Exceptions.h"
+#include "reports/ReportFormat.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -18,7 +19,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -445,13 +445,12 @@ void TdlgAttCertificazioneTrento::Fill()
     edComune->setText(QTrento(m.Comune));
     const Variant rilascio = m.Certificazioni.FieldByName("DataRilascio").Value();
     edDataRilascio->SetEditValue(rilascio.IsNullOrEmpty() || rilascio.AsDateTime() == 0 ? Variant::Null() : rilascio);
-    const QLocale italiano(QLocale::Italian, QLocale::Italy);
     for (int s = 0; s < 2; ++s) {
         gbImpianti[s]->setVisible(m.GruppoVisibile[size_t(s)]);
         edCombustibile[s]->setText(QTrento(m.Combustibili[size_t(s)]));
         edPotenza[s]->setText(m.Potenze[size_t(s)].IsNullOrEmpty()
                                   ? QString()
-                                  : italiano.toString(m.Potenze[size_t(s)].AsFloat(), 'f', 1));
+                                  : QTrento(reports::FormatFloatPattern("0.0", m.Potenze[size_t(s)].AsFloat())));
     }
     const Variant ingresso = m.Certificazioni.FieldByName("DatiIngresso").Value();
     for (auto [rb, v] : {std::pair{rbProgetto, 1}, std::pair{rbRilievo, 2}}) {
