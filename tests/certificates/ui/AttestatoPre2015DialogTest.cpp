@@ -6,6 +6,7 @@
 
 #include "certificates/ui/dlgAttestatoPrestazionePre2015.h"
 #include "editor/EdificioCalcolo.h"
+#include "framework/KelvoUtils.h"
 #include "framework/ui/Dialogs.h"
 #include "lib/db/GenUtilsData.h"
 
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QTest>
 
 namespace kelvo::certificates::ui {
@@ -138,6 +140,50 @@ TEST_F(AttestatoPre2015Dialog, ClosingAfterEditsAsksAndNoLeavesTheDocumentAsItWa
     e.close();
     EXPECT_EQ(Valore("SELECT CodiceCertificato FROM Certificazioni WHERE ID = ?", certificazione).AsString(),
               "0060030000888");
+}
+
+TEST_F(AttestatoPre2015Dialog, TheMeasuresGridReadsAndShowsNumbersWithTheProgramSeparator)
+{
+    struct Caso {
+        char separatore;
+        const char *scritto;
+        bool accettato;
+        double valore;
+        const char *mostrato;
+    };
+    const Caso casi[] = {
+        {',', "12,5", true, 12.5, "12,5"},  {',', "7", true, 7.0, "7,0"},        {',', "abc", false, 0, ""},
+        {',', "1234,56", false, 0, ""},     {'.', "12.5", true, 12.5, "12.5"},  {'.', "12,5", false, 0, ""},
+        {'.', "0.26", true, 0.26, "0.3"},
+    };
+    auto &formato = framework::KelvoFormatSettings();
+    struct Ripristino {
+        char prima;
+        ~Ripristino() { framework::KelvoFormatSettings().DecimalSeparator = prima; }
+    } ripristino{formato.DecimalSeparator};
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(std::string(1, c.separatore) + " " + c.scritto);
+        formato.DecimalSeparator = c.separatore;
+        messages.clear();
+        TAttestatoPrestazioneEnergeticaForm d;
+        d.Prepare(*doc, true);
+        d.show();
+        d.GridInterventi->item(0, 1)->setText(QString::fromUtf8(c.scritto));
+        const Variant v = d.Model()->Raccomandazioni.Righe[0].Prestazione;
+        if (c.accettato) {
+            EXPECT_TRUE(messages.empty());
+            ASSERT_FALSE(v.IsNullOrEmpty());
+            EXPECT_DOUBLE_EQ(v.AsFloat(), c.valore);
+        } else {
+            ASSERT_EQ(messages.size(), 1u);
+            EXPECT_EQ(messages[0].Text,
+                      "Prestazione energetica non valida: un numero con un decimale, al massimo 6 caratteri.");
+            EXPECT_TRUE(v.IsNullOrEmpty());
+        }
+        d.Fill();
+        EXPECT_EQ(d.GridInterventi->item(0, 1)->text().toStdString(), c.mostrato);
+        d.Model()->CancelEdits();
+    }
 }
 
 } // namespace
