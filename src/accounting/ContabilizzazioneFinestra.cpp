@@ -4,6 +4,9 @@
 #include "framework/KelvoUtils.h"
 #include "lib/db/GenUtilsDB.h"
 #include "lib/db/GenUtilsData.h"
+#include "lib/util/Exceptions.h"
+#include "lib/util/GenUtils.h"
+#include "lib/util/StrUtils.h"
 
 #include <algorithm>
 
@@ -444,6 +447,131 @@ void PostOpzioniConCoefficienti(document::TDocument &d)
              &d.Contabilizzazione_ContGenerale, &d.Contabilizzazione_GeneratoriTermici,
              &d.Contabilizzazione_Combustibili, &d.Contabilizzazione_Subalterni, &d.Contabilizzazione_Locali})
         if (ds->Active() && ds->State() == db::dsBrowse) db::RefreshDataSet(*ds, "ID");
+}
+
+// --- the pages' controls ------------------------------------------------------------------------
+
+TVistaSubalterno VistaSubalterno(const TOpzioniContabilizzazione &O, bool Combinato, int ContatoreRiscaldamento)
+{
+    TVistaSubalterno v;
+    v.Perdite = O.Consuntivo;
+    v.Millesimi = O.LocaliUsoCollettivo;
+    v.Riscaldamento = O.ClimatizzazioneInvernale && O.Consuntivo;
+    v.ACS = O.ACS && O.Consuntivo;
+    v.Combinato = O.ClimatizzazioneInvernale && O.ACS && O.Consuntivo;
+    v.MeterAbilitati = !Combinato;
+    v.Consumi = O.Consuntivo || O.Previsionale;
+    v.PotenzaRiscaldamento = !(O.Previsionale && O.Termoregolazione);
+    v.PannelloPerdite = !Combinato && ContatoreRiscaldamento == 2;
+    v.DatiPotenze = v.PotenzaRiscaldamento || v.PannelloPerdite;
+    v.Ripartitore = O.Ripartitori;
+    v.Quicli = O.ClimatizzazioneInvernale;
+    v.Quiacs = O.ACS;
+    v.QuiModificabili = O.Previsionale;
+    return v;
+}
+
+TVistaLocale VistaLocale(const TOpzioniContabilizzazione &O, bool Invernale, bool ACS, bool Combinato,
+                         int ContatoreRiscaldamento)
+{
+    TVistaLocale v;
+    v.ServizioInvernale = O.ClimatizzazioneInvernale;
+    v.ServizioACS = O.ACS;
+    v.RipartitoreAbilitato = O.Ripartitori;
+    const bool W = v.ServizioInvernale && Invernale, A = v.ServizioACS && ACS;
+    v.Combinato = W && A && O.Consuntivo;
+    const bool C = v.Combinato && Combinato;
+    v.ConsumoInvernale = W;
+    v.ConsumoACS = A;
+    v.Riscaldamento = Invernale && O.Consuntivo;
+    v.ACS = A && O.Consuntivo;
+    v.RiscaldamentoAbilitato = W && !C;
+    v.ACSAbilitato = A && !C;
+    v.Perdite = !C && ContatoreRiscaldamento == 2;
+    v.Tipologia = (W || A) && O.Consuntivo;
+    v.Consumi = W || A;
+    return v;
+}
+
+// --- subjects, municipality ------------------------------------------------------------------
+
+TSoggettoEsportato SoggettoCommittente(const std::string &Committente)
+{
+    TSoggettoEsportato s;
+    s.Nominativo = Committente;
+    SplitAtFirstSpace(Committente, s.Cognome, s.Nome);
+    return s;
+}
+
+TSoggettoEsportato SoggettoPersona(const std::string &Cognome, const std::string &Nome, const std::string &Indirizzo,
+                                   const std::string &Civico, const std::string &Comune, const std::string &Provincia,
+                                   const std::string &CAP)
+{
+    TSoggettoEsportato s;
+    s.Cognome = Cognome;
+    s.Nome = Nome;
+    s.Nominativo = Trim(Cognome + " " + Nome);
+    s.ConIndirizzo = true;
+    s.Indirizzo = Indirizzo;
+    s.Civico = Civico;
+    s.Comune = Comune;
+    s.Provincia = Provincia;
+    s.CAP = CAP;
+    return s;
+}
+
+int EsportaSoggetto(db::TADOConnection &c, const TSoggettoEsportato &S)
+{
+    if (Trim(S.Nominativo).empty()) throw EWarning(kSoggettoSenzaNome);
+    const Variant root = db::LookupValue(c, "SELECT TOP 1 ID FROM Soggetti WHERE Tipo = 1 ORDER BY ID");
+    const Variant parent = root.IsNullOrEmpty() ? Variant(0) : root;
+    Variant folder = db::LookupValue(c, "SELECT TOP 1 ID FROM Soggetti WHERE ParentID = ? AND Tipo = 3 AND Nome = ? ORDER BY ID",
+                                     Variant::Array({parent, Variant(kCartellaEsportatiSoggetti)}));
+    c.BeginTrans();
+    try {
+        if (folder.IsNullOrEmpty()) {
+            const int pos =
+                db::VarToIntZero(db::LookupValue(c, "SELECT Max(Posizione) FROM Soggetti WHERE ParentID = ?", parent)) + 1;
+            db::ExecSQLParams(c, "INSERT INTO Soggetti (ParentID, Nome, Tipo, Posizione) VALUES (?, ?, 3, ?)",
+                              Variant::Array({parent, Variant(kCartellaEsportatiSoggetti), Variant(pos)}));
+            folder = db::LookupValue(c, "SELECT Max(ID) FROM Soggetti");
+        }
+        const std::string nome =
+            db::UniqueName(c, folder, S.Nominativo, "", 255, "ParentID", -1, "Nome", "Soggetti");
+        const int pos =
+            db::VarToIntZero(db::LookupValue(c, "SELECT Max(Posizione) FROM Soggetti WHERE ParentID = ?", folder)) + 1;
+        std::vector<Variant> v = {folder, Variant(nome), Variant(nome), Variant(S.Cognome), Variant(S.Nome), Variant(pos)};
+        std::string cols = "ParentID, Nome, RagioneSociale, CognomeSoggetto, NomeSoggetto, Tipo, Posizione";
+        std::string marks = "?, ?, ?, ?, ?, 8, ?";
+        if (S.ConIndirizzo) {
+            cols += ", Indirizzo, Civico, Comune, Provincia, CAP";
+            marks += ", ?, ?, ?, ?, ?";
+            for (const std::string *f : {&S.Indirizzo, &S.Civico, &S.Comune, &S.Provincia, &S.CAP}) v.push_back(Variant(*f));
+        }
+        db::ExecSQLParams(c, "INSERT INTO Soggetti (" + cols + ") VALUES (" + marks + ")", Variant::Array(v));
+        const int id = db::LookupValue(c, "SELECT Max(ID) FROM Soggetti").AsInteger();
+        c.CommitTrans();
+        return id;
+    } catch (...) {
+        if (c.InTransaction()) c.RollbackTrans();
+        throw;
+    }
+}
+
+bool CopiaPeriodoRiscaldamento(db::TDataSet &DatiGenerali, db::TADOConnection &ArchivioDati)
+{
+    const Variant zona = DatiGenerali.FieldByName("Zona").Value();
+    if (zona.IsNullOrEmpty()) return false;
+    auto q = db::NewSQLQuery(ArchivioDati, "SELECT GiornoInizio, MeseInizio, GiornoFine, MeseFine FROM Periodi WHERE Zona = ?",
+                             zona);
+    q->Open();
+    if (q->IsEmpty()) return false;
+    if (DatiGenerali.State() == db::dsBrowse) DatiGenerali.Edit();
+    DatiGenerali.FieldByName("GiornoIRisc").SetValue(q->FieldByName("GiornoInizio").Value());
+    DatiGenerali.FieldByName("MeseIRisc").SetValue(q->FieldByName("MeseInizio").Value());
+    DatiGenerali.FieldByName("GiornoFRisc").SetValue(q->FieldByName("GiornoFine").Value());
+    DatiGenerali.FieldByName("MeseFRisc").SetValue(q->FieldByName("MeseFine").Value());
+    return true;
 }
 
 } // namespace kelvo::accounting

@@ -155,4 +155,63 @@ void RicalcolaCoefficienti(document::TDocument &Document, bool W, bool A, bool O
 // 1e-6 of 0).
 void QuoteDueServizi(double Qcli, double Qacs, double &kcli, double &kacs);
 
+// --- what the dwelling-unit and room pages show
+
+struct TVistaSubalterno {
+    bool Perdite = false;           // "Perdita montante a vista" with its box and "Montante a vista"
+    bool Millesimi = false;
+    bool Riscaldamento = false, ACS = false, Combinato = false;  // the meter choices and group "Combinato"
+    bool MeterAbilitati = true;     // both meter choices enabled
+    bool Consumi = false;           // group "Consumo di energia termica utile"
+    bool PotenzaRiscaldamento = false, DatiPotenze = false;
+    bool PannelloPerdite = false;   // pnlPerdite
+    bool Ripartitore = false;       // the "Ripartitore" choice shown
+    bool Quicli = false, Quiacs = false;  // pnlQuicli/pnlkcli, pnlQuiacs/pnlkacs
+    bool QuiModificabili = false;
+};
+// From the options and the row's ContatoreCombinato and ContatoreRiscaldamento.
+TVistaSubalterno VistaSubalterno(const TOpzioniContabilizzazione &O, bool Combinato, int ContatoreRiscaldamento);
+
+struct TVistaLocale {
+    bool ServizioInvernale = false, ServizioACS = false;  // the two service boxes shown
+    bool RipartitoreAbilitato = false;
+    bool ConsumoInvernale = false, ConsumoACS = false;    // their panels and coefficients
+    bool Riscaldamento = false, ACS = false, Combinato = false;
+    bool RiscaldamentoAbilitato = false, ACSAbilitato = false;
+    bool Perdite = false;
+    bool Tipologia = false, Consumi = false;              // the two groups
+};
+// From the options and the row's services, combined meter and heating meter.
+TVistaLocale VistaLocale(const TOpzioniContabilizzazione &O, bool Invernale, bool ACS, bool Combinato,
+                         int ContatoreRiscaldamento);
+
+// --- the subjects page and the municipality
+
+inline constexpr const char *kCartellaEsportatiSoggetti = "Elementi esportati";
+inline constexpr const char *kSoggettoSenzaNome =
+    "Nominativo del soggetto non specificato.\rImpossibile effettuare l'esportazione.";
+
+// A person exported from the subjects page into the persons archive.
+struct TSoggettoEsportato {
+    std::string Nominativo, Cognome, Nome;
+    bool ConIndirizzo = false;
+    std::string Indirizzo, Civico, Comune, Provincia, CAP;
+};
+// The client: its text whole, the surname before the first blank, the rest
+// as the first name.
+TSoggettoEsportato SoggettoCommittente(const std::string &Committente);
+// The administrator or the plant responsible, with the group's address.
+TSoggettoEsportato SoggettoPersona(const std::string &Cognome, const std::string &Nome, const std::string &Indirizzo,
+                                   const std::string &Civico, const std::string &Comune, const std::string &Provincia,
+                                   const std::string &CAP);
+// Appends the person (Tipo 8) to the "Elementi esportati" folder of the
+// persons table, its name made unique there; its ID. A subject without a
+// name raises EWarning kSoggettoSenzaNome and writes nothing.
+int EsportaSoggetto(db::TADOConnection &Soggetti, const TSoggettoEsportato &S);
+
+// The heating period of the general record's climate zone (Zona) from the
+// fixed-data archive's Periodi, into the record being edited; False (and
+// nothing changed) when the zone is not listed.
+bool CopiaPeriodoRiscaldamento(db::TDataSet &DatiGenerali, db::TADOConnection &ArchivioDati);
+
 } // namespace kelvo::accounting

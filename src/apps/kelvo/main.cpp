@@ -2,6 +2,7 @@
 // that starts the program; the application loop is the only loop.
 
 #include "accounting/CONTEngineLoader.h"
+#include "accounting/ui/frmContabilizzazione.h"
 #include "archives/dmArchiveData.h"
 #include "archives/ui/dlgImportValue.h"
 #include "archives/ui/frameEdificioFinestra.h"
@@ -93,6 +94,8 @@ int main(int argc, char **argv)
     kelvo::certificates::ui::RegistraStampeCertificati();
     kelvo::editor::ui::RegistraArchiviInvolucro();
     kelvo::editor::ui::RegistraPagineInvolucro();
+    // Accounting documents open in the accounting window (child kind 3).
+    kelvo::accounting::ui::RegistraFinestraContabilizzazione();
     TMainForm mainForm;
     const std::string programFolder =
         TPathUtils::ProgramDataFolder(mainForm.GetProgramId(), TMainFormBase::GetMajorVersion());

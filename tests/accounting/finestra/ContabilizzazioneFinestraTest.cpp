@@ -319,3 +319,118 @@ TEST_F(Coefficienti, AnOptionsPostThatFailsLeavesTheSharesAsTheyWere)
 }
 
 } // namespace
+
+// --- subjects and the heating period ------------------------------------------------------------
+
+struct Archivi : kelvo::document::testing::ContabilizzazioneTest {
+    db::TQXConnection soggetti, dati;
+    void SetUp() override
+    {
+        ContabilizzazioneTest::SetUp();
+        Apri(soggetti, dir + "/Soggetti.mdb",
+             "CREATE TABLE Soggetti (ID INTEGER PRIMARY KEY AUTOINCREMENT, ParentID INTEGER, Posizione INTEGER, "
+             "Tipo INTEGER, Nome TEXT(255) COLLATE JETNOCASE, RagioneSociale TEXT(200), CognomeSoggetto TEXT(100), "
+             "NomeSoggetto TEXT(100), Indirizzo TEXT(255), Civico TEXT(20), CAP TEXT(10), Comune TEXT(100), "
+             "Provincia TEXT(10));"
+             "INSERT INTO Soggetti (ID, ParentID, Posizione, Tipo, Nome) VALUES (1, NULL, 1, 1, 'Soggetti');"
+             "INSERT INTO Soggetti (ID, ParentID, Posizione, Tipo, Nome) VALUES (2, 1, 4, 3, 'Clienti');");
+        Apri(dati, dir + "/Data.mdb",
+             "CREATE TABLE Periodi (ID INTEGER PRIMARY KEY, Zona TEXT(1), GiornoInizio INTEGER, MeseInizio INTEGER, "
+             "GiornoFine INTEGER, MeseFine INTEGER);"
+             "INSERT INTO Periodi VALUES (5, 'E', 15, 10, 15, 4);");
+    }
+    void TearDown() override
+    {
+        soggetti.Close();
+        dati.Close();
+        ContabilizzazioneTest::TearDown();
+    }
+    static void Apri(db::TQXConnection &c, const std::string &path, const std::string &sql)
+    {
+        kelvo::framework::testing::MakeDatabase(path, sql);
+        c.SetConnectionString(db::JetConnectionString(path, ""));
+        c.Open();
+    }
+    std::string Riga(int id)
+    {
+        auto q = db::NewSQLQuery(soggetti, "SELECT * FROM Soggetti WHERE ID = ?", Variant(id));
+        q->Open();
+        std::string r;
+        for (const char *f : {"Tipo", "Nome", "RagioneSociale", "CognomeSoggetto", "NomeSoggetto", "Comune", "Posizione"})
+            r += (r.empty() ? "" : "|") + q->FieldByName(f).AsString();
+        return r;
+    }
+};
+
+TEST_F(Archivi, ExportedSubjectsLandInTheirFolderWithUniqueNames)
+{
+    const int client = EsportaSoggetto(soggetti, SoggettoCommittente("Rossi Maria Luisa"));
+    EXPECT_EQ(Riga(client), "8|Rossi Maria Luisa|Rossi Maria Luisa|Rossi|Maria Luisa||1");
+    const Variant folder = db::LookupValue(soggetti, "SELECT ParentID FROM Soggetti WHERE ID = ?", Variant(client));
+    EXPECT_EQ(db::LookupValue(soggetti, "SELECT Nome FROM Soggetti WHERE ID = ?", folder).AsString(), "Elementi esportati");
+    EXPECT_EQ(db::LookupValue(soggetti, "SELECT Posizione FROM Soggetti WHERE ID = ?", folder).AsInteger(), 5);
+    const auto admin = SoggettoPersona("Bianchi", "Carlo", "Via Po", "3", "Torino", "TO", "10100");
+    EXPECT_EQ(Riga(EsportaSoggetto(soggetti, admin)), "8|Bianchi Carlo|Bianchi Carlo|Bianchi|Carlo|Torino|2");
+    EXPECT_EQ(Riga(EsportaSoggetto(soggetti, admin)), "8|Bianchi Carlo [1]|Bianchi Carlo [1]|Bianchi|Carlo|Torino|3");
+    EXPECT_EQ(db::LookupValue(soggetti, "SELECT COUNT(*) FROM Soggetti WHERE Nome = 'Elementi esportati'").AsInteger(), 1);
+
+    const int rows = db::LookupValue(soggetti, "SELECT COUNT(*) FROM Soggetti").AsInteger();
+    try {
+        EsportaSoggetto(soggetti, SoggettoPersona("", "", "Via Po", "", "", "", ""));
+        ADD_FAILURE() << "a nameless subject was exported";
+    } catch (const EWarning &e) {
+        EXPECT_STREQ(e.what(), "Nominativo del soggetto non specificato.\rImpossibile effettuare l'esportazione.");
+    }
+    EXPECT_EQ(db::LookupValue(soggetti, "SELECT COUNT(*) FROM Soggetti").AsInteger(), rows);
+}
+
+TEST_F(Archivi, AMunicipalityBringsTheHeatingPeriodOfItsZone)
+{
+    db::TQXDataSet &g = doc->DatiGenerali;
+    g.First();
+    struct Case {
+        const char *zone;
+        bool found;
+        int startDay, startMonth;
+    };
+    g.Edit();
+    g.FieldByName("GiornoIRisc").SetAsInteger(1);
+    g.FieldByName("MeseIRisc").SetAsInteger(11);
+    g.Post();
+    for (const Case &c : {Case {"F", false, 1, 11}, Case {"E", true, 15, 10}}) {
+        g.Edit();
+        g.FieldByName("Zona").SetAsString(c.zone);
+        EXPECT_EQ(CopiaPeriodoRiscaldamento(g, dati), c.found) << c.zone;
+        g.Post();
+        EXPECT_EQ(g.FieldByName("GiornoIRisc").AsInteger(), c.startDay) << c.zone;
+        EXPECT_EQ(g.FieldByName("MeseIRisc").AsInteger(), c.startMonth) << c.zone;
+    }
+    EXPECT_EQ(g.FieldByName("MeseFRisc").AsInteger(), 4);
+}
+
+TEST(ContabilizzazioneRegole, TheUnitAndRoomPagesFollowTheOptionsAndTheMeters)
+{
+    const auto all = Opzioni({&O::ClimatizzazioneInvernale, &O::ACS, &O::Consuntivo, &O::Ripartitori});
+    auto u = VistaSubalterno(all, false, 2);
+    EXPECT_TRUE(u.Riscaldamento && u.ACS && u.Combinato && u.MeterAbilitati && u.PannelloPerdite && u.Ripartitore);
+    // A combined meter disables both choices and hides the pipe losses.
+    u = VistaSubalterno(all, true, 2);
+    EXPECT_FALSE(u.MeterAbilitati);
+    EXPECT_FALSE(u.PannelloPerdite);
+    // Forecast with thermoregulation: no installed power; with no pipe losses either, no power group.
+    u = VistaSubalterno(Opzioni({&O::Previsionale, &O::Termoregolazione}), false, 1);
+    EXPECT_FALSE(u.PotenzaRiscaldamento);
+    EXPECT_FALSE(u.DatiPotenze);
+    EXPECT_TRUE(VistaSubalterno(Opzioni({&O::Previsionale}), false, 1).PotenzaRiscaldamento);
+    // Without allocators the choice is hidden on units and disabled on rooms.
+    EXPECT_FALSE(VistaSubalterno(Opzioni({&O::Consuntivo}), false, 1).Ripartitore);
+    EXPECT_FALSE(VistaLocale(Opzioni({&O::Consuntivo}), true, false, false, 1).RipartitoreAbilitato);
+    EXPECT_TRUE(VistaLocale(all, true, false, false, 1).RipartitoreAbilitato);
+
+    // A room whose hot-water box the options hide shows no hot water, whatever its row says.
+    auto r = VistaLocale(Opzioni({&O::ClimatizzazioneInvernale, &O::Consuntivo}), true, true, false, 2);
+    EXPECT_FALSE(r.ServizioACS || r.ConsumoACS || r.ACS || r.Combinato);
+    EXPECT_TRUE(r.ConsumoInvernale && r.Riscaldamento && r.RiscaldamentoAbilitato && r.Perdite && r.Tipologia);
+    r = VistaLocale(all, true, true, true, 2);
+    EXPECT_FALSE(r.RiscaldamentoAbilitato || r.ACSAbilitato || r.Perdite);
+}
