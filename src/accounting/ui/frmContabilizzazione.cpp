@@ -576,6 +576,16 @@ void TContabilizzazioneForm::DropNodes(framework::TDBVirtualTree &sourceTree, TD
                                        framework::TDropMode mode, framework::TDropEffect effect)
 {
     tree_->DragFromArchive = &sourceTree != &tree_->DBTree;
+    // The archive window's "Importa" asks no drop rule: the same apply.
+    if (tree_->DragFromArchive) {
+        TDBVirtualNode *dragged = sourceTree.FocusedNode();
+        if (!dragged || !target) return;
+        const TEsitoDrop esito = RegolaDrop(dragged->NodeType, Variant(), target->NodeType,
+                                            framework::TTreeFormRules::ParentKeyOf(target), true);
+        if (esito == TEsitoDrop::Rifiuta) return;
+        mode = esito == TEsitoDrop::Dentro ? framework::TDropMode::OnNode : framework::TDropMode::Below;
+        effect = framework::TDropEffect::Copy;
+    }
     albero_->DropNodes(sourceTree, target, mode, effect);
     tree_->MultiPage->SetPageIndex(tree_->MultiPage->PageIndex());
     AfterChange();

@@ -10,6 +10,7 @@
 #include "accounting/ContabilizzazioneFinestra.h"
 #include "accounting/ui/PagineContabilizzazione.h"
 #include "accounting/ui/frmContabilizzazione.h"
+#include "framework/ui/qxEdit.h"
 #include "framework/ui/qxRibbon.h"
 #include "lib/db/GenUtilsDB.h"
 
@@ -256,6 +257,51 @@ private slots:
         QCOMPARE(g.Count("SELECT COUNT(*) FROM Contabilizzazione_CorpiScaldanti"), 2);
         QCOMPARE(g.Count("SELECT COUNT(*) FROM Contabilizzazione_ContStagioni WHERE ID = ?", season), 1);
         QCOMPARE(g.Count("SELECT ParentID FROM Contabilizzazione_Subalterni WHERE ID = ?", u2), building);
+    }
+
+    void anExportTellsWhatHappened()
+    {
+        Programma program;
+        Finestra f;
+        QVERIFY(f.form);
+        f.Options({{"Termoregolazione", true}, {"ImpiantoRadiatori", true}});
+        QVERIFY(f.Focus(Radiatori));
+        QVERIFY(f.Menu("btnNuovoRadiatore", "Piastra"));
+        QVERIFY(f.window->btnExport->isEnabled());
+        f.form->Esporta();
+        QCOMPARE(f.told, QStringList({QString::fromUtf8(kEsportazioneRiuscita)}));
+        // A radiator whose row is gone is not exported, and the user hears so.
+        const int orphan = f.doc->AddContTreeNode("Senza riga", f.NodeOfKind(Radiatori)->Key, Radiatore, 9);
+        f.form->ReloadTree();
+        QVERIFY(f.Focus(f.form->TreeForm()->DBTree.LoadPathTo(Variant(orphan))));
+        f.told.clear();
+        f.form->Esporta();
+        QCOMPARE(f.told, QStringList({QString::fromUtf8(kElementoNonTrovato)}));
+    }
+
+    void typedHeatNeedsGiveTheUnitsShares()
+    {
+        Programma program;
+        Finestra f;
+        QVERIFY(f.form);
+        f.Options({{"Previsionale", true}, {"ClimatizzazioneInvernale", true}, {"ACS", true}});
+        QVERIFY(f.Focus(Subalterno));
+        auto *page = f.form->findChild<kelvo::accounting::ui::TContabilizzazioneSubalternoFrame *>();
+        QVERIFY(page);
+        QVERIFY(page->edQuicli->isEnabled());
+        struct Case {
+            const char *cli, *acs;
+            double kcli, kacs;
+        };
+        for (const Case &c : {Case {"600", "200", 0.75, 0.25}, Case {"0", "0", 0, 0}}) {
+            page->edQuicli->selectAll();
+            QTest::keyClicks(page->edQuicli, c.cli);
+            page->edQuiacs->selectAll();
+            QTest::keyClicks(page->edQuiacs, c.acs);
+            QCOMPARE(db::VarToFloatZero(page->Campo("kcli")), c.kcli);
+            QCOMPARE(db::VarToFloatZero(page->Campo("kacs")), c.kacs);
+        }
+        f.form->CancelChanges();
     }
 
     void theBuildingPageCopiesTheAddressOnly()
