@@ -235,6 +235,7 @@ TContabilizzazioneInfGeneraliFrame::TContabilizzazioneInfGeneraliFrame(QWidget *
     h->addWidget(edComune);
     h->addWidget(sbComune);
     h->addWidget(sbBlocca);
+    comune->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     form->addRow("Comune", comune);
     edProvincia = Testo(*this, form, "edProvincia", "Provincia", "Provincia");
     edRegione = Testo(*this, form, "edRegione", "Regione", "Regione");
@@ -256,6 +257,7 @@ TContabilizzazioneInfGeneraliFrame::TContabilizzazioneInfGeneraliFrame(QWidget *
     hb->addWidget(btnLoadImage);
     hb->addWidget(btnDeleteImage);
     hb->addStretch();
+    buttons->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     form->addRow(buttons);
     connect(btnLoadImage, &QPushButton::clicked, this, [this] { GuardAction([this] { btnLoadImageClick(); }, this); });
     connect(btnDeleteImage, &QPushButton::clicked, this, [this] { GuardAction([this] { btnDeleteImageClick(); }, this); });
