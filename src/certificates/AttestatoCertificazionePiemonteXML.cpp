@@ -334,7 +334,13 @@ TDatiImpiantiPiemonte RaccogliDatiImpianti(const engine::IUNICertificazionePtr &
             p.Tipo = pdc->GetTipo();
             const engine::IUNICombustibilePtr fuel = gen->GetCombustibile();
             p.Elettrica = fuel && fuel->GetID() == 0;
-            p.COP = engine::COPNominalePompaDiCalore(pdc);
+            // A pump without performance data has no nominal COP: it writes
+            // its limit and an empty COP.
+            try {
+                p.COP = engine::COPNominalePompaDiCalore(pdc);
+            } catch (const EWarning &) {
+                p.COP = std::numeric_limits<double>::quiet_NaN();
+            }
             d.Pompe.push_back(p);
         }
     }

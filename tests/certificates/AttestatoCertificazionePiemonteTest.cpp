@@ -5,6 +5,7 @@
 #include "certificates/AttestatoCertificazionePiemonte.h"
 
 #include "CertificatesTestLocali.h"
+#include "MotoreProva.h"
 #include "engine/rules/Classificazioni.h"
 
 #include <gtest/gtest.h>
@@ -182,6 +183,68 @@ TEST(CertificazionePiemonteRegole, MeanTransmittances)
     u = ComputeAverageTransmittances({pavimento});
     EXPECT_EQ(u.Opache, 0);
     EXPECT_EQ(u.Trasparenti, 0);
+}
+
+} // namespace
+} // namespace kelvo::certificates
+
+namespace kelvo::certificates {
+namespace {
+
+using namespace prova;
+
+// The walk over the engine's certified units: which plants heat which units,
+// the terminals of the zones, the renewables and the heat pumps met.
+TEST(CertificazionePiemonteMotore, PlantsTerminalsAndRenewablesOfTheCertifiedUnits)
+{
+    enum Disposizione { UnaPerUnita, UnaPerEntrambe, SoloAcquaCalda };
+    const struct {
+        Disposizione D;
+        int Codice, Servite;
+    } casi[] = {{UnaPerUnita, 1, 2}, {UnaPerEntrambe, 2, 2}, {SoloAcquaCalda, 3, 0}};
+    for (const auto &c : casi) {
+        SCOPED_TRACE(int(c.D));
+        MotoreProva m;
+        m.Combustibile(7, 9.5, 1.05);
+        auto z1 = m.Zona(m.Subalterno(11), 101), z2 = m.Zona(m.Subalterno(12), 102);
+        auto s1 = std::dynamic_pointer_cast<engine::IUNISistemaRiscaldamento>(z1->GetSistemiRiscaldamento()->Add());
+        auto s2 = std::dynamic_pointer_cast<engine::IUNISistemaRiscaldamento>(z2->GetSistemiRiscaldamento()->Add());
+        s1->SetEmissioneTerminali(engine::TUNIEmissioneTerminali::ueEmissioneRadiatoriPareteEsterna);
+        s2->SetEmissioneTerminali(engine::TUNIEmissioneTerminali::ueEmissioneRadiatoriPareteInterna);
+        auto c1 = m.Centrale(1), c2 = m.Centrale(2);
+        m.Generatore(c1, "GeneratoreCombustione", 5, {ueServizioRiscaldamento, ueServizioAcquaCalda}, 7);
+        m.Generatore(c2, "GeneratoreCombustione", 6, {ueServizioRiscaldamento, ueServizioAcquaCalda}, 7);
+        m.Generatore(c1, "SolareTermico", 7, {ueServizioAcquaCalda}, 0);
+        m.Generatore(c2, "PompaDiCalore", 8, {ueServizioRiscaldamento}, 0);
+        switch (c.D) {
+        case UnaPerUnita:
+            m.Collega(z1, c1, {ueServizioRiscaldamento, ueServizioAcquaCalda});
+            m.Collega(z2, c2, {ueServizioRiscaldamento});
+            break;
+        case UnaPerEntrambe:
+            m.Collega(z1, c1, {ueServizioRiscaldamento});
+            m.Collega(z2, c1, {ueServizioRiscaldamento});
+            m.Collega(z2, c2, {ueServizioAcquaCalda});
+            break;
+        case SoloAcquaCalda:
+            m.Collega(z1, c1, {ueServizioAcquaCalda});
+            m.Collega(z2, c2, {ueServizioAcquaCalda});
+            break;
+        }
+        const TDatiImpiantiPiemonte d = RaccogliDatiImpianti(m.certificazione);
+        EXPECT_EQ(GetCodiceTipoImpianto(d.UnitaPerCentrale), c.Codice);
+        EXPECT_EQ(d.UnitaServite, c.Servite);
+        EXPECT_EQ(d.ZonaRiscaldata, c.Servite > 0);
+        EXPECT_EQ(GetTerminaliErogazione(d.Terminali), "Radiatori");
+        EXPECT_EQ(GetTecnologieRinnovabili(d.Rinnovabili), "Impianto solare termico, pompa di calore");
+        ASSERT_EQ(d.Pompe.size(), 1u);
+        EXPECT_TRUE(d.Pompe[0].Elettrica);
+        // Without performance data the pump has no COP, but its limit stands.
+        EXPECT_TRUE(std::isnan(d.Pompe[0].COP));
+        const TPompaLimitante limitante = FindLimitingHeatPump(d.Pompe);
+        EXPECT_TRUE(std::isinf(limitante.COP));
+        EXPECT_EQ(limitante.Limite, LimitePompaCalore(d.Pompe[0]));
+    }
 }
 
 } // namespace
