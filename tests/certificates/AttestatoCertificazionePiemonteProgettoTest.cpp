@@ -8,6 +8,7 @@
 #include "certificates/AttestatoCertificazionePiemonte.h"
 #include "editor/EdificioCalcolo.h"
 #include "framework/dmArchiveSoggetti.h"
+#include "lib/util/DateTime.h"
 #include "lib/util/Exceptions.h"
 
 #include <cstdio>
@@ -240,6 +241,9 @@ TEST_F(CertificazionePiemonte, TheFileValidatesAndAgreesWithTheEngine)
     Calcola();
     auto a = Apri();
     a->SetCatasto("A", "12", "345", "6");
+    a->SetCert("DataSopralluogo", Variant::FromDateTime(EncodeDate(2014, 3, 5)));
+    // The project keeps the distribution kind as a number.
+    a->SetCert("TipoDistribuzione", 2);
     a->SaveData();
     file = dir + "/piemonte.xml";
     ASSERT_NO_THROW(a->EsportaXML(file));
@@ -267,6 +271,8 @@ TEST_F(CertificazionePiemonte, TheFileValidatesAndAgreesWithTheEngine)
     EXPECT_EQ(Elemento(xml, "indicePrestazioneEnergRaggiungibile"), Elemento(xml, "indicePrestazioneEnergRiscaldamentoEpi"));
     EXPECT_NEAR(numero("fattoreForma"), cert->GetSuperficieDisperdente() / cert->GetVolumeLordo(), 5e-5);
     EXPECT_EQ(Elemento(xml, "particella"), "345");
+    EXPECT_EQ(Elemento(xml, "dataSopralluogo"), "2014-03-05");
+    EXPECT_EQ(Elemento(xml, "tipoDistribuzione"), "2") << "the plant heats the certified zone";
     EXPECT_EQ(Elemento(xml, "motivazioneRilascio"), "4");
     EXPECT_EQ(Elemento(xml, "fonteEnergeticaUtilizzataAcs"), "12");
     EXPECT_EQ(Elemento(xml, "tipoImpianto"), "1") << "one plant for the one unit";

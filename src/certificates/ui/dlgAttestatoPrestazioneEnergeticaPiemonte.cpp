@@ -207,7 +207,8 @@ void TdlgAttCertificazionePiemonte::BuildPages()
     cbClasseRisc = new QComboBox;
     RiempiLista(cbClasseRisc, ClassiEfficienzaPiemonte());
     campo(fRisc, 3, 0, "Classe efficienza energetica", cbClasseRisc);
-    campo(fRisc, 4, 0, "Tipo di distribuzione", line(edTipoDistribuzione), 2);
+    // The project stores the distribution kind as a whole number.
+    campo(fRisc, 4, 0, "Tipo di distribuzione", intero(edTipoDistribuzione, 9), 2);
     cbCombustibileRisc = new QComboBox;
     RiempiLista(cbCombustibileRisc, CombustibiliRiscaldamentoPiemonte());
     campo(fRisc, 5, 0, "Fonte energetica", cbCombustibileRisc);
@@ -320,7 +321,7 @@ void TdlgAttCertificazionePiemonte::BuildPages()
     testoC(edCodiceImpianto, "CodiceImpianto");
     interoC(edAnnoRisc, "AnnoInstallazioneRiscaldamento");
     lista(cbClasseRisc, "ClasseEfficienza");
-    testoC(edTipoDistribuzione, "TipoDistribuzione");
+    interoC(edTipoDistribuzione, "TipoDistribuzione");
     lista(cbCombustibileRisc, "VeNetCombustibileRiscaldamento");
     interoC(edAnnoACS, "AnnoInstallazioneACS");
     lista(cbClasseACS, "ClasseEfficienzaACS");
