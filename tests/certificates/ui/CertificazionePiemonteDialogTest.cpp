@@ -122,6 +122,43 @@ TEST_F(CertificazionePiemonteDialog, APiemonteDocumentOpensThisDialogFromTheBuil
     editor::AzzeraDestinazioniUscita();
 }
 
+// "Annulla" drops the edits without asking; closing the window asks, and
+// "No" drops them too, "Si" stores them.
+TEST_F(CertificazionePiemonteDialog, ClosingAsksOnlyWhenTheWindowIsClosedWithEdits)
+{
+    const struct {
+        bool Annulla;
+        QMessageBox::StandardButton Risposta;
+        bool Domanda;
+        const char *Scala;
+    } casi[] = {{true, QMessageBox::Yes, false, "null"}, {false, QMessageBox::No, true, "null"},
+                {false, QMessageBox::Yes, true, "C"}};
+    for (const auto &c : casi) {
+        SCOPED_TRACE(std::string(c.Annulla ? "Annulla" : "close") + " " + std::to_string(int(c.Risposta)));
+        Modifica(doc->Certificazioni, certificazione, {{"Scala", Variant::Null()}});
+        messages.clear();
+        framework::ui::SetMessageHandler([&](const TMessageRequest &r) {
+            messages.push_back(r);
+            return c.Risposta;
+        });
+        {
+            TdlgAttCertificazionePiemonte d;
+            d.Prepare(*doc);
+            d.show();
+            QTest::keyClicks(d.edScala, "C");
+            if (c.Annulla)
+                QTest::mouseClick(d.btnAnnulla, Qt::LeftButton);
+            else
+                d.close();
+            EXPECT_EQ(!messages.empty() && messages.back().Text == "Si conferma la modifica dei dati ?", c.Domanda);
+            EXPECT_FALSE(d.isVisible());
+            d.Model()->CancelEdits();
+        }
+        const Variant scala = Valore("SELECT Scala FROM Certificazioni WHERE ID = ?", certificazione);
+        EXPECT_EQ(scala.IsNullOrEmpty() ? std::string("null") : scala.AsString(), c.Scala);
+    }
+}
+
 TEST_F(CertificazionePiemonteDialog, AMissingBuildingTypeStopsTheExportBeforeAnythingIsStored)
 {
     const std::string prima = Certificato();
