@@ -124,6 +124,14 @@ struct TTecnologieRinnovabili {
 };
 std::string GetTecnologieRinnovabili(const TTecnologieRinnovabili &T);
 
+// The renewable share of the primary energy of heating and hot water, per
+// cent to 2 decimals, at most 100; 0 when there is no primary energy.
+double QuotaFontiRinnovabili(double QPRinnovabile, double QPTotale);
+// The share of the produced energy used by the certified units, at most 1;
+// NaN (an empty element) when nothing is produced.
+double AutoconsumoTermico(double Generato, double Prodotto);
+double AutoconsumoElettrico(double Usato, double Prodotto);
+
 // What the writer reads of the engine's certification and plants.
 struct TDatiImpiantiPiemonte {
     std::vector<TSuperficieLocale> Superfici;

@@ -235,6 +235,24 @@ std::string GetTecnologieRinnovabili(const TTecnologieRinnovabili &T)
     return Utf8Left(engine::CapitalizeFirst(s.substr(2)), 500);
 }
 
+double QuotaFontiRinnovabili(double QPRinnovabile, double QPTotale)
+{
+    if (std::fabs(QPTotale) < 1e-8) return 0;
+    return engine::RoundToDecimals(2, std::min(1.0, QPRinnovabile / QPTotale) * 100);
+}
+
+double AutoconsumoTermico(double Generato, double Prodotto)
+{
+    if (!(Prodotto > 0)) return std::numeric_limits<double>::quiet_NaN();
+    return std::min(1.0, Generato / (Generato + Prodotto));
+}
+
+double AutoconsumoElettrico(double Usato, double Prodotto)
+{
+    if (!(Prodotto > 0)) return std::numeric_limits<double>::quiet_NaN();
+    return std::min(1.0, Usato / Prodotto);
+}
+
 TDatiImpiantiPiemonte RaccogliDatiImpianti(const engine::IUNICertificazionePtr &Certificazione)
 {
     TDatiImpiantiPiemonte d;
@@ -543,16 +561,16 @@ void TAttestatoCertificazionePiemonte::WriteCertificato(const IXMLNodePtr &Root)
     w.Vuoto("annoInstallazione");
     w.Numero("energiaTermicaProdotta", qprenter);
     w.Numero("energiaElettricaProdotta", qprenele);
+    // Empty without production.
     if (qprenter > 0)
-        w.Numero("autoconsumoTermico", std::min(1.0, Gt / (Gt + qprenter)));
+        w.Numero("autoconsumoTermico", AutoconsumoTermico(Gt, qprenter));
     else
         w.Vuoto("autoconsumoTermico");
     if (qprenele > 0)
-        w.Numero("autoconsumoElettrico", std::min(1.0, E / qprenele));
+        w.Numero("autoconsumoElettrico", AutoconsumoElettrico(E, qprenele));
     else
         w.Vuoto("autoconsumoElettrico");
-    const double quota = std::fabs(QP) < 1e-8 ? 0.0 : engine::RoundToDecimals(2, std::min(1.0, qpRen / QP) * 100);
-    w.Numero("quotaEnergiaCopertaFontiRinnovabili", quota);
+    w.Numero("quotaEnergiaCopertaFontiRinnovabili", QuotaFontiRinnovabili(qpRen, QP));
 }
 
 std::unique_ptr<TXMLDocument> TAttestatoCertificazionePiemonte::BuildXML()

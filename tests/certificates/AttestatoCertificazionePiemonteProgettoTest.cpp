@@ -325,6 +325,31 @@ TEST_F(CertificazionePiemonte, AZeroVolumeStopsTheExportNamingTheElementAndKeeps
     }
 }
 
+// Heating and hot water wholly from renewables: the quota is 100 and the
+// efficiency that divides by the non-renewable energy is written 0, not INF.
+TEST_F(CertificazionePiemonte, AnAllRenewableCertificateWritesAQuotaOf100)
+{
+    if (std::system("xmllint --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "xmllint not installed";
+    DatiCompleti();
+    Calcola();
+    auto a = Apri();
+    const auto cert = a->CertificazioneMotore();
+    ASSERT_NE(cert, nullptr);
+    using enum engine::TUNIServizio;
+    for (engine::TUNIServizio s : {ueServizioRiscaldamento, ueServizioAcquaCalda})
+        for (int m = 1; m <= 12; ++m) {
+            cert->GetQPnren()->GetServizio(s)->SetValue(m, 0);
+            cert->GetQPren()->GetServizio(s)->SetValue(m, 100);
+        }
+    file = dir + "/rinnovabile.xml";
+    ASSERT_NO_THROW(a->EsportaXML(file));
+    EXPECT_EQ(Xmllint(file), "");
+    auto xml = a->BuildXML();
+    EXPECT_EQ(Elemento(*xml, "quotaEnergiaCopertaFontiRinnovabili"), "100");
+    EXPECT_EQ(Elemento(*xml, "rendimentoMedioGlobaleImpiantoTermicoEtag"), "0");
+    EXPECT_EQ(Elemento(*xml, "indicePrestazioneEnergRiscaldamentoEpi"), "0");
+}
+
 TEST_F(CertificazionePiemonte, WithoutCalculationTheFileIsRefused)
 {
     DatiCompleti();

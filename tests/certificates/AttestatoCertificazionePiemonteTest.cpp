@@ -151,6 +151,20 @@ TEST(CertificazionePiemonteRegole, PlantArrangementAndHeatingTexts)
     for (const auto &c : rinnovabili) EXPECT_EQ(GetTecnologieRinnovabili(c.T), c.Testo);
 }
 
+TEST(CertificazionePiemonteRegole, RenewableShareAndSelfConsumption)
+{
+    const struct {
+        double Rinnovabile, Totale, Quota;
+    } quote[] = {{50, 50, 100}, {0, 80, 0}, {0, 0, 0}, {1e-9, 5e-9, 0}, {1, 3, 33.33}, {2, 3, 66.67}, {120, 100, 100}};
+    for (const auto &c : quote)
+        EXPECT_DOUBLE_EQ(QuotaFontiRinnovabili(c.Rinnovabile, c.Totale), c.Quota) << c.Rinnovabile << "/" << c.Totale;
+    EXPECT_DOUBLE_EQ(AutoconsumoTermico(300, 100), 0.75);
+    EXPECT_TRUE(std::isnan(AutoconsumoTermico(300, 0)));
+    EXPECT_DOUBLE_EQ(AutoconsumoElettrico(40, 100), 0.4);
+    EXPECT_DOUBLE_EQ(AutoconsumoElettrico(400, 100), 1) << "at most all of it";
+    EXPECT_TRUE(std::isnan(AutoconsumoElettrico(40, 0)));
+}
+
 TEST(CertificazionePiemonteRegole, MeanTransmittances)
 {
     using enum engine::TUNITipoStruttura;
