@@ -11,11 +11,16 @@
 #include "editor/EdificioCalcolo.h"
 #include "editor/EdificioOutput.h"
 #include "framework/AppConf.h"
+#include "framework/dmArchiveSoggetti.h"
+#include "framework/ui/DBVirtualTreeView.h"
+#include "lib/db/GenUtilsData.h"
 #include "framework/ui/Dialogs.h"
 #include "framework/ui/frmDocumentBase.h"
 #include "reports/PdfProva.h"
 
 #include <QComboBox>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -157,6 +162,43 @@ TEST_F(CertificazionePiemonteDialog, ClosingAsksOnlyWhenTheWindowIsClosedWithEdi
         const Variant scala = Valore("SELECT Scala FROM Certificazioni WHERE ID = ?", certificazione);
         EXPECT_EQ(scala.IsNullOrEmpty() ? std::string("null") : scala.AsString(), c.Scala);
     }
+}
+
+TEST_F(CertificazionePiemonteDialog, ASubjectDroppedOnTheCoCertifierFillsItsNameAndSurname)
+{
+    framework::TArchiveSoggetti *archivio = manager->GetUserArchiveSoggetti();
+    ASSERT_NE(archivio, nullptr);
+    db::TADOConnection &c = archivio->Connection;
+    db::ExecSQLParams(c, "INSERT INTO Soggetti (ParentID, Posizione, Tipo, Nome, RagioneSociale, CognomeSoggetto, "
+                         "NomeSoggetto, PersonaFisica) VALUES (NULL, 9, 8, 'Neri Ugo', 'Neri Ugo', 'Neri', 'Ugo', 1)");
+    const int id = db::LookupValue(c, "SELECT Max(ID) FROM Soggetti").AsInteger();
+    auto riga = db::NewSQLQuery(c, "SELECT * FROM Soggetti WHERE ID = ?", Variant(id));
+    riga->Open();
+    TdlgAttCertificazionePiemonte d;
+    d.Prepare(*doc);
+    framework::ui::TDBVirtualTreeView albero;
+    d.SoggettoTrascinato = [&](const QMimeData &m) -> db::TDataSet * {
+        const auto *n = qobject_cast<const framework::ui::TDBVirtualTreeMimeData *>(&m);
+        return n && n->Source == &albero && n->Key == Variant(id) ? riga.get() : nullptr;
+    };
+    framework::ui::TDBVirtualTreeMimeData soggetto(&albero, Variant(id));
+    QMimeData altro;
+    altro.setData("application/x-kelvo-other", "1");
+    const auto accettato = [&](QWidget *target, const QMimeData &m) {
+        QDragEnterEvent e(QPoint(5, 5), Qt::CopyAction | Qt::MoveAction, &m, Qt::LeftButton, Qt::NoModifier);
+        e.ignore();
+        QCoreApplication::sendEvent(target, &e);
+        return e.isAccepted();
+    };
+    EXPECT_TRUE(accettato(d.edCognomeCo, soggetto));
+    EXPECT_FALSE(accettato(d.edCognomeCo, altro));
+    EXPECT_FALSE(accettato(d.edMatricolaCo, soggetto));
+    QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &soggetto, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(d.edNomeCo, &drop);
+    EXPECT_EQ(d.edNomeCo->text(), "Ugo");
+    EXPECT_EQ(d.edCognomeCo->text(), "Neri");
+    EXPECT_TRUE(d.btnApplica->isEnabled());
+    d.Model()->CancelEdits();
 }
 
 TEST_F(CertificazionePiemonteDialog, AMissingBuildingTypeStopsTheExportBeforeAnythingIsStored)
