@@ -54,9 +54,9 @@ public:
     // Every row of the table, column by column, as text.
     std::string Tabella(const std::string &nome)
     {
-        auto q = db::NewSQLQuery(doc->Connection, "SELECT * FROM " + nome + " ORDER BY ID", Variant());
+        auto q = db::NewSQLQuery(doc->Connection, "SELECT * FROM [" + nome + "]", Variant());
         q->Open();
-        std::string r;
+        std::string r = nome + "\n";
         for (q->First(); !q->Eof(); q->Next()) {
             for (const auto &f : q->Fields()) {
                 const Variant v = f->Value();
@@ -67,9 +67,17 @@ public:
         }
         return r;
     }
+    // Every table of the document.
     std::string Stato()
     {
-        return Tabella("Certificazioni") + Tabella("DatiGenerali") + Tabella("Certificazioni_DatiCatastali");
+        auto t = db::NewSQLQuery(doc->Connection,
+                                 "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' "
+                                 "ORDER BY name",
+                                 Variant());
+        t->Open();
+        std::string r;
+        for (t->First(); !t->Eof(); t->Next()) r += Tabella(t->FieldByName("name").AsString());
+        return r;
     }
     // Everything the checks ask for, so that a test can empty one datum.
     void DatiCompleti()
@@ -119,6 +127,7 @@ TEST_F(CertificazionePiemonte, DefaultsWaitInTheBufferAndCancellingLeavesEveryTa
         Modifica(doc->Certificazioni, certificazione,
                  {{"MotivazioneRilascio", c.Motivazione}, {"DatiRedazione", c.Redazione}});
         const std::string prima = Stato();
+        ASSERT_NE(prima.find("\nCertificazioni_DatiCatastali\n"), std::string::npos);
         auto a = Apri();
         EXPECT_EQ(a->Certificazioni.FieldByName("MotivazioneRilascio").AsInteger(), c.MotivazioneAttesa);
         EXPECT_EQ(a->Certificazioni.FieldByName("DatiRedazione").AsInteger(), c.RedazioneAttesa);
