@@ -37,6 +37,7 @@ struct TTransfer {
     int64_t Received = 0;
     std::exception_ptr Error;
     const std::function<bool()> *OnCheckStop = nullptr;
+    bool Stopped = false;
 };
 
 int TransferInfo(void *user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
@@ -70,6 +71,10 @@ size_t WriteBody(char *data, size_t size, size_t count, void *user)
         transfer.Received += static_cast<int64_t>(bytes);
         if (*transfer.OnProgress)
             (*transfer.OnProgress)(transfer.Received);
+        if (*transfer.OnCheckStop && (*transfer.OnCheckStop)()) {
+            transfer.Stopped = true;
+            return 0;  // stopped: what arrived so far stays written
+        }
     } catch (...) {
         transfer.Error = std::current_exception();
         return 0;  // stops the transfer
@@ -166,7 +171,9 @@ void THttpClient::Perform(const std::string &address, const std::function<void(c
         }
         break;
     }
-    const CURLcode code = curl_easy_perform(curl);
+    CURLcode code = curl_easy_perform(curl);
+    if (transfer.Stopped && code == CURLE_WRITE_ERROR)
+        code = CURLE_ABORTED_BY_CALLBACK;
     if (transfer.Error)
         std::rethrow_exception(transfer.Error);
     if (code != CURLE_OK) {
