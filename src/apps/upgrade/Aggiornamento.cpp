@@ -414,6 +414,44 @@ bool TPkexecApplier::Apply(const std::string &package, const std::string &target
     return false;
 }
 
+bool ReplaceUpdateManager(const std::string &upgradeFolder)
+{
+    const std::string folder = WithTrailingSlash(upgradeFolder);
+    const std::string program = folder + "TesraUpgrade", old = program + "1", replacement = folder + "NEW_TesraUpgrade";
+    std::error_code ec;
+    fs::remove_all(old, ec);
+    if (!fs::is_regular_file(fs::symlink_status(replacement, ec)))
+        return false;
+    const bool hadProgram = fs::exists(fs::symlink_status(program, ec));
+    if (hadProgram) {
+        fs::rename(program, old, ec);
+        if (ec)
+            return false;
+    }
+    ::chmod(replacement.c_str(), 0755);
+    fs::rename(replacement, program, ec);
+    if (ec) {
+        if (hadProgram)
+            fs::rename(old, program, ec);
+        return false;
+    }
+    return true;
+}
+
+bool ReplaceUpdateManagerElevated()
+{
+    const char *override = std::getenv("TESSARIL_PKEXEC");
+    std::string pkexec = override && *override ? override : "pkexec";
+    std::string helper = TInstallFolders::Prefix() + "/libexec/tessaril/TesraUpgradeApply", mode = "--replace";
+    char *argv[] = {pkexec.data(), helper.data(), mode.data(), nullptr};
+    pid_t pid = 0;
+    if (::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv, environ) != 0)
+        return false;
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 namespace {
 
 std::string LastPart(const std::string &origine)

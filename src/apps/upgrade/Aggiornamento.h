@@ -80,6 +80,14 @@ public:
                std::string &error, const std::function<bool(int)> &progress) override;
 };
 
+// Puts a delivered "NEW_TesraUpgrade" of the tools folder in place: the
+// present program file becomes "TesraUpgrade1" (a running copy keeps
+// running), the new one takes its name. False when nothing waits or a rename
+// fails (the present file is put back).
+bool ReplaceUpdateManager(const std::string &upgradeFolder);
+// The same through the elevated helper (pkexec, "--replace").
+bool ReplaceUpdateManagerElevated();
+
 struct TUpdateRun {
     bool Internet = true;        // packages from the Internet; false: from LocalFolder
     std::string LocalFolder;     // the folder of the local control file

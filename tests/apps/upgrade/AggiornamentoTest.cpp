@@ -358,9 +358,21 @@ TEST_F(ApplyHelperTest, TheWizardElevatesOnlyTheApplyStep)
         << error;
     EXPECT_EQ(ReadFile(inst.Prefix + "/bin/a.txt"), "new a");
     EXPECT_EQ(progress, std::vector<int> {100});
-    EXPECT_EQ(ReadFile(inst.File("pkexec.log")), inst.Prefix + "/libexec/tessaril/TesraUpgradeApply " + pkg + " " +
-                                                      inst.Prefix + "/bin " + std::to_string(fs::file_size(pkg)) + " " +
-                                                      Sha(pkg) + "\n");
+    // The self-replacement of the update manager, elevated the same way.
+    const std::string upgrade = inst.Prefix + "/share/tessaril/tools/Upgrade/";
+    WriteFileContent(upgrade + "TesraUpgrade", "old");
+    WriteFileContent(upgrade + "NEW_TesraUpgrade", "new");
+    EXPECT_TRUE(ReplaceUpdateManagerElevated());
+    EXPECT_EQ(ReadFile(upgrade + "TesraUpgrade"), "new");
+    EXPECT_EQ(ReadFile(upgrade + "TesraUpgrade1"), "old");
+    EXPECT_FALSE(fs::exists(upgrade + "NEW_TesraUpgrade"));
+    EXPECT_FALSE(ReplaceUpdateManagerElevated());
+    EXPECT_FALSE(fs::exists(upgrade + "TesraUpgrade1"));
+    EXPECT_EQ(ReadFile(upgrade + "TesraUpgrade"), "new");
+    const std::string helper = inst.Prefix + "/libexec/tessaril/TesraUpgradeApply";
+    EXPECT_EQ(ReadFile(inst.File("pkexec.log")), helper + " " + pkg + " " + inst.Prefix + "/bin " +
+                                                      std::to_string(fs::file_size(pkg)) + " " + Sha(pkg) + "\n" +
+                                                      helper + " --replace\n" + helper + " --replace\n");
 }
 
 } // namespace

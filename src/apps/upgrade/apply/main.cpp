@@ -1,10 +1,13 @@
 // The elevated step of the update manager, started through pkexec:
 //   TesraUpgradeApply <package> <target folder> <size> <sha256>
+//   TesraUpgradeApply --replace
 // checks the package file against the size and digest the wizard took on
 // receipt, then writes it whole or not at all. The invoking user's folders
 // come from PKEXEC_UID's home (TESSARIL_USER_HOME replaces it in tests);
 // the files written there belong to that user. Prints "progress N" lines and
 // "error <text>" on failure; a line "stop" on the input rolls back.
+// --replace puts the update manager's delivered "NEW_TesraUpgrade" of this
+// installation's tools folder in place.
 
 #include "apps/upgrade/Aggiornamento.h"
 #include "apps/upgrade/Cartelle.h"
@@ -45,6 +48,8 @@ int Fail(const std::string &text)
 
 int main(int argc, char **argv)
 {
+    if (argc == 2 && std::string(argv[1]) == "--replace")
+        return ReplaceUpdateManager(TInstallFolders::GetToolsDir() + "Upgrade") ? 0 : 1;
     if (argc != 5)
         return Fail("Uso: TesraUpgradeApply <package> <cartella> <dimensione> <sha256>");
     const std::string package = argv[1], target = argv[2], sizeText = argv[3], digest = argv[4];
