@@ -465,6 +465,14 @@ std::string LastPart(const std::string &origine)
 
 bool ApplyUpdates(const std::vector<TPackage *> &packages, const TUpdateRun &run, std::vector<TRowState> &states)
 {
+    states.clear();
+    const std::string running =
+        CheckRunningPrograms(std::vector<const TPackage *>(packages.begin(), packages.end()), run.IsLockHeld);
+    if (!running.empty()) {
+        if (run.Message)
+            run.Message(running);
+        return false;
+    }
     bool allOk = true;
     states.assign(packages.size(), TRowState::Ok);
     const std::string vornz = WithTrailingSlash(run.RevisionsFolder) + "VORNZ/";

@@ -97,12 +97,15 @@ struct TUpdateRun {
     TApplier *Applier = nullptr;
     std::function<void(const std::string &)> Message;  // error boxes
     std::function<bool()> Stop;                        // a stop requested
+    // Whether the lock of a MutexName is held (this user's runtime folder).
+    std::function<bool(const std::string &)> IsLockHeld;
 };
 
 enum class TRowState { Ok, Errore, Interrotto };
 
 // The apply step for the selected packages, in order; the states by package.
-// True when every package was applied.
+// True when every package was applied. A running packaged program refuses
+// the whole run before any download: its message, false, no states.
 bool ApplyUpdates(const std::vector<TPackage *> &packages, const TUpdateRun &run, std::vector<TRowState> &states);
 
 } // namespace kelvo::upgrade

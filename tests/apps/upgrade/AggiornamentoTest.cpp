@@ -229,6 +229,29 @@ TEST_F(ApplyRunTest, OverHttpsWithoutDigestIsApplied)
     EXPECT_EQ(ReadFile(inst.State + "Revisioni/Rev_KELVO.htm"), "<b>Kelvo 3.1.0.6</b><br>\r\nnuova<br>\r\n");
 }
 
+TEST_F(ApplyRunTest, RunningProgramStopsTheRunBeforeAnyDownload)
+{
+    TTempFolder runtime;
+    QLockFile lock(QString::fromStdString(runtime.File("Tessaril.Kelvo.3.lock")));
+    ASSERT_TRUE(lock.tryLock());
+    run.IsLockHeld = [&](const std::string &name) {
+        return kelvo::framework::ui::IsLockHeld(QString::fromStdString(runtime.Path().string()), QString::fromStdString(name));
+    };
+    TPackage p = Package();
+    p.MutexName = "Tessaril.Kelvo.3";
+    p.FileCheck = inst.Prefix + "/bin/Kelvo/Kelvo.so";
+    std::vector<TRowState> states;
+    EXPECT_FALSE(ApplyUpdates({&p}, run, states));
+    EXPECT_TRUE(states.empty());
+    EXPECT_EQ(shown, (std::vector<std::string> {"Attenzione! Aggiornamento interrotto.\rPer proseguire è necessario "
+                                                "chiudere tutti i programmi Tessaril in esecuzione."}));
+    EXPECT_FALSE(fs::exists(inst.State + "Revisioni/VORNZ/K_3-1-0-6.VORNZ"));
+    lock.unlock();
+    shown.clear();
+    EXPECT_TRUE(ApplyUpdates({&p}, run, states));
+    EXPECT_EQ(Installed(), "new program");
+}
+
 TEST_F(ApplyRunTest, WrongSizeOrDigestIsNotExtracted)
 {
     TPackage wrongSize = Package();
