@@ -275,6 +275,7 @@ void WriteRevisionNotes(const std::string &revisionsFolder, const std::string &t
                 text += line + "\r\n";
             out.WriteBuffer(text.data(), static_cast<int64_t>(text.size()));
         });
+        ShareStateFile(file);
     }
 }
 

@@ -209,6 +209,15 @@ std::string TInstallFolders::RevisionsFolder() { return GetCommonAppDataDir() + 
 std::string TInstallFolders::GetCommonAppDataFolder() { return WithTrailingSlash(AppData()); }
 std::string TInstallFolders::GlobalConfigFileName() { return AppData() + "global.config"; }
 
+void ShareStateFile(const std::string &fileName)
+{
+    const std::string state = TInstallFolders::StateFolder();
+    std::error_code ec;
+    const std::string full = fs::absolute(fileName, ec).lexically_normal().string();
+    if (full.compare(0, state.size(), state) == 0 && fs::is_regular_file(full, ec))
+        fs::permissions(full, fs::perms(0664), fs::perm_options::replace, ec);
+}
+
 std::string RegistryFileName() { return TInstallFolders::StateFolder() + "registry.ini"; }
 
 namespace {

@@ -84,6 +84,11 @@ std::string ResolveRBaseDir(const std::string &baseFolder, const std::string &ov
 // empty name.
 std::string PackageEntryTarget(const std::string &entryName, const std::string &targetFolder);
 
+// A file the update manager wrote below the machine-wide state folder
+// becomes rw-rw-r--, so that every user of the group (and root) can replace
+// it; files elsewhere are left as they are.
+void ShareStateFile(const std::string &fileName);
+
 // The machine's installation registry the installer writes (registry forms
 // of the control file): "<state>/registry.ini", sections named by the key.
 std::string RegistryFileName();

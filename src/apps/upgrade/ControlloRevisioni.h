@@ -47,6 +47,11 @@ struct TCheckContext {
 bool CheckForUpdates(const std::string &controlFileName, bool silent, const std::string &sn, int cod, int id,
                      const TCheckContext &context);
 
+// Purges what caches hold of the update service. The transfers keep no
+// cache of their own and every request asks the caches on the way for a
+// fresh copy, so nothing is left to remove.
+inline void ClearUpdateUrlCache() {}
+
 // The outcome of the last check, for the tray.
 std::string LastCheckText();
 

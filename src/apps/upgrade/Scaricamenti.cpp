@@ -93,6 +93,7 @@ void SaveConnectionSettings(const TConnectionSettings &settings, const std::stri
     TIniFile internet(internetConfig);
     WriteConfigurazione(internet, settings, sealed);
     internet.WriteBool("Aggiornamenti", "Automatici", settings.Automatici);
+    ShareStateFile(internetConfig);
     if (!globalConfig.empty()) {
         fs::create_directories(fs::path(globalConfig).parent_path(), ec);
         TIniFile global(globalConfig);
@@ -164,6 +165,10 @@ bool DownloadUpdateFile(int method, const std::string &address, const std::strin
             }
         }
         framework::THttpClient client(http);
+        struct TShare {
+            const std::string &File;
+            ~TShare() { ShareStateFile(File); }
+        } share {fileName};
         int64_t total = 0;
         bool stopped = false;
         client.OnStart = [&](int64_t size) {

@@ -227,6 +227,12 @@ TEST_F(ApplyRunTest, OverHttpsWithoutDigestIsApplied)
     EXPECT_EQ(Installed(), "new program");
     EXPECT_FALSE(fs::exists(inst.State + "Revisioni/VORNZ/K_3-1-0-5.VORNZ"));
     EXPECT_EQ(ReadFile(inst.State + "Revisioni/Rev_KELVO.htm"), "<b>Kelvo 3.1.0.6</b><br>\r\nnuova<br>\r\n");
+    // The machine-wide files stay writable for the other users of the group.
+    for (const char *name : {"Revisioni/Rev_KELVO.htm", "Revisioni/VORNZ/K_3-1-0-6.VORNZ"}) {
+        struct stat st {};
+        ASSERT_EQ(::stat((inst.State + name).c_str(), &st), 0) << name;
+        EXPECT_EQ(st.st_mode & 0777, 0664u) << name;
+    }
 }
 
 TEST_F(ApplyRunTest, RunningProgramStopsTheRunBeforeAnyDownload)
