@@ -1,5 +1,7 @@
 #include "apps/estalon/Calcolo.h"
 
+#include "apps/estalon/Carichi.h"
+#include "apps/estalon/Massimi.h"
 #include "apps/estalon/Messaggi.h"
 #include "apps/estalon/Preparazione.h"
 #include "apps/estalon/Risultati.h"
@@ -26,13 +28,13 @@ bool RunCalculation(const std::string &fileInterscambio, const std::string &file
     progresso.Preparazione(0);
     if (!PreparaCalcolo(fileInterscambio, archivi, progresso)) return false;
     const TPasso passi[] = {
-        {11, "trasmissione attraverso pareti e coperture opache", {}},
-        {22, "carichi solari e di trasmissione delle superfici vetrate", {}},
-        {33, "ventilazione e infiltrazioni", {}},
-        {44, "carichi sensibili interni", {}},
-        {55, "carichi latenti", {}},
-        {66, "totali orari di ambienti e alloggi", {}},
-        {77, "massimi giornalieri di ambienti, alloggi ed edificio", {}},
+        {11, "trasmissione attraverso pareti e coperture opache", [&] { CalcolaTrasmissioneOpache(archivi); }},
+        {22, "carichi solari e di trasmissione delle superfici vetrate", [&] { CalcolaCarichiVetri(archivi); }},
+        {33, "ventilazione e infiltrazioni", [] { CalcolaAriaEsterna(); }},
+        {44, "carichi sensibili interni", [&] { CalcolaCarichiInterni(archivi); }},
+        {55, "carichi latenti", [] { CalcolaCarichiLatenti(); }},
+        {66, "totali orari di ambienti e alloggi", [] { SommaCarichi(); }},
+        {77, "massimi giornalieri di ambienti, alloggi ed edificio", [&] { CalcolaMassimi(archivi); }},
         {88, "scrittura del file dei risultati", [&] { WriteResultFile(fileRisultati); }},
         {100, "albero dei risultati",
          [&] {
@@ -52,6 +54,8 @@ bool RunCalculation(const std::string &fileInterscambio, const std::string &file
     Edificio &e = DatiEdificio;
     e.TempEsternaBulboUmido = TempBulboUmido(e.TempEsternaEstiva, e.USEsternaEstiva);
     e.TempInternaBulboUmido = TempBulboUmido(e.TempInternaEstiva, e.USInternaEstiva);
+    const std::string mancanti = MessaggioCodiciSenzaDati();
+    if (!mancanti.empty()) MostraMessaggio(TTipoMessaggio::Informazione, mancanti);
     return true;
 }
 
