@@ -327,6 +327,43 @@ TEST_F(CalcoloCompleto, MatchesTheMethodWrittenOut)
                                                          {"Camera", FormatoIntero(massimi[1])}}));
 }
 
+TEST(TabelleInCache, SameKeysAskTheTablesOnce)
+{
+    TTabelleFinte t;
+    t.Valori = [](const TTabelleFinte::TRicerca &r, const std::string &colonna) {
+        return r.Chiave("PESO") + (colonna == "B" ? 1000 : 0) + (r.Testo("ORIENTAMENTO") == "SUD" ? 0.5 : 0);
+    };
+    TTabelleInCache cache(t);
+    struct Caso {
+        TTabella tabella;
+        std::vector<std::string> colonne;
+        kelvo::Variant peso;
+        const char *orientamento;
+        double valore;
+        size_t ricerche;  // reaching the tables so far
+    };
+    const Caso casi[] = {
+        {TTabella::Tav12, {"A"}, 150, "SUD", 150.5, 1},
+        {TTabella::Tav12, {"A"}, 150.0, "SUD", 150.5, 1},  // the same number
+        {TTabella::Tav12, {"A"}, 150.0000001, "SUD", 150.0000001 + 0.5, 2},
+        {TTabella::Tav12, {"A"}, 150, "NORD", 150, 3},
+        {TTabella::Tav12, {"B"}, 150, "SUD", 1150.5, 4},
+        {TTabella::Tav13, {"A"}, 150, "SUD", 150.5, 5},
+        {TTabella::Tav12, {"A"}, 150, "SUD", 150.5, 5},
+    };
+    for (const Caso &c : casi) {
+        EXPECT_EQ(cache.Cerca(c.tabella, c.colonne, {{"PESO", c.peso}, {"ORIENTAMENTO", c.orientamento}}).at(0),
+                  c.valore);
+        EXPECT_EQ(t.Ricerche.size(), c.ricerche);
+    }
+    // A text that spells a number is not that number.
+    TTabelleFinte testi;
+    TTabelleInCache cacheTesti(testi);
+    cacheTesti.Cerca(TTabella::Tav12, {"A"}, {{"K", 24}});
+    cacheTesti.Cerca(TTabella::Tav12, {"A"}, {{"K", "24"}});
+    EXPECT_EQ(testi.Ricerche.size(), 2u);
+}
+
 // Not a check: the time and the look-ups of a large building, for the record.
 TEST(Prestazioni, HundredRoomsOfSixSurfacesOverSixMonths)
 {
@@ -362,18 +399,41 @@ TEST(Prestazioni, HundredRoomsOfSixSurfacesOverSixMonths)
     AltezzaSolare.assign(6, TMatrice1D(24, 50));
     TTabelleFinte t;
     t.Valori = [](const TTabelleFinte::TRicerca &, const std::string &) { return 0.5; };
+    struct TConta : TTabelleMetodo {
+        explicit TConta(TTabelleMetodo &t) : base(t) {}
+        std::vector<double> Cerca(TTabella tab, const std::vector<std::string> &c, const std::vector<TChiave> &k) override
+        {
+            ++richieste;
+            return base.Cerca(tab, c, k);
+        }
+        TTabelleMetodo &base;
+        size_t richieste = 0;
+    } conta(t);
+    TTabelleInCache cache(t);
+    struct TInoltra : TTabelleMetodo {
+        TInoltra(TConta &c, TTabelleInCache &m) : conta(c), cache(m) {}
+        std::vector<double> Cerca(TTabella tab, const std::vector<std::string> &c, const std::vector<TChiave> &k) override
+        {
+            ++conta.richieste;
+            return cache.Cerca(tab, c, k);
+        }
+        TConta &conta;
+        TTabelleInCache &cache;
+    } tabelle(conta, cache);
     const auto inizio = std::chrono::steady_clock::now();
-    CalcolaTrasmissioneOpache(t);
-    CalcolaCarichiVetri(t);
+    CalcolaTrasmissioneOpache(tabelle);
+    CalcolaCarichiVetri(tabelle);
     CalcolaAriaEsterna();
-    CalcolaCarichiInterni(t);
+    CalcolaCarichiInterni(tabelle);
     CalcolaCarichiLatenti();
     SommaCarichi();
-    CalcolaMassimi(t);
+    CalcolaMassimi(tabelle);
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inizio).count();
-    RecordProperty("look_ups", std::to_string(t.Ricerche.size()));
+    RecordProperty("look_ups", std::to_string(conta.richieste));
+    RecordProperty("queries", std::to_string(t.Ricerche.size()));
     RecordProperty("milliseconds", std::to_string(ms));
-    std::printf("100 rooms x 6 surfaces x 6 months: %zu look-ups, %.0f ms\n", t.Ricerche.size(), ms);
+    std::printf("100 rooms x 6 surfaces x 6 months: %zu look-ups, %zu reach the tables, %.0f ms\n", conta.richieste,
+                t.Ricerche.size(), ms);
     EXPECT_GT(QMaxEdificio, 0);
 }
 
