@@ -217,6 +217,61 @@ TEST_F(Guadagni, LightingStorageAndInternalSensibleGains)
     }
 }
 
+TEST_F(Guadagni, WallsAndRoofsByShadowAndKind)
+{
+    // Dark surfaces at 517 W/m², at the reference conditions: the value of the
+    // orientation's row, 10 towards south, 2 north; 6 for roofs.
+    tabelle.Valori = [](const TTabelleFinte::TRicerca &r, const std::string &) {
+        if (r.Tabella == TTabella::CorrDTeTettoTav20) return 6.0;
+        return r.Testo("ORIENTAMENTO") == "NORD" ? 2.0 : 10.0;
+    };
+    EdificioVicino vicino;
+    vicino.AltezzaAdiacente = 10, vicino.DistanzaAdiacente = 5, vicino.LarghezzaAdiacente = 20;
+    vicino.OrientamentoAdiacente = "Sud";
+    const double hs = 10 - 5 * std::tan(30 * std::numbers::pi / 180), ombraVicino = (hs - 6) * 4;
+    struct Caso {
+        const char *nome;
+        const char *orientamento, *tipologia, *esposizione;
+        bool conVicino;
+        double aggO, altezzaSolare, azimut;
+        double guadagno;
+    };
+    // U 0.5, net 8 m² of 10 m² gross (4 m × 2.5 m); the windows carry their own gains.
+    const Caso casi[] = {
+        {"plain wall", "Sud", "Parete", "Esterna", false, 0, 40, 180, 0.5 * 8 * 10},
+        {"neighbour cuts the storey", "Sud", "Parete", "Esterna", true, 0, 30, 180,
+         0.5 * 0.8 * (ombraVicino * 2 + (10 - ombraVicino) * 10)},
+        {"overhang 1 m at 0.3 m", "Sud", "Parete", "Esterna", false, 1, 45, 180, 0.5 * 0.8 * (2.8 * 2 + 7.2 * 10)},
+        {"north wall never split", "Nord", "Parete", "Esterna", true, 1, 45, 0, 0.5 * 8 * 2},
+        {"sun behind", "Sud", "Parete", "Esterna", true, 1, 45, 0, 0.5 * 8 * 10},
+        {"roof", "Sud", "Tetto", "Esterna", true, 1, 45, 180, 0.5 * 8 * 6},
+        {"floor", "Sud", "Pavimento", "Esterna", false, 0, 45, 180, 0},
+        {"internal wall", "Sud", "Parete", "Interna", false, 0, 45, 180, 0},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.nome);
+        SetUp();
+        if (c.conVicino) ElencoEdificiVicini.push_back(vicino);
+        parete->Orientamento = c.orientamento, parete->Tipologia = c.tipologia, parete->EsternaInterna = c.esposizione;
+        parete->TipoTetto = "Irradiato", parete->Colore = "Scuro", parete->MassaSuperficiale = 300;
+        parete->Trasmittanza = 0.5, parete->AreaNetta = 8, parete->AreaLorda = 10, parete->Lunghezza = 4;
+        parete->AggOrizzontale = c.aggO, parete->DistAggOrizzontale = 0.3;
+        stanza->QuotaPiano = 6, stanza->AltezzaPiano = 2.5;
+        DatiEdificio.EscursioneGiornaliera = 11, DatiEdificio.TempInternaEstiva = 26, DatiEdificio.Latitudine = 45;
+        Prepara();
+        TempEsternaMaxMese = {34};
+        IrrMaxParete[0][0][0][0] = 517;
+        for (size_t h = 8; h < 20; ++h) AltezzaSolare[0][h] = c.altezzaSolare, AzimutSolare[0][h] = c.azimut;
+        CalcolaTrasmissioneOpache(tabelle);
+        EXPECT_EQ(tabelle.Conta(TTabella::Tav20A), 0u);
+        for (size_t h = 0; h < 24; ++h) {
+            const double atteso = h >= 8 && h < 20 ? c.guadagno : 0;
+            EXPECT_NEAR(QTrasmOpacaParete[0][0][0][0][h], atteso, 1e-9) << h;
+            EXPECT_NEAR(QTrasmOpache[0][0][0][h], atteso, 1e-9) << h;
+        }
+    }
+}
+
 TEST(IlluminazioneAccumulo, FactorByLitAndPlantHours)
 {
     TTabelleFinte tabelle;
