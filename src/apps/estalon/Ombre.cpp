@@ -87,12 +87,12 @@ bool InOmbraEdificioVicino(const EdificioVicino &v, double altezzaSolare, double
                            double altezzaPiano)
 {
     const double gamma = AzimutRelativo(v.OrientamentoAdiacente, azimutSolare);
-    // A neighbour only shades while the sun is in front of the façade; one
-    // standing against the façade then shades it whole.
+    // A neighbour only shades while the sun is in front of the façade.
     if (std::cos(gamma * kRad) <= 0) return false;
-    if (v.DistanzaAdiacente == 0) return true;
-    // A flat roof: the shadow line of its eaves on the façade.
+    // A flat roof: the shadow line of its eaves on the façade, as for walls.
     if (v.InclinazioneFalda == 0) return LineaOmbraVicino(v, gamma, altezzaSolare) >= quotaPiano + altezzaPiano;
+    // A pitched roof standing against the façade shades it whole.
+    if (v.DistanzaAdiacente == 0) return true;
 
     const double l = LunghezzaFaldaVicino(v), a = v.ParametroA, d = v.DistanzaAdiacente, h = v.AltezzaAdiacente;
     const double i = v.InclinazioneFalda * kRad;

@@ -83,10 +83,24 @@ TEST(Ombre, NeighbourOnWallsAndOpenings)
         EXPECT_NEAR(a.Ombra, c.ombra, 1e-9) << c.quota;
         EXPECT_EQ(InOmbraEdificioVicino(v, 30, 180, c.quota, c.altezza), c.finestraInOmbra) << c.quota;
     }
-    // Against the façade it shades while the sun is in front, never behind.
+    // Against the façade a flat roof shades the storeys below its height.
     v.DistanzaAdiacente = 0;
+    EXPECT_TRUE(InOmbraEdificioVicino(v, 30, 180, 7, 3));
+    EXPECT_FALSE(InOmbraEdificioVicino(v, 30, 180, 8, 3));
+    // A pitched roof against the façade shades it while the sun is in front, never behind.
+    v.InclinazioneFalda = 30;
     EXPECT_TRUE(InOmbraEdificioVicino(v, 30, 180, 20, 3));
+    EXPECT_TRUE(InOmbraEdificioVicino(v, 80, 120, 20, 3));
     EXPECT_FALSE(InOmbraEdificioVicino(v, 30, 0, 0, 3));
+    v.InclinazioneFalda = 0;
+    // A pitched roof, 30 deg, 4 m wide, 5 m away: shading only between the
+    // azimuth limits (15.3 and 21.8 deg), its edge seen 2.11 deg high at 18 deg.
+    EdificioVicino falda = v;
+    falda.DistanzaAdiacente = 5, falda.LarghezzaAdiacente = 4, falda.InclinazioneFalda = 30, falda.ParametroA = 2;
+    EXPECT_TRUE(InOmbraEdificioVicino(falda, 2.0, 198, 0, 3));
+    EXPECT_FALSE(InOmbraEdificioVicino(falda, 2.2, 198, 0, 3));
+    EXPECT_FALSE(InOmbraEdificioVicino(falda, 1, 180, 0, 3));
+    EXPECT_FALSE(InOmbraEdificioVicino(falda, 1, 203, 0, 3));
     // A pitched roof whose root terms turn negative still answers.
     v.DistanzaAdiacente = 5, v.InclinazioneFalda = 80, v.LarghezzaAdiacente = 0.1, v.ParametroA = 50;
     EXPECT_NEAR(LunghezzaFaldaVicino(v), 0.1 / std::cos(80 * std::numbers::pi / 180), 1e-12);
