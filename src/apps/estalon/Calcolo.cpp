@@ -20,7 +20,7 @@ namespace {
 struct TPasso {
     int Progresso;
     const char *Nome;
-    std::function<void()> Esegui;  // empty: not available in this program yet
+    std::function<void()> Esegui;  // empty: not available in this program
 };
 
 } // namespace

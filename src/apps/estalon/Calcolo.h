@@ -25,8 +25,8 @@ private:
 };
 
 // True when the calculation ran to its end and the result file was written.
-// A step the program cannot do yet stops the calculation with the error
-// "Operazione non ancora disponibile: <step>" before any result is written.
+// Openings whose code has no data are left out of every gain and named in
+// one information box at the end.
 bool RunCalculation(const std::string &fileInterscambio, const std::string &fileRisultati, TArchivi &archivi,
                     TProgresso &progresso);
 
