@@ -194,6 +194,21 @@ TEST_F(Totali, StorageReductionStopsAtZeroAndReachesTheResultFile)
     EXPECT_EQ(TestoFileRisultati(), "***********\r\nLuglio\r\n\r\nALLOGGIO1\r\nR1:  0\r\nR2:  295\r\n\r\n");
 }
 
+TEST_F(Totali, RoomWithoutWallsGetsNoReduction)
+{
+    Costruisci(1, 2);  // the second room has no walls
+    DatiEdificio.VariazioneTempInterna = 3;
+    tabelle.Valori = [](const TTabelleFinte::TRicerca &, const std::string &) { return 0.5; };
+    QTrasmOpache[0][0][1][12] = 50;
+    SommaCarichi();
+    CalcolaMassimi(tabelle);
+    EXPECT_EQ(tabelle.Conta(TTabella::Tav13), 1u);
+    EXPECT_DOUBLE_EQ(QAccumuloAmbiente[1][0][0], 3 * 20 * 0.5);
+    EXPECT_EQ(CoeffAccumuloAmbiente[0][0][1], 0);
+    EXPECT_EQ(QAccumuloAmbiente[0][0][1], 0);
+    EXPECT_DOUBLE_EQ(QMaxAmbiente[0][0][1], 50);
+}
+
 TEST_F(Totali, BuildingPeakIsTheSumOfTheDwellingsPeaks)
 {
     Costruisci(2, 1);
