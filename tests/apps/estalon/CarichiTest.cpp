@@ -97,7 +97,7 @@ TEST_F(Guadagni, GlassGainsByExposureAndFrame)
     }
 }
 
-TEST_F(Guadagni, OverhangSplitsTheOpeningAndAskDeCoefficientsNorthFirst)
+TEST_F(Guadagni, OverhangSplitsTheOpeningAndTheNorthCoefficientIsAskedFirst)
 {
     finestra->AggOrizzontale = 0.5;  // shadow tan(40°) × 0.5 = 0.42 m from the top
     Prepara();
