@@ -10,7 +10,6 @@
 #include "apps/estalon/Risultati.h"
 #include "lib/util/StrUtils.h"
 
-#include <chrono>
 #include <cmath>
 #include <numbers>
 #include <sstream>
@@ -379,8 +378,9 @@ TEST(TabelleInCache, SameKeysAskTheTablesOnce)
     EXPECT_EQ(testi.Ricerche.size(), 2u);
 }
 
-// Not a check: the time and the look-ups of a large building, for the record.
-TEST(Prestazioni, HundredRoomsOfSixSurfacesOverSixMonths)
+// A large building reads each set of keys from the tables once: the look-ups
+// of 100 rooms over six months reach the database a few hundred times.
+TEST(TabelleInCache, ALargeBuildingReachesTheTablesOncePerSetOfKeys)
 {
     ResetCalcolo();
     Edificio &e = DatiEdificio;
@@ -435,7 +435,6 @@ TEST(Prestazioni, HundredRoomsOfSixSurfacesOverSixMonths)
         TConta &conta;
         TTabelleInCache &cache;
     } tabelle(conta, cache);
-    const auto inizio = std::chrono::steady_clock::now();
     CalcolaTrasmissioneOpache(tabelle);
     CalcolaCarichiVetri(tabelle);
     CalcolaAriaEsterna();
@@ -443,12 +442,8 @@ TEST(Prestazioni, HundredRoomsOfSixSurfacesOverSixMonths)
     CalcolaCarichiLatenti();
     SommaCarichi();
     CalcolaMassimi(tabelle);
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inizio).count();
-    RecordProperty("look_ups", std::to_string(conta.richieste));
-    RecordProperty("queries", std::to_string(t.Ricerche.size()));
-    RecordProperty("milliseconds", std::to_string(ms));
-    std::printf("100 rooms x 6 surfaces x 6 months: %zu look-ups, %zu reach the tables, %.0f ms\n", conta.richieste,
-                t.Ricerche.size(), ms);
+    EXPECT_GT(conta.richieste, 100000u);
+    EXPECT_LT(t.Ricerche.size(), 1000u);
     EXPECT_GT(QMaxEdificio, 0);
 }
 
