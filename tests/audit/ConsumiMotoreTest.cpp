@@ -1,6 +1,7 @@
 // The split read from an audit engine built by hand: the zones' links to the
 // plants, the generators' fuels, the loads, the lamps and the appliances.
 
+#include "audit/ConsumiDiagnosi.h"
 #include "audit/ConsumiPerUso.h"
 
 #include "engine/core/Utils.h"
@@ -9,8 +10,12 @@
 #include "engine/plants/Generatori.h"
 #include "engine/root/Main.h"
 #include "engine/rules/Certificazioni.h"
+#include "lib/db/SqliteDatabase.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
 
 using namespace kelvo;
 using namespace kelvo::engine;
@@ -114,4 +119,65 @@ TEST_F(ConsumiMotore, ElettricoDalBilancioDellaZona)
     z->GetDiagnosi()->SetImpiantoIlluminazione(false);
     luce = SplitConsumptionByUse(ZoneConsumi(*c), 0, 0.2);
     EXPECT_NEAR(*luce.Illuminazione, 0, 1e-12);
+}
+
+TEST_F(ConsumiMotore, RigheConsumiConUnitaEScostamento)
+{
+    auto riga = [&](int32_t ID, double Teorico, double Effettivo) {
+        auto item = c->GetConsumiDiagnosi()->Add();
+        item->SetIDCombustibile(ID);
+        item->SetConsumoTeorico(Teorico);
+        item->SetConsumoEffettivo(Effettivo);
+        item->SetPrezzo(0.9);
+    };
+    riga(1, 1100, 1000);
+    riga(0, 500, 0);  // electricity never billed
+    const auto righe = RigheConsumi(*c, [](int32_t ID) {
+        return ID == 1 ? TDatiCombustibile{"Metano Rete", 0, 9.94} : TDatiCombustibile{};
+    });
+    ASSERT_EQ(righe.size(), 2u);
+    EXPECT_EQ(righe[0].Combustibile, "Metano Rete");
+    EXPECT_EQ(righe[0].UnitaConsumoTeorico, "Nm³");
+    EXPECT_NEAR(*righe[0].Scostamento, 10, 1e-9);
+    EXPECT_EQ(SegnaleScostamento(righe[0].Scostamento), TSegnale::Rosso);
+    EXPECT_EQ(righe[1].Combustibile, "Elettrico");
+    EXPECT_EQ(righe[1].UnitaConsumoEffettivo, "KWhel");
+    EXPECT_FALSE(righe[1].Scostamento.has_value());
+
+    const TDettaglioCombustibile d = DettaglioCombustibile(righe[0], 1);
+    EXPECT_EQ(d.Nome, "metano rete");
+    EXPECT_EQ(d.Unita, "kg");
+    EXPECT_EQ(d.ID, 1);
+    EXPECT_DOUBLE_EQ(d.Prezzo, 0.9);
+}
+
+TEST_F(ConsumiMotore, ConDatiDelDocumentoECombustibileSenzaPCI)
+{
+    const std::string path =
+        ::testing::TempDir() + "kelvo_audit_consumi_" + std::to_string(::getpid()) + ".db";
+    std::filesystem::remove(path);
+    db::SqliteDatabase doc;
+    doc.Open(path);
+    doc.ExecuteNative("CREATE TABLE Combustibili (ID INTEGER PRIMARY KEY, Nome TEXT(255), PCI DOUBLE, Stato LONG);"
+                      "CREATE TABLE Zone_CarichiTermici (ID INTEGER PRIMARY KEY, Combustibile LONG);"
+                      "INSERT INTO Combustibili VALUES (1, 'Metano', 10, 0);"
+                      "INSERT INTO Combustibili VALUES (2, 'Legna', NULL, 1);"
+                      "INSERT INTO Zone_CarichiTermici VALUES (41, 1);");
+    Centrale(zone[0], metano, 100, 1.0);
+    Centrale(zone[1], gasolio, 100, 1.0);
+    // The engine says gasoil; the document's load row, which the user edits, says gas.
+    auto carico = zone[0]->GetCarichiTermici()->Add();
+    carico->SetID(41);
+    carico->SetCombustibile(gasolio);
+    carico->SetEnergiaAnnuale(50);
+
+    const TConsumiPerUso gas = ConsumiPerUso(doc, *c, 1, 1);
+    EXPECT_NEAR(*gas.Riscaldamento, 120, 1e-9);
+    EXPECT_NEAR(*gas.AltriUsi, 5, 1e-9);
+    const TConsumiPerUso legna = ConsumiPerUso(doc, *c, 2, 1);
+    EXPECT_FALSE(legna.Riscaldamento.has_value());
+    EXPECT_FALSE(legna.CostoRiscaldamento.has_value());
+    EXPECT_EQ(legna.Unita, "kg");
+    doc.Close();
+    std::filesystem::remove(path);
 }
