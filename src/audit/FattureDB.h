@@ -18,7 +18,8 @@ namespace kelvo::audit {
 std::vector<TRigaFattura> LeggiFatture(db::SqliteDatabase &Documento, bool Elettrico, int32_t IDSubalterno);
 
 // SalvaFatture on the table, in one transaction: a failure leaves the table
-// as it was.
+// as it was. The statements leave the connection's modified flag alone: the
+// caller marks the document modified and resets its calculation.
 void SalvaFattureDocumento(db::SqliteDatabase &Documento, bool Elettrico, int32_t IDSubalterno,
                            std::vector<TRigaFattura> &Righe);
 
