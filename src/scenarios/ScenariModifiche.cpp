@@ -1,6 +1,7 @@
 #include "scenarios/ScenariModifiche.h"
 
 #include "document/dmDocument.h"
+#include "engine/envelope/KelvoEngine.h"
 #include "lib/db/GenUtilsData.h"
 #include "lib/util/Exceptions.h"
 #include "lib/xml/XMLDocument.h"
@@ -187,6 +188,100 @@ int AddCentraleElettrica(document::TDocument &Document, int InterventoID)
 {
     return NuovoNodoScenario(Document, ScenariTexts::CentraleElettrica, kNodoCentraleElettricaScenario, InterventoID,
                              0);
+}
+
+int AddStrutturaProgetto(document::TDocument &Document, int InterventoID, int StrutturaID, int Posizione)
+{
+    const std::string nome = NomeUnicoScenario(Document, InterventoID, Document.GetTreeNodeName(Variant(StrutturaID)));
+    const int id = NuovoNodoScenario(Document, nome, kNodoStrutturaScenario, InterventoID, Posizione, StrutturaID);
+    CopiaRighe(Document, "Strutture", "Strutture", "ID = ?", Variant::Array({StrutturaID}), {{"ID", id}});
+    CopiaRighe(Document, "Strutture_Strati", "Strutture_Strati", "ID_Struttura = ? ORDER BY Posizione",
+               Variant::Array({StrutturaID}), {{"ID_Struttura", id}});
+    return id;
+}
+
+int AddFinestraProgetto(document::TDocument &Document, int InterventoID, int FinestraID, int Posizione)
+{
+    const std::string nome = NomeUnicoScenario(Document, InterventoID, Document.GetTreeNodeName(Variant(FinestraID)));
+    const int id = NuovoNodoScenario(Document, nome, kNodoFinestraScenario, InterventoID, Posizione, FinestraID);
+    CopiaRighe(Document, "Finestre", "Finestre", "ID = ?", Variant::Array({FinestraID}), {{"ID", id}});
+    return id;
+}
+
+int AddGeneratoreArchivio(document::TDocument &Document, db::TADOConnection &Archivio, int GeneratoreID,
+                          int NodoCentrale, int Posizione)
+{
+    db::TADOConnection &c = Document.Connection;
+    auto sorgente = db::NewSQLQuery(Archivio,
+                                    "SELECT GeneratoriTermici.*, Tree.Nome AS NomeNodo FROM GeneratoriTermici INNER "
+                                    "JOIN Tree ON GeneratoriTermici.ID = Tree.ID WHERE GeneratoriTermici.ID = ?",
+                                    GeneratoreID);
+    sorgente->Open();
+    if (sorgente->IsEmpty()) throw EWarning("Generatore non trovato nell'archivio.");
+    // The fuel: the document's of the same name, or a copy of the archive's.
+    Variant combustibile = sorgente->FieldByName("Combustibile").Value();
+    if (Intero(combustibile) > 0) {
+        auto fuel = db::NewSQLQuery(Archivio, "SELECT * FROM Combustibili WHERE ID = ?", combustibile);
+        fuel->Open();
+        if (!fuel->IsEmpty()) {
+            const Variant nome = fuel->FieldByName("Nome").Value();
+            Variant trovato = db::LookupValue(c, "SELECT TOP 1 ID FROM Combustibili WHERE Nome = ?", nome);
+            if (trovato.IsNullOrEmpty()) {
+                db::TQXDataSet &fuels = Document.Combustibili;
+                if (!fuels.Active()) fuels.Open();
+                fuels.Append();
+                try {
+                    db::CopyRecordFields(*fuel, fuels, {"ID"});
+                    fuels.Post();
+                } catch (...) {
+                    if (fuels.State() == db::dsInsert) fuels.Cancel();
+                    throw;
+                }
+                trovato = fuels.FieldByName("ID").Value();
+            }
+            combustibile = trovato;
+        }
+    }
+    const int servizi = Intero(db::LookupValue(c,
+                                               "SELECT CentraliTermiche.TipoSistema FROM Tree INNER JOIN "
+                                               "CentraliTermiche ON Tree.RifID = CentraliTermiche.ID WHERE Tree.ID = ?",
+                                               NodoCentrale));
+    const std::string nome = NomeUnicoScenario(Document, NodoCentrale, sorgente->FieldByName("NomeNodo").AsString());
+    const int id = NuovoNodoScenario(Document, nome, kNodoGeneratoreScenario, NodoCentrale, Posizione);
+    db::TQXDataSet &gen = Document.GeneratoriTermici;
+    if (!gen.Active()) gen.Open();
+    gen.Append();
+    try {
+        db::CopyRecordFields(*sorgente, gen, {"ID"});
+        gen.FieldByName("ID").SetAsInteger(id);
+        gen.FieldByName("Combustibile").SetValue(combustibile);
+        gen.FieldByName("TipoSistema")
+            .SetAsInteger(TipoSistemaInCentrale(Intero(sorgente->FieldByName("TipoSistema").Value()), servizi));
+        gen.Post();
+    } catch (...) {
+        if (gen.State() == db::dsInsert) gen.Cancel();
+        throw;
+    }
+    return id;
+}
+
+int AddGeneratoreNuovo(document::TDocument &Document, const std::string &Nome, int NodoCentrale, int Tipologia)
+{
+    const int id = NuovoNodoScenario(Document, NomeUnicoScenario(Document, NodoCentrale, Nome),
+                                     kNodoGeneratoreScenario, NodoCentrale, 0);
+    db::TQXDataSet &gen = Document.GeneratoriTermici;
+    if (!gen.Active()) gen.Open();
+    gen.Append();
+    try {
+        gen.FieldByName("ID").SetAsInteger(id);
+        gen.FieldByName("Tipologia").SetAsInteger(Tipologia);
+        engine::ImpostaDefaultGeneratoreTipologia(&gen);
+        gen.Post();
+    } catch (...) {
+        if (gen.State() == db::dsInsert) gen.Cancel();
+        throw;
+    }
+    return id;
 }
 
 void EliminaDistribuzioneUtenza(document::TDocument &Document, int InterventoID, int ZonaID)

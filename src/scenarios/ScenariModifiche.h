@@ -18,6 +18,9 @@ class TDocument;
 namespace kelvo::framework {
 class IWaitCallback;
 }
+namespace kelvo::db {
+class TADOConnection;
+}
 
 namespace kelvo::scenarios {
 
@@ -49,6 +52,19 @@ int AddCentrale(document::TDocument &Document, int InterventoID, int CentraleID)
 int AddDistribuzioneCentrale(document::TDocument &Document, int InterventoID, int CentraleID);
 // The electric plant of a photovoltaic measure, "Centrale elettrica".
 int AddCentraleElettrica(document::TDocument &Document, int InterventoID);
+
+// A project structure or window in a measure of its kind (RifID the
+// project element, the row and the layers copied under the new node), at
+// Posizione among the measure's elements (0: last). Answers the new node.
+int AddStrutturaProgetto(document::TDocument &Document, int InterventoID, int StrutturaID, int Posizione);
+int AddFinestraProgetto(document::TDocument &Document, int InterventoID, int FinestraID, int Posizione);
+// A generator of another database (an archive) in a plant node of a
+// measure: its fuel matched by name among the document's or copied in, its
+// services only those of the plant the node stands for.
+int AddGeneratoreArchivio(document::TDocument &Document, db::TADOConnection &Archivio, int GeneratoreID,
+                          int NodoCentrale, int Posizione);
+// A new generator of that Tipologia with its defaults in a plant node.
+int AddGeneratoreNuovo(document::TDocument &Document, const std::string &Nome, int NodoCentrale, int Tipologia);
 
 // The rows a user-distribution zone node (188) holds for its measure; the
 // zone's own systems stay. The node itself goes with the caller's delete.

@@ -30,6 +30,7 @@
 #include "framework/ui/qxEditEx.h"
 #include "layout/KelvoLayoutStorage.h"
 #include "reports/ui/dlgInputPrintArchiveBase.h"
+#include "scenarios/ui/frmScenario.h"
 #include "wordprocessor/ter/TerApi.h"
 #include "certificates/ui/StampeCertificatiUI.h"
 #include "certificates/ui/dlgAttestatoPrestazioneEnergetica2015.h"
@@ -93,6 +94,7 @@ int main(int argc, char **argv)
     kelvo::certificates::ui::RegistraStampeCertificati();
     kelvo::editor::ui::RegistraArchiviInvolucro();
     kelvo::editor::ui::RegistraPagineInvolucro();
+    kelvo::scenarios::ui::RegistraFinestraScenari();
     TMainForm mainForm;
     const std::string programFolder =
         TPathUtils::ProgramDataFolder(mainForm.GetProgramId(), TMainFormBase::GetMajorVersion());
