@@ -13,6 +13,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -49,17 +50,36 @@ void Cella(QTableWidget *g, int row, int col, const QString &text)
 QColor Colore(const TRGB &c) { return QColor(c.R, c.G, c.B); }
 TRGB RGB(const QColor &c) { return {c.red(), c.green(), c.blue()}; }
 
+// A coloured square of the legend, painted by itself so that no style leaves it blank.
+class TCampioneColore : public QWidget
+{
+public:
+    TCampioneColore(const QColor &colore, QWidget *parent) : QWidget(parent), Colore_(colore)
+    {
+        setFixedSize(24, 14);
+        setProperty("colore", colore);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), Colore_);
+        painter.setPen(palette().color(QPalette::Mid));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+
+private:
+    QColor Colore_;
+};
+
 void Campione(QWidget *parent, QVBoxLayout *layout, const TRGB &colore, const char *testo)
 {
     auto *riga = new QWidget(parent);
     auto *h = new QHBoxLayout(riga);
     h->setContentsMargins(0, 0, 0, 0);
-    auto *c = new QLabel(riga);
-    c->setFixedSize(24, 14);
-    c->setAutoFillBackground(true);
-    QPalette p = c->palette();
-    p.setColor(QPalette::Window, Colore(BlendColor(colore, RGB(parent->palette().color(QPalette::Base)))));
-    c->setPalette(p);
+    auto *c = new TCampioneColore(Colore(BlendColor(colore, RGB(parent->palette().color(QPalette::Base)))), riga);
+    c->setObjectName(QStringLiteral("campione"));
     h->addWidget(c);
     h->addWidget(new QLabel(testo, riga));
     h->addStretch();
@@ -100,6 +120,7 @@ void TPianoEconomicoForm::LoadFromXML(const IXMLNodePtr &Piano)
         Cella(Grid, a.Anno, 7, Num(a.TIR, 2));
     }
     Colora();
+    Grid->resizeColumnsToContents();
     Grid->setUpdatesEnabled(true);
 }
 
@@ -218,6 +239,7 @@ void TScenarioCalcoli::FillSituazione()
         Cella(GridSituazione, r, cCO2, Num(s.CO2, 4));
         Cella(GridSituazione, r, cCO2UM, QString::fromStdString(s.CO2UM));
     }
+    GridSituazione->resizeColumnsToContents();
     riempiendo_ = false;
 }
 
@@ -299,6 +321,7 @@ void TScenarioCalcoli::FillScenarioGrid()
         tr->setBackground(Colore(BlendColor(ColoreTempoRitorno(s.TempoRitorno), RGB(base))));
         if (!(s.TempoRitorno && *s.TempoRitorno == 0)) tr->setForeground(testoEvidenziato);
     }
+    Grid->resizeColumnsToContents();
     if (!righe_.empty()) Grid->setCurrentCell(focused >= 0 && focused < int(righe_.size()) ? focused : int(righe_.size()) - 1, cNome);
     riempiendo_ = false;
     GridFocusChanged();

@@ -27,6 +27,9 @@
 #include <QApplication>
 #include <QAbstractItemModel>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QImage>
 #include <QTableView>
 #include <QPushButton>
 #include <QTableWidget>
@@ -319,6 +322,25 @@ private slots:
         const TRGB atteso = BlendColor(ColoreTempoRitorno(totale.TempoRitorno), {255, 255, 255});
         const QColor cella = risultati->Grid->item(righe - 1, 7)->background().color();
         QCOMPARE(TRGB({cella.red(), cella.green(), cella.blue()}), atteso);
+        // The legend's squares show their colours on screen, in the legend's order.
+        const QList<QWidget *> campioni = risultati->gbLegenda->findChildren<QWidget *>("campione");
+        QCOMPARE(campioni.size(), 3);
+        const QColor sfondo = risultati->gbLegenda->palette().color(QPalette::Base);
+        const std::optional<int> anniLegenda[] = {5, 0, std::nullopt};
+        for (int i = 0; i < 3; ++i) {
+            const QImage img = campioni[i]->grab().toImage();
+            const QColor pixel = img.pixelColor(img.width() / 2, img.height() / 2);
+            const TRGB colore = BlendColor(ColoreTempoRitorno(anniLegenda[i]), {sfondo.red(), sfondo.green(), sfondo.blue()});
+            QCOMPARE(TRGB({pixel.red(), pixel.green(), pixel.blue()}), colore);
+        }
+        // Every heading of the results is readable whole.
+        for (QTableWidget *g : {risultati->GridSituazione, risultati->Grid})
+            for (int c = 0; c < g->columnCount(); ++c) {
+                if (g->isColumnHidden(c)) continue;
+                const QString titolo = g->horizontalHeaderItem(c)->text();
+                QVERIFY2(g->horizontalHeader()->fontMetrics().horizontalAdvance(titolo) < g->columnWidth(c),
+                         qPrintable(titolo));
+            }
 
         // The plan of the combined row.
         QVERIFY(risultati->btnPianoEconomico->isVisible());
