@@ -144,6 +144,11 @@ TDocumentForm::TDocumentForm()
     btnExportFabbisogno =
         NewItem("btnExportFabbisogno", "Esportazione fabbisogno di energia", nullptr, QStyle::SP_ArrowRight);
     ExchangePopupMenu->addAction(btnExportFabbisogno);
+    btnExportLayout = NewItem("btnExportLayout", "Esportazione layout per acustica", nullptr, QStyle::SP_ArrowRight);
+    ExchangePopupMenu->addAction(btnExportLayout);
+    btnExportImpianti =
+        NewItem("btnExportImpianti", "Esportazione impianti di riscaldamento", nullptr, QStyle::SP_ArrowRight);
+    ExchangePopupMenu->addAction(btnExportImpianti);
 
     btnScenario = NewItem("btnScenario", "Interventi migliorativi", barSelettore, QStyle::SP_ArrowRight);
     btnContabilizzazione = NewItem("btnContabilizzazione", "Contabilizzazione", barSelettore, QStyle::SP_ArrowRight);
