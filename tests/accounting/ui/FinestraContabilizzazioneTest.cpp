@@ -10,15 +10,23 @@
 #include "accounting/ContabilizzazioneFinestra.h"
 #include "accounting/ui/PagineContabilizzazione.h"
 #include "accounting/ui/frmContabilizzazione.h"
+#include "editor/ui/frmArchiveSoggetti.h"
+#include "framework/dmArchiveSoggetti.h"
+#include "framework/ui/frmArchiveBase.h"
 #include "framework/ui/qxEdit.h"
 #include "framework/ui/qxRibbon.h"
 #include "lib/db/GenUtilsDB.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QMenu>
 #include <QTest>
+#include <QToolButton>
 
 using namespace kelvo;
 using namespace kelvo::framework::ui;
@@ -331,6 +339,107 @@ private slots:
                                                         Variant(id))
                                             .AsString()),
                  QString("Via Roma"));
+    }
+
+    void aSubjectOfThePersonsArchiveFillsTheGroupItGoesTo()
+    {
+        Programma program;
+        Finestra f;
+        QVERIFY(f.form);
+        auto &persons = dynamic_cast<framework::TArchiveSoggetti &>(*GetDocsManager().GetArchiveSoggetti());
+        const int root = db::LookupValue(persons.Connection, "SELECT ID FROM Soggetti WHERE Tipo = 1").AsInteger();
+        db::ExecSQLParams(persons.Connection,
+                          "INSERT INTO Soggetti (ParentID, Posizione, Tipo, Nome, RagioneSociale, CognomeSoggetto, "
+                          "NomeSoggetto, Indirizzo, Civico, CAP, Comune, Provincia) VALUES (?, 1, 8, 'Neri Anna', "
+                          "'Neri Anna', 'Neri', 'Anna', 'Via Po', '7', '10123', 'Torino', 'TO')",
+                          Variant(root));
+        const int subject = db::LookupValue(persons.Connection, "SELECT Max(ID) FROM Soggetti").AsInteger();
+        db::RequeryDataSet(persons.tblSoggetti);
+        QVERIFY(f.Focus(Soggetti));
+        auto *page = f.form->findChild<kelvo::accounting::ui::TContabilizzazioneSoggettiFrame *>();
+        QVERIFY(page);
+        QCOMPARE(page->btnImportAmministratore->toolTip(), QString("Importa amministratore da archivio di base"));
+
+        QMimeData mime;
+        const QPointF at(5, 5);
+        auto dragAccepted = [&](QWidget *target) {
+            QDragEnterEvent enter(at.toPoint(), Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(target, &enter);
+            return enter.isAccepted() && enter.dropAction() == Qt::CopyAction;
+        };
+        // Nothing to drop while the persons archive is closed.
+        QVERIFY(!dragAccepted(page->AmministratoreCognomeEdit));
+
+        // The administrator's import button opens the archive; its import fills the administrator.
+        page->btnImportAmministratore->click();
+        test::TestProgram::Settle();
+        auto *archive = qobject_cast<kelvo::editor::ui::TArchiveSoggettiForm *>(CurrentArchiveForm());
+        QVERIFY(archive);
+        archive->Tree->Data().FullExpand();
+        QVERIFY(archive->Tree->UserFocus(archive->Tree->Data().FindNodeByKey(Variant(subject))));
+        archive->btnImport->Click();
+        test::TestProgram::Settle();
+        const QStringList admin {page->AmministratoreCognomeEdit->text(), page->AmministratoreNomeEdit->text(),
+                                 page->AmministratoreIndirizzoEdit->text(), page->AmministratoreCivicoEdit->text(),
+                                 page->AmministratoreCAPEdit->text(), page->AmministratoreComuneEdit->text(),
+                                 page->AmministratoreProvEdit->text()};
+        QCOMPARE(admin, (QStringList {"Neri", "Anna", "Via Po", "7", "10123", "Torino", "TO"}));
+        QVERIFY(page->ResponsabileCognomeEdit->text().isEmpty());
+        QVERIFY(page->CommittenteMemo->toPlainText().isEmpty());
+
+        // Dropped on the client memo (its viewport takes the drag), the subject is the client.
+        QVERIFY(dragAccepted(page->CommittenteMemo->viewport()));
+        QVERIFY(!dragAccepted(page->AmministratoreNomeEdit));
+        QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(page->CommittenteMemo->viewport(), &drop);
+        test::TestProgram::Settle();
+        QCOMPARE(page->CommittenteMemo->toPlainText(), QString("Neri Anna"));
+        QVERIFY(page->ResponsabileCognomeEdit->text().isEmpty());
+
+        archive->ReleaseArchive();
+        test::TestProgram::Settle();
+        f.form->PostChanges();
+        QCOMPARE(QString::fromStdString(db::LookupValue(f.doc->Connection, "SELECT Committente FROM DatiGenerali").AsString()),
+                 QString("Neri Anna"));
+        QCOMPARE(QString::fromStdString(db::LookupValue(f.doc->Connection,
+                                                        "SELECT CAPAmministratore FROM Contabilizzazione_DatiGenerali")
+                                            .AsString()),
+                 QString("10123"));
+    }
+
+    void theRegionIsChosenFromTheArchiveList()
+    {
+        Programma program;
+        program.WithShippedData();
+        Finestra f;
+        QVERIFY(f.form);
+        db::TADOConnection &archive = GetDocsManager().GetArchiveData()->Connection;
+        auto regionName = [&](int id) {
+            return QString::fromStdString(
+                db::LookupValue(archive, "SELECT Nome FROM Regioni WHERE ID = ?", Variant(id)).AsString());
+        };
+        db::TDataSet &g = f.doc->DatiGenerali;
+        g.Edit();
+        g.FieldByName("Regione").SetAsString("3");
+        g.Post();
+        QVERIFY(f.Focus(InfGenerali));
+        auto *page = f.form->findChild<kelvo::accounting::ui::TContabilizzazioneInfGeneraliFrame *>();
+        QVERIFY(page);
+        QCOMPARE(page->edRegione->count(), db::LookupValue(archive, "SELECT COUNT(*) FROM Regioni").AsInteger());
+        QVERIFY(!regionName(3).isEmpty());
+        QCOMPARE(page->edRegione->currentText(), regionName(3));
+        // Locked with the municipality until "Sblocca" is down.
+        QVERIFY(!page->edRegione->isEnabled());
+        page->sbBlocca->click();
+        QVERIFY(page->edRegione->isEnabled());
+        const int index = page->edRegione->findData(QVariant(qlonglong(5)));
+        QVERIFY(index >= 0);
+        page->edRegione->setCurrentIndex(index);
+        emit page->edRegione->activated(index);
+        test::TestProgram::Settle();
+        f.form->PostChanges();
+        QCOMPARE(db::LookupValue(f.doc->Connection, "SELECT Regione FROM DatiGenerali").AsInteger(), 5);
+        QCOMPARE(page->edRegione->currentText(), regionName(5));
     }
 };
 
