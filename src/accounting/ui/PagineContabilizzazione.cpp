@@ -2,6 +2,7 @@
 
 #include "accounting/ContabilizzazioneFinestra.h"
 #include "accounting/ui/AccountingUiLocali.h"
+#include "accounting/ui/frameContabilizzazioneVettore.h"
 #include "accounting/ui/frmContabilizzazione.h"
 #include "archives/dmArchiveData.h"
 #include "archives/ui/frmArchiveComuni.h"
@@ -178,6 +179,7 @@ void RegistraPagineContabilizzazione(TTreeForm &tree)
     tree.RegisterPage(Edificio, PageClassOf<TContabilizzazioneEdificioFrame>());
     tree.RegisterPage(Subalterno, PageClassOf<TContabilizzazioneSubalternoFrame>());
     tree.RegisterPage(Locale, PageClassOf<TContabilizzazioneLocaleFrame>());
+    tree.RegisterPage(Vettori, PageClassOf<TContabilizzazioneVettoreFrame>());
 }
 
 // --- the two general records -----------------------------------------------------------------
