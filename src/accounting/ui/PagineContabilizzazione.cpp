@@ -2,6 +2,7 @@
 
 #include "accounting/ContabilizzazioneFinestra.h"
 #include "accounting/ui/AccountingUiLocali.h"
+#include "accounting/ui/frameContabilizzazioneComponenti.h"
 #include "accounting/ui/frameContabilizzazioneVettore.h"
 #include "accounting/ui/frmContabilizzazione.h"
 #include "archives/dmArchiveData.h"
@@ -180,6 +181,9 @@ void RegistraPagineContabilizzazione(TTreeForm &tree)
     tree.RegisterPage(Subalterno, PageClassOf<TContabilizzazioneSubalternoFrame>());
     tree.RegisterPage(Locale, PageClassOf<TContabilizzazioneLocaleFrame>());
     tree.RegisterPage(Vettori, PageClassOf<TContabilizzazioneVettoreFrame>());
+    tree.RegisterPage(Radiatore, PageClassOf<TContabilizzazioneRadiatoreFrame>());
+    tree.RegisterPage(Valvola, PageClassOf<TContabilizzazioneValvolaFrame>());
+    tree.RegisterPage(Ripartitore, PageClassOf<TContabilizzazioneComponenteFrame>());
 }
 
 // --- the two general records -----------------------------------------------------------------

@@ -208,7 +208,7 @@ void TContabilizzazioneVettoreFrame::RefreshGrid()
     const Variant current = ds->Active() && !ds->IsEmpty() ? ds->FieldByName("ID").Value() : Variant::Null();
     model_->removeRows(0, model_->rowCount());
     int focused = -1;
-    if (ds->Active() && !locali::InEdit(ds)) {
+    if (ds->Active()) {
         // A private cursor: the page's record stays where it is.
         const db::ResultSet r = d->Connection.Query("SELECT ID, Nome FROM Contabilizzazione_Combustibili ORDER BY ID");
         for (const auto &row : r.rows) {

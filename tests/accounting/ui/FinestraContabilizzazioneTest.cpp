@@ -9,6 +9,9 @@
 
 #include "accounting/ContabilizzazioneFinestra.h"
 #include "accounting/ui/PagineContabilizzazione.h"
+#include "accounting/ui/dlgCalcolaCContabilizzazione.h"
+#include "accounting/ui/frameContabilizzazioneComponenti.h"
+#include "accounting/ui/frameContabilizzazioneVettore.h"
 #include "accounting/ui/frmContabilizzazione.h"
 #include "editor/ui/frmArchiveSoggetti.h"
 #include "framework/dmArchiveSoggetti.h"
@@ -22,7 +25,14 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QMenu>
 #include <QTest>
@@ -440,6 +450,158 @@ private slots:
         f.form->PostChanges();
         QCOMPARE(db::LookupValue(f.doc->Connection, "SELECT Regione FROM DatiGenerali").AsInteger(), 5);
         QCOMPARE(page->edRegione->currentText(), regionName(5));
+    }
+
+    void theCarriersPageKeepsOneElectricityCarrierAndItsShares()
+    {
+        Programma program;
+        Finestra f;
+        QVERIFY(f.form);
+        f.Options({{"ClimatizzazioneInvernale", true}, {"ACS", true}, {"AltriUsi", false}, {"Previsionale", true}});
+        // A generator burning nothing yet.
+        const int node = f.doc->AddContTreeNode("Pompa", f.NodeOfKind(Generatori)->Key.AsInteger(), Generatore, 1);
+        if (f.Count("SELECT COUNT(*) FROM Contabilizzazione_GeneratoriTermici WHERE ID = ?", Variant(node)) == 0)
+            db::ExecSQLParams(f.doc->Connection, "INSERT INTO Contabilizzazione_GeneratoriTermici (ID) VALUES (?)",
+                              Variant(node));
+        db::ExecSQLParams(f.doc->Connection,
+                          "UPDATE Contabilizzazione_GeneratoriTermici SET Combustibile = NULL WHERE ID = ?", Variant(node));
+        f.form->ReloadTree();
+        test::TestProgram::Settle();
+        QVERIFY(f.Focus(Vettori));
+        auto *page = f.form->findChild<kelvo::accounting::ui::TContabilizzazioneVettoreFrame *>();
+        QVERIFY(page);
+        QPointer<kelvo::accounting::ui::TContabilizzazioneVettoreFrame> shown(page);
+        QStringList asked;
+        page->Confirm = [&asked](const QString &q) {
+            asked << q;
+            return true;
+        };
+        const char *electric = "SELECT COUNT(*) FROM Contabilizzazione_Combustibili WHERE Elettrico <> 0";
+        QCOMPARE(f.Count(electric), 0);
+        QVERIFY(page->sbInsert->isEnabled());
+        page->sbInsert->click();
+        test::TestProgram::Settle();
+        QCOMPARE(f.Count(electric), 1);
+        QCOMPARE(f.Count("SELECT COUNT(*) FROM Contabilizzazione_Combustibili WHERE Nome = 'Energia elettrica'"), 1);
+        QVERIFY(!page->sbInsert->isEnabled());
+        // The new carrier is the focused row, its data shown.
+        QVERIFY(page->gbDatiVettore->isVisibleTo(page));
+        QCOMPARE(page->grdVettori->model()->data(page->grdVettori->currentIndex()).toString(), QString("Energia elettrica"));
+        QCOMPARE(page->lblUnitaInvernale->text(), QString("kWhel"));
+        QCOMPARE(page->lblUnitaCosto->text(), QString("€/kWhel"));
+        QVERIFY(page->pnlCosto->isVisibleTo(page));
+        QVERIFY(!page->cbAltriUsi->isVisibleTo(page));
+
+        // A new carrier covers the options' services: both shares from the consumptions.
+        QVERIFY(page->pnlConsumoInvernale->isVisibleTo(page));
+        QVERIFY(page->pnlConsumoACS->isVisibleTo(page));
+        page->edConsumoInvernale->selectAll();
+        QTest::keyClicks(page->edConsumoInvernale, "300");
+        page->edConsumoACS->selectAll();
+        QTest::keyClicks(page->edConsumoACS, "100");
+        QCOMPARE(db::VarToFloatZero(page->Campo("kcli")), 0.75);
+        QCOMPARE(db::VarToFloatZero(page->Campo("kacs")), 0.25);
+        // Hot water no longer covered: its stored consumption no longer counts.
+        page->cbACS->click();
+        test::TestProgram::Settle();
+        QVERIFY(!page->pnlConsumoACS->isVisibleTo(page));
+        QCOMPARE(db::VarToFloatZero(page->Campo("kcli")), 1.0);
+        QCOMPARE(db::VarToFloatZero(page->Campo("kacs")), 0.0);
+        f.form->PostChanges();
+        QCOMPARE(f.Count("SELECT Round(kcli * 100) FROM Contabilizzazione_Combustibili WHERE Elettrico <> 0"), 100);
+
+        // A generator on electricity keeps the carrier.
+        db::ExecSQLParams(f.doc->Connection,
+                          "UPDATE Contabilizzazione_GeneratoriTermici SET Combustibile = 0 WHERE ID = ?", Variant(node));
+        page->DataSourceDataChange();
+        QVERIFY(!page->sbDelete->isEnabled());
+        db::ExecSQLParams(f.doc->Connection,
+                          "UPDATE Contabilizzazione_GeneratoriTermici SET Combustibile = NULL WHERE ID = ?", Variant(node));
+        page->DataSourceDataChange();
+        QVERIFY(page->sbDelete->isEnabled());
+        page->sbDelete->click();
+        test::TestProgram::Settle();
+        QCOMPARE(asked, QStringList {"Eliminare il vettore elettrico?"});
+        QCOMPARE(f.Count(electric), 0);
+        QVERIFY2(shown, "the page went with its carrier");
+        QVERIFY(page->sbInsert->isEnabled());
+        QCOMPARE(page->grdVettori->model()->rowCount(),
+                 f.Count("SELECT COUNT(*) FROM Contabilizzazione_Combustibili"));
+    }
+
+    void theCCalculatorFollowsMaterialDescriptionAndHub()
+    {
+        kelvo::accounting::ui::TfrmCalcolaCContabilizzazione d;
+        QCOMPARE(d.windowTitle(), QString("Calcolo C"));
+        d.cbMateriale->setCurrentIndex(0);
+        QVERIFY(d.cbMozzo->isEnabled());
+        d.cbDescrizione->setCurrentIndex(1);
+        QCOMPARE(d.cbMozzo->count(), 2);
+        QCOMPARE(d.cbMozzo->itemText(1), QString("60"));
+        d.cbMozzo->setCurrentIndex(1);
+        QCOMPARE(d.GetC(), 17000);
+        QCOMPARE(d.pcImmagini->currentIndex(), 0);
+        // Plates: no hub, nothing until a description is chosen.
+        d.cbMateriale->setCurrentIndex(2);
+        QVERIFY(!d.cbMozzo->isEnabled());
+        QVERIFY(d.cbMozzo->currentText().isEmpty());
+        QCOMPARE(d.GetC(), 0);
+        QCOMPARE(d.pcImmagini->currentIndex(), 2);
+        d.cbDescrizione->setCurrentIndex(1);
+        QCOMPARE(d.GetC(), 21400);
+        // One description only: chosen for the user, the list locked.
+        d.cbMateriale->setCurrentIndex(1);
+        QVERIFY(!d.cbDescrizione->isEnabled());
+        QCOMPARE(d.GetC(), 16900);
+        // Corrected by hand.
+        d.edC->selectAll();
+        QTest::keyClicks(d.edC, "16500");
+        QCOMPARE(d.GetC(), 16500);
+    }
+
+    void theComponentPagesEditTheDocumentsOwnRows()
+    {
+        Programma program;
+        Finestra f;
+        QVERIFY(f.form);
+        f.Options({{"Termoregolazione", true}, {"ImpiantoRadiatori", true}, {"Ripartitori", true}});
+        QVERIFY(f.Focus(Radiatori));
+        const int radiator = f.Menu("btnNuovoRadiatore", "Piastra");
+        QVERIFY(radiator);
+        // The new element shows its page at once.
+        auto *r = f.form->findChild<kelvo::accounting::ui::TContabilizzazioneRadiatoreFrame *>();
+        QVERIFY(r && r->isVisibleTo(f.form));
+        r->edMarca->selectAll();
+        QTest::keyClicks(r->edMarca, "Acme");
+        QTest::keyClick(r->edMarca, Qt::Key_Tab);
+        f.form->PostChanges();
+        QCOMPARE(QString::fromStdString(db::LookupValue(f.doc->Connection,
+                                                        "SELECT Marca FROM Contabilizzazione_CorpiScaldanti WHERE ID = ?",
+                                                        Variant(radiator))
+                                            .AsString()),
+                 QString("Acme"));
+
+        // A valve opens on its technical data, its positions stored with it.
+        QVERIFY(f.Focus(Valvole));
+        const int valve = f.Menu("btnNuovaValvola", "Termostatica");
+        QVERIFY(valve);
+        auto *v = f.form->findChild<kelvo::accounting::ui::TContabilizzazioneValvolaFrame *>();
+        QVERIFY(v && v->isVisibleTo(f.form));
+        QCOMPARE(v->pcMain->currentWidget(), v->tabDatiTecnici);
+        QVERIFY(v->sbInsert->isEnabled());
+        const int rows = v->GridPosizioni->rowCount();
+        v->sbInsert->click();
+        test::TestProgram::Settle();
+        QCOMPARE(v->GridPosizioni->rowCount(), rows + 1);
+        f.form->PostChanges();
+        QCOMPARE(f.Count("SELECT COUNT(*) FROM Contabilizzazione_PosizioniValvole WHERE ID_Valvola = ?", Variant(valve)),
+                 rows + 1);
+
+        QVERIFY(f.Focus(Componenti));
+        const int component = f.Menu("btnNuovoComponente", "Ripartitore A");
+        QVERIFY(component);
+        auto *c = f.form->findChild<kelvo::accounting::ui::TContabilizzazioneComponenteFrame *>();
+        QVERIFY(c && c->isVisibleTo(f.form));
     }
 };
 
