@@ -34,6 +34,7 @@
 #include "wordprocessor/ter/TerApi.h"
 #include "certificates/ui/StampeCertificatiUI.h"
 #include "certificates/ui/dlgAttestatoPrestazioneEnergetica2015.h"
+#include "certificates/ui/dlgAttestatoPrestazioneEnergeticaPiemonte.h"
 
 #include <QStringList>
 
@@ -91,6 +92,7 @@ int main(int argc, char **argv)
     kelvo::editor::ui::RegistraStampeEdificio();
     kelvo::editor::ui::RegistraPaginaLayout();
     kelvo::certificates::ui::RegistraAttestato2015();
+    kelvo::certificates::ui::RegistraAttestatoPiemonte();
     kelvo::certificates::ui::RegistraStampeCertificati();
     kelvo::editor::ui::RegistraArchiviInvolucro();
     kelvo::editor::ui::RegistraPagineInvolucro();
