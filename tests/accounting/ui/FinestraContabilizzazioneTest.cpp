@@ -525,6 +525,18 @@ private slots:
         QCOMPARE(f.Count(electric), 0);
         QVERIFY2(shown, "the page went with its carrier");
         QVERIFY(page->sbInsert->isEnabled());
+        // A check row of the carriers focuses its grid row, and the record with it.
+        page->sbInsert->click();
+        test::TestProgram::Settle();
+        db::ExecSQLParams(f.doc->Connection, "INSERT INTO Contabilizzazione_Combustibili (Nome) VALUES ('Metano')");
+        page->RefreshGrid();
+        const int rowsShown = page->grdVettori->model()->rowCount();
+        QVERIFY(rowsShown >= 2);
+        QVERIFY(kelvo::accounting::ui::FocusVettore(*page, 0));
+        const QString first = page->grdVettori->model()->index(0, 0).data().toString();
+        QCOMPARE(QString::fromStdString(page->Campo("Nome").AsString()), first);
+        QVERIFY(page->gbDatiVettore->isVisibleTo(page));
+        QVERIFY(!kelvo::accounting::ui::FocusVettore(*page, rowsShown));
         QCOMPARE(page->grdVettori->model()->rowCount(),
                  f.Count("SELECT COUNT(*) FROM Contabilizzazione_Combustibili"));
     }
