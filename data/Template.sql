@@ -1857,6 +1857,7 @@ CREATE TABLE Contabilizzazione_Combustibili (
   Q1veau DOUBLE,
   Q1vecli DOUBLE,
   Riscaldamento BOOLEAN DEFAULT 0,
+  Stato LONG,
   Tipologia LONG
 );
 

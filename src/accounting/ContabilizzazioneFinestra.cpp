@@ -574,4 +574,25 @@ bool CopiaPeriodoRiscaldamento(db::TDataSet &DatiGenerali, db::TADOConnection &A
     return true;
 }
 
+void CopiaSoggettoArchivio(int Gruppo, db::TDataSet &Soggetto, db::TDataSet &DatiGenerali, db::TDataSet &Opzioni)
+{
+    auto testo = [&Soggetto](const char *campo) {
+        const Variant v = Soggetto.FieldByName(campo).Value();
+        return v.IsNullOrEmpty() ? std::string() : v.AsString();
+    };
+    if (Gruppo == 0) {
+        if (DatiGenerali.State() == db::dsBrowse) DatiGenerali.Edit();
+        DatiGenerali.FieldByName("Committente").SetAsString(testo("CognomeSoggetto") + " " + testo("NomeSoggetto"));
+        return;
+    }
+    if (Gruppo != 1 && Gruppo != 2) return;
+    const std::string suffisso = Gruppo == 1 ? "Amministratore" : "ResponsabileImpianti";
+    if (Opzioni.State() == db::dsBrowse) Opzioni.Edit();
+    const std::pair<const char *, const char *> campi[] = {{"CognomeSoggetto", "Cognome"}, {"NomeSoggetto", "Nome"},
+                                                            {"Indirizzo", "Indirizzo"},     {"Civico", "Civico"},
+                                                            {"Comune", "Comune"},           {"Provincia", "Provincia"},
+                                                            {"CAP", "CAP"}};
+    for (const auto &[da, a] : campi) Opzioni.FieldByName(a + suffisso).SetValue(Soggetto.FieldByName(da).Value());
+}
+
 } // namespace kelvo::accounting

@@ -209,6 +209,13 @@ TSoggettoEsportato SoggettoPersona(const std::string &Cognome, const std::string
 // name raises EWarning kSoggettoSenzaNome and writes nothing.
 int EsportaSoggetto(db::TADOConnection &Soggetti, const TSoggettoEsportato &S);
 
+// A subject of the persons archive (its current record) into a group of
+// the subjects page: 0 the client, as "surname name" in the general
+// record's Committente; 1 the administrator and 2 the plant responsible,
+// name and address in the accounting options. The record written is put
+// in edit; the other is left alone.
+void CopiaSoggettoArchivio(int Gruppo, db::TDataSet &Soggetto, db::TDataSet &DatiGenerali, db::TDataSet &Opzioni);
+
 // The heating period of the general record's climate zone (Zona) from the
 // fixed-data archive's Periodi, into the record being edited; False (and
 // nothing changed) when the zone is not listed.

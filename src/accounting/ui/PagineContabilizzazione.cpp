@@ -2,11 +2,14 @@
 
 #include "accounting/ContabilizzazioneFinestra.h"
 #include "accounting/ui/AccountingUiLocali.h"
+#include "accounting/ui/frameContabilizzazioneComponenti.h"
+#include "accounting/ui/frameContabilizzazioneVettore.h"
 #include "accounting/ui/frmContabilizzazione.h"
 #include "archives/dmArchiveData.h"
 #include "archives/ui/frmArchiveComuni.h"
 #include "document/dmDocument.h"
 #include "editor/ui/CampiPagina.h"
+#include "editor/ui/frmArchiveSoggetti.h"
 #include "framework/dmArchiveSoggetti.h"
 #include "framework/dmDocsManager.h"
 #include "framework/ui/Dialogs.h"
@@ -23,6 +26,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFormLayout>
@@ -176,6 +180,10 @@ void RegistraPagineContabilizzazione(TTreeForm &tree)
     tree.RegisterPage(Edificio, PageClassOf<TContabilizzazioneEdificioFrame>());
     tree.RegisterPage(Subalterno, PageClassOf<TContabilizzazioneSubalternoFrame>());
     tree.RegisterPage(Locale, PageClassOf<TContabilizzazioneLocaleFrame>());
+    tree.RegisterPage(Vettori, PageClassOf<TContabilizzazioneVettoreFrame>());
+    tree.RegisterPage(Radiatore, PageClassOf<TContabilizzazioneRadiatoreFrame>());
+    tree.RegisterPage(Valvola, PageClassOf<TContabilizzazioneValvolaFrame>());
+    tree.RegisterPage(Ripartitore, PageClassOf<TContabilizzazioneComponenteFrame>());
 }
 
 // --- the two general records -----------------------------------------------------------------
@@ -238,7 +246,10 @@ TContabilizzazioneInfGeneraliFrame::TContabilizzazioneInfGeneraliFrame(QWidget *
     comune->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     form->addRow("Comune", comune);
     edProvincia = Testo(*this, form, "edProvincia", "Provincia", "Provincia");
-    edRegione = Testo(*this, form, "edRegione", "Regione", "Regione");
+    edRegione = new QComboBox(this);
+    edRegione->setObjectName("edRegione");
+    Bind(edRegione, "Regione");
+    form->addRow("Regione", edRegione);
     ImImmagine = new QLabel(this);
     ImImmagine->setObjectName("ImImmagine");
     ImImmagine->setMinimumSize(200, 150);
@@ -263,11 +274,42 @@ TContabilizzazioneInfGeneraliFrame::TContabilizzazioneInfGeneraliFrame(QWidget *
     connect(btnDeleteImage, &QPushButton::clicked, this, [this] { GuardAction([this] { btnDeleteImageClick(); }, this); });
     connect(sbComune, &QToolButton::clicked, this, [this] { GuardAction([this] { sbComuneClick(); }, this); });
     connect(sbBlocca, &QToolButton::toggled, this, [this] { sbBloccaClick(); });
+    // After the binding's own handler: the choice is in the record by then.
+    connect(edRegione, QOverload<int>::of(&QComboBox::activated), this,
+            [this] { GuardAction([this] { edRegionePropertiesEditValueChanged(); }, this); });
     KeepTogether();
+}
+
+void TContabilizzazioneInfGeneraliFrame::FillRegioni()
+{
+    edRegione->clear();
+    document::TDocument *d = Document();
+    auto *manager = d ? dynamic_cast<framework::TDocsManager *>(d->Owner()) : nullptr;
+    framework::TArchiveBase *data = nullptr;
+    try {
+        data = manager ? manager->GetArchiveData() : nullptr;
+    } catch (const std::exception &) {
+        // Without the fixed-data archive the list stays empty; the stored value is kept.
+        data = nullptr;
+    }
+    if (!data) return;
+    const db::ResultSet r = data->Connection.Query("SELECT ID, Nome FROM Regioni ORDER BY ID");
+    for (const auto &row : r.rows) {
+        if (row[0].IsNullOrEmpty()) continue;
+        edRegione->addItem(QString::fromStdString(row[1].IsNullOrEmpty() ? std::string() : row[1].AsString()),
+                           QVariant(qlonglong(row[0].AsInt64())));
+    }
+}
+
+void TContabilizzazioneInfGeneraliFrame::edRegionePropertiesEditValueChanged()
+{
+    if (auto *w = qobject_cast<TDocumentFormBase *>(DocumentFormOfDocument(Document()))) w->PostRefresh();
 }
 
 void TContabilizzazioneInfGeneraliFrame::BindData(const std::vector<db::TDataSet *> &dataSets, bool editable)
 {
+    // The list is filled before the record is shown, so that its region is chosen.
+    FillRegioni();
     TPaginaDatiGenerali::BindData(dataSets, editable);
     sbBloccaClick();
     ShowImage();
@@ -276,7 +318,7 @@ void TContabilizzazioneInfGeneraliFrame::BindData(const std::vector<db::TDataSet
 void TContabilizzazioneInfGeneraliFrame::sbBloccaClick()
 {
     const bool on = sbBlocca->isChecked();
-    for (QLineEdit *e : {edComune, edProvincia, edRegione}) e->setEnabled(on);
+    for (QWidget *e : std::initializer_list<QWidget *> {edComune, edProvincia, edRegione}) e->setEnabled(on);
 }
 
 void TContabilizzazioneInfGeneraliFrame::ShowImage()
@@ -357,13 +399,21 @@ TContabilizzazioneSoggettiFrame::TContabilizzazioneSoggettiFrame(QWidget *owner)
     auto *cl = new QVBoxLayout(client);
     CommittenteMemo = Memo(*this, "CommittenteMemo", "Committente");
     cl->addWidget(CommittenteMemo);
+    auto *clientButtons = new QHBoxLayout;
+    btnImportCommittente = new QPushButton("Importa", client);
+    btnImportCommittente->setObjectName("btnImportCommittente");
+    btnImportCommittente->setToolTip("Importa committente da archivio di base");
     btnExportCommittente = new QPushButton("Esporta", client);
     btnExportCommittente->setObjectName("btnExportCommittente");
     btnExportCommittente->setToolTip("Esporta committente su archivio di base");
-    cl->addWidget(btnExportCommittente);
+    clientButtons->addWidget(btnImportCommittente);
+    clientButtons->addWidget(btnExportCommittente);
+    clientButtons->addStretch();
+    cl->addLayout(clientButtons);
     v->addWidget(client);
     db::TDataSource *c = &DataSourceContabilizzazione;
     auto group = [&](const QString &title, const char *suffix, const char *prefix, QLineEdit **edits,
+                     QPushButton *&importButton, const char *importName, const QString &importTip,
                      QPushButton *&button, const char *buttonName, const QString &tip) {
         auto *g = new QGroupBox(title, this);
         auto *form = new QFormLayout(g);
@@ -378,16 +428,27 @@ TContabilizzazioneSoggettiFrame::TContabilizzazioneSoggettiFrame(QWidget *owner)
             Bind(edits[i], std::string(fields[i]) + suffix, c);
             form->addRow(labels[i], edits[i]);
         }
-        button = new QPushButton("Esporta", g);
+        auto *buttons = new QWidget(g);
+        auto *hb = new QHBoxLayout(buttons);
+        hb->setContentsMargins(0, 0, 0, 0);
+        importButton = new QPushButton("Importa", buttons);
+        importButton->setObjectName(importName);
+        importButton->setToolTip(importTip);
+        button = new QPushButton("Esporta", buttons);
         button->setObjectName(buttonName);
         button->setToolTip(tip);
-        form->addRow(button);
+        hb->addWidget(importButton);
+        hb->addWidget(button);
+        hb->addStretch();
+        form->addRow(buttons);
         v->addWidget(g);
     };
     QLineEdit *a[7], *r[7];
-    group("Amministratore", "Amministratore", "Amministratore", a, btnExportAmministratore, "btnExportAmministratore",
+    group("Amministratore", "Amministratore", "Amministratore", a, btnImportAmministratore, "btnImportAmministratore",
+          "Importa amministratore da archivio di base", btnExportAmministratore, "btnExportAmministratore",
           "Esporta amministratore su archivio di base");
-    group("Responsabile impianti termici", "ResponsabileImpianti", "Responsabile", r, btnExportResponsabile,
+    group("Responsabile impianti termici", "ResponsabileImpianti", "Responsabile", r, btnImportResponsabile,
+          "btnImportResponsabile", "Importa responsabile da archivio di base", btnExportResponsabile,
           "btnExportResponsabile", "Esporta responsabile su archivio di base");
     AmministratoreCognomeEdit = a[0], AmministratoreNomeEdit = a[1], AmministratoreIndirizzoEdit = a[2];
     AmministratoreComuneEdit = a[3], AmministratoreProvEdit = a[4], AmministratoreCAPEdit = a[5];
@@ -401,7 +462,102 @@ TContabilizzazioneSoggettiFrame::TContabilizzazioneSoggettiFrame(QWidget *owner)
         connect(b, &QPushButton::clicked, this, [this, tag] { GuardAction([&] { btnExportCommittenteClick(tag); }, this); });
         ++tag;
     }
+    tag = 0;
+    for (QPushButton *b : {btnImportCommittente, btnImportAmministratore, btnImportResponsabile}) {
+        connect(b, &QPushButton::clicked, this, [this, tag] { GuardAction([&] { btnImportCommittenteClick(tag); }, this); });
+        ++tag;
+    }
+    // A subject dragged from the persons archive drops on a group's key control.
+    for (QWidget *key : {static_cast<QWidget *>(CommittenteMemo), static_cast<QWidget *>(AmministratoreCognomeEdit),
+                         static_cast<QWidget *>(ResponsabileCognomeEdit)}) {
+        key->setAcceptDrops(true);
+        key->installEventFilter(this);
+    }
+    CommittenteMemo->viewport()->setAcceptDrops(true);
+    CommittenteMemo->viewport()->installEventFilter(this);
     KeepTogether();
+}
+
+QWidget *TContabilizzazioneSoggettiFrame::GetGroupControl(int Tag) const
+{
+    switch (Tag) {
+    case 0: return CommittenteMemo;
+    case 1: return AmministratoreCognomeEdit;
+    case 2: return ResponsabileCognomeEdit;
+    default: return nullptr;
+    }
+}
+
+QWidget *TContabilizzazioneSoggettiFrame::KeyControlOf(QObject *watched) const
+{
+    if (watched == CommittenteMemo->viewport()) return CommittenteMemo;
+    for (int tag = 0; tag < 3; ++tag)
+        if (watched == GetGroupControl(tag)) return GetGroupControl(tag);
+    return nullptr;
+}
+
+bool TContabilizzazioneSoggettiFrame::SubjectReady()
+{
+    TArchiveFormBase *archive = CurrentArchiveForm();
+    return archive && dynamic_cast<editor::ui::TArchiveSoggettiForm *>(archive) && archive->DBTree.FocusedNode() &&
+           archive->TreeDataSet() && archive->TreeDataSet()->Active();
+}
+
+void TContabilizzazioneSoggettiFrame::btnImportCommittenteClick(int Tag)
+{
+    lastKey_ = GetGroupControl(Tag);
+    auto *archive = new editor::ui::TArchiveSoggettiForm(window());
+    archive->ShowImport(Document(), [this](QObject *) { SubjectSelected(); });
+}
+
+void TContabilizzazioneSoggettiFrame::SubjectSelected()
+{
+    if (SubjectReady() && lastKey_) FillSubject(lastKey_);
+}
+
+void TContabilizzazioneSoggettiFrame::FillSubject(QWidget *key)
+{
+    if (!SubjectReady() || !Editable()) return;
+    db::TDataSet *general = DataSource.DataSet();
+    db::TDataSet *options = DataSourceContabilizzazione.DataSet();
+    if (!general || !options) return;
+    int tag = 0;
+    while (tag < 3 && GetGroupControl(tag) != key) ++tag;
+    if (tag == 3) return;
+    CopiaSoggettoArchivio(tag, *CurrentArchiveForm()->TreeDataSet(), *general, *options);
+}
+
+bool TContabilizzazioneSoggettiFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    if (QWidget *key = KeyControlOf(watched)) {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto *e = static_cast<QDropEvent *>(event);
+            if (SubjectReady() && Editable()) {
+                e->setDropAction(Qt::CopyAction);
+                e->accept();
+            } else {
+                e->setDropAction(Qt::IgnoreAction);
+                e->ignore();
+            }
+            return true;
+        }
+        case QEvent::Drop: {
+            auto *e = static_cast<QDropEvent *>(event);
+            if (SubjectReady() && Editable()) {
+                GuardAction([&] { FillSubject(key); }, this);
+                e->setDropAction(Qt::CopyAction);
+                e->accept();
+            } else {
+                e->ignore();
+            }
+            return true;
+        }
+        default: break;
+        }
+    }
+    return TPaginaDatiGenerali::eventFilter(watched, event);
 }
 
 void TContabilizzazioneSoggettiFrame::btnExportCommittenteClick(int Tag)

@@ -55,8 +55,9 @@ public:
     explicit TContabilizzazioneInfGeneraliFrame(QWidget *owner = nullptr);
     void BindData(const std::vector<db::TDataSet *> &dataSets, bool editable) override;
     QPlainTextEdit *MemoDescrizione;
-    QLineEdit *edIndirizzo, *edCivico, *edCAP, *edDenominazione, *edCodiceFiscale, *edComune, *edProvincia,
-        *edRegione;
+    QLineEdit *edIndirizzo, *edCivico, *edCAP, *edDenominazione, *edCodiceFiscale, *edComune, *edProvincia;
+    // The regions of the fixed-data archive, by ID.
+    QComboBox *edRegione;
     QLabel *ImImmagine;
     QPushButton *btnLoadImage, *btnDeleteImage;
     QToolButton *sbComune, *sbBlocca;
@@ -67,6 +68,10 @@ public:
     // The municipality focused in the archive window into the general record.
     void ComuneSelected(db::TDataSet &comune);
     void ShowImage();
+    void edRegionePropertiesEditValueChanged();
+
+private:
+    void FillRegioni();
 };
 
 class TContabilizzazioneSoggettiFrame : public TPaginaDatiGenerali {
@@ -78,9 +83,26 @@ public:
         *AmministratoreComuneEdit, *AmministratoreProvEdit, *AmministratoreCAPEdit, *AmministratoreCivicoEdit;
     QLineEdit *ResponsabileCognomeEdit, *ResponsabileNomeEdit, *ResponsabileIndirizzoEdit, *ResponsabileComuneEdit,
         *ResponsabileProvEdit, *ResponsabileCAPEdit, *ResponsabileCivicoEdit;
+    QPushButton *btnImportCommittente, *btnImportAmministratore, *btnImportResponsabile;
     QPushButton *btnExportCommittente, *btnExportAmministratore, *btnExportResponsabile;
     // Tag 0 client, 1 administrator, 2 plant responsible.
     void btnExportCommittenteClick(int Tag);
+    void btnImportCommittenteClick(int Tag);
+    // The key control of a group: the client memo or a surname box.
+    QWidget *GetGroupControl(int Tag) const;
+    // The import handler of the persons archive window.
+    void SubjectSelected();
+    // The subject focused in the open persons archive into the group of the key control.
+    void FillSubject(QWidget *key);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // The key control under a drag (the memo's viewport stands for the memo), or none.
+    QWidget *KeyControlOf(QObject *watched) const;
+    static bool SubjectReady();
+    QPointer<QWidget> lastKey_;
 };
 
 class TContabilizzazioneSistemaFrame : public TPaginaDatiGenerali {

@@ -172,6 +172,8 @@ TContabilizzazioneForm::TContabilizzazioneForm(TDocumentFormBase &window)
         std::vector<db::TDataSet *> sets;
         if (kind == InfGenerali || kind == Soggetti || kind == Sistema || kind == Metodo)
             sets = {&document_.DatiGenerali, &document_.Contabilizzazione_DatiGenerali};
+        else if (kind == Valvola)
+            sets = {&document_.Contabilizzazione_Valvole, &document_.Contabilizzazione_PosizioniValvole};
         else if (db::TDataSet *ds = DataSetTipo(document_, kind))
             sets = {ds};
         bound->BindData(sets, true);
@@ -462,7 +464,8 @@ void TContabilizzazioneForm::AfterChange()
     if (TDBVirtualNode *n = tree_->DBTree.FocusedNode())
         for (TDBVirtualNode *p = n->Parent(); p && !p->IsHiddenRoot(); p = p->Parent()) tree_->Tree->UserExpand(p);
     RefreshVisibility();
-    if (TDBVirtualNode *n = tree_->DBTree.FocusedNode()) FocusChanged(n);
+    // The node focused by the command shows its own page, as a click would.
+    tree_->ShowFocusedPage();
     UpdateCommands();
 }
 

@@ -32,6 +32,11 @@ class TContabilizzazioneForm;
 class TContabilizzazioneTree : public TRegoleAlbero<framework::ui::TTreeForm> {
 public:
     TContabilizzazioneTree(TContabilizzazioneForm &form, QWidget *parent);
+    // The focused node's page, as after a click on it.
+    void ShowFocusedPage()
+    {
+        if (framework::TDBVirtualNode *n = DBTree.FocusedNode()) TreeFocusChanged(n);
+    }
 
 protected:
     void TreeFocusChanged(framework::TDBVirtualNode *node) override;

@@ -31,6 +31,7 @@
 #include "framework/ui/qxEditEx.h"
 #include "layout/KelvoLayoutStorage.h"
 #include "reports/ui/dlgInputPrintArchiveBase.h"
+#include "scenarios/ui/frmScenario.h"
 #include "wordprocessor/ter/TerApi.h"
 #include "certificates/ui/StampeCertificatiUI.h"
 #include "certificates/ui/dlgAttestatoPrestazioneEnergetica2015.h"
@@ -100,6 +101,8 @@ int main(int argc, char **argv)
     kelvo::certificates::ui::RegistraStampeCertificati();
     kelvo::editor::ui::RegistraArchiviInvolucro();
     kelvo::editor::ui::RegistraPagineInvolucro();
+    // Improvement scenarios open in the scenario window (child kind 2).
+    kelvo::scenarios::ui::RegistraFinestraScenari();
     // Accounting documents open in the accounting window (child kind 3).
     kelvo::accounting::ui::RegistraFinestraContabilizzazione();
     TMainForm mainForm;

@@ -384,6 +384,49 @@ TEST_F(Archivi, ExportedSubjectsLandInTheirFolderWithUniqueNames)
     EXPECT_EQ(db::LookupValue(soggetti, "SELECT COUNT(*) FROM Soggetti").AsInteger(), rows);
 }
 
+TEST_F(Archivi, AnArchiveSubjectFillsOnlyItsGroup)
+{
+    db::ExecSQLParams(soggetti, "INSERT INTO Soggetti (ID, ParentID, Posizione, Tipo, Nome, CognomeSoggetto, "
+                                "NomeSoggetto, Indirizzo, Civico, CAP, Comune, Provincia) VALUES (10, 2, 1, 8, "
+                                "'Neri Anna', 'Neri', 'Anna', 'Via Po', '7', '10123', 'Torino', 'TO')");
+    auto subject = db::NewSQLQuery(soggetti, "SELECT * FROM Soggetti WHERE ID = 10");
+    subject->Open();
+    db::TQXDataSet &g = doc->DatiGenerali;
+    db::TQXDataSet &o = doc->Contabilizzazione_DatiGenerali;
+    g.First();
+    o.First();
+    auto field = [](db::TDataSet &ds, const std::string &name) { return ds.FieldByName(name).AsString(); };
+    const char *parts[] = {"Cognome", "Nome", "Indirizzo", "Civico", "CAP", "Comune", "Provincia"};
+    const char *values[] = {"Neri", "Anna", "Via Po", "7", "10123", "Torino", "TO"};
+    struct Case {
+        int group;
+        const char *suffix; // the group's fields in the options, or none for the client
+    };
+    for (const Case &c : {Case {0, nullptr}, Case {1, "Amministratore"}, Case {2, "ResponsabileImpianti"}}) {
+        SCOPED_TRACE(c.group);
+        g.Edit();
+        g.FieldByName("Committente").SetAsString("prima");
+        g.Post();
+        o.Edit();
+        for (const char *suffix : {"Amministratore", "ResponsabileImpianti"})
+            for (const char *part : parts) o.FieldByName(std::string(part) + suffix).SetAsString("prima");
+        o.Post();
+
+        CopiaSoggettoArchivio(c.group, *subject, g, o);
+        // Only the record written is put in edit.
+        EXPECT_EQ(g.State() == db::dsEdit, c.group == 0);
+        EXPECT_EQ(o.State() == db::dsEdit, c.group != 0);
+        EXPECT_EQ(field(g, "Committente"), c.group == 0 ? "Neri Anna" : "prima");
+        for (const char *suffix : {"Amministratore", "ResponsabileImpianti"})
+            for (size_t i = 0; i < std::size(parts); ++i)
+                EXPECT_EQ(field(o, std::string(parts[i]) + suffix),
+                          c.suffix && std::string(c.suffix) == suffix ? values[i] : "prima")
+                    << parts[i] << suffix;
+        if (g.State() == db::dsEdit) g.Post();
+        if (o.State() == db::dsEdit) o.Post();
+    }
+}
+
 TEST_F(Archivi, AMunicipalityBringsTheHeatingPeriodOfItsZone)
 {
     db::TQXDataSet &g = doc->DatiGenerali;

@@ -9,16 +9,34 @@
 
 #include "accounting/ContabilizzazioneFinestra.h"
 #include "accounting/ui/PagineContabilizzazione.h"
+#include "accounting/ui/dlgCalcolaCContabilizzazione.h"
+#include "accounting/ui/frameContabilizzazioneComponenti.h"
+#include "accounting/ui/frameContabilizzazioneVettore.h"
 #include "accounting/ui/frmContabilizzazione.h"
+#include "editor/ui/frmArchiveSoggetti.h"
+#include "framework/dmArchiveSoggetti.h"
+#include "framework/ui/frmArchiveBase.h"
 #include "framework/ui/qxEdit.h"
 #include "framework/ui/qxRibbon.h"
 #include "lib/db/GenUtilsDB.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTableWidget>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QMenu>
 #include <QTest>
+#include <QToolButton>
 
 using namespace kelvo;
 using namespace kelvo::framework::ui;
@@ -331,6 +349,271 @@ private slots:
                                                         Variant(id))
                                             .AsString()),
                  QString("Via Roma"));
+    }
+
+    void aSubjectOfThePersonsArchiveFillsTheGroupItGoesTo()
+    {
+        Programma program;
+        Finestra f;
+        QVERIFY(f.form);
+        auto &persons = dynamic_cast<framework::TArchiveSoggetti &>(*GetDocsManager().GetArchiveSoggetti());
+        const int root = db::LookupValue(persons.Connection, "SELECT ID FROM Soggetti WHERE Tipo = 1").AsInteger();
+        db::ExecSQLParams(persons.Connection,
+                          "INSERT INTO Soggetti (ParentID, Posizione, Tipo, Nome, RagioneSociale, CognomeSoggetto, "
+                          "NomeSoggetto, Indirizzo, Civico, CAP, Comune, Provincia) VALUES (?, 1, 8, 'Neri Anna', "
+                          "'Neri Anna', 'Neri', 'Anna', 'Via Po', '7', '10123', 'Torino', 'TO')",
+                          Variant(root));
+        const int subject = db::LookupValue(persons.Connection, "SELECT Max(ID) FROM Soggetti").AsInteger();
+        db::RequeryDataSet(persons.tblSoggetti);
+        QVERIFY(f.Focus(Soggetti));
+        auto *page = f.form->findChild<kelvo::accounting::ui::TContabilizzazioneSoggettiFrame *>();
+        QVERIFY(page);
+        QCOMPARE(page->btnImportAmministratore->toolTip(), QString("Importa amministratore da archivio di base"));
+
+        QMimeData mime;
+        const QPointF at(5, 5);
+        auto dragAccepted = [&](QWidget *target) {
+            QDragEnterEvent enter(at.toPoint(), Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(target, &enter);
+            return enter.isAccepted() && enter.dropAction() == Qt::CopyAction;
+        };
+        // Nothing to drop while the persons archive is closed.
+        QVERIFY(!dragAccepted(page->AmministratoreCognomeEdit));
+
+        // The administrator's import button opens the archive; its import fills the administrator.
+        page->btnImportAmministratore->click();
+        test::TestProgram::Settle();
+        auto *archive = qobject_cast<kelvo::editor::ui::TArchiveSoggettiForm *>(CurrentArchiveForm());
+        QVERIFY(archive);
+        archive->Tree->Data().FullExpand();
+        QVERIFY(archive->Tree->UserFocus(archive->Tree->Data().FindNodeByKey(Variant(subject))));
+        archive->btnImport->Click();
+        test::TestProgram::Settle();
+        const QStringList admin {page->AmministratoreCognomeEdit->text(), page->AmministratoreNomeEdit->text(),
+                                 page->AmministratoreIndirizzoEdit->text(), page->AmministratoreCivicoEdit->text(),
+                                 page->AmministratoreCAPEdit->text(), page->AmministratoreComuneEdit->text(),
+                                 page->AmministratoreProvEdit->text()};
+        QCOMPARE(admin, (QStringList {"Neri", "Anna", "Via Po", "7", "10123", "Torino", "TO"}));
+        QVERIFY(page->ResponsabileCognomeEdit->text().isEmpty());
+        QVERIFY(page->CommittenteMemo->toPlainText().isEmpty());
+
+        // Dropped on the client memo (its viewport takes the drag), the subject is the client.
+        QVERIFY(dragAccepted(page->CommittenteMemo->viewport()));
+        QVERIFY(!dragAccepted(page->AmministratoreNomeEdit));
+        QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(page->CommittenteMemo->viewport(), &drop);
+        test::TestProgram::Settle();
+        QCOMPARE(page->CommittenteMemo->toPlainText(), QString("Neri Anna"));
+        QVERIFY(page->ResponsabileCognomeEdit->text().isEmpty());
+
+        archive->ReleaseArchive();
+        test::TestProgram::Settle();
+        f.form->PostChanges();
+        QCOMPARE(QString::fromStdString(db::LookupValue(f.doc->Connection, "SELECT Committente FROM DatiGenerali").AsString()),
+                 QString("Neri Anna"));
+        QCOMPARE(QString::fromStdString(db::LookupValue(f.doc->Connection,
+                                                        "SELECT CAPAmministratore FROM Contabilizzazione_DatiGenerali")
+                                            .AsString()),
+                 QString("10123"));
+    }
+
+    void theRegionIsChosenFromTheArchiveList()
+    {
+        Programma program;
+        program.WithShippedData();
+        Finestra f;
+        QVERIFY(f.form);
+        db::TADOConnection &archive = GetDocsManager().GetArchiveData()->Connection;
+        auto regionName = [&](int id) {
+            return QString::fromStdString(
+                db::LookupValue(archive, "SELECT Nome FROM Regioni WHERE ID = ?", Variant(id)).AsString());
+        };
+        db::TDataSet &g = f.doc->DatiGenerali;
+        g.Edit();
+        g.FieldByName("Regione").SetAsString("3");
+        g.Post();
+        QVERIFY(f.Focus(InfGenerali));
+        auto *page = f.form->findChild<kelvo::accounting::ui::TContabilizzazioneInfGeneraliFrame *>();
+        QVERIFY(page);
+        QCOMPARE(page->edRegione->count(), db::LookupValue(archive, "SELECT COUNT(*) FROM Regioni").AsInteger());
+        QVERIFY(!regionName(3).isEmpty());
+        QCOMPARE(page->edRegione->currentText(), regionName(3));
+        // Locked with the municipality until "Sblocca" is down.
+        QVERIFY(!page->edRegione->isEnabled());
+        page->sbBlocca->click();
+        QVERIFY(page->edRegione->isEnabled());
+        const int index = page->edRegione->findData(QVariant(qlonglong(5)));
+        QVERIFY(index >= 0);
+        page->edRegione->setCurrentIndex(index);
+        emit page->edRegione->activated(index);
+        test::TestProgram::Settle();
+        f.form->PostChanges();
+        QCOMPARE(db::LookupValue(f.doc->Connection, "SELECT Regione FROM DatiGenerali").AsInteger(), 5);
+        QCOMPARE(page->edRegione->currentText(), regionName(5));
+    }
+
+    void theCarriersPageKeepsOneElectricityCarrierAndItsShares()
+    {
+        Programma program;
+        Finestra f;
+        QVERIFY(f.form);
+        f.Options({{"ClimatizzazioneInvernale", true}, {"ACS", true}, {"AltriUsi", false}, {"Previsionale", true}});
+        // A generator burning nothing yet.
+        const int node = f.doc->AddContTreeNode("Pompa", f.NodeOfKind(Generatori)->Key.AsInteger(), Generatore, 1);
+        if (f.Count("SELECT COUNT(*) FROM Contabilizzazione_GeneratoriTermici WHERE ID = ?", Variant(node)) == 0)
+            db::ExecSQLParams(f.doc->Connection, "INSERT INTO Contabilizzazione_GeneratoriTermici (ID) VALUES (?)",
+                              Variant(node));
+        db::ExecSQLParams(f.doc->Connection,
+                          "UPDATE Contabilizzazione_GeneratoriTermici SET Combustibile = NULL WHERE ID = ?", Variant(node));
+        f.form->ReloadTree();
+        test::TestProgram::Settle();
+        QVERIFY(f.Focus(Vettori));
+        auto *page = f.form->findChild<kelvo::accounting::ui::TContabilizzazioneVettoreFrame *>();
+        QVERIFY(page);
+        QPointer<kelvo::accounting::ui::TContabilizzazioneVettoreFrame> shown(page);
+        QStringList asked;
+        page->Confirm = [&asked](const QString &q) {
+            asked << q;
+            return true;
+        };
+        const char *electric = "SELECT COUNT(*) FROM Contabilizzazione_Combustibili WHERE Elettrico <> 0";
+        QCOMPARE(f.Count(electric), 0);
+        QVERIFY(page->sbInsert->isEnabled());
+        page->sbInsert->click();
+        test::TestProgram::Settle();
+        QCOMPARE(f.Count(electric), 1);
+        QCOMPARE(f.Count("SELECT COUNT(*) FROM Contabilizzazione_Combustibili WHERE Nome = 'Energia elettrica'"), 1);
+        QVERIFY(!page->sbInsert->isEnabled());
+        // The new carrier is the focused row, its data shown.
+        QVERIFY(page->gbDatiVettore->isVisibleTo(page));
+        QCOMPARE(page->grdVettori->model()->data(page->grdVettori->currentIndex()).toString(), QString("Energia elettrica"));
+        QCOMPARE(page->lblUnitaInvernale->text(), QString("kWhel"));
+        QCOMPARE(page->lblUnitaCosto->text(), QString("€/kWhel"));
+        QVERIFY(page->pnlCosto->isVisibleTo(page));
+        QVERIFY(!page->cbAltriUsi->isVisibleTo(page));
+
+        // A new carrier covers the options' services: both shares from the consumptions.
+        QVERIFY(page->pnlConsumoInvernale->isVisibleTo(page));
+        QVERIFY(page->pnlConsumoACS->isVisibleTo(page));
+        page->edConsumoInvernale->selectAll();
+        QTest::keyClicks(page->edConsumoInvernale, "300");
+        page->edConsumoACS->selectAll();
+        QTest::keyClicks(page->edConsumoACS, "100");
+        QCOMPARE(db::VarToFloatZero(page->Campo("kcli")), 0.75);
+        QCOMPARE(db::VarToFloatZero(page->Campo("kacs")), 0.25);
+        // Hot water no longer covered: its stored consumption no longer counts.
+        page->cbACS->click();
+        test::TestProgram::Settle();
+        QVERIFY(!page->pnlConsumoACS->isVisibleTo(page));
+        QCOMPARE(db::VarToFloatZero(page->Campo("kcli")), 1.0);
+        QCOMPARE(db::VarToFloatZero(page->Campo("kacs")), 0.0);
+        f.form->PostChanges();
+        QCOMPARE(f.Count("SELECT Round(kcli * 100) FROM Contabilizzazione_Combustibili WHERE Elettrico <> 0"), 100);
+
+        // A generator on electricity keeps the carrier.
+        db::ExecSQLParams(f.doc->Connection,
+                          "UPDATE Contabilizzazione_GeneratoriTermici SET Combustibile = 0 WHERE ID = ?", Variant(node));
+        page->DataSourceDataChange();
+        QVERIFY(!page->sbDelete->isEnabled());
+        db::ExecSQLParams(f.doc->Connection,
+                          "UPDATE Contabilizzazione_GeneratoriTermici SET Combustibile = NULL WHERE ID = ?", Variant(node));
+        page->DataSourceDataChange();
+        QVERIFY(page->sbDelete->isEnabled());
+        page->sbDelete->click();
+        test::TestProgram::Settle();
+        QCOMPARE(asked, QStringList {"Eliminare il vettore elettrico?"});
+        QCOMPARE(f.Count(electric), 0);
+        QVERIFY2(shown, "the page went with its carrier");
+        QVERIFY(page->sbInsert->isEnabled());
+        // A check row of the carriers focuses its grid row, and the record with it.
+        page->sbInsert->click();
+        test::TestProgram::Settle();
+        db::ExecSQLParams(f.doc->Connection, "INSERT INTO Contabilizzazione_Combustibili (Nome) VALUES ('Metano')");
+        page->RefreshGrid();
+        const int rowsShown = page->grdVettori->model()->rowCount();
+        QVERIFY(rowsShown >= 2);
+        QVERIFY(kelvo::accounting::ui::FocusVettore(*page, 0));
+        const QString first = page->grdVettori->model()->index(0, 0).data().toString();
+        QCOMPARE(QString::fromStdString(page->Campo("Nome").AsString()), first);
+        QVERIFY(page->gbDatiVettore->isVisibleTo(page));
+        QVERIFY(!kelvo::accounting::ui::FocusVettore(*page, rowsShown));
+        QCOMPARE(page->grdVettori->model()->rowCount(),
+                 f.Count("SELECT COUNT(*) FROM Contabilizzazione_Combustibili"));
+    }
+
+    void theCCalculatorFollowsMaterialDescriptionAndHub()
+    {
+        kelvo::accounting::ui::TfrmCalcolaCContabilizzazione d;
+        QCOMPARE(d.windowTitle(), QString("Calcolo C"));
+        d.cbMateriale->setCurrentIndex(0);
+        QVERIFY(d.cbMozzo->isEnabled());
+        d.cbDescrizione->setCurrentIndex(1);
+        QCOMPARE(d.cbMozzo->count(), 2);
+        QCOMPARE(d.cbMozzo->itemText(1), QString("60"));
+        d.cbMozzo->setCurrentIndex(1);
+        QCOMPARE(d.GetC(), 17000);
+        QCOMPARE(d.pcImmagini->currentIndex(), 0);
+        // Plates: no hub, nothing until a description is chosen.
+        d.cbMateriale->setCurrentIndex(2);
+        QVERIFY(!d.cbMozzo->isEnabled());
+        QVERIFY(d.cbMozzo->currentText().isEmpty());
+        QCOMPARE(d.GetC(), 0);
+        QCOMPARE(d.pcImmagini->currentIndex(), 2);
+        d.cbDescrizione->setCurrentIndex(1);
+        QCOMPARE(d.GetC(), 21400);
+        // One description only: chosen for the user, the list locked.
+        d.cbMateriale->setCurrentIndex(1);
+        QVERIFY(!d.cbDescrizione->isEnabled());
+        QCOMPARE(d.GetC(), 16900);
+        // Corrected by hand.
+        d.edC->selectAll();
+        QTest::keyClicks(d.edC, "16500");
+        QCOMPARE(d.GetC(), 16500);
+    }
+
+    void theComponentPagesEditTheDocumentsOwnRows()
+    {
+        Programma program;
+        Finestra f;
+        QVERIFY(f.form);
+        f.Options({{"Termoregolazione", true}, {"ImpiantoRadiatori", true}, {"Ripartitori", true}});
+        QVERIFY(f.Focus(Radiatori));
+        const int radiator = f.Menu("btnNuovoRadiatore", "Piastra");
+        QVERIFY(radiator);
+        // The new element shows its page at once.
+        auto *r = f.form->findChild<kelvo::accounting::ui::TContabilizzazioneRadiatoreFrame *>();
+        QVERIFY(r && r->isVisibleTo(f.form));
+        r->edMarca->selectAll();
+        QTest::keyClicks(r->edMarca, "Acme");
+        QTest::keyClick(r->edMarca, Qt::Key_Tab);
+        f.form->PostChanges();
+        QCOMPARE(QString::fromStdString(db::LookupValue(f.doc->Connection,
+                                                        "SELECT Marca FROM Contabilizzazione_CorpiScaldanti WHERE ID = ?",
+                                                        Variant(radiator))
+                                            .AsString()),
+                 QString("Acme"));
+
+        // A valve opens on its technical data, its positions stored with it.
+        QVERIFY(f.Focus(Valvole));
+        const int valve = f.Menu("btnNuovaValvola", "Termostatica");
+        QVERIFY(valve);
+        auto *v = f.form->findChild<kelvo::accounting::ui::TContabilizzazioneValvolaFrame *>();
+        QVERIFY(v && v->isVisibleTo(f.form));
+        QCOMPARE(v->pcMain->currentWidget(), v->tabDatiTecnici);
+        QVERIFY(v->sbInsert->isEnabled());
+        const int rows = v->GridPosizioni->rowCount();
+        v->sbInsert->click();
+        test::TestProgram::Settle();
+        QCOMPARE(v->GridPosizioni->rowCount(), rows + 1);
+        f.form->PostChanges();
+        QCOMPARE(f.Count("SELECT COUNT(*) FROM Contabilizzazione_PosizioniValvole WHERE ID_Valvola = ?", Variant(valve)),
+                 rows + 1);
+
+        QVERIFY(f.Focus(Componenti));
+        const int component = f.Menu("btnNuovoComponente", "Ripartitore A");
+        QVERIFY(component);
+        auto *c = f.form->findChild<kelvo::accounting::ui::TContabilizzazioneComponenteFrame *>();
+        QVERIFY(c && c->isVisibleTo(f.form));
     }
 };
 

@@ -1,0 +1,277 @@
+// What the scenario window changes in the small test building's document:
+// the elements each measure takes, the checks that refuse them, the rows
+// that go with a deleted zone, the area and dwelling units of a measure, and
+// the calculation command's results file.
+#include "editor/EdificioProva.h"
+
+#include "editor/EdificioCalcolo.h"
+#include "lib/util/Exceptions.h"
+#include "scenarios/ScenariModifiche.h"
+#include "scenarios/ScenariRegole.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace kelvo::scenarios {
+namespace {
+
+using editor::testing::EdificioProva;
+
+class ScenariModifiche : public EdificioProva {
+public:
+    int scenario = 0;
+
+    void SetUp() override
+    {
+        EdificioProva::SetUp();
+        doc->SetScenarioMode(true);
+        scenario = NodoDiTipo(kNodoScenario);
+        ASSERT_GT(scenario, 0);
+    }
+    int Intervento(int tipo, const std::string &nome, int padre = 0)
+    {
+        const int id = NuovoNodoScenario(*doc, nome, kNodoIntervento, padre ? padre : scenario, 0);
+        Esegui("INSERT INTO ScenariInterventi (ID, Tipo) VALUES (?, ?)", Variant::Array({id, tipo}));
+        return id;
+    }
+    int Conta(const std::string &sql, const Variant &p = Variant()) { return Valore(sql, p).AsInteger(); }
+    static std::string Leggi(const std::string &file)
+    {
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    // A second dwelling unit in the building, with a zone and no room.
+    int SecondoSubalterno()
+    {
+        const Variant edificio = Valore("SELECT ParentID FROM Tree WHERE ID = ?", subalterno);
+        const int u = doc->AddTreeNode("Subalterno 2", edificio, document::tree::kSubalterno, 9);
+        Esegui("UPDATE Tree SET Scenario = 0 WHERE ID = ?", u);
+        return u;
+    }
+};
+
+TEST_F(ScenariModifiche, TheSameZoneTwiceInOneScenarioIsRefusedForEveryZoneMeasure)
+{
+    using Adder = int (*)(document::TDocument &, int, int);
+    const struct {
+        int tipo;
+        Adder add;
+        int nodo;
+    } casi[] = {{7, AddVentilazioneZona, kNodoVentilazione},
+                {10, AddDistribuzioneUtenzaZona, kNodoDistribuzioneUtenza},
+                {11, AddEmissioneZona, kNodoEmissione}};
+    for (const auto &c : casi) {
+        const int primo = Intervento(c.tipo, "Primo " + std::to_string(c.tipo));
+        const int secondo = Intervento(c.tipo, "Secondo " + std::to_string(c.tipo));
+        const int nodo = c.add(*doc, primo, zona);
+        EXPECT_EQ(Conta("SELECT Tipo FROM Tree WHERE ID = ?", nodo), c.nodo);
+        EXPECT_EQ(Conta("SELECT RifID FROM Tree WHERE ID = ?", nodo), zona);
+        const int nodi = Conta("SELECT Count(*) FROM Tree");
+        const int sistemi = Conta("SELECT Count(*) FROM Zone_Sistemi");
+        const int distribuzioni = Conta("SELECT Count(*) FROM ScenariDistribuzione");
+        try {
+            c.add(*doc, secondo, zona);
+            ADD_FAILURE() << c.tipo;
+        } catch (const EWarning &e) {
+            EXPECT_STREQ(e.what(), ScenariTexts::Duplicato);
+        }
+        EXPECT_EQ(Conta("SELECT Count(*) FROM Tree"), nodi) << c.tipo;
+        EXPECT_EQ(Conta("SELECT Count(*) FROM Zone_Sistemi"), sistemi) << c.tipo;
+        EXPECT_EQ(Conta("SELECT Count(*) FROM ScenariDistribuzione"), distribuzioni) << c.tipo;
+        // Another scenario takes the zone again.
+        const int altro = NuovoNodoScenario(*doc, "Altro " + std::to_string(c.tipo), kNodoScenario,
+                                            NodoDiTipo(kNodoCartellaScenari), 0);
+        EXPECT_GT(c.add(*doc, Intervento(c.tipo, "Terzo", altro), zona), 0) << c.tipo;
+    }
+}
+
+TEST_F(ScenariModifiche, TheZoneMeasuresCopyTheZonesRows)
+{
+    const int ventilazione = AddVentilazioneZona(*doc, Intervento(7, "Ventilazione"), zona);
+    EXPECT_EQ(Conta("SELECT Count(*) FROM ScenariVentilazione WHERE ID = ?", ventilazione), 1);
+
+    const int distribuzione = Intervento(10, "Distribuzione");
+    AddDistribuzioneUtenzaZona(*doc, distribuzione, zona);
+    const int reti = Conta("SELECT Count(*) FROM Distribuzione INNER JOIN Zone_Sistemi ON Distribuzione.IDSistema = "
+                           "Zone_Sistemi.ID WHERE Zone_Sistemi.ParentID = ? AND Zone_Sistemi.Servizio = 0",
+                           zona);
+    ASSERT_GT(reti, 0);
+    EXPECT_EQ(Conta("SELECT Count(*) FROM ScenariDistribuzione WHERE ParentID = ?", distribuzione), reti);
+    EXPECT_EQ(Conta("SELECT Count(*) FROM ScenariDistribuzione WHERE ParentID = ? AND RDis = 96", distribuzione), reti);
+
+    const int sistemi = Conta("SELECT Count(*) FROM Zone_Sistemi WHERE ParentID = ?", zona);
+    const int emissione = AddEmissioneZona(*doc, Intervento(11, "Emissione"), zona);
+    EXPECT_EQ(Conta("SELECT Count(*) FROM Zone_Sistemi WHERE ParentIDScenario = ? AND ParentID IS NULL AND REmiss = 95",
+                    emissione),
+              sistemi);
+    EXPECT_EQ(Conta("SELECT Count(*) FROM Zone_Sistemi WHERE ParentID = ?", zona), sistemi);
+}
+
+TEST_F(ScenariModifiche, AZoneOrPlantWithoutTheServiceIsRefused)
+{
+    Esegui("UPDATE Zone SET RiscaldamentoAssente = 1 WHERE ID = ?", zona);
+    for (int tipo : {10, 11}) {
+        const int i = Intervento(tipo, "Senza riscaldamento " + std::to_string(tipo));
+        try {
+            tipo == 10 ? AddDistribuzioneUtenzaZona(*doc, i, zona) : AddEmissioneZona(*doc, i, zona);
+            ADD_FAILURE() << tipo;
+        } catch (const EWarning &e) {
+            EXPECT_STREQ(e.what(), ScenariTexts::ZonaSenzaRiscaldamento) << tipo;
+        }
+        EXPECT_FALSE(HaFigli(*doc, i));
+    }
+    // Ventilation asks for no heating.
+    EXPECT_GT(AddVentilazioneZona(*doc, Intervento(7, "Ventilazione"), zona), 0);
+
+    const struct {
+        int tipoSistema, tipo;
+        const char *messaggio;
+    } casi[] = {{2, 9, ScenariTexts::CentraleSenzaRiscaldamento},
+                {4, 8, ScenariTexts::CentraleSenzaServizi},
+                {4, 12, ScenariTexts::CentraleSenzaServizi}};
+    for (const auto &c : casi) {
+        Esegui("UPDATE CentraliTermiche SET TipoSistema = ? WHERE ID = ?", Variant::Array({c.tipoSistema, centrale}));
+        const int i = Intervento(c.tipo, "Centrale " + std::to_string(c.tipo));
+        try {
+            c.tipo == 9 ? AddDistribuzioneCentrale(*doc, i, centrale) : AddCentrale(*doc, i, centrale);
+            ADD_FAILURE() << c.tipo;
+        } catch (const EWarning &e) {
+            EXPECT_STREQ(e.what(), c.messaggio) << c.tipo;
+        }
+        EXPECT_FALSE(HaFigli(*doc, i)) << c.tipo;
+    }
+    Esegui("UPDATE CentraliTermiche SET TipoSistema = 3 WHERE ID = ?", centrale);
+    const int generatori = Intervento(8, "Caldaia");
+    EXPECT_GT(AddCentrale(*doc, generatori, centrale), 0);
+    EXPECT_THROW(AddCentrale(*doc, Intervento(8, "Ancora"), centrale), EWarning);
+    const int rete = Intervento(9, "Rete");
+    Esegui("UPDATE Distribuzione SET Fluido = 1 WHERE IDCentrale = ? AND Servizio = 0", centrale);
+    const int nodo = AddDistribuzioneCentrale(*doc, rete, centrale);
+    EXPECT_EQ(Conta("SELECT Count(*) FROM ScenariDistribuzione WHERE ParentID = ? AND IDCentrale = ?",
+                    Variant::Array({rete, centrale})),
+              1);
+    EliminaDistribuzioneCentrale(*doc, rete, centrale);
+    EXPECT_EQ(Conta("SELECT Count(*) FROM ScenariDistribuzione WHERE ParentID = ?", rete), 0);
+    EXPECT_EQ(Conta("SELECT Count(*) FROM Tree WHERE ID = ?", nodo), 1);
+}
+
+TEST_F(ScenariModifiche, DeletingAUserDistributionZoneTakesOnlyItsMeasuresRows)
+{
+    const int primo = Intervento(10, "Distribuzione");
+    const int altro = NuovoNodoScenario(*doc, "Altro", kNodoScenario, NodoDiTipo(kNodoCartellaScenari), 0);
+    const int secondo = Intervento(10, "Distribuzione", altro);
+    AddDistribuzioneUtenzaZona(*doc, primo, zona);
+    AddDistribuzioneUtenzaZona(*doc, secondo, zona);
+    const int sistemi = Conta("SELECT Count(*) FROM Zone_Sistemi WHERE ParentID = ?", zona);
+    const int reti = Conta("SELECT Count(*) FROM Distribuzione");
+    ASSERT_GT(Conta("SELECT Count(*) FROM ScenariDistribuzione WHERE ParentID = ?", primo), 0);
+    EliminaDistribuzioneUtenza(*doc, primo, zona);
+    EXPECT_EQ(Conta("SELECT Count(*) FROM ScenariDistribuzione WHERE ParentID = ?", primo), 0);
+    EXPECT_GT(Conta("SELECT Count(*) FROM ScenariDistribuzione WHERE ParentID = ?", secondo), 0);
+    EXPECT_EQ(Conta("SELECT Count(*) FROM Zone_Sistemi WHERE ParentID = ?", zona), sistemi);
+    EXPECT_EQ(Conta("SELECT Count(*) FROM Distribuzione"), reti);
+}
+
+TEST_F(ScenariModifiche, NewNodesGoLastOrTakeTheirPlace)
+{
+    const int a = Intervento(1, "A"), b = Intervento(1, "B");
+    EXPECT_EQ(Conta("SELECT Posizione FROM Tree WHERE ID = ?", b), Conta("SELECT Posizione FROM Tree WHERE ID = ?", a) + 1);
+    const int c = NuovoNodoScenario(*doc, "C", kNodoIntervento, scenario, Conta("SELECT Posizione FROM Tree WHERE ID = ?", a));
+    EXPECT_LT(Conta("SELECT Posizione FROM Tree WHERE ID = ?", c), Conta("SELECT Posizione FROM Tree WHERE ID = ?", a));
+    EXPECT_EQ(Conta("SELECT Count(*) FROM Tree WHERE ID IN (?, ?, ?) AND Scenario <> 0", Variant::Array({a, b, c})), 3);
+    EXPECT_EQ(NomeUnicoScenario(*doc, scenario, "A"), "A [1]");
+    EXPECT_EQ(NomeUnicoScenario(*doc, scenario, "A", a), "A");
+    EXPECT_EQ(Conta("SELECT Tipo FROM Tree WHERE ID = ?", AddCentraleElettrica(*doc, Intervento(13, "FV"))),
+              kNodoCentraleElettricaScenario);
+}
+
+TEST_F(ScenariModifiche, TheAreaCountsTheChosenUnitsOnly)
+{
+    const int cappotto = Intervento(1, "Cappotto");
+    EXPECT_DOUBLE_EQ(AreaIntervento(*doc, cappotto), 0);
+    const int parete = Valore("SELECT ID FROM Tree WHERE Nome = 'Parete esterna' AND Tipo = 50").AsInteger();
+    NuovoNodoScenario(*doc, "Parete isolata", kNodoStrutturaScenario, cappotto, 0, parete);
+    // No unit named: every unit's zones.
+    EXPECT_DOUBLE_EQ(AreaIntervento(*doc, cappotto), 108);
+    const int secondo = SecondoSubalterno();
+    Esegui("INSERT INTO ScenariSubalterni (ParentID, LinkID) VALUES (?, ?)", Variant::Array({cappotto, secondo}));
+    // A unit whose zones hold none of the walls: nothing, not the whole building.
+    EXPECT_DOUBLE_EQ(AreaIntervento(*doc, cappotto), 0);
+    Esegui("INSERT INTO ScenariSubalterni (ParentID, LinkID) VALUES (?, ?)", Variant::Array({cappotto, subalterno}));
+    EXPECT_DOUBLE_EQ(AreaIntervento(*doc, cappotto), 108);
+}
+
+TEST_F(ScenariModifiche, TheUnitsDialogWritesOneRowPerTickedUnitOrNoneForAll)
+{
+    const int cappotto = Intervento(1, "Cappotto");
+    // Without buildings and units there is nothing to choose.
+    Esegui("UPDATE Tree SET Tipo = Tipo + 1000 WHERE Tipo IN (119, 120, 124)");
+    EXPECT_THROW(AlberoSubalterni(*doc), EWarning);
+    Esegui("UPDATE Tree SET Tipo = Tipo - 1000 WHERE Tipo IN (1119, 1120, 1124)");
+    const int secondo = SecondoSubalterno();
+    const auto albero = AlberoSubalterni(*doc);
+    ASSERT_GE(albero.size(), 3u);
+    EXPECT_EQ(albero.front().Tipo, 119);
+    EXPECT_EQ(albero.front().ParentID, 0);
+    const std::vector<int> unita = {subalterno, secondo};
+
+    const std::string risultati = doc->GetCalcFileName(document::rfScenari);
+    std::filesystem::create_directories(std::filesystem::path(risultati).parent_path());
+    std::ofstream(risultati) << "<calcoli/>";
+    // All but one: a row per ticked unit, and the results are stale.
+    EXPECT_TRUE(SalvaSubalterni(*doc, cappotto, false, unita, {subalterno}));
+    EXPECT_EQ(SubalterniIntervento(*doc, cappotto), std::vector<int>({subalterno}));
+    EXPECT_FALSE(std::filesystem::exists(risultati));
+    // The same choice again changes nothing.
+    EXPECT_FALSE(SalvaSubalterni(*doc, cappotto, false, unita, {subalterno}));
+    EXPECT_TRUE(SalvaSubalterni(*doc, cappotto, false, unita, {secondo}));
+    EXPECT_EQ(SubalterniIntervento(*doc, cappotto), std::vector<int>({secondo}));
+    // Every unit: no row at all.
+    EXPECT_TRUE(SalvaSubalterni(*doc, cappotto, true, unita, unita));
+    EXPECT_TRUE(SubalterniIntervento(*doc, cappotto).empty());
+    EXPECT_FALSE(SalvaSubalterni(*doc, cappotto, true, unita, unita));
+}
+
+TEST_F(ScenariModifiche, TheCalculationReplacesTheFileWholeOrLeavesTheOldOne)
+{
+    const std::string file = doc->GetCalcFileName(document::rfScenari);
+    const std::string diagnosi = doc->GetCalcFileName(document::rfScenariDiagnosi);
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+    std::ofstream(file) << "<calcoli><vecchio/></calcoli>";
+    const std::string vecchio = Leggi(file);
+    // Without a calculated building the run fails and the file stays.
+    EXPECT_THROW(EseguiCalcoloScenari(*doc, nullptr), Exception);
+    EXPECT_EQ(Leggi(file), vecchio);
+
+    doc->SetScenarioMode(false);
+    ASSERT_NO_THROW(editor::EseguiCalcolo(*doc, nullptr, false));
+    doc->SetScenarioMode(true);
+    const int cappotto = Intervento(1, "Cappotto");
+    Esegui("UPDATE ScenariInterventi SET Costo = 5000, Detrazioni = 3250, DetrazioniAnni = 10 WHERE ID = ?", cappotto);
+    const int parete = Valore("SELECT ID FROM Tree WHERE Nome = 'Parete esterna' AND Tipo = 50").AsInteger();
+    const int nuova = NuovoNodoScenario(*doc, "Parete isolata", kNodoStrutturaScenario, cappotto, 0, parete);
+    Esegui("INSERT INTO Strutture (ID, Tipologia, Spessore, Dati_Produttore, U) VALUES (?, 0, 40, 1, 0.15)", nuova);
+    std::ofstream(diagnosi) << "<calcoli/>";
+    doc->DatiGenerali.Edit();
+    doc->DatiGenerali.FieldByName("ScenarioScelto").SetAsInteger(scenario);
+    doc->DatiGenerali.Post();
+
+    ASSERT_NO_THROW(EseguiCalcoloScenari(*doc, nullptr));
+    const std::string nuovo = Leggi(file);
+    EXPECT_NE(nuovo, vecchio);
+    EXPECT_NE(nuovo.find("certificazione"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(diagnosi));
+    EXPECT_EQ(Conta("SELECT ScenarioScelto FROM DatiGenerali"), 0);
+    EXPECT_TRUE(doc->HasCalcResults(document::rfScenari));
+    // No temporary file is left beside it.
+    for (const auto &e : std::filesystem::directory_iterator(std::filesystem::path(file).parent_path()))
+        EXPECT_EQ(e.path().filename().string().find(".kelvo-"), std::string::npos) << e.path();
+}
+
+} // namespace
+} // namespace kelvo::scenarios

@@ -1,0 +1,484 @@
+// The improvement-scenario window as a certifier uses it on a calculated
+// project: opened from "Interventi migliorativi", a scenario with an
+// external-wall measure priced through the cost and deduction dialogs and
+// a boiler replacement, the calculation with its data checks, the results
+// page with its payback colours and the economic plan; go-to-field.
+
+#include "AnswerDialog.h"
+#include "FinestraEdificioProva.h"
+#include "UiTestMain.h"
+
+#include "document/TreeKinds.h"
+#include "editor/ui/VaiAlControllo.h"
+#include "editor/ui/frmVerificaDati.h"
+#include "framework/ui/KelvoUtilsUI.h"
+#include "framework/ui/frmArchiveBase.h"
+#include "framework/ui/frmVerificaDatiBase.h"
+#include "framework/ui/qxEdit.h"
+#include "lib/db/GenUtilsData.h"
+#include "scenarios/ScenariModifiche.h"
+#include "scenarios/ScenariRegole.h"
+#include "scenarios/ScenariRisultati.h"
+#include "scenarios/ui/FrameScenarioCalcoli.h"
+#include "scenarios/ui/PagineScenario.h"
+#include "scenarios/ui/dlgScenari.h"
+#include "scenarios/ui/frmScenario.h"
+
+#include <QApplication>
+#include <QAbstractItemModel>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QImage>
+#include <QTableView>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+using namespace kelvo;
+using namespace kelvo::scenarios;
+using namespace kelvo::scenarios::ui;
+using kelvo::framework::TDBVirtualNode;
+namespace test = kelvo::framework::ui::test;
+
+namespace {
+
+struct Nome {
+    QString nome;
+    int tipo;
+};
+
+// The window's registrations, before the document window that reads them.
+struct Registrazioni {
+    Registrazioni() { RegistraFinestraScenari(); }
+};
+
+struct Scenari {
+    editor::ui::testing::ProgrammaConDati programma;
+    Registrazioni registrazioni;
+    editor::ui::testing::FinestraEdificio f;
+    TScenarioForm *form = nullptr;
+    std::deque<Nome> nomi;
+    int parete = 0, locale = 0;
+
+    ~Scenari()
+    {
+        editor::ui::RegistraFinestraFiglia(2, nullptr);
+        framework::ui::RegisterVerificaDatiFormClasses(nullptr, nullptr, {});
+    }
+    // The data checks join once the building is calculated: the small
+    // project lacks what a certificate needs, not what the scenarios do.
+    bool Calcola()
+    {
+        const bool ok = f.CalcolaProgettoMinimo();
+        editor::ui::RegistraVerificaDati();
+        return ok;
+    }
+
+    Variant Valore(const std::string &sql, const Variant &p = Variant())
+    {
+        return db::LookupValue(f.doc->Connection, sql, p);
+    }
+    void Sql(const std::string &sql, const Variant &p = Variant()) { db::ExecSQLParams(f.doc->Connection, sql, p); }
+
+    // The project calculated, with an outer wall of 30 m² in its room.
+    bool Calcolato()
+    {
+        if (!Calcola()) return false;
+        locale = Valore("SELECT TOP 1 ID FROM Tree WHERE Tipo = ? AND Scenario = 0 ORDER BY ID", document::tree::kStanzaRiscaldata).AsInteger();
+        const int pareti = Valore("SELECT TOP 1 ID FROM Tree WHERE Tipo = ? AND Scenario = 0 ORDER BY ID", document::tree::kPareti).AsInteger();
+        Sql("INSERT INTO Tree (ParentID, Posizione, Tipo, Nome, Scenario) VALUES (?, 1, 50, 'Muratura esterna', 0)",
+            pareti);
+        parete = Valore("SELECT Max(ID) FROM Tree").AsInteger();
+        Sql("INSERT INTO Strutture (ID, Tipologia, Spessore, Dati_Produttore, U) VALUES (?, 0, 30, 1, 1.2)", parete);
+        Sql("INSERT INTO Tree (ParentID, Posizione, Tipo, Nome, Scenario) VALUES (?, 9, 127, 'Parete nord', 0)", locale);
+        const int ss = Valore("SELECT Max(ID) FROM Tree").AsInteger();
+        Sql("INSERT INTO Stanze_Strutture (ID, ParentID, StructID, Esposizione, AreaLorda, Area) VALUES (?, ?, ?, 5, "
+            "123.4567, 123.4567)",
+            Variant::Array({ss, locale, parete}));
+        Sql("UPDATE DatiGenerali SET Sfrido = 10, TassoInflazione = 2, TassoInteresse = 3");
+        db::RefreshDataSet(f.doc->DatiGenerali, "ID");
+        return true;
+    }
+    bool Apri()
+    {
+        f.window->btnScenario->trigger();
+        test::TestProgram::Settle();
+        form = qobject_cast<TScenarioForm *>(f.window->ChildForm());
+        if (!form) return false;
+        form->AskName = [this](const QString &, int, QString &name, int &tipo) {
+            if (nomi.empty()) return false;
+            name = nomi.front().nome;
+            tipo = nomi.front().tipo;
+            nomi.pop_front();
+            return true;
+        };
+        return true;
+    }
+    TDBVirtualNode *Nodo(int tipo, int dopo = 0) const
+    {
+        for (TDBVirtualNode *n : form->TreeForm()->DBTree.AllNodes())
+            if (n->NodeType == tipo && n->Key.AsInteger() > dopo) return n;
+        return nullptr;
+    }
+    TDBVirtualNode *NodoID(int id) const { return form->TreeForm()->DBTree.FindNodeByKey(Variant(id)); }
+    bool Focus(TDBVirtualNode *n)
+    {
+        const bool ok = n && form->Tree()->UserFocus(n);
+        test::TestProgram::Settle();
+        return ok;
+    }
+    int Comando(const std::string &c, const QString &nome = {}, int tipo = 0)
+    {
+        if (!nome.isEmpty()) nomi.push_back({nome, tipo});
+        form->Esegui(c);
+        test::TestProgram::Settle();
+        return form->FocusedID();
+    }
+    template <class P>
+    P *Pagina() const
+    {
+        return qobject_cast<P *>(form->TreeForm()->MultiPage->CurrentPage());
+    }
+    static std::string Leggi(const std::string &file)
+    {
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+};
+
+void Digita(framework::ui::TqxCurrencyEdit *e, const QString &testo)
+{
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClicks(e, testo);
+    QTest::keyClick(e, Qt::Key_Tab);
+    e->ValidateEdit();
+}
+
+} // namespace
+
+class ScenarioFormTest : public QObject {
+    Q_OBJECT
+private slots:
+    void withoutACalculationTheToggleWarnsAndStaysUp()
+    {
+        Scenari s;
+        s.f.window->btnScenario->trigger();
+        test::TestProgram::Settle();
+        QVERIFY(!qobject_cast<TScenarioForm *>(s.f.window->ChildForm()));
+        const QStringList chiesto = s.programma.TakeAsked();
+        QCOMPARE(chiesto.size(), 1);
+        QVERIFY(chiesto.front().startsWith(QString::fromUtf8(ScenariTexts::PrimaIlCalcolo)));
+        QVERIFY(!s.f.window->btnScenario->isChecked());
+    }
+
+    void theMainPathFromTheMeasuresToTheEconomicPlan()
+    {
+        Scenari s;
+        QVERIFY(s.Calcolato());
+        QVERIFY(s.Apri());
+        QCOMPARE(s.f.doc->ScenarioMode(), true);
+        QVERIFY(s.f.window->btnScenario->isChecked());
+
+        // The scenario of the new document takes a wall measure.
+        QVERIFY(s.Focus(s.Nodo(kNodoScenario)));
+        QVERIFY(s.form->VisibleItems() ==
+                (std::vector<std::string> {"btnRinomina", "btnEliminaScenario", "btnCreaIntervento"}));
+        // A measure without a kind is refused.
+        s.nomi.push_back({"Senza tipo", 0});
+        QVERIFY_THROWS_EXCEPTION(EWarning, s.form->Esegui("btnCreaIntervento"));
+        const int cappotto = s.Comando("btnCreaIntervento", "Cappotto", 1);
+        QCOMPARE(s.Valore("SELECT Tipo FROM ScenariInterventi WHERE ID = ?", cappotto).AsInteger(), 1);
+        QVERIFY(s.Pagina<TScenarioInterventoFrame>());
+        QVERIFY(!s.Pagina<TScenarioInterventoFrame>()->pnlVuoto->isHidden());
+
+        // The wall from the structures import window showing the project's.
+        s.Comando("btnInserisciPareteEsterna");
+        framework::ui::TArchiveFormBase *palette = framework::ui::CurrentArchiveForm();
+        QVERIFY(palette);
+        QVERIFY(!palette->btnSelectBase->isVisible());
+        TDBVirtualNode *muratura = palette->Tree->Data().FindNodeByKey(Variant(s.parete));
+        QVERIFY(muratura);
+        QVERIFY(palette->Tree->UserFocus(muratura));
+        QVERIFY(s.Focus(s.NodoID(cappotto)));
+        palette->btnImportClick();
+        test::TestProgram::Settle();
+        const Variant nuova = s.Valore("SELECT ID FROM Tree WHERE ParentID = ? AND Tipo = 50", cappotto);
+        QVERIFY(!nuova.IsNullOrEmpty());
+        QCOMPARE(s.Valore("SELECT RifID FROM Tree WHERE ID = ?", nuova).AsInteger(), s.parete);
+        QCOMPARE(s.Valore("SELECT U FROM Strutture WHERE ID = ?", nuova).AsFloat(), 1.2);
+        // A focused structure still offers the command of its measure.
+        QVERIFY(s.Focus(s.NodoID(nuova.AsInteger())));
+        const auto voci = s.form->VisibleItems();
+        QVERIFY(std::find(voci.begin(), voci.end(), "btnInserisciPareteEsterna") != voci.end());
+
+        // Its cost: 123.4567 m² with 10 % waste at 20 €/m².
+        QVERIFY(s.Focus(s.NodoID(cappotto)));
+        auto *pagina = s.Pagina<TScenarioInterventoFrame>();
+        QVERIFY(pagina && pagina->pnlVuoto->isHidden());
+        test::AnswerDialog([](QWidget *w) {
+            auto *d = qobject_cast<TCalcolaCostoForm *>(w);
+            if (!d) return;
+            QCOMPARE(d->edSuperficie->EditValue().AsFloat(), 135.802);
+            Digita(d->edCostoUnitario, "20");
+            QCOMPARE(d->Totale().ToString(), std::string("2716.0400"));
+            d->accept();
+        });
+        pagina->btnCalcolaCosto->click();
+        test::TestProgram::Settle();
+        QCOMPARE(s.f.doc->ScenariInterventi.FieldByName("Costo").AsFloat(), 2716.04);
+        QCOMPARE(s.f.doc->ScenariInterventi.FieldByName("Superficie").AsFloat(), 135.802);
+        test::AnswerDialog([](QWidget *w) {
+            auto *d = qobject_cast<TCalcolaDetrazioniForm *>(w);
+            if (!d) return;
+            Digita(d->edAliquota, "65");
+            d->accept();
+        });
+        pagina->btnCalcolaDetrazione->click();
+        test::TestProgram::Settle();
+        QCOMPARE(s.f.doc->ScenariInterventi.FieldByName("Detrazioni").AsFloat(), 1765.43);
+        s.f.doc->ScenariInterventi.FieldByName("DetrazioniAnni").SetAsInteger(10);
+        s.form->PostChanges();
+        QCOMPARE(s.Valore("SELECT DetrazioniAnni FROM ScenariInterventi WHERE ID = ?", cappotto).AsInteger(), 10);
+
+        // A boiler replacement in the project's plant.
+        QVERIFY(s.Focus(s.Nodo(kNodoScenario)));
+        const int caldaia = s.Comando("btnCreaIntervento", "Nuova caldaia", 8);
+        QCOMPARE(TipoIntervento(*s.f.doc, caldaia), 8);
+        const int centrale =
+            s.Valore("SELECT TOP 1 ID FROM Tree WHERE Tipo = ? AND Scenario = 0 ORDER BY ID", document::tree::kCentraleTermica).AsInteger();
+        const int nodoCentrale = s.form->AggiungiCentrale(centrale);
+        QVERIFY(nodoCentrale > 0);
+        QCOMPARE(s.form->FocusedKind(), kNodoCentraleScenario);
+        const int generatore = s.Comando("btnCreaGeneratoreCombustione", "Condensazione", 0);
+        QCOMPARE(s.form->FocusedKind(), kNodoGeneratoreScenario);
+        QCOMPARE(s.Valore("SELECT Tipologia FROM GeneratoriTermici WHERE ID = ?", generatore).AsInteger(), 1);
+        s.Sql("INSERT INTO Combustibili (Nome, Tipologia, Stato, PCI, fp, fprinn, fem) VALUES ('Metano', 1, 0, 9.45, "
+              "1.05, 0, 0.1969)");
+        const Variant metano = s.Valore("SELECT Max(ID) FROM Combustibili");
+        s.Sql("UPDATE GeneratoriTermici SET TipoSistema = 3, Combustibile = ?, Potenza = 24, PotenzaFocolare = 25, "
+              "RProd = 104, RTU100 = 98, RTU30 = 108, Pint = 7, MetodoCalcolo = 2, TipoCombustione = 1, Ubicazione = 1, "
+              "bioFluido = 1, WPn = 40, WPint = 20, WP0 = 5 WHERE ID = ?",
+              Variant::Array({metano, generatore}));
+        s.Sql("UPDATE ScenariInterventi SET Costo = 3000 WHERE ID = ?", caldaia);
+        db::RefreshDataSet(s.f.doc->ScenariInterventi, "ID");
+
+        // An essential fault (no electricity price) shows the checks; the old file stays whole.
+        const std::string file = s.f.doc->GetCalcFileName(document::rfScenari);
+        std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+        std::ofstream(file) << "<calcoli/>";
+        const std::string vecchio = Scenari::Leggi(file);
+        s.Sql("UPDATE DatiGenerali SET CostoEnergiaElettrica = NULL");
+        db::RefreshDataSet(s.f.doc->DatiGenerali, "ID");
+        bool controlli = false;
+        test::AnswerDialog([&](QWidget *w) { controlli = qobject_cast<framework::ui::TVerificaDatiBase *>(w); });
+        s.f.window->btnCalcola->trigger();
+        test::TestProgram::Settle();
+        QVERIFY(controlli);
+        QCOMPARE(Scenari::Leggi(file), vecchio);
+
+        // Priced: the calculation writes the file and shows the results.
+        s.Sql("UPDATE DatiGenerali SET CostoEnergiaElettrica = 0.25");
+        s.Sql("UPDATE Combustibili SET Costo = 0.9");
+        db::RefreshDataSet(s.f.doc->DatiGenerali, "ID");
+        db::RefreshDataSet(s.f.doc->Combustibili, "ID");
+        s.Sql("UPDATE DatiGenerali SET ScenarioScelto = ?", Variant(s.Nodo(kNodoScenario)->Key));
+        s.programma.TakeAsked();
+        QString essenziali;
+        test::AnswerDialog([&](QWidget *w) {
+            if (auto *v = qobject_cast<framework::ui::TVerificaDatiBase *>(w)) {
+                QAbstractItemModel *m = v->gridEssenziali->model();
+                for (int r = 0; r < m->rowCount(); ++r)
+                    for (int c = 0; c < m->columnCount(); ++c) essenziali += m->index(r, c).data().toString() + ";";
+            }
+        });
+        s.f.window->btnCalcola->trigger();
+        QVERIFY2(essenziali.isEmpty(), qPrintable(essenziali));
+        test::TestProgram::Settle();
+        QVERIFY2(Scenari::Leggi(file) != vecchio, qPrintable(s.programma.TakeAsked().join("|")));
+        QCOMPARE(s.Valore("SELECT ScenarioScelto FROM DatiGenerali").AsInteger(), 0);
+        QCOMPARE(s.form->FocusedKind(), kNodoRisultatiScenari);
+        QVERIFY(!s.form->IsNodeBold(s.Nodo(kNodoRisultatiScenari)));
+        auto *risultati = s.Pagina<TScenarioCalcoli>();
+        QVERIFY(risultati);
+        QVERIFY(!risultati->pnlCalcoli->isHidden());
+        QCOMPARE(risultati->edCalcolo->text(), QString("Calcolo effettuato con successo"));
+        QVERIFY(risultati->GridSituazione->rowCount() > 0);
+        const int righe = risultati->Grid->rowCount();
+        QCOMPARE(righe, 3);
+        QCOMPARE(risultati->Grid->item(righe - 1, 1)->text(), QString("Prestazione raggiungibile"));
+        QCOMPARE(risultati->Grid->currentRow(), righe - 1);
+        // The payback cell has the legend's colour, blended over the cell.
+        const TRigaRisultati &totale = risultati->Righe().back();
+        const TRGB atteso = BlendColor(ColoreTempoRitorno(totale.TempoRitorno), {255, 255, 255});
+        const QColor cella = risultati->Grid->item(righe - 1, 7)->background().color();
+        QCOMPARE(TRGB({cella.red(), cella.green(), cella.blue()}), atteso);
+        // The legend's squares show their colours on screen, in the legend's order.
+        const QList<QWidget *> campioni = risultati->gbLegenda->findChildren<QWidget *>("campione");
+        QCOMPARE(campioni.size(), 3);
+        const QColor sfondo = risultati->gbLegenda->palette().color(QPalette::Base);
+        const std::optional<int> anniLegenda[] = {5, 0, std::nullopt};
+        for (int i = 0; i < 3; ++i) {
+            const QImage img = campioni[i]->grab().toImage();
+            const QColor pixel = img.pixelColor(img.width() / 2, img.height() / 2);
+            const TRGB colore = BlendColor(ColoreTempoRitorno(anniLegenda[i]), {sfondo.red(), sfondo.green(), sfondo.blue()});
+            QCOMPARE(TRGB({pixel.red(), pixel.green(), pixel.blue()}), colore);
+        }
+        // Every heading of the results is readable whole.
+        for (QTableWidget *g : {risultati->GridSituazione, risultati->Grid})
+            for (int c = 0; c < g->columnCount(); ++c) {
+                if (g->isColumnHidden(c)) continue;
+                const QString titolo = g->horizontalHeaderItem(c)->text();
+                QVERIFY2(g->horizontalHeader()->fontMetrics().horizontalAdvance(titolo) < g->columnWidth(c),
+                         qPrintable(titolo));
+            }
+
+        // The plan of the combined row.
+        QVERIFY(risultati->btnPianoEconomico->isVisible());
+        risultati->btnPianoEconomico->click();
+        test::TestProgram::Settle();
+        TPianoEconomicoForm *piano = risultati->PianoEconomico();
+        QVERIFY(piano && piano->isVisible());
+        QCOMPARE(piano->Grid->rowCount(), 31);
+        QCOMPARE(piano->Grid->item(0, 1)->text(), QString());
+        QCOMPARE(piano->Grid->item(0, 2)->text(), QString());
+        QCOMPARE(piano->AnnoEvidenziato(), totale.TempoRitorno ? *totale.TempoRitorno : -1);
+        // Another row, same plan window; the focused index holds over a new choice.
+        risultati->Grid->setCurrentCell(0, 1);
+        test::TestProgram::Settle();
+        risultati->GridSituazione->setCurrentCell(0, 2);
+        risultati->FillScenarioGrid();
+        QCOMPARE(risultati->Grid->currentRow(), 0);
+        piano->close();
+        test::TestProgram::Settle();
+        QVERIFY(!risultati->btnPianoEconomico->isChecked());
+
+        // Back to the building window: scenario mode goes.
+        s.f.window->btnScenario->trigger();
+        test::TestProgram::Settle();
+        QVERIFY(qobject_cast<editor::ui::TEdificioForm *>(s.f.window->ChildForm()));
+        QCOMPARE(s.f.doc->ScenarioMode(), false);
+    }
+
+    void withoutResultsOnlyTheCurrentStateShows()
+    {
+        Scenari s;
+        QVERIFY(s.Calcola());
+        QVERIFY(s.Apri());
+        QVERIFY(s.form->IsNodeBold(s.Nodo(kNodoRisultatiScenari)));
+        QVERIFY(s.Focus(s.Nodo(kNodoRisultatiScenari)));
+        auto *risultati = s.Pagina<TScenarioCalcoli>();
+        QVERIFY(risultati);
+        QVERIFY(risultati->pnlCalcoli->isHidden());
+        QCOMPARE(risultati->edCalcolo->text(), QString("Calcolo non ancora effettuato"));
+        QVERIFY(risultati->GridSituazione->rowCount() > 0);
+        QVERIFY(risultati->GridSituazione->item(0, 2)->text() != "---");
+    }
+
+    void theWindowsCommandsOnItsOwnNodes()
+    {
+        Scenari s;
+        QVERIFY(s.Calcolato());
+        QVERIFY(s.Apri());
+        QVERIFY(s.Focus(s.Nodo(kNodoScenario)));
+        const int fv = s.Comando("btnCreaIntervento", "Fotovoltaico", 13);
+        auto voci = s.form->VisibleItems();
+        QVERIFY(std::find(voci.begin(), voci.end(), "btnCreaCentraleElettrica") != voci.end());
+        // No dialog: the electric plant is named at once.
+        const int impianto = s.Comando("btnCreaCentraleElettrica");
+        QCOMPARE(s.Valore("SELECT Nome FROM Tree WHERE ID = ?", impianto).AsString(), std::string("Centrale elettrica"));
+        QCOMPARE(s.Valore("SELECT ParentID FROM Tree WHERE ID = ?", impianto).AsInteger(), fv);
+        QVERIFY(s.Focus(s.NodoID(fv)));
+        voci = s.form->VisibleItems();
+        QVERIFY(std::find(voci.begin(), voci.end(), "btnCreaCentraleElettrica") == voci.end());
+
+        // A structure deleted takes the scenario materials no layer uses.
+        QVERIFY(s.Focus(s.Nodo(kNodoScenario)));
+        const int cappotto = s.Comando("btnCreaIntervento", "Cappotto", 1);
+        document::TDocument *doc = s.f.doc;
+        const int parete = s.parete;
+        const int nuova = s.form->InUnaModifica([doc, cappotto, parete] { return AddStrutturaProgetto(*doc, cappotto, parete, 0); },
+                                                {&doc->Strutture});
+        s.Sql("INSERT INTO Materiali (Nome, Tipo, Scenario) VALUES ('Isolante EPS', 49, 1)");
+        const int materiale = s.Valore("SELECT Max(ID) FROM Materiali").AsInteger();
+        s.Sql("INSERT INTO Strutture_Strati (ID_Struttura, ID_Materiale, Posizione, Spessore) VALUES (?, ?, 1, 10)",
+              Variant::Array({nuova, materiale}));
+        QVERIFY(s.Focus(s.NodoID(nuova)));
+        s.programma.Answers.push_back(QMessageBox::Yes);
+        s.Comando("btnEliminaStruttura");
+        QCOMPARE(s.Valore("SELECT Count(*) FROM Tree WHERE ID = ?", nuova).AsInteger(), 0);
+        QCOMPARE(s.Valore("SELECT Count(*) FROM Materiali WHERE ID = ?", materiale).AsInteger(), 0);
+
+        // The same zone twice in one scenario's emission measures.
+        const int zona = s.Valore("SELECT TOP 1 ID FROM Tree WHERE Tipo = ? AND Scenario = 0 ORDER BY ID", document::tree::kZonaTermica)
+                             .AsInteger();
+        s.form->AskZona = [zona] { return Variant(zona); };
+        for (const char *nome : {"Emissione 1", "Emissione 2"}) {
+            QVERIFY(s.Focus(s.Nodo(kNodoScenario)));
+            s.Comando("btnCreaIntervento", nome, 11);
+        }
+        QVERIFY(s.Focus(s.NodoID(s.Valore("SELECT ID FROM Tree WHERE Nome = 'Emissione 1'").AsInteger())));
+        QVERIFY(s.Comando("btnInserisciEmissione") > 0);
+        QCOMPARE(s.form->FocusedKind(), kNodoEmissione);
+        QVERIFY(s.Focus(s.NodoID(s.Valore("SELECT ID FROM Tree WHERE Nome = 'Emissione 2'").AsInteger())));
+        QVERIFY_THROWS_EXCEPTION(EWarning, s.form->Esegui("btnInserisciEmissione"));
+
+        // The user-distribution zone goes with its measure's rows only.
+        QVERIFY(s.Focus(s.Nodo(kNodoScenario)));
+        const int distribuzione = s.Comando("btnCreaIntervento", "Distribuzione", 10);
+        QVERIFY(s.Comando("btnInserisciDistribuzioneUtenza") > 0);
+        QCOMPARE(s.form->FocusedKind(), kNodoDistribuzioneUtenza);
+        const int sistemi = s.Valore("SELECT Count(*) FROM Zone_Sistemi WHERE ParentID = ?", zona).AsInteger();
+        s.programma.Answers.push_back(QMessageBox::Yes);
+        s.Comando("btnEliminaDistribuzioneUtenza");
+        QCOMPARE(s.Valore("SELECT Count(*) FROM ScenariDistribuzione WHERE ParentID = ?", distribuzione).AsInteger(), 0);
+        QCOMPARE(s.Valore("SELECT Count(*) FROM Zone_Sistemi WHERE ParentID = ?", zona).AsInteger(), sistemi);
+    }
+
+    void goToFieldFocusesTheCheckedControls()
+    {
+        Scenari s;
+        QVERIFY(s.Calcola());
+        QVERIFY(s.Apri());
+        s.f.window->show();
+        s.f.window->activateWindow();
+        QVERIFY(s.Focus(s.Nodo(kNodoScenario)));
+        const int misura = s.Comando("btnCreaIntervento", "Cappotto", 1);
+        const int generali = s.Nodo(kNodoDatiGeneraliScenari)->Key.AsInteger();
+        QVERIFY(s.Focus(s.Nodo(kNodoScenario)));
+        const struct {
+            int nodo;
+            const char *controllo;
+        } casi[] = {{generali, "edInflazione"}, {generali, "edInteressi"}, {generali, "edSfrido"},
+                    {generali, "ceCosto"},      {misura, "edCosto"},       {misura, "edDetrazioni"},
+                    {misura, "edDetrazioniAnni"}};
+        for (const auto &c : casi) {
+            s.form->PostGoToField(c.nodo, c.controllo);
+            test::TestProgram::Settle();
+            QCOMPARE(s.form->FocusedID(), c.nodo);
+            QWidget *w = QApplication::focusWidget();
+            QVERIFY2(w && w->objectName() == c.controllo, c.controllo);
+        }
+        // A path longer than an atom's 255 characters reaches its control.
+        auto *pagina = s.Pagina<TScenarioInterventoFrame>();
+        QVERIFY(pagina);
+        const std::string lungo(300, 'x');
+        editor::ui::NomiVerifica(pagina->edCosto, {lungo.c_str()});
+        pagina->edDetrazioni->setFocus();
+        s.form->PostGoToField(misura, lungo);
+        test::TestProgram::Settle();
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(s.Pagina<TScenarioInterventoFrame>()->edCosto));
+    }
+};
+
+KELVO_UI_TEST(ScenarioFormTest);
+#include "ScenarioFormTest.moc"
