@@ -233,6 +233,9 @@ void TDocumentForm::BindRegisteredCommands()
     // a click runs the handler registered at that moment.
     for (const auto &[comando, item] : comandi_) {
         const bool registered = ComandoDocumentoRegistrato(comando);
+        // A child form may bind the item itself while it lives: only what a
+        // registration bound is taken back with it.
+        const bool fromRegistration = item->property("comandoRegistrato").toBool();
         if (registered && !item->HasOnClick()) {
             item->SetOnClick([this, c = comando] {
                 GuardAction([&] {
@@ -240,7 +243,9 @@ void TDocumentForm::BindRegisteredCommands()
                     if (it != ComandiDocumento().end()) it->second(*this);
                 }, this);
             });
-        } else if (!registered && item->HasOnClick()) {
+            item->setProperty("comandoRegistrato", true);
+        } else if (!registered && item->HasOnClick() && fromRegistration) {
+            item->setProperty("comandoRegistrato", false);
             item->ClearOnClick();
             item->setVisible(false);
             item->setEnabled(false);

@@ -1,11 +1,12 @@
 // Estalon as Kelvo starts it: the program's start and exit codes, the
 // install folders, and the calculation from the interchange file to the
-// first step this program cannot do yet.
+// result file.
 
 #include "EstalonTestLocali.h"
 
 #include "apps/estalon/Calcolo.h"
 #include "apps/estalon/Preparazione.h"
+#include "apps/estalon/Risultati.h"
 #include "apps/estalon/VornSearchConfig_v2.h"
 
 #include <sys/wait.h>
@@ -167,7 +168,7 @@ TEST_F(Calcolo, MethodDatabaseMissingOrIncompleteStopsWithoutResult)
     }
 }
 
-TEST_F(Calcolo, CompleteDataStopAtTheFirstLoadStepWithoutResult)
+TEST_F(Calcolo, CompleteDataRunEveryStepToTheResultFile)
 {
     CreaDatabaseCompleto(dir / "Estalon/Data.mdb");
     struct TRegistro : TProgresso {
@@ -175,12 +176,9 @@ TEST_F(Calcolo, CompleteDataStopAtTheFirstLoadStepWithoutResult)
         void Preparazione(int v) override { preparazione.push_back(v); }
         void Globale(int v) override { globale.push_back(v); }
     } progresso;
-    EXPECT_FALSE(RunCalculation(interscambio, risultati, Archivi(), progresso));
-    ASSERT_EQ(messaggi.Testi.size(), 1u);
-    EXPECT_EQ(messaggi.Testi[0].rfind("Operazione non ancora disponibile: ", 0), 0u) << messaggi.Testi[0];
-    EXPECT_EQ(messaggi.Tipi[0], TTipoMessaggio::Errore);
-    EXPECT_EQ(LeggiFile(risultati), "");
-    EXPECT_EQ(progresso.globale, std::vector<int>{11});
+    EXPECT_TRUE(RunCalculation(interscambio, risultati, Archivi(), progresso));
+    EXPECT_EQ(messaggi.Testi, std::vector<std::string>{});
+    EXPECT_EQ(progresso.globale, (std::vector<int>{11, 22, 33, 44, 55, 66, 77, 88, 100}));
     EXPECT_EQ(progresso.preparazione.back(), 10);
     // The preparation ran whole on the database's rows: July at latitude 40.
     EXPECT_EQ(NomiMesi, std::vector<std::string>{"Luglio"});
@@ -189,6 +187,31 @@ TEST_F(Calcolo, CompleteDataStopAtTheFirstLoadStepWithoutResult)
     EXPECT_NEAR(AzimutSolare.at(0).at(12), 120, 1e-9);
     EXPECT_EQ(PressioneAtmosferica, 101325);
     EXPECT_DOUBLE_EQ(DatiEdificio.USInternaEstiva, 10.60);
+    // The result file carries the room's peak, which the loads make positive.
+    EXPECT_GT(QMaxAmbiente.at(0).at(0).at(0), 0);
+    EXPECT_EQ(LeggiFile(risultati), "***********\r\nLuglio\r\n\r\nALLOGGIO1\r\nCucina:  " +
+                                        FormatoIntero(QMaxAmbiente[0][0][0]) + "\r\n\r\n");
+}
+
+TEST_F(Calcolo, OpeningsWithoutDataAreNamedOnceAfterTheCalculation)
+{
+    TInterscambio f;
+    f.Edificio({{18, "1"}}).Alloggio("A1", 1).Ambiente("Cucina").Parete("Esterna", "Sud").PortaFinestra("X9");
+    f.PortaFinestra("F1");
+    f.Parete("Esterna", "Sud").PortaFinestra("X9").PortaFinestra("Y2");
+    f.DatiPortaFinestra({{7, "F1"}});
+    f.Scrivi(interscambio);
+    CreaDatabaseCompleto(dir / "Estalon/Data.mdb");
+    EXPECT_TRUE(Esegui());
+    ASSERT_EQ(messaggi.Testi,
+              std::vector<std::string>{"Dati mancanti per i serramenti: X9, Y2; non sono stati considerati."});
+    EXPECT_EQ(messaggi.Tipi[0], TTipoMessaggio::Informazione);
+    // The second wall holds only openings without data: no glass gain.
+    for (size_t h = 0; h < 24; ++h) {
+        EXPECT_EQ(QSolareParete[0][0][0][1][h] + QSolareOmbraParete[0][0][0][1][h], 0);
+        EXPECT_EQ(QTrasmVetriParete[0][0][0][1][h], 0);
+    }
+    EXPECT_NE(LeggiFile(risultati), "");
 }
 
 TEST_F(Calcolo, RoomsBeyondTheDeclaredCountHaveTheirPlaceInTheResults)
@@ -198,7 +221,7 @@ TEST_F(Calcolo, RoomsBeyondTheDeclaredCountHaveTheirPlaceInTheResults)
     f.Alloggio("A2", 5).Ambiente("Camera");
     f.Scrivi(interscambio);
     CreaDatabaseCompleto(dir / "Estalon/Data.mdb");
-    EXPECT_FALSE(Esegui());
+    EXPECT_TRUE(Esegui());
     ASSERT_EQ(QMaxAmbiente.at(0).size(), 2u);
     EXPECT_EQ(QMaxAmbiente[0][0].size(), 2u);
     EXPECT_EQ(QMaxAmbiente[0][1].size(), 1u);
