@@ -66,6 +66,34 @@ struct TLiveSpell::Dictionary {
     }
 };
 
+namespace {
+std::vector<const ISpellChecker *> &AliveCheckers()
+{
+    static std::vector<const ISpellChecker *> list;
+    return list;
+}
+} // namespace
+
+ISpellChecker::ISpellChecker()
+{
+    std::lock_guard<std::mutex> lock(ApplicationLock());
+    AliveCheckers().push_back(this);
+}
+
+ISpellChecker::~ISpellChecker()
+{
+    std::lock_guard<std::mutex> lock(ApplicationLock());
+    auto &list = AliveCheckers();
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
+bool ISpellChecker::IsAlive(const ISpellChecker *checker)
+{
+    std::lock_guard<std::mutex> lock(ApplicationLock());
+    const auto &list = AliveCheckers();
+    return checker && std::find(list.begin(), list.end(), checker) != list.end();
+}
+
 TLiveSpell::TLiveSpell()
 {
     std::lock_guard<std::mutex> lock(ApplicationLock());

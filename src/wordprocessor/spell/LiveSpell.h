@@ -16,7 +16,13 @@ namespace kelvo::wp {
 // What the editing controls ask of a spell checker.
 class ISpellChecker {
 public:
-    virtual ~ISpellChecker() = default;
+    ISpellChecker();
+    virtual ~ISpellChecker();
+    ISpellChecker(const ISpellChecker &) = delete;
+    ISpellChecker &operator=(const ISpellChecker &) = delete;
+    // Whether a checker still exists: the controls may outlive the checker they were given
+    // (the main form's goes before the windows it holds).
+    static bool IsAlive(const ISpellChecker *checker);
     // The verdict for a word (UTF-8).
     virtual bool IsWordCorrect(const std::string &word) const = 0;
     virtual std::vector<std::string> Suggestions(const std::string &word) const = 0;

@@ -42,7 +42,7 @@ TTESpellEngine::TTESpellEngine(TTESpellHost &host) : host_(host) {}
 
 TTESpellEngine::~TTESpellEngine()
 {
-    if (spell_ && listener_)
+    if (ISpellChecker::IsAlive(spell_) && listener_)
         spell_->RemoveConfigurationListener(listener_);
 }
 
@@ -51,7 +51,7 @@ void TTESpellEngine::SetSpell(ISpellChecker *spell)
     if (spell == spell_)
         return;
     host_.SpellBeginUpdate();
-    if (spell_ && listener_)
+    if (ISpellChecker::IsAlive(spell_) && listener_)
         spell_->RemoveConfigurationListener(listener_);
     listener_ = 0;
     cache_.clear();
@@ -70,7 +70,7 @@ void TTESpellEngine::SetSpell(ISpellChecker *spell)
     host_.SpellEndUpdate(true);
 }
 
-bool TTESpellEngine::IsActive() const { return spell_ && Window(); }
+bool TTESpellEngine::IsActive() const { return ISpellChecker::IsAlive(spell_) && Window(); }
 
 bool TTESpellEngine::IsIgnoredText(int column, int line) const
 {
@@ -224,11 +224,11 @@ void TTESpellEngine::Ignore(const MarkedWord &word)
 
 void TTESpellEngine::IgnoreAll(const MarkedWord &word)
 {
-    if (spell_)
+    if (IsActive())
         spell_->IgnoreAll(word.word);  // the checker tells every control
 }
 
-bool TTESpellEngine::AddWord(const MarkedWord &word) { return spell_ && spell_->AddWord(word.word); }
+bool TTESpellEngine::AddWord(const MarkedWord &word) { return IsActive() && spell_->AddWord(word.word); }
 
 void TTESpellEngine::CheckDocument(const TTESpellDialog &dialog)
 {

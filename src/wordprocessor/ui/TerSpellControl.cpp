@@ -391,7 +391,7 @@ void TCustomTESpellEditControl::CheckSpelling()
 
 bool TCustomTESpellEditControl::ShowWordPopup(QPoint at)
 {
-    if (!terWindow_ || !spellEngine_->Spell() || !spellEngine_->Spell()->LiveSpelling() || wordPopup_->isVisible())
+    if (!terWindow_ || !spellEngine_->IsActive() || !spellEngine_->Spell()->LiveSpelling() || wordPopup_->isVisible())
         return false;
     int line = 0, col = 0;
     TerAbsToRowCol(terWindow_, PositionAt(at), line, col);

@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 
 #include <cstdlib>
+#include <memory>
 #include <set>
 
 using namespace kelvo::wp;
@@ -240,6 +241,23 @@ TEST(TTESpellEngine, WithHunspellOnASmallDictionary)
     InsertTerText(h.w, "x", false);
     e.CheckLines(0, 0, false);
     EXPECT_TRUE(e.IsMarkedChar(0, 6)) << "live spelling off: nothing is checked";
+}
+
+TEST(TTESpellEngine, ACheckerGoneBeforeTheControlIsLeftAlone)
+{
+    Host h;
+    ASSERT_TRUE(h.Load("{\\rtf1 csa\\par}"));
+    auto e = std::make_unique<TTESpellEngine>(h);
+    {
+        FakeChecker spell;
+        e->SetSpell(&spell);
+        EXPECT_TRUE(e->IsActive());
+    }
+    EXPECT_FALSE(e->IsActive());
+    EXPECT_FALSE(e->MarkedWordAt(0, 1));
+    InsertTerText(h.w, "x", false);
+    e->CheckLines(0, 0, false);  // asks nothing of the checker that is gone
+    e.reset();  // leaves no listener on a checker that is gone
 }
 
 int main(int argc, char **argv)
