@@ -291,9 +291,18 @@ void TMainFormBase::WMShowBackstage()
 
 void TMainFormBase::SetupDictionaries(const std::string &folder)
 {
-    liveSpell_.SetDictionaryFolders({folder});
-    liveSpell_.SetMainDictionaries(wp::MainDictionariesIn(folder));
+    std::vector<std::string> folders{folder};
+    std::vector<std::string> names = wp::MainDictionariesIn(folder);
+    // Without the Italian dictionary among the common files, the system's one.
+    const std::string italian = wp::DictionaryFolderFor(folder);
+    if (!italian.empty() && italian != folder) {
+        folders.push_back(italian);
+        names.push_back("it_IT.dic");
+    }
+    liveSpell_.SetDictionaryFolders(folders);
+    liveSpell_.SetMainDictionaries(names);
     liveSpell_.SetMappingDictionary(wp::MappingDictionaryIn(folder));
+    liveSpell_.SetUserDictionary(TPathUtils::MainProgramDataFolder() + "/user.dic");
     liveSpell_.ApplyConfiguration();
 }
 

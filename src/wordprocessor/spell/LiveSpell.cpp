@@ -4,7 +4,9 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 
 namespace fs = std::filesystem;
@@ -64,6 +66,34 @@ struct TLiveSpell::Dictionary {
     }
 };
 
+namespace {
+std::vector<const ISpellChecker *> &AliveCheckers()
+{
+    static std::vector<const ISpellChecker *> list;
+    return list;
+}
+} // namespace
+
+ISpellChecker::ISpellChecker()
+{
+    std::lock_guard<std::mutex> lock(ApplicationLock());
+    AliveCheckers().push_back(this);
+}
+
+ISpellChecker::~ISpellChecker()
+{
+    std::lock_guard<std::mutex> lock(ApplicationLock());
+    auto &list = AliveCheckers();
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
+
+bool ISpellChecker::IsAlive(const ISpellChecker *checker)
+{
+    std::lock_guard<std::mutex> lock(ApplicationLock());
+    const auto &list = AliveCheckers();
+    return checker && std::find(list.begin(), list.end(), checker) != list.end();
+}
+
 TLiveSpell::TLiveSpell()
 {
     std::lock_guard<std::mutex> lock(ApplicationLock());
@@ -86,10 +116,80 @@ void TLiveSpell::ApplyConfiguration()
 {
     // Reading a large dictionary takes a while: only a changed list is read again.
     if (!read_ || readFolders_ != folders_ || readNames_ != mainDictionaries_) ReadDictionaries();
+    Notify();
+}
+
+void TLiveSpell::Notify()
+{
     // A listener may remove itself while told.
     const auto listeners = listeners_;
     for (const auto &l : listeners)
         if (l.second) l.second();
+}
+
+void TLiveSpell::IgnoreAll(const std::string &word)
+{
+    if (word.empty() || std::find(ignored_.begin(), ignored_.end(), word) != ignored_.end()) return;
+    ignored_.push_back(word);
+    Notify();
+}
+
+void TLiveSpell::SetUserDictionary(const std::string &path)
+{
+    userDictionary_ = path;
+    userWords_.clear();
+    std::ifstream in(path, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty()) userWords_.push_back(line);
+    }
+}
+
+bool TLiveSpell::AddWord(const std::string &word)
+{
+    if (word.empty() || userDictionary_.empty()) return false;
+    if (std::find(userWords_.begin(), userWords_.end(), word) != userWords_.end()) return true;
+    std::vector<std::string> words = userWords_;
+    words.push_back(word);
+    std::error_code ec;
+    fs::create_directories(fs::path(userDictionary_).parent_path(), ec);
+    const std::string tmp = userDictionary_ + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        for (const std::string &w : words) out << w << '\n';
+        out.flush();
+        if (!out) {
+            fs::remove(tmp, ec);
+            return false;
+        }
+    }
+    fs::rename(tmp, userDictionary_, ec);
+    if (ec) {
+        fs::remove(tmp, ec);
+        return false;
+    }
+    userWords_ = std::move(words);
+    Notify();
+    return true;
+}
+
+std::string SystemDictionaryFolder()
+{
+    if (const char *env = std::getenv("KELVO_HUNSPELL_DIR")) return env;
+    return "/usr/share/hunspell";
+}
+
+std::string DictionaryFolderFor(const std::string &commonFolder, const std::string &name)
+{
+    auto holds = [&](const std::string &folder) {
+        std::error_code ec;
+        return !folder.empty() && fs::is_regular_file(fs::path(folder) / (name + ".dic"), ec) &&
+               fs::is_regular_file(fs::path(folder) / (name + ".aff"), ec);
+    };
+    if (holds(commonFolder)) return commonFolder;
+    const std::string system = SystemDictionaryFolder();
+    return holds(system) ? system : std::string();
 }
 
 void TLiveSpell::ReadDictionaries()
@@ -118,7 +218,11 @@ void TLiveSpell::ReadDictionaries()
 
 bool TLiveSpell::IsWordCorrect(const std::string &word) const
 {
-    if (dictionaries_.empty() || word.empty()) return true;
+    if (word.empty()) return true;
+    auto in = [&](const std::vector<std::string> &list) { return std::find(list.begin(), list.end(), word) != list.end(); };
+    if (useExcludeWords_ && in(excluded_)) return false;
+    if (in(ignored_) || in(userWords_)) return true;
+    if (dictionaries_.empty()) return true;
     for (const auto &d : dictionaries_) {
         std::string w;
         if (d->ToDictionary(word, w) && d->hunspell->spell(w)) return true;

@@ -13,7 +13,37 @@
 
 namespace kelvo::wp {
 
-class TLiveSpell {
+// What the editing controls ask of a spell checker.
+class ISpellChecker {
+public:
+    ISpellChecker();
+    virtual ~ISpellChecker();
+    ISpellChecker(const ISpellChecker &) = delete;
+    ISpellChecker &operator=(const ISpellChecker &) = delete;
+    // Whether a checker still exists: the controls may outlive the checker they were given
+    // (the main form's goes before the windows it holds).
+    static bool IsAlive(const ISpellChecker *checker);
+    // The verdict for a word (UTF-8).
+    virtual bool IsWordCorrect(const std::string &word) const = 0;
+    virtual std::vector<std::string> Suggestions(const std::string &word) const = 0;
+    // "Ignora tutto": the word is correct until the program ends.
+    virtual void IgnoreAll(const std::string &word) = 0;
+    // "Aggiungi": the word goes into the user dictionary; false when it cannot be written.
+    virtual bool AddWord(const std::string &word) = 0;
+    virtual bool LiveSpelling() const = 0;
+    virtual int AddConfigurationListener(std::function<void()> listener) = 0;
+    virtual void RemoveConfigurationListener(int id) = 0;
+};
+
+// The folder of the system's Hunspell dictionaries: $KELVO_HUNSPELL_DIR when set
+// (an empty value hides the system's dictionaries), else /usr/share/hunspell.
+std::string SystemDictionaryFolder();
+// The folder holding the dictionary "<name>.dic" with its ".aff": the given folder
+// (the common-files "Dictionary") when it holds it, else the system's folder when
+// that does; empty when neither does.
+std::string DictionaryFolderFor(const std::string &commonFolder, const std::string &name = "it_IT");
+
+class TLiveSpell : public ISpellChecker {
 public:
     TLiveSpell();
     ~TLiveSpell();
@@ -33,7 +63,7 @@ public:
     void SetMappingDictionary(std::string name) { mappingDictionary_ = std::move(name); }
 
     // Check spelling while typing.
-    bool LiveSpelling() const { return liveSpelling_; }
+    bool LiveSpelling() const override { return liveSpelling_; }
     void SetLiveSpelling(bool value) { liveSpelling_ = value; }
     // Correct spelling while typing.
     bool LiveCorrect() const { return liveCorrect_; }
@@ -47,12 +77,27 @@ public:
 
     // A word (UTF-8) is correct when one of the dictionaries knows it; with
     // no dictionary read every word is taken as correct (nothing to mark).
-    bool IsWordCorrect(const std::string &word) const;
-    std::vector<std::string> Suggestions(const std::string &word) const;
+    // Words of the ignore list and of the user dictionary are correct; a word of the
+    // exclusion list is wrong (while the list is in use) even when a dictionary knows it.
+    bool IsWordCorrect(const std::string &word) const override;
+    std::vector<std::string> Suggestions(const std::string &word) const override;
+
+    void IgnoreAll(const std::string &word) override;
+    const std::vector<std::string> &IgnoredWords() const { return ignored_; }
+    // The user dictionary: a UTF-8 file of one word a line, read when set; a missing
+    // file is an empty dictionary. AddWord writes it whole (a temporary file replaces it)
+    // and tells the listeners so that every control checks again.
+    void SetUserDictionary(const std::string &path);
+    const std::string &UserDictionary() const { return userDictionary_; }
+    bool AddWord(const std::string &word) override;
+    // The exclusion list: words taken as wrong.
+    void SetExcludeWords(std::vector<std::string> words) { excluded_ = std::move(words); }
+    bool UseExcludeWords() const { return useExcludeWords_; }
+    void SetUseExcludeWords(bool value) { useExcludeWords_ = value; }
 
     // Listeners of the configuration; the returned number removes one.
-    int AddConfigurationListener(std::function<void()> listener);
-    void RemoveConfigurationListener(int id);
+    int AddConfigurationListener(std::function<void()> listener) override;
+    void RemoveConfigurationListener(int id) override;
 
 private:
     struct Dictionary;
@@ -61,7 +106,11 @@ private:
     // The lists the dictionaries in memory were read from.
     std::vector<std::string> readFolders_, readNames_;
     bool read_ = false;
+    void Notify();
     std::string mappingDictionary_;
+    std::vector<std::string> ignored_, userWords_, excluded_;
+    std::string userDictionary_;
+    bool useExcludeWords_ = false;
     bool liveSpelling_ = false, liveCorrect_ = false;
     std::vector<std::unique_ptr<Dictionary>> dictionaries_;
     std::vector<std::pair<int, std::function<void()>>> listeners_;

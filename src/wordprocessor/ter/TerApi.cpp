@@ -549,6 +549,7 @@ int TerGetParam(HTerWnd w, int code)
     case TP_CUR_COL: return w->cur.positionInBlock();
     case TP_LINE_COUNT: return w->LineCount();
     case TP_PAGE_COLOR: return int(w->pageColor);
+    case TP_DEF_TAB_WIDTH: return w->defTabWidth;
     default: return 0;
     }
 }
@@ -1808,6 +1809,22 @@ bool TerCreateTable(HTerWnd w, int rows, int cols, bool)
     return true;
 }
 
+// A cell lies in the selection: among the selected cells of a selection across cells, or
+// wholly inside a plain selection.
+static bool CellInSelection(HTerWnd w, const CellRef &c)
+{
+    const QTextCursor &cur = w->cur;
+    if (cur.currentTable() != c.table)
+        return false;
+    const QTextTableCell cell = c.table->cellAt(c.row, c.col);
+    if (cur.hasComplexSelection()) {
+        int r0, nr, c0, nc;
+        cur.selectedTableCells(&r0, &nr, &c0, &nc);
+        return c.row >= r0 && c.row < r0 + nr && c.col >= c0 && c.col < c0 + nc;
+    }
+    return cur.hasSelection() && cur.selectionStart() <= cell.firstPosition() && cur.selectionEnd() >= cell.lastPosition();
+}
+
 bool TerGetCellInfo(HTerWnd w, int cellId, int (&o)[9])
 {
     const auto cells = Cells(w);
@@ -1831,16 +1848,9 @@ bool TerGetCellInfo(HTerWnd w, int cellId, int (&o)[9])
     uint32_t flags = 0;
     if (d.valign == rtf::VAlign::Center) flags |= CFLAG_VALIGN_CTR;
     if (d.valign == rtf::VAlign::Bottom) flags |= CFLAG_VALIGN_BOT;
-    const QTextCursor &cur = w->cur;
-    if (cur.hasComplexSelection() && cur.currentTable() == c->table) {
-        int r0, nr, c0, nc;
-        cur.selectedTableCells(&r0, &nr, &c0, &nc);
-        if (c->row >= r0 && c->row < r0 + nr && c->col >= c0 && c->col < c0 + nc)
-            flags |= CFLAG_SEL1;
-    } else if (cur.hasSelection() && cur.selectionStart() <= cell.firstPosition() && cur.selectionEnd() >= cell.lastPosition() &&
-               cur.currentTable() == c->table) {
+    if (w->cellsMarked ? std::find(w->markedCells.begin(), w->markedCells.end(), cellId) != w->markedCells.end()
+                       : CellInSelection(w, *c))
         flags |= CFLAG_SEL1;
-    }
     o[8] = int(flags);
     return true;
 }
@@ -2197,7 +2207,19 @@ bool TerSelectCol(HTerWnd w, bool)
     return true;
 }
 
-bool TerMarkCells(HTerWnd, int) { return true; }  // marks are computed from the selection when read
+// With mark non-zero the cells of the selection are marked, and TerGetCellInfo reports those
+// marks even after the cursor moved (a walk through the table moves it); 0 drops the marks and
+// the selection is read again as it is.
+bool TerMarkCells(HTerWnd w, int mark)
+{
+    w->markedCells.clear();
+    w->cellsMarked = mark != 0;
+    if (w->cellsMarked)
+        for (const CellRef &c : Cells(w))
+            if (CellInSelection(w, c))
+                w->markedCells.push_back(c.id);
+    return true;
+}
 
 // ======================= fields =======================
 
@@ -2521,15 +2543,17 @@ bool TerGetPictInfo(HTerWnd w, int pictId, int &style, int (&rect)[4], int &alig
     rect[3] = rect[1] + ht;
     auto it = w->pictAlign.find(pictId);
     align = it == w->pictAlign.end() ? ALIGN_BOT : it->second;
-    aspect = p->scaleX != p->scaleY ? 1 : 0;
+    const auto free = w->pictAspectFree.find(pictId);
+    aspect = free != w->pictAspectFree.end() ? free->second : p->scaleX != p->scaleY ? 1 : 0;
     return true;
 }
 
-bool TerSetPictInfo(HTerWnd w, int pictId, int, int align, int)
+bool TerSetPictInfo(HTerWnd w, int pictId, int, int align, int aspect)
 {
     if (!Pict(w, pictId))
         return false;
     w->pictAlign[pictId] = align;
+    w->pictAspectFree[pictId] = aspect != 0 ? 1 : 0;
     Modified(w);
     return true;
 }

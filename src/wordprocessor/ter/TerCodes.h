@@ -58,6 +58,7 @@ enum TerParam : int {
     TP_CUR_COL = 17,            // cursor column
     TP_LINE_COUNT = 18,
     TP_PAGE_COLOR = 26,         // page background colour (RGB)
+    TP_DEF_TAB_WIDTH = 30,      // default tab width in force (twips)
 };
 
 // Character style bits (SetTerCharStyle, GetFontInfo, TerGetFontParam 7, text input fields).

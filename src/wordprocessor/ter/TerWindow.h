@@ -134,6 +134,9 @@ public:
     int nextFieldId = 1, nextInputId = 1;
     int defaultCellBorder1 = 0, defaultCellBorder2 = 0;
     std::map<int, int> pictAlign;                 // vertical alignment codes of TerSetPictInfo
+    std::map<int, int> pictAspectFree;            // aspect-free flags of TerSetPictInfo
+    bool cellsMarked = false;                     // TerMarkCells took the marks below
+    std::vector<int> markedCells;                 // cell ids marked by TerMarkCells
     std::map<int, bool> toggles;                  // commands switched on (TerMenuSelect2)
     TerMsgCallback callback;
     int notifying = 0;

@@ -4,13 +4,21 @@
 // window, a zoom that follows the control's size, and the table, spacing,
 // list and picture queries.
 
+#include "wordprocessor/TEUtils.h"
 #include "wordprocessor/ui/TerSpellControl.h"
 
 namespace kelvo::wp {
 
-class TTESpellEditControlEx : public TCustomTESpellEditControl {
+class TTESpellEditControlEx : public TCustomTESpellEditControl, public TTEInfoControl {
     Q_OBJECT
 public:
+    // What the format info objects use of the control.
+    ter::TTerWindow *InfoWindow() const override { return TerWindow(); }
+    void InfoBeginUpdate() override { BeginUpdate(); }
+    void InfoEndUpdate(bool repaint) override { EndUpdate(repaint); }
+    void InfoUpdateModified() override { UpdateModified(); }
+    int InfoPixelsToTwips(int pixels) const override { return PixelsToTwips(pixels); }
+
     enum ZoomModeKind : uint8_t { ZoomWholePage = 0, ZoomPageWidth = 1, ZoomFixed = 2 };
 
     explicit TTESpellEditControlEx(QWidget *parent = nullptr);

@@ -3,6 +3,14 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
 #include <QDragEnterEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -145,6 +153,73 @@ void TCustomTEEditControl::InitTerWindow(HTerWnd w)
 
 QColor TCustomTESpellEditControl::DefaultReadOnlyColor() { return QApplication::palette().color(QPalette::Button); }
 
+struct TCustomTESpellEditControl::SpellHost : TTESpellHost {
+    explicit SpellHost(TCustomTESpellEditControl &c) : c(c) {}
+    TTerWindow *SpellWindow() const override { return c.terWindow_; }
+    bool SpellReadOnly() const override { return c.readOnly_; }
+    void SpellBeginUpdate() override { c.BeginUpdate(); }
+    void SpellEndUpdate(bool repaint) override { c.EndUpdate(repaint); }
+    void SpellUpdateModified() override { c.UpdateModified(); }
+    void VisibleLines(int &first, int &last) const override
+    {
+        first = 0;
+        last = -1;
+        if (!c.terWindow_ || !c.isVisible())
+            return;
+        int col = 0;
+        TerAbsToRowCol(c.terWindow_, c.PositionAt(QPoint(0, 0)), first, col);
+        TerAbsToRowCol(c.terWindow_, c.PositionAt(QPoint(c.viewport()->width(), c.viewport()->height())), last, col);
+    }
+    TCustomTESpellEditControl &c;
+};
+
+namespace {
+
+// The interactive check's dialog: the word in its line, the suggestions and the answers.
+TTESpellAnswer AskSpelling(QWidget *parent, QPoint under, const TTESpellQuestion &q, std::string &replacement)
+{
+    QDialog d(parent);
+    d.setWindowTitle(QStringLiteral("Controllo ortografia"));
+    auto *layout = new QVBoxLayout(&d);
+    const QString line = QString::fromStdU16String(q.lineText);
+    const QString context = line.left(q.start).toHtmlEscaped() + "<b><font color=red>" + line.mid(q.start, q.length).toHtmlEscaped() +
+                            "</font></b>" + line.mid(q.start + q.length).toHtmlEscaped();
+    auto *text = new QLabel(context, &d);
+    text->setWordWrap(true);
+    layout->addWidget(new QLabel(QStringLiteral("Parola non trovata nel dizionario:"), &d));
+    layout->addWidget(text);
+    auto *edit = new QLineEdit(QString::fromStdString(q.suggestions.empty() ? q.word : q.suggestions.front()), &d);
+    layout->addWidget(edit);
+    auto *list = new QListWidget(&d);
+    for (const std::string &s : q.suggestions)
+        list->addItem(QString::fromStdString(s));
+    QObject::connect(list, &QListWidget::currentTextChanged, edit, &QLineEdit::setText);
+    layout->addWidget(list);
+    auto *buttons = new QHBoxLayout;
+    TTESpellAnswer answer = TTESpellAnswer::Annulla;
+    const std::pair<const char *, TTESpellAnswer> captions[] = {
+        {"Ignora", TTESpellAnswer::Ignora}, {"Ignora tutto", TTESpellAnswer::IgnoraTutto},
+        {"Aggiungi", TTESpellAnswer::Aggiungi}, {"Cambia", TTESpellAnswer::Cambia}, {"Annulla", TTESpellAnswer::Annulla}};
+    for (const auto &[caption, a] : captions) {
+        auto *b = new QPushButton(QString::fromUtf8(caption), &d);
+        QObject::connect(b, &QPushButton::clicked, &d, [&d, &answer, a = a] {
+            answer = a;
+            d.accept();
+        });
+        buttons->addWidget(b);
+    }
+    layout->addLayout(buttons);
+    d.move(under);  // under the word
+    if (d.exec() != QDialog::Accepted)
+        return TTESpellAnswer::Annulla;
+    replacement = edit->text().toStdString();
+    if (answer == TTESpellAnswer::Cambia && replacement.empty())
+        return TTESpellAnswer::Ignora;
+    return answer;
+}
+
+} // namespace
+
 TCustomTESpellEditControl::TCustomTESpellEditControl(QWidget *parent) : TCustomTEEditControl(parent)
 {
     // The fonts drawn in place of missing ones and the printing, once for the program.
@@ -171,6 +246,9 @@ TCustomTESpellEditControl::TCustomTESpellEditControl(QWidget *parent) : TCustomT
         connect(a, &QAction::triggered, this, [this, tag = it.tag] { RunCommand(tag); });
     }
     connect(popup_, &QMenu::aboutToShow, this, &TCustomTESpellEditControl::PopupMenuPopup);
+    wordPopup_ = new QMenu(this);
+    spellHost_ = std::make_unique<SpellHost>(*this);
+    spellEngine_ = std::make_unique<TTESpellEngine>(*spellHost_);
     verticalScrollBar()->setSingleStep(20);
     horizontalScrollBar()->setSingleStep(20);
 }
@@ -181,6 +259,7 @@ TCustomTESpellEditControl::~TCustomTESpellEditControl()
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
     if (g_lastFound == this)
         g_lastFound = nullptr;
+    spellEngine_.reset();
     CloseTerWindow();
 }
 
@@ -262,7 +341,95 @@ void TCustomTESpellEditControl::PagesChanged()
     }
 }
 
-void TCustomTESpellEditControl::InitTerWindow(HTerWnd w) { TCustomTEEditControl::InitTerWindow(w); }
+void TCustomTESpellEditControl::InitTerWindow(HTerWnd w)
+{
+    TCustomTEEditControl::InitTerWindow(w);
+    // A control without a checker of its own takes the application's.
+    if (!spellEngine_->Spell())
+        spellEngine_->SetSpell(TLiveSpell::Application());
+}
+
+void TCustomTESpellEditControl::CheckCursorLines()
+{
+    if (!terWindow_)
+        return;
+    const int line = CurrentLine();
+    // The line the cursor left holds the word just ended: it is judged now.
+    if (lastCursorLine_ >= 0 && lastCursorLine_ != line)
+        spellEngine_->CheckLines(lastCursorLine_, lastCursorLine_, false);
+    spellEngine_->CheckLine(line);
+    lastCursorLine_ = line;
+}
+
+void TCustomTESpellEditControl::QueueVisibleCheck()
+{
+    if (visibleCheckQueued_)
+        return;
+    visibleCheckQueued_ = true;
+    QTimer::singleShot(0, this, [this] {
+        visibleCheckQueued_ = false;
+        spellEngine_->CheckVisibleLines();
+    });
+}
+
+void TCustomTESpellEditControl::CheckSpelling()
+{
+    if (terWindow_ && !readOnly_) {
+        BeginInternalChange();
+        spellEngine_->CheckDocument([this](const TTESpellQuestion &q, std::string &replacement) {
+            ViewChanged();
+            if (spellDialog_)
+                return spellDialog_(q, replacement);
+            return AskSpelling(this, viewport()->mapToGlobal(CaretRect().bottomLeft() + QPoint(0, 4)), q, replacement);
+        });
+        EndInternalChange();
+        UpdateModified();
+        ViewChanged();
+    }
+    setFocus(Qt::OtherFocusReason);
+}
+
+bool TCustomTESpellEditControl::ShowWordPopup(QPoint at)
+{
+    if (!terWindow_ || !spellEngine_->IsActive() || !spellEngine_->Spell()->LiveSpelling() || wordPopup_->isVisible())
+        return false;
+    int line = 0, col = 0;
+    TerAbsToRowCol(terWindow_, PositionAt(at), line, col);
+    const auto word = spellEngine_->MarkedWordAt(line, col);
+    if (!word)
+        return false;
+    wordPopup_->clear();
+    const TTESpellEngine::MarkedWord w = *word;
+    const std::vector<std::string> suggestions = spellEngine_->Spell()->Suggestions(w.word);
+    for (size_t i = 0; i < suggestions.size() && i < 10; ++i) {
+        QAction *a = wordPopup_->addAction(QString::fromStdString(suggestions[i]));
+        connect(a, &QAction::triggered, this, [this, w, s = suggestions[i]] {
+            spellEngine_->ReplaceWord(w, s);
+            DeselectTerText(terWindow_, true);
+            ViewChanged();
+        });
+    }
+    if (suggestions.empty())
+        wordPopup_->addAction(QStringLiteral("(nessun suggerimento)"))->setEnabled(false);
+    wordPopup_->addSeparator();
+    connect(wordPopup_->addAction(QStringLiteral("Ignora")), &QAction::triggered, this, [this, w] {
+        spellEngine_->Ignore(w);
+        ViewChanged();
+    });
+    connect(wordPopup_->addAction(QStringLiteral("Ignora tutto")), &QAction::triggered, this, [this, w] {
+        spellEngine_->IgnoreAll(w);
+        ViewChanged();
+    });
+    connect(wordPopup_->addAction(QStringLiteral("Aggiungi")), &QAction::triggered, this, [this, w] {
+        spellEngine_->AddWord(w);
+        ViewChanged();
+    });
+    wordPopup_->addSeparator();
+    connect(wordPopup_->addAction(QStringLiteral("Controllo ortografia...")), &QAction::triggered, this,
+            [this] { CheckSpelling(); });
+    wordPopup_->popup(viewport()->mapToGlobal(at));
+    return true;
+}
 
 void TCustomTESpellEditControl::UpdateModified()
 {
@@ -280,11 +447,14 @@ void TCustomTESpellEditControl::SetModified(bool value)
     emit modifiedChanged();
 }
 
-void TCustomTESpellEditControl::ResetModified(bool)
+void TCustomTESpellEditControl::ResetModified(bool recheckSpelling)
 {
     SetModified(false);
     if (terWindow_)
         TerSetModify(terWindow_, false);
+    spellEngine_->ClearCache();
+    if (recheckSpelling)
+        QueueVisibleCheck();
 }
 
 void TCustomTESpellEditControl::SetReadOnly(bool value)
@@ -324,7 +494,9 @@ void TCustomTESpellEditControl::SetReadOnlyColor(const QColor &value)
 
 void TCustomTESpellEditControl::DoAfterAction(int kind, int value)
 {
-    // Spelling re-checks have no checker yet; the modified state follows the edits.
+    if (kind == TER_KIND_KEY || kind == TER_KIND_COMMAND)
+        CheckCursorLines();
+    // The modified state follows the edits.
     if ((kind == TER_KIND_COMMAND && (value == ID_DEL || value == ID_TAB || value == ID_PASTE || value == ID_UNDO ||
                                       value == ID_ENTER)) ||
         kind == TER_KIND_KEY)
@@ -344,7 +516,7 @@ void TCustomTESpellEditControl::DoBeforeAction(int kind, int value)
         if (readOnly_)
             return;  // a read-only control opens nothing and fires nothing
         const Qt::MouseButton button = kind == TER_KIND_LBUTTON_UP ? Qt::LeftButton : Qt::RightButton;
-        if (button == Qt::RightButton && defaultPopupMenu_)
+        if (button == Qt::RightButton && !ShowWordPopup(at) && defaultPopupMenu_)
             popup_->popup(viewport()->mapToGlobal(at));
         emit editorMouseUp(button, mods, at);
     }
@@ -670,6 +842,7 @@ void PaintWave(QPainter &painter, const QRectF &r, const QColor &color, double p
 
 void TCustomTESpellEditControl::paintEvent(QPaintEvent *)
 {
+    QueueVisibleCheck();  // what is shown now is checked after the paint
     QPainter painter(viewport());
     painter.fillRect(viewport()->rect(), palette().color(QPalette::Dark));
     if (!terWindow_)
@@ -922,6 +1095,8 @@ void TCustomTESpellEditControl::mouseReleaseEvent(QMouseEvent *e)
     if (readOnly_ && e->button() == Qt::RightButton)
         return;
     terWindow_->BeforeAction(e->button() == Qt::RightButton ? TER_KIND_RBUTTON_UP : TER_KIND_LBUTTON_UP, PackPoint(e->position().toPoint()));
+    if (e->button() == Qt::LeftButton)
+        CheckCursorLines();
 }
 
 void TCustomTESpellEditControl::contextMenuEvent(QContextMenuEvent *e) { e->accept(); }  // opened on the button's release

@@ -2,8 +2,8 @@
 // The editing control: one engine window shown as A4-like pages on a scroll
 // area, with the update brackets, the engine's notifications, the edit popup
 // menu, the read-only state and page colours, the modified flag, loading and
-// saving. The spell engine and the field manager are empty hooks for now:
-// without them checks do nothing and fields are not touched.
+// saving, and live spelling on the application's spell checker. The field
+// manager is an empty hook for now: fields are not touched.
 
 #include <QAbstractScrollArea>
 #include <QColor>
@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "lib/rtf/layout/PageLayout.h"
+#include "wordprocessor/spell/TerSpellEngine.h"
 #include "wordprocessor/ter/TerApi.h"
 
 namespace kelvo::wp {
@@ -90,7 +91,16 @@ public:
     bool LoadFromFile(const QString &fileName);
     bool SaveToStream(QIODevice &stream);
     bool SaveToFile(const QString &fileName, bool resolveFields);
-    void CheckSpelling() {}  // no spell checker yet: nothing to check
+    // The interactive check of the whole text; the focus comes back to the text after it.
+    void CheckSpelling();
+    TTESpellEngine &SpellEngine() const { return *spellEngine_; }
+    void SetSpell(ISpellChecker *spell) { spellEngine_->SetSpell(spell); }
+    // The dialog of the interactive check: the program's own unless another is set.
+    void SetSpellDialog(TTESpellDialog dialog) { spellDialog_ = std::move(dialog); }
+    // The suggestions popup for the marked word at a point of the view; false (and
+    // nothing opened) when no marked word of more than one letter is there.
+    bool ShowWordPopup(QPoint viewPoint);
+    QMenu *WordPopupMenu() const { return wordPopup_; }
 
     // The zoom (percent) the view is drawn at.
     int ViewZoom() const;
@@ -165,6 +175,16 @@ private:
     QRect CaretRect() const;  // the caret in view coordinates
     double Scale() const;
     bool selecting_ = false;
+    // Live spelling: checks the lines the cursor leaves and the lines shown.
+    struct SpellHost;
+    std::unique_ptr<SpellHost> spellHost_;
+    std::unique_ptr<TTESpellEngine> spellEngine_;
+    TTESpellDialog spellDialog_;
+    QMenu *wordPopup_ = nullptr;
+    int lastCursorLine_ = -1;
+    bool visibleCheckQueued_ = false;
+    void CheckCursorLines();
+    void QueueVisibleCheck();
     // The pages drawn, laid out again when the document changed.
     mutable std::optional<rtf::layout::PageLayout> pages_;
     mutable bool pagesDirty_ = true;

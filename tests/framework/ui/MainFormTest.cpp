@@ -154,6 +154,7 @@ private slots:
             std::filesystem::copy_file(std::string(KELVO_SOURCE_DIR) + "/tests/data/spell/" + name,
                                        common + "/Dictionary/" + name);
         program.Set("KELVO_COMMON_FILES_DIR", common);
+        program.Set("KELVO_HUNSPELL_DIR", program.dir + "/nessuna");
         {
             TAppConfBase conf(program.SettingsFile());
             conf.SetControlloOrtoAuto(true);
@@ -178,10 +179,27 @@ private slots:
     {
         TestProgram program;
         program.Set("KELVO_COMMON_FILES_DIR", program.dir + "/vuota");
+        program.Set("KELVO_HUNSPELL_DIR", program.dir + "/nessuna");
         TMainForm &main = program.Start();
         QVERIFY(main.LiveSpell().MainDictionaries().empty());
         QVERIFY(main.LiveSpell().IsWordCorrect("edifcio"));
         QVERIFY(!main.LiveSpell().LiveSpelling());
+    }
+
+    void withoutItalianAmongTheCommonFilesTheSystemDictionaryIsRead()
+    {
+        TestProgram program;
+        const std::string system = program.dir + "/hunspell";
+        std::filesystem::create_directories(system);
+        for (const char *ext : {".dic", ".aff"})
+            std::filesystem::copy_file(std::string(KELVO_SOURCE_DIR) + "/tests/data/spell/prova" + ext, system + "/it_IT" + ext);
+        program.Set("KELVO_COMMON_FILES_DIR", program.dir + "/vuota");
+        program.Set("KELVO_HUNSPELL_DIR", system);
+        TMainForm &main = program.Start();
+        kelvo::wp::TLiveSpell &spell = main.LiveSpell();
+        QCOMPARE(spell.MainDictionaries(), std::vector<std::string>{"it_IT.dic"});
+        QVERIFY(spell.IsWordCorrect("edificio"));
+        QVERIFY(!spell.IsWordCorrect("edifcio"));
     }
 
     void versionNumbers()

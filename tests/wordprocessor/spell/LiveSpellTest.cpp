@@ -133,3 +133,58 @@ TEST(LiveSpell, TheFirstCheckerIsTheApplications)
     }
     EXPECT_EQ(TLiveSpell::Application(), nullptr);
 }
+
+TEST(LiveSpell, IgnoreListUserDictionaryAndExclusionList)
+{
+    Folder f;
+    f.Copy("prova.dic");
+    f.Copy("prova.aff");
+    TLiveSpell spell;
+    Configure(spell, f.path.string());
+    int told = 0;
+    spell.AddConfigurationListener([&] { ++told; });
+    ASSERT_FALSE(spell.IsWordCorrect("termotecnica"));
+    spell.IgnoreAll("termotecnica");
+    EXPECT_TRUE(spell.IsWordCorrect("termotecnica"));
+    EXPECT_EQ(told, 1);
+
+    // "Aggiungi" without a user dictionary writes nothing and says so.
+    EXPECT_FALSE(spell.AddWord("coibentazione"));
+    const std::string user = (f.path / "programma" / "user.dic").string();
+    spell.SetUserDictionary(user);
+    ASSERT_TRUE(spell.AddWord("coibentazione"));
+    ASSERT_TRUE(spell.AddWord("perché"));
+    EXPECT_TRUE(spell.IsWordCorrect("coibentazione"));
+    EXPECT_EQ(told, 3);
+    EXPECT_FALSE(fs::exists(user + ".tmp"));
+    // Another checker reading the same file knows the words.
+    TLiveSpell other;
+    Configure(other, f.path.string());
+    other.SetUserDictionary(user);
+    EXPECT_TRUE(other.IsWordCorrect("coibentazione"));
+    EXPECT_FALSE(other.IsWordCorrect("termotecnica")) << "the ignore list is the checker's own";
+
+    spell.SetExcludeWords({"casa"});
+    EXPECT_TRUE(spell.IsWordCorrect("casa")) << "the list is not in use";
+    spell.SetUseExcludeWords(true);
+    EXPECT_FALSE(spell.IsWordCorrect("casa"));
+    EXPECT_TRUE(spell.IsWordCorrect("edificio"));
+}
+
+TEST(LiveSpell, ItalianDictionaryFromTheCommonFilesElseFromTheSystem)
+{
+    Folder common, system;
+    for (const char *ext : {".dic", ".aff"})
+        fs::copy_file(fs::path(kData) / (std::string("prova") + ext), system.path / (std::string("it_IT") + ext));
+    setenv("KELVO_HUNSPELL_DIR", system.path.c_str(), 1);
+    EXPECT_EQ(SystemDictionaryFolder(), system.path.string());
+    EXPECT_EQ(DictionaryFolderFor(common.path.string()), system.path.string());
+    for (const char *ext : {".dic", ".aff"})
+        fs::copy_file(fs::path(kData) / (std::string("prova") + ext), common.path / (std::string("it_IT") + ext));
+    EXPECT_EQ(DictionaryFolderFor(common.path.string()), common.path.string());
+    setenv("KELVO_HUNSPELL_DIR", (system.path / "nessuna").c_str(), 1);
+    EXPECT_EQ(DictionaryFolderFor((common.path / "vuota").string()), "");
+    system.Touch("it_IT.dic");
+    unsetenv("KELVO_HUNSPELL_DIR");
+    EXPECT_EQ(SystemDictionaryFolder(), "/usr/share/hunspell");
+}
