@@ -75,6 +75,11 @@ Variant FiglioDiTipo(document::TDocument &doc, int parent, int kind)
 
 void Imposta(db::TQXDataSet &rows, const char *field, const Variant &value) { rows.FieldByName(field).SetValue(value); }
 
+void ImpostaSeEsiste(db::TDataSet &rows, const char *field, const Variant &value)
+{
+    if (db::TField *f = rows.FindField(field)) f->SetValue(value);
+}
+
 int NuovoOggetto(document::TDocument &doc, db::TQXDataSet &rows, int parent, const std::string &name, int kind,
                  const std::function<void(db::TQXDataSet &)> &fill)
 {
@@ -270,7 +275,8 @@ void TImportRilievo::ImportDatiGenerali(document::TDocument &doc, TJSONValue &su
     dg.Edit();
     try {
         auto set = [&](const char *field, const Variant &v) { dg.FieldByName(field).SetValue(v); };
-        set("Note", Testo(survey, "note"));
+        // Not every version of the general data keeps the survey's notes.
+        if (db::TField *note = dg.FindField("Note")) note->SetValue(Testo(survey, "note"));
         set("Comune", comune);
         set("Provincia", provincia);
         set("Indirizzo", Testo(survey, "indirizzo"));
@@ -716,50 +722,50 @@ void TImportRilievo::ImportFinestre(document::TDocument &doc, const std::string 
         const int id = NuovoOggetto(doc, doc.Finestre, cartella.AsInteger(), Nome(*f, "descrizione"), kNodoFinestra,
                                     [&](db::TQXDataSet &d) {
             auto numeri = [&](std::initializer_list<std::pair<const char *, const char *>> campi) {
-                for (const auto &[campo, membro] : campi) Imposta(d, campo, Numero(*f, membro));
+                for (const auto &[campo, membro] : campi) ImpostaSeEsiste(d, campo, Numero(*f, membro));
             };
-            Imposta(d, "Tipologia", tipologia);
-            Imposta(d, "Forma", Intero(*f, "forma"));
+            ImpostaSeEsiste(d, "Tipologia", tipologia);
+            ImpostaSeEsiste(d, "Forma", Intero(*f, "forma"));
             numeri({{"AltezzaST", "altezzaST"}, {"SpessoreHor", "spessoreHor"}, {"SpessoreLat", "spessoreLat"},
                     {"SpessoreCen", "spessoreCen"}, {"SpessoreSup", "spessoreSup"}, {"SpessoreInf", "spessoreInf"},
                     {"SpessoreLatSf", "spessoreLatSf"}, {"SpessoreSupSf", "spessoreSupSf"},
                     {"SpessoreInfSf", "spessoreInfSf"}});
-            Imposta(d, "InserisciTrasmittanze", Flag(*f, "inserisciTrasmittanze"));
+            ImpostaSeEsiste(d, "InserisciTrasmittanze", Flag(*f, "inserisciTrasmittanze"));
             numeri({{"UHor", "uHor"}, {"ULat", "uLat"}, {"UCen", "uCen"}, {"USup", "uSup"}, {"UInf", "uInf"},
                     {"ULatSf", "uLatSf"}, {"USupSf", "uSupSf"}, {"UInfSf", "uInfSf"}});
-            Imposta(d, "Numero_Ante", Intero(*f, "numeroAnte"));
-            Imposta(d, "Numero_Suddivisioni", Intero(*f, "numeroSuddivisioni"));
+            ImpostaSeEsiste(d, "Numero_Ante", Intero(*f, "numeroAnte"));
+            ImpostaSeEsiste(d, "Numero_Suddivisioni", Intero(*f, "numeroSuddivisioni"));
             numeri({{"Larghezza", "larghezza"}, {"Altezza", "altezza"}, {"AreaTotale", "areaTotale"}});
-            Imposta(d, "ID_Vetrata", IDOppureNull(vetrata));
-            Imposta(d, "ID_StrutturaSottofinestra", IDOppureNull(sottofinestra));
+            ImpostaSeEsiste(d, "ID_Vetrata", IDOppureNull(vetrata));
+            ImpostaSeEsiste(d, "ID_StrutturaSottofinestra", IDOppureNull(sottofinestra));
             for (const auto &[campo, membro] : std::initializer_list<std::pair<const char *, const char *>>{
                      {"AreaFinestraFormula", "areaFinestraFormula"},
                      {"AreaVetrataFormula", "areaVetrataFormula"},
                      {"PerimetroVetrataFormula", "perimetroVetrataFormula"},
                      {"AreaPannelloOpacoFormula", "areaPannelloOpacoFormula"},
                      {"PerimetroPannelloOpacoFormula", "perimetroPannelloOpacoFormula"}})
-                Imposta(d, campo, Testo(*f, membro));
+                ImpostaSeEsiste(d, campo, Testo(*f, membro));
             numeri({{"Upo", "upo"}, {"Ulin_po", "ulinPo"}});
-            Imposta(d, "PannelloOpaco", Flag(*f, "pannelloOpaco"));
+            ImpostaSeEsiste(d, "PannelloOpaco", Flag(*f, "pannelloOpaco"));
             numeri({{"Af", "af"}, {"Uf", "uf"}, {"Ag", "ag"}, {"Ug", "ug"}, {"lg", "lg"}, {"hpo", "hpo"},
                     {"Apo", "apo"}, {"lpo", "lpo"}, {"Psi", "psi"}, {"DR", "dr"}, {"U", "u"}, {"U0", "u0"},
                     {"Uws", "uws"}, {"g", "g"}});
-            Imposta(d, "Dati_Produttore", Flag(*f, "datiProduttore"));
+            ImpostaSeEsiste(d, "Dati_Produttore", Flag(*f, "datiProduttore"));
             numeri({{"RS", "rs"}});
-            Imposta(d, "Usottofinestra",
+            ImpostaSeEsiste(d, "Usottofinestra",
                     sottofinestra ? db::LookupValue(doc.Connection, "SELECT U FROM Strutture WHERE ID = ?", *sottofinestra)
                                   : Variant::Null());
             numeri({{"Asottofinestra", "aSottofinestra"}, {"Ucassonetto", "uCassonetto"},
                     {"Acassonetto", "aCassonetto"}});
             const double larghezza = Numero(*f, "larghezza");
             if (larghezza > 0) {
-                Imposta(d, "Hsottofinestra", Numero(*f, "aSottofinestra") / larghezza);
-                Imposta(d, "Hcassonetto", Numero(*f, "aCassonetto") / larghezza);
+                ImpostaSeEsiste(d, "Hsottofinestra", Numero(*f, "aSottofinestra") / larghezza);
+                ImpostaSeEsiste(d, "Hcassonetto", Numero(*f, "aCassonetto") / larghezza);
             }
-            Imposta(d, "PerimetroFinestraFormula", Testo(*f, "perimetroFinestraFormula"));
-            Imposta(d, "Perimetro", Numero(*f, "perimetro"));
-            Imposta(d, "Riferimenti_Produttore", Testo(*f, "riferimentiProduttore"));
-            Imposta(d, "DoppioVetro", Flag(*f, "doppioVetro"));
+            ImpostaSeEsiste(d, "PerimetroFinestraFormula", Testo(*f, "perimetroFinestraFormula"));
+            ImpostaSeEsiste(d, "Perimetro", Numero(*f, "perimetro"));
+            ImpostaSeEsiste(d, "Riferimenti_Produttore", Testo(*f, "riferimentiProduttore"));
+            ImpostaSeEsiste(d, "DoppioVetro", Flag(*f, "doppioVetro"));
             engine::RicalcolaTrasmittanzaFinestra(d);
         });
         Mappa("finestraCad", ChiaveLocale(*f), id);

@@ -10,6 +10,7 @@
 #include <string>
 
 namespace kelvo::db {
+class TDataSet;
 class TQXDataSet;
 }
 namespace kelvo::document {
@@ -45,5 +46,7 @@ int NuovoOggetto(document::TDocument &doc, db::TQXDataSet &rows, int parent, con
 // Edits the current row of the dataset, fills and posts it; a failure cancels.
 void ModificaRiga(db::TQXDataSet &rows, const std::function<void(db::TQXDataSet &)> &fill);
 void Imposta(db::TQXDataSet &rows, const char *field, const Variant &value);
+// The same for a value of the export that the table may not keep.
+void ImpostaSeEsiste(db::TDataSet &rows, const char *field, const Variant &value);
 
 } // namespace kelvo::exchange::rilievo
