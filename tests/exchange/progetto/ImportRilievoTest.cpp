@@ -354,5 +354,161 @@ TEST_F(ImportRilievoProva, ALinkWhereTheDocumentWouldGoIsLeftAlone)
     EXPECT_TRUE(dfs::exists(dir + "/altrove/dentro.txt"));
 }
 
+
+// --- the floor-plan layout
+
+struct LayoutRilievo : ImportRilievoProva {
+    std::unique_ptr<TXMLDocument> xml;
+
+    void Disegna(const std::vector<std::string> &piani, const std::vector<std::pair<std::string, std::vector<std::string>>> &altro = {})
+    {
+        std::vector<std::pair<std::string, std::vector<std::string>>> c = {
+            {"sopralluogo", {Sopralluogo("s1", "Casa", "\"livelloTerreno\":-0.5")}}, {"piano", piani}};
+        c.insert(c.end(), altro.begin(), altro.end());
+        Carica(Esportazione(c));
+    }
+    std::unique_ptr<document::TDocument> Importa()
+    {
+        auto doc = Documento();
+        const Bytes b = doc->Disegno_DatiGenerali.FieldByName("Data").AsBytes();
+        xml = std::make_unique<TXMLDocument>();
+        xml->LoadFromBytes(std::string(b.begin(), b.end()), "layout.xml");
+        return doc;
+    }
+    std::string Testo(const std::string &path)
+    {
+        const IXMLNodePtr n = xml->EnsureRoot()->SelectSingleNode(path);
+        return n ? n->GetText() : "<assente>";
+    }
+    int Quanti(const std::string &path) { return xml->EnsureRoot()->SelectNodes(path)->GetCount(); }
+    static std::string Piano(const std::string &key, const std::string &descrizione, double altezza, const std::string &cad)
+    {
+        return Figlio(key, "sopralluogo", "s1", "\"descrizione\":\"" + descrizione + "\",\"altezza\":" +
+                                                    JSONFloatToStr(altezza) + ",\"cad\":" + cad);
+    }
+};
+
+TEST_F(LayoutRilievo, AStraightWallLiesHalfAThicknessLeftOfTheDrawnLine)
+{
+    struct Caso {
+        const char *Spessore;
+        double Scala, Fattore;
+        int Y;
+    } casi[] = {{"30", 1, 1, 1500}, {"0", 1, 1, 50}, {"30", 0, 1, 1500}, {"30", 2, 2, 1500}};
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(std::string("spessore ") + c.Spessore + " scala " + JSONFloatToStr(c.Scala));
+        const std::string parete = "{\"type\":\"L\",\"id\":\"w1\",\"startX\":0,\"startY\":0,\"endX\":" +
+                                   JSONFloatToStr(100 * c.Fattore) + ",\"endY\":0,\"colore\":3,\"ostruzione\":0.5}";
+        Disegna({Piano("p1", "Terra", 3, Cad(parete, c.Scala))},
+                {{"pareteCad", {Figlio("w1", "sopralluogo", "s1", std::string("\"tipo\":1,\"trasmittanza\":0.3,\"spessore\":") + c.Spessore)}}});
+        auto doc = Importa();
+        const std::string w = "Piani/Piano[1]/Pareti/Parete[1]/";
+        EXPECT_EQ(Testo(w + "ID_Struttura"), std::to_string(*import->IDCreato("pareteCad", "w1")));
+        EXPECT_EQ(Testo(w + "X1"), "0");
+        EXPECT_EQ(Testo(w + "Y1"), std::to_string(c.Y));
+        EXPECT_EQ(Testo(w + "X2"), "10000");
+        EXPECT_EQ(Testo(w + "Y2"), std::to_string(c.Y));
+        EXPECT_EQ(Testo(w + "Colore"), "3");
+        EXPECT_DOUBLE_EQ(std::stod(Testo(w + "Fh")), 0.5);
+        EXPECT_EQ(Testo("LivelloTerreno"), "-0.5");
+    }
+}
+
+TEST_F(LayoutRilievo, FloorsStackAndOneWithoutElementsLeavesTheOthersDrawn)
+{
+    const std::string parete = "{\"type\":\"L\",\"id\":\"w1\",\"startX\":0,\"startY\":0,\"endX\":500,\"endY\":0}";
+    Disegna({Piano("p1", "Terra", 3, Cad(parete)), Piano("p2", "Primo", 2.7, Cad("")),
+             Figlio("altro", "sopralluogo", "s9", "\"altezza\":100"), Piano("p3", "Secondo", 3, Cad(parete + "," + parete)),
+             Piano("p4", "Sottotetto", 1, "\"non json\"")},
+            {{"pareteCad", {Figlio("w1", "sopralluogo", "s1", "\"tipo\":0,\"trasmittanza\":0.3,\"spessore\":20")}}});
+    auto doc = Importa();
+    ASSERT_EQ(Quanti("Piani/Piano"), 4);
+    const std::vector<std::string> quote = {Testo("Piani/Piano[1]/Quota"), Testo("Piani/Piano[2]/Quota"),
+                                            Testo("Piani/Piano[3]/Quota"), Testo("Piani/Piano[4]/Quota")};
+    EXPECT_DOUBLE_EQ(std::stod(quote[0]), 0);
+    EXPECT_DOUBLE_EQ(std::stod(quote[1]), 3);
+    EXPECT_DOUBLE_EQ(std::stod(quote[2]), 5.7);
+    EXPECT_DOUBLE_EQ(std::stod(quote[3]), 8.7);
+    EXPECT_EQ(Quanti("Piani/Piano[1]/Pareti/Parete"), 1);
+    EXPECT_EQ(Quanti("Piani/Piano[2]/Pareti/Parete"), 0);
+    EXPECT_EQ(Quanti("Piani/Piano[3]/Pareti/Parete"), 2);
+    EXPECT_EQ(Testo("Piani/Piano[4]/Descrizione"), "Sottotetto");
+
+    // The layout reader takes the stored layout as it is.
+    layout::TLayoutStorage storage(*doc);
+    storage.Load();
+    EXPECT_FALSE(storage.LastLoadReport().Malformed) << storage.LastLoadReport().Problem;
+    auto &m = storage.Model();
+    ASSERT_EQ(m.GetFloorCount(), 4);
+    EXPECT_DOUBLE_EQ(m.LivelloTerreno, -0.5);
+    EXPECT_NEAR(m.GetFloor(2)->Quota(), 5.7, 1e-9);
+    EXPECT_EQ(m.GetFloor(0)->GetWallCount(), 1);
+    EXPECT_EQ(m.GetFloor(1)->GetWallCount(), 0);
+    EXPECT_EQ(m.GetFloor(2)->GetWallCount(), 2);
+    EXPECT_TRUE(storage.LastLoadReport().Dropped.empty());
+}
+
+TEST_F(LayoutRilievo, UnknownElementsShareOneDefaultOfTheirKind)
+{
+    const std::string elementi =
+        "{\"type\":\"L\",\"id\":\"ignota\",\"startX\":0,\"startY\":0,\"endX\":400,\"endY\":0,\"INSIDEELEMENTS\":["
+        "{\"type\":\"D\",\"id\":\"d1\",\"distance\":250},"
+        "{\"type\":\"W\",\"id\":\"f1\",\"distance\":200,\"ostruzione\":0.7},"
+        "{\"type\":\"X\"}]},"
+        "{\"type\":\"A\",\"id\":\"altra\",\"startX\":0,\"startY\":0,\"endX\":200,\"endY\":0,\"arcHeigth\":100},"
+        "{\"type\":\"C\",\"id\":\"t\",\"points\":[{\"x\":0,\"y\":0,\"z\":3},{\"x\":100,\"y\":0,\"z\":3}]},"
+        "{\"type\":\"C\",\"id\":\"t\",\"points\":[{\"x\":0,\"y\":0,\"z\":3},{\"x\":100,\"y\":0,\"z\":3},"
+        "{\"x\":100,\"y\":100,\"z\":4.5},{\"x\":0,\"y\":100,\"z\":4.5}]},"
+        "{\"type\":\"T\",\"zonaTipo\":0,\"zonaId\":\"nessuna\",\"text\":\"Cucina\",\"startX\":10,\"startY\":20},"
+        "{\"type\":\"T\",\"zonaTipo\":1,\"zonaId\":\"n1\",\"text\":\"Garage\",\"startX\":10,\"startY\":20}";
+    Disegna({Piano("p1", "Terra", 3, Cad(elementi))},
+            {{"portaCad", {Figlio("d1", "sopralluogo", "s1", "\"tipo\":0,\"trasmittanza\":1.8")}},
+             {"finestraCad", {Figlio("f1", "sopralluogo", "s1", "\"tipo\":0,\"larghezza\":1.2")}},
+             {"zonaNonRisc", {Figlio("n1", "sopralluogo", "s1")}}});
+    auto doc = Importa();
+    auto id = [&](const std::string &nome) {
+        const Variant v = Valore(*doc, "SELECT ID FROM Tree WHERE Nome = ?", nome);
+        return v.IsNull() ? std::string("<nessuno>") : v.AsString();
+    };
+    const std::string p = "Piani/Piano[1]/";
+    EXPECT_EQ(Testo(p + "Pareti/Parete/ID_Struttura"), id("Parete sconosciuta"));
+    EXPECT_EQ(Testo(p + "ParetiTonde/PareteTonda/ID_Struttura"), id("Parete sconosciuta"));
+    EXPECT_EQ(Conta(*doc, "SELECT Count(*) FROM Tree WHERE Nome LIKE 'Parete sconosciuta%'"), 1);
+    // An unknown wall is internal: the external door and window do not fit it.
+    EXPECT_EQ(Testo(p + "Pareti/Parete/Serramenti/Serramento[1]/ID_Struttura"), id("Porta interna sconosciuta"));
+    EXPECT_DOUBLE_EQ(std::stod(Testo(p + "Pareti/Parete/Serramenti/Serramento[1]/Origine")), 2.1);
+    EXPECT_DOUBLE_EQ(std::stod(Testo(p + "Pareti/Parete/Serramenti/Serramento[1]/Larghezza")), 0.8);
+    EXPECT_EQ(Testo(p + "Pareti/Parete/Serramenti/Serramento[2]/ID_Struttura"), id("Finestra interna sconosciuta"));
+    EXPECT_DOUBLE_EQ(std::stod(Testo(p + "Pareti/Parete/Serramenti/Serramento[2]/Origine")), 2);
+    EXPECT_DOUBLE_EQ(std::stod(Testo(p + "Pareti/Parete/Serramenti/Serramento[2]/Fh")), 0.7);
+    EXPECT_EQ(Quanti(p + "Pareti/Parete/Serramenti/Serramento[3]/*"), 0);
+    // The arc's circle: chord 2 m, height 1 m, so a half circle of radius 1.
+    EXPECT_NEAR(std::stod(Testo(p + "ParetiTonde/PareteTonda/CenterX")), 1, 1e-9);
+    EXPECT_NEAR(std::stod(Testo(p + "ParetiTonde/PareteTonda/CenterY")), 0, 1e-9);
+    EXPECT_NEAR(std::stod(Testo(p + "ParetiTonde/PareteTonda/Radius")), 1, 1e-9);
+    EXPECT_NEAR(std::stod(Testo(p + "ParetiTonde/PareteTonda/StartAngle")), M_PI, 1e-9);
+    // The roof of two points is skipped.
+    ASSERT_EQ(Quanti(p + "Coperture/Copertura"), 1);
+    EXPECT_EQ(Quanti(p + "Coperture/Copertura/Nodi/Nodo"), 4);
+    EXPECT_EQ(Testo(p + "Coperture/Copertura/Nodi/Nodo[3]/Y"), "-10000");
+    EXPECT_EQ(Testo(p + "Coperture/Copertura/Nodi/Nodo[3]/Z"), "4.5");
+    EXPECT_EQ(Testo(p + "Coperture/Copertura/F1"), "-1");
+    EXPECT_EQ(Testo(p + "Coperture/Copertura/ID_Struttura"), id("Copertura sconosciuta"));
+    EXPECT_EQ(Testo(p + "Locali/Locale[1]/ID_Zona"), "");
+    EXPECT_EQ(Testo(p + "Locali/Locale[1]/Riscaldato"), "1");
+    EXPECT_EQ(Testo(p + "Locali/Locale[1]/Y"), "-2000");
+    EXPECT_EQ(Testo(p + "Locali/Locale[2]/ID_Zona"), std::to_string(*import->IDCreato("zonaNonRisc", "n1")));
+    EXPECT_EQ(Testo(p + "Locali/Locale[2]/Riscaldato"), "0");
+    EXPECT_EQ(Valore(*doc, "SELECT Tipologia FROM Strutture WHERE ID = ?", Variant(std::stoi(id("Copertura sconosciuta")))).AsInteger(), 6);
+}
+
+TEST_F(LayoutRilievo, FloorsOfOtherSurveysOnlyGiveTheGroundLevel)
+{
+    Disegna({Figlio("p1", "sopralluogo", "altro", "\"altezza\":3")});
+    auto doc = Importa();
+    EXPECT_EQ(Testo("LivelloTerreno"), "-0.5");
+    EXPECT_EQ(Quanti("Piani/*"), 0);
+}
+
 } // namespace
 } // namespace kelvo::exchange
