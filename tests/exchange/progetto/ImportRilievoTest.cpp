@@ -6,12 +6,19 @@
 
 #include "document/dmDocument.h"
 #include "exchange/ImportRilievo.h"
+#include "exchange/ui/frmImportRilievo.h"
+#include "framework/ZipFile.h"
+#include "framework/ByteStreams.h"
 #include "layout/KelvoLayoutStorage.h"
 #include "lib/db/GenUtilsData.h"
 #include "lib/util/Exceptions.h"
 #include "lib/xml/XMLDocument.h"
 
 #include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QTextEdit>
+#include <QTreeWidget>
 
 #include <cmath>
 #include <filesystem>
@@ -108,6 +115,11 @@ struct ImportRilievoProva : framework::testing::DocsFolder {
     static Variant Valore(document::TDocument &doc, const std::string &sql, const Variant &p = Variant())
     {
         return db::LookupValue(doc.Connection, sql, p);
+    }
+    std::string File(const std::string &name, const std::string &bytes)
+    {
+        std::ofstream(dir + "/" + name, std::ios::binary) << bytes;
+        return dir + "/" + name;
     }
     static int Conta(document::TDocument &doc, const std::string &sql, const Variant &p = Variant())
     {
@@ -508,6 +520,121 @@ TEST_F(LayoutRilievo, FloorsOfOtherSurveysOnlyGiveTheGroundLevel)
     auto doc = Importa();
     EXPECT_EQ(Testo("LivelloTerreno"), "-0.5");
     EXPECT_EQ(Quanti("Piani/*"), 0);
+}
+
+
+// --- the window
+
+struct FinestraRilievo : LayoutRilievo {
+    std::string Zip(const std::string &json)
+    {
+        const std::string path = dir + "/rilievo.zip";
+        framework::TZipCompressor zip(path);
+        framework::TByteMemoryStream m(json);
+        zip.AddStream(m, "Export.json", 45000);
+        zip.Close();
+        return path;
+    }
+    std::string Tre()
+    {
+        const std::string parete = "{\"type\":\"L\",\"id\":\"w\",\"startX\":0,\"startY\":0,\"endX\":500,\"endY\":0}";
+        return Zip(Esportazione(
+            {{"sopralluogo", {Sopralluogo("s1", "Villa", "\"comune\":\"Forlì\",\"provincia\":\"Forlì-Cesena\""),
+                              Sopralluogo("s2", "Rotta"), Sopralluogo("s3", "Villa")}},
+             {"pareteCad", {Figlio("w2", "sopralluogo", "s2", "\"tipo\":1,\"trasmittanza\":0")}},
+             {"piano", {Figlio("p1", "sopralluogo", "s1", "\"descrizione\":\"Terra\",\"altezza\":3,\"cad\":" + Cad(parete)),
+                        Figlio("p2", "sopralluogo", "s1", "\"descrizione\":\"Primo\",\"altezza\":3,\"cad\":" + Cad(parete)),
+                        Figlio("p3", "sopralluogo", "s3", "\"descrizione\":\"Unico\",\"altezza\":3,\"cad\":" + Cad(parete))}}}));
+    }
+};
+
+TEST_F(FinestraRilievo, TheTreeListsTheSurveysAndOkNeedsATick)
+{
+    ui::TImportRilievoForm form;
+    form.Prepare(Tre());
+    QTreeWidget *t = form.Tree();
+    ASSERT_EQ(t->topLevelItemCount(), 1);
+    QTreeWidgetItem *radice = t->topLevelItem(0);
+    EXPECT_EQ(radice->text(0).toStdString(), "Sopralluoghi");
+    ASSERT_EQ(radice->childCount(), 3);
+    EXPECT_EQ(radice->child(0)->text(0).toStdString(), "Villa");
+    EXPECT_EQ(radice->child(1)->text(0).toStdString(), "Rotta");
+    EXPECT_TRUE(radice->isExpanded());
+    EXPECT_FALSE(form.OkButton()->isEnabled());
+    radice->child(1)->setCheckState(0, Qt::Checked);
+    EXPECT_EQ(radice->checkState(0), Qt::PartiallyChecked);
+    EXPECT_TRUE(form.OkButton()->isEnabled());
+    radice->child(1)->setCheckState(0, Qt::Unchecked);
+    EXPECT_FALSE(form.OkButton()->isEnabled());
+    radice->setCheckState(0, Qt::Checked);
+    EXPECT_EQ(radice->child(2)->checkState(0), Qt::Checked);
+
+    t->setCurrentItem(radice->child(0));
+    const std::string anteprima = form.Preview()->toPlainText().toStdString();
+    EXPECT_NE(anteprima.find("Comune:\nForlì"), std::string::npos) << anteprima;
+    EXPECT_NE(anteprima.find("Provincia:\nForlì-Cesena"), std::string::npos) << anteprima;
+    t->setCurrentItem(radice);
+    EXPECT_EQ(form.Preview()->toPlainText().toStdString(), "");
+}
+
+TEST_F(FinestraRilievo, TickedSurveysBecomeDocumentsWithTheirDrawnFloors)
+{
+    ui::TImportRilievoForm form;
+    form.Prepare(Tre());
+    QTreeWidgetItem *radice = form.Tree()->topLevelItem(0);
+    radice->child(0)->setCheckState(0, Qt::Checked);
+    radice->child(2)->setCheckState(0, Qt::Checked);
+    form.ImportaSelezionati(*manager, true);
+    EXPECT_EQ(form.DaAprire(), (std::vector<std::string>{area + "/Villa.kvdoc3", area + "/Villa [1].kvdoc3"}));
+    EXPECT_TRUE(form.Falliti().empty());
+    EXPECT_EQ(form.MessaggioFinale().toStdString(), "Importazione completata con successo.");
+
+    const framework::TDocumentClass *prima = framework::ProgramDocumentClass();
+    document::RegisterDocumentClass();
+    const std::pair<std::string, int> attesi[] = {{area + "/Villa.kvdoc3", 2}, {area + "/Villa [1].kvdoc3", 1}};
+    for (const auto &[file, piani] : attesi) {
+        SCOPED_TRACE(file);
+        framework::TDocumentBase *letto = manager->OpenDocument(file);
+        ASSERT_TRUE(letto);
+        layout::TLayoutStorage storage(*static_cast<document::TDocument *>(letto));
+        storage.Load();
+        ASSERT_EQ(storage.Model().GetFloorCount(), piani);
+        EXPECT_EQ(storage.Model().GetFloor(0)->GetWallCount(), 1);
+        manager->CloseDocument(letto);
+    }
+    framework::RegisterProgramDocumentClass(prima);
+}
+
+TEST_F(FinestraRilievo, OneDocumentModeOpensTheFirstAndFailuresAreListed)
+{
+    ui::TImportRilievoForm form;
+    form.Prepare(Tre());
+    form.Tree()->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    form.ImportaSelezionati(*manager, false);
+    EXPECT_EQ(form.DaAprire(), (std::vector<std::string>{area + "/Villa.kvdoc3"}));
+    EXPECT_TRUE(dfs::exists(area + "/Villa [1].kvdoc3"));
+    EXPECT_FALSE(dfs::exists(area + "/Rotta.kvdoc3"));
+    EXPECT_EQ(form.Falliti(), std::vector<std::string>{"Rotta"});
+    EXPECT_EQ(form.MessaggioFinale().toStdString(), "I seguenti sopralluoghi non sono stati importati:\n\nRotta");
+}
+
+TEST_F(FinestraRilievo, DoubleClickingASurveyTicksItAndConfirms)
+{
+    ui::TImportRilievoForm form;
+    form.Prepare(Tre());
+    QTreeWidgetItem *rotta = form.Tree()->topLevelItem(0)->child(1);
+    emit form.Tree()->itemDoubleClicked(rotta, 0);
+    EXPECT_EQ(rotta->checkState(0), Qt::Checked);
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+}
+
+TEST_F(FinestraRilievo, AFileThatIsNotAnExportFillsNothing)
+{
+    ui::TImportRilievoForm form;
+    EXPECT_THROW(form.Prepare(File("x.json", "[1]")), EWarning);
+    EXPECT_EQ(form.Tree()->topLevelItemCount(), 0);
+    EXPECT_THROW(form.Prepare(File("y.json", "{\"sopralluogo\":{\"inserted\":[]}}")), EWarning);
+    EXPECT_EQ(form.Tree()->topLevelItemCount(), 0);
 }
 
 } // namespace
