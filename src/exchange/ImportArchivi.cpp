@@ -130,14 +130,25 @@ Variant TCopiaArchivi::Radice(const std::string &table, int kind, const Variant 
     Variant r = cerca();
     if (r.IsNullOrEmpty() && kind != 0) {
         // A work area whose archive window was never opened has no roots
-        // yet: the archive makes them as it does on opening.
-        framework::TArchiveKelvo *a = manager_.GetUserArchiveKelvo();
-        const std::pair<const char *, db::TQXDataSet *> tabelle[] = {
-            {"Materiali", &a->Materiali},     {"Strutture", &a->StruttureAll}, {"Vetrate", &a->Vetrate},
-            {"PontiTermici", &a->PontiTermici}, {"Finestre", &a->Finestre},    {"GeneratoriTermici", &a->GeneratoriTermici},
-            {"Profili", &a->Profili},          {"Combustibili", &a->Combustibili}};
-        for (const auto &[nome, ds] : tabelle)
-            if (SameText(nome, table) && !ds->Active()) ds->Open();
+        // yet: they are made as the archive makes them, inside the copy's
+        // transaction.
+        const char *const sql = "INSERT INTO Strutture (Nome, Tipo, TipoArchivio, Posizione) VALUES (?, ?, ?, ?)";
+        if (SameText(table, "Strutture")) {
+            if (!db::SQLHasRecords("SELECT TOP 1 ID FROM Strutture", dest_)) {
+                db::ExecSQLParams(dest_, sql, Variant::Array({Variant("Strutture verticali"), Variant(1), Variant(1), Variant(0)}));
+                db::ExecSQLParams(dest_, sql, Variant::Array({Variant("Strutture orizzontali"), Variant(1), Variant(2), Variant(1)}));
+                db::ExecSQLParams(dest_, sql, Variant::Array({Variant("Porte"), Variant(1), Variant(3), Variant(2)}));
+            }
+        } else {
+            const std::pair<const char *, const char *> radici[] = {
+                {"Materiali", "Materiali"}, {"Finestre", "Finestre"}, {"PontiTermici", "Ponti Termici"},
+                {"GeneratoriTermici", "Generatori termici"}, {"Combustibili", "Combustibili"}, {"Profili", "Profili"},
+                {"Vetrate", "Vetrate"}};
+            for (const auto &[nome, radice] : radici)
+                if (SameText(nome, table) && !db::SQLHasRecords("SELECT TOP 1 ID FROM " + table, dest_))
+                    db::ExecSQLParams(dest_, "INSERT INTO " + table + " (Nome, Tipo, Posizione) VALUES (?, ?, ?)",
+                                      Variant::Array({Variant(radice), Variant(1), Variant(1)}));
+        }
         r = cerca();
     }
     if (r.IsNullOrEmpty()) throw EWarning("Cartella principale dell'archivio \"" + table + "\" non trovata.");
@@ -172,12 +183,9 @@ void TCopiaArchivi::CopyTable(const std::string &sql, const std::vector<Variant>
         Variant padre = Variant::Null();
         if (gerarchica) {
             padre = Mappato(mappa, src->FieldByName("ID_Parent").Value());
-            if (padre.IsNull()) {
-                if (!cartella)
-                    throw EWarning("Elemento \"" + (HasField(*src, "Descrizione") ? src->FieldByName("Descrizione").AsString() : std::string()) +
-                                   "\" dell'archivio \"" + table + "\" senza cartella.");
-                padre = radice;
-            }
+            // Rows right under the old root (folders, or items kept there) go
+            // under the new root.
+            if (padre.IsNull()) padre = radice;
         }
         std::string nome;
         bool inserisci = true;
@@ -324,6 +332,7 @@ void TCopiaArchivi::Finestra(TDataSet &s, TDataSet &d, bool &, const Variant &)
 void TCopiaArchivi::Generatore(TDataSet &s, TDataSet &d, bool &, const Variant &)
 {
     if (!destFuels_) {
+        Radice("Combustibili", 1, Variant());
         destFuels_ = db::NewSQLQuery(dest_, "SELECT * FROM Combustibili");
         destFuels_->Open();
     }
@@ -606,10 +615,9 @@ void ImportaArchiviKelvo2(framework::TDocsManager &manager, const std::string &a
         dest.CommitTrans();
         if (soggetti) soggetti->CommitTrans();
     } catch (...) {
+        // Nothing was kept: the archive windows still show what is there.
         if (dest.InTransaction()) dest.RollbackTrans();
         if (soggetti && soggetti->InTransaction()) soggetti->RollbackTrans();
-        for (db::TCustomADODataSet *d : dest.DataSets())
-            if (d->Active()) d->Requery();
         throw;
     }
     // The archive windows show what came in.

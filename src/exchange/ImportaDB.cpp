@@ -35,11 +35,13 @@ std::string GeneratorName(TDataSet &source)
 int FindOrCopyFuel(TDataSet &archiveFuels, TDataSet &destFuels, const std::string &name, bool hierarchical)
 {
     if (!destFuels.Active()) destFuels.Open();
-    if (destFuels.Locate("Nome", Variant(name), db::loCaseInsensitive))
+    const Variant tipo = archiveFuels.FieldByName("Tipo").Value();
+    // In a tree a folder and a fuel may share a name: each is found among its own kind.
+    if (hierarchical && !tipo.IsNullOrEmpty() ? destFuels.Locate("Nome;Tipo", Variant::Array({Variant(name), tipo}), db::loCaseInsensitive)
+                                              : destFuels.Locate("Nome", Variant(name), db::loCaseInsensitive))
         return destFuels.FieldByName("ID").AsInteger();
     Variant parent = Variant::Null();
     if (hierarchical) {
-        const Variant tipo = archiveFuels.FieldByName("Tipo").Value();
         const Variant own = archiveFuels.FieldByName("ID").Value();
         const Variant archiveParent = archiveFuels.FieldByName("ParentID").Value();
         if (!tipo.IsNullOrEmpty() && tipo.AsInteger() == 2) {

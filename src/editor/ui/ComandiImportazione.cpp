@@ -1,6 +1,7 @@
 #include "editor/ui/ComandiImportazione.h"
 
 #include "editor/ui/frmDocumento.h"
+#include "exchange/ui/frmImportArchivi.h"
 #include "exchange/ui/frmImportRilievo.h"
 #include "framework/ui/frmMain.h"
 
@@ -10,6 +11,9 @@ void RegistraComandiImportazione()
 {
     RegistraComandoDocumento(TComandoDocumento::ImportaSopralluogo, [](TDocumentForm &w) {
         exchange::ui::ImportaSopralluoghi(framework::ui::GetDocsManager(), &w);
+    });
+    RegistraComandoDocumento(TComandoDocumento::ImportaArchivi, [](TDocumentForm &w) {
+        exchange::ui::ImportaArchiviPrecedenti(framework::ui::GetDocsManager(), &w);
     });
 }
 

@@ -3,7 +3,8 @@
 
 namespace kelvo::editor::ui {
 
-// "Importa sopralluogo": the survey app's exports into new projects.
+// "Importa sopralluogo": the survey app's exports into new projects;
+// "Importa archivi": the previous version's archives and subjects.
 void RegistraComandiImportazione();
 
 } // namespace kelvo::editor::ui
