@@ -1653,12 +1653,39 @@ CREATE TABLE Contabilizzazione_DatiGenerali (
   LocaliUsoCollettivo BOOLEAN DEFAULT 0,
   Previsionale BOOLEAN DEFAULT 0,
   Ripartitori BOOLEAN DEFAULT 0,
-  Termoregolazione BOOLEAN DEFAULT 0
+  Termoregolazione BOOLEAN DEFAULT 0,
+  Descrizione MEMO COLLATE JETNOCASE,
+  Denominazione TEXT(255) COLLATE JETNOCASE,
+  CodiceFiscale TEXT(50) COLLATE JETNOCASE,
+  Immagine BLOB,
+  CognomeAmministratore TEXT(255) COLLATE JETNOCASE,
+  NomeAmministratore TEXT(255) COLLATE JETNOCASE,
+  IndirizzoAmministratore TEXT(255) COLLATE JETNOCASE,
+  ComuneAmministratore TEXT(255) COLLATE JETNOCASE,
+  ProvinciaAmministratore TEXT(50) COLLATE JETNOCASE,
+  CAPAmministratore TEXT(10) COLLATE JETNOCASE,
+  CivicoAmministratore TEXT(20) COLLATE JETNOCASE,
+  CognomeResponsabileImpianti TEXT(255) COLLATE JETNOCASE,
+  NomeResponsabileImpianti TEXT(255) COLLATE JETNOCASE,
+  IndirizzoResponsabileImpianti TEXT(255) COLLATE JETNOCASE,
+  ComuneResponsabileImpianti TEXT(255) COLLATE JETNOCASE,
+  ProvinciaResponsabileImpianti TEXT(50) COLLATE JETNOCASE,
+  CAPResponsabileImpianti TEXT(10) COLLATE JETNOCASE,
+  CivicoResponsabileImpianti TEXT(20) COLLATE JETNOCASE,
+  Contatori BOOLEAN DEFAULT 0,
+  ContabilizzazioneACS LONG,
+  ContatoriCalore BOOLEAN DEFAULT 0,
+  ContatoriVolumetrici BOOLEAN DEFAULT 0,
+  SistemaDistribuzione LONG
 );
 
 -- A building of the accounting.
 CREATE TABLE Contabilizzazione_Edifici (
-  ID LONG NOT NULL PRIMARY KEY REFERENCES Contabilizzazione_Tree (ID) ON DELETE CASCADE
+  ID LONG NOT NULL PRIMARY KEY REFERENCES Contabilizzazione_Tree (ID) ON DELETE CASCADE,
+  Descrizione MEMO COLLATE JETNOCASE,
+  Indirizzo TEXT(255) COLLATE JETNOCASE,
+  Civico TEXT(20) COLLATE JETNOCASE,
+  Denominazione TEXT(255) COLLATE JETNOCASE
 );
 
 -- A dwelling unit of the accounting.
@@ -1681,7 +1708,23 @@ CREATE TABLE Contabilizzazione_Subalterni (
   PotenzaRiscaldamento DOUBLE,
   Quiacs DOUBLE,
   Quicli DOUBLE,
-  Scala TEXT(255) COLLATE JETNOCASE
+  Scala TEXT(255) COLLATE JETNOCASE,
+  knoti BOOLEAN DEFAULT 0,
+  Denominazione TEXT(255) COLLATE JETNOCASE,
+  IdentificativoCatastale TEXT(255) COLLATE JETNOCASE,
+  DataSopralluogo DATETIME,
+  Proprietario BOOLEAN DEFAULT 0,
+  TelefonoOccupante TEXT(50) COLLATE JETNOCASE,
+  MailOccupante TEXT(255) COLLATE JETNOCASE,
+  CognomeProprietario TEXT(255) COLLATE JETNOCASE,
+  NomeProprietario TEXT(255) COLLATE JETNOCASE,
+  IndirizzoProprietario TEXT(255) COLLATE JETNOCASE,
+  CivicoProprietario TEXT(20) COLLATE JETNOCASE,
+  CAPProprietario TEXT(10) COLLATE JETNOCASE,
+  TelefonoProprietario TEXT(50) COLLATE JETNOCASE,
+  MailProprietario TEXT(255) COLLATE JETNOCASE,
+  ComuneProprietario TEXT(255) COLLATE JETNOCASE,
+  ProvinciaProprietario TEXT(50) COLLATE JETNOCASE
 );
 
 -- A heat emitter of a dwelling unit of the accounting.
@@ -1817,9 +1860,9 @@ CREATE TABLE Contabilizzazione_Combustibili (
   Tipologia LONG
 );
 
--- A room for collective use of the accounting.
+-- A room for collective use of the accounting; it goes with its node.
 CREATE TABLE Contabilizzazione_Locali (
-  ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  ID LONG NOT NULL PRIMARY KEY REFERENCES Contabilizzazione_Tree (ID) ON DELETE CASCADE,
   ContatoreACS LONG,
   ContatoreCombinato BOOLEAN DEFAULT 0,
   ContatoreRiscaldamento LONG,
@@ -1830,7 +1873,8 @@ CREATE TABLE Contabilizzazione_Locali (
   Q1uccli DOUBLE,
   Servizi_ACS BOOLEAN DEFAULT 0,
   Servizi_Invernale BOOLEAN DEFAULT 0,
-  Tipologia_Perdite LONG
+  Tipologia_Perdite LONG,
+  KNoti BOOLEAN DEFAULT 0
 );
 
 -- Temperature-control (balancing) data of the accounted plant.
@@ -1880,9 +1924,9 @@ CREATE TABLE Contabilizzazione_ContPrevisionale (
   S1cr DOUBLE
 );
 
--- An accounting season.
+-- An accounting season; it goes with its node, its readings with it.
 CREATE TABLE Contabilizzazione_ContStagioni (
-  ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  ID LONG NOT NULL PRIMARY KEY REFERENCES Contabilizzazione_Tree (ID) ON DELETE CASCADE,
   S1cm DOUBLE,
   S1cr DOUBLE
 );

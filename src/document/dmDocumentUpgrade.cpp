@@ -459,6 +459,32 @@ uint16_t ReadOldVersion(db::SqliteDatabase &oldDatabase)
     }
 }
 
+namespace {
+
+// Rooms of collective use and seasons were once kept apart from their nodes:
+// a deleted node left its row (and a season its readings) behind, which the
+// engine still charged and calculated. Whatever has no node goes now, before
+// the relations that tie them to their nodes are applied.
+void DropAccountingRowsWithoutNode(TUpgrade &u)
+{
+    db::SqliteDatabase &n = u.newDb;
+    if (!n.TableExists("Contabilizzazione_Tree")) return;
+    const char *noNode = " NOT IN (SELECT ID FROM Contabilizzazione_Tree)";
+    auto drop = [&](const char *table, const char *where) {
+        if (n.TableExists(table)) n.Execute(std::string("DELETE FROM ") + table + " WHERE " + where);
+    };
+    drop("Contabilizzazione_Locali", (std::string("ID IS NULL OR ID") + noNode).c_str());
+    drop("Contabilizzazione_ContStagioni", (std::string("ID IS NULL OR ID") + noNode).c_str());
+    for (const char *t : {"Contabilizzazione_ContStagioni_Generatori", "Contabilizzazione_ContStagioni_Vettori",
+                          "Contabilizzazione_ContStagioni_Subalterni", "Contabilizzazione_ContStagioni_Locali",
+                          "Contabilizzazione_ContStagioni_LocaliUsoCollettivo"})
+        drop(t, "IDStagione IS NOT NULL AND IDStagione NOT IN (SELECT ID FROM Contabilizzazione_ContStagioni)");
+    drop("Contabilizzazione_ContStagioni_LocaliUsoCollettivo",
+         "IDLocale IS NOT NULL AND IDLocale NOT IN (SELECT ID FROM Contabilizzazione_Locali)");
+}
+
+} // namespace
+
 void UpgradeDocumentData(db::SqliteDatabase &oldDatabase, db::SqliteDatabase &newDatabase, const TComuneLookup &lookup)
 {
     const uint16_t version = ReadOldVersion(oldDatabase);
@@ -467,6 +493,7 @@ void UpgradeDocumentData(db::SqliteDatabase &oldDatabase, db::SqliteDatabase &ne
     try {
         for (const TStep &step : kSteps)
             if (version < step.below) step.run(upgrade);
+        DropAccountingRowsWithoutNode(upgrade);
         newDatabase.CommitTrans();
     } catch (...) {
         newDatabase.RollbackTrans();

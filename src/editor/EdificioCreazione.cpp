@@ -431,6 +431,8 @@ std::map<std::string, TStatoComando> StatiComandi(const TStatoComandi &s)
     set("btnCheckAll", true);
     set("btnExchange", true);
     set("btnExportFabbisogno", true);
+    set("btnExportLayout", true);
+    set("btnExportImpianti", true);
     set("btnScenario", true);
     set("btnExportCA", true);
     set("btnExpand", true);

@@ -36,7 +36,20 @@ struct TTransfer {
     bool Started = false;
     int64_t Received = 0;
     std::exception_ptr Error;
+    const std::function<bool()> *OnCheckStop = nullptr;
+    bool Stopped = false;
 };
+
+int TransferInfo(void *user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    auto &transfer = *static_cast<TTransfer *>(user);
+    try {
+        return *transfer.OnCheckStop && (*transfer.OnCheckStop)() ? 1 : 0;
+    } catch (...) {
+        transfer.Error = std::current_exception();
+        return 1;
+    }
+}
 
 size_t WriteBody(char *data, size_t size, size_t count, void *user)
 {
@@ -58,6 +71,10 @@ size_t WriteBody(char *data, size_t size, size_t count, void *user)
         transfer.Received += static_cast<int64_t>(bytes);
         if (*transfer.OnProgress)
             (*transfer.OnProgress)(transfer.Received);
+        if (*transfer.OnCheckStop && (*transfer.OnCheckStop)()) {
+            transfer.Stopped = true;
+            return 0;  // stopped: what arrived so far stays written
+        }
     } catch (...) {
         transfer.Error = std::current_exception();
         return 0;  // stops the transfer
@@ -112,6 +129,7 @@ void THttpClient::Perform(const std::string &address, const std::function<void(c
     transfer.OnStart = &OnStart;
     transfer.OnProgress = &OnProgress;
     transfer.Handle = curl;
+    transfer.OnCheckStop = &OnCheckStop;
     curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
     const char *protocols = options_.HttpsOnly ? "https" : "http,https";
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, protocols);
@@ -130,7 +148,32 @@ void THttpClient::Perform(const std::string &address, const std::function<void(c
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-    const CURLcode code = curl_easy_perform(curl);
+    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, TransferInfo);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+    std::unique_ptr<curl_slist, void (*)(curl_slist *)> headers(nullptr, curl_slist_free_all);
+    if (options_.NoCache) {
+        headers.reset(curl_slist_append(headers.release(), "Cache-Control: no-cache"));
+        headers.reset(curl_slist_append(headers.release(), "Pragma: no-cache"));
+        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
+    }
+    switch (options_.Proxy) {
+    case THttpOptions::TProxy::System: break;  // libcurl reads the environment's proxies
+    case THttpOptions::TProxy::None: curl_easy_setopt(curl, CURLOPT_PROXY, ""); break;
+    case THttpOptions::TProxy::Given:
+        curl_easy_setopt(curl, CURLOPT_PROXY, options_.ProxyServer.c_str());
+        curl_easy_setopt(curl, CURLOPT_PROXYPORT, options_.ProxyPort);
+        curl_easy_setopt(curl, CURLOPT_NOPROXY, "");
+        if (options_.ProxyAuthentication) {
+            curl_easy_setopt(curl, CURLOPT_PROXYAUTH, CURLAUTH_BASIC);
+            curl_easy_setopt(curl, CURLOPT_PROXYUSERNAME, options_.ProxyUser.c_str());
+            curl_easy_setopt(curl, CURLOPT_PROXYPASSWORD, options_.ProxyPassword.c_str());
+        }
+        break;
+    }
+    CURLcode code = curl_easy_perform(curl);
+    if (transfer.Stopped && code == CURLE_WRITE_ERROR)
+        code = CURLE_ABORTED_BY_CALLBACK;
     if (transfer.Error)
         std::rethrow_exception(transfer.Error);
     if (code != CURLE_OK) {

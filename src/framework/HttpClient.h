@@ -34,6 +34,16 @@ struct THttpOptions {
     long TimeoutSeconds = 0;
     // Only https, redirects too (what must not be changed on the way).
     bool HttpsOnly = false;
+    // Ask every cache on the way for a fresh copy.
+    bool NoCache = false;
+    // The proxy: the system's (the environment's *_proxy), none, or the one given.
+    enum class TProxy { System, None, Given } Proxy = TProxy::System;
+    std::string ProxyServer;
+    long ProxyPort = 0;
+    // Basic authentication with the proxy; otherwise no credentials are sent.
+    bool ProxyAuthentication = false;
+    std::string ProxyUser;
+    std::string ProxyPassword;
 };
 
 class THttpClient {
@@ -45,6 +55,8 @@ public:
     std::function<void(int64_t total)> OnStart;
     // Bytes received so far.
     std::function<void(int64_t received)> OnProgress;
+    // Asked while the transfer runs; true stops it (ENetworkError, stopped).
+    std::function<bool()> OnCheckStop;
 
     // The body of a successful response. A failure on the way (no
     // connection, a certificate not believed) raises ENetworkError; a status

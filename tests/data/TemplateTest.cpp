@@ -394,13 +394,21 @@ const NamedColumns kNamed[] = {
      "ID ParentID Posizione Tipo Nome"},
     {"Contabilizzazione_DatiGenerali",
      "ACS AltriUsi ClimatizzazioneInvernale Consuntivo ContabilizzazioneInvernale ID ImpiantoRadiatori "
-     "LocaliUsoCollettivo Previsionale Ripartitori Termoregolazione"},
+     "LocaliUsoCollettivo Previsionale Ripartitori Termoregolazione Descrizione Denominazione CodiceFiscale Immagine "
+     "CognomeAmministratore NomeAmministratore IndirizzoAmministratore ComuneAmministratore "
+     "ProvinciaAmministratore CAPAmministratore CivicoAmministratore CognomeResponsabileImpianti "
+     "NomeResponsabileImpianti IndirizzoResponsabileImpianti ComuneResponsabileImpianti "
+     "ProvinciaResponsabileImpianti CAPResponsabileImpianti CivicoResponsabileImpianti Contatori "
+     "ContabilizzazioneACS ContatoriCalore ContatoriVolumetrici SistemaDistribuzione"},
     {"Contabilizzazione_Edifici",
-     "ID"},
+     "ID Descrizione Indirizzo Civico Denominazione"},
     {"Contabilizzazione_Subalterni",
      "CognomeOccupante ContatoreACS ContatoreCombinato ContatoreRiscaldamento ID InserimentoManuale "
      "Interno kacs kcli Millesimi Montante NomeOccupante PerditaMontante Piano PotenzaRiscaldamento "
-     "Quiacs Quicli Scala"},
+     "Quiacs Quicli Scala knoti Denominazione IdentificativoCatastale DataSopralluogo Proprietario "
+     "TelefonoOccupante MailOccupante CognomeProprietario NomeProprietario IndirizzoProprietario "
+     "CivicoProprietario CAPProprietario TelefonoProprietario MailProprietario ComuneProprietario "
+     "ProvinciaProprietario"},
     {"Contabilizzazione_RadiatoriSubalterno",
      "DistanzaGruppoPompaggio ID IDRadiatore IDValvola Maggiorazione Metodo ParentID PotenzaRadiatore "
      "PotenzaTotale C NumeroElementi PotenzaTuboIngresso PotenzaTuboUscita LunghezzaTuboValvola "
@@ -419,7 +427,7 @@ const NamedColumns kNamed[] = {
      "Tipologia"},
     {"Contabilizzazione_Locali",
      "ContatoreACS ContatoreCombinato ContatoreRiscaldamento ID kacs kcli Montante Q1ucacs Q1uccli "
-     "Servizi_ACS Servizi_Invernale Tipologia_Perdite"},
+     "Servizi_ACS Servizi_Invernale Tipologia_Perdite KNoti"},
     {"Contabilizzazione_Termoregolazione",
      "Contatore Generatore ID IDContatore IDGeneratore kvContatore kvGeneratore MassimaPerditaCarico "
      "PerditaCaricoTubazioni PerditaKv PortataPompa PrevalenzaPompa PrevalenzaRadiatori SaltoImpianto "
@@ -839,14 +847,29 @@ TEST_F(TemplateTest, AccountingNodesTakeTheirRowsAlong)
                {Variant(root)});
     const int64_t gen = db.LastInsertRowId();
     db.Execute("INSERT INTO Contabilizzazione_GeneratoriTermici (ID) VALUES (?)", {Variant(gen)});
-    db.Execute("INSERT INTO Contabilizzazione_ContStagioni (S1cm) VALUES (0)");
+    db.Execute("INSERT INTO Contabilizzazione_Tree (ParentID, Posizione, Tipo, Nome) VALUES (?, 2, 226, 'Stagione')",
+               {Variant(root)});
     const int64_t season = db.LastInsertRowId();
+    db.Execute("INSERT INTO Contabilizzazione_ContStagioni (ID, S1cm) VALUES (?, 0)", {Variant(season)});
     db.Execute("INSERT INTO Contabilizzazione_ContStagioni_Generatori (IDStagione, IDGeneratore) VALUES (?, ?)",
                {Variant(season), Variant(gen)});
+    db.Execute("INSERT INTO Contabilizzazione_Tree (ParentID, Posizione, Tipo, Nome) VALUES (?, 3, 215, 'Locale')",
+               {Variant(root)});
+    const int64_t room = db.LastInsertRowId();
+    db.Execute("INSERT INTO Contabilizzazione_Locali (ID) VALUES (?)", {Variant(room)});
+    db.Execute("INSERT INTO Contabilizzazione_ContStagioni_LocaliUsoCollettivo (IDStagione, IDLocale) VALUES (?, ?)",
+               {Variant(season), Variant(room)});
     db.Execute("DELETE FROM Contabilizzazione_Tree WHERE ID = ?", {Variant(gen)});
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Contabilizzazione_GeneratoriTermici"), 0);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Contabilizzazione_ContStagioni_Generatori"), 0);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Contabilizzazione_ContStagioni"), 1);
+    // A room of collective use and a season go with their nodes, the
+    // season's readings with the season.
+    db.Execute("DELETE FROM Contabilizzazione_Tree WHERE ID = ?", {Variant(room)});
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Contabilizzazione_Locali"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Contabilizzazione_ContStagioni_LocaliUsoCollettivo"), 0);
+    db.Execute("DELETE FROM Contabilizzazione_Tree WHERE ID = ?", {Variant(season)});
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Contabilizzazione_ContStagioni"), 0);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM Contabilizzazione_Tree"), 1);
 }
 
@@ -874,8 +897,9 @@ TEST_F(TemplateTest, UniqueKeysRejectDuplicates)
     const std::string P = std::to_string(plant), C = std::to_string(cert);
     db.Execute("INSERT INTO Contabilizzazione_Tree (Tipo, Nome) VALUES (201, 'Generatore')");
     const int64_t gen = db.LastInsertRowId();
-    db.Execute("INSERT INTO Contabilizzazione_ContStagioni (S1cm) VALUES (0)");
+    db.Execute("INSERT INTO Contabilizzazione_Tree (Tipo, Nome) VALUES (226, 'Stagione')");
     const int64_t season = db.LastInsertRowId();
+    db.Execute("INSERT INTO Contabilizzazione_ContStagioni (ID, S1cm) VALUES (?, 0)", {Variant(season)});
     struct Case {
         const char *what;
         std::string first, second;  // the second breaks the key the first holds

@@ -19,6 +19,10 @@ inline constexpr int kContEdificio = 216;
 inline constexpr int kContSubalterno = 217;
 // The kind of an emitter's node plays no part in these rules.
 inline constexpr int kEmitterNode = 218;
+inline constexpr int kLocaliUsoCollettivo = 214;
+inline constexpr int kLocaleUsoCollettivo = 215;
+inline constexpr int kStagioni = 225;
+inline constexpr int kStagione = 226;
 
 struct ContabilizzazioneTest : DocumentFixture {
     void SetUp() override
@@ -116,10 +120,15 @@ struct ContabilizzazioneTest : DocumentFixture {
                 Flag("SELECT ACS FROM Contabilizzazione_Combustibili WHERE ID = ?", fuel),
                 Flag("SELECT AltriUsi FROM Contabilizzazione_Combustibili WHERE ID = ?", fuel)};
     }
+    // Seasons and rooms of collective use, each with its node.
     void StoreSeasons(int n)
     {
-        for (int i = 0; i < n; ++i) Exec("INSERT INTO Contabilizzazione_ContStagioni (S1cm) VALUES (0)");
+        for (int i = 0; i < n; ++i)
+            Exec("INSERT INTO Contabilizzazione_ContStagioni (ID, S1cm) VALUES (?, 0)",
+                 Child(NodeOfKind(kStagioni), kStagione, "Stagione " + std::to_string(i + 1)));
     }
+    int SeasonNode() { return Child(NodeOfKind(kStagioni), kStagione, "Stagione"); }
+    int RoomNode() { return Child(NodeOfKind(kLocaliUsoCollettivo), kLocaleUsoCollettivo, "Locale"); }
     void PostUnit(int unit, double quicli, double quiacs)
     {
         db::TQXDataSet &u = doc->Contabilizzazione_Subalterni;

@@ -370,10 +370,11 @@ TEST_F(ContabilizzazioneTest, ANewSeasonGetsOneRowPerObjectOnce)
         Exec("INSERT INTO Contabilizzazione_RadiatoriSubalterno (ID, ParentID) VALUES (?, ?)",
              Variant::Array({Variant(id), Variant(unit)}));
     }
-    Exec("INSERT INTO Contabilizzazione_Locali (Servizi_ACS) VALUES (False)");
+    Exec("INSERT INTO Contabilizzazione_Locali (ID, Servizi_ACS) VALUES (?, False)", RoomNode());
 
     db::TQXDataSet &seasons = doc->Contabilizzazione_ContStagioni;
     seasons.Append();
+    seasons.FieldByName("ID").SetAsInteger(SeasonNode());
     seasons.Post();
     const int season = seasons.FieldByName("ID").AsInteger();
     const struct {
@@ -437,6 +438,7 @@ TEST_F(ContabilizzazioneTest, AnObjectPostedAfterTheSeasonsGetsItsRowsOnce)
          [&] {
              db::TQXDataSet &rooms = doc->Contabilizzazione_Locali;
              rooms.Append();
+             rooms.FieldByName("ID").SetAsInteger(RoomNode());
              rooms.FieldByName("Servizi_ACS").SetAsBoolean(true);
              rooms.Post();
              return rooms.FieldByName("ID").AsInteger();

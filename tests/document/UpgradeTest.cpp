@@ -506,6 +506,38 @@ TEST_F(UpgradeTest, ScenarioPipeRunsMoveToTheirOwnTable)
     EXPECT_DOUBLE_EQ(moved[0][3].AsFloat(), 0.03);
 }
 
+TEST_F(UpgradeTest, AccountingRoomsAndSeasonsWithoutTheirNodeAreDropped)
+{
+    MakeOld(V(1, 24));
+    // The older tables: rows numbered by the table, tied to no node.
+    old->ExecuteNative("PRAGMA foreign_keys = OFF");
+    old->ExecuteNative("DROP TABLE Contabilizzazione_Locali");
+    old->ExecuteNative("CREATE TABLE Contabilizzazione_Locali (ID INTEGER PRIMARY KEY AUTOINCREMENT, Q1uccli DOUBLE)");
+    old->ExecuteNative("DROP TABLE Contabilizzazione_ContStagioni");
+    old->ExecuteNative("CREATE TABLE Contabilizzazione_ContStagioni (ID INTEGER PRIMARY KEY AUTOINCREMENT, S1cm DOUBLE)");
+    Run("INSERT INTO Contabilizzazione_Tree (ID, ParentID, Posizione, Tipo, Nome) VALUES (1, NULL, 1, 200, 'C')");
+    Run("INSERT INTO Contabilizzazione_Tree (ID, ParentID, Posizione, Tipo, Nome) VALUES (5, 1, 1, 215, 'Sala')");
+    Run("INSERT INTO Contabilizzazione_Tree (ID, ParentID, Posizione, Tipo, Nome) VALUES (6, 1, 2, 226, '2024')");
+    Run("INSERT INTO Contabilizzazione_Locali (ID, Q1uccli) VALUES (5, 10)");
+    Run("INSERT INTO Contabilizzazione_Locali (ID, Q1uccli) VALUES (7, 20)");
+    Run("INSERT INTO Contabilizzazione_ContStagioni (ID, S1cm) VALUES (6, 1)");
+    Run("INSERT INTO Contabilizzazione_ContStagioni (ID, S1cm) VALUES (8, 2)");
+    Run("INSERT INTO Contabilizzazione_ContStagioni_LocaliUsoCollettivo (IDStagione, IDLocale) VALUES (6, 5)");
+    Run("INSERT INTO Contabilizzazione_ContStagioni_LocaliUsoCollettivo (IDStagione, IDLocale) VALUES (6, 7)");
+    Run("INSERT INTO Contabilizzazione_ContStagioni_LocaliUsoCollettivo (IDStagione, IDLocale) VALUES (8, 5)");
+    Run("INSERT INTO Contabilizzazione_ContStagioni_Vettori (IDStagione, IDCombustibile) VALUES (8, NULL)");
+    Upgrade();
+    const auto ids = [&](const std::string &sql) {
+        std::vector<int> r;
+        for (const auto &row : Rows(sql)) r.push_back(row[0].AsInteger());
+        return r;
+    };
+    EXPECT_EQ(ids("SELECT ID FROM Contabilizzazione_Locali ORDER BY ID"), std::vector<int>{5});
+    EXPECT_EQ(ids("SELECT ID FROM Contabilizzazione_ContStagioni ORDER BY ID"), std::vector<int>{6});
+    EXPECT_EQ(ids("SELECT IDLocale FROM Contabilizzazione_ContStagioni_LocaliUsoCollettivo"), std::vector<int>{5});
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM Contabilizzazione_ContStagioni_Vettori").AsInteger(), 0);
+}
+
 TEST_F(UpgradeTest, VentilationFlowsAreClearedOnlyForTheOlderVentilationData)
 {
     for (bool withRicambi : {false, true}) {

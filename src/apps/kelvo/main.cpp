@@ -2,6 +2,7 @@
 // that starts the program; the application loop is the only loop.
 
 #include "accounting/CONTEngineLoader.h"
+#include "accounting/ui/frmContabilizzazione.h"
 #include "archives/dmArchiveData.h"
 #include "archives/ui/dlgImportValue.h"
 #include "archives/ui/frameEdificioFinestra.h"
@@ -34,6 +35,7 @@
 #include "wordprocessor/ter/TerApi.h"
 #include "certificates/ui/StampeCertificatiUI.h"
 #include "certificates/ui/dlgAttestatoPrestazioneEnergetica2015.h"
+#include "certificates/ui/dlgAttestatoPrestazioneEnergeticaPiemonte.h"
 
 #include <QStringList>
 
@@ -92,9 +94,12 @@ int main(int argc, char **argv)
     kelvo::editor::ui::RegistraStampeEdificio();
     kelvo::editor::ui::RegistraPaginaLayout();
     kelvo::certificates::ui::RegistraAttestato2015();
+    kelvo::certificates::ui::RegistraAttestatoPiemonte();
     kelvo::certificates::ui::RegistraStampeCertificati();
     kelvo::editor::ui::RegistraArchiviInvolucro();
     kelvo::editor::ui::RegistraPagineInvolucro();
+    // Accounting documents open in the accounting window (child kind 3).
+    kelvo::accounting::ui::RegistraFinestraContabilizzazione();
     TMainForm mainForm;
     const std::string programFolder =
         TPathUtils::ProgramDataFolder(mainForm.GetProgramId(), TMainFormBase::GetMajorVersion());

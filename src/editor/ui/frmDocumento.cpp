@@ -146,6 +146,11 @@ TDocumentForm::TDocumentForm()
     btnExportFabbisogno =
         NewItem("btnExportFabbisogno", "Esportazione fabbisogno di energia", nullptr, QStyle::SP_ArrowRight);
     ExchangePopupMenu->addAction(btnExportFabbisogno);
+    btnExportLayout = NewItem("btnExportLayout", "Esportazione layout per acustica", nullptr, QStyle::SP_ArrowRight);
+    ExchangePopupMenu->addAction(btnExportLayout);
+    btnExportImpianti =
+        NewItem("btnExportImpianti", "Esportazione impianti di riscaldamento", nullptr, QStyle::SP_ArrowRight);
+    ExchangePopupMenu->addAction(btnExportImpianti);
 
     btnScenario = NewItem("btnScenario", "Interventi migliorativi", barSelettore, QStyle::SP_ArrowRight);
     btnContabilizzazione = NewItem("btnContabilizzazione", "Contabilizzazione", barSelettore, QStyle::SP_ArrowRight);
@@ -230,6 +235,9 @@ void TDocumentForm::BindRegisteredCommands()
     // a click runs the handler registered at that moment.
     for (const auto &[comando, item] : comandi_) {
         const bool registered = ComandoDocumentoRegistrato(comando);
+        // A child form may bind the item itself while it lives: only what a
+        // registration bound is taken back with it.
+        const bool fromRegistration = item->property("comandoRegistrato").toBool();
         if (registered && !item->HasOnClick()) {
             item->SetOnClick([this, c = comando] {
                 GuardAction([&] {
@@ -237,7 +245,9 @@ void TDocumentForm::BindRegisteredCommands()
                     if (it != ComandiDocumento().end()) it->second(*this);
                 }, this);
             });
-        } else if (!registered && item->HasOnClick()) {
+            item->setProperty("comandoRegistrato", true);
+        } else if (!registered && item->HasOnClick() && fromRegistration) {
+            item->setProperty("comandoRegistrato", false);
             item->ClearOnClick();
             item->setVisible(false);
             item->setEnabled(false);

@@ -57,7 +57,8 @@ public:
     // The heat-cost accounting's own "Stampa" menu.
     TqxBarItem *btnStampaContabilizzazione, *btnStampaPrevisionale, *btnStampaMillesimale, *btnStampaConsuntivo;
     TqxBarItem *btnExportCA, *btnExportCeleste, *btnSendCened2, *btnIncollaSolareTermico, *btnIncollaFotovoltaico,
-        *btnExchange, *btnScenario, *btnContabilizzazione, *btnExportFabbisogno;
+        *btnExchange, *btnScenario, *btnContabilizzazione, *btnExportFabbisogno, *btnExportLayout,
+        *btnExportImpianti;
     TqxBarItem *btnExpand, *btnCollapse;
     // Archives tab: the two imports; help group: the FAQ and the certificate.
     TqxBarItem *btnImporta, *btnImportaSopralluogo, *btnFAQ, *btnCertificato;

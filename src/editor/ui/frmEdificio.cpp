@@ -9,6 +9,7 @@
 #include "archives/ui/frmArchiveStrutture.h"
 #include "archives/ui/frmArchiveVetrate.h"
 #include "document/dmDocument.h"
+#include "editor/EdificioOutput.h"
 #include "editor/EdificioRimozione.h"
 #include "editor/EdificioTrascinamento.h"
 #include "editor/ui/EdificioCalcoloUI.h"
@@ -580,6 +581,8 @@ void TEdificioForm::BindCommands()
     if (Comandi.Calcola) BindItem("btnCalcola", [this] { Comandi.Calcola(*this); });
     BindItem("btnStampaFabbisogni", [this] { btnStampaFabbisogniClick(document_, this); });
     BindItem("btnExportFabbisogno", [this] { exchange::ui::EsportaFabbisogno(document_, this); });
+    BindItem("btnExportLayout", [this] { exchange::ui::EsportaLayout(document_, this); });
+    BindItem("btnExportImpianti", [this] { exchange::ui::EsportaImpianti(document_, this); });
     if (Comandi.VerificaDati) BindItem("btnCheckAll", [this] { Comandi.VerificaDati(*this); });
     if (Comandi.CalcolaEstivo && Comandi.CalcoloEstivoDisponibile && Comandi.CalcoloEstivoDisponibile(*this))
         BindItem("btnEstivo", [this] { Comandi.CalcolaEstivo(*this); });
@@ -823,6 +826,10 @@ void TEdificioForm::Duplica()
 
 void RegistraComandiScambio()
 {
+    // The environmental document behind the output command "Esporta dati ambientali".
+    RegistraDestinazioneUscita("ExportEnvironmentalDataToClipboard", [](const TRichiestaUscita &r) {
+        exchange::ui::EsportaDatiAmbientali(*r.Document, static_cast<QWidget *>(r.Owner));
+    });
     RegistraComandoDocumento(TComandoDocumento::ScambioDati, [](TDocumentForm &w) {
         w.PopupCommandMenu(w.btnExchange, w.ExchangePopupMenu);
     });

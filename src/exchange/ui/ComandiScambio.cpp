@@ -1,5 +1,6 @@
 #include "exchange/ui/ComandiScambio.h"
 
+#include "document/dmDocument.h"
 #include "exchange/ClipboardInpExp.h"
 #include "exchange/ui/frmSelezioneZone.h"
 #include "framework/ui/Dialogs.h"
@@ -16,6 +17,28 @@ void EsportaFabbisogno(document::TDocument &Document, QWidget *Parent)
     if (copiato)
         framework::ui::MessageDlg(QString::fromUtf8(kMsgCopiaEseguita), framework::ui::TMsgDlgType::Information,
                                   QMessageBox::Ok, Parent);
+}
+
+void EsportaLayout(document::TDocument &Document, QWidget *Parent)
+{
+    ExportLayoutToClipboard(Document, Document.IsCAD());
+    framework::ui::MessageDlg(QString::fromUtf8(kMsgCopiaEseguita), framework::ui::TMsgDlgType::Information,
+                              QMessageBox::Ok, Parent);
+}
+
+void EsportaImpianti(document::TDocument &Document, QWidget *Parent)
+{
+    TPlantExchangeExport esportazione(Document);
+    if (esportazione.ExportPlantsToClipboard())
+        framework::ui::MessageDlg(QString::fromUtf8(kMsgImpiantiCopiati), framework::ui::TMsgDlgType::Warning,
+                                  QMessageBox::Ok, Parent);
+}
+
+void EsportaDatiAmbientali(document::TDocument &Document, QWidget *Parent)
+{
+    ExportEnvironmentalDataToClipboard(Document);
+    framework::ui::MessageDlg(QString::fromUtf8(kMsgCopiaEseguita), framework::ui::TMsgDlgType::Information,
+                              QMessageBox::Ok, Parent);
 }
 
 int IncollaSolareTermico(document::TDocument &Document, int ParentID, QWidget *Parent)

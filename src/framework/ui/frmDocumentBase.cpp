@@ -1782,7 +1782,7 @@ void TDocumentFormBase::NewsCommand() { ShowAllNews(this); }
 
 QString TDocumentFormBase::SuiteLauncherFileName()
 {
-    return QString::fromStdString(TPathUtils::CommonFilesFolder()) + "/Tools/Suite/SuiteTessaril";
+    return QString::fromStdString(TPathUtils::CommonFilesFolder()) + "/tools/Suite/SuiteTessaril";
 }
 
 void TDocumentFormBase::SuiteCommand()

@@ -25,10 +25,9 @@ using ICONTEngine = kelvo::accounting::ICONTEngine;
 constexpr int kRadiatori = 207;
 constexpr int kTipoRadiatore = 64;
 constexpr int kTipoValvola = 65;
-constexpr int kLocaliUsoCollettivo = 214;
 
 struct LoaderTest : ContabilizzazioneTest {
-    int metano = 0, gasolio = 0, caldaia = 0, pompa = 0;
+    int metano = 0, gasolio = 0, caldaia = 0, pompa = 0, locale = 0, stagione = 0;
     int radiatoreUsato = 0, radiatoreInutile = 0, valvolaUsata = 0, valvolaInutile = 0;
     std::vector<int> unita, radiatori;
 
@@ -73,8 +72,10 @@ struct LoaderTest : ContabilizzazioneTest {
              unita[0]);
 
         // A room heated and metered, whose hot-water meter the services do not include.
-        Exec("INSERT INTO Contabilizzazione_Locali (Servizi_Invernale, Servizi_ACS, ContatoreRiscaldamento, "
-             "ContatoreACS, Q1uccli, Tipologia_Perdite) VALUES (1, 0, 1, 1, 75.5, 30)");
+        locale = RoomNode();
+        Exec("INSERT INTO Contabilizzazione_Locali (ID, Servizi_Invernale, Servizi_ACS, ContatoreRiscaldamento, "
+             "ContatoreACS, Q1uccli, Tipologia_Perdite) VALUES (?, 1, 0, 1, 1, 75.5, 30)",
+             locale);
         doc->Contabilizzazione_Locali.Requery();
 
         Edit(doc->Contabilizzazione_Termoregolazione, "PerditaKv", 2.5);
@@ -84,7 +85,9 @@ struct LoaderTest : ContabilizzazioneTest {
 
         // A season with a row for every object, from the season rule.
         db::TQXDataSet &seasons = doc->Contabilizzazione_ContStagioni;
+        stagione = SeasonNode();
         seasons.Append();
+        seasons.FieldByName("ID").SetAsInteger(stagione);
         seasons.FieldByName("S1cm").SetAsFloat(500.75);
         seasons.Post();
         Exec("UPDATE Contabilizzazione_ContStagioni_Locali SET L1 = 10, L2 = 30");
@@ -197,6 +200,25 @@ TEST_F(LoaderTest, TheSeasonsRowsJoinTheirObjects)
     // Without rooms of collective use the seasons have no entries for them.
     Edit(doc->Contabilizzazione_DatiGenerali, "LocaliUsoCollettivo", false);
     EXPECT_EQ(Load()->GetStagioni()->GetItem(0)->GetLocaliUsoCollettivo()->GetCount(), 0);
+}
+
+TEST_F(LoaderTest, ARoomOrASeasonWhoseNodeIsDeletedIsNeitherChargedNorCalculated)
+{
+    DeleteNode(locale);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Contabilizzazione_Locali"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM Contabilizzazione_ContStagioni_LocaliUsoCollettivo"), 0);
+    ICONTEnginePtr e = Load();
+    EXPECT_EQ(e->GetLocali()->GetCount(), 0);
+    ASSERT_EQ(e->GetStagioni()->GetCount(), 1);
+    EXPECT_EQ(e->GetStagioni()->GetItem(0)->GetLocaliUsoCollettivo()->GetCount(), 0);
+
+    DeleteNode(stagione);
+    for (const char *t : {"Contabilizzazione_ContStagioni", "Contabilizzazione_ContStagioni_Generatori",
+                          "Contabilizzazione_ContStagioni_Vettori", "Contabilizzazione_ContStagioni_Subalterni",
+                          "Contabilizzazione_ContStagioni_Locali", "Contabilizzazione_ContStagioni_LocaliUsoCollettivo"})
+        EXPECT_EQ(Count(std::string("SELECT COUNT(*) FROM ") + t), 0) << t;
+    e = Load();
+    EXPECT_EQ(e->GetStagioni()->GetCount(), 0);
 }
 
 TEST_F(LoaderTest, AReadingOfARadiatorThatIsGoneIsSkipped)

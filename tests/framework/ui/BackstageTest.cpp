@@ -550,6 +550,9 @@ private slots:
         const QString common = QString::fromStdString(program.dir + "/common");
         qputenv("KELVO_COMMON_FILES_DIR", common.toUtf8());
         const QString launcher = TDocumentFormBase::SuiteLauncherFileName();
+        // The launcher and the update manager share the maker's one tools folder.
+        QCOMPARE(launcher, common + "/tools/Suite/SuiteTessaril");
+        QCOMPARE(TDocumentFormBase::UpdateManagerFileName(), common + "/tools/Upgrade/TesraUpgrade");
         const QString started = common + "/started";
         if (installed)
             QVERIFY(PutScript(launcher, "#!/bin/sh\ntouch '" + started + "'\n", executable));

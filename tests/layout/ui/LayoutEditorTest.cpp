@@ -776,8 +776,11 @@ private slots:
         TCADRoof *roof = Roof(e, {{0, 0, q + 3}, {4, 0, q + 3}, {4, 3, q + 3}, {0, 3, q + 3}});
         QVERIFY(roof->Model);
         roof->Model->AddRoofWindow(model::TGridPoint{10000, 10000}, piccolo, 0.8, 1.0);
+        // The refresh draws the floor again: the roof drawn above is gone.
         e->RefreshLayout();
         TCADDocument &doc = e->CADDocument();
+        roof = FirstShape<TCADRoof>(doc);
+        QVERIFY(roof && roof->Model);
         auto *window = FirstShape<TCADRoofWindow>(doc);
         QVERIFY(window);
         Select(doc, {window});

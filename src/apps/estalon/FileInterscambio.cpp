@@ -1,0 +1,351 @@
+#include "apps/estalon/FileInterscambio.h"
+
+#include "apps/estalon/Messaggi.h"
+#include "apps/estalon/StrutturaDati.h"
+#include "framework/KelvoUtilsXML.h"
+#include "framework/PathUtils.h"
+#include "lib/util/Exceptions.h"
+#include "lib/util/StrUtils.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace kelvo::estalon {
+
+namespace {
+
+std::optional<double> LeggiNumero(const std::string &riga)
+{
+    std::string s = Trim(riga);
+    if (!s.empty() && s[0] == '+') s.erase(0, 1);
+    if (s.empty()) return std::nullopt;
+    double v = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || p != s.data() + s.size()) return std::nullopt;
+    return v;
+}
+
+// The file's lines, decoded; past the end every line reads as empty.
+class TRighe {
+public:
+    explicit TRighe(const std::string &bytes)
+    {
+        size_t inizio = 0;
+        while (inizio < bytes.size()) {
+            size_t fine = bytes.find('\n', inizio);
+            if (fine == std::string::npos) fine = bytes.size();
+            std::string riga = bytes.substr(inizio, fine - inizio);
+            if (!riga.empty() && riga.back() == '\r') riga.pop_back();
+            righe_.push_back(framework::AnsiBytesToText(riga));
+            inizio = fine + 1;
+        }
+    }
+    bool Fine() const { return pos_ >= righe_.size(); }
+    std::string Leggi() { return Fine() ? std::string() : righe_[pos_++]; }
+    std::string Testo(int n) { return Utf8Left(Leggi(), n); }
+    double Num() { return Numero(Leggi()); }
+    int Int() { return Intero(Leggi()); }
+
+private:
+    std::vector<std::string> righe_;
+    size_t pos_ = 0;
+};
+
+enum class TTag { Nessuno, Edificio, Alloggio, Ambiente, Parete, PorteFinestre, DatiPorteFinestre, EdificioVicino };
+
+TTag Tag(const std::string &riga)
+{
+    static const std::pair<const char *, TTag> kTag[] = {
+        {"IEDIFICIO", TTag::Edificio},
+        {"IALLOGGIO", TTag::Alloggio},
+        {"IAMBIENTE", TTag::Ambiente},
+        {"IPARETE", TTag::Parete},
+        {"IPORTEFINESTRE", TTag::PorteFinestre},
+        {"IDATIPORTEFINESTRE", TTag::DatiPorteFinestre},
+        {"IDATIEDIFICIOVICINO", TTag::EdificioVicino},
+    };
+    const std::string maiuscola = Utf8Upper(riga);
+    for (const auto &[nome, tag] : kTag)
+        if (maiuscola == nome) return tag;
+    return TTag::Nessuno;
+}
+
+std::string CartellaDi(const std::string &path)
+{
+    std::string cartella = fs::absolute(fs::path(path)).parent_path().string();
+    if (cartella.empty() || cartella.back() != '/') cartella += '/';
+    return cartella;
+}
+
+std::string CartellaDocumentiUtente()
+{
+    // The work area is a folder of the user's documents folder.
+    std::string cartella = fs::path(framework::TPathUtils::UserDocumentsFolder()).parent_path().string();
+    if (cartella.empty() || cartella.back() != '/') cartella += '/';
+    return cartella;
+}
+
+void LeggiProfilo(TRighe &f, TOre &profilo)
+{
+    for (int &v : profilo) v = f.Int();
+}
+
+void LeggiCarichi(TRighe &f, TOreD &carichi)
+{
+    for (double &v : carichi) v = f.Num();
+}
+
+void LeggiEdificio(TRighe &f, const std::string &path)
+{
+    ResetEdificio();
+    Edificio &e = DatiEdificio;
+    f.Leggi();
+    e.CartellaInterscambio = CartellaDi(path);
+    e.CartellaDocumenti = CartellaDocumentiUtente();
+    e.DescrizioneProgetto = f.Testo(255);
+    e.TipoEdificio = f.Testo(80);
+    e.Regione = f.Testo(25);
+    e.Comune = f.Testo(25);
+    e.Provincia = f.Testo(30);
+    e.ZonaGradiGiorno = f.Testo(2);
+    e.Longitudine = f.Num();
+    e.MeridianoRiferimento = f.Num();
+    e.LocalitaRiferimento = f.Testo(25);
+    e.OrientamentoEdificio = f.Testo(10);
+    e.TempEsternaEstiva = f.Num();
+    e.TempInternaEstiva = f.Num();
+    e.TempInternaInvernale = f.Num();
+    e.TempEsternaInvernale = f.Num();
+    e.NonUsato1 = f.Num();
+    e.NonUsato2 = f.Num();
+    e.NumDatiPorteFinestre = f.Int();
+    e.NumEdificiVicini = f.Int();
+    e.NumAlloggi = f.Int();
+    e.URInternaEstiva = f.Num();
+    e.UREsternaEstiva = f.Num();
+    e.URInternaInvernale = f.Num();
+    e.UREsternaInvernale = f.Num();
+    e.USEsternaEstiva = f.Num();
+    e.USInternaEstiva = f.Num();
+    e.USEsternaInvernale = f.Num();
+    e.USInternaInvernale = f.Num();
+    e.OpzioneUta = Booleano(f.Leggi());
+    e.TempEsternaUta = f.Num();
+    e.FattoreUta = f.Num();
+    e.TempEsternaBulboUmido = f.Num();
+    e.TempInternaBulboUmido = f.Num();
+    e.EscursioneAnnuale = f.Num();
+    e.EscursioneGiornaliera = f.Num();
+    e.Latitudine = f.Num();
+    e.FattoreF = f.Num();
+    e.TempRugiada = f.Num();
+    e.VariazioneTempInterna = f.Int();
+    e.Altitudine = f.Num();
+    e.PrimoMese = f.Int();
+    e.UltimoMese = f.Int();
+    e.NonUsato3 = f.Num();
+    e.NonUsato4 = f.Num();
+    e.NonUsato5 = NumeroRigoroso(f.Leggi());
+    e.TipoVariazioneCalore = f.Testo(15);
+    e.VelocitaVento = f.Num();
+    e.DirezioneVento = f.Leggi();
+    e.VolumeNettoTotale = f.Num();
+    e.AreaNettaTotale = f.Num();
+    ElencoDatiPorteFinestre.resize(size_t(std::max(e.NumDatiPorteFinestre, 0)));
+    ElencoEdificiVicini.resize(size_t(std::max(e.NumEdificiVicini, 0)));
+    LeggiProfilo(f, e.ProfiloImpianto);
+}
+
+void LeggiAlloggio(TRighe &f)
+{
+    Alloggio &a = AggiungiAlloggio();
+    a.Nome = f.Leggi();
+    a.NumPiani = f.Int();
+    a.NumLocali = f.Int();
+    a.AriaNonTrattata = f.Num();
+    a.AriaTrattata = f.Num();
+    a.SupUtile = f.Num();
+    a.NumOccupanti = f.Int();
+    a.VolNetto = f.Num();
+}
+
+void LeggiAmbiente(TRighe &f)
+{
+    // A room before any dwelling is read and dropped.
+    Ambiente scartato;
+    Ambiente *nuovo = AggiungiAmbiente();
+    Ambiente &r = nuovo ? *nuovo : scartato;
+    r.Nome = f.Testo(30);
+    r.NumPorte = f.Int();
+    r.NumFinestre = f.Int();
+    r.NumOccupanti = f.Int();
+    r.NumApparecchiature = f.Int();
+    r.Piano = f.Int();
+    r.SupUtile = f.Num();
+    r.VolNetto = f.Num();
+    LeggiProfilo(f, r.ProfiloPersone);
+    LeggiProfilo(f, r.ProfiloIlluminazione);
+    LeggiProfilo(f, r.ProfiloApparecchiature);
+    r.Massa = f.Num();
+    r.SupVetrata = f.Num();
+    r.Ricambi = f.Num();
+    r.TipoApparecchioIll = f.Int();
+    r.TipoLampada = f.Testo(15);
+    r.NumLampade = f.Int();
+    r.PotenzaLampada = f.Num();
+    LeggiCarichi(f, r.CaricoSensPersone);
+    LeggiCarichi(f, r.CaricoLatPersone);
+    LeggiCarichi(f, r.CaricoSensApparecchi);
+    LeggiCarichi(f, r.CaricoLatApparecchi);
+    LeggiCarichi(f, r.CaricoMotori);
+    LeggiCarichi(f, r.CaricoIlluminazione);
+    r.QuotaPiano = f.Num();
+    r.AltezzaPiano = f.Num();
+    r.SimultaneitaPersone = f.Num();
+    r.SimultaneitaIll = f.Num();
+    r.SimultaneitaApparecchiature = f.Num();
+    r.AriaVentilazione = f.Num();
+}
+
+void LeggiParete(TRighe &f)
+{
+    Parete scartata;
+    Parete *nuova = AggiungiParete();
+    Parete &w = nuova ? *nuova : scartata;
+    w.Trasmittanza = f.Num();
+    w.MassaSuperficiale = f.Num();
+    w.AreaNetta = f.Num();
+    w.AreaLorda = f.Num();
+    w.Lunghezza = f.Num();
+    w.Colore = f.Testo(10);
+    w.Orientamento = f.Testo(15);
+    w.Tipologia = f.Testo(10);
+    w.Inclinazione = f.Num();
+    const std::string esposizione = f.Leggi();
+    w.EsternaInterna = Utf8Left(esposizione, 10);
+    if (Utf8Upper(esposizione) == "ESTERNA") ++NumParetiEsterne;
+    w.TipoTetto = f.Testo(15);
+    w.Inclinazione = f.Num();
+    w.AggOrizzontale = f.Num();
+    w.AggVerticale = f.Num();
+    w.DistAggOrizzontale = f.Num();
+    w.DistAggVerticale = f.Num();
+    w.ValoreAggiuntivo = f.Num();
+}
+
+void LeggiPortaFinestra(TRighe &f)
+{
+    PortaFinestra scartata;
+    PortaFinestra *nuova = AggiungiPortaFinestra();
+    (nuova ? *nuova : scartata).Codice = f.Testo(15);
+}
+
+void LeggiDatiPortaFinestra(TRighe &f, size_t &prossimo)
+{
+    // Records beyond the declared count are read and dropped.
+    DatiPortaFinestra scartato;
+    DatiPortaFinestra &d = prossimo < ElencoDatiPorteFinestre.size() ? ElencoDatiPorteFinestre[prossimo] : scartato;
+    ++prossimo;
+    d.Area = f.Num();
+    d.Trasmittanza = NumeroRigoroso(f.Leggi());
+    d.Base = f.Num();
+    d.Altezza = f.Num();
+    d.Schermatura = f.Num();
+    if (d.Schermatura == 0) d.Schermatura = 1;
+    d.TipoSerramento = f.Testo(10);
+    d.Codice = f.Testo(15);
+    d.DoppioVetro = Booleano(f.Leggi());
+    d.TelaioMetallico = Booleano(f.Leggi());
+    d.AggOrizzontale = f.Num();
+    d.DistAggOrizzontale = f.Num();
+    d.AggVerticale = f.Num();
+    d.DistAggVerticale = f.Num();
+    const std::string schermo = f.Leggi();
+    d.CollocazioneSchermo = Utf8Upper(schermo) == "NESSUNO" ? std::string("ESTERNO") : Utf8Left(schermo, 7);
+    d.Colore = f.Testo(6);
+    d.Infiltrazioni = f.Num();
+}
+
+void LeggiEdificioVicino(TRighe &f, size_t &prossimo)
+{
+    EdificioVicino scartato;
+    EdificioVicino &v = prossimo < ElencoEdificiVicini.size() ? ElencoEdificiVicini[prossimo] : scartato;
+    ++prossimo;
+    v.AltezzaAdiacente = f.Num();
+    v.LarghezzaAdiacente = f.Num();
+    v.DistanzaAdiacente = f.Num();
+    v.ParametroA = f.Num();
+    v.ParametroB = f.Num();
+    v.OrientamentoAdiacente = f.Testo(10);
+    v.InclinazioneFalda = f.Num();
+    v.ValoreCalcolato = 0;
+}
+
+} // namespace
+
+double Numero(const std::string &riga) { return LeggiNumero(riga).value_or(0.0); }
+
+double NumeroRigoroso(const std::string &riga)
+{
+    std::optional<double> v = LeggiNumero(riga);
+    if (!v) throw EConvertError("'" + riga + "' non è un valore numerico valido");
+    return *v;
+}
+
+int Intero(const std::string &riga)
+{
+    std::string s = Trim(riga);
+    if (!s.empty() && s[0] == '+') s.erase(0, 1);
+    int v = 0;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (s.empty() || ec != std::errc() || p != s.data() + s.size()) return 0;
+    return v;
+}
+
+bool Booleano(const std::string &riga)
+{
+    const std::string s = Trim(riga);
+    if (SameText(s, "True")) return true;
+    if (SameText(s, "False")) return false;
+    return Numero(s) != 0;
+}
+
+bool ReadInterchangeFile(const std::string &path)
+{
+    NumParetiEsterne = 0;
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) {
+        MostraMessaggio(TTipoMessaggio::Informazione, "Il file di interscambio non esiste.");
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes;
+    if (in) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in && !in.eof())
+        throw EInOutError("Impossibile leggere il file \"" + path + "\": " + std::strerror(errno), errno);
+    TRighe f(bytes);
+    size_t prossimoDato = 0, prossimoVicino = 0;
+    while (!f.Fine()) {
+        switch (Tag(f.Leggi())) {
+        case TTag::Edificio: LeggiEdificio(f, path); break;
+        case TTag::Alloggio: LeggiAlloggio(f); break;
+        case TTag::Ambiente: LeggiAmbiente(f); break;
+        case TTag::Parete: LeggiParete(f); break;
+        case TTag::PorteFinestre: LeggiPortaFinestra(f); break;
+        case TTag::DatiPorteFinestre: LeggiDatiPortaFinestra(f, prossimoDato); break;
+        case TTag::EdificioVicino: LeggiEdificioVicino(f, prossimoVicino); break;
+        case TTag::Nessuno: break;
+        }
+    }
+    return true;
+}
+
+} // namespace kelvo::estalon

@@ -1,0 +1,238 @@
+#include "Scaricamenti.h"
+
+#include "Cartelle.h"
+#include "UpgradeLocali.h"
+
+#include "framework/HttpClient.h"
+#include "framework/IniFile.h"
+
+#include <sodium.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <vector>
+
+namespace kelvo::upgrade {
+
+namespace fs = std::filesystem;
+using framework::TIniFile;
+
+namespace {
+
+const char *const kConf = "Configurazione";
+
+bool SodiumReady() { return sodium_init() >= 0; }
+
+// The machine's 32-byte key; false when it is missing or unreadable.
+bool MachineKey(unsigned char key[crypto_secretbox_KEYBYTES])
+{
+    std::ifstream in(TInstallFolders::StateFolder() + "machine.key", std::ios::binary);
+    if (!in)
+        return false;
+    in.read(reinterpret_cast<char *>(key), crypto_secretbox_KEYBYTES);
+    return in.gcount() == static_cast<std::streamsize>(crypto_secretbox_KEYBYTES);
+}
+
+void ReadConfigurazione(const TIniFile &ini, TConnectionSettings &s, bool onlyPresent)
+{
+    const auto has = [&](const char *key) { return !onlyPresent || ini.ValueExists(kConf, key); };
+    if (has("Metodo"))
+        s.Metodo = ini.ReadInteger(kConf, "Metodo", 0);
+    if (has("UtilizzoProxy"))
+        s.UtilizzoProxy = ini.ReadBool(kConf, "UtilizzoProxy", false);
+    if (has("ProxyAutentificazione"))
+        s.ProxyAutentificazione = ini.ReadBool(kConf, "ProxyAutentificazione", false);
+    if (has("ProxyUtente"))
+        s.ProxyUtente = ini.ReadString(kConf, "ProxyUtente", "");
+    if (has("ProxyPwd"))
+        s.ProxyPwd = OpenProxyPassword(ini.ReadString(kConf, "ProxyPwd", ""));
+    if (has("ProxyServer"))
+        s.ProxyServer = ini.ReadString(kConf, "ProxyServer", "");
+    if (has("ProxyPorta"))
+        s.ProxyPorta = ini.ReadString(kConf, "ProxyPorta", "0");
+}
+
+void WriteConfigurazione(TIniFile &ini, const TConnectionSettings &s, const std::string &sealed)
+{
+    ini.WriteInteger(kConf, "Metodo", s.Metodo);
+    ini.WriteBool(kConf, "UtilizzoProxy", s.UtilizzoProxy);
+    ini.WriteBool(kConf, "ProxyAutentificazione", s.ProxyAutentificazione);
+    ini.WriteString(kConf, "ProxyUtente", s.ProxyUtente);
+    ini.WriteString(kConf, "ProxyPwd", sealed);
+    ini.WriteString(kConf, "ProxyServer", s.ProxyServer);
+    ini.WriteString(kConf, "ProxyPorta", s.ProxyPorta);
+}
+
+} // namespace
+
+std::string InternetConfigFileName(const std::string &revisionsFolder)
+{
+    return WithTrailingSlash(revisionsFolder) + "Config/Internet.config";
+}
+
+TConnectionSettings LoadConnectionSettings(const std::string &internetConfig, const std::string &globalConfig)
+{
+    TConnectionSettings s;
+    TIniFile internet(internetConfig);
+    ReadConfigurazione(internet, s, false);
+    s.Automatici = internet.ReadBool("Aggiornamenti", "Automatici", true);
+    if (!globalConfig.empty())
+        ReadConfigurazione(TIniFile(globalConfig), s, true);
+    return s;
+}
+
+void SaveConnectionSettings(const TConnectionSettings &settings, const std::string &internetConfig,
+                            const std::string &globalConfig)
+{
+    const std::string sealed = settings.ProxyPwd.empty() ? std::string() : SealProxyPassword(settings.ProxyPwd);
+    std::error_code ec;
+    fs::create_directories(fs::path(internetConfig).parent_path(), ec);
+    TIniFile internet(internetConfig);
+    WriteConfigurazione(internet, settings, sealed);
+    internet.WriteBool("Aggiornamenti", "Automatici", settings.Automatici);
+    ShareStateFile(internetConfig);
+    if (!globalConfig.empty()) {
+        fs::create_directories(fs::path(globalConfig).parent_path(), ec);
+        TIniFile global(globalConfig);
+        WriteConfigurazione(global, settings, sealed);
+    }
+}
+
+std::string SealProxyPassword(const std::string &password)
+{
+    unsigned char key[crypto_secretbox_KEYBYTES];
+    if (!SodiumReady() || !MachineKey(key))
+        throw EUpgradeError("Impossibile proteggere la password del proxy: la chiave di questo computer "
+                            "non è disponibile.");
+    std::vector<unsigned char> box(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + password.size());
+    randombytes_buf(box.data(), crypto_secretbox_NONCEBYTES);
+    crypto_secretbox_easy(box.data() + crypto_secretbox_NONCEBYTES,
+                          reinterpret_cast<const unsigned char *>(password.data()), password.size(), box.data(), key);
+    sodium_memzero(key, sizeof key);
+    std::string text(sodium_base64_ENCODED_LEN(box.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
+    sodium_bin2base64(text.data(), text.size(), box.data(), box.size(), sodium_base64_VARIANT_ORIGINAL);
+    text.resize(std::strlen(text.c_str()));
+    return text;
+}
+
+std::string OpenProxyPassword(const std::string &stored)
+{
+    unsigned char key[crypto_secretbox_KEYBYTES];
+    if (stored.empty() || !SodiumReady() || !MachineKey(key))
+        return stored;
+    std::vector<unsigned char> box(stored.size());
+    size_t length = 0;
+    std::string result = stored;
+    if (sodium_base642bin(box.data(), box.size(), stored.data(), stored.size(), nullptr, &length, nullptr,
+                          sodium_base64_VARIANT_ORIGINAL) == 0 &&
+        length >= crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES) {
+        std::string plain(length - crypto_secretbox_NONCEBYTES - crypto_secretbox_MACBYTES, '\0');
+        if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char *>(plain.data()),
+                                       box.data() + crypto_secretbox_NONCEBYTES,
+                                       length - crypto_secretbox_NONCEBYTES, box.data(), key) == 0)
+            result = plain;
+    }
+    sodium_memzero(key, sizeof key);
+    return result;
+}
+
+bool DownloadUpdateFile(int method, const std::string &address, const std::string &fileName,
+                        const TConnectionSettings &settings, const TDownloadOptions &options)
+{
+    if (method < 0 || method > 2)
+        return false;
+    try {
+        framework::THttpOptions http;
+        http.CABundle = options.CABundle;
+        http.HttpsOnly = true;
+        http.NoCache = true;
+        if (method == 2) {
+            if (settings.UtilizzoProxy) {
+                http.Proxy = framework::THttpOptions::TProxy::Given;
+                http.ProxyServer = settings.ProxyServer;
+                int32_t port = 0;
+                http.ProxyPort = framework::TryParseIniInteger(Trim(settings.ProxyPorta), port) ? port : 0;
+                http.ProxyAuthentication = settings.ProxyAutentificazione;
+                if (settings.ProxyAutentificazione) {
+                    http.ProxyUser = settings.ProxyUtente;
+                    http.ProxyPassword = settings.ProxyPwd;
+                }
+            } else {
+                http.Proxy = framework::THttpOptions::TProxy::None;
+            }
+        }
+        framework::THttpClient client(http);
+        struct TShare {
+            const std::string &File;
+            ~TShare() { ShareStateFile(File); }
+        } share {fileName};
+        int64_t total = 0;
+        bool stopped = false;
+        client.OnStart = [&](int64_t size) {
+            total = size;
+            if (options.Progress && options.Progress(method == 1 ? 0.0 : double(size), 0.0, "read"))
+                stopped = true;
+        };
+        client.OnProgress = [&](int64_t received) {
+            if (options.Progress &&
+                options.Progress(method == 1 ? 0.0 : double(total), double(received), method == 1 ? "" : "read"))
+                stopped = true;
+        };
+        client.OnCheckStop = [&] { return stopped; };
+        try {
+            client.GetToFile(address, fileName);
+        } catch (const framework::ENetworkError &) {
+            // A transfer stopped on request: the system-library method keeps
+            // what it received (the size check catches it), the others fail.
+            if (stopped)
+                return method == 1;
+            throw;
+        }
+        return !stopped || method == 1;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+bool IsInternetConnected()
+{
+    ifaddrs *list = nullptr;
+    if (::getifaddrs(&list) != 0)
+        return true;
+    bool up = false;
+    for (ifaddrs *a = list; a; a = a->ifa_next)
+        if (a->ifa_addr && (a->ifa_flags & IFF_UP) && (a->ifa_flags & IFF_RUNNING) && !(a->ifa_flags & IFF_LOOPBACK))
+            up = true;
+    ::freeifaddrs(list);
+    return up;
+}
+
+std::string FileSHA256(const std::string &fileName)
+{
+    if (!SodiumReady())
+        return {};
+    std::ifstream in(fileName, std::ios::binary);
+    if (!in)
+        return {};
+    crypto_hash_sha256_state state;
+    crypto_hash_sha256_init(&state);
+    std::vector<char> buffer(1 << 16);
+    while (in) {
+        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        if (in.gcount() > 0)
+            crypto_hash_sha256_update(&state, reinterpret_cast<unsigned char *>(buffer.data()),
+                                      static_cast<unsigned long long>(in.gcount()));
+    }
+    if (in.bad())
+        return {};
+    unsigned char digest[crypto_hash_sha256_BYTES];
+    crypto_hash_sha256_final(&state, digest);
+    char hex[crypto_hash_sha256_BYTES * 2 + 1];
+    sodium_bin2hex(hex, sizeof hex, digest, sizeof digest);
+    return hex;
+}
+
+} // namespace kelvo::upgrade
