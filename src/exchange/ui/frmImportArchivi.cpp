@@ -108,7 +108,9 @@ TSelezioneArchiviForm::TSelezioneArchiviForm(QWidget *parent) : QDialog(parent)
     connect(grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
         if (item->column() != 0 || item->row() < 0 || std::size_t(item->row()) >= archivi_.size()) return;
         TArchivio &a = archivi_[std::size_t(item->row())];
-        a.Scelto = item->checkState() == Qt::Checked;
+        const bool scelto = item->checkState() == Qt::Checked;
+        if (scelto == a.Scelto) return;
+        a.Scelto = scelto;
         a.Stato = Inattivo;
         AggiornaControlli();
     });
@@ -151,6 +153,8 @@ void TSelezioneArchiviForm::AggiornaControlli()
     annulla_->setEnabled(!running_);
     tutti_->setEnabled(!running_ && archivi_.size() > 1);
     nessuno_->setEnabled(!running_ && archivi_.size() > 1);
+    // The editable flag is no tick: the grid's change signal stays quiet.
+    const QSignalBlocker block(grid_);
     for (int r = 0; r < grid_->rowCount(); ++r)
         if (QTableWidgetItem *c = grid_->item(r, 0))
             c->setFlags(running_ ? Qt::ItemIsEnabled : Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);

@@ -6,6 +6,7 @@
 #include "framework/DocsTestSupport.h"
 
 #include "exchange/ImportArchivi.h"
+#include "exchange/ui/frmImportArchivi.h"
 #include "framework/dmArchiveKelvo.h"
 #include "framework/dmDocsManager.h"
 #include "lib/db/GenUtilsData.h"
@@ -13,6 +14,10 @@
 #include "lib/util/Exceptions.h"
 
 #include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTimer>
 
 #include <filesystem>
 #include <fstream>
@@ -260,6 +265,49 @@ TEST_F(ArchiviKelvo2, AnyFailureLeavesBothArchivesAsTheyWere)
     EXPECT_EQ(r[2].AsString(), "Forlì");
     EXPECT_TRUE(r[3].IsNull());
     EXPECT_EQ(r[4].AsString(), "Rossi");
+}
+
+} // namespace
+} // namespace kelvo::exchange
+
+// --- the selection window
+
+namespace kelvo::exchange {
+namespace {
+
+TEST(SelezioneArchivi, TheTickedRowsRunInTurnAndUntickedOnesStayIdle)
+{
+    ui::TSelezioneArchiviForm form;
+    for (std::size_t k = 0; k < kArchiviKelvo2.size(); ++k) form.AddArchive(kArchiviKelvo2[k], int(k));
+    QTimer::singleShot(0, &form, [&] {
+        // Only "Finestre" ticked.
+        form.SelectNoneButton()->click();
+        EXPECT_FALSE(form.OkButton()->isEnabled());
+        form.Grid()->item(akFinestre, 0)->setCheckState(Qt::Checked);
+        EXPECT_TRUE(form.OkButton()->isEnabled());
+        form.OkButton()->click();
+    });
+    const bool fatto = form.Execute(kCaptionImportaArchiviKelvo2, [&] {
+        form.Avanza();
+    });
+    EXPECT_TRUE(fatto);
+    for (const auto &a : form.Archivi())
+        EXPECT_EQ(a.Stato, a.Chiave == akFinestre ? ui::TSelezioneArchiviForm::Fatto : ui::TSelezioneArchiviForm::Inattivo)
+            << a.Testo;
+    EXPECT_TRUE(form.IsSelected(akFinestre));
+    EXPECT_FALSE(form.IsSelected(akMateriali));
+}
+
+TEST(SelezioneArchivi, AFailingJobClosesWithoutSuccessAndPassesItsError)
+{
+    ui::TSelezioneArchiviForm form;
+    form.AddArchive("Materiali", 0);
+    QTimer::singleShot(0, &form, [&] {
+        EXPECT_FALSE(form.SelectAllButton()->isVisible());
+        form.OkButton()->click();
+    });
+    EXPECT_THROW(form.Execute(kCaptionImportaArchiviKelvo2, [] { throw EWarning("guasto"); }), EWarning);
+    EXPECT_FALSE(form.Running());
 }
 
 } // namespace
