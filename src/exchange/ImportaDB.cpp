@@ -29,12 +29,35 @@ std::string GeneratorName(TDataSet &source)
 }
 
 // The destination row named name, copied from the current archive row when
-// there is none; answers its ID.
-int FindOrCopyFuel(TDataSet &archiveFuels, TDataSet &destFuels, const std::string &name)
+// there is none; answers its ID. In a tree the copy goes under the copy of
+// the archive row's folder (the archive's current row moves while that is
+// found, and comes back).
+int FindOrCopyFuel(TDataSet &archiveFuels, TDataSet &destFuels, const std::string &name, bool hierarchical)
 {
     if (!destFuels.Active()) destFuels.Open();
-    if (destFuels.Locate("Nome", Variant(name), db::loCaseInsensitive))
+    const Variant tipo = archiveFuels.FieldByName("Tipo").Value();
+    // In a tree a folder and a fuel may share a name: each is found among its own kind.
+    if (hierarchical && !tipo.IsNullOrEmpty() ? destFuels.Locate("Nome;Tipo", Variant::Array({Variant(name), tipo}), db::loCaseInsensitive)
+                                              : destFuels.Locate("Nome", Variant(name), db::loCaseInsensitive))
         return destFuels.FieldByName("ID").AsInteger();
+    Variant parent = Variant::Null();
+    if (hierarchical) {
+        const Variant own = archiveFuels.FieldByName("ID").Value();
+        const Variant archiveParent = archiveFuels.FieldByName("ParentID").Value();
+        if (!tipo.IsNullOrEmpty() && tipo.AsInteger() == 2) {
+            if (!destFuels.Locate("Tipo", Variant(1))) throw EWarning("Cartella principale dei combustibili mancante.");
+            parent = destFuels.FieldByName("ID").Value();
+        } else if (!archiveParent.IsNullOrEmpty() && archiveFuels.Locate("ID", archiveParent)) {
+            const Variant parentTipo = archiveFuels.FieldByName("Tipo").Value();
+            if (!parentTipo.IsNullOrEmpty() && parentTipo.AsInteger() == 1) {
+                if (!destFuels.Locate("Tipo", Variant(1))) throw EWarning("Cartella principale dei combustibili mancante.");
+                parent = destFuels.FieldByName("ID").Value();
+            } else {
+                parent = FindOrCopyFuel(archiveFuels, destFuels, archiveFuels.FieldByName("Nome").AsString(), true);
+            }
+            archiveFuels.Locate("ID", own);
+        }
+    }
     destFuels.Append();
     try {
         for (int i = 0; i < destFuels.Fields().Count(); ++i) {
@@ -46,6 +69,10 @@ int FindOrCopyFuel(TDataSet &archiveFuels, TDataSet &destFuels, const std::strin
             if (TField *s = archiveFuels.FindField(n)) f.Assign(*s);
         }
         destFuels.FieldByName("Nome").SetAsString(name);
+        if (hierarchical) {
+            destFuels.FieldByName("ParentID").SetValue(parent);
+            destFuels.FieldByName("Posizione").SetAsInteger(db::MaxChildPosition(parent, destFuels) + 1);
+        }
         destFuels.Post();
     } catch (...) {
         if (destFuels.State() == db::dsInsert || destFuels.State() == db::dsEdit) destFuels.Cancel();
@@ -57,7 +84,7 @@ int FindOrCopyFuel(TDataSet &archiveFuels, TDataSet &destFuels, const std::strin
 } // namespace
 
 void CopyGeneratorRecord(TDataSet &source, TDataSet &dest, TDataSet &destFuels, TFuelMap *fuelMap,
-                         TDataSet *archiveFuels)
+                         TDataSet *archiveFuels, bool hierarchical)
 {
     const Variant tipo = source.FieldByName("Tipo").Value();
     dest.FieldByName("Tipologia").SetValue(tipo.IsNullOrEmpty() ? Variant::Null() : tipo);
@@ -89,7 +116,7 @@ void CopyGeneratorRecord(TDataSet &source, TDataSet &dest, TDataSet &destFuels, 
                                    " non è presente nell'archivio del programma.");
                 const std::string name =
                     fuel == 9 || fuel == 10 ? std::string("Biomasse") : archiveFuels->FieldByName("Nome").AsString();
-                fuel = FindOrCopyFuel(*archiveFuels, destFuels, name);
+                fuel = FindOrCopyFuel(*archiveFuels, destFuels, name, hierarchical);
             }
             if (fuelMap) (*fuelMap)[code] = fuel;
         }

@@ -30,8 +30,11 @@ using TFuelMap = std::map<int, int>;
 // archiveFuels may be nullptr when the program archive is not available: a
 // generator that needs a fuel from it then raises EWarning. A code outside 1
 // to 7 or a fuel missing from the archive raise EWarning as well.
+// Hierarchical: destFuels is a tree (an archive): a copied fuel goes under
+// the copy of its archive folder (found by name, else copied), a folder
+// under the root (Tipo 1), at the end of its siblings.
 void CopyGeneratorRecord(db::TDataSet &source, db::TDataSet &dest, db::TDataSet &destFuels, TFuelMap *fuelMap,
-                         db::TDataSet *archiveFuels);
+                         db::TDataSet *archiveFuels, bool hierarchical = false);
 
 // The base program archive's fuel rows: the manager's archive when there is
 // a manager, else the archive file of the program folder read on its own.

@@ -8,6 +8,7 @@
 #include "archives/ui/frameEdificioFinestra.h"
 #include "document/dmDocument.h"
 #include "document/ui/DocumentDialogs.h"
+#include "editor/ui/ComandiImportazione.h"
 #include "editor/ui/ArchiviInvolucro.h"
 #include "editor/ui/frameEdificioGeneratoreFV.h"
 #include "editor/ui/frameEdificioLayout.h"
@@ -88,6 +89,7 @@ int main(int argc, char **argv)
     // The building editor's document window shows project documents.
     kelvo::editor::ui::RegisterDocumentForm();
     kelvo::editor::ui::RegistraComandiScambio();
+    kelvo::editor::ui::RegistraComandiImportazione();
     kelvo::editor::ui::RegistraPagineGeneratori();
     kelvo::editor::ui::RegistraArchivioSoggettiForm();
     kelvo::editor::ui::RegistraPagineGeneratoriElettrici();

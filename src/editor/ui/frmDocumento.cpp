@@ -22,6 +22,8 @@
 
 namespace kelvo::editor::ui {
 
+using framework::ui::TChildFormClass;
+
 namespace {
 std::vector<TComandoArchivio> &ComandiArchivio()
 {

@@ -305,7 +305,9 @@ int64_t SqliteDatabase::LastInsertRowId() const { return db_ ? sqlite3_last_inse
 
 int SqliteDatabase::BeginTrans()
 {
+    const bool outermost = transLevel_ == 0 && db_ && sqlite3_get_autocommit(db_) != 0;
     ExecuteNative("SAVEPOINT kelvo_t" + std::to_string(transLevel_ + 1));
+    if (transLevel_ == 0) startedTransaction_ = outermost;
     return ++transLevel_;
 }
 
@@ -321,7 +323,10 @@ void SqliteDatabase::RollbackTrans()
     if (transLevel_ == 0) throw EDatabaseError("Nessuna transazione attiva");
     std::string sp = "kelvo_t" + std::to_string(transLevel_);
     --transLevel_;
-    ExecuteNative("ROLLBACK TO SAVEPOINT " + sp + "; RELEASE SAVEPOINT " + sp);
+    // The transaction our first savepoint began ends as a whole: the file is
+    // left exactly as it was, where a release would commit an empty change.
+    if (transLevel_ == 0 && startedTransaction_) ExecuteNative("ROLLBACK");
+    else ExecuteNative("ROLLBACK TO SAVEPOINT " + sp + "; RELEASE SAVEPOINT " + sp);
 }
 
 bool SqliteDatabase::TableExists(const std::string &table)

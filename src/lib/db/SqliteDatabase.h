@@ -112,6 +112,7 @@ private:
     std::string path_;
     bool readOnly_ = false;
     int transLevel_ = 0;
+    bool startedTransaction_ = false;  // the first savepoint began the transaction
     std::vector<DbError> errors_;
     std::map<std::string, std::vector<TableColumn>> columnCache_;
     std::map<std::string, std::string> translated_;

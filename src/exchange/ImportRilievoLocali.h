@@ -1,0 +1,52 @@
+#pragma once
+// What the survey import's steps share: reading the export's members and
+// appending the project's tree nodes with their rows.
+
+#include "exchange/JSON.h"
+#include "lib/util/Variant.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace kelvo::db {
+class TDataSet;
+class TQXDataSet;
+}
+namespace kelvo::document {
+class TDocument;
+}
+
+namespace kelvo::exchange::rilievo {
+
+// A member of a record; a missing one is added as null.
+TJSONValue &Membro(TJSONValue &record, const char *name);
+bool IsNullJSON(const TJSONValue &value);
+// Text members: a missing or null one is Null, never the text "null".
+Variant Testo(TJSONValue &record, const char *name);
+// The text as the export gives it ("null" for a missing member): names.
+std::string Nome(TJSONValue &record, const char *name);
+double Numero(TJSONValue &record, const char *name);
+// Rounded, halves to even; EConvertError beyond 32 bits.
+int Intero(TJSONValue &record, const char *name);
+bool Flag(TJSONValue &record, const char *name);
+std::string ChiaveLocale(TJSONValue &record);
+// The "localKey" of the record's parent member, none when it has no such object.
+std::optional<std::string> ChiaveDi(TJSONValue &record, const char *parent);
+bool Appartiene(TJSONValue &record, const char *parent, const std::string &key);
+
+// The first node of the kind (lowest ID), Null when there is none.
+Variant PrimoNodo(document::TDocument &doc, int kind);
+Variant FiglioDiTipo(document::TDocument &doc, int parent, int kind);
+// A new node at the end of the parent's children, named uniquely (at most 50
+// characters) from the given name, and its row in the dataset with the
+// node's ID, filled and posted. A failure cancels the row and raises.
+int NuovoOggetto(document::TDocument &doc, db::TQXDataSet &rows, int parent, const std::string &name, int kind,
+                 const std::function<void(db::TQXDataSet &)> &fill);
+// Edits the current row of the dataset, fills and posts it; a failure cancels.
+void ModificaRiga(db::TQXDataSet &rows, const std::function<void(db::TQXDataSet &)> &fill);
+void Imposta(db::TQXDataSet &rows, const char *field, const Variant &value);
+// The same for a value of the export that the table may not keep.
+void ImpostaSeEsiste(db::TDataSet &rows, const char *field, const Variant &value);
+
+} // namespace kelvo::exchange::rilievo
