@@ -209,7 +209,9 @@ CREATE TABLE DatiGenerali (
   Elaborati BOOLEAN DEFAULT 0,
   ClasseSerramenti MEMO COLLATE JETNOCASE,
   AttenuazionePonti MEMO COLLATE JETNOCASE,
-  EfficaciaSchermi MEMO COLLATE JETNOCASE
+  EfficaciaSchermi MEMO COLLATE JETNOCASE,
+  DatiCompilatore MEMO COLLATE JETNOCASE,
+  LuogoDataAttestatoQualificazione TEXT(255) COLLATE JETNOCASE
 );
 
 -- Named settings of the document, one row a setting found by class and name;

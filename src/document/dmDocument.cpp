@@ -367,6 +367,7 @@ void TDocument::AssignHandlers()
     Disegno_DatiGenerali.AfterPost = h(&TDocument::Disegno_DatiGeneraliAfterPost);
     Vetrate.AfterPost = h(&TDocument::VetrateAfterPost);
     Certificazioni.BeforeOpen = h(&TDocument::CertificazioniBeforeOpen);
+    DatiGenerali.BeforeOpen = h(&TDocument::DatiGeneraliBeforeOpen);
     ScenariVentilazione.BeforeOpen = h(&TDocument::ScenariVentilazioneBeforeOpen);
     Zone_Carichi.BeforePost = h(&TDocument::Zone_CarichiBeforePost);
     Subalterni_Fatture.BeforePost = h(&TDocument::Subalterni_FattureBeforePost);

@@ -341,6 +341,7 @@ public:
     void Disegno_DatiGeneraliAfterPost(db::TDataSet &dataSet);
     void VetrateAfterPost(db::TDataSet &dataSet);
     void CertificazioniBeforeOpen(db::TDataSet &dataSet);
+    void DatiGeneraliBeforeOpen(db::TDataSet &dataSet);
     void ScenariVentilazioneBeforeOpen(db::TDataSet &dataSet);
     void Zone_CarichiBeforePost(db::TDataSet &dataSet);
     void Subalterni_FattureBeforePost(db::TDataSet &dataSet);

@@ -148,6 +148,15 @@ void TDocument::CertificazioniBeforeOpen(TDataSet &)
     AddMissingColumns("Certificazioni", "n50BDT", {"ALTER TABLE Certificazioni ADD COLUMN n50BDT DOUBLE"});
 }
 
+void TDocument::DatiGeneraliBeforeOpen(TDataSet &)
+{
+    // The qualification certificate's compiler and place/date.
+    AddMissingColumns("DatiGenerali", "DatiCompilatore",
+                      {"ALTER TABLE DatiGenerali ADD COLUMN DatiCompilatore MEMO"});
+    AddMissingColumns("DatiGenerali", "LuogoDataAttestatoQualificazione",
+                      {"ALTER TABLE DatiGenerali ADD COLUMN LuogoDataAttestatoQualificazione TEXT(255)"});
+}
+
 void TDocument::ScenariVentilazioneBeforeOpen(TDataSet &)
 {
     AddMissingColumns("ScenariVentilazione", "TipoLocaleFCve",

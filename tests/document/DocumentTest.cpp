@@ -167,6 +167,7 @@ TEST_F(DocumentTest, OpeningAddsMissingColumnsOnce)
         {"Stanze_Strutture", &TDocument::Stanze_Strutture, {"Ff1", "ProfonditaFf1"}},
         {"Stanze_Strutture_Serramenti", &TDocument::Stanze_Strutture_Serramenti, {"Ff1", "ProfonditaFf1"}},
         {"Certificazioni", &TDocument::Certificazioni, {"n50BDT"}},
+        {"DatiGenerali", &TDocument::DatiGenerali, {"DatiCompilatore", "LuogoDataAttestatoQualificazione"}},
         {"ScenariVentilazione", &TDocument::ScenariVentilazione, {"TipoLocaleFCve", "TipoLocaleVentilazione"}},
     };
     for (const AddedColumn &c : cases) {

@@ -1,0 +1,168 @@
+// The energy-qualification certificate (annex A) on the small test building:
+// what the dialog computes from the calculation, what it stores, and the
+// page as a certifier reads it.
+#include "TestPaths.h"
+#include "editor/EdificioProva.h"
+
+#include "certificates/AttestatoQualificazione.h"
+#include "certificates/dmStampaAttestatoQualificazione.h"
+#include "editor/EdificioCalcolo.h"
+#include "framework/AppConf.h"
+#include "lib/util/Exceptions.h"
+#include "reports/PdfProva.h"
+
+#include <filesystem>
+#include <regex>
+
+namespace kelvo::certificates {
+namespace {
+
+using editor::testing::EdificioProva;
+using reports::testing::ScriviPdf;
+using reports::testing::Uscita;
+
+class AllegatoA : public EdificioProva {
+public:
+    std::unique_ptr<framework::TAppConf> conf;
+    void SetUp() override
+    {
+        EdificioProva::SetUp();
+        std::filesystem::create_directories(app + "/Template");
+        std::filesystem::copy_file(std::string(KELVO_SOURCE_DIR) + "/data/Template/AllegatoA.rtf",
+                                   app + "/Template/AllegatoA.rtf");
+        conf = std::make_unique<framework::TAppConf>(dir + "/settings.ini");
+        framework::SetAppConf(conf.get());
+        doc->Certificazioni.Locate("ID", certificazione);
+    }
+    void TearDown() override
+    {
+        framework::SetAppConf(nullptr);
+        conf.reset();
+        EdificioProva::TearDown();
+    }
+    void Calcola()
+    {
+        ASSERT_NO_THROW(editor::EseguiCalcolo(*doc, nullptr, false));
+        doc->Certificazioni.Locate("ID", certificazione);
+    }
+    std::unique_ptr<TAttestatoQualificazioneForm> Apri()
+    {
+        doc->Certificazioni.Locate("ID", certificazione);
+        auto a = std::make_unique<TAttestatoQualificazioneForm>(*doc);
+        a->Prepara();
+        return a;
+    }
+    static std::string Var(const TAttestatoQualificazioneForm &a, const std::string &n)
+    {
+        for (const auto &[nome, v] : a.Variabili())
+            if (nome == n) return v.IsNullOrEmpty() ? std::string() : v.AsString();
+        return "<assente>";
+    }
+};
+
+TEST_F(AllegatoA, TheBoilerIsCountedAtItsInputPowerWithItsFuelAndThePlantTexts)
+{
+    const int dg = Valore("SELECT ID FROM DatiGenerali").AsInteger();
+    Modifica(doc->DatiGenerali, dg,
+             {{"Indirizzo", std::string("Via Roma")}, {"Civico", std::string("3")}, {"CAP", std::string("20121")}});
+    Esegui("UPDATE CentraliTermiche SET TipoImpianto = 1, Regolatori = '  Climatica ' WHERE ID = ?", centrale);
+    ASSERT_NO_FATAL_FAILURE(Calcola());
+    auto a = Apri();
+    EXPECT_EQ(a->Ubicazione, "Via Roma 3, 20121, Milano");
+    EXPECT_TRUE(a->AlFocolare);
+    EXPECT_EQ(a->EtichettaPotenza, "Potenza nominale al focolare");
+    EXPECT_EQ(a->Combustibile, "Gas naturale");
+    EXPECT_EQ(a->TestoTipoImpianto, "Impianto centralizzato");
+    EXPECT_EQ(a->Regolazione, "Climatica");
+    EXPECT_NE(a->TipoGeneratore.find("Generatore a combustibile"), std::string::npos) << a->TipoGeneratore;
+    EXPECT_FALSE(a->Potenza.empty());
+    EXPECT_EQ(Var(*a, "alFocolare"), "True");
+    // Without renewable descriptions nothing is said about them.
+    EXPECT_EQ(Var(*a, "FontiRinnovabili"), "False");
+    EXPECT_EQ(Var(*a, "FontiRinnST"), "<assente>");
+    EXPECT_EQ(Var(*a, "FontiRinnFV"), "<assente>");
+    // Line breaks go to the template as vertical tabs.
+    EXPECT_EQ(Var(*a, "RiferimentoNormeTecniche").find('\r'), std::string::npos);
+    EXPECT_NE(Var(*a, "RiferimentoNormeTecniche").find("\vUNI EN ISO 14683"), std::string::npos);
+}
+
+TEST_F(AllegatoA, AnUnknownConstructionYearTakesThePermitsAndOnlyAPostStoresIt)
+{
+    const int dg = Valore("SELECT ID FROM DatiGenerali").AsInteger();
+    Modifica(doc->DatiGenerali, dg, {{"AnnoCostruzione", Variant::Null()}, {"DataConcessione", Variant(27000.0)}});
+    ASSERT_NO_FATAL_FAILURE(Calcola());
+    {
+        auto a = Apri();
+        EXPECT_TRUE(a->Modified());
+        EXPECT_EQ(a->DatiGenerali.FieldByName("AnnoCostruzione").AsInteger(), 1973);
+        a->CancelEdits();
+    }
+    ASSERT_TRUE(Valore("SELECT AnnoCostruzione FROM DatiGenerali").IsNull());
+    auto a = Apri();
+    a->SetTestoDatiGenerali("DatiCompilatore", "Ing. Anna Verdi\r\nOrdine di Milano 123");
+    a->SetTestoDatiGenerali("LuogoDataAttestatoQualificazione", "Milano, 12/03/2014");
+    a->SetTestoCertificazione("TipoTerminali", "Ventilconvettori");
+    EXPECT_THROW(a->SetTestoCertificazione("TipoTerminali", "Stufa"), EWarning);
+    EXPECT_THROW(a->SetTestoCertificazione("AnnoInstGen", "999"), EWarning);
+    a->SalvaModifiche();
+    EXPECT_EQ(Valore("SELECT AnnoCostruzione FROM DatiGenerali").AsInteger(), 1973);
+    EXPECT_EQ(Valore("SELECT LuogoDataAttestatoQualificazione FROM DatiGenerali").AsString(), "Milano, 12/03/2014");
+    EXPECT_EQ(Valore("SELECT TipoTerminali FROM Certificazioni WHERE ID = ?", certificazione).AsInteger(), 2);
+    EXPECT_EQ(a->Testo(a->Certificazioni, "TipoTerminali"), "Ventilconvettori");
+}
+
+TEST_F(AllegatoA, ACertificationWithoutResultsIsRefused)
+{
+    {
+        // Not calculated: the dialog opens, the print is refused.
+        auto a = Apri();
+        EXPECT_THROW(a->CheckStampa(), EWarning);
+        EXPECT_THROW(framework::TPrintBase::Create<TStampaAllegatoA>(*doc, *a), EWarning);
+    }
+    ASSERT_NO_FATAL_FAILURE(Calcola());
+    const Variant cartella = Valore("SELECT ParentID FROM Tree WHERE ID = ?", certificazione);
+    const int nuova = Oggetto(doc->Certificazioni, "Nuova", cartella.AsInteger(), 149, 100, {});
+    ASSERT_TRUE(doc->Certificazioni.Locate("ID", nuova));
+    try {
+        TAttestatoQualificazioneForm a(*doc);
+        FAIL();
+    } catch (const EWarning &e) {
+        EXPECT_STREQ(e.what(), "Calcolo non ancora effettuato");
+    }
+}
+
+TEST_F(AllegatoA, ThePageShowsTheBuildingThePlantAndOnlyTheOwnersOfItsCertification)
+{
+    const Variant cartella = Valore("SELECT ParentID FROM Tree WHERE ID = ?", certificazione);
+    const int altra = Oggetto(doc->Certificazioni, "Altra", cartella.AsInteger(), 149, 100, {});
+    Esegui("INSERT INTO Proprietari (IDCertificazione, Cognome, Nome) VALUES (?, 'Estranei', 'Ugo')", altra);
+    Esegui("INSERT INTO Proprietari (IDCertificazione, Cognome, Nome) VALUES (?, 'Rossi', 'Maria')", certificazione);
+    Esegui("INSERT INTO Proprietari (IDCertificazione, Cognome, Nome) VALUES (?, 'Bianchi', 'Luca')", certificazione);
+    ASSERT_NO_FATAL_FAILURE(Calcola());
+    auto a = Apri();
+    a->SetTestoDatiGenerali("DatiCompilatore", "Ing. Anna Verdi");
+    a->SalvaModifiche();
+    auto m = framework::TPrintBase::Create<TStampaAllegatoA>(*doc, *a);
+    EXPECT_EQ(m->Proprietari->RecordCount(), 2);
+    ASSERT_NO_THROW(m->CreateReport());
+    const std::string pdf = dir + "/allegato.pdf";
+    ASSERT_GE(ScriviPdf(m->GetOutputFileName(), pdf), 1);
+    const std::string testo =
+        std::regex_replace(Uscita("pdftotext -layout '" + pdf + "' -"), std::regex("[ \\t]+"), " ");
+    EXPECT_NE(testo.find("ATTESTATO DI QUALIFICAZIONE ENERGETICA"), std::string::npos) << testo;
+    EXPECT_NE(testo.find("Rossi Maria"), std::string::npos) << testo;
+    EXPECT_NE(testo.find("Bianchi Luca"), std::string::npos);
+    EXPECT_EQ(testo.find("Estranei"), std::string::npos);
+    EXPECT_NE(testo.find("Gas naturale"), std::string::npos);
+    EXPECT_NE(testo.find("Potenza nominale al focolare"), std::string::npos);
+    EXPECT_NE(testo.find("Ing. Anna Verdi"), std::string::npos);
+    EXPECT_NE(testo.find("Non sono presenti impianti"), std::string::npos);
+    // The figures as the engine gives them.
+    EXPECT_NE(testo.find(a->Fabbisogno), std::string::npos) << a->Fabbisogno;
+    EXPECT_NE(testo.find(a->Indice + " " + a->Unita + " anno"), std::string::npos) << a->Indice;
+    if (const char *copia = std::getenv("KELVO_PDF_COPIA"))
+        std::filesystem::copy_file(pdf, copia, std::filesystem::copy_options::overwrite_existing);
+}
+
+} // namespace
+} // namespace kelvo::certificates
