@@ -39,7 +39,7 @@ void AggiungiRiga(std::string &Lista, const std::string &Testo)
     Lista += (Lista.empty() ? "" : "\r\n") + t;
 }
 
-std::string Righe(const std::set<std::string> &Testi)
+std::string RigheQualificazione(const std::set<std::string> &Testi)
 {
     std::string r;
     for (const std::string &t : Testi)
@@ -82,7 +82,7 @@ void PerCollegamento(const engine::IUNICertificazionePtr &R, F &&Visita)
     }
 }
 
-bool Solare(const engine::IUNIGeneratorePtr &G) { return G->GetItemName() == "SolareTermico"; }
+bool SolareQualificazione(const engine::IUNIGeneratorePtr &G) { return G->GetItemName() == "SolareTermico"; }
 
 } // namespace
 
@@ -233,7 +233,7 @@ void TAttestatoQualificazioneForm::Impianti()
         const engine::IUNIGeneratoriPtr generatori = c->GetGeneratori();
         for (int i = 0; i < generatori->GetCount(); ++i) {
             const engine::IUNIGeneratorePtr gen = generatori->GetItem(i);
-            if (!gen->GetServizi().Contains(TUNIServizio::ueServizioRiscaldamento) || Solare(gen)) continue;
+            if (!gen->GetServizi().Contains(TUNIServizio::ueServizioRiscaldamento) || SolareQualificazione(gen)) continue;
             double p = gen->GetPnh();
             if (auto comb = engine::Supports<engine::IUNIGeneratoreCombustione>(gen)) {
                 p = comb->GetPcn();
@@ -286,8 +286,8 @@ void TAttestatoQualificazioneForm::Impianti()
     Rendimento = potenzaCond != 0 ? reports::FormatFloatVariant(Variant(prodottoCond / potenzaCond), 1) : std::string();
     Distribuzione = Trimmed(distribuzione);
     Regolazione = Trimmed(regolazione);
-    TipoGeneratore = Righe(tipi);
-    Combustibile = Righe(combustibili);
+    TipoGeneratore = RigheQualificazione(tipi);
+    Combustibile = RigheQualificazione(combustibili);
 }
 
 void TAttestatoQualificazioneForm::Rinnovabili()
@@ -307,7 +307,7 @@ void TAttestatoQualificazioneForm::Rinnovabili()
             const engine::IUNIGeneratoriPtr generatori = c->GetGeneratori();
             for (int g = 0; g < generatori->GetCount(); ++g) {
                 const engine::IUNIGeneratorePtr gen = generatori->GetItem(g);
-                if (!Solare(gen) || (gen->GetServizi() * link->GetServizi()).Empty()) continue;
+                if (!SolareQualificazione(gen) || (gen->GetServizi() * link->GetServizi()).Empty()) continue;
                 AggiungiRiga(solari, Text(db::LookupValue(Document.Connection,
                                                           "SELECT Note FROM GeneratoriTermici WHERE ID = ?",
                                                           Variant(gen->GetID()))));
