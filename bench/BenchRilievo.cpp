@@ -20,6 +20,7 @@
 #include "layout/KelvoLayoutStorage.h"
 
 #include <algorithm>
+#include <ctime>
 #include <cstdio>
 #include <iostream>
 
@@ -194,15 +195,17 @@ int main(int argc, char **argv)
         Sopralluogo(c, "s1", stanze);
         const std::string testo = c.Testo();
         Scrivi(cartella + "/Export.json", testo);
-        double parse = 1e9, importa = 1e9;
+        double parse = 1e9, importa = 1e9, cpu = 1e9;
         std::string ultimo;
         for (int i = 0; i < k; ++i) {
             const double t0 = Ora();
             auto root = exchange::LeggiEsportazioneRilievo(cartella + "/Export.json");
             const double t1 = Ora();
+            const std::clock_t c1 = std::clock();
             exchange::TImportRilievo import(*root);
             ultimo = import.ImportaSopralluogo(progetto.manager, *exchange::SopralluoghiRilievo(*root).at(0));
             const double t2 = Ora();
+            cpu = std::min(cpu, double(std::clock() - c1) / CLOCKS_PER_SEC);
             if (ultimo.empty()) throw std::runtime_error("importazione fallita: " + import.Errore());
             parse = std::min(parse, t1 - t0);
             importa = std::min(importa, t2 - t1);
@@ -210,7 +213,8 @@ int main(int argc, char **argv)
         std::printf("rilievo survey: rooms=%d floors=%d KB=%.0f runs=%d\n", stanze, (stanze + 9) / 10,
                     double(testo.size()) / 1e3, k);
         std::printf("rilievo read and parse s=%.4f\n", parse);
-        std::printf("rilievo import into a saved document s=%.3f MB=%.0f KB=%.0f\n", importa, PiccoMB(),
+        // The wall time holds the saves' waits for the disk; the processor time does not.
+        std::printf("rilievo import into a saved document s=%.3f cpu_s=%.3f MB=%.0f KB=%.0f\n", importa, cpu, PiccoMB(),
                     double(fs::file_size(ultimo)) / 1e3);
         framework::SetAppConf(nullptr);
         return 0;
