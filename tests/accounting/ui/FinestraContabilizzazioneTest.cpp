@@ -10,6 +10,7 @@
 #include "accounting/ContabilizzazioneFinestra.h"
 #include "accounting/ui/PagineContabilizzazione.h"
 #include "accounting/ui/dlgCalcolaCContabilizzazione.h"
+#include "accounting/ui/dlgCalcolakinvContabilizzazione.h"
 #include "accounting/ui/frameContabilizzazioneComponenti.h"
 #include "accounting/ui/frameContabilizzazioneVettore.h"
 #include "accounting/ui/frmContabilizzazione.h"
@@ -36,6 +37,7 @@
 #include <QPushButton>
 #include <QMenu>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace kelvo;
@@ -569,6 +571,45 @@ private slots:
         d.edC->selectAll();
         QTest::keyClicks(d.edC, "16500");
         QCOMPARE(d.GetC(), 16500);
+    }
+
+    void theKinvDialogReadsItsTableAndAsksFloorsOnlyForColumns()
+    {
+        kelvo::accounting::ui::TfrmCalcolakinvContabilizzazione d;
+        QCOMPARE(d.windowTitle(), QString("Calcolo coefficiente kinv"));
+        // Nothing chosen: 0, and no floors or insulation to choose.
+        QCOMPARE(d.GetKinv(), 0.0);
+        QVERIFY(!d.cbPiani->isVisibleTo(&d));
+        QVERIFY(!d.lblIsolamento->isVisibleTo(&d));
+        const struct {
+            int Tipologia, Piani, Isolamento;
+            double Kinv;
+            bool Colonne;
+        } cases[] = {
+            {0, 3, 2, 0.25, true},  {0, 2, 2, 0.265, true}, {0, 0, 0, 0.23, true},
+            {3, 0, 0, 0.25, false}, {3, 3, 2, 0.25, false}, {5, 1, 1, 0.5, false},
+            // Back to columns with the floors still chosen but no insulation.
+            {0, 1, -1, 0, true},
+        };
+        for (const auto &c : cases) {
+            d.cbTipologia->setCurrentIndex(c.Tipologia);
+            d.cbPiani->setCurrentIndex(c.Piani);
+            d.cbIsolamento->setCurrentIndex(c.Isolamento);
+            QCOMPARE(d.GetKinv(), c.Kinv);
+            QCOMPARE(d.cbPiani->isVisibleTo(&d), c.Colonne);
+            QCOMPARE(d.lblPiani->isVisibleTo(&d), c.Colonne);
+            QCOMPARE(d.cbIsolamento->isVisibleTo(&d), c.Colonne);
+        }
+        QCOMPARE(d.cbTipologia->count(), 6);
+        QCOMPARE(d.cbPiani->itemText(3), QString("4 e oltre"));
+        // Corrected by hand, and taken only on "OK".
+        d.edKinv->selectAll();
+        QTest::keyClicks(d.edKinv, "0,275");
+        QCOMPARE(d.GetKinv(), 0.275);
+        QTimer::singleShot(0, &d, &QDialog::reject);
+        QVERIFY(!d.Execute());
+        QTimer::singleShot(0, &d, &QDialog::accept);
+        QVERIFY(d.Execute());
     }
 
     void theComponentPagesEditTheDocumentsOwnRows()
