@@ -84,6 +84,12 @@ TEST_F(AllegatoA, TheBoilerIsCountedAtItsInputPowerWithItsFuelAndThePlantTexts)
     // Line breaks go to the template as vertical tabs.
     EXPECT_EQ(Var(*a, "RiferimentoNormeTecniche").find('\r'), std::string::npos);
     EXPECT_NE(Var(*a, "RiferimentoNormeTecniche").find("\vUNI EN ISO 14683"), std::string::npos);
+    // No volume: no ratio (and no division by zero shown as a number).
+    EXPECT_FALSE(a->SV.empty());
+    a->Risultati->SetVolumeLordo(0);
+    a->Prepara();
+    EXPECT_EQ(a->SV, "");
+    EXPECT_EQ(Var(*a, "SV"), "");
 }
 
 TEST_F(AllegatoA, AnUnknownConstructionYearTakesThePermitsAndOnlyAPostStoresIt)
