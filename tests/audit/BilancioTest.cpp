@@ -12,18 +12,18 @@ using namespace kelvo::audit;
 
 namespace {
 
-void Mensile(const IUNIDoubleCollectionPtr &Serie, double Valore)
+void Ogni(const IUNIDoubleCollectionPtr &Serie, double Valore)
 {
     for (int m = 1; m <= 12; ++m) Serie->SetValue(m, Valore);
 }
 
 // A certification over two dwelling units with one zone each; every monthly
 // heating term of a zone is Valore.
-struct Motore {
+struct MotoreBilancio {
     std::shared_ptr<TUNIEngine> engine = std::make_shared<TUNIEngine>();
     IUNICertificazionePtr c;
     std::vector<std::shared_ptr<TUNIZonaTermica>> zone;
-    Motore()
+    MotoreBilancio()
     {
         RegisterZonaTermica();
         IUNIEdificioPtr edificio = engine->GetEdifici()->Add();
@@ -42,12 +42,12 @@ struct Motore {
 
 TEST(BilancioDiagnosi, DueSubalterniSommatiEStandardNulloSenzaScostamento)
 {
-    Motore standard, diagnosi;
-    Mensile(standard.zone[0]->GetQHtr(), 10);
-    Mensile(standard.zone[1]->GetQHtr(), 5);
-    Mensile(diagnosi.zone[0]->GetQHtr(), 9);
-    Mensile(diagnosi.zone[1]->GetQHtr(), 3);
-    Mensile(diagnosi.zone[1]->GetQHve(), 4);  // no standard ventilation: the deviation reads 0
+    MotoreBilancio standard, diagnosi;
+    Ogni(standard.zone[0]->GetQHtr(), 10);
+    Ogni(standard.zone[1]->GetQHtr(), 5);
+    Ogni(diagnosi.zone[0]->GetQHtr(), 9);
+    Ogni(diagnosi.zone[1]->GetQHtr(), 3);
+    Ogni(diagnosi.zone[1]->GetQHve(), 4);  // no standard ventilation: the deviation reads 0
     diagnosi.zone[0]->GetQHint()->SetValue(3, std::nan(""));
     diagnosi.zone[0]->GetQHint()->SetValue(4, 7);
 
@@ -66,9 +66,9 @@ TEST(BilancioDiagnosi, DueSubalterniSommatiEStandardNulloSenzaScostamento)
 
 TEST(BilancioDiagnosi, AcquaCaldaERaffrescamentoSenzaCertificazioneStandard)
 {
-    Motore diagnosi;
-    Mensile(diagnosi.zone[0]->GetQWnd(), 2);
-    Mensile(diagnosi.zone[1]->GetQCnd(), 1);
+    MotoreBilancio diagnosi;
+    Ogni(diagnosi.zone[0]->GetQWnd(), 2);
+    Ogni(diagnosi.zone[1]->GetQCnd(), 1);
     const auto acs = RigheBilancio(nullptr, diagnosi.c.get(), TStagione::ACS);
     ASSERT_EQ(acs.size(), 1u);
     EXPECT_EQ(acs[0].Descrizione, "QW");

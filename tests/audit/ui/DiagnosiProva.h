@@ -69,11 +69,22 @@ struct Motore {
     }
 };
 
+// The technical archive and climate stations the program ships, when asked for.
+struct DatiSpediti {
+    DatiSpediti(editor::ui::testing::ProgrammaEdificio &p, bool conDati)
+    {
+        if (conDati) p.WithShippedData();
+    }
+};
+
 struct Diagnosi {
     editor::ui::testing::ProgrammaEdificio programma;
+    DatiSpediti dati;
     Registrazione registrazione;
     editor::ui::testing::FinestraEdificio f;
     int subalterno = 0, zona = 0, metano = 0;
+
+    explicit Diagnosi(bool ConDati = false) : dati(programma, ConDati) {}
 
     Variant Valore(const std::string &sql, const Variant &p = Variant())
     {

@@ -15,6 +15,8 @@
 #include "audit/ui/frmPianoEconomicoDiagnosi.h"
 #include "document/dmDocument.h"
 
+#include <QFileInfo>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -95,7 +97,8 @@ private slots:
         QVERIFY(!p->lblNonCalcolato->isVisibleTo(p));
         QVERIFY(p->pnlRisultati->isVisibleTo(p));
         QCOMPARE(p->GridCertificazioni->rowCount(), 1);
-        QCOMPARE(p->GridCertificazioni->item(0, 0)->text(), QString("Interno 1"));
+        QCOMPARE(p->GridCertificazioni->item(0, 0)->text(),
+                 QString::fromStdString(d.Valore("SELECT Nome FROM Tree WHERE ID = ?", d.subalterno).AsString()));
         QCOMPARE(p->Pagine->currentIndex(), 0);
 
         QCOMPARE(p->GridRiscaldamento->rowCount(), 2);
@@ -188,8 +191,11 @@ private slots:
         QVERIFY(p);
         QTableWidget *g = p->GridInterventi;
         QCOMPARE(g->rowCount(), 3);
-        QCOMPARE(g->item(0, 0)->text(), QString("Zona giorno"));
-        QCOMPARE(g->item(1, 0)->text(), QString("Interno 1"));
+        auto nome = [&](int id) {
+            return QString::fromStdString(d.Valore("SELECT Nome FROM Tree WHERE ID = ?", id).AsString());
+        };
+        QCOMPARE(g->item(0, 0)->text(), nome(d.zona));
+        QCOMPARE(g->item(1, 0)->text(), nome(d.subalterno));
         QCOMPARE(g->item(2, 0)->text(), QString("Totale interventi"));
         QCOMPARE(g->item(0, 7)->text(), QString("13,50"));  // EPgl = EPh + EPw + EPc
         QCOMPARE(g->item(0, 2)->text(), QString("kWh/m²"));
@@ -203,7 +209,7 @@ private slots:
         QCOMPARE(g->item(2, 13)->background().color(), ColoreCella(TSegnale::Giallo, base));
         QCOMPARE(g->currentRow(), 2);
         QVERIFY(p->btnPianoEconomico->isEnabled());
-        QVERIFY(p->btnPianoEconomico->isVisibleTo(p));
+        QVERIFY(!p->btnPianoEconomico->isHidden());
 
         // The whole scenario's plan: 20 years, the rest of the table empty.
         p->btnPianoEconomico->click();
@@ -230,7 +236,7 @@ private slots:
         d.Sql("UPDATE DatiGenerali SET ScenarioScelto = 78");
         p->ShowResults();
         QCOMPARE(g->rowCount(), 0);
-        QVERIFY(!p->btnPianoEconomico->isVisibleTo(p));
+        QVERIFY(p->btnPianoEconomico->isHidden());
     }
 
     void importWithoutStandardScenarioResultsWarns()
