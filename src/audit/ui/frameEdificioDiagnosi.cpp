@@ -503,11 +503,13 @@ void TEdificioDiagnosiFrame::btnScegliScenarioClick()
         TXMLDocument risultati;
         bool calcolato = false;
         document::TDocument &documento = *documento_;
-        attesa.ExecuteInThread([&](void *, Variant &) {
+        // The calculation builds its engine copy in the wait window's worker itself.
+        attesa.OnExecute = [&](framework::IWaitCallback &) {
             if (!ScenariStandardCalcolati(documento)) return;
             CalcolaScenariDiagnosi(documento, risultati);
             calcolato = true;
-        });
+        };
+        attesa.Execute();
         if (calcolato) SalvaScenariDiagnosi(documento, risultati);
     } catch (...) {
         framework::ui::ShowApplicationException(std::current_exception(), this);

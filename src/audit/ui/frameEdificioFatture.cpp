@@ -332,7 +332,12 @@ void TEdificioFattureFrame::CaricaFatture()
     const int sub = IDSubalterno();
     db::SqliteDatabase &db = documento_->Connection.Database();
     try {
-        ModelloFattura->Carica(sub ? LeggiFatture(db, false, sub) : std::vector<TRigaFattura>{});
+        std::vector<TRigaFattura> fatture = sub ? LeggiFatture(db, false, sub) : std::vector<TRigaFattura>{};
+        // The bills of one fuel stand together, in table order.
+        std::stable_sort(fatture.begin(), fatture.end(), [](const TRigaFattura &a, const TRigaFattura &b) {
+            return a.NomeCombustibile < b.NomeCombustibile;
+        });
+        ModelloFattura->Carica(std::move(fatture));
         ModelloElettrico->Carica(sub ? LeggiFatture(db, true, sub) : std::vector<TRigaFattura>{});
     } catch (...) {
         caricamento_ = false;

@@ -18,6 +18,8 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <filesystem>
+
 using namespace kelvo;
 using namespace kelvo::audit;
 using namespace kelvo::audit::ui;
@@ -114,6 +116,26 @@ private slots:
         QCOMPARE(p->Dettaglio()->Grid->item(3, 0)->text(), QString("Altri usi termici"));
         QCOMPARE(p->Dettaglio()->Grid->item(3, 1)->text(), QString("200,0"));
         QCOMPARE(p->Dettaglio()->Grid->item(3, 2)->text(), QString("160,0"));
+
+        // The audit scenarios on the audit engine: written beside the document
+        // as an attachment, then the chooser (cancelled here: the grid stays).
+        Diagnosi::Scrivi(d.f.doc->GetCalcFileName(document::rfScenari), "<calcoli/>");
+        d.f.doc->Connection.SetModified(false);
+        int certificazione = -1;
+        p->ScegliScenario = [&](document::TDocument &, int id, TXMLDocument &) {
+            certificazione = id;
+            return IXMLNodePtr();
+        };
+        p->Pagine->setCurrentIndex(3);
+        p->btnScegliScenario->click();
+        const std::string diagnosi = d.f.doc->GetCalcFileName(document::rfScenariDiagnosi);
+        QVERIFY2(std::filesystem::exists(diagnosi), qPrintable(d.programma.TakeAsked().join(" / ")));
+        QCOMPARE(certificazione, p->IDCertificazione());
+        QVERIFY(d.f.doc->IsModified());
+        QCOMPARE(p->GridInterventi->rowCount(), 0);
+        TXMLDocument scritto;
+        scritto.LoadFromVariant(Variant(diagnosi));
+        QCOMPARE(QString::fromStdString(scritto.EnsureRoot()->GetName()), QString("calcoli"));
 
         p->Pagine->setCurrentIndex(0);
         p->btnDettaglioRiscaldamento->click();
