@@ -36,11 +36,11 @@ inline QTableWidgetItem *Cella(QTableWidget *g, int row, int col, const QString 
     return item;
 }
 
-// With thousands separators; empty for no value (or one that is not finite).
-inline QString Numero(std::optional<double> v, int decimali)
+// With thousands separators unless told; empty for no value (or one that is not finite).
+inline QString Numero(std::optional<double> v, int decimali, bool migliaia = true)
 {
     if (!v || !std::isfinite(*v)) return QString();
-    return framework::ui::FormatFixed(*v, decimali, true);
+    return framework::ui::FormatFixed(*v, decimali, migliaia);
 }
 inline QString NumeroOTrattini(std::optional<double> v, int decimali)
 {

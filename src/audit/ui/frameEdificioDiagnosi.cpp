@@ -346,13 +346,13 @@ void TEdificioDiagnosiFrame::FillConsumi(int ID)
     for (int r = 0; r < int(consumi_.size()); ++r) {
         const TRigaConsumo &c = consumi_[size_t(r)];
         Cella(GridConsumi, r, kcVettore, QString::fromStdString(c.Combustibile));
-        Cella(GridConsumi, r, kcTeorico, Numero(c.ConsumoTeorico, 2), true);
+        Cella(GridConsumi, r, kcTeorico, Numero(c.ConsumoTeorico, 2, false), true);
         Cella(GridConsumi, r, kcUnitaTeorico, QString::fromStdString(c.UnitaConsumoTeorico));
-        Cella(GridConsumi, r, kcEffettivo, Numero(c.ConsumoEffettivo, 2), true);
+        Cella(GridConsumi, r, kcEffettivo, Numero(c.ConsumoEffettivo, 2, false), true);
         Cella(GridConsumi, r, kcUnitaEffettivo, QString::fromStdString(c.UnitaConsumoEffettivo));
-        Cella(GridConsumi, r, kcCostoTeorico, Numero(c.CostoTeorico, 2), true);
-        Cella(GridConsumi, r, kcCostoEffettivo, Numero(c.CostoEffettivo, 2), true);
-        ColoraCella(Cella(GridConsumi, r, kcScostamento, Numero(c.Scostamento, 2), true),
+        Cella(GridConsumi, r, kcCostoTeorico, Numero(c.CostoTeorico, 2, false), true);
+        Cella(GridConsumi, r, kcCostoEffettivo, Numero(c.CostoEffettivo, 2, false), true);
+        ColoraCella(Cella(GridConsumi, r, kcScostamento, Numero(c.Scostamento, 2, false), true),
                     SegnaleScostamento(c.Scostamento), GridConsumi->palette());
     }
     GridConsumi->resizeColumnsToContents();

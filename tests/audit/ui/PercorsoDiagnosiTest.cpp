@@ -101,9 +101,9 @@ private slots:
         }
         QVERIFY2(vettori.contains("Metano") && vettori.contains("Elettrico"), qPrintable(vettori.join(", ")));
         const int e = int(vettori.indexOf("Elettrico")), gas = int(vettori.indexOf("Metano"));
-        QCOMPARE(consumi->item(e, 3)->text(), QString("2.000,00"));
+        QCOMPARE(consumi->item(e, 3)->text(), QString("2000,00"));
         QCOMPARE(consumi->item(gas, 1)->text(), QString("200,00"));
-        QCOMPARE(consumi->item(gas, 3)->text(), QString("1.000,00"));
+        QCOMPARE(consumi->item(gas, 3)->text(), QString("1000,00"));
         QCOMPARE(consumi->item(gas, 7)->text(), QString("-80,00"));
         QCOMPARE(consumi->item(gas, 7)->background().color(),
                  ColoreCella(TSegnale::Rosso, consumi->palette().color(QPalette::Base)));
