@@ -45,7 +45,7 @@ std::vector<TTermine> Termini(TStagione Stagione)
 
 // The annual sum of the series over every zone of every unit (months that
 // are not a number skipped).
-double Somma(const IUNICertificazione *Certificazione, const TSerieZona &Serie)
+double SommaZone(const IUNICertificazione *Certificazione, const TSerieZona &Serie)
 {
     double totale = 0;
     if (!Certificazione) return totale;
@@ -75,8 +75,8 @@ std::vector<TRigaBilancio> RigheBilancio(const IUNICertificazione *Standard, con
     for (const TTermine &t : Termini(Stagione)) {
         TRigaBilancio r;
         r.Descrizione = t.Descrizione;
-        r.Standard = Somma(Standard, t.Serie);
-        r.Diagnosi = Somma(Diagnosi, t.Serie);
+        r.Standard = SommaZone(Standard, t.Serie);
+        r.Diagnosi = SommaZone(Diagnosi, t.Serie);
         r.Scostamento = ScostamentoBilancio(r.Standard, r.Diagnosi);
         out.push_back(std::move(r));
     }

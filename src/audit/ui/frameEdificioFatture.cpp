@@ -285,6 +285,10 @@ TEdificioFattureFrame::TEdificioFattureFrame(QWidget *owner) : TPageBase(owner)
     connect(btnEliminaElettrico, &QPushButton::clicked, this, [this] { btnEliminaClick(true); });
 
     DataSource.OnStateChange = [this](db::TDataSource &) { DataSourceStateChange(); };
+    // Another unit's record becomes current: its bills are shown.
+    DataSource.OnDataChange = [this](db::TDataSource &, db::TField *campo) {
+        if (!campo && DataSource.State() == db::dsBrowse && IDSubalterno() != mostrato_) CaricaFatture();
+    };
     DataSource.OnUpdateData = [this](db::TDataSource &) {
         // A failed save must stop the post: the bills would be lost silently.
         SalvaFatture();
@@ -295,6 +299,7 @@ TEdificioFattureFrame::TEdificioFattureFrame(QWidget *owner) : TPageBase(owner)
 TEdificioFattureFrame::~TEdificioFattureFrame()
 {
     DataSource.OnStateChange = nullptr;
+    DataSource.OnDataChange = nullptr;
     DataSource.OnUpdateData = nullptr;
 }
 
@@ -344,6 +349,7 @@ void TEdificioFattureFrame::CaricaFatture()
         throw;
     }
     caricamento_ = false;
+    mostrato_ = sub;
     for (QTableView *g : {GridFattura, GridElettrico}) g->resizeColumnsToContents();
     AggiornaPulsanti();
 }

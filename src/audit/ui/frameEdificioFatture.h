@@ -90,6 +90,7 @@ private:
     void DataSourceStateChange();
     document::TDocument *documento_ = nullptr;
     bool caricamento_ = true;
+    int mostrato_ = -1;  // the unit whose bills the grids hold
 };
 
 } // namespace kelvo::audit::ui

@@ -5,6 +5,7 @@
 #include "DiagnosiProva.h"
 #include "UiTestMain.h"
 
+#include "audit/ConsumiDiagnosi.h"
 #include "audit/ui/frmDettaglioCalcoliDiagnosi.h"
 #include "audit/ui/frmPianoEconomicoDiagnosi.h"
 #include "document/dmDocument.h"
@@ -119,6 +120,8 @@ private slots:
         lampade->SetPotenzaNominale(20);
         diagnosi.zone[0]->GetDiagnosi()->GetOreAccensione()->SetValue(1, 5);
         diagnosi.zone[0]->GetDiagnosi()->SetImpiantoIlluminazione(true);
+        Mensile(diagnosi.zone[1]->GetQelin()->GetServizio(TUNIServizio::ueServizioRiscaldamento), 10);
+        Mensile(diagnosi.zone[1]->GetQaux()->GetServizio(TUNIServizio::ueServizioVentilazione), 0.5);
         d.Motori(&standard, &diagnosi);
         d.Sql("INSERT INTO Combustibili (Nome, Stato, PCI, Tipo) VALUES ('Legna', 1, NULL, 2)");
         const int legna = d.Valore("SELECT Max(ID) FROM Combustibili").AsInteger();
@@ -153,6 +156,14 @@ private slots:
         QCOMPARE(w.Grid->item(4, 2)->text(), QString("6,2"));
         QCOMPARE(w.TitoliSerie(), (QStringList{"Consumo", "Costo"}));
         QVERIFY(w.Legenda->toPlainText().startsWith("Altri usi comprende"));
+        // The figures of the one split the audit report reads as well.
+        const TConsumiPerUso attesi = ConsumiPerUso(d.f.doc->Connection.Database(), *diagnosi.c, 0, 0.2);
+        const std::optional<double> usi[] = {attesi.Riscaldamento, attesi.ACS, attesi.Raffrescamento, attesi.AltriUsi,
+                                             attesi.Illuminazione};
+        QCOMPARE(w.ValoriSerie(0).size(), 5);
+        for (int r = 0; r < 5; ++r) QCOMPARE(w.ValoriSerie(0)[r], usi[r].value_or(-1));
+        QCOMPARE(w.ValoriSerie(0)[0], 120.0);
+        QCOMPARE(w.ValoriSerie(0)[3], 6.0);
         diagnosi.zone[0]->GetDiagnosi()->SetImpiantoIlluminazione(false);
         w.ShowElettrico(*d.f.doc, d.subalterno, 0.2);
         QCOMPARE(w.Grid->item(4, 1)->text(), QString("0,0"));

@@ -159,6 +159,37 @@ private slots:
         archivio.Close();
     }
 
+    void eachUnitShowsItsOwnBills()
+    {
+        Diagnosi d;
+        QVERIFY(d.Prepara());
+        QVERIFY(d.f.Focus(document::tree::kEdificio));
+        d.f.Menu("btnNuovoSubalterno", "Interno 2");
+        const int secondo =
+            d.Valore("SELECT Max(ID) FROM Tree WHERE Tipo = ?", document::tree::kSubalterno).AsInteger();
+        QVERIFY(secondo != d.subalterno);
+        QVERIFY(d.f.Focus(d.f.form->TreeForm()->DBTree.FindNodeByKey(Variant(secondo))));
+        d.f.Menu("btnNuovaZona", "Zona notte");
+        for (const auto &[unita, costo] : {std::pair{d.subalterno, 111.0}, std::pair{secondo, 222.0}})
+            d.Sql("INSERT INTO Subalterni_Elettrico (IDSubalterno, Costo) VALUES (?, ?)", Variant::Array({unita, costo}));
+        d.f.form->RefreshVisibility();
+        d.f.form->TreeForm()->DBTree.FullExpand();
+        auto fatture = [&](int unita) -> framework::TDBVirtualNode * {
+            for (framework::TDBVirtualNode *n : d.f.form->TreeForm()->DBTree.AllNodes())
+                if (n->NodeType == document::tree::kFatture && n->Parent() && n->Parent()->Key.AsInteger() == unita)
+                    return n;
+            return nullptr;
+        };
+        for (const auto &[unita, testo] : {std::pair{d.subalterno, "111,00"}, std::pair{secondo, "222,00"},
+                                          std::pair{d.subalterno, "111,00"}}) {
+            QVERIFY(d.f.Focus(fatture(unita)));
+            auto *p = d.f.PaginaCorrente<TEdificioFattureFrame>();
+            QVERIFY(p);
+            QCOMPARE(p->ModelloElettrico->rowCount(), 1);
+            QCOMPARE(Testo(p->ModelloElettrico, 0, C::Costo), QString(testo));
+        }
+    }
+
     void theChecksAddressesReachTheGridColumns()
     {
         Diagnosi d;
