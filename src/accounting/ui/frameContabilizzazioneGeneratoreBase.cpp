@@ -477,7 +477,7 @@ void TContabilizzazioneGeneratoreFrameBase::btnImportCombustibileClick()
     archivio_ = archivio;
     QPointer<TContabilizzazioneGeneratoreFrameBase> pagina(this);
     archivio->ShowImport(Documento(), [pagina](QObject *) {
-        if (pagina) GuardAction([&pagina] { pagina->ImportCombustibile(); }, pagina);
+        if (pagina) pagina->ImportCombustibile();
     });
     archives::ui::FitImportWindow(*archivio);
 }

@@ -10,6 +10,10 @@
 #include "accounting/ui/frameContabilizzazioneGeneratore.h"
 #include "accounting/ui/frameContabilizzazioneGeneratoreTipi.h"
 #include "accounting/ui/frmContabilizzazione.h"
+#include "archives/ui/frmArchiveCombustibili.h"
+#include "framework/dmArchiveKelvo.h"
+#include "framework/ui/frmArchiveBase.h"
+#include "framework/ui/frmMain.h"
 #include "framework/ui/qxEdit.h"
 #include "lib/db/GenUtilsDB.h"
 
@@ -243,15 +247,40 @@ private slots:
         page->ImportaCombustibile(0, nullptr);
         QCOMPARE(f.Count(electric), 1);
         QCOMPARE(page->edCombustibile->text(), QString("Energia elettrica"));
-        auto metano = f.Archivio(41);
-        page->ImportaCombustibile(41, metano.get());
-        QCOMPARE(page->edCombustibile->text(), QString("Metano"));
+        // A fuel of the user's archive, chosen twice in the fuels archive window.
+        framework::TArchiveKelvo *utente = GetDocsManager().GetUserArchiveKelvo();
+        QVERIFY(utente);
+        db::TDataSet &c = utente->Combustibili;
+        if (!c.Active()) c.Open();
+        QVERIFY(c.Locate("Tipo", 1));
+        const Variant radice = c.FieldByName("ID").Value();
+        c.Append();
+        c.FieldByName("ParentID").SetValue(radice);
+        c.FieldByName("Nome").SetValue("Metano di rete");
+        c.FieldByName("Tipo").SetValue(61);
+        c.FieldByName("Tipologia").SetValue(1);
+        c.FieldByName("Stato").SetValue(0);
+        c.FieldByName("PCI").SetValue(9.45);
+        c.Post();
+        const Variant metano = c.FieldByName("ID").Value();
+        for (int volta = 0; volta < 2; ++volta) {
+            QVERIFY(page->btnImportCombustibile->isEnabled());
+            page->btnImportCombustibile->click();
+            test::TestProgram::Settle();
+            auto *archivio = qobject_cast<archives::ui::TArchiveCombustibiliForm *>(CurrentArchiveForm());
+            QVERIFY(archivio);
+            archivio->SelectClick(framework::asUser);
+            QVERIFY(archivio->Tree->UserFocus(archivio->Tree->Data().FindNodeByKey(metano)));
+            QVERIFY(archivio->btnImport->isEnabled());
+            archivio->btnImport->Click();
+            test::TestProgram::Settle();
+        }
+        QCOMPARE(page->edCombustibile->text(), QString("Metano di rete"));
         QCOMPARE(page->lblUnitaPCI->text(), QString("kWh/Nm³"));
         QVERIFY(!page->edPCI->text().isEmpty());
-        const int fuel = f.Count("SELECT ID FROM Contabilizzazione_Combustibili WHERE Nome = 'Metano'");
-        QVERIFY(fuel > 0);
-        page->ImportaCombustibile(41, metano.get());
-        QCOMPARE(f.Count("SELECT COUNT(*) FROM Contabilizzazione_Combustibili WHERE Nome = 'Metano'"), 1);
+        QCOMPARE(f.Count("SELECT COUNT(*) FROM Contabilizzazione_Combustibili WHERE Nome = 'Metano di rete'"), 1);
+        const int fuel = f.Count("SELECT ID FROM Contabilizzazione_Combustibili WHERE Nome = 'Metano di rete'");
+        QCOMPARE(db::VarToIntZero(page->Campo("Combustibile")), fuel);
 
         // The technical sheet opens only a web address or an existing file.
         IndirizziAperti opened;
@@ -317,7 +346,7 @@ private slots:
         QCOMPARE(page->cbTipoCombustione->currentIndex(), 1);
         QCOMPARE(page->cbMassa->currentIndex(), 2);
         QCOMPARE(page->cbTipoContabilizzazione->currentIndex(), 2);
-        QCOMPARE(page->edCombustibile->text(), QString("Metano"));
+        QCOMPARE(page->edCombustibile->text(), QString("Metano di rete"));
         QVERIFY(!page->cbACS->isChecked());
         QCOMPARE(Numero(*page, "Eta"), 92.5);
         QCOMPARE(Numero(*page, "Qgncli"), 300.0);
