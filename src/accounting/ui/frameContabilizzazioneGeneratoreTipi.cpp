@@ -63,6 +63,8 @@ TContabilizzazioneGeneratorePDCFrame::TContabilizzazioneGeneratorePDCFrame(QWidg
     DataSource.OnUpdateData = [this](db::TDataSource &) { DataSourceUpdateData(); };
 }
 
+TContabilizzazioneGeneratorePDCFrame::~TContabilizzazioneGeneratorePDCFrame() { DataSource.OnUpdateData = nullptr; }
+
 bool TContabilizzazioneGeneratorePDCFrame::ActivatePage(bool newlyCreated)
 {
     LastCombustibile = Variant::Null();

@@ -23,6 +23,7 @@ class TContabilizzazioneGeneratorePDCFrame : public TContabilizzazioneGeneratore
     Q_OBJECT
 public:
     explicit TContabilizzazioneGeneratorePDCFrame(QWidget *owner = nullptr);
+    ~TContabilizzazioneGeneratorePDCFrame() override;
     bool ActivatePage(bool newlyCreated) override;
     void ShowCombustibile(const Variant &value) override;
     QComboBox *cbTipoPompa, *cbTipoMacchina, *cbFunzionamento;
