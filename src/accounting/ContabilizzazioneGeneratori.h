@@ -5,7 +5,6 @@
 // of its machine type, and the fuel chosen in the fuels archive taken into
 // the document's energy carriers.
 
-#include "accounting/ContabilizzazioneFinestra.h"
 #include "lib/util/Variant.h"
 
 #include <array>
