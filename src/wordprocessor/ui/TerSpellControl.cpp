@@ -255,6 +255,10 @@ TCustomTESpellEditControl::TCustomTESpellEditControl(QWidget *parent) : TCustomT
 
 TCustomTESpellEditControl::~TCustomTESpellEditControl()
 {
+    destroying_ = true;
+    if (fieldManager_)
+        fieldManager_->UnregisterEdit(this);
+    fieldManager_ = nullptr;
     auto &list = EditControls();
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
     if (g_lastFound == this)
@@ -506,6 +510,20 @@ void TCustomTESpellEditControl::DoAfterAction(int kind, int value)
 
 void TCustomTESpellEditControl::DoBeforeAction(int kind, int value)
 {
+    if (fieldManager_) {
+        if (kind == TER_KIND_LBUTTON_DOWN || kind == TER_KIND_RBUTTON_DOWN || kind == TER_KIND_ACTIVATE)
+            fieldManager_->SetActiveEdit(this, true);
+        else if (kind == TER_KIND_DEACTIVATE)
+            fieldManager_->SetActiveEdit(this, false);
+        // A field is deleted whole or not at all.
+        if ((kind == TER_KIND_KEY && value == 8) ||
+            (kind == TER_KIND_COMMAND && (value == ID_DEL || value == ID_CUT))) {
+            if (!CanDeleteSelection()) {
+                TerIgnoreCommand(terWindow_);
+                return;
+            }
+        }
+    }
     const QPoint at = UnpackPoint(value);
     const Qt::KeyboardModifiers mods = QGuiApplication::queryKeyboardModifiers();
     if (kind == TER_KIND_LBUTTON_DOWN || kind == TER_KIND_RBUTTON_DOWN) {
@@ -707,6 +725,8 @@ bool TCustomTESpellEditControl::LoadFromStream(QIODevice &stream)
     if (bytes.isEmpty())
         return false;
     const bool ok = WriteTerBuffer(terWindow_, bytes.toStdString());
+    if (ok && fieldManager_)
+        UpdateFields(nullptr);
     ViewChanged();
     return ok;
 }
@@ -718,6 +738,8 @@ bool TCustomTESpellEditControl::LoadFromFile(const QString &fileName)
         return false;
     BeginInternalChange();
     const bool ok = ReadTerFile(terWindow_, fileName.toLocal8Bit().toStdString());
+    if (ok && fieldManager_)
+        UpdateFields(nullptr);
     ApplyPageColor();
     EndInternalChange();
     ViewChanged();
@@ -729,20 +751,45 @@ bool TCustomTESpellEditControl::SaveToStream(QIODevice &stream)
     assert(terWindow_);
     if (!terWindow_)
         return false;
+    // Stored with the fields shown by name. Without a manager the fields keep the text
+    // they show: there is nothing to name them by.
+    const QTextCursor keep = terWindow_->cur;
+    BeginUpdate();
+    const bool values = showFieldValues_;
+    if (fieldManager_)
+        SetShowFieldValues(false, false);
     const std::string bytes = ReadTerBuffer(terWindow_);
+    if (fieldManager_)
+        SetShowFieldValues(values, false);
+    terWindow_->cur = keep;
+    EndUpdate(false);
     if (!stream.isOpen())
         stream.open(QIODevice::WriteOnly);
     stream.seek(0);
     return stream.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size());
 }
 
-bool TCustomTESpellEditControl::SaveToFile(const QString &fileName, bool)
+bool TCustomTESpellEditControl::SaveToFile(const QString &fileName, bool resolveFields)
 {
-    // Without a field manager the fields are written by name whatever is asked.
     assert(terWindow_);
     if (!terWindow_)
         return false;
-    return SaveTerFile(terWindow_, fileName.toLocal8Bit().toStdString());
+    BeginUpdate();
+    const bool values = showFieldValues_;
+    if (fieldManager_) {
+        if (resolveFields && fieldManager_->GetValuesEnabled()) {
+            fieldManager_->DoBeforeUpdateAllFields(this, true);
+            SetShowFieldValues(true, false);
+            fieldManager_->DoAfterUpdateAllFields(this);
+        } else {
+            SetShowFieldValues(false, false);
+        }
+    }
+    const bool ok = SaveTerFile(terWindow_, fileName.toLocal8Bit().toStdString());
+    if (fieldManager_)
+        SetShowFieldValues(values, false);
+    EndUpdate(false);
+    return ok;
 }
 
 // ----------------------- the paged view -----------------------
