@@ -44,6 +44,7 @@ using namespace ter;
 
 namespace {
 constexpr int kPageGap = 16;   // pixels between pages and around them
+constexpr int kSpellPopupGuardMs = 500;
 std::vector<TCustomTESpellEditControl *> &EditControls()
 {
     static std::vector<TCustomTESpellEditControl *> list;
@@ -247,6 +248,14 @@ TCustomTESpellEditControl::TCustomTESpellEditControl(QWidget *parent) : TCustomT
     }
     connect(popup_, &QMenu::aboutToShow, this, &TCustomTESpellEditControl::PopupMenuPopup);
     wordPopup_ = new QMenu(this);
+    // The release of the button that closed the popup (or chose in it) opens nothing:
+    // the guard lasts half a second after the popup went.
+    connect(wordPopup_, &QMenu::aboutToHide, this, [this] {
+        QTimer::singleShot(kSpellPopupGuardMs, this, [this] {
+            if (!wordPopup_->isVisible())
+                spellPopupGuard_ = false;
+        });
+    });
     spellHost_ = std::make_unique<SpellHost>(*this);
     spellEngine_ = std::make_unique<TTESpellEngine>(*spellHost_);
     verticalScrollBar()->setSingleStep(20);
@@ -416,6 +425,16 @@ bool TCustomTESpellEditControl::ShowWordPopup(QPoint at)
     if (suggestions.empty())
         wordPopup_->addAction(QStringLiteral("(nessun suggerimento)"))->setEnabled(false);
     wordPopup_->addSeparator();
+    // Auto-correct: the word is replaced by the suggestion chosen in the submenu.
+    QMenu *autoCorrect = wordPopup_->addMenu(QStringLiteral("Correzione automatica"));
+    autoCorrect->setEnabled(!suggestions.empty());
+    for (size_t i = 0; i < suggestions.size() && i < 10; ++i)
+        connect(autoCorrect->addAction(QString::fromStdString(suggestions[i])), &QAction::triggered, this,
+                [this, w, s = suggestions[i]] {
+                    spellEngine_->ReplaceWord(w, s);
+                    DeselectTerText(terWindow_, true);
+                    ViewChanged();
+                });
     connect(wordPopup_->addAction(QStringLiteral("Ignora")), &QAction::triggered, this, [this, w] {
         spellEngine_->Ignore(w);
         ViewChanged();
@@ -432,6 +451,7 @@ bool TCustomTESpellEditControl::ShowWordPopup(QPoint at)
     connect(wordPopup_->addAction(QStringLiteral("Controllo ortografia...")), &QAction::triggered, this,
             [this] { CheckSpelling(); });
     wordPopup_->popup(viewport()->mapToGlobal(at));
+    spellPopupGuard_ = true;
     return true;
 }
 
@@ -534,9 +554,14 @@ void TCustomTESpellEditControl::DoBeforeAction(int kind, int value)
         if (readOnly_)
             return;  // a read-only control opens nothing and fires nothing
         const Qt::MouseButton button = kind == TER_KIND_LBUTTON_UP ? Qt::LeftButton : Qt::RightButton;
-        if (button == Qt::RightButton && !ShowWordPopup(at) && defaultPopupMenu_)
-            popup_->popup(viewport()->mapToGlobal(at));
-        emit editorMouseUp(button, mods, at);
+        bool handled = false;
+        if (button == Qt::RightButton) {
+            handled = spellPopupGuard_ || ShowWordPopup(at);
+            if (!handled && defaultPopupMenu_)
+                popup_->popup(viewport()->mapToGlobal(at));
+        }
+        if (!handled)
+            emit editorMouseUp(button, mods, at);
     }
     emit beforeAction(kind, value);
 }

@@ -104,6 +104,8 @@ public:
     // nothing opened) when no marked word of more than one letter is there.
     bool ShowWordPopup(QPoint viewPoint);
     QMenu *WordPopupMenu() const { return wordPopup_; }
+    // Set while the word popup is open and for half a second after it closed.
+    bool SpellPopupGuarded() const { return spellPopupGuard_; }
 
     // The zoom (percent) the view is drawn at.
     int ViewZoom() const;
@@ -223,6 +225,7 @@ private:
     std::unique_ptr<TTESpellEngine> spellEngine_;
     TTESpellDialog spellDialog_;
     QMenu *wordPopup_ = nullptr;
+    bool spellPopupGuard_ = false;
     int lastCursorLine_ = -1;
     bool visibleCheckQueued_ = false;
     void CheckCursorLines();
