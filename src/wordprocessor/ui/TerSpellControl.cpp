@@ -175,11 +175,20 @@ struct TCustomTESpellEditControl::SpellHost : TTESpellHost {
 };
 
 namespace {
+int g_spellChecksRunning = 0;
+QPointer<QWidget> g_spellCheckDialog;
+} // namespace
 
-// The interactive check's dialog: the word in its line, the suggestions and the answers.
+TSpellCheckRun::TSpellCheckRun() { ++g_spellChecksRunning; }
+TSpellCheckRun::~TSpellCheckRun() { --g_spellChecksRunning; }
+bool TSpellCheckRun::Running() { return g_spellChecksRunning > 0; }
+QWidget *TSpellCheckRun::Dialog() { return g_spellCheckDialog.data(); }
+void TSpellCheckRun::SetDialog(QWidget *dialog) { g_spellCheckDialog = dialog; }
+
 TTESpellAnswer AskSpelling(QWidget *parent, QPoint under, const TTESpellQuestion &q, std::string &replacement)
 {
     QDialog d(parent);
+    g_spellCheckDialog = &d;
     d.setWindowTitle(QStringLiteral("Controllo ortografia"));
     auto *layout = new QVBoxLayout(&d);
     const QString line = QString::fromStdU16String(q.lineText);
@@ -218,8 +227,6 @@ TTESpellAnswer AskSpelling(QWidget *parent, QPoint under, const TTESpellQuestion
         return TTESpellAnswer::Ignora;
     return answer;
 }
-
-} // namespace
 
 TCustomTESpellEditControl::TCustomTESpellEditControl(QWidget *parent) : TCustomTEEditControl(parent)
 {
@@ -275,6 +282,8 @@ TCustomTESpellEditControl::~TCustomTESpellEditControl()
     spellEngine_.reset();
     CloseTerWindow();
 }
+
+TCustomTESpellEditControl *TCustomTESpellEditControl::LastNotified() { return g_lastFound; }
 
 TCustomTESpellEditControl *TCustomTESpellEditControl::FindEditControl(HTerWnd w)
 {
@@ -388,6 +397,7 @@ void TCustomTESpellEditControl::QueueVisibleCheck()
 void TCustomTESpellEditControl::CheckSpelling()
 {
     if (terWindow_ && !readOnly_) {
+        const TSpellCheckRun running;
         BeginInternalChange();
         spellEngine_->CheckDocument([this](const TTESpellQuestion &q, std::string &replacement) {
             ViewChanged();

@@ -28,6 +28,22 @@ namespace kelvo::wp {
 
 using ter::HTerWnd;
 
+// The interactive spelling checks running in the program (the scope of one marks it
+// running) and the dialog shown for the one asking now.
+struct TSpellCheckRun {
+    TSpellCheckRun();
+    ~TSpellCheckRun();
+    TSpellCheckRun(const TSpellCheckRun &) = delete;
+    TSpellCheckRun &operator=(const TSpellCheckRun &) = delete;
+    static bool Running();
+    static QWidget *Dialog();
+    // A dialog of the check's own (the program's registers itself).
+    static void SetDialog(QWidget *dialog);
+};
+// The program's dialog of the interactive check, placed at under (screen): the word in
+// its line, the suggestions, "Ignora", "Ignora tutto", "Aggiungi", "Cambia", "Annulla".
+TTESpellAnswer AskSpelling(QWidget *parent, QPoint under, const TTESpellQuestion &q, std::string &replacement);
+
 class TCustomTEEditControl : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -151,6 +167,8 @@ public:
     void RemoveRtfValue(int id);
 
     static TCustomTESpellEditControl *FindEditControl(HTerWnd w);
+    // The control that last sent an engine notification (null when gone).
+    static TCustomTESpellEditControl *LastNotified();
     static int TerNotifyCallback(HTerWnd w, int message, int kind, int value);
 
     // Colour of a read-only page (the button face of the palette).
