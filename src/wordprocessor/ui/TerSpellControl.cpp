@@ -1185,9 +1185,8 @@ void TCustomTESpellEditControl::contextMenuEvent(QContextMenuEvent *e) { e->acce
 
 void TCustomTESpellEditControl::wheelEvent(QWheelEvent *e)
 {
+    // The lines scrolled into view are checked after the paint that shows them.
     QAbstractScrollArea::wheelEvent(e);
-    // The visible lines are re-checked after the scroll (no checker yet).
-    QTimer::singleShot(0, this, [] {});
 }
 
 } // namespace kelvo::wp

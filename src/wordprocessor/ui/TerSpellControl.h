@@ -163,8 +163,9 @@ public:
     // The rich value block behind input field id (the cursor at the field's start).
     void InsertRtfValue(const std::string &rich, int id, int size, const std::string &fontName,
                         const std::string &fieldText);
-    // Deletes from the cursor to the end of the value block of input field id.
-    void RemoveRtfValue(int id);
+    // Deletes from the cursor to the end of the value block of input field id; false (and
+    // nothing deleted) when the block's end tag is missing.
+    bool RemoveRtfValue(int id);
 
     static TCustomTESpellEditControl *FindEditControl(HTerWnd w);
     // The control that last sent an engine notification (null when gone).

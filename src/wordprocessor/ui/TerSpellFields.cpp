@@ -235,9 +235,7 @@ void TCustomTESpellEditControl::RefreshInputField(int id, const std::string &cod
             InsertRtfValue(value, id, twips, font, text);
         } else {
             const uint32_t plain = style & ~uint32_t(ST_RTF_VALUE);
-            if (style & ST_RTF_VALUE)
-                RemoveRtfValue(id);
-            else {
+            if (!(style & ST_RTF_VALUE) || !RemoveRtfValue(id)) {
                 // No block: only the field itself goes.
                 const int start = CursorAbs(terWindow_);
                 int l1 = 0, c1 = 0, l2 = 0, c2 = 0;
@@ -273,14 +271,15 @@ void TCustomTESpellEditControl::InsertRtfValue(const std::string &rich, int id, 
     TerSetTag(terWindow_, -1, 0, std::to_string(id), 0, id, 0);
 }
 
-void TCustomTESpellEditControl::RemoveRtfValue(int id)
+bool TCustomTESpellEditControl::RemoveRtfValue(int id)
 {
     const int start = CursorAbs(terWindow_);
     int line = 0, col = 0;
-    const bool found = TerPosTag(terWindow_, std::to_string(id), line, col);
-    Assert(found, kUnitFields, "RemoveRtfValue: value tag missing");
-    if (!found)
-        return;
+    // Without its end tag the block's extent is unknown: nothing is deleted.
+    if (!TerPosTag(terWindow_, std::to_string(id), line, col)) {
+        SetCursorAbs(terWindow_, start);
+        return false;
+    }
     TerDeleteTag(terWindow_, line, col, std::to_string(id));
     // Up to the tag itself: a value without a paragraph end stays on the field's line,
     // and the text before the field is not part of the block.
@@ -288,6 +287,7 @@ void TCustomTESpellEditControl::RemoveRtfValue(int id)
     TerAbsToRowCol(terWindow_, start, l1, c1);
     SelectTerText(terWindow_, l1, c1, line, col, false);
     TerDeleteBlock(terWindow_, false);
+    return true;
 }
 
 // ----------------------- inserting -----------------------
