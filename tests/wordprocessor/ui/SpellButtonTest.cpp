@@ -272,6 +272,13 @@ private slots:
         at.setPosition(5);
         QCOMPARE(at.charFormat().fontWeight(), int(QFont::Bold));
 
+        // Accented letters and paragraphs come back as typed.
+        TcxSpellRichEdit accents;
+        accents.setPlainText(QString::fromUtf8("perché è così\nseconda riga"));
+        TcxSpellRichEdit accentsAgain;
+        accentsAgain.SetRtfValue(accents.RtfValue());
+        QCOMPARE(accentsAgain.toPlainText(), QString::fromUtf8("perché è così\nseconda riga"));
+
         // What the rich edit stored before: HTML, kept with its bold.
         framework::ui::TqxRichEdit earlier;
         earlier.setHtml("<p><b>vecchio</b> testo</p>");
