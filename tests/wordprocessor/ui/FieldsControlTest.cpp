@@ -9,6 +9,8 @@
 #include "wordprocessor/ui/TEUtils.h"
 
 #include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -234,6 +236,26 @@ private slots:
         QVERIFY(out.contains("NOME"));
         QVERIFY(!out.contains("Mario Rossi"));
         QCOMPARE(Text(*c), QString("A Mario Rossi"));
+    }
+
+    void filesAreSavedWithValuesOnlyWhenAsked()
+    {
+        FieldsFixture f;
+        auto c = f.Control("{\\rtf1 A {\\field{\\*\\fldinst NOME}{\\fldrslt x}}\\par}");
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString byValue = dir.filePath("valori.rtf"), byName = dir.filePath("nomi.rtf");
+        QVERIFY(c->SaveToFile(byValue, true));
+        QVERIFY(c->SaveToFile(byName, false));
+        QFile v(byValue), n(byName);
+        QVERIFY(v.open(QIODevice::ReadOnly) && n.open(QIODevice::ReadOnly));
+        const QByteArray values = v.readAll(), names = n.readAll();
+        QVERIFY(values.contains("Mario Rossi"));
+        QVERIFY(!names.contains("Mario Rossi"));
+        QVERIFY(names.contains("NOME"));
+        // The control shows what it showed before.
+        QCOMPARE(Text(*c), QString("A «Nome»"));
+        QVERIFY(!c->ShowFieldValues());
     }
 };
 
