@@ -8,12 +8,29 @@
 #include <QColor>
 #include <QHeaderView>
 #include <QStringList>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 
 #include <cmath>
 #include <optional>
 
 namespace kelvo::audit::ui {
+
+// A cell painted with a colour of its own keeps it in the selected row: the
+// colour is what the cell tells, and the first row is selected on filling.
+class TDelegatoColori : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const QVariant sfondo = index.data(Qt::BackgroundRole);
+        if (sfondo.canConvert<QBrush>() && sfondo.value<QBrush>().style() != Qt::NoBrush)
+            option->state &= ~QStyle::State_Selected;
+    }
+};
 
 inline QTableWidget *Griglia(QWidget *parent, const char *name, const QStringList &captions, bool header = true)
 {
@@ -25,6 +42,7 @@ inline QTableWidget *Griglia(QWidget *parent, const char *name, const QStringLis
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
     g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->setItemDelegate(new TDelegatoColori(g));
     return g;
 }
 

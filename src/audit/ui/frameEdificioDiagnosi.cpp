@@ -153,6 +153,7 @@ TEdificioDiagnosiFrame::TEdificioDiagnosiFrame(QWidget *owner) : TPageBase(owner
     sinistra->addWidget(Titolo(pnlRisultati, "Dati energetici edificio"));
     GridCertificazioni = Griglia(pnlRisultati, "GridCertificazioni", {"Diagnosi"});
     GridCertificazioni->setMaximumWidth(220);
+    GridCertificazioni->horizontalHeader()->setStretchLastSection(true);
     sinistra->addWidget(GridCertificazioni, 1);
     h->addLayout(sinistra);
 

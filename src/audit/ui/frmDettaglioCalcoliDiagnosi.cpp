@@ -15,6 +15,7 @@
 #include <QGroupBox>
 #include <QLegend>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QTabWidget>
 #include <QValueAxis>
 #include <QVBoxLayout>
@@ -89,6 +90,10 @@ void TDettaglioCalcoliDiagnosiForm::Prepara(const QString &Caption, const QStrin
     Pagine->setCurrentIndex(0);
     setWindowTitle(Caption);
     Legenda->setPlainText(TestoLegenda);
+    // The legend as tall as its lines (one more for a wrapped one): the grid takes the rest.
+    const int righe = int(TestoLegenda.count('\n')) + 2;
+    Legenda->setFixedHeight(Legenda->fontMetrics().lineSpacing() * righe +
+                            2 * (Legenda->frameWidth() + int(Legenda->document()->documentMargin())));
     gbLegenda->setVisible(Layout != TLayout::Combustibile);
     Grid->setRowCount(0);
     Grid->setColumnCount(int(Colonne.size()));
