@@ -3,10 +3,12 @@
 // the program's format, colours.
 
 #include "audit/Diagnosi.h"
+#include "framework/KelvoUtils.h"
 #include "framework/ui/qxEdit.h"
 
 #include <QColor>
 #include <QHeaderView>
+#include <QLocale>
 #include <QStringList>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
@@ -64,6 +66,13 @@ inline QString NumeroOTrattini(std::optional<double> v, int decimali)
 {
     const QString t = Numero(v, decimali);
     return t.isEmpty() ? QStringLiteral("---") : t;
+}
+
+// The locale a chart writes its numbers in: the program's decimal separator.
+inline QLocale LocaleGrafici()
+{
+    return framework::KelvoFormatSettings().DecimalSeparator == ',' ? QLocale(QLocale::Italian, QLocale::Italy)
+                                                                     : QLocale::c();
 }
 
 inline QColor Colore(const TRGB &c) { return QColor(c.R, c.G, c.B); }

@@ -77,11 +77,14 @@ TDettaglioCalcoliDiagnosiForm::TDettaglioCalcoliDiagnosiForm(QWidget *parent)
     Pagine->addTab(dati, "Dati calcolo");
 
     Chart = new QChart;
+    Chart->setLocalizeNumbers(true);
+    Chart->setLocale(LocaleGrafici());
     Chart->legend()->setAlignment(Qt::AlignBottom);
     ChartView = new QChartView(Chart, Pagine);
     ChartView->setObjectName("Chart");
     Pagine->addTab(ChartView, "Grafici");
-    resize(600, 450);
+    // Wide enough for the chart's category names.
+    resize(780, 500);
 }
 
 void TDettaglioCalcoliDiagnosiForm::Prepara(const QString &Caption, const QString &TestoLegenda, TLayout Layout,
@@ -91,7 +94,7 @@ void TDettaglioCalcoliDiagnosiForm::Prepara(const QString &Caption, const QStrin
     setWindowTitle(Caption);
     Legenda->setPlainText(TestoLegenda);
     // The legend as tall as its lines (one more for a wrapped one): the grid takes the rest.
-    const int righe = int(TestoLegenda.count('\n')) + 2;
+    const int righe = int(TestoLegenda.count('\n')) + 3;
     Legenda->setFixedHeight(Legenda->fontMetrics().lineSpacing() * righe +
                             2 * (Legenda->frameWidth() + int(Legenda->document()->documentMargin())));
     gbLegenda->setVisible(Layout != TLayout::Combustibile);
@@ -222,6 +225,9 @@ void TDettaglioCalcoliDiagnosiForm::Disegna(const QString &Titolo, const QString
     auto *valori = new QValueAxis;
     Chart->addAxis(valori, Qt::AlignLeft);
     serie->attachAxis(valori);
+    // Round ticks, in the program's number format.
+    valori->applyNiceNumbers();
+    valori->setLabelFormat("%g");
     Chart->legend()->setVisible(true);
     Chart->legend()->setAlignment(Qt::AlignBottom);
 }

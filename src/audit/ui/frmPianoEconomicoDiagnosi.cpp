@@ -66,6 +66,8 @@ TPianoEconomicoDiagnosiForm::TPianoEconomicoDiagnosiForm(QWidget *parent)
     }
     g->addWidget(gruppo);
     Chart = new QChart;
+    Chart->setLocalizeNumbers(true);
+    Chart->setLocale(LocaleGrafici());
     ChartView = new QChartView(Chart, grafico);
     ChartView->setObjectName("Chart");
     g->addWidget(ChartView, 1);
@@ -152,6 +154,9 @@ void TPianoEconomicoDiagnosiForm::UpdateChart()
         auto *valori = new QValueAxis;
         Chart->addAxis(valori, Qt::AlignLeft);
         serie->attachAxis(valori);
+        // Round ticks, in the program's number format.
+        valori->applyNiceNumbers();
+        valori->setLabelFormat("%g");
     }
     Chart->legend()->setVisible(LegendaVisibile(attive));
 }
