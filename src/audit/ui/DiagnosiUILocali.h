@@ -75,6 +75,21 @@ inline QLocale LocaleGrafici()
                                                                      : QLocale::c();
 }
 
+// The label format of a value axis: as many decimals as its tick step needs
+// (a step of 2.5 one, of 0.25 two). A chart localizing its numbers reads only
+// "%.<n>f"-like formats.
+inline QString FormatoAsse(double Minimo, double Massimo, int Tacche)
+{
+    const double passo = Tacche > 1 ? std::fabs(Massimo - Minimo) / (Tacche - 1) : 0;
+    int decimali = 0;
+    if (passo > 0 && std::isfinite(passo))
+        for (double scala = 1; decimali < 6; ++decimali, scala *= 10) {
+            const double v = passo * scala;
+            if (std::fabs(v - std::round(v)) <= 1e-6 * std::max(1.0, v)) break;
+        }
+    return QStringLiteral("%.%1f").arg(decimali);
+}
+
 inline QColor Colore(const TRGB &c) { return QColor(c.R, c.G, c.B); }
 inline TRGB RGB(const QColor &c) { return {c.red(), c.green(), c.blue()}; }
 

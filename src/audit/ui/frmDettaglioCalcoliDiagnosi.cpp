@@ -227,7 +227,7 @@ void TDettaglioCalcoliDiagnosiForm::Disegna(const QString &Titolo, const QString
     serie->attachAxis(valori);
     // Round ticks, in the program's number format.
     valori->applyNiceNumbers();
-    valori->setLabelFormat("%g");
+    valori->setLabelFormat(FormatoAsse(valori->min(), valori->max(), valori->tickCount()));
     Chart->legend()->setVisible(true);
     Chart->legend()->setAlignment(Qt::AlignBottom);
 }

@@ -156,7 +156,7 @@ void TPianoEconomicoDiagnosiForm::UpdateChart()
         serie->attachAxis(valori);
         // Round ticks, in the program's number format.
         valori->applyNiceNumbers();
-        valori->setLabelFormat("%g");
+        valori->setLabelFormat(FormatoAsse(valori->min(), valori->max(), valori->tickCount()));
     }
     Chart->legend()->setVisible(LegendaVisibile(attive));
 }
