@@ -17,6 +17,10 @@
 
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QImage>
+#include <QPainter>
+#include <QStyleFactory>
+#include <QStyleOptionViewItem>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -150,6 +154,34 @@ private slots:
             QCOMPARE(s->text(), QString(casi[r].testo));
             QCOMPARE(s->background().color(), ColoreCella(casi[r].segnale, base));
         }
+        // The first row is selected on filling; its deviation still shows its colour.
+        p->Pagine->setCurrentIndex(4);
+        test::TestProgram::Settle();
+        QCOMPARE(g->currentRow(), 0);
+        QVERIFY(g->item(0, 0)->isSelected());
+        // The program's style paints a selected row whole.
+        std::unique_ptr<QStyle> fusion(QStyleFactory::create("Fusion"));
+        QVERIFY(fusion);
+        auto colore = [&](int colonna) {
+            QImage quadro(60, 24, QImage::Format_ARGB32);
+            quadro.fill(Qt::black);
+            QPainter pittore(&quadro);
+            QStyleOptionViewItem o;
+            o.initFrom(g->viewport());
+            o.rect = quadro.rect();
+            o.widget = g;
+            o.showDecorationSelected = true;  // as a table view paints its cells
+            o.state |= QStyle::State_Selected | QStyle::State_Enabled | QStyle::State_Active;
+            g->itemDelegate()->paint(&pittore, o, g->model()->index(0, colonna));
+            pittore.end();
+            return quadro.pixelColor(3, 3);
+        };
+        QStyle *prima = g->style();
+        g->setStyle(fusion.get());
+        const QColor deviazione = colore(7), vettore = colore(0);
+        g->setStyle(prima);
+        QCOMPARE(deviazione, ColoreCella(casi[0].segnale, base));
+        QCOMPARE(vettore, g->palette().color(QPalette::Active, QPalette::Highlight));
         QCOMPARE(g->item(0, 0)->text(), QString("Metano Rete"));
         QCOMPARE(g->item(0, 2)->text(), QString("Nm³"));
         QCOMPARE(g->item(6, 0)->text(), QString("Elettrico"));
