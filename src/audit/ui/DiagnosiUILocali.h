@@ -45,6 +45,8 @@ inline QTableWidget *Griglia(QWidget *parent, const char *name, const QStringLis
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->setItemDelegate(new TDelegatoColori(g));
+    // An empty grid shows its headings whole, not at a default width.
+    g->resizeColumnsToContents();
     return g;
 }
 

@@ -312,6 +312,7 @@ void TEdificioDiagnosiFrame::RefreshCertificazione()
     FillConsumi(id);
     riempiendo_ = true;
     GridInterventi->setRowCount(0);
+    GridInterventi->resizeColumnsToContents();
     interventi_.clear();
     riempiendo_ = false;
     const int scelto = db::VarToIntZero(db::LookupValue(documento_->Connection, "SELECT ScenarioScelto FROM DatiGenerali"));

@@ -17,6 +17,7 @@
 
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QImage>
 #include <QPainter>
 #include <QStyleFactory>
@@ -285,6 +286,14 @@ private slots:
             scelto = true;
             return IXMLNodePtr();
         };
+        // Before any measure the empty grid shows its headings whole.
+        QTableWidget *g = p->GridInterventi;
+        QCOMPARE(g->rowCount(), 0);
+        const QFontMetrics fm = g->horizontalHeader()->fontMetrics();
+        for (int c = 0; c < g->columnCount(); ++c)
+            for (const QString &riga : g->horizontalHeaderItem(c)->text().split('\n'))
+                QVERIFY2(g->columnWidth(c) >= fm.horizontalAdvance(riga), qPrintable(riga));
+        QVERIFY(g->columnWidth(2) < g->columnWidth(1));  // a unit's column is no wider than its value's
         p->btnScegliScenario->click();
         QCOMPARE(d.programma.TakeAsked(), QStringList{QString(kScenariNonCalcolati)});
         QVERIFY(!scelto);
