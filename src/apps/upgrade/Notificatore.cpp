@@ -32,7 +32,7 @@ void WriteNotifierText(const std::string &fileName, const std::string &text)
 
 std::string LogTimeStamp(const std::tm &t)
 {
-    char text[32];
+    char text[64];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
                   t.tm_hour, t.tm_min, t.tm_sec);
     return text;
@@ -102,23 +102,6 @@ std::string PackageText(const TPackage &p, const std::string &mark)
     return mark + "---";
 }
 
-// The control file's first "{TESRAABOUT}" as "[TESRAABOUT]", as the wizard
-// leaves it after its reading.
-void MarkControlFileRead(const std::string &controlFile)
-{
-    std::ifstream in(controlFile, std::ios::binary);
-    if (!in)
-        return;
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    std::string text = buffer.str();
-    const size_t at = text.find("{TESRAABOUT}");
-    if (at == std::string::npos)
-        return;
-    text.replace(at, 12, "[TESRAABOUT]");
-    WriteNotifierText(controlFile, text);
-}
-
 std::string Lower(const std::string &text) { return LowerText(text); }
 
 // The element's text with its attributes: name="value" pairs, then the same
@@ -170,6 +153,21 @@ void CollectItems(const IXMLNodePtr &node, std::vector<TNewsItem> &items)
 }
 
 } // namespace
+
+void MarkControlFileRead(const std::string &controlFile)
+{
+    std::ifstream in(controlFile, std::ios::binary);
+    if (!in)
+        return;
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    std::string text = buffer.str();
+    const size_t at = text.find("{TESRAABOUT}");
+    if (at == std::string::npos)
+        return;
+    text.replace(at, 12, "[TESRAABOUT]");
+    WriteNotifierText(controlFile, text);
+}
 
 TTicker BuildRevisionTicker(const std::string &controlFile, const std::string &language,
                             const std::function<void(const std::string &)> &log)

@@ -24,6 +24,10 @@ void WriteTrayLog(const std::string &fileName, const std::string &line);
 // the count used so far on entry and the next part's on return.
 std::string WrapTickerText(const std::string &text, int &lines);
 
+// The control file's first "{TESRAABOUT}" as "[TESRAABOUT]", as every
+// reading leaves it.
+void MarkControlFileRead(const std::string &controlFile);
+
 struct TTickerText {
     std::string Text;
     std::string Guid;  // the news identifier; empty for a revision

@@ -8,6 +8,7 @@
 #include "apps/upgrade/Cartelle.h"
 #include "apps/upgrade/ControlloRevisioni.h"
 #include "apps/upgrade/Lingua.h"
+#include "apps/upgrade/Notificatore.h"
 #include "apps/upgrade/Scaricamenti.h"
 #include "apps/upgrade/UpgradeLocali.h"
 #include "framework/IniFile.h"
@@ -69,24 +70,6 @@ std::string InstalledVersion(const TPackage &p)
     std::string name = "ProductName", version = "FileVersion";
     ReadVersionResource(p.FileCheck, name, version);
     return ReplaceAll(version, ",", ".");
-}
-
-void MarkControlFile(const std::string &file)
-{
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        return;
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    std::string text = buffer.str();
-    const size_t at = text.find("{TESRAABOUT}");
-    if (at == std::string::npos)
-        return;
-    text.replace(at, 12, "[TESRAABOUT]");
-    in.close();
-    framework::ReplaceFileSafely(file, [&text](framework::TByteFileStream &out) {
-        out.WriteBuffer(text.data(), static_cast<int64_t>(text.size()));
-    });
 }
 
 } // namespace
@@ -528,7 +511,7 @@ bool TFormMaster::AnalyzeRevisions()
             AddPackageToRevisionTree(*p);
         tree_->expandAll();
         filling_ = false;
-        MarkControlFile(file);
+        MarkControlFileRead(file);
         UpdateSectionChecks();
         ContatoriPatch();
     }
