@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -195,7 +196,7 @@ QWidget *TFormMaster::BuildAnalysisPage()
     tree_->setRootIsDecorated(false);
     tree_->header()->resizeSection(0, 80);
     tree_->header()->resizeSection(1, 300);
-    tree_->setContextMenuPolicy(Qt::CustomContextMenu);
+    tree_->viewport()->installEventFilter(this);
     footerSelected_ = new QLabel(page);
     footerSelected_->setGeometry(0, 402, 80, 20);
     footerSelected_->setAlignment(Qt::AlignCenter);
@@ -216,7 +217,6 @@ QWidget *TFormMaster::BuildAnalysisPage()
     connect(again, &QPushButton::clicked, this, [this] { needToUpdate_ = AnalyzeRevisions(); CambiaPagina(1); });
     connect(tree_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) { FocusRow(item); });
     connect(tree_, &QTreeWidget::itemChanged, this, &TFormMaster::ItemChanged);
-    connect(tree_, &QTreeWidget::customContextMenuRequested, this, &TFormMaster::TreeMenu);
     return page;
 }
 
@@ -575,10 +575,20 @@ void TFormMaster::SelectAll(bool checked)
     ContatoriPatch();
 }
 
+bool TFormMaster::eventFilter(QObject *watched, QEvent *event)
+{
+    // The selection menu only with Ctrl held.
+    if (watched == tree_->viewport() && event->type() == QEvent::ContextMenu) {
+        auto *menuEvent = static_cast<QContextMenuEvent *>(event);
+        if (menuEvent->modifiers() & Qt::ControlModifier)
+            TreeMenu(menuEvent->pos());
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void TFormMaster::TreeMenu(const QPoint &at)
 {
-    if (!(QApplication::keyboardModifiers() & Qt::ControlModifier))
-        return;
     QMenu menu(this);
     QAction *all = menu.addAction(Tr("Seleziona tutto"));
     QAction *none = menu.addAction(Tr("Deseleziona tutto"));
