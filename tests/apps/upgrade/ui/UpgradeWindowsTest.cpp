@@ -9,6 +9,7 @@
 #include "apps/upgrade/Cartelle.h"
 #include "apps/upgrade/ui/frmBackup.h"
 #include "apps/upgrade/ui/frmMaster.h"
+#include "apps/upgrade/ui/UpgradeApp.h"
 #include "apps/upgrade/ui/frmTray.h"
 #include "framework/ZipFile.h"
 #include "framework/ui/SingleInstance.h"
@@ -19,6 +20,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QMenu>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -430,6 +432,49 @@ private slots:
     }
 };
 
+class UpgradeStartTest : public QObject {
+    Q_OBJECT
+private slots:
+    void ADeliveredProgramReplacesThisOneAndRestartsIt()
+    {
+        TSite site;
+        const std::string root = site.root.path().toStdString();
+        const std::string program = TInstallFolders::ModuleFileName();
+        Write(program, "old program file");
+        Write(ReplacementName(program), "new program file");
+        // pkexec runs the helper directly; the launcher notes what it starts.
+        fs::create_directories(site.Prefix + "/libexec/tessaril");
+        fs::create_symlink(TESRA_APPLY_HELPER, site.Prefix + "/libexec/tessaril/TesraUpgradeApply");
+        Write(root + "/pkexec", "#!/bin/sh\necho \"$@\" >> '" + root + "/pkexec.log'\nexec \"$@\"\n");
+        Write(root + "/launcher", "#!/bin/sh\necho \"$@\" >> '" + root + "/launch.log'\n");
+        fs::permissions(root + "/pkexec", fs::perms::owner_all);
+        fs::permissions(root + "/launcher", fs::perms::owner_all);
+        qputenv("TESSARIL_PKEXEC", QByteArray::fromStdString(root + "/pkexec"));
+        qputenv("TESSARIL_LAUNCHER", QByteArray::fromStdString(root + "/launcher"));
+        kelvo::framework::ui::TSingleInstance tray(TrayInstanceName);
+        QVERIFY(tray.Check({}));
+        QSignalSpy quit(&tray, &kelvo::framework::ui::TSingleInstance::QuitRequested);
+        QString box;
+        kelvo::framework::ui::test::AnswerDialog([&](QWidget *modal) {
+            if (auto *message = qobject_cast<QMessageBox *>(modal))
+                box = message->text();
+        });
+        const TStartResult result = UpgradeMain({}, SystemStartActions());
+        qunsetenv("TESSARIL_PKEXEC");
+        qunsetenv("TESSARIL_LAUNCHER");
+        QCOMPARE(result, TStartResult::Nothing);
+        QCOMPARE(box, QString("E' stato aggiornato il programma di revisione.\nIl programma verrà riavviato."));
+        QTRY_COMPARE(quit.count(), 1);
+        QCOMPARE(Read(program), std::string("new program file"));
+        QCOMPARE(Read(OldCopyName(program)), std::string("old program file"));
+        QVERIFY(!fs::exists(ReplacementName(program)));
+        QCOMPARE(Read(root + "/pkexec.log"), site.Prefix + "/libexec/tessaril/TesraUpgradeApply --replace\n");
+        // Restarted without elevation and without arguments.
+        QTRY_COMPARE(Read(root + "/launch.log"), program + "\n");
+    }
+};
+
+KELVO_UI_TEST(UpgradeStartTest);
 KELVO_UI_TEST(UpgradeWizardTest);
 KELVO_UI_TEST(UpgradeSmallWindowsTest);
 
