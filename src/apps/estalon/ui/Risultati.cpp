@@ -91,6 +91,14 @@ QTabWidget *NuovePagine(QWidget *a, const QString &ta, QWidget *b, const QString
     return p;
 }
 
+// The node with all its descendants.
+void Espandi(QTreeWidgetItem *nodo, bool aperto)
+{
+    if (!nodo) return;
+    for (int i = 0; i < nodo->childCount(); ++i) Espandi(nodo->child(i), aperto);
+    nodo->setExpanded(aperto);
+}
+
 int Indice(QTreeWidgetItem *nodo)
 {
     return nodo->parent() ? nodo->parent()->indexOfChild(nodo) : 0;
@@ -195,6 +203,8 @@ TfrmRisultati::TfrmRisultati(framework::TMemData &tavola, QWidget *parent)
     };
 
     CostruisciAlbero();
+    // The window opens on the building.
+    if (tavola_.Active()) tavola_.First();
     link_ = std::make_unique<db::TRecordLink>([this] { RigaCorrenteCambiata(); });
     sorgente_->SetDataSet(&tavola_);
     link_->SetDataSource(sorgente_.get());
@@ -207,6 +217,11 @@ TfrmRisultati::TfrmRisultati(framework::TMemData &tavola, QWidget *parent)
         }
         tvEdificioChange(nodo);
     });
+    // The node of the current row, shown through the selection like any other.
+    tvEdificio->blockSignals(true);
+    tvEdificio->setCurrentItem(nullptr);
+    tvEdificio->blockSignals(false);
+    RigaCorrenteCambiata();
     FormShow();
 }
 
@@ -247,7 +262,7 @@ void TfrmRisultati::CostruisciAlbero()
 
 void TfrmRisultati::FormShow()
 {
-    tvEdificio->collapseAll();
+    Espandi(tvEdificio->topLevelItem(0), false);
     const Edificio &e = DatiEdificio;
     const auto g = FormatoGenerale;
     RiempiVerticale(GridLocalita, {{"Regione", e.Regione},
@@ -479,9 +494,9 @@ bool TfrmRisultati::SelezionaNodo(const std::string &testo)
     return tavola_.Active() && tavola_.Locate("DESCRIZIONE", Variant(testo));
 }
 
-void TfrmRisultati::dxEspandiClick() { tvEdificio->expandAll(); }
+void TfrmRisultati::dxEspandiClick() { Espandi(tvEdificio->topLevelItem(0), true); }
 
-void TfrmRisultati::dxRiduciClick() { tvEdificio->collapseAll(); }
+void TfrmRisultati::dxRiduciClick() { Espandi(tvEdificio->topLevelItem(0), false); }
 
 void TfrmRisultati::eTrovaChange()
 {
