@@ -25,7 +25,11 @@ TGraficoCarichi::TGraficoCarichi(QWidget *parent)
     assex_->setTitleText("Ore giorno");
     assey_->setTitleText("[W]");
     assey_->setLabelFormat("%d");
-    assey_->setRange(0, 1);
+    assey_->setRange(0, 1000);
+    QFont etichette = assex_->labelsFont();
+    etichette.setPointSizeF(std::max(5.0, etichette.pointSizeF() - 3));
+    assex_->setLabelsFont(etichette);
+    assey_->setLabelsFont(etichette);
     grafico->addAxis(assex_, Qt::AlignBottom);
     grafico->addAxis(assey_, Qt::AlignLeft);
     serie_->attachAxis(assex_);
@@ -45,7 +49,7 @@ void TGraficoCarichi::Mostra(const std::vector<double> &punti)
         minimo = std::min(minimo, punti[h]);
         massimo = std::max(massimo, punti[h]);
     }
-    assey_->setRange(minimo, massimo > minimo ? massimo : minimo + 1);
+    assey_->setRange(minimo, massimo > minimo ? massimo : minimo + 100);
     assey_->applyNiceNumbers();
 }
 

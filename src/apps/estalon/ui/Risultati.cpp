@@ -58,22 +58,33 @@ QTableWidget *NuovaGriglia(const QStringList &colonne)
     return g;
 }
 
-// A vertical grid: a category row, then caption and value.
+// A vertical grid: its category across both columns, then caption and value.
 QTableWidget *NuovaVerticale(const QString &categoria)
 {
-    auto *g = NuovaGriglia({categoria, ""});
-    g->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    auto *g = NuovaGriglia({"", ""});
+    g->horizontalHeader()->hide();
+    g->setWordWrap(true);
+    g->setRowCount(1);
+    auto *titolo = new QTableWidgetItem(categoria);
+    QFont f = titolo->font();
+    f.setBold(true);
+    titolo->setFont(f);
+    titolo->setBackground(g->palette().button());
+    g->setItem(0, 0, titolo);
+    g->setSpan(0, 0, 1, 2);
     return g;
 }
 
 void RiempiVerticale(QTableWidget *g, const TVerticale &righe)
 {
-    g->setRowCount(int(righe.size()));
+    g->setRowCount(int(righe.size()) + 1);
     for (size_t i = 0; i < righe.size(); ++i) {
-        g->setItem(int(i), 0, new QTableWidgetItem(Q(righe[i].first)));
-        g->setItem(int(i), 1, new QTableWidgetItem(Q(righe[i].second)));
-        g->setRowHidden(int(i), false);
+        const int r = int(i) + 1;
+        g->setItem(r, 0, new QTableWidgetItem(Q(righe[i].first)));
+        g->setItem(r, 1, new QTableWidgetItem(Q(righe[i].second)));
+        g->setRowHidden(r, false);
     }
+    g->resizeRowsToContents();
 }
 
 void Cella(QTableWidget *g, int riga, int colonna, const std::string &testo)
@@ -177,7 +188,8 @@ TfrmRisultati::TfrmRisultati(framework::TMemData &tavola, QWidget *parent)
     auto *sotto = new QSplitter(Qt::Horizontal);
     sotto->addWidget(pcVerticali);
     sotto->addWidget(pcGrafici);
-    sotto->setStretchFactor(1, 2);
+    sotto->setStretchFactor(0, 2);
+    sotto->setStretchFactor(1, 5);
     colonna->addWidget(sotto, 4);
     auto *centro = new QSplitter(Qt::Horizontal);
     centro->addWidget(tvEdificio);
@@ -359,7 +371,7 @@ void TfrmRisultati::MostraEdificio()
     const TVerticale verticale = VerticaleEdificio();
     RiempiVerticale(VGridEdificio, verticale);
     for (size_t i = 0; i < verticale.size(); ++i)
-        if (verticale[i].first == "Orientamento") VGridEdificio->setRowHidden(int(i), true);
+        if (verticale[i].first == "Orientamento") VGridEdificio->setRowHidden(int(i) + 1, true);
 }
 
 void TfrmRisultati::MostraAlloggio(QTreeWidgetItem *nodo)
