@@ -223,11 +223,12 @@ void ComponiDaParametriRel(const std::string &fileIni)
     }
     ambienti.First();
 
-    // A name the parameter file does not give prints as «NAME».
+    // A name the parameter file does not give prints as «NAME»; a diagram
+    // it does not give prints nothing.
     for (const tmpl::TTemplateName &n : tmpl::TemplateNames(doc, modello))
         if (n.Kind == tmpl::TTemplateName::Value && n.Name.find('.') == std::string::npos &&
             !report.HasVariable(n.Name))
-            report.SetVariable(n.Name, Variant("\u00AB" + n.Name + "\u00BB"));
+            report.SetVariable(n.Name, Picture(n.Name) ? Variant::Null() : Variant("\u00AB" + n.Name + "\u00BB"));
 
     const rtf::Document relazione = report.Fill(doc, {&ambienti}, fs::path(modello).filename().string());
     const std::string testo = rtf::WriteRtf(relazione);
