@@ -13,22 +13,6 @@ using namespace estalon_test;
 
 namespace {
 
-std::vector<std::string> Righe(const std::string &testo, const std::string &fine = "\r\n")
-{
-    std::vector<std::string> righe;
-    size_t inizio = 0;
-    while (inizio < testo.size()) {
-        const size_t f = testo.find(fine, inizio);
-        if (f == std::string::npos) {
-            righe.push_back(testo.substr(inizio));
-            break;
-        }
-        righe.push_back(testo.substr(inizio, f - inizio));
-        inizio = f + fine.size();
-    }
-    return righe;
-}
-
 // The cells of the workbook's sheets read back by openpyxl: one line per
 // row, "sheet|cell;cell;...", numbers as Python writes them.
 std::string LeggiCartella(const TCartella &dir, const std::string &path)
@@ -59,7 +43,7 @@ TEST_F(Esportazioni, WorkbookHoldsMonthsDwellingsAndRoomMaxima)
     const std::string path = dir / kNomeEsportazione;
     EXPECT_TRUE(EsportaExcel(path));
     EXPECT_EQ(messaggi.Testi, std::vector<std::string>{"Esportazione eseguita con successo!!!"});
-    const std::vector<std::string> righe = Righe(LeggiCartella(dir, path), "\n");
+    const std::vector<std::string> righe = DividiRighe(LeggiCartella(dir, path), "\n");
     const std::vector<std::string> attese = {
         "FoglioDati|'DESCRIZIONE';'PIANO';'GIUGNO';'LUGLIO';'AGOSTO';'SETTEMBRE'",
         "FoglioDati|'Alloggio 1';;;;;",
@@ -109,7 +93,7 @@ TEST_F(Esportazioni, HandOffFileHasTheGeneralPartAndABlockPerDwelling)
     DatiEdificio.OpzioneUta = true;
     ScriviDatiUta(path);
     const std::string bytes = LeggiFile(path);
-    const std::vector<std::string> r = Righe(bytes);
+    const std::vector<std::string> r = DividiRighe(bytes);
     ASSERT_EQ(r.size(), 46u + 2 * 79u);
     EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
     EXPECT_EQ(r[0], "DATIGENERALI");
@@ -143,7 +127,7 @@ TEST_F(Esportazioni, HandOffFileHasTheGeneralPartAndABlockPerDwelling)
     DatiEdificio.Comune = "Sant'Agata de' Goti è";
     ScriviDatiUta(path);
     const std::string soli = LeggiFile(path);
-    EXPECT_EQ(Righe(soli).size(), 46u);
+    EXPECT_EQ(DividiRighe(soli).size(), 46u);
     EXPECT_NE(soli.find("Goti \xE8\r\n"), std::string::npos);  // Windows-1252
 }
 

@@ -18,22 +18,6 @@ using namespace estalon_test;
 
 namespace {
 
-std::vector<std::string> Righe(const std::string &testo)
-{
-    std::vector<std::string> righe;
-    size_t inizio = 0;
-    while (inizio < testo.size()) {
-        const size_t f = testo.find("\r\n", inizio);
-        if (f == std::string::npos) {
-            righe.push_back(testo.substr(inizio));
-            break;
-        }
-        righe.push_back(testo.substr(inizio, f - inizio));
-        inizio = f + 2;
-    }
-    return righe;
-}
-
 // The lines from the first "SEZIONE:" on.
 std::vector<std::string> DaSezioni(const std::vector<std::string> &righe)
 {
@@ -104,7 +88,7 @@ TEST(FileParametri, LinesOfEveryKind)
     ScriviFileRep();
     EXPECT_FALSE(FileRepAperto());
     const std::string bytes = LeggiFile(dir / "Filerep.rep");
-    EXPECT_EQ(Righe(bytes).size(), attese.size() + 0);
+    EXPECT_EQ(DividiRighe(bytes).size(), attese.size());
     EXPECT_NE(bytes.find("GRAFICOAMB:C\xA7/tmp/a.bmp:\r\n"), std::string::npos);
     // A new list starts empty, and a file is written anew.
     ApriFileRep(dir / "Filerep.rep");
@@ -181,7 +165,7 @@ protected:
     {
         std::vector<std::string> immagini;
         EXPECT_TRUE(PreparaFileRep(opzioni, cartelle, disegna, immagini));
-        return Righe(LeggiFile(cartelle.Temporanea + "/Filerep.rep"));
+        return DividiRighe(LeggiFile(cartelle.Temporanea + "/Filerep.rep"));
     }
     TCartella dir;
     TCartelleStampa cartelle{dir / "tmp", std::string(KELVO_SOURCE_DIR) + "/data/estalon/Template"};
