@@ -95,7 +95,7 @@ void ScriviDatiUta(const std::string &path)
     });
 }
 
-std::string PercorsoDatiUta() { return (fs::temp_directory_path() / "DatiUta.vorntpp").string(); }
+std::string PercorsoDatiUta() { return CartellaTemporanea() + "/DatiUta.vorntpp"; }
 
 std::string ProgrammaVentra(const std::string &cartellaProgramma)
 {

@@ -16,7 +16,7 @@ std::vector<std::string> RigheDatiUta();
 // error, raises EInOutError.
 void ScriviDatiUta(const std::string &path);
 
-// "DatiUta.vorntpp" in the temporary folder (TMPDIR, else /tmp).
+// "DatiUta.vorntpp" in the temporary folder (CartellaTemporanea).
 std::string PercorsoDatiUta();
 
 // The air-handling program in Estalon's program folder, "" when it is not

@@ -180,7 +180,7 @@ std::string NomeFileRelazioneIniziale()
 
 TCartelleStampa CartelleStampaPredefinite()
 {
-    return {fs::temp_directory_path().string(), CartellaDatiEstalon() + "/Template"};
+    return {CartellaTemporanea(), CartellaDatiEstalon() + "/Template"};
 }
 
 bool PreparaFileRep(const TOpzioniStampa &o, const TCartelleStampa &c, const TDisegnaDiagramma &disegna,

@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 namespace kelvo::estalon {
 
@@ -73,6 +74,14 @@ std::string FormatoGenerale(double valore)
     char testo[64];
     const auto fine = std::to_chars(testo, testo + sizeof testo, valore, std::chars_format::general, 15).ptr;
     return std::string(testo, fine);
+}
+
+std::string CartellaTemporanea()
+{
+    const char *v = std::getenv("TMPDIR");
+    std::string cartella = v && *v ? v : "/tmp";
+    while (cartella.size() > 1 && cartella.back() == '/') cartella.pop_back();
+    return cartella;
 }
 
 std::string NomeMese(int m)

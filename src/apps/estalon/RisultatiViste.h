@@ -35,6 +35,10 @@ std::string WattArrotondati(double watt);
 // digits, '.' as decimal separator ("0.333333333333333", "27.5", "12").
 std::string FormatoGenerale(double valore);
 
+// The user's temporary folder: TMPDIR when set, else /tmp (whether or not
+// it exists: writing there says so).
+std::string CartellaTemporanea();
+
 // The name of month index m of the calculated range; empty outside it.
 std::string NomeMese(int m);
 // The last position of the name in the calculated months (exact compare),

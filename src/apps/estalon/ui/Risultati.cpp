@@ -544,7 +544,7 @@ void TfrmRisultati::dxPsicometricoClick()
 {
     try {
         ScriviDatiUta(PercorsoDatiUta());
-    } catch (const Exception &e) {
+    } catch (const std::exception &e) {
         MostraMessaggio(TTipoMessaggio::Errore, e.what());
         return;
     }

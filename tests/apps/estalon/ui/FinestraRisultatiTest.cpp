@@ -24,6 +24,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QThread>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QtCharts/QLineSeries>
@@ -329,6 +330,32 @@ TEST_F(FinestraRisultati, ReportWindowComposesTheReportOfAllRooms)
     size_t righe = 0;
     for (char c : immagini) righe += c == '\n';
     EXPECT_EQ(righe, 2u + 5u) << immagini;  // two heading lines, five diagrams
+}
+
+TEST_F(FinestraRisultati, HandOffWritesItsFileThenStartsVentraWithoutAShell)
+{
+    TCartella dir;
+    fs::create_directories(dir / "tmp");
+    fs::create_directories(dir / "bin");
+    TVariabile temporanea("TMPDIR", dir / "tmp");
+    TVariabile programma("KELVO_APP_DIR", dir / "bin");
+    DatiEdificio.CartellaInterscambio = dir / "con spazio; $(x)/";
+    ScriviFile(dir / "bin/Ventra", "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > \"$(dirname \"$0\")/argomenti.txt\"\n");
+    fs::permissions(dir / "bin/Ventra", fs::perms::owner_all);
+    finestra->dxPsicometricoClick();
+    EXPECT_EQ(messaggi.Testi, std::vector<std::string>{});
+    EXPECT_EQ(DividiRighe(LeggiFile(dir / "tmp/DatiUta.vorntpp")).size(), 46u + 2 * 79u);
+    for (int i = 0; i < 100 && !fs::exists(dir / "bin/argomenti.txt"); ++i) QThread::msleep(50);
+    EXPECT_EQ(LeggiFile(dir / "bin/argomenti.txt"), "estivo\n" + dir / "con spazio; $(x)/\n");
+
+    // A file that cannot be written stops the command: Ventra is not started.
+    fs::remove(dir / "bin/argomenti.txt");
+    TVariabile mancante("TMPDIR", dir / "manca");
+    finestra->dxPsicometricoClick();
+    ASSERT_EQ(messaggi.Tipi.size(), 1u);
+    EXPECT_EQ(messaggi.Tipi[0], TTipoMessaggio::Errore);
+    QThread::msleep(300);
+    EXPECT_FALSE(fs::exists(dir / "bin/argomenti.txt"));
 }
 
 TEST_F(FinestraRisultati, ClosingFreesTheWindow)
