@@ -75,9 +75,11 @@ int main(int argc, char **argv)
     if (!riuscito) return 1;
     // The results stay on screen until the user closes their window, which
     // ends the program; Kelvo reads the result file after that.
-    auto *finestra = new ui::TfrmRisultati(Archivi().TavDatiFinali());
+    QPointer<ui::TfrmRisultati> finestra = new ui::TfrmRisultati(Archivi().TavDatiFinali());
     finestra->show();
     const int codice = app.exec();
+    // The window goes before the data it shows.
+    delete finestra.data();
     ResetCalcolo();
     Archivi().Close();
     return codice;

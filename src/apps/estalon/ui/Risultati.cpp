@@ -63,6 +63,8 @@ QTableWidget *NuovaVerticale(const QString &categoria)
 {
     auto *g = NuovaGriglia({"", ""});
     g->horizontalHeader()->hide();
+    g->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    g->horizontalHeader()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     g->setWordWrap(true);
     g->setRowCount(1);
     auto *titolo = new QTableWidgetItem(categoria);
@@ -188,8 +190,8 @@ TfrmRisultati::TfrmRisultati(framework::TMemData &tavola, QWidget *parent)
     auto *sotto = new QSplitter(Qt::Horizontal);
     sotto->addWidget(pcVerticali);
     sotto->addWidget(pcGrafici);
-    sotto->setStretchFactor(0, 2);
-    sotto->setStretchFactor(1, 5);
+    sotto->setStretchFactor(1, 1);
+    sotto->setSizes({290, 560});
     colonna->addWidget(sotto, 4);
     auto *centro = new QSplitter(Qt::Horizontal);
     centro->addWidget(tvEdificio);
