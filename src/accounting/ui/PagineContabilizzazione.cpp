@@ -4,6 +4,7 @@
 #include "accounting/ui/AccountingUiLocali.h"
 #include "accounting/ui/frameContabilizzazioneComponenti.h"
 #include "accounting/ui/frameContabilizzazioneVettore.h"
+#include "accounting/ui/PagineDatiContabilizzazione.h"
 #include "accounting/ui/frmContabilizzazione.h"
 #include "archives/dmArchiveData.h"
 #include "archives/ui/frmArchiveComuni.h"
@@ -184,6 +185,7 @@ void RegistraPagineContabilizzazione(TTreeForm &tree)
     tree.RegisterPage(Radiatore, PageClassOf<TContabilizzazioneRadiatoreFrame>());
     tree.RegisterPage(Valvola, PageClassOf<TContabilizzazioneValvolaFrame>());
     tree.RegisterPage(Ripartitore, PageClassOf<TContabilizzazioneComponenteFrame>());
+    RegistraPagineDatiContabilizzazione(tree);
 }
 
 // --- the two general records -----------------------------------------------------------------

@@ -1,0 +1,20 @@
+#include "accounting/ui/PagineDatiContabilizzazione.h"
+
+#include "accounting/ContabilizzazioneFinestra.h"
+#include "accounting/ui/frameContabilizzazioneRadiatoreSubalterno.h"
+#include "accounting/ui/frameTermoregolazioneInfGenerali.h"
+#include "accounting/ui/frameTermoregolazioneRisultati.h"
+#include "framework/ui/frmTreeView.h"
+
+namespace kelvo::accounting::ui {
+
+void RegistraPagineDatiContabilizzazione(framework::ui::TTreeForm &tree)
+{
+    using namespace nodi;
+    using framework::ui::PageClassOf;
+    tree.RegisterPage(RadiatoreSubalterno, PageClassOf<TContabilizzazioneRadiatoreSubalternoFrame>());
+    tree.RegisterPage(TermoDatiGenerali, PageClassOf<TTermoregolazioneInfGeneraliFrame>());
+    tree.RegisterPage(TermoRisultati, PageClassOf<TTermoregolazioneRisultatiFrame>());
+}
+
+} // namespace kelvo::accounting::ui
