@@ -1,6 +1,7 @@
 #include "accounting/ui/PagineDatiContabilizzazione.h"
 
 #include "accounting/ContabilizzazioneFinestra.h"
+#include "accounting/ui/frameContabilizzazioneGenerale.h"
 #include "accounting/ui/frameContabilizzazioneRadiatoreSubalterno.h"
 #include "accounting/ui/frameTermoregolazioneInfGenerali.h"
 #include "accounting/ui/frameTermoregolazioneRisultati.h"
@@ -15,6 +16,8 @@ void RegistraPagineDatiContabilizzazione(framework::ui::TTreeForm &tree)
     tree.RegisterPage(RadiatoreSubalterno, PageClassOf<TContabilizzazioneRadiatoreSubalternoFrame>());
     tree.RegisterPage(TermoDatiGenerali, PageClassOf<TTermoregolazioneInfGeneraliFrame>());
     tree.RegisterPage(TermoRisultati, PageClassOf<TTermoregolazioneRisultatiFrame>());
+    tree.RegisterPage(ContGenerale, PageClassOf<TContabilizzazioneGeneraleFrame>());
+    tree.RegisterPage(ContPrevisionale, PageClassOf<TContabilizzazionePrevisionaleFrame>());
 }
 
 } // namespace kelvo::accounting::ui

@@ -264,9 +264,7 @@ TContabilizzazioneRadiatoreSubalternoFrame::TContabilizzazioneRadiatoreSubaltern
     connect(cbInstallazione, &QComboBox::currentIndexChanged, this,
             [this] { cbInstallazionePropertiesEditValueChanged(); });
     const auto change = [this](TqxCurrencyEdit *e, void (F::*h)()) {
-        connect(e, &QLineEdit::textChanged, this, [this, h] {
-            if (!showing_) GuardAction([this, h] { (this->*h)(); }, this);
-        });
+        connect(e, &QLineEdit::textEdited, this, [this, h] { GuardAction([this, h] { (this->*h)(); }, this); });
     };
     change(edC, &F::edNumeroElementiAPropertiesChange);
     for (TqxCurrencyEdit *e : edNumeroElementi) change(e, &F::edNumeroElementiAPropertiesChange);
@@ -317,6 +315,10 @@ void TContabilizzazioneRadiatoreSubalternoFrame::DataSourceDataChange(db::TField
     if (!field || name == "IDRipartitore") ShowRipartitore();
     if (!field || name == "Metodo") cbMetodoCalcoloPropertiesChange();
     if (!field || name == "Installazione") cbInstallazionePropertiesEditValueChanged();
+    if (name == "C" || name == "NumeroElementi") CalcPotenzaRadiatore();
+    if (name == "PotenzaRadiatore" || name == "PotenzaTuboIngresso" || name == "PotenzaTuboUscita")
+        edPotenzaRadiatorePropertiesChange();
+    if (name == "AltezzaPosizionamento") edAltezzaPosizionamentoPropertiesChange();
 }
 
 void TContabilizzazioneRadiatoreSubalternoFrame::MostraNome(const char *campo, QLineEdit *nome, QPushButton *clear)
@@ -395,9 +397,14 @@ void TContabilizzazioneRadiatoreSubalternoFrame::CalcPotenzaRadiatore()
     const TElementoRadiatore &el = elemento_;
     const int metodo = cbMetodoCalcolo->currentIndex();
     const int pagina = metodo >= 0 && metodo < 3 ? metodo : 0;
-    const double n = db::VarToFloatZero(edNumeroElementi[pagina]->CurrentValue());
-    const double c = db::VarToFloatZero(edC->CurrentValue());
-    const double nota = db::VarToFloatZero(edPotenzaRadiatore->CurrentValue());
+    // While the record is edited the editors hold what is being typed; otherwise the record.
+    const bool edit = InModifica();
+    const auto valore = [this, edit](TqxCurrencyEdit *e, const char *field) {
+        return db::VarToFloatZero(edit ? e->CurrentValue() : Campo(field));
+    };
+    const double n = valore(edNumeroElementi[pagina], "NumeroElementi");
+    const double c = valore(edC, "C");
+    const double nota = valore(edPotenzaRadiatore, "PotenzaRadiatore");
     const TPotenzaRadiatore p = CalcolaPotenzaRadiatore(metodo, el, n, c, nota);
     for (int m = 0; m < 3; ++m) {
         edSuperficie[m]->setText(FormatFixed(p.Superficie, 2));
@@ -445,7 +452,7 @@ void TContabilizzazioneRadiatoreSubalternoFrame::cbMetodoCalcoloPropertiesChange
     pcMetodo->setVisible(metodo >= 0 && metodo < 3);
     if (metodo >= 0 && metodo < 3) pcMetodo->setCurrentIndex(metodo);
     edPotenzaRadiatore->setEnabled(metodo == kMetodoPotenzaNota);
-    if (!showing_) CalcPotenzaRadiatore();
+    CalcPotenzaRadiatore();
 }
 
 void TContabilizzazioneRadiatoreSubalternoFrame::cbInstallazionePropertiesEditValueChanged()

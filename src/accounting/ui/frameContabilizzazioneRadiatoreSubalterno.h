@@ -89,7 +89,6 @@ private:
     // The element of the type shown (mm, W), and whether its height is known.
     TElementoRadiatore elemento_;
     bool altezzaNota_ = false;
-    bool showing_ = false;
 };
 
 } // namespace kelvo::accounting::ui
