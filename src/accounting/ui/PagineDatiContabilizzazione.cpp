@@ -1,6 +1,7 @@
 #include "accounting/ui/PagineDatiContabilizzazione.h"
 
 #include "accounting/ContabilizzazioneFinestra.h"
+#include "accounting/ui/frameContabilizzazioneConsuntivo.h"
 #include "accounting/ui/frameContabilizzazioneGenerale.h"
 #include "accounting/ui/frameContabilizzazioneRadiatoreSubalterno.h"
 #include "accounting/ui/frameTermoregolazioneInfGenerali.h"
@@ -18,6 +19,7 @@ void RegistraPagineDatiContabilizzazione(framework::ui::TTreeForm &tree)
     tree.RegisterPage(TermoRisultati, PageClassOf<TTermoregolazioneRisultatiFrame>());
     tree.RegisterPage(ContGenerale, PageClassOf<TContabilizzazioneGeneraleFrame>());
     tree.RegisterPage(ContPrevisionale, PageClassOf<TContabilizzazionePrevisionaleFrame>());
+    tree.RegisterPage(Stagione, PageClassOf<TContabilizzazioneConsuntivoFrame>());
 }
 
 } // namespace kelvo::accounting::ui
