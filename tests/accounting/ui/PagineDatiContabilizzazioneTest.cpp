@@ -185,6 +185,7 @@ private slots:
 
         Scegli(page->cbMetodoCalcolo, 0);
         Digita(page->edNumeroElementi[0], "10");
+        Conferma(page->edNumeroElementi[0]);
         QCOMPARE(page->edSuperficie[0]->text(), QString("1,30"));
         QCOMPARE(page->edVolume[0]->text(), QString("0,0500"));
         QCOMPARE(db::VarToFloatZero(page->Campo("PotenzaRadiatore")), 408.2); // C empty: 314 × S
@@ -463,9 +464,9 @@ private slots:
         QVERIFY(f.form);
         f.Options({{"Consuntivo", Variant(true)}, {"ClimatizzazioneInvernale", Variant(true)},
                    {"LocaliUsoCollettivo", Variant(false)}, {"ContabilizzazioneInvernale", Variant(0)}});
-        f.Sql("INSERT INTO Contabilizzazione_Combustibili (Nome, Stato, Elettrico) VALUES ('Metano', 0, 0)");
         QVERIFY(f.Focus(Generatori));
         const int boiler = f.Menu("btnNuovaCaldaia", "Caldaia");
+        f.Sql("INSERT INTO Contabilizzazione_Combustibili (Nome, Stato, Elettrico) VALUES ('Metano', 0, 0)");
         const int fuel = db::VarToIntZero(f.Value("SELECT ID FROM Contabilizzazione_Combustibili WHERE Nome = 'Metano'"));
         f.Sql("UPDATE Contabilizzazione_GeneratoriTermici SET Combustibile = ?, TipologiaContabilizzazione = 2 WHERE ID = ?",
               Variant::Array({Variant(fuel), Variant(boiler)}));
@@ -580,8 +581,6 @@ private slots:
         QVERIFY(!page->InModifica());
         QVERIFY(!g.Value("SELECT FinePeriodoClimatizzazione FROM Contabilizzazione_ContStagioni WHERE ID = ?", season)
                      .IsNullOrEmpty());
-        g.window->CloseDocument();
-        test::TestProgram::Settle();
     }
 };
 
