@@ -291,6 +291,7 @@ void TContabilizzazioneRadiatoreSubalternoFrame::BindData(const std::vector<db::
         d->Connection, "SELECT ContatoreRiscaldamento FROM Contabilizzazione_Subalterni WHERE ID = ?",
         Campo("ParentID"));
     pcMain->setTabVisible(pcMain->indexOf(tabRipartitore), db::VarToIntZero(meter) == 2);
+    pnlAltezzaMontaggio->setVisible(o.Termoregolazione && o.ImpiantoRadiatori);
     DataSourceDataChange(nullptr);
 }
 

@@ -51,8 +51,8 @@ const QStringList &DistanzeTermoRis()
 }
 
 // Grid columns.
-enum ColonnaTermoRis { cRadiatore, cPotenza, cDistanza, cPortata, cValvola, cMaggiorazione, cKvRichiesto, cKvScelto,
-                       cPosizione, cColonneTermoRis };
+enum ColonnaTermoRis { trcRadiatore, trcPotenza, trcDistanza, trcPortata, trcValvola, trcMaggiorazione, trcKvRichiesto, trcKvScelto,
+                       trcPosizione, trcColonne };
 
 // The distance as a list, the increase as a spin box 0-100.
 class TEditorRigaTermoRis : public QStyledItemDelegate {
@@ -60,7 +60,7 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &index) const override
     {
-        if (index.column() == cDistanza) {
+        if (index.column() == trcDistanza) {
             auto *c = new QComboBox(parent);
             c->addItems(DistanzeTermoRis());
             return c;
@@ -142,13 +142,13 @@ TTermoregolazioneRisultatiFrame::TTermoregolazioneRisultatiFrame(QWidget *owner)
     auto *vr = new QVBoxLayout(tabRadiatori);
     grdDati = new QTreeView(tabRadiatori);
     grdDati->setObjectName("grdDati");
-    model_ = new QStandardItemModel(0, cColonneTermoRis, grdDati);
+    model_ = new QStandardItemModel(0, trcColonne, grdDati);
     model_->setHorizontalHeaderLabels({"Radiatore", "Potenza", "Distanza gruppo pompaggio", "Portata progetto",
                                        "Valvola", "Maggiorazione", "Kv richiesto [(kg/h)/bar½]",
                                        "Kv scelto [(kg/h)/bar½]", "Posizione"});
     grdDati->setModel(model_);
-    grdDati->setItemDelegateForColumn(cDistanza, new TEditorRigaTermoRis(grdDati));
-    grdDati->setItemDelegateForColumn(cMaggiorazione, new TEditorRigaTermoRis(grdDati));
+    grdDati->setItemDelegateForColumn(trcDistanza, new TEditorRigaTermoRis(grdDati));
+    grdDati->setItemDelegateForColumn(trcMaggiorazione, new TEditorRigaTermoRis(grdDati));
     grdDati->setEditTriggers(QAbstractItemView::AllEditTriggers);
     vr->addWidget(grdDati);
     gbLegenda = new QGroupBox("Legenda", tabRadiatori);

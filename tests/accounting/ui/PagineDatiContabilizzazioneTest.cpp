@@ -457,6 +457,75 @@ private slots:
         QCOMPARE(f.Number("SELECT Totale FROM Contabilizzazione_ContPrevisionale"), 1500.0);
     }
 
+    void aUnitsAllocatorsAreFittedAndRead()
+    {
+        ProgrammaDati program;
+        FinestraDati f;
+        QVERIFY(f.form);
+        f.Options({{"Termoregolazione", Variant(true)}, {"ImpiantoRadiatori", Variant(true)},
+                   {"Ripartitori", Variant(true)}, {"Consuntivo", Variant(true)}});
+        QVERIFY(f.Focus(Radiatori));
+        const int type = f.Menu("btnNuovoRadiatore", "Piastra");
+        f.Sql("UPDATE Contabilizzazione_CorpiScaldanti SET Altezza = 600 WHERE ID = ?", Variant(type));
+        QVERIFY(f.Focus(Componenti));
+        const int allocator = f.Menu("btnNuovoComponente", "Ripartitore A");
+        QVERIFY(allocator);
+        f.Sql("UPDATE Contabilizzazione_Componenti SET Sensori = 1, Lettura = 2 WHERE ID = ?", Variant(allocator));
+        const int unit = f.NodeOfKind(Subalterno, 0)->Key.AsInteger();
+        f.Sql("UPDATE Contabilizzazione_Subalterni SET ContatoreCombinato = 0, ContatoreRiscaldamento = 2 WHERE ID = ?",
+              Variant(unit));
+        QVERIFY(f.FocusID(unit));
+        const int radiator = f.Menu("btnInserisciRadiatoreCucina");
+        QVERIFY(radiator && radiator != unit);
+        auto *page = f.Shown<TContabilizzazioneRadiatoreSubalternoFrame>();
+        QVERIFY(page);
+        QVERIFY(page->pcMain->isTabVisible(page->pcMain->indexOf(page->tabRipartitore)));
+        page->pcMain->setCurrentWidget(page->tabRipartitore);
+        QVERIFY(page->pnlAltezzaMontaggio->isVisibleTo(page));
+        f.form->PostChanges();
+        f.Sql("UPDATE Contabilizzazione_RadiatoriSubalterno SET IDRadiatore = ?, IDRipartitore = ? WHERE ID = ?",
+              Variant::Array({Variant(type), Variant(allocator), Variant(radiator)}));
+        db::RequeryDataSet(f.doc->Contabilizzazione_RadiatoriSubalterno);
+        f.doc->Contabilizzazione_RadiatoriSubalterno.Locate("ID", Variant(radiator));
+        page->ActivatePage(false);
+        QCOMPARE(page->edRipartitore->text(), QString("Ripartitore A"));
+        QCOMPARE(page->cbSensori->currentText(), QString("Radiatore + ambiente"));
+        QCOMPARE(page->cbLettura->currentText(), QString("Lettura locale con check number"));
+        // Wall mounting shows its fields; the height on the radiator gives the mounting height.
+        QVERIFY(!page->pnlParete->isVisibleTo(page));
+        Scegli(page->cbInstallazione, 1);
+        QVERIFY(page->pnlParete->isVisibleTo(page));
+        Digita(page->edAltezzaPosizionamento, "75");
+        QCOMPARE(db::VarToFloatZero(page->Campo("AltezzaMontaggio")), 450.0);
+        f.form->PostChanges();
+
+        // The season's allocator readings of the unit's radiators.
+        QVERIFY(f.Focus(Stagioni));
+        const int season = f.Menu("btnInserisciStagione", "2025/2026");
+        auto *s = f.Shown<TContabilizzazioneConsuntivoFrame>();
+        QVERIFY(s);
+        s->pcMain->setCurrentWidget(s->tabEdifici);
+        QVERIFY(s->FocusGridRow(0, "grdSubalterni"));
+        QVERIFY(s->pnlLocali->isVisibleTo(s));
+        QCOMPARE(int(s->Righe(s->grdLocali).size()), 1);
+        QCOMPARE(s->Righe(s->grdLocali)[0].Nome, f.form->TreeForm()->DBTree.FindNodeByKey(Variant(radiator))
+                                                     ? QString::fromStdString(
+                                                           f.doc->GetContTreeNodeName(Variant(radiator)))
+                                                     : QString());
+        QVERIFY(s->edL1Ripartitori->isEnabled());
+        Digita(s->edL1Ripartitori, "10");
+        Digita(s->edL2Ripartitore, "25,5");
+        QCOMPARE(s->edurRipartitore->text(), QString("15.5"));
+        f.form->PostChanges();
+        QCOMPARE(f.Number("SELECT L2 - L1 FROM Contabilizzazione_ContStagioni_Locali WHERE IDStagione = ? AND "
+                          "IDLocale = ?",
+                          Variant::Array({Variant(season), Variant(radiator)})),
+                 15.5);
+        // The other unit has no allocators: no radiators panel.
+        QVERIFY(s->FocusGridRow(1, "grdSubalterni"));
+        QVERIFY(!s->pnlLocali->isVisibleTo(s));
+    }
+
     void aSeasonsReadingsAreSavedWithTheSeasonAndFoundAgain()
     {
         ProgrammaDati program;
@@ -508,6 +577,7 @@ private slots:
         QCOMPARE(page->edSpesaVettore->DisplayText(), QString("525,00"));
 
         // Units grouped by building: the combined one offers only its group.
+        page->pcMain->setCurrentWidget(page->tabEdifici);
         QVERIFY(page->FocusGridRow(0, "grdSubalterni"));
         QVERIFY(page->SubalternoCombinato.Gruppo->isEnabled());
         QVERIFY(!page->SubalternoInvernale.Gruppo->isEnabled());
