@@ -546,6 +546,28 @@ private slots:
         f.Sql("UPDATE Contabilizzazione_Subalterni SET ContatoreCombinato = 0, ContatoreRiscaldamento = 1, "
               "ContatoreACS = 1 WHERE ID = ?",
               u2);
+        // A radiator of the second unit, typed.
+        f.Options({{"Termoregolazione", Variant(true)}, {"ImpiantoRadiatori", Variant(true)}});
+        QVERIFY(f.Focus(Radiatori));
+        const int type = f.Menu("btnNuovoRadiatore", "Colonna");
+        f.Sql("UPDATE Contabilizzazione_CorpiScaldanti SET Altezza = 500, Larghezza = 100, Profondita = 100 WHERE ID = ?",
+              Variant(type));
+        QVERIFY(f.FocusID(u2));
+        const int radiator = f.Menu("btnInserisciRadiatoreBagno");
+        auto *r = f.Shown<TContabilizzazioneRadiatoreSubalternoFrame>();
+        QVERIFY(r);
+        f.Sql("UPDATE Contabilizzazione_RadiatoriSubalterno SET IDRadiatore = ? WHERE ID = ?",
+              Variant::Array({Variant(type), Variant(radiator)}));
+        db::RequeryDataSet(f.doc->Contabilizzazione_RadiatoriSubalterno);
+        f.doc->Contabilizzazione_RadiatoriSubalterno.Locate("ID", Variant(radiator));
+        Digita(r->edNumeroElementi[0], "10");
+        Conferma(r->edNumeroElementi[0]);
+        Digita(r->edC, "18000");
+        Conferma(r->edC);
+        Digita(r->edLunghezzaTuboValvola, "350");
+        Conferma(r->edLunghezzaTuboValvola);
+        f.form->PostChanges();
+
         QVERIFY(f.Focus(Stagioni));
         const int season = f.Menu("btnInserisciStagione", "2024/2025");
         QVERIFY(season);
@@ -635,6 +657,14 @@ private slots:
         QVERIFY(row("Contabilizzazione_ContStagioni_Subalterni", "L2Invernale", "IDSubalterno", u2).IsNullOrEmpty());
         QVERIFY(row("Contabilizzazione_ContStagioni_Subalterni", "L1Contatore", "IDSubalterno", u2).IsNullOrEmpty());
         QCOMPARE(g.Number("SELECT Totale FROM Contabilizzazione_ContStagioni WHERE ID = ?", season), 750.0);
+        QCOMPARE(g.Number("SELECT NumeroElementi * 100000 + C FROM Contabilizzazione_RadiatoriSubalterno WHERE ID = ?",
+                          radiator),
+                 10 * 100000 + 18000.0);
+        QVERIFY(std::fabs(g.Number("SELECT PotenzaTotale FROM Contabilizzazione_RadiatoriSubalterno WHERE ID = ?",
+                                   radiator) -
+                          1308.2) < 1e-9);
+        QCOMPARE(g.Number("SELECT LunghezzaTuboValvola FROM Contabilizzazione_RadiatoriSubalterno WHERE ID = ?", radiator),
+                 350.0);
         QVERIFY(g.FocusID(season));
         page = g.Shown<TContabilizzazioneConsuntivoFrame>();
         QVERIFY(page);
