@@ -163,8 +163,12 @@ TContabilizzazioneGeneraleFrame::TContabilizzazioneGeneraleFrame(QWidget *owner)
             postaSubito();
         }, this);
     });
-    connect(cbInserimentoManuale, &QCheckBox::toggled, this, [this] { edQhcli->setEnabled(cbInserimentoManuale->isChecked()); edQhacs->setEnabled(cbInserimentoManuale->isChecked()); });
-    connect(cbInserimentoManualeInv, &QCheckBox::toggled, this, [this] { edQhidcli->setEnabled(cbInserimentoManualeInv->isChecked()); });
+    // Shown records decide what is editable as much as the user's clicks.
+    connect(cbInserimentoManuale, &QCheckBox::toggled, this, [this](bool on) {
+        edQhcli->setEnabled(on);
+        edQhacs->setEnabled(on);
+    });
+    connect(cbInserimentoManualeInv, &QCheckBox::toggled, this, [this](bool on) { edQhidcli->setEnabled(on); });
     connect(cbNoti, &QCheckBox::toggled, this, [this] { cbNotiPropertiesEditValueChanged(); });
     for (TqxCurrencyEdit *e : {edQhcli, edQhacs, edQhau})
         connect(e, &QLineEdit::textEdited, this,
