@@ -421,7 +421,9 @@ const NamedColumns kNamed[] = {
     {"Contabilizzazione_GeneratoriTermici",
      "ACS AltriUsi Climatizzazione Combustibile Eccedenza Eta ID kacs kau kcli Massa pdcFunzionamento "
      "pdcTipoMacchina Qgnacs Qgnau Qgncli TipoBruciatore TipoCombustione Tipologia "
-     "TipologiaContabilizzazione"},
+     "TipologiaContabilizzazione Marca Modello Link Note Figura KNoti bioFluido TipoPompa Potenza "
+     "PotenzaElettrica cgTipo RTU100 ReCog teleTss Kss AreaCaptante solInclinazione solOrientamento "
+     "TipoCollettore"},
     {"Contabilizzazione_Combustibili",
      "ACS AltriUsi C1ve Elettrico ID kacs kau kcli knoti Nome PCI Q1veacs Q1veau Q1vecli Riscaldamento "
      "Tipologia"},
@@ -434,11 +436,11 @@ const NamedColumns kNamed[] = {
      "SaltoNuovaInstallazione SaltoProgetto"},
     {"Contabilizzazione_ContGenerale",
      "Cp Fdcli ID InserimentoManuale InserimentoManualeInv kacs kau kcli Pcli Qhacs Qhcli Qhidcli "
-     "Tetac Tetaf TipoCalcolo"},
+     "Tetac Tetaf TipoCalcolo Noti"},
     {"Contabilizzazione_ContPrevisionale",
-     "ID S1cm S1cr"},
+     "ID S1cm S1cr Totale InizioPeriodoClimatizzazione FinePeriodoClimatizzazione InizioPeriodoACS FinePeriodoACS"},
     {"Contabilizzazione_ContStagioni",
-     "ID S1cm S1cr"},
+     "ID S1cm S1cr Totale InizioPeriodoClimatizzazione FinePeriodoClimatizzazione InizioPeriodoACS FinePeriodoACS"},
     {"Contabilizzazione_ContStagioni_Generatori",
      "ID IDGeneratore IDStagione L1ContatoreCalore L1ContatoreCombustibile L1ContatoreEnergia "
      "L2ContatoreCalore L2ContatoreCombustibile L2ContatoreEnergia"},
