@@ -121,7 +121,7 @@ struct FinestraDati {
     }
 };
 
-void Digita(QLineEdit *e, const QString &text)
+void DigitaDati(QLineEdit *e, const QString &text)
 {
     e->setFocus();
     e->selectAll();
@@ -129,9 +129,9 @@ void Digita(QLineEdit *e, const QString &text)
     else QTest::keyClicks(e, text);
 }
 
-void Conferma(QLineEdit *e) { QTest::keyClick(e, Qt::Key_Return); }
+void ConfermaDati(QLineEdit *e) { QTest::keyClick(e, Qt::Key_Return); }
 
-void Scegli(QComboBox *c, int index)
+void ScegliDati(QComboBox *c, int index)
 {
     c->setCurrentIndex(index);
     emit c->activated(index);
@@ -183,13 +183,13 @@ private slots:
         QCOMPARE(page->edRadiatore->text(), QString("Tubolare"));
         QVERIFY(page->btnClearRadiatore->isEnabled());
 
-        Scegli(page->cbMetodoCalcolo, 0);
-        Digita(page->edNumeroElementi[0], "10");
-        Conferma(page->edNumeroElementi[0]);
+        ScegliDati(page->cbMetodoCalcolo, 0);
+        DigitaDati(page->edNumeroElementi[0], "10");
+        ConfermaDati(page->edNumeroElementi[0]);
         QCOMPARE(page->edSuperficie[0]->text(), QString("1,30"));
         QCOMPARE(page->edVolume[0]->text(), QString("0,0500"));
         QCOMPARE(db::VarToFloatZero(page->Campo("PotenzaRadiatore")), 408.2); // C empty: 314 × S
-        Digita(page->edC, "18000");
+        DigitaDati(page->edC, "18000");
         QVERIFY(std::fabs(db::VarToFloatZero(page->Campo("PotenzaRadiatore")) - 1308.2) < 1e-9);
         // The calculator's C.
         page->AskC = [] { return std::optional<int>(17000); };
@@ -200,22 +200,22 @@ private slots:
         page->btnCalcolaC->click();
         QCOMPARE(db::VarToIntZero(page->Campo("C")), 17000);
 
-        Scegli(page->cbMetodoCalcolo, 1);
+        ScegliDati(page->cbMetodoCalcolo, 1);
         QCOMPARE(page->pcMetodo->currentIndex(), 1);
         QVERIFY(!page->edPotenzaRadiatore->isEnabled());
         QVERIFY(std::fabs(db::VarToFloatZero(page->Campo("PotenzaRadiatore")) - 10 * 100 * std::pow(1.2, 1.3)) < 1e-6);
         QCOMPARE(QString::number(db::VarToFloatZero(page->Campo("PotenzaRadiatore")), 'f', 2), QString("1267.46"));
 
         // Known output: typed, kept when the elements change; the pipes add to it.
-        Scegli(page->cbMetodoCalcolo, 2);
+        ScegliDati(page->cbMetodoCalcolo, 2);
         QVERIFY(page->edPotenzaRadiatore->isEnabled());
-        Digita(page->edPotenzaRadiatore, "900");
-        Conferma(page->edPotenzaRadiatore);
-        Digita(page->edNumeroElementi[2], "12");
+        DigitaDati(page->edPotenzaRadiatore, "900");
+        ConfermaDati(page->edPotenzaRadiatore);
+        DigitaDati(page->edNumeroElementi[2], "12");
         QCOMPARE(page->edSuperficie[2]->text(), QString("1,54"));
-        Digita(page->edPotenzaTuboIngresso, "50");
-        Digita(page->edPotenzaTuboUscita, "25");
-        Conferma(page->edPotenzaTuboUscita);
+        DigitaDati(page->edPotenzaTuboIngresso, "50");
+        DigitaDati(page->edPotenzaTuboUscita, "25");
+        ConfermaDati(page->edPotenzaTuboUscita);
         QCOMPARE(db::VarToFloatZero(page->Campo("PotenzaRadiatore")), 900.0);
         QCOMPARE(db::VarToFloatZero(page->Campo("PotenzaTotale")), 975.0);
         f.form->PostChanges();
@@ -390,9 +390,9 @@ private slots:
             double kcli, kacs, kau;
         };
         for (const Caso &c : {Caso {"300", "100", "100", 0.6, 0.2, 0.2}, Caso {"0", "0", "0", 0, 0, 0}}) {
-            Digita(page->edQhcli, c.cli);
-            Digita(page->edQhacs, c.acs);
-            Digita(page->edQhau, c.au);
+            DigitaDati(page->edQhcli, c.cli);
+            DigitaDati(page->edQhacs, c.acs);
+            DigitaDati(page->edQhau, c.au);
             QVERIFY(std::fabs(db::VarToFloatZero(page->Campo("kcli")) - c.kcli) < 1e-12);
             QVERIFY(std::fabs(db::VarToFloatZero(page->Campo("kacs")) - c.kacs) < 1e-12);
             QVERIFY(std::fabs(db::VarToFloatZero(page->Campo("kau")) - c.kau) < 1e-12);
@@ -402,10 +402,10 @@ private slots:
         // The calculation type shows its own fields and keeps the others' values.
         f.Sql("UPDATE Contabilizzazione_ContGenerale SET Pcli = 12, Qhidcli = 34, Fdcli = 0.2");
         db::RequeryDataSet(f.doc->Contabilizzazione_ContGenerale);
-        Scegli(page->cbTipoCalcolo, 1);
+        ScegliDati(page->cbTipoCalcolo, 1);
         QVERIFY(page->pnlQhidcli->isVisibleTo(page) && page->pnlfdcli->isVisibleTo(page));
         QVERIFY(!page->pnlPcli->isVisibleTo(page));
-        Scegli(page->cbTipoCalcolo, 0);
+        ScegliDati(page->cbTipoCalcolo, 0);
         QVERIFY(page->pnlPcli->isVisibleTo(page));
         QVERIFY(!page->pnlQhidcli->isVisibleTo(page) && !page->pnlfdcli->isVisibleTo(page));
         QVERIFY(!page->InModifica());
@@ -445,9 +445,9 @@ private slots:
         QVERIFY(f.Focus(ContPrevisionale));
         auto *forecast = f.Shown<TContabilizzazionePrevisionaleFrame>();
         QVERIFY(forecast);
-        Digita(forecast->edS1cm, "1200");
+        DigitaDati(forecast->edS1cm, "1200");
         QCOMPARE(db::VarToFloatZero(forecast->Campo("Totale")), 1200.0);
-        Digita(forecast->edS1cr, "300");
+        DigitaDati(forecast->edS1cr, "300");
         QCOMPARE(db::VarToFloatZero(forecast->Campo("Totale")), 1500.0);
         f.form->PostChanges();
         QCOMPARE(f.Number("SELECT Totale FROM Contabilizzazione_ContPrevisionale"), 1500.0);
@@ -493,9 +493,9 @@ private slots:
         QCOMPARE(page->cbLettura->currentText(), QString("Lettura locale con check number"));
         // Wall mounting shows its fields; the height on the radiator gives the mounting height.
         QVERIFY(!page->pnlParete->isVisibleTo(page));
-        Scegli(page->cbInstallazione, 1);
+        ScegliDati(page->cbInstallazione, 1);
         QVERIFY(page->pnlParete->isVisibleTo(page));
-        Digita(page->edAltezzaPosizionamento, "75");
+        DigitaDati(page->edAltezzaPosizionamento, "75");
         QCOMPARE(db::VarToFloatZero(page->Campo("AltezzaMontaggio")), 450.0);
         f.form->PostChanges();
 
@@ -513,8 +513,8 @@ private slots:
                                                            f.doc->GetContTreeNodeName(Variant(radiator)))
                                                      : QString());
         QVERIFY(s->edL1Ripartitori->isEnabled());
-        Digita(s->edL1Ripartitori, "10");
-        Digita(s->edL2Ripartitore, "25,5");
+        DigitaDati(s->edL1Ripartitori, "10");
+        DigitaDati(s->edL2Ripartitore, "25,5");
         QCOMPARE(s->edurRipartitore->text(), QString("15.5"));
         f.form->PostChanges();
         QCOMPARE(f.Number("SELECT L2 - L1 FROM Contabilizzazione_ContStagioni_Locali WHERE IDStagione = ? AND "
@@ -560,12 +560,12 @@ private slots:
               Variant::Array({Variant(type), Variant(radiator)}));
         db::RequeryDataSet(f.doc->Contabilizzazione_RadiatoriSubalterno);
         f.doc->Contabilizzazione_RadiatoriSubalterno.Locate("ID", Variant(radiator));
-        Digita(r->edNumeroElementi[0], "10");
-        Conferma(r->edNumeroElementi[0]);
-        Digita(r->edC, "18000");
-        Conferma(r->edC);
-        Digita(r->edLunghezzaTuboValvola, "350");
-        Conferma(r->edLunghezzaTuboValvola);
+        DigitaDati(r->edNumeroElementi[0], "10");
+        ConfermaDati(r->edNumeroElementi[0]);
+        DigitaDati(r->edC, "18000");
+        ConfermaDati(r->edC);
+        DigitaDati(r->edLunghezzaTuboValvola, "350");
+        ConfermaDati(r->edLunghezzaTuboValvola);
         f.form->PostChanges();
 
         QVERIFY(f.Focus(Stagioni));
@@ -580,22 +580,22 @@ private slots:
         QVERIFY(page->ContatoreCalore.Gruppo->isEnabled());
         QVERIFY(!page->ContatoreCombustibile.Gruppo->isEnabled());
         QVERIFY(!page->ContatoreEnergia.Gruppo->isEnabled());
-        Digita(page->ContatoreCalore.L1, "1000");
-        Digita(page->ContatoreCalore.L2, "4500");
+        DigitaDati(page->ContatoreCalore.L1, "1000");
+        DigitaDati(page->ContatoreCalore.L2, "4500");
         QCOMPARE(page->ContatoreCalore.Consumo->text(), QString("3500,00"));
 
         // The carrier: expense typed gives the unit cost; manual entry the reverse.
         QVERIFY(page->FocusGridRow(0, "grdVettori"));
         QCOMPARE(page->lblUnitaL1Vettore->text(), QString("Nm³"));
-        Digita(page->edL1Vettore, "100");
-        Digita(page->edL2Vettore, "350");
-        Digita(page->edSpesaVettore, "500");
+        DigitaDati(page->edL1Vettore, "100");
+        DigitaDati(page->edL2Vettore, "350");
+        DigitaDati(page->edSpesaVettore, "500");
         QCOMPARE(page->edConsumoVettore->DisplayText(), QString("250,00"));
         QCOMPARE(page->edCostoVettore->DisplayText(), QString("2,0000"));
         QVERIFY(!page->edCostoVettore->isEnabled());
         page->cbInserimentoManuale->click();
         QVERIFY(page->edCostoVettore->isEnabled() && !page->edSpesaVettore->isEnabled());
-        Digita(page->edCostoVettore, "2,1");
+        DigitaDati(page->edCostoVettore, "2,1");
         QCOMPARE(page->edSpesaVettore->DisplayText(), QString("525,00"));
 
         // Units grouped by building: the combined one offers only its group.
@@ -605,23 +605,23 @@ private slots:
         QVERIFY(!page->SubalternoInvernale.Gruppo->isEnabled());
         QVERIFY(!page->SubalternoContatore.Gruppo->isEnabled());
         QVERIFY(!page->pnlLocali->isVisibleTo(page));
-        Digita(page->SubalternoCombinato.L1, "10");
+        DigitaDati(page->SubalternoCombinato.L1, "10");
         QVERIFY(page->FocusGridRow(1, "grdSubalterni"));
         QVERIFY(page->SubalternoInvernale.Gruppo->isEnabled() && page->SubalternoContatore.Gruppo->isEnabled());
-        Digita(page->SubalternoInvernale.L1, "20");
-        Digita(page->SubalternoInvernale.L2, "abc");
-        Digita(page->SubalternoContatore.L1, "5");
-        Digita(page->SubalternoContatore.L1, "");
+        DigitaDati(page->SubalternoInvernale.L1, "20");
+        DigitaDati(page->SubalternoInvernale.L2, "abc");
+        DigitaDati(page->SubalternoContatore.L1, "5");
+        DigitaDati(page->SubalternoContatore.L1, "");
         QVERIFY(!page->FocusGridRow(2, "grdSubalterni"));
 
         // The period: a date before 2 October 2014 is refused.
         auto *inizio = page->findChild<TqxDateEdit *>("deInizioPeriodoClimatizzazione");
         QVERIFY(inizio);
-        Digita(inizio, "01/10/2014");
-        Conferma(inizio);
+        DigitaDati(inizio, "01/10/2014");
+        ConfermaDati(inizio);
         QVERIFY(page->Campo("InizioPeriodoClimatizzazione").IsNullOrEmpty());
-        Digita(page->edS1cm, "700");
-        Digita(page->edS1cr, "50");
+        DigitaDati(page->edS1cm, "700");
+        DigitaDati(page->edS1cr, "50");
         QCOMPARE(db::VarToFloatZero(page->Campo("Totale")), 750.0);
 
         // Nothing is in the tables until the season is posted.
@@ -676,8 +676,8 @@ private slots:
         QVERIFY(page->SubalternoInvernale.L2->DisplayText().isEmpty());
         // An accepted date posts at once.
         auto *fine = page->findChild<TqxDateEdit *>("deFinePeriodoClimatizzazione");
-        Digita(fine, "15/04/2025");
-        Conferma(fine);
+        DigitaDati(fine, "15/04/2025");
+        ConfermaDati(fine);
         QVERIFY(!page->InModifica());
         QVERIFY(!g.Value("SELECT FinePeriodoClimatizzazione FROM Contabilizzazione_ContStagioni WHERE ID = ?", season)
                      .IsNullOrEmpty());
