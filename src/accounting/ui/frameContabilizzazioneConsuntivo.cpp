@@ -332,6 +332,13 @@ TContabilizzazioneConsuntivoFrame::TContabilizzazioneConsuntivoFrame(QWidget *ow
             edConduzionePropertiesChange();
     };
     DataSource.OnUpdateData = [this](db::TDataSource &) { DataSourceUpdateData(); };
+    // Cancelled: the grids show the stored readings again, so that nothing cancelled is written later.
+    DataSource.OnStateChange = [this](db::TDataSource &source) {
+        db::TDataSet *ds = source.DataSet();
+        if (!typed_ || !ds || locali::InEdit(ds)) return;
+        typed_ = false;
+        GuardAction([this] { Carica(); }, this);
+    };
 }
 
 TContabilizzazioneConsuntivoFrame::~TContabilizzazioneConsuntivoFrame() = default;
@@ -704,6 +711,7 @@ void TContabilizzazioneConsuntivoFrame::InModificaStagione()
 {
     db::TDataSet *ds = DataSource.DataSet();
     if (ds && ds->Active() && !locali::InEdit(ds)) ds->Edit();
+    typed_ = true;
 }
 
 void TContabilizzazioneConsuntivoFrame::Lettura(QTableView *Grid, int Colonna, TqxCurrencyEdit *Editor,
@@ -855,6 +863,7 @@ void TContabilizzazioneConsuntivoFrame::Salva()
     }
     if (pcMain->isTabVisible(pcMain->indexOf(tabLocaliCollettivo)))
         salva(grdLocaliCollettivo, d->Contabilizzazione_ContStagioni_LocaliUsoCollettivo, false);
+    typed_ = false;
 }
 
 } // namespace kelvo::accounting::ui

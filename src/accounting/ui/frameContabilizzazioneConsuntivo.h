@@ -106,6 +106,8 @@ private:
     std::vector<TLocale> memLocali_;
     std::vector<int> righeLocali_; // grdLocali's rows into memLocali_
     bool loading_ = false;
+    // Readings typed since the season was last written.
+    bool typed_ = false;
     QList<QWidget *> fissi_;
 };
 

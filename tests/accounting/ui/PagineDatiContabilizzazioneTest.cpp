@@ -580,6 +580,13 @@ private slots:
         QVERIFY(page->ContatoreCalore.Gruppo->isEnabled());
         QVERIFY(!page->ContatoreCombustibile.Gruppo->isEnabled());
         QVERIFY(!page->ContatoreEnergia.Gruppo->isEnabled());
+        // Cancelled readings are gone from the page too.
+        DigitaDati(page->ContatoreCalore.L1, "999");
+        QVERIFY(page->InModifica());
+        f.form->CancelChanges();
+        test::TestProgram::Settle();
+        QVERIFY(!page->Righe(page->grdGeneratori)[0].Valori[0]);
+        QVERIFY(page->ContatoreCalore.L1->text().isEmpty());
         DigitaDati(page->ContatoreCalore.L1, "1000");
         DigitaDati(page->ContatoreCalore.L2, "4500");
         QCOMPARE(page->ContatoreCalore.Consumo->text(), QString("3500,00"));
