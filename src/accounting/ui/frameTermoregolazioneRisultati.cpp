@@ -212,6 +212,16 @@ TTermoregolazioneRisultatiFrame::TTermoregolazioneRisultatiFrame(QWidget *owner)
         }, this);
     });
     DataSource.OnUpdateData = [this](db::TDataSource &) { DataSourceUpdateData(); };
+    // Cancelled: the rows show the stored values again, so that no later save writes them.
+    DataSource.OnStateChange = [this](db::TDataSource &source) {
+        db::TDataSet *ds = source.DataSet();
+        if (!edited_ || !ds || locali::InEdit(ds)) return;
+        edited_ = false;
+        GuardAction([this] {
+            FillRadiatori();
+            FillValvole();
+        }, this);
+    };
 }
 
 TTermoregolazioneRisultatiFrame::~TTermoregolazioneRisultatiFrame() = default;
@@ -432,12 +442,16 @@ void TTermoregolazioneRisultatiFrame::memDatiAfterPost(const TRigaRadiatore &Rig
     }
     // The page counts as modified: the rows are written when its record is.
     if (db::TDataSet *ds = DataSource.DataSet(); ds && ds->Active() && !locali::InEdit(ds)) ds->Edit();
+    edited_ = true;
 }
 
 void TTermoregolazioneRisultatiFrame::DataSourceUpdateData()
 {
     document::TDocument *d = DocumentoTermoRis(this);
-    if (!d || righe_.empty()) return;
+    if (!d || righe_.empty()) {
+        edited_ = false;
+        return;
+    }
     db::TDataSet &radiatori = d->Contabilizzazione_RadiatoriSubalterno;
     if (!radiatori.Active()) radiatori.Open();
     if (locali::InEdit(&radiatori)) radiatori.Post();
@@ -458,6 +472,7 @@ void TTermoregolazioneRisultatiFrame::DataSourceUpdateData()
             throw;
         }
     }
+    edited_ = false;
 }
 
 } // namespace kelvo::accounting::ui

@@ -82,6 +82,8 @@ private:
     QStandardItemModel *model_;
     std::vector<TRigaRadiatore> righe_;
     bool filling_ = false;
+    // Rows edited since the record was last written.
+    bool edited_ = false;
     QList<QWidget *> fissi_;
 };
 

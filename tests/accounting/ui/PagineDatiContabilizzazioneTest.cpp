@@ -359,6 +359,12 @@ private slots:
         QCOMPARE(results->Categorie(), QStringList {"3"});
         QCOMPARE(results->Altezze(), std::vector<int> {2});
 
+        // A cancelled edit leaves the rows as stored.
+        QVERIFY(results->ImpostaRiga(r1, 1, 40));
+        QVERIFY(results->InModifica());
+        f.form->CancelChanges();
+        test::TestProgram::Settle();
+        QCOMPARE(results->Righe()[0].Maggiorazione, 0);
         // A distance typed: into the engine at once, into the document with the page's record.
         QVERIFY(results->ImpostaRiga(r2, 2, 15));
         QVERIFY(results->InModifica());
@@ -369,6 +375,7 @@ private slots:
         QCOMPARE(f.Number("SELECT DistanzaGruppoPompaggio FROM Contabilizzazione_RadiatoriSubalterno WHERE ID = ?", r2),
                  2.0);
         QCOMPARE(f.Number("SELECT Maggiorazione FROM Contabilizzazione_RadiatoriSubalterno WHERE ID = ?", r2), 15.0);
+        QCOMPARE(f.Number("SELECT Maggiorazione FROM Contabilizzazione_RadiatoriSubalterno WHERE ID = ?", r1), 0.0);
         QVERIFY(!f.doc->HasContabilizzazioneResults());
     }
 
