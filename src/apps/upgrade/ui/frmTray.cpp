@@ -1,6 +1,7 @@
 #include "frmTray.h"
 
 #include "UpgradeImages.h"
+#include "UpgradeApp.h"
 #include "dlgLanguage.h"
 
 #include "apps/upgrade/Avvio.h"
@@ -15,7 +16,6 @@
 #include <QDesktopServices>
 #include <QLabel>
 #include <QMenu>
-#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QSystemTrayIcon>
@@ -83,7 +83,10 @@ TFormTray::TFormTray(QWidget *parent) : QWidget(parent)
     news->setGeometry(210, 134, 60, 20);
 
     Launch = [](const QStringList &arguments) {
-        QProcess::startDetached(QString::fromStdString(TInstallFolders::ModuleFileName()), arguments);
+        std::vector<std::string> list;
+        for (const QString &argument : arguments)
+            list.push_back(argument.toStdString());
+        SystemStartActions().Launch(list);
     };
     const auto startWizard = [this] { Launch({}); };
     connect(upgrade, &QToolButton::clicked, this, startWizard);

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QMenu>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -426,6 +427,13 @@ private slots:
         QCOMPARE(tray.size(), QSize(280, 160));
         QTRY_COMPARE(tray.windowOpacity(), 1.0);
         Shot(&tray, "tray");
+        // "Avvia Aggiornamento" starts the wizard: the program without arguments.
+        QList<QStringList> launched;
+        tray.Launch = [&](const QStringList &arguments) { launched << arguments; };
+        for (QPushButton *button : tray.findChildren<QPushButton *>())
+            if (button->text() == "Avvia Aggiornamento")
+                button->click();
+        QCOMPARE(launched, QList<QStringList> {QStringList {}});
         const std::string log = Read(TrayLogFileName());
         QVERIFY(TrayLogFileName().find("/Tessaril/Upgrade/TesraUpgrade.Log") != std::string::npos);
         QVERIFY(log.rfind("Start: ", 0) == 0);
