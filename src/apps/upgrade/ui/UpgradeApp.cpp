@@ -67,8 +67,11 @@ int RunUpgrade(const QStringList &arguments)
         if (!instance.Check({}))
             return 0;
         language.Instance_ = &instance;
-        QObject::connect(&instance, &TSingleInstance::LanguageChanged, [&language] { language.LanguageChanged(); });
         TFormMaster wizard(arguments);
+        QObject::connect(&instance, &TSingleInstance::LanguageChanged, &wizard, [&language, &wizard] {
+            language.LanguageChanged();
+            wizard.CambiaPagina(wizard.CurrentPage());
+        });
         wizard.HandOff = [actions] { WizardClosedHandOff(actions); };
         wizard.show();
         const int code = QApplication::exec();

@@ -9,7 +9,9 @@
 #include "apps/upgrade/Cartelle.h"
 #include "apps/upgrade/ui/frmBackup.h"
 #include "apps/upgrade/ui/frmMaster.h"
+#include "apps/upgrade/Lingua.h"
 #include "apps/upgrade/ui/UpgradeApp.h"
+#include "apps/upgrade/ui/dlgLanguage.h"
 #include "apps/upgrade/ui/frmTray.h"
 #include "framework/ZipFile.h"
 #include "framework/ui/SingleInstance.h"
@@ -440,6 +442,45 @@ private slots:
     }
 };
 
+class UpgradeLanguageTest : public QObject {
+    Q_OBJECT
+private slots:
+    void ChoiceAndAnnouncement()
+    {
+        TSite site;
+        // A translation file without messages: the texts stay as written.
+        const std::string magic("\x3C\xB8\x64\x18\xCA\xEF\x9C\x95\xCD\x21\x1C\xBF\x60\xA1\xBD\xDD", 16);
+        Write(LanguageFileName("en-GB"), magic);
+        TLanguageModule &language = TLanguageModule::Instance();
+        int asked = 0;
+        QString answer;
+        language.Ask = [&](const QStringList &, const QString &) {
+            ++asked;
+            return answer;
+        };
+        {
+            TWizard w;
+            QVERIFY(w.Form->SetLanguageButton()->isVisibleTo(w.Form.get()));
+            w.Form->SetLanguageButton()->click();
+            QCOMPARE(asked, 0);
+            QCOMPARE(language.Culture(), QString("en-GB"));
+            QCOMPARE(language.GetLNGISO(), QString("EN"));
+        }
+        Write(LanguageFileName("it-IT"), magic);
+        QVERIFY(language.ChangeLanguage(true, nullptr));
+        QCOMPARE(asked, 1);
+        QCOMPARE(language.Culture(), QString("en-GB"));
+        // Another program's choice, with "LangID" set and its file here.
+        Write(TInstallFolders::GlobalConfigFileName(), "[i18n]\nLangID=1040\nChangeLanguage=0\n");
+        language.LanguageChanged();
+        QCOMPARE(language.Culture(), QString("it-IT"));
+        QCOMPARE(language.GetLNGISO(), QString("IT"));
+        TWizard hidden;
+        QVERIFY(!hidden.Form->SetLanguageButton()->isVisibleTo(hidden.Form.get()));
+        language.Ask = nullptr;
+    }
+};
+
 class UpgradeStartTest : public QObject {
     Q_OBJECT
 private slots:
@@ -482,6 +523,7 @@ private slots:
     }
 };
 
+KELVO_UI_TEST(UpgradeLanguageTest);
 KELVO_UI_TEST(UpgradeStartTest);
 KELVO_UI_TEST(UpgradeWizardTest);
 KELVO_UI_TEST(UpgradeSmallWindowsTest);
