@@ -386,7 +386,11 @@ void TTrayController::ShowNow()
 
 void TTrayController::Refresh()
 {
-    ticker_ = Ticker ? Ticker() : TTicker {};
+    try {
+        ticker_ = Ticker ? Ticker() : TTicker {};
+    } catch (...) {
+        ticker_.clear();
+    }
     View.ArrowsVisible = ticker_.size() > 1;
     if (!ticker_.empty()) {
         ShowText(0);

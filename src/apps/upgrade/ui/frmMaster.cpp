@@ -384,6 +384,9 @@ void TFormMaster::SetInternet(bool internet)
 
 void TFormMaster::GoToPage(int page)
 {
+    // While packages are put in place the wizard stays on its last page.
+    if (applying_)
+        return;
     switch (page) {
     case 0:
         options_->setEnabled(true);
@@ -486,6 +489,10 @@ bool TFormMaster::AnalyzeRevisions()
             ok = CheckForUpdates(file, false, "", 0, 0, context);
         } catch (const kelvo::EAbort &) {
             QApplication::restoreOverrideCursor();
+            return false;
+        } catch (const std::exception &e) {
+            QApplication::restoreOverrideCursor();
+            Messaggia(QString::fromUtf8(e.what()));
             return false;
         }
     } else {

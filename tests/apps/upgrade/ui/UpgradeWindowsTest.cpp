@@ -303,15 +303,19 @@ private slots:
         QVERIFY(!w.Form->close());
         QCOMPARE(w.Boxes.last(), QString("Attenzione: L'aggiornamento non è stato completato.\rChiudere lo stesso?"));
         QCOMPARE(w.HandOffs, 0);
-        // A close asked for while the package is put in place is refused.
+        // A close asked for while the package is put in place is refused, and
+        // the wizard keeps its page.
         struct TClosingApplier : TApplier {
             TFormMaster *Form = nullptr;
             bool Closed = true;
+            int Page = -1;
             TLocalApplier Inner;
             bool Apply(const std::string &p, const std::string &t, int64_t s, const std::string &h, std::string &e,
                        const std::function<bool(int)> &progress) override
             {
                 Closed = Form->close();
+                Form->OpenOptions();
+                Page = Form->CurrentPage();
                 return Inner.Apply(p, t, s, h, e, progress);
             }
         } closing;
@@ -320,6 +324,7 @@ private slots:
         w.Form->Forward();
         QTRY_VERIFY(!w.Form->NeedToUpdate());
         QVERIFY(!closing.Closed);
+        QCOMPARE(closing.Page, 2);
         QVERIFY(w.Boxes.contains(
             "Operazione di aggiornamento in corso.\rCompletare la procedura per chiudere l'applicazione."));
         QVERIFY(w.Form->isVisible());
