@@ -390,6 +390,10 @@ private slots:
         auto *page = f.Shown<TContabilizzazioneGeneraleFrame>();
         QVERIFY(page);
         QVERIFY(page->gbInvolontario->isVisibleTo(page));
+        // The boxes of a group stand in one column, however long their captions.
+        const auto x = [page](QWidget *w) { return w->mapTo(page, QPoint()).x(); };
+        QCOMPARE(x(page->edQhacs), x(page->edQhcli));
+        QCOMPARE(x(page->edTetaf), x(page->edQhcli));
         if (!page->cbInserimentoManuale->isChecked()) page->cbInserimentoManuale->click();
         QVERIFY(page->edQhcli->isEnabled());
         struct Caso {
