@@ -119,7 +119,8 @@ bool EseguiProgramma(const std::string &Programma, const QStringList &Argomenti,
 } // namespace
 
 TEsportazioneEstivo::TEsportazioneEstivo(QWidget *Parent)
-    : Programma(framework::TPathUtils::ApplicationFolder() + "/Estalon"), parent_(Parent)
+    : Programma(framework::TPathUtils::ApplicationFolder() + "/Estalon"),
+      CartellaTemporanea(QFile::encodeName(QDir::tempPath()).toStdString()), parent_(Parent)
 {
 }
 
@@ -127,8 +128,9 @@ void TEsportazioneEstivo::Execute(document::TDocument &Document)
 {
     TLocaliIDList chiavi;
     // Both files exist, empty, from here on, and are removed with these objects.
-    QTemporaryFile fileInterscambio(QDir(QDir::tempPath()).filePath("XXXXXX.tmp"));
-    QTemporaryFile fileRisultati(QDir(QDir::tempPath()).filePath("XXXXXX.tmp"));
+    const QDir cartella(QFile::decodeName(CartellaTemporanea.c_str()));
+    QTemporaryFile fileInterscambio(cartella.filePath("XXXXXX.tmp"));
+    QTemporaryFile fileRisultati(cartella.filePath("XXXXXX.tmp"));
     if (!fileInterscambio.open() || !fileRisultati.open()) {
         Errore(kFileTemporaneiEstivi, parent_);
         return;

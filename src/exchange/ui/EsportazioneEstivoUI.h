@@ -27,6 +27,8 @@ public:
 
     // The cooling-load program: "Estalon" beside Kelvo's program file.
     std::string Programma;
+    // Where the two temporary files are made: the user's temporary folder.
+    std::string CartellaTemporanea;
 
     // The whole hand-off. What goes wrong while writing the interchange file
     // raises (after the clean-up); Estalon's failures are told here. Both
