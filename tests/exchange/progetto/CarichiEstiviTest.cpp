@@ -4,7 +4,11 @@
 // bad results, cancel, temporary files) and the summer data checks.
 
 #include "editor/EdificioProva.h"
+#include "layout/LayoutFixtures.h"
 #include "paths/TestPaths.h"
+
+#include "exchange/ui/frmVerificaDatiEstivo.h"
+#include "layout/KelvoLayoutStorage.h"
 
 #include "exchange/EsportazioneEstivo.h"
 #include "exchange/VerificaDatiEstivo.h"
@@ -612,6 +616,115 @@ TEST_F(ControlliEstivi, StructuresZonesAndRooms)
     Modifica(doc->Stanze, locale, {{"AltezzaPiano", 2.7}});
     Esegui("DELETE FROM Tree WHERE ID IN (SELECT ID FROM Stanze_Strutture WHERE ParentID = ?)", locale);
     EXPECT_EQ(Righe(), std::vector<std::string>{"Nessuna struttura nel locale"});
+}
+
+TEST_F(ControlliEstivi, TheWindowIsShownOnlyWithEssentialRows)
+{
+    int id = -1;
+    std::string percorso;
+    Esegui("DELETE FROM Tree WHERE ID = ?", secondo);
+    EXPECT_EQ(ui::VerificaDatiEstivi(*doc, nullptr, id, percorso), 3);
+    EXPECT_EQ(id, -1);
+
+    Generali({{"ProfiloImpiantoRaff", 0}});
+    bool mostrata = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *f = qobject_cast<ui::TVerificaDatiEstivo *>(w); f && f->isVisible()) {
+                mostrata = true;
+                f->GridDoubleClick(f->gridEssenziali, 0);
+            }
+    });
+    EXPECT_EQ(ui::VerificaDatiEstivi(*doc, nullptr, id, percorso), 1);
+    EXPECT_TRUE(mostrata);
+    EXPECT_EQ(id, NodoDiTipo(104));
+    EXPECT_EQ(percorso, "btnDatiEstivo");
+}
+
+// Two rooms one above the other in the floor plan, the slab between them of
+// the kind given.
+class ControlliEstiviLayout : public ControlliEstivi {
+protected:
+    layout::TLayoutStorage *storage = nullptr;
+    int freddo = 0, interpiano = 0;
+
+    void SetUp() override
+    {
+        ControlliEstivi::SetUp();
+        Esegui("DELETE FROM Tree WHERE ID = ?", secondo);
+        doc->SetLayoutStorage(std::make_unique<layout::TLayoutStorage>(*doc));
+        storage = dynamic_cast<layout::TLayoutStorage *>(doc->LayoutStorage());
+        Generali({{"CAD", true}});
+        if (!NodoDiTipo(document::tree::kLayout)) doc->AddTreeNode("Disegno", Variant::Null(), 132, 80);
+        freddo = doc->AddTreeNode("Sottotetto", NodoDiTipo(document::tree::kZoneNonCalcolate),
+                                  document::tree::kZonaNonCalcolata, 1);
+        Esegui("INSERT INTO [Zone] (ID, Riscaldata, Tipo, Classificazione) VALUES (?, 0, 1, 0)", freddo);
+        doc->Zone.Requery();
+        interpiano = doc->AddTreeNode("Solaio interpiano", NodoDiTipo(document::tree::kSolai), 50, 10);
+        Esegui("INSERT INTO Strutture (ID, Tipologia, Spessore, Rsi, Rse, U) VALUES (?, 4, 20, 0.13, 0.13, 2.5)",
+               interpiano);
+        Esegui("INSERT INTO Strutture_Strati (ID_Struttura, ID_Materiale, Spessore, Posizione) "
+               "VALUES (?, (SELECT Max(ID) FROM Materiali), 20, 1)",
+               interpiano);
+        doc->Tree.Requery();
+        doc->Strutture.Requery();
+    }
+    void Disegna(bool caldoSopra, double tiSotto, double tiSopra, double altezza = 2.7)
+    {
+        namespace lm = layout::model;
+        const int parete = Valore("SELECT MIN(ID) FROM Strutture WHERE Tipologia = 0").AsInteger();
+        const int pavimento = Valore("SELECT MIN(ID) FROM Strutture WHERE Tipologia = 2").AsInteger();
+        const int tetto = Valore("SELECT MIN(ID) FROM Strutture WHERE Tipologia = 6").AsInteger();
+        lm::TKelvoManager &m = storage->Model();
+        m.Clear();
+        m.BeginUpdate();
+        for (int i = 0; i < 2; ++i) {
+            lm::TKelvoFloor *f = m.GetFloor(m.AddFloor());
+            f->SetQuota(3.0 * i);
+            lm::test::Box(*f, 0, 0, 5, 4, 0.3);
+            for (int k = 0; k < f->GetWallCount(); ++k) f->GetWall(k)->SetStruttura(parete, 0);
+            lm::TKelvoRoom *r = f->AddRoom(lm::test::G(2.5, 2));
+            const bool caldo = i == 0 || caldoSopra;
+            r->SetZone(caldo ? zona : freddo, caldo ? "Zona" : "Sottotetto", false, caldo, caldo);
+            r->SetNome(i ? "Camera" : "Soggiorno");
+            r->Ti = i ? tiSopra : tiSotto;
+            r->AltezzaPiano = altezza;
+        }
+        m.EndUpdate();
+        m.CompassPresent = true;
+        for (int i = 0; i < m.GetSolaioCount(); ++i) {
+            lm::TSolaio &s = m.GetSolaio(i);
+            if (s.Locale1 && s.Locale2) lm::SetSolaioStruttura(s, interpiano, 4, 0.2);
+            else if (s.Locale1) lm::SetSolaioStruttura(s, tetto, 6, 0.3);
+            else lm::SetSolaioStruttura(s, pavimento, 2, 0.3);
+        }
+        storage->Save();
+    }
+};
+
+TEST_F(ControlliEstiviLayout, SlabFlowAndRoomHeightInTheFloorPlan)
+{
+    const std::string ascendente = "Richiesto solaio interno (flusso ascendente)";
+    // Both heated at the same temperature: no flow row.
+    Disegna(true, 20, 20);
+    std::vector<std::string> r = Righe();
+    EXPECT_FALSE(Contiene(r, ascendente));
+    EXPECT_FALSE(Contiene(r, "Richiesto solaio interno (flusso discendente)"));
+    // Warmer below: the slab must be an internal ceiling.
+    Disegna(true, 22, 20);
+    EXPECT_TRUE(Contiene(Righe(), ascendente));
+    // A drawn room without height, named by its object and control.
+    Disegna(true, 20, 20, 0);
+    Liste l;
+    TControlliEstivo(l, *doc).Esegui();
+    int altezze = 0;
+    for (const auto &x : l.Essenziali.Rows())
+        if (x.Descrizione == "Altezza del locale: valore non inserito") {
+            ++altezze;
+            EXPECT_EQ(x.ID, NodoDiTipo(132));
+            EXPECT_NE(x.Controllo.find("|Estivo.edAltezzaPiano"), std::string::npos) << x.Controllo;
+        }
+    EXPECT_EQ(altezze, 2);  // one row for each room
 }
 
 TEST_F(ControlliEstivi, FormatControlloOfLayoutRows)
