@@ -4,6 +4,7 @@
 // bad results, cancel, temporary files) and the summer data checks.
 
 #include "editor/EdificioProva.h"
+#include "apps/estalon/EstalonTestLocali.h"
 #include "layout/LayoutFixtures.h"
 #include "paths/TestPaths.h"
 
@@ -450,6 +451,30 @@ TEST_F(ConsegnaEstiva, TheGoldenResultFileFillsTheFixturesRooms)
     EXPECT_FALSE(Potenza(locale).IsNullOrEmpty());
     EXPECT_NE(LeggiFileEstivo(GoldenRisultati()).find("Soggiorno:  " + std::to_string(std::lround(Potenza(locale).AsFloat()))),
               std::string::npos);
+}
+
+// Estalon itself, built beside Kelvo, on the tests' method tables: the
+// room gets the power of the golden result file.
+TEST_F(ConsegnaEstiva, EstalonCalculatesAndTheRoomGetsItsPower)
+{
+    const fs::path build = fs::read_symlink("/proc/self/exe").parent_path().parent_path().parent_path();
+    const std::string estalon = (build / "src/apps/kelvo/Estalon").string();
+    ASSERT_TRUE(fs::exists(estalon)) << estalon;
+    fs::create_directories(dir + "/metodo");
+    estalon_test::CreaDatabaseCompleto(dir + "/metodo/Data.mdb");
+    estalon_test::TVariabile dati("ESTALON_DATA_DIR", dir + "/metodo");
+    estalon_test::TVariabile configurazione("KELVO_CONFIG_HOME", dir + "/config");
+    // Estalon's windows keep their runtime files out of the temporary folder.
+    fs::create_directories(dir + "/runtime");
+    fs::permissions(dir + "/runtime", fs::perms::owner_all);
+    estalon_test::TVariabile runtime("XDG_RUNTIME_DIR", dir + "/runtime");
+    Esegui(estalon);
+    EXPECT_TRUE(messaggi.empty()) << (messaggi.empty() ? "" : messaggi[0].Text.toStdString());
+    const std::string golden = LeggiFileEstivo(GoldenRisultati());
+    const size_t riga = golden.find("Soggiorno:  ");
+    ASSERT_NE(riga, std::string::npos);
+    EXPECT_EQ(Potenza(locale).AsFloat(), std::atof(golden.c_str() + riga + 12));
+    EXPECT_TRUE(TemporaneiVuoti());
 }
 
 TEST_F(ConsegnaEstiva, HeaderOnlyStoresNothingAndSaysNothing)
