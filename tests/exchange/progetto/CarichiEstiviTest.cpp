@@ -407,7 +407,7 @@ protected:
         return Programma("printf '%s\\n%s\\n' \"$1\" \"$2\" > \"" + dir + "/argomenti.txt\"\ncat \"" + risultato +
                          "\" > \"$2\"\n");
     }
-    void Esegui(const std::string &programma)
+    void Consegna(const std::string &programma)
     {
         ui::TEsportazioneEstivo e;
         e.Programma = programma;
@@ -428,7 +428,7 @@ TEST_F(ConsegnaEstiva, PathsWithBlanksArriveWholeAndPowersAreStored)
     const int gemello = Gemello();
     const int colon = Oggetto(doc->Stanze, "Bagno: piano 1", zona, document::tree::kStanzaRiscaldata, 3,
                               {{"ParentID", zona}, {"Area", 5.0}, {"Volume", 13.5}, {"AltezzaPiano", 2.7}});
-    Esegui(Risponde("***********\r\nLuglio\r\n\r\nALLOGGIO1\r\nSoggiorno:  1500\r\nSoggiorno [1]:  1234\r\n"
+    Consegna(Risponde("***********\r\nLuglio\r\n\r\nALLOGGIO1\r\nSoggiorno:  1500\r\nSoggiorno [1]:  1234\r\n"
                     "Bagno: piano 1:  -12\r\nNessuno:  99\r\n\r\n"));
     EXPECT_TRUE(messaggi.empty()) << (messaggi.empty() ? "" : messaggi[0].Text.toStdString());
     const std::string argomenti = LeggiFileEstivo(dir + "/argomenti.txt");
@@ -446,7 +446,7 @@ TEST_F(ConsegnaEstiva, PathsWithBlanksArriveWholeAndPowersAreStored)
 
 TEST_F(ConsegnaEstiva, TheGoldenResultFileFillsTheFixturesRooms)
 {
-    Esegui(Risponde(LeggiFileEstivo(GoldenRisultati())));
+    Consegna(Risponde(LeggiFileEstivo(GoldenRisultati())));
     EXPECT_TRUE(messaggi.empty());
     EXPECT_FALSE(Potenza(locale).IsNullOrEmpty());
     EXPECT_NE(LeggiFileEstivo(GoldenRisultati()).find("Soggiorno:  " + std::to_string(std::lround(Potenza(locale).AsFloat()))),
@@ -468,7 +468,7 @@ TEST_F(ConsegnaEstiva, EstalonCalculatesAndTheRoomGetsItsPower)
     fs::create_directories(dir + "/runtime");
     fs::permissions(dir + "/runtime", fs::perms::owner_all);
     estalon_test::TVariabile runtime("XDG_RUNTIME_DIR", dir + "/runtime");
-    Esegui(estalon);
+    Consegna(estalon);
     EXPECT_TRUE(messaggi.empty()) << (messaggi.empty() ? "" : messaggi[0].Text.toStdString());
     const std::string golden = LeggiFileEstivo(GoldenRisultati());
     const size_t riga = golden.find("Soggiorno:  ");
@@ -479,7 +479,7 @@ TEST_F(ConsegnaEstiva, EstalonCalculatesAndTheRoomGetsItsPower)
 
 TEST_F(ConsegnaEstiva, HeaderOnlyStoresNothingAndSaysNothing)
 {
-    Esegui(Risponde("***********\r\nLuglio\r\n\r\n"));
+    Consegna(Risponde("***********\r\nLuglio\r\n\r\n"));
     EXPECT_TRUE(messaggi.empty());
     EXPECT_TRUE(Potenza(locale).IsNullOrEmpty());
     EXPECT_TRUE(TemporaneiVuoti());
@@ -488,7 +488,7 @@ TEST_F(ConsegnaEstiva, HeaderOnlyStoresNothingAndSaysNothing)
 TEST_F(ConsegnaEstiva, ABadLineStoresNothingAndIsReported)
 {
     const int gemello = Gemello();
-    Esegui(Risponde("Soggiorno:  100\r\nSoggiorno [1]:  200\r\nx:  abc\r\n"));
+    Consegna(Risponde("Soggiorno:  100\r\nSoggiorno [1]:  200\r\nx:  abc\r\n"));
     ASSERT_EQ(messaggi.size(), 1u);
     EXPECT_TRUE(messaggi[0].Text.startsWith(QString::fromUtf8(kErroreCalcoloEstivo)));
     EXPECT_TRUE(messaggi[0].Text.contains("x:  abc"));
@@ -510,7 +510,7 @@ TEST_F(ConsegnaEstiva, MissingProgramOrNoResultIsAnError)
     for (const auto &c : casi) {
         SCOPED_TRACE(c.Caso);
         messaggi.clear();
-        Esegui(c.Programma);
+        Consegna(c.Programma);
         ASSERT_EQ(messaggi.size(), 1u);
         EXPECT_EQ(messaggi[0].Text, QString::fromUtf8(kErroreCalcoloEstivo));
         EXPECT_TRUE(Potenza(locale).IsNullOrEmpty());
@@ -534,10 +534,21 @@ TEST_F(ConsegnaEstiva, CancelEndsARunThatNeverEndsAndStoresNothing)
     });
     clic.start();
     const auto inizio = std::chrono::steady_clock::now();
-    Esegui(programma);
+    Consegna(programma);
     clic.stop();
     EXPECT_TRUE(premuto);
     EXPECT_LT(std::chrono::steady_clock::now() - inizio, std::chrono::seconds(30));
+    EXPECT_TRUE(messaggi.empty());
+    EXPECT_TRUE(Potenza(locale).IsNullOrEmpty());
+    EXPECT_TRUE(TemporaneiVuoti());
+}
+
+TEST_F(ConsegnaEstiva, AFailedInterchangeFileReachesTheCallerAndStartsNothing)
+{
+    // A window row the writer cannot read.
+    Esegui("DROP TABLE Vetrate");
+    EXPECT_THROW(Consegna(Risponde("Soggiorno:  100\r\n")), std::exception);
+    EXPECT_FALSE(fs::exists(dir + "/argomenti.txt"));
     EXPECT_TRUE(messaggi.empty());
     EXPECT_TRUE(Potenza(locale).IsNullOrEmpty());
     EXPECT_TRUE(TemporaneiVuoti());
