@@ -738,7 +738,9 @@ TRisultatiEstivi LeggiRisultatiEstivi(const std::string &Bytes, const TLocaliIDL
         const size_t due = riga.rfind(':');
         if (due == std::string::npos) continue;
         const std::string chiave = riga.substr(0, due);
-        std::string testo = due + 3 <= riga.size() ? riga.substr(due + 3) : std::string();
+        // Estalon puts two blanks after the colon; the value is read whole
+        // whatever the blanks, so that no digit is lost.
+        std::string testo = riga.substr(due + 1);
         while (!testo.empty() && (testo.front() == ' ' || testo.front() == '\t')) testo.erase(0, 1);
         while (!testo.empty() && (testo.back() == ' ' || testo.back() == '\t')) testo.pop_back();
         double valore = 0;

@@ -102,7 +102,7 @@ struct TRisultatiEstivi {
     std::optional<std::string> RigaErrata;
 };
 // The room lines of the result file's bytes: name, the last ":", two blanks,
-// the power in W. Lines without a colon and names that match no room are
+// the power in W (read with or without the blanks). Lines without a colon and names that match no room are
 // left out.
 TRisultatiEstivi LeggiRisultatiEstivi(const std::string &Bytes, const TLocaliIDList &Keys);
 // Stores each power in its room's PotenzaEstiva, all in one transaction, and

@@ -80,7 +80,7 @@ TEST(ChiaviLocali, NamesOutsideTheCodePageAreMatchedBack)
     EXPECT_EQ(elle, "?azienka ?");
     // As Estalon echoes them in its result file.
     const TRisultatiEstivi r = LeggiRisultatiEstivi("***********\r\nLuglio\r\n\r\nALLOGGIO1\r\nSala \x80:  1200\r\n"
-                                                    "?azienka ?:  -35\r\nAltro:  5\r\n\r\n",
+                                                    "?azienka ?:-35\r\nAltro:  5\r\n\r\n",
                                                     chiavi);
     ASSERT_FALSE(r.RigaErrata);
     ASSERT_EQ(r.Valori.size(), 2u);
@@ -761,6 +761,18 @@ TEST_F(ControlliEstiviLayout, SlabFlowAndRoomHeightInTheFloorPlan)
             EXPECT_NE(x.Controllo.find("|Estivo.edAltezzaPiano"), std::string::npos) << x.Controllo;
         }
     EXPECT_EQ(altezze, 2);  // one row for each room
+}
+
+TEST_F(ControlliEstiviLayout, ADrawnProjectWritesTheRoomsOfItsDrawing)
+{
+    Disegna(true, 20, 20);
+    TLocaliIDList chiavi;
+    const std::vector<TRecord> r = Records(Interscambio(chiavi));
+    std::vector<std::string> locali;
+    for (const TRecord &x : r)
+        if (x.Tag == "IAMBIENTE") locali.push_back(x.Righe[1]);
+    EXPECT_EQ(locali, (std::vector<std::string>{"Soggiorno", "Camera"}));
+    EXPECT_EQ(chiavi.Items().size(), 2u);
 }
 
 TEST_F(ControlliEstivi, FormatControlloOfLayoutRows)
