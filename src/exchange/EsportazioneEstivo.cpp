@@ -76,7 +76,13 @@ std::string TestoAnsi(const std::string &Testo)
     std::string r;
     for (size_t i = 0; i < Testo.size();) {
         std::string carattere, byte;
-        Utf8Append(carattere, Utf8Next(Testo, i));
+        const char32_t c = Utf8Next(Testo, i);
+        // A line break inside a value would shift every line after it.
+        if (c == U'\r' || c == U'\n') {
+            r += ' ';
+            continue;
+        }
+        Utf8Append(carattere, c);
         r += framework::TryTextToAnsiBytes(carattere, byte) && byte.size() == 1 ? byte : std::string("?");
     }
     return r;

@@ -37,7 +37,7 @@ std::string ExpandHourProfile(int64_t Mask);
 inline bool OraAccesa(int64_t Mask, int Ora) { return Mask > 0 && ((Mask >> Ora) & 1) != 0; }
 
 // The text as Windows-1252 bytes, each character the code page lacks
-// written "?".
+// written "?" and each line break a blank, so that a value stays one line.
 std::string TestoAnsi(const std::string &Testo);
 
 // Mean outdoor relative humidity in percent from the monthly fractions

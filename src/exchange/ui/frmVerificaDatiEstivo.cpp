@@ -2,6 +2,7 @@
 
 #include "document/dmDocument.h"
 #include "exchange/VerificaDatiEstivo.h"
+#include "framework/WaitDialog.h"
 
 namespace kelvo::exchange::ui {
 
@@ -22,7 +23,14 @@ void TVerificaDatiEstivo::RunChecks(framework::TDocumentBase *)
 int VerificaDatiEstivi(document::TDocument &Document, QWidget *Parent, int &ID, std::string &Percorso)
 {
     TVerificaDatiEstivo finestra(Parent);
-    finestra.Prepare(&Document, nullptr, nullptr);
+    framework::TWaitDialog attesa;
+    attesa.Caption = "Attendere...";
+    attesa.MinWidth = 400;
+    attesa.ShowCancelButton = true;
+    attesa.Messages = {"Verifica dati inseriti..."};
+    attesa.OnExecute = [&](framework::IWaitCallback &progresso) { finestra.Prepare(&Document, nullptr, &progresso); };
+    // Cancelled: no item to go to, and no hand-off.
+    if (!attesa.Execute()) return 1;
     if (finestra.Outcome == 1 && finestra.ShowResult()) {
         ID = finestra.SelectedID;
         Percorso = finestra.SelectedCheck;

@@ -27,9 +27,9 @@ private:
     document::TDocument *document_ = nullptr;
 };
 
-// The summer command's checks: the window shown only when essential rows
-// exist. Answers the outcome (1 essential rows, 3 none) and, when the user
-// picked a row, its item and control.
+// The summer command's checks behind the wait dialog, the window shown only
+// when essential rows exist. Answers the outcome (1 essential rows or
+// cancelled, 3 none) and, when the user picked a row, its item and control.
 int VerificaDatiEstivi(document::TDocument &Document, QWidget *Parent, int &ID, std::string &Percorso);
 
 } // namespace kelvo::exchange::ui

@@ -53,6 +53,8 @@ TEST(ChiaviLocali, EqualNamesCaseAndLongNamesGetDistinctKeys)
         {{a35, b35}, {a35.substr(0, 30), b35.substr(0, 26) + " [1]"}},
         // A closing bracket of the name itself is no number suffix.
         {{"Vano]", "Vano]"}, {"Vano]", "Vano] [1]"}},
+        // A line break would split the file's line.
+        {{"Sala\r\nda pranzo"}, {"Sala  da pranzo"}},
     };
     for (const auto &c : casi) {
         TLocaliIDList chiavi;
