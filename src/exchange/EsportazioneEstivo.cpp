@@ -337,7 +337,8 @@ private:
 
 } // namespace
 
-void WriteInterchangeFile(TDocument &Document, TLocaliIDList &Keys, const std::string &FileName)
+void WriteInterchangeFile(TDocument &Document, TLocaliIDList &Keys, const std::string &FileName,
+                          const std::function<void()> &KeepAlive)
 {
     if (Document.IsCAD() && !Document.HasCalcResults(0)) Document.SyncRoomsFromLayout({}, true);
 
@@ -426,6 +427,7 @@ void WriteInterchangeFile(TDocument &Document, TLocaliIDList &Keys, const std::s
             double volumeZona = 0;
             db::TDataSet &s = stanze.Apri(zl.ID);
             for (s.First(); !s.Eof(); s.Next()) {
+                if (KeepAlive) KeepAlive();
                 TLocale l;
                 l.ID = I(s, "ID");
                 Keys.AddRoom(l.ID, s.FieldByName("NomeNodo").AsString());

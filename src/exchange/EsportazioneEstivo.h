@@ -7,6 +7,7 @@
 // ui/EsportazioneEstivoUI.h.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -86,8 +87,10 @@ private:
 // Writes the interchange file of the project (created or overwritten) and
 // fills the key map, which must be empty. A project drawn in the layout
 // editor without results first has its layout put into the room tables.
-// Database and file errors raise.
-void WriteInterchangeFile(document::TDocument &Document, TLocaliIDList &Keys, const std::string &FileName);
+// Database and file errors raise. KeepAlive runs once a room (the wait
+// dialog's window stays alive).
+void WriteInterchangeFile(document::TDocument &Document, TLocaliIDList &Keys, const std::string &FileName,
+                          const std::function<void()> &KeepAlive = {});
 
 // --- the result file
 

@@ -144,7 +144,9 @@ void TEsportazioneEstivo::Execute(document::TDocument &Document)
     attesa.Caption = "Attendere...";
     attesa.Messages = {kPreparazioneDatiEstivi};
     attesa.MinWidth = 400;
-    attesa.OnExecute = [&](framework::IWaitCallback &) { WriteInterchangeFile(Document, chiavi, interscambio); };
+    attesa.OnExecute = [&](framework::IWaitCallback &progresso) {
+        WriteInterchangeFile(Document, chiavi, interscambio, [&] { progresso.CheckCancelled(); });
+    };
     const std::vector<db::TDataSet *> dati = DatiBloccati(Document);
     for (db::TDataSet *d : dati) d->DisableControls();
     bool scritto = false;
