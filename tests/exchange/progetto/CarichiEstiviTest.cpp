@@ -24,7 +24,10 @@
 
 #include <filesystem>
 #include <set>
+#include <csignal>
+#include <sstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace kelvo::exchange {
 namespace {
@@ -470,7 +473,25 @@ TEST_F(ConsegnaEstiva, EstalonCalculatesAndTheRoomGetsItsPower)
     fs::create_directories(dir + "/runtime");
     fs::permissions(dir + "/runtime", fs::perms::owner_all);
     estalon_test::TVariabile runtime("XDG_RUNTIME_DIR", dir + "/runtime");
+    // Estalon keeps its results window open until the user closes it: once
+    // the result file is written, the test ends its own child as the user
+    // would close the window.
+    QTimer chiusura;
+    chiusura.setInterval(100);
+    QObject::connect(&chiusura, &QTimer::timeout, [&] {
+        bool scritto = false;
+        for (const auto &f : fs::directory_iterator(temporanei))
+            scritto = scritto || LeggiFileEstivo(f.path().string()).rfind("***", 0) == 0;
+        if (!scritto) return;
+        // The children of this process, by their ids.
+        const std::string self = std::to_string(::getpid());
+        std::istringstream figli(LeggiFileEstivo("/proc/" + self + "/task/" + self + "/children"));
+        for (int pid = 0; figli >> pid;)
+            if (LeggiFileEstivo("/proc/" + std::to_string(pid) + "/comm") == "Estalon\n") ::kill(pid, SIGTERM);
+    });
+    chiusura.start();
     Consegna(estalon);
+    chiusura.stop();
     EXPECT_TRUE(messaggi.empty()) << (messaggi.empty() ? "" : messaggi[0].Text.toStdString());
     const std::string golden = LeggiFileEstivo(GoldenRisultati());
     const size_t riga = golden.find("Soggiorno:  ");
