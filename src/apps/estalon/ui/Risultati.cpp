@@ -54,7 +54,10 @@ QTableWidget *NuovaGriglia(const QStringList &colonne)
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
     g->setSelectionMode(QAbstractItemView::SingleSelection);
     g->setSortingEnabled(false);
-    g->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // Each column as wide as its heading and cells, so no heading is cut with
+    // any font; what room is left goes to the last one.
+    g->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    g->horizontalHeader()->setStretchLastSection(true);
     return g;
 }
 

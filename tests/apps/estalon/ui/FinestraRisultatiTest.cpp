@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPageSize>
 #include <QPainter>
@@ -184,6 +185,19 @@ TEST_F(FinestraRisultati, EachLevelHasItsGridsAndNothingRecomputesTheHumidities)
     EXPECT_EQ(Testo(finestra->GridAmbiente, 6, 3), "--");
     EXPECT_EQ(DatiEdificio.USInternaEstiva, us);
     EXPECT_EQ(DatiEdificio.USEsternaEstiva, use);
+}
+
+TEST_F(FinestraRisultati, NoGridHeadingIsCut)
+{
+    for (const char *nodo : {"EDIFICIO", "ALLOGGIO 1"}) {
+        Seleziona(nodo);
+        QApplication::processEvents();
+        for (QTableWidget *g : {finestra->GridEdificio, finestra->GridAlloggio, finestra->GridAmbiente}) {
+            QHeaderView *h = g->horizontalHeader();
+            for (int c = 0; c < h->count(); ++c)
+                EXPECT_GE(h->sectionSize(c), h->sectionSizeHint(c)) << nodo << ": " << g->horizontalHeaderItem(c)->text().toStdString();
+        }
+    }
 }
 
 TEST_F(FinestraRisultati, ChartsShow24TruncatedPoints)
