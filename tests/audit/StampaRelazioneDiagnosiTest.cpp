@@ -1,0 +1,302 @@
+// The energy audit report on the small test document with audit and main
+// engines built by hand: the shared rules, the general data and climate, the
+// unheated zones, the buildings with their units, the zones' audit data, the
+// charts, and a second run giving the same content.
+
+#include "TestPaths.h"
+#include "editor/EdificioProva.h"
+
+#include "audit/dmStampaRelazioneDiagnosi.h"
+#include "document/TreeKinds.h"
+#include "engine/envelope/KelvoEngine.h"
+#include "engine/envelope/ZoneTermiche.h"
+#include "engine/root/Main.h"
+#include "engine/rules/Certificazioni.h"
+#include "lib/util/Exceptions.h"
+
+#include <QImage>
+
+#include <cmath>
+#include <map>
+
+namespace kelvo::audit {
+namespace {
+
+using namespace kelvo::engine;
+
+TEST(RelazioneDiagnosiRegole, DeviationsSavingsAndTep)
+{
+    const struct {
+        double a, b, deviazione, risparmio;
+    } casi[] = {
+        {0, 50, 0, 0},        // nothing to compare with
+        {100, 80, -20, 20},   // a fifth less
+        {80, 100, 25, -25},
+        {200, 200, 0, 0},
+    };
+    for (const auto &c : casi) {
+        EXPECT_NEAR(PercentDeviation(c.a, c.b), c.deviazione, 1e-12) << c.a << " " << c.b;
+        EXPECT_NEAR(PercentSaving(c.a, c.b), c.risparmio, 1e-12) << c.a << " " << c.b;
+    }
+    EXPECT_NEAR(TepElettricita(1000), 0.187, 1e-12);
+    EXPECT_NEAR(TepCombustibile(1000, 9.45), 1000 * 9.45 * 1.2 / 11666, 1e-12);
+    EXPECT_NEAR(TepCombustibile(1000, 9.45), 0.9721, 5e-5);
+    EXPECT_EQ(FiniteOrZero(NAN), 0.0);
+    EXPECT_EQ(FiniteOrZero(INFINITY), 0.0);
+    EXPECT_EQ(FiniteOrZero(-2.5), -2.5);
+}
+
+TEST(RelazioneDiagnosiRegole, ChartsAreJpegsOfTheirSize)
+{
+    const std::vector<std::string> mesi{"gen", "feb", "mar"};
+    for (const Bytes &b : {LineChartJpeg({1, 2, 3}, {3, 2, 1}, mesi), LineChartJpeg({1, NAN, 3}, {}, mesi),
+                           BarChartJpeg({5, 6, 7}, "Teorico", {}, "", mesi),
+                           BarChartJpeg({5, 6, 7}, "Teorico", {4, 5, 9}, "Effettivo", mesi)}) {
+        QImage img;
+        ASSERT_TRUE(img.loadFromData(b.data(), int(b.size()), "JPG"));
+        EXPECT_EQ(img.width(), 544);
+        EXPECT_EQ(img.height(), 422);
+    }
+}
+
+// ---------------------------------------------------------------------------
+
+class RelazioneDiagnosi : public editor::testing::EdificioProva {
+public:
+    std::shared_ptr<TUNIEngine> diagnosi = std::make_shared<TUNIEngine>();
+    std::shared_ptr<TUNIEngine> standard = std::make_shared<TUNIEngine>();
+    int edificioA = 0, edificioB = 0, sub1 = 0, sub2 = 0, sub3 = 0, zonaGiorno = 0, cantina = 0, sottotetto = 0;
+    static constexpr int kCert = 9001;
+
+    void SetUp() override
+    {
+        EdificioProva::SetUp();
+        RegisterZonaTermica();
+        const int radice = NodoDiTipo(document::tree::kEdifici);
+        edificioA = doc->AddTreeNode("Palazzina A", radice, document::tree::kEdificio, 10);
+        edificioB = doc->AddTreeNode("Palazzina B", radice, document::tree::kEdificio, 11);
+        sub1 = doc->AddTreeNode("Interno 1", edificioA, document::tree::kSubalterno, 1);
+        sub2 = doc->AddTreeNode("Interno 2", edificioB, document::tree::kSubalterno, 1);
+        sub3 = doc->AddTreeNode("Interno 3", edificioA, document::tree::kSubalterno, 2);
+        zonaGiorno = doc->AddTreeNode("Zona giorno audit", sub1, document::tree::kZonaTermica, 1);
+        cantina = doc->AddTreeNode("Cantina", radice, document::tree::kZonaTermica, 20);
+        sottotetto = doc->AddTreeNode("Vano scala", radice, document::tree::kZonaTermica, 21);
+
+        // Audit engine: units 1 and 3 in building A, unit 2 in building B, the
+        // certification listing them 1, 2, 3; a unit 0 with one heated and one
+        // unheated zone.
+        IUNIEdificioPtr a = diagnosi->GetEdifici()->Add(), b = diagnosi->GetEdifici()->Add();
+        a->SetID(edificioA);
+        b->SetID(edificioB);
+        auto unita = [](const IUNIEdificioPtr &e, int id) {
+            IUNISubalternoPtr s = e->GetSubalterni()->Add();
+            s->SetID(id);
+            return s;
+        };
+        IUNISubalternoPtr s1 = unita(a, sub1);
+        unita(b, sub2);
+        unita(a, sub3);
+        IUNISubalternoPtr s0 = unita(a, 0);
+        auto z = std::dynamic_pointer_cast<TUNIZonaTermica>(s1->GetZoneTermiche()->Add());
+        z->SetID(zonaGiorno);
+        z->GetPeriodoRiscaldamento()->AddPeriodo(10, 15, 4, 15);
+        z->GetDiagnosi()->SetClasseBACS(TUNIBACSClasse::ueClasseB);
+        z->GetDiagnosi()->SetTempSetPointInvernale(19.5);
+        for (int h = 1; h <= 24; ++h) z->GetDiagnosi()->GetTempInvernale24Ore()->SetValue(h, h < 7 ? 16 : 20);
+        auto riscaldata = std::dynamic_pointer_cast<TUNIZonaTermica>(s0->GetZoneTermiche()->Add());
+        riscaldata->SetID(sottotetto);
+        riscaldata->SetCalcolata(true);
+        auto fredda = std::dynamic_pointer_cast<TUNIZonaTermica>(s0->GetZoneTermiche()->Add());
+        fredda->SetID(cantina);
+        fredda->SetRiscaldata(false);
+        for (int m = 1; m <= 12; ++m) fredda->GetTi()->SetValue(m, 5 + m);
+        IUNICertificazionePtr c = diagnosi->GetCertificazioni()->Add();
+        c->SetID(kCert);
+        for (int id : {sub1, sub2, sub3}) c->GetSubalterni()->Add()->SetIDSubalterno(id);
+        for (int m = 1; m <= 12; ++m) {
+            diagnosi->GetPve()->SetValue(m, 9999);  // not the standard pressure
+            standard->GetPve()->SetValue(m, 500 + m);
+        }
+        doc->SetEngine(document::TEngineSlot::Main, standard);
+        doc->SetEngine(document::TEngineSlot::Diagnosi, diagnosi);
+
+        if (!doc->Certificazioni.Active()) doc->Certificazioni.Open();
+        doc->Certificazioni.Locate("ID", certificazione);
+        for (const char *r : {"'1', '10', '100', 'A'", "'2', '20', '200', 'B'"})
+            Esegui(std::string("INSERT INTO Certificazioni_DatiCatastali (Sezione, Foglio, Mappale, Subalterno, ParentID) "
+                               "VALUES (") + r + ", ?)",
+                   certificazione);
+        Generali({{"Temperature", ""},
+                  {"Irradiazione", "  1.0  2.0  3.0  4.0"},
+                  {"Pressioni", " 610 620"}});
+    }
+
+    std::unique_ptr<TStampaRelazioneDiagnosi> Stampa(const Variant &Cert = Variant(kCert))
+    {
+        auto r = framework::TPrintBase::Create<TStampaRelazioneDiagnosi>(*doc);
+        r->CertificationId = Cert;
+        return r;
+    }
+    static std::string Var(TStampaRelazioneDiagnosi &r, const std::string &nome)
+    {
+        const Variant v = r.EkRTF1.GetVariable(nome);
+        return v.IsNullOrEmpty() ? std::string() : v.AsString();
+    }
+    // Every row of the band as the texts of its fields (filter off).
+    static std::vector<std::vector<std::string>> Righe(framework::TMemData &t)
+    {
+        std::vector<std::vector<std::string>> r;
+        const bool f = t.Filtered();
+        auto h = std::move(t.AfterScroll);
+        t.AfterScroll = nullptr;
+        t.SetFiltered(false);
+        for (t.First(); !t.Eof(); t.Next()) {
+            std::vector<std::string> riga;
+            for (int i = 0; i < t.Fields().Count(); ++i) {
+                const db::TField &c = t.Fields()[i];
+                riga.push_back(c.IsNull() ? "<null>" : c.DataType() == db::FieldType::Blob ? std::to_string(c.Value().AsBytes().size()) : c.AsString());
+            }
+            r.push_back(riga);
+        }
+        t.SetFiltered(f);
+        t.AfterScroll = std::move(h);
+        return r;
+    }
+};
+
+TEST_F(RelazioneDiagnosi, ANullOrUnknownCertificationIsRefused)
+{
+    for (const Variant &id : {Variant::Null(), Variant(kCert + 1)}) {
+        auto r = Stampa(id);
+        EXPECT_THROW(r->PrepareReportData(), EWarning);
+    }
+    doc->SetEngine(document::TEngineSlot::Diagnosi, nullptr);
+    auto r = Stampa();
+    try {
+        r->PrepareReportData();
+        FAIL() << "no audit calculation";
+    } catch (const EWarning &e) {
+        EXPECT_STREQ(e.what(), "Calcolo non ancora effettuato");
+    }
+}
+
+TEST_F(RelazioneDiagnosi, GeneralDataAndClimate)
+{
+    auto r = Stampa();
+    ASSERT_NO_THROW(r->PrepareReportData());
+    // Not a large firm: the declared defaults stand.
+    EXPECT_EQ(Var(*r, "DATIGENERALI_Numerodipendenti"), "True");
+    EXPECT_EQ(Var(*r, "DATIGENERALI_fatturatoannuo"), "0");
+    EXPECT_EQ(Var(*r, "DATIGENERALI_Bilancioannuo"), "0");
+    EXPECT_EQ(Var(*r, "DATIGENERALI_siti"), "");
+    EXPECT_EQ(Var(*r, "DATIGENERALI_comune"), "Milano");
+    EXPECT_EQ(Var(*r, "Sezione"), "1, 2");
+    EXPECT_EQ(Var(*r, "Foglio"), "10, 20");
+    EXPECT_EQ(Var(*r, "Particella"), "100, 200");
+    EXPECT_EQ(Var(*r, "Subalterno"), "A, B");
+    EXPECT_EQ(Var(*r, "UnitaAbitative"), "3");
+    for (int m = 1; m <= 12; ++m) EXPECT_EQ(Var(*r, "TDM" + std::to_string(m)), "0,0") << m;
+    EXPECT_EQ(Var(*r, "IrrDia1"), "1,0");
+    EXPECT_EQ(Var(*r, "IrrDia13"), "2,0");
+    EXPECT_EQ(Var(*r, "IrrDia2"), "3,0");
+    EXPECT_EQ(Var(*r, "IrrDia14"), "4,0");
+    EXPECT_EQ(Var(*r, "IrrDia3"), "0,0");
+    EXPECT_EQ(Var(*r, "PDM1"), "610");
+    EXPECT_EQ(Var(*r, "PDM2"), "620");
+    // The standard pressure is the main engine's, not the audit's.
+    EXPECT_EQ(Var(*r, "PPM1"), "501");
+    EXPECT_EQ(Var(*r, "PPM12"), "512");
+    EXPECT_EQ(Var(*r, "TMM1"), "1,7");
+    EXPECT_EQ(Var(*r, "InterventiMiglioramento"), "False");
+    EXPECT_EQ(Var(*r, "Consumi"), "False");
+
+    const auto irr = Righe(r->IrrMedie);
+    ASSERT_EQ(irr.size(), 6u);
+    EXPECT_EQ(irr[0][0], "Orizz.");
+    EXPECT_EQ(irr[5][0], "N");
+
+    // Only the unheated zone of the zones outside the units.
+    const auto nonRisc = Righe(r->ZoneNonRisc);
+    ASSERT_EQ(nonRisc.size(), 1u);
+    EXPECT_EQ(nonRisc[0][0], "Cantina");
+    EXPECT_EQ(nonRisc[0][1], "6,0");
+    EXPECT_EQ(nonRisc[0][12], "17,0");
+
+    // The picture row with both climate charts.
+    ASSERT_EQ(r->Grafici.RecordCount(), 1);
+    for (const char *g : {"GraficoTemp", "GraficoPp"}) {
+        const Bytes b = r->Grafici.FieldByName(g).Value().AsBytes();
+        QImage img;
+        ASSERT_TRUE(img.loadFromData(b.data(), int(b.size()), "JPG")) << g;
+        EXPECT_EQ(img.size(), QSize(544, 422)) << g;
+    }
+}
+
+TEST_F(RelazioneDiagnosi, EachUnitUnderItsOwnBuilding)
+{
+    auto r = Stampa();
+    ASSERT_NO_THROW(r->PrepareReportData());
+    const auto edifici = Righe(r->Edifici);
+    ASSERT_EQ(edifici.size(), 2u);
+    EXPECT_EQ(edifici[0][1], "Palazzina A");
+    EXPECT_EQ(edifici[1][1], "Palazzina B");
+    EXPECT_EQ(Righe(r->EdificiZone), edifici);
+
+    // The template walks the buildings: each sees its own units.
+    std::map<std::string, std::vector<std::string>> visti;
+    for (r->Edifici.First(); !r->Edifici.Eof(); r->Edifici.Next())
+        for (r->Subalterni.First(); !r->Subalterni.Eof(); r->Subalterni.Next())
+            visti[r->Edifici.FieldByName("Nome").AsString()].push_back(r->Subalterni.FieldByName("Nome").AsString());
+    EXPECT_EQ(visti["Palazzina A"], (std::vector<std::string>{"Interno 1", "Interno 3"}));
+    EXPECT_EQ(visti["Palazzina B"], (std::vector<std::string>{"Interno 2"}));
+    const auto grafici = Righe(r->GraficiSubalterno);
+    ASSERT_EQ(grafici.size(), 3u);
+    EXPECT_EQ(grafici[1][0], std::to_string(sub2));
+}
+
+TEST_F(RelazioneDiagnosi, ZonesOfTheCurrentUnit)
+{
+    auto r = Stampa();
+    ASSERT_NO_THROW(r->PrepareReportData());
+    r->Edifici.First();
+    r->Subalterni.First();
+    ASSERT_EQ(r->Subalterni.FieldByName("ID").AsInteger(), sub1);
+    ASSERT_EQ(r->ZonaTermica.RecordCount(), 1);
+    db::TDataSet &z = r->ZonaTermica;
+    EXPECT_EQ(z.FieldByName("Descrizione").AsString(), "Zona giorno audit");
+    EXPECT_EQ(z.FieldByName("Classe").AsString(), "B");
+    EXPECT_FALSE(z.FieldByName("ClasseA").AsBoolean());
+    EXPECT_TRUE(z.FieldByName("ClasseB").AsBoolean());
+    EXPECT_FALSE(z.FieldByName("ClasseC").AsBoolean());
+    EXPECT_TRUE(z.FieldByName("EsisteRiscaldamento").AsBoolean());
+    EXPECT_DOUBLE_EQ(z.FieldByName("TempSetPointInvernale").AsFloat(), 19.5);
+    EXPECT_DOUBLE_EQ(z.FieldByName("I0").AsFloat(), 16);
+    EXPECT_DOUBLE_EQ(z.FieldByName("I23").AsFloat(), 20);
+    EXPECT_GT(z.FieldByName("GraficoOrarioTempInvernale").Value().AsBytes().size(), 0u);
+    EXPECT_EQ(r->CurrentZone->GetID(), zonaGiorno);
+    EXPECT_EQ(r->Periodi.RecordCount(), 1);
+    // A unit of no zones empties the band.
+    r->Subalterni.Next();
+    EXPECT_EQ(r->Subalterni.FieldByName("ID").AsInteger(), sub3);
+    EXPECT_EQ(r->ZonaTermica.RecordCount(), 0);
+}
+
+TEST_F(RelazioneDiagnosi, ASecondRunGivesTheSameContent)
+{
+    auto r = Stampa();
+    auto istantanea = [&] {
+        std::vector<std::vector<std::vector<std::string>>> bande;
+        for (framework::TMemData *b : r->Bands()) bande.push_back(Righe(*b));
+        std::vector<std::string> variabili;
+        for (const auto &[nome, def] : TStampaRelazioneDiagnosi::DeclaredVariables()) variabili.push_back(Var(*r, nome));
+        return std::pair(bande, variabili);
+    };
+    ASSERT_NO_THROW(r->PrepareReportData());
+    const auto prima = istantanea();
+    ASSERT_NO_THROW(r->PrepareReportData());
+    EXPECT_EQ(istantanea(), prima);
+    EXPECT_EQ(r->Bands().size(), 43u);
+}
+
+} // namespace
+} // namespace kelvo::audit
