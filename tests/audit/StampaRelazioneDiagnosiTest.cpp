@@ -12,6 +12,7 @@
 #include "engine/envelope/ZoneTermiche.h"
 #include "engine/root/Main.h"
 #include "engine/rules/Certificazioni.h"
+#include "framework/AppConf.h"
 #include "lib/util/Exceptions.h"
 
 #include <QImage>
@@ -68,9 +69,19 @@ public:
     int edificioA = 0, edificioB = 0, sub1 = 0, sub2 = 0, sub3 = 0, zonaGiorno = 0, cantina = 0, sottotetto = 0;
     static constexpr int kCert = 9001;
 
+    std::unique_ptr<framework::TAppConf> conf;
+
+    void TearDown() override
+    {
+        framework::SetAppConf(nullptr);
+        conf.reset();
+        EdificioProva::TearDown();
+    }
     void SetUp() override
     {
         EdificioProva::SetUp();
+        conf = std::make_unique<framework::TAppConf>(dir + "/settings.ini");
+        framework::SetAppConf(conf.get());
         RegisterZonaTermica();
         const int radice = NodoDiTipo(document::tree::kEdifici);
         edificioA = doc->AddTreeNode("Palazzina A", radice, document::tree::kEdificio, 10);
@@ -126,9 +137,13 @@ public:
             Esegui(std::string("INSERT INTO Certificazioni_DatiCatastali (Sezione, Foglio, Mappale, Subalterno, ParentID) "
                                "VALUES (") + r + ", ?)",
                    certificazione);
+        // As the climate-data page writes them: fixed widths, every month.
+        std::vector<double> irr(24, 0.0), pp(12, 0.0);
+        for (int i = 0; i < 24; ++i) irr[i] = i < 4 ? i + 1 : 0;
+        for (int m = 0; m < 12; ++m) pp[m] = 610 + 10 * m;
         Generali({{"Temperature", ""},
-                  {"Irradiazione", "  1.0  2.0  3.0  4.0"},
-                  {"Pressioni", " 610 620"}});
+                  {"Irradiazione", FloatArrayToStr(irr, 23, 5, 1)},
+                  {"Pressioni", FloatArrayToStr(pp, 11, 4, 0)}});
     }
 
     std::unique_ptr<TStampaRelazioneDiagnosi> Stampa(const Variant &Cert = Variant(kCert))
@@ -203,6 +218,7 @@ TEST_F(RelazioneDiagnosi, GeneralDataAndClimate)
     EXPECT_EQ(Var(*r, "IrrDia3"), "0,0");
     EXPECT_EQ(Var(*r, "PDM1"), "610");
     EXPECT_EQ(Var(*r, "PDM2"), "620");
+    EXPECT_EQ(Var(*r, "PDM12"), "720");
     // The standard pressure is the main engine's, not the audit's.
     EXPECT_EQ(Var(*r, "PPM1"), "501");
     EXPECT_EQ(Var(*r, "PPM12"), "512");
