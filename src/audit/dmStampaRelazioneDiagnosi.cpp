@@ -263,6 +263,12 @@ std::vector<double> Serie(const IUNIDoubleCollectionPtr &S)
     return v;
 }
 
+// Two decimals in the program's number format, then the unit in brackets.
+std::string ConsumoConUnita(double Valore, const std::string &Unita)
+{
+    return FormatFloatPattern("0.00", Valore) + " [" + Unita + "]";
+}
+
 std::vector<std::string> MesiBrevi() { return std::vector<std::string>(kMesiBreviDiagnosi, kMesiBreviDiagnosi + 12); }
 
 } // namespace
@@ -407,7 +413,9 @@ void TStampaRelazioneDiagnosi::DefineBands()
     DefinisciBandaDiagnosi(EdificiZone, "EdificiZone", {"ID:i", "Nome:s128"});
     DefinisciBandaDiagnosi(Subalterni, "Subalterni", {"ID:i", "IDEdificio:i", "Nome:s128", "Fatture:b"});
     DefinisciBandaDiagnosi(SubalterniZone, "SubalterniZone", {"ID:i", "IDEdificio:i", "Nome:s128"});
-    DefinisciBandaDiagnosi(Certificazioni, "Certificazioni", {"ID:i"});
+    DefinisciBandaDiagnosi(Certificazioni, "Certificazioni",
+                           {"ID:i", "Nome:s128", "EsisteRiscaldamento:b", "EsisteACS:b", "EsisteRaffrescamento:b",
+                            "EsisteScenario:b"});
     DefinisciBandaDiagnosi(Periodi, "Periodi", {"Descrizione:s128", "Esteso:b"});
     DefinisciBandaDiagnosi(ZonaSistemiEmissione, "ZonaSistemiEmissione",
                            {"ID:i", "IDTipo:i", "Testo:s254", "Potenza:f", "Tipo:s80", "Immagine:g"});
@@ -426,11 +434,22 @@ void TStampaRelazioneDiagnosi::DefineBands()
     DefinisciBandaDiagnosi(Combustibili, "Combustibili",
                            {"ID:i", "Combustibile:s50", "Energia:f", "Fattore:f", "Descrizione:s254"});
     DefinisciBandaDiagnosi(Illuminazione, "Illuminazione", {"ID:i", "Lampada:s50", "Numero:i", "Potenza:f"});
-    DefinisciBandaDiagnosi(Fatture, "Fatture", {"ID:i"});
-    DefinisciBandaDiagnosi(FattureValoriMedi, "FattureValoriMedi", {"ID:i"});
+    {
+        DefinisciBandaDiagnosi(Fatture, "Fatture",
+                               {"ID:i", "Vettore:s100", "Costo:f", "Prezzo:f", "UnitaPrezzo:s20", "ConsumoPrimario:f",
+                                "Consumo:s50", "ValoreConsumo:f"});
+        Fatture.CreateField("Dal", FieldType::DateTime);
+        Fatture.CreateField("Al", FieldType::DateTime);
+    }
+    DefinisciBandaDiagnosi(FattureValoriMedi, "FattureValoriMedi",
+                           {"ID:i", "NumElementi:i", "Vettore:s100", "PrezzoMedio:f", "UnitaPrezzo:s20",
+                            "ConsumoPrimario:f", "ConsumoMedio:s50", "ValoreConsumoMedio:f"});
     DefinisciBandaDiagnosi(Interventi, "Interventi", {"ID:i"});
     DefinisciBandaDiagnosi(InterventiCertificazione, "InterventiCertificazione", {"ID:i"});
-    DefinisciBandaDiagnosi(Consumi, "Consumi", {"ID:i"});
+    DefinisciBandaDiagnosi(Consumi, "Consumi",
+                           {"ID:i", "Vettore:s100", "ConsumoTeorico:f", "ConsumoEffettivo:f", "Costoteorico:f",
+                            "Costoeffettivo:f", "Scostamento:f", "ConsumoTeoricoTep:f", "ConsumoEffettivoTep:f",
+                            "UnitaConsumo:s20"});
     DefinisciBandaDiagnosi(DettaglioConsumi, "DettaglioConsumi", {"ID:i"});
     DefinisciBandaDiagnosi(StruttureIntervento, "StruttureIntervento", {"ID:i"});
     DefinisciBandaDiagnosi(InfissiIntervento, "InfissiIntervento", {"ID:i"});
@@ -526,7 +545,13 @@ void TStampaRelazioneDiagnosi::Wire()
             SvuotaDiagnosi(ZonaTermica);
             return;
         }
-        FillZones(Subalterni.FieldByName("ID").AsInteger());
+        const int id = Subalterni.FieldByName("ID").AsInteger();
+        FillZones(id);
+        FillBills(id);
+    };
+    Certificazioni.AfterScroll = [this](db::TDataSet &) {
+        if (!Certification || Certificazioni.IsEmpty() || Certificazioni.FieldByName("ID").IsNull()) return;
+        FillConsumptions();
     };
     ZonaTermica.AfterScroll = [this](db::TDataSet &) { ZonaTermicaAfterScroll(); };
 }
@@ -567,6 +592,7 @@ void TStampaRelazioneDiagnosi::PrepareReportData()
     FillAverageIrradiance();
     FillUnheatedZones();
     FillBuildingsAndUnits();
+    FillCertificazioni();
 }
 
 // ---------------------------------------------------------------------------
@@ -863,6 +889,133 @@ void TStampaRelazioneDiagnosi::FillZones(int IDSubalterno)
     }
     ZonaTermica.AfterScroll = std::move(hZona);
     ZonaTermica.First();
+}
+
+// ---------------------------------------------------------------------------
+// Consumptions and bills
+
+TStampaRelazioneDiagnosi::TVettore TStampaRelazioneDiagnosi::Vettore(int IDCombustibile) const
+{
+    TVettore v;
+    if (IDCombustibile == 0) {
+        v.Nome = "Elettrico";
+        v.Unita = "kWhel";
+        v.PCI = 1;
+        const Variant fp = db::LookupValue(documento_.Connection, "SELECT FPEL, FPELREN FROM DatiGenerali");
+        if (fp.IsArray())
+            v.FP = (fp[0].IsNullOrEmpty() ? 0.0 : fp[0].AsFloat()) + (fp[1].IsNullOrEmpty() ? 0.0 : fp[1].AsFloat());
+        return v;
+    }
+    const Variant r = db::LookupValue(documento_.Connection,
+                                      "SELECT TOP 1 Nome, PCI, FP, FPrinn, Stato FROM Combustibili WHERE (ID = ?)",
+                                      Variant(IDCombustibile));
+    if (!r.IsArray()) return v;
+    auto num = [](const Variant &x) { return x.IsNullOrEmpty() ? 0.0 : x.AsFloat(); };
+    v.Nome = Testo(r[0]);
+    v.PCI = num(r[1]);
+    v.FP = num(r[2]) + num(r[3]);
+    v.Unita = !r[4].IsNullOrEmpty() && r[4].AsBoolean() ? "kg" : "Nm\u00b3";
+    return v;
+}
+
+void TStampaRelazioneDiagnosi::FillCertificazioni()
+{
+    SvuotaDiagnosi(Certificazioni);
+    RigaDiagnosi(Certificazioni, {{"ID", Variant(Certification->GetID())},
+                                  {"Nome", Variant(Certification->GetItemName())},
+                                  {"EsisteScenario", Variant(documento_.HasCalcResults(document::rfScenariDiagnosi))}});
+    Certificazioni.First();
+}
+
+void TStampaRelazioneDiagnosi::FillConsumptions()
+{
+    SvuotaDiagnosi(Consumi);
+    const IUNIConsumiDiagnosiItemsPtr items = Certification->GetConsumiDiagnosi();
+    for (int i = 0; i < items->GetCount(); ++i) {
+        const IUNIConsumoDiagnosiItemPtr c = items->GetItem(i);
+        const TVettore v = Vettore(c->GetIDCombustibile());
+        const bool elettrico = c->GetIDCombustibile() == 0;
+        auto tep = [&](double q) { return elettrico ? TepElettricita(q) : TepCombustibile(q, v.PCI); };
+        // Without an actual consumption there is no deviation to show.
+        const Variant scostamento = c->GetConsumoEffettivo() == 0
+                                        ? Variant::Null()
+                                        : Variant(c->GetConsumoTeorico() / c->GetConsumoEffettivo() * 100 - 100);
+        RigaDiagnosi(Consumi, {{"ID", Variant(c->GetID())},
+                               {"Vettore", Variant(v.Nome)},
+                               {"UnitaConsumo", Variant(v.Unita)},
+                               {"ConsumoTeorico", Variant(c->GetConsumoTeorico())},
+                               {"ConsumoEffettivo", Variant(c->GetConsumoEffettivo())},
+                               {"Costoteorico", Variant(c->GetCostoTeorico())},
+                               {"Costoeffettivo", Variant(c->GetCostoEffettivo())},
+                               {"Scostamento", scostamento},
+                               {"ConsumoTeoricoTep", Variant(tep(c->GetConsumoTeorico()))},
+                               {"ConsumoEffettivoTep", Variant(tep(c->GetConsumoEffettivo()))}});
+    }
+    Consumi.First();
+}
+
+void TStampaRelazioneDiagnosi::FillBills(int IDSubalterno)
+{
+    SvuotaDiagnosi(Fatture);
+    SvuotaDiagnosi(FattureValoriMedi);
+    const IUNISubalternoPtr s = diagnosi_->FindSubalterno(IDSubalterno);
+    const IUNIFattureItemsPtr fatture = s ? s->GetFatture() : nullptr;
+    struct TMedia {
+        std::string Vettore, Unita, UnitaPrezzo;
+        int N = 0;
+        double Consumo = 0, Prezzo = 0, Primario = 0;
+    };
+    std::vector<TMedia> medie;
+    for (int i = 0; fatture && i < fatture->GetCount(); ++i) {
+        const IUNIFatturaItemPtr f = fatture->GetItem(i);
+        const TVettore v = Vettore(f->GetIDCombustibile());
+        const double primario = f->GetConsumo() * v.PCI * v.FP;
+        RigaDiagnosi(Fatture, {{"ID", Variant(f->GetID())},
+                               {"Vettore", Variant(v.Nome)},
+                               {"Dal", Variant::FromDateTime(f->GetDataInizio())},
+                               {"Al", Variant::FromDateTime(f->GetDataFine())},
+                               {"Costo", Variant(f->GetCosto())},
+                               {"ValoreConsumo", Variant(f->GetConsumo())},
+                               {"Consumo", Variant(ConsumoConUnita(f->GetConsumo(), v.Unita))},
+                               {"ConsumoPrimario", Variant(primario)},
+                               {"Prezzo", Variant(f->GetPrezzo())},
+                               {"UnitaPrezzo", Variant(std::string("\u20ac"))}});
+        auto it = std::find_if(medie.begin(), medie.end(), [&](const TMedia &m) { return m.Vettore == v.Nome; });
+        if (it == medie.end()) it = medie.insert(medie.end(), TMedia{v.Nome, v.Unita, "\u20ac"});
+        it->N += 1;
+        it->Consumo += f->GetConsumo();
+        it->Prezzo += f->GetPrezzo();
+        it->Primario += primario;
+    }
+    std::vector<double> primari, costi, prezzi;
+    std::vector<std::string> vettori;
+    for (size_t i = 0; i < medie.size(); ++i) {
+        const TMedia &m = medie[i];
+        RigaDiagnosi(FattureValoriMedi,
+                     {{"ID", Variant(int(i + 1))},
+                      {"Vettore", Variant(m.Vettore)},
+                      {"NumElementi", Variant(m.N)},
+                      {"ValoreConsumoMedio", Variant(m.Consumo)},
+                      {"ConsumoMedio", Variant(ConsumoConUnita(m.Consumo / m.N, m.Unita))},
+                      {"PrezzoMedio", Variant(m.Prezzo / m.N)},
+                      {"UnitaPrezzo", Variant(m.UnitaPrezzo)},
+                      {"ConsumoPrimario", Variant(m.Primario / m.N)}});
+        vettori.push_back(m.Vettore);
+        primari.push_back(double(std::lround(m.Primario / m.N)));
+        costi.push_back(double(std::lround(m.Prezzo / m.N * m.Consumo)));
+        prezzi.push_back(m.Prezzo / m.N);
+    }
+    Fatture.First();
+    FattureValoriMedi.First();
+    // The unit's charts go into its own row.
+    if (GraficiSubalterno.Locate("ID", Variant(IDSubalterno))) {
+        GraficiSubalterno.Edit();
+        GraficiSubalterno.FieldByName("ConsumoCombustibile").SetValue(Variant(BarChartJpeg(primari, "Consumo", {}, "", vettori)));
+        GraficiSubalterno.FieldByName("CostoCombustibile").SetValue(Variant(BarChartJpeg(costi, "Costo", {}, "", vettori)));
+        GraficiSubalterno.FieldByName("prezzoUnitarioCombustibile")
+            .SetValue(Variant(BarChartJpeg(prezzi, "Prezzo unitario", {}, "", vettori)));
+        GraficiSubalterno.Post();
+    }
 }
 
 void TStampaRelazioneDiagnosi::ZonaTermicaAfterScroll()

@@ -93,6 +93,16 @@ private:
     void FillBuildingsAndUnits();
     void FillZones(int IDSubalterno);
     void ZonaTermicaAfterScroll();
+    // A carrier: its name, unit, lower heating value (1 for electricity) and
+    // primary-energy factor (non-renewable plus renewable).
+    struct TVettore {
+        std::string Nome, Unita;
+        double PCI = 0, FP = 0;
+    };
+    TVettore Vettore(int IDCombustibile) const;
+    void FillCertificazioni();
+    void FillConsumptions();
+    void FillBills(int IDSubalterno);
     void FillPeriodi();
 };
 

@@ -314,5 +314,74 @@ TEST_F(RelazioneDiagnosi, ASecondRunGivesTheSameContent)
     EXPECT_EQ(r->Bands().size(), 43u);
 }
 
+TEST_F(RelazioneDiagnosi, BillsAndConsumptions)
+{
+    Esegui("INSERT INTO Combustibili (Nome, Stato, PCI, FP, FPrinn, Tipo) VALUES ('Gas prova', 0, 9.45, 1.05, 0, 2)");
+    const int gas = Valore("SELECT Max(ID) FROM Combustibili").AsInteger();
+    const IUNISubalternoPtr s2 = diagnosi->FindSubalterno(sub2);
+    for (const auto &[q, p] : {std::pair{100.0, 0.80}, std::pair{300.0, 1.00}}) {
+        auto f = s2->GetFatture()->Add();
+        f->SetIDCombustibile(gas);
+        f->SetConsumo(q);
+        f->SetPrezzo(p);
+        f->SetCosto(q * p);
+    }
+    IUNICertificazionePtr c = diagnosi->GetCertificazioni()->FindByID(kCert);
+    auto consumo = [&](int id, double teorico, double effettivo) {
+        auto item = c->GetConsumiDiagnosi()->Add();
+        item->SetIDCombustibile(id);
+        item->SetConsumoTeorico(teorico);
+        item->SetConsumoEffettivo(effettivo);
+    };
+    consumo(0, 1000, 0);
+    consumo(gas, 1000, 800);
+
+    auto r = Stampa();
+    ASSERT_NO_THROW(r->PrepareReportData());
+    EXPECT_EQ(Var(*r, "Consumi"), "True");
+    const auto consumi = Righe(r->Consumi);
+    ASSERT_EQ(consumi.size(), 2u);
+    db::TDataSet &t = r->Consumi;
+    t.First();
+    EXPECT_EQ(t.FieldByName("Vettore").AsString(), "Elettrico");
+    EXPECT_EQ(t.FieldByName("UnitaConsumo").AsString(), "kWhel");
+    EXPECT_NEAR(t.FieldByName("ConsumoTeoricoTep").AsFloat(), 0.187, 1e-12);
+    // No actual consumption: no deviation, printed empty.
+    EXPECT_TRUE(t.FieldByName("Scostamento").IsNull());
+    t.Next();
+    EXPECT_EQ(t.FieldByName("Vettore").AsString(), "Gas prova");
+    EXPECT_EQ(t.FieldByName("UnitaConsumo").AsString(), "Nm\u00b3");
+    EXPECT_NEAR(t.FieldByName("ConsumoTeoricoTep").AsFloat(), 0.9721, 5e-5);
+    EXPECT_NEAR(t.FieldByName("Scostamento").AsFloat(), 25, 1e-9);
+
+    // The bills of unit 2 (building B): one average row for the gas.
+    r->Edifici.First();
+    r->Edifici.Next();
+    r->Subalterni.First();
+    ASSERT_EQ(r->Subalterni.FieldByName("ID").AsInteger(), sub2);
+    EXPECT_EQ(r->Fatture.RecordCount(), 2);
+    ASSERT_EQ(r->FattureValoriMedi.RecordCount(), 1);
+    db::TDataSet &m = r->FattureValoriMedi;
+    EXPECT_EQ(m.FieldByName("NumElementi").AsInteger(), 2);
+    EXPECT_EQ(m.FieldByName("ConsumoMedio").AsString(), "200,00 [Nm\u00b3]");
+    EXPECT_NEAR(m.FieldByName("PrezzoMedio").AsFloat(), 0.90, 1e-12);
+    EXPECT_NEAR(m.FieldByName("ValoreConsumoMedio").AsFloat(), 400, 1e-12);
+    EXPECT_NEAR(m.FieldByName("ConsumoPrimario").AsFloat(), 200 * 9.45 * 1.05, 1e-9);
+    r->Fatture.First();
+    EXPECT_EQ(r->Fatture.FieldByName("Consumo").AsString(), "100,00 [Nm\u00b3]");
+
+    // The charts sit in unit 2's own row, not the first unit's.
+    ASSERT_TRUE(r->GraficiSubalterno.Locate("ID", Variant(sub2)));
+    for (const char *g : {"ConsumoCombustibile", "CostoCombustibile", "prezzoUnitarioCombustibile"}) {
+        const Bytes b = r->GraficiSubalterno.FieldByName(g).Value().AsBytes();
+        QImage img;
+        ASSERT_TRUE(img.loadFromData(b.data(), int(b.size()), "JPG")) << g;
+        EXPECT_EQ(img.size(), QSize(544, 422));
+    }
+    ASSERT_TRUE(r->GraficiSubalterno.Locate("ID", Variant(sub1)));
+    EXPECT_EQ(r->GraficiSubalterno.FieldByName("ConsumoCombustibile").Value().AsBytes().size(),
+              BarChartJpeg({}, "Consumo", {}, "", {}).size());
+}
+
 } // namespace
 } // namespace kelvo::audit
