@@ -348,6 +348,20 @@ TStampaRelazioneDiagnosi::TStampaRelazioneDiagnosi(document::TDocument &Document
 
 TStampaRelazioneDiagnosi::~TStampaRelazioneDiagnosi() = default;
 
+// Image format 1: a chart or picture half the text width (two side by
+// side); 2: a smaller chart of a zone or unit.
+void TStampaRelazioneDiagnosi::AfterConstruction()
+{
+    TStampaBase::AfterConstruction();
+    EkRTF1.OnImageFormat = [](int Index, reports::tmpl::TImageFormatInfo &Info) {
+        const double larghezza = Index == 1 ? 82 : Index == 2 ? 70 : 0;
+        if (larghezza == 0 || Info.PixelWidth <= 0) return;
+        Info.KeepProportions = false;
+        Info.Width = larghezza;
+        Info.Height = larghezza * Info.PixelHeight / Info.PixelWidth;
+    };
+}
+
 void TStampaRelazioneDiagnosi::DefineBands()
 {
     DefinisciBandaDiagnosi(IrrMedie, "IrrMedie", {"nome:s100", "gen", "feb", "mar", "apr", "mag", "giu", "lug", "ago",

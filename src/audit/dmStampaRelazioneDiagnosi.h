@@ -75,6 +75,9 @@ public:
     // The declared variables with their defaults (names as the template writes them).
     static const std::vector<std::pair<std::string, Variant>> &DeclaredVariables();
 
+protected:
+    void AfterConstruction() override;
+
 private:
     document::TDocument &documento_;
     engine::IUNIEnginePtr diagnosi_, standard_;

@@ -14,6 +14,10 @@
 #include "engine/rules/Certificazioni.h"
 #include "framework/AppConf.h"
 #include "lib/util/Exceptions.h"
+#include "reports/PdfProva.h"
+
+#include <algorithm>
+#include <filesystem>
 
 #include <QImage>
 
@@ -70,6 +74,7 @@ public:
     static constexpr int kCert = 9001;
 
     std::unique_ptr<framework::TAppConf> conf;
+    framework::testing::ScopedEnv tmp;
 
     void TearDown() override
     {
@@ -80,6 +85,11 @@ public:
     void SetUp() override
     {
         EdificioProva::SetUp();
+        std::filesystem::create_directories(app + "/Template");
+        std::filesystem::copy_file(std::string(KELVO_SOURCE_DIR) + "/data/Template/Relazione_Diagnosi.rtf",
+                                   app + "/Template/Relazione_Diagnosi.rtf");
+        std::filesystem::create_directories(dir + "/tmp");
+        tmp.Set("TMPDIR", dir + "/tmp");
         conf = std::make_unique<framework::TAppConf>(dir + "/settings.ini");
         framework::SetAppConf(conf.get());
         RegisterZonaTermica();
@@ -314,11 +324,11 @@ TEST_F(RelazioneDiagnosi, ASecondRunGivesTheSameContent)
     EXPECT_EQ(r->Bands().size(), 43u);
 }
 
-TEST_F(RelazioneDiagnosi, BillsAndConsumptions)
+void BolletteEConsumi(RelazioneDiagnosi &t, int &gas)
 {
-    Esegui("INSERT INTO Combustibili (Nome, Stato, PCI, FP, FPrinn, Tipo) VALUES ('Gas prova', 0, 9.45, 1.05, 0, 2)");
-    const int gas = Valore("SELECT Max(ID) FROM Combustibili").AsInteger();
-    const IUNISubalternoPtr s2 = diagnosi->FindSubalterno(sub2);
+    t.Esegui("INSERT INTO Combustibili (Nome, Stato, PCI, FP, FPrinn, Tipo) VALUES ('Gas prova', 0, 9.45, 1.05, 0, 2)");
+    gas = t.Valore("SELECT Max(ID) FROM Combustibili").AsInteger();
+    const IUNISubalternoPtr s2 = t.diagnosi->FindSubalterno(t.sub2);
     for (const auto &[q, p] : {std::pair{100.0, 0.80}, std::pair{300.0, 1.00}}) {
         auto f = s2->GetFatture()->Add();
         f->SetIDCombustibile(gas);
@@ -326,7 +336,7 @@ TEST_F(RelazioneDiagnosi, BillsAndConsumptions)
         f->SetPrezzo(p);
         f->SetCosto(q * p);
     }
-    IUNICertificazionePtr c = diagnosi->GetCertificazioni()->FindByID(kCert);
+    IUNICertificazionePtr c = t.diagnosi->GetCertificazioni()->FindByID(RelazioneDiagnosi::kCert);
     auto consumo = [&](int id, double teorico, double effettivo) {
         auto item = c->GetConsumiDiagnosi()->Add();
         item->SetIDCombustibile(id);
@@ -335,7 +345,12 @@ TEST_F(RelazioneDiagnosi, BillsAndConsumptions)
     };
     consumo(0, 1000, 0);
     consumo(gas, 1000, 800);
+}
 
+TEST_F(RelazioneDiagnosi, BillsAndConsumptions)
+{
+    int gas = 0;
+    BolletteEConsumi(*this, gas);
     auto r = Stampa();
     ASSERT_NO_THROW(r->PrepareReportData());
     EXPECT_EQ(Var(*r, "Consumi"), "True");
@@ -381,6 +396,29 @@ TEST_F(RelazioneDiagnosi, BillsAndConsumptions)
     ASSERT_TRUE(r->GraficiSubalterno.Locate("ID", Variant(sub1)));
     EXPECT_EQ(r->GraficiSubalterno.FieldByName("ConsumoCombustibile").Value().AsBytes().size(),
               BarChartJpeg({}, "Consumo", {}, "", {}).size());
+}
+
+TEST_F(RelazioneDiagnosi, PrintedToPdf)
+{
+    int gas = 0;
+    BolletteEConsumi(*this, gas);
+    auto r = Stampa();
+    ASSERT_NO_THROW(r->CreateReport());
+    const std::string pdf = dir + "/relazione.pdf";
+    EXPECT_GT(reports::testing::ScriviPdf(r->GetOutputFileName(), pdf), 1);
+    if (!reports::testing::HaProgramma("pdftotext") || !reports::testing::HaProgramma("pdfimages"))
+        GTEST_SKIP() << "poppler-utils not installed";
+    const std::string testo = reports::testing::Uscita("pdftotext -layout '" + pdf + "' -");
+    for (const char *atteso : {"RELAZIONE DI DIAGNOSI ENERGETICA", "Milano", "Palazzina A", "Palazzina B", "Interno 2",
+                               "Zona giorno audit", "Cantina", "Orizz.", "1, 2", "0,1870", "0,9721", "Gas prova",
+                               "200,00 [Nm\u00b3]", "\u00abData\u00bb"})
+        if (std::string(atteso) == "\u00abData\u00bb")
+            EXPECT_EQ(testo.find(atteso), std::string::npos) << "a field left unfilled";
+        else
+            EXPECT_NE(testo.find(atteso), std::string::npos) << atteso;
+    // The climate charts, one hourly chart per zone, the unit charts.
+    const std::string immagini = reports::testing::Uscita("pdfimages -list '" + pdf + "'");
+    EXPECT_GE(std::count(immagini.begin(), immagini.end(), '\n'), 2 + 2 + 1 + 6) << immagini;
 }
 
 } // namespace
