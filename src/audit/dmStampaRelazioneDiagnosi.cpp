@@ -193,6 +193,16 @@ Bytes BarChartJpeg(const std::vector<double> &Primi, const std::string &TitoloPr
 // ---------------------------------------------------------------------------
 // The module
 
+IUNICertificazionePtr CertificazioneDiagnosi(document::TDocument &Document, const Variant &Id)
+{
+    const IUNIEnginePtr e = Document.GetEngineDiagnosi();
+    if (!e) throw EWarning("Calcolo non ancora effettuato");
+    // Every section reads the certification: without it there is no report.
+    IUNICertificazionePtr c = Id.IsNullOrEmpty() ? nullptr : e->GetCertificazioni()->FindByID(Id.AsInteger());
+    if (!c) throw EWarning(kCertificazioneDiagnosiMancante);
+    return c;
+}
+
 namespace {
 
 // A band's fields: "name" (text 20), "name:sN" (text N), "name:i", "name:f", "name:b", "name:g" (picture).
@@ -591,15 +601,11 @@ void TStampaRelazioneDiagnosi::CreateReport()
 
 void TStampaRelazioneDiagnosi::PrepareReportData()
 {
-    diagnosi_ = documento_.GetEngineDiagnosi();
-    standard_ = documento_.GetEngine();
     Certification = nullptr;
     CurrentZone = nullptr;
-    if (!diagnosi_) throw EWarning("Calcolo non ancora effettuato");
-    if (!CertificationId.IsNullOrEmpty())
-        Certification = diagnosi_->GetCertificazioni()->FindByID(CertificationId.AsInteger());
-    // Every section reads the certification: without it there is no report.
-    if (!Certification) throw EWarning("Nessuna certificazione della diagnosi energetica selezionata");
+    Certification = CertificazioneDiagnosi(documento_, CertificationId);
+    diagnosi_ = documento_.GetEngineDiagnosi();
+    standard_ = documento_.GetEngine();
     for (const auto &[nome, def] : DeclaredVariables()) SetVar(nome, def);
     FillGeneralVariables();
     FillGrafici();

@@ -46,6 +46,14 @@ Bytes LineChartJpeg(const std::vector<double> &Standard, const std::vector<doubl
 Bytes BarChartJpeg(const std::vector<double> &Primi, const std::string &TitoloPrimi, const std::vector<double> &Secondi,
                    const std::string &TitoloSecondi, const std::vector<std::string> &Etichette);
 
+inline constexpr const char *kCertificazioneDiagnosiMancante =
+    "La certificazione scelta non fa parte del calcolo della diagnosi energetica.";
+// The certification of the audit engine the report is for: EWarning
+// "Calcolo non ancora effettuato" without an audit calculation, and
+// kCertificazioneDiagnosiMancante for a Null identifier or one the audit
+// engine does not hold; the report cannot be made without it.
+engine::IUNICertificazionePtr CertificazioneDiagnosi(document::TDocument &Document, const Variant &Id);
+
 class TStampaRelazioneDiagnosi : public reports::TStampaBase {
 public:
     explicit TStampaRelazioneDiagnosi(document::TDocument &Document);

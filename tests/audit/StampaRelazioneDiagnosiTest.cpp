@@ -193,7 +193,12 @@ TEST_F(RelazioneDiagnosi, ANullOrUnknownCertificationIsRefused)
 {
     for (const Variant &id : {Variant::Null(), Variant(kCert + 1)}) {
         auto r = Stampa(id);
-        EXPECT_THROW(r->PrepareReportData(), EWarning);
+        try {
+            r->PrepareReportData();
+            ADD_FAILURE() << "no report without its certification";
+        } catch (const EWarning &e) {
+            EXPECT_STREQ(e.what(), kCertificazioneDiagnosiMancante);
+        }
     }
     doc->SetEngine(document::TEngineSlot::Diagnosi, nullptr);
     auto r = Stampa();
