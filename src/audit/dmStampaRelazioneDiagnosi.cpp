@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 #include <tuple>
 
@@ -439,7 +440,16 @@ void TStampaRelazioneDiagnosi::DefineBands()
     DefinisciBandaDiagnosi(SubalterniZone, "SubalterniZone", {"ID:i", "IDEdificio:i", "Nome:s128"});
     DefinisciBandaDiagnosi(Certificazioni, "Certificazioni",
                            {"ID:i", "Nome:s128", "EsisteRiscaldamento:b", "EsisteACS:b", "EsisteRaffrescamento:b",
-                            "EsisteScenario:b"});
+                            "EsisteScenario:b", "GraficoFabbInvInv:g", "GraficoFabbInvEst:g", "GraficoFabbInvACS:g"});
+    for (const auto &[nome, def] : DeclaredVariables()) {
+        const bool confronto = nome.starts_with("QH") || nome.starts_with("QC") || nome.starts_with("Giorni") ||
+                               nome.starts_with("Scarto") || nome.starts_with("Qp") || nome.starts_with("Etag") ||
+                               nome.starts_with("QW");
+        if (!confronto) continue;
+        Certificazioni.CreateField(nome, nome.find("Giorni") != std::string::npos && !nome.starts_with("Scarto")
+                                             ? FieldType::Integer
+                                             : FieldType::Float);
+    }
     DefinisciBandaDiagnosi(Periodi, "Periodi", {"Descrizione:s128", "Esteso:b"});
     DefinisciBandaDiagnosi(ZonaSistemiEmissione, "ZonaSistemiEmissione",
                            {"ID:i", "IDTipo:i", "Testo:s254", "Potenza:f", "Tipo:s80", "Immagine:g"});
@@ -938,12 +948,122 @@ TStampaRelazioneDiagnosi::TVettore TStampaRelazioneDiagnosi::Vettore(int IDCombu
     return v;
 }
 
+namespace {
+
+const char *const kQuantitaConfronto[] = {"QHtr", "QHve", "QHint", "QHsolw", "QHsolop", "QHnd", "QCtr", "QCve", "QCint",
+                                          "QCsolw", "QCsolop", "QCnd", "QW", "QpH", "QpW", "QpC", "QprenH", "QprenW",
+                                          "QprenC", "QptotH", "QptotW", "QptotC", "EtagH", "EtagW", "EtagC"};
+
+double Annuale(const IUNIDoubleCollectionPtr &S) { return S ? S->Sum() : 0.0; }
+double AnnualeServizio(const IUNIServiziDoubleCollectionPtr &S, TUNIServizio Servizio)
+{
+    return S ? Annuale(S->GetServizio(Servizio)) : 0.0;
+}
+
+} // namespace
+
+// The sums of a certification's zones; Giorni* are the days of the union of
+// the zones' periods, not their sum.
+static std::map<std::string, double> SommeCertificazione(const IUNIEnginePtr &Engine, const IUNICertificazionePtr &C,
+                                                         bool &ACS)
+{
+    std::map<std::string, double> r;
+    ACS = false;
+    for (const char *q : kQuantitaConfronto) r[q] = 0;
+    r["GiorniRiscaldamento"] = r["GiorniRaffrescamento"] = 0;
+    if (!Engine || !C) return r;
+    using enum TUNIServizio;
+    r["EtagH"] = FiniteOrZero(Annuale(C->GetQHnd()) / AnnualeServizio(C->GetQPnren(), ueServizioRiscaldamento) * 100);
+    r["EtagW"] = FiniteOrZero(C->SommaQWndZoneACS() / AnnualeServizio(C->GetQPnren(), ueServizioAcquaCalda) * 100);
+    r["EtagC"] =
+        FiniteOrZero(C->SommaQCndZoneRaffrescate() / AnnualeServizio(C->GetQPnren(), ueServizioRaffrescamento) * 100);
+    std::vector<bool> caldo(365, false), freddo(365, false);
+    const IUNISubalterniItemsPtr items = C->GetSubalterni();
+    for (int i = 0; i < items->GetCount(); ++i) {
+        const IUNISubalternoPtr s = Engine->FindSubalterno(items->GetItem(i)->GetIDSubalterno());
+        if (!s) continue;
+        const IUNIZoneTermichePtr zone = s->GetZoneTermiche();
+        for (int k = 0; k < zone->GetCount(); ++k) {
+            const auto z = std::dynamic_pointer_cast<TUNIZonaTermica>(zone->GetItem(k));
+            if (!z) continue;
+            r["QHtr"] += Annuale(z->GetQHtr());
+            r["QHve"] += Annuale(z->GetQHve());
+            r["QHint"] += Annuale(z->GetQHint());
+            r["QHsolw"] += Annuale(z->GetQHsolw());
+            r["QHsolop"] += Annuale(z->GetQHsolop());
+            r["QHnd"] += Annuale(z->GetQHnd());
+            r["QCtr"] += Annuale(z->GetQCtr());
+            r["QCve"] += Annuale(z->GetQCve());
+            r["QCint"] += Annuale(z->GetQCint());
+            r["QCsolw"] += Annuale(z->GetQCsolw());
+            r["QCsolop"] += Annuale(z->GetQCsolop());
+            r["QCnd"] += Annuale(z->GetQCnd());
+            r["QW"] += Annuale(z->GetQWnd());
+            const std::pair<const char *, TUNIServizio> servizi[] = {
+                {"H", ueServizioRiscaldamento}, {"W", ueServizioAcquaCalda}, {"C", ueServizioRaffrescamento}};
+            for (const auto &[suff, serv] : servizi) {
+                const double nren = AnnualeServizio(z->GetQPnren(), serv), ren = AnnualeServizio(z->GetQPren(), serv);
+                r[std::string("Qp") + suff] += nren;
+                r[std::string("Qpren") + suff] += ren;
+                r[std::string("Qptot") + suff] += nren + ren;
+            }
+            for (int d = 0; d < 365; ++d) {
+                for (const IUNIPeriodoPtr &p : {z->GetPeriodoRiscaldamento(), z->GetPeriodoRiscaldamentoeff()})
+                    if (p && p->ContieneGiornoAnno(d)) caldo[d] = true;
+                for (const IUNIPeriodoPtr &p : {z->GetPeriodoRaffrescamento(), z->GetPeriodoRaffrescamentoeff()})
+                    if (p && p->ContieneGiornoAnno(d)) freddo[d] = true;
+            }
+            if (z->GetProduzioneACS()) ACS = true;
+        }
+    }
+    r["GiorniRiscaldamento"] = double(std::count(caldo.begin(), caldo.end(), true));
+    r["GiorniRaffrescamento"] = double(std::count(freddo.begin(), freddo.end(), true));
+    return r;
+}
+
 void TStampaRelazioneDiagnosi::FillCertificazioni()
 {
     SvuotaDiagnosi(Certificazioni);
-    RigaDiagnosi(Certificazioni, {{"ID", Variant(Certification->GetID())},
-                                  {"Nome", Variant(Certification->GetItemName())},
-                                  {"EsisteScenario", Variant(documento_.HasCalcResults(document::rfScenariDiagnosi))}});
+    bool acs = false, acsStd = false;
+    const std::map<std::string, double> dia = SommeCertificazione(diagnosi_, Certification, acs);
+    // The standard case is the main engine's certification of the same ID.
+    const IUNICertificazionePtr cStd =
+        standard_ ? standard_->GetCertificazioni()->FindByID(Certification->GetID()) : nullptr;
+    const std::map<std::string, double> std_ = SommeCertificazione(standard_, cStd, acsStd);
+    std::vector<std::pair<std::string, Variant>> r{
+        {"ID", Variant(Certification->GetID())},
+        {"Nome", Variant(Certification->GetItemName())},
+        {"EsisteScenario", Variant(documento_.HasCalcResults(document::rfScenariDiagnosi))},
+        {"EsisteRiscaldamento", Variant(dia.at("GiorniRiscaldamento") > 0)},
+        {"EsisteACS", Variant(acs)},
+        {"EsisteRaffrescamento", Variant(dia.at("GiorniRaffrescamento") > 0)}};
+    for (const auto &[q, v] : dia) {
+        const bool giorni = q.starts_with("Giorni");
+        r.emplace_back(q + "Diagnosi", giorni ? Variant(int(v)) : Variant(v));
+        r.emplace_back(q + "Standard", giorni ? Variant(int(std_.at(q))) : Variant(std_.at(q)));
+        const bool prima = q.starts_with("QH") || q.starts_with("QC");
+        r.emplace_back(prima ? q + "Scarto" : "Scarto" + q, Variant(PercentDeviation(std_.at(q), v)));
+    }
+    Certificazioni.Append();
+    try {
+        for (const auto &[nome, v] : r) Certificazioni.FieldByName(nome).SetValue(v);
+        auto barre = [&](std::initializer_list<const char *> quantita, std::initializer_list<const char *> etichette) {
+            std::vector<double> a, b;
+            for (const char *q : quantita) a.push_back(double(std::lround(std_.at(q)))), b.push_back(double(std::lround(dia.at(q))));
+            return Variant(BarChartJpeg(a, "Standard", b, "Diagnosi", std::vector<std::string>(etichette.begin(), etichette.end())));
+        };
+        Certificazioni.FieldByName("GraficoFabbInvInv")
+            .SetValue(barre({"QHtr", "QHve", "QHint", "QHsolw", "QHsolop", "QHnd"},
+                            {"QHtr", "QHve", "QHint", "QHsol,w", "QHsol,op", "QH,nd"}));
+        Certificazioni.FieldByName("GraficoFabbInvEst")
+            .SetValue(barre({"QCtr", "QCve", "QCint", "QCsolw", "QCsolop", "QCnd"},
+                            {"QCtr", "QCve", "QCint", "QCsol,w", "QCsol,op", "QC,nd"}));
+        Certificazioni.FieldByName("GraficoFabbInvACS").SetValue(barre({"QW"}, {"QW"}));
+        Certificazioni.Post();
+    } catch (...) {
+        Certificazioni.Cancel();
+        throw;
+    }
     Certificazioni.First();
 }
 

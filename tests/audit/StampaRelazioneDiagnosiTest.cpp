@@ -403,6 +403,49 @@ TEST_F(RelazioneDiagnosi, BillsAndConsumptions)
               BarChartJpeg({}, "Consumo", {}, "", {}).size());
 }
 
+TEST_F(RelazioneDiagnosi, StandardAgainstDiagnosi)
+{
+    // The standard engine lists another certification first: the match is by ID.
+    standard->GetCertificazioni()->Add()->SetID(kCert + 5);
+    IUNICertificazionePtr cs = standard->GetCertificazioni()->Add();
+    cs->SetID(kCert);
+    IUNIEdificioPtr e = standard->GetEdifici()->Add();
+    e->SetID(edificioA);
+    IUNISubalternoPtr s = e->GetSubalterni()->Add();
+    s->SetID(sub1);
+    cs->GetSubalterni()->Add()->SetIDSubalterno(sub1);
+    auto zs = std::dynamic_pointer_cast<TUNIZonaTermica>(s->GetZoneTermiche()->Add());
+    zs->SetID(zonaGiorno);
+    zs->GetPeriodoRiscaldamento()->AddPeriodo(10, 15, 4, 15);
+    auto zd = std::dynamic_pointer_cast<TUNIZonaTermica>(diagnosi->FindZonaTermica(zonaGiorno));
+    ASSERT_TRUE(zd);
+    // A sub-period of the heating season: the union keeps the season's days.
+    zd->GetPeriodoRiscaldamentoeff()->AddPeriodo(11, 1, 11, 30);
+    for (int m = 1; m <= 12; ++m) {
+        zs->GetQHtr()->SetValue(m, m <= 4 ? 100 : 0);  // 400 in the year
+        zd->GetQHtr()->SetValue(m, m <= 4 ? 80 : 0);   // 320
+    }
+    auto r = Stampa();
+    ASSERT_NO_THROW(r->PrepareReportData());
+    ASSERT_EQ(r->Certificazioni.RecordCount(), 1);
+    db::TDataSet &c = r->Certificazioni;
+    EXPECT_DOUBLE_EQ(c.FieldByName("QHtrStandard").AsFloat(), 400);
+    EXPECT_DOUBLE_EQ(c.FieldByName("QHtrDiagnosi").AsFloat(), 320);
+    EXPECT_DOUBLE_EQ(c.FieldByName("QHtrScarto").AsFloat(), -20);
+    // A Standard value of 0 gives no deviation.
+    EXPECT_DOUBLE_EQ(c.FieldByName("QHveScarto").AsFloat(), 0);
+    const int stagione = zs->GetPeriodoRiscaldamento()->GetNumeroGiorni();
+    EXPECT_GT(stagione, 30);
+    EXPECT_EQ(c.FieldByName("GiorniRiscaldamentoStandard").AsInteger(), stagione);
+    EXPECT_EQ(c.FieldByName("GiorniRiscaldamentoDiagnosi").AsInteger(), stagione);
+    EXPECT_TRUE(c.FieldByName("EsisteRiscaldamento").AsBoolean());
+    EXPECT_FALSE(c.FieldByName("EsisteRaffrescamento").AsBoolean());
+    const Bytes b = c.FieldByName("GraficoFabbInvInv").Value().AsBytes();
+    QImage img;
+    ASSERT_TRUE(img.loadFromData(b.data(), int(b.size()), "JPG"));
+    EXPECT_EQ(img.size(), QSize(544, 422));
+}
+
 TEST_F(RelazioneDiagnosi, PrintedToPdf)
 {
     int gas = 0;
