@@ -459,11 +459,10 @@ TEST_F(RelazioneDiagnosi, PrintedToPdf)
     const std::string testo = reports::testing::Uscita("pdftotext -layout '" + pdf + "' -");
     for (const char *atteso : {"RELAZIONE DI DIAGNOSI ENERGETICA", "Milano", "Palazzina A", "Palazzina B", "Interno 2",
                                "Zona giorno audit", "Cantina", "Orizz.", "1, 2", "0,1870", "0,9721", "Gas prova",
-                               "200,00 [Nm\u00b3]", "\u00abData\u00bb"})
-        if (std::string(atteso) == "\u00abData\u00bb")
-            EXPECT_EQ(testo.find(atteso), std::string::npos) << "a field left unfilled";
-        else
-            EXPECT_NE(testo.find(atteso), std::string::npos) << atteso;
+                               "200,00 [Nm\u00b3]", "Confronto Standard"})
+        EXPECT_NE(testo.find(atteso), std::string::npos) << atteso;
+    // Every field of the template is filled: none prints its placeholder.
+    EXPECT_EQ(testo.find("\u00ab"), std::string::npos) << testo.substr(testo.find("\u00ab") == std::string::npos ? 0 : testo.find("\u00ab"), 80);
     // The climate charts, one hourly chart per zone, the unit charts.
     const std::string immagini = reports::testing::Uscita("pdfimages -list '" + pdf + "'");
     EXPECT_GE(std::count(immagini.begin(), immagini.end(), '\n'), 2 + 2 + 1 + 6) << immagini;
