@@ -7,6 +7,7 @@
 #include "archives/ui/dlgImportValue.h"
 #include "archives/ui/frameEdificioFinestra.h"
 #include "audit/ui/PagineDiagnosi.h"
+#include "audit/ui/StampaRelazioneDiagnosiUI.h"
 #include "document/dmDocument.h"
 #include "document/ui/DocumentDialogs.h"
 #include "editor/ui/ComandiImportazione.h"
@@ -106,6 +107,7 @@ int main(int argc, char **argv)
     kelvo::editor::ui::RegistraPagineInvolucro();
     // The energy audit's results and bills pages.
     kelvo::audit::ui::RegistraPagineDiagnosi();
+    kelvo::audit::ui::RegistraRelazioneDiagnosi();
     // Improvement scenarios open in the scenario window (child kind 2).
     kelvo::scenarios::ui::RegistraFinestraScenari();
     // Accounting documents open in the accounting window (child kind 3).

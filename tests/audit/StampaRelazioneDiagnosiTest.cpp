@@ -1,0 +1,472 @@
+// The energy audit report on the small test document with audit and main
+// engines built by hand: the shared rules, the general data and climate, the
+// unheated zones, the buildings with their units, the zones' audit data, the
+// charts, and a second run giving the same content.
+
+#include "TestPaths.h"
+#include "editor/EdificioProva.h"
+
+#include "audit/dmStampaRelazioneDiagnosi.h"
+#include "document/TreeKinds.h"
+#include "engine/envelope/KelvoEngine.h"
+#include "engine/envelope/ZoneTermiche.h"
+#include "engine/root/Main.h"
+#include "engine/rules/Certificazioni.h"
+#include "framework/AppConf.h"
+#include "lib/util/Exceptions.h"
+#include "reports/PdfProva.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include <QImage>
+
+#include <cmath>
+#include <map>
+
+namespace kelvo::audit {
+namespace {
+
+using namespace kelvo::engine;
+
+TEST(RelazioneDiagnosiRegole, DeviationsSavingsAndTep)
+{
+    const struct {
+        double a, b, deviazione, risparmio;
+    } casi[] = {
+        {0, 50, 0, 0},        // nothing to compare with
+        {100, 80, -20, 20},   // a fifth less
+        {80, 100, 25, -25},
+        {200, 200, 0, 0},
+    };
+    for (const auto &c : casi) {
+        EXPECT_NEAR(PercentDeviation(c.a, c.b), c.deviazione, 1e-12) << c.a << " " << c.b;
+        EXPECT_NEAR(PercentSaving(c.a, c.b), c.risparmio, 1e-12) << c.a << " " << c.b;
+    }
+    EXPECT_NEAR(TepElettricita(1000), 0.187, 1e-12);
+    EXPECT_NEAR(TepCombustibile(1000, 9.45), 1000 * 9.45 * 1.2 / 11666, 1e-12);
+    EXPECT_NEAR(TepCombustibile(1000, 9.45), 0.9721, 5e-5);
+    EXPECT_EQ(FiniteOrZero(NAN), 0.0);
+    EXPECT_EQ(FiniteOrZero(INFINITY), 0.0);
+    EXPECT_EQ(FiniteOrZero(-2.5), -2.5);
+}
+
+TEST(RelazioneDiagnosiRegole, ChartsAreJpegsOfTheirSize)
+{
+    const std::vector<std::string> mesi{"gen", "feb", "mar"};
+    for (const Bytes &b : {LineChartJpeg({1, 2, 3}, {3, 2, 1}, mesi), LineChartJpeg({1, NAN, 3}, {}, mesi),
+                           BarChartJpeg({5, 6, 7}, "Teorico", {}, "", mesi),
+                           BarChartJpeg({5, 6, 7}, "Teorico", {4, 5, 9}, "Effettivo", mesi)}) {
+        QImage img;
+        ASSERT_TRUE(img.loadFromData(b.data(), int(b.size()), "JPG"));
+        EXPECT_EQ(img.width(), 544);
+        EXPECT_EQ(img.height(), 422);
+    }
+}
+
+// ---------------------------------------------------------------------------
+
+class RelazioneDiagnosi : public editor::testing::EdificioProva {
+public:
+    std::shared_ptr<TUNIEngine> diagnosi = std::make_shared<TUNIEngine>();
+    std::shared_ptr<TUNIEngine> standard = std::make_shared<TUNIEngine>();
+    int edificioA = 0, edificioB = 0, sub1 = 0, sub2 = 0, sub3 = 0, zonaGiorno = 0, cantina = 0, sottotetto = 0;
+    static constexpr int kCert = 9001;
+
+    std::unique_ptr<framework::TAppConf> conf;
+    framework::testing::ScopedEnv tmp;
+
+    void TearDown() override
+    {
+        framework::SetAppConf(nullptr);
+        conf.reset();
+        EdificioProva::TearDown();
+    }
+    void SetUp() override
+    {
+        EdificioProva::SetUp();
+        std::filesystem::create_directories(app + "/Template");
+        std::filesystem::copy_file(std::string(KELVO_SOURCE_DIR) + "/data/Template/Relazione_Diagnosi.rtf",
+                                   app + "/Template/Relazione_Diagnosi.rtf");
+        std::filesystem::create_directories(dir + "/tmp");
+        tmp.Set("TMPDIR", dir + "/tmp");
+        conf = std::make_unique<framework::TAppConf>(dir + "/settings.ini");
+        framework::SetAppConf(conf.get());
+        RegisterZonaTermica();
+        const int radice = NodoDiTipo(document::tree::kEdifici);
+        edificioA = doc->AddTreeNode("Palazzina A", radice, document::tree::kEdificio, 10);
+        edificioB = doc->AddTreeNode("Palazzina B", radice, document::tree::kEdificio, 11);
+        sub1 = doc->AddTreeNode("Interno 1", edificioA, document::tree::kSubalterno, 1);
+        sub2 = doc->AddTreeNode("Interno 2", edificioB, document::tree::kSubalterno, 1);
+        sub3 = doc->AddTreeNode("Interno 3", edificioA, document::tree::kSubalterno, 2);
+        zonaGiorno = doc->AddTreeNode("Zona giorno audit", sub1, document::tree::kZonaTermica, 1);
+        cantina = doc->AddTreeNode("Cantina", radice, document::tree::kZonaTermica, 20);
+        sottotetto = doc->AddTreeNode("Vano scala", radice, document::tree::kZonaTermica, 21);
+
+        // Audit engine: units 1 and 3 in building A, unit 2 in building B, the
+        // certification listing them 1, 2, 3; a unit 0 with one heated and one
+        // unheated zone.
+        IUNIEdificioPtr a = diagnosi->GetEdifici()->Add(), b = diagnosi->GetEdifici()->Add();
+        a->SetID(edificioA);
+        b->SetID(edificioB);
+        auto unita = [](const IUNIEdificioPtr &e, int id) {
+            IUNISubalternoPtr s = e->GetSubalterni()->Add();
+            s->SetID(id);
+            return s;
+        };
+        IUNISubalternoPtr s1 = unita(a, sub1);
+        unita(b, sub2);
+        unita(a, sub3);
+        IUNISubalternoPtr s0 = unita(a, 0);
+        auto z = std::dynamic_pointer_cast<TUNIZonaTermica>(s1->GetZoneTermiche()->Add());
+        z->SetID(zonaGiorno);
+        z->GetPeriodoRiscaldamento()->AddPeriodo(10, 15, 4, 15);
+        z->GetDiagnosi()->SetClasseBACS(TUNIBACSClasse::ueClasseB);
+        z->GetDiagnosi()->SetTempSetPointInvernale(19.5);
+        for (int h = 1; h <= 24; ++h) z->GetDiagnosi()->GetTempInvernale24Ore()->SetValue(h, h < 7 ? 16 : 20);
+        auto riscaldata = std::dynamic_pointer_cast<TUNIZonaTermica>(s0->GetZoneTermiche()->Add());
+        riscaldata->SetID(sottotetto);
+        riscaldata->SetCalcolata(true);
+        auto fredda = std::dynamic_pointer_cast<TUNIZonaTermica>(s0->GetZoneTermiche()->Add());
+        fredda->SetID(cantina);
+        fredda->SetRiscaldata(false);
+        for (int m = 1; m <= 12; ++m) fredda->GetTi()->SetValue(m, 5 + m);
+        IUNICertificazionePtr c = diagnosi->GetCertificazioni()->Add();
+        c->SetID(kCert);
+        for (int id : {sub1, sub2, sub3}) c->GetSubalterni()->Add()->SetIDSubalterno(id);
+        for (int m = 1; m <= 12; ++m) {
+            diagnosi->GetPve()->SetValue(m, 9999);  // not the standard pressure
+            standard->GetPve()->SetValue(m, 500 + m);
+        }
+        doc->SetEngine(document::TEngineSlot::Main, standard);
+        doc->SetEngine(document::TEngineSlot::Diagnosi, diagnosi);
+
+        if (!doc->Certificazioni.Active()) doc->Certificazioni.Open();
+        doc->Certificazioni.Locate("ID", certificazione);
+        for (const char *r : {"'1', '10', '100', 'A'", "'2', '20', '200', 'B'"})
+            Esegui(std::string("INSERT INTO Certificazioni_DatiCatastali (Sezione, Foglio, Mappale, Subalterno, ParentID) "
+                               "VALUES (") + r + ", ?)",
+                   certificazione);
+        // As the climate-data page writes them: fixed widths, every month.
+        std::vector<double> irr(24, 0.0), pp(12, 0.0);
+        for (int i = 0; i < 24; ++i) irr[i] = i < 4 ? i + 1 : 0;
+        for (int m = 0; m < 12; ++m) pp[m] = 610 + 10 * m;
+        Generali({{"Temperature", ""},
+                  {"Irradiazione", FloatArrayToStr(irr, 23, 5, 1)},
+                  {"Pressioni", FloatArrayToStr(pp, 11, 4, 0)}});
+    }
+
+    std::unique_ptr<TStampaRelazioneDiagnosi> Stampa(const Variant &Cert = Variant(kCert))
+    {
+        auto r = framework::TPrintBase::Create<TStampaRelazioneDiagnosi>(*doc);
+        r->CertificationId = Cert;
+        return r;
+    }
+    static std::string Var(TStampaRelazioneDiagnosi &r, const std::string &nome)
+    {
+        const Variant v = r.EkRTF1.GetVariable(nome);
+        return v.IsNullOrEmpty() ? std::string() : v.AsString();
+    }
+    // Every row of the band as the texts of its fields (filter off).
+    static std::vector<std::vector<std::string>> Righe(framework::TMemData &t)
+    {
+        std::vector<std::vector<std::string>> r;
+        const bool f = t.Filtered();
+        auto h = std::move(t.AfterScroll);
+        t.AfterScroll = nullptr;
+        t.SetFiltered(false);
+        for (t.First(); !t.Eof(); t.Next()) {
+            std::vector<std::string> riga;
+            for (int i = 0; i < t.Fields().Count(); ++i) {
+                const db::TField &c = t.Fields()[i];
+                riga.push_back(c.IsNull() ? "<null>" : c.DataType() == db::FieldType::Blob ? std::to_string(c.Value().AsBytes().size()) : c.AsString());
+            }
+            r.push_back(riga);
+        }
+        t.SetFiltered(f);
+        t.AfterScroll = std::move(h);
+        return r;
+    }
+};
+
+TEST_F(RelazioneDiagnosi, ANullOrUnknownCertificationIsRefused)
+{
+    for (const Variant &id : {Variant::Null(), Variant(kCert + 1)}) {
+        auto r = Stampa(id);
+        try {
+            r->PrepareReportData();
+            ADD_FAILURE() << "no report without its certification";
+        } catch (const EWarning &e) {
+            EXPECT_STREQ(e.what(), kCertificazioneDiagnosiMancante);
+        }
+    }
+    doc->SetEngine(document::TEngineSlot::Diagnosi, nullptr);
+    auto r = Stampa();
+    try {
+        r->PrepareReportData();
+        FAIL() << "no audit calculation";
+    } catch (const EWarning &e) {
+        EXPECT_STREQ(e.what(), "Calcolo non ancora effettuato");
+    }
+}
+
+TEST_F(RelazioneDiagnosi, GeneralDataAndClimate)
+{
+    auto r = Stampa();
+    ASSERT_NO_THROW(r->PrepareReportData());
+    // Not a large firm: the declared defaults stand.
+    EXPECT_EQ(Var(*r, "DATIGENERALI_Numerodipendenti"), "True");
+    EXPECT_EQ(Var(*r, "DATIGENERALI_fatturatoannuo"), "0");
+    EXPECT_EQ(Var(*r, "DATIGENERALI_Bilancioannuo"), "0");
+    EXPECT_EQ(Var(*r, "DATIGENERALI_siti"), "");
+    EXPECT_EQ(Var(*r, "DATIGENERALI_comune"), "Milano");
+    EXPECT_EQ(Var(*r, "Sezione"), "1, 2");
+    EXPECT_EQ(Var(*r, "Foglio"), "10, 20");
+    EXPECT_EQ(Var(*r, "Particella"), "100, 200");
+    EXPECT_EQ(Var(*r, "Subalterno"), "A, B");
+    EXPECT_EQ(Var(*r, "UnitaAbitative"), "3");
+    for (int m = 1; m <= 12; ++m) EXPECT_EQ(Var(*r, "TDM" + std::to_string(m)), "0,0") << m;
+    EXPECT_EQ(Var(*r, "IrrDia1"), "1,0");
+    EXPECT_EQ(Var(*r, "IrrDia13"), "2,0");
+    EXPECT_EQ(Var(*r, "IrrDia2"), "3,0");
+    EXPECT_EQ(Var(*r, "IrrDia14"), "4,0");
+    EXPECT_EQ(Var(*r, "IrrDia3"), "0,0");
+    EXPECT_EQ(Var(*r, "PDM1"), "610");
+    EXPECT_EQ(Var(*r, "PDM2"), "620");
+    EXPECT_EQ(Var(*r, "PDM12"), "720");
+    // The standard pressure is the main engine's, not the audit's.
+    EXPECT_EQ(Var(*r, "PPM1"), "501");
+    EXPECT_EQ(Var(*r, "PPM12"), "512");
+    EXPECT_EQ(Var(*r, "TMM1"), "1,7");
+    EXPECT_EQ(Var(*r, "InterventiMiglioramento"), "False");
+    EXPECT_EQ(Var(*r, "Consumi"), "False");
+
+    const auto irr = Righe(r->IrrMedie);
+    ASSERT_EQ(irr.size(), 6u);
+    EXPECT_EQ(irr[0][0], "Orizz.");
+    EXPECT_EQ(irr[5][0], "N");
+
+    // Only the unheated zone of the zones outside the units.
+    const auto nonRisc = Righe(r->ZoneNonRisc);
+    ASSERT_EQ(nonRisc.size(), 1u);
+    EXPECT_EQ(nonRisc[0][0], "Cantina");
+    EXPECT_EQ(nonRisc[0][1], "6,0");
+    EXPECT_EQ(nonRisc[0][12], "17,0");
+
+    // The picture row with both climate charts.
+    ASSERT_EQ(r->Grafici.RecordCount(), 1);
+    for (const char *g : {"GraficoTemp", "GraficoPp"}) {
+        const Bytes b = r->Grafici.FieldByName(g).Value().AsBytes();
+        QImage img;
+        ASSERT_TRUE(img.loadFromData(b.data(), int(b.size()), "JPG")) << g;
+        EXPECT_EQ(img.size(), QSize(544, 422)) << g;
+    }
+}
+
+TEST_F(RelazioneDiagnosi, EachUnitUnderItsOwnBuilding)
+{
+    auto r = Stampa();
+    ASSERT_NO_THROW(r->PrepareReportData());
+    const auto edifici = Righe(r->Edifici);
+    ASSERT_EQ(edifici.size(), 2u);
+    EXPECT_EQ(edifici[0][1], "Palazzina A");
+    EXPECT_EQ(edifici[1][1], "Palazzina B");
+    EXPECT_EQ(Righe(r->EdificiZone), edifici);
+
+    // The template walks the buildings: each sees its own units.
+    std::map<std::string, std::vector<std::string>> visti;
+    for (r->Edifici.First(); !r->Edifici.Eof(); r->Edifici.Next())
+        for (r->Subalterni.First(); !r->Subalterni.Eof(); r->Subalterni.Next())
+            visti[r->Edifici.FieldByName("Nome").AsString()].push_back(r->Subalterni.FieldByName("Nome").AsString());
+    EXPECT_EQ(visti["Palazzina A"], (std::vector<std::string>{"Interno 1", "Interno 3"}));
+    EXPECT_EQ(visti["Palazzina B"], (std::vector<std::string>{"Interno 2"}));
+    const auto grafici = Righe(r->GraficiSubalterno);
+    ASSERT_EQ(grafici.size(), 3u);
+    EXPECT_EQ(grafici[1][0], std::to_string(sub2));
+}
+
+TEST_F(RelazioneDiagnosi, ZonesOfTheCurrentUnit)
+{
+    auto r = Stampa();
+    ASSERT_NO_THROW(r->PrepareReportData());
+    r->Edifici.First();
+    r->Subalterni.First();
+    ASSERT_EQ(r->Subalterni.FieldByName("ID").AsInteger(), sub1);
+    ASSERT_EQ(r->ZonaTermica.RecordCount(), 1);
+    db::TDataSet &z = r->ZonaTermica;
+    EXPECT_EQ(z.FieldByName("Descrizione").AsString(), "Zona giorno audit");
+    EXPECT_EQ(z.FieldByName("Classe").AsString(), "B");
+    EXPECT_FALSE(z.FieldByName("ClasseA").AsBoolean());
+    EXPECT_TRUE(z.FieldByName("ClasseB").AsBoolean());
+    EXPECT_FALSE(z.FieldByName("ClasseC").AsBoolean());
+    EXPECT_TRUE(z.FieldByName("EsisteRiscaldamento").AsBoolean());
+    EXPECT_DOUBLE_EQ(z.FieldByName("TempSetPointInvernale").AsFloat(), 19.5);
+    EXPECT_DOUBLE_EQ(z.FieldByName("I0").AsFloat(), 16);
+    EXPECT_DOUBLE_EQ(z.FieldByName("I23").AsFloat(), 20);
+    EXPECT_GT(z.FieldByName("GraficoOrarioTempInvernale").Value().AsBytes().size(), 0u);
+    EXPECT_EQ(r->CurrentZone->GetID(), zonaGiorno);
+    EXPECT_EQ(r->Periodi.RecordCount(), 1);
+    // A unit of no zones empties the band.
+    r->Subalterni.Next();
+    EXPECT_EQ(r->Subalterni.FieldByName("ID").AsInteger(), sub3);
+    EXPECT_EQ(r->ZonaTermica.RecordCount(), 0);
+}
+
+TEST_F(RelazioneDiagnosi, ASecondRunGivesTheSameContent)
+{
+    auto r = Stampa();
+    auto istantanea = [&] {
+        std::vector<std::vector<std::vector<std::string>>> bande;
+        for (framework::TMemData *b : r->Bands()) bande.push_back(Righe(*b));
+        std::vector<std::string> variabili;
+        for (const auto &[nome, def] : TStampaRelazioneDiagnosi::DeclaredVariables()) variabili.push_back(Var(*r, nome));
+        return std::pair(bande, variabili);
+    };
+    ASSERT_NO_THROW(r->PrepareReportData());
+    const auto prima = istantanea();
+    ASSERT_NO_THROW(r->PrepareReportData());
+    EXPECT_EQ(istantanea(), prima);
+    EXPECT_EQ(r->Bands().size(), 43u);
+}
+
+void BolletteEConsumi(RelazioneDiagnosi &t, int &gas)
+{
+    t.Esegui("INSERT INTO Combustibili (Nome, Stato, PCI, FP, FPrinn, Tipo) VALUES ('Gas prova', 0, 9.45, 1.05, 0, 2)");
+    gas = t.Valore("SELECT Max(ID) FROM Combustibili").AsInteger();
+    const IUNISubalternoPtr s2 = t.diagnosi->FindSubalterno(t.sub2);
+    for (const auto &[q, p] : {std::pair{100.0, 0.80}, std::pair{300.0, 1.00}}) {
+        auto f = s2->GetFatture()->Add();
+        f->SetIDCombustibile(gas);
+        f->SetConsumo(q);
+        f->SetPrezzo(p);
+        f->SetCosto(q * p);
+    }
+    IUNICertificazionePtr c = t.diagnosi->GetCertificazioni()->FindByID(RelazioneDiagnosi::kCert);
+    auto consumo = [&](int id, double teorico, double effettivo) {
+        auto item = c->GetConsumiDiagnosi()->Add();
+        item->SetIDCombustibile(id);
+        item->SetConsumoTeorico(teorico);
+        item->SetConsumoEffettivo(effettivo);
+    };
+    consumo(0, 1000, 0);
+    consumo(gas, 1000, 800);
+}
+
+TEST_F(RelazioneDiagnosi, BillsAndConsumptions)
+{
+    int gas = 0;
+    BolletteEConsumi(*this, gas);
+    auto r = Stampa();
+    ASSERT_NO_THROW(r->PrepareReportData());
+    EXPECT_EQ(Var(*r, "Consumi"), "True");
+    const auto consumi = Righe(r->Consumi);
+    ASSERT_EQ(consumi.size(), 2u);
+    db::TDataSet &t = r->Consumi;
+    t.First();
+    EXPECT_EQ(t.FieldByName("Vettore").AsString(), "Elettrico");
+    EXPECT_EQ(t.FieldByName("UnitaConsumo").AsString(), "kWhel");
+    EXPECT_NEAR(t.FieldByName("ConsumoTeoricoTep").AsFloat(), 0.187, 1e-12);
+    // No actual consumption: no deviation, printed empty.
+    EXPECT_TRUE(t.FieldByName("Scostamento").IsNull());
+    t.Next();
+    EXPECT_EQ(t.FieldByName("Vettore").AsString(), "Gas prova");
+    EXPECT_EQ(t.FieldByName("UnitaConsumo").AsString(), "Nm\u00b3");
+    EXPECT_NEAR(t.FieldByName("ConsumoTeoricoTep").AsFloat(), 0.9721, 5e-5);
+    EXPECT_NEAR(t.FieldByName("Scostamento").AsFloat(), 25, 1e-9);
+
+    // The bills of unit 2 (building B): one average row for the gas.
+    r->Edifici.First();
+    r->Edifici.Next();
+    r->Subalterni.First();
+    ASSERT_EQ(r->Subalterni.FieldByName("ID").AsInteger(), sub2);
+    EXPECT_EQ(r->Fatture.RecordCount(), 2);
+    ASSERT_EQ(r->FattureValoriMedi.RecordCount(), 1);
+    db::TDataSet &m = r->FattureValoriMedi;
+    EXPECT_EQ(m.FieldByName("NumElementi").AsInteger(), 2);
+    EXPECT_EQ(m.FieldByName("ConsumoMedio").AsString(), "200,00 [Nm\u00b3]");
+    EXPECT_NEAR(m.FieldByName("PrezzoMedio").AsFloat(), 0.90, 1e-12);
+    EXPECT_NEAR(m.FieldByName("ValoreConsumoMedio").AsFloat(), 400, 1e-12);
+    EXPECT_NEAR(m.FieldByName("ConsumoPrimario").AsFloat(), 200 * 9.45 * 1.05, 1e-9);
+    r->Fatture.First();
+    EXPECT_EQ(r->Fatture.FieldByName("Consumo").AsString(), "100,00 [Nm\u00b3]");
+
+    // The charts sit in unit 2's own row, not the first unit's.
+    ASSERT_TRUE(r->GraficiSubalterno.Locate("ID", Variant(sub2)));
+    for (const char *g : {"ConsumoCombustibile", "CostoCombustibile", "prezzoUnitarioCombustibile"}) {
+        const Bytes b = r->GraficiSubalterno.FieldByName(g).Value().AsBytes();
+        QImage img;
+        ASSERT_TRUE(img.loadFromData(b.data(), int(b.size()), "JPG")) << g;
+        EXPECT_EQ(img.size(), QSize(544, 422));
+    }
+    ASSERT_TRUE(r->GraficiSubalterno.Locate("ID", Variant(sub1)));
+    EXPECT_EQ(r->GraficiSubalterno.FieldByName("ConsumoCombustibile").Value().AsBytes().size(),
+              BarChartJpeg({}, "Consumo", {}, "", {}).size());
+}
+
+TEST_F(RelazioneDiagnosi, StandardAgainstDiagnosi)
+{
+    // The standard engine lists another certification first: the match is by ID.
+    standard->GetCertificazioni()->Add()->SetID(kCert + 5);
+    IUNICertificazionePtr cs = standard->GetCertificazioni()->Add();
+    cs->SetID(kCert);
+    IUNIEdificioPtr e = standard->GetEdifici()->Add();
+    e->SetID(edificioA);
+    IUNISubalternoPtr s = e->GetSubalterni()->Add();
+    s->SetID(sub1);
+    cs->GetSubalterni()->Add()->SetIDSubalterno(sub1);
+    auto zs = std::dynamic_pointer_cast<TUNIZonaTermica>(s->GetZoneTermiche()->Add());
+    zs->SetID(zonaGiorno);
+    zs->GetPeriodoRiscaldamento()->AddPeriodo(10, 15, 4, 15);
+    auto zd = std::dynamic_pointer_cast<TUNIZonaTermica>(diagnosi->FindZonaTermica(zonaGiorno));
+    ASSERT_TRUE(zd);
+    // A sub-period of the heating season: the union keeps the season's days.
+    zd->GetPeriodoRiscaldamentoeff()->AddPeriodo(11, 1, 11, 30);
+    for (int m = 1; m <= 12; ++m) {
+        zs->GetQHtr()->SetValue(m, m <= 4 ? 100 : 0);  // 400 in the year
+        zd->GetQHtr()->SetValue(m, m <= 4 ? 80 : 0);   // 320
+    }
+    auto r = Stampa();
+    ASSERT_NO_THROW(r->PrepareReportData());
+    ASSERT_EQ(r->Certificazioni.RecordCount(), 1);
+    db::TDataSet &c = r->Certificazioni;
+    EXPECT_DOUBLE_EQ(c.FieldByName("QHtrStandard").AsFloat(), 400);
+    EXPECT_DOUBLE_EQ(c.FieldByName("QHtrDiagnosi").AsFloat(), 320);
+    EXPECT_DOUBLE_EQ(c.FieldByName("QHtrScarto").AsFloat(), -20);
+    // A Standard value of 0 gives no deviation.
+    EXPECT_DOUBLE_EQ(c.FieldByName("QHveScarto").AsFloat(), 0);
+    const int stagione = zs->GetPeriodoRiscaldamento()->GetNumeroGiorni();
+    EXPECT_GT(stagione, 30);
+    EXPECT_EQ(c.FieldByName("GiorniRiscaldamentoStandard").AsInteger(), stagione);
+    EXPECT_EQ(c.FieldByName("GiorniRiscaldamentoDiagnosi").AsInteger(), stagione);
+    EXPECT_TRUE(c.FieldByName("EsisteRiscaldamento").AsBoolean());
+    EXPECT_FALSE(c.FieldByName("EsisteRaffrescamento").AsBoolean());
+    const Bytes b = c.FieldByName("GraficoFabbInvInv").Value().AsBytes();
+    QImage img;
+    ASSERT_TRUE(img.loadFromData(b.data(), int(b.size()), "JPG"));
+    EXPECT_EQ(img.size(), QSize(544, 422));
+}
+
+TEST_F(RelazioneDiagnosi, PrintedToPdf)
+{
+    int gas = 0;
+    BolletteEConsumi(*this, gas);
+    auto r = Stampa();
+    ASSERT_NO_THROW(r->CreateReport());
+    const std::string pdf = dir + "/relazione.pdf";
+    EXPECT_GT(reports::testing::ScriviPdf(r->GetOutputFileName(), pdf), 1);
+    if (!reports::testing::HaProgramma("pdftotext") || !reports::testing::HaProgramma("pdfimages"))
+        GTEST_SKIP() << "poppler-utils not installed";
+    const std::string testo = reports::testing::Uscita("pdftotext -layout '" + pdf + "' -");
+    for (const char *atteso : {"RELAZIONE DI DIAGNOSI ENERGETICA", "Milano", "Palazzina A", "Palazzina B", "Interno 2",
+                               "Zona giorno audit", "Cantina", "Orizz.", "1, 2", "0,1870", "0,9721", "Gas prova",
+                               "200,00 [Nm\u00b3]", "Confronto Standard"})
+        EXPECT_NE(testo.find(atteso), std::string::npos) << atteso;
+    // Every field of the template is filled: none prints its placeholder.
+    EXPECT_EQ(testo.find("\u00ab"), std::string::npos) << testo.substr(testo.find("\u00ab") == std::string::npos ? 0 : testo.find("\u00ab"), 80);
+    // The climate charts, one hourly chart per zone, the unit charts.
+    const std::string immagini = reports::testing::Uscita("pdfimages -list '" + pdf + "'");
+    EXPECT_GE(std::count(immagini.begin(), immagini.end(), '\n'), 2 + 2 + 1 + 6) << immagini;
+}
+
+} // namespace
+} // namespace kelvo::audit
