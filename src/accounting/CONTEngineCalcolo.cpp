@@ -4,9 +4,9 @@
 #include "document/dmDocument.h"
 #include "framework/WaitDialog.h"
 #include "lib/db/GenUtilsData.h"
+#include "lib/util/Exceptions.h"
 
 #include <filesystem>
-#include <stdexcept>
 
 namespace kelvo::accounting {
 
@@ -22,7 +22,7 @@ bool Impostazione(document::TDocument &D, const char *campo)
 ICONTEnginePtr Engine(document::TDocument &D)
 {
     const ICONTEnginePtr e = engine::Supports<ICONTEngine>(D.GetContEngine());
-    if (!e) throw std::runtime_error("Motore di contabilizzazione non caricato");
+    if (!e) throw Exception("Motore di calcolo della contabilizzazione non caricato");
     return e;
 }
 
@@ -81,8 +81,9 @@ void SalvaRisultatiContabilizzazione(document::TDocument &D)
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
     if (ec)
-        throw std::runtime_error("Impossibile creare la cartella \"" +
-                                 std::filesystem::path(file).parent_path().string() + "\": " + ec.message());
+        throw EInOutError("Impossibile creare la cartella \"" + std::filesystem::path(file).parent_path().string() +
+                              "\": " + ec.message(),
+                          ec.value());
     // Written beside and renamed over the earlier file: never a part of it.
     e->SaveToFile(file);
     D.AddAttachment(file);

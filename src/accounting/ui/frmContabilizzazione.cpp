@@ -2,6 +2,7 @@
 
 #include "accounting/ui/AccountingUiLocali.h"
 #include "accounting/ui/PagineContabilizzazione.h"
+#include "accounting/ui/frmVerificaDatiContabilizzazione.h"
 #include "archives/ui/FinestraArchivio.h"
 #include "document/dmDocument.h"
 #include "editor/ui/frmArchiveContabilizzazione.h"
@@ -317,6 +318,10 @@ void TContabilizzazioneForm::BindCommands()
         tree_->DBTree.FullCollapse();
         tree_->Tree->ApplyState();
     });
+    BindItem("btnCheckAll", [this] { VerificaDatiContabilizzazione(*this); });
+    BindItem("btnTermoregolazione",
+             [this] { CalcolaContabilizzazione(*this, TCalcoloContabilizzazione::Termoregolazione); });
+    BindItem("btnRipartizione", [this] { CalcolaContabilizzazione(*this, TCalcoloContabilizzazione::Ripartizione); });
     // The accounting stays the shown side while this window lives.
     BindItem("btnContabilizzazione", [window] { window->btnContabilizzazione->setChecked(true); });
 }
