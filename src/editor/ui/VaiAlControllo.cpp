@@ -66,7 +66,7 @@ QWidget *Trova(QWidget *Page, QWidget *scope, const QString &name)
         }
     if (altro) return altro;
     for (W *w : scope->findChildren<W *>())
-        if (w->property(kNomiVerifica).toStringList().contains(name)) return w;
+        if (w->property(kNomiVerifica).toStringList().contains(name, Qt::CaseInsensitive)) return w;
     return nullptr;
 }
 
