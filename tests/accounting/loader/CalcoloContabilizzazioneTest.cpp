@@ -6,6 +6,7 @@
 #include "ContabilizzazioneProva.h"
 
 #include "accounting/CONTEngineCalcolo.h"
+#include "accounting/CONTEngineRisultati.h"
 #include "framework/WaitDialog.h"
 
 #include <filesystem>
@@ -52,7 +53,12 @@ struct CalcoloContabilizzazione : ContabilizzazioneTest {
                  Variant::Array({Variant(i == 0 ? 600.0 : 400.0 / double(unita.size() - 1)), Variant(100.0 + i),
                                  Variant(unita[i])}));
     }
-    void DG(const std::string &assegnazioni) { Exec("UPDATE Contabilizzazione_DatiGenerali SET " + assegnazioni); }
+    // Stored, and read again by the datasets the loader reads.
+    void DG(const std::string &assegnazioni)
+    {
+        Exec("UPDATE Contabilizzazione_DatiGenerali SET " + assegnazioni);
+        db::RequeryDataSet(doc->Contabilizzazione_DatiGenerali);
+    }
     std::vector<std::string> Esegui(TCalcoloContabilizzazione calcolo)
     {
         Passi p;
@@ -127,6 +133,73 @@ TEST_F(CalcoloContabilizzazione, FailingStepDropsTheEngineAndKeepsTheFile)
     }
     EXPECT_FALSE(doc->HasContEngine());
     EXPECT_EQ(Leggi(file), prima);
+}
+
+TEST_F(CalcoloContabilizzazione, ResultsNeedACalculatedEngine)
+{
+    EXPECT_FALSE(MillesimiContabilizzazione(*doc));
+    EXPECT_FALSE(RisultatiPrevisionali(*doc));
+    EXPECT_FALSE(StagioniCalcolate(*doc));
+    EXPECT_FALSE(RisultatiConsuntivi(*doc, 1));
+}
+
+TEST_F(CalcoloContabilizzazione, ForecastChargesAddUpToTheTotal)
+{
+    DG("Previsionale = 1, Consuntivo = 0, ClimatizzazioneInvernale = 1, ACS = 1");
+    const int metano = NewFuel("Metano");
+    Exec("UPDATE Contabilizzazione_Combustibili SET Riscaldamento = 1, ACS = 1, C1ve = 0.9, Q1vecli = 12000, "
+         "Q1veacs = 3000 WHERE ID = ?",
+         metano);
+    const int caldaia = NewGenerator(1, metano, true, true);
+    EditGenerator(caldaia, "Eta", 90.0);
+    EditGenerator(caldaia, "Qgncli", 11000.0);
+    EditGenerator(caldaia, "Qgnacs", 2500.0);
+    Exec("UPDATE Contabilizzazione_ContGenerale SET kcli = 0.8, kacs = 0.2, Qhcli = 8000, Qhacs = 2000");
+    db::RequeryDataSet(doc->Contabilizzazione_ContGenerale);
+    Exec("UPDATE Contabilizzazione_ContPrevisionale SET S1cm = 800, S1cr = 150");
+    db::RequeryDataSet(doc->Contabilizzazione_ContPrevisionale);
+    // Every share total non-zero: each unit has its installed power.
+    for (int u : unita) NewEmitter(u, 1000 + u % 7);
+    // Two units of the same name stay two rows.
+    Exec("UPDATE Contabilizzazione_Tree SET Nome = 'Interno 1' WHERE ID = ?", unita[0]);
+    Exec("UPDATE Contabilizzazione_Tree SET Nome = 'Interno 1' WHERE ID = ?", unita[1]);
+    Esegui(TCalcoloContabilizzazione::Ripartizione);
+
+    const auto r = RisultatiPrevisionali(*doc);
+    ASSERT_TRUE(r);
+    const ICONTEnginePtr e = engine::Supports<ICONTEngine>(doc->GetContEngine());
+    ASSERT_EQ(r->Righe.size(), unita.size());
+    double somma = 0;
+    for (const TRigaRipartizione &riga : r->Righe) {
+        const ICONTSubalternoPtr s = e->FindSubalterno(riga.Unita.IDSubalterno);
+        ASSERT_TRUE(s);
+        EXPECT_DOUBLE_EQ(riga.Spese[0], s->GetSsinguicliprev() + s->GetSsinguccliprev());
+        EXPECT_DOUBLE_EQ(riga.Spese[3], s->GetSsinguiacsprev() + s->GetSsingucacsprev());
+        EXPECT_DOUBLE_EQ(riga.Spese[6], s->GetStsinguiprev());
+        EXPECT_EQ(riga.Unita.Subalterno, "Interno 1");
+        somma += riga.Spese[6];
+    }
+    EXPECT_GT(e->GetStprevbis(), 0);
+    EXPECT_NEAR(somma, e->GetStprevbis(), 0.01);
+    EXPECT_DOUBLE_EQ(r->Servizi[3], r->Servizi[0] + r->Servizi[1] + r->Servizi[2]);
+    EXPECT_DOUBLE_EQ(r->Servizi[7], r->Servizi[4] + r->Servizi[5] + r->Servizi[6]);
+    ASSERT_FALSE(r->Vettori.empty());
+    EXPECT_EQ(r->Vettori.front().Nome, "Metano");
+
+    const auto m = MillesimiContabilizzazione(*doc);
+    ASSERT_TRUE(m);
+    EXPECT_TRUE(m->MostraPotenza);
+    EXPECT_EQ(m->Righe.size(), unita.size());
+}
+
+TEST_F(CalcoloContabilizzazione, ThermoregulationHidesThePowerThousandths)
+{
+    DG("Termoregolazione = 1, ImpiantoRadiatori = 1");
+    for (int u : unita) NewEmitter(u, 900);
+    Esegui(TCalcoloContabilizzazione::Termoregolazione);
+    const auto m = MillesimiContabilizzazione(*doc);
+    ASSERT_TRUE(m);
+    EXPECT_FALSE(m->MostraPotenza);
 }
 
 } // namespace
