@@ -2,6 +2,7 @@
 
 #include "accounting/ui/AccountingUiLocali.h"
 #include "accounting/ui/PagineContabilizzazione.h"
+#include "accounting/ui/frameContabilizzazioneRisultati.h"
 #include "accounting/ui/frmVerificaDatiContabilizzazione.h"
 #include "archives/ui/FinestraArchivio.h"
 #include "document/dmDocument.h"
@@ -166,6 +167,7 @@ TContabilizzazioneForm::TContabilizzazioneForm(TDocumentFormBase &window)
     emptyPageIndex_ = tree_->MultiPage->AddPageClass(PageClassOf<TPaginaVuotaContabilizzazione>());
     tree_->DefaultPageIndex = emptyPageIndex_;
     RegistraPagineContabilizzazione(*tree_);
+    RegistraPagineRisultatiContabilizzazione(*tree_);
     tree_->MultiPage->AlwaysRecreate = false;
     tree_->MultiPage->OnCreatePage = [this](TMultiPage &, TFramedPage &page) {
         auto *bound = qobject_cast<TPageBase *>(&page);

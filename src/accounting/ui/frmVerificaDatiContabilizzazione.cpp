@@ -106,7 +106,9 @@ public:
         if (!MostraNodo(F_, Nodo) && d.Contabilizzazione_Tree.Active() && Nodo > 0)
             d.Contabilizzazione_Tree.Locate("ID", Variant(Nodo));
         // The page shown reads the new engine.
-        if (F_.TreeForm()) F_.TreeForm()->ShowFocusedPage();
+        if (F_.TreeForm() && F_.TreeForm()->MultiPage)
+            if (auto *p = qobject_cast<framework::ui::TPageBase *>(F_.TreeForm()->MultiPage->CurrentPage()))
+                p->RefreshPage();
     }
     int Ricordato() const { return ricordato_; }
 
