@@ -8,6 +8,7 @@
 #include "UiTestMain.h"
 
 #include "accounting/ContabilizzazioneControlloDati.h"
+#include "accounting/ui/frameContabilizzazioneRisultati.h"
 #include "accounting/ui/frameContabilizzazioneVettore.h"
 #include "accounting/ui/frmContabilizzazione.h"
 #include "accounting/ui/frmVerificaDatiContabilizzazione.h"
@@ -19,6 +20,8 @@
 #include "lib/db/GenUtilsData.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -174,6 +177,64 @@ private slots:
         QVERIFY(mostrata);
         QCOMPARE(Leggi(file), std::string("<contabilizzazione/>"));
         QCOMPARE(f.form->FocusedID(), vettori);
+    }
+
+    void theResultsPagesShowTheLatestRun()
+    {
+        ProgrammaVaiAlCampo program;
+        FinestraVaiAlCampo f;
+        QVERIFY(f.form);
+        // Only important findings: the run goes ahead without the window.
+        f.Exec("UPDATE Contabilizzazione_Combustibili SET C1ve = 0.8 WHERE ID = 7002");
+        f.Exec("UPDATE Contabilizzazione_ContPrevisionale SET S1cm = 500, S1cr = 100");
+        f.Exec("UPDATE Contabilizzazione_ContGenerale SET Qhcli = 8000, Qhacs = 2000");
+        db::RequeryDataSet(f.doc->Contabilizzazione_ContGenerale);
+        f.Exec("UPDATE Contabilizzazione_Subalterni SET Quicli = 100, Quiacs = 10, Millesimi = 500");
+        db::RequeryDataSet(f.doc->Contabilizzazione_ContPrevisionale);
+        db::RequeryDataSet(f.doc->Contabilizzazione_Subalterni);
+        const int millesimi = f.Node(228), previsionale = f.Node(229);
+        QVERIFY(f.form->Tree()->UserFocus(f.form->TreeForm()->DBTree.LoadPathTo(Variant(millesimi))));
+        test::TestProgram::Settle();
+        auto *m = qobject_cast<kelvo::accounting::ui::TContabilizzazioneMillesimiFrame *>(f.Page());
+        QVERIFY(m);
+        QVERIFY(m->lblNonCalcolato->isVisibleTo(m));
+        QVERIFY(!m->pnlDati->isVisibleTo(m));
+
+        bool mostrata = false;
+        QTimer chiudi;
+        chiudi.setInterval(20);
+        QObject::connect(&chiudi, &QTimer::timeout, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *v = dynamic_cast<kelvo::accounting::ui::TVerificaDatiContabilizzazioneForm *>(w);
+                    v && v->isVisible()) {
+                    mostrata = true;
+                    v->reject();
+                }
+        });
+        chiudi.start();
+        kelvo::accounting::ui::CalcolaContabilizzazione(*f.form, TCalcoloContabilizzazione::Ripartizione);
+        test::TestProgram::Settle();
+        QVERIFY(!mostrata);
+        QVERIFY(std::filesystem::exists(f.doc->GetContabilizzazioneFileName()));
+        QVERIFY(f.doc->Connection.Modified());
+        // The tree ends on the forecast results, and they are shown.
+        QCOMPARE(f.form->FocusedID(), previsionale);
+        auto *c = qobject_cast<kelvo::accounting::ui::TContabilizzazioneCalcoloFrame *>(f.Page());
+        QVERIFY(c);
+        QVERIFY(!c->lblNonCalcolato->isVisibleTo(c));
+        QVERIFY(!c->gbStagioni->isVisibleTo(c));
+        QCOMPARE(c->Tabs->tabText(0), QString("Prospetto previsionale di spesa"));
+        auto *righe = qobject_cast<QStandardItemModel *>(c->grdRipartizione->model());
+        QVERIFY(righe && righe->rowCount() >= 3);
+        QCOMPARE(righe->item(righe->rowCount() - 1, 0)->text(), QString("Totale"));
+
+        // The thousandths page now shows the units, the power column too.
+        QVERIFY(f.form->Tree()->UserFocus(f.form->TreeForm()->DBTree.LoadPathTo(Variant(millesimi))));
+        test::TestProgram::Settle();
+        m = qobject_cast<kelvo::accounting::ui::TContabilizzazioneMillesimiFrame *>(f.Page());
+        QVERIFY(m);
+        QVERIFY(m->pnlDati->isVisibleTo(m));
+        QVERIFY(!m->grdDati->isColumnHidden(7));
     }
 };
 
