@@ -10,6 +10,7 @@
 #include "framework/ui/ExceptionDisplay.h"
 #include "framework/ui/frmDocumentBase.h"
 #include "framework/ui/KelvoUtilsUI.h"
+#include "framework/ui/frmDocumentBase.h"
 #include "framework/ui/qxEdit.h"
 #include "lib/db/GenUtilsDB.h"
 
