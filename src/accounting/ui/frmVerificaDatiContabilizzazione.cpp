@@ -1,7 +1,9 @@
 #include "accounting/ui/frmVerificaDatiContabilizzazione.h"
 
 #include "accounting/ContabilizzazioneControlloDati.h"
+#include "accounting/ui/frameContabilizzazioneConsuntivo.h"
 #include "accounting/ui/frameContabilizzazioneVettore.h"
+#include "accounting/ui/frameTermoregolazioneRisultati.h"
 #include "accounting/ui/frmContabilizzazione.h"
 #include "document/dmDocument.h"
 #include "editor/EdificioCalcolo.h"
@@ -106,9 +108,13 @@ public:
         if (!MostraNodo(F_, Nodo) && d.Contabilizzazione_Tree.Active() && Nodo > 0)
             d.Contabilizzazione_Tree.Locate("ID", Variant(Nodo));
         // The page shown reads the new engine.
-        if (F_.TreeForm() && F_.TreeForm()->MultiPage)
-            if (auto *p = qobject_cast<framework::ui::TPageBase *>(F_.TreeForm()->MultiPage->CurrentPage()))
+        if (F_.TreeForm() && F_.TreeForm()->MultiPage) {
+            QWidget *pagina = F_.TreeForm()->MultiPage->CurrentPage();
+            if (auto *t = qobject_cast<TTermoregolazioneRisultatiFrame *>(pagina))
+                t->ShowRisultati();
+            else if (auto *p = qobject_cast<framework::ui::TPageBase *>(pagina))
                 p->RefreshPage();
+        }
     }
     int Ricordato() const { return ricordato_; }
 
@@ -227,6 +233,18 @@ QWidget *VaiAlCampo(TContabilizzazioneForm &F, int NodeID, const std::string &Pa
                                 std::all_of(n.begin(), n.end(), [](char c) { return std::isdigit((unsigned char)c); });
             FocusVettore(*vettori, numero ? std::stoi(n) : 0);
             return editor::ui::VaiAlControllo(page, Path.substr(0, bar));
+        }
+    // A row of a season's grid: the tabs holding the grid, then the row.
+    if (auto bar = Path.find('|'); bar != std::string::npos)
+        if (auto *stagione = qobject_cast<TContabilizzazioneConsuntivoFrame *>(page)) {
+            const std::string n = Path.substr(bar + 1), nome = Path.substr(0, bar);
+            const bool numero = !n.empty() && n.size() < 9 &&
+                                std::all_of(n.begin(), n.end(), [](char c) { return std::isdigit((unsigned char)c); });
+            QWidget *w = editor::ui::VaiAlControllo(page, nome);
+            // The page's own grid name, whatever case the path wrote it in.
+            const QString griglia = w ? w->objectName() : QString::fromStdString(nome);
+            stagione->FocusGridRow(numero ? std::stoi(n) : -1, griglia);
+            return w;
         }
     return editor::ui::VaiAlControllo(page, Path);
 }
