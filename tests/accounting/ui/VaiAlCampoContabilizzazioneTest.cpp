@@ -8,6 +8,7 @@
 #include "UiTestMain.h"
 
 #include "accounting/ContabilizzazioneControlloDati.h"
+#include "accounting/ui/frameContabilizzazioneConsuntivo.h"
 #include "accounting/ui/frameContabilizzazioneRisultati.h"
 #include "accounting/ui/frameContabilizzazioneVettore.h"
 #include "accounting/ui/frmContabilizzazione.h"
@@ -119,6 +120,30 @@ private slots:
             QCOMPARE(f.form->FocusedID(), vettori);
             QCOMPARE(f.GridRow(), 1);
         }
+    }
+
+    void aSeasonRowOpensTheSeasonPageOnItsGrid()
+    {
+        ProgrammaVaiAlCampo program;
+        FinestraVaiAlCampo f;
+        QVERIFY(f.form);
+        f.Exec("UPDATE Contabilizzazione_DatiGenerali SET Consuntivo = 1");
+        db::RequeryDataSet(f.doc->Contabilizzazione_DatiGenerali);
+        const int stagione = f.doc->AddContTreeNode("Stagione 2025", Variant(f.Node(225)), 226, 1);
+        db::TDataSet &s = f.doc->Contabilizzazione_ContStagioni;
+        s.Append();
+        s.FieldByName("ID").SetAsInteger(stagione);
+        s.Post();
+        f.form->ReloadTree();
+        test::TestProgram::Settle();
+        QWidget *w = kelvo::accounting::ui::VaiAlCampo(*f.form, stagione, "GRDSUBALTERNI|1");
+        QVERIFY(w);
+        QCOMPARE(w->objectName(), QString("grdSubalterni"));
+        QCOMPARE(f.form->FocusedID(), stagione);
+        auto *p = qobject_cast<kelvo::accounting::ui::TContabilizzazioneConsuntivoFrame *>(f.Page());
+        QVERIFY(p);
+        QVERIFY(p->grdSubalterni->isVisibleTo(p));
+        QVERIFY(p->grdSubalterni->currentIndex().isValid());
     }
 
     void anUnknownNameStopsQuietly()
