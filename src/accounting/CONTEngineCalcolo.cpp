@@ -28,8 +28,7 @@ ICONTEnginePtr Engine(document::TDocument &D)
 
 } // namespace calcolo_contabilizzazione
 
-using calcolo_contabilizzazione::Engine;
-using calcolo_contabilizzazione::Impostazione;
+namespace cc = calcolo_contabilizzazione;
 
 std::vector<TPassoContabilizzazione> PassiCalcoloContabilizzazione(document::TDocument &D,
                                                                    TCalcoloContabilizzazione Calcolo)
@@ -37,14 +36,14 @@ std::vector<TPassoContabilizzazione> PassiCalcoloContabilizzazione(document::TDo
     std::vector<TPassoContabilizzazione> passi;
     passi.push_back({"Caricamento dati", [&D] { TCONTEngineLoader(D).Load(); }});
     if (Calcolo == TCalcoloContabilizzazione::Termoregolazione) {
-        passi.push_back({"Calcolo termoregolazione", [&D] { Engine(D)->CalcolaTermoregolazione(); }});
+        passi.push_back({"Calcolo termoregolazione", [&D] { cc::Engine(D)->CalcolaTermoregolazione(); }});
     } else {
         // The forecast also yields the thousandths the final allocation and
         // the pages read: it runs even when it is not chosen.
-        passi.push_back({Impostazione(D, "Previsionale") ? "Calcolo previsonale" : "",
-                         [&D] { Engine(D)->CalcolaPrevisionale(); }});
-        if (Impostazione(D, "Consuntivo"))
-            passi.push_back({"Calcolo consuntivo", [&D] { Engine(D)->CalcolaConsuntivo(); }});
+        passi.push_back({cc::Impostazione(D, "Previsionale") ? "Calcolo previsonale" : "",
+                         [&D] { cc::Engine(D)->CalcolaPrevisionale(); }});
+        if (cc::Impostazione(D, "Consuntivo"))
+            passi.push_back({"Calcolo consuntivo", [&D] { cc::Engine(D)->CalcolaConsuntivo(); }});
     }
     passi.push_back({"Salvataggio risultati", [&D] { SalvaRisultatiContabilizzazione(D); }});
     return passi;
@@ -76,7 +75,7 @@ void EseguiPassiContabilizzazione(document::TDocument &D, const std::vector<TPas
 void SalvaRisultatiContabilizzazione(document::TDocument &D)
 {
     const std::string file = D.GetContabilizzazioneFileName();
-    const ICONTEnginePtr e = Engine(D);
+    const ICONTEnginePtr e = cc::Engine(D);
     // The side folder first: a new document may not have one yet.
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
@@ -92,8 +91,8 @@ void SalvaRisultatiContabilizzazione(document::TDocument &D)
 int NodoRisultatiContabilizzazione(document::TDocument &D, TCalcoloContabilizzazione Calcolo)
 {
     if (Calcolo == TCalcoloContabilizzazione::Termoregolazione) return 221;
-    if (Impostazione(D, "Previsionale")) return 229;
-    if (Impostazione(D, "Consuntivo")) return 230;
+    if (cc::Impostazione(D, "Previsionale")) return 229;
+    if (cc::Impostazione(D, "Consuntivo")) return 230;
     return 0;
 }
 

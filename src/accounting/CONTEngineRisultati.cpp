@@ -62,28 +62,28 @@ void Totali(TRisultatiRipartizione &r)
 
 } // namespace risultati_contabilizzazione
 
-using namespace risultati_contabilizzazione;
+namespace rc = risultati_contabilizzazione;
 
 std::optional<TMillesimi> MillesimiContabilizzazione(document::TDocument &D)
 {
-    const ICONTEnginePtr e = D.HasContEngine() || D.HasContabilizzazioneResults() ? EngineCalcolato(D) : nullptr;
+    const ICONTEnginePtr e = D.HasContEngine() || D.HasContabilizzazioneResults() ? rc::EngineCalcolato(D) : nullptr;
     if (!e) return std::nullopt;
     TMillesimi m;
     m.MostraPotenza = !e->GetTermoregolazione();
-    PerOgniSubalterno(*e, [&](const ICONTSubalterno &s) {
-        m.Righe.push_back({Unita(D, s), s.Getmqcli(), s.Getmqacs(), s.Getmphi()});
+    rc::PerOgniSubalterno(*e, [&](const ICONTSubalterno &s) {
+        m.Righe.push_back({rc::Unita(D, s), s.Getmqcli(), s.Getmqacs(), s.Getmphi()});
     });
     return m;
 }
 
 std::optional<TRisultatiRipartizione> RisultatiPrevisionali(document::TDocument &D)
 {
-    const ICONTEnginePtr e = D.HasContEngine() || D.HasContabilizzazioneResults() ? EngineCalcolato(D) : nullptr;
+    const ICONTEnginePtr e = D.HasContEngine() || D.HasContabilizzazioneResults() ? rc::EngineCalcolato(D) : nullptr;
     if (!e) return std::nullopt;
     TRisultatiRipartizione r;
-    PerOgniSubalterno(*e, [&](const ICONTSubalterno &s) {
+    rc::PerOgniSubalterno(*e, [&](const ICONTSubalterno &s) {
         TRigaRipartizione riga;
-        riga.Unita = Unita(D, s);
+        riga.Unita = rc::Unita(D, s);
         riga.Spese = {s.GetSsinguicliprev() + s.GetSsinguccliprev(), s.GetSsingpcliprev(), s.GetStsinguicliprev(),
                       s.GetSsinguiacsprev() + s.GetSsingucacsprev(), s.GetSsingpacsprev(), s.GetStsinguiacsprev(),
                       s.GetStsinguiprev()};
@@ -92,13 +92,13 @@ std::optional<TRisultatiRipartizione> RisultatiPrevisionali(document::TDocument 
     });
     r.Servizi = {e->GetSecliprev(), e->GetScmcliprev(), e->GetScrcliprev(), 0,
                  e->GetSeacsprev(), e->GetScmacsprev(), e->GetScracsprev(), 0};
-    Totali(r);
+    rc::Totali(r);
     r.Spesa = {e->GetSuicliprev() + e->GetSuccliprev(), e->GetSuiacsprev() + e->GetSucacsprev(), e->GetSpcliprev(),
                e->GetSpacsprev()};
     const ICONTVettoriPtr vettori = e->GetVettori();
     for (int i = 0; i < vettori->GetCount(); ++i) {
         const ICONTVettorePtr v = vettori->GetItem(i);
-        r.Vettori.push_back({NomeVettore(D, v->GetID()), v->GetQvecliprev(), v->GetQveacsprev()});
+        r.Vettori.push_back({rc::NomeVettore(D, v->GetID()), v->GetQvecliprev(), v->GetQveacsprev()});
     }
     const ICONTGeneratoriPtr generatori = e->GetGeneratori();
     for (int i = 0; i < generatori->GetCount(); ++i) {
@@ -112,7 +112,7 @@ std::optional<TRisultatiRipartizione> RisultatiPrevisionali(document::TDocument 
 
 std::optional<std::vector<std::pair<int, std::string>>> StagioniCalcolate(document::TDocument &D)
 {
-    const ICONTEnginePtr e = D.HasContEngine() || D.HasContabilizzazioneResults() ? EngineCalcolato(D) : nullptr;
+    const ICONTEnginePtr e = D.HasContEngine() || D.HasContabilizzazioneResults() ? rc::EngineCalcolato(D) : nullptr;
     if (!e) return std::nullopt;
     std::vector<std::pair<int, std::string>> out;
     const ICONTStagioniPtr stagioni = e->GetStagioni();
@@ -125,7 +125,7 @@ std::optional<std::vector<std::pair<int, std::string>>> StagioniCalcolate(docume
 
 std::optional<TRisultatiRipartizione> RisultatiConsuntivi(document::TDocument &D, int IDStagione)
 {
-    const ICONTEnginePtr e = D.HasContEngine() || D.HasContabilizzazioneResults() ? EngineCalcolato(D) : nullptr;
+    const ICONTEnginePtr e = D.HasContEngine() || D.HasContabilizzazioneResults() ? rc::EngineCalcolato(D) : nullptr;
     if (!e) return std::nullopt;
     TRisultatiRipartizione r;
     ICONTStagionePtr st;
@@ -138,7 +138,7 @@ std::optional<TRisultatiRipartizione> RisultatiConsuntivi(document::TDocument &D
         const ICONTSubalternoStagionePtr s = righe->GetItem(i);
         TRigaRipartizione riga;
         if (const ICONTSubalternoPtr u = s->GetSubalterno())
-            riga.Unita = Unita(D, *u);
+            riga.Unita = rc::Unita(D, *u);
         else
             riga.Unita.IDSubalterno = s->GetIDSubalterno();
         riga.Spese = {s->GetSsinguiclicons() + s->GetSsingucclicons(), s->GetSsingpclicons(), s->GetStsinguiclicons(),
@@ -149,13 +149,13 @@ std::optional<TRisultatiRipartizione> RisultatiConsuntivi(document::TDocument &D
     }
     r.Servizi = {st->GetSeclicons(), st->GetScmclicons(), st->GetScrclicons(), 0,
                  st->GetSeacscons(), st->GetScmacscons(), st->GetScracscons(), 0};
-    Totali(r);
+    rc::Totali(r);
     r.Spesa = {st->GetSuiclicons() + st->GetSucclicons(), st->GetSuiacscons() + st->GetSucacscons(),
                st->GetSpclicons(), st->GetSpacscons()};
     const ICONTVettoriStagionePtr vettori = st->GetVettori();
     for (int i = 0; i < vettori->GetCount(); ++i) {
         const ICONTVettoreStagionePtr v = vettori->GetItem(i);
-        r.Vettori.push_back({NomeVettore(D, v->GetIDCombustibile()), v->GetQclicons(), v->GetQacscons()});
+        r.Vettori.push_back({rc::NomeVettore(D, v->GetIDCombustibile()), v->GetQclicons(), v->GetQacscons()});
     }
     const ICONTGeneratoriStagionePtr generatori = st->GetGeneratori();
     for (int i = 0; i < generatori->GetCount(); ++i) {

@@ -145,7 +145,7 @@ void Consumi(QStandardItemModel &m, const std::vector<TRigaConsumo> &righe)
 
 } // namespace risultati_pagine
 
-using namespace risultati_pagine;
+namespace rp = risultati_pagine;
 
 // --- thousandths -----------------------------------------------------------------------------
 
@@ -153,18 +153,18 @@ TContabilizzazioneMillesimiFrame::TContabilizzazioneMillesimiFrame(QWidget *owne
 {
     setObjectName("ContabilizzazioneMillesimiFrame");
     auto *v = new QVBoxLayout(this);
-    lblNonCalcolato = NonCalcolato(this);
+    lblNonCalcolato = rp::NonCalcolato(this);
     v->addWidget(lblNonCalcolato);
     pnlDati = new QWidget(this);
     pnlDati->setObjectName("pnlDati");
     auto *d = new QVBoxLayout(pnlDati);
     auto *titolo = new QLabel(QStringLiteral("Millesimi"), pnlDati);
     d->addWidget(titolo);
-    memDati_ = new QStandardItemModel(0, kColonneFisse + 3, this);
-    memDati_->setHorizontalHeaderLabels(kColonneUnita + QStringList {"Millesimi climatizzazione invernale",
+    memDati_ = new QStandardItemModel(0, rp::kColonneFisse + 3, this);
+    memDati_->setHorizontalHeaderLabels(rp::kColonneUnita + QStringList {"Millesimi climatizzazione invernale",
                                                                      "Millesimi acqua calda sanitaria",
                                                                      "Millesimi di potenza"});
-    grdDati = Griglia(pnlDati, "grdDati", memDati_);
+    grdDati = rp::Griglia(pnlDati, "grdDati", memDati_);
     d->addWidget(grdDati);
     v->addWidget(pnlDati);
     pnlDati->hide();
@@ -178,16 +178,16 @@ void TContabilizzazioneMillesimiFrame::BindData(const std::vector<db::TDataSet *
 
 void TContabilizzazioneMillesimiFrame::RefreshMillesimi()
 {
-    document::TDocument *d = Documento(this);
+    document::TDocument *d = rp::Documento(this);
     const auto m = d ? MillesimiContabilizzazione(*d) : std::nullopt;
     lblNonCalcolato->setVisible(!m);
     pnlDati->setVisible(bool(m));
     memDati_->removeRows(0, memDati_->rowCount());
     if (!m) return;
-    RiempiUnita(*memDati_, m->Righe, 3, [](const TRigaMillesimi &r) {
+    rp::RiempiUnita(*memDati_, m->Righe, 3, [](const TRigaMillesimi &r) {
         return std::vector<double> {r.ClimatizzazioneInvernale, r.ACS, r.Totale};
     });
-    grdDati->setColumnHidden(kColonneFisse + 2, !m->MostraPotenza);
+    grdDati->setColumnHidden(rp::kColonneFisse + 2, !m->MostraPotenza);
     if (memDati_->rowCount() > 0) grdDati->setCurrentIndex(memDati_->index(0, 0));
 }
 
@@ -197,7 +197,7 @@ TContabilizzazioneCalcoloFrame::TContabilizzazioneCalcoloFrame(QWidget *owner) :
 {
     setObjectName("ContabilizzazioneCalcoloFrame");
     auto *v = new QVBoxLayout(this);
-    lblNonCalcolato = NonCalcolato(this);
+    lblNonCalcolato = rp::NonCalcolato(this);
     v->addWidget(lblNonCalcolato);
 
     gbStagioni = new QGroupBox(QStringLiteral("Stagioni"), this);
@@ -205,7 +205,7 @@ TContabilizzazioneCalcoloFrame::TContabilizzazioneCalcoloFrame(QWidget *owner) :
     auto *ls = new QVBoxLayout(gbStagioni);
     memStagioni_ = new QStandardItemModel(0, 1, this);
     memStagioni_->setHorizontalHeaderLabels({"Stagione"});
-    grdStagioni = Griglia(gbStagioni, "grdStagioni", memStagioni_);
+    grdStagioni = rp::Griglia(gbStagioni, "grdStagioni", memStagioni_);
     grdStagioni->setMaximumHeight(120);
     ls->addWidget(grdStagioni);
     v->addWidget(gbStagioni);
@@ -220,18 +220,18 @@ TContabilizzazioneCalcoloFrame::TContabilizzazioneCalcoloFrame(QWidget *owner) :
 
     const QString cli = QStringLiteral(" per climatizzazione invernale"), acs = QStringLiteral(" per ACS");
     auto *l1 = new QVBoxLayout(spese);
-    memDati_ = new QStandardItemModel(0, kColonneFisse + 7, this);
-    memDati_->setHorizontalHeaderLabels(kColonneUnita + QStringList {"Sui,cli [€]", "Sp,cli [€]", "St,cli [€]",
+    memDati_ = new QStandardItemModel(0, rp::kColonneFisse + 7, this);
+    memDati_->setHorizontalHeaderLabels(rp::kColonneUnita + QStringList {"Sui,cli [€]", "Sp,cli [€]", "St,cli [€]",
                                                                      "Sui,acs [€]", "Sp,acs [€]", "St,acs [€]",
                                                                      "St [€]"});
     const QString sui = "spesa per il consumo di energia termica utile della singola unità immobiliare",
                   sp = "spesa per potenza termica installata da attribuire alla singola unità immobiliare",
                   st = "spese totali della singola unità immobiliare";
-    l1->addWidget(Titolo(spese, "Ripartizione spese per U.I.",
+    l1->addWidget(rp::Titolo(spese, "Ripartizione spese per U.I.",
                          "Sui,cli\t" + sui + cli + "\nSp,cli\t" + sp + cli + "\nSt,cli\t" + st + cli + "\nSui,acs\t" +
                              sui + acs + "\nSp,acs\t" + sp + acs + "\nSt,acs\t" + st + acs +
                              "\nSt\tspesa totale della singola unità immobiliare per climatizzazione invernale ed ACS"));
-    grdRipartizione = Griglia(spese, "grdRipartizione", memDati_);
+    grdRipartizione = rp::Griglia(spese, "grdRipartizione", memDati_);
     l1->addWidget(grdRipartizione);
     memServizi_ = new QStandardItemModel(0, 8, this);
     memServizi_->setHorizontalHeaderLabels({"Se, cli [€]", "Scm, cli [€]", "Scr, cli [€]", "St,cli [€]", "Se, acs [€]",
@@ -240,48 +240,48 @@ TContabilizzazioneCalcoloFrame::TContabilizzazioneCalcoloFrame(QWidget *owner) :
                   scm = "spesa per conduzione e manutenzione ordinaria dell'impianto termico centralizzato",
                   scr = "spesa per la gestione del servizio di contabilizzazione dell'energia termica utile",
                   stt = "spesa totale";
-    l1->addWidget(Titolo(spese, "Spesa totale per servizi",
+    l1->addWidget(rp::Titolo(spese, "Spesa totale per servizi",
                          "Se,cli\t" + se + cli + "\nScm,cli\t" + scm + cli + "\nScr,cli\t" + scr + cli + "\nSt,cli\t" +
                              stt + cli + "\nSe,acs\t" + se + acs + "\nScm,acs\t" + scm + acs + "\nScr,acs\t" + scr +
                              acs + "\nSt,acs\t" + stt + acs));
-    grdServizi = Griglia(spese, "grdServizi", memServizi_);
+    grdServizi = rp::Griglia(spese, "grdServizi", memServizi_);
     grdServizi->setMaximumHeight(70);
     l1->addWidget(grdServizi);
     memSpesa_ = new QStandardItemModel(0, 4, this);
     memSpesa_->setHorizontalHeaderLabels({"Stui, cli [€]", "Stui, acs [€]", "Stp, cli [€]", "Stp, acs [€]"});
     const QString stui = "spesa totale per il consumo di energia termica utile delle unità immobiliari",
                   stp = "spesa totale per potenza termica installata";
-    l1->addWidget(Titolo(spese, "Spesa totale",
+    l1->addWidget(rp::Titolo(spese, "Spesa totale",
                          "Stui,cli\t" + stui + cli + "\nStui,acs\t" + stui + acs + "\nStp,cli\t" + stp + cli +
                              "\nStp,acs\t" + stp + acs));
-    grdSpesa = Griglia(spese, "grdSpesa", memSpesa_);
+    grdSpesa = rp::Griglia(spese, "grdSpesa", memSpesa_);
     grdSpesa->setMaximumHeight(70);
     l1->addWidget(grdSpesa);
 
     auto *l2 = new QVBoxLayout(consumi);
     memVettori_ = new QStandardItemModel(0, 3, this);
     memVettori_->setHorizontalHeaderLabels({"Vettore", "Qve, cli [kWh]", "Qve, acs [kWh]"});
-    l2->addWidget(Titolo(consumi, "Consumo dei singoli vettori energetici",
+    l2->addWidget(rp::Titolo(consumi, "Consumo dei singoli vettori energetici",
                          "Qve,cli\tconsumo" + cli + "\nQve,acs\tconsumo" + acs));
-    grdVettori = Griglia(consumi, "grdVettori", memVettori_);
+    grdVettori = rp::Griglia(consumi, "grdVettori", memVettori_);
     l2->addWidget(grdVettori);
     memGeneratori_ = new QStandardItemModel(0, 3, this);
     memGeneratori_->setHorizontalHeaderLabels({"Generatore", "Qgn, cli [kWh]", "Qgn, acs [kWh]"});
     const QString qgn = "contributo di energia termica utile";
-    l2->addWidget(Titolo(consumi, "Energia termica utile dei generatori",
+    l2->addWidget(rp::Titolo(consumi, "Energia termica utile dei generatori",
                          "Qgn,cli\t" + qgn + cli + "\nQgn,acs\t" + qgn + acs));
-    grdGeneratori = Griglia(consumi, "grdGeneratori", memGeneratori_);
+    grdGeneratori = rp::Griglia(consumi, "grdGeneratori", memGeneratori_);
     l2->addWidget(grdGeneratori);
-    memEnergia_ = new QStandardItemModel(0, kColonneFisse + 2, this);
-    memEnergia_->setHorizontalHeaderLabels(kColonneUnita + QStringList {"Qui, cli [kWh]", "Qui, acs [kWh]"});
+    memEnergia_ = new QStandardItemModel(0, rp::kColonneFisse + 2, this);
+    memEnergia_->setHorizontalHeaderLabels(rp::kColonneUnita + QStringList {"Qui, cli [kWh]", "Qui, acs [kWh]"});
     const QString qui = "consumo totale di energia termica utile dell'edificio";
-    l2->addWidget(Titolo(consumi, "Energia termica utile delle unità immobiliari",
+    l2->addWidget(rp::Titolo(consumi, "Energia termica utile delle unità immobiliari",
                          "Qui,cli\t" + qui + cli + "\nQui,acs\t" + qui + acs));
-    grdEnergia = Griglia(consumi, "grdEnergia", memEnergia_);
+    grdEnergia = rp::Griglia(consumi, "grdEnergia", memEnergia_);
     l2->addWidget(grdEnergia);
     const QString qinv = "consumo involontario di energia termica utile";
-    l2->addWidget(Titolo(consumi, "Consumi involontari", "Qinv,cli\t" + qinv + cli + "\nQinv,acs\t" + qinv + acs));
-    gbInvolontari = new QGroupBox(QStringLiteral("Consumi involontari"), consumi);
+    l2->addWidget(rp::Titolo(consumi, "rp::Consumi involontari", "Qinv,cli\t" + qinv + cli + "\nQinv,acs\t" + qinv + acs));
+    gbInvolontari = new QGroupBox(QStringLiteral("rp::Consumi involontari"), consumi);
     gbInvolontari->setObjectName("gbInvolontari");
     auto *li = new QHBoxLayout(gbInvolontari);
     for (auto [campo, nome, testo] : {std::tuple {&edQinvcli, "edQinvcli", "Qinv, cli"},
@@ -307,7 +307,7 @@ void TContabilizzazioneCalcoloFrame::BindData(const std::vector<db::TDataSet *> 
 
 void TContabilizzazioneCalcoloFrame::RefreshResults()
 {
-    document::TDocument *d = Documento(this);
+    document::TDocument *d = rp::Documento(this);
     int tipo = nodi::RipPrevisionale;
     if (d && d->Contabilizzazione_Tree.Active() && !d->Contabilizzazione_Tree.IsEmpty())
         tipo = d->Contabilizzazione_Tree.FieldByName("Tipo").AsInteger();
@@ -326,7 +326,7 @@ void TContabilizzazioneCalcoloFrame::RefreshResults()
     filling_ = true;
     memStagioni_->removeRows(0, memStagioni_->rowCount());
     for (const auto &[id, nome] : *stagioni) {
-        QStandardItem *i = Cella(QString::fromStdString(nome));
+        QStandardItem *i = rp::Cella(QString::fromStdString(nome));
         i->setData(id, Qt::UserRole);
         memStagioni_->appendRow(i);
     }
@@ -345,7 +345,7 @@ void TContabilizzazioneCalcoloFrame::dsStagioniDataChange()
 
 void TContabilizzazioneCalcoloFrame::MostraRisultati(int IDStagione)
 {
-    document::TDocument *d = Documento(this);
+    document::TDocument *d = rp::Documento(this);
     std::optional<TRisultatiRipartizione> r;
     if (d) r = consuntivo_ ? RisultatiConsuntivi(*d, IDStagione) : RisultatiPrevisionali(*d);
     // A season the engine lacks, or none chosen: every view empty.
@@ -358,16 +358,16 @@ void TContabilizzazioneCalcoloFrame::MostraRisultati(int IDStagione)
         edQinvacs->clear();
         return;
     }
-    RiempiUnita(*memDati_, v.Righe, 7, [](const TRigaRipartizione &x) {
+    rp::RiempiUnita(*memDati_, v.Righe, 7, [](const TRigaRipartizione &x) {
         return std::vector<double>(x.Spese.begin(), x.Spese.end());
     });
-    RiempiUnita(*memEnergia_, v.Righe, 2, [](const TRigaRipartizione &x) {
+    rp::RiempiUnita(*memEnergia_, v.Righe, 2, [](const TRigaRipartizione &x) {
         return std::vector<double>(x.Energia.begin(), x.Energia.end());
     });
-    RigaSingola(*memServizi_, std::vector<double>(v.Servizi.begin(), v.Servizi.end()), 2);
-    RigaSingola(*memSpesa_, std::vector<double>(v.Spesa.begin(), v.Spesa.end()), 1);
-    Consumi(*memVettori_, v.Vettori);
-    Consumi(*memGeneratori_, v.Generatori);
+    rp::RigaSingola(*memServizi_, std::vector<double>(v.Servizi.begin(), v.Servizi.end()), 2);
+    rp::RigaSingola(*memSpesa_, std::vector<double>(v.Spesa.begin(), v.Spesa.end()), 1);
+    rp::Consumi(*memVettori_, v.Vettori);
+    rp::Consumi(*memGeneratori_, v.Generatori);
     edQinvcli->setText(QLocale(QLocale::Italian).toString(v.Qinvcli, 'f', 2).remove(QLocale(QLocale::Italian).groupSeparator()));
     edQinvacs->setText(QLocale(QLocale::Italian).toString(v.Qinvacs, 'f', 2).remove(QLocale(QLocale::Italian).groupSeparator()));
 }

@@ -140,11 +140,11 @@ private:
 
 } // namespace comandi_contabilizzazione
 
-using namespace comandi_contabilizzazione;
+namespace cc = comandi_contabilizzazione;
 
 void VerificaDatiContabilizzazione(TContabilizzazioneForm &F)
 {
-    if (!ConfermaModifiche(F)) return;
+    if (!cc::ConfermaModifiche(F)) return;
     editor::AggiornaLayoutDaDocumento(F.GetDocument());
     TVerificaDatiContabilizzazioneForm verifica(&F);
     verifica.CheckScope = 2;
@@ -160,10 +160,10 @@ void VerificaDatiContabilizzazione(TContabilizzazioneForm &F)
 
 void CalcolaContabilizzazione(TContabilizzazioneForm &F, TCalcoloContabilizzazione Calcolo)
 {
-    if (!ConfermaModifiche(F)) return;
+    if (!cc::ConfermaModifiche(F)) return;
     document::TDocument &d = F.GetDocument();
-    TAlberoSospeso albero(F);
-    const int risultati = NodoDelTipo(d, NodoRisultatiContabilizzazione(d, Calcolo));
+    cc::TAlberoSospeso albero(F);
+    const int risultati = cc::NodoDelTipo(d, NodoRisultatiContabilizzazione(d, Calcolo));
     editor::AggiornaLayoutDaDocumento(d);
 
     auto verifica = std::make_unique<TVerificaDatiContabilizzazioneForm>(&F);
@@ -190,7 +190,7 @@ void CalcolaContabilizzazione(TContabilizzazioneForm &F, TCalcoloContabilizzazio
         const std::exception_ptr e = std::current_exception();
         verifica.reset();
         albero.Riprendi(albero.Ricordato());
-        Rilancia(e);
+        cc::Rilancia(e);
     }
     if (completato && esito < 2) {
         // Nothing was calculated: the findings, and the user back where he stood.
@@ -221,7 +221,7 @@ void PostVaiAlCampo(TContabilizzazioneForm &F, int NodeID, const std::string &Pa
 
 QWidget *VaiAlCampo(TContabilizzazioneForm &F, int NodeID, const std::string &Path)
 {
-    if (!MostraNodo(F, NodeID)) return nullptr;
+    if (!cc::MostraNodo(F, NodeID)) return nullptr;
     TContabilizzazioneTree *t = F.TreeForm();
     QWidget *page = t && t->MultiPage ? t->MultiPage->CurrentPage() : nullptr;
     if (!page || Path.empty()) return nullptr;
