@@ -202,4 +202,52 @@ TEST_F(CalcoloContabilizzazione, ThermoregulationHidesThePowerThousandths)
     EXPECT_FALSE(m->MostraPotenza);
 }
 
+TEST_F(CalcoloContabilizzazione, SeasonChargesAddUpToTheSeasonTotal)
+{
+    DG("Previsionale = 0, Consuntivo = 1, ClimatizzazioneInvernale = 1, ACS = 0, Contatori = 1, "
+       "ContabilizzazioneInvernale = 0");
+    const int metano = NewFuel("Metano");
+    Exec("UPDATE Contabilizzazione_Combustibili SET Riscaldamento = 1, C1ve = 0.9, Q1vecli = 12000 WHERE ID = ?", metano);
+    const int caldaia = NewGenerator(1, metano, true, false);
+    EditGenerator(caldaia, "Eta", 90.0);
+    EditGenerator(caldaia, "Qgncli", 11000.0);
+    Exec("UPDATE Contabilizzazione_ContGenerale SET Qhcli = 8000, kcli = 1, kacs = 0, TipoCalcolo = 0, Pcli = 10");
+    db::RequeryDataSet(doc->Contabilizzazione_ContGenerale);
+    for (int u : unita) {
+        NewEmitter(u, 1000 + u % 7);
+        Exec("UPDATE Contabilizzazione_Subalterni SET ContatoreRiscaldamento = 1 WHERE ID = ?", u);
+    }
+    db::RequeryDataSet(doc->Contabilizzazione_Subalterni);
+    db::TQXDataSet &seasons = doc->Contabilizzazione_ContStagioni;
+    const int stagione = SeasonNode();
+    seasons.Append();
+    seasons.FieldByName("ID").SetAsInteger(stagione);
+    seasons.FieldByName("S1cm").SetAsFloat(500);
+    seasons.FieldByName("S1cr").SetAsFloat(100);
+    seasons.Post();
+    Exec("UPDATE Contabilizzazione_ContStagioni_Subalterni SET L1Invernale = 0, L2Invernale = 100 + IDSubalterno MOD 13");
+    Exec("UPDATE Contabilizzazione_ContStagioni_Vettori SET L1 = 0, L2 = 1000, Consumo = 1000, Spesa = 900, Costo = 0.9");
+    Exec("UPDATE Contabilizzazione_ContStagioni_Generatori SET L1ContatoreCalore = 0, L2ContatoreCalore = 9000");
+    Esegui(TCalcoloContabilizzazione::Ripartizione);
+
+    const auto stagioni = StagioniCalcolate(*doc);
+    ASSERT_TRUE(stagioni);
+    ASSERT_EQ(stagioni->size(), 1u);
+    EXPECT_EQ(stagioni->front().first, stagione);
+    const auto r = RisultatiConsuntivi(*doc, stagione);
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->Righe.size(), unita.size());
+    const ICONTEnginePtr e = engine::Supports<ICONTEngine>(doc->GetContEngine());
+    const ICONTStagionePtr s = e->GetStagioni()->GetItem(0);
+    double somma = 0;
+    for (const TRigaRipartizione &riga : r->Righe) somma += riga.Spese[6];
+    EXPECT_GT(s->GetStcons(), 0);
+    EXPECT_NEAR(somma, s->GetStcons(), 0.01);
+    EXPECT_DOUBLE_EQ(r->Servizi[3], r->Servizi[0] + r->Servizi[1] + r->Servizi[2]);
+    // A season the engine does not know shows nothing.
+    const auto altra = RisultatiConsuntivi(*doc, stagione + 1000);
+    ASSERT_TRUE(altra);
+    EXPECT_TRUE(altra->Righe.empty());
+}
+
 } // namespace
