@@ -20,7 +20,8 @@ void TVerificaDatiEstivo::RunChecks(framework::TDocumentBase *)
     if (document_) TControlliEstivo(*this, *document_).Esegui();
 }
 
-int VerificaDatiEstivi(document::TDocument &Document, QWidget *Parent, int &ID, std::string &Percorso)
+int VerificaDatiEstivi(document::TDocument &Document, QWidget *Parent, const framework::TDBVirtualTree *Tree, int &ID,
+                       std::string &Percorso)
 {
     TVerificaDatiEstivo finestra(Parent);
     framework::TWaitDialog attesa;
@@ -28,7 +29,7 @@ int VerificaDatiEstivi(document::TDocument &Document, QWidget *Parent, int &ID, 
     attesa.MinWidth = 400;
     attesa.ShowCancelButton = true;
     attesa.Messages = {"Verifica dati inseriti..."};
-    attesa.OnExecute = [&](framework::IWaitCallback &progresso) { finestra.Prepare(&Document, nullptr, &progresso); };
+    attesa.OnExecute = [&](framework::IWaitCallback &progresso) { finestra.Prepare(&Document, Tree, &progresso); };
     // Cancelled: no item to go to, and no hand-off.
     if (!attesa.Execute()) return 1;
     if (finestra.Outcome == 1 && finestra.ShowResult()) {

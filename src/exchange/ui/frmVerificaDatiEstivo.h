@@ -30,6 +30,8 @@ private:
 // The summer command's checks behind the wait dialog, the window shown only
 // when essential rows exist. Answers the outcome (1 essential rows or
 // cancelled, 3 none) and, when the user picked a row, its item and control.
-int VerificaDatiEstivi(document::TDocument &Document, QWidget *Parent, int &ID, std::string &Percorso);
+// Tree: the building window's, which names each row's position (may be null).
+int VerificaDatiEstivi(document::TDocument &Document, QWidget *Parent, const framework::TDBVirtualTree *Tree, int &ID,
+                       std::string &Percorso);
 
 } // namespace kelvo::exchange::ui

@@ -15,6 +15,7 @@
 #include "exchange/VerificaDatiEstivo.h"
 #include "exchange/ui/EsportazioneEstivoUI.h"
 #include "framework/KelvoUtilsXML.h"
+#include "framework/TreeFormRules.h"
 #include "framework/ui/Dialogs.h"
 #include "lib/util/Exceptions.h"
 
@@ -22,6 +23,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
 #include <set>
 #include <csignal>
@@ -682,7 +684,7 @@ TEST_F(ControlliEstivi, TheWindowIsShownOnlyWithEssentialRows)
     int id = -1;
     std::string percorso;
     Esegui("DELETE FROM Tree WHERE ID = ?", secondo);
-    EXPECT_EQ(ui::VerificaDatiEstivi(*doc, nullptr, id, percorso), 3);
+    EXPECT_EQ(ui::VerificaDatiEstivi(*doc, nullptr, nullptr, id, percorso), 3);
     EXPECT_EQ(id, -1);
 
     Generali({{"ProfiloImpiantoRaff", 0}});
@@ -694,10 +696,35 @@ TEST_F(ControlliEstivi, TheWindowIsShownOnlyWithEssentialRows)
                 f->GridDoubleClick(f->gridEssenziali, 0);
             }
     });
-    EXPECT_EQ(ui::VerificaDatiEstivi(*doc, nullptr, id, percorso), 1);
+    EXPECT_EQ(ui::VerificaDatiEstivi(*doc, nullptr, nullptr, id, percorso), 1);
     EXPECT_TRUE(mostrata);
     EXPECT_EQ(id, NodoDiTipo(104));
     EXPECT_EQ(percorso, "btnDatiEstivo");
+}
+
+TEST_F(ControlliEstivi, WithTheWindowsTreeEachRowNamesWhereItsItemStands)
+{
+    Generali({{"ProfiloImpiantoRaff", 0}});
+    framework::TDBVirtualTree albero;
+    framework::TTreeFormRules regole(albero);
+    doc->Tree.Open();
+    regole.DataSource.SetDataSet(&doc->Tree);
+    albero.FullExpand();
+    std::vector<std::string> posizioni;
+    QTimer::singleShot(0, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *f = qobject_cast<ui::TVerificaDatiEstivo *>(w); f && f->isVisible()) {
+                for (const framework::TVerificaDatiRow &r : f->Essenziali.Rows())
+                    posizioni.push_back(r.Localizzazione);
+                f->reject();
+            }
+    });
+    int id = -1;
+    std::string percorso;
+    EXPECT_EQ(ui::VerificaDatiEstivi(*doc, nullptr, &albero, id, percorso), 1);
+    ASSERT_FALSE(posizioni.empty());
+    // The rows of an item in the tree say where it is; the others have none to give.
+    EXPECT_TRUE(std::any_of(posizioni.begin(), posizioni.end(), [](const std::string &p) { return !p.empty(); }));
 }
 
 // Two rooms one above the other in the floor plan, the slab between them of
