@@ -5,8 +5,10 @@
 #include "archives/ui/ScreenTipController.h"
 #include "document/dmDocument.h"
 #include "editor/ui/CampiPagina.h"
+#include "editor/ui/VaiAlControllo.h"
 #include "framework/ui/Dialogs.h"
 #include "framework/ui/ExceptionDisplay.h"
+#include "framework/ui/frmDocumentBase.h"
 #include "framework/ui/KelvoUtilsUI.h"
 #include "framework/ui/frmDocumentBase.h"
 #include "framework/ui/qxEdit.h"
@@ -95,6 +97,7 @@ TContabilizzazioneVettoreFrame::TContabilizzazioneVettoreFrame(QWidget *owner) :
     gbDatiVettore->setObjectName("gbDatiVettore");
     auto *ld = new QVBoxLayout(gbDatiVettore);
     gbServizi = new QGroupBox("Servizi coperti da vettore", gbDatiVettore);
+    gbServizi->setObjectName("gbServizi");
     auto *ls = new QVBoxLayout(gbServizi);
     auto casella = [this](QWidget *parent, const char *name, const QString &caption, const std::string &field) {
         auto *c = new QCheckBox(caption, parent);
@@ -154,6 +157,8 @@ TContabilizzazioneVettoreFrame::TContabilizzazioneVettoreFrame(QWidget *owner) :
     ld->addWidget(gbCoefficienti);
 
     edCosto = numero("edCosto", "C1ve", ",0.0000");
+    // The data checks name the forecast unit cost so.
+    editor::ui::NomiVerifica(edCosto, {"edCostoPrevisionale"});
     pnlCosto = RigaVettore(gbDatiVettore, "pnlCosto", "Costo previsionale unitario c've", edCosto, &lblUnitaCosto);
     ld->addWidget(pnlCosto);
     v->addWidget(gbDatiVettore);

@@ -2,6 +2,8 @@
 
 #include "accounting/ui/AccountingUiLocali.h"
 #include "accounting/ui/PagineContabilizzazione.h"
+#include "accounting/ui/frameContabilizzazioneRisultati.h"
+#include "accounting/ui/frmVerificaDatiContabilizzazione.h"
 #include "archives/ui/FinestraArchivio.h"
 #include "document/dmDocument.h"
 #include "editor/ui/frmArchiveContabilizzazione.h"
@@ -165,6 +167,7 @@ TContabilizzazioneForm::TContabilizzazioneForm(TDocumentFormBase &window)
     emptyPageIndex_ = tree_->MultiPage->AddPageClass(PageClassOf<TPaginaVuotaContabilizzazione>());
     tree_->DefaultPageIndex = emptyPageIndex_;
     RegistraPagineContabilizzazione(*tree_);
+    RegistraPagineRisultatiContabilizzazione(*tree_);
     tree_->MultiPage->AlwaysRecreate = false;
     tree_->MultiPage->OnCreatePage = [this](TMultiPage &, TFramedPage &page) {
         auto *bound = qobject_cast<TPageBase *>(&page);
@@ -317,6 +320,10 @@ void TContabilizzazioneForm::BindCommands()
         tree_->DBTree.FullCollapse();
         tree_->Tree->ApplyState();
     });
+    BindItem("btnCheckAll", [this] { VerificaDatiContabilizzazione(*this); });
+    BindItem("btnTermoregolazione",
+             [this] { CalcolaContabilizzazione(*this, TCalcoloContabilizzazione::Termoregolazione); });
+    BindItem("btnRipartizione", [this] { CalcolaContabilizzazione(*this, TCalcoloContabilizzazione::Ripartizione); });
     // The accounting stays the shown side while this window lives.
     BindItem("btnContabilizzazione", [window] { window->btnContabilizzazione->setChecked(true); });
 }

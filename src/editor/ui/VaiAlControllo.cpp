@@ -57,8 +57,16 @@ QWidget *Trova(QWidget *Page, QWidget *scope, const QString &name)
     for (W *w : all)
         if (Raggiungibile(Page, w)) return w;
     if (!all.isEmpty()) return all.first();
+    // The checks may write a name in another case than the control's.
+    W *altro = nullptr;
     for (W *w : scope->findChildren<W *>())
-        if (w->property(kNomiVerifica).toStringList().contains(name)) return w;
+        if (w->objectName().compare(name, Qt::CaseInsensitive) == 0) {
+            if (Raggiungibile(Page, w)) return w;
+            if (!altro) altro = w;
+        }
+    if (altro) return altro;
+    for (W *w : scope->findChildren<W *>())
+        if (w->property(kNomiVerifica).toStringList().contains(name, Qt::CaseInsensitive)) return w;
     return nullptr;
 }
 
