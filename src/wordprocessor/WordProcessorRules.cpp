@@ -1,0 +1,106 @@
+#include "wordprocessor/WordProcessorRules.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+namespace kelvo::wp {
+
+namespace {
+constexpr uint32_t kClNone = 0x1FFFFFFF;
+constexpr uint32_t kClWindowText = 0xFF000008;
+constexpr uint32_t kNearBlack = 0x010101;
+constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kNearWhite = 0xFEFEFE;
+
+QString Tr(const char *text) { return QCoreApplication::translate("TWordProcessorForm", text); }
+} // namespace
+
+std::optional<int> FontSizeStep(std::optional<int> current, bool up)
+{
+    if (!current) return std::nullopt;
+    const int c = *current;
+    const int *begin = std::begin(kFontSizeList), *end = std::end(kFontSizeList);
+    const int first = *begin, last = *(end - 1);
+    const int *at = std::find(begin, end, c);
+    if (at != end) {
+        if (up && at + 1 != end) return *(at + 1);
+        if (!up && at != begin) return *(at - 1);
+    }
+    if (up) return c < first ? c + 1 : (c / 10 + 1) * 10;
+    if (c <= 1) return std::nullopt;
+    if (c <= first) return c - 1;
+    if (c > last) return std::max((c / 10 - 1) * 10, last);
+    // Between two list sizes: the nearest list size below (30 gives 28).
+    const int *below = std::lower_bound(begin, end, c);
+    return *(below - 1);
+}
+
+TFontSizeInput ParseFontSize(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return {true, 0};
+    bool ok = false;
+    const int size = t.toInt(&ok);
+    if (!ok) return {false, 0};
+    return {true, size};
+}
+
+uint32_t MapColor(uint32_t colour, TColorUse use)
+{
+    switch (use) {
+    case TColorUse::Text:
+    case TColorUse::Border:
+        return colour == kClWindowText ? kNearBlack : colour;
+    case TColorUse::Highlight:
+    case TColorUse::Shading:
+        if (colour == kClNone) return kWhite;
+        return colour == kWhite ? kNearWhite : colour;
+    }
+    return colour;
+}
+
+std::optional<int> LineSpacingEntry(const QVariant &kind, const QVariant &value)
+{
+    if (kind.isNull() || value.isNull()) return std::nullopt;
+    const int k = kind.toInt();
+    if (k == 3 || k == 4) return std::nullopt;
+    return int(std::lround(value.toDouble() * 100.0));
+}
+
+const TLineSpacingEntry *LineSpacingEntries()
+{
+    static const TLineSpacingEntry entries[kLineSpacingEntryCount] = {
+        {1.0, QString::asprintf("%.1f", 1.0), 100}, {1.15, QString::asprintf("%.2f", 1.15), 115},
+        {1.5, QString::asprintf("%.1f", 1.5), 150}, {2.0, QString::asprintf("%.1f", 2.0), 200},
+        {2.5, QString::asprintf("%.1f", 2.5), 250}, {3.0, QString::asprintf("%.1f", 3.0), 300},
+    };
+    return entries;
+}
+
+namespace {
+TSpaceButton SpaceButton(const QVariant &space, const char *remove, const char *add)
+{
+    const bool none = !space.isNull() && space.toInt() == 0;
+    if (none) return {1, 12, Tr(add)};
+    return {0, 0, Tr(remove)};
+}
+} // namespace
+
+TSpaceButton SpaceBeforeButton(const QVariant &spaceTwips)
+{
+    return SpaceButton(spaceTwips, "Rimuovi spazio prima del paragrafo", "Aggiungi spazio prima del paragrafo");
+}
+
+TSpaceButton SpaceAfterButton(const QVariant &spaceTwips)
+{
+    return SpaceButton(spaceTwips, "Rimuovi spazio dopo il paragrafo", "Aggiungi spazio dopo il paragrafo");
+}
+
+QString StatusPageText(int current, int count) { return "   " + Tr("Pagina %1 di %2").arg(current).arg(count); }
+QString StatusLineText(int line) { return "   " + Tr("Riga: %1").arg(line); }
+QString StatusColumnText(int column) { return "   " + Tr("Colonna: %1").arg(column); }
+
+} // namespace kelvo::wp
