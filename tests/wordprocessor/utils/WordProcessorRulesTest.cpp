@@ -1,0 +1,108 @@
+#include "wordprocessor/WordProcessorRules.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+using namespace kelvo::wp;
+
+namespace {
+
+struct SizeStep {
+    int from;
+    bool up;
+    std::optional<int> to;
+};
+
+TEST(WordProcessorRules, FontSizeSteps)
+{
+    const SizeStep cases[] = {
+        {72, true, 80},   {80, false, 72}, {8, false, 7},   {12, false, 11}, {12, true, 14},
+        {30, false, 28},  {30, true, 40},  {85, true, 90},  {75, false, 72}, {95, false, 80},
+        {5, true, 6},     {7, true, 8},    {1, false, {}},  {0, false, {}},  {2, false, 1},
+        {36, false, 28},  {8, true, 9},    {110, false, 100},
+    };
+    for (const SizeStep &c : cases)
+        EXPECT_EQ(FontSizeStep(c.from, c.up), c.to) << c.from << (c.up ? " up" : " down");
+    // An empty size edit changes nothing.
+    EXPECT_EQ(FontSizeStep(std::nullopt, true), std::nullopt);
+}
+
+TEST(WordProcessorRules, FontSizeInput)
+{
+    EXPECT_FALSE(ParseFontSize("abc").Valid);
+    EXPECT_FALSE(ParseFontSize("12,5").Valid);
+    EXPECT_TRUE(ParseFontSize("").Valid);
+    EXPECT_EQ(ParseFontSize("").Size, 0);
+    EXPECT_EQ(ParseFontSize(" 14 ").Size, 14);
+}
+
+TEST(WordProcessorRules, ColoursWrittenForTheButtons)
+{
+    constexpr uint32_t none = 0x1FFFFFFF, automatic = 0xFF000008, white = 0xFFFFFF, red = 0x0000FF;
+    struct Case {
+        uint32_t colour;
+        TColorUse use;
+        uint32_t written;
+    } cases[] = {
+        {none, TColorUse::Highlight, 0xFFFFFF},   {white, TColorUse::Highlight, 0xFEFEFE},
+        {automatic, TColorUse::Text, 0x010101},   {automatic, TColorUse::Border, 0x010101},
+        {none, TColorUse::Shading, 0xFFFFFF},     {white, TColorUse::Shading, 0xFEFEFE},
+        {white, TColorUse::Text, white},          {red, TColorUse::Highlight, red},
+        {none, TColorUse::Text, none},            {automatic, TColorUse::Highlight, automatic},
+    };
+    for (const Case &c : cases) EXPECT_EQ(MapColor(c.colour, c.use), c.written) << std::hex << c.colour;
+}
+
+TEST(WordProcessorRules, LineSpacingEntryShownPressed)
+{
+    EXPECT_EQ(LineSpacingEntry(1, 1.5), 150);
+    EXPECT_EQ(LineSpacingEntry(0, 1.15), 115);
+    EXPECT_EQ(LineSpacingEntry(0, 1.0), 100);
+    EXPECT_EQ(LineSpacingEntry(5, 3.0), 300);
+    // Exact and at-least spacing, and mixed paragraphs: every entry up.
+    EXPECT_EQ(LineSpacingEntry(3, 14), std::nullopt);
+    EXPECT_EQ(LineSpacingEntry(4, 14), std::nullopt);
+    EXPECT_EQ(LineSpacingEntry(QVariant(), 1.0), std::nullopt);
+    EXPECT_EQ(LineSpacingEntry(0, QVariant()), std::nullopt);
+
+    const TLineSpacingEntry *e = LineSpacingEntries();
+    const char *captions[] = {"1.0", "1.15", "1.5", "2.0", "2.5", "3.0"};
+    const int tags[] = {100, 115, 150, 200, 250, 300};
+    for (int i = 0; i < kLineSpacingEntryCount; ++i) {
+        EXPECT_EQ(e[i].Caption, captions[i]);
+        EXPECT_EQ(e[i].Tag, tags[i]);
+    }
+}
+
+TEST(WordProcessorRules, SpaceButtons)
+{
+    const TSpaceButton with = SpaceBeforeButton(240);
+    EXPECT_EQ(with.Caption, "Rimuovi spazio prima del paragrafo");
+    EXPECT_EQ(with.Tag, 0);
+    const TSpaceButton without = SpaceBeforeButton(0);
+    EXPECT_EQ(without.Caption, "Aggiungi spazio prima del paragrafo");
+    EXPECT_EQ(without.Tag, 12);
+    // A mixed selection offers to remove.
+    EXPECT_EQ(SpaceAfterButton(QVariant()).Caption, "Rimuovi spazio dopo il paragrafo");
+    EXPECT_EQ(SpaceAfterButton(0).Caption, "Aggiungi spazio dopo il paragrafo");
+}
+
+TEST(WordProcessorRules, ReadOnlyLayout)
+{
+    EXPECT_TRUE(EditToolbarVisible(0, false));
+    EXPECT_FALSE(EditToolbarVisible(0, true));
+    EXPECT_TRUE(EditToolbarVisible(1, true));
+    EXPECT_FALSE(EditToolbarVisible(1, false));
+    EXPECT_TRUE(EditToolbarVisible(2, true));
+    EXPECT_TRUE(EditToolbarVisible(2, false));
+}
+
+TEST(WordProcessorRules, StatusTexts)
+{
+    EXPECT_EQ(StatusPageText(1, 2), "   Pagina 1 di 2");
+    EXPECT_EQ(StatusLineText(3), "   Riga: 3");
+    EXPECT_EQ(StatusColumnText(5), "   Colonna: 5");
+}
+
+} // namespace
