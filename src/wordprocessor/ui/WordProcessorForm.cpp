@@ -470,7 +470,7 @@ void TWordProcessorForm::LoadBytes(const std::string &bytes)
         html.setHtml(QString::fromStdString(text));
         text = html.toPlainText().replace(QChar::ParagraphSeparator, '\n').toStdString();
     }
-    // A text that is not RTF takes the window's default format.
+    // A text that is not RTF is read in the window's default format.
     if (!rtf) ResetDefaultFormat();
     auto load = [this](const std::string &b) {
         QBuffer buffer;
@@ -800,7 +800,8 @@ void TWordProcessorForm::EditorNotify(int kind, int)
         kind == ter::TER_KIND_LBUTTON_UP) {
         int count = 0, current = 0;
         ter::TerGetPageCount(w, count, current);
-        SetStatusPanelText(StatusBar->Panel(0), StatusPageText(current + 1, count));
+        // The engine counts the cursor's page from 1.
+        SetStatusPanelText(StatusBar->Panel(0), StatusPageText(current, count));
         SetStatusPanelText(StatusBar->Panel(1), StatusLineText(editor_->CurrentLine() + 1));
         SetStatusPanelText(StatusBar->Panel(2), StatusColumnText(editor_->CurrentColumn() + 1));
         UpdateRibbonState(rgClipboard | rgCharacter | rgParagraph | rgTable);
