@@ -5,10 +5,15 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QShortcut>
+#include <QStringDecoder>
 #include <QFontDatabase>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTextDocument>
@@ -20,6 +25,9 @@
 
 #include "framework/qxRibbonPickerColorRules.h"
 #include "framework/ui/Dialogs.h"
+#include "lib/util/Exceptions.h"
+#include "lib/util/GenUtils.h"
+#include "wordprocessor/ui/dlgWPSearch.h"
 #include "lib/db/DataSet.h"
 #include "wordprocessor/TEUtils.h"
 #include "wordprocessor/WordProcessorRules.h"
@@ -101,6 +109,16 @@ private:
     QSpinBox *master_;
 };
 
+// Runs a command, showing what it raised as the program does.
+void WpGuarded(QWidget *window, const std::function<void()> &work)
+{
+    try {
+        work();
+    } catch (...) {
+        framework::ui::ShowApplicationException(std::current_exception(), window);
+    }
+}
+
 // The engine writes Booleans as -1 and 0; true repaints.
 constexpr bool kRepaint = true;
 
@@ -152,6 +170,8 @@ TWordProcessorForm::TWordProcessorForm(QWidget *owner) : TRibbonForm(owner)
     // "File"
     btnLoad = item(WpTr("Carica"), 0, false);
     btnSave = item(WpTr("Salva"), 0, false);
+    btnLoad->SetOnClick([this] { WpGuarded(this, [this] { btnLoadClick(); }); });
+    btnSave->SetOnClick([this] { WpGuarded(this, [this] { btnSaveClick(); }); });
     btnUndo = item(WpTr("Annulla"), ter::ID_UNDO, true);
     btnRedo = item(WpTr("Ripeti"), ter::ID_REDO, true);
     btnUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
@@ -290,13 +310,25 @@ TWordProcessorForm::TWordProcessorForm(QWidget *owner) : TRibbonForm(owner)
     barParagraph->AddSmallColumn({btnDecListLevel, btnIncListLevel});
 
     // "Modifica" (editable and read-only), "Zoom"
-    btnFind = item(WpTr("Trova..."), 0, false);
-    btnReplace = item(WpTr("Sostituisci..."), 0, false);
+    btnFind = item(WpTr("Trova"), 0, false);
+    btnReplace = item(WpTr("Sostituisci"), 0, false);
+    btnGo = item(WpTr("Vai..."), 0, false);
+    auto *searchPopup = new QMenu(this);
+    auto *btnSearchItem = item(WpTr("Trova..."), 0, false);
+    btnSearchItem->SetOnClick([this] { btnSearchClick(0); });
+    searchPopup->addAction(btnSearchItem);
+    searchPopup->addAction(btnGo);
+    btnFind->setMenu(searchPopup);
+    btnFind->SetOnClick([this] { btnSearchClick(0); });
+    btnReplace->SetOnClick([this] { btnSearchClick(1); });
+    btnGo->SetOnClick([this] { btnSearchClick(2); });
     btnSelectAll = item(WpTr("Seleziona tutto"), ter::ID_SELECT_ALL, true);
     btnSelectAll->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
     TqxRibbonGroup *barChanging = RibbonHome->AddGroup(WpTr("Modifica"));
     barChanging->AddSmallColumn({btnFind, btnReplace, btnSelectAll});
-    btnFindRO = item(WpTr("Trova..."), 0, false);
+    btnFindRO = item(WpTr("Trova"), 0, false);
+    btnFindRO->setMenu(searchPopup);
+    btnFindRO->SetOnClick([this] { btnSearchClick(0); });
     btnSelectAllRO = item(WpTr("Seleziona tutto"), ter::ID_SELECT_ALL, true);
     btnCopyRO = item(WpTr("Copia"), ter::ID_COPY, true);
     TqxRibbonGroup *barReadOnly = RibbonHome->AddGroup(WpTr("Modifica"));
@@ -334,6 +366,10 @@ TWordProcessorForm::TWordProcessorForm(QWidget *owner) : TRibbonForm(owner)
     btnInsertPageBreak = item(WpTr("Interruzione di pagina"), ter::ID_PAGE_BREAK, true);
     TqxRibbonGroup *barPage = RibbonInsert->AddGroup(WpTr("Pagine"));
     barPage->AddItem(btnInsertPageBreak);
+    btnInsertRtf = item(WpTr("Documento"), 0, false);
+    btnInsertRtf->setToolTip(WpTr("Inserisci documento da file"));
+    btnInsertRtf->SetOnClick([this] { WpGuarded(this, [this] { btnInsertRtfClick(); }); });
+    barPage->AddItem(btnInsertRtf);
     btnShowGridLines = item(WpTr("Visualizza griglia"), ter::ID_SHOW_GRID, true, true);
     btnShowGridLines->setChecked(true);
 
@@ -381,6 +417,10 @@ TWordProcessorForm::TWordProcessorForm(QWidget *owner) : TRibbonForm(owner)
     connect(edZoom, &QSpinBox::valueChanged, this, [this](int v) { StartZoomTimer(v); });
     connect(editor_, &TTESpellEditControlEx::zoomChanged, this, [this] { EditorZoomChanged(); });
 
+    auto *f3 = new QShortcut(QKeySequence(Qt::Key_F3), this);
+    f3->setContext(Qt::ApplicationShortcut);
+    connect(f3, &QShortcut::activated, this, [this] { FindAgain(); });
+
     editor_->SetReadOnlyColor(TCustomTESpellEditControl::DefaultReadOnlyColor());
     editor_->installEventFilter(this);
     connect(editor_, &TCustomTESpellEditControl::modifiedChanged, this, [this] {
@@ -394,6 +434,7 @@ TWordProcessorForm::TWordProcessorForm(QWidget *owner) : TRibbonForm(owner)
 TWordProcessorForm::~TWordProcessorForm()
 {
     destroying_ = true;
+    delete searchForm_;
     editor_->removeEventFilter(this);
     disconnect(editor_, nullptr, this, nullptr);
     // The base's destructor would no longer reach this class's overrides.
@@ -430,7 +471,7 @@ bool TWordProcessorForm::eventFilter(QObject *watched, QEvent *event)
     } else if (event->type() == QEvent::MouseButtonRelease &&
                static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         // The page panel, here or where it was merged: "Vai...".
-        if (OnGoTo) OnGoTo();
+        btnGo->trigger();
     }
     return TRibbonForm::eventFilter(watched, event);
 }
@@ -493,6 +534,7 @@ void TWordProcessorForm::DocumentLoaded()
     SetActiveContext(0);
     if (GetEditorHandle()) ter::TerPosPage(GetEditorHandle(), 0);
     editor_->ResetModified(false);
+    if (searchForm_) searchForm_->ResetAtCursor();
     EditorNotify(ter::TER_KIND_COMMAND, 0);
 }
 
@@ -594,6 +636,7 @@ void TWordProcessorForm::SetEditorVisible(bool value)
 {
     const bool changed = editor_->isVisibleTo(this) != value;
     editor_->setVisible(value);
+    if ((!value || !isVisible()) && searchForm_ && searchForm_->Control() == editor_) searchForm_->hide();
     if (changed) ShowContexts();
 }
 
@@ -627,6 +670,7 @@ void TWordProcessorForm::UpdateReadOnlyLayout()
     for (TqxRibbonGroup *group : home->Groups()) group->setVisible(EditToolbarVisible(group->Tag, readOnly));
     if (insert) insert->SetTabVisible(home->TabVisible() && !readOnly);
     if (ribbon) ribbon->EndUpdate();
+    if (searchForm_) searchForm_->SetReadOnly(readOnly);
 }
 
 bool TWordProcessorForm::IsContextVisible(TqxRibbonContext *context)
@@ -804,6 +848,8 @@ void TWordProcessorForm::EditorNotify(int kind, int)
         SetStatusPanelText(StatusBar->Panel(0), StatusPageText(current, count));
         SetStatusPanelText(StatusBar->Panel(1), StatusLineText(editor_->CurrentLine() + 1));
         SetStatusPanelText(StatusBar->Panel(2), StatusColumnText(editor_->CurrentColumn() + 1));
+        if (searchForm_ && searchForm_->isVisible())
+            searchForm_->ResetSearch(ter::TerRowColToAbs(w, editor_->CurrentLine(), editor_->CurrentColumn()));
         UpdateRibbonState(rgClipboard | rgCharacter | rgParagraph | rgTable);
     }
 }
@@ -1004,6 +1050,103 @@ void TWordProcessorForm::SpaceClick(TqxBarItem *sender)
     else
         editor_->SetSpaceAfter(sender->data().toInt());
     UpdateRibbonState(rgParagraph);
+}
+
+} // namespace kelvo::wp
+
+namespace kelvo::wp {
+
+// --- file and search commands ---------------------------------------------------------------
+
+void TWordProcessorForm::btnLoadClick()
+{
+    if (IsReadOnly() || !GetEditorHandle()) return;
+    if (framework::ui::MessageDlg(WpTr("Attenzione: il caricamento di un documento annulla i dati eventualmente già "
+                                       "inseriti.\r\nSi conferma il caricamento ?"),
+                                  framework::ui::TMsgDlgType::Confirmation, QMessageBox::Yes | QMessageBox::No,
+                                  this) != QMessageBox::Yes)
+        return;
+    framework::ui::TFileDialogRequest request;
+    request.Caption = WpTr("Apri");
+    request.Filter = WpTr("Rich Text Format (*.rtf)|*.rtf|Testo normale (*.txt)|*.txt");
+    request.DefaultSuffix = "rtf";
+    const QString file = framework::ui::FileDialog(request, this);
+    if (file.isEmpty()) return;
+    LoadFromFile(file);
+    // The page that embeds the window stores what was loaded.
+    ter::TerSetModify(GetEditorHandle(), true);
+    editor_->InfoUpdateModified();
+}
+
+void TWordProcessorForm::btnSaveClick()
+{
+    if (!GetEditorHandle()) return;
+    framework::ui::TFileDialogRequest request;
+    request.Save = true;
+    request.Caption = WpTr("Salva con nome");
+    request.Filter = WpTr("Rich Text Format (*.rtf)|*.RTF");
+    request.DefaultSuffix = "rtf";
+    const QString file = framework::ui::FileDialog(request, this);
+    if (file.isEmpty()) return;
+    RaiseIfFileInUse(file.toStdString());
+    if (!SaveToFile(file))
+        throw EWarning(WpTr("Impossibile salvare il file \"%1\".").arg(QFileInfo(file).fileName()).toStdString());
+}
+
+void TWordProcessorForm::btnInsertRtfClick()
+{
+    ter::HTerWnd w = GetEditorHandle();
+    if (IsReadOnly() || !w) return;
+    framework::ui::TFileDialogRequest request;
+    request.Caption = WpTr("Inserimento testo");
+    request.Filter = WpTr("Rich Text Format (*.rtf)|*.rtf|Testo normale (*.txt)|*.txt");
+    request.DefaultSuffix = "rtf";
+    const QString file = framework::ui::FileDialog(request, this);
+    if (file.isEmpty()) return;
+    if (QFileInfo(file).suffix().compare("txt", Qt::CaseInsensitive) == 0) {
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly))
+            throw EWarning(WpTr("Impossibile leggere il file \"%1\".").arg(QFileInfo(file).fileName()).toStdString());
+        const QByteArray bytes = f.readAll();
+        // UTF-8 when it is valid UTF-8, else the Windows "ANSI" page.
+        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString text = utf8.decode(bytes);
+        if (utf8.hasError()) {
+            QStringDecoder ansi("windows-1252");
+            text = ansi.isValid() ? ansi.decode(bytes) : QString::fromLatin1(bytes);
+        }
+        ter::TerInsertTextU(w, text.toStdU16String(), -1, -1, kRepaint);
+    } else {
+        ter::TerInsertRtfFile(w, file.toStdString(), editor_->CurrentLine(), editor_->CurrentColumn(), kRepaint);
+    }
+    if (editor_->GetFieldManager()) editor_->UpdateFields(nullptr);
+    editor_->InfoUpdateModified();
+    EditorNotify(ter::TER_KIND_COMMAND, 0);
+}
+
+void TWordProcessorForm::btnSearchClick(int tab)
+{
+    if (!GetEditorHandle()) return;
+    if (!searchForm_) {
+        searchForm_ = new TWPSearch(this);
+        searchForm_->setWindowFlag(Qt::Tool);
+        searchForm_->SetReadOnly(IsReadOnly());
+        searchForm_->HasFields = editor_->GetFieldManager() != nullptr;
+    }
+    // A read-only text is never opened for replacing.
+    if (tab == TWPSearch::tabReplace && IsReadOnly()) tab = TWPSearch::tabFind;
+    searchForm_->ShowFor(editor_, tab);
+}
+
+void TWordProcessorForm::FindAgain()
+{
+    if (!searchForm_) {
+        btnSearchClick(TWPSearch::tabFind);
+    } else if (searchForm_->isVisible()) {
+        if (searchForm_->btnSearch->isEnabled()) searchForm_->btnSearch->click();
+    } else {
+        searchForm_->ShowFor(editor_, searchForm_->CurrentTab());
+    }
 }
 
 } // namespace kelvo::wp

@@ -31,6 +31,7 @@ class TField;
 namespace kelvo::wp {
 
 class TTESpellEditControlEx;
+class TWPSearch;
 
 class TWordProcessorForm : public framework::ui::TRibbonForm {
     Q_OBJECT
@@ -107,6 +108,14 @@ public:
     void SpaceClick(framework::ui::TqxBarItem *sender);
     void PrepareListMenu(bool numbering);
     void SetZoomPercent(int percent);
+    void btnLoadClick();
+    void btnSaveClick();
+    void btnInsertRtfClick();
+    // Opens the search dialog on a tab (0 find, 1 replace, 2 go to).
+    void btnSearchClick(int tab);
+    // F3: the next match, or the dialog.
+    void FindAgain();
+    TWPSearch *SearchForm() const { return searchForm_; }
     void ZoomEntryClick(framework::ui::TqxBarItem *sender);
 
     // Called when the control's text becomes modified.
@@ -115,8 +124,6 @@ public:
     std::function<void()> OnExit;
     // Raised whenever the control's modified state flips.
     std::function<void(QObject *sender)> OnModifiedChange;
-    // A click on the page panel ("Vai...").
-    std::function<void()> OnGoTo;
 
     // The ribbon's commands and edits, by their names.
     framework::ui::TqxBarItem *btnLoad, *btnSave, *btnUndo, *btnRedo;
@@ -128,6 +135,7 @@ public:
         *btnEditList, *btnLineSpacing, *btnSpaceBefore, *btnSpaceAfter, *cbBackgroundColor, *cbBorders;
     framework::ui::TqxBarItem *btnBorderBottom, *btnBorderTop, *btnBorderLeft, *btnBorderRight, *btnBorderNone,
         *btnBorderAll, *btnBorderColor;
+    framework::ui::TqxBarItem *btnGo, *btnInsertRtf;
     framework::ui::TqxBarItem *btnFind, *btnReplace, *btnSelectAll, *btnFindRO, *btnSelectAllRO, *btnCopyRO;
     framework::ui::TqxBarItem *btnZoom, *btnZoom200, *btnZoom100, *btnZoom75, *btnZoomWidth, *btnZoomPage;
     framework::ui::TqxBarItem *btnInsertPageBreak, *btnShowGridLines;
@@ -173,6 +181,7 @@ private:
     bool initialized_ = false;
     bool destroying_ = false;
     int zoomTag_ = 100;
+    TWPSearch *searchForm_ = nullptr;
 };
 
 } // namespace kelvo::wp

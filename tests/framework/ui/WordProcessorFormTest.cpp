@@ -7,10 +7,16 @@
 #include "wordprocessor/ter/TerApi.h"
 #include "wordprocessor/ui/TEUtils.h"
 #include "wordprocessor/ui/WordProcessorForm.h"
+#include "wordprocessor/ui/dlgWPSearch.h"
+
+#include "lib/util/Exceptions.h"
 
 #include <QApplication>
 #include <QBuffer>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QDir>
 #include <QSlider>
 #include <QSpinBox>
@@ -53,6 +59,9 @@ class WordProcessorFormTest : public QObject {
     std::unique_ptr<Host> host;
     TWordProcessorForm *form = nullptr;
     QStringList asked;
+    QList<QMessageBox::StandardButton> answers;
+    QStringList files;
+    int dialogs = 0;
 
     wp::TTESpellEditControlEx *Editor() { return form->Editor(); }
     ter::HTerWnd W() { return form->GetEditorHandle(); }
@@ -92,9 +101,16 @@ private slots:
     void init()
     {
         asked.clear();
+        answers.clear();
+        files.clear();
+        dialogs = 0;
         SetMessageHandler([this](const TMessageRequest &r) {
             asked << r.Text;
-            return QMessageBox::Ok;
+            return answers.isEmpty() ? QMessageBox::Ok : answers.takeFirst();
+        });
+        SetFileDialogHandler([this](const TFileDialogRequest &) {
+            ++dialogs;
+            return files.isEmpty() ? QString() : files.takeFirst();
         });
         host = std::make_unique<Host>();
         form = TWordProcessorForm::New(host->page);
@@ -110,6 +126,7 @@ private slots:
         host.reset();
         form = nullptr;
         SetMessageHandler({});
+        SetFileDialogHandler({});
         ter::SetTerLibraryMissingForTest(false);
     }
 
@@ -259,10 +276,9 @@ private slots:
         QCOMPARE(HostPanel(4)->Text(), QString("70%"));
         QCOMPARE(form->edZoom->value(), 70);
 
-        int goTo = 0;
-        form->OnGoTo = [&] { ++goTo; };
         QTest::mouseClick(HostPanel(0), Qt::LeftButton);
-        QCOMPARE(goTo, 1);
+        QVERIFY(form->SearchForm() && form->SearchForm()->isVisible());
+        QCOMPARE(form->SearchForm()->CurrentTab(), int(wp::TWPSearch::tabGoTo));
     }
 
     void typedAndFormattedTextSurvivesRtf()
@@ -287,6 +303,123 @@ private slots:
         QVERIFY(CharSlot(2).toBool());
         ter::SelectTerText(W(), 0, 10, 0, 17, false);
         QVERIFY(!CharSlot(2).toBool());
+    }
+
+    void findWrapsAndEndsThePass()
+    {
+        Type("uno due uno tre uno");
+        ter::SetTerCursorPos(W(), 0, 6, false);  // inside "due"
+        form->btnSearchClick(0);
+        wp::TWPSearch *s = form->SearchForm();
+        s->edSearch->setEditText("uno");
+        const int start = s->StartPos;
+        asked.clear();
+        QList<int> found;
+        for (int i = 0; i < 3; ++i) {
+            s->btnSearch->click();
+            found << s->FoundPos;
+        }
+        // Down to the end, then from the start without asking.
+        QCOMPARE(found, QList<int>({8, 16, 0}));
+        QVERIFY(asked.isEmpty());
+        s->btnSearch->click();
+        QCOMPARE(asked, QStringList({"Completata la ricerca nel documento."}));
+        QCOMPARE(Editor()->CursorPosition(), start);
+
+        asked.clear();
+        s->edSearch->setEditText("quattro");
+        s->btnSearch->click();
+        s->btnSearch->click();
+        QCOMPARE(asked, QStringList({"Ricerca nel documento completata. L'elemento cercato non è stato trovato.",
+                                     "Ricerca nel documento completata. L'elemento cercato non è stato trovato."}));
+
+        s->SetShowOptions(true);
+        s->cbDirection->setCurrentIndex(1);
+        s->cbCaseSensitive->setChecked(true);
+        s->cbWholeWords->setChecked(true);
+        QCOMPARE(s->edOption->text(), QString("cerca in alto, Maiuscole/minuscole, parole intere"));
+        QCOMPARE(s->SearchFlags(true), 0x40 | 0x100 | 0x1 | 0x10 | 0x20 | 0x80);
+    }
+
+    void replaceAllEndsWhenTheReplacementHoldsTheText()
+    {
+        Type("a ba ca");
+        ter::SetTerCursorPos(W(), 0, 3, false);
+        form->btnSearchClick(1);
+        wp::TWPSearch *s = form->SearchForm();
+        s->edSearch->setEditText("a");
+        s->edReplace->setEditText("aa");
+        s->btnReplaceAll->click();
+        QCOMPARE(form->PlainText(), QString("aa baa caa"));
+        QVERIFY(form->IsModified());
+    }
+
+    void readOnlySearchOffersNoReplacing()
+    {
+        form->btnSearchClick(0);
+        wp::TWPSearch *s = form->SearchForm();
+        QCOMPARE(s->Tabs(), QList<int>({0, 1, 2}));
+        form->SetReadOnly(true);
+        QCOMPARE(s->Tabs(), QList<int>({0, 2}));
+        form->btnSearchClick(1);
+        QCOMPARE(s->CurrentTab(), 0);
+        form->SetReadOnly(false);
+        QCOMPARE(s->Tabs(), QList<int>({0, 1, 2}));
+    }
+
+    void goToAPage()
+    {
+        Type("x");
+        form->btnInsertPageBreak->trigger();
+        Type("y");
+        form->btnSearchClick(2);
+        wp::TWPSearch *s = form->SearchForm();
+        s->edGoTo->setText("0");
+        s->btnGoTo->click();
+        int count = 0, current = 0;
+        ter::TerGetPageCount(W(), count, current);
+        QCOMPARE(current, 1);
+        s->edGoTo->setText("2");
+        s->btnGoTo->click();
+        ter::TerGetPageCount(W(), count, current);
+        QCOMPARE(current, 2);
+        asked.clear();
+        s->edGoTo->setText("x");
+        s->btnGoTo->click();
+        QCOMPARE(asked, QStringList({"Impossibile determinare la destinazione"}));
+    }
+
+    void fileCommands()
+    {
+        QTemporaryDir dir;
+        // "Carica" answered No opens no dialog.
+        answers << QMessageBox::No;
+        form->btnLoad->trigger();
+        QCOMPARE(dialogs, 0);
+
+        Type("Prima");
+        const QString rtf = dir.filePath("a.rtf");
+        files << rtf;
+        form->btnSave->trigger();
+        QVERIFY(QFile::exists(rtf));
+        form->ClearText();
+        answers << QMessageBox::Yes;
+        files << rtf;
+        form->btnLoad->trigger();
+        QCOMPARE(form->PlainText(), QString("Prima"));
+        QVERIFY(form->IsModified());
+
+        // A text file in capitals is inserted as its characters.
+        const QString txt = dir.filePath("NOTE.TXT");
+        {
+            QFile f(txt);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("citt\xe0");  // Windows-1252
+        }
+        QTest::keyClick(Editor(), Qt::Key_End, Qt::ControlModifier);
+        files << txt;
+        form->btnInsertRtf->trigger();
+        QCOMPARE(form->PlainText(), QString::fromUtf8("Primacittà"));
     }
 };
 
