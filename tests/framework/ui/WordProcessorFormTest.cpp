@@ -10,6 +10,7 @@
 #include "wordprocessor/ui/dlgWPSearch.h"
 
 #include "lib/util/Exceptions.h"
+#include "lib/util/GenUtils.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QDir>
+#include <QFileInfo>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -420,6 +422,16 @@ private slots:
         files << txt;
         form->btnInsertRtf->trigger();
         QCOMPARE(form->PlainText(), QString::fromUtf8("Primacittà"));
+
+        // A file another program holds is left alone, with the warning.
+        TFileLock held;
+        QVERIFY(held.Acquire(rtf.toStdString()));
+        const qint64 size = QFileInfo(rtf).size();
+        asked.clear();
+        files << rtf;
+        form->btnSave->trigger();
+        QCOMPARE(asked, QStringList({"Il file \"a.rtf\" è attualmente in uso da un altro programma. Impossibile continuare."}));
+        QCOMPARE(QFileInfo(rtf).size(), size);
     }
 };
 
