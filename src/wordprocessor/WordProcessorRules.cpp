@@ -103,4 +103,70 @@ QString StatusPageText(int current, int count) { return "   " + Tr("Pagina %1 di
 QString StatusLineText(int line) { return "   " + Tr("Riga: %1").arg(line); }
 QString StatusColumnText(int column) { return "   " + Tr("Colonna: %1").arg(column); }
 
+int CmToTwips(double cm) { return int(std::lround(cm * 1440.0 / 2.54)); }
+
+double TwipsToCm2(int twips) { return std::round(twips * 2.54 / 1440.0 * 100.0) / 100.0; }
+
+int TWPTabs::IndexOfPosition(int position, bool includeRemoved) const
+{
+    for (size_t i = 0; i < Items.size(); ++i)
+        if (Items[i].Position == position && (includeRemoved || Items[i].St != Removed)) return int(i);
+    return -1;
+}
+
+int TWPTabs::AddTab(int position, uint8_t alignment, bool byUser, uint8_t leader)
+{
+    int index = IndexOfPosition(position, true);
+    if (index < 0) {
+        int shown = 0;
+        for (const Tab &t : Items) shown += t.St != Removed ? 1 : 0;
+        if (shown >= kMaxTabs) return -1;
+        Items.push_back(Tab{});
+        index = int(Items.size() - 1);
+    }
+    Tab &t = Items[size_t(index)];
+    const State was = t.St;
+    t.Position = position;
+    t.Alignment = alignment;
+    t.Leader = leader;
+    // A stop read from the document and changed is cleared before it is
+    // set; one removed and set again is simply set.
+    t.St = !byUser ? Read : was == Read ? Changed : New;
+    return index;
+}
+
+void TWPTabs::DeleteTab(int index)
+{
+    if (index < 0 || size_t(index) >= Items.size()) return;
+    Items[size_t(index)].St = Removed;
+}
+
+void TWPTabs::DeleteAll()
+{
+    ClearAll = true;
+    Items.clear();
+}
+
+QString TWPTabs::ToString(const Tab &tab)
+{
+    return QString::number(TwipsToCm2(tab.Position), 'f', 2).replace('.', ',') + " cm";
+}
+
+std::vector<std::pair<QString, int>> TWPTabs::ToStrings() const
+{
+    std::vector<std::pair<QString, int>> list;
+    for (size_t i = 0; i < Items.size(); ++i)
+        if (Items[i].St != Removed) list.emplace_back(ToString(Items[i]), int(i));
+    return list;
+}
+
+QString TWPTabs::DeletedText() const
+{
+    if (ClearAll) return Tr("Tutto");
+    QStringList removed;
+    for (const Tab &t : Items)
+        if (t.St == Removed) removed << ToString(t);
+    return removed.join("; ");
+}
+
 } // namespace kelvo::wp

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace kelvo::wp {
 
@@ -67,5 +69,38 @@ inline bool EditToolbarVisible(int tag, bool readOnly) { return (tag == 1) == re
 QString StatusPageText(int current, int count);
 QString StatusLineText(int line);
 QString StatusColumnText(int column);
+
+// Lengths of the dialogs: centimetres (two decimals) and twips.
+int CmToTwips(double cm);
+double TwipsToCm2(int twips);
+
+// The tab stops of the paragraph dialog: those read from the document and
+// what the user set or removed, applied as a list of changes.
+class TWPTabs {
+public:
+    static constexpr int kMaxTabs = 20;
+    enum State : uint8_t { New = 0, Read = 1, Changed = 2, Removed = 3 };
+    struct Tab {
+        int Position = 0;  // twips
+        uint8_t Alignment = 0;
+        uint8_t Leader = 0;
+        State St = New;
+    };
+
+    // The first entry at the position (removed ones only when asked), or -1.
+    int IndexOfPosition(int position, bool includeRemoved) const;
+    // The entry's index, or -1 when a 21st stop was refused.
+    int AddTab(int position, uint8_t alignment, bool byUser, uint8_t leader);
+    void DeleteTab(int index);
+    void DeleteAll();
+    // The shown stops ("1,50 cm"), each with its index in the list.
+    std::vector<std::pair<QString, int>> ToStrings() const;
+    // "Tutto" after DeleteAll, else the removed stops joined by "; ".
+    QString DeletedText() const;
+    static QString ToString(const Tab &tab);
+
+    bool ClearAll = false;
+    std::vector<Tab> Items;
+};
 
 } // namespace kelvo::wp

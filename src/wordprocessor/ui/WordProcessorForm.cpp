@@ -27,6 +27,7 @@
 #include "framework/ui/Dialogs.h"
 #include "lib/util/Exceptions.h"
 #include "lib/util/GenUtils.h"
+#include "wordprocessor/ui/dlgWPParagraph.h"
 #include "wordprocessor/ui/dlgWPSearch.h"
 #include "lib/db/DataSet.h"
 #include "wordprocessor/TEUtils.h"
@@ -120,7 +121,7 @@ void WpGuarded(QWidget *window, const std::function<void()> &work)
 }
 
 // The engine writes Booleans as -1 and 0; true repaints.
-constexpr bool kRepaint = true;
+constexpr bool kWpRepaint = true;
 
 } // namespace
 
@@ -262,6 +263,11 @@ TWordProcessorForm::TWordProcessorForm(QWidget *owner) : TRibbonForm(owner)
         LineSpacingItems << e;
         LineSpacingPopupMenu->addAction(e);
     }
+    btnLineSpacingOption = item(WpTr("Opzioni interlinea..."), 0, false);
+    btnLineSpacingOption->SetOnClick([this] { ParagraphDialog(true); });
+    btnParagrafo = item(WpTr("Paragrafo..."), 0, false);
+    btnParagrafo->SetOnClick([this] { ParagraphDialog(false); });
+    LineSpacingPopupMenu->addAction(btnLineSpacingOption);
     LineSpacingPopupMenu->addSeparator();
     LineSpacingPopupMenu->addAction(btnSpaceBefore);
     LineSpacingPopupMenu->addAction(btnSpaceAfter);
@@ -307,7 +313,7 @@ TWordProcessorForm::TWordProcessorForm(QWidget *owner) : TRibbonForm(owner)
     barParagraph->AddSmallColumn({btnNumbering, btnCenterAlign, cbBackgroundColor});
     barParagraph->AddSmallColumn({btnLeftIdent, btnRightAlign, cbBorders});
     barParagraph->AddSmallColumn({btnRightIdent, btnJustifyAlign, btnShowMarker});
-    barParagraph->AddSmallColumn({btnDecListLevel, btnIncListLevel});
+    barParagraph->AddSmallColumn({btnDecListLevel, btnIncListLevel, btnParagrafo});
 
     // "Modifica" (editable and read-only), "Zoom"
     btnFind = item(WpTr("Trova"), 0, false);
@@ -487,7 +493,7 @@ void TWordProcessorForm::ResetDefaultFormat()
     cbFontSize->setEditText("10");
     FontColor = framework::clWindowText;
     editor_->EndInternalChange();
-    ter::SetTerDefaultFont(w, "Calibri", 10, 0, 0, kRepaint);
+    ter::SetTerDefaultFont(w, "Calibri", 10, 0, 0, kWpRepaint);
     SetDefaultMargins();
 }
 
@@ -496,7 +502,7 @@ void TWordProcessorForm::SetDefaultMargins()
     ter::HTerWnd w = GetEditorHandle();
     if (!w || IsReadOnly()) return;
     auto twips = [](double cm) { return int(std::lround(cm * 1440.0 / 2.54)); };
-    ter::TerSetMargin(w, twips(2), twips(2), twips(2.5), twips(2), kRepaint);
+    ter::TerSetMargin(w, twips(2), twips(2), twips(2.5), twips(2), kWpRepaint);
 }
 
 void TWordProcessorForm::LoadBytes(const std::string &bytes)
@@ -911,7 +917,7 @@ void TWordProcessorForm::FontNameChanged(const QString &name)
 {
     if (editor_->InInternalChange() || IsReadOnly() || !GetEditorHandle()) return;
     if (name.isEmpty()) return;
-    ter::SetTerFont(GetEditorHandle(), name.toStdString(), kRepaint);
+    ter::SetTerFont(GetEditorHandle(), name.toStdString(), kWpRepaint);
     editor_->InfoUpdateModified();
     UpdateRibbonState(rgUndo | rgCharacter);
 }
@@ -925,7 +931,7 @@ void TWordProcessorForm::FontSizeChanged(const QString &text)
                                   this);
         return;
     }
-    if (ter::SetTerPointSize(GetEditorHandle(), input.Size, kRepaint)) {
+    if (ter::SetTerPointSize(GetEditorHandle(), input.Size, kWpRepaint)) {
         editor_->InfoUpdateModified();
         UpdateRibbonState(rgUndo | rgCharacter);
     }
@@ -945,7 +951,7 @@ void TWordProcessorForm::FontColorClick(uint32_t colour)
 {
     if (IsReadOnly() || !GetEditorHandle()) return;
     FontColor = colour;
-    ter::SetTerColor(GetEditorHandle(), MapColor(colour, TColorUse::Text), kRepaint);
+    ter::SetTerColor(GetEditorHandle(), MapColor(colour, TColorUse::Text), kWpRepaint);
     editor_->InfoUpdateModified();
 }
 
@@ -953,7 +959,7 @@ void TWordProcessorForm::FontBkColorClick(uint32_t colour)
 {
     if (IsReadOnly() || !GetEditorHandle()) return;
     FontBkgColor = colour;
-    ter::SetTerBkColor(GetEditorHandle(), MapColor(colour, TColorUse::Highlight), kRepaint);
+    ter::SetTerBkColor(GetEditorHandle(), MapColor(colour, TColorUse::Highlight), kWpRepaint);
     editor_->InfoUpdateModified();
 }
 
@@ -963,9 +969,9 @@ void TWordProcessorForm::BackgroundColorClick(uint32_t colour)
     BackgroundColor = colour;
     TTEParagraphInfo info(editor_);
     if (info.SelectionHasParagraphMark())
-        ter::TerSetParaBkColor(GetEditorHandle(), 0, MapColor(colour, TColorUse::Shading), kRepaint);
+        ter::TerSetParaBkColor(GetEditorHandle(), 0, MapColor(colour, TColorUse::Shading), kWpRepaint);
     else
-        ter::SetTerBkColor(GetEditorHandle(), MapColor(colour, TColorUse::Highlight), kRepaint);
+        ter::SetTerBkColor(GetEditorHandle(), MapColor(colour, TColorUse::Highlight), kWpRepaint);
     editor_->InfoUpdateModified();
 }
 
@@ -1003,12 +1009,12 @@ void TWordProcessorForm::WriteBorders()
     int down = 0;
     for (TqxBarItem *side : sides) down += side->isChecked() ? 1 : 0;
     if (down == 4) {
-        ter::SetTerParaFmt(w, kBorderAll, true, kRepaint);
+        ter::SetTerParaFmt(w, kBorderAll, true, kWpRepaint);
     } else if (down == 0) {
-        ter::SetTerParaFmt(w, kBorderAll, false, kRepaint);
+        ter::SetTerParaFmt(w, kBorderAll, false, kWpRepaint);
     } else {
         editor_->BeginUpdate();
-        for (TqxBarItem *side : sides) ter::SetTerParaFmt(w, uint32_t(side->data().toInt()), side->isChecked(), kRepaint);
+        for (TqxBarItem *side : sides) ter::SetTerParaFmt(w, uint32_t(side->data().toInt()), side->isChecked(), kWpRepaint);
         editor_->EndUpdate(true);
     }
     editor_->InfoUpdateModified();
@@ -1018,14 +1024,14 @@ void TWordProcessorForm::BorderColorClick(uint32_t colour)
 {
     if (IsReadOnly() || !GetEditorHandle()) return;
     BorderColor = colour;
-    ter::TerSetParaBorderColor(GetEditorHandle(), MapColor(colour, TColorUse::Border), kRepaint);
+    ter::TerSetParaBorderColor(GetEditorHandle(), MapColor(colour, TColorUse::Border), kWpRepaint);
     editor_->InfoUpdateModified();
 }
 
 void TWordProcessorForm::BulletItemClick(int kind)
 {
     if (IsReadOnly() || !GetEditorHandle() || kind < 0) return;
-    ter::TerSetBulletEx(GetEditorHandle(), true, -1, 1, 0, kind, kRepaint);
+    ter::TerSetBulletEx(GetEditorHandle(), true, -1, 1, 0, kind, kWpRepaint);
     editor_->InfoUpdateModified();
 }
 
@@ -1033,6 +1039,16 @@ void TWordProcessorForm::PrepareListMenu(bool numbering)
 {
     btnEditList->setVisible(numbering);
     for (TqxBarItem *b : std::as_const(BulletItems)) b->setVisible(!numbering);
+}
+
+void TWordProcessorForm::ParagraphDialog(bool lineSpacing)
+{
+    if (!GetEditorHandle() || IsReadOnly()) return;
+    TWPParagraph dialog(this);
+    if (dialog.Execute(editor_, lineSpacing ? dialog.cbLineSpacingType : nullptr)) {
+        ter::TerSetFocus(GetEditorHandle());
+        UpdateRibbonState(rgUndo | rgParagraph);
+    }
 }
 
 void TWordProcessorForm::LineSpacingItemClick(int tag)
@@ -1115,9 +1131,9 @@ void TWordProcessorForm::btnInsertRtfClick()
             QStringDecoder ansi("windows-1252");
             text = ansi.isValid() ? ansi.decode(bytes) : QString::fromLatin1(bytes);
         }
-        ter::TerInsertTextU(w, text.toStdU16String(), -1, -1, kRepaint);
+        ter::TerInsertTextU(w, text.toStdU16String(), -1, -1, kWpRepaint);
     } else {
-        ter::TerInsertRtfFile(w, file.toStdString(), editor_->CurrentLine(), editor_->CurrentColumn(), kRepaint);
+        ter::TerInsertRtfFile(w, file.toStdString(), editor_->CurrentLine(), editor_->CurrentColumn(), kWpRepaint);
     }
     if (editor_->GetFieldManager()) editor_->UpdateFields(nullptr);
     editor_->InfoUpdateModified();

@@ -107,6 +107,8 @@ public:
     void LineSpacingItemClick(int tag);
     void SpaceClick(framework::ui::TqxBarItem *sender);
     void PrepareListMenu(bool numbering);
+    // "Paragrafo..." (the line-spacing list focused for the spacing options).
+    void ParagraphDialog(bool lineSpacing);
     void SetZoomPercent(int percent);
     void btnLoadClick();
     void btnSaveClick();
@@ -135,7 +137,7 @@ public:
         *btnEditList, *btnLineSpacing, *btnSpaceBefore, *btnSpaceAfter, *cbBackgroundColor, *cbBorders;
     framework::ui::TqxBarItem *btnBorderBottom, *btnBorderTop, *btnBorderLeft, *btnBorderRight, *btnBorderNone,
         *btnBorderAll, *btnBorderColor;
-    framework::ui::TqxBarItem *btnGo, *btnInsertRtf;
+    framework::ui::TqxBarItem *btnGo, *btnInsertRtf, *btnParagrafo, *btnLineSpacingOption;
     framework::ui::TqxBarItem *btnFind, *btnReplace, *btnSelectAll, *btnFindRO, *btnSelectAllRO, *btnCopyRO;
     framework::ui::TqxBarItem *btnZoom, *btnZoom200, *btnZoom100, *btnZoom75, *btnZoomWidth, *btnZoomPage;
     framework::ui::TqxBarItem *btnInsertPageBreak, *btnShowGridLines;

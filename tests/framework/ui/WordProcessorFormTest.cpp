@@ -7,7 +7,10 @@
 #include "wordprocessor/ter/TerApi.h"
 #include "wordprocessor/ui/TEUtils.h"
 #include "wordprocessor/ui/WordProcessorForm.h"
+#include "wordprocessor/ui/dlgWPParagraph.h"
 #include "wordprocessor/ui/dlgWPSearch.h"
+#include "framework/ui/qxEdit.h"
+#include "lib/util/Variant.h"
 
 #include "lib/util/Exceptions.h"
 #include "lib/util/GenUtils.h"
@@ -16,7 +19,9 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QDir>
 #include <QFileInfo>
@@ -432,6 +437,83 @@ private slots:
         form->btnSave->trigger();
         QCOMPARE(asked, QStringList({"Il file \"a.rtf\" è attualmente in uso da un altro programma. Impossibile continuare."}));
         QCOMPARE(QFileInfo(rtf).size(), size);
+    }
+
+    void paragraphDialogIndentsAndSpacing()
+    {
+        Type("Paragrafo");
+        ter::TerSetParaIndent(W(), -1, -1, -567, false);
+        wp::TWPParagraph dialog(form);
+        dialog.Prepare(Editor());
+        QCOMPARE(dialog.cbIndent->currentIndex(), 2);  // "Sporgente"
+        QCOMPARE(dialog.edFirstIdent->Value(), 1.0);
+        dialog.cbIndent->setCurrentIndex(1);
+        dialog.edFirstIdent->SetValue(2.0);
+        dialog.ApplyChanges();
+        QCOMPARE(ParaSlot(3).toInt(), 1134);
+        dialog.Prepare(Editor());
+        dialog.cbIndent->setCurrentIndex(2);
+        dialog.edFirstIdent->SetValue(1.0);
+        dialog.ApplyChanges();
+        QCOMPARE(ParaSlot(3).toInt(), -567);
+
+        ter::TerSetParaSpacing2(W(), -1, -1, -280, 0, false);
+        dialog.Prepare(Editor());
+        QCOMPARE(dialog.cbLineSpacingType->currentText(), QString("Esatta"));
+        QCOMPARE(dialog.edLineSpacingValue->Value(), 14.0);
+        QCOMPARE(dialog.lblUMLineSpacingValue->text(), QString("pt"));
+
+        Editor()->SetLineSpacing(15);
+        dialog.Prepare(Editor());
+        QCOMPARE(dialog.cbLineSpacingType->currentText(), QString("Multipla"));
+        QCOMPARE(dialog.edLineSpacingValue->Value(), 1.15);
+        QCOMPARE(dialog.lblUMLineSpacingValue->text(), QString());
+        dialog.ApplyChanges();
+        QCOMPARE(ParaSlot(6).toInt(), 5);
+        QCOMPARE(std::lround(ParaSlot(7).toDouble() * 100), 115L);
+
+        // A value typed for a single spacing makes it a multiple.
+        dialog.cbLineSpacingType->setCurrentIndex(0);
+        dialog.UpdateLineSpacingControls();
+        QVERIFY(dialog.edLineSpacingValue->EditValue().IsNullOrEmpty());
+        dialog.edLineSpacingValue->setFocus();
+        QTest::keyClick(dialog.edLineSpacingValue, Qt::Key_2);
+        QCOMPARE(dialog.cbLineSpacingType->currentIndex(), 5);
+    }
+
+    void paragraphDialogTabStops()
+    {
+        Type("Tabulazioni");
+        wp::TWPParagraph dialog(form);
+        dialog.Prepare(Editor());
+        dialog.btnTabsClick();
+        QVERIFY(dialog.TabsPage());
+        for (int i = 0; i < 20; ++i) {
+            dialog.edTabPos->SetValue(1.0 + i * 0.5);
+            dialog.btnSetTabClick();
+        }
+        QCOMPARE(dialog.lbTabs->count(), 20);
+        asked.clear();
+        dialog.edTabPos->SetValue(15.0);
+        dialog.btnSetTabClick();
+        QCOMPARE(asked, QStringList({"Impossibile aggiungere un altro tab"}));
+        QCOMPARE(dialog.lbTabs->count(), 20);
+        dialog.ApplyChanges();
+        dialog.hide();
+
+        dialog.Prepare(Editor());
+        QCOMPARE(int(dialog.Tabs.ToStrings().size()), 20);
+        dialog.btnTabsClick();
+        dialog.btnDeleteAllTabsClick();
+        dialog.edTabPos->SetValue(3.0);
+        dialog.btnSetTabClick();
+        QVERIFY(dialog.lblDeletedTabs->text().endsWith("Tutto"));
+        dialog.ApplyChanges();
+        dialog.hide();
+        wp::TTEParagraphInfo info(Editor());
+        info.ReadFromSelection(true);
+        QCOMPARE(int(info.Tabs.size()), 1);
+        QCOMPARE(info.Tabs[0]->Position, 1701);
     }
 };
 

@@ -105,4 +105,35 @@ TEST(WordProcessorRules, StatusTexts)
     EXPECT_EQ(StatusColumnText(5), "   Colonna: 5");
 }
 
+TEST(WordProcessorRules, TabStopsOfTheParagraphDialog)
+{
+    TWPTabs tabs;
+    EXPECT_EQ(tabs.AddTab(567, 0, false, 0), 0);
+    EXPECT_EQ(tabs.Items[0].St, TWPTabs::Read);
+    // Set again at the same place: changed, not a second stop.
+    EXPECT_EQ(tabs.AddTab(567, 1, true, 2), 0);
+    EXPECT_EQ(tabs.Items.size(), 1u);
+    EXPECT_EQ(tabs.Items[0].St, TWPTabs::Changed);
+    EXPECT_EQ(tabs.Items[0].Alignment, 1);
+    // Removed and set again: simply set.
+    tabs.DeleteTab(0);
+    EXPECT_EQ(tabs.DeletedText(), "1,00 cm");
+    EXPECT_TRUE(tabs.ToStrings().empty());
+    EXPECT_EQ(tabs.AddTab(567, 0, true, 0), 0);
+    EXPECT_EQ(tabs.Items[0].St, TWPTabs::New);
+
+    for (int i = 1; i < TWPTabs::kMaxTabs; ++i) EXPECT_GE(tabs.AddTab(567 + i * 100, 0, true, 0), 0);
+    EXPECT_EQ(tabs.AddTab(99999, 0, true, 0), -1);
+    EXPECT_EQ(int(tabs.Items.size()), TWPTabs::kMaxTabs);
+    // A removed stop frees its place.
+    tabs.DeleteTab(3);
+    EXPECT_GE(tabs.AddTab(99999, 0, true, 0), 0);
+
+    tabs.DeleteAll();
+    EXPECT_EQ(tabs.DeletedText(), "Tutto");
+    EXPECT_EQ(tabs.AddTab(CmToTwips(2.5), 0, true, 0), 0);
+    ASSERT_EQ(tabs.ToStrings().size(), 1u);
+    EXPECT_EQ(tabs.ToStrings()[0].first, "2,50 cm");
+}
+
 } // namespace
