@@ -1,6 +1,7 @@
 #include "wordprocessor/WordProcessorRules.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -102,6 +103,68 @@ TSpaceButton SpaceAfterButton(const QVariant &spaceTwips)
 QString StatusPageText(int current, int count) { return "   " + Tr("Pagina %1 di %2").arg(current).arg(count); }
 QString StatusLineText(int line) { return "   " + Tr("Riga: %1").arg(line); }
 QString StatusColumnText(int column) { return "   " + Tr("Colonna: %1").arg(column); }
+
+QString NumberText(int style, int number)
+{
+    switch (style) {
+    case 1: return QString::number(number);
+    case 6: return QString::asprintf("%02d", number);
+    case 2:
+    case 3: {
+        if (number <= 0) return {};
+        static const std::pair<int, const char *> pairs[] = {{1000, "M"}, {900, "CM"}, {500, "D"}, {400, "CD"},
+                                                             {100, "C"},  {90, "XC"},  {50, "L"},  {40, "XL"},
+                                                             {10, "X"},   {9, "IX"},   {5, "V"},   {4, "IV"},
+                                                             {1, "I"}};
+        QString roman;
+        int n = number;
+        for (const auto &[value, digits] : pairs)
+            while (n >= value) {
+                roman += QLatin1String(digits);
+                n -= value;
+            }
+        return style == 3 ? roman.toLower() : roman;
+    }
+    case 4:
+    case 5: {
+        if (number <= 0) return {};
+        QString letters;
+        for (int n = number; n > 0; n = (n - 1) / 26) letters.prepend(QChar('A' + (n - 1) % 26));
+        return style == 5 ? letters.toLower() : letters;
+    }
+    default: return {};
+    }
+}
+
+QString LevelFieldReference(int level) { return QString("{\\fldinst @L%1}").arg(level); }
+
+QString FormatToFields(const QString &text)
+{
+    static const QRegularExpression placeholder("~\\d~");
+    QString result = text;
+    // From the start again after each replacement.
+    for (QRegularExpressionMatch m = placeholder.match(result); m.hasMatch(); m = placeholder.match(result)) {
+        const int level = m.captured(0).at(1).digitValue();
+        result.replace(m.capturedStart(), m.capturedLength(), LevelFieldReference(level));
+    }
+    return result;
+}
+
+QString FieldsToFormat(const QString &text)
+{
+    static const QRegularExpression reference("\\{\\\\fldinst @L(\\d)\\}", QRegularExpression::CaseInsensitiveOption);
+    QString result = text;
+    for (QRegularExpressionMatch m = reference.match(result); m.hasMatch(); m = reference.match(result))
+        result.replace(m.capturedStart(), m.capturedLength(), "~" + m.captured(1) + "~");
+    return result;
+}
+
+QString StartLevelFormat(int fromLevel, int toLevel)
+{
+    QString text;
+    for (int level = fromLevel; level <= toLevel; ++level) text += LevelFieldReference(level) + ".";
+    return text;
+}
 
 int CmToTwips(double cm) { return int(std::lround(cm * 1440.0 / 2.54)); }
 

@@ -103,4 +103,15 @@ public:
     std::vector<Tab> Items;
 };
 
+// List levels: the number text of a style (0 none, 1 decimal, 2 and 3
+// Roman, 4 and 5 letters, 6 two-digit decimal, 7 bullet) for a number.
+QString NumberText(int style, int number);
+// A level's text with its placeholders ("~2~": the number of level 2) as
+// references of the level fields ("{\fldinst @L2}"), and back.
+QString LevelFieldReference(int level);
+QString FormatToFields(const QString &text);
+QString FieldsToFormat(const QString &text);
+// The text of levels from..to (1-based), each number followed by a dot.
+QString StartLevelFormat(int fromLevel, int toLevel);
+
 } // namespace kelvo::wp

@@ -136,4 +136,28 @@ TEST(WordProcessorRules, TabStopsOfTheParagraphDialog)
     EXPECT_EQ(tabs.ToStrings()[0].first, "2,50 cm");
 }
 
+TEST(WordProcessorRules, ListNumberTexts)
+{
+    struct Case {
+        int style, number;
+        const char *text;
+    } cases[] = {
+        {4, 28, "AB"}, {4, 1, "A"},   {4, 26, "Z"},      {4, 27, "AA"},  {5, 28, "ab"}, {3, 4, "iv"},
+        {2, 1994, "MCMXCIV"},         {2, 0, ""},        {6, 7, "07"},   {6, 12, "12"}, {1, 7, "7"},
+        {0, 3, ""},    {7, 3, ""},    {4, 0, ""},
+    };
+    for (const Case &c : cases) EXPECT_EQ(NumberText(c.style, c.number), QString(c.text)) << c.style << " " << c.number;
+}
+
+TEST(WordProcessorRules, ListLevelPlaceholders)
+{
+    const QString stored = "~1~.~2~.";
+    const QString fields = FormatToFields(stored);
+    EXPECT_EQ(fields, "{\\fldinst @L1}.{\\fldinst @L2}.");
+    EXPECT_EQ(FieldsToFormat(fields), stored);
+    EXPECT_EQ(FormatToFields("Art. ~3~)"), "Art. {\\fldinst @L3})");
+    EXPECT_EQ(FieldsToFormat(StartLevelFormat(1, 3)), "~1~.~2~.~3~.");
+    EXPECT_EQ(FormatToFields("~x~"), "~x~");
+}
+
 } // namespace
