@@ -27,6 +27,7 @@
 #include "framework/ui/Dialogs.h"
 #include "lib/util/Exceptions.h"
 #include "lib/util/GenUtils.h"
+#include "wordprocessor/ui/dlgWPNumbering.h"
 #include "wordprocessor/ui/dlgWPParagraph.h"
 #include "wordprocessor/ui/dlgWPSearch.h"
 #include "lib/db/DataSet.h"
@@ -242,6 +243,11 @@ TWordProcessorForm::TWordProcessorForm(QWidget *owner) : TRibbonForm(owner)
     btnIncListLevel = item(WpTr("Incremento livello elenco"), ter::ID_LIST_LEVEL_UP, true);
     btnDecListLevel = item(WpTr("Decrementa livello elenco"), ter::ID_LIST_LEVEL_DOWN, true);
     btnEditList = item(WpTr("Definisci formato elenco"), 0, false);
+    btnEditList->SetOnClick([this] {
+        if (!GetEditorHandle() || IsReadOnly()) return;
+        TWPNumberingForm dialog(this);
+        if (dialog.Execute(editor_)) UpdateRibbonState(rgUndo | rgParagraph);
+    });
     btnLineSpacing = item(WpTr("Interlinea"), 0, false);
     btnSpaceBefore = item(WpTr("Rimuovi spazio prima del paragrafo"), 0, false);
     btnSpaceAfter = item(WpTr("Rimuovi spazio dopo il paragrafo"), 0, false);

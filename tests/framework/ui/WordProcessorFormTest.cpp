@@ -7,7 +7,9 @@
 #include "wordprocessor/ter/TerApi.h"
 #include "wordprocessor/ui/TEUtils.h"
 #include "wordprocessor/ui/WordProcessorForm.h"
+#include "wordprocessor/ui/dlgWPNumbering.h"
 #include "wordprocessor/ui/dlgWPParagraph.h"
+#include "framework/ui/qxFieldTextEdit.h"
 #include "wordprocessor/ui/dlgWPSearch.h"
 #include "framework/ui/qxEdit.h"
 #include "lib/util/Variant.h"
@@ -514,6 +516,46 @@ private slots:
         info.ReadFromSelection(true);
         QCOMPARE(int(info.Tabs.size()), 1);
         QCOMPARE(info.Tabs[0]->Position, 1701);
+    }
+
+    void listFormatDialog()
+    {
+        Type("Voce");
+        wp::TWPNumberingForm dialog(form);
+        // Outside a list there is nothing to define.
+        QVERIFY(!dialog.Prepare(Editor()));
+
+        form->btnNumbering->trigger();
+        QVERIFY(dialog.Prepare(Editor()));
+        wp::TTENumberingInfo &second = dialog.Levels()->Level(1);
+        second.SetNumberKind(1);
+        second.SetStartAt(1);
+        second.SetLevelText("~1~.~2~.");
+        dialog.Levels()->Level(0).SetNumberKind(1);
+        dialog.Levels()->Level(0).SetStartAt(3);
+        dialog.ApplyLevels();
+
+        QVERIFY(dialog.Prepare(Editor()));
+        dialog.ShowLevel(1);
+        QCOMPARE(dialog.edFormat->EditValue(), QString("{\\fldinst @L1}.{\\fldinst @L2}."));
+        QVERIFY(dialog.edFormat->text().contains("3.1."));
+        QVERIFY(dialog.cbReset->isEnabled());
+        dialog.ApplyLevels();
+        wp::TTENumberingInfos stored(Editor(), dialog.Levels()->ListId);
+        stored.Read();
+        QCOMPARE(QString::fromStdString(stored.Level(1).LevelText), QString("~1~.~2~."));
+
+        // Level 3 from level 1: the numbers of levels 1, 2 and 3 with dots.
+        dialog.ShowLevel(2);
+        QCOMPARE(dialog.cbStartLevel->count(), 2);
+        dialog.cbStartLevel->setCurrentIndex(0);
+        dialog.cbStartLevelClick();
+        QCOMPARE(QString::fromStdString(dialog.Levels()->Level(2).LevelText), QString("~1~.~2~.~3~."));
+        // The first level has no start level and no restart rule.
+        dialog.ShowLevel(0);
+        QVERIFY(!dialog.cbStartLevel->isEnabled());
+        QVERIFY(!dialog.cbReset->isEnabled());
+        QCOMPARE(dialog.LevelRects().size(), 9);
     }
 };
 
