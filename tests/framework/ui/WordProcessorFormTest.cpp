@@ -253,6 +253,22 @@ private slots:
         QCOMPARE(ParaSlot(8).toInt(), 0xE0);
         QCOMPARE(form->cbBorders->data().toInt(), 0x10);
 
+        // "Sfondo" without a selection shades the paragraph; inside one line
+        // it highlights the characters.
+        auto rtf = [this] {
+            QBuffer b;
+            b.open(QIODevice::WriteOnly);
+            Editor()->SaveToStream(b);
+            return QString::fromLatin1(b.data());
+        };
+        ter::SetTerCursorPos(W(), 0, 2, false);
+        form->BackgroundColorClick(0x00FF00);
+        QVERIFY(rtf().contains("\\cbpat"));
+        QVERIFY(!rtf().contains("\\highlight"));
+        ter::SelectTerText(W(), 0, 1, 0, 3, false);
+        form->BackgroundColorClick(0x0000FF);
+        QVERIFY(rtf().contains("\\highlight"));
+
         form->PrepareListMenu(false);
         QVERIFY(!form->btnEditList->isVisible());
         QVERIFY(form->BulletItems[0]->isVisible());
