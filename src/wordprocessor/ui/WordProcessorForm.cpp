@@ -439,6 +439,16 @@ TWordProcessorForm::TWordProcessorForm(QWidget *owner) : TRibbonForm(owner)
         if (OnModifiedChange) OnModifiedChange(editor_);
         if (editor_->Modified() && OnChange) OnChange();
     });
+    // The right button opens the window's own menu (the control shows none).
+    ContextPopup = new QMenu(this);
+    ContextPopup->addActions({btnCopy, btnCut, btnPaste});
+    ContextPopup->addSeparator();
+    ContextPopup->addActions({btnParagrafo, btnBullet, btnNumbering});
+    connect(editor_, &TCustomTESpellEditControl::editorMouseUp, this,
+            [this](Qt::MouseButton button, Qt::KeyboardModifiers, QPoint at) {
+                if (button != Qt::RightButton || editor_->DefaultPopupMenu()) return;
+                ContextPopup->popup(editor_->viewport()->mapToGlobal(at));
+            });
     connect(editor_, &TCustomTESpellEditControl::actionDone, this,
             [this](int kind, int value) { EditorNotify(kind, value); });
 }

@@ -145,7 +145,7 @@ public:
     QSpinBox *edZoom;
     QSlider *tbZoom;
     QTimer *ZoomTimer;
-    QMenu *LineSpacingPopupMenu, *BorderPopupMenu, *ListPopupMenu, *ZoomMenu;
+    QMenu *LineSpacingPopupMenu, *BorderPopupMenu, *ListPopupMenu, *ZoomMenu, *ContextPopup;
     QList<framework::ui::TqxBarItem *> LineSpacingItems, BulletItems;
     framework::ui::TqxSkinStatusBar *StatusBar;
     framework::ui::TqxRibbonTab *RibbonHome, *RibbonInsert, *RibbonProjectTable, *RibbonProjectImage;
