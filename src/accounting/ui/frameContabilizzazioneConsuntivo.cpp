@@ -121,6 +121,8 @@ TContabilizzazioneConsuntivoFrame::TContabilizzazioneConsuntivoFrame(QWidget *ow
         g->View->setSelectionMode(QAbstractItemView::SingleSelection);
         g->View->setEditTriggers(QAbstractItemView::NoEditTriggers);
         g->View->verticalHeader()->hide();
+        // Columns as wide as their headings and cells, the room left to the last.
+        g->View->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
         g->View->horizontalHeader()->setStretchLastSection(true);
         g->Campi = std::move(campi);
         QTableView *view = g->View;

@@ -20,7 +20,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <vector>
 
 namespace kelvo::accounting::ui {
 
@@ -139,6 +143,19 @@ TContabilizzazioneGeneraleFrame::TContabilizzazioneGeneraleFrame(QWidget *owner)
     va->addWidget(RigaContGen(gbAltri, "pnlcp", new QLabel("Calore specifico acqua"), edcp, "kWh/kg°C"));
     v->addWidget(gbAltri);
     v->addStretch();
+    // One caption width for every row, so that the boxes stand in one column
+    // whatever the length of their captions.
+    std::vector<QLabel *> didascalie;
+    int larghezza = 300;
+    for (QWidget *riga : findChildren<QWidget *>(QRegularExpression(QStringLiteral("^pnl")))) {
+        QLayoutItem *prima = riga->layout() ? riga->layout()->itemAt(0) : nullptr;
+        if (auto *l = prima ? qobject_cast<QLabel *>(prima->widget()) : nullptr) {
+            didascalie.push_back(l);
+            larghezza = std::max(larghezza, l->sizeHint().width());
+        }
+    }
+    for (QLabel *l : didascalie)
+        l->setMinimumWidth(larghezza);
 
     AskKinv = [this]() -> std::optional<double> {
         TfrmCalcolakinvContabilizzazione d(this);

@@ -21,6 +21,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -390,6 +391,10 @@ private slots:
         auto *page = f.Shown<TContabilizzazioneGeneraleFrame>();
         QVERIFY(page);
         QVERIFY(page->gbInvolontario->isVisibleTo(page));
+        // The boxes of a group stand in one column, however long their captions.
+        const auto x = [page](QWidget *w) { return w->mapTo(page, QPoint()).x(); };
+        QCOMPARE(x(page->edQhacs), x(page->edQhcli));
+        QCOMPARE(x(page->edTetaf), x(page->edQhcli));
         if (!page->cbInserimentoManuale->isChecked()) page->cbInserimentoManuale->click();
         QVERIFY(page->edQhcli->isEnabled());
         struct Caso {
@@ -584,6 +589,13 @@ private slots:
 
         // Central metering: only the heat meter, whatever the generator's own.
         QCOMPARE(int(page->Righe(page->grdGeneratori).size()), 1);
+        // No heading of the readings grids is cut.
+        for (QTableView *g : {page->grdGeneratori, page->grdVettori, page->grdSubalterni}) {
+            QHeaderView *h = g->horizontalHeader();
+            for (int c = 0; c < h->count(); ++c)
+                QVERIFY2(h->sectionSize(c) >= h->sectionSizeHint(c),
+                         qPrintable(g->objectName() + ": " + g->model()->headerData(c, Qt::Horizontal).toString()));
+        }
         QVERIFY(page->ContatoreCalore.Gruppo->isEnabled());
         QVERIFY(!page->ContatoreCombustibile.Gruppo->isEnabled());
         QVERIFY(!page->ContatoreEnergia.Gruppo->isEnabled());
