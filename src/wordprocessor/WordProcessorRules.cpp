@@ -16,7 +16,7 @@ constexpr uint32_t kNearBlack = 0x010101;
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kNearWhite = 0xFEFEFE;
 
-QString Tr(const char *text) { return QCoreApplication::translate("TWordProcessorForm", text); }
+QString RulesTr(const char *text) { return QCoreApplication::translate("TWordProcessorForm", text); }
 } // namespace
 
 std::optional<int> FontSizeStep(std::optional<int> current, bool up)
@@ -85,8 +85,8 @@ namespace {
 TSpaceButton SpaceButton(const QVariant &space, const char *remove, const char *add)
 {
     const bool none = !space.isNull() && space.toInt() == 0;
-    if (none) return {1, 12, Tr(add)};
-    return {0, 0, Tr(remove)};
+    if (none) return {1, 12, RulesTr(add)};
+    return {0, 0, RulesTr(remove)};
 }
 } // namespace
 
@@ -100,9 +100,9 @@ TSpaceButton SpaceAfterButton(const QVariant &spaceTwips)
     return SpaceButton(spaceTwips, "Rimuovi spazio dopo il paragrafo", "Aggiungi spazio dopo il paragrafo");
 }
 
-QString StatusPageText(int current, int count) { return "   " + Tr("Pagina %1 di %2").arg(current).arg(count); }
-QString StatusLineText(int line) { return "   " + Tr("Riga: %1").arg(line); }
-QString StatusColumnText(int column) { return "   " + Tr("Colonna: %1").arg(column); }
+QString StatusPageText(int current, int count) { return "   " + RulesTr("Pagina %1 di %2").arg(current).arg(count); }
+QString StatusLineText(int line) { return "   " + RulesTr("Riga: %1").arg(line); }
+QString StatusColumnText(int column) { return "   " + RulesTr("Colonna: %1").arg(column); }
 
 QString NumberText(int style, int number)
 {
@@ -225,7 +225,7 @@ std::vector<std::pair<QString, int>> TWPTabs::ToStrings() const
 
 QString TWPTabs::DeletedText() const
 {
-    if (ClearAll) return Tr("Tutto");
+    if (ClearAll) return RulesTr("Tutto");
     QStringList removed;
     for (const Tab &t : Items)
         if (t.St == Removed) removed << ToString(t);
