@@ -429,8 +429,10 @@ TWordProcessorForm::TWordProcessorForm(QWidget *owner) : TRibbonForm(owner)
     connect(edZoom, &QSpinBox::valueChanged, this, [this](int v) { StartZoomTimer(v); });
     connect(editor_, &TTESpellEditControlEx::zoomChanged, this, [this] { EditorZoomChanged(); });
 
+    // F3 belongs to the window with the focus: a document may hold several
+    // text pages (the search dialog has its own).
     auto *f3 = new QShortcut(QKeySequence(Qt::Key_F3), this);
-    f3->setContext(Qt::ApplicationShortcut);
+    f3->setContext(Qt::WidgetWithChildrenShortcut);
     connect(f3, &QShortcut::activated, this, [this] { FindAgain(); });
 
     editor_->SetReadOnlyColor(TCustomTESpellEditControl::DefaultReadOnlyColor());

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -124,6 +125,11 @@ TWPSearch::TWPSearch(QWidget *owner) : QDialog(owner)
     connect(btnGoTo, &QPushButton::clicked, this, [this] { btnGoToClick(); });
     connect(btnClose, &QPushButton::clicked, this, &QWidget::hide);
     connect(Button1, &QPushButton::clicked, this, &QWidget::hide);
+
+    auto *f3 = new QShortcut(QKeySequence(Qt::Key_F3), this);
+    connect(f3, &QShortcut::activated, this, [this] {
+        if (btnSearch->isEnabled() && CurrentTab() != tabGoTo) btnSearch->click();
+    });
 
     FillTabs();
     gbOption->setVisible(false);

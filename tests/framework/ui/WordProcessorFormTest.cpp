@@ -358,6 +358,12 @@ private slots:
         QCOMPARE(asked, QStringList({"Ricerca nel documento completata. L'elemento cercato non è stato trovato.",
                                      "Ricerca nel documento completata. L'elemento cercato non è stato trovato."}));
 
+        // F3 in the text opens the hidden dialog again.
+        s->hide();
+        Editor()->setFocus();
+        form->FindAgain();
+        QVERIFY(s->isVisible());
+
         s->SetShowOptions(true);
         s->cbDirection->setCurrentIndex(1);
         s->cbCaseSensitive->setChecked(true);
