@@ -346,6 +346,10 @@ void TEdificioMetodoCalcoloFrame::MostraNulloComeZero(QComboBox *c, const char *
 {
     db::TDataSet *ds = DataSource.DataSet();
     if (!ds || !ds->Active() || ds->IsEmpty() || !ds->FieldByName(campo).IsNull()) return;
+    // While the record is edited the list shows what the user chose: the
+    // choice that puts the record in edit is not yet written when the record
+    // tells its change.
+    if (ds->State() != db::dsBrowse) return;
     TAggiornamento guardia(aggiornando_);
     const QSignalBlocker blocco(c);
     c->setCurrentIndex(c->findData(0));

@@ -348,6 +348,11 @@ private slots:
         QVERIFY(p->cbEstivo->currentIndex() >= 0);
         QCOMPARE(p->cbEstivo->currentText(), QString("Nessuno"));
         QVERIFY(f.doc->DatiGenerali.State() == db::dsBrowse);
+        // The first choice on the page, with the field still empty, is the one stored.
+        ScegliValore(p->cbEstivo, 1);
+        QCOMPARE(p->cbEstivo->currentData().toInt(), 1);
+        f.doc->DatiGenerali.Post();
+        QCOMPARE(f.doc->DatiGenerali.FieldByName("MetodoCalcoloEstivo").AsInteger(), 1);
         std::vector<std::string> domande;
         bool risposta = false;
         p->Chiedi = [&](const std::string &d) {
