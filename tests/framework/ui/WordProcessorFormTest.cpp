@@ -42,11 +42,11 @@ using kelvo::wp::TWordProcessorForm;
 namespace {
 
 // A window with a ribbon and a status bar, as a document window has.
-struct Host : QWidget {
+struct WpHost : QWidget {
     TqxRibbon *ribbon;
     TqxSkinStatusBar *statusBar;
     QWidget *page;
-    Host()
+    WpHost()
     {
         auto *box = new QVBoxLayout(this);
         ribbon = new TqxRibbon(this);
@@ -65,7 +65,7 @@ struct Host : QWidget {
 class WordProcessorFormTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<Host> host;
+    std::unique_ptr<WpHost> host;
     TWordProcessorForm *form = nullptr;
     QStringList asked;
     QList<QMessageBox::StandardButton> answers;
@@ -121,7 +121,7 @@ private slots:
             ++dialogs;
             return files.isEmpty() ? QString() : files.takeFirst();
         });
-        host = std::make_unique<Host>();
+        host = std::make_unique<WpHost>();
         form = TWordProcessorForm::New(host->page);
         QVERIFY(form);
         host->page->layout()->addWidget(form);
