@@ -19,10 +19,13 @@ struct HourglassCursor {
 TTestoFrame::TTestoFrame(QWidget *owner) : TPageBase(owner)
 {
     HourglassCursor hourglass;
-    editor_ = new wp::TWordProcessorForm(Content());
-    editor_->setObjectName("Editor");
     auto *layout = new QVBoxLayout(Content());
     layout->setContentsMargins(0, 0, 0, 0);
+    // Without the word-processing engine the page stays empty (the window
+    // said why).
+    editor_ = wp::TWordProcessorForm::New(Content());
+    if (!editor_) return;
+    editor_->setObjectName("Editor");
     layout->addWidget(editor_);
     editor_->OnChange = [this] { EditorChanged(); };
     editor_->OnEnter = [this] { EditorEnter(); };
@@ -39,6 +42,7 @@ TTestoFrame::~TTestoFrame()
     DataSource.OnDataChange = nullptr;
     DataSource.OnStateChange = nullptr;
     DataSource.OnUpdateData = nullptr;
+    if (!editor_) return;
     editor_->OnChange = nullptr;
     editor_->OnEnter = nullptr;
     editor_->OnExit = nullptr;
@@ -60,6 +64,7 @@ void TTestoFrame::SetFieldName(const std::string &name)
 void TTestoFrame::BindData(const std::vector<db::TDataSet *> &dataSets, bool editable)
 {
     TPageBase::BindData(dataSets, editable);
+    if (!editor_) return;
     Lock lock(*this);
     editor_->SetReadOnly(!editable);
 }
@@ -82,7 +87,7 @@ int64_t TTestoFrame::CurrentID() const
 void TTestoFrame::showEvent(QShowEvent *event)
 {
     TPageBase::showEvent(event);
-    if (shown_) return;
+    if (shown_ || !editor_) return;
     HourglassCursor hourglass;
     editor_->InitEditor();
     shown_ = true;

@@ -618,13 +618,20 @@ static bool LoadBytes(HTerWnd w, std::string_view bytes)
             return false;  // the document stays as it was
         }
     } else {
-        // Plain text: one paragraph per line (CR, LF or CR LF).
+        // Plain text: one paragraph per line (CR, LF or CR LF), in the
+        // window's default font.
         d.sections[0].blocks.clear();
+        d.defaultFont = w->meta.defaultFont;
+        d.defaultHalfPoints = w->meta.defaultHalfPoints;
+        rtf::CharFormat plain;
+        plain.font = d.defaultFont;
+        plain.halfPoints = d.defaultHalfPoints;
         std::string line;
         auto flush = [&]() {
             rtf::Paragraph p;
+            p.markFmt = plain;
             if (!line.empty())
-                p.content.emplace_back(rtf::TextRun{line, {}});
+                p.content.emplace_back(rtf::TextRun{line, plain});
             d.sections[0].blocks.emplace_back(std::move(p));
             line.clear();
         };

@@ -1,18 +1,28 @@
 #pragma once
-// The word-processor window a text page embeds: the editing control filling
-// it, with what the page needs of it (loading and storing a memo field,
-// the changed state, read-only, emptying) and its change, enter and leave
-// notices. Texts are stored as RTF; a memo that holds plain text, or the HTML
-// an earlier Linux build stored, is read as its text.
+// The word-processor window: a ribbon window hosting the editing control,
+// which merges its "MODIFICA" and "INSERISCI" tabs (and the contexts of
+// tables and pictures) into the ribbon of the window that owns it, shows
+// page, line, column and zoom in the owner's status bar, and turns the
+// ribbon commands into calls of the word-processing engine. Text pages embed
+// it and move rich text between a memo field and the editor. Texts are
+// stored as RTF; a memo that holds plain text, or the HTML an earlier Linux
+// build stored, is read as its text.
+
+#include "framework/ui/frmRibbon.h"
 
 #include <QString>
-#include <QWidget>
 
+#include <array>
 #include <functional>
 
 #include "wordprocessor/ter/TerApi.h"
 
+class QComboBox;
 class QIODevice;
+class QMenu;
+class QSlider;
+class QSpinBox;
+class QTimer;
 
 namespace kelvo::db {
 class TField;
@@ -21,46 +31,159 @@ class TField;
 namespace kelvo::wp {
 
 class TTESpellEditControlEx;
+class TWPSearch;
 
-class TWordProcessorForm : public QWidget {
+class TWordProcessorForm : public framework::ui::TRibbonForm {
     Q_OBJECT
 public:
     static constexpr int kMinZoom = 20;
     static constexpr int kMaxZoom = 500;
 
-    explicit TWordProcessorForm(QWidget *owner = nullptr);
+    // Tags of the edit tab's toolbars: the read-only one and the zoom one.
+    static constexpr int kReadOnlyBarTag = 1;
+    static constexpr int kZoomBarTag = 2;
+
+    // Refresh groups of UpdateRibbonState.
+    enum RibbonGroup : unsigned {
+        rgUndo = 1, rgClipboard = 2, rgCharacter = 4, rgParagraph = 8, rgTable = 16, rgImage = 32, rgFields = 64,
+        rgAll = 127
+    };
+
+    // The window, merged into the ribbon found up the owner chain; nullptr
+    // (after the warning) when the word-processing engine is missing.
+    static TWordProcessorForm *New(QWidget *owner);
     ~TWordProcessorForm() override;
 
-    // Creates the control's engine window (once).
+    // Creates the control's engine window and prepares the window (once).
     void InitEditor();
     TTESpellEditControlEx *Editor() const { return editor_; }
     // The engine window the library's entry points take; none before InitEditor.
     ter::HTerWnd GetEditorHandle() const;
 
     void LoadFromField(const db::TField &field);
-    // Stores the text as RTF, only while the field's dataset is being edited.
+    // Stores the text as RTF; a dataset being browsed is edited and posted
+    // (and cancelled again when that fails).
     void SaveToField(db::TField &field);
     // Loads rich text (or plain text); an empty stream empties the control.
     bool LoadFromStream(QIODevice &stream);
+    bool SaveToStream(QIODevice &stream);
+    bool LoadFromFile(const QString &fileName);
+    bool SaveToFile(const QString &fileName);
     // The text as plain text, paragraphs ended by "\r\n" but the last.
     QString PlainText() const;
     bool IsModified() const;
+    void ResetModified();
     void SetReadOnly(bool readOnly);
     bool IsReadOnly() const;
+    bool GetReadOnly() const { return IsReadOnly(); }
     void ClearText();
+    void SetEditorVisible(bool value);
+
+    // Ribbon.
+    void MergeRibbon() override;
+    void MergeStatusBar(int offset) override;
+    void TabChanged(framework::ui::TqxRibbonTab *tab) override;
+    void SyncColorScheme() override;
+    bool IsContextVisible(framework::ui::TqxRibbonContext *context) override;
+    void UpdateRibbonControls() override;
+    void UpdateRibbonState(unsigned flags);
+    void UpdateReadOnlyLayout();
+    int ActiveContext() const { return activeContext_; }
+    void SetActiveContext(int value);
+    framework::ui::TqxRibbonTab *MergedTab(int index) const { return mergedTabs_[size_t(index)]; }
+    uint32_t PageColor() const { return pageColor_; }
+
+    // Commands (as the ribbon runs them).
+    void DoCommand(framework::ui::TqxBarItem *button);
+    void FontNameChanged(const QString &name);
+    void FontSizeChanged(const QString &text);
+    void FontSizeStep(bool up);
+    void FontColorClick(uint32_t colour);
+    void FontBkColorClick(uint32_t colour);
+    void BackgroundColorClick(uint32_t colour);
+    void BorderClick(framework::ui::TqxBarItem *sender);
+    void BorderColorClick(uint32_t colour);
+    void BulletItemClick(int kind);
+    void LineSpacingItemClick(int tag);
+    void SpaceClick(framework::ui::TqxBarItem *sender);
+    void PrepareListMenu(bool numbering);
+    // "Paragrafo..." (the line-spacing list focused for the spacing options).
+    void ParagraphDialog(bool lineSpacing);
+    void SetZoomPercent(int percent);
+    void btnLoadClick();
+    void btnSaveClick();
+    void btnInsertRtfClick();
+    // Opens the search dialog on a tab (0 find, 1 replace, 2 go to).
+    void btnSearchClick(int tab);
+    // F3: the next match, or the dialog.
+    void FindAgain();
+    TWPSearch *SearchForm() const { return searchForm_; }
+    void ZoomEntryClick(framework::ui::TqxBarItem *sender);
 
     // Called when the control's text becomes modified.
     std::function<void()> OnChange;
     std::function<void()> OnEnter;
     std::function<void()> OnExit;
+    // Raised whenever the control's modified state flips.
+    std::function<void(QObject *sender)> OnModifiedChange;
+
+    // The ribbon's commands and edits, by their names.
+    framework::ui::TqxBarItem *btnLoad, *btnSave, *btnUndo, *btnRedo;
+    framework::ui::TqxBarItem *btnPaste, *btnCut, *btnCopy;
+    framework::ui::TqxBarItem *btnDeleteFormat, *btnBold, *btnItalic, *btnUnderline, *btnStrikeout, *btnSupscr,
+        *btnSubscr, *btnFontSizeUp, *btnFontSizeDown, *cbFontColor, *cbFontBkgColor;
+    framework::ui::TqxBarItem *btnBullet, *btnNumbering, *btnRightIdent, *btnLeftIdent, *btnLeftAlign,
+        *btnRightAlign, *btnCenterAlign, *btnJustifyAlign, *btnShowMarker, *btnIncListLevel, *btnDecListLevel,
+        *btnEditList, *btnLineSpacing, *btnSpaceBefore, *btnSpaceAfter, *cbBackgroundColor, *cbBorders;
+    framework::ui::TqxBarItem *btnBorderBottom, *btnBorderTop, *btnBorderLeft, *btnBorderRight, *btnBorderNone,
+        *btnBorderAll, *btnBorderColor;
+    framework::ui::TqxBarItem *btnGo, *btnInsertRtf, *btnParagrafo, *btnLineSpacingOption;
+    framework::ui::TqxBarItem *btnFind, *btnReplace, *btnSelectAll, *btnFindRO, *btnSelectAllRO, *btnCopyRO;
+    framework::ui::TqxBarItem *btnZoom, *btnZoom200, *btnZoom100, *btnZoom75, *btnZoomWidth, *btnZoomPage;
+    framework::ui::TqxBarItem *btnInsertPageBreak, *btnShowGridLines;
+    QComboBox *cbFontName, *cbFontSize;
+    QSpinBox *edZoom;
+    QSlider *tbZoom;
+    QTimer *ZoomTimer;
+    QMenu *LineSpacingPopupMenu, *BorderPopupMenu, *ListPopupMenu, *ZoomMenu, *ContextPopup;
+    QList<framework::ui::TqxBarItem *> LineSpacingItems, BulletItems;
+    framework::ui::TqxSkinStatusBar *StatusBar;
+    framework::ui::TqxRibbonTab *RibbonHome, *RibbonInsert, *RibbonProjectTable, *RibbonProjectImage;
+    uint32_t FontColor, FontBkgColor, BackgroundColor, BorderColor;
 
 protected:
+    explicit TWordProcessorForm(QWidget *owner = nullptr);
+    friend class framework::ui::TRibbonForm;
+
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void LoadBytes(const std::string &bytes);
+    void ResetDefaultFormat();
+    void SetDefaultMargins();
+    void DocumentLoaded();
+    void EditorNotify(int kind, int value);
+    void EditorZoomChanged();
+    void UpdateUndoCommands();
+    void UpdateClipboardCommands();
+    void UpdateCharacterCommands();
+    void UpdateParagraphCommands();
+    void UpdateBorderButtons(uint32_t flags);
+    void UpdateAlignmentButtons(const QVariant &alignment);
+    void EnableByCommand(framework::ui::TqxBarItem *button);
+    void DownByCommand(framework::ui::TqxBarItem *button);
+    void WriteBorders();
+    bool EditTabActive() const;
+    void StartZoomTimer(int value);
 
     TTESpellEditControlEx *editor_;
+    std::array<framework::ui::TqxRibbonTab *, 3> mergedTabs_ {};
+    int activeContext_ = 0;
+    uint32_t pageColor_ = 0xF9F9F9;
+    bool initialized_ = false;
+    bool destroying_ = false;
+    int zoomTag_ = 100;
+    TWPSearch *searchForm_ = nullptr;
 };
 
 } // namespace kelvo::wp

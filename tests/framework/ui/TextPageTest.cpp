@@ -5,6 +5,8 @@
 #include "lib/rtf/Reader.h"
 #include "wordprocessor/ui/TEUtils.h"
 #include "wordprocessor/ui/WordProcessorForm.h"
+#include "wordprocessor/TEUtils.h"
+#include "wordprocessor/ter/TerApi.h"
 
 #include "lib/db/GenUtilsDB.h"
 #include "lib/db/GenUtilsData.h"
@@ -251,6 +253,41 @@ private slots:
         QVERIFY(BoldRun(stored, "dichiara"));
         QCOMPARE(Text(), QString("Il sottoscritto dichiara il vero"));
         QVERIFY(page->loads <= loads + 1);
+    }
+
+    void savingToTheFieldEditsOnlyWhenItMust()
+    {
+        Open();
+        TypeAtEnd(" il vero");
+        table->Cancel();
+        TypeAtEnd("!");
+        table->Cancel();
+        // Browsing: the window edits, writes and posts.
+        QCOMPARE(table->State(), db::dsBrowse);
+        page->Editor()->SaveToField(table->FieldByName("RTF"));
+        QCOMPARE(table->State(), db::dsBrowse);
+        QVERIFY(QString::fromStdString(db->Text(1).AsString()).startsWith("{\\rtf"));
+        // Already in edit: it only writes.
+        table->Edit();
+        page->Editor()->SaveToField(table->FieldByName("RTF"));
+        QCOMPARE(table->State(), db::dsEdit);
+        table->Cancel();
+    }
+
+    void aPlainTextTakesTheDefaultFormat()
+    {
+        Open();
+        table->Locate("ID", 5);
+        QTRY_COMPARE(Text(), QString("Prima riga\r\nSeconda riga"));
+        wp::TTECharacterInfo info(Editor());
+        ter::SelectTerText(Editor()->TerWindow(), 0, 0, 1, 5, false);
+        info.ReadFromSelection(true);
+        QCOMPARE(info.GetValue(0).toString(), QString("Calibri"));
+        QCOMPARE(info.GetValue(1).toInt(), 10);
+        int l, r, t, b, h, f;
+        ter::TerGetMarginEx(Editor()->TerWindow(), 0, l, r, t, b, h, f);
+        QCOMPARE(QList<int>({l, r, t, b}), QList<int>({1134, 1134, 1417, 1134}));
+        QVERIFY(!page->Editor()->IsModified());
     }
 
     void anOlderTextTypedIntoIsStoredAsRtf()
