@@ -56,7 +56,8 @@ TEST_F(AttestatoTrento, WithoutHotWaterItsGroupHidesAndHeatingShowsItsFuelAndPow
     {
         // Not calculated: the groups stay, empty, and the print is refused.
         auto a = Apri();
-        EXPECT_EQ(a->GruppoVisibile, (std::array<bool, 2>{true, true}));
+        // Heating and hot water; the Trento certificate has no cooling group.
+        EXPECT_EQ(a->GruppoVisibile, (std::array<bool, 3>{true, true, false}));
         EXPECT_TRUE(a->Potenze[0].IsNull());
         EXPECT_FALSE(a->StampaChiude);
         EXPECT_THROW(a->CheckStampa(), EWarning);
