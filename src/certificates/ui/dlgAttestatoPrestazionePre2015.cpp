@@ -702,6 +702,8 @@ void TAttestatoPrestazioneEnergeticaForm::Crea(document::TDocument &Document, bo
     FModel = NuovoModello(Document, IsAPE);
     FLegami.clear();
     BuildPages();
+    // Return in an edit only ends the edit: no button of the dialog presses itself.
+    for (QPushButton *b : findChildren<QPushButton *>()) b->setAutoDefault(false);
 }
 
 std::unique_ptr<TAttestatoPrestazioneEnergetica> TAttestatoPrestazioneEnergeticaForm::NuovoModello(
