@@ -1839,7 +1839,26 @@ CREATE TABLE Contabilizzazione_GeneratoriTermici (
   TipoBruciatore LONG,
   TipoCombustione LONG,
   Tipologia LONG,
-  TipologiaContabilizzazione LONG
+  TipologiaContabilizzazione LONG,
+  Marca TEXT(50) COLLATE JETNOCASE,
+  Modello TEXT(50) COLLATE JETNOCASE,
+  Link TEXT(255) COLLATE JETNOCASE,
+  Note MEMO COLLATE JETNOCASE,
+  Figura BLOB,
+  KNoti BOOLEAN DEFAULT 0,
+  bioFluido LONG,
+  TipoPompa LONG,
+  Potenza DOUBLE,
+  PotenzaElettrica DOUBLE,
+  cgTipo LONG,
+  RTU100 DOUBLE,
+  ReCog DOUBLE,
+  teleTss DOUBLE,
+  Kss DOUBLE,
+  AreaCaptante DOUBLE,
+  solInclinazione DOUBLE,
+  solOrientamento DOUBLE,
+  TipoCollettore LONG
 );
 
 -- An energy carrier of the accounting (Elettrico True for electricity).

@@ -421,7 +421,9 @@ const NamedColumns kNamed[] = {
     {"Contabilizzazione_GeneratoriTermici",
      "ACS AltriUsi Climatizzazione Combustibile Eccedenza Eta ID kacs kau kcli Massa pdcFunzionamento "
      "pdcTipoMacchina Qgnacs Qgnau Qgncli TipoBruciatore TipoCombustione Tipologia "
-     "TipologiaContabilizzazione"},
+     "TipologiaContabilizzazione Marca Modello Link Note Figura KNoti bioFluido TipoPompa Potenza "
+     "PotenzaElettrica cgTipo RTU100 ReCog teleTss Kss AreaCaptante solInclinazione solOrientamento "
+     "TipoCollettore"},
     {"Contabilizzazione_Combustibili",
      "ACS AltriUsi C1ve Elettrico ID kacs kau kcli knoti Nome PCI Q1veacs Q1veau Q1vecli Riscaldamento "
      "Tipologia"},

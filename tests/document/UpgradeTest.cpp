@@ -581,6 +581,27 @@ TEST_F(UpgradeTest, AccountingRoomsAndSeasonsWithoutTheirNodeAreDropped)
     EXPECT_EQ(Value("SELECT COUNT(*) FROM Contabilizzazione_ContStagioni_Vettori").AsInteger(), 0);
 }
 
+TEST_F(UpgradeTest, AccountingGeneratorsOfTheFormerShapeKeepTheirRowsAndGainThePageColumns)
+{
+    MakeOld(V(1, 24));
+    old->ExecuteNative("PRAGMA foreign_keys = OFF");
+    old->ExecuteNative("DROP TABLE Contabilizzazione_GeneratoriTermici");
+    old->ExecuteNative("CREATE TABLE Contabilizzazione_GeneratoriTermici (ID LONG NOT NULL PRIMARY KEY, Tipologia LONG, "
+                       "Combustibile LONG, Eta DOUBLE, kcli DOUBLE)");
+    Run("INSERT INTO Contabilizzazione_Tree (ID, ParentID, Posizione, Tipo, Nome) VALUES (1, NULL, 1, 200, 'C')");
+    Run("INSERT INTO Contabilizzazione_Tree (ID, ParentID, Posizione, Tipo, Nome) VALUES (4, 1, 1, 55, 'Caldaia')");
+    Run("INSERT INTO Contabilizzazione_GeneratoriTermici (ID, Tipologia, Combustibile, Eta, kcli) VALUES (4, 1, 0, 91.5, 1)");
+    Upgrade();
+    const auto rows = Rows("SELECT ID, Tipologia, Eta, kcli, Marca, Link, Figura, AreaCaptante "
+                           "FROM Contabilizzazione_GeneratoriTermici");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][0].AsInteger(), 4);
+    EXPECT_EQ(rows[0][1].AsInteger(), 1);
+    EXPECT_DOUBLE_EQ(rows[0][2].AsFloat(), 91.5);
+    EXPECT_DOUBLE_EQ(rows[0][3].AsFloat(), 1.0);
+    for (size_t i = 4; i < 8; ++i) EXPECT_TRUE(rows[0][i].IsNullOrEmpty()) << i;
+}
+
 TEST_F(UpgradeTest, VentilationFlowsAreClearedOnlyForTheOlderVentilationData)
 {
     for (bool withRicambi : {false, true}) {

@@ -19,6 +19,8 @@ const std::string kNoValue = "\xC2\xAB" "Errore. Campo non valorizzato" "\xC2\xB
 // Records what an attached control is told.
 class RecordingEdit : public IqxFieldEdit {
 public:
+    // As the real controls do: a control going away leaves its manager.
+    ~RecordingEdit() override { SetFieldManager(nullptr); }
     TqxFieldManager *GetFieldManager() const override { return manager; }
     void SetFieldManager(TqxFieldManager *value) override
     {

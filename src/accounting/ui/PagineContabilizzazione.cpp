@@ -3,6 +3,7 @@
 #include "accounting/ContabilizzazioneFinestra.h"
 #include "accounting/ui/AccountingUiLocali.h"
 #include "accounting/ui/frameContabilizzazioneComponenti.h"
+#include "accounting/ui/frameContabilizzazioneGeneratore.h"
 #include "accounting/ui/frameContabilizzazioneVettore.h"
 #include "accounting/ui/frmContabilizzazione.h"
 #include "archives/dmArchiveData.h"
@@ -184,6 +185,7 @@ void RegistraPagineContabilizzazione(TTreeForm &tree)
     tree.RegisterPage(Radiatore, PageClassOf<TContabilizzazioneRadiatoreFrame>());
     tree.RegisterPage(Valvola, PageClassOf<TContabilizzazioneValvolaFrame>());
     tree.RegisterPage(Ripartitore, PageClassOf<TContabilizzazioneComponenteFrame>());
+    RegistraPagineGeneratori(tree);
 }
 
 // --- the two general records -----------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "framework/ui/frmArchiveBase.h"
 #include "framework/ui/frmDocumentBase.h"
 #include "framework/ui/framePageBase.h"
+#include "lib/db/GenUtilsDB.h"
 #include "lib/db/GenUtilsData.h"
 #include "lib/util/Exceptions.h"
 
@@ -174,6 +175,8 @@ TContabilizzazioneForm::TContabilizzazioneForm(TDocumentFormBase &window)
             sets = {&document_.DatiGenerali, &document_.Contabilizzazione_DatiGenerali};
         else if (kind == Valvola)
             sets = {&document_.Contabilizzazione_Valvole, &document_.Contabilizzazione_PosizioniValvole};
+        else if (kind == Generatore)
+            sets = {&document_.Contabilizzazione_GeneratoriTermici, &document_.Contabilizzazione_Combustibili};
         else if (db::TDataSet *ds = DataSetTipo(document_, kind))
             sets = {ds};
         bound->BindData(sets, true);

@@ -6,6 +6,7 @@
 #include "archives/dmArchiveData.h"
 #include "archives/ui/dlgImportValue.h"
 #include "archives/ui/frameEdificioFinestra.h"
+#include "audit/ui/PagineDiagnosi.h"
 #include "document/dmDocument.h"
 #include "document/ui/DocumentDialogs.h"
 #include "editor/ui/ComandiImportazione.h"
@@ -105,6 +106,8 @@ int main(int argc, char **argv)
     kelvo::certificates::ui::RegistraStampeCertificati();
     kelvo::editor::ui::RegistraArchiviInvolucro();
     kelvo::editor::ui::RegistraPagineInvolucro();
+    // The energy audit's results and bills pages.
+    kelvo::audit::ui::RegistraPagineDiagnosi();
     // Improvement scenarios open in the scenario window (child kind 2).
     kelvo::scenarios::ui::RegistraFinestraScenari();
     // Accounting documents open in the accounting window (child kind 3).

@@ -9,6 +9,7 @@
 #include "framework/ui/frmMainBase.h"
 #include "framework/ui/frmPreviewRTF.h"
 #include "framework/ui/frmRibbon.h"
+#include "wordprocessor/ui/dxBarSpellCheckButton.h"
 
 #include "lib/db/GenUtilsData.h"
 #include "lib/util/Exceptions.h"
@@ -149,8 +150,7 @@ TArchiveFormBase::TArchiveFormBase(QWidget *owner) : TTreeForm(owner)
     barSearch->AddItem(btnPrint);
 
     barSpelling = tabHome->AddGroup("Ortografia");
-    btnSpelling = new TqxBarItem("Controllo ortografico", this);
-    btnSpelling->setEnabled(false);
+    btnSpelling = new wp::TdxBarSpellCheckButton(this, "Controllo ortografico");
     barSpelling->AddItem(btnSpelling);
 
     SearchTimer.setInterval(250);

@@ -28,6 +28,10 @@ class QActionGroup;
 class QLineEdit;
 class QMenu;
 
+namespace kelvo::wp {
+class TdxBarSpellCheckButton;
+}
+
 namespace kelvo::framework {
 class TDocumentBase;
 }
@@ -68,7 +72,8 @@ public:
     TqxBarItem *btnNew, *btnDelete, *btnDuplicate, *btnRename, *btnMoveUp, *btnMoveDown, *btnCopy;
     TqxBarItem *btnConfirm, *btnCancel;
     TqxBarItem *btnImport, *btnDetails;
-    TqxBarItem *btnExpand, *btnCollapse, *btnSearchNext, *btnFind, *btnPrint, *btnSpelling;
+    TqxBarItem *btnExpand, *btnCollapse, *btnSearchNext, *btnFind, *btnPrint;
+    wp::TdxBarSpellCheckButton *btnSpelling;
     QLineEdit *btnSearchCur;
     QTimer SearchTimer;
     QMenu *PopupMenu;

@@ -1,6 +1,7 @@
 #include "scenarios/ui/FrameScenarioCalcoli.h"
 
 #include "document/dmDocument.h"
+#include "framework/ui/CampioneColore.h"
 #include "framework/ui/KelvoUtilsUI.h"
 #include "framework/ui/qxEdit.h"
 #include "lib/db/GenUtilsData.h"
@@ -13,7 +14,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -50,40 +50,10 @@ void Cella(QTableWidget *g, int row, int col, const QString &text)
 QColor Colore(const TRGB &c) { return QColor(c.R, c.G, c.B); }
 TRGB RGB(const QColor &c) { return {c.red(), c.green(), c.blue()}; }
 
-// A coloured square of the legend, painted by itself so that no style leaves it blank.
-class TCampioneColore : public QWidget
-{
-public:
-    TCampioneColore(const QColor &colore, QWidget *parent) : QWidget(parent), Colore_(colore)
-    {
-        setFixedSize(24, 14);
-        setProperty("colore", colore);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), Colore_);
-        painter.setPen(palette().color(QPalette::Mid));
-        painter.drawRect(rect().adjusted(0, 0, -1, -1));
-    }
-
-private:
-    QColor Colore_;
-};
-
 void Campione(QWidget *parent, QVBoxLayout *layout, const TRGB &colore, const char *testo)
 {
-    auto *riga = new QWidget(parent);
-    auto *h = new QHBoxLayout(riga);
-    h->setContentsMargins(0, 0, 0, 0);
-    auto *c = new TCampioneColore(Colore(BlendColor(colore, RGB(parent->palette().color(QPalette::Base)))), riga);
-    c->setObjectName(QStringLiteral("campione"));
-    h->addWidget(c);
-    h->addWidget(new QLabel(testo, riga));
-    h->addStretch();
-    layout->addWidget(riga);
+    const QColor sfondo = parent->palette().color(QPalette::Base);
+    layout->addWidget(framework::ui::RigaLegenda(parent, Colore(BlendColor(colore, RGB(sfondo))), testo));
 }
 
 enum ColonneRisultati { cID, cNome, cEP, cEPUM, cClasse, cCO2, cCO2UM, cTempoRitorno };

@@ -44,6 +44,7 @@ using namespace ter;
 
 namespace {
 constexpr int kPageGap = 16;   // pixels between pages and around them
+constexpr int kSpellPopupGuardMs = 500;
 std::vector<TCustomTESpellEditControl *> &EditControls()
 {
     static std::vector<TCustomTESpellEditControl *> list;
@@ -174,11 +175,20 @@ struct TCustomTESpellEditControl::SpellHost : TTESpellHost {
 };
 
 namespace {
+int g_spellChecksRunning = 0;
+QPointer<QWidget> g_spellCheckDialog;
+} // namespace
 
-// The interactive check's dialog: the word in its line, the suggestions and the answers.
+TSpellCheckRun::TSpellCheckRun() { ++g_spellChecksRunning; }
+TSpellCheckRun::~TSpellCheckRun() { --g_spellChecksRunning; }
+bool TSpellCheckRun::Running() { return g_spellChecksRunning > 0; }
+QWidget *TSpellCheckRun::Dialog() { return g_spellCheckDialog.data(); }
+void TSpellCheckRun::SetDialog(QWidget *dialog) { g_spellCheckDialog = dialog; }
+
 TTESpellAnswer AskSpelling(QWidget *parent, QPoint under, const TTESpellQuestion &q, std::string &replacement)
 {
     QDialog d(parent);
+    g_spellCheckDialog = &d;
     d.setWindowTitle(QStringLiteral("Controllo ortografia"));
     auto *layout = new QVBoxLayout(&d);
     const QString line = QString::fromStdU16String(q.lineText);
@@ -218,8 +228,6 @@ TTESpellAnswer AskSpelling(QWidget *parent, QPoint under, const TTESpellQuestion
     return answer;
 }
 
-} // namespace
-
 TCustomTESpellEditControl::TCustomTESpellEditControl(QWidget *parent) : TCustomTEEditControl(parent)
 {
     // The fonts drawn in place of missing ones and the printing, once for the program.
@@ -247,6 +255,14 @@ TCustomTESpellEditControl::TCustomTESpellEditControl(QWidget *parent) : TCustomT
     }
     connect(popup_, &QMenu::aboutToShow, this, &TCustomTESpellEditControl::PopupMenuPopup);
     wordPopup_ = new QMenu(this);
+    // The release of the button that closed the popup (or chose in it) opens nothing:
+    // the guard lasts half a second after the popup went.
+    connect(wordPopup_, &QMenu::aboutToHide, this, [this] {
+        QTimer::singleShot(kSpellPopupGuardMs, this, [this] {
+            if (!wordPopup_->isVisible())
+                spellPopupGuard_ = false;
+        });
+    });
     spellHost_ = std::make_unique<SpellHost>(*this);
     spellEngine_ = std::make_unique<TTESpellEngine>(*spellHost_);
     verticalScrollBar()->setSingleStep(20);
@@ -255,6 +271,10 @@ TCustomTESpellEditControl::TCustomTESpellEditControl(QWidget *parent) : TCustomT
 
 TCustomTESpellEditControl::~TCustomTESpellEditControl()
 {
+    destroying_ = true;
+    if (fieldManager_)
+        fieldManager_->UnregisterEdit(this);
+    fieldManager_ = nullptr;
     auto &list = EditControls();
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
     if (g_lastFound == this)
@@ -262,6 +282,8 @@ TCustomTESpellEditControl::~TCustomTESpellEditControl()
     spellEngine_.reset();
     CloseTerWindow();
 }
+
+TCustomTESpellEditControl *TCustomTESpellEditControl::LastNotified() { return g_lastFound; }
 
 TCustomTESpellEditControl *TCustomTESpellEditControl::FindEditControl(HTerWnd w)
 {
@@ -375,6 +397,7 @@ void TCustomTESpellEditControl::QueueVisibleCheck()
 void TCustomTESpellEditControl::CheckSpelling()
 {
     if (terWindow_ && !readOnly_) {
+        const TSpellCheckRun running;
         BeginInternalChange();
         spellEngine_->CheckDocument([this](const TTESpellQuestion &q, std::string &replacement) {
             ViewChanged();
@@ -412,6 +435,16 @@ bool TCustomTESpellEditControl::ShowWordPopup(QPoint at)
     if (suggestions.empty())
         wordPopup_->addAction(QStringLiteral("(nessun suggerimento)"))->setEnabled(false);
     wordPopup_->addSeparator();
+    // Auto-correct: the word is replaced by the suggestion chosen in the submenu.
+    QMenu *autoCorrect = wordPopup_->addMenu(QStringLiteral("Correzione automatica"));
+    autoCorrect->setEnabled(!suggestions.empty());
+    for (size_t i = 0; i < suggestions.size() && i < 10; ++i)
+        connect(autoCorrect->addAction(QString::fromStdString(suggestions[i])), &QAction::triggered, this,
+                [this, w, s = suggestions[i]] {
+                    spellEngine_->ReplaceWord(w, s);
+                    DeselectTerText(terWindow_, true);
+                    ViewChanged();
+                });
     connect(wordPopup_->addAction(QStringLiteral("Ignora")), &QAction::triggered, this, [this, w] {
         spellEngine_->Ignore(w);
         ViewChanged();
@@ -428,6 +461,7 @@ bool TCustomTESpellEditControl::ShowWordPopup(QPoint at)
     connect(wordPopup_->addAction(QStringLiteral("Controllo ortografia...")), &QAction::triggered, this,
             [this] { CheckSpelling(); });
     wordPopup_->popup(viewport()->mapToGlobal(at));
+    spellPopupGuard_ = true;
     return true;
 }
 
@@ -506,6 +540,20 @@ void TCustomTESpellEditControl::DoAfterAction(int kind, int value)
 
 void TCustomTESpellEditControl::DoBeforeAction(int kind, int value)
 {
+    if (fieldManager_) {
+        if (kind == TER_KIND_LBUTTON_DOWN || kind == TER_KIND_RBUTTON_DOWN || kind == TER_KIND_ACTIVATE)
+            fieldManager_->SetActiveEdit(this, true);
+        else if (kind == TER_KIND_DEACTIVATE)
+            fieldManager_->SetActiveEdit(this, false);
+        // A field is deleted whole or not at all.
+        if ((kind == TER_KIND_KEY && value == 8) ||
+            (kind == TER_KIND_COMMAND && (value == ID_DEL || value == ID_CUT))) {
+            if (!CanDeleteSelection()) {
+                TerIgnoreCommand(terWindow_);
+                return;
+            }
+        }
+    }
     const QPoint at = UnpackPoint(value);
     const Qt::KeyboardModifiers mods = QGuiApplication::queryKeyboardModifiers();
     if (kind == TER_KIND_LBUTTON_DOWN || kind == TER_KIND_RBUTTON_DOWN) {
@@ -516,9 +564,14 @@ void TCustomTESpellEditControl::DoBeforeAction(int kind, int value)
         if (readOnly_)
             return;  // a read-only control opens nothing and fires nothing
         const Qt::MouseButton button = kind == TER_KIND_LBUTTON_UP ? Qt::LeftButton : Qt::RightButton;
-        if (button == Qt::RightButton && !ShowWordPopup(at) && defaultPopupMenu_)
-            popup_->popup(viewport()->mapToGlobal(at));
-        emit editorMouseUp(button, mods, at);
+        bool handled = false;
+        if (button == Qt::RightButton) {
+            handled = spellPopupGuard_ || ShowWordPopup(at);
+            if (!handled && defaultPopupMenu_)
+                popup_->popup(viewport()->mapToGlobal(at));
+        }
+        if (!handled)
+            emit editorMouseUp(button, mods, at);
     }
     emit beforeAction(kind, value);
 }
@@ -707,6 +760,8 @@ bool TCustomTESpellEditControl::LoadFromStream(QIODevice &stream)
     if (bytes.isEmpty())
         return false;
     const bool ok = WriteTerBuffer(terWindow_, bytes.toStdString());
+    if (ok && fieldManager_)
+        UpdateFields(nullptr);
     ViewChanged();
     return ok;
 }
@@ -718,6 +773,8 @@ bool TCustomTESpellEditControl::LoadFromFile(const QString &fileName)
         return false;
     BeginInternalChange();
     const bool ok = ReadTerFile(terWindow_, fileName.toLocal8Bit().toStdString());
+    if (ok && fieldManager_)
+        UpdateFields(nullptr);
     ApplyPageColor();
     EndInternalChange();
     ViewChanged();
@@ -729,20 +786,45 @@ bool TCustomTESpellEditControl::SaveToStream(QIODevice &stream)
     assert(terWindow_);
     if (!terWindow_)
         return false;
+    // Stored with the fields shown by name. Without a manager the fields keep the text
+    // they show: there is nothing to name them by.
+    const QTextCursor keep = terWindow_->cur;
+    BeginUpdate();
+    const bool values = showFieldValues_;
+    if (fieldManager_)
+        SetShowFieldValues(false, false);
     const std::string bytes = ReadTerBuffer(terWindow_);
+    if (fieldManager_)
+        SetShowFieldValues(values, false);
+    terWindow_->cur = keep;
+    EndUpdate(false);
     if (!stream.isOpen())
         stream.open(QIODevice::WriteOnly);
     stream.seek(0);
     return stream.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size());
 }
 
-bool TCustomTESpellEditControl::SaveToFile(const QString &fileName, bool)
+bool TCustomTESpellEditControl::SaveToFile(const QString &fileName, bool resolveFields)
 {
-    // Without a field manager the fields are written by name whatever is asked.
     assert(terWindow_);
     if (!terWindow_)
         return false;
-    return SaveTerFile(terWindow_, fileName.toLocal8Bit().toStdString());
+    BeginUpdate();
+    const bool values = showFieldValues_;
+    if (fieldManager_) {
+        if (resolveFields && fieldManager_->GetValuesEnabled()) {
+            fieldManager_->DoBeforeUpdateAllFields(this, true);
+            SetShowFieldValues(true, false);
+            fieldManager_->DoAfterUpdateAllFields(this);
+        } else {
+            SetShowFieldValues(false, false);
+        }
+    }
+    const bool ok = SaveTerFile(terWindow_, fileName.toLocal8Bit().toStdString());
+    if (fieldManager_)
+        SetShowFieldValues(values, false);
+    EndUpdate(false);
+    return ok;
 }
 
 // ----------------------- the paged view -----------------------
@@ -1103,9 +1185,8 @@ void TCustomTESpellEditControl::contextMenuEvent(QContextMenuEvent *e) { e->acce
 
 void TCustomTESpellEditControl::wheelEvent(QWheelEvent *e)
 {
+    // The lines scrolled into view are checked after the paint that shows them.
     QAbstractScrollArea::wheelEvent(e);
-    // The visible lines are re-checked after the scroll (no checker yet).
-    QTimer::singleShot(0, this, [] {});
 }
 
 } // namespace kelvo::wp

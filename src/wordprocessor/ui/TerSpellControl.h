@@ -2,8 +2,8 @@
 // The editing control: one engine window shown as A4-like pages on a scroll
 // area, with the update brackets, the engine's notifications, the edit popup
 // menu, the read-only state and page colours, the modified flag, loading and
-// saving, and live spelling on the application's spell checker. The field
-// manager is an empty hook for now: fields are not touched.
+// saving, live spelling on the application's spell checker, and the fields
+// of a field manager shown by name or by value, kept whole and merged.
 
 #include <QAbstractScrollArea>
 #include <QColor>
@@ -15,7 +15,10 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
+
+#include "framework/qxFieldManager.h"
 
 #include "lib/rtf/layout/PageLayout.h"
 #include "wordprocessor/spell/TerSpellEngine.h"
@@ -24,6 +27,22 @@
 namespace kelvo::wp {
 
 using ter::HTerWnd;
+
+// The interactive spelling checks running in the program (the scope of one marks it
+// running) and the dialog shown for the one asking now.
+struct TSpellCheckRun {
+    TSpellCheckRun();
+    ~TSpellCheckRun();
+    TSpellCheckRun(const TSpellCheckRun &) = delete;
+    TSpellCheckRun &operator=(const TSpellCheckRun &) = delete;
+    static bool Running();
+    static QWidget *Dialog();
+    // A dialog of the check's own (the program's registers itself).
+    static void SetDialog(QWidget *dialog);
+};
+// The program's dialog of the interactive check, placed at under (screen): the word in
+// its line, the suggestions, "Ignora", "Ignora tutto", "Aggiungi", "Cambia", "Annulla".
+TTESpellAnswer AskSpelling(QWidget *parent, QPoint under, const TTESpellQuestion &q, std::string &replacement);
 
 class TCustomTEEditControl : public QAbstractScrollArea {
     Q_OBJECT
@@ -64,7 +83,7 @@ protected:
     int resX_ = 96, resY_ = 96;
 };
 
-class TCustomTESpellEditControl : public TCustomTEEditControl {
+class TCustomTESpellEditControl : public TCustomTEEditControl, public framework::IqxFieldEdit {
     Q_OBJECT
 public:
     explicit TCustomTESpellEditControl(QWidget *parent = nullptr);
@@ -101,6 +120,8 @@ public:
     // nothing opened) when no marked word of more than one letter is there.
     bool ShowWordPopup(QPoint viewPoint);
     QMenu *WordPopupMenu() const { return wordPopup_; }
+    // Set while the word popup is open and for half a second after it closed.
+    bool SpellPopupGuarded() const { return spellPopupGuard_; }
 
     // The zoom (percent) the view is drawn at.
     int ViewZoom() const;
@@ -113,7 +134,42 @@ public:
     // A point of a page (twips) in view coordinates.
     QPointF ToView(int page, QPointF twips) const;
 
+    // Fields of a field manager: stored as engine fields named by their code; a field the
+    // manager flags as an input field is a text input field, followed (while values are
+    // shown) by a block of its rich value when it has one.
+    framework::TqxFieldManager *GetFieldManager() const override { return fieldManager_; }
+    void SetFieldManager(framework::TqxFieldManager *manager) override;
+    // field null: every field.
+    virtual void UpdateFields(framework::TqxField *field);
+    void FieldChanged(framework::TqxField *field) override { UpdateFields(field); }
+    void InsertField(const std::string &code) override;
+    bool CanInsertField() const;
+    bool CanEditFields() const override { return CanInsertField(); }
+    // The document (RTF) with every field replaced by its value; "" without engine
+    // window or for an empty document.
+    std::string GetMergedText();
+    void GetResolvedText(std::string &text) override { text = GetMergedText(); }
+    bool ShowFieldValues() const override { return showFieldValues_; }
+    // True when the shown state changed. Values are shown only with a manager that can
+    // evaluate; the modified state stays as it was.
+    bool SetShowFieldValues(bool value, bool resolveAll);
+    // Whether the selection may go: it holds each field it touches whole.
+    bool CanDeleteSelection();
+    // The field at the cursor: kind 6 its code, 7 its shown text.
+    std::string GetFieldText(int kind) const;
+    // An input field: kind 7 its text, any other its name.
+    std::string GetInputFieldText(int id, int kind) const;
+    std::string GetCurrentFieldText() const;
+    // The rich value block behind input field id (the cursor at the field's start).
+    void InsertRtfValue(const std::string &rich, int id, int size, const std::string &fontName,
+                        const std::string &fieldText);
+    // Deletes from the cursor to the end of the value block of input field id; false (and
+    // nothing deleted) when the block's end tag is missing.
+    bool RemoveRtfValue(int id);
+
     static TCustomTESpellEditControl *FindEditControl(HTerWnd w);
+    // The control that last sent an engine notification (null when gone).
+    static TCustomTESpellEditControl *LastNotified();
     static int TerNotifyCallback(HTerWnd w, int message, int kind, int value);
 
     // Colour of a read-only page (the button face of the palette).
@@ -166,8 +222,15 @@ protected:
     QMenu *popup_ = nullptr;
     bool defaultPopupMenu_ = true;
     int lastStyle_ = 0;
+    framework::TqxFieldManager *fieldManager_ = nullptr;
+    bool showFieldValues_ = false;
+    bool fieldsRendered_ = false;
 
 private:
+    void ResolveField(const std::string &code, std::string &text, bool &isRich, bool &isInput);
+    void ChangeFieldText(const std::string &code, const std::string &text, bool isRich);
+    void RefreshInputField(int id, const std::string &code, const std::string &value, bool isRich);
+    bool destroying_ = false;
     void PopupMenuPopup();
     void PagesChanged();  // the document changed: the pages are laid out again when next needed
     int PositionAt(QPoint viewPoint) const;
@@ -181,6 +244,7 @@ private:
     std::unique_ptr<TTESpellEngine> spellEngine_;
     TTESpellDialog spellDialog_;
     QMenu *wordPopup_ = nullptr;
+    bool spellPopupGuard_ = false;
     int lastCursorLine_ = -1;
     bool visibleCheckQueued_ = false;
     void CheckCursorLines();

@@ -108,7 +108,8 @@ private slots:
         for (QAction *a : menu->actions())
             if (!a->isSeparator())
                 captions << a->text();
-        QCOMPARE(captions, (QStringList{"casa", "cosa", "Ignora", "Ignora tutto", "Aggiungi", "Controllo ortografia..."}));
+        QCOMPARE(captions, (QStringList{"casa", "cosa", "Correzione automatica", "Ignora", "Ignora tutto", "Aggiungi",
+                                         "Controllo ortografia..."}));
         menu->actions().front()->trigger();
         menu->hide();
         std::u16string t;
@@ -116,6 +117,45 @@ private slots:
         QCOMPARE(QString::fromStdU16String(t), QString("una k casa qui"));
         QCOMPARE(SpellMarks(*c, 0), QString("    ^         "));
         QVERIFY(c->Modified());
+    }
+
+    void autoCorrectReplacesTheWordAndTheClosingClickOpensNothing()
+    {
+        TestSpellChecker spell;
+        spell.known.insert("cosa");
+        auto c = NewSpellControl(spell);
+        LoadSpellRtf(*c, "{\\rtf1 una csa qui\\par}");
+        c->SpellEngine().CheckLines(0, 0, false);
+        const QPoint over = PointOverChar(*c, 5);
+        QVERIFY(c->ShowWordPopup(over));
+        QMenu *autoCorrect = nullptr;
+        for (QAction *a : c->WordPopupMenu()->actions())
+            if (a->text() == "Correzione automatica")
+                autoCorrect = a->menu();
+        QVERIFY(autoCorrect);
+        autoCorrect->actions().at(1)->trigger();
+        c->WordPopupMenu()->hide();
+        std::u16string t;
+        TerGetLineU(c->TerWindow(), 0, &t, 0);
+        QCOMPARE(QString::fromStdU16String(t), QString("una cosa qui"));
+        QCOMPARE(SpellMarks(*c, 0), QString("            "));
+
+        // A right button released at once after the popup closed opens nothing.
+        LoadSpellRtf(*c, "{\\rtf1 una csa qui\\par}");
+        c->SpellEngine().RecheckAll();
+        c->SpellEngine().CheckLines(0, 0, false);
+        QVERIFY(c->SpellPopupGuarded());
+        int mouseUps = 0;
+        connect(c.get(), &TCustomTESpellEditControl::editorMouseUp, this, [&] { ++mouseUps; });
+        QTest::mouseRelease(c->viewport(), Qt::RightButton, {}, over);
+        QVERIFY(!c->WordPopupMenu()->isVisible());
+        QVERIFY(!c->EditPopupMenu()->isVisible());
+        QCOMPARE(mouseUps, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!c->SpellPopupGuarded(), 2000);
+        QTest::mouseRelease(c->viewport(), Qt::RightButton, {}, over);
+        QVERIFY(c->WordPopupMenu()->isVisible());
+        c->WordPopupMenu()->hide();
+        QCOMPARE(mouseUps, 0);
     }
 
     void ignoreFromThePopupSetsTheIgnoreMark()
