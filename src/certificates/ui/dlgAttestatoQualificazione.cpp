@@ -74,13 +74,14 @@ QLineEdit *TAttestatoQualificazioneForm::Calcolato()
 {
     auto *e = new QLineEdit;
     e->setEnabled(false);
+    e->setMinimumWidth(110);
     return e;
 }
 
 QPlainTextEdit *TAttestatoQualificazioneForm::Memo(bool Calcolato)
 {
     auto *m = new QPlainTextEdit;
-    m->setMaximumHeight(64);
+    m->setMaximumHeight(Calcolato ? 44 : 52);
     if (Calcolato) m->setEnabled(false);
     return m;
 }
@@ -134,8 +135,12 @@ void TAttestatoQualificazioneForm::BuildPages()
     Pages = new QTabWidget(this);
     main->addWidget(Pages);
     const auto riga = [](QGridLayout *g, int r, const char *caption, QWidget *w, int span = 1) {
-        g->addWidget(new QLabel(QString::fromUtf8(caption)), r, 0);
+        // The long captions wrap: the values keep their room.
+        auto *l = new QLabel(QString::fromUtf8(caption));
+        l->setWordWrap(true);
+        g->addWidget(l, r, 0);
         g->addWidget(w, r, 1, 1, span);
+        g->setColumnStretch(1, 1);
     };
     const auto unita = [](QGridLayout *g, int r, const char *u) { g->addWidget(new QLabel(QString::fromUtf8(u)), r, 2); };
 
@@ -242,6 +247,7 @@ void TAttestatoQualificazioneForm::BuildPages()
     lbRendimento = new QLabel("Rend. al 100%:");
     ceRendimento = Calcolato();
     ceRendimento->setObjectName("ceRendimento");
+    ceRendimento->setMinimumWidth(60);
     lbRendimentoUM = new QLabel("%");
     hr->addWidget(lbRendimento);
     hr->addWidget(ceRendimento);
