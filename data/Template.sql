@@ -1929,6 +1929,7 @@ CREATE TABLE Contabilizzazione_ContGenerale (
   kacs DOUBLE,
   kau DOUBLE,
   kcli DOUBLE,
+  Noti BOOLEAN DEFAULT 0,
   Pcli DOUBLE,
   Qhacs DOUBLE,
   Qhau DOUBLE,
@@ -1942,15 +1943,25 @@ CREATE TABLE Contabilizzazione_ContGenerale (
 -- Forecast accounting: one row, ID 1.
 CREATE TABLE Contabilizzazione_ContPrevisionale (
   ID LONG NOT NULL PRIMARY KEY,
+  InizioPeriodoClimatizzazione DATETIME,
+  FinePeriodoClimatizzazione DATETIME,
+  InizioPeriodoACS DATETIME,
+  FinePeriodoACS DATETIME,
   S1cm DOUBLE,
-  S1cr DOUBLE
+  S1cr DOUBLE,
+  Totale CURRENCY
 );
 
 -- An accounting season; it goes with its node, its readings with it.
 CREATE TABLE Contabilizzazione_ContStagioni (
   ID LONG NOT NULL PRIMARY KEY REFERENCES Contabilizzazione_Tree (ID) ON DELETE CASCADE,
+  InizioPeriodoClimatizzazione DATETIME,
+  FinePeriodoClimatizzazione DATETIME,
+  InizioPeriodoACS DATETIME,
+  FinePeriodoACS DATETIME,
   S1cm DOUBLE,
-  S1cr DOUBLE
+  S1cr DOUBLE,
+  Totale CURRENCY
 );
 
 -- Meter readings of a generator in a season.

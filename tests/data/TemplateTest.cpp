@@ -436,11 +436,11 @@ const NamedColumns kNamed[] = {
      "SaltoNuovaInstallazione SaltoProgetto"},
     {"Contabilizzazione_ContGenerale",
      "Cp Fdcli ID InserimentoManuale InserimentoManualeInv kacs kau kcli Pcli Qhacs Qhcli Qhidcli "
-     "Tetac Tetaf TipoCalcolo"},
+     "Tetac Tetaf TipoCalcolo Noti"},
     {"Contabilizzazione_ContPrevisionale",
-     "ID S1cm S1cr"},
+     "ID S1cm S1cr Totale InizioPeriodoClimatizzazione FinePeriodoClimatizzazione InizioPeriodoACS FinePeriodoACS"},
     {"Contabilizzazione_ContStagioni",
-     "ID S1cm S1cr"},
+     "ID S1cm S1cr Totale InizioPeriodoClimatizzazione FinePeriodoClimatizzazione InizioPeriodoACS FinePeriodoACS"},
     {"Contabilizzazione_ContStagioni_Generatori",
      "ID IDGeneratore IDStagione L1ContatoreCalore L1ContatoreCombustibile L1ContatoreEnergia "
      "L2ContatoreCalore L2ContatoreCombustibile L2ContatoreEnergia"},

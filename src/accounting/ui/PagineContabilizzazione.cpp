@@ -5,6 +5,7 @@
 #include "accounting/ui/frameContabilizzazioneComponenti.h"
 #include "accounting/ui/frameContabilizzazioneGeneratore.h"
 #include "accounting/ui/frameContabilizzazioneVettore.h"
+#include "accounting/ui/PagineDatiContabilizzazione.h"
 #include "accounting/ui/frmContabilizzazione.h"
 #include "archives/dmArchiveData.h"
 #include "archives/ui/frmArchiveComuni.h"
@@ -186,6 +187,7 @@ void RegistraPagineContabilizzazione(TTreeForm &tree)
     tree.RegisterPage(Valvola, PageClassOf<TContabilizzazioneValvolaFrame>());
     tree.RegisterPage(Ripartitore, PageClassOf<TContabilizzazioneComponenteFrame>());
     RegistraPagineGeneratori(tree);
+    RegistraPagineDatiContabilizzazione(tree);
 }
 
 // --- the two general records -----------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "framework/ui/Dialogs.h"
 #include "framework/ui/ExceptionDisplay.h"
 #include "framework/ui/KelvoUtilsUI.h"
+#include "framework/ui/frmDocumentBase.h"
 #include "framework/ui/qxEdit.h"
 #include "lib/db/GenUtilsDB.h"
 

@@ -8,6 +8,7 @@
 #include "apps/estalon/VornSearchConfig_v2.h"
 #include "apps/estalon/dmArchivi.h"
 #include "apps/estalon/ui/ProgressBar.h"
+#include "apps/estalon/ui/Risultati.h"
 #include "framework/PathUtils.h"
 #include "framework/ui/CrashReporter.h"
 #include "framework/ui/Dialogs.h"
@@ -40,10 +41,16 @@ int main(int argc, char **argv)
     std::setlocale(LC_NUMERIC, "C");
     framework::ui::InstallCrashReporter(framework::TPathUtils::CommonDataFolder() + "/Estalon", "Estalon");
     ImpostaGestoreMessaggi([](TTipoMessaggio tipo, const std::string &testo) {
-        framework::ui::MessageDlg(QString::fromStdString(testo),
-                                  tipo == TTipoMessaggio::Errore ? framework::ui::TMsgDlgType::Error
-                                                                 : framework::ui::TMsgDlgType::Information,
-                                  QMessageBox::Ok, nullptr, "Estalon");
+        const auto genere = tipo == TTipoMessaggio::Errore    ? framework::ui::TMsgDlgType::Error
+                            : tipo == TTipoMessaggio::Avviso ? framework::ui::TMsgDlgType::Warning
+                                                              : framework::ui::TMsgDlgType::Information;
+        framework::ui::MessageDlg(QString::fromStdString(testo), genere, QMessageBox::Ok,
+                                  QApplication::activeWindow(), "Estalon");
+    });
+    ImpostaGestoreDomande([](const std::string &testo) {
+        return framework::ui::MessageDlg(QString::fromStdString(testo), framework::ui::TMsgDlgType::Warning,
+                                         QMessageBox::Yes | QMessageBox::No, QApplication::activeWindow(),
+                                         "Estalon") == QMessageBox::Yes;
     });
 
     const std::string interscambio = argv[1];
@@ -65,5 +72,15 @@ int main(int argc, char **argv)
         return 1;
     }
     chiudi();
-    return riuscito ? 0 : 1;
+    if (!riuscito) return 1;
+    // The results stay on screen until the user closes their window, which
+    // ends the program; Kelvo reads the result file after that.
+    QPointer<ui::TfrmRisultati> finestra = new ui::TfrmRisultati(Archivi().TavDatiFinali());
+    finestra->show();
+    const int codice = app.exec();
+    // The window goes before the data it shows.
+    delete finestra.data();
+    ResetCalcolo();
+    Archivi().Close();
+    return codice;
 }

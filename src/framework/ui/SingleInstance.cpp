@@ -252,6 +252,15 @@ void TSingleInstance::Dispatch(Message kind, const QString &text)
     case Message::CloseApplication:
         emit CloseApplicationRequested();
         break;
+    case Message::Quit:
+        emit QuitRequested();
+        break;
+    case Message::Refresh:
+        emit RefreshRequested();
+        break;
+    case Message::LanguageChanged:
+        emit LanguageChanged(text);
+        break;
     }
 }
 

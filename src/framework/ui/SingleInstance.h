@@ -27,7 +27,16 @@ class TSingleInstance : public QObject {
     Q_OBJECT
 public:
     // What travels over the socket.
-    enum class Message : quint8 { Open = 1, ColorSchemeChanged = 2, CloseApplication = 3 };
+    // Quit, Refresh and LanguageChanged are the update manager's; a program
+    // that does not connect their signals ignores them.
+    enum class Message : quint8 {
+        Open = 1,
+        ColorSchemeChanged = 2,
+        CloseApplication = 3,
+        Quit = 4,
+        Refresh = 5,
+        LanguageChanged = 6,
+    };
 
     static constexpr const char *SetupLockName = "Tessaril.Setup";
     static constexpr const char *SetupRunningMessage =
@@ -84,6 +93,10 @@ signals:
     void BringToFrontRequested();
     void ColorSchemeChanged();
     void CloseApplicationRequested();
+    void QuitRequested();
+    void RefreshRequested();
+    // The text: the chosen locale identifier.
+    void LanguageChanged(const QString &localeId);
 
 private:
     void Accept();

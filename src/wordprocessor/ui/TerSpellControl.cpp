@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <QDragEnterEvent>
 #include <QFile>
@@ -185,6 +186,18 @@ bool TSpellCheckRun::Running() { return g_spellChecksRunning > 0; }
 QWidget *TSpellCheckRun::Dialog() { return g_spellCheckDialog.data(); }
 void TSpellCheckRun::SetDialog(QWidget *dialog) { g_spellCheckDialog = dialog; }
 
+QPoint SpellDialogPosition(QPoint under, QSize size, const QRect &available)
+{
+    QPoint at = under;
+    if (at.x() + size.width() > available.x() + available.width())
+        at.setX(available.x() + available.width() - size.width());
+    if (at.y() + size.height() > available.y() + available.height())
+        at.setY(available.y() + available.height() - size.height());
+    at.setX(std::max(at.x(), available.x()));
+    at.setY(std::max(at.y(), available.y()));
+    return at;
+}
+
 TTESpellAnswer AskSpelling(QWidget *parent, QPoint under, const TTESpellQuestion &q, std::string &replacement)
 {
     QDialog d(parent);
@@ -219,7 +232,11 @@ TTESpellAnswer AskSpelling(QWidget *parent, QPoint under, const TTESpellQuestion
         buttons->addWidget(b);
     }
     layout->addLayout(buttons);
-    d.move(under);  // under the word
+    d.adjustSize();
+    const QScreen *screen = QGuiApplication::screenAt(under);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    d.move(screen ? SpellDialogPosition(under, d.size(), screen->availableGeometry()) : under);
     if (d.exec() != QDialog::Accepted)
         return TTESpellAnswer::Annulla;
     replacement = edit->text().toStdString();

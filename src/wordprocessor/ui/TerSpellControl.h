@@ -43,6 +43,9 @@ struct TSpellCheckRun {
 // The program's dialog of the interactive check, placed at under (screen): the word in
 // its line, the suggestions, "Ignora", "Ignora tutto", "Aggiungi", "Cambia", "Annulla".
 TTESpellAnswer AskSpelling(QWidget *parent, QPoint under, const TTESpellQuestion &q, std::string &replacement);
+// Where that dialog of the given size goes: at under, moved back inside the
+// screen's free area when it would stand out of it, so its buttons can be reached.
+QPoint SpellDialogPosition(QPoint under, QSize size, const QRect &available);
 
 class TCustomTEEditControl : public QAbstractScrollArea {
     Q_OBJECT

@@ -38,6 +38,23 @@ inline void ScriviFile(const std::string &path, const std::string &bytes)
     out << bytes;
 }
 
+// The lines of a text, without their ends.
+inline std::vector<std::string> DividiRighe(const std::string &testo, const std::string &fine = "\r\n")
+{
+    std::vector<std::string> righe;
+    size_t inizio = 0;
+    while (inizio < testo.size()) {
+        const size_t f = testo.find(fine, inizio);
+        if (f == std::string::npos) {
+            righe.push_back(testo.substr(inizio));
+            break;
+        }
+        righe.push_back(testo.substr(inizio, f - inizio));
+        inizio = f + fine.size();
+    }
+    return righe;
+}
+
 // A new empty folder, removed with the fixture.
 class TCartella {
 public:

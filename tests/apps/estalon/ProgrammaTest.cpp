@@ -193,6 +193,21 @@ TEST_F(Calcolo, CompleteDataRunEveryStepToTheResultFile)
                                         FormatoIntero(QMaxAmbiente[0][0][0]) + "\r\n\r\n");
 }
 
+TEST_F(Calcolo, AfterTheCalculationTheProgramStaysOnItsResults)
+{
+    CreaDatabaseCompleto(dir / "Estalon/Data.mdb");
+    fs::create_directories(dir / "bin");
+    // The results window keeps the program running until the user closes it:
+    // still there when timeout ends it (124), the result file already written.
+    const std::string comando = "env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen KELVO_APP_DIR='" +
+                                dir / "bin" + "' KELVO_CONFIG_HOME='" + dir / "config" + "' timeout 4 '" +
+                                Programma() + "' '" + interscambio + "' '" + risultati + "' 2>/dev/null";
+    const int stato = std::system(comando.c_str());
+    ASSERT_TRUE(WIFEXITED(stato));
+    EXPECT_EQ(WEXITSTATUS(stato), 124);
+    EXPECT_EQ(LeggiFile(risultati).substr(0, 21), "***********\r\nLuglio\r\n");
+}
+
 TEST_F(Calcolo, OpeningsWithoutDataAreNamedOnceAfterTheCalculation)
 {
     TInterscambio f;

@@ -78,6 +78,24 @@ QPoint PointOverChar(TTESpellEditControlEx &c, int position)
 class SpellControlTest : public QObject {
     Q_OBJECT
 private slots:
+    void theCheckDialogStaysInsideTheScreen()
+    {
+        const QRect screen(0, 0, 1600, 1000);
+        const QSize size(380, 300);
+        const struct {
+            QPoint under, expected;
+        } cases[] = {
+            {{320, 280}, {320, 280}},    // room below the word: just there
+            {{320, 890}, {320, 700}},    // under an edit near the bottom: raised
+            {{1400, 280}, {1220, 280}},  // near the right edge: moved left
+            {{-50, -20}, {0, 0}},        // off the top left
+        };
+        for (const auto &c : cases)
+            QCOMPARE(SpellDialogPosition(c.under, size, screen), c.expected);
+        // A screen that does not start at the origin.
+        QCOMPARE(SpellDialogPosition({1700, 950}, size, QRect(1600, 0, 1280, 1024)), QPoint(1700, 724));
+    }
+
     void typedWordIsMarkedOnceTheCursorMovesOn()
     {
         TestSpellChecker spell;

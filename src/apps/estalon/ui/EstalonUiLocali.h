@@ -1,0 +1,12 @@
+#pragma once
+// Helpers shared by Estalon's windows.
+
+#include <QString>
+
+#include <string>
+
+namespace kelvo::estalon::ui {
+
+inline QString Q(const std::string &s) { return QString::fromStdString(s); }
+
+} // namespace kelvo::estalon::ui

@@ -1,0 +1,536 @@
+// The wizard's three steps against a local folder, its guards and options,
+// the backup and about windows, and the notifier's popup.
+
+#include "AnswerDialog.h"
+#include "UiTestMain.h"
+
+#include "apps/upgrade/Aggiornamento.h"
+#include "apps/upgrade/Avvio.h"
+#include "apps/upgrade/Cartelle.h"
+#include "apps/upgrade/ui/frmBackup.h"
+#include "apps/upgrade/ui/frmMaster.h"
+#include "apps/upgrade/Lingua.h"
+#include "apps/upgrade/ui/UpgradeApp.h"
+#include "apps/upgrade/ui/dlgLanguage.h"
+#include "apps/upgrade/ui/frmTray.h"
+#include "framework/ZipFile.h"
+#include "framework/ui/SingleInstance.h"
+
+#include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QMenu>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+namespace fs = std::filesystem;
+using namespace kelvo::upgrade;
+using namespace kelvo::upgrade::ui;
+
+namespace {
+
+void Write(const std::string &file, const std::string &content)
+{
+    fs::create_directories(fs::path(file).parent_path());
+    std::ofstream(file, std::ios::binary) << content;
+}
+
+std::string Read(const std::string &file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void Package(const std::string &file, const std::string &entry, const std::string &content)
+{
+    fs::create_directories(fs::path(file).parent_path());
+    kelvo::framework::TZipCompressor zip(file);
+    kelvo::framework::TByteMemoryStream stream;
+    stream.WriteBuffer(content.data(), static_cast<int64_t>(content.size()));
+    stream.SetPosition(0);
+    zip.AddStream(stream, entry, 45000.0);
+    zip.Close();
+}
+
+// An installation in a folder of the test's own: Kelvo 3.1.0.5 installed,
+// a local control file offering 3.1.0.6 with its package beside it.
+struct TSite {
+    QTemporaryDir root;
+    std::string Prefix, State, Local, Control;
+    TSite()
+    {
+        const std::string r = root.path().toStdString();
+        Prefix = r + "/prefix";
+        State = r + "/state/";
+        Local = r + "/local/";
+        qputenv("TESSARIL_PREFIX", QByteArray::fromStdString(Prefix));
+        qputenv("TESSARIL_STATE_DIR", QByteArray::fromStdString(State));
+        qputenv("KELVO_CONFIG_HOME", QByteArray::fromStdString(r + "/config"));
+        qputenv("KELVO_DOCUMENTS_DIR", QByteArray::fromStdString(r + "/documents"));
+        qputenv("KELVO_RUNTIME_DIR", QByteArray::fromStdString(r + "/run"));
+        fs::create_directories(r + "/run");
+        fs::create_directories(State + "Revisioni/VORNZ");
+        TInstallFolders::SetModuleFileName(Prefix + "/share/tessaril/tools/Upgrade/TesraUpgrade");
+        TInstallFolders::SetUserHome("");
+        TInstallFolders::Reset();
+        Write(Prefix + "/bin/Kelvo/Kelvo", "old program");
+        Write(Prefix + "/bin/Kelvo/Kelvo.version.ini", "[Version]\nFileVersion=3,1,0,5\n");
+        // Nowhere to reach: an Internet analysis fails at once.
+        Write(TInstallFolders::GlobalConfigFileName(), "[Aggiornamenti]\nServizio=https://127.0.0.1:1/revisioni/\n"
+                                                       "News=https://127.0.0.1:1/rss/newsbrevanto.xml\n");
+        Package(Local + "K_3-1-0-6.VORNZ", "Kelvo\\Kelvo", "new program");
+        Control = Local + "upgrade.tesraupgrade";
+        Write(Control, "[K]\nSezione=Programmi\nTitolo=Kelvo\nVersione=3.1.0.6\nOrigine=pkg\\K_3-1-0-6.VORNZ\n"
+                       "Dimensione=" + std::to_string(fs::file_size(Local + "K_3-1-0-6.VORNZ")) +
+                           "\nDD_1=Correzioni\nFileCheck=$program_dir$\\Kelvo\\Kelvo\n");
+    }
+    ~TSite()
+    {
+        TInstallFolders::SetModuleFileName("");
+        TInstallFolders::Reset();
+    }
+};
+
+// The wizard with its boxes recorded and packages applied in this process.
+struct TWizard {
+    explicit TWizard(const QStringList &arguments = {}) : Form(std::make_unique<TFormMaster>(arguments))
+    {
+        Hook();
+    }
+    // Boxes shown while the window is built come after the hooks only when
+    // the window is made in two steps.
+    void Hook()
+    {
+        Form->Messaggia = [this](const QString &text) { Boxes << text; };
+        Form->Ask = [this](const QString &text) {
+            Boxes << text;
+            return Answer;
+        };
+        Form->Applier = &Applier;
+        Form->HandOff = [this] { ++HandOffs; };
+    }
+    QStringList Boxes;
+    bool Answer = false;
+    int HandOffs = 0;
+    TLocalApplier Applier;
+    std::unique_ptr<TFormMaster> Form;
+};
+
+QTreeWidgetItem *FirstPackageRow(QTreeWidget *tree)
+{
+    return tree->topLevelItemCount() > 0 && tree->topLevelItem(0)->childCount() > 0 ? tree->topLevelItem(0)->child(0)
+                                                                                     : nullptr;
+}
+
+void Shot(QWidget *w, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("UPGRADE_SCREENSHOTS");
+    if (!folder.isEmpty())
+        w->grab().save(folder + "/" + name + ".png");
+}
+
+} // namespace
+
+class UpgradeWizardTest : public QObject {
+    Q_OBJECT
+private slots:
+    void LocalFileWalksTheThreeSteps()
+    {
+        TSite site;
+        TWizard w;
+        w.Form->SetInternet(false);
+        w.Form->SetLocalFile(QString::fromStdString(site.Control));
+        w.Form->show();
+        QCOMPARE(w.Form->CurrentPage(), 0);
+        QCOMPARE(w.Form->TitleText(), QString("(1 \\ 3) Internet -  Locale"));
+        Shot(w.Form.get(), "page1");
+        w.Form->Forward();
+        QCOMPARE(w.Form->CurrentPage(), 1);
+        QCOMPARE(w.Form->TitleText(), QString("(2 \\ 3 ) Analisi"));
+        QTreeWidget *tree = w.Form->RevisionTree();
+        QCOMPARE(tree->topLevelItemCount(), 1);
+        QCOMPARE(tree->topLevelItem(0)->text(1), QString("Programmi"));
+        QTreeWidgetItem *row = FirstPackageRow(tree);
+        QVERIFY(row);
+        QCOMPARE(row->text(1), QString("Kelvo (3.1.0.6)"));
+        QCOMPARE(row->text(2), QString("3.1.0.5"));
+        QCOMPARE(row->checkState(0), Qt::Checked);
+        QCOMPARE(w.Form->FooterSelected(), QString("1 selez."));
+        QVERIFY(w.Form->FooterSize().endsWith(" MB"));
+        tree->setCurrentItem(row);
+        QCOMPARE(w.Form->TitleHtml(), QString("<b>Kelvo (minor fix)</b>"));
+        QVERIFY(w.Form->ForwardEnabled());
+        Shot(w.Form.get(), "page2");
+        w.Form->Forward();
+        QCOMPARE(w.Form->CurrentPage(), 2);
+        QCOMPARE(w.Form->TitleText(), QString("(3 \\ 3) Aggiornamento"));
+        QTreeWidgetItem *update = nullptr;
+        QTRY_VERIFY((update = FirstPackageRow(w.Form->UpdateTree())) && update->text(3) == "Ok!");
+        QCOMPARE(Read(site.Prefix + "/bin/Kelvo/Kelvo"), std::string("new program"));
+        QVERIFY(!w.Form->NeedToUpdate());
+        Shot(w.Form.get(), "page3");
+        QVERIFY(w.Boxes.isEmpty());
+        // Nothing left to apply: closing asks nothing and hands off.
+        QVERIFY(w.Form->close());
+        QCOMPARE(w.HandOffs, 1);
+    }
+
+    void ArgumentOpensTheAnalysisAndLocalAnalysesOnce()
+    {
+        TSite site;
+        TWizard w({QString::fromStdString(site.Control)});
+        QCOMPARE(w.Form->CurrentPage(), 1);
+        QVERIFY(!w.Form->Internet());
+        QCOMPARE(w.Form->AnalysisCount(), 1);
+        w.Form->Back();
+        QCOMPARE(w.Form->CurrentPage(), 0);
+        w.Form->Forward();
+        QCOMPARE(w.Form->CurrentPage(), 1);
+        QCOMPARE(w.Form->AnalysisCount(), 1);
+        // From the Internet every entry analyses again.
+        w.Form->SetInternet(true);
+        w.Form->Back();
+        w.Form->Forward();
+        QCOMPARE(w.Form->AnalysisCount(), 2);
+        w.Form->Back();
+        w.Form->Forward();
+        QCOMPARE(w.Form->AnalysisCount(), 3);
+        // "Annulla" of the options returns to the analysis, analysing again.
+        w.Form->OpenOptions();
+        QCOMPARE(w.Form->CurrentPage(), 3);
+        w.Form->CancelOptions();
+        QCOMPARE(w.Form->CurrentPage(), 1);
+        QCOMPARE(w.Form->AnalysisCount(), 4);
+    }
+
+    void MissingLocalFileStaysOnTheFirstPage()
+    {
+        TSite site;
+        TWizard w;
+        w.Form->SetInternet(false);
+        w.Form->SetLocalFile(QString::fromStdString(site.Local + "manca.tesraupgrade"));
+        w.Form->Forward();
+        QCOMPARE(w.Form->CurrentPage(), 0);
+        QCOMPARE(w.Boxes, QStringList {QString("Attenzione: Impossibile trovare il file locale delle revisioni:\r") +
+                                       QString::fromStdString(site.Local + "manca.tesraupgrade")});
+    }
+
+    void RestrictedModeListsOnlyUpgradeAndLibraryTools()
+    {
+        TSite site;
+        for (const char *name : {"Upgrade/TesraUpgrade", "Lib/x.dll", "Altro/tool"}) {
+            Write(site.Prefix + "/share/tessaril/tools/" + name, "t");
+            Write(site.Prefix + "/share/tessaril/tools/" + name + ".version.ini", "[Version]\nFileVersion=1.0.0.0\n");
+        }
+        Write(site.Control, "[U]\nSezione=Strumenti\nTitolo=Tesra Upgrade\nLivello=-2\nVersione=2.0.0.0\n"
+                            "FileCheck=$tools_dir$\\Upgrade\\TesraUpgrade\n"
+                            "[D]\nSezione=Strumenti\nTitolo=Libreria\nLivello=-2\nVersione=2.0.0.0\n"
+                            "FileCheck=$tools_dir$\\Lib\\x.dll\n"
+                            "[A]\nSezione=Strumenti\nTitolo=Altro\nLivello=-2\nVersione=2.0.0.0\n"
+                            "FileCheck=$tools_dir$\\Altro\\tool\n");
+        QStringList listed[2];
+        for (int restricted = 0; restricted < 2; ++restricted) {
+            TWizard w(restricted ? QStringList {"notools"} : QStringList {});
+            QCOMPARE(w.Form->NoTools(), restricted == 1);
+            w.Form->SetInternet(false);
+            w.Form->SetLocalFile(QString::fromStdString(site.Control));
+            w.Form->Forward();
+            QTreeWidget *tree = w.Form->RevisionTree();
+            for (int k = 0; tree->topLevelItemCount() && k < tree->topLevelItem(0)->childCount(); ++k)
+                listed[restricted] << tree->topLevelItem(0)->child(k)->text(1);
+            QCOMPARE(w.Form->FooterSelected(), QString("%1 selez.").arg(restricted ? 2 : 3));
+        }
+        QCOMPARE(listed[0].size(), 3);
+        QCOMPARE(listed[1], (QStringList {"Tesra Upgrade (2.0.0.0)", "Libreria (2.0.0.0)"}));
+    }
+
+    void CtrlRightClickSelectsAndNothingSelectedStays()
+    {
+        TSite site;
+        TWizard w({QString::fromStdString(site.Control)});
+        w.Form->show();
+        QString picked = "Deseleziona tutto";
+        QStringList offered;
+        w.Form->ExecMenu = [&](QMenu &menu, const QPoint &) -> QAction * {
+            QAction *chosen = nullptr;
+            for (QAction *a : menu.actions()) {
+                offered << a->text();
+                if (a->text() == picked)
+                    chosen = a;
+            }
+            return chosen;
+        };
+        QWidget *viewport = w.Form->RevisionTree()->viewport();
+        // Without Ctrl no menu.
+        QContextMenuEvent plain(QContextMenuEvent::Mouse, {5, 5}, viewport->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(viewport, &plain);
+        QVERIFY(offered.isEmpty());
+        QContextMenuEvent ctrl(QContextMenuEvent::Mouse, {5, 5}, viewport->mapToGlobal(QPoint(5, 5)),
+                               Qt::ControlModifier);
+        QApplication::sendEvent(viewport, &ctrl);
+        QCOMPARE(offered, (QStringList {"Seleziona tutto", "Deseleziona tutto"}));
+        QCOMPARE(FirstPackageRow(w.Form->RevisionTree())->checkState(0), Qt::Unchecked);
+        QCOMPARE(w.Form->FooterSelected(), QString("0 selez."));
+        // The group keeps its check until the next analysis.
+        QCOMPARE(w.Form->RevisionTree()->topLevelItem(0)->checkState(0), Qt::Checked);
+        w.Form->Forward();
+        QCOMPARE(w.Form->CurrentPage(), 1);
+        QCOMPARE(w.Boxes.last(), QString("Attenzione: Non è presente (o selezionata) nessuna revisione da applicare"));
+        picked = "Seleziona tutto";
+        QApplication::sendEvent(viewport, &ctrl);
+        QCOMPARE(w.Form->FooterSelected(), QString("1 selez."));
+    }
+
+    void ClosingAsksWhileRevisionsRemainAndRefusesDuringTheApply()
+    {
+        TSite site;
+        TWizard w({QString::fromStdString(site.Control)});
+        w.Form->show();
+        QVERIFY(w.Form->NeedToUpdate());
+        w.Answer = false;
+        QVERIFY(!w.Form->close());
+        QCOMPARE(w.Boxes.last(), QString("Attenzione: L'aggiornamento non è stato completato.\rChiudere lo stesso?"));
+        QCOMPARE(w.HandOffs, 0);
+        // A close asked for while the package is put in place is refused, and
+        // the wizard keeps its page.
+        struct TClosingApplier : TApplier {
+            TFormMaster *Form = nullptr;
+            bool Closed = true;
+            int Page = -1;
+            TLocalApplier Inner;
+            bool Apply(const std::string &p, const std::string &t, int64_t s, const std::string &h, std::string &e,
+                       const std::function<bool(int)> &progress) override
+            {
+                Closed = Form->close();
+                Form->OpenOptions();
+                Page = Form->CurrentPage();
+                return Inner.Apply(p, t, s, h, e, progress);
+            }
+        } closing;
+        closing.Form = w.Form.get();
+        w.Form->Applier = &closing;
+        w.Form->Forward();
+        QTRY_VERIFY(!w.Form->NeedToUpdate());
+        QVERIFY(!closing.Closed);
+        QCOMPARE(closing.Page, 2);
+        QVERIFY(w.Boxes.contains(
+            "Operazione di aggiornamento in corso.\rCompletare la procedura per chiudere l'applicazione."));
+        QVERIFY(w.Form->isVisible());
+        w.Answer = true;
+        QVERIFY(w.Form->close());
+        QCOMPARE(w.HandOffs, 1);
+    }
+
+    void OptionsEnableTheUserAndStopTheNotifier()
+    {
+        TSite site;
+        TWizard w;
+        w.Form->OpenOptions();
+        QCOMPARE(w.Form->CurrentPage(), 3);
+        QVERIFY(!w.Form->UserBox()->isEnabled());
+        w.Form->ProxyBox()->setChecked(true);
+        QVERIFY(!w.Form->UserBox()->isEnabled());
+        w.Form->AuthChoice()->setChecked(true);
+        QVERIFY(w.Form->UserBox()->isEnabled());
+        QVERIFY(w.Form->PasswordBox()->isEnabled());
+        QCOMPARE(w.Form->PasswordBox()->echoMode(), QLineEdit::Password);
+        // A running notifier hears the quit when notification goes off.
+        kelvo::framework::ui::TSingleInstance tray(TrayInstanceName);
+        QVERIFY(tray.Check({}));
+        QSignalSpy quit(&tray, &kelvo::framework::ui::TSingleInstance::QuitRequested);
+        w.Form->AutomaticBox()->setChecked(false);
+        w.Form->ConfirmOptions();
+        QTRY_COMPARE(quit.count(), 1);
+        QCOMPARE(w.Form->CurrentPage(), 0);
+        const std::string saved = Read(InternetConfigFileName(TInstallFolders::RevisionsFolder()));
+        QVERIFY(saved.find("Automatici") != std::string::npos);
+    }
+
+    void BackgroundMenuOpensTheBackup()
+    {
+        TSite site;
+        Write(site.State + "Revisioni/VORNZ/K_3-1-0-6.VORNZ", "k");
+        TWizard w;
+        w.Form->show();
+        QStringList offered;
+        w.Form->ExecMenu = [&](QMenu &menu, const QPoint &) -> QAction * {
+            QAction *chosen = nullptr;
+            for (QAction *a : menu.actions()) {
+                offered << a->text();
+                if (a->text() == "Esegui backup delle revisioni")
+                    chosen = a;
+            }
+            return chosen;
+        };
+        QStringList files;
+        kelvo::framework::ui::test::AnswerDialog([&](QWidget *modal) {
+            if (auto *backup = qobject_cast<TFormBackup *>(modal))
+                for (int i = 0; i < backup->Files()->count(); ++i)
+                    files << backup->Files()->item(i)->text();
+        });
+        QTest::mouseClick(w.Form.get(), Qt::RightButton, {}, QPoint(20, 600));
+        QCOMPARE(offered, (QStringList {"Opzioni Internet", "Esegui backup delle revisioni", "Informazioni Programma"}));
+        QCOMPARE(files, QStringList {"VORNZ/K_3-1-0-6.VORNZ"});
+    }
+};
+
+class UpgradeSmallWindowsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void BackupCopiesWhatIsMissing()
+    {
+        TSite site;
+        QTemporaryDir target;
+        TFormBackup empty;
+        QStringList errors, infos;
+        empty.Error = [&](const QString &t) { errors << t; };
+        empty.Destination()->setText(target.path());
+        empty.StartCopy();
+        QCOMPARE(errors, QStringList {"Attenzione: Non ci sono file da copiare."});
+        Write(site.State + "Revisioni/VORNZ/A_1-0-0-0.VORNZ", "a");
+        Write(site.State + "Revisioni/VORNZ/B_1-0-0-0.VORNZ", "b");
+        Write(target.path().toStdString() + "/A_1-0-0-0.VORNZ", "kept");
+        TFormBackup backup;
+        backup.Error = [&](const QString &t) { errors << t; };
+        backup.Info = [&](const QString &t) { infos << t; };
+        backup.Destination()->setText(target.path() + "/manca");
+        backup.StartCopy();
+        QCOMPARE(errors.last(), QString("Attenzione: La directory selezionata come destinazione non esiste."));
+        backup.Destination()->setText(target.path());
+        backup.StartCopy();
+        QCOMPARE(infos, QStringList {"La procedura di backup è stata completata"});
+        QCOMPARE(Read(target.path().toStdString() + "/A_1-0-0-0.VORNZ"), std::string("kept"));
+        QCOMPARE(Read(target.path().toStdString() + "/B_1-0-0-0.VORNZ"), std::string("b"));
+    }
+
+    void AboutShowsTheVersionWhenThereIsOne()
+    {
+        TSite site;
+        QCOMPARE(TFormAbout().VersionText(), QString());
+        Write(TInstallFolders::ModuleFileName() + ".version.ini", "[Version]\nFileVersion=2.1.0.3\n");
+        QCOMPARE(TFormAbout().VersionText(), QString("Versione 2.1.0.3"));
+    }
+
+    void TrayPopupShowsTheRevisions()
+    {
+        TSite site;
+        TFormTray tray;
+        tray.Controller().Ticker = [] { return TTicker {{"<b>Patch</b> (1 / 1)<br><b>Kelvo</b>", ""}}; };
+        tray.Refresh();
+        QTRY_VERIFY(tray.isVisible());
+        QCOMPARE(tray.LabelText(), QString("<b>Patch</b> (1 / 1)<br><b>Kelvo</b>"));
+        QCOMPARE(tray.size(), QSize(280, 160));
+        QTRY_COMPARE(tray.windowOpacity(), 1.0);
+        Shot(&tray, "tray");
+        // "Avvia Aggiornamento" starts the wizard: the program without arguments.
+        QList<QStringList> launched;
+        tray.Launch = [&](const QStringList &arguments) { launched << arguments; };
+        for (QPushButton *button : tray.findChildren<QPushButton *>())
+            if (button->text() == "Avvia Aggiornamento")
+                button->click();
+        QCOMPARE(launched, QList<QStringList> {QStringList {}});
+        const std::string log = Read(TrayLogFileName());
+        QVERIFY(TrayLogFileName().find("/Tessaril/Upgrade/TesraUpgrade.Log") != std::string::npos);
+        QVERIFY(log.rfind("Start: ", 0) == 0);
+    }
+};
+
+class UpgradeLanguageTest : public QObject {
+    Q_OBJECT
+private slots:
+    void ChoiceAndAnnouncement()
+    {
+        TSite site;
+        // A translation file without messages: the texts stay as written.
+        const std::string magic("\x3C\xB8\x64\x18\xCA\xEF\x9C\x95\xCD\x21\x1C\xBF\x60\xA1\xBD\xDD", 16);
+        Write(LanguageFileName("en-GB"), magic);
+        TLanguageModule &language = TLanguageModule::Instance();
+        int asked = 0;
+        QString answer;
+        language.Ask = [&](const QStringList &, const QString &) {
+            ++asked;
+            return answer;
+        };
+        {
+            TWizard w;
+            QVERIFY(w.Form->SetLanguageButton()->isVisibleTo(w.Form.get()));
+            w.Form->SetLanguageButton()->click();
+            QCOMPARE(asked, 0);
+            QCOMPARE(language.Culture(), QString("en-GB"));
+            QCOMPARE(language.GetLNGISO(), QString("EN"));
+        }
+        Write(LanguageFileName("it-IT"), magic);
+        QVERIFY(language.ChangeLanguage(true, nullptr));
+        QCOMPARE(asked, 1);
+        QCOMPARE(language.Culture(), QString("en-GB"));
+        // Another program's choice, with "LangID" set and its file here.
+        Write(TInstallFolders::GlobalConfigFileName(), "[i18n]\nLangID=1040\nChangeLanguage=0\n");
+        language.LanguageChanged();
+        QCOMPARE(language.Culture(), QString("it-IT"));
+        QCOMPARE(language.GetLNGISO(), QString("IT"));
+        TWizard hidden;
+        QVERIFY(!hidden.Form->SetLanguageButton()->isVisibleTo(hidden.Form.get()));
+        language.Ask = nullptr;
+    }
+};
+
+class UpgradeStartTest : public QObject {
+    Q_OBJECT
+private slots:
+    void ADeliveredProgramReplacesThisOneAndRestartsIt()
+    {
+        TSite site;
+        const std::string root = site.root.path().toStdString();
+        const std::string program = TInstallFolders::ModuleFileName();
+        Write(program, "old program file");
+        Write(ReplacementName(program), "new program file");
+        // pkexec runs the helper directly; the launcher notes what it starts.
+        fs::create_directories(site.Prefix + "/libexec/tessaril");
+        fs::create_symlink(TESRA_APPLY_HELPER, site.Prefix + "/libexec/tessaril/TesraUpgradeApply");
+        Write(root + "/pkexec", "#!/bin/sh\necho \"$@\" >> '" + root + "/pkexec.log'\nexec \"$@\"\n");
+        Write(root + "/launcher", "#!/bin/sh\necho \"$@\" >> '" + root + "/launch.log'\n");
+        fs::permissions(root + "/pkexec", fs::perms::owner_all);
+        fs::permissions(root + "/launcher", fs::perms::owner_all);
+        qputenv("TESSARIL_PKEXEC", QByteArray::fromStdString(root + "/pkexec"));
+        qputenv("TESSARIL_LAUNCHER", QByteArray::fromStdString(root + "/launcher"));
+        kelvo::framework::ui::TSingleInstance tray(TrayInstanceName);
+        QVERIFY(tray.Check({}));
+        QSignalSpy quit(&tray, &kelvo::framework::ui::TSingleInstance::QuitRequested);
+        QString box;
+        kelvo::framework::ui::test::AnswerDialog([&](QWidget *modal) {
+            if (auto *message = qobject_cast<QMessageBox *>(modal))
+                box = message->text();
+        });
+        const TStartResult result = UpgradeMain({}, SystemStartActions());
+        qunsetenv("TESSARIL_PKEXEC");
+        qunsetenv("TESSARIL_LAUNCHER");
+        QCOMPARE(result, TStartResult::Nothing);
+        QCOMPARE(box, QString("E' stato aggiornato il programma di revisione.\nIl programma verrà riavviato."));
+        QTRY_COMPARE(quit.count(), 1);
+        QCOMPARE(Read(program), std::string("new program file"));
+        QCOMPARE(Read(OldCopyName(program)), std::string("old program file"));
+        QVERIFY(!fs::exists(ReplacementName(program)));
+        QCOMPARE(Read(root + "/pkexec.log"), site.Prefix + "/libexec/tessaril/TesraUpgradeApply --replace\n");
+        // Restarted without elevation and without arguments.
+        QTRY_COMPARE(Read(root + "/launch.log"), program + "\n");
+    }
+};
+
+KELVO_UI_TEST(UpgradeLanguageTest);
+KELVO_UI_TEST(UpgradeStartTest);
+KELVO_UI_TEST(UpgradeWizardTest);
+KELVO_UI_TEST(UpgradeSmallWindowsTest);
+
+#include "UpgradeWindowsTest.moc"
