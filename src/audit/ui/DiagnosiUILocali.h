@@ -3,17 +3,36 @@
 // the program's format, colours.
 
 #include "audit/Diagnosi.h"
+#include "framework/KelvoUtils.h"
 #include "framework/ui/qxEdit.h"
 
 #include <QColor>
 #include <QHeaderView>
+#include <QLocale>
 #include <QStringList>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 
 #include <cmath>
 #include <optional>
 
 namespace kelvo::audit::ui {
+
+// A cell painted with a colour of its own keeps it in the selected row: the
+// colour is what the cell tells, and the first row is selected on filling.
+class TDelegatoColori : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const QVariant sfondo = index.data(Qt::BackgroundRole);
+        if (sfondo.canConvert<QBrush>() && sfondo.value<QBrush>().style() != Qt::NoBrush)
+            option->state &= ~QStyle::State_Selected;
+    }
+};
 
 inline QTableWidget *Griglia(QWidget *parent, const char *name, const QStringList &captions, bool header = true)
 {
@@ -25,6 +44,9 @@ inline QTableWidget *Griglia(QWidget *parent, const char *name, const QStringLis
     g->setEditTriggers(QAbstractItemView::NoEditTriggers);
     g->setSelectionBehavior(QAbstractItemView::SelectRows);
     g->setSelectionMode(QAbstractItemView::SingleSelection);
+    g->setItemDelegate(new TDelegatoColori(g));
+    // An empty grid shows its headings whole, not at a default width.
+    g->resizeColumnsToContents();
     return g;
 }
 
@@ -46,6 +68,28 @@ inline QString NumeroOTrattini(std::optional<double> v, int decimali)
 {
     const QString t = Numero(v, decimali);
     return t.isEmpty() ? QStringLiteral("---") : t;
+}
+
+// The locale a chart writes its numbers in: the program's decimal separator.
+inline QLocale LocaleGrafici()
+{
+    return framework::KelvoFormatSettings().DecimalSeparator == ',' ? QLocale(QLocale::Italian, QLocale::Italy)
+                                                                     : QLocale::c();
+}
+
+// The label format of a value axis: as many decimals as its tick step needs
+// (a step of 2.5 one, of 0.25 two). A chart localizing its numbers reads only
+// "%.<n>f"-like formats.
+inline QString FormatoAsse(double Minimo, double Massimo, int Tacche)
+{
+    const double passo = Tacche > 1 ? std::fabs(Massimo - Minimo) / (Tacche - 1) : 0;
+    int decimali = 0;
+    if (passo > 0 && std::isfinite(passo))
+        for (double scala = 1; decimali < 6; ++decimali, scala *= 10) {
+            const double v = passo * scala;
+            if (std::fabs(v - std::round(v)) <= 1e-6 * std::max(1.0, v)) break;
+        }
+    return QStringLiteral("%.%1f").arg(decimali);
 }
 
 inline QColor Colore(const TRGB &c) { return QColor(c.R, c.G, c.B); }

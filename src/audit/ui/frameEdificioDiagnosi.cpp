@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -124,6 +125,25 @@ void ColoraCella(QTableWidgetItem *item, TSegnale segnale, const QPalette &palet
     if (segnale != TSegnale::Giallo) item->setForeground(palette.color(QPalette::HighlightedText));
 }
 
+// A floating window shown for the first time stands over the right side of
+// the page, inside the screen, leaving the tree and the page's left visible;
+// later the user's placement is kept.
+void Affianca(QWidget *finestra, QWidget *pagina)
+{
+    if (finestra->property("affiancata").toBool()) return;
+    finestra->setProperty("affiancata", true);
+    const QPoint angolo = pagina->mapToGlobal(QPoint(pagina->width(), 0));
+    QRect r(QPoint(angolo.x() - finestra->width(), angolo.y()), finestra->size());
+    if (const QScreen *schermo = pagina->screen()) {
+        const QRect area = schermo->availableGeometry();
+        r.moveRight(std::min(r.right(), area.right()));
+        r.moveLeft(std::max(r.left(), area.left()));
+        r.moveBottom(std::min(r.bottom(), area.bottom()));
+        r.moveTop(std::max(r.top(), area.top()));
+    }
+    finestra->move(r.topLeft());
+}
+
 void Legenda(QWidget *parent, QVBoxLayout *v, const char *titolo, const std::array<const char *, 3> &testi)
 {
     auto *g = new QGroupBox(titolo, parent);
@@ -153,6 +173,7 @@ TEdificioDiagnosiFrame::TEdificioDiagnosiFrame(QWidget *owner) : TPageBase(owner
     sinistra->addWidget(Titolo(pnlRisultati, "Dati energetici edificio"));
     GridCertificazioni = Griglia(pnlRisultati, "GridCertificazioni", {"Diagnosi"});
     GridCertificazioni->setMaximumWidth(220);
+    GridCertificazioni->horizontalHeader()->setStretchLastSection(true);
     sinistra->addWidget(GridCertificazioni, 1);
     h->addLayout(sinistra);
 
@@ -291,6 +312,7 @@ void TEdificioDiagnosiFrame::RefreshCertificazione()
     FillConsumi(id);
     riempiendo_ = true;
     GridInterventi->setRowCount(0);
+    GridInterventi->resizeColumnsToContents();
     interventi_.clear();
     riempiendo_ = false;
     const int scelto = db::VarToIntZero(db::LookupValue(documento_->Connection, "SELECT ScenarioScelto FROM DatiGenerali"));
@@ -426,6 +448,7 @@ void TEdificioDiagnosiFrame::btnPianoEconomicoClick()
         return;
     }
     if (btnPianoEconomico->isChecked()) {
+        Affianca(piano_, this);
         piano_->show();
         CaricaPiano(r);
     } else {
@@ -453,6 +476,7 @@ void TEdificioDiagnosiFrame::btnDettaglioClick(int Tab)
     for (QPushButton *o : {btnDettaglioRiscaldamento, btnDettaglioACS, btnDettaglioRaffrescamento, btnDettaglioConsumi})
         if (o != b) o->setChecked(false);
     Esegui(this, [&] {
+        Affianca(dettaglio_, this);
         dettaglio_->show();
         if (Tab == tRiscaldamento)
             dettaglio_->ShowRiscaldamento(*documento_, IDCertificazione());
@@ -477,6 +501,7 @@ void TEdificioDiagnosiFrame::btnDettaglioConsumiClick()
     const int r = std::clamp(GridConsumi->currentRow(), 0, int(consumi_.size()) - 1);
     const TRigaConsumo &riga = consumi_[size_t(r)];
     Esegui(this, [&] {
+        Affianca(dettaglio_, this);
         dettaglio_->show();
         if (riga.IDCombustibile != 0) {
             const TDettaglioCombustibile d =

@@ -108,7 +108,13 @@ QTableView *Vista(QWidget *parent, const char *name, TModelloFatture *modello)
     v->setSelectionBehavior(QAbstractItemView::SelectRows);
     v->setSelectionMode(QAbstractItemView::SingleSelection);
     v->setEditTriggers(QAbstractItemView::AllEditTriggers);
-    v->horizontalHeader()->setStretchLastSection(true);
+    v->setWordWrap(false);
+    // The columns follow what is typed, and an empty column still takes a
+    // date: the cell's editor would otherwise be a sliver.
+    QHeaderView *h = v->horizontalHeader();
+    h->setSectionResizeMode(QHeaderView::ResizeToContents);
+    h->setMinimumSectionSize(v->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + 24);
+    h->setStretchLastSection(true);
     return v;
 }
 
@@ -350,7 +356,6 @@ void TEdificioFattureFrame::CaricaFatture()
     }
     caricamento_ = false;
     mostrato_ = sub;
-    for (QTableView *g : {GridFattura, GridElettrico}) g->resizeColumnsToContents();
     AggiornaPulsanti();
 }
 

@@ -15,6 +15,7 @@
 #include <QGroupBox>
 #include <QLegend>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QTabWidget>
 #include <QValueAxis>
 #include <QVBoxLayout>
@@ -76,11 +77,14 @@ TDettaglioCalcoliDiagnosiForm::TDettaglioCalcoliDiagnosiForm(QWidget *parent)
     Pagine->addTab(dati, "Dati calcolo");
 
     Chart = new QChart;
+    Chart->setLocalizeNumbers(true);
+    Chart->setLocale(LocaleGrafici());
     Chart->legend()->setAlignment(Qt::AlignBottom);
     ChartView = new QChartView(Chart, Pagine);
     ChartView->setObjectName("Chart");
     Pagine->addTab(ChartView, "Grafici");
-    resize(600, 450);
+    // Wide enough for the chart's category names.
+    resize(780, 500);
 }
 
 void TDettaglioCalcoliDiagnosiForm::Prepara(const QString &Caption, const QString &TestoLegenda, TLayout Layout,
@@ -89,6 +93,10 @@ void TDettaglioCalcoliDiagnosiForm::Prepara(const QString &Caption, const QStrin
     Pagine->setCurrentIndex(0);
     setWindowTitle(Caption);
     Legenda->setPlainText(TestoLegenda);
+    // The legend as tall as its lines (one more for a wrapped one): the grid takes the rest.
+    const int righe = int(TestoLegenda.count('\n')) + 3;
+    Legenda->setFixedHeight(Legenda->fontMetrics().lineSpacing() * righe +
+                            2 * (Legenda->frameWidth() + int(Legenda->document()->documentMargin())));
     gbLegenda->setVisible(Layout != TLayout::Combustibile);
     Grid->setRowCount(0);
     Grid->setColumnCount(int(Colonne.size()));
@@ -217,6 +225,9 @@ void TDettaglioCalcoliDiagnosiForm::Disegna(const QString &Titolo, const QString
     auto *valori = new QValueAxis;
     Chart->addAxis(valori, Qt::AlignLeft);
     serie->attachAxis(valori);
+    // Round ticks, in the program's number format.
+    valori->applyNiceNumbers();
+    valori->setLabelFormat(FormatoAsse(valori->min(), valori->max(), valori->tickCount()));
     Chart->legend()->setVisible(true);
     Chart->legend()->setAlignment(Qt::AlignBottom);
 }

@@ -47,6 +47,8 @@ TPianoEconomicoDiagnosiForm::TPianoEconomicoDiagnosiForm(QWidget *parent)
                    {"Anno", "Risparmio combustibile\n[€]", "Detrazione\n[€]", "Flusso di cassa\n[€]",
                     "Flusso di cassa attualizzato\n[€]", "VAN\n[€]", "TIR\n[%]"});
     Grid->setRowCount(kAnniPiano);
+    // The grid fills the window; every heading stays whole.
+    Grid->horizontalHeader()->setStretchLastSection(true);
     for (int q = 0; q < kAnniPiano; ++q) {
         Cella(Grid, q, cAnno, QString::number(q));
         for (int c = cRisparmio; c <= cTIR; ++c) Cella(Grid, q, c, QString(), true);
@@ -66,6 +68,8 @@ TPianoEconomicoDiagnosiForm::TPianoEconomicoDiagnosiForm(QWidget *parent)
     }
     g->addWidget(gruppo);
     Chart = new QChart;
+    Chart->setLocalizeNumbers(true);
+    Chart->setLocale(LocaleGrafici());
     ChartView = new QChartView(Chart, grafico);
     ChartView->setObjectName("Chart");
     g->addWidget(ChartView, 1);
@@ -147,11 +151,16 @@ void TPianoEconomicoDiagnosiForm::UpdateChart()
     if (serie->count() > 0) {
         auto *anni = new QBarCategoryAxis;
         for (int q = 0; q < kAnniPiano; ++q) anni->append(QString::number(q));
+        // Upright, two-digit years fit beside each other instead of turning into "...".
+        anni->setLabelsAngle(-90);
         Chart->addAxis(anni, Qt::AlignBottom);
         serie->attachAxis(anni);
         auto *valori = new QValueAxis;
         Chart->addAxis(valori, Qt::AlignLeft);
         serie->attachAxis(valori);
+        // Round ticks, in the program's number format.
+        valori->applyNiceNumbers();
+        valori->setLabelFormat(FormatoAsse(valori->min(), valori->max(), valori->tickCount()));
     }
     Chart->legend()->setVisible(LegendaVisibile(attive));
 }

@@ -201,7 +201,7 @@ void btnCalcolaEstivoClick(TDocument &Document, const TFinestraCalcolo &Finestra
     if (Finestra.ConfermaModifiche && !Finestra.ConfermaModifiche()) return;
     int id = -1;
     std::string percorso;
-    const int esito = CalcoloEstivo().Verifica(Document, Finestra.Parent, id, percorso);
+    const int esito = CalcoloEstivo().Verifica(Document, Finestra.Parent, Finestra.Tree, id, percorso);
     if (esito != 1) CalcoloEstivo().Esporta(Document, Finestra.Parent);
     else VaiA(Finestra, id, percorso);
 }

@@ -63,7 +63,10 @@ void RegistraErroriCalcolo(TErroriCalcoloWindow Finestra);
 // the export to the cooling-load program. The command is offered only when
 // registered.
 struct TCalcoloEstivo {
-    std::function<int(document::TDocument &, QWidget *Parent, int &ID, std::string &Percorso)> Verifica;
+    // Tree: the window's, so that each row names where its item stands (may be null).
+    std::function<int(document::TDocument &, QWidget *Parent, const framework::TDBVirtualTree *Tree, int &ID,
+                      std::string &Percorso)>
+        Verifica;
     std::function<void(document::TDocument &, QWidget *Parent)> Esporta;
 };
 void RegistraCalcoloEstivo(TCalcoloEstivo Calcolo);

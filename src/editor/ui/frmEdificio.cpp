@@ -1,6 +1,8 @@
 #include "editor/ui/frmEdificio.h"
 
 #include "exchange/ui/ComandiScambio.h"
+#include "exchange/ui/EsportazioneEstivoUI.h"
+#include "exchange/ui/frmVerificaDatiEstivo.h"
 #include "editor/ui/VaiAlControllo.h"
 
 #include "archives/ui/FinestraArchivio.h"
@@ -826,6 +828,10 @@ void TEdificioForm::Duplica()
 
 void RegistraComandiScambio()
 {
+    // The summer cooling loads: their checks, then the hand-off to Estalon.
+    RegistraCalcoloEstivo({&exchange::ui::VerificaDatiEstivi, [](document::TDocument &Document, QWidget *Parent) {
+                               exchange::ui::TEsportazioneEstivo(Parent).Execute(Document);
+                           }});
     // The environmental document behind the output command "Esporta dati ambientali".
     RegistraDestinazioneUscita("ExportEnvironmentalDataToClipboard", [](const TRichiestaUscita &r) {
         exchange::ui::EsportaDatiAmbientali(*r.Document, static_cast<QWidget *>(r.Owner));

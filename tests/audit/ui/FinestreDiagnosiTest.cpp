@@ -6,12 +6,15 @@
 #include "UiTestMain.h"
 
 #include "audit/ConsumiDiagnosi.h"
+#include "audit/ui/DiagnosiUILocali.h"
 #include "audit/ui/frmDettaglioCalcoliDiagnosi.h"
 #include "audit/ui/frmPianoEconomicoDiagnosi.h"
 #include "document/dmDocument.h"
 #include "lib/xml/XMLDocument.h"
 
 #include <QChart>
+#include <QScrollBar>
+#include <QValueAxis>
 #include <QPlainTextEdit>
 #include <QCheckBox>
 #include <QLegend>
@@ -106,6 +109,20 @@ private slots:
 class FinestraDettaglioTest : public QObject {
     Q_OBJECT
 private slots:
+    void axisLabelsCarryTheDecimalsOfTheirStep()
+    {
+        const struct {
+            double minimo, massimo;
+            int tacche;
+            const char *formato;
+        } casi[] = {
+            {0, 3000, 4, "%.0f"}, {0, 10, 5, "%.1f"}, {0, 1, 5, "%.2f"}, {-50, 50, 5, "%.0f"},
+            {0, 0, 5, "%.0f"},    {0, 0.3, 4, "%.1f"}, {0, 100, 1, "%.0f"},
+        };
+        for (const auto &c : casi)
+            QCOMPARE(FormatoAsse(c.minimo, c.massimo, c.tacche), QString(c.formato));
+    }
+
     void balanceFuelWithoutHeatingValueAndLighting()
     {
         Diagnosi d;
@@ -137,6 +154,22 @@ private slots:
         QCOMPARE(w.TitoliSerie(), (QStringList{"Standard", "Diagnosi"}));
         QCOMPARE(w.ValoriSerie(1).first(), 96.0);
         QVERIFY(w.Legenda->toPlainText().contains("QHsol,op"));
+        // At its first size the window shows every row of the balance beside its legend,
+        // and the chart's axis counts in whole kWh with the program's separators.
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.Grid->rowCount(), 6);
+        QCOMPARE(w.Grid->verticalScrollBar()->maximum(), 0);
+        QVERIFY(w.Legenda->verticalScrollBar()->maximum() == 0);
+        const QList<QAbstractAxis *> assi = w.Chart->axes(Qt::Vertical);
+        QCOMPARE(assi.size(), 1);
+        auto *asse = qobject_cast<QValueAxis *>(assi.first());
+        QVERIFY(asse);
+        QCOMPARE(asse->labelFormat(), QString("%.0f"));
+        QVERIFY(asse->max() >= 120.0);
+        QVERIFY(w.Chart->localizeNumbers());
+        QCOMPARE(w.Chart->locale().decimalPoint(), QString(","));
+        w.hide();
 
         w.ShowCombustibile(*d.f.doc, d.subalterno, "kg", "legna", 0.3, legna);
         QCOMPARE(w.windowTitle(), QString("Dettaglio consumi legna"));

@@ -12,6 +12,7 @@
 
 #include <QMessageBox>
 #include <QPushButton>
+#include <QHeaderView>
 #include <QTableView>
 #include <QTest>
 
@@ -22,6 +23,7 @@ using namespace kelvo;
 using namespace kelvo::audit;
 using namespace kelvo::audit::ui;
 using namespace kelvo::audit::ui::testing;
+namespace test = kelvo::framework::ui::test;
 
 namespace {
 
@@ -71,6 +73,29 @@ private slots:
         QCOMPARE(d.Conta("Subalterni_Elettrico"), 1);
         QCOMPARE(d.Valore("SELECT Prezzo FROM Subalterni_Elettrico WHERE IDSubalterno = ?", d.subalterno).AsFloat(),
                  1200 / 12345.67);
+    }
+
+    void columnsMakeRoomForWhatIsTyped()
+    {
+        Diagnosi d;
+        QVERIFY(d.Prepara());
+        TEdificioFattureFrame *p = Pagina(d);
+        QVERIFY(p);
+        TModelloFatture *m = p->ModelloFattura;
+        p->AggiungiFatturaDaArchivio(d.f.doc->Connection.Database(), 0);
+        QCOMPARE(m->rowCount(), 1);
+        QTableView *g = p->GridFattura;
+        const QFontMetrics fm = g->fontMetrics();
+        auto larghezza = [&](C c) { return g->horizontalHeader()->sectionSize(m->ColonnaDella(c)); };
+        // Before anything is typed a date fits its cell's editor.
+        test::TestProgram::Settle();
+        QVERIFY(larghezza(C::Dal) >= fm.horizontalAdvance("00/00/0000"));
+        QVERIFY(larghezza(C::Al) >= fm.horizontalAdvance("00/00/0000"));
+        QVERIFY(Scrivi(m, 0, C::Dal, "01/01/2025"));
+        QVERIFY(Scrivi(m, 0, C::Consumo, "1.234.567,89"));
+        test::TestProgram::Settle();
+        QVERIFY(larghezza(C::Dal) >= fm.horizontalAdvance(Testo(m, 0, C::Dal)));
+        QVERIFY2(larghezza(C::Consumo) >= fm.horizontalAdvance(Testo(m, 0, C::Consumo)), qPrintable(Testo(m, 0, C::Consumo)));
     }
 
     void emptyRowsDeleteCancelAndPost()

@@ -17,6 +17,11 @@
 
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QImage>
+#include <QPainter>
+#include <QStyleFactory>
+#include <QStyleOptionViewItem>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -150,6 +155,34 @@ private slots:
             QCOMPARE(s->text(), QString(casi[r].testo));
             QCOMPARE(s->background().color(), ColoreCella(casi[r].segnale, base));
         }
+        // The first row is selected on filling; its deviation still shows its colour.
+        p->Pagine->setCurrentIndex(4);
+        test::TestProgram::Settle();
+        QCOMPARE(g->currentRow(), 0);
+        QVERIFY(g->item(0, 0)->isSelected());
+        // The program's style paints a selected row whole.
+        std::unique_ptr<QStyle> fusion(QStyleFactory::create("Fusion"));
+        QVERIFY(fusion);
+        auto colore = [&](int colonna) {
+            QImage quadro(60, 24, QImage::Format_ARGB32);
+            quadro.fill(Qt::black);
+            QPainter pittore(&quadro);
+            QStyleOptionViewItem o;
+            o.initFrom(g->viewport());
+            o.rect = quadro.rect();
+            o.widget = g;
+            o.showDecorationSelected = true;  // as a table view paints its cells
+            o.state |= QStyle::State_Selected | QStyle::State_Enabled | QStyle::State_Active;
+            g->itemDelegate()->paint(&pittore, o, g->model()->index(0, colonna));
+            pittore.end();
+            return quadro.pixelColor(3, 3);
+        };
+        QStyle *prima = g->style();
+        g->setStyle(fusion.get());
+        const QColor deviazione = colore(7), vettore = colore(0);
+        g->setStyle(prima);
+        QCOMPARE(deviazione, ColoreCella(casi[0].segnale, base));
+        QCOMPARE(vettore, g->palette().color(QPalette::Active, QPalette::Highlight));
         QCOMPARE(g->item(0, 0)->text(), QString("Metano Rete"));
         QCOMPARE(g->item(0, 2)->text(), QString("Nm³"));
         QCOMPARE(g->item(6, 0)->text(), QString("Elettrico"));
@@ -253,6 +286,14 @@ private slots:
             scelto = true;
             return IXMLNodePtr();
         };
+        // Before any measure the empty grid shows its headings whole.
+        QTableWidget *g = p->GridInterventi;
+        QCOMPARE(g->rowCount(), 0);
+        const QFontMetrics fm = g->horizontalHeader()->fontMetrics();
+        for (int c = 0; c < g->columnCount(); ++c)
+            for (const QString &riga : g->horizontalHeaderItem(c)->text().split('\n'))
+                QVERIFY2(g->columnWidth(c) >= fm.horizontalAdvance(riga), qPrintable(riga));
+        QVERIFY(g->columnWidth(2) < g->columnWidth(1));  // a unit's column is no wider than its value's
         p->btnScegliScenario->click();
         QCOMPARE(d.programma.TakeAsked(), QStringList{QString(kScenariNonCalcolati)});
         QVERIFY(!scelto);

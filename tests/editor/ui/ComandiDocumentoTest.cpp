@@ -2,12 +2,14 @@
 // that offers one new element makes it at once, one that offers several
 // shows them in a menu under the button and makes nothing by itself; the
 // ribbon's captions; the commands of other modules, hidden until those
-// register them; the FAQ page and the CTI certificate.
+// register them (the summer command with the exchange commands); the FAQ
+// page and the CTI certificate.
 
 #include "FinestraEdificioProva.h"
 #include "UiTestMain.h"
 
 #include "document/TreeKinds.h"
+#include "editor/ui/EdificioCalcoloUI.h"
 #include "framework/AppConf.h"
 #include "framework/WebUtils.h"
 #include "framework/ui/DocumentBackstage.h"
@@ -332,6 +334,14 @@ private slots:
         }
         QFile::remove(file);
         f.window->close();
+    }
+
+    // Last: the exchange commands stay registered for the rest of the run.
+    void theSummerCommandIsOfferedOnceTheExchangeCommandsRegister()
+    {
+        QVERIFY(!kelvo::editor::ui::CalcoloEstivoDisponibile());
+        kelvo::editor::ui::RegistraComandiScambio();
+        QVERIFY(kelvo::editor::ui::CalcoloEstivoDisponibile());
     }
 };
 
