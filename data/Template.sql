@@ -33,7 +33,7 @@ CREATE TABLE _Versione (
   RistruttDa TEXT(255) COLLATE JETNOCASE,
   RistruttData DATETIME
 );
-INSERT INTO _Versione (MajorVersion, MinorVersion) VALUES (1, 24);
+INSERT INTO _Versione (MajorVersion, MinorVersion) VALUES (1, 25);
 
 -- The general data of the project: one row (ID 1; another ID marks a heat-cost
 -- accounting document).
@@ -1365,10 +1365,10 @@ CREATE TABLE Certificazioni (
   Sopralluogo1 BOOLEAN DEFAULT 0,
   Sopralluogo2 BOOLEAN DEFAULT 0,
   Sopralluogo3 BOOLEAN DEFAULT 0,
-  TipologiaCopertura LONG,
-  TipologiaTelaio LONG,
-  TipologiaVetro LONG,
-  TipologiaOmbreggiatura LONG,
+  TipologiaCopertura TEXT(255) COLLATE JETNOCASE,
+  TipologiaTelaio TEXT(255) COLLATE JETNOCASE,
+  TipologiaVetro TEXT(255) COLLATE JETNOCASE,
+  TipologiaOmbreggiatura TEXT(255) COLLATE JETNOCASE,
   AreaOmbreggiatura DOUBLE,
   DatiProgetto MEMO COLLATE JETNOCASE,
   NoteInvolucro MEMO COLLATE JETNOCASE,

@@ -373,21 +373,7 @@ void TAttestatoPrestazioneEnergetica2015::ImportSubjectFromArchive(const db::TDa
         return f ? f->Value() : Variant::Null();
     };
     ToEdit(DatiGenerali);
-    const std::pair<const char *, const char *> campi[] = {
-        {"CognomeSoggettoCertificatore", "CognomeSoggetto"},
-        {"NomeSoggettoCertificatore", "NomeSoggetto"},
-        {"IndirizzoSoggettoCertificatore", "Indirizzo"},
-        {"TelefonoSoggettoCertificatore", "Telefono"},
-        {"EmailSoggettoCertificatore", "Mail"},
-        {"CivicoSoggettoCertificatore", "Civico"},
-        {"ComuneSoggettoCertificatore", "Comune"},
-        {"TitoloSoggettoCertificatore", "Titolo"},
-        {"OrdineSoggettoCertificatore", "Ordine/Iscrizione"},
-        {"DichiarazioneSoggettoCertificatore", "DichiarazioneIndipendenza"},
-        {"InformazioniSoggettoCertificatore", "InformazioniAggiuntive"},
-        {"TipoSoggettoCertificatore", "TipoCertificatore"},
-    };
-    for (const auto &[colonna, campo] : campi)
+    for (const auto &[colonna, campo] : kCampiCertificatore)
         if (DatiGenerali.FindField(colonna)) DatiGenerali.FieldByName(colonna).SetValue(value(campo));
     EditCertificazioni();
 }

@@ -224,6 +224,12 @@ void TRigheDettaglio::Salva(db::TDataSet &D)
 // ---------------------------------------------------------------------------
 
 TAttestatoPrestazioneEnergetica::TAttestatoPrestazioneEnergetica(document::TDocument &Doc, bool APE)
+    : TAttestatoPrestazioneEnergetica(Doc, APE, true)
+{
+}
+
+TAttestatoPrestazioneEnergetica::TAttestatoPrestazioneEnergetica(document::TDocument &Doc, bool APE,
+                                                                 bool IndiciNazionali)
     : Document(Doc), IsAPE(APE)
 {
     if (!Doc.Certificazioni.Active() || Doc.Certificazioni.IsEmpty())
@@ -235,7 +241,7 @@ TAttestatoPrestazioneEnergetica::TAttestatoPrestazioneEnergetica(document::TDocu
         Risultati = Engine ? Engine->GetCertificazioni()->FindByID(FCertificationID) : nullptr;
         // A certification added after the last calculation has no results to show.
         if (!Risultati) throw EWarning(kCalcoloMancantePre2015);
-    } else
+    } else if (IndiciNazionali)
         Engine = Doc.NewEngine();
 
     db::CloneDataSet(DatiGenerali, Doc.DatiGenerali, db::ltUnspecified);
@@ -253,8 +259,8 @@ TAttestatoPrestazioneEnergetica::TAttestatoPrestazioneEnergetica(document::TDocu
     RigheProprietari.Carica(*Proprietari);
     ProprietarioCorrente = RigheProprietari.Count() > 0 ? 0 : -1;
 
-    if (Risultati) {
-        ModoCertificato(true);
+    if (Risultati) ModoCertificato(true);
+    if (Risultati && IndiciNazionali) {
         using enum engine::TUNIServizio;
         Residenziale = Engine->IsClasseResidenziale(Risultati->GetClasse());
         IndiceSuSuperficie = Engine->IsIndiceSuSuperficie(Risultati->GetClasse());
@@ -727,21 +733,7 @@ void TAttestatoPrestazioneEnergetica::ImportSubjectFromArchive(const std::string
         // The surname edit bound to the second certifier's column selects its columns.
         FSecondo = !Colonna.empty() && Colonna.back() == '2';
         if (!InEdit(DatiGenerali)) DatiGenerali.Edit();
-        const std::pair<const char *, const char *> campi[] = {
-            {"CognomeSoggettoCertificatore", "CognomeSoggetto"},
-            {"NomeSoggettoCertificatore", "NomeSoggetto"},
-            {"IndirizzoSoggettoCertificatore", "Indirizzo"},
-            {"TelefonoSoggettoCertificatore", "Telefono"},
-            {"EmailSoggettoCertificatore", "Mail"},
-            {"CivicoSoggettoCertificatore", "Civico"},
-            {"ComuneSoggettoCertificatore", "Comune"},
-            {"TitoloSoggettoCertificatore", "Titolo"},
-            {"OrdineSoggettoCertificatore", "Ordine/Iscrizione"},
-            {"DichiarazioneSoggettoCertificatore", "DichiarazioneIndipendenza"},
-            {"InformazioniSoggettoCertificatore", "InformazioniAggiuntive"},
-            {"TipoSoggettoCertificatore", "TipoCertificatore"},
-        };
-        for (const auto &[colonna, campo] : campi) {
+        for (const auto &[colonna, campo] : kCampiCertificatore) {
             const std::string c = ColonnaCertificatore(colonna);
             if (DatiGenerali.FindField(c)) DatiGenerali.FieldByName(c).SetValue(CampoPre2015(Soggetto, campo));
         }
@@ -789,20 +781,20 @@ void TAttestatoPrestazioneEnergetica::ImportDichiarazione(const std::string &Tes
     SetDatiGenerali(ColonnaCertificatore("DichiarazioneSoggettoCertificatore"), Testo);
 }
 
-std::string TAttestatoPrestazioneEnergetica::EsportaSoggetto(framework::TArchiveSoggetti &Archivio,
-                                                            const std::string &Colonna)
+TAttestatoPrestazioneEnergetica::TSoggettoEsportato
+TAttestatoPrestazioneEnergetica::DatiEsportazione(const std::string &Colonna) const
 {
-    std::string cognome, nome, nominativo;
-    std::vector<std::pair<const char *, Variant>> contatti;
+    TSoggettoEsportato r;
+    std::string &cognome = r.Cognome, &nome = r.Nome;
+    std::vector<std::pair<std::string, Variant>> &contatti = r.Contatti;
     const bool certificatore = Colonna.rfind("CognomeSoggettoCertificatore", 0) == 0 ||
                                Colonna.rfind("NomeSoggettoCertificatore", 0) == 0;
     if (Colonna.empty()) {
-        if (ProprietarioCorrente < 0) return {};
+        if (ProprietarioCorrente < 0) return r;
         const auto owner = [&](const char *n) { return RigheProprietari.Valore(ProprietarioCorrente, n); };
         cognome = Text(owner("Cognome"));
         nome = Text(owner("Nome"));
-        nominativo = Trimmed(cognome + " " + nome);
-        if (nominativo.empty())
+        if (Trimmed(cognome + " " + nome).empty())
             throw EWarning("Nominativo del soggetto non specificata.\rImpossibile effettuare l'esportazione.");
         contatti = {{"Comune", owner("Comune")},
                     {"Provincia", owner("Provincia")},
@@ -812,7 +804,6 @@ std::string TAttestatoPrestazioneEnergetica::EsportaSoggetto(framework::TArchive
     } else if (certificatore) {
         cognome = Text(CampoPre2015(DatiGenerali, ColonnaCertificatore("CognomeSoggettoCertificatore")));
         nome = Text(CampoPre2015(DatiGenerali, ColonnaCertificatore("NomeSoggettoCertificatore")));
-        nominativo = Trimmed(cognome + " " + nome);
         contatti = {{"Indirizzo", CampoPre2015(DatiGenerali, ColonnaCertificatore("IndirizzoSoggettoCertificatore"))},
                     {"Telefono", CampoPre2015(DatiGenerali, ColonnaCertificatore("TelefonoSoggettoCertificatore"))},
                     {"Fax", CampoPre2015(DatiGenerali, ColonnaCertificatore("FaxSoggettoCertificatore"))},
@@ -835,11 +826,20 @@ std::string TAttestatoPrestazioneEnergetica::EsportaSoggetto(framework::TArchive
             cognome = blank == std::string::npos ? tutto : tutto.substr(0, blank);
             nome = blank == std::string::npos ? std::string() : Trimmed(tutto.substr(blank + 1));
         }
-        nominativo = Trimmed(cognome + " " + nome);
         contatti = {{"Indirizzo", CampoPre2015(Certificazioni, "Indirizzo" + base)},
                     {"Telefono", CampoPre2015(Certificazioni, "Telefono" + base)},
                     {"Mail", CampoPre2015(Certificazioni, "Email" + base)}};
     }
+    return r;
+}
+
+std::string TAttestatoPrestazioneEnergetica::EsportaSoggetto(framework::TArchiveSoggetti &Archivio,
+                                                            const std::string &Colonna)
+{
+    if (Colonna.empty() && ProprietarioCorrente < 0) return {};
+    const TSoggettoEsportato dati = DatiEsportazione(Colonna);
+    const std::string &cognome = dati.Cognome, &nome = dati.Nome;
+    const std::string nominativo = Trimmed(cognome + " " + nome);
     if (nominativo.empty())
         throw EWarning("Nominativo del soggetto non specificato.\rImpossibile effettuare l'esportazione.");
     db::TQXTable &t = Archivio.tblSoggetti;
@@ -856,7 +856,7 @@ std::string TAttestatoPrestazioneEnergetica::EsportaSoggetto(framework::TArchive
             {"Posizione", posizione},
         };
         for (const auto &[campo, valore] : campi) t.FieldByName(campo).SetValue(valore);
-        for (const auto &[campo, valore] : contatti)
+        for (const auto &[campo, valore] : dati.Contatti)
             if (t.FindField(campo)) t.FieldByName(campo).SetValue(valore);
         t.Post();
     } catch (...) {

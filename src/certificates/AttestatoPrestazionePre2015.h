@@ -20,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kelvo::document {
@@ -181,7 +182,7 @@ public:
     void SetTestoDatiGenerali(const std::string &Colonna, const std::string &Testo);
     static Variant ValoreDaTesto(const db::TField &Campo, const std::string &Testo);
     // The release date; the expiry follows it (ten years less a day), an empty date clears both.
-    void SetDataRilascio(const Variant &Data);
+    virtual void SetDataRilascio(const Variant &Data);
     // A recommendation cell changed by the user.
     void RaccomandazioniModificate();
     // The cadastral rows (Sezione, Foglio, Mappale, Subalterno, Identificativo:
@@ -211,8 +212,8 @@ public:
     // The subject at the archive's current row into the column: a
     // designer's, the builder's, the works director's, or the certifier's
     // surname or name (any certifier column selects its columns).
-    void ImportSubjectFromArchive(const std::string &Colonna, const db::TDataSet &Soggetto);
-    void ImportOwner(const db::TDataSet &Soggetto);
+    virtual void ImportSubjectFromArchive(const std::string &Colonna, const db::TDataSet &Soggetto);
+    virtual void ImportOwner(const db::TDataSet &Soggetto);
     void EliminaProprietario();
     // Municipality name and province into the owner ("Comune") or the shown certifier.
     void ImportComune(bool Proprietario, const std::string &Nome, const std::string &Provincia);
@@ -220,7 +221,7 @@ public:
     // Appends the subject of the column (a designer, builder, works
     // director or certifier column, or "" for the current owner) under
     // "Elementi esportati" of the user's subjects archive; answers its name.
-    std::string EsportaSoggetto(framework::TArchiveSoggetti &Archivio, const std::string &Colonna);
+    virtual std::string EsportaSoggetto(framework::TArchiveSoggetti &Archivio, const std::string &Colonna);
 
     // --- other commands
     // The lighting power of the certified rooms, kW; EWarning when none.
@@ -239,8 +240,18 @@ public:
     void CaricaRaccomandazioni(const std::string &Testo);
 
 protected:
+    // For a regional certificate of its own method: without a calculation no
+    // engine is made, and the national indexes are left out.
+    TAttestatoPrestazioneEnergetica(document::TDocument &Document, bool IsAPE, bool IndiciNazionali);
     bool InEdit(const db::TDataSet &D) const;
     void EditCertificazioni();
+    // What EsportaSoggetto writes for the subject of the column (see there):
+    // surname, name and the archive's contact fields with their values.
+    struct TSoggettoEsportato {
+        std::string Cognome, Nome;
+        std::vector<std::pair<std::string, Variant>> Contatti;
+    };
+    virtual TSoggettoEsportato DatiEsportazione(const std::string &Colonna) const;
 
 private:
     int FCertificationID = 0;

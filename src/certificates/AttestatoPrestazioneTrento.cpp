@@ -36,54 +36,9 @@ std::vector<std::string> CombustibiliOrdinati(document::TDocument &Document, con
 
 } // namespace
 
-TAttestatoPrestazioneTrento::TAttestatoPrestazioneTrento(document::TDocument &Doc) : Document(Doc)
+TAttestatoPrestazioneTrento::TAttestatoPrestazioneTrento(document::TDocument &Doc)
+    : TAttestatoPrestazioneEnergetica(Doc, true, false)
 {
-    if (!Doc.Certificazioni.Active() || Doc.Certificazioni.IsEmpty())
-        throw EWarning("Nessuna certificazione selezionata");
-    FCertificationID = Doc.Certificazioni.FieldByName("ID").AsInteger();
-    if (Doc.HasEngine()) {
-        Engine = Doc.GetEngine();
-        Risultati = Engine ? Engine->GetCertificazioni()->FindByID(FCertificationID) : nullptr;
-        if (!Risultati) throw EWarning("Calcolo non ancora effettuato");
-        Engine->SetModoCertificazione(true);
-        FModoCertificato = true;
-    }
-    db::CloneDataSet(DatiGenerali, Doc.DatiGenerali, db::ltUnspecified);
-    db::CloneDataSet(Certificazioni, Doc.Certificazioni, db::ltUnspecified);
-    Certificazioni.SetFilter("ID = " + std::to_string(FCertificationID));
-    Certificazioni.SetFiltered(true);
-    Certificazioni.First();
-    DatiCatastali = db::NewSQLQuery(Doc.Connection, "SELECT * FROM Certificazioni_DatiCatastali WHERE ParentID = ?",
-                                    Variant(FCertificationID));
-    DatiCatastali->Open();
-    RigheCatastali.Carica(*DatiCatastali);
-    // The owners of this certification, the key new owners get.
-    Proprietari = db::NewSQLQuery(Doc.Connection, "SELECT * FROM Proprietari WHERE IDCertificazione = ?",
-                                  Variant(FCertificationID));
-    Proprietari->Open();
-    RigheProprietari.Carica(*Proprietari);
-    ProprietarioCorrente = RigheProprietari.Count() > 0 ? 0 : -1;
-}
-
-TAttestatoPrestazioneTrento::~TAttestatoPrestazioneTrento()
-{
-    if (FModoCertificato && Engine) Engine->SetModoCertificazione(false);
-}
-
-bool TAttestatoPrestazioneTrento::InEdit(const db::TDataSet &D) const
-{
-    return D.Active() && (D.State() == db::dsEdit || D.State() == db::dsInsert);
-}
-
-void TAttestatoPrestazioneTrento::EditCertificazioni()
-{
-    if (!Loading && !InEdit(Certificazioni)) Certificazioni.Edit();
-}
-
-bool TAttestatoPrestazioneTrento::Modified() const
-{
-    return InEdit(Certificazioni) || InEdit(DatiGenerali) || RigheCatastali.Modificate() ||
-           RigheProprietari.Modificate();
 }
 
 void TAttestatoPrestazioneTrento::LoadData()
@@ -92,6 +47,7 @@ void TAttestatoPrestazioneTrento::LoadData()
     const auto g = [&](const char *n) { return Text(CampoTrento(DatiGenerali, n)); };
     IndirizzoEdificio = g("Indirizzo") + ", " + g("Civico") + " " + g("CAP");
     Comune = g("Comune");
+    GruppoVisibile[2] = false;
     if (Risultati) {
         for (int s = 0; s < 2; ++s) {
             double potenza = 0;
@@ -120,126 +76,38 @@ void TAttestatoPrestazioneTrento::SaveData()
     Document.Connection.SetModified(true);
 }
 
-void TAttestatoPrestazioneTrento::Execute(const std::function<void()> &ShowModal)
-{
-    const auto chiudi = [this] {
-        if (InEdit(DatiGenerali)) DatiGenerali.Cancel();
-        if (InEdit(Certificazioni)) Certificazioni.Cancel();
-        if (FModoCertificato && Engine) Engine->SetModoCertificazione(false);
-        FModoCertificato = false;
-    };
-    try {
-        LoadData();
-        if (ShowModal) ShowModal();
-    } catch (...) {
-        chiudi();
-        throw;
-    }
-    chiudi();
-}
-
-void TAttestatoPrestazioneTrento::SetCertificazione(const std::string &Colonna, const Variant &Valore)
-{
-    if (Loading) return;
-    EditCertificazioni();
-    Certificazioni.FieldByName(Colonna).SetValue(Valore);
-}
-
-void TAttestatoPrestazioneTrento::SetTestoCertificazione(const std::string &Colonna, const std::string &Testo)
-{
-    if (Loading) return;
-    SetCertificazione(Colonna, TAttestatoPrestazioneEnergetica::ValoreDaTesto(Certificazioni.FieldByName(Colonna), Testo));
-}
-
-void TAttestatoPrestazioneTrento::SetTestoDatiGenerali(const std::string &Colonna, const std::string &Testo)
-{
-    if (Loading) return;
-    const Variant v = TAttestatoPrestazioneEnergetica::ValoreDaTesto(DatiGenerali.FieldByName(Colonna), Testo);
-    if (!InEdit(DatiGenerali)) DatiGenerali.Edit();
-    DatiGenerali.FieldByName(Colonna).SetValue(v);
-    EditCertificazioni();
-}
-
-void TAttestatoPrestazioneTrento::SetDatiIngresso(int Valore)
-{
-    if (Valore == 1 || Valore == 2) SetCertificazione("DatiIngresso", Valore);
-}
-
 void TAttestatoPrestazioneTrento::SetDataRilascio(const Variant &Data)
 {
     const bool vuota = Data.IsNullOrEmpty() || Data.AsDateTime() == 0;
     SetCertificazione("DataRilascio", vuota ? Variant::Null() : Data);
 }
 
-int TAttestatoPrestazioneTrento::AggiungiDatoCatastale()
+void TAttestatoPrestazioneTrento::ImportSubjectIntoCertificate(const std::string &Colonna, const std::string &Cognome,
+                                                               const std::string &Nome, const db::TDataSet &Soggetto)
 {
-    const int r = RigheCatastali.Aggiungi({{"ParentID", Variant(FCertificationID)}});
-    EditCertificazioni();
-    return r;
-}
-
-void TAttestatoPrestazioneTrento::SetDatoCatastale(int Riga, const std::string &Colonna, const std::string &Valore)
-{
-    if (Loading) return;
-    const std::string t = Trimmed(Valore);
-    if (Utf8Length(t) > 50) throw EWarning("Il dato catastale non pu\u00f2 superare i 50 caratteri.");
-    RigheCatastali.SetValore(Riga, Colonna, t.empty() ? Variant::Null() : Variant(t));
-    EditCertificazioni();
-}
-
-void TAttestatoPrestazioneTrento::EliminaDatoCatastale(int Riga)
-{
-    RigheCatastali.Elimina(Riga);
-    EditCertificazioni();
-}
-
-void TAttestatoPrestazioneTrento::AppendOwner()
-{
-    ProprietarioCorrente = RigheProprietari.Aggiungi({{"IDCertificazione", Variant(FCertificationID)}});
-    EditCertificazioni();
-}
-
-void TAttestatoPrestazioneTrento::SetProprietario(const std::string &Colonna, const Variant &Valore)
-{
-    if (Loading || ProprietarioCorrente < 0) return;
-    RigheProprietari.SetValore(ProprietarioCorrente, Colonna, Valore);
-    EditCertificazioni();
-}
-
-void TAttestatoPrestazioneTrento::EliminaProprietario()
-{
-    if (ProprietarioCorrente < 0) return;
-    RigheProprietari.Elimina(ProprietarioCorrente);
-    ProprietarioCorrente = std::min(ProprietarioCorrente, RigheProprietari.Count() - 1);
-    EditCertificazioni();
+    TAttestatoPrestazioneEnergetica::ImportSubjectIntoCertificate(Colonna, Cognome, Nome, Soggetto);
+    if (Certificazioni.FindField("FAX" + Colonna))
+        Certificazioni.FieldByName("FAX" + Colonna).SetValue(CampoTrento(Soggetto, "Fax"));
 }
 
 void TAttestatoPrestazioneTrento::ImportSubjectFromArchive(const std::string &Colonna, const db::TDataSet &Soggetto)
 {
-    const std::string cognome = Text(CampoTrento(Soggetto, "CognomeSoggetto"));
-    const std::string nome = Text(CampoTrento(Soggetto, "NomeSoggetto"));
     if (!InEdit(DatiGenerali)) DatiGenerali.Edit();
     EditCertificazioni();
+    if (Colonna != "CognomeSoggettoCertificatore" && Colonna != "NomeSoggettoCertificatore") {
+        TAttestatoPrestazioneEnergetica::ImportSubjectFromArchive(Colonna, Soggetto);
+        return;
+    }
     const auto gen = [&](const std::string &c, const Variant &v) {
         if (DatiGenerali.FindField(c)) DatiGenerali.FieldByName(c).SetValue(v);
     };
-    if (Colonna == "CognomeSoggettoCertificatore" || Colonna == "NomeSoggettoCertificatore") {
-        gen("CognomeSoggettoCertificatore", cognome);
-        gen("NomeSoggettoCertificatore", nome);
-        const std::pair<const char *, const char *> campi[] = {
-            {"IndirizzoSoggettoCertificatore", "Indirizzo"}, {"TelefonoSoggettoCertificatore", "Telefono"},
-            {"FAXSoggettoCertificatore", "Fax"},             {"EmailSoggettoCertificatore", "Mail"},
-            {"TitoloSoggettoCertificatore", "Titolo"},       {"OrdineSoggettoCertificatore", "Ordine/Iscrizione"},
-        };
-        for (const auto &[colonna, campo] : campi) gen(colonna, CampoTrento(Soggetto, campo));
-        return;
-    }
-    Certificazioni.FieldByName(Colonna).SetValue(Trimmed(cognome + " " + nome));
-    const std::pair<const char *, const char *> contatti[] = {
-        {"Indirizzo", "Indirizzo"}, {"Telefono", "Telefono"}, {"FAX", "Fax"}, {"Email", "Mail"}};
-    for (const auto &[prefisso, campo] : contatti)
-        if (Certificazioni.FindField(prefisso + Colonna))
-            Certificazioni.FieldByName(prefisso + Colonna).SetValue(CampoTrento(Soggetto, campo));
+    const std::pair<const char *, const char *> campi[] = {
+        {"CognomeSoggettoCertificatore", "CognomeSoggetto"}, {"NomeSoggettoCertificatore", "NomeSoggetto"},
+        {"IndirizzoSoggettoCertificatore", "Indirizzo"},     {"TelefonoSoggettoCertificatore", "Telefono"},
+        {"FAXSoggettoCertificatore", "Fax"},                 {"EmailSoggettoCertificatore", "Mail"},
+        {"TitoloSoggettoCertificatore", "Titolo"},           {"OrdineSoggettoCertificatore", "Ordine/Iscrizione"},
+    };
+    for (const auto &[colonna, campo] : campi) gen(colonna, CampoTrento(Soggetto, campo));
 }
 
 void TAttestatoPrestazioneTrento::ImportOwner(const db::TDataSet &Soggetto)
@@ -251,18 +119,16 @@ void TAttestatoPrestazioneTrento::ImportOwner(const db::TDataSet &Soggetto)
     RigheProprietari.SetValore(ProprietarioCorrente, "CodiceFiscale", CampoTrento(Soggetto, "Codice_Fiscale"));
 }
 
-void TAttestatoPrestazioneTrento::CheckStampa() const
+TAttestatoPrestazioneEnergetica::TSoggettoEsportato
+TAttestatoPrestazioneTrento::DatiEsportazione(const std::string &Colonna) const
 {
-    if (!Document.HasEngine() || !Risultati) throw EWarning("Calcolo non ancora effettuato");
-}
-
-void TAttestatoPrestazioneTrento::CancelEdits()
-{
-    if (InEdit(DatiGenerali)) DatiGenerali.Cancel();
-    if (InEdit(Certificazioni)) Certificazioni.Cancel();
-    RigheCatastali.Carica(*DatiCatastali);
-    RigheProprietari.Carica(*Proprietari);
-    ProprietarioCorrente = RigheProprietari.Count() > 0 ? 0 : -1;
+    TSoggettoEsportato r = TAttestatoPrestazioneEnergetica::DatiEsportazione(Colonna);
+    const bool certificatore = Colonna == "CognomeSoggettoCertificatore" || Colonna == "NomeSoggettoCertificatore";
+    if (Colonna.empty())
+        r.Contatti.emplace_back("Codice_Fiscale", RigheProprietari.Valore(ProprietarioCorrente, "CodiceFiscale"));
+    else if (!certificatore)
+        r.Contatti.emplace_back("Fax", CampoTrento(Certificazioni, "FAX" + Colonna));
+    return r;
 }
 
 } // namespace kelvo::certificates

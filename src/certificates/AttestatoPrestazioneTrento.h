@@ -1,76 +1,46 @@
 #pragma once
 // The certificate of a document calculated with the method of the
-// autonomous province of Trento as its dialog edits it: the certificate
-// record, the cadastral rows, the owners of the certification with their tax
-// code, the subjects and the certifier, and the plant summary the
-// calculation gives. Nothing reaches the database before SaveData.
+// autonomous province of Trento as its dialog edits it: the pre-2015
+// certificate with the owners' tax code, one certifier, the fax numbers of
+// the subjects and the heating and hot-water plants only; no recommended
+// measures and no national indexes. Nothing reaches the database before
+// SaveData.
 
 #include "certificates/AttestatoPrestazionePre2015.h"
 
-#include <array>
-#include <functional>
-#include <memory>
 #include <string>
 
 namespace kelvo::certificates {
 
-class TAttestatoPrestazioneTrento {
+class TAttestatoPrestazioneTrento : public TAttestatoPrestazioneEnergetica {
 public:
     // Works on the document's current certification; EWarning "Calcolo non
-    // ancora effettuato" when the calculated engine lacks it.
+    // ancora effettuato" when the calculated engine lacks it. Without a
+    // calculation there is no engine.
     explicit TAttestatoPrestazioneTrento(document::TDocument &Document);
-    ~TAttestatoPrestazioneTrento();
-    TAttestatoPrestazioneTrento(const TAttestatoPrestazioneTrento &) = delete;
-    TAttestatoPrestazioneTrento &operator=(const TAttestatoPrestazioneTrento &) = delete;
 
-    void LoadData();
-    void SaveData();
-    // LoadData, the window, then the pending edits cancelled and the
-    // certificate mode off, also after an error.
-    void Execute(const std::function<void()> &ShowModal);
+    // The address, the municipality and, with a calculation, the fuels and
+    // the nominal power of heating and hot water (Combustibili, Potenze and
+    // GruppoVisibile 0 and 1; the cooling group stays hidden).
+    void LoadData() override;
+    // The general data, the certificate, the cadastral rows and the owners.
+    void SaveData() override;
+    // The contacts of the certificate's subjects include the fax.
+    void ImportSubjectIntoCertificate(const std::string &Colonna, const std::string &Cognome, const std::string &Nome,
+                                      const db::TDataSet &Soggetto) override;
+    // The certifier's columns from the archive subject; any other subject as
+    // the base does, with the general data in edit.
+    void ImportSubjectFromArchive(const std::string &Colonna, const db::TDataSet &Soggetto) override;
+    // A new owner with name, surname and tax code.
+    void ImportOwner(const db::TDataSet &Soggetto) override;
+    // The release date alone: the Trento certificate keeps no expiry.
+    void SetDataRilascio(const Variant &Data) override;
 
-    document::TDocument &Document;
-    engine::IUNIEnginePtr Engine;
-    engine::IUNICertificazionePtr Risultati;
-    bool Loading = false;
-    db::TQXDataSet DatiGenerali, Certificazioni;
-    std::unique_ptr<db::TQXQuery> DatiCatastali, Proprietari;
-    TRigheDettaglio RigheCatastali, RigheProprietari;
-    int ProprietarioCorrente = -1;
+    std::string Comune;
 
-    // What LoadData prepared for the window: heating and hot water.
-    std::string IndirizzoEdificio, Comune;
-    std::array<std::string, 2> Combustibili;
-    std::array<Variant, 2> Potenze{Variant::Null(), Variant::Null()};
-    std::array<bool, 2> GruppoVisibile{true, true};
-    bool StampaChiude = false;
-
-    int CertificationID() const { return FCertificationID; }
-    bool HasCalculation() const { return Risultati != nullptr; }
-    bool Modified() const;
-    void SetTestoCertificazione(const std::string &Colonna, const std::string &Testo);
-    void SetTestoDatiGenerali(const std::string &Colonna, const std::string &Testo);
-    void SetCertificazione(const std::string &Colonna, const Variant &Valore);
-    void SetDatiIngresso(int Valore);
-    void SetDataRilascio(const Variant &Data);
-    int AggiungiDatoCatastale();
-    void SetDatoCatastale(int Riga, const std::string &Colonna, const std::string &Valore);
-    void EliminaDatoCatastale(int Riga);
-    void AppendOwner();
-    void SetProprietario(const std::string &Colonna, const Variant &Valore);
-    void EliminaProprietario();
-    // The archive subject into a designer's, the builder's, the works
-    // director's column, or (any certifier column) into the certifier's.
-    void ImportSubjectFromArchive(const std::string &Colonna, const db::TDataSet &Soggetto);
-    void ImportOwner(const db::TDataSet &Soggetto);
-    void CheckStampa() const;
-    void CancelEdits();
-
-private:
-    int FCertificationID = 0;
-    bool FModoCertificato = false;
-    bool InEdit(const db::TDataSet &D) const;
-    void EditCertificazioni();
+protected:
+    // The owner's tax code and the subjects' fax go to the archive too.
+    TSoggettoEsportato DatiEsportazione(const std::string &Colonna) const override;
 };
 
 } // namespace kelvo::certificates

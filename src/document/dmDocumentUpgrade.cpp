@@ -15,6 +15,7 @@
 #include "lib/xml/XMLDocument.h"
 
 #include <charconv>
+#include <cmath>
 #include <mutex>
 #include <sstream>
 
@@ -419,6 +420,37 @@ void Step1_23(TUpgrade &u)
            {calcoli->Value(0, "ScenarioScelto"), general.Value(0, "ID")});
 }
 
+// The envelope descriptions of the certificate were declared as whole
+// numbers although the certificate dialog writes text into them; their
+// numbers are kept as the text of the number.
+const char *const kTipologieInvolucro[] = {"TipologiaCopertura", "TipologiaTelaio", "TipologiaVetro",
+                                           "TipologiaOmbreggiatura"};
+
+void Step1_25(TUpgrade &u)
+{
+    std::vector<std::string> present;
+    {
+        TRows columns(u.oldDb, "SELECT * FROM Certificazioni WHERE 0 = 1");
+        for (const char *c : kTipologieInvolucro)
+            if (columns.Has(c)) present.push_back(c);
+    }
+    if (present.empty()) return;
+    std::string select = "SELECT ID";
+    for (const std::string &c : present) select += ", [" + c + "]";
+    TRows rows(u.oldDb, select + " FROM Certificazioni");
+    for (size_t r = 0; r < rows.Count(); ++r)
+        for (const std::string &c : present) {
+            const Variant &v = rows.Value(r, c);
+            if (v.IsNullOrEmpty() || v.IsText()) continue;
+            // A whole number in a real reads as that number, not with its decimals.
+            const double x = v.AsFloat();
+            const std::string text = std::isfinite(x) && x == std::floor(x) && std::fabs(x) < 1e15
+                                         ? std::to_string(int64_t(x))
+                                         : v.AsString();
+            u.Exec("UPDATE Certificazioni SET [" + c + "] = ? WHERE ID = ?", {text, rows.Value(r, "ID")});
+        }
+}
+
 struct TStep {
     uint16_t below;
     void (*run)(TUpgrade &);
@@ -429,6 +461,7 @@ const TStep kSteps[] = {
     {Ver(1, 4), Step1_4},   {Ver(1, 9), Step1_9},   {Ver(1, 10), Step1_10}, {Ver(1, 11), Step1_11},
     {Ver(1, 12), Step1_12}, {Ver(1, 13), Step1_13}, {Ver(1, 14), Step1_14}, {Ver(1, 15), Step1_15},
     {Ver(1, 16), Step1_16}, {Ver(1, 17), Step1_17}, {Ver(1, 21), Step1_21}, {Ver(1, 23), Step1_23},
+    {Ver(1, 25), Step1_25},
 };
 
 // Below this version the stored results were made by an older calculation.

@@ -8,6 +8,9 @@
 #include "certificates/AttestatoPrestazioneTrento.h"
 #include "editor/EdificioCalcolo.h"
 #include "framework/MemData.h"
+#include "framework/dmArchiveSoggetti.h"
+#include "framework/dmDocsManager.h"
+#include "lib/db/GenUtilsData.h"
 #include "lib/util/Exceptions.h"
 
 namespace kelvo::certificates {
@@ -56,7 +59,8 @@ TEST_F(AttestatoTrento, WithoutHotWaterItsGroupHidesAndHeatingShowsItsFuelAndPow
     {
         // Not calculated: the groups stay, empty, and the print is refused.
         auto a = Apri();
-        EXPECT_EQ(a->GruppoVisibile, (std::array<bool, 2>{true, true}));
+        // Heating and hot water; the Trento certificate has no cooling group.
+        EXPECT_EQ(a->GruppoVisibile, (std::array<bool, 3>{true, true, false}));
         EXPECT_TRUE(a->Potenze[0].IsNull());
         EXPECT_FALSE(a->StampaChiude);
         EXPECT_THROW(a->CheckStampa(), EWarning);
@@ -113,6 +117,61 @@ TEST_F(AttestatoTrento, TheBuilderFromTheArchiveFillsItsOwnColumnsOnly)
     EXPECT_EQ(g[1].AsString(), "Anna");
     EXPECT_EQ(g[2].AsString(), "Architetto");
     EXPECT_EQ(g[3].AsString(), "Ordine TN 9");
+}
+
+// What the owner and subject buttons write to the user's subjects archive:
+// the owner's tax code, the builder's fax and the certifier's contacts (the
+// project keeps no fax of the certifier).
+TEST_F(AttestatoTrento, ExportedOwnersAndSubjectsKeepTheirTaxCodeAndFax)
+{
+    framework::TArchiveSoggetti *archivio = manager->GetUserArchiveSoggetti();
+    ASSERT_NE(archivio, nullptr);
+    auto a = Apri();
+    a->ImportOwner(*Soggetto());
+    a->ImportSubjectFromArchive("Costruttore", *Soggetto());
+    a->ImportSubjectFromArchive("CognomeSoggettoCertificatore", *Soggetto());
+    const auto riga = [&](const std::string &nome) {
+        return db::LookupValue(archivio->Connection,
+                               "SELECT CognomeSoggetto, NomeSoggetto, Codice_Fiscale, Fax, Indirizzo, Tipo, Titolo "
+                               "FROM Soggetti WHERE Nome = ?",
+                               Variant(nome));
+    };
+    const std::string proprietario = a->EsportaSoggetto(*archivio, "");
+    Variant r = riga(proprietario);
+    ASSERT_TRUE(r.IsArray()) << proprietario;
+    EXPECT_EQ(r[0].AsString(), "Verdi");
+    EXPECT_EQ(r[1].AsString(), "Anna");
+    EXPECT_EQ(r[2].AsString(), "VRDNNA80A41L378Z");
+    EXPECT_EQ(r[5].AsInteger(), 8);
+
+    // The builder's column holds "Verdi Anna": split at its first blank.
+    const std::string costruttore = a->EsportaSoggetto(*archivio, "Costruttore");
+    r = riga(costruttore);
+    ASSERT_TRUE(r.IsArray()) << costruttore;
+    EXPECT_EQ(r[0].AsString(), "Verdi");
+    EXPECT_EQ(r[1].AsString(), "Anna");
+    EXPECT_EQ(r[3].AsString(), "0461 124");
+    EXPECT_EQ(r[4].AsString(), "Via Belenzani 1");
+    EXPECT_TRUE(r[2].IsNullOrEmpty());
+
+    const std::string certificatore = a->EsportaSoggetto(*archivio, "CognomeSoggettoCertificatore");
+    r = riga(certificatore);
+    ASSERT_TRUE(r.IsArray()) << certificatore;
+    EXPECT_EQ(r[4].AsString(), "Via Belenzani 1");
+    EXPECT_EQ(r[6].AsString(), "Architetto");
+    // Three rows of one name, each its own.
+    EXPECT_NE(proprietario, costruttore);
+    EXPECT_NE(costruttore, certificatore);
+
+    // Nothing to export without a name.
+    a->AppendOwner();
+    try {
+        a->EsportaSoggetto(*archivio, "");
+        FAIL();
+    } catch (const EWarning &e) {
+        EXPECT_STREQ(e.what(), "Nominativo del soggetto non specificata.\rImpossibile effettuare l'esportazione.");
+    }
+    a->CancelEdits();
 }
 
 TEST_F(AttestatoTrento, ClosingWithoutSavingLeavesTheDocumentAsItWas)

@@ -7,7 +7,13 @@
 #include "certificates/AttestatoQualificazione.h"
 #include "certificates/dmStampaAttestatoQualificazione.h"
 #include "editor/EdificioCalcolo.h"
+#include "engine/envelope/ZoneTermiche.h"
+#include "engine/plants/CentraliTermiche.h"
+#include "engine/plants/Generatori.h"
+#include "engine/plants/GeneratoriCombustione.h"
+#include "reports/ReportFormat.h"
 #include "framework/AppConf.h"
+#include "lib/db/GenUtilsData.h"
 #include "lib/util/Exceptions.h"
 #include "reports/PdfProva.h"
 
@@ -168,6 +174,95 @@ TEST_F(AllegatoA, ThePageShowsTheBuildingThePlantAndOnlyTheOwnersOfItsCertificat
     EXPECT_NE(testo.find(a->Indice + " " + a->Unita + " anno"), std::string::npos) << a->Indice;
     if (const char *copia = std::getenv("KELVO_PDF_COPIA"))
         std::filesystem::copy_file(pdf, copia, std::filesystem::copy_options::overwrite_existing);
+}
+
+TEST_F(AllegatoA, AHeatPumpAloneIsCountedAtItsUsefulPowerOnElectricity)
+{
+    PompaDiCaloreAriaAcqua();
+    ASSERT_NO_FATAL_FAILURE(Calcola());
+    auto a = Apri();
+    const engine::IUNIGeneratoriPtr generatori = a->Engine->GetCentraliTermiche()->FindByID(centrale)->GetGeneratori();
+    ASSERT_EQ(generatori->GetCount(), 1);
+    EXPECT_FALSE(a->AlFocolare);
+    EXPECT_EQ(a->EtichettaPotenza, "Potenza utile nominale");
+    EXPECT_EQ(a->Potenza, reports::FormatFloatVariant(Variant(generatori->GetItem(0)->GetPnh()), 1));
+    EXPECT_EQ(a->TipoGeneratore, "Pompa di calore");
+    EXPECT_EQ(a->Combustibile, "Energia elettrica");
+    EXPECT_FALSE(a->Condensazione);
+    EXPECT_EQ(Var(*a, "alFocolare"), "False");
+}
+
+// A second heating plant on the zone, as the calculation would link it: its
+// type against the first plant's (Null, read as 0), and its regulation
+// text, already contained in the first one's, not repeated.
+TEST_F(AllegatoA, TwoPlantsOfDifferentTypesMakeAMixedPlant)
+{
+    Esegui("UPDATE CentraliTermiche SET Regolatori = 'Climatica con sonda esterna' WHERE ID = ?", centrale);
+    ASSERT_NO_FATAL_FAILURE(Calcola());
+    const Variant cartella = Valore("SELECT ParentID FROM Tree WHERE ID = ?", centrale);
+    Esegui("INSERT INTO Tree (ParentID, Posizione, Tipo, Nome) VALUES (?, 2, ?, 'Centrale 2')",
+           Variant::Array({cartella, Variant(document::tree::kCentraleTermica)}));
+    const int seconda = Valore("SELECT Max(ID) FROM Tree").AsInteger();
+    Esegui("INSERT INTO CentraliTermiche (ID, Regolatori) VALUES (?, ' Climatica ')", seconda);
+    const int metano = Valore("SELECT Max(ID) FROM Combustibili").AsInteger();
+    auto a = Apri();
+    EXPECT_EQ(a->TestoTipoImpianto, "Impianto autonomo");
+    EXPECT_EQ(a->Potenza, "25,0");
+
+    using engine::TUNIServizio;
+    engine::IUNICentraleTermicaPtr c = a->Engine->GetCentraliTermiche()->Add();
+    c->SetID(seconda);
+    auto g = engine::AsIntf<engine::IUNIGeneratore>(c->GetGeneratori()->AddByName("GeneratoreCombustione"));
+    g->SetID(seconda + 1);
+    g->SetServizi({TUNIServizio::ueServizioRiscaldamento});
+    g->SetIDCombustibile(metano);
+    engine::Supports<engine::IUNIGeneratoreCombustione>(g)->SetPcn(10);
+    const engine::IUNISubalternoPtr unita = a->Risultati->GetSubalterni()->GetItem(0)->GetSubalterno();
+    auto *zona = dynamic_cast<engine::TUNIZonaTermica *>(unita->GetZoneTermiche()->GetItem(0).get());
+    ASSERT_NE(zona, nullptr);
+    zona->GetCentraliTermiche()->Add(c, {TUNIServizio::ueServizioRiscaldamento});
+
+    const struct {
+        Variant Tipo;
+        const char *Testo;
+    } casi[] = {{Variant::Null(), "Impianto autonomo"}, {Variant(0), "Impianto autonomo"},
+                {Variant(1), "Impianto misto"}, {Variant(2), "Impianto misto"}};
+    for (const auto &caso : casi) {
+        SCOPED_TRACE(caso.Testo);
+        Esegui("UPDATE CentraliTermiche SET TipoImpianto = ? WHERE ID = ?", Variant::Array({caso.Tipo, Variant(seconda)}));
+        a->Prepara();
+        EXPECT_EQ(a->TestoTipoImpianto, caso.Testo);
+        EXPECT_EQ(a->Regolazione, "Climatica con sonda esterna");
+        EXPECT_EQ(a->Combustibile, "Gas naturale");
+        // The furnace powers of both plants' boilers.
+        EXPECT_EQ(a->Potenza, "35,0");
+        EXPECT_EQ(Var(*a, "TipoImpianto"), caso.Testo);
+    }
+}
+
+TEST_F(AllegatoA, AnAbruzzoDocumentPrintsOnlyItsFirstOwner)
+{
+    Esegui("INSERT INTO Proprietari (IDCertificazione, Cognome, Nome) VALUES (?, 'Rossi', 'Maria')", certificazione);
+    Esegui("INSERT INTO Proprietari (IDCertificazione, Cognome, Nome) VALUES (?, 'Bianchi', 'Luca')", certificazione);
+    ASSERT_NO_FATAL_FAILURE(Calcola());
+    auto a = Apri();
+    {
+        auto m = framework::TPrintBase::Create<TStampaAllegatoA>(*doc, *a);
+        EXPECT_EQ(m->Proprietari->RecordCount(), 2);
+    }
+    Esegui("UPDATE DatiGenerali SET MetodoCalcolo = 9");
+    db::RequeryDataSet(doc->DatiGenerali);
+    ASSERT_TRUE(doc->IsMetodoAbruzzo());
+    auto m = framework::TPrintBase::Create<TStampaAllegatoA>(*doc, *a);
+    ASSERT_EQ(m->Proprietari->RecordCount(), 1);
+    ASSERT_NO_THROW(m->CreateReport());
+    const std::string pdf = dir + "/abruzzo.pdf";
+    ASSERT_GE(ScriviPdf(m->GetOutputFileName(), pdf), 1);
+    const std::string testo =
+        std::regex_replace(Uscita("pdftotext -layout '" + pdf + "' -"), std::regex("[ \\t]+"), " ");
+    const bool rossi = testo.find("Rossi Maria") != std::string::npos;
+    const bool bianchi = testo.find("Bianchi Luca") != std::string::npos;
+    EXPECT_TRUE(rossi != bianchi) << testo;
 }
 
 } // namespace

@@ -274,7 +274,7 @@ TEST_F(DocumentTest, AContainerWithoutATableTheDocumentReadsIsRefusedUnchanged)
             d.Open(copy, false, false);
             d.ExecuteNative("PRAGMA foreign_keys = OFF; DROP TABLE " + std::string(table));
         }
-        const std::string file = MakeContainer(Doc(std::string("Senza") + table + ".kvdoc3"), "1.24", copy);
+        const std::string file = MakeContainer(Doc(std::string("Senza") + table + ".kvdoc3"), ProgramVersionText(), copy);
         const std::string before = framework::testing::FileBytes(file);
         std::vector<std::string> attachments;
         EXPECT_EQ(framework::testing::WarningOf([&] { TDocument::ClassRef().PrepareWorkFile(file, false, &attachments); }),

@@ -7,6 +7,8 @@
 #include "document/dmDocument.h"
 #include "framework/DocumentContainer.h"
 #include "framework/KelvoUtils.h"
+#include "lib/db/GenUtilsData.h"
+#include "lib/db/QXDatasets.h"
 #include "lib/db/SqliteDatabase.h"
 #include "lib/xml/XMLDocument.h"
 
@@ -504,6 +506,47 @@ TEST_F(UpgradeTest, ScenarioPipeRunsMoveToTheirOwnTable)
     EXPECT_EQ(moved[0][1].AsInteger(), 3);
     EXPECT_DOUBLE_EQ(moved[0][2].AsFloat(), 8);
     EXPECT_DOUBLE_EQ(moved[0][3].AsFloat(), 0.03);
+}
+
+TEST_F(UpgradeTest, EnvelopeDescriptionsBecomeTextKeepingTheirNumbers)
+{
+    MakeOld(V(1, 24));
+    // Before, the four descriptions were whole-number columns.
+    const char *const columns[] = {"TipologiaCopertura", "TipologiaTelaio", "TipologiaVetro", "TipologiaOmbreggiatura"};
+    for (const char *c : columns) {
+        old->ExecuteNative(std::string("ALTER TABLE Certificazioni DROP COLUMN ") + c);
+        old->ExecuteNative(std::string("ALTER TABLE Certificazioni ADD ") + c + " LONG");
+    }
+    const int certificate = Node(40, "Certificato");
+    Run("INSERT INTO Certificazioni (ID, TipologiaCopertura, TipologiaTelaio, TipologiaVetro) VALUES (?, 2, 0, 3.0)",
+        {certificate});
+    Upgrade();
+    const auto row =
+        Rows("SELECT TipologiaCopertura, TipologiaTelaio, TipologiaVetro, TipologiaOmbreggiatura FROM Certificazioni");
+    ASSERT_EQ(row.size(), 1u);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(row[0][size_t(i)].IsText()) << i;
+    EXPECT_EQ(row[0][0].AsString(), "2");
+    EXPECT_EQ(row[0][1].AsString(), "0");
+    EXPECT_EQ(row[0][2].AsString(), "3");
+    EXPECT_TRUE(row[0][3].IsNull());
+    upgraded.Close();
+
+    // The certificate dialog writes its descriptions as text: they are stored as typed.
+    db::TQXConnection connection;
+    connection.SetConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=\"" + workFile +
+                                   "\";Jet OLEDB:Engine Type=5");
+    connection.Open();
+    auto q = db::NewSQLQuery(connection, "SELECT * FROM Certificazioni WHERE ID = ?", Variant(certificate));
+    q->Open();
+    q->Edit();
+    q->FieldByName("TipologiaCopertura").SetValue(std::string("Tetto a falde in legno"));
+    q->FieldByName("TipologiaVetro").SetValue(std::string("Doppio vetro basso emissivo"));
+    q->Post();
+    connection.Close();
+    upgraded.Open(workFile, true, false);
+    EXPECT_EQ(Value("SELECT TipologiaCopertura FROM Certificazioni").AsString(), "Tetto a falde in legno");
+    EXPECT_EQ(Value("SELECT TipologiaVetro FROM Certificazioni").AsString(), "Doppio vetro basso emissivo");
+    EXPECT_EQ(Value("SELECT TipologiaTelaio FROM Certificazioni").AsString(), "0");
 }
 
 TEST_F(UpgradeTest, AccountingRoomsAndSeasonsWithoutTheirNodeAreDropped)

@@ -228,10 +228,13 @@ TEST_F(DocsManagerTest, FailedOpensLeaveNothing)
     EXPECT_EQ(manager->RecentFiles().IndexOfFile(gone), -1);
 
     // A newer document: the warning names both versions.
-    const std::string newer = MakeContainer(Doc("Nuovo.kvdoc3"), "1.24", TemplateCopy(dir + "/src/new.mdb", 0x0201));
+    const std::string newer =
+        MakeContainer(Doc("Nuovo.kvdoc3"), ProgramVersionText(), TemplateCopy(dir + "/src/new.mdb", 0x0201));
     const std::string message = WarningOf([&] { manager->OpenDocument(newer); });
     EXPECT_NE(message.find("struttura più recente"), std::string::npos) << message;
-    EXPECT_NE(message.find("Versione documento: 2.1\r\nVersione gestita dal programma: 1.24"), std::string::npos) << message;
+    EXPECT_NE(message.find("Versione documento: 2.1\r\nVersione gestita dal programma: " + ProgramVersionText()),
+              std::string::npos)
+        << message;
 
     EXPECT_TRUE(manager->Documents().empty());
     EXPECT_EQ(manager->CurrentDocument(), nullptr);
@@ -335,7 +338,8 @@ TEST_F(DocsManagerTest, ADocumentWithoutATableItReadsIsRefusedUnchanged)
             d.Open(database, false, false);
             d.ExecuteNative(std::string("DROP TABLE ") + table);
         }
-        const std::string file = MakeContainer(Doc(std::string("Senza") + table + ".kvdoc3"), "1.24", database);
+        const std::string file =
+            MakeContainer(Doc(std::string("Senza") + table + ".kvdoc3"), ProgramVersionText(), database);
         const std::string before = FileBytes(file);
         EXPECT_EQ(WarningOf([&] { manager->OpenDocument(file); }), "Documento \"" + file + "\" non valido");
         EXPECT_EQ(FileBytes(file), before);

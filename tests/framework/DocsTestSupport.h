@@ -106,6 +106,11 @@ struct DocsFolder : ::testing::Test {
     std::string Doc(const std::string &name) const { return docs + "/" + name; }
     std::string Template() const { return app + "/Template.mdb"; }
     uint16_t ProgramVersion() const { return db::ReadDatabaseVersion(Template(), ""); }
+    // The same as the descriptor and the messages write it ("1.25").
+    std::string ProgramVersionText() const
+    {
+        return std::to_string(ProgramVersion() >> 8) + "." + std::to_string(ProgramVersion() & 0xFF);
+    }
 
     // Everything in the working-copies folder (files and side folders).
     std::vector<std::string> WorkFiles() const

@@ -216,7 +216,7 @@ TEST_F(DocumentBaseTest, SaveAndPrepareAgainKeepDataAttachmentsAndDescriptor)
     ASSERT_TRUE(xml);
     TDocumentInfo info;
     info.LoadFromText(*xml);
-    EXPECT_EQ(info.GetValue("document", "version").AsString(), "1.24");
+    EXPECT_EQ(info.GetValue("document", "version").AsString(), ProgramVersionText());
     EXPECT_EQ(info.GetValue("document", "creation").AsString(), ProgramStampText());
     EXPECT_FALSE(info.GetValue("document", "creationdate").IsNull());
     EXPECT_TRUE(info.GetValue("document", "conversion").IsNull());
@@ -247,7 +247,9 @@ TEST_F(DocumentBaseTest, NeedsConversionByTheDescriptorsVersion)
         bool needs;
         uint16_t parsed;
     };
-    const Case cases[] = {{"1.3", true, 259}, {"1.24", false, 280}, {"0.9", true, 9}, {"", true, 0}};
+    const std::string attuale = ProgramVersionText();
+    const Case cases[] = {
+        {"1.3", true, 259}, {attuale.c_str(), false, ProgramVersion()}, {"0.9", true, 9}, {"", true, 0}};
     for (const Case &c : cases) {
         const std::string file = MakeContainer(Doc("v.kvdoc3"), c.version, database);
         uint16_t version = 1;
@@ -268,7 +270,7 @@ TEST_F(DocumentBaseTest, NewerDocumentIsRefusedNamingBothVersions)
         "Il documento ha una struttura più recente rispetto a quella gestita dal programma.\r\n"
         "È necessario pertanto aggiornare il programma per poter aprire il documento.\r\n"
         "Contattare l'assistenza tecnica Tessaril per ulteriori dettagli.\r\n\r\n"
-        "Versione documento: 1.30\r\nVersione gestita dal programma: 1.24";
+        "Versione documento: 1.30\r\nVersione gestita dal programma: " + ProgramVersionText();
 
     // By the descriptor, before anything is extracted.
     const std::string newer = TemplateCopy(dir + "/src/newer.mdb", 0x011E);
@@ -277,7 +279,7 @@ TEST_F(DocumentBaseTest, NewerDocumentIsRefusedNamingBothVersions)
     EXPECT_EQ(WarningOf([&] { cls.NeedsConversion(byDescriptor, version); }), expected);
 
     // By the database, when the descriptor says less.
-    const std::string byDatabase = MakeContainer(Doc("b.kvdoc3"), "1.24", newer, {Template()});
+    const std::string byDatabase = MakeContainer(Doc("b.kvdoc3"), ProgramVersionText(), newer, {Template()});
     std::vector<std::string> attachments;
     EXPECT_EQ(WarningOf([&] { cls.PrepareWorkFile(byDatabase, false, &attachments); }), expected);
     EXPECT_TRUE(attachments.empty());
@@ -326,7 +328,8 @@ TEST_F(DocumentBaseTest, OlderMinorVersionIsRebuiltKeepingItsAttachments)
 
 TEST_F(DocumentBaseTest, EqualVersionsWithForceRestructureStillRebuild)
 {
-    const std::string file = MakeContainer(Doc("Pari.kvdoc3"), "1.24", TemplateCopy(dir + "/src/db.mdb", ProgramVersion()));
+    const std::string file =
+        MakeContainer(Doc("Pari.kvdoc3"), ProgramVersionText(), TemplateCopy(dir + "/src/db.mdb", ProgramVersion()));
     TPrepareInfo info;
     const std::string workFile = cls.PrepareWorkFile(file, true, nullptr, false, &info);
     EXPECT_TRUE(info.Converted);

@@ -5,6 +5,7 @@
 #include "certificates/dmStampaAttestatoPrestazione.h"
 #include "certificates/ui/dlgDichiarazioneIndipendenza.h"
 #include "certificates/ui/dlgMap.h"
+#include "certificates/ui/SoggettoTrascinato.h"
 #include "certificates/ui/dlgSelezioneScenario.h"
 #include "document/dmDocument.h"
 #include "editor/EdificioOutput.h"
@@ -96,18 +97,7 @@ TAttestatoPrestazioneEnergetica2015Form::TAttestatoPrestazioneEnergetica2015Form
     setObjectName("AttestatoPrestazioneEnergetica2015Form");
     resize(900, 640);
     BuildPages();
-    SoggettoTrascinato = [](const QMimeData &Data) -> db::TDataSet * {
-        const auto *nodo = qobject_cast<const framework::ui::TDBVirtualTreeMimeData *>(&Data);
-        if (!nodo || !nodo->Source || nodo->Key.IsNullOrEmpty()) return nullptr;
-        // Only from the open subjects archive window, and only its current item.
-        auto *archivio = dynamic_cast<editor::ui::TArchiveSoggettiForm *>(framework::ui::CurrentArchiveForm());
-        if (!archivio || !archivio->isAncestorOf(nodo->Source)) return nullptr;
-        db::TDataSet *dati = archivio->GetCurrentSourceDataSet();
-        if (!dati || !dati->Active() || dati->IsEmpty() || !dati->FindField("ID") ||
-            !(dati->FieldByName("ID").Value() == nodo->Key))
-            return nullptr;
-        return dati;
-    };
+    SoggettoTrascinato = SoggettoDaArchivio;
 }
 
 TAttestatoPrestazioneEnergetica2015Form::~TAttestatoPrestazioneEnergetica2015Form() = default;
@@ -659,8 +649,7 @@ void TAttestatoPrestazioneEnergetica2015Form::BuildPages()
     });
     // The certifier's surname and name take subjects dragged from the archive window.
     for (QLineEdit *e : {edCognome, edNome}) {
-        e->setAcceptDrops(true);
-        e->installEventFilter(this);
+        AccettaSoggetti(e, [this](const QMimeData *d, bool a) { return DropSoggetto(d, a); });
     }
     connect(GridEdifici, &QTableWidget::cellChanged, this, [this] {
         if (FLoading || !FModel) return;
@@ -1014,40 +1003,11 @@ void TAttestatoPrestazioneEnergetica2015Form::FillImpiantiElettrici()
 
 bool TAttestatoPrestazioneEnergetica2015Form::DropSoggetto(const QMimeData *Data, bool Apply)
 {
-    if (!Data || !FModel) return false;
-    db::TDataSet *dati = SoggettoTrascinato(*Data);
-    if (!dati || !dati->Active() || dati->IsEmpty()) return false;
-    if (Apply) {
-        FModel->ImportSubjectFromArchive(*dati);
+    if (!FModel) return false;
+    return ui::DropSoggetto(SoggettoTrascinato, Data, Apply, [this](db::TDataSet &dati) {
+        FModel->ImportSubjectFromArchive(dati);
         Fill();
-    }
-    return true;
-}
-
-bool TAttestatoPrestazioneEnergetica2015Form::eventFilter(QObject *Watched, QEvent *Event)
-{
-    if (Watched == edCognome || Watched == edNome) {
-        switch (Event->type()) {
-        case QEvent::DragEnter:
-        case QEvent::DragMove: {
-            auto *d = static_cast<QDropEvent *>(Event);
-            if (!DropSoggetto(d->mimeData(), false)) break;
-            d->setDropAction(Qt::CopyAction);
-            d->accept();
-            return true;
-        }
-        case QEvent::Drop: {
-            auto *d = static_cast<QDropEvent *>(Event);
-            if (!DropSoggetto(d->mimeData(), false)) break;
-            d->setDropAction(Qt::CopyAction);
-            d->accept();
-            DropSoggetto(d->mimeData(), true);
-            return true;
-        }
-        default: break;
-        }
-    }
-    return QDialog::eventFilter(Watched, Event);
+    });
 }
 
 void TAttestatoPrestazioneEnergetica2015Form::SaveImpianti()

@@ -87,7 +87,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *Watched, QEvent *Event) override;
     void reject() override;
 
 private:

@@ -2,6 +2,7 @@
 
 #include "certificates/SelezioneScenario.h"
 #include "certificates/dmStampaAttestatoPrestazionePiemonte.h"
+#include "certificates/ui/SoggettoTrascinato.h"
 #include "certificates/ui/dlgSelezioneScenario.h"
 #include "document/dmDocument.h"
 #include "editor/EdificioOutput.h"
@@ -79,17 +80,7 @@ TdlgAttCertificazionePiemonte::TdlgAttCertificazionePiemonte(QWidget *parent) : 
     setWindowTitle("Attestato di Certificazione Energetica");
     resize(669, 550);
     BuildPages();
-    SoggettoTrascinato = [](const QMimeData &Data) -> db::TDataSet * {
-        const auto *nodo = qobject_cast<const framework::ui::TDBVirtualTreeMimeData *>(&Data);
-        if (!nodo || !nodo->Source || nodo->Key.IsNullOrEmpty()) return nullptr;
-        auto *archivio = dynamic_cast<editor::ui::TArchiveSoggettiForm *>(framework::ui::CurrentArchiveForm());
-        if (!archivio || !archivio->isAncestorOf(nodo->Source)) return nullptr;
-        db::TDataSet *dati = archivio->GetCurrentSourceDataSet();
-        if (!dati || !dati->Active() || dati->IsEmpty() || !dati->FindField("ID") ||
-            !(dati->FieldByName("ID").Value() == nodo->Key))
-            return nullptr;
-        return dati;
-    };
+    SoggettoTrascinato = SoggettoDaArchivio;
 }
 
 TdlgAttCertificazionePiemonte::~TdlgAttCertificazionePiemonte() = default;
@@ -154,10 +145,8 @@ void TdlgAttCertificazionePiemonte::BuildPages()
     btnEsportaCo->setToolTip("Esporta certificatore su archivio di base");
     fCo->addWidget(btnImportaCo, 0, 4);
     fCo->addWidget(btnEsportaCo, 0, 5);
-    edNomeCo->setAcceptDrops(true);
-    edCognomeCo->setAcceptDrops(true);
-    edNomeCo->installEventFilter(this);
-    edCognomeCo->installEventFilter(this);
+    for (QLineEdit *e : {edNomeCo, edCognomeCo})
+        AccettaSoggetti(e, [this](const QMimeData *d, bool a) { return DropSoggetto(d, a); });
     l1->addWidget(gCo);
     auto *gTec = new QGroupBox("Dati tecnici generali");
     auto *fTec = new QGridLayout(gTec);
@@ -587,34 +576,11 @@ void TdlgAttCertificazionePiemonte::Esporta()
 
 bool TdlgAttCertificazionePiemonte::DropSoggetto(const QMimeData *Data, bool Apply)
 {
-    if (!Data || !FModel) return false;
-    db::TDataSet *dati = SoggettoTrascinato(*Data);
-    if (!dati || !dati->Active() || dati->IsEmpty()) return false;
-    if (Apply) {
-        FModel->ImportCoCertifier(*dati);
+    if (!FModel) return false;
+    return ui::DropSoggetto(SoggettoTrascinato, Data, Apply, [this](db::TDataSet &dati) {
+        FModel->ImportCoCertifier(dati);
         Fill();
-    }
-    return true;
-}
-
-bool TdlgAttCertificazionePiemonte::eventFilter(QObject *Watched, QEvent *Event)
-{
-    if (Watched == edNomeCo || Watched == edCognomeCo) {
-        switch (Event->type()) {
-        case QEvent::DragEnter:
-        case QEvent::DragMove:
-        case QEvent::Drop: {
-            auto *d = static_cast<QDropEvent *>(Event);
-            if (!DropSoggetto(d->mimeData(), false)) break;
-            d->setDropAction(Qt::CopyAction);
-            d->accept();
-            if (Event->type() == QEvent::Drop) DropSoggetto(d->mimeData(), true);
-            return true;
-        }
-        default: break;
-        }
-    }
-    return QDialog::eventFilter(Watched, Event);
+    });
 }
 
 bool TdlgAttCertificazionePiemonte::AskSave()

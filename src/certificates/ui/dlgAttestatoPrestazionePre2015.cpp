@@ -2,6 +2,7 @@
 
 #include "archives/ui/frmArchiveComuni.h"
 #include "certificates/dmStampaAttestatoPrestazione.h"
+#include "certificates/ui/SoggettoTrascinato.h"
 #include "certificates/ui/dlgSelezioneScenario.h"
 #include "document/dmDocument.h"
 #include "editor/EdificioOutput.h"
@@ -64,6 +65,7 @@ TAttestatoPrestazioneEnergeticaForm::TAttestatoPrestazioneEnergeticaForm(QWidget
 {
     setObjectName("AttestatoPrestazioneEnergeticaForm");
     resize(700, 614);
+    SoggettoTrascinato = SoggettoDaArchivio;
 }
 
 TAttestatoPrestazioneEnergeticaForm::~TAttestatoPrestazioneEnergeticaForm() = default;
@@ -93,7 +95,12 @@ QWidget *TAttestatoPrestazioneEnergeticaForm::Campo(TOrigine Origine, const std:
                                : Origine == TOrigine::Proprietario ? nullptr
                                                                    : &FModel->DatiGenerali;
     const db::TField *campo = dati ? dati->FindField(Colonna) : nullptr;
-    if (campo && campo->DataType() == db::FieldType::Boolean) {
+    if (dati && !campo && Origine != TOrigine::Certificatore) {
+        // A column this project's tables lack: shown, not editable.
+        auto *e = new QLineEdit;
+        e->setEnabled(false);
+        w = e;
+    } else if (campo && campo->DataType() == db::FieldType::Boolean) {
         // A yes/no column: a check box.
         auto *c = new QCheckBox;
         connect(c, &QCheckBox::toggled, this, [this, c, Colonna](bool on) {
@@ -135,7 +142,8 @@ Variant TAttestatoPrestazioneEnergeticaForm::ValoreLegame(const TLegame &L) cons
 {
     const std::string c = Colonna(L);
     switch (L.Origine) {
-    case TOrigine::Certificazione: return FModel->Certificazioni.FieldByName(c).Value();
+    case TOrigine::Certificazione:
+        return FModel->Certificazioni.FindField(c) ? FModel->Certificazioni.FieldByName(c).Value() : Variant::Null();
     case TOrigine::DatiGenerali:
     case TOrigine::Certificatore:
         return FModel->DatiGenerali.FindField(c) ? FModel->DatiGenerali.FieldByName(c).Value() : Variant::Null();
@@ -167,6 +175,180 @@ void TAttestatoPrestazioneEnergeticaForm::Scrivi(const TLegame &L, const QString
     UpdateState();
 }
 
+void TAttestatoPrestazioneEnergeticaForm::Riga(QGridLayout *Grid, int R, const char *Caption, QWidget *Widget, int Col,
+                                               int Span)
+{
+    Grid->addWidget(new QLabel(QString::fromUtf8(Caption)), R, Col);
+    Grid->addWidget(Widget, R, Col + 1, 1, Span);
+}
+
+void TAttestatoPrestazioneEnergeticaForm::AccettaSoggetto(QWidget *Target, TOrigine Origine, const std::string &Col)
+{
+    AccettaSoggetti(Target, [this, Origine, Col](const QMimeData *Data, bool Apply) {
+        if (!FModel) return false;
+        return ui::DropSoggetto(SoggettoTrascinato, Data, Apply, [&](db::TDataSet &dati) {
+            Guarded([&] {
+                if (Origine == TOrigine::Proprietario) FModel->ImportOwner(dati);
+                else
+                    FModel->ImportSubjectFromArchive(
+                        Origine == TOrigine::Certificatore ? FModel->ColonnaCertificatore(Col) : Col, dati);
+            });
+            Fill();
+        });
+    });
+}
+
+void TAttestatoPrestazioneEnergeticaForm::CreaGrigliaCatastale(QGridLayout *Grid, int &R, const QStringList &Intestazioni,
+                                                               const std::array<const char *, 5> &Colonne)
+{
+    FColonneCatastali = Colonne;
+    Grid->addWidget(new QLabel("Dati catastali"), R++, 0);
+    GridCatastali = new QTableWidget(0, 5);
+    GridCatastali->setHorizontalHeaderLabels(Intestazioni);
+    Grid->addWidget(GridCatastali, R++, 0, 1, 4);
+    auto *hc = new QHBoxLayout;
+    auto *btnAggiungi = new QPushButton("Aggiungi");
+    auto *btnElimina = new QPushButton("Elimina");
+    hc->addWidget(btnAggiungi);
+    hc->addWidget(btnElimina);
+    hc->addStretch();
+    Grid->addLayout(hc, R++, 0, 1, 4);
+    connect(GridCatastali, &QTableWidget::cellChanged, this, [this](int row, int col) {
+        if (FFilling || !FModel) return;
+        if (!Guarded([&] {
+                FModel->SetDatoCatastale(row, FColonneCatastali[size_t(col)], SPre(GridCatastali->item(row, col)->text()));
+            }))
+            FillCatastali();
+        UpdateState();
+    });
+    connect(btnAggiungi, &QPushButton::clicked, this, [this] {
+        const int row = FModel->AggiungiDatoCatastale();
+        FillCatastali();
+        GridCatastali->setFocus();
+        GridCatastali->setCurrentCell(row, 0);
+        UpdateState();
+    });
+    connect(btnElimina, &QPushButton::clicked, this, [this] {
+        const int row = GridCatastali->currentRow();
+        if (row < 0) return;
+        FModel->EliminaDatoCatastale(row);
+        FillCatastali();
+        UpdateState();
+    });
+}
+
+QWidget *TAttestatoPrestazioneEnergeticaForm::CreaPaginaProprietari(const std::function<void(QGridLayout *)> &Campi)
+{
+    auto *pagina = new QWidget;
+    auto *l = new QVBoxLayout(pagina);
+    GridProprietari = new QTableWidget(0, 2);
+    GridProprietari->setHorizontalHeaderLabels({"Cognome", "Nome"});
+    GridProprietari->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    GridProprietari->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    GridProprietari->setSelectionBehavior(QAbstractItemView::SelectRows);
+    GridProprietari->setSelectionMode(QAbstractItemView::SingleSelection);
+    l->addWidget(GridProprietari);
+    auto *hp = new QHBoxLayout;
+    auto *btnNuovo = new QPushButton("Nuovo");
+    btnNuovo->setToolTip("Inserisci nuovo proprietario");
+    btnEsportaProprietario = new QPushButton("Esporta");
+    btnEsportaProprietario->setToolTip("Esporta proprietario su archivio utente");
+    btnEliminaProprietario = new QPushButton("Elimina");
+    btnEliminaProprietario->setToolTip("Elimina proprietario");
+    auto *btnImporta = new QPushButton("Importa");
+    btnImporta->setToolTip("Importa proprietario da archivio utente");
+    for (QPushButton *b : {btnNuovo, btnEsportaProprietario, btnEliminaProprietario, btnImporta}) hp->addWidget(b);
+    hp->addStretch();
+    l->addLayout(hp);
+    gbProprieta = new QGroupBox("Propriet\u00e0 edificio");
+    Campi(new QGridLayout(gbProprieta));
+    l->addWidget(gbProprieta);
+    AccettaSoggetto(GridProprietari, TOrigine::Proprietario, "");
+
+    connect(GridProprietari, &QTableWidget::currentCellChanged, this, [this](int row) {
+        if (FFilling || !FModel) return;
+        FModel->ProprietarioCorrente = row;
+        Fill();
+    });
+    connect(btnNuovo, &QPushButton::clicked, this, [this] {
+        FModel->AppendOwner();
+        Fill();
+    });
+    connect(btnEliminaProprietario, &QPushButton::clicked, this, [this] {
+        if (FModel->ProprietarioCorrente < 0) return;
+        if (MessageDlg("Eliminare il proprietario selezionato?", TMsgDlgType::Confirmation,
+                       QMessageBox::Yes | QMessageBox::No, this) != QMessageBox::Yes)
+            return;
+        FModel->EliminaProprietario();
+        Fill();
+    });
+    connect(btnImporta, &QPushButton::clicked, this, [this] { ImportaSoggetto(""); });
+    connect(btnEsportaProprietario, &QPushButton::clicked, this, [this] { EsportaSoggetto(""); });
+    return pagina;
+}
+
+QGroupBox *TAttestatoPrestazioneEnergeticaForm::CreaGruppoSoggetto(const char *Titolo, const std::string &Col,
+                                                                   const char *Importa, const char *Esporta, bool Fax)
+{
+    using O = TOrigine;
+    auto *g = new QGroupBox(Titolo);
+    auto *f = new QGridLayout(g);
+    int r = 0;
+    QWidget *nome = Campo(O::Certificazione, Col);
+    Riga(f, r, "Nome", nome);
+    AccettaSoggetto(nome, O::Certificazione, Col);
+    auto *imp = new QPushButton("Importa");
+    imp->setToolTip(Importa);
+    auto *esp = new QPushButton("Esporta");
+    esp->setToolTip(Esporta);
+    f->addWidget(imp, r, 2);
+    f->addWidget(esp, r, 3);
+    ++r;
+    Riga(f, r++, "Indirizzo", Campo(O::Certificazione, "Indirizzo" + Col), 0, 3);
+    Riga(f, r, "Telefono", Campo(O::Certificazione, "Telefono" + Col));
+    if (Fax) Riga(f, r++, "Fax", Campo(O::Certificazione, "FAX" + Col), 2);
+    Riga(f, r, "E-mail", Campo(O::Certificazione, "Email" + Col), Fax ? 0 : 2);
+    connect(imp, &QPushButton::clicked, this, [this, Col] { ImportaSoggetto(Col); });
+    connect(esp, &QPushButton::clicked, this, [this, Col] { EsportaSoggetto(Col); });
+    return g;
+}
+
+void TAttestatoPrestazioneEnergeticaForm::CreaPulsanti(QVBoxLayout *Main)
+{
+    auto *buttons = new QHBoxLayout;
+    btnStampa = new QPushButton("Stampa");
+    btnStampa->setToolTip("Stampa attestato");
+    btnApplica = new QPushButton("Applica");
+    btnAnnulla = new QPushButton("Annulla");
+    btnAnnulla->setToolTip("Annulla le modifiche");
+    buttons->addStretch();
+    buttons->addWidget(btnStampa);
+    buttons->addWidget(btnApplica);
+    buttons->addWidget(btnAnnulla);
+    Main->addLayout(buttons);
+    connect(btnApplica, &QPushButton::clicked, this, [this] {
+        Salva();
+        Fill();
+    });
+    connect(btnAnnulla, &QPushButton::clicked, this, [this] {
+        if (FChiudi) {
+            if (AskSave()) QDialog::accept();
+        } else
+            reject();
+    });
+    connect(btnStampa, &QPushButton::clicked, this, [this] { Stampa(); });
+}
+
+void TAttestatoPrestazioneEnergeticaForm::CollegaDatiIngresso()
+{
+    for (auto [rb, v] : {std::pair{rbProgetto, 1}, std::pair{rbRilievo, 2}})
+        connect(rb, &QRadioButton::toggled, this, [this, v](bool on) {
+            if (FFilling || !on || !FModel) return;
+            FModel->SetDatiIngresso(v);
+            UpdateState();
+        });
+}
+
 void TAttestatoPrestazioneEnergeticaForm::BuildPages()
 {
     auto *main = new QVBoxLayout(this);
@@ -178,45 +360,26 @@ void TAttestatoPrestazioneEnergeticaForm::BuildPages()
     auto *p1 = new QWidget;
     auto *g1 = new QGridLayout(p1);
     int r = 0;
-    const auto riga = [&](QGridLayout *g, const char *caption, QWidget *w, int col = 0, int span = 1) {
-        g->addWidget(new QLabel(caption), r, col);
-        g->addWidget(w, r, col + 1, 1, span);
-    };
-    riga(g1, "Codice certificato", Campo(O::Certificazione, "CodiceCertificato"));
+    Riga(g1, r, "Codice certificato", Campo(O::Certificazione, "CodiceCertificato"));
     cbValidita = new QComboBox;
     cbValidita->addItems({"10 anni", "2 anni"});
-    riga(g1, "Validit\u00e0", cbValidita, 2);
-    ++r;
+    Riga(g1, r++, "Validit\u00e0", cbValidita, 2);
     edDataRilascio = new framework::ui::TqxDateEdit(this);
-    riga(g1, "Data rilascio", edDataRilascio);
-    ++r;
+    Riga(g1, r++, "Data rilascio", edDataRilascio);
     edIndirizzoEdificio = new QLineEdit;
     edIndirizzoEdificio->setReadOnly(true);
-    riga(g1, "Indirizzo edificio", edIndirizzoEdificio, 0, 3);
-    ++r;
-    riga(g1, "Piano", Campo(O::Certificazione, "Piano"));
-    riga(g1, "Interno", Campo(O::Certificazione, "Interno"), 2);
-    ++r;
+    Riga(g1, r++, "Indirizzo edificio", edIndirizzoEdificio, 0, 3);
+    Riga(g1, r, "Piano", Campo(O::Certificazione, "Piano"));
+    Riga(g1, r++, "Interno", Campo(O::Certificazione, "Interno"), 2);
     cbRichiesta = new QComboBox;
     for (const TMotivoPre2015 &m : MotiviPre2015()) cbRichiesta->addItem(QString::fromUtf8(m.Descrizione), m.ID);
-    riga(g1, "APE relativo a", cbRichiesta, 0, 3);
-    ++r;
-    g1->addWidget(new QLabel("Dati catastali"), r++, 0);
-    GridCatastali = new QTableWidget(0, 5);
-    GridCatastali->setHorizontalHeaderLabels({"Sezione", "Foglio", "Particella o mappale", "Subalterno", "Identificativo"});
+    Riga(g1, r++, "APE relativo a", cbRichiesta, 0, 3);
+    CreaGrigliaCatastale(g1, r, {"Sezione", "Foglio", "Particella o mappale", "Subalterno", "Identificativo"},
+                         {"Sezione", "Foglio", "Mappale", "Subalterno", "Identificativo"});
     GridCatastali->setColumnHidden(4, true);
     GridCatastali->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     GridCatastali->setMaximumHeight(110);
-    g1->addWidget(GridCatastali, r++, 0, 1, 4);
-    auto *hc = new QHBoxLayout;
-    auto *btnAggiungiCatastale = new QPushButton("Aggiungi");
-    auto *btnEliminaCatastale = new QPushButton("Elimina");
-    hc->addWidget(btnAggiungiCatastale);
-    hc->addWidget(btnEliminaCatastale);
-    hc->addStretch();
-    g1->addLayout(hc, r++, 0, 1, 4);
-    riga(g1, "Note", Campo(O::Certificazione, "NoteCertificato", true), 0, 3);
-    ++r;
+    Riga(g1, r++, "Note", Campo(O::Certificazione, "NoteCertificato", true), 0, 3);
     auto *gbServizi = new QGroupBox("Servizi inclusi nella classificazione");
     auto *hs = new QHBoxLayout(gbServizi);
     const char *servizi[] = {"Riscaldamento e ACS", "Solo riscaldamento", "Solo ACS"};
@@ -237,48 +400,22 @@ void TAttestatoPrestazioneEnergeticaForm::BuildPages()
     Pages->addTab(p1, "Informazioni generali");
 
     // Proprietà
-    auto *p2 = new QWidget;
-    auto *l2 = new QVBoxLayout(p2);
-    GridProprietari = new QTableWidget(0, 2);
-    GridProprietari->setHorizontalHeaderLabels({"Cognome", "Nome"});
-    GridProprietari->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    GridProprietari->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    GridProprietari->setSelectionBehavior(QAbstractItemView::SelectRows);
-    GridProprietari->setSelectionMode(QAbstractItemView::SingleSelection);
-    l2->addWidget(GridProprietari);
-    auto *hp = new QHBoxLayout;
-    auto *btnNuovoProprietario = new QPushButton("Nuovo");
-    btnNuovoProprietario->setToolTip("Inserisci nuovo proprietario");
-    btnEsportaProprietario = new QPushButton("Esporta");
-    btnEsportaProprietario->setToolTip("Esporta proprietario su archivio utente");
-    btnEliminaProprietario = new QPushButton("Elimina");
-    btnEliminaProprietario->setToolTip("Elimina proprietario");
-    auto *btnImportaProprietario = new QPushButton("Importa");
-    btnImportaProprietario->setToolTip("Importa proprietario da archivio utente");
-    for (QPushButton *b : {btnNuovoProprietario, btnEsportaProprietario, btnEliminaProprietario, btnImportaProprietario})
-        hp->addWidget(b);
-    hp->addStretch();
-    l2->addLayout(hp);
-    gbProprieta = new QGroupBox("Propriet\u00e0 edificio");
-    auto *gp = new QGridLayout(gbProprieta);
-    r = 0;
-    riga(gp, "Cognome", Campo(O::Proprietario, "Cognome"));
-    riga(gp, "Nome", Campo(O::Proprietario, "Nome"), 2);
-    ++r;
-    riga(gp, "Indirizzo", Campo(O::Proprietario, "Indirizzo"));
-    riga(gp, "Civico", Campo(O::Proprietario, "Civico"), 2);
-    ++r;
-    riga(gp, "Comune", Campo(O::Proprietario, "Comune"));
-    auto *btnComuneProprietario = new QPushButton("...");
-    btnComuneProprietario->setToolTip("Importa comune da archivio");
-    gp->addWidget(btnComuneProprietario, r, 2);
-    ++r;
-    riga(gp, "Prov.", Campo(O::Proprietario, "Provincia"));
-    riga(gp, "Telefono", Campo(O::Proprietario, "Telefono"), 2);
-    ++r;
-    riga(gp, "E-mail", Campo(O::Proprietario, "Email"));
-    l2->addWidget(gbProprieta);
-    Pages->addTab(p2, "Propriet\u00e0");
+    QPushButton *btnComuneProprietario = nullptr;
+    Pages->addTab(CreaPaginaProprietari([&](QGridLayout *gp) {
+                      int k = 0;
+                      Riga(gp, k, "Cognome", Campo(O::Proprietario, "Cognome"));
+                      Riga(gp, k++, "Nome", Campo(O::Proprietario, "Nome"), 2);
+                      Riga(gp, k, "Indirizzo", Campo(O::Proprietario, "Indirizzo"));
+                      Riga(gp, k++, "Civico", Campo(O::Proprietario, "Civico"), 2);
+                      Riga(gp, k, "Comune", Campo(O::Proprietario, "Comune"));
+                      btnComuneProprietario = new QPushButton("...");
+                      btnComuneProprietario->setToolTip("Importa comune da archivio");
+                      gp->addWidget(btnComuneProprietario, k++, 2);
+                      Riga(gp, k, "Prov.", Campo(O::Proprietario, "Provincia"));
+                      Riga(gp, k++, "Telefono", Campo(O::Proprietario, "Telefono"), 2);
+                      Riga(gp, k, "E-mail", Campo(O::Proprietario, "Email"));
+                  }),
+                  "Propriet\u00e0");
 
     // Raccomandazioni
     auto *p3 = new QWidget;
@@ -323,12 +460,10 @@ void TAttestatoPrestazioneEnergeticaForm::BuildPages()
     auto *l4 = new QVBoxLayout(p4);
     auto *gInv = new QGroupBox("Involucro");
     auto *fInv = new QGridLayout(gInv);
-    r = 0;
-    riga(fInv, "Tipologia edilizia", Campo(O::DatiGenerali, "TipologiaEdilizia"));
-    riga(fInv, "Tipologia costruttiva", Campo(O::DatiGenerali, "TipologiaCostruttiva"), 2);
-    ++r;
-    riga(fInv, "Anno di costruzione", Campo(O::DatiGenerali, "AnnoCostruzione"));
-    riga(fInv, "Numero di appartamenti", Campo(O::Certificazione, "NumeroAppartamenti"), 2);
+    Riga(fInv, 0, "Tipologia edilizia", Campo(O::DatiGenerali, "TipologiaEdilizia"));
+    Riga(fInv, 0, "Tipologia costruttiva", Campo(O::DatiGenerali, "TipologiaCostruttiva"), 2);
+    Riga(fInv, 1, "Anno di costruzione", Campo(O::DatiGenerali, "AnnoCostruzione"));
+    Riga(fInv, 1, "Numero di appartamenti", Campo(O::Certificazione, "NumeroAppartamenti"), 2);
     l4->addWidget(gInv);
     const char *gruppi[] = {"Riscaldamento", "Acqua calda sanitaria", "Raffrescamento"};
     const char *anni[] = {"AnnoInstallazioneRiscaldamento", "AnnoInstallazioneACS", "AnnoInstallazioneRaff"};
@@ -336,36 +471,31 @@ void TAttestatoPrestazioneEnergeticaForm::BuildPages()
     for (int s = 0; s < 3; ++s) {
         gbImpianti[s] = new QGroupBox(gruppi[s]);
         auto *g = new QGridLayout(gbImpianti[s]);
-        r = 0;
-        riga(g, "Anno di installazione", Campo(O::Certificazione, anni[s]));
+        Riga(g, 0, "Anno di installazione", Campo(O::Certificazione, anni[s]));
         edPotenza[s] = new QLineEdit;
         edPotenza[s]->setReadOnly(true);
         if (s < 2)
             edPotenza[s]->setToolTip("Potenza nominale\nI dati di potenza relativi agli impianti di riscaldamento e di "
                                      "produzione di acqua calda sanitaria sono riferiti alla potenza termica al focolare.");
-        riga(g, "Potenza nominale (kW)", edPotenza[s], 2);
-        ++r;
+        Riga(g, 0, "Potenza nominale (kW)", edPotenza[s], 2);
         edCombustibile[s] = new QLineEdit;
         edCombustibile[s]->setReadOnly(true);
-        riga(g, "Combustibile", edCombustibile[s]);
-        riga(g, "Tipologia", Campo(O::Certificazione, tipi[s]), 2);
+        Riga(g, 1, "Combustibile", edCombustibile[s]);
+        Riga(g, 1, "Tipologia", Campo(O::Certificazione, tipi[s]), 2);
         l4->addWidget(gbImpianti[s]);
     }
     auto *gFR = new QGroupBox("Fonti rinnovabili");
     auto *fFR = new QGridLayout(gFR);
-    r = 0;
-    riga(fFR, "Anno di installazione", Campo(O::Certificazione, "AnnoInstallazioneFR"));
-    riga(fFR, "Tipologia", Campo(O::Certificazione, "TipologiaFR"), 2);
+    Riga(fFR, 0, "Anno di installazione", Campo(O::Certificazione, "AnnoInstallazioneFR"));
+    Riga(fFR, 0, "Tipologia", Campo(O::Certificazione, "TipologiaFR"), 2);
     l4->addWidget(gFR);
     gbIlluminazione = new QGroupBox("Illuminazione");
     auto *fIll = new QGridLayout(gbIlluminazione);
-    r = 0;
-    riga(fIll, "Anno di installazione", Campo(O::Certificazione, "VeNetAnnoIlluminazione"));
-    riga(fIll, "Potenza (kW)", Campo(O::Certificazione, "VeNetPotenzaIlluminazione"), 2);
+    Riga(fIll, 0, "Anno di installazione", Campo(O::Certificazione, "VeNetAnnoIlluminazione"));
+    Riga(fIll, 0, "Potenza (kW)", Campo(O::Certificazione, "VeNetPotenzaIlluminazione"), 2);
     auto *btnPotenzaIll = new QPushButton("Calcola potenza illuminazione");
-    fIll->addWidget(btnPotenzaIll, r, 4);
-    ++r;
-    riga(fIll, "Tipologia", Campo(O::Certificazione, "TipologiaIll"));
+    fIll->addWidget(btnPotenzaIll, 0, 4);
+    Riga(fIll, 1, "Tipologia", Campo(O::Certificazione, "TipologiaIll"));
     l4->addWidget(gbIlluminazione);
     l4->addStretch();
     Pages->addTab(p4, "Edificio");
@@ -386,25 +516,7 @@ void TAttestatoPrestazioneEnergeticaForm::BuildPages()
     };
     int k = 0;
     for (const auto &s : soggetti) {
-        auto *g = new QGroupBox(s.Titolo);
-        auto *f = new QGridLayout(g);
-        r = 0;
-        riga(f, "Nome", Campo(O::Certificazione, s.Colonna));
-        auto *imp = new QPushButton("Importa");
-        imp->setToolTip(s.Importa);
-        auto *esp = new QPushButton("Esporta");
-        esp->setToolTip(s.Esporta);
-        f->addWidget(imp, r, 2);
-        f->addWidget(esp, r, 3);
-        ++r;
-        riga(f, "Indirizzo", Campo(O::Certificazione, std::string("Indirizzo") + s.Colonna), 0, 3);
-        ++r;
-        riga(f, "Telefono", Campo(O::Certificazione, std::string("Telefono") + s.Colonna));
-        riga(f, "E-mail", Campo(O::Certificazione, std::string("Email") + s.Colonna), 2);
-        const std::string colonna = s.Colonna;
-        connect(imp, &QPushButton::clicked, this, [this, colonna] { ImportaSoggetto(colonna); });
-        connect(esp, &QPushButton::clicked, this, [this, colonna] { EsportaSoggetto(colonna); });
-        l5->addWidget(g, k / 2, k % 2);
+        l5->addWidget(CreaGruppoSoggetto(s.Titolo, s.Colonna, s.Importa, s.Esporta, false), k / 2, k % 2);
         ++k;
     }
     Pages->addTab(p5, "Soggetti");
@@ -415,23 +527,22 @@ void TAttestatoPrestazioneEnergeticaForm::BuildPages()
     auto *gc = new QGroupBox("Soggetto certificatore");
     auto *fc = new QGridLayout(gc);
     r = 0;
-    riga(fc, "Cognome", Campo(O::Certificatore, "CognomeSoggettoCertificatore"));
-    riga(fc, "Nome", Campo(O::Certificatore, "NomeSoggettoCertificatore"), 2);
-    ++r;
-    riga(fc, "Indirizzo", Campo(O::Certificatore, "IndirizzoSoggettoCertificatore"));
-    riga(fc, "Civico", Campo(O::Certificatore, "CivicoSoggettoCertificatore"), 2);
-    ++r;
-    riga(fc, "Comune", Campo(O::Certificatore, "ComuneSoggettoCertificatore"));
+    QWidget *cognomeCert = Campo(O::Certificatore, "CognomeSoggettoCertificatore");
+    QWidget *nomeCert = Campo(O::Certificatore, "NomeSoggettoCertificatore");
+    Riga(fc, r, "Cognome", cognomeCert);
+    Riga(fc, r++, "Nome", nomeCert, 2);
+    AccettaSoggetto(cognomeCert, O::Certificatore, "CognomeSoggettoCertificatore");
+    AccettaSoggetto(nomeCert, O::Certificatore, "NomeSoggettoCertificatore");
+    Riga(fc, r, "Indirizzo", Campo(O::Certificatore, "IndirizzoSoggettoCertificatore"));
+    Riga(fc, r++, "Civico", Campo(O::Certificatore, "CivicoSoggettoCertificatore"), 2);
+    Riga(fc, r, "Comune", Campo(O::Certificatore, "ComuneSoggettoCertificatore"));
     auto *btnComuneCert = new QPushButton("...");
     btnComuneCert->setToolTip("Importa comune da archivio");
-    fc->addWidget(btnComuneCert, r, 2);
-    ++r;
-    riga(fc, "Telefono", Campo(O::Certificatore, "TelefonoSoggettoCertificatore"));
-    riga(fc, "E-mail", Campo(O::Certificatore, "EmailSoggettoCertificatore"), 2);
-    ++r;
-    riga(fc, "Titolo", Campo(O::Certificatore, "TitoloSoggettoCertificatore"));
-    riga(fc, "Ordine/Iscrizione", Campo(O::Certificatore, "OrdineSoggettoCertificatore"), 2);
-    ++r;
+    fc->addWidget(btnComuneCert, r++, 2);
+    Riga(fc, r, "Telefono", Campo(O::Certificatore, "TelefonoSoggettoCertificatore"));
+    Riga(fc, r++, "E-mail", Campo(O::Certificatore, "EmailSoggettoCertificatore"), 2);
+    Riga(fc, r, "Titolo", Campo(O::Certificatore, "TitoloSoggettoCertificatore"));
+    Riga(fc, r++, "Ordine/Iscrizione", Campo(O::Certificatore, "OrdineSoggettoCertificatore"), 2);
     auto *hb = new QHBoxLayout;
     btnToggleCertificatori = new QPushButton("Aggiungi soggetto certificatore");
     btnPrimo = new QPushButton("Primo soggetto certificatore");
@@ -482,35 +593,22 @@ void TAttestatoPrestazioneEnergeticaForm::BuildPages()
     l6->addWidget(gc);
     auto *gSop = new QGroupBox("Sopralluoghi");
     auto *fSop = new QGridLayout(gSop);
-    r = 0;
-    riga(fSop, "1)", Campo(O::Certificazione, "Sopralluogo1"));
-    riga(fSop, "2)", Campo(O::Certificazione, "Sopralluogo2"), 2);
-    riga(fSop, "3)", Campo(O::Certificazione, "Sopralluogo3"), 4);
+    Riga(fSop, 0, "1)", Campo(O::Certificazione, "Sopralluogo1"));
+    Riga(fSop, 0, "2)", Campo(O::Certificazione, "Sopralluogo2"), 2);
+    Riga(fSop, 0, "3)", Campo(O::Certificazione, "Sopralluogo3"), 4);
     l6->addWidget(gSop);
     auto *gIng = new QGroupBox("Dati di ingresso");
     auto *fIng = new QGridLayout(gIng);
-    r = 0;
-    riga(fIng, "Provenienza e responsabilit\u00e0", Campo(O::Certificazione, "Provenienza", true), 0, 2);
-    ++r;
+    Riga(fIng, 0, "Provenienza e responsabilit\u00e0", Campo(O::Certificazione, "Provenienza", true), 0, 2);
     rbProgetto = new QRadioButton("Progetto energetico");
     rbRilievo = new QRadioButton("Rilievo sull'edificio");
-    fIng->addWidget(rbProgetto, r, 1);
-    fIng->addWidget(rbRilievo, r, 2);
+    fIng->addWidget(rbProgetto, 1, 1);
+    fIng->addWidget(rbRilievo, 1, 2);
     l6->addWidget(gIng);
     l6->addStretch();
     Pages->addTab(p6, "Soggetto certificatore");
 
-    auto *buttons = new QHBoxLayout;
-    btnStampa = new QPushButton("Stampa");
-    btnStampa->setToolTip("Stampa attestato");
-    btnApplica = new QPushButton("Applica");
-    btnAnnulla = new QPushButton("Annulla");
-    btnAnnulla->setToolTip("Annulla le modifiche");
-    buttons->addStretch();
-    buttons->addWidget(btnStampa);
-    buttons->addWidget(btnApplica);
-    buttons->addWidget(btnAnnulla);
-    main->addLayout(buttons);
+    CreaPulsanti(main);
 
     // --- handlers
     connect(cbValidita, &QComboBox::currentIndexChanged, this, [this](int i) {
@@ -533,46 +631,6 @@ void TAttestatoPrestazioneEnergeticaForm::BuildPages()
         FModel->SetAttoNotorio(on);
         UpdateState();
     });
-    connect(GridCatastali, &QTableWidget::cellChanged, this, [this](int row, int col) {
-        if (FFilling || !FModel) return;
-        static const char *const colonne[] = {"Sezione", "Foglio", "Mappale", "Subalterno", "Identificativo"};
-        if (!Guarded([&] { FModel->SetDatoCatastale(row, colonne[col], SPre(GridCatastali->item(row, col)->text())); }))
-            FillCatastali();
-        UpdateState();
-    });
-    connect(btnAggiungiCatastale, &QPushButton::clicked, this, [this] {
-        const int row = FModel->AggiungiDatoCatastale();
-        FillCatastali();
-        GridCatastali->setFocus();
-        GridCatastali->setCurrentCell(row, 0);
-        UpdateState();
-    });
-    connect(btnEliminaCatastale, &QPushButton::clicked, this, [this] {
-        const int row = GridCatastali->currentRow();
-        if (row < 0) return;
-        FModel->EliminaDatoCatastale(row);
-        FillCatastali();
-        UpdateState();
-    });
-    connect(GridProprietari, &QTableWidget::currentCellChanged, this, [this](int row) {
-        if (FFilling || !FModel) return;
-        FModel->ProprietarioCorrente = row;
-        Fill();
-    });
-    connect(btnNuovoProprietario, &QPushButton::clicked, this, [this] {
-        FModel->AppendOwner();
-        Fill();
-    });
-    connect(btnEliminaProprietario, &QPushButton::clicked, this, [this] {
-        if (FModel->ProprietarioCorrente < 0) return;
-        if (MessageDlg("Eliminare il proprietario selezionato?", TMsgDlgType::Confirmation,
-                       QMessageBox::Yes | QMessageBox::No, this) != QMessageBox::Yes)
-            return;
-        FModel->EliminaProprietario();
-        Fill();
-    });
-    connect(btnImportaProprietario, &QPushButton::clicked, this, [this] { ImportaSoggetto(""); });
-    connect(btnEsportaProprietario, &QPushButton::clicked, this, [this] { EsportaSoggetto(""); });
     connect(btnComuneProprietario, &QPushButton::clicked, this, [this] { ImportaComune(true); });
     connect(btnComuneCert, &QPushButton::clicked, this, [this] { ImportaComune(false); });
     connect(btnDich, &QPushButton::clicked, this, [this] { ImportaDichiarazione(); });
@@ -600,23 +658,7 @@ void TAttestatoPrestazioneEnergeticaForm::BuildPages()
             [this] { ImportaSoggetto(FModel->ColonnaCertificatore("CognomeSoggettoCertificatore")); });
     connect(btnEsportaCert, &QPushButton::clicked, this,
             [this] { EsportaSoggetto(FModel->ColonnaCertificatore("CognomeSoggettoCertificatore")); });
-    for (auto [rb, v] : {std::pair{rbProgetto, 1}, std::pair{rbRilievo, 2}})
-        connect(rb, &QRadioButton::toggled, this, [this, v](bool on) {
-            if (FFilling || !on || !FModel) return;
-            FModel->SetDatiIngresso(v);
-            UpdateState();
-        });
-    connect(btnApplica, &QPushButton::clicked, this, [this] {
-        Salva();
-        Fill();
-    });
-    connect(btnAnnulla, &QPushButton::clicked, this, [this] {
-        if (FChiudi) {
-            if (AskSave()) QDialog::accept();
-        } else
-            reject();
-    });
-    connect(btnStampa, &QPushButton::clicked, this, [this] { Stampa(); });
+    CollegaDatiIngresso();
 }
 
 void TAttestatoPrestazioneEnergeticaForm::ReadInterventoCell(QTableWidget *Grid, int Row, int Column)
@@ -657,9 +699,17 @@ void TAttestatoPrestazioneEnergeticaForm::ReadInterventoCell(QTableWidget *Grid,
 void TAttestatoPrestazioneEnergeticaForm::Crea(document::TDocument &Document, bool IsAPE)
 {
     FDocument = &Document;
-    FModel = std::make_unique<TAttestatoPrestazioneEnergetica>(Document, IsAPE);
+    FModel = NuovoModello(Document, IsAPE);
     FLegami.clear();
     BuildPages();
+    // Return in an edit only ends the edit: no button of the dialog presses itself.
+    for (QPushButton *b : findChildren<QPushButton *>()) b->setAutoDefault(false);
+}
+
+std::unique_ptr<TAttestatoPrestazioneEnergetica> TAttestatoPrestazioneEnergeticaForm::NuovoModello(
+    document::TDocument &Document, bool IsAPE)
+{
+    return std::make_unique<TAttestatoPrestazioneEnergetica>(Document, IsAPE);
 }
 
 void TAttestatoPrestazioneEnergeticaForm::Mostra()
@@ -690,21 +740,7 @@ void TAttestatoPrestazioneEnergeticaForm::Fill()
     if (!FModel) return;
     FFilling = true;
     TAttestatoPrestazioneEnergetica &m = *FModel;
-    for (const TLegame &l : FLegami) {
-        const Variant v = ValoreLegame(l);
-        if (auto *e = qobject_cast<QLineEdit *>(l.Widget)) {
-            const db::TField *f = l.Origine == TOrigine::Proprietario ? nullptr
-                                  : l.Origine == TOrigine::Certificazione
-                                      ? m.Certificazioni.FindField(Colonna(l))
-                                      : m.DatiGenerali.FindField(Colonna(l));
-            e->setText(f && f->DataType() == db::FieldType::Float ? NumeroPre(v, 2) : TestoPre(v));
-            e->setModified(false);
-        } else if (auto *c = qobject_cast<QCheckBox *>(l.Widget)) {
-            c->setChecked(!v.IsNullOrEmpty() && v.AsBoolean());
-        } else if (auto *p = qobject_cast<QPlainTextEdit *>(l.Widget)) {
-            if (p->toPlainText() != TestoPre(v)) p->setPlainText(TestoPre(v));
-        }
-    }
+    FillLegami();
     edIndirizzoEdificio->setText(QPre(m.IndirizzoEdificio));
     const Variant rilascio = m.Certificazioni.FieldByName("DataRilascio").Value();
     edDataRilascio->SetEditValue(rilascio.IsNullOrEmpty() || rilascio.AsDateTime() == 0 ? Variant::Null() : rilascio);
@@ -753,6 +789,29 @@ void TAttestatoPrestazioneEnergeticaForm::Fill()
     UpdateState();
 }
 
+void TAttestatoPrestazioneEnergeticaForm::FillLegami()
+{
+    const bool was = FFilling;
+    FFilling = true;
+    TAttestatoPrestazioneEnergetica &m = *FModel;
+    for (const TLegame &l : FLegami) {
+        const Variant v = ValoreLegame(l);
+        if (auto *e = qobject_cast<QLineEdit *>(l.Widget)) {
+            const db::TField *f = l.Origine == TOrigine::Proprietario ? nullptr
+                                  : l.Origine == TOrigine::Certificazione
+                                      ? m.Certificazioni.FindField(Colonna(l))
+                                      : m.DatiGenerali.FindField(Colonna(l));
+            e->setText(f && f->DataType() == db::FieldType::Float ? NumeroPre(v, 2) : TestoPre(v));
+            e->setModified(false);
+        } else if (auto *c = qobject_cast<QCheckBox *>(l.Widget)) {
+            c->setChecked(!v.IsNullOrEmpty() && v.AsBoolean());
+        } else if (auto *p = qobject_cast<QPlainTextEdit *>(l.Widget)) {
+            if (p->toPlainText() != TestoPre(v)) p->setPlainText(TestoPre(v));
+        }
+    }
+    FFilling = was;
+}
+
 void TAttestatoPrestazioneEnergeticaForm::FillProprietari()
 {
     const bool was = FFilling;
@@ -774,11 +833,11 @@ void TAttestatoPrestazioneEnergeticaForm::FillCatastali()
 {
     const bool was = FFilling;
     FFilling = true;
-    static const char *const colonne[] = {"Sezione", "Foglio", "Mappale", "Subalterno", "Identificativo"};
     const TRigheDettaglio &d = FModel->RigheCatastali;
     GridCatastali->setRowCount(d.Count());
     for (int i = 0; i < d.Count(); ++i)
-        for (int c = 0; c < 5; ++c) GridCatastali->setItem(i, c, new QTableWidgetItem(TestoPre(d.Valore(i, colonne[c]))));
+        for (int c = 0; c < 5; ++c)
+            GridCatastali->setItem(i, c, new QTableWidgetItem(TestoPre(d.Valore(i, FColonneCatastali[size_t(c)]))));
     FFilling = was;
 }
 
@@ -831,17 +890,22 @@ void TAttestatoPrestazioneEnergeticaForm::Stampa()
         finestra = dynamic_cast<framework::ui::TDocumentFormBase *>(w);
     const bool ok = Guarded([&] {
         FDocument->Certificazioni.Locate("ID", FModel->CertificationID());
-        std::unique_ptr<TStampaAttestatoPrestazione> stampa;
-        if (FModel->IsAPE) stampa = framework::TPrintBase::Create<TStampaAttestatoPrestazione>(*FDocument);
-        else stampa = framework::TPrintBase::Create<TStampaAttestatoQualificazione>(*FDocument);
-        stampa->SetClassificationServices(std::max(FModel->ServiziClassificazione, 0));
-        stampa->PrintAttoNotorio = FModel->AttoNotorio;
-        if (finestra)
-            finestra->ShowPreview(FModel->IsAPE ? "Stampa APE" : "Stampa AQE",
-                                  FModel->IsAPE ? "Certificazione energetica nazionale" : "Qualificazione energetica",
-                                  {}, true, 1, std::move(stampa));
+        ApriAnteprima(finestra);
     });
     if (ok && FModel->StampaChiude) QDialog::accept();
+}
+
+void TAttestatoPrestazioneEnergeticaForm::ApriAnteprima(framework::ui::TDocumentFormBase *Finestra)
+{
+    std::unique_ptr<TStampaAttestatoPrestazione> stampa;
+    if (FModel->IsAPE) stampa = framework::TPrintBase::Create<TStampaAttestatoPrestazione>(*FDocument);
+    else stampa = framework::TPrintBase::Create<TStampaAttestatoQualificazione>(*FDocument);
+    stampa->SetClassificationServices(std::max(FModel->ServiziClassificazione, 0));
+    stampa->PrintAttoNotorio = FModel->AttoNotorio;
+    if (Finestra)
+        Finestra->ShowPreview(FModel->IsAPE ? "Stampa APE" : "Stampa AQE",
+                              FModel->IsAPE ? "Certificazione energetica nazionale" : "Qualificazione energetica",
+                              {}, true, 1, std::move(stampa));
 }
 
 bool TAttestatoPrestazioneEnergeticaForm::AskSave()

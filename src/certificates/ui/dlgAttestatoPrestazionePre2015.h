@@ -7,12 +7,16 @@
 
 #include <QDialog>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 class QButtonGroup;
+class QGridLayout;
+class QMimeData;
+class QVBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -25,6 +29,7 @@ class QTabWidget;
 class QTableWidget;
 
 namespace kelvo::framework::ui {
+class TDocumentFormBase;
 class TqxDateEdit;
 }
 
@@ -47,7 +52,13 @@ public:
     bool Salva();
     void Stampa();
     // Shows the model's values; each bound edit is named after its column.
-    void Fill();
+    virtual void Fill();
+
+    // The subject record a drag carries (nullptr: none); by default the
+    // current item of the open subjects archive window when the drag started
+    // from it. The owners grid, the subjects' names and the certifier's
+    // surname and name take it.
+    std::function<db::TDataSet *(const QMimeData &)> SoggettoTrascinato;
 
     QTabWidget *Pages = nullptr;
     QLineEdit *edIndirizzoEdificio = nullptr;
@@ -69,36 +80,68 @@ protected:
     void reject() override;
     void closeEvent(QCloseEvent *event) override;
 
-private:
+    // --- what a regional dialog replaces
+    virtual std::unique_ptr<TAttestatoPrestazioneEnergetica> NuovoModello(document::TDocument &Document, bool IsAPE);
+    virtual void BuildPages();
+    // The title and the first page, then Fill.
+    virtual void Mostra();
+    // Makes the certificate's print and hands it to the document window's
+    // preview (none: the print is made and dropped).
+    virtual void ApriAnteprima(framework::ui::TDocumentFormBase *Finestra);
+
+    // --- what the pages are built from
     enum class TOrigine { Certificazione, DatiGenerali, Certificatore, Proprietario };
     struct TLegame {
         QWidget *Widget;
         TOrigine Origine;
         std::string Colonna;
     };
-    document::TDocument *FDocument = nullptr;
-    std::unique_ptr<TAttestatoPrestazioneEnergetica> FModel;
-    std::vector<TLegame> FLegami;
-    bool FFilling = false;
-    bool FChiudi = false;  // "Annulla" reads "Chiudi" once something changed
-
-    void Crea(document::TDocument &Document, bool IsAPE);
-    void Mostra();
-    void BuildPages();
+    // An edit bound to the column (Memo: a plain-text memo; a yes/no column: a check box).
     QWidget *Campo(TOrigine Origine, const std::string &Colonna, bool Memo = false);
+    // A caption and its control on row Riga of the grid.
+    static void Riga(QGridLayout *Grid, int Riga, const char *Caption, QWidget *Widget, int Col = 0, int Span = 1);
+    // The cadastral grid with its "Aggiungi" and "Elimina" buttons, from row R on; Colonne in grid order.
+    void CreaGrigliaCatastale(QGridLayout *Grid, int &R, const QStringList &Intestazioni,
+                              const std::array<const char *, 5> &Colonne);
+    // The owners page: the grid, its four buttons and the group of the current
+    // owner, whose fields Campi lays out.
+    QWidget *CreaPaginaProprietari(const std::function<void(QGridLayout *)> &Campi);
+    // A designer's, the builder's or the works director's group.
+    QGroupBox *CreaGruppoSoggetto(const char *Titolo, const std::string &Colonna, const char *Importa,
+                                  const char *Esporta, bool Fax);
+    // "Stampa", "Applica", "Annulla" below the pages.
+    void CreaPulsanti(QVBoxLayout *Main);
+    // The two radio buttons of the input data.
+    void CollegaDatiIngresso();
+    // Subjects dragged onto the widget go to the column (of the shown
+    // certifier for that origin); "" with Proprietario: a new owner.
+    void AccettaSoggetto(QWidget *Target, TOrigine Origine, const std::string &Colonna);
+
     std::string Colonna(const TLegame &L) const;
     Variant ValoreLegame(const TLegame &L) const;
     void Scrivi(const TLegame &L, const QString &Testo);
+    // The bound edits, from the model.
+    void FillLegami();
     void FillProprietari();
     void FillCatastali();
-    void FillInterventi();
-    void ReadInterventoCell(QTableWidget *Grid, int Row, int Column);
     void UpdateState();
     void Warn(const QString &Text);
     bool Guarded(const std::function<void()> &Action);
     bool AskSave();
     void ImportaSoggetto(const std::string &Colonna);
     void EsportaSoggetto(const std::string &Colonna);
+
+    document::TDocument *FDocument = nullptr;
+    std::unique_ptr<TAttestatoPrestazioneEnergetica> FModel;
+    std::vector<TLegame> FLegami;
+    std::array<const char *, 5> FColonneCatastali{};
+    bool FFilling = false;
+    bool FChiudi = false;  // "Annulla" reads "Chiudi" once something changed
+
+private:
+    void Crea(document::TDocument &Document, bool IsAPE);
+    void FillInterventi();
+    void ReadInterventoCell(QTableWidget *Grid, int Row, int Column);
     void ImportaComune(bool Proprietario);
     void ImportaDichiarazione();
     void ImportaInterventi();

@@ -190,6 +190,11 @@ TEST_F(AttestatoPre2015Dialog, TheMeasuresGridReadsAndShowsNumbersWithTheProgram
 } // namespace kelvo::certificates::ui
 
 #include "certificates/ui/dlgAttestatoPrestazioneTrento.h"
+#include "framework/MemData.h"
+#include "framework/ui/DBVirtualTreeView.h"
+
+#include <QDropEvent>
+#include <QMimeData>
 
 namespace kelvo::certificates::ui {
 namespace {
@@ -207,6 +212,72 @@ TEST_F(AttestatoPre2015Dialog, TheTrentoDialogWithoutACalculationWarnsAndStaysOp
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ(messages.back().Text, "Calcolo non ancora effettuato");
     EXPECT_TRUE(d.isVisible());
+}
+
+// A subject dragged from the archive: onto the owners grid a new owner with
+// the tax code, onto the builder's name the builder's columns and fax;
+// anything else, or onto another edit, is not taken.
+TEST_F(AttestatoPre2015Dialog, TheTrentoDialogTakesSubjectsDraggedOntoOwnersAndNames)
+{
+    Generali({{"MetodoCalcolo", 6}});
+    framework::TMemData soggetto;
+    for (const char *f : {"ID", "Nome", "CognomeSoggetto", "NomeSoggetto", "Indirizzo", "Telefono", "Fax", "Mail",
+                          "Codice_Fiscale"})
+        soggetto.CreateField(f, db::FieldType::String, 255);
+    soggetto.Open();
+    soggetto.AppendRecord({std::string("7"), std::string("Neri Ugo"), std::string("Neri"), std::string("Ugo"),
+                           std::string("Via Manci 2"), std::string("0461 1"), std::string("0461 2"),
+                           std::string("ugo@esempio.it"), std::string("NREGUO70A01L378X")});
+    soggetto.First();
+    TdlgAttCertificazioneTrento d;
+    d.Prepare(*doc);
+    d.show();
+    framework::ui::TDBVirtualTreeView albero;
+    d.SoggettoTrascinato = [&](const QMimeData &m) -> db::TDataSet * {
+        const auto *n = qobject_cast<const framework::ui::TDBVirtualTreeMimeData *>(&m);
+        return n && n->Source == &albero ? &soggetto : nullptr;
+    };
+    framework::ui::TDBVirtualTreeMimeData trascinato(&albero, Variant(7));
+    QMimeData altro;
+    altro.setData("application/x-kelvo-other", "1");
+    const auto accettato = [&](QWidget *target, const QMimeData &m) {
+        QDragEnterEvent e(QPoint(5, 5), Qt::CopyAction | Qt::MoveAction, &m, Qt::LeftButton, Qt::NoModifier);
+        e.ignore();
+        QCoreApplication::sendEvent(target, &e);
+        return e.isAccepted();
+    };
+    // As a drag does: the drop goes to the target that took the drag on entering.
+    const auto lascia = [&](QWidget *target) {
+        ASSERT_TRUE(accettato(target, trascinato));
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &trascinato, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &drop);
+    };
+    auto *costruttore = d.findChild<QLineEdit *>("Costruttore");
+    auto *cognome = d.findChild<QLineEdit *>("CognomeSoggettoCertificatore");
+    auto *telefono = d.findChild<QLineEdit *>("TelefonoCostruttore");
+    ASSERT_TRUE(costruttore && cognome && telefono);
+    EXPECT_TRUE(accettato(d.GridProprietari->viewport(), trascinato));
+    EXPECT_TRUE(accettato(costruttore, trascinato));
+    EXPECT_TRUE(accettato(cognome, trascinato));
+    EXPECT_FALSE(accettato(d.GridProprietari->viewport(), altro));
+    EXPECT_FALSE(accettato(telefono, trascinato));
+
+    lascia(d.GridProprietari->viewport());
+    ASSERT_EQ(d.GridProprietari->rowCount(), 1);
+    EXPECT_EQ(d.GridProprietari->item(0, 0)->text(), "Neri");
+    EXPECT_EQ(d.findChild<QLineEdit *>("CodiceFiscale")->text(), "NREGUO70A01L378X");
+    EXPECT_TRUE(d.btnEsportaProprietario->isEnabled());
+    lascia(costruttore);
+    EXPECT_EQ(costruttore->text(), "Neri Ugo");
+    EXPECT_EQ(d.findChild<QLineEdit *>("FAXCostruttore")->text(), "0461 2");
+    lascia(cognome);
+    EXPECT_EQ(cognome->text(), "Neri");
+    EXPECT_EQ(d.findChild<QLineEdit *>("NomeSoggettoCertificatore")->text(), "Ugo");
+    EXPECT_TRUE(d.btnApplica->isEnabled());
+    QTest::mouseClick(d.btnApplica, Qt::LeftButton);
+    EXPECT_EQ(Valore("SELECT FAXCostruttore FROM Certificazioni WHERE ID = ?", certificazione).AsString(), "0461 2");
+    EXPECT_EQ(Valore("SELECT CodiceFiscale FROM Proprietari WHERE IDCertificazione = ?", certificazione).AsString(),
+              "NREGUO70A01L378X");
 }
 
 } // namespace
