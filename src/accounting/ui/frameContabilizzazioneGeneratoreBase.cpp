@@ -9,6 +9,7 @@
 #include "archives/ui/frmArchiveCombustibili.h"
 #include "document/dmDocument.h"
 #include "editor/ui/CampiPagina.h"
+#include "editor/ui/VaiAlControllo.h"
 #include "editor/ui/dlgInfoAggiuntive.h"
 #include "framework/ui/ApriCollegamento.h"
 #include "framework/ui/frmArchiveBase.h"
@@ -119,6 +120,7 @@ TContabilizzazioneGeneratoreFrameBase::TContabilizzazioneGeneratoreFrameBase(QWi
     gen->addRow(QStringLiteral("Note"), dbreNote);
     gbServizi = new QGroupBox(QStringLiteral("Servizi coperti dal generatore"));
     gbServizi->setObjectName(QStringLiteral("gbServizi"));
+    editor::ui::NomiVerifica(gbServizi, {"gbServiziCoperti"});
     auto *ls = new QVBoxLayout(gbServizi);
     auto casella = [this](QWidget *parent, const char *name, const QString &caption, const std::string &field) {
         auto *c = new QCheckBox(caption, parent);
@@ -182,6 +184,7 @@ TContabilizzazioneGeneratoreFrameBase::TContabilizzazioneGeneratoreFrameBase(QWi
         tec->addLayout(h);
     }
     edEta = Numero("edEta", "Eta", QStringLiteral(",0.00"), 0.0);
+    editor::ui::NomiVerifica(edEta, {"edRendimento"});
     pnlEta = new QWidget(tabDatiTecnici);
     pnlEta->setObjectName(QStringLiteral("pnlEta"));
     {
@@ -207,6 +210,10 @@ TContabilizzazioneGeneratoreFrameBase::TContabilizzazioneGeneratoreFrameBase(QWi
     edConsumoInvernale = Numero("edConsumoInvernale", "Qgncli", QStringLiteral(",0.00"), 0.0);
     edConsumoACS = Numero("edConsumoACS", "Qgnacs", QStringLiteral(",0.00"), 0.0);
     edConsumoAltriUsi = Numero("edConsumoAltriUsi", "Qgnau", QStringLiteral(",0.00"), 0.0);
+    // The names the data checks give these boxes, so that go-to-field finds them.
+    editor::ui::NomiVerifica(edConsumoInvernale, {"edClimatizzazioneInvernale"});
+    editor::ui::NomiVerifica(edConsumoACS, {"edACS"});
+    editor::ui::NomiVerifica(edConsumoAltriUsi, {"edAltriUsi"});
     lf->addWidget(pnlConsumoInvernale = RigaGeneratore(gbFabbisogno, "pnlConsumoInvernale", QStringLiteral("Q'gn,cli"),
                                                        edConsumoInvernale, QStringLiteral("kWh")));
     lf->addWidget(pnlConsumoACS = RigaGeneratore(gbFabbisogno, "pnlConsumoACS", QStringLiteral("Q'gn,acs"), edConsumoACS,

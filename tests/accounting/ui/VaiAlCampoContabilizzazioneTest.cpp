@@ -27,6 +27,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -120,6 +121,42 @@ private slots:
             QCOMPARE(f.form->FocusedID(), vettori);
             QCOMPARE(f.GridRow(), 1);
         }
+    }
+
+    void aGeneratorsNeedLeadsToItsBoxOnTheTechnicalTab()
+    {
+        ProgrammaVaiAlCampo program;
+        FinestraVaiAlCampo f;
+        QVERIFY(f.form);
+        f.form->AskName = [](const QString &, QString &name) {
+            name = "Caldaia";
+            return true;
+        };
+        QVERIFY(f.form->Tree()->UserFocus(f.form->TreeForm()->DBTree.FindNodeByKey(Variant(f.Node(211)))));
+        test::TestProgram::Settle();
+        QAction *nuova = nullptr;
+        for (QAction *a : f.form->ContextMenu()->actions())
+            if (a->objectName() == "btnNuovaCaldaia") nuova = a;
+        QVERIFY(nuova);
+        nuova->trigger();
+        test::TestProgram::Settle();
+        const int caldaia = f.form->FocusedID();
+        QVERIFY(caldaia > 0);
+        TControlliContabilizzazione c;
+        c.Prepare(f.doc, nullptr, nullptr);
+        std::vector<std::string> controlli;
+        for (const auto &r : c.Essenziali.Rows())
+            if (r.ID == caldaia) controlli.push_back(r.Controllo);
+        QVERIFY(std::find(controlli.begin(), controlli.end(), "edClimatizzazioneInvernale") != controlli.end());
+        // Each name the checks give a generator's boxes reaches a box of its page.
+        for (const char *percorso : {"edClimatizzazioneInvernale", "edACS", "edAltriUsi", "gbServiziCoperti", "edRendimento"}) {
+            QWidget *w = kelvo::accounting::ui::VaiAlCampo(*f.form, caldaia, percorso);
+            QVERIFY2(w, percorso);
+        }
+        QWidget *w = kelvo::accounting::ui::VaiAlCampo(*f.form, caldaia, "edClimatizzazioneInvernale");
+        QVERIFY(w);
+        QCOMPARE(w->objectName(), QString("edConsumoInvernale"));
+        QVERIFY(w->isVisible());
     }
 
     void aSeasonRowOpensTheSeasonPageOnItsGrid()
