@@ -355,6 +355,20 @@ TEST_F(AttestatoVenetoProgetto, AFailedExportSaysWhyAndLeavesThePreviousFile)
     EXPECT_GT(m2.size(), std::string("Si sono verificati degli errori nella funzione di esportazione\r\n").size());
 }
 
+TEST_F(AttestatoVenetoProgetto, LightingTypeZeroClearsItsYearAndPower)
+{
+    auto a = Apri();
+    a->SetTipoIlluminazione(7);
+    a->SetCertificazione("VeNetAnnoIlluminazione", 2010);
+    a->SetCertificazione("VeNetPotenzaIlluminazione", 1.5);
+    a->SetTipoIlluminazione(9);
+    EXPECT_EQ(a->Certificazioni.FieldByName("VeNetAnnoIlluminazione").AsInteger(), 2010);
+    a->SetTipoIlluminazione(0);
+    EXPECT_TRUE(a->Certificazioni.FieldByName("VeNetAnnoIlluminazione").IsNull());
+    EXPECT_TRUE(a->Certificazioni.FieldByName("VeNetPotenzaIlluminazione").IsNull());
+    EXPECT_EQ(a->Certificazioni.FieldByName("VeNetTipoIlluminazione").AsInteger(), 0);
+}
+
 TEST_F(AttestatoVenetoProgetto, WithoutACalculationTheExportIsRefused)
 {
     DatiCompleti();

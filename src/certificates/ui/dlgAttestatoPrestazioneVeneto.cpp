@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -77,7 +78,7 @@ QComboBox *TAttestatoPrestazioneEnergeticaVenetoForm::ComboCodici(const TListaVe
     c->setCurrentIndex(-1);
     const std::string col = Colonna;
     connect(c, &QComboBox::activated, this, [this, c, col, DatiGenerali](int i) {
-        if (FFilling || !FModel || i < 0) return;
+        if (FFilling || !FModel || i < 0 || !c->itemData(i).isValid()) return;
         const Variant v(c->itemData(i).toInt());
         Guarded([&] {
             if (DatiGenerali) FModel->SetDatiGenerali(col, v);
@@ -125,8 +126,20 @@ void TAttestatoPrestazioneEnergeticaVenetoForm::AdattaPagineBase()
     Nascondi(memo);
     Nascondi(costruttiva);
     std::erase_if(FLegami, [&](const TLegame &l) { return l.Widget == memo || l.Widget == costruttiva; });
-    cbTipologiaEdilizia = ComboCodici(TipologieEdilizieListaVeneto(), "VeNetTipologiaEdilizia", true);
+    cbTipologiaEdilizia = ComboCodici({}, "VeNetTipologiaEdilizia", true);
     cbTipologiaEdilizia->setMaxVisibleItems(20);
+    // Grouped by the class letter: a heading that cannot be chosen before each group.
+    char classe = 0;
+    for (const TTipologiaEdiliziaVeneto &t : TipologieEdilizieVeneto()) {
+        if (t.Classe != classe) {
+            classe = t.Classe;
+            cbTipologiaEdilizia->addItem(QString(QChar(classe)));
+            if (auto *m = qobject_cast<QStandardItemModel *>(cbTipologiaEdilizia->model()))
+                m->item(cbTipologiaEdilizia->count() - 1)->setEnabled(false);
+        }
+        cbTipologiaEdilizia->addItem(QString::fromUtf8(t.Descrizione), t.ID);
+    }
+    cbTipologiaEdilizia->setCurrentIndex(-1);
     cbTipologiaCostruttiva = new QComboBox;
     cbTipologiaCostruttiva->setObjectName("cbVeNetTipologiaCostruttiva");
     cbTipologiaCostruttiva->setEditable(true);

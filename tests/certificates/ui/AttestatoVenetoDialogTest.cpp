@@ -120,8 +120,11 @@ TEST_F(AttestatoVenetoDialog, TheExportListsWhatIsMissingThenWritesAValidFile)
     // The choices made on the dialog's lists.
     d.cbProvenienza->setCurrentIndex(1);
     emit d.cbProvenienza->activated(1);
-    d.cbTipologiaEdilizia->setCurrentIndex(18);
-    emit d.cbTipologiaEdilizia->activated(18);
+    const int ufficio = d.cbTipologiaEdilizia->findData(19);
+    EXPECT_EQ(ufficio, 19) << "after the heading of class A";
+    EXPECT_EQ(d.cbTipologiaEdilizia->itemText(0), "A");
+    d.cbTipologiaEdilizia->setCurrentIndex(ufficio);
+    emit d.cbTipologiaEdilizia->activated(ufficio);
     d.cbTipologiaCostruttiva->setCurrentIndex(2);
     emit d.cbTipologiaCostruttiva->activated(2);
     messages.clear();
