@@ -8,6 +8,7 @@
 #include "certificates/ValidazioneSchema.h"
 #include "certificates/ui/dlgAttestatoPrestazioneVeneto.h"
 #include "editor/EdificioCalcolo.h"
+#include "editor/EdificioOutput.h"
 #include "framework/ui/Dialogs.h"
 #include "lib/db/GenUtilsData.h"
 #include "lib/util/DateTime.h"
@@ -72,6 +73,13 @@ public:
 
 TEST_F(AttestatoVenetoDialog, ItOpensOnTheRegistryPageAndNoLeavesTheDocumentAsItWas)
 {
+    EXPECT_EQ(editor::DestinazioneComando(editor::TComandoUscita::StampaAPE, *doc),
+              "TAttestatoPrestazioneEnergeticaVenetoForm");
+    editor::AzzeraDestinazioniUscita();
+    EXPECT_FALSE(editor::ComandoDisponibile(editor::TComandoUscita::StampaAPE, *doc));
+    RegistraAttestatoVeneto();
+    EXPECT_TRUE(editor::ComandoDisponibile(editor::TComandoUscita::StampaAPE, *doc)) << "\"Stampa APE\" is offered";
+
     const std::string prima = Tabelle();
     TAttestatoPrestazioneEnergeticaVenetoForm d;
     d.Prepare(*doc, true);
