@@ -59,7 +59,7 @@ TAttestatoQualificazioneForm::TAttestatoQualificazioneForm(QWidget *parent) : QD
 {
     setObjectName("AttestatoQualificazioneForm");
     setWindowTitle("Attestato di Qualificazione Energetica");
-    resize(880, 660);
+    resize(960, 660);
 }
 
 TAttestatoQualificazioneForm::~TAttestatoQualificazioneForm() = default;
