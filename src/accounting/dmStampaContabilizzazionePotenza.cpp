@@ -126,7 +126,9 @@ void TStampaContabilizzazionePotenza::FillCorpiScaldanti(int ID)
             campo("Dimensionale").SetAsBoolean(metodo == 0);
             double p50 = 0, n = 0;
             db::TQXQuery &tipo = *CorpiScaldanti_;
-            if (r->GetIDRadiatore() != 0 && tipo.Locate("ID", r->GetIDRadiatore())) {
+            const ICONTRadiatorePtr tipoRadiatore = r->GetRadiatore();
+            const int idTipo = tipoRadiatore ? tipoRadiatore->GetID() : r->GetIDRadiatore();
+            if (idTipo != 0 && tipo.Locate("ID", idTipo)) {
                 campo("Marca").SetAsString(tipo.FieldByName("Marca").AsString());
                 campo("Modello").SetAsString(tipo.FieldByName("Modello").AsString());
                 for (const char *d : {"Larghezza", "Altezza", "Profondita"}) campo(d).SetValue(tipo.FieldByName(d).Value());
