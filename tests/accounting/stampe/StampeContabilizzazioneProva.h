@@ -8,7 +8,11 @@
 
 #include "accounting/CONTEngineCalcolo.h"
 #include "accounting/Main.h"
+#include "engine/core/Clima.h"
 #include "framework/AppConf.h"
+#include "framework/PrintBase.h"
+#include "lib/util/StrUtils.h"
+#include "paths/TestPaths.h"
 #include "reports/ReportsTestSupport.h"
 
 #include <filesystem>
@@ -30,6 +34,7 @@ struct StampeContabilizzazione : ContabilizzazioneTest {
     void SetUp() override
     {
         ContabilizzazioneTest::SetUp();
+        engine::SetDataFolder(app);
         std::filesystem::create_directories(app + "/Template");
         for (const char *t : {"potenzatermicainstallata.rtf", "prospettomillesimale.rtf", "previsionaleconsuntivo.rtf"})
             std::filesystem::copy_file(std::string(KELVO_SOURCE_DIR) + "/data/Template/" + t, app + "/Template/" + t);
@@ -117,6 +122,7 @@ struct StampeContabilizzazione : ContabilizzazioneTest {
     {
         framework::SetAppConf(nullptr);
         conf.reset();
+        engine::SetDataFolder("");
         ContabilizzazioneTest::TearDown();
     }
     int Radiatore(int unita, const std::string &nome, int metodo, double potenza)
