@@ -10,6 +10,7 @@
 #include "reports/PdfProva.h"
 #include "reports/template/TemplateEngine.h"
 
+#include <cstdlib>
 #include <set>
 
 using namespace kelvo;
@@ -112,7 +113,9 @@ TEST_F(ModelliContabilizzazione, FilledReportsPrintAsPagesWithUnitsAndAmounts)
     if (!HaProgramma("pdftotext")) GTEST_SKIP() << "poppler-utils (pdftotext) not installed";
     auto leggi = [&](framework::TPrintBase &s, const std::string &nome) {
         s.CreateReport();
-        const std::string pdf = dir + "/" + nome + ".pdf";
+        // KELVO_KEEP_PDF names a folder that keeps the PDFs for a look.
+        const char *keep = std::getenv("KELVO_KEEP_PDF");
+        const std::string pdf = (keep ? std::string(keep) : dir) + "/" + nome + ".pdf";
         EXPECT_GE(ScriviPdf(s.GetOutputFileName(), pdf), 1);
         return Uscita("pdftotext -layout '" + pdf + "' -");
     };
