@@ -18,7 +18,7 @@ using namespace kelvo::accounting::testing;
 
 namespace {
 
-std::vector<int> IDs(db::TDataSet &banda)
+std::vector<int> IDsBanda(db::TDataSet &banda)
 {
     std::vector<int> ids;
     for (banda.First(); !banda.Eof(); banda.Next()) ids.push_back(banda.FieldByName("ID").AsInteger());
@@ -27,14 +27,14 @@ std::vector<int> IDs(db::TDataSet &banda)
 }
 
 // The first line at or after From holding the text; -1 when none.
-int Riga(const std::vector<std::string> &righe, const std::string &testo, int From = 0)
+int RigaStampa(const std::vector<std::string> &righe, const std::string &testo, int From = 0)
 {
     for (int i = std::max(From, 0); i < int(righe.size()); ++i)
         if (righe[size_t(i)].find(testo) != std::string::npos) return i;
     return -1;
 }
 
-std::string Testo(const std::vector<std::string> &righe)
+std::string TestoStampa(const std::vector<std::string> &righe)
 {
     std::string t;
     for (const std::string &r : righe) t += r + "\n";
@@ -130,21 +130,21 @@ TEST_F(StampeContabilizzazione, PowerSheetOfAllUnitsGivesEachItsOwnRadiators)
         auto s = framework::TPrintBase::Create<TStampaContabilizzazionePotenza>(*doc);
         s->IDSubalterno = scelta;
         s->CreateReport();
-        EXPECT_EQ(IDs(s->Subalterni), (std::vector<int>{a1, a2, b1})) << scelta.AsString();
+        EXPECT_EQ(IDsBanda(s->Subalterni), (std::vector<int>{a1, a2, b1})) << scelta.AsString();
         const auto righe = Righe(*s);
-        const int rossi = Riga(righe, "Interno Rossi"), bianchi = Riga(righe, "Interno Bianchi"),
-                  verdi = Riga(righe, "Interno Verdi");
-        ASSERT_GE(rossi, 0) << Testo(righe);
+        const int rossi = RigaStampa(righe, "Interno Rossi"), bianchi = RigaStampa(righe, "Interno Bianchi"),
+                  verdi = RigaStampa(righe, "Interno Verdi");
+        ASSERT_GE(rossi, 0) << TestoStampa(righe);
         ASSERT_GT(bianchi, rossi);
         ASSERT_GT(verdi, bianchi);
-        const int soggiorno = Riga(righe, "Soggiorno"), bagno = Riga(righe, "Bagno"), cucina = Riga(righe, "Cucina"),
-                  camera = Riga(righe, "Camera");
-        EXPECT_TRUE(soggiorno > rossi && soggiorno < bianchi && bagno > rossi && bagno < bianchi) << Testo(righe);
-        EXPECT_TRUE(cucina > bianchi && cucina < verdi) << Testo(righe);
+        const int soggiorno = RigaStampa(righe, "Soggiorno"), bagno = RigaStampa(righe, "Bagno"), cucina = RigaStampa(righe, "Cucina"),
+                  camera = RigaStampa(righe, "Camera");
+        EXPECT_TRUE(soggiorno > rossi && soggiorno < bianchi && bagno > rossi && bagno < bianchi) << TestoStampa(righe);
+        EXPECT_TRUE(cucina > bianchi && cucina < verdi) << TestoStampa(righe);
         EXPECT_GT(camera, verdi);
         // Each radiator once: no unit repeats another's.
-        EXPECT_EQ(Riga(righe, "Soggiorno", soggiorno + 1), -1);
-        EXPECT_EQ(Riga(righe, "Cucina", cucina + 1), -1);
+        EXPECT_EQ(RigaStampa(righe, "Soggiorno", soggiorno + 1), -1);
+        EXPECT_EQ(RigaStampa(righe, "Cucina", cucina + 1), -1);
     }
 }
 
@@ -154,13 +154,13 @@ TEST_F(StampeContabilizzazione, OneUnitOfTheSecondBuildingPrintsAlone)
     auto s = framework::TPrintBase::Create<TStampaContabilizzazionePotenza>(*doc);
     s->IDSubalterno = b1;
     s->CreateReport();
-    EXPECT_EQ(IDs(s->Subalterni), std::vector<int>{b1});
-    EXPECT_EQ(IDs(s->CorpiScaldanti), std::vector<int>{radB});
+    EXPECT_EQ(IDsBanda(s->Subalterni), std::vector<int>{b1});
+    EXPECT_EQ(IDsBanda(s->CorpiScaldanti), std::vector<int>{radB});
     const auto righe = Righe(*s);
-    EXPECT_GE(Riga(righe, "Interno Verdi"), 0);
-    EXPECT_GE(Riga(righe, "Camera"), 0);
+    EXPECT_GE(RigaStampa(righe, "Interno Verdi"), 0);
+    EXPECT_GE(RigaStampa(righe, "Camera"), 0);
     for (const char *altro : {"Interno Rossi", "Interno Bianchi", "Soggiorno", "Cucina"})
-        EXPECT_EQ(Riga(righe, altro), -1) << altro;
+        EXPECT_EQ(RigaStampa(righe, altro), -1) << altro;
 }
 
 TEST_F(StampeContabilizzazione, RadiatorRowsCarryTheirMethodTypeAndOutputs)
@@ -170,7 +170,7 @@ TEST_F(StampeContabilizzazione, RadiatorRowsCarryTheirMethodTypeAndOutputs)
     s->IDSubalterno = a1;
     s->PrepareReportData();
     db::TDataSet &c = s->CorpiScaldanti;
-    ASSERT_EQ(IDs(c), (std::vector<int>{radUni, radDim}));
+    ASSERT_EQ(IDsBanda(c), (std::vector<int>{radUni, radDim}));
     const ICONTSubalternoPtr unita = Engine()->FindSubalterno(a1);
     ASSERT_TRUE(unita);
 
@@ -234,7 +234,7 @@ TEST_F(StampeContabilizzazione, UnitRowsCarryOwnerAndOccupant)
     // And still prints, with its radiator.
     s->CreateReport();
     const auto righe = Righe(*s);
-    EXPECT_GT(Riga(righe, "Camera", Riga(righe, "Interno Verdi")), 0);
+    EXPECT_GT(RigaStampa(righe, "Camera", RigaStampa(righe, "Interno Verdi")), 0);
 }
 
 // --- thousandths -------------------------------------------------------------------------------
@@ -245,7 +245,7 @@ TEST_F(StampeContabilizzazione, ThousandthsOneRowPerUnitBuildingsInOrderTotalsAr
     auto s = framework::TPrintBase::Create<TStampaContabilizzazioneMillesimale>(*doc);
     s->CreateReport();
     db::TDataSet &m = s->Millesimi;
-    ASSERT_EQ(IDs(m), (std::vector<int>{a1, a2, b1}));
+    ASSERT_EQ(IDsBanda(m), (std::vector<int>{a1, a2, b1}));
     const ICONTEnginePtr e = Engine();
     double mcli = 0, macs = 0;
     for (m.First(); !m.Eof(); m.Next()) {
@@ -277,7 +277,7 @@ TEST_F(StampeContabilizzazione, ThousandthsOfAPlantWithoutConsumptionTotalZero)
     Calcola();
     auto s = framework::TPrintBase::Create<TStampaContabilizzazioneMillesimale>(*doc);
     s->CreateReport();
-    EXPECT_EQ(IDs(s->Millesimi).size(), 3u);
+    EXPECT_EQ(IDsBanda(s->Millesimi).size(), 3u);
     EXPECT_EQ(s->EkRTF1.GetVariable("mclitotale").AsFloat(), 0);
     EXPECT_EQ(s->EkRTF1.GetVariable("macstotale").AsFloat(), 0);
 }
@@ -312,16 +312,16 @@ TEST_F(StampeContabilizzazione, ForecastPrintsTheEngineForecastEvenWithSeasons)
     EXPECT_EQ(s->EkRTF1.GetVariable("Inizio_periodo").AsDateTime(), 45566);
     EXPECT_EQ(s->EkRTF1.GetVariable("Fine_periodo").AsDateTime(), 45747);
 
-    ASSERT_EQ(IDs(s->Vettori), std::vector<int>{metano});
+    ASSERT_EQ(IDsBanda(s->Vettori), std::vector<int>{metano});
     EXPECT_EQ(s->Vettori.FieldByName("Descrizione").AsString(), "Metano");
     EXPECT_EQ(s->Vettori.FieldByName("Unita").AsString(), "Nm³");
     EXPECT_EQ(s->Vettori.FieldByName("Qvecli").AsFloat(), e->GetVettori()->FindByID(metano)->GetQ1vecli());
     EXPECT_EQ(s->Vettori.FieldByName("Cve").AsFloat(), e->GetVettori()->FindByID(metano)->GetC1ve());
-    ASSERT_EQ(IDs(s->Generatori), std::vector<int>{caldaia});
+    ASSERT_EQ(IDsBanda(s->Generatori), std::vector<int>{caldaia});
     EXPECT_EQ(s->Generatori.FieldByName("Descrizione").AsString(), "Caldaia a condensazione");
     EXPECT_EQ(s->Generatori.FieldByName("Tipologia").AsString(), "Contatore di calore");
     EXPECT_EQ(s->Generatori.FieldByName("Qgncli").AsFloat(), e->GetGeneratori()->FindByID(caldaia)->GetQ1gncli());
-    ASSERT_EQ(IDs(s->Subalterni), (std::vector<int>{a1, a2, b1}));
+    ASSERT_EQ(IDsBanda(s->Subalterni), (std::vector<int>{a1, a2, b1}));
     EXPECT_EQ(s->Subalterni.FieldByName("Descrizione").AsString(), "Interno Rossi");
     EXPECT_EQ(s->Subalterni.FieldByName("Climatizzazione").AsString(), "Contatore di calore");
     EXPECT_EQ(s->Subalterni.FieldByName("ACS").AsString(), "Contatore volumetrico");
@@ -329,17 +329,17 @@ TEST_F(StampeContabilizzazione, ForecastPrintsTheEngineForecastEvenWithSeasons)
     // No common rooms: the band stays empty and the variable False.
     EXPECT_TRUE(s->Locali.IsEmpty());
     EXPECT_FALSE(s->EkRTF1.GetVariable("LocaliUsoCollettivo").AsBoolean());
-    EXPECT_EQ(IDs(s->Edificio), (std::vector<int>{edificioA, edificioB}));
+    EXPECT_EQ(IDsBanda(s->Edificio), (std::vector<int>{edificioA, edificioB}));
 
     s->FillSubalterniEdificio(edificioA);
-    ASSERT_EQ(IDs(s->SubalterniEdificio), (std::vector<int>{a1, a2}));
+    ASSERT_EQ(IDsBanda(s->SubalterniEdificio), (std::vector<int>{a1, a2}));
     const ICONTSubalternoPtr u = e->FindSubalterno(a1);
     EXPECT_EQ(s->SubalterniEdificio.FieldByName("Suicli").AsFloat(), u->GetSsinguicliprev());
     EXPECT_EQ(s->SubalterniEdificio.FieldByName("Succli").AsFloat(), u->GetSsinguccliprev());
     EXPECT_EQ(s->SubalterniEdificio.FieldByName("Spcli").AsFloat(), u->GetSsingpcliprev());
     EXPECT_EQ(s->SubalterniEdificio.FieldByName("St").AsFloat(), u->GetStsinguiprev());
     s->FillSubalterniEdificio(edificioB);
-    EXPECT_EQ(IDs(s->SubalterniEdificio), std::vector<int>{b1});
+    EXPECT_EQ(IDsBanda(s->SubalterniEdificio), std::vector<int>{b1});
 }
 
 TEST_F(StampeContabilizzazione, FinalStatementPrintsTheSeasonAndItsTypedExpenses)
@@ -361,13 +361,13 @@ TEST_F(StampeContabilizzazione, FinalStatementPrintsTheSeasonAndItsTypedExpenses
     EXPECT_EQ(num("St"), st->GetStcons());
     EXPECT_EQ(s->EkRTF1.GetVariable("Inizio_periodo").AsDateTime(), 45931);
     EXPECT_EQ(s->EkRTF1.GetVariable("Fine_periodo").AsDateTime(), 46112);
-    ASSERT_EQ(IDs(s->Vettori), std::vector<int>{metano});
+    ASSERT_EQ(IDsBanda(s->Vettori), std::vector<int>{metano});
     EXPECT_EQ(s->Vettori.FieldByName("Cve").AsFloat(), st->GetVettori()->GetItem(0)->GetCosto());
-    ASSERT_EQ(IDs(s->Generatori), std::vector<int>{caldaia});
+    ASSERT_EQ(IDsBanda(s->Generatori), std::vector<int>{caldaia});
     EXPECT_EQ(s->Generatori.FieldByName("Qgncli").AsFloat(), st->GetGeneratori()->GetItem(0)->GetQgnclicons());
-    ASSERT_EQ(IDs(s->Subalterni).size(), size_t(st->GetSubalterni()->GetCount()));
+    ASSERT_EQ(IDsBanda(s->Subalterni).size(), size_t(st->GetSubalterni()->GetCount()));
     s->FillSubalterniEdificio(edificioB);
-    ASSERT_EQ(IDs(s->SubalterniEdificio), std::vector<int>{b1});
+    ASSERT_EQ(IDsBanda(s->SubalterniEdificio), std::vector<int>{b1});
     for (int i = 0; i < st->GetSubalterni()->GetCount(); ++i) {
         const ICONTSubalternoStagionePtr r = st->GetSubalterni()->GetItem(i);
         if (r->GetIDSubalterno() != b1) continue;
@@ -414,11 +414,11 @@ TEST_F(StampeContabilizzazione, CommonRoomsArePrintedWhenTheAccountingHasThem)
     s->IDStagione = 0;
     s->CreateReport();
     EXPECT_TRUE(s->EkRTF1.GetVariable("LocaliUsoCollettivo").AsBoolean());
-    ASSERT_EQ(IDs(s->Locali), std::vector<int>{locale});
+    ASSERT_EQ(IDsBanda(s->Locali), std::vector<int>{locale});
     EXPECT_EQ(s->Locali.FieldByName("Descrizione").AsString(), "Lavanderia");
     EXPECT_EQ(s->Locali.FieldByName("Climatizzazione").AsString(), "Ripartitore");
     EXPECT_EQ(s->Locali.FieldByName("Quicli").AsFloat(), Engine()->GetLocali()->FindByID(locale)->GetQ1uccli());
-    EXPECT_GE(Riga(Righe(*s), "Lavanderia"), 0);
+    EXPECT_GE(RigaStampa(Righe(*s), "Lavanderia"), 0);
 }
 
 TEST_F(StampeContabilizzazione, EachBuildingPrintsFollowedByItsOwnUnits)
@@ -430,16 +430,16 @@ TEST_F(StampeContabilizzazione, EachBuildingPrintsFollowedByItsOwnUnits)
         s->CreateReport();
         const auto righe = Righe(*s);
         // The charges part: after the units' table.
-        const int riparto = Riga(righe, "RIPARTIZIONE DELLE SPESE");
-        ASSERT_GE(riparto, 0) << Testo(righe);
-        const int nord = Riga(righe, "Palazzina Nord", riparto), sud = Riga(righe, "Palazzina Sud", riparto);
-        ASSERT_GT(nord, riparto) << Testo(righe);
+        const int riparto = RigaStampa(righe, "RIPARTIZIONE DELLE SPESE");
+        ASSERT_GE(riparto, 0) << TestoStampa(righe);
+        const int nord = RigaStampa(righe, "Palazzina Nord", riparto), sud = RigaStampa(righe, "Palazzina Sud", riparto);
+        ASSERT_GT(nord, riparto) << TestoStampa(righe);
         ASSERT_GT(sud, nord);
-        const int rossi = Riga(righe, "Interno Rossi", nord), bianchi = Riga(righe, "Interno Bianchi", nord),
-                  verdi = Riga(righe, "Interno Verdi", nord);
-        EXPECT_TRUE(rossi > nord && rossi < sud) << Testo(righe);
-        EXPECT_TRUE(bianchi > nord && bianchi < sud) << Testo(righe);
+        const int rossi = RigaStampa(righe, "Interno Rossi", nord), bianchi = RigaStampa(righe, "Interno Bianchi", nord),
+                  verdi = RigaStampa(righe, "Interno Verdi", nord);
+        EXPECT_TRUE(rossi > nord && rossi < sud) << TestoStampa(righe);
+        EXPECT_TRUE(bianchi > nord && bianchi < sud) << TestoStampa(righe);
         EXPECT_GT(verdi, sud);
-        EXPECT_EQ(Riga(righe, "Interno Rossi", sud), -1);
+        EXPECT_EQ(RigaStampa(righe, "Interno Rossi", sud), -1);
     }
 }
