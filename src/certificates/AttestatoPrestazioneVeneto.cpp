@@ -571,9 +571,10 @@ std::string TAttestatoPrestazioneVeneto::CodiceISTATArchivio(const std::string &
     if (!manager) return {};
     std::error_code error;
     if (!std::filesystem::is_regular_file(manager->GetBaseArchiveFileName(1), error)) return {};
+    // A name listed twice in a province must not stop the check: the first row answers.
     const Variant v = db::LookupValue(manager->GetBaseArchiveDatiClimatici()->Connection,
-                                      "SELECT CodiceISTAT FROM Comuni WHERE Nome = ? AND Provincia = ? AND "
-                                      "CodiceISTAT IS NOT NULL",
+                                      "SELECT TOP 1 CodiceISTAT FROM Comuni WHERE Nome = ? AND Provincia = ? AND "
+                                      "CodiceISTAT IS NOT NULL ORDER BY ID",
                                       Variant::Array({Variant(Nome), Variant(Provincia)}));
     return Trimmed(Text(v));
 }

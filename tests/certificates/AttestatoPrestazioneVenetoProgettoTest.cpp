@@ -355,6 +355,34 @@ TEST_F(AttestatoVenetoProgetto, AFailedExportSaysWhyAndLeavesThePreviousFile)
     EXPECT_GT(m2.size(), std::string("Si sono verificati degli errori nella funzione di esportazione\r\n").size());
 }
 
+TEST_F(AttestatoVenetoProgetto, TheOwnersMunicipalityIsLookedUpInTheClimateArchive)
+{
+    framework::testing::MakeDatabase(
+        manager->GetBaseArchiveFileName(1),
+        "CREATE TABLE _Versione (MajorVersion INTEGER, MinorVersion INTEGER);"
+        "INSERT INTO _Versione VALUES (1, 2);"
+        "CREATE TABLE Comuni (ID INTEGER PRIMARY KEY AUTOINCREMENT, ParentID INTEGER, Posizione INTEGER,"
+        " Tipo INTEGER, Nome TEXT, Provincia TEXT, Latitudine DOUBLE, Longitudine DOUBLE, CodiceISTAT TEXT,"
+        " Zona TEXT, GradiGiorno INTEGER);"
+        "INSERT INTO Comuni VALUES (1, NULL, 1, 1, 'Comuni', NULL, NULL, NULL, NULL, NULL, NULL),"
+        " (2, 1, 1, 25, 'Padova', 'PD', 45.4, 11.9, '028060', 'E', 2383),"
+        " (3, 1, 2, 25, 'Padova', 'PD', 45.4, 11.9, '028060', 'E', 2383),"  // listed twice
+        " (4, 1, 3, 25, 'Senzacodice', 'PD', 45.4, 11.9, NULL, NULL, NULL);");
+    Calcola();
+    DatiCompleti();
+    Esegui("INSERT INTO Proprietari (IDCertificazione, Cognome, Nome, Indirizzo, Civico, Comune, Provincia) "
+           "VALUES (?, 'Verdi', 'Anna', 'Via Po', '4', 'Senzacodice', 'PD')",
+           certificazione);
+    doc->Certificazioni.Locate("ID", certificazione);
+    TAttestatoPrestazioneVeneto a(*doc);
+    a.Oggi = [] { return kOggiVeneto; };
+    a.LoadData();
+    a.ReadImprovements();
+    a.ReadPlants();
+    EXPECT_EQ(Messaggio([&] { a.CheckData(); }),
+              "Alcuni dati sono mancanti o incompleti:\r\rComune del proprietario Verdi Anna non trovato\r\n");
+}
+
 TEST_F(AttestatoVenetoProgetto, LightingTypeZeroClearsItsYearAndPower)
 {
     auto a = Apri();
