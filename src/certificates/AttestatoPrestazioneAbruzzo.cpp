@@ -415,14 +415,16 @@ std::vector<TVoceAbruzzo> TAttestatoPrestazioneAbruzzo::TipiRichiestaOfferti() c
 void TAttestatoPrestazioneAbruzzo::ImportSubjectIntoCertificate(const std::string &Colonna, const std::string &Cognome,
                                                                 const std::string &Nome, const db::TDataSet &Soggetto)
 {
-    // The base passes the surname column AB<subject>Cognome for these documents.
-    std::string prefisso = Colonna;
+    // The surname column AB<subject>Cognome; a subject's single-name column
+    // (an import started from it) stands for the same subject.
+    std::string prefisso = Colonna.rfind("AB", 0) == 0 ? Colonna : "AB" + Colonna;
     if (const size_t at = prefisso.find("Cognome"); at != std::string::npos) prefisso.erase(at, 7);
+    const std::string cognomeCol = prefisso + "Cognome";
     if (!InEdit(Certificazioni)) Certificazioni.Edit();
     const auto set = [&](const std::string &c, const Variant &v) {
         if (Certificazioni.FindField(c)) Certificazioni.FieldByName(c).SetValue(v);
     };
-    set(Colonna, Cognome.empty() ? Variant::Null() : Variant(Cognome));
+    set(cognomeCol, Cognome.empty() ? Variant::Null() : Variant(Cognome));
     set(prefisso + "Nome", Nome.empty() ? Variant::Null() : Variant(Nome));
     set(prefisso + "Comune", CampoAbruzzo(Soggetto, "Comune"));
     set(prefisso + "Provincia", CampoAbruzzo(Soggetto, "Provincia"));

@@ -206,6 +206,8 @@ TEST_F(AttestatoAbruzzo, SubjectsAndMunicipalitiesFillTheSeparateColumns)
                     std::string("Teramo"), std::string("TE"), std::string("0861 1"), std::string("p@example.it")});
     s.First();
     a->ImportSubjectFromArchive("ABCostruttoreCognome", s);
+    // From the group's single-name edit: the same subject's Abruzzo columns.
+    a->ImportSubjectFromArchive("DirettoreLavori", s);
     a->ImportComuneIntoSubject("ABDirettoreLavoriComune", "L'Aquila", "AQ");
     const auto c = [&](const char *n) { return Text(a->Certificazioni.FieldByName(n).Value()); };
     EXPECT_EQ(c("ABCostruttoreCognome"), "Neri");
@@ -215,6 +217,8 @@ TEST_F(AttestatoAbruzzo, SubjectsAndMunicipalitiesFillTheSeparateColumns)
     EXPECT_EQ(c("TelefonoCostruttore"), "0861 1");
     EXPECT_EQ(c("EmailCostruttore"), "p@example.it");
     EXPECT_EQ(c("Costruttore"), "") << "the single-name column is not the Abruzzo one";
+    EXPECT_EQ(c("ABDirettoreLavoriCognome"), "Neri");
+    EXPECT_EQ(c("DirettoreLavori"), "");
     EXPECT_EQ(c("ABDirettoreLavoriComune"), "L'Aquila");
 }
 
