@@ -92,7 +92,7 @@ std::vector<engine::IUNICentraleTermicaPtr> CentraliAbruzzo(const engine::IUNICe
     return r;
 }
 
-bool HaServizi(const engine::IUNIGeneratorePtr &G)
+bool HaServiziAbruzzo(const engine::IUNIGeneratorePtr &G)
 {
     for (TUNIServizio s : {TUNIServizio::ueServizioRiscaldamento, TUNIServizio::ueServizioAcquaCalda,
                            TUNIServizio::ueServizioRaffrescamento, TUNIServizio::ueServizioVentilazione,
@@ -101,7 +101,7 @@ bool HaServizi(const engine::IUNIGeneratorePtr &G)
     return false;
 }
 
-bool PompaGeotermica(const engine::IUNIGeneratorePtr &G)
+bool PompaGeotermicaAbruzzo(const engine::IUNIGeneratorePtr &G)
 {
     const auto p = std::dynamic_pointer_cast<engine::IUNIPompaDiCalore>(G);
     return p && (p->GetTipo() == engine::TUNIPompaDiCaloreTipo::uePompaDiCaloreTerrenoAria ||
@@ -243,7 +243,7 @@ int GetVeNetPlantType(const engine::IUNIGeneratorePtr &G, int Kind)
         if (std::dynamic_pointer_cast<engine::IUNIScaldaAcqua>(G)) return 6;
         return 11;
     case 2:
-        if (pdc) return PompaGeotermica(G) ? 18 : 4;
+        if (pdc) return PompaGeotermicaAbruzzo(G) ? 18 : 4;
         return 11;
     default: return -1;
     }
@@ -284,7 +284,7 @@ int GetRenewableThermalType(const engine::IUNICertificazionePtr &Risultati)
         const engine::IUNIGeneratoriPtr gen = c->GetGeneratori();
         for (int g = 0; gen && g < gen->GetCount(); ++g) {
             const engine::IUNIGeneratorePtr x = gen->GetItem(g);
-            if (std::dynamic_pointer_cast<engine::IUNIGeneratoreST>(x) && HaServizi(x)) {
+            if (std::dynamic_pointer_cast<engine::IUNIGeneratoreST>(x) && HaServiziAbruzzo(x)) {
                 r = 16;
                 break;
             }
@@ -295,7 +295,7 @@ int GetRenewableThermalType(const engine::IUNICertificazionePtr &Risultati)
         bool fine = false;
         for (int g = 0; gen && g < gen->GetCount() && !fine; ++g) {
             const engine::IUNIGeneratorePtr x = gen->GetItem(g);
-            if (!HaServizi(x)) continue;
+            if (!HaServiziAbruzzo(x)) continue;
             if (std::dynamic_pointer_cast<engine::IUNIGeneratoreBiomasse>(x)) {
                 if (r == 11 || r == 14) r = 14;
                 else {
@@ -304,7 +304,7 @@ int GetRenewableThermalType(const engine::IUNICertificazionePtr &Risultati)
                     continue;
                 }
             }
-            if (PompaGeotermica(x)) {
+            if (PompaGeotermicaAbruzzo(x)) {
                 if (r == 11 || r == 15) r = 15;
                 else {
                     r = 11;
@@ -433,6 +433,14 @@ void TAttestatoPrestazioneAbruzzo::ImportSubjectIntoCertificate(const std::strin
     set("Indirizzo" + base, CampoAbruzzo(Soggetto, "Indirizzo"));
     set("Telefono" + base, CampoAbruzzo(Soggetto, "Telefono"));
     set("Email" + base, CampoAbruzzo(Soggetto, "Mail"));
+}
+
+TAttestatoPrestazioneEnergetica::TSoggettoEsportato
+TAttestatoPrestazioneAbruzzo::DatiEsportazione(const std::string &Colonna) const
+{
+    for (const char *s : kSoggettiAbruzzo)
+        if (Colonna == s) return TAttestatoPrestazioneEnergetica::DatiEsportazione(std::string("AB") + s + "Cognome");
+    return TAttestatoPrestazioneEnergetica::DatiEsportazione(Colonna);
 }
 
 void TAttestatoPrestazioneAbruzzo::ImportComuneIntoSubject(const std::string &ColonnaComune, const std::string &Nome,

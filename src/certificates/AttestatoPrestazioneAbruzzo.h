@@ -122,6 +122,10 @@ public:
     std::vector<TInterventoAbruzzo> Interventi;
     TInterventoAbruzzo PrestazioneRaggiungibile;
 
+protected:
+    // A subject's single-name column stands for its Abruzzo surname and name columns.
+    TSoggettoEsportato DatiEsportazione(const std::string &Colonna) const override;
+
 private:
     bool FTipoRichiestaFisso = false;
     void Proponi(const std::string &Colonna, int Codice);

@@ -11,6 +11,8 @@
 #include "framework/AppConf.h"
 #include "framework/KelvoUtils.h"
 #include "framework/MemData.h"
+#include "framework/dmArchiveSoggetti.h"
+#include "framework/dmDocsManager.h"
 #include "lib/util/DateTime.h"
 #include "lib/util/Exceptions.h"
 #include "reports/PdfProva.h"
@@ -220,6 +222,19 @@ TEST_F(AttestatoAbruzzo, SubjectsAndMunicipalitiesFillTheSeparateColumns)
     EXPECT_EQ(c("ABDirettoreLavoriCognome"), "Neri");
     EXPECT_EQ(c("DirettoreLavori"), "");
     EXPECT_EQ(c("ABDirettoreLavoriComune"), "L'Aquila");
+
+    // The group's export button names the single-name column: the separate
+    // surname and name reach the user's archive.
+    framework::TArchiveSoggetti *archivio = manager->GetUserArchiveSoggetti();
+    ASSERT_NE(archivio, nullptr);
+    const std::string nome = a->EsportaSoggetto(*archivio, "Costruttore");
+    const Variant r = db::LookupValue(archivio->Connection,
+                                      "SELECT CognomeSoggetto, NomeSoggetto, Indirizzo FROM Soggetti WHERE Nome = ?",
+                                      Variant(nome));
+    ASSERT_TRUE(r.IsArray()) << nome;
+    EXPECT_EQ(r[0].AsString(), "Neri");
+    EXPECT_EQ(r[1].AsString(), "Paolo");
+    EXPECT_EQ(r[2].AsString(), "Via Po 1");
 }
 
 TEST_F(AttestatoAbruzzo, EachMissingDatumIsListedInTheOneMessage)

@@ -41,7 +41,7 @@ QLabel *EtichettaAbruzzo(QWidget *Widget)
     return item ? qobject_cast<QLabel *>(item->widget()) : nullptr;
 }
 
-void NascondiConEtichetta(QWidget *Widget)
+void NascondiConEtichettaAbruzzo(QWidget *Widget)
 {
     if (!Widget) return;
     Widget->hide();
@@ -91,8 +91,8 @@ void TAttestatoPrestazioneEnergeticaAbruzzoForm::BuildPages()
     setWindowTitle("Attestato di certificazione energetica");
 
     // Informazioni generali: the building's own address columns in place of the composed text.
-    NascondiConEtichetta(cbRichiesta);
-    NascondiConEtichetta(edIndirizzoEdificio);
+    NascondiConEtichettaAbruzzo(cbRichiesta);
+    NascondiConEtichettaAbruzzo(edIndirizzoEdificio);
     if (auto *g1 = qobject_cast<QGridLayout *>(Pages->widget(0)->layout())) {
         const int r = g1->rowCount();
         g1->setRowStretch(r - 1, 0);
@@ -110,7 +110,7 @@ void TAttestatoPrestazioneEnergeticaAbruzzoForm::BuildPages()
     if (auto *gp = gbProprieta ? qobject_cast<QGridLayout *>(gbProprieta->layout()) : nullptr)
         Riga(gp, gp->rowCount(), "CAP", Campo(O::Proprietario, "CAP"));
     // Edificio: the registry's fuels replace the calculated ones.
-    for (int s = 0; s < 2; ++s) NascondiConEtichetta(edCombustibile[s]);
+    for (int s = 0; s < 2; ++s) NascondiConEtichettaAbruzzo(edCombustibile[s]);
 
     // Soggetti: surname in the group's name edit, then name, municipality, postcode, province.
     for (const char *s : kSoggettiAbruzzoUI) {
