@@ -2,8 +2,10 @@
 
 #include "archives/ui/frmArchiveComuni.h"
 #include "certificates/dmStampaAttestatoPrestazioneAbruzzo.h"
+#include "certificates/ui/SoggettoTrascinato.h"
 #include "document/dmDocument.h"
 #include "editor/EdificioOutput.h"
+#include "framework/ui/DBVirtualTreeView.h"
 #include "framework/ui/Dialogs.h"
 #include "framework/ui/frmArchiveBase.h"
 #include "framework/ui/frmDocumentBase.h"
@@ -48,6 +50,21 @@ void NascondiConEtichettaAbruzzo(QWidget *Widget)
     if (QLabel *l = EtichettaAbruzzo(Widget)) l->hide();
 }
 
+// The current municipality of the open municipalities archive window when
+// the drag started from its tree on that item.
+db::TDataSet *ComuneDaArchivioAbruzzo(const QMimeData &Data)
+{
+    const auto *nodo = qobject_cast<const framework::ui::TDBVirtualTreeMimeData *>(&Data);
+    if (!nodo || !nodo->Source || nodo->Key.IsNullOrEmpty()) return nullptr;
+    auto *archivio = dynamic_cast<archives::ui::TArchiveComuniForm *>(framework::ui::CurrentArchiveForm());
+    if (!archivio || !archivio->isAncestorOf(nodo->Source)) return nullptr;
+    db::TDataSet *dati = archivio->GetCurrentSourceDataSet();
+    if (!dati || !dati->Active() || dati->IsEmpty() || !dati->FindField("ID") ||
+        !(dati->FieldByName("ID").Value() == nodo->Key))
+        return nullptr;
+    return dati;
+}
+
 const char *const kSoggettiAbruzzoUI[] = {"ProgettistaArchitettonico", "ProgettistaImpianti", "Costruttore",
                                           "DirettoreLavori"};
 
@@ -57,6 +74,7 @@ TAttestatoPrestazioneEnergeticaAbruzzoForm::TAttestatoPrestazioneEnergeticaAbruz
     : TAttestatoPrestazioneEnergeticaForm(parent)
 {
     setObjectName("AttestatoPrestazioneEnergeticaAbruzzoForm");
+    ComuneTrascinato = ComuneDaArchivioAbruzzo;
 }
 
 TAttestatoPrestazioneEnergeticaAbruzzoForm::~TAttestatoPrestazioneEnergeticaAbruzzoForm() = default;
@@ -128,7 +146,25 @@ void TAttestatoPrestazioneEnergeticaAbruzzoForm::BuildPages()
         const std::string ab = std::string("AB") + s;
         int r = grid->rowCount();
         Riga(grid, r++, "Nome", Campo(O::Certificazione, ab + "Nome"), 0, 3);
-        Riga(grid, r, "Comune", Campo(O::Certificazione, ab + "Comune"));
+        QWidget *comuneEdit = Campo(O::Certificazione, ab + "Comune");
+        Riga(grid, r, "Comune", comuneEdit);
+        const std::string colComune = ab + "Comune";
+        AccettaSoggetti(comuneEdit, [this, colComune](const QMimeData *Data, bool Apply) {
+            if (!FModel || !Data || !ComuneTrascinato) return false;
+            db::TDataSet *dati = ComuneTrascinato(*Data);
+            if (!dati || !dati->Active() || dati->IsEmpty() || !dati->FindField("Nome")) return false;
+            if (Apply) {
+                const Variant prov =
+                    dati->FindField("Provincia") ? dati->FieldByName("Provincia").Value() : Variant::Null();
+                Guarded([&] {
+                    Model()->ImportComuneIntoSubject(colComune,
+                                                     TestoAbruzzoUI(dati->FieldByName("Nome").Value()).toStdString(),
+                                                     TestoAbruzzoUI(prov).toStdString());
+                });
+                Fill();
+            }
+            return true;
+        });
         auto *btn = new QPushButton("...");
         btn->setObjectName(QAbruzzo("btnImportaComune" + std::string(s)));
         btn->setToolTip("Importa comune da archivio");

@@ -8,6 +8,8 @@
 #include "certificates/AttestatoPrestazioneAbruzzo.h"
 #include "certificates/ui/dlgAttestatoPrestazionePre2015.h"
 
+#include <functional>
+
 namespace kelvo::certificates::ui {
 
 class TAttestatoPrestazioneEnergeticaAbruzzoForm : public TAttestatoPrestazioneEnergeticaForm {
@@ -24,6 +26,11 @@ public:
 
     // "Esporta CSV ...": stores the data, checks them, asks for the file and writes it.
     void EsportaCSV();
+
+    // The municipality record a drag onto a subject's "Comune" carries
+    // (nullptr: none); by default the current item of the open
+    // municipalities archive window when the drag started from it.
+    std::function<db::TDataSet *(const QMimeData &)> ComuneTrascinato;
 
     QComboBox *cbTipoRichiesta = nullptr, *cbRinnElettrica = nullptr, *cbRinnTermica = nullptr;
     QComboBox *cbTipo[2] = {}, *cbCombustibile[2] = {};

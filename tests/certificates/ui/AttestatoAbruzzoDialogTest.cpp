@@ -8,13 +8,17 @@
 #include "certificates/ui/dlgAttestatoPrestazioneEnergeticaAbruzzo.h"
 #include "editor/EdificioCalcolo.h"
 #include "editor/EdificioOutput.h"
+#include "framework/MemData.h"
 #include "framework/ui/Dialogs.h"
 #include "lib/db/GenUtilsData.h"
 #include "lib/util/DateTime.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QDropEvent>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -181,6 +185,43 @@ TEST_F(AttestatoAbruzzoDialog, TheExportChecksFirstThenAsksForTheFileAndWritesOn
     ASSERT_GE(righe.size(), 2);
     EXPECT_EQ(righe[0], "Si sono verificati degli errori nella funzione di esportazione");
     EXPECT_FALSE(righe[1].trimmed().isEmpty());
+}
+
+TEST_F(AttestatoAbruzzoDialog, AMunicipalityDroppedOnTheWorksDirectorFillsItsColumns)
+{
+    TAttestatoPrestazioneEnergeticaAbruzzoForm d;
+    d.Prepare(*doc);
+    framework::TMemData comune;
+    comune.CreateField("Nome", db::FieldType::String, 255);
+    comune.CreateField("Provincia", db::FieldType::String, 2);
+    comune.Open();
+    comune.AppendRecord({std::string("Sulmona"), std::string("AQ")});
+    comune.First();
+    bool archivio = false;
+    d.ComuneTrascinato = [&](const QMimeData &) { return archivio ? static_cast<db::TDataSet *>(&comune) : nullptr; };
+    auto *edit = d.findChild<QLineEdit *>("ABDirettoreLavoriComune");
+    ASSERT_TRUE(edit);
+    ASSERT_TRUE(edit->isEnabled());
+    ASSERT_TRUE(edit->acceptDrops());
+    QMimeData mime;
+    const auto lascia = [&] {
+        QDragEnterEvent entra(QPoint(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        entra.ignore();
+        QCoreApplication::sendEvent(edit, &entra);
+        if (!entra.isAccepted()) return false;
+        QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(edit, &drop);
+        return true;
+    };
+    // Nothing from the municipalities archive: the edit is left alone.
+    lascia();
+    EXPECT_TRUE(d.Model()->Certificazioni.FieldByName("ABDirettoreLavoriComune").IsNull());
+    archivio = true;
+    EXPECT_TRUE(lascia());
+    EXPECT_EQ(d.Model()->Certificazioni.FieldByName("ABDirettoreLavoriComune").AsString(), "Sulmona");
+    EXPECT_EQ(edit->text(), "Sulmona");
+    EXPECT_TRUE(d.btnApplica->isEnabled());
+    d.Model()->CancelEdits();
 }
 
 TEST_F(AttestatoAbruzzoDialog, WithoutCalculationTheExportIsRefused)
