@@ -25,8 +25,6 @@ namespace kelvo::certificates {
 
 namespace abruzzo_impl {
 
-using engine::TUNIServizio;
-
 Variant CampoAbruzzo(const db::TDataSet &D, const std::string &Nome)
 {
     const db::TField *f = D.Active() ? D.FindField(Nome) : nullptr;
@@ -94,9 +92,9 @@ std::vector<engine::IUNICentraleTermicaPtr> CentraliAbruzzo(const engine::IUNICe
 
 bool HaServiziAbruzzo(const engine::IUNIGeneratorePtr &G)
 {
-    for (TUNIServizio s : {TUNIServizio::ueServizioRiscaldamento, TUNIServizio::ueServizioAcquaCalda,
-                           TUNIServizio::ueServizioRaffrescamento, TUNIServizio::ueServizioVentilazione,
-                           TUNIServizio::ueServizioIlluminazione})
+    using enum engine::TUNIServizio;
+    for (engine::TUNIServizio s : {ueServizioRiscaldamento, ueServizioAcquaCalda, ueServizioRaffrescamento,
+                                   ueServizioVentilazione, ueServizioIlluminazione})
         if (G->GetServizi().Contains(s)) return true;
     return false;
 }
