@@ -391,8 +391,8 @@ IXMLNodePtr TExportCeleste::GroundExposure(const engine::IUNILocaleStruttura &S)
         valori.insert(valori.end(), {g->Getz(), g->GetEpsilon(), 0.0, g->GetUg() > 0 ? 1 / g->GetUg() : 0.0});
     } else {
         valori[1] = 5;
-        nomi.push_back("profondita");
-        valori.push_back(g ? g->Getz() : 0.0);
+        nomi.insert(nomi.end(), {"profondita"});
+        valori.insert(valori.end(), {g ? g->Getz() : 0.0});
     }
 
     IXMLNodePtr e;
@@ -531,11 +531,11 @@ void TExportCeleste::WriteRoomSurfaces(const engine::IUNILocale &Room)
                     p->AddChild("IDsuperficie_scambiante")->SetAsInteger(W->GetID());
                     p->AddChild("lunghezza")->SetAsFloat(tipoFinestra->GetP());
                     p->AddChild("ID_DatiPonte_termico")->SetAsInteger(T->GetID());
-                    if (!A) {
-                        AddToRisultato("ht_ponti_termici_trasparenti", T->GetPsi() * tipoFinestra->GetP());
-                        AddToRisultato("ht_superfici_disperdenti_trasparenti", tipoFinestra->GetU() * A_);
-                    }
+                    if (!A) AddToRisultato("ht_ponti_termici_trasparenti", T->GetPsi() * tipoFinestra->GetP());
                 }
+                // Every outer window loses heat, with or without a bridge of its own.
+                if (!A && tipoFinestra)
+                    AddToRisultato("ht_superfici_disperdenti_trasparenti", tipoFinestra->GetU() * A_);
             }
         if (const auto ponti = S->GetPontiTermici())
             for (int b = 0; b < ponti->GetCount(); ++b) {

@@ -11,6 +11,7 @@
 #include "editor/EdificioCalcolo.h"
 #include "engine/core/Main.h"
 #include "engine/core/Results.h"
+#include "engine/envelope/Finestre.h"
 #include "engine/envelope/LocaliStrutture.h"
 #include "engine/rules/Certificazioni.h"
 #include "engine/rules/Classificazioni.h"
@@ -554,6 +555,49 @@ TEST_F(CelesteProva, SurfacesExposuresAndTransmissionSums)
     EXPECT_NEAR(N(*xml, a + "risultati/ht_superfici_disperdenti_opache"), opache, 1e-9);
     EXPECT_GT(opache, 0);
     EXPECT_EQ(T(*xml, a + "risultati/ht_ponti_termici_opache"), "0");
+    // The windows count without bridges of their own.
+    const auto finestra = doc->GetEngine()->GetFinestre()->GetItem(0);
+    EXPECT_NEAR(N(*xml, a + "risultati/ht_superfici_disperdenti_trasparenti"), 2 * finestra->GetU() * finestra->GetA(),
+                1e-12);
+    EXPECT_EQ(T(*xml, a + "risultati/rapporto_ponti_superfici_trasparenti"), "0");
+}
+
+TEST_F(CelesteProva, ThermalBridgesOfWallsAndWindowsAndTheirRatios)
+{
+    const int ponte = Oggetto(doc->PontiTermici, "Angolo", NodoDiTipo(document::tree::kPontiTermici), 54, 1,
+                              {{"Psi", 0.1}, {"TipoPonte", 1}});
+    const int sud = Valore("SELECT ID FROM Tree WHERE Nome = 'Parete sud'").AsInteger();
+    const int angolo = Oggetto(doc->Stanze_Strutture_Ponti, "Angolo sud", sud, document::tree::kPonteTermico, 1,
+                               {{"ParentID", sud}, {"PonteID", ponte}, {"Lunghezza", 3.0}});
+    Esegui("UPDATE Finestre SET ID_Ponte = ?", ponte);
+    Calcola();
+    const auto xml = Costruisci();
+    const std::string a = "/Celeste2_dati/attestato/";
+    const std::string tipo = a + "dati_ponti_termici/ponte_termico[ID=" + std::to_string(ponte) + "]/";
+    EXPECT_EQ(T(*xml, tipo + "descrizione"), "Angolo");
+    EXPECT_EQ(T(*xml, tipo + "trasmittanza_termica_linerare"), "0.1");
+    EXPECT_EQ(T(*xml, tipo + "categoria"), "2");
+    EXPECT_EQ(T(*xml, tipo + "sub_categoria_utente"), "-2");
+    EXPECT_EQ(T(*xml, a + "dati_strutture_trasparenti/struttura_trasparente/ID_DatiPonte_termico"), std::to_string(ponte));
+
+    // The wall's bridge once, the window type's bridge once for each window, with the same ID.
+    const std::string elenco = a + "elenco_ponti_termici/ponte_termico";
+    EXPECT_EQ(Conta(*xml, elenco), 3);
+    EXPECT_EQ(T(*xml, elenco + "[ID=" + std::to_string(angolo) + "]/IDsuperficie_scambiante"), std::to_string(sud));
+    EXPECT_EQ(T(*xml, elenco + "[ID=" + std::to_string(angolo) + "]/lunghezza"), "3");
+    EXPECT_EQ(Conta(*xml, elenco + "[ID=" + std::to_string(ponte) + "]"), 2);
+    EXPECT_EQ(T(*xml, elenco + "[ID=" + std::to_string(ponte) + "][1]/IDsuperficie_scambiante"),
+              std::to_string(finestre[0]));
+
+    const auto finestra = doc->GetEngine()->GetFinestre()->GetItem(0);
+    const std::string r = a + "risultati/";
+    EXPECT_NEAR(N(*xml, r + "ht_ponti_termici_opache"), 0.3, 1e-12);
+    EXPECT_NEAR(N(*xml, r + "ht_ponti_termici_trasparenti"), 2 * 0.1 * finestra->GetP(), 1e-12);
+    EXPECT_NEAR(N(*xml, r + "ht_superfici_disperdenti_trasparenti"), 2 * finestra->GetU() * finestra->GetA(), 1e-12);
+    EXPECT_NEAR(N(*xml, r + "rapporto_ponti_superfici_opache"), 0.3 / N(*xml, r + "ht_superfici_disperdenti_opache"),
+                1e-12);
+    EXPECT_NEAR(N(*xml, r + "rapporto_ponti_superfici_trasparenti"),
+                N(*xml, r + "ht_ponti_termici_trasparenti") / N(*xml, r + "ht_superfici_disperdenti_trasparenti"), 1e-12);
 }
 
 TEST_F(CelesteProva, GroundFloorsShareAFictitiousWallByThickness)
