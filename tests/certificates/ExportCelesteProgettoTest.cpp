@@ -431,6 +431,49 @@ TEST_F(CelesteProva, AchievableValuesFromTheStoredImprovements)
     EXPECT_EQ(T(*Costruisci(), r + "emissioni_co2_raggiungibile"), "0");
 }
 
+TEST_F(CelesteProva, PerVolumeWithoutHotWaterUsesTheHeatingScale)
+{
+    // Offices: indices per m3 under the Liguria rules; the zone makes no hot water.
+    db::ExecSQLParams(manager->GetArchiveData()->Connection,
+                      "INSERT INTO Classificazioni VALUES (4, 20, 26, 'E.2 Edifici adibiti a uffici', 'E.2')");
+    Modifica(doc->Zone, zona, {{"Classificazione", 4}, {"ProduzioneACS", false}});
+    Generali({{"Classificazione", 4}});
+    Calcola();
+    const auto c = Certificato();
+    const auto e = doc->GetEngine();
+    ASSERT_FALSE(e->IsIndiceSuSuperficie(c->GetClasse()));
+    const auto xml = Costruisci();
+    const std::string r = "/Celeste2_dati/attestato/risultati/";
+    const double epH = e->GetEPnrenServizio(c, engine::TUNIServizio::ueServizioRiscaldamento);
+    const double epW = e->GetEPnrenServizio(c, engine::TUNIServizio::ueServizioAcquaCalda);
+    const auto scala = e->GetClassificazione(c, 1);
+    EXPECT_EQ(T(*xml, r + "classe_energetica_globale"), scala->Classifica(epH)->GetClasse());
+    EXPECT_EQ(T(*xml, r + "classe_energetica_acs"), scala->Classifica(epW)->GetClasse());
+    EXPECT_NEAR(N(*xml, r + "indice_energia_utile_involucro"), c->GetQHnd()->Sum() / c->GetVolumeLordo(), 1e-9);
+}
+
+TEST_F(CelesteProva, ZeroDivisorsStopOrWriteZero)
+{
+    Calcola();
+    // No heating need: the plant index is 0, its class the first letter.
+    Certificato()->GetQHnd()->Clear();
+    const auto xml = Costruisci();
+    const std::string r = "/Celeste2_dati/attestato/risultati/";
+    EXPECT_EQ(T(*xml, r + "indice_impianto_riscaldamento"), "0");
+    EXPECT_EQ(T(*xml, r + "classe_energetica_impianto_riscaldamento"), "A");
+    EXPECT_EQ(T(*xml, r + "indice_energia_utile_involucro"), "0");
+    // A zero volume names the element it cannot write.
+    Certificato()->SetVolumeLordo(0);
+    TExportCeleste e;
+    e.Document = doc.get();
+    try {
+        e.BuildDocument(Certificato());
+        ADD_FAILURE() << "nessun errore";
+    } catch (const EWarning &w) {
+        EXPECT_NE(std::string(w.what()).find("\"s_v\""), std::string::npos) << w.what();
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Envelope catalogue
 
