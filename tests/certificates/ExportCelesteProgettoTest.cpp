@@ -647,6 +647,18 @@ TEST_F(CelesteProva, GroundFloorsShareAFictitiousWallByThickness)
 {
     Esegui("UPDATE Stanze_Strutture SET TipoTerreno = 1, PerimetroPavimento = 0, SpessorePareti = 0.3 WHERE ID = (SELECT ID "
            "FROM Tree WHERE Nome = 'Pavimento')");
+    // Two more floors on the ground: one with the same wall thickness, one thicker.
+    const int pavimento = Valore("SELECT StructID FROM Stanze_Strutture WHERE ID = (SELECT ID FROM Tree WHERE Nome = "
+                                 "'Pavimento')")
+                              .AsInteger();
+    const struct {
+        const char *nome;
+        double spessore;
+    } altri[] = {{"Pavimento bis", 0.3}, {"Pavimento ter", 0.4}};
+    for (const auto &p : altri)
+        Oggetto(doc->Stanze_Strutture, p.nome, locale, document::tree::kStanzaStruttura, 20,
+                {{"ParentID", locale}, {"StructID", pavimento}, {"Esposizione", 0}, {"AreaLorda", 5.0}, {"Area", 5.0},
+                 {"Colore", 2}, {"TipoTerreno", 1}, {"PerimetroPavimento", 9.0}, {"SpessorePareti", p.spessore}});
     Calcola();
     const auto xml = Costruisci();
     const std::string a = "/Celeste2_dati/attestato/";
@@ -657,6 +669,14 @@ TEST_F(CelesteProva, GroundFloorsShareAFictitiousWallByThickness)
     EXPECT_EQ(T(*xml, fittizia + "ID"), muro);
     EXPECT_EQ(T(*xml, fittizia + "tipo"), "7");
     EXPECT_EQ(T(*xml, fittizia + "trasmittanza"), "0");
+    const std::string sup = a + "elenco_superfici_scambianti/superficie_scambiante";
+    EXPECT_EQ(T(*xml, sup + "[descrizione='Pavimento bis']/IdMuro_prevalente"), muro);
+    EXPECT_EQ(T(*xml, sup + "[descrizione='Pavimento bis']/perimetro_prevalente"), "9");
+    EXPECT_EQ(T(*xml, sup + "[descrizione='Pavimento ter']/IdMuro_prevalente"),
+              T(*xml, a + "dati_strutture_opache/struttura_opaca[descrizione='Parete fittizia (2)']/ID"));
+    EXPECT_EQ(Conta(*xml, a + "dati_strutture_opache/struttura_opaca[tipo=7][trasmittanza=0]"), 2);
+    // The three floors on the ground share one exposure.
+    EXPECT_EQ(Conta(*xml, a + "dati_esposizioni/esposizione[tipo=2]"), 1);
     EXPECT_EQ(T(*xml, a + "dati_esposizioni/esposizione[tipo=2]/descrizione"), "Pavimento terreno");
     EXPECT_EQ(T(*xml, a + "dati_esposizioni/esposizione[tipo=2]/pavimento_controterra/tipo_pavimento"), "1");
     // The floor's own item is the ground-contact kind.
