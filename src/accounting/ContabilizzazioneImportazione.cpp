@@ -292,6 +292,23 @@ void TImportazionePratica::Importa(int Centrale, const std::set<int> &Subalterni
         if (InModifica(*ds)) ds->Post();
     auto &c = FDocument.Connection;
     const bool modificato = c.Modified();
+    // The engine read throughout, whatever the posts ask to reset: the
+    // resets they ask for run once, when the import is over.
+    FMotore = FDocument.GetEngine();
+    struct TFineAggiornamento {
+        document::TDocument &d;
+        engine::IUNIEnginePtr &m;
+        ~TFineAggiornamento()
+        {
+            m.reset();
+            try {
+                d.EndUpdate();
+            } catch (const std::exception &) {
+                // A reset that fails leaves the results to be recalculated anyway.
+            }
+        }
+    } fine {FDocument, FMotore};
+    FDocument.BeginUpdate();
     c.BeginTrans();
     try {
         ImportGeneratori(Centrale, generatori);
@@ -334,7 +351,7 @@ void TImportazionePratica::ImportGeneratori(int Centrale, const std::vector<TGen
     db::RequeryDataSet(generatori);
     db::RequeryDataSet(vettori);
 
-    const engine::IUNIEnginePtr motore = d.GetEngine();
+    const engine::IUNIEnginePtr &motore = FMotore;
     const auto centrali = motore ? motore->GetCentraliTermiche() : nullptr;
     const auto centrale = centrali ? centrali->FindByID(Centrale) : nullptr;
     const auto generatoriMotore = centrale ? centrale->GetGeneratori() : nullptr;
@@ -411,6 +428,12 @@ void TImportazionePratica::ImportGeneratori(int Centrale, const std::vector<TGen
             throw;
         }
         Registra(generatori);
+        if (g.Combustibile == 0) {
+            // The post's fuel-use rule takes a burnt carrier for a fuel: this
+            // one is the generator's electricity and stays so.
+            db::ExecSQLParams(c, "UPDATE Contabilizzazione_Combustibili SET Elettrico = True WHERE ID = ?", vettore);
+            db::RefreshDataSet(vettori, "ID");
+        }
     }
 }
 
@@ -419,7 +442,7 @@ void TImportazionePratica::ImportGeneratori(int Centrale, const std::vector<TGen
 // record in edit.
 void TImportazionePratica::AddFuelConsumption(int Generatore, double Divisore)
 {
-    const engine::IUNIEnginePtr motore = FDocument.GetEngine();
+    const engine::IUNIEnginePtr &motore = FMotore;
     std::array<double, 3> totale {};
     const TNodoImportazione *radice = PrimaRadice(FAlberoSubalterni);
     if (radice)
@@ -472,7 +495,7 @@ void TImportazionePratica::ImportEdifici(int Centrale)
         db::RequeryDataSet(*ds);
     }
 
-    const engine::IUNIEnginePtr motore = d.GetEngine();
+    const engine::IUNIEnginePtr &motore = FMotore;
     const int condominio = NodoFisso(nodi::Condominio);
     const TNodoImportazione *radice = PrimaRadice(FAlberoSubalterni);
     if (!radice) return;

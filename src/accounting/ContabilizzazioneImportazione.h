@@ -12,12 +12,17 @@
 #include "lib/util/Variant.h"
 
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace kelvo::document {
 class TDocument;
+}
+
+namespace kelvo::engine {
+class IUNIEngine;
 }
 
 namespace kelvo::accounting {
@@ -97,6 +102,7 @@ private:
     document::TDocument &FDocument;
     std::set<int> FSubalterni, FZone;
     std::vector<TNodoImportazione> FAlberoSubalterni;
+    std::shared_ptr<engine::IUNIEngine> FMotore;
 };
 
 } // namespace kelvo::accounting
