@@ -309,6 +309,13 @@ void TImportazionePratica::Importa(int Centrale, const std::set<int> &Subalterni
         }
     } fine {FDocument, FMotore};
     FDocument.BeginUpdate();
+    // The tree's display waits for the whole import.
+    db::TDataSet &albero = FDocument.Contabilizzazione_Tree;
+    albero.DisableControls();
+    struct TRiprendiAlbero {
+        db::TDataSet &t;
+        ~TRiprendiAlbero() { t.EnableControls(); }
+    } riprendi {albero};
     c.BeginTrans();
     try {
         ImportGeneratori(Centrale, generatori);
