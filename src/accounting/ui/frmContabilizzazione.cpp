@@ -328,6 +328,7 @@ void TContabilizzazioneForm::BindCommands()
              [this] { CalcolaContabilizzazione(*this, TCalcoloContabilizzazione::Termoregolazione); });
     BindItem("btnRipartizione", [this] { CalcolaContabilizzazione(*this, TCalcoloContabilizzazione::Ripartizione); });
     BindItem("btnImportaDaKelvo", [this] { btnImportaDaKelvoClick(); });
+    BindPrints();
     // The accounting stays the shown side while this window lives.
     BindItem("btnContabilizzazione", [window] { window->btnContabilizzazione->setChecked(true); });
 }
