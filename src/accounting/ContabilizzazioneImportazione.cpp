@@ -22,7 +22,7 @@ namespace kelvo::accounting {
 
 namespace importazione_pratica {
 
-using document::TDocument;
+
 namespace albero = document::tree;
 
 bool InModifica(const db::TDataSet &ds)
@@ -64,7 +64,7 @@ engine::IUNIDoubleCollectionPtr Servizio(const engine::IUNIServiziDoubleCollecti
 }
 
 // The accounting datasets the import writes, directly or through their rules.
-std::vector<db::TDataSet *> DataSetToccati(TDocument &d)
+std::vector<db::TDataSet *> DataSetToccati(document::TDocument &d)
 {
     return {&d.Contabilizzazione_Tree,
             &d.Contabilizzazione_GeneratoriTermici,
@@ -171,7 +171,6 @@ std::vector<engine::IUNIZonaTermicaPtr> ZoneMotore(const engine::IUNIEnginePtr &
 
 } // namespace importazione_pratica
 
-using namespace importazione_pratica;
 
 TImportazionePratica::TImportazionePratica(document::TDocument &Document) : FDocument(Document) {}
 
@@ -179,8 +178,8 @@ void TImportazionePratica::VerificaPrecondizioni()
 {
     if (!FDocument.HasEngine()) throw EWarning(kImportaSenzaCalcolo);
     db::TDataSet &g = FDocument.Contabilizzazione_DatiGenerali;
-    ApriSeChiuso(g);
-    const auto campo = [&](const char *nome) { return !g.IsEmpty() && Flag(g.FieldByName(nome).Value()); };
+    importazione_pratica::ApriSeChiuso(g);
+    const auto campo = [&](const char *nome) { return !g.IsEmpty() && importazione_pratica::Flag(g.FieldByName(nome).Value()); };
     if (!campo("ClimatizzazioneInvernale") && !campo("ACS")) throw EWarning(kImportaSenzaServizio);
     if (!campo("Previsionale") && !campo("Consuntivo")) throw EWarning(kImportaSenzaTipo);
 }
@@ -203,14 +202,14 @@ std::vector<TCentraleImportazione> TImportazionePratica::Centrali()
 
 std::vector<TNodoImportazione> TImportazionePratica::Subalterni(int Centrale)
 {
-    auto r = NodiSubalterni(FDocument.Connection, Centrale);
+    auto r = importazione_pratica::NodiSubalterni(FDocument.Connection, Centrale);
     if (r.empty()) throw EWarning(kImportaSenzaSubalterni);
     return r;
 }
 
 std::vector<TNodoImportazione> TImportazionePratica::Locali()
 {
-    auto r = NodiLocali(FDocument.Connection);
+    auto r = importazione_pratica::NodiLocali(FDocument.Connection);
     if (r.empty()) throw EWarning(kImportaSenzaZoneComuni);
     return r;
 }
@@ -222,7 +221,7 @@ std::vector<TImportazionePratica::TGeneratoreDaImportare> TImportazionePratica::
                              "SELECT Tree.ID, Tree.Nome, GeneratoriTermici.Tipologia, GeneratoriTermici.Combustibile "
                              "FROM Tree INNER JOIN GeneratoriTermici ON GeneratoriTermici.ID = Tree.ID "
                              "WHERE Tree.ParentID = ? AND Tree.Tipo = ? ORDER BY Tree.Posizione, Tree.ID",
-                             Variant::Array({Variant(Centrale), Variant(albero::kGeneratoreTermico)}));
+                             Variant::Array({Variant(Centrale), Variant(importazione_pratica::albero::kGeneratoreTermico)}));
     q->Open();
     for (; !q->Eof(); q->Next()) {
         const int tipologia = db::VarToIntZero(q->FieldByName("Tipologia").Value());
@@ -282,14 +281,14 @@ void TImportazionePratica::Importa(int Centrale, const std::set<int> &Subalterni
     if (Centrale == 0) return;
     FSubalterni = Subalterni;
     FZone = Zone;
-    FAlberoSubalterni = NodiSubalterni(FDocument.Connection, Centrale);
+    FAlberoSubalterni = importazione_pratica::NodiSubalterni(FDocument.Connection, Centrale);
     const auto generatori = GeneratoriDaImportare(Centrale);
     VerificaCombustibili(generatori);
-    ApriSeChiuso(FDocument.Contabilizzazione_Tree);
+    importazione_pratica::ApriSeChiuso(FDocument.Contabilizzazione_Tree);
 
-    const std::vector<db::TDataSet *> toccati = DataSetToccati(FDocument);
+    const std::vector<db::TDataSet *> toccati = importazione_pratica::DataSetToccati(FDocument);
     for (db::TDataSet *ds : toccati)
-        if (InModifica(*ds)) ds->Post();
+        if (importazione_pratica::InModifica(*ds)) ds->Post();
     auto &c = FDocument.Connection;
     const bool modificato = c.Modified();
     // The engine read throughout, whatever the posts ask to reset: the
@@ -310,12 +309,12 @@ void TImportazionePratica::Importa(int Centrale, const std::set<int> &Subalterni
     } fine {FDocument, FMotore};
     FDocument.BeginUpdate();
     // The tree's display waits for the whole import.
-    db::TDataSet &albero = FDocument.Contabilizzazione_Tree;
-    albero.DisableControls();
+    db::TDataSet &alberoContabile = FDocument.Contabilizzazione_Tree;
+    alberoContabile.DisableControls();
     struct TRiprendiAlbero {
         db::TDataSet &t;
         ~TRiprendiAlbero() { t.EnableControls(); }
-    } riprendi {albero};
+    } riprendi {alberoContabile};
     c.BeginTrans();
     try {
         ImportGeneratori(Centrale, generatori);
@@ -328,7 +327,7 @@ void TImportazionePratica::Importa(int Centrale, const std::set<int> &Subalterni
     } catch (...) {
         try {
             for (db::TDataSet *ds : toccati)
-                if (InModifica(*ds)) ds->Cancel();
+                if (importazione_pratica::InModifica(*ds)) ds->Cancel();
             if (c.InTransaction()) c.RollbackTrans();
             c.SetModified(modificato);
             for (db::TDataSet *ds : toccati) db::RequeryDataSet(*ds);
@@ -343,7 +342,7 @@ void TImportazionePratica::Importa(int Centrale, const std::set<int> &Subalterni
 
 void TImportazionePratica::ImportGeneratori(int Centrale, const std::vector<TGeneratoreDaImportare> &Generatori)
 {
-    TDocument &d = FDocument;
+    document::TDocument &d = FDocument;
     db::TADOConnection &c = d.Connection;
     // Every carrier goes, the electricity ones too: each electric generator
     // makes its own again. Season rows follow their items.
@@ -353,8 +352,8 @@ void TImportazionePratica::ImportGeneratori(int Centrale, const std::vector<TGen
     db::RequeryDataSet(d.Contabilizzazione_Tree);
     db::TDataSet &generatori = d.Contabilizzazione_GeneratoriTermici;
     db::TDataSet &vettori = d.Contabilizzazione_Combustibili;
-    ApriSeChiuso(generatori);
-    ApriSeChiuso(vettori);
+    importazione_pratica::ApriSeChiuso(generatori);
+    importazione_pratica::ApriSeChiuso(vettori);
     db::RequeryDataSet(generatori);
     db::RequeryDataSet(vettori);
 
@@ -407,11 +406,11 @@ void TImportazionePratica::ImportGeneratori(int Centrale, const std::vector<TGen
                 throw;
             }
         }
-        Registra(vettori);
+        importazione_pratica::Registra(vettori);
         vettore = vettori.FieldByName("ID").Value();
 
         std::array<double, 3> q {};
-        for (int s = 0; s < 3; ++s) q[size_t(s)] = gm ? Annuale(Servizio(gm->GetQgnout(), s)) : 0.0;
+        for (int s = 0; s < 3; ++s) q[size_t(s)] = gm ? importazione_pratica::Annuale(importazione_pratica::Servizio(gm->GetQgnout(), s)) : 0.0;
         double kcli = q[0], kacs = q[1], kau = q[2];
         framework::NormalizeShares3(kcli, kacs, kau);
         const int servizi = db::VarToIntZero(sorgente->FieldByName("TipoSistema").Value());
@@ -434,7 +433,7 @@ void TImportazionePratica::ImportGeneratori(int Centrale, const std::vector<TGen
             generatori.Cancel();
             throw;
         }
-        Registra(generatori);
+        importazione_pratica::Registra(generatori);
         if (g.Combustibile == 0) {
             // The post's fuel-use rule takes a burnt carrier for a fuel: this
             // one is the generator's electricity and stays so.
@@ -451,13 +450,13 @@ void TImportazionePratica::AddFuelConsumption(int Generatore, double Divisore)
 {
     const engine::IUNIEnginePtr &motore = FMotore;
     std::array<double, 3> totale {};
-    const TNodoImportazione *radice = PrimaRadice(FAlberoSubalterni);
+    const TNodoImportazione *radice = importazione_pratica::PrimaRadice(FAlberoSubalterni);
     if (radice)
-        for (const TNodoImportazione *e : Figli(FAlberoSubalterni, radice->ID))
-            for (const TNodoImportazione *s : Figli(FAlberoSubalterni, e->ID)) {
+        for (const TNodoImportazione *e : importazione_pratica::Figli(FAlberoSubalterni, radice->ID))
+            for (const TNodoImportazione *s : importazione_pratica::Figli(FAlberoSubalterni, e->ID)) {
                 if (!FSubalterni.count(s->ID)) continue;
-                for (const auto &zona : ZoneMotore(motore, e->ID, s->ID)) {
-                    const auto links = Collegamenti(zona);
+                for (const auto &zona : importazione_pratica::ZoneMotore(motore, e->ID, s->ID)) {
+                    const auto links = importazione_pratica::Collegamenti(zona);
                     for (int l = 0; links && l < links->GetCount(); ++l) {
                         const auto link = links->GetItem(l);
                         const auto centrale = link ? link->GetCentraleTermica() : nullptr;
@@ -467,9 +466,9 @@ void TImportazionePratica::AddFuelConsumption(int Generatore, double Divisore)
                         const engine::IUNIDoubleCollectionPtr fattori[3] = {link->Getfh(), link->Getfw(),
                                                                             link->Getfc()};
                         for (int sv = 0; sv < 3; ++sv) {
-                            const auto qin = Servizio(g->GetQgnin(), sv);
+                            const auto qin = importazione_pratica::Servizio(g->GetQgnin(), sv);
                             for (int m = 1; m <= 12; ++m)
-                                totale[size_t(sv)] += Mese(qin, m) * Mese(fattori[sv], m);
+                                totale[size_t(sv)] += importazione_pratica::Mese(qin, m) * importazione_pratica::Mese(fattori[sv], m);
                         }
                     }
                 }
@@ -484,7 +483,7 @@ void TImportazionePratica::AddFuelConsumption(int Generatore, double Divisore)
 
 void TImportazionePratica::ImportEdifici(int Centrale)
 {
-    TDocument &d = FDocument;
+    document::TDocument &d = FDocument;
     db::TADOConnection &c = d.Connection;
     db::ExecSQLParams(c, "DELETE FROM Contabilizzazione_RadiatoriSubalterno");
     db::ExecSQLParams(c, "DELETE FROM Contabilizzazione_Subalterni");
@@ -498,34 +497,34 @@ void TImportazionePratica::ImportEdifici(int Centrale)
     db::TDataSet &subalterni = d.Contabilizzazione_Subalterni;
     db::TDataSet &radiatori = d.Contabilizzazione_RadiatoriSubalterno;
     for (db::TDataSet *ds : {&edifici, &subalterni, &radiatori}) {
-        ApriSeChiuso(*ds);
+        importazione_pratica::ApriSeChiuso(*ds);
         db::RequeryDataSet(*ds);
     }
 
     const engine::IUNIEnginePtr &motore = FMotore;
     const int condominio = NodoFisso(nodi::Condominio);
-    const TNodoImportazione *radice = PrimaRadice(FAlberoSubalterni);
+    const TNodoImportazione *radice = importazione_pratica::PrimaRadice(FAlberoSubalterni);
     if (!radice) return;
-    for (const TNodoImportazione *e : Figli(FAlberoSubalterni, radice->ID)) {
+    for (const TNodoImportazione *e : importazione_pratica::Figli(FAlberoSubalterni, radice->ID)) {
         int edificio = 0;
-        for (const TNodoImportazione *s : Figli(FAlberoSubalterni, e->ID)) {
+        for (const TNodoImportazione *s : importazione_pratica::Figli(FAlberoSubalterni, e->ID)) {
             if (!FSubalterni.count(s->ID)) continue;
             if (!edificio) {
                 edificio = CopyTreeNode(e->ID, condominio, nodi::Edificio);
                 edifici.Append();
                 edifici.FieldByName("ID").SetAsInteger(edificio);
-                Registra(edifici);
+                importazione_pratica::Registra(edifici);
             }
             const int subalterno = CopyTreeNode(s->ID, edificio, nodi::Subalterno);
             double quicli = 0, quiacs = 0;
-            for (const auto &zona : ZoneMotore(motore, e->ID, s->ID)) {
-                const auto links = Collegamenti(zona);
+            for (const auto &zona : importazione_pratica::ZoneMotore(motore, e->ID, s->ID)) {
+                const auto links = importazione_pratica::Collegamenti(zona);
                 bool servita = false;
                 for (int l = 0; links && l < links->GetCount() && !servita; ++l)
                     servita = links->GetItem(l) && links->GetItem(l)->GetID() == Centrale;
                 if (!servita) continue;
-                quicli += Annuale(zona->GetQh1());
-                quiacs += Annuale(zona->GetQWnd());
+                quicli += importazione_pratica::Annuale(zona->GetQh1());
+                quiacs += importazione_pratica::Annuale(zona->GetQWnd());
             }
             subalterni.Append();
             try {
@@ -537,14 +536,14 @@ void TImportazionePratica::ImportEdifici(int Centrale)
                 subalterni.Cancel();
                 throw;
             }
-            Registra(subalterni);
+            importazione_pratica::Registra(subalterni);
 
             const double potenza = ImportRadiatori(s->ID, subalterno);
             if (!subalterni.Locate("ID", Variant(subalterno)))
                 throw EAssertionFailed("Assertion failure (imported dwelling unit) in dlgImportaDaKelvo");
             subalterni.Edit();
             subalterni.FieldByName("PotenzaRiscaldamento").SetAsFloat(potenza);
-            Registra(subalterni);
+            importazione_pratica::Registra(subalterni);
         }
     }
 }
@@ -567,7 +566,7 @@ double TImportazionePratica::ImportRadiatori(int Subalterno, int Padre)
                                       "Stanze.ID = Tree.ID WHERE Tree.ParentID = ? AND Tree.Tipo = ? "
                                       "ORDER BY Tree.Posizione, Tree.ID",
                                       Variant::Array({zone->FieldByName("ID").Value(),
-                                                      Variant(albero::kStanzaRiscaldata)}));
+                                                      Variant(importazione_pratica::albero::kStanzaRiscaldata)}));
         stanze->Open();
         for (; !stanze->Eof(); stanze->Next()) {
             const int id = CopyTreeNode(stanze->FieldByName("ID").AsInteger(), Padre, nodi::RadiatoreSubalterno);
@@ -583,7 +582,7 @@ double TImportazionePratica::ImportRadiatori(int Subalterno, int Padre)
                 radiatori.Cancel();
                 throw;
             }
-            Registra(radiatori);
+            importazione_pratica::Registra(radiatori);
             somma += potenza;
         }
     }
@@ -592,24 +591,24 @@ double TImportazionePratica::ImportRadiatori(int Subalterno, int Padre)
 
 void TImportazionePratica::ImportLocali()
 {
-    TDocument &d = FDocument;
+    document::TDocument &d = FDocument;
     db::TADOConnection &c = d.Connection;
     db::ExecSQLParams(c, "DELETE FROM Contabilizzazione_Locali");
     db::ExecSQLParams(c, "DELETE FROM Contabilizzazione_Tree WHERE Tipo = ?", Variant(nodi::Locale));
     db::RequeryDataSet(d.Contabilizzazione_Tree);
     db::TDataSet &locali = d.Contabilizzazione_Locali;
-    ApriSeChiuso(locali);
+    importazione_pratica::ApriSeChiuso(locali);
     db::RequeryDataSet(locali);
     const int cartella = NodoFisso(nodi::Locali);
-    const auto nodiLocali = NodiLocali(c);
-    const TNodoImportazione *radice = PrimaRadice(nodiLocali);
+    const auto nodiLocali = importazione_pratica::NodiLocali(c);
+    const TNodoImportazione *radice = importazione_pratica::PrimaRadice(nodiLocali);
     if (!radice) return;
-    for (const TNodoImportazione *z : Figli(nodiLocali, radice->ID)) {
+    for (const TNodoImportazione *z : importazione_pratica::Figli(nodiLocali, radice->ID)) {
         if (!FZone.count(z->ID)) continue;
         const int id = CopyTreeNode(z->ID, cartella, nodi::Locale);
         locali.Append();
         locali.FieldByName("ID").SetAsInteger(id);
-        Registra(locali);
+        importazione_pratica::Registra(locali);
     }
     db::RequeryDataSet(locali);
 }

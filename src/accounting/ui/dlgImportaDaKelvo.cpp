@@ -61,7 +61,6 @@ std::set<int> SpuntatiAlbero(const QTreeWidget *t)
 
 } // namespace importa_da_kelvo
 
-using namespace importa_da_kelvo;
 
 TfrmImportaDaKelvo::TfrmImportaDaKelvo(QWidget *parent) : QDialog(parent)
 {
@@ -77,9 +76,9 @@ TfrmImportaDaKelvo::TfrmImportaDaKelvo(QWidget *parent) : QDialog(parent)
 
     auto *alberi = new QHBoxLayout;
     auto *gruppoSubalterni = new QGroupBox("Edifici e subalterni", this);
-    (new QVBoxLayout(gruppoSubalterni))->addWidget(TreeViewSubalterni = NuovoAlbero(gruppoSubalterni, "TreeViewSubalterni"));
+    (new QVBoxLayout(gruppoSubalterni))->addWidget(TreeViewSubalterni = importa_da_kelvo::NuovoAlbero(gruppoSubalterni, "TreeViewSubalterni"));
     auto *gruppoLocali = new QGroupBox("Locali ad uso collettivo", this);
-    (new QVBoxLayout(gruppoLocali))->addWidget(TreeViewLocali = NuovoAlbero(gruppoLocali, "TreeViewLocali"));
+    (new QVBoxLayout(gruppoLocali))->addWidget(TreeViewLocali = importa_da_kelvo::NuovoAlbero(gruppoLocali, "TreeViewLocali"));
     alberi->addWidget(gruppoSubalterni);
     alberi->addWidget(gruppoLocali);
     layout->addLayout(alberi);
@@ -143,13 +142,13 @@ void TfrmImportaDaKelvo::cbCentralePropertiesEditValueChanged()
 void TfrmImportaDaKelvo::OpenSubalterni(int Centrale)
 {
     TImportazionePratica imp(*FDocument);
-    Riempi(TreeViewSubalterni, imp.Subalterni(Centrale), albero::kSubalterno, true);
+    Riempi(TreeViewSubalterni, imp.Subalterni(Centrale), importa_da_kelvo::albero::kSubalterno, true);
 }
 
 void TfrmImportaDaKelvo::OpenLocali()
 {
     TImportazionePratica imp(*FDocument);
-    Riempi(TreeViewLocali, imp.Locali(), albero::kZonaTermica, false);
+    Riempi(TreeViewLocali, imp.Locali(), importa_da_kelvo::albero::kZonaTermica, false);
 }
 
 void TfrmImportaDaKelvo::Riempi(QTreeWidget *Albero, const std::vector<TNodoImportazione> &Nodi, int TipoSpuntato,
@@ -171,7 +170,7 @@ void TfrmImportaDaKelvo::Riempi(QTreeWidget *Albero, const std::vector<TNodoImpo
         [&](QTreeWidgetItem *item, const TNodoImportazione &n) {
             item->setText(0, QString::fromStdString(n.Nome));
             item->setData(0, Qt::UserRole, n.ID);
-            item->setIcon(0, IconaNodo(stile, n.Tipo));
+            item->setIcon(0, importa_da_kelvo::IconaNodo(stile, n.Tipo));
             if (n.Tipo == TipoSpuntato) {
                 item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
                 item->setCheckState(0, Spuntato ? Qt::Checked : Qt::Unchecked);
@@ -189,8 +188,8 @@ void TfrmImportaDaKelvo::Riempi(QTreeWidget *Albero, const std::vector<TNodoImpo
     Albero->expandAll();
 }
 
-std::set<int> TfrmImportaDaKelvo::SubalterniScelti() const { return SpuntatiAlbero(TreeViewSubalterni); }
-std::set<int> TfrmImportaDaKelvo::ZoneScelte() const { return SpuntatiAlbero(TreeViewLocali); }
+std::set<int> TfrmImportaDaKelvo::SubalterniScelti() const { return importa_da_kelvo::SpuntatiAlbero(TreeViewSubalterni); }
+std::set<int> TfrmImportaDaKelvo::ZoneScelte() const { return importa_da_kelvo::SpuntatiAlbero(TreeViewLocali); }
 
 void TfrmImportaDaKelvo::btnImportaClick()
 {

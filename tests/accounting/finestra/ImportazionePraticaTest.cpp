@@ -133,7 +133,8 @@ protected:
         autonoma = Nodo("Centrale autonoma", cartellaCentrali, albero::kCentraleTermica, 3);
         Esegui("INSERT INTO CentraliTermiche (ID, TipoImpianto, TipoSistema) VALUES (?, 0, 3)", autonoma);
 
-        elettrico1 = GeneratoreGrezzo("Pompa 1", centrale, 3, 4, 0);
+        // An electric heat pump and an electric district-heating substation.
+        elettrico1 = GeneratoreGrezzo("Pompa 1", centrale, 3, 2, 0);
         elettrico2 = GeneratoreGrezzo("Pompa 2", centrale, 4, 4, 0);
         gasolio = Combustibile("Gasolio", 11.87);
         GeneratoreGrezzo("Tipo 5", centrale, 5, 5, gasolio);
@@ -432,7 +433,7 @@ TEST_F(ImportazionePraticaTest, TheImportBuildsGeneratorsCarriersUnitsRadiatorsA
               1);
     // The electric ones serve heating only (TipoSistema 1) and have no engine results: shares all 0.
     EXPECT_EQ(Conta("SELECT COUNT(*) FROM Contabilizzazione_GeneratoriTermici WHERE Climatizzazione = True AND "
-                    "ACS = False AND kcli = 0 AND Qgncli = 0 AND Tipologia = 4"),
+                    "ACS = False AND kcli = 0 AND Qgncli = 0 AND Tipologia IN (2, 4)"),
               2);
 
     // Carriers: one gas for the two fuels of the same name, the consumptions

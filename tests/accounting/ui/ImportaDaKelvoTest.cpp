@@ -39,17 +39,17 @@ struct ProgrammaImporta : kelvo::editor::ui::testing::ProgrammaEdificio {
 };
 
 // The texts of the message boxes shown meanwhile.
-struct Messaggi {
+struct MessaggiImporta {
     QStringList testi;
     TMessageHandler prima;
-    Messaggi()
+    MessaggiImporta()
     {
         prima = SetMessageHandler([this](const TMessageRequest &r) {
             testi << r.Text;
             return QMessageBox::Ok;
         });
     }
-    ~Messaggi() { SetMessageHandler(prima); }
+    ~MessaggiImporta() { SetMessageHandler(prima); }
 };
 
 struct FinestraImporta {
@@ -104,7 +104,7 @@ struct FinestraImporta {
     }
 };
 
-QTreeWidgetItem *Voce(QTreeWidget *t, const QString &testo)
+QTreeWidgetItem *VoceImportata(QTreeWidget *t, const QString &testo)
 {
     const auto trovate = t->findItems(testo, Qt::MatchExactly | Qt::MatchRecursive);
     return trovate.isEmpty() ? nullptr : trovate.front();
@@ -135,7 +135,7 @@ private slots:
         QVERIFY(item->isVisible());
         QVERIFY(item->isEnabled());
 
-        Messaggi m;
+        MessaggiImporta m;
         item->trigger();
         test::TestProgram::Settle();
         // The warning box ends the text with its full stop.
@@ -168,7 +168,7 @@ private slots:
         FinestraImporta f;
         QVERIFY(f.form);
         f.PraticaCalcolata();
-        Messaggi m;
+        MessaggiImporta m;
 
         TfrmImportaDaKelvo dialogo(f.form);
         bool visto = false;
@@ -178,12 +178,12 @@ private slots:
             QCOMPARE(dialogo.cbCentrale->count(), 1);
             QCOMPARE(dialogo.TreeViewSubalterni->topLevelItemCount(), 0);
             dialogo.cbCentrale->setCurrentIndex(0);
-            QTreeWidgetItem *unita = Voce(dialogo.TreeViewSubalterni, "Subalterno");
+            QTreeWidgetItem *unita = VoceImportata(dialogo.TreeViewSubalterni, "Subalterno");
             QVERIFY(unita);
             QCOMPARE(unita->checkState(0), Qt::Checked);
-            QTreeWidgetItem *edificio = Voce(dialogo.TreeViewSubalterni, "Edificio");
+            QTreeWidgetItem *edificio = VoceImportata(dialogo.TreeViewSubalterni, "Edificio");
             QVERIFY(edificio && !(edificio->flags() & Qt::ItemIsUserCheckable));
-            QTreeWidgetItem *scala = Voce(dialogo.TreeViewLocali, "Vano scala");
+            QTreeWidgetItem *scala = VoceImportata(dialogo.TreeViewLocali, "Vano scala");
             QVERIFY(scala);
             QCOMPARE(scala->checkState(0), Qt::Unchecked);
             scala->setCheckState(0, Qt::Checked);
