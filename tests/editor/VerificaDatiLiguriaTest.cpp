@@ -23,11 +23,11 @@ namespace lm = kelvo::layout::model;
 
 namespace {
 
-constexpr const char *kSiaAcqua = "Distribuzione riscaldamento acqua presente sia sulla centrale termica che sulla zona termica";
-constexpr const char *kSiaAria = "Distribuzione riscaldamento aria presente sia sulla centrale termica che sulla zona termica";
-constexpr const char *kNonPresente = "Distribuzione acqua calda non presente sulla zona termica";
-constexpr const char *kSoloZona = "Distribuzione acqua calda presente solo sulla zona termica";
-constexpr const char *kMetodoCentrale = "Metodo calcolo distribuzione della centrale termica diverso da quello delle zone";
+constexpr const char *kLigSiaAcqua = "Distribuzione riscaldamento acqua presente sia sulla centrale termica che sulla zona termica";
+constexpr const char *kLigSiaAria = "Distribuzione riscaldamento aria presente sia sulla centrale termica che sulla zona termica";
+constexpr const char *kLigNonPresente = "Distribuzione acqua calda non presente sulla zona termica";
+constexpr const char *kLigSoloZona = "Distribuzione acqua calda presente solo sulla zona termica";
+constexpr const char *kLigMetodoCentrale = "Metodo calcolo distribuzione della centrale termica diverso da quello delle zone";
 
 } // namespace
 
@@ -137,10 +137,10 @@ TEST_F(VerificaDatiLiguria, AHeatingCarrierOnBothThePlantAndTheZone)
         const char *atteso;  // nullptr: no row
     } casi[] = {
         {1, 1, true, nullptr},   // water on the user's data: the plant's network is the zone's
-        {1, 1, false, kSiaAcqua}, {2, 2, true, kSiaAria}, {2, 2, false, kSiaAria},
+        {1, 1, false, kLigSiaAcqua}, {2, 2, true, kLigSiaAria}, {2, 2, false, kLigSiaAria},
         {1, 2, false, nullptr},  {2, 1, false, nullptr},
-        {3, 3, false, kSiaAcqua},  // both carriers: one row, the first found
-        {3, 3, true, kSiaAria},
+        {3, 3, false, kLigSiaAcqua},  // both carriers: one row, the first found
+        {3, 3, true, kLigSiaAria},
     };
     for (const Caso &c : casi) {
         DistribuzioneCentrale(0, {{"Fluido", c.centrale}, {"UsaDatiUtenza", c.datiUtenza}});
@@ -172,7 +172,7 @@ TEST_F(VerificaDatiLiguria, ThePlantsDistributionMethodAgainstItsZones)
     DistribuzioneCentrale(0, {{"Fluido", 1}, {"UsaDatiUtenza", true}, {"MetodoCalcoloDistribuzione", 1}});
     DistribuzioneZona(0, {{"Fluido", 1}, {"MetodoCalcoloDistribuzione", 1}});
     Controlla();
-    EXPECT_TRUE(Righe(kMetodoCentrale).empty());
+    EXPECT_TRUE(Righe(kLigMetodoCentrale).empty());
     // Two zones on another method: one row for the plant.
     DistribuzioneZona(0, {{"MetodoCalcoloDistribuzione", 0}});
     const int seconda = SecondaZona({});
@@ -180,7 +180,7 @@ TEST_F(VerificaDatiLiguria, ThePlantsDistributionMethodAgainstItsZones)
     Esegui("INSERT INTO Distribuzione (IDSistema, Servizio, Fluido, MetodoCalcoloDistribuzione) VALUES "
            "((SELECT MAX(ID) FROM Zone_Sistemi), 0, 1, 2)");
     Controlla();
-    const auto righe = Righe(kMetodoCentrale);
+    const auto righe = Righe(kLigMetodoCentrale);
     ASSERT_EQ(righe.size(), 1u);
     EXPECT_EQ(righe[0].ID, centrale);
     EXPECT_EQ(righe[0].Controllo, "");
@@ -190,7 +190,7 @@ TEST_F(VerificaDatiLiguria, ThePlantsDistributionMethodAgainstItsZones)
     // A plant network not on the user's data sets no method for the plant.
     DistribuzioneCentrale(0, {{"UsaDatiUtenza", false}});
     Controlla();
-    EXPECT_TRUE(Righe(kMetodoCentrale).empty());
+    EXPECT_TRUE(Righe(kLigMetodoCentrale).empty());
     const auto differenti = Righe("Metodo di calcolo delle perdite distribuzione riscaldamento delle zone differenti");
     ASSERT_EQ(differenti.size(), 1u);
     EXPECT_EQ(differenti[0].ID, centrale);
@@ -208,12 +208,12 @@ TEST_F(VerificaDatiLiguria, HotWaterNetworksOfThePlantAndTheZone)
         int fluidoCentrale, metodoCentrale, fluidoZona, metodoZona;
         const char *atteso, *controllo;
     } casi[] = {
-        {1, 1, 2, 1, kNonPresente, "FrameDistrACS.cbFluido|0"},
-        {1, 1, 1, 0, kNonPresente, "FrameDistrACS.cbMetodoCalcoloDistribuzione|0"},
+        {1, 1, 2, 1, kLigNonPresente, "FrameDistrACS.cbFluido|0"},
+        {1, 1, 1, 0, kLigNonPresente, "FrameDistrACS.cbMetodoCalcoloDistribuzione|0"},
         {1, 1, 1, 1, nullptr, nullptr},
-        {2, 1, 1, 1, kSoloZona, "FrameDistrACS.cbFluido|0"},
-        {2, 0, 1, 1, kSoloZona, "FrameDistrACS.cbFluido|0"},
-        {1, 0, 1, 1, kSoloZona, "FrameDistrACS.cbMetodoCalcoloDistribuzione|0"},
+        {2, 1, 1, 1, kLigSoloZona, "FrameDistrACS.cbFluido|0"},
+        {2, 0, 1, 1, kLigSoloZona, "FrameDistrACS.cbFluido|0"},
+        {1, 0, 1, 1, kLigSoloZona, "FrameDistrACS.cbMetodoCalcoloDistribuzione|0"},
         {1, 0, 1, 0, nullptr, nullptr},
         {2, 0, 2, 1, nullptr, nullptr},
     };

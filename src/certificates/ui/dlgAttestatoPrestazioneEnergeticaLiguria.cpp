@@ -44,7 +44,7 @@ constexpr const char *kIntestazioniLiguria[kLigColonne] = {
 constexpr int kDecimaliLiguria[5] = {1, 2, 1, 1, 0};
 
 // Hides a control and the caption in front of it on its grid.
-void NascondiConEtichetta(QWidget *W)
+void NascondiConEtichettaLiguria(QWidget *W)
 {
     if (!W) return;
     W->hide();
@@ -83,7 +83,7 @@ void TAttestatoPrestazioneEnergeticaLiguriaForm::BuildPages()
     TAttestatoPrestazioneEnergeticaForm::BuildPages();
 
     // Informazioni generali
-    NascondiConEtichetta(cbValidita);
+    NascondiConEtichettaLiguria(cbValidita);
     if (const int i = cbRichiesta->findData(5); i >= 0) cbRichiesta->removeItem(i);
     if (rbServizi[0] && rbServizi[0]->parentWidget()) rbServizi[0]->parentWidget()->hide();
     cbAttoNotorio->hide();

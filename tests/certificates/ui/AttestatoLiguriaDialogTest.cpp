@@ -25,10 +25,10 @@ namespace {
 
 using framework::ui::TMessageRequest;
 
-constexpr const char *kCoperturaDlg = "Coibentazione della copertura";
-constexpr const char *kGeneratoreDlg = "Sostituzione generatore di calore";
-constexpr const char *kParetiDlg = "Coibentazione delle strutture opache verticali rivolte verso l'esterno";
-constexpr const char *kSolareDlg = "Installazione impianto solare termico";
+constexpr const char *kLigCoperturaDlg = "Coibentazione della copertura";
+constexpr const char *kLigGeneratoreDlg = "Sostituzione generatore di calore";
+constexpr const char *kLigParetiDlg = "Coibentazione delle strutture opache verticali rivolte verso l'esterno";
+constexpr const char *kLigSolareDlg = "Installazione impianto solare termico";
 
 class AttestatoLiguriaDialog : public editor::testing::EdificioProva {
 public:
@@ -43,7 +43,7 @@ public:
             return QMessageBox::No;
         });
         std::string x = "<Document><Interventi>";
-        for (const char *n : {kCoperturaDlg, kGeneratoreDlg, kParetiDlg, kSolareDlg})
+        for (const char *n : {kLigCoperturaDlg, kLigGeneratoreDlg, kLigParetiDlg, kLigSolareDlg})
             x += "<Intervento><Tipo>" + std::to_string(engine::IndiceIntervento(n)) + "</Tipo><Nome>" + n +
                  "</Nome><Emissioni>1.5</Emissioni></Intervento>";
         memo = x + "</Interventi></Document>";
@@ -105,9 +105,9 @@ TEST_F(AttestatoLiguriaDialog, OpeningPrunesTheViewAndApplicaStoresIt)
         TAttestatoPrestazioneEnergeticaLiguriaForm d;
         d.Prepare(*doc, true);
         d.show();
-        EXPECT_EQ(Nome(d.GridInterventiLiguria, 0), kCoperturaDlg);
-        EXPECT_EQ(Nome(d.GridInterventiLiguria, 1), kGeneratoreDlg);
-        EXPECT_EQ(Nome(d.GridInterventiLiguria, 2), kSolareDlg);
+        EXPECT_EQ(Nome(d.GridInterventiLiguria, 0), kLigCoperturaDlg);
+        EXPECT_EQ(Nome(d.GridInterventiLiguria, 1), kLigGeneratoreDlg);
+        EXPECT_EQ(Nome(d.GridInterventiLiguria, 2), kLigSolareDlg);
         // One decimal, in the program's number format.
         EXPECT_EQ(d.GridInterventiLiguria->item(0, 4)->text().replace(',', '.'), "1.5");
         EXPECT_EQ(Memorizzato(), memo);
@@ -123,8 +123,8 @@ TEST_F(AttestatoLiguriaDialog, OpeningPrunesTheViewAndApplicaStoresIt)
     EXPECT_TRUE(d.btnApplica->isEnabled());
     QTest::mouseClick(d.btnApplica, Qt::LeftButton);
     const std::string stored = Memorizzato();
-    EXPECT_EQ(stored.find(kParetiDlg), std::string::npos) << stored;
-    EXPECT_NE(stored.find(kSolareDlg), std::string::npos) << stored;
+    EXPECT_EQ(stored.find(kLigParetiDlg), std::string::npos) << stored;
+    EXPECT_NE(stored.find(kLigSolareDlg), std::string::npos) << stored;
 }
 
 TEST_F(AttestatoLiguriaDialog, MarkingAMeasureForUseClearsTheOthers)
