@@ -96,7 +96,14 @@ private slots:
                "Zone_Sistemi WHERE ParentID = ? AND Servizio = 1)",
                zona);
         esegui("UPDATE Distribuzione SET Fluido = 2 WHERE Servizio = 1 AND IDCentrale IS NOT NULL");
-        esegui("UPDATE CentraliTermiche SET TipoSistema = 3");
+        esegui("UPDATE CentraliTermiche SET TipoSistema = 3, ID_FV = NULL");
+        // Air heating on both sides, a temperature method the region refuses,
+        // an electric plant of the zone's own.
+        esegui("UPDATE Distribuzione SET Fluido = 2 WHERE Servizio = 0 AND IDCentrale IS NOT NULL");
+        esegui("UPDATE Distribuzione SET Fluido = 2, MetodoCalcoloTemperatura = 3 WHERE IDSistema IN (SELECT ID FROM "
+               "Zone_Sistemi WHERE ParentID = ? AND Servizio = 0)",
+               zona);
+        esegui("UPDATE [Zone] SET ID_FV = 999999 WHERE ID = ?", zona);
         const int centrale = db::LookupValue(doc.Connection, "SELECT MIN(ID) FROM Tree WHERE Tipo = 117").AsInteger();
         if (!db::SQLHasRecords("SELECT ID FROM Zone_Centrali WHERE IDZona = ?", doc.Connection, zona))
             esegui("INSERT INTO Zone_Centrali (IDZona, IDCentrale, Servizi, Posizione) VALUES (?, ?, 3, 1)",
@@ -109,7 +116,8 @@ private slots:
             for (const auto &r : window.Essenziali.Rows()) righe.Add(r, false);
         }
         const std::string attesi[] = {"cbEnergiaElettrica", "cbEnergiaElettricaEsportata", "ceP", "ceNumTerm",
-                                      "cbRegolazione", "FrameDistrACS.cbFluido|0"};
+                                      "cbRegolazione", "FrameDistrACS.cbFluido|0", "FrameDistrRisc.cbFluido|0",
+                                      "FrameDistrRisc.cbMetodoCalcoloTemperatura|0", "edCentraleElettrica"};
         QStringList mancati, assenti;
         int provate = 0;
         for (const std::string &a : attesi) {
