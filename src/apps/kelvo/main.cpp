@@ -43,6 +43,7 @@
 #include "certificates/ui/dlgAttestatoPrestazioneEnergeticaLiguria.h"
 #include "certificates/ui/dlgAttestatoQualificazione.h"
 #include "certificates/ui/dlgAttestatoPrestazioneEnergeticaPiemonte.h"
+#include "certificates/ui/dlgAttestatoPrestazioneEnergeticaAbruzzo.h"
 
 #include <QStringList>
 
@@ -106,6 +107,7 @@ int main(int argc, char **argv)
     kelvo::certificates::ui::RegistraAttestatoLiguria();
     kelvo::certificates::ui::RegistraAttestatoQualificazione();
     kelvo::certificates::ui::RegistraAttestatoPiemonte();
+    kelvo::certificates::ui::RegistraAttestatoAbruzzo();
     kelvo::certificates::ui::RegistraStampeCertificati();
     kelvo::editor::ui::RegistraArchiviInvolucro();
     kelvo::editor::ui::RegistraPagineInvolucro();
