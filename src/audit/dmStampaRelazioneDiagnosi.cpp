@@ -3,6 +3,8 @@
 
 #include "audit/dmStampaRelazioneDiagnosi.h"
 
+#include "audit/StampaDiagnosiLocali.h"
+
 #include "document/dmDocument.h"
 #include "engine/core/Edifici.h"
 #include "engine/envelope/KelvoEngine.h"
@@ -224,33 +226,6 @@ void DefinisciBandaDiagnosi(framework::TMemData &T, const char *Nome, std::initi
     }
 }
 
-// Empties a band: its scroll handler is kept but not fired.
-void SvuotaDiagnosi(framework::TMemData &Band)
-{
-    auto scroll = std::move(Band.AfterScroll);
-    Band.AfterScroll = nullptr;
-    const bool filtrata = Band.Filtered();
-    if (Band.Active()) Band.Close();
-    Band.SetFiltered(false);
-    Band.Open();
-    Band.SetFiltered(filtrata);
-    Band.AfterScroll = std::move(scroll);
-}
-
-// Appends and posts a row (the band's scroll handler runs); a failure while
-// the row is being built cancels it.
-void RigaDiagnosi(framework::TMemData &Band, const std::vector<std::pair<std::string, Variant>> &Valori)
-{
-    Band.Append();
-    try {
-        for (const auto &[nome, v] : Valori) Band.FieldByName(nome).SetValue(v);
-        Band.Post();
-    } catch (...) {
-        Band.Cancel();
-        throw;
-    }
-}
-
 std::string TestoCampo(db::TDataSet &D, const char *Nome)
 {
     db::TField *f = D.FindField(Nome);
@@ -430,9 +405,11 @@ void TStampaRelazioneDiagnosi::DefineBands()
         campo("GraficoOrarioTempInvernale", FieldType::Blob);
         campo("GraficoOrarioTempEstiva", FieldType::Blob);
     }
-    DefinisciBandaDiagnosi(Locali, "Locali", {"ID:i", "Descrizione:s128"});
-    DefinisciBandaDiagnosi(StruttureHT, "StruttureHT", {"ID:i", "Descrizione:s128", "U:s20", "A:s20", "HT:s20"});
-    DefinisciBandaDiagnosi(PontiTermiciHt, "PontiTermiciHt", {"ID:i", "Descrizione:s128", "L:s20", "Psi:s20"});
+    DefinisciBandaDiagnosi(Locali, "Locali", {"Descrizione:s128", "Ti", "Pt", "Pv", "Prh", "P"});
+    DefinisciBandaDiagnosi(StruttureHT, "StruttureHT",
+                           {"ID:i", "Descrizione:s128", "A", "U", "DescrizioneDiagnosi:s254", "Immagine:g"});
+    DefinisciBandaDiagnosi(PontiTermiciHt, "PontiTermiciHt",
+                           {"ID:i", "Descrizione:s128", "L", "Psi", "DescrizioneDiagnosi:s254", "Immagine:g"});
     DefinisciBandaDiagnosi(ZoneDispersioni, "ZoneDispersioni", {"ID:i", "Descrizione:s128"});
     DefinisciBandaDiagnosi(Edifici, "Edifici", {"ID:i", "Nome:s128"});
     DefinisciBandaDiagnosi(EdificiZone, "EdificiZone", {"ID:i", "Nome:s128"});
@@ -577,12 +554,15 @@ void TStampaRelazioneDiagnosi::Wire()
     Subalterni.AfterScroll = [this](db::TDataSet &) {
         if (Subalterni.IsEmpty() || Subalterni.FieldByName("ID").IsNull()) {
             SvuotaDiagnosi(ZonaTermica);
+            SvuotaDiagnosi(ZoneDispersioni);
             return;
         }
         const int id = Subalterni.FieldByName("ID").AsInteger();
         FillZones(id);
+        FillZoneDispersioni(id);
         FillBills(id);
     };
+    ZoneDispersioni.AfterScroll = [this](db::TDataSet &) { FillLocali(); };
     Certificazioni.AfterScroll = [this](db::TDataSet &) {
         if (!Certification || Certificazioni.IsEmpty() || Certificazioni.FieldByName("ID").IsNull()) return;
         FillConsumptions();
@@ -861,6 +841,7 @@ void TStampaRelazioneDiagnosi::FillZones(int IDSubalterno)
             r.emplace_back("EsisteRiscaldamento", Variant(tz->GetPeriodoRiscaldamento() &&
                                                           tz->GetPeriodoRiscaldamento()->GetNumeroGiorni() > 0));
             r.emplace_back("EsisteACS", Variant(tz->GetProduzioneACS()));
+            FieldsImpiantiZona(*tz, r);
         }
         const IUNIZonaDiagnosiPtr d = tz ? tz->GetDiagnosi() : nullptr;
         if (d) {
@@ -1163,6 +1144,8 @@ void TStampaRelazioneDiagnosi::ZonaTermicaAfterScroll()
     if (ZonaTermica.IsEmpty() || ZonaTermica.FieldByName("ID").IsNull()) return;
     CurrentZone = diagnosi_->FindZonaTermica(ZonaTermica.FieldByName("ID").AsInteger());
     FillPeriodi();
+    FillZoneSystems();
+    FillTransmissionDetails();
 }
 
 void TStampaRelazioneDiagnosi::FillPeriodi()

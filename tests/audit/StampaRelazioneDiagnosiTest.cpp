@@ -10,6 +10,11 @@
 #include "document/TreeKinds.h"
 #include "engine/envelope/KelvoEngine.h"
 #include "engine/envelope/ZoneTermiche.h"
+#include "engine/envelope/ZoneTermicheSistemi.h"
+#include "engine/plants/Accumuli.h"
+#include "engine/plants/CentraliElettriche.h"
+#include "engine/plants/CentraliTermiche.h"
+#include "engine/plants/GeneratoriFotovoltaico.h"
 #include "engine/root/Main.h"
 #include "engine/rules/Certificazioni.h"
 #include "framework/AppConf.h"
@@ -49,6 +54,23 @@ TEST(RelazioneDiagnosiRegole, DeviationsSavingsAndTep)
     EXPECT_EQ(FiniteOrZero(NAN), 0.0);
     EXPECT_EQ(FiniteOrZero(INFINITY), 0.0);
     EXPECT_EQ(FiniteOrZero(-2.5), -2.5);
+}
+
+TEST(RelazioneDiagnosiRegole, ServiceTexts)
+{
+    using enum TUNIServizio;
+    const struct {
+        TUNIServizi servizi;
+        const char *testo;
+    } casi[] = {
+        {{}, ""},
+        {{ueServizioRiscaldamento}, "Solo riscaldamento"},
+        {{ueServizioAcquaCalda}, "Solo acqua calda sanitaria"},
+        {{ueServizioAcquaCalda, ueServizioRiscaldamento}, "Riscaldamento + acqua calda sanitaria"},
+        {{ueServizioRaffrescamento, ueServizioAcquaCalda, ueServizioIlluminazione},
+         "Acqua calda sanitaria + raffrescamento + illuminazione"},
+    };
+    for (const auto &c : casi) EXPECT_EQ(ServicesText(c.servizi), c.testo) << c.testo;
 }
 
 TEST(RelazioneDiagnosiRegole, ChartsAreJpegsOfTheirSize)
@@ -312,6 +334,219 @@ TEST_F(RelazioneDiagnosi, ZonesOfTheCurrentUnit)
     EXPECT_EQ(r->ZonaTermica.RecordCount(), 0);
 }
 
+// The plants of the audit zone: two heating systems, a boiler, a heat pump
+// and a solar collector in one plant, two tanks, a photovoltaic array, an
+// appliance, another load and a lamp group; each with its own texts.
+struct ImpiantiProva {
+    std::shared_ptr<TUNIZonaTermica> zona;
+    int caldaia = 0, pompa = 0, solare = 0, fv = 0, gasolio = 0;
+    static constexpr int kRisc1 = 7001, kRisc2 = 7002, kAcs = 7003, kRaff = 7004;
+};
+
+void Impianti(RelazioneDiagnosi &t, ImpiantiProva &p)
+{
+    using enum TUNIServizio;
+    p.zona = std::dynamic_pointer_cast<TUNIZonaTermica>(t.diagnosi->FindZonaTermica(t.zonaGiorno));
+    const Bytes foto{1, 2, 3, 4};
+    auto s1 = p.zona->GetSistemiRiscaldamento()->Add();
+    s1->SetID(p.kRisc1);
+    s1->SetEmissioneTerminali(TUNIEmissioneTerminali(3));
+    s1->SetRegolazioneTipo(TUNIRegolazioneTipo(4));
+    s1->SetPedes(3500);
+    p.zona->GetSistemiRiscaldamento()->Add()->SetID(p.kRisc2);
+    // The first system's row also carries hot-water and cooling texts:
+    // they are not the zone's hot water nor its cooling.
+    t.Esegui("INSERT INTO Zone_Sistemi (ID, ParentID, DescrizioneEmissioneRisc, ImmagineEmissioneRisc, "
+             "DescrizioneRegolazioneRisc, DescrizioneErogazione, DescrizioneEmissioneRaffr, TerminaliIndex) "
+             "VALUES (?, ?, 'Radiatori in ghisa', ?, 'Valvole termostatiche', 'Erogazione altrui', "
+             "'Emissione altrui', 5)",
+             Variant::Array({Variant(p.kRisc1), Variant(t.zonaGiorno), Variant(foto)}));
+    t.Esegui("INSERT INTO Zone_Sistemi (ID, ParentID) VALUES (?, ?)",
+             Variant::Array({Variant(p.kRisc2), Variant(t.zonaGiorno)}));
+    t.Esegui("INSERT INTO Distribuzione (IDSistema, DescrizioneRisc, DescrizioneACS, DescrizioneRaffr) "
+             "VALUES (?, 'Colonne montanti', 'Ricircolo altrui', 'Canali altrui')",
+             Variant(p.kRisc1));
+    t.Esegui("INSERT INTO Distribuzione (IDSistema) VALUES (?)", Variant(p.kRisc2));
+
+    const int radice = t.NodoDiTipo(document::tree::kEdifici);
+    const int centrale = t.doc->AddTreeNode("Centrale", radice, document::tree::kCentraleTermica, 30);
+    IUNICentraleTermicaPtr c = t.diagnosi->GetCentraliTermiche()->Add();
+    c->SetID(centrale);
+    auto generatore = [&](const char *classe, const char *nome, TUNIServizi servizi, double pnh) {
+        const int id = t.doc->AddTreeNode(nome, centrale, document::tree::kGeneratoreTermico, 1);
+        auto g = AsIntf<IUNIGeneratore>(c->GetGeneratori()->AddByName(classe));
+        g->SetID(id);
+        g->SetServizi(servizi);
+        g->SetPnh(pnh);
+        return id;
+    };
+    p.caldaia = generatore("GeneratoreCombustione", "Caldaia", {ueServizioRiscaldamento, ueServizioAcquaCalda}, 24.5);
+    p.pompa = generatore("PompaDiCalore", "Pompa", {ueServizioRiscaldamento, ueServizioRaffrescamento}, 8);
+    p.solare = generatore("SolareTermico", "Collettori", {ueServizioAcquaCalda}, 0);
+    t.Esegui("INSERT INTO GeneratoriTermici (ID, Descrizione, Immagine) VALUES (?, 'Caldaia murale', ?)",
+             Variant::Array({Variant(p.caldaia), Variant(foto)}));
+    t.Esegui("INSERT INTO GeneratoriTermici (ID, Descrizione, AreaCaptante, TipoCollettore, solInclinazione, "
+             "solOrientamento) VALUES (?, 'Sul tetto', 4.2, 1, 30, -15)",
+             Variant(p.solare));
+    c->GetAccumuli()->Add()->SetServizi({ueServizioRiscaldamento});
+    c->GetAccumuli()->Add()->SetServizi({ueServizioRiscaldamento, ueServizioAcquaCalda});
+    p.zona->GetCentraliTermiche()->Add(c, {ueServizioRiscaldamento, ueServizioAcquaCalda, ueServizioRaffrescamento});
+
+    IUNICentraleElettricaPtr e = t.diagnosi->GetCentraliElettriche()->Add();
+    e->SetID(t.doc->AddTreeNode("Impianto FV", radice, document::tree::kCentraleTermica, 31));
+    p.fv = t.doc->AddTreeNode("Campo FV", radice, document::tree::kGeneratoreTermico, 32);
+    IUNIGeneratoreFVPtr g = e->GetGeneratori()->Add();
+    g->SetID(p.fv);
+    g->SetPotenzaPicco(18, 3);
+    t.Esegui("INSERT INTO GeneratoriElettrici (ID, TipoCelle, Descrizione) VALUES (?, 1, 'Falda sud')", Variant(p.fv));
+    p.zona->GetCentraleElettrica()->SetCentraleElettrica(e);
+
+    auto a = p.zona->GetApparecchiature()->Add();
+    a->SetID(1);
+    a->SetApparecchiatura("Frigorifero");
+    a->SetOreMedie(24);
+    a->SetPotenza(150);
+    t.Esegui("INSERT INTO Combustibili (Nome, Stato, PCI, FP, FPrinn, Tipo) VALUES ('Gasolio prova', 0, 11.87, 1.07, 0, 3)");
+    p.gasolio = t.Valore("SELECT Max(ID) FROM Combustibili").AsInteger();
+    t.Esegui("INSERT INTO Zone_CarichiTermici (Combustibile, Descrizione, EnergiaAnnuale, FattoreRecupero, IDZona) "
+             "VALUES (?, 'Forno', 1200, 0.3, ?)",
+             Variant::Array({Variant(p.gasolio), Variant(t.zonaGiorno)}));
+    auto carico = p.zona->GetCarichiTermici()->Add();
+    carico->SetID(t.Valore("SELECT Max(ID) FROM Zone_CarichiTermici").AsInteger());
+    carico->SetDescrizione("Forno");
+    carico->SetEnergiaAnnuale(1200);
+    carico->SetFattoreRecupero(0.3);
+    auto l = p.zona->GetIlluminazione()->Add();
+    l->SetID(1);
+    l->SetTipoLampada("LED");
+    l->SetNumero(12);
+    l->SetPotenzaNominale(9);
+    p.zona->GetDiagnosi()->SetImpiantoIlluminazione(true);
+}
+
+// The hot-water and cooling systems of the zone, with texts of their own.
+void ImpiantiAcsRaffrescamento(RelazioneDiagnosi &t, ImpiantiProva &p)
+{
+    p.zona->GetSistemiAcquaCalda()->Add()->SetID(p.kAcs);
+    p.zona->GetSistemiRaffrescamento()->Add()->SetID(p.kRaff);
+    t.Esegui("INSERT INTO Zone_Sistemi (ID, ParentID, DescrizioneErogazione) VALUES (?, ?, 'Miscelatori')",
+             Variant::Array({Variant(p.kAcs), Variant(t.zonaGiorno)}));
+    t.Esegui("INSERT INTO Zone_Sistemi (ID, ParentID, TerminaliIndex, NumTerm, P, Regolazione, "
+             "DescrizioneRegolazioneRaffr) VALUES (?, ?, 3, 4, 500, 2, 'Termostati')",
+             Variant::Array({Variant(p.kRaff), Variant(t.zonaGiorno)}));
+    t.Esegui("INSERT INTO Distribuzione (IDSistema, DescrizioneACS, DescrizioneRaffr) "
+             "VALUES (?, 'Anello di ricircolo', 'Canali dell''acqua calda')",
+             Variant(p.kAcs));
+    t.Esegui("INSERT INTO Distribuzione (IDSistema, DescrizioneRaffr) VALUES (?, 'Canali isolati')", Variant(p.kRaff));
+}
+
+TEST_F(RelazioneDiagnosi, PlantsOfTheZone)
+{
+    ImpiantiProva p;
+    Impianti(*this, p);
+    auto r = Stampa();
+    ASSERT_NO_THROW(r->PrepareReportData());
+    r->Edifici.First();
+    r->Subalterni.First();
+    ASSERT_EQ(r->CurrentZone->GetID(), zonaGiorno);
+    db::TDataSet &z = r->ZonaTermica;
+    for (const char *f : {"EsisteAccumulo", "EsisteST", "EsisteFV", "Apparecchiatura", "CarichiTermici",
+                          "SistemiEmissioneRisc", "SistemiGenerazioneRisc"})
+        EXPECT_TRUE(z.FieldByName(f).AsBoolean()) << f;
+    for (const char *f : {"EsisteRaffrescamento", "SistemaGenerazioneACS", "SistemaGenerazioneRaffr",
+                          "SistemaErogazioneACS", "SistemaDistribuzioneACS", "SistemaEmissioneRaffr",
+                          "SistemaRegolazioneRaffr", "SistemaDistribuzioneRaffr"})
+        EXPECT_FALSE(z.FieldByName(f).AsBoolean()) << f;
+    // Without hot-water and cooling systems their fields stay empty, though
+    // another system's row holds such texts.
+    for (const char *f : {"ErogazioneACSDescrizione", "ErogazioneACSDistribuzione", "EmissioneRaffrescamentoTerminale",
+                          "EmissioneRaffrescamentoDescrizione", "DistribuzioneRaffrescamentoDescrizione"})
+        EXPECT_EQ(z.FieldByName(f).AsString(), "") << f;
+
+    using Righe_t = std::vector<std::vector<std::string>>;
+    const std::string foto = "4";
+    // ID, IDTipo, Testo, Potenza, Tipo, Immagine: the second system shows no
+    // text of the first.
+    EXPECT_EQ(Righe(r->ZonaSistemiEmissione),
+              (Righe_t{{"7001", "3", "Radiatori in ghisa", "3500", "Ventilconvettori", foto},
+                       {"7002", "0", "", "0", "<Definito dall'utente>", "<null>"}}));
+    EXPECT_EQ(Righe(r->ZonaSistemiRegolazione),
+              (Righe_t{{"7001", "4", "Valvole termostatiche", "Zona + climatica", "<null>"},
+                       {"7002", "0", "", "<Definita dall'utente>", "<null>"}}));
+    // A distribution with neither text nor picture gives no row.
+    EXPECT_EQ(Righe(r->ZonaSistemiDistribuzione), (Righe_t{{"7001", "Colonne montanti", "<null>"}}));
+    // The heat pump under heating and cooling, the solar collector only
+    // under its own section.
+    const std::string c = std::to_string(p.caldaia), hp = std::to_string(p.pompa);
+    EXPECT_EQ(Righe(r->ZonaSistemiGenerazione),
+              (Righe_t{{c, "Caldaia murale", "GeneratoreCombustione", "24,50", foto},
+                       {hp, "", "PompaDiCalore", "8,00", "<null>"}}));
+    EXPECT_EQ(Righe(r->ZonaSistemiGenerazioneACS),
+              (Righe_t{{c, "Caldaia murale", "GeneratoreCombustione", "24,50", foto}}));
+    EXPECT_EQ(Righe(r->ZonaSistemiGenerazioneRaffrescamento), (Righe_t{{hp, "", "PompaDiCalore", "8,00", "<null>"}}));
+    const auto st = Righe(r->ZonaSistemiST);
+    ASSERT_EQ(st.size(), 1u);
+    EXPECT_EQ(st[0][0], std::to_string(p.solare));
+    EXPECT_EQ(st[0][1], "Sul tetto");
+    EXPECT_DOUBLE_EQ(r->ZonaSistemiST.FieldByName("Superfice").AsFloat(), 4.2);
+    EXPECT_EQ(r->ZonaSistemiST.FieldByName("Collettore").AsString(), "Piano vetrato");
+    EXPECT_DOUBLE_EQ(r->ZonaSistemiST.FieldByName("Inclinazione").AsFloat(), 30);
+    EXPECT_DOUBLE_EQ(r->ZonaSistemiST.FieldByName("Orientamento").AsFloat(), -15);
+    const auto acc = Righe(r->ZonaSistemiAccumulo);
+    ASSERT_EQ(acc.size(), 2u);
+    EXPECT_EQ(acc[0][1], "Solo riscaldamento");
+    EXPECT_EQ(acc[1][1], "Riscaldamento + acqua calda sanitaria");
+    ASSERT_EQ(r->ZonaSistemiFV.RecordCount(), 1);
+    EXPECT_EQ(r->ZonaSistemiFV.FieldByName("ID").AsInteger(), p.fv);
+    EXPECT_EQ(r->ZonaSistemiFV.FieldByName("Pannello").AsString(), "Silicio policristallino");
+    EXPECT_EQ(r->ZonaSistemiFV.FieldByName("Descrizione").AsString(), "Falda sud");
+    EXPECT_DOUBLE_EQ(r->ZonaSistemiFV.FieldByName("Superfice").AsFloat(), 18);
+    EXPECT_DOUBLE_EQ(r->ZonaSistemiFV.FieldByName("Potenza").AsFloat(), 3);
+    EXPECT_EQ(Righe(r->Apparecchiature), (Righe_t{{"1", "Frigorifero", "24", "150"}}));
+    ASSERT_EQ(r->Combustibili.RecordCount(), 1);
+    EXPECT_EQ(r->Combustibili.FieldByName("Combustibile").AsString(), "Gasolio prova");
+    EXPECT_EQ(r->Combustibili.FieldByName("Descrizione").AsString(), "Forno");
+    EXPECT_DOUBLE_EQ(r->Combustibili.FieldByName("Energia").AsFloat(), 1200);
+    EXPECT_DOUBLE_EQ(r->Combustibili.FieldByName("Fattore").AsFloat(), 0.3);
+    EXPECT_EQ(Righe(r->Illuminazione), (Righe_t{{"1", "LED", "12", "9"}}));
+
+    // A unit without zones leaves no plant rows of the previous zone.
+    r->Subalterni.Next();
+    ASSERT_EQ(r->Subalterni.FieldByName("ID").AsInteger(), sub3);
+    EXPECT_EQ(r->ZonaTermica.RecordCount(), 0);
+}
+
+TEST_F(RelazioneDiagnosi, HotWaterAndCoolingFromTheirOwnSystems)
+{
+    ImpiantiProva p;
+    Impianti(*this, p);
+    ImpiantiAcsRaffrescamento(*this, p);
+    auto r = Stampa();
+    ASSERT_NO_THROW(r->PrepareReportData());
+    r->Edifici.First();
+    r->Subalterni.First();
+    db::TDataSet &z = r->ZonaTermica;
+    const std::map<std::string, std::string> attesi{
+        {"ErogazioneACSDescrizione", "Miscelatori"},
+        {"ErogazioneACSDistribuzione", "Anello di ricircolo"},
+        {"EmissioneRaffrescamentoTerminale", "Unit\u00e0 interne sistemi split"},
+        {"EmissioneRaffrescamentoDescrizione", ""},
+        {"EmissioneRaffrescamentoPotenza", "2.000,00"},
+        {"RegolazioneRaffrescamentoRegolazione", "Controllore di zona"},
+        {"RegolazioneRaffrescamentoDescrizione", "Termostati"},
+        {"DistribuzioneRaffrescamentoDescrizione", "Canali isolati"},
+        {"EsisteRaffrescamento", "True"},
+        {"SistemaErogazioneACS", "True"},
+        {"SistemaDistribuzioneACS", "True"},
+        {"SistemaEmissioneRaffr", "True"},
+        {"SistemaRegolazioneRaffr", "True"},
+        {"SistemaDistribuzioneRaffr", "True"},
+        {"SistemaGenerazioneACS", "True"},
+        {"SistemaGenerazioneRaffr", "True"}};
+    for (const auto &[campo, valore] : attesi) EXPECT_EQ(z.FieldByName(campo).AsString(), valore) << campo;
+    EXPECT_TRUE(z.FieldByName("ErogazioneACSImmagine").IsNull());
+}
+
 TEST_F(RelazioneDiagnosi, ASecondRunGivesTheSameContent)
 {
     auto r = Stampa();
@@ -450,6 +685,9 @@ TEST_F(RelazioneDiagnosi, PrintedToPdf)
 {
     int gas = 0;
     BolletteEConsumi(*this, gas);
+    ImpiantiProva impianti;
+    Impianti(*this, impianti);
+    ImpiantiAcsRaffrescamento(*this, impianti);
     auto r = Stampa();
     ASSERT_NO_THROW(r->CreateReport());
     const std::string pdf = dir + "/relazione.pdf";
@@ -459,7 +697,12 @@ TEST_F(RelazioneDiagnosi, PrintedToPdf)
     const std::string testo = reports::testing::Uscita("pdftotext -layout '" + pdf + "' -");
     for (const char *atteso : {"RELAZIONE DI DIAGNOSI ENERGETICA", "Milano", "Palazzina A", "Palazzina B", "Interno 2",
                                "Zona giorno audit", "Cantina", "Orizz.", "1, 2", "0,1870", "0,9721", "Gas prova",
-                               "200,00 [Nm\u00b3]", "Confronto Standard"})
+                               "200,00 [Nm\u00b3]", "Confronto Standard",
+                               // the zone's plants
+                               "Radiatori in ghisa", "Zona + climatica", "Colonne montanti", "Caldaia murale",
+                               "24,50", "Miscelatori", "Controllore di zona", "Canali isolati",
+                               "Riscaldamento + acqua calda sanitaria", "Silicio policristallino", "Piano vetrato",
+                               "Frigorifero", "Gasolio prova", "LED"})
         EXPECT_NE(testo.find(atteso), std::string::npos) << atteso;
     // Every field of the template is filled: none prints its placeholder.
     EXPECT_EQ(testo.find("\u00ab"), std::string::npos) << testo.substr(testo.find("\u00ab") == std::string::npos ? 0 : testo.find("\u00ab"), 80);
