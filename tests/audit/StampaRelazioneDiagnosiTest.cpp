@@ -10,7 +10,12 @@
 #include "document/TreeKinds.h"
 #include "engine/envelope/KelvoEngine.h"
 #include "engine/envelope/ZoneTermiche.h"
+#include "engine/envelope/Finestre.h"
+#include "engine/envelope/LocaliStrutture.h"
+#include "engine/envelope/Strutture.h"
+#include "engine/envelope/Vetrate.h"
 #include "engine/envelope/ZoneTermicheSistemi.h"
+#include "engine/core/PontiTermici.h"
 #include "engine/plants/Accumuli.h"
 #include "engine/plants/CentraliElettriche.h"
 #include "engine/plants/CentraliTermiche.h"
@@ -20,6 +25,7 @@
 #include "framework/AppConf.h"
 #include "lib/util/Exceptions.h"
 #include "reports/PdfProva.h"
+#include "reports/ReportFormat.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -547,6 +553,165 @@ TEST_F(RelazioneDiagnosi, HotWaterAndCoolingFromTheirOwnSystems)
     EXPECT_TRUE(z.FieldByName("ErogazioneACSImmagine").IsNull());
 }
 
+// Two rooms of the audit zone. The outer wall type is used at U 0.5 in both
+// rooms and once more at a corrected U 0.8; a partition toward a heated
+// room and one toward the unheated cellar; a second wall with a window
+// (panel, box and perimeter bridge), a door and a corner bridge.
+struct InvolucroProva {
+    std::shared_ptr<TUNILocaleStruttura> finestrata;
+    std::shared_ptr<TUNIStrutturaFinestra> finestra;
+    int muro = 0, tramezzo = 0, parete = 0, tipoFinestra = 0, porta = 0, angolo = 0, pontePosa = 0;
+};
+
+void Involucro(RelazioneDiagnosi &t, InvolucroProva &p)
+{
+    auto z = std::dynamic_pointer_cast<TUNIZonaTermica>(t.diagnosi->FindZonaTermica(t.zonaGiorno));
+    const int radice = t.NodoDiTipo(document::tree::kEdifici);
+    auto nodo = [&](const char *nome, int posizione) { return t.doc->AddTreeNode(nome, radice, 1, posizione); };
+    // Positions order the rows within each group.
+    p.parete = nodo("Parete finestrata", 1);
+    p.muro = nodo("Muro esterno", 2);
+    p.tramezzo = nodo("Tramezzo", 3);
+    p.tipoFinestra = nodo("Finestra tipo", 4);
+    p.porta = nodo("Portoncino", 5);
+    p.angolo = nodo("Angolo", 6);
+    p.pontePosa = nodo("Posa serramento", 7);
+    t.Esegui("INSERT INTO Strutture (ID, Descrizione) VALUES (?, 'Mattoni pieni')", Variant(p.muro));
+    t.Esegui("INSERT INTO Finestre (ID, Descrizione, DescrizioneCassonetto) VALUES (?, 'Legno e vetrocamera', "
+             "'Cassonetto non isolato')",
+             Variant(p.tipoFinestra));
+    auto struttura = [&](int id, TUNITipoStruttura tipo, double U) {
+        IUNIStrutturaPtr s = t.diagnosi->GetStrutture()->Add();
+        s->SetID(id);
+        s->SetTipo(tipo);
+        s->SetU(U);
+        return s;
+    };
+    IUNIStrutturaPtr muro = struttura(p.muro, TUNITipoStruttura::uetsPareteEsterna, 0.5);
+    IUNIStrutturaPtr tramezzo = struttura(p.tramezzo, TUNITipoStruttura::uetsPareteInterna, 1.2);
+    IUNIStrutturaPtr parete = struttura(p.parete, TUNITipoStruttura::uetsPareteEsterna, 0.4);
+    auto locale = [&](const std::shared_ptr<TUNIZonaTermica> &zona, const char *nome, double ti) {
+        IUNILocalePtr l = zona->GetLocali()->Add();
+        l->SetID(t.doc->AddTreeNode(nome, radice, 1, 50));
+        l->SetTi(ti);
+        return l;
+    };
+    IUNILocalePtr soggiorno = locale(z, "Soggiorno", 20), camera = locale(z, "Camera", 18);
+    IUNILocalePtr scala = locale(std::dynamic_pointer_cast<TUNIZonaTermica>(t.diagnosi->FindZonaTermica(t.sottotetto)),
+                                 "Scala", 18);
+    IUNILocalePtr deposito =
+        locale(std::dynamic_pointer_cast<TUNIZonaTermica>(t.diagnosi->FindZonaTermica(t.cantina)), "Deposito", 8);
+    auto superficie = [&](const IUNILocalePtr &l, const IUNIStrutturaPtr &s, double area,
+                          const IUNILocalePtr &adiacente = nullptr) {
+        auto ls = std::dynamic_pointer_cast<TUNILocaleStruttura>(l->GetStrutture()->Add());
+        ls->SetStruttura(s);
+        ls->SetAreaLorda(area);
+        if (adiacente) ls->SetLocaleAdiacente(adiacente);
+        return ls;
+    };
+    superficie(soggiorno, muro, 10)->Calcola();
+    superficie(camera, muro, 6)->Calcola();
+    muro->SetU(0.8);
+    superficie(camera, muro, 4)->Calcola();
+    superficie(soggiorno, tramezzo, 8, scala)->Calcola();
+    superficie(soggiorno, tramezzo, 5, deposito)->Calcola();
+
+    IUNIVetrataPtr v = t.diagnosi->GetVetrate()->Add();
+    v->SetID(p.tipoFinestra + 1000);
+    v->SetU(1.1);
+    v->SetEmissivita(0.84);
+    IUNIFinestraPtr f = t.diagnosi->GetFinestre()->Add();
+    f->SetID(p.tipoFinestra);
+    f->GetSerramento1()->SetVetrata(v);
+    f->GetSerramento1()->SetA(2);
+    f->GetSerramento1()->SetAf(0.5);
+    f->GetSerramento1()->SetU(1.4);
+    f->Setggln(0.6);
+    f->GetSottofinestra()->SetA(0.4);
+    f->GetSottofinestra()->SetU(0.8);
+    f->GetSottofinestra()->SetIDStruttura(p.muro);
+    f->GetCassonetto()->SetA(0.3);
+    f->GetCassonetto()->SetU(1.0);
+    IUNIPonteTermicoPtr posa = t.diagnosi->GetPontiTermici()->Add();
+    posa->SetID(p.pontePosa);
+    posa->SetPsi(0.05);
+    f->SetPonteTermico(posa);
+    f->Setl(6);
+    f->Calcola();
+    IUNIPonteTermicoPtr angolo = t.diagnosi->GetPontiTermici()->Add();
+    angolo->SetID(p.angolo);
+    angolo->SetPsi(0.1);
+    IUNIPortaPtr porta = t.diagnosi->GetPorte()->Add();
+    porta->SetID(p.porta);
+    porta->SetU(2);
+
+    p.finestrata = superficie(camera, parete, 12);
+    p.finestra = std::dynamic_pointer_cast<TUNIStrutturaFinestra>(p.finestrata->GetFinestre()->Add());
+    p.finestra->SetFinestra(f);
+    auto pp = p.finestrata->GetPorte()->Add();
+    pp->SetPorta(porta);
+    pp->SetArea(1.8);
+    IUNIStrutturaPonteTermicoPtr b = p.finestrata->GetPontiTermici()->Add();
+    b->SetPonteTermico(angolo);
+    b->SetLunghezza(2);
+    p.finestrata->Calcola();
+}
+
+TEST_F(RelazioneDiagnosi, EnvelopeOfTheZone)
+{
+    InvolucroProva p;
+    Involucro(*this, p);
+    auto r = Stampa();
+    ASSERT_NO_THROW(r->PrepareReportData());
+    r->Edifici.First();
+    r->Subalterni.First();
+    ASSERT_EQ(r->CurrentZone->GetID(), zonaGiorno);
+
+    auto n3 = [](double v) { return reports::FormatFloatVariant(Variant(v), 3); };
+    const auto *sotto = p.finestra->GetSottofinestra().get();
+    const auto *cass = p.finestra->GetCassonetto().get();
+    using Righe_t = std::vector<std::vector<std::string>>;
+    // ID, Descrizione, A, U, DescrizioneDiagnosi, Immagine. The same wall at
+    // the same U in two rooms is one row; the partition toward a heated
+    // room is left out; the panel and box go with the wall they sit in.
+    const Righe_t strutture{
+        {std::to_string(p.parete), "Parete finestrata", n3(p.finestrata->GetArea()), "0,400", "", "<null>"},
+        {std::to_string(p.muro), "Muro esterno", "16,000", "0,500", "Mattoni pieni", "<null>"},
+        {std::to_string(p.muro), "Muro esterno", "4,000", "0,800", "Mattoni pieni", "<null>"},
+        {std::to_string(p.muro), "Sottofinestra Finestra tipo", n3(sotto->GetArea()), n3(sotto->GetU()),
+         "Mattoni pieni", "<null>"},
+        {std::to_string(p.tramezzo), "Tramezzo", "5,000", "1,200", "", "<null>"},
+        {std::to_string(p.tipoFinestra), "Cassonetto Finestra tipo", n3(cass->GetArea()), n3(cass->GetU()),
+         "Cassonetto non isolato", "<null>"},
+        {std::to_string(p.porta), "Portoncino", "1,800", "2,000", "", "<null>"},
+        {std::to_string(p.tipoFinestra), "Finestra tipo", n3(p.finestra->GetArea()), n3(p.finestra->GetU()),
+         "Legno e vetrocamera", "<null>"}};
+    EXPECT_EQ(Righe(r->StruttureHT), strutture);
+    // Psi holds length x psi: 2 m at 0.1 W/mK gives 0.2 W/K.
+    EXPECT_EQ(Righe(r->PontiTermiciHt),
+              (Righe_t{{std::to_string(p.angolo), "Angolo", "2,000", "0,200", "", "<null>"},
+                       {std::to_string(p.pontePosa), "Posa serramento", "6,000", "0,300", "", "<null>"}}));
+    const double area = p.finestrata->GetArea() + 16 + 4 + sotto->GetArea() + 5 + cass->GetArea() + 1.8 +
+                        p.finestra->GetArea();
+    EXPECT_EQ(Var(*r, "TotHtA"), n3(area));
+
+    // The rooms of the unit's zone with their design temperatures.
+    ASSERT_EQ(r->ZoneDispersioni.RecordCount(), 1);
+    EXPECT_EQ(r->ZoneDispersioni.FieldByName("Descrizione").AsString(), "Zona giorno audit");
+    const auto locali = Righe(r->Locali);
+    ASSERT_EQ(locali.size(), 2u);
+    EXPECT_EQ(locali[0][0], "Soggiorno");
+    EXPECT_EQ(locali[0][1], "20,00");
+    EXPECT_EQ(locali[1][0], "Camera");
+    EXPECT_EQ(locali[1][1], "18,00");
+    EXPECT_EQ(locali[1][5], "0,00");
+
+    // A unit without zones: nothing of the previous zone is left.
+    r->Subalterni.Next();
+    EXPECT_EQ(r->ZoneDispersioni.RecordCount(), 0);
+    EXPECT_EQ(r->Locali.RecordCount(), 0);
+}
+
 TEST_F(RelazioneDiagnosi, ASecondRunGivesTheSameContent)
 {
     auto r = Stampa();
@@ -688,6 +853,8 @@ TEST_F(RelazioneDiagnosi, PrintedToPdf)
     ImpiantiProva impianti;
     Impianti(*this, impianti);
     ImpiantiAcsRaffrescamento(*this, impianti);
+    InvolucroProva involucro;
+    Involucro(*this, involucro);
     auto r = Stampa();
     ASSERT_NO_THROW(r->CreateReport());
     const std::string pdf = dir + "/relazione.pdf";
@@ -702,7 +869,10 @@ TEST_F(RelazioneDiagnosi, PrintedToPdf)
                                "Radiatori in ghisa", "Zona + climatica", "Colonne montanti", "Caldaia murale",
                                "24,50", "Miscelatori", "Controllore di zona", "Canali isolati",
                                "Riscaldamento + acqua calda sanitaria", "Silicio policristallino", "Piano vetrato",
-                               "Frigorifero", "Gasolio prova", "LED"})
+                               "Frigorifero", "Gasolio prova", "LED",
+                               // the envelope
+                               "Muro esterno", "Mattoni pieni", "Sottofinestra Finestra tipo", "Angolo", "0,200",
+                               "Soggiorno", "20,00"})
         EXPECT_NE(testo.find(atteso), std::string::npos) << atteso;
     // Every field of the template is filled: none prints its placeholder.
     EXPECT_EQ(testo.find("\u00ab"), std::string::npos) << testo.substr(testo.find("\u00ab") == std::string::npos ? 0 : testo.find("\u00ab"), 80);
