@@ -3,6 +3,7 @@
 
 #include "audit/dmStampaRelazioneDiagnosi.h"
 
+#include "audit/ConsumiDiagnosi.h"
 #include "audit/StampaDiagnosiLocali.h"
 
 #include "document/dmDocument.h"
@@ -461,7 +462,11 @@ void TStampaRelazioneDiagnosi::DefineBands()
                            {"ID:i", "Vettore:s100", "ConsumoTeorico:f", "ConsumoEffettivo:f", "Costoteorico:f",
                             "Costoeffettivo:f", "Scostamento:f", "ConsumoTeoricoTep:f", "ConsumoEffettivoTep:f",
                             "UnitaConsumo:s20"});
-    DefinisciBandaDiagnosi(DettaglioConsumi, "DettaglioConsumi", {"ID:i"});
+    DefinisciBandaDiagnosi(DettaglioConsumi, "DettaglioConsumi",
+                           {"ID:i", "Vettore:s100", "Elettrico:b", "ConsumoRiscaldamento:f", "CostoRiscaldamento:f",
+                            "ConsumoACS:f", "CostoACS:f", "ConsumoRaffrescamento:f", "CostoRaffrescamento:f",
+                            "ConsumoAltriUsi:f", "CostoAltriUsi:f", "ConsumoIlluminazione:f", "CostoIlluminazione:f",
+                            "Unita:s20", "GraficoConsumiElettrici:g", "GraficoConsumi:g"});
     DefinisciBandaDiagnosi(StruttureIntervento, "StruttureIntervento", {"ID:i"});
     DefinisciBandaDiagnosi(InfissiIntervento, "InfissiIntervento", {"ID:i"});
     DefinisciBandaDiagnosi(SostituzionePrimariaIntervento, "SostituzionePrimariaIntervento", {"ID:i"});
@@ -1048,9 +1053,50 @@ void TStampaRelazioneDiagnosi::FillCertificazioni()
     Certificazioni.First();
 }
 
+void TStampaRelazioneDiagnosi::AddConsumptionDetail(const std::string &Vettore, int IDCombustibile, double Prezzo)
+{
+    const TConsumiPerUso c = ConsumiPerUso(documento_.Connection.Database(), *Certification, IDCombustibile, Prezzo);
+    const bool elettrico = IDCombustibile == 0;
+    // A use that cannot be worked out (a fuel without its heating value)
+    // prints empty rather than as a figure.
+    auto valore = [](const std::optional<double> &v) { return v ? Variant(*v) : Variant::Null(); };
+    auto arrotondato = [](const std::optional<double> &v) { return v ? double(std::lround(FiniteOrZero(*v))) : 0.0; };
+    std::vector<std::optional<double>> consumi{c.Riscaldamento, c.ACS, c.Raffrescamento, c.AltriUsi},
+        costi{c.CostoRiscaldamento, c.CostoACS, c.CostoRaffrescamento, c.CostoAltriUsi};
+    std::vector<std::string> usi{"Riscaldamento", "ACS", "Raffrescamento"};
+    if (elettrico) {
+        usi.insert(usi.end(), {"Altri usi elettrici", "Illuminazione"});
+        consumi.push_back(c.Illuminazione);
+        costi.push_back(c.CostoIlluminazione);
+    } else {
+        usi.push_back("Altri usi termici");
+    }
+    std::vector<double> barreConsumi, barreCosti;
+    for (const auto &v : consumi) barreConsumi.push_back(arrotondato(v));
+    for (const auto &v : costi) barreCosti.push_back(arrotondato(v));
+    RigaDiagnosi(DettaglioConsumi,
+                 {{"ID", Variant(DettaglioConsumi.RecordCount() + 1)},
+                  {"Vettore", Variant(Vettore)},
+                  {"Elettrico", Variant(elettrico)},
+                  {"ConsumoRiscaldamento", valore(c.Riscaldamento)},
+                  {"CostoRiscaldamento", valore(c.CostoRiscaldamento)},
+                  {"ConsumoACS", valore(c.ACS)},
+                  {"CostoACS", valore(c.CostoACS)},
+                  {"ConsumoRaffrescamento", valore(c.Raffrescamento)},
+                  {"CostoRaffrescamento", valore(c.CostoRaffrescamento)},
+                  {"ConsumoAltriUsi", valore(c.AltriUsi)},
+                  {"CostoAltriUsi", valore(c.CostoAltriUsi)},
+                  {"ConsumoIlluminazione", valore(c.Illuminazione)},
+                  {"CostoIlluminazione", valore(c.CostoIlluminazione)},
+                  {"Unita", Variant(c.Unita)},
+                  {elettrico ? "GraficoConsumiElettrici" : "GraficoConsumi",
+                   Variant(BarChartJpeg(barreConsumi, "Consumo", barreCosti, "Costo", usi))}});
+}
+
 void TStampaRelazioneDiagnosi::FillConsumptions()
 {
     SvuotaDiagnosi(Consumi);
+    SvuotaDiagnosi(DettaglioConsumi);
     const IUNIConsumiDiagnosiItemsPtr items = Certification->GetConsumiDiagnosi();
     for (int i = 0; i < items->GetCount(); ++i) {
         const IUNIConsumoDiagnosiItemPtr c = items->GetItem(i);
@@ -1071,8 +1117,10 @@ void TStampaRelazioneDiagnosi::FillConsumptions()
                                {"Scostamento", scostamento},
                                {"ConsumoTeoricoTep", Variant(tep(c->GetConsumoTeorico()))},
                                {"ConsumoEffettivoTep", Variant(tep(c->GetConsumoEffettivo()))}});
+        AddConsumptionDetail(v.Nome, c->GetIDCombustibile(), c->GetPrezzo());
     }
     Consumi.First();
+    DettaglioConsumi.First();
 }
 
 void TStampaRelazioneDiagnosi::FillBills(int IDSubalterno)

@@ -130,6 +130,8 @@ private:
     TVettore Vettore(int IDCombustibile) const;
     void FillCertificazioni();
     void FillConsumptions();
+    // The carrier's theoretical consumption split by use, with its chart.
+    void AddConsumptionDetail(const std::string &Vettore, int IDCombustibile, double Prezzo);
     void FillBills(int IDSubalterno);
     void FillPeriodi();
 };

@@ -48,10 +48,10 @@ bool IsInterna(TUNITipoStruttura T)
 
 } // namespace dispersioniDiagnosi
 
-using namespace dispersioniDiagnosi;
 
 void TStampaRelazioneDiagnosi::FillZoneDispersioni(int IDSubalterno)
 {
+    using namespace dispersioniDiagnosi;
     SvuotaDiagnosi(ZoneDispersioni);
     SvuotaDiagnosi(Locali);
     const IUNISubalternoPtr s = diagnosi_->FindSubalterno(IDSubalterno);
@@ -69,6 +69,7 @@ void TStampaRelazioneDiagnosi::FillZoneDispersioni(int IDSubalterno)
 
 void TStampaRelazioneDiagnosi::FillLocali()
 {
+    using namespace dispersioniDiagnosi;
     if (ZoneDispersioni.IsEmpty() || ZoneDispersioni.FieldByName("ID").IsNull()) return;
     const IUNIZonaTermicaPtr z = diagnosi_->FindZonaTermica(ZoneDispersioni.FieldByName("ID").AsInteger());
     if (!z) return;
@@ -89,6 +90,7 @@ void TStampaRelazioneDiagnosi::FillLocali()
 
 void TStampaRelazioneDiagnosi::FillTransmissionDetails()
 {
+    using namespace dispersioniDiagnosi;
     SvuotaDiagnosi(StruttureHT);
     SvuotaDiagnosi(PontiTermiciHt);
     if (!CurrentZone) {

@@ -114,7 +114,6 @@ IUNICentraleElettricaPtr CentraleElettricaZona(const TUNIZonaTermica &Z)
 
 } // namespace impiantiDiagnosi
 
-using namespace impiantiDiagnosi;
 
 std::string ServicesText(TUNIServizi Servizi)
 {
@@ -133,6 +132,7 @@ std::string ServicesText(TUNIServizi Servizi)
 void TStampaRelazioneDiagnosi::FieldsImpiantiZona(const TUNIZonaTermica &Z,
                                                   std::vector<std::pair<std::string, Variant>> &R)
 {
+    using namespace impiantiDiagnosi;
     db::TADOConnection &conn = documento_.Connection;
     const auto centrali = CentraliZona(Z);
     const IUNISistemiRiscaldamentoPtr risc = Z.GetSistemiRiscaldamento();
@@ -218,6 +218,7 @@ void TStampaRelazioneDiagnosi::FieldsImpiantiZona(const TUNIZonaTermica &Z,
 
 void TStampaRelazioneDiagnosi::FillZoneSystems()
 {
+    using namespace impiantiDiagnosi;
     framework::TMemData *bande[] = {&ZonaSistemiEmissione, &ZonaSistemiRegolazione, &ZonaSistemiDistribuzione,
                                     &ZonaSistemiGenerazione, &ZonaSistemiGenerazioneACS,
                                     &ZonaSistemiGenerazioneRaffrescamento, &ZonaSistemiAccumulo, &ZonaSistemiFV,

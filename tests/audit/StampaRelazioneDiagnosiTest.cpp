@@ -6,6 +6,7 @@
 #include "TestPaths.h"
 #include "editor/EdificioProva.h"
 
+#include "audit/ConsumiDiagnosi.h"
 #include "audit/dmStampaRelazioneDiagnosi.h"
 #include "document/TreeKinds.h"
 #include "engine/envelope/KelvoEngine.h"
@@ -803,6 +804,74 @@ TEST_F(RelazioneDiagnosi, BillsAndConsumptions)
               BarChartJpeg({}, "Consumo", {}, "", {}).size());
 }
 
+// The boiler of the zone's plant burns the test gas: 945 kWh a month for
+// heating at PCI 9.45 are 100 Nm3 a month; the other load of 1200 kWh on
+// that gas counts among its other thermal uses.
+TEST_F(RelazioneDiagnosi, ConsumptionSplitByUse)
+{
+    int gas = 0;
+    BolletteEConsumi(*this, gas);
+    ImpiantiProva p;
+    Impianti(*this, p);
+    Esegui("INSERT INTO Combustibili (Nome, Stato, Tipo) VALUES ('Senza PCI', 1, 3)");
+    const int senzaPci = Valore("SELECT Max(ID) FROM Combustibili").AsInteger();
+    IUNICertificazionePtr cert = diagnosi->GetCertificazioni()->FindByID(kCert);
+    for (int i = 0; i < cert->GetConsumiDiagnosi()->GetCount(); ++i)
+        cert->GetConsumiDiagnosi()->GetItem(i)->SetPrezzo(i == 0 ? 0.25 : 0.90);
+    cert->GetConsumiDiagnosi()->Add()->SetIDCombustibile(senzaPci);
+    // The engine's own fuel, and the other load burning it.
+    IUNICombustibilePtr fuel = diagnosi->GetCombustibili()->Add();
+    fuel->SetID(gas);
+    fuel->SetPCI(9.45);
+    Esegui("UPDATE Zone_CarichiTermici SET Combustibile = ?", Variant(gas));
+    auto link = p.zona->GetCentraliTermiche()->GetItem(0);
+    for (int m = 1; m <= 12; ++m) link->SetFattore(TUNIServizio::ueServizioRiscaldamento, m, 1);
+    for (auto g = link->GetCentraleTermica()->GetGeneratori(); int i : {0}) {
+        auto caldaia = g->GetItem(i);
+        ASSERT_EQ(caldaia->GetID(), p.caldaia);
+        caldaia->SetIDCombustibile(gas);
+        for (int m = 1; m <= 12; ++m)
+            caldaia->GetQgnin()->GetServizio(TUNIServizio::ueServizioRiscaldamento)->SetValue(m, 945);
+    }
+
+    auto r = Stampa();
+    ASSERT_NO_THROW(r->PrepareReportData());
+    const auto righe = Righe(r->DettaglioConsumi);
+    ASSERT_EQ(righe.size(), 3u);
+    framework::TMemData &d = r->DettaglioConsumi;
+    d.First();
+    EXPECT_EQ(d.FieldByName("Vettore").AsString(), "Elettrico");
+    EXPECT_TRUE(d.FieldByName("Elettrico").AsBoolean());
+    EXPECT_GT(d.FieldByName("GraficoConsumiElettrici").Value().AsBytes().size(), 0u);
+    EXPECT_TRUE(d.FieldByName("GraficoConsumi").IsNull());
+    // The same split as the audit results' detail window.
+    const TConsumiPerUso el = ConsumiPerUso(doc->Connection.Database(), *cert, 0, 0.25);
+    EXPECT_DOUBLE_EQ(d.FieldByName("ConsumoIlluminazione").AsFloat(), *el.Illuminazione);
+    EXPECT_DOUBLE_EQ(d.FieldByName("CostoAltriUsi").AsFloat(), *el.CostoAltriUsi);
+
+    d.Next();
+    EXPECT_EQ(d.FieldByName("Vettore").AsString(), "Gas prova");
+    EXPECT_FALSE(d.FieldByName("Elettrico").AsBoolean());
+    EXPECT_EQ(d.FieldByName("Unita").AsString(), "Nm\u00b3");
+    EXPECT_NEAR(d.FieldByName("ConsumoRiscaldamento").AsFloat(), 1200, 1e-9);
+    EXPECT_NEAR(d.FieldByName("CostoRiscaldamento").AsFloat(), 1080, 1e-9);
+    EXPECT_NEAR(d.FieldByName("ConsumoACS").AsFloat(), 0, 1e-12);
+    EXPECT_NEAR(d.FieldByName("ConsumoAltriUsi").AsFloat(), 1200 / 9.45, 1e-9);
+    EXPECT_TRUE(d.FieldByName("ConsumoIlluminazione").IsNull() || d.FieldByName("ConsumoIlluminazione").AsFloat() == 0);
+    const Bytes b = d.FieldByName("GraficoConsumi").Value().AsBytes();
+    QImage img;
+    ASSERT_TRUE(img.loadFromData(b.data(), int(b.size()), "JPG"));
+    EXPECT_EQ(img.size(), QSize(544, 422));
+
+    // Without its heating value a fuel's uses cannot be worked out: empty,
+    // not a figure.
+    d.Next();
+    EXPECT_EQ(d.FieldByName("Vettore").AsString(), "Senza PCI");
+    EXPECT_EQ(d.FieldByName("Unita").AsString(), "kg");
+    EXPECT_TRUE(d.FieldByName("ConsumoRiscaldamento").IsNull());
+    EXPECT_TRUE(d.FieldByName("ConsumoAltriUsi").IsNull());
+}
+
 TEST_F(RelazioneDiagnosi, StandardAgainstDiagnosi)
 {
     // The standard engine lists another certification first: the match is by ID.
@@ -872,7 +941,9 @@ TEST_F(RelazioneDiagnosi, PrintedToPdf)
                                "Frigorifero", "Gasolio prova", "LED",
                                // the envelope
                                "Muro esterno", "Mattoni pieni", "Sottofinestra Finestra tipo", "Angolo", "0,200",
-                               "Soggiorno", "20,00"})
+                               "Soggiorno", "20,00",
+                               // consumptions by use
+                               "Consumi teorici per uso", "Altri usi"})
         EXPECT_NE(testo.find(atteso), std::string::npos) << atteso;
     // Every field of the template is filled: none prints its placeholder.
     EXPECT_EQ(testo.find("\u00ab"), std::string::npos) << testo.substr(testo.find("\u00ab") == std::string::npos ? 0 : testo.find("\u00ab"), 80);
