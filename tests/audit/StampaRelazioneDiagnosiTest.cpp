@@ -662,6 +662,9 @@ TEST_F(RelazioneDiagnosi, EnvelopeOfTheZone)
 {
     InvolucroProva p;
     Involucro(*this, p);
+    // A second zone of the unit, without rooms.
+    const int notte = doc->AddTreeNode("Zona notte", sub1, document::tree::kZonaTermica, 2);
+    diagnosi->FindSubalterno(sub1)->GetZoneTermiche()->Add()->SetID(notte);
     auto r = Stampa();
     ASSERT_NO_THROW(r->PrepareReportData());
     r->Edifici.First();
@@ -696,8 +699,18 @@ TEST_F(RelazioneDiagnosi, EnvelopeOfTheZone)
                         p.finestra->GetArea();
     EXPECT_EQ(Var(*r, "TotHtA"), n3(area));
 
+    // The zone without rooms has nothing and no dispersing area: not the
+    // previous zone's total.
+    r->ZonaTermica.Next();
+    ASSERT_EQ(r->CurrentZone->GetID(), notte);
+    EXPECT_EQ(r->StruttureHT.RecordCount(), 0);
+    EXPECT_EQ(r->PontiTermiciHt.RecordCount(), 0);
+    EXPECT_EQ(Var(*r, "TotHtA"), "0,000");
+    r->ZonaTermica.First();
+
     // The rooms of the unit's zone with their design temperatures.
-    ASSERT_EQ(r->ZoneDispersioni.RecordCount(), 1);
+    ASSERT_EQ(r->ZoneDispersioni.RecordCount(), 2);
+    r->ZoneDispersioni.First();
     EXPECT_EQ(r->ZoneDispersioni.FieldByName("Descrizione").AsString(), "Zona giorno audit");
     const auto locali = Righe(r->Locali);
     ASSERT_EQ(locali.size(), 2u);
