@@ -194,6 +194,36 @@ Bytes BarChartJpeg(const std::vector<double> &Primi, const std::string &TitoloPr
     return JpegDiagnosi(img);
 }
 
+Bytes EconomicPlanChartJpeg(const std::vector<std::vector<double>> &Serie)
+{
+    static const std::pair<const char *, QColor> serie[] = {
+        {"Risparmio combustibile", QColor(68, 102, 164)}, {"Detrazione", QColor(255, 0, 0)},
+        {"Flusso di cassa", QColor(243, 156, 53)},        {"Flusso di cassa attualizzato", QColor(241, 76, 20)},
+        {"VAN", QColor(78, 151, 168)},                    {"TIR", QColor(43, 64, 107)}};
+    const QSize dim(600, 500);
+    QImage img(dim, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    double mn = 0, mx = 0;
+    size_t anni = 0;
+    for (const auto &v : Serie) Limiti(v, mn, mx), anni = std::max(anni, v.size());
+    std::vector<std::string> etichette;
+    for (size_t n = 0; n < anni; ++n) etichette.push_back(n % 5 == 0 ? std::to_string(n) : std::string());
+    std::vector<std::pair<std::string, QColor>> nomi;
+    for (const auto &[nome, colore] : serie) nomi.emplace_back(nome, colore);
+    const TAreaGrafico g = DisegnaAssi(p, dim, mn, mx, true, etichette, nomi);
+    const double w = double(g.Area.width()) / double(std::max<size_t>(1, anni));
+    const int k = int(std::min<size_t>(Serie.size(), 6));
+    for (int s = 0; s < k; ++s)
+        for (size_t n = 0; n < Serie[s].size(); ++n) {
+            const double x = g.Area.left() + n * w + w * 0.1 + s * w * 0.8 / k;
+            const double y0 = g.Y(std::max(g.Min, 0.0)), y1 = g.Y(FiniteOrZero(Serie[s][n]));
+            p.fillRect(QRectF(x, std::min(y0, y1), w * 0.8 / k, std::abs(y1 - y0)), serie[s].second);
+        }
+    p.end();
+    return JpegDiagnosi(img);
+}
+
 // ---------------------------------------------------------------------------
 // The module
 
@@ -456,8 +486,31 @@ void TStampaRelazioneDiagnosi::DefineBands()
     DefinisciBandaDiagnosi(FattureValoriMedi, "FattureValoriMedi",
                            {"ID:i", "NumElementi:i", "Vettore:s100", "PrezzoMedio:f", "UnitaPrezzo:s20",
                             "ConsumoPrimario:f", "ConsumoMedio:s50", "ValoreConsumoMedio:f"});
-    DefinisciBandaDiagnosi(Interventi, "Interventi", {"ID:i"});
-    DefinisciBandaDiagnosi(InterventiCertificazione, "InterventiCertificazione", {"ID:i"});
+    DefinisciBandaDiagnosi(Interventi, "Interventi",
+                           {"ID:i", "NomeIntervento:s50", "TipoIntervento:s100", "CostoIntervento:f", "Detrazioni:f",
+                            "AnniDetrazioni:i", "CoibentazioneStruttureOpVerticaliVersoEsterno:b",
+                            "CoibentazioneStruttureOpVerticaliVersoNR:b",
+                            "CoibentazioneStruttureOpOrizzontaliVersoEsterno:b",
+                            "CoibentazioneStruttureOpOrizzontaliVersoNR:b", "CoibentazioneCopertura:b",
+                            "SostituzioneInfissi:b", "InstallazioneVentilazioneMeccanica:b", "SostituzioneGeneratore:b",
+                            "SostituzioneDistribuzionePrimaria:b", "SostituzioneDistribuzioneUtenza:b",
+                            "SostituzioneEmissione:b", "InstallazioneST:b", "InstallazioneFV:b",
+                            "DescrizioneUtenza:s254", "TrasmittanzaUtenza:f", "LunghezzaUtenza:f", "FattoreUtenza:f",
+                            "ZonaUtenza:s100", "NoteScenario:s254"});
+    {
+        DefinisciBandaDiagnosi(InterventiCertificazione, "InterventiCertificazione",
+                               {"ID:i", "IDCertificazione:i", "Intervento:s50", "TempoStandard:i", "TempoDiagnosi:i",
+                                "GraficoPianoEconomico:g"});
+        for (const char *n : {"EpHStandard", "EpHDiagnosi", "ScartoEpH", "EpWStandard", "EpWDiagnosi", "ScartoEpW",
+                              "EpCStandard", "EpCDiagnosi", "ScartoEpC", "EpStandard", "EpDiagnosi", "ScartoEp",
+                              "CO2ProdottaStandard", "CO2ProdottaDiagnosi", "ScartoCO2Prodotta",
+                              "CO2RisparmiataStandard", "CO2RisparmiataDiagnosi", "EpHPre", "EpHPost",
+                              "RisparmioEpH", "EpWPre", "EpWPost", "RisparmioEpW", "EpCPre", "EpCPost", "RisparmioEpC",
+                              "EpPre", "EpPost", "RisparmioEp", "TepRisparmiati"})
+            InterventiCertificazione.CreateField(n, FieldType::Float);
+        for (const char *n : {"Risparmio", "Detrazione", "Flusso", "FlussoAttualizzato", "VAN", "TIR"})
+            for (int a = 0; a <= 30; ++a) InterventiCertificazione.CreateField(n + std::to_string(a), FieldType::Float);
+    }
     DefinisciBandaDiagnosi(Consumi, "Consumi",
                            {"ID:i", "Vettore:s100", "ConsumoTeorico:f", "ConsumoEffettivo:f", "Costoteorico:f",
                             "Costoeffettivo:f", "Scostamento:f", "ConsumoTeoricoTep:f", "ConsumoEffettivoTep:f",
@@ -484,7 +537,9 @@ void TStampaRelazioneDiagnosi::DefineBands()
     DefinisciBandaDiagnosi(Grafici, "Grafici", {"ID:i", "MainImmagine:g", "GraficoTemp:g", "GraficoPp:g", "GraficoIrr:g"});
     DefinisciBandaDiagnosi(GraficiSubalterno, "GraficiSubalterno",
                            {"ID:i", "ConsumoCombustibile:g", "CostoCombustibile:g", "prezzoUnitarioCombustibile:g"});
-    DefinisciBandaDiagnosi(PianoEconomico, "PianoEconomico", {"ID:i"});
+    DefinisciBandaDiagnosi(PianoEconomico, "PianoEconomico",
+                           {"ID:i", "Anno:i", "Risparmio:f", "Detrazione:f", "Flusso:f", "Flussoattualizzato:f", "VAN:f",
+                            "TIR:f", "RigaEvidenziata:b"});
     for (framework::TMemData *b : Bands()) b->Open();
 }
 
@@ -571,7 +626,9 @@ void TStampaRelazioneDiagnosi::Wire()
     Certificazioni.AfterScroll = [this](db::TDataSet &) {
         if (!Certification || Certificazioni.IsEmpty() || Certificazioni.FieldByName("ID").IsNull()) return;
         FillConsumptions();
+        FillScenarioResults();
     };
+    InterventiCertificazione.AfterScroll = [this](db::TDataSet &) { FillPianoEconomico(); };
     ZonaTermica.AfterScroll = [this](db::TDataSet &) { ZonaTermicaAfterScroll(); };
 }
 
@@ -607,6 +664,7 @@ void TStampaRelazioneDiagnosi::PrepareReportData()
     FillAverageIrradiance();
     FillUnheatedZones();
     FillBuildingsAndUnits();
+    FillInterventions();
     FillCertificazioni();
 }
 

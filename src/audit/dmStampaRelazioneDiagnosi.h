@@ -50,6 +50,10 @@ Bytes BarChartJpeg(const std::vector<double> &Primi, const std::string &TitoloPr
 // one as "Solo " and its name; empty for none.
 std::string ServicesText(engine::TUNIServizi Servizi);
 
+// The economic plan's chart, 600 x 500: six bar series (saving, deduction,
+// cash flow, discounted cash flow, NPV, IRR) over the years 0 to 30.
+Bytes EconomicPlanChartJpeg(const std::vector<std::vector<double>> &Serie);
+
 inline constexpr const char *kCertificazioneDiagnosiMancante =
     "La certificazione scelta non fa parte del calcolo della diagnosi energetica.";
 // The certification of the audit engine the report is for: EWarning
@@ -134,6 +138,11 @@ private:
     void AddConsumptionDetail(const std::string &Vettore, int IDCombustibile, double Prezzo);
     void FillBills(int IDSubalterno);
     void FillPeriodi();
+    // The chosen audit scenario: its measures, their results against the
+    // present state under audit and standard conditions, the economic plan.
+    void FillInterventions();
+    void FillScenarioResults();
+    void FillPianoEconomico();
 };
 
 } // namespace kelvo::audit

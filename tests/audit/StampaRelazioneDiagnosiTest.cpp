@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include <QImage>
 
@@ -883,6 +884,113 @@ TEST_F(RelazioneDiagnosi, ConsumptionSplitByUse)
     EXPECT_EQ(d.FieldByName("Unita").AsString(), "kg");
     EXPECT_TRUE(d.FieldByName("ConsumoRiscaldamento").IsNull());
     EXPECT_TRUE(d.FieldByName("ConsumoAltriUsi").IsNull());
+}
+
+// A results file of the chosen scenario with two measures; the indices are
+// scaled by Scala so the audit and standard files differ.
+std::string FileScenari(int Cert, int Scenario, int M1, int M2, double Scala, int Ritorno)
+{
+    auto piano = [&] {
+        std::string x = "<pianoEconomico>";
+        for (int n = 0; n <= 30; ++n)
+            x += "<anno><risparmio>" + std::to_string(10 * n) + "</risparmio><detrazione>1</detrazione><flusso>" +
+                 std::to_string(n - 5) + "</flusso><flussoAttualizzato>0</flussoAttualizzato><VAN>2</VAN><TIR>NAN</TIR></anno>";
+        return x + "</pianoEconomico>";
+    };
+    auto indici = [&](double h, double w, double c) {
+        return "<EPh>" + std::to_string(h * Scala) + "</EPh><EPw>" + std::to_string(w * Scala) + "</EPw><EPc>" +
+               std::to_string(c * Scala) + "</EPc><CO2>" + std::to_string(5 * Scala) + "</CO2><CO2Risparmiata>1</CO2Risparmiata>";
+    };
+    auto intervento = [&](int id, int tipo, double h) {
+        return "<intervento><id>" + std::to_string(id) + "</id><tipo>" + std::to_string(tipo) +
+               "</tipo><costo>1500.5</costo><detrazione>65</detrazione><detrazioneAnni>10</detrazioneAnni>" +
+               indici(h, 20, 4) + "<tempoRitorno>" + std::to_string(Ritorno) + "</tempoRitorno>" + piano() +
+               "</intervento>";
+    };
+    return "<?xml version=\"1.0\"?><calcoli><certificazione><id>" + std::to_string(Cert) +
+           "</id><scenari><scenario><id>" + std::to_string(Scenario) + "</id>" + indici(60, 18, 3) +
+           "<tempoRitorno>9</tempoRitorno>" + piano() + "<interventi>" + intervento(M1, 1, 80) +
+           intervento(M2, 8, 70) + "</interventi></scenario></scenari></certificazione></calcoli>";
+}
+
+TEST_F(RelazioneDiagnosi, ChosenScenarioAndItsEconomicPlan)
+{
+    const int radice = NodoDiTipo(document::tree::kEdifici);
+    const int scenario = doc->AddTreeNode("Scenario audit", radice, document::tree::kScenario, 40);
+    const int cappotto = doc->AddTreeNode("Cappotto", scenario, 1, 1);
+    const int caldaia = doc->AddTreeNode("Nuova caldaia", scenario, 1, 2);
+    auto scrivi = [&](int indice, double scala) {
+        const std::string file = doc->GetCalcFileName(indice);
+        std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+        std::ofstream(file) << FileScenari(kCert, scenario, cappotto, caldaia, scala, 7);
+    };
+    // No scenario chosen: nothing, though the file is there.
+    scrivi(document::rfScenariDiagnosi, 1);
+    {
+        auto r = Stampa();
+        ASSERT_NO_THROW(r->PrepareReportData());
+        EXPECT_EQ(r->Interventi.RecordCount(), 0);
+        EXPECT_EQ(r->InterventiCertificazione.RecordCount(), 0);
+    }
+    Generali({{"ScenarioScelto", scenario}});
+    auto r = Stampa();
+    ASSERT_NO_THROW(r->PrepareReportData());
+    const auto interventi = Righe(r->Interventi);
+    ASSERT_EQ(interventi.size(), 2u);
+    r->Interventi.First();
+    EXPECT_EQ(r->Interventi.FieldByName("NomeIntervento").AsString(), "Cappotto");
+    EXPECT_EQ(r->Interventi.FieldByName("TipoIntervento").AsString(),
+              "Coibentazione delle strutture opache verticali rivolte verso l'esterno");
+    EXPECT_TRUE(r->Interventi.FieldByName("CoibentazioneStruttureOpVerticaliVersoEsterno").AsBoolean());
+    EXPECT_DOUBLE_EQ(r->Interventi.FieldByName("CostoIntervento").AsFloat(), 1500.5);
+    r->Interventi.Next();
+    EXPECT_TRUE(r->Interventi.FieldByName("SostituzioneGeneratore").AsBoolean());
+    EXPECT_FALSE(r->Interventi.FieldByName("CoibentazioneStruttureOpVerticaliVersoEsterno").AsBoolean());
+
+    // Two measures and their total; without the standard file its columns stay empty.
+    db::TDataSet &ic = r->InterventiCertificazione;
+    ASSERT_EQ(ic.RecordCount(), 3);
+    ic.Last();
+    EXPECT_EQ(ic.FieldByName("ID").AsInteger(), 0);
+    EXPECT_EQ(ic.FieldByName("Intervento").AsString(), "Totale interventi");
+    EXPECT_DOUBLE_EQ(ic.FieldByName("EpDiagnosi").AsFloat(), 81);
+    EXPECT_TRUE(ic.FieldByName("EpCStandard").IsNull());
+    EXPECT_TRUE(ic.FieldByName("ScartoEp").IsNull());
+    ic.First();
+    EXPECT_EQ(ic.FieldByName("Intervento").AsString(), "Cappotto");
+    EXPECT_DOUBLE_EQ(ic.FieldByName("EpHDiagnosi").AsFloat(), 80);
+    EXPECT_EQ(ic.FieldByName("TempoDiagnosi").AsInteger(), 7);
+    const Bytes b = ic.FieldByName("GraficoPianoEconomico").Value().AsBytes();
+    QImage img;
+    ASSERT_TRUE(img.loadFromData(b.data(), int(b.size()), "JPG"));
+    EXPECT_EQ(img.size(), QSize(600, 500));
+    // The plan of the current measure: 31 years, the pay-back year marked.
+    const auto piano = Righe(r->PianoEconomico);
+    ASSERT_EQ(piano.size(), 31u);
+    int evidenziate = 0;
+    for (r->PianoEconomico.First(); !r->PianoEconomico.Eof(); r->PianoEconomico.Next())
+        if (r->PianoEconomico.FieldByName("RigaEvidenziata").AsBoolean()) {
+            ++evidenziate;
+            EXPECT_EQ(r->PianoEconomico.FieldByName("Anno").AsInteger(), 7);
+            EXPECT_DOUBLE_EQ(r->PianoEconomico.FieldByName("Risparmio").AsFloat(), 70);
+            EXPECT_DOUBLE_EQ(r->PianoEconomico.FieldByName("Flusso").AsFloat(), 2);
+            EXPECT_TRUE(r->PianoEconomico.FieldByName("TIR").IsNull());
+        }
+    EXPECT_EQ(evidenziate, 1);
+
+    // With the standard file: its own cooling index, and the deviations.
+    scrivi(document::rfScenari, 2);
+    r = Stampa();
+    ASSERT_NO_THROW(r->PrepareReportData());
+    db::TDataSet &ic2 = r->InterventiCertificazione;
+    ASSERT_EQ(ic2.RecordCount(), 3);
+    ic2.First();
+    EXPECT_DOUBLE_EQ(ic2.FieldByName("EpCStandard").AsFloat(), 8);
+    EXPECT_DOUBLE_EQ(ic2.FieldByName("EpStandard").AsFloat(), 208);
+    EXPECT_DOUBLE_EQ(ic2.FieldByName("ScartoEpH").AsFloat(), -50);
+    EXPECT_EQ(ic2.FieldByName("TempoStandard").AsInteger(), 7);
+    ic2.Last();
+    EXPECT_DOUBLE_EQ(ic2.FieldByName("EpCStandard").AsFloat(), 6);
 }
 
 TEST_F(RelazioneDiagnosi, StandardAgainstDiagnosi)
