@@ -919,13 +919,13 @@ TEST_F(RelazioneDiagnosi, ChosenScenarioAndItsEconomicPlan)
     const int scenario = doc->AddTreeNode("Scenario audit", radice, document::tree::kScenario, 40);
     const int cappotto = doc->AddTreeNode("Cappotto", scenario, 1, 1);
     const int caldaia = doc->AddTreeNode("Nuova caldaia", scenario, 1, 2);
-    auto scrivi = [&](int indice, double scala) {
+    auto scrivi = [&](int indice, double scala, int seconda) {
         const std::string file = doc->GetCalcFileName(indice);
         std::filesystem::create_directories(std::filesystem::path(file).parent_path());
-        std::ofstream(file) << FileScenari(kCert, scenario, cappotto, caldaia, scala, 7);
+        std::ofstream(file) << FileScenari(kCert, scenario, cappotto, seconda, scala, 7);
     };
     // No scenario chosen: nothing, though the file is there.
-    scrivi(document::rfScenariDiagnosi, 1);
+    scrivi(document::rfScenariDiagnosi, 1, caldaia);
     {
         auto r = Stampa();
         ASSERT_NO_THROW(r->PrepareReportData());
@@ -978,8 +978,10 @@ TEST_F(RelazioneDiagnosi, ChosenScenarioAndItsEconomicPlan)
         }
     EXPECT_EQ(evidenziate, 1);
 
-    // With the standard file: its own cooling index, and the deviations.
-    scrivi(document::rfScenari, 2);
+    // With the standard file: its own cooling index, and the deviations. Its
+    // second measure is not in the audit file: skipped, no other row takes
+    // its figures.
+    scrivi(document::rfScenari, 2, caldaia + 1000);
     r = Stampa();
     ASSERT_NO_THROW(r->PrepareReportData());
     db::TDataSet &ic2 = r->InterventiCertificazione;
@@ -989,6 +991,10 @@ TEST_F(RelazioneDiagnosi, ChosenScenarioAndItsEconomicPlan)
     EXPECT_DOUBLE_EQ(ic2.FieldByName("EpStandard").AsFloat(), 208);
     EXPECT_DOUBLE_EQ(ic2.FieldByName("ScartoEpH").AsFloat(), -50);
     EXPECT_EQ(ic2.FieldByName("TempoStandard").AsInteger(), 7);
+    EXPECT_DOUBLE_EQ(ic2.FieldByName("EpHStandard").AsFloat(), 160);
+    ic2.Next();
+    EXPECT_EQ(ic2.FieldByName("Intervento").AsString(), "Nuova caldaia");
+    EXPECT_TRUE(ic2.FieldByName("EpHStandard").IsNull());
     ic2.Last();
     EXPECT_DOUBLE_EQ(ic2.FieldByName("EpCStandard").AsFloat(), 6);
 }
@@ -1045,6 +1051,13 @@ TEST_F(RelazioneDiagnosi, PrintedToPdf)
     ImpiantiAcsRaffrescamento(*this, impianti);
     InvolucroProva involucro;
     Involucro(*this, involucro);
+    const int scenario = doc->AddTreeNode("Scenario audit", NodoDiTipo(document::tree::kEdifici),
+                                          document::tree::kScenario, 40);
+    const int cappotto = doc->AddTreeNode("Cappotto", scenario, 1, 1), caldaia = doc->AddTreeNode("Caldaia nuova", scenario, 1, 2);
+    const std::string file = doc->GetCalcFileName(document::rfScenariDiagnosi);
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+    std::ofstream(file) << FileScenari(kCert, scenario, cappotto, caldaia, 1, 7);
+    Generali({{"ScenarioScelto", scenario}});
     auto r = Stampa();
     ASSERT_NO_THROW(r->CreateReport());
     const std::string pdf = dir + "/relazione.pdf";
@@ -1064,13 +1077,16 @@ TEST_F(RelazioneDiagnosi, PrintedToPdf)
                                "Muro esterno", "Mattoni pieni", "Sottofinestra Finestra tipo", "Angolo", "0,200",
                                "Soggiorno", "20,00",
                                // consumptions by use
-                               "Consumi teorici per uso", "Altri usi"})
+                               "Consumi teorici per uso", "Altri usi",
+                               // the scenario
+                               "Interventi di miglioramento", "Cappotto", "Sostituzione generatore di calore",
+                               "Totale interventi", "Piano economico"})
         EXPECT_NE(testo.find(atteso), std::string::npos) << atteso;
     // Every field of the template is filled: none prints its placeholder.
     EXPECT_EQ(testo.find("\u00ab"), std::string::npos) << testo.substr(testo.find("\u00ab") == std::string::npos ? 0 : testo.find("\u00ab"), 80);
     // The climate charts, one hourly chart per zone, the unit charts.
     const std::string immagini = reports::testing::Uscita("pdfimages -list '" + pdf + "'");
-    EXPECT_GE(std::count(immagini.begin(), immagini.end(), '\n'), 2 + 2 + 1 + 6) << immagini;
+    EXPECT_GE(std::count(immagini.begin(), immagini.end(), '\n'), 2 + 2 + 1 + 6 + 3) << immagini;
 }
 
 } // namespace
