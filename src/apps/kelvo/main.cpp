@@ -42,6 +42,7 @@
 #include "certificates/ui/dlgAttestatoPrestazioneTrento.h"
 #include "certificates/ui/dlgAttestatoQualificazione.h"
 #include "certificates/ui/dlgAttestatoPrestazioneEnergeticaPiemonte.h"
+#include "certificates/ui/dlgAttestatoPrestazioneEnergeticaAbruzzo.h"
 
 #include <QStringList>
 
@@ -104,6 +105,7 @@ int main(int argc, char **argv)
     kelvo::certificates::ui::RegistraAttestatoTrento();
     kelvo::certificates::ui::RegistraAttestatoQualificazione();
     kelvo::certificates::ui::RegistraAttestatoPiemonte();
+    kelvo::certificates::ui::RegistraAttestatoAbruzzo();
     kelvo::certificates::ui::RegistraStampeCertificati();
     kelvo::editor::ui::RegistraArchiviInvolucro();
     kelvo::editor::ui::RegistraPagineInvolucro();
