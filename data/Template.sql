@@ -33,7 +33,7 @@ CREATE TABLE _Versione (
   RistruttDa TEXT(255) COLLATE JETNOCASE,
   RistruttData DATETIME
 );
-INSERT INTO _Versione (MajorVersion, MinorVersion) VALUES (1, 25);
+INSERT INTO _Versione (MajorVersion, MinorVersion) VALUES (1, 26);
 
 -- The general data of the project: one row (ID 1; another ID marks a heat-cost
 -- accounting document).

@@ -549,6 +549,48 @@ TEST_F(UpgradeTest, EnvelopeDescriptionsBecomeTextKeepingTheirNumbers)
     EXPECT_EQ(Value("SELECT TipologiaTelaio FROM Certificazioni").AsString(), "0");
 }
 
+TEST_F(UpgradeTest, TypologiesAndTheVenetoRequestBecomeTextKeepingTheirNumbers)
+{
+    // Documents of 1.25 hold these columns as whole numbers although the
+    // regional dialogs write text into them: opening one must rebuild it.
+    EXPECT_GT(TDocument::ClassRef().GetDocumentVersion(), V(1, 25));
+    MakeOld(V(1, 25));
+    const std::pair<const char *, const char *> columns[] = {{"DatiGenerali", "TipologiaCostruttiva"},
+                                                             {"DatiGenerali", "TipologiaEdilizia"},
+                                                             {"DatiGenerali", "VeNetTipologiaCostruttiva"},
+                                                             {"Certificazioni", "VeNetTipoRichiesta"}};
+    for (const auto &[table, column] : columns) {
+        old->ExecuteNative(std::string("ALTER TABLE ") + table + " DROP COLUMN " + column);
+        old->ExecuteNative(std::string("ALTER TABLE ") + table + " ADD " + column + " LONG");
+    }
+    const int certificate = Node(40, "Certificato");
+    Run("UPDATE DatiGenerali SET TipologiaCostruttiva = 2, VeNetTipologiaCostruttiva = 3.0");
+    Run("INSERT INTO Certificazioni (ID, VeNetTipoRichiesta) VALUES (?, 1)", {certificate});
+    Upgrade();
+    const auto general = Rows("SELECT TipologiaCostruttiva, TipologiaEdilizia, VeNetTipologiaCostruttiva FROM DatiGenerali");
+    ASSERT_EQ(general.size(), 1u);
+    EXPECT_TRUE(general[0][0].IsText());
+    EXPECT_EQ(general[0][0].AsString(), "2");
+    EXPECT_TRUE(general[0][1].IsNull());
+    EXPECT_EQ(general[0][2].AsString(), "3");
+    EXPECT_EQ(Value("SELECT VeNetTipoRichiesta FROM Certificazioni").AsString(), "1");
+    upgraded.Close();
+
+    // The dialogs' texts are stored as typed.
+    db::TQXConnection connection;
+    connection.SetConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=\"" + workFile +
+                                   "\";Jet OLEDB:Engine Type=5");
+    connection.Open();
+    auto q = db::NewSQLQuery(connection, "SELECT * FROM DatiGenerali WHERE ID = 1");
+    q->Open();
+    q->Edit();
+    q->FieldByName("TipologiaCostruttiva").SetValue(std::string("Muratura portante in pietra"));
+    q->Post();
+    connection.Close();
+    upgraded.Open(workFile, true, false);
+    EXPECT_EQ(Value("SELECT TipologiaCostruttiva FROM DatiGenerali").AsString(), "Muratura portante in pietra");
+}
+
 TEST_F(UpgradeTest, AccountingRoomsAndSeasonsWithoutTheirNodeAreDropped)
 {
     MakeOld(V(1, 24));
