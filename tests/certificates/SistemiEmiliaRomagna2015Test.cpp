@@ -9,6 +9,7 @@
 #include "engine/plants/CentraliElettriche.h"
 #include "engine/plants/GeneratoriFotovoltaico.h"
 #include "engine/plants/GeneratoriModelli.h"
+#include "lib/db/QXDatasets.h"
 
 #include <gtest/gtest.h>
 
@@ -308,6 +309,53 @@ TEST(SistemiER, VentilazioneIlluminazioneEGeneratoriElettrici)
         EXPECT_NEAR(NumeroER(el, "EnergiaEsportata"), 12, 1e-9);
         EXPECT_NEAR(NumeroER(el, "EnergiaProdotta"), 60, 1e-9);
     }
+}
+
+// The generator rows read from the document: each generator's mask reduced
+// to the services the certificate's zones take from its plant (the largest
+// bit over the links), one pass for heating and hot water and one for
+// cooling, in register-code order; the solar collectors of linked plants.
+TEST(SistemiER, RigheDelDocumento)
+{
+    db::TQXConnection c;
+    c.SetConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=:memory:;Jet OLEDB:Database Password=");
+    c.Open();
+    c.Database().ExecuteNative(
+        "CREATE TABLE Tree (ID INTEGER PRIMARY KEY, ParentID LONG, Nome TEXT);"
+        "CREATE TABLE GeneratoriTermici (ID LONG PRIMARY KEY, ERDescrizione TEXT, CodiceCatasto TEXT,"
+        " AnnoInstallazione LONG, TipoSistema LONG, Tipologia LONG);"
+        "CREATE TABLE [Zone] (ID LONG PRIMARY KEY, ParentID LONG);"
+        "CREATE TABLE Certificazioni_Subalterni (ID INTEGER PRIMARY KEY, CertificazioneID LONG, SubalternoID LONG);"
+        "CREATE TABLE Zone_Centrali (ID INTEGER PRIMARY KEY, IDCentrale LONG, IDZona LONG, Servizi LONG);"
+        "CREATE TABLE Combustibili (ID INTEGER PRIMARY KEY, Tipologia LONG, Nome TEXT);"
+        // Plant 5 serves zone 21 (unit 11, certified) for heating and zone 22
+        // (same unit) for cooling; plant 6 serves only an uncertified zone.
+        "INSERT INTO Tree VALUES (5, 1, 'Centrale'), (6, 1, 'Altra'), (7, 5, 'Caldaia'), (8, 5, 'PdC'),"
+        " (9, 5, 'Collettori'), (10, 6, 'Caldaia altrove');"
+        "INSERT INTO GeneratoriTermici VALUES (7, 'Caldaia', 'B', 2010, 3, 1), (8, 'PdC', 'A', 2020, 5, 2),"
+        " (9, 'Solare', 'S', 2011, 3, 7), (10, 'Altrove', 'Z', 2000, 1, 1);"
+        "INSERT INTO [Zone] VALUES (21, 11), (22, 11), (23, 12);"
+        "INSERT INTO Certificazioni_Subalterni VALUES (1, 30, 11);"
+        "INSERT INTO Zone_Centrali VALUES (1, 5, 21, 1), (2, 5, 22, 4), (3, 6, 23, 1);"
+        "INSERT INTO Combustibili VALUES (3, 1, 'Metano');");
+    TDatiSistemiER d;
+    LeggiRigheSistemiER(c, 30, d);
+    // The collectors stand in the heating pass too, after the other codes.
+    ASSERT_EQ(d.GeneratoriRiscaldamento.size(), 3u);
+    EXPECT_EQ(d.GeneratoriRiscaldamento[2].ID, 9);
+    EXPECT_EQ(d.GeneratoriRiscaldamento[0].ID, 8);  // code "A" first
+    EXPECT_EQ(d.GeneratoriRiscaldamento[0].TipoSistema, 5);
+    EXPECT_EQ(d.GeneratoriRiscaldamento[1].ID, 7);
+    EXPECT_EQ(d.GeneratoriRiscaldamento[1].TipoSistema, 1);  // hot water not taken by the zones
+    EXPECT_EQ(d.GeneratoriRiscaldamento[1].ERDescrizione, "Caldaia");
+    EXPECT_EQ(d.GeneratoriRiscaldamento[1].AnnoInstallazione, 2010);
+    ASSERT_EQ(d.GeneratoriRaffrescamento.size(), 1u);
+    EXPECT_EQ(d.GeneratoriRaffrescamento[0].ID, 8);
+    ASSERT_EQ(d.SolareTermico.size(), 1u);
+    EXPECT_EQ(d.SolareTermico[0].ID, 9);
+    const TLeggiCombustibileER leggi = LettoreCombustibiliER(c);
+    EXPECT_EQ(leggi(3).Nome, "Metano");
+    EXPECT_FALSE(leggi(4).Trovato);
 }
 
 }  // namespace
