@@ -4,14 +4,22 @@
 #include "certificates/CertificatoSACEEmiliaRomagna2015.h"
 #include "certificates/CertificatesTestLocali.h"
 #include "certificates/MotoreProva.h"
+#include "TestPaths.h"
+
+#include "certificates/EsportazioneSACEEmiliaRomagna2015.h"
+#include "certificates/EsportazioneXMLCompleto.h"
+#include "certificates/ValidazioneSchema.h"
 
 #include "lib/db/QXDatasets.h"
 #include "lib/util/DateTime.h"
+#include "framework/IniFile.h"
 #include "lib/util/Exceptions.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
+#include <fstream>
 #include <sstream>
 
 namespace kelvo::certificates::emiliaromagna {
@@ -227,6 +235,107 @@ TEST(CertificatoSACEER, UnitaSenzaDatiCatastali)
     ASSERT_EQ(con.size(), 1u);
     EXPECT_EQ(con[0].Subalterno, "6");
     EXPECT_EQ(con[0].Identificativo, "X");
+}
+
+// The register certificate alone, as a document whose root is its
+// Certificato (declared global in the register's schema).
+std::string CertificatoDa(TXMLDocument &sace, const std::string &uri)
+{
+    const std::string t = TestoDocumento(sace);
+    const size_t a = t.find("<Certificato>"), b = t.rfind("</Certificato>");
+    if (a == std::string::npos || b == std::string::npos) return "";
+    return "<Certificato xmlns=\"" + uri + "\">" + t.substr(a + 13, b - a - 13) + "</Certificato>";
+}
+
+// The register's schema takes the configured namespace; the certificate
+// with its systems passes it for two settings, and an invalid value fails.
+TEST(EsportazioneSACEER, SchemaNelNamespaceConfigurato)
+{
+    const std::string schema = std::string(KELVO_SOURCE_DIR) + "/data/xsd/sace-cert2016.xsd";
+    for (const std::string &uri : {std::string("http://example.test/SaCe"), std::string("urn:altro:SaCe")}) {
+        SACEProva p;
+        p.d.NamespaceURI = uri;
+        p.d.SoggettiVisibili = p.d.InterventoEdilizioVisibile = true;
+        p.d.DatiCatastali = {{"A", "12", "345", "6", ""}};
+        // A boiler group and a photovoltaic generator.
+        p.Combustibile(3, 10, 1.05);
+        auto centrale = p.Centrale(5);
+        auto g = p.Generatore(centrale, "GeneratoreCombustione", 7, {TUNIServizio::ueServizioRiscaldamento}, 3);
+        prova::Mensile(g->GetQgnout()->GetServizio(TUNIServizio::ueServizioRiscaldamento), 100);
+        prova::Mensile(g->GetQgnin()->GetServizio(TUNIServizio::ueServizioRiscaldamento), 110);
+        p.Collega(p.Zona(p.edificio->GetSubalterni()->GetItem(0), 21), centrale, {TUNIServizio::ueServizioRiscaldamento});
+        p.d.Sistemi.GeneratoriRiscaldamento = {{7, "Caldaia", "C1", 2010, 1}};
+        p.d.Combustibili = [](int) { return TCombustibileDocumentoER{true, 1, "Metano"}; };
+        p.Certificato();
+        const TSchemaSACEER s(schema, uri);
+        const std::string file = s.File();
+        const std::string testo = CertificatoDa(*p.doc, uri);
+        ASSERT_FALSE(testo.empty());
+        EXPECT_NE(testo.find("<SistemaEdificioImpianto>"), std::string::npos);
+        EXPECT_EQ(ErroriSchema(testo, file), std::vector<std::string>{}) << uri;
+        // The same text in another namespace, or with a wrong value, fails.
+        EXPECT_FALSE(ErroriSchema(CertificatoDa(*p.doc, "urn:sbagliato"), file).empty());
+        std::string guasto = testo;
+        const size_t i = guasto.find("<Cap>0</Cap>");
+        ASSERT_NE(i, std::string::npos);
+        guasto.replace(i, 12, "<Cap>x</Cap>");
+        EXPECT_FALSE(ErroriSchema(guasto, file).empty());
+    }
+}
+
+TEST(EsportazioneSACEER, SchemaTemporaneoEImpostazione)
+{
+    const std::string schema = std::string(KELVO_SOURCE_DIR) + "/data/xsd/sace-cert2016.xsd";
+    std::string file;
+    {
+        const TSchemaSACEER s(schema, "urn:prova:SaCe");
+        file = s.File();
+        std::ifstream in(file);
+        std::ostringstream t;
+        t << in.rdbuf();
+        EXPECT_NE(t.str().find("targetNamespace=\"urn:prova:SaCe\""), std::string::npos);
+        EXPECT_EQ(t.str().find("urn:kelvo:sace-namespace"), std::string::npos);
+    }
+    EXPECT_FALSE(std::filesystem::exists(file));
+    for (const char *uri : {"", "urn:\"x", "a<b"})
+        EXPECT_THROW(TSchemaSACEER(schema, uri), EWarning) << uri;
+    EXPECT_THROW(TSchemaSACEER(schema + ".manca", "urn:x"), EWarning);
+
+    const std::string ini = testing::TempDir() + "/sace-settings.ini";
+    {
+        std::ofstream o(ini);
+        o << "[SACE]\nNamespace= http://example.test/SaCe \n";
+    }
+    EXPECT_EQ(LeggiNamespaceSACEER(framework::TIniFile(ini)), "http://example.test/SaCe");
+    std::filesystem::remove(ini);
+    EXPECT_EQ(LeggiNamespaceSACEER(framework::TIniFile(ini)), "");
+}
+
+// The complete export's frame hook: root Cert2016 in the namespace, the
+// register certificate copied first, no prefixes; the schema is the register's.
+TEST(EsportazioneSACEER, CorniceDellEsportazioneCompleta)
+{
+    SACEProva p;
+    p.Certificato();
+    const TSchemaSACEER s(std::string(KELVO_SOURCE_DIR) + "/data/xsd/sace-cert2016.xsd", kNamespaceSACE);
+    TEsportazioneXMLCompleto e;
+    PreparaEsportazioneSACEER(e, *p.doc, kNamespaceSACE, s);
+    EXPECT_EQ(e.SchemaFile, s.File());
+    EXPECT_TRUE(e.ValidaSchema);
+    ASSERT_TRUE(e.OnCreateDocument);
+    TXMLDocument xml;
+    e.OnCreateDocument(&e, xml);
+    const IXMLNodePtr root = xml.EnsureRoot();
+    root->AddChild("datiCalcolo");
+    EXPECT_EQ(root->GetName(), "Cert2016");
+    ASSERT_EQ(root->GetChildCount(), 2);
+    EXPECT_EQ(root->GetChild(0)->GetName(), "Certificato");
+    EXPECT_EQ(root->GetChild(1)->GetName(), "datiCalcolo");
+    const std::string testo = TestoDocumento(xml);
+    EXPECT_NE(testo.find("<Cert2016 xmlns=\"" + kNamespaceSACE + "\"><Certificato><IDCertificato>0"), std::string::npos)
+        << testo.substr(0, 300);
+    EXPECT_EQ(testo.find("xmlns:"), std::string::npos);
+    EXPECT_EQ(testo.find("<datiCalcolo/>"), testo.rfind("<datiCalcolo/>"));
 }
 
 }  // namespace
