@@ -137,6 +137,9 @@ double ClassificationValue(int Selection, double EPHeating, double EPDHW)
 int GetClassIndex(const engine::IUNIClassificazioniPtr &Scale, double Value)
 {
     if (!Scale || Scale->GetCount() == 0) return 0;
+    // No value (a certification without units, a failed step) is no class
+    // at all: never the best one, which every comparison with NaN would give.
+    if (std::isnan(Value)) return Scale->GetCount() - 1;
     const engine::IUNIClassificazioni &s = *Scale;
     int i = 0;
     while (i + 1 < Scale->GetCount() && s.GetItem(i)->GetLimite() <= Value) ++i;

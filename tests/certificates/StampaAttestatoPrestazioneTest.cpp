@@ -7,6 +7,8 @@
 
 #include <QImageReader>
 
+#include <cmath>
+
 
 using namespace kelvo;
 using namespace kelvo::certificates;
@@ -51,6 +53,7 @@ TEST(StampaAttestatoTest, ClassIndexOfTheEarlierScale)
         {1, 60, 20, 1},   // heating alone
         {2, 60, 20, 0},   // hot water alone
         {0, 0, 0, 0},     {0, 39.9, 0, 0}, {0, 100, 100, 3},
+        {0, std::nan(""), 0, 3},  // nothing calculated: never the best class
     };
     for (const Case &c : cases)
         EXPECT_EQ(GetClassIndex(scale, ClassificationValue(c.Selection, c.Heating, c.DHW)), c.Index)

@@ -324,6 +324,7 @@ void TContabilizzazioneForm::BindCommands()
     BindItem("btnTermoregolazione",
              [this] { CalcolaContabilizzazione(*this, TCalcoloContabilizzazione::Termoregolazione); });
     BindItem("btnRipartizione", [this] { CalcolaContabilizzazione(*this, TCalcoloContabilizzazione::Ripartizione); });
+    BindPrints();
     // The accounting stays the shown side while this window lives.
     BindItem("btnContabilizzazione", [window] { window->btnContabilizzazione->setChecked(true); });
 }

@@ -20,6 +20,10 @@
 
 class QMenu;
 
+namespace kelvo::framework {
+class TPrintBase;
+}
+
 namespace kelvo::editor::ui {
 class TDocumentForm;
 }
@@ -99,6 +103,23 @@ public:
     // The archive window of an import item, as the import tool window.
     void Importa(const std::string &voce);
 
+    // --- the prints: pending edits settled, a calculated engine required
+    // ("Calcolo non ancora effettuato"), the unit or season asked where the
+    // report needs one, then the report in the document window's preview.
+    void btnStampaPotenzaTermicaClick();
+    void btnStampaPrevisionaleClick();
+    void btnStampaConsuntivoClick();
+    void btnStampaMillesimaleClick();
+    void ExecuteStampaRelazionePotenza(const Variant &IDSubalterno);
+    // The forecast (0) or the final statement of a season, titled by the command.
+    void ExecuteStampaRelazionePrevisionale(const Variant &IDStagione, const QString &titolo);
+    void ExecuteStampaRelazioneMillesimale();
+    // Where a print goes: the document window's preview unless replaced.
+    std::function<void(const QString &titolo, std::unique_ptr<framework::TPrintBase> stampa)> Anteprima;
+    // The choosers of the prints; the dialogs unless replaced. False for Annulla.
+    std::function<bool(Variant &IDSubalterno)> ScegliSubalterno;
+    std::function<bool(Variant &IDStagione)> ScegliStagione;
+
     // ITreeForm: the archive window's "Importa" drops into this tree.
     void DropNodes(framework::TDBVirtualTree &sourceTree, framework::TDBVirtualNode *target, framework::TDropMode mode,
                    framework::TDropEffect effect) override;
@@ -107,6 +128,9 @@ public:
 
 private:
     void BindCommands();
+    void BindPrints();
+    // Pending edits settled and the engine there; False when the user cancelled.
+    bool PreparaStampa();
     void BindItem(const char *name, std::function<void()> handler);
     void BuildMenus();
     std::function<void()> Azione(const std::string &voce);

@@ -43,6 +43,7 @@
 #include "certificates/ui/dlgAttestatoPrestazioneTrento.h"
 #include "certificates/ui/dlgAttestatoQualificazione.h"
 #include "certificates/ui/dlgAttestatoPrestazioneEnergeticaPiemonte.h"
+#include "certificates/ui/dlgAttestatoPrestazioneEnergeticaAbruzzo.h"
 
 #include <QStringList>
 
@@ -105,6 +106,7 @@ int main(int argc, char **argv)
     kelvo::certificates::ui::RegistraAttestatoTrento();
     kelvo::certificates::ui::RegistraAttestatoQualificazione();
     kelvo::certificates::ui::RegistraAttestatoPiemonte();
+    kelvo::certificates::ui::RegistraAttestatoAbruzzo();
     kelvo::certificates::emiliaromagna::RegistraArchivioEmiliaRomagna2015();
     kelvo::certificates::ui::RegistraStampeCertificati();
     kelvo::editor::ui::RegistraArchiviInvolucro();

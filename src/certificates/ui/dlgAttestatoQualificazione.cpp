@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -36,6 +37,17 @@ QString TestoQual(const Variant &v) { return v.IsNullOrEmpty() ? QString() : QQu
 // The texts the model keeps with CR LF, as the memos show them.
 QString RigheQual(const std::string &s) { return QQual(s).replace("\r\n", "\n").replace('\r', '\n'); }
 
+// The first tab alone is taller than a laptop screen: each tab scrolls, so
+// the dialog and its buttons stay on screen.
+QScrollArea *PaginaScorrevoleQual(QWidget *Pagina)
+{
+    auto *s = new QScrollArea;
+    s->setWidget(Pagina);
+    s->setWidgetResizable(true);
+    s->setFrameShape(QFrame::NoFrame);
+    return s;
+}
+
 void TestoMemo(QPlainTextEdit *M, const QString &T)
 {
     if (M->toPlainText() != T) M->setPlainText(T);
@@ -47,7 +59,7 @@ TAttestatoQualificazioneForm::TAttestatoQualificazioneForm(QWidget *parent) : QD
 {
     setObjectName("AttestatoQualificazioneForm");
     setWindowTitle("Attestato di Qualificazione Energetica");
-    resize(720, 640);
+    resize(960, 660);
 }
 
 TAttestatoQualificazioneForm::~TAttestatoQualificazioneForm() = default;
@@ -260,7 +272,7 @@ void TAttestatoQualificazioneForm::BuildPages()
                  "Eventuali interventi di manutenzione straordinaria o ristrutturazione",
                  "Indicare la data e la tipologia degli interventi effettuati sull'impianto di riscaldamento.");
     l1->addWidget(gImp);
-    Pages->addTab(p1, "Dati generali - Impianto");
+    Pages->addTab(PaginaScorrevoleQual(p1), "Dati generali - Impianto");
 
     // Dati climatici - Fonti rinnovabili
     auto *p2 = new QWidget;
@@ -297,7 +309,7 @@ void TAttestatoQualificazioneForm::BuildPages()
     g5->addWidget(gFV, 2, 0, 1, 2);
     l2->addWidget(gRinn);
     l2->addStretch();
-    Pages->addTab(p2, "Dati climatici - Fonti rinnovabili");
+    Pages->addTab(PaginaScorrevoleQual(p2), "Dati climatici - Fonti rinnovabili");
 
     // Risultati della valutazione energetica
     auto *p3 = new QWidget;
@@ -347,7 +359,7 @@ void TAttestatoQualificazioneForm::BuildPages()
     g8->addWidget(Label35, 2, 2);
     l3->addWidget(gRis);
     l3->addStretch();
-    Pages->addTab(p3, "Risultati della valutazione energetica");
+    Pages->addTab(PaginaScorrevoleQual(p3), "Risultati della valutazione energetica");
 
     // Lista raccomandazioni - Dati compilatore
     auto *p4 = new QWidget;
@@ -370,7 +382,7 @@ void TAttestatoQualificazioneForm::BuildPages()
     Lega(edLuogoData, true, "LuogoDataAttestatoQualificazione");
     riga(g9, 2, "Luogo e data attestato di qualificazione", edLuogoData);
     g9->setRowStretch(3, 1);
-    Pages->addTab(p4, "Lista raccomandazioni - Dati compilatore");
+    Pages->addTab(PaginaScorrevoleQual(p4), "Lista raccomandazioni - Dati compilatore");
 
     auto *buttons = new QHBoxLayout;
     BtnOk = new QPushButton("Stampa");
@@ -500,6 +512,10 @@ void TAttestatoQualificazioneForm::Fill()
     FepLimEdit->setText(QQual(m.Limite));
     Label34->setText(QQual(m.Unita + " anno"));
     Label35->setText(QQual(m.Unita + " anno"));
+    // A line edit shows the end of a text longer than itself: the computed
+    // ones start at the beginning, where the words are.
+    for (QLineEdit *e : findChildren<QLineEdit *>())
+        if (!e->isEnabled()) e->setCursorPosition(0);
     FFilling = false;
     UpdateState();
 }

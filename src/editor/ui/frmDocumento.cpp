@@ -125,7 +125,7 @@ TDocumentForm::TDocumentForm()
         printItem(PrintPopupMenu, "btnStampaRelazioneDiagnosi", "Stampa relazione diagnosi energetica");
     btnStampaRelazioneSerraSolare =
         printItem(PrintPopupMenu, "btnStampaRelazioneSerraSolare", "Stampa relazione di calcolo serra solare");
-    // No report of it yet: nobody binds it, so it stays out of the menu.
+    // The accounting window binds it and lists it in its own print menu.
     btnStampaPotenzaInstallata =
         printItem(PrintPopupMenu, "btnStampaPotenzaInstallata", "Stampa prospetto potenza termica installata");
     NewItem("btnStampaFabbisogni", "Stampa relazione fabbisogni di energia utile", barOperazioni,

@@ -958,7 +958,8 @@ bool TEdificioForm::CanClose() { return tree_->CanCloseTree(); }
 void TEdificioForm::PostGoToItem(int NodeID, const std::string &Path)
 {
     const int atom = nextAtom_++;
-    atoms_[atom] = Path.substr(0, 255);
+    // The whole path: a check may name a control by a long address.
+    atoms_[atom] = Path;
     tree_->PostNotify(NodeID, atom);
 }
 

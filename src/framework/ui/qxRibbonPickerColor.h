@@ -7,6 +7,7 @@
 // framework/qxRibbonPickerColorRules.h.
 
 #include "framework/qxRibbonPickerColorRules.h"
+#include "framework/ui/qxBarButtonColor.h"
 
 #include <QImage>
 #include <QMenu>
@@ -21,8 +22,6 @@ class QToolButton;
 class QWidgetAction;
 
 namespace kelvo::framework::ui {
-
-class TqxRibbonColorButton;
 
 QColor ToQColor(TColor c);
 // An opaque swatch of the colour with #C0C0C0 borders; for no colour only

@@ -25,6 +25,7 @@
 
 #include "framework/qxRibbonPickerColorRules.h"
 #include "framework/ui/Dialogs.h"
+#include "framework/ui/qxRibbonPickerColor.h"
 #include "lib/util/Exceptions.h"
 #include "lib/util/GenUtils.h"
 #include "wordprocessor/ui/dlgWPNumbering.h"
@@ -223,6 +224,10 @@ TWordProcessorForm::TWordProcessorForm(QWidget *owner) : TRibbonForm(owner)
     cbFontBkgColor = item(WpTr("Colore evidenziazione testo"), 0, false);
     cbFontColor->SetOnClick([this] { FontColorClick(FontColor); });
     cbFontBkgColor->SetOnClick([this] { FontBkColorClick(FontBkgColor); });
+    FontColorPopup = ColourDropDown(cbFontColor, true, true, [this] { return FontColor; },
+                                    [this](framework::TColor c) { FontColorClick(c); });
+    FontBkgColorPopup = ColourDropDown(cbFontBkgColor, false, false, [this] { return FontBkgColor; },
+                                       [this](framework::TColor c) { FontBkColorClick(c); });
     TqxRibbonGroup *barCharacter = RibbonHome->AddGroup(WpTr("Carattere"));
     barCharacter->AddSmallColumn({fontNameAction, btnBold, btnItalic});
     barCharacter->AddSmallColumn({fontSizeAction, btnUnderline, btnStrikeout});
@@ -255,6 +260,8 @@ TWordProcessorForm::TWordProcessorForm(QWidget *owner) : TRibbonForm(owner)
     btnSpaceAfter->SetOnClick([this] { SpaceClick(btnSpaceAfter); });
     cbBackgroundColor = item(WpTr("Sfondo"), 0, false);
     cbBackgroundColor->SetOnClick([this] { BackgroundColorClick(BackgroundColor); });
+    BackgroundColorPopup = ColourDropDown(cbBackgroundColor, true, false, [this] { return BackgroundColor; },
+                                          [this](framework::TColor c) { BackgroundColorClick(c); });
     btnLeftAlign->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
     btnRightAlign->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
     btnJustifyAlign->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
@@ -301,6 +308,11 @@ TWordProcessorForm::TWordProcessorForm(QWidget *owner) : TRibbonForm(owner)
     btnBorderNone = item(WpTr("Nessun bordo"), 0, false);
     btnBorderAll = item(WpTr("Tutti i bordi"), int(kBorderAll), false);
     btnBorderColor = item(WpTr("Colore bordo"), 0, false);
+    BorderColorPopup = ColourDropDown(btnBorderColor, true, true, [this] { return BorderColor; },
+                                      [this](framework::TColor c) {
+                                          BorderColor = c;
+                                          BorderClick(btnBorderColor);
+                                      });
     cbBorders = item(WpTr("Nessun bordo"), 0, false, true);
     BorderPopupMenu = new QMenu(this);
     for (TqxBarItem *b : {btnBorderBottom, btnBorderTop, btnBorderLeft, btnBorderRight}) {
@@ -963,6 +975,28 @@ void TWordProcessorForm::FontSizeStep(bool up)
     if (!size) return;
     cbFontSize->setEditText(QString::number(*size));
     FontSizeChanged(cbFontSize->currentText());
+}
+
+framework::ui::TqxRibbonColorPickerPopup *TWordProcessorForm::ColourDropDown(
+    TqxBarItem *Item, bool Enhanced, bool AutoColour, std::function<uint32_t()> Current,
+    std::function<void(uint32_t)> Apply)
+{
+    // One picker a button: highlight alone has the plain style; text and
+    // border colours offer the automatic colour, the others no colour.
+    auto *popup = new framework::ui::TqxRibbonColorPickerPopup(this);
+    popup->SetEnhancedStyle(Enhanced);
+    popup->SetShowAutoColor(AutoColour);
+    popup->SetShowNoColor(!AutoColour);
+    connect(popup, &QMenu::aboutToShow, this, [popup, Current] { popup->SelectColor(Current(), true); });
+    auto glyph = popup->Model().OnApplyToButton;
+    popup->Model().OnApplyToButton = [glyph, Apply](framework::TColor c) {
+        if (glyph) glyph(c);
+        Apply(c);
+    };
+    // The button applies its colour; its arrow opens the picker.
+    Item->setProperty("ribbonSplitButton", true);
+    Item->setMenu(popup);
+    return popup;
 }
 
 void TWordProcessorForm::FontColorClick(uint32_t colour)

@@ -24,6 +24,10 @@ class QSlider;
 class QSpinBox;
 class QTimer;
 
+namespace kelvo::framework::ui {
+class TqxRibbonColorPickerPopup;
+}
+
 namespace kelvo::db {
 class TField;
 }
@@ -98,6 +102,13 @@ public:
     void FontNameChanged(const QString &name);
     void FontSizeChanged(const QString &text);
     void FontSizeStep(bool up);
+    // The colour picker of a colour button: shows the button's colour when
+    // it opens and applies a choice at once.
+    framework::ui::TqxRibbonColorPickerPopup *ColourDropDown(framework::ui::TqxBarItem *Item, bool Enhanced,
+                                                           bool AutoColour, std::function<uint32_t()> Current,
+                                                           std::function<void(uint32_t)> Apply);
+    framework::ui::TqxRibbonColorPickerPopup *FontColorPopup = nullptr, *FontBkgColorPopup = nullptr,
+                                             *BackgroundColorPopup = nullptr, *BorderColorPopup = nullptr;
     void FontColorClick(uint32_t colour);
     void FontBkColorClick(uint32_t colour);
     void BackgroundColorClick(uint32_t colour);

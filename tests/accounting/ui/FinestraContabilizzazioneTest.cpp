@@ -260,6 +260,8 @@ private slots:
         QVERIFY(f.form->Elimina());
         QCOMPARE(f.Count("SELECT COUNT(*) FROM Contabilizzazione_Subalterni WHERE ID = ?", u1), 0);
 
+        // Left on the boiler, whose page the reopened window shows first.
+        QVERIFY(f.Focus(f.form->TreeForm()->DBTree.FindNodeByKey(Variant(boiler))));
         const QString file = QString::fromStdString(program.Doc("Condominio.kvdoc3"));
         f.window->SaveAs(file);
         f.window->CloseDocument();
@@ -270,6 +272,9 @@ private slots:
         Finestra g(false);
         g.Attach(reopened);
         QVERIFY(g.form);
+        // Opening is no change: "Salva" stays off until the user edits.
+        QVERIFY(!reopened->Document()->IsModified());
+        QVERIFY(!reopened->btnSave->isEnabled());
         for (int id : {building, u2, boiler, radiator, copy, season})
             QVERIFY2(g.form->TreeForm()->DBTree.LoadPathTo(Variant(id)), qPrintable(QString::number(id)));
         QVERIFY(!g.form->TreeForm()->DBTree.LoadPathTo(Variant(u1)));

@@ -106,6 +106,22 @@ TEST_F(AttestatoQualificazioneDialog, TheCalculationFillsTheDisabledFieldsAndNin
     d.Model()->CancelEdits();
 }
 
+TEST_F(AttestatoQualificazioneDialog, ItFitsALaptopScreenAndTheComputedTextsShowTheirBeginning)
+{
+    ASSERT_NO_FATAL_FAILURE(Calcola());
+    TAttestatoQualificazioneForm d;
+    d.Prepare(*doc);
+    d.show();
+    // A 1366 x 768 screen less its panel: the buttons must stay reachable.
+    EXPECT_LE(d.minimumSizeHint().height(), 700);
+    EXPECT_LE(d.height(), 700);
+    // The use category is longer than its box: the box shows how it starts.
+    ASSERT_GT(d.DescrizioneEdit->text().size(), 40);
+    EXPECT_EQ(d.DescrizioneEdit->cursorPosition(), 0);
+    EXPECT_EQ(d.UbicazioneEdit->cursorPosition(), 0);
+    d.Model()->CancelEdits();
+}
+
 TEST_F(AttestatoQualificazioneDialog, OwnersImportOnLinesOfTheirOwnAndNoOnClosingKeepsTheDocument)
 {
     Esegui("UPDATE Tree SET Nome = 'Rossi Maria' WHERE ID = ?", certificazione);

@@ -9,9 +9,12 @@
 #include "document/dmDocument.h"
 #include "engine/core/Clima.h"
 #include "editor/ui/frmDocumento.h"
+#include "editor/ui/VaiAlControllo.h"
 #include "editor/ui/frmEdificio.h"
 #include "lib/db/GenUtilsData.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
@@ -260,6 +263,30 @@ private slots:
         test::TestProgram::Settle();
         QCOMPARE(f.form->FocusedKind(), 125);
         QVERIFY(!f.form->IsNodeHidden(zone));
+    }
+
+    void goToItemHandsOnAPathLongerThanAShortBuffer()
+    {
+        Program program;
+        Finestra f;
+        QVERIFY(f.form);
+        f.window->show();
+        QApplication::setActiveWindow(f.window->window());
+        TDBVirtualNode *zone = f.NodeOfKind(125);
+        f.form->PostGoToItem(zone->Key.AsInteger(), "");
+        test::TestProgram::Settle();
+        TFramedPage *page = f.form->TreeForm()->MultiPage->CurrentPage();
+        QVERIFY(page);
+        QLineEdit *nome = nullptr;
+        for (QLineEdit *e : page->findChildren<QLineEdit *>())
+            if (!nome && !e->objectName().isEmpty() && e->isVisible() && e->isEnabled()) nome = e;
+        QVERIFY(nome);
+        const std::string lungo(300, 'z');
+        NomiVerifica(nome, {lungo.c_str()});
+        f.form->TreeForm()->Tree->setFocus();
+        f.form->PostGoToItem(zone->Key.AsInteger(), lungo);
+        test::TestProgram::Settle();
+        QCOMPARE(nome->window()->focusWidget(), static_cast<QWidget *>(nome));
     }
 };
 

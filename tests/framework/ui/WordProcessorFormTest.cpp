@@ -2,6 +2,7 @@
 
 #include "framework/ui/Dialogs.h"
 #include "framework/ui/frmRibbon.h"
+#include "framework/ui/qxRibbonPickerColor.h"
 
 #include "wordprocessor/TEUtils.h"
 #include "wordprocessor/ter/TerApi.h"
@@ -274,6 +275,57 @@ private slots:
         QVERIFY(form->BulletItems[0]->isVisible());
         form->PrepareListMenu(true);
         QVERIFY(form->btnEditList->isVisible());
+    }
+
+    void colourButtonsOpenTheirPickersAndApplyTheChoice()
+    {
+        using framework::ui::TqxRibbonColorPickerPopup;
+        Type("Testo");
+        SelectAll();
+        auto picker = [](QAction *a) { return qobject_cast<TqxRibbonColorPickerPopup *>(a->menu()); };
+        auto rtf = [this] {
+            QBuffer b;
+            b.open(QIODevice::WriteOnly);
+            Editor()->SaveToStream(b);
+            return QString::fromLatin1(b.data());
+        };
+        auto components = [](framework::TColor c) {
+            return QString("\\red%1\\green%2\\blue%3").arg((c >> 16) & 0xFF).arg((c >> 8) & 0xFF).arg(c & 0xFF);
+        };
+        struct Caso {
+            QAction *Button;
+            bool Enhanced, Auto;
+        } casi[] = {{form->cbFontColor, true, true},
+                    {form->cbFontBkgColor, false, false},
+                    {form->cbBackgroundColor, true, false},
+                    {form->btnBorderColor, true, true}};
+        for (const Caso &c : casi) {
+            TqxRibbonColorPickerPopup *p = picker(c.Button);
+            QVERIFY2(p, qPrintable(c.Button->text()));
+            QCOMPARE(p->EnhancedStyle(), c.Enhanced);
+            QCOMPARE(p->Model().ShowAutoColor(), c.Auto);
+            QCOMPARE(p->Model().ShowNoColor(), !c.Auto);
+        }
+
+        // A swatch chosen in the text-colour picker colours the selection at once.
+        const framework::TColor red = framework::StandardColors(true)[1].Color;
+        picker(form->cbFontColor)->Model().ChooseSwatch(framework::TColorGroup::Standard, 1);
+        QCOMPARE(form->FontColor, red);
+        QVERIFY(rtf().contains(components(red)));
+        // Opening it again shows that colour chosen.
+        emit picker(form->cbFontColor)->aboutToShow();
+        QCOMPARE(picker(form->cbFontColor)->CurrentColor(), red);
+
+        // The border picker colours the paragraph's borders.
+        form->btnBorderAll->trigger();
+        const framework::TColor blue = framework::StandardColors(true)[7].Color;
+        picker(form->btnBorderColor)->Model().ChooseSwatch(framework::TColorGroup::Standard, 7);
+        QCOMPARE(form->BorderColor, blue);
+        QVERIFY(rtf().contains(components(blue)));
+
+        // No highlight is a choice of its own.
+        picker(form->cbFontBkgColor)->Model().ChooseNoColor();
+        QCOMPARE(form->FontBkgColor, framework::clNone);
     }
 
     void statusBarAndZoom()
