@@ -3,6 +3,9 @@
 
 #include "audit/dmStampaRelazioneDiagnosi.h"
 
+#include "audit/ConsumiDiagnosi.h"
+#include "audit/StampaDiagnosiLocali.h"
+
 #include "document/dmDocument.h"
 #include "engine/core/Edifici.h"
 #include "engine/envelope/KelvoEngine.h"
@@ -191,6 +194,36 @@ Bytes BarChartJpeg(const std::vector<double> &Primi, const std::string &TitoloPr
     return JpegDiagnosi(img);
 }
 
+Bytes EconomicPlanChartJpeg(const std::vector<std::vector<double>> &Serie)
+{
+    static const std::pair<const char *, QColor> serie[] = {
+        {"Risparmio combustibile", QColor(68, 102, 164)}, {"Detrazione", QColor(255, 0, 0)},
+        {"Flusso di cassa", QColor(243, 156, 53)},        {"Flusso di cassa attualizzato", QColor(241, 76, 20)},
+        {"VAN", QColor(78, 151, 168)},                    {"TIR", QColor(43, 64, 107)}};
+    const QSize dim(600, 500);
+    QImage img(dim, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    double mn = 0, mx = 0;
+    size_t anni = 0;
+    for (const auto &v : Serie) Limiti(v, mn, mx), anni = std::max(anni, v.size());
+    std::vector<std::string> etichette;
+    for (size_t n = 0; n < anni; ++n) etichette.push_back(n % 5 == 0 ? std::to_string(n) : std::string());
+    std::vector<std::pair<std::string, QColor>> nomi;
+    for (const auto &[nome, colore] : serie) nomi.emplace_back(nome, colore);
+    const TAreaGrafico g = DisegnaAssi(p, dim, mn, mx, true, etichette, nomi);
+    const double w = double(g.Area.width()) / double(std::max<size_t>(1, anni));
+    const int k = int(std::min<size_t>(Serie.size(), 6));
+    for (int s = 0; s < k; ++s)
+        for (size_t n = 0; n < Serie[s].size(); ++n) {
+            const double x = g.Area.left() + n * w + w * 0.1 + s * w * 0.8 / k;
+            const double y0 = g.Y(std::max(g.Min, 0.0)), y1 = g.Y(FiniteOrZero(Serie[s][n]));
+            p.fillRect(QRectF(x, std::min(y0, y1), w * 0.8 / k, std::abs(y1 - y0)), serie[s].second);
+        }
+    p.end();
+    return JpegDiagnosi(img);
+}
+
 // ---------------------------------------------------------------------------
 // The module
 
@@ -221,33 +254,6 @@ void DefinisciBandaDiagnosi(framework::TMemData &T, const char *Nome, std::initi
         case 'g': T.CreateField(nome, FieldType::Blob); break;
         default: T.CreateField(nome, FieldType::String, std::stoi(tipo.substr(1))); break;
         }
-    }
-}
-
-// Empties a band: its scroll handler is kept but not fired.
-void SvuotaDiagnosi(framework::TMemData &Band)
-{
-    auto scroll = std::move(Band.AfterScroll);
-    Band.AfterScroll = nullptr;
-    const bool filtrata = Band.Filtered();
-    if (Band.Active()) Band.Close();
-    Band.SetFiltered(false);
-    Band.Open();
-    Band.SetFiltered(filtrata);
-    Band.AfterScroll = std::move(scroll);
-}
-
-// Appends and posts a row (the band's scroll handler runs); a failure while
-// the row is being built cancels it.
-void RigaDiagnosi(framework::TMemData &Band, const std::vector<std::pair<std::string, Variant>> &Valori)
-{
-    Band.Append();
-    try {
-        for (const auto &[nome, v] : Valori) Band.FieldByName(nome).SetValue(v);
-        Band.Post();
-    } catch (...) {
-        Band.Cancel();
-        throw;
     }
 }
 
@@ -430,9 +436,11 @@ void TStampaRelazioneDiagnosi::DefineBands()
         campo("GraficoOrarioTempInvernale", FieldType::Blob);
         campo("GraficoOrarioTempEstiva", FieldType::Blob);
     }
-    DefinisciBandaDiagnosi(Locali, "Locali", {"ID:i", "Descrizione:s128"});
-    DefinisciBandaDiagnosi(StruttureHT, "StruttureHT", {"ID:i", "Descrizione:s128", "U:s20", "A:s20", "HT:s20"});
-    DefinisciBandaDiagnosi(PontiTermiciHt, "PontiTermiciHt", {"ID:i", "Descrizione:s128", "L:s20", "Psi:s20"});
+    DefinisciBandaDiagnosi(Locali, "Locali", {"Descrizione:s128", "Ti", "Pt", "Pv", "Prh", "P"});
+    DefinisciBandaDiagnosi(StruttureHT, "StruttureHT",
+                           {"ID:i", "Descrizione:s128", "A", "U", "DescrizioneDiagnosi:s254", "Immagine:g"});
+    DefinisciBandaDiagnosi(PontiTermiciHt, "PontiTermiciHt",
+                           {"ID:i", "Descrizione:s128", "L", "Psi", "DescrizioneDiagnosi:s254", "Immagine:g"});
     DefinisciBandaDiagnosi(ZoneDispersioni, "ZoneDispersioni", {"ID:i", "Descrizione:s128"});
     DefinisciBandaDiagnosi(Edifici, "Edifici", {"ID:i", "Nome:s128"});
     DefinisciBandaDiagnosi(EdificiZone, "EdificiZone", {"ID:i", "Nome:s128"});
@@ -478,13 +486,40 @@ void TStampaRelazioneDiagnosi::DefineBands()
     DefinisciBandaDiagnosi(FattureValoriMedi, "FattureValoriMedi",
                            {"ID:i", "NumElementi:i", "Vettore:s100", "PrezzoMedio:f", "UnitaPrezzo:s20",
                             "ConsumoPrimario:f", "ConsumoMedio:s50", "ValoreConsumoMedio:f"});
-    DefinisciBandaDiagnosi(Interventi, "Interventi", {"ID:i"});
-    DefinisciBandaDiagnosi(InterventiCertificazione, "InterventiCertificazione", {"ID:i"});
+    DefinisciBandaDiagnosi(Interventi, "Interventi",
+                           {"ID:i", "NomeIntervento:s50", "TipoIntervento:s100", "CostoIntervento:f", "Detrazioni:f",
+                            "AnniDetrazioni:i", "CoibentazioneStruttureOpVerticaliVersoEsterno:b",
+                            "CoibentazioneStruttureOpVerticaliVersoNR:b",
+                            "CoibentazioneStruttureOpOrizzontaliVersoEsterno:b",
+                            "CoibentazioneStruttureOpOrizzontaliVersoNR:b", "CoibentazioneCopertura:b",
+                            "SostituzioneInfissi:b", "InstallazioneVentilazioneMeccanica:b", "SostituzioneGeneratore:b",
+                            "SostituzioneDistribuzionePrimaria:b", "SostituzioneDistribuzioneUtenza:b",
+                            "SostituzioneEmissione:b", "InstallazioneST:b", "InstallazioneFV:b",
+                            "DescrizioneUtenza:s254", "TrasmittanzaUtenza:f", "LunghezzaUtenza:f", "FattoreUtenza:f",
+                            "ZonaUtenza:s100", "NoteScenario:s254"});
+    {
+        DefinisciBandaDiagnosi(InterventiCertificazione, "InterventiCertificazione",
+                               {"ID:i", "IDCertificazione:i", "Intervento:s50", "TempoStandard:i", "TempoDiagnosi:i",
+                                "GraficoPianoEconomico:g"});
+        for (const char *n : {"EpHStandard", "EpHDiagnosi", "ScartoEpH", "EpWStandard", "EpWDiagnosi", "ScartoEpW",
+                              "EpCStandard", "EpCDiagnosi", "ScartoEpC", "EpStandard", "EpDiagnosi", "ScartoEp",
+                              "CO2ProdottaStandard", "CO2ProdottaDiagnosi", "ScartoCO2Prodotta",
+                              "CO2RisparmiataStandard", "CO2RisparmiataDiagnosi", "EpHPre", "EpHPost",
+                              "RisparmioEpH", "EpWPre", "EpWPost", "RisparmioEpW", "EpCPre", "EpCPost", "RisparmioEpC",
+                              "EpPre", "EpPost", "RisparmioEp", "TepRisparmiati"})
+            InterventiCertificazione.CreateField(n, FieldType::Float);
+        for (const char *n : {"Risparmio", "Detrazione", "Flusso", "FlussoAttualizzato", "VAN", "TIR"})
+            for (int a = 0; a <= 30; ++a) InterventiCertificazione.CreateField(n + std::to_string(a), FieldType::Float);
+    }
     DefinisciBandaDiagnosi(Consumi, "Consumi",
                            {"ID:i", "Vettore:s100", "ConsumoTeorico:f", "ConsumoEffettivo:f", "Costoteorico:f",
                             "Costoeffettivo:f", "Scostamento:f", "ConsumoTeoricoTep:f", "ConsumoEffettivoTep:f",
                             "UnitaConsumo:s20"});
-    DefinisciBandaDiagnosi(DettaglioConsumi, "DettaglioConsumi", {"ID:i"});
+    DefinisciBandaDiagnosi(DettaglioConsumi, "DettaglioConsumi",
+                           {"ID:i", "Vettore:s100", "Elettrico:b", "ConsumoRiscaldamento:f", "CostoRiscaldamento:f",
+                            "ConsumoACS:f", "CostoACS:f", "ConsumoRaffrescamento:f", "CostoRaffrescamento:f",
+                            "ConsumoAltriUsi:f", "CostoAltriUsi:f", "ConsumoIlluminazione:f", "CostoIlluminazione:f",
+                            "Unita:s20", "GraficoConsumiElettrici:g", "GraficoConsumi:g"});
     DefinisciBandaDiagnosi(StruttureIntervento, "StruttureIntervento", {"ID:i"});
     DefinisciBandaDiagnosi(InfissiIntervento, "InfissiIntervento", {"ID:i"});
     DefinisciBandaDiagnosi(SostituzionePrimariaIntervento, "SostituzionePrimariaIntervento", {"ID:i"});
@@ -502,7 +537,9 @@ void TStampaRelazioneDiagnosi::DefineBands()
     DefinisciBandaDiagnosi(Grafici, "Grafici", {"ID:i", "MainImmagine:g", "GraficoTemp:g", "GraficoPp:g", "GraficoIrr:g"});
     DefinisciBandaDiagnosi(GraficiSubalterno, "GraficiSubalterno",
                            {"ID:i", "ConsumoCombustibile:g", "CostoCombustibile:g", "prezzoUnitarioCombustibile:g"});
-    DefinisciBandaDiagnosi(PianoEconomico, "PianoEconomico", {"ID:i"});
+    DefinisciBandaDiagnosi(PianoEconomico, "PianoEconomico",
+                           {"ID:i", "Anno:i", "Risparmio:f", "Detrazione:f", "Flusso:f", "Flussoattualizzato:f", "VAN:f",
+                            "TIR:f", "RigaEvidenziata:b"});
     for (framework::TMemData *b : Bands()) b->Open();
 }
 
@@ -577,16 +614,21 @@ void TStampaRelazioneDiagnosi::Wire()
     Subalterni.AfterScroll = [this](db::TDataSet &) {
         if (Subalterni.IsEmpty() || Subalterni.FieldByName("ID").IsNull()) {
             SvuotaDiagnosi(ZonaTermica);
+            SvuotaDiagnosi(ZoneDispersioni);
             return;
         }
         const int id = Subalterni.FieldByName("ID").AsInteger();
         FillZones(id);
+        FillZoneDispersioni(id);
         FillBills(id);
     };
+    ZoneDispersioni.AfterScroll = [this](db::TDataSet &) { FillLocali(); };
     Certificazioni.AfterScroll = [this](db::TDataSet &) {
         if (!Certification || Certificazioni.IsEmpty() || Certificazioni.FieldByName("ID").IsNull()) return;
         FillConsumptions();
+        FillScenarioResults();
     };
+    InterventiCertificazione.AfterScroll = [this](db::TDataSet &) { FillPianoEconomico(); };
     ZonaTermica.AfterScroll = [this](db::TDataSet &) { ZonaTermicaAfterScroll(); };
 }
 
@@ -622,6 +664,7 @@ void TStampaRelazioneDiagnosi::PrepareReportData()
     FillAverageIrradiance();
     FillUnheatedZones();
     FillBuildingsAndUnits();
+    FillInterventions();
     FillCertificazioni();
 }
 
@@ -861,6 +904,7 @@ void TStampaRelazioneDiagnosi::FillZones(int IDSubalterno)
             r.emplace_back("EsisteRiscaldamento", Variant(tz->GetPeriodoRiscaldamento() &&
                                                           tz->GetPeriodoRiscaldamento()->GetNumeroGiorni() > 0));
             r.emplace_back("EsisteACS", Variant(tz->GetProduzioneACS()));
+            FieldsImpiantiZona(*tz, r);
         }
         const IUNIZonaDiagnosiPtr d = tz ? tz->GetDiagnosi() : nullptr;
         if (d) {
@@ -1067,9 +1111,50 @@ void TStampaRelazioneDiagnosi::FillCertificazioni()
     Certificazioni.First();
 }
 
+void TStampaRelazioneDiagnosi::AddConsumptionDetail(const std::string &Vettore, int IDCombustibile, double Prezzo)
+{
+    const TConsumiPerUso c = ConsumiPerUso(documento_.Connection.Database(), *Certification, IDCombustibile, Prezzo);
+    const bool elettrico = IDCombustibile == 0;
+    // A use that cannot be worked out (a fuel without its heating value)
+    // prints empty rather than as a figure.
+    auto valore = [](const std::optional<double> &v) { return v ? Variant(*v) : Variant::Null(); };
+    auto arrotondato = [](const std::optional<double> &v) { return v ? double(std::lround(FiniteOrZero(*v))) : 0.0; };
+    std::vector<std::optional<double>> consumi{c.Riscaldamento, c.ACS, c.Raffrescamento, c.AltriUsi},
+        costi{c.CostoRiscaldamento, c.CostoACS, c.CostoRaffrescamento, c.CostoAltriUsi};
+    std::vector<std::string> usi{"Riscaldamento", "ACS", "Raffrescamento"};
+    if (elettrico) {
+        usi.insert(usi.end(), {"Altri usi elettrici", "Illuminazione"});
+        consumi.push_back(c.Illuminazione);
+        costi.push_back(c.CostoIlluminazione);
+    } else {
+        usi.push_back("Altri usi termici");
+    }
+    std::vector<double> barreConsumi, barreCosti;
+    for (const auto &v : consumi) barreConsumi.push_back(arrotondato(v));
+    for (const auto &v : costi) barreCosti.push_back(arrotondato(v));
+    RigaDiagnosi(DettaglioConsumi,
+                 {{"ID", Variant(DettaglioConsumi.RecordCount() + 1)},
+                  {"Vettore", Variant(Vettore)},
+                  {"Elettrico", Variant(elettrico)},
+                  {"ConsumoRiscaldamento", valore(c.Riscaldamento)},
+                  {"CostoRiscaldamento", valore(c.CostoRiscaldamento)},
+                  {"ConsumoACS", valore(c.ACS)},
+                  {"CostoACS", valore(c.CostoACS)},
+                  {"ConsumoRaffrescamento", valore(c.Raffrescamento)},
+                  {"CostoRaffrescamento", valore(c.CostoRaffrescamento)},
+                  {"ConsumoAltriUsi", valore(c.AltriUsi)},
+                  {"CostoAltriUsi", valore(c.CostoAltriUsi)},
+                  {"ConsumoIlluminazione", valore(c.Illuminazione)},
+                  {"CostoIlluminazione", valore(c.CostoIlluminazione)},
+                  {"Unita", Variant(c.Unita)},
+                  {elettrico ? "GraficoConsumiElettrici" : "GraficoConsumi",
+                   Variant(BarChartJpeg(barreConsumi, "Consumo", barreCosti, "Costo", usi))}});
+}
+
 void TStampaRelazioneDiagnosi::FillConsumptions()
 {
     SvuotaDiagnosi(Consumi);
+    SvuotaDiagnosi(DettaglioConsumi);
     const IUNIConsumiDiagnosiItemsPtr items = Certification->GetConsumiDiagnosi();
     for (int i = 0; i < items->GetCount(); ++i) {
         const IUNIConsumoDiagnosiItemPtr c = items->GetItem(i);
@@ -1090,8 +1175,10 @@ void TStampaRelazioneDiagnosi::FillConsumptions()
                                {"Scostamento", scostamento},
                                {"ConsumoTeoricoTep", Variant(tep(c->GetConsumoTeorico()))},
                                {"ConsumoEffettivoTep", Variant(tep(c->GetConsumoEffettivo()))}});
+        AddConsumptionDetail(v.Nome, c->GetIDCombustibile(), c->GetPrezzo());
     }
     Consumi.First();
+    DettaglioConsumi.First();
 }
 
 void TStampaRelazioneDiagnosi::FillBills(int IDSubalterno)
@@ -1163,6 +1250,8 @@ void TStampaRelazioneDiagnosi::ZonaTermicaAfterScroll()
     if (ZonaTermica.IsEmpty() || ZonaTermica.FieldByName("ID").IsNull()) return;
     CurrentZone = diagnosi_->FindZonaTermica(ZonaTermica.FieldByName("ID").AsInteger());
     FillPeriodi();
+    FillZoneSystems();
+    FillTransmissionDetails();
 }
 
 void TStampaRelazioneDiagnosi::FillPeriodi()

@@ -46,6 +46,14 @@ Bytes LineChartJpeg(const std::vector<double> &Standard, const std::vector<doubl
 Bytes BarChartJpeg(const std::vector<double> &Primi, const std::string &TitoloPrimi, const std::vector<double> &Secondi,
                    const std::string &TitoloSecondi, const std::vector<std::string> &Etichette);
 
+// The services of a set joined with " + ", the first capitalised; a single
+// one as "Solo " and its name; empty for none.
+std::string ServicesText(engine::TUNIServizi Servizi);
+
+// The economic plan's chart, 600 x 500: six bar series (saving, deduction,
+// cash flow, discounted cash flow, NPV, IRR) over the years 0 to 30.
+Bytes EconomicPlanChartJpeg(const std::vector<std::vector<double>> &Serie);
+
 inline constexpr const char *kCertificazioneDiagnosiMancante =
     "La certificazione scelta non fa parte del calcolo della diagnosi energetica.";
 // The certification of the audit engine the report is for: EWarning
@@ -104,6 +112,19 @@ private:
     void FillBuildingsAndUnits();
     void FillZones(int IDSubalterno);
     void ZonaTermicaAfterScroll();
+    // The zone row's plant fields: the services present, hot water and
+    // cooling from each service's own first system, the section switches.
+    void FieldsImpiantiZona(const engine::TUNIZonaTermica &Zona, std::vector<std::pair<std::string, Variant>> &Riga);
+    // The plant sections of CurrentZone: emission, control, distribution,
+    // generators by service, storage, photovoltaics, solar thermal,
+    // appliances, other loads and lamps.
+    void FillZoneSystems();
+    // The zones of a unit with their rooms' design heat loads; the current
+    // zone's dispersing elements and bridges, summed by element and
+    // transmittance, with TotHtA.
+    void FillZoneDispersioni(int IDSubalterno);
+    void FillLocali();
+    void FillTransmissionDetails();
     // A carrier: its name, unit, lower heating value (1 for electricity) and
     // primary-energy factor (non-renewable plus renewable).
     struct TVettore {
@@ -113,8 +134,15 @@ private:
     TVettore Vettore(int IDCombustibile) const;
     void FillCertificazioni();
     void FillConsumptions();
+    // The carrier's theoretical consumption split by use, with its chart.
+    void AddConsumptionDetail(const std::string &Vettore, int IDCombustibile, double Prezzo);
     void FillBills(int IDSubalterno);
     void FillPeriodi();
+    // The chosen audit scenario: its measures, their results against the
+    // present state under audit and standard conditions, the economic plan.
+    void FillInterventions();
+    void FillScenarioResults();
+    void FillPianoEconomico();
 };
 
 } // namespace kelvo::audit

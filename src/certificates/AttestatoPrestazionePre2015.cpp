@@ -890,7 +890,7 @@ void TAttestatoPrestazioneEnergetica::ImportaInterventi(const IXMLNodePtr &Scena
     IXMLNodePtr unico;
     try {
         if (const IXMLNodePtr list = Scenario->FindChild("interventi"))
-            for (int i = 0; i < list->GetChildCount() && n < kRighePre2015; ++i) {
+            for (int i = 0; i < list->GetChildCount() && n < std::min(RigheInterventi(), kRighePre2015); ++i) {
                 const IXMLNodePtr e = list->GetChild(i);
                 if (e->GetName() != "intervento") continue;
                 int id = 0;

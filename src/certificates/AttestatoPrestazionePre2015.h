@@ -122,6 +122,8 @@ public:
     virtual void LoadPER(const IXMLNodePtr &Node);
     virtual void SaveInterventi(const IXMLNodePtr &Node);
     virtual void SavePER(const IXMLNodePtr &Node);
+    // The rows of measures the dialog shows (a scenario import fills no more).
+    virtual int RigheInterventi() const { return kRighePre2015; }
     // LoadData, then the window (ShowModal), then the pending edits of the
     // general data, the certificate and the cadastral rows cancelled and the
     // certificate mode off, also when the window ended with an error.

@@ -6,18 +6,31 @@
 #include "TestPaths.h"
 #include "editor/EdificioProva.h"
 
+#include "audit/ConsumiDiagnosi.h"
 #include "audit/dmStampaRelazioneDiagnosi.h"
 #include "document/TreeKinds.h"
 #include "engine/envelope/KelvoEngine.h"
 #include "engine/envelope/ZoneTermiche.h"
+#include "engine/envelope/Finestre.h"
+#include "engine/envelope/LocaliStrutture.h"
+#include "engine/envelope/Strutture.h"
+#include "engine/envelope/Vetrate.h"
+#include "engine/envelope/ZoneTermicheSistemi.h"
+#include "engine/core/PontiTermici.h"
+#include "engine/plants/Accumuli.h"
+#include "engine/plants/CentraliElettriche.h"
+#include "engine/plants/CentraliTermiche.h"
+#include "engine/plants/GeneratoriFotovoltaico.h"
 #include "engine/root/Main.h"
 #include "engine/rules/Certificazioni.h"
 #include "framework/AppConf.h"
 #include "lib/util/Exceptions.h"
 #include "reports/PdfProva.h"
+#include "reports/ReportFormat.h"
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include <QImage>
 
@@ -49,6 +62,23 @@ TEST(RelazioneDiagnosiRegole, DeviationsSavingsAndTep)
     EXPECT_EQ(FiniteOrZero(NAN), 0.0);
     EXPECT_EQ(FiniteOrZero(INFINITY), 0.0);
     EXPECT_EQ(FiniteOrZero(-2.5), -2.5);
+}
+
+TEST(RelazioneDiagnosiRegole, ServiceTexts)
+{
+    using enum TUNIServizio;
+    const struct {
+        TUNIServizi servizi;
+        const char *testo;
+    } casi[] = {
+        {{}, ""},
+        {{ueServizioRiscaldamento}, "Solo riscaldamento"},
+        {{ueServizioAcquaCalda}, "Solo acqua calda sanitaria"},
+        {{ueServizioAcquaCalda, ueServizioRiscaldamento}, "Riscaldamento + acqua calda sanitaria"},
+        {{ueServizioRaffrescamento, ueServizioAcquaCalda, ueServizioIlluminazione},
+         "Acqua calda sanitaria + raffrescamento + illuminazione"},
+    };
+    for (const auto &c : casi) EXPECT_EQ(ServicesText(c.servizi), c.testo) << c.testo;
 }
 
 TEST(RelazioneDiagnosiRegole, ChartsAreJpegsOfTheirSize)
@@ -312,6 +342,391 @@ TEST_F(RelazioneDiagnosi, ZonesOfTheCurrentUnit)
     EXPECT_EQ(r->ZonaTermica.RecordCount(), 0);
 }
 
+// The plants of the audit zone: two heating systems, a boiler, a heat pump
+// and a solar collector in one plant, two tanks, a photovoltaic array, an
+// appliance, another load and a lamp group; each with its own texts.
+struct ImpiantiProva {
+    std::shared_ptr<TUNIZonaTermica> zona;
+    int caldaia = 0, pompa = 0, solare = 0, fv = 0, gasolio = 0;
+    static constexpr int kRisc1 = 7001, kRisc2 = 7002, kAcs = 7003, kRaff = 7004;
+};
+
+void Impianti(RelazioneDiagnosi &t, ImpiantiProva &p)
+{
+    using enum TUNIServizio;
+    p.zona = std::dynamic_pointer_cast<TUNIZonaTermica>(t.diagnosi->FindZonaTermica(t.zonaGiorno));
+    const Bytes foto{1, 2, 3, 4};
+    auto s1 = p.zona->GetSistemiRiscaldamento()->Add();
+    s1->SetID(p.kRisc1);
+    s1->SetEmissioneTerminali(TUNIEmissioneTerminali(3));
+    s1->SetRegolazioneTipo(TUNIRegolazioneTipo(4));
+    s1->SetPedes(3500);
+    p.zona->GetSistemiRiscaldamento()->Add()->SetID(p.kRisc2);
+    // The first system's row also carries hot-water and cooling texts:
+    // they are not the zone's hot water nor its cooling.
+    t.Esegui("INSERT INTO Zone_Sistemi (ID, ParentID, DescrizioneEmissioneRisc, ImmagineEmissioneRisc, "
+             "DescrizioneRegolazioneRisc, DescrizioneErogazione, DescrizioneEmissioneRaffr, TerminaliIndex) "
+             "VALUES (?, ?, 'Radiatori in ghisa', ?, 'Valvole termostatiche', 'Erogazione altrui', "
+             "'Emissione altrui', 5)",
+             Variant::Array({Variant(p.kRisc1), Variant(t.zonaGiorno), Variant(foto)}));
+    t.Esegui("INSERT INTO Zone_Sistemi (ID, ParentID) VALUES (?, ?)",
+             Variant::Array({Variant(p.kRisc2), Variant(t.zonaGiorno)}));
+    t.Esegui("INSERT INTO Distribuzione (IDSistema, DescrizioneRisc, DescrizioneACS, DescrizioneRaffr) "
+             "VALUES (?, 'Colonne montanti', 'Ricircolo altrui', 'Canali altrui')",
+             Variant(p.kRisc1));
+    t.Esegui("INSERT INTO Distribuzione (IDSistema) VALUES (?)", Variant(p.kRisc2));
+
+    const int radice = t.NodoDiTipo(document::tree::kEdifici);
+    const int centrale = t.doc->AddTreeNode("Centrale", radice, document::tree::kCentraleTermica, 30);
+    IUNICentraleTermicaPtr c = t.diagnosi->GetCentraliTermiche()->Add();
+    c->SetID(centrale);
+    auto generatore = [&](const char *classe, const char *nome, TUNIServizi servizi, double pnh) {
+        const int id = t.doc->AddTreeNode(nome, centrale, document::tree::kGeneratoreTermico, 1);
+        auto g = AsIntf<IUNIGeneratore>(c->GetGeneratori()->AddByName(classe));
+        g->SetID(id);
+        g->SetServizi(servizi);
+        g->SetPnh(pnh);
+        return id;
+    };
+    p.caldaia = generatore("GeneratoreCombustione", "Caldaia", {ueServizioRiscaldamento, ueServizioAcquaCalda}, 24.5);
+    p.pompa = generatore("PompaDiCalore", "Pompa", {ueServizioRiscaldamento, ueServizioRaffrescamento}, 8);
+    p.solare = generatore("SolareTermico", "Collettori", {ueServizioAcquaCalda}, 0);
+    t.Esegui("INSERT INTO GeneratoriTermici (ID, Descrizione, Immagine) VALUES (?, 'Caldaia murale', ?)",
+             Variant::Array({Variant(p.caldaia), Variant(foto)}));
+    t.Esegui("INSERT INTO GeneratoriTermici (ID, Descrizione, AreaCaptante, TipoCollettore, solInclinazione, "
+             "solOrientamento) VALUES (?, 'Sul tetto', 4.2, 1, 30, -15)",
+             Variant(p.solare));
+    c->GetAccumuli()->Add()->SetServizi({ueServizioRiscaldamento});
+    c->GetAccumuli()->Add()->SetServizi({ueServizioRiscaldamento, ueServizioAcquaCalda});
+    p.zona->GetCentraliTermiche()->Add(c, {ueServizioRiscaldamento, ueServizioAcquaCalda, ueServizioRaffrescamento});
+
+    IUNICentraleElettricaPtr e = t.diagnosi->GetCentraliElettriche()->Add();
+    e->SetID(t.doc->AddTreeNode("Impianto FV", radice, document::tree::kCentraleTermica, 31));
+    p.fv = t.doc->AddTreeNode("Campo FV", radice, document::tree::kGeneratoreTermico, 32);
+    IUNIGeneratoreFVPtr g = e->GetGeneratori()->Add();
+    g->SetID(p.fv);
+    g->SetPotenzaPicco(18, 3);
+    t.Esegui("INSERT INTO GeneratoriElettrici (ID, TipoCelle, Descrizione) VALUES (?, 1, 'Falda sud')", Variant(p.fv));
+    p.zona->GetCentraleElettrica()->SetCentraleElettrica(e);
+
+    auto a = p.zona->GetApparecchiature()->Add();
+    a->SetID(1);
+    a->SetApparecchiatura("Frigorifero");
+    a->SetOreMedie(24);
+    a->SetPotenza(150);
+    t.Esegui("INSERT INTO Combustibili (Nome, Stato, PCI, FP, FPrinn, Tipo) VALUES ('Gasolio prova', 0, 11.87, 1.07, 0, 3)");
+    p.gasolio = t.Valore("SELECT Max(ID) FROM Combustibili").AsInteger();
+    t.Esegui("INSERT INTO Zone_CarichiTermici (Combustibile, Descrizione, EnergiaAnnuale, FattoreRecupero, IDZona) "
+             "VALUES (?, 'Forno', 1200, 0.3, ?)",
+             Variant::Array({Variant(p.gasolio), Variant(t.zonaGiorno)}));
+    auto carico = p.zona->GetCarichiTermici()->Add();
+    carico->SetID(t.Valore("SELECT Max(ID) FROM Zone_CarichiTermici").AsInteger());
+    carico->SetDescrizione("Forno");
+    carico->SetEnergiaAnnuale(1200);
+    carico->SetFattoreRecupero(0.3);
+    auto l = p.zona->GetIlluminazione()->Add();
+    l->SetID(1);
+    l->SetTipoLampada("LED");
+    l->SetNumero(12);
+    l->SetPotenzaNominale(9);
+    p.zona->GetDiagnosi()->SetImpiantoIlluminazione(true);
+}
+
+// The hot-water and cooling systems of the zone, with texts of their own.
+void ImpiantiAcsRaffrescamento(RelazioneDiagnosi &t, ImpiantiProva &p)
+{
+    p.zona->GetSistemiAcquaCalda()->Add()->SetID(p.kAcs);
+    p.zona->GetSistemiRaffrescamento()->Add()->SetID(p.kRaff);
+    t.Esegui("INSERT INTO Zone_Sistemi (ID, ParentID, DescrizioneErogazione) VALUES (?, ?, 'Miscelatori')",
+             Variant::Array({Variant(p.kAcs), Variant(t.zonaGiorno)}));
+    t.Esegui("INSERT INTO Zone_Sistemi (ID, ParentID, TerminaliIndex, NumTerm, P, Regolazione, "
+             "DescrizioneRegolazioneRaffr) VALUES (?, ?, 3, 4, 500, 2, 'Termostati')",
+             Variant::Array({Variant(p.kRaff), Variant(t.zonaGiorno)}));
+    t.Esegui("INSERT INTO Distribuzione (IDSistema, DescrizioneACS, DescrizioneRaffr) "
+             "VALUES (?, 'Anello di ricircolo', 'Canali dell''acqua calda')",
+             Variant(p.kAcs));
+    t.Esegui("INSERT INTO Distribuzione (IDSistema, DescrizioneRaffr) VALUES (?, 'Canali isolati')", Variant(p.kRaff));
+}
+
+TEST_F(RelazioneDiagnosi, PlantsOfTheZone)
+{
+    ImpiantiProva p;
+    Impianti(*this, p);
+    auto r = Stampa();
+    ASSERT_NO_THROW(r->PrepareReportData());
+    r->Edifici.First();
+    r->Subalterni.First();
+    ASSERT_EQ(r->CurrentZone->GetID(), zonaGiorno);
+    db::TDataSet &z = r->ZonaTermica;
+    for (const char *f : {"EsisteAccumulo", "EsisteST", "EsisteFV", "Apparecchiatura", "CarichiTermici",
+                          "SistemiEmissioneRisc", "SistemiGenerazioneRisc"})
+        EXPECT_TRUE(z.FieldByName(f).AsBoolean()) << f;
+    for (const char *f : {"EsisteRaffrescamento", "SistemaGenerazioneACS", "SistemaGenerazioneRaffr",
+                          "SistemaErogazioneACS", "SistemaDistribuzioneACS", "SistemaEmissioneRaffr",
+                          "SistemaRegolazioneRaffr", "SistemaDistribuzioneRaffr"})
+        EXPECT_FALSE(z.FieldByName(f).AsBoolean()) << f;
+    // Without hot-water and cooling systems their fields stay empty, though
+    // another system's row holds such texts.
+    for (const char *f : {"ErogazioneACSDescrizione", "ErogazioneACSDistribuzione", "EmissioneRaffrescamentoTerminale",
+                          "EmissioneRaffrescamentoDescrizione", "DistribuzioneRaffrescamentoDescrizione"})
+        EXPECT_EQ(z.FieldByName(f).AsString(), "") << f;
+
+    using Righe_t = std::vector<std::vector<std::string>>;
+    const std::string foto = "4";
+    // ID, IDTipo, Testo, Potenza, Tipo, Immagine: the second system shows no
+    // text of the first.
+    EXPECT_EQ(Righe(r->ZonaSistemiEmissione),
+              (Righe_t{{"7001", "3", "Radiatori in ghisa", "3500", "Ventilconvettori", foto},
+                       {"7002", "0", "", "0", "<Definito dall'utente>", "<null>"}}));
+    EXPECT_EQ(Righe(r->ZonaSistemiRegolazione),
+              (Righe_t{{"7001", "4", "Valvole termostatiche", "Zona + climatica", "<null>"},
+                       {"7002", "0", "", "<Definita dall'utente>", "<null>"}}));
+    // A distribution with neither text nor picture gives no row.
+    EXPECT_EQ(Righe(r->ZonaSistemiDistribuzione), (Righe_t{{"7001", "Colonne montanti", "<null>"}}));
+    // The heat pump under heating and cooling, the solar collector only
+    // under its own section.
+    const std::string c = std::to_string(p.caldaia), hp = std::to_string(p.pompa);
+    EXPECT_EQ(Righe(r->ZonaSistemiGenerazione),
+              (Righe_t{{c, "Caldaia murale", "GeneratoreCombustione", "24,50", foto},
+                       {hp, "", "PompaDiCalore", "8,00", "<null>"}}));
+    EXPECT_EQ(Righe(r->ZonaSistemiGenerazioneACS),
+              (Righe_t{{c, "Caldaia murale", "GeneratoreCombustione", "24,50", foto}}));
+    EXPECT_EQ(Righe(r->ZonaSistemiGenerazioneRaffrescamento), (Righe_t{{hp, "", "PompaDiCalore", "8,00", "<null>"}}));
+    const auto st = Righe(r->ZonaSistemiST);
+    ASSERT_EQ(st.size(), 1u);
+    EXPECT_EQ(st[0][0], std::to_string(p.solare));
+    EXPECT_EQ(st[0][1], "Sul tetto");
+    EXPECT_DOUBLE_EQ(r->ZonaSistemiST.FieldByName("Superfice").AsFloat(), 4.2);
+    EXPECT_EQ(r->ZonaSistemiST.FieldByName("Collettore").AsString(), "Piano vetrato");
+    EXPECT_DOUBLE_EQ(r->ZonaSistemiST.FieldByName("Inclinazione").AsFloat(), 30);
+    EXPECT_DOUBLE_EQ(r->ZonaSistemiST.FieldByName("Orientamento").AsFloat(), -15);
+    const auto acc = Righe(r->ZonaSistemiAccumulo);
+    ASSERT_EQ(acc.size(), 2u);
+    EXPECT_EQ(acc[0][1], "Solo riscaldamento");
+    EXPECT_EQ(acc[1][1], "Riscaldamento + acqua calda sanitaria");
+    ASSERT_EQ(r->ZonaSistemiFV.RecordCount(), 1);
+    EXPECT_EQ(r->ZonaSistemiFV.FieldByName("ID").AsInteger(), p.fv);
+    EXPECT_EQ(r->ZonaSistemiFV.FieldByName("Pannello").AsString(), "Silicio policristallino");
+    EXPECT_EQ(r->ZonaSistemiFV.FieldByName("Descrizione").AsString(), "Falda sud");
+    EXPECT_DOUBLE_EQ(r->ZonaSistemiFV.FieldByName("Superfice").AsFloat(), 18);
+    EXPECT_DOUBLE_EQ(r->ZonaSistemiFV.FieldByName("Potenza").AsFloat(), 3);
+    EXPECT_EQ(Righe(r->Apparecchiature), (Righe_t{{"1", "Frigorifero", "24", "150"}}));
+    ASSERT_EQ(r->Combustibili.RecordCount(), 1);
+    EXPECT_EQ(r->Combustibili.FieldByName("Combustibile").AsString(), "Gasolio prova");
+    EXPECT_EQ(r->Combustibili.FieldByName("Descrizione").AsString(), "Forno");
+    EXPECT_DOUBLE_EQ(r->Combustibili.FieldByName("Energia").AsFloat(), 1200);
+    EXPECT_DOUBLE_EQ(r->Combustibili.FieldByName("Fattore").AsFloat(), 0.3);
+    EXPECT_EQ(Righe(r->Illuminazione), (Righe_t{{"1", "LED", "12", "9"}}));
+
+    // A unit without zones leaves no plant rows of the previous zone.
+    r->Subalterni.Next();
+    ASSERT_EQ(r->Subalterni.FieldByName("ID").AsInteger(), sub3);
+    EXPECT_EQ(r->ZonaTermica.RecordCount(), 0);
+}
+
+TEST_F(RelazioneDiagnosi, HotWaterAndCoolingFromTheirOwnSystems)
+{
+    ImpiantiProva p;
+    Impianti(*this, p);
+    ImpiantiAcsRaffrescamento(*this, p);
+    auto r = Stampa();
+    ASSERT_NO_THROW(r->PrepareReportData());
+    r->Edifici.First();
+    r->Subalterni.First();
+    db::TDataSet &z = r->ZonaTermica;
+    const std::map<std::string, std::string> attesi{
+        {"ErogazioneACSDescrizione", "Miscelatori"},
+        {"ErogazioneACSDistribuzione", "Anello di ricircolo"},
+        {"EmissioneRaffrescamentoTerminale", "Unit\u00e0 interne sistemi split"},
+        {"EmissioneRaffrescamentoDescrizione", ""},
+        {"EmissioneRaffrescamentoPotenza", "2.000,00"},
+        {"RegolazioneRaffrescamentoRegolazione", "Controllore di zona"},
+        {"RegolazioneRaffrescamentoDescrizione", "Termostati"},
+        {"DistribuzioneRaffrescamentoDescrizione", "Canali isolati"},
+        {"EsisteRaffrescamento", "True"},
+        {"SistemaErogazioneACS", "True"},
+        {"SistemaDistribuzioneACS", "True"},
+        {"SistemaEmissioneRaffr", "True"},
+        {"SistemaRegolazioneRaffr", "True"},
+        {"SistemaDistribuzioneRaffr", "True"},
+        {"SistemaGenerazioneACS", "True"},
+        {"SistemaGenerazioneRaffr", "True"}};
+    for (const auto &[campo, valore] : attesi) EXPECT_EQ(z.FieldByName(campo).AsString(), valore) << campo;
+    EXPECT_TRUE(z.FieldByName("ErogazioneACSImmagine").IsNull());
+}
+
+// Two rooms of the audit zone. The outer wall type is used at U 0.5 in both
+// rooms and once more at a corrected U 0.8; a partition toward a heated
+// room and one toward the unheated cellar; a second wall with a window
+// (panel, box and perimeter bridge), a door and a corner bridge.
+struct InvolucroProva {
+    std::shared_ptr<TUNILocaleStruttura> finestrata;
+    std::shared_ptr<TUNIStrutturaFinestra> finestra;
+    int muro = 0, tramezzo = 0, parete = 0, tipoFinestra = 0, porta = 0, angolo = 0, pontePosa = 0;
+};
+
+void Involucro(RelazioneDiagnosi &t, InvolucroProva &p)
+{
+    auto z = std::dynamic_pointer_cast<TUNIZonaTermica>(t.diagnosi->FindZonaTermica(t.zonaGiorno));
+    const int radice = t.NodoDiTipo(document::tree::kEdifici);
+    auto nodo = [&](const char *nome, int posizione) { return t.doc->AddTreeNode(nome, radice, 1, posizione); };
+    // Positions order the rows within each group.
+    p.parete = nodo("Parete finestrata", 1);
+    p.muro = nodo("Muro esterno", 2);
+    p.tramezzo = nodo("Tramezzo", 3);
+    p.tipoFinestra = nodo("Finestra tipo", 4);
+    p.porta = nodo("Portoncino", 5);
+    p.angolo = nodo("Angolo", 6);
+    p.pontePosa = nodo("Posa serramento", 7);
+    t.Esegui("INSERT INTO Strutture (ID, Descrizione) VALUES (?, 'Mattoni pieni')", Variant(p.muro));
+    t.Esegui("INSERT INTO Finestre (ID, Descrizione, DescrizioneCassonetto) VALUES (?, 'Legno e vetrocamera', "
+             "'Cassonetto non isolato')",
+             Variant(p.tipoFinestra));
+    auto struttura = [&](int id, TUNITipoStruttura tipo, double U) {
+        IUNIStrutturaPtr s = t.diagnosi->GetStrutture()->Add();
+        s->SetID(id);
+        s->SetTipo(tipo);
+        s->SetU(U);
+        return s;
+    };
+    IUNIStrutturaPtr muro = struttura(p.muro, TUNITipoStruttura::uetsPareteEsterna, 0.5);
+    IUNIStrutturaPtr tramezzo = struttura(p.tramezzo, TUNITipoStruttura::uetsPareteInterna, 1.2);
+    IUNIStrutturaPtr parete = struttura(p.parete, TUNITipoStruttura::uetsPareteEsterna, 0.4);
+    auto locale = [&](const std::shared_ptr<TUNIZonaTermica> &zona, const char *nome, double ti) {
+        IUNILocalePtr l = zona->GetLocali()->Add();
+        l->SetID(t.doc->AddTreeNode(nome, radice, 1, 50));
+        l->SetTi(ti);
+        return l;
+    };
+    IUNILocalePtr soggiorno = locale(z, "Soggiorno", 20), camera = locale(z, "Camera", 18);
+    IUNILocalePtr scala = locale(std::dynamic_pointer_cast<TUNIZonaTermica>(t.diagnosi->FindZonaTermica(t.sottotetto)),
+                                 "Scala", 18);
+    IUNILocalePtr deposito =
+        locale(std::dynamic_pointer_cast<TUNIZonaTermica>(t.diagnosi->FindZonaTermica(t.cantina)), "Deposito", 8);
+    auto superficie = [&](const IUNILocalePtr &l, const IUNIStrutturaPtr &s, double area,
+                          const IUNILocalePtr &adiacente = nullptr) {
+        auto ls = std::dynamic_pointer_cast<TUNILocaleStruttura>(l->GetStrutture()->Add());
+        ls->SetStruttura(s);
+        ls->SetAreaLorda(area);
+        if (adiacente) ls->SetLocaleAdiacente(adiacente);
+        return ls;
+    };
+    superficie(soggiorno, muro, 10)->Calcola();
+    superficie(camera, muro, 6)->Calcola();
+    muro->SetU(0.8);
+    superficie(camera, muro, 4)->Calcola();
+    superficie(soggiorno, tramezzo, 8, scala)->Calcola();
+    superficie(soggiorno, tramezzo, 5, deposito)->Calcola();
+
+    IUNIVetrataPtr v = t.diagnosi->GetVetrate()->Add();
+    v->SetID(p.tipoFinestra + 1000);
+    v->SetU(1.1);
+    v->SetEmissivita(0.84);
+    IUNIFinestraPtr f = t.diagnosi->GetFinestre()->Add();
+    f->SetID(p.tipoFinestra);
+    f->GetSerramento1()->SetVetrata(v);
+    f->GetSerramento1()->SetA(2);
+    f->GetSerramento1()->SetAf(0.5);
+    f->GetSerramento1()->SetU(1.4);
+    f->Setggln(0.6);
+    f->GetSottofinestra()->SetA(0.4);
+    f->GetSottofinestra()->SetU(0.8);
+    f->GetSottofinestra()->SetIDStruttura(p.muro);
+    f->GetCassonetto()->SetA(0.3);
+    f->GetCassonetto()->SetU(1.0);
+    IUNIPonteTermicoPtr posa = t.diagnosi->GetPontiTermici()->Add();
+    posa->SetID(p.pontePosa);
+    posa->SetPsi(0.05);
+    f->SetPonteTermico(posa);
+    f->Setl(6);
+    f->Calcola();
+    IUNIPonteTermicoPtr angolo = t.diagnosi->GetPontiTermici()->Add();
+    angolo->SetID(p.angolo);
+    angolo->SetPsi(0.1);
+    IUNIPortaPtr porta = t.diagnosi->GetPorte()->Add();
+    porta->SetID(p.porta);
+    porta->SetU(2);
+
+    p.finestrata = superficie(camera, parete, 12);
+    p.finestra = std::dynamic_pointer_cast<TUNIStrutturaFinestra>(p.finestrata->GetFinestre()->Add());
+    p.finestra->SetFinestra(f);
+    auto pp = p.finestrata->GetPorte()->Add();
+    pp->SetPorta(porta);
+    pp->SetArea(1.8);
+    IUNIStrutturaPonteTermicoPtr b = p.finestrata->GetPontiTermici()->Add();
+    b->SetPonteTermico(angolo);
+    b->SetLunghezza(2);
+    p.finestrata->Calcola();
+}
+
+TEST_F(RelazioneDiagnosi, EnvelopeOfTheZone)
+{
+    InvolucroProva p;
+    Involucro(*this, p);
+    // A second zone of the unit, without rooms.
+    const int notte = doc->AddTreeNode("Zona notte", sub1, document::tree::kZonaTermica, 2);
+    diagnosi->FindSubalterno(sub1)->GetZoneTermiche()->Add()->SetID(notte);
+    auto r = Stampa();
+    ASSERT_NO_THROW(r->PrepareReportData());
+    r->Edifici.First();
+    r->Subalterni.First();
+    ASSERT_EQ(r->CurrentZone->GetID(), zonaGiorno);
+
+    auto n3 = [](double v) { return reports::FormatFloatVariant(Variant(v), 3); };
+    const auto *sotto = p.finestra->GetSottofinestra().get();
+    const auto *cass = p.finestra->GetCassonetto().get();
+    using Righe_t = std::vector<std::vector<std::string>>;
+    // ID, Descrizione, A, U, DescrizioneDiagnosi, Immagine. The same wall at
+    // the same U in two rooms is one row; the partition toward a heated
+    // room is left out; the panel and box go with the wall they sit in.
+    const Righe_t strutture{
+        {std::to_string(p.parete), "Parete finestrata", n3(p.finestrata->GetArea()), "0,400", "", "<null>"},
+        {std::to_string(p.muro), "Muro esterno", "16,000", "0,500", "Mattoni pieni", "<null>"},
+        {std::to_string(p.muro), "Muro esterno", "4,000", "0,800", "Mattoni pieni", "<null>"},
+        {std::to_string(p.muro), "Sottofinestra Finestra tipo", n3(sotto->GetArea()), n3(sotto->GetU()),
+         "Mattoni pieni", "<null>"},
+        {std::to_string(p.tramezzo), "Tramezzo", "5,000", "1,200", "", "<null>"},
+        {std::to_string(p.tipoFinestra), "Cassonetto Finestra tipo", n3(cass->GetArea()), n3(cass->GetU()),
+         "Cassonetto non isolato", "<null>"},
+        {std::to_string(p.porta), "Portoncino", "1,800", "2,000", "", "<null>"},
+        {std::to_string(p.tipoFinestra), "Finestra tipo", n3(p.finestra->GetArea()), n3(p.finestra->GetU()),
+         "Legno e vetrocamera", "<null>"}};
+    EXPECT_EQ(Righe(r->StruttureHT), strutture);
+    // Psi holds length x psi: 2 m at 0.1 W/mK gives 0.2 W/K.
+    EXPECT_EQ(Righe(r->PontiTermiciHt),
+              (Righe_t{{std::to_string(p.angolo), "Angolo", "2,000", "0,200", "", "<null>"},
+                       {std::to_string(p.pontePosa), "Posa serramento", "6,000", "0,300", "", "<null>"}}));
+    const double area = p.finestrata->GetArea() + 16 + 4 + sotto->GetArea() + 5 + cass->GetArea() + 1.8 +
+                        p.finestra->GetArea();
+    EXPECT_EQ(Var(*r, "TotHtA"), n3(area));
+
+    // The zone without rooms has nothing and no dispersing area: not the
+    // previous zone's total.
+    r->ZonaTermica.Next();
+    ASSERT_EQ(r->CurrentZone->GetID(), notte);
+    EXPECT_EQ(r->StruttureHT.RecordCount(), 0);
+    EXPECT_EQ(r->PontiTermiciHt.RecordCount(), 0);
+    EXPECT_EQ(Var(*r, "TotHtA"), "0,000");
+    r->ZonaTermica.First();
+
+    // The rooms of the unit's zone with their design temperatures.
+    ASSERT_EQ(r->ZoneDispersioni.RecordCount(), 2);
+    r->ZoneDispersioni.First();
+    EXPECT_EQ(r->ZoneDispersioni.FieldByName("Descrizione").AsString(), "Zona giorno audit");
+    const auto locali = Righe(r->Locali);
+    ASSERT_EQ(locali.size(), 2u);
+    EXPECT_EQ(locali[0][0], "Soggiorno");
+    EXPECT_EQ(locali[0][1], "20,00");
+    EXPECT_EQ(locali[1][0], "Camera");
+    EXPECT_EQ(locali[1][1], "18,00");
+    EXPECT_EQ(locali[1][5], "0,00");
+
+    // A unit without zones: nothing of the previous zone is left.
+    r->Subalterni.Next();
+    EXPECT_EQ(r->ZoneDispersioni.RecordCount(), 0);
+    EXPECT_EQ(r->Locali.RecordCount(), 0);
+}
+
 TEST_F(RelazioneDiagnosi, ASecondRunGivesTheSameContent)
 {
     auto r = Stampa();
@@ -403,6 +818,187 @@ TEST_F(RelazioneDiagnosi, BillsAndConsumptions)
               BarChartJpeg({}, "Consumo", {}, "", {}).size());
 }
 
+// The boiler of the zone's plant burns the test gas: 945 kWh a month for
+// heating at PCI 9.45 are 100 Nm3 a month; the other load of 1200 kWh on
+// that gas counts among its other thermal uses.
+TEST_F(RelazioneDiagnosi, ConsumptionSplitByUse)
+{
+    int gas = 0;
+    BolletteEConsumi(*this, gas);
+    ImpiantiProva p;
+    Impianti(*this, p);
+    Esegui("INSERT INTO Combustibili (Nome, Stato, Tipo) VALUES ('Senza PCI', 1, 3)");
+    const int senzaPci = Valore("SELECT Max(ID) FROM Combustibili").AsInteger();
+    IUNICertificazionePtr cert = diagnosi->GetCertificazioni()->FindByID(kCert);
+    for (int i = 0; i < cert->GetConsumiDiagnosi()->GetCount(); ++i)
+        cert->GetConsumiDiagnosi()->GetItem(i)->SetPrezzo(i == 0 ? 0.25 : 0.90);
+    cert->GetConsumiDiagnosi()->Add()->SetIDCombustibile(senzaPci);
+    // The engine's own fuel, and the other load burning it.
+    IUNICombustibilePtr fuel = diagnosi->GetCombustibili()->Add();
+    fuel->SetID(gas);
+    fuel->SetPCI(9.45);
+    Esegui("UPDATE Zone_CarichiTermici SET Combustibile = ?", Variant(gas));
+    auto link = p.zona->GetCentraliTermiche()->GetItem(0);
+    for (int m = 1; m <= 12; ++m) link->SetFattore(TUNIServizio::ueServizioRiscaldamento, m, 1);
+    for (auto g = link->GetCentraleTermica()->GetGeneratori(); int i : {0}) {
+        auto caldaia = g->GetItem(i);
+        ASSERT_EQ(caldaia->GetID(), p.caldaia);
+        caldaia->SetIDCombustibile(gas);
+        for (int m = 1; m <= 12; ++m)
+            caldaia->GetQgnin()->GetServizio(TUNIServizio::ueServizioRiscaldamento)->SetValue(m, 945);
+    }
+
+    auto r = Stampa();
+    ASSERT_NO_THROW(r->PrepareReportData());
+    const auto righe = Righe(r->DettaglioConsumi);
+    ASSERT_EQ(righe.size(), 3u);
+    framework::TMemData &d = r->DettaglioConsumi;
+    d.First();
+    EXPECT_EQ(d.FieldByName("Vettore").AsString(), "Elettrico");
+    EXPECT_TRUE(d.FieldByName("Elettrico").AsBoolean());
+    EXPECT_GT(d.FieldByName("GraficoConsumiElettrici").Value().AsBytes().size(), 0u);
+    EXPECT_TRUE(d.FieldByName("GraficoConsumi").IsNull());
+    // The same split as the audit results' detail window.
+    const TConsumiPerUso el = ConsumiPerUso(doc->Connection.Database(), *cert, 0, 0.25);
+    EXPECT_DOUBLE_EQ(d.FieldByName("ConsumoIlluminazione").AsFloat(), *el.Illuminazione);
+    EXPECT_DOUBLE_EQ(d.FieldByName("CostoAltriUsi").AsFloat(), *el.CostoAltriUsi);
+
+    d.Next();
+    EXPECT_EQ(d.FieldByName("Vettore").AsString(), "Gas prova");
+    EXPECT_FALSE(d.FieldByName("Elettrico").AsBoolean());
+    EXPECT_EQ(d.FieldByName("Unita").AsString(), "Nm\u00b3");
+    EXPECT_NEAR(d.FieldByName("ConsumoRiscaldamento").AsFloat(), 1200, 1e-9);
+    EXPECT_NEAR(d.FieldByName("CostoRiscaldamento").AsFloat(), 1080, 1e-9);
+    EXPECT_NEAR(d.FieldByName("ConsumoACS").AsFloat(), 0, 1e-12);
+    EXPECT_NEAR(d.FieldByName("ConsumoAltriUsi").AsFloat(), 1200 / 9.45, 1e-9);
+    EXPECT_TRUE(d.FieldByName("ConsumoIlluminazione").IsNull() || d.FieldByName("ConsumoIlluminazione").AsFloat() == 0);
+    const Bytes b = d.FieldByName("GraficoConsumi").Value().AsBytes();
+    QImage img;
+    ASSERT_TRUE(img.loadFromData(b.data(), int(b.size()), "JPG"));
+    EXPECT_EQ(img.size(), QSize(544, 422));
+
+    // Without its heating value a fuel's uses cannot be worked out: empty,
+    // not a figure.
+    d.Next();
+    EXPECT_EQ(d.FieldByName("Vettore").AsString(), "Senza PCI");
+    EXPECT_EQ(d.FieldByName("Unita").AsString(), "kg");
+    EXPECT_TRUE(d.FieldByName("ConsumoRiscaldamento").IsNull());
+    EXPECT_TRUE(d.FieldByName("ConsumoAltriUsi").IsNull());
+}
+
+// A results file of the chosen scenario with two measures; the indices are
+// scaled by Scala so the audit and standard files differ.
+std::string FileScenari(int Cert, int Scenario, int M1, int M2, double Scala, int Ritorno)
+{
+    auto piano = [&] {
+        std::string x = "<pianoEconomico>";
+        for (int n = 0; n <= 30; ++n)
+            x += "<anno><risparmio>" + std::to_string(10 * n) + "</risparmio><detrazione>1</detrazione><flusso>" +
+                 std::to_string(n - 5) + "</flusso><flussoAttualizzato>0</flussoAttualizzato><VAN>2</VAN><TIR>NAN</TIR></anno>";
+        return x + "</pianoEconomico>";
+    };
+    auto indici = [&](double h, double w, double c) {
+        return "<EPh>" + std::to_string(h * Scala) + "</EPh><EPw>" + std::to_string(w * Scala) + "</EPw><EPc>" +
+               std::to_string(c * Scala) + "</EPc><CO2>" + std::to_string(5 * Scala) + "</CO2><CO2Risparmiata>1</CO2Risparmiata>";
+    };
+    auto intervento = [&](int id, int tipo, double h) {
+        return "<intervento><id>" + std::to_string(id) + "</id><tipo>" + std::to_string(tipo) +
+               "</tipo><costo>1500.5</costo><detrazione>65</detrazione><detrazioneAnni>10</detrazioneAnni>" +
+               indici(h, 20, 4) + "<tempoRitorno>" + std::to_string(Ritorno) + "</tempoRitorno>" + piano() +
+               "</intervento>";
+    };
+    return "<?xml version=\"1.0\"?><calcoli><certificazione><id>" + std::to_string(Cert) +
+           "</id><scenari><scenario><id>" + std::to_string(Scenario) + "</id>" + indici(60, 18, 3) +
+           "<tempoRitorno>9</tempoRitorno>" + piano() + "<interventi>" + intervento(M1, 1, 80) +
+           intervento(M2, 8, 70) + "</interventi></scenario></scenari></certificazione></calcoli>";
+}
+
+TEST_F(RelazioneDiagnosi, ChosenScenarioAndItsEconomicPlan)
+{
+    const int radice = NodoDiTipo(document::tree::kEdifici);
+    const int scenario = doc->AddTreeNode("Scenario audit", radice, document::tree::kScenario, 40);
+    const int cappotto = doc->AddTreeNode("Cappotto", scenario, 1, 1);
+    const int caldaia = doc->AddTreeNode("Nuova caldaia", scenario, 1, 2);
+    auto scrivi = [&](int indice, double scala, int seconda) {
+        const std::string file = doc->GetCalcFileName(indice);
+        std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+        std::ofstream(file) << FileScenari(kCert, scenario, cappotto, seconda, scala, 7);
+    };
+    // No scenario chosen: nothing, though the file is there.
+    scrivi(document::rfScenariDiagnosi, 1, caldaia);
+    {
+        auto r = Stampa();
+        ASSERT_NO_THROW(r->PrepareReportData());
+        EXPECT_EQ(r->Interventi.RecordCount(), 0);
+        EXPECT_EQ(r->InterventiCertificazione.RecordCount(), 0);
+    }
+    Generali({{"ScenarioScelto", scenario}});
+    auto r = Stampa();
+    ASSERT_NO_THROW(r->PrepareReportData());
+    const auto interventi = Righe(r->Interventi);
+    ASSERT_EQ(interventi.size(), 2u);
+    r->Interventi.First();
+    EXPECT_EQ(r->Interventi.FieldByName("NomeIntervento").AsString(), "Cappotto");
+    EXPECT_EQ(r->Interventi.FieldByName("TipoIntervento").AsString(),
+              "Coibentazione delle strutture opache verticali rivolte verso l'esterno");
+    EXPECT_TRUE(r->Interventi.FieldByName("CoibentazioneStruttureOpVerticaliVersoEsterno").AsBoolean());
+    EXPECT_DOUBLE_EQ(r->Interventi.FieldByName("CostoIntervento").AsFloat(), 1500.5);
+    r->Interventi.Next();
+    EXPECT_TRUE(r->Interventi.FieldByName("SostituzioneGeneratore").AsBoolean());
+    EXPECT_FALSE(r->Interventi.FieldByName("CoibentazioneStruttureOpVerticaliVersoEsterno").AsBoolean());
+
+    // Two measures and their total; without the standard file its columns stay empty.
+    db::TDataSet &ic = r->InterventiCertificazione;
+    ASSERT_EQ(ic.RecordCount(), 3);
+    ic.Last();
+    EXPECT_EQ(ic.FieldByName("ID").AsInteger(), 0);
+    EXPECT_EQ(ic.FieldByName("Intervento").AsString(), "Totale interventi");
+    EXPECT_DOUBLE_EQ(ic.FieldByName("EpDiagnosi").AsFloat(), 81);
+    EXPECT_TRUE(ic.FieldByName("EpCStandard").IsNull());
+    EXPECT_TRUE(ic.FieldByName("ScartoEp").IsNull());
+    ic.First();
+    EXPECT_EQ(ic.FieldByName("Intervento").AsString(), "Cappotto");
+    EXPECT_DOUBLE_EQ(ic.FieldByName("EpHDiagnosi").AsFloat(), 80);
+    EXPECT_EQ(ic.FieldByName("TempoDiagnosi").AsInteger(), 7);
+    const Bytes b = ic.FieldByName("GraficoPianoEconomico").Value().AsBytes();
+    QImage img;
+    ASSERT_TRUE(img.loadFromData(b.data(), int(b.size()), "JPG"));
+    EXPECT_EQ(img.size(), QSize(600, 500));
+    // The plan of the current measure: 31 years, the pay-back year marked.
+    const auto piano = Righe(r->PianoEconomico);
+    ASSERT_EQ(piano.size(), 31u);
+    int evidenziate = 0;
+    for (r->PianoEconomico.First(); !r->PianoEconomico.Eof(); r->PianoEconomico.Next())
+        if (r->PianoEconomico.FieldByName("RigaEvidenziata").AsBoolean()) {
+            ++evidenziate;
+            EXPECT_EQ(r->PianoEconomico.FieldByName("Anno").AsInteger(), 7);
+            EXPECT_DOUBLE_EQ(r->PianoEconomico.FieldByName("Risparmio").AsFloat(), 70);
+            EXPECT_DOUBLE_EQ(r->PianoEconomico.FieldByName("Flusso").AsFloat(), 2);
+            EXPECT_TRUE(r->PianoEconomico.FieldByName("TIR").IsNull());
+        }
+    EXPECT_EQ(evidenziate, 1);
+
+    // With the standard file: its own cooling index, and the deviations. Its
+    // second measure is not in the audit file: skipped, no other row takes
+    // its figures.
+    scrivi(document::rfScenari, 2, caldaia + 1000);
+    r = Stampa();
+    ASSERT_NO_THROW(r->PrepareReportData());
+    db::TDataSet &ic2 = r->InterventiCertificazione;
+    ASSERT_EQ(ic2.RecordCount(), 3);
+    ic2.First();
+    EXPECT_DOUBLE_EQ(ic2.FieldByName("EpCStandard").AsFloat(), 8);
+    EXPECT_DOUBLE_EQ(ic2.FieldByName("EpStandard").AsFloat(), 208);
+    EXPECT_DOUBLE_EQ(ic2.FieldByName("ScartoEpH").AsFloat(), -50);
+    EXPECT_EQ(ic2.FieldByName("TempoStandard").AsInteger(), 7);
+    EXPECT_DOUBLE_EQ(ic2.FieldByName("EpHStandard").AsFloat(), 160);
+    ic2.Next();
+    EXPECT_EQ(ic2.FieldByName("Intervento").AsString(), "Nuova caldaia");
+    EXPECT_TRUE(ic2.FieldByName("EpHStandard").IsNull());
+    ic2.Last();
+    EXPECT_DOUBLE_EQ(ic2.FieldByName("EpCStandard").AsFloat(), 6);
+}
+
 TEST_F(RelazioneDiagnosi, StandardAgainstDiagnosi)
 {
     // The standard engine lists another certification first: the match is by ID.
@@ -450,6 +1046,18 @@ TEST_F(RelazioneDiagnosi, PrintedToPdf)
 {
     int gas = 0;
     BolletteEConsumi(*this, gas);
+    ImpiantiProva impianti;
+    Impianti(*this, impianti);
+    ImpiantiAcsRaffrescamento(*this, impianti);
+    InvolucroProva involucro;
+    Involucro(*this, involucro);
+    const int scenario = doc->AddTreeNode("Scenario audit", NodoDiTipo(document::tree::kEdifici),
+                                          document::tree::kScenario, 40);
+    const int cappotto = doc->AddTreeNode("Cappotto", scenario, 1, 1), caldaia = doc->AddTreeNode("Caldaia nuova", scenario, 1, 2);
+    const std::string file = doc->GetCalcFileName(document::rfScenariDiagnosi);
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+    std::ofstream(file) << FileScenari(kCert, scenario, cappotto, caldaia, 1, 7);
+    Generali({{"ScenarioScelto", scenario}});
     auto r = Stampa();
     ASSERT_NO_THROW(r->CreateReport());
     const std::string pdf = dir + "/relazione.pdf";
@@ -459,13 +1067,26 @@ TEST_F(RelazioneDiagnosi, PrintedToPdf)
     const std::string testo = reports::testing::Uscita("pdftotext -layout '" + pdf + "' -");
     for (const char *atteso : {"RELAZIONE DI DIAGNOSI ENERGETICA", "Milano", "Palazzina A", "Palazzina B", "Interno 2",
                                "Zona giorno audit", "Cantina", "Orizz.", "1, 2", "0,1870", "0,9721", "Gas prova",
-                               "200,00 [Nm\u00b3]", "Confronto Standard"})
+                               "200,00 [Nm\u00b3]", "Confronto Standard",
+                               // the zone's plants
+                               "Radiatori in ghisa", "Zona + climatica", "Colonne montanti", "Caldaia murale",
+                               "24,50", "Miscelatori", "Controllore di zona", "Canali isolati",
+                               "Riscaldamento + acqua calda sanitaria", "Silicio policristallino", "Piano vetrato",
+                               "Frigorifero", "Gasolio prova", "LED",
+                               // the envelope
+                               "Muro esterno", "Mattoni pieni", "Sottofinestra Finestra tipo", "Angolo", "0,200",
+                               "Soggiorno", "20,00",
+                               // consumptions by use
+                               "Consumi teorici per uso", "Altri usi",
+                               // the scenario
+                               "Interventi di miglioramento", "Cappotto", "Sostituzione generatore di calore",
+                               "Totale interventi", "Piano economico"})
         EXPECT_NE(testo.find(atteso), std::string::npos) << atteso;
     // Every field of the template is filled: none prints its placeholder.
     EXPECT_EQ(testo.find("\u00ab"), std::string::npos) << testo.substr(testo.find("\u00ab") == std::string::npos ? 0 : testo.find("\u00ab"), 80);
     // The climate charts, one hourly chart per zone, the unit charts.
     const std::string immagini = reports::testing::Uscita("pdfimages -list '" + pdf + "'");
-    EXPECT_GE(std::count(immagini.begin(), immagini.end(), '\n'), 2 + 2 + 1 + 6) << immagini;
+    EXPECT_GE(std::count(immagini.begin(), immagini.end(), '\n'), 2 + 2 + 1 + 6 + 3) << immagini;
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 #include "accounting/ui/frmContabilizzazione.h"
 
+#include "accounting/ui/dlgImportaDaKelvo.h"
+
 #include "accounting/ui/AccountingUiLocali.h"
 #include "accounting/ui/PagineContabilizzazione.h"
+#include "accounting/ui/dlgImportaDaKelvo.h"
 #include "accounting/ui/frameContabilizzazioneRisultati.h"
 #include "accounting/ui/frmVerificaDatiContabilizzazione.h"
 #include "archives/ui/FinestraArchivio.h"
@@ -324,6 +327,7 @@ void TContabilizzazioneForm::BindCommands()
     BindItem("btnTermoregolazione",
              [this] { CalcolaContabilizzazione(*this, TCalcoloContabilizzazione::Termoregolazione); });
     BindItem("btnRipartizione", [this] { CalcolaContabilizzazione(*this, TCalcoloContabilizzazione::Ripartizione); });
+    BindItem("btnImportaDaKelvo", [this] { btnImportaDaKelvoClick(); });
     BindPrints();
     // The accounting stays the shown side while this window lives.
     BindItem("btnContabilizzazione", [window] { window->btnContabilizzazione->setChecked(true); });
@@ -608,6 +612,27 @@ void TContabilizzazioneForm::DropNodes(framework::TDBVirtualTree &sourceTree, TD
 void RegistraFinestraContabilizzazione()
 {
     editor::ui::RegistraFinestraFiglia(3, &ChildFormClassOf<TContabilizzazioneForm>());
+}
+
+void TContabilizzazioneForm::btnImportaDaKelvoClick()
+{
+    if (!db::ConfirmPendingEdits({&document_.Contabilizzazione_Tree}, true)) return;
+    struct Ricarica {
+        TContabilizzazioneForm &f;
+        ~Ricarica()
+        {
+            try {
+                f.AfterChange();
+            } catch (const std::exception &) {
+                // The import's own failure, if any, is the one to report.
+            }
+        }
+    } ricarica {*this};
+    TfrmImportaDaKelvo dialogo(this);
+    if (EseguiImportaDaKelvo) EseguiImportaDaKelvo(dialogo, document_);
+    else dialogo.Execute(document_);
+    // The datasets under the pages were read again by the import.
+    albero_->RileggiElementi();
 }
 
 void TContabilizzazioneForm::PostChanges() { tree_->PostChanges(); }

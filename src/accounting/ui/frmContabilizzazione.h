@@ -31,6 +31,7 @@ class TDocumentForm;
 namespace kelvo::accounting::ui {
 
 class TContabilizzazioneForm;
+class TfrmImportaDaKelvo;
 
 // The tree half of the window.
 class TContabilizzazioneTree : public TRegoleAlbero<framework::ui::TTreeForm> {
@@ -102,6 +103,11 @@ public:
     void Esporta();
     // The archive window of an import item, as the import tool window.
     void Importa(const std::string &voce);
+    // "Importa dati da pratica energetica": the dialog on the document, then
+    // the tree reloaded whatever the outcome; a failure goes on to the caller.
+    void btnImportaDaKelvoClick();
+    // Runs the import dialog; the dialog's own Execute unless replaced.
+    std::function<bool(TfrmImportaDaKelvo &dialog, document::TDocument &document)> EseguiImportaDaKelvo;
 
     // --- the prints: pending edits settled, a calculated engine required
     // ("Calcolo non ancora effettuato"), the unit or season asked where the

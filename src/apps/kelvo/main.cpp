@@ -41,6 +41,7 @@
 #include "certificates/ui/dlgAttestatoPrestazioneEnergetica2015.h"
 #include "certificates/ui/dlgAttestatoPrestazionePre2015.h"
 #include "certificates/ui/dlgAttestatoPrestazioneTrento.h"
+#include "certificates/ui/dlgAttestatoPrestazioneEnergeticaLiguria.h"
 #include "certificates/ui/dlgAttestatoQualificazione.h"
 #include "certificates/ui/dlgAttestatoPrestazioneEnergeticaPiemonte.h"
 #include "certificates/ui/dlgAttestatoPrestazioneEnergeticaAbruzzo.h"
@@ -104,6 +105,7 @@ int main(int argc, char **argv)
     kelvo::certificates::ui::RegistraAttestato2015();
     kelvo::certificates::ui::RegistraAttestatoPre2015();
     kelvo::certificates::ui::RegistraAttestatoTrento();
+    kelvo::certificates::ui::RegistraAttestatoLiguria();
     kelvo::certificates::ui::RegistraAttestatoQualificazione();
     kelvo::certificates::ui::RegistraAttestatoPiemonte();
     kelvo::certificates::ui::RegistraAttestatoAbruzzo();

@@ -142,6 +142,8 @@ void TEdificioCarattEdificioFrame::Costruisci()
     QComboBox *esportata = SceltaCaratt("cbEnergiaElettricaEsportata", {{0, "Non viene esportata"},
                                                                         {1, "Viene temporaneamente esportata e riconsegnata"},
                                                                         {2, "Viene completamente esportata"}});
+    // The Liguria checks name the choice of the produced electricity so.
+    NomiVerifica(prodotta, {"cbEnergiaElettrica"});
     fr->addRow(QStringLiteral("Calcolo fabbisogno"), RigaConUnita(prodotta, nullptr, kTipRinnovabiliTitolo, kTipRinnovabili));
     fr->addRow(QStringLiteral("Energia esportata"), esportata);
     layout->addWidget(grpRinnovabili);

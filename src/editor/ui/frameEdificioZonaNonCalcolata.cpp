@@ -44,6 +44,8 @@ TEdificioZonaNonCalcolataFrame::TEdificioZonaNonCalcolataFrame(QWidget *owner) :
     auto *gruppo = new QGroupBox(QStringLiteral("Calcolo fattore di correzione dello scambio termico tra ambiente "
                                                 "climatizzato e non climatizzato"));
     gruppo->setObjectName(QStringLiteral("rgTipo"));
+    // The Liguria checks name the choice of the temperature's calculation so.
+    NomiVerifica(gruppo, {"rgTemp"});
     auto *lg = new QVBoxLayout(gruppo);
     rgTipo = new QButtonGroup(this);
     const char *voci[] = {"Zona non riscaldata calcolata in base al tipo di locale",

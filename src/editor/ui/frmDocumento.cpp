@@ -172,6 +172,8 @@ TDocumentForm::TDocumentForm()
         printItem(PrintContabilizzazionePopupMenu, "btnStampaMillesimale", "Stampa prospetto millesimale");
     btnStampaConsuntivo =
         printItem(PrintContabilizzazionePopupMenu, "btnStampaConsuntivo", "Stampa prospetto a consuntivo");
+    // The accounting's import from the building data of the same project.
+    NewItem("btnImportaDaKelvo", "Importa dati da pratica energetica", barContabilizzazione, QStyle::SP_ArrowDown);
 
     // The archives tab: the modules' archives, the plants', the imports.
     std::map<QString, TqxRibbonGroup *> gruppi;
@@ -349,6 +351,7 @@ void TDocumentForm::UpdateChildRibbon()
         btnStampaContabilizzazione->setVisible(false);
         btnTermoregolazione->setVisible(false);
         btnRipartizione->setVisible(false);
+        if (TqxBarItem *importa = Item("btnImportaDaKelvo")) importa->setVisible(false);
         btnScenario->setChecked(false);
         btnContabilizzazione->setChecked(false);
         // A registered command shows, off, until a document is open.

@@ -3,6 +3,7 @@
 #include "archives/ui/frmArchiveCombustibili.h"
 #include "archives/ui/frmArchiveMateriali.h"
 #include "editor/VerificaDatiLayout.h"
+#include "editor/ui/frmVerificaDatiLiguria.h"
 #include "framework/WaitDialog.h"
 #include "framework/ui/Dialogs.h"
 #include "framework/ui/KelvoUtilsUI.h"
@@ -121,7 +122,11 @@ void RegistraApriArchivioVerifica(TApriArchivioVerifica Apri) { ApriArchivio() =
 
 void RegistraVerificaDati()
 {
-    framework::ui::RegisterVerificaDatiFormClasses(&kStandard, nullptr, {});
+    framework::ui::RegisterVerificaDatiFormClasses(&kStandard, &VerificaDatiLiguriaClass(),
+                                                   [](const framework::TDocumentBase &Document) {
+                                                       auto *d = dynamic_cast<const document::TDocument *>(&Document);
+                                                       return d && d->IsMetodoLiguria();
+                                                   });
     RegistraApriArchivioVerifica([](document::TDocument &Document, int Archivio, int ID, const std::string &Controllo,
                                     QWidget *Parent) {
         if (Archivio == 2) {
