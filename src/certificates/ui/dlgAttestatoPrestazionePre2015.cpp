@@ -34,9 +34,13 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace kelvo::certificates::ui {
 
@@ -72,7 +76,8 @@ TAttestatoPrestazioneEnergeticaForm::~TAttestatoPrestazioneEnergeticaForm() = de
 
 void TAttestatoPrestazioneEnergeticaForm::Warn(const QString &Text)
 {
-    MessageDlg(QString(Text).replace('\r', '\n'), TMsgDlgType::Warning, QMessageBox::Ok, this);
+    // The model ends its lines the Windows way: a CR LF is one line break.
+    MessageDlg(QString(Text).replace("\r\n", "\n").replace('\r', '\n'), TMsgDlgType::Warning, QMessageBox::Ok, this);
 }
 
 bool TAttestatoPrestazioneEnergeticaForm::Guarded(const std::function<void()> &Action)
@@ -717,6 +722,13 @@ void TAttestatoPrestazioneEnergeticaForm::Mostra()
     setWindowTitle(FModel->IsAPE ? "Attestato di prestazione energetica" : "Attestato di qualificazione energetica");
     Pages->setCurrentIndex(0);
     Fill();
+    // The regional variants add pages: wide enough for every tab to show, so
+    // that no page hides behind the tab bar's scroll arrows.
+    const int tabs = Pages->tabBar()->sizeHint().width() + width() - Pages->width() + 8;
+    if (width() < tabs) {
+        const QScreen *screen = this->screen();
+        resize(screen ? std::min(tabs, screen->availableGeometry().width()) : tabs, height());
+    }
 }
 
 void TAttestatoPrestazioneEnergeticaForm::Prepare(document::TDocument &Document, bool IsAPE)
