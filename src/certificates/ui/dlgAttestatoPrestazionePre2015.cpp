@@ -20,6 +20,7 @@
 #include "reports/ReportFormat.h"
 
 #include <QButtonGroup>
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -446,6 +447,8 @@ void TAttestatoPrestazioneEnergeticaForm::BuildPages()
         combo->setEditable(true);
         combo->addItem(QString());
         for (int k = 1; k <= 13; ++k) combo->addItem(QPre(engine::DescrizioneIntervento(k)));
+        // The list shows the measures' whole names, wider than the cell.
+        combo->view()->setMinimumWidth(combo->view()->sizeHintForColumn(0) + 24);
         GridInterventi->setCellWidget(i, 0, combo);
         connect(combo, &QComboBox::currentTextChanged, this, [this, i](const QString &t) {
             if (FFilling || !FModel) return;
