@@ -312,12 +312,13 @@ public:
 protected:
     engine::IUNIEnginePtr Engine() const;
     engine::IUNICertificazionePtr CertificazioneMotore() const;
+    // The certificate object shown; the regional rules of the object set it too.
+    int FOggetto = 1;
 
 private:
     document::TDocument &FDocument;
     int FMode;
     int FCertificationID = 0;
-    int FOggetto = 1;
     bool FLoading = false;
     bool FRaccModificate = false;
     std::vector<TMotivazioneRichiesta> FMotivazioni;
