@@ -359,6 +359,14 @@ void TAttestatoPrestazioneEnergeticaEmiliaRomagna2015::CheckData(std::vector<std
             if (d.IsNullOrEmpty() || std::lround(d.AsDateTime()) == 0) List.push_back("Data del titolo abilitativo");
         }
     }
+    // The register names each generator by its description.
+    const std::string termici = "Impianti per la produzione di energia termica";
+    if (std::find(List.begin(), List.end(), termici) == List.end())
+        for (const TGeneratoreCertificato &g : GeneratoriTermici)
+            if (Trim(GetThermalGeneratorKey(g)).empty()) {
+                List.push_back(termici);
+                break;
+            }
     if (!IsLookupValid("ERMetodoCalcolo") || (SottoMetodoVisibile() && !IsLookupValid("ERSottoMetodoCalcolo")))
         List.push_back("Metodologia di calcolo");
     if (chiusura("EROrigineDati", "EROrigineDatiAltro")) List.push_back("Origine dei dati");
