@@ -284,7 +284,7 @@ public:
     // answers the name. An empty name raises EWarning.
     std::string EsportaCertificatore(framework::TArchiveSoggetti &Archivio);
     // Puts every buffer back to the stored data.
-    void CancelEdits();
+    virtual void CancelEdits();
 
     // --- print and export
     // The lines CheckData gives, plus "Calcolo non ancora effettuato" (which

@@ -201,8 +201,38 @@ void TAttestatoPrestazioneEnergeticaEmiliaRomagna2015::LoadData()
 
 void TAttestatoPrestazioneEnergeticaEmiliaRomagna2015::SaveData()
 {
-    if (Modified()) FSACE.reset();
+    if (!Modified()) return;
+    FSACE.reset();
+    for (const auto &[id, testo] : FDescrizioni) {
+        const std::string t = Trim(testo);
+        db::ExecSQLParams(Document().Connection, "UPDATE GeneratoriTermici SET ERDescrizione = ? WHERE ID = ?",
+                          Variant::Array({t.empty() ? Variant::Null() : Variant(Utf8Left(t, 255)), Variant(id)}));
+    }
+    FDescrizioni.clear();
     TAttestatoPrestazioneEnergetica2015::SaveData();
+}
+
+void TAttestatoPrestazioneEnergeticaEmiliaRomagna2015::CancelEdits()
+{
+    FDescrizioni.clear();
+    FSACE.reset();
+    TAttestatoPrestazioneEnergetica2015::CancelEdits();
+}
+
+std::string TAttestatoPrestazioneEnergeticaEmiliaRomagna2015::DescrizioneGeneratore(int ID) const
+{
+    const auto it = FDescrizioni.find(ID);
+    if (it != FDescrizioni.end()) return it->second;
+    return TestoER(
+        db::LookupValue(Document().Connection, "SELECT ERDescrizione FROM GeneratoriTermici WHERE ID = ?", Variant(ID)));
+}
+
+void TAttestatoPrestazioneEnergeticaEmiliaRomagna2015::SetDescrizioneGeneratore(int ID, const std::string &Descrizione)
+{
+    if (DescrizioneGeneratore(ID) == Descrizione) return;
+    MarkModified();
+    FDescrizioni[ID] = Descrizione;
+    FSACE.reset();
 }
 
 bool TAttestatoPrestazioneEnergeticaEmiliaRomagna2015::ApplyOggettoAttestato(int Oggetto)
@@ -235,8 +265,7 @@ std::vector<std::string> TAttestatoPrestazioneEnergeticaEmiliaRomagna2015::GetEl
 
 std::string TAttestatoPrestazioneEnergeticaEmiliaRomagna2015::GetThermalGeneratorKey(const TGeneratoreCertificato &G) const
 {
-    return TestoER(db::LookupValue(Document().Connection, "SELECT ERDescrizione FROM GeneratoriTermici WHERE ID = ?",
-                                   Variant(G.ID)));
+    return DescrizioneGeneratore(G.ID);
 }
 
 std::string TAttestatoPrestazioneEnergeticaEmiliaRomagna2015::GetCadastralFields() const
@@ -339,6 +368,8 @@ void TAttestatoPrestazioneEnergeticaEmiliaRomagna2015::CheckData(std::vector<std
 {
     // The national building-type checks of the extended mode are not the register's.
     TAttestatoPrestazioneEnergetica2015::CheckData(List, false);
+    // Without the code lists nothing of the register can be given.
+    if (!FArchivio) List.push_back(std::string("Archivio \"") + kArchivioER2015 + "\" non disponibile");
     const auto vuoto = [&](const char *n) { return Trim(TestoER(Campo(n))).empty(); };
     const auto chiusura = [&](const char *combo, const char *altro) {
         return !IsLookupValid(combo) || (AltroVisibile(combo) && vuoto(altro));

@@ -10,6 +10,7 @@
 #include "certificates/AttestatoPrestazioneEnergetica2015.h"
 #include "engine/envelope/KelvoEngine.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -43,6 +44,7 @@ public:
     void LoadData() override;
     // The stored data change: the register certificate is built anew.
     void SaveData() override;
+    void CancelEdits() override;
     bool ApplyOggettoAttestato(int Oggetto) override;
     std::vector<std::string> GetThermalGeneratorRequiredFields() const override;
     std::vector<std::string> GetElectricGeneratorRequiredFields() const override;
@@ -52,6 +54,11 @@ public:
     bool IncludeUncodedInterventions() const override { return true; }
     bool CanExportStandardXML() const override { return false; }
     bool CanExportCompleteXML() const override { return true; }
+
+    // The register's description of a thermal generator (ERDescrizione):
+    // typed values are kept until SaveData stores them.
+    std::string DescrizioneGeneratore(int ID) const;
+    void SetDescrizioneGeneratore(int ID, const std::string &Descrizione);
 
     // The cadastral columns the checks name, the section first while the
     // municipality has sections.
@@ -106,6 +113,7 @@ private:
     std::string FMessaggioArchivio;
     std::unique_ptr<TXMLDocument> FSACE;
     std::string FNamespaceSACE;
+    std::map<int, std::string> FDescrizioni;
     void Forza(const char *Campo, const Variant &Valore);
     Variant Campo(const char *Nome) const;
 };

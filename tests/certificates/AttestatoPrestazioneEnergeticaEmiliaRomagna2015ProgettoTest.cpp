@@ -251,6 +251,19 @@ TEST_F(AttestatoER2015, ControlliDelRegistro)
     std::vector<std::string> righe;
     a->CheckData(righe, true);
     EXPECT_TRUE(Contiene(righe, "Impianti per la produzione di energia termica"));
+    // Typed in the dialog: the check is met at once, the description stored only on saving.
+    ASSERT_FALSE(a->GeneratoriTermici.empty());
+    const auto descrizioni = [&] { return Valore("SELECT Count(*) FROM GeneratoriTermici WHERE ERDescrizione = 'Caldaia'"); };
+    for (const auto &g : a->GeneratoriTermici) a->SetDescrizioneGeneratore(g.ID, "Caldaia");
+    righe.clear();
+    a->CheckData(righe, true);
+    EXPECT_FALSE(Contiene(righe, "Impianti per la produzione di energia termica"));
+    EXPECT_EQ(descrizioni().AsInteger(), 0);
+    a->CancelEdits();
+    EXPECT_EQ(a->DescrizioneGeneratore(a->GeneratoriTermici.front().ID), "");
+    for (const auto &g : a->GeneratoriTermici) a->SetDescrizioneGeneratore(g.ID, "Caldaia");
+    a->SaveData();
+    EXPECT_EQ(descrizioni().AsInteger(), int(a->GeneratoriTermici.size()));
 }
 
 // Sections: with them, a building section that is not the municipality's
@@ -323,6 +336,9 @@ TEST_F(AttestatoER2015, EsportazioneDelFileSACE)
         // No archive, no calculation.
         auto a = Apri();
         EXPECT_EQ(a->Archivio(), nullptr);
+        std::vector<std::string> righe;
+        a->CheckData(righe, true);
+        EXPECT_TRUE(Contiene(righe, "Archivio \"DataER_2015.mdb\" non disponibile"));
         rifiuto(*a, "http://example.test/SaCe", "DataER_2015.mdb");
         EXPECT_FALSE(std::filesystem::exists(file));
     }

@@ -247,6 +247,17 @@ void TAttestatoPrestazioneEnergeticaEmiliaRomagna2015Form::CreaPagine()
     altre->insertRow(1, procedura);
     altre->insertRow(2, ep);
 
+    // The register names each thermal generator by its own description.
+    GridImpianti->setColumnCount(6);
+    GridImpianti->horizontalHeaderItem(0)->setText("Generatore");
+    GridImpianti->setHorizontalHeaderItem(5, new QTableWidgetItem("Descrizione impianto"));
+    connect(GridImpianti, &QTableWidget::cellChanged, this, [this](int r, int c) {
+        if (FLoading || !FModel || c != 5 || !GridImpianti->item(r, 0) || !GridImpianti->item(r, 5)) return;
+        ModelloER()->SetDescrizioneGeneratore(GridImpianti->item(r, 0)->data(Qt::UserRole).toInt(),
+                                              GridImpianti->item(r, 5)->text().trimmed().toStdString());
+        UpdateState();
+    });
+
     // The reason's free text is not the register's.
     connect(cbRichiesta, &QComboBox::currentIndexChanged, this, [this] { edRichiesta->hide(); });
 }
@@ -316,6 +327,13 @@ void TAttestatoPrestazioneEnergeticaEmiliaRomagna2015Form::Fill()
     edRichiesta->hide();
     Pages->setTabVisible(Pages->indexOf(tabSoggetti), m->SoggettiVisibili);
     pnlInterventoEdilizio->setVisible(m->SoggettiVisibili);
+    GridImpianti->horizontalHeaderItem(0)->setText("Generatore");
+    for (int r = 0; r < GridImpianti->rowCount(); ++r) {
+        if (!GridImpianti->item(r, 0)) continue;
+        const QString t = QString::fromStdString(m->DescrizioneGeneratore(GridImpianti->item(r, 0)->data(Qt::UserRole).toInt()));
+        if (!GridImpianti->item(r, 5)) GridImpianti->setItem(r, 5, new QTableWidgetItem(t));
+        else if (GridImpianti->item(r, 5)->text() != t) GridImpianti->item(r, 5)->setText(t);
+    }
     GridEdifici->setColumnHidden(1, !m->SezioniVisibili);
     GridEdifici->setColumnHidden(4, true);
     AggiornaVisibili();

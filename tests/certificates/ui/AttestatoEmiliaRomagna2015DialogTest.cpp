@@ -127,6 +127,7 @@ TEST_F(DialogoER2015, SenzaArchivioSiApreERifiutaLEsportazione)
     answer = QMessageBox::Yes;
     QTest::mouseClick(d.btnEsportaXMLEsteso, Qt::LeftButton);
     ASSERT_FALSE(messages.empty());
+    EXPECT_TRUE(messages.back().Text.contains("DataER_2015.mdb")) << messages.back().Text.toStdString();
     EXPECT_FALSE(std::filesystem::exists(file));
 }
 
@@ -187,7 +188,6 @@ TEST_F(DialogoER2015, DallAperturaAlFileSACE)
     Generali({{"TipoIntervento", 1}});
     Esegui("INSERT INTO Subalterni_DatiCatastali (ParentID, Subalterno) VALUES (?, '7')", subalterno);
     Esegui("UPDATE Edifici SET Sezione = 'A'");
-    Esegui("UPDATE GeneratoriTermici SET ERDescrizione = 'Caldaia a gas'");
     // Every structure of one real layer, and a zone heated only, as its plant is.
     Esegui("INSERT INTO Materiali (Nome, Categoria, Lambda, Conduttanza, Spessore, CaloreSpecifico, Densita, "
            "Scenario) VALUES ('Laterizio', 1, 0.4, 0, 10, 1000, 2000, 0)");
@@ -215,6 +215,9 @@ TEST_F(DialogoER2015, DallAperturaAlFileSACE)
                          std::pair{d.cbChiusureCopertura, 2}, std::pair{d.cbChiusureBasamento, 2},
                          std::pair{d.cbChiusureTrasparenti, 2}})
         ASSERT_NO_FATAL_FAILURE(Scegli(c, id));
+    ASSERT_GE(d.GridImpianti->rowCount(), 1);
+    EXPECT_EQ(d.GridImpianti->horizontalHeaderItem(5)->text(), "Descrizione impianto");
+    for (int r = 0; r < d.GridImpianti->rowCount(); ++r) d.GridImpianti->item(r, 5)->setText("Caldaia a gas");
     Scrivi(d.edProgettistaArchitettonico, "Rossi Mario");
     Scrivi(d.edProgettistaImpianti, "Verdi Luca");
     Scrivi(d.edDirettoreLavori, "Neri Anna");
@@ -235,6 +238,7 @@ TEST_F(DialogoER2015, DallAperturaAlFileSACE)
     EXPECT_NE(testo.find("<NumeroTitoloAbilitativo>12/2016</NumeroTitoloAbilitativo>"), std::string::npos);
     const emiliaromagna::TSchemaSACEER schema(d.SchemaSACE, ns);
     EXPECT_EQ(ErroriSchema(testo, schema.File()), std::vector<std::string>{});
+    EXPECT_NE(testo.find("Caldaia a gas"), std::string::npos);
     // The data were stored by the export.
     EXPECT_EQ(Valore("SELECT ProgettistaImpianti FROM Certificazioni WHERE ID = ?", certificazione).AsString(),
               "Verdi Luca");
