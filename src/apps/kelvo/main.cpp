@@ -46,7 +46,7 @@
 #include "certificates/ui/dlgAttestatoQualificazione.h"
 #include "certificates/ui/dlgAttestatoPrestazioneEnergeticaPiemonte.h"
 #include "certificates/ui/dlgAttestatoPrestazioneEnergeticaEmiliaRomagna2015.h"
-#include "certificates/ui/StampaAttestatoQualificazioneEmiliaRomagnaUI.h"
+#include "certificates/ui/dlgAttestatoQualificazioneEmiliaRomagna.h"
 #include "certificates/ui/dlgAttestatoPrestazioneEnergeticaAbruzzo.h"
 
 #include <QStringList>
