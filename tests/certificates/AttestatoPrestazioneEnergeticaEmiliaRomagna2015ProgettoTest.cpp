@@ -379,6 +379,26 @@ TEST_F(AttestatoER2015, FileSACEScrittoEValido)
         }
         EXPECT_EQ(Leggi(file), "precedente");
     }
+    {
+        // A file the schema refuses is not written: the previous one stays.
+        std::string schema = Leggi(kSchemaSACE);
+        const std::string tipo = "<xs:element name=\"IDSoftwareDiCalcolo\" type=\"xs:int\"/>";
+        ASSERT_NE(schema.find(tipo), std::string::npos);
+        schema.replace(schema.find(tipo), tipo.size(),
+                       "<xs:element name=\"IDSoftwareDiCalcolo\"><xs:simpleType><xs:restriction base=\"xs:int\">"
+                       "<xs:maxInclusive value=\"0\"/></xs:restriction></xs:simpleType></xs:element>");
+        const std::string severo = dir + "/severo.xsd";
+        std::ofstream(severo) << schema;
+        auto a = Apri();
+        a->SaveData();
+        try {
+            a->EsportaSACE(file, "http://example.test/SaCe", severo);
+            ADD_FAILURE() << "file non valido scritto";
+        } catch (const EWarning &e) {
+            EXPECT_NE(std::string(e.what()).find("IDSoftwareDiCalcolo"), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(Leggi(file), "precedente");
+    }
     for (const std::string ns : {"http://example.test/SaCe", "urn:altro:SaCe"}) {
         auto a = Apri();
         a->SaveData();
