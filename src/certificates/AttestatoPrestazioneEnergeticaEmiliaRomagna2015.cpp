@@ -8,10 +8,12 @@
 #include "document/dmDocument.h"
 #include "engine/core/Main.h"
 #include "framework/dmArchiveBase.h"
+#include "framework/dmArchiveSoggetti.h"
 #include "framework/dmDocsManager.h"
 #include "lib/db/GenUtilsDB.h"
 #include "lib/db/GenUtilsData.h"
 #include "lib/util/Exceptions.h"
+#include "lib/util/GenUtils.h"
 #include "lib/util/StrUtils.h"
 
 #include <algorithm>
@@ -61,6 +63,15 @@ constexpr TListaCampoER kListeER[] = {
 };
 constexpr const char *kCampiTitoloER[] = {"TitoloProgettistaArchitettonico", "TitoloProgettistaImpiantiElettrici",
                                           "TitoloProgettistaImpianti", "TitoloDirettoreLavori"};
+
+constexpr const char *kSoggettiER[] = {"ProgettistaArchitettonico", "ProgettistaImpiantiElettrici",
+                                       "ProgettistaImpianti", "DirettoreLavori", "Costruttore"};
+
+void VerificaSoggettoER(const std::string &Colonna)
+{
+    if (std::find(std::begin(kSoggettiER), std::end(kSoggettiER), Colonna) == std::end(kSoggettiER))
+        throw EAssertionFailed("Colonna del soggetto non prevista: " + Colonna);
+}
 
 const TListaCampoER *ListaCampoER(const std::string &Campo)
 {
@@ -130,6 +141,62 @@ void TAttestatoPrestazioneEnergeticaEmiliaRomagna2015::SetCampo(const std::strin
     MarkModified();
     Certificazioni.FieldByName(Nome).SetValue(Valore);
     FSACE.reset();
+}
+
+void TAttestatoPrestazioneEnergeticaEmiliaRomagna2015::ImportaSoggetto(const std::string &Colonna,
+                                                                       const db::TDataSet &Soggetto)
+{
+    VerificaSoggettoER(Colonna);
+    const auto valore = [&](const char *n) {
+        const db::TField *f = Soggetto.Active() && !Soggetto.IsEmpty() ? Soggetto.FindField(n) : nullptr;
+        return f ? Trim(TestoER(f->Value())) : std::string();
+    };
+    const std::string nominativo = Trim(valore("CognomeSoggetto") + " " + valore("NomeSoggetto"));
+    const std::pair<std::string, std::string> campi[] = {{Colonna, nominativo},
+                                                         {"Indirizzo" + Colonna, valore("Indirizzo")},
+                                                         {"Telefono" + Colonna, valore("Telefono")},
+                                                         {"Email" + Colonna, valore("Mail")},
+                                                         {"FAX" + Colonna, valore("Fax")}};
+    MarkModified();
+    for (const auto &[c, v] : campi)
+        if (Certificazioni.FindField(c)) Certificazioni.FieldByName(c).SetValue(v.empty() ? Variant::Null() : Variant(v));
+    FSACE.reset();
+}
+
+std::string TAttestatoPrestazioneEnergeticaEmiliaRomagna2015::EsportaSoggetto(framework::TArchiveSoggetti &Archivio,
+                                                                              const std::string &Colonna)
+{
+    VerificaSoggettoER(Colonna);
+    const auto cert = [&](const std::string &n) { return Campo(n.c_str()); };
+    const std::string nominativo = Trim(TestoER(cert(Colonna)));
+    if (nominativo.empty())
+        throw EWarning("Nominativo del soggetto non specificata.\rImpossibile effettuare l'esportazione.");
+    std::string cognome, nome;
+    SplitAtFirstSpace(nominativo, cognome, nome);
+    db::TQXTable &t = Archivio.tblSoggetti;
+    if (!t.Active()) t.Open();
+    const Variant radice = db::LookupValue(Archivio.Connection, "SELECT TOP 1 ID FROM Soggetti WHERE Tipo = 1");
+    const int cartella = db::FindOrAddTreeNode(t, radice.IsNullOrEmpty() ? Variant(-1) : radice, "Elementi esportati", 3);
+    const std::string unico = db::UniqueName(t, cartella, nominativo, "", 255);
+    const int posizione = db::MaxChildPosition(cartella, t) + 1;
+    t.Append();
+    try {
+        const std::pair<const char *, Variant> campi[] = {
+            {"ParentID", cartella},          {"Nome", unico},
+            {"RagioneSociale", nominativo},  {"CognomeSoggetto", Trim(cognome)},
+            {"NomeSoggetto", Trim(nome)},    {"Tipo", 8},
+            {"Posizione", posizione},        {"Indirizzo", cert("Indirizzo" + Colonna)},
+            {"Telefono", cert("Telefono" + Colonna)}, {"Mail", cert("Email" + Colonna)},
+            {"Fax", cert("FAX" + Colonna)},
+        };
+        for (const auto &[campo, v] : campi)
+            if (t.FindField(campo)) t.FieldByName(campo).SetValue(v);
+        t.Post();
+    } catch (...) {
+        t.Cancel();
+        throw;
+    }
+    return unico;
 }
 
 Variant TAttestatoPrestazioneEnergeticaEmiliaRomagna2015::GetCodiceCatastaleID() const

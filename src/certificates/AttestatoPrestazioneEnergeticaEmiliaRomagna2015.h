@@ -60,6 +60,15 @@ public:
     std::string DescrizioneGeneratore(int ID) const;
     void SetDescrizioneGeneratore(int ID, const std::string &Descrizione);
 
+    // A designer's, the works director's or the builder's column
+    // ("ProgettistaArchitettonico", ...): the subject at the archive's
+    // current row ("Cognome Nome", address, telephone, e-mail, fax) into the
+    // buffer, and the column's subject appended under "Elementi esportati" of
+    // the user's subjects archive (answers its unique name; EWarning for an
+    // empty name). Another column raises EAssertionFailed.
+    void ImportaSoggetto(const std::string &Colonna, const db::TDataSet &Soggetto);
+    std::string EsportaSoggetto(framework::TArchiveSoggetti &Archivio, const std::string &Colonna);
+
     // The cadastral columns the checks name, the section first while the
     // municipality has sections.
     std::string GetCadastralFields() const;

@@ -13,6 +13,8 @@
 #include "certificates/ValidazioneSchema.h"
 #include "certificates/dmArchiveEmiliaRomagna2015.h"
 #include "editor/EdificioCalcolo.h"
+#include "framework/MemData.h"
+#include "framework/dmArchiveSoggetti.h"
 #include "lib/util/DateTime.h"
 #include "lib/util/Exceptions.h"
 
@@ -312,6 +314,42 @@ TEST_F(AttestatoER2015, UnitaImmobiliareFissaIlNumero)
     // A group of units leaves the count to the user.
     EXPECT_EQ(a->Certificazioni.FieldByName("NumeroAppartamenti").AsInteger(), 4);
     EXPECT_TRUE(a->NumeroAppartamentiModificabile());
+}
+
+// The subjects: imported from the archive with their contacts, exported
+// with the name split at its first blank.
+TEST_F(AttestatoER2015, SoggettiImportatiEdEsportati)
+{
+    Archivio();
+    framework::TMemData soggetto;
+    for (const char *f : {"CognomeSoggetto", "NomeSoggetto", "Indirizzo", "Telefono", "Mail", "Fax"})
+        soggetto.CreateField(f, db::FieldType::String, 255);
+    soggetto.Open();
+    soggetto.AppendRecord({std::string("Bianchi"), std::string("Maria Luisa"), std::string("Via Emilia 5"),
+                           std::string("051 1"), std::string("maria@esempio.it"), std::string("051 2")});
+    soggetto.First();
+    auto a = Apri();
+    a->ImportaSoggetto("ProgettistaImpianti", soggetto);
+    const auto cert = [&](const char *c) { return a->Certificazioni.FieldByName(c).AsString(); };
+    EXPECT_EQ(cert("ProgettistaImpianti"), "Bianchi Maria Luisa");
+    EXPECT_EQ(cert("IndirizzoProgettistaImpianti"), "Via Emilia 5");
+    EXPECT_EQ(cert("TelefonoProgettistaImpianti"), "051 1");
+    EXPECT_EQ(cert("EmailProgettistaImpianti"), "maria@esempio.it");
+    EXPECT_EQ(cert("FAXProgettistaImpianti"), "051 2");
+    EXPECT_TRUE(a->Modified());
+    EXPECT_THROW(a->ImportaSoggetto("NoteCertificato", soggetto), EAssertionFailed);
+
+    framework::TArchiveSoggetti *archivio = manager->GetUserArchiveSoggetti();
+    ASSERT_NE(archivio, nullptr);
+    EXPECT_THROW(a->EsportaSoggetto(*archivio, "DirettoreLavori"), EWarning);
+    EXPECT_EQ(a->EsportaSoggetto(*archivio, "ProgettistaImpianti"), "Bianchi Maria Luisa");
+    db::TADOConnection &c = archivio->Connection;
+    EXPECT_EQ(db::LookupValue(c, "SELECT CognomeSoggetto FROM Soggetti WHERE Nome = 'Bianchi Maria Luisa'").AsString(),
+              "Bianchi");
+    EXPECT_EQ(db::LookupValue(c, "SELECT NomeSoggetto FROM Soggetti WHERE Nome = 'Bianchi Maria Luisa'").AsString(),
+              "Maria Luisa");
+    EXPECT_EQ(db::LookupValue(c, "SELECT Mail FROM Soggetti WHERE Nome = 'Bianchi Maria Luisa'").AsString(),
+              "maria@esempio.it");
 }
 
 // The register file: refused with its reason and nothing written while the

@@ -3,6 +3,10 @@
 #include "certificates/EsportazioneSACEEmiliaRomagna2015.h"
 #include "document/dmDocument.h"
 #include "editor/EdificioOutput.h"
+#include "editor/ui/frmArchiveSoggetti.h"
+#include "framework/dmArchiveSoggetti.h"
+#include "framework/dmDocsManager.h"
+#include "framework/ui/Dialogs.h"
 #include "framework/AppConf.h"
 #include "framework/ui/qxEdit.h"
 #include "lib/util/Exceptions.h"
@@ -14,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -164,6 +169,30 @@ void TAttestatoPrestazioneEnergeticaEmiliaRomagna2015Form::CreaPagine()
         QComboBox **cbTitolo;
         QLineEdit **edNome, **edAzienda;
     };
+    // "Importa" and "Esporta" beside a subject's name: the subjects archive.
+    const auto pulsanti = [this](QFormLayout *f, const std::string &colonna, const char *chi) {
+        auto *h = new QHBoxLayout;
+        auto *imp = new QPushButton("Importa");
+        imp->setToolTip(QString("Importa %1 da archivio di base").arg(chi));
+        auto *esp = new QPushButton("Esporta");
+        esp->setToolTip(QString("Esporta %1 su archivio di base").arg(chi));
+        h->addWidget(imp);
+        h->addWidget(esp);
+        h->addStretch();
+        f->addRow(h);
+        connect(imp, &QPushButton::clicked, this, [this, colonna] {
+            auto *archivio = new editor::ui::TArchiveSoggettiForm(this);
+            QPointer<editor::ui::TArchiveSoggettiForm> guard(archivio);
+            archivio->ShowImport([this, guard, colonna](QObject *) {
+                if (!guard || !FModel) return;
+                db::TDataSet *dati = guard->GetCurrentSourceDataSet();
+                if (!dati || !dati->Active() || dati->IsEmpty()) return;
+                ModelloER()->ImportaSoggetto(colonna, *dati);
+                Fill();
+            });
+        });
+        connect(esp, &QPushButton::clicked, this, [this, colonna] { EsportaSoggetto(colonna); });
+    };
     const TSoggetto soggetti[] = {
         {"Progettista architettonico", "TitoloProgettistaArchitettonico", "ProgettistaArchitettonico",
          "AziendaProgettistaArchitettonico", &cbTitoloProgettistaArchitettonico, &edProgettistaArchitettonico,
@@ -188,6 +217,7 @@ void TAttestatoPrestazioneEnergeticaEmiliaRomagna2015Form::CreaPagine()
             *s.edAzienda = EditTesto(s.Azienda);
             f->addRow("Azienda", *s.edAzienda);
         }
+        pulsanti(f, s.Nome, s.Azienda ? "progettista" : "direttore");
         ls->addWidget(g);
     }
     {
@@ -195,6 +225,7 @@ void TAttestatoPrestazioneEnergeticaEmiliaRomagna2015Form::CreaPagine()
         auto *f = new QFormLayout(g);
         edCostruttore = EditTesto("Costruttore");
         f->addRow("Costruttore", edCostruttore);
+        pulsanti(f, "Costruttore", "costruttore");
         ls->addWidget(g);
     }
     ls->addStretch();
@@ -364,6 +395,24 @@ void TAttestatoPrestazioneEnergeticaEmiliaRomagna2015Form::EsportaXMLEsteso()
         ModelloER()->EsportaSACE(file, NamespaceImpostatoER2015(), schema);
         return QString("Esportazione XML effettuata con successo.");
     });
+}
+
+void TAttestatoPrestazioneEnergeticaEmiliaRomagna2015Form::EsportaSoggetto(const std::string &Colonna)
+{
+    auto *manager = dynamic_cast<framework::TDocsManager *>(FDocument->Owner());
+    framework::TArchiveSoggetti *archivio = manager ? manager->GetUserArchiveSoggetti() : nullptr;
+    if (!archivio) return;
+    try {
+        ModelloER()->EsportaSoggetto(*archivio, Colonna);
+    } catch (const EWarning &e) {
+        Warn(QString::fromUtf8(e.what()).replace('\r', '\n'));
+        return;
+    } catch (...) {
+        framework::ui::ShowApplicationException(std::current_exception(), this);
+        return;
+    }
+    framework::ui::MessageDlg("Esportazione nell'archivio utente avvenuta con successo.",
+                              framework::ui::TMsgDlgType::Information, QMessageBox::Ok, this);
 }
 
 void RegistraAttestatoEmiliaRomagna2015()

@@ -62,6 +62,7 @@ private:
     QLineEdit *EditTesto(const char *Campo, int Lunghezza = 255);
     void RiempiCodici();
     void AggiornaVisibili();
+    void EsportaSoggetto(const std::string &Colonna);
     std::vector<std::pair<QComboBox *, std::string>> FCombo;
     std::vector<std::pair<QLineEdit *, std::string>> FEdit;
 };
