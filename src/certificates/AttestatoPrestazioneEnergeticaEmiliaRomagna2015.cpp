@@ -423,6 +423,21 @@ TElencoCodiciER TAttestatoPrestazioneEnergeticaEmiliaRomagna2015::Elenco(const s
     return r;
 }
 
+std::vector<std::pair<std::string, std::string>> TAttestatoPrestazioneEnergeticaEmiliaRomagna2015::SezioniComune() const
+{
+    std::vector<std::pair<std::string, std::string>> r;
+    const Variant comune = GetCodiceCatastaleID();
+    if (!FArchivio || comune.IsNullOrEmpty()) return r;
+    auto q = db::NewSQLQuery(FArchivio->Connection,
+                             "SELECT CodiceSezione, Sezione FROM CodiciCatastaliSezioni WHERE IDCodiceCatastale = ? "
+                             "ORDER BY CodiceSezione",
+                             comune);
+    q->Open();
+    for (q->First(); !q->Eof(); q->Next())
+        r.emplace_back(Trim(TestoER(q->FieldByName("CodiceSezione").Value())), TestoER(q->FieldByName("Sezione").Value()));
+    return r;
+}
+
 bool TAttestatoPrestazioneEnergeticaEmiliaRomagna2015::IsLookupValid(const std::string &Nome) const
 {
     int k = 0;

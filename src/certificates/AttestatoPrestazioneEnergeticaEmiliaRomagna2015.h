@@ -98,6 +98,8 @@ public:
     // The list of a lookup column of Certificazioni ("ERChiusureCopertura",
     // "TitoloDirettoreLavori", ...); empty without the archive.
     TElencoCodiciER Elenco(const std::string &Campo) const;
+    // The municipality's sections in the register: code and name, by code.
+    std::vector<std::pair<std::string, std::string>> SezioniComune() const;
     // The buffer's value of the column is a key of its list; Null never is.
     bool IsLookupValid(const std::string &Campo) const;
     // A column of the buffer set by the dialog (Null for an empty value).

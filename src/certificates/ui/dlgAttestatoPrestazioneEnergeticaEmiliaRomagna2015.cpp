@@ -366,6 +366,29 @@ void TAttestatoPrestazioneEnergeticaEmiliaRomagna2015Form::Fill()
         else if (GridImpianti->item(r, 5)->text() != t) GridImpianti->item(r, 5)->setText(t);
     }
     GridEdifici->setColumnHidden(1, !m->SezioniVisibili);
+    if (m->SezioniVisibili) {
+        // The section is one of the municipality's, chosen from the register's list.
+        const auto sezioni = m->SezioniComune();
+        for (int r = 0; r < GridEdifici->rowCount(); ++r) {
+            if (GridEdifici->cellWidget(r, 1) || !GridEdifici->item(r, 1)) continue;
+            auto *c = new QComboBox;
+            c->addItem(QString(), QString());
+            for (const auto &[codice, nome] : sezioni) c->addItem(QString::fromStdString(nome), QString::fromStdString(codice));
+            const QString attuale = GridEdifici->item(r, 1)->text().trimmed();
+            int i = c->findData(attuale);
+            if (i < 0 && !attuale.isEmpty()) {
+                // A stored code the register does not list stays visible until changed.
+                c->addItem(attuale, attuale);
+                i = c->count() - 1;
+            }
+            c->setCurrentIndex(std::max(i, 0));
+            connect(c, &QComboBox::currentIndexChanged, this, [this, c, r] {
+                if (FLoading || !GridEdifici->item(r, 1)) return;
+                GridEdifici->item(r, 1)->setText(c->currentData().toString());
+            });
+            GridEdifici->setCellWidget(r, 1, c);
+        }
+    }
     GridEdifici->setColumnHidden(4, true);
     AggiornaVisibili();
     FLoading = false;

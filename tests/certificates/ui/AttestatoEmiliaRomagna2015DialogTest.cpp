@@ -175,6 +175,14 @@ TEST_F(DialogoER2015, CosaMostraSecondoIDati)
     EXPECT_FALSE(d.Pages->isTabVisible(d.Pages->indexOf(d.tabSoggetti)));
     EXPECT_TRUE(d.pnlInterventoEdilizio->isHidden());
     EXPECT_FALSE(d.GridEdifici->isColumnHidden(1));
+    // The municipality's sections are offered; the one chosen is stored on "Applica".
+    auto *sezione = qobject_cast<QComboBox *>(d.GridEdifici->cellWidget(0, 1));
+    ASSERT_NE(sezione, nullptr);
+    EXPECT_EQ(sezione->count(), 3);
+    sezione->setCurrentIndex(sezione->findData(QString("B")));
+    EXPECT_TRUE(d.btnApplica->isEnabled());
+    QTest::mouseClick(d.btnApplica, Qt::LeftButton);
+    EXPECT_EQ(Valore("SELECT Sezione FROM Edifici").AsString(), "B");
 }
 
 // The main path: open, fill the register's data, export; the file is the
