@@ -356,6 +356,7 @@ void TAttestatoPrestazioneEnergeticaEmiliaRomagna2015Form::Fill()
     cbTipoIntervento->setEnabled(m->TipoInterventoModificabile);
     edNumeroAppartamenti->setEnabled(m->NumeroAppartamentiModificabile());
     edRichiesta->hide();
+    cbTipologiaEdilizia->parentWidget()->hide();
     Pages->setTabVisible(Pages->indexOf(tabSoggetti), m->SoggettiVisibili);
     pnlInterventoEdilizio->setVisible(m->SoggettiVisibili);
     GridImpianti->horizontalHeaderItem(0)->setText("Generatore");
