@@ -24,16 +24,16 @@ namespace kelvo::certificates::emiliaromagna {
 
 namespace aper2015_detail {
 
-bool BufferInModificaER(const db::TDataSet &d)
+bool BufferInModificaER2015(const db::TDataSet &d)
 {
     return d.State() == db::dsEdit || d.State() == db::dsInsert || d.State() == db::dsSetKey;
 }
 
-std::string TestoER(const Variant &v) { return v.IsNullOrEmpty() ? std::string() : v.AsString(); }
+std::string TestoER2015(const Variant &v) { return v.IsNullOrEmpty() ? std::string() : v.AsString(); }
 
 // A stored code as a whole number; Null, an empty text or a text that is
 // not a number give nothing.
-bool CodiceER(const Variant &v, int &Codice)
+bool CodiceER2015(const Variant &v, int &Codice)
 {
     if (v.IsNullOrEmpty()) return false;
     const std::string t = Trim(v.AsString());
@@ -46,10 +46,10 @@ bool CodiceER(const Variant &v, int &Codice)
 }
 
 // The lists of the buffer's lookup columns: table, key, text, filter.
-struct TListaCampoER {
+struct TListaCampoER2015 {
     const char *Campo, *Tabella, *Chiave, *Testo, *Filtro;
 };
-constexpr TListaCampoER kListeER[] = {
+constexpr TListaCampoER2015 kListeER2015[] = {
     {"ERTipoIntervento", "TipoInterventoEdilizio", "ID", "Descrizione", ""},
     {"ERMetodoCalcolo", "TipoMetodologiaCalcolo", "ID", "Descrizione", ""},
     {"ERSottoMetodoCalcolo", "SottoTipoMetodologiaCalcolo", "ID", "Descrizione", ""},
@@ -61,21 +61,21 @@ constexpr TListaCampoER kListeER[] = {
     {"ERChiusureBasamento", "ChiusureBasamento", "ID", "Descrizione", ""},
     {"ERChiusureTrasparenti", "ChiusureTrasparenti", "ID", "Descrizione", ""},
 };
-constexpr const char *kCampiTitoloER[] = {"TitoloProgettistaArchitettonico", "TitoloProgettistaImpiantiElettrici",
+constexpr const char *kCampiTitoloER2015[] = {"TitoloProgettistaArchitettonico", "TitoloProgettistaImpiantiElettrici",
                                           "TitoloProgettistaImpianti", "TitoloDirettoreLavori"};
 
-constexpr const char *kSoggettiER[] = {"ProgettistaArchitettonico", "ProgettistaImpiantiElettrici",
+constexpr const char *kSoggettiER2015[] = {"ProgettistaArchitettonico", "ProgettistaImpiantiElettrici",
                                        "ProgettistaImpianti", "DirettoreLavori", "Costruttore"};
 
-void VerificaSoggettoER(const std::string &Colonna)
+void VerificaSoggettoER2015(const std::string &Colonna)
 {
-    if (std::find(std::begin(kSoggettiER), std::end(kSoggettiER), Colonna) == std::end(kSoggettiER))
+    if (std::find(std::begin(kSoggettiER2015), std::end(kSoggettiER2015), Colonna) == std::end(kSoggettiER2015))
         throw EAssertionFailed("Colonna del soggetto non prevista: " + Colonna);
 }
 
-const TListaCampoER *ListaCampoER(const std::string &Campo)
+const TListaCampoER2015 *ListaCampoER2015(const std::string &Campo)
 {
-    for (const TListaCampoER &l : kListeER)
+    for (const TListaCampoER2015 &l : kListeER2015)
         if (Campo == l.Campo) return &l;
     return nullptr;
 }
@@ -87,7 +87,7 @@ using namespace aper2015_detail;
 Variant TipoInterventoEdilizioForzatoER(const Variant &TipoIntervento, bool RistrutturazioneTotale)
 {
     int t = 0;
-    if (!CodiceER(TipoIntervento, t)) return Variant::Null();
+    if (!CodiceER2015(TipoIntervento, t)) return Variant::Null();
     switch (t) {
     case 1: return Variant(6);
     case 2: return Variant(8);
@@ -129,7 +129,7 @@ void TAttestatoPrestazioneEnergeticaEmiliaRomagna2015::Forza(const char *Nome, c
 {
     const Variant attuale = Certificazioni.FieldByName(Nome).Value();
     const bool uguali = attuale.IsNullOrEmpty() ? Valore.IsNullOrEmpty()
-                                                : !Valore.IsNullOrEmpty() && TestoER(attuale) == TestoER(Valore);
+                                                : !Valore.IsNullOrEmpty() && TestoER2015(attuale) == TestoER2015(Valore);
     if (uguali) return;
     // Into the buffer only: "Annulla" leaves the stored record as it was.
     MarkModified();
@@ -146,10 +146,10 @@ void TAttestatoPrestazioneEnergeticaEmiliaRomagna2015::SetCampo(const std::strin
 void TAttestatoPrestazioneEnergeticaEmiliaRomagna2015::ImportaSoggetto(const std::string &Colonna,
                                                                        const db::TDataSet &Soggetto)
 {
-    VerificaSoggettoER(Colonna);
+    VerificaSoggettoER2015(Colonna);
     const auto valore = [&](const char *n) {
         const db::TField *f = Soggetto.Active() && !Soggetto.IsEmpty() ? Soggetto.FindField(n) : nullptr;
-        return f ? Trim(TestoER(f->Value())) : std::string();
+        return f ? Trim(TestoER2015(f->Value())) : std::string();
     };
     const std::string nominativo = Trim(valore("CognomeSoggetto") + " " + valore("NomeSoggetto"));
     const std::pair<std::string, std::string> campi[] = {{Colonna, nominativo},
@@ -166,9 +166,9 @@ void TAttestatoPrestazioneEnergeticaEmiliaRomagna2015::ImportaSoggetto(const std
 std::string TAttestatoPrestazioneEnergeticaEmiliaRomagna2015::EsportaSoggetto(framework::TArchiveSoggetti &Archivio,
                                                                               const std::string &Colonna)
 {
-    VerificaSoggettoER(Colonna);
+    VerificaSoggettoER2015(Colonna);
     const auto cert = [&](const std::string &n) { return Campo(n.c_str()); };
-    const std::string nominativo = Trim(TestoER(cert(Colonna)));
+    const std::string nominativo = Trim(TestoER2015(cert(Colonna)));
     if (nominativo.empty())
         throw EWarning("Nominativo del soggetto non specificata.\rImpossibile effettuare l'esportazione.");
     std::string cognome, nome;
@@ -212,7 +212,7 @@ Variant TAttestatoPrestazioneEnergeticaEmiliaRomagna2015::GetCodiceCatastaleID()
                                   Variant(std::string("ComuniEmiliaRomagna"))))
                 codice = db::LookupValue(
                     dati->Connection, "SELECT CodiceCatastaleSACE FROM ComuniEmiliaRomagna WHERE Comune = ? AND Provincia = ?",
-                    Variant::Array({Variant(TestoER(gen("Comune"))), Variant(TestoER(gen("Provincia")))}));
+                    Variant::Array({Variant(TestoER2015(gen("Comune"))), Variant(TestoER2015(gen("Provincia")))}));
     if (codice.IsNullOrEmpty() || Trim(codice.AsString()).empty()) codice = gen("CodiceCatastale");
     if (codice.IsNullOrEmpty()) return Variant::Null();
     return FArchivio->LookupCodiceCatastaleID(Trim(codice.AsString()));
@@ -223,7 +223,7 @@ void TAttestatoPrestazioneEnergeticaEmiliaRomagna2015::LoadData()
     FSACE.reset();
     SezioniVisibili = FArchivio && FArchivio->HaSezioni(GetCodiceCatastaleID());
     int tipo = 0;
-    CodiceER(DatiGenerali.FieldByName("TipoIntervento").Value(), tipo);
+    CodiceER2015(DatiGenerali.FieldByName("TipoIntervento").Value(), tipo);
     SoggettiVisibili = tipo != 0;
 
     TAttestatoPrestazioneEnergetica2015::LoadData();
@@ -253,7 +253,7 @@ void TAttestatoPrestazioneEnergeticaEmiliaRomagna2015::LoadData()
         InvolucroCalcolato = true;
         const auto chiusura = [&](const char *nome, double u, int assente, bool &modificabile) {
             int k = 0;
-            const bool presente = CodiceER(Campo(nome), k);
+            const bool presente = CodiceER2015(Campo(nome), k);
             if (std::fabs(u) <= 1e-8) {
                 Forza(nome, Variant(assente));
                 modificabile = false;
@@ -290,7 +290,7 @@ std::string TAttestatoPrestazioneEnergeticaEmiliaRomagna2015::DescrizioneGenerat
 {
     const auto it = FDescrizioni.find(ID);
     if (it != FDescrizioni.end()) return it->second;
-    return TestoER(
+    return TestoER2015(
         db::LookupValue(Document().Connection, "SELECT ERDescrizione FROM GeneratoriTermici WHERE ID = ?", Variant(ID)));
 }
 
@@ -312,7 +312,7 @@ bool TAttestatoPrestazioneEnergeticaEmiliaRomagna2015::ApplyOggettoAttestato(int
     const bool same = !stored.IsNullOrEmpty() && stored.AsInteger() == Oggetto &&
                       (!conNumero || (!numero.IsNullOrEmpty() && numero.AsInteger() == 1));
     if (same) return false;
-    if (!BufferInModificaER(Certificazioni)) Certificazioni.Edit();
+    if (!BufferInModificaER2015(Certificazioni)) Certificazioni.Edit();
     DropStandardXML();
     FSACE.reset();
     Certificazioni.FieldByName("APEOggetto").SetValue(Oggetto);
@@ -361,7 +361,7 @@ bool TAttestatoPrestazioneEnergeticaEmiliaRomagna2015::HasCadastralData()
                              Variant(CertificationID()));
     q->Open();
     for (q->First(); !q->Eof(); q->Next()) {
-        const std::string sezione = Trim(TestoER(q->FieldByName("Sezione").Value()));
+        const std::string sezione = Trim(TestoER2015(q->FieldByName("Sezione").Value()));
         if (sezione.empty() || FArchivio->LookupSezioneID(comune, sezione).IsNullOrEmpty()) return false;
     }
     return true;
@@ -370,42 +370,42 @@ bool TAttestatoPrestazioneEnergeticaEmiliaRomagna2015::HasCadastralData()
 bool TAttestatoPrestazioneEnergeticaEmiliaRomagna2015::SottoMetodoVisibile() const
 {
     int k = 0;
-    return CodiceER(Campo("ERMetodoCalcolo"), k) && k == kMetodoConSottoMetodoER;
+    return CodiceER2015(Campo("ERMetodoCalcolo"), k) && k == kMetodoConSottoMetodoER;
 }
 
 bool TAttestatoPrestazioneEnergeticaEmiliaRomagna2015::AltroVisibile(const char *Nome) const
 {
     int k = 0;
-    return CodiceER(Campo(Nome), k) && k == kCodiceAltroER;
+    return CodiceER2015(Campo(Nome), k) && k == kCodiceAltroER;
 }
 
 bool TAttestatoPrestazioneEnergeticaEmiliaRomagna2015::PannelloCoperturaVisibile() const
 {
     int k = 0;
-    return !(CodiceER(Campo("ERChiusureCopertura"), k) && k == kCoperturaAssenteER);
+    return !(CodiceER2015(Campo("ERChiusureCopertura"), k) && k == kCoperturaAssenteER);
 }
 
 bool TAttestatoPrestazioneEnergeticaEmiliaRomagna2015::PannelloBasamentoVisibile() const
 {
     int k = 0;
-    return !(CodiceER(Campo("ERChiusureBasamento"), k) && k == kBasamentoAssenteER);
+    return !(CodiceER2015(Campo("ERChiusureBasamento"), k) && k == kBasamentoAssenteER);
 }
 
 bool TAttestatoPrestazioneEnergeticaEmiliaRomagna2015::NumeroTitoloVisibile() const
 {
     int k = 0;
-    CodiceER(Campo("ERTitoloAbilitativo"), k);
+    CodiceER2015(Campo("ERTitoloAbilitativo"), k);
     return k != kTitoloSenzaNumeroER;
 }
 
 TElencoCodiciER TAttestatoPrestazioneEnergeticaEmiliaRomagna2015::Elenco(const std::string &Nome) const
 {
     TElencoCodiciER r;
-    if (std::find(std::begin(kCampiTitoloER), std::end(kCampiTitoloER), Nome) != std::end(kCampiTitoloER)) {
+    if (std::find(std::begin(kCampiTitoloER2015), std::end(kCampiTitoloER2015), Nome) != std::end(kCampiTitoloER2015)) {
         for (const auto &t : TArchiveEmiliaRomagna2015::Titoli()) r.emplace_back(t.ID, t.Descrizione);
         return r;
     }
-    const TListaCampoER *l = ListaCampoER(Nome);
+    const TListaCampoER2015 *l = ListaCampoER2015(Nome);
     if (!l || !FArchivio) return r;
     // Table and column names are this program's own list, never outside input.
     auto q = db::NewSQLQuery(FArchivio->Connection, std::string("SELECT [") + l->Chiave + "] AS Chiave, [" + l->Testo +
@@ -414,11 +414,11 @@ TElencoCodiciER TAttestatoPrestazioneEnergeticaEmiliaRomagna2015::Elenco(const s
     q->Open();
     for (q->First(); !q->Eof(); q->Next()) {
         int k = 0;
-        if (!CodiceER(q->FieldByName("Chiave").Value(), k)) continue;
+        if (!CodiceER2015(q->FieldByName("Chiave").Value(), k)) continue;
         // The "none" keys of the roof and the floor are listed only while forced.
         if (Nome == "ERChiusureCopertura" && k == kCoperturaAssenteER && CoperturaModificabile) continue;
         if (Nome == "ERChiusureBasamento" && k == kBasamentoAssenteER && BasamentoModificabile) continue;
-        r.emplace_back(k, TestoER(q->FieldByName("Testo").Value()));
+        r.emplace_back(k, TestoER2015(q->FieldByName("Testo").Value()));
     }
     return r;
 }
@@ -434,14 +434,14 @@ std::vector<std::pair<std::string, std::string>> TAttestatoPrestazioneEnergetica
                              comune);
     q->Open();
     for (q->First(); !q->Eof(); q->Next())
-        r.emplace_back(Trim(TestoER(q->FieldByName("CodiceSezione").Value())), TestoER(q->FieldByName("Sezione").Value()));
+        r.emplace_back(Trim(TestoER2015(q->FieldByName("CodiceSezione").Value())), TestoER2015(q->FieldByName("Sezione").Value()));
     return r;
 }
 
 bool TAttestatoPrestazioneEnergeticaEmiliaRomagna2015::IsLookupValid(const std::string &Nome) const
 {
     int k = 0;
-    if (!CodiceER(Campo(Nome.c_str()), k)) return false;
+    if (!CodiceER2015(Campo(Nome.c_str()), k)) return false;
     const TElencoCodiciER elenco = Elenco(Nome);
     return std::any_of(elenco.begin(), elenco.end(), [k](const auto &e) { return e.first == k; });
 }
@@ -452,7 +452,7 @@ void TAttestatoPrestazioneEnergeticaEmiliaRomagna2015::CheckData(std::vector<std
     TAttestatoPrestazioneEnergetica2015::CheckData(List, false);
     // Without the code lists nothing of the register can be given.
     if (!FArchivio) List.push_back(std::string("Archivio \"") + kArchivioER2015 + "\" non disponibile");
-    const auto vuoto = [&](const char *n) { return Trim(TestoER(Campo(n))).empty(); };
+    const auto vuoto = [&](const char *n) { return Trim(TestoER2015(Campo(n))).empty(); };
     const auto chiusura = [&](const char *combo, const char *altro) {
         return !IsLookupValid(combo) || (AltroVisibile(combo) && vuoto(altro));
     };
@@ -532,15 +532,15 @@ TXMLDocument &TAttestatoPrestazioneEnergeticaEmiliaRomagna2015::GetSACEDocument(
     d.Sistemi.VentilazioneVisibile = VentilazioneCount() > 0;
     for (const TVentilazione &v : Ventilazione()) {
         int anno = 0;
-        CodiceER(v.Anno, anno);
+        CodiceER2015(v.Anno, anno);
         d.Sistemi.Ventilazione.push_back({v.ID, anno});
     }
     d.Sistemi.IlluminazioneVisibile = IlluminazioneVisibile;
-    CodiceER(Campo("VeNetAnnoIlluminazione"), d.Sistemi.AnnoIlluminazione);
+    CodiceER2015(Campo("VeNetAnnoIlluminazione"), d.Sistemi.AnnoIlluminazione);
     d.Sistemi.PotenzaIlluminazione = PotenzaIlluminazione.IsNullOrEmpty() ? 0.0 : PotenzaIlluminazione.AsFloat();
     for (const TElettrico &e : GeneratoriElettrici()) {
         int anno = 0;
-        CodiceER(e.AnnoInstallazione, anno);
+        CodiceER2015(e.AnnoInstallazione, anno);
         // The project keeps no register description of an electricity generator: its name stands for it.
         d.Sistemi.GeneratoriElettrici.push_back({e.ID, e.Nome, anno, e.Potenza});
     }
