@@ -45,6 +45,8 @@
 #include "certificates/ui/dlgAttestatoPrestazioneEnergeticaLiguria.h"
 #include "certificates/ui/dlgAttestatoQualificazione.h"
 #include "certificates/ui/dlgAttestatoPrestazioneEnergeticaPiemonte.h"
+#include "certificates/ui/dlgAttestatoPrestazioneEnergeticaEmiliaRomagna2015.h"
+#include "certificates/ui/dlgAttestatoQualificazioneEmiliaRomagna.h"
 #include "certificates/ui/dlgAttestatoPrestazioneEnergeticaAbruzzo.h"
 
 #include <QStringList>
@@ -112,6 +114,8 @@ int main(int argc, char **argv)
     kelvo::certificates::ui::RegistraAttestatoPiemonte();
     kelvo::certificates::ui::RegistraAttestatoAbruzzo();
     kelvo::certificates::emiliaromagna::RegistraArchivioEmiliaRomagna2015();
+    kelvo::certificates::ui::RegistraAttestatoEmiliaRomagna2015();
+    kelvo::certificates::ui::RegistraAttestatoQualificazioneEmiliaRomagna();
     kelvo::certificates::ui::RegistraStampeCertificati();
     kelvo::editor::ui::RegistraArchiviInvolucro();
     kelvo::editor::ui::RegistraPagineInvolucro();
