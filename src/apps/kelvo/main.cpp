@@ -36,6 +36,7 @@
 #include "reports/ui/dlgInputPrintArchiveBase.h"
 #include "scenarios/ui/frmScenario.h"
 #include "wordprocessor/ter/TerApi.h"
+#include "certificates/dmArchiveEmiliaRomagna.h"
 #include "certificates/dmArchiveEmiliaRomagna2015.h"
 #include "certificates/ui/StampeCertificatiUI.h"
 #include "certificates/ui/dlgAttestatoPrestazioneEnergetica2015.h"
@@ -112,6 +113,7 @@ int main(int argc, char **argv)
     kelvo::certificates::ui::RegistraAttestatoPiemonte();
     kelvo::certificates::ui::RegistraAttestatoAbruzzo();
     kelvo::certificates::emiliaromagna::RegistraArchivioEmiliaRomagna2015();
+    kelvo::certificates::emiliaromagna::RegistraArchivioEmiliaRomagna();
     kelvo::certificates::ui::RegistraStampeCertificati();
     kelvo::editor::ui::RegistraArchiviInvolucro();
     kelvo::editor::ui::RegistraPagineInvolucro();
