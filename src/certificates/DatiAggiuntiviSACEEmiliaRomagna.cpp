@@ -593,7 +593,7 @@ void WriteDatiAggiuntivi(const TContestoDatiAggiuntiviER &X, const IUNICertifica
                                                                                    : ueServizioAcquaCalda)));
                 Figlio(d, "IDVettoreEnergetico")->SetAsInteger(1);
                 reale(d, "Potenza", gen->GetPnh());
-                const bool pompa = Supports<IUNIPompaDiCalore>(gen);
+                const bool pompa = Supports<IUNIPompaDiCalore>(gen) != nullptr;
                 Figlio(d, "TipoGenerazione")->SetAsString(pompa ? "1" : "0");
                 double aux = 0;
                 if (auto pdc = std::dynamic_pointer_cast<IUNIPompaDiCalore>(gen))
