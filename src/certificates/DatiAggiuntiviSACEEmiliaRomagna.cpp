@@ -276,7 +276,11 @@ std::vector<IUNICentraleTermicaPtr> GetCentraliTermiche(const IUNICertificazione
 
 namespace sacedati_detail {
 
-bool ContattoTerreno(const IUNILocaleStruttura &S) { return S.GetTerreno() != nullptr; }
+bool ContattoTerreno(const IUNILocaleStruttura &S)
+{
+    const IUNILocaleStrutturaTerrenoPtr t = S.GetTerreno();
+    return t && t->GetTipoTerreno() != TUNITipoScambioTerreno::ueTerrenoNessuno;
+}
 
 bool HasColore(TUNITipoStruttura T, bool Terreno)
 {
