@@ -228,7 +228,8 @@ int TAttestatoPrestazioneEmiliaRomagna::CalcolaCodiceCatastaleID()
 {
     Variant codice = Variant::Null();
     if (auto *m = dynamic_cast<framework::TDocsManager *>(Document.Owner()))
-        if (framework::TArchiveBase *dati = m->GetArchiveData())
+        if (framework::TArchiveBase *dati = m->GetArchiveData();
+            dati && dati->Connection.Database().TableExists("ComuniEmiliaRomagna"))
             codice = db::LookupValue(dati->Connection,
                                      "SELECT TOP 1 CodiceCatastaleSACE FROM ComuniEmiliaRomagna WHERE Comune = ? AND "
                                      "Provincia = ?",
