@@ -44,6 +44,7 @@
 #include "certificates/ui/dlgAttestatoPrestazioneTrento.h"
 #include "certificates/ui/dlgAttestatoPrestazioneVeneto.h"
 #include "certificates/ui/dlgAttestatoPrestazioneEnergeticaLiguria.h"
+#include "certificates/ui/dlgAttestatoPrestazioneEmiliaRomagna.h"
 #include "certificates/ui/dlgAttestatoQualificazione.h"
 #include "certificates/ui/dlgAttestatoPrestazioneEnergeticaPiemonte.h"
 #include "certificates/ui/dlgAttestatoPrestazioneEnergeticaAbruzzo.h"
@@ -109,6 +110,7 @@ int main(int argc, char **argv)
     kelvo::certificates::ui::RegistraAttestatoTrento();
     kelvo::certificates::ui::RegistraAttestatoVeneto();
     kelvo::certificates::ui::RegistraAttestatoLiguria();
+    kelvo::certificates::ui::RegistraAttestatoEmiliaRomagna();
     kelvo::certificates::ui::RegistraAttestatoQualificazione();
     kelvo::certificates::ui::RegistraAttestatoPiemonte();
     kelvo::certificates::ui::RegistraAttestatoAbruzzo();
