@@ -2,6 +2,7 @@
 
 #include "certificates/dmArchiveEmiliaRomagna.h"
 #include "certificates/dmStampaDatiAggiuntiviSACE.h"
+#include "certificates/ui/dlgSelezioneScenario.h"
 #include "document/dmDocument.h"
 #include "editor/EdificioOutput.h"
 #include "editor/ui/EdificioOutputUI.h"
@@ -332,6 +333,10 @@ QWidget *TAttestatoPrestazioneEnergeticaEmiliaRomagnaForm::PaginaRighe()
     };
     griglia(GridCatastali, "GridCatastali", "Dati catastali", kColonneCatastaliER, 4, true);
     griglia(GridInterventi, "GridInterventi", "Interventi migliorativi", kColonneInterventiER, 4, false);
+    btnImportaInterventi = new QPushButton("Importa interventi migliorativi");
+    btnImportaInterventi->setAutoDefault(false);
+    v->addWidget(btnImportaInterventi, 0, Qt::AlignLeft);
+    connect(btnImportaInterventi, &QPushButton::clicked, this, [this] { ImportaInterventi(); });
     return page;
 }
 
@@ -544,6 +549,20 @@ void TAttestatoPrestazioneEnergeticaEmiliaRomagnaForm::Verifica()
         return;
     }
     Guarded([&] { FModel->CheckDatiSACE(); });
+}
+
+void TAttestatoPrestazioneEnergeticaEmiliaRomagnaForm::ImportaInterventi()
+{
+    if (!FModel) return;
+    Guarded([&] {
+        TXMLDocument xml;
+        IXMLNodePtr scenario;
+        TSelezioneScenarioForm chooser(this);
+        chooser.Execute(FModel->Document, std::to_string(FModel->IDCertificazione()), xml, false, scenario);
+        if (scenario) FModel->ImportaInterventi(scenario);
+    });
+    FillRighe();
+    UpdateState();
 }
 
 void TAttestatoPrestazioneEnergeticaEmiliaRomagnaForm::EsportaXML()

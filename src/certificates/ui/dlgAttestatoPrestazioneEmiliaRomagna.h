@@ -1,7 +1,8 @@
 #pragma once
 // The window of the Emilia-Romagna certificate of the rules before 2015: the
 // certificate's register codes on five pages (general, building, heating,
-// cooling, hot water), the cadastral and improvement rows, the check of the
+// cooling, hot water), the cadastral and improvement rows (the measures of
+// an improvement scenario imported), the check of the
 // missing data and the register file. It only shows the model: presets and
 // edits stay in the model's edit buffer, "OK" and "Applica" store them,
 // "Annulla" and closing the window leave every table as it was.
@@ -48,6 +49,7 @@ public:
     QCheckBox *cbDatiAggiuntivi = nullptr;
     QTableWidget *GridCatastali = nullptr, *GridInterventi = nullptr;
     QWidget *pnlIntervento = nullptr, *pnlTitolo = nullptr, *pnlACS = nullptr, *pnlSottoMetodo = nullptr;
+    QPushButton *btnImportaInterventi = nullptr;
     QPushButton *btnVerifica = nullptr, *btnEsportaXML = nullptr, *btnOK = nullptr, *btnAnnulla = nullptr,
                 *btnApplica = nullptr;
 
@@ -76,6 +78,7 @@ private:
     bool Guarded(const std::function<void()> &Action);
     void Verifica();
     void EsportaXML();
+    void ImportaInterventi();
 
     std::unique_ptr<emiliaromagna::TAttestatoPrestazioneEmiliaRomagna> FModel;
     std::vector<std::unique_ptr<TComboER>> FCombo;

@@ -297,6 +297,20 @@ TEST_F(AttestatoERDialog, EsportaXMLScriveIlFile)
     std::filesystem::remove_all(cartella);
 }
 
+TEST_F(AttestatoERDialog, ImportaSenzaScenariAvvisaENonToccaLeRighe)
+{
+    auto d = Apri();
+    QTest::mouseClick(d->findChild<QPushButton *>("GridInterventiAggiungi"), Qt::LeftButton);
+    Cella(d->GridInterventi, 0, 0, "mia misura");
+    QTest::mouseClick(d->btnImportaInterventi, Qt::LeftButton);
+    ASSERT_EQ(messaggi.size(), 1u);
+    EXPECT_EQ(messaggi[0].Type, framework::ui::TMsgDlgType::Warning) << messaggi[0].Text.toStdString();
+    ASSERT_EQ(d->GridInterventi->rowCount(), 1);
+    EXPECT_EQ(d->GridInterventi->item(0, 0)->text(), "mia misura");
+    // A free text is the register's "other": no code.
+    EXPECT_TRUE(d->Modello()->RigheInterventi.Valore(0, "IDIntervento").IsNullOrEmpty());
+}
+
 TEST_F(AttestatoERDialog, IComandiTrovanoLaFinestraELaStampa)
 {
     RegistraAttestatoEmiliaRomagna();
