@@ -36,6 +36,7 @@
 #include "reports/ui/dlgInputPrintArchiveBase.h"
 #include "scenarios/ui/frmScenario.h"
 #include "wordprocessor/ter/TerApi.h"
+#include "certificates/dmArchiveEmiliaRomagna.h"
 #include "certificates/dmArchiveEmiliaRomagna2015.h"
 #include "certificates/ui/StampeCertificatiUI.h"
 #include "certificates/ui/dlgAttestatoPrestazioneEnergetica2015.h"
@@ -43,6 +44,7 @@
 #include "certificates/ui/dlgAttestatoPrestazioneTrento.h"
 #include "certificates/ui/dlgAttestatoPrestazioneVeneto.h"
 #include "certificates/ui/dlgAttestatoPrestazioneEnergeticaLiguria.h"
+#include "certificates/ui/dlgAttestatoPrestazioneEmiliaRomagna.h"
 #include "certificates/ui/dlgAttestatoQualificazione.h"
 #include "certificates/ui/dlgAttestatoPrestazioneEnergeticaPiemonte.h"
 #include "certificates/ui/dlgAttestatoPrestazioneEnergeticaEmiliaRomagna2015.h"
@@ -110,12 +112,14 @@ int main(int argc, char **argv)
     kelvo::certificates::ui::RegistraAttestatoTrento();
     kelvo::certificates::ui::RegistraAttestatoVeneto();
     kelvo::certificates::ui::RegistraAttestatoLiguria();
+    kelvo::certificates::ui::RegistraAttestatoEmiliaRomagna();
     kelvo::certificates::ui::RegistraAttestatoQualificazione();
     kelvo::certificates::ui::RegistraAttestatoPiemonte();
     kelvo::certificates::ui::RegistraAttestatoAbruzzo();
     kelvo::certificates::emiliaromagna::RegistraArchivioEmiliaRomagna2015();
     kelvo::certificates::ui::RegistraAttestatoEmiliaRomagna2015();
     kelvo::certificates::ui::RegistraAttestatoQualificazioneEmiliaRomagna();
+    kelvo::certificates::emiliaromagna::RegistraArchivioEmiliaRomagna();
     kelvo::certificates::ui::RegistraStampeCertificati();
     kelvo::editor::ui::RegistraArchiviInvolucro();
     kelvo::editor::ui::RegistraPagineInvolucro();
