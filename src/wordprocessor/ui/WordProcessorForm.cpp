@@ -396,6 +396,7 @@ TWordProcessorForm::TWordProcessorForm(QWidget *owner) : TRibbonForm(owner)
     barPage->AddItem(btnInsertRtf);
     btnShowGridLines = item(WpTr("Visualizza griglia"), ter::ID_SHOW_GRID, true, true);
     btnShowGridLines->setChecked(true);
+    CreateTableAndPictureCommands();
 
     // Every command is also a shortcut of the window.
     for (QAction *a : findChildren<QAction *>())
@@ -457,11 +458,22 @@ TWordProcessorForm::TWordProcessorForm(QWidget *owner) : TRibbonForm(owner)
     ContextPopup = new QMenu(this);
     ContextPopup->addActions({btnCopy, btnCut, btnPaste});
     ContextPopup->addSeparator();
-    ContextPopup->addActions({btnParagrafo, btnBullet, btnNumbering});
+    ContextPopup->addActions({btnParagrafo, btnBullet, btnNumbering, btnImageLayout2});
     connect(editor_, &TCustomTESpellEditControl::editorMouseUp, this,
             [this](Qt::MouseButton button, Qt::KeyboardModifiers, QPoint at) {
                 if (button != Qt::RightButton || editor_->DefaultPopupMenu()) return;
+                // On a picture the menu offers its size and position instead of the paragraph.
+                bool onPicture = false;
+                if (currentImage_) {
+                    const auto &b = currentImage_->Bounds();
+                    const int x = editor_->PixelsToTwips(at.x()), y = editor_->PixelsToTwips(at.y());
+                    onPicture = x >= b[0] && x < b[2] && y >= b[1] && y < b[3];
+                }
+                btnImageLayout2->setVisible(onPicture);
+                btnParagrafo->setVisible(!onPicture);
                 ContextPopup->popup(editor_->viewport()->mapToGlobal(at));
+                // The links of the ribbon stay visible.
+                btnParagrafo->setVisible(true);
             });
     connect(editor_, &TCustomTESpellEditControl::actionDone, this,
             [this](int kind, int value) { EditorNotify(kind, value); });
@@ -470,6 +482,8 @@ TWordProcessorForm::TWordProcessorForm(QWidget *owner) : TRibbonForm(owner)
 TWordProcessorForm::~TWordProcessorForm()
 {
     destroying_ = true;
+    currentTable_.reset();
+    currentImage_.reset();
     delete searchForm_;
     editor_->removeEventFilter(this);
     disconnect(editor_, nullptr, this, nullptr);
@@ -662,6 +676,8 @@ void TWordProcessorForm::SetReadOnly(bool readOnly)
     if (readOnly == IsReadOnly()) return;
     editor_->SetReadOnly(readOnly);
     UpdateReadOnlyLayout();
+    // The models exist only while the text can be changed.
+    EditorNotify(ter::TER_KIND_COMMAND, 0);
 }
 
 bool TWordProcessorForm::IsReadOnly() const { return editor_->ReadOnly(); }
@@ -771,6 +787,11 @@ void TWordProcessorForm::UpdateRibbonState(unsigned flags)
     if (flags & rgClipboard) UpdateClipboardCommands();
     if (flags & rgCharacter) UpdateCharacterCommands();
     if (flags & rgParagraph) UpdateParagraphCommands();
+    if (flags & rgTable) {
+        UpdateTableSelection();
+        UpdateTableCommands();
+    }
+    if (flags & rgImage) UpdateImageCommands();
     editor_->EndInternalChange();
 }
 
@@ -821,12 +842,12 @@ void TWordProcessorForm::UpdateCharacterCommands()
     btnFontSizeDown->setEnabled(hasSize);
 }
 
-void TWordProcessorForm::UpdateAlignmentButtons(const QVariant &alignment)
+void TWordProcessorForm::UpdateAlignmentButtons(const QVariant &alignment, bool enabled)
 {
     const std::pair<TqxBarItem *, int> buttons[] = {
         {btnLeftAlign, 0}, {btnRightAlign, 2}, {btnCenterAlign, 1}, {btnJustifyAlign, 3}};
     for (const auto &[button, value] : buttons) {
-        button->setEnabled(true);
+        button->setEnabled(enabled);
         button->setChecked(!alignment.isNull() && alignment.toInt() == value);
     }
 }
@@ -887,6 +908,13 @@ void TWordProcessorForm::EditorNotify(int kind, int)
         if (searchForm_ && searchForm_->isVisible())
             searchForm_->ResetSearch(ter::TerRowColToAbs(w, editor_->CurrentLine(), editor_->CurrentColumn()));
         UpdateRibbonState(rgClipboard | rgCharacter | rgParagraph | rgTable);
+    }
+    if (kind == ter::TER_KIND_COMMAND || kind == ter::TER_KIND_LBUTTON_DOWN || kind == ter::TER_KIND_RBUTTON_DOWN ||
+        kind == 632) {
+        UpdateImageSelection();
+    } else if (currentImage_ && (kind == ter::TER_KIND_LBUTTON_UP || kind == ter::TER_KIND_RBUTTON_UP)) {
+        currentImage_->Read();
+        UpdateRibbonState(rgImage);
     }
 }
 
