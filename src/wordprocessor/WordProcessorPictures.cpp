@@ -101,8 +101,8 @@ TDrawingPicture RenderDrawing(const TDrawingLines &lines)
     QPainter p(&out.Image);
     p.setRenderHint(QPainter::Antialiasing, true);
     // One pixel of margin keeps the outermost lines inside the picture.
+    // The picture's sides are already in the drawing's proportion.
     const double sx = (pw - 2) / w, sy = h > 0 ? (ph - 2) / h : sx;
-    const double s = std::min(sx, sy);
     QPen pen(Qt::black);
     pen.setWidthF(1.5);
     pen.setCosmetic(true);
@@ -110,8 +110,8 @@ TDrawingPicture RenderDrawing(const TDrawingLines &lines)
     for (const TDrawingLine &l : lines) {
         if (!std::isfinite(l.X1) || !std::isfinite(l.Y1) || !std::isfinite(l.X2) || !std::isfinite(l.Y2)) continue;
         // The drawing's y grows upwards, the picture's downwards.
-        const QPointF a(1 + (l.X1 - minX) * s, 1 + (maxY - l.Y1) * s);
-        const QPointF b(1 + (l.X2 - minX) * s, 1 + (maxY - l.Y2) * s);
+        const QPointF a(1 + (l.X1 - minX) * sx, 1 + (maxY - l.Y1) * sy);
+        const QPointF b(1 + (l.X2 - minX) * sx, 1 + (maxY - l.Y2) * sy);
         p.drawLine(a, b);
     }
     p.end();
