@@ -46,14 +46,10 @@ void FitImageSize(int &width, int &height, int printableWidth, int printableHeig
     }
 }
 
-int PictureTwipsOfPixels(int pixels, int zoomPercent, int dpi)
+int PictureTwipsOfPixels(int pixels, int dpi)
 {
     if (dpi <= 0) dpi = 96;
-    if (zoomPercent <= 0) zoomPercent = 100;
-    // The engine shows the picture at the zoom; back at 100 % it is its own pixels.
-    const int shown = WpPictMulDiv(pixels, zoomPercent, 100);
-    const int atFull = int(std::lround(double(shown) / zoomPercent * 100.0));
-    return WpPictMulDiv(atFull, 1440, dpi);
+    return WpPictMulDiv(pixels, 1440, dpi);
 }
 
 TPictureFileKind PictureFileKindOf(const QString &fileName)

@@ -17,10 +17,11 @@ namespace kelvo::wp {
 // its proportions; nothing when it fits already.
 void FitImageSize(int &width, int &height, int printableWidth, int printableHeight);
 
-// Twips of a picture's pixels shown at a zoom on a screen of dpi dots per
-// inch: the pixels the engine shows at that zoom, brought back to 100 % and
-// converted at the screen's resolution (0 or less counts as 96).
-int PictureTwipsOfPixels(int pixels, int zoomPercent, int dpi);
+// Twips of a picture's pixels on a screen of dpi dots per inch (0 or less
+// counts as 96). The control's zoom plays no part: the pixels are the
+// picture's own, not those shown at the zoom (which would lose one pixel in
+// the rounding at some zooms).
+int PictureTwipsOfPixels(int pixels, int dpi);
 
 // How "Immagine" treats a file, by its extension (case ignored).
 enum class TPictureFileKind { Picture, Drawing, Dwg, Metafile };

@@ -36,6 +36,7 @@
 #include "wordprocessor/WordProcessorRules.h"
 #include "wordprocessor/ter/TerCodes.h"
 #include "wordprocessor/ui/TEUtils.h"
+#include "wordprocessor/ui/WPTableGallery.h"
 
 namespace kelvo::wp {
 
@@ -739,6 +740,9 @@ void TWordProcessorForm::TabChanged(TqxRibbonTab *tab)
     if (tab && (tab == mergedTabs_[1] || tab == mergedTabs_[2])) {
         activeContext_ = tab == mergedTabs_[1] ? 1 : 2;
         UpdateRibbonState(activeContext_ == 1 ? rgTable : rgImage);
+    } else if (tab && tab == mergedTabs_[0]) {
+        // The alignment buttons are shared with the format tab, which may have disabled them.
+        UpdateRibbonState(rgParagraph);
     }
     TRibbonForm::TabChanged(tab);
 }
@@ -765,6 +769,9 @@ void TWordProcessorForm::SyncColorScheme()
         const QColor c = HostRibbon()->FormColor();
         pageColor_ = uint32_t(c.red()) | uint32_t(c.green()) << 8 | uint32_t(c.blue()) << 16;
     }
+    // The gallery's header in the scheme's colours.
+    if (framework::ui::TqxRibbon *ribbon = HostRibbon() ? HostRibbon() : Ribbon)
+        TableGallery->SetHeaderColors(ribbon->FormColor().darker(112), palette().color(QPalette::WindowText));
     if (ter::HTerWnd w = GetEditorHandle()) {
         ter::TerSetBorderColor(w, pageColor_);
         ter::TerSetStatusColor(w, pageColor_, pageColor_);

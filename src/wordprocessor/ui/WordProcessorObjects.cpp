@@ -626,9 +626,7 @@ int TWordProcessorForm::InsertPictureFile(const QString &fileName)
     if (!reader.canRead() || !pixels.isValid()) throw EWarning(kUnsupportedPictureFormat);
     const int id = ter::TerInsertPictureFile(w, inserted.toStdString(), true, 0, true);
     if (id == 0) throw EWarning(kUnsupportedPictureFormat);
-    const int z = editor_->ZoomPercent();
-    return FitInsertedPicture(id, PictureTwipsOfPixels(pixels.width(), z, dpi),
-                              PictureTwipsOfPixels(pixels.height(), z, dpi));
+    return FitInsertedPicture(id, PictureTwipsOfPixels(pixels.width(), dpi), PictureTwipsOfPixels(pixels.height(), dpi));
 }
 
 // Offers a large picture (the bytes of a file, or an acquired image) to the
@@ -671,7 +669,7 @@ int TWordProcessorForm::InsertAcquiredImage(const QImage &image)
     }
     if (id == 0) return 0;
     const int dpi = editor_->logicalDpiX();
-    FitInsertedPicture(id, MulDiv(pasted.width(), 1440, dpi > 0 ? dpi : 96), MulDiv(pasted.height(), 1440, dpi > 0 ? dpi : 96));
+    FitInsertedPicture(id, PictureTwipsOfPixels(pasted.width(), dpi), PictureTwipsOfPixels(pasted.height(), dpi));
     if (mergedTabs_[2] && HostRibbon()) PostTabMessage(HostRibbon()->IndexOfTab(mergedTabs_[2]));
     return id;
 }

@@ -549,6 +549,8 @@ private slots:
 
     void formatTabFollowsThePicture()
     {
+        // The zoom the text is shown at does not change a picture's size.
+        Editor()->SetZoomPercent(83);
         const int id = form->InsertPictureFile(WpObjPicture(QDir(temp->path()), "foto.png", 400, 200, "PNG"));
         QVERIFY(id > 0);
         OnPicture();
@@ -650,6 +652,67 @@ private slots:
         form->UpdateImageSelection();
         QCOMPARE(form->CurrentImage()->Crop(0), 0);
         QCOMPARE(form->CurrentImage()->Crop(1), 283);
+    }
+
+    void tableAndPicturesSurviveSavingAndOpening()
+    {
+        const QDir dir(temp->path());
+        ter::InsertTerText(W(), "Prospetto", false);
+        InsertGalleryTable(4, 3);
+        ter::SetTerCursorPos(W(), ter::TerGetParam(W(), ter::TP_LINE_COUNT) - 1, 0, false);
+        const int inlineId = form->InsertPictureFile(WpObjPicture(dir, "in-linea.png", 200, 100, "PNG"));
+        QVERIFY(inlineId > 0);
+        const int floatingId = form->InsertPictureFile(WpObjPicture(dir, "mobile.png", 120, 120, "PNG"));
+        QVERIFY(floatingId > 0);
+        OnPicture();
+        QCOMPARE(form->CurrentImage()->PictId(), floatingId);
+        form->btnTextWrapSquare->trigger();
+        {
+            wp::TWPImageForm dialog(form);
+            dialog.OpenLayout(form->CurrentImage());
+            dialog.edLeft->SetValue(3.0);
+            dialog.edTop->SetValue(4.0);
+            QVERIFY(dialog.Close(true));
+        }
+        form->UpdateImageSelection();
+        const int left = form->CurrentImage()->Left(), top = form->CurrentImage()->Top();
+        QCOMPARE(left, 1701);
+        QCOMPARE(top, 2268);
+        const QString file = dir.filePath("relazione.rtf");
+        QVERIFY(form->SaveToFile(file));
+
+        // Opened again in another window.
+        auto *other = TWordProcessorForm::New(host->page);
+        other->InitEditor();
+        QVERIFY(other->LoadFromFile(file));
+        ter::HTerWnd w = other->GetEditorHandle();
+        QVERIFY(ter::TerPosTable3(w, 1, 0, 0, 0, 0) || ter::TerPosTable3(w, 0, 0, 0, 0, 0));
+        const int tableId = other->Editor()->SelectCurrentTable();
+        QVERIFY(tableId >= 0);
+        wp::TTETable table(other->Editor(), tableId);
+        table.Rebuild();
+        QCOMPARE(table.Rows.size(), size_t(4));
+        for (const auto &row : table.Rows) QCOMPARE(row->Cells.size(), size_t(3));
+        const QString rtf = QString::fromStdString(ter::ReadTerBuffer(w));
+        QCOMPARE(rtf.count("\\pict"), 2);
+        // The floating picture keeps its frame and position.
+        int found = 0;
+        for (int id = 0; id < 64; ++id) {
+            if (ter::TerGetFontParam(w, id, ter::FP_IS_PICTURE) != 1) continue;
+            wp::TTEImage img(other->Editor(), id);
+            img.Read();
+            ++found;
+            if (img.Wrap() == 0) {
+                QCOMPARE(img.Width(), 3000);
+            } else {
+                QCOMPARE(int(img.Wrap()), 4);
+                QCOMPARE(img.Left(), left);
+                QCOMPARE(img.Top(), top);
+                QCOMPARE(img.Width(), 1800);
+            }
+        }
+        QCOMPARE(found, 2);
+        delete other;
     }
 
     // --- scanning ---

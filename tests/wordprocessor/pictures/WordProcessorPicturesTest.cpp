@@ -44,14 +44,12 @@ TEST(WordProcessorPictures, FitShrinksToThePrintableAreaAndNeverEnlarges)
 
 TEST(WordProcessorPictures, PixelsBecomeTwipsAtTheScreenResolution)
 {
-    EXPECT_EQ(PictureTwipsOfPixels(3000, 100, 96), 45000);
-    EXPECT_EQ(PictureTwipsOfPixels(1500, 100, 96), 22500);
-    // The zoom the engine shows the picture at does not change its size.
-    EXPECT_EQ(PictureTwipsOfPixels(3000, 150, 96), 45000);
-    EXPECT_EQ(PictureTwipsOfPixels(3000, 75, 96), 45000);
-    EXPECT_EQ(PictureTwipsOfPixels(300, 100, 120), 3600);
+    EXPECT_EQ(PictureTwipsOfPixels(3000, 96), 45000);
+    EXPECT_EQ(PictureTwipsOfPixels(1500, 96), 22500);
+    EXPECT_EQ(PictureTwipsOfPixels(120, 96), 1800);
+    EXPECT_EQ(PictureTwipsOfPixels(300, 120), 3600);
     // An unknown resolution counts as 96 dpi.
-    EXPECT_EQ(PictureTwipsOfPixels(96, 100, 0), 1440);
+    EXPECT_EQ(PictureTwipsOfPixels(96, 0), 1440);
 }
 
 TEST(WordProcessorPictures, FileKindsByExtensionIgnoringCase)
