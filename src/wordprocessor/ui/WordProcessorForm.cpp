@@ -890,7 +890,8 @@ void TWordProcessorForm::UpdateParagraphCommands()
     btnSpaceAfter->setToolTip(after.Caption);
     btnSpaceAfter->setData(after.Tag);
     const QVariant borders = info.GetValue(8);
-    UpdateBorderButtons(borders.isNull() ? 0 : uint32_t(borders.toInt()));
+    UpdateBorderButtons(currentTable_ ? currentTable_->Selection.BorderFlags()
+                                      : borders.isNull() ? 0 : uint32_t(borders.toInt()));
     DownByCommand(btnShowMarker);
     EnableByCommand(btnIncListLevel);
     EnableByCommand(btnDecListLevel);
@@ -1055,7 +1056,9 @@ void TWordProcessorForm::BackgroundColorClick(uint32_t colour)
     if (IsReadOnly() || !GetEditorHandle()) return;
     BackgroundColor = colour;
     TTEParagraphInfo info(editor_);
-    if (info.SelectionHasParagraphMark())
+    if (currentTable_)
+        currentTable_->SetCellColor(MapColor(colour, TColorUse::Shading));
+    else if (info.SelectionHasParagraphMark())
         ter::TerSetParaBkColor(GetEditorHandle(), 0, MapColor(colour, TColorUse::Shading), kWpRepaint);
     else
         ter::SetTerBkColor(GetEditorHandle(), MapColor(colour, TColorUse::Highlight), kWpRepaint);
@@ -1094,8 +1097,16 @@ void TWordProcessorForm::WriteBorders()
     ter::HTerWnd w = GetEditorHandle();
     TqxBarItem *sides[] = {btnBorderTop, btnBorderBottom, btnBorderLeft, btnBorderRight};
     int down = 0;
-    for (TqxBarItem *side : sides) down += side->isChecked() ? 1 : 0;
-    if (down == 4) {
+    uint32_t flags = 0;
+    for (TqxBarItem *side : sides) {
+        down += side->isChecked() ? 1 : 0;
+        if (side->isChecked()) flags |= uint32_t(side->data().toInt());
+    }
+    if (currentTable_) {
+        // Inside a table the borders are the selected cells'.
+        currentTable_->SetBorders(flags, 5);
+        UpdateBorderButtons(flags);
+    } else if (down == 4) {
         ter::SetTerParaFmt(w, kBorderAll, true, kWpRepaint);
     } else if (down == 0) {
         ter::SetTerParaFmt(w, kBorderAll, false, kWpRepaint);
@@ -1111,7 +1122,10 @@ void TWordProcessorForm::BorderColorClick(uint32_t colour)
 {
     if (IsReadOnly() || !GetEditorHandle()) return;
     BorderColor = colour;
-    ter::TerSetParaBorderColor(GetEditorHandle(), MapColor(colour, TColorUse::Border), kWpRepaint);
+    if (currentTable_)
+        currentTable_->SetBorderColor(MapColor(colour, TColorUse::Border));
+    else
+        ter::TerSetParaBorderColor(GetEditorHandle(), MapColor(colour, TColorUse::Border), kWpRepaint);
     editor_->InfoUpdateModified();
 }
 

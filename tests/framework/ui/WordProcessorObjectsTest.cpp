@@ -301,6 +301,29 @@ private slots:
         QCOMPARE(Editor()->SelectCurrentTable(), -1);
     }
 
+    void bordersAndShadingActOnTheCells()
+    {
+        InsertGalleryTable(2, 2);
+        ter::TerPosTable3(W(), form->CurrentTable()->TableId, 0, 0, 0, 0);
+        Notify();
+        QCOMPARE(form->CurrentTable()->Selection.BorderFlags(), 0xF0u);
+        form->btnBorderNone->trigger();
+        Notify();
+        wp::TTETable *t = form->CurrentTable();
+        QCOMPARE(t->Rows[0]->Cells[0]->BorderFlags, 0u);
+        QCOMPARE(t->Rows[0]->Cells[1]->BorderFlags, 0xF0u);
+        QVERIFY(!form->btnBorderTop->isChecked());
+        // A side button toggles itself, then writes the cell's borders.
+        form->btnBorderTop->trigger();
+        Notify();
+        QCOMPARE(form->CurrentTable()->Rows[0]->Cells[0]->BorderFlags, 0x10u);
+        // "Sfondo" shades the cell, not the paragraph.
+        form->BackgroundColorClick(0x00CCFF);
+        const QString rtf = QString::fromStdString(ter::ReadTerBuffer(W()));
+        QVERIFY(rtf.contains("\\clcbpat"));
+        QVERIFY(form->IsModified());
+    }
+
     void readOnlyWindowMakesNoModel()
     {
         InsertGalleryTable(2, 2);
