@@ -464,12 +464,7 @@ TWordProcessorForm::TWordProcessorForm(QWidget *owner) : TRibbonForm(owner)
             [this](Qt::MouseButton button, Qt::KeyboardModifiers, QPoint at) {
                 if (button != Qt::RightButton || editor_->DefaultPopupMenu()) return;
                 // On a picture the menu offers its size and position instead of the paragraph.
-                bool onPicture = false;
-                if (currentImage_) {
-                    const auto &b = currentImage_->Bounds();
-                    const int x = editor_->PixelsToTwips(at.x()), y = editor_->PixelsToTwips(at.y());
-                    onPicture = x >= b[0] && x < b[2] && y >= b[1] && y < b[3];
-                }
+                const bool onPicture = currentImage_ != nullptr;
                 btnImageLayout2->setVisible(onPicture);
                 btnParagrafo->setVisible(!onPicture);
                 ContextPopup->popup(editor_->viewport()->mapToGlobal(at));

@@ -239,11 +239,9 @@ private slots:
         QVERIFY(t);
         // One cell: nothing to merge.
         QVERIFY(!form->btnMergeCells->isEnabled());
-        // The cursor's row, the first one.
-        ter::TerPosTable3(W(), t->TableId, 0, 0, 0, 0);
-        Notify();
-        t = form->CurrentTable();
+        // The new table takes the cursor in its first cell.
         QCOMPARE(t->Selection.size(), size_t(1));
+        QCOMPARE(t->Selection.front()->CellId, t->Rows[0]->Cells[0]->CellId);
         form->edCellHeight->SetValue(1.0);
         t = form->CurrentTable();
         QCOMPARE(t->Rows[0]->HeightKind, uint8_t(1));
