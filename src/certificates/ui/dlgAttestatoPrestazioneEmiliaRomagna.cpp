@@ -54,8 +54,8 @@ constexpr TColonnaRigheER kColonneCatastaliER[] = {
     {"Sezione", "Sezione", false}, {"Foglio", "Foglio", false}, {"Mappale", "Particella/Mappale", false},
     {"Subalterno", "Subalterno", false}};
 constexpr TColonnaRigheER kColonneInterventiER[] = {
-    {"Intervento", "Intervento", false}, {"Costo", "CO2 risparmiata [kg/anno]", true},
-    {"EP", "Energia risparmiata [kWh/anno]", true}, {"T", "Tempo di ritorno [anni]", true}};
+    {"Intervento", "Intervento", false}, {"Costo", "CO2 risparmiata\n[kg/anno]", true},
+    {"EP", "Energia risparmiata\n[kWh/anno]", true}, {"T", "Tempo di ritorno\n[anni]", true}};
 
 } // namespace
 

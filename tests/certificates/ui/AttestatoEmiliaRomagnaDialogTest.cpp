@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -254,6 +255,21 @@ TEST_F(AttestatoERDialog, VerificaElencaIMancantiEOKMemorizza)
     EXPECT_EQ(std::llround(rilascio), std::llround(EncodeDate(2014, 6, 3)));
     EXPECT_EQ(Valore("SELECT Foglio FROM Certificazioni_DatiCatastali WHERE ParentID = ?", certificazione).AsString(), "12");
     EXPECT_NEAR(Valore("SELECT EP FROM Certificazioni_Interventi WHERE ParentID = ?", certificazione).AsFloat(), 10.5, 1e-9);
+}
+
+// Nothing cut: every heading line of both grids fits its column.
+TEST_F(AttestatoERDialog, LeIntestazioniDelleGriglieSiLeggonoIntere)
+{
+    auto d = Apri();
+    d->show();
+    d->Pages->setCurrentIndex(Pagina(*d, "Catasto e interventi"));
+    QCoreApplication::processEvents();
+    for (QTableWidget *g : {d->GridCatastali, d->GridInterventi}) {
+        const QFontMetrics fm = g->horizontalHeader()->fontMetrics();
+        for (int c = 0; c < g->columnCount(); ++c)
+            for (const QString &riga : g->horizontalHeaderItem(c)->text().split('\n'))
+                EXPECT_LE(fm.horizontalAdvance(riga), g->columnWidth(c) - 6) << riga.toStdString();
+    }
 }
 
 TEST_F(AttestatoERDialog, EsportaXMLScriveIlFile)
