@@ -608,4 +608,18 @@ void TAttestatoPrestazioneEmiliaRomagna::EsportaXML(const std::string &FileName,
     SalvaSaceXML(*doc, FileName);
 }
 
+std::unique_ptr<TXMLDocument> TAttestatoPrestazioneEmiliaRomagna::DocumentoStampa(const std::string &NamespaceURI)
+{
+    ApplyChanges();
+    if (!HasEngine()) throw EWarning("Calcolo non ancora effettuato");
+    TDatiSaceER d = DatiSace(NamespaceURI);
+    d.DatiAggiuntivi = false;
+    return BuildSaceXML(d);
+}
+
+bool TAttestatoPrestazioneEmiliaRomagna::RiscaldamentoPresente() const
+{
+    return HasEngine() && IsServizioPresente(Riepilogo.Certificazione, ueServizioRiscaldamento);
+}
+
 }  // namespace kelvo::certificates::emiliaromagna

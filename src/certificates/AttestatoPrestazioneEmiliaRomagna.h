@@ -101,6 +101,10 @@ public:
     TDatiSaceER DatiSace(const std::string &NamespaceURI) const;
     // "Esporta XML ...": applies, checks, builds and writes the file.
     void EsportaXML(const std::string &FileName, const std::string &NamespaceURI);
+    // "Stampa": applies and builds the register document the print reads,
+    // without the additional data; EWarning without a calculation.
+    std::unique_ptr<TXMLDocument> DocumentoStampa(const std::string &NamespaceURI);
+    bool RiscaldamentoPresente() const;
 
     // The name of a tree node of the document.
     std::string NomeNodo(int ID) const;

@@ -137,6 +137,9 @@ struct TDatiSaceER {
 // The register's namespace URI of the pre-2015 file: settings.ini, section
 // "SACE", key "NamespaceCertificati"; empty until the user sets it.
 inline constexpr const char *kChiaveNamespaceCertificatiSACE = "NamespaceCertificati";
+// The project schema's placeholder namespace: the print, whose document
+// never leaves the program, is built in it when no URI is set.
+inline constexpr const char *kSegnapostoNamespaceCertificatiSACE = "urn:kelvo:sace-namespace";
 
 // The root "Certificati" with its "Certificato". EWarning, and no document,
 // when the namespace, the engine or the archive's look-ups are missing.

@@ -36,7 +36,9 @@ public:
     void CreateReport() override;
     void FillExtraData() override;
 
-    // Set by the dialog before the preview.
+    // Set by the dialog before the preview: the register document, held
+    // here for as long as the print reads it, and its "Certificato".
+    std::unique_ptr<TXMLDocument> DocumentoSACE;
     IXMLNodePtr Certificato;
     bool IndiceSuSuperficie = true;
     bool RiscaldamentoPresente = true;

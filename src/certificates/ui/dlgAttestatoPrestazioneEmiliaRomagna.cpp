@@ -1,6 +1,7 @@
 #include "certificates/ui/dlgAttestatoPrestazioneEmiliaRomagna.h"
 
 #include "certificates/dmArchiveEmiliaRomagna.h"
+#include "certificates/dmStampaAttestatoPrestazioneEmiliaRomagna.h"
 #include "certificates/dmStampaDatiAggiuntiviSACE.h"
 #include "certificates/ui/dlgSelezioneScenario.h"
 #include "document/dmDocument.h"
@@ -356,31 +357,26 @@ void TAttestatoPrestazioneEnergeticaEmiliaRomagnaForm::BuildPages()
     auto *b = new QHBoxLayout;
     cbDatiAggiuntivi = new QCheckBox("Esporta dati aggiuntivi");
     cbDatiAggiuntivi->setObjectName("cbDatiAggiuntivi");
-    btnVerifica = new QPushButton("Verifica dati");
+    btnStampa = new QPushButton("Stampa");
     btnEsportaXML = new QPushButton("Esporta XML ...");
-    btnOK = new QPushButton("OK");
-    btnAnnulla = new QPushButton("Annulla");
     btnApplica = new QPushButton("Applica");
-    for (QPushButton *p : {btnVerifica, btnEsportaXML, btnOK, btnAnnulla, btnApplica}) p->setAutoDefault(false);
-    b->addWidget(cbDatiAggiuntivi);
-    b->addWidget(btnVerifica);
+    btnAnnulla = new QPushButton("Annulla");
+    for (QPushButton *p : {btnStampa, btnEsportaXML, btnApplica, btnAnnulla}) p->setAutoDefault(false);
+    b->addWidget(btnStampa);
     b->addWidget(btnEsportaXML);
+    b->addWidget(cbDatiAggiuntivi);
     b->addStretch();
-    b->addWidget(btnOK);
-    b->addWidget(btnAnnulla);
     b->addWidget(btnApplica);
+    b->addWidget(btnAnnulla);
     v->addLayout(b);
 
     connect(cbDatiAggiuntivi, &QCheckBox::toggled, this, [this](bool on) {
         if (FModel) FModel->EsportaDatiAggiuntivi = on;
     });
-    connect(btnVerifica, &QPushButton::clicked, this, [this] { Verifica(); });
+    connect(btnStampa, &QPushButton::clicked, this, [this] { Stampa(); });
     connect(btnEsportaXML, &QPushButton::clicked, this, [this] { EsportaXML(); });
     connect(btnApplica, &QPushButton::clicked, this, [this] {
         if (FModel && Guarded([&] { FModel->ApplyChanges(); })) Fill();
-    });
-    connect(btnOK, &QPushButton::clicked, this, [this] {
-        if (FModel && Guarded([&] { FModel->ApplyChanges(); })) accept();
     });
     connect(btnAnnulla, &QPushButton::clicked, this, [this] {
         if (FModel) Guarded([&] { FModel->Annulla(); });
@@ -539,16 +535,34 @@ QDateEdit *TAttestatoPrestazioneEnergeticaEmiliaRomagnaForm::Data(const std::str
     return nullptr;
 }
 
-void TAttestatoPrestazioneEnergeticaEmiliaRomagnaForm::Verifica()
+std::unique_ptr<TStampaAttestatoPrestazioneEmiliaRomagna> TAttestatoPrestazioneEnergeticaEmiliaRomagnaForm::CreaStampa()
+{
+    // The print reads the certificate, never the register's address: a
+    // namespace not yet set does not hold it back.
+    std::string ns = NamespaceURI ? NamespaceURI() : std::string();
+    if (ns.empty()) ns = emiliaromagna::kSegnapostoNamespaceCertificatiSACE;
+    auto stampa = framework::TPrintBase::Create<TStampaAttestatoPrestazioneEmiliaRomagna>(FModel->Document);
+    stampa->DocumentoSACE = FModel->DocumentoStampa(ns);
+    stampa->Certificato = stampa->DocumentoSACE->EnsureRoot()->FindChild("Certificato");
+    stampa->IndiceSuSuperficie = FModel->Riepilogo.IndiceSuSuperficie;
+    stampa->RiscaldamentoPresente = FModel->RiscaldamentoPresente();
+    FModel->Document.Certificazioni.Locate("ID", FModel->IDCertificazione());
+    return stampa;
+}
+
+void TAttestatoPrestazioneEnergeticaEmiliaRomagnaForm::Stampa()
 {
     if (!FModel) return;
-    const std::vector<std::string> mancanti = FModel->DatiMancanti();
-    if (mancanti.empty()) {
-        framework::ui::MessageDlg("Tutti i dati richiesti sono presenti.", framework::ui::TMsgDlgType::Information,
-                                  QMessageBox::Ok, this);
-        return;
-    }
-    Guarded([&] { FModel->CheckDatiSACE(); });
+    framework::ui::TDocumentFormBase *finestra = nullptr;
+    for (QWidget *w = parentWidget(); w && !finestra; w = w->parentWidget())
+        finestra = dynamic_cast<framework::ui::TDocumentFormBase *>(w);
+    const bool ok = Guarded([&] {
+        auto stampa = CreaStampa();
+        if (finestra)
+            finestra->ShowPreview("Stampa APE", "Certificazione energetica nazionale", {}, true, 1, std::move(stampa));
+    });
+    Fill();
+    if (ok) accept();
 }
 
 void TAttestatoPrestazioneEnergeticaEmiliaRomagnaForm::ImportaInterventi()
@@ -568,6 +582,15 @@ void TAttestatoPrestazioneEnergeticaEmiliaRomagnaForm::ImportaInterventi()
 void TAttestatoPrestazioneEnergeticaEmiliaRomagnaForm::EsportaXML()
 {
     if (!FModel) return;
+    // What is missing is said before a file is asked for.
+    if (!Guarded([&] {
+            FModel->ApplyChanges();
+            FModel->CheckDatiSACE();
+            if (!FModel->HasEngine()) throw EWarning("Calcolo non ancora effettuato");
+        })) {
+        Fill();
+        return;
+    }
     framework::ui::TFileDialogRequest r;
     r.Save = true;
     r.Caption = "Esporta XML";

@@ -2,12 +2,13 @@
 // The window of the Emilia-Romagna certificate of the rules before 2015: the
 // certificate's register codes on five pages (general, building, heating,
 // cooling, hot water), the cadastral and improvement rows (the measures of
-// an improvement scenario imported), the check of the
-// missing data and the register file. It only shows the model: presets and
-// edits stay in the model's edit buffer, "OK" and "Applica" store them,
-// "Annulla" and closing the window leave every table as it was.
+// an improvement scenario imported), the print and the register file (the
+// missing data listed first). It only shows the model: presets and edits
+// stay in the model's edit buffer, "Applica", "Stampa" and "Esporta XML ..."
+// store them, "Annulla" and closing the window leave every table as it was.
 
 #include "certificates/AttestatoPrestazioneEmiliaRomagna.h"
+#include "certificates/dmStampaAttestatoPrestazioneEmiliaRomagna.h"
 
 #include <QDialog>
 
@@ -50,11 +51,13 @@ public:
     QTableWidget *GridCatastali = nullptr, *GridInterventi = nullptr;
     QWidget *pnlIntervento = nullptr, *pnlTitolo = nullptr, *pnlACS = nullptr, *pnlSottoMetodo = nullptr;
     QPushButton *btnImportaInterventi = nullptr;
-    QPushButton *btnVerifica = nullptr, *btnEsportaXML = nullptr, *btnOK = nullptr, *btnAnnulla = nullptr,
-                *btnApplica = nullptr;
+    QPushButton *btnStampa = nullptr, *btnEsportaXML = nullptr, *btnApplica = nullptr, *btnAnnulla = nullptr;
 
     // Refills every control from the model's buffer.
     void Fill();
+    // "Stampa"'s print module: the edits applied, the certificate built from
+    // them; EWarning without a calculation.
+    std::unique_ptr<TStampaAttestatoPrestazioneEmiliaRomagna> CreaStampa();
 
     // The register's namespace for the file; the settings' value unless set.
     std::function<std::string()> NamespaceURI;
@@ -76,7 +79,7 @@ private:
     void LeggiRiga(QTableWidget *Grid, int Row, int Column);
     void UpdateState();
     bool Guarded(const std::function<void()> &Action);
-    void Verifica();
+    void Stampa();
     void EsportaXML();
     void ImportaInterventi();
 

@@ -3,7 +3,8 @@
 // "DataER.mdb" fixture of made-up rows: the presets shown without being
 // stored, the release type that forces the intervention, the pages the plant
 // endowment shows, the check's message, rows typed into the grids, "Annulla"
-// and closing that store nothing, "OK" that stores, and the register file.
+// and closing that store nothing, "Stampa" that stores and builds the print,
+// and the register file.
 #include "TestPaths.h"
 #include "editor/EdificioProva.h"
 
@@ -12,6 +13,7 @@
 #include "certificates/ui/dlgAttestatoPrestazioneEmiliaRomagna.h"
 #include "editor/EdificioCalcolo.h"
 #include "editor/EdificioOutput.h"
+#include "framework/AppConf.h"
 #include "framework/ui/Dialogs.h"
 #include "lib/db/GenUtilsData.h"
 #include "lib/util/DateTime.h"
@@ -45,10 +47,13 @@ public:
     framework::ui::TMessageHandler precedente;
     framework::ui::TFileDialogHandler filePrecedente;
     std::string fileScelto;
+    std::unique_ptr<framework::TAppConf> conf;  // the print reads the program's settings
 
     void SetUp() override
     {
         EdificioProva::SetUp();
+        conf = std::make_unique<framework::TAppConf>(dir + "/settings.ini");
+        framework::SetAppConf(conf.get());
         Generali({{"DataApplicazione", editor::testing::kData2014}, {"MetodoCalcolo", 3}, {"CodiceCatastale", "A944"},
                   {"Indirizzo", "Via Emilia"}, {"Civico", "10"}, {"AnnoCostruzione", 1975}});
         if (doc->DatiGenerali.State() == db::dsEdit) doc->DatiGenerali.Post();
@@ -66,6 +71,8 @@ public:
     {
         framework::ui::SetMessageHandler(precedente);
         framework::ui::SetFileDialogHandler(filePrecedente);
+        framework::SetAppConf(nullptr);
+        conf.reset();
         EdificioProva::TearDown();
     }
     std::string Tabelle()
@@ -225,36 +232,61 @@ TEST_F(AttestatoERDialog, IlTipoDiRilascioGuidaIPannelli)
     EXPECT_TRUE(messaggi.empty());
 }
 
-TEST_F(AttestatoERDialog, VerificaElencaIMancantiEOKMemorizza)
+TEST_F(AttestatoERDialog, EsportaElencaIMancantiPrimaDelFileEStampaMemorizza)
 {
+    int fileChiesti = 0;
+    const auto conta = framework::ui::SetFileDialogHandler([&](const framework::ui::TFileDialogRequest &) {
+        ++fileChiesti;
+        return QString();
+    });
     auto d = Apri();
-    QTest::mouseClick(d->btnVerifica, Qt::LeftButton);
+    QTest::mouseClick(d->btnEsportaXML, Qt::LeftButton);
     ASSERT_EQ(messaggi.size(), 1u);
     EXPECT_TRUE(messaggi[0].Text.startsWith("Alcuni dati sono mancanti o incompleti:")) << messaggi[0].Text.toStdString();
     EXPECT_TRUE(messaggi[0].Text.contains("\nProprietario edificio")) << messaggi[0].Text.toStdString();
     EXPECT_TRUE(messaggi[0].Text.contains("\nDati catastali")) << messaggi[0].Text.toStdString();
+    EXPECT_EQ(fileChiesti, 0);
 
     Completa(*d);
     EXPECT_EQ(d->Modello()->DatiMancanti(), std::vector<std::string>());
-    QTest::mouseClick(d->btnVerifica, Qt::LeftButton);
-    ASSERT_EQ(messaggi.size(), 2u);
-    EXPECT_EQ(messaggi[1].Type, framework::ui::TMsgDlgType::Information);
+    QTest::mouseClick(d->btnEsportaXML, Qt::LeftButton);
+    EXPECT_EQ(fileChiesti, 1);
+    ASSERT_EQ(messaggi.size(), 1u);  // no file chosen: nothing said
+    framework::ui::SetFileDialogHandler(conta);
 
     // A number cell that is no number is refused and shown as it was.
     Cella(d->GridInterventi, 0, 2, "dieci");
-    ASSERT_EQ(messaggi.size(), 3u);
-    EXPECT_EQ(messaggi[2].Type, framework::ui::TMsgDlgType::Warning);
+    ASSERT_EQ(messaggi.size(), 2u);
+    EXPECT_EQ(messaggi[1].Type, framework::ui::TMsgDlgType::Warning);
     EXPECT_EQ(d->GridInterventi->item(0, 2)->text(), "10.5");
-    EXPECT_EQ(Valore("SELECT Count(*) FROM Certificazioni_DatiCatastali WHERE ParentID = ?", certificazione).AsInteger(), 0);
 
-    QTest::mouseClick(d->btnOK, Qt::LeftButton);
+    QTest::mouseClick(d->btnStampa, Qt::LeftButton);
     EXPECT_EQ(d->result(), QDialog::Accepted);
+    ASSERT_EQ(messaggi.size(), 2u);
     EXPECT_EQ(Valore("SELECT ERProprietario FROM Certificazioni WHERE ID = ?", certificazione).AsString(), "Verdi Anna");
     EXPECT_EQ(Valore("SELECT ERSistemaEmissione FROM Certificazioni WHERE ID = ?", certificazione).AsInteger(), 5);
     const double rilascio = Valore("SELECT DataRilascio FROM Certificazioni WHERE ID = ?", certificazione).AsDateTime();
     EXPECT_EQ(std::llround(rilascio), std::llround(EncodeDate(2014, 6, 3)));
     EXPECT_EQ(Valore("SELECT Foglio FROM Certificazioni_DatiCatastali WHERE ParentID = ?", certificazione).AsString(), "12");
     EXPECT_NEAR(Valore("SELECT EP FROM Certificazioni_Interventi WHERE ParentID = ?", certificazione).AsFloat(), 10.5, 1e-9);
+}
+
+// The print reads the certificate built from the window's edits, even before
+// the register's namespace is set (the file itself needs it).
+TEST_F(AttestatoERDialog, LaStampaLeggeIlCertificatoDelleModifiche)
+{
+    auto d = Apri();
+    d->NamespaceURI = [] { return std::string(); };
+    Scrivi(d->Testo("ERProprietario"), "Bianchi Carla");
+    const auto stampa = d->CreaStampa();
+    ASSERT_TRUE(stampa && stampa->Certificato);
+    EXPECT_EQ(stampa->Certificato->GetName(), "Certificato");
+    ASSERT_TRUE(stampa->Certificato->FindChild("Proprietario"));
+    EXPECT_EQ(stampa->Certificato->FindChild("Proprietario")->GetText(), "Bianchi Carla");
+    EXPECT_FALSE(stampa->Certificato->FindChild("DatiAggiuntivi"));
+    EXPECT_TRUE(stampa->RiscaldamentoPresente);
+    EXPECT_EQ(Valore("SELECT ERProprietario FROM Certificazioni WHERE ID = ?", certificazione).AsString(), "Bianchi Carla");
+    EXPECT_TRUE(messaggi.empty());
 }
 
 // Nothing cut: every heading line of both grids fits its column.
