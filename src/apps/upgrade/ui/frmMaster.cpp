@@ -30,12 +30,17 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QPainter>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionProgressBar>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -55,6 +60,33 @@ QString Tr(const char *text) { return QCoreApplication::translate("Upgrade", tex
 QString Q(const std::string &text) { return QString::fromStdString(text); }
 
 QString BoxText(const QString &text) { return QString(text).replace('\r', '\n'); }
+
+// The "Download" and "Aggiornamento" cells of the update list: a bar of the
+// percentage the cell holds.
+class TUpdateListBarDelegate : public QStyledItemDelegate {
+public:
+    TUpdateListBarDelegate(QColor colour, QObject *parent) : QStyledItemDelegate(parent), colour_(colour) {}
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionProgressBar bar;
+        bar.initFrom(option.widget);
+        bar.rect = option.rect.adjusted(2, 2, -2, -2);
+        bar.minimum = 0;
+        bar.maximum = 100;
+        bar.progress = std::clamp(index.data(Qt::DisplayRole).toInt(), 0, 100);
+        bar.textVisible = false;
+        bar.state = QStyle::State_Enabled | QStyle::State_Horizontal;
+        if (colour_.isValid())
+            bar.palette.setColor(QPalette::Highlight, colour_);
+        QStyle *style = option.widget ? option.widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ProgressBar, &bar, painter, option.widget);
+    }
+
+private:
+    QColor colour_;
+};
+
+QString MiB(double bytes) { return QString::number(bytes / 1048576.0, 'f', 2); }
 
 TPackage *PackageOf(QTreeWidgetItem *item)
 {
@@ -229,13 +261,19 @@ QWidget *TFormMaster::BuildUpdatePage()
     updateTree_->setHeaderLabels({Tr("Sezione \\ Nome Programma"), Tr("Download"), Tr("Aggiornamento"), Tr("Stato")});
     updateTree_->setItemsExpandable(false);
     updateTree_->header()->resizeSection(0, 420);
+    updateTree_->setItemDelegateForColumn(1, new TUpdateListBarDelegate(QColor(), updateTree_));
+    updateTree_->setItemDelegateForColumn(2, new TUpdateListBarDelegate(QColor(0, 160, 0), updateTree_));
     updateFooter_ = new QLabel(page);
     updateFooter_->setGeometry(0, 382, 600, 20);
     stopButton_ = new QPushButton(Tr("INTERROMPI"), page);
     stopButton_->setToolTip(Tr("Interrompi la ricezione/applicazione degli aggiornamenti"));
     stopButton_->setGeometry(690, 390, 150, 30);
     stopButton_->setEnabled(false);
-    connect(stopButton_, &QPushButton::clicked, this, [this] { stop_ = true; });
+    connect(stopButton_, &QPushButton::clicked, this, [this] {
+        stopButton_->setEnabled(false);
+        stop_ = true;
+        status_[1]->setText(Tr("Download interrotto dall'utente"));
+    });
     return page;
 }
 
@@ -438,6 +476,9 @@ bool TFormMaster::ForwardEnabled() const { return forward_->isEnabled(); }
 QString TFormMaster::FooterSelected() const { return footerSelected_->text(); }
 QString TFormMaster::FooterSize() const { return footerSize_->text(); }
 QString TFormMaster::TitleHtml() const { return titlePanel_->Caption(); }
+QString TFormMaster::DownloadStatus() const { return status_[0]->text(); }
+QString TFormMaster::StepStatus() const { return status_[1]->text(); }
+QString TFormMaster::DownloadResult() const { return status_[2]->text(); }
 
 void TFormMaster::Forward()
 {
@@ -660,24 +701,37 @@ bool TFormMaster::StartUpdate()
         return false;
     }
     updateTree_->clear();
-    std::vector<QTreeWidgetItem *> rows;
+    updateRows_.clear();
+    updateChosen_ = chosen;
+    groupCounts_.clear();
     for (TPackage *p : chosen) {
         QTreeWidgetItem *group = nullptr;
         for (int i = 0; i < updateTree_->topLevelItemCount() && !group; ++i)
             if (updateTree_->topLevelItem(i)->text(0) == Q(p->Sezione))
                 group = updateTree_->topLevelItem(i);
-        if (!group)
-            group = new QTreeWidgetItem(updateTree_, {Q(p->Sezione), "0", "0", ""});
-        rows.push_back(new QTreeWidgetItem(group, {Q(p->Titolo), "0", "0", "---"}));
+        if (!group) {
+            group = new QTreeWidgetItem(updateTree_, {Q(p->Sezione), QString(), QString(), ""});
+            SetBar(group, 1, 0);
+            SetBar(group, 2, 0);
+        }
+        auto *row = new QTreeWidgetItem(group, {Q(p->Titolo), QString(), QString(), "---"});
+        SetBar(row, 1, 0);
+        SetBar(row, 2, 0);
+        updateRows_.push_back(row);
     }
     updateTree_->expandAll();
     updateFooter_->setText(Tr("Sono state selezionate %1 revisioni da applicare").arg(chosen.size()));
-    QTimer::singleShot(0, this, [this, chosen, rows] {
+    QTimer::singleShot(0, this, [this, chosen] {
         applying_ = true;
         stop_ = false;
         back_->setEnabled(false);
         stopButton_->setEnabled(true);
         status_[1]->setText(Tr("Inizio procedura aggiornamento..."));
+        downloadedMiB_ = 0;
+        totalMiB_ = 0;
+        for (const TPackage *p : chosen)
+            totalMiB_ += p->Dimensione / 1048576.0;
+        feedRow_ = -1;
         static TPkexecApplier elevated;
         TUpdateRun run;
         run.Internet = internet_;
@@ -685,9 +739,15 @@ bool TFormMaster::StartUpdate()
         run.RevisionsFolder = revisions_;
         run.Settings =
             LoadConnectionSettings(InternetConfigFileName(revisions_), TInstallFolders::GlobalConfigFileName());
-        run.Download.Progress = [this](double, double, const std::string &) {
-            QCoreApplication::processEvents();
-            return stop_;
+        run.Download.Progress = [this](double max, double position, const std::string &) {
+            return DownloadProgress(max, position);
+        };
+        run.Download.CABundle = CABundle;
+        run.RowStep = [this](size_t k, TRowStep step) { FeedRow(k, step); };
+        run.ApplyProgress = [this](size_t k, int percent) {
+            if (k < updateRows_.size())
+                SetBar(updateRows_[k], 2, percent);
+            stopButton_->setEnabled(percent != 0);
         };
         run.Applier = Applier ? Applier : &elevated;
         run.Message = [this](const std::string &text) { Messaggia(Q(text)); };
@@ -700,13 +760,7 @@ bool TFormMaster::StartUpdate()
         };
         std::vector<TRowState> states;
         const bool allOk = ApplyUpdates(chosen, run, states);
-        for (size_t i = 0; i < states.size() && i < rows.size(); ++i) {
-            rows[i]->setText(3, states[i] == TRowState::Ok        ? "Ok!"
-                                : states[i] == TRowState::Errore ? "Errore!"
-                                                                 : "Interrotto!");
-            if (states[i] == TRowState::Ok)
-                rows[i]->setText(2, "100");
-        }
+        feedRow_ = -1;
         if (allOk)
             needToUpdate_ = false;
         applying_ = false;
@@ -715,6 +769,84 @@ bool TFormMaster::StartUpdate()
         status_[1]->setText(allOk ? Tr("Aggiornamento completato") : Tr("Aggiornamento non completato"));
     });
     return true;
+}
+
+void TFormMaster::SetBar(QTreeWidgetItem *item, int column, int percent)
+{
+    item->setData(column, Qt::DisplayRole, percent);
+}
+
+int TFormMaster::Bar(const QTreeWidgetItem *item, int column) { return item->data(column, Qt::DisplayRole).toInt(); }
+
+bool TFormMaster::DownloadProgress(double max, double position)
+{
+    // Transfers outside the apply step have no row.
+    if (feedRow_ < 0 || static_cast<size_t>(feedRow_) >= updateRows_.size()) {
+        status_[0]->clear();
+        return false;
+    }
+    stopButton_->setEnabled(max != 0);
+    QTreeWidgetItem *row = updateRows_[feedRow_];
+    const TPackage &p = *updateChosen_[feedRow_];
+    row->setText(0, QString("%1 -> [ %2 \\ %3 MB ]").arg(Q(p.Titolo), MiB(position), MiB(p.Dimensione)));
+    SetBar(row, 1, p.Dimensione != 0 ? static_cast<int>(position / p.Dimensione * 100) : 0);
+    status_[0]->setText(QString("%1 \\ %2 MB").arg(QString::number(position / 1048576.0 + downloadedMiB_, 'f', 2),
+                                                    QString::number(totalMiB_, 'f', 2)));
+    QCoreApplication::processEvents();
+    return stop_;
+}
+
+void TFormMaster::FeedRow(size_t k, TRowStep step)
+{
+    if (k >= updateRows_.size())
+        return;
+    QTreeWidgetItem *row = updateRows_[k];
+    QTreeWidgetItem *group = row->parent();
+    TUpdateGroupCount &count = groupCounts_[group];
+    const TPackage &p = *updateChosen_[k];
+    const auto percentOf = [group](int done) { return group->childCount() ? done * 100 / group->childCount() : 0; };
+    switch (step) {
+    case TRowStep::Download:
+        updateTree_->scrollToItem(row);
+        ++count.Downloaded;
+        row->setText(3, "Download...");
+        status_[1]->setText(Tr("Download: ") + Q(p.Titolo));
+        status_[2]->setStyleSheet("color: rgb(0, 196, 0);");
+        status_[2]->clear();
+        feedRow_ = static_cast<int>(k);
+        break;
+    case TRowStep::Scaricato:
+    case TRowStep::NonScaricato:
+        feedRow_ = -1;
+        downloadedMiB_ += p.Dimensione / 1048576.0;
+        if (step == TRowStep::Scaricato) {
+            status_[2]->setText(status_[2]->text() + " Ok!");
+        } else {
+            status_[2]->setStyleSheet("color: red;");
+            status_[2]->setText("Errore!");
+        }
+        if (!stop_)
+            SetBar(group, 1, percentOf(count.Downloaded));
+        break;
+    case TRowStep::Aggiornamento:
+        updateTree_->scrollToItem(row);
+        ++count.Applied;
+        row->setText(3, "Aggiornamento...");
+        status_[1]->setText(Tr("Aggiornamento: ") + Q(p.Titolo));
+        row->setData(3, Qt::UserRole, true);
+        break;
+    case TRowStep::Ok:
+    case TRowStep::Errore:
+    case TRowStep::Interrotto:
+        row->setText(3, step == TRowStep::Ok ? "Ok!" : step == TRowStep::Errore ? "Errore!" : "Interrotto!");
+        if (step == TRowStep::Ok)
+            SetBar(row, 2, 100);
+        // The group's bar counts the rows that reached the putting in place.
+        if (row->data(3, Qt::UserRole).toBool())
+            SetBar(group, 2, percentOf(count.Applied));
+        break;
+    }
+    updateTree_->viewport()->update();
 }
 
 void TFormMaster::Language()

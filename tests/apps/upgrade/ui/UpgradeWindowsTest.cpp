@@ -13,6 +13,7 @@
 #include "apps/upgrade/ui/UpgradeApp.h"
 #include "apps/upgrade/ui/dlgLanguage.h"
 #include "apps/upgrade/ui/frmTray.h"
+#include "framework/NetTestSupport.h"
 #include "framework/ZipFile.h"
 #include "framework/ui/SingleInstance.h"
 
@@ -34,6 +35,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <random>
 
 namespace fs = std::filesystem;
 using namespace kelvo::upgrade;
@@ -134,6 +136,69 @@ QTreeWidgetItem *FirstPackageRow(QTreeWidget *tree)
                                                                                      : nullptr;
 }
 
+// Content that does not compress: a package of about that many bytes.
+std::string Noise(size_t bytes)
+{
+    std::mt19937 random(7);
+    std::string text(bytes, '\0');
+    for (char &c : text)
+        c = static_cast<char>(random() & 0xFF);
+    return text;
+}
+
+// A program installed at 1.0.0.0 and its section offering 1.0.0.1 from origin.
+std::string Offer(const TSite &site, const std::string &name, const std::string &section, const std::string &origin,
+                  int64_t size)
+{
+    Write(site.Prefix + "/bin/" + name + "/" + name, "old");
+    Write(site.Prefix + "/bin/" + name + "/" + name + ".version.ini", "[Version]\nFileVersion=1,0,0,0\n");
+    return "[" + name + "]\nSezione=" + section + "\nTitolo=" + name + "\nVersione=1.0.0.1\nOrigine=" + origin +
+           "\nDimensione=" + std::to_string(size) + "\nDD_1=Correzioni\nFileCheck=$program_dir$\\" + name + "\\" +
+           name + "\n";
+}
+
+// The package row whose state reads text; null when none.
+QTreeWidgetItem *RowInState(QTreeWidget *tree, const QString &text)
+{
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        for (int k = 0; k < tree->topLevelItem(i)->childCount(); ++k)
+            if (tree->topLevelItem(i)->child(k)->text(3) == text)
+                return tree->topLevelItem(i)->child(k);
+    return nullptr;
+}
+
+// Puts packages in place in this process, noting what the update list showed
+// at each one once a part of it was in.
+struct TWatchingApplier : TApplier {
+    struct TSeen {
+        QString Title, Downloaded, Step, Result;
+        int DownloadBar = -1, ApplyBar = -1, GroupDownloadBar = -1, GroupApplyBar = -1;
+    };
+    TFormMaster *Form = nullptr;
+    std::vector<TSeen> Seen;
+    TLocalApplier Inner;
+    bool Apply(const std::string &p, const std::string &t, int64_t s, const std::string &h, std::string &e,
+               const std::function<bool(int)> &progress) override
+    {
+        TSeen seen;
+        if (QTreeWidgetItem *row = RowInState(Form->UpdateTree(), "Aggiornamento...")) {
+            progress(40);
+            seen.Title = row->text(0);
+            seen.DownloadBar = TFormMaster::Bar(row, 1);
+            seen.ApplyBar = TFormMaster::Bar(row, 2);
+            seen.GroupDownloadBar = TFormMaster::Bar(row->parent(), 1);
+            seen.GroupApplyBar = TFormMaster::Bar(row->parent(), 2);
+        }
+        seen.Downloaded = Form->DownloadStatus();
+        seen.Step = Form->StepStatus();
+        seen.Result = Form->DownloadResult();
+        Seen.push_back(seen);
+        return Inner.Apply(p, t, s, h, e, progress);
+    }
+};
+
+QString MiBText(double bytes) { return QString::number(bytes / 1048576.0, 'f', 2); }
+
 void Shot(QWidget *w, const QString &name)
 {
     const QString folder = qEnvironmentVariable("UPGRADE_SCREENSHOTS");
@@ -185,6 +250,146 @@ private slots:
         // Nothing left to apply: closing asks nothing and hands off.
         QVERIFY(w.Form->close());
         QCOMPARE(w.HandOffs, 1);
+    }
+
+    void UpdateListBarsFollowTheLocalPutInPlace()
+    {
+        TSite site;
+        Package(site.Local + "A_1-0-0-1.VORNZ", "Alfa\\Alfa", "new alfa");
+        Package(site.Local + "B_1-0-0-1.VORNZ", "Beta\\Beta", "new beta");
+        Write(site.Control, Offer(site, "Alfa", "Programmi", "pkg\\A_1-0-0-1.VORNZ", 0) +
+                                Offer(site, "Beta", "Programmi", "pkg\\B_1-0-0-1.VORNZ", 0) +
+                                Offer(site, "Gamma", "Strumenti", "pkg\\G_1-0-0-1.VORNZ", 0));
+        TWizard w({QString::fromStdString(site.Control)});
+        TWatchingApplier watching;
+        watching.Form = w.Form.get();
+        w.Form->Applier = &watching;
+        w.Form->show();
+        QCOMPARE(w.Form->FooterSelected(), QString("3 selez."));
+        w.Form->Forward();
+        QCOMPARE(w.Form->CurrentPage(), 2);
+        QTreeWidget *list = w.Form->UpdateTree();
+        // Before the run every row waits at zero.
+        QCOMPARE(list->topLevelItemCount(), 2);
+        for (int i = 0; i < 2; ++i) {
+            QTreeWidgetItem *group = list->topLevelItem(i);
+            QCOMPARE(TFormMaster::Bar(group, 1), 0);
+            QCOMPARE(TFormMaster::Bar(group, 2), 0);
+            for (int k = 0; k < group->childCount(); ++k)
+                QCOMPARE(group->child(k)->text(3), QString("---"));
+        }
+        QTRY_VERIFY(!RowInState(list, "---") && !RowInState(list, "Aggiornamento..."));
+        QCOMPARE(watching.Seen.size(), size_t(2));
+        // The row's own bar follows the extraction; the heading counts the
+        // rows of its group already taken on.
+        QCOMPARE(watching.Seen[0].ApplyBar, 40);
+        QCOMPARE(watching.Seen[0].GroupApplyBar, 0);
+        QCOMPARE(watching.Seen[0].Step, QString("Aggiornamento: Alfa"));
+        QCOMPARE(watching.Seen[1].ApplyBar, 40);
+        QCOMPARE(watching.Seen[1].GroupApplyBar, 50);
+        QCOMPARE(watching.Seen[1].Step, QString("Aggiornamento: Beta"));
+        // Nothing is downloaded from a local folder.
+        QCOMPARE(watching.Seen[1].DownloadBar, 0);
+        QCOMPARE(watching.Seen[1].GroupDownloadBar, 0);
+        QTreeWidgetItem *programs = list->topLevelItem(0), *tools = list->topLevelItem(1);
+        QCOMPARE(programs->child(0)->text(3), QString("Ok!"));
+        QCOMPARE(programs->child(1)->text(3), QString("Ok!"));
+        QCOMPARE(TFormMaster::Bar(programs->child(1), 2), 100);
+        QCOMPARE(TFormMaster::Bar(programs, 2), 100);
+        // The missing package was taken on and failed: its heading is full, its row empty.
+        QCOMPARE(tools->child(0)->text(3), QString("Errore!"));
+        QCOMPARE(TFormMaster::Bar(tools->child(0), 2), 0);
+        QCOMPARE(TFormMaster::Bar(tools, 2), 100);
+        QCOMPARE(Read(site.Prefix + "/bin/Beta/Beta"), std::string("new beta"));
+        Shot(w.Form.get(), "page3-bars");
+    }
+
+    void StopLeavesTheRevisionsToApply()
+    {
+        TSite site;
+        Package(site.Local + "A_1-0-0-1.VORNZ", "Alfa\\Alfa", "new alfa");
+        Write(site.Control, Offer(site, "Alfa", "Programmi", "pkg\\A_1-0-0-1.VORNZ", 0) +
+                                Offer(site, "Beta", "Programmi", "pkg\\A_1-0-0-1.VORNZ", 0));
+        TWizard w({QString::fromStdString(site.Control)});
+        // The user presses "INTERROMPI" while the first package goes in.
+        struct TStoppingApplier : TApplier {
+            QPushButton *Stop = nullptr;
+            bool Enabled = false;
+            TLocalApplier Inner;
+            bool Apply(const std::string &p, const std::string &t, int64_t s, const std::string &h, std::string &e,
+                       const std::function<bool(int)> &progress) override
+            {
+                progress(10);
+                Enabled = Stop->isEnabled();
+                Stop->click();
+                return Inner.Apply(p, t, s, h, e, progress);
+            }
+        } stopping;
+        for (QPushButton *button : w.Form->findChildren<QPushButton *>())
+            if (button->text() == "INTERROMPI")
+                stopping.Stop = button;
+        QVERIFY(stopping.Stop);
+        w.Form->Applier = &stopping;
+        w.Form->show();
+        w.Form->Forward();
+        QTreeWidget *list = w.Form->UpdateTree();
+        QTRY_VERIFY(!RowInState(list, "---") && !RowInState(list, "Aggiornamento..."));
+        QVERIFY(stopping.Enabled);
+        QVERIFY(!stopping.Stop->isEnabled());
+        QCOMPARE(list->topLevelItem(0)->child(0)->text(3), QString("Interrotto!"));
+        QCOMPARE(list->topLevelItem(0)->child(1)->text(3), QString("Interrotto!"));
+        QCOMPARE(Read(site.Prefix + "/bin/Alfa/Alfa"), std::string("old"));
+        // Nothing was applied: closing still asks.
+        QVERIFY(w.Form->NeedToUpdate());
+        w.Answer = false;
+        QVERIFY(!w.Form->close());
+        QCOMPARE(w.Boxes.last(), QString("Attenzione: L'aggiornamento non è stato completato.\rChiudere lo stesso?"));
+    }
+
+    void UpdateListShowsTheDownloadInMiB()
+    {
+        TSite site;
+        kelvo::test::net::TTempFolder scripts, web;
+        const kelvo::test::net::TTestCertificate cert = kelvo::test::net::MakeCertificate(scripts);
+        kelvo::test::net::THttpTestServer server;
+        if (!cert.Made() || !server.Start(scripts, web.Path().string(), cert))
+            QSKIP("openssl or python3 with ssl missing");
+        Package(web.File("pkg/A_1-0-0-1.VORNZ"), "Alfa\\Alfa", Noise(1600 * 1024));
+        Package(web.File("pkg/B_1-0-0-1.VORNZ"), "Beta\\Beta", Noise(900 * 1024));
+        const auto sizeA = static_cast<int64_t>(fs::file_size(web.File("pkg/A_1-0-0-1.VORNZ")));
+        const auto sizeB = static_cast<int64_t>(fs::file_size(web.File("pkg/B_1-0-0-1.VORNZ")));
+        Write(site.Control, Offer(site, "Alfa", "Programmi", server.Address("/pkg/A_1-0-0-1.VORNZ"), sizeA) +
+                                Offer(site, "Beta", "Programmi", server.Address("/pkg/B_1-0-0-1.VORNZ"), sizeB));
+        // Analysed from the file, applied as from the Internet.
+        TWizard w({QString::fromStdString(site.Control)});
+        TWatchingApplier watching;
+        watching.Form = w.Form.get();
+        w.Form->Applier = &watching;
+        w.Form->CABundle = cert.Cert;
+        w.Form->SetInternet(true);
+        w.Form->show();
+        w.Form->Forward();
+        QCOMPARE(w.Form->CurrentPage(), 2);
+        QTreeWidget *list = w.Form->UpdateTree();
+        QTRY_VERIFY_WITH_TIMEOUT(!RowInState(list, "---") && !RowInState(list, "Download...") &&
+                                     !RowInState(list, "Aggiornamento..."),
+                                 20000);
+        QCOMPARE(watching.Seen.size(), size_t(2));
+        const QString total = MiBText(static_cast<double>(sizeA + sizeB));
+        QCOMPARE(watching.Seen[0].Title,
+                 QString("Alfa -> [ %1 \\ %1 MB ]").arg(MiBText(static_cast<double>(sizeA))));
+        QCOMPARE(watching.Seen[0].DownloadBar, 100);
+        QCOMPARE(watching.Seen[0].GroupDownloadBar, 50);
+        QCOMPARE(watching.Seen[0].Downloaded, QString("%1 \\ %2 MB").arg(MiBText(static_cast<double>(sizeA)), total));
+        QCOMPARE(watching.Seen[0].Result, QString(" Ok!"));
+        // The second counts what the first brought in.
+        QCOMPARE(watching.Seen[1].Title,
+                 QString("Beta -> [ %1 \\ %1 MB ]").arg(MiBText(static_cast<double>(sizeB))));
+        QCOMPARE(watching.Seen[1].GroupDownloadBar, 100);
+        QCOMPARE(watching.Seen[1].Downloaded, QString("%1 \\ %1 MB").arg(total));
+        QCOMPARE(list->topLevelItem(0)->child(0)->text(3), QString("Ok!"));
+        QCOMPARE(list->topLevelItem(0)->child(1)->text(3), QString("Ok!"));
+        QCOMPARE(Read(site.Prefix + "/bin/Alfa/Alfa").size(), size_t(1600 * 1024));
     }
 
     void ArgumentOpensTheAnalysisAndLocalAnalysesOnce()
