@@ -134,22 +134,27 @@ TFormMaster::TFormMaster(const QStringList &arguments, QWidget *parent) : QWidge
     title_->setGeometry(180, 30, 480, 40);
     title_->setStyleSheet("color: white; font-size: 18px; font-weight: bold;");
 
-    exit_ = new TImageButton("upgr_exit", "Uscita dal programma", this);
+    exit_ = new TImageButton("upgr_exit", QString(), this);
+    captions_.ToolTip(exit_, "Uscita dal programma");
     exit_->setGeometry(789, 8, 70, 90);
     logo_ = new TImageButton("upgr_logo_1", "", this);
     logo_->setGeometry(95, 8, 74, 90);
-    options_ = new TImageButton("upgr_opti", "Opzioni Internet", this);
+    options_ = new TImageButton("upgr_opti", QString(), this);
+    captions_.ToolTip(options_, "Opzioni Internet");
     options_->setGeometry(684, 45, 53, 53);
-    info_ = new TImageButton("upgr_info", "Informazioni", this);
+    info_ = new TImageButton("upgr_info", QString(), this);
+    captions_.ToolTip(info_, "Informazioni");
     info_->setGeometry(736, 45, 53, 53);
-    back_ = new TImageButton("upgr_back", "Indietro al passo precedente", this);
+    back_ = new TImageButton("upgr_back", QString(), this);
+    captions_.ToolTip(back_, "Indietro al passo precedente");
     back_->setGeometry(605, 573, 116, 46);
-    forward_ = new TImageButton("upgr_forw", "Avanti al passo successivo", this);
+    forward_ = new TImageButton("upgr_forw", QString(), this);
+    captions_.ToolTip(forward_, "Avanti al passo successivo");
     forward_->setGeometry(721, 573, 116, 46);
-    backLabel_ = new QLabel(Tr("Indietro"), this);
+    backLabel_ = captions_.Text(new QLabel(this), "Indietro");
     backLabel_->setGeometry(605, 620, 116, 20);
     backLabel_->setAlignment(Qt::AlignCenter);
-    forwardLabel_ = new QLabel(Tr("Avanti"), this);
+    forwardLabel_ = captions_.Text(new QLabel(this), "Avanti");
     forwardLabel_->setGeometry(721, 620, 116, 20);
     forwardLabel_->setAlignment(Qt::AlignCenter);
     for (int i = 0; i < 3; ++i) {
@@ -183,17 +188,17 @@ TFormMaster::~TFormMaster() = default;
 QWidget *TFormMaster::BuildSourcePage()
 {
     auto *page = new QWidget;
-    internetChoice_ = new QRadioButton(Tr("Esegui aggiornamento da Internet"), page);
+    internetChoice_ = captions_.Text(new QRadioButton(page), "Esegui aggiornamento da Internet");
     internetChoice_->setGeometry(40, 40, 500, 24);
     internetChoice_->setChecked(true);
-    localChoice_ = new QRadioButton(Tr("Esegui aggiornamento da un percorso locale"), page);
+    localChoice_ = captions_.Text(new QRadioButton(page), "Esegui aggiornamento da un percorso locale");
     localChoice_->setGeometry(40, 80, 500, 24);
     path_ = new QLineEdit(page);
-    path_->setToolTip(Tr("percorso file upgrade"));
+    captions_.ToolTip(path_, "percorso file upgrade");
     path_->setGeometry(60, 115, 560, 24);
     auto *browse = new QPushButton("...", page);
     browse->setGeometry(625, 115, 30, 24);
-    auto *news = new QPushButton(Tr("Mostra archivio news"), page);
+    auto *news = captions_.Text(new QPushButton(page), "Mostra archivio news");
     news->setGeometry(40, 200, 200, 30);
     setLanguage_ = new QPushButton("Set Language", page);
     setLanguage_->setGeometry(260, 200, 160, 30);
@@ -223,7 +228,9 @@ QWidget *TFormMaster::BuildAnalysisPage()
     tree_->setObjectName("cxTL_Master");
     tree_->setGeometry(0, 0, 520, 400);
     tree_->setColumnCount(3);
-    tree_->setHeaderLabels({Tr("Seleziona"), Tr("Programma Revisionato"), Tr("Versione Attuale")});
+    captions_.Keep([this] {
+        tree_->setHeaderLabels({Tr("Seleziona"), Tr("Programma Revisionato"), Tr("Versione Attuale")});
+    });
     tree_->setItemsExpandable(false);
     tree_->setRootIsDecorated(false);
     tree_->header()->resizeSection(0, 80);
@@ -243,8 +250,8 @@ QWidget *TFormMaster::BuildAnalysisPage()
     descriptionPanel_ = new THTMLLabel(page);
     descriptionPanel_->setGeometry(530, 70, 310, 300);
     descriptionPanel_->SetAvailableWidth(310);
-    auto *again = new QPushButton(Tr("RIANALIZZA"), page);
-    again->setToolTip(Tr("Effettua nuovamente l'analisi delle revisioni da applicare"));
+    auto *again = captions_.Text(new QPushButton(page), "RIANALIZZA");
+    captions_.ToolTip(again, "Effettua nuovamente l'analisi delle revisioni da applicare");
     again->setGeometry(530, 380, 150, 30);
     connect(again, &QPushButton::clicked, this, [this] { needToUpdate_ = AnalyzeRevisions(); CambiaPagina(1); });
     connect(tree_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) { FocusRow(item); });
@@ -258,15 +265,18 @@ QWidget *TFormMaster::BuildUpdatePage()
     updateTree_ = new QTreeWidget(page);
     updateTree_->setObjectName("cxTL_Aggiornamento");
     updateTree_->setGeometry(0, 0, 840, 380);
-    updateTree_->setHeaderLabels({Tr("Sezione \\ Nome Programma"), Tr("Download"), Tr("Aggiornamento"), Tr("Stato")});
+    captions_.Keep([this] {
+        updateTree_->setHeaderLabels(
+            {Tr("Sezione \\ Nome Programma"), Tr("Download"), Tr("Aggiornamento"), Tr("Stato")});
+    });
     updateTree_->setItemsExpandable(false);
     updateTree_->header()->resizeSection(0, 420);
     updateTree_->setItemDelegateForColumn(1, new TUpdateListBarDelegate(QColor(), updateTree_));
     updateTree_->setItemDelegateForColumn(2, new TUpdateListBarDelegate(QColor(0, 160, 0), updateTree_));
     updateFooter_ = new QLabel(page);
     updateFooter_->setGeometry(0, 382, 600, 20);
-    stopButton_ = new QPushButton(Tr("INTERROMPI"), page);
-    stopButton_->setToolTip(Tr("Interrompi la ricezione/applicazione degli aggiornamenti"));
+    stopButton_ = captions_.Text(new QPushButton(page), "INTERROMPI");
+    captions_.ToolTip(stopButton_, "Interrompi la ricezione/applicazione degli aggiornamenti");
     stopButton_->setGeometry(690, 390, 150, 30);
     stopButton_->setEnabled(false);
     connect(stopButton_, &QPushButton::clicked, this, [this] {
@@ -280,58 +290,61 @@ QWidget *TFormMaster::BuildUpdatePage()
 QWidget *TFormMaster::BuildOptionsPage()
 {
     auto *page = new QWidget;
-    auto *heading = new QLabel("<b>" + Tr("Opzioni Internet") + "</b>", page);
+    auto *heading = new QLabel(page);
+    captions_.Keep([heading] { heading->setText("<b>" + Tr("Opzioni Internet") + "</b>"); });
     heading->setGeometry(10, 0, 400, 20);
-    auto *text = new QLabel(Tr("Per collegarsi ad internet, il sistema mette a disposizione varie metodologie. In "
-                               "alcuni sistemi, uno di questi metodi potrebbe dare malfunzionamenti. Nel caso si "
-                               "notassero anomalie utilizzando il metodo standard, si può provare a cambiare tale "
-                               "metodo."),
-                            page);
+    auto *text = captions_.Text(new QLabel(page),
+                                "Per collegarsi ad internet, il sistema mette a disposizione varie metodologie. In "
+                                "alcuni sistemi, uno di questi metodi potrebbe dare malfunzionamenti. Nel caso si "
+                                "notassero anomalie utilizzando il metodo standard, si può provare a cambiare tale "
+                                "metodo.");
     text->setWordWrap(true);
     text->setGeometry(10, 22, 820, 40);
     const char *methods[] = {"Utilizzo librerie di sistema", "Utilizzo librerie di sistema (senza cache)",
                              "Utilizzo di librerie dirette"};
     for (int i = 0; i < 3; ++i) {
-        method_[i] = new QRadioButton(Tr(methods[i]), page);
+        method_[i] = captions_.Text(new QRadioButton(page), methods[i]);
         method_[i]->setGeometry(20, 66 + 24 * i, 400, 22);
     }
     method_[0]->setChecked(true);
-    useProxy_ = new QCheckBox(Tr("La connessione utilizza un proxy server"), page);
+    useProxy_ = captions_.Text(new QCheckBox(page), "La connessione utilizza un proxy server");
     useProxy_->setGeometry(20, 145, 400, 22);
     auto *authGroup = new QWidget(page);
     authGroup->setGeometry(40, 170, 400, 50);
-    noAuth_ = new QRadioButton(Tr("Il server non richiede autentificazione"), authGroup);
+    noAuth_ = captions_.Text(new QRadioButton(authGroup), "Il server non richiede autentificazione");
     noAuth_->setGeometry(0, 0, 400, 22);
     noAuth_->setChecked(true);
-    auth_ = new QRadioButton(Tr("Il server richiede autentificazione"), authGroup);
+    auth_ = captions_.Text(new QRadioButton(authGroup), "Il server richiede autentificazione");
     auth_->setGeometry(0, 24, 400, 22);
-    userLabel_ = new QLabel(Tr("Utente"), page);
+    userLabel_ = captions_.Text(new QLabel(page), "Utente");
     userLabel_->setGeometry(40, 225, 80, 22);
     user_ = new QLineEdit(page);
     user_->setGeometry(120, 225, 200, 22);
-    passwordLabel_ = new QLabel(Tr("password"), page);
+    passwordLabel_ = captions_.Text(new QLabel(page), "password");
     passwordLabel_->setGeometry(340, 225, 80, 22);
     password_ = new QLineEdit(page);
     password_->setEchoMode(QLineEdit::Password);
     password_->setGeometry(420, 225, 200, 22);
-    auto *serverLabel = new QLabel(Tr("Server"), page);
+    auto *serverLabel = captions_.Text(new QLabel(page), "Server");
     serverLabel->setGeometry(40, 252, 80, 22);
     server_ = new QLineEdit(page);
     server_->setGeometry(120, 252, 200, 22);
-    auto *portLabel = new QLabel(Tr("Porta"), page);
+    auto *portLabel = captions_.Text(new QLabel(page), "Porta");
     portLabel->setGeometry(340, 252, 80, 22);
     port_ = new QLineEdit("0", page);
     port_->setGeometry(420, 252, 80, 22);
-    auto *usage = new QLabel("<b>" + Tr("Opzioni Utilizzo") + "</b>", page);
+    auto *usage = new QLabel(page);
+    captions_.Keep([usage] { usage->setText("<b>" + Tr("Opzioni Utilizzo") + "</b>"); });
     usage->setGeometry(10, 285, 400, 20);
-    auto *usageText = new QLabel(
-        Tr("Il programma ha una funzione di scansione e di notifica automatica degli aggiornamenti dei moduli."), page);
+    auto *usageText = captions_.Text(
+        new QLabel(page),
+        "Il programma ha una funzione di scansione e di notifica automatica degli aggiornamenti dei moduli.");
     usageText->setGeometry(10, 307, 820, 20);
-    automatic_ = new QCheckBox(Tr(" Attiva notifica aggiornamenti automatica"), page);
+    automatic_ = captions_.Text(new QCheckBox(page), " Attiva notifica aggiornamenti automatica");
     automatic_->setGeometry(20, 330, 400, 22);
-    auto *confirm = new QPushButton(Tr("Conferma"), page);
+    auto *confirm = captions_.Text(new QPushButton(page), "Conferma");
     confirm->setGeometry(560, 400, 130, 30);
-    auto *cancel = new QPushButton(Tr("Annulla"), page);
+    auto *cancel = captions_.Text(new QPushButton(page), "Annulla");
     cancel->setGeometry(700, 400, 130, 30);
     connect(useProxy_, &QCheckBox::toggled, this, [this] { UpdateOptionStates(); });
     connect(auth_, &QRadioButton::toggled, this, [this] { UpdateOptionStates(); });
@@ -547,9 +560,9 @@ bool TFormMaster::AnalyzeRevisions()
             analysedLocal_ = !internet_;
             result = true;
         } else {
-            titlePanel_->SetCaption(Tr("<b>Nessun aggiornamento<br> da applicare.</b>"));
-            descriptionPanel_->SetCaption(Tr("<br>Dalle analisi effettuate il sistema risulta aggiornato con tutte "
-                                             "le revisioni finora<br>rilasciate."));
+            SetPanels("<b>Nessun aggiornamento<br> da applicare.</b>",
+                      "<br>Dalle analisi effettuate il sistema risulta aggiornato con tutte "
+                      "le revisioni finora<br>rilasciate.");
             Messaggia(Tr(MasterTexts::UpToDate));
         }
         filling_ = true;
@@ -596,6 +609,7 @@ void TFormMaster::AddPackageToRevisionTree(TPackage &p)
     row->setText(1, Q(p.Titolo + " (" + p.Versione + ")"));
     const std::string installed = InstalledVersion(p);
     row->setText(2, installed.empty() ? Tr("Non disponibile") : Q(installed));
+    row->setData(2, Qt::UserRole, installed.empty());
     row->setTextAlignment(2, Qt::AlignCenter);
 }
 
@@ -678,9 +692,11 @@ void TFormMaster::ContatoriPatch()
 void TFormMaster::FocusRow(QTreeWidgetItem *item)
 {
     if (!item) {
-        titlePanel_->SetCaption(Tr("Nessuna informazione disponibile"));
-        descriptionPanel_->SetCaption(QString());
-    } else if (TPackage *p = PackageOf(item)) {
+        SetPanels("Nessuna informazione disponibile", "");
+        return;
+    }
+    SetPanels(nullptr, nullptr);
+    if (TPackage *p = PackageOf(item)) {
         titlePanel_->SetCaption(Q("<b>" + p->Titolo + (p->MinorPatch ? " (minor fix)</b>" : "</b>")));
         descriptionPanel_->SetCaption(Q(p->Descrizione));
     } else {
@@ -720,7 +736,8 @@ bool TFormMaster::StartUpdate()
         updateRows_.push_back(row);
     }
     updateTree_->expandAll();
-    updateFooter_->setText(Tr("Sono state selezionate %1 revisioni da applicare").arg(chosen.size()));
+    updateCount_ = static_cast<int>(chosen.size());
+    updateFooter_->setText(Tr("Sono state selezionate %1 revisioni da applicare").arg(updateCount_));
     QTimer::singleShot(0, this, [this, chosen] {
         applying_ = true;
         stop_ = false;
@@ -847,6 +864,41 @@ void TFormMaster::FeedRow(size_t k, TRowStep step)
         break;
     }
     updateTree_->viewport()->update();
+}
+
+void TFormMaster::SetPanels(const char *title, const char *description)
+{
+    titleSource_ = title;
+    descriptionSource_ = description;
+    if (title)
+        titlePanel_->SetCaption(Tr(title));
+    if (description)
+        descriptionPanel_->SetCaption(*description ? Tr(description) : QString());
+}
+
+void TFormMaster::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange && pages_)
+        Retranslate();
+    QWidget::changeEvent(event);
+}
+
+void TFormMaster::Retranslate()
+{
+    captions_.Apply();
+    title_->setText(Tr(PageCaptions[CurrentPage()]));
+    SetPanels(titleSource_, descriptionSource_);
+    const bool filling = filling_;
+    filling_ = true;
+    for (int i = 0; i < tree_->topLevelItemCount(); ++i)
+        for (int k = 0; k < tree_->topLevelItem(i)->childCount(); ++k)
+            if (QTreeWidgetItem *row = tree_->topLevelItem(i)->child(k); row->data(2, Qt::UserRole).toBool())
+                row->setText(2, Tr("Non disponibile"));
+    filling_ = filling;
+    if (!footerSelected_->text().isEmpty())
+        ContatoriPatch();
+    if (updateCount_ >= 0)
+        updateFooter_->setText(Tr("Sono state selezionate %1 revisioni da applicare").arg(updateCount_));
 }
 
 void TFormMaster::Language()

@@ -5,6 +5,7 @@
 
 #include "apps/upgrade/Aggiornamento.h"
 #include "apps/upgrade/FileControllo.h"
+#include "UpgradeCaptions.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -96,6 +97,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -114,6 +116,10 @@ private:
     void LoadOptions();
     void UpdateOptionStates();
     void Language();
+    // Every caption again in the language now in force.
+    void Retranslate();
+    // The information panels from texts to translate (null: left as they are).
+    void SetPanels(const char *title, const char *description);
     static void SetBar(QTreeWidgetItem *item, int column, int percent);
     bool DownloadProgress(double max, double position);
     void FeedRow(size_t index, TRowStep step);
@@ -140,6 +146,9 @@ private:
     std::vector<TPackage *> updateChosen_;
     std::map<QTreeWidgetItem *, TUpdateGroupCount> groupCounts_;
     int feedRow_ = -1;
+    int updateCount_ = -1;
+    const char *titleSource_ = nullptr, *descriptionSource_ = nullptr;
+    TUpgradeCaptions captions_;
     double downloadedMiB_ = 0, totalMiB_ = 0;
 
     QStackedWidget *pages_ = nullptr;

@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QLabel>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -34,6 +35,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <memory>
 #include <random>
 
@@ -196,6 +198,78 @@ struct TWatchingApplier : TApplier {
         return Inner.Apply(p, t, s, h, e, progress);
     }
 };
+
+// A translation file of the program's context made here, as the translation
+// tool would (it may be absent): each message found by the hash of its
+// source text, its translation in UTF-16.
+void MakeTranslation(const std::string &file, const std::vector<std::pair<std::string, QString>> &pairs)
+{
+    const auto be32 = [](std::string &out, uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out += static_cast<char>((v >> shift) & 0xFF);
+    };
+    const auto hash = [](const std::string &text) {
+        uint32_t h = 0;
+        for (const unsigned char c : text) {
+            h = (h << 4) + c;
+            const uint32_t g = h & 0xF0000000u;
+            if (g)
+                h ^= g >> 24;
+            h &= ~g;
+        }
+        return h ? h : 1u;
+    };
+    std::string messages;
+    std::vector<std::pair<uint32_t, uint32_t>> offsets;
+    for (const auto &[source, translation] : pairs) {
+        offsets.push_back({hash(source), static_cast<uint32_t>(messages.size())});
+        messages += '\x03';
+        be32(messages, static_cast<uint32_t>(translation.size() * 2));
+        for (const QChar c : translation) {
+            messages += static_cast<char>(c.unicode() >> 8);
+            messages += static_cast<char>(c.unicode() & 0xFF);
+        }
+        messages += '\x06';
+        be32(messages, static_cast<uint32_t>(source.size()));
+        messages += source;
+        messages += '\x07';
+        be32(messages, 7);
+        messages += "Upgrade";
+        messages += '\x01';
+    }
+    std::sort(offsets.begin(), offsets.end());
+    std::string hashes;
+    for (const auto &[h, offset] : offsets) {
+        be32(hashes, h);
+        be32(hashes, offset);
+    }
+    std::string qm("\x3C\xB8\x64\x18\xCA\xEF\x9C\x95\xCD\x21\x1C\xBF\x60\xA1\xBD\xDD", 16);
+    qm += '\x42';
+    be32(qm, static_cast<uint32_t>(hashes.size()));
+    qm += hashes;
+    qm += '\x69';
+    be32(qm, static_cast<uint32_t>(messages.size()));
+    qm += messages;
+    Write(file, qm);
+}
+
+template <class W>
+QStringList TextsOf(QWidget *window)
+{
+    QStringList texts;
+    for (W *w : window->findChildren<W *>())
+        texts << w->text();
+    return texts;
+}
+
+QStringList HintsOf(QWidget *window)
+{
+    QStringList hints;
+    for (QWidget *w : window->findChildren<QWidget *>())
+        if (!w->toolTip().isEmpty())
+            hints << w->toolTip();
+    return hints;
+}
 
 QString MiBText(double bytes) { return QString::number(bytes / 1048576.0, 'f', 2); }
 
@@ -639,6 +713,14 @@ private slots:
         QCOMPARE(tray.size(), QSize(280, 160));
         QTRY_COMPARE(tray.windowOpacity(), 1.0);
         Shot(&tray, "tray");
+        // Minimised, the popup goes away; "Mostra" brings it back.
+        tray.setWindowState(Qt::WindowMinimized);
+        QVERIFY(!tray.Controller().View.PopupVisible);
+        QTRY_VERIFY(!tray.isVisible());
+        tray.Controller().ShowNow();
+        tray.Sync();
+        QTRY_VERIFY(tray.isVisible());
+        QVERIFY(!tray.isMinimized());
         // "Avvia Aggiornamento" starts the wizard: the program without arguments.
         QList<QStringList> launched;
         tray.Launch = [&](const QStringList &arguments) { launched << arguments; };
@@ -688,6 +770,87 @@ private slots:
         TWizard hidden;
         QVERIFY(!hidden.Form->SetLanguageButton()->isVisibleTo(hidden.Form.get()));
         language.Ask = nullptr;
+    }
+
+    void WindowsAlreadyOpenFollowANewLanguage()
+    {
+        TSite site;
+        Write(site.State + "Revisioni/VORNZ/A_1-0-0-0.VORNZ", "a");
+        TWizard w;
+        TFormTray tray;
+        TFormBackup backup;
+        TFormAbout about;
+        QVERIFY(TextsOf<QLabel>(w.Form.get()).contains("Indietro"));
+        MakeTranslation(LanguageFileName("de-DE"),
+                        {{"Indietro", "Zurück"},
+                         {"(1 \\ 3) Internet -  Locale", "(1 \\ 3) Internet - Lokal"},
+                         {"Esegui aggiornamento da Internet", "Aus dem Internet aktualisieren"},
+                         {"Uscita dal programma", "Programm beenden"},
+                         {"Seleziona", "Auswahl"},
+                         {"INTERROMPI", "ABBRECHEN"},
+                         {"Opzioni Internet", "Internetoptionen"},
+                         {"Il programma ha una funzione di scansione e di notifica automatica degli aggiornamenti "
+                          "dei moduli.",
+                          "Das Programm sucht und meldet Aktualisierungen."},
+                         {"Avvia Aggiornamento", "Aktualisierung starten"},
+                         {"Nascondi il programma", "Ausblenden"},
+                         {"Leggi tutto", "Alles lesen"},
+                         {"Mostra", "Zeigen"},
+                         {"Backup revisioni", "Sicherung der Revisionen"},
+                         {"Chiudi", "Schließen"},
+                         {"Versione ", "Version "}});
+        Write(TInstallFolders::ModuleFileName() + ".version.ini", "[Version]\nFileVersion=2.1.0.3\n");
+        TFormAbout versioned;
+        TLanguageModule &language = TLanguageModule::Instance();
+        // Back to Italian, even after a failure, for whatever runs next in this process.
+        struct TItalianAgain {
+            bool Done = false;
+            void Restore()
+            {
+                Done = true;
+                Write(LanguageFileName("it-IT"),
+                      std::string("\x3C\xB8\x64\x18\xCA\xEF\x9C\x95\xCD\x21\x1C\xBF\x60\xA1\xBD\xDD", 16));
+                Write(TInstallFolders::GlobalConfigFileName(), "[i18n]\nLangID=1040\n");
+                TLanguageModule::Instance().LanguageChanged();
+            }
+            ~TItalianAgain()
+            {
+                if (!Done)
+                    Restore();
+            }
+        } italian;
+        // The only culture there: taken without asking.
+        QVERIFY(language.ChangeLanguage(true, nullptr));
+        QCOMPARE(language.Culture(), QString("de-DE"));
+        QCOMPARE(QCoreApplication::translate("Upgrade", "Chiudi"), QString("Schließen"));
+        QTRY_COMPARE(w.Form->TitleText(), QString("(1 \\ 3) Internet - Lokal"));
+        const QStringList labels = TextsOf<QLabel>(w.Form.get());
+        QVERIFY(labels.contains("Zurück"));
+        QVERIFY(!labels.contains("Indietro"));
+        QVERIFY(labels.contains("<b>Internetoptionen</b>"));
+        QVERIFY(labels.contains("Das Programm sucht und meldet Aktualisierungen."));
+        // Untranslated captions stay as written.
+        QVERIFY(labels.contains("Avanti"));
+        QVERIFY(TextsOf<QRadioButton>(w.Form.get()).contains("Aus dem Internet aktualisieren"));
+        QVERIFY(TextsOf<QPushButton>(w.Form.get()).contains("ABBRECHEN"));
+        QVERIFY(HintsOf(w.Form.get()).contains("Programm beenden"));
+        QCOMPARE(w.Form->RevisionTree()->headerItem()->text(0), QString("Auswahl"));
+        QVERIFY(TextsOf<QPushButton>(&tray).contains("Aktualisierung starten"));
+        QVERIFY(HintsOf(&tray).contains("Ausblenden"));
+        QVERIFY(TextsOf<QLabel>(&tray).join("|").contains(">Alles lesen</a>"));
+        QStringList menu;
+        for (QMenu *m : tray.findChildren<QMenu *>())
+            for (QAction *a : m->actions())
+                menu << a->text();
+        QVERIFY(menu.contains("Zeigen"));
+        QCOMPARE(backup.windowTitle(), QString("Sicherung der Revisionen"));
+        QVERIFY(TextsOf<QPushButton>(&backup).contains("Schließen"));
+        QCOMPARE(versioned.VersionText(), QString("Version 2.1.0.3"));
+        QCOMPARE(about.VersionText(), QString());
+        italian.Restore();
+        QCOMPARE(language.Culture(), QString("it-IT"));
+        QTRY_VERIFY(TextsOf<QLabel>(w.Form.get()).contains("Indietro"));
+        QCOMPARE(backup.windowTitle(), QString("Backup revisioni"));
     }
 };
 
