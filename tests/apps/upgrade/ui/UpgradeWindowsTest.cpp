@@ -11,6 +11,7 @@
 #include "apps/upgrade/ui/frmMaster.h"
 #include "apps/upgrade/Lingua.h"
 #include "apps/upgrade/ui/UpgradeApp.h"
+#include "apps/upgrade/ui/UpgradeImages.h"
 #include "apps/upgrade/ui/dlgLanguage.h"
 #include "apps/upgrade/ui/frmTray.h"
 #include "framework/NetTestSupport.h"
@@ -692,6 +693,51 @@ private slots:
         QCOMPARE(infos, QStringList {"La procedura di backup è stata completata"});
         QCOMPARE(Read(target.path().toStdString() + "/A_1-0-0-0.VORNZ"), std::string("kept"));
         QCOMPARE(Read(target.path().toStdString() + "/B_1-0-0-0.VORNZ"), std::string("b"));
+    }
+
+    void LanguageListShowsEachCountrysFlag()
+    {
+        // Colours at points of the flag (fractions of its width and height).
+        struct TCase {
+            const char *Culture;
+            double X, Y;
+            QRgb Colour;
+        };
+        const TCase cases[] = {
+            {"it-IT", 0.1, 0.5, 0xFF009246}, {"it-IT", 0.5, 0.5, 0xFFFFFFFF}, {"it-IT", 0.9, 0.5, 0xFFCE2B37},
+            {"de-DE", 0.5, 0.1, 0xFF000000}, {"de-DE", 0.5, 0.5, 0xFFDD0000}, {"de-DE", 0.5, 0.9, 0xFFFFCE00},
+            // The country decides, not the language.
+            {"it-CH", 0.5, 0.5, 0xFFFFFFFF}, {"it-CH", 0.1, 0.1, 0xFFFF0000}, {"de-AT", 0.5, 0.5, 0xFFFFFFFF},
+            {"de-AT", 0.5, 0.1, 0xFFED2939}, {"fr-FR", 0.1, 0.5, 0xFF0055A4},
+            // A variant after the country.
+            {"es-ES_tradnl", 0.5, 0.5, 0xFFF1BF00}, {"es-ES_tradnl", 0.5, 0.05, 0xFFAA151B},
+            {"en-US", 0.1, 0.1, 0xFF3C3B6E}, {"en-US", 0.9, 0.02, 0xFFB22234}, {"en-GB", 0.5, 0.5, 0xFFC8102E},
+            {"pl-PL", 0.5, 0.1, 0xFFFFFFFF}, {"pl-PL", 0.5, 0.9, 0xFFDC143C}, {"cs-CZ", 0.05, 0.5, 0xFF11457E},
+            {"cs-CZ", 0.9, 0.9, 0xFFD7141A}, {"pt-BR", 0.05, 0.05, 0xFF009C3B}, {"pt-BR", 0.5, 0.5, 0xFF002776},
+            // Unknown here: a plain grey field.
+            {"xx-ZZ", 0.5, 0.5, 0xFFC8C8C8}, {"en", 0.5, 0.5, 0xFFC8C8C8}};
+        for (const TCase &c : cases) {
+            const QImage flag = UpgradeFlag(c.Culture, QSize(60, 40)).toImage();
+            QCOMPARE(flag.size(), QSize(60, 40));
+            const QRgb seen = flag.pixel(static_cast<int>(c.X * 59), static_cast<int>(c.Y * 39));
+            if (seen != c.Colour)
+                QFAIL(qPrintable(QString("%1 at %2,%3: %4 instead of %5")
+                                     .arg(c.Culture)
+                                     .arg(c.X)
+                                     .arg(c.Y)
+                                     .arg(seen, 8, 16)
+                                     .arg(c.Colour, 8, 16)));
+        }
+        TSelectLanguageDialog dialog("", {"it-IT", "de-DE", "xx-ZZ"}, "de-DE");
+        QCOMPARE(dialog.List()->count(), 3);
+        for (int i = 0; i < dialog.List()->count(); ++i) {
+            const QListWidgetItem *item = dialog.List()->item(i);
+            const QImage shown = item->icon().pixmap(QSize(24, 16)).toImage();
+            QVERIFY(!shown.isNull());
+            QCOMPARE(shown.pixel(12, 8), UpgradeFlag(item->data(Qt::UserRole).toString(), QSize(24, 16)).toImage().pixel(12, 8));
+        }
+        dialog.show();
+        Shot(&dialog, "languages");
     }
 
     void AboutShowsTheVersionWhenThereIsOne()
