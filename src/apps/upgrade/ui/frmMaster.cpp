@@ -539,6 +539,7 @@ bool TFormMaster::AnalyzeRevisions()
         context.NewsAddress = addresses.News;
         context.GlobalConfig = TInstallFolders::GlobalConfigFileName();
         context.Message = [this](const std::string &text) { Messaggia(Q(text)); };
+        context.Download.CABundle = CABundle;
         try {
             ok = CheckForUpdates(file, false, "", 0, 0, context);
         } catch (const kelvo::EAbort &) {

@@ -85,7 +85,7 @@ public:
     TApplier *Applier = nullptr;
     // What closing starts (the hand-off to the notifier).
     std::function<void()> HandOff;
-    // The authorities believed for package downloads (tests); empty: the system's.
+    // The authorities believed for the check and the downloads (tests); empty: the system's.
     std::string CABundle;
     // The percentage a bar of the update list shows ("Download" 1, "Aggiornamento" 2).
     static int Bar(const QTreeWidgetItem *item, int column);

@@ -17,6 +17,7 @@
 #include "framework/NetTestSupport.h"
 #include "framework/ZipFile.h"
 #include "framework/ui/SingleInstance.h"
+#include "framework/ui/frmDocumentBase.h"
 
 #include <QCheckBox>
 #include <QContextMenuEvent>
@@ -32,6 +33,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <filesystem>
@@ -942,7 +944,96 @@ private slots:
     }
 };
 
+// What Kelvo's "Controllo nuove versioni" starts, the program without
+// arguments, driven as a user would against a local HTTPS server.
+class UpgradeWalkthroughTest : public QObject {
+    Q_OBJECT
+private slots:
+    void KelvoCommandWizardOverTheInternetThenTheNotifier()
+    {
+        TSite site;
+        const std::string root = site.root.path().toStdString();
+        kelvo::test::net::TTempFolder scripts, web;
+        const kelvo::test::net::TTestCertificate cert = kelvo::test::net::MakeCertificate(scripts);
+        kelvo::test::net::THttpTestServer server;
+        if (!cert.Made() || !server.Start(scripts, web.Path().string(), cert))
+            QSKIP("openssl or python3 with ssl missing");
+        // Kelvo starts the program where the update manager is installed.
+        qputenv("KELVO_COMMON_FILES_DIR", QByteArray::fromStdString(site.Prefix + "/share/tessaril"));
+        QCOMPARE(kelvo::framework::ui::TDocumentFormBase::UpdateManagerFileName().toStdString(),
+                 TInstallFolders::ModuleFileName());
+        qunsetenv("KELVO_COMMON_FILES_DIR");
+        // The service: the query's answer names the control file, which offers Kelvo 3.1.0.6.
+        Package(web.File("pkg/K_3-1-0-6.VORNZ"), "Kelvo\\Kelvo", "new program");
+        const auto size = fs::file_size(web.File("pkg/K_3-1-0-6.VORNZ"));
+        Write(web.File("revisioni/2.0/info.php"), "ok=" + server.Address("/revisioni/upgrade.php") + "?v1|x");
+        Write(web.File("revisioni/upgrade.php"),
+              "[K]\nSezione=Programmi\nTitolo=Kelvo\nVersione=3.1.0.6\nOrigine=" +
+                  server.Address("/pkg/K_3-1-0-6.VORNZ") + "\nDimensione=" + std::to_string(size) +
+                  "\nDD_1=Correzioni\nFileCheck=$program_dir$\\Kelvo\\Kelvo\n");
+        Write(web.File("rss/newsbrevanto.xml"), "<rss/>");
+        Write(TInstallFolders::GlobalConfigFileName(),
+              "[Aggiornamenti]\nServizio=" + server.Address("/revisioni/") + "\nNews=" +
+                  server.Address("/rss/newsbrevanto.xml") + "\n");
+        // The notifier started on closing is noted, not run.
+        Write(root + "/launcher", "#!/bin/sh\necho \"$@\" >> '" + root + "/launch.log'\n");
+        fs::permissions(root + "/launcher", fs::perms::owner_all);
+        qputenv("TESSARIL_LAUNCHER", QByteArray::fromStdString(root + "/launcher"));
+
+        QStringList boxes, titles;
+        int listed = -1;
+        QString state;
+        TLocalApplier applier;
+        bool driven = false;
+        QTimer::singleShot(0, [&] {
+            TFormMaster *wizard = nullptr;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *form = qobject_cast<TFormMaster *>(w); form && form->isVisible())
+                    wizard = form;
+            if (wizard) {
+                driven = true;
+                wizard->Messaggia = [&](const QString &text) { boxes << text; };
+                wizard->Ask = [&](const QString &text) {
+                    boxes << text;
+                    return true;
+                };
+                wizard->Applier = &applier;
+                wizard->CABundle = cert.Cert;
+                titles << wizard->TitleText();
+                Shot(wizard, "walk-1");
+                wizard->Forward();
+                titles << wizard->TitleText();
+                listed = wizard->RevisionTree()->topLevelItemCount();
+                Shot(wizard, "walk-2");
+                wizard->Forward();
+                titles << wizard->TitleText();
+                QTreeWidgetItem *row = nullptr;
+                for (int k = 0; k < 500 && !((row = FirstPackageRow(wizard->UpdateTree())) && row->text(3) == "Ok!");
+                     ++k)
+                    QTest::qWait(20);
+                state = row ? row->text(3) : QString();
+                Shot(wizard, "walk-3");
+                wizard->close();
+            }
+            QCoreApplication::quit();
+        });
+        const int code = RunUpgrade({});
+        qunsetenv("TESSARIL_LAUNCHER");
+        QCOMPARE(code, 0);
+        QVERIFY(driven);
+        QCOMPARE(titles, (QStringList {"(1 \\ 3) Internet -  Locale", "(2 \\ 3 ) Analisi", "(3 \\ 3) Aggiornamento"}));
+        QCOMPARE(listed, 1);
+        QCOMPARE(state, QString("Ok!"));
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(" | ")));
+        QCOMPARE(Read(site.Prefix + "/bin/Kelvo/Kelvo"), std::string("new program"));
+        QCOMPARE(Read(site.State + "Revisioni/upgrade2.0.tesraupgrade").substr(0, 4), std::string("[K]\n"));
+        // Closing hands over to the notifier.
+        QTRY_COMPARE(Read(root + "/launch.log"), TInstallFolders::ModuleFileName() + " TRAY\n");
+    }
+};
+
 KELVO_UI_TEST(UpgradeLanguageTest);
+KELVO_UI_TEST(UpgradeWalkthroughTest);
 KELVO_UI_TEST(UpgradeStartTest);
 KELVO_UI_TEST(UpgradeWizardTest);
 KELVO_UI_TEST(UpgradeSmallWindowsTest);
