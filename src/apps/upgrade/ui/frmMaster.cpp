@@ -86,7 +86,7 @@ private:
     QColor colour_;
 };
 
-QString MiB(double bytes) { return QString::number(bytes / 1048576.0, 'f', 2); }
+QString UpdateListMiB(double bytes) { return QString::number(bytes / 1048576.0, 'f', 2); }
 
 TPackage *PackageOf(QTreeWidgetItem *item)
 {
@@ -279,6 +279,14 @@ QWidget *TFormMaster::BuildUpdatePage()
     captions_.ToolTip(stopButton_, "Interrompi la ricezione/applicazione degli aggiornamenti");
     stopButton_->setGeometry(690, 390, 150, 30);
     stopButton_->setEnabled(false);
+    // A failed row's state cell tells why.
+    connect(updateTree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item, int column) {
+        if (column != 3 || item->text(3) != "Errore!")
+            return;
+        for (size_t k = 0; k < updateRows_.size() && k < updateChosen_.size(); ++k)
+            if (updateRows_[k] == item)
+                Messaggia(Q(updateChosen_[k]->Errore_Scompattamento));
+    });
     connect(stopButton_, &QPushButton::clicked, this, [this] {
         stopButton_->setEnabled(false);
         stop_ = true;
@@ -806,7 +814,7 @@ bool TFormMaster::DownloadProgress(double max, double position)
     stopButton_->setEnabled(max != 0);
     QTreeWidgetItem *row = updateRows_[feedRow_];
     const TPackage &p = *updateChosen_[feedRow_];
-    row->setText(0, QString("%1 -> [ %2 \\ %3 MB ]").arg(Q(p.Titolo), MiB(position), MiB(p.Dimensione)));
+    row->setText(0, QString("%1 -> [ %2 \\ %3 MB ]").arg(Q(p.Titolo), UpdateListMiB(position), UpdateListMiB(p.Dimensione)));
     SetBar(row, 1, p.Dimensione != 0 ? static_cast<int>(position / p.Dimensione * 100) : 0);
     status_[0]->setText(QString("%1 \\ %2 MB").arg(QString::number(position / 1048576.0 + downloadedMiB_, 'f', 2),
                                                     QString::number(totalMiB_, 'f', 2)));

@@ -22,6 +22,7 @@
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QFile>
 #include <QLineEdit>
@@ -379,6 +380,17 @@ private slots:
         QCOMPARE(TFormMaster::Bar(tools, 2), 100);
         QCOMPARE(Read(site.Prefix + "/bin/Beta/Beta"), std::string("new beta"));
         Shot(w.Form.get(), "page3-bars");
+        // A click on a failed row's state tells why; on a good one, nothing.
+        const auto clickState = [list](QTreeWidgetItem *row) {
+            const QRect cell = list->visualItemRect(row);
+            const int x = list->header()->sectionViewportPosition(3) + 10;
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(x, cell.center().y()));
+        };
+        QVERIFY(w.Boxes.isEmpty());
+        clickState(programs->child(0));
+        QVERIFY(w.Boxes.isEmpty());
+        clickState(tools->child(0));
+        QCOMPARE(w.Boxes, QStringList {QString::fromStdString("(0) - Il file non esiste: " + site.Local + "G_1-0-0-1.VORNZ")});
     }
 
     void StopLeavesTheRevisionsToApply()
