@@ -12,6 +12,7 @@
 #include "apps/upgrade/Scaricamenti.h"
 #include "apps/upgrade/UpgradeLocali.h"
 #include "framework/IniFile.h"
+#include "framework/SendDocumentoRules.h"
 #include "framework/ui/HTMLLabel.h"
 #include "framework/ui/SingleInstance.h"
 #include "lib/util/Exceptions.h"
@@ -157,9 +158,12 @@ TFormMaster::TFormMaster(const QStringList &arguments, QWidget *parent) : QWidge
     forwardLabel_ = captions_.Text(new QLabel(this), "Avanti");
     forwardLabel_->setGeometry(721, 620, 116, 20);
     forwardLabel_->setAlignment(Qt::AlignCenter);
+    // The received megabytes, the step with the package's title (the widest),
+    // the download's result.
+    const int statusX[3] = {30, 185, 485}, statusWidth[3] = {150, 295, 115};
     for (int i = 0; i < 3; ++i) {
         status_[i] = new QLabel(this);
-        status_[i]->setGeometry(30 + 190 * i, 630, 185, 20);
+        status_[i]->setGeometry(statusX[i], 630, statusWidth[i], 20);
     }
     connect(exit_, &QToolButton::clicked, this, &QWidget::close);
     connect(options_, &QToolButton::clicked, this, &TFormMaster::OpenOptions);
@@ -787,12 +791,21 @@ bool TFormMaster::StartUpdate()
         std::vector<TRowState> states;
         const bool allOk = ApplyUpdates(chosen, run, states);
         feedRow_ = -1;
-        if (allOk)
-            needToUpdate_ = false;
         applying_ = false;
         stopButton_->setEnabled(false);
-        back_->setEnabled(true);
         status_[1]->setText(allOk ? Tr("Aggiornamento completato") : Tr("Aggiornamento non completato"));
+        // A stopped run has told the user already and leaves its revisions to apply.
+        if (!stop_) {
+            if (allOk)
+                Messaggia(MasterTexts::AllApplied);
+            else
+                Messaggia(QString(MasterTexts::NotAllApplied) + kelvo::framework::kSupportMailAddress +
+                          MasterTexts::NotAllAppliedEnd);
+            needToUpdate_ = !allOk;
+        }
+        back_->setEnabled(true);
+        if (allOk)
+            close();
     });
     return true;
 }
@@ -940,6 +953,7 @@ void TFormMaster::closeEvent(QCloseEvent *event)
     filling_ = true;
     tree_->clear();
     updateTree_->clear();
+    updateRows_.clear();
     packages_.clear();
     linked_.clear();
     if (HandOff)

@@ -41,6 +41,12 @@ inline constexpr const char *NothingSelected =
 inline constexpr const char *NotCompleted = "Attenzione: L'aggiornamento non è stato completato.\rChiudere lo stesso?";
 inline constexpr const char *Applying =
     "Operazione di aggiornamento in corso.\rCompletare la procedura per chiudere l'applicazione.";
+inline constexpr const char *AllApplied =
+    "Gli aggiornamenti sono stati eseguiti tutti con successo.\rBuon lavoro dal team Tessaril.";
+inline constexpr const char *NotAllApplied =
+    "Non tutti gli aggiornamenti sono stati eseguiti con successo.\rProvare a rieseguire l'operazione in un secondo "
+    "momento.\rNel caso di ripetuti insuccessi contatta l'assistenza (";
+inline constexpr const char *NotAllAppliedEnd = ") per avere maggiori informazioni";
 inline constexpr const char *UpToDate =
     "Dalle analisi effettuate il tuo sistema risulta aggiornato con tutte le revisioni rilasciate.";
 } // namespace MasterTexts

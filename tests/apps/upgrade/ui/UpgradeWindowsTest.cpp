@@ -121,7 +121,14 @@ struct TWizard {
     // the window is made in two steps.
     void Hook()
     {
-        Form->Messaggia = [this](const QString &text) { Boxes << text; };
+        Form->Messaggia = [this](const QString &text) {
+            Boxes << text;
+            // The update list the box shows over: the wizard may close after it.
+            QTreeWidget *list = Form->UpdateTree();
+            FirstStateAtBox = list->topLevelItemCount() > 0 && list->topLevelItem(0)->childCount() > 0
+                                  ? list->topLevelItem(0)->child(0)->text(3)
+                                  : QString();
+        };
         Form->Ask = [this](const QString &text) {
             Boxes << text;
             return Answer;
@@ -130,6 +137,7 @@ struct TWizard {
         Form->HandOff = [this] { ++HandOffs; };
     }
     QStringList Boxes;
+    QString FirstStateAtBox;
     bool Answer = false;
     int HandOffs = 0;
     TLocalApplier Applier;
@@ -319,14 +327,13 @@ private slots:
         w.Form->Forward();
         QCOMPARE(w.Form->CurrentPage(), 2);
         QCOMPARE(w.Form->TitleText(), QString("(3 \\ 3) Aggiornamento"));
-        QTreeWidgetItem *update = nullptr;
-        QTRY_VERIFY((update = FirstPackageRow(w.Form->UpdateTree())) && update->text(3) == "Ok!");
+        // Everything applied: the good news, then the wizard closes without
+        // asking and hands off.
+        QTRY_VERIFY(!w.Form->isVisible());
+        QCOMPARE(w.Boxes, QStringList {MasterTexts::AllApplied});
+        QCOMPARE(w.FirstStateAtBox, QString("Ok!"));
         QCOMPARE(Read(site.Prefix + "/bin/Kelvo/Kelvo"), std::string("new program"));
         QVERIFY(!w.Form->NeedToUpdate());
-        Shot(w.Form.get(), "page3");
-        QVERIFY(w.Boxes.isEmpty());
-        // Nothing left to apply: closing asks nothing and hands off.
-        QVERIFY(w.Form->close());
         QCOMPARE(w.HandOffs, 1);
     }
 
@@ -380,17 +387,33 @@ private slots:
         QCOMPARE(TFormMaster::Bar(tools, 2), 100);
         QCOMPARE(Read(site.Prefix + "/bin/Beta/Beta"), std::string("new beta"));
         Shot(w.Form.get(), "page3-bars");
+        // Not everything went in: the run says so, with where to ask, and the
+        // wizard stays open with its revisions still to apply.
+        const QString partial = QString(MasterTexts::NotAllApplied) + "assistenza@tessaril.it" +
+                                MasterTexts::NotAllAppliedEnd;
+        QCOMPARE(w.Boxes, QStringList {partial});
+        QVERIFY(w.Form->isVisible());
+        QVERIFY(w.Form->NeedToUpdate());
+        // The step line under the list reads whole.
+        QCOMPARE(w.Form->StepStatus(), QString("Aggiornamento non completato"));
+        int stepLabels = 0;
+        for (QLabel *label : w.Form->findChildren<QLabel *>())
+            if (label->text() == w.Form->StepStatus()) {
+                ++stepLabels;
+                QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->width());
+            }
+        QCOMPARE(stepLabels, 1);
         // A click on a failed row's state tells why; on a good one, nothing.
         const auto clickState = [list](QTreeWidgetItem *row) {
             const QRect cell = list->visualItemRect(row);
             const int x = list->header()->sectionViewportPosition(3) + 10;
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(x, cell.center().y()));
         };
-        QVERIFY(w.Boxes.isEmpty());
         clickState(programs->child(0));
-        QVERIFY(w.Boxes.isEmpty());
+        QCOMPARE(w.Boxes.size(), 1);
         clickState(tools->child(0));
-        QCOMPARE(w.Boxes, QStringList {QString::fromStdString("(0) - Il file non esiste: " + site.Local + "G_1-0-0-1.VORNZ")});
+        QCOMPARE(w.Boxes, (QStringList {partial, QString::fromStdString("(0) - Il file non esiste: " + site.Local +
+                                                                         "G_1-0-0-1.VORNZ")}));
     }
 
     void StopLeavesTheRevisionsToApply()
@@ -459,10 +482,9 @@ private slots:
         w.Form->show();
         w.Form->Forward();
         QCOMPARE(w.Form->CurrentPage(), 2);
-        QTreeWidget *list = w.Form->UpdateTree();
-        QTRY_VERIFY_WITH_TIMEOUT(!RowInState(list, "---") && !RowInState(list, "Download...") &&
-                                     !RowInState(list, "Aggiornamento..."),
-                                 20000);
+        // Both applied: the wizard closes itself after the good news.
+        QTRY_VERIFY_WITH_TIMEOUT(!w.Form->isVisible(), 20000);
+        QCOMPARE(w.Boxes, QStringList {MasterTexts::AllApplied});
         QCOMPARE(watching.Seen.size(), size_t(2));
         const QString total = MiBText(static_cast<double>(sizeA + sizeB));
         QCOMPARE(watching.Seen[0].Title,
@@ -476,9 +498,9 @@ private slots:
                  QString("Beta -> [ %1 \\ %1 MB ]").arg(MiBText(static_cast<double>(sizeB))));
         QCOMPARE(watching.Seen[1].GroupDownloadBar, 100);
         QCOMPARE(watching.Seen[1].Downloaded, QString("%1 \\ %1 MB").arg(total));
-        QCOMPARE(list->topLevelItem(0)->child(0)->text(3), QString("Ok!"));
-        QCOMPARE(list->topLevelItem(0)->child(1)->text(3), QString("Ok!"));
+        QCOMPARE(w.FirstStateAtBox, QString("Ok!"));
         QCOMPARE(Read(site.Prefix + "/bin/Alfa/Alfa").size(), size_t(1600 * 1024));
+        QCOMPARE(Read(site.Prefix + "/bin/Beta/Beta").size(), size_t(900 * 1024));
     }
 
     void ArgumentOpensTheAnalysisAndLocalAnalysesOnce()
@@ -621,9 +643,9 @@ private slots:
         QCOMPARE(closing.Page, 2);
         QVERIFY(w.Boxes.contains(
             "Operazione di aggiornamento in corso.\rCompletare la procedura per chiudere l'applicazione."));
-        QVERIFY(w.Form->isVisible());
-        w.Answer = true;
-        QVERIFY(w.Form->close());
+        // Once everything is in, the wizard closes itself and asks nothing.
+        QTRY_VERIFY(!w.Form->isVisible());
+        QCOMPARE(w.Boxes.last(), QString(MasterTexts::AllApplied));
         QCOMPARE(w.HandOffs, 1);
     }
 
@@ -1004,7 +1026,13 @@ private slots:
                     wizard = form;
             if (wizard) {
                 driven = true;
-                wizard->Messaggia = [&](const QString &text) { boxes << text; };
+                wizard->Messaggia = [&, wizard](const QString &text) {
+                    boxes << text;
+                    // The wizard closes itself after the good news: the list is read now.
+                    QTreeWidgetItem *row = FirstPackageRow(wizard->UpdateTree());
+                    state = row ? row->text(3) : QString();
+                    Shot(wizard, "walk-3");
+                };
                 wizard->Ask = [&](const QString &text) {
                     boxes << text;
                     return true;
@@ -1019,13 +1047,8 @@ private slots:
                 Shot(wizard, "walk-2");
                 wizard->Forward();
                 titles << wizard->TitleText();
-                QTreeWidgetItem *row = nullptr;
-                for (int k = 0; k < 500 && !((row = FirstPackageRow(wizard->UpdateTree())) && row->text(3) == "Ok!");
-                     ++k)
+                for (int k = 0; k < 500 && wizard->isVisible(); ++k)
                     QTest::qWait(20);
-                state = row ? row->text(3) : QString();
-                Shot(wizard, "walk-3");
-                wizard->close();
             }
             QCoreApplication::quit();
         });
@@ -1036,7 +1059,7 @@ private slots:
         QCOMPARE(titles, (QStringList {"(1 \\ 3) Internet -  Locale", "(2 \\ 3 ) Analisi", "(3 \\ 3) Aggiornamento"}));
         QCOMPARE(listed, 1);
         QCOMPARE(state, QString("Ok!"));
-        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(" | ")));
+        QCOMPARE(boxes, QStringList {MasterTexts::AllApplied});
         QCOMPARE(Read(site.Prefix + "/bin/Kelvo/Kelvo"), std::string("new program"));
         QCOMPARE(Read(site.State + "Revisioni/upgrade2.0.tesraupgrade").substr(0, 4), std::string("[K]\n"));
         // Closing hands over to the notifier.
