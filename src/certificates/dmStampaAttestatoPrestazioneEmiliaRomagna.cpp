@@ -59,8 +59,10 @@ void TPrintImageER::Draw(uint8_t Kind)
         TPrintImage::Draw(Kind);
         return;
     }
+    // 55 mm, not 50: the total gauge's caption and value lie down to 54 mm
+    // and would be cut off.
     WidthMM = 180;
-    HeightMM = 50;
+    HeightMM = 55;
     NewImage();
     SetFontName("Arial");
     SetClearBrush();

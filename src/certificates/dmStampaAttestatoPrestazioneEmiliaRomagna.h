@@ -10,7 +10,7 @@
 
 namespace kelvo::certificates {
 
-// The five gauges of the certificate (180 x 50 mm): total, heating and hot
+// The five gauges of the certificate (180 x 55 mm): total, heating and hot
 // water with their indices, cooling and lighting always without pointer and
 // crossed out; without a heating plant the upper three are crossed out too.
 class TPrintImageER : public TPrintImage {

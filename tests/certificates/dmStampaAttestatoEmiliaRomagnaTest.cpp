@@ -92,7 +92,16 @@ TEST_F(StampaAttestatoER, ConRiscaldamento)
     auto r = Modulo(true);
     ASSERT_NO_THROW(r->CreateReport());
     EXPECT_EQ(r->ImmagineER.width(), 4252);
-    EXPECT_EQ(r->ImmagineER.height(), 1181);
+    EXPECT_EQ(r->ImmagineER.height(), 1299);
+    // The total gauge's caption and value are inside the picture, not cut off.
+    const auto scrittoIn = [&](double x0, double y0, double x1, double y1) {
+        for (double y = y0; y < y1 && int(y * 600 / 25.4) < r->ImmagineER.height(); y += 0.1)
+            for (double x = x0; x < x1; x += 0.1)
+                if (Scuro(r->ImmagineER, x, y)) return true;
+        return false;
+    };
+    EXPECT_TRUE(scrittoIn(30, 48.2, 62, 50.8));
+    EXPECT_TRUE(scrittoIn(30, 51.2, 62, 53.8));
     EXPECT_FALSE(Giallo(r->ImmagineER));
     // The cooling and lighting gauges are crossed out, the heating one is not.
     // Points on the first stroke of each cross.
