@@ -133,12 +133,15 @@ void TStampaRelazioneDiagnosi::FillStruttureIntervento(int ID)
 {
     using namespace interventiDiagnosi;
     db::TADOConnection &c = documento_.Connection;
+    // A structure known as either the new or the present one counts once:
+    // joined to both, a room's area would be summed twice.
     auto q = ApriInterventoDiagnosi(
         c,
         "SELECT Tree.RifID, Tree.ID, Stanze_Strutture.AreaNetta FROM ([Zone] INNER JOIN (Stanze INNER JOIN (Tree "
         "INNER JOIN Stanze_Strutture ON Tree.RifID = Stanze_Strutture.StructID) ON Stanze.ID = "
-        "Stanze_Strutture.ParentID) ON [Zone].ID = Stanze.ParentID) INNER JOIN Strutture ON (Strutture.ID = Tree.ID) "
-        "OR (Strutture.ID = Tree.RifID) WHERE Tree.ParentID = ? ORDER BY Tree.Posizione",
+        "Stanze_Strutture.ParentID) ON [Zone].ID = Stanze.ParentID) WHERE Tree.ParentID = ? AND EXISTS (SELECT "
+        "Strutture.ID FROM Strutture WHERE Strutture.ID = Tree.ID OR Strutture.ID = Tree.RifID) ORDER BY "
+        "Tree.Posizione",
         {Variant(ID)});
     auto u = [&c](const Variant &Id) {
         return Id.IsNullOrEmpty() ? Variant::Null()
@@ -360,13 +363,13 @@ void TStampaRelazioneDiagnosi::FillTubazioniIntervento(int ID, bool Primaria)
     const size_t lunghezzaZona = Primaria ? 100 : 40;
     for (q->First(); !q->Eof(); q->Next()) {
         const Variant tubo = ColonnaDiagnosi(*q, "TuboID");
-        const Variant nomeTubo =
-            tubo.IsNullOrEmpty() ? Variant::Null()
-                                 : db::LookupValue(c, "SELECT Nome FROM Tubazioni WHERE ID = ?", Variant(tubo.AsInteger()));
+        const TRigaDocumentoDiagnosi archivio(c, "Tubazioni", "ID", InteroDiagnosi(tubo));
+        // A pipe row carries no transmittance of its own: it is the pipe type's.
+        const Variant u = ColonnaDiagnosi(*q, "U");
         const Variant zona = ColonnaDiagnosi(*q, "Nome");
         RigaDiagnosi(b, {{"ID", ColonnaDiagnosi(*q, "ID")},
-                         {"Descrizione", nomeTubo},
-                         {"Trasmittanza", ColonnaDiagnosi(*q, "U")},
+                         {"Descrizione", archivio.Valore("Nome")},
+                         {"Trasmittanza", u.IsNullOrEmpty() ? archivio.Valore("U") : u},
                          {"Lunghezza", ColonnaDiagnosi(*q, "l")},
                          {"Zona", zona.IsNullOrEmpty() ? zona : Variant(zona.AsString().substr(0, lunghezzaZona))},
                          {"Fattore", ColonnaDiagnosi(*q, "krh")}});
