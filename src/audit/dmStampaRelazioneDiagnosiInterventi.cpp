@@ -16,9 +16,9 @@
 #include "engine/plants/GeneratoriModelli.h"
 #include "engine/plants/PompaDiCalore.h"
 #include "framework/KelvoUtils.h"
+#include "reports/ReportFormat.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
 
 namespace kelvo::audit {
@@ -56,12 +56,8 @@ int InteroDiagnosi(const Variant &V, int Altrimenti = 0) { return V.IsNullOrEmpt
 double NumeroDiagnosi(const Variant &V) { return V.IsNullOrEmpty() ? 0.0 : V.AsFloat(); }
 bool FlagDiagnosi(const Variant &V) { return !V.IsNullOrEmpty() && V.AsBoolean(); }
 
-std::string DueDecimaliDiagnosi(double V)
-{
-    char b[64];
-    std::snprintf(b, sizeof b, "%.2f", V);
-    return b;
-}
+// Two decimals in the program's number format, no thousands separator.
+std::string DueDecimaliDiagnosi(double V) { return reports::FormatFloatPattern("0.00", V); }
 
 bool RaffrescaDiagnosi(const Variant &TipoSistema)
 {
@@ -272,24 +268,28 @@ void TStampaRelazioneDiagnosi::FillGeneratoreIntervento(int ID)
         if (tipologia == 2) {
             r.emplace_back("VettorePost", Variant(std::string()));
             // The new heat pump is loaded into a plant of an engine of its
-            // own, its matrix completed, to read its rating.
-            const IUNIEnginePtr e = documento_.NewEngine();
-            const IUNICentraleTermicaPtr centrale = e ? e->GetCentraliTermiche()->Add() : nullptr;
-            if (centrale) TEngineLoader::LoadGeneratore(e, centrale, false, *q);
-            const IUNIPompaDiCalorePtr pdc =
-                centrale && centrale->GetGeneratori()->GetCount() > 0
-                    ? std::dynamic_pointer_cast<IUNIPompaDiCalore>(centrale->GetGeneratori()->GetItem(0))
-                    : nullptr;
-            if (pdc) {
-                if (pdc->GetData()) pdc->GetData()->CalcolaEta();
-                const TUNIServizi s = pdc->GetServizi();
-                if (s.Contains(TUNIServizio::ueServizioRiscaldamento) || s.Contains(TUNIServizio::ueServizioAcquaCalda)) {
-                    r.emplace_back("PotNomInvernalePost", Variant(PotenzaNominalePompaDiCalore(pdc)));
-                    r.emplace_back("RendInvernalePost", Variant(COPNominalePompaDiCalore(pdc)));
-                } else {
-                    r.emplace_back("PotNomInvernalePost", Variant(pdc->GetPnc()));
-                    r.emplace_back("RendInvernalePost", Variant(pdc->GetEER1()));
+            // own, its matrix completed, to read its rating. One whose data
+            // the engine cannot load (no performance values) shows no
+            // rating rather than stopping the whole report.
+            try {
+                const IUNIEnginePtr e = documento_.NewEngine();
+                const IUNICentraleTermicaPtr centrale = e ? e->GetCentraliTermiche()->Add() : nullptr;
+                if (centrale) TEngineLoader::LoadGeneratore(e, centrale, false, *q);
+                const IUNIPompaDiCalorePtr pdc =
+                    centrale && centrale->GetGeneratori()->GetCount() > 0
+                        ? std::dynamic_pointer_cast<IUNIPompaDiCalore>(centrale->GetGeneratori()->GetItem(0))
+                        : nullptr;
+                if (pdc) {
+                    if (pdc->GetData()) pdc->GetData()->CalcolaEta();
+                    const TUNIServizi s = pdc->GetServizi();
+                    const bool caldo = s.Contains(TUNIServizio::ueServizioRiscaldamento) ||
+                                       s.Contains(TUNIServizio::ueServizioAcquaCalda);
+                    const double pn = caldo ? PotenzaNominalePompaDiCalore(pdc) : pdc->GetPnc();
+                    const double rend = caldo ? COPNominalePompaDiCalore(pdc) : pdc->GetEER1();
+                    r.emplace_back("PotNomInvernalePost", Variant(pn));
+                    r.emplace_back("RendInvernalePost", Variant(rend));
                 }
+            } catch (const std::exception &) {
             }
             const bool estivo = RaffrescaDiagnosi(tipoSistema);
             r.emplace_back("PotNomEstivoPost",

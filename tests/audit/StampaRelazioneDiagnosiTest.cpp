@@ -1005,7 +1005,7 @@ struct MisureProva {
     int scenario = 0, cappotto = 0, vuota = 0, infissi = 0, ventilazione = 0, caldaia = 0, tubi = 0, emissione = 0,
         solare = 0, fv = 0;
     int zona = 0, altraZona = 0, muro = 0, muroNuovo = 0, finestra = 0, finestraNuova = 0, centrale = 0,
-        caldaiaVecchia = 0;
+        caldaiaVecchia = 0, caldaiaNuova = 0;
 };
 
 std::string FileMisure(int Cert, const MisureProva &m)
@@ -1078,10 +1078,10 @@ void Misure(RelazioneDiagnosi &t, MisureProva &m)
              "VALUES (?, 1, 3, -1, 30, 85)",
              Variant(m.caldaiaVecchia));
     const int centraleNuova = nodo("Centrale", m.caldaia, 1, m.centrale);
-    const int caldaiaNuova = nodo("Caldaia a condensazione", centraleNuova, 1);
+    m.caldaiaNuova = nodo("Caldaia a condensazione", centraleNuova, 1);
     t.Esegui("INSERT INTO GeneratoriTermici (ID, Tipologia, TipoSistema, Combustibile, Potenza, RTU100) "
              "VALUES (?, 1, 1, -1, 24, 98)",
-             Variant(caldaiaNuova));
+             Variant(m.caldaiaNuova));
     auto c = t.diagnosi->GetCentraliTermiche()->Add();
     c->SetID(m.centrale);
     AsIntf<IUNIGeneratore>(c->GetGeneratori()->AddByName("GeneratoreCombustione"))->SetID(m.caldaiaVecchia);
@@ -1241,6 +1241,32 @@ TEST_F(RelazioneDiagnosi, EachMeasureWithItsDetail)
     EXPECT_EQ(pv.FieldByName("ID").AsInteger(), m.fv);
     EXPECT_DOUBLE_EQ(pv.FieldByName("PotenzaFV").AsFloat(), 3);
     EXPECT_DOUBLE_EQ(pv.FieldByName("OrientamentoFV").AsFloat(), 5);
+}
+
+TEST_F(RelazioneDiagnosi, ANewHeatPumpShowsItsSummerRatingWithTwoDecimals)
+{
+    MisureProva m;
+    Misure(*this, m);
+    // The new generator a heat pump for heating and cooling, without its
+    // performance values.
+    Esegui("UPDATE GeneratoriTermici SET Tipologia = 2, TipoSistema = 5, pdcPnc = 7.456, EER = 3.1 WHERE ID = ?",
+           Variant(m.caldaiaNuova));
+    auto r = Stampa();
+    ASSERT_NO_THROW(r->PrepareReportData());
+    VaiAMisura(*r, m.caldaia);
+    db::TDataSet &g = r->GeneratoreIntervento;
+    ASSERT_EQ(g.RecordCount(), 1);
+    EXPECT_EQ(g.FieldByName("TipoGeneratorePost").AsString(), "pompa di calore");
+    EXPECT_EQ(g.FieldByName("VettorePost").AsString(), "");
+    EXPECT_EQ(g.FieldByName("ServizioPost").AsString(), "Riscaldamento + raffrescamento");
+    EXPECT_EQ(g.FieldByName("PotNomEstivoPost").AsString(), "7,46");
+    EXPECT_EQ(g.FieldByName("RendEstivoPost").AsString(), "3,10");
+    // Without its performance values the engine cannot rate it: no winter
+    // figures, and the report goes on.
+    EXPECT_TRUE(g.FieldByName("PotNomInvernalePost").IsNull());
+    // The boiler it replaces keeps its own figures.
+    EXPECT_EQ(g.FieldByName("TipoGeneratoreAnte").AsString(), "generatore a combustione");
+    EXPECT_EQ(g.FieldByName("PotNomEstivoAnte").AsString(), "-");
 }
 
 TEST_F(RelazioneDiagnosi, MeasuresDetailPrinted)
