@@ -477,18 +477,29 @@ bool ApplyUpdates(const std::vector<TPackage *> &packages, const TUpdateRun &run
     bool allOk = true;
     states.assign(packages.size(), TRowState::Ok);
     const std::string vornz = WithTrailingSlash(run.RevisionsFolder) + "VORNZ/";
+    const auto step = [&](size_t k, TRowStep what) {
+        if (run.RowStep)
+            run.RowStep(k, what);
+    };
+    // A stopped row is not applied: the run is not complete.
+    const auto stopped = [&](size_t k) {
+        states[k] = TRowState::Interrotto;
+        allOk = false;
+        step(k, TRowStep::Interrotto);
+    };
     const auto fail = [&](size_t k, const std::string &message, const std::string &detail) {
         states[k] = TRowState::Errore;
         allOk = false;
         packages[k]->Errore_Scompattamento = detail;
         if (!message.empty() && run.Message)
             run.Message(message);
+        step(k, TRowStep::Errore);
     };
     for (size_t k = 0; k < packages.size(); ++k) {
         TPackage &p = *packages[k];
         if (run.Stop && run.Stop()) {
             for (size_t r = k; r < packages.size(); ++r)
-                states[r] = TRowState::Interrotto;
+                stopped(r);
             break;
         }
         std::string source, digest;
@@ -502,15 +513,18 @@ bool ApplyUpdates(const std::vector<TPackage *> &packages, const TUpdateRun &run
                 continue;
             }
             TDownloadOptions download = run.Download;
+            step(k, TRowStep::Download);
             const bool ok = DownloadUpdateFile(run.Settings.Metodo, address, source, run.Settings, download);
+            step(k, ok ? TRowStep::Scaricato : TRowStep::NonScaricato);
             if (run.Stop && run.Stop()) {
-                states[k] = TRowState::Interrotto;
+                stopped(k);
                 continue;
             }
             if (!ok) {
                 fail(k, "", "");
                 continue;
             }
+            step(k, TRowStep::Aggiornamento);
             // The digest taken on receipt: the file the helper is given must still be this one.
             digest = FileSHA256(source);
             if (static_cast<int64_t>(fs::file_size(source, ec)) != p.Dimensione || ec) {
@@ -518,6 +532,7 @@ bool ApplyUpdates(const std::vector<TPackage *> &packages, const TUpdateRun &run
                 continue;
             }
         } else {
+            step(k, TRowStep::Aggiornamento);
             source = WithTrailingSlash(run.LocalFolder) + LastPart(p.Origine).substr(0, 255);
             std::error_code ec;
             if (!fs::exists(source, ec)) {
@@ -538,19 +553,22 @@ bool ApplyUpdates(const std::vector<TPackage *> &packages, const TUpdateRun &run
         std::error_code ec;
         const int64_t size = run.Internet ? p.Dimensione : static_cast<int64_t>(fs::file_size(source, ec));
         std::string error;
-        bool stopped = false;
-        const bool applied = run.Applier && run.Applier->Apply(source, target, size, digest, error, [&](int) {
-            stopped = run.Stop && run.Stop();
-            return stopped;
+        bool stop = false;
+        const bool applied = run.Applier && run.Applier->Apply(source, target, size, digest, error, [&](int percent) {
+            if (run.ApplyProgress)
+                run.ApplyProgress(k, percent);
+            stop = run.Stop && run.Stop();
+            return stop;
         });
-        if (stopped) {
-            states[k] = TRowState::Interrotto;
+        if (stop) {
+            stopped(k);
             continue;
         }
         if (!applied) {
             fail(k, "", error);
             continue;
         }
+        step(k, TRowStep::Ok);
         DeleteOlderPackages(source, vornz);
         WriteRevisionNotes(run.RevisionsFolder, p.Caption, p.Titolo + " " + p.Versione, p.Descrizione);
     }

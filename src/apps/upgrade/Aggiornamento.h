@@ -88,6 +88,11 @@ bool ReplaceUpdateManager(const std::string &upgradeFolder);
 // The same through the elevated helper (pkexec, "--replace").
 bool ReplaceUpdateManagerElevated();
 
+// What a package's row goes through while the run goes on: the download
+// started, its end (received or not), the putting in place started, and the
+// row's final state (the same as in the states of ApplyUpdates).
+enum class TRowStep { Download, Scaricato, NonScaricato, Aggiornamento, Ok, Errore, Interrotto };
+
 struct TUpdateRun {
     bool Internet = true;        // packages from the Internet; false: from LocalFolder
     std::string LocalFolder;     // the folder of the local control file
@@ -99,6 +104,10 @@ struct TUpdateRun {
     std::function<bool()> Stop;                        // a stop requested
     // Whether the lock of a MutexName is held (this user's runtime folder).
     std::function<bool(const std::string &)> IsLockHeld;
+    // The list's feed (each may be empty): the steps of the package at an
+    // index, and the percentage of its putting in place.
+    std::function<void(size_t index, TRowStep step)> RowStep;
+    std::function<void(size_t index, int percent)> ApplyProgress;
 };
 
 enum class TRowState { Ok, Errore, Interrotto };

@@ -296,6 +296,55 @@ TEST_F(ApplyRunTest, LocalFolderTakesThePackageAsWritten)
     EXPECT_EQ(missing.Errore_Scompattamento, "(0) - Il file non esiste: " + web.File("pkg") + "/K_9-9-9-9.VORNZ");
 }
 
+TEST_F(ApplyRunTest, EachRowReportsItsStepsInOrder)
+{
+    using S = TRowStep;
+    std::vector<std::pair<size_t, TRowStep>> steps;
+    std::vector<std::pair<size_t, int>> percents;
+    run.RowStep = [&](size_t k, TRowStep s) { steps.push_back({k, s}); };
+    run.ApplyProgress = [&](size_t k, int percent) { percents.push_back({k, percent}); };
+    TPackage good = Package(), wrongSize = Package(), absent = Package(), plain = Package();
+    wrongSize.Dimensione = size + 1;
+    absent.Origine = server.Address("/pkg/K_9-9-9-9.VORNZ");
+    plain.Origine = "http://127.0.0.1:1/pkg/K_3-1-0-6.VORNZ";
+    std::vector<TRowState> states;
+    EXPECT_FALSE(ApplyUpdates({&good, &wrongSize, &absent, &plain}, run, states));
+    const std::vector<std::pair<size_t, TRowStep>> expected {
+        {0, S::Download}, {0, S::Scaricato},    {0, S::Aggiornamento}, {0, S::Ok},
+        // Received, then refused for its size: it counts as put in place.
+        {1, S::Download}, {1, S::Scaricato},    {1, S::Aggiornamento}, {1, S::Errore},
+        {2, S::Download}, {2, S::NonScaricato}, {2, S::Errore},
+        // Never fetched.
+        {3, S::Errore}};
+    EXPECT_EQ(steps, expected);
+    ASSERT_FALSE(percents.empty());
+    for (const auto &[k, percent] : percents) {
+        EXPECT_EQ(k, 0u);
+        EXPECT_GE(percent, 0);
+        EXPECT_LE(percent, 100);
+    }
+    EXPECT_EQ(percents.back().second, 100);
+}
+
+TEST_F(ApplyRunTest, StopDuringThePutInPlaceEndsEveryRowInterrupted)
+{
+    run.Internet = false;
+    run.LocalFolder = web.File("pkg");
+    bool stop = false;
+    std::vector<std::pair<size_t, TRowStep>> steps;
+    run.RowStep = [&](size_t k, TRowStep s) { steps.push_back({k, s}); };
+    run.ApplyProgress = [&](size_t, int) { stop = true; };
+    run.Stop = [&] { return stop; };
+    TPackage first = Package(), second = Package();
+    first.Origine = second.Origine = "pkg\\K_3-1-0-6.VORNZ";
+    std::vector<TRowState> states;
+    EXPECT_FALSE(ApplyUpdates({&first, &second}, run, states));
+    EXPECT_EQ(steps, (std::vector<std::pair<size_t, TRowStep>> {
+                         {0, TRowStep::Aggiornamento}, {0, TRowStep::Interrotto}, {1, TRowStep::Interrotto}}));
+    EXPECT_EQ(states, (std::vector<TRowState> {TRowState::Interrotto, TRowState::Interrotto}));
+    EXPECT_EQ(Installed(), "");
+}
+
 TEST_F(ApplyRunTest, FileChangedAfterReceiptIsRefused)
 {
     // The digest taken on receipt travels with the file to the apply step.

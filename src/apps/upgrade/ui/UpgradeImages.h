@@ -11,6 +11,9 @@ namespace kelvo::upgrade::ui {
 
 // A picture by name ("upgr_exit", "upgr_exit_hot", "tray_bgrn", ...).
 QPixmap UpgradePicture(const QString &name, const QSize &size);
+// The flag of a culture's country ("it-IT", "de-CH", "es-ES_tradnl"), drawn
+// in simplified form; a plain grey field for a country without one here.
+QPixmap UpgradeFlag(const QString &culture, const QSize &size);
 // A window's outline: a rounded rectangle of the size.
 QBitmap UpgradeMask(const QSize &size, int radius);
 

@@ -1,5 +1,7 @@
 #include "dlgLanguage.h"
 
+#include "UpgradeImages.h"
+
 #include "apps/upgrade/Cartelle.h"
 #include "apps/upgrade/Lingua.h"
 #include "framework/ui/SingleInstance.h"
@@ -11,10 +13,28 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTranslator>
 #include <QVBoxLayout>
 
 namespace kelvo::upgrade::ui {
+
+namespace {
+
+// The culture list draws each flag after its name.
+class TLanguageFlagAfterName : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->decorationPosition = QStyleOptionViewItem::Right;
+    }
+};
+
+} // namespace
 
 TSelectLanguageDialog::TSelectLanguageDialog(const QString &prompt, const QStringList &cultures,
                                              const QString &culture, QWidget *parent)
@@ -28,6 +48,8 @@ TSelectLanguageDialog::TSelectLanguageDialog(const QString &prompt, const QStrin
     layout->addWidget(label);
     list_ = new QListWidget(this);
     list_->setObjectName("Languages");
+    list_->setIconSize(QSize(24, 16));
+    list_->setItemDelegate(new TLanguageFlagAfterName(list_));
     QStringList sorted = cultures;
     sorted.removeDuplicates();
     sorted.sort();
@@ -35,6 +57,7 @@ TSelectLanguageDialog::TSelectLanguageDialog(const QString &prompt, const QStrin
         const QLocale locale(c);
         auto *item = new QListWidgetItem(locale.nativeLanguageName().isEmpty() ? c : locale.nativeLanguageName() + " (" + c + ")");
         item->setData(Qt::UserRole, c);
+        item->setIcon(QIcon(UpgradeFlag(c, QSize(24, 16))));
         const int id = LocaleIdOfCulture(c.toStdString());
         if (id >= 1024 && id <= 2047) {
             QFont font = item->font();

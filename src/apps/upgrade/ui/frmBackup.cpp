@@ -18,28 +18,28 @@ namespace kelvo::upgrade::ui {
 
 TFormBackup::TFormBackup(QWidget *parent) : QDialog(parent)
 {
-    setWindowTitle(QCoreApplication::translate("Upgrade", "Backup revisioni"));
+    captions_.Keep([this] { setWindowTitle(TUpgradeCaptions::Tr("Backup revisioni")); });
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(560, 300);
     Error = [this](const QString &text) { QMessageBox::critical(this, windowTitle(), text); };
     Info = [this](const QString &text) { QMessageBox::information(this, windowTitle(), text); };
-    (new QLabel(QCoreApplication::translate("Upgrade", "Lista file da copiare"), this))->setGeometry(10, 10, 250, 20);
+    captions_.Text(new QLabel(this), "Lista file da copiare")->setGeometry(10, 10, 250, 20);
     list_ = new QListWidget(this);
     list_->setGeometry(10, 32, 260, 255);
     for (const std::string &file : ListBackupFiles(TInstallFolders::RevisionsFolder()))
         list_->addItem(QString::fromStdString(file));
-    (new QLabel(QCoreApplication::translate("Upgrade", "Seleziona destinazione"), this))->setGeometry(285, 10, 250, 20);
+    captions_.Text(new QLabel(this), "Seleziona destinazione")->setGeometry(285, 10, 250, 20);
     destination_ = new QLineEdit(this);
     destination_->setGeometry(285, 32, 230, 24);
     auto *browse = new QPushButton("...", this);
     browse->setGeometry(520, 32, 30, 24);
-    auto *start = new QPushButton(QCoreApplication::translate("Upgrade", "Avvia Copia"), this);
+    auto *start = captions_.Text(new QPushButton(this), "Avvia Copia");
     start->setGeometry(285, 70, 120, 28);
     progress_ = new QProgressBar(this);
     progress_->setTextVisible(false);
     progress_->setGeometry(285, 110, 265, 18);
     progress_->setValue(0);
-    auto *close = new QPushButton(QCoreApplication::translate("Upgrade", "Chiudi"), this);
+    auto *close = captions_.Text(new QPushButton(this), "Chiudi");
     close->setGeometry(430, 255, 120, 28);
     connect(browse, &QPushButton::clicked, this, [this] {
         const QString folder = QFileDialog::getExistingDirectory(
@@ -87,7 +87,23 @@ TFormAbout::TFormAbout(QWidget *parent) : QDialog(parent)
     std::string name = "ProductName", version = "FileVersion";
     ReadVersionResource(TInstallFolders::ModuleFileName(), name, version);
     if (!version.empty())
-        version_->setText("Versione " + QString::fromStdString(version));
+        captions_.Keep([this, version] {
+            version_->setText(TUpgradeCaptions::Tr("Versione ") + QString::fromStdString(version));
+        });
+}
+
+void TFormBackup::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        captions_.Apply();
+    QDialog::changeEvent(event);
+}
+
+void TFormAbout::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        captions_.Apply();
+    QDialog::changeEvent(event);
 }
 
 QString TFormAbout::VersionText() const { return version_->text(); }

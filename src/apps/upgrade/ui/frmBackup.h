@@ -2,6 +2,8 @@
 // The wizard's two small windows: the backup of the kept packages and the
 // program's version.
 
+#include "UpgradeCaptions.h"
+
 #include <QDialog>
 
 #include <functional>
@@ -23,7 +25,11 @@ public:
     // Boxes (tests answer them): error, information.
     std::function<void(const QString &)> Error, Info;
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
+    TUpgradeCaptions captions_;
     QListWidget *list_ = nullptr;
     QLineEdit *destination_ = nullptr;
     QProgressBar *progress_ = nullptr;
@@ -35,7 +41,11 @@ public:
     explicit TFormAbout(QWidget *parent = nullptr);
     QString VersionText() const;
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
+    TUpgradeCaptions captions_;
     QLabel *version_ = nullptr;
 };
 

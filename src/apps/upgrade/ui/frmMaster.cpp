@@ -30,12 +30,17 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QPainter>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionProgressBar>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -55,6 +60,33 @@ QString Tr(const char *text) { return QCoreApplication::translate("Upgrade", tex
 QString Q(const std::string &text) { return QString::fromStdString(text); }
 
 QString BoxText(const QString &text) { return QString(text).replace('\r', '\n'); }
+
+// The "Download" and "Aggiornamento" cells of the update list: a bar of the
+// percentage the cell holds.
+class TUpdateListBarDelegate : public QStyledItemDelegate {
+public:
+    TUpdateListBarDelegate(QColor colour, QObject *parent) : QStyledItemDelegate(parent), colour_(colour) {}
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionProgressBar bar;
+        bar.initFrom(option.widget);
+        bar.rect = option.rect.adjusted(2, 2, -2, -2);
+        bar.minimum = 0;
+        bar.maximum = 100;
+        bar.progress = std::clamp(index.data(Qt::DisplayRole).toInt(), 0, 100);
+        bar.textVisible = false;
+        bar.state = QStyle::State_Enabled | QStyle::State_Horizontal;
+        if (colour_.isValid())
+            bar.palette.setColor(QPalette::Highlight, colour_);
+        QStyle *style = option.widget ? option.widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ProgressBar, &bar, painter, option.widget);
+    }
+
+private:
+    QColor colour_;
+};
+
+QString UpdateListMiB(double bytes) { return QString::number(bytes / 1048576.0, 'f', 2); }
 
 TPackage *PackageOf(QTreeWidgetItem *item)
 {
@@ -102,22 +134,27 @@ TFormMaster::TFormMaster(const QStringList &arguments, QWidget *parent) : QWidge
     title_->setGeometry(180, 30, 480, 40);
     title_->setStyleSheet("color: white; font-size: 18px; font-weight: bold;");
 
-    exit_ = new TImageButton("upgr_exit", "Uscita dal programma", this);
+    exit_ = new TImageButton("upgr_exit", QString(), this);
+    captions_.ToolTip(exit_, "Uscita dal programma");
     exit_->setGeometry(789, 8, 70, 90);
     logo_ = new TImageButton("upgr_logo_1", "", this);
     logo_->setGeometry(95, 8, 74, 90);
-    options_ = new TImageButton("upgr_opti", "Opzioni Internet", this);
+    options_ = new TImageButton("upgr_opti", QString(), this);
+    captions_.ToolTip(options_, "Opzioni Internet");
     options_->setGeometry(684, 45, 53, 53);
-    info_ = new TImageButton("upgr_info", "Informazioni", this);
+    info_ = new TImageButton("upgr_info", QString(), this);
+    captions_.ToolTip(info_, "Informazioni");
     info_->setGeometry(736, 45, 53, 53);
-    back_ = new TImageButton("upgr_back", "Indietro al passo precedente", this);
+    back_ = new TImageButton("upgr_back", QString(), this);
+    captions_.ToolTip(back_, "Indietro al passo precedente");
     back_->setGeometry(605, 573, 116, 46);
-    forward_ = new TImageButton("upgr_forw", "Avanti al passo successivo", this);
+    forward_ = new TImageButton("upgr_forw", QString(), this);
+    captions_.ToolTip(forward_, "Avanti al passo successivo");
     forward_->setGeometry(721, 573, 116, 46);
-    backLabel_ = new QLabel(Tr("Indietro"), this);
+    backLabel_ = captions_.Text(new QLabel(this), "Indietro");
     backLabel_->setGeometry(605, 620, 116, 20);
     backLabel_->setAlignment(Qt::AlignCenter);
-    forwardLabel_ = new QLabel(Tr("Avanti"), this);
+    forwardLabel_ = captions_.Text(new QLabel(this), "Avanti");
     forwardLabel_->setGeometry(721, 620, 116, 20);
     forwardLabel_->setAlignment(Qt::AlignCenter);
     for (int i = 0; i < 3; ++i) {
@@ -151,17 +188,17 @@ TFormMaster::~TFormMaster() = default;
 QWidget *TFormMaster::BuildSourcePage()
 {
     auto *page = new QWidget;
-    internetChoice_ = new QRadioButton(Tr("Esegui aggiornamento da Internet"), page);
+    internetChoice_ = captions_.Text(new QRadioButton(page), "Esegui aggiornamento da Internet");
     internetChoice_->setGeometry(40, 40, 500, 24);
     internetChoice_->setChecked(true);
-    localChoice_ = new QRadioButton(Tr("Esegui aggiornamento da un percorso locale"), page);
+    localChoice_ = captions_.Text(new QRadioButton(page), "Esegui aggiornamento da un percorso locale");
     localChoice_->setGeometry(40, 80, 500, 24);
     path_ = new QLineEdit(page);
-    path_->setToolTip(Tr("percorso file upgrade"));
+    captions_.ToolTip(path_, "percorso file upgrade");
     path_->setGeometry(60, 115, 560, 24);
     auto *browse = new QPushButton("...", page);
     browse->setGeometry(625, 115, 30, 24);
-    auto *news = new QPushButton(Tr("Mostra archivio news"), page);
+    auto *news = captions_.Text(new QPushButton(page), "Mostra archivio news");
     news->setGeometry(40, 200, 200, 30);
     setLanguage_ = new QPushButton("Set Language", page);
     setLanguage_->setGeometry(260, 200, 160, 30);
@@ -191,7 +228,9 @@ QWidget *TFormMaster::BuildAnalysisPage()
     tree_->setObjectName("cxTL_Master");
     tree_->setGeometry(0, 0, 520, 400);
     tree_->setColumnCount(3);
-    tree_->setHeaderLabels({Tr("Seleziona"), Tr("Programma Revisionato"), Tr("Versione Attuale")});
+    captions_.Keep([this] {
+        tree_->setHeaderLabels({Tr("Seleziona"), Tr("Programma Revisionato"), Tr("Versione Attuale")});
+    });
     tree_->setItemsExpandable(false);
     tree_->setRootIsDecorated(false);
     tree_->header()->resizeSection(0, 80);
@@ -211,8 +250,8 @@ QWidget *TFormMaster::BuildAnalysisPage()
     descriptionPanel_ = new THTMLLabel(page);
     descriptionPanel_->setGeometry(530, 70, 310, 300);
     descriptionPanel_->SetAvailableWidth(310);
-    auto *again = new QPushButton(Tr("RIANALIZZA"), page);
-    again->setToolTip(Tr("Effettua nuovamente l'analisi delle revisioni da applicare"));
+    auto *again = captions_.Text(new QPushButton(page), "RIANALIZZA");
+    captions_.ToolTip(again, "Effettua nuovamente l'analisi delle revisioni da applicare");
     again->setGeometry(530, 380, 150, 30);
     connect(again, &QPushButton::clicked, this, [this] { needToUpdate_ = AnalyzeRevisions(); CambiaPagina(1); });
     connect(tree_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) { FocusRow(item); });
@@ -226,74 +265,94 @@ QWidget *TFormMaster::BuildUpdatePage()
     updateTree_ = new QTreeWidget(page);
     updateTree_->setObjectName("cxTL_Aggiornamento");
     updateTree_->setGeometry(0, 0, 840, 380);
-    updateTree_->setHeaderLabels({Tr("Sezione \\ Nome Programma"), Tr("Download"), Tr("Aggiornamento"), Tr("Stato")});
+    captions_.Keep([this] {
+        updateTree_->setHeaderLabels(
+            {Tr("Sezione \\ Nome Programma"), Tr("Download"), Tr("Aggiornamento"), Tr("Stato")});
+    });
     updateTree_->setItemsExpandable(false);
     updateTree_->header()->resizeSection(0, 420);
+    updateTree_->setItemDelegateForColumn(1, new TUpdateListBarDelegate(QColor(), updateTree_));
+    updateTree_->setItemDelegateForColumn(2, new TUpdateListBarDelegate(QColor(0, 160, 0), updateTree_));
     updateFooter_ = new QLabel(page);
     updateFooter_->setGeometry(0, 382, 600, 20);
-    stopButton_ = new QPushButton(Tr("INTERROMPI"), page);
-    stopButton_->setToolTip(Tr("Interrompi la ricezione/applicazione degli aggiornamenti"));
+    stopButton_ = captions_.Text(new QPushButton(page), "INTERROMPI");
+    captions_.ToolTip(stopButton_, "Interrompi la ricezione/applicazione degli aggiornamenti");
     stopButton_->setGeometry(690, 390, 150, 30);
     stopButton_->setEnabled(false);
-    connect(stopButton_, &QPushButton::clicked, this, [this] { stop_ = true; });
+    // A failed row's state cell tells why.
+    connect(updateTree_, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item, int column) {
+        if (column != 3 || item->text(3) != "Errore!")
+            return;
+        for (size_t k = 0; k < updateRows_.size() && k < updateChosen_.size(); ++k)
+            if (updateRows_[k] == item)
+                Messaggia(Q(updateChosen_[k]->Errore_Scompattamento));
+    });
+    connect(stopButton_, &QPushButton::clicked, this, [this] {
+        stopButton_->setEnabled(false);
+        stop_ = true;
+        status_[1]->setText(Tr("Download interrotto dall'utente"));
+    });
     return page;
 }
 
 QWidget *TFormMaster::BuildOptionsPage()
 {
     auto *page = new QWidget;
-    auto *heading = new QLabel("<b>" + Tr("Opzioni Internet") + "</b>", page);
+    auto *heading = new QLabel(page);
+    captions_.Keep([heading] { heading->setText("<b>" + Tr("Opzioni Internet") + "</b>"); });
     heading->setGeometry(10, 0, 400, 20);
-    auto *text = new QLabel(Tr("Per collegarsi ad internet, il sistema mette a disposizione varie metodologie. In "
-                               "alcuni sistemi, uno di questi metodi potrebbe dare malfunzionamenti. Nel caso si "
-                               "notassero anomalie utilizzando il metodo standard, si può provare a cambiare tale "
-                               "metodo."),
-                            page);
+    auto *text = captions_.Text(new QLabel(page),
+                                "Per collegarsi ad internet, il sistema mette a disposizione varie metodologie. In "
+                                "alcuni sistemi, uno di questi metodi potrebbe dare malfunzionamenti. Nel caso si "
+                                "notassero anomalie utilizzando il metodo standard, si può provare a cambiare tale "
+                                "metodo.");
     text->setWordWrap(true);
     text->setGeometry(10, 22, 820, 40);
     const char *methods[] = {"Utilizzo librerie di sistema", "Utilizzo librerie di sistema (senza cache)",
                              "Utilizzo di librerie dirette"};
     for (int i = 0; i < 3; ++i) {
-        method_[i] = new QRadioButton(Tr(methods[i]), page);
+        method_[i] = captions_.Text(new QRadioButton(page), methods[i]);
         method_[i]->setGeometry(20, 66 + 24 * i, 400, 22);
     }
     method_[0]->setChecked(true);
-    useProxy_ = new QCheckBox(Tr("La connessione utilizza un proxy server"), page);
+    useProxy_ = captions_.Text(new QCheckBox(page), "La connessione utilizza un proxy server");
     useProxy_->setGeometry(20, 145, 400, 22);
     auto *authGroup = new QWidget(page);
     authGroup->setGeometry(40, 170, 400, 50);
-    noAuth_ = new QRadioButton(Tr("Il server non richiede autentificazione"), authGroup);
+    noAuth_ = captions_.Text(new QRadioButton(authGroup), "Il server non richiede autentificazione");
     noAuth_->setGeometry(0, 0, 400, 22);
     noAuth_->setChecked(true);
-    auth_ = new QRadioButton(Tr("Il server richiede autentificazione"), authGroup);
+    auth_ = captions_.Text(new QRadioButton(authGroup), "Il server richiede autentificazione");
     auth_->setGeometry(0, 24, 400, 22);
-    userLabel_ = new QLabel(Tr("Utente"), page);
+    userLabel_ = captions_.Text(new QLabel(page), "Utente");
     userLabel_->setGeometry(40, 225, 80, 22);
     user_ = new QLineEdit(page);
     user_->setGeometry(120, 225, 200, 22);
-    passwordLabel_ = new QLabel(Tr("password"), page);
+    passwordLabel_ = captions_.Text(new QLabel(page), "password");
     passwordLabel_->setGeometry(340, 225, 80, 22);
     password_ = new QLineEdit(page);
     password_->setEchoMode(QLineEdit::Password);
     password_->setGeometry(420, 225, 200, 22);
-    auto *serverLabel = new QLabel(Tr("Server"), page);
+    auto *serverLabel = captions_.Text(new QLabel(page), "Server");
     serverLabel->setGeometry(40, 252, 80, 22);
     server_ = new QLineEdit(page);
     server_->setGeometry(120, 252, 200, 22);
-    auto *portLabel = new QLabel(Tr("Porta"), page);
+    auto *portLabel = captions_.Text(new QLabel(page), "Porta");
     portLabel->setGeometry(340, 252, 80, 22);
     port_ = new QLineEdit("0", page);
     port_->setGeometry(420, 252, 80, 22);
-    auto *usage = new QLabel("<b>" + Tr("Opzioni Utilizzo") + "</b>", page);
+    auto *usage = new QLabel(page);
+    captions_.Keep([usage] { usage->setText("<b>" + Tr("Opzioni Utilizzo") + "</b>"); });
     usage->setGeometry(10, 285, 400, 20);
-    auto *usageText = new QLabel(
-        Tr("Il programma ha una funzione di scansione e di notifica automatica degli aggiornamenti dei moduli."), page);
+    auto *usageText = captions_.Text(
+        new QLabel(page),
+        "Il programma ha una funzione di scansione e di notifica automatica degli aggiornamenti dei moduli.");
     usageText->setGeometry(10, 307, 820, 20);
-    automatic_ = new QCheckBox(Tr(" Attiva notifica aggiornamenti automatica"), page);
+    automatic_ = captions_.Text(new QCheckBox(page), " Attiva notifica aggiornamenti automatica");
     automatic_->setGeometry(20, 330, 400, 22);
-    auto *confirm = new QPushButton(Tr("Conferma"), page);
+    auto *confirm = captions_.Text(new QPushButton(page), "Conferma");
     confirm->setGeometry(560, 400, 130, 30);
-    auto *cancel = new QPushButton(Tr("Annulla"), page);
+    auto *cancel = captions_.Text(new QPushButton(page), "Annulla");
     cancel->setGeometry(700, 400, 130, 30);
     connect(useProxy_, &QCheckBox::toggled, this, [this] { UpdateOptionStates(); });
     connect(auth_, &QRadioButton::toggled, this, [this] { UpdateOptionStates(); });
@@ -438,6 +497,9 @@ bool TFormMaster::ForwardEnabled() const { return forward_->isEnabled(); }
 QString TFormMaster::FooterSelected() const { return footerSelected_->text(); }
 QString TFormMaster::FooterSize() const { return footerSize_->text(); }
 QString TFormMaster::TitleHtml() const { return titlePanel_->Caption(); }
+QString TFormMaster::DownloadStatus() const { return status_[0]->text(); }
+QString TFormMaster::StepStatus() const { return status_[1]->text(); }
+QString TFormMaster::DownloadResult() const { return status_[2]->text(); }
 
 void TFormMaster::Forward()
 {
@@ -485,6 +547,7 @@ bool TFormMaster::AnalyzeRevisions()
         context.NewsAddress = addresses.News;
         context.GlobalConfig = TInstallFolders::GlobalConfigFileName();
         context.Message = [this](const std::string &text) { Messaggia(Q(text)); };
+        context.Download.CABundle = CABundle;
         try {
             ok = CheckForUpdates(file, false, "", 0, 0, context);
         } catch (const kelvo::EAbort &) {
@@ -506,9 +569,9 @@ bool TFormMaster::AnalyzeRevisions()
             analysedLocal_ = !internet_;
             result = true;
         } else {
-            titlePanel_->SetCaption(Tr("<b>Nessun aggiornamento<br> da applicare.</b>"));
-            descriptionPanel_->SetCaption(Tr("<br>Dalle analisi effettuate il sistema risulta aggiornato con tutte "
-                                             "le revisioni finora<br>rilasciate."));
+            SetPanels("<b>Nessun aggiornamento<br> da applicare.</b>",
+                      "<br>Dalle analisi effettuate il sistema risulta aggiornato con tutte "
+                      "le revisioni finora<br>rilasciate.");
             Messaggia(Tr(MasterTexts::UpToDate));
         }
         filling_ = true;
@@ -555,6 +618,7 @@ void TFormMaster::AddPackageToRevisionTree(TPackage &p)
     row->setText(1, Q(p.Titolo + " (" + p.Versione + ")"));
     const std::string installed = InstalledVersion(p);
     row->setText(2, installed.empty() ? Tr("Non disponibile") : Q(installed));
+    row->setData(2, Qt::UserRole, installed.empty());
     row->setTextAlignment(2, Qt::AlignCenter);
 }
 
@@ -637,9 +701,11 @@ void TFormMaster::ContatoriPatch()
 void TFormMaster::FocusRow(QTreeWidgetItem *item)
 {
     if (!item) {
-        titlePanel_->SetCaption(Tr("Nessuna informazione disponibile"));
-        descriptionPanel_->SetCaption(QString());
-    } else if (TPackage *p = PackageOf(item)) {
+        SetPanels("Nessuna informazione disponibile", "");
+        return;
+    }
+    SetPanels(nullptr, nullptr);
+    if (TPackage *p = PackageOf(item)) {
         titlePanel_->SetCaption(Q("<b>" + p->Titolo + (p->MinorPatch ? " (minor fix)</b>" : "</b>")));
         descriptionPanel_->SetCaption(Q(p->Descrizione));
     } else {
@@ -660,24 +726,38 @@ bool TFormMaster::StartUpdate()
         return false;
     }
     updateTree_->clear();
-    std::vector<QTreeWidgetItem *> rows;
+    updateRows_.clear();
+    updateChosen_ = chosen;
+    groupCounts_.clear();
     for (TPackage *p : chosen) {
         QTreeWidgetItem *group = nullptr;
         for (int i = 0; i < updateTree_->topLevelItemCount() && !group; ++i)
             if (updateTree_->topLevelItem(i)->text(0) == Q(p->Sezione))
                 group = updateTree_->topLevelItem(i);
-        if (!group)
-            group = new QTreeWidgetItem(updateTree_, {Q(p->Sezione), "0", "0", ""});
-        rows.push_back(new QTreeWidgetItem(group, {Q(p->Titolo), "0", "0", "---"}));
+        if (!group) {
+            group = new QTreeWidgetItem(updateTree_, {Q(p->Sezione), QString(), QString(), ""});
+            SetBar(group, 1, 0);
+            SetBar(group, 2, 0);
+        }
+        auto *row = new QTreeWidgetItem(group, {Q(p->Titolo), QString(), QString(), "---"});
+        SetBar(row, 1, 0);
+        SetBar(row, 2, 0);
+        updateRows_.push_back(row);
     }
     updateTree_->expandAll();
-    updateFooter_->setText(Tr("Sono state selezionate %1 revisioni da applicare").arg(chosen.size()));
-    QTimer::singleShot(0, this, [this, chosen, rows] {
+    updateCount_ = static_cast<int>(chosen.size());
+    updateFooter_->setText(Tr("Sono state selezionate %1 revisioni da applicare").arg(updateCount_));
+    QTimer::singleShot(0, this, [this, chosen] {
         applying_ = true;
         stop_ = false;
         back_->setEnabled(false);
         stopButton_->setEnabled(true);
         status_[1]->setText(Tr("Inizio procedura aggiornamento..."));
+        downloadedMiB_ = 0;
+        totalMiB_ = 0;
+        for (const TPackage *p : chosen)
+            totalMiB_ += p->Dimensione / 1048576.0;
+        feedRow_ = -1;
         static TPkexecApplier elevated;
         TUpdateRun run;
         run.Internet = internet_;
@@ -685,9 +765,15 @@ bool TFormMaster::StartUpdate()
         run.RevisionsFolder = revisions_;
         run.Settings =
             LoadConnectionSettings(InternetConfigFileName(revisions_), TInstallFolders::GlobalConfigFileName());
-        run.Download.Progress = [this](double, double, const std::string &) {
-            QCoreApplication::processEvents();
-            return stop_;
+        run.Download.Progress = [this](double max, double position, const std::string &) {
+            return DownloadProgress(max, position);
+        };
+        run.Download.CABundle = CABundle;
+        run.RowStep = [this](size_t k, TRowStep step) { FeedRow(k, step); };
+        run.ApplyProgress = [this](size_t k, int percent) {
+            if (k < updateRows_.size())
+                SetBar(updateRows_[k], 2, percent);
+            stopButton_->setEnabled(percent != 0);
         };
         run.Applier = Applier ? Applier : &elevated;
         run.Message = [this](const std::string &text) { Messaggia(Q(text)); };
@@ -700,13 +786,7 @@ bool TFormMaster::StartUpdate()
         };
         std::vector<TRowState> states;
         const bool allOk = ApplyUpdates(chosen, run, states);
-        for (size_t i = 0; i < states.size() && i < rows.size(); ++i) {
-            rows[i]->setText(3, states[i] == TRowState::Ok        ? "Ok!"
-                                : states[i] == TRowState::Errore ? "Errore!"
-                                                                 : "Interrotto!");
-            if (states[i] == TRowState::Ok)
-                rows[i]->setText(2, "100");
-        }
+        feedRow_ = -1;
         if (allOk)
             needToUpdate_ = false;
         applying_ = false;
@@ -715,6 +795,119 @@ bool TFormMaster::StartUpdate()
         status_[1]->setText(allOk ? Tr("Aggiornamento completato") : Tr("Aggiornamento non completato"));
     });
     return true;
+}
+
+void TFormMaster::SetBar(QTreeWidgetItem *item, int column, int percent)
+{
+    item->setData(column, Qt::DisplayRole, percent);
+}
+
+int TFormMaster::Bar(const QTreeWidgetItem *item, int column) { return item->data(column, Qt::DisplayRole).toInt(); }
+
+bool TFormMaster::DownloadProgress(double max, double position)
+{
+    // Transfers outside the apply step have no row.
+    if (feedRow_ < 0 || static_cast<size_t>(feedRow_) >= updateRows_.size()) {
+        status_[0]->clear();
+        return false;
+    }
+    stopButton_->setEnabled(max != 0);
+    QTreeWidgetItem *row = updateRows_[feedRow_];
+    const TPackage &p = *updateChosen_[feedRow_];
+    row->setText(0, QString("%1 -> [ %2 \\ %3 MB ]").arg(Q(p.Titolo), UpdateListMiB(position), UpdateListMiB(p.Dimensione)));
+    SetBar(row, 1, p.Dimensione != 0 ? static_cast<int>(position / p.Dimensione * 100) : 0);
+    status_[0]->setText(QString("%1 \\ %2 MB").arg(QString::number(position / 1048576.0 + downloadedMiB_, 'f', 2),
+                                                    QString::number(totalMiB_, 'f', 2)));
+    QCoreApplication::processEvents();
+    return stop_;
+}
+
+void TFormMaster::FeedRow(size_t k, TRowStep step)
+{
+    if (k >= updateRows_.size())
+        return;
+    QTreeWidgetItem *row = updateRows_[k];
+    QTreeWidgetItem *group = row->parent();
+    TUpdateGroupCount &count = groupCounts_[group];
+    const TPackage &p = *updateChosen_[k];
+    const auto percentOf = [group](int done) { return group->childCount() ? done * 100 / group->childCount() : 0; };
+    switch (step) {
+    case TRowStep::Download:
+        updateTree_->scrollToItem(row);
+        ++count.Downloaded;
+        row->setText(3, "Download...");
+        status_[1]->setText(Tr("Download: ") + Q(p.Titolo));
+        status_[2]->setStyleSheet("color: rgb(0, 196, 0);");
+        status_[2]->clear();
+        feedRow_ = static_cast<int>(k);
+        break;
+    case TRowStep::Scaricato:
+    case TRowStep::NonScaricato:
+        feedRow_ = -1;
+        downloadedMiB_ += p.Dimensione / 1048576.0;
+        if (step == TRowStep::Scaricato) {
+            status_[2]->setText(status_[2]->text() + " Ok!");
+        } else {
+            status_[2]->setStyleSheet("color: red;");
+            status_[2]->setText("Errore!");
+        }
+        if (!stop_)
+            SetBar(group, 1, percentOf(count.Downloaded));
+        break;
+    case TRowStep::Aggiornamento:
+        updateTree_->scrollToItem(row);
+        ++count.Applied;
+        row->setText(3, "Aggiornamento...");
+        status_[1]->setText(Tr("Aggiornamento: ") + Q(p.Titolo));
+        row->setData(3, Qt::UserRole, true);
+        break;
+    case TRowStep::Ok:
+    case TRowStep::Errore:
+    case TRowStep::Interrotto:
+        row->setText(3, step == TRowStep::Ok ? "Ok!" : step == TRowStep::Errore ? "Errore!" : "Interrotto!");
+        if (step == TRowStep::Ok)
+            SetBar(row, 2, 100);
+        // The group's bar counts the rows that reached the putting in place.
+        if (row->data(3, Qt::UserRole).toBool())
+            SetBar(group, 2, percentOf(count.Applied));
+        break;
+    }
+    updateTree_->viewport()->update();
+}
+
+void TFormMaster::SetPanels(const char *title, const char *description)
+{
+    titleSource_ = title;
+    descriptionSource_ = description;
+    if (title)
+        titlePanel_->SetCaption(Tr(title));
+    if (description)
+        descriptionPanel_->SetCaption(*description ? Tr(description) : QString());
+}
+
+void TFormMaster::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange && pages_)
+        Retranslate();
+    QWidget::changeEvent(event);
+}
+
+void TFormMaster::Retranslate()
+{
+    captions_.Apply();
+    title_->setText(Tr(PageCaptions[CurrentPage()]));
+    SetPanels(titleSource_, descriptionSource_);
+    const bool filling = filling_;
+    filling_ = true;
+    for (int i = 0; i < tree_->topLevelItemCount(); ++i)
+        for (int k = 0; k < tree_->topLevelItem(i)->childCount(); ++k)
+            if (QTreeWidgetItem *row = tree_->topLevelItem(i)->child(k); row->data(2, Qt::UserRole).toBool())
+                row->setText(2, Tr("Non disponibile"));
+    filling_ = filling;
+    if (!footerSelected_->text().isEmpty())
+        ContatoriPatch();
+    if (updateCount_ >= 0)
+        updateFooter_->setText(Tr("Sono state selezionate %1 revisioni da applicare").arg(updateCount_));
 }
 
 void TFormMaster::Language()

@@ -5,12 +5,15 @@
 
 #include "apps/upgrade/Aggiornamento.h"
 #include "apps/upgrade/FileControllo.h"
+#include "UpgradeCaptions.h"
 
 #include <QStringList>
 #include <QWidget>
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
@@ -82,11 +85,19 @@ public:
     TApplier *Applier = nullptr;
     // What closing starts (the hand-off to the notifier).
     std::function<void()> HandOff;
+    // The authorities believed for the check and the downloads (tests); empty: the system's.
+    std::string CABundle;
+    // The percentage a bar of the update list shows ("Download" 1, "Aggiornamento" 2).
+    static int Bar(const QTreeWidgetItem *item, int column);
+    QString DownloadStatus() const;
+    QString StepStatus() const;
+    QString DownloadResult() const;
     // The right click's menu with Ctrl held (tests pick an entry).
     std::function<QAction *(class QMenu &, const QPoint &)> ExecMenu;
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -105,6 +116,13 @@ private:
     void LoadOptions();
     void UpdateOptionStates();
     void Language();
+    // Every caption again in the language now in force.
+    void Retranslate();
+    // The information panels from texts to translate (null: left as they are).
+    void SetPanels(const char *title, const char *description);
+    static void SetBar(QTreeWidgetItem *item, int column, int percent);
+    bool DownloadProgress(double max, double position);
+    void FeedRow(size_t index, TRowStep step);
 
     QStringList arguments_;
     std::string revisions_;
@@ -120,6 +138,18 @@ private:
     int optionsFrom_ = 0;
     int analyses_ = 0;
     QPoint dragFrom_;
+    // The apply step's rows (by package index) and what their bars count.
+    struct TUpdateGroupCount {
+        int Downloaded = 0, Applied = 0;
+    };
+    std::vector<QTreeWidgetItem *> updateRows_;
+    std::vector<TPackage *> updateChosen_;
+    std::map<QTreeWidgetItem *, TUpdateGroupCount> groupCounts_;
+    int feedRow_ = -1;
+    int updateCount_ = -1;
+    const char *titleSource_ = nullptr, *descriptionSource_ = nullptr;
+    TUpgradeCaptions captions_;
+    double downloadedMiB_ = 0, totalMiB_ = 0;
 
     QStackedWidget *pages_ = nullptr;
     QLabel *title_ = nullptr, *backLabel_ = nullptr, *forwardLabel_ = nullptr;

@@ -33,6 +33,18 @@ namespace {
 
 QString TrayTr(const char *text) { return QCoreApplication::translate("Upgrade", text); }
 
+// The notifier's own texts in the language in force; tickers as built.
+QString TrayLabelText(const std::string &label)
+{
+    for (const char *own : {TrayTexts::NoPatch, TrayTexts::MainRunning, TrayTexts::NoConnection})
+        if (label == own)
+            return TrayTr(own);
+    const std::string noRevision = TrayTexts::NoRevision;
+    if (label.rfind(noRevision, 0) == 0)
+        return TrayTr(TrayTexts::NoRevision) + QString::fromStdString(label.substr(noRevision.size()));
+    return QString::fromStdString(label);
+}
+
 std::tm LocalNow()
 {
     const std::time_t now = std::time(nullptr);
@@ -61,25 +73,27 @@ TFormTray::TFormTray(QWidget *parent) : QWidget(parent)
     label_ = new THTMLLabel(this);
     label_->setGeometry(10, 12, 240, 100);
     label_->SetAvailableWidth(240);
-    auto *close = new TImageButton("tray_close", TrayTr("Nascondi il programma"), this);
+    auto *close = captions_.ToolTip(new TImageButton("tray_close", QString(), this), "Nascondi il programma");
     close->setGeometry(256, 6, 18, 18);
-    back_ = new TImageButton("tray_back", TrayTr("Revisione precedente"), this);
+    back_ = captions_.ToolTip(new TImageButton("tray_back", QString(), this), "Revisione precedente");
     back_->setGeometry(216, 112, 24, 18);
-    forward_ = new TImageButton("tray_forw", TrayTr("Revisione successivo"), this);
+    forward_ = captions_.ToolTip(new TImageButton("tray_forw", QString(), this), "Revisione successivo");
     forward_->setGeometry(244, 112, 24, 18);
-    readMore_ = new QLabel("<a href=\"#\" style=\"color: blue;\">" + TrayTr("Leggi tutto") + "</a>", this);
+    readMore_ = new QLabel(this);
+    captions_.Keep(
+        [this] { readMore_->setText("<a href=\"#\" style=\"color: blue;\">" + TrayTr("Leggi tutto") + "</a>"); });
     readMore_->setGeometry(10, 112, 100, 18);
     readMore_->setCursor(Qt::PointingHandCursor);
-    auto *upgrade = new TImageButton("tray_upgr", TrayTr("Avvia Aggiornamenti Programmi"), this);
+    auto *upgrade = captions_.ToolTip(new TImageButton("tray_upgr", QString(), this), "Avvia Aggiornamenti Programmi");
     upgrade->setGeometry(10, 134, 20, 20);
-    auto *upgradeLabel = new QPushButton(TrayTr("Avvia Aggiornamento"), this);
+    auto *upgradeLabel = captions_.Text(new QPushButton(this), "Avvia Aggiornamento");
     upgradeLabel->setFlat(true);
     upgradeLabel->setCursor(Qt::PointingHandCursor);
     upgradeLabel->setStyleSheet("QPushButton { color: rgb(102, 102, 102); border: none; text-align: left; }"
                                 "QPushButton:hover { color: rgb(119, 162, 247); }");
     upgradeLabel->setGeometry(34, 134, 150, 20);
     auto *news = new QPushButton("News", this);
-    news->setToolTip(TrayTr("Mostra archivio news"));
+    captions_.ToolTip(news, "Mostra archivio news");
     news->setGeometry(210, 134, 60, 20);
 
     Launch = [](const QStringList &arguments) {
@@ -112,13 +126,13 @@ TFormTray::TFormTray(QWidget *parent) : QWidget(parent)
     icon_ = new QSystemTrayIcon(UpgradePicture("tray_upgr", {32, 32}), this);
     icon_->setToolTip("Tessaril - Upgrade");
     auto *menu = new QMenu(this);
-    connect(menu->addAction(TrayTr("Mostra")), &QAction::triggered, this, [this] {
+    connect(captions_.Text(menu->addAction(QString()), "Mostra"), &QAction::triggered, this, [this] {
         controller_.ShowNow();
         Sync();
     });
-    connect(menu->addAction(TrayTr("Aggiorna")), &QAction::triggered, this, startWizard);
+    connect(captions_.Text(menu->addAction(QString()), "Aggiorna"), &QAction::triggered, this, startWizard);
     menu->addSeparator();
-    connect(menu->addAction(TrayTr("Esci")), &QAction::triggered, this, &TFormTray::Quit);
+    connect(captions_.Text(menu->addAction(QString()), "Esci"), &QAction::triggered, this, &TFormTray::Quit);
     icon_->setContextMenu(menu);
     connect(icon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         if (reason == QSystemTrayIcon::DoubleClick) {
@@ -202,6 +216,19 @@ TFormTray::TFormTray(QWidget *parent) : QWidget(parent)
 
 TFormTray::~TFormTray() = default;
 
+void TFormTray::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange && label_) {
+        captions_.Apply();
+        label_->SetCaption(TrayLabelText(controller_.View.Label));
+    } else if (event->type() == QEvent::WindowStateChange && isMinimized() && controller_.View.PopupVisible) {
+        // Minimising hides the popup; the rotation goes on out of sight.
+        controller_.Hide();
+        Sync();
+    }
+    QWidget::changeEvent(event);
+}
+
 QString TFormTray::LabelText() const { return label_->Caption(); }
 
 void TFormTray::Sync()
@@ -211,7 +238,7 @@ void TFormTray::Sync()
         Quit();
         return;
     }
-    label_->SetCaption(QString::fromStdString(v.Label));
+    label_->SetCaption(TrayLabelText(v.Label));
     readMore_->setVisible(v.ReadMoreVisible);
     back_->setVisible(v.ArrowsVisible);
     forward_->setVisible(v.ArrowsVisible);

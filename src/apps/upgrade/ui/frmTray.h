@@ -3,6 +3,7 @@
 // ticker; the timers drive the controller, whose view this window follows.
 
 #include "apps/upgrade/Notificatore.h"
+#include "UpgradeCaptions.h"
 
 #include <QWidget>
 
@@ -33,6 +34,9 @@ public:
     // The program started again with the arguments (tests record it).
     std::function<void(const QStringList &)> Launch;
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     void ShowPopup(bool show);
     void ReadMore();
@@ -46,6 +50,7 @@ private:
     QLabel *readMore_ = nullptr;
     TImageButton *back_ = nullptr, *forward_ = nullptr;
     QSystemTrayIcon *icon_ = nullptr;
+    TUpgradeCaptions captions_;
 };
 
 } // namespace kelvo::upgrade::ui

@@ -11,14 +11,19 @@
 #include "apps/upgrade/ui/frmMaster.h"
 #include "apps/upgrade/Lingua.h"
 #include "apps/upgrade/ui/UpgradeApp.h"
+#include "apps/upgrade/ui/UpgradeImages.h"
 #include "apps/upgrade/ui/dlgLanguage.h"
 #include "apps/upgrade/ui/frmTray.h"
+#include "framework/NetTestSupport.h"
 #include "framework/ZipFile.h"
 #include "framework/ui/SingleInstance.h"
+#include "framework/ui/frmDocumentBase.h"
 
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QHeaderView>
+#include <QLabel>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -29,11 +34,14 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <memory>
+#include <random>
 
 namespace fs = std::filesystem;
 using namespace kelvo::upgrade;
@@ -134,6 +142,141 @@ QTreeWidgetItem *FirstPackageRow(QTreeWidget *tree)
                                                                                      : nullptr;
 }
 
+// Content that does not compress: a package of about that many bytes.
+std::string Noise(size_t bytes)
+{
+    std::mt19937 random(7);
+    std::string text(bytes, '\0');
+    for (char &c : text)
+        c = static_cast<char>(random() & 0xFF);
+    return text;
+}
+
+// A program installed at 1.0.0.0 and its section offering 1.0.0.1 from origin.
+std::string Offer(const TSite &site, const std::string &name, const std::string &section, const std::string &origin,
+                  int64_t size)
+{
+    Write(site.Prefix + "/bin/" + name + "/" + name, "old");
+    Write(site.Prefix + "/bin/" + name + "/" + name + ".version.ini", "[Version]\nFileVersion=1,0,0,0\n");
+    return "[" + name + "]\nSezione=" + section + "\nTitolo=" + name + "\nVersione=1.0.0.1\nOrigine=" + origin +
+           "\nDimensione=" + std::to_string(size) + "\nDD_1=Correzioni\nFileCheck=$program_dir$\\" + name + "\\" +
+           name + "\n";
+}
+
+// The package row whose state reads text; null when none.
+QTreeWidgetItem *RowInState(QTreeWidget *tree, const QString &text)
+{
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        for (int k = 0; k < tree->topLevelItem(i)->childCount(); ++k)
+            if (tree->topLevelItem(i)->child(k)->text(3) == text)
+                return tree->topLevelItem(i)->child(k);
+    return nullptr;
+}
+
+// Puts packages in place in this process, noting what the update list showed
+// at each one once a part of it was in.
+struct TWatchingApplier : TApplier {
+    struct TSeen {
+        QString Title, Downloaded, Step, Result;
+        int DownloadBar = -1, ApplyBar = -1, GroupDownloadBar = -1, GroupApplyBar = -1;
+    };
+    TFormMaster *Form = nullptr;
+    std::vector<TSeen> Seen;
+    TLocalApplier Inner;
+    bool Apply(const std::string &p, const std::string &t, int64_t s, const std::string &h, std::string &e,
+               const std::function<bool(int)> &progress) override
+    {
+        TSeen seen;
+        if (QTreeWidgetItem *row = RowInState(Form->UpdateTree(), "Aggiornamento...")) {
+            progress(40);
+            seen.Title = row->text(0);
+            seen.DownloadBar = TFormMaster::Bar(row, 1);
+            seen.ApplyBar = TFormMaster::Bar(row, 2);
+            seen.GroupDownloadBar = TFormMaster::Bar(row->parent(), 1);
+            seen.GroupApplyBar = TFormMaster::Bar(row->parent(), 2);
+        }
+        seen.Downloaded = Form->DownloadStatus();
+        seen.Step = Form->StepStatus();
+        seen.Result = Form->DownloadResult();
+        Seen.push_back(seen);
+        return Inner.Apply(p, t, s, h, e, progress);
+    }
+};
+
+// A translation file of the program's context made here, as the translation
+// tool would (it may be absent): each message found by the hash of its
+// source text, its translation in UTF-16.
+void MakeTranslation(const std::string &file, const std::vector<std::pair<std::string, QString>> &pairs)
+{
+    const auto be32 = [](std::string &out, uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            out += static_cast<char>((v >> shift) & 0xFF);
+    };
+    const auto hash = [](const std::string &text) {
+        uint32_t h = 0;
+        for (const unsigned char c : text) {
+            h = (h << 4) + c;
+            const uint32_t g = h & 0xF0000000u;
+            if (g)
+                h ^= g >> 24;
+            h &= ~g;
+        }
+        return h ? h : 1u;
+    };
+    std::string messages;
+    std::vector<std::pair<uint32_t, uint32_t>> offsets;
+    for (const auto &[source, translation] : pairs) {
+        offsets.push_back({hash(source), static_cast<uint32_t>(messages.size())});
+        messages += '\x03';
+        be32(messages, static_cast<uint32_t>(translation.size() * 2));
+        for (const QChar c : translation) {
+            messages += static_cast<char>(c.unicode() >> 8);
+            messages += static_cast<char>(c.unicode() & 0xFF);
+        }
+        messages += '\x06';
+        be32(messages, static_cast<uint32_t>(source.size()));
+        messages += source;
+        messages += '\x07';
+        be32(messages, 7);
+        messages += "Upgrade";
+        messages += '\x01';
+    }
+    std::sort(offsets.begin(), offsets.end());
+    std::string hashes;
+    for (const auto &[h, offset] : offsets) {
+        be32(hashes, h);
+        be32(hashes, offset);
+    }
+    std::string qm("\x3C\xB8\x64\x18\xCA\xEF\x9C\x95\xCD\x21\x1C\xBF\x60\xA1\xBD\xDD", 16);
+    qm += '\x42';
+    be32(qm, static_cast<uint32_t>(hashes.size()));
+    qm += hashes;
+    qm += '\x69';
+    be32(qm, static_cast<uint32_t>(messages.size()));
+    qm += messages;
+    Write(file, qm);
+}
+
+template <class W>
+QStringList TextsOf(QWidget *window)
+{
+    QStringList texts;
+    for (W *w : window->findChildren<W *>())
+        texts << w->text();
+    return texts;
+}
+
+QStringList HintsOf(QWidget *window)
+{
+    QStringList hints;
+    for (QWidget *w : window->findChildren<QWidget *>())
+        if (!w->toolTip().isEmpty())
+            hints << w->toolTip();
+    return hints;
+}
+
+QString MiBText(double bytes) { return QString::number(bytes / 1048576.0, 'f', 2); }
+
 void Shot(QWidget *w, const QString &name)
 {
     const QString folder = qEnvironmentVariable("UPGRADE_SCREENSHOTS");
@@ -185,6 +328,157 @@ private slots:
         // Nothing left to apply: closing asks nothing and hands off.
         QVERIFY(w.Form->close());
         QCOMPARE(w.HandOffs, 1);
+    }
+
+    void UpdateListBarsFollowTheLocalPutInPlace()
+    {
+        TSite site;
+        Package(site.Local + "A_1-0-0-1.VORNZ", "Alfa\\Alfa", "new alfa");
+        Package(site.Local + "B_1-0-0-1.VORNZ", "Beta\\Beta", "new beta");
+        Write(site.Control, Offer(site, "Alfa", "Programmi", "pkg\\A_1-0-0-1.VORNZ", 0) +
+                                Offer(site, "Beta", "Programmi", "pkg\\B_1-0-0-1.VORNZ", 0) +
+                                Offer(site, "Gamma", "Strumenti", "pkg\\G_1-0-0-1.VORNZ", 0));
+        TWizard w({QString::fromStdString(site.Control)});
+        TWatchingApplier watching;
+        watching.Form = w.Form.get();
+        w.Form->Applier = &watching;
+        w.Form->show();
+        QCOMPARE(w.Form->FooterSelected(), QString("3 selez."));
+        w.Form->Forward();
+        QCOMPARE(w.Form->CurrentPage(), 2);
+        QTreeWidget *list = w.Form->UpdateTree();
+        // Before the run every row waits at zero.
+        QCOMPARE(list->topLevelItemCount(), 2);
+        for (int i = 0; i < 2; ++i) {
+            QTreeWidgetItem *group = list->topLevelItem(i);
+            QCOMPARE(TFormMaster::Bar(group, 1), 0);
+            QCOMPARE(TFormMaster::Bar(group, 2), 0);
+            for (int k = 0; k < group->childCount(); ++k)
+                QCOMPARE(group->child(k)->text(3), QString("---"));
+        }
+        QTRY_VERIFY(!RowInState(list, "---") && !RowInState(list, "Aggiornamento..."));
+        QCOMPARE(watching.Seen.size(), size_t(2));
+        // The row's own bar follows the extraction; the heading counts the
+        // rows of its group already taken on.
+        QCOMPARE(watching.Seen[0].ApplyBar, 40);
+        QCOMPARE(watching.Seen[0].GroupApplyBar, 0);
+        QCOMPARE(watching.Seen[0].Step, QString("Aggiornamento: Alfa"));
+        QCOMPARE(watching.Seen[1].ApplyBar, 40);
+        QCOMPARE(watching.Seen[1].GroupApplyBar, 50);
+        QCOMPARE(watching.Seen[1].Step, QString("Aggiornamento: Beta"));
+        // Nothing is downloaded from a local folder.
+        QCOMPARE(watching.Seen[1].DownloadBar, 0);
+        QCOMPARE(watching.Seen[1].GroupDownloadBar, 0);
+        QTreeWidgetItem *programs = list->topLevelItem(0), *tools = list->topLevelItem(1);
+        QCOMPARE(programs->child(0)->text(3), QString("Ok!"));
+        QCOMPARE(programs->child(1)->text(3), QString("Ok!"));
+        QCOMPARE(TFormMaster::Bar(programs->child(1), 2), 100);
+        QCOMPARE(TFormMaster::Bar(programs, 2), 100);
+        // The missing package was taken on and failed: its heading is full, its row empty.
+        QCOMPARE(tools->child(0)->text(3), QString("Errore!"));
+        QCOMPARE(TFormMaster::Bar(tools->child(0), 2), 0);
+        QCOMPARE(TFormMaster::Bar(tools, 2), 100);
+        QCOMPARE(Read(site.Prefix + "/bin/Beta/Beta"), std::string("new beta"));
+        Shot(w.Form.get(), "page3-bars");
+        // A click on a failed row's state tells why; on a good one, nothing.
+        const auto clickState = [list](QTreeWidgetItem *row) {
+            const QRect cell = list->visualItemRect(row);
+            const int x = list->header()->sectionViewportPosition(3) + 10;
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(x, cell.center().y()));
+        };
+        QVERIFY(w.Boxes.isEmpty());
+        clickState(programs->child(0));
+        QVERIFY(w.Boxes.isEmpty());
+        clickState(tools->child(0));
+        QCOMPARE(w.Boxes, QStringList {QString::fromStdString("(0) - Il file non esiste: " + site.Local + "G_1-0-0-1.VORNZ")});
+    }
+
+    void StopLeavesTheRevisionsToApply()
+    {
+        TSite site;
+        Package(site.Local + "A_1-0-0-1.VORNZ", "Alfa\\Alfa", "new alfa");
+        Write(site.Control, Offer(site, "Alfa", "Programmi", "pkg\\A_1-0-0-1.VORNZ", 0) +
+                                Offer(site, "Beta", "Programmi", "pkg\\A_1-0-0-1.VORNZ", 0));
+        TWizard w({QString::fromStdString(site.Control)});
+        // The user presses "INTERROMPI" while the first package goes in.
+        struct TStoppingApplier : TApplier {
+            QPushButton *Stop = nullptr;
+            bool Enabled = false;
+            TLocalApplier Inner;
+            bool Apply(const std::string &p, const std::string &t, int64_t s, const std::string &h, std::string &e,
+                       const std::function<bool(int)> &progress) override
+            {
+                progress(10);
+                Enabled = Stop->isEnabled();
+                Stop->click();
+                return Inner.Apply(p, t, s, h, e, progress);
+            }
+        } stopping;
+        for (QPushButton *button : w.Form->findChildren<QPushButton *>())
+            if (button->text() == "INTERROMPI")
+                stopping.Stop = button;
+        QVERIFY(stopping.Stop);
+        w.Form->Applier = &stopping;
+        w.Form->show();
+        w.Form->Forward();
+        QTreeWidget *list = w.Form->UpdateTree();
+        QTRY_VERIFY(!RowInState(list, "---") && !RowInState(list, "Aggiornamento..."));
+        QVERIFY(stopping.Enabled);
+        QVERIFY(!stopping.Stop->isEnabled());
+        QCOMPARE(list->topLevelItem(0)->child(0)->text(3), QString("Interrotto!"));
+        QCOMPARE(list->topLevelItem(0)->child(1)->text(3), QString("Interrotto!"));
+        QCOMPARE(Read(site.Prefix + "/bin/Alfa/Alfa"), std::string("old"));
+        // Nothing was applied: closing still asks.
+        QVERIFY(w.Form->NeedToUpdate());
+        w.Answer = false;
+        QVERIFY(!w.Form->close());
+        QCOMPARE(w.Boxes.last(), QString("Attenzione: L'aggiornamento non è stato completato.\rChiudere lo stesso?"));
+    }
+
+    void UpdateListShowsTheDownloadInMiB()
+    {
+        TSite site;
+        kelvo::test::net::TTempFolder scripts, web;
+        const kelvo::test::net::TTestCertificate cert = kelvo::test::net::MakeCertificate(scripts);
+        kelvo::test::net::THttpTestServer server;
+        if (!cert.Made() || !server.Start(scripts, web.Path().string(), cert))
+            QSKIP("openssl or python3 with ssl missing");
+        Package(web.File("pkg/A_1-0-0-1.VORNZ"), "Alfa\\Alfa", Noise(1600 * 1024));
+        Package(web.File("pkg/B_1-0-0-1.VORNZ"), "Beta\\Beta", Noise(900 * 1024));
+        const auto sizeA = static_cast<int64_t>(fs::file_size(web.File("pkg/A_1-0-0-1.VORNZ")));
+        const auto sizeB = static_cast<int64_t>(fs::file_size(web.File("pkg/B_1-0-0-1.VORNZ")));
+        Write(site.Control, Offer(site, "Alfa", "Programmi", server.Address("/pkg/A_1-0-0-1.VORNZ"), sizeA) +
+                                Offer(site, "Beta", "Programmi", server.Address("/pkg/B_1-0-0-1.VORNZ"), sizeB));
+        // Analysed from the file, applied as from the Internet.
+        TWizard w({QString::fromStdString(site.Control)});
+        TWatchingApplier watching;
+        watching.Form = w.Form.get();
+        w.Form->Applier = &watching;
+        w.Form->CABundle = cert.Cert;
+        w.Form->SetInternet(true);
+        w.Form->show();
+        w.Form->Forward();
+        QCOMPARE(w.Form->CurrentPage(), 2);
+        QTreeWidget *list = w.Form->UpdateTree();
+        QTRY_VERIFY_WITH_TIMEOUT(!RowInState(list, "---") && !RowInState(list, "Download...") &&
+                                     !RowInState(list, "Aggiornamento..."),
+                                 20000);
+        QCOMPARE(watching.Seen.size(), size_t(2));
+        const QString total = MiBText(static_cast<double>(sizeA + sizeB));
+        QCOMPARE(watching.Seen[0].Title,
+                 QString("Alfa -> [ %1 \\ %1 MB ]").arg(MiBText(static_cast<double>(sizeA))));
+        QCOMPARE(watching.Seen[0].DownloadBar, 100);
+        QCOMPARE(watching.Seen[0].GroupDownloadBar, 50);
+        QCOMPARE(watching.Seen[0].Downloaded, QString("%1 \\ %2 MB").arg(MiBText(static_cast<double>(sizeA)), total));
+        QCOMPARE(watching.Seen[0].Result, QString(" Ok!"));
+        // The second counts what the first brought in.
+        QCOMPARE(watching.Seen[1].Title,
+                 QString("Beta -> [ %1 \\ %1 MB ]").arg(MiBText(static_cast<double>(sizeB))));
+        QCOMPARE(watching.Seen[1].GroupDownloadBar, 100);
+        QCOMPARE(watching.Seen[1].Downloaded, QString("%1 \\ %1 MB").arg(total));
+        QCOMPARE(list->topLevelItem(0)->child(0)->text(3), QString("Ok!"));
+        QCOMPARE(list->topLevelItem(0)->child(1)->text(3), QString("Ok!"));
+        QCOMPARE(Read(site.Prefix + "/bin/Alfa/Alfa").size(), size_t(1600 * 1024));
     }
 
     void ArgumentOpensTheAnalysisAndLocalAnalysesOnce()
@@ -415,6 +709,51 @@ private slots:
         QCOMPARE(Read(target.path().toStdString() + "/B_1-0-0-0.VORNZ"), std::string("b"));
     }
 
+    void LanguageListShowsEachCountrysFlag()
+    {
+        // Colours at points of the flag (fractions of its width and height).
+        struct TCase {
+            const char *Culture;
+            double X, Y;
+            QRgb Colour;
+        };
+        const TCase cases[] = {
+            {"it-IT", 0.1, 0.5, 0xFF009246}, {"it-IT", 0.5, 0.5, 0xFFFFFFFF}, {"it-IT", 0.9, 0.5, 0xFFCE2B37},
+            {"de-DE", 0.5, 0.1, 0xFF000000}, {"de-DE", 0.5, 0.5, 0xFFDD0000}, {"de-DE", 0.5, 0.9, 0xFFFFCE00},
+            // The country decides, not the language.
+            {"it-CH", 0.5, 0.5, 0xFFFFFFFF}, {"it-CH", 0.1, 0.1, 0xFFFF0000}, {"de-AT", 0.5, 0.5, 0xFFFFFFFF},
+            {"de-AT", 0.5, 0.1, 0xFFED2939}, {"fr-FR", 0.1, 0.5, 0xFF0055A4},
+            // A variant after the country.
+            {"es-ES_tradnl", 0.5, 0.5, 0xFFF1BF00}, {"es-ES_tradnl", 0.5, 0.05, 0xFFAA151B},
+            {"en-US", 0.1, 0.1, 0xFF3C3B6E}, {"en-US", 0.9, 0.02, 0xFFB22234}, {"en-GB", 0.5, 0.5, 0xFFC8102E},
+            {"pl-PL", 0.5, 0.1, 0xFFFFFFFF}, {"pl-PL", 0.5, 0.9, 0xFFDC143C}, {"cs-CZ", 0.05, 0.5, 0xFF11457E},
+            {"cs-CZ", 0.9, 0.9, 0xFFD7141A}, {"pt-BR", 0.05, 0.05, 0xFF009C3B}, {"pt-BR", 0.5, 0.5, 0xFF002776},
+            // Unknown here: a plain grey field.
+            {"xx-ZZ", 0.5, 0.5, 0xFFC8C8C8}, {"en", 0.5, 0.5, 0xFFC8C8C8}};
+        for (const TCase &c : cases) {
+            const QImage flag = UpgradeFlag(c.Culture, QSize(60, 40)).toImage();
+            QCOMPARE(flag.size(), QSize(60, 40));
+            const QRgb seen = flag.pixel(static_cast<int>(c.X * 59), static_cast<int>(c.Y * 39));
+            if (seen != c.Colour)
+                QFAIL(qPrintable(QString("%1 at %2,%3: %4 instead of %5")
+                                     .arg(c.Culture)
+                                     .arg(c.X)
+                                     .arg(c.Y)
+                                     .arg(seen, 8, 16)
+                                     .arg(c.Colour, 8, 16)));
+        }
+        TSelectLanguageDialog dialog("", {"it-IT", "de-DE", "xx-ZZ"}, "de-DE");
+        QCOMPARE(dialog.List()->count(), 3);
+        for (int i = 0; i < dialog.List()->count(); ++i) {
+            const QListWidgetItem *item = dialog.List()->item(i);
+            const QImage shown = item->icon().pixmap(QSize(24, 16)).toImage();
+            QVERIFY(!shown.isNull());
+            QCOMPARE(shown.pixel(12, 8), UpgradeFlag(item->data(Qt::UserRole).toString(), QSize(24, 16)).toImage().pixel(12, 8));
+        }
+        dialog.show();
+        Shot(&dialog, "languages");
+    }
+
     void AboutShowsTheVersionWhenThereIsOne()
     {
         TSite site;
@@ -434,6 +773,14 @@ private slots:
         QCOMPARE(tray.size(), QSize(280, 160));
         QTRY_COMPARE(tray.windowOpacity(), 1.0);
         Shot(&tray, "tray");
+        // Minimised, the popup goes away; "Mostra" brings it back.
+        tray.setWindowState(Qt::WindowMinimized);
+        QVERIFY(!tray.Controller().View.PopupVisible);
+        QTRY_VERIFY(!tray.isVisible());
+        tray.Controller().ShowNow();
+        tray.Sync();
+        QTRY_VERIFY(tray.isVisible());
+        QVERIFY(!tray.isMinimized());
         // "Avvia Aggiornamento" starts the wizard: the program without arguments.
         QList<QStringList> launched;
         tray.Launch = [&](const QStringList &arguments) { launched << arguments; };
@@ -484,6 +831,87 @@ private slots:
         QVERIFY(!hidden.Form->SetLanguageButton()->isVisibleTo(hidden.Form.get()));
         language.Ask = nullptr;
     }
+
+    void WindowsAlreadyOpenFollowANewLanguage()
+    {
+        TSite site;
+        Write(site.State + "Revisioni/VORNZ/A_1-0-0-0.VORNZ", "a");
+        TWizard w;
+        TFormTray tray;
+        TFormBackup backup;
+        TFormAbout about;
+        QVERIFY(TextsOf<QLabel>(w.Form.get()).contains("Indietro"));
+        MakeTranslation(LanguageFileName("de-DE"),
+                        {{"Indietro", "Zurück"},
+                         {"(1 \\ 3) Internet -  Locale", "(1 \\ 3) Internet - Lokal"},
+                         {"Esegui aggiornamento da Internet", "Aus dem Internet aktualisieren"},
+                         {"Uscita dal programma", "Programm beenden"},
+                         {"Seleziona", "Auswahl"},
+                         {"INTERROMPI", "ABBRECHEN"},
+                         {"Opzioni Internet", "Internetoptionen"},
+                         {"Il programma ha una funzione di scansione e di notifica automatica degli aggiornamenti "
+                          "dei moduli.",
+                          "Das Programm sucht und meldet Aktualisierungen."},
+                         {"Avvia Aggiornamento", "Aktualisierung starten"},
+                         {"Nascondi il programma", "Ausblenden"},
+                         {"Leggi tutto", "Alles lesen"},
+                         {"Mostra", "Zeigen"},
+                         {"Backup revisioni", "Sicherung der Revisionen"},
+                         {"Chiudi", "Schließen"},
+                         {"Versione ", "Version "}});
+        Write(TInstallFolders::ModuleFileName() + ".version.ini", "[Version]\nFileVersion=2.1.0.3\n");
+        TFormAbout versioned;
+        TLanguageModule &language = TLanguageModule::Instance();
+        // Back to Italian, even after a failure, for whatever runs next in this process.
+        struct TItalianAgain {
+            bool Done = false;
+            void Restore()
+            {
+                Done = true;
+                Write(LanguageFileName("it-IT"),
+                      std::string("\x3C\xB8\x64\x18\xCA\xEF\x9C\x95\xCD\x21\x1C\xBF\x60\xA1\xBD\xDD", 16));
+                Write(TInstallFolders::GlobalConfigFileName(), "[i18n]\nLangID=1040\n");
+                TLanguageModule::Instance().LanguageChanged();
+            }
+            ~TItalianAgain()
+            {
+                if (!Done)
+                    Restore();
+            }
+        } italian;
+        // The only culture there: taken without asking.
+        QVERIFY(language.ChangeLanguage(true, nullptr));
+        QCOMPARE(language.Culture(), QString("de-DE"));
+        QCOMPARE(QCoreApplication::translate("Upgrade", "Chiudi"), QString("Schließen"));
+        QTRY_COMPARE(w.Form->TitleText(), QString("(1 \\ 3) Internet - Lokal"));
+        const QStringList labels = TextsOf<QLabel>(w.Form.get());
+        QVERIFY(labels.contains("Zurück"));
+        QVERIFY(!labels.contains("Indietro"));
+        QVERIFY(labels.contains("<b>Internetoptionen</b>"));
+        QVERIFY(labels.contains("Das Programm sucht und meldet Aktualisierungen."));
+        // Untranslated captions stay as written.
+        QVERIFY(labels.contains("Avanti"));
+        QVERIFY(TextsOf<QRadioButton>(w.Form.get()).contains("Aus dem Internet aktualisieren"));
+        QVERIFY(TextsOf<QPushButton>(w.Form.get()).contains("ABBRECHEN"));
+        QVERIFY(HintsOf(w.Form.get()).contains("Programm beenden"));
+        QCOMPARE(w.Form->RevisionTree()->headerItem()->text(0), QString("Auswahl"));
+        QVERIFY(TextsOf<QPushButton>(&tray).contains("Aktualisierung starten"));
+        QVERIFY(HintsOf(&tray).contains("Ausblenden"));
+        QVERIFY(TextsOf<QLabel>(&tray).join("|").contains(">Alles lesen</a>"));
+        QStringList menu;
+        for (QMenu *m : tray.findChildren<QMenu *>())
+            for (QAction *a : m->actions())
+                menu << a->text();
+        QVERIFY(menu.contains("Zeigen"));
+        QCOMPARE(backup.windowTitle(), QString("Sicherung der Revisionen"));
+        QVERIFY(TextsOf<QPushButton>(&backup).contains("Schließen"));
+        QCOMPARE(versioned.VersionText(), QString("Version 2.1.0.3"));
+        QCOMPARE(about.VersionText(), QString());
+        italian.Restore();
+        QCOMPARE(language.Culture(), QString("it-IT"));
+        QTRY_VERIFY(TextsOf<QLabel>(w.Form.get()).contains("Indietro"));
+        QCOMPARE(backup.windowTitle(), QString("Backup revisioni"));
+    }
 };
 
 class UpgradeStartTest : public QObject {
@@ -528,7 +956,96 @@ private slots:
     }
 };
 
+// What Kelvo's "Controllo nuove versioni" starts, the program without
+// arguments, driven as a user would against a local HTTPS server.
+class UpgradeWalkthroughTest : public QObject {
+    Q_OBJECT
+private slots:
+    void KelvoCommandWizardOverTheInternetThenTheNotifier()
+    {
+        TSite site;
+        const std::string root = site.root.path().toStdString();
+        kelvo::test::net::TTempFolder scripts, web;
+        const kelvo::test::net::TTestCertificate cert = kelvo::test::net::MakeCertificate(scripts);
+        kelvo::test::net::THttpTestServer server;
+        if (!cert.Made() || !server.Start(scripts, web.Path().string(), cert))
+            QSKIP("openssl or python3 with ssl missing");
+        // Kelvo starts the program where the update manager is installed.
+        qputenv("KELVO_COMMON_FILES_DIR", QByteArray::fromStdString(site.Prefix + "/share/tessaril"));
+        QCOMPARE(kelvo::framework::ui::TDocumentFormBase::UpdateManagerFileName().toStdString(),
+                 TInstallFolders::ModuleFileName());
+        qunsetenv("KELVO_COMMON_FILES_DIR");
+        // The service: the query's answer names the control file, which offers Kelvo 3.1.0.6.
+        Package(web.File("pkg/K_3-1-0-6.VORNZ"), "Kelvo\\Kelvo", "new program");
+        const auto size = fs::file_size(web.File("pkg/K_3-1-0-6.VORNZ"));
+        Write(web.File("revisioni/2.0/info.php"), "ok=" + server.Address("/revisioni/upgrade.php") + "?v1|x");
+        Write(web.File("revisioni/upgrade.php"),
+              "[K]\nSezione=Programmi\nTitolo=Kelvo\nVersione=3.1.0.6\nOrigine=" +
+                  server.Address("/pkg/K_3-1-0-6.VORNZ") + "\nDimensione=" + std::to_string(size) +
+                  "\nDD_1=Correzioni\nFileCheck=$program_dir$\\Kelvo\\Kelvo\n");
+        Write(web.File("rss/newsbrevanto.xml"), "<rss/>");
+        Write(TInstallFolders::GlobalConfigFileName(),
+              "[Aggiornamenti]\nServizio=" + server.Address("/revisioni/") + "\nNews=" +
+                  server.Address("/rss/newsbrevanto.xml") + "\n");
+        // The notifier started on closing is noted, not run.
+        Write(root + "/launcher", "#!/bin/sh\necho \"$@\" >> '" + root + "/launch.log'\n");
+        fs::permissions(root + "/launcher", fs::perms::owner_all);
+        qputenv("TESSARIL_LAUNCHER", QByteArray::fromStdString(root + "/launcher"));
+
+        QStringList boxes, titles;
+        int listed = -1;
+        QString state;
+        TLocalApplier applier;
+        bool driven = false;
+        QTimer::singleShot(0, [&] {
+            TFormMaster *wizard = nullptr;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *form = qobject_cast<TFormMaster *>(w); form && form->isVisible())
+                    wizard = form;
+            if (wizard) {
+                driven = true;
+                wizard->Messaggia = [&](const QString &text) { boxes << text; };
+                wizard->Ask = [&](const QString &text) {
+                    boxes << text;
+                    return true;
+                };
+                wizard->Applier = &applier;
+                wizard->CABundle = cert.Cert;
+                titles << wizard->TitleText();
+                Shot(wizard, "walk-1");
+                wizard->Forward();
+                titles << wizard->TitleText();
+                listed = wizard->RevisionTree()->topLevelItemCount();
+                Shot(wizard, "walk-2");
+                wizard->Forward();
+                titles << wizard->TitleText();
+                QTreeWidgetItem *row = nullptr;
+                for (int k = 0; k < 500 && !((row = FirstPackageRow(wizard->UpdateTree())) && row->text(3) == "Ok!");
+                     ++k)
+                    QTest::qWait(20);
+                state = row ? row->text(3) : QString();
+                Shot(wizard, "walk-3");
+                wizard->close();
+            }
+            QCoreApplication::quit();
+        });
+        const int code = RunUpgrade({});
+        qunsetenv("TESSARIL_LAUNCHER");
+        QCOMPARE(code, 0);
+        QVERIFY(driven);
+        QCOMPARE(titles, (QStringList {"(1 \\ 3) Internet -  Locale", "(2 \\ 3 ) Analisi", "(3 \\ 3) Aggiornamento"}));
+        QCOMPARE(listed, 1);
+        QCOMPARE(state, QString("Ok!"));
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(" | ")));
+        QCOMPARE(Read(site.Prefix + "/bin/Kelvo/Kelvo"), std::string("new program"));
+        QCOMPARE(Read(site.State + "Revisioni/upgrade2.0.tesraupgrade").substr(0, 4), std::string("[K]\n"));
+        // Closing hands over to the notifier.
+        QTRY_COMPARE(Read(root + "/launch.log"), TInstallFolders::ModuleFileName() + " TRAY\n");
+    }
+};
+
 KELVO_UI_TEST(UpgradeLanguageTest);
+KELVO_UI_TEST(UpgradeWalkthroughTest);
 KELVO_UI_TEST(UpgradeStartTest);
 KELVO_UI_TEST(UpgradeWizardTest);
 KELVO_UI_TEST(UpgradeSmallWindowsTest);
