@@ -48,7 +48,7 @@ constexpr const char *kTestoGrandeImpresa =
 
 // The buttons' tags name their target: 1 client, 2 plant designer, 3
 // description, 4 introduction, 5 objectives, 6 feasibility study.
-const char *const kColonneTag[] = {"", "Committente", "Progettista", "DescrizioneDiagnosi", "PremessaDiagnosi",
+const char *const kColonneTagRelDiagnosi[] = {"", "Committente", "Progettista", "DescrizioneDiagnosi", "PremessaDiagnosi",
                                    "ObiettiviDiagnosi", "FattibilitaDiagnosi"};
 
 } // namespace
@@ -64,7 +64,7 @@ TRelazioneDiagnosiForm::~TRelazioneDiagnosiForm() = default;
 
 std::string TRelazioneDiagnosiForm::Colonna(int Tag) const
 {
-    return Tag >= 1 && Tag <= 6 ? kColonneTag[Tag] : std::string();
+    return Tag >= 1 && Tag <= 6 ? kColonneTagRelDiagnosi[Tag] : std::string();
 }
 
 QPlainTextEdit *TRelazioneDiagnosiForm::Memo(const char *Col)
