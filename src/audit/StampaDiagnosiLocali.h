@@ -12,6 +12,50 @@
 
 namespace kelvo::audit {
 
+// The texts of the plants' codes, shared by the zone's plants and the
+// scenario measures' detail.
+namespace impiantiDiagnosi {
+
+inline const char *const kTerminali[] = {"<Definito dall'utente>",
+                                  "Radiatori su parete esterna isolata",
+                                  "Radiatori su parete interna",
+                                  "Ventilconvettori",
+                                  "Termoconvettori",
+                                  "Bocchette in sistemi ad aria calda",
+                                  "Generatore d'aria calda singolo a basamento o pensile",
+                                  "Generatore d'aria calda singolo pensile a condensazione",
+                                  "Aerotermi ad acqua",
+                                  "Strisce radianti ad acqua, a vapore, a fuoco diretto",
+                                  "Riscaldatore ad infrarossi",
+                                  "Pannelli annegati a pavimento",
+                                  "Pannelli annegati a pavimento (isolati)",
+                                  "Pannelli annegati a soffitto",
+                                  "Pannelli a parete"};
+inline const char *const kMemRegolazione[] = {"<Definita dall'utente>",
+                                       "Solo climatica (compensazione con sonda esterna)",
+                                       "Solo di zona",
+                                       "Solo per singolo ambiente",
+                                       "Zona + climatica",
+                                       "Per singolo ambiente + climatica"};
+inline const char *const kTipoCollettoreST[] = {"Non vetrato", "Piano vetrato", "Sottovuoto con assorbitore circolare",
+                                         "Sottovuoto con assorbitore piano", "Personalizzato"};
+
+template <size_t N>
+inline std::string VoceTabella(const char *const (&Tabella)[N], const Variant &Codice)
+{
+    if (Codice.IsNullOrEmpty()) return {};
+    const int i = Codice.AsInteger();
+    return i >= 0 && size_t(i) < N ? Tabella[i] : std::string();
+}
+
+template <size_t N>
+inline std::string VoceTabella(const char *const (&Tabella)[N], int Codice)
+{
+    return VoceTabella(Tabella, Variant(Codice));
+}
+
+} // namespace impiantiDiagnosi
+
 // Empties a band: its scroll handler is kept but not fired.
 inline void SvuotaDiagnosi(framework::TMemData &Band)
 {

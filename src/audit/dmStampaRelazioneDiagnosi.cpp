@@ -520,15 +520,36 @@ void TStampaRelazioneDiagnosi::DefineBands()
                             "ConsumoACS:f", "CostoACS:f", "ConsumoRaffrescamento:f", "CostoRaffrescamento:f",
                             "ConsumoAltriUsi:f", "CostoAltriUsi:f", "ConsumoIlluminazione:f", "CostoIlluminazione:f",
                             "Unita:s20", "GraficoConsumiElettrici:g", "GraficoConsumi:g"});
-    DefinisciBandaDiagnosi(StruttureIntervento, "StruttureIntervento", {"ID:i"});
-    DefinisciBandaDiagnosi(InfissiIntervento, "InfissiIntervento", {"ID:i"});
-    DefinisciBandaDiagnosi(SostituzionePrimariaIntervento, "SostituzionePrimariaIntervento", {"ID:i"});
-    DefinisciBandaDiagnosi(SostituzioneUtenzaIntervento, "SostituzioneUtenzaIntervento", {"ID:i"});
-    DefinisciBandaDiagnosi(GeneratoreIntervento, "GeneratoreIntervento", {"ID:i"});
-    DefinisciBandaDiagnosi(VentilazioneIntervento, "VentilazioneIntervento", {"ID:i"});
-    DefinisciBandaDiagnosi(EmissioneIntervento, "EmissioneIntervento", {"ID:i"});
-    DefinisciBandaDiagnosi(InstallazioneSTIntervento, "InstallazioneSTIntervento", {"ID:i"});
-    DefinisciBandaDiagnosi(InstallazioneFVIntervento, "InstallazioneFVIntervento", {"ID:i"});
+    DefinisciBandaDiagnosi(StruttureIntervento, "StruttureIntervento",
+                           {"ID:i", "Descrizione:s128", "Atot:f", "Uante:f", "Upost:f"});
+    DefinisciBandaDiagnosi(InfissiIntervento, "InfissiIntervento",
+                           {"ID:i", "Descrizione:s128", "StrutturaAnte:s40", "StrutturaPost:s40",
+                            "TrasmittanzaVetroAnte:f", "TrasmittanzaVetroPost:f", "TrasmittanzaTelaioAnte:f",
+                            "TrasmittanzaTelaioPost:f", "TrasmittanzaFinestraAnte:f", "TrasmittanzaFinestraPost:f",
+                            "AreaAnte:f", "AreaPost:f"});
+    for (framework::TMemData *b : {&SostituzionePrimariaIntervento, &SostituzioneUtenzaIntervento})
+        DefinisciBandaDiagnosi(*b, b == &SostituzionePrimariaIntervento ? "SostituzionePrimariaIntervento"
+                                                                         : "SostituzioneUtenzaIntervento",
+                               {"ID:i", "Descrizione:s128", "Trasmittanza:f", "Lunghezza:f",
+                                b == &SostituzioneUtenzaIntervento ? "Zona:s40" : "Zona:s100", "Fattore:f"});
+    DefinisciBandaDiagnosi(GeneratoreIntervento, "GeneratoreIntervento",
+                           {"ID:i", "TipoGeneratoreAnte:s40", "TipoGeneratorePost:s40", "VettoreAnte:s40",
+                            "VettorePost:s40", "ServizioAnte:s60", "ServizioPost:s60", "PotNomInvernaleAnte:f",
+                            "PotNomInvernalePost:f", "RendInvernaleAnte:f", "RendInvernalePost:f", "Estivo:b",
+                            "PotNomEstivoAnte", "PotNomEstivoPost", "RendEstivoAnte", "RendEstivoPost"});
+    DefinisciBandaDiagnosi(VentilazioneIntervento, "VentilazioneIntervento",
+                           {"ID:i", "TipoVentilazione:s100", "DirezioneFlusso:s40", "FCVE:f", "Preriscaldamento:b",
+                            "TempImmissioneAreaInv:f", "TempImmissioneAreaEst:f", "Freecooling:b", "PortataAria:f",
+                            "VentilazioneNonNaturale:b"});
+    DefinisciBandaDiagnosi(EmissioneIntervento, "EmissioneIntervento",
+                           {"ID:i", "TipoTerminaleAnte:s40", "TipoTerminalePost:s40", "RegolazioneAnte:s40",
+                            "RegolazionePost:s40", "RendimentoEmissioneAnte:f", "RendimentoEmissionePost:f",
+                            "RendimentoRegolazioneAnte:f", "RendimentoRegolazionePost:f"});
+    DefinisciBandaDiagnosi(InstallazioneSTIntervento, "InstallazioneSTIntervento",
+                           {"ID:i", "TipoCollettore:s100", "etaCollettore:f", "a1Collettore:f", "a2Collettore:f",
+                            "InclinazioneCollettore:f", "OrientamentoCollettore:f", "SuperficeCollettore:f"});
+    DefinisciBandaDiagnosi(InstallazioneFVIntervento, "InstallazioneFVIntervento",
+                           {"ID:i", "InclinazioneFV:f", "OrientamentoFV:f", "SuperficeFV:f", "PotenzaFV:f"});
     DefinisciBandaDiagnosi(ZonaSistemiFV, "ZonaSistemiFV",
                            {"ID:i", "Descrizione:s254", "Immagine:g", "Superfice:f", "Pannello:s50", "Potenza:f"});
     DefinisciBandaDiagnosi(ZonaSistemiST, "ZonaSistemiST",
@@ -629,6 +650,7 @@ void TStampaRelazioneDiagnosi::Wire()
         FillScenarioResults();
     };
     InterventiCertificazione.AfterScroll = [this](db::TDataSet &) { FillPianoEconomico(); };
+    Interventi.AfterScroll = [this](db::TDataSet &) { FillDettaglioIntervento(); };
     ZonaTermica.AfterScroll = [this](db::TDataSet &) { ZonaTermicaAfterScroll(); };
 }
 

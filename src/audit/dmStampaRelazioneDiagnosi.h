@@ -143,6 +143,16 @@ private:
     void FillInterventions();
     void FillScenarioResults();
     void FillPianoEconomico();
+    // The detail of the current measure: only the band of its kind has rows,
+    // each new element of the scenario against the present one it replaces.
+    void FillDettaglioIntervento();
+    void FillStruttureIntervento(int ID);
+    void FillInfissiIntervento(int ID);
+    void FillVentilazioneIntervento(int ID);
+    void FillGeneratoreIntervento(int ID);
+    void FillTubazioniIntervento(int ID, bool Primaria);
+    void FillEmissioneIntervento(int ID);
+    void FillSolareIntervento(int ID, bool Termico);
 };
 
 } // namespace kelvo::audit

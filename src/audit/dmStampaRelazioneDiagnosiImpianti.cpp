@@ -24,27 +24,6 @@ using namespace kelvo::engine;
 
 namespace impiantiDiagnosi {
 
-const char *const kTerminali[] = {"<Definito dall'utente>",
-                                  "Radiatori su parete esterna isolata",
-                                  "Radiatori su parete interna",
-                                  "Ventilconvettori",
-                                  "Termoconvettori",
-                                  "Bocchette in sistemi ad aria calda",
-                                  "Generatore d'aria calda singolo a basamento o pensile",
-                                  "Generatore d'aria calda singolo pensile a condensazione",
-                                  "Aerotermi ad acqua",
-                                  "Strisce radianti ad acqua, a vapore, a fuoco diretto",
-                                  "Riscaldatore ad infrarossi",
-                                  "Pannelli annegati a pavimento",
-                                  "Pannelli annegati a pavimento (isolati)",
-                                  "Pannelli annegati a soffitto",
-                                  "Pannelli a parete"};
-const char *const kMemRegolazione[] = {"<Definita dall'utente>",
-                                       "Solo climatica (compensazione con sonda esterna)",
-                                       "Solo di zona",
-                                       "Solo per singolo ambiente",
-                                       "Zona + climatica",
-                                       "Per singolo ambiente + climatica"};
 // Code 0 is the user-defined kind, whose row has no code: it has no text.
 const char *const kTerminaliRaff[] = {"",
                                       "Ventilconvettori idronici",
@@ -67,22 +46,7 @@ const char *const kTipoPannelloFV[] = {"Silicio monocristallino",
                                        "Altri strati di film sottile",
                                        "Film sottile di rame-indio-gallio-diselenide",
                                        "Film sottile di cadmio-telloride"};
-const char *const kTipoCollettoreST[] = {"Non vetrato", "Piano vetrato", "Sottovuoto con assorbitore circolare",
-                                         "Sottovuoto con assorbitore piano", "Personalizzato"};
 
-template <size_t N>
-std::string VoceTabella(const char *const (&Tabella)[N], const Variant &Codice)
-{
-    if (Codice.IsNullOrEmpty()) return {};
-    const int i = Codice.AsInteger();
-    return i >= 0 && size_t(i) < N ? Tabella[i] : std::string();
-}
-
-template <size_t N>
-std::string VoceTabella(const char *const (&Tabella)[N], int Codice)
-{
-    return VoceTabella(Tabella, Variant(Codice));
-}
 
 bool PresenteImmagine(const Variant &V) { return !V.IsNullOrEmpty(); }
 

@@ -98,9 +98,13 @@ void TStampaRelazioneDiagnosi::FillInterventions()
 {
     using namespace scenariDiagnosi;
     SvuotaDiagnosi(Interventi);
+    FillDettaglioIntervento();
     const int scelto = ScenarioSceltoDiagnosi(documento_.Connection);
     const TFileScenari f = ScenarioScelto(documento_, document::rfScenariDiagnosi, Certification->GetID(), scelto);
     if (!f.Scenario) return;
+    // Each measure's detail is built once, when the band settles on its first row.
+    auto dettaglio = std::move(Interventi.AfterScroll);
+    Interventi.AfterScroll = nullptr;
     const Variant nota = db::LookupValue(documento_.Connection, "SELECT Note FROM Scenari WHERE ID = ?",
                                          Variant(int(NumeroFiglio(f.Scenario, "id"))));
     const std::string note = nota.IsNullOrEmpty() ? std::string() : nota.AsString();
@@ -126,6 +130,7 @@ void TStampaRelazioneDiagnosi::FillInterventions()
         for (int k = 0; k < 13; ++k) r.emplace_back(kFlagIntervento[k], Variant(tipo == k + 1));
         RigaDiagnosi(Interventi, r);
     }
+    Interventi.AfterScroll = std::move(dettaglio);
     Interventi.First();
 }
 

@@ -9,6 +9,8 @@
 #include "lib/db/GenUtilsData.h"
 
 #include <filesystem>
+#include <initializer_list>
+#include <utility>
 
 namespace kelvo::document {
 
@@ -155,6 +157,22 @@ void TDocument::DatiGeneraliBeforeOpen(TDataSet &)
                       {"ALTER TABLE DatiGenerali ADD COLUMN DatiCompilatore MEMO"});
     AddMissingColumns("DatiGenerali", "LuogoDataAttestatoQualificazione",
                       {"ALTER TABLE DatiGenerali ADD COLUMN LuogoDataAttestatoQualificazione TEXT(255)"});
+    // The energy audit report's descriptive data, edited before it is printed.
+    for (const auto &[colonna, tipo] : std::initializer_list<std::pair<const char *, const char *>>{
+             {"DescrizioneDiagnosi", "MEMO"},
+             {"PremessaDiagnosi", "MEMO"},
+             {"ObiettiviDiagnosi", "MEMO"},
+             {"FattibilitaDiagnosi", "MEMO"},
+             {"GrandeImpresa", "BOOLEAN DEFAULT 0"},
+             {"DenominazioneSociale", "TEXT(255)"},
+             {"PartitaIVA", "TEXT(50)"},
+             {"UbicazioneSede", "TEXT(255)"},
+             {"Numerodipendenti", "LONG"},
+             {"Fatturatoannuo", "DOUBLE"},
+             {"Bilancioannuo", "DOUBLE"},
+             {"ImmagineDiagnosi", "BLOB"}})
+        AddMissingColumns("DatiGenerali", colonna,
+                          {std::string("ALTER TABLE DatiGenerali ADD COLUMN ") + colonna + " " + tipo});
 }
 
 void TDocument::ScenariVentilazioneBeforeOpen(TDataSet &)

@@ -999,6 +999,294 @@ TEST_F(RelazioneDiagnosi, ChosenScenarioAndItsEconomicPlan)
     EXPECT_DOUBLE_EQ(ic2.FieldByName("EpCStandard").AsFloat(), 6);
 }
 
+// One measure of every kind the detail shows, each with its scenario nodes:
+// the new elements under the measure, RifID naming what they replace.
+struct MisureProva {
+    int scenario = 0, cappotto = 0, vuota = 0, infissi = 0, ventilazione = 0, caldaia = 0, tubi = 0, emissione = 0,
+        solare = 0, fv = 0;
+    int zona = 0, altraZona = 0, muro = 0, muroNuovo = 0, finestra = 0, finestraNuova = 0, centrale = 0,
+        caldaiaVecchia = 0, caldaiaNuova = 0;
+};
+
+std::string FileMisure(int Cert, const MisureProva &m)
+{
+    std::string x = "<?xml version=\"1.0\"?><calcoli><certificazione><id>" + std::to_string(Cert) +
+                    "</id><scenari><scenario><id>" + std::to_string(m.scenario) + "</id><interventi>";
+    const std::pair<int, int> misure[] = {{m.cappotto, 1}, {m.vuota, 5},   {m.infissi, 6},   {m.ventilazione, 7},
+                                          {m.caldaia, 8},  {m.tubi, 10},   {m.emissione, 11}, {m.solare, 12},
+                                          {m.fv, 13}};
+    for (const auto &[id, tipo] : misure)
+        x += "<intervento><id>" + std::to_string(id) + "</id><tipo>" + std::to_string(tipo) + "</tipo></intervento>";
+    return x + "</interventi></scenario></scenari></certificazione></calcoli>";
+}
+
+void Misure(RelazioneDiagnosi &t, MisureProva &m)
+{
+    const int radice = t.NodoDiTipo(document::tree::kEdifici);
+    auto nodo = [&](const char *nome, int padre, int posizione, int rif = 0) {
+        const int id = t.doc->AddTreeNode(nome, padre, 1, posizione);
+        if (rif) t.Esegui("UPDATE Tree SET RifID = ? WHERE ID = ?", Variant::Array({Variant(rif), Variant(id)}));
+        return id;
+    };
+    m.scenario = t.doc->AddTreeNode("Scenario audit", radice, document::tree::kScenario, 40);
+    int pos = 1;
+    for (int *id : {&m.cappotto, &m.vuota, &m.infissi, &m.ventilazione, &m.caldaia, &m.tubi, &m.emissione, &m.solare,
+                    &m.fv})
+        *id = nodo("Misura", m.scenario, pos++);
+
+    // The present building: a zone with one room, whose wall appears twice
+    // (10 and 5 m2) and holds one window.
+    m.zona = nodo("Zona nord", radice, 60);
+    m.altraZona = nodo("Zona sud", radice, 61);
+    const int stanza = nodo("Camera", m.zona, 1);
+    t.Esegui("INSERT INTO [Zone] (ID, AltezzaLocali) VALUES (?, 1)", Variant(m.zona));
+    t.Esegui("INSERT INTO [Zone] (ID, AltezzaLocali) VALUES (?, 1)", Variant(m.altraZona));
+    t.Esegui("INSERT INTO Stanze (ID, ParentID) VALUES (?, ?)", Variant::Array({Variant(stanza), Variant(m.zona)}));
+    m.muro = nodo("Muro in tufo", radice, 62);
+    t.Esegui("INSERT INTO Strutture (ID, U) VALUES (?, 1.2)", Variant(m.muro));
+    int parete = 0;
+    for (double area : {10.0, 5.0}) {
+        parete = nodo("Parete", stanza, 1);
+        t.Esegui("INSERT INTO Stanze_Strutture (ID, ParentID, StructID, AreaNetta) VALUES (?, ?, ?, ?)",
+                 Variant::Array({Variant(parete), Variant(stanza), Variant(m.muro), Variant(area)}));
+    }
+    m.finestra = nodo("Finestra in legno", radice, 64);
+    const int vetro = nodo("Vetro singolo", radice, 66), vetroNuovo = nodo("Triplo vetro", radice, 67);
+    t.Esegui("INSERT INTO Finestre (ID, Ug, Uf, U, AreaTotale, ID_Vetrata) VALUES (?, 5.7, 2.2, 4.9, 1.8, ?)",
+             Variant::Array({Variant(m.finestra), Variant(vetro)}));
+    const int serramento = nodo("Serramento", parete, 1);
+    t.Esegui("INSERT INTO Stanze_Strutture_Serramenti (ID, ParentID, StructID) VALUES (?, ?, ?)",
+             Variant::Array({Variant(serramento), Variant(parete), Variant(m.finestra)}));
+
+    // Walls and windows replaced; a roof measure with nothing under it.
+    m.muroNuovo = nodo("Muro con cappotto", m.cappotto, 1, m.muro);
+    t.Esegui("INSERT INTO Strutture (ID, U) VALUES (?, 0.28)", Variant(m.muroNuovo));
+    m.finestraNuova = nodo("Finestra in PVC", m.infissi, 1, m.finestra);
+    t.Esegui("INSERT INTO Finestre (ID, Ug, Uf, U, AreaTotale, ID_Vetrata) VALUES (?, 0.6, 1.0, 0.9, 1.8, ?)",
+             Variant::Array({Variant(m.finestraNuova), Variant(vetroNuovo)}));
+
+    // Mechanical ventilation.
+    const int vmc = nodo("VMC", m.ventilazione, 1, m.zona);
+    t.Esegui("INSERT INTO ScenariVentilazione (ID, TipoVentilazione, EfficienzaReg_FCve, Preriscaldamento, "
+             "TempImmissioneAriaInvernale, qvenight) VALUES (?, 1, 0.8, 1, 18, 120)",
+             Variant(vmc));
+
+    // The boiler of the present plant and its new one.
+    m.centrale = nodo("Centrale", radice, 68);
+    m.caldaiaVecchia = nodo("Caldaia vecchia", m.centrale, 1);
+    t.Esegui("INSERT INTO GeneratoriTermici (ID, Tipologia, TipoSistema, Combustibile, Potenza, RTU100) "
+             "VALUES (?, 1, 3, -1, 30, 85)",
+             Variant(m.caldaiaVecchia));
+    const int centraleNuova = nodo("Centrale", m.caldaia, 1, m.centrale);
+    m.caldaiaNuova = nodo("Caldaia a condensazione", centraleNuova, 1);
+    t.Esegui("INSERT INTO GeneratoriTermici (ID, Tipologia, TipoSistema, Combustibile, Potenza, RTU100) "
+             "VALUES (?, 1, 1, -1, 24, 98)",
+             Variant(m.caldaiaNuova));
+    auto c = t.diagnosi->GetCentraliTermiche()->Add();
+    c->SetID(m.centrale);
+    AsIntf<IUNIGeneratore>(c->GetGeneratori()->AddByName("GeneratoreCombustione"))->SetID(m.caldaiaVecchia);
+
+    // The zone's present heating system (radiators on inner walls, zone
+    // control, water at 70 C), then another zone's fan coils, stored last.
+    const int sistema = 8101, altro = 8102;
+    t.Esegui("INSERT INTO Zone_Sistemi (ID, ParentID, Servizio, TerminaliIndex, Regolazione, RegolazioneImpianto) "
+             "VALUES (?, ?, 0, 2, 2, 1)",
+             Variant::Array({Variant(sistema), Variant(m.zona)}));
+    t.Esegui("INSERT INTO Distribuzione (IDSistema, Fluido, Tf) VALUES (?, 1, 70)", Variant(sistema));
+    t.Esegui("INSERT INTO Zone_Sistemi (ID, ParentID, Servizio, TerminaliIndex, Regolazione) VALUES (?, ?, 0, 3, 3)",
+             Variant::Array({Variant(altro), Variant(m.altraZona)}));
+    // New pipes of the zone's system.
+    t.Esegui("INSERT INTO Tubazioni (ID, Nome, U) VALUES (9101, 'Rame isolato', 0.35)");
+    t.Esegui("INSERT INTO ScenariDistribuzione (ID, IDSistema) VALUES (9201, ?)", Variant(sistema));
+    // The pipes' table keys its rows to a distribution row of the same identifier.
+    t.Esegui("INSERT INTO Distribuzione (ID) VALUES (9201)");
+    t.Esegui("INSERT INTO Distribuzione_Tubazioni (ParentID, TuboID, l, krh) VALUES (9201, 9101, 12.5, 0.4)");
+    nodo("Zona nord", m.tubi, 1, m.zona);
+    // Floor panels in the zone with radiators; a new system of the other
+    // zone, which has no present heating system of its own order beyond it.
+    const int nuovaEmissione = nodo("Zona nord", m.emissione, 1, m.zona);
+    const int emissioneSud = nodo("Zona sud", m.emissione, 2, m.altraZona);
+    t.Esegui("INSERT INTO Zone_Sistemi (ParentIDScenario, Servizio, TerminaliIndex, Regolazione, RegolazioneImpianto) "
+             "VALUES (?, 0, 11, 3, 1)",
+             Variant(nuovaEmissione));
+    t.Esegui("INSERT INTO Zone_Sistemi (ParentIDScenario, Servizio, TerminaliIndex) VALUES (?, 0, 11)",
+             Variant(emissioneSud));
+    t.Esegui("INSERT INTO Zone_Sistemi (ParentIDScenario, Servizio, TerminaliIndex) VALUES (?, 0, 12)",
+             Variant(emissioneSud));
+
+    // Solar collectors and a photovoltaic array.
+    const int st = nodo("Centrale solare", m.solare, 1);
+    t.Esegui("INSERT INTO GeneratoriTermici (ID, TipoCollettore, eta0, a1, a2, solInclinazione, solOrientamento, "
+             "AreaCaptante) VALUES (?, 1, 0.78, 3.5, 0.015, 35, -10, 6)",
+             Variant(nodo("Collettori", st, 1)));
+    const int pv = nodo("Centrale elettrica", m.fv, 1);
+    t.Esegui("INSERT INTO GeneratoriElettrici (ID, solInclinazione, solOrientamento, AreaCaptante, Potenza) "
+             "VALUES (?, 20, 5, 18, 3)",
+             Variant(nodo("Pannelli", pv, 1)));
+
+    const std::string file = t.doc->GetCalcFileName(document::rfScenariDiagnosi);
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+    std::ofstream(file) << FileMisure(RelazioneDiagnosi::kCert, m);
+    t.Generali({{"ScenarioScelto", m.scenario}});
+}
+
+// Moves the measures' band to a measure, as the template does.
+void VaiAMisura(TStampaRelazioneDiagnosi &r, int ID)
+{
+    for (r.Interventi.First(); !r.Interventi.Eof(); r.Interventi.Next())
+        if (r.Interventi.FieldByName("ID").AsInteger() == ID) return;
+    FAIL() << "measure " << ID << " not listed";
+}
+
+TEST_F(RelazioneDiagnosi, EachMeasureWithItsDetail)
+{
+    MisureProva m;
+    Misure(*this, m);
+    auto r = Stampa();
+    ASSERT_NO_THROW(r->PrepareReportData());
+    ASSERT_EQ(r->Interventi.RecordCount(), 9);
+    framework::TMemData *dettagli[] = {&r->StruttureIntervento, &r->InfissiIntervento, &r->VentilazioneIntervento,
+                                       &r->GeneratoreIntervento, &r->SostituzionePrimariaIntervento,
+                                       &r->SostituzioneUtenzaIntervento, &r->EmissioneIntervento,
+                                       &r->InstallazioneSTIntervento, &r->InstallazioneFVIntervento};
+    // Only the band of the current measure's kind has rows.
+    const struct {
+        int misura;
+        framework::TMemData *banda;
+        int righe;
+    } casi[] = {{m.cappotto, &r->StruttureIntervento, 1},   {m.vuota, nullptr, 0},
+                {m.infissi, &r->InfissiIntervento, 1},     {m.ventilazione, &r->VentilazioneIntervento, 1},
+                {m.caldaia, &r->GeneratoreIntervento, 1},  {m.tubi, &r->SostituzioneUtenzaIntervento, 1},
+                {m.emissione, &r->EmissioneIntervento, 3}, {m.solare, &r->InstallazioneSTIntervento, 1},
+                {m.fv, &r->InstallazioneFVIntervento, 1}};
+    for (const auto &c : casi) {
+        VaiAMisura(*r, c.misura);
+        for (framework::TMemData *b : dettagli)
+            EXPECT_EQ(b->RecordCount(), b == c.banda ? c.righe : 0) << c.misura << " " << b->Name();
+    }
+
+    // The wall: its two room surfaces summed once, U before and after.
+    VaiAMisura(*r, m.cappotto);
+    db::TDataSet &s = r->StruttureIntervento;
+    EXPECT_EQ(s.FieldByName("Descrizione").AsString(), "Muro in tufo");
+    EXPECT_DOUBLE_EQ(s.FieldByName("Atot").AsFloat(), 15);
+    EXPECT_DOUBLE_EQ(s.FieldByName("Uante").AsFloat(), 1.2);
+    EXPECT_DOUBLE_EQ(s.FieldByName("Upost").AsFloat(), 0.28);
+
+    VaiAMisura(*r, m.infissi);
+    db::TDataSet &f = r->InfissiIntervento;
+    EXPECT_EQ(f.FieldByName("Descrizione").AsString(), "Finestra in legno");
+    EXPECT_EQ(f.FieldByName("StrutturaAnte").AsString(), "Vetro singolo");
+    EXPECT_EQ(f.FieldByName("StrutturaPost").AsString(), "Triplo vetro");
+    EXPECT_DOUBLE_EQ(f.FieldByName("TrasmittanzaVetroAnte").AsFloat(), 5.7);
+    EXPECT_DOUBLE_EQ(f.FieldByName("TrasmittanzaFinestraPost").AsFloat(), 0.9);
+    EXPECT_DOUBLE_EQ(f.FieldByName("AreaPost").AsFloat(), 1.8);
+
+    VaiAMisura(*r, m.ventilazione);
+    db::TDataSet &v = r->VentilazioneIntervento;
+    EXPECT_EQ(v.FieldByName("TipoVentilazione").AsString(), "Meccanica");
+    EXPECT_TRUE(v.FieldByName("VentilazioneNonNaturale").AsBoolean());
+    EXPECT_TRUE(v.FieldByName("Preriscaldamento").AsBoolean());
+    EXPECT_FALSE(v.FieldByName("Freecooling").AsBoolean());
+    EXPECT_DOUBLE_EQ(v.FieldByName("FCVE").AsFloat(), 0.8);
+    EXPECT_DOUBLE_EQ(v.FieldByName("PortataAria").AsFloat(), 120);
+
+    VaiAMisura(*r, m.caldaia);
+    db::TDataSet &g = r->GeneratoreIntervento;
+    EXPECT_EQ(g.FieldByName("TipoGeneratorePost").AsString(), "generatore a combustione");
+    EXPECT_EQ(g.FieldByName("TipoGeneratoreAnte").AsString(), "generatore a combustione");
+    EXPECT_EQ(g.FieldByName("VettorePost").AsString(), "Gas naturale");
+    EXPECT_EQ(g.FieldByName("ServizioPost").AsString(), "Solo riscaldamento");
+    EXPECT_EQ(g.FieldByName("ServizioAnte").AsString(), "Riscaldamento + acqua calda sanitaria");
+    EXPECT_DOUBLE_EQ(g.FieldByName("PotNomInvernaleAnte").AsFloat(), 30);
+    EXPECT_DOUBLE_EQ(g.FieldByName("RendInvernalePost").AsFloat(), 98);
+    EXPECT_EQ(g.FieldByName("PotNomEstivoPost").AsString(), "-");
+    EXPECT_EQ(g.FieldByName("RendEstivoAnte").AsString(), "-");
+
+    VaiAMisura(*r, m.tubi);
+    db::TDataSet &t = r->SostituzioneUtenzaIntervento;
+    EXPECT_EQ(t.FieldByName("Descrizione").AsString(), "Rame isolato");
+    EXPECT_EQ(t.FieldByName("Zona").AsString(), "Zona nord");
+    EXPECT_DOUBLE_EQ(t.FieldByName("Trasmittanza").AsFloat(), 0.35);
+    EXPECT_DOUBLE_EQ(t.FieldByName("Lunghezza").AsFloat(), 12.5);
+    EXPECT_DOUBLE_EQ(t.FieldByName("Fattore").AsFloat(), 0.4);
+
+    // The present emission of each new system is its own zone's: radiators
+    // for the north zone, fan coils for the south one, and nothing for the
+    // south zone's second new system, which replaces none.
+    VaiAMisura(*r, m.emissione);
+    db::TDataSet &e = r->EmissioneIntervento;
+    e.First();
+    EXPECT_EQ(e.FieldByName("TipoTerminalePost").AsString(), "Pannelli annegati a pavimento");
+    EXPECT_EQ(e.FieldByName("TipoTerminaleAnte").AsString(), "Radiatori su parete interna");
+    EXPECT_EQ(e.FieldByName("RegolazioneAnte").AsString(), "Solo di zona");
+    EXPECT_EQ(e.FieldByName("RegolazionePost").AsString(), "Solo per singolo ambiente");
+    EXPECT_GT(e.FieldByName("RendimentoEmissioneAnte").AsFloat(), 80);
+    EXPECT_GT(e.FieldByName("RendimentoRegolazionePost").AsFloat(), e.FieldByName("RendimentoRegolazioneAnte").AsFloat());
+    e.Next();
+    EXPECT_EQ(e.FieldByName("TipoTerminaleAnte").AsString(), "Ventilconvettori");
+    e.Next();
+    EXPECT_EQ(e.FieldByName("TipoTerminalePost").AsString(), "Pannelli annegati a pavimento (isolati)");
+    EXPECT_TRUE(e.FieldByName("TipoTerminaleAnte").IsNull());
+    EXPECT_TRUE(e.FieldByName("RendimentoEmissioneAnte").IsNull());
+
+    VaiAMisura(*r, m.solare);
+    db::TDataSet &st = r->InstallazioneSTIntervento;
+    EXPECT_EQ(st.FieldByName("ID").AsInteger(), m.solare);
+    EXPECT_EQ(st.FieldByName("TipoCollettore").AsString(), "Piano vetrato");
+    EXPECT_DOUBLE_EQ(st.FieldByName("etaCollettore").AsFloat(), 0.78);
+    EXPECT_DOUBLE_EQ(st.FieldByName("SuperficeCollettore").AsFloat(), 6);
+    VaiAMisura(*r, m.fv);
+    db::TDataSet &pv = r->InstallazioneFVIntervento;
+    EXPECT_EQ(pv.FieldByName("ID").AsInteger(), m.fv);
+    EXPECT_DOUBLE_EQ(pv.FieldByName("PotenzaFV").AsFloat(), 3);
+    EXPECT_DOUBLE_EQ(pv.FieldByName("OrientamentoFV").AsFloat(), 5);
+}
+
+TEST_F(RelazioneDiagnosi, ANewHeatPumpShowsItsSummerRatingWithTwoDecimals)
+{
+    MisureProva m;
+    Misure(*this, m);
+    // The new generator a heat pump for heating and cooling, without its
+    // performance values.
+    Esegui("UPDATE GeneratoriTermici SET Tipologia = 2, TipoSistema = 5, pdcPnc = 7.456, EER = 3.1 WHERE ID = ?",
+           Variant(m.caldaiaNuova));
+    auto r = Stampa();
+    ASSERT_NO_THROW(r->PrepareReportData());
+    VaiAMisura(*r, m.caldaia);
+    db::TDataSet &g = r->GeneratoreIntervento;
+    ASSERT_EQ(g.RecordCount(), 1);
+    EXPECT_EQ(g.FieldByName("TipoGeneratorePost").AsString(), "pompa di calore");
+    EXPECT_EQ(g.FieldByName("VettorePost").AsString(), "");
+    EXPECT_EQ(g.FieldByName("ServizioPost").AsString(), "Riscaldamento + raffrescamento");
+    EXPECT_EQ(g.FieldByName("PotNomEstivoPost").AsString(), "7,46");
+    EXPECT_EQ(g.FieldByName("RendEstivoPost").AsString(), "3,10");
+    // Without its performance values the engine cannot rate it: no winter
+    // figures, and the report goes on.
+    EXPECT_TRUE(g.FieldByName("PotNomInvernalePost").IsNull());
+    // The boiler it replaces keeps its own figures.
+    EXPECT_EQ(g.FieldByName("TipoGeneratoreAnte").AsString(), "generatore a combustione");
+    EXPECT_EQ(g.FieldByName("PotNomEstivoAnte").AsString(), "-");
+}
+
+TEST_F(RelazioneDiagnosi, MeasuresDetailPrinted)
+{
+    MisureProva m;
+    Misure(*this, m);
+    auto r = Stampa();
+    ASSERT_NO_THROW(r->CreateReport());
+    const std::string pdf = dir + "/misure.pdf";
+    EXPECT_GT(reports::testing::ScriviPdf(r->GetOutputFileName(), pdf), 1);
+    if (!reports::testing::HaProgramma("pdftotext")) GTEST_SKIP() << "poppler-utils not installed";
+    const std::string testo = reports::testing::Uscita("pdftotext -layout '" + pdf + "' -");
+    for (const char *atteso : {"Muro in tufo", "15,00", "1,200", "0,280", "Finestra in legno", "Triplo vetro",
+                               "Meccanica", "120,00", "Gas naturale", "Solo riscaldamento", "98,00", "Rame isolato",
+                               "12,50", "Radiatori su parete interna", "Pannelli annegati a pavimento",
+                               "Ventilconvettori", "Piano vetrato", "0,780", "18,00"})
+        EXPECT_NE(testo.find(atteso), std::string::npos) << atteso;
+    EXPECT_EQ(testo.find("\u00ab"), std::string::npos);
+}
+
 TEST_F(RelazioneDiagnosi, StandardAgainstDiagnosi)
 {
     // The standard engine lists another certification first: the match is by ID.
