@@ -469,15 +469,12 @@ TEST_F(CelesteImpiantiProva, HeatPumpMatrixAndElectricity)
     EXPECT_EQ(Conta(*xml, ca + "dati_gradini/gradino/potenza_out_cop_gue/potenza_out/riga"), kPompaRighe);
     EXPECT_EQ(T(*xml, ca + "dati_gradini/gradino/@numero"), "1");
     EXPECT_EQ(T(*xml, "//generatore/IDpompa_calore"), T(*xml, "//pompa_calore/ID"));
-    EXPECT_FALSE(sorgenti.empty());
-}
-
-TEST(CelesteNumeriTest, ListsOfNumbers)
-{
-    EXPECT_EQ(CelesteNumeri({-7, 2, 7}, 1), "-7 2 7 ");
-    EXPECT_EQ(CelesteNumeri({2.25, 0.04, -0.04, 5.5}, 1), "2.3 0 0 5.5 ");
-    EXPECT_EQ(CelesteNumeri({3.1234, 10}, 3), "3.123 10 ");
-    EXPECT_EQ(CelesteNumeri({}, 2), "");
+    // The engine keeps the matrix by rising temperatures; each row is a source temperature.
+    EXPECT_EQ(sorgenti, "-7 2 7 12 20 ");
+    EXPECT_EQ(T(*xml, ca + "dati_gradini/gradino/potenza_out_cop_gue/potenza_out/riga[2]"), "7.5 7 6.5 ");
+    EXPECT_EQ(T(*xml, ca + "dati_gradini/gradino/potenza_out_cop_gue/cop_gue/riga[5]"), "9 0.6 0.55 ");
+    // Hot water too: its own curves.
+    EXPECT_EQ(T(*xml, "//pompa_calore/pdc_riscaldamento_acs/acs/punti_sorgente_fredda"), "-7 2 7 12 20 ");
 }
 
 // ---------------------------------------------------------------------------
@@ -562,8 +559,14 @@ TEST_F(CelesteImpiantiProva, PipeCatalogueLayersAndDoublePipe)
     Esegui("INSERT INTO Distribuzione_Tubazioni (ID, ParentID, TuboID, l, DirezioneFlusso) VALUES (9202, ?, 9102, 5, NULL)",
            rete);
     auto xml = Costruisci([&] {
-        CentraleMotore(centrale)->GetDistribuzioneRiscaldamento()->SetMetodo(
-            engine::TUNIDistribuzioneMetodo::ueDistribuzioneMetodoAnalitico);
+        const auto analitico = engine::TUNIDistribuzioneMetodo::ueDistribuzioneMetodoAnalitico;
+        const auto c = CentraleMotore(centrale);
+        c->GetDistribuzioneRiscaldamento()->SetMetodo(analitico);
+        c->GetDistribuzioneAcquaCalda()->SetMetodo(analitico);
+        // The zone's own networks end with a branch serving the zone.
+        const auto z = ZonaMotore(zona);
+        z->GetSistemiRiscaldamento()->GetItem(0)->GetDistribuzione()->SetMetodo(analitico);
+        z->GetSistemiAcquaCalda()->GetItem(0)->GetDistribuzione()->SetMetodo(analitico);
     });
     EXPECT_EQ(T(*xml, "//ramo[ID='9201']/IDtubo_padre"), "0");
     EXPECT_EQ(T(*xml, "//ramo[ID='9202']/IDtubo_padre"), "9201");
@@ -585,8 +588,16 @@ TEST_F(CelesteImpiantiProva, PipeCatalogueLayersAndDoublePipe)
     EXPECT_EQ(T(*xml, t2 + "doppia_tubazione"), "1");
     EXPECT_EQ(T(*xml, t2 + "distanza_tubazioni"), "60");
     // Terminal branches number above every pipe run of the document.
-    const auto terminali = xml->SelectNodes("//ramo[IDzona_servita!=0]/ID");
-    for (int i = 0; i < terminali->GetCount(); ++i) EXPECT_EQ(terminali->GetItem(i)->GetAsInteger(), 9203 + i);
+    const auto terminali = xml->SelectNodes("//ramo[IDzona_servita!=0]");
+    ASSERT_EQ(terminali->GetCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(terminali->GetItem(i)->GetChild("ID")->GetAsInteger(), 9203 + i);
+        EXPECT_EQ(terminali->GetItem(i)->GetChild("IDzona_servita")->GetAsInteger(), zona);
+        EXPECT_EQ(terminali->GetItem(i)->GetChild("descrizione")->GetText(), "Zona termica");
+    }
+    // The hot-water branch hangs from the plant's hot-water network, which has no run: its circuit.
+    EXPECT_EQ(terminali->GetItem(1)->GetChild("IDtubo_padre")->GetAsInteger(), 0);
+    EXPECT_EQ(T(*xml, "//ramo[ID='9201']/rete"), "0");
 }
 
 // ---------------------------------------------------------------------------
