@@ -268,16 +268,18 @@ void TExportCeleste::WritePlantLink(const engine::TUNIZonaTermica &Z, int LinkIn
                 u->AddChild("potenza_nominale_ventilatori")->SetAsFloat(ventilatori);
                 zoneNet(0, sistema, a, 0, 1, 0);
             } else if (a >= 1) {
-                const Variant d = db::LookupValue(
+                // The first network of the zone's plants that carries water, in ID order.
+                auto q = db::NewSQLQuery(
                     Document->Connection,
                     "SELECT Distribuzione.ID FROM Zone_Centrali INNER JOIN Distribuzione ON Zone_Centrali.IDCentrale = "
                     "Distribuzione.IDCentrale WHERE (IDZona = ?) AND (Servizio = ?) AND ((Fluido = ?) OR (Fluido = ?)) "
-                    "ORDER BY Distribuzione.ID LIMIT 1",
+                    "ORDER BY Distribuzione.ID",
                     Variant::Array({idZ, 0,
                                     engine::FluidiToInteger({TUNIFluidoTermovettore::ueFluidoTermovettoreAcqua}),
                                     engine::FluidiToInteger({TUNIFluidoTermovettore::ueFluidoTermovettoreAcqua,
                                                              TUNIFluidoTermovettore::ueFluidoTermovettoreAria})}));
-                x = d.IsNullOrEmpty() ? 0 : d.AsInteger();
+                q->Open();
+                x = q->Eof() || q->FieldByName("ID").IsNull() ? 0 : q->FieldByName("ID").AsInteger();
                 const int leaf = FindLeaf(a, x, 0);
                 if (leaf >= 0) terminal(leaf, a, 0, 1, 0);
             }

@@ -600,6 +600,74 @@ TEST_F(CelesteImpiantiProva, PipeCatalogueLayersAndDoublePipe)
     EXPECT_EQ(T(*xml, "//ramo[ID='9201']/rete"), "0");
 }
 
+TEST_F(CelesteImpiantiProva, AirHandlingUnitDuctsInFlowOrder)
+{
+    // A rectangular insulated duct and a round bare one.
+    Esegui("INSERT INTO Tubazioni (ID, Nome, TipoFluido, Forma, a, b, d, n, l1, s1, Interna) "
+           "VALUES (9301, 'Canale rettangolare', 1, 1, 30, 20, 0, 1, 0.04, 2, True)");
+    Esegui("INSERT INTO Tubazioni (ID, Nome, TipoFluido, Forma, a, b, d, n, Interna) "
+           "VALUES (9302, 'Canale circolare', 1, 0, 0, 0, 200, 0, False)");
+    const int primaria = Valore("SELECT ID FROM Distribuzione WHERE IDCentrale = ? AND Servizio = 0 AND Primario = True",
+                                centrale)
+                             .AsInteger();
+    for (const char *nome : {"X1", "X2"})
+        Esegui("INSERT INTO Distribuzione (ID, IDCentrale, Servizio, Primario, Nome) VALUES (?, ?, 0, False, ?)",
+               Variant::Array({std::string(nome) == "X1" ? 9501 : 9502, centrale, std::string(nome)}));
+    const struct {
+        int id, distribuzione, tubo, direzione;
+    } rami[] = {
+        {9401, primaria, 9301, 0}, {9402, primaria, 9302, 1}, {9403, 9501, 9301, 0},
+        {9404, 9502, 9302, 0},     {9405, 9501, 9302, 1},     {9406, 9502, 9301, 1},
+    };
+    for (const auto &r : rami)
+        Esegui("INSERT INTO Distribuzione_Tubazioni (ID, ParentID, TuboID, l, DirezioneFlusso) VALUES (?, ?, ?, 4, ?)",
+               Variant::Array({r.id, r.distribuzione, r.tubo, r.direzione}));
+    auto xml = Costruisci([&] {
+        const auto c = CentraleMotore(centrale);
+        c->SetHasUTA(true);
+        c->GetUTA()->SetPsup(120);
+        c->GetUTA()->SetPext(80);
+        c->GetUTA()->SetBatteriaRiscaldamento(true);
+        c->GetUTA()->SetetaRec(0.7);
+        const auto secondarie = c->GetDistribuzioneSecondariaRiscaldamento();
+        for (int id : {9501, 9502}) secondarie->Add()->SetID(id);
+        ZonaMotore(zona)->SetTipoVentilazione(engine::TUNITipoVentilazione::ueVentilazioneMeccanica);
+    });
+    IDUnivoci(*xml);
+    // The air circuit, its unit and its duct network.
+    const std::string aria = T(*xml, "//circuito_secondario[tipo='2']/ID");
+    EXPECT_NE(T(*xml, "//circuito_secondario[tipo='2']/descrizione").find(" (UTA)"), std::string::npos);
+    EXPECT_EQ(T(*xml, "//uta[1]/descrizione"), "UTA - Centrale termica");
+    EXPECT_EQ(T(*xml, "//uta[1]/potenza_nominale_ventilatori"), "200");
+    EXPECT_EQ(T(*xml, "//uta[1]/rendimento_recuperatore"), "0.6");
+    EXPECT_EQ(T(*xml, "//rete_canali/ID"), aria);
+    EXPECT_EQ(T(*xml, "//rete_canali/IDUta"), T(*xml, "//uta[1]/ID"));
+    EXPECT_EQ(T(*xml, "//uta[1]/IDPrjduct"), aria);
+    EXPECT_EQ(Conta(*xml, "//connessione[descrizione='UTA' and IDImpianto='" + aria + "']"), 1);
+    // The zone is ventilated by the plant's unit.
+    EXPECT_EQ(T(*xml, "//zona/ventilazione/IDuta"), T(*xml, "//uta[1]/ID"));
+    EXPECT_EQ(T(*xml, "//zona/ventilazione/tipo"), "3");
+    // Plant ducts in each direction, then X1 and X2 in direction 0, then in direction 1.
+    std::vector<std::string> ordine;
+    const auto canali = xml->SelectNodes("//elenco_canali/canale[IDzona_servita='0']");
+    for (int i = 0; i < canali->GetCount(); ++i)
+        ordine.push_back(canali->GetItem(i)->GetChild("ID")->GetText() + "<" +
+                         canali->GetItem(i)->GetChild("IDcanale_padre")->GetText());
+    EXPECT_EQ(ordine, (std::vector<std::string>{"9401<0", "9402<0", "9403<9401", "9404<9401", "9405<9402",
+                                                "9406<9402"}));
+    EXPECT_EQ(T(*xml, "//canale[ID='9401']/base"), "300");
+    EXPECT_EQ(T(*xml, "//canale[ID='9401']/altezza"), "200");
+    EXPECT_EQ(T(*xml, "//canale[ID='9401']/spessore"), "20");
+    EXPECT_EQ(T(*xml, "//canale[ID='9401']/passaggio"), "0");
+    EXPECT_EQ(T(*xml, "//canale[ID='9401']/IDIsolante"), T(*xml, "//isolante_tubazione/ID"));
+    EXPECT_EQ(T(*xml, "//canale[ID='9402']/diametro"), "20");
+    EXPECT_EQ(T(*xml, "//canale[ID='9402']/IDIsolante"), "0");
+    EXPECT_EQ(T(*xml, "//canale[ID='9402']/passaggio"), "1");
+    EXPECT_EQ(T(*xml, "//canale[ID='9405']/rete"), "1");
+    // Ducts carry no pipe catalogue.
+    EXPECT_EQ(Conta(*xml, "//strato_isolamento_tubazione"), 0);
+}
+
 // ---------------------------------------------------------------------------
 // The whole file
 
