@@ -38,6 +38,7 @@
 #include "wordprocessor/ter/TerApi.h"
 #include "certificates/dmArchiveEmiliaRomagna2015.h"
 #include "certificates/ui/StampeCertificatiUI.h"
+#include "certificates/ui/ExportCelesteUI.h"
 #include "certificates/ui/dlgAttestatoPrestazioneEnergetica2015.h"
 #include "certificates/ui/dlgAttestatoPrestazionePre2015.h"
 #include "certificates/ui/dlgAttestatoPrestazioneTrento.h"
@@ -108,6 +109,7 @@ int main(int argc, char **argv)
     kelvo::certificates::ui::RegistraAttestatoTrento();
     kelvo::certificates::ui::RegistraAttestatoVeneto();
     kelvo::certificates::ui::RegistraAttestatoLiguria();
+    kelvo::certificates::ui::RegistraExportCeleste();
     kelvo::certificates::ui::RegistraAttestatoQualificazione();
     kelvo::certificates::ui::RegistraAttestatoPiemonte();
     kelvo::certificates::ui::RegistraAttestatoAbruzzo();
