@@ -671,16 +671,83 @@ TEST_F(CelesteImpiantiProva, AirHandlingUnitDuctsInFlowOrder)
 // ---------------------------------------------------------------------------
 // The whole file
 
-TEST_F(CelesteImpiantiProva, SecondExportIsByteIdentical)
+TEST_F(CelesteImpiantiProva, ReferenceProjectValidatesWithUniqueIDsAndRepeatsByteForByte)
 {
+    // Two units, three zones; a boiler plant with solar collectors, a solar
+    // tank, an air-handling unit and a photovoltaic plant shared with a second plant.
     int zona2 = 0;
-    SecondaUnita(zona2);
-    SolareTermicoAcquaCalda();
-    auto primo = Costruisci();
-    const std::string a = testo;
+    const int unita2 = SecondaUnita(zona2);
+    const int zona3 = Oggetto(doc->Zone, "Zona giorno", unita2, document::tree::kZonaTermica, 2,
+                              {{"ParentID", unita2}, {"Classificazione", 0}, {"Volume", 30.0}, {"Superficie", 10.0},
+                               {"Riscaldata", true}});
+    Oggetto(doc->Stanze, "Cucina", zona3, document::tree::kStanzaRiscaldata, 1,
+            {{"ParentID", zona3}, {"Area", 10.0}, {"Volume", 27.0}, {"Ti", 20.0}, {"Ricambi", 0.5}});
+    Collega(zona3, centrale, 3, 1);
+    const int seconda = SecondaCentrale();
+    Collega(zona3, seconda, 1, 2);
+    const int solare = SolareTermicoAcquaCalda();
+    Calcola();
+    const auto e = doc->GetEngine();
+    const auto fv = e->GetCentraliElettriche()->Add();
+    fv->SetID(9700);
+    const auto pannello = fv->GetGeneratori()->Add();
+    pannello->SetID(9701);
+    pannello->SetTilt(30);
+    pannello->SetPotenzaPicco(12, 1.8);
+    const auto c = CentraleMotore(centrale);
+    for (const auto &p : {c, CentraleMotore(seconda)}) p->GetCentraleElettrica()->SetCentraleElettrica(fv);
+    const auto t = c->GetAccumuli()->Add();
+    t->SetID(9800);
+    t->SetTipo(engine::TUNIAccumuloTipo::ueAccumuloSolare);
+    t->SetVnom(300);
+    t->SetVbu(0);
+    t->SetServizi({engine::TUNIServizio::ueServizioAcquaCalda});
+    c->SetHasUTA(true);
+    c->GetDistribuzioneRiscaldamento()->SetFluidoTermovettore(
+        {engine::TUNIFluidoTermovettore::ueFluidoTermovettoreAcqua, engine::TUNIFluidoTermovettore::ueFluidoTermovettoreAria});
+
+    auto xml = Costruisci();
+    const std::string primo = testo;
+    IDUnivoci(*xml);
+    EXPECT_EQ(Conta(*xml, "//elenco_ui/unita_immobiliare"), 2);
+    EXPECT_EQ(Conta(*xml, "//elenco_zone/zona"), 3);
+    EXPECT_EQ(Conta(*xml, "//centrale_termica"), 2);
+    // The photovoltaic plant once, named by both plants.
+    EXPECT_EQ(Conta(*xml, "//impianto_solare_fotovoltaico"), 1);
+    EXPECT_EQ(Conta(*xml, "//centrale_termica[IDfotovoltaico='9700']"), 2);
+    EXPECT_EQ(T(*xml, "//fonti_rinnovabili/solare_fotovoltaico"), "1");
+    EXPECT_EQ(T(*xml, "//generatore_parziale/ID"), "9701");
+    EXPECT_EQ(T(*xml, "//generatore_parziale/IDmodulo_fv"), "9701");
+    EXPECT_EQ(T(*xml, "//modulo_fv/potenza_nominale_picco"), "1.8");
+    EXPECT_EQ(Conta(*xml, "//elenco_carichi_solare_fotovoltaico/carico"), 1);
+    // The solar tank: both solar loads and the solar store, and the scheme's tank.
+    const std::string st = "//impianto_solare_termico[ID='" + std::to_string(solare) + "']/";
+    EXPECT_EQ(T(*xml, st + "installazione_accumulo_acs"), "1");
+    EXPECT_EQ(Conta(*xml, st + "installazione_accumulo_riscaldamento"), 0);
+    EXPECT_EQ(Conta(*xml, "//elenco_carichi_solare_termico/carico"), 2);
+    EXPECT_EQ(T(*xml, "//elenco_carichi_solare_termico/carico[1]/IDComponente"), "9800");
+    EXPECT_EQ(T(*xml, "//serbatoio_accumulo/IDDatiserbatoio"), "9800");
+    EXPECT_EQ(T(*xml, "//elenco_serbatoi/serbatoio[ID='9800']/solo_solare/destinazione_uso"), "2");
+    EXPECT_EQ(T(*xml, "//elenco_serbatoi/serbatoio[ID='9800']/condiviso_solare_centrale/volume_condiviso"), "0");
+    // The air-handling unit of the plant feeds the air circuit.
+    EXPECT_EQ(Conta(*xml, "//uta"), 1);
+    EXPECT_EQ(CircuitiSchema(*xml, centrale, 2).size(), 1u);
+    EXPECT_EQ(T(*xml, "//fonti_rinnovabili/utilizzate"), "1");
+
     auto secondo = Costruisci();
-    EXPECT_EQ(testo, a);
-    IDUnivoci(*secondo);
+    EXPECT_EQ(testo, primo);
+}
+
+TEST_F(CelesteImpiantiProva, HotWaterOnlyGeneratorHasNoHeatingBranch)
+{
+    auto xml = Costruisci([&] {
+        CentraleMotore(centrale)->GetGeneratori()->GetItem(0)->SetServizi({engine::TUNIServizio::ueServizioAcquaCalda});
+    });
+    EXPECT_EQ(T(*xml, "//generatore/calcolo_temperature_fluido"), "1");
+    EXPECT_EQ(T(*xml, "//generatore/potenza_nominale_terminali"), "0");
+    EXPECT_EQ(Conta(*xml, "//elenco_pompe/pompa"), 1);
+    EXPECT_TRUE(CircuitiSchema(*xml, centrale, 0).empty());
+    EXPECT_EQ(CircuitiSchema(*xml, centrale, 1).size(), 1u);
 }
 
 }  // namespace
