@@ -1,6 +1,7 @@
 // The Liguria certificate file: the branches of a water-pipe or air-duct
 // network and the catalogue items describing each pipe.
 #include "certificates/ExportCeleste.h"
+#include "certificates/ExportCelesteLocali.h"
 
 #include "document/dmDocument.h"
 #include "lib/db/GenUtilsData.h"
@@ -82,10 +83,10 @@ int TExportCeleste::WriteDistributionNetwork(int ParentID, int OwnerID, bool ByS
     }
 
     if (DistributionID == 0) {
-        const Variant d = db::LookupValue(
+        const Variant d = CelestePrimoValore(
             Document->Connection,
-            BySystem ? "SELECT ID FROM Distribuzione WHERE (IDSistema = ?) AND (Servizio = ?) AND (Primario = ?)"
-                     : "SELECT ID FROM Distribuzione WHERE (IDCentrale = ?) AND (Servizio = ?) AND (Primario = ?)",
+            BySystem ? "SELECT ID FROM Distribuzione WHERE (IDSistema = ?) AND (Servizio = ?) AND (Primario = ?) ORDER BY ID"
+                     : "SELECT ID FROM Distribuzione WHERE (IDCentrale = ?) AND (Servizio = ?) AND (Primario = ?) ORDER BY ID",
             Variant::Array({OwnerID, int(Service), Primary}));
         DistributionID = d.IsNullOrEmpty() ? 0 : d.AsInteger();
     }

@@ -1,6 +1,7 @@
 // The Liguria certificate file: one thermal zone with its ventilation,
 // coupling and emitter data, and its rooms.
 #include "certificates/ExportCeleste.h"
+#include "certificates/ExportCelesteLocali.h"
 
 #include "document/ControlMetodoCalcolo.h"
 #include "document/dmDocument.h"
@@ -252,9 +253,10 @@ void TExportCeleste::WriteZone(const engine::TUNIZonaTermica &Zone)
         } else if (centrale) {
             const double p = GetTerminalPower(centrale->GetID());
             if (p > 0) {
-                const double q = CelesteZonaNumero(db::LookupValue(
+                const double q = CelesteZonaNumero(CelestePrimoValore(
                     Document->Connection,
-                    "SELECT Portata FROM Distribuzione WHERE (IDCentrale = ?) AND (Servizio = ?) AND (Primario = True)",
+                    "SELECT Portata FROM Distribuzione WHERE (IDCentrale = ?) AND (Servizio = ?) AND (Primario = True) "
+                    "ORDER BY ID",
                     Variant::Array({centrale->GetID(), 0})));
                 acqua = s->GetPedes() * q / p;
             }
