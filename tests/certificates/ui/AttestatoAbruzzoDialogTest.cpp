@@ -21,6 +21,7 @@
 #include <QDropEvent>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTabBar>
 #include <QTest>
 
 #include <filesystem>
@@ -114,6 +115,9 @@ TEST_F(AttestatoAbruzzoDialog, TheProposalsShowAndCancellingLeavesTheDocumentAsI
     d.Prepare(*doc);
     d.show();
     EXPECT_EQ(d.windowTitle(), "Attestato di certificazione energetica");
+    // Every page's tab shows: none behind the tab bar's scroll arrows.
+    QTabBar *bar = d.Pages->tabBar();
+    EXPECT_LE(bar->tabRect(d.Pages->count() - 1).right(), bar->width()) << bar->width();
     int abruzzo = -1;
     for (int i = 0; i < d.Pages->count(); ++i)
         if (d.Pages->tabText(i) == "Abruzzo") abruzzo = i;
