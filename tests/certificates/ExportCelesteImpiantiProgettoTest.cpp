@@ -411,6 +411,24 @@ TEST_F(CelesteImpiantiProva, CircuitRegulationAndLossCoefficients)
     for (int i = 0; i < d->GetCount(); ++i) EXPECT_EQ(d->GetItem(i)->GetText(), "Impianto " + std::to_string(i + 1));
 }
 
+TEST_F(CelesteImpiantiProva, ZoneNetworkWithoutWaterOrAirGetsAZoneCircuitWithoutDistribution)
+{
+    Esegui("UPDATE Distribuzione SET UsaDatiUtenza = True WHERE IDCentrale = ? AND Primario = True", centrale);
+    auto xml = Costruisci([&] {
+        ZonaMotore(zona)->GetSistemiRiscaldamento()->GetItem(0)->GetDistribuzione()->SetFluidoTermovettore({});
+    });
+    // No plant-level heating circuit, no air-handling unit: the zone's own, without a network.
+    const auto c = xml->SelectNodes("//circuito_secondario[tipo='0']");
+    ASSERT_EQ(c->GetCount(), 1);
+    EXPECT_EQ(c->GetItem(0)->GetChild("potenza_elettrica_pompa")->GetText(), "0");
+    EXPECT_EQ(c->GetItem(0)->GetChild("riscaldamento")->GetChild("rendimento_distribuzione")->GetText(), "1");
+    const std::string id = c->GetItem(0)->GetChild("ID")->GetText();
+    EXPECT_EQ(Conta(*xml, "//connessione[IDImpianto='" + id + "' and IDZona='" + std::to_string(zona) + "']"), 1);
+    EXPECT_EQ(CircuitiSchema(*xml, centrale, 0), std::set<int>{std::stoi(id)});
+    // No terminal powers in the plant's zones: no water flow to share out.
+    EXPECT_EQ(T(*xml, "//zona/riscaldamento/portata_acqua_terminali"), "0");
+}
+
 // ---------------------------------------------------------------------------
 // Generators and fuels
 
