@@ -366,6 +366,10 @@ TEST_F(CelesteImpiantiProva, ZoneWithTwoHeatingPlantsHasACircuitFromEach)
 {
     const int seconda = SecondaCentrale();
     Collega(zona, seconda, 1, 2);
+    // A later unit's zone on the first plant: that plant's scheme is written
+    // after the zone's link to the second plant.
+    int zona2 = 0;
+    SecondaUnita(zona2);
     Esegui("UPDATE Distribuzione SET UsaDatiUtenza = True WHERE Primario = True");
     std::unique_ptr<TXMLDocument> xml;
     ASSERT_NO_THROW(xml = Costruisci([&] {
@@ -374,21 +378,27 @@ TEST_F(CelesteImpiantiProva, ZoneWithTwoHeatingPlantsHasACircuitFromEach)
     }));
     IDUnivoci(*xml);
     EXPECT_EQ(Conta(*xml, "//centrale_termica"), 2);
-    auto circuito = [&](int c) {
-        const auto l = xml->SelectNodes("//circuito_secondario[tipo='0' and IDCentrale='" + std::to_string(c) + "']/ID");
-        return l->GetCount() == 1 ? l->GetItem(0)->GetAsInteger() : -l->GetCount();
+    // The heating circuit a zone has from a plant, through the zone's connections.
+    auto circuito = [&](int z, int c) {
+        std::vector<int> r;
+        const auto l = xml->SelectNodes("//connessione[IDZona='" + std::to_string(z) + "']/IDImpianto");
+        for (int i = 0; i < l->GetCount(); ++i)
+            if (xml->SelectNodes("//circuito_secondario[ID='" + l->GetItem(i)->GetText() + "' and tipo='0' and IDCentrale='" +
+                                 std::to_string(c) + "']")
+                    ->GetCount())
+                r.push_back(l->GetItem(i)->GetAsInteger());
+        return r.size() == 1 ? r[0] : -int(r.size());
     };
-    const int primo = circuito(centrale), secondo = circuito(seconda);
+    const int primo = circuito(zona, centrale), secondo = circuito(zona, seconda), terzo = circuito(zona2, centrale);
     ASSERT_GT(primo, 0);
     ASSERT_GT(secondo, 0);
+    ASSERT_GT(terzo, 0);
     EXPECT_NE(primo, secondo);
-    EXPECT_EQ(CircuitiSchema(*xml, centrale), std::set<int>{primo});
+    EXPECT_EQ(CircuitiSchema(*xml, centrale), (std::set<int>{primo, terzo}));
     EXPECT_EQ(CircuitiSchema(*xml, seconda), std::set<int>{secondo});
-    // Both links connect the zone; its daily volume counts once.
-    EXPECT_EQ(Conta(*xml, "//connessione[IDZona='" + std::to_string(zona) + "' and IDImpianto='" +
-                              std::to_string(secondo) + "']"),
-              1);
-    EXPECT_EQ(T(*xml, "//attivita_ACS/fabbisogno_giornaliero"), "150");
+    // The zone's daily volume counts once.
+    EXPECT_EQ(T(*xml, "//attivita_ACS[IDUnitaimmobiliare='" + std::to_string(subalterno) + "']/fabbisogno_giornaliero"),
+              "150");
 }
 
 TEST_F(CelesteImpiantiProva, CircuitRegulationAndLossCoefficients)
