@@ -439,6 +439,23 @@ TEST_F(CelesteImpiantiProva, ZoneNetworkWithoutWaterOrAirGetsAZoneCircuitWithout
     EXPECT_EQ(T(*xml, "//zona/riscaldamento/portata_acqua_terminali"), "0");
 }
 
+TEST_F(CelesteImpiantiProva, ZoneWithoutSystemsIsServedWithoutRegulationData)
+{
+    std::unique_ptr<TXMLDocument> xml;
+    ASSERT_NO_THROW(xml = Costruisci([&] {
+        ZonaMotore(zona)->GetSistemiRiscaldamento()->Clear();
+        ZonaMotore(zona)->GetSistemiAcquaCalda()->Clear();
+    }));
+    const std::string z = "//zona[ID='" + std::to_string(zona) + "']/";
+    EXPECT_EQ(Conta(*xml, z + "riscaldamento"), 0);
+    EXPECT_EQ(Conta(*xml, z + "acs"), 0);
+    // The plant's own heating circuit, without the zone's control.
+    EXPECT_EQ(Conta(*xml, "//circuito_secondario[tipo='0']"), 1);
+    EXPECT_EQ(xml->SelectNodes("//circuito_secondario[tipo='0']/riscaldamento/rendimento_regolazione")->GetItem(0)->GetChildCount(), 0);
+    EXPECT_EQ(Conta(*xml, "//connessione[IDZona='" + std::to_string(zona) + "']"), 0);
+    EXPECT_EQ(Conta(*xml, "//generatore"), 1);
+}
+
 // ---------------------------------------------------------------------------
 // Generators and fuels
 
