@@ -15,6 +15,7 @@
 #include "engine/plants/Accumuli.h"
 #include "engine/plants/CentraliTermiche.h"
 #include "engine/plants/Distribuzione.h"
+#include "engine/plants/Generatori.h"
 #include "engine/plants/GeneratoriCombustione.h"
 #include "engine/plants/GeneratoriInterfacce.h"
 #include "engine/rules/Certificazioni.h"
@@ -496,6 +497,54 @@ TEST_F(CelesteImpiantiProva, BoilerDataFuelAndLoadSharing)
         EXPECT_EQ(T(*xml, "//combustibile/tipo"), "9");
         EXPECT_EQ(T(*xml, "//caldaia[1]/IDcombustibile"), T(*xml, "//combustibile/ID"));
     }
+}
+
+TEST_F(CelesteImpiantiProva, TypeDataOfEachGeneratorKind)
+{
+    auto xml = Costruisci([&] {
+        const auto g = CentraleMotore(centrale)->GetGeneratori();
+        const struct {
+            const char *classe;
+            int id;
+        } nuovi[] = {{"Teleriscaldamento", 9901}, {"ScaldaAcqua", 9902}, {"ScaldaAcqua", 9903},
+                     {"Cogeneratore", 9904}, {"GeneratoreBiomasse", 9905}};
+        for (const auto &n : nuovi) {
+            const auto item = std::dynamic_pointer_cast<engine::IUNIGeneratore>(g->AddByName(n.classe));
+            ASSERT_TRUE(item) << n.classe;
+            item->SetID(n.id);
+            item->SetPnh(50);
+            item->SetServizi({engine::TUNIServizio::ueServizioAcquaCalda});
+        }
+        std::dynamic_pointer_cast<engine::IUNIScaldaAcqua>(g->FindByID(9903))
+            ->SetApparecchio(engine::TUNIGeneratoreApparecchioTipo::ueGeneratoreApparecchioTipoBollitoreElettrico,
+                             engine::TUNIGeneratoreApparecchioVersione::ueGeneratoreApparecchioVersioneCustom);
+    });
+    const struct {
+        int id;
+        const char *riferimento, *elemento;
+    } attesi[] = {
+        {9901, "IDteleriscaldamento", "//dati_teleriscaldamento/teleriscaldamento"},
+        {9902, "IDboiler_gas", "//dati_boiler_gas/boiler_gas"},
+        {9903, "IDboiler_elettrico", "//dati_boiler_elettrici/boiler_elettrico"},
+        {9904, "IDcogenerazione", "//dati_cogeneratori/cogenerazione"},
+    };
+    for (const auto &a : attesi) {
+        SCOPED_TRACE(a.id);
+        EXPECT_EQ(Conta(*xml, a.elemento), 1);
+        EXPECT_EQ(T(*xml, "//generatore[ID='" + std::to_string(a.id) + "']/" + a.riferimento),
+                  T(*xml, std::string(a.elemento) + "/ID"));
+        EXPECT_EQ(T(*xml, "//generatore[ID='" + std::to_string(a.id) + "']/calcolo_temperature_fluido"), "1");
+    }
+    EXPECT_EQ(T(*xml, "//teleriscaldamento/potenza_nominale"), "50000");
+    EXPECT_EQ(T(*xml, "//boiler_elettrico/potenza_nominale"), "50000");
+    EXPECT_EQ(T(*xml, "//cogenerazione/potenza_termica_nominale"), "50");
+    EXPECT_EQ(T(*xml, "//fonti_rinnovabili/cogenerazione"), "1");
+    // A biomass boiler is a boiler and a renewable source.
+    EXPECT_EQ(Conta(*xml, "//generatore[ID='9905']/IDcaldaia"), 1);
+    EXPECT_EQ(T(*xml, "//fonti_rinnovabili/biomassa"), "1");
+    // Gas and electricity: two fuels, each once.
+    EXPECT_EQ(Conta(*xml, "//combustibile"), 2);
+    EXPECT_EQ(Conta(*xml, "//combustibile[descrizione='Energia elettrica']"), 1);
 }
 
 TEST_F(CelesteImpiantiProva, HeatPumpMatrixAndElectricity)
