@@ -224,6 +224,12 @@ TEST_F(AttestatoAbruzzoDialog, AMunicipalityDroppedOnTheWorksDirectorFillsItsCol
     EXPECT_TRUE(lascia());
     EXPECT_EQ(d.Model()->Certificazioni.FieldByName("ABDirettoreLavoriComune").AsString(), "Sulmona");
     EXPECT_EQ(edit->text(), "Sulmona");
+    // With its province, in the group's own edit.
+    EXPECT_EQ(d.Model()->Certificazioni.FieldByName("ABDirettoreLavoriProvincia").AsString(), "AQ");
+    auto *provincia = d.findChild<QLineEdit *>("ABDirettoreLavoriProvincia");
+    ASSERT_TRUE(provincia);
+    EXPECT_TRUE(provincia->isEnabled());
+    EXPECT_EQ(provincia->text(), "AQ");
     EXPECT_TRUE(d.btnApplica->isEnabled());
     d.Model()->CancelEdits();
 }
