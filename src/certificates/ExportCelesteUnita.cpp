@@ -7,6 +7,7 @@
 #include "engine/core/Main.h"
 #include "engine/envelope/ZoneTermiche.h"
 #include "engine/plants/CentraliTermiche.h"
+#include "engine/rules/Certificazioni.h"
 #include "framework/KelvoUtils.h"
 #include "lib/db/GenUtilsData.h"
 #include "lib/util/StrUtils.h"
