@@ -27,6 +27,17 @@ class IWaitCallback;
 }
 namespace kelvo::engine {
 class IUNIEngine;
+class IUNIZonaTermica;
+class IUNICentraleTermica;
+class IUNIDistribuzione;
+class IUNISistemaRiscaldamento;
+class IUNIGeneratore;
+class TUNIZonaTermica;
+class IUNISubalterno;
+class IUNIPompaDiCalore;
+class IUNICogeneratore;
+class IUNIGeneratoreST;
+class IUNIAccumulo;
 class IUNICertificazione;
 class IUNILocale;
 class IUNILocaleStruttura;
@@ -89,6 +100,13 @@ struct TDictionaryKeyTubiFoglia {
     }
     auto Tie() const { return std::tie(ID, IDDistribuzione, Direzione); }
     bool operator<(const TDictionaryKeyTubiFoglia &o) const { return Tie() < o.Tie(); }
+};
+// A zone-level circuit: a zone linked to two plants has one of each.
+struct TDictionaryKeyCircuitiZona {
+    int IDZona = 0, IDCentrale = 0;
+    uint8_t Circuito = 0;
+    auto Tie() const { return std::tie(IDZona, IDCentrale, Circuito); }
+    bool operator<(const TDictionaryKeyCircuitiZona &o) const { return Tie() < o.Tie(); }
 };
 struct TDictionaryKeyParetiFittizie {
     std::string SpessorePareti;
@@ -153,6 +171,18 @@ void FindOrAddItem(const IXMLNodePtr &List, const std::vector<std::string> &Name
 // A value written by its kind (integer, float, Boolean, text).
 void SetCelesteValue(const IXMLNodePtr &Node, const Variant &Value);
 
+// Zone and plant code tables.
+// "tipo_terminali" of an emitter kind at a room height; 0 when the kind has none.
+int CelesteTipoTerminali(int EmissioneTerminali, bool PareteNonIsolata, bool PareteRiflettente, double Altezza);
+// "temperatura_portata_rete": appended to Node unless the control has no code.
+void SetFlowTemperatureCode(const IXMLNodePtr &Node, int RegolazioneTemperatura, int RegolazioneTipo);
+// "destinazione_uso" of an engine building category.
+int CelesteDestinazioneUso(int Classe);
+// Values rounded half away from zero to at most Decimali decimals, each followed by a blank.
+std::string CelesteNumeri(const std::vector<double> &Valori, int Decimali);
+// The fuel "tipo" of a document fuel kind; -1 when the format has no code.
+int CelesteTipoCombustibile(int Tipologia);
+
 class TExportCeleste {
 public:
     document::TDocument *Document = nullptr;
@@ -167,6 +197,7 @@ public:
     std::map<TDictionaryKeyImpianti, int> DizionarioImpianti;
     std::map<TDictionaryKeyTubiFoglia, int> DizionarioTubiFoglia;
     std::map<TDictionaryKeyParetiFittizie, int> DizionarioParetiFittizie;
+    std::map<TDictionaryKeyCircuitiZona, int> DizionarioCircuitiZona;
 
     TExportCelesteUI UI;
 
@@ -190,6 +221,39 @@ public:
                               const IXMLNodePtr &Exposure, const engine::IUNILocale *Adjacent,
                               const engine::IUNILocale &Room);
 
+    // Zones, rooms, plants.
+    void WriteZone(const engine::TUNIZonaTermica &Zone);
+    double GetTerminalPower(int PlantID);
+    int WriteDistributionNetwork(int ParentID, int OwnerID, bool BySystem, bool Terminal, int DistributionID,
+                                 int ServedZoneID, uint8_t FlowDirection, int PlantID, bool Primary, uint8_t Fluid,
+                                 uint8_t Service);
+    int AddSecondaryCircuit(const IXMLNodePtr &List, const engine::IUNICentraleTermica &Plant,
+                            const engine::IUNIDistribuzione *Distribution, double EmissionEfficiency,
+                            const engine::IUNISistemaRiscaldamento *System, uint8_t Kind);
+    void AddPump(const IXMLNodePtr &List, const engine::IUNIGeneratore &Generator, IXMLNodePtr &Item);
+    int AddSchemeComponent(int Kind, int IDParent, int IDChild, int IDCentrale);
+    int AddPlantZoneConnection(const std::string &Descrizione, int Tipo, int IDImpianto, int IDUta, int IDZona);
+    // One plant link of a zone: the plant, its distribution and the zone's connections.
+    void WritePlantLink(const engine::TUNIZonaTermica &Zone, int LinkIndex);
+    // The plant item with its photovoltaic plant and its own circuits and networks.
+    void WritePlantItem(const engine::IUNICentraleTermica &Plant, const engine::TUNIZonaTermica &Zone, bool Heating,
+                        bool HotWater);
+    // The plant-level circuit of a plant and kind, 0 when none; a network's leaf, -1 when none.
+    int FindCircuit(int ID, uint8_t Kind) const;
+    int FindLeaf(int Circuit, int Distribution, uint8_t Direction) const;
+    // A plant's generators, solar plants and storage, once per document.
+    void WritePlantEquipment(const engine::IUNICentraleTermica &Plant, const engine::TUNIZonaTermica &Zone,
+                             int LinkIndex);
+
+    // The fuel item of a generator (found or added); its ID.
+    int WriteFuel(const engine::IUNIGeneratore &Generator);
+    void WriteHeatPump(const engine::IUNIPompaDiCalore &Pump, const IXMLNodePtr &Generatore, db::TDataSet &GT,
+                       int IDCombustibile);
+    void WriteCogenerator(const engine::IUNICogeneratore &Generator, const IXMLNodePtr &Generatore, int IDCombustibile);
+    void WriteSolarPlant(const engine::IUNIGeneratoreST &Solar, const engine::IUNICentraleTermica &Plant,
+                         const engine::IUNIAccumulo *Tank);
+    void WriteStorageTank(const engine::IUNIAccumulo &Tank, const engine::IUNICentraleTermica &Plant);
+
     // The list element of "attestato" by name (created when missing).
     IXMLNodePtr Lista(const std::string &Name) const { return Attestato->GetChild(Name); }
     // Adds Value to the float child of "risultati".
@@ -211,6 +275,15 @@ protected:
     // Running sums of the zone gains, filled by the zone writers.
     double FApportiInterniInvernali = 0, FApportiInterniEstivi = 0, FApportiSolariInvernali = 0,
            FApportiSolariEstivi = 0;
+    // A link to a plant with an ID that gives heating or hot water.
+    static bool IsPlantLinkWritten(const engine::TUNIZonaTermica &Zone, int LinkIndex);
+    std::vector<std::shared_ptr<engine::TUNIZonaTermica>> UnitZones(const engine::IUNISubalterno &Unit) const;
+    // Plant ID: the zone and link index of the last link of the walk that reaches it.
+    std::map<int, std::pair<int, int>> FUltimoLinkCentrale;
+    // Plant ID: the ID of the air-handling unit item made for it.
+    std::map<int, int> FUtaCentrale;
+    // The exchanger power of the plant whose generators are being written.
+    double FPotenzaScambiatore = 0;
     // The engine certification of every record, as the export walks them.
     std::vector<int> CertificationIDs() const;
 };

@@ -121,8 +121,6 @@ std::unique_ptr<TXMLDocument> TExportCeleste::BuildDocument(
     return xml;
 }
 
-void TExportCeleste::WriteUnitsAndZones() {}
-
 void TExportCeleste::WriteDatiGenerali(const IXMLNodePtr &Parent, int CertificationID)
 {
     auto dg = db::NewSQLQuery(Document->Connection, "SELECT * FROM DatiGenerali");

@@ -40,6 +40,7 @@
 #include "certificates/dmArchiveEmiliaRomagna.h"
 #include "certificates/dmArchiveEmiliaRomagna2015.h"
 #include "certificates/ui/StampeCertificatiUI.h"
+#include "certificates/ui/ExportCelesteUI.h"
 #include "certificates/ui/dlgAttestatoPrestazioneEnergetica2015.h"
 #include "certificates/ui/dlgAttestatoPrestazionePre2015.h"
 #include "certificates/ui/dlgAttestatoPrestazioneTrento.h"
@@ -114,6 +115,7 @@ int main(int argc, char **argv)
     kelvo::certificates::ui::RegistraAttestatoTrento();
     kelvo::certificates::ui::RegistraAttestatoVeneto();
     kelvo::certificates::ui::RegistraAttestatoLiguria();
+    kelvo::certificates::ui::RegistraExportCeleste();
     kelvo::certificates::ui::RegistraAttestatoEmiliaRomagna();
     kelvo::certificates::ui::RegistraAttestatoQualificazione();
     kelvo::certificates::ui::RegistraAttestatoPiemonte();
