@@ -159,7 +159,8 @@ void TRelazioneDiagnosiForm::BuildPages()
     GridDatiCatastali->setHorizontalHeaderLabels(
         {QStringLiteral("Sezione"), QStringLiteral("Foglio"), QStringLiteral("Particella o mappale"),
          QStringLiteral("Subalterno")});
-    GridDatiCatastali->horizontalHeader()->setStretchLastSection(true);
+    // Four columns of equal share: "Particella o mappale" reads whole.
+    GridDatiCatastali->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     lc->addWidget(GridDatiCatastali);
     auto *navC = new QHBoxLayout;
     btnAggiungiCatastale = new QPushButton(QStringLiteral("Aggiungi"));

@@ -15,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -80,6 +81,13 @@ TEST_F(DialogoRelazioneDiagnosi, ShowsTheStoredDataAndTheCompanyGroupsOfALargeCo
     EXPECT_EQ(d.mmCommittente->toPlainText(), "Bianchi Anna");
     ASSERT_EQ(d.GridDatiCatastali->rowCount(), 2);
     EXPECT_EQ(d.GridDatiCatastali->item(1, 2)->text(), "200");
+    // Every heading of the cadastral grid reads whole.
+    QCoreApplication::processEvents();
+    const QFontMetrics fm = d.GridDatiCatastali->horizontalHeader()->fontMetrics();
+    for (int c = 0; c < d.GridDatiCatastali->columnCount(); ++c)
+        EXPECT_LE(fm.horizontalAdvance(d.GridDatiCatastali->horizontalHeaderItem(c)->text()),
+                  d.GridDatiCatastali->columnWidth(c) - 6)
+            << d.GridDatiCatastali->horizontalHeaderItem(c)->text().toStdString();
     // Already set when the dialog opens: both groups show.
     d.Pages->setCurrentIndex(2);
     EXPECT_TRUE(d.cbGrandeImpresa->isChecked());
