@@ -78,7 +78,8 @@ public:
                   {"VeNetCombustibileACS", 1}, {"ABTipoRichiesta", 2}, {"DatiIngresso", 2},
                   {"DataRilascio", Variant::FromDateTime(EncodeDate(2014, 3, 5))},
                   {"ABCostruttoreCognome", "Di Marco"}, {"ABCostruttoreNome", "Ugo"},
-                  {"IndirizzoCostruttore", "Via Tiburtina 9"}, {"ABCostruttoreComune", "Chieti"}});
+                  {"IndirizzoCostruttore", "Via Tiburtina 9"}, {"ABCostruttoreComune", "Chieti"},
+                  {"ABCostruttoreCAP", "66100"}, {"ABCostruttoreProvincia", "CH"}});
         Esegui("INSERT INTO Certificazioni_DatiCatastali (ParentID, Foglio, Mappale) VALUES (?, '12', '345')",
                certificazione);
         Esegui("INSERT INTO Proprietari (IDCertificazione, Cognome, Nome, Indirizzo, Civico, Comune, Provincia, "
@@ -222,6 +223,8 @@ TEST_F(AttestatoAbruzzo, SubjectsAndMunicipalitiesFillTheSeparateColumns)
     EXPECT_EQ(c("ABDirettoreLavoriCognome"), "Neri");
     EXPECT_EQ(c("DirettoreLavori"), "");
     EXPECT_EQ(c("ABDirettoreLavoriComune"), "L'Aquila");
+    EXPECT_EQ(c("ABDirettoreLavoriProvincia"), "AQ");
+    EXPECT_EQ(c("ABCostruttoreProvincia"), "TE");
 
     // The group's export button names the single-name column: the separate
     // surname and name reach the user's archive.
@@ -422,6 +425,8 @@ TEST_F(RigaAbruzzoProgetto, TheRegistryReadsExactly133FieldsInTheirPlaces)
     EXPECT_EQ(campo(107), "Di Marco");
     EXPECT_EQ(campo(109), "Via Tiburtina 9");
     EXPECT_EQ(campo(110), "Chieti");
+    EXPECT_EQ(campo(111), "CH");
+    EXPECT_EQ(campo(112), "66100");
     EXPECT_EQ(campo(123), "Nessun conflitto");
     EXPECT_EQ(campo(130), "Tessaril Kelvo v3");
     EXPECT_EQ(campo(132), "Comitato Termotecnico Italiano (CTI)");
@@ -568,14 +573,15 @@ TEST_F(StampaAbruzzo, PlantsAndSubjectsPrintTheRegistryTexts)
     Modifica(doc->Certificazioni, certificazione,
              {{"VeNetTipoRiscaldamento", 26}, {"VeNetCombustibileRiscaldamento", 6}, {"VeNetTipoACS", 4},
               {"ABCostruttoreCognome", "Di Marco"}, {"ABCostruttoreNome", "Ugo"},
-              {"IndirizzoCostruttore", "Via Tiburtina 9"}, {"ABCostruttoreComune", "Chieti"}});
+              {"IndirizzoCostruttore", "Via Tiburtina 9"}, {"ABCostruttoreComune", "Chieti"},
+              {"ABCostruttoreCAP", "66100"}});
     auto r = Stampa();
     EXPECT_EQ(Var(*r, "TIPO_IMP_RISC"), "Pompa di calore acqua-acqua");
     EXPECT_EQ(Var(*r, "COMBUSTIBILE"), "ENERGIA ELETTRICA");
     EXPECT_EQ(Var(*r, "TIPO_IMP_ACS"), "") << "no hot-water plant: the base's empty texts stay";
     EXPECT_EQ(Var(*r, "COMB_ACS"), "");
     EXPECT_EQ(Var(*r, "COSTR"), "Di Marco Ugo");
-    EXPECT_EQ(Var(*r, "IND_COSTR"), "Via Tiburtina 9, Chieti");
+    EXPECT_EQ(Var(*r, "IND_COSTR"), "Via Tiburtina 9, 66100, Chieti");
     EXPECT_EQ(Var(*r, "PROG_ARCH"), " ") << "no surname and no name";
     EXPECT_EQ(Var(*r, "IND_PROG_ARCH"), "");
     for (const char *n : {"TIPO_IMP_RAFF", "COM_RAFF", "AIRAF", "PRAF"}) EXPECT_EQ(Var(*r, n), "") << n;

@@ -150,6 +150,17 @@ TEST_F(StampaAttestatoPre2015, OnlyTheUsedCarriersAreListed)
         EXPECT_EQ(sezione.find(assente), std::string::npos) << assente << "\n" << sezione;
 }
 
+// The quality table's last column holds the envelope index and the
+// renewable index of each service, and its heading says so: a heading
+// naming an efficiency made the renewable 0,0 read as a plant efficiency.
+TEST_F(StampaAttestatoPre2015, TheQualityTableNamesTheRenewableIndex)
+{
+    if (!HaProgramma("pdftotext")) GTEST_SKIP() << "poppler-utils (pdftotext) not installed";
+    for (const auto &testo : {Testo("APE"), Testo<TStampaAttestatoQualificazione>("AQE")}) {
+        EXPECT_NE(testo.find("Indice Valore Limite di legge Involucro / EPren\n"), std::string::npos) << testo;
+    }
+}
+
 // Every caption and value of the gauges fits its box: no glyph is cut at
 // the edges of the box it is centred in.
 TEST_F(StampaAttestatoPre2015, TheGaugeLabelsFitTheirBoxes)

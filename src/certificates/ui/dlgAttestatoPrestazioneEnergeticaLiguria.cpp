@@ -6,6 +6,7 @@
 #include "framework/KelvoUtils.h"
 #include "reports/ReportFormat.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -19,6 +20,8 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <cstdlib>
 
 namespace kelvo::certificates::ui {
 
@@ -168,16 +171,30 @@ void TAttestatoPrestazioneEnergeticaLiguriaForm::CreaRaccomandazioni()
     GridInterventiLiguria->setObjectName("GridInterventiLiguria");
     GridPERLiguria = new QTableWidget(1, kLigColonne);
     GridPERLiguria->setObjectName("GridPERLiguria");
+    // Long headings on two lines, broken at the blank nearest their middle:
+    // the narrow value columns leave the measure's name its room.
     QStringList h;
-    for (const char *c : kIntestazioniLiguria) h << QString::fromUtf8(c);
+    for (const char *c : kIntestazioniLiguria) {
+        QString t = QString::fromUtf8(c);
+        int best = -1;
+        for (int i = 0; i < t.size(); ++i)
+            if (t[i] == ' ' && (best < 0 || std::abs(i - t.size() / 2) < std::abs(best - t.size() / 2))) best = i;
+        if (t.size() > 10 && best > 0) t[best] = '\n';
+        h << t;
+    }
     for (QTableWidget *g : {GridInterventiLiguria, GridPERLiguria}) {
         g->setHorizontalHeaderLabels(h);
         g->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-        for (int c = 1; c < kLigColonne; ++c) g->setColumnWidth(c, 110);
+        for (int c = 1; c < kLigColonne; ++c) g->setColumnWidth(c, 96);
+        // Room for the measures' names beside the value columns.
+        g->setMinimumWidth((kLigColonne - 1) * 96 + 260);
+        g->setWordWrap(true);
     }
     GridPERLiguria->horizontalHeader()->hide();
-    GridPERLiguria->setMaximumHeight(60);
-    GridInterventiLiguria->setMaximumHeight(160);
+    // The achievable row's name wraps on two lines.
+    GridPERLiguria->verticalHeader()->setDefaultSectionSize(2 * GridPERLiguria->fontMetrics().lineSpacing() + 8);
+    GridPERLiguria->setMaximumHeight(GridPERLiguria->verticalHeader()->defaultSectionSize() + 24);
+    GridInterventiLiguria->setMaximumHeight(180);
     GridInterventiLiguria->setToolTip(GridInterventi->toolTip());
     GridPERLiguria->setToolTip(GridPER->toolTip());
     for (int i = 0; i < kRigheLiguria; ++i) {
@@ -185,6 +202,8 @@ void TAttestatoPrestazioneEnergeticaLiguriaForm::CreaRaccomandazioni()
         combo->setEditable(true);
         combo->addItem(QString());
         for (int k = 1; k <= 13; ++k) combo->addItem(QLig(engine::DescrizioneIntervento(k)));
+        // The list shows the measures' whole names, wider than the cell.
+        combo->view()->setMinimumWidth(combo->view()->sizeHintForColumn(0) + 24);
         GridInterventiLiguria->setCellWidget(i, kLigNome, combo);
         connect(combo, &QComboBox::currentTextChanged, this, [this, i](const QString &t) {
             if (FFilling || !FModel) return;

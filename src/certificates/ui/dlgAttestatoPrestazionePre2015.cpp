@@ -20,6 +20,7 @@
 #include "reports/ReportFormat.h"
 
 #include <QButtonGroup>
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -34,9 +35,13 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace kelvo::certificates::ui {
 
@@ -72,7 +77,8 @@ TAttestatoPrestazioneEnergeticaForm::~TAttestatoPrestazioneEnergeticaForm() = de
 
 void TAttestatoPrestazioneEnergeticaForm::Warn(const QString &Text)
 {
-    MessageDlg(QString(Text).replace('\r', '\n'), TMsgDlgType::Warning, QMessageBox::Ok, this);
+    // The model ends its lines the Windows way: a CR LF is one line break.
+    MessageDlg(QString(Text).replace("\r\n", "\n").replace('\r', '\n'), TMsgDlgType::Warning, QMessageBox::Ok, this);
 }
 
 bool TAttestatoPrestazioneEnergeticaForm::Guarded(const std::function<void()> &Action)
@@ -441,6 +447,8 @@ void TAttestatoPrestazioneEnergeticaForm::BuildPages()
         combo->setEditable(true);
         combo->addItem(QString());
         for (int k = 1; k <= 13; ++k) combo->addItem(QPre(engine::DescrizioneIntervento(k)));
+        // The list shows the measures' whole names, wider than the cell.
+        combo->view()->setMinimumWidth(combo->view()->sizeHintForColumn(0) + 24);
         GridInterventi->setCellWidget(i, 0, combo);
         connect(combo, &QComboBox::currentTextChanged, this, [this, i](const QString &t) {
             if (FFilling || !FModel) return;
@@ -717,6 +725,13 @@ void TAttestatoPrestazioneEnergeticaForm::Mostra()
     setWindowTitle(FModel->IsAPE ? "Attestato di prestazione energetica" : "Attestato di qualificazione energetica");
     Pages->setCurrentIndex(0);
     Fill();
+    // The regional variants add pages: wide enough for every tab to show, so
+    // that no page hides behind the tab bar's scroll arrows.
+    const int tabs = Pages->tabBar()->sizeHint().width() + width() - Pages->width() + 8;
+    if (width() < tabs) {
+        const QScreen *screen = this->screen();
+        resize(screen ? std::min(tabs, screen->availableGeometry().width()) : tabs, height());
+    }
 }
 
 void TAttestatoPrestazioneEnergeticaForm::Prepare(document::TDocument &Document, bool IsAPE)

@@ -57,7 +57,11 @@ QMessageBox::StandardButton MessageDlg(const QString &text, TMsgDlgType type, QM
     request.Parent = parent;
     if (MessageHandler())
         return MessageHandler()(request);
-    QMessageBox box(IconOf(type), request.Title, text, buttons, parent);
+    // Messages end their lines the Windows way ("\r\n", or a bare "\r"); the
+    // box would show a CR LF as two line breaks.
+    QString shown = text;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QMessageBox box(IconOf(type), request.Title, shown, buttons, parent);
     // A short text makes a box too narrow for its title bar: room for the
     // title and the frame's buttons.
     if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))

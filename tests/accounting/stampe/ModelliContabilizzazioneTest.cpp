@@ -138,6 +138,11 @@ TEST_F(ModelliContabilizzazione, FilledReportsPrintAsPagesWithUnitsAndAmounts)
     for (const char *atteso : {"PROSPETTO PREVISIONALE", "Metano", "Caldaia a condensazione", "Interno Rossi",
                                "Palazzina Sud", "800,00", "150,00"})
         EXPECT_NE(f.find(atteso), std::string::npos) << atteso << "\n" << f;
+    // The carriers' last column is a price per unit of the carrier, not an amount.
+    const std::string vettori = f.substr(f.find("VETTORI ENERGETICI"), f.find("GENERATORI") - f.find("VETTORI ENERGETICI"));
+    EXPECT_LT(vettori.find("Costo unitario"), vettori.find("[\u20ac/unit\u00e0]")) << vettori;
+    EXPECT_NE(vettori.find("[\u20ac/unit\u00e0]"), std::string::npos) << vettori;
+    EXPECT_EQ(vettori.find("Costo [\u20ac]"), std::string::npos) << vettori;
 
     auto consuntivo = framework::TPrintBase::Create<TStampaContabilizzazionePrevisionale>(*doc);
     consuntivo->IDStagione = stagione;

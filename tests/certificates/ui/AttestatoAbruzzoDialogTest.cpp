@@ -21,6 +21,7 @@
 #include <QDropEvent>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTabBar>
 #include <QTest>
 
 #include <filesystem>
@@ -114,6 +115,9 @@ TEST_F(AttestatoAbruzzoDialog, TheProposalsShowAndCancellingLeavesTheDocumentAsI
     d.Prepare(*doc);
     d.show();
     EXPECT_EQ(d.windowTitle(), "Attestato di certificazione energetica");
+    // Every page's tab shows: none behind the tab bar's scroll arrows.
+    QTabBar *bar = d.Pages->tabBar();
+    EXPECT_LE(bar->tabRect(d.Pages->count() - 1).right(), bar->width()) << bar->width();
     int abruzzo = -1;
     for (int i = 0; i < d.Pages->count(); ++i)
         if (d.Pages->tabText(i) == "Abruzzo") abruzzo = i;
@@ -220,6 +224,12 @@ TEST_F(AttestatoAbruzzoDialog, AMunicipalityDroppedOnTheWorksDirectorFillsItsCol
     EXPECT_TRUE(lascia());
     EXPECT_EQ(d.Model()->Certificazioni.FieldByName("ABDirettoreLavoriComune").AsString(), "Sulmona");
     EXPECT_EQ(edit->text(), "Sulmona");
+    // With its province, in the group's own edit.
+    EXPECT_EQ(d.Model()->Certificazioni.FieldByName("ABDirettoreLavoriProvincia").AsString(), "AQ");
+    auto *provincia = d.findChild<QLineEdit *>("ABDirettoreLavoriProvincia");
+    ASSERT_TRUE(provincia);
+    EXPECT_TRUE(provincia->isEnabled());
+    EXPECT_EQ(provincia->text(), "AQ");
     EXPECT_TRUE(d.btnApplica->isEnabled());
     d.Model()->CancelEdits();
 }

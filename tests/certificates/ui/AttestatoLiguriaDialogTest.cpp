@@ -11,13 +11,17 @@
 #include "framework/ui/Dialogs.h"
 #include "lib/db/GenUtilsData.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QTest>
 
 namespace kelvo::certificates::ui {
@@ -95,8 +99,31 @@ TEST_F(AttestatoLiguriaDialog, TheLayoutIsNarrowedToTheRegionsData)
     EXPECT_EQ(d.cbTipologiaEdilizia->itemData(8).toInt(), 9);
     EXPECT_EQ(d.GridInterventiLiguria->rowCount(), kRigheLiguria);
     EXPECT_EQ(d.GridInterventiLiguria->columnCount(), 10);
-    EXPECT_EQ(d.GridInterventiLiguria->horizontalHeaderItem(4)->text(), QString::fromUtf8("Emissioni CO2 [t/anno]"));
-    EXPECT_EQ(d.GridInterventiLiguria->horizontalHeaderItem(9)->text(), "Utilizza");
+    QTableWidget *g = d.GridInterventiLiguria;
+    EXPECT_EQ(g->horizontalHeaderItem(4)->text().replace('\n', ' '), QString::fromUtf8("Emissioni CO2 [t/anno]"));
+    EXPECT_EQ(g->horizontalHeaderItem(9)->text(), "Utilizza");
+    // Nothing cut: every heading line fits its column, and the achievable
+    // row's name its own.
+    d.show();
+    for (int i = 0; i < d.Pages->count(); ++i)
+        if (d.Pages->tabText(i) == "Raccomandazioni") d.Pages->setCurrentIndex(i);
+    QCoreApplication::processEvents();
+    const QFontMetrics fm = g->horizontalHeader()->fontMetrics();
+    for (int c = 0; c < g->columnCount(); ++c)
+        for (const QString &line : g->horizontalHeaderItem(c)->text().split('\n'))
+            EXPECT_LE(fm.horizontalAdvance(line), g->columnWidth(c) - 6) << line.toStdString();
+    // The measures' list shows whole names, wider than their cell.
+    auto *combo = qobject_cast<QComboBox *>(g->cellWidget(0, 0));
+    ASSERT_TRUE(combo);
+    for (int i = 0; i < combo->count(); ++i)
+        EXPECT_LE(combo->view()->fontMetrics().horizontalAdvance(combo->itemText(i)), combo->view()->minimumWidth())
+            << combo->itemText(i).toStdString();
+    const QTableWidgetItem *per = d.GridPERLiguria->item(0, 0);
+    ASSERT_TRUE(per);
+    const QRect needed = d.GridPERLiguria->fontMetrics().boundingRect(
+        QRect(0, 0, d.GridPERLiguria->columnWidth(0) - 6, 1000), Qt::TextWordWrap, per->text());
+    EXPECT_LE(needed.width(), d.GridPERLiguria->columnWidth(0) - 6);
+    EXPECT_LE(needed.height(), d.GridPERLiguria->rowHeight(0)) << d.GridPERLiguria->columnWidth(0);
 }
 
 TEST_F(AttestatoLiguriaDialog, OpeningPrunesTheViewAndApplicaStoresIt)

@@ -119,10 +119,10 @@ TEST_F(AttestatoVenetoDialog, TheExportListsWhatIsMissingThenWritesAValidFile)
     file = QString::fromStdString(dir + "/venet.xml");
     QTest::mouseClick(d.btnEsportaXML, Qt::LeftButton);
     ASSERT_EQ(messages.size(), 1u);
-    // One message for all of it (the box shows each CR as a line end).
+    // One message for all of it, one datum a line (a CR LF is one line end).
     EXPECT_EQ(messages[0].Text.toStdString(),
-              "Alcuni dati sono mancanti o incompleti:\n\nProvenienza dati di ingresso\n\nSpecificare la tipologia "
-              "edilizia\n\nSpecificare la tipologia costruttiva\n\n");
+              "Alcuni dati sono mancanti o incompleti:\n\nProvenienza dati di ingresso\nSpecificare la tipologia "
+              "edilizia\nSpecificare la tipologia costruttiva\n");
     EXPECT_TRUE(richieste.empty()) << "no file is asked for before the data are complete";
 
     // The choices made on the dialog's lists.

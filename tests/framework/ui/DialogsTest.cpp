@@ -1,7 +1,9 @@
 #include "UiTestMain.h"
 
+#include "AnswerDialog.h"
 #include "framework/ui/Dialogs.h"
 
+#include <QMessageBox>
 #include <QTest>
 
 using namespace kelvo::framework::ui;
@@ -25,6 +27,21 @@ private slots:
         QFETCH(QString, filter);
         QFETCH(QStringList, expected);
         QCOMPARE(QtNameFilters(filter), expected);
+    }
+
+    // A check's message lists one datum a line: "\r\n" is one line break, the
+    // header's "\r\r" one empty line.
+    void messageLinesBreakOnceEach()
+    {
+        const TMessageHandler previous = SetMessageHandler(nullptr);
+        QString shown;
+        kelvo::framework::ui::test::AnswerDialog([&shown](QWidget *w) {
+            if (auto *box = qobject_cast<QMessageBox *>(w)) shown = box->text();
+        });
+        MessageDlg("Alcuni dati sono mancanti o incompleti:\r\rIndirizzo mancante\r\nCivico mancante\r\n",
+                   TMsgDlgType::Warning, QMessageBox::Ok);
+        SetMessageHandler(previous);
+        QCOMPARE(shown, QString("Alcuni dati sono mancanti o incompleti:\n\nIndirizzo mancante\nCivico mancante\n"));
     }
 };
 
