@@ -94,7 +94,7 @@ void TUploadFileForm::Prepare(const std::string &File, const std::string &NomeDo
     lblDocumentPath->setText(NomeDocumento.find('/') == std::string::npos ? QString()
                                                                            : QDir::toNativeSeparators(info.absolutePath()));
     lblCodiceCliente->setText(QString::fromStdString(FormatCodiceCliente(Impostazioni.CodiceCliente)));
-    edSenderMail->setText(QString::fromStdString(framework::GetCommonAppConf().GetSMTPMailMittente()));
+    edSenderMail->setText(QString::fromStdString((Conf ? *Conf : framework::GetCommonAppConf()).GetSMTPMailMittente()));
     lblProgressPercent->clear();
     ProgressBar->setValue(0);
 }
@@ -102,7 +102,7 @@ void TUploadFileForm::Prepare(const std::string &File, const std::string &NomeDo
 void TUploadFileForm::Finish()
 {
     if (cbDefaultSenderMail->isChecked())
-        framework::GetCommonAppConf().SetSMTPMailMittente(edSenderMail->text().trimmed().toStdString());
+        (Conf ? *Conf : framework::GetCommonAppConf()).SetSMTPMailMittente(edSenderMail->text().trimmed().toStdString());
 }
 
 bool TUploadFileForm::Execute(const std::string &File, const std::string &NomeDocumento,

@@ -16,6 +16,10 @@ class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 
+namespace kelvo::framework {
+class TCommonAppConf;
+}
+
 namespace kelvo::certificates::ui {
 
 class TUploadFileForm : public QDialog {
@@ -40,6 +44,9 @@ public:
     QPlainTextEdit *Memo1;
     QProgressBar *ProgressBar;
     QPushButton *btnInvia, *btnEsci;
+    // Where the default sender address is read and saved; nullptr: the
+    // shared settings of the maker's programs.
+    framework::TCommonAppConf *Conf = nullptr;
 
     // The send; errors are shown and the dialog stays open.
     void btnInviaClick();

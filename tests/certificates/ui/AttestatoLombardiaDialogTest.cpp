@@ -10,6 +10,8 @@
 #include "certificates/ui/dlgInvioFileLombardia.h"
 #include "certificates/ui/frameSoggettoLombardia.h"
 #include "framework/AppConf.h"
+#include "framework/CommonAppConf.h"
+#include "framework/SettingsTestSupport.h"
 #include "framework/ui/Dialogs.h"
 #include "lib/db/GenUtilsData.h"
 
@@ -21,6 +23,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 namespace kelvo::certificates::ui {
 
@@ -259,6 +262,95 @@ TEST_F(AttestatoLombardiaDialog, CompleteDataAreSentToTheServer)
     // The document written for the send never stays.
     EXPECT_FALSE(file.empty());
     EXPECT_FALSE(fs::exists(file));
+}
+
+} // namespace kelvo::certificates::ui
+
+namespace kelvo::certificates::ui {
+
+class InvioLombardiaDialog : public ::testing::Test {
+public:
+    std::vector<TMessageRequest> messages;
+    framework::ui::TMessageHandler previous;
+    kelvo::test::net::TTempFolder folder;
+    void SetUp() override
+    {
+        previous = framework::ui::SetMessageHandler([this](const TMessageRequest &r) {
+            messages.push_back(r);
+            return QMessageBox::Ok;
+        });
+    }
+    void TearDown() override { framework::ui::SetMessageHandler(previous); }
+};
+
+TEST_F(InvioLombardiaDialog, ATickedBoxSavesTheSenderEvenWithoutSending)
+{
+    for (bool spunta : {false, true}) {
+        framework::TCommonAppConf conf(folder.File("global.config"));
+        conf.SetSMTPMailMittente("vecchio@example.it");
+        TUploadFileForm u;
+        u.Conf = &conf;
+        u.Prepare(folder.File("doc.kdoc"), "/home/u/doc.kdoc", {});
+        EXPECT_EQ(u.edSenderMail->text(), "vecchio@example.it");
+        EXPECT_EQ(u.lblCodiceCliente->text(), "------");
+        u.edSenderMail->setText("nuovo@example.it");
+        u.cbDefaultSenderMail->setChecked(spunta);
+        u.show();
+        u.btnEsci->click();
+        EXPECT_FALSE(u.isVisible());
+        u.Finish();
+        EXPECT_EQ(conf.GetSMTPMailMittente(), spunta ? "nuovo@example.it" : "vecchio@example.it");
+    }
+}
+
+TEST_F(InvioLombardiaDialog, ACancelDuringTheTransferKeepsTheDialogOpen)
+{
+    using namespace kelvo::test::net;
+    const TTestCertificate cert = MakeCertificate(folder);
+    const std::string python = PythonWith("ssl");
+    if (!cert.Made() || python.empty()) GTEST_SKIP() << "openssl or python3 is missing";
+    const std::string received = folder.File("received"), temp = folder.File("tmp");
+    fs::create_directories(received);
+    fs::create_directories(temp);
+    WriteFileContent(folder.File("server.py"), kLomUploadServer);
+    TServerProcess server;
+    if (!server.Start({python, folder.File("server.py"), received, cert.Cert, cert.Key}))
+        GTEST_SKIP() << "python3 cannot run the test HTTPS server";
+    framework::testing::ScopedEnv env;
+    env.Set("TMPDIR", temp);
+    std::string dati(6 << 20, '\0');
+    uint32_t x = 7;
+    for (char &c : dati) c = char((x = x * 1664525u + 1013904223u) >> 24);
+    WriteFileContent(folder.File("doc.kdoc"), dati);
+    lombardia::TImpostazioniInvio impostazioni;
+    impostazioni.Indirizzo = "https://127.0.0.1:" + std::to_string(server.Port()) + "/slow";
+    impostazioni.CABundle = cert.Cert;
+    framework::TCommonAppConf conf(folder.File("global.config"));
+    TUploadFileForm u;
+    u.Conf = &conf;
+    u.Prepare(folder.File("doc.kdoc"), "/home/u/doc.kdoc", impostazioni);
+    u.edSenderMail->setText("tecnico@example.it");
+    u.show();
+    // "Annulla" as soon as the progress shows.
+    QTimer attesa;
+    QString durante;
+    QObject::connect(&attesa, &QTimer::timeout, [&] {
+        if (u.lblProgressPercent->text().isEmpty()) return;
+        durante = u.btnEsci->text();
+        attesa.stop();
+        u.btnEsci->click();
+    });
+    attesa.start(20);
+    u.btnInviaClick();
+    EXPECT_EQ(durante, "Annulla");
+    EXPECT_TRUE(u.isVisible());
+    EXPECT_NE(u.result(), QDialog::Accepted);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_TRUE(messages.back().Text.startsWith("Errore durante il trasferimento: ")) << messages.back().Text.toStdString();
+    EXPECT_EQ(u.btnEsci->text(), "Chiudi");
+    EXPECT_TRUE(u.btnInvia->isEnabled());
+    EXPECT_FALSE(fs::exists(received + "/parts.txt"));
+    EXPECT_TRUE(fs::is_empty(temp));
 }
 
 } // namespace kelvo::certificates::ui
