@@ -4,7 +4,10 @@
 #include "EdificioProva.h"
 #include "VerificaDatiProva.h"
 
+#include "editor/VerificaDatiLayout.h"
 #include "editor/VerificaDatiLombardia.h"
+#include "layout/KelvoLayoutStorage.h"
+#include "layout/LayoutFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +16,7 @@ using namespace kelvo::editor;
 using kelvo::editor::testing::Campi;
 using kelvo::editor::testing::EdificioProva;
 using kelvo::editor::testing::Liste;
+namespace lm = kelvo::layout::model;
 
 namespace {
 
@@ -264,4 +268,69 @@ TEST_F(VerificaDatiLombardia, NoPlantOrGeneratorGroupAndTheSubClassification)
     ASSERT_EQ(r.size(), 1u);
     EXPECT_EQ(r[0].ID, zona);
     EXPECT_EQ(r[0].Controllo, "cbSubClassificazione");
+}
+
+class VerificaDatiLombardiaLayout : public VerificaDatiLombardia {
+protected:
+    layout::TLayoutStorage *storage = nullptr;
+    void SetUp() override
+    {
+        VerificaDatiLombardia::SetUp();
+        doc->SetLayoutStorage(std::make_unique<layout::TLayoutStorage>(*doc));
+        storage = dynamic_cast<layout::TLayoutStorage *>(doc->LayoutStorage());
+        Generali({{"CAD", true}});
+        if (!NodoDiTipo(document::tree::kLayout)) doc->AddTreeNode("Disegno", Variant::Null(), 132, 80);
+    }
+};
+
+TEST_F(VerificaDatiLombardiaLayout, RoomUsesAndScreensOfTheFloorPlan)
+{
+    const int parete = Valore("SELECT MIN(ID) FROM Strutture WHERE Tipologia = 0").AsInteger();
+    const int finestra = Valore("SELECT MIN(ID) FROM Finestre").AsInteger();
+    lm::TKelvoManager &m = storage->Model();
+    m.Clear();
+    m.BeginUpdate();
+    lm::TKelvoFloor *f = m.GetFloor(m.AddFloor());
+    lm::test::Box(*f, 0, 0, 8, 4, 0.3);
+    for (int k = 0; k < f->GetWallCount(); ++k) f->GetWall(k)->SetStruttura(parete, 0);
+    lm::TKelvoRoom *room = f->AddRoom(lm::test::G(4, 2));
+    room->SetZone(zona, "Zona", false, true, true);
+    m.EndUpdate();
+    lm::TStructureRecord rec;
+    rec.ID = finestra;
+    auto *w = dynamic_cast<lm::TKelvoWindow *>(f->GetWall(0)->AddWallItem(lm::TWallItemClass::Window, rec, 1, 1.2));
+    ASSERT_TRUE(w);
+    const int nodo = NodoDiTipo(132);
+    const std::string stanza = TControlliEdificio::FormatLocalizzazione(IdentitaLayout(room), "cbDestinazioneUso");
+    auto controllo = [&](const char *c) { return TControlliEdificio::FormatLocalizzazione(IdentitaPonte(m, w), c); };
+    const char *testi[] = {"Tipo di ambiente non specificato", "Tipo di tendaggio non specificato",
+                           "Posizione schermatura non specificata", "Trasparenza schermatura non specificata",
+                           "Colorazione schermatura non specificata"};
+    struct {
+        int uso, schermo, tendaggio, pos, trasp, col;
+        std::vector<std::string> attesi;  // the controls of the rows
+    } casi[] = {
+        {1, 1, 0, 0, 0, 0, {}},
+        {0, 1, 0, 0, 0, 0, {stanza}},
+        {1, 2, 0, 0, 0, 0, {controllo("cbTipoTendaggio")}},
+        {1, 2, 1, 0, 0, 0, {}},
+        {1, 3, 0, 0, 1, 0, {controllo("cbPosizioneSchermo"), controllo("cbColoreSchermo")}},
+        {1, 5, 0, 1, 1, 1, {}},
+    };
+    for (const auto &c : casi) {
+        room->DestinazioneUso = c.uso;
+        w->TipoSchermo = c.schermo;
+        w->TipoTendaggio = c.tendaggio;
+        w->PosSchermo = uint8_t(c.pos);
+        w->TraspSchermo = uint8_t(c.trasp);
+        w->ColSchermo = uint8_t(c.col);
+        Controlla();
+        std::vector<std::string> trovati;
+        for (const char *t : testi)
+            for (const auto &row : Righe(t)) {
+                EXPECT_EQ(row.ID, nodo) << t;
+                trovati.push_back(row.Controllo);
+            }
+        EXPECT_EQ(trovati, c.attesi) << c.uso << " " << c.schermo;
+    }
 }
