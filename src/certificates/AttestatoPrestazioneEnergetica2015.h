@@ -284,7 +284,7 @@ public:
     // answers the name. An empty name raises EWarning.
     std::string EsportaCertificatore(framework::TArchiveSoggetti &Archivio);
     // Puts every buffer back to the stored data.
-    void CancelEdits();
+    virtual void CancelEdits();
 
     // --- print and export
     // The lines CheckData gives, plus "Calcolo non ancora effettuato" (which
@@ -312,12 +312,13 @@ public:
 protected:
     engine::IUNIEnginePtr Engine() const;
     engine::IUNICertificazionePtr CertificazioneMotore() const;
+    // The certificate object shown; the regional rules of the object set it too.
+    int FOggetto = 1;
 
 private:
     document::TDocument &FDocument;
     int FMode;
     int FCertificationID = 0;
-    int FOggetto = 1;
     bool FLoading = false;
     bool FRaccModificate = false;
     std::vector<TMotivazioneRichiesta> FMotivazioni;

@@ -1,5 +1,7 @@
 #include "certificates/AttestatoPrestazioneLiguria.h"
 
+#include "certificates/CertificatesLocali.h"
+
 #include "engine/envelope/KelvoEngine.h"
 #include "lib/util/StrUtils.h"
 

@@ -262,7 +262,7 @@ void ReadDrawing(const std::string &path, TBackground &background)
     segments.erase(std::remove_if(segments.begin(), segments.end(), [](const TSegment &s) { return !IsFinite(s); }),
                    segments.end());
     if (segments.empty())
-        throw EWarning("Il disegno non contiene linee o polilinee da usare come sfondo.");
+        throw EWarning(kDrawingWithoutLines);
     // The extents of the geometry read: a header's own extents may be stale.
     double x0 = std::numeric_limits<double>::max(), y0 = x0, x1 = -x0, y1 = -x0;
     for (const TSegment &s : segments)

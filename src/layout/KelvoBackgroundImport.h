@@ -55,6 +55,8 @@ struct TBackgroundLimits {
 TBackgroundLimits CheckBackgroundLimits(double w, double h, double scale, double originX, double originY,
                                         double extentX, double extentY);
 constexpr const char *kBackgroundTooLarge = "Non è possibile usare questo disegno poiché è troppo esteso";
+// A drawing without any line or polyline to use.
+constexpr const char *kDrawingWithoutLines = "Il disegno non contiene linee o polilinee da usare come sfondo.";
 
 // The origin that lays the point q of this floor's background (its own
 // units) onto the layout position p (m) taken on the floor below.

@@ -35,7 +35,9 @@
 #include "layout/KelvoLayoutStorage.h"
 #include "reports/ui/dlgInputPrintArchiveBase.h"
 #include "scenarios/ui/frmScenario.h"
+#include "wordprocessor/WordProcessorDrawings.h"
 #include "wordprocessor/ter/TerApi.h"
+#include "certificates/dmArchiveEmiliaRomagna.h"
 #include "certificates/dmArchiveEmiliaRomagna2015.h"
 #include "certificates/ui/StampeCertificatiUI.h"
 #include "certificates/ui/dlgAttestatoPrestazioneEnergeticaLombardia.h"
@@ -44,8 +46,11 @@
 #include "certificates/ui/dlgAttestatoPrestazioneTrento.h"
 #include "certificates/ui/dlgAttestatoPrestazioneVeneto.h"
 #include "certificates/ui/dlgAttestatoPrestazioneEnergeticaLiguria.h"
+#include "certificates/ui/dlgAttestatoPrestazioneEmiliaRomagna.h"
 #include "certificates/ui/dlgAttestatoQualificazione.h"
 #include "certificates/ui/dlgAttestatoPrestazioneEnergeticaPiemonte.h"
+#include "certificates/ui/dlgAttestatoPrestazioneEnergeticaEmiliaRomagna2015.h"
+#include "certificates/ui/dlgAttestatoQualificazioneEmiliaRomagna.h"
 #include "certificates/ui/dlgAttestatoPrestazioneEnergeticaAbruzzo.h"
 
 #include <QStringList>
@@ -77,6 +82,7 @@ int main(int argc, char **argv)
     // Documents create and read their heat-cost accounting engine through it.
     kelvo::accounting::InstallCONTEngineFactory();
     kelvo::layout::RegisterLayoutStorage();
+    kelvo::wp::RegisterDrawingReader();
     // The technical archive of the program folder, and the municipalities
     // that old documents name by ISTAT code.
     kelvo::archives::RegisterArchiveData();
@@ -109,11 +115,15 @@ int main(int argc, char **argv)
     kelvo::certificates::ui::RegistraAttestatoTrento();
     kelvo::certificates::ui::RegistraAttestatoVeneto();
     kelvo::certificates::ui::RegistraAttestatoLiguria();
+    kelvo::certificates::ui::RegistraAttestatoEmiliaRomagna();
     kelvo::certificates::ui::RegistraAttestatoQualificazione();
     kelvo::certificates::ui::RegistraAttestatoPiemonte();
     kelvo::certificates::ui::RegistraAttestatoAbruzzo();
     kelvo::certificates::ui::RegistraAttestatoLombardia();
     kelvo::certificates::emiliaromagna::RegistraArchivioEmiliaRomagna2015();
+    kelvo::certificates::ui::RegistraAttestatoEmiliaRomagna2015();
+    kelvo::certificates::ui::RegistraAttestatoQualificazioneEmiliaRomagna();
+    kelvo::certificates::emiliaromagna::RegistraArchivioEmiliaRomagna();
     kelvo::certificates::ui::RegistraStampeCertificati();
     kelvo::editor::ui::RegistraArchiviInvolucro();
     kelvo::editor::ui::RegistraPagineInvolucro();

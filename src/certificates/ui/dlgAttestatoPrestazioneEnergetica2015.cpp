@@ -698,7 +698,7 @@ void TAttestatoPrestazioneEnergetica2015Form::SetGen(const char *Field, const Va
 void TAttestatoPrestazioneEnergetica2015Form::Prepare(document::TDocument &Document, int Mode)
 {
     FDocument = &Document;
-    FModel = std::make_unique<TAttestatoPrestazioneEnergetica2015>(Document, Mode);
+    FModel = NuovoModello(Document, Mode);
     FModel->LoadData();
     const bool ape = FModel->IsAPE();
     setWindowTitle(ape ? "Attestato di prestazione energetica" : "Attestato di qualificazione energetica");
@@ -713,6 +713,12 @@ void TAttestatoPrestazioneEnergetica2015Form::Prepare(document::TDocument &Docum
     cbSopralluogo->setVisible(ape);
     Pages->setCurrentIndex(0);
     Fill();
+}
+
+std::unique_ptr<TAttestatoPrestazioneEnergetica2015>
+TAttestatoPrestazioneEnergetica2015Form::NuovoModello(document::TDocument &Document, int Mode)
+{
+    return std::make_unique<TAttestatoPrestazioneEnergetica2015>(Document, Mode);
 }
 
 void TAttestatoPrestazioneEnergetica2015Form::Execute(document::TDocument &Document, int Mode)

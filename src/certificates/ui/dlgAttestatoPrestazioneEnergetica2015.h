@@ -89,30 +89,34 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void reject() override;
 
-private:
+    // What the regional variants of the dialog replace.
     document::TDocument *FDocument = nullptr;
     std::unique_ptr<TAttestatoPrestazioneEnergetica2015> FModel;
     bool FLoading = false;
-
-    void BuildPages();
-    void Fill();
-    void FillGrids();
-    void FillPhoto();
+    // The certificate model of the dialog (Prepare creates it).
+    virtual std::unique_ptr<TAttestatoPrestazioneEnergetica2015> NuovoModello(document::TDocument &Document, int Mode);
+    // The controls from the buffer.
+    virtual void Fill();
+    virtual void EsportaXMLEsteso();
     void UpdateState();
     void SetCert(const char *Field, const Variant &Value);
+    // Saves, asks the missing data and the file, writes it through Scrivi and
+    // shows the message it gives (or the failure).
+    void Esporta(bool Esteso, const std::function<QString(const std::string &)> &Scrivi);
+    void Warn(const QString &Text);
+
+private:
+    void BuildPages();
+    void FillGrids();
+    void FillPhoto();
     void SetGen(const char *Field, const Variant &Value);
     void GridChanged(int Row, int Column, bool Achievable);
     bool ConfirmMissing(bool CanContinue, bool Extended = false);
     bool AskSave();
     void Stampa();
     void EsportaXML();
-    void EsportaXMLEsteso();
-    // Saves, asks the missing data and the file, writes it through Scrivi and
-    // shows the message it gives (or the failure).
-    void Esporta(bool Esteso, const std::function<QString(const std::string &)> &Scrivi);
     void CaricaFoto();
     void CancellaFoto();
-    void Warn(const QString &Text);
     void FillEdifici();
     void SaveEdifici();
     bool FEdificiModificati = false;

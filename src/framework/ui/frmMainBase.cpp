@@ -251,14 +251,14 @@ void TMainFormBase::Start(const QStringList &arguments)
         for (const QString &argument : arguments)
             if (!TSingleInstance::IsCommandLineSwitch(argument))
                 documents << argument;
+        // The documents of the last session, but for those whose copy
+        // survived a crash: these are offered for recovery, not reopened
+        // over. A document the user names is opened as asked.
         if (documents.isEmpty() && conf.GetAutoOpen())
             for (const std::string &path : conf.GetOpenDocuments())
-                documents << QString::fromStdString(path);
+                if (!docsManager_->RecentFiles().HasUnsaved(path))
+                    documents << QString::fromStdString(path);
         for (const QString &document : documents) {
-            // A copy that survived a crash is offered for recovery, not
-            // opened over.
-            if (docsManager_->RecentFiles().HasUnsaved(document.toStdString()))
-                continue;
             GuardAction([&document] { TDocumentFormBase::OpenDocument(document); });
             if (splash_)
                 splash_->repaint();

@@ -84,6 +84,8 @@ public:
     // Brings the host tab of that index back after an action (queued; a
     // negative index is ignored).
     void PostTabMessage(int hostTabIndex);
+    // The same at once (not queued).
+    void SendTabMessage(int hostTabIndex) { TabMessage(hostTabIndex); }
 
 protected:
     explicit TRibbonForm(QWidget *owner = nullptr);

@@ -156,7 +156,7 @@ std::vector<QTextTable *> Tables(HTerWnd w)
 }
 
 // Cells are numbered from 1 through the document, row by row; rows likewise.
-std::vector<CellRef> Cells(HTerWnd w)
+std::vector<CellRef> CollectCells(HTerWnd w)
 {
     std::vector<CellRef> v;
     int id = 1, rowId = 1;
@@ -172,8 +172,24 @@ std::vector<CellRef> Cells(HTerWnd w)
     return v;
 }
 
+// The numbering is walked again only after the document changed: a walk of a
+// table's cells asks for it once a cell. The window keeps the last one.
+std::vector<CellRef> Cells(HTerWnd w)
+{
+    auto *cache = static_cast<std::vector<CellRef> *>(w->cellCache.get());
+    if (!cache || w->cellCacheStamp != w->changeStamp) {
+        w->cellCache = std::make_shared<std::vector<CellRef>>(CollectCells(w));
+        w->cellCacheStamp = w->changeStamp;
+        cache = static_cast<std::vector<CellRef> *>(w->cellCache.get());
+    }
+    return *cache;
+}
+
 const CellRef *FindCell(const std::vector<CellRef> &cells, int id)
 {
+    // Ids run from 1 in order.
+    if (id >= 1 && size_t(id) <= cells.size() && cells[size_t(id) - 1].id == id)
+        return &cells[size_t(id) - 1];
     for (const CellRef &c : cells)
         if (c.id == id)
             return &c;

@@ -104,6 +104,7 @@ protected:
 TTerWindow::TTerWindow(int s) : cur(&doc), style(s)
 {
     doc.setDocumentLayout(new TNoLayout(&doc));
+    QObject::connect(&doc, &QTextDocument::contentsChange, [this](int, int, int) { ++changeStamp; });
     doc.setUndoRedoEnabled(true);
     Clear();
 }

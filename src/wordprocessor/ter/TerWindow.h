@@ -106,6 +106,12 @@ public:
     const Mark *MarkAt(int pos, bool wave) const;
 
     QTextDocument doc;
+    // Counts the document's changes of content or format: what is derived from
+    // the document (the numbering of table cells) is kept until it moves.
+    uint64_t changeStamp = 0;
+    // The engine's numbering of table cells at cellCacheStamp (its own type).
+    std::shared_ptr<void> cellCache;
+    uint64_t cellCacheStamp = 0;
     QTextCursor cur;
     rtf::Document meta;                           // document-level parts; section blocks empty
     std::map<int, rtf::Picture> pictures;         // by picture (font) id

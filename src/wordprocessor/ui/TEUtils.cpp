@@ -122,6 +122,10 @@ void TTESpellEditControlEx::InsertTable(int rows, int cols, int border1, int bor
         TerSetCellParam(terWindow_, 4, CP_MARGIN_RIGHT, marginH, 0);
         TerSetCellParam(terWindow_, 4, CP_MARGIN_TOP, marginV, 0);
         TerSetCellParam(terWindow_, 4, CP_MARGIN_BOTTOM, marginV, 0);
+        // Typing goes on in the new table's first cell (deselecting left the cursor in its last).
+        int table = 0, row = 0, col = 0;
+        if (TerGetTablePos(terWindow_, table, row, col))
+            TerPosTable(terWindow_, table, 0, 0, 0, 0);
     }
     EndUpdate(true);
     UpdateModified();

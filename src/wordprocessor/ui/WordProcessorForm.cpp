@@ -36,6 +36,7 @@
 #include "wordprocessor/WordProcessorRules.h"
 #include "wordprocessor/ter/TerCodes.h"
 #include "wordprocessor/ui/TEUtils.h"
+#include "wordprocessor/ui/WPTableGallery.h"
 
 namespace kelvo::wp {
 
@@ -396,6 +397,7 @@ TWordProcessorForm::TWordProcessorForm(QWidget *owner) : TRibbonForm(owner)
     barPage->AddItem(btnInsertRtf);
     btnShowGridLines = item(WpTr("Visualizza griglia"), ter::ID_SHOW_GRID, true, true);
     btnShowGridLines->setChecked(true);
+    CreateTableAndPictureCommands();
 
     // Every command is also a shortcut of the window.
     for (QAction *a : findChildren<QAction *>())
@@ -457,11 +459,17 @@ TWordProcessorForm::TWordProcessorForm(QWidget *owner) : TRibbonForm(owner)
     ContextPopup = new QMenu(this);
     ContextPopup->addActions({btnCopy, btnCut, btnPaste});
     ContextPopup->addSeparator();
-    ContextPopup->addActions({btnParagrafo, btnBullet, btnNumbering});
+    ContextPopup->addActions({btnParagrafo, btnBullet, btnNumbering, btnImageLayout2});
     connect(editor_, &TCustomTESpellEditControl::editorMouseUp, this,
             [this](Qt::MouseButton button, Qt::KeyboardModifiers, QPoint at) {
                 if (button != Qt::RightButton || editor_->DefaultPopupMenu()) return;
+                // On a picture the menu offers its size and position instead of the paragraph.
+                const bool onPicture = currentImage_ != nullptr;
+                btnImageLayout2->setVisible(onPicture);
+                btnParagrafo->setVisible(!onPicture);
                 ContextPopup->popup(editor_->viewport()->mapToGlobal(at));
+                // The links of the ribbon stay visible.
+                btnParagrafo->setVisible(true);
             });
     connect(editor_, &TCustomTESpellEditControl::actionDone, this,
             [this](int kind, int value) { EditorNotify(kind, value); });
@@ -470,6 +478,8 @@ TWordProcessorForm::TWordProcessorForm(QWidget *owner) : TRibbonForm(owner)
 TWordProcessorForm::~TWordProcessorForm()
 {
     destroying_ = true;
+    currentTable_.reset();
+    currentImage_.reset();
     delete searchForm_;
     editor_->removeEventFilter(this);
     disconnect(editor_, nullptr, this, nullptr);
@@ -662,6 +672,8 @@ void TWordProcessorForm::SetReadOnly(bool readOnly)
     if (readOnly == IsReadOnly()) return;
     editor_->SetReadOnly(readOnly);
     UpdateReadOnlyLayout();
+    // The models exist only while the text can be changed.
+    EditorNotify(ter::TER_KIND_COMMAND, 0);
 }
 
 bool TWordProcessorForm::IsReadOnly() const { return editor_->ReadOnly(); }
@@ -723,6 +735,9 @@ void TWordProcessorForm::TabChanged(TqxRibbonTab *tab)
     if (tab && (tab == mergedTabs_[1] || tab == mergedTabs_[2])) {
         activeContext_ = tab == mergedTabs_[1] ? 1 : 2;
         UpdateRibbonState(activeContext_ == 1 ? rgTable : rgImage);
+    } else if (tab && tab == mergedTabs_[0]) {
+        // The alignment buttons are shared with the format tab, which may have disabled them.
+        UpdateRibbonState(rgParagraph);
     }
     TRibbonForm::TabChanged(tab);
 }
@@ -749,6 +764,9 @@ void TWordProcessorForm::SyncColorScheme()
         const QColor c = HostRibbon()->FormColor();
         pageColor_ = uint32_t(c.red()) | uint32_t(c.green()) << 8 | uint32_t(c.blue()) << 16;
     }
+    // The gallery's header in the scheme's colours.
+    if (framework::ui::TqxRibbon *ribbon = HostRibbon() ? HostRibbon() : Ribbon)
+        TableGallery->SetHeaderColors(ribbon->FormColor().darker(112), palette().color(QPalette::WindowText));
     if (ter::HTerWnd w = GetEditorHandle()) {
         ter::TerSetBorderColor(w, pageColor_);
         ter::TerSetStatusColor(w, pageColor_, pageColor_);
@@ -771,6 +789,11 @@ void TWordProcessorForm::UpdateRibbonState(unsigned flags)
     if (flags & rgClipboard) UpdateClipboardCommands();
     if (flags & rgCharacter) UpdateCharacterCommands();
     if (flags & rgParagraph) UpdateParagraphCommands();
+    if (flags & rgTable) {
+        UpdateTableSelection();
+        UpdateTableCommands();
+    }
+    if (flags & rgImage) UpdateImageCommands();
     editor_->EndInternalChange();
 }
 
@@ -821,12 +844,12 @@ void TWordProcessorForm::UpdateCharacterCommands()
     btnFontSizeDown->setEnabled(hasSize);
 }
 
-void TWordProcessorForm::UpdateAlignmentButtons(const QVariant &alignment)
+void TWordProcessorForm::UpdateAlignmentButtons(const QVariant &alignment, bool enabled)
 {
     const std::pair<TqxBarItem *, int> buttons[] = {
         {btnLeftAlign, 0}, {btnRightAlign, 2}, {btnCenterAlign, 1}, {btnJustifyAlign, 3}};
     for (const auto &[button, value] : buttons) {
-        button->setEnabled(true);
+        button->setEnabled(enabled);
         button->setChecked(!alignment.isNull() && alignment.toInt() == value);
     }
 }
@@ -862,7 +885,8 @@ void TWordProcessorForm::UpdateParagraphCommands()
     btnSpaceAfter->setToolTip(after.Caption);
     btnSpaceAfter->setData(after.Tag);
     const QVariant borders = info.GetValue(8);
-    UpdateBorderButtons(borders.isNull() ? 0 : uint32_t(borders.toInt()));
+    UpdateBorderButtons(currentTable_ ? currentTable_->Selection.BorderFlags()
+                                      : borders.isNull() ? 0 : uint32_t(borders.toInt()));
     DownByCommand(btnShowMarker);
     EnableByCommand(btnIncListLevel);
     EnableByCommand(btnDecListLevel);
@@ -887,6 +911,13 @@ void TWordProcessorForm::EditorNotify(int kind, int)
         if (searchForm_ && searchForm_->isVisible())
             searchForm_->ResetSearch(ter::TerRowColToAbs(w, editor_->CurrentLine(), editor_->CurrentColumn()));
         UpdateRibbonState(rgClipboard | rgCharacter | rgParagraph | rgTable);
+    }
+    if (kind == ter::TER_KIND_COMMAND || kind == ter::TER_KIND_LBUTTON_DOWN || kind == ter::TER_KIND_RBUTTON_DOWN ||
+        kind == 632) {
+        UpdateImageSelection();
+    } else if (currentImage_ && (kind == ter::TER_KIND_LBUTTON_UP || kind == ter::TER_KIND_RBUTTON_UP)) {
+        currentImage_->Read();
+        UpdateRibbonState(rgImage);
     }
 }
 
@@ -1020,7 +1051,9 @@ void TWordProcessorForm::BackgroundColorClick(uint32_t colour)
     if (IsReadOnly() || !GetEditorHandle()) return;
     BackgroundColor = colour;
     TTEParagraphInfo info(editor_);
-    if (info.SelectionHasParagraphMark())
+    if (currentTable_)
+        currentTable_->SetCellColor(MapColor(colour, TColorUse::Shading));
+    else if (info.SelectionHasParagraphMark())
         ter::TerSetParaBkColor(GetEditorHandle(), 0, MapColor(colour, TColorUse::Shading), kWpRepaint);
     else
         ter::SetTerBkColor(GetEditorHandle(), MapColor(colour, TColorUse::Highlight), kWpRepaint);
@@ -1059,8 +1092,16 @@ void TWordProcessorForm::WriteBorders()
     ter::HTerWnd w = GetEditorHandle();
     TqxBarItem *sides[] = {btnBorderTop, btnBorderBottom, btnBorderLeft, btnBorderRight};
     int down = 0;
-    for (TqxBarItem *side : sides) down += side->isChecked() ? 1 : 0;
-    if (down == 4) {
+    uint32_t flags = 0;
+    for (TqxBarItem *side : sides) {
+        down += side->isChecked() ? 1 : 0;
+        if (side->isChecked()) flags |= uint32_t(side->data().toInt());
+    }
+    if (currentTable_) {
+        // Inside a table the borders are the selected cells'.
+        currentTable_->SetBorders(flags, 5);
+        UpdateBorderButtons(flags);
+    } else if (down == 4) {
         ter::SetTerParaFmt(w, kBorderAll, true, kWpRepaint);
     } else if (down == 0) {
         ter::SetTerParaFmt(w, kBorderAll, false, kWpRepaint);
@@ -1076,7 +1117,10 @@ void TWordProcessorForm::BorderColorClick(uint32_t colour)
 {
     if (IsReadOnly() || !GetEditorHandle()) return;
     BorderColor = colour;
-    ter::TerSetParaBorderColor(GetEditorHandle(), MapColor(colour, TColorUse::Border), kWpRepaint);
+    if (currentTable_)
+        currentTable_->SetBorderColor(MapColor(colour, TColorUse::Border));
+    else
+        ter::TerSetParaBorderColor(GetEditorHandle(), MapColor(colour, TColorUse::Border), kWpRepaint);
     editor_->InfoUpdateModified();
 }
 

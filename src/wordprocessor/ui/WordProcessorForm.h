@@ -10,10 +10,12 @@
 
 #include "framework/ui/frmRibbon.h"
 
+#include <QImage>
 #include <QString>
 
 #include <array>
 #include <functional>
+#include <memory>
 
 #include "wordprocessor/ter/TerApi.h"
 
@@ -26,6 +28,7 @@ class QTimer;
 
 namespace kelvo::framework::ui {
 class TqxRibbonColorPickerPopup;
+class TqxSpinEdit;
 }
 
 namespace kelvo::db {
@@ -35,7 +38,10 @@ class TField;
 namespace kelvo::wp {
 
 class TTESpellEditControlEx;
+class TTEImage;
+class TTETable;
 class TWPSearch;
+class TWPTableGallery;
 
 class TWordProcessorForm : public framework::ui::TRibbonForm {
     Q_OBJECT
@@ -131,6 +137,42 @@ public:
     TWPSearch *SearchForm() const { return searchForm_; }
     void ZoomEntryClick(framework::ui::TqxBarItem *sender);
 
+    // Tables: the model of the table under the cursor (none outside tables
+    // and while read-only), kept in step by the table refresh group.
+    TTETable *CurrentTable() const { return currentTable_.get(); }
+    void UpdateTableSelection();
+    void UpdateTableCommands();
+    void UpdateActiveContext();
+    // The "Tabella" menu opens: the gallery starts tracking the mouse.
+    void siTablePopup();
+    // A table of rows × columns from the gallery, then the design tab in front.
+    void InsertGalleryTable(int rows, int columns);
+    void btnCreateTableClick();
+    void btnTablePropertyClick();
+    void btnCellsPaddingClick();
+    void TableCommand(framework::ui::TqxBarItem *sender);
+    void CellSizeChanged(bool height);
+
+    // Pictures: the model of the picture at the cursor, as for tables.
+    TTEImage *CurrentImage() const { return currentImage_.get(); }
+    void UpdateImageSelection();
+    void UpdateImageCommands();
+    // The page's area inside its margins, twips and cm.
+    void GetPrintableSize(int &width, int &height) const;
+    void GetPrintableSizeCm(double &width, double &height) const;
+    // "Immagine": a picture file chosen in the dialog.
+    void btnInsertImageClick();
+    // Inserts a picture file (a DXF drawing drawn first, a large raster
+    // offered to the resize dialog) fitted to the printable area. Answers
+    // the picture's id, 0 when nothing was inserted.
+    int InsertPictureFile(const QString &fileName);
+    // Inserts an acquired image (offered to the resize dialog when large).
+    int InsertAcquiredImage(const QImage &image);
+    void btnTwainClick();
+    void ImageCommand(framework::ui::TqxBarItem *sender);
+    void ImageSizeChanged(bool height);
+    void btnImageLayoutClick(bool crop);
+
     // Called when the control's text becomes modified.
     std::function<void()> OnChange;
     std::function<void()> OnEnter;
@@ -152,6 +194,21 @@ public:
     framework::ui::TqxBarItem *btnFind, *btnReplace, *btnSelectAll, *btnFindRO, *btnSelectAllRO, *btnCopyRO;
     framework::ui::TqxBarItem *btnZoom, *btnZoom200, *btnZoom100, *btnZoom75, *btnZoomWidth, *btnZoomPage;
     framework::ui::TqxBarItem *btnInsertPageBreak, *btnShowGridLines;
+    // Insert tab: tables and pictures.
+    framework::ui::TqxBarItem *siTable, *btnCreateTable, *btnInsertImage, *btnTwain;
+    TWPTableGallery *TableGallery;
+    QMenu *TablePopupMenu;
+    // Table design tab.
+    framework::ui::TqxBarItem *siSelectTable, *btnSelectColumn, *btnSelectRow, *btnSelectTable, *btnTableProperty,
+        *btnTableHeader, *siDeleteTable, *btnDeleteColumns, *btnDeleteRows, *btnDeleteTable, *siTableInsertCol,
+        *btnInsertColBefore, *btnInsertColAfter, *siTableInsertRow, *btnInsertRowBefore, *btnInsertRowAfter,
+        *btnMergeCells, *btnSplitCell, *btnAlignCellTop, *btnAlignCellVCenter, *btnAlignCellBottom, *btnCellsPadding;
+    framework::ui::TqxSpinEdit *edCellHeight, *edCellWidth;
+    // Picture format tab.
+    framework::ui::TqxBarItem *btnTextWrap, *btnTextWrapInline, *btnTextWrapSquare, *btnTextWrapTopBottom,
+        *btnTextWrapBehind, *btnTextWrapFront, *btnImageLayout, *btnImageLayout2, *btnAlignImageTop,
+        *btnAlignImageVCenter, *btnAlignImageBottom, *btnImageCrop;
+    framework::ui::TqxSpinEdit *edImageHeight, *edImageWidth;
     QComboBox *cbFontName, *cbFontSize;
     QSpinBox *edZoom;
     QSlider *tbZoom;
@@ -180,7 +237,11 @@ private:
     void UpdateCharacterCommands();
     void UpdateParagraphCommands();
     void UpdateBorderButtons(uint32_t flags);
-    void UpdateAlignmentButtons(const QVariant &alignment);
+    void UpdateAlignmentButtons(const QVariant &alignment, bool enabled = true);
+    bool MergedTabShown(int index) const;
+    void CreateTableAndPictureCommands();
+    int OfferResample(const QByteArray &bytes, const QImage *image);
+    int FitInsertedPicture(int id, int widthTwips, int heightTwips);
     void EnableByCommand(framework::ui::TqxBarItem *button);
     void DownByCommand(framework::ui::TqxBarItem *button);
     void WriteBorders();
@@ -195,6 +256,9 @@ private:
     bool destroying_ = false;
     int zoomTag_ = 100;
     TWPSearch *searchForm_ = nullptr;
+    std::unique_ptr<TTETable> currentTable_;
+    std::unique_ptr<TTEImage> currentImage_;
+    QImage lastResampled_;
 };
 
 } // namespace kelvo::wp

@@ -5,6 +5,7 @@
 #include "framework/PathUtils.h"
 #include "lib/util/Exceptions.h"
 
+#include <QMessageBox>
 #include <QTest>
 
 #include <filesystem>
@@ -13,6 +14,7 @@
 using namespace kelvo::framework;
 using namespace kelvo::framework::ui;
 using kelvo::framework::ui::test::TestProgram;
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -82,6 +84,35 @@ private slots:
         QCOMPARE(DocumentFormCount(), 1);
         QVERIFY(DocumentFormByIndex(0)->Document() == nullptr);
         QVERIFY(DocumentFormByIndex(0)->BackstageView->IsShown());
+    }
+
+    // A copy that survived a crash holds back the reopening of the last
+    // session's document; a document the user names asks which copy to open.
+    void aCrashCopyHoldsBackTheReopeningOnly()
+    {
+        Documents program;
+        program.Start();
+        for (const std::string &d : {program.a, program.b}) {
+            const std::string copy = TPathUtils::WorkFilesFolder() + "/tmp" + fs::path(d).stem().string() + ".tmp";
+            fs::copy_file(d, copy, fs::copy_options::overwrite_existing);
+            program.main->DocsManager().RecentFiles().AddUnsaved(copy, d);
+        }
+        program.Stop();
+        {
+            TAppConfBase conf(program.SettingsFile());
+            conf.SetOpenDocuments({program.b});
+        }
+        program.Start();
+        QCOMPARE(DocumentFormCount(), 1);
+        QVERIFY(DocumentFormByIndex(0)->Document() == nullptr);
+        program.Stop();
+        program.TakeAsked();
+        program.Answers = {QMessageBox::No};
+        program.Start({QString::fromStdString(program.a)});
+        const QStringList asked = program.TakeAsked();
+        QCOMPARE(asked.size(), 1);
+        QVERIFY(asked.front().contains("copia non salvata"));
+        QCOMPARE(WindowNames(), QStringList {"a"});
     }
 
     void closingStoresTheOpenDocuments()

@@ -548,6 +548,9 @@ private slots:
         QCOMPARE(t->rows(), 2);
         QCOMPARE(t->columns(), 3);
         QVERIFY(!w->cur.hasSelection());
+        // Typing goes into the first cell.
+        QCOMPARE(t->cellAt(w->cur.position()).row(), 0);
+        QCOMPARE(t->cellAt(w->cur.position()).column(), 0);
         const int cell = TerGetCellParam(w, CP_CUR_CELL, -1);
         QVERIFY(cell > 0);
         QCOMPARE(TerGetCellParam(w, CP_MARGIN_LEFT, cell), 108);

@@ -870,9 +870,15 @@ void PageLayout::PaintPage(QPainter &p, int index, bool background) const
         for (const PlacedPicture &pic : page.pictures) {
             if (pic.inFront != inFront)
                 continue;
-            if (pic.image.isNull())
+            if (pic.image.isNull()) {
+                // A picture without a renderer here (a Windows metafile): a framed placeholder of its size.
                 p.fillRect(pic.rect, QColor(230, 230, 230));
-            else
+                p.save();
+                p.setPen(QPen(QColor(128, 128, 128), 0));
+                p.setBrush(Qt::NoBrush);
+                p.drawRect(pic.rect);
+                p.restore();
+            } else
                 p.drawImage(pic.rect, pic.image, pic.source.isValid() ? pic.source : QRectF(pic.image.rect()));
         }
     };
