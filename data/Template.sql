@@ -33,7 +33,7 @@ CREATE TABLE _Versione (
   RistruttDa TEXT(255) COLLATE JETNOCASE,
   RistruttData DATETIME
 );
-INSERT INTO _Versione (MajorVersion, MinorVersion) VALUES (1, 26);
+INSERT INTO _Versione (MajorVersion, MinorVersion) VALUES (1, 27);
 
 -- The general data of the project: one row (ID 1; another ID marks a heat-cost
 -- accounting document).
@@ -211,7 +211,15 @@ CREATE TABLE DatiGenerali (
   AttenuazionePonti MEMO COLLATE JETNOCASE,
   EfficaciaSchermi MEMO COLLATE JETNOCASE,
   DatiCompilatore MEMO COLLATE JETNOCASE,
-  LuogoDataAttestatoQualificazione TEXT(255) COLLATE JETNOCASE
+  LuogoDataAttestatoQualificazione TEXT(255) COLLATE JETNOCASE,
+  CodiceFiscaleSoggettoCertificatore TEXT(20) COLLATE JETNOCASE,
+  PartitaIVASoggettoCertificatore TEXT(20) COLLATE JETNOCASE,
+  CAPSoggettoCertificatore TEXT(10) COLLATE JETNOCASE,
+  ProvinciaSoggettoCertificatore TEXT(50) COLLATE JETNOCASE,
+  StatoSoggettoCertificatore TEXT(255) COLLATE JETNOCASE,
+  NumeroIscrizioneSoggettoCertificatore TEXT(50) COLLATE JETNOCASE,
+  TitoloSoggettoCertificatoreIndex LONG,
+  OrdineSoggettoCertificatoreIndex LONG
 );
 
 -- Named settings of the document, one row a setting found by class and name;
@@ -278,20 +286,76 @@ CREATE TABLE Edifici (
   TipoCatasto LONG,
   Tipologia LONG,
   SuperficiePianta DOUBLE,
-  SuperficiePiantaFormula TEXT(255) COLLATE JETNOCASE
+  SuperficiePiantaFormula TEXT(255) COLLATE JETNOCASE,
+  TipoAmministratore LONG,
+  CognomeAmministratore TEXT(255) COLLATE JETNOCASE,
+  NomeAmministratore TEXT(255) COLLATE JETNOCASE,
+  CodiceFiscaleAmministratore TEXT(20) COLLATE JETNOCASE,
+  PartitaIVAAmministratore TEXT(20) COLLATE JETNOCASE,
+  IndirizzoAmministratore TEXT(255) COLLATE JETNOCASE,
+  CivicoAmministratore TEXT(20) COLLATE JETNOCASE,
+  CAPAmministratore TEXT(10) COLLATE JETNOCASE,
+  ComuneAmministratore TEXT(255) COLLATE JETNOCASE,
+  ProvinciaAmministratore TEXT(50) COLLATE JETNOCASE,
+  StatoAmministratore TEXT(255) COLLATE JETNOCASE
 );
 
 -- A dwelling unit node, under a building.
 CREATE TABLE Subalterni (
   ID LONG NOT NULL PRIMARY KEY REFERENCES Tree (ID) ON DELETE CASCADE,
-  AnnoAPE LONG,
+  AnnoAPE TEXT(2) COLLATE JETNOCASE,
   AnnoCostruzione LONG,
   CodiceAPE TEXT(50) COLLATE JETNOCASE,
   CodiceISTATAPE TEXT(10) COLLATE JETNOCASE,
   EsisteAPE BOOLEAN DEFAULT 0,
   PeriodoCostruzione LONG,
-  TelefonoResponsabile TEXT(50) COLLATE JETNOCASE
+  TelefonoResponsabile TEXT(50) COLLATE JETNOCASE,
+  Accesso BOOLEAN DEFAULT 0,
+  IntervalloCostruzione LONG,
+  TipoResponsabile LONG,
+  CognomeResponsabile TEXT(255) COLLATE JETNOCASE,
+  NomeResponsabile TEXT(255) COLLATE JETNOCASE,
+  CodiceFiscaleResponsabile TEXT(20) COLLATE JETNOCASE,
+  PartitaIVAResponsabile TEXT(20) COLLATE JETNOCASE,
+  IndirizzoResponsabile TEXT(255) COLLATE JETNOCASE,
+  CivicoResponsabile TEXT(20) COLLATE JETNOCASE,
+  CAPResponsabile TEXT(10) COLLATE JETNOCASE,
+  ComuneResponsabile TEXT(255) COLLATE JETNOCASE,
+  ProvinciaResponsabile TEXT(50) COLLATE JETNOCASE,
+  StatoResponsabile TEXT(255) COLLATE JETNOCASE
 );
+
+-- An owner of a dwelling unit (kind 1 person, 2 company).
+CREATE TABLE Subalterni_Proprietari (
+  ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  ID_Subalterno LONG REFERENCES Tree (ID) ON DELETE CASCADE,
+  Tipo LONG,
+  Cognome TEXT(255) COLLATE JETNOCASE,
+  Nome TEXT(255) COLLATE JETNOCASE,
+  CodiceFiscale TEXT(20) COLLATE JETNOCASE,
+  PartitaIVA TEXT(20) COLLATE JETNOCASE,
+  Indirizzo TEXT(255) COLLATE JETNOCASE,
+  Civico TEXT(20) COLLATE JETNOCASE,
+  CAP TEXT(10) COLLATE JETNOCASE,
+  Comune TEXT(255) COLLATE JETNOCASE,
+  Provincia TEXT(50) COLLATE JETNOCASE,
+  Stato TEXT(255) COLLATE JETNOCASE,
+  Telefono TEXT(50) COLLATE JETNOCASE
+);
+CREATE INDEX Subalterni_Proprietari_ID_Subalterno ON Subalterni_Proprietari (ID_Subalterno);
+
+-- A past improvement of a dwelling unit (kind 1 envelope, 2 plant, 3 renewable sources).
+CREATE TABLE Subalterni_Interventi (
+  ID INTEGER PRIMARY KEY AUTOINCREMENT,
+  ID_Subalterno LONG REFERENCES Tree (ID) ON DELETE CASCADE,
+  Tipologia LONG,
+  TipologiaInvolucro LONG,
+  TipologiaImpianto LONG,
+  TipologiaFontiRinnovabili LONG,
+  Anno LONG,
+  Descrizione MEMO COLLATE JETNOCASE
+);
+CREATE INDEX Subalterni_Interventi_ID_Subalterno ON Subalterni_Interventi (ID_Subalterno);
 
 -- Cadastral identifiers of a dwelling unit.
 CREATE TABLE Subalterni_DatiCatastali (

@@ -451,6 +451,18 @@ void Step1_25(TUpgrade &u)
         }
 }
 
+// Before 1.12 "Subalterni_Interventi" held the recommended measures of the
+// dwelling units (moved to the certificates by Step1_12); the name now holds
+// the units' past improvements. What the copy brought over from the old
+// measures is no improvement.
+void Step1_27(TUpgrade &u)
+{
+    if (!u.oldDb.TableExists("Subalterni_Interventi")) return;
+    for (const auto &c : u.oldDb.TableColumns("Subalterni_Interventi"))
+        if (c.name == "ID_Subalterno") return;
+    u.Exec("DELETE FROM Subalterni_Interventi");
+}
+
 struct TStep {
     uint16_t below;
     void (*run)(TUpgrade &);
@@ -461,7 +473,7 @@ const TStep kSteps[] = {
     {Ver(1, 4), Step1_4},   {Ver(1, 9), Step1_9},   {Ver(1, 10), Step1_10}, {Ver(1, 11), Step1_11},
     {Ver(1, 12), Step1_12}, {Ver(1, 13), Step1_13}, {Ver(1, 14), Step1_14}, {Ver(1, 15), Step1_15},
     {Ver(1, 16), Step1_16}, {Ver(1, 17), Step1_17}, {Ver(1, 21), Step1_21}, {Ver(1, 23), Step1_23},
-    {Ver(1, 25), Step1_25},
+    {Ver(1, 25), Step1_25}, {Ver(1, 27), Step1_27},
 };
 
 // Below this version the stored results were made by an older calculation.

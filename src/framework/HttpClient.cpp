@@ -37,13 +37,16 @@ struct TTransfer {
     int64_t Received = 0;
     std::exception_ptr Error;
     const std::function<bool()> *OnCheckStop = nullptr;
+    const std::function<void(int64_t, int64_t)> *OnUploadProgress = nullptr;
     bool Stopped = false;
 };
 
-int TransferInfo(void *user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+int TransferInfo(void *user, curl_off_t, curl_off_t, curl_off_t ultotal, curl_off_t ulnow)
 {
     auto &transfer = *static_cast<TTransfer *>(user);
     try {
+        if (*transfer.OnUploadProgress && ultotal > 0)
+            (*transfer.OnUploadProgress)(static_cast<int64_t>(ulnow), static_cast<int64_t>(ultotal));
         return *transfer.OnCheckStop && (*transfer.OnCheckStop)() ? 1 : 0;
     } catch (...) {
         transfer.Error = std::current_exception();
@@ -113,10 +116,12 @@ std::string NetworkFailureText(int curlCode)
 bool IsHttpAddress(const std::string &address) { return HasScheme(address, "http") || HasScheme(address, "https"); }
 bool IsHttpsAddress(const std::string &address) { return HasScheme(address, "https"); }
 
-void THttpClient::Perform(const std::string &address, const std::function<void(const char *, size_t)> &sink)
+void THttpClient::Perform(const std::string &address, const std::function<void(const char *, size_t)> &sink,
+                          const std::function<void(void *)> &prepare)
 {
     if (options_.HttpsOnly ? !IsHttpsAddress(address) : !IsHttpAddress(address))
-        throw Exception("Indirizzo non valido per lo scaricamento: \"" + address + "\".");
+        throw Exception((prepare ? "Indirizzo non valido per l'invio: \"" : "Indirizzo non valido per lo scaricamento: \"") +
+                        address + "\".");
     CurlGlobalInit();
     std::unique_ptr<CURL, void (*)(CURL *)> handle(curl_easy_init(), curl_easy_cleanup);
     if (!handle)
@@ -130,6 +135,7 @@ void THttpClient::Perform(const std::string &address, const std::function<void(c
     transfer.OnProgress = &OnProgress;
     transfer.Handle = curl;
     transfer.OnCheckStop = &OnCheckStop;
+    transfer.OnUploadProgress = &OnUploadProgress;
     curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
     const char *protocols = options_.HttpsOnly ? "https" : "http,https";
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, protocols);
@@ -171,6 +177,8 @@ void THttpClient::Perform(const std::string &address, const std::function<void(c
         }
         break;
     }
+    if (prepare)
+        prepare(curl);
     CURLcode code = curl_easy_perform(curl);
     if (transfer.Stopped && code == CURLE_WRITE_ERROR)
         code = CURLE_ABORTED_BY_CALLBACK;
@@ -193,6 +201,32 @@ std::string THttpClient::Get(const std::string &address)
 {
     std::string body;
     Perform(address, [&](const char *data, size_t size) { body.append(data, size); });
+    return body;
+}
+
+std::string THttpClient::PostFile(const std::string &address, const std::string &fieldName,
+                                  const std::string &fileName, const std::string &partFileName,
+                                  const std::string &contentType)
+{
+    std::string body;
+    std::unique_ptr<curl_mime, void (*)(curl_mime *)> mime(nullptr, curl_mime_free);
+    Perform(
+        address, [&](const char *data, size_t size) { body.append(data, size); },
+        [&](void *handle) {
+            CURL *curl = static_cast<CURL *>(handle);
+            mime.reset(curl_mime_init(curl));
+            if (!mime)
+                throw Exception("Impossibile preparare i dati da inviare.");
+            curl_mimepart *part = curl_mime_addpart(mime.get());
+            if (!part || curl_mime_name(part, fieldName.c_str()) != CURLE_OK ||
+                curl_mime_filedata(part, fileName.c_str()) != CURLE_OK ||
+                curl_mime_filename(part, partFileName.c_str()) != CURLE_OK ||
+                curl_mime_type(part, contentType.c_str()) != CURLE_OK)
+                throw EInOutError("Impossibile leggere il file \"" + fileName + "\".");
+            curl_easy_setopt(curl, CURLOPT_MIMEPOST, mime.get());
+            // A redirect of the post keeps it a post.
+            curl_easy_setopt(curl, CURLOPT_POSTREDIR, long(CURL_REDIR_POST_ALL));
+        });
     return body;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// HTTP GET over libcurl for the news and the downloads. Only http and https
-// are spoken (redirects too); certificates are always verified, against the
-// system's authorities or a given bundle.
+// HTTP GET over libcurl for the news and the downloads, and the POST of a
+// file as a multipart form. Only http and https are spoken (redirects too);
+// certificates are always verified, against the system's authorities or a
+// given bundle.
 
 #include "lib/util/Exceptions.h"
 
@@ -57,6 +58,8 @@ public:
     std::function<void(int64_t received)> OnProgress;
     // Asked while the transfer runs; true stops it (ENetworkError, stopped).
     std::function<bool()> OnCheckStop;
+    // Bytes of the request sent so far and the total to send (0 until known).
+    std::function<void(int64_t sent, int64_t total)> OnUploadProgress;
 
     // The body of a successful response. A failure on the way (no
     // connection, a certificate not believed) raises ENetworkError; a status
@@ -64,9 +67,16 @@ public:
     std::string Get(const std::string &address);
     // The same, the body written into the file (created, or replaced).
     void GetToFile(const std::string &address, const std::string &fileName);
+    // Posts the file as the one part of a multipart form: the part's field
+    // name, the name the part header gives the file and its content type.
+    // The body of a successful answer; failures as Get.
+    std::string PostFile(const std::string &address, const std::string &fieldName, const std::string &fileName,
+                         const std::string &partFileName, const std::string &contentType);
 
 private:
-    void Perform(const std::string &address, const std::function<void(const char *, size_t)> &sink);
+    // Prepare, when given, adds the request's own options to the libcurl handle.
+    void Perform(const std::string &address, const std::function<void(const char *, size_t)> &sink,
+                 const std::function<void(void *)> &prepare = {});
     THttpOptions options_;
 };
 

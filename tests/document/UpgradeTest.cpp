@@ -97,6 +97,8 @@ struct UpgradeTest : DocsFolder {
         for (const char *c : kOldCertificateColumns)
             old->ExecuteNative(std::string("ALTER TABLE Certificazioni ADD ") + c);
         old->ExecuteNative("ALTER TABLE Materiali ADD Tipologia LONG");
+        // The measures' table of the older layout, under the name the units' improvements have now.
+        old->ExecuteNative("DROP TABLE IF EXISTS Subalterni_Interventi");
         old->ExecuteNative(
             "CREATE TABLE Subalterni_Interventi (ID INTEGER PRIMARY KEY AUTOINCREMENT, ParentID LONG, "
             "IDIntervento LONG, Intervento TEXT, TipoIntervento LONG, Costo DOUBLE, EP DOUBLE, T DOUBLE, "
@@ -781,6 +783,14 @@ TEST_F(UpgradeTest, ChosenScenarioComesFromTheOldCalculationRowBelow123)
         EXPECT_EQ(Value("SELECT ScenarioScelto FROM DatiGenerali").AsInteger(), c.expected);
         upgraded.Close();
     }
+}
+
+TEST_F(UpgradeTest, TheUnitsOldMeasuresAreNoPastImprovements)
+{
+    MakeOld(V(1, 11));
+    Run("INSERT INTO Subalterni_Interventi (ParentID, IDIntervento, Intervento, Costo) VALUES (5, 3, 'Cappotto', 1000)");
+    Upgrade();
+    EXPECT_EQ(Value("SELECT COUNT(*) FROM Subalterni_Interventi").AsInteger(), 0);
 }
 
 } // namespace

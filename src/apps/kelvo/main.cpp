@@ -41,6 +41,7 @@
 #include "certificates/dmArchiveEmiliaRomagna2015.h"
 #include "certificates/ui/StampeCertificatiUI.h"
 #include "certificates/ui/ExportCelesteUI.h"
+#include "certificates/ui/dlgAttestatoPrestazioneEnergeticaLombardia.h"
 #include "certificates/ui/dlgAttestatoPrestazioneEnergetica2015.h"
 #include "certificates/ui/dlgAttestatoPrestazionePre2015.h"
 #include "certificates/ui/dlgAttestatoPrestazioneTrento.h"
@@ -120,6 +121,7 @@ int main(int argc, char **argv)
     kelvo::certificates::ui::RegistraAttestatoQualificazione();
     kelvo::certificates::ui::RegistraAttestatoPiemonte();
     kelvo::certificates::ui::RegistraAttestatoAbruzzo();
+    kelvo::certificates::ui::RegistraAttestatoLombardia();
     kelvo::certificates::emiliaromagna::RegistraArchivioEmiliaRomagna2015();
     kelvo::certificates::ui::RegistraAttestatoEmiliaRomagna2015();
     kelvo::certificates::ui::RegistraAttestatoQualificazioneEmiliaRomagna();
