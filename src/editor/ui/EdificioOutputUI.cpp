@@ -48,7 +48,7 @@ void Lombardia(TDocument &Document, const TFinestraCalcolo &Finestra)
     }
     int esito = 3, id = -1;
     std::string percorso;
-    if (VerificaLombardia()) esito = VerificaLombardia()(Document, Finestra.Parent, id, percorso);
+    if (VerificaLombardia()) esito = VerificaLombardia()(Document, Finestra.Parent, Finestra.Tree, id, percorso);
     if (esito > 1) {
         TRichiestaUscita richiesta;
         richiesta.Document = &Document;

@@ -9,6 +9,9 @@
 
 class QWidget;
 
+namespace kelvo::framework {
+class TDBVirtualTree;
+}
 namespace kelvo::framework::ui {
 class TDocumentFormBase;
 }
@@ -27,10 +30,12 @@ bool ComandoUscitaVisibile(TComandoUscita Comando, document::TDocument &Document
 void EseguiComandoUscitaFinestra(TComandoUscita Comando, document::TDocument &Document,
                                  const TFinestraCalcolo &Finestra);
 
-// The Lombardy certificate's data checks ("TVerificaDatiLombardiaForm"):
-// outcome 1 essential errors, 2 important only, 3 none; ID and path of the
-// item the user picked. Empty: no checks.
-using TVerificaLombardia = std::function<int(document::TDocument &, QWidget *, int &ID, std::string &Percorso)>;
+// The Lombardy certificate's data checks ("TVerificaDatiLombardiaForm"),
+// with the window's tree for the rows' locations (may be null): outcome 1
+// essential errors, 2 important only, 3 none; ID and path of the item the
+// user picked. Empty: no checks.
+using TVerificaLombardia = std::function<int(document::TDocument &, QWidget *, const framework::TDBVirtualTree *,
+                                             int &ID, std::string &Percorso)>;
 void RegistraVerificaLombardia(TVerificaLombardia Verifica);
 
 // Registers the reports the output commands open in the document window's

@@ -10,10 +10,11 @@ std::unique_ptr<TControlliEdificio> TVerificaDatiLombardiaForm::CreaControlli(do
     return std::make_unique<TControlliLombardia>(*this, Document);
 }
 
-int VerificaDatiLombardia(document::TDocument &Document, QWidget *Parent, int &ID, std::string &Percorso)
+int VerificaDatiLombardia(document::TDocument &Document, QWidget *Parent, const framework::TDBVirtualTree *Tree,
+                          int &ID, std::string &Percorso)
 {
     TVerificaDatiLombardiaForm finestra(Document, Parent);
-    finestra.Prepare(&Document, nullptr, nullptr);
+    finestra.Prepare(&Document, Tree, nullptr);
     const int esito = finestra.Outcome;
     ID = -1;
     Percorso.clear();

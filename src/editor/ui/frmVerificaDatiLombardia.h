@@ -18,7 +18,8 @@ protected:
 // Runs the checks without showing the window; with essential findings shows
 // them and gives the item and control of the row the user double-clicked.
 // The outcome: 1 essential findings, 2 important only, 3 none.
-int VerificaDatiLombardia(document::TDocument &Document, QWidget *Parent, int &ID, std::string &Percorso);
+int VerificaDatiLombardia(document::TDocument &Document, QWidget *Parent, const framework::TDBVirtualTree *Tree,
+                          int &ID, std::string &Percorso);
 
 // Gives the sending command its checks.
 void RegistraVerificaDatiLombardia();

@@ -60,7 +60,8 @@ TEST_F(UscitaFinestra, TheLombardyCertificateIsOfferedForLombardyOnlyAndFollowsI
 
     // Essential errors: the item the user picked, no dialog.
     int esito = 1;
-    ui::RegistraVerificaLombardia([&](document::TDocument &, QWidget *, int &id, std::string &) {
+    ui::RegistraVerificaLombardia([&](document::TDocument &, QWidget *, const framework::TDBVirtualTree *, int &id,
+                                      std::string &) {
         id = zona;
         return esito;
     });

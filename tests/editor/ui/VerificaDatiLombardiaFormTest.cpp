@@ -41,6 +41,7 @@ private slots:
                           "(?, ?, 1)",
                           Variant::Array({Variant(certificazione), Variant(unita)}));
         bool mostrata = false;
+        std::string localizzazione;
         QTimer::singleShot(0, [&] {
             auto *w = qobject_cast<TVerificaDatiLombardiaForm *>(QApplication::activeModalWidget());
             if (!w) return;
@@ -48,6 +49,8 @@ private slots:
             const auto &righe = w->Essenziali.Rows();
             for (size_t i = 0; i < righe.size(); ++i)
                 if (righe[i].Descrizione == "Specificare la subclassificazione per la zona termica") {
+                    // With the window's tree each row says where its item is.
+                    localizzazione = righe[i].Localizzazione;
                     w->GridDoubleClick(w->gridEssenziali, int(i));
                     return;
                 }
@@ -55,8 +58,9 @@ private slots:
         });
         int id = 0;
         std::string percorso;
-        const int esito = VerificaDatiLombardia(doc, f.window, id, percorso);
+        const int esito = VerificaDatiLombardia(doc, f.window, &f.form->TreeForm()->DBTree, id, percorso);
         QVERIFY(mostrata);
+        QVERIFY2(localizzazione.find("Zona") != std::string::npos, localizzazione.c_str());
         QCOMPARE(esito, 1);
         QCOMPARE(id, zona);
         QCOMPARE(percorso, std::string("cbSubClassificazione"));
