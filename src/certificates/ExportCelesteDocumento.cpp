@@ -2,6 +2,8 @@
 // its general data and its results.
 #include "certificates/ExportCeleste.h"
 
+#include "certificates/AttestatoPrestazioneLiguria.h"
+
 #include "document/dmDocument.h"
 #include "engine/core/Main.h"
 #include "engine/core/Results.h"
@@ -215,6 +217,13 @@ void TExportCeleste::WriteDatiGenerali(const IXMLNodePtr &Parent, int Certificat
             FInterventi = std::make_unique<TXMLDocument>();
         }
     }
+    // The measures the Liguria dialog shows, whether or not they were
+    // applied there: one of a group, the three rows at most.
+    if (FInterventi->GetDOM())
+        if (const IXMLNodePtr elenco = FInterventi->EnsureRoot()->FindChild("Interventi")) {
+            PotaInterventiLiguria(elenco);
+            while (elenco->GetChildCount() > kRigheLiguria) elenco->GetChild(kRigheLiguria)->Delete();
+        }
 }
 
 void TExportCeleste::WriteRisultati(const IXMLNodePtr &r, int CertificationID)

@@ -10,6 +10,7 @@
 #include "certificates/ValidazioneSchema.h"
 #include "editor/EdificioCalcolo.h"
 #include "engine/core/Main.h"
+#include "engine/envelope/KelvoEngine.h"
 #include "engine/envelope/ZoneTermiche.h"
 #include "engine/envelope/ZoneTermicheSistemi.h"
 #include "engine/plants/Accumuli.h"
@@ -280,10 +281,12 @@ TEST_F(CelesteImpiantiProva, RecommendationsByKindInTheirPlaces)
         return "<Intervento><Tipo>" + std::to_string(tipo) + "</Tipo><Nome>" + nome + "</Nome><Q>10.5</Q><TR>7</TR>" +
                "<Utilizza>" + (usa ? "1" : "0") + "</Utilizza></Intervento>";
     };
+    // The measures' real names, which give their group.
+    const std::string cappotto = engine::DescrizioneIntervento(2), caldaia = engine::DescrizioneIntervento(8),
+                      finestre = engine::DescrizioneIntervento(3), pannelli = engine::DescrizioneIntervento(12);
     Esegui("UPDATE Certificazioni SET Interventi = ? WHERE ID = ?",
-           Variant::Array({"<Document><Interventi>" + r(2, "Cappotto", false) + r(8, "Caldaia", true) +
-                               r(3, "Finestre", false) + r(0, "Niente", true) + r(14, "Altro", true) +
-                               r(12, "Pannelli", false) + "</Interventi></Document>",
+           Variant::Array({"<Document><Interventi>" + r(2, cappotto.c_str(), false) + r(8, caldaia.c_str(), true) +
+                               r(12, pannelli.c_str(), false) + "</Interventi></Document>",
                            certificazione}));
     auto xml = Costruisci();
     const IXMLNodePtr u = xml->SelectNodes("//elenco_ui/unita_immobiliare")->GetItem(0);
@@ -293,12 +296,44 @@ TEST_F(CelesteImpiantiProva, RecommendationsByKindInTheirPlaces)
         if (n.rfind("interv", 0) == 0) ordine.push_back(n + ":" + u->GetChild(i)->GetChild("descrizione")->GetText());
     }
     EXPECT_EQ(ordine, (std::vector<std::string>{
-                          "intervento_migliorativo_involucro:Cappotto", "intervento_migliorativo_impianti:Caldaia",
-                          "intervento_migliorativo_fonti_rinnovabili:Pannelli", "interventi_migliorativi_scelti:Caldaia",
-                          "intervento_migliorativo_involucro:Finestre"}));
+                          "intervento_migliorativo_involucro:" + cappotto, "intervento_migliorativo_impianti:" + caldaia,
+                          "intervento_migliorativo_fonti_rinnovabili:" + pannelli,
+                          "interventi_migliorativi_scelti:" + caldaia}));
     EXPECT_EQ(T(*xml, "//intervento_migliorativo_impianti/energia_primaria_globale"), "10.5");
     EXPECT_EQ(T(*xml, "//intervento_migliorativo_impianti/tempo_ritorno"), "7");
     EXPECT_EQ(T(*xml, "//intervento_migliorativo_impianti/costo"), "0");
+}
+
+// Stored measures the Liguria dialog would not show (a second one of a group,
+// one of no group after the first, anything beyond its three rows) stay out
+// of the file, applied in the dialog or not.
+TEST_F(CelesteImpiantiProva, RecommendationsAreTheOnesTheDialogShows)
+{
+    auto r = [](int tipo, const std::string &nome, bool usa) {
+        return "<Intervento><Tipo>" + std::to_string(tipo) + "</Tipo><Nome>" + nome + "</Nome><Q>10.5</Q><TR>7</TR>" +
+               "<Utilizza>" + (usa ? "1" : "0") + "</Utilizza></Intervento>";
+    };
+    const std::string cappotto = engine::DescrizioneIntervento(2), finestre = engine::DescrizioneIntervento(3),
+                      caldaia = engine::DescrizioneIntervento(8), pannelli = engine::DescrizioneIntervento(12);
+    Esegui("UPDATE Certificazioni SET Interventi = ? WHERE ID = ?",
+           Variant::Array({"<Document><Interventi>" + r(0, "Nessun intervento", false) + r(2, cappotto, false) +
+                               r(3, finestre, true) + r(0, "Niente", true) + r(8, caldaia, false) +
+                               r(12, pannelli, false) + "</Interventi></Document>",
+                           certificazione}));
+    auto xml = Costruisci();
+    const IXMLNodePtr u = xml->SelectNodes("//elenco_ui/unita_immobiliare")->GetItem(0);
+    std::vector<std::string> ordine;
+    for (int i = 0; i < u->GetChildCount(); ++i) {
+        const std::string n = u->GetChild(i)->GetName();
+        if (n.rfind("interv", 0) == 0) ordine.push_back(n + ":" + u->GetChild(i)->GetChild("descrizione")->GetText());
+    }
+    EXPECT_EQ(ordine, (std::vector<std::string>{"intervento_migliorativo_involucro:" + cappotto,
+                                                "intervento_migliorativo_impianti:" + caldaia}));
+    // The stored text itself is left as it was.
+    EXPECT_NE(db::LookupValue(doc->Connection, "SELECT Interventi FROM Certificazioni WHERE ID = ?", certificazione)
+                  .AsString()
+                  .find(finestre),
+              std::string::npos);
 }
 
 TEST_F(CelesteImpiantiProva, HotWaterActivityOfTheUnitsLastZone)
