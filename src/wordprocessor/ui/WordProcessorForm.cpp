@@ -23,6 +23,7 @@
 
 #include <cmath>
 
+#include "framework/qxFieldManager.h"
 #include "framework/qxRibbonPickerColorRules.h"
 #include "framework/ui/Dialogs.h"
 #include "framework/ui/qxRibbonPickerColor.h"
@@ -399,6 +400,23 @@ TWordProcessorForm::TWordProcessorForm(QWidget *owner) : TRibbonForm(owner)
     btnShowGridLines->setChecked(true);
     CreateTableAndPictureCommands();
 
+    // "Campi": hidden until a field manager brings fields to offer.
+    FieldMenu = new QMenu(this);
+    btnAddFields = item(WpTr("Inserisci campo"), 0, false);
+    btnAddFields->setMenu(FieldMenu);
+    btnAddFields->SetOnClick([this] { FieldMenu->popup(QCursor::pos()); });
+    btnPreviewFields = item(WpTr("Anteprima risultati"), 0, false, true);
+    btnPreviewFields->setChecked(true);
+    btnPreviewFields->setVisible(false);
+    btnPreviewFields->SetOnClick([this] { WpGuarded(this, [this] { btnPreviewFieldsClick(); }); });
+    BarCampi = RibbonInsert->AddGroup(QString());
+    BarCampi->setObjectName("BarCampi");
+    BarCampi->setToolTip(WpTr("Campi"));
+    BarCampi->Tag = kFieldsBarTag;
+    BarCampi->AddItem(btnAddFields);
+    BarCampi->AddItem(btnPreviewFields);
+    BarCampi->setVisible(false);
+
     // Every command is also a shortcut of the window.
     for (QAction *a : findChildren<QAction *>())
         if (!a->shortcut().isEmpty()) {
@@ -478,6 +496,7 @@ TWordProcessorForm::TWordProcessorForm(QWidget *owner) : TRibbonForm(owner)
 TWordProcessorForm::~TWordProcessorForm()
 {
     destroying_ = true;
+    SetFieldManager(nullptr);
     currentTable_.reset();
     currentImage_.reset();
     delete searchForm_;
@@ -582,6 +601,11 @@ void TWordProcessorForm::DocumentLoaded()
     editor_->ResetModified(false);
     if (searchForm_) searchForm_->ResetAtCursor();
     EditorNotify(ter::TER_KIND_COMMAND, 0);
+    // A loaded document shows the fields' names first.
+    if (GetFieldManager()) {
+        btnPreviewFields->setChecked(false);
+        btnPreviewFieldsClick();
+    }
 }
 
 void TWordProcessorForm::LoadFromField(const db::TField &field)
@@ -794,6 +818,7 @@ void TWordProcessorForm::UpdateRibbonState(unsigned flags)
         UpdateTableCommands();
     }
     if (flags & rgImage) UpdateImageCommands();
+    if (flags & rgFields) UpdateFieldCommands();
     editor_->EndInternalChange();
 }
 
@@ -1259,6 +1284,74 @@ void TWordProcessorForm::FindAgain()
     } else {
         searchForm_->ShowFor(editor_, searchForm_->CurrentTab());
     }
+}
+
+// --- fields -------------------------------------------------------------------------------
+
+framework::TqxFieldManager *TWordProcessorForm::GetFieldManager() const { return editor_->GetFieldManager(); }
+
+void TWordProcessorForm::SetFieldManager(framework::TqxFieldManager *manager)
+{
+    if (manager == GetFieldManager()) return;
+    // Hooks are not called from the destructor: a descendant is gone by then.
+    if (GetFieldManager() && !destroying_) FieldManagerDetaching();
+    editor_->SetFieldManager(manager);
+    if (searchForm_) searchForm_->HasFields = manager != nullptr;
+    RebuildFieldMenu();
+    if (manager && !destroying_) FieldManagerAttached();
+}
+
+void TWordProcessorForm::RebuildFieldMenu()
+{
+    if (destroying_) return;
+    FreeBarItems(FieldMenu);
+    if (framework::TqxFieldManager *manager = GetFieldManager()) FillFieldMenu(manager, FieldMenu);
+    UpdateRibbonState(rgFields);
+}
+
+void TWordProcessorForm::FreeBarItems(QMenu *links)
+{
+    const QList<QAction *> actions = links->actions();
+    for (auto it = actions.crbegin(); it != actions.crend(); ++it) {
+        QAction *a = *it;
+        links->removeAction(a);
+        if (QMenu *sub = a->menu()) {
+            FreeBarItems(sub);
+            // A sub-menu's own entry goes with it.
+            if (sub->menuAction() == a) {
+                delete sub;
+                continue;
+            }
+            a->setMenu(nullptr);
+            delete sub;
+        }
+        delete a;
+    }
+}
+
+void TWordProcessorForm::UpdateFieldCommands()
+{
+    framework::TqxFieldManager *manager = GetFieldManager();
+    const bool visible = manager && !FieldMenu->actions().isEmpty();
+    BarCampi->setVisible(visible);
+    // The host's copy of the toolbar follows.
+    if (TqxRibbonTab *insert = mergedTabs_[0] ? FindMergedTab(RibbonInsert->Caption()) : nullptr)
+        for (TqxRibbonGroup *group : insert->Groups())
+            if (group->Tag == kFieldsBarTag) group->setVisible(visible);
+    if (!visible) return;
+    const bool preview = manager->GetValuesEnabled();
+    if (btnPreviewFields->isVisible() != preview) {
+        btnPreviewFields->setVisible(preview);
+        btnPreviewFieldsClick();
+    }
+    btnPreviewFields->setChecked(editor_->ShowFieldValues());
+}
+
+void TWordProcessorForm::btnPreviewFieldsClick()
+{
+    Assert(GetFieldManager() != nullptr, "WordProcessorForm", "a field manager is bound");
+    editor_->SetShowFieldValues(btnPreviewFields->isChecked(), GetFieldPreviewMode());
+    btnPreviewFields->setChecked(editor_->ShowFieldValues());
 }
 
 } // namespace kelvo::wp

@@ -26,6 +26,10 @@ class QSlider;
 class QSpinBox;
 class QTimer;
 
+namespace kelvo::framework {
+class TqxFieldManager;
+}
+
 namespace kelvo::framework::ui {
 class TqxRibbonColorPickerPopup;
 class TqxSpinEdit;
@@ -52,6 +56,8 @@ public:
     // Tags of the edit tab's toolbars: the read-only one and the zoom one.
     static constexpr int kReadOnlyBarTag = 1;
     static constexpr int kZoomBarTag = 2;
+    // Tag of the insert tab's "Campi" toolbar, found by it in the host's copy.
+    static constexpr int kFieldsBarTag = 3;
 
     // Refresh groups of UpdateRibbonState.
     enum RibbonGroup : unsigned {
@@ -135,6 +141,18 @@ public:
     // F3: the next match, or the dialog.
     void FindAgain();
     TWPSearch *SearchForm() const { return searchForm_; }
+
+    // Fields: a window bound to a field manager offers its fields in the
+    // "Campi" group, which stays hidden without one or with an empty menu.
+    framework::TqxFieldManager *GetFieldManager() const;
+    void SetFieldManager(framework::TqxFieldManager *manager);
+    void RebuildFieldMenu();
+    // Frees the menu's entries from the last to the first, sub-menus first.
+    static void FreeBarItems(QMenu *links);
+    virtual void UpdateFieldCommands();
+    // "Anteprima risultati": the control shows values as the button says,
+    // then the button shows what the control does.
+    void btnPreviewFieldsClick();
     void ZoomEntryClick(framework::ui::TqxBarItem *sender);
 
     // Tables: the model of the table under the cursor (none outside tables
@@ -194,6 +212,10 @@ public:
     framework::ui::TqxBarItem *btnFind, *btnReplace, *btnSelectAll, *btnFindRO, *btnSelectAllRO, *btnCopyRO;
     framework::ui::TqxBarItem *btnZoom, *btnZoom200, *btnZoom100, *btnZoom75, *btnZoomWidth, *btnZoomPage;
     framework::ui::TqxBarItem *btnInsertPageBreak, *btnShowGridLines;
+    // Insert tab: fields.
+    framework::ui::TqxBarItem *btnAddFields, *btnPreviewFields;
+    QMenu *FieldMenu;
+    framework::ui::TqxRibbonGroup *BarCampi;
     // Insert tab: tables and pictures.
     framework::ui::TqxBarItem *siTable, *btnCreateTable, *btnInsertImage, *btnTwain;
     TWPTableGallery *TableGallery;
@@ -224,6 +246,14 @@ protected:
     friend class framework::ui::TRibbonForm;
 
     bool eventFilter(QObject *watched, QEvent *event) override;
+
+    // Hooks for a window that offers fields; the window itself adds none.
+    // The destructor detaches the manager without calling them.
+    virtual void FillFieldMenu(framework::TqxFieldManager *, QMenu *) {}
+    virtual void FieldManagerAttached() {}
+    virtual void FieldManagerDetaching() {}
+    // Passed as "re-evaluate every field" when the preview is switched.
+    virtual bool GetFieldPreviewMode() const { return false; }
 
 private:
     void LoadBytes(const std::string &bytes);

@@ -1,5 +1,6 @@
 #include "UiTestMain.h"
 
+#include "framework/qxFieldManager.h"
 #include "framework/ui/Dialogs.h"
 #include "framework/ui/frmRibbon.h"
 #include "framework/ui/qxRibbonPickerColor.h"
@@ -31,6 +32,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QPointer>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -62,6 +64,34 @@ struct WpHost : QWidget {
         resize(900, 600);
     }
 };
+
+// A manager that names its fields but cannot evaluate them.
+struct NamesOnlyManager : framework::TqxFieldManager {
+    bool GetValuesEnabled() const override { return false; }
+};
+
+// A window that offers its manager's fields, one entry each, and a sub-menu.
+struct FieldsWindow : TWordProcessorForm {
+    explicit FieldsWindow(QWidget *owner) : TWordProcessorForm(owner) {}
+    int attached = 0, detaching = 0;
+    QPointer<QMenu> subMenu;
+    void FillFieldMenu(framework::TqxFieldManager *manager, QMenu *links) override
+    {
+        for (const auto &entry : manager->Fields()) links->addAction(QString::fromStdString(entry.second->Display()));
+        subMenu = new QMenu("Altri", links);
+        subMenu->addAction("Nessuno");
+        links->addMenu(subMenu);
+    }
+    void FieldManagerAttached() override { ++attached; }
+    void FieldManagerDetaching() override { ++detaching; }
+};
+
+QString FieldsText(wp::TTESpellEditControlEx *c)
+{
+    QString t = c->TerWindow()->doc.toPlainText();
+    t.remove(QChar(0x200B));
+    return t;
+}
 
 class WordProcessorFormTest : public QObject {
     Q_OBJECT
@@ -103,6 +133,12 @@ class WordProcessorFormTest : public QObject {
     {
         for (TqxRibbonGroup *g : form->MergedTab(0)->Groups())
             if (g->Tag == tag) return g;
+        return nullptr;
+    }
+    TqxRibbonGroup *HostFieldsGroup(TWordProcessorForm *w)
+    {
+        for (TqxRibbonGroup *g : w->FindMergedTab("INSERISCI")->Groups())
+            if (g->Tag == TWordProcessorForm::kFieldsBarTag) return g;
         return nullptr;
     }
     TqxStatusPanel *HostPanel(int index) { return form->Merger()->HostPanelOf(form->StatusBar->Panel(index)); }
@@ -167,6 +203,69 @@ private slots:
         int l, r, t, b, h, f;
         ter::TerGetMarginEx(W(), 0, l, r, t, b, h, f);
         QCOMPARE(QList<int>({l, r, t, b}), QList<int>({1134, 1134, 1417, 1134}));
+    }
+
+    void theFieldsGroupFollowsTheBoundManager()
+    {
+        // The plain window offers no fields, and a load leaves the preview alone.
+        QVERIFY(form->BarCampi->isHidden());
+        QVERIFY(HostFieldsGroup(form) && HostFieldsGroup(form)->isHidden());
+        QBuffer plain;
+        plain.setData("Nota");
+        form->LoadFromStream(plain);
+        QVERIFY(form->btnPreviewFields->isChecked());
+        delete form;
+        form = nullptr;
+
+        framework::TqxFieldManager manager;
+        manager.AddField("NOME", "Nome")->OnGetValue = [](framework::TqxFieldManager &, framework::TqxField &f) {
+            f.Kind = framework::TqxField::KindText;
+            f.Value = "Mario Rossi";
+        };
+        auto *w = TRibbonForm::Create<FieldsWindow>(host->page);
+        host->page->layout()->addWidget(w);
+        w->InitEditor();
+        QVERIFY(w->BarCampi->isHidden());
+        w->SetFieldManager(&manager);
+        QCOMPARE(w->attached, 1);
+        QCOMPARE(w->FieldMenu->actions().size(), 2);
+        QCOMPARE(w->FieldMenu->actions()[0]->text(), QString("«Nome»"));
+        QVERIFY(!w->BarCampi->isHidden());
+        QVERIFY(!HostFieldsGroup(w)->isHidden());
+        QVERIFY(w->btnPreviewFields->isVisible());
+        QCOMPARE(w->btnPreviewFields->isChecked(), w->Editor()->ShowFieldValues());
+        w->SetFieldManager(&manager);
+        QCOMPARE(w->attached, 1);
+
+        // A loaded document shows the names; the button shows the values.
+        QBuffer rich;
+        rich.setData("{\\rtf1 Gentile {\\field{\\*\\fldinst NOME}{\\fldrslt vecchio}} saluti\\par}");
+        w->LoadFromStream(rich);
+        QVERIFY(!w->btnPreviewFields->isChecked());
+        QCOMPARE(FieldsText(w->Editor()), QString("Gentile «Nome» saluti"));
+        w->btnPreviewFields->trigger();
+        QVERIFY(w->btnPreviewFields->isChecked());
+        QCOMPARE(FieldsText(w->Editor()), QString("Gentile Mario Rossi saluti"));
+
+        // A manager that cannot evaluate: no preview, names shown.
+        NamesOnlyManager names;
+        names.AddField("NOME", "Nome");
+        QPointer<QMenu> oldSub = w->subMenu;
+        w->SetFieldManager(&names);
+        QCOMPARE(w->detaching, 1);
+        QCOMPARE(w->attached, 2);
+        QVERIFY(!oldSub);
+        QVERIFY(!w->btnPreviewFields->isVisible());
+        QVERIFY(!w->Editor()->ShowFieldValues());
+        QCOMPARE(FieldsText(w->Editor()), QString("Gentile «Nome» saluti"));
+
+        // Unbound: the menu is emptied and the group goes.
+        w->SetFieldManager(nullptr);
+        QCOMPARE(w->detaching, 2);
+        QVERIFY(w->FieldMenu->actions().isEmpty());
+        QVERIFY(w->BarCampi->isHidden());
+        QVERIFY(HostFieldsGroup(w)->isHidden());
+        delete w;
     }
 
     void readOnlyLayoutAndCommands()
