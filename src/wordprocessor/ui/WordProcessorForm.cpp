@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QShortcut>
 #include <QStringDecoder>
 #include <QFontDatabase>
@@ -530,6 +531,9 @@ bool TWordProcessorForm::eventFilter(QObject *watched, QEvent *event)
             ShowContexts();
             if (OnEnter) OnEnter();
         } else if (event->type() == QEvent::FocusOut) {
+            // A menu of the ribbon opening (an overflow, a drop-down) takes
+            // the focus only while it is open: the tabs stay where they are.
+            if (static_cast<QFocusEvent *>(event)->reason() == Qt::PopupFocusReason) return false;
             HideContextsIfUnfocused();
             if (OnExit) OnExit();
         }

@@ -268,6 +268,23 @@ private slots:
         delete w;
     }
 
+    void aRibbonMenuKeepsTheTabsInFront()
+    {
+        Editor()->setFocus();
+        QTRY_VERIFY(Editor()->hasFocus());
+        QVERIFY(form->FindMergedContext("WORD PROCESSOR")->Visible());
+        form->LineSpacingPopupMenu->popup(host->mapToGlobal(QPoint(400, 100)));
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QVERIFY(form->FindMergedContext("WORD PROCESSOR")->Visible());
+        QCOMPARE(host->ribbon->ActiveTab(), form->MergedTab(0));
+        form->LineSpacingPopupMenu->close();
+        // Leaving for another control still hides them.
+        auto *other = new QLineEdit(host.get());
+        other->show();
+        other->setFocus();
+        QTRY_VERIFY(!form->FindMergedContext("WORD PROCESSOR")->Visible());
+    }
+
     void readOnlyLayoutAndCommands()
     {
         Type("abc");
