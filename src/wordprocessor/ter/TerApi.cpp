@@ -1110,7 +1110,8 @@ int TerMenuEnable(HTerWnd w, int id)
     return on ? 0 : 1;
 }
 
-int TerMenuEnable2(HTerWnd w, int id) { return TerMenuEnable(w, id); }
+// The second form answers the other way round: non-zero when enabled.
+int TerMenuEnable2(HTerWnd w, int id) { return TerMenuEnable(w, id) == 0 ? 1 : 0; }
 
 int TerMenuSelect2(HTerWnd w, int id)
 {

@@ -69,7 +69,9 @@ std::u16string TerGetTextSelU(HTerWnd w, int &size);
 
 // Commands.
 bool TerCommand(HTerWnd w, int id);
+// 0 when the command is enabled.
 int TerMenuEnable(HTerWnd w, int id);
+// Non-zero when the command is enabled.
 int TerMenuEnable2(HTerWnd w, int id);
 int TerMenuSelect2(HTerWnd w, int id);
 // A key typed into the window: raises the notifications of a key action.

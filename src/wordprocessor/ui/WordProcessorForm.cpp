@@ -291,18 +291,30 @@ TWordProcessorForm::TWordProcessorForm(QWidget *owner) : TRibbonForm(owner)
     btnLineSpacing->SetOnClick([this] { LineSpacingPopupMenu->popup(QCursor::pos()); });
 
     ListPopupMenu = new QMenu(this);
+    // The gallery shows each bullet as it looks, not by its name.
     static const struct {
         const char *name;
+        const char *glyph;
         int kind;
-    } bullets[] = {{"Round", 0}, {"Square", 2}, {"HollowSquare", 3}, {"Check", 6},
-                   {"Diamonds", 1}, {"4Diamonds", 4}, {"Arrow", 5}};
+    } bullets[] = {{"Round", "\u25CF", 0},    {"Square", "\u25A0", 2},   {"HollowSquare", "\u25A1", 3},
+                   {"Check", "\u2713", 6},    {"Diamonds", "\u25C6", 1}, {"4Diamonds", "\u2756", 4},
+                   {"Arrow", "\u27A2", 5}};
     for (const auto &b : bullets) {
-        TqxBarItem *e = item(QString::fromLatin1(b.name), b.kind, false);
+        TqxBarItem *e = item(QString::fromUtf8(b.glyph), b.kind, false);
+        e->setObjectName(QString::fromLatin1(b.name));
+        e->setToolTip(QString());
         e->SetOnClick([this, e] { BulletItemClick(e->data().toInt()); });
         BulletItems << e;
         ListPopupMenu->addAction(e);
     }
     ListPopupMenu->addAction(btnEditList);
+    // The bullet and numbering buttons share the entries; each menu shows its own.
+    NumberingPopupMenu = new QMenu(this);
+    NumberingPopupMenu->addActions(ListPopupMenu->actions());
+    btnBullet->setMenu(ListPopupMenu);
+    btnNumbering->setMenu(NumberingPopupMenu);
+    connect(ListPopupMenu, &QMenu::aboutToShow, this, [this] { PrepareListMenu(false); });
+    connect(NumberingPopupMenu, &QMenu::aboutToShow, this, [this] { PrepareListMenu(true); });
 
     btnBorderBottom = item(WpTr("Bordo inferiore"), int(kBorderBottom), false, true);
     btnBorderTop = item(WpTr("Bordo superiore"), int(kBorderTop), false, true);

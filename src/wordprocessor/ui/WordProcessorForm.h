@@ -235,7 +235,7 @@ public:
     QSpinBox *edZoom;
     QSlider *tbZoom;
     QTimer *ZoomTimer;
-    QMenu *LineSpacingPopupMenu, *BorderPopupMenu, *ListPopupMenu, *ZoomMenu, *ContextPopup;
+    QMenu *LineSpacingPopupMenu, *BorderPopupMenu, *ListPopupMenu, *NumberingPopupMenu, *ZoomMenu, *ContextPopup;
     QList<framework::ui::TqxBarItem *> LineSpacingItems, BulletItems;
     framework::ui::TqxSkinStatusBar *StatusBar;
     framework::ui::TqxRibbonTab *RibbonHome, *RibbonInsert, *RibbonProjectTable, *RibbonProjectImage;

@@ -124,7 +124,9 @@ TWPParagraph::TWPParagraph(QWidget *owner) : QDialog(owner)
     grid->addWidget(edSpaceAfter, row, 1);
     grid->addWidget(new QLabel(ParaTr("Valore:"), tsParagraph), row, 2);
     auto *valueRow = new QHBoxLayout;
-    valueRow->addWidget(edLineSpacingValue);
+    // The value as wide as the fields beside it; the unit only as wide as "pt".
+    valueRow->addWidget(edLineSpacingValue, 1);
+    lblUMLineSpacingValue->setFixedWidth(lblUMLineSpacingValue->fontMetrics().horizontalAdvance("pt") + 6);
     valueRow->addWidget(lblUMLineSpacingValue);
     grid->addLayout(valueRow, row++, 3);
     grid->setRowStretch(row, 1);

@@ -268,6 +268,22 @@ private slots:
         delete w;
     }
 
+    void commandStatesFollowTheEngine()
+    {
+        form->UpdateRibbonState(TWordProcessorForm::rgAll);
+        QVERIFY(!form->btnUndo->isEnabled());
+        Type("abc");
+        form->UpdateRibbonState(TWordProcessorForm::rgAll);
+        QVERIFY(form->btnUndo->isEnabled());
+        QVERIFY(!form->btnRedo->isEnabled());
+        QVERIFY(!form->btnCopy->isEnabled());
+        SelectAll();
+        form->UpdateRibbonState(TWordProcessorForm::rgAll);
+        QVERIFY(form->btnCopy->isEnabled());
+        QVERIFY(form->btnIncListLevel->isEnabled());
+        QVERIFY(form->btnEditList->isEnabled());
+    }
+
     void aRibbonMenuKeepsTheTabsInFront()
     {
         Editor()->setFocus();
@@ -386,11 +402,17 @@ private slots:
         form->BackgroundColorClick(0x0000FF);
         QVERIFY(rtf().contains("\\highlight"));
 
-        form->PrepareListMenu(false);
-        QVERIFY(!form->btnEditList->isVisible());
-        QVERIFY(form->BulletItems[0]->isVisible());
-        form->PrepareListMenu(true);
-        QVERIFY(form->btnEditList->isVisible());
+        // Each list button opens the list menu: only numbering defines a format.
+        QVERIFY(form->btnBullet->menu() && form->btnNumbering->menu());
+        for (bool numbering : {true, false}) {
+            QMenu *menu = (numbering ? form->btnNumbering : form->btnBullet)->menu();
+            menu->popup(host->mapToGlobal(QPoint(300, 100)));
+            QTRY_VERIFY(menu->isVisible());
+            QCOMPARE(form->btnEditList->isVisible(), numbering);
+            QCOMPARE(form->BulletItems[0]->isVisible(), !numbering);
+            menu->close();
+        }
+        QCOMPARE(form->BulletItems[0]->text(), QString::fromUtf8("\u25CF"));
     }
 
     void colourButtonsOpenTheirPickersAndApplyTheChoice()

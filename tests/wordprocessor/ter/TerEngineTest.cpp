@@ -703,6 +703,9 @@ TEST(TerEngine, CommandsChangeTheSelectionAndAnswerTheirState)
     SelectTerText(w.get(), 0, 0, 0, 3, false);
     EXPECT_EQ(TerMenuEnable(w.get(), ID_COPY), 0) << "copying stays possible";
     EXPECT_NE(TerMenuEnable(w.get(), ID_CUT), 0);
+    // The second form answers the other way round.
+    EXPECT_NE(TerMenuEnable2(w.get(), ID_COPY), 0);
+    EXPECT_EQ(TerMenuEnable2(w.get(), ID_CUT), 0);
     EXPECT_TRUE(TerCommand(w.get(), ID_SELECT_ALL));
 }
 
