@@ -963,7 +963,26 @@ bool TerCommand(HTerWnd w, int id)
         if (c.hasSelection()) c.removeSelectedText();
         else c.deleteChar();
         break;
-    case ID_TAB: c.insertText("\t"); break;
+    case ID_TAB:
+        // In a table the key goes to the next cell; the last cell opens a new row.
+        if (QTextTable *t = c.currentTable()) {
+            const QTextTableCell cell = t->cellAt(c.position());
+            int row = cell.row(), col = cell.column() + cell.columnSpan();
+            if (col >= t->columns()) {
+                col = 0;
+                row = cell.row() + cell.rowSpan();
+            }
+            if (row >= t->rows()) {
+                TerInsertTableRow(w, false, false);
+                row = t->rows() - 1;
+            } else {
+                changes = false;
+            }
+            c = t->cellAt(row, col).firstCursorPosition();
+        } else {
+            c.insertText("\t");
+        }
+        break;
     case ID_ENTER: c.insertBlock(); break;
     case ID_PGUP: case ID_PGDN: case 602: case 603: case 604: case 605: case 610: case 611: case 715: case 716:
     case 620: case 621: case ID_DOC_BEGIN: case ID_DOC_END: case 614: case 745: {
@@ -1807,6 +1826,11 @@ bool TerCreateTable(HTerWnd w, int rows, int cols, bool)
     tf.setBorder(0);
     if (w->cur.hasSelection())
         w->cur.removeSelectedText();
+    // The cells are written in the font at the cursor, not the document's first font.
+    QTextCharFormat cellText;
+    cellText.setFont(w->cur.charFormat().font());
+    if (w->cur.charFormat().hasProperty(QTextFormat::ForegroundBrush))
+        cellText.setForeground(w->cur.charFormat().foreground());
     QTextTable *t = w->cur.insertTable(rows, cols, tf);
     const int width = (11906 - 2 * 1134) / cols;
     rtf::Row props;
@@ -1827,6 +1851,7 @@ bool TerCreateTable(HTerWnd w, int rows, int cols, bool)
             f.setProperty(PR_ROW_ID, int(w->rowProps.size() - 1));
             cell.setFormat(f);
             ApplyCellLook(cell, d);
+            cell.firstCursorPosition().setBlockCharFormat(cellText);
         }
     w->cur = t->cellAt(0, 0).firstCursorPosition();
     Modified(w);

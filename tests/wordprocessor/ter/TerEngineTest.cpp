@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <QTextTable>
 
 #include <cstdlib>
 #include <fstream>
@@ -436,6 +437,41 @@ TEST(TerEngine, LineSpacingPercentLeavesTheSpacingAlone)
     EXPECT_EQ(p[8], 240);
     EXPECT_EQ(p[9], 60);
     EXPECT_EQ(p[10], -280);
+}
+
+TEST(TerEngine, TabGoesToTheNextCellAndTheLastCellOpensARow)
+{
+    Window w = NewWindow();
+    ClearTerText(w.get());
+    ASSERT_TRUE(TerCreateTable(w.get(), 2, 2, false));
+    QTextTable *t = w->cur.currentTable();
+    ASSERT_TRUE(t);
+    const auto at = [&] {
+        const QTextTableCell cell = t->cellAt(w->cur.position());
+        return std::pair(cell.row(), cell.column());
+    };
+    TerSetModify(w.get(), false);
+    ASSERT_TRUE(TerCommand(w.get(), ID_TAB));
+    EXPECT_EQ(at(), std::pair(0, 1));
+    EXPECT_FALSE(TerIsModified(w.get())) << "moving is no edit";
+    ASSERT_TRUE(TerCommand(w.get(), ID_TAB));
+    EXPECT_EQ(at(), std::pair(1, 0));
+    ASSERT_TRUE(TerCommand(w.get(), ID_TAB));
+    ASSERT_TRUE(TerCommand(w.get(), ID_TAB));
+    EXPECT_EQ(t->rows(), 3);
+    EXPECT_EQ(at(), std::pair(2, 0));
+    EXPECT_EQ(t->cellAt(2, 0).firstCursorPosition().block().text(), QString()) << "no tab was typed";
+    // Text typed in a new table takes the font at the cursor, not the document's first font.
+    ClearTerText(w.get());
+    ASSERT_TRUE(SetTerFont(w.get(), "Courier New", false));
+    ASSERT_TRUE(TerTypeKey(w.get(), 'a', u"a"));
+    ASSERT_TRUE(TerCreateTable(w.get(), 1, 2, false));
+    ASSERT_TRUE(TerTypeKey(w.get(), 'b', u"b"));
+    EXPECT_EQ(w->cur.charFormat().font().family(), QString("Courier New"));
+    // Outside a table it stays a tab character.
+    ClearTerText(w.get());
+    ASSERT_TRUE(TerCommand(w.get(), ID_TAB));
+    EXPECT_EQ(Line(w.get(), 0), u"\t");
 }
 
 TEST(TerEngine, CreatedTableIsWalkedCellByCell)
