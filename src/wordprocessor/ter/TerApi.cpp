@@ -1851,7 +1851,8 @@ bool TerCreateTable(HTerWnd w, int rows, int cols, bool)
             f.setProperty(PR_ROW_ID, int(w->rowProps.size() - 1));
             cell.setFormat(f);
             ApplyCellLook(cell, d);
-            cell.firstCursorPosition().setBlockCharFormat(cellText);
+            // Merged: the cell's own format lives on the same character.
+            cell.firstCursorPosition().mergeBlockCharFormat(cellText);
         }
     w->cur = t->cellAt(0, 0).firstCursorPosition();
     Modified(w);

@@ -468,6 +468,8 @@ TEST(TerEngine, TabGoesToTheNextCellAndTheLastCellOpensARow)
     ASSERT_TRUE(TerCreateTable(w.get(), 1, 2, false));
     ASSERT_TRUE(TerTypeKey(w.get(), 'b', u"b"));
     EXPECT_EQ(w->cur.charFormat().font().family(), QString("Courier New"));
+    EXPECT_EQ(TerGetCellParam(w.get(), CP_WIDTH, TerGetCellParam(w.get(), CP_CUR_CELL, -1)), (11906 - 2 * 1134) / 2)
+        << "the cells keep their widths";
     // Outside a table it stays a tab character.
     ClearTerText(w.get());
     ASSERT_TRUE(TerCommand(w.get(), ID_TAB));
