@@ -140,6 +140,9 @@ TResampleImageForm::TResampleImageForm(QWidget *Owner) : QDialog(Owner), FEngine
     dstGrid->addWidget(edHeightMM, 2, 1);
     dstGrid->addWidget(new QLabel("cm", dst), 2, 2);
     dstGrid->addWidget(edHeight, 2, 3);
+    // The point fields as wide as the centimetre ones: a size in points needs four digits.
+    dstGrid->setColumnStretch(1, 1);
+    dstGrid->setColumnStretch(3, 1);
     dstGrid->addWidget(new QLabel(tr("Memoria utilizzata:"), dst), 3, 0);
     dstGrid->addWidget(edMem, 3, 1);
     dstGrid->addWidget(new QLabel("kB", dst), 3, 2);
