@@ -236,6 +236,9 @@ void TRibbonForm::SetStatusPanelText(TqxStatusPanel *panel, const QString &text)
 
 void TRibbonForm::HideContextsIfUnfocused()
 {
+    // An open menu (a ribbon overflow, a drop-down) holds the focus only until it closes.
+    if (QApplication::activePopupWidget())
+        return;
     for (QWidget *w = QApplication::focusWidget(); w; w = w->parentWidget())
         if (qobject_cast<TqxCustomSkinStatusBar *>(w) || (hostRibbon_ && w == hostRibbon_.data()))
             return;

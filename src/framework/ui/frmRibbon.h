@@ -80,6 +80,7 @@ public:
     std::vector<TqxStatusPanel *> GetStatusPanels() const;
     // Into the panel, or into the host panel it was merged into.
     void SetStatusPanelText(TqxStatusPanel *panel, const QString &text);
+    // Hides the contexts unless the focus is in the host ribbon, a status bar or an open menu.
     void HideContextsIfUnfocused();
     // Brings the host tab of that index back after an action (queued; a
     // negative index is ignored).

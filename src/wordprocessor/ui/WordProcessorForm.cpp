@@ -7,7 +7,6 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
-#include <QFocusEvent>
 #include <QShortcut>
 #include <QStringDecoder>
 #include <QFontDatabase>
@@ -543,9 +542,6 @@ bool TWordProcessorForm::eventFilter(QObject *watched, QEvent *event)
             ShowContexts();
             if (OnEnter) OnEnter();
         } else if (event->type() == QEvent::FocusOut) {
-            // A menu of the ribbon opening (an overflow, a drop-down) takes
-            // the focus only while it is open: the tabs stay where they are.
-            if (static_cast<QFocusEvent *>(event)->reason() == Qt::PopupFocusReason) return false;
             HideContextsIfUnfocused();
             if (OnExit) OnExit();
         }
@@ -752,13 +748,18 @@ void TWordProcessorForm::UpdateReadOnlyLayout()
     const bool readOnly = IsReadOnly();
     // The window's own ribbon when it has no host.
     TqxRibbonTab *home = mergedTabs_[0] ? mergedTabs_[0] : RibbonHome;
-    TqxRibbonTab *insert = mergedTabs_[0] ? FindMergedTab(RibbonInsert->Caption()) : RibbonInsert;
+    TqxRibbonTab *insert = ShownInsertTab();
     framework::ui::TqxRibbon *ribbon = home->Ribbon();
     if (ribbon) ribbon->BeginUpdate();
     for (TqxRibbonGroup *group : home->Groups()) group->setVisible(EditToolbarVisible(group->Tag, readOnly));
     if (insert) insert->SetTabVisible(home->TabVisible() && !readOnly);
     if (ribbon) ribbon->EndUpdate();
     if (searchForm_) searchForm_->SetReadOnly(readOnly);
+}
+
+TqxRibbonTab *TWordProcessorForm::ShownInsertTab() const
+{
+    return mergedTabs_[0] ? FindMergedTab(RibbonInsert->Caption()) : RibbonInsert;
 }
 
 bool TWordProcessorForm::IsContextVisible(TqxRibbonContext *context)
@@ -1351,7 +1352,7 @@ void TWordProcessorForm::UpdateFieldCommands()
     const bool visible = manager && !FieldMenu->actions().isEmpty();
     BarCampi->setVisible(visible);
     // The host's copy of the toolbar follows.
-    if (TqxRibbonTab *insert = mergedTabs_[0] ? FindMergedTab(RibbonInsert->Caption()) : nullptr)
+    if (TqxRibbonTab *insert = ShownInsertTab())
         for (TqxRibbonGroup *group : insert->Groups())
             if (group->Tag == kFieldsBarTag) group->setVisible(visible);
     if (!visible) return;

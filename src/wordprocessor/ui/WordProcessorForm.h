@@ -276,6 +276,8 @@ private:
     void DownByCommand(framework::ui::TqxBarItem *button);
     void WriteBorders();
     bool EditTabActive() const;
+    // The insert tab the user sees: the host's copy once merged, else the window's own.
+    framework::ui::TqxRibbonTab *ShownInsertTab() const;
     void StartZoomTimer(int value);
 
     TTESpellEditControlEx *editor_;

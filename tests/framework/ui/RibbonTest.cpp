@@ -108,6 +108,25 @@ private slots:
         QCOMPARE(host.Panels(), (QStringList {"0", "1", "2", "3", "4"}));
     }
 
+    void anOpenMenuKeepsTheContextsShown()
+    {
+        HostWindow host;
+        auto *form = TRibbonForm::Create<PreviewForm>(&host);
+        auto *edit = new QLineEdit(&host);
+        host.show();
+        form->ShowContexts();
+        QMenu menu;
+        menu.addAction("Voce");
+        menu.popup(host.mapToGlobal(QPoint(10, 10)));
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        form->HideContextsIfUnfocused();
+        QCOMPARE(host.ribbon->ShownTabs(), (QStringList {"HOME", "ANTEPRIMA", "FORMATO"}));
+        menu.close();
+        edit->setFocus();
+        form->HideContextsIfUnfocused();
+        QCOMPARE(host.ribbon->ShownTabs(), (QStringList {"HOME", "ANTEPRIMA"}));
+    }
+
     void formWithoutHostKeepsItsOwnRibbon()
     {
         QWidget plain;
