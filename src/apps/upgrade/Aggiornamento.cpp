@@ -41,19 +41,6 @@ std::string RandomSuffix()
     return s;
 }
 
-// A name beside target that does not exist yet.
-std::string BesideName(const std::string &target, const char *kind)
-{
-    const fs::path p(target);
-    for (;;) {
-        const std::string name =
-            (p.parent_path() / ("." + p.filename().string() + "." + kind + "-" + RandomSuffix())).string();
-        std::error_code ec;
-        if (!fs::exists(fs::symlink_status(name, ec)))
-            return name;
-    }
-}
-
 bool Below(const std::string &path, const std::string &folder)
 {
     const std::string f = WithTrailingSlash(folder);
@@ -73,6 +60,22 @@ void RemoveQuietly(const std::string &path)
 }
 
 } // namespace
+
+std::string BesideName(const std::string &target, const char *kind)
+{
+    constexpr int kTries = 100;
+    const fs::path p(target);
+    if (target.find('\0') == std::string::npos)
+        for (int i = 0; i < kTries; ++i) {
+            const std::string name =
+                (p.parent_path() / ("." + p.filename().string() + "." + kind + "-" + RandomSuffix())).string();
+            std::error_code ec;
+            if (!fs::exists(fs::symlink_status(name, ec)))
+                return name;
+        }
+    throw EUpgradeError("Impossibile trovare un nome temporaneo libero per il file \"" + PrintableEntryName(target) +
+                        "\".");
+}
 
 bool VerifyPackageFile(const std::string &file, int64_t size, const std::string &sha256, std::string &error)
 {
@@ -127,7 +130,7 @@ bool ApplyPackage(const std::string &source, const std::string &targetFolder, st
             const std::string name = zip.GetName(i);
             if (!name.empty() && (name.back() == '\\' || name.back() == '/')) {
                 if (PackageEntryTarget(name.substr(0, name.size() - 1), targetFolder).empty()) {
-                    error = "(1) - " + name;
+                    error = "(1) - " + PrintableEntryName(name);
                     return false;
                 }
                 continue;
@@ -136,7 +139,7 @@ bool ApplyPackage(const std::string &source, const std::string &targetFolder, st
             item.Index = i;
             item.Target = PackageEntryTarget(name, targetFolder);
             if (item.Target.empty() || !fs::path(item.Target).is_absolute()) {
-                error = "(1) - " + name;
+                error = "(1) - " + PrintableEntryName(name);
                 return false;
             }
             items.push_back(item);

@@ -5,6 +5,7 @@
 #include "framework/IniFile.h"
 #include "framework/PathUtils.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
@@ -334,8 +335,39 @@ std::string ResolveRBaseDir(const std::string &baseFolder, const std::string &ov
     return baseFolder;
 }
 
+namespace {
+
+bool IsControlCharacter(char c)
+{
+    const auto u = static_cast<unsigned char>(c);
+    return u < 0x20 || u == 0x7F;
+}
+
+} // namespace
+
+std::string PrintableEntryName(const std::string &entryName)
+{
+    static const char *hex = "0123456789ABCDEF";
+    std::string text;
+    for (char c : entryName) {
+        if (IsControlCharacter(c)) {
+            const auto u = static_cast<unsigned char>(c);
+            text += "\\x";
+            text += hex[u >> 4];
+            text += hex[u & 15];
+        } else {
+            text += c;
+        }
+    }
+    return text;
+}
+
 std::string PackageEntryTarget(const std::string &entryName, const std::string &targetFolder)
 {
+    // The file system ends a name at a NUL: the file written would not be
+    // the entry named, and no temporary name beside it could be told apart.
+    if (std::any_of(entryName.begin(), entryName.end(), IsControlCharacter))
+        return {};
     std::string name = entryName;
     std::string folder = WithTrailingSlash(targetFolder);
     if (!name.empty() && name[0] == '$') {

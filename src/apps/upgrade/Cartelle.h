@@ -81,8 +81,12 @@ std::string ResolveRBaseDir(const std::string &baseFolder, const std::string &ov
 // The file a package entry is written to, below target: '\' read as '/',
 // a "$macro$\" entry under the macro's folder. Empty when the entry would
 // leave its folder: an absolute name, a ".." part, an unknown macro, an
-// empty name.
+// empty name, a NUL or another control character anywhere in the name.
 std::string PackageEntryTarget(const std::string &entryName, const std::string &targetFolder);
+
+// The entry name as messages show it: control characters as "\xNN", so that
+// a name cannot cut or split the line it is reported on.
+std::string PrintableEntryName(const std::string &entryName);
 
 // A file the update manager wrote below the machine-wide state folder
 // becomes rw-rw-r--, so that every user of the group (and root) can replace

@@ -1,3 +1,4 @@
+#include "TestPaths.h"
 #include "UpgradeTestLocali.h"
 
 #include "apps/upgrade/Aggiornamento.h"
@@ -29,6 +30,42 @@ TEST(ApplyPackage, RefusesEntriesOutsideTheirFolderBeforeWriting)
         EXPECT_FALSE(fs::exists(target + "first.txt")) << bad;
     }
     EXPECT_FALSE(fs::exists(inst.Root().Path().parent_path() / "evil"));
+}
+
+// Packages found from outside: entry names holding a NUL, which once made the
+// apply loop for ever or write a file the package does not name.
+TEST(ApplyPackage, RefusesNamesWithControlCharactersBeforeWriting)
+{
+    const std::string data = std::string(KELVO_SOURCE_DIR) + "/tests/apps/upgrade/data/faults-3/";
+    struct TCase {
+        const char *File;
+        const char *Error;
+    } cases[] = {
+        {"nul-name.zip", "(1) - \\x00"},
+        {"nul-in-folder.zip", "(1) - sub\\x00\\file.txt"},
+        {"nul-in-name-middle.zip", "(1) - abc\\x00def.txt"},
+    };
+    for (const auto &c : cases) {
+        TInstallation inst;
+        const std::string target = inst.Prefix + "/bin/Kelvo/";
+        fs::create_directories(target);
+        std::string error;
+        EXPECT_FALSE(ApplyPackage(data + c.File, target, error)) << c.File;
+        EXPECT_EQ(error, c.Error) << c.File;
+        EXPECT_TRUE(fs::is_empty(target)) << c.File;
+    }
+}
+
+TEST(ApplyPackage, TheTemporaryNameSearchEnds)
+{
+    TInstallation inst;
+    const std::string folder = inst.File("bin");
+    const std::string name = BesideName(folder + "/Kelvo", "new");
+    EXPECT_EQ(fs::path(name).parent_path(), fs::path(folder));
+    EXPECT_EQ(fs::path(name).filename().string().rfind(".Kelvo.new-", 0), 0u) << name;
+    EXPECT_FALSE(fs::exists(name));
+    // The system reads this name as the folder itself, always taken.
+    EXPECT_THROW(BesideName(folder + "/" + std::string(1, '\0'), "new"), EUpgradeError);
 }
 
 TEST(ApplyPackage, MacroEntriesLandInTheirFolders)

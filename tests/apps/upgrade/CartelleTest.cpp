@@ -79,7 +79,7 @@ TEST(InstallFolders, PackageEntriesStayInsideTheirFolders)
 {
     TInstallation inst;
     struct TCase {
-        const char *Entry;
+        std::string Entry;
         std::string Expected;
     } cases[] = {
         {"Kelvo\\Kelvo", "/t/Kelvo/Kelvo"},
@@ -94,9 +94,20 @@ TEST(InstallFolders, PackageEntriesStayInsideTheirFolders)
         {"$dll_dir$\\..\\x", ""},
         {"$manual_dir$\\x", ""},
         {"", ""},
+        // The file system would end these names early, or they would cut
+        // the line the name is reported on.
+        {std::string(1, '\0'), ""},
+        {std::string("abc\0def.txt", 11), ""},
+        {std::string("sub\0\\file.txt", 13), ""},
+        {std::string("$dll_dir$\\x\0.dll", 16), ""},
+        {"riga\nnuova.txt", ""},
+        {"tab\t.txt", ""},
+        {"del\x7f.txt", ""},
+        {"caff\xc3\xa8.txt", "/t/caff\xc3\xa8.txt"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(PackageEntryTarget(c.Entry, "/t/"), c.Expected) << c.Entry;
+        EXPECT_EQ(PackageEntryTarget(c.Entry, "/t/"), c.Expected) << PrintableEntryName(c.Entry);
+    EXPECT_EQ(PrintableEntryName(std::string("abc\0def\n", 8)), "abc\\x00def\\x0A");
 }
 
 TEST(ConnectionSettings, GlobalConfigOverInternetConfigAndThePasswordSealed)
