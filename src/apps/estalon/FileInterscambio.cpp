@@ -49,6 +49,7 @@ public:
         }
     }
     bool Fine() const { return pos_ >= righe_.size(); }
+    size_t Conta() const { return righe_.size(); }
     std::string Leggi() { return Fine() ? std::string() : righe_[pos_++]; }
     std::string Testo(int n) { return Utf8Left(Leggi(), n); }
     double Num() { return Numero(Leggi()); }
@@ -103,7 +104,19 @@ void LeggiCarichi(TRighe &f, TOreD &carichi)
     for (double &v : carichi) v = f.Num();
 }
 
-void LeggiEdificio(TRighe &f, const std::string &path)
+// A count of records the file cannot hold (each record takes at least its
+// tag line): a damaged file, whose lists are not sized after it.
+bool ConteggioPossibile(int conteggio, const TRighe &f, const char *cosa)
+{
+    if (conteggio <= 0 || size_t(conteggio) <= f.Conta())
+        return true;
+    MostraMessaggio(TTipoMessaggio::Errore, "Il file di interscambio non è valido: dichiara " +
+                                                std::to_string(conteggio) + " " + cosa +
+                                                ", più di quanti il file ne possa contenere.");
+    return false;
+}
+
+bool LeggiEdificio(TRighe &f, const std::string &path)
 {
     ResetEdificio();
     Edificio &e = DatiEdificio;
@@ -159,9 +172,13 @@ void LeggiEdificio(TRighe &f, const std::string &path)
     e.DirezioneVento = f.Leggi();
     e.VolumeNettoTotale = f.Num();
     e.AreaNettaTotale = f.Num();
+    if (!ConteggioPossibile(e.NumDatiPorteFinestre, f, "dati di porte e finestre") ||
+        !ConteggioPossibile(e.NumEdificiVicini, f, "edifici vicini"))
+        return false;
     ElencoDatiPorteFinestre.resize(size_t(std::max(e.NumDatiPorteFinestre, 0)));
     ElencoEdificiVicini.resize(size_t(std::max(e.NumEdificiVicini, 0)));
     LeggiProfilo(f, e.ProfiloImpianto);
+    return true;
 }
 
 void LeggiAlloggio(TRighe &f)
@@ -335,7 +352,9 @@ bool ReadInterchangeFile(const std::string &path)
     size_t prossimoDato = 0, prossimoVicino = 0;
     while (!f.Fine()) {
         switch (Tag(f.Leggi())) {
-        case TTag::Edificio: LeggiEdificio(f, path); break;
+        case TTag::Edificio:
+            if (!LeggiEdificio(f, path)) return false;
+            break;
         case TTag::Alloggio: LeggiAlloggio(f); break;
         case TTag::Ambiente: LeggiAmbiente(f); break;
         case TTag::Parete: LeggiParete(f); break;

@@ -8,7 +8,10 @@
 namespace kelvo::estalon {
 
 // Reads the file into the calculation data. False, after the information
-// box "Il file di interscambio non esiste.", when the file does not exist.
+// box "Il file di interscambio non esiste.", when the file does not exist;
+// false after an error box when the building record declares more
+// opening-data or neighbouring-building records than the file has lines
+// (a damaged file: the lists are not sized after such a count).
 // The one value that must be a number and is not raises EConvertError
 // naming the text; a read error of the file raises EInOutError.
 bool ReadInterchangeFile(const std::string &path);

@@ -203,6 +203,47 @@ TEST_F(Interscambio, FileEndingInsideARecordReadsTheRestAsEmpty)
     EXPECT_EQ(r.SimultaneitaPersone, 0);
 }
 
+// Counts the file cannot hold (files found from outside, 112 bytes asking
+// for 2147483647 records) are refused before any list is sized after them;
+// a count up to the file's lines is still taken as declared.
+TEST_F(Interscambio, CountsBeyondWhatTheFileHoldsAreRefused)
+{
+    const std::string dati = std::string(KELVO_SOURCE_DIR) + "/tests/apps/estalon/data/faults-3/";
+    struct TCaso {
+        const char *File;
+        const char *Messaggio;
+    } casi[] = {
+        {"oom-NumDatiPorteFinestre.txt", "Il file di interscambio non è valido: dichiara 2147483647 dati di porte e "
+                                         "finestre, più di quanti il file ne possa contenere."},
+        {"oom-NumEdificiVicini.txt",
+         "Il file di interscambio non è valido: dichiara 2147483647 edifici vicini, più di quanti il file ne possa "
+         "contenere."},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.File);
+        ResetCalcolo();
+        messaggi.Testi.clear();
+        messaggi.Tipi.clear();
+        EXPECT_FALSE(ReadInterchangeFile(dati + c.File));
+        ASSERT_EQ(messaggi.Testi.size(), 1u);
+        EXPECT_EQ(messaggi.Testi[0], c.Messaggio);
+        EXPECT_EQ(messaggi.Tipi[0], TTipoMessaggio::Errore);
+        EXPECT_TRUE(ElencoDatiPorteFinestre.empty());
+        EXPECT_TRUE(ElencoEdificiVicini.empty());
+    }
+
+    // The building record alone has 75 lines: 75 declared records fit, 76 do not.
+    for (const int conteggio : {75, 76}) {
+        ResetCalcolo();
+        messaggi.Testi.clear();
+        TInterscambio f;
+        f.Edificio({{18, std::to_string(conteggio)}, {19, "3"}});
+        EXPECT_EQ(Leggi(f), conteggio == 75) << conteggio;
+        EXPECT_EQ(ElencoDatiPorteFinestre.size(), conteggio == 75 ? 75u : 0u);
+        EXPECT_EQ(messaggi.Testi.size(), conteggio == 75 ? 0u : 1u);
+    }
+}
+
 TEST(InterscambioConversioni, NumbersIntegersBooleans)
 {
     struct Caso {
