@@ -510,12 +510,25 @@ void TZipDecompressor::ReadCentralDirectory()
     const uint16_t thisDisk = Get16(e + 4), dirDisk = Get16(e + 6);
     const uint16_t onDisk = Get16(e + 8), total = Get16(e + 10);
     const uint32_t dirSize = Get32(e + 12), dirOffset = Get32(e + 16);
-    if (endAt >= 20 && Get32(e - 20) == Zip64LocatorSignature)
+    // Zip64 is told by its locator, which sits between the directory and
+    // the end record (the same bytes inside the directory are an entry's
+    // name or field), or by the end record's fields set to their markers.
+    // A count of 0xFFFF alone is 65535 entries, as this writer stores them;
+    // it means Zip64 only when the directory does not hold that many.
+    const int64_t dirEndPos = int64_t(dirOffset) + int64_t(dirSize);
+    const bool locator = endAt >= 20 && Get32(e - 20) == Zip64LocatorSignature && endPos - 20 >= dirEndPos;
+    if (locator || dirSize == 0xFFFFFFFFu || dirOffset == 0xFFFFFFFFu || thisDisk == 0xFFFF || dirDisk == 0xFFFF)
         throw EZipError("Archivio in formato Zip64: non supportato");
     if (thisDisk != 0 || dirDisk != 0 || onDisk != total)
         throw EZipError("Archivio su più volumi: non supportato");
-    if (int64_t(dirOffset) + int64_t(dirSize) > endPos)
+    const bool countMarker = total == 0xFFFF;
+    const auto invalidDirectory = [countMarker] {
+        if (countMarker)
+            throw EZipError("Archivio in formato Zip64: non supportato");
         throw EZipError("Directory centrale dell'archivio non valida");
+    };
+    if (dirEndPos > endPos)
+        invalidDirectory();
 
     std::vector<uint8_t> dir(dirSize);
     in.SetPosition(dirOffset);
@@ -525,7 +538,7 @@ void TZipDecompressor::ReadCentralDirectory()
     entries_.reserve(total);
     for (int i = 0; i < total; ++i) {
         if (p + CentralHeaderSize > dir.size() || Get32(dir.data() + p) != ZipCentralSignature)
-            throw EZipError("Directory centrale dell'archivio non valida");
+            invalidDirectory();
         const uint8_t *r = dir.data() + p;
         TFileHeader h;
         h.Signature = Get32(r);
@@ -547,7 +560,7 @@ void TZipDecompressor::ReadCentralDirectory()
         h.LocalHeaderOffset = Get32(r + 42);
         p += CentralHeaderSize;
         if (p + h.NameLength + h.ExtraLength + h.CommentLength > dir.size())
-            throw EZipError("Directory centrale dell'archivio non valida");
+            invalidDirectory();
         h.Name.assign(reinterpret_cast<const char *>(dir.data() + p), h.NameLength);
         p += h.NameLength;
         h.Extra.assign(reinterpret_cast<const char *>(dir.data() + p), h.ExtraLength);

@@ -1,3 +1,4 @@
+#include "TestPaths.h"
 #include "ContainerTestSupport.h"
 
 #include "framework/CRC.h"
@@ -371,6 +372,44 @@ TEST(ZipFile, DamagedArchivesAreRefused)
         ADD_FAILURE();
     } catch (const EZipError &e) {
         EXPECT_NE(std::string(e.what()).find("Zip64"), std::string::npos) << e.what();
+    }
+}
+
+// The bytes of a Zip64 locator inside the directory (an entry's name ending
+// right before the end record) are a name, not Zip64.
+TEST(ZipFile, ALocatorSignatureInsideTheDirectoryIsAName)
+{
+    const std::string name = std::string("PK\x06\x07") + "aaaaaaaaaaaa.txt";
+    // A file found from outside, written by the program's writer.
+    {
+        TZipDecompressor zip(std::string(KELVO_SOURCE_DIR) + "/tests/framework/data/faults-3/pk0607-name-written-by-kelvo.zip");
+        ASSERT_EQ(zip.GetCount(), 1);
+        EXPECT_EQ(zip.GetName(0), name);
+        EXPECT_EQ(zip.ExtractToString(0), "hello");
+    }
+    // The same through the writer, and with other entries before it.
+    for (const std::vector<Entry> &entries :
+         {std::vector<Entry> {{name, "dati"}}, std::vector<Entry> {{"a.txt", TextBytes(3000)}, {name, "dati"}}}) {
+        const std::string bytes = WriteZip(entries);
+        ASSERT_EQ(bytes.compare(EndRecord(bytes) - 20, 4, "PK\x06\x07"), 0);
+        TByteMemoryStream in(bytes);
+        TZipDecompressor zip(in);
+        ASSERT_EQ(zip.GetCount(), int(entries.size()));
+        EXPECT_EQ(zip.GetName(zip.GetCount() - 1), name);
+        EXPECT_EQ(zip.ExtractToString(zip.GetCount() - 1), "dati");
+    }
+    // The end record's markers still tell Zip64.
+    const std::string good = WriteZip({{"a.txt", "a"}});
+    for (const size_t field : {size_t(12), size_t(16)}) {
+        std::string marked = good;
+        SetLe32(marked, EndRecord(marked) + field, 0xFFFFFFFFu);
+        TByteMemoryStream in(marked);
+        try {
+            TZipDecompressor zip(in);
+            ADD_FAILURE() << field;
+        } catch (const EZipError &e) {
+            EXPECT_STREQ(e.what(), "Archivio in formato Zip64: non supportato");
+        }
     }
 }
 
