@@ -258,14 +258,34 @@ std::unique_ptr<TWaitFormBase> CreateWaitForm()
     return std::make_unique<TWaitFormBase>();
 }
 
+void TWaitDialog::CheckNotRunning() const
+{
+    Assert(!running_, "WaitDialog", "TWaitDialog: executed again while it runs");
+}
+
+namespace {
+
+struct RunningFlag {
+    explicit RunningFlag(bool &flag) : flag_(flag) { flag_ = true; }
+    ~RunningFlag() { flag_ = false; }
+    bool &flag_;
+};
+
+} // namespace
+
 bool TWaitDialog::Execute(const Variant &param)
 {
+    CheckNotRunning();
+    RunningFlag running(running_);
+    // The job runs from its own copy: nothing assigned to OnExecute meanwhile
+    // can destroy the closure that is executing.
+    const std::function<void(IWaitCallback &)> job = OnExecute;
     std::unique_ptr<TWaitFormBase> form = CreateWaitForm();
     form->SetParam(param);
     form->Prepare(Caption, Messages, MinWidth, ShowProgressBar, ShowProgress, ShowCancelButton);
     bool answer;
     try {
-        answer = form->Run(OnExecute);
+        answer = form->Run(job);
     } catch (...) {
         Result = form->Param();
         throw;
@@ -276,6 +296,8 @@ bool TWaitDialog::Execute(const Variant &param)
 
 void TWaitDialog::ExecuteInThread(const Variant &param, const TWaitThreadCallback &callback, void *data)
 {
+    CheckNotRunning();
+    RunningFlag running(running_);
     std::unique_ptr<TWaitFormBase> form = CreateWaitForm();
     form->Prepare(Caption, Messages, MinWidth, false, false, false);
     Variant value;

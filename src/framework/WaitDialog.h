@@ -200,6 +200,13 @@ public:
     // value becomes Result; its exception passes after the form is finished.
     void ExecuteInThread(const TWaitThreadCallback &callback, void *data = nullptr) { ExecuteInThread(Variant(), callback, data); }
     void ExecuteInThread(const Variant &param, const TWaitThreadCallback &callback, void *data = nullptr);
+    // True while Execute or ExecuteInThread runs: the dialog is not armed
+    // again before it ends (its running job would be replaced under it).
+    bool Running() const { return running_; }
+
+private:
+    void CheckNotRunning() const;
+    bool running_ = false;
 };
 
 } // namespace kelvo::framework

@@ -383,6 +383,8 @@ TDocumentBase *TDocsManagerBase::Adopt(std::unique_ptr<TDocumentBase> document)
 void TDocsManagerBase::RunWait(TWaitDialog &dialog, const std::vector<std::string> &steps,
                                const std::function<void(IWaitCallback &)> &job)
 {
+    // Arming a running dialog would replace the steps and the job under it.
+    Assert(!dialog.Running(), "dmDocsManagerBase", "RunWait: the wait dialog is running");
     dialog.Messages = steps;
     dialog.OnExecute = job;
     bool completed;

@@ -226,6 +226,43 @@ TEST_F(WaitStepsTest, CancelAndExceptionsInTheJob)
     EXPECT_EQ(sink_->events, (Events{{"Uno", false}}));
 }
 
+// A job that pumps events can see the same dialog asked for again (an open
+// inside an open): the running job stays whole and the second run is refused.
+TEST_F(WaitStepsTest, ARunningDialogIsNotArmedAgain)
+{
+    TWaitDialog dialog;
+    dialog.Messages = {"Apertura documento..."};
+    std::string seen;
+    bool refused = false, refusedInThread = false;
+    dialog.OnExecute = [&, text = std::string(64, 'x')](IWaitCallback &w) {
+        EXPECT_TRUE(dialog.Running());
+        dialog.OnExecute = [](IWaitCallback &) {};
+        try {
+            dialog.Execute();
+        } catch (const EAssertionFailed &) {
+            refused = true;
+        }
+        try {
+            dialog.ExecuteInThread([](void *, Variant &) {});
+        } catch (const EAssertionFailed &) {
+            refusedInThread = true;
+        }
+        w.NextStep();
+        seen = text;  // the closure's own data, still alive
+    };
+    EXPECT_TRUE(dialog.Execute());
+    EXPECT_TRUE(refused);
+    EXPECT_TRUE(refusedInThread);
+    EXPECT_EQ(seen, std::string(64, 'x'));
+    EXPECT_FALSE(dialog.Running());
+    // Once ended it runs again, also after a job that failed.
+    dialog.OnExecute = [](IWaitCallback &) { throw ECustomWarning("Disco pieno"); };
+    EXPECT_THROW(dialog.Execute(), ECustomWarning);
+    EXPECT_FALSE(dialog.Running());
+    dialog.OnExecute = nullptr;
+    EXPECT_TRUE(dialog.Execute());
+}
+
 TEST_F(WaitStepsTest, ExecuteInThread)
 {
     TWaitDialog dialog;

@@ -280,6 +280,15 @@ void TMainFormBase::Start(const QStringList &arguments)
     saveFilter_ = QString("Documenti di %1|*%2").arg(QString::fromUtf8(ApplicationTitle), ext);
     // The news come once the first window is up; the request never holds it.
     QMetaObject::invokeMethod(this, [] { StartStartupNews(); }, Qt::QueuedConnection);
+    // Hand-overs that came while the start-up ran its wait steps open once
+    // the start-up is over (the splash gone, the wait windows back).
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            started_ = true;
+            OpenHeldRequests();
+        },
+        Qt::QueuedConnection);
     emit Started();
 }
 
@@ -409,9 +418,28 @@ void TMainFormBase::PostOpenRequest(const QString &fileName)
 
 void TMainFormBase::OpenRequest(const QString &fileName)
 {
-    if (!fileName.isEmpty())
-        GuardAction([&fileName] { TDocumentFormBase::OpenDocument(fileName); });
-    BringDocumentFormToFront();
+    // An open pumps events through its wait steps: a request arriving then
+    // would open inside it, with the document manager half way through.
+    heldRequests_ << fileName;
+    if (started_ && !openingRequests_)
+        OpenHeldRequests();
+}
+
+void TMainFormBase::OpenHeldRequests()
+{
+    if (openingRequests_ || terminated_ || closing_)
+        return;
+    openingRequests_ = true;
+    struct Reset {
+        bool &flag;
+        ~Reset() { flag = false; }
+    } reset {openingRequests_};
+    while (!heldRequests_.isEmpty()) {
+        const QString fileName = heldRequests_.takeFirst();
+        if (!fileName.isEmpty())
+            GuardAction([&fileName] { TDocumentFormBase::OpenDocument(fileName); });
+        BringDocumentFormToFront();
+    }
 }
 
 void TMainFormBase::RefreshDocumentForms() { RefreshAllDocumentForms(); }
@@ -481,7 +509,11 @@ void TMainFormBase::ListenTo(TSingleInstance &instance)
 {
     instance_ = &instance;
     connect(&instance, &TSingleInstance::OpenRequested, this, &TMainFormBase::OpenRequest);
-    connect(&instance, &TSingleInstance::BringToFrontRequested, this, [] { BringDocumentFormToFront(); });
+    // During the start-up the held request brings its window forward later.
+    connect(&instance, &TSingleInstance::BringToFrontRequested, this, [this] {
+        if (started_ && !openingRequests_)
+            BringDocumentFormToFront();
+    });
     connect(&instance, &TSingleInstance::ColorSchemeChanged, this, [this] {
         GuardAction([this] { UpdateColorScheme(GetCommonAppConf().GetColorScheme()); });
     });

@@ -103,7 +103,11 @@ public:
     // Opens the file as if another start had sent it (after the current event).
     void PostOpenRequest(const QString &fileName);
     // The open request itself: opens the file, brings its window forward.
+    // Requests that come before the start-up has ended, or while another
+    // request is opening, wait and are opened afterwards in arrival order.
     void OpenRequest(const QString &fileName);
+    // The requests waiting for their turn.
+    QStringList HeldOpenRequests() const { return heldRequests_; }
     void ResetWindowPlacements() { resetPlacements_ = true; }
     bool ResetPlacementsRequested() const { return resetPlacements_; }
     void RefreshDocumentForms();
@@ -138,6 +142,7 @@ signals:
 private:
     void WMShowBackstage();
     void Terminate();
+    void OpenHeldRequests();
 
     wp::TLiveSpell liveSpell_;
     std::unique_ptr<TDocsManagerBase> docsManager_;
@@ -149,6 +154,9 @@ private:
     bool closing_ = false;
     bool terminated_ = false;
     bool resetPlacements_ = false;
+    bool started_ = false;
+    bool openingRequests_ = false;
+    QStringList heldRequests_;
     QString openFilter_, saveFilter_;
     TSingleInstance *instance_ = nullptr;
 };

@@ -3,9 +3,13 @@
 #include "UiProgramSupport.h"
 
 #include "framework/PathUtils.h"
+#include "framework/WaitDialog.h"
+#include "framework/ui/SingleInstance.h"
 #include "lib/util/Exceptions.h"
 
+#include <QApplication>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <filesystem>
@@ -113,6 +117,91 @@ private slots:
         QCOMPARE(asked.size(), 1);
         QVERIFY(asked.front().contains("copia non salvata"));
         QCOMPARE(WindowNames(), QStringList {"a"});
+    }
+
+    // Starts handing documents over while the program is still starting (as
+    // a file manager does for ten selected files): each opens once the
+    // start-up is over, in the order sent, and nothing fails on the way.
+    void handOversDuringStartUpOpenInOrder_data()
+    {
+        QTest::addColumn<bool>("multi");
+        QTest::addColumn<bool>("fresh");
+        QTest::newRow("one window") << false << false;
+        QTest::newRow("a window each") << true << false;
+        QTest::newRow("no settings yet") << false << true;
+        QTest::newRow("no settings yet, a window each") << true << true;
+    }
+    void handOversDuringStartUpOpenInOrder()
+    {
+        QFETCH(bool, multi);
+        QFETCH(bool, fresh);
+        TestProgram program;
+        QStringList documents;
+        program.Start();
+        for (int i = 0; i <= 10; ++i) {
+            const std::string path = program.Doc("d" + std::to_string(i) + ".kvdoc3");
+            program.MakeDocument(path);
+            program.main->DocsManager().RecentFiles().Remove(path);
+            documents << QString::fromStdString(path);
+        }
+        program.Stop();
+        if (fresh) {
+            // No work area named, none made yet: only the news kept off.
+            fs::remove_all(program.dir + "/config");
+            fs::remove_all(program.dir + "/Documents");
+            fs::create_directories(fs::path(program.SettingsFile()).parent_path());
+            std::ofstream(program.SettingsFile()) << "[Web]\nNewsFeed=\n";
+        }
+        {
+            TAppConfBase conf(program.SettingsFile());
+            conf.SetMultiDocumento(multi);
+        }
+        program.TakeAsked();
+
+        // The wait steps pump events as in the program.
+        WaitMessageHooks hooks;
+        hooks.ProcessMessages = [] { QApplication::processEvents(QEventLoop::AllEvents, 10); };
+        SetWaitMessageHooks(hooks);
+        struct Unhook {
+            ~Unhook() { SetWaitMessageHooks({}); }
+        } unhook;
+
+        QTemporaryDir sockets;
+        TSingleInstance instance("Tessaril.Kelvo.3", sockets.path());
+        QVERIFY(instance.Check({}));
+        program.main = std::make_unique<TMainForm>();
+        bool started = false;
+        int duringStartUp = 0;
+        QObject::connect(program.main.get(), &TMainFormBase::Started, [&] { started = true; });
+        QObject::connect(&instance, &TSingleInstance::OpenRequested, [&] { duringStartUp += started ? 0 : 1; });
+        program.main->ListenTo(instance);
+        for (int i = 1; i <= 10; ++i) {
+            TSingleInstance next("Tessaril.Kelvo.3", sockets.path());
+            QVERIFY(!next.Check({documents[i]}));
+        }
+        program.main->Start({documents[0]});
+        QVERIFY(!program.main->Terminated());
+        // The requests did reach the program in the middle of its start-up.
+        QVERIFY(duringStartUp > 0);
+        QTRY_VERIFY(program.main->HeldOpenRequests().isEmpty());
+        TestProgram::Settle();
+
+        QCOMPARE(program.TakeAsked(), QStringList {});
+        QCOMPARE(program.main->DocsManager().WorkArea(), program.DefaultWorkArea());
+        // Every document was opened, in the order sent.
+        const TRecentFiles &recent = program.main->DocsManager().RecentFiles();
+        QStringList opened;
+        for (int i = recent.FileCount() - 1; i >= 0; --i)
+            opened << QString::fromStdString(recent.GetFile(i));
+        QCOMPARE(opened, documents);
+        if (multi) {
+            QStringList names;
+            for (int i = 0; i <= 10; ++i)
+                names << QString("d%1").arg(i);
+            QCOMPARE(WindowNames(), names);
+        } else {
+            QCOMPARE(WindowNames(), QStringList {"d10"});
+        }
     }
 
     void closingStoresTheOpenDocuments()
