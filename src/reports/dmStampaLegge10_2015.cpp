@@ -100,6 +100,17 @@ std::string PdcEsternoText(int Kind)
     return "suolo";
 }
 
+std::string VociText(const std::string &Separatore, const std::vector<std::string> &Voci)
+{
+    bool qualcuna = false;
+    for (const std::string &v : Voci) qualcuna = qualcuna || !Trim(v).empty();
+    if (!qualcuna) return {};
+    std::string r;
+    for (size_t i = 0; i < Voci.size(); ++i)
+        r += (i ? Separatore : std::string()) + (Trim(Voci[i]).empty() ? std::string("—") : Voci[i]);
+    return r;
+}
+
 std::string PdcUtenzeText(int Kind) { return Kind == 0 || Kind == 2 || Kind == 4 ? "aria" : "acqua"; }
 
 std::string CodeText(const std::string &List, const Variant &Code)
@@ -362,6 +373,18 @@ void TStampaLegge10_2015::RegisterFunctions()
     AddFunction("ffloat", 1, 2, tmpl::rtString, [](const std::vector<tmpl::TFunctionArg> &a, tmpl::TFunctionResult &r) {
         const int decimali = a.size() > 1 ? ArgValue(a[1]).AsInteger() : 2;
         r.Value = FormatFloatFixed(ArgValue(a[0]), decimali);
+    });
+    // Values that belong together in one cell: nothing when none is given,
+    // otherwise each in its place, a missing one as a dash.
+    AddFunction("Voci", 2, 9, tmpl::rtString, [](const std::vector<tmpl::TFunctionArg> &a, tmpl::TFunctionResult &r) {
+        r.Value = VociText(ArgValue(a[0]).AsString(), [&] {
+            std::vector<std::string> voci;
+            for (size_t i = 1; i < a.size(); ++i) {
+                const Variant v = ArgValue(a[i]);
+                voci.push_back(v.IsNullOrEmpty() ? std::string() : v.AsString());
+            }
+            return voci;
+        }());
     });
     AddFunction("IsNumber", 1, 1, tmpl::rtBoolean,
                 [](const std::vector<tmpl::TFunctionArg> &a, tmpl::TFunctionResult &r) {

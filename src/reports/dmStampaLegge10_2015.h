@@ -57,6 +57,9 @@ std::string ConduzioneText(int Code);
 std::string PdcTipoText(int Kind);
 std::string PdcEsternoText(int Kind);
 std::string PdcUtenzeText(int Kind);
+// Values of one cell ("Voci"): empty when none is given, otherwise all of
+// them joined by the separator, a missing one as a dash.
+std::string VociText(const std::string &Separatore, const std::vector<std::string> &Voci);
 // The words of a code the report holds, by list: "TitoloAbilitativo",
 // "CodiceIntervento", "TipoRistrutturazione", "TipoAmpliamento",
 // "PosizioneIsolante", "TipoGeneratore" (the generator row's Tipologia),

@@ -198,7 +198,9 @@ void TStampaLegge10_2015::FillGenerali()
     // Street and number, then the postcode.
     EkRTF1.SetVariable("Ubicazione", framework::FormatAddress("", Testo(DG("Indirizzo")), Testo(DG("Civico")),
                                                               Testo(DG("CAP"))));
-    EkRTF1.SetVariable("TitoloAbilitativo", Intero(DG("TitoloAbilitativo")));
+    // No kind chosen names no kind: code 0 is the request for a building permit.
+    const Variant titolo = DG("TitoloAbilitativo");
+    EkRTF1.SetVariable("TitoloAbilitativo", titolo.IsNullOrEmpty() ? -1 : titolo.AsInteger());
     const Variant concessione = DG("DataConcessione");
     if (!concessione.IsNullOrEmpty())
         EkRTF1.SetVariable("DataConcessione", DateTimeToStr(std::floor(concessione.AsDateTime())));

@@ -28,6 +28,7 @@ std::vector<std::string> OutputLines(framework::TPrintBase &r)
 }
 
 // The lines from the first one equal to `from`.
+// The lines from the one given on, down to the template's closing blank line.
 std::vector<std::string> From(std::vector<std::string> lines, const std::string &from)
 {
     const auto it = std::find(lines.begin(), lines.end(), from);
@@ -50,7 +51,7 @@ TEST_F(ArchivePrints, TheWholeIndexListsTheCategoriesInTheirOrderWithTheirItems)
     const auto lines = OutputLines(*r);
     EXPECT_EQ(From(lines, "[DESCRIZIONE]"),
               (std::vector<std::string>{"[DESCRIZIONE]", "[Murature]", "[|Muro A]", "[|Muro B]", "[Pareti d'epoca]",
-                                        "[|Muro antico]", "[|Muro senza strati]"}));
+                                        "[|Muro antico]", "[|Muro senza strati]", ""}));
     EXPECT_EQ(lines[0], "INDICE DELL'ARCHIVIO");
     EXPECT_EQ(lines[1], "Strutture");
     EXPECT_EQ(lines[2], "Archivio utente");
@@ -58,7 +59,7 @@ TEST_F(ArchivePrints, TheWholeIndexListsTheCategoriesInTheirOrderWithTheirItems)
     auto elenco = framework::TPrintBase::Create<TStampaElenco>(0, &archive);
     elenco->CreateReport();
     EXPECT_EQ(From(OutputLines(*elenco), "[DESCRIZIONE]"),
-              (std::vector<std::string>{"[DESCRIZIONE]", "[Alfa]", "[|a]", "[|b]", "[Zeta]", "[|z]"}));
+              (std::vector<std::string>{"[DESCRIZIONE]", "[Alfa]", "[|a]", "[|b]", "[Zeta]", "[|z]", ""}));
     EXPECT_EQ(OutputLines(*elenco)[2], "Archivio base");
 }
 
@@ -66,7 +67,7 @@ TEST_F(ArchivePrints, OneItemPrintsItsCategoryAndItselfOnly)
 {
     auto r = NewStampaArchivioStrutture(kArchivioPareti, 1, archive, false, false, Variant(5), "Strutture");
     r->CreateReport();
-    EXPECT_EQ(From(OutputLines(*r), "[DESCRIZIONE]"), (std::vector<std::string>{"[DESCRIZIONE]", "[Murature]", "[|Muro A]"}));
+    EXPECT_EQ(From(OutputLines(*r), "[DESCRIZIONE]"), (std::vector<std::string>{"[DESCRIZIONE]", "[Murature]", "[|Muro A]", ""}));
 }
 
 TEST_F(ArchivePrints, OneCategoryAsSheetsGivesOneSheetPerItemWithItsCategory)
@@ -153,7 +154,7 @@ TEST_F(ArchivePrints, EachKindOfTheStructuresArchiveHasItsOwnRoot)
     EXPECT_TRUE(StampaArchivioFinestreClass().GetArchiveRoot(archive).IsNull());
     auto doors = NewStampaArchivioStrutture(kArchivioPorte, 0, archive, false, true, Variant::Null(), "Porte");
     doors->CreateReport();
-    EXPECT_EQ(From(OutputLines(*doors), "[DESCRIZIONE]"), (std::vector<std::string>{"[DESCRIZIONE]"}));
+    EXPECT_EQ(From(OutputLines(*doors), "[DESCRIZIONE]"), (std::vector<std::string>{"[DESCRIZIONE]", ""}));
 }
 
 TEST_F(ArchivePrints, ASelectionOutsideTheArchiveIsReportedNotPrinted)

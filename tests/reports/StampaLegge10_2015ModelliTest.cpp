@@ -100,6 +100,8 @@ std::string Relazione(Legge10_2015 &Prova, TStampaLegge10_2015 &r, const std::st
     const std::string pdf = std::getenv("KELVO_KEEP_PDF") ? std::string(std::getenv("KELVO_KEEP_PDF")) + "-" + Nome
                                                           : Prova.dir + "/" + Nome;
     ScriviPdf(r.GetOutputFileName(), pdf);
+    if (std::getenv("KELVO_KEEP_PDF"))
+        std::filesystem::copy_file(r.GetOutputFileName(), pdf + ".rtf", std::filesystem::copy_options::overwrite_existing);
     return HaProgramma("pdftotext") ? Uscita("pdftotext -layout '" + pdf + "' -") : std::string();
 }
 
@@ -219,6 +221,46 @@ TEST_F(Legge10_2015, NoWorksMissingSiteDataAndCodesPrintAsWords)
     // The designer signs the declaration.
     const std::string dichiarazione = Riga(testo, "Il so");
     EXPECT_NE(dichiarazione.find("Mario Rossi"), std::string::npos) << dichiarazione;
+    if (::testing::Test::HasFailure()) std::cout << testo;
+}
+
+// What the designer left empty prints empty: no permit kind for an empty
+// one, no separators standing alone, no summer figures for a building that
+// is not cooled, one heading per table; transmittances with three decimals.
+TEST_F(Legge10_2015, EmptyAnswersPrintNothingAndTransmittancesThreeDecimals)
+{
+    Generali({{"TipoIntervento", 1}, {"TitoloAbilitativo", Variant::Null()}});
+    Esegui("UPDATE Strutture SET U = 0.209947710603797 WHERE Tipologia = 0");
+    doc->Strutture.Close();
+    doc->Strutture.Open();
+    Calcola();
+    auto r = Stampa();
+    const std::string testo = Relazione(*this, *r, "vuoti.pdf");
+    if (!HaProgramma("pdftotext")) GTEST_SKIP() << "poppler-utils (pdftotext) not installed";
+    EXPECT_EQ(testo.find("Permesso"), std::string::npos);
+    EXPECT_NE(testo.find("U 0,210 W/m"), std::string::npos);
+    EXPECT_EQ(testo.find("0,2099"), std::string::npos);
+    EXPECT_NE(testo.find("U 0,250 W/m"), std::string::npos);
+    struct Caso {
+        const char *Voce, *Atteso, *Assente;
+    };
+    for (const Caso &c : {Caso{"Volume lordo climatizzato", "324,00 / — m", "/ 0,00"},
+                          Caso{"Superficie disperdente S", "320,00 / — m", "/ 320"},
+                          Caso{"Superficie utile climatizzata", "100,00 / — m", "/ 0,00"},
+                          Caso{"Regolazione centrale / centralina", "regolatori climatici\n", "/ /"},
+                          Caso{"Trattamento dell'acqua", "sicurezza No\n", "No -"},
+                          Caso{"Automazione (BACS)", "descrizione\n", " -"},
+                          Caso{"Coperture a elevata", "No; riflettanza minima delle coperture piane", "---"}}) {
+        std::string riga = Riga(testo, c.Voce) + "\n";
+        // pdftotext spaces the columns out.
+        for (size_t p; (p = riga.find("  ")) != std::string::npos;) riga.erase(p, 1);
+        EXPECT_NE(riga.find(c.Atteso), std::string::npos) << riga;
+        EXPECT_EQ(riga.find(c.Assente), std::string::npos) << riga;
+    }
+    EXPECT_EQ(testo.find("a falda ---"), std::string::npos);
+    size_t intestazioni = 0;
+    for (size_t p = 0; (p = testo.find("Sistema di emissione", p)) != std::string::npos; ++p) ++intestazioni;
+    EXPECT_EQ(intestazioni, 1u);
     if (::testing::Test::HasFailure()) std::cout << testo;
 }
 

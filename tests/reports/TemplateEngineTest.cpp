@@ -147,6 +147,28 @@ TEST(TemplateEngine, AFunctionRunsAtItsPlaceSoLaterFieldsSeeWhatItChanged)
     EXPECT_EQ(Fill(t, P(F("CALL Cambia(\"tre\")")) + P(F("Sezione"))), std::vector<std::string>{"tre"});
 }
 
+// The template's blank line between two tables stays: without it the two
+// tables read back as one, and the first one's heading rows repeat over the
+// second on a new page. A paragraph of markers alone still leaves nothing.
+TEST(TemplateEngine, ABlankLineKeepsTwoTablesApartAndMarkersAloneLeaveNoLine)
+{
+    Band righe("Righe");
+    righe.Add(1, "Radiatori");
+    TReportTemplate t;
+    const rtf::Document filled = t.Fill(Doc(Row({"Sistema"}) + Row({F("SCAN Righe") + F("Righe.Nome") + F("ENDSCAN")}) +
+                                            "\\pard\\fs8 \\par\n" + P(F("IF Righe.ID") + F("ENDIF")) +
+                                            Row({"Regolazione", "No"})),
+                                        {&righe}, "prova.rtf");
+    const rtf::Document back = rtf::ReadRtf(rtf::WriteRtf(filled));
+    ASSERT_EQ(back.sections.size(), 1u);
+    const std::vector<rtf::Block> &blocks = back.sections[0].blocks;
+    ASSERT_EQ(blocks.size(), 3u);
+    EXPECT_EQ(std::get<rtf::Table>(blocks[0]).rows.size(), 2u);
+    EXPECT_TRUE(std::get<rtf::Paragraph>(blocks[1]).content.empty());
+    EXPECT_EQ(std::get<rtf::Table>(blocks[2]).rows.size(), 1u);
+    EXPECT_EQ(Lines(back), (std::vector<std::string>{"[Sistema]", "[Radiatori]", "", "[Regolazione|No]"}));
+}
+
 TEST(TemplateEngine, FunctionsGetFieldsAndValuesAndTheirArgumentCountsAreChecked)
 {
     Band righe("Righe");

@@ -444,7 +444,9 @@ public:
                 TLevel<TInlineItem> inner = BuildParagraph(*p, item.Para);
                 prefix = std::move(inner.Prefix);
                 suffix = std::move(inner.Suffix);
-                content = inner.HasContent;
+                // An empty paragraph is a blank line of the template (the spacer
+                // that keeps two tables apart), not a line of markers.
+                content = inner.HasContent || p->content.empty();
                 item.Para.Content = std::move(inner.Nodes);
             } else {
                 item.IsTable = true;
