@@ -103,6 +103,45 @@ const std::string &DescrizioneIlluminazione(int ID)
     return DescrizioneTipoImpianto(std::clamp(ID, 22, 25));
 }
 
+const std::array<const char *, 9> &TipologieEdilizie()
+{
+    static const std::array<const char *, 9> t = {"Edificio in linea",
+                                                  "Edificio a torre",
+                                                  "Edificio a schiera",
+                                                  "Edificio isolato (villetta monofamiliare)",
+                                                  "Edificio isolato (villetta plurifamiliare)",
+                                                  "Edificio industriale",
+                                                  "Edificio artigianale",
+                                                  "Edificio commerciale",
+                                                  "Altro"};
+    return t;
+}
+
+const std::array<const char *, 7> &CaratteristicheCostruttive()
+{
+    static const std::array<const char *, 7> t = {"Muratura portante",    "Struttura in c.a.",  "Struttura in acciaio",
+                                                  "Struttura in legno",   "Struttura mista",    "Pannelli prefabbricati",
+                                                  "Altro"};
+    return t;
+}
+
+namespace {
+template <size_t N>
+std::string DescrizioneCodice(const std::array<const char *, N> &Lista, const Variant &Codice)
+{
+    if (Codice.IsNullOrEmpty()) return {};
+    const int k = Codice.AsInteger();
+    return k >= 0 && k < int(N) ? std::string(Lista[size_t(k)]) : std::string();
+}
+} // namespace
+
+std::string DescrizioneTipologiaEdilizia(const Variant &Codice) { return DescrizioneCodice(TipologieEdilizie(), Codice); }
+
+std::string DescrizioneCaratteristicheCostruttive(const Variant &Codice)
+{
+    return DescrizioneCodice(CaratteristicheCostruttive(), Codice);
+}
+
 Variant DataScadenzaAttestato(const Variant &DataRilascio)
 {
     if (DataRilascio.IsNullOrEmpty() || DataRilascio.AsDateTime() == 0) return Variant::Null();

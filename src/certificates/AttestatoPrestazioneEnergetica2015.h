@@ -58,6 +58,15 @@ int OggettoProposto(const Variant &APEOggetto, int UnitaCertificate, int UnitaDo
 // Lighting types 22..25 and their descriptions.
 const std::string &DescrizioneIlluminazione(int ID);
 
+// The building types (ERTipologiaEdilizia, codes 0..8) and construction
+// types (ERCaratteristicheCostruttive, codes 0..6) the certifier chooses,
+// in code order.
+const std::array<const char *, 9> &TipologieEdilizie();
+const std::array<const char *, 7> &CaratteristicheCostruttive();
+// The description of a stored code; empty for Null or a code not listed.
+std::string DescrizioneTipologiaEdilizia(const Variant &Codice);
+std::string DescrizioneCaratteristicheCostruttive(const Variant &Codice);
+
 // Ten years of validity: the day before the same date ten years on, and
 // 28 February for an issue on 29 February. Null (or 0) gives Null.
 Variant DataScadenzaAttestato(const Variant &DataRilascio);
@@ -248,6 +257,8 @@ public:
     virtual void LoadData();
     virtual void SaveData();
     virtual bool ApplyOggettoAttestato(int Oggetto);
+    // The site's coordinates into a certificate that has none (buffer only).
+    void ProponiCoordinateSito();
     virtual std::vector<std::string> GetThermalGeneratorRequiredFields() const;
     virtual std::vector<std::string> GetElectricGeneratorRequiredFields() const;
     virtual bool HasCadastralData();

@@ -4,6 +4,7 @@
 #include "certificates/CertificatesLocali.h"
 #include "certificates/SelezioneScenario.h"
 #include "document/dmDocument.h"
+#include "engine/core/MathUtils.h"
 #include "engine/core/Utils.h"
 #include "engine/envelope/KelvoEngine.h"
 #include "engine/plants/PompaDiCalore.h"
@@ -308,8 +309,27 @@ void TAttestatoPrestazioneEnergetica2015::LoadData()
             EditCertificazioni();
         }
     }
+    ProponiCoordinateSito();
     FOggetto = OggettoProposto(Certificazioni.FieldByName("APEOggetto").Value(), UnitaCertificate, UnitaDocumento);
     ApplyOggettoAttestato(FOggetto);
+}
+
+void TAttestatoPrestazioneEnergetica2015::ProponiCoordinateSito()
+{
+    // A certificate without its own position starts from the site's (decimal
+    // degrees of the general data), to the edits' five decimals; like the
+    // other proposals it waits in the buffer for the user to confirm.
+    const auto vuota = [](const Variant &v) { return v.IsNullOrEmpty() || v.AsFloat() == 0; };
+    const db::TField *lat = DatiGenerali.FindField("Latitudine");
+    const db::TField *lon = DatiGenerali.FindField("Longitudine");
+    if (!lat || !lon || vuota(lat->Value()) || vuota(lon->Value())) return;
+    if (!vuota(Certificazioni.FieldByName("CoordinateGISY").Value()) ||
+        !vuota(Certificazioni.FieldByName("CoordinateGISX").Value()))
+        return;
+    ToEdit(Certificazioni);
+    FStandardXML.reset();
+    Certificazioni.FieldByName("CoordinateGISY").SetValue(engine::RoundToDecimals(5, lat->Value().AsFloat()));
+    Certificazioni.FieldByName("CoordinateGISX").SetValue(engine::RoundToDecimals(5, lon->Value().AsFloat()));
 }
 
 bool TAttestatoPrestazioneEnergetica2015::ApplyOggettoAttestato(int Oggetto)

@@ -78,4 +78,16 @@ std::string FormatDichiarazioneIndipendenza(document::TDocument &document, int t
                                           tipo);
 }
 
+std::string DichiarazioneCertificatoreStampata(document::TDocument &document, const std::string &testo,
+                                               const Variant &tipo)
+{
+    const size_t a = testo.find_first_not_of(" \t\r\n");
+    const size_t b = testo.find_last_not_of(" \t\r\n");
+    const std::string nudo = a == std::string::npos ? std::string() : testo.substr(a, b - a + 1);
+    if (nudo.size() == 1 && nudo[0] >= '0' && nudo[0] < char('0' + kTipologieDichiarazione))
+        return FormatDichiarazioneIndipendenza(document, nudo[0] - '0');
+    if (nudo.empty() && !tipo.IsNullOrEmpty()) return FormatDichiarazioneIndipendenza(document, tipo.AsInteger());
+    return testo;
+}
+
 } // namespace kelvo::certificates

@@ -1,5 +1,6 @@
 #include "certificates/dmStampaAttestatoPrestazione.h"
 
+#include "certificates/AttestatoPrestazioneEnergetica2015.h"
 #include "certificates/CertificatesLocali.h"
 #include "certificates/DichiarazioneIndipendenza.h"
 #include "certificates/SelezioneScenario.h"
@@ -668,8 +669,22 @@ void TStampaAttestatoPrestazione::FillVariables()
     // Building.
     auto f2 = [](double v) { return Variant(reports::FormatFloatPattern("0.00", v)); };
     EkRTF1.SetVariable("NOTE", Variant(field("NoteCertificato")));
-    EkRTF1.SetVariable("TIPOL_EDIL", Variant(generale("TipologiaEdilizia")));
-    EkRTF1.SetVariable("TIPOL_COSTR", Variant(generale("TipologiaCostruttiva")));
+    // One typology, the one the certifier chose: the 2015 dialog keeps its
+    // choice in the certificate, the dialog before 2015 in the general data;
+    // the other place stands in where the first holds nothing.
+    {
+        const auto scelta = [&](const std::string &Certificato, const char *Generale) {
+            const std::string g = generale(Generale);
+            const std::string &primo = model2015 ? Certificato : g;
+            return Variant(Trim(primo).empty() ? (model2015 ? g : Certificato) : primo);
+        };
+        EkRTF1.SetVariable("TIPOL_EDIL", scelta(DescrizioneTipologiaEdilizia(cert.FieldByName("ERTipologiaEdilizia").Value()),
+                                               "TipologiaEdilizia"));
+        EkRTF1.SetVariable("TIPOL_COSTR",
+                           scelta(DescrizioneCaratteristicheCostruttive(
+                                      cert.FieldByName("ERCaratteristicheCostruttive").Value()),
+                                  "TipologiaCostruttiva"));
+    }
     EkRTF1.SetVariable("ANNOC", Variant(generale("AnnoCostruzione")));
     EkRTF1.SetVariable("VOL", f2(Certificazione->GetVolumeLordo()));
     EkRTF1.SetVariable("SUPUTIL", f2(Certificazione->GetSuperficieUtile()));
@@ -720,13 +735,17 @@ void TStampaAttestatoPrestazione::FillVariables()
     if (model2015) {
         EkRTF1.SetVariable("TEL_CERT", Variant(Trim(generale("TelefonoSoggettoCertificatore"))));
         EkRTF1.SetVariable("MAIL_CERT", Variant(Trim(generale("EmailSoggettoCertificatore"))));
+        // A case the certifier has not chosen prints no declaration.
         const Variant d = cert.FieldByName("APEDichiarazioneIndipendenza").Value();
-        EkRTF1.SetVariable("DICH_INDIP_CERT",
-                           Variant(FormatDichiarazioneIndipendenza(documento_, d.IsNullOrEmpty() ? 0 : d.AsInteger())));
+        EkRTF1.SetVariable("DICH_INDIP_CERT", Variant(d.IsNullOrEmpty() ? std::string()
+                                                                        : FormatDichiarazioneIndipendenza(
+                                                                              documento_, d.AsInteger())));
     } else {
         EkRTF1.SetVariable("TEL_CERT", Variant(PhoneAndMail(generale("TelefonoSoggettoCertificatore"),
                                                             generale("EmailSoggettoCertificatore"))));
-        EkRTF1.SetVariable("DICH_INDIP_CERT", Variant(generale("DichiarazioneSoggettoCertificatore")));
+        EkRTF1.SetVariable("DICH_INDIP_CERT", Variant(DichiarazioneCertificatoreStampata(
+                                                  documento_, generale("DichiarazioneSoggettoCertificatore"),
+                                                  cert.FieldByName("APEDichiarazioneIndipendenza").Value())));
     }
     EkRTF1.SetVariable("TIT_CERT", Variant(generale("TitoloSoggettoCertificatore")));
     EkRTF1.SetVariable("ORD_CERT", Variant(generale("OrdineSoggettoCertificatore")));

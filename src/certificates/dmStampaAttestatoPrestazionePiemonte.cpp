@@ -66,6 +66,10 @@ void TStampaAttestatoPrestazionePiemonte::FillExtraData()
     // The achievable index has decimals: read as a number, not as an integer.
     numero("InterventiSum", "indicePrestazioneEnergRaggiungibile", "0.00");
 
+    // The building type is the one typed in the Piemonte dialog, as the file says it.
+    if (const IXMLNodePtr e = root->FindChild("tipologiaEdificio"))
+        if (!e->GetText().empty()) EkRTF1.SetVariable("TIPOL_EDIL", Variant(e->GetText()));
+
     codice("motivazione", "motivazioneRilascio", MotivazioniPiemonte());
     codice("combustibile", "fonteEnergeticaUtilizzataRiscaldamento", CombustibiliRiscaldamentoPiemonte());
     codice("COMB_ACS", "fonteEnergeticaUtilizzataAcs", CombustibiliACSPiemonte());

@@ -106,6 +106,23 @@ TEST_F(StampaPiemonte, CodesOfTheFilePrintTheirNames)
     }
 }
 
+// The building type typed in the dialog and the certifier's declaration
+// read on the page as the certifier wrote them, not as a blank or a code.
+TEST_F(StampaPiemonte, TheTypedBuildingTypeAndTheDeclarationTextArePrinted)
+{
+    if (!HaProgramma("pdftotext")) GTEST_SKIP() << "poppler-utils (pdftotext) not installed";
+    Generali({{"NomeSoggettoCertificatore", "Anna"},
+              {"CognomeSoggettoCertificatore", "Rossi"},
+              {"TipologiaCostruttiva", "Muratura portante"},
+              {"DichiarazioneSoggettoCertificatore", "1"}});
+    const std::string testo = Testo(File(), "tipologia");
+    EXPECT_EQ(Riga(testo, "Tipologia edilizia:"),
+              "Tipologia edilizia: Edificio in linea Tipologia costruttiva: Muratura portante Appartamenti: 0");
+    const std::string dich = Riga(testo, "Dichiarazione di indipendenza");
+    EXPECT_NE(dich.find("Il sottoscritto certificatore Anna Rossi"), std::string::npos) << testo;
+    EXPECT_EQ(dich.find("Dichiarazione di indipendenza 1"), std::string::npos) << dich;
+}
+
 TEST_F(StampaPiemonte, TheFiguresAreTheEnginesAndWithoutAFileOnlyTheBaseIsPrinted)
 {
     if (!HaProgramma("pdftotext")) GTEST_SKIP() << "poppler-utils (pdftotext) not installed";

@@ -5,6 +5,7 @@
 
 #include "DatiCertificatoProva.h"
 #include "certificates/AttestatoPrestazioneEnergetica2015.h"
+#include "certificates/DichiarazioneIndipendenza.h"
 #include "certificates/dmStampaAttestatoPrestazione.h"
 #include "engine/envelope/ZoneTermiche.h"
 #include "engine/plants/CentraliTermiche.h"
@@ -37,6 +38,7 @@ namespace {
 
 using editor::testing::EdificioProva;
 using editor::testing::kData2014;
+using editor::testing::kData2016;
 using reports::testing::HaProgramma;
 using reports::testing::ScriviPdf;
 using reports::testing::Uscita;
@@ -177,6 +179,7 @@ TEST_F(StampaAttestato, TwoCertifiers)
               {"CognomeSoggettoCertificatore2", "Bianchi"},
               {"TelefonoSoggettoCertificatore2", ""},
               {"EmailSoggettoCertificatore2", "luca@ente.it"}});
+    Certificato({{"APEDichiarazioneIndipendenza", 0}});
     Calcola();
     auto r = Stampa();
     r->FillVariables();
@@ -255,6 +258,51 @@ TEST_F(StampaAttestato, EarlierModel)
     r->FillVariables();
     const engine::IUNIClassificazioni &s = *r->Classificazioni;
     EXPECT_EQ(Var(*r, "ClasseEdificio"), s.GetItem(r->ClassIndex)->GetClasse());
+}
+
+// The page carries what the certifier chose where they chose it: the 2015
+// dialog's typology codes, the earlier dialog's texts; no declaration while
+// no case is chosen, and a stored case number prints its text.
+TEST_F(StampaAttestato, TypologyAndDeclarationAreTheCertifiersChoice)
+{
+    Generali({{"NomeSoggettoCertificatore", "Anna"}, {"CognomeSoggettoCertificatore", "Rossi"}});
+    const struct {
+        double Data;
+        Variant Edilizia, Costruttiva, Dichiarazione;
+        const char *TestoEdilizia, *TestoCostruttiva, *TestoDichiarazione;
+        const char *Edificio, *Costruzione;
+        int Caso;  // -1: no declaration printed; -2: the stored text as it is
+    } casi[] = {
+        {kData2016, 2, 1, Variant::Null(), "", "", "", "Edificio a schiera", "Struttura in c.a.", -1},
+        {kData2016, 8, Variant::Null(), 1, "", "Muratura di pietra", "", "Altro", "Muratura di pietra", 1},
+        {kData2014, Variant::Null(), Variant::Null(), Variant::Null(), "Villino isolato", "Telaio in c.a.", "1",
+         "Villino isolato", "Telaio in c.a.", 1},
+        {kData2014, 3, 4, 2, "", "", "", "Edificio isolato (villetta monofamiliare)", "Struttura mista", 2},
+        {kData2014, Variant::Null(), Variant::Null(), Variant::Null(), "", "", "Dichiaro di essere indipendente.", "",
+         "", -2},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(std::string(c.Edificio) + "|" + c.TestoDichiarazione);
+        Generali({{"DataApplicazione", c.Data},
+                  {"TipologiaEdilizia", std::string(c.TestoEdilizia)},
+                  {"TipologiaCostruttiva", std::string(c.TestoCostruttiva)},
+                  {"DichiarazioneSoggettoCertificatore", std::string(c.TestoDichiarazione)}});
+        Certificato({{"ERTipologiaEdilizia", c.Edilizia},
+                     {"ERCaratteristicheCostruttive", c.Costruttiva},
+                     {"APEDichiarazioneIndipendenza", c.Dichiarazione}});
+        Calcola();
+        auto r = Stampa();
+        r->FillVariables();
+        EXPECT_EQ(Var(*r, "TIPOL_EDIL"), c.Edificio);
+        EXPECT_EQ(Var(*r, "TIPOL_COSTR"), c.Costruzione);
+        const std::string dich = Var(*r, "DICH_INDIP_CERT");
+        if (c.Caso == -1)
+            EXPECT_EQ(dich, "");
+        else if (c.Caso == -2)
+            EXPECT_EQ(dich, c.TestoDichiarazione);
+        else
+            EXPECT_EQ(dich, TestoDichiarazioneIndipendenza("Anna", "Rossi", c.Caso));
+    }
 }
 
 TEST_F(StampaAttestato, TheTemplatesUseWhatTheModuleDeclaresAndAllOfIt)

@@ -225,12 +225,11 @@ void TAttestatoPrestazioneEnergetica2015Form::BuildPages()
     auto *gc = new QGroupBox("Caratteristiche specifiche dell'edificio");
     auto *fc = new QFormLayout(gc);
     cbTipologiaEdilizia = new QComboBox;
-    cbTipologiaEdilizia->addItems({"", "Edificio in linea", "Edificio a torre", "Edificio a schiera",
-                                   "Edificio isolato (villetta monofamiliare)", "Edificio isolato (villetta plurifamiliare)",
-                                   "Edificio industriale", "Edificio artigianale", "Edificio commerciale", "Altro"});
+    cbTipologiaEdilizia->addItem(QString());
+    for (const char *t : TipologieEdilizie()) cbTipologiaEdilizia->addItem(QString::fromUtf8(t));
     cbCaratteristicheCostruttive = new QComboBox;
-    cbCaratteristicheCostruttive->addItems({"", "Muratura portante", "Struttura in c.a.", "Struttura in acciaio",
-                                            "Struttura in legno", "Struttura mista", "Pannelli prefabbricati", "Altro"});
+    cbCaratteristicheCostruttive->addItem(QString());
+    for (const char *t : CaratteristicheCostruttive()) cbCaratteristicheCostruttive->addItem(QString::fromUtf8(t));
     fc->addRow("Tipologia edilizia", cbTipologiaEdilizia);
     fc->addRow("Caratteristiche costruttive", cbCaratteristicheCostruttive);
     lc->addWidget(gc);
@@ -424,6 +423,7 @@ void TAttestatoPrestazioneEnergetica2015Form::BuildPages()
     auto *h5 = new QHBoxLayout(g5);
     memoDichiarazione = new QPlainTextEdit;
     memoDichiarazione->setReadOnly(true);
+    memoDichiarazione->setPlaceholderText(kDichiarazioneDaScegliere);
     auto *btnDich = new QPushButton("...");
     btnDich->setToolTip("Importa dichiarazione di indipendenza");
     h5->addWidget(memoDichiarazione);
@@ -773,8 +773,13 @@ void TAttestatoPrestazioneEnergetica2015Form::Fill()
     rbTipo1->setChecked(tipo == 1);
     rbTipo2->setChecked(tipo == 2);
     rbTipo4->setChecked(tipo == 4);
-    const int dich = cert("APEDichiarazioneIndipendenza").IsNullOrEmpty() ? 0 : cert("APEDichiarazioneIndipendenza").AsInteger();
-    memoDichiarazione->setPlainText(Q(TestoDichiarazioneIndipendenza(S(edNome->text()), S(edCognome->text()), dich)));
+    // No case chosen is no declaration: showing one would look signed while
+    // the export still asks for it.
+    const Variant dich = cert("APEDichiarazioneIndipendenza");
+    memoDichiarazione->setPlainText(
+        dich.IsNullOrEmpty()
+            ? QString()
+            : Q(TestoDichiarazioneIndipendenza(S(edNome->text()), S(edCognome->text()), dich.AsInteger())));
     edAnnoCostruzione->setText(Text(gen("AnnoCostruzione")));
     const auto indice = [&](const char *n) { return cert(n).IsNullOrEmpty() ? 0 : cert(n).AsInteger() + 1; };
     cbTipologiaEdilizia->setCurrentIndex(indice("ERTipologiaEdilizia"));

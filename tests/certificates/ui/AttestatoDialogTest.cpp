@@ -6,6 +6,8 @@
 
 #include "certificates/DatiCertificatoProva.h"
 
+#include "certificates/DichiarazioneIndipendenza.h"
+
 #include "certificates/ui/dlgAttestatoPrestazioneEnergetica2015.h"
 #include "document/TreeKinds.h"
 #include "framework/dmArchiveSoggetti.h"
@@ -22,6 +24,7 @@
 #include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -102,6 +105,40 @@ TEST_F(AttestatoDialog, CancelDiscardsTheProposedReason)
         EXPECT_EQ(messages.back().Text, "Si conferma la modifica dei dati ?");
     }
     EXPECT_EQ(Valore("SELECT APERichiesta FROM DatiGenerali").AsInteger(), 0);
+}
+
+// A certificate without its own position opens on the site's, to confirm
+// with the rest; a position of its own stays. A declaration shows only once
+// its case is chosen, and says so while none is.
+TEST_F(AttestatoDialog, TheSitePositionAndTheDeclarationAsTheCertifierSeesThem)
+{
+    Generali({{"Latitudine", 45.0 + 28.0 / 60 + 6.27 / 3600},
+              {"Longitudine", 9.0 + 10.0 / 60 + 23.24 / 3600},
+              {"NomeSoggettoCertificatore", "Anna"},
+              {"CognomeSoggettoCertificatore", "Rossi"}});
+    Modifica(doc->Certificazioni, certificazione,
+             {{"CoordinateGISX", Variant::Null()}, {"CoordinateGISY", Variant::Null()},
+              {"APEDichiarazioneIndipendenza", Variant::Null()}});
+    {
+        TAttestatoPrestazioneEnergetica2015Form d;
+        d.Prepare(*doc, 1);
+        EXPECT_EQ(d.edLatitudine->text(), "45.46841");
+        EXPECT_EQ(d.edLongitudine->text(), "9.17312");
+        EXPECT_TRUE(d.btnApplica->isEnabled());
+        EXPECT_EQ(d.memoDichiarazione->toPlainText(), "");
+        EXPECT_EQ(d.memoDichiarazione->placeholderText().toStdString(), kDichiarazioneDaScegliere);
+        QTest::mouseClick(d.btnApplica, Qt::LeftButton);
+    }
+    EXPECT_DOUBLE_EQ(Valore("SELECT CoordinateGISY FROM Certificazioni WHERE ID = ?", certificazione).AsFloat(), 45.46841);
+    EXPECT_DOUBLE_EQ(Valore("SELECT CoordinateGISX FROM Certificazioni WHERE ID = ?", certificazione).AsFloat(), 9.17312);
+
+    Modifica(doc->Certificazioni, certificazione,
+             {{"CoordinateGISX", 8.5}, {"CoordinateGISY", 44.9}, {"APEDichiarazioneIndipendenza", 2}});
+    TAttestatoPrestazioneEnergetica2015Form e;
+    e.Prepare(*doc, 1);
+    EXPECT_EQ(e.edLatitudine->text(), "44.9");
+    EXPECT_EQ(e.edLongitudine->text(), "8.5");
+    EXPECT_EQ(e.memoDichiarazione->toPlainText().toStdString(), TestoDichiarazioneIndipendenza("Anna", "Rossi", 2));
 }
 
 TEST_F(AttestatoDialog, CadastralDataOfTheBuildingsAreStoredOnApply)
