@@ -8,6 +8,8 @@
 #include "FinestraEdificioProva.h"
 #include "UiTestMain.h"
 
+#include "archives/ui/frameCombustibile.h"
+#include "archives/ui/frmArchiveCombustibili.h"
 #include "document/TreeKinds.h"
 #include "editor/ui/VaiAlControllo.h"
 #include "editor/ui/frmVerificaDati.h"
@@ -59,6 +61,15 @@ struct Nome {
 struct Registrazioni {
     Registrazioni() { RegistraFinestraScenari(); }
 };
+
+void Digita(framework::ui::TqxCurrencyEdit *e, const QString &testo)
+{
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClicks(e, testo);
+    QTest::keyClick(e, Qt::Key_Tab);
+    e->ValidateEdit();
+}
 
 struct Scenari {
     editor::ui::testing::ProgrammaConDati programma;
@@ -142,6 +153,30 @@ struct Scenari {
         test::TestProgram::Settle();
         return form->FocusedID();
     }
+    // The price typed on the page of the fuels archive opened on the
+    // document's fuel, and confirmed; true when stored.
+    bool Prezzo(int combustibile, const QString &testo)
+    {
+        bool confermato = false;
+        test::AnswerDialog([&](QWidget *w) {
+            auto *a = qobject_cast<archives::ui::TArchiveCombustibiliForm *>(w);
+            if (!a) return;
+            a->btnDetails->setChecked(true);
+            a->UpdateLayout();
+            test::TestProgram::Settle();
+            auto *p = qobject_cast<archives::ui::TCombustibileFrame *>(a->MultiPage->CurrentPage());
+            if (!p || p->pnlCosto->isHidden()) return;
+            Digita(p->Editor("Costo"), testo);
+            if (!a->btnConfirm->isEnabled()) return;
+            a->btnConfirm->Click();
+            confermato = true;
+        });
+        {
+            archives::ui::TArchiveCombustibiliForm archivio(f.window);
+            archivio.Execute(f.doc, combustibile, "");
+        }
+        return confermato && !Valore("SELECT Costo FROM Combustibili WHERE ID = ?", combustibile).IsNullOrEmpty();
+    }
     // Every column of the row, as text.
     std::string Riga(const char *tabella, int id)
     {
@@ -179,15 +214,6 @@ struct Scenari {
         return s.str();
     }
 };
-
-void Digita(framework::ui::TqxCurrencyEdit *e, const QString &testo)
-{
-    e->setFocus();
-    e->selectAll();
-    QTest::keyClicks(e, testo);
-    QTest::keyClick(e, Qt::Key_Tab);
-    e->ValidateEdit();
-}
 
 } // namespace
 
@@ -313,9 +339,11 @@ private slots:
 
         // Priced: the calculation writes the file and shows the results.
         s.Sql("UPDATE DatiGenerali SET CostoEnergiaElettrica = 0.25");
-        s.Sql("UPDATE Combustibili SET Costo = 0.9");
         db::RefreshDataSet(s.f.doc->DatiGenerali, "ID");
-        db::RefreshDataSet(s.f.doc->Combustibili, "ID");
+        // Each fuel's price typed in the fuels archive opened on the document's fuel.
+        for (const Variant &id : {metano, s.Valore("SELECT ID FROM Combustibili WHERE ID <> ?", metano)})
+            QVERIFY(s.Prezzo(id.AsInteger(), "0,9"));
+        QCOMPARE(s.Valore("SELECT Costo FROM Combustibili WHERE ID = ?", metano).AsFloat(), 0.9);
         s.Sql("UPDATE DatiGenerali SET ScenarioScelto = ?", Variant(s.Nodo(kNodoScenario)->Key));
         s.programma.TakeAsked();
         QString essenziali;
@@ -392,6 +420,10 @@ private slots:
         test::TestProgram::Settle();
         QVERIFY(qobject_cast<editor::ui::TEdificioForm *>(s.f.window->ChildForm()));
         QCOMPARE(s.f.doc->ScenarioMode(), false);
+
+        // The typed price is saved with the document.
+        QVERIFY(editor::ui::testing::Riapri(s.programma, s.f, "prezzo-combustibile.kvdoc3"));
+        QCOMPARE(s.Valore("SELECT Costo FROM Combustibili WHERE ID = ?", metano).AsFloat(), 0.9);
     }
 
     // A wall and a window imported into their measures and edited at once:
