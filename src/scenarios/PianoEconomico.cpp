@@ -219,6 +219,9 @@ std::optional<int64_t> TPianoEconomico::CalcolaTempoRitorno() const
     // A saving that shrinks never pays back what it does not reach.
     if (!std::isfinite(v) || std::fabs(v) > 1e15)
         return std::nullopt;
+    // An exact quotient is the year the investment is repaid, at its end:
+    // 100,000 € at 1,000 € a year is 100 years. Rounding up after adding the
+    // tolerance would make it 101.
     return int64_t(std::ceil(v - 1e-8));
 }
 

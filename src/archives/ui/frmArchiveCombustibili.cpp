@@ -81,6 +81,9 @@ void TArchiveCombustibiliForm::SetupTree()
         barSelect->setVisible(false);
     }
     TArchiveFormBase::SetupTree();
+    // The base turns typing into an edit for the user archive only; the
+    // document's fuels are edited too (their price is the scenarios').
+    DataSource.SetAutoEdit(Modificabile());
     if (documentOnly_ && focusID_ != 0) {
         const int id = focusID_;
         focusID_ = 0;
@@ -90,6 +93,9 @@ void TArchiveCombustibiliForm::SetupTree()
             QTimer::singleShot(0, this, [this, id, path] { FocusControl(id, path); });
         }
     }
+    // Read with its controls off, so that the tree is built once; the page's
+    // editors follow the dataset's edits only with them on.
+    if (documento_ && TreeDataSet() == documento_.get()) documento_->EnableControls();
 }
 
 bool TArchiveCombustibiliForm::Execute(TDocumentBase *document, int IDCombustibile, const std::string &Percorso)
@@ -117,10 +123,12 @@ void TArchiveCombustibiliForm::AfterInputRecord(TDBVirtualNode *parent, TInputFo
     ds->FieldByName("Tipo").SetAsInteger(TipoNuovaRiga(parent, kTipoCombustibile));
 }
 
+bool TArchiveCombustibiliForm::Modificabile() const { return GetArchiveSource() != asBase && !ImportMode(); }
+
 void TArchiveCombustibiliForm::MultiPageCreatePage(TFramedPage &page)
 {
     if (auto *p = qobject_cast<TPageBase *>(&page))
-        BindPageDataSet(*p, TreeDataSet(), GetArchiveSource() != asBase && !ImportMode());
+        BindPageDataSet(*p, TreeDataSet(), Modificabile());
 }
 
 void TArchiveCombustibiliForm::btnFindClick()

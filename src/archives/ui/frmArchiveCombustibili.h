@@ -40,6 +40,8 @@ protected:
     void MultiPageCreatePage(framework::ui::TFramedPage &page) override;
 
 private:
+    // The page edits, and typing starts an edit, on the user archive and the document.
+    bool Modificabile() const;
     bool electricity_;
     bool pageRegistered_ = false;
     bool documentOnly_ = false;

@@ -3,8 +3,10 @@
 #include "engine/core/Main.h"
 #include "engine/core/Utils.h"
 #include "engine/core/Verifiche.h"
+#include "lib/util/DateTime.h"
 
 #include <cmath>
+#include <set>
 #include <numbers>
 
 namespace kelvo::engine {
@@ -636,6 +638,20 @@ IUNIDoubleCollectionPtr TUNILocale::CalcolaApportiSerraAssorbiti(const IUNIPerio
     }
     Q->Subtract(ApportiSerraIndiretti(Periodo, true));
     return Q;
+}
+
+int AnniFatturati(const std::vector<std::shared_ptr<IUNIFatturaItem>> &Fatture)
+{
+    std::set<int> anni;
+    int senzaPeriodo = 0;
+    for (const auto &f : Fatture) {
+        const TDateTime inizio = f->GetDataInizio(), fine = f->GetDataFine();
+        if (inizio > 0 && fine >= inizio && IsValidDateTime(inizio) && IsValidDateTime(fine))
+            anni.insert(DecodeDate((inizio + fine) / 2).year);
+        else
+            ++senzaPeriodo;
+    }
+    return int(anni.size()) + senzaPeriodo;
 }
 
 } // namespace kelvo::engine

@@ -339,6 +339,12 @@ public:
 
 class IUNIFattureItems : public virtual IUNICollectionOf<IUNIFatturaItem> {};
 
+// The number of years a set of bills covers, to turn their sum into a yearly
+// figure: bills for parts of one year add up to that year (a bill belongs to
+// the calendar year that holds the middle of its period); a bill without a
+// valid period counts as a year of its own. 0 without bills.
+int AnniFatturati(const std::vector<std::shared_ptr<IUNIFatturaItem>> &Fatture);
+
 class IUNISubalterno : public virtual IUNICollectionItem {
 public:
     // The building two levels up, nullptr when none.

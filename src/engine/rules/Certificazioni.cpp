@@ -686,9 +686,13 @@ void TUNICertificazione::CalcolaDiagnosi()
     if (!FindEngine(SharedSelf<IInterface>(), engine)) return;
     IUNIConsumiDiagnosiItems &righe = *FConsumiDiagnosi;
 
+    // Consumption and cost are yearly figures: the mean over the years the
+    // bills cover, the bills for parts of one year adding up to that year.
+    // The unit price is the mean of the bills'.
     struct TFatture {
         int n = 0;
         double Consumo = 0, Costo = 0, Prezzo = 0;
+        std::vector<IUNIFatturaItemPtr> Elenco;
     };
     auto fatture = [&](auto &&Scelta) {
         TFatture t;
@@ -700,6 +704,7 @@ void TUNICertificazione::CalcolaDiagnosi()
                 IUNIFatturaItemPtr fattura = elenco->GetItem(f);
                 if (!Scelta(*fattura)) continue;
                 ++t.n;
+                t.Elenco.push_back(fattura);
                 t.Consumo += fattura->GetConsumo();
                 t.Costo += fattura->GetCosto();
                 t.Prezzo += fattura->GetPrezzo();
@@ -710,8 +715,9 @@ void TUNICertificazione::CalcolaDiagnosi()
     auto aggiungi = [&](int32_t ID, const TFatture &t, double Teorico) {
         IUNIConsumoDiagnosiItemPtr riga = righe.Add();
         riga->SetIDCombustibile(ID);
-        riga->SetConsumoEffettivo(t.Consumo / t.n);
-        riga->SetCostoEffettivo(t.Costo / t.n);
+        const int anni = AnniFatturati(t.Elenco);
+        riga->SetConsumoEffettivo(t.Consumo / anni);
+        riga->SetCostoEffettivo(t.Costo / anni);
         riga->SetPrezzo(t.Prezzo / t.n);
         riga->SetConsumoTeorico(Teorico);
         riga->SetCostoTeorico(riga->GetPrezzo() * Teorico);

@@ -387,7 +387,13 @@ void TScenarioForm::FocusChanged(TDBVirtualNode *node)
     tree_->PageSource.SetDataSet(ds);
     if (ds && ds != &document_.DatiGenerali) {
         if (!ds->Active()) ds->Open();
-        ds->Locate("ID", node->Key);
+        // An element added since the dataset was read (an import that
+        // focuses its new node) is read now: left on its old row, the page
+        // would write into the project element that row belongs to.
+        if (!ds->Locate("ID", node->Key)) {
+            db::RefreshDataSet(*ds, "ID");
+            ds->Locate("ID", node->Key);
+        }
     }
     if (TArchiveFormBase *palette = CurrentArchiveForm()) palette->ReleaseArchive();
 }

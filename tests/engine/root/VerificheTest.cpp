@@ -1022,4 +1022,53 @@ TEST_F(Verifiche, AuditConsumptionsOneRowPerBilledCarrier)
     EXPECT_EQ(righe->GetCount(), 2);
 }
 
+// Bills for parts of one year add up to that year; whole-year bills give
+// their mean: two half-year electricity bills of 600 and 560 kWh are 1160 kWh
+// a year, not 580.
+TEST_F(Verifiche, AuditActualConsumptionIsAYearlyFigure)
+{
+    struct Bolletta {
+        int da[3], a[3];
+        double consumo, costo, prezzo;
+    };
+    const struct {
+        const char *caso;
+        std::vector<Bolletta> bollette;
+        double consumo, costo, prezzo;
+    } casi[] = {
+        {"two whole years: their mean",
+         {{{2022, 1, 1}, {2022, 12, 31}, 1000, 200, 0.20}, {{2023, 1, 1}, {2023, 12, 31}, 1200, 300, 0.25}},
+         1100, 250, 0.225},
+        {"two halves of one year: their sum",
+         {{{2023, 1, 1}, {2023, 6, 30}, 600, 120, 0.20}, {{2023, 7, 1}, {2023, 12, 31}, 560, 140, 0.25}},
+         1160, 260, 0.225},
+        {"a whole year and two halves of the next",
+         {{{2022, 1, 1}, {2022, 12, 31}, 1000, 200, 0.20},
+          {{2023, 1, 1}, {2023, 6, 30}, 600, 120, 0.20},
+          {{2023, 7, 1}, {2023, 12, 31}, 560, 140, 0.25}},
+         1080, 230, 0.65 / 3},
+        {"a heating season across the new year is one year",
+         {{{2022, 10, 15}, {2023, 4, 15}, 900, 90, 0.10}}, 900, 90, 0.10},
+    };
+    for (const auto &k : casi) {
+        SCOPED_TRACE(k.caso);
+        subalterno->GetFatture()->Clear();
+        for (const Bolletta &b : k.bollette) {
+            IUNIFatturaItemPtr f = subalterno->GetFatture()->Add();
+            f->SetElettrico(true);
+            f->SetDataInizio(EncodeDate(b.da[0], b.da[1], b.da[2]));
+            f->SetDataFine(EncodeDate(b.a[0], b.a[1], b.a[2]));
+            f->SetConsumo(b.consumo);
+            f->SetCosto(b.costo);
+            f->SetPrezzo(b.prezzo);
+        }
+        c->CalcolaDiagnosi();
+        IUNIConsumiDiagnosiItemsPtr righe = c->GetConsumiDiagnosi();
+        ASSERT_EQ(righe->GetCount(), 1);
+        EXPECT_DOUBLE_EQ(righe->GetItem(0)->GetConsumoEffettivo(), k.consumo);
+        EXPECT_DOUBLE_EQ(righe->GetItem(0)->GetCostoEffettivo(), k.costo);
+        EXPECT_DOUBLE_EQ(righe->GetItem(0)->GetPrezzo(), k.prezzo);
+    }
+}
+
 } // namespace

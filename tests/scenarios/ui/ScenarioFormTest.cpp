@@ -8,6 +8,8 @@
 #include "FinestraEdificioProva.h"
 #include "UiTestMain.h"
 
+#include "archives/ui/frameCombustibile.h"
+#include "archives/ui/frmArchiveCombustibili.h"
 #include "document/TreeKinds.h"
 #include "editor/ui/VaiAlControllo.h"
 #include "editor/ui/frmVerificaDati.h"
@@ -27,6 +29,7 @@
 #include <QApplication>
 #include <QAbstractItemModel>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QImage>
@@ -58,6 +61,15 @@ struct Nome {
 struct Registrazioni {
     Registrazioni() { RegistraFinestraScenari(); }
 };
+
+void Digita(framework::ui::TqxCurrencyEdit *e, const QString &testo)
+{
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClicks(e, testo);
+    QTest::keyClick(e, Qt::Key_Tab);
+    e->ValidateEdit();
+}
 
 struct Scenari {
     editor::ui::testing::ProgrammaConDati programma;
@@ -141,6 +153,54 @@ struct Scenari {
         test::TestProgram::Settle();
         return form->FocusedID();
     }
+    // The price typed on the page of the fuels archive opened on the
+    // document's fuel, and confirmed; true when stored.
+    bool Prezzo(int combustibile, const QString &testo)
+    {
+        bool confermato = false;
+        test::AnswerDialog([&](QWidget *w) {
+            auto *a = qobject_cast<archives::ui::TArchiveCombustibiliForm *>(w);
+            if (!a) return;
+            a->btnDetails->setChecked(true);
+            a->UpdateLayout();
+            test::TestProgram::Settle();
+            auto *p = qobject_cast<archives::ui::TCombustibileFrame *>(a->MultiPage->CurrentPage());
+            if (!p || p->pnlCosto->isHidden()) return;
+            Digita(p->Editor("Costo"), testo);
+            if (!a->btnConfirm->isEnabled()) return;
+            a->btnConfirm->Click();
+            confermato = true;
+        });
+        {
+            archives::ui::TArchiveCombustibiliForm archivio(f.window);
+            archivio.Execute(f.doc, combustibile, "");
+        }
+        return confermato && !Valore("SELECT Costo FROM Combustibili WHERE ID = ?", combustibile).IsNullOrEmpty();
+    }
+    // Every column of the row, as text.
+    std::string Riga(const char *tabella, int id)
+    {
+        auto q = db::NewSQLQuery(f.doc->Connection, std::string("SELECT * FROM ") + tabella + " WHERE ID = ?", id);
+        q->Open();
+        std::string r;
+        for (const auto &c : q->Fields()) r += c->FieldName() + "=" + (c->IsNull() ? "<null>" : c->AsString()) + ";";
+        return r;
+    }
+    // The element picked in the import window of the command and imported
+    // into the measure, which is focused.
+    bool ImportaDallaPalette(const char *comando, int misura, int elemento)
+    {
+        if (!Focus(NodoID(misura))) return false;
+        Comando(comando);
+        framework::ui::TArchiveFormBase *palette = framework::ui::CurrentArchiveForm();
+        if (!palette) return false;
+        TDBVirtualNode *n = palette->Tree->Data().FindNodeByKey(Variant(elemento));
+        if (!n || !palette->Tree->UserFocus(n) || !Focus(NodoID(misura))) return false;
+        palette->btnImportClick();
+        test::TestProgram::Settle();
+        // Focusing the new node closes the import window.
+        return framework::ui::CurrentArchiveForm() == nullptr;
+    }
     template <class P>
     P *Pagina() const
     {
@@ -154,15 +214,6 @@ struct Scenari {
         return s.str();
     }
 };
-
-void Digita(framework::ui::TqxCurrencyEdit *e, const QString &testo)
-{
-    e->setFocus();
-    e->selectAll();
-    QTest::keyClicks(e, testo);
-    QTest::keyClick(e, Qt::Key_Tab);
-    e->ValidateEdit();
-}
 
 } // namespace
 
@@ -288,9 +339,11 @@ private slots:
 
         // Priced: the calculation writes the file and shows the results.
         s.Sql("UPDATE DatiGenerali SET CostoEnergiaElettrica = 0.25");
-        s.Sql("UPDATE Combustibili SET Costo = 0.9");
         db::RefreshDataSet(s.f.doc->DatiGenerali, "ID");
-        db::RefreshDataSet(s.f.doc->Combustibili, "ID");
+        // Each fuel's price typed in the fuels archive opened on the document's fuel.
+        for (const Variant &id : {metano, s.Valore("SELECT ID FROM Combustibili WHERE ID <> ?", metano)})
+            QVERIFY(s.Prezzo(id.AsInteger(), "0,9"));
+        QCOMPARE(s.Valore("SELECT Costo FROM Combustibili WHERE ID = ?", metano).AsFloat(), 0.9);
         s.Sql("UPDATE DatiGenerali SET ScenarioScelto = ?", Variant(s.Nodo(kNodoScenario)->Key));
         s.programma.TakeAsked();
         QString essenziali;
@@ -367,6 +420,66 @@ private slots:
         test::TestProgram::Settle();
         QVERIFY(qobject_cast<editor::ui::TEdificioForm *>(s.f.window->ChildForm()));
         QCOMPARE(s.f.doc->ScenarioMode(), false);
+
+        // The typed price is saved with the document.
+        QVERIFY(editor::ui::testing::Riapri(s.programma, s.f, "prezzo-combustibile.kvdoc3"));
+        QCOMPARE(s.Valore("SELECT Costo FROM Combustibili WHERE ID = ?", metano).AsFloat(), 0.9);
+    }
+
+    // A wall and a window imported into their measures and edited at once:
+    // the edits go to the scenario's copies; the project's elements stay as
+    // they were, also after saving and opening the document again.
+    void anElementEditedRightAfterItsImportIsTheScenarioCopy()
+    {
+        Scenari s;
+        QVERIFY(s.Calcolato());
+        const int cartella =
+            s.Valore("SELECT TOP 1 ID FROM Tree WHERE Tipo = ? AND Scenario = 0", document::tree::kFinestre).AsInteger();
+        s.Sql("INSERT INTO Tree (ParentID, Posizione, Tipo, Nome, Scenario) VALUES (?, 1, 53, 'Finestra doppio vetro', 0)",
+              cartella);
+        const int finestra = s.Valore("SELECT Max(ID) FROM Tree").AsInteger();
+        s.Sql("INSERT INTO Finestre (ID, Tipologia, Uf, U0) VALUES (?, 0, 1.6, 2.8)", finestra);
+        // The building window left both datasets on the project's elements.
+        for (db::TDataSet *ds : {static_cast<db::TDataSet *>(&s.f.doc->Strutture), static_cast<db::TDataSet *>(&s.f.doc->Finestre)})
+            db::RefreshDataSet(*ds, "ID");
+        QVERIFY(s.f.doc->Strutture.Locate("ID", Variant(s.parete)));
+        QVERIFY(s.f.doc->Finestre.Locate("ID", Variant(finestra)));
+        const std::string parete = s.Riga("Strutture", s.parete), infisso = s.Riga("Finestre", finestra);
+        QVERIFY(s.Apri());
+
+        QVERIFY(s.Focus(s.Nodo(kNodoScenario)));
+        const int cappotto = s.Comando("btnCreaIntervento", "Cappotto", 1);
+        QVERIFY(s.ImportaDallaPalette("btnInserisciPareteEsterna", cappotto, s.parete));
+        const int copiaParete = s.Valore("SELECT ID FROM Tree WHERE ParentID = ? AND Tipo = 50", cappotto).AsInteger();
+        QVERIFY(copiaParete > 0);
+        QCOMPARE(s.form->FocusedID(), copiaParete);
+        auto *pagina = s.Pagina<TScenarioStrutturaFrame>();
+        QVERIFY(pagina);
+        Digita(pagina->ceU, "0,25");
+        s.form->PostChanges();
+
+        QVERIFY(s.Focus(s.Nodo(kNodoScenario)));
+        const int infissi = s.Comando("btnCreaIntervento", "Infissi", 6);
+        QVERIFY(s.ImportaDallaPalette("btnInserisciFinestra", infissi, finestra));
+        const int copiaFinestra = s.Valore("SELECT ID FROM Tree WHERE ParentID = ? AND Tipo = 53", infissi).AsInteger();
+        QVERIFY(copiaFinestra > 0);
+        QCOMPARE(s.form->FocusedID(), copiaFinestra);
+        QVERIFY(s.form->TreeForm()->MultiPage->CurrentPage());
+        auto *uf = s.form->TreeForm()->MultiPage->CurrentPage()->findChild<framework::ui::TqxCurrencyEdit *>("ceUf");
+        QVERIFY(uf);
+        Digita(uf, "1,0");
+        s.form->PostChanges();
+
+        QCOMPARE(s.Valore("SELECT U FROM Strutture WHERE ID = ?", copiaParete).AsFloat(), 0.25);
+        QCOMPARE(s.Valore("SELECT Uf FROM Finestre WHERE ID = ?", copiaFinestra).AsFloat(), 1.0);
+        QCOMPARE(s.Riga("Strutture", s.parete), parete);
+        QCOMPARE(s.Riga("Finestre", finestra), infisso);
+
+        QVERIFY(editor::ui::testing::Riapri(s.programma, s.f, "scenario-copie.kvdoc3"));
+        QCOMPARE(s.Valore("SELECT U FROM Strutture WHERE ID = ?", copiaParete).AsFloat(), 0.25);
+        QCOMPARE(s.Valore("SELECT Uf FROM Finestre WHERE ID = ?", copiaFinestra).AsFloat(), 1.0);
+        QCOMPARE(s.Riga("Strutture", s.parete), parete);
+        QCOMPARE(s.Riga("Finestre", finestra), infisso);
     }
 
     void withoutResultsOnlyTheCurrentStateShows()
