@@ -70,7 +70,9 @@ const std::vector<TTipoNodo> kTipi = {
     {143, "Dichiarazione di rispondenza", "DatiGenerali", "TEdificioRispondenzaFrame", 4, R::Sempre},
     {144, "Documentazione", "", "", 0, R::Mai},
     {145, "Anagrafica documenti", "DatiGenerali", "TEdificioAnagraficaDocumentiFrame", 4, R::Sempre},
-    {147, "Asseverazione", "Asseverazioni", "", 5, R::Sempre},
+    // The statement's node is where its text is edited: the template files no
+    // separate text node under it.
+    {147, "Asseverazione", "Asseverazioni", "TTestoFrame", 5, R::Sempre},
     {148, "Testo dell'asseverazione", "", "TTestoFrame", 4, R::Sempre},
     {149, "Certificazione", "Certificazioni", "TEdificioCertificazioneFrame", 28, R::Sempre},
     {150, "Diagnosi energetica", "DatiGenerali", "TEdificioDiagnosiFrame", 25, R::Diagnosi},
@@ -126,6 +128,12 @@ bool NodoVisibile(int Tipo, const TContestoVisibilita &c)
     case R::SoloDM2015: return c.DM2015;
     }
     return true;
+}
+
+bool FigliNelPadre(int Tipo)
+{
+    const TTipoNodo *t = TipoNodo(Tipo);
+    return t && t->Visibilita == R::Mai && !*t->Pagina && !*t->DataSet;
 }
 
 int IconaNodo(int Tipo, int TipologiaStruttura, bool Espanso)

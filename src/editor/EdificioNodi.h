@@ -58,6 +58,10 @@ struct TContestoVisibilita {
 TContestoVisibilita ContestoVisibilita(document::TDocument &Document);
 
 bool NodoVisibile(int Tipo, const TContestoVisibilita &Contesto);
+// A folder that is never shown but whose children are: the tree shows them in
+// its place, among its siblings (otherwise hiding the folder would hide pages
+// the user must reach).
+bool FigliNelPadre(int Tipo);
 
 // The icon of a node: walls and floors (50, and room structures 127 through
 // the structure they refer to) by the structure's Tipologia; folders show the

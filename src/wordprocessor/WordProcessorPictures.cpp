@@ -30,6 +30,12 @@ TDrawingReader &WpPictDrawingReaderSlot()
     return reader;
 }
 
+TMetafileReader &WpPictMetafileReaderSlot()
+{
+    static TMetafileReader reader;
+    return reader;
+}
+
 } // namespace
 
 void FitImageSize(int &width, int &height, int printableWidth, int printableHeight)
@@ -64,6 +70,10 @@ TPictureFileKind PictureFileKindOf(const QString &fileName)
 void SetDrawingReader(TDrawingReader reader) { WpPictDrawingReaderSlot() = std::move(reader); }
 
 const TDrawingReader &DrawingReader() { return WpPictDrawingReaderSlot(); }
+
+void SetMetafileReader(TMetafileReader reader) { WpPictMetafileReaderSlot() = std::move(reader); }
+
+const TMetafileReader &MetafileReader() { return WpPictMetafileReaderSlot(); }
 
 TDrawingPicture RenderDrawing(const TDrawingLines &lines)
 {

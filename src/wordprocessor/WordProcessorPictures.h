@@ -1,8 +1,8 @@
 #pragma once
 // Rules of the word processor's pictures that need no display: the size a
-// picture enters the text at and its fit to the printable area, which files
-// are refused, and the drawings (DXF) turned into a picture of a fixed
-// physical width.
+// picture enters the text at and its fit to the printable area, how each
+// kind of file is read, and the drawings (DXF, DWG) turned into a picture of
+// a fixed physical width.
 
 #include <QImage>
 #include <QString>
@@ -28,7 +28,6 @@ enum class TPictureFileKind { Picture, Drawing, Dwg, Metafile };
 TPictureFileKind PictureFileKindOf(const QString &fileName);
 
 inline constexpr const char *kUnsupportedPictureFormat = "Formato dell'immagine non supportato.";
-inline constexpr const char *kDwgNotSupported = "Il formato DWG non è supportato: salvare il disegno in formato DXF.";
 inline constexpr const char *kEmptyDrawing = "Il disegno non contiene elementi.";
 inline constexpr const char *kResampleQuestion =
     "La dimensione dell'immagine supera i valori consigliati.\rSi desidera scalare l'immagine?";
@@ -39,12 +38,19 @@ struct TDrawingLine {
 };
 using TDrawingLines = std::vector<TDrawingLine>;
 
-// The reader of DXF drawings, installed by the program at start-up (the
-// floor background's reader lives above the word processor). It raises
+// The reader of DXF and DWG drawings, installed by the program at start-up
+// (the floor background's readers live above the word processor). It raises
 // EWarning with the message to show for a file it cannot read.
 using TDrawingReader = std::function<TDrawingLines(const std::string &path)>;
 void SetDrawingReader(TDrawingReader reader);
 const TDrawingReader &DrawingReader();
+
+// The reader of Windows and enhanced metafiles (WMF, EMF): the picture
+// drawn on white. Installed at start-up like the drawing reader; it raises
+// EWarning with the message to show for a file it cannot read.
+using TMetafileReader = std::function<QImage(const std::string &path)>;
+void SetMetafileReader(TMetafileReader reader);
+const TMetafileReader &MetafileReader();
 
 // A drawing as it enters the text: 1900 hundredths of a millimetre wide and
 // trunc(H × 1900 ÷ W) high, drawn into a picture at 600 dpi.

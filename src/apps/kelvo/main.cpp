@@ -35,7 +35,7 @@
 #include "layout/KelvoLayoutStorage.h"
 #include "reports/ui/dlgInputPrintArchiveBase.h"
 #include "scenarios/ui/frmScenario.h"
-#include "wordprocessor/WordProcessorDrawings.h"
+#include "apps/kelvo/WordProcessorDrawings.h"
 #include "wordprocessor/ter/TerApi.h"
 #include "certificates/dmArchiveEmiliaRomagna.h"
 #include "certificates/dmArchiveEmiliaRomagna2015.h"
@@ -83,7 +83,7 @@ int main(int argc, char **argv)
     // Documents create and read their heat-cost accounting engine through it.
     kelvo::accounting::InstallCONTEngineFactory();
     kelvo::layout::RegisterLayoutStorage();
-    kelvo::wp::RegisterDrawingReader();
+    kelvo::wp::RegisterPictureReaders();
     // The technical archive of the program folder, and the municipalities
     // that old documents name by ISTAT code.
     kelvo::archives::RegisterArchiveData();

@@ -331,6 +331,7 @@ TEdificioForm::TEdificioForm(TDocumentFormBase &window)
     TDBVirtualTreeView *view = tree_->Tree;
     view->Model().Images = images_;
     view->setItemDelegate(new TDelegateAlbero(*view, *this));
+    view->Model().IsLifted = [](const TDBVirtualNode *node) { return FigliNelPadre(node->NodeType); };
     view->Model().OnGetImageIndex = [this](TDBVirtualNode *node, int &image) {
         auto it = tipologie_.find(node->Key.AsInt64());
         image = IconaNodo(node->NodeType, it == tipologie_.end() ? -1 : it->second, node->Expanded());
@@ -348,6 +349,7 @@ TEdificioForm::TEdificioForm(TDocumentFormBase &window)
     connect(&window, &TDocumentFormBase::Refreshed, this, startTimer);
 
     if (!PaginaEdificio(149)) RegistraPaginaEdificio(149, PageClassOf<TEdificioCertificazioneFrame>());
+    if (!PaginaEdificio(147)) RegistraPaginaEdificio(147, PageClassOf<TTestoFrame>());
     if (!PaginaEdificio(148)) RegistraPaginaEdificio(148, PageClassOf<TTestoFrame>());
     RegistraPagineGenerali();
     // Every kind of the table has its page, or the empty one.
@@ -457,6 +459,8 @@ bool TEdificioForm::IsNodeBold(const TDBVirtualNode *node) const
 bool TEdificioForm::IsNodeHidden(const TDBVirtualNode *node) const
 {
     TDBVirtualTreeView *view = tree_->Tree;
+    // A folder shown as its children is not itself in sight.
+    if (node && FigliNelPadre(node->NodeType)) return true;
     for (const TDBVirtualNode *n = node; n && !n->IsHiddenRoot(); n = n->Parent()) {
         QModelIndex index = view->Model().IndexOf(n);
         if (index.isValid() && view->isRowHidden(index.row(), index.parent())) return true;
@@ -497,7 +501,7 @@ void TEdificioForm::RefreshVisibility()
     bool outOfSight = !focused || IsNodeHidden(focused);
     for (TDBVirtualNode *n = focused ? focused->Parent() : nullptr; !outOfSight && n && !n->IsHiddenRoot();
          n = n->Parent())
-        outOfSight = !n->Expanded();
+        outOfSight = !FigliNelPadre(n->NodeType) && !n->Expanded();
     if (outOfSight) {
         try {
             if (document_.Tree.State() == db::dsBrowse) document_.Tree.Locate("Tipo", Variant(1));

@@ -2,6 +2,8 @@
 
 #include "framework/ui/frmDocumentBase.h"
 
+#include <algorithm>
+
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QGuiApplication>
@@ -12,10 +14,42 @@ namespace kelvo::framework::ui {
 
 TDBVirtualTreeModel::TDBVirtualTreeModel(TDBVirtualTree &tree, QObject *parent) : QAbstractItemModel(parent), tree_(tree) {}
 
+bool TDBVirtualTreeModel::HasLiftedChild(const TDBVirtualNode *parent) const
+{
+    if (!IsLifted) return false;
+    for (const auto &c : parent->Children())
+        if (IsLifted(c.get())) return true;
+    return false;
+}
+
+void TDBVirtualTreeModel::AppendShown(const TDBVirtualNode *parent, std::vector<TDBVirtualNode *> &out) const
+{
+    for (const auto &c : parent->Children()) {
+        if (Lifted(c.get()))
+            AppendShown(c.get(), out);
+        else
+            out.push_back(c.get());
+    }
+}
+
+TDBVirtualNode *TDBVirtualTreeModel::ShownParent(const TDBVirtualNode *node) const
+{
+    TDBVirtualNode *p = node ? node->Parent() : nullptr;
+    while (p && !p->IsHiddenRoot() && Lifted(p)) p = p->Parent();
+    return p;
+}
+
 QModelIndex TDBVirtualTreeModel::IndexOf(const TDBVirtualNode *node) const
 {
-    if (!node || node->IsHiddenRoot()) return {};
-    return createIndex(node->Index(), 0, const_cast<TDBVirtualNode *>(node));
+    if (!node || node->IsHiddenRoot() || Lifted(node)) return {};
+    TDBVirtualNode *shownParent = ShownParent(node);
+    if (shownParent == node->Parent() && !HasLiftedChild(shownParent))
+        return createIndex(node->Index(), 0, const_cast<TDBVirtualNode *>(node));
+    std::vector<TDBVirtualNode *> shown;
+    AppendShown(shownParent, shown);
+    const auto it = std::find(shown.begin(), shown.end(), node);
+    if (it == shown.end()) return {};
+    return createIndex(int(it - shown.begin()), 0, const_cast<TDBVirtualNode *>(node));
 }
 
 TDBVirtualNode *TDBVirtualTreeModel::NodeOf(const QModelIndex &index) const
@@ -38,21 +72,27 @@ void TDBVirtualTreeModel::NodeChanged(TDBVirtualNode *node)
 QModelIndex TDBVirtualTreeModel::index(int row, int column, const QModelIndex &parent) const
 {
     TDBVirtualNode *p = parent.isValid() ? NodeOf(parent) : tree_.HiddenRoot();
-    if (column != 0 || row < 0 || row >= p->ChildCount()) return {};
-    return createIndex(row, 0, p->Child(row));
+    if (column != 0 || row < 0) return {};
+    if (!HasLiftedChild(p)) return row < p->ChildCount() ? createIndex(row, 0, p->Child(row)) : QModelIndex();
+    std::vector<TDBVirtualNode *> shown;
+    AppendShown(p, shown);
+    return row < int(shown.size()) ? createIndex(row, 0, shown[size_t(row)]) : QModelIndex();
 }
 
 QModelIndex TDBVirtualTreeModel::parent(const QModelIndex &child) const
 {
     TDBVirtualNode *n = NodeOf(child);
-    return n ? IndexOf(n->Parent()) : QModelIndex();
+    return n ? IndexOf(ShownParent(n)) : QModelIndex();
 }
 
 int TDBVirtualTreeModel::rowCount(const QModelIndex &parent) const
 {
     if (parent.column() > 0) return 0;
     TDBVirtualNode *p = parent.isValid() ? NodeOf(parent) : tree_.HiddenRoot();
-    return p->ChildCount();
+    if (!HasLiftedChild(p)) return p->ChildCount();
+    std::vector<TDBVirtualNode *> shown;
+    AppendShown(p, shown);
+    return int(shown.size());
 }
 
 int TDBVirtualTreeModel::columnCount(const QModelIndex &) const { return 1; }
@@ -60,7 +100,7 @@ int TDBVirtualTreeModel::columnCount(const QModelIndex &) const { return 1; }
 bool TDBVirtualTreeModel::hasChildren(const QModelIndex &parent) const
 {
     TDBVirtualNode *p = parent.isValid() ? NodeOf(parent) : tree_.HiddenRoot();
-    return p->HasChildren();
+    return HasLiftedChild(p) ? rowCount(parent) > 0 : p->HasChildren();
 }
 
 QVariant TDBVirtualTreeModel::data(const QModelIndex &index, int role) const

@@ -31,6 +31,12 @@ public:
     std::vector<QIcon> Images;
     // May change the image index of a node (the main column starts from ImageIndex).
     std::function<void(TDBVirtualNode *node, int &imageIndex)> OnGetImageIndex;
+    // A node the view leaves out while showing its children in its place, among
+    // its own siblings: a folder that files nodes away without being one the
+    // user should see. Such a node has no index; set it before the tree loads.
+    std::function<bool(const TDBVirtualNode *node)> IsLifted;
+    // The node under which the view shows a node (the hidden root at the top).
+    TDBVirtualNode *ShownParent(const TDBVirtualNode *node) const;
 
     QModelIndex index(int row, int column, const QModelIndex &parent = QModelIndex()) const override;
     QModelIndex parent(const QModelIndex &child) const override;
@@ -44,6 +50,9 @@ public:
     QStringList mimeTypes() const override;
 
 private:
+    bool Lifted(const TDBVirtualNode *node) const { return IsLifted && node && IsLifted(node); }
+    bool HasLiftedChild(const TDBVirtualNode *parent) const;
+    void AppendShown(const TDBVirtualNode *parent, std::vector<TDBVirtualNode *> &out) const;
     TDBVirtualTree &tree_;
 };
 

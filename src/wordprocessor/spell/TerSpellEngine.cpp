@@ -38,6 +38,15 @@ std::vector<TTEWord> ParseWords(const std::u16string &line)
     return words;
 }
 
+TTEWord JudgedWord(const ISpellChecker &spell, const std::u16string &line, const TTEWord &word)
+{
+    if (word.length < 2) return word;
+    const char16_t last = line[size_t(word.start + word.length - 1)];
+    if (last != u'\'' && last != u'\u2019') return word;
+    if (spell.IsWordCorrect(ToUtf8(line.substr(size_t(word.start), size_t(word.length))))) return word;
+    return {word.start, word.length - 1};
+}
+
 TTESpellEngine::TTESpellEngine(TTESpellHost &host) : host_(host) {}
 
 TTESpellEngine::~TTESpellEngine()
@@ -120,9 +129,8 @@ bool TTESpellEngine::CheckOneLine(int line, int deferLine, int deferColumn)
     entry->dirty = false;
     for (const TTEWord &w : ParseWords(text)) {
         const int end = w.start + w.length;
-        std::u16string word = text.substr(size_t(w.start), size_t(w.length));
-        if (!word.empty() && (word.back() == u'\'' || word.back() == u'\u2019') && !spell_->IsWordCorrect(ToUtf8(word)))
-            word.pop_back();  // "dell'" is judged as written, else without its apostrophe
+        const TTEWord judged = JudgedWord(*spell_, text, w);
+        const std::u16string word = text.substr(size_t(judged.start), size_t(judged.length));
         if (IsWordCorrect(ToUtf8(word), line, w.start))
             continue;
         if (line == deferLine && end == deferColumn) {
@@ -261,9 +269,8 @@ void TTESpellEngine::CheckDocument(const TTESpellDialog &dialog)
                 }
             if (!next)
                 break;
-            std::u16string word16 = text.substr(size_t(next->start), size_t(next->length));
-            if ((word16.back() == u'\'' || word16.back() == u'\u2019') && !spell_->IsWordCorrect(ToUtf8(word16)))
-                word16.pop_back();
+            const TTEWord judged = JudgedWord(*spell_, text, *next);
+            const std::u16string word16 = text.substr(size_t(judged.start), size_t(judged.length));
             const std::string word = ToUtf8(word16);
             from = next->start + next->length;
             if (IsWordCorrect(word, line, next->start))

@@ -26,6 +26,11 @@ struct TTEWord {
 // The words of a line: runs of letters; an apostrophe of elision right after
 // letters ends the word with it ("dell'" "acqua"); runs holding digits are skipped.
 std::vector<TTEWord> ParseWords(const std::u16string &line);
+// The part of a parsed word the dictionary judges: the word as written, or,
+// when the dictionary refuses an elided word with its apostrophe ("l'",
+// "dell'"), the word without it. Live spelling and every interactive check
+// take words this way.
+TTEWord JudgedWord(const ISpellChecker &spell, const std::u16string &line, const TTEWord &word);
 
 // What the spelling needs of its control.
 class TTESpellHost {

@@ -290,6 +290,12 @@ TWordProcessorForm::TWordProcessorForm(QWidget *owner) : TRibbonForm(owner)
     btnLineSpacing->SetOnClick([this] { LineSpacingPopupMenu->popup(QCursor::pos()); });
 
     ListPopupMenu = new QMenu(this);
+    // The numbering gallery has no items of its own: windows derived from
+    // this one fill it.
+    rgiNumbering = ListPopupMenu->addSection(WpTr("Raccolta elenchi numerati"));
+    rgiNumbering->setObjectName(QStringLiteral("rgiNumbering"));
+    rgiBullets = ListPopupMenu->addSection(WpTr("Raccolta punti elenco"));
+    rgiBullets->setObjectName(QStringLiteral("rgiBullets"));
     // The gallery shows each bullet as it looks, not by its name.
     static const struct {
         const char *name;
@@ -1176,6 +1182,10 @@ void TWordProcessorForm::BulletItemClick(int kind)
 void TWordProcessorForm::PrepareListMenu(bool numbering)
 {
     btnEditList->setVisible(numbering);
+    // A gallery shows, caption and items, only in its own button's menu and only with items.
+    rgiNumbering->setVisible(numbering && !NumberingItems.isEmpty());
+    for (TqxBarItem *b : std::as_const(NumberingItems)) b->setVisible(numbering);
+    rgiBullets->setVisible(!numbering && !BulletItems.isEmpty());
     for (TqxBarItem *b : std::as_const(BulletItems)) b->setVisible(!numbering);
 }
 

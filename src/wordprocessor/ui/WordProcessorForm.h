@@ -236,7 +236,9 @@ public:
     QSlider *tbZoom;
     QTimer *ZoomTimer;
     QMenu *LineSpacingPopupMenu, *BorderPopupMenu, *ListPopupMenu, *NumberingPopupMenu, *ZoomMenu, *ContextPopup;
-    QList<framework::ui::TqxBarItem *> LineSpacingItems, BulletItems;
+    QList<framework::ui::TqxBarItem *> LineSpacingItems, BulletItems, NumberingItems;
+    // The captions of the bullet and numbering galleries in the list menu.
+    QAction *rgiBullets = nullptr, *rgiNumbering = nullptr;
     framework::ui::TqxSkinStatusBar *StatusBar;
     framework::ui::TqxRibbonTab *RibbonHome, *RibbonInsert, *RibbonProjectTable, *RibbonProjectImage;
     uint32_t FontColor, FontBkgColor, BackgroundColor, BorderColor;

@@ -587,8 +587,20 @@ int TWordProcessorForm::InsertPictureFile(const QString &fileName)
     WpObjTempFiles temp;
     const int dpi = editor_->logicalDpiX();
     switch (PictureFileKindOf(fileName)) {
-    case TPictureFileKind::Dwg: throw EWarning(kDwgNotSupported);
-    case TPictureFileKind::Metafile: throw EWarning(kUnsupportedPictureFormat);
+    case TPictureFileKind::Metafile: {
+        const TMetafileReader &reader = MetafileReader();
+        if (!reader) throw EWarning(kUnsupportedPictureFormat);
+        const QImage picture = reader(fileName.toStdString());
+        if (picture.isNull()) throw EWarning(kUnsupportedPictureFormat);
+        const QString png = temp.New(".png");
+        if (!picture.save(png, "PNG"))
+            throw EWarning(WpObjTr("Impossibile scrivere il file \"%1\".").arg(QFileInfo(png).fileName()).toStdString());
+        const int id = ter::TerInsertPictureFile(w, png.toStdString(), true, 0, true);
+        if (id == 0) throw EWarning(kUnsupportedPictureFormat);
+        return FitInsertedPicture(id, PictureTwipsOfPixels(picture.width(), dpi),
+                                  PictureTwipsOfPixels(picture.height(), dpi));
+    }
+    case TPictureFileKind::Dwg:
     case TPictureFileKind::Drawing: {
         const TDrawingReader &reader = DrawingReader();
         if (!reader) throw EWarning(kUnsupportedPictureFormat);

@@ -56,9 +56,11 @@ void TTESpellHighlighter::highlightBlock(const QString &text)
     mark.setUnderlineStyle(QTextCharFormat::WaveUnderline);
     mark.setUnderlineColor(Qt::red);
     mark.setProperty(kRichSpellMarkProperty, true);
-    for (const TTEWord &w : ParseWords(line))
+    for (const TTEWord &parsed : ParseWords(line)) {
+        const TTEWord w = JudgedWord(*spell, line, parsed);
         if (!spell->IsWordCorrect(ToUtf8(line.substr(size_t(w.start), size_t(w.length)))))
             setFormat(w.start, w.length, mark);
+    }
 }
 
 bool TTESpellHighlighter::IsMarked(const QTextBlock &block, int column)

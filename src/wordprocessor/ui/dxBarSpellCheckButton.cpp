@@ -119,9 +119,10 @@ bool CheckEditSpelling(QWidget *edit, ISpellChecker &spell, const TTESpellDialog
             auto it = std::find_if(words.begin(), words.end(), [from](const TTEWord &w) { return size_t(w.start) >= from; });
             if (it == words.end())
                 return true;
-            le->setSelection(it->start, it->length);
+            const TTEWord w = JudgedWord(spell, line, *it);
+            le->setSelection(w.start, w.length);
             std::string replacement;
-            const EditStep step = AskAboutWord(spell, dialog, line, *it, 0, replacement);
+            const EditStep step = AskAboutWord(spell, dialog, line, w, 0, replacement);
             if (!alive)
                 return false;
             if (step == EditStep::Stop)
@@ -131,11 +132,11 @@ bool CheckEditSpelling(QWidget *edit, ISpellChecker &spell, const TTESpellDialog
                     beforeChange();
                 if (!alive)
                     return false;
-                le->setSelection(it->start, it->length);
+                le->setSelection(w.start, w.length);
                 // As typed: a bound edit follows the change as a user's.
                 le->insert(QString::fromStdString(replacement));
                 line = le->text().toStdU16String();
-                from = size_t(it->start) + QString::fromStdString(replacement).size();
+                from = size_t(w.start) + QString::fromStdString(replacement).size() + size_t(it->length - w.length);
             } else {
                 from = size_t(it->start + it->length);
             }
@@ -163,12 +164,13 @@ bool CheckEditSpelling(QWidget *edit, ISpellChecker &spell, const TTESpellDialog
             auto it = std::find_if(words.begin(), words.end(), [from](const TTEWord &w) { return size_t(w.start) >= from; });
             if (it == words.end())
                 break;
+            const TTEWord w = JudgedWord(spell, line, *it);
             QTextCursor c(doc);
-            c.setPosition(block.position() + it->start);
-            c.setPosition(block.position() + it->start + it->length, QTextCursor::KeepAnchor);
+            c.setPosition(block.position() + w.start);
+            c.setPosition(block.position() + w.start + w.length, QTextCursor::KeepAnchor);
             show(c);
             std::string replacement;
-            const EditStep step = AskAboutWord(spell, dialog, line, *it, b, replacement);
+            const EditStep step = AskAboutWord(spell, dialog, line, w, b, replacement);
             if (!alive)
                 return false;
             if (step == EditStep::Stop)
@@ -181,7 +183,7 @@ bool CheckEditSpelling(QWidget *edit, ISpellChecker &spell, const TTESpellDialog
                 const QString r = QString::fromStdString(replacement);
                 c.insertText(r);
                 show(c);
-                from = size_t(it->start) + size_t(r.size());
+                from = size_t(w.start) + size_t(r.size()) + size_t(it->length - w.length);
             } else {
                 from = size_t(it->start + it->length);
             }

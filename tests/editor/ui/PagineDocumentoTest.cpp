@@ -566,11 +566,71 @@ private slots:
         QCOMPARE(f.doc->DatiGenerali.FieldByName("ProfiloImpiantoRaff").AsInteger(), 0xFC0000);
     }
 
-    // A sworn statement's text node shows the text page on the statement's
-    // rich text: typing puts the statement into edit, "Conferma modifiche"
-    // stores the text with it. The template's statement lies in the
-    // "Documentazione" folder, which the project tree never shows.
-    void theTextOfASwornStatementIsEditedInTheTextPage()
+    // The "Documentazione" folders are never shown, but what they file is:
+    // the document registry and the template's sworn statement hang from the
+    // project root. Clicking the statement opens its text in the word
+    // processor; typing puts the statement into edit, "Conferma modifiche"
+    // stores the rich text, and the text survives saving and reopening.
+    void theSwornStatementIsReachedFromTheTreeAndEditedInTheWordProcessor()
+    {
+        ProgrammaConAvvisi programma;
+        Finestra f;
+        QVERIFY(f.form);
+        f.window->show();
+        framework::ui::test::TestProgram::Settle();
+        framework::ui::TDBVirtualTreeView *view = f.form->Tree();
+        framework::TDBVirtualNode *folder = f.NodeOfKind(document::tree::kDocumentazione);
+        framework::TDBVirtualNode *statement = f.NodeOfKind(document::tree::kAgevolazioneFiscale);
+        framework::TDBVirtualNode *registry = f.NodeOfKind(document::tree::kAnagraficaDocumenti);
+        QVERIFY(folder && statement && registry);
+        QVERIFY(!view->Model().IndexOf(folder).isValid());
+        for (framework::TDBVirtualNode *n : {statement, registry}) {
+            const QModelIndex i = view->Model().IndexOf(n);
+            QVERIFY2(i.isValid(), n->Text.c_str());
+            QCOMPARE(view->Model().NodeOf(i.parent())->NodeType, 1);
+            QVERIFY(!f.form->IsNodeHidden(n));
+        }
+
+        const Variant id = statement->Key;
+        view->scrollTo(view->Model().IndexOf(statement));
+        const QRect r = view->visualRect(view->Model().IndexOf(statement));
+        QVERIFY(!r.isEmpty());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
+        framework::ui::test::TestProgram::Settle();
+        QCOMPARE(f.form->FocusedKind(), document::tree::kAgevolazioneFiscale);
+        auto *p = f.PaginaCorrente<TTestoFrame>();
+        QVERIFY(p && p->Editor());
+        QVERIFY(p->isVisible());
+        QCOMPARE(p->FieldName(), std::string("RTF"));
+        QCOMPARE(p->LoadedRecord(), id.AsInt64());
+        QVERIFY(p->IsEmpty());
+
+        p->Editor()->Editor()->setFocus();
+        QTest::keyClicks(p->Editor()->Editor(), "Il sottoscritto assevera");
+        QCOMPARE(f.doc->Asseverazioni.State(), db::dsEdit);
+        framework::ui::test::TestProgram::Settle();
+        QVERIFY(f.window->btnConfirm->isVisible() && f.window->btnConfirm->isEnabled());
+        f.window->btnConfirm->trigger();
+        framework::ui::test::TestProgram::Settle();
+        QCOMPARE(f.doc->Asseverazioni.State(), db::dsBrowse);
+        const std::string stored =
+            db::LookupValue(f.doc->Connection, "SELECT RTF FROM Asseverazioni WHERE ID = ?", id).AsString();
+        QVERIFY2(stored.rfind("{\\rtf", 0) == 0 && stored.find("Il sottoscritto assevera") != std::string::npos,
+                 stored.c_str());
+        QCOMPARE(db::LookupValue(f.doc->Connection, "SELECT Count(*) FROM Asseverazioni").AsInteger(), 1);
+
+        QVERIFY(Riapri(programma, f, "asseverazione.kelvo"));
+        f.window->show();
+        QVERIFY(f.Focus(document::tree::kAgevolazioneFiscale));
+        p = f.PaginaCorrente<TTestoFrame>();
+        QVERIFY(p && p->Editor());
+        QCOMPARE(p->Editor()->PlainText(), QString("Il sottoscritto assevera"));
+        f.window->close();
+    }
+
+    // A text node filed under a statement (documents of earlier builds) opens
+    // the same page on the statement's text.
+    void aTextNodeUnderAStatementEditsTheStatementsText()
     {
         kelvo::editor::ui::testing::ProgrammaEdificio programma;
         Finestra f;
@@ -586,29 +646,12 @@ private slots:
         f.doc->AddTreeNode("Testo dell'asseverazione", id, 148, 1);
         f.form->TreeForm()->DBTree.RefreshTree();
         framework::ui::test::TestProgram::Settle();
+        QVERIFY(!f.form->IsNodeHidden(f.NodeOfKind(148)));
         QVERIFY(f.Focus(148));
         auto *p = f.PaginaCorrente<TTestoFrame>();
         QVERIFY(p);
-        QCOMPARE(p->FieldName(), std::string("RTF"));
         QCOMPARE(p->Editor()->PlainText(), QString("Il sottoscritto dichiara"));
         QCOMPARE(p->LoadedRecord(), id.AsInt64());
-
-        p->Editor()->Editor()->setFocus();
-        QTest::keyClick(p->Editor()->Editor(), Qt::Key_End, Qt::ControlModifier);
-        QTest::keyClicks(p->Editor()->Editor(), " e assevera");
-        QCOMPARE(f.doc->Asseverazioni.State(), db::dsEdit);
-        framework::ui::test::TestProgram::Settle();
-        QVERIFY(f.window->btnConfirm->isVisible() && f.window->btnConfirm->isEnabled());
-        f.window->btnConfirm->trigger();
-        framework::ui::test::TestProgram::Settle();
-        QCOMPARE(f.doc->Asseverazioni.State(), db::dsBrowse);
-        const std::string stored =
-            db::LookupValue(f.doc->Connection, "SELECT RTF FROM Asseverazioni WHERE ID = ?", id).AsString();
-        QVERIFY2(stored.find("dichiara e assevera") != std::string::npos, stored.c_str());
-        QCOMPARE(db::LookupValue(f.doc->Connection, "SELECT Count(*) FROM Asseverazioni").AsInteger(), 1);
-
-        QVERIFY(!editor::NodoVisibile(document::tree::kDocumentazione, editor::ContestoVisibilita(*f.doc)));
-        QVERIFY(f.form->IsNodeHidden(f.NodeOfKind(148)));
         f.window->close();
     }
 };

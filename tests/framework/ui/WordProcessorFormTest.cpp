@@ -410,8 +410,17 @@ private slots:
             QTRY_VERIFY(menu->isVisible());
             QCOMPARE(form->btnEditList->isVisible(), numbering);
             QCOMPARE(form->BulletItems[0]->isVisible(), !numbering);
+            // The bullet gallery under its caption; the numbering gallery has
+            // no items here, so neither it nor its caption shows.
+            QCOMPARE(form->rgiBullets->isVisible(), !numbering);
+            QVERIFY(!form->rgiNumbering->isVisible());
+            const QList<QAction *> actions = menu->actions();
+            QVERIFY(actions.indexOf(form->rgiBullets) < actions.indexOf(form->BulletItems[0]));
             menu->close();
         }
+        QCOMPARE(form->rgiBullets->text(), QString("Raccolta punti elenco"));
+        QCOMPARE(form->rgiNumbering->text(), QString("Raccolta elenchi numerati"));
+        QCOMPARE(form->rgiBullets->objectName(), QString("rgiBullets"));
         QCOMPARE(form->BulletItems[0]->text(), QString::fromUtf8("\u25CF"));
     }
 

@@ -7,6 +7,7 @@
 #include "framework/ui/Dialogs.h"
 #include "framework/ui/frmRibbon.h"
 #include "framework/ui/qxEdit.h"
+#include "lib/util/Exceptions.h"
 #include "lib/util/Variant.h"
 #include "wordprocessor/TEUtils.h"
 #include "wordprocessor/WordProcessorPictures.h"
@@ -23,6 +24,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
@@ -166,6 +168,7 @@ private slots:
         SetMessageHandler({});
         SetFileDialogHandler({});
         wp::SetDrawingReader({});
+        wp::SetMetafileReader({});
         if (oldTmp.isEmpty()) qunsetenv("TMPDIR");
         else qputenv("TMPDIR", oldTmp);
         temp.reset();
@@ -527,22 +530,68 @@ private slots:
             QCOMPARE(PictHeight(id), 4819);
         }
         QVERIFY(asked.isEmpty());
-        // Metafiles and DWG drawings are refused with their messages.
-        struct Refused {
-            const char *file, *message;
-        } refused[] = {{"logo.wmf", wp::kUnsupportedPictureFormat},
-                       {"logo.EMF", wp::kUnsupportedPictureFormat},
-                       {"pianta.dwg", wp::kDwgNotSupported}};
-        for (const Refused &r : refused) {
-            QFile f(dir.filePath(r.file));
+        QVERIFY(Leftovers().isEmpty());
+    }
+
+    // Metafiles and DWG drawings enter through the readers the program
+    // installs (the floor background's); here readers of the same answers.
+    // Without a reader, or when the reader refuses the file, the user reads why.
+    void metafilesAndDwgDrawingsEnterThroughTheInstalledReaders()
+    {
+        const QDir dir(temp->path());
+        QStringList read;
+        for (const char *name : {"logo.wmf", "logo.EMF", "pianta.dwg", "rotto.wmf"}) {
+            QFile f(dir.filePath(name));
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("\x01\x00\x09\x00", 4);
-            f.close();
-            asked.clear();
-            files << f.fileName();
-            form->btnInsertImage->trigger();
-            QCOMPARE(asked, QStringList{QString::fromUtf8(r.message)});
         }
+        files << dir.filePath("logo.wmf") << dir.filePath("pianta.dwg");
+        form->btnInsertImage->trigger();
+        form->btnInsertImage->trigger();
+        QCOMPARE(asked, (QStringList{wp::kUnsupportedPictureFormat, wp::kUnsupportedPictureFormat}));
+        asked.clear();
+
+        wp::SetMetafileReader([&read](const std::string &path) {
+            read << QFileInfo(QString::fromStdString(path)).fileName();
+            if (read.last() == "rotto.wmf") throw EWarning("Formato del file non valido.");
+            QImage picture(300, 150, QImage::Format_RGB32);
+            picture.fill(Qt::white);
+            return picture;
+        });
+        wp::SetDrawingReader([&read](const std::string &path) {
+            read << QFileInfo(QString::fromStdString(path)).fileName();
+            return wp::TDrawingLines{{0, 0, 10, 0}, {10, 0, 10, 5}, {10, 5, 0, 5}, {0, 5, 0, 0}};
+        });
+        // At its pixels' size (300 x 150 at the screen's resolution), then at 19 mm.
+        const int dpi = Editor()->logicalDpiX();
+        int inserted = 0;
+        for (const char *name : {"logo.wmf", "logo.EMF"}) {
+            files << dir.filePath(name);
+            form->btnInsertImage->trigger();
+            QVERIFY2(asked.isEmpty(), qPrintable(asked.join(',')));
+            OnPicture();
+            QVERIFY2(form->CurrentImage(), name);
+            QCOMPARE(form->CurrentImage()->Width(), wp::PictureTwipsOfPixels(300, dpi));
+            QCOMPARE(form->CurrentImage()->Height(), wp::PictureTwipsOfPixels(150, dpi));
+            // Past the pictures for the next one.
+            ter::SetTerCursorPos(W(), 0, ++inserted, false);
+            form->UpdateImageSelection();
+        }
+        files << dir.filePath("pianta.dwg");
+        form->btnInsertImage->trigger();
+        QVERIFY(asked.isEmpty());
+        OnPicture();
+        QVERIFY(form->CurrentImage());
+        QCOMPARE(form->CurrentImage()->Width(), 1077);
+        QCOMPARE(form->CurrentImage()->Height(), 539);
+        QCOMPARE(read, (QStringList{"logo.wmf", "logo.EMF", "pianta.dwg"}));
+        const QString rtf = QString::fromStdString(ter::ReadTerBuffer(W()));
+        QVERIFY(rtf.count("\\pict") >= 3);
+
+        files << dir.filePath("rotto.wmf");
+        form->btnInsertImage->trigger();
+        QCOMPARE(asked, QStringList{"Formato del file non valido."});
+        QCOMPARE(QString::fromStdString(ter::ReadTerBuffer(W())), rtf);
         QVERIFY(Leftovers().isEmpty());
     }
 

@@ -1,7 +1,9 @@
-#include "wordprocessor/WordProcessorDrawings.h"
+#include "apps/kelvo/WordProcessorDrawings.h"
 #include "wordprocessor/WordProcessorPictures.h"
 
 #include "lib/util/Exceptions.h"
+
+#include "TestPaths.h"
 
 #include <gtest/gtest.h>
 
@@ -112,10 +114,37 @@ TEST(WordProcessorPictures, DxfFilesThroughTheBackgroundReader)
     // A file that cannot be read is reported by the reader.
     EXPECT_THROW(ReadDrawingLines(kFixtures + "/MANCANTE.DXF"), EWarning);
 
-    RegisterDrawingReader();
+    RegisterPictureReaders();
     ASSERT_TRUE(DrawingReader());
+    ASSERT_TRUE(MetafileReader());
     EXPECT_EQ(DrawingReader()(kFixtures + "/PIANTA.DXF").size(), 4u);
     SetDrawingReader({});
+    SetMetafileReader({});
+}
+
+// The floor background's own fixtures: two metafiles of the same plan and a
+// DWG drawing.
+TEST(WordProcessorPictures, MetafilesAndDwgDrawingsThroughTheBackgroundReaders)
+{
+    const std::string backgrounds = std::string(KELVO_SOURCE_DIR) + "/tests/layout/data/backgrounds";
+    // 480 x 360 pixels, a black square (100, 100)-(200, 200), top first.
+    for (const char *name : {"/pianta.wmf", "/pianta.emf"}) {
+        SCOPED_TRACE(name);
+        const QImage picture = ReadMetafilePicture(backgrounds + name);
+        ASSERT_EQ(picture.size(), QSize(480, 360));
+        EXPECT_LT(QColor(picture.pixel(150, 150)).lightness(), 60);
+        EXPECT_LT(QColor(picture.pixel(150, 110)).lightness(), 60) << "the square's top stays at the top";
+        EXPECT_GT(QColor(picture.pixel(300, 150)).lightness(), 230) << "drawn on white";
+        EXPECT_EQ(qAlpha(picture.pixel(300, 150)), 255);
+    }
+    EXPECT_THROW(ReadMetafilePicture(kFixtures + "/PIANTA.DXF"), EWarning);
+
+    ::setenv("KELVO_DWG_DIR", (std::string(KELVO_SOURCE_DIR) + "/data/dwg").c_str(), 1);
+    // The plan is 1000 x 890 units: 19 mm wide, trunc(890 x 1900 / 1000) high.
+    const TDrawingPicture dwg = RenderDrawing(ReadDrawingLines(backgrounds + "/pianta.dwg"));
+    EXPECT_EQ(dwg.WidthHmm, 1900);
+    EXPECT_EQ(dwg.HeightHmm, 1691);
+    ::unsetenv("KELVO_DWG_DIR");
 }
 
 } // namespace

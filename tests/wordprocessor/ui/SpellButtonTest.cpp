@@ -5,6 +5,8 @@
 #include "UiTestMain.h"
 
 #include "framework/MemData.h"
+#include "wordprocessor/spell/LiveSpell.h"
+#include "wordprocessor/spell/TerSpellEngine.h"
 #include "wordprocessor/ui/TEUtils.h"
 #include "wordprocessor/ui/cxSpellRichEdit.h"
 #include "wordprocessor/ui/dxBarSpellCheckButton.h"
@@ -19,6 +21,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 
@@ -246,6 +249,73 @@ private slots:
         const std::string stored = table.FieldByName("Testo").AsString();
         QVERIFY(stored.rfind("{\\rtf", 0) == 0);
         QVERIFY(stored.find("una casa qui") != std::string::npos);
+    }
+
+    // With the Italian dictionary, which refuses "l'" with its apostrophe,
+    // every check judges an elided article as live spelling does: the first
+    // word the dialog stops on is the misspelt one, whichever edit is checked.
+    void elidedArticlesAreJudgedAsLiveSpellingDoes()
+    {
+        const std::string folder = DictionaryFolderFor("");
+        QVERIFY2(!folder.empty(), "the Italian dictionary (hunspell-it) is installed");
+        TLiveSpell spell;
+        spell.SetDictionaryFolders({folder});
+        spell.SetMainDictionaries({"it_IT.dic"});
+        spell.SetLiveSpelling(true);
+        spell.ApplyConfiguration();
+        QVERIFY(!spell.IsWordCorrect("l'"));
+        const QString frase = QStringLiteral("La casa ha l'impinato nuovo");
+        ButtonWindow win(spell);
+        QStringList asked;
+        std::vector<std::string> offered;
+        const TTESpellDialog dialog = [&](const TTESpellQuestion &q, std::string &) {
+            asked << QString::fromStdString(q.word);
+            if (offered.empty()) offered = q.suggestions;
+            return TTESpellAnswer::Annulla;
+        };
+        const auto expectStop = [&](const char *edit) {
+            QVERIFY2(asked == QStringList{"impinato"}, qPrintable(QString(edit) + ": " + asked.join(',')));
+            QVERIFY2(std::find(offered.begin(), offered.end(), "impianto") != offered.end(), edit);
+            asked.clear();
+            offered.clear();
+        };
+        win.button->SetSpellDialog(dialog);
+
+        auto *line = new QLineEdit(frase);
+        win.Add(line);
+        line->setFocus();
+        win.button->trigger();
+        expectStop("line edit");
+        QCOMPARE(line->selectedText(), QString("impinato"));
+
+        auto *text = new QTextEdit;
+        text->setPlainText(frase);
+        win.Add(text);
+        text->setFocus();
+        win.button->trigger();
+        expectStop("text edit");
+
+        auto *c = new TTESpellEditControlEx;
+        win.Add(c);
+        c->OpenTerWindow();
+        c->SetSpell(&spell);
+        QByteArray bytes("{\\rtf1 La casa ha l'impinato nuovo\\par}");
+        QBuffer b(&bytes);
+        b.open(QIODevice::ReadOnly);
+        QVERIFY(c->LoadFromStream(b));
+        c->SetSpellDialog(dialog);
+        c->setFocus();
+        win.button->trigger();
+        expectStop("word processor");
+
+        // The rich edit's marks: the article is not marked, the misspelt word is.
+        TcxSpellRichEdit rich;
+        rich.SetSpell(&spell);
+        rich.setPlainText(frase);
+        const QTextBlock block = rich.document()->firstBlock();
+        QVERIFY(!TTESpellHighlighter::IsMarked(block, int(frase.indexOf("l'"))));
+        QVERIFY(!TTESpellHighlighter::IsMarked(block, int(frase.indexOf("l'")) + 1));
+        QVERIFY(TTESpellHighlighter::IsMarked(block, int(frase.indexOf("impinato"))));
     }
 
     void richEditMarksStoresRtfAndReadsEarlierHtml()
