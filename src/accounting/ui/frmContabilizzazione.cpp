@@ -329,8 +329,8 @@ void TContabilizzazioneForm::BindCommands()
     BindItem("btnRipartizione", [this] { CalcolaContabilizzazione(*this, TCalcoloContabilizzazione::Ripartizione); });
     BindItem("btnImportaDaKelvo", [this] { btnImportaDaKelvoClick(); });
     BindPrints();
-    // The accounting stays the shown side while this window lives.
-    BindItem("btnContabilizzazione", [window] { window->btnContabilizzazione->setChecked(true); });
+    // "Contabilizzazione" stays the document window's own toggle: released,
+    // it takes the document back to its building window.
 }
 
 void TContabilizzazioneForm::UpdateCommands()

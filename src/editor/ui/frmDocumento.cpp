@@ -289,6 +289,39 @@ void TDocumentForm::btnCertificatoClick()
     OpenProgramPdf(CertificatoFileName(), DocumentoTexts::CertificatoNotFound, DocumentoTexts::CertificatoNoViewer);
 }
 
+void TDocumentForm::btnContabilizzazioneClick()
+{
+    // The click has already moved the toggle: its state is the side wanted.
+    const bool down = btnContabilizzazione->isChecked();
+    TChildFormBase *child = ChildForm();
+    // The toggle shows the side on screen whatever the outcome.
+    auto showShown = [this] {
+        TChildFormBase *now = ChildForm();
+        btnContabilizzazione->setChecked(now && now->Class() == GetChildFormClass(3));
+    };
+    if (child && !child->CanClose()) {
+        showShown();
+        return;
+    }
+    try {
+        OpenChildFormKind(down ? 3 : 1, true);
+    } catch (...) {
+        showShown();
+        throw;
+    }
+    showShown();
+}
+
+void TDocumentForm::DocumentOpened()
+{
+    TDocumentFormBase::DocumentOpened();
+    int kind = 0;
+    if (Document() && Document()->DatiGenerali.Active())
+        if (db::TField *field = Document()->DatiGenerali.FindField("ID")) kind = field->AsInteger();
+    btnScenario->setChecked(kind == 2);
+    btnContabilizzazione->setChecked(kind == 3);
+}
+
 void TDocumentForm::PopupCommandMenu(TqxBarItem *button, QMenu *menu)
 {
     if (!menu) return;
@@ -389,6 +422,12 @@ void RegistraFinestraFiglia(int kind, const TChildFormClass *cls)
     if (kind == 1) throw std::invalid_argument("RegistraFinestraFiglia: il tipo 1 è la finestra dell'edificio");
     if (cls) FinestreFiglie()[kind] = cls;
     else FinestreFiglie().erase(kind);
+    // The toggle between the building and its heat-cost accounting is there
+    // exactly when the accounting window is.
+    if (kind == 3)
+        RegistraComandoDocumento(TComandoDocumento::Contabilizzazione,
+                                 cls ? TGestoreComandoDocumento([](TDocumentForm &w) { w.btnContabilizzazioneClick(); })
+                                     : TGestoreComandoDocumento());
 }
 
 } // namespace kelvo::editor::ui

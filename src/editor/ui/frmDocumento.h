@@ -44,6 +44,8 @@ public:
     void FillNewGallery() override;
     // Without a child form the shared commands have nothing to act on.
     void UpdateChildRibbon() override;
+    // The selector toggles follow the child kind the document stores.
+    void DocumentOpened() override;
 
     // The home tab's groups; the archives tab's "Importazione".
     TqxRibbonGroup *barGenerali, *barModifica, *barOperazioni, *barSelettore, *barEstivo, *barContabilizzazione,
@@ -81,6 +83,11 @@ public:
     void btnFAQClick();
     // "Certificato CTI": "CertificatoKelvo.pdf" of the program's folder.
     void btnCertificatoClick();
+    // "Contabilizzazione" (toggle): down opens the heat-cost accounting
+    // (kind 3), up the building window (kind 1), once the child shown agrees
+    // to close; the kind opened is stored in the document. A refusal leaves
+    // the toggle as the child shown.
+    void btnContabilizzazioneClick();
     static QString CertificatoFileName();
 
 private:
@@ -118,7 +125,8 @@ bool ComandoDocumentoRegistrato(TComandoDocumento comando);
 
 // The window class of a child kind other than the building's (1): the later
 // subsystems register theirs at start-up, since this folder cannot see them.
-// A null class takes the kind back.
+// A null class takes the kind back. Registering kind 3 brings the
+// "Contabilizzazione" toggle with it; taking it back hides the toggle again.
 void RegistraFinestraFiglia(int kind, const framework::ui::TChildFormClass *cls);
 
 } // namespace kelvo::editor::ui
