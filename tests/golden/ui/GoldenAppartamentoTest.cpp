@@ -199,7 +199,9 @@ private:
 
         Stampe(d, programma.dir);
         Esportazioni(d, programma.dir);
-        QVERIFY2(differenze.empty(), differenze.c_str());
+        // The whole diff on the output: a failure message is cut short.
+        if (!differenze.empty()) std::fputs(differenze.c_str(), stdout);
+        QVERIFY2(differenze.empty(), "outputs differ from their golden copies: the diffs are printed above");
     }
 
     static void Scrivi(db::TDataSet &dati, const std::vector<std::pair<std::string, Variant>> &campi)
