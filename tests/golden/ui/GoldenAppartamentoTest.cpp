@@ -187,11 +187,6 @@ private:
         const std::string salvato = programma.dir + "/" + kProgetto;
         framework::ui::GetDocsManager().SaveDocument(*d.doc, salvato);
         const std::string conservato = std::string(KELVO_TEST_DATA_DIR) + "/progetti/" + kProgetto;
-        if (golden::Aggiorna()) {
-            fs::create_directories(fs::path(conservato).parent_path());
-            fs::copy_file(salvato, conservato + ".tmp", fs::copy_options::overwrite_existing);
-            fs::rename(conservato + ".tmp", conservato);
-        }
         // The saved file stays open in the window: a copy is read back.
         const std::string copia = programma.dir + "/oggi.kvdoc3";
         fs::copy_file(salvato, copia, fs::copy_options::overwrite_existing);
@@ -265,7 +260,6 @@ private:
     void Progetto(const std::string &salvato, const std::string &conservato)
     {
         framework::TDocsManager &manager = framework::ui::GetDocsManager();
-        QVERIFY2(fs::exists(conservato), ("missing " + conservato + ": scripts/golden writes it").c_str());
         auto letto = [&](const std::string &file, std::string &tabelle, std::vector<std::string> &motori) {
             framework::TDocumentBase *aperto = manager.OpenDocument(file);
             QVERIFY(aperto);
@@ -279,7 +273,26 @@ private:
         std::string oggi, tenuto;
         std::vector<std::string> motoriOggi, motoriTenuti;
         letto(salvato, oggi, motoriOggi);
-        letto(conservato, tenuto, motoriTenuti);
+        // The project is kept anew only when what it holds changed: its zip
+        // carries the save's time, which alone is no change.
+        if (fs::exists(conservato)) letto(conservato, tenuto, motoriTenuti);
+        auto normalizzati = [](const std::vector<std::string> &motori) {
+            std::vector<std::string> n;
+            for (const std::string &m : motori) n.push_back(golden::Normalizza(m));
+            return n;
+        };
+        const bool uguale = fs::exists(conservato) && golden::Normalizza(oggi) == golden::Normalizza(tenuto) &&
+                            normalizzati(motoriOggi) == normalizzati(motoriTenuti);
+        if (golden::Aggiorna()) {
+            if (!uguale) {
+                fs::create_directories(fs::path(conservato).parent_path());
+                fs::copy_file(salvato, conservato + ".tmp", fs::copy_options::overwrite_existing);
+                fs::rename(conservato + ".tmp", conservato);
+            }
+            Confronta("progetto.txt", oggi);
+            return;
+        }
+        QVERIFY2(fs::exists(conservato), ("missing " + conservato + ": scripts/golden writes it").c_str());
         if (golden::Normalizza(oggi) != golden::Normalizza(tenuto)) {
             golden::ScriviFile(fs::temp_directory_path() / "golden-tabelle-tenute.txt", golden::Normalizza(tenuto));
             golden::ScriviFile(fs::temp_directory_path() / "golden-tabelle-oggi.txt", golden::Normalizza(oggi));
