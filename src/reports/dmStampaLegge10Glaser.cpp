@@ -38,12 +38,13 @@ bool RipetiBilancio(TStruttura &Struttura, const IUNIStrutturaGlaser &Bilancio)
 
 Bytes DisegnaFoglioGlaser(TStruttura &Struttura, const std::function<void(int, const std::string &)> &Mese)
 {
-    // 1900 x 985, drawn twice the size for print.
-    QImage foglio(3800, 1970, QImage::Format_RGB32);
+    // Printed 170 mm wide: 1900 pixels are about 280 dpi, as fine as the
+    // month diagrams themselves are drawn (280 pixels each); twice that was
+    // four times the pixels to encode and decode for the same diagrams.
+    QImage foglio(1900, 985, QImage::Format_RGB32);
     foglio.fill(Qt::white);
     {
         QPainter painter(&foglio);
-        painter.scale(2, 2);
         QFont font("Arial");
         font.setBold(true);
         font.setPixelSize(30);

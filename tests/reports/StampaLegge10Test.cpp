@@ -513,12 +513,13 @@ TEST_F(Legge10, TheCondensationCheckListsTwelveMonthsFromItsStartWithTheirDiagra
         EXPECT_EQ(r->MesiGlaser.FieldByName("Descrizione").AsString(), caso.Ultimo);
         const QImage foglio =
             QImage::fromData(reinterpret_cast<const uchar *>(r->GlaserImage.data()), int(r->GlaserImage.size()));
-        ASSERT_EQ(foglio.width(), 3800);
-        EXPECT_EQ(foglio.height(), 1970);
+        // Printed 170 mm wide: about 280 dpi.
+        ASSERT_EQ(foglio.width(), 1900);
+        EXPECT_EQ(foglio.height(), 985);
         // The first diagram, top left, is drawn; the sheet is not blank there.
         bool disegnato = false;
-        for (int y = 70; y < 630 && !disegnato; y += 4)
-            for (int x = 0; x < 560 && !disegnato; x += 4) disegnato = foglio.pixelColor(x, y) != QColor(Qt::white);
+        for (int y = 35; y < 315 && !disegnato; y += 2)
+            for (int x = 0; x < 280 && !disegnato; x += 2) disegnato = foglio.pixelColor(x, y) != QColor(Qt::white);
         EXPECT_TRUE(disegnato);
     }
 }
