@@ -22,7 +22,14 @@
 #include "framework/dmDocsManager.h"
 #include "lib/db/GenUtilsDB.h"
 #include "lib/db/SqliteDatabase.h"
+#include "lib/rtf/Reader.h"
+#include "lib/rtf/layout/PageLayout.h"
 #include "reports/dmStampaDettaglioCalcoli.h"
+
+#include <QGuiApplication>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
 
 #include <sys/resource.h>
 
@@ -33,6 +40,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -214,9 +222,40 @@ int Dettaglio(const std::string &cartella)
     auto stampa = framework::TPrintBase::Create<reports::TStampaDettaglioCalcoli>(*doc);
     stampa->CreateReport();
     const double t2 = Ora();
+    // The PDF as the preview prints it: the filled report laid out in pages
+    // and painted by the program's own page painter.
+    const std::string pdf = cartella + "/dettaglio.pdf";
+    int pagine = 0;
+    {
+        std::ifstream in(stampa->GetOutputFileName(), std::ios::binary);
+        std::ostringstream testo;
+        testo << in.rdbuf();
+        const rtf::layout::PageLayout layout(rtf::ReadRtf(testo.str()));
+        QPdfWriter writer(QString::fromStdString(pdf));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        writer.setResolution(1440);
+        auto formato = [&](int i) {
+            const rtf::layout::Page &p = layout.PageAt(i);
+            writer.setPageSize(QPageSize(QSizeF(p.width / 20.0, p.height / 20.0), QPageSize::Point));
+        };
+        if (layout.PageCount() > 0) formato(0);
+        QPainter painter(&writer);
+        for (int i = 0; i < layout.PageCount(); ++i) {
+            if (i > 0) {
+                formato(i);
+                writer.newPage();
+            }
+            layout.PaintPage(painter, i);
+        }
+        pagine = layout.PageCount();
+    }
+    const double t3 = Ora();
     std::printf("dettaglio preparazione s=%.3f\n", t1 - t0);
     std::printf("dettaglio modello s=%.3f MB=%.0f KB_rtf=%.0f\n", t2 - t1, PiccoMB(),
                 fs::file_size(stampa->GetOutputFileName()) / 1024.0);
+    std::printf("dettaglio pdf s=%.3f pagine=%d\n", t3 - t2, pagine);
+    std::printf("dettaglio totale s=%.3f\n", t3 - t0);
+    fs::remove(pdf);
     if (!std::getenv("KELVO_KEEP_RTF")) fs::remove(stampa->GetOutputFileName());
     else std::printf("%s\n", stampa->GetOutputFileName().c_str());
     stampa.reset();
@@ -233,7 +272,12 @@ int main(int argc, char **argv)
         const std::string modo = argc > 1 ? argv[1] : "";
         if (modo == "crea" && argc == 4) return Crea(std::atoi(argv[2]), fs::absolute(argv[3]).string());
         if (modo == "calcola" && argc == 3) return Calcola(fs::absolute(argv[2]).string());
-        if (modo == "dettaglio" && argc == 3) return Dettaglio(fs::absolute(argv[2]).string());
+        if (modo == "dettaglio" && argc == 3) {
+            // The PDF's fonts and painter need a GUI application (offscreen is enough).
+            if (!std::getenv("QT_QPA_PLATFORM")) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+            QGuiApplication app(argc, argv);
+            return Dettaglio(fs::absolute(argv[2]).string());
+        }
         std::cerr << "uso: kelvo_bench_progetto crea N CARTELLA | calcola CARTELLA | dettaglio CARTELLA\n";
         return 2;
     } catch (const std::exception &e) {
