@@ -1,8 +1,10 @@
+#include "TestPaths.h"
 #include "UiTestMain.h"
 #include "UiProgramSupport.h"
 
 #include "AnswerDialog.h"
 
+#include "framework/PathUtils.h"
 #include "framework/ui/DocumentBackstage.h"
 #include "framework/ui/dlgAbout.h"
 #include "framework/ui/dlgSendDocumento.h"
@@ -590,6 +592,22 @@ private slots:
         QTRY_VERIFY(QFileInfo::exists(started));
         delete window;
         qunsetenv("KELVO_COMMON_FILES_DIR");
+    }
+
+    // Kelvo from the suite the install rules staged in the build (scripts/build,
+    // the install_stage test): its common files, found from its program folder,
+    // hold the update manager, so the command is offered.
+    void theStagedKelvoOffersTheUpdateManager()
+    {
+        const QString stage =
+            QDir::cleanPath(QString::fromUtf8(kelvo::testpaths::DataBuildDir()) + "/../stage");
+        QVERIFY2(QFileInfo(stage + "/bin/kelvo").isExecutable(), qPrintable("no staged suite in " + stage));
+        TestProgram program;
+        program.Set("KELVO_APP_DIR", (stage + "/bin").toStdString());
+        program.Start();
+        QCOMPARE(QString::fromStdString(TPathUtils::CommonFilesFolder()), stage + "/share/tessaril");
+        QCOMPARE(DocumentFormCount(), 1);
+        QVERIFY(DocumentFormByIndex(0)->btnControlloNuoveVersioni->isVisible());
     }
 };
 

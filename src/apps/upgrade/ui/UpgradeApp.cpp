@@ -6,11 +6,13 @@
 
 #include "apps/upgrade/Aggiornamento.h"
 #include "apps/upgrade/Cartelle.h"
+#include "framework/ui/DocumentBackstage.h"
 #include "framework/ui/SingleInstance.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QProcess>
+#include <QUrl>
 
 namespace kelvo::upgrade::ui {
 
@@ -89,6 +91,20 @@ int RunUpgrade(const QStringList &arguments)
     QObject::connect(&instance, &TSingleInstance::QuitRequested, &tray, &TFormTray::Quit);
     QObject::connect(&instance, &TSingleInstance::RefreshRequested, &tray, &TFormTray::Refresh);
     return QApplication::exec();
+}
+
+void OpenNewsArchive(const std::function<void(const QString &)> &tell)
+{
+    const QString address =
+        QString::fromStdString(LoadServiceAddresses(TInstallFolders::GlobalConfigFileName()).NewsArchive).trimmed();
+    const QUrl url(address);
+    if (address.isEmpty() || !url.isValid() || url.isRelative()) {
+        tell(QString::fromUtf8("Impossibile aprire l'archivio delle news: l'indirizzo \"%1\" non è valido.").arg(address));
+        return;
+    }
+    if (!framework::ui::ShellOpen(url))
+        tell(QString::fromUtf8("Impossibile aprire l'archivio delle news %1: nessun browser disponibile nel sistema.")
+                 .arg(address));
 }
 
 } // namespace kelvo::upgrade::ui

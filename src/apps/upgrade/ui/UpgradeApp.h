@@ -4,7 +4,10 @@
 
 #include "apps/upgrade/Avvio.h"
 
+#include <QString>
 #include <QStringList>
+
+#include <functional>
 
 namespace kelvo::upgrade::ui {
 
@@ -15,5 +18,9 @@ namespace kelvo::upgrade::ui {
 TStartActions SystemStartActions();
 
 int RunUpgrade(const QStringList &arguments);
+
+// "Mostra archivio news": the maker's news archive page in the desktop's
+// browser; where none opens it, tell says so (the address named).
+void OpenNewsArchive(const std::function<void(const QString &)> &tell);
 
 } // namespace kelvo::upgrade::ui

@@ -1,5 +1,6 @@
 #include "frmMaster.h"
 
+#include "UpgradeApp.h"
 #include "UpgradeImages.h"
 #include "dlgLanguage.h"
 #include "frmBackup.h"
@@ -21,7 +22,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -217,10 +217,7 @@ QWidget *TFormMaster::BuildSourcePage()
         if (!file.isEmpty())
             path_->setText(file);
     });
-    connect(news, &QPushButton::clicked, this, [] {
-        QDesktopServices::openUrl(
-            QUrl(Q(LoadServiceAddresses(TInstallFolders::GlobalConfigFileName()).NewsArchive)));
-    });
+    connect(news, &QPushButton::clicked, this, [this] { OpenNewsArchive(Messaggia); });
     connect(setLanguage_, &QPushButton::clicked, this, &TFormMaster::Language);
     return page;
 }

@@ -16,6 +16,7 @@
 #include <QDesktopServices>
 #include <QLabel>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QSystemTrayIcon>
@@ -63,6 +64,7 @@ TFormTray::TFormTray(QWidget *parent) : QWidget(parent)
     setFixedSize(280, 160);
     setMask(UpgradeMask(size(), 12));
     setWindowOpacity(0);
+    Messaggia = [](const QString &text) { QMessageBox::information(nullptr, "Tessaril - Upgrade", text); };
     revisions_ = TInstallFolders::RevisionsFolder();
     const std::string log = TrayLogFileName();
     WriteTrayLog(log, "Start: " + LogTimeStamp(LocalNow()));
@@ -105,10 +107,7 @@ TFormTray::TFormTray(QWidget *parent) : QWidget(parent)
     const auto startWizard = [this] { Launch({}); };
     connect(upgrade, &QToolButton::clicked, this, startWizard);
     connect(upgradeLabel, &QPushButton::clicked, this, startWizard);
-    connect(news, &QPushButton::clicked, this, [] {
-        QDesktopServices::openUrl(
-            QUrl(QString::fromStdString(LoadServiceAddresses(TInstallFolders::GlobalConfigFileName()).NewsArchive)));
-    });
+    connect(news, &QPushButton::clicked, this, [this] { OpenNewsArchive(Messaggia); });
     connect(close, &QToolButton::clicked, this, [this] {
         controller_.Hide();
         Sync();

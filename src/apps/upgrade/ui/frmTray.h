@@ -33,6 +33,8 @@ public:
     QString LabelText() const;
     // The program started again with the arguments (tests record it).
     std::function<void(const QStringList &)> Launch;
+    // The information boxes of the notifier (tests record them).
+    std::function<void(const QString &)> Messaggia;
 
 protected:
     void changeEvent(QEvent *event) override;

@@ -16,6 +16,7 @@
 #include "apps/upgrade/ui/frmTray.h"
 #include "framework/NetTestSupport.h"
 #include "framework/ZipFile.h"
+#include "framework/ui/DocumentBackstage.h"
 #include "framework/ui/SingleInstance.h"
 #include "framework/ui/frmDocumentBase.h"
 
@@ -529,6 +530,50 @@ private slots:
         w.Form->CancelOptions();
         QCOMPARE(w.Form->CurrentPage(), 1);
         QCOMPARE(w.Form->AnalysisCount(), 4);
+    }
+
+    // "Mostra archivio news" in the wizard and in the notifier: the archive
+    // page in the browser, or a box that says why it did not open.
+    void NewsArchiveOpensOrSaysWhyNot()
+    {
+        TSite site;
+        Write(TInstallFolders::GlobalConfigFileName(), "[Aggiornamenti]\nArchivioNews=https://news.example/archivio\n");
+        QList<QUrl> opened;
+        bool browser = true;
+        const auto previous = kelvo::framework::ui::SetShellOpenHandler([&](const QUrl &url) {
+            opened << url;
+            return browser;
+        });
+        struct Restore {
+            kelvo::framework::ui::TShellOpenHandler handler;
+            ~Restore() { kelvo::framework::ui::SetShellOpenHandler(handler); }
+        } restore {previous};
+        const auto click = [](QWidget &window, const QString &textOrTip) {
+            for (QPushButton *button : window.findChildren<QPushButton *>())
+                if (button->text() == textOrTip || button->toolTip() == textOrTip) {
+                    button->click();
+                    return true;
+                }
+            return false;
+        };
+        const QString noBrowser = QString::fromUtf8(
+            "Impossibile aprire l'archivio delle news https://news.example/archivio: nessun browser disponibile nel "
+            "sistema.");
+        TWizard w;
+        TFormTray tray;
+        QStringList trayBoxes;
+        tray.Messaggia = [&](const QString &text) { trayBoxes << text; };
+        for (const bool available : {true, false}) {
+            browser = available;
+            opened.clear();
+            w.Boxes.clear();
+            trayBoxes.clear();
+            QVERIFY(click(*w.Form, "Mostra archivio news"));
+            QVERIFY(click(tray, "Mostra archivio news"));
+            QCOMPARE(opened, (QList<QUrl> {QUrl("https://news.example/archivio"), QUrl("https://news.example/archivio")}));
+            QCOMPARE(w.Boxes, available ? QStringList {} : QStringList {noBrowser});
+            QCOMPARE(trayBoxes, available ? QStringList {} : QStringList {noBrowser});
+        }
     }
 
     void MissingLocalFileStaysOnTheFirstPage()
