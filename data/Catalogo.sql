@@ -88,11 +88,11 @@ INSERT INTO Materiali (ID, ParentID, Posizione, Tipo, Nome, Descrizione, Categor
   (160, 16, 1, 49, 'Vetro', 'valore tipico: conduttività, densità, calore specifico e fattore di resistenza al vapore medi del materiale', 18, 2500, 1.0, 750, 100000, NULL, NULL, NULL, NULL, 2, 'Valore tipico di letteratura tecnica e schede di produttori (dato dichiarato medio), non tratto da UNI 10351 né da UNI EN ISO 10456'),
   (161, 16, 2, 49, 'Vetro cellulare', 'valore tipico: conduttività, densità, calore specifico e fattore di resistenza al vapore medi del materiale', 18, 120, 0.045, 1000, 100000, NULL, NULL, NULL, NULL, 2, 'Valore tipico di letteratura tecnica e schede di produttori (dato dichiarato medio), non tratto da UNI 10351 né da UNI EN ISO 10456'),
   (17, 1, 16, 2, 'Intercapedini e solai', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL),
-  (162, 17, 1, 49, 'Intercapedine d''aria 5 cm, flusso orizzontale', 'valore tipico: resistenza 0,18 m2K/W', 6, NULL, NULL, NULL, 1, 5.556, 5.0, 0, 0, 0, 'Resistenza di un''intercapedine d''aria non ventilata di 5 cm con facce non trattate (emissività 0,9), calcolata con il metodo di UNI EN ISO 6946 Appendice D'),
-  (163, 17, 2, 49, 'Intercapedine d''aria 5 cm, flusso ascendente', 'valore tipico: resistenza 0,16 m2K/W', 6, NULL, NULL, NULL, 1, 6.25, 5.0, 0, 1, 0, 'Resistenza di un''intercapedine d''aria non ventilata di 5 cm con facce non trattate (emissività 0,9), calcolata con il metodo di UNI EN ISO 6946 Appendice D'),
-  (164, 17, 3, 49, 'Intercapedine d''aria 5 cm, flusso discendente', 'valore tipico: resistenza 0,21 m2K/W', 6, NULL, NULL, NULL, 1, 4.762, 5.0, 0, 2, 0, 'Resistenza di un''intercapedine d''aria non ventilata di 5 cm con facce non trattate (emissività 0,9), calcolata con il metodo di UNI EN ISO 6946 Appendice D'),
-  (165, 17, 4, 49, 'Solaio in laterocemento 16+4', 'valore tipico: resistenza 0,27 m2K/W', 13, NULL, NULL, NULL, NULL, 3.704, 20.0, NULL, NULL, 0, 'Resistenza tipica di un solaio in laterocemento dichiarata dai produttori di blocchi da solaio'),
-  (166, 17, 5, 49, 'Solaio in laterocemento 20+4', 'valore tipico: resistenza 0,33 m2K/W', 13, NULL, NULL, NULL, NULL, 3.03, 24.0, NULL, NULL, 0, 'Resistenza tipica di un solaio in laterocemento dichiarata dai produttori di blocchi da solaio');
+  (162, 17, 1, 49, 'Intercapedine d''aria 5 cm, flusso orizzontale', 'valore tipico: resistenza 0,18 m2K/W; densità e calore specifico dell''aria', 6, 1.2, NULL, 1000, 1, 5.556, 5.0, 0, 0, 0, 'Resistenza di un''intercapedine d''aria non ventilata di 5 cm con facce non trattate (emissività 0,9), calcolata con il metodo di UNI EN ISO 6946 Appendice D; densità e calore specifico dell''aria a 20 °C (letteratura tecnica)'),
+  (163, 17, 2, 49, 'Intercapedine d''aria 5 cm, flusso ascendente', 'valore tipico: resistenza 0,16 m2K/W; densità e calore specifico dell''aria', 6, 1.2, NULL, 1000, 1, 6.25, 5.0, 0, 1, 0, 'Resistenza di un''intercapedine d''aria non ventilata di 5 cm con facce non trattate (emissività 0,9), calcolata con il metodo di UNI EN ISO 6946 Appendice D; densità e calore specifico dell''aria a 20 °C (letteratura tecnica)'),
+  (164, 17, 3, 49, 'Intercapedine d''aria 5 cm, flusso discendente', 'valore tipico: resistenza 0,21 m2K/W; densità e calore specifico dell''aria', 6, 1.2, NULL, 1000, 1, 4.762, 5.0, 0, 2, 0, 'Resistenza di un''intercapedine d''aria non ventilata di 5 cm con facce non trattate (emissività 0,9), calcolata con il metodo di UNI EN ISO 6946 Appendice D; densità e calore specifico dell''aria a 20 °C (letteratura tecnica)'),
+  (165, 17, 4, 49, 'Solaio in laterocemento 16+4', 'valore tipico: resistenza 0,27 m2K/W, massa superficiale 250 kg/m2 (densità equivalente 1250 kg/m3), calore specifico e fattore di resistenza al vapore del laterizio', 13, 1250, NULL, 840, 10, 3.704, 20.0, NULL, NULL, 0, 'Resistenza e massa superficiale tipiche dichiarate dai produttori di blocchi da solaio; calore specifico e resistenza al vapore medi del laterizio (letteratura tecnica, non da UNI 10351 né da UNI EN ISO 10456)'),
+  (166, 17, 5, 49, 'Solaio in laterocemento 20+4', 'valore tipico: resistenza 0,33 m2K/W, massa superficiale circa 290 kg/m2 (densità equivalente 1200 kg/m3), calore specifico e fattore di resistenza al vapore del laterizio', 13, 1200, NULL, 840, 10, 3.03, 24.0, NULL, NULL, 0, 'Resistenza e massa superficiale tipiche dichiarate dai produttori di blocchi da solaio; calore specifico e resistenza al vapore medi del laterizio (letteratura tecnica, non da UNI 10351 né da UNI EN ISO 10456)');
 INSERT INTO Strutture (ID, ParentID, Posizione, Tipo, Nome, Descrizione, TipoArchivio, Tipologia, Rsi, Rse, Dati_Produttore, Fittizia) VALUES
   (1, NULL, 0, 1, 'Strutture verticali', NULL, 1, NULL, NULL, NULL, NULL, NULL),
   (2, NULL, 1, 1, 'Strutture orizzontali', NULL, 2, NULL, NULL, NULL, NULL, NULL),
@@ -227,8 +227,11 @@ UPDATE Strutture SET
 -- di umidita' 3,833 (also for wood chips, which the act does not list apart);
 -- pellet 4,667. Natural gas: the program's figures 1.05 / 0 / 0.1969 kg/kWh /
 -- 9.45 kWh/Nm3 (the act gives natural gas per kg only). Coal: the act gives a
--- range only, so its PCI is left to the user; so is every emission factor but
--- natural gas's, which the acts named here do not give. District heating and
+-- range only, so its PCI is left to the user; so is every fossil fuel's
+-- emission factor but natural gas's, which the acts named here do not give.
+-- The biomasses' factor is 0: the CO2 of burning biomass is not counted in
+-- the national emission inventory (IPCC guidelines, ISPRA), and without a
+-- factor a generator burning one could not be calculated. District heating and
 -- cooling are metered as heat: no calorific value. Grid electricity and solar
 -- energy are carriers of the calculation itself, not rows of this table.
 -- IDs 3 to 10 stay free: a document of the earlier generation names its fuel
@@ -245,10 +248,10 @@ INSERT INTO Combustibili (ID, ParentID, Nome, Tipo, Posizione, Tipologia, Stato,
   (52, 2, 'Gasolio', 61, 3, 4, 1, 1.07, 0.0, NULL, 11.75),
   (53, 2, 'Olio combustibile', 61, 4, 5, 1, 1.07, 0.0, NULL, 11.111),
   (54, 2, 'Carbone', 61, 5, 3, 2, 1.1, 0.0, NULL, NULL),
-  (60, 40, 'Legna da ardere (umidità 25%)', 61, 1, 6, 2, 0.2, 0.8, NULL, 3.833),
-  (61, 40, 'Pellet di legno', 61, 2, 6, 2, 0.2, 0.8, NULL, 4.667),
-  (62, 40, 'Cippato di legno', 61, 3, 6, 2, 0.2, 0.8, NULL, 3.833),
-  (63, 40, 'Biomasse liquide e gassose', 61, 4, 6, 1, 0.4, 0.6, NULL, NULL),
+  (60, 40, 'Legna da ardere (umidità 25%)', 61, 1, 6, 2, 0.2, 0.8, 0.0, 3.833),
+  (61, 40, 'Pellet di legno', 61, 2, 6, 2, 0.2, 0.8, 0.0, 4.667),
+  (62, 40, 'Cippato di legno', 61, 3, 6, 2, 0.2, 0.8, 0.0, 3.833),
+  (63, 40, 'Biomasse liquide e gassose', 61, 4, 6, 1, 0.4, 0.6, 0.0, NULL),
   (70, 41, 'Teleriscaldamento', 61, 1, NULL, NULL, 1.5, 0.0, NULL, NULL),
   (71, 41, 'Teleraffrescamento', 61, 2, NULL, NULL, 0.5, 0.0, NULL, NULL);
 
@@ -280,10 +283,44 @@ INSERT INTO GeneratoriTermici (ID, ParentID, Posizione, Tipo, Nome, Tipologia, T
   (21, 3, 2, 55, 'Pompa di calore acqua-acqua 10 kW', 2, 3, NULL, 10.0, NULL, NULL, NULL, NULL, NULL, NULL, 3, 0, 0, 0, -7.0, -10.0, -10.0, 20.0, 1, 0.5, 20.0, '<?xml version="1.0" encoding="utf-8"?><Document><data><row><col><P>9</P><COP>4.6</COP></col><col><P>8.6</P><COP>3.6</COP></col><col><P>8.2</P><COP>2.9</COP></col></row><row><col><P>10</P><COP>5.3</COP></col><col><P>9.6</P><COP>4.1</COP></col><col><P>9.2</P><COP>3.3</COP></col></row><row><col><P>11</P><COP>6</COP></col><col><P>10.6</P><COP>4.6</COP></col><col><P>10.2</P><COP>3.7</COP></col></row></data><tc><item>35</item><item>45</item><item>55</item></tc><tf><item>5</item><item>10</item><item>15</item></tf></Document>', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'Pompa di calore elettrica acqua di falda-acqua: potenze e COP dichiarati secondo UNI EN 14511', 'valore tipico: prestazioni medie dichiarate dai costruttori per apparecchi di questa categoria (schede di prodotto UE 811/2013 e 92/42/CEE)'),
   (30, 4, 1, 55, 'Scaldacqua a gas istantaneo 11 l/min', 5, 2, 50, 19.0, 21.0, 0, 2, 84.0, 86.0, 84.0, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'Scaldacqua istantaneo a camera stagna, gas naturale', 'valore tipico: prestazioni medie dichiarate dai costruttori per apparecchi di questa categoria (schede di prodotto UE 811/2013 e 92/42/CEE)'),
   (40, 5, 1, 55, 'Collettori piani vetrati 4 m2', 7, 2, 0, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, 40.0, NULL, 4.0, 1, 0, 0, 0.78, 3.7, 0.012, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 'Collettore solare piano vetrato: rendimento ottico e coefficienti di perdita dichiarati secondo UNI EN ISO 9806', 'valore tipico: prestazioni medie dichiarate dai costruttori per apparecchi di questa categoria (schede di prodotto UE 811/2013 e 92/42/CEE)');
+-- What the generators' pages ask beyond the columns above, as typical values:
+-- the boilers' location (a wall boiler in the dwelling, a pellet boiler in a
+-- boiler room), water as heat carrier, the burner of a condensing and of a
+-- pellet boiler (fan-assisted: "aria soffiata"), the useful power at part
+-- load (P1, 30 % of the rated power) and the auxiliary electric powers at
+-- full load, part load and standby (elmax, elmin, PSB) as makers declare them
+-- in the product sheets of Reg. UE 813/2013 and 2015/1189; the heat pumps'
+-- operating limit TOL as declared after UNI EN 14825 and, for the
+-- ground-water pump, a ground-water temperature of 13 °C in every month; the
+-- solar collector's tilt 30° facing south; the ground's albedo 0,20 of an
+-- ordinary ground in every month (collectors and photovoltaic modules).
+UPDATE GeneratoriTermici SET Ubicazione = 0, bioFluido = 0, TipoBruciatore = 1, Pint = 7.2, WPn = 40, WPint = 14, WP0 = 3,
+    Note = Note || '; ubicazione, bruciatore, P1 al 30 % ed elettricità ausiliaria (elmax 40 W, elmin 14 W, PSB 3 W): valori tipici delle schede UE 813/2013'
+  WHERE ID = 10;
+UPDATE GeneratoriTermici SET Ubicazione = 0, bioFluido = 0, Pint = 7.2, WPn = 90, WPint = 40, WP0 = 3,
+    Note = Note || '; ubicazione, P1 al 30 % ed elettricità ausiliaria (elmax 90 W, elmin 40 W, PSB 3 W): valori tipici delle schede UE 813/2013'
+  WHERE ID = 11;
+UPDATE GeneratoriTermici SET Ubicazione = 2, bioFluido = 0, TipoBruciatore = 1, Pint = 6.0, WPn = 60, WPint = 30, WP0 = 5,
+    Note = Note || '; ubicazione, bruciatore, potenza al 30 % ed elettricità ausiliaria (elmax 60 W, elmin 30 W, PSB 5 W): valori tipici delle schede UE 2015/1189'
+  WHERE ID = 12;
+UPDATE GeneratoriTermici SET pdcTOL = -10,
+    Note = Note || '; TOL -10 °C dichiarata secondo UNI EN 14825'
+  WHERE ID = 20;
+UPDATE GeneratoriTermici SET pdcTOL = -10,
+    pdcTf = ' 13.0 13.0 13.0 13.0 13.0 13.0 13.0 13.0 13.0 13.0 13.0 13.0',
+    Note = Note || '; TOL -10 °C dichiarata secondo UNI EN 14825; acqua di falda a 13 °C in ogni mese (temperatura tipica della falda in Italia)'
+  WHERE ID = 21;
+UPDATE GeneratoriTermici SET solInclinazione = 30, solOrientamento = 0,
+    Albedo = '0.200.200.200.200.200.200.200.200.200.200.200.20',
+    Note = Note || '; inclinazione 30° verso sud e albedo 0,20 (terreno ordinario): valori tipici di progetto'
+  WHERE ID = 40;
 INSERT INTO GeneratoriElettrici (ID, ParentID, Posizione, Tipo, Nome, Integrazione, EfficienzaSistema, TipoCalcoloPotenza, Tipologia, MetodoCalcolo, TipoCelle, FattorePotenza, AreaCaptante, Potenza, solInclinazione, solOrientamento, TipoSupporto, Descrizione, Note) VALUES
   (1, NULL, 0, 1, 'Generatori elettrici', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL),
   (10, 1, 1, 57, 'Modulo fotovoltaico monocristallino 400 Wp', 0, 0.7, 2, 1, 0, 0, 0.205, 1.95, 0.4, 30.0, 0.0, 0, 'Modulo in silicio monocristallino da 400 Wp, 1,95 m2', 'valore tipico: potenza di picco e superficie medie dichiarate dai costruttori (condizioni STC, UNI EN 61215)'),
   (11, 1, 2, 57, 'Impianto fotovoltaico policristallino 3 kWp', 0, 0.7, 2, 1, 0, 1, 0.15, 20.0, 3.0, 30.0, 0.0, 0, 'Impianto in silicio policristallino da 3 kWp, 20 m2', 'valore tipico: potenza di picco e superficie medie dichiarate dai costruttori (condizioni STC, UNI EN 61215)');
+UPDATE GeneratoriElettrici SET Albedo = '0.200.200.200.200.200.200.200.200.200.200.200.20',
+    Note = Note || '; albedo 0,20 (terreno ordinario) in ogni mese: valore tipico di progetto'
+  WHERE Tipo = 57;
 -- Storage tanks and pipes: typical declared figures of makers (valore tipico);
 -- these tables have no notes column, so each name ends with "(valore tipico)".
 INSERT INTO Accumuli (ID, ParentID, Posizione, Tipo, Nome, V, Ts, KNoto, k, Ss, d, Lambda, Solare, Integrazione) VALUES

@@ -191,11 +191,28 @@ UPDATE Province SET TempGen = 0, TempFeb = 2.8, TempMar = 8.1, TempApr = 13.1, T
     EscursioneTempEstivaGiorn = 11
   WHERE ID = 'AL';
 
--- Geographic zones with the temperature gradient, m per degree (UNI 10349, licensed).
+-- Geographic zones with the temperature gradient, m per degree (UNI 10349,
+-- licensed). The five zones of the climate-station records ship with their
+-- names; the gradient is left empty (a zone without one corrects no
+-- temperature for the altitude) until an administrator supplies the table.
 CREATE TABLE ZoneGeo (ID INTEGER PRIMARY KEY, Descrizione TEXT(100) COLLATE JETNOCASE, DeltaInv DOUBLE);
+INSERT INTO ZoneGeo (ID, Descrizione, DeltaInv) VALUES
+  (1, 'Italia settentrionale transpadana', NULL),
+  (2, 'Italia settentrionale cispadana', NULL),
+  (3, 'Italia centrale e meridionale', NULL),
+  (4, 'Sicilia', NULL),
+  (5, 'Sardegna', NULL);
 
--- Wind-speed corrections between wind zones (UNI 10349, licensed).
+-- Wind-speed corrections between wind zones (UNI 10349, licensed). A site in
+-- its province's own wind zone takes the province's speed unchanged: those
+-- four rows ship; the corrections between different zones are supplied by an
+-- administrator (a CorrVento.csv replaces the whole table, these rows too).
 CREATE TABLE CorrVento (ZonaRif INTEGER, Zona INTEGER, C DOUBLE, Descrizione TEXT(100) COLLATE JETNOCASE);
+INSERT INTO CorrVento (ZonaRif, Zona, C, Descrizione) VALUES
+  (1, 1, 1, 'Stessa zona vento del capoluogo: nessuna correzione'),
+  (2, 2, 1, 'Stessa zona vento del capoluogo: nessuna correzione'),
+  (3, 3, 1, 'Stessa zona vento del capoluogo: nessuna correzione'),
+  (4, 4, 1, 'Stessa zona vento del capoluogo: nessuna correzione');
 
 -- Heating seasons by climatic zone: DPR 26 agosto 1993 n. 412, art. 9 comma 2.
 -- Zone F has no legal limit: its row holds the season that the calculation

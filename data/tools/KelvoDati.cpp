@@ -28,6 +28,8 @@
 #include "lib/util/Exceptions.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -48,7 +50,17 @@ namespace {
 struct Csv {
     std::vector<std::string> colonne;
     std::vector<std::vector<std::string>> righe;
+    std::vector<int> linee;  // the line of the file of each row, from 1
     std::string file;
+    // An error of a field: file, line and column named.
+    [[noreturn]] void Errore(size_t riga, const std::string &colonna, const std::string &testo) const
+    {
+        throw EInOutError(file + ", riga " + std::to_string(linee.at(riga)) + ", colonna " + colonna + ": " + testo);
+    }
+    [[noreturn]] void ErroreRiga(size_t riga, const std::string &testo) const
+    {
+        throw EInOutError(file + ", riga " + std::to_string(linee.at(riga)) + ": " + testo);
+    }
     int Indice(const std::string &nome) const
     {
         for (size_t i = 0; i < colonne.size(); ++i)
@@ -95,22 +107,90 @@ Csv LeggiCsv(const fs::path &file)
             throw EInOutError(c.file + ", riga " + std::to_string(numero) + ": " + std::to_string(campi.size()) +
                               " campi invece di " + std::to_string(c.colonne.size()));
         c.righe.push_back(std::move(campi));
+        c.linee.push_back(numero);
     }
     if (c.colonne.empty()) throw EInOutError(c.file + ": il file è vuoto");
     return c;
 }
 
+// A finite number written in full ("." as decimal separator), or none.
+bool LeggiNumero(const std::string &t, double &v)
+{
+    if (t.empty() || std::isspace(static_cast<unsigned char>(t.front()))) return false;
+    try {
+        size_t fine = 0;
+        v = std::stod(t, &fine);
+        return fine == t.size() && std::isfinite(v);
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
 double Numero(const Csv &c, size_t riga, const std::string &nome)
 {
     const std::string &t = c.Campo(riga, nome);
-    try {
-        size_t fine = 0;
-        const double v = std::stod(t, &fine);
-        if (fine == t.size()) return v;
-    } catch (const std::exception &) {
+    double v = 0;
+    if (!LeggiNumero(t, v)) c.Errore(riga, nome, "\"" + t + "\" non è un numero");
+    return v;
+}
+
+std::string TestoNumero(double v)
+{
+    std::ostringstream s;
+    s << v;
+    return s.str();
+}
+
+// A number of the column within [minimo, massimo]; intero: a whole one.
+double NumeroTra(const Csv &c, size_t riga, const std::string &nome, double minimo, double massimo,
+                 bool intero = false)
+{
+    const double v = Numero(c, riga, nome);
+    if (intero && v != std::floor(v))
+        c.Errore(riga, nome, "\"" + c.Campo(riga, nome) + "\" non è un numero intero");
+    if (v < minimo || v > massimo)
+        c.Errore(riga, nome, "\"" + c.Campo(riga, nome) + "\" fuori dall'intervallo " + TestoNumero(minimo) + ".." +
+                                 TestoNumero(massimo));
+    return v;
+}
+
+// The directions of the climate file, as the program names them.
+const char *const kDirezioni[] = {"N", "NE", "E", "SE", "S", "SW", "W", "NW"};
+
+// Every column of a Province.csv row within the range the README gives.
+void ControllaProvincia(const Csv &c, size_t i)
+{
+    const std::string &sigla = c.Campo(i, "Sigla");
+    if (sigla.size() != 2 || !std::isupper(static_cast<unsigned char>(sigla[0])) ||
+        !std::isupper(static_cast<unsigned char>(sigla[1])))
+        c.Errore(i, "Sigla", "\"" + sigla + "\" non è una sigla di due lettere maiuscole");
+    if (c.Campo(i, "Nome").empty()) c.Errore(i, "Nome", "manca il nome del capoluogo");
+    NumeroTra(c, i, "Altitudine", 0, 9999, true);
+    NumeroTra(c, i, "LatG", 0, 90, true);
+    NumeroTra(c, i, "LatM", 0, 59, true);
+    NumeroTra(c, i, "LonG", 0, 180, true);
+    NumeroTra(c, i, "LonM", 0, 59, true);
+    NumeroTra(c, i, "ZonaGeografica", 1, 5, true);
+    NumeroTra(c, i, "ZonaA", 0, 1, true);
+    for (int m = 1; m <= 12; ++m) {
+        const std::string n = std::to_string(m);
+        NumeroTra(c, i, "Te" + n, -50, 50);
+        NumeroTra(c, i, "DeltaT" + n, 0, 50);
+        for (const char *serie : {"Hb", "Hd"}) {
+            NumeroTra(c, i, serie + n, 0, 99999);
+            if (c.Campo(i, serie + n).size() > 5)
+                c.Errore(i, serie + n, "\"" + c.Campo(i, serie + n) + "\" oltre 5 caratteri");
+        }
+        NumeroTra(c, i, "Pve" + n, 0, 9999, true);
     }
-    throw EInOutError(c.file + ", riga " + std::to_string(riga + 2) + ", colonna " + nome + ": \"" + t +
-                      "\" non è un numero");
+    NumeroTra(c, i, "Tmin", -50, 50);
+    NumeroTra(c, i, "Tmax", -50, 50);
+    NumeroTra(c, i, "DeltaTmax", 0, 50);
+    NumeroTra(c, i, "ZonaVento", 1, 4, true);
+    NumeroTra(c, i, "VelVento", 0, 99);
+    const std::string &direzione = c.Campo(i, "DirezioneVento");
+    if (std::find(std::begin(kDirezioni), std::end(kDirezioni), direzione) == std::end(kDirezioni))
+        c.Errore(i, "DirezioneVento", "\"" + direzione + "\" non è una direzione (N, NE, E, SE, S, SW, W, NW)");
 }
 
 const char *const kMesi[] = {"gen", "feb", "mar", "apr", "mag", "giu", "lug", "ago", "set", "ott", "nov", "dic"};
@@ -136,12 +216,20 @@ std::string Testo(const Csv &c, size_t riga, const std::string &nome)
     return c.Campo(riga, nome);
 }
 
-std::string Mensili(const Csv &c, size_t riga, const std::string &prefisso)
+// A whole number of the CSV ("95.0" too) as the climate file's integers are written.
+std::string Intero(const Csv &c, size_t riga, const std::string &nome)
+{
+    return std::to_string(static_cast<long long>(Numero(c, riga, nome)));
+}
+
+std::string Mensili(const Csv &c, size_t riga, const std::string &prefisso, bool interi = false)
 {
     std::string r;
-    for (int m = 0; m < 12; ++m)
-        r += std::string("<") + kMesi[m] + ">" + Testo(c, riga, prefisso + std::to_string(m + 1)) + "</" +
-             kMesi[m] + ">";
+    for (int m = 0; m < 12; ++m) {
+        const std::string n = prefisso + std::to_string(m + 1);
+        r += std::string("<") + kMesi[m] + ">" + (interi ? Intero(c, riga, n) : Testo(c, riga, n)) + "</" + kMesi[m] +
+             ">";
+    }
     return r;
 }
 
@@ -149,16 +237,17 @@ std::string Mensili(const Csv &c, size_t riga, const std::string &prefisso)
 std::string Record(const Csv &c, size_t i, int id)
 {
     auto t = [&](const std::string &n) { return Testo(c, i, n); };
+    auto n = [&](const std::string &campo) { return Intero(c, i, campo); };
     return "<item id=\"" + std::to_string(id) + "\"><Sigla>" + Xml(c.Campo(i, "Sigla")) + "</Sigla><Nome>" +
-           Xml(c.Campo(i, "Nome")) + "</Nome><Altitudine>" + t("Altitudine") + "</Altitudine><Latitudine><G>" +
-           t("LatG") + "</G><M>" + t("LatM") + "</M><S>0</S></Latitudine><Longitudine><G>" + t("LonG") + "</G><M>" +
-           t("LonM") + "</M><S>0</S></Longitudine><ZonaGeografica>" + t("ZonaGeografica") +
-           "</ZonaGeografica><ZonaA>" + t("ZonaA") + "</ZonaA><Te>" + Mensili(c, i, "Te") + "</Te><Tmin>" +
+           Xml(c.Campo(i, "Nome")) + "</Nome><Altitudine>" + n("Altitudine") + "</Altitudine><Latitudine><G>" +
+           n("LatG") + "</G><M>" + n("LatM") + "</M><S>0</S></Latitudine><Longitudine><G>" + n("LonG") + "</G><M>" +
+           n("LonM") + "</M><S>0</S></Longitudine><ZonaGeografica>" + n("ZonaGeografica") +
+           "</ZonaGeografica><ZonaA>" + n("ZonaA") + "</ZonaA><Te>" + Mensili(c, i, "Te") + "</Te><Tmin>" +
            t("Tmin") + "</Tmin><Tmax>" + t("Tmax") + "</Tmax><DeltaTmax>" + t("DeltaTmax") +
            "</DeltaTmax><DeltaT>" + Mensili(c, i, "DeltaT") + "</DeltaT><Irradiazioni><Hb>" + Mensili(c, i, "Hb") +
-           "</Hb><Hd>" + Mensili(c, i, "Hd") + "</Hd></Irradiazioni><Vento><Zona>" + t("ZonaVento") +
+           "</Hb><Hd>" + Mensili(c, i, "Hd") + "</Hd></Irradiazioni><Vento><Zona>" + n("ZonaVento") +
            "</Zona><Velocita>" + t("VelVento") + "</Velocita><Direzione>" + Xml(c.Campo(i, "DirezioneVento")) +
-           "</Direzione></Vento><Pressioni>" + Mensili(c, i, "Pve") + "</Pressioni></item>";
+           "</Direzione></Vento><Pressioni>" + Mensili(c, i, "Pve", true) + "</Pressioni></item>";
 }
 
 // The records of an existing climate file, each with its code.
@@ -208,9 +297,9 @@ struct Scrittura {
 void ImportaProvince(const Csv &c, kelvo::db::SqliteDatabase &db, const fs::path &cartellaDati, Scrittura &scrivi)
 {
     std::vector<std::pair<std::string, std::string>> record = RecordEsistenti(cartellaDati / "DatiClimatici.xml");
+    for (size_t i = 0; i < c.righe.size(); ++i) ControllaProvincia(c, i);
     for (size_t i = 0; i < c.righe.size(); ++i) {
         const std::string sigla = c.Campo(i, "Sigla");
-        if (sigla.size() != 2) throw EInOutError(c.file + ", riga " + std::to_string(i + 2) + ": Sigla di due lettere");
         std::string nuovo = Record(c, i, 0);
         nuovo.erase(0, nuovo.find('>') + 1);
         bool trovato = false;
@@ -233,7 +322,6 @@ void ImportaProvince(const Csv &c, kelvo::db::SqliteDatabase &db, const fs::path
         for (int m = 1; m <= 12; ++m)
             for (const char *serie : {"Hb", "Hd"}) {
                 std::string v = Testo(c, i, serie + std::to_string(m));
-                if (v.size() > 5) throw EInOutError(c.file + ": " + serie + std::to_string(m) + " oltre 5 caratteri");
                 irr += std::string(5 - v.size(), ' ') + v;
             }
         sql += "Altitudine = ?, ZonaA = ?, Irradiazione = ?, Latitudine = ?, ZonaVento = ?, VelVento = ?, "
@@ -256,7 +344,22 @@ void ImportaProvince(const Csv &c, kelvo::db::SqliteDatabase &db, const fs::path
 }
 
 // Tabella;Chiave;Valori: one element per table, one child per key.
-void ImportaTabelleXml(const Csv &c, const std::string &radice, const std::set<std::string> &tabelle,
+// What a table of the file takes: its keys and how many values a key has (0: any).
+struct TFormaTabella {
+    std::set<int> Chiavi;
+    size_t Valori = 0;
+};
+
+// The tables by month: keys 1..12.
+TFormaTabella Mesi() { return {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, 0}; }
+
+std::string Minuscolo(std::string t)
+{
+    for (char &ch : t) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+    return t;
+}
+
+void ImportaTabelleXml(const Csv &c, const std::string &radice, const std::map<std::string, TFormaTabella> &tabelle,
                        const std::string &figlio, const std::string &attributo, const fs::path &file,
                        Scrittura &scrivi)
 {
@@ -264,20 +367,28 @@ void ImportaTabelleXml(const Csv &c, const std::string &radice, const std::set<s
     std::vector<std::string> ordine;
     for (size_t i = 0; i < c.righe.size(); ++i) {
         const std::string &tabella = c.Campo(i, "Tabella");
-        if (!tabelle.count(tabella)) throw EInOutError(c.file + ": tabella sconosciuta \"" + tabella + "\"");
-        const std::string chiave = std::to_string(int(Numero(c, i, "Chiave")));
+        const auto forma = tabelle.find(tabella);
+        if (forma == tabelle.end()) c.Errore(i, "Tabella", "tabella sconosciuta \"" + tabella + "\"");
+        const double k = NumeroTra(c, i, "Chiave", -1e9, 1e9, true);
+        if (!forma->second.Chiavi.count(int(k))) {
+            std::string ammesse;
+            for (int a : forma->second.Chiavi) ammesse += (ammesse.empty() ? "" : ", ") + std::to_string(a);
+            c.Errore(i, "Chiave", "\"" + c.Campo(i, "Chiave") + "\" non è una chiave di " + tabella + " (" + ammesse +
+                                      ")");
+        }
+        const std::string chiave = std::to_string(int(k));
         std::string valori;
+        size_t quanti = 0;
         std::istringstream parole(c.Campo(i, "Valori"));
         for (std::string p; parole >> p;) {
-            size_t fine = 0;
-            try {
-                std::stod(p, &fine);
-            } catch (const std::exception &) {
-                fine = 0;
-            }
-            if (fine != p.size()) throw EInOutError(c.file + ": \"" + p + "\" non è un numero");
+            double v = 0;
+            if (!LeggiNumero(p, v)) c.Errore(i, "Valori", "\"" + p + "\" non è un numero");
             valori += (valori.empty() ? "" : " ") + p;
+            ++quanti;
         }
+        if (quanti == 0 || (forma->second.Valori != 0 && quanti != forma->second.Valori))
+            c.Errore(i, "Valori", std::to_string(quanti) + " valori invece di " +
+                                      (forma->second.Valori ? std::to_string(forma->second.Valori) : std::string("almeno 1")));
         if (figlio.empty()) {
             ordine.push_back("<" + tabella + " " + attributo + "=\"" + chiave + "\">" + valori + "</" + tabella + ">");
         } else {
@@ -295,30 +406,34 @@ void ImportaTabella(const Csv &c, const std::string &tabella, kelvo::db::SqliteD
 {
     if (db.Query("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?", {Variant(tabella)}).rows.empty())
         throw EInOutError(c.file + ": il database non ha la tabella \"" + tabella + "\"");
+    {
+        std::set<std::string> esistenti;
+        for (const auto &r : db.Query("SELECT name FROM pragma_table_info(?)", {Variant(tabella)}).rows)
+            esistenti.insert(Minuscolo(r[0].AsString()));
+        for (const std::string &n : c.colonne)
+            if (!esistenti.count(Minuscolo(n)))
+                throw EInOutError(c.file + ", riga 1, colonna " + n + ": la tabella \"" + tabella +
+                                  "\" non ha questa colonna");
+    }
     db.Execute("DELETE FROM [" + tabella + "]");
     std::string colonne, segnaposti;
     for (const std::string &n : c.colonne) {
         colonne += (colonne.empty() ? "[" : ", [") + n + "]";
         segnaposti += segnaposti.empty() ? "?" : ", ?";
     }
-    for (const auto &riga : c.righe) {
+    for (size_t i = 0; i < c.righe.size(); ++i) {
         std::vector<Variant> valori;
-        for (const std::string &v : riga) {
-            if (v.empty()) {
-                valori.push_back(Variant::Null());
-                continue;
-            }
-            size_t fine = 0;
+        for (const std::string &v : c.righe[i]) {
             double d = 0;
-            try {
-                d = std::stod(v, &fine);
-            } catch (const std::exception &) {
-                fine = 0;
-            }
-            if (fine == v.size()) valori.emplace_back(d);
+            if (v.empty()) valori.push_back(Variant::Null());
+            else if (LeggiNumero(v, d)) valori.emplace_back(d);
             else valori.emplace_back(v);
         }
-        db.Execute("INSERT INTO [" + tabella + "] (" + colonne + ") VALUES (" + segnaposti + ")", valori);
+        try {
+            db.Execute("INSERT INTO [" + tabella + "] (" + colonne + ") VALUES (" + segnaposti + ")", valori);
+        } catch (const std::exception &e) {
+            c.ErroreRiga(i, e.what());
+        }
     }
 }
 
@@ -347,21 +462,28 @@ int Importa(const fs::path &cartellaCsv, const fs::path &cartellaDati)
                     ImportaProvince(c, db, cartellaDati, scrivi);
                 else if (nome == "TabelleCoefficienti")
                     ImportaTabelleXml(c, "TabelleCoefficienti",
-                                      {"Ostruzione", "Aggetto", "Alette", "Orientamento", "Schermature"}, "Mese", "n",
-                                      cartellaDati / "TabelleCoefficienti.xml", scrivi);
+                                      {{"Ostruzione", Mesi()}, {"Aggetto", Mesi()}, {"Alette", Mesi()},
+                                       {"Orientamento", Mesi()}, {"Schermature", Mesi()}},
+                                      "Mese", "n", cartellaDati / "TabelleCoefficienti.xml", scrivi);
                 else if (nome == "TabelleGeneratori") {
                     for (size_t i = 0; i < c.righe.size(); ++i)
                         if (c.Campo(i, "Tabella") != "Eta1AcquaAria" && c.Campo(i, "Tabella") != "CogenerazioneTabellaA")
-                            throw EInOutError(c.file + ": tabella sconosciuta \"" + c.Campo(i, "Tabella") + "\"");
+                            c.Errore(i, "Tabella", "tabella sconosciuta \"" + c.Campo(i, "Tabella") + "\"");
                     // Each table's key attribute: load for eta1, units for cogeneration.
                     Csv eta = c, cog = c;
                     eta.righe.clear(), cog.righe.clear();
-                    for (size_t i = 0; i < c.righe.size(); ++i)
-                        (c.Campo(i, "Tabella") == "Eta1AcquaAria" ? eta : cog).righe.push_back(c.righe[i]);
+                    eta.linee.clear(), cog.linee.clear();
+                    for (size_t i = 0; i < c.righe.size(); ++i) {
+                        Csv &parte = c.Campo(i, "Tabella") == "Eta1AcquaAria" ? eta : cog;
+                        parte.righe.push_back(c.righe[i]);
+                        parte.linee.push_back(c.linee[i]);
+                    }
                     std::string xml;
                     Scrittura parte;
-                    ImportaTabelleXml(eta, "x", {"Eta1AcquaAria"}, "", "Carico", cartellaDati / "a", parte);
-                    ImportaTabelleXml(cog, "x", {"CogenerazioneTabellaA"}, "", "Ncg", cartellaDati / "b", parte);
+                    ImportaTabelleXml(eta, "x", {{"Eta1AcquaAria", {{100, 75, 50, 25}, 25}}}, "", "Carico",
+                                      cartellaDati / "a", parte);
+                    ImportaTabelleXml(cog, "x", {{"CogenerazioneTabellaA", {{3}, 8}}}, "", "Ncg", cartellaDati / "b",
+                                      parte);
                     for (auto &[t, f2] : parte.file) {
                         std::ifstream in(t, std::ios::binary);
                         std::ostringstream s;
@@ -376,7 +498,8 @@ int Importa(const fs::path &cartellaCsv, const fs::path &cartellaDati)
                                      "</TabelleGeneratori>\r\n");
                 } else
                     ImportaTabella(c, nome, db);
-                std::cout << f.filename().string() << ": " << c.righe.size() << " righe\n";
+                std::cout << f.filename().string() << ": " << c.righe.size()
+                          << (c.righe.size() == 1 ? " riga\n" : " righe\n");
             }
             db.ExecuteNative("COMMIT");
         }

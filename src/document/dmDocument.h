@@ -362,7 +362,9 @@ public:
     void DatiGeneraliNewRecord(db::TDataSet &dataSet);
     void DatiGeneraliAfterOpen(db::TDataSet &dataSet);
     // Copies the current commune record of the climatic-data archive into
-    // DatiGenerali (already in edit), with the wind speed and heating days.
+    // DatiGenerali (already in edit), with the wind speed and heating days;
+    // what the record leaves empty of its province's own data comes from
+    // the province's climate-station record.
     void AssignComune(db::TDataSet &comune);
     void EdificiNewRecord(db::TDataSet &dataSet);
     void ZoneNewRecord(db::TDataSet &dataSet);

@@ -5,6 +5,7 @@
 #include "document/DocumentLocali.h"
 #include "document/dmDocument.h"
 
+#include "engine/core/Clima.h"
 #include "engine/envelope/KelvoEngine.h"
 #include "framework/AppConf.h"
 #include "framework/KelvoUtils.h"
@@ -14,6 +15,7 @@
 #include "lib/util/StrUtils.h"
 
 #include <cmath>
+#include <filesystem>
 
 namespace kelvo::document {
 
@@ -30,6 +32,45 @@ bool IsSiteDataOfMunicipality(const std::string &name)
                           "TempEsterna", "TempEsternaEstiva", "DirezVento", "Temperature", "Pressioni", "Irradiazione"})
         if (SameText(name, c)) return true;
     return false;
+}
+
+// The site data a municipality leaves empty that are its province's own,
+// from the province's climate-station record (what an administrator
+// supplies through Province.csv): the wind zone, the geographic zone and the
+// prevailing wind direction for every municipality of the province; the
+// design temperatures, which are the provincial capital's, for the capital
+// alone (elsewhere they depend on the site and the user types them).
+void CompletaDaProvincia(db::TDataSet &comune, db::TDataSet &generali)
+{
+    auto vuoto = [&](const char *campo) {
+        const db::TField *f = comune.FindField(campo);
+        return !f || f->IsNull();
+    };
+    const db::TField *provincia = comune.FindField("Provincia");
+    if (!provincia || provincia->IsNull() || Trim(provincia->AsString()).empty()) return;
+    const std::string cartella = engine::GetDataFolder();
+    std::error_code error;
+    if (cartella.empty() ||
+        !std::filesystem::is_regular_file(std::filesystem::path(cartella) / engine::kDatiClimaticiFile, error))
+        return;
+    const auto stazioni = engine::TUNIDatiClimatici::Create();
+    const engine::IUNIDatiClimaticiItemPtr p = stazioni->FindBySigla(Trim(provincia->AsString()));
+    if (!p) return;
+    auto scrivi = [&](const char *campo, const Variant &valore) {
+        if (db::TField *f = generali.FindField(campo)) f->SetValue(valore);
+    };
+    const int vento = int(p->GetVento()->GetZona());
+    if (vuoto("ZonaVento") && vento >= 1 && vento <= 4) scrivi("ZonaVento", Variant(vento));
+    const int geografica = int(p->GetZonaGeografica());
+    if (vuoto("ZonaGeo") && geografica >= 1 && geografica <= 5) scrivi("ZonaGeo", Variant(geografica));
+    // The direction's ordinal is the page's code (1 "S" .. 8 "SE"); 0 is none.
+    const int direzione = int(p->GetVento()->GetEsposizione());
+    if (vuoto("DirezVento") && direzione >= 1 && direzione <= 8) scrivi("DirezVento", Variant(direzione));
+    const db::TField *nome = comune.FindField("Nome");
+    if (nome && SameText(Trim(nome->AsString()), Trim(p->GetNome()))) {
+        if (vuoto("TempEsterna")) scrivi("TempEsterna", Variant(p->GetTmin()));
+        if (vuoto("TempEsternaEstiva")) scrivi("TempEsternaEstiva", Variant(p->GetTmax()));
+    }
 }
 
 } // namespace
@@ -146,6 +187,7 @@ void TDocument::AssignComune(TDataSet &comune)
             if (db::TField *prov2 = comune.FindField("Prov2"); !prov2 || prov2->IsNull())
                 DatiGenerali.FieldByName("Prov2").SetValue(provincia->Value());
         }
+    CompletaDaProvincia(comune, DatiGenerali);
     // The wind speeds and heating seasons are tables of the technical archive.
     auto *manager = dynamic_cast<framework::TDocsManager *>(Owner());
     framework::TArchiveBase *reference = manager ? manager->GetArchiveData() : nullptr;

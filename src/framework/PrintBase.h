@@ -88,9 +88,11 @@ using TArchivePrintDialog = std::function<bool(TArchivePrintChoice &)>;
 void SetArchivePrintDialog(TArchivePrintDialog Dialog);
 const TArchivePrintDialog &GetArchivePrintDialog();
 
-// The folder the templates ship in: the program's data folder followed by "Template".
+// The "Template" folder of the program's data folder, else (the data folder
+// has none) the one beside the program, where the program ships its own.
 std::string TemplateFolder();
-// The template file of that name in the template folder.
+// The template file of that name: the data folder's, else the program
+// folder's; when neither holds it, its place in TemplateFolder().
 std::string TemplatePath(const std::string &Name);
 
 } // namespace kelvo::framework

@@ -153,10 +153,29 @@ TEST_F(ArchiveDataTest, RegionsAndProvincesOfTheIstatList)
 
 TEST_F(ArchiveDataTest, TablesOfLicensedStandardsShipEmpty)
 {
-    for (const char *tabella : {"ZoneGeo", "CorrVento", "CapacitaTermica", "Ambienti", "Posizioni", "Albedo",
+    for (const char *tabella : {"CapacitaTermica", "Ambienti", "Posizioni", "Albedo",
                                 "PotenzaAusiliari", "FattoreAssenza", "AtlantePontiTermici",
                                 "LambdaAtlantePontiTermici", "AbacoPontiTermici", "Materiali_Telaio", "Chiusure"})
         EXPECT_TRUE(QueryDb(DataFile(), std::string("SELECT * FROM ") + tabella).rows.empty()) << tabella;
+}
+
+// What ships of the licensed wind and zone tables holds no licensed value:
+// the five geographic zones by name without their gradient, and the wind
+// correction of a site in its province's own zone, which is none.
+TEST_F(ArchiveDataTest, TheGeographicZonesShipByNameAndTheWindZonesUncorrected)
+{
+    const db::ResultSet zone = QueryDb(DataFile(), "SELECT ID, Descrizione, DeltaInv FROM ZoneGeo ORDER BY ID");
+    ASSERT_EQ(zone.rows.size(), 5u);
+    EXPECT_EQ(zone.rows[0][1].AsString(), "Italia settentrionale transpadana");
+    EXPECT_EQ(zone.rows[4][1].AsString(), "Sardegna");
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(zone.rows[i][0].AsInteger(), int(i) + 1);
+        EXPECT_TRUE(zone.rows[i][2].IsNull());
+    }
+    EXPECT_EQ(QueryDb(DataFile(), "SELECT Count(*) FROM CorrVento").rows.at(0).at(0).AsInteger(), 4);
+    EXPECT_EQ(QueryDb(DataFile(), "SELECT Count(*) FROM CorrVento WHERE ZonaRif = Zona AND C = 1").rows.at(0).at(0)
+                  .AsInteger(),
+              4);
 }
 
 TEST_F(ArchiveDataTest, TheReadmeNamesEveryTableThatShipsEmpty)

@@ -83,28 +83,35 @@ struct CalcoloSito : editor::testing::EdificioProva {
 
 TEST_F(CalcoloSito, AShippedProvinceCalculatesToTheEndAndListsTheMissingReferenceRows)
 {
+    // The site data the municipalities' list leaves empty come from the
+    // province's climate-station record; the design temperatures are the
+    // capital's own.
     const struct {
         const char *Comune, *Provincia, *Zona;
         int GradiGiorno, GiorniRisc;
-    } casi[] = {{"Agrigento", "AG", "B", 729, 121}, {"Alessandria", "AL", "E", 2559, 183}};
+        int ZonaVento, ZonaGeo, DirezVento;
+        double VelVento, TempEsterna, TempEsternaEstiva;
+    } casi[] = {{"Agrigento", "AG", "B", 729, 121, 3, 4, 4, 4.5, 3, 33},
+                {"Alessandria", "AL", "E", 2559, 183, 1, 1, 8, 1.2, -8, 30.5}};
     for (const auto &c : casi) {
         SCOPED_TRACE(c.Comune);
         avvisi.clear();
         ASSERT_NO_FATAL_FAILURE(ScegliComune(c.Comune));
-        EXPECT_EQ(doc->DatiGenerali.FieldByName("Prov1").AsString(), c.Provincia);
-        EXPECT_EQ(doc->DatiGenerali.FieldByName("Zona").AsString(), c.Zona);
-        EXPECT_EQ(doc->DatiGenerali.FieldByName("GradiGiorno").AsInteger(), c.GradiGiorno);
-        EXPECT_EQ(doc->DatiGenerali.FieldByName("GiorniRisc").AsInteger(), c.GiorniRisc);
-        // The wind correction is a licensed table: the default speed is told,
-        // in words that name no table.
-        EXPECT_DOUBLE_EQ(doc->DatiGenerali.FieldByName("VelVento").AsFloat(), 4);
+        const db::TDataSet &g = doc->DatiGenerali;
+        EXPECT_EQ(g.FieldByName("Prov1").AsString(), c.Provincia);
+        EXPECT_EQ(g.FieldByName("Zona").AsString(), c.Zona);
+        EXPECT_EQ(g.FieldByName("GradiGiorno").AsInteger(), c.GradiGiorno);
+        EXPECT_EQ(g.FieldByName("GiorniRisc").AsInteger(), c.GiorniRisc);
+        EXPECT_EQ(g.FieldByName("ZonaVento").AsInteger(), c.ZonaVento);
+        EXPECT_EQ(g.FieldByName("ZonaGeo").AsInteger(), c.ZonaGeo);
+        EXPECT_EQ(g.FieldByName("DirezVento").AsInteger(), c.DirezVento);
+        EXPECT_DOUBLE_EQ(g.FieldByName("TempEsterna").AsFloat(), c.TempEsterna);
+        EXPECT_DOUBLE_EQ(g.FieldByName("TempEsternaEstiva").AsFloat(), c.TempEsternaEstiva);
+        // The site in its province's own wind zone takes the province's speed.
+        EXPECT_DOUBLE_EQ(g.FieldByName("VelVento").AsFloat(), c.VelVento);
         EXPECT_EQ(std::count_if(avvisi.begin(), avvisi.end(),
-                                [](const std::string &a) {
-                                    return a.find("L'archivio dei dati climatici non riporta la zona vento di ") !=
-                                               std::string::npos &&
-                                           a.find("CorrVento") == std::string::npos;
-                                }),
-                  1)
+                                [](const std::string &a) { return a.find("vento") != std::string::npos; }),
+                  0)
             << ::testing::PrintToString(avvisi);
 
         try {
@@ -115,11 +122,32 @@ TEST_F(CalcoloSito, AShippedProvinceCalculatesToTheEndAndListsTheMissingReferenc
         EXPECT_TRUE(fs::exists(doc->GetCalcFileName(document::rfCalcolo)));
         const engine::IUNIEnginePtr motore = doc->GetEngine();
         ASSERT_NE(motore, nullptr);
+        EXPECT_DOUBLE_EQ(motore->GetVelocitaVento(), c.VelVento);
         // The province's temperatures were not corrected for the site's
         // altitude: its geographic zone's gradient is not shipped.
         EXPECT_TRUE(Errore(motore, engine::kErroreZonaGeograficaMancante));
         EXPECT_FALSE(Errore(motore, engine::kErroreProvinciaMancante));
     }
+}
+
+TEST_F(CalcoloSito, AnotherMunicipalityOfTheProvinceTakesItsZonesButTypesItsDesignTemperatures)
+{
+    EdificioProva::Generali({{"TempEsterna", Variant::Null()}, {"TempEsternaEstiva", Variant::Null()}});
+    ASSERT_NO_FATAL_FAILURE(ScegliComune("Carrega Ligure"));
+    const db::TDataSet &g = doc->DatiGenerali;
+    EXPECT_EQ(g.FieldByName("ZonaVento").AsInteger(), 1);
+    EXPECT_EQ(g.FieldByName("ZonaGeo").AsInteger(), 1);
+    EXPECT_EQ(g.FieldByName("DirezVento").AsInteger(), 8);
+    EXPECT_DOUBLE_EQ(g.FieldByName("VelVento").AsFloat(), 1.2);
+    // Alessandria's design temperatures are not those of a village in the hills.
+    EXPECT_TRUE(g.FieldByName("TempEsterna").IsNull());
+    EXPECT_TRUE(g.FieldByName("TempEsternaEstiva").IsNull());
+    // A value the municipality holds is kept.
+    framework::TArchiveDatiClimatici *archivio = manager->GetBaseArchiveDatiClimatici();
+    db::ExecSQLParams(archivio->Connection, "UPDATE Comuni SET ZonaVento = 2 WHERE Nome = 'Carrega Ligure'");
+    db::RequeryDataSet(archivio->Comuni);
+    ASSERT_NO_FATAL_FAILURE(ScegliComune("Carrega Ligure"));
+    EXPECT_EQ(g.FieldByName("ZonaVento").AsInteger(), 2);
 }
 
 TEST_F(CalcoloSito, AProvinceWhoseClimateIsNotShippedStopsTheCalculationNamingTheData)

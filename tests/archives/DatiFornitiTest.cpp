@@ -10,6 +10,7 @@
 #include "engine/core/Clima.h"
 #include "engine/core/Errors.h"
 #include "engine/envelope/KelvoEngine.h"
+#include "framework/dmArchiveDatiClimatici.h"
 #include "lib/db/GenUtilsData.h"
 #include "lib/db/SqliteDatabase.h"
 
@@ -18,6 +19,10 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 using namespace kelvo;
 
@@ -71,17 +76,79 @@ struct DatiForniti : editor::testing::EdificioProva {
         EXPECT_TRUE(fs::exists(doc->GetCalcFileName(document::rfCalcolo)));
         EXPECT_FALSE(Errore(doc->GetEngine(), engine::kErroreProvinciaMancante));
     }
-    std::string Strumento(const std::string &argomenti)
+    // The tool's exit code and what it printed.
+    std::pair<int, std::string> Esegui(const std::string &argomenti)
     {
         const std::string uscita = dir + "/uscita.txt";
         const int rc = std::system(("\"" KELVO_DATI_TOOL "\" " + argomenti + " >\"" + uscita + "\" 2>&1").c_str());
         std::ifstream in(uscita);
         std::stringstream s;
         s << in.rdbuf();
-        EXPECT_EQ(rc, 0) << s.str();
-        return s.str();
+        return {WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, s.str()};
     }
+    std::string Strumento(const std::string &argomenti)
+    {
+        const auto [rc, testo] = Esegui(argomenti);
+        EXPECT_EQ(rc, 0) << testo;
+        return testo;
+    }
+    std::string Importa(const std::string &csv) { return "importa \"" + csv + "\" \"" + app + "\""; }
 };
+
+using Colonne = std::vector<std::pair<std::string, std::string>>;
+
+std::string Testo(double v)
+{
+    std::ostringstream s;
+    s << v;
+    return s.str();
+}
+
+// One Province.csv row: Alessandria's climate 1 degree warmer, under the
+// code and name given; a column of altre replaces the one of that name.
+Colonne RigaProvincia(const std::string &sigla, const std::string &nome, const Colonne &altre = {})
+{
+    Colonne r = {{"Sigla", sigla}, {"Nome", nome}, {"Altitudine", "95"}, {"LatG", "44"}, {"LatM", "54"},
+                 {"LonG", "8"},    {"LonM", "36"}, {"ZonaGeografica", "1"}, {"ZonaA", "1"}};
+    const double te[] = {0, 2.8, 8.1, 13.1, 17.3, 22, 24.7, 23.6, 19.9, 13.1, 6.9, 1.9};
+    const double dt[] = {5.6, 7.3, 9.2, 9.9, 10.1, 10.7, 11.2, 10.9, 9.7, 7.7, 5.4, 4.8};
+    const char *hb[] = {"2.31", "4", "6.54", "9.1", "10.59", "12.09", "14.9", "11.01", "7.8", "4.5", "2.6", "2.08"};
+    const char *hd[] = {"2.43", "3.5", "5.11", "6.7", "7.89", "8.38", "7.7", "7.01", "5.6", "4", "2.7", "2.1"};
+    const int pve[] = {509, 594, 792, 1091, 1402, 1862, 2023, 1964, 1737, 1205, 863, 600};
+    for (int m = 1; m <= 12; ++m) r.emplace_back("Te" + std::to_string(m), Testo(te[m - 1] + 1));
+    r.insert(r.end(), {{"Tmin", "-7"}, {"Tmax", "31.5"}, {"DeltaTmax", "11"}});
+    for (int m = 1; m <= 12; ++m) r.emplace_back("DeltaT" + std::to_string(m), Testo(dt[m - 1]));
+    for (int m = 1; m <= 12; ++m) r.emplace_back("Hb" + std::to_string(m), hb[m - 1]);
+    for (int m = 1; m <= 12; ++m) r.emplace_back("Hd" + std::to_string(m), hd[m - 1]);
+    r.insert(r.end(), {{"ZonaVento", "1"}, {"VelVento", "1.2"}, {"DirezioneVento", "SE"}});
+    for (int m = 1; m <= 12; ++m) r.emplace_back("Pve" + std::to_string(m), std::to_string(pve[m - 1]));
+    for (const auto &[nome, valore] : altre)
+        for (auto &c : r)
+            if (c.first == nome) c.second = valore;
+    return r;
+}
+
+// A folder holding Province.csv with the rows; its path.
+std::string CartellaProvince(const std::string &cartella, const std::vector<Colonne> &righe)
+{
+    fs::create_directories(cartella);
+    std::ofstream f(cartella + "/Province.csv");
+    for (size_t i = 0; i < righe.front().size(); ++i) f << (i ? ";" : "") << righe.front()[i].first;
+    f << "\n";
+    for (const Colonne &r : righe) {
+        for (size_t i = 0; i < r.size(); ++i) f << (i ? ";" : "") << r[i].second;
+        f << "\n";
+    }
+    return cartella;
+}
+
+std::string Contenuto(const std::string &file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
 
 // Every field of the two shipped records: the climate-station file and the
 // Province row of the technical archive give the same values, exactly.
@@ -137,32 +204,8 @@ TEST_F(DatiForniti, AZoneFProjectHasTheEnginesSeasonAndCalculatesToTheEnd)
 // The municipality of a made-up province: Alessandria's climate 1 degree warmer.
 TEST_F(DatiForniti, AProvinceSuppliedThroughTheToolCalculates)
 {
-    const std::string csv = dir + "/csv";
-    fs::create_directories(csv);
-    {
-        std::ofstream f(csv + "/Province.csv");
-        std::string testa = "Sigla;Nome;Altitudine;LatG;LatM;LonG;LonM;ZonaGeografica;ZonaA", riga =
-            "ZZ;Prova;95;44;54;8;36;1;1";
-        const double te[] = {0, 2.8, 8.1, 13.1, 17.3, 22, 24.7, 23.6, 19.9, 13.1, 6.9, 1.9};
-        const double dt[] = {5.6, 7.3, 9.2, 9.9, 10.1, 10.7, 11.2, 10.9, 9.7, 7.7, 5.4, 4.8};
-        const char *hb[] = {"2.31", "4", "6.54", "9.1", "10.59", "12.09", "14.9", "11.01", "7.8", "4.5", "2.6", "2.08"};
-        const char *hd[] = {"2.43", "3.5", "5.11", "6.7", "7.89", "8.38", "7.7", "7.01", "5.6", "4", "2.7", "2.1"};
-        const int pve[] = {509, 594, 792, 1091, 1402, 1862, 2023, 1964, 1737, 1205, 863, 600};
-        auto n = [](double v) {
-            std::ostringstream s;
-            s << v;
-            return s.str();
-        };
-        for (int m = 1; m <= 12; ++m) testa += ";Te" + std::to_string(m), riga += ";" + n(te[m - 1] + 1);
-        testa += ";Tmin;Tmax;DeltaTmax", riga += ";-7;31.5;11";
-        for (int m = 1; m <= 12; ++m) testa += ";DeltaT" + std::to_string(m), riga += ";" + n(dt[m - 1]);
-        for (int m = 1; m <= 12; ++m) testa += ";Hb" + std::to_string(m), riga += std::string(";") + hb[m - 1];
-        for (int m = 1; m <= 12; ++m) testa += ";Hd" + std::to_string(m), riga += std::string(";") + hd[m - 1];
-        testa += ";ZonaVento;VelVento;DirezioneVento", riga += ";1;1.2;SE";
-        for (int m = 1; m <= 12; ++m) testa += ";Pve" + std::to_string(m), riga += ";" + std::to_string(pve[m - 1]);
-        f << testa << "\n" << riga << "\n";
-    }
-    Strumento("importa \"" + csv + "\" \"" + app + "\"");
+    const std::string csv = CartellaProvince(dir + "/csv", {RigaProvincia("ZZ", "Prova")});
+    EXPECT_EQ(Strumento(Importa(csv)), "Province.csv: 1 riga\n");
 
     // The climate file keeps the shipped records and gains the new one.
     const auto stazioni = engine::TUNIDatiClimatici::Create(app + "/DatiClimatici.xml");
@@ -185,6 +228,111 @@ TEST_F(DatiForniti, AProvinceSuppliedThroughTheToolCalculates)
     Generali({{"Comune", "Prova"}, {"Provincia", "ZZ"}, {"Prov1", "ZZ"}, {"Prov2", "ZZ"}, {"Altitudine", 95.0},
               {"Latitudine", 44.9}});
     ASSERT_NO_FATAL_FAILURE(Calcola());
+}
+
+// Milan supplied as the README says: its municipalities' site data follow
+// the province's row, and the calculation takes the province's wind speed.
+TEST_F(DatiForniti, AProvinceSuppliedThroughTheToolReachesItsMunicipalities)
+{
+    const std::string csv =
+        CartellaProvince(dir + "/csv", {RigaProvincia("MI", "Milano",
+                                                      {{"Altitudine", "122"}, {"LatG", "45"}, {"LatM", "28"},
+                                                       {"LonG", "9"}, {"LonM", "11"}, {"ZonaA", "0"},
+                                                       {"Tmin", "-5"}, {"Tmax", "32"}, {"VelVento", "1.3"},
+                                                       {"DirezioneVento", "W"}})});
+    Strumento(Importa(csv));
+    doc.reset();
+    manager = std::make_unique<framework::TDocsManager>();
+    manager->SetWorkArea(dir + "/area");
+    doc = std::make_unique<document::TDocument>(manager.get());
+    doc->NewDocument();
+    Costruisci(editor::testing::kData2016);
+    std::vector<std::string> avvisi;
+    document::SetDocumentMessageHandler(
+        [&](document::TDocumentMessageKind, const std::string &testo) { avvisi.push_back(testo); });
+    framework::TArchiveDatiClimatici *comuni = manager->GetBaseArchiveDatiClimatici();
+    ASSERT_NE(comuni, nullptr);
+    const db::TDataSet &g = doc->DatiGenerali;
+    const struct {
+        const char *Comune;
+        bool Capoluogo;
+    } casi[] = {{"Milano", true}, {"Sesto San Giovanni", false}};
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.Comune);
+        Generali({{"TempEsterna", Variant::Null()}, {"TempEsternaEstiva", Variant::Null()}, {"ZonaVento", Variant::Null()},
+                  {"ZonaGeo", Variant::Null()}, {"DirezVento", Variant::Null()}});
+        ASSERT_TRUE(comuni->Comuni.Locate("Tipo;Nome", Variant::Array({Variant(25), Variant(c.Comune)})));
+        doc->DatiGenerali.Edit();
+        doc->AssignComune(comuni->Comuni);
+        doc->DatiGenerali.Post();
+        EXPECT_EQ(g.FieldByName("Prov1").AsString(), "MI");
+        EXPECT_EQ(g.FieldByName("ZonaVento").AsInteger(), 1);
+        EXPECT_DOUBLE_EQ(g.FieldByName("VelVento").AsFloat(), 1.3);
+        EXPECT_EQ(g.FieldByName("ZonaGeo").AsInteger(), 1);
+        EXPECT_EQ(g.FieldByName("DirezVento").AsInteger(), 3);  // "O"
+        EXPECT_EQ(g.FieldByName("TempEsterna").IsNull(), !c.Capoluogo);
+        EXPECT_EQ(g.FieldByName("TempEsternaEstiva").IsNull(), !c.Capoluogo);
+        if (c.Capoluogo) {
+            EXPECT_DOUBLE_EQ(g.FieldByName("TempEsterna").AsFloat(), -5);
+            EXPECT_DOUBLE_EQ(g.FieldByName("TempEsternaEstiva").AsFloat(), 32);
+        }
+        EXPECT_TRUE(avvisi.empty()) << ::testing::PrintToString(avvisi);
+    }
+    ASSERT_NO_FATAL_FAILURE(Calcola());
+    EXPECT_DOUBLE_EQ(doc->GetEngine()->GetVelocitaVento(), 1.3);
+}
+
+// Each column outside what the README allows stops the import naming file,
+// row and column, and leaves the data folder as it was.
+TEST_F(DatiForniti, AValueOutsideItsColumnsRangeWritesNothingAndNamesItsPlace)
+{
+    const struct {
+        const char *Colonna, *Valore, *Testo;
+    } casi[] = {
+        {"ZonaGeografica", "9", "\"9\" fuori dall'intervallo 1..5"},
+        {"ZonaA", "7", "\"7\" fuori dall'intervallo 0..1"},
+        {"DirezioneVento", "XYZ", "\"XYZ\" non è una direzione"},
+        {"Hb1", "2.3105", "\"2.3105\" oltre 5 caratteri"},
+        {"ZonaVento", "5", "\"5\" fuori dall'intervallo 1..4"},
+        {"Pve3", "792.5", "\"792.5\" non è un numero intero"},
+        {"Altitudine", "-3", "\"-3\" fuori dall'intervallo 0..9999"},
+        {"LatM", "75", "\"75\" fuori dall'intervallo 0..59"},
+        {"VelVento", "nan", "\"nan\" non è un numero"},
+        {"Te4", "", "\"\" non è un numero"},
+        {"Sigla", "z1", "\"z1\" non è una sigla di due lettere maiuscole"},
+    };
+    const std::string dati = Contenuto(app + "/Data.mdb"), clima = Contenuto(app + "/DatiClimatici.xml");
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.Colonna);
+        // The faulty row is the file's second data row, on line 3.
+        const std::string csv = CartellaProvince(dir + "/csv-" + c.Colonna,
+                                                 {RigaProvincia("ZY", "Buona"), RigaProvincia("ZZ", "Prova", {{c.Colonna, c.Valore}})});
+        const auto [rc, testo] = Esegui(Importa(csv));
+        EXPECT_EQ(rc, 1);
+        EXPECT_NE(testo.find(csv + "/Province.csv, riga 3, colonna " + c.Colonna + ": " + c.Testo), std::string::npos)
+            << testo;
+        EXPECT_EQ(Contenuto(app + "/Data.mdb"), dati);
+        EXPECT_EQ(Contenuto(app + "/DatiClimatici.xml"), clima);
+        for (const auto &e : fs::directory_iterator(app)) EXPECT_NE(e.path().extension(), ".part") << e.path();
+    }
+
+    // The generator tables: the keys and the count of values the README gives.
+    const std::string csv = dir + "/csv-generatori";
+    fs::create_directories(csv);
+    std::ofstream(csv + "/TabelleGeneratori.csv") << "Tabella;Chiave;Valori\nCogenerazioneTabellaA;3;1 2 3 4 5 6 7 8\n"
+                                                     "Eta1AcquaAria;60;1\nCogenerazioneTabellaA;3;1 2\n";
+    auto [rc, testo] = Esegui(Importa(csv));
+    EXPECT_EQ(rc, 1);
+    EXPECT_NE(testo.find("TabelleGeneratori.csv, riga 3, colonna Chiave: \"60\" non è una chiave di Eta1AcquaAria "
+                         "(25, 50, 75, 100)"),
+              std::string::npos)
+        << testo;
+    std::ofstream(csv + "/TabelleGeneratori.csv") << "Tabella;Chiave;Valori\nCogenerazioneTabellaA;3;1 2\n";
+    std::tie(rc, testo) = Esegui(Importa(csv));
+    EXPECT_EQ(rc, 1);
+    EXPECT_NE(testo.find("TabelleGeneratori.csv, riga 2, colonna Valori: 2 valori invece di 8"), std::string::npos)
+        << testo;
+    EXPECT_FALSE(fs::exists(app + "/TabelleGeneratori.xml"));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "framework/IniFile.h"
 #include "framework/PathUtils.h"
+#include "framework/PrintBase.h"
+#include "engine/core/Clima.h"
 #include "lib/util/Exceptions.h"
 
 #include "SettingsTestSupport.h"
@@ -83,4 +85,27 @@ TEST_F(PathUtilsTest, WorkAreaIsKeptInTheProgramsSettingsFile)
     EXPECT_TRUE(fs::exists(dir + "/config/Tessaril/Kelvo2/Kelvo.ini"));
     // The folder is the main form's to create: a write without it fails.
     EXPECT_THROW(TPathUtils::WriteWorkArea(2, 4, "/y"), EInOutError);
+}
+
+// An administrator's data folder (KELVO_DATA_DIR) holds the licensed tables;
+// the report templates that ship beside the program are read from there
+// unless the data folder has its own.
+TEST_F(PathUtilsTest, TemplatesMissingFromTheDataFolderAreTheProgramFolders)
+{
+    const std::string programma = dir + "/app/bin/Template", dati = dir + "/dati";
+    WriteText(programma + "/Legge10_2015.rtf", "{\\rtf1 programma}");
+    WriteText(programma + "/SchedaFinestre.rtf", "{\\rtf1 programma}");
+    fs::create_directories(dati);
+    engine::SetDataFolder(dati);
+    // No Template folder in the data folder.
+    EXPECT_EQ(TemplateFolder(), programma);
+    EXPECT_EQ(TemplatePath("Legge10_2015.rtf"), programma + "/Legge10_2015.rtf");
+    // The data folder's own template wins; one it lacks is the program's.
+    WriteText(dati + "/Template/Legge10_2015.rtf", "{\\rtf1 dati}");
+    EXPECT_EQ(TemplateFolder(), dati + "/Template");
+    EXPECT_EQ(TemplatePath("Legge10_2015.rtf"), dati + "/Template/Legge10_2015.rtf");
+    EXPECT_EQ(TemplatePath("SchedaFinestre.rtf"), programma + "/SchedaFinestre.rtf");
+    // Found nowhere: the place the message names is the data folder's.
+    EXPECT_EQ(TemplatePath("Nessuno.rtf"), dati + "/Template/Nessuno.rtf");
+    engine::SetDataFolder("");
 }

@@ -483,20 +483,38 @@ void TComuneFrame::GridTempDiagnosiViewEditChanged()
     if (ds && ds->Active() && ds->State() == db::dsBrowse && Editable()) ds->Edit();
 }
 
+// The record goes into edit before the first cell is written: putting it
+// into edit reloads the audit grids from the stored texts, which would
+// overwrite the cells copied before it.
+void TComuneFrame::RiportaValoriStandard(const std::function<void()> &copia)
+{
+    GridTempDiagnosiViewEditChanged();
+    const bool prima = loading_;
+    loading_ = true;
+    copia();
+    loading_ = prima;
+}
+
 void TComuneFrame::btnRiportaTempClick()
 {
-    for (int m = 0; m < 12; ++m) Scrivi(GridTempDiagnosi, 0, m, Cella(GridTemp, 0, m), 1);
+    RiportaValoriStandard([this] {
+        for (int m = 0; m < 12; ++m) Scrivi(GridTempDiagnosi, 0, m, Cella(GridTemp, 0, m), 1);
+    });
 }
 
 void TComuneFrame::btnRiportaIrrClick()
 {
-    for (int r = 0; r < 2; ++r)
-        for (int m = 1; m <= 12; ++m) Scrivi(GridIrrDiagnosi, r, m, Cella(GridIrr, r, m), 1);
+    RiportaValoriStandard([this] {
+        for (int r = 0; r < 2; ++r)
+            for (int m = 1; m <= 12; ++m) Scrivi(GridIrrDiagnosi, r, m, Cella(GridIrr, r, m), 1);
+    });
 }
 
 void TComuneFrame::btnRiportaVaporeClick()
 {
-    for (int m = 0; m < 12; ++m) Scrivi(GridVaporeDiagnosi, 0, m, Cella(GridVapore, 0, m), 0);
+    RiportaValoriStandard([this] {
+        for (int m = 0; m < 12; ++m) Scrivi(GridVaporeDiagnosi, 0, m, Cella(GridVapore, 0, m), 0);
+    });
 }
 
 void TComuneFrame::DataSourceUpdateData()

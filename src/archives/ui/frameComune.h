@@ -6,6 +6,7 @@
 #include "archives/ComuniRegole.h"
 #include "framework/ui/framePageBase.h"
 
+#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -79,6 +80,7 @@ private:
     std::unique_ptr<db::TRecordLink> link_;
     bool loading_ = false;
     void RiempiLookup();
+    void RiportaValoriStandard(const std::function<void()> &copia);
 };
 
 } // namespace kelvo::archives::ui

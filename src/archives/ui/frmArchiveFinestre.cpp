@@ -30,9 +30,6 @@ TArchiveFinestreForm::TArchiveFinestreForm(QWidget *owner, uint8_t mask) : TArch
                                                : node->NodeType == kTipoFinestra ? 2 : -1;
     };
     MultiPage->AlwaysRecreate = false;
-    // Window types live in the user archive and in documents only.
-    btnSelectBase->setVisible(false);
-    PressSource(asUser);
 }
 
 TArchiveFinestreForm::~TArchiveFinestreForm() { Tree->Model().OnGetImageIndex = nullptr; }
@@ -50,7 +47,7 @@ db::TDataSet *TArchiveFinestreForm::GetSourceDataSet(int source)
 {
     db::TDataSet *ds = nullptr;
     if (source != asDocument) {
-        ds = &ArchivioKelvo(asUser).Finestre;
+        ds = &ArchivioKelvo(source).Finestre;
     } else {
         if (!documento_) documento_ = AlberoDocumento(Document, "Finestre", kTipoFinestra, "Finestre", "FinID", true);
         ds = documento_.get();
@@ -93,7 +90,8 @@ void TArchiveFinestreForm::MultiPageCreatePage(TFramedPage &page)
         vetrate = Lookup("Vetrate", vetrate_);
         db::RequeryDataSet(*strutture);
     } else {
-        TArchiveKelvo &a = ArchivioKelvo(asUser);
+        // The base archive's windows name the base archive's glazings and structures.
+        TArchiveKelvo &a = ArchivioKelvo(source);
         strutture = &a.StruttureAll;
         if (!strutture->Active()) strutture->Open();
         db::RequeryDataSet(*strutture);

@@ -172,7 +172,11 @@ double CorreggiTemperaturaAltitudine(db::TADOConnection &Archivio, int Altitudin
     double r = T;
     Interroga(Archivio, "SELECT DeltaInv FROM ZoneGeo WHERE ID = ?", Variant(int(ZonaGeografica)),
               [&](db::TDataSet &q) {
-                  if (!q.Eof())
+                  // A zone without its gradient (the shipped rows name the
+                  // zones only) is a zone whose datum is missing, not 1 / 0.
+                  const bool gradiente = !q.Eof() && !q.FieldByName("DeltaInv").IsNull() &&
+                                         q.FieldByName("DeltaInv").AsFloat() != 0;
+                  if (gradiente)
                       r = T - double(Altitudine - AltitudineRif) * (1 / q.FieldByName("DeltaInv").AsFloat());
                   else
                       TDatiMancanti::Registra(

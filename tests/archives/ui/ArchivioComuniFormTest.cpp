@@ -145,16 +145,25 @@ private slots:
         QVERIFY(p);
         QVERIFY(p->Pagine->isTabVisible(p->Pagine->indexOf(p->tabDiagnosi)));
         for (int m = 0; m < 12; ++m) QCOMPARE(p->GridTempDiagnosi->item(0, m)->text(), QString("0,0"));
-        // The copy puts the record in edit; the post writes the three texts.
+        // The copy puts the record in edit and takes every month; the post writes the three texts.
         p->btnRiportaTemp->click();
+        test::TestProgram::Settle();
         QCOMPARE(w.TreeDataSet()->State(), db::dsEdit);
         p->btnRiportaIrr->click();
+        p->btnRiportaVapore->click();
+        test::TestProgram::Settle();
+        for (int m = 0; m < 12; ++m) {
+            QCOMPARE(p->GridTempDiagnosi->item(0, m)->text(), p->GridTemp->item(0, m)->text());
+            QCOMPARE(p->GridVaporeDiagnosi->item(0, m)->text(), p->GridVapore->item(0, m)->text());
+            for (int r = 0; r < 2; ++r)
+                QCOMPARE(p->GridIrrDiagnosi->item(r, m + 1)->text(), p->GridIrr->item(r, m + 1)->text());
+        }
         p->GridVaporeDiagnosi->item(0, 0)->setText(QStringLiteral("587"));
         w.btnConfirm->Click();
         const std::vector<double> t = archives::LeggiTemperatureDiagnosi(Campo("Temperature", id).AsString());
         QCOMPARE(Campo("Temperature", id).AsString().size(), size_t(60));
-        QCOMPARE(framework::ui::FormatFixed(t[6], 1), p->GridTemp->item(0, 6)->text());
-        QCOMPARE(Campo("Pressioni", id).AsString(), archives::ScriviPressioniDiagnosi({587}));
+        for (int m = 0; m < 12; ++m) QCOMPARE(framework::ui::FormatFixed(t[m], 1), p->GridTemp->item(0, m)->text());
+        QCOMPARE(archives::LeggiPressioniDiagnosi(Campo("Pressioni", id).AsString())[0], 587.0);
         const std::vector<double> h = archives::LeggiIrradiazioneDiagnosi(Campo("Irradiazione", id).AsString());
         // July's diffuse.
         QCOMPARE(framework::ui::FormatFixed(h[13], 1), p->GridIrr->item(1, 7)->text());

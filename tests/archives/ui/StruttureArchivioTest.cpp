@@ -28,6 +28,7 @@
 #include "framework/dmRetini.h"
 #include "lib/util/Exceptions.h"
 
+#include <algorithm>
 #include <filesystem>
 #include "engine/core/Utils.h"
 #include "framework/ui/Dialogs.h"
@@ -307,12 +308,46 @@ private slots:
 
 KELVO_UI_TEST(StruttureArchivioTest);
 
-// The windows archive: a window type made with the geometry calculator, its
-// frame area and transmittances following the formulas.
+// The windows archive: the catalogue's window types in the base archive, a
+// window type made with the geometry calculator, its frame area and
+// transmittances following the formulas.
 class FinestreArchivioTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void leFinestreDelCatalogoSiSfoglianoNellArchivioBase()
+    {
+        test::TestProgram program;
+        program.Start();
+        TArchiveKelvo &base = *GetDocsManager().GetBaseArchiveKelvo();
+        Finestra<TArchiveFinestreForm> w(nullptr);
+        w.PrepareExecute(nullptr);
+        w.show();
+        test::TestProgram::Settle();
+        QVERIFY(w.btnSelectBase->isVisible());
+        w.SelectClick(asBase);
+        test::TestProgram::Settle();
+        QCOMPARE(w.GetArchiveSource(), int(asBase));
+        w.Tree->Data().FullExpand();
+        std::vector<std::string> nomi;
+        for (TDBVirtualNode *n : w.DBTree.AllNodes())
+            if (n->NodeType == kTipoFinestra) nomi.push_back(n->Text);
+        QCOMPARE(int(nomi.size()), 6);
+        QVERIFY(std::find(nomi.begin(), nomi.end(), "PVC con vetrocamera basso emissivo") != nomi.end());
+
+        // The page names the base archive's glazing and edits nothing there.
+        const int id = db::LookupValue(base.Connection, "SELECT ID FROM Finestre WHERE Nome = ?",
+                                       Variant("PVC con vetrocamera basso emissivo"))
+                           .AsInteger();
+        QVERIFY(w.Focus(id));
+        test::TestProgram::Settle();
+        auto *page = qobject_cast<TFinestraFrame *>(w.MultiPage->CurrentPage());
+        QVERIFY(page);
+        QVERIFY(!page->Editable());
+        QCOMPARE(page->Serramenti[0].NomeVetrata->text(), QString("Vetrocamera 4-16-4 basso emissivo argon"));
+        QCOMPARE(w.TreeDataSet()->FieldByName("U0").AsFloat(), 1.31);
+    }
+
     void unaFinestraConIlCalcolatoreGeometrico()
     {
         test::TestProgram program;
@@ -324,7 +359,6 @@ private slots:
         w.SelectClick(asUser);
         w.show();
         test::TestProgram::Settle();
-        QVERIFY(!w.btnSelectBase->isVisible());
         if (!db::SQLHasRecords("SELECT ID FROM Finestre WHERE Tipo = 1", c))
             db::ExecSQLParams(c, "INSERT INTO Finestre (Nome, Tipo, Posizione) VALUES ('Finestre', 1, 1)");
         db::RefreshDataSet(user.Finestre, "ID");

@@ -300,13 +300,17 @@ private slots:
         p = apri();
         QVERIFY(p);
         QVERIFY(p->Pagine->isTabVisible(p->Pagine->indexOf(p->tabDiagnosi)));
-        g.Edit();
+        // From browse state, as the user clicks it: every month, February too.
+        QCOMPARE(g.State(), db::dsBrowse);
         QTest::mouseClick(p->btnRiportaTemp, Qt::LeftButton);
-        QCOMPARE(p->GridTempDiagnosi->item(0, 0)->text(), p->GridTemp->item(0, 0)->text());
+        framework::ui::test::TestProgram::Settle();
+        QCOMPARE(g.State(), db::dsEdit);
+        for (int m = 0; m < 12; ++m) QCOMPARE(p->GridTempDiagnosi->item(0, m)->text(), p->GridTemp->item(0, m)->text());
         g.Post();
         const std::string temperature = g.FieldByName("Temperature").AsString();
         QCOMPARE(int(temperature.size()), 60);
-        QCOMPARE(std::stod(temperature.substr(0, 5)), std::round(t[1] * 10) / 10);
+        for (int m = 0; m < 12; ++m)
+            QCOMPARE(std::stod(temperature.substr(size_t(m) * 5, 5)), std::round(t[m + 1] * 10) / 10);
         // The pressures were not copied: twelve zeros, four characters each.
         std::string zeri;
         for (int m = 0; m < 12; ++m) zeri += "   0";
