@@ -107,9 +107,22 @@ bool PropagaAreeFinestra(document::TDocument &doc, db::TDataSet &f)
     db::TADOConnection &c = doc.Connection;
     c.BeginTrans();
     try {
-        if (cambiaTotale)
-            db::ExecSQLParams(c, "UPDATE Stanze_Strutture_Serramenti SET Area = ? WHERE StructID = ?",
-                              Variant::Array({totale.Value(), id}));
+        // The openings that follow the type (their area is the type's old one,
+        // or none) take the new one; an area typed on a room's wall stays, with
+        // its formula.
+        if (cambiaTotale) {
+            const Variant vecchia = totale.OldValue();
+            if (vecchia.IsNullOrEmpty())
+                db::ExecSQLParams(c,
+                                  "UPDATE Stanze_Strutture_Serramenti SET Area = ?, AreaFormula = NULL WHERE StructID = ? "
+                                  "AND (Area IS NULL OR Area = 0)",
+                                  Variant::Array({totale.Value(), id}));
+            else
+                db::ExecSQLParams(c,
+                                  "UPDATE Stanze_Strutture_Serramenti SET Area = ?, AreaFormula = NULL WHERE StructID = ? "
+                                  "AND (Area IS NULL OR Abs(Area - ?) < 0.0000001)",
+                                  Variant::Array({totale.Value(), id, vecchia}));
+        }
         std::unique_ptr<db::TQXQuery> pareti = db::NewSQLQuery(
             c, "SELECT DISTINCT Stanze_Strutture.ID, AreaLorda FROM Stanze_Strutture INNER JOIN "
                "Stanze_Strutture_Serramenti ON Stanze_Strutture.ID = Stanze_Strutture_Serramenti.ParentID WHERE "

@@ -277,8 +277,9 @@ public:
     // The values of a new glazing row.
     void SetNewGlazingDefaults(db::TDataSet &dataSet);
     // The room structure's gross area less its openings (window area, box
-    // and under-sill areas); the opening being edited (by its row ID or its
-    // window type ID) counts with the values given. 3 decimals.
+    // and under-sill areas); the opening being edited (by its row ID) counts
+    // with the values given; given a window type ID, its openings count with
+    // their own area and the box and under-sill areas given. 3 decimals.
     double NetWallArea(int roomStructureID, double grossArea);
     double NetWallArea(int roomStructureID, int openingID, double grossArea, double openingArea, double boxArea,
                        double underSillArea);

@@ -310,10 +310,14 @@ double TDocument::NetWallArea(int roomStructureID, int openingID, double grossAr
     openings->Open();
     double area = grossArea;
     for (openings->First(); !openings->Eof(); openings->Next()) {
-        const bool edited = db::VarToIntDef(openings->FieldByName("ID").Value(), -1) == openingID ||
-                            db::VarToIntDef(openings->FieldByName("IDFinestra").Value(), -1) == openingID;
-        if (openingID != -1 && edited) area -= openingArea + boxArea + underSillArea;
-        else area -= Number(*openings, "Area") + Number(*openings, "A1") + Number(*openings, "A2");
+        if (openingID != -1 && db::VarToIntDef(openings->FieldByName("ID").Value(), -1) == openingID)
+            area -= openingArea + boxArea + underSillArea;
+        else if (openingID != -1 && db::VarToIntDef(openings->FieldByName("IDFinestra").Value(), -1) == openingID)
+            // An opening of the edited type keeps its own area (typed, or
+            // already the type's new one) with the type's new box and sill.
+            area -= Number(*openings, "Area") + boxArea + underSillArea;
+        else
+            area -= Number(*openings, "Area") + Number(*openings, "A1") + Number(*openings, "A2");
     }
     return engine::RoundToDigits(3, area);
 }

@@ -134,6 +134,7 @@ TRigaVerifiche RigaVerifiche(document::TDocument &Document, const IUNICertificaz
     r.UMEP = c->GetUnitaFabbisogno();
     r.Verifica = c->GetVerificata();
     r.Memo = c->GetVerifiche();
+    r.Richiesta = !Trim(r.Memo).empty();
     r.MemoNZEB = c->GetVerificheNZEB();
     return r;
 }

@@ -16,6 +16,8 @@
 namespace kelvo::editor {
 
 inline constexpr const char *kNessunaVerificaRichiesta = "Nessuna verifica richiesta";
+// The verdict cell of a certificate for which no check was run.
+inline constexpr const char *kVerificaNonRichiesta = "Non richiesta";
 
 using TValore = std::optional<double>;
 
@@ -35,7 +37,12 @@ struct TRigaVerifiche {
         EPCnd, EPCndLimite, etaH, etaHlim, etaW, etaWlim, etaC, etaClim;
     std::string UMEP;
     bool Verifica = false;
+    // Some check was run: its verdict text is not blank. A check not run is
+    // no pass.
+    bool Richiesta = false;
     std::string Memo, MemoNZEB;
+    // The verdict, none when no check was run.
+    std::optional<bool> Esito() const { return Richiesta ? std::optional<bool>(Verifica) : std::nullopt; }
     // The value of a numeric column (none for the text columns).
     TValore Valore(TColonnaVerifiche Colonna) const;
 };
@@ -107,5 +114,6 @@ uint32_t MescolaColore(uint32_t Verdetto, uint32_t Cella);
 inline constexpr uint32_t kColoreVerificata = 0x008000;
 inline constexpr uint32_t kColoreNonVerificata = 0xFF0000;
 inline constexpr uint32_t kColoreDeroga = 0xFFFF00;
+inline constexpr uint32_t kColoreNonApplicabile = 0xC0C0C0;
 
 } // namespace kelvo::editor

@@ -86,6 +86,40 @@ TEST_F(FinestraDocumento, LAreaDellaFinestraArrivaAlleAperturaEAllaParete)
     doc->Finestre.Cancel();
 }
 
+// An area typed on a room's wall (six windows of the type as one element)
+// is the user's: a new area of the type reaches only the openings that
+// follow it, and the wall loses the typed area.
+TEST_F(FinestraDocumento, LAreaScrittaSullaPareteRestaQuandoCambiaQuellaDelTipo)
+{
+    const int f = Finestra();
+    const int scritta = Valore("SELECT Min(ID) FROM Stanze_Strutture_Serramenti WHERE StructID = ?", f).AsInteger();
+    Esegui("UPDATE Stanze_Strutture_Serramenti SET Area = 10.92, AreaFormula = '6*1.82' WHERE ID = ?", scritta);
+    for (const Variant &vecchia : {Variant(2.25), Variant::Null()}) {
+        ASSERT_TRUE(doc->Finestre.Locate("ID", f));
+        if (vecchia.IsNull()) {
+            // A type with no area yet: the openings without one follow it.
+            Esegui("UPDATE Finestre SET AreaTotale = NULL WHERE ID = ?", f);
+            Esegui("UPDATE Stanze_Strutture_Serramenti SET Area = NULL WHERE StructID = ? AND ID <> ?",
+                   Variant::Array({Variant(f), Variant(scritta)}));
+            doc->Finestre.Close();
+            doc->Finestre.Open();
+            ASSERT_TRUE(doc->Finestre.Locate("ID", f));
+        }
+        doc->Finestre.Edit();
+        doc->Finestre.FieldByName("AreaTotale").SetAsFloat(1.82);
+        EXPECT_TRUE(PropagaAreeFinestra(*doc, doc->Finestre));
+        doc->Finestre.Post();
+        EXPECT_DOUBLE_EQ(Valore("SELECT Area FROM Stanze_Strutture_Serramenti WHERE ID = ?", scritta).AsFloat(), 10.92);
+        EXPECT_EQ(Valore("SELECT AreaFormula FROM Stanze_Strutture_Serramenti WHERE ID = ?", scritta).AsString(),
+                  "6*1.82");
+        EXPECT_DOUBLE_EQ(Valore("SELECT Area FROM Stanze_Strutture_Serramenti WHERE StructID = ? AND ID <> ?",
+                                Variant::Array({Variant(f), Variant(scritta)}))
+                             .AsFloat(),
+                         1.82);
+        EXPECT_DOUBLE_EQ(AreaParete("Parete sud"), 27 - 10.92 - 1.82);
+    }
+}
+
 TEST_F(FinestraDocumento, UnErroreAnnullaTuttaLaPropagazione)
 {
     const int f = Finestra();

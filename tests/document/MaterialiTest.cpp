@@ -424,9 +424,11 @@ struct NetWallAreaTest : MaterialiTest {
 TEST_F(NetWallAreaTest, OpeningsComeOffTheGrossArea)
 {
     EXPECT_DOUBLE_EQ(doc->NetWallArea(wall, 10), 8);
-    // While the opening (by its row or by its window type) is edited to 2 m2.
+    // While the opening (by its row) is edited to 2 m2.
     EXPECT_DOUBLE_EQ(doc->NetWallArea(wall, opening, 10, 2, 0.2, 0.3), 7.5);
-    EXPECT_DOUBLE_EQ(doc->NetWallArea(wall, windowType, 10, 2, 0.2, 0.3), 7.5);
+    // While its window type is edited: the opening keeps its own 1.5 m2 and
+    // takes the type's new box and sill.
+    EXPECT_DOUBLE_EQ(doc->NetWallArea(wall, windowType, 10, 2, 0.4, 0.5), 7.6);
     EXPECT_DOUBLE_EQ(doc->NetWallArea(wall, 12345, 10, 2, 0.2, 0.3), 8) << "another opening";
     EXPECT_DOUBLE_EQ(doc->NetWallArea(NewNode(120), 10), 10) << "a wall without openings";
 }

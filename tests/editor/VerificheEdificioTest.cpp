@@ -87,6 +87,28 @@ TEST_F(VerificheDocumento, TheCertificateRowShowsTheIndicesOfTheRulesAndOnlyTheL
     EXPECT_EQ(v.Visibile[int(C::etaHlim)], r.etaHlim.has_value());
 }
 
+// With no works no check is run: the verdict is none, not a pass.
+TEST_F(VerificheDocumento, NoCheckRunIsNoPass)
+{
+    struct Caso {
+        int TipoIntervento;
+        bool Richiesta;
+    };
+    for (const Caso &c : {Caso{0, false}, Caso{1, true}}) {
+        Generali({{"TipoVerifica", 1}, {"TipoIntervento", c.TipoIntervento}, {"TipoInterventoImpianto", 0}});
+        ASSERT_NO_THROW(EseguiCalcolo(*doc, nullptr, false));
+        const TVerificheEdificio v = CalcolaVerificheEdificio(*doc, doc->GetEngine());
+        ASSERT_EQ(v.Righe.size(), 1u);
+        const TRigaVerifiche &r = v.Righe[0];
+        EXPECT_EQ(r.Richiesta, c.Richiesta) << c.TipoIntervento;
+        EXPECT_EQ(TestoVerifiche(r.Memo) == kNessunaVerificaRichiesta, !c.Richiesta) << c.TipoIntervento;
+        EXPECT_EQ(r.Esito().has_value(), c.Richiesta) << c.TipoIntervento;
+        if (r.Esito()) {
+            EXPECT_EQ(*r.Esito(), r.Verifica);
+        }
+    }
+}
+
 TEST_F(VerificheDocumento, AGlobalLimitBlanksTheHeatingAndHotWaterLimits)
 {
     const engine::IUNIEnginePtr e = Calcolato(1);

@@ -47,6 +47,18 @@ QTableWidgetItem *VerdettoVerifica(const QTableWidget *griglia, std::optional<bo
     return item;
 }
 
+// A certificate's verdict: "Non richiesta" on the grey of what does not
+// apply when no check was run.
+QTableWidgetItem *VerdettoCertificazione(const QTableWidget *griglia, const TRigaVerifiche &riga)
+{
+    if (riga.Richiesta) return VerdettoVerifica(griglia, riga.Esito());
+    auto *item = new QTableWidgetItem(QString::fromUtf8(kVerificaNonRichiesta));
+    item->setTextAlignment(Qt::AlignCenter);
+    const uint32_t cella = griglia->palette().color(QPalette::Base).rgb() & 0xFFFFFF;
+    item->setBackground(QColor(QRgb(MescolaColore(kColoreNonApplicabile, cella))));
+    return item;
+}
+
 QLabel *EtichettaHtml(const char *nome)
 {
     auto *l = new QLabel;
@@ -249,7 +261,7 @@ void TEdificioVerificheFrame::FillCertificazioni()
             grdCalcolo->setItem(i, c, CellaNumero(r.Valore(colonna), efficienza ? 4 : rendimento ? 2 : 1, "",
                                                   rendimento ? " %" : ""));
         }
-        grdCalcolo->setItem(i, int(C::Verifica), VerdettoVerifica(grdCalcolo, r.Verifica));
+        grdCalcolo->setItem(i, int(C::Verifica), VerdettoCertificazione(grdCalcolo, r));
     }
     grdCalcolo->resizeColumnsToContents();
     grdCalcolo->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);

@@ -230,7 +230,21 @@ QLineEdit *TEdificioZonaFrame::Formula(const std::string &Campo)
         e->setModified(false);
         ScriviFormula(Campo, e->text());
     });
+    // Typing opens the record, so that "Conferma modifiche" can write it.
+    connect(e, &QLineEdit::textEdited, this, [this] { Modifica(); });
+    formule_.emplace_back(e, Campo);
     return e;
+}
+
+void TEdificioZonaFrame::FlushEdits()
+{
+    TPageBase::FlushEdits();
+    // A formula still being typed when the record is confirmed.
+    for (const auto &[editor, campo] : formule_) {
+        if (!editor->isModified()) continue;
+        editor->setModified(false);
+        ScriviFormula(campo, editor->text());
+    }
 }
 
 void TEdificioZonaFrame::Costruisci()

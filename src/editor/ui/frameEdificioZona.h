@@ -95,6 +95,7 @@ public:
     bool ChiudiSistema(int Servizio, int Scheda);
     // Writes a formula typed in a formula editor (shown with ",").
     void ScriviFormula(const std::string &Campo, const QString &Testo);
+    void FlushEdits() override;
 
     const TCentraliZona &Centrali() const { return centrali_; }
     document::TDocument *Documento() const { return document_; }
@@ -253,6 +254,8 @@ private:
     void RiempiClassificazioni();
     int ZonaID() const;
     void Modifica();
+    // The formula editors with the field each writes.
+    std::vector<std::pair<QLineEdit *, std::string>> formule_;
     bool Domanda(const QString &Testo);
     void Avviso(const QString &Testo);
     void Esegui(const std::function<void()> &f);

@@ -952,7 +952,12 @@ void TEdificioForm::Expand(bool all)
     }
 }
 
-void TEdificioForm::PostChanges() { tree_->PostChanges(); }
+void TEdificioForm::PostChanges()
+{
+    // What the page holds typed but not yet written goes into the record first.
+    if (auto *page = qobject_cast<framework::ui::TPageBase *>(tree_->MultiPage->CurrentPage())) page->FlushEdits();
+    tree_->PostChanges();
+}
 void TEdificioForm::CancelChanges() { tree_->CancelChanges(); }
 bool TEdificioForm::IsModified() { return tree_->IsEditing(); }
 bool TEdificioForm::CanClose() { return tree_->CanCloseTree(); }

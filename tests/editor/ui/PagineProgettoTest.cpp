@@ -258,6 +258,17 @@ private slots:
         QPointer<TGlaserDetail> dettaglio(g);
         QVERIFY(d.Focus(134));
         QVERIFY2(!dettaglio || !dettaglio->isVisible(), "leaving the page hides the window");
+        // With no works no check runs: the verdict says so, on grey.
+        d.Generali({{"TipoIntervento", Variant(0)}, {"TipoInterventoImpianto", Variant(0)}});
+        QVERIFY(d.Calcola());
+        QVERIFY(d.Focus(135));
+        p = d.Pagina<TEdificioVerificheFrame>();
+        QVERIFY(p);
+        QCOMPARE(p->lblVerifiche->text(), QString("Nessuna verifica richiesta"));
+        QCOMPARE(p->grdCalcolo->item(0, colonna)->text(), QString("Non richiesta"));
+        const uint32_t base = p->grdCalcolo->palette().color(QPalette::Base).rgb() & 0xFFFFFF;
+        QCOMPARE(p->grdCalcolo->item(0, colonna)->background().color().rgb() & 0xFFFFFF,
+                 editor::MescolaColore(editor::kColoreNonApplicabile, base));
     }
 
     void theInterventionKindChosenOnTheMethodPageIsConfirmedKeptAndChecked()

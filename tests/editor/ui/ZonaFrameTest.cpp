@@ -276,6 +276,37 @@ private slots:
         QVERIFY(d.PaginaCorrente<TEdificioDatiClimaticiFrame>());
     }
 
+    // Values typed and confirmed at once, with no Return or Tab in between,
+    // are written, not dropped.
+    void typedEnvelopeValuesAreKeptWhenConfirmedAtOnce()
+    {
+        ProgrammaConDati programma;
+        kelvo::editor::ui::testing::FinestraEdificio d;
+        QVERIFY(d.form);
+        QVERIFY(d.Focus(document::tree::kZonaTermica));
+        const int zona = d.form->FocusedID();
+        auto *p = d.PaginaCorrente<TEdificioZonaFrame>();
+        QVERIFY(p);
+        for (const auto &[editor, testo] : {std::pair{p->edVolume, "440"}, std::pair{p->edArea, "357"}}) {
+            editor->setFocus();
+            editor->selectAll();
+            QTest::keyClicks(editor, testo);
+        }
+        test::TestProgram::Settle();
+        QVERIFY(window(d)->btnConfirm->isEnabled());
+        window(d)->btnConfirm->trigger();
+        test::TestProgram::Settle();
+        QCOMPARE(Campo(*d.doc, zona, "Volume").AsFloat(), 440.0);
+        QCOMPARE(Campo(*d.doc, zona, "Superficie").AsFloat(), 357.0);
+        QCOMPARE(Campo(*d.doc, zona, "VolumeFormula").AsString(), std::string("440"));
+        // The zone's page shows them when it is shown again.
+        QVERIFY(d.Focus(document::tree::kZonaTermica));
+        p = d.PaginaCorrente<TEdificioZonaFrame>();
+        QVERIFY(p);
+        QCOMPARE(p->edVolumeValore->text(), QString("440,000"));
+        QCOMPARE(p->edAreaValore->text(), QString("357,000"));
+    }
+
     void theSummerProfilesAreStoredAsHourMasks()
     {
         ProgrammaConDati programma;
