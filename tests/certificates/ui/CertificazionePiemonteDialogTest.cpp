@@ -216,6 +216,31 @@ TEST_F(CertificazionePiemonteDialog, AMissingBuildingTypeStopsTheExportBeforeAny
     EXPECT_FALSE(std::filesystem::exists(dir + "/non.xml"));
 }
 
+// A refused export stores nothing, and declining the close question leaves
+// the document as it was opened: nothing for the document to save.
+TEST_F(CertificazionePiemonteDialog, ARefusedExportAndNoLeaveTheDocumentUnmodified)
+{
+    ASSERT_NO_THROW(editor::EseguiCalcolo(*doc, nullptr, false));
+    doc->SetModified(false);
+    framework::ui::SetMessageHandler([&](const TMessageRequest &r) {
+        messages.push_back(r);
+        return QMessageBox::No;
+    });
+    {
+        TdlgAttCertificazionePiemonte d;
+        d.Prepare(*doc);
+        d.ExportFileName = QString::fromStdString(dir + "/non.xml");
+        d.show();
+        QTest::mouseClick(d.btnEsporta, Qt::LeftButton);
+        ASSERT_FALSE(messages.empty());
+        EXPECT_EQ(messages.back().Text, "Inserire la tipologia dell'edificio");
+        d.close();
+        EXPECT_EQ(messages.back().Text, "Si conferma la modifica dei dati ?");
+        d.Model()->CancelEdits();
+    }
+    EXPECT_FALSE(doc->IsModified());
+}
+
 TEST_F(CertificazionePiemonteDialog, TheExportWritesAValidFileAndThePrintShowsItsClass)
 {
     if (std::system("xmllint --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "xmllint not installed";
@@ -228,6 +253,10 @@ TEST_F(CertificazionePiemonteDialog, TheExportWritesAValidFileAndThePrintShowsIt
     Scegli(d.cbCombustibileRisc, "Gas naturale");
     Scegli(d.cbCombustibileACS, "Impianti misti");
     QTest::keyClicks(d.edParticella, "1234567890");
+    // The distribution kind is text and the total of floors a number the project keeps.
+    EXPECT_TRUE(d.edPianiTotali->isEnabled());
+    QTest::keyClicks(d.edTipoDistribuzione, "Colonne montanti");
+    QTest::keyClicks(d.edPianiTotali, "5");
     const std::string file = dir + "/sicee.xml";
     d.ExportFileName = QString::fromStdString(file);
     QTest::mouseClick(d.btnEsporta, Qt::LeftButton);
@@ -240,8 +269,14 @@ TEST_F(CertificazionePiemonteDialog, TheExportWritesAValidFileAndThePrintShowsIt
               "123456789");
     EXPECT_EQ(Valore("SELECT VeNetCombustibileACS FROM Certificazioni WHERE ID = ?", certificazione).AsInteger(), 12);
 
+    EXPECT_EQ(Valore("SELECT TipoDistribuzione FROM Certificazioni WHERE ID = ?", certificazione).AsString(),
+              "Colonne montanti");
+    EXPECT_EQ(Valore("SELECT PianiTotali FROM DatiGenerali").AsInteger(), 5);
+
     TXMLDocument xml;
     xml.LoadFromBytes(reports::testing::ReadFile(file), file);
+    EXPECT_EQ(xml.EnsureRoot()->FindChild("pianiTotali")->GetText(), "5");
+    EXPECT_EQ(xml.EnsureRoot()->FindChild("tipoDistribuzione")->GetText(), "Colonne montanti");
     const int codice = xml.EnsureRoot()->FindChild("codiceClasseEnergica")->GetAsInteger();
     ASSERT_GE(codice, 1);
     ASSERT_LE(codice, 9);
