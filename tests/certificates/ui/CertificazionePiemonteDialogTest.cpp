@@ -216,29 +216,31 @@ TEST_F(CertificazionePiemonteDialog, AMissingBuildingTypeStopsTheExportBeforeAny
     EXPECT_FALSE(std::filesystem::exists(dir + "/non.xml"));
 }
 
-// A refused export stores nothing, and declining the close question leaves
-// the document as it was opened: nothing for the document to save.
-TEST_F(CertificazionePiemonteDialog, ARefusedExportAndNoLeaveTheDocumentUnmodified)
+// An export refused with every datum already stored writes nothing: the
+// document has nothing to save afterwards, and closing asks nothing.
+TEST_F(CertificazionePiemonteDialog, ARefusedExportOfUnchangedDataLeavesTheDocumentUnmodified)
 {
-    ASSERT_NO_THROW(editor::EseguiCalcolo(*doc, nullptr, false));
+    Modifica(doc->Certificazioni, certificazione,
+             {{"ERTipologiaEdiliziaAltro", "Edificio in linea"}, {"MotivazioneRilascio", 8}, {"DatiRedazione", 2},
+              {"VeNetCombustibileRiscaldamento", 3}, {"VeNetCombustibileACS", 3}});
     doc->SetModified(false);
-    framework::ui::SetMessageHandler([&](const TMessageRequest &r) {
-        messages.push_back(r);
-        return QMessageBox::No;
-    });
     {
         TdlgAttCertificazionePiemonte d;
         d.Prepare(*doc);
         d.ExportFileName = QString::fromStdString(dir + "/non.xml");
+        EXPECT_FALSE(d.btnApplica->isEnabled());
         d.show();
         QTest::mouseClick(d.btnEsporta, Qt::LeftButton);
         ASSERT_FALSE(messages.empty());
-        EXPECT_EQ(messages.back().Text, "Inserire la tipologia dell'edificio");
+        EXPECT_EQ(messages.back().Text.toStdString(), editor::kCalcoloNonEffettuato);
+        const size_t asked = messages.size();
         d.close();
-        EXPECT_EQ(messages.back().Text, "Si conferma la modifica dei dati ?");
-        d.Model()->CancelEdits();
+        EXPECT_EQ(messages.size(), asked);
     }
     EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(Valore("SELECT Count(*) FROM Certificazioni_DatiCatastali WHERE ParentID = ?", certificazione).AsInteger(),
+              0);
+    EXPECT_FALSE(std::filesystem::exists(dir + "/non.xml"));
 }
 
 TEST_F(CertificazionePiemonteDialog, TheExportWritesAValidFileAndThePrintShowsItsClass)
