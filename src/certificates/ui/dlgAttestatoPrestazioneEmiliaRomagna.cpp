@@ -200,7 +200,7 @@ QLineEdit *TAttestatoPrestazioneEnergeticaEmiliaRomagnaForm::NuovoTesto(const st
     auto t = std::make_unique<TTestoER>();
     t->Colonna = Colonna;
     t->Generale = Generale;
-    t->Edit = new QLineEdit;
+    t->Edit = new QLineEdit(Pagina);
     t->Edit->setObjectName(QER(Colonna));
     if (Intero) t->Edit->setValidator(new QIntValidator(0, 9999, t->Edit));
     grid->addWidget(new QLabel(QString::fromUtf8(Etichetta)), Riga, 0);

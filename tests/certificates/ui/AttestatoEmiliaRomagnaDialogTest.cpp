@@ -17,6 +17,7 @@
 #include "editor/EdificioCalcolo.h"
 #include "editor/EdificioOutput.h"
 #include "framework/AppConf.h"
+#include "framework/dmArchiveSoggetti.h"
 #include "framework/ui/Dialogs.h"
 #include "framework/ui/qxEdit.h"
 #include "lib/db/GenUtilsData.h"
@@ -296,6 +297,38 @@ TEST_F(AttestatoERDialog, ConILavoriISoggettiCompletanoLEsportazione)
     EXPECT_EQ(Valore("SELECT AnnoCostruzione FROM DatiGenerali").AsInteger(), 1968);
     EXPECT_EQ(Valore("SELECT Indirizzo FROM DatiGenerali").AsString(), "Via Aurelio Saffi");
     std::filesystem::remove_all(cartella);
+}
+
+// A person goes to the subjects archive split at the first blank (a name
+// without one is a surname alone); an empty name is refused. A person picked
+// in the archive fills the name, and the owner's text gains a line.
+TEST_F(AttestatoERDialog, ISoggettiVersoEDallArchivio)
+{
+    framework::TArchiveSoggetti *archivio = manager->GetUserArchiveSoggetti();
+    ASSERT_NE(archivio, nullptr);
+    db::TADOConnection &c = archivio->Connection;
+    auto d = Apri();
+    Scrivi(d->Testo("DirettoreLavori"), "Bianchi");
+    QTest::mouseClick(d->EsportaSoggetto("DirettoreLavori"), Qt::LeftButton);
+    ASSERT_FALSE(messaggi.empty());
+    EXPECT_EQ(messaggi.back().Text, "Esportazione nell'archivio utente avvenuta con successo.");
+    EXPECT_EQ(db::LookupValue(c, "SELECT CognomeSoggetto FROM Soggetti WHERE Nome = 'Bianchi'").AsString(), "Bianchi");
+    EXPECT_EQ(db::LookupValue(c, "SELECT NomeSoggetto FROM Soggetti WHERE Nome = 'Bianchi'").AsString(), "");
+    Scrivi(d->Testo("Costruttore"), "Rossi Gian Luca");
+    QTest::mouseClick(d->EsportaSoggetto("Costruttore"), Qt::LeftButton);
+    EXPECT_EQ(db::LookupValue(c, "SELECT NomeSoggetto FROM Soggetti WHERE Nome = 'Rossi Gian Luca'").AsString(),
+              "Gian Luca");
+    Scrivi(d->Testo("ProgettistaImpianti"), "");
+    QTest::mouseClick(d->EsportaSoggetto("ProgettistaImpianti"), Qt::LeftButton);
+    EXPECT_EQ(messaggi.back().Type, framework::ui::TMsgDlgType::Warning);
+    EXPECT_TRUE(messaggi.back().Text.startsWith("Nominativo del soggetto non specificata.")) << messaggi.back().Text.toStdString();
+
+    d->Modello()->ImportaSoggetto("ProgettistaArchitettonico", "Neri Ugo");
+    Scrivi(d->Testo("ERProprietario"), "Verdi Anna");
+    d->Modello()->ImportaSoggetto("ERProprietario", "Neri Ugo");
+    EXPECT_EQ(d->Modello()->Valore("ProgettistaArchitettonico").AsString(), "Neri Ugo");
+    EXPECT_EQ(d->Modello()->Valore("ERProprietario").AsString(), "Verdi Anna\r\nNeri Ugo");
+    EXPECT_NE(d->ImportaSoggetto("ProgettistaArchitettonico"), nullptr);
 }
 
 TEST_F(AttestatoERDialog, IlTipoDiRilascioGuidaIPannelli)
