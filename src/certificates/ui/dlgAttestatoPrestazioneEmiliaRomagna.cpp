@@ -276,6 +276,7 @@ void TAttestatoPrestazioneEnergeticaEmiliaRomagnaForm::PulsantiSoggetto(QWidget 
     h->setContentsMargins(0, 0, 0, 0);
     h->addWidget(importa);
     h->addWidget(esporta);
+    h->addStretch();
     grid->addWidget(box, Riga, 3);
     connect(importa, &QPushButton::clicked, this, [this, Colonna] { ImportaDaArchivio(Colonna); });
     connect(esporta, &QPushButton::clicked, this, [this, Colonna] { EsportaInArchivio(Colonna); });
