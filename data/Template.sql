@@ -33,7 +33,7 @@ CREATE TABLE _Versione (
   RistruttDa TEXT(255) COLLATE JETNOCASE,
   RistruttData DATETIME
 );
-INSERT INTO _Versione (MajorVersion, MinorVersion) VALUES (1, 27);
+INSERT INTO _Versione (MajorVersion, MinorVersion) VALUES (1, 28);
 
 -- The general data of the project: one row (ID 1; another ID marks a heat-cost
 -- accounting document).
@@ -41,6 +41,7 @@ CREATE TABLE DatiGenerali (
   ID LONG NOT NULL PRIMARY KEY,
   Altitudine DOUBLE,
   AnnoCostruzione LONG,
+  PianiTotali LONG,
   APERichiesta LONG,
   APERichiestaAltro TEXT(255) COLLATE JETNOCASE,
   CAD BOOLEAN DEFAULT 0,
@@ -1453,7 +1454,7 @@ CREATE TABLE Certificazioni (
   Bollino BOOLEAN DEFAULT 0,
   BollinoNumero TEXT(50) COLLATE JETNOCASE,
   CodiceImpianto TEXT(50) COLLATE JETNOCASE,
-  TipoDistribuzione LONG,
+  TipoDistribuzione TEXT(255) COLLATE JETNOCASE,
   ClasseEfficienza LONG,
   ClasseEfficienzaACS LONG,
   AnnoUltimaRistrutturazione LONG,

@@ -213,6 +213,9 @@ bool TAttestatoCertificazionePiemonte::Modified() const
 void TAttestatoCertificazionePiemonte::SaveData()
 {
     using namespace piemonte_dati;
+    // Nothing typed, nothing to store: a print or an export of the data as
+    // they are must not leave the document modified.
+    if (!Modified()) return;
     ToEdit(Certificazioni);
     ToEdit(DatiGenerali);
     const bool nuova = DatiCatastali->IsEmpty();

@@ -10,6 +10,7 @@
 #include "engine/plants/CentraliTermiche.h"
 #include "engine/plants/GeneratoriInterfacce.h"
 #include "engine/rules/Certificazioni.h"
+#include "framework/dmArchiveSoggetti.h"
 #include "framework/dmDocsManager.h"
 #include "lib/db/GenUtilsData.h"
 #include "lib/util/Exceptions.h"
@@ -352,6 +353,59 @@ void TAttestatoPrestazioneEmiliaRomagna::Prepara()
         BasamentoAbilitato = true;
     }
     FPreparazione = false;
+    SalvaPreimpostazioni();
+}
+
+void TAttestatoPrestazioneEmiliaRomagna::SalvaPreimpostazioni()
+{
+    // The defaults and the calculation's presets are stored as the dialog
+    // opens; only what the user types afterwards waits for "Applica".
+    if (!InEdit(Certificazioni)) return;
+    Certificazioni.Post();
+    Document.Certificazioni.Resync();
+    Document.Connection.SetModified(true);
+}
+
+void TAttestatoPrestazioneEmiliaRomagna::ImportaSoggetto(const std::string &Colonna, const std::string &Nome)
+{
+    std::string t = Nome;
+    if (Colonna == "ERProprietario") {
+        const std::string prima = TestoVariantER(Valore(Colonna));
+        if (!prima.empty()) t = prima + "\r\n" + Nome;
+    }
+    Imposta(Colonna, t.empty() ? Variant::Null() : Variant(t));
+}
+
+std::string TAttestatoPrestazioneEmiliaRomagna::EsportaSoggetto(framework::TArchiveSoggetti &A,
+                                                                const std::string &Colonna)
+{
+    const std::string testo = Trim(TestoVariantER(Valore(Colonna)));
+    if (testo.empty()) throw EWarning("Nominativo del soggetto non specificata.\rImpossibile effettuare l'esportazione.");
+    const size_t blank = testo.find(' ');
+    const std::string cognome = blank == std::string::npos ? testo : testo.substr(0, blank);
+    const std::string nome = blank == std::string::npos ? std::string() : Trim(testo.substr(blank + 1));
+    db::TQXTable &t = A.tblSoggetti;
+    if (!t.Active()) t.Open();
+    const Variant radice = db::LookupValue(A.Connection, "SELECT TOP 1 ID FROM Soggetti WHERE Tipo = 1");
+    const int cartella = db::FindOrAddTreeNode(t, radice.IsNullOrEmpty() ? Variant(-1) : radice, "Elementi esportati", 3);
+    const db::TField &campoNome = t.FieldByName("Nome");
+    const int larghezza = campoNome.Size() > 0 ? campoNome.Size() : 255;
+    const std::string unico = db::UniqueName(t, cartella, testo, "", larghezza);
+    const int posizione = db::MaxChildPosition(cartella, t) + 1;
+    t.Append();
+    try {
+        const std::pair<const char *, Variant> campi[] = {
+            {"ParentID", cartella},       {"Nome", unico},        {"RagioneSociale", unico},
+            {"CognomeSoggetto", cognome}, {"NomeSoggetto", nome}, {"Tipo", 8},
+            {"Posizione", posizione},
+        };
+        for (const auto &[campo, valore] : campi) t.FieldByName(campo).SetValue(valore);
+        t.Post();
+    } catch (...) {
+        t.Cancel();
+        throw;
+    }
+    return unico;
 }
 
 void TAttestatoPrestazioneEmiliaRomagna::Annulla()

@@ -18,6 +18,9 @@
 namespace kelvo::document {
 class TDocument;
 }
+namespace kelvo::framework {
+class TArchiveSoggetti;
+}
 
 namespace kelvo::certificates::emiliaromagna {
 
@@ -41,7 +44,8 @@ public:
     TAttestatoPrestazioneEmiliaRomagna &operator=(const TAttestatoPrestazioneEmiliaRomagna &) = delete;
 
     // The dialog's opening: release type, defaults and, with a calculated
-    // engine, the presets; all in the edit buffer.
+    // engine, the presets, stored at once: what the user then types is what
+    // "Applica" stores or closing without it drops.
     void Prepara();
     // Prepara, the window, then whatever is still pending cancelled.
     void Execute(const std::function<void()> &ShowModal);
@@ -106,6 +110,14 @@ public:
     std::unique_ptr<TXMLDocument> DocumentoStampa(const std::string &NamespaceURI);
     bool RiscaldamentoPresente() const;
 
+    // A person picked in the subjects archive into a name column: its
+    // "Nome"; the owner's text gains it on a new line when it holds one.
+    void ImportaSoggetto(const std::string &Colonna, const std::string &Nome);
+    // The name column's person appended to "Elementi esportati" of the
+    // user's subjects archive (surname before the first blank, name after)
+    // under a name unique there; answers that name. EWarning for an empty one.
+    std::string EsportaSoggetto(framework::TArchiveSoggetti &Archivio, const std::string &Colonna);
+
     // The name of a tree node of the document.
     std::string NomeNodo(int ID) const;
     int IDCertificazione() const { return FID; }
@@ -116,6 +128,7 @@ private:
     void Imposta(const std::string &Colonna, const Variant &Valore);
     int Intero(const std::string &Colonna) const;
     int CalcolaCodiceCatastaleID();
+    void SalvaPreimpostazioni();
     int FID = 0;
     bool FPreparazione = false;
 };

@@ -53,6 +53,10 @@ bool CorreggiTipoInterventoImpianto(document::TDocument &Document, const engine:
 // The name of a rule set in the "Normativa" list; three of them follow the
 // date of application (2015 rules or not).
 std::string DescrizioneNormativa(int MetodoCalcolo, bool DM2015);
+// The hint of a rule set in that list: for Piemonte under the 2015 rules it
+// says that the certificate command opens the national certificate and that
+// the regional (SICEE) one needs an earlier date; empty otherwise.
+std::string SuggerimentoNormativa(int MetodoCalcolo, bool DM2015);
 // Whether the rule set of that class applies the 2015 rules on that date.
 bool NormativaDM2015(document::TDocument &Document, int MetodoCalcolo, double DataApplicazione);
 

@@ -593,6 +593,45 @@ TEST_F(UpgradeTest, TypologiesAndTheVenetoRequestBecomeTextKeepingTheirNumbers)
     EXPECT_EQ(Value("SELECT TipologiaCostruttiva FROM DatiGenerali").AsString(), "Muratura portante in pietra");
 }
 
+TEST_F(UpgradeTest, TheTotalOfFloorsArrivesAndTheDistributionKindBecomesText)
+{
+    // Documents of 1.27 have no total of floors, and hold the Piemonte
+    // distribution kind as a whole number although the registry asks for text.
+    EXPECT_GT(TDocument::ClassRef().GetDocumentVersion(), V(1, 27));
+    MakeOld(V(1, 27));
+    old->ExecuteNative("ALTER TABLE DatiGenerali DROP COLUMN PianiTotali");
+    old->ExecuteNative("ALTER TABLE Certificazioni DROP COLUMN TipoDistribuzione");
+    old->ExecuteNative("ALTER TABLE Certificazioni ADD TipoDistribuzione LONG");
+    const int certificate = Node(40, "Certificato");
+    Run("INSERT INTO Certificazioni (ID, TipoDistribuzione) VALUES (?, 2)", {certificate});
+    Upgrade();
+    EXPECT_TRUE(Value("SELECT PianiTotali FROM DatiGenerali").IsNull());
+    const Variant kind = Value("SELECT TipoDistribuzione FROM Certificazioni");
+    EXPECT_TRUE(kind.IsText());
+    EXPECT_EQ(kind.AsString(), "2");
+    upgraded.Close();
+
+    // Both take what the Piemonte dialog writes, and keep it.
+    db::TQXConnection connection;
+    connection.SetConnectionString("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=\"" + workFile +
+                                   "\";Jet OLEDB:Engine Type=5");
+    connection.Open();
+    auto g = db::NewSQLQuery(connection, "SELECT * FROM DatiGenerali WHERE ID = 1");
+    g->Open();
+    g->Edit();
+    g->FieldByName("PianiTotali").SetValue(5);
+    g->Post();
+    auto c = db::NewSQLQuery(connection, "SELECT * FROM Certificazioni");
+    c->Open();
+    c->Edit();
+    c->FieldByName("TipoDistribuzione").SetValue(std::string("Colonne montanti"));
+    c->Post();
+    connection.Close();
+    upgraded.Open(workFile, true, false);
+    EXPECT_EQ(Value("SELECT PianiTotali FROM DatiGenerali").AsInteger(), 5);
+    EXPECT_EQ(Value("SELECT TipoDistribuzione FROM Certificazioni").AsString(), "Colonne montanti");
+}
+
 TEST_F(UpgradeTest, AccountingRoomsAndSeasonsWithoutTheirNodeAreDropped)
 {
     MakeOld(V(1, 24));

@@ -5,29 +5,40 @@
 #include "certificates/dmStampaDatiAggiuntiviSACE.h"
 #include "certificates/ui/dlgSelezioneScenario.h"
 #include "document/dmDocument.h"
+#include "editor/ui/frmArchiveSoggetti.h"
+#include "framework/dmArchiveSoggetti.h"
 #include "editor/EdificioOutput.h"
 #include "editor/ui/EdificioOutputUI.h"
 #include "framework/AppConf.h"
 #include "framework/dmDocsManager.h"
 #include "framework/ui/Dialogs.h"
+#include "framework/ui/frmArchiveBase.h"
 #include "framework/ui/frmDocumentBase.h"
+#include "framework/ui/qxEdit.h"
 #include "lib/util/Exceptions.h"
 #include "lib/util/StrUtils.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QIntValidator>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <cstdlib>
+#include <iterator>
 
 namespace kelvo::certificates::ui {
 
@@ -52,11 +63,45 @@ struct TColonnaRigheER {
     bool Numero;
 };
 constexpr TColonnaRigheER kColonneCatastaliER[] = {
-    {"Sezione", "Sezione", false}, {"Foglio", "Foglio", false}, {"Mappale", "Particella/Mappale", false},
-    {"Subalterno", "Subalterno", false}};
+    {"Sezione", "Sezione", false},       {"Foglio", "Foglio", false},
+    {"Mappale", "Particella o mappale", false}, {"Subalterno", "Subalterno", false},
+    {"Identificativo", "Identificativo", false}};
 constexpr TColonnaRigheER kColonneInterventiER[] = {
-    {"Intervento", "Intervento", false}, {"Costo", "CO2 risparmiata\n[kg/anno]", true},
-    {"EP", "Energia risparmiata\n[kWh/anno]", true}, {"T", "Tempo di ritorno\n[anni]", true}};
+    {"Intervento", "Tipo di intervento migliorativo", false},
+    {"Costo", "Emissioni CO2 risparmiate\n[kg/anno]", true},
+    {"EP", "Energia primaria risparmiata [%s/anno]", true},
+    {"T", "Tempo di ritorno\n[anni]", true}};
+constexpr int kNumColonneCatastaliER = int(std::size(kColonneCatastaliER));
+constexpr int kNumColonneInterventiER = int(std::size(kColonneInterventiER));
+
+// The measure's cell: the register's list to choose from, or a text of one's own.
+class TDelegatoInterventoER : public QStyledItemDelegate {
+public:
+    TDelegatoInterventoER(QObject *parent, std::function<QStringList()> voci)
+        : QStyledItemDelegate(parent), Voci(std::move(voci))
+    {
+    }
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
+    {
+        auto *c = new QComboBox(parent);
+        c->setEditable(true);
+        c->addItems(Voci());
+        return c;
+    }
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        if (auto *c = qobject_cast<QComboBox *>(editor)) c->setCurrentText(index.data(Qt::EditRole).toString());
+    }
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        if (auto *c = qobject_cast<QComboBox *>(editor)) model->setData(index, c->currentText(), Qt::EditRole);
+    }
+
+private:
+    std::function<QStringList()> Voci;
+};
+
+QString FiguraER(double v, int decimali) { return framework::ui::FormatFixed(v, decimali); }
 
 } // namespace
 
@@ -77,7 +122,8 @@ TAttestatoPrestazioneEnergeticaEmiliaRomagnaForm::TAttestatoPrestazioneEnergetic
     : QDialog(parent)
 {
     setObjectName("AttestatoPrestazioneEnergeticaEmiliaRomagnaForm");
-    setWindowTitle("Attestato di certificazione energetica - Emilia Romagna");
+    setWindowTitle("Attestato di certificazione energetica");
+    resize(980, 660);
     NamespaceURI = [] {
         return Trim(framework::GetAppConf().GetIniFile().ReadString(
             "SACE", emiliaromagna::kChiaveNamespaceCertificatiSACE, ""));
@@ -147,20 +193,30 @@ QComboBox *TAttestatoPrestazioneEnergeticaEmiliaRomagnaForm::NuovoCombo(const st
 }
 
 QLineEdit *TAttestatoPrestazioneEnergeticaEmiliaRomagnaForm::NuovoTesto(const std::string &Colonna, QWidget *Pagina,
-                                                                        int Riga, const char *Etichetta)
+                                                                        int Riga, const char *Etichetta, bool Generale,
+                                                                        bool Intero)
 {
     auto *grid = qobject_cast<QGridLayout *>(Pagina->layout());
     auto t = std::make_unique<TTestoER>();
     t->Colonna = Colonna;
-    t->Edit = new QLineEdit;
+    t->Generale = Generale;
+    t->Edit = new QLineEdit(Pagina);
     t->Edit->setObjectName(QER(Colonna));
+    if (Intero) t->Edit->setValidator(new QIntValidator(0, 9999, t->Edit));
     grid->addWidget(new QLabel(QString::fromUtf8(Etichetta)), Riga, 0);
     grid->addWidget(t->Edit, Riga, 1, 1, 2);
     QLineEdit *edit = t->Edit;
-    connect(edit, &QLineEdit::editingFinished, this, [this, Colonna, edit] {
+    connect(edit, &QLineEdit::editingFinished, this, [this, Colonna, edit, Generale, Intero] {
         if (FFilling || !FModel) return;
         const std::string s = Trim(edit->text().toStdString());
-        Guarded([&] { FModel->SetCertificazione(Colonna, s.empty() ? Variant::Null() : Variant(s)); });
+        Variant v = s.empty() ? Variant::Null() : Variant(s);
+        if (Intero && !s.empty()) v = Variant(std::atoi(s.c_str()));
+        Guarded([&] {
+            if (Generale)
+                FModel->SetDatiGenerali(Colonna, v);
+            else
+                FModel->SetCertificazione(Colonna, v);
+        });
         UpdateState();
     });
     FTesti.push_back(std::move(t));
@@ -189,27 +245,52 @@ QDateEdit *TAttestatoPrestazioneEnergeticaEmiliaRomagnaForm::NuovaData(const std
     return d;
 }
 
+QLineEdit *TAttestatoPrestazioneEnergeticaEmiliaRomagnaForm::NuovoValore(QWidget *Pagina, int Riga, int Colonna,
+                                                                         const char *Etichetta)
+{
+    auto *grid = qobject_cast<QGridLayout *>(Pagina->layout());
+    auto *e = new QLineEdit;
+    e->setReadOnly(true);
+    e->setMaximumWidth(110);
+    grid->addWidget(new QLabel(QString::fromUtf8(Etichetta)), Riga, Colonna);
+    grid->addWidget(e, Riga, Colonna + 1);
+    return e;
+}
+
+void TAttestatoPrestazioneEnergeticaEmiliaRomagnaForm::PulsantiSoggetto(QWidget *Pagina, int Riga,
+                                                                      const std::string &Colonna)
+{
+    auto *grid = qobject_cast<QGridLayout *>(Pagina->layout());
+    auto *importa = new QPushButton("...");
+    importa->setObjectName(QER("Importa" + Colonna));
+    importa->setToolTip("Importa soggetto da archivio utente");
+    auto *esporta = new QPushButton(QString::fromUtf8("\u2192"));
+    esporta->setObjectName(QER("Esporta" + Colonna));
+    esporta->setToolTip("Esporta soggetto su archivio utente");
+    for (QPushButton *b : {importa, esporta}) {
+        b->setAutoDefault(false);
+        b->setMaximumWidth(32);
+    }
+    auto *box = new QWidget;
+    auto *h = new QHBoxLayout(box);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->addWidget(importa);
+    h->addWidget(esporta);
+    h->addStretch();
+    grid->addWidget(box, Riga, 3);
+    connect(importa, &QPushButton::clicked, this, [this, Colonna] { ImportaDaArchivio(Colonna); });
+    connect(esporta, &QPushButton::clicked, this, [this, Colonna] { EsportaInArchivio(Colonna); });
+    FPulsantiSoggetto.push_back({Colonna, {importa, esporta}});
+}
+
 QWidget *TAttestatoPrestazioneEnergeticaEmiliaRomagnaForm::PaginaGenerale()
 {
     auto *page = new QWidget;
     auto *v = new QVBoxLayout(page);
     auto *top = new QWidget;
     top->setLayout(new QGridLayout);
-    int r = 0;
-    NuovoCombo("ERTipoRilascio", "TipoRilascio", top, r++, "Tipo di rilascio", false);
-    NuovaData("DataRilascio", top, r++, "Data di rilascio");
-    NuovoTesto("ERProprietario", top, r++, "Proprietario edificio");
-    NuovoCombo("ERTipoAttestato", "TipoAttestato", top, r++, "Riferimento attestato", false);
-    NuovoCombo("ERMetodoCalcolo", "TipoMetodoCalcolo", top, r++, "Metodo di calcolo", false);
-    NuovoCombo("EROrigineDati", "TipoOrigineDati", top, r++, "Origine dei dati", true);
+    NuovoCombo("ERTipoRilascio", "TipoRilascio", top, 0, "Tipo di rilascio", false);
     v->addWidget(top);
-
-    pnlSottoMetodo = new QWidget;
-    pnlSottoMetodo->setObjectName("pnlSottoMetodo");
-    pnlSottoMetodo->setLayout(new QGridLayout);
-    NuovoCombo("ERSottoMetodoCalcolo", "SottoTipoMetodoCalcolo", pnlSottoMetodo, 0,
-               "Descrizione aggiuntiva metodo di calcolo", false);
-    v->addWidget(pnlSottoMetodo);
 
     pnlIntervento = new QWidget;
     pnlIntervento->setObjectName("pnlIntervento");
@@ -224,33 +305,55 @@ QWidget *TAttestatoPrestazioneEnergeticaEmiliaRomagnaForm::PaginaGenerale()
     NuovoTesto("ERTitoloAbilitativoNumero", pnlTitolo, 0, "Numero del titolo abilitativo");
     NuovaData("ERTitoloAbilitativoData", pnlTitolo, 1, "Data del titolo abilitativo");
     v->addWidget(pnlTitolo);
-    v->addStretch();
+
+    auto *dati = new QWidget;
+    dati->setLayout(new QGridLayout);
+    int r = 0;
+    NuovaData("DataRilascio", dati, r++, "Data di rilascio");
+    NuovoTesto("ERProprietario", dati, r, "Proprietario edificio");
+    PulsantiSoggetto(dati, r++, "ERProprietario");
+    NuovoTesto("Indirizzo", dati, r++, "Indirizzo", true);
+    NuovoTesto("Civico", dati, r++, "Numero civico", true);
+    NuovoCombo("ERTipoAttestato", "TipoAttestato", dati, r++, "Riferimento attestato", false);
+    NuovoTesto("AnnoCostruzione", dati, r++, "Anno di costruzione", true, true);
+    NuovoTesto("ERPiano", dati, r++, "Piano");
+    NuovoTesto("Interno", dati, r++, "Interno");
+    v->addWidget(dati);
+    GridCatastali = NuovaGriglia(v, "GridCatastali", "Dati catastali", true);
     return page;
 }
 
-QWidget *TAttestatoPrestazioneEnergeticaEmiliaRomagnaForm::PaginaEdificio()
+QWidget *TAttestatoPrestazioneEnergeticaEmiliaRomagnaForm::PaginaBase()
 {
     auto *page = new QWidget;
-    page->setLayout(new QGridLayout);
+    auto *v = new QVBoxLayout(page);
+    auto *top = new QWidget;
+    top->setLayout(new QGridLayout);
+    NuovoCombo("ERMetodoCalcolo", "TipoMetodoCalcolo", top, 0, "Metodo di calcolo", false);
+    v->addWidget(top);
+    pnlSottoMetodo = new QWidget;
+    pnlSottoMetodo->setObjectName("pnlSottoMetodo");
+    pnlSottoMetodo->setLayout(new QGridLayout);
+    NuovoCombo("ERSottoMetodoCalcolo", "SottoTipoMetodoCalcolo", pnlSottoMetodo, 0,
+               "Descrizione aggiuntiva metodo di calcolo", false);
+    v->addWidget(pnlSottoMetodo);
+    auto *dati = new QWidget;
+    dati->setLayout(new QGridLayout);
+    auto *grid = qobject_cast<QGridLayout *>(dati->layout());
     int r = 0;
-    NuovoCombo("ERTipologiaEdilizia", "TipologiaEdilizia", page, r++, "Tipologia edilizia", true);
-    NuovoCombo("ERCaratteristicheCostruttive", "CaratteristicheEdilizie", page, r++, "Caratteristiche costruttive", true);
-    NuovoCombo("ERChiusureVerticali", "ChiusureVerticaliOpache", page, r++, "Chiusure verticali opache", true);
-    NuovoCombo("ERChiusureCopertura", "ChiusureCoperturaOpache", page, r++, "Chiusure di copertura opache", true);
-    NuovoCombo("ERChiusureBasamento", "ChiusureBasamento", page, r++, "Chiusure di basamento", true);
-    NuovoCombo("ERChiusureTrasparenti", "ChiusureTrasparenti", page, r++, "Chiusure trasparenti", true);
-    NuovoTesto("ERBACS", page, r++, "Sistema di controllo e regolazione");
-    NuovoTesto("ERAltriSistemi", page, r++, "Altri sistemi energetici");
-    auto *grid = qobject_cast<QGridLayout *>(page->layout());
-    grid->addWidget(new QLabel("Dotazione impiantistica"), r, 0);
+    NuovoCombo("EROrigineDati", "TipoOrigineDati", dati, r++, "Origine dei dati", true);
+    grid->addWidget(new QLabel("Dotazione impiantistica"), r, 0, Qt::AlignTop);
     auto *box = new QWidget;
-    auto *h = new QHBoxLayout(box);
-    h->setContentsMargins(0, 0, 0, 0);
-    const char *nomi[3] = {"Riscaldamento", "Raffrescamento", "Acqua calda sanitaria"};
-    for (int i = 0; i < 3; ++i) {
-        cbDotazione[i] = new QCheckBox(nomi[i]);
+    auto *vb = new QVBoxLayout(box);
+    vb->setContentsMargins(0, 0, 0, 0);
+    const char *nomi[4] = {"Impianto termico per la climatizzazione invernale",
+                           "Impianto termico per la climatizzazione estiva",
+                           "Impianto termico per la produzione di acqua calda sanitaria",
+                           "Impianto di illuminazione artificiale"};
+    for (int i = 0; i < 4; ++i) {
+        cbDotazione[i] = new QCheckBox(QString::fromUtf8(nomi[i]));
         cbDotazione[i]->setObjectName(QString("cbDotazione%1").arg(i));
-        h->addWidget(cbDotazione[i]);
+        vb->addWidget(cbDotazione[i]);
         connect(cbDotazione[i], &QCheckBox::clicked, this, [this, i](bool on) {
             if (FFilling || !FModel) return;
             const Variant d = FModel->Valore("ERDotazioneImpiantistica");
@@ -261,6 +364,49 @@ QWidget *TAttestatoPrestazioneEnergeticaEmiliaRomagnaForm::PaginaEdificio()
         });
     }
     grid->addWidget(box, r++, 1, 1, 2);
+    NuovoTesto("ERBACS", dati, r++, "Sistema di controllo e regolazione");
+    NuovoTesto("ERAltriSistemi", dati, r++, "Altri sistemi energetici");
+    grid->addWidget(new QLabel("Note"), r, 0, Qt::AlignTop);
+    memoNote = new QPlainTextEdit;
+    memoNote->setObjectName("NoteCertificato");
+    memoNote->setTabChangesFocus(true);
+    grid->addWidget(memoNote, r++, 1, 1, 2);
+    connect(memoNote, &QPlainTextEdit::textChanged, this, [this] {
+        if (FFilling || !FModel) return;
+        const std::string t = memoNote->toPlainText().toStdString();
+        Guarded([&] { FModel->SetCertificazione("NoteCertificato", t.empty() ? Variant::Null() : Variant(t)); });
+        UpdateState();
+    });
+    v->addWidget(dati);
+    return page;
+}
+
+QWidget *TAttestatoPrestazioneEnergeticaEmiliaRomagnaForm::PaginaEdificio()
+{
+    auto *page = new QWidget;
+    page->setLayout(new QGridLayout);
+    auto *grid = qobject_cast<QGridLayout *>(page->layout());
+    int r = 0;
+    NuovoCombo("ERTipologiaEdilizia", "TipologiaEdilizia", page, r++, "Tipologia edilizia", true);
+    NuovoCombo("ERCaratteristicheCostruttive", "CaratteristicheEdilizie", page, r++, "Caratteristiche costruttive", true);
+    const struct {
+        const char *Colonna, *Dataset, *Etichetta;
+        QWidget **Pannello;
+    } chiusure[4] = {{"ERChiusureVerticali", "ChiusureVerticaliOpache", "Chiusure verticali opache", nullptr},
+                     {"ERChiusureCopertura", "ChiusureCoperturaOpache", "Chiusure di copertura opache", &pnlCopertura},
+                     {"ERChiusureBasamento", "ChiusureBasamento", "Chiusure di basamento", &pnlBasamento},
+                     {"ERChiusureTrasparenti", "ChiusureTrasparenti", "Chiusure trasparenti", nullptr}};
+    for (int k = 0; k < 4; ++k) {
+        NuovoCombo(chiusure[k].Colonna, chiusure[k].Dataset, page, r, chiusure[k].Etichetta, true);
+        // The roof's and the floor's figures sit on a panel that goes with a building without them.
+        auto *pannello = new QWidget;
+        pannello->setLayout(new QGridLayout);
+        pannello->layout()->setContentsMargins(0, 0, 0, 0);
+        edU[k] = NuovoValore(pannello, 0, 0, "Trasmittanza U [W/m\u00b2K]");
+        edUMedia[k] = NuovoValore(pannello, 0, 2, "Trasmittanza media [W/m\u00b2K]");
+        grid->addWidget(pannello, r++, 3);
+        if (chiusure[k].Pannello) *chiusure[k].Pannello = pannello;
+    }
     grid->setRowStretch(r, 1);
     return page;
 }
@@ -278,62 +424,125 @@ QWidget *TAttestatoPrestazioneEnergeticaEmiliaRomagnaForm::PaginaImpianto(const 
         pnlACS->setLayout(new QGridLayout);
         NuovoCombo("ERSistemaGenerazioneACS", "SistemaGenerazioneACS", pnlACS, 0, "Sistema di generazione", true);
         NuovoCombo("ERVettoreEnergeticoACS", "VettoreEnergetico", pnlACS, 1, "Vettore energetico", true);
+        edPotenza[2] = NuovoValore(pnlACS, 2, 0, "Potenza [kW]");
+        edRendimento[2] = NuovoValore(pnlACS, 3, 0, "Rendimento o COP");
         grid->addWidget(pnlACS, r++, 0, 1, 3);
     } else {
+        const int k = S.empty() ? 0 : 1;
         NuovoCombo("ERSistemaGenerazione" + S, "SistemaGenerazione" + S, page, r++, "Sistema di generazione", false);
         NuovoCombo("ERVettoreEnergetico" + S, "VettoreEnergetico", page, r++, "Vettore energetico", false);
         NuovoCombo("ERSistemaDistribuzione" + S, "SistemaDistribuzione" + S, page, r++, "Sistema di distribuzione", false);
         NuovoCombo("ERSistemaRegolazione" + S, "SistemaRegolazione" + S, page, r++, "Sistema di regolazione", false);
         NuovoCombo("ERSistemaEmissione" + S, "SistemaEmissione" + S, page, r++, "Sistema di emissione", false);
+        edPotenza[k] = NuovoValore(page, r++, 0, "Potenza [kW]");
+        edRendimento[k] = NuovoValore(page, r++, 0, k == 0 ? "Rendimento o COP" : "EER");
     }
     grid->setRowStretch(r, 1);
     return page;
 }
 
-QWidget *TAttestatoPrestazioneEnergeticaEmiliaRomagnaForm::PaginaRighe()
+QWidget *TAttestatoPrestazioneEnergeticaEmiliaRomagnaForm::PaginaSoggetti()
+{
+    auto *page = new QWidget;
+    page->setLayout(new QGridLayout);
+    auto *grid = qobject_cast<QGridLayout *>(page->layout());
+    const struct {
+        const char *Gruppo, *Nome, *Titolo, *Azienda;
+    } persone[] = {
+        {"Progettista architettonico", "ProgettistaArchitettonico", "TitoloProgettistaArchitettonico",
+         "AziendaProgettistaArchitettonico"},
+        {"Progettista impianti elettrici", "ProgettistaImpiantiElettrici", "TitoloProgettistaImpiantiElettrici",
+         "AziendaProgettistaImpiantiElettrici"},
+        {"Progettista impianti meccanici", "ProgettistaImpianti", "TitoloProgettistaImpianti",
+         "AziendaProgettistaImpianti"},
+        {"Direttore lavori", "DirettoreLavori", "TitoloDirettoreLavori", nullptr},
+    };
+    int r = 0;
+    for (const auto &p : persone) {
+        auto *titolo = new QLabel(QString::fromUtf8(p.Gruppo));
+        QFont f = titolo->font();
+        f.setBold(true);
+        titolo->setFont(f);
+        grid->addWidget(titolo, r++, 0, 1, 4);
+        NuovoTesto(p.Nome, page, r, "Nome");
+        PulsantiSoggetto(page, r++, p.Nome);
+        NuovoCombo(p.Titolo, "", page, r++, "Titolo", false);
+        if (p.Azienda) NuovoTesto(p.Azienda, page, r++, "Azienda");
+    }
+    auto *costruttore = new QLabel("Costruttore/Impresa esecutrice");
+    QFont f = costruttore->font();
+    f.setBold(true);
+    costruttore->setFont(f);
+    grid->addWidget(costruttore, r++, 0, 1, 4);
+    NuovoTesto("Costruttore", page, r, "Nome");
+    PulsantiSoggetto(page, r++, "Costruttore");
+    grid->setRowStretch(r, 1);
+    return page;
+}
+
+QTableWidget *TAttestatoPrestazioneEnergeticaEmiliaRomagnaForm::NuovaGriglia(QVBoxLayout *v, const char *nome,
+                                                                          const char *titolo, bool catastali)
+{
+    const TColonnaRigheER *c = catastali ? kColonneCatastaliER : kColonneInterventiER;
+    const int n = catastali ? kNumColonneCatastaliER : kNumColonneInterventiER;
+    v->addWidget(new QLabel(titolo));
+    auto *g = new QTableWidget(0, n);
+    g->setObjectName(nome);
+    QStringList h;
+    for (int i = 0; i < n; ++i) h << QString::fromUtf8(c[i].Titolo);
+    g->setHorizontalHeaderLabels(h);
+    // Every heading reads whole; the last column takes what is left.
+    g->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    g->horizontalHeader()->setStretchLastSection(true);
+    v->addWidget(g);
+    auto *b = new QHBoxLayout;
+    auto *add = new QPushButton("Aggiungi");
+    add->setObjectName(QString(nome) + "Aggiungi");
+    auto *del = new QPushButton("Elimina");
+    del->setObjectName(QString(nome) + "Elimina");
+    for (QPushButton *x : {add, del}) x->setAutoDefault(false);
+    b->addWidget(add);
+    b->addWidget(del);
+    b->addStretch();
+    v->addLayout(b);
+    connect(add, &QPushButton::clicked, this, [this, catastali] {
+        if (!FModel) return;
+        // A new row belongs to the certification.
+        (catastali ? FModel->RigheCatastali : FModel->RigheInterventi)
+            .Aggiungi({{"ParentID", Variant(FModel->IDCertificazione())}});
+        FillRighe();
+        UpdateState();
+    });
+    connect(del, &QPushButton::clicked, this, [this, catastali, g] {
+        if (!FModel || g->currentRow() < 0) return;
+        TRigheDettaglio &righe = catastali ? FModel->RigheCatastali : FModel->RigheInterventi;
+        if (g->currentRow() >= righe.Count()) return;
+        righe.Elimina(g->currentRow());
+        FillRighe();
+        UpdateState();
+    });
+    connect(g, &QTableWidget::cellChanged, this, [this, g](int row, int col) { LeggiRiga(g, row, col); });
+    return g;
+}
+
+QWidget *TAttestatoPrestazioneEnergeticaEmiliaRomagnaForm::PaginaInterventi()
 {
     auto *page = new QWidget;
     auto *v = new QVBoxLayout(page);
-    auto griglia = [&](QTableWidget *&g, const char *nome, const char *titolo, const TColonnaRigheER *c, int n,
-                       bool catastali) {
-        v->addWidget(new QLabel(titolo));
-        g = new QTableWidget(0, n);
-        g->setObjectName(nome);
-        QStringList h;
-        for (int i = 0; i < n; ++i) h << QString::fromUtf8(c[i].Titolo);
-        g->setHorizontalHeaderLabels(h);
-        g->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-        v->addWidget(g);
-        auto *b = new QHBoxLayout;
-        auto *add = new QPushButton("Aggiungi");
-        add->setObjectName(QString(nome) + "Aggiungi");
-        auto *del = new QPushButton("Elimina");
-        del->setObjectName(QString(nome) + "Elimina");
-        b->addWidget(add);
-        b->addWidget(del);
-        b->addStretch();
-        v->addLayout(b);
-        QTableWidget *grid = g;
-        connect(add, &QPushButton::clicked, this, [this, catastali] {
-            if (!FModel) return;
-            // A new row belongs to the certification.
-            (catastali ? FModel->RigheCatastali : FModel->RigheInterventi)
-                .Aggiungi({{"ParentID", Variant(FModel->IDCertificazione())}});
-            FillRighe();
-            UpdateState();
-        });
-        connect(del, &QPushButton::clicked, this, [this, catastali, grid] {
-            if (!FModel || grid->currentRow() < 0) return;
-            TRigheDettaglio &righe = catastali ? FModel->RigheCatastali : FModel->RigheInterventi;
-            if (grid->currentRow() >= righe.Count()) return;
-            righe.Elimina(grid->currentRow());
-            FillRighe();
-            UpdateState();
-        });
-        connect(g, &QTableWidget::cellChanged, this, [this, grid](int row, int col) { LeggiRiga(grid, row, col); });
-    };
-    griglia(GridCatastali, "GridCatastali", "Dati catastali", kColonneCatastaliER, 4, true);
-    griglia(GridInterventi, "GridInterventi", "Interventi migliorativi", kColonneInterventiER, 4, false);
+    GridInterventi = NuovaGriglia(v, "GridInterventi", "Interventi migliorativi", false);
+    // The measure is chosen from the register's list; a text of one's own stays possible.
+    GridInterventi->setItemDelegateForColumn(0, new TDelegatoInterventoER(this, [this] {
+        QStringList l;
+        if (FModel && FModel->Archivio)
+            for (const auto &x : FModel->Archivio->Elenco("InterventiMigliorativi")) l << QER(x.Descrizione);
+        return l;
+    }));
+    auto *totale = new QWidget;
+    totale->setLayout(new QGridLayout);
+    edCO2 = NuovoValore(totale, 0, 0, "Emissioni di CO2 [kg/anno]");
+    edCO2->setObjectName("edCO2");
+    qobject_cast<QGridLayout *>(totale->layout())->setColumnStretch(2, 1);
+    v->addWidget(totale);
     btnImportaInterventi = new QPushButton("Importa interventi migliorativi");
     btnImportaInterventi->setAutoDefault(false);
     v->addWidget(btnImportaInterventi, 0, Qt::AlignLeft);
@@ -346,12 +555,18 @@ void TAttestatoPrestazioneEnergeticaEmiliaRomagnaForm::BuildPages()
     auto *v = new QVBoxLayout(this);
     Pages = new QTabWidget;
     Pages->setObjectName("Pages");
-    Pages->addTab(PaginaGenerale(), "Generale");
-    Pages->addTab(PaginaEdificio(), "Edificio");
-    Pages->addTab(PaginaImpianto("", false), "Riscaldamento");
-    Pages->addTab(PaginaImpianto("Raff", false), "Raffrescamento");
-    Pages->addTab(PaginaImpianto("", true), "Acqua calda sanitaria");
-    Pages->addTab(PaginaRighe(), "Catasto e interventi");
+    Pages->addTab(PaginaGenerale(), "Informazioni generali");
+    Pages->addTab(PaginaBase(), "Dati di base");
+    Pages->addTab(PaginaEdificio(), "Involucro");
+    pagRiscaldamento = PaginaImpianto("", false);
+    pagRaffrescamento = PaginaImpianto("Raff", false);
+    pagACS = PaginaImpianto("", true);
+    pagSoggetti = PaginaSoggetti();
+    Pages->addTab(pagRiscaldamento, "Riscaldamento");
+    Pages->addTab(pagRaffrescamento, "Raffrescamento");
+    Pages->addTab(pagACS, "Acqua calda");
+    Pages->addTab(pagSoggetti, "Soggetti");
+    Pages->addTab(PaginaInterventi(), "Interventi migliorativi");
     v->addWidget(Pages);
 
     auto *b = new QHBoxLayout;
@@ -378,16 +593,87 @@ void TAttestatoPrestazioneEnergeticaEmiliaRomagnaForm::BuildPages()
     connect(btnApplica, &QPushButton::clicked, this, [this] {
         if (FModel && Guarded([&] { FModel->ApplyChanges(); })) Fill();
     });
-    connect(btnAnnulla, &QPushButton::clicked, this, [this] {
-        if (FModel) Guarded([&] { FModel->Annulla(); });
-        reject();
+    connect(btnAnnulla, &QPushButton::clicked, this, [this] { reject(); });
+}
+
+bool TAttestatoPrestazioneEnergeticaEmiliaRomagnaForm::ConfermaChiusura()
+{
+    if (!FModel || !FModel->Modificato()) return true;
+    const auto risposta = framework::ui::MessageDlg("Si conferma la modifica dei dati ?",
+                                                    framework::ui::TMsgDlgType::Confirmation,
+                                                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this);
+    if (risposta == QMessageBox::Cancel) return false;
+    if (risposta == QMessageBox::Yes) return Guarded([&] { FModel->ApplyChanges(); });
+    Guarded([&] { FModel->Annulla(); });
+    return true;
+}
+
+void TAttestatoPrestazioneEnergeticaEmiliaRomagnaForm::reject()
+{
+    if (ConfermaChiusura()) QDialog::reject();
+}
+
+void TAttestatoPrestazioneEnergeticaEmiliaRomagnaForm::closeEvent(QCloseEvent *event)
+{
+    if (ConfermaChiusura())
+        event->accept();
+    else
+        event->ignore();
+}
+
+void TAttestatoPrestazioneEnergeticaEmiliaRomagnaForm::ImportaDaArchivio(const std::string &Colonna)
+{
+    if (!FModel) return;
+    auto *archivio = new editor::ui::TArchiveSoggettiForm(this);
+    QPointer<editor::ui::TArchiveSoggettiForm> guardia(archivio);
+    archivio->ShowImport([this, guardia, Colonna](QObject *) {
+        if (!guardia || !FModel) return;
+        db::TDataSet *dati = guardia->GetCurrentSourceDataSet();
+        if (!dati || !dati->Active() || dati->IsEmpty()) return;
+        const db::TField *nome = dati->FindField("Nome");
+        if (!nome || nome->IsNull()) return;
+        Guarded([&] { FModel->ImportaSoggetto(Colonna, nome->AsString()); });
+        Fill();
     });
+}
+
+void TAttestatoPrestazioneEnergeticaEmiliaRomagnaForm::EsportaInArchivio(const std::string &Colonna)
+{
+    if (!FModel) return;
+    if (auto *aperta = framework::ui::CurrentArchiveForm()) aperta->close();
+    // What is typed in the box counts, even before it lost the focus.
+    if (QLineEdit *e = Testo(Colonna)) {
+        const std::string t = Trim(e->text().toStdString());
+        Guarded([&] { FModel->SetCertificazione(Colonna, t.empty() ? Variant::Null() : Variant(t)); });
+    }
+    auto *manager = dynamic_cast<framework::TDocsManager *>(FModel->Document.Owner());
+    framework::TArchiveSoggetti *archivio = manager ? manager->GetUserArchiveSoggetti() : nullptr;
+    if (!archivio) return;
+    if (Guarded([&] { FModel->EsportaSoggetto(*archivio, Colonna); }))
+        framework::ui::MessageDlg("Esportazione nell'archivio utente avvenuta con successo.",
+                                  framework::ui::TMsgDlgType::Information, QMessageBox::Ok, this);
+    UpdateState();
+}
+
+QPushButton *TAttestatoPrestazioneEnergeticaEmiliaRomagnaForm::ImportaSoggetto(const std::string &Colonna) const
+{
+    for (const auto &[c, b] : FPulsantiSoggetto)
+        if (c == Colonna) return b.first;
+    return nullptr;
+}
+
+QPushButton *TAttestatoPrestazioneEnergeticaEmiliaRomagnaForm::EsportaSoggetto(const std::string &Colonna) const
+{
+    for (const auto &[c, b] : FPulsantiSoggetto)
+        if (c == Colonna) return b.second;
+    return nullptr;
 }
 
 void TAttestatoPrestazioneEnergeticaEmiliaRomagnaForm::RiempiCombo(TComboER &C)
 {
     std::vector<emiliaromagna::TVoceER> voci;
     if (C.Colonna == "ERTitoloAbilitativo") voci = TArchiveEmiliaRomagna::TitoloAbilitativo();
+    else if (C.Colonna.rfind("Titolo", 0) == 0) voci = TArchiveEmiliaRomagna::Titolo();
     else if (C.Colonna == "ERTipologiaImpiantoACS")
         voci = FModel->Archivio->ElencoTipologiaProduzioneACS(FModel->TipologiaACSConCombinata);
     else if (C.Colonna == "ERChiusureCopertura") voci = FModel->Archivio->Elenco(C.Dataset, FModel->FiltroCopertura);
@@ -415,19 +701,52 @@ void TAttestatoPrestazioneEnergeticaEmiliaRomagnaForm::Fill()
     Guarded([&] {
         for (auto &c : FCombo) RiempiCombo(*c);
     });
-    for (auto &t : FTesti) t->Edit->setText(TestoCellaER(FModel->Valore(t->Colonna)));
+    for (auto &t : FTesti)
+        t->Edit->setText(TestoCellaER(t->Generale ? FModel->ValoreGenerale(t->Colonna) : FModel->Valore(t->Colonna)));
+    {
+        const QString note = TestoCellaER(FModel->Valore("NoteCertificato"));
+        if (memoNote->toPlainText() != note) memoNote->setPlainText(note);
+    }
+    FillValori();
     for (auto &[c, d] : FDate) {
         const Variant v = FModel->Valore(c);
         const long long giorni = v.IsNullOrEmpty() ? 0 : std::llround(v.AsDateTime());
         d->setDate(giorni <= 0 ? kDataVuotaER : kOrigineDateER.addDays(giorni));
     }
     const Variant dot = FModel->Valore("ERDotazioneImpiantistica");
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 4; ++i)
         cbDotazione[i]->setChecked(!dot.IsNullOrEmpty() && ((dot.AsInteger() >> i) & 1));
     cbDatiAggiuntivi->setChecked(FModel->EsportaDatiAggiuntivi);
     FillRighe();
     FFilling = was;
     UpdateState();
+}
+
+void TAttestatoPrestazioneEnergeticaEmiliaRomagnaForm::FillValori()
+{
+    // Without a calculation the boxes stay empty.
+    const bool calcolo = FModel->HasEngine();
+    const engine::TCaratteristiche &k = FModel->Riepilogo.Caratteristiche;
+    const double u[4] = {k.ChiusureVerticaliU, k.ChiusureCoperturaU, k.ChiusureBasamentoU, k.ChiusureTrasparentiU};
+    const double um[4] = {k.ChiusureVerticaliUmedia, k.ChiusureCoperturaUmedia, k.ChiusureBasamentoUmedia,
+                          k.ChiusureTrasparentiUmedia};
+    for (int i = 0; i < 4; ++i) {
+        edU[i]->setText(calcolo ? FiguraER(u[i], 3) : QString());
+        edUMedia[i]->setText(calcolo ? FiguraER(um[i], 3) : QString());
+    }
+    const emiliaromagna::TBoxImpiantiER &b = FModel->Box;
+    const double potenza[3] = {b.PotenzaRisc, b.PotenzaRaff, b.PotenzaACS};
+    const double rendimento[3] = {b.RendimentoRisc, b.EERRaff, b.RendimentoACS};
+    for (int i = 0; i < 3; ++i) {
+        edPotenza[i]->setText(calcolo ? FiguraER(potenza[i], 2) : QString());
+        edRendimento[i]->setText(calcolo ? FiguraER(rendimento[i], 3) : QString());
+    }
+    edCO2->setText(calcolo ? FiguraER(FModel->CO2, 2) : QString());
+    // The saved energy is counted in the unit of the certificate's index.
+    QTableWidgetItem *ep = GridInterventi->horizontalHeaderItem(2);
+    if (ep)
+        ep->setText(QString::fromUtf8(kColonneInterventiER[2].Titolo)
+                        .replace("%s", QString::fromStdString(FModel->Riepilogo.UnitaMisura)));
 }
 
 void TAttestatoPrestazioneEnergeticaEmiliaRomagnaForm::FillRighe()
@@ -439,8 +758,8 @@ void TAttestatoPrestazioneEnergeticaEmiliaRomagnaForm::FillRighe()
         for (int r = 0; r < righe.Count(); ++r)
             for (int k = 0; k < n; ++k) g->setItem(r, k, new QTableWidgetItem(TestoCellaER(righe.Valore(r, c[k].Colonna))));
     };
-    riempi(GridCatastali, FModel->RigheCatastali, kColonneCatastaliER, 4);
-    riempi(GridInterventi, FModel->RigheInterventi, kColonneInterventiER, 4);
+    riempi(GridCatastali, FModel->RigheCatastali, kColonneCatastaliER, kNumColonneCatastaliER);
+    riempi(GridInterventi, FModel->RigheInterventi, kColonneInterventiER, kNumColonneInterventiER);
     FFilling = was;
 }
 
@@ -486,10 +805,19 @@ void TAttestatoPrestazioneEnergeticaEmiliaRomagnaForm::UpdateState()
     pnlTitolo->setVisible(m.PannelloTitoloVisibile());
     pnlSottoMetodo->setVisible(m.SottoMetodoVisibile());
     pnlACS->setVisible(m.PannelloACSVisibile());
+    QWidget *pagine[3] = {pagRiscaldamento, pagRaffrescamento, pagACS};
     for (int bit = 0; bit < 3; ++bit) {
-        // Pages 2, 3, 4: heating, cooling, hot water.
-        Pages->setTabVisible(2 + bit, m.PaginaVisibile(bit == 2 ? 2 : bit));
+        Pages->setTabVisible(Pages->indexOf(pagine[bit]), m.PaginaVisibile(bit));
         cbDotazione[bit]->setEnabled(m.DotazioneAbilitata[bit]);
+    }
+    // The persons are asked for with the works the certificate follows.
+    Pages->setTabVisible(Pages->indexOf(pagSoggetti), m.PannelloInterventoVisibile());
+    {
+        const Variant copertura = m.Valore("ERChiusureCopertura"), basamento = m.Valore("ERChiusureBasamento");
+        pnlCopertura->setVisible(copertura.IsNullOrEmpty() ||
+                                 copertura.AsInteger() != emiliaromagna::kCoperturaAssentePre2015ER);
+        pnlBasamento->setVisible(basamento.IsNullOrEmpty() ||
+                                 basamento.AsInteger() != emiliaromagna::kBasamentoAssentePre2015ER);
     }
     auto abilita = [&](const char *colonna, bool on) {
         if (QComboBox *c = Combo(colonna)) c->setEnabled(on);

@@ -196,8 +196,7 @@ void TdlgAttCertificazionePiemonte::BuildPages()
     cbClasseRisc = new QComboBox;
     RiempiLista(cbClasseRisc, ClassiEfficienzaPiemonte());
     campo(fRisc, 3, 0, "Classe efficienza energetica", cbClasseRisc);
-    // The project stores the distribution kind as a whole number.
-    campo(fRisc, 4, 0, "Tipo di distribuzione", intero(edTipoDistribuzione, 9), 2);
+    campo(fRisc, 4, 0, "Tipo di distribuzione", line(edTipoDistribuzione, 255), 2);
     cbCombustibileRisc = new QComboBox;
     RiempiLista(cbCombustibileRisc, CombustibiliRiscaldamentoPiemonte());
     campo(fRisc, 5, 0, "Fonte energetica", cbCombustibileRisc);
@@ -310,7 +309,7 @@ void TdlgAttCertificazionePiemonte::BuildPages()
     testoC(edCodiceImpianto, "CodiceImpianto");
     interoC(edAnnoRisc, "AnnoInstallazioneRiscaldamento");
     lista(cbClasseRisc, "ClasseEfficienza");
-    interoC(edTipoDistribuzione, "TipoDistribuzione");
+    testoC(edTipoDistribuzione, "TipoDistribuzione");
     lista(cbCombustibileRisc, "VeNetCombustibileRiscaldamento");
     interoC(edAnnoACS, "AnnoInstallazioneACS");
     lista(cbClasseACS, "ClasseEfficienzaACS");
@@ -376,8 +375,6 @@ void TdlgAttCertificazionePiemonte::Prepare(document::TDocument &Document)
     FDocument = &Document;
     FModel = std::make_unique<TAttestatoCertificazionePiemonte>(Document);
     lbUnita->setText(QP(FModel->UnitLabel()));
-    // Older projects keep no total of floors: the field stays read-only.
-    edPianiTotali->setEnabled(FModel->DatiGenerali.FindField("PianiTotali") != nullptr);
     Pages->setCurrentIndex(0);
     Fill();
 }

@@ -243,6 +243,7 @@ void TEdificioMetodoCalcoloFrame::Costruisci()
     connect(cbMisure, &QComboBox::activated, this, [this] { SceltaNonLegata(cbMisure, "MisureLorde", false); });
     connect(cbCAD, &QComboBox::currentIndexChanged, this,
             [this] { chkLivelloTerreno->setVisible(cbCAD->currentData().toBool()); });
+    connect(cbMetodoCalcolo, &QComboBox::currentIndexChanged, this, [this] { MostraSuggerimentoNormativa(); });
     connect(cbMetodoCalcolo, &QComboBox::activated, this, [this] {
         if (auto *finestra = framework::ui::DocumentFormOfDocument(document_)) finestra->PostRefresh();
     });
@@ -368,10 +369,20 @@ void TEdificioMetodoCalcoloFrame::RiempiNormative()
     const double giorno = data.IsNullOrEmpty() ? 0.0 : data.AsFloat();
     for (int i = 0; i < cbMetodoCalcolo->count(); ++i) {
         const int m = cbMetodoCalcolo->itemData(i).toInt();
-        if (m == 3 || m == 4 || m == 6)
-            cbMetodoCalcolo->setItemText(
-                i, QString::fromStdString(DescrizioneNormativa(m, NormativaDM2015(*document_, m, giorno))));
+        if (m == 3 || m == 4 || m == 6) {
+            const bool dm2015 = NormativaDM2015(*document_, m, giorno);
+            cbMetodoCalcolo->setItemText(i, QString::fromStdString(DescrizioneNormativa(m, dm2015)));
+            const std::string hint = SuggerimentoNormativa(m, dm2015);
+            cbMetodoCalcolo->setItemData(i, hint.empty() ? QVariant() : QVariant(QString::fromStdString(hint)),
+                                         Qt::ToolTipRole);
+        }
     }
+    MostraSuggerimentoNormativa();
+}
+
+void TEdificioMetodoCalcoloFrame::MostraSuggerimentoNormativa()
+{
+    cbMetodoCalcolo->setToolTip(cbMetodoCalcolo->currentData(Qt::ToolTipRole).toString());
 }
 
 void TEdificioMetodoCalcoloFrame::Aggiorna(bool Interventi, bool SoloImpianto, bool Metodi, bool Ristrutturazione,

@@ -51,6 +51,7 @@ private:
     void Aggiorna(bool Interventi, bool SoloImpianto, bool Metodi, bool Ristrutturazione, bool Fattori,
                   bool Ampliamento);
     void RiempiNormative();
+    void MostraSuggerimentoNormativa();
     void RiempiInterventi();
     void RiempiImpianti();
     // A field never set reads as 0 everywhere (no works, no summer method):

@@ -1,20 +1,25 @@
 // The Emilia-Romagna certificate window of the rules before 2015, offscreen,
 // on the small test building calculated with the regional method and a
 // "DataER.mdb" fixture of made-up rows: the presets shown without being
-// stored, the release type that forces the intervention, the pages the plant
-// endowment shows, the check's message, rows typed into the grids, "Annulla"
-// and closing that store nothing, "Stampa" that stores and builds the print,
-// and the register file.
+// stored as it opens, the release type that forces the intervention, the
+// pages the plant endowment shows, the check's message, rows typed into the
+// grids, "Annulla" and closing that ask before they drop an edit, the
+// subjects of a certificate that follows works, "Stampa" that stores and
+// builds the print, and the register file.
 #include "TestPaths.h"
 #include "editor/EdificioProva.h"
 
 #include "certificates/ArchivioERProva.h"
+#include "certificates/EsportazioneSACEEmiliaRomagna2015.h"
+#include "certificates/ValidazioneSchema.h"
 #include "certificates/dmArchiveEmiliaRomagna.h"
 #include "certificates/ui/dlgAttestatoPrestazioneEmiliaRomagna.h"
 #include "editor/EdificioCalcolo.h"
 #include "editor/EdificioOutput.h"
 #include "framework/AppConf.h"
+#include "framework/dmArchiveSoggetti.h"
 #include "framework/ui/Dialogs.h"
+#include "framework/ui/qxEdit.h"
 #include "lib/db/GenUtilsData.h"
 #include "lib/util/DateTime.h"
 #include "lib/util/Exceptions.h"
@@ -24,6 +29,7 @@
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -31,6 +37,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -156,42 +163,172 @@ public:
     emiliaromagna::TArchiveEmiliaRomagna archivio {true};
 };
 
-TEST_F(AttestatoERDialog, IPresetSiVedonoEAnnullaNonMemorizzaNulla)
+// The presets are stored as the window opens and show with the
+// calculation's figures; what is typed afterwards waits for "Applica", and
+// "Annulla" or the window's frame ask before they drop it.
+TEST_F(AttestatoERDialog, IPresetSiMemorizzanoAllAperturaEChiudereChiede)
 {
     const std::string prima = Tabelle();
+    std::string aperta;
+    QMessageBox::StandardButton risposta = QMessageBox::No;
+    framework::ui::SetMessageHandler([&](const TMessageRequest &r) {
+        messaggi.push_back(r);
+        return risposta;
+    });
     {
         auto d = Apri();
+        EXPECT_EQ(d->windowTitle(), "Attestato di certificazione energetica");
         // One boiler for heating and hot water: those two pages, not cooling.
         EXPECT_TRUE(d->cbDotazione[0]->isChecked());
         EXPECT_FALSE(d->cbDotazione[1]->isChecked());
         EXPECT_TRUE(d->cbDotazione[2]->isChecked());
         EXPECT_FALSE(d->cbDotazione[0]->isEnabled());
+        EXPECT_EQ(d->cbDotazione[3]->text(), "Impianto di illuminazione artificiale");
+        EXPECT_TRUE(d->cbDotazione[3]->isEnabled());
         EXPECT_TRUE(d->Pages->isTabVisible(Pagina(*d, "Riscaldamento")));
         EXPECT_FALSE(d->Pages->isTabVisible(Pagina(*d, "Raffrescamento")));
-        EXPECT_TRUE(d->Pages->isTabVisible(Pagina(*d, "Acqua calda sanitaria")));
+        EXPECT_TRUE(d->Pages->isTabVisible(Pagina(*d, "Acqua calda")));
+        EXPECT_FALSE(d->Pages->isTabVisible(Pagina(*d, "Soggetti")));
         // The hot-water type shared with heating, locked, its plant panel hidden.
         EXPECT_EQ(d->Combo("ERTipologiaImpiantoACS")->currentText(), "ACS con riscaldamento (prova)");
         EXPECT_FALSE(d->Combo("ERTipologiaImpiantoACS")->isEnabled());
         EXPECT_TRUE(d->pnlACS->isHidden());
         EXPECT_FALSE(d->Combo("ERSistemaGenerazione")->currentText().isEmpty());
         EXPECT_EQ(d->Testo("ERAltriSistemi")->text(), "Nessuno");
-        EXPECT_TRUE(d->btnApplica->isEnabled());  // the presets are pending
+        // The calculation's figures, read-only, and the unit of the saved energy.
+        const emiliaromagna::TAttestatoPrestazioneEmiliaRomagna &m = *d->Modello();
+        EXPECT_EQ(d->edPotenza[0]->text(), framework::ui::FormatFixed(m.Box.PotenzaRisc, 2));
+        EXPECT_GT(m.Box.PotenzaRisc, 0);
+        EXPECT_EQ(d->edRendimento[0]->text(), framework::ui::FormatFixed(m.Box.RendimentoRisc, 3));
+        EXPECT_EQ(d->edU[0]->text(), framework::ui::FormatFixed(m.Riepilogo.Caratteristiche.ChiusureVerticaliU, 3));
+        EXPECT_FALSE(d->edU[0]->text().isEmpty());
+        EXPECT_TRUE(d->edU[0]->isReadOnly());
+        EXPECT_EQ(d->edCO2->text(), framework::ui::FormatFixed(m.CO2, 2));
+        EXPECT_EQ(d->GridInterventi->horizontalHeaderItem(1)->text(), "Emissioni CO2 risparmiate\n[kg/anno]");
+        EXPECT_EQ(d->GridInterventi->horizontalHeaderItem(2)->text().toStdString(),
+                  "Energia primaria risparmiata [" + m.Riepilogo.UnitaMisura + "/anno]");
+        // Stored at once: nothing pending.
+        EXPECT_FALSE(d->btnApplica->isEnabled());
+        aperta = Tabelle();
+        EXPECT_NE(aperta, prima);
+        EXPECT_EQ(Valore("SELECT ERDotazioneImpiantistica FROM Certificazioni WHERE ID = ?", certificazione).AsInteger(), 5);
+        EXPECT_EQ(Valore("SELECT ERAltriSistemi FROM Certificazioni WHERE ID = ?", certificazione).AsString(), "Nessuno");
+
         Scrivi(d->Testo("ERProprietario"), "Rossi Mario");
-        EXPECT_EQ(d->Modello()->Valore("ERProprietario").AsString(), "Rossi Mario");
+        EXPECT_TRUE(d->btnApplica->isEnabled());
+        d->show();
         QTest::mouseClick(d->btnAnnulla, Qt::LeftButton);
+        ASSERT_EQ(messaggi.size(), 1u);
+        EXPECT_EQ(messaggi[0].Text, "Si conferma la modifica dei dati ?");
         EXPECT_EQ(d->result(), QDialog::Rejected);
+        EXPECT_FALSE(d->isVisible());
     }
-    EXPECT_EQ(Tabelle(), prima);
+    EXPECT_EQ(Tabelle(), aperta);
     {
-        // Closed by the window's frame, after a row was typed: nothing either.
+        // The frame's close: "Annulla" keeps the window and the edit, "Sì" stores it.
         auto d = Apri();
-        QTest::mouseClick(d->findChild<QPushButton *>("GridCatastaliAggiungi"), Qt::LeftButton);
-        Cella(d->GridCatastali, 0, 1, "99");
-        EXPECT_EQ(d->Modello()->RigheCatastali.Count(), 1);
+        EXPECT_EQ(Tabelle(), aperta);
+        Scrivi(d->Testo("ERPiano"), "3");
+        Scrivi(d->Testo("Interno"), "7");
+        d->memoNote->setPlainText("Nota del certificatore");
+        risposta = QMessageBox::Cancel;
         d->close();
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_EQ(Tabelle(), aperta);
+        risposta = QMessageBox::Yes;
+        d->close();
+        EXPECT_FALSE(d->isVisible());
+        EXPECT_EQ(messaggi.size(), 3u);
     }
-    EXPECT_EQ(Tabelle(), prima);
-    EXPECT_TRUE(messaggi.empty());
+    EXPECT_EQ(Valore("SELECT ERPiano FROM Certificazioni WHERE ID = ?", certificazione).AsString(), "3");
+    EXPECT_EQ(Valore("SELECT Interno FROM Certificazioni WHERE ID = ?", certificazione).AsString(), "7");
+    EXPECT_EQ(Valore("SELECT NoteCertificato FROM Certificazioni WHERE ID = ?", certificazione).AsString(),
+              "Nota del certificatore");
+    {
+        // Nothing typed: closing asks nothing.
+        auto d = Apri();
+        d->show();
+        d->close();
+        EXPECT_EQ(messaggi.size(), 3u);
+    }
+}
+
+// A certificate that follows works (release types 1 and 2) names its
+// designers, works director and builder on the "Soggetti" page, and the
+// register file can then be written.
+TEST_F(AttestatoERDialog, ConILavoriISoggettiCompletanoLEsportazione)
+{
+    const auto cartella = std::filesystem::path(::testing::TempDir()) / ("er-soggetti-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(cartella);
+    fileScelto = (cartella / "sace.xml").string();
+    auto d = Apri();
+    Completa(*d);
+    Scegli(d->Combo("ERTipoRilascio"), "Rilascio 2 (prova)");
+    EXPECT_TRUE(d->Pages->isTabVisible(Pagina(*d, "Soggetti")));
+    Scegli(d->Combo("ERTipoIntervento"), "Intervento 6 (prova)");
+    const std::vector<std::string> mancanti = d->Modello()->DatiMancanti();
+    for (const char *voce : {"Titolo progettista architettonico", "Nome progettista impianti meccanici",
+                             "Nome direttore lavori", "Costruttore/Impresa esecutrice"})
+        EXPECT_NE(std::find(mancanti.begin(), mancanti.end(), voce), mancanti.end()) << voce;
+    Scrivi(d->Testo("ERTitoloAbilitativoNumero"), "PdC 12/2013");
+    d->Data("ERTitoloAbilitativoData")->setDate(QDate(2013, 5, 2));
+    Scrivi(d->Testo("Indirizzo"), "Via Aurelio Saffi");
+    Scrivi(d->Testo("Civico"), "12");
+    Scrivi(d->Testo("AnnoCostruzione"), "1968");
+    for (const char *titolo : {"TitoloProgettistaArchitettonico", "TitoloProgettistaImpianti", "TitoloDirettoreLavori"})
+        Scegli(d->Combo(titolo), "Ing.");
+    Scrivi(d->Testo("ProgettistaArchitettonico"), "Neri Luca");
+    Scrivi(d->Testo("ProgettistaImpianti"), "Gialli Sara");
+    Scrivi(d->Testo("DirettoreLavori"), "Blu Marco");
+    Scrivi(d->Testo("Costruttore"), "Edile Emiliana srl");
+    EXPECT_EQ(d->Modello()->DatiMancanti(), std::vector<std::string>());
+    QTest::mouseClick(d->btnEsportaXML, Qt::LeftButton);
+    ASSERT_FALSE(messaggi.empty());
+    EXPECT_EQ(messaggi.back().Type, framework::ui::TMsgDlgType::Information) << messaggi.back().Text.toStdString();
+    std::ifstream in(fileScelto);
+    std::stringstream f;
+    f << in.rdbuf();
+    const emiliaromagna::TSchemaSACEER schema(std::string(KELVO_SOURCE_DIR) + "/data/xsd/sace-certificati.xsd",
+                                              "http://example.test/sace-pre2015");
+    EXPECT_EQ(ErroriSchema(f.str(), schema.File()), std::vector<std::string>());
+    for (const char *t : {"<IDTitoloProgettistaArchitettonico>12</IDTitoloProgettistaArchitettonico>",
+                          "<CognomeDirettore>Blu</CognomeDirettore>", "<Costruttore>Edile Emiliana srl</Costruttore>"})
+        EXPECT_NE(f.str().find(t), std::string::npos) << t << "\n" << f.str();
+    EXPECT_EQ(Valore("SELECT AnnoCostruzione FROM DatiGenerali").AsInteger(), 1968);
+    EXPECT_EQ(Valore("SELECT Indirizzo FROM DatiGenerali").AsString(), "Via Aurelio Saffi");
+    std::filesystem::remove_all(cartella);
+}
+
+// A person goes to the subjects archive split at the first blank (a name
+// without one is a surname alone); an empty name is refused. A person picked
+// in the archive fills the name, and the owner's text gains a line.
+TEST_F(AttestatoERDialog, ISoggettiVersoEDallArchivio)
+{
+    framework::TArchiveSoggetti *archivio = manager->GetUserArchiveSoggetti();
+    ASSERT_NE(archivio, nullptr);
+    db::TADOConnection &c = archivio->Connection;
+    auto d = Apri();
+    Scrivi(d->Testo("DirettoreLavori"), "Bianchi");
+    QTest::mouseClick(d->EsportaSoggetto("DirettoreLavori"), Qt::LeftButton);
+    ASSERT_FALSE(messaggi.empty());
+    EXPECT_EQ(messaggi.back().Text, "Esportazione nell'archivio utente avvenuta con successo.");
+    EXPECT_EQ(db::LookupValue(c, "SELECT CognomeSoggetto FROM Soggetti WHERE Nome = 'Bianchi'").AsString(), "Bianchi");
+    EXPECT_EQ(db::LookupValue(c, "SELECT NomeSoggetto FROM Soggetti WHERE Nome = 'Bianchi'").AsString(), "");
+    Scrivi(d->Testo("Costruttore"), "Rossi Gian Luca");
+    QTest::mouseClick(d->EsportaSoggetto("Costruttore"), Qt::LeftButton);
+    EXPECT_EQ(db::LookupValue(c, "SELECT NomeSoggetto FROM Soggetti WHERE Nome = 'Rossi Gian Luca'").AsString(),
+              "Gian Luca");
+    Scrivi(d->Testo("ProgettistaImpianti"), "");
+    QTest::mouseClick(d->EsportaSoggetto("ProgettistaImpianti"), Qt::LeftButton);
+    EXPECT_EQ(messaggi.back().Type, framework::ui::TMsgDlgType::Warning);
+    EXPECT_TRUE(messaggi.back().Text.startsWith("Nominativo del soggetto non specificata.")) << messaggi.back().Text.toStdString();
+
+    d->Modello()->ImportaSoggetto("ProgettistaArchitettonico", "Neri Ugo");
+    Scrivi(d->Testo("ERProprietario"), "Verdi Anna");
+    d->Modello()->ImportaSoggetto("ERProprietario", "Neri Ugo");
+    EXPECT_EQ(d->Modello()->Valore("ProgettistaArchitettonico").AsString(), "Neri Ugo");
+    EXPECT_EQ(d->Modello()->Valore("ERProprietario").AsString(), "Verdi Anna\r\nNeri Ugo");
+    EXPECT_NE(d->ImportaSoggetto("ProgettistaArchitettonico"), nullptr);
 }
 
 TEST_F(AttestatoERDialog, IlTipoDiRilascioGuidaIPannelli)
@@ -294,9 +431,9 @@ TEST_F(AttestatoERDialog, LeIntestazioniDelleGriglieSiLeggonoIntere)
 {
     auto d = Apri();
     d->show();
-    d->Pages->setCurrentIndex(Pagina(*d, "Catasto e interventi"));
-    QCoreApplication::processEvents();
     for (QTableWidget *g : {d->GridCatastali, d->GridInterventi}) {
+        d->Pages->setCurrentWidget(g->parentWidget());
+        QCoreApplication::processEvents();
         const QFontMetrics fm = g->horizontalHeader()->fontMetrics();
         for (int c = 0; c < g->columnCount(); ++c)
             for (const QString &riga : g->horizontalHeaderItem(c)->text().split('\n'))

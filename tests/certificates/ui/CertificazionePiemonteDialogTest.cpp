@@ -216,6 +216,33 @@ TEST_F(CertificazionePiemonteDialog, AMissingBuildingTypeStopsTheExportBeforeAny
     EXPECT_FALSE(std::filesystem::exists(dir + "/non.xml"));
 }
 
+// An export refused with every datum already stored writes nothing: the
+// document has nothing to save afterwards, and closing asks nothing.
+TEST_F(CertificazionePiemonteDialog, ARefusedExportOfUnchangedDataLeavesTheDocumentUnmodified)
+{
+    Modifica(doc->Certificazioni, certificazione,
+             {{"ERTipologiaEdiliziaAltro", "Edificio in linea"}, {"MotivazioneRilascio", 8}, {"DatiRedazione", 2},
+              {"VeNetCombustibileRiscaldamento", 3}, {"VeNetCombustibileACS", 3}});
+    doc->SetModified(false);
+    {
+        TdlgAttCertificazionePiemonte d;
+        d.Prepare(*doc);
+        d.ExportFileName = QString::fromStdString(dir + "/non.xml");
+        EXPECT_FALSE(d.btnApplica->isEnabled());
+        d.show();
+        QTest::mouseClick(d.btnEsporta, Qt::LeftButton);
+        ASSERT_FALSE(messages.empty());
+        EXPECT_EQ(messages.back().Text.toStdString(), editor::kCalcoloNonEffettuato);
+        const size_t asked = messages.size();
+        d.close();
+        EXPECT_EQ(messages.size(), asked);
+    }
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(Valore("SELECT Count(*) FROM Certificazioni_DatiCatastali WHERE ParentID = ?", certificazione).AsInteger(),
+              0);
+    EXPECT_FALSE(std::filesystem::exists(dir + "/non.xml"));
+}
+
 TEST_F(CertificazionePiemonteDialog, TheExportWritesAValidFileAndThePrintShowsItsClass)
 {
     if (std::system("xmllint --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "xmllint not installed";
@@ -228,6 +255,10 @@ TEST_F(CertificazionePiemonteDialog, TheExportWritesAValidFileAndThePrintShowsIt
     Scegli(d.cbCombustibileRisc, "Gas naturale");
     Scegli(d.cbCombustibileACS, "Impianti misti");
     QTest::keyClicks(d.edParticella, "1234567890");
+    // The distribution kind is text and the total of floors a number the project keeps.
+    EXPECT_TRUE(d.edPianiTotali->isEnabled());
+    QTest::keyClicks(d.edTipoDistribuzione, "Colonne montanti");
+    QTest::keyClicks(d.edPianiTotali, "5");
     const std::string file = dir + "/sicee.xml";
     d.ExportFileName = QString::fromStdString(file);
     QTest::mouseClick(d.btnEsporta, Qt::LeftButton);
@@ -240,8 +271,14 @@ TEST_F(CertificazionePiemonteDialog, TheExportWritesAValidFileAndThePrintShowsIt
               "123456789");
     EXPECT_EQ(Valore("SELECT VeNetCombustibileACS FROM Certificazioni WHERE ID = ?", certificazione).AsInteger(), 12);
 
+    EXPECT_EQ(Valore("SELECT TipoDistribuzione FROM Certificazioni WHERE ID = ?", certificazione).AsString(),
+              "Colonne montanti");
+    EXPECT_EQ(Valore("SELECT PianiTotali FROM DatiGenerali").AsInteger(), 5);
+
     TXMLDocument xml;
     xml.LoadFromBytes(reports::testing::ReadFile(file), file);
+    EXPECT_EQ(xml.EnsureRoot()->FindChild("pianiTotali")->GetText(), "5");
+    EXPECT_EQ(xml.EnsureRoot()->FindChild("tipoDistribuzione")->GetText(), "Colonne montanti");
     const int codice = xml.EnsureRoot()->FindChild("codiceClasseEnergica")->GetAsInteger();
     ASSERT_GE(codice, 1);
     ASSERT_LE(codice, 9);

@@ -395,6 +395,32 @@ private slots:
         QCOMPARE(f.doc->DatiGenerali.FieldByName("FPEL").AsFloat(), 2.174);
     }
 
+    void thePiemonteRulesSayWhichCertificateTheirDateLeadsTo()
+    {
+        ProgrammaConAvvisi programma;
+        Finestra f;
+        QVERIFY(f.Focus(103));
+        auto *p = f.PaginaCorrente<TEdificioMetodoCalcoloFrame>();
+        QVERIFY(p);
+        const int piemonte = p->cbMetodoCalcolo->findData(4);
+        QVERIFY(piemonte >= 0);
+        const struct {
+            const char *Data;
+            bool Nazionale;
+        } casi[] = {{"01/03/2016", true}, {"01/03/2014", false}};
+        for (const auto &c : casi) {
+            ScegliValore(p->cbMetodoCalcolo, 4);
+            DigitaInvio(p->edDataApplicazione, c.Data);
+            f.doc->DatiGenerali.Post();
+            framework::ui::test::TestProgram::Settle();
+            const QString hint = p->cbMetodoCalcolo->itemData(piemonte, Qt::ToolTipRole).toString();
+            QCOMPARE(hint.contains("apre l'APE nazionale"), c.Nazionale);
+            QCOMPARE(hint.contains("\"Data di applicazione verifiche\" precedente"), c.Nazionale);
+            QCOMPARE(p->cbMetodoCalcolo->currentData().toInt(), 4);
+            QCOMPARE(p->cbMetodoCalcolo->toolTip(), hint);
+        }
+    }
+
     void theCalculatorsOfTheMethod()
     {
         TfrmCalcolafpel fpel;
