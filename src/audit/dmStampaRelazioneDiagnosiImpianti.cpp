@@ -229,8 +229,11 @@ void TStampaRelazioneDiagnosi::FillZoneSystems()
                 const IUNIGeneratorePtr gen = g->GetItem(i);
                 if (IsSolareTermico(gen) || !gen->GetServizi().Contains(servizio)) continue;
                 const TRigaDocumentoDiagnosi riga(conn, "GeneratoriTermici", "ID", gen->GetID());
+                // The generator as the user named it; the engine's class name only without one.
+                std::string nome = TreeName(gen->GetID());
+                if (nome.empty()) nome = gen->GetItemName();
                 RigaDiagnosi(*banda, {{"ID", Variant(gen->GetID())},
-                                      {"Generatore", Variant(gen->GetItemName())},
+                                      {"Generatore", Variant(nome)},
                                       {"Potenza", Variant(reports::FormatFloatPattern("0.00", gen->GetPnh()))},
                                       {campoTesto, Variant(riga.Testo("Descrizione"))},
                                       {"Immagine", riga.Immagine("Immagine")}});

@@ -130,10 +130,13 @@ void TStampaRelazioneDiagnosi::FillStruttureIntervento(int ID)
     using namespace interventiDiagnosi;
     db::TADOConnection &c = documento_.Connection;
     // A structure known as either the new or the present one counts once:
-    // joined to both, a room's area would be summed twice.
+    // joined to both, a room's area would be summed twice. The area is the
+    // room surface's net area, the one the building editor keeps in every
+    // measuring mode and the measure's cost is reckoned on (AreaNetta is
+    // filled with gross measures only).
     auto q = ApriInterventoDiagnosi(
         c,
-        "SELECT Tree.RifID, Tree.ID, Stanze_Strutture.AreaNetta FROM ([Zone] INNER JOIN (Stanze INNER JOIN (Tree "
+        "SELECT Tree.RifID, Tree.ID, Stanze_Strutture.Area FROM ([Zone] INNER JOIN (Stanze INNER JOIN (Tree "
         "INNER JOIN Stanze_Strutture ON Tree.RifID = Stanze_Strutture.StructID) ON Stanze.ID = "
         "Stanze_Strutture.ParentID) ON [Zone].ID = Stanze.ParentID) WHERE Tree.ParentID = ? AND EXISTS (SELECT "
         "Strutture.ID FROM Strutture WHERE Strutture.ID = Tree.ID OR Strutture.ID = Tree.RifID) ORDER BY "
@@ -145,7 +148,7 @@ void TStampaRelazioneDiagnosi::FillStruttureIntervento(int ID)
     };
     for (q->First(); !q->Eof(); q->Next()) {
         const Variant id = ColonnaDiagnosi(*q, "ID"), rif = ColonnaDiagnosi(*q, "RifID");
-        const double area = NumeroDiagnosi(ColonnaDiagnosi(*q, "AreaNetta"));
+        const double area = NumeroDiagnosi(ColonnaDiagnosi(*q, "Area"));
         if (StruttureIntervento.Locate("ID", id)) {
             StruttureIntervento.Edit();
             StruttureIntervento.FieldByName("Atot").SetValue(
@@ -237,6 +240,8 @@ void TStampaRelazioneDiagnosi::FillGeneratoreIntervento(int ID)
         return n >= 1 && n <= 7 ? DescrizioneServizi(IntegerToServizi(n)) : std::string();
     };
     auto vettore = [this](const Variant &Id) { return framework::EnergyCarrierName(Id, documento_.Combustibili); };
+    // A heat pump runs on electricity unless a fuel is named (a gas-fired one).
+    auto vettorePompa = [&vettore](const Variant &Id) { return vettore(Id.IsNullOrEmpty() ? Variant(0) : Id); };
     // The present plant: the audit engine's heating plant the first new generator's plant replaces.
     IUNICentraleTermicaPtr presente;
     if (diagnosi_) {
@@ -266,7 +271,7 @@ void TStampaRelazioneDiagnosi::FillGeneratoreIntervento(int ID)
             {"TipoGeneratorePost", Variant(impiantiDiagnosi::VoceTabella(kTipiGeneratore, tipologia))},
             {"ServizioPost", Variant(servizio(tipoSistema))}};
         if (tipologia == 2) {
-            r.emplace_back("VettorePost", Variant(std::string()));
+            r.emplace_back("VettorePost", Variant(vettorePompa(ColonnaDiagnosi(*q, "Combustibile"))));
             // The new heat pump is loaded into a plant of an engine of its
             // own, its matrix completed, to read its rating. One whose data
             // the engine cannot load (no performance values) shows no
@@ -324,7 +329,7 @@ void TStampaRelazioneDiagnosi::FillGeneratoreIntervento(int ID)
             set("TipoGeneratoreAnte", Variant(impiantiDiagnosi::VoceTabella(kTipiGeneratore, tipoAnte)));
             set("ServizioAnte", Variant(servizio(a.Valore("TipoSistema"))));
             if (tipoAnte == 2) {
-                set("VettoreAnte", Variant(std::string()));
+                set("VettoreAnte", Variant(vettorePompa(a.Valore("Combustibile"))));
                 const IUNIPompaDiCalorePtr p = pompaDiagnosi(id);
                 set("PotNomInvernaleAnte", p ? Variant(PotenzaNominalePompaDiCalore(p)) : Variant::Null());
                 set("RendInvernaleAnte", p ? Variant(COPNominalePompaDiCalore(p)) : Variant::Null());

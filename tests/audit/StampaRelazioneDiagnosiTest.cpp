@@ -484,14 +484,12 @@ TEST_F(RelazioneDiagnosi, PlantsOfTheZone)
     // A distribution with neither text nor picture gives no row.
     EXPECT_EQ(Righe(r->ZonaSistemiDistribuzione), (Righe_t{{"7001", "Colonne montanti", "<null>"}}));
     // The heat pump under heating and cooling, the solar collector only
-    // under its own section.
+    // under its own section; each generator under the name the user gave it.
     const std::string c = std::to_string(p.caldaia), hp = std::to_string(p.pompa);
     EXPECT_EQ(Righe(r->ZonaSistemiGenerazione),
-              (Righe_t{{c, "Caldaia murale", "GeneratoreCombustione", "24,50", foto},
-                       {hp, "", "PompaDiCalore", "8,00", "<null>"}}));
-    EXPECT_EQ(Righe(r->ZonaSistemiGenerazioneACS),
-              (Righe_t{{c, "Caldaia murale", "GeneratoreCombustione", "24,50", foto}}));
-    EXPECT_EQ(Righe(r->ZonaSistemiGenerazioneRaffrescamento), (Righe_t{{hp, "", "PompaDiCalore", "8,00", "<null>"}}));
+              (Righe_t{{c, "Caldaia murale", "Caldaia", "24,50", foto}, {hp, "", "Pompa", "8,00", "<null>"}}));
+    EXPECT_EQ(Righe(r->ZonaSistemiGenerazioneACS), (Righe_t{{c, "Caldaia murale", "Caldaia", "24,50", foto}}));
+    EXPECT_EQ(Righe(r->ZonaSistemiGenerazioneRaffrescamento), (Righe_t{{hp, "", "Pompa", "8,00", "<null>"}}));
     const auto st = Righe(r->ZonaSistemiST);
     ASSERT_EQ(st.size(), 1u);
     EXPECT_EQ(st[0][0], std::to_string(p.solare));
@@ -1045,10 +1043,11 @@ void Misure(RelazioneDiagnosi &t, MisureProva &m)
     m.muro = nodo("Muro in tufo", radice, 62);
     t.Esegui("INSERT INTO Strutture (ID, U) VALUES (?, 1.2)", Variant(m.muro));
     int parete = 0;
+    // Net measures: the net area is Area; AreaNetta is kept with gross measures only.
     for (double area : {10.0, 5.0}) {
         parete = nodo("Parete", stanza, 1);
-        t.Esegui("INSERT INTO Stanze_Strutture (ID, ParentID, StructID, AreaNetta) VALUES (?, ?, ?, ?)",
-                 Variant::Array({Variant(parete), Variant(stanza), Variant(m.muro), Variant(area)}));
+        t.Esegui("INSERT INTO Stanze_Strutture (ID, ParentID, StructID, AreaLorda, Area) VALUES (?, ?, ?, ?, ?)",
+                 Variant::Array({Variant(parete), Variant(stanza), Variant(m.muro), Variant(area + 2), Variant(area)}));
     }
     m.finestra = nodo("Finestra in legno", radice, 64);
     const int vetro = nodo("Vetro singolo", radice, 66), vetroNuovo = nodo("Triplo vetro", radice, 67);
@@ -1249,7 +1248,8 @@ TEST_F(RelazioneDiagnosi, ANewHeatPumpShowsItsSummerRatingWithTwoDecimals)
     Misure(*this, m);
     // The new generator a heat pump for heating and cooling, without its
     // performance values.
-    Esegui("UPDATE GeneratoriTermici SET Tipologia = 2, TipoSistema = 5, pdcPnc = 7.456, EER = 3.1 WHERE ID = ?",
+    Esegui("UPDATE GeneratoriTermici SET Tipologia = 2, TipoSistema = 5, pdcPnc = 7.456, EER = 3.1, Combustibile = NULL "
+           "WHERE ID = ?",
            Variant(m.caldaiaNuova));
     auto r = Stampa();
     ASSERT_NO_THROW(r->PrepareReportData());
@@ -1257,7 +1257,8 @@ TEST_F(RelazioneDiagnosi, ANewHeatPumpShowsItsSummerRatingWithTwoDecimals)
     db::TDataSet &g = r->GeneratoreIntervento;
     ASSERT_EQ(g.RecordCount(), 1);
     EXPECT_EQ(g.FieldByName("TipoGeneratorePost").AsString(), "pompa di calore");
-    EXPECT_EQ(g.FieldByName("VettorePost").AsString(), "");
+    // Without a fuel named it runs on electricity, as the engine reckons it.
+    EXPECT_EQ(g.FieldByName("VettorePost").AsString(), "Energia elettrica");
     EXPECT_EQ(g.FieldByName("ServizioPost").AsString(), "Riscaldamento + raffrescamento");
     EXPECT_EQ(g.FieldByName("PotNomEstivoPost").AsString(), "7,46");
     EXPECT_EQ(g.FieldByName("RendEstivoPost").AsString(), "3,10");
@@ -1372,9 +1373,20 @@ TEST_F(RelazioneDiagnosi, PrintedToPdf)
         EXPECT_NE(testo.find(atteso), std::string::npos) << atteso;
     // Every field of the template is filled: none prints its placeholder.
     EXPECT_EQ(testo.find("\u00ab"), std::string::npos) << testo.substr(testo.find("\u00ab") == std::string::npos ? 0 : testo.find("\u00ab"), 80);
-    // The climate charts, one hourly chart per zone, the unit charts.
+    // The deduction of a measure is an amount, headed as one.
+    const size_t intestazione = testo.find("Detrazione      Anni");
+    ASSERT_NE(intestazione, std::string::npos);
+    const size_t riga = testo.find('\n', intestazione) + 1;
+    const std::string unita = testo.substr(riga, testo.find('\n', riga) - riga);
+    EXPECT_NE(unita.find("[\u20ac]"), std::string::npos) << unita;
+    EXPECT_EQ(unita.find("[%]"), std::string::npos) << unita;
+    // A fuel has no lighting: its cell is empty, not "( €)".
+    EXPECT_EQ(testo.find("( \u20ac)"), std::string::npos);
+    // Two header lines, then the climate charts (2), the Standard/Diagnosi
+    // comparison (3), the consumptions by use (2), the three bill charts of
+    // each of the three units (9) and the three economic plans.
     const std::string immagini = reports::testing::Uscita("pdfimages -list '" + pdf + "'");
-    EXPECT_GE(std::count(immagini.begin(), immagini.end(), '\n'), 2 + 2 + 1 + 6 + 3) << immagini;
+    EXPECT_EQ(std::count(immagini.begin(), immagini.end(), '\n'), 2 + 2 + 3 + 2 + 9 + 3) << immagini;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "audit/ui/frmPianoEconomicoDiagnosi.h"
 
 #include "audit/ui/DiagnosiUILocali.h"
+#include "framework/ui/KelvoUtilsUI.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -96,6 +97,8 @@ void TPianoEconomicoDiagnosiForm::LoadPiano(const IXMLNodePtr &Piano)
     Colora();
     Grid->resizeColumnsToContents();
     Grid->setUpdatesEnabled(true);
+    // Every column, TIR the last, shows whole.
+    framework::ui::WidenToShowColumns(*this, *Grid);
     UpdateChart();
 }
 

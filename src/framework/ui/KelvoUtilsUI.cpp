@@ -4,7 +4,15 @@
 #include "framework/ui/Dialogs.h"
 #include "framework/ui/frmDocumentBase.h"
 
+#include <algorithm>
+
 #include <QAbstractSpinBox>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollBar>
+#include <QHeaderView>
+#include <QLayout>
+#include <QTableView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -98,6 +106,19 @@ bool WarnIfImageTooLarge(const QString &FileName, QWidget *Parent)
     if (text.empty()) return false;
     MessageDlg(QString::fromStdString(text), TMsgDlgType::Warning, QMessageBox::Ok, Parent);
     return true;
+}
+
+void WidenToShowColumns(QWidget &Window, QTableView &Table)
+{
+    if (QLayout *l = Window.layout()) l->activate();
+    // What the window holds beside the columns: margins, frames, the row
+    // header and the vertical scroll bar, room kept for it when not shown yet.
+    int accanto = Window.width() - Table.viewport()->width();
+    if (!Table.verticalScrollBar()->isVisible()) accanto += Table.verticalScrollBar()->sizeHint().width();
+    int larghezza = accanto + Table.horizontalHeader()->length();
+    if (const QScreen *screen = Window.screen() ? Window.screen() : QGuiApplication::primaryScreen())
+        larghezza = std::min(larghezza, screen->availableGeometry().width());
+    if (larghezza > Window.width()) Window.resize(larghezza, Window.height());
 }
 
 } // namespace kelvo::framework::ui

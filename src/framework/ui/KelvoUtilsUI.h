@@ -11,6 +11,7 @@
 
 class QAction;
 class QObject;
+class QTableView;
 class QWidget;
 
 namespace kelvo::framework {
@@ -53,5 +54,9 @@ const TVerificaDatiFormClass *GetVerificaDatiFormClass(const TDocumentBase &Docu
 // Warns (OK button only) when the picture file is larger than 3072 kB; the
 // caller goes on either way. Answers whether it warned.
 bool WarnIfImageTooLarge(const QString &FileName, QWidget *Parent = nullptr);
+
+// Widens the window, never beyond its screen's free area, so that every
+// column of the table shows whole; a window already wide enough stays.
+void WidenToShowColumns(QWidget &Window, QTableView &Table);
 
 } // namespace kelvo::framework::ui

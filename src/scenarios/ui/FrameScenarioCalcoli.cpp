@@ -92,6 +92,8 @@ void TPianoEconomicoForm::LoadFromXML(const IXMLNodePtr &Piano)
     Colora();
     Grid->resizeColumnsToContents();
     Grid->setUpdatesEnabled(true);
+    // Every column, TIR the last, shows whole.
+    framework::ui::WidenToShowColumns(*this, *Grid);
 }
 
 void TPianoEconomicoForm::SetAnnoEvidenziato(const std::optional<int> &Anno)

@@ -12,6 +12,8 @@
 #include <QFormLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QListView>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTreeWidget>
@@ -24,6 +26,30 @@ namespace kelvo::scenarios::ui {
 using framework::ui::TqxCurrencyEdit;
 
 namespace {
+
+// The list's release chooses the row last highlighted, not the one under the
+// mouse: a click on a category row would choose the kind above it without a
+// word. A click on a category row chooses nothing and leaves the list open.
+class TCategorieNonScelte : public QObject {
+public:
+    explicit TCategorieNonScelte(QAbstractItemView &view) : QObject(&view), view_(view)
+    {
+        view.viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() != QEvent::MouseButtonPress && e->type() != QEvent::MouseButtonRelease &&
+            e->type() != QEvent::MouseButtonDblClick)
+            return false;
+        const QModelIndex i = view_.indexAt(static_cast<QMouseEvent *>(e)->position().toPoint());
+        return i.isValid() && !(i.flags() & Qt::ItemIsEnabled);
+    }
+
+private:
+    QAbstractItemView &view_;
+};
 
 TqxCurrencyEdit *Importo(QWidget *parent, const char *name, int decimals, bool readOnly)
 {
@@ -248,6 +274,8 @@ TfrmInputIntervento::TfrmInputIntervento(QWidget *parent) : TInputForm(parent)
     cbTipoIntervento = new QComboBox(this);
     cbTipoIntervento->setObjectName("cbTipoIntervento");
     cbTipoIntervento->setMinimumWidth(520);
+    // After the list's own filters, so that it sees the clicks first.
+    new TCategorieNonScelte(*cbTipoIntervento->view());
     Body->addWidget(label);
     Body->addWidget(cbTipoIntervento);
 }

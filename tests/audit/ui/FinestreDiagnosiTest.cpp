@@ -12,6 +12,7 @@
 #include "document/dmDocument.h"
 #include "lib/xml/XMLDocument.h"
 
+#include <QHeaderView>
 #include <QChart>
 #include <QScrollBar>
 #include <QValueAxis>
@@ -19,6 +20,7 @@
 #include <QCheckBox>
 #include <QLegend>
 #include <QTableWidget>
+#include <QScreen>
 #include <QTest>
 
 #include <filesystem>
@@ -60,6 +62,27 @@ std::string Anni(int n, const char *tir)
 class FinestrePianoTest : public QObject {
     Q_OBJECT
 private slots:
+    // A plan widens its window until every column shows whole, TIR the
+    // last, or the window is as wide as the screen.
+    void theWindowShowsEveryColumnOfALargePlan()
+    {
+        std::string testo = "<pianoEconomico>";
+        for (int q = 0; q < 31; ++q)
+            testo += "<anno><risparmio>12345.67</risparmio><detrazione>6543.21</detrazione><flusso>-123456.78</flusso>"
+                     "<flussoAttualizzato>-123456.78</flussoAttualizzato><VAN>-123456.78</VAN><TIR>-12.34</TIR></anno>";
+        PianoXML grande(testo + "</pianoEconomico>");
+        TPianoEconomicoDiagnosiForm piano;
+        piano.resize(400, 600);
+        piano.LoadPiano(grande.Piano);
+        piano.show();
+        QTest::qWait(50);
+        const QHeaderView *intestazione = piano.Grid->horizontalHeader();
+        const int tir = piano.Grid->columnCount() - 1;
+        const bool intera =
+            intestazione->sectionViewportPosition(tir) + intestazione->sectionSize(tir) <= piano.Grid->viewport()->width();
+        QVERIFY(intera || piano.width() == piano.screen()->availableGeometry().width());
+    }
+
     void tableRowsPaybackAndSeries()
     {
         TPianoEconomicoDiagnosiForm piano;

@@ -18,6 +18,7 @@
 #include "framework/ui/frmVerificaDatiBase.h"
 #include "framework/ui/qxEdit.h"
 #include "lib/db/GenUtilsData.h"
+#include "lib/xml/XMLDocument.h"
 #include "scenarios/ScenariModifiche.h"
 #include "scenarios/ScenariRegole.h"
 #include "scenarios/ScenariRisultati.h"
@@ -27,6 +28,7 @@
 #include "scenarios/ui/frmScenario.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QAbstractItemModel>
 #include <QComboBox>
 #include <QLineEdit>
@@ -36,6 +38,7 @@
 #include <QTableView>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QScrollBar>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -402,6 +405,10 @@ private slots:
         TPianoEconomicoForm *piano = risultati->PianoEconomico();
         QVERIFY(piano && piano->isVisible());
         QCOMPARE(piano->Grid->rowCount(), 31);
+        // Wide enough for every column, TIR the last.
+        const int tir = piano->Grid->columnCount() - 1;
+        QVERIFY(piano->Grid->horizontalHeader()->sectionViewportPosition(tir) + piano->Grid->columnWidth(tir) <=
+                piano->Grid->viewport()->width());
         QCOMPARE(piano->Grid->item(0, 1)->text(), QString());
         QCOMPARE(piano->Grid->item(0, 2)->text(), QString());
         QCOMPARE(piano->AnnoEvidenziato(), totale.TempoRitorno ? *totale.TempoRitorno : -1);
@@ -480,6 +487,57 @@ private slots:
         QCOMPARE(s.Valore("SELECT Uf FROM Finestre WHERE ID = ?", copiaFinestra).AsFloat(), 1.0);
         QCOMPARE(s.Riga("Strutture", s.parete), parete);
         QCOMPARE(s.Riga("Finestre", finestra), infisso);
+    }
+
+    // The list of measure kinds: a click on a category row chooses nothing
+    // (not the kind highlighted before it) and keeps the list open.
+    void aCategoryRowOfTheMeasureKindsChoosesNothing()
+    {
+        Scenari s;
+        TfrmInputIntervento dialogo;
+        dialogo.CaricaTipi(*s.f.doc);
+        dialogo.show();
+        QComboBox *c = dialogo.cbTipoIntervento;
+        c->showPopup();
+        test::TestProgram::Settle();
+        QAbstractItemView *lista = c->view();
+        QVERIFY(lista->isVisible());
+        const int infissi = c->findData(QVariant(6)), impianto = c->findText("Impianto");
+        QVERIFY(infissi >= 0 && impianto == infissi + 1);
+        lista->setCurrentIndex(lista->model()->index(infissi, 0));
+        const QRect categoria = lista->visualRect(lista->model()->index(impianto, 0));
+        QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, categoria.center());
+        test::TestProgram::Settle();
+        QCOMPARE(dialogo.TipoScelto(), 0);
+        QVERIFY(lista->isVisible());
+        const QRect generatore = lista->visualRect(lista->model()->index(c->findData(QVariant(8)), 0));
+        QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, generatore.center());
+        test::TestProgram::Settle();
+        QCOMPARE(dialogo.TipoScelto(), 8);
+    }
+
+    // A plan widens its window until every column shows whole, TIR the
+    // last, or the window is as wide as the screen (the test's offscreen
+    // screen is narrower than the columns).
+    void theEconomicPlanWindowShowsEveryColumn()
+    {
+        std::string testo = "<pianoEconomico>";
+        for (int q = 0; q < 31; ++q)
+            testo += "<anno><risparmio>1234.56</risparmio><detrazione>654.32</detrazione><flusso>-123456.78</flusso>"
+                     "<flussoCumulativo>-123456.78</flussoCumulativo><flussoAttualizzato>-123456.78</flussoAttualizzato>"
+                     "<VAN>-123456.78</VAN><TIR>-12.34</TIR></anno>";
+        TXMLDocument xml;
+        xml.LoadFromBytes(testo + "</pianoEconomico>", "piano.xml");
+        TPianoEconomicoForm piano;
+        piano.resize(500, 600);
+        piano.LoadFromXML(xml.EnsureRoot());
+        piano.show();
+        test::TestProgram::Settle();
+        const int tir = piano.Grid->columnCount() - 1;
+        const bool intera = piano.Grid->horizontalHeader()->sectionViewportPosition(tir) + piano.Grid->columnWidth(tir) <=
+                            piano.Grid->viewport()->width();
+        const int schermo = piano.screen()->availableGeometry().width();
+        QVERIFY2(intera || piano.width() == schermo, qPrintable(QString("%1 of %2").arg(piano.width()).arg(schermo)));
     }
 
     void withoutResultsOnlyTheCurrentStateShows()
