@@ -4,6 +4,7 @@
 #include "apps/estalon/Ombre.h"
 #include "apps/estalon/dmArchivi.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kelvo::estalon {
@@ -81,6 +82,9 @@ double SLF(TTabelleMetodo &t, int descrizione, int oreImpianto, double peso, int
 }
 
 constexpr double kAriaW = 1.23 * 1.005 * 0.277;  // W per m³/h and K
+
+// The first row of "Tav12": OREACCENSIONE counts from the hour of switch-on.
+constexpr int kPrimaOraTav12 = 0;
 
 } // namespace
 
@@ -396,8 +400,12 @@ double FattoreAccumuloIlluminazione(TTabelleMetodo &tabelle, int descrizione, in
         }
         return 0;
     }
-    if (oreAccese < 10) return n == 24 ? slf(24, q + oreAccese - 10) : slf(24, q) + slf(24, q + 11);
-    return n == 24 ? slf(24, q - (oreAccese - 10)) : slf(24, q) + slf(24, q + n);
+    // With the plant on all day the hours are shifted by the lit hours'
+    // difference from 10; a shifted hour before switch-on reads the table's
+    // first row, so lamps that are on always give their load.
+    if (oreAccese < 10)
+        return n == 24 ? slf(24, std::max(q + oreAccese - 10, kPrimaOraTav12)) : slf(24, q) + slf(24, q + 11);
+    return n == 24 ? slf(24, std::max(q - (oreAccese - 10), kPrimaOraTav12)) : slf(24, q) + slf(24, q + n);
 }
 
 void CalcolaCarichiInterni(TTabelleMetodo &tabelle)

@@ -217,6 +217,42 @@ TEST_F(Guadagni, LightingStorageAndInternalSensibleGains)
     }
 }
 
+TEST_F(Guadagni, LampsOnFewerThanTenHoursWithThePlantOnAllDayGiveTheirLoad)
+{
+    // Two fluorescent lamps of 50 W, the plant on 24 hours; the storage
+    // factor 0.5 + hours since switch-on / 100, and no row before switch-on.
+    DatiEdificio.ProfiloImpianto.fill(1);
+    stanza->NumLampade = 2, stanza->PotenzaLampada = 50, stanza->SimultaneitaIll = 1;
+    stanza->TipoLampada = "Fluorescente";
+    tabelle.Valori = [](const TTabelleFinte::TRicerca &r, const std::string &) {
+        const double ore = r.Chiave("OREACCENSIONE");
+        return ore < 0 ? 0.0 : 0.5 + ore / 100;
+    };
+    struct Caso {
+        int prima, ultima;           // lit hours
+        std::vector<double> fattori; // from the first lit hour on
+    };
+    const Caso casi[] = {
+        {18, 22, {0.5, 0.5, 0.5, 0.5, 0.5}},  // 5 hours: read 5 before, at the first row
+        {13, 22, {0.5, 0.51, 0.52, 0.53, 0.54, 0.55, 0.56, 0.57, 0.58, 0.59}},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.ultima - c.prima + 1);
+        stanza->ProfiloIlluminazione.fill(0);
+        for (int h = c.prima; h <= c.ultima; ++h) stanza->ProfiloIlluminazione[size_t(h)] = 1;
+        stanza->CaricoIlluminazione.fill(0);
+        for (int h = c.prima; h <= c.ultima; ++h) stanza->CaricoIlluminazione[size_t(h)] = 100;
+        Prepara();
+        CalcolaCarichiInterni(tabelle);
+        for (int h = 0; h < 24; ++h) {
+            const bool accesa = h >= c.prima && h <= c.ultima;
+            const double atteso = accesa ? c.fattori[size_t(h - c.prima)] * 50 * 2 * 1.25 : 0;
+            EXPECT_NEAR(QIlluminazione[0][0][0][size_t(h)], atteso, 1e-12) << h;
+            EXPECT_NEAR(QSensInterni[0][0][0][size_t(h)], atteso, 1e-12) << h;
+        }
+    }
+}
+
 TEST_F(Guadagni, WallsAndRoofsByShadowAndKind)
 {
     // Dark surfaces at 517 W/m², at the reference conditions: the value of the
@@ -292,8 +328,11 @@ TEST(IlluminazioneAccumulo, FactorByLitAndPlantHours)
         {10, 20, 8, 10, 0.402 + (0.302 - 0.402) * 0.5},
         {10, 24, 8, 7, 0},                               // before switch-on
         {8, 24, 8, 12, 0.302},                           // read at Q − 2
+        {8, 24, 8, 9, 0.300},                            // Q − 2 before switch-on: the first row
+        {5, 24, 18, 22, 0.300},                          // Q − 5: every lit hour at the first row
         {8, 20, 8, 12, 0.304 + 0.315},
         {12, 24, 8, 12, 0.302},                          // read at Q − 2
+        {12, 24, 8, 9, 0.300},                           // the first row, never a missing one
         {12, 20, 8, 12, 0.304 + 0.324},
     };
     for (const Caso &c : casi)
