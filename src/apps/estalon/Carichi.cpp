@@ -169,9 +169,11 @@ double DTeCorretta(const std::string &colore, double escursione, double dT, doub
     const double l = rs / 517;
     const bool riferimento = dT == 8 && escursione == 11;
     const double g = riferimento ? dteSole : dteSole + correzione, s = riferimento ? dteOmbra : dteOmbra + correzione;
+    // The sun adds to the shaded value by the colour's absorption: a shaded
+    // surface of any colour keeps the shaded value.
     if (SameText(colore, "scuro")) return l * g + (1 - l) * s;
-    if (SameText(colore, "chiaro")) return 0.55 * l * g + 0.45 * l * s;
-    if (SameText(colore, "medio")) return 0.78 * l * g + 0.22 * l * s;
+    if (SameText(colore, "chiaro")) return s + 0.55 * l * (g - s);
+    if (SameText(colore, "medio")) return s + 0.78 * l * (g - s);
     return 0;
 }
 

@@ -271,6 +271,8 @@ TEST_F(Guadagni, WallsAndRoofsByShadowAndKind)
         bool conVicino;
         double aggO, altezzaSolare, azimut;
         double guadagno;
+        const char *colore = "Scuro";
+        double irr = 517;
     };
     // U 0.5, net 8 m² of 10 m² gross (4 m × 2.5 m); the windows carry their own gains.
     const Caso casi[] = {
@@ -283,20 +285,29 @@ TEST_F(Guadagni, WallsAndRoofsByShadowAndKind)
         {"roof", "Sud", "Tetto", "Esterna", true, 1, 45, 180, 0.5 * 8 * 6},
         {"floor", "Sud", "Pavimento", "Esterna", false, 0, 45, 180, 0},
         {"internal wall", "Sud", "Parete", "Interna", false, 0, 45, 180, 0},
+        // A north wall under little sun keeps its shaded value whatever its colour.
+        {"north wall, dark", "Nord", "Parete", "Esterna", false, 0, 45, 0, 0.5 * 8 * 2, "Scuro", 100},
+        {"north wall, medium", "Nord", "Parete", "Esterna", false, 0, 45, 0, 0.5 * 8 * 2, "Medio", 100},
+        {"north wall, light", "Nord", "Parete", "Esterna", false, 0, 45, 0, 0.5 * 8 * 2, "Chiaro", 100},
+        // Half the reference sun on a south wall: 2 + b × 0.5 × (10 - 2).
+        {"south wall, medium", "Sud", "Parete", "Esterna", false, 0, 40, 180, 0.5 * 8 * (2 + 0.78 * 4), "Medio",
+         258.5},
+        {"south wall, light", "Sud", "Parete", "Esterna", false, 0, 40, 180, 0.5 * 8 * (2 + 0.55 * 4), "Chiaro",
+         258.5},
     };
     for (const Caso &c : casi) {
         SCOPED_TRACE(c.nome);
         SetUp();
         if (c.conVicino) ElencoEdificiVicini.push_back(vicino);
         parete->Orientamento = c.orientamento, parete->Tipologia = c.tipologia, parete->EsternaInterna = c.esposizione;
-        parete->TipoTetto = "Irradiato", parete->Colore = "Scuro", parete->MassaSuperficiale = 300;
+        parete->TipoTetto = "Irradiato", parete->Colore = c.colore, parete->MassaSuperficiale = 300;
         parete->Trasmittanza = 0.5, parete->AreaNetta = 8, parete->AreaLorda = 10, parete->Lunghezza = 4;
         parete->AggOrizzontale = c.aggO, parete->DistAggOrizzontale = 0.3;
         stanza->QuotaPiano = 6, stanza->AltezzaPiano = 2.5;
         DatiEdificio.EscursioneGiornaliera = 11, DatiEdificio.TempInternaEstiva = 26, DatiEdificio.Latitudine = 45;
         Prepara();
         TempEsternaMaxMese = {34};
-        IrrMaxParete[0][0][0][0] = 517;
+        IrrMaxParete[0][0][0][0] = c.irr;
         for (size_t h = 8; h < 20; ++h) AltezzaSolare[0][h] = c.altezzaSolare, AzimutSolare[0][h] = c.azimut;
         CalcolaTrasmissioneOpache(tabelle);
         EXPECT_EQ(tabelle.Conta(TTabella::Tav20A), 0u);
