@@ -293,7 +293,9 @@ void CalcolaCarichiVetri(TTabelleMetodo &tabelle)
                             AnnotaCodiceSenzaDati(pf.Codice);
                             continue;
                         }
-                        const double k = dati->TelaioMetallico || dati->DoppioVetro ? 1.17 : 1.0;
+                        // A metal frame leaves more glass in the same opening; a
+                        // second pane lets less of the sun through.
+                        const double k = (dati->TelaioMetallico ? 1.17 : 1.0) * (dati->DoppioVetro ? 0.90 : 1.0);
                         const double fattore = dati->Schermatura * irr * k;
                         for (size_t h = 0; h < 24; ++h) {
                             if (!ImpiantoAcceso(h)) continue;

@@ -75,7 +75,8 @@ TEST_F(Guadagni, GlassGainsByExposureAndFrame)
     const Caso casi[] = {
         {"facing the sun", "Sud", false, false, 0, 0.6 * 1.8, 0},
         {"metal frame", "Sud", true, false, 0, 1.17 * 0.6 * 1.8, 0},
-        {"double glazing", "Sud", false, true, 0, 1.17 * 0.6 * 1.8, 0},
+        {"double glazing", "Sud", false, true, 0, 0.90 * 0.6 * 1.8, 0},
+        {"metal frame and double glazing", "Sud", true, true, 0, 1.17 * 0.90 * 0.6 * 1.8, 0},
         {"sun behind: whole area at the north coefficient", "Nord", false, false, 0, 0, 0.2 * 1.8},
         {"horizontal, no overhang", "Orizzontale", false, false, 0, 0.6 * 1.8, 0},
     };
