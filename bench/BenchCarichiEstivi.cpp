@@ -1,5 +1,4 @@
-// Times the interchange file of the summer cooling loads (not part of the
-// tests):
+// Times the interchange file of the summer cooling loads:
 //
 //   kelvo_bench_carichi_estivi [FOLDER] [ROOMS] [K]
 //       builds a project of ROOMS rooms (500 by default) in one heated zone,

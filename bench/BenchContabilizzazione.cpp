@@ -1,5 +1,5 @@
 // Times the heat-cost accounting engine of a large condominium through the
-// program's own code (not part of the tests):
+// program's own code:
 //
 //   kelvo_bench_contabilizzazione [FOLDER] [UNITS] [RADIATORS] [SEASONS]
 //
@@ -23,7 +23,8 @@ using namespace kelvo::bench;
 namespace {
 
 constexpr int kEdificio = 216, kSubalterno = 217, kRadiatoreSubalterno = 218, kTipoRadiatore = 64,
-              kTipoValvola = 65, kSezioneRadiatori = 207, kSezioneValvole = 208;
+              kTipoValvola = 65, kSezioneRadiatori = 207, kSezioneValvole = 208, kSezioneLocali = 214,
+              kLocale = 215, kSezioneStagioni = 225, kStagione = 226;
 
 struct Condominio : CostruttoreBase {
     int Nodo(int parent, int tipo, const std::string &nome, int posizione)
@@ -63,9 +64,11 @@ struct Condominio : CostruttoreBase {
                "Combustibile, Eta, Qgncli, Qgnacs, kcli, kacs, Climatizzazione, ACS) VALUES (?, 1, 1, ?, 92, 270000, "
                "54000, 0.8, 0.2, 1, 1)",
                Variant::Array({Variant(generatore), Variant(metano)}));
-        Esegui("INSERT INTO Contabilizzazione_Locali (Servizi_Invernale, Servizi_ACS, ContatoreRiscaldamento, "
-               "ContatoreACS, Q1uccli, Q1ucacs) VALUES (1, 1, 2, 1, 1500, 200)");
-        const int locale = Valore("SELECT Max(ID) FROM Contabilizzazione_Locali").AsInteger();
+        // Rooms for collective use and seasons are keyed on their tree node.
+        const int locale = Nodo(Sezione(kSezioneLocali), kLocale, "Locale", 1);
+        Esegui("INSERT INTO Contabilizzazione_Locali (ID, Servizi_Invernale, Servizi_ACS, ContatoreRiscaldamento, "
+               "ContatoreACS, Q1uccli, Q1ucacs) VALUES (?, 1, 1, 2, 1, 1500, 200)",
+               locale);
 
         // The new document's two units give way to the condominium's.
         Esegui("DELETE FROM Contabilizzazione_Tree WHERE Tipo = ?", kSubalterno);
@@ -91,8 +94,9 @@ struct Condominio : CostruttoreBase {
             }
         }
         for (int s = 0; s < stagioni; ++s) {
-            Esegui("INSERT INTO Contabilizzazione_ContStagioni (S1cm, S1cr) VALUES (?, 300)", Variant(2500.0 + s));
-            const int stagione = Valore("SELECT Max(ID) FROM Contabilizzazione_ContStagioni").AsInteger();
+            const int stagione = Nodo(Sezione(kSezioneStagioni), kStagione, "Stagione " + std::to_string(s + 1), s + 1);
+            Esegui("INSERT INTO Contabilizzazione_ContStagioni (ID, S1cm, S1cr) VALUES (?, ?, 300)",
+                   Variant::Array({Variant(stagione), Variant(2500.0 + s)}));
             Esegui("INSERT INTO Contabilizzazione_ContStagioni_Generatori (IDStagione, IDGeneratore, "
                    "L1ContatoreCalore, L2ContatoreCalore) VALUES (?, ?, 0, ?)",
                    Variant::Array({Variant(stagione), Variant(generatore), Variant(250000.0 + s)}));

@@ -1,4 +1,4 @@
-// Keystrokes in the editing control (not part of the tests):
+// Keystrokes in the editing control:
 //   kelvo_bench_editcontrol [PAGES]  builds a document of about PAGES pages (50 by default)
 //                   with a table every five pages, shows it in the editing control on the
 //                   offscreen platform at 100 %, and times a letter typed in the middle of

@@ -1,5 +1,5 @@
 // Times the 2015 technical report of a small flat through the program's own
-// code (not part of the tests):
+// code:
 //
 //   kelvo_bench_legge10 [FOLDER] [K]   builds the flat in FOLDER (a temporary
 //                                      folder by default), calculates it, then

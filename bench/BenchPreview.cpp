@@ -1,4 +1,4 @@
-// Print preview repaint (not part of the tests):
+// Print preview repaint:
 //   kelvo_bench_preview [PAGES] [K]  builds a report-like RTF of PAGES pages (60 by
 //                   default: text, tables, a landscape section), loads it in the
 //                   preview's page thread, and renders the visible area of a

@@ -1,5 +1,4 @@
-// Times the energy audit report through the program's own code (not part of
-// the tests):
+// Times the energy audit report through the program's own code:
 //
 //   kelvo_bench_relazione_diagnosi [FOLDER] [K]   builds in FOLDER (a temporary
 //                                                 folder by default) a document

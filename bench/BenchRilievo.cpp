@@ -1,5 +1,4 @@
-// Times the survey-app import through the program's own code (not part of
-// the tests):
+// Times the survey-app import through the program's own code:
 //
 //   kelvo_bench_rilievo analizza [FOLDER] [MB] [K]
 //       writes an export of about MB megabytes (20 by default) of surveys of

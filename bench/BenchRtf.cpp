@@ -1,4 +1,4 @@
-// RTF throughput (not part of the tests):
+// RTF throughput:
 //   kelvo_bench_rtf [K] [PAGE.png]  builds a report-like RTF of about 2 MB (60 pages,
 //                   20 tables, 10 pictures), then reads and writes it K times (3 by
 //                   default) with the RTF layer, loads and saves it through the

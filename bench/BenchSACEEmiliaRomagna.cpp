@@ -1,6 +1,6 @@
-// The Emilia-Romagna register certificate's plant part (not part of the
-// tests): an engine of 50 certified zones and 20 generators on 5 plants,
-// the summaries and the building-plant systems built K times (default 20).
+// The Emilia-Romagna register certificate's plant part: an engine of 50
+// certified zones and 20 generators on 5 plants, the summaries and the
+// building-plant systems built K times (default 20).
 //   kelvo_bench_sace_er [K]
 
 #include "certificates/ImpiantiEmiliaRomagna2015.h"

@@ -1,5 +1,5 @@
 // Times the improvement-scenario calculation of a small flat through the
-// program's own code (not part of the tests):
+// program's own code:
 //
 //   kelvo_bench_scenari [FOLDER] [K]   builds and calculates the flat in FOLDER
 //                                      (a temporary folder by default), then

@@ -1,4 +1,4 @@
-// Keystrokes in a table of the word-processor window (not part of the tests):
+// Keystrokes in a table of the word-processor window:
 //   kelvo_bench_wptable [ROWS] [COLUMNS]  a table of ROWS x COLUMNS (50 x 8 by
 //                   default) in the window on the offscreen platform, a letter typed
 //                   in a middle cell 40 times: each keystroke until the window's

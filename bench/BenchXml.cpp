@@ -1,4 +1,4 @@
-// Engine XML and error list throughput (not part of the tests):
+// Engine XML and error list throughput:
 //   kelvo_bench_xml FILE      loads the engine file FILE, writes it through the
 //                             DOM and as a stream, saves it, and gives MB/s
 //   kelvo_bench_xml flusso FILE K  loads FILE and writes it as a stream K times

@@ -4,6 +4,7 @@
 #include "apps/estalon/Ombre.h"
 #include "apps/estalon/dmArchivi.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kelvo::estalon {
@@ -81,6 +82,9 @@ double SLF(TTabelleMetodo &t, int descrizione, int oreImpianto, double peso, int
 }
 
 constexpr double kAriaW = 1.23 * 1.005 * 0.277;  // W per m³/h and K
+
+// The first row of "Tav12": OREACCENSIONE counts from the hour of switch-on.
+constexpr int kPrimaOraTav12 = 0;
 
 } // namespace
 
@@ -165,9 +169,11 @@ double DTeCorretta(const std::string &colore, double escursione, double dT, doub
     const double l = rs / 517;
     const bool riferimento = dT == 8 && escursione == 11;
     const double g = riferimento ? dteSole : dteSole + correzione, s = riferimento ? dteOmbra : dteOmbra + correzione;
+    // The sun adds to the shaded value by the colour's absorption: a shaded
+    // surface of any colour keeps the shaded value.
     if (SameText(colore, "scuro")) return l * g + (1 - l) * s;
-    if (SameText(colore, "chiaro")) return 0.55 * l * g + 0.45 * l * s;
-    if (SameText(colore, "medio")) return 0.78 * l * g + 0.22 * l * s;
+    if (SameText(colore, "chiaro")) return s + 0.55 * l * (g - s);
+    if (SameText(colore, "medio")) return s + 0.78 * l * (g - s);
     return 0;
 }
 
@@ -287,7 +293,9 @@ void CalcolaCarichiVetri(TTabelleMetodo &tabelle)
                             AnnotaCodiceSenzaDati(pf.Codice);
                             continue;
                         }
-                        const double k = dati->TelaioMetallico || dati->DoppioVetro ? 1.17 : 1.0;
+                        // A metal frame leaves more glass in the same opening; a
+                        // second pane lets less of the sun through.
+                        const double k = (dati->TelaioMetallico ? 1.17 : 1.0) * (dati->DoppioVetro ? 0.90 : 1.0);
                         const double fattore = dati->Schermatura * irr * k;
                         for (size_t h = 0; h < 24; ++h) {
                             if (!ImpiantoAcceso(h)) continue;
@@ -396,8 +404,12 @@ double FattoreAccumuloIlluminazione(TTabelleMetodo &tabelle, int descrizione, in
         }
         return 0;
     }
-    if (oreAccese < 10) return n == 24 ? slf(24, q + oreAccese - 10) : slf(24, q) + slf(24, q + 11);
-    return n == 24 ? slf(24, q - (oreAccese - 10)) : slf(24, q) + slf(24, q + n);
+    // With the plant on all day the hours are shifted by the lit hours'
+    // difference from 10; a shifted hour before switch-on reads the table's
+    // first row, so lamps that are on always give their load.
+    if (oreAccese < 10)
+        return n == 24 ? slf(24, std::max(q + oreAccese - 10, kPrimaOraTav12)) : slf(24, q) + slf(24, q + 11);
+    return n == 24 ? slf(24, std::max(q - (oreAccese - 10), kPrimaOraTav12)) : slf(24, q) + slf(24, q + n);
 }
 
 void CalcolaCarichiInterni(TTabelleMetodo &tabelle)

@@ -231,6 +231,9 @@ const TUNIErrorCode kCodes[] = {
      "mensili sono state poste pari alla temperatura esterna di progetto, le sue differenze di temperatura e la "
      "sua irradiazione pari a 0. La tabella va fornita nel file \"Data.mdb\" della cartella dei dati. Il "
      "risultato del calcolo non è valido."},
+    {-42, ueErrorLevelWarning,
+     "Il coefficiente di scambio dello scambiatore di un generatore solare termico (%.1n W/K) non supera le "
+     "perdite dei collettori (%.1n W/K): il rendimento del circuito solare è stato posto pari a 0"},
 };
 
 } // namespace

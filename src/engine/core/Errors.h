@@ -102,7 +102,7 @@ struct TUNIErrorCode {
     TUNIErrorLevel Level;
     const char *Message;
 };
-// The codes in use, from -3 down to -41; nullptr for any other code.
+// The codes in use, from -3 down to -42; nullptr for any other code.
 const TUNIErrorCode *FindUNIErrorCode(int32_t Code);
 
 // Combustion generators by losses (method B2) whose firebox power is zero,
@@ -158,6 +158,11 @@ inline constexpr int32_t kErroreRendimentoRaffrescamentoNullo = -39;
 // design outdoor temperature, its temperature differences and irradiation 0).
 inline constexpr int32_t kErroreZonaGeograficaMancante = -40;
 inline constexpr int32_t kErroreProvinciaMancante = -41;
+// A solar field whose exchanger carries less heat per kelvin than the
+// collectors lose (eta0 x A x a1): the loop passes nothing. Value is the
+// exchanger's coefficient, ValueLim the field's losses, Data names the
+// generator.
+inline constexpr int32_t kErroreUsthxInsufficiente = -42;
 
 class IUNIEngine;
 

@@ -243,10 +243,11 @@ double PressioneSaturazioneHPa(double T)
 double TemperaturaBulboUmido(double T, double P, double RH)
 {
     double Ea = PressioneSaturazioneHPa(T) * RH;
-    double Tw = 0, Step = 10, Direction = 1, Residual = 1;
-    for (int steps = 0; std::fabs(Residual) > 0.05 && steps < kBulboUmidoMaxSteps; ++steps) {
-        Residual = Ea - (PressioneSaturazioneHPa(Tw) - (T - Tw) * P * 0.00066 * (1 + 0.00115 * Tw));
-        if (Residual == 0) return Tw;
+    double Tw = 0, Step = 10, Direction = 1;
+    for (int steps = 0; steps < kBulboUmidoMaxSteps; ++steps) {
+        const double Residual = Ea - (PressioneSaturazioneHPa(Tw) - (T - Tw) * P * 0.00066 * (1 + 0.00115 * Tw));
+        // The answer is the candidate that met the tolerance, not the one a step beyond it.
+        if (std::fabs(Residual) <= 0.05) return Tw;
         double dir = Residual < 0 ? -1 : 1;
         if (dir != Direction) {
             Direction = dir;

@@ -263,7 +263,9 @@ void TUNICogeneratore::CalcolaFrazionale()
         const double sh = Lh[m] / Q, sw = 1 - sh;
         const double H = GiorniMese(m) * 24.0;
         const double P = Q / H;
-        const double beta = Pnh / P;
+        // The installed power against the mean load: n units running flat out
+        // deliver n times one, and the coverage tables are read per number of units.
+        const double beta = FNcg * Pnh / P;
         FBeta->SetValue(m, beta);
         const double xcg = CoperturaFrazionale(m, beta);
         FXcg->SetValue(m, xcg);

@@ -195,9 +195,20 @@ void TUNIGeneratoreST::CalcolaCorrelazione(const IUNIEnginePtr &Engine, const IU
 
     if (!FetaloopCalcolato)
         Fetaloop = 0.8;
-    else if (FUsthx - 0 > kEps)
-        Fetaloop = Feta0 * A * Fa1 / FUsthx;
-    else {
+    else if (FUsthx - 0 > kEps) {
+        // The exchanger loses the share of the field's heat that its
+        // coefficient cannot carry (EN 15316-4-3): a better exchanger loses
+        // less, and one that carries less than the field's losses per kelvin
+        // passes nothing.
+        const double perdite = Feta0 * A * Fa1;
+        Fetaloop = 1 - perdite / FUsthx;
+        if (Fetaloop <= 0) {
+            AddUNIError(Engine, TUNIErrorLevel::ueErrorLevelWarning, kErroreUsthxInsufficiente, GetID(), FUsthx,
+                        perdite);
+            Fetaloop = 0;
+        } else if (Fetaloop > 1)
+            Fetaloop = 1;  // collector data below zero never make the loop gain heat
+    } else {
         AddUNIError(Engine, TUNIErrorLevel::ueErrorLevelWarning, kErroreUsthxNullo, GetID(), FUsthx, 0);
         Fetaloop = 0;
     }

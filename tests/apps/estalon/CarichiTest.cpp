@@ -75,7 +75,8 @@ TEST_F(Guadagni, GlassGainsByExposureAndFrame)
     const Caso casi[] = {
         {"facing the sun", "Sud", false, false, 0, 0.6 * 1.8, 0},
         {"metal frame", "Sud", true, false, 0, 1.17 * 0.6 * 1.8, 0},
-        {"double glazing", "Sud", false, true, 0, 1.17 * 0.6 * 1.8, 0},
+        {"double glazing", "Sud", false, true, 0, 0.90 * 0.6 * 1.8, 0},
+        {"metal frame and double glazing", "Sud", true, true, 0, 1.17 * 0.90 * 0.6 * 1.8, 0},
         {"sun behind: whole area at the north coefficient", "Nord", false, false, 0, 0, 0.2 * 1.8},
         {"horizontal, no overhang", "Orizzontale", false, false, 0, 0.6 * 1.8, 0},
     };
@@ -217,6 +218,42 @@ TEST_F(Guadagni, LightingStorageAndInternalSensibleGains)
     }
 }
 
+TEST_F(Guadagni, LampsOnFewerThanTenHoursWithThePlantOnAllDayGiveTheirLoad)
+{
+    // Two fluorescent lamps of 50 W, the plant on 24 hours; the storage
+    // factor 0.5 + hours since switch-on / 100, and no row before switch-on.
+    DatiEdificio.ProfiloImpianto.fill(1);
+    stanza->NumLampade = 2, stanza->PotenzaLampada = 50, stanza->SimultaneitaIll = 1;
+    stanza->TipoLampada = "Fluorescente";
+    tabelle.Valori = [](const TTabelleFinte::TRicerca &r, const std::string &) {
+        const double ore = r.Chiave("OREACCENSIONE");
+        return ore < 0 ? 0.0 : 0.5 + ore / 100;
+    };
+    struct Caso {
+        int prima, ultima;           // lit hours
+        std::vector<double> fattori; // from the first lit hour on
+    };
+    const Caso casi[] = {
+        {18, 22, {0.5, 0.5, 0.5, 0.5, 0.5}},  // 5 hours: read 5 before, at the first row
+        {13, 22, {0.5, 0.51, 0.52, 0.53, 0.54, 0.55, 0.56, 0.57, 0.58, 0.59}},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.ultima - c.prima + 1);
+        stanza->ProfiloIlluminazione.fill(0);
+        for (int h = c.prima; h <= c.ultima; ++h) stanza->ProfiloIlluminazione[size_t(h)] = 1;
+        stanza->CaricoIlluminazione.fill(0);
+        for (int h = c.prima; h <= c.ultima; ++h) stanza->CaricoIlluminazione[size_t(h)] = 100;
+        Prepara();
+        CalcolaCarichiInterni(tabelle);
+        for (int h = 0; h < 24; ++h) {
+            const bool accesa = h >= c.prima && h <= c.ultima;
+            const double atteso = accesa ? c.fattori[size_t(h - c.prima)] * 50 * 2 * 1.25 : 0;
+            EXPECT_NEAR(QIlluminazione[0][0][0][size_t(h)], atteso, 1e-12) << h;
+            EXPECT_NEAR(QSensInterni[0][0][0][size_t(h)], atteso, 1e-12) << h;
+        }
+    }
+}
+
 TEST_F(Guadagni, WallsAndRoofsByShadowAndKind)
 {
     // Dark surfaces at 517 W/m², at the reference conditions: the value of the
@@ -235,6 +272,8 @@ TEST_F(Guadagni, WallsAndRoofsByShadowAndKind)
         bool conVicino;
         double aggO, altezzaSolare, azimut;
         double guadagno;
+        const char *colore = "Scuro";
+        double irr = 517;
     };
     // U 0.5, net 8 m² of 10 m² gross (4 m × 2.5 m); the windows carry their own gains.
     const Caso casi[] = {
@@ -247,20 +286,29 @@ TEST_F(Guadagni, WallsAndRoofsByShadowAndKind)
         {"roof", "Sud", "Tetto", "Esterna", true, 1, 45, 180, 0.5 * 8 * 6},
         {"floor", "Sud", "Pavimento", "Esterna", false, 0, 45, 180, 0},
         {"internal wall", "Sud", "Parete", "Interna", false, 0, 45, 180, 0},
+        // A north wall under little sun keeps its shaded value whatever its colour.
+        {"north wall, dark", "Nord", "Parete", "Esterna", false, 0, 45, 0, 0.5 * 8 * 2, "Scuro", 100},
+        {"north wall, medium", "Nord", "Parete", "Esterna", false, 0, 45, 0, 0.5 * 8 * 2, "Medio", 100},
+        {"north wall, light", "Nord", "Parete", "Esterna", false, 0, 45, 0, 0.5 * 8 * 2, "Chiaro", 100},
+        // Half the reference sun on a south wall: 2 + b × 0.5 × (10 - 2).
+        {"south wall, medium", "Sud", "Parete", "Esterna", false, 0, 40, 180, 0.5 * 8 * (2 + 0.78 * 4), "Medio",
+         258.5},
+        {"south wall, light", "Sud", "Parete", "Esterna", false, 0, 40, 180, 0.5 * 8 * (2 + 0.55 * 4), "Chiaro",
+         258.5},
     };
     for (const Caso &c : casi) {
         SCOPED_TRACE(c.nome);
         SetUp();
         if (c.conVicino) ElencoEdificiVicini.push_back(vicino);
         parete->Orientamento = c.orientamento, parete->Tipologia = c.tipologia, parete->EsternaInterna = c.esposizione;
-        parete->TipoTetto = "Irradiato", parete->Colore = "Scuro", parete->MassaSuperficiale = 300;
+        parete->TipoTetto = "Irradiato", parete->Colore = c.colore, parete->MassaSuperficiale = 300;
         parete->Trasmittanza = 0.5, parete->AreaNetta = 8, parete->AreaLorda = 10, parete->Lunghezza = 4;
         parete->AggOrizzontale = c.aggO, parete->DistAggOrizzontale = 0.3;
         stanza->QuotaPiano = 6, stanza->AltezzaPiano = 2.5;
         DatiEdificio.EscursioneGiornaliera = 11, DatiEdificio.TempInternaEstiva = 26, DatiEdificio.Latitudine = 45;
         Prepara();
         TempEsternaMaxMese = {34};
-        IrrMaxParete[0][0][0][0] = 517;
+        IrrMaxParete[0][0][0][0] = c.irr;
         for (size_t h = 8; h < 20; ++h) AltezzaSolare[0][h] = c.altezzaSolare, AzimutSolare[0][h] = c.azimut;
         CalcolaTrasmissioneOpache(tabelle);
         EXPECT_EQ(tabelle.Conta(TTabella::Tav20A), 0u);
@@ -292,8 +340,11 @@ TEST(IlluminazioneAccumulo, FactorByLitAndPlantHours)
         {10, 20, 8, 10, 0.402 + (0.302 - 0.402) * 0.5},
         {10, 24, 8, 7, 0},                               // before switch-on
         {8, 24, 8, 12, 0.302},                           // read at Q − 2
+        {8, 24, 8, 9, 0.300},                            // Q − 2 before switch-on: the first row
+        {5, 24, 18, 22, 0.300},                          // Q − 5: every lit hour at the first row
         {8, 20, 8, 12, 0.304 + 0.315},
         {12, 24, 8, 12, 0.302},                          // read at Q − 2
+        {12, 24, 8, 9, 0.300},                           // the first row, never a missing one
         {12, 20, 8, 12, 0.304 + 0.324},
     };
     for (const Caso &c : casi)

@@ -302,8 +302,8 @@ TEST_F(CalcoloCompleto, MatchesTheMethodWrittenOut)
     auto totale = [&](size_t r, size_t h) {
         const double rs = IrrMaxParete[0][0][r][0], l = rs / 517, dt = DeltaTOrario[0][h];
         const double sole = r == 0 ? 12 : 4;
-        // Medium colour: 0.78 of the sunlit, 0.22 of the north value.
-        double q = 0.5 * 10 * (0.78 * l * (sole + corr) + 0.22 * l * (4 + corr));
+        // Medium colour: the north value and 0.78 of the sun's share above it.
+        double q = 0.5 * 10 * ((4 + corr) + 0.78 * l * ((sole + corr) - (4 + corr)));
         q += (r == 0 ? 50 : 0) * aria * dt;  // ventilation
         if (r == 0) {
             const double gamma = (AzimutSolare[0][h] - 180) * std::numbers::pi / 180;

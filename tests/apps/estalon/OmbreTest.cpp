@@ -259,10 +259,26 @@ TEST_F(DTe, CorrectionRowsAndRangeAdjustment)
 
 TEST_F(DTe, ColourWeights)
 {
-    EXPECT_NEAR(DTeCorretta("Chiaro", 11, 8, 517, 3, 10, 4), 0.55 * 10 + 0.45 * 4, 1e-12);
-    EXPECT_NEAR(DTeCorretta("MEDIO", 11, 8, 258.5, 3, 10, 4), 0.5 * (0.78 * 10 + 0.22 * 4), 1e-12);
-    EXPECT_NEAR(DTeCorretta("scuro", 11, 9, 258.5, 3, 10, 4), 0.5 * 13 + 0.5 * 7, 1e-12);
-    EXPECT_EQ(DTeCorretta("Verde", 11, 9, 517, 3, 10, 4), 0);
+    // Shaded value s plus b x Rs / 517 x (sun value - s); b 1 dark, 0.78 medium, 0.55 light.
+    struct Caso {
+        const char *colore;
+        double dT, rs, valore;
+    };
+    const Caso casi[] = {
+        {"Chiaro", 8, 517, 0.55 * 10 + 0.45 * 4},  // the reference conditions: no correction
+        {"MEDIO", 8, 517, 0.78 * 10 + 0.22 * 4},
+        {"scuro", 8, 517, 10},
+        {"Chiaro", 8, 258.5, 4 + 0.55 * 0.5 * 6},
+        {"MEDIO", 8, 258.5, 4 + 0.78 * 0.5 * 6},
+        {"scuro", 9, 258.5, 0.5 * 13 + 0.5 * 7},  // corrected by 3
+        {"Medio", 9, 258.5, 7 + 0.78 * 0.5 * 6},
+        {"Chiaro", 8, 0, 4},  // no sun: the shaded value for every colour
+        {"Medio", 8, 0, 4},
+        {"Scuro", 8, 0, 4},
+        {"Verde", 9, 517, 0},
+    };
+    for (const Caso &c : casi)
+        EXPECT_NEAR(DTeCorretta(c.colore, 11, c.dT, c.rs, 3, 10, 4), c.valore, 1e-12) << c.colore << " " << c.rs;
 }
 
 TEST_F(DTe, SurfacesReadTheirRows)

@@ -144,6 +144,22 @@ TEST(MoistAir, WetBulbSearch)
     double tw = TemperaturaBulboUmido(30, 1013.25, 0.4);
     EXPECT_GT(tw, 19);
     EXPECT_LT(tw, 21);
+    // Indoor air at 26 degC: the search meets the tolerance at 20 degC; the
+    // answer is that candidate, never the next step at 30 degC above the dry bulb.
+    EXPECT_NEAR(TemperaturaBulboUmido(26, 1013.25, 0.5735), 20, 1);
+    // Over the humidities a chiller sees, the answer lies within the tolerance
+    // of the root of the psychrometric equation (found here by bisection).
+    auto residuo = [](double T, double P, double RH, double Tw) {
+        return PressioneSaturazioneHPa(T) * RH -
+               (PressioneSaturazioneHPa(Tw) - (T - Tw) * P * 0.00066 * (1 + 0.00115 * Tw));
+    };
+    for (double P : {1013.25, 850.0})
+        for (int i = 0; i <= 1200; ++i) {
+            const double RH = 0.30 + i * 0.0005;
+            double lo = -20, hi = 40;  // the residual falls as the wet bulb rises
+            for (int k = 0; k < 100; ++k) (residuo(26, P, RH, (lo + hi) / 2) > 0 ? lo : hi) = (lo + hi) / 2;
+            ASSERT_NEAR(TemperaturaBulboUmido(26, P, RH), lo, 0.05) << "RH " << RH << " at " << P << " hPa";
+        }
     // A pressure so high that no step meets the tolerance: the search still ends.
     double capped = TemperaturaBulboUmido(20, 1e300, 0.5);
     EXPECT_NEAR(capped, 20, 1e-6);

@@ -298,7 +298,7 @@ TEST_F(Cogenerazione, StorageOfTheTanksServedAndTheStorageWanted)
 
 TEST_F(Cogenerazione, FractionalCoverageByBetaStorageAndUnits)
 {
-    // January's hot water 7440 / Beta: a mean load of 10 / Beta kW.
+    // January's hot water Ncg x 7440 / Beta: a mean load of Ncg x 10 / Beta kW.
     struct TCaso {
         double beta, alfa;
         int ncg;
@@ -321,13 +321,14 @@ TEST_F(Cogenerazione, FractionalCoverageByBetaStorageAndUnits)
     for (const TCaso &c : casi) {
         cg->SetNcg(c.ncg);
         Accumulo(c.alfa);
-        Imposta(cg->GetQgnout(), ueServizioAcquaCalda, 1, 7440 / c.beta);
+        const double carico = c.ncg * 7440 / c.beta;
+        Imposta(cg->GetQgnout(), ueServizioAcquaCalda, 1, carico);
         cg->Calcola();
         ASSERT_NEAR(cg->GetAlfa()->GetValue(1), c.alfa, 1e-9) << c.beta;
         EXPECT_NEAR(cg->GetBeta()->GetValue(1), c.beta, 1e-9);
         EXPECT_NEAR(cg->GetXcg()->GetValue(1), c.xcg, 1e-12) << c.beta << " " << c.alfa << " " << c.ncg;
         if (c.xcg > 0) {
-            EXPECT_NEAR(Valore(cg->GetQgnout(), ueServizioAcquaCalda, 1), c.xcg * 7440 / c.beta, 1e-9);
+            EXPECT_NEAR(Valore(cg->GetQgnout(), ueServizioAcquaCalda, 1), c.xcg * carico, 1e-9);
         }
     }
     EXPECT_EQ(engine->Errors->GetCount(), 0);
@@ -335,8 +336,9 @@ TEST_F(Cogenerazione, FractionalCoverageByBetaStorageAndUnits)
 
 TEST_F(Cogenerazione, FractionalMonthSharedBetweenTheServices)
 {
-    // 2000 + 1720 kWh: P = 5 kW, Beta 2, two units with half the storage
-    // wanted: 60 % covered, 2232 kWh, 4464 kWh of fuel, 372 hours.
+    // 4000 + 3440 kWh: P = 10 kW, Beta 2 for two units of 10 kW with half
+    // the storage wanted: 60 % covered, 4464 kWh, 8928 kWh of fuel; the
+    // first unit runs all 744 hours.
     cg = Nuovo({ueServizioRiscaldamento, ueServizioAcquaCalda});
     cg->SetNcg(2);
     Accumulo(0.5);
@@ -344,22 +346,23 @@ TEST_F(Cogenerazione, FractionalMonthSharedBetweenTheServices)
         double WPn;
         double E, A;  // electricity and auxiliary energy of the month
     };
-    // 1339.2 kWh produced; 372 h of 0.5 kW or of 5 kW auxiliaries.
-    const TCaso casi[] = {{500, 1339.2 - 186, 0}, {5000, 0, 1860 - 1339.2}};
+    // 2678.4 kWh produced; 744 h of 0.5 kW or of 5 kW auxiliaries.
+    const TCaso casi[] = {{500, 2678.4 - 372, 0}, {5000, 0, 3720 - 2678.4}};
     for (const TCaso &c : casi) {
         cg->SetWPn(c.WPn);
-        Imposta(cg->GetQgnout(), ueServizioRiscaldamento, 1, 2000);
-        Imposta(cg->GetQgnout(), ueServizioAcquaCalda, 1, 1720);
+        Imposta(cg->GetQgnout(), ueServizioRiscaldamento, 1, 4000);
+        Imposta(cg->GetQgnout(), ueServizioAcquaCalda, 1, 3440);
         Imposta(cg->GetQgnout(), ueServizioAcquaCalda, 2, 1e-9);  // no load
         cg->Calcola();
+        EXPECT_NEAR(cg->GetBeta()->GetValue(1), 2, 1e-12);
         EXPECT_NEAR(cg->GetXcg()->GetValue(1), 0.6, 1e-12);
-        const double sh = 2000.0 / 3720, sw = 1720.0 / 3720;
-        EXPECT_NEAR(Valore(cg->GetQgnout(), ueServizioRiscaldamento, 1), 1200, 1e-9);
-        EXPECT_NEAR(Valore(cg->GetQgnout(), ueServizioAcquaCalda, 1), 1032, 1e-9);
-        EXPECT_NEAR(Valore(cg->GetQgnin(), ueServizioRiscaldamento, 1), 4464 * sh, 1e-9);
-        EXPECT_NEAR(Valore(cg->GetQgnin(), ueServizioAcquaCalda, 1), 4464 * sw, 1e-9);
-        EXPECT_NEAR(Valore(cg->Getta(), ueServizioRiscaldamento, 1), 200, 1e-9);
-        EXPECT_NEAR(Valore(cg->Getta(), ueServizioAcquaCalda, 1), 172, 1e-9);
+        const double sh = 4000.0 / 7440, sw = 3440.0 / 7440;
+        EXPECT_NEAR(Valore(cg->GetQgnout(), ueServizioRiscaldamento, 1), 2400, 1e-9);
+        EXPECT_NEAR(Valore(cg->GetQgnout(), ueServizioAcquaCalda, 1), 2064, 1e-9);
+        EXPECT_NEAR(Valore(cg->GetQgnin(), ueServizioRiscaldamento, 1), 8928 * sh, 1e-9);
+        EXPECT_NEAR(Valore(cg->GetQgnin(), ueServizioAcquaCalda, 1), 8928 * sw, 1e-9);
+        EXPECT_NEAR(Valore(cg->Getta(), ueServizioRiscaldamento, 1), 400, 1e-9);
+        EXPECT_NEAR(Valore(cg->Getta(), ueServizioAcquaCalda, 1), 344, 1e-9);
         EXPECT_NEAR(Valore(cg->GetQelout(), ueServizioRiscaldamento, 1), c.E * sh, 1e-9) << c.WPn;
         EXPECT_NEAR(Valore(cg->GetQgnaux(), ueServizioRiscaldamento, 1), c.A * sh, 1e-9) << c.WPn;
         EXPECT_NEAR(Valore(cg->GetQelout(), ueServizioAcquaCalda, 1), c.E * sw, 1e-9);
@@ -401,7 +404,7 @@ TEST_F(Cogenerazione, ThreeUnitsWithSmallStorageTakeTheSuppliedTable)
     cg->SetNcg(3);
     Accumulo(0.5);
     auto calcola = [&] {
-        Imposta(cg->GetQgnout(), ueServizioAcquaCalda, 1, 7440 / 0.7);
+        Imposta(cg->GetQgnout(), ueServizioAcquaCalda, 1, 3 * 7440 / 0.7);
         cg->Calcola();
         return cg->GetXcg()->GetValue(1);
     };
@@ -417,6 +420,48 @@ TEST_F(Cogenerazione, ThreeUnitsWithSmallStorageTakeTheSuppliedTable)
     const std::vector<double> tabella = {0.601, 0.602, 0.603, 0.604, 0.605, 0.606, 0.607, 0.608};
     ImpostaTabellaGeneratori(TUNITabellaGeneratori::uetgCogenerazioneANcg3, tabella);
     EXPECT_NEAR(calcola(), 0.603, 1e-12) << "the class up to 0.7";
+    EXPECT_EQ(engine->Errors->GetCount(), 0);
+}
+
+TEST_F(Cogenerazione, SeveralUnitsCoverWhatTheTypicalDayOfTheSamePlantCovers)
+{
+    // Units of 5 kW against 10 kW of hot water every hour of January (7440
+    // kWh), the curve generated in both methods. With enough storage the two
+    // methods agree: one unit flat out gives 3720 kWh, two or three cover the
+    // load. Without storage the hourly dispatch still covers it with two,
+    // while the fractional method reads its tables at the installed power
+    // (Beta 1 and 1.5).
+    struct TCaso {
+        int ncg;
+        double alfa;
+        double beta, frazionale, giornoTipo;
+    };
+    const TCaso casi[] = {
+        {1, 2, 0.5, 3720, 3720}, {2, 2, 1, 7440, 7440},        {3, 2, 1.5, 7440, 7440},
+        {1, 0, 0.5, 3720, 3720}, {2, 0, 1, 0.65 * 7440, 7440}, {3, 0, 1.5, 0.751 * 7440, 7440},
+    };
+    for (const TCaso &c : casi) {
+        SCOPED_TRACE(testing::Message() << c.ncg << " units, Alfa " << c.alfa);
+        for (Metodo M : {Metodo::ueCogeneratoreMetodoFrazionale, Metodo::ueCogeneratoreMetodoGiornoTipo}) {
+            cg = Nuovo({ueServizioAcquaCalda});
+            cg->SetPnh(5);
+            cg->SetPel(3);
+            cg->SetNcg(c.ncg);
+            cg->SetMetodo(M);
+            Accumulo(c.alfa);
+            Imposta(cg->GetQgnout(), ueServizioAcquaCalda, 1, 7440);
+            cg->Calcola();
+            ASSERT_NEAR(cg->GetAlfa()->GetValue(1), c.alfa, 1e-9);
+            const double coperto = Valore(cg->GetQgnout(), ueServizioAcquaCalda, 1);
+            if (M == Metodo::ueCogeneratoreMetodoFrazionale) {
+                EXPECT_NEAR(cg->GetBeta()->GetValue(1), c.beta, 1e-12);
+                EXPECT_NEAR(coperto, c.frazionale, 1e-9);
+                EXPECT_NEAR(Valore(cg->GetQgnin(), ueServizioAcquaCalda, 1), c.frazionale / 0.5, 1e-9);
+            } else {
+                EXPECT_NEAR(coperto, c.giornoTipo, 1e-9);
+            }
+        }
+    }
     EXPECT_EQ(engine->Errors->GetCount(), 0);
 }
 

@@ -396,12 +396,49 @@ TEST(SolareTermicoDati, CollectorTypesSetTheirParameters)
 
 TEST_F(SolareTermico, TheLoopEfficiencyFromTheExchanger)
 {
-    st->SetUsthx(40);
-    Imposta(st->GetQgnout(), ueServizioAcquaCalda, 1, kL);
+    // The field loses eta0 x A x a1 = 24 W/K; the exchanger passes 1 - 24 / Usthx.
+    struct Caso {
+        double Usthx, etaloop;
+        bool avviso;
+    };
+    const Caso casi[] = {
+        {40, 0.4, false},    // X and Y half of those at 0.8
+        {300, 0.92, false},  // a better exchanger passes more
+        {24, 0, true},       // no more than the field's losses: nothing passes
+        {12, 0, true},       // never below 0
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.Usthx);
+        SetUp();
+        st->SetUsthx(c.Usthx);
+        Imposta(st->GetQgnout(), ueServizioAcquaCalda, 1, kL);
+        st->Calcola();
+        EXPECT_NEAR(st->Getetaloop(), c.etaloop, 1e-12);
+        EXPECT_NEAR(Valore(st->GetX(), ueServizioAcquaCalda, 1), 2 * c.etaloop / 0.8, 1e-9);
+        EXPECT_NEAR(Valore(st->GetY(), ueServizioAcquaCalda, 1), c.etaloop / 0.8, 1e-9);
+        ASSERT_EQ(engine->Conta(kErroreUsthxInsufficiente), c.avviso ? 1 : 0);
+        if (c.avviso) {
+            IUNIErrorPtr e = engine->Errore(kErroreUsthxInsufficiente);
+            EXPECT_EQ(e->GetLevel(), TUNIErrorLevel::ueErrorLevelWarning);
+            EXPECT_EQ(e->GetValue(), c.Usthx);
+            EXPECT_NEAR(e->GetValueLim(), 24, 1e-12);
+            EXPECT_EQ(Valore(st->GetQgnout(), ueServizioAcquaCalda, 1), 0);
+        }
+    }
+}
+
+TEST_F(SolareTermico, AGoodExchangerKeepsNearlyAllTheYearsSolarHeat)
+{
+    // 4 m2 for 400 kWh of hot water a month: an exchanger of 300 W/K passes
+    // 1 - 9.6 / 300 = 0.968 of the field's heat, about 3,281 kWh in the year
+    // (at 9.6 / 300 the year would give 144 kWh).
+    st->SetSuperficieCaptazione(4);
+    st->SetUsthx(300);
+    for (int m = 1; m <= 12; ++m) Imposta(st->GetQgnout(), ueServizioAcquaCalda, m, 400);
     st->Calcola();
-    // eta0 x A x a1 / Usthx.
-    EXPECT_NEAR(st->Getetaloop(), 0.8 * 10 * 3 / 40, 1e-12);
-    EXPECT_NEAR(Valore(st->GetX(), ueServizioAcquaCalda, 1), 2 * 0.6 / 0.8, 1e-9);
+    EXPECT_NEAR(st->Getetaloop(), 0.968, 1e-12);
+    EXPECT_NEAR(st->GetQgnout()->GetServizio(ueServizioAcquaCalda)->Sum(), 3281.128, 1e-3);
+    EXPECT_EQ(engine->Errors->GetCount(), 0);
 }
 
 TEST_F(SolareTermico, ItsCarrierIsTheEnginesSolarEnergyAndItRunsNoLoadingPump)

@@ -41,8 +41,9 @@ using Mod = TUNIPompaDiCaloreModulazione;
 using enum TUNITabellaGeneratori;
 
 constexpr int kLuglio = 7, kAgosto = 8, kGiugno = 6;
-// Indoor humidity whose wet bulb at 26 degC and sea level the search gives as 19 degC.
-constexpr double kURi19 = 0.505;
+// Indoor humidity whose wet bulb at 26 degC and sea level the search gives as 19 degC
+// (18.98 degC, within the search's tolerance).
+constexpr double kURi19 = 0.51;
 
 // The heat pump with its cooling loop reachable from the tests.
 class TPompaRaffrescamento : public TUNIPompaDiCalore {
