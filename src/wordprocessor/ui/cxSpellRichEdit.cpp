@@ -138,6 +138,26 @@ void TcxSpellRichEdit::SetRtfValue(const std::string &stored)
     }
 }
 
+void TcxSpellRichEdit::SetMemoMode(bool value)
+{
+    memoMode_ = value;
+    setAcceptRichText(!value);
+    Properties().PlainText = value;
+}
+
+std::string TcxSpellRichEdit::StoredValue() const
+{
+    return memoMode_ ? toPlainText().toStdString() : RtfValue();
+}
+
+void TcxSpellRichEdit::SetStoredValue(const std::string &stored)
+{
+    if (memoMode_)
+        setPlainText(QString::fromStdString(stored));
+    else
+        SetRtfValue(stored);
+}
+
 // ----------------------- the data-aware edit -----------------------
 
 TcxDBSpellRichEdit::TcxDBSpellRichEdit(QWidget *parent) : TcxSpellRichEdit(parent)
@@ -156,12 +176,12 @@ void TcxDBSpellRichEdit::SetDataBinding(db::TDataSource &source, const std::stri
     binding_ = std::make_unique<framework::ui::TFieldBinding>(
         source, this, fieldName,
         [this] {
-            const std::string rtf = RtfValue();
-            return rtf.empty() ? Variant() : Variant(rtf);
+            const std::string stored = StoredValue();
+            return stored.empty() ? Variant() : Variant(stored);
         },
         [this](const Variant &v) {
             loading_ = true;
-            SetRtfValue(v.IsNullOrEmpty() ? std::string() : v.AsString());
+            SetStoredValue(v.IsNullOrEmpty() ? std::string() : v.AsString());
             loading_ = false;
         });
     binding_->Read();
