@@ -1,5 +1,6 @@
 #include "wordprocessor/ui/cxSpellRichEdit.h"
 
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextDocument>
@@ -27,7 +28,22 @@ bool StartsAsRtf(const std::string &s)
 
 TTESpellHighlighter::TTESpellHighlighter(QTextDocument *document) : QSyntaxHighlighter(document) {}
 
-TTESpellHighlighter::~TTESpellHighlighter() { SetSpell(nullptr); }
+TTESpellHighlighter::~TTESpellHighlighter()
+{
+    // Taking the marks away changes no text: the edit's text-changed
+    // notification must not fire (its listeners may be gone already).
+    const QSignalBlocker quiet(document());
+    SetSpell(nullptr);
+    setDocument(nullptr);
+}
+
+void TTESpellHighlighter::Refresh()
+{
+    // New marks are no edit of the text: whoever follows the edit's changes
+    // (a record put into edit, a dialog's "modified" state) hears nothing.
+    const QSignalBlocker quiet(document());
+    rehighlight();
+}
 
 ISpellChecker *TTESpellHighlighter::Spell() const { return spell_ && ISpellChecker::IsAlive(spell_) ? spell_ : nullptr; }
 
@@ -41,9 +57,9 @@ void TTESpellHighlighter::SetSpell(ISpellChecker *spell)
     spell_ = spell;
     if (spell_)
         // Options, ignore list or user dictionary changed: every word is judged again.
-        listener_ = spell_->AddConfigurationListener([this] { rehighlight(); });
+        listener_ = spell_->AddConfigurationListener([this] { Refresh(); });
     if (document())
-        rehighlight();
+        Refresh();
 }
 
 void TTESpellHighlighter::highlightBlock(const QString &text)

@@ -31,6 +31,8 @@ protected:
     void highlightBlock(const QString &text) override;
 
 private:
+    // Judges every word again without telling the edit's listeners of a change.
+    void Refresh();
     ISpellChecker *spell_ = nullptr;
     int listener_ = 0;
 };
