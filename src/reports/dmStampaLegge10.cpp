@@ -19,10 +19,12 @@
 #include "reports/ReportFormat.h"
 #include "reports/ReportsLocali.h"
 #include "reports/dmStampaLegge10Glaser.h"
+#include "reports/TestoRicco.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 
 namespace kelvo::reports {
 
@@ -430,6 +432,15 @@ void TStampaLegge10::Prepare()
     FillCentraliElettriche();
 }
 
+namespace {
+// The descriptive data, kept as rich text: printed as the text they show.
+bool IsTestoRicco(const char *Nome)
+{
+    return std::string_view(Nome) == "ClasseSerramenti" || std::string_view(Nome) == "AttenuazionePonti" ||
+           std::string_view(Nome) == "EfficaciaSchermi";
+}
+} // namespace
+
 void TStampaLegge10::FillVariables()
 {
     // 1. The general data of the same name, by the variable's kind.
@@ -441,6 +452,8 @@ void TStampaLegge10::FillVariables()
             // A yes/no field stays a flag, so that the template can test it.
             if (f->DataType() == FieldType::Boolean)
                 EkRTF1.SetVariable(v.Nome, f->AsBoolean());
+            else if (IsTestoRicco(v.Nome))
+                EkRTF1.SetVariable(v.Nome, TestoRicco(f->IsNull() ? std::string() : f->AsString()));
             else
                 EkRTF1.SetVariable(v.Nome, f->IsNull() ? std::string() : f->AsString());
             break;
@@ -508,15 +521,15 @@ void TStampaLegge10::FillVariables()
             db::TField *f = dsMemo->FindField(nome);
             return f ? f->Value() : Variant::Null();
         };
-        EkRTF1.SetVariable("DerogaTemp", Testo(memo("DerogaTemp")));
-        EkRTF1.SetVariable("DerogaCentr", Testo(memo("DerogaCentr")));
-        EkRTF1.SetVariable("DerogaReg", Testo(memo("DerogaReg")));
+        EkRTF1.SetVariable("DerogaTemp", TestoRicco(Testo(memo("DerogaTemp"))));
+        EkRTF1.SetVariable("DerogaCentr", TestoRicco(Testo(memo("DerogaCentr"))));
+        EkRTF1.SetVariable("DerogaReg", TestoRicco(Testo(memo("DerogaReg"))));
         for (int i = 1; i <= 4; ++i) {
             const std::string nome = "allegato" + std::to_string(i);
             const Variant v = memo(nome.c_str());
             EkRTF1.SetVariable(nome, v.IsNullOrEmpty() ? 0 : v.AsInteger());
         }
-        EkRTF1.SetVariable("allegatoAltri", Testo(memo("AllegatoAltri")));
+        EkRTF1.SetVariable("allegatoAltri", TestoRicco(Testo(memo("AllegatoAltri"))));
     }
     // 9. and 10.
     const std::string progettista = Trim(campoTesto("Progettista"));

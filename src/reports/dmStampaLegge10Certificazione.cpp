@@ -1,4 +1,5 @@
 // The figures of one certification in the Legge 10 report: size of the
+
 // building, envelope means against their limits, heating efficiencies,
 // primary-energy indices, electricity needs and renewable shares.
 
@@ -13,6 +14,7 @@
 #include "engine/plants/GeneratoriModelli.h"
 #include "reports/ReportFormat.h"
 #include "reports/ReportsLocali.h"
+#include "reports/TestoRicco.h"
 
 #include <algorithm>
 #include <cmath>
@@ -146,7 +148,7 @@ void TStampaLegge10::FillVariabiliEnergetiche()
     // 10.
     std::string fonti;
     if (dsMemo && dsMemo->Active() && !dsMemo->IsEmpty())
-        if (db::TField *f = dsMemo->FindField("Fonti"); f && !f->IsNull()) fonti = f->AsString();
+        if (db::TField *f = dsMemo->FindField("Fonti"); f && !f->IsNull()) fonti = TestoRicco(f->AsString());
     EkRTF1.SetVariable("ValutazioniRinnovabili", fonti);
 
     // 11. District heating and cogeneration, each time a zone or plant is reached.

@@ -154,6 +154,18 @@ TEST_F(Legge10, GeneralDataVariables)
         {"another insulation designer",
          [](Legge10 &t) { t.Generali({{"Progettista", "Rossi"}, {"ProgettistaIsolamento", "Bianchi"}}); },
          [](Legge10 &t, TStampaLegge10 &r) { EXPECT_TRUE(t.Flag(r, "printProgettistaIsolamento")); }},
+        {"descriptive data and report texts print as the text they show",
+         [](Legge10 &t) {
+             t.Generali({{"ClasseSerramenti", "{\\rtf1\\ansi Serramenti {\\b in classe} 3\\par}"},
+                         {"EfficaciaSchermi", "Schermi esterni"}});
+             t.Esegui("INSERT INTO Memo (ID, DerogaTemp) VALUES (1, ?)",
+                      Variant("<html><body><p>Nessuna <b>deroga</b></p></body></html>"));
+         },
+         [](Legge10 &t, TStampaLegge10 &r) {
+             EXPECT_EQ(t.Var(r, "ClasseSerramenti"), "Serramenti in classe 3");
+             EXPECT_EQ(t.Var(r, "EfficaciaSchermi"), "Schermi esterni");
+             EXPECT_EQ(t.Var(r, "DerogaTemp"), "Nessuna deroga");
+         }},
         {"no insulation designer", [](Legge10 &t) { t.Generali({{"Progettista", "Rossi"}}); },
          [](Legge10 &t, TStampaLegge10 &r) { EXPECT_FALSE(t.Flag(r, "printProgettistaIsolamento")); }},
         {"address",

@@ -9,6 +9,7 @@
 #include "framework/ui/Dialogs.h"
 #include "framework/ui/KelvoUtilsUI.h"
 #include "lib/util/Exceptions.h"
+#include "wordprocessor/ui/cxSpellRichEdit.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -72,6 +73,22 @@ QPlainTextEdit *TRelazioneDiagnosiForm::Memo(const char *Col)
     auto *m = new QPlainTextEdit;
     const std::string c = Col;
     connect(m, &QPlainTextEdit::textChanged, this, [this, m, c] {
+        if (FFilling || !FModel) return;
+        const QString t = m->toPlainText();
+        Guarded([&] { FModel->SetValore(c, t.isEmpty() ? Variant::Null() : Variant(t.toStdString())); });
+        UpdateState();
+    });
+    return m;
+}
+
+wp::TcxSpellRichEdit *TRelazioneDiagnosiForm::MemoOrtografia(const char *Col)
+{
+    auto *m = new wp::TcxSpellRichEdit;
+    m->setObjectName(QString::fromLatin1(Col));
+    m->SetMemoMode(true);
+    m->setTabChangesFocus(true);
+    const std::string c = Col;
+    connect(m, &QTextEdit::textChanged, this, [this, m, c] {
         if (FFilling || !FModel) return;
         const QString t = m->toPlainText();
         Guarded([&] { FModel->SetValore(c, t.isEmpty() ? Variant::Null() : Variant(t.toStdString())); });
@@ -147,8 +164,8 @@ void TRelazioneDiagnosiForm::BuildPages()
     // Informazioni generali
     auto *info = new QWidget;
     auto *gi = new QGridLayout(info);
-    mmDescrizione = Memo("DescrizioneDiagnosi");
-    mmPremessa = Memo("PremessaDiagnosi");
+    mmDescrizione = MemoOrtografia("DescrizioneDiagnosi");
+    mmPremessa = MemoOrtografia("PremessaDiagnosi");
     gi->addWidget(new QLabel(QStringLiteral("Descrizione")), 0, 0, Qt::AlignTop);
     gi->addWidget(Bottoni(mmDescrizione, 3, false), 0, 1);
     gi->addWidget(new QLabel(QStringLiteral("Premessa")), 1, 0, Qt::AlignTop);
@@ -175,8 +192,8 @@ void TRelazioneDiagnosiForm::BuildPages()
     // Obiettivi e studio di fattibilità
     auto *ob = new QWidget;
     auto *go = new QGridLayout(ob);
-    mmObiettivi = Memo("ObiettiviDiagnosi");
-    mmFattibilita = Memo("FattibilitaDiagnosi");
+    mmObiettivi = MemoOrtografia("ObiettiviDiagnosi");
+    mmFattibilita = MemoOrtografia("FattibilitaDiagnosi");
     go->addWidget(new QLabel(QStringLiteral("Obiettivi")), 0, 0, Qt::AlignTop);
     go->addWidget(Bottoni(mmObiettivi, 5, false), 0, 1);
     go->addWidget(new QLabel(QString::fromUtf8("Studio di fattibilit\u00e0")), 1, 0, Qt::AlignTop);
@@ -376,13 +393,14 @@ void TRelazioneDiagnosiForm::Fill()
     const bool was = FFilling;
     FFilling = true;
     FModel->Preparing = true;
-    const std::pair<QPlainTextEdit *, const char *> memo[] = {{mmDescrizione, "DescrizioneDiagnosi"},
-                                                              {mmPremessa, "PremessaDiagnosi"},
-                                                              {mmObiettivi, "ObiettiviDiagnosi"},
-                                                              {mmFattibilita, "FattibilitaDiagnosi"},
-                                                              {mmCommittente, "Committente"}};
+    const std::pair<wp::TcxSpellRichEdit *, const char *> memo[] = {{mmDescrizione, "DescrizioneDiagnosi"},
+                                                                    {mmPremessa, "PremessaDiagnosi"},
+                                                                    {mmObiettivi, "ObiettiviDiagnosi"},
+                                                                    {mmFattibilita, "FattibilitaDiagnosi"}};
     for (const auto &[m, c] : memo)
         if (m->toPlainText() != QRelDiagnosi(FModel->Testo(c))) m->setPlainText(QRelDiagnosi(FModel->Testo(c)));
+    if (mmCommittente->toPlainText() != QRelDiagnosi(FModel->Testo("Committente")))
+        mmCommittente->setPlainText(QRelDiagnosi(FModel->Testo("Committente")));
     const std::pair<QLineEdit *, const char *> testi[] = {{edProgettista, "Progettista"},
                                                           {edDenominazione, "DenominazioneSociale"},
                                                           {edPartitaIVA, "PartitaIVA"},

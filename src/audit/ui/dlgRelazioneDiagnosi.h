@@ -26,6 +26,9 @@ class QTableWidget;
 namespace kelvo::archives::ui {
 class TScreenTipHolder;
 }
+namespace kelvo::wp {
+class TcxSpellRichEdit;
+}
 
 namespace kelvo::audit::ui {
 
@@ -58,8 +61,10 @@ public:
     void Esporta(int Tag);
 
     QTabWidget *Pages = nullptr;
-    QPlainTextEdit *mmDescrizione = nullptr, *mmPremessa = nullptr, *mmObiettivi = nullptr, *mmFattibilita = nullptr,
-                   *mmCommittente = nullptr;
+    // The descriptive texts are plain texts with live spelling.
+    wp::TcxSpellRichEdit *mmDescrizione = nullptr, *mmPremessa = nullptr, *mmObiettivi = nullptr,
+                         *mmFattibilita = nullptr;
+    QPlainTextEdit *mmCommittente = nullptr;
     QLineEdit *edProgettista = nullptr, *edDenominazione = nullptr, *edPartitaIVA = nullptr, *edUbicazioneSede = nullptr;
     QSpinBox *edNumeroDipendenti = nullptr;
     QDoubleSpinBox *edFatturato = nullptr, *edBilancio = nullptr;
@@ -84,6 +89,7 @@ private:
 
     void BuildPages();
     QPlainTextEdit *Memo(const char *Colonna);
+    wp::TcxSpellRichEdit *MemoOrtografia(const char *Colonna);
     QLineEdit *Testo(const char *Colonna);
     QWidget *Bottoni(QWidget *Controllo, int Tag, bool Soggetto);
     void FillDettaglio(QTableWidget *Grid, const certificates::TRigheDettaglio &Righe,

@@ -4,6 +4,7 @@
 #include "certificates/dmStampaAttestatoPrestazione.h"
 #include "certificates/ui/SoggettoTrascinato.h"
 #include "certificates/ui/dlgSelezioneScenario.h"
+#include "wordprocessor/ui/cxSpellRichEdit.h"
 #include "document/dmDocument.h"
 #include "editor/EdificioOutput.h"
 #include "editor/ui/frmArchiveSoggetti.h"
@@ -32,6 +33,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -94,7 +96,8 @@ bool TAttestatoPrestazioneEnergeticaForm::Guarded(const std::function<void()> &A
     return false;
 }
 
-QWidget *TAttestatoPrestazioneEnergeticaForm::Campo(TOrigine Origine, const std::string &Colonna, bool Memo)
+QWidget *TAttestatoPrestazioneEnergeticaForm::Campo(TOrigine Origine, const std::string &Colonna, bool Memo,
+                                                    bool Ortografia)
 {
     QWidget *w;
     const db::TDataSet *dati = Origine == TOrigine::Certificazione ? &FModel->Certificazioni
@@ -115,6 +118,16 @@ QWidget *TAttestatoPrestazioneEnergeticaForm::Campo(TOrigine Origine, const std:
             UpdateState();
         });
         w = c;
+    } else if (Memo && Ortografia) {
+        auto *m = new wp::TcxSpellRichEdit;
+        m->SetMemoMode(true);
+        m->setTabChangesFocus(true);
+        m->setMaximumHeight(60);
+        connect(m, &QTextEdit::textChanged, this, [this, m] {
+            for (const TLegame &l : FLegami)
+                if (l.Widget == m) Scrivi(l, m->toPlainText());
+        });
+        w = m;
     } else if (Memo) {
         auto *m = new QPlainTextEdit;
         m->setMaximumHeight(60);
@@ -385,7 +398,7 @@ void TAttestatoPrestazioneEnergeticaForm::BuildPages()
     GridCatastali->setColumnHidden(4, true);
     GridCatastali->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     GridCatastali->setMaximumHeight(110);
-    Riga(g1, r++, "Note", Campo(O::Certificazione, "NoteCertificato", true), 0, 3);
+    Riga(g1, r++, "Note", Campo(O::Certificazione, "NoteCertificato", true, true), 0, 3);
     auto *gbServizi = new QGroupBox("Servizi inclusi nella classificazione");
     auto *hs = new QHBoxLayout(gbServizi);
     const char *servizi[] = {"Riscaldamento e ACS", "Solo riscaldamento", "Solo ACS"};
@@ -822,6 +835,8 @@ void TAttestatoPrestazioneEnergeticaForm::FillLegami()
             c->setChecked(!v.IsNullOrEmpty() && v.AsBoolean());
         } else if (auto *p = qobject_cast<QPlainTextEdit *>(l.Widget)) {
             if (p->toPlainText() != TestoPre(v)) p->setPlainText(TestoPre(v));
+        } else if (auto *t = qobject_cast<QTextEdit *>(l.Widget)) {
+            if (t->toPlainText() != TestoPre(v)) t->setPlainText(TestoPre(v));
         }
     }
     FFilling = was;

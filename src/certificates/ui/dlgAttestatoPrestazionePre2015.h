@@ -96,8 +96,9 @@ protected:
         TOrigine Origine;
         std::string Colonna;
     };
-    // An edit bound to the column (Memo: a plain-text memo; a yes/no column: a check box).
-    QWidget *Campo(TOrigine Origine, const std::string &Colonna, bool Memo = false);
+    // An edit bound to the column (Memo: a plain-text memo, checked for
+    // spelling while typed with Ortografia; a yes/no column: a check box).
+    QWidget *Campo(TOrigine Origine, const std::string &Colonna, bool Memo = false, bool Ortografia = false);
     // A caption and its control on row Riga of the grid.
     static void Riga(QGridLayout *Grid, int Riga, const char *Caption, QWidget *Widget, int Col = 0, int Span = 1);
     // The cadastral grid with its "Aggiungi" and "Elimina" buttons, from row R on; Colonne in grid order.

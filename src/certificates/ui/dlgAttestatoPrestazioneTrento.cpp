@@ -72,7 +72,7 @@ void TdlgAttCertificazioneTrento::BuildPages()
     l1->addWidget(gi);
     auto *gn = new QGroupBox("Note");
     auto *ln = new QVBoxLayout(gn);
-    ln->addWidget(Campo(O::Certificazione, "NoteCertificato", true));
+    ln->addWidget(Campo(O::Certificazione, "NoteCertificato", true, true));
     l1->addWidget(gn);
     l1->addStretch();
     Pages->addTab(p1, "Dati generali");

@@ -4,6 +4,7 @@
 #include "framework/ui/Dialogs.h"
 #include "framework/ui/frmMainBase.h"
 #include "lib/util/Exceptions.h"
+#include "wordprocessor/ui/cxSpellRichEdit.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -14,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QThread>
@@ -56,8 +56,10 @@ TUploadFileForm::TUploadFileForm(QWidget *parent) : QDialog(parent)
     fMitt->addRow("", cbDefaultSenderMail);
     l->addWidget(gMitt);
     l->addWidget(new QLabel("Descrizione:", this));
-    Memo1 = new QPlainTextEdit(this);
+    Memo1 = new wp::TcxSpellRichEdit(this);
     Memo1->setObjectName("Memo1");
+    Memo1->SetMemoMode(true);
+    Memo1->setTabChangesFocus(true);
     l->addWidget(Memo1);
     auto *hp = new QHBoxLayout;
     ProgressBar = new QProgressBar(this);

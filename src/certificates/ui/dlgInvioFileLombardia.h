@@ -12,9 +12,12 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
+
+namespace kelvo::wp {
+class TcxSpellRichEdit;
+}
 
 namespace kelvo::framework {
 class TCommonAppConf;
@@ -41,7 +44,8 @@ public:
     QLabel *lblDocumentName, *lblDocumentPath, *lblCodiceCliente, *lblProgressPercent;
     QLineEdit *edSenderMail;
     QCheckBox *cbDefaultSenderMail;
-    QPlainTextEdit *Memo1;
+    // Plain text checked for spelling while typed.
+    wp::TcxSpellRichEdit *Memo1;
     QProgressBar *ProgressBar;
     QPushButton *btnInvia, *btnEsci;
     // Where the default sender address is read and saved; nullptr: the

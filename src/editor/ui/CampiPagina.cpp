@@ -1,6 +1,7 @@
 #include "editor/ui/CampiPagina.h"
 
 #include "framework/ui/frameTesto.h"
+#include "wordprocessor/ui/cxSpellRichEdit.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -78,6 +79,22 @@ QTextEdit *CampoTesto(TPageBase &Page, const std::string &Campo)
             else
                 e->setPlainText(testo);
         }));
+    QObject::connect(e, &QTextEdit::textChanged, e, [&b] { b.UserChanged(); });
+    return e;
+}
+
+QTextEdit *CampoTestoOrtografia(TPageBase &Page, const std::string &Campo)
+{
+    auto *e = new wp::TcxSpellRichEdit(&Page);
+    e->setObjectName(QString::fromStdString("re" + Campo));
+    e->setTabChangesFocus(true);
+    auto &b = Page.AddBinding(std::make_unique<TFieldBinding>(
+        Page.DataSource, e, Campo,
+        [e]() -> Variant {
+            if (framework::ui::TTestoFrame::IsEmptyText(e->toPlainText())) return Variant::Null();
+            return Variant(e->RtfValue());
+        },
+        [e](const Variant &v) { e->SetRtfValue(v.IsNullOrEmpty() ? std::string() : v.AsString()); }));
     QObject::connect(e, &QTextEdit::textChanged, e, [&b] { b.UserChanged(); });
     return e;
 }

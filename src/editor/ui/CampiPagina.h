@@ -28,6 +28,9 @@ framework::ui::TqxCurrencyEdit *CampoNumero(framework::ui::TPageBase &Page, cons
                                             std::optional<double> Massimo = std::nullopt);
 framework::ui::TqxDateEdit *CampoData(framework::ui::TPageBase &Page, const std::string &Campo);
 QTextEdit *CampoTesto(framework::ui::TPageBase &Page, const std::string &Campo);
+// A rich text checked for spelling while typed, stored as RTF (HTML of
+// earlier builds and plain text are read).
+QTextEdit *CampoTestoOrtografia(framework::ui::TPageBase &Page, const std::string &Campo);
 
 // An editor with its unit and, when given, its button beside it.
 QWidget *RigaCampo(QWidget *Editor, const QString &Unita, QWidget *Bottone = nullptr);

@@ -12,14 +12,15 @@
 
 namespace kelvo::editor::ui {
 
-TEdificioTestiFrame::TEdificioTestiFrame(QWidget *owner, std::initializer_list<std::pair<const char *, const char *>> Testi)
+TEdificioTestiFrame::TEdificioTestiFrame(QWidget *owner, std::initializer_list<std::pair<const char *, const char *>> Testi,
+                                         bool Ortografia)
     : TPageBase(owner)
 {
     auto *layout = new QVBoxLayout(Content());
     for (const auto &[didascalia, campo] : Testi) {
         auto *l = new QLabel(QString::fromUtf8(didascalia));
         l->setWordWrap(true);
-        QTextEdit *e = CampoTesto(*this, campo);
+        QTextEdit *e = Ortografia ? CampoTestoOrtografia(*this, campo) : CampoTesto(*this, campo);
         e->setMinimumHeight(90);
         l->setBuddy(e);
         layout->addWidget(l);
@@ -44,7 +45,8 @@ TEdificioDatiDescrittiviFrame::TEdificioDatiDescrittiviFrame(QWidget *owner)
     : TEdificioTestiFrame(owner, {{"Classe dei serramenti:", "ClasseSerramenti"},
                                   {"Attenuazione dei ponti termici:", "AttenuazionePonti"},
                                   {"Valutazione dell'efficacia dei sistemi schermanti delle superfici vetrate:",
-                                   "EfficaciaSchermi"}})
+                                   "EfficaciaSchermi"}},
+                          true)
 {
     setObjectName(QStringLiteral("EdificioDatiDescrittiviFrame"));
     QTextEdit *schermi = Testo("EfficaciaSchermi");

@@ -1,8 +1,9 @@
 #pragma once
 // The report-text pages of the project: the descriptive data (tree kind 139,
 // on the general record), the renewable sources (140), the exemptions (141)
-// and the attachments (142) on the document's one Memo record. Each text is
-// a rich text kept as HTML.
+// and the attachments (142) on the document's one Memo record. The
+// descriptive data are rich texts checked for spelling while typed, kept as
+// RTF; the other texts are rich texts kept as HTML.
 
 #include "framework/ui/framePageBase.h"
 
@@ -16,8 +17,9 @@ namespace kelvo::editor::ui {
 class TEdificioTestiFrame : public framework::ui::TPageBase {
     Q_OBJECT
 public:
-    // The texts: caption and field.
-    TEdificioTestiFrame(QWidget *owner, std::initializer_list<std::pair<const char *, const char *>> Testi);
+    // The texts: caption and field; with Ortografia checked for spelling.
+    TEdificioTestiFrame(QWidget *owner, std::initializer_list<std::pair<const char *, const char *>> Testi,
+                        bool Ortografia = false);
     ~TEdificioTestiFrame() override;
     QTextEdit *Testo(const std::string &Campo) const;
 };

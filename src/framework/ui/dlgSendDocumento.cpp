@@ -9,6 +9,7 @@
 #include "framework/ui/frmMainBase.h"
 #include "framework/dmDocumentBase.h"
 #include "lib/util/Exceptions.h"
+#include "wordprocessor/ui/cxSpellRichEdit.h"
 
 #include <QFileInfo>
 #include <QFormLayout>
@@ -17,7 +18,6 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -82,7 +82,10 @@ TSendDocumento::TSendDocumento(QWidget *parent) : QDialog(parent)
     layout->addWidget(recipientBox);
 
     layout->addWidget(new QLabel(Text("Descrizione:"), this));
-    Memo1 = new QPlainTextEdit(this);
+    Memo1 = new wp::TcxSpellRichEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->SetMemoMode(true);
+    Memo1->setTabChangesFocus(true);
     Memo1->clear();
     layout->addWidget(Memo1, 1);
 

@@ -13,9 +13,12 @@
 
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+
+namespace kelvo::wp {
+class TcxSpellRichEdit;
+}
 
 namespace kelvo::framework::ui {
 
@@ -37,7 +40,8 @@ public:
     QLabel *lblDocumentName = nullptr, *lblDocumentPath = nullptr;
     QRadioButton *rbSendAssistenza = nullptr, *rbSendAltro = nullptr;
     QLineEdit *Panel1 = nullptr, *cxEdit1 = nullptr;
-    QPlainTextEdit *Memo1 = nullptr;
+    // Plain text checked for spelling while typed.
+    wp::TcxSpellRichEdit *Memo1 = nullptr;
     QPushButton *btnInvia = nullptr, *tbtnEsci = nullptr;
 
 private:

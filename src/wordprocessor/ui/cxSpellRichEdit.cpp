@@ -1,5 +1,6 @@
 #include "wordprocessor/ui/cxSpellRichEdit.h"
 
+#include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextDocument>
@@ -27,7 +28,22 @@ bool StartsAsRtf(const std::string &s)
 
 TTESpellHighlighter::TTESpellHighlighter(QTextDocument *document) : QSyntaxHighlighter(document) {}
 
-TTESpellHighlighter::~TTESpellHighlighter() { SetSpell(nullptr); }
+TTESpellHighlighter::~TTESpellHighlighter()
+{
+    // Taking the marks away changes no text: the edit's text-changed
+    // notification must not fire (its listeners may be gone already).
+    const QSignalBlocker quiet(document());
+    SetSpell(nullptr);
+    setDocument(nullptr);
+}
+
+void TTESpellHighlighter::Refresh()
+{
+    // New marks are no edit of the text: whoever follows the edit's changes
+    // (a record put into edit, a dialog's "modified" state) hears nothing.
+    const QSignalBlocker quiet(document());
+    rehighlight();
+}
 
 ISpellChecker *TTESpellHighlighter::Spell() const { return spell_ && ISpellChecker::IsAlive(spell_) ? spell_ : nullptr; }
 
@@ -41,9 +57,9 @@ void TTESpellHighlighter::SetSpell(ISpellChecker *spell)
     spell_ = spell;
     if (spell_)
         // Options, ignore list or user dictionary changed: every word is judged again.
-        listener_ = spell_->AddConfigurationListener([this] { rehighlight(); });
+        listener_ = spell_->AddConfigurationListener([this] { Refresh(); });
     if (document())
-        rehighlight();
+        Refresh();
 }
 
 void TTESpellHighlighter::highlightBlock(const QString &text)
@@ -138,6 +154,26 @@ void TcxSpellRichEdit::SetRtfValue(const std::string &stored)
     }
 }
 
+void TcxSpellRichEdit::SetMemoMode(bool value)
+{
+    memoMode_ = value;
+    setAcceptRichText(!value);
+    Properties().PlainText = value;
+}
+
+std::string TcxSpellRichEdit::StoredValue() const
+{
+    return memoMode_ ? toPlainText().toStdString() : RtfValue();
+}
+
+void TcxSpellRichEdit::SetStoredValue(const std::string &stored)
+{
+    if (memoMode_)
+        setPlainText(QString::fromStdString(stored));
+    else
+        SetRtfValue(stored);
+}
+
 // ----------------------- the data-aware edit -----------------------
 
 TcxDBSpellRichEdit::TcxDBSpellRichEdit(QWidget *parent) : TcxSpellRichEdit(parent)
@@ -156,12 +192,12 @@ void TcxDBSpellRichEdit::SetDataBinding(db::TDataSource &source, const std::stri
     binding_ = std::make_unique<framework::ui::TFieldBinding>(
         source, this, fieldName,
         [this] {
-            const std::string rtf = RtfValue();
-            return rtf.empty() ? Variant() : Variant(rtf);
+            const std::string stored = StoredValue();
+            return stored.empty() ? Variant() : Variant(stored);
         },
         [this](const Variant &v) {
             loading_ = true;
-            SetRtfValue(v.IsNullOrEmpty() ? std::string() : v.AsString());
+            SetStoredValue(v.IsNullOrEmpty() ? std::string() : v.AsString());
             loading_ = false;
         });
     binding_->Read();

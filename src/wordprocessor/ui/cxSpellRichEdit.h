@@ -31,6 +31,8 @@ protected:
     void highlightBlock(const QString &text) override;
 
 private:
+    // Judges every word again without telling the edit's listeners of a change.
+    void Refresh();
     ISpellChecker *spell_ = nullptr;
     int listener_ = 0;
 };
@@ -52,6 +54,14 @@ public:
     // shown as the text it holds rather than lost.
     void SetRtfValue(const std::string &stored);
 
+    // Memo mode: a plain text with live spelling; it keeps no formatting and
+    // is stored as the plain text it is.
+    bool MemoMode() const { return memoMode_; }
+    void SetMemoMode(bool value);
+    // The value as stored: the plain text in memo mode, RTF otherwise.
+    std::string StoredValue() const;
+    void SetStoredValue(const std::string &stored);
+
 protected:
     void showEvent(QShowEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
@@ -60,10 +70,12 @@ private:
     void AttachApplicationSpell();
     std::unique_ptr<TTESpellHighlighter> highlighter_;
     bool ownSpell_ = false;
+    bool memoMode_ = false;
 };
 
 // The data-aware spelling rich edit: shows a field of a data source and writes it back
-// as RTF; before a spelling correction it puts the record into edit.
+// as RTF (as plain text in memo mode); before a spelling correction it puts the
+// record into edit.
 class TcxDBSpellRichEdit : public TcxSpellRichEdit, public ISpellChangeTarget {
     Q_OBJECT
 public:

@@ -5,10 +5,12 @@
 #include "editor/EdificioProva.h"
 
 #include "certificates/ui/dlgAttestatoPrestazionePre2015.h"
+#include "certificates/ui/dlgAttestatoPrestazioneTrento.h"
 #include "editor/EdificioCalcolo.h"
 #include "framework/KelvoUtils.h"
 #include "framework/ui/Dialogs.h"
 #include "lib/db/GenUtilsData.h"
+#include "wordprocessor/ui/cxSpellRichEdit.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -140,6 +142,30 @@ TEST_F(AttestatoPre2015Dialog, ClosingAfterEditsAsksAndNoLeavesTheDocumentAsItWa
     e.close();
     EXPECT_EQ(Valore("SELECT CodiceCertificato FROM Certificazioni WHERE ID = ?", certificazione).AsString(),
               "0060030000888");
+}
+
+// The certificate's notes are a plain text checked for spelling while typed,
+// in the national dialog and in Trento's: what is stored is the text as typed.
+TEST_F(AttestatoPre2015Dialog, TheNotesAreASpellCheckedPlainText)
+{
+    Generali({{"MetodoCalcolo", 6}});
+    TAttestatoPrestazioneEnergeticaForm nazionale;
+    nazionale.Prepare(*doc, true);
+    TdlgAttCertificazioneTrento trento;
+    trento.Prepare(*doc);
+    for (TAttestatoPrestazioneEnergeticaForm *d : {&nazionale, static_cast<TAttestatoPrestazioneEnergeticaForm *>(&trento)}) {
+        SCOPED_TRACE(d->windowTitle().toStdString());
+        d->show();
+        auto *note = d->findChild<wp::TcxSpellRichEdit *>("NoteCertificato");
+        ASSERT_TRUE(note);
+        EXPECT_TRUE(note->MemoMode());
+        for (int i = 0; i < d->Pages->count(); ++i)
+            if (d->Pages->widget(i)->isAncestorOf(note)) d->Pages->setCurrentIndex(i);
+        note->setFocus();
+        note->selectAll();
+        QTest::keyClicks(note, "Nota di prova");
+        EXPECT_EQ(d->Model()->Certificazioni.FieldByName("NoteCertificato").AsString(), "Nota di prova");
+    }
 }
 
 TEST_F(AttestatoPre2015Dialog, TheMeasuresGridReadsAndShowsNumbersWithTheProgramSeparator)

@@ -14,6 +14,7 @@
 #include "editor/ui/frameEdificioSoggetti.h"
 #include "editor/ui/frameEdificioTesti.h"
 #include "editor/ui/frameEdificioVerifiche.h"
+#include "wordprocessor/ui/cxSpellRichEdit.h"
 #include "editor/ui/frmGlaserDetail.h"
 #include "editor/ui/frmStampaFabbisogni.h"
 #include "editor/dmStampaFabbisogni.h"
@@ -197,6 +198,36 @@ private slots:
         p = d.Pagina<TEdificioFontiFrame>();
         QVERIFY(p);
         QVERIFY(p->Testo("Fonti")->toPlainText().contains("fori per i pannelli"));
+    }
+
+    // The descriptive data are rich texts checked for spelling, kept as RTF;
+    // a text stored as HTML by an earlier build is shown as its text.
+    void theDescriptiveDataAreSpellCheckedRichTextsKeptAsRtf()
+    {
+        Programma programma;
+        Documento d;
+        QVERIFY(d.form);
+        d.Generali({{"TipoVerifica", Variant(1)}, {"DataApplicazione", Variant(41640.0)},
+                    {"AttenuazionePonti", Variant("<html><body><p>Ponti <b>corretti</b></p></body></html>")}});
+        QVERIFY(d.Focus(139));
+        auto *p = d.Pagina<TEdificioDatiDescrittiviFrame>();
+        QVERIFY(p);
+        auto *classe = qobject_cast<wp::TcxSpellRichEdit *>(p->Testo("ClasseSerramenti"));
+        QVERIFY2(classe, "a spelling rich edit");
+        QVERIFY(!classe->MemoMode());
+        QCOMPARE(p->Testo("AttenuazionePonti")->toPlainText(), QString("Ponti corretti"));
+        classe->setFocus();
+        QTest::keyClicks(classe, "Serramenti in classe 3");
+        d.Conferma();
+        const std::string stored = d.doc->DatiGenerali.FieldByName("ClasseSerramenti").AsString();
+        QVERIFY2(stored.rfind("{\\rtf", 0) == 0 && stored.find("Serramenti in classe 3") != std::string::npos,
+                 stored.c_str());
+
+        QVERIFY(d.SalvaERiapri(programma, "Descrittivi.kvdoc3"));
+        QVERIFY(d.Focus(139));
+        p = d.Pagina<TEdificioDatiDescrittiviFrame>();
+        QVERIFY(p);
+        QCOMPARE(p->Testo("ClasseSerramenti")->toPlainText(), QString("Serramenti in classe 3"));
     }
 
     void theChecksPageShowsOnlyTheMissingCalculationThenTheVerdicts()

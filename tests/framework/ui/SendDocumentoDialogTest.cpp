@@ -10,6 +10,7 @@
 #include "framework/SmtpClient.h"
 #include "framework/WebUtils.h"
 #include "framework/ui/Dialogs.h"
+#include "wordprocessor/ui/cxSpellRichEdit.h"
 #include "framework/ui/dlgSendDocumento.h"
 
 #include <QInputDialog>
@@ -183,12 +184,16 @@ private slots:
         conf->SetSendToHome(false);
         auto dialog = Dialog();
         dialog->rbSendAssistenza->setChecked(true);
-        dialog->Memo1->setPlainText("La zona 2 non torna");
+        // The description is a plain text checked for spelling while typed.
+        QVERIFY(dialog->Memo1->MemoMode());
+        dialog->Memo1->setFocus();
+        QTest::keyClicks(dialog->Memo1, "La zona 2 non torna");
         dialog->SendClicked();
         QVERIFY2(Said(SendDocumentoTexts::Done), messages.empty() ? "" : qPrintable(messages[0].Text));
         QCOMPARE(sink->Count(), 1);
         QVERIFY(sink->Message(1).find("Subject: Invio documento Casa al supporto Tessaril [Kelvo]") != std::string::npos);
         QVERIFY(sink->Envelope(1).find("\nassistenza@tessaril.it\n") != std::string::npos);
+        QVERIFY(sink->Message(1).find("La zona 2 non torna") != std::string::npos);
         QCOMPARE(dialog->result(), int(QDialog::Accepted));
         QVERIFY(conf->GetSendToHome());
     }

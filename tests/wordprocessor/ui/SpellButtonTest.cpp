@@ -318,6 +318,35 @@ private slots:
         QVERIFY(TTESpellHighlighter::IsMarked(block, int(frase.indexOf("impinato"))));
     }
 
+    // Marks are no edit: a checker that comes after the text, a change of its
+    // words, and the edit's end tell no one of a text change, so a bound
+    // record stays as it was.
+    void marksChangeNoTextAndLeaveTheRecordAlone()
+    {
+        ButtonSpellChecker spell;
+        framework::TMemData table;
+        table.CreateField("Testo", db::FieldType::Memo);
+        table.Open();
+        table.Append();
+        table.FieldByName("Testo").SetValue(Variant(std::string("una csa")));
+        table.Post();
+        db::TDataSource source;
+        source.SetDataSet(&table);
+        auto edit = std::make_unique<TcxDBSpellRichEdit>();
+        edit->SetSpell(nullptr);
+        edit->SetDataBinding(source, "Testo");
+        int changes = 0;
+        connect(edit.get(), &QTextEdit::textChanged, [&changes] { ++changes; });
+        edit->SetSpell(&spell);
+        QVERIFY(TTESpellHighlighter::IsMarked(edit->document()->firstBlock(), 4));
+        spell.AddWord("csa");
+        QVERIFY(!TTESpellHighlighter::IsMarked(edit->document()->firstBlock(), 4));
+        QCOMPARE(changes, 0);
+        QCOMPARE(table.State(), db::dsBrowse);
+        edit.reset();
+        QCOMPARE(changes, 0);
+    }
+
     void richEditMarksStoresRtfAndReadsEarlierHtml()
     {
         ButtonSpellChecker spell;

@@ -12,6 +12,8 @@
 #include "framework/dmDocsManager.h"
 #include "framework/ui/Dialogs.h"
 #include "lib/db/GenUtilsData.h"
+#include "wordprocessor/spell/LiveSpell.h"
+#include "wordprocessor/ui/cxSpellRichEdit.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -22,6 +24,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextBlock>
 
 namespace kelvo::audit::ui {
 namespace {
@@ -61,7 +64,7 @@ public:
         return v.IsNullOrEmpty() ? std::string() : v.AsString();
     }
     int Catastali() { return Valore("SELECT Count(*) FROM Certificazioni_DatiCatastali WHERE ParentID = ?", certificazione).AsInteger(); }
-    static void Scrivi(QPlainTextEdit *m, const QString &t)
+    template <class Edit> static void Scrivi(Edit *m, const QString &t)
     {
         m->setFocus();
         m->selectAll();
@@ -206,6 +209,42 @@ TEST_F(DialogoRelazioneDiagnosi, PrintWithoutACalculationWarnsAndStaysOpenWithTh
     EXPECT_EQ(Stored("ObiettiviDiagnosi"), "Ridurre i consumi");
     EXPECT_FALSE(d.btnApplica->isEnabled());
     d.Model()->CancelEdits();
+}
+
+// The four descriptive texts are plain texts checked while typed: a
+// misspelt word is marked, what is stored is the plain text as typed.
+TEST_F(DialogoRelazioneDiagnosi, TheDescriptiveTextsAreSpellCheckedPlainTexts)
+{
+    struct Parole : wp::ISpellChecker {
+        bool IsWordCorrect(const std::string &w) const override { return w != "impinato"; }
+        std::vector<std::string> Suggestions(const std::string &) const override { return {"impianto"}; }
+        void IgnoreAll(const std::string &) override {}
+        bool AddWord(const std::string &) override { return false; }
+        bool LiveSpelling() const override { return true; }
+        int AddConfigurationListener(std::function<void()>) override { return 1; }
+        void RemoveConfigurationListener(int) override {}
+    } parole;
+    TRelazioneDiagnosiForm d;
+    d.Prepare(*doc, Variant(certificazione));
+    d.show();
+    const std::pair<wp::TcxSpellRichEdit *, const char *> memo[] = {{d.mmDescrizione, "DescrizioneDiagnosi"},
+                                                                    {d.mmPremessa, "PremessaDiagnosi"},
+                                                                    {d.mmObiettivi, "ObiettiviDiagnosi"},
+                                                                    {d.mmFattibilita, "FattibilitaDiagnosi"}};
+    for (const auto &[m, colonna] : memo) {
+        SCOPED_TRACE(colonna);
+        ASSERT_TRUE(m);
+        EXPECT_TRUE(m->MemoMode());
+        m->SetSpell(&parole);
+        for (int i = 0; i < d.Pages->count(); ++i)
+            if (d.Pages->widget(i)->isAncestorOf(m)) d.Pages->setCurrentIndex(i);
+        Scrivi(m, QStringLiteral("Il nuovo impinato"));
+        EXPECT_TRUE(wp::TTESpellHighlighter::IsMarked(m->document()->firstBlock(), 9));
+        EXPECT_FALSE(wp::TTESpellHighlighter::IsMarked(m->document()->firstBlock(), 3));
+    }
+    d.btnApplica->click();
+    for (const auto &[m, colonna] : memo) EXPECT_EQ(Stored(colonna), "Il nuovo impinato") << colonna;
+    for (const auto &[m, colonna] : memo) m->SetSpell(nullptr);
 }
 
 } // namespace
