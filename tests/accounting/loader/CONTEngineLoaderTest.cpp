@@ -376,4 +376,46 @@ TEST_F(LoaderTest, AnOlderDocumentGetsTheKvColumnThroughTheRebuild)
     rebuilt.Close();
 }
 
+// Documents from outside the program with text in number columns: the load
+// stops with a message naming the table, the row and the field.
+TEST_F(LoaderTest, TextInANumberColumnIsNamedInItalian)
+{
+    struct Caso {
+        const char *file, *messaggio;
+    };
+    const Caso casi[] = {
+        {"accounting-text-in-number.kvdoc3",
+         "Tabella Contabilizzazione_DatiGenerali, riga 1: valore \"x\" non valido per ContabilizzazioneInvernale"},
+        {"accounting-text-in-real.kvdoc3",
+         "Tabella Contabilizzazione_GeneratoriTermici, riga 900: valore \"abc\" non valido per Qgncli"},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.file);
+        const std::string work = TDocument::ClassRef().PrepareWorkFile(
+            std::string(KELVO_TEST_DATA_DIR) + "/accounting/" + c.file, false, nullptr);
+        TDocument letto;
+        letto.SetEngineFactoryOverride(factory);
+        letto.OpenDatabase(work);
+        try {
+            TCONTEngineLoader(letto).Load();
+            ADD_FAILURE() << "loaded";
+        } catch (const EWarning &w) {
+            EXPECT_EQ(std::string(w.what()), c.messaggio);
+        }
+    }
+    // A number the column holds as text still loads; text that is not a
+    // finite number does not, in whichever column.
+    const int caldaia2 = NewGenerator(1, metano, true, false);
+    Exec("UPDATE Contabilizzazione_GeneratoriTermici SET Qgncli = '1250.5' WHERE ID = ?", caldaia2);
+    EXPECT_EQ(Load()->GetGeneratori()->FindByID(caldaia2)->GetQ1gncli(), 1250.5);
+    Exec("UPDATE Contabilizzazione_GeneratoriTermici SET Eta = 'NaN' WHERE ID = ?", caldaia2);
+    try {
+        Load();
+        ADD_FAILURE() << "loaded";
+    } catch (const EWarning &w) {
+        EXPECT_EQ(std::string(w.what()), "Tabella Contabilizzazione_GeneratoriTermici, riga " + std::to_string(caldaia2) +
+                                             ": valore \"NaN\" non valido per Eta");
+    }
+}
+
 } // namespace
