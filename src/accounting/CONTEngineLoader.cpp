@@ -5,6 +5,7 @@
 #include "lib/db/GenUtilsData.h"
 #include "lib/util/Exceptions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
 
@@ -281,7 +282,9 @@ void TCONTEngineLoader::CaricaSubalterni(ICONTEngine &E) const
                     rs->SetValvola(E.GetValvole()->FindByID(Intero(r, "IDValvola")));
                     rs->SetPotenzaRadiatore(Reale(r, "PotenzaRadiatore"));
                     rs->SetDistanzaGruppoPompaggio(Intero(r, "DistanzaGruppoPompaggio"));
-                    rs->SetMaggiorazione(Intero(r, "Maggiorazione"));
+                    // Positions added upwards only: a negative increase, which the
+                    // data check lists before a thermoregulation run, is no increase.
+                    rs->SetMaggiorazione(std::max(0, Intero(r, "Maggiorazione")));
                     potenza += Reale(r, "PotenzaRadiatore");
                 });
     E.SetPotenzaInstallata(potenza);

@@ -170,6 +170,12 @@ TEST_F(LoaderTest, ThePlantHoldsWhatTheUnitsUse)
     EXPECT_EQ(r->GetItem(1)->GetRadiatore()->GetID(), radiatoreUsato);
     EXPECT_EQ(r->GetItem(1)->GetDistanzaGruppoPompaggio(), 1);
     EXPECT_EQ(r->GetItem(1)->GetMaggiorazione(), 2);
+    // A negative increase from outside the program is no increase: the
+    // valve's positions are never read below the one chosen.
+    Exec("UPDATE Contabilizzazione_RadiatoriSubalterno SET Maggiorazione = -3 WHERE ID = ?", radiatori[1]);
+    EXPECT_EQ(Load()->GetEdifici()->GetItem(0)->GetSubalterni()->GetItem(0)->GetRadiatoriSubalterno()->GetItem(1)
+                  ->GetMaggiorazione(),
+              0);
 
     ASSERT_EQ(e->GetLocali()->GetCount(), 1);
     const ICONTLocalePtr l = e->GetLocali()->GetItem(0);
