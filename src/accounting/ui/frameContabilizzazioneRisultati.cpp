@@ -281,8 +281,8 @@ TContabilizzazioneCalcoloFrame::TContabilizzazioneCalcoloFrame(QWidget *owner) :
     grdEnergia = rp::Griglia(consumi, "grdEnergia", memEnergia_);
     l2->addWidget(grdEnergia);
     const QString qinv = "consumo involontario di energia termica utile";
-    l2->addWidget(rp::Titolo(consumi, "rp::Consumi involontari", "Qinv,cli\t" + qinv + cli + "\nQinv,acs\t" + qinv + acs));
-    gbInvolontari = new QGroupBox(QStringLiteral("rp::Consumi involontari"), consumi);
+    l2->addWidget(rp::Titolo(consumi, "Consumi involontari", "Qinv,cli\t" + qinv + cli + "\nQinv,acs\t" + qinv + acs));
+    gbInvolontari = new QGroupBox(QStringLiteral("Consumi involontari"), consumi);
     gbInvolontari->setObjectName("gbInvolontari");
     auto *li = new QHBoxLayout(gbInvolontari);
     for (auto [campo, nome, testo] : {std::tuple {&edQinvcli, "edQinvcli", "Qinv, cli"},

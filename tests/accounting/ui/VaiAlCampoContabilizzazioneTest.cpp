@@ -287,6 +287,14 @@ private slots:
         QVERIFY(!c->lblNonCalcolato->isVisibleTo(c));
         QVERIFY(!c->gbStagioni->isVisibleTo(c));
         QCOMPARE(c->Tabs->tabText(0), QString("Prospetto previsionale di spesa"));
+        // Its captions read as the user's words.
+        QCOMPARE(c->gbInvolontari->title(), QString("Consumi involontari"));
+        bool titolo = false;
+        for (QLabel *l : c->findChildren<QLabel *>()) {
+            QVERIFY2(!l->text().contains("::"), qPrintable(l->text()));
+            titolo = titolo || l->text() == "Consumi involontari";
+        }
+        QVERIFY(titolo);
         auto *righe = qobject_cast<QStandardItemModel *>(c->grdRipartizione->model());
         QVERIFY(righe && righe->rowCount() >= 3);
         QCOMPARE(righe->item(righe->rowCount() - 1, 0)->text(), QString("Totale"));
