@@ -5,6 +5,8 @@
 #include "lib/db/GenUtilsData.h"
 #include "lib/util/Exceptions.h"
 
+#include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 namespace kelvo::accounting {
@@ -14,10 +16,74 @@ using engine::EUNIException;
 
 namespace {
 
-double Reale(TDataSet &R, const char *Campo) { return R.FieldByName(Campo).AsFloat(); }
-int32_t Intero(TDataSet &R, const char *Campo) { return R.FieldByName(Campo).AsInteger(); }
+// A value the column cannot hold (text in a number column, as a document
+// edited outside the program may have): the load ends naming the table,
+// the row and the field.
+[[noreturn]] void ValoreNonValido(TDataSet &R, const char *Campo)
+{
+    std::string tabella;
+    try {
+        tabella = db::GetBaseTableName(R, Campo);
+    } catch (const std::exception &) {
+        // The field alone still says where.
+    }
+    std::string riga;
+    if (db::TField *id = R.FindField("ID"); id && std::string(Campo) != "ID" && !id->IsNull()) {
+        try {
+            riga = id->Value().AsString();
+        } catch (const std::exception &) {
+            riga.clear();
+        }
+    }
+    std::string valore;
+    try {
+        valore = R.FieldByName(Campo).Value().AsString();
+    } catch (const std::exception &) {
+        valore.clear();
+    }
+    std::string dove = tabella.empty() ? std::string() : "Tabella " + tabella;
+    if (!riga.empty()) dove += (dove.empty() ? "Riga " : ", riga ") + riga;
+    throw EWarning((dove.empty() ? std::string() : dove + ": ") + "valore \"" + valore + "\" non valido per " + Campo);
+}
+
+// The field's value, refused when it is text that is not a finite number.
+Variant Numero(TDataSet &R, const char *Campo)
+{
+    Variant v = R.FieldByName(Campo).Value();
+    if (v.Type() == VarType::String) {
+        double d = 0;
+        if (!TryStrToFloat(v.AsString(), d) || !std::isfinite(d)) ValoreNonValido(R, Campo);
+    }
+    return v;
+}
+
+double Reale(TDataSet &R, const char *Campo)
+{
+    Numero(R, Campo);
+    try {
+        return R.FieldByName(Campo).AsFloat();
+    } catch (const EConvertError &) {
+        ValoreNonValido(R, Campo);
+    }
+}
+int32_t Intero(TDataSet &R, const char *Campo)
+{
+    Numero(R, Campo);
+    try {
+        return R.FieldByName(Campo).AsInteger();
+    } catch (const EConvertError &) {
+        ValoreNonValido(R, Campo);
+    }
+}
 // Yes/no fields: any value other than 0 counts as set.
-bool Logico(TDataSet &R, const char *Campo) { return db::VarToIntZero(R.FieldByName(Campo).Value()) != 0; }
+bool Logico(TDataSet &R, const char *Campo)
+{
+    try {
+        return db::VarToIntZero(Numero(R, Campo)) != 0;
+    } catch (const EConvertError &) {
+        ValoreNonValido(R, Campo);
+    }
+}
 
 // A code of an enumeration: one the engine's file could not read back ends
 // the load here, naming the row, instead of making a file that fails to open.
@@ -216,7 +282,9 @@ void TCONTEngineLoader::CaricaSubalterni(ICONTEngine &E) const
                     rs->SetValvola(E.GetValvole()->FindByID(Intero(r, "IDValvola")));
                     rs->SetPotenzaRadiatore(Reale(r, "PotenzaRadiatore"));
                     rs->SetDistanzaGruppoPompaggio(Intero(r, "DistanzaGruppoPompaggio"));
-                    rs->SetMaggiorazione(Intero(r, "Maggiorazione"));
+                    // Positions added upwards only: a negative increase, which the
+                    // data check lists before a thermoregulation run, is no increase.
+                    rs->SetMaggiorazione(std::max(0, Intero(r, "Maggiorazione")));
                     potenza += Reale(r, "PotenzaRadiatore");
                 });
     E.SetPotenzaInstallata(potenza);

@@ -395,6 +395,9 @@ void TControlliContabilizzazione::CheckSubUnitRadiators()
         CheckRequired(c("LunghezzaTuboValvola"), I, id, "edLunghezzaTuboValvola", "Lunghezza tubo valvola");
         CheckRequired(c("IDDetentore"), I, id, "edDetentore", "Detentore");
         CheckRequired(c("LunghezzaTuboDetentore"), I, id, "edLunghezzaTuboDetentore", "Lunghezza tubo detentore");
+        // The increase counts valve positions upwards: a document from
+        // outside the program may hold a negative one, which no run uses.
+        if (c.Int("Maggiorazione") < 0) AddCheck(E, id, "Maggiorazione", "Maggiorazione: valore non valido");
     }
 }
 

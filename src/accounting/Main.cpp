@@ -1,9 +1,13 @@
 #include "accounting/Main.h"
 
+#include "accounting/Importi.h"
 #include "lib/xml/XMLStreamWriter.h"
 
+#include <array>
 #include <cmath>
 #include <sstream>
+#include <tuple>
+#include <vector>
 
 namespace kelvo::accounting {
 
@@ -58,6 +62,85 @@ bool ConRipartitori(const ICONTLocalePtr &L)
 {
     return L && !L->GetContatoreCombinato() &&
            L->GetContatoreRiscaldamento() == TContatoreRiscaldamento::tcrRipartitore;
+}
+
+// --- money to the cent ---------------------------------------------------------------------------
+
+// One service's money of a run: the plant's costs Se, Scm, Scr and their
+// total St; the units', the common rooms' and the fixed part of it (Sui,
+// Suc, Sp) and their sum.
+struct TImportiServizio {
+    double Se = 0, Scm = 0, Scr = 0, St = 0, Sui = 0, Suc = 0, Sp = 0, Stbis = 0;
+    // What the three parts were before the rounding, and their cents.
+    std::array<double, 3> Parti {};
+    std::array<std::optional<int64_t>, 3> CentesimiParti {};
+};
+
+// Each cost to the cent, the costs adding up to the total to the cent, and
+// the three parts adding up to that same total when they are the whole of it.
+void ArrotondaServizio(TImportiServizio &s)
+{
+    s.Parti = {s.Sui, s.Suc, s.Sp};
+    const double totale = s.Se + s.Scm + s.Scr;
+    const std::optional<int64_t> t = Centesimi(totale);
+    if (t)
+        if (const auto costi = RipartisciCentesimi({s.Se, s.Scm, s.Scr}, *t)) {
+            s.Se = Euro((*costi)[0]);
+            s.Scm = Euro((*costi)[1]);
+            s.Scr = Euro((*costi)[2]);
+            s.St = Euro(*t);
+        }
+    const std::vector<double> parti(s.Parti.begin(), s.Parti.end());
+    const std::optional<int64_t> tp = TotaleDelleParti(parti, totale, t);
+    const auto quote = tp ? RipartisciCentesimi(parti, *tp) : std::nullopt;
+    if (!quote) return;
+    for (size_t k = 0; k < 3; ++k) s.CentesimiParti[k] = (*quote)[k];
+    s.Sui = Euro((*quote)[0]);
+    s.Suc = Euro((*quote)[1]);
+    s.Sp = Euro((*quote)[2]);
+    s.Stbis = Euro(*tp);
+}
+
+// A charge of every dwelling unit: the getter and the setter of its column.
+template <class U>
+struct TColonnaImporti {
+    double (U::*Get)() const;
+    void (U::*Set)(double);
+};
+
+// The column's charges to the cent, adding up to the part of the plant's
+// cost they share out when they share out all of it.
+template <class U>
+void ArrotondaColonna(const std::vector<U *> &Unita, TColonnaImporti<U> Colonna, double Parte,
+                      std::optional<int64_t> CentesimiParte)
+{
+    std::vector<double> quote;
+    for (U *u : Unita) quote.push_back((u->*Colonna.Get)());
+    const std::optional<int64_t> t = TotaleDelleParti(quote, Parte, CentesimiParte);
+    const auto c = t ? RipartisciCentesimi(quote, *t) : std::nullopt;
+    if (!c) return;
+    for (size_t i = 0; i < Unita.size(); ++i) (Unita[i]->*Colonna.Set)(Euro((*c)[i]));
+}
+
+// The sum of charges already to the cent, itself to the cent.
+double SommaImporti(std::initializer_list<double> Importi)
+{
+    double somma = 0;
+    for (double x : Importi) somma += x;
+    const std::optional<int64_t> c = Centesimi(somma);
+    return c ? Euro(*c) : somma;
+}
+
+// The units' charges of a run, heating then hot water: columns 0-2 share out
+// the parts of Cli, columns 3-5 those of Acs.
+template <class U>
+void ArrotondaUnita(const std::vector<U *> &Unita, const std::array<TColonnaImporti<U>, 6> &Colonne,
+                    const TImportiServizio &Cli, const TImportiServizio &Acs)
+{
+    for (size_t k = 0; k < 3; ++k) {
+        ArrotondaColonna(Unita, Colonne[k], Cli.Parti[k], Cli.CentesimiParti[k]);
+        ArrotondaColonna(Unita, Colonne[k + 3], Acs.Parti[k], Acs.CentesimiParti[k]);
+    }
 }
 
 } // namespace
@@ -278,7 +361,77 @@ bool TCONTEngine::CalcolaPrevisionale()
     FStacsprevbis = FSuiacsprev + FSucacsprev + FSpacsprev;
     FStprevbis = FStcliprevbis + FStacsprevbis;
     PerOgniSubalterno(*FEdifici, [](ICONTSubalterno &s) { s.CalcolaPrevisionale(); });
+    ArrotondaPrevisionale();
     return true;
+}
+
+void TCONTEngine::ArrotondaPrevisionale()
+{
+    TImportiServizio cli {FSecliprev, FScmcliprev, FScrcliprev, FStcliprev, FSuicliprev, FSuccliprev, FSpcliprev};
+    TImportiServizio acs {FSeacsprev, FScmacsprev, FScracsprev, FStacsprev, FSuiacsprev, FSucacsprev, FSpacsprev};
+    for (TImportiServizio *s : {&cli, &acs}) {
+        s->Stbis = s->Sui + s->Suc + s->Sp;
+        ArrotondaServizio(*s);
+    }
+    std::tie(FSecliprev, FScmcliprev, FScrcliprev, FStcliprev, FSuicliprev, FSuccliprev, FSpcliprev, FStcliprevbis) =
+        std::tie(cli.Se, cli.Scm, cli.Scr, cli.St, cli.Sui, cli.Suc, cli.Sp, cli.Stbis);
+    std::tie(FSeacsprev, FScmacsprev, FScracsprev, FStacsprev, FSuiacsprev, FSucacsprev, FSpacsprev, FStacsprevbis) =
+        std::tie(acs.Se, acs.Scm, acs.Scr, acs.St, acs.Sui, acs.Suc, acs.Sp, acs.Stbis);
+    FStprev = SommaImporti({FStcliprev, FStacsprev});
+    FStprevbis = SommaImporti({FStcliprevbis, FStacsprevbis});
+
+    std::vector<ICONTSubalterno *> unita;
+    PerOgniSubalterno(*FEdifici, [&unita](ICONTSubalterno &s) { unita.push_back(&s); });
+    using U = ICONTSubalterno;
+    ArrotondaUnita<U>(unita,
+                      {{{&U::GetSsinguicliprev, &U::SetSsinguicliprev}, {&U::GetSsinguccliprev, &U::SetSsinguccliprev},
+                        {&U::GetSsingpcliprev, &U::SetSsingpcliprev}, {&U::GetSsinguiacsprev, &U::SetSsinguiacsprev},
+                        {&U::GetSsingucacsprev, &U::SetSsingucacsprev}, {&U::GetSsingpacsprev, &U::SetSsingpacsprev}}},
+                      cli, acs);
+    for (U *u : unita) {
+        u->SetStsinguicliprev(SommaImporti({u->GetSsinguicliprev(), u->GetSsinguccliprev(), u->GetSsingpcliprev()}));
+        u->SetStsinguiacsprev(SommaImporti({u->GetSsinguiacsprev(), u->GetSsingucacsprev(), u->GetSsingpacsprev()}));
+        u->SetStsinguiprev(SommaImporti({u->GetStsinguicliprev(), u->GetStsinguiacsprev()}));
+    }
+}
+
+void TCONTEngine::ArrotondaConsuntivo(ICONTStagione &S)
+{
+    TImportiServizio cli {S.GetSeclicons(), S.GetScmclicons(), S.GetScrclicons(), S.GetStclicons(),
+                          S.GetSuiclicons(), S.GetSucclicons(), S.GetSpclicons()};
+    TImportiServizio acs {S.GetSeacscons(), S.GetScmacscons(), S.GetScracscons(), S.GetStacscons(),
+                          S.GetSuiacscons(), S.GetSucacscons(), S.GetSpacscons()};
+    ArrotondaServizio(cli);
+    ArrotondaServizio(acs);
+    S.SetSeclicons(cli.Se);
+    S.SetScmclicons(cli.Scm);
+    S.SetScrclicons(cli.Scr);
+    S.SetStclicons(cli.St);
+    S.SetSuiclicons(cli.Sui);
+    S.SetSucclicons(cli.Suc);
+    S.SetSpclicons(cli.Sp);
+    S.SetSeacscons(acs.Se);
+    S.SetScmacscons(acs.Scm);
+    S.SetScracscons(acs.Scr);
+    S.SetStacscons(acs.St);
+    S.SetSuiacscons(acs.Sui);
+    S.SetSucacscons(acs.Suc);
+    S.SetSpacscons(acs.Sp);
+    S.SetStcons(SommaImporti({cli.St, acs.St}));
+
+    std::vector<ICONTSubalternoStagione *> unita;
+    PerOgni(*S.GetSubalterni(), [&unita](ICONTSubalternoStagione &su) { unita.push_back(&su); });
+    using U = ICONTSubalternoStagione;
+    ArrotondaUnita<U>(unita,
+                      {{{&U::GetSsinguiclicons, &U::SetSsinguiclicons}, {&U::GetSsingucclicons, &U::SetSsingucclicons},
+                        {&U::GetSsingpclicons, &U::SetSsingpclicons}, {&U::GetSsinguiacscons, &U::SetSsinguiacscons},
+                        {&U::GetSsingucacscons, &U::SetSsingucacscons}, {&U::GetSsingpacscons, &U::SetSsingpacscons}}},
+                      cli, acs);
+    for (U *u : unita) {
+        u->SetStsinguiclicons(SommaImporti({u->GetSsinguiclicons(), u->GetSsingucclicons(), u->GetSsingpclicons()}));
+        u->SetStsinguiacscons(SommaImporti({u->GetSsinguiacscons(), u->GetSsingucacscons(), u->GetSsingpacscons()}));
+        u->SetStsinguicons(SommaImporti({u->GetStsinguiclicons(), u->GetStsinguiacscons()}));
+    }
 }
 
 // --- final allocation ----------------------------------------------------------------------------
@@ -377,6 +530,8 @@ bool TCONTEngine::CalcolaConsuntivo()
             su.CalcolaTotali();
         });
     });
+    // The season's bills: every charge to the cent, the rows adding up.
+    PerOgni(stagioni, [this](ICONTStagione &s) { ArrotondaConsuntivo(s); });
     return true;
 }
 

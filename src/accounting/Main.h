@@ -127,6 +127,12 @@ private:
     // additional drops on the way.
     double CalcolaPrevalenza(double Q);
     double CalcolaPrevalenzaPortataNulla(double H, double Q) const;
+    // The money of the forecast, and of a season's final allocation, to the
+    // cent: each charge rounded once, the dwelling units' charges of each
+    // column shared out by largest remainder so that they add up to the
+    // plant's cost they divide, and the totals the sums of their parts.
+    void ArrotondaPrevisionale();
+    void ArrotondaConsuntivo(ICONTStagione &Stagione);
 
     std::shared_ptr<TCONTRadiatori> FRadiatori;
     std::shared_ptr<TCONTValvole> FValvole;

@@ -3,6 +3,8 @@
 
 #include "ContProva.h"
 
+#include <cmath>
+
 using namespace kelvo::accounting;
 using namespace kelvo::accounting::prova;
 
@@ -65,10 +67,12 @@ TEST_F(Previsionale, PlantTotalsAndUnitCosts)
 
 TEST_F(Previsionale, ManagementCostsKeepTheirCents)
 {
+    // 864.192 and 370.368: each service's share to the cent, the two still
+    // the whole cost.
     e->SetScmprev(1234.56);
     e->CalcolaPrevisionale();
-    EXPECT_DOUBLE_EQ(e->GetScmcliprev(), 1234.56 * 0.7);
-    EXPECT_DOUBLE_EQ(e->GetScmacsprev(), 1234.56 * 0.3);
+    EXPECT_EQ(e->GetScmcliprev(), 864.19);
+    EXPECT_EQ(e->GetScmacsprev(), 370.37);
 }
 
 TEST_F(Previsionale, ThousandthsByConsumptionAndPower)
@@ -129,6 +133,41 @@ TEST_F(Previsionale, NoGeneratorEnergyLeavesEveryEnergyCostAtZero)
     EXPECT_EQ(a->GetSsinguicliprev(), 0);
     EXPECT_EQ(b->GetSsinguiacsprev(), 0);
     EXPECT_DOUBLE_EQ(e->GetSpcliprev(), 700 + 140);
+}
+
+// Three units with equal thousandths of costs in euros and cents: every
+// forecast charge a whole number of cents, each column of the units adding
+// up to the part of the plant's cost it divides.
+TEST_F(Previsionale, ChargesAreCentsThatAddUpToTheirTotals)
+{
+    ICONTSubalternoPtr c = Subalterno(*e, 3, 1);
+    for (const ICONTSubalternoPtr &u : {a, b, c}) {
+        u->SetQ1uicli(100);
+        u->Setmp(1000.0 / 3);
+        u->SetPprev(1000);
+    }
+    e->GetVettori()->GetItem(0)->SetC1ve(2.0 / 3);
+    e->GetLocali()->Add()->SetQ1uccli(17);
+    e->SetScmprev(1000.01);
+    e->CalcolaPrevisionale();
+    auto cent = [](double x) {
+        EXPECT_NEAR(x * 100, std::round(x * 100), 1e-6) << x;
+        return std::llround(x * 100);
+    };
+    long long ui = 0, uc = 0, p = 0, tot = 0;
+    for (const ICONTSubalternoPtr &u : {a, b, c}) {
+        ui += cent(u->GetSsinguicliprev());
+        uc += cent(u->GetSsinguccliprev());
+        p += cent(u->GetSsingpcliprev());
+        tot += cent(u->GetStsinguiprev());
+    }
+    EXPECT_EQ(ui, cent(e->GetSuicliprev()));
+    EXPECT_EQ(uc, cent(e->GetSuccliprev()));
+    EXPECT_EQ(p, cent(e->GetSpcliprev()));
+    EXPECT_EQ(cent(e->GetStcliprev()), cent(e->GetSecliprev()) + cent(e->GetScmcliprev()) + cent(e->GetScrcliprev()));
+    EXPECT_EQ(cent(e->GetStcliprevbis()), cent(e->GetStcliprev()));
+    EXPECT_EQ(tot, cent(e->GetStprevbis()));
+    EXPECT_EQ(cent(e->GetStprevbis()), cent(e->GetStprev()));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "accounting/ui/PagineDatiContabilizzazione.h"
 #include "accounting/ui/frmContabilizzazione.h"
 #include "archives/dmArchiveData.h"
+#include "archives/ui/ScreenTipController.h"
 #include "archives/ui/frmArchiveComuni.h"
 #include "document/dmDocument.h"
 #include "editor/ui/CampiPagina.h"
@@ -735,6 +736,30 @@ void TContabilizzazioneEdificioFrame::btnInfoClick()
 
 // --- dwelling unit -----------------------------------------------------------------------------
 
+namespace {
+
+// A tip of the page at the top right of its group; its two lines are the
+// two symbols the group holds.
+archives::ui::TScreenTipHolder *AiutoGruppo(QGroupBox *gruppo, QBoxLayout *layout, const char *nome,
+                                            const QString &titolo, const QString &testo)
+{
+    auto *riga = new QHBoxLayout;
+    riga->addStretch(1);
+    auto *aiuto = new archives::ui::TScreenTipHolder(gruppo);
+    aiuto->setObjectName(nome);
+    aiuto->SetPopupType(archives::ui::TScreenTipPopupType::ptHelp);
+    aiuto->SetScreenTip(titolo, testo);
+    riga->addWidget(aiuto);
+    layout->insertLayout(0, riga);
+    return aiuto;
+}
+
+const char *const kTitoloCoefficienti = "Coefficienti di ripartizione";
+const char *const kTestoCoefficienti = "kcli: coefficiente di ripartizione per la climatizzazione invernale\n"
+                                       "kacs: coefficiente di ripartizione per l'acqua calda sanitaria";
+
+} // namespace
+
 TContabilizzazioneSubalternoFrame::TContabilizzazioneSubalternoFrame(QWidget *owner) : TPageBase(owner)
 {
     setObjectName("ContabilizzazioneSubalternoFrame");
@@ -784,6 +809,11 @@ TContabilizzazioneSubalternoFrame::TContabilizzazioneSubalternoFrame(QWidget *ow
     cs->addWidget(pnlQuicli = Pannello(gbConsumi, "pnlQuicli", "Qui,cli", edQuicli, "kWht"));
     cs->addWidget(pnlQuiacs = Pannello(gbConsumi, "pnlQuiacs", "Qui,acs", edQuiacs, "kWht"));
     cs->addWidget(cbNoti = Casella(*this, "cbNoti", "K noti", "knoti"));
+    btnHelpQgn = AiutoGruppo(gbConsumi, cs, "btnHelpQgn", QString::fromUtf8("Fabbisogno di energia termica utile"),
+                             QString::fromUtf8("Qui,cli: fabbisogno di energia termica utile della singola unità "
+                                               "immobiliare per la climatizzazione invernale\n"
+                                               "Qui,acs: fabbisogno di energia termica utile della singola unità "
+                                               "immobiliare per l'acqua calda sanitaria"));
     t1->addWidget(gbConsumi);
     auto *gk = new QGroupBox("Coefficienti di ripartizione", tab1);
     auto *kl = new QVBoxLayout(gk);
@@ -791,6 +821,8 @@ TContabilizzazioneSubalternoFrame::TContabilizzazioneSubalternoFrame(QWidget *ow
     edkacs = Numero(*this, "edkacs", "kacs", true);
     kl->addWidget(pnlkcli = Pannello(gk, "pnlkcli", "kcli", edkcli));
     kl->addWidget(pnlkacs = Pannello(gk, "pnlkacs", "kacs", edkacs));
+    btnHelpk = AiutoGruppo(gk, kl, "btnHelpk", QString::fromUtf8(kTitoloCoefficienti),
+                           QString::fromUtf8(kTestoCoefficienti));
     t1->addWidget(gk);
     t1->addStretch();
     pcDati->addTab(tab1, "Tipologia contabilizzazione");
@@ -953,6 +985,11 @@ TContabilizzazioneLocaleFrame::TContabilizzazioneLocaleFrame(QWidget *owner) : T
                                                  edConsumoClimatizzazione, "kWht"));
     cl->addWidget(pnlConsumoACS = Pannello(gbConsumi, "pnlConsumoACS", "ACS Q'uc,acs", edConsumoACS, "kWht"));
     cl->addWidget(cbNoti = Casella(*this, "cbNoti", "K noti", "KNoti"));
+    btnHelpQgn = AiutoGruppo(gbConsumi, cl, "btnHelpQgn", QString::fromUtf8("Consumo di energia termica utile annua"),
+                             QString::fromUtf8("Q'ui,cli: fabbisogno di energia termica utile del singolo locale per "
+                                               "la climatizzazione invernale\n"
+                                               "Q'ui,acs: fabbisogno di energia termica utile del singolo locale per "
+                                               "l'acqua calda sanitaria"));
     v->addWidget(gbConsumi);
     auto *gk = new QGroupBox("Coefficienti di ripartizione", this);
     auto *kl = new QVBoxLayout(gk);
@@ -960,6 +997,8 @@ TContabilizzazioneLocaleFrame::TContabilizzazioneLocaleFrame(QWidget *owner) : T
     edkacs = Numero(*this, "edkacs", "kacs", true);
     kl->addWidget(pnlkcli = Pannello(gk, "pnlkcli", "kcli", edkcli));
     kl->addWidget(pnlkacs = Pannello(gk, "pnlkacs", "kacs", edkacs));
+    btnHelpk = AiutoGruppo(gk, kl, "btnHelpk", QString::fromUtf8(kTitoloCoefficienti),
+                           QString::fromUtf8(kTestoCoefficienti));
     v->addWidget(gk);
     v->addStretch();
     auto follow = [this] {

@@ -27,6 +27,10 @@ class TTreeForm;
 class TqxCurrencyEdit;
 } // namespace kelvo::framework::ui
 
+namespace kelvo::archives::ui {
+class TScreenTipHolder;
+}
+
 namespace kelvo::accounting::ui {
 
 // Registers the pages of their kinds in the window's tree.
@@ -153,6 +157,8 @@ public:
         *edkacs, *edMillesimi;
     QLineEdit *edComune, *edProvincia;
     QToolButton *sbBlocca;
+    // The tips of the needs and of the coefficients.
+    archives::ui::TScreenTipHolder *btnHelpQgn, *btnHelpk;
     // Applies the options and the row's meters.
     void ApplicaVista();
     void edQuicliPropertiesChange();
@@ -172,6 +178,8 @@ public:
     QGroupBox *gbTipologia, *gbCombinato, *gbConsumi;
     QWidget *pnlPerdite, *pnlConsumoInvernale, *pnlConsumoACS, *pnlkcli, *pnlkacs;
     framework::ui::TqxCurrencyEdit *edTipologiaPerdite, *edConsumoClimatizzazione, *edConsumoACS, *edkcli, *edkacs;
+    // The tips of the consumptions and of the coefficients.
+    archives::ui::TScreenTipHolder *btnHelpQgn, *btnHelpk;
     void ApplicaVista();
     void edConsumoClimatizzazionePropertiesChange();
 

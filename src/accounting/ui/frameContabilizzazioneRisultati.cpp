@@ -87,7 +87,8 @@ const QStringList kColonneUnita = {"Subalterno", "Occupante", "Piano", "Scala", 
 constexpr int kColonneFisse = 5;
 
 // The dwelling-unit rows grouped by building (a title row for each), then
-// the footer with the sum of every value column (",0.0").
+// the footer with the sum of every value column, in the rows' own decimals
+// (a total of charges to the cent shown to the cent).
 template <class Riga, class Valori>
 void RiempiUnita(QStandardItemModel &m, const std::vector<Riga> &righe, int colonne, Valori &&valori)
 {
@@ -121,7 +122,7 @@ void RiempiUnita(QStandardItemModel &m, const std::vector<Riga> &righe, int colo
     }
     QList<QStandardItem *> piede = {Cella(QStringLiteral("Totale"))};
     for (int c = 1; c < kColonneFisse; ++c) piede << Cella(QString());
-    for (double s : somme) piede << Cella(Cifra(s, 1), true);
+    for (double s : somme) piede << Cella(Cifra(s, 2), true);
     QFont f = piede.first()->font();
     f.setBold(true);
     for (QStandardItem *i : piede) i->setFont(f);
@@ -280,8 +281,8 @@ TContabilizzazioneCalcoloFrame::TContabilizzazioneCalcoloFrame(QWidget *owner) :
     grdEnergia = rp::Griglia(consumi, "grdEnergia", memEnergia_);
     l2->addWidget(grdEnergia);
     const QString qinv = "consumo involontario di energia termica utile";
-    l2->addWidget(rp::Titolo(consumi, "rp::Consumi involontari", "Qinv,cli\t" + qinv + cli + "\nQinv,acs\t" + qinv + acs));
-    gbInvolontari = new QGroupBox(QStringLiteral("rp::Consumi involontari"), consumi);
+    l2->addWidget(rp::Titolo(consumi, "Consumi involontari", "Qinv,cli\t" + qinv + cli + "\nQinv,acs\t" + qinv + acs));
+    gbInvolontari = new QGroupBox(QStringLiteral("Consumi involontari"), consumi);
     gbInvolontari->setObjectName("gbInvolontari");
     auto *li = new QHBoxLayout(gbInvolontari);
     for (auto [campo, nome, testo] : {std::tuple {&edQinvcli, "edQinvcli", "Qinv, cli"},
@@ -303,6 +304,12 @@ void TContabilizzazioneCalcoloFrame::BindData(const std::vector<db::TDataSet *> 
 {
     TPageBase::BindData(dataSets, editable);
     RefreshResults();
+}
+
+bool TContabilizzazioneCalcoloFrame::ActivatePage(bool newlyCreated)
+{
+    if (!newlyCreated) RefreshResults();
+    return TPageBase::ActivatePage(newlyCreated);
 }
 
 void TContabilizzazioneCalcoloFrame::RefreshResults()
@@ -365,7 +372,7 @@ void TContabilizzazioneCalcoloFrame::MostraRisultati(int IDStagione)
         return std::vector<double>(x.Energia.begin(), x.Energia.end());
     });
     rp::RigaSingola(*memServizi_, std::vector<double>(v.Servizi.begin(), v.Servizi.end()), 2);
-    rp::RigaSingola(*memSpesa_, std::vector<double>(v.Spesa.begin(), v.Spesa.end()), 1);
+    rp::RigaSingola(*memSpesa_, std::vector<double>(v.Spesa.begin(), v.Spesa.end()), 2);
     rp::Consumi(*memVettori_, v.Vettori);
     rp::Consumi(*memGeneratori_, v.Generatori);
     edQinvcli->setText(QLocale(QLocale::Italian).toString(v.Qinvcli, 'f', 2).remove(QLocale(QLocale::Italian).groupSeparator()));

@@ -43,6 +43,9 @@ public:
     explicit TContabilizzazioneCalcoloFrame(QWidget *owner = nullptr);
     void BindData(const std::vector<db::TDataSet *> &dataSets, bool editable) override;
     void RefreshPage() override { RefreshResults(); }
+    // The forecast and the final results share this page: shown again for
+    // the other node, it reads its mode and the results anew.
+    bool ActivatePage(bool newlyCreated) override;
     // Also after every calculation, so that an open page shows the new values.
     void RefreshResults();
     // The season under the cursor of the seasons grid.

@@ -166,7 +166,8 @@ QString TqxCurrencyEdit::DisplayText() const
 void TqxCurrencyEdit::ShowValue(bool editing)
 {
     showing_ = true;
-    setText(editing ? EditText() : DisplayText());
+    // A field nobody types into keeps its display format, focused or not.
+    setText(editing && !isReadOnly() ? EditText() : DisplayText());
     showing_ = false;
 }
 

@@ -180,6 +180,28 @@ TEST_F(ControlloDati, ZeroPassesRequiredButFailsNonZero)
     EXPECT_TRUE(Trova(E(), radiatore, "edn"));
 }
 
+// A negative valve-position increase, as a document from outside may hold,
+// is named before a thermoregulation run; 0 and more pass.
+TEST_F(ControlloDati, ANegativeIncreaseIsNamed)
+{
+    DG("Termoregolazione = 1, ImpiantoRadiatori = 1");
+    const int unita = NodesOfKind(kContSubalterno).at(0);
+    const int radiatore = NewEmitter(unita, 1000);
+    for (const auto &[valore, atteso] : {std::pair {-1, true}, std::pair {0, false}, std::pair {3, false}}) {
+        SCOPED_TRACE(valore);
+        Exec("UPDATE Contabilizzazione_RadiatoriSubalterno SET Maggiorazione = ? WHERE ID = ?",
+             Variant::Array({Variant(valore), Variant(radiatore)}));
+        c.Essenziali.Clear();
+        c.Importanti.Clear();
+        Esegui(0);
+        const TVerificaDatiRow *r = Trova(E(), radiatore, "Maggiorazione");
+        EXPECT_EQ(r != nullptr, atteso);
+        if (r) {
+            EXPECT_EQ(r->Descrizione, "Maggiorazione: valore non valido");
+        }
+    }
+}
+
 TEST_F(ControlloDati, ValvePositionsAndLockshieldKv)
 {
     const int valvole = NodeOfKind(kValvole);

@@ -170,6 +170,12 @@ TEST_F(LoaderTest, ThePlantHoldsWhatTheUnitsUse)
     EXPECT_EQ(r->GetItem(1)->GetRadiatore()->GetID(), radiatoreUsato);
     EXPECT_EQ(r->GetItem(1)->GetDistanzaGruppoPompaggio(), 1);
     EXPECT_EQ(r->GetItem(1)->GetMaggiorazione(), 2);
+    // A negative increase from outside the program is no increase: the
+    // valve's positions are never read below the one chosen.
+    Exec("UPDATE Contabilizzazione_RadiatoriSubalterno SET Maggiorazione = -3 WHERE ID = ?", radiatori[1]);
+    EXPECT_EQ(Load()->GetEdifici()->GetItem(0)->GetSubalterni()->GetItem(0)->GetRadiatoriSubalterno()->GetItem(1)
+                  ->GetMaggiorazione(),
+              0);
 
     ASSERT_EQ(e->GetLocali()->GetCount(), 1);
     const ICONTLocalePtr l = e->GetLocali()->GetItem(0);
@@ -374,6 +380,48 @@ TEST_F(LoaderTest, AnOlderDocumentGetsTheKvColumnThroughTheRebuild)
     EXPECT_EQ(righe[0][0].AsFloat(), 1);  // the old yes is kept as it was stored
     EXPECT_EQ(righe[0][1].AsFloat(), 2);
     rebuilt.Close();
+}
+
+// Documents from outside the program with text in number columns: the load
+// stops with a message naming the table, the row and the field.
+TEST_F(LoaderTest, TextInANumberColumnIsNamedInItalian)
+{
+    struct Caso {
+        const char *file, *messaggio;
+    };
+    const Caso casi[] = {
+        {"accounting-text-in-number.kvdoc3",
+         "Tabella Contabilizzazione_DatiGenerali, riga 1: valore \"x\" non valido per ContabilizzazioneInvernale"},
+        {"accounting-text-in-real.kvdoc3",
+         "Tabella Contabilizzazione_GeneratoriTermici, riga 900: valore \"abc\" non valido per Qgncli"},
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(c.file);
+        const std::string work = TDocument::ClassRef().PrepareWorkFile(
+            std::string(KELVO_TEST_DATA_DIR) + "/accounting/" + c.file, false, nullptr);
+        TDocument letto;
+        letto.SetEngineFactoryOverride(factory);
+        letto.OpenDatabase(work);
+        try {
+            TCONTEngineLoader(letto).Load();
+            ADD_FAILURE() << "loaded";
+        } catch (const EWarning &w) {
+            EXPECT_EQ(std::string(w.what()), c.messaggio);
+        }
+    }
+    // A number the column holds as text still loads; text that is not a
+    // finite number does not, in whichever column.
+    const int caldaia2 = NewGenerator(1, metano, true, false);
+    Exec("UPDATE Contabilizzazione_GeneratoriTermici SET Qgncli = '1250.5' WHERE ID = ?", caldaia2);
+    EXPECT_EQ(Load()->GetGeneratori()->FindByID(caldaia2)->GetQ1gncli(), 1250.5);
+    Exec("UPDATE Contabilizzazione_GeneratoriTermici SET Eta = 'NaN' WHERE ID = ?", caldaia2);
+    try {
+        Load();
+        ADD_FAILURE() << "loaded";
+    } catch (const EWarning &w) {
+        EXPECT_EQ(std::string(w.what()), "Tabella Contabilizzazione_GeneratoriTermici, riga " + std::to_string(caldaia2) +
+                                             ": valore \"NaN\" non valido per Eta");
+    }
 }
 
 } // namespace

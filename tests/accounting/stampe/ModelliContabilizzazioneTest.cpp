@@ -147,6 +147,9 @@ TEST_F(ModelliContabilizzazione, FilledReportsPrintAsPagesWithUnitsAndAmounts)
     auto consuntivo = framework::TPrintBase::Create<TStampaContabilizzazionePrevisionale>(*doc);
     consuntivo->IDStagione = stagione;
     const std::string c = leggi(*consuntivo, "consuntivo");
-    for (const char *atteso : {"PROSPETTO CONSUNTIVO", "500,75", "120,50", "Interno Verdi"})
+    for (const char *atteso : {"PROSPETTO CONSUNTIVO", "500,75", "Interno Verdi"})
         EXPECT_NE(c.find(atteso), std::string::npos) << atteso << "\n" << c;
+    // S'cr is the accounting service's cost, as the page calls it.
+    EXPECT_NE(c.find("Spese di contabilizzazione: 120,50"), std::string::npos) << c;
+    EXPECT_EQ(c.find("riparazione"), std::string::npos) << c;
 }

@@ -14,6 +14,7 @@
 #include "accounting/ui/frameContabilizzazioneComponenti.h"
 #include "accounting/ui/frameContabilizzazioneVettore.h"
 #include "accounting/ui/frmContabilizzazione.h"
+#include "archives/ui/ScreenTipController.h"
 #include "editor/ui/frmArchiveSoggetti.h"
 #include "framework/dmArchiveSoggetti.h"
 #include "framework/ui/frmArchiveBase.h"
@@ -326,6 +327,50 @@ private slots:
             QCOMPARE(db::VarToFloatZero(page->Campo("kcli")), c.kcli);
             QCOMPARE(db::VarToFloatZero(page->Campo("kacs")), c.kacs);
         }
+        f.form->CancelChanges();
+    }
+
+    // The tips beside the needs and the coefficients of a dwelling unit and
+    // of a room of collective use name each symbol on its own line.
+    void theUnitAndRoomPagesExplainTheirSymbols()
+    {
+        Programma program;
+        Finestra f;
+        QVERIFY(f.form);
+        f.Options({{"Previsionale", true}, {"ClimatizzazioneInvernale", true}, {"ACS", true},
+                   {"LocaliUsoCollettivo", true}});
+        const QString coefficienti = QString::fromUtf8(
+            "kcli: coefficiente di ripartizione per la climatizzazione invernale\n"
+            "kacs: coefficiente di ripartizione per l'acqua calda sanitaria");
+        auto controlla = [&](QWidget *page, const char *titolo, const char *testo) {
+            auto *qgn = page->findChild<kelvo::archives::ui::TScreenTipHolder *>("btnHelpQgn");
+            auto *k = page->findChild<kelvo::archives::ui::TScreenTipHolder *>("btnHelpk");
+            QVERIFY(qgn && k);
+            QCOMPARE(qgn->Title(), QString::fromUtf8(titolo));
+            QCOMPARE(qgn->Text(), QString::fromUtf8(testo));
+            QCOMPARE(k->Title(), QString("Coefficienti di ripartizione"));
+            QCOMPARE(k->Text(), coefficienti);
+            QVERIFY2(qgn->isVisibleTo(page), titolo);
+            QVERIFY2(k->isVisibleTo(page), titolo);
+        };
+        QVERIFY(f.Focus(Subalterno));
+        auto *unita = f.form->findChild<kelvo::accounting::ui::TContabilizzazioneSubalternoFrame *>();
+        QVERIFY(unita);
+        controlla(unita, "Fabbisogno di energia termica utile",
+                  "Qui,cli: fabbisogno di energia termica utile della singola unità immobiliare per la "
+                  "climatizzazione invernale\nQui,acs: fabbisogno di energia termica utile della singola unità "
+                  "immobiliare per l'acqua calda sanitaria");
+        QVERIFY(f.Focus(Locali));
+        QVERIFY(f.Menu("btnNuovoLocaleUsoCollettivo", "Lavanderia"));
+        auto *locale = f.form->findChild<kelvo::accounting::ui::TContabilizzazioneLocaleFrame *>();
+        QVERIFY(locale);
+        // The consumptions show once the room takes part in a service.
+        if (!locale->cbServiziClimatizzazioneInvernale->isChecked()) locale->cbServiziClimatizzazioneInvernale->click();
+        test::TestProgram::Settle();
+        controlla(locale, "Consumo di energia termica utile annua",
+                  "Q'ui,cli: fabbisogno di energia termica utile del singolo locale per la climatizzazione "
+                  "invernale\nQ'ui,acs: fabbisogno di energia termica utile del singolo locale per l'acqua calda "
+                  "sanitaria");
         f.form->CancelChanges();
     }
 

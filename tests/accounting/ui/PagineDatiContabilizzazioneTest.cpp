@@ -461,7 +461,17 @@ private slots:
         QCOMPARE(db::VarToFloatZero(forecast->Campo("Totale")), 1200.0);
         DigitaDati(forecast->edS1cr, "300");
         QCOMPARE(db::VarToFloatZero(forecast->Campo("Totale")), 1500.0);
+        // Whole euros with the thousands separator, as the two expenses.
+        QCOMPARE(forecast->edTotale->text(), QString("1.500"));
         f.form->PostChanges();
+        QCOMPARE(forecast->edTotale->text(), QString("1.500"));
+        QVERIFY(f.Focus(ContGenerale));
+        QVERIFY(f.Focus(ContPrevisionale));
+        forecast = f.Shown<TContabilizzazionePrevisionaleFrame>();
+        QCOMPARE(forecast->edTotale->text(), QString("1.500"));
+        QCOMPARE(forecast->edS1cm->text(), QString("1.200"));
+        forecast->edTotale->setFocus();
+        QCOMPARE(forecast->edTotale->text(), QString("1.500"));
         QCOMPARE(f.Number("SELECT Totale FROM Contabilizzazione_ContPrevisionale"), 1500.0);
         // Outside editing the total stays as stored.
         f.Sql("UPDATE Contabilizzazione_ContPrevisionale SET S1cm = 10");
@@ -647,6 +657,9 @@ private slots:
         ConfermaDati(inizio);
         QVERIFY(page->Campo("InizioPeriodoClimatizzazione").IsNullOrEmpty());
         DigitaDati(page->edS1cm, "700");
+        DigitaDati(page->edS1cr, "2050");
+        QCOMPARE(db::VarToFloatZero(page->Campo("Totale")), 2750.0);
+        QCOMPARE(page->edTotale->text(), QString("2.750"));
         DigitaDati(page->edS1cr, "50");
         QCOMPARE(db::VarToFloatZero(page->Campo("Totale")), 750.0);
 

@@ -25,6 +25,7 @@
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
+#include <QRegularExpression>
 #include <QTimer>
 
 #include <algorithm>
@@ -286,9 +287,43 @@ private slots:
         QVERIFY(!c->lblNonCalcolato->isVisibleTo(c));
         QVERIFY(!c->gbStagioni->isVisibleTo(c));
         QCOMPARE(c->Tabs->tabText(0), QString("Prospetto previsionale di spesa"));
+        // Its captions read as the user's words.
+        QCOMPARE(c->gbInvolontari->title(), QString("Consumi involontari"));
+        bool titolo = false;
+        for (QLabel *l : c->findChildren<QLabel *>()) {
+            QVERIFY2(!l->text().contains("::"), qPrintable(l->text()));
+            titolo = titolo || l->text() == "Consumi involontari";
+        }
+        QVERIFY(titolo);
         auto *righe = qobject_cast<QStandardItemModel *>(c->grdRipartizione->model());
         QVERIFY(righe && righe->rowCount() >= 3);
         QCOMPARE(righe->item(righe->rowCount() - 1, 0)->text(), QString("Totale"));
+        // Totals to the cent, as the rows they add up.
+        const QRegularExpression centesimi("^-?[0-9.]+,[0-9]{2}$");
+        for (int col = 5; col < righe->columnCount(); ++col)
+            QVERIFY2(centesimi.match(righe->item(righe->rowCount() - 1, col)->text()).hasMatch(),
+                     qPrintable(righe->item(righe->rowCount() - 1, col)->text()));
+        auto *spesa = qobject_cast<QStandardItemModel *>(c->grdSpesa->model());
+        QVERIFY(spesa && spesa->rowCount() == 1);
+        for (int col = 0; col < spesa->columnCount(); ++col)
+            QVERIFY2(centesimi.match(spesa->item(0, col)->text()).hasMatch(), qPrintable(spesa->item(0, col)->text()));
+        // The final results share the page: chosen next, it shows them, not the forecast.
+        f.Exec("UPDATE Contabilizzazione_DatiGenerali SET Consuntivo = 1");
+        db::RequeryDataSet(f.doc->Contabilizzazione_DatiGenerali);
+        f.form->ReloadTree();
+        test::TestProgram::Settle();
+        QVERIFY(f.form->Tree()->UserFocus(f.form->TreeForm()->DBTree.LoadPathTo(Variant(f.Node(230)))));
+        test::TestProgram::Settle();
+        c = qobject_cast<kelvo::accounting::ui::TContabilizzazioneCalcoloFrame *>(f.Page());
+        QVERIFY(c);
+        QVERIFY(c->Consuntivo());
+        QCOMPARE(c->Tabs->tabText(0), QString("Prospetto a consuntivo di spesa"));
+        QVERIFY(c->gbStagioni->isVisibleTo(c));
+        QVERIFY(f.form->Tree()->UserFocus(f.form->TreeForm()->DBTree.LoadPathTo(Variant(previsionale))));
+        test::TestProgram::Settle();
+        c = qobject_cast<kelvo::accounting::ui::TContabilizzazioneCalcoloFrame *>(f.Page());
+        QVERIFY(c && !c->Consuntivo());
+        QCOMPARE(c->Tabs->tabText(0), QString("Prospetto previsionale di spesa"));
 
         // The thousandths page now shows the units, the power column too.
         QVERIFY(f.form->Tree()->UserFocus(f.form->TreeForm()->DBTree.LoadPathTo(Variant(millesimi))));
