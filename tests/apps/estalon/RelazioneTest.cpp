@@ -278,6 +278,33 @@ TEST_F(Relazione, MissingChoicesWriteNothing)
     EXPECT_EQ(disegni, std::vector<std::string>{});
 }
 
+// Estalon from the suite the install rules staged in the build (scripts/build,
+// the install_stage test): its report template is where "Stampa relazione"
+// looks, found from its own program folder.
+TEST(RelazioneInstallata, TheStagedEstalonFindsItsTemplate)
+{
+    const fs::path stage = fs::weakly_canonical(fs::path(kelvo::testpaths::DataBuildDir()) / ".." / "stage");
+    ASSERT_TRUE(fs::exists(stage / "bin/Estalon")) << "no staged suite in " << stage;
+    struct TSenza {
+        const char *Nome;
+        std::string Prima;
+        bool CEra;
+        explicit TSenza(const char *nome) : Nome(nome), CEra(std::getenv(nome) != nullptr)
+        {
+            if (CEra) Prima = std::getenv(nome);
+            ::unsetenv(nome);
+        }
+        ~TSenza()
+        {
+            if (CEra) ::setenv(Nome, Prima.c_str(), 1);
+        }
+    } senzaDati("ESTALON_DATA_DIR"), senzaComuni("KELVO_COMMON_FILES_DIR");
+    TVariabile programma("KELVO_APP_DIR", (stage / "bin").string());
+    const TCartelleStampa cartelle = CartelleStampaPredefinite();
+    EXPECT_EQ(cartelle.Modelli, (stage / "share/tessaril/Estalon/Template").string());
+    EXPECT_TRUE(fs::is_regular_file(fs::path(cartelle.Modelli) / "Relazione_Tecnica.rtf"));
+}
+
 TEST_F(Relazione, MissingTemplateIsSaidAndNothingWritten)
 {
     cartelle.Modelli = dir / "Template";
