@@ -16,11 +16,13 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTextDocument>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidgetAction>
 
+#include <algorithm>
 #include <cmath>
 
 #include "framework/qxFieldManager.h"
@@ -1187,6 +1189,14 @@ void TWordProcessorForm::PrepareListMenu(bool numbering)
     for (TqxBarItem *b : std::as_const(NumberingItems)) b->setVisible(numbering);
     rgiBullets->setVisible(!numbering && !BulletItems.isEmpty());
     for (TqxBarItem *b : std::as_const(BulletItems)) b->setVisible(!numbering);
+    // A menu is as wide as its items, which would cut the caption above them.
+    QMenu *menu = numbering ? NumberingPopupMenu : ListPopupMenu;
+    int caption = 0;
+    for (QAction *a : {rgiNumbering, rgiBullets})
+        if (a->isVisible()) caption = std::max(caption, menu->fontMetrics().horizontalAdvance(a->text()));
+    const int margins = 2 * (menu->style()->pixelMetric(QStyle::PM_MenuHMargin, nullptr, menu) +
+                             menu->style()->pixelMetric(QStyle::PM_MenuPanelWidth, nullptr, menu)) + 24;
+    menu->setMinimumWidth(caption > 0 ? caption + margins : 0);
 }
 
 void TWordProcessorForm::ParagraphDialog(bool lineSpacing)

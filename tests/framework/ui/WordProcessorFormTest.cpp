@@ -416,6 +416,10 @@ private slots:
             QVERIFY(!form->rgiNumbering->isVisible());
             const QList<QAction *> actions = menu->actions();
             QVERIFY(actions.indexOf(form->rgiBullets) < actions.indexOf(form->BulletItems[0]));
+            if (!numbering) {
+                // The menu is wider than the caption heading it.
+                QVERIFY(menu->width() > menu->fontMetrics().horizontalAdvance(form->rgiBullets->text()) + 12);
+            }
             menu->close();
         }
         QCOMPARE(form->rgiBullets->text(), QString("Raccolta punti elenco"));
