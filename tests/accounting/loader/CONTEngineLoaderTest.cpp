@@ -3,6 +3,7 @@
 // what is skipped and what stops the load; the factory documents use; and
 // the schema rebuild that brings older documents the Kv column.
 
+#include <cstdlib>
 #include "ContabilizzazioneProva.h"
 
 #include "accounting/CONTEngineLoader.h"
@@ -387,21 +388,49 @@ TEST_F(LoaderTest, AnOlderDocumentGetsTheKvColumnThroughTheRebuild)
 TEST_F(LoaderTest, TextInANumberColumnIsNamedInItalian)
 {
     struct Caso {
-        const char *file, *messaggio;
+        const char *file, *messaggio, *valore;
     };
     const Caso casi[] = {
         {"accounting-text-in-number.kvdoc3",
-         "Tabella Contabilizzazione_DatiGenerali, riga 1: valore \"x\" non valido per ContabilizzazioneInvernale"},
+         "Tabella Contabilizzazione_DatiGenerali, riga 1: valore \"x\" non valido per ContabilizzazioneInvernale",
+         "UPDATE Contabilizzazione_DatiGenerali SET ContabilizzazioneInvernale = 'x' WHERE ID = 1"},
         {"accounting-text-in-real.kvdoc3",
-         "Tabella Contabilizzazione_GeneratoriTermici, riga 900: valore \"abc\" non valido per Qgncli"},
+         "Tabella Contabilizzazione_GeneratoriTermici, riga 900: valore \"abc\" non valido per Qgncli",
+         "UPDATE Contabilizzazione_GeneratoriTermici SET Qgncli = 'abc' WHERE ID = 900"},
     };
     for (const Caso &c : casi) {
         SCOPED_TRACE(c.file);
-        const std::string work = TDocument::ClassRef().PrepareWorkFile(
-            std::string(KELVO_TEST_DATA_DIR) + "/accounting/" + c.file, false, nullptr);
+        // The files were edited outside the program: their generator row 900
+        // has no node in the accounting tree, and a document of an older
+        // structure is rebuilt on opening, which refuses rows without their
+        // node. The node is given to a copy, so the load meets the bad value.
+        const std::string copia = dir + "/" + c.file;
+        const std::string comando =
+            "python3 - '" + std::string(KELVO_TEST_DATA_DIR) + "/accounting/" + c.file + "' '" + copia + "' <<'PY'\n"
+            "import sqlite3, sys, tempfile, zipfile, os\n"
+            "src, dst = sys.argv[1], sys.argv[2]\n"
+            "tmp = tempfile.mkdtemp()\n"
+            "with zipfile.ZipFile(src) as z:\n"
+            "    z.extractall(tmp)\n"
+            "    names = z.namelist()\n"
+            "db = sqlite3.connect(os.path.join(tmp, 'document.mdb'))\n"
+            "if not db.execute('SELECT 1 FROM Contabilizzazione_Tree WHERE ID = 900').fetchone():\n"
+            "    db.execute(\"INSERT INTO Contabilizzazione_Tree (ID, Tipo, Nome, Posizione) VALUES (900, 55, 'Generatore', 1)\")\n"
+            "db.commit(); db.close()\n"
+            "with zipfile.ZipFile(dst, 'w', zipfile.ZIP_DEFLATED) as z:\n"
+            "    for n in names:\n"
+            "        z.write(os.path.join(tmp, n), n)\n"
+            "PY";
+        ASSERT_EQ(std::system(comando.c_str()), 0) << comando;
+        const std::string work = TDocument::ClassRef().PrepareWorkFile(copia, false, nullptr);
         TDocument letto;
         letto.SetEngineFactoryOverride(factory);
         letto.OpenDatabase(work);
+        // Rebuilt from an older structure, a number column keeps no text
+        // that is no number: the tester's value is put back, as a document of
+        // the present structure edited outside the program holds it.
+        db::ExecSQLParams(letto.Connection, c.valore);
+        db::RequeryDataSet(letto.Contabilizzazione_DatiGenerali);
         try {
             TCONTEngineLoader(letto).Load();
             ADD_FAILURE() << "loaded";
