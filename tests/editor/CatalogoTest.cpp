@@ -9,6 +9,7 @@
 #include "EdificioProva.h"
 #include "VerificaDatiProva.h"
 
+#include "engine/envelope/KelvoEngine.h"
 #include "framework/dmArchiveKelvo.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +87,26 @@ TEST_F(Catalogo, EveryStructureWindowAndGeneratorPassesTheEssentialChecksAsImpor
     EXPECT_FALSE(portati.empty());
     EXPECT_FALSE(materiali.empty());
     EXPECT_FALSE(combustibili.empty());
+
+    // Each window as complete as its page keeps it: its transmittances are
+    // those the page's rule derives from its casement.
+    {
+        db::TDataSet &f = doc->Finestre;
+        if (!f.Active()) f.Open();
+        for (const auto &[id, nome] : importati) {
+            if (!f.Locate("ID", id)) continue;
+            SCOPED_TRACE(nome);
+            const double u0 = f.FieldByName("U0").AsFloat(), u = f.FieldByName("U").AsFloat(),
+                         uws = f.FieldByName("Uws").AsFloat();
+            EXPECT_GT(uws, 0);
+            f.Edit();
+            engine::RicalcolaTrasmittanzaFinestra(f);
+            EXPECT_NEAR(f.FieldByName("U0").AsFloat(), u0, 0.0005);
+            EXPECT_NEAR(f.FieldByName("U").AsFloat(), u, 0.0005);
+            EXPECT_NEAR(f.FieldByName("Uws").AsFloat(), uws, 0.0005);
+            f.Cancel();
+        }
+    }
 
     // A project with works to check: the materials' vapour resistance is asked too.
     Generali({{"TipoIntervento", 1}});
