@@ -60,11 +60,13 @@ TEST_F(Catalogo, EveryStructureWindowAndGeneratorPassesTheEssentialChecksAsImpor
                                      t.Tipo);
         int quanti = 0;
         for (righe->Open(); !righe->Eof(); righe->Next(), ++quanti) {
-            ie.PrepareDrop(t.Tipo, t.Destinazione, Valore("SELECT Tipo FROM Tree WHERE ID = ?", t.Destinazione).AsInteger(),
+            const int tipoDestinazione = Valore("SELECT Tipo FROM Tree WHERE ID = ?", t.Destinazione).AsInteger();
+            ie.PrepareDrop(t.Tipo, t.Destinazione, tipoDestinazione,
                            db::VarToIntZero(Valore("SELECT ParentID FROM Tree WHERE ID = ?", t.Destinazione)));
             const int nodo = doc->AddTreeNode(righe->FieldByName("Nome").AsString(), t.Destinazione,
                                               ie.MapNodeType(t.Tipo), 99);
-            ASSERT_EQ(ie.CopyNodeData(*righe, nodo, Variant(t.Destinazione)), 1) << righe->FieldByName("Nome").AsString();
+            ASSERT_EQ(ie.CopyNodeData(*righe, nodo, Variant(t.Destinazione)), 1)
+                << righe->FieldByName("Nome").AsString();
             ie.FinishDrop();
             importati[nodo] = righe->FieldByName("Nome").AsString();
         }
