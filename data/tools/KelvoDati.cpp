@@ -386,9 +386,11 @@ void ImportaTabelleXml(const Csv &c, const std::string &radice, const std::map<s
             valori += (valori.empty() ? "" : " ") + p;
             ++quanti;
         }
-        if (quanti == 0 || (forma->second.Valori != 0 && quanti != forma->second.Valori))
-            c.Errore(i, "Valori", std::to_string(quanti) + " valori invece di " +
-                                      (forma->second.Valori ? std::to_string(forma->second.Valori) : std::string("almeno 1")));
+        if (quanti == 0 || (forma->second.Valori != 0 && quanti != forma->second.Valori)) {
+            const std::string attesi =
+                forma->second.Valori ? std::to_string(forma->second.Valori) : std::string("almeno 1");
+            c.Errore(i, "Valori", std::to_string(quanti) + " valori invece di " + attesi);
+        }
         if (figlio.empty()) {
             ordine.push_back("<" + tabella + " " + attributo + "=\"" + chiave + "\">" + valori + "</" + tabella + ">");
         } else {

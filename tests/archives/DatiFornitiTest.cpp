@@ -259,8 +259,11 @@ TEST_F(DatiForniti, AProvinceSuppliedThroughTheToolReachesItsMunicipalities)
     } casi[] = {{"Milano", true}, {"Sesto San Giovanni", false}};
     for (const auto &c : casi) {
         SCOPED_TRACE(c.Comune);
-        Generali({{"TempEsterna", Variant::Null()}, {"TempEsternaEstiva", Variant::Null()}, {"ZonaVento", Variant::Null()},
-                  {"ZonaGeo", Variant::Null()}, {"DirezVento", Variant::Null()}});
+        Generali({{"TempEsterna", Variant::Null()},
+                  {"TempEsternaEstiva", Variant::Null()},
+                  {"ZonaVento", Variant::Null()},
+                  {"ZonaGeo", Variant::Null()},
+                  {"DirezVento", Variant::Null()}});
         ASSERT_TRUE(comuni->Comuni.Locate("Tipo;Nome", Variant::Array({Variant(25), Variant(c.Comune)})));
         doc->DatiGenerali.Edit();
         doc->AssignComune(comuni->Comuni);
@@ -305,8 +308,9 @@ TEST_F(DatiForniti, AValueOutsideItsColumnsRangeWritesNothingAndNamesItsPlace)
     for (const auto &c : casi) {
         SCOPED_TRACE(c.Colonna);
         // The faulty row is the file's second data row, on line 3.
-        const std::string csv = CartellaProvince(dir + "/csv-" + c.Colonna,
-                                                 {RigaProvincia("ZY", "Buona"), RigaProvincia("ZZ", "Prova", {{c.Colonna, c.Valore}})});
+        const std::string csv =
+            CartellaProvince(dir + "/csv-" + c.Colonna,
+                             {RigaProvincia("ZY", "Buona"), RigaProvincia("ZZ", "Prova", {{c.Colonna, c.Valore}})});
         const auto [rc, testo] = Esegui(Importa(csv));
         EXPECT_EQ(rc, 1);
         EXPECT_NE(testo.find(csv + "/Province.csv, riga 3, colonna " + c.Colonna + ": " + c.Testo), std::string::npos)

@@ -9,6 +9,7 @@
 #include "EdificioProva.h"
 #include "VerificaDatiProva.h"
 
+#include "engine/envelope/KelvoEngine.h"
 #include "framework/dmArchiveKelvo.h"
 
 #include <gtest/gtest.h>
@@ -59,11 +60,13 @@ TEST_F(Catalogo, EveryStructureWindowAndGeneratorPassesTheEssentialChecksAsImpor
                                      t.Tipo);
         int quanti = 0;
         for (righe->Open(); !righe->Eof(); righe->Next(), ++quanti) {
-            ie.PrepareDrop(t.Tipo, t.Destinazione, Valore("SELECT Tipo FROM Tree WHERE ID = ?", t.Destinazione).AsInteger(),
+            const int tipoDestinazione = Valore("SELECT Tipo FROM Tree WHERE ID = ?", t.Destinazione).AsInteger();
+            ie.PrepareDrop(t.Tipo, t.Destinazione, tipoDestinazione,
                            db::VarToIntZero(Valore("SELECT ParentID FROM Tree WHERE ID = ?", t.Destinazione)));
             const int nodo = doc->AddTreeNode(righe->FieldByName("Nome").AsString(), t.Destinazione,
                                               ie.MapNodeType(t.Tipo), 99);
-            ASSERT_EQ(ie.CopyNodeData(*righe, nodo, Variant(t.Destinazione)), 1) << righe->FieldByName("Nome").AsString();
+            ASSERT_EQ(ie.CopyNodeData(*righe, nodo, Variant(t.Destinazione)), 1)
+                << righe->FieldByName("Nome").AsString();
             ie.FinishDrop();
             importati[nodo] = righe->FieldByName("Nome").AsString();
         }
@@ -86,6 +89,26 @@ TEST_F(Catalogo, EveryStructureWindowAndGeneratorPassesTheEssentialChecksAsImpor
     EXPECT_FALSE(portati.empty());
     EXPECT_FALSE(materiali.empty());
     EXPECT_FALSE(combustibili.empty());
+
+    // Each window as complete as its page keeps it: its transmittances are
+    // those the page's rule derives from its casement.
+    {
+        db::TDataSet &f = doc->Finestre;
+        if (!f.Active()) f.Open();
+        for (const auto &[id, nome] : importati) {
+            if (!f.Locate("ID", id)) continue;
+            SCOPED_TRACE(nome);
+            const double u0 = f.FieldByName("U0").AsFloat(), u = f.FieldByName("U").AsFloat(),
+                         uws = f.FieldByName("Uws").AsFloat();
+            EXPECT_GT(uws, 0);
+            f.Edit();
+            engine::RicalcolaTrasmittanzaFinestra(f);
+            EXPECT_NEAR(f.FieldByName("U0").AsFloat(), u0, 0.0005);
+            EXPECT_NEAR(f.FieldByName("U").AsFloat(), u, 0.0005);
+            EXPECT_NEAR(f.FieldByName("Uws").AsFloat(), uws, 0.0005);
+            f.Cancel();
+        }
+    }
 
     // A project with works to check: the materials' vapour resistance is asked too.
     Generali({{"TipoIntervento", 1}});
