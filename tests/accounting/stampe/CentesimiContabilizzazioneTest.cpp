@@ -14,6 +14,7 @@
 #include "reports/PdfProva.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <regex>
 
 using namespace kelvo;
@@ -155,7 +156,9 @@ TEST_F(CentesimiContabilizzazione, TheUnitsChargesAddUpToTheTotalsOnScreenInTheF
     auto stampa = framework::TPrintBase::Create<TStampaContabilizzazionePrevisionale>(*doc);
     stampa->IDStagione = stagione;
     stampa->CreateReport();
-    const std::string pdf = dir + "/consuntivo.pdf";
+    // KELVO_KEEP_PDF names a folder that keeps the PDF for a look.
+    const char *keep = std::getenv("KELVO_KEEP_PDF");
+    const std::string pdf = (keep ? std::string(keep) : dir) + "/consuntivo-centesimi.pdf";
     ASSERT_GE(reports::testing::ScriviPdf(stampa->GetOutputFileName(), pdf), 1);
     const std::string testo = reports::testing::Uscita("pdftotext -layout '" + pdf + "' -");
     std::vector<int64_t> speseTotali, collettivi;
@@ -180,6 +183,9 @@ TEST_F(CentesimiContabilizzazione, TheUnitsChargesAddUpToTheTotalsOnScreenInTheF
     EXPECT_EQ(totaleStampato, speseTotali[2]) << testo;
     EXPECT_EQ(collettiviStampati, collettivi[0]) << testo;
     EXPECT_EQ(speseTotali[2], Cent(st->GetStcons()));
+    // The carrier's price as typed, to the ten-thousandth the page shows:
+    // its expense can be recomputed from the page.
+    EXPECT_NE(testo.find("0,8731"), std::string::npos) << testo;
 }
 
 // The largest-remainder share-out itself: rounded-down cents, the missing
