@@ -109,8 +109,10 @@ struct CentesimiContabilizzazione : StampeContabilizzazione {
         EXPECT_EQ(p, Cent(st.GetSpclicons()));
         EXPECT_EQ(totCli, Cent(st.GetStclicons()));
         EXPECT_EQ(tot, Cent(st.GetStcons()));
-        EXPECT_EQ(Cent(st.GetStclicons()), Cent(st.GetSeclicons()) + Cent(st.GetScmclicons()) + Cent(st.GetScrclicons()));
-        EXPECT_EQ(Cent(st.GetStclicons()), Cent(st.GetSuiclicons()) + Cent(st.GetSucclicons()) + Cent(st.GetSpclicons()));
+        EXPECT_EQ(Cent(st.GetStclicons()),
+                  Cent(st.GetSeclicons()) + Cent(st.GetScmclicons()) + Cent(st.GetScrclicons()));
+        EXPECT_EQ(Cent(st.GetStclicons()),
+                  Cent(st.GetSuiclicons()) + Cent(st.GetSucclicons()) + Cent(st.GetSpclicons()));
     }
 };
 
@@ -170,7 +172,8 @@ TEST_F(CentesimiContabilizzazione, TheUnitsChargesAddUpToTheTotalsOnScreenInTheF
         da = a + 1;
         if (riga.find("Spese totali") != std::string::npos) speseTotali = ImportiRiga(riga);
         if (riga.find("Spese dei locali di uso collettivo") != std::string::npos) collettivi = ImportiRiga(riga);
-        if (riga.find("Interno ") != std::string::npos && ImportiRiga(riga).size() == 9) unita.push_back(ImportiRiga(riga));
+        if (riga.find("Interno ") != std::string::npos && ImportiRiga(riga).size() == 9)
+            unita.push_back(ImportiRiga(riga));
     }
     ASSERT_EQ(speseTotali.size(), 3u) << testo;
     ASSERT_FALSE(collettivi.empty()) << testo;
@@ -200,7 +203,10 @@ TEST(RipartizioneCentesimi, LargestRemainderAddsUpToTheTotal)
     };
     const Caso casi[] = {
         {"thousandths 333/333/334 of 470,25", {156.59325, 156.59325, 157.0635}, 47025, {15659, 15659, 15707}},
-        {"three thirds of 100,00: the first takes the cent", {100.0 / 3, 100.0 / 3, 100.0 / 3}, 10000, {3334, 3333, 3333}},
+        {"three thirds of 100,00: the first takes the cent",
+         {100.0 / 3, 100.0 / 3, 100.0 / 3},
+         10000,
+         {3334, 3333, 3333}},
         {"already whole cents", {10.25, 4.75}, 1500, {1025, 475}},
         {"a total below the rounded-down sum", {1.0, 1.0}, 199, {100, 99}},
         {"a credit among charges", {-2.505, 7.505}, 500, {-250, 750}},
