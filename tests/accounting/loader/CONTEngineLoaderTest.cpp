@@ -448,8 +448,8 @@ TEST_F(LoaderTest, TextInANumberColumnIsNamedInItalian)
         Load();
         ADD_FAILURE() << "loaded";
     } catch (const EWarning &w) {
-        EXPECT_EQ(std::string(w.what()), "Tabella Contabilizzazione_GeneratoriTermici, riga " + std::to_string(caldaia2) +
-                                             ": valore \"NaN\" non valido per Eta");
+        EXPECT_EQ(std::string(w.what()), "Tabella Contabilizzazione_GeneratoriTermici, riga " +
+                                             std::to_string(caldaia2) + ": valore \"NaN\" non valido per Eta");
     }
 }
 

@@ -14,6 +14,7 @@
 #include "reports/PdfProva.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <regex>
 
 using namespace kelvo;
@@ -108,8 +109,10 @@ struct CentesimiContabilizzazione : StampeContabilizzazione {
         EXPECT_EQ(p, Cent(st.GetSpclicons()));
         EXPECT_EQ(totCli, Cent(st.GetStclicons()));
         EXPECT_EQ(tot, Cent(st.GetStcons()));
-        EXPECT_EQ(Cent(st.GetStclicons()), Cent(st.GetSeclicons()) + Cent(st.GetScmclicons()) + Cent(st.GetScrclicons()));
-        EXPECT_EQ(Cent(st.GetStclicons()), Cent(st.GetSuiclicons()) + Cent(st.GetSucclicons()) + Cent(st.GetSpclicons()));
+        EXPECT_EQ(Cent(st.GetStclicons()),
+                  Cent(st.GetSeclicons()) + Cent(st.GetScmclicons()) + Cent(st.GetScrclicons()));
+        EXPECT_EQ(Cent(st.GetStclicons()),
+                  Cent(st.GetSuiclicons()) + Cent(st.GetSucclicons()) + Cent(st.GetSpclicons()));
     }
 };
 
@@ -155,7 +158,9 @@ TEST_F(CentesimiContabilizzazione, TheUnitsChargesAddUpToTheTotalsOnScreenInTheF
     auto stampa = framework::TPrintBase::Create<TStampaContabilizzazionePrevisionale>(*doc);
     stampa->IDStagione = stagione;
     stampa->CreateReport();
-    const std::string pdf = dir + "/consuntivo.pdf";
+    // KELVO_KEEP_PDF names a folder that keeps the PDF for a look.
+    const char *keep = std::getenv("KELVO_KEEP_PDF");
+    const std::string pdf = (keep ? std::string(keep) : dir) + "/consuntivo-centesimi.pdf";
     ASSERT_GE(reports::testing::ScriviPdf(stampa->GetOutputFileName(), pdf), 1);
     const std::string testo = reports::testing::Uscita("pdftotext -layout '" + pdf + "' -");
     std::vector<int64_t> speseTotali, collettivi;
@@ -167,7 +172,8 @@ TEST_F(CentesimiContabilizzazione, TheUnitsChargesAddUpToTheTotalsOnScreenInTheF
         da = a + 1;
         if (riga.find("Spese totali") != std::string::npos) speseTotali = ImportiRiga(riga);
         if (riga.find("Spese dei locali di uso collettivo") != std::string::npos) collettivi = ImportiRiga(riga);
-        if (riga.find("Interno ") != std::string::npos && ImportiRiga(riga).size() == 9) unita.push_back(ImportiRiga(riga));
+        if (riga.find("Interno ") != std::string::npos && ImportiRiga(riga).size() == 9)
+            unita.push_back(ImportiRiga(riga));
     }
     ASSERT_EQ(speseTotali.size(), 3u) << testo;
     ASSERT_FALSE(collettivi.empty()) << testo;
@@ -180,6 +186,9 @@ TEST_F(CentesimiContabilizzazione, TheUnitsChargesAddUpToTheTotalsOnScreenInTheF
     EXPECT_EQ(totaleStampato, speseTotali[2]) << testo;
     EXPECT_EQ(collettiviStampati, collettivi[0]) << testo;
     EXPECT_EQ(speseTotali[2], Cent(st->GetStcons()));
+    // The carrier's price as typed, to the ten-thousandth the page shows:
+    // its expense can be recomputed from the page.
+    EXPECT_NE(testo.find("0,8731"), std::string::npos) << testo;
 }
 
 // The largest-remainder share-out itself: rounded-down cents, the missing
@@ -194,7 +203,10 @@ TEST(RipartizioneCentesimi, LargestRemainderAddsUpToTheTotal)
     };
     const Caso casi[] = {
         {"thousandths 333/333/334 of 470,25", {156.59325, 156.59325, 157.0635}, 47025, {15659, 15659, 15707}},
-        {"three thirds of 100,00: the first takes the cent", {100.0 / 3, 100.0 / 3, 100.0 / 3}, 10000, {3334, 3333, 3333}},
+        {"three thirds of 100,00: the first takes the cent",
+         {100.0 / 3, 100.0 / 3, 100.0 / 3},
+         10000,
+         {3334, 3333, 3333}},
         {"already whole cents", {10.25, 4.75}, 1500, {1025, 475}},
         {"a total below the rounded-down sum", {1.0, 1.0}, 199, {100, 99}},
         {"a credit among charges", {-2.505, 7.505}, 500, {-250, 750}},

@@ -59,9 +59,10 @@ private slots:
         QVERIFY(f.Focus(albero::kCentraleTermica));
         const int caldaia = f.Menu("btnNuovaCaldaia", "Caldaia condominiale");
         QVERIFY(caldaia);
-        const int centrale = db::VarToIntZero(Valore(*f.doc, "SELECT ID FROM Tree WHERE Tipo = ?", albero::kCentraleTermica));
-        db::ExecSQLParams(f.doc->Connection, "UPDATE CentraliTermiche SET TipoImpianto = 1, TipoSistema = 3 WHERE ID = ?",
-                          centrale);
+        const int centrale =
+            db::VarToIntZero(Valore(*f.doc, "SELECT ID FROM Tree WHERE Tipo = ?", albero::kCentraleTermica));
+        db::ExecSQLParams(f.doc->Connection,
+                          "UPDATE CentraliTermiche SET TipoImpianto = 1, TipoSistema = 3 WHERE ID = ?", centrale);
         db::ExecSQLParams(f.doc->Connection, "UPDATE GeneratoriTermici SET Tipologia = 1 WHERE ID = ?", caldaia);
         f.doc->SetEngine(document::TEngineSlot::Main, f.doc->NewEngine());
 
