@@ -1203,6 +1203,11 @@ void TStampaRelazioneDiagnosi::FillConsumptions()
     DettaglioConsumi.First();
 }
 
+namespace {
+// A bill without its date has none in the engine's 0 (30/12/1899): it prints empty.
+Variant DataFattura(TDateTime D) { return D == 0 ? Variant::Null() : Variant::FromDateTime(D); }
+} // namespace
+
 void TStampaRelazioneDiagnosi::FillBills(int IDSubalterno)
 {
     SvuotaDiagnosi(Fatture);
@@ -1221,8 +1226,8 @@ void TStampaRelazioneDiagnosi::FillBills(int IDSubalterno)
         const double primario = f->GetConsumo() * v.PCI * v.FP;
         RigaDiagnosi(Fatture, {{"ID", Variant(f->GetID())},
                                {"Vettore", Variant(v.Nome)},
-                               {"Dal", Variant::FromDateTime(f->GetDataInizio())},
-                               {"Al", Variant::FromDateTime(f->GetDataFine())},
+                               {"Dal", DataFattura(f->GetDataInizio())},
+                               {"Al", DataFattura(f->GetDataFine())},
                                {"Costo", Variant(f->GetCosto())},
                                {"ValoreConsumo", Variant(f->GetConsumo())},
                                {"Consumo", Variant(ConsumoConUnita(f->GetConsumo(), v.Unita))},

@@ -802,6 +802,9 @@ TEST_F(RelazioneDiagnosi, BillsAndConsumptions)
     EXPECT_NEAR(m.FieldByName("ConsumoPrimario").AsFloat(), 200 * 9.45 * 1.05, 1e-9);
     r->Fatture.First();
     EXPECT_EQ(r->Fatture.FieldByName("Consumo").AsString(), "100,00 [Nm\u00b3]");
+    // Its dates were never entered: none, not the engine's zero day.
+    EXPECT_TRUE(r->Fatture.FieldByName("Dal").IsNull());
+    EXPECT_TRUE(r->Fatture.FieldByName("Al").IsNull());
 
     // The charts sit in unit 2's own row, not the first unit's.
     ASSERT_TRUE(r->GraficiSubalterno.Locate("ID", Variant(sub2)));
@@ -1380,8 +1383,10 @@ TEST_F(RelazioneDiagnosi, PrintedToPdf)
     const std::string unita = testo.substr(riga, testo.find('\n', riga) - riga);
     EXPECT_NE(unita.find("[\u20ac]"), std::string::npos) << unita;
     EXPECT_EQ(unita.find("[%]"), std::string::npos) << unita;
-    // A fuel has no lighting: its cell is empty, not "( €)".
+    // A fuel has no lighting: its cell is empty, not "( €)"; a bill without
+    // its dates shows none, not the engine's zero day.
     EXPECT_EQ(testo.find("( \u20ac)"), std::string::npos);
+    EXPECT_EQ(testo.find("30/12/1899"), std::string::npos);
     // Two header lines, then the climate charts (2), the Standard/Diagnosi
     // comparison (3), the consumptions by use (2), the three bill charts of
     // each of the three units (9) and the three economic plans.

@@ -7,13 +7,17 @@
 #include "framework/dmArchiveBase.h"
 #include "framework/dmDocsManager.h"
 #include "framework/ui/Dialogs.h"
+#include "framework/ui/DBVirtualTreeView.h"
 #include "framework/ui/KelvoUtilsUI.h"
+#include "framework/ui/frmArchiveBase.h"
 #include "lib/util/Exceptions.h"
 #include "wordprocessor/ui/cxSpellRichEdit.h"
 
+#include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QDoubleSpinBox>
+#include <QDropEvent>
 #include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -22,6 +26,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -52,9 +57,65 @@ constexpr const char *kTestoGrandeImpresa =
 const char *const kColonneTagRelDiagnosi[] = {"", "Committente", "Progettista", "DescrizioneDiagnosi", "PremessaDiagnosi",
                                    "ObiettiviDiagnosi", "FattibilitaDiagnosi"};
 
+// The item a drag from the tree of the open archive window of that class
+// carries: the window's current record, when the drag started on it and it is
+// an item, not a folder; nullptr otherwise.
+template <class Finestra>
+db::TDataSet *ElementoDaArchivio(const QMimeData &Data)
+{
+    const auto *nodo = qobject_cast<const framework::ui::TDBVirtualTreeMimeData *>(&Data);
+    if (!nodo || !nodo->Source || nodo->Key.IsNullOrEmpty()) return nullptr;
+    auto *archivio = dynamic_cast<Finestra *>(framework::ui::CurrentArchiveForm());
+    if (!archivio || !archivio->isAncestorOf(nodo->Source)) return nullptr;
+    db::TDataSet *dati = archivio->GetCurrentSourceDataSet();
+    if (!dati || !dati->Active() || dati->IsEmpty() || !dati->FindField("ID") ||
+        !(dati->FieldByName("ID").Value() == nodo->Key))
+        return nullptr;
+    if (db::TField *tipo = dati->FindField("Tipo"); tipo && !tipo->IsNull() && tipo->AsInteger() >= 1 &&
+                                                   tipo->AsInteger() <= 3)
+        return nullptr;
+    return dati;
+}
+
+// A drop target that takes what Trascinato finds in the drag, as a copy, and
+// refuses every other drag (a text editor would take plain text).
+class TDestinazioneArchivio : public QObject {
+public:
+    TDestinazioneArchivio(QWidget *Target, std::function<db::TDataSet *(const QMimeData &)> Trascinato,
+                          std::function<void(db::TDataSet &)> Prendi)
+        : QObject(Target), FTrascinato(std::move(Trascinato)), FPrendi(std::move(Prendi))
+    {
+        Target->setAcceptDrops(true);
+        Target->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *Watched, QEvent *Event) override
+    {
+        if (Event->type() != QEvent::DragEnter && Event->type() != QEvent::DragMove && Event->type() != QEvent::Drop)
+            return QObject::eventFilter(Watched, Event);
+        auto *d = static_cast<QDropEvent *>(Event);
+        db::TDataSet *dati = d->mimeData() && FTrascinato ? FTrascinato(*d->mimeData()) : nullptr;
+        if (!dati) {
+            d->ignore();
+            return true;
+        }
+        d->setDropAction(Qt::CopyAction);
+        d->accept();
+        if (Event->type() == QEvent::Drop && FPrendi) FPrendi(*dati);
+        return true;
+    }
+
+private:
+    std::function<db::TDataSet *(const QMimeData &)> FTrascinato;
+    std::function<void(db::TDataSet &)> FPrendi;
+};
+
 } // namespace
 
-TRelazioneDiagnosiForm::TRelazioneDiagnosiForm(QWidget *parent) : QDialog(parent)
+TRelazioneDiagnosiForm::TRelazioneDiagnosiForm(QWidget *parent)
+    : QDialog(parent), SoggettoTrascinato(ElementoDaArchivio<editor::ui::TArchiveSoggettiForm>),
+      TestoTrascinato(ElementoDaArchivio<editor::ui::TArchiveTestiForm>)
 {
     setWindowTitle(QStringLiteral("Relazione diagnosi energetica"));
     setModal(true);
@@ -121,6 +182,15 @@ QWidget *TRelazioneDiagnosiForm::Bottoni(QWidget *Controllo, int Tag, bool Sogge
                                           "Importa premessa da archivio utente",
                                           "Importa obiettivi da archivio utente",
                                           "Importa studio di fattibilit\u00e0 da archivio utente"};
+    // A subject or a text dragged from its open archive window lands here too.
+    auto *scorrevole = qobject_cast<QAbstractScrollArea *>(Controllo);
+    new TDestinazioneArchivio(
+        scorrevole ? scorrevole->viewport() : Controllo,
+        [this, Soggetto](const QMimeData &Data) {
+            const auto &trascinato = Soggetto ? SoggettoTrascinato : TestoTrascinato;
+            return trascinato ? trascinato(Data) : nullptr;
+        },
+        [this, Tag](db::TDataSet &Dati) { Importa(Tag, Dati); });
     auto *w = new QWidget;
     auto *l = new QVBoxLayout(w);
     l->setContentsMargins(0, 0, 0, 0);

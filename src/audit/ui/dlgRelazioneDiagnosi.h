@@ -17,6 +17,7 @@ class QDoubleSpinBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMimeData;
 class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
@@ -41,6 +42,9 @@ public:
     // What "Stampa" opens once the edits are stored and the document has its
     // calculation: the report's preview (the caller sets it).
     std::function<void(const Variant &CertificationId)> OnStampa;
+    // The subject and the text a drag carries from the open subjects or texts
+    // archive window (the window's current item); nullptr for any other drag.
+    std::function<db::TDataSet *(const QMimeData &)> SoggettoTrascinato, TestoTrascinato;
 
     // Prepares the dialog on the document and the chosen certification, runs
     // it, and cancels whatever is still unstored.

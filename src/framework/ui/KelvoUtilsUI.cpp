@@ -111,10 +111,13 @@ bool WarnIfImageTooLarge(const QString &FileName, QWidget *Parent)
 void WidenToShowColumns(QWidget &Window, QTableView &Table)
 {
     if (QLayout *l = Window.layout()) l->activate();
-    // What the window holds beside the columns: margins, frames, the row
-    // header and the vertical scroll bar, room kept for it when not shown yet.
-    int accanto = Window.width() - Table.viewport()->width();
-    if (!Table.verticalScrollBar()->isVisible()) accanto += Table.verticalScrollBar()->sizeHint().width();
+    // What the window holds beside the columns: what its layout keeps around
+    // the table, the table's frame, its row header and room for the vertical
+    // scroll bar (a hidden window's viewport has no size yet).
+    int accanto = Window.width() - Table.width() + 2 * Table.frameWidth();
+    if (Table.verticalHeader()->isVisibleTo(&Table)) accanto += Table.verticalHeader()->sizeHint().width();
+    if (Table.verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff)
+        accanto += Table.verticalScrollBar()->sizeHint().width();
     int larghezza = accanto + Table.horizontalHeader()->length();
     if (const QScreen *screen = Window.screen() ? Window.screen() : QGuiApplication::primaryScreen())
         larghezza = std::min(larghezza, screen->availableGeometry().width());

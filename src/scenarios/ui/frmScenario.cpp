@@ -457,10 +457,13 @@ void TScenarioForm::UpdateCommands()
             continue;
         }
         auto it = stati.find(name);
-        const bool visible = it != stati.end() && item->HasOnClick() &&
-                             name != "btnDuplicate" && name != "btnExport" && name != "btnEstivo" &&
-                             name != "btnStampa" && name != "btnReplace" && name != "btnRotate" &&
-                             name != "btnExchange" && name != "btnContabilizzazione";
+        // The building window's commands stay where they were, off.
+        if (name == "btnDuplicate" || name == "btnExport" || name == "btnEstivo" || name == "btnStampa" ||
+            name == "btnReplace" || name == "btnRotate" || name == "btnExchange" || name == "btnContabilizzazione") {
+            item->setEnabled(false);
+            continue;
+        }
+        const bool visible = it != stati.end() && item->HasOnClick();
         item->setVisible(visible);
         item->setEnabled(visible && it->second);
     }

@@ -43,6 +43,7 @@
 #include <QTreeWidget>
 
 #include <deque>
+#include <map>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -538,6 +539,28 @@ private slots:
                             piano.Grid->viewport()->width();
         const int schermo = piano.screen()->availableGeometry().width();
         QVERIFY2(intera || piano.width() == schermo, qPrintable(QString("%1 of %2").arg(piano.width()).arg(schermo)));
+    }
+
+    // The building window's commands stay in sight, disabled, while the
+    // scenarios are edited.
+    void theBuildingCommandsStayInSightDisabled()
+    {
+        Scenari s;
+        QVERIFY(s.Calcola());
+        const char *comandi[] = {"btnDuplicate", "btnExport", "btnEstivo",   "btnStampa",
+                                 "btnReplace",   "btnRotate", "btnExchange", "btnContabilizzazione"};
+        std::map<std::string, bool> visibili;
+        for (const char *c : comandi) visibili[c] = s.f.window->Item(c)->isVisible();
+        QVERIFY(visibili["btnDuplicate"] && visibili["btnRotate"]);
+        QVERIFY(s.Apri());
+        for (TDBVirtualNode *n : {s.Nodo(kNodoScenario), s.Nodo(kNodoDatiGeneraliScenari)}) {
+            QVERIFY(s.Focus(n));
+            for (const char *c : comandi) {
+                QCOMPARE(s.f.window->Item(c)->isVisible(), visibili[c]);
+                QVERIFY2(!s.f.window->Item(c)->isEnabled(), c);
+            }
+        }
+        QVERIFY(s.f.window->barModifica->isVisible());
     }
 
     void withoutResultsOnlyTheCurrentStateShows()
