@@ -1,0 +1,94 @@
+// The heat-cost accounting of a three-unit condominium (two buildings, a
+// condensing boiler on natural gas, radiators of the three methods, a common
+// laundry, one season with its readings), calculated: every statement the
+// accounting prints must equal its reviewed copy under
+// tests/data/golden/contabilizzazione.
+
+#include "Golden.h"
+#include "accounting/stampe/StampeContabilizzazioneProva.h"
+
+#include "accounting/ContabilizzazioneFinestra.h"
+#include "accounting/dmStampaContabilizzazioneMillesimale.h"
+#include "accounting/dmStampaContabilizzazionePotenza.h"
+#include "accounting/dmStampaContabilizzazionePrevisionale.h"
+#include "reports/PdfProva.h"
+
+namespace kelvo::accounting::testing {
+namespace {
+
+using reports::testing::ScriviPdf;
+
+struct GoldenContabilizzazione : StampeContabilizzazione {
+    std::string differenze;
+    void Confronta(const std::string &nome, const std::string &testo)
+    {
+        differenze += golden::Confronta("contabilizzazione/" + nome, testo);
+    }
+    std::string TestoPdf(framework::TPrintBase &s, const std::string &nome)
+    {
+        s.CreateReport();
+        const std::string pdf = dir + "/" + nome + ".pdf";
+        EXPECT_GE(ScriviPdf(s.GetOutputFileName(), pdf), 1) << nome;
+        return golden::Comando("pdftotext -layout '" + pdf + "' - 2>&1");
+    }
+};
+
+TEST_F(GoldenContabilizzazione, EveryStatementEqualsItsReviewedCopy)
+{
+    if (golden::Comando("command -v pdftotext").empty()) GTEST_SKIP() << "poppler-utils (pdftotext) not installed";
+    // The common laundry, on a heat meter of its own.
+    const int lavanderia = RoomNode();
+    Exec("UPDATE Contabilizzazione_Tree SET Nome = 'Lavanderia' WHERE ID = ?", lavanderia);
+    Exec("INSERT INTO Contabilizzazione_Locali (ID, Servizi_Invernale, Servizi_ACS, ContatoreRiscaldamento, "
+         "ContatoreACS, Q1uccli, Tipologia_Perdite) VALUES (?, 1, 0, 1, 0, 75.5, 30)",
+         lavanderia);
+    doc->Contabilizzazione_Locali.Requery();
+    // Its meter read over the season, as the season's page keeps it.
+    Exec("INSERT INTO Contabilizzazione_ContStagioni_LocaliUsoCollettivo (IDLocale, IDStagione, L1Invernale, "
+         "L2Invernale) VALUES (?, ?, 0, 300)",
+         Variant::Array({Variant(lavanderia), Variant(stagione)}));
+    db::RequeryDataSet(doc->Contabilizzazione_ContStagioni_LocaliUsoCollettivo);
+    Exec("UPDATE Contabilizzazione_DatiGenerali SET LocaliUsoCollettivo = 1");
+    db::RequeryDataSet(doc->Contabilizzazione_DatiGenerali);
+    // The accounting covers heating and hot water over the same season; the
+    // season's gas costs 0,95 EUR/Nm3 and each dwelling drew 10 m3 of hot water.
+    Exec("UPDATE Contabilizzazione_DatiGenerali SET ACS = 1");
+    db::RequeryDataSet(doc->Contabilizzazione_DatiGenerali);
+    Exec("UPDATE Contabilizzazione_ContStagioni SET InizioPeriodoACS = ?, FinePeriodoACS = ?",
+         Variant::Array({Variant::FromDateTime(45931), Variant::FromDateTime(46112)}));
+    db::RequeryDataSet(doc->Contabilizzazione_ContStagioni);
+    Exec("UPDATE Contabilizzazione_ContStagioni_Vettori SET Costo = 0.95");
+    Exec("UPDATE Contabilizzazione_ContStagioni_Subalterni SET L1Contatore = 0, L2Contatore = 10");
+    db::RequeryDataSet(doc->Contabilizzazione_ContStagioni_Vettori);
+    db::RequeryDataSet(doc->Contabilizzazione_ContStagioni_Subalterni);
+    // The shares of each service, as the method page's post makes them from
+    // the services the accounting covers.
+    RicalcolaCoefficienti(*doc, true, true, false);
+    for (db::TQXDataSet *d : {&doc->Contabilizzazione_GeneratoriTermici, &doc->Contabilizzazione_Combustibili,
+                              &doc->Contabilizzazione_Subalterni, &doc->Contabilizzazione_Locali})
+        db::RequeryDataSet(*d);
+    db::RequeryDataSet(doc->Contabilizzazione_ContGenerale);
+    Calcola();
+
+    auto potenza = framework::TPrintBase::Create<TStampaContabilizzazionePotenza>(*doc);
+    potenza->IDSubalterno = 0;
+    Confronta("potenza_installata.txt", TestoPdf(*potenza, "potenza"));
+    auto millesimi = framework::TPrintBase::Create<TStampaContabilizzazioneMillesimale>(*doc);
+    Confronta("prospetto_millesimale.txt", TestoPdf(*millesimi, "millesimi"));
+    auto previsionale = framework::TPrintBase::Create<TStampaContabilizzazionePrevisionale>(*doc);
+    previsionale->IDStagione = 0;
+    Confronta("previsionale.txt", TestoPdf(*previsionale, "previsionale"));
+    auto consuntivo = framework::TPrintBase::Create<TStampaContabilizzazionePrevisionale>(*doc);
+    consuntivo->IDStagione = stagione;
+    Confronta("consuntivo.txt", TestoPdf(*consuntivo, "consuntivo"));
+    // The engine's results as the document keeps them.
+    const std::string risultati = doc->GetContabilizzazioneFileName();
+    ASSERT_TRUE(std::filesystem::exists(risultati)) << risultati;
+    Confronta("contabilizzazione.xml", golden::LeggiFile(risultati));
+
+    if (!differenze.empty()) std::fputs(differenze.c_str(), stdout);
+    EXPECT_TRUE(differenze.empty()) << "outputs differ from their golden copies: the diffs are printed above";
+}
+
+} // namespace
+} // namespace kelvo::accounting::testing
