@@ -120,9 +120,9 @@ std::string DescrizioneNormativa(int MetodoCalcolo, bool DM2015)
 std::string SuggerimentoNormativa(int MetodoCalcolo, bool DM2015)
 {
     if (MetodoCalcolo != 4 || !DM2015) return {};
-    return "Con questa data di applicazione verifiche valgono le regole del 2015: il comando dell'attestato apre "
-           "l'APE nazionale. Il certificato della Regione Piemonte (SICEE, D.G.R. n.46-11968) richiede una "
-           "\"Data di applicazione verifiche\" precedente alle regole del 2015.";
+    return "Con una \"Data di applicazione verifiche\" dalle regole del 2015 in poi il comando dell'attestato apre "
+           "l'APE nazionale: il certificato della Regione Piemonte (SICEE, D.G.R. n.46-11968) richiede una "
+           "\"Data di applicazione verifiche\" precedente.";
 }
 
 bool NormativaDM2015(document::TDocument &Document, int MetodoCalcolo, double DataApplicazione)

@@ -17,11 +17,14 @@ const std::vector<TVoceNuovoDocumento> &VociNuovoDocumento()
                                   {"Roma", "new_roma", 7},                {"Veneto", "new_veneto", 8},
                                   {"Abruzzo", "new_abruzzo", 9}};
         std::vector<TVoceNuovoDocumento> r;
-        for (const TRegola &g : regole) r.push_back({kGruppoAttestato, g.Didascalia, g.Immagine, g.Metodo, 0, 1});
-        for (const TRegola &g : regole) r.push_back({kGruppoLegge10, g.Didascalia, g.Immagine, g.Metodo, 1, 1});
+        // A new document applies today's rules: a Piemonte certificate is then the national one.
+        for (const TRegola &g : regole)
+            r.push_back({kGruppoAttestato, g.Didascalia, g.Immagine, g.Metodo, 0, 1,
+                         g.Metodo == 4 ? SuggerimentoNormativa(4, true) : std::string()});
+        for (const TRegola &g : regole) r.push_back({kGruppoLegge10, g.Didascalia, g.Immagine, g.Metodo, 1, 1, {}});
         // Its own rules ask for the technical report only.
-        r.push_back({kGruppoLegge10, "Valle d'Aosta", "new_valledaosta", 10, 1, 1});
-        r.push_back({kGruppoAltri, "Contabilizzazione", "new_contabilizzazione", 0, 0, 3});
+        r.push_back({kGruppoLegge10, "Valle d'Aosta", "new_valledaosta", 10, 1, 1, {}});
+        r.push_back({kGruppoAltri, "Contabilizzazione", "new_contabilizzazione", 0, 0, 3, {}});
         return r;
     }();
     return voci;

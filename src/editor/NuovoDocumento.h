@@ -19,6 +19,7 @@ struct TVoceNuovoDocumento {
     int MetodoCalcolo = 0;
     int TipoVerifica = 0;
     int ID = 1;  // the child form: 1 building editor, 2 scenarios, 3 heat-cost accounting
+    std::string Suggerimento;  // what the entry's tooltip adds; empty for most
 };
 
 // The gallery's entries in their order: the certificate group, the

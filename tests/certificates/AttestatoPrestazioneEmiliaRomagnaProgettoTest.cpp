@@ -94,10 +94,13 @@ public:
     TArchiveEmiliaRomagna archivio {true};
 };
 
-TEST_F(AttestatoER, PresetNelBufferEAnnullaNonCambiaNulla)
+// The presets are stored as the dialog opens; what is set afterwards waits
+// in the buffer, and Annulla or Execute's end drop it.
+TEST_F(AttestatoER, IPresetSiMemorizzanoEAnnullaScartaIlResto)
 {
     Calcola();
     const std::string prima = Tabelle();
+    std::string aperto;
     {
         auto a = Apri();
         ASSERT_TRUE(a->HasEngine());
@@ -113,16 +116,21 @@ TEST_F(AttestatoER, PresetNelBufferEAnnullaNonCambiaNulla)
         EXPECT_EQ(a->Valore("ERAltriSistemi").AsString(), "Nessuno");
         EXPECT_EQ(a->CodiceCatastaleID, 100);
         EXPECT_TRUE(a->SezioniVisibili());
+        EXPECT_FALSE(a->Modificato());
+        aperto = Tabelle();
+        EXPECT_NE(aperto, prima);
+        EXPECT_EQ(Valore("SELECT ERTipologiaImpiantoACS FROM Certificazioni WHERE ID = ?", certificazione).AsInteger(), 2);
+        a->SetCertificazione("ERPiano", Variant(std::string("2")));
         EXPECT_TRUE(a->Modificato());
         a->Annulla();
     }
-    EXPECT_EQ(Tabelle(), prima);
+    EXPECT_EQ(Tabelle(), aperto);
     {
         // Execute cancels what the window left pending.
         auto a = std::make_unique<TAttestatoPrestazioneEmiliaRomagna>(*doc, &archivio);
         a->Execute([&] { a->SetCertificazione("ERPiano", Variant(std::string("3"))); });
     }
-    EXPECT_EQ(Tabelle(), prima);
+    EXPECT_EQ(Tabelle(), aperto);
 }
 
 TEST_F(AttestatoER, NuovaCostruzioneECodiceMemorizzato)

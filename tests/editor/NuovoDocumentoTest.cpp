@@ -32,6 +32,11 @@ TEST(NuovoDocumento, TwentyEntriesInTheOrderOfTheirGroups)
     EXPECT_EQ(voci[19].Didascalia, "Contabilizzazione");
     EXPECT_EQ(voci[19].ID, 3);
     for (size_t i = 0; i < 19; ++i) EXPECT_EQ(voci[i].ID, 1) << i;
+    // A new document has today's date: its Piemonte certificate is the national one, and the entry says so.
+    for (size_t i = 0; i < voci.size(); ++i)
+        EXPECT_EQ(voci[i].Suggerimento.find("apre l'APE nazionale") != std::string::npos,
+                  i < 9 && voci[i].Didascalia == "Piemonte")
+            << i;
 }
 
 class NuovoProgetto : public testing::EdificioProva {};

@@ -787,11 +787,14 @@ void TAttestatoPrestazioneEnergeticaEmiliaRomagnaForm::LeggiRiga(QTableWidget *G
     }
     righe.SetValore(Row, c.Colonna, v);
     // A measure named as in the register's list carries its code; another
-    // text is the register's "other".
+    // text carries the code of the list's "Altro" (the register has no code 0).
     if (!catastali && std::string(c.Colonna) == "Intervento") {
         Variant id = Variant::Null();
         if (!t.isEmpty() && FModel->Archivio)
-            Guarded([&] { id = FModel->Archivio->IDDaDescrizione("InterventiMigliorativi", t.toStdString()); });
+            Guarded([&] {
+                id = FModel->Archivio->IDDaDescrizione("InterventiMigliorativi", t.toStdString());
+                if (id.IsNullOrEmpty()) id = FModel->Archivio->IDDaDescrizione("InterventiMigliorativi", "Altro");
+            });
         righe.SetValore(Row, "IDIntervento", id);
     }
     UpdateState();

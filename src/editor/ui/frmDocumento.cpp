@@ -363,10 +363,12 @@ void TDocumentForm::FillNewGallery()
 {
     for (const editor::TVoceNuovoDocumento &voce : editor::VociNuovoDocumento())
         AddNewGalleryItem(QString::fromStdString(voce.Didascalia), QString::fromStdString(voce.Immagine),
-                          QString::fromStdString(voce.Gruppo), [voce](framework::TDocumentBase &documento) {
+                          QString::fromStdString(voce.Gruppo),
+                          [voce](framework::TDocumentBase &documento) {
                               if (auto *d = dynamic_cast<document::TDocument *>(&documento))
                                   editor::InizializzaNuovoDocumento(*d, voce);
-                          });
+                          },
+                          QString::fromStdString(voce.Suggerimento));
 }
 
 void TDocumentForm::UpdateChildRibbon()

@@ -524,10 +524,17 @@ QString TDocumentFormBase::GetNewDocumentName() { return QString("Documento%1").
 
 void TDocumentFormBase::SetCaption(const QString &text) { setWindowTitle(text); }
 
-int TDocumentFormBase::AddNewGalleryItem(const QString &caption, const QString &pictureName, const QString &group,
-                                         TNewDocumentHandler handler)
+QString TDocumentFormBase::TNewItem::ToolTip() const
 {
-    TNewItem item {caption, pictureName, group, -1};
+    QString t = Group.isEmpty() ? QString() : Group + ": " + Caption;
+    if (!Hint.isEmpty()) t += (t.isEmpty() ? QString() : QString("\n")) + Hint;
+    return t;
+}
+
+int TDocumentFormBase::AddNewGalleryItem(const QString &caption, const QString &pictureName, const QString &group,
+                                         TNewDocumentHandler handler, const QString &hint)
+{
+    TNewItem item {caption, pictureName, group, -1, hint};
     if (handler) {
         newHandlers_.push_back(std::move(handler));
         item.Tag = int(newHandlers_.size()) - 1;
@@ -536,7 +543,7 @@ int TDocumentFormBase::AddNewGalleryItem(const QString &caption, const QString &
     if (newGallery_) {
         auto *entry = new QListWidgetItem(QIcon(QPixmap::fromImage(ProgramPicture(pictureName))), caption, newGallery_);
         entry->setData(Qt::UserRole, item.Tag);
-        if (!group.isEmpty()) entry->setToolTip(group + ": " + caption);
+        entry->setToolTip(item.ToolTip());
     }
     return item.Tag;
 }
@@ -1179,7 +1186,7 @@ void TDocumentFormBase::BuildBackstage()
             auto *entry = new QListWidgetItem(QIcon(QPixmap::fromImage(ProgramPicture(item.Picture))), item.Caption,
                                               gallery);
             entry->setData(Qt::UserRole, item.Tag);
-            if (!item.Group.isEmpty()) entry->setToolTip(item.Group + ": " + item.Caption);
+            entry->setToolTip(item.ToolTip());
             ++count;
         }
         // Room for a row of entries at least, more for the larger groups.

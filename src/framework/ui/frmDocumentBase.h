@@ -149,8 +149,9 @@ public:
     void CloseDocumentOrWindow();
     TChildFormBase *OpenChildFormKind(int kind, bool remember);
     // Answers the item's tag: its handler's index, -1 without handler.
+    // A hint, when given, follows the entry's group and caption in its tooltip.
     int AddNewGalleryItem(const QString &caption, const QString &pictureName, const QString &group,
-                          TNewDocumentHandler handler);
+                          TNewDocumentHandler handler, const QString &hint = QString());
     void PostRefresh();
     void UpdateCaption();
     QRect GetClientArea() const;
@@ -181,6 +182,8 @@ public:
     struct TNewItem {
         QString Caption, Picture, Group;
         int Tag = -1;
+        QString Hint;
+        QString ToolTip() const;
     };
     const std::vector<TNewItem> &NewGalleryItems() const { return newItems_; }
 

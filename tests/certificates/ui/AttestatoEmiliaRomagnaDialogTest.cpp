@@ -492,8 +492,11 @@ TEST_F(AttestatoERDialog, ImportaSenzaScenariAvvisaENonToccaLeRighe)
     EXPECT_EQ(messaggi[0].Type, framework::ui::TMsgDlgType::Warning) << messaggi[0].Text.toStdString();
     ASSERT_EQ(d->GridInterventi->rowCount(), 1);
     EXPECT_EQ(d->GridInterventi->item(0, 0)->text(), "mia misura");
-    // A free text is the register's "other": no code.
-    EXPECT_TRUE(d->Modello()->RigheInterventi.Valore(0, "IDIntervento").IsNullOrEmpty());
+    // A free text is the register's "other": the code of the list's "Altro", never none.
+    EXPECT_EQ(d->Modello()->RigheInterventi.Valore(0, "IDIntervento").AsInteger(), 13);
+    // A measure of the list carries its own code.
+    Cella(d->GridInterventi, 0, 0, "Migliorativo 9 (prova)");
+    EXPECT_EQ(d->Modello()->RigheInterventi.Valore(0, "IDIntervento").AsInteger(), 9);
 }
 
 TEST_F(AttestatoERDialog, IComandiTrovanoLaFinestraELaStampa)

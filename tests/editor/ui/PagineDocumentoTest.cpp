@@ -505,6 +505,12 @@ private slots:
         QCOMPARE(legge10->count(), 10);
         QCOMPARE(altri->count(), 1);
         QCOMPARE(legge10->item(0)->toolTip(), QString("Relazione tecnica Legge 10: Nazionale"));
+        // The Piemonte certificate of a new document (today's date) is the national one: its entry says so.
+        const QList<QListWidgetItem *> piemonte = attestati->findItems("Piemonte", Qt::MatchExactly);
+        QCOMPARE(piemonte.size(), 1);
+        QVERIFY(piemonte[0]->toolTip().startsWith("Attestato di prestazione energetica: Piemonte\n"));
+        QVERIFY(piemonte[0]->toolTip().contains("apre l'APE nazionale"));
+        QVERIFY(!legge10->findItems("Piemonte", Qt::MatchExactly)[0]->toolTip().contains("APE nazionale"));
 
         auto scegli = [&](int i) {
             QListWidget *galleria = i < 9 ? attestati : i < 19 ? legge10 : altri;
