@@ -12,6 +12,7 @@
 #include "framework/ui/DBVirtualTreeView.h"
 #include "framework/ui/frmArchiveBase.h"
 #include "framework/ui/frmMain.h"
+#include "wordprocessor/ui/cxSpellRichEdit.h"
 
 #include <QAbstractScrollArea>
 #include <QCoreApplication>
@@ -119,7 +120,7 @@ private slots:
         framework::ui::CurrentArchiveForm()->SelectClick(framework::asUser);
         auto testo = Elemento(premessa);
         QVERIFY(testo);
-        for (QPlainTextEdit *m : {dialogo.mmDescrizione, dialogo.mmPremessa, dialogo.mmObiettivi, dialogo.mmFattibilita}) {
+        for (wp::TcxSpellRichEdit *m : {dialogo.mmDescrizione, dialogo.mmPremessa, dialogo.mmObiettivi, dialogo.mmFattibilita}) {
             QVERIFY(Trascina(m, *testo, true));
             QCOMPARE(m->toPlainText(), QString("La diagnosi segue la UNI CEI EN 16247."));
         }
