@@ -398,7 +398,7 @@ TDBVirtualTreeView *TEdificioForm::Tree() const { return tree_->Tree; }
 
 TDocumentForm *TEdificioForm::DocumentForm() const { return qobject_cast<TDocumentForm *>(&DocumentWindow()); }
 
-QIcon TEdificioForm::IconOf(int index) const
+QIcon TEdificioForm::IconOf(int index)
 {
     QStyle *s = QApplication::style();
     switch (index) {
