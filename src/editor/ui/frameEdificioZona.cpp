@@ -1180,7 +1180,7 @@ void TEdificioZonaFrame::RiempiClassificazioni()
     if (!archivio) return;
     auto q = db::NewSQLQuery(archivio->Connection, "SELECT ID, Classificazione, Descrizione FROM Classificazioni ORDER BY ID");
     for (q->Open(); !q->Eof(); q->Next()) {
-        const QString t = QString::fromStdString(q->FieldByName("Classificazione").AsString() + "  " +
+        const QString t = QString::fromStdString(CodiceClassificazione(q->FieldByName("ID").AsInteger(), q->FieldByName("Classificazione").AsString()) + "  " +
                                                  q->FieldByName("Descrizione").AsString());
         for (QComboBox *c : {cbClassificazione, cbClassificazioneZAC}) {
             const QSignalBlocker b(c);
