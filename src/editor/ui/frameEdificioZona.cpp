@@ -230,8 +230,6 @@ QLineEdit *TEdificioZonaFrame::Formula(const std::string &Campo)
         e->setModified(false);
         ScriviFormula(Campo, e->text());
     });
-    // Typing opens the record, so that "Conferma modifiche" can write it.
-    connect(e, &QLineEdit::textEdited, this, [this] { Modifica(); });
     formule_.emplace_back(e, Campo);
     return e;
 }
