@@ -259,7 +259,7 @@ TAttestatoPrestazioneEnergetica::TAttestatoPrestazioneEnergetica(document::TDocu
     RigheProprietari.Carica(*Proprietari);
     ProprietarioCorrente = RigheProprietari.Count() > 0 ? 0 : -1;
 
-    if (Risultati) ModoCertificato(true);
+    if (Doc.HasEngine()) ModoCertificato(true);
     if (Risultati && IndiciNazionali) {
         using enum engine::TUNIServizio;
         Residenziale = Engine->IsClasseResidenziale(Risultati->GetClasse());

@@ -56,6 +56,11 @@ private:
 
 // --- envelope ------------------------------------------------------------------
 
+std::string CodiceClassificazione(int ID, const std::string &Codice)
+{
+    return ID == 1 && Codice == "E.1(1)" ? Codice + " bis" : Codice;
+}
+
 std::string CampoValoreFormula(const std::string &CampoFormula)
 {
     for (const char *c : {"VolumeFormula", "SuperficieFormula", "AreaLordaFormula", "AreaNettaFormula"})

@@ -23,6 +23,10 @@ namespace kelvo::editor {
 // The value field of a formula field of the zone ("VolumeFormula" → "Volume");
 // "" for any other field.
 std::string CampoValoreFormula(const std::string &CampoFormula);
+// The code of a building category as the lists show it: the two categories
+// the law codes E.1(1) (ordinals 0 and 1) are told apart, the second as
+// "E.1(1) bis"; prints and exports keep the law's code.
+std::string CodiceClassificazione(int ID, const std::string &Codice);
 
 inline constexpr const char *kNessunaPareteEsterna =
     "Non è possibile calcolare lo spessore medio delle pareti esterne in quanto non sono state definite pareti "

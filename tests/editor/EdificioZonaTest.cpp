@@ -41,6 +41,9 @@ TEST(ZonaFormule, ValoriNullERifiuti)
     EXPECT_EQ(CampoValoreFormula("VolumeFormula"), "Volume");
     EXPECT_EQ(CampoValoreFormula("AreaNettaFormula"), "AreaNetta");
     EXPECT_EQ(CampoValoreFormula("Volume"), "");
+    EXPECT_EQ(CodiceClassificazione(0, "E.1(1)"), "E.1(1)");
+    EXPECT_EQ(CodiceClassificazione(1, "E.1(1)"), "E.1(1) bis");
+    EXPECT_EQ(CodiceClassificazione(2, "E.1(2)"), "E.1(2)");
 }
 
 TEST(ZonaFormule, RapportoSVSenzaDivisionePerZero)

@@ -20,7 +20,7 @@ namespace kelvo::certificates::ui {
 
 TdlgCartellaCeleste::TdlgCartellaCeleste(QWidget *Parent) : QDialog(Parent)
 {
-    setWindowTitle(QStringLiteral("Esporta file Celeste"));
+    setWindowTitle(QStringLiteral("Seleziona cartella"));
     setObjectName(QStringLiteral("dlgCartellaCeleste"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Cartella di destinazione:"), this));

@@ -1,4 +1,5 @@
 #include "editor/ui/dlgCalcoliVentilazione.h"
+#include "editor/EdificioZona.h"
 
 #include "editor/ui/EditorUiLocali.h"
 #include "framework/ui/qxEdit.h"
@@ -81,7 +82,7 @@ TCalcolaPortataVentilazione::TCalcolaPortataVentilazione(db::TADOConnection *Arc
     if (Archivio) {
         auto q = db::NewSQLQuery(*Archivio, "SELECT ID, Classificazione, Descrizione FROM Classificazioni ORDER BY ID");
         for (q->Open(); !q->Eof(); q->Next())
-            cbClasse->addItem(QString::fromStdString(q->FieldByName("Classificazione").AsString() + " - " +
+            cbClasse->addItem(QString::fromStdString(CodiceClassificazione(q->FieldByName("ID").AsInteger(), q->FieldByName("Classificazione").AsString()) + " - " +
                                                      q->FieldByName("Descrizione").AsString()),
                               q->FieldByName("ID").AsInteger());
         auto p = db::NewSQLQuery(*Archivio, "SELECT * FROM Portata");

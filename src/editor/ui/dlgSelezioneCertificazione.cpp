@@ -1,8 +1,11 @@
 #include "editor/ui/dlgSelezioneCertificazione.h"
 
+#include "editor/ui/frmEdificio.h"
+
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -11,6 +14,7 @@ namespace kelvo::editor::ui {
 
 namespace {
 constexpr int kRuoloIDCertificazione = Qt::UserRole + 1;
+constexpr int kIconaCartella = 3, kIconaCertificazione = 28;
 }
 
 TSelezioneCertificazioneForm::TSelezioneCertificazioneForm(const TSceltaComando &Scelta,
@@ -21,15 +25,23 @@ TSelezioneCertificazioneForm::TSelezioneCertificazioneForm(const TSceltaComando 
     setObjectName("SelezioneCertificazioneForm");
     setWindowTitle(QString::fromStdString(Scelta.Titolo));
     auto *layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QString::fromUtf8("Selezione certificazione"), this));
     Albero = new QTreeWidget(this);
     Albero->setHeaderHidden(true);
+    // The whole list stays open: its nodes cannot be collapsed.
+    Albero->setItemsExpandable(false);
+    Albero->setRootIsDecorated(false);
+    // The pictures of the building window's tree: a folder, then the certifications.
     auto *radice = new QTreeWidgetItem(Albero, {QString::fromUtf8("Certificazioni")});
     radice->setData(0, kRuoloIDCertificazione, QVariant());
+    radice->setIcon(0, TEdificioForm::IconOf(kIconaCartella));
     for (const TCertificazioneElenco &c : Elenco) {
         auto *voce = new QTreeWidgetItem(radice, {QString::fromStdString(c.Nome)});
         voce->setData(0, kRuoloIDCertificazione, c.ID);
+        voce->setIcon(0, TEdificioForm::IconOf(kIconaCertificazione));
     }
     Albero->expandAll();
+    connect(Albero, &QTreeWidget::itemCollapsed, this, [](QTreeWidgetItem *voce) { voce->setExpanded(true); });
     layout->addWidget(Albero);
     cbDettaglioStagioni = new QCheckBox(QString::fromUtf8("Stampa dettaglio stagioni di calcolo"), this);
     cbDettaglioStagioni->setVisible(Scelta.Estesa);

@@ -1,4 +1,5 @@
 #include "editor/ui/frameEdificioInfGenerali.h"
+#include "editor/EdificioZona.h"
 #include "editor/ui/VaiAlControllo.h"
 
 #include "framework/dmArchiveBase.h"
@@ -190,7 +191,7 @@ void TEdificioInfGeneraliFrame::BindData(const std::vector<db::TDataSet *> &data
                 auto q = db::NewSQLQuery(archivio->Connection,
                                          "SELECT ID, Classificazione, Descrizione FROM Classificazioni ORDER BY ID");
                 for (q->Open(); !q->Eof(); q->Next())
-                    cbClassificazione->addItem(QString::fromStdString(q->FieldByName("Classificazione").AsString() +
+                    cbClassificazione->addItem(QString::fromStdString(CodiceClassificazione(q->FieldByName("ID").AsInteger(), q->FieldByName("Classificazione").AsString()) +
                                                                       "  " + q->FieldByName("Descrizione").AsString()),
                                                q->FieldByName("ID").AsInteger());
             }

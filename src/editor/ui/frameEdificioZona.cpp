@@ -230,8 +230,6 @@ QLineEdit *TEdificioZonaFrame::Formula(const std::string &Campo)
         e->setModified(false);
         ScriviFormula(Campo, e->text());
     });
-    // Typing opens the record, so that "Conferma modifiche" can write it.
-    connect(e, &QLineEdit::textEdited, this, [this] { Modifica(); });
     formule_.emplace_back(e, Campo);
     return e;
 }
@@ -1180,7 +1178,7 @@ void TEdificioZonaFrame::RiempiClassificazioni()
     if (!archivio) return;
     auto q = db::NewSQLQuery(archivio->Connection, "SELECT ID, Classificazione, Descrizione FROM Classificazioni ORDER BY ID");
     for (q->Open(); !q->Eof(); q->Next()) {
-        const QString t = QString::fromStdString(q->FieldByName("Classificazione").AsString() + "  " +
+        const QString t = QString::fromStdString(CodiceClassificazione(q->FieldByName("ID").AsInteger(), q->FieldByName("Classificazione").AsString()) + "  " +
                                                  q->FieldByName("Descrizione").AsString());
         for (QComboBox *c : {cbClassificazione, cbClassificazioneZAC}) {
             const QSignalBlocker b(c);

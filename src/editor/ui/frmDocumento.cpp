@@ -133,7 +133,7 @@ TDocumentForm::TDocumentForm()
 
     btnExportCA = NewItem("btnExportCA", "Esporta dati ambientali", barOperazioni, QStyle::SP_ArrowRight);
     btnExportCeleste = NewItem("btnExportCeleste", "Esporta Celeste", barOperazioni, QStyle::SP_ArrowRight);
-    btnSendCened2 = NewItem("btnSendCened2", "Invia CENED", barOperazioni, QStyle::SP_ArrowRight);
+    btnSendCened2 = NewItem("btnSendCened2", "Invia lavoro per importazione in CENED+2", barOperazioni, QStyle::SP_ArrowRight);
     btnExchange = NewItem("btnExchange", "Scambio dati", barOperazioni, QStyle::SP_ArrowRight);
     btnIncollaSolareTermico =
         NewItem("btnIncollaSolareTermico", "Incolla dati solare termico", barOperazioni, QStyle::SP_ArrowLeft);

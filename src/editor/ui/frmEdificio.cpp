@@ -231,6 +231,7 @@ void TEdificioTree::DropNodes(framework::TDBVirtualTree &sourceTree, TDBVirtualN
     if (&sourceTree == &DBTree) ie.SetMode(TImportExport::ModoAlbero, 0);
     else if (ie.Mode() == TImportExport::ModoPalette) ie.SetMode(TImportExport::ModoPalette, NodoDrop(target).ID);
     const int modo = ie.Mode();
+    const int sostituito = modo == TImportExport::ModoSostituisci ? ie.Node() : 0;
     const TNodoTrascinato t = NodoDrop(target);
     ie.PrepareDrop(dragged->NodeType, t.ID, t.Tipo, t.IDPadre);
     try {
@@ -249,7 +250,9 @@ void TEdificioTree::DropNodes(framework::TDBVirtualTree &sourceTree, TDBVirtualN
         if (!nuovo.IsNullOrEmpty())
             if (TDBVirtualNode *n = DBTree.LoadPathTo(nuovo))
                 for (TDBVirtualNode *p = n->Parent(); p && !p->IsHiddenRoot(); p = p->Parent()) Tree->UserExpand(p);
-        form_.RileggiDopoModifica({}, Variant());
+        // A replaced element keeps its node, whose name the replacement wrote
+        // under the tree: the tree is read again, standing on it.
+        form_.RileggiDopoModifica({}, sostituito ? Variant(sostituito) : Variant());
         // The page and the menus follow the focus the copy moved.
         if (TDBVirtualNode *n = DBTree.FocusedNode()) TreeFocusChanged(n);
     }
@@ -400,7 +403,7 @@ TDBVirtualTreeView *TEdificioForm::Tree() const { return tree_->Tree; }
 
 TDocumentForm *TEdificioForm::DocumentForm() const { return qobject_cast<TDocumentForm *>(&DocumentWindow()); }
 
-QIcon TEdificioForm::IconOf(int index) const
+QIcon TEdificioForm::IconOf(int index)
 {
     QStyle *s = QApplication::style();
     switch (index) {

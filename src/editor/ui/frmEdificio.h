@@ -172,6 +172,9 @@ public:
     // After the tree changed under the window: the tree and the datasets read again.
     void RileggiDopoModifica(const std::vector<db::TDataSet *> &DataSets, const Variant &Fuoco);
 
+    // The picture of a node kind's image index, the same for every tree of the building.
+    static QIcon IconOf(int index);
+
 private:
     void BindCommands();
     static bool IsOutputItem(const std::string &name);
@@ -180,7 +183,6 @@ private:
     TStatoComandi CommandState() const;
     void MoveFocused(bool up);
     void Expand(bool all);
-    QIcon IconOf(int index) const;
 
     document::TDocument &document_;
     TEdificioTree *tree_;

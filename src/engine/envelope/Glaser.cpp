@@ -184,6 +184,10 @@ void TUNIStrutturaGlaser::CalculateConditions(const TUNIMonthValues &Ti, const T
 
     for (int m = 1; m <= 12; ++m) {
         const double ti = FTi->GetValue(m);
+        // The room's excess vapour pressure follows the outside air, whichever
+        // side the element faces: on the ground too, where the outer side
+        // becomes the ground's temperature below.
+        const double teAria = FTe->GetValue(m);
         if (terreno) {
             double q = (ti - lag[m]) / (R - Rse + 2 / FLambdaTerreno);
             FTe->SetValue(m, ti - R * q);
@@ -199,10 +203,10 @@ void TUNIStrutturaGlaser::CalculateConditions(const TUNIMonthValues &Ti, const T
         } else {
             double dp = kDeltaP20[Classe];
             if (riscaldamento[m]) {
-                if (te <= 0)
+                if (teAria <= 0)
                     dp = kDeltaP0[Classe];
-                else if (te < 20)
-                    dp = kDeltaP0[Classe] - te * (kDeltaP0[Classe] - kDeltaP20[Classe]) / 20;
+                else if (teAria < 20)
+                    dp = kDeltaP0[Classe] - teAria * (kDeltaP0[Classe] - kDeltaP20[Classe]) / 20;
             }
             double pi = std::min(FPe->GetValue(m) + dp, psi);
             FPi->SetValue(m, pi);

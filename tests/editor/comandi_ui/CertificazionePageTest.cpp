@@ -7,12 +7,14 @@
 #include "editor/EdificioCalcolo.h"
 #include "editor/ui/dlgSelezioneCertificazione.h"
 #include "editor/ui/frameCertificazione.h"
+#include "editor/ui/frmEdificio.h"
 #include "framework/ui/DBVirtualTreeView.h"
 #include "framework/ui/Dialogs.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QDropEvent>
+#include <QLabel>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QTabWidget>
@@ -241,6 +243,31 @@ TEST(SceltaCertificazione, OKNeedsACertificationUnlessTheWholeDocumentMayBeChose
         EXPECT_TRUE(d.Scelta().IsNull());
         EXPECT_TRUE(d.cbDettaglioStagioni->isHidden());
     }
+}
+
+// The chooser says what it asks, keeps its list open and shows the building
+// window's pictures of a folder and of a certification.
+TEST(SceltaCertificazione, TheListIsLabelledOpenAndShowsTheTreePictures)
+{
+    const std::vector<TCertificazioneElenco> elenco = {{7, "Appartamento 1"}, {9, "Appartamento 2"}};
+    ui::TSelezioneCertificazioneForm d(TSceltaComando {"Legge 10", false, false, true}, elenco);
+    QStringList etichette;
+    for (const QLabel *l : d.findChildren<QLabel *>()) etichette << l->text();
+    EXPECT_TRUE(etichette.contains("Selezione certificazione")) << etichette.join("|").toStdString();
+    EXPECT_FALSE(d.Albero->itemsExpandable());
+    EXPECT_FALSE(d.Albero->rootIsDecorated());
+    QTreeWidgetItem *radice = d.Albero->topLevelItem(0);
+    d.Albero->setCurrentItem(radice);
+    QTest::keyClick(d.Albero, Qt::Key_Left);
+    d.Albero->collapseItem(radice);
+    EXPECT_TRUE(radice->isExpanded()) << "the nodes cannot be collapsed";
+    const auto stessa = [](const QIcon &a, const QIcon &b) {
+        return a.pixmap(16, 16).toImage() == b.pixmap(16, 16).toImage();
+    };
+    EXPECT_TRUE(stessa(radice->icon(0), ui::TEdificioForm::IconOf(3)));
+    for (int i = 0; i < radice->childCount(); ++i)
+        EXPECT_TRUE(stessa(radice->child(i)->icon(0), ui::TEdificioForm::IconOf(28))) << i;
+    EXPECT_FALSE(stessa(ui::TEdificioForm::IconOf(3), ui::TEdificioForm::IconOf(28)));
 }
 
 } // namespace

@@ -38,7 +38,7 @@ protected:
     framework::ui::TMessageHandler precedente;
     std::string cartella;
     int dialoghi = 0;
-    std::string casella;
+    std::string casella, titolo;
     ui::TFinestraCalcolo f;
     // The answers' timers die with the test.
     std::unique_ptr<QObject> contesto = std::make_unique<QObject>();
@@ -75,6 +75,7 @@ protected:
                 return;
             }
             ++dialoghi;
+            titolo = d->windowTitle().toStdString();
             casella = d->cbNonDisperdenti->text().toStdString();
             d->edCartella->setText(QString::fromStdString(cartella));
             d->cbNonDisperdenti->setChecked(true);
@@ -91,6 +92,7 @@ TEST_F(EsportaCelesteFinestra, WritesOneValidFilePerCertificationAndSaysSo)
     ASSERT_NO_THROW(ui::EseguiComandoUscitaFinestra(TComandoUscita::ExportCeleste, *doc, f));
     EXPECT_EQ(dialoghi, 1);
     EXPECT_EQ(casella, "Esporta strutture non disperdenti");
+    EXPECT_EQ(titolo, "Seleziona cartella");
     ASSERT_FALSE(messaggi.empty());
     EXPECT_EQ(messaggi.front(), kConfermaCeleste);
     EXPECT_EQ(messaggi.back(), "Esportazione avvenuta correttamente.");

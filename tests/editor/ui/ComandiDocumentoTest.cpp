@@ -128,6 +128,7 @@ private slots:
             {"btnStampa", "Stampa"},
             {"btnStampaFabbisogni", "Stampa relazione fabbisogni di energia utile"},
             {"btnExchange", "Scambio dati"},
+            {"btnSendCened2", "Invia lavoro per importazione in CENED+2"},
             {"btnExpand", "Espandi intero albero"},
             {"btnCollapse", "Riduci intero albero"},
             {"btnScenario", "Interventi migliorativi"},

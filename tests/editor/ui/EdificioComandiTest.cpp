@@ -87,6 +87,9 @@ private slots:
         QVERIFY(f.Focus(108));
         const int parete = f.Menu("btnNuovaParete", "Muro");
         QVERIFY(parete > 0);
+        QVERIFY(f.Focus(108));
+        const int nuova = f.Menu("btnNuovaParete", "Muro nuovo");
+        QVERIFY(nuova > 0);
         QVERIFY(f.Focus(113));
         const int finestra = f.Menu("btnNuovaFinestra", "Vasistas");
         QVERIFY(finestra > 0);
@@ -129,6 +132,30 @@ private slots:
         QCOMPARE(ValoreFinestra(f, "SELECT COUNT(*) FROM Finestre").AsInteger(), 1);
         QVERIFY(Nodo(f, apertura.AsInteger()));
         palette->ReleaseArchive();
+        test::TestProgram::Settle();
+
+        // "Sostituisci elemento" on the room's wall: its node takes the new wall's name at once.
+        QVERIFY(f.Focus(Visibile(f, struttura.AsInteger())));
+        TqxBarItem *sostituisci = f.window->Item("btnReplace");
+        QVERIFY(sostituisci);
+        QVERIFY(sostituisci->isEnabled());
+        sostituisci->trigger();
+        test::TestProgram::Settle();
+        palette = CurrentArchiveForm();
+        QVERIFY(palette);
+        QCOMPARE(palette->btnImport->text(), QString("Sostituisci"));
+        QVERIFY(Importa(
+            [](TArchiveFormBase &p, int) -> TDBVirtualNode * {
+                for (TDBVirtualNode *n : p.Tree->Data().AllNodes())
+                    if (n->Text == "Muro nuovo") return n;
+                return nullptr;
+            },
+            0));
+        QCOMPARE(ValoreFinestra(f, "SELECT StructID FROM Stanze_Strutture WHERE ID = ?", struttura).AsInteger(), nuova);
+        TDBVirtualNode *sostituita = Nodo(f, struttura.AsInteger());
+        QVERIFY(sostituita);
+        QCOMPARE(QString::fromStdString(sostituita->Text), QString("Muro nuovo"));
+        // The replacement let the palette go.
         test::TestProgram::Settle();
     }
 

@@ -87,6 +87,9 @@ private slots:
         auto *p = qobject_cast<TEdificioInfGeneraliFrame *>(d.form->TreeForm()->MultiPage->CurrentPage());
         QVERIFY(p);
         QVERIFY(p->cbClassificazione->count() > 0);
+        // The two categories the law codes E.1(1) are told apart.
+        QVERIFY(p->cbClassificazione->itemText(p->cbClassificazione->findData(0)).startsWith("E.1(1)  Abitazioni"));
+        QVERIFY(p->cbClassificazione->itemText(p->cbClassificazione->findData(1)).startsWith("E.1(1) bis  "));
         p->cbClassificazione->setCurrentIndex(p->cbClassificazione->count() - 1);
         p->cbClassificazione->setCurrentIndex(0);
         QVERIFY2(!p->edTempProgetto->text().isEmpty(), "the category shows its design temperature");

@@ -164,6 +164,27 @@ TEST_F(GlaserTest, HumidityClassExcessPressure)
     }
 }
 
+// One room has one inside vapour pressure: a floor on the ground and a wall
+// of the same room, under the same humidity class, see the same one in
+// every month (the excess follows the outside air, not the ground).
+TEST_F(GlaserTest, TheGroundSideKeepsTheRoomsInsideVapourPressure)
+{
+    ParetedaCondensa();
+    const TUNIMonthValues te = TeNord();
+    for (int classe : {3, 5}) {
+        glaser->SetExternalConditions(te, Costante(0.8), 0);
+        glaser->CalculateFromHumidityClass(Costante(20), classe, 10, 4);
+        const TUNIMonthValues parete = glaser->GetPi()->GetValues();
+        glaser->SetExternalConditions(te, Costante(0.8), 2.0);
+        glaser->CalculateFromHumidityClass(Costante(20), classe, 10, 4);
+        for (int m = 1; m <= 12; ++m) {
+            EXPECT_DOUBLE_EQ(glaser->GetPi()->GetValue(m), parete[m]) << classe << " " << m;
+            // The outer side is still the ground's, saturated.
+            EXPECT_DOUBLE_EQ(glaser->GetPe()->GetValue(m), PressioneSaturazione(glaser->GetTe()->GetValue(m)));
+        }
+    }
+}
+
 TEST_F(GlaserTest, GroundContactTakesTheGroundAsTheOutsideSide)
 {
     ParetedaCondensa();
