@@ -201,15 +201,22 @@ private:
                 superficie("Copertura", copertura, 0, l.Area, l.Area);
         }
 
+        // The imports wrote their rows past the document's open datasets: read
+        // again, as the pages of the new nodes read them when they are shown.
+        for (db::TQXDataSet *ds : {&doc->Strutture, &doc->Strati, &doc->Materiali, &doc->Finestre, &doc->Vetrate,
+                                   &doc->GeneratoriTermici, &doc->GeneratoriElettrici, &doc->Combustibili,
+                                   &doc->CentraliElettriche, &doc->CentraliTermiche, &doc->Tree})
+            if (ds->Active()) db::RequeryDataSet(*ds);
+
         // The zone: its gross volume and dispersing surface (walls 2 x (10 + 6) x 6 m, floor and roof 60 m² each),
-        // no cooling, radiators with their regulation and distribution, hot water's distribution.
+        // no cooling, eight radiators of 875 W with their regulation and distribution, hot water's distribution.
         doc->Zone.Open();
         QVERIFY(doc->Zone.Locate("ID", d.zona));
         doc->Zone.Edit();
         Scrivi(doc->Zone, {{"Classificazione", 0}, {"Volume", 360.0}, {"Superficie", 312.0},
                            {"RaffrescamentoAssente", true}, {"Fvet", 1.0}});
         auto esegui = [&](const std::string &sql, const Variant &p) { db::ExecSQLParams(doc->Connection, sql, p); };
-        esegui("UPDATE Zone_Sistemi SET REmiss = 95, RReg = 97, P = 7000, NumTerm = 8 WHERE ParentID = ? AND Servizio = 0",
+        esegui("UPDATE Zone_Sistemi SET REmiss = 95, RReg = 97, P = 875, NumTerm = 8 WHERE ParentID = ? AND Servizio = 0",
                d.zona);
         esegui("UPDATE Distribuzione SET RDis = 95, Tf = 70, Tr = 55, Portata = 600 WHERE Servizio = 0 AND IDSistema IN "
                "(SELECT ID FROM Zone_Sistemi WHERE ParentID = ?)",
@@ -223,6 +230,7 @@ private:
         doc->Zone_Centrali.Append();
         Scrivi(doc->Zone_Centrali, {{"IDZona", d.zona}, {"IDCentrale", d.centrale}, {"Servizi", 3}, {"Posizione", 1}});
         esegui("UPDATE CentraliTermiche SET ID_FV = ? WHERE ID = " + std::to_string(d.centrale), elettrica);
+        if (doc->CentraliTermiche.Active()) db::RequeryDataSet(doc->CentraliTermiche);
         QCOMPARE(Valore("SELECT Sum(Area) FROM Stanze").AsFloat(), 120.0);
     }
 
