@@ -231,6 +231,11 @@ private:
         Scrivi(doc->Zone_Centrali, {{"IDZona", d.zona}, {"IDCentrale", d.centrale}, {"Servizi", 3}, {"Posizione", 1}});
         esegui("UPDATE CentraliTermiche SET ID_FV = ? WHERE ID = " + std::to_string(d.centrale), elettrica);
         if (doc->CentraliTermiche.Active()) db::RequeryDataSet(doc->CentraliTermiche);
+        // The building's footprint at ground level, 10 x 6 m, as its page takes it.
+        esegui("UPDATE Edifici SET SuperficiePianta = 60, SuperficiePiantaFormula = '10*6' WHERE ID = "
+               "(SELECT ParentID FROM Tree WHERE ID = ?)",
+               d.subalterno);
+        if (doc->Edifici.Active()) db::RequeryDataSet(doc->Edifici);
         QCOMPARE(Valore("SELECT Sum(Area) FROM Stanze").AsFloat(), 120.0);
     }
 
