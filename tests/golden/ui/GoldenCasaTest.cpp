@@ -246,7 +246,8 @@ private:
         QVERIFY(motore);
         const auto righe = editor::RigheCertificazioni(*doc, motore);
         QVERIFY(!righe.empty());
-        qInfo("EPgl,nren %.2f kWh/m2", righe.at(0).EPgl);
+        const editor::TRigaCertificazione &r = righe.at(0);
+        qInfo("EPgl,nren %.2f, EPH %.2f, EPW %.2f kWh/m2; etaH %.3f, etaW %.3f", r.EPgl, r.EPH, r.EPW, r.etaH, r.etaW);
         QCOMPARE(motore->GetCentraliElettriche()->GetCount(), 1);
         double prodotta = 0;
         const auto q = motore->GetCentraliElettriche()->GetItem(0)->GetQelprod();
