@@ -2,8 +2,9 @@
 // and photovoltaic array taken from the program's starting catalogue as the
 // import palette takes them, the rest made through the document's datasets;
 // calculated with the data checks on and saved. The saved project must equal
-// the one kept in tests/data/progetti, and its Legge 10 report, its APE and
-// the APE's standard XML their reviewed copies under tests/data/golden/casa.
+// the one kept in tests/data/progetti, and its Legge 10 report, calculation
+// detail, APE, energy label and the APE's standard XML their reviewed copies
+// under tests/data/golden/casa.
 
 #include "AppartamentoProva.h"
 #include "GoldenProgetto.h"
@@ -161,7 +162,7 @@ private:
         Figure();
         confronto.Salva(*doc, programma.dir);
         if (QTest::currentTestFailed()) return;
-        confronto.Stampe(*doc, programma.dir, false, false);
+        confronto.Stampe(*doc, programma.dir);
         confronto.Esportazioni(*doc, programma.dir);
         confronto.Verifica();
     }
