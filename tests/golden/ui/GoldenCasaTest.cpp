@@ -33,6 +33,7 @@ constexpr int kCaldaia = 10;     // Caldaia a condensazione a gas 24 kW
 constexpr int kFotovoltaico = 11; // Impianto fotovoltaico policristallino 3 kWp
 
 constexpr double kAltezza = 2.7;  // the rooms' net height, m
+constexpr double kInterpiano = 3.0;  // a storey's gross height, the walls' height, m
 constexpr double kAreaFinestra = 1.8204;  // the catalogue window's area, m²
 
 // Exposures of the room surfaces.
@@ -190,7 +191,7 @@ private:
                                 {"AreaLorda", lorda}, {"Area", netta}, {"Colore", 2}});
             };
             for (const Parete &w : l.Pareti) {
-                const double lorda = w.Lunghezza * kAltezza;
+                const double lorda = w.Lunghezza * kInterpiano;
                 const int parete = superficie("Parete", muro, w.Esposizione, lorda, lorda - w.Finestre * kAreaFinestra);
                 for (int f = 1; f <= w.Finestre; ++f)
                     Oggetto(doc->Stanze_Strutture_Serramenti, "Finestra " + std::to_string(f), parete,
