@@ -230,8 +230,19 @@ QLineEdit *TEdificioZonaFrame::Formula(const std::string &Campo)
         e->setModified(false);
         ScriviFormula(Campo, e->text());
     });
-    // Typing opens the record, so that "Conferma modifiche" can write it.
-    connect(e, &QLineEdit::textEdited, this, [this] { Modifica(); });
+    // Typing opens the record, so that "Conferma modifiche" can write it;
+    // opening it shows the record's fields again, which must not take back
+    // what is being typed.
+    connect(e, &QLineEdit::textEdited, this, [this, e] {
+        const QString testo = e->text();
+        const int cursore = e->cursorPosition();
+        Modifica();
+        if (e->text() != testo) {
+            e->setText(testo);
+            e->setCursorPosition(cursore);
+        }
+        e->setModified(true);
+    });
     formule_.emplace_back(e, Campo);
     return e;
 }
