@@ -228,9 +228,6 @@ struct Appartamento : FinestraEdificio {
 };
 
 
-// The whole flat typed through the pages of the window's new project, up to
-// the calculation: site, structures, window, rooms and their surfaces, the
-// plant with its gas boiler, the zone and a certificate of the unit.
 // The site typed on its pages: Alessandria from the municipality archive,
 // the ground's conductivity, the address and the building's category.
 inline void DigitaSito(Appartamento &d, const QString &indirizzo, const QString &civico, const QString &cap)
@@ -278,6 +275,9 @@ inline void DigitaSito(Appartamento &d, const QString &indirizzo, const QString 
     QCOMPARE(QString::fromStdString(d.doc->DatiGenerali.FieldByName("CAP").AsString()), cap);
 }
 
+// The whole flat typed through the pages of the window's new project, up to
+// the calculation: site, structures, window, rooms and their surfaces, the
+// plant with its gas boiler, the zone and a certificate of the unit.
 inline void DigitaAppartamento(Appartamento &d)
 {
     DigitaSito(d, "Via Dante", "12", "15121");
