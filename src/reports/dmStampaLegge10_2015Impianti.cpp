@@ -141,10 +141,19 @@ void TStampaLegge10_2015::FillCentraliTermiche()
 std::vector<IUNICentraleElettricaPtr> TStampaLegge10_2015::ElectricPlants() const
 {
     std::vector<IUNICentraleElettricaPtr> r;
-    ForEachZona([&](TUNIZonaTermica &Zona) {
-        const IUNICentraleElettricaItemPtr link = Zona.GetCentraleElettrica();
+    auto aggiungi = [&r](const IUNICentraleElettricaItemPtr &link) {
         const IUNICentraleElettricaPtr c = link ? link->GetCentraleElettrica() : nullptr;
         if (c && std::find(r.begin(), r.end(), c) == r.end()) r.push_back(c);
+    };
+    // The zone's own electric plant, and those of the thermal plants serving
+    // it (the link the thermal plant's page makes).
+    ForEachZona([&](TUNIZonaTermica &Zona) {
+        aggiungi(Zona.GetCentraleElettrica());
+        const IUNICentraliTermicheItemsPtr centrali = Zona.GetCentraliTermiche();
+        for (int i = 0; centrali && i < centrali->GetCount(); ++i) {
+            const IUNICentraleTermicaPtr centrale = centrali->GetItem(i)->GetCentraleTermica();
+            if (centrale && centrale->GetID() >= 0) aggiungi(centrale->GetCentraleElettrica());
+        }
     });
     return r;
 }

@@ -97,6 +97,33 @@ TEST_F(Legge10_2015, PlantBandAndServices)
     EXPECT_EQ(r->GeneratoriElettrici.RecordCount(), 0);
 }
 
+// A photovoltaic array reaches the report's list by either link: the zone's
+// own electric plant or the one its thermal plant's page names, once only.
+TEST_F(Legge10_2015, APhotovoltaicArrayIsListedByTheZonesOrThePlantsLink)
+{
+    const int ce = Oggetto(doc->CentraliElettriche, "Centrale elettrica", NodoDiTipo(document::tree::kCentraliElettriche),
+                           115, 1, {});
+    Oggetto(doc->GeneratoriElettrici, "Campo fotovoltaico", ce, 57, 1,
+            {{"Tipologia", 0}, {"Potenza", 3.0}, {"solInclinazione", 30.0}, {"solOrientamento", 0.0}});
+    struct Caso {
+        bool Zona, Centrale;
+    };
+    for (const Caso c : {Caso{false, true}, Caso{true, true}, Caso{true, false}}) {
+        SCOPED_TRACE(std::string(c.Zona ? "zone " : "") + (c.Centrale ? "plant" : ""));
+        Modifica(doc->CentraliTermiche, centrale, {{"ID_FV", c.Centrale ? Variant(ce) : Variant::Null()}});
+        Modifica(doc->Zone, zona, {{"ID_FV", c.Zona ? Variant(ce) : Variant::Null()}});
+        Calcola();
+        auto r = Stampa();
+        CollegaCertificazioneDB();
+        r->FillVariables();
+        ASSERT_EQ(r->GeneratoriElettrici.RecordCount(), 1);
+        r->GeneratoriElettrici.First();
+        EXPECT_EQ(r->GeneratoriElettrici.FieldByName("Descrizione").AsString(), "Campo fotovoltaico");
+        EXPECT_DOUBLE_EQ(r->GeneratoriElettrici.FieldByName("Potenza").AsFloat(), 3.0);
+        EXPECT_EQ(r->GeneratoriElettrici.FieldByName("InclinazioneOrientamento").AsString(), "30° SUD");
+    }
+}
+
 TEST_F(Legge10_2015, JoinedPlantTexts)
 {
     Calcola();

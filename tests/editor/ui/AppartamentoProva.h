@@ -228,12 +228,10 @@ struct Appartamento : FinestraEdificio {
 };
 
 
-// The whole flat typed through the pages of the window's new project, up to
-// the calculation: site, structures, window, rooms and their surfaces, the
-// plant with its gas boiler, the zone and a certificate of the unit.
-inline void DigitaAppartamento(Appartamento &d)
+// The site typed on its pages: Alessandria from the municipality archive,
+// the ground's conductivity, the address and the building's category.
+inline void DigitaSito(Appartamento &d, const QString &indirizzo, const QString &civico, const QString &cap)
 {
-
     // The site: Alessandria from the municipality archive, on the page the
     // user opens in the tree.
     d.form->TreeForm()->DBTree.FullExpand();
@@ -269,12 +267,21 @@ inline void DigitaAppartamento(Appartamento &d)
     QVERIFY(d.Focus(document::tree::kInformazioniGenerali));
     QWidget *info = d.Pagina();
     QVERIFY(info);
-    Digita(info->findChild<QLineEdit *>("edIndirizzo"), "Via Dante");
-    Digita(info->findChild<QLineEdit *>("edCivico"), "12");
-    Digita(info->findChild<QLineEdit *>("edCAP"), "15121");
+    Digita(info->findChild<QLineEdit *>("edIndirizzo"), indirizzo);
+    Digita(info->findChild<QLineEdit *>("edCivico"), civico);
+    Digita(info->findChild<QLineEdit *>("edCAP"), cap);
     Scegli(info->findChild<QComboBox *>("cbClassificazione"), 0);
     d.Conferma();
-    QCOMPARE(d.doc->DatiGenerali.FieldByName("CAP").AsString(), std::string("15121"));
+    QCOMPARE(QString::fromStdString(d.doc->DatiGenerali.FieldByName("CAP").AsString()), cap);
+}
+
+// The whole flat typed through the pages of the window's new project, up to
+// the calculation: site, structures, window, rooms and their surfaces, the
+// plant with its gas boiler, the zone and a certificate of the unit.
+inline void DigitaAppartamento(Appartamento &d)
+{
+    DigitaSito(d, "Via Dante", "12", "15121");
+    if (QTest::currentTestFailed()) return;
     d.ArchivioUtente();
 
     // The building's elements.

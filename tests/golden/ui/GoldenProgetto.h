@@ -1,0 +1,356 @@
+#pragma once
+// What the golden tests of the calculated projects share: the project's
+// tables and engine files as a reviewer reads them, a report drawn by the
+// program's page painter and read back by pdftotext, the certifier's data,
+// the comparison of the saved project with the one kept in tests/data/progetti,
+// and the prints and exports of the certificate compared with their goldens.
+
+#include "Golden.h"
+
+#include "certificates/AttestatoPrestazioneEnergetica2015.h"
+#include "certificates/dmStampaAttestatoPrestazione.h"
+#include "document/dmDocument.h"
+#include "framework/AppConf.h"
+#include "framework/ui/KelvoUtilsUI.h"
+#include "lib/util/DateTime.h"
+#include "lib/rtf/Reader.h"
+#include "lib/rtf/layout/PageLayout.h"
+#include "reports/dmStampaDettaglioCalcoli.h"
+#include "reports/dmStampaLegge10_2015.h"
+
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTest>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+namespace kelvo::golden {
+
+namespace fs = std::filesystem;
+
+inline std::string Numero(double v)
+{
+    char b[40];
+    std::snprintf(b, sizeof b, "%.12g", v);
+    return b;
+}
+
+inline uint32_t Fnv(const Bytes &b)
+{
+    uint32_t h = 2166136261u;
+    for (uint8_t c : b) h = (h ^ c) * 16777619u;
+    return h;
+}
+
+inline std::string Valore(const Variant &v)
+{
+    switch (v.Type()) {
+    case VarType::Empty:
+    case VarType::Null: return "NULL";
+    case VarType::Double: return Numero(v.AsFloat());
+    case VarType::DateTime: {
+        // A stamp of the day the project was made says nothing of the project.
+        const double oggi = double(std::time(nullptr)) / 86400.0 + 25569.0;
+        if (std::fabs(v.AsDateTime() - oggi) < 2) return "D<oggi>";
+        return "D" + Numero(v.AsDateTime());
+    }
+    case VarType::Blob: {
+        const Bytes b = v.AsBytes();
+        char s[48];
+        std::snprintf(s, sizeof s, "<%zu bytes %08x>", b.size(), Fnv(b));
+        return s;
+    }
+    default: {
+        std::string t = v.AsString();
+        for (size_t p = 0; (p = t.find_first_of("\r\n", p)) != std::string::npos;) t.replace(p, 1, "\\n");
+        return t;
+    }
+    }
+}
+
+// Every table of the document's database, row by row in the order they were
+// stored: the project as a reviewer reads it.
+inline std::string Tabelle(db::TADOConnection &connessione)
+{
+    db::SqliteDatabase &base = connessione.Database();
+    std::vector<std::string> tabelle = base.TableNames();
+    std::sort(tabelle.begin(), tabelle.end());
+    std::string out;
+    for (const std::string &t : tabelle) {
+        if (t.rfind("sqlite_", 0) == 0) continue;
+        const db::ResultSet righe = base.Query("SELECT * FROM [" + t + "] ORDER BY rowid");
+        out += "[" + t + "] " + std::to_string(righe.rows.size()) + "\n";
+        for (const auto &riga : righe.rows) {
+            std::string r;
+            for (size_t c = 0; c < riga.size(); ++c) {
+                if (riga[c].IsNull() || riga[c].IsEmpty()) continue;
+                const std::string &colonna = righe.columns[c].name;
+                // Which program build made or converted the file.
+                const bool timbro = t == "_Versione" && colonna != "MajorVersion" && colonna != "MinorVersion";
+                r += (r.empty() ? "" : " | ") + colonna + "=" + (timbro ? std::string("<timbro>") : Valore(riga[c]));
+            }
+            out += "  " + r + "\n";
+        }
+    }
+    return out;
+}
+
+// The files a saved project keeps beside its database (the engines' results).
+inline std::vector<std::string> FileMotori(framework::TDocumentBase &documento)
+{
+    std::vector<std::string> file;
+    const std::string cartella = documento.GetAttachmentsPath();
+    if (fs::is_directory(cartella))
+        for (const auto &e : fs::directory_iterator(cartella))
+            if (e.path().extension() == ".xml") file.push_back(e.path().string());
+    std::sort(file.begin(), file.end());
+    return file;
+}
+
+// The filled report as a PDF drawn by the program's own page painter, read
+// back as pdftotext's layout gives it.
+inline std::string TestoPdf(const std::string &rtf, const std::string &pdf)
+{
+    const rtf::layout::PageLayout layout(rtf::ReadRtf(LeggiFile(rtf)));
+    {
+        QPdfWriter writer(QString::fromStdString(pdf));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        writer.setResolution(1440);
+        auto formato = [&](int i) {
+            const rtf::layout::Page &p = layout.PageAt(i);
+            writer.setPageSize(QPageSize(QSizeF(p.width / 20.0, p.height / 20.0), QPageSize::Point));
+        };
+        if (layout.PageCount() > 0) formato(0);
+        QPainter painter(&writer);
+        for (int i = 0; i < layout.PageCount(); ++i) {
+            if (i > 0) {
+                formato(i);
+                writer.newPage();
+            }
+            layout.PaintPage(painter, i);
+        }
+    }
+    return Comando("pdftotext -layout '" + pdf + "' - 2>&1");
+}
+
+
+// The program's templates, as the program folder ships them, copied into the
+// program folder of the test.
+inline void CopiaModelli(const std::string &programma)
+{
+    fs::create_directories(programma + "/app/Template");
+    for (const auto &e : fs::directory_iterator(std::string(KELVO_SOURCE_DIR) + "/data/Template"))
+        if (e.is_regular_file())
+            fs::copy_file(e.path(), programma + "/app/Template/" + e.path().filename().string(),
+                          fs::copy_options::overwrite_existing);
+}
+
+// What the certifier types of the building and the certificate.
+struct DatiCertificato {
+    int AnnoCostruzione = 1975;
+    std::string Piano = "1", Codice = "0001", Foglio = "12", Particella = "345";
+    double X = 8.6153, Y = 44.9128;
+};
+
+// One project's comparisons: its goldens in tests/data/golden/<cartella>, the
+// calculated project kept as tests/data/progetti/<progetto>. The differences
+// gather in differenze, printed whole by the test at its end.
+class ConfrontoProgetto {
+public:
+    ConfrontoProgetto(std::string cartella, std::string progetto)
+        : cartellaGolden(std::move(cartella)), kProgetto(std::move(progetto))
+    {
+    }
+    std::string differenze;
+    const std::string cartellaGolden, kProgetto;
+
+    void Confronta(const std::string &nome, const std::string &testo)
+    {
+        differenze += kelvo::golden::Confronta(cartellaGolden + "/" + nome, testo);
+    }
+    // The project saved through the program's own save into the folder, a copy
+    // of it read back (the saved file stays open in the window) and compared
+    // with the kept one.
+    void Salva(document::TDocument &doc, const std::string &cartella)
+    {
+        const std::string salvato = cartella + "/" + kProgetto;
+        framework::ui::GetDocsManager().SaveDocument(doc, salvato);
+        const std::string conservato = std::string(KELVO_TEST_DATA_DIR) + "/progetti/" + kProgetto;
+        const std::string copia = cartella + "/oggi.kvdoc3";
+        fs::copy_file(salvato, copia, fs::copy_options::overwrite_existing);
+        Progetto(copia, conservato);
+    }
+    // The whole diff on the output: a failure message is cut short.
+    void Verifica()
+    {
+        if (!differenze.empty()) std::fputs(differenze.c_str(), stdout);
+        QVERIFY2(differenze.empty(), "outputs differ from their golden copies: the diffs are printed above");
+    }
+
+    static void Scrivi(db::TDataSet &dati, const std::vector<std::pair<std::string, Variant>> &campi)
+    {
+        for (const auto &[nome, valore] : campi) dati.FieldByName(nome).SetValue(valore);
+        dati.Post();
+    }
+
+    // What the certifier fills in before calculating and printing: the site's and the
+    // certifier's data, the certificate's number, dates and survey, the
+    // parcel, one recommended measure; saved through the certificate's own
+    // model, as its dialog saves it (the prints read what it stores).
+    static void Certificato(document::TDocument &doc, int subalterno, const DatiCertificato &dati = {})
+    {
+        doc.DatiGenerali.Edit();
+        Scrivi(doc.DatiGenerali,
+               {{"AnnoCostruzione", dati.AnnoCostruzione}, {"CodiceISTAT", "006003"}, {"CodiceCatastale", "A182"},
+                {"NomeSoggettoCertificatore", "Anna"}, {"CognomeSoggettoCertificatore", "Rossi"},
+                {"TipoSoggettoCertificatore", 2}, {"IndirizzoSoggettoCertificatore", "Via Verdi"},
+                {"CivicoSoggettoCertificatore", "3"}, {"ComuneSoggettoCertificatore", "Alessandria"},
+                {"TelefonoSoggettoCertificatore", "0131 123456"},
+                {"EmailSoggettoCertificatore", "anna.rossi@example.it"}, {"TitoloSoggettoCertificatore", "Ingegnere"},
+                {"OrdineSoggettoCertificatore", "Ordine degli Ingegneri di Alessandria n. 1234"},
+                {"TipoIntervento", 1}});
+        const Variant certificazione = db::LookupValue(doc.Connection, "SELECT Max(ID) FROM Certificazioni");
+        if (!doc.Certificazioni.Active()) doc.Certificazioni.Open();
+        QVERIFY(doc.Certificazioni.Locate("ID", certificazione));
+        certificates::TRaccomandazioni r;
+        r.Righe[0] = {engine::DescrizioneIntervento(5), false, 6, std::string("C"), 140.0};
+        r.PER = {"", false, 6, std::string("C"), 140.0};
+        doc.Certificazioni.Edit();
+        Scrivi(doc.Certificazioni,
+               {{"CodiceCertificato", dati.Codice}, {"DataRilascio", Variant::FromDateTime(EncodeDate(2026, 3, 15))},
+                {"DataScadenza", Variant::FromDateTime(EncodeDate(2036, 3, 14))}, {"Piano", dati.Piano},
+                {"CoordinateGISX", dati.X}, {"CoordinateGISY", dati.Y}, {"NumeroAppartamenti", 1},
+                {"APEOggetto", 2}, {"Sopralluogo", true}, {"APEDichiarazioneIndipendenza", 0},
+                {"DataSopralluogo", Variant::FromDateTime(EncodeDate(2026, 3, 1))},
+                {"Interventi", certificates::SaveRaccomandazioniXML(r)}});
+        const int edificio = db::LookupValue(doc.Connection, "SELECT ParentID FROM Tree WHERE ID = ?", subalterno).AsInteger();
+        db::ExecSQLParams(doc.Connection, "UPDATE Edifici SET Foglio = ?, Particella = ?, TipoCatasto = 1 WHERE ID = ?",
+                          Variant::Array({Variant(dati.Foglio), Variant(dati.Particella), Variant(edificio)}));
+        db::ExecSQLParams(doc.Connection, "UPDATE GeneratoriTermici SET AnnoInstallazione = 2020");
+    }
+    // Then, on the calculated project, the certificate saved as its dialog saves it.
+    static void SalvaCertificato(document::TDocument &doc)
+    {
+        const Variant certificazione = db::LookupValue(doc.Connection, "SELECT Max(ID) FROM Certificazioni");
+        if (!doc.Certificazioni.Active()) doc.Certificazioni.Open();
+        QVERIFY(doc.Certificazioni.Locate("ID", certificazione));
+        certificates::TAttestatoPrestazioneEnergetica2015 ape(doc, 1);
+        ape.LoadData();
+        ape.RaccomandazioniModificate();
+        ape.SaveData();
+        QVERIFY(doc.HasEngine());
+    }
+
+    void Progetto(const std::string &salvato, const std::string &conservato)
+    {
+        framework::TDocsManager &manager = framework::ui::GetDocsManager();
+        auto letto = [&](const std::string &file, std::string &tabelle, std::vector<std::string> &motori) {
+            framework::TDocumentBase *aperto = manager.OpenDocument(file);
+            QVERIFY(aperto);
+            auto *progetto = dynamic_cast<document::TDocument *>(aperto);
+            QVERIFY(progetto);
+            tabelle = Tabelle(progetto->Connection);
+            for (const std::string &m : FileMotori(*aperto))
+                motori.push_back(fs::path(m).filename().string() + "\n" + kelvo::golden::LeggiFile(m));
+            manager.CloseDocument(aperto);
+        };
+        std::string oggi, tenuto;
+        std::vector<std::string> motoriOggi, motoriTenuti;
+        letto(salvato, oggi, motoriOggi);
+        // The project is kept anew only when what it holds changed: its zip
+        // carries the save's time, which alone is no change.
+        if (fs::exists(conservato)) letto(conservato, tenuto, motoriTenuti);
+        auto normalizzati = [](const std::vector<std::string> &motori) {
+            std::vector<std::string> n;
+            for (const std::string &m : motori) n.push_back(kelvo::golden::Normalizza(m));
+            return n;
+        };
+        const bool uguale = fs::exists(conservato) && kelvo::golden::Normalizza(oggi) == kelvo::golden::Normalizza(tenuto) &&
+                            normalizzati(motoriOggi) == normalizzati(motoriTenuti);
+        if (kelvo::golden::Aggiorna()) {
+            if (!uguale) {
+                fs::create_directories(fs::path(conservato).parent_path());
+                fs::copy_file(salvato, conservato + ".tmp", fs::copy_options::overwrite_existing);
+                fs::rename(conservato + ".tmp", conservato);
+            }
+            Confronta("progetto.txt", oggi);
+            return;
+        }
+        QVERIFY2(fs::exists(conservato), ("missing " + conservato + ": scripts/golden writes it").c_str());
+        if (kelvo::golden::Normalizza(oggi) != kelvo::golden::Normalizza(tenuto)) {
+            kelvo::golden::ScriviFile(fs::temp_directory_path() / "golden-tabelle-tenute.txt", kelvo::golden::Normalizza(tenuto));
+            kelvo::golden::ScriviFile(fs::temp_directory_path() / "golden-tabelle-oggi.txt", kelvo::golden::Normalizza(oggi));
+            differenze += std::string(kProgetto) + ": its tables differ from the flat typed today:\n" +
+                          kelvo::golden::Comando("diff -u " + (fs::temp_directory_path() / "golden-tabelle-tenute.txt").string() +
+                                          " " + (fs::temp_directory_path() / "golden-tabelle-oggi.txt").string() +
+                                          " | head -200");
+        }
+        QCOMPARE(motoriOggi.size(), motoriTenuti.size());
+        QVERIFY(!motoriOggi.empty());
+        for (size_t i = 0; i < motoriOggi.size(); ++i)
+            if (kelvo::golden::Normalizza(motoriOggi[i]) != kelvo::golden::Normalizza(motoriTenuti[i]))
+                differenze += std::string(kProgetto) + ": the engine file " +
+                              motoriOggi[i].substr(0, motoriOggi[i].find('\n')) + " differs from the flat typed today\n";
+        // The project as a reviewer reads it.
+        Confronta("progetto.txt", oggi);
+    }
+
+    void Stampe(document::TDocument &doc, const std::string &cartella, bool dettaglio = true, bool targaEnergetica = true)
+    {
+        const Variant certificazione = db::LookupValue(doc.Connection, "SELECT Max(ID) FROM Certificazioni");
+        QVERIFY(!certificazione.IsNull());
+        auto pdf = [&](framework::TPrintBase &r, const std::string &nome) {
+            r.CreateReport();
+            Confronta(nome + ".txt", TestoPdf(r.GetOutputFileName(), cartella + "/" + nome + ".pdf"));
+        };
+        auto sulCertificato = [&] {
+            if (!doc.Certificazioni.Active()) doc.Certificazioni.Open();
+            QVERIFY(doc.Certificazioni.Locate("ID", certificazione));
+        };
+        sulCertificato();
+        pdf(*framework::TPrintBase::Create<reports::TStampaLegge10_2015>(doc), "legge10_2015");
+        if (dettaglio) {
+            sulCertificato();
+            pdf(*framework::TPrintBase::Create<reports::TStampaDettaglioCalcoli>(doc), "dettaglio_calcoli");
+        }
+        // The certificate's prints run from its dialog, which hands them the
+        // standard XML it holds: the same here, from the certificate's model.
+        sulCertificato();
+        certificates::TAttestatoPrestazioneEnergetica2015 ape(doc, 1);
+        ape.LoadData();
+        TXMLDocument &xml = ape.GetStandardXML();
+        sulCertificato();
+        auto attestato = framework::TPrintBase::Create<certificates::TStampaAttestatoPrestazione>(doc);
+        attestato->XMLAPE2015 = &xml;
+        pdf(*attestato, "ape_2015");
+        if (!targaEnergetica) return;
+        sulCertificato();
+        auto targa = framework::TPrintBase::Create<certificates::TStampaTargaEnergetica>(doc);
+        targa->XMLAPE2015 = &xml;
+        pdf(*targa, "targa_energetica");
+    }
+
+    void Esportazioni(document::TDocument &doc, const std::string &cartella)
+    {
+        const Variant certificazione = db::LookupValue(doc.Connection, "SELECT Max(ID) FROM Certificazioni");
+        if (!doc.Certificazioni.Active()) doc.Certificazioni.Open();
+        QVERIFY(doc.Certificazioni.Locate("ID", certificazione));
+        certificates::TAttestatoPrestazioneEnergetica2015 ape(doc, 1);
+        ape.LoadData();
+        const std::string file = cartella + "/ape2015-standard.xml";
+        {
+            std::ostringstream out;
+            ape.GetStandardXML().SaveToStream(out);
+            kelvo::golden::ScriviFile(file, out.str());
+        }
+        const std::string schema = std::string(KELVO_SOURCE_DIR) + "/data/xsd/ape2015-standard.xsd";
+        const std::string lint = kelvo::golden::Comando("xmllint --noout --schema '" + schema + "' '" + file + "' 2>&1; echo rc=$?");
+        QVERIFY2(lint.find("rc=0") != std::string::npos, lint.c_str());
+        Confronta("ape2015-standard.xml", kelvo::golden::LeggiFile(file));
+    }
+};
+
+} // namespace kelvo::golden
