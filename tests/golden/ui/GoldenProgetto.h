@@ -80,7 +80,8 @@ inline std::string Tabelle(db::TADOConnection &connessione)
     std::sort(tabelle.begin(), tabelle.end());
     std::string out;
     for (const std::string &t : tabelle) {
-        if (t.rfind("sqlite_", 0) == 0) continue;
+        // SQLite's own tables, and the column properties every structure change rewrites.
+        if (t.rfind("sqlite_", 0) == 0 || t == "_Proprieta") continue;
         const db::ResultSet righe = base.Query("SELECT * FROM [" + t + "] ORDER BY rowid");
         out += "[" + t + "] " + std::to_string(righe.rows.size()) + "\n";
         for (const auto &riga : righe.rows) {
@@ -247,7 +248,15 @@ public:
     void Progetto(const std::string &salvato, const std::string &conservato)
     {
         framework::TDocsManager &manager = framework::ui::GetDocsManager();
-        auto letto = [&](const std::string &file, std::string &tabelle, std::vector<std::string> &motori) {
+        // Each file is read from a copy of its own: opening a project of an
+        // older structure converts it and keeps a backup beside it, which must
+        // never touch the kept project.
+        int copie = 0;
+        auto letto = [&](const std::string &originale, std::string &tabelle, std::vector<std::string> &motori) {
+            const std::string file = (fs::path(salvato).parent_path() /
+                                      ("letto-" + std::to_string(++copie) + "-" + fs::path(originale).filename().string()))
+                                         .string();
+            fs::copy_file(originale, file, fs::copy_options::overwrite_existing);
             framework::TDocumentBase *aperto = manager.OpenDocument(file);
             QVERIFY(aperto);
             auto *progetto = dynamic_cast<document::TDocument *>(aperto);
