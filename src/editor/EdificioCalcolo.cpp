@@ -46,16 +46,6 @@ std::function<void(TDocument &)> &AggiornamentoLayout()
     return aggiorna;
 }
 
-// A copy of a calculated engine in a new engine of the class, made in
-// memory: every value keeps its full precision (the XML text would round it
-// to 15 digits) and values the file does not keep come along too.
-IUNIEnginePtr Copia(TDocument &Document, const IUNIEnginePtr &Engine)
-{
-    IUNIEnginePtr copia = Document.CreateEngine(Document.GetEngineClass());
-    engine::AsIntf<engine::IXMLPersistent>(copia)->Assign(Engine);
-    return copia;
-}
-
 IUNIEnginePtr Richiesto(const IUNIEnginePtr &Engine, const char *Cosa)
 {
     if (!Engine) throw EAssertionFailed(std::string("Il motore di calcolo ") + Cosa + " non è disponibile");
@@ -115,6 +105,37 @@ void TEdificioCalcolo::NelThread(const std::function<void()> &Lavoro)
     for (auto &d : mancanti) engine::TDatiMancanti::Registra(std::move(d));
 }
 
+// The wait thread (or this one) runs the second work while a thread of its own
+// runs the first, and waits for it before it ends, so that no worker outlives
+// the step. The missing reference rows are collected per thread: each work has
+// its own collector.
+void EseguiAffiancati(const std::function<void()> &Primo, const std::function<void()> &Secondo)
+{
+    std::vector<engine::TDatoMancante> mancanti[2];
+    std::exception_ptr errore[2];
+    const auto esegui = [&](int i, const std::function<void()> &Lavoro) {
+        engine::TDatiMancanti raccolta;
+        try {
+            Lavoro();
+        } catch (...) {
+            errore[i] = std::current_exception();
+        }
+        mancanti[i] = raccolta.Elenco();
+    };
+    std::future<void> primo;
+    try {
+        primo = std::async(std::launch::async, esegui, 0, std::cref(Primo));
+    } catch (const std::system_error &) {
+        esegui(0, Primo);  // no thread to be had: one after the other
+    }
+    esegui(1, Secondo);
+    if (primo.valid()) primo.get();
+    for (auto &elenco : mancanti)
+        for (auto &d : elenco) engine::TDatiMancanti::Registra(std::move(d));
+    for (const auto &e : errore)
+        if (e) std::rethrow_exception(e);
+}
+
 void TEdificioCalcolo::EseguiCalcolo(framework::IWaitCallback *Progress)
 {
     try {
@@ -167,40 +188,56 @@ void TEdificioCalcolo::EseguiPassi(framework::IWaitCallback *Progress)
 
     if (engine->IsDM2015()) {
         Passo(Progress, kTestoCalcoloRiferimento);
-        NelThread([&] {
-            const IUNIEnginePtr riferimento = Copia(FDocument, engine);
-            FDocument.SetEngine(TEngineSlot::Ref, riferimento);
-            riferimento->ApplicaImpiantiRiferimento();
-            engine->SetEdificioRiferimento(riferimento);
-        });
-
         // Before the obligation date the NZEB check needs its own reference
         // building under the rules of that date; from then on it is the
         // reference building itself, which the document answers with.
         const TDateTime obbligo = engine->GetDataObbligoNZEB();
-        if (engine->GetDataApplicazione() < obbligo) {
-            Passo(Progress, kTestoCalcoloRiferimentoNZEB);
+        const bool nzebProprio = engine->GetDataApplicazione() < obbligo;
+        // Every engine is created here: creating one reads the document,
+        // which the workers leave alone.
+        const IUNIEnginePtr riferimento = FDocument.CreateEngine(classe);
+        const IUNIEnginePtr nzebProprioEngine = nzebProprio ? FDocument.CreateEngine(classe) : nullptr;
+        const IUNIEnginePtr ape = FDocument.CreateEngine(classe);
+        // The copies are made in memory (Assign): every value keeps its full
+        // precision (the XML text would round it to 15 digits) and values the
+        // file does not keep come along too. Each only reads its source and
+        // changes nothing but itself.
+        const auto calcolaRiferimento = [&] {
+            engine::AsIntf<engine::IXMLPersistent>(riferimento)->Assign(engine);
+            riferimento->ApplicaImpiantiRiferimento();
+        };
+        const auto calcolaAPE = [&](const IUNIEnginePtr &Nzeb) {
+            engine::AsIntf<engine::IXMLPersistent>(ape)->Assign(Nzeb);
+            ape->SetDiagnosiCaricata(true);
+            ape->ApplicaFabbisogniRiferimento();
+        };
+        if (nzebProprio) {
+            // The reference building and the NZEB one with the APE one after
+            // it are independent of each other: they run side by side.
             NelThread([&] {
-                const IUNIEnginePtr nzeb = Copia(FDocument, engine);
-                FDocument.SetEngine(TEngineSlot::NZEB, nzeb);
-                nzeb->SetDataApplicazione(obbligo);
-                nzeb->ApplicaImpiantiRiferimento();
+                EseguiAffiancati(calcolaRiferimento, [&] {
+                    engine::AsIntf<engine::IXMLPersistent>(nzebProprioEngine)->Assign(engine);
+                    nzebProprioEngine->SetDataApplicazione(obbligo);
+                    nzebProprioEngine->ApplicaImpiantiRiferimento();
+                    calcolaAPE(nzebProprioEngine);
+                });
             });
         } else {
-            FDocument.SetEngine(TEngineSlot::NZEB, nullptr);
+            NelThread(calcolaRiferimento);
         }
+        // Back on this thread, the engines are handed over in the order of
+        // their steps.
+        FDocument.SetEngine(TEngineSlot::Ref, riferimento);
+        engine->SetEdificioRiferimento(riferimento);
+        if (nzebProprio) Passo(Progress, kTestoCalcoloRiferimentoNZEB);
+        FDocument.SetEngine(TEngineSlot::NZEB, nzebProprioEngine);
         const IUNIEnginePtr nzeb = Richiesto(FDocument.GetEngineNZEB(), "di riferimento per NZEB");
         engine->SetEdificioRiferimentoNZEB(nzeb);
 
         Passo(Progress, kTestoCalcoloRiferimentoAPE);
-        NelThread([&] {
-            const IUNIEnginePtr ape = FDocument.CreateEngine(classe);
-            FDocument.SetEngine(TEngineSlot::RefAPE, ape);
-            engine::AsIntf<engine::IXMLPersistent>(ape)->Assign(nzeb);
-            ape->SetDiagnosiCaricata(true);
-            ape->ApplicaFabbisogniRiferimento();
-            engine->SetEdificioRiferimentoAPE(ape);
-        });
+        if (!nzebProprio) NelThread([&] { calcolaAPE(nzeb); });
+        FDocument.SetEngine(TEngineSlot::RefAPE, ape);
+        engine->SetEdificioRiferimentoAPE(ape);
     }
 
     FDiagnosi = (FDocument.GetTipoCalcolo() & 1) != 0;

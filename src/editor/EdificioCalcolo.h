@@ -100,6 +100,13 @@ private:
 void RegistraAggiornamentoLayout(std::function<void(document::TDocument &)> Aggiorna);
 void AggiornaLayoutDaDocumento(document::TDocument &Document);
 
+// Primo in a thread of its own and Secondo in this one, at the same time;
+// returns once both have ended. The missing reference rows each met come back
+// to this thread's collector, Primo's before Secondo's (as one after the other
+// would list them), failed or not; then a failure of Primo is rethrown, else
+// one of Secondo.
+void EseguiAffiancati(const std::function<void()> &Primo, const std::function<void()> &Secondo);
+
 // The calculation without a window: a new TEdificioCalcolo runs its steps.
 void EseguiCalcolo(document::TDocument &Document, framework::IWaitCallback *Progress = nullptr, bool InThread = true);
 

@@ -7,6 +7,7 @@
 #include "editor/EdificioCalcolo.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Verifiche.h"
+#include "engine/envelope/KelvoEngine.h"
 #include "engine/plants/CentraliTermiche.h"
 #include "engine/plants/GeneratoriInterfacce.h"
 #include "engine/rules/Certificazioni.h"
@@ -16,8 +17,10 @@
 #include "layout/LayoutModel.h"
 
 #include <cmath>
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <thread>
 #include <typeinfo>
 #include <string>
@@ -539,6 +542,49 @@ TEST_F(CalcoloFallito, AReferenceResultThatCannotBeWrittenLeavesNoTemporaryFileO
     ASSERT_NO_FATAL_FAILURE(Calcola());
     for (int i : {document::rfCalcolo, document::rfCalcoloRef, document::rfCalcoloNZEB, document::rfCalcoloRefAPE})
         EXPECT_TRUE(Esiste(i)) << doc->GetCalcFileName(i);
+}
+
+// The reference buildings are calculated side by side: neither worker's
+// failure nor its missing reference rows may be lost, and the two really run
+// at the same time.
+TEST(EseguiAffiancati, EachWorkersFailureAndMissingRowsComeBackToTheCaller)
+{
+    const struct {
+        bool FallisceIlPrimo, FallisceIlSecondo;
+        const char *Messaggio;  // the failure reported, none when empty
+    } casi[] = {{false, false, ""}, {true, false, "primo"}, {false, true, "secondo"}, {true, true, "primo"}};
+    for (const auto &c : casi) {
+        SCOPED_TRACE(std::string(c.FallisceIlPrimo ? "first fails" : "first succeeds") + ", " +
+                     (c.FallisceIlSecondo ? "second fails" : "second succeeds"));
+        std::promise<void> secondoPartito;
+        std::future<void> partito = secondoPartito.get_future();
+        std::thread::id filoPrimo;
+        bool insieme = false;
+        const auto primo = [&] {
+            filoPrimo = std::this_thread::get_id();
+            insieme = partito.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+            engine::TDatiMancanti::Registra({"Primo", "riga", 0, 0, "manca"});
+            if (c.FallisceIlPrimo) throw EWarning("primo");
+        };
+        const auto secondo = [&] {
+            secondoPartito.set_value();
+            engine::TDatiMancanti::Registra({"Secondo", "riga", 0, 0, "manca"});
+            if (c.FallisceIlSecondo) throw engine::EUNIException("secondo");
+        };
+        engine::TDatiMancanti raccolta;
+        std::string messaggio;
+        try {
+            EseguiAffiancati(primo, secondo);
+        } catch (const Exception &e) {
+            messaggio = e.what();
+        }
+        EXPECT_EQ(messaggio, c.Messaggio);
+        EXPECT_TRUE(insieme) << "the first waited in vain for the second to start";
+        EXPECT_NE(filoPrimo, std::this_thread::get_id());
+        std::vector<std::string> tabelle;
+        for (const auto &d : raccolta.Elenco()) tabelle.push_back(d.Tabella);
+        EXPECT_EQ(tabelle, (std::vector<std::string>{"Primo", "Secondo"}));
+    }
 }
 
 // A layout that cannot be read: the geometry conversion, the first step,

@@ -318,38 +318,38 @@ KELVO_PROPERTIES(TUNILocale)
     P.Add("Area", &T::FArea);
     P.Add("Volume", &T::FVolume);
     // The rest only for a room of a calculated zone.
-    P.Add("Perimetro", &T::FPerimetro).Stored(&T::FCalcolata);
-    P.Add("ClasseVapore", &T::FClasseVapore).Stored(&T::FCalcolata);
-    P.Add("Ti", &T::FTi).Stored(&T::FCalcolata);
-    P.Add("Ricambi", &T::FRicambi).Stored(&T::FCalcolata);
-    P.Add("Pt", &T::FPt).Stored(&T::FCalcolata);
-    P.Add("Pv", &T::FPv).Stored(&T::FCalcolata);
-    P.Add("Prh", &T::FPrh).Stored(&T::FCalcolata);
-    P.Add("IlluminamentoMantenuto", &T::FIlluminamentoMantenuto).Stored(&T::FCalcolata);
-    P.Add("AltezzaPianoLavoro", &T::FAltezzaPianoLavoro).Stored(&T::FCalcolata);
-    P.Add("Pill", &T::FPill).Stored(&T::FCalcolata);
-    P.Add("FA", &T::FFA).Stored(&T::FCalcolata);
-    P.Add("ControlloMantenimento", &T::FControlloMantenimento).Stored(&T::FCalcolata);
-    P.Add("ControlloOttimizzazione", &T::FControlloOttimizzazione).Stored(&T::FCalcolata);
-    P.Add("ControlloPresenza", &T::FControlloPresenza).Stored(&T::FCalcolata);
-    P.Add("FC", &T::FFC).Stored(&T::FCalcolata);
-    P.Add("FOC", &T::FFOC).Stored(&T::FCalcolata);
-    P.Add("FO", &T::FFO).Stored(&T::FCalcolata);
-    P.Add("IO", &T::FIO).Stored(&T::FCalcolata);
-    P.Add("Ac", &T::FAc).Stored(&T::FCalcolata);
-    P.Add("Ad", &T::FAd).Stored(&T::FCalcolata);
-    P.Add("IT", &T::FIT).Stored(&T::FCalcolata);
-    P.Add("IDE", &T::FIDE).Stored(&T::FCalcolata);
-    P.Add("D", &T::FD).Stored(&T::FCalcolata);
-    P.Add("Penetrazione", &T::FPenetrazione).Stored(&T::FCalcolata);
-    P.Add("FDS", &T::FFDS).Stored(&T::FCalcolata);
-    P.Add("FDC", &T::FFDC).Stored(&T::FCalcolata);
-    P.Add("FD", &T::FFD).Stored(&T::FCalcolata);
-    P.Add("tD", &T::FtD).Stored(&T::FCalcolata);
-    P.Add("tN", &T::FtN).Stored(&T::FCalcolata);
-    P.Add("cds", &T::Fcds).Stored(&T::FCalcolata);
-    P.Add("Qa", &T::FQa).Stored(&T::FCalcolata);
-    P.Add("Qp", &T::FQp).Stored(&T::FCalcolata);
+    P.Add("Perimetro", &T::FPerimetro).Stored(&T::IsCalcolataInSalvataggio);
+    P.Add("ClasseVapore", &T::FClasseVapore).Stored(&T::IsCalcolataInSalvataggio);
+    P.Add("Ti", &T::FTi).Stored(&T::IsCalcolataInSalvataggio);
+    P.Add("Ricambi", &T::FRicambi).Stored(&T::IsCalcolataInSalvataggio);
+    P.Add("Pt", &T::FPt).Stored(&T::IsCalcolataInSalvataggio);
+    P.Add("Pv", &T::FPv).Stored(&T::IsCalcolataInSalvataggio);
+    P.Add("Prh", &T::FPrh).Stored(&T::IsCalcolataInSalvataggio);
+    P.Add("IlluminamentoMantenuto", &T::FIlluminamentoMantenuto).Stored(&T::IsCalcolataInSalvataggio);
+    P.Add("AltezzaPianoLavoro", &T::FAltezzaPianoLavoro).Stored(&T::IsCalcolataInSalvataggio);
+    P.Add("Pill", &T::FPill).Stored(&T::IsCalcolataInSalvataggio);
+    P.Add("FA", &T::FFA).Stored(&T::IsCalcolataInSalvataggio);
+    P.Add("ControlloMantenimento", &T::FControlloMantenimento).Stored(&T::IsCalcolataInSalvataggio);
+    P.Add("ControlloOttimizzazione", &T::FControlloOttimizzazione).Stored(&T::IsCalcolataInSalvataggio);
+    P.Add("ControlloPresenza", &T::FControlloPresenza).Stored(&T::IsCalcolataInSalvataggio);
+    P.Add("FC", &T::FFC).Stored(&T::IsCalcolataInSalvataggio);
+    P.Add("FOC", &T::FFOC).Stored(&T::IsCalcolataInSalvataggio);
+    P.Add("FO", &T::FFO).Stored(&T::IsCalcolataInSalvataggio);
+    P.Add("IO", &T::FIO).Stored(&T::IsCalcolataInSalvataggio);
+    P.Add("Ac", &T::FAc).Stored(&T::IsCalcolataInSalvataggio);
+    P.Add("Ad", &T::FAd).Stored(&T::IsCalcolataInSalvataggio);
+    P.Add("IT", &T::FIT).Stored(&T::IsCalcolataInSalvataggio);
+    P.Add("IDE", &T::FIDE).Stored(&T::IsCalcolataInSalvataggio);
+    P.Add("D", &T::FD).Stored(&T::IsCalcolataInSalvataggio);
+    P.Add("Penetrazione", &T::FPenetrazione).Stored(&T::IsCalcolataInSalvataggio);
+    P.Add("FDS", &T::FFDS).Stored(&T::IsCalcolataInSalvataggio);
+    P.Add("FDC", &T::FFDC).Stored(&T::IsCalcolataInSalvataggio);
+    P.Add("FD", &T::FFD).Stored(&T::IsCalcolataInSalvataggio);
+    P.Add("tD", &T::FtD).Stored(&T::IsCalcolataInSalvataggio);
+    P.Add("tN", &T::FtN).Stored(&T::IsCalcolataInSalvataggio);
+    P.Add("cds", &T::Fcds).Stored(&T::IsCalcolataInSalvataggio);
+    P.Add("Qa", &T::FQa).Stored(&T::IsCalcolataInSalvataggio);
+    P.Add("Qp", &T::FQp).Stored(&T::IsCalcolataInSalvataggio);
 }
 
 TUNILocale::TUNILocale(IXMLPersistent *ACollection) : TUNICollectionItem(ACollection)
@@ -374,7 +374,7 @@ bool TUNILocale::GetCalcolata() const
     return zona && zona->GetCalcolata();
 }
 
-void TUNILocale::BeginSave() { FCalcolata = GetCalcolata(); }
+void TUNILocale::BeginSave() { FCalcolata.store(GetCalcolata(), std::memory_order_relaxed); }
 
 void TUNILocale::CalcolaPotenza()
 {

@@ -15,6 +15,7 @@
 #include "engine/core/Consts.h"
 #include "engine/core/Results.h"
 
+#include <atomic>
 #include <vector>
 
 namespace kelvo::engine {
@@ -617,11 +618,14 @@ protected:
     // The indirect sunspace gains, with or without the unheated-space weighting.
     IUNIDoubleCollectionPtr ApportiSerraIndiretti(const IUNIPeriodoPtr &Periodo, bool Pesati) const;
 
-    // The zone's Calcolata decides which properties are written.
+    // The zone's Calcolata decides which properties are written. Copies of
+    // one engine may be made side by side, each setting the flag of the same
+    // source room (to the same value): hence atomic.
     void BeginSave() override;
+    bool IsCalcolataInSalvataggio() const { return FCalcolata.load(std::memory_order_relaxed); }
 
     std::shared_ptr<TUNILocaleStrutture> FStrutture;
-    bool FCalcolata = false;
+    std::atomic<bool> FCalcolata = false;
     double FArea = 0, FVolume = 0, FPerimetro = 0;
     TUNIClasseVapore FClasseVapore = 0;
     double FTi = 0, FRicambi = 0;
