@@ -11,6 +11,7 @@
 // one certificate; national rules. Each step prints its best time.
 
 #include "BenchAppartamento.h"
+#include "BenchPdf.h"
 
 #include "editor/EdificioCalcolo.h"
 #include "framework/AppConf.h"
@@ -29,37 +30,6 @@
 
 using namespace kelvo;
 using namespace kelvo::bench;
-
-namespace {
-
-int Stampa(const std::string &rtf, const std::string &pdf)
-{
-    const rtf::layout::PageLayout layout(rtf::ReadRtf([&] {
-        std::ifstream in(rtf, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }()));
-    QPdfWriter writer(QString::fromStdString(pdf));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-    writer.setResolution(1440);
-    auto formato = [&](int i) {
-        const rtf::layout::Page &p = layout.PageAt(i);
-        writer.setPageSize(QPageSize(QSizeF(p.width / 20.0, p.height / 20.0), QPageSize::Point));
-    };
-    if (layout.PageCount() > 0) formato(0);
-    QPainter painter(&writer);
-    for (int i = 0; i < layout.PageCount(); ++i) {
-        if (i > 0) {
-            formato(i);
-            writer.newPage();
-        }
-        layout.PaintPage(painter, i);
-    }
-    return layout.PageCount();
-}
-
-} // namespace
 
 int main(int argc, char **argv)
 {
@@ -96,7 +66,7 @@ int main(int argc, char **argv)
             const double t3 = Ora();
             r2->CreateReport();
             const double t4 = Ora();
-            pagine = Stampa(r2->GetOutputFileName(), cartella + "/legge10.pdf");
+            pagine = StampaPdf(r2->GetOutputFileName(), cartella + "/legge10.pdf");
             const double t5 = Ora();
             creazione = std::min(creazione, t1 - t0);
             riempimento = std::min(riempimento, t2 - t1);

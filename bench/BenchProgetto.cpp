@@ -11,6 +11,7 @@
 // A zone has 10 rooms, a room 4 walls and a roof and 2 windows in its south
 // wall; one gas boiler serves every zone; one certificate; national rules.
 
+#include "BenchPdf.h"
 #include "BenchProgettoAmbiente.h"
 #include "document/TreeKinds.h"
 #include "document/dmDocument.h"
@@ -22,14 +23,9 @@
 #include "framework/dmDocsManager.h"
 #include "lib/db/GenUtilsDB.h"
 #include "lib/db/SqliteDatabase.h"
-#include "lib/rtf/Reader.h"
-#include "lib/rtf/layout/PageLayout.h"
 #include "reports/dmStampaDettaglioCalcoli.h"
 
 #include <QGuiApplication>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
 
 #include <sys/resource.h>
 
@@ -225,30 +221,7 @@ int Dettaglio(const std::string &cartella)
     // The PDF as the preview prints it: the filled report laid out in pages
     // and painted by the program's own page painter.
     const std::string pdf = cartella + "/dettaglio.pdf";
-    int pagine = 0;
-    {
-        std::ifstream in(stampa->GetOutputFileName(), std::ios::binary);
-        std::ostringstream testo;
-        testo << in.rdbuf();
-        const rtf::layout::PageLayout layout(rtf::ReadRtf(testo.str()));
-        QPdfWriter writer(QString::fromStdString(pdf));
-        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
-        writer.setResolution(1440);
-        auto formato = [&](int i) {
-            const rtf::layout::Page &p = layout.PageAt(i);
-            writer.setPageSize(QPageSize(QSizeF(p.width / 20.0, p.height / 20.0), QPageSize::Point));
-        };
-        if (layout.PageCount() > 0) formato(0);
-        QPainter painter(&writer);
-        for (int i = 0; i < layout.PageCount(); ++i) {
-            if (i > 0) {
-                formato(i);
-                writer.newPage();
-            }
-            layout.PaintPage(painter, i);
-        }
-        pagine = layout.PageCount();
-    }
+    const int pagine = bench::StampaPdf(stampa->GetOutputFileName(), pdf);
     const double t3 = Ora();
     std::printf("dettaglio preparazione s=%.3f\n", t1 - t0);
     std::printf("dettaglio modello s=%.3f MB=%.0f KB_rtf=%.0f\n", t2 - t1, PiccoMB(),
