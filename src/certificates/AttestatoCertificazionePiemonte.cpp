@@ -1,5 +1,6 @@
 // The Piemonte certificate's code lists, defaults, edit buffer and checks.
 #include "certificates/AttestatoCertificazionePiemonte.h"
+#include "certificates/SoggettiEsportati.h"
 
 #include "certificates/CertificatesLocali.h"
 #include "certificates/SelezioneScenario.h"
@@ -294,28 +295,11 @@ std::string TAttestatoCertificazionePiemonte::EsportaCoCertificatore(framework::
     const std::string nominativo = cognome + " " + nome;
     if (Trimmed(nominativo).empty())
         throw EWarning("Nominativo del soggetto non specificata.\rImpossibile effettuare l'esportazione.");
-    db::TQXTable &t = Archivio.tblSoggetti;
-    if (!t.Active()) t.Open();
-    const Variant radice = db::LookupValue(Archivio.Connection, "SELECT TOP 1 ID FROM Soggetti WHERE Tipo = 1");
-    const int cartella = db::FindOrAddTreeNode(t, radice.IsNullOrEmpty() ? Variant(-1) : radice, "Elementi esportati", 3);
-    const db::TField &campoNome = t.FieldByName("Nome");
-    const int larghezza = campoNome.Size() > 0 ? campoNome.Size() : 255;
-    const std::string unico = db::UniqueName(t, cartella, nominativo, "", larghezza);
-    const int posizione = db::MaxChildPosition(cartella, t) + 1;
-    t.Append();
-    try {
-        const std::pair<const char *, Variant> campi[] = {
-            {"ParentID", cartella},       {"Nome", unico},   {"RagioneSociale", unico},
-            {"CognomeSoggetto", cognome}, {"NomeSoggetto", nome}, {"Tipo", 8},
-            {"Posizione", posizione},
-        };
-        for (const auto &[campo, valore] : campi) t.FieldByName(campo).SetValue(valore);
-        t.Post();
-    } catch (...) {
-        t.Cancel();
-        throw;
-    }
-    return unico;
+    return AccodaSoggettoEsportato(Archivio, nominativo, 0, [&](db::TQXTable &t, const std::string &unico) {
+        t.FieldByName("RagioneSociale").SetValue(unico);
+        t.FieldByName("CognomeSoggetto").SetValue(cognome);
+        t.FieldByName("NomeSoggetto").SetValue(nome);
+    });
 }
 
 void TAttestatoCertificazionePiemonte::ImportaScenario(const IXMLNodePtr &Scenario)

@@ -1,4 +1,5 @@
 #include "certificates/AttestatoPrestazioneEmiliaRomagna.h"
+#include "certificates/SoggettiEsportati.h"
 
 #include "certificates/DatiAggiuntiviSACEEmiliaRomagna.h"
 #include "certificates/ImpiantiEmiliaRomagna2015.h"
@@ -384,28 +385,11 @@ std::string TAttestatoPrestazioneEmiliaRomagna::EsportaSoggetto(framework::TArch
     const size_t blank = testo.find(' ');
     const std::string cognome = blank == std::string::npos ? testo : testo.substr(0, blank);
     const std::string nome = blank == std::string::npos ? std::string() : Trim(testo.substr(blank + 1));
-    db::TQXTable &t = A.tblSoggetti;
-    if (!t.Active()) t.Open();
-    const Variant radice = db::LookupValue(A.Connection, "SELECT TOP 1 ID FROM Soggetti WHERE Tipo = 1");
-    const int cartella = db::FindOrAddTreeNode(t, radice.IsNullOrEmpty() ? Variant(-1) : radice, "Elementi esportati", 3);
-    const db::TField &campoNome = t.FieldByName("Nome");
-    const int larghezza = campoNome.Size() > 0 ? campoNome.Size() : 255;
-    const std::string unico = db::UniqueName(t, cartella, testo, "", larghezza);
-    const int posizione = db::MaxChildPosition(cartella, t) + 1;
-    t.Append();
-    try {
-        const std::pair<const char *, Variant> campi[] = {
-            {"ParentID", cartella},       {"Nome", unico},        {"RagioneSociale", unico},
-            {"CognomeSoggetto", cognome}, {"NomeSoggetto", nome}, {"Tipo", 8},
-            {"Posizione", posizione},
-        };
-        for (const auto &[campo, valore] : campi) t.FieldByName(campo).SetValue(valore);
-        t.Post();
-    } catch (...) {
-        t.Cancel();
-        throw;
-    }
-    return unico;
+    return AccodaSoggettoEsportato(A, testo, 0, [&](db::TQXTable &t, const std::string &unico) {
+        t.FieldByName("RagioneSociale").SetValue(unico);
+        t.FieldByName("CognomeSoggetto").SetValue(cognome);
+        t.FieldByName("NomeSoggetto").SetValue(nome);
+    });
 }
 
 void TAttestatoPrestazioneEmiliaRomagna::Annulla()

@@ -1,5 +1,6 @@
 // The certificate's edit buffer, its rules while editing and its checks.
 #include "certificates/AttestatoPrestazioneEnergetica2015.h"
+#include "certificates/SoggettiEsportati.h"
 
 #include "certificates/CertificatesLocali.h"
 #include "certificates/SelezioneScenario.h"
@@ -409,22 +410,11 @@ std::string TAttestatoPrestazioneEnergetica2015::EsportaCertificatore(framework:
     const std::string nominativo = Trimmed(cognome + " " + nome);
     if (nominativo.empty())
         throw EWarning("Nominativo del soggetto non specificato.\rImpossibile effettuare l'esportazione.");
-    db::TQXTable &t = Archivio.tblSoggetti;
-    if (!t.Active()) t.Open();
-    const Variant radice = db::LookupValue(Archivio.Connection, "SELECT TOP 1 ID FROM Soggetti WHERE Tipo = 1");
-    const int cartella = db::FindOrAddTreeNode(t, radice.IsNullOrEmpty() ? Variant(-1) : radice, "Elementi esportati", 3);
-    const std::string unico = db::UniqueName(t, cartella, nominativo, "", 255);
-    const int posizione = db::MaxChildPosition(cartella, t) + 1;
-    t.Append();
-    try {
+    return AccodaSoggettoEsportato(Archivio, nominativo, 255, [&](db::TQXTable &t, const std::string &) {
         const std::pair<const char *, Variant> campi[] = {
-            {"ParentID", cartella},
-            {"Nome", unico},
             {"RagioneSociale", nominativo},
             {"CognomeSoggetto", cognome},
             {"NomeSoggetto", nome},
-            {"Tipo", 8},
-            {"Posizione", posizione},
             {"Indirizzo", gen("IndirizzoSoggettoCertificatore")},
             {"Telefono", gen("TelefonoSoggettoCertificatore")},
             {"Fax", gen("FaxSoggettoCertificatore")},
@@ -434,12 +424,7 @@ std::string TAttestatoPrestazioneEnergetica2015::EsportaCertificatore(framework:
             {"Civico", gen("CivicoSoggettoCertificatore")},
         };
         for (const auto &[campo, valore] : campi) t.FieldByName(campo).SetValue(valore);
-        t.Post();
-    } catch (...) {
-        t.Cancel();
-        throw;
-    }
-    return unico;
+    });
 }
 
 void TAttestatoPrestazioneEnergetica2015::SetAnnoElettrico(int ID, const Variant &Anno)

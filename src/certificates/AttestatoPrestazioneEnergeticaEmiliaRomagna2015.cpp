@@ -1,4 +1,5 @@
 #include "certificates/AttestatoPrestazioneEnergeticaEmiliaRomagna2015.h"
+#include "certificates/SoggettiEsportati.h"
 
 #include "certificates/CertificatoSACEEmiliaRomagna2015.h"
 #include "certificates/EsportazioneSACEEmiliaRomagna2015.h"
@@ -173,30 +174,16 @@ std::string TAttestatoPrestazioneEnergeticaEmiliaRomagna2015::EsportaSoggetto(fr
         throw EWarning("Nominativo del soggetto non specificata.\rImpossibile effettuare l'esportazione.");
     std::string cognome, nome;
     SplitAtFirstSpace(nominativo, cognome, nome);
-    db::TQXTable &t = Archivio.tblSoggetti;
-    if (!t.Active()) t.Open();
-    const Variant radice = db::LookupValue(Archivio.Connection, "SELECT TOP 1 ID FROM Soggetti WHERE Tipo = 1");
-    const int cartella = db::FindOrAddTreeNode(t, radice.IsNullOrEmpty() ? Variant(-1) : radice, "Elementi esportati", 3);
-    const std::string unico = db::UniqueName(t, cartella, nominativo, "", 255);
-    const int posizione = db::MaxChildPosition(cartella, t) + 1;
-    t.Append();
-    try {
+    return AccodaSoggettoEsportato(Archivio, nominativo, 255, [&](db::TQXTable &t, const std::string &) {
         const std::pair<const char *, Variant> campi[] = {
-            {"ParentID", cartella},          {"Nome", unico},
-            {"RagioneSociale", nominativo},  {"CognomeSoggetto", Trim(cognome)},
-            {"NomeSoggetto", Trim(nome)},    {"Tipo", 8},
-            {"Posizione", posizione},        {"Indirizzo", cert("Indirizzo" + Colonna)},
+            {"RagioneSociale", nominativo},           {"CognomeSoggetto", Trim(cognome)},
+            {"NomeSoggetto", Trim(nome)},             {"Indirizzo", cert("Indirizzo" + Colonna)},
             {"Telefono", cert("Telefono" + Colonna)}, {"Mail", cert("Email" + Colonna)},
             {"Fax", cert("FAX" + Colonna)},
         };
         for (const auto &[campo, v] : campi)
             if (t.FindField(campo)) t.FieldByName(campo).SetValue(v);
-        t.Post();
-    } catch (...) {
-        t.Cancel();
-        throw;
-    }
-    return unico;
+    });
 }
 
 Variant TAttestatoPrestazioneEnergeticaEmiliaRomagna2015::GetCodiceCatastaleID() const

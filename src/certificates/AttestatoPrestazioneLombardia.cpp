@@ -1,4 +1,5 @@
 #include "certificates/AttestatoPrestazioneLombardia.h"
+#include "certificates/SoggettiEsportati.h"
 
 #include "document/dmDocument.h"
 #include "framework/dmArchiveSoggetti.h"
@@ -503,23 +504,9 @@ std::string EsportaSoggettoArchivio(framework::TArchiveSoggetti &Archivio, const
     };
     std::string nome = v("Cognome");
     if (Persona) nome = Trim(nome + " " + v("Nome"));
-    db::TQXTable &t = Archivio.tblSoggetti;
-    if (!t.Active()) t.Open();
-    const Variant radice = db::LookupValue(Archivio.Connection, "SELECT TOP 1 ID FROM Soggetti WHERE Tipo = 1");
-    const int cartella =
-        db::FindOrAddTreeNode(t, radice.IsNullOrEmpty() ? Variant(-1) : radice, "Elementi esportati", 3);
-    const db::TField &campoNome = t.FieldByName("Nome");
-    const int larghezza = campoNome.Size() > 0 ? campoNome.Size() : 255;
-    const std::string unico = db::UniqueName(t, cartella, nome, "", larghezza);
-    const int posizione = db::MaxChildPosition(cartella, t) + 1;
-    t.Append();
-    try {
+    return AccodaSoggettoEsportato(Archivio, nome, 0, [&](db::TQXTable &t, const std::string &unico) {
         const std::pair<const char *, Variant> campi[] = {
-            {"ParentID", cartella},
-            {"Nome", unico},
             {"RagioneSociale", unico},
-            {"Tipo", 8},
-            {"Posizione", posizione},
             {"CognomeSoggetto", v("Cognome")},
             {"NomeSoggetto", v("Nome")},
             {"Codice_Fiscale", v("CodiceFiscale")},
@@ -534,12 +521,7 @@ std::string EsportaSoggettoArchivio(framework::TArchiveSoggetti &Archivio, const
         for (const auto &[campo, valore] : campi) t.FieldByName(campo).SetValue(valore);
         if (!Mail.empty()) t.FieldByName("Mail").SetValue(Mail);
         if (!Informazioni.empty()) t.FieldByName("InformazioniAggiuntive").SetValue(Informazioni);
-        t.Post();
-    } catch (...) {
-        t.Cancel();
-        throw;
-    }
-    return unico;
+    });
 }
 
 } // namespace kelvo::certificates::lombardia

@@ -1,4 +1,5 @@
 #include "certificates/AttestatoPrestazionePre2015.h"
+#include "certificates/SoggettiEsportati.h"
 
 #include "certificates/AttestatoPrestazioneEnergetica2015.h"
 #include "certificates/CertificatesLocali.h"
@@ -842,28 +843,13 @@ std::string TAttestatoPrestazioneEnergetica::EsportaSoggetto(framework::TArchive
     const std::string nominativo = Trimmed(cognome + " " + nome);
     if (nominativo.empty())
         throw EWarning("Nominativo del soggetto non specificato.\rImpossibile effettuare l'esportazione.");
-    db::TQXTable &t = Archivio.tblSoggetti;
-    if (!t.Active()) t.Open();
-    const Variant radice = db::LookupValue(Archivio.Connection, "SELECT TOP 1 ID FROM Soggetti WHERE Tipo = 1");
-    const int cartella = db::FindOrAddTreeNode(t, radice.IsNullOrEmpty() ? Variant(-1) : radice, "Elementi esportati", 3);
-    const std::string unico = db::UniqueName(t, cartella, nominativo, "", 255);
-    const int posizione = db::MaxChildPosition(cartella, t) + 1;
-    t.Append();
-    try {
-        const std::pair<const char *, Variant> campi[] = {
-            {"ParentID", cartella},     {"Nome", unico},         {"RagioneSociale", nominativo},
-            {"CognomeSoggetto", cognome}, {"NomeSoggetto", nome}, {"Tipo", 8},
-            {"Posizione", posizione},
-        };
-        for (const auto &[campo, valore] : campi) t.FieldByName(campo).SetValue(valore);
+    return AccodaSoggettoEsportato(Archivio, nominativo, 255, [&](db::TQXTable &t, const std::string &) {
+        t.FieldByName("RagioneSociale").SetValue(nominativo);
+        t.FieldByName("CognomeSoggetto").SetValue(cognome);
+        t.FieldByName("NomeSoggetto").SetValue(nome);
         for (const auto &[campo, valore] : dati.Contatti)
             if (t.FindField(campo)) t.FieldByName(campo).SetValue(valore);
-        t.Post();
-    } catch (...) {
-        t.Cancel();
-        throw;
-    }
-    return unico;
+    });
 }
 
 // ---------------------------------------------------------------------------
