@@ -33,7 +33,7 @@ CREATE TABLE _Versione (
   RistruttDa TEXT(255) COLLATE JETNOCASE,
   RistruttData DATETIME
 );
-INSERT INTO _Versione (MajorVersion, MinorVersion) VALUES (1, 28);
+INSERT INTO _Versione (MajorVersion, MinorVersion) VALUES (1, 29);
 
 -- The general data of the project: one row (ID 1; another ID marks a heat-cost
 -- accounting document).
@@ -1276,6 +1276,7 @@ CREATE TABLE CentraliElettriche (
 CREATE TABLE GeneratoriElettrici (
   ID LONG NOT NULL PRIMARY KEY REFERENCES Tree (ID) ON DELETE CASCADE,
   Albedo TEXT(255) COLLATE JETNOCASE,
+  AnnoInstallazione LONG,
   AreaCaptante DOUBLE,
   EfficienzaSistema DOUBLE,
   FattorePotenza DOUBLE,

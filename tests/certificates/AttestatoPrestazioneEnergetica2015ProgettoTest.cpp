@@ -559,10 +559,21 @@ TEST_F(Attestato2015, APhotovoltaicPlantIsARenewableSource)
     EXPECT_EQ(Testo(xml, "/ape2015/datiImpianti/produzioneFontiRinnovabili/impianto/vettoriEnergeticiUtilizzati/vettore"),
               "8");
     EXPECT_EQ(Testo(xml, "/ape2015/datiImpianti/produzioneFontiRinnovabili/impianto/potenzaNominale"), "3");
-    // The project keeps no installation year for electric generators: nothing to complete.
-    std::vector<std::string> l;
-    a->CheckData(l, false);
-    EXPECT_TRUE(std::find(l.begin(), l.end(), "Impianti per la produzione di energia elettrica") == l.end());
+    // Without its installation year the array is to be completed, and the XML
+    // would carry the schema's lowest year in its place.
+    const auto mancaAnno = [&] {
+        std::vector<std::string> l;
+        a->CheckData(l, false);
+        return std::find(l.begin(), l.end(), "Impianti per la produzione di energia elettrica") != l.end();
+    };
+    EXPECT_TRUE(a->HasAnnoElettrici());
+    EXPECT_TRUE(mancaAnno());
+    a->SetAnnoElettrico(a->GeneratoriElettrici().at(0).ID, 2015);
+    EXPECT_FALSE(mancaAnno());
+    auto b = Apri();
+    EXPECT_EQ(Testo(b->GetStandardXML(), "/ape2015/datiImpianti/produzioneFontiRinnovabili/impianto/annoInstallazione"),
+              "2015");
+    EXPECT_EQ(Valore("SELECT AnnoInstallazione FROM GeneratoriElettrici").AsInteger(), 2015);
 }
 
 } // namespace

@@ -593,6 +593,19 @@ TEST_F(UpgradeTest, TypologiesAndTheVenetoRequestBecomeTextKeepingTheirNumbers)
     EXPECT_EQ(Value("SELECT TipologiaCostruttiva FROM DatiGenerali").AsString(), "Muratura portante in pietra");
 }
 
+TEST_F(UpgradeTest, ElectricGeneratorsGainTheirInstallationYear)
+{
+    // Documents of 1.28 keep no year for a photovoltaic array, which the APE asks for.
+    EXPECT_GT(TDocument::ClassRef().GetDocumentVersion(), V(1, 28));
+    MakeOld(V(1, 28));
+    old->ExecuteNative("ALTER TABLE GeneratoriElettrici DROP COLUMN AnnoInstallazione");
+    const int campo = Node(57, "Campo fotovoltaico");
+    Run("INSERT INTO GeneratoriElettrici (ID, Potenza) VALUES (?, 3)", {campo});
+    Upgrade();
+    EXPECT_TRUE(Value("SELECT AnnoInstallazione FROM GeneratoriElettrici").IsNull());
+    EXPECT_EQ(Value("SELECT Potenza FROM GeneratoriElettrici").AsFloat(), 3.0);
+}
+
 TEST_F(UpgradeTest, TheTotalOfFloorsArrivesAndTheDistributionKindBecomesText)
 {
     // Documents of 1.27 have no total of floors, and hold the Piemonte

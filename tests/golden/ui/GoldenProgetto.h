@@ -231,6 +231,7 @@ public:
         db::ExecSQLParams(doc.Connection, "UPDATE Edifici SET Foglio = ?, Particella = ?, TipoCatasto = 1 WHERE ID = ?",
                           Variant::Array({Variant(dati.Foglio), Variant(dati.Particella), Variant(edificio)}));
         db::ExecSQLParams(doc.Connection, "UPDATE GeneratoriTermici SET AnnoInstallazione = 2020");
+        db::ExecSQLParams(doc.Connection, "UPDATE GeneratoriElettrici SET AnnoInstallazione = 2020");
     }
     // Then, on the calculated project, the certificate saved as its dialog saves it.
     static void SalvaCertificato(document::TDocument &doc)
