@@ -197,11 +197,26 @@ private:
                     Oggetto(doc->Stanze_Strutture_Serramenti, "Finestra " + std::to_string(f), parete,
                             document::tree::kFinestra, f, {{"ParentID", parete}, {"StructID", finestra}, {"Area", kAreaFinestra}});
             }
-            if (l.PianoTerra)
-                superficie("Pavimento", pavimento, 0, l.Area, l.Area);
+            if (l.PianoTerra) {
+                // Over a ventilated crawl space: a suspended floor towards the ground, 0,5 m above
+                // it, 30 cm perimeter walls of the space, its vents 3 cm² a metre of perimeter and
+                // the transmittance towards the ground the page proposes.
+                const int suolo = superficie("Pavimento", pavimento, 0, l.Area, l.Area);
+                doc->Stanze_Strutture.Locate("ID", suolo);
+                doc->Stanze_Strutture.Edit();
+                Scrivi(doc->Stanze_Strutture, {{"TipoTerreno", int(engine::TUNITipoScambioTerreno::ueTerrenoSospeso)},
+                                               {"SpessorePareti", 0.30}, {"z", 0.5}, {"Uw", 1.5}, {"Epsilon", 0.003},
+                                               {"Ug", 4.762}});
+            }
             else
                 superficie("Copertura", copertura, 0, l.Area, l.Area);
         }
+
+        // What only the project records of its structures: the roof's insulation, as its page takes it.
+        db::ExecSQLParams(doc->Connection,
+                          "UPDATE Strutture SET PosizioneIsolante = 1, SpessoreIsolante = 20, "
+                          "DescrizioneIsolante = 'Pannello isolante in fibra di legno' WHERE ID = ?",
+                          copertura);
 
         // The imports wrote their rows past the document's open datasets: read
         // again, as the pages of the new nodes read them when they are shown.
