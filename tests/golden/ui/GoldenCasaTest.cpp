@@ -253,6 +253,13 @@ private:
                "(SELECT ParentID FROM Tree WHERE ID = ?)",
                d.subalterno);
         if (doc->Edifici.Active()) db::RequeryDataSet(doc->Edifici);
+        // The project's subjects and the designer's declaration, as the subjects page takes them.
+        db::ExecSQLParams(doc->Connection,
+                          "UPDATE DatiGenerali SET Descrizione = 'Casa unifamiliare su due piani', "
+                          "Committente = 'Mario Bianchi', Progettista = 'Ing. Anna Rossi', Direttore = 'Ing. Anna Rossi', "
+                          "Risp_Iscrizione = 'Ordine degli Ingegneri', Risp_Provincia = 'Alessandria', "
+                          "Risp_Numero = '1234', Risp_Data = '15/03/2026'");
+        if (doc->DatiGenerali.Active()) db::RequeryDataSet(doc->DatiGenerali);
         QCOMPARE(Valore("SELECT Sum(Area) FROM Stanze").AsFloat(), 120.0);
     }
 
