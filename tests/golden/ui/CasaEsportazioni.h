@@ -68,14 +68,22 @@ inline void FigureMotore(ConfrontoProgetto &c, framework::TDocumentBase &doc)
         xml.LoadFromBytes(LeggiFile(file), file);
         const IXMLNodePtr radice = xml.EnsureRoot();
         out += "[" + fs::path(file).filename().string() + "]\n";
-        if (const IXMLNodePtr errori = radice->FindChild("Errors"))
-            for (int i = 0; i < errori->GetChildCount(); ++i) {
-                const IXMLNodePtr e = errori->GetChild(i);
+        // The engine's messages, each once with the items it names.
+        if (const IXMLNodePtr errori = radice->FindChild("Errors")) {
+            std::vector<std::pair<int, std::string>> messaggi;
+            for (const IXMLNodePtr &e : esportazioni::Elementi(errori)) {
                 if (!e->FindChild("Code")) continue;
-                const engine::TUNIErrorCode *codice = engine::FindUNIErrorCode(e->FindChild("Code")->GetAsInteger());
-                out += "Messaggio " + e->FindChild("Code")->GetText() + " dato " + e->FindChild("Data")->GetText() + ": " +
-                       (codice ? codice->Message : "") + "\n";
+                const int codice = e->FindChild("Code")->GetAsInteger();
+                const std::string dato = e->FindChild("Data") ? e->FindChild("Data")->GetText() : std::string();
+                auto it = std::find_if(messaggi.begin(), messaggi.end(), [&](const auto &m) { return m.first == codice; });
+                if (it == messaggi.end()) messaggi.emplace_back(codice, dato);
+                else it->second += ", " + dato;
             }
+            for (const auto &[codice, dati] : messaggi) {
+                const engine::TUNIErrorCode *m = engine::FindUNIErrorCode(codice);
+                out += "Messaggio " + std::to_string(codice) + " (" + dati + "): " + (m ? m->Message : "") + "\n";
+            }
+        }
         if (const IXMLNodePtr certificazioni = radice->FindChild("Certificazioni"))
             for (int i = 0; i < certificazioni->GetChildCount(); ++i) {
                 const IXMLNodePtr certificato = certificazioni->GetChild(i);
@@ -127,7 +135,8 @@ inline void EsportazioniPiemonte(ConfrontoProgetto &c, const std::string &cartel
     esportazione.Execute(*doc, xml, 0);
     const std::string lint = Comando("xmllint --noout --schema '" + schema + "' '" + xml + "' 2>&1; echo rc=$?");
     QVERIFY2(lint.find("rc=0") != std::string::npos, lint.c_str());
-    c.Confronta("ape2015-completo-piemonte.xml", LeggiFile(xml));
+    // Indented, so that a change reads as a diff of its elements.
+    c.Confronta("ape2015-completo-piemonte.xml", Comando("xmllint --format '" + xml + "' 2>&1"));
 }
 
 // Both, after the project was saved.

@@ -235,9 +235,10 @@ inline void CreaTabelleMetodo(const std::string &path)
         for (int ore : {12, 16, 24})
             for (double peso : {150.0, 500.0, 750.0})
                 for (int q = 0; q <= 47; ++q) {
+                    // The stored share of the power comes out after switch-off.
                     const double tau = peso / 100, quota = 0.55 + 0.05 * descrizione;
                     const double f = q < 10 ? 1 - quota * std::exp(-q / tau)
-                                            : (1 - quota * std::exp(-10 / tau)) * std::exp(-(q - 10) / tau);
+                                            : quota * (1 - std::exp(-10 / tau)) * std::exp(-(q - 10) / tau);
                     // A plant on for fewer hours meets what was stored at its start.
                     const double k = ore == 24 ? 1.0 : ore == 16 ? 1.1 : 1.2;
                     d.Execute("INSERT INTO Tav12 VALUES (?, ?, ?, ?, ?)",
