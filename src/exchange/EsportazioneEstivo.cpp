@@ -486,8 +486,12 @@ void WriteInterchangeFile(TDocument &Document, TLocaliIDList &Keys, const std::s
                     p.StructID = I(st, "StructID");
                     p.U = F(st, "U");
                     p.Tipologia = I(st, "Tipologia");
-                    p.AreaLorda = F(st, "Area");
-                    p.AreaNetta = cad ? F(st, "AreaNetta") : p.AreaLorda;
+                    // A drawn room keeps the gross area in Area and the net one in
+                    // AreaNetta; a room of the tables keeps the gross area in
+                    // AreaLorda and in Area what its openings leave of it.
+                    const double area = F(st, "Area"), lorda = F(st, "AreaLorda");
+                    p.AreaLorda = cad || !(lorda > 0) ? area : lorda;
+                    p.AreaNetta = cad ? F(st, "AreaNetta") : area;
                     p.AreaLordaColonna = F(st, "AreaLorda");
                     p.Lunghezza = l.AltezzaPiano > 0 ? p.AreaLorda / l.AltezzaPiano : 0;
                     p.Colore = I(st, "Colore");

@@ -349,6 +349,23 @@ TEST_F(CarichiEstivi, RecordsInOrderWithTheirCountsAndTotals)
     EXPECT_EQ(chiavi.Items()[0].ID, locale);
 }
 
+TEST_F(CarichiEstivi, AWallOfTheTablesGivesItsGrossAreaAndLengthBesideItsNetArea)
+{
+    // The south wall as its page keeps it: 27 m² gross, its two windows and
+    // the door taken away from the area.
+    const int sud = Valore("SELECT ParentID FROM Stanze_Strutture_Serramenti WHERE ID = ?", finestre[0]).AsInteger();
+    Esegui("UPDATE Stanze_Strutture SET Area = 27 - 2 * 2.25 - 1.8 WHERE ID = ?", sud);
+    TLocaliIDList chiavi;
+    const std::vector<TRecord> r = Records(Interscambio(chiavi));
+    const TRecord &parete = r[3];
+    ASSERT_EQ(parete.Tag, "IPARETE");
+    EXPECT_EQ(parete.Righe[4 - 1], "20.700");         // net
+    EXPECT_EQ(parete.Righe[5 - 1], "27.000");         // gross
+    EXPECT_EQ(parete.Righe[6 - 1], FormatoF3(27 / 2.7));  // its length along the room's height
+    // The building's total is of the net areas: 20.7 + 3 x 27 + 100 + 100.
+    EXPECT_EQ(r[0].Righe[51 - 1], FormatoE(301.7));
+}
+
 TEST_F(CarichiEstivi, WithoutNeighboursLineTwentyIsZero)
 {
     Generali({{"Ostruzioni", Variant::Null()}});

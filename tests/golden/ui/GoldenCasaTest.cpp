@@ -7,6 +7,8 @@
 // under tests/data/golden/casa.
 
 #include "AppartamentoProva.h"
+#include "CasaEsportazioni.h"
+#include "CasaEstiva.h"
 #include "GoldenProgetto.h"
 #include "UiTestMain.h"
 
@@ -156,6 +158,8 @@ private:
         dati.Particella = "118";
         confronto.Certificato(*doc, d.subalterno, dati);
         if (QTest::currentTestFailed()) return;
+        golden::CarichiEstivi(confronto, *doc, programma.dir);
+        if (QTest::currentTestFailed()) return;
         CalcolaAppartamento(d);
         if (QTest::currentTestFailed()) return;
         confronto.SalvaCertificato(*doc);
@@ -165,6 +169,7 @@ private:
         if (QTest::currentTestFailed()) return;
         confronto.Stampe(*doc, programma.dir);
         confronto.Esportazioni(*doc, programma.dir);
+        golden::EsportazioniCasa(confronto, *doc, programma.dir);
         confronto.Verifica();
     }
 
