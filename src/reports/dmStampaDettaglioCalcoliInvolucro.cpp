@@ -194,7 +194,7 @@ void TStampaDettaglioCalcoli::FillStruttureHg()
                 for (const char *c : {"dis", "lis", "D"}) set(c, Trattini());
                 set("z", Num(T->Getz(), 2));
                 set("Uw", Num(T->GetUw(), 3));
-                set("e", Num(T->GetEpsilon(), 2));
+                set("e", Num(T->GetEpsilon(), 3));  // vents are a few cm² a metre: 0,003 m²/m
                 set("Ug", Trattini());
                 break;
             default:  // heated basement
