@@ -209,8 +209,10 @@ private:
                 const int suolo = superficie("Pavimento", pavimento, 0, l.Area, l.Area);
                 doc->Stanze_Strutture.Locate("ID", suolo);
                 doc->Stanze_Strutture.Edit();
+                double perimetro = 0;  // the floor's edge along the outside walls
+                for (const Parete &w : l.Pareti) perimetro += w.Lunghezza;
                 Scrivi(doc->Stanze_Strutture, {{"TipoTerreno", int(engine::TUNITipoScambioTerreno::ueTerrenoSospeso)},
-                                               {"SpessorePareti", 0.30}, {"z", 0.5}, {"Uw", 1.5}, {"Epsilon", 0.003},
+                                               {"PerimetroPavimento", perimetro}, {"SpessorePareti", 0.30}, {"z", 0.5}, {"Uw", 1.5}, {"Epsilon", 0.003},
                                                {"Ug", 4.762}});
             }
             else
