@@ -918,6 +918,7 @@ CREATE TABLE PontiTermici (
 -- A heating plant.
 CREATE TABLE CentraliTermiche (
   ID LONG NOT NULL PRIMARY KEY REFERENCES Tree (ID) ON DELETE CASCADE,
+  AnnoInstallazioneVentilazione LONG,
   AssorbimentoEleMandata DOUBLE,
   AssorbimentoEleRipresa DOUBLE,
   BatteriaRaff BOOLEAN DEFAULT 0,

@@ -595,15 +595,18 @@ TEST_F(UpgradeTest, TypologiesAndTheVenetoRequestBecomeTextKeepingTheirNumbers)
 
 TEST_F(UpgradeTest, ElectricGeneratorsGainTheirInstallationYear)
 {
-    // Documents of 1.28 keep no year for a photovoltaic array, which the APE asks for.
+    // Documents of 1.28 keep no year for a photovoltaic array or a ventilation
+    // plant, which the APE asks for.
     EXPECT_GT(TDocument::ClassRef().GetDocumentVersion(), V(1, 28));
     MakeOld(V(1, 28));
     old->ExecuteNative("ALTER TABLE GeneratoriElettrici DROP COLUMN AnnoInstallazione");
+    old->ExecuteNative("ALTER TABLE CentraliTermiche DROP COLUMN AnnoInstallazioneVentilazione");
     const int campo = Node(57, "Campo fotovoltaico");
     Run("INSERT INTO GeneratoriElettrici (ID, Potenza) VALUES (?, 3)", {campo});
     Upgrade();
     EXPECT_TRUE(Value("SELECT AnnoInstallazione FROM GeneratoriElettrici").IsNull());
     EXPECT_EQ(Value("SELECT Potenza FROM GeneratoriElettrici").AsFloat(), 3.0);
+    EXPECT_TRUE(Value("SELECT Count(AnnoInstallazioneVentilazione) FROM CentraliTermiche").IsNumeric());
 }
 
 TEST_F(UpgradeTest, TheTotalOfFloorsArrivesAndTheDistributionKindBecomesText)

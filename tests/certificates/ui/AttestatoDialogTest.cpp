@@ -394,7 +394,6 @@ TEST_F(AttestatoDialog, ElectricAndVentilationYearsWhereTheProjectKeepsThem)
     const int fv = Oggetto(doc->GeneratoriElettrici, "Campo fotovoltaico", ce, 57, 1, {{"Tipologia", 0}, {"Potenza", 3.0}});
     Modifica(doc->CentraliTermiche, centrale, {{"ID_FV", ce}});
     {
-        // No year column for electric generators in this project: the row is shown, nothing to type.
         TAttestatoPrestazioneEnergetica2015Form d;
         d.Prepare(*doc, 1);
         ASSERT_EQ(d.GridElettrici->rowCount(), 1);
@@ -402,8 +401,16 @@ TEST_F(AttestatoDialog, ElectricAndVentilationYearsWhereTheProjectKeepsThem)
         EXPECT_FALSE(d.lbElettrici->isHidden());
         EXPECT_EQ(d.GridElettrici->item(0, 0)->text(), "Campo fotovoltaico");
         EXPECT_EQ(d.GridElettrici->item(0, 2)->text(), "3,00");
-        EXPECT_FALSE(d.GridElettrici->item(0, 1)->flags() & Qt::ItemIsEditable);
         EXPECT_TRUE(d.GridVentilazione->isHidden());
+    }
+    // A project of an older structure keeps no years: the rows are shown, nothing to type.
+    Esegui("ALTER TABLE GeneratoriElettrici DROP COLUMN AnnoInstallazione");
+    Esegui("ALTER TABLE CentraliTermiche DROP COLUMN AnnoInstallazioneVentilazione");
+    {
+        TAttestatoPrestazioneEnergetica2015Form d;
+        d.Prepare(*doc, 1);
+        ASSERT_EQ(d.GridElettrici->rowCount(), 1);
+        EXPECT_FALSE(d.GridElettrici->item(0, 1)->flags() & Qt::ItemIsEditable);
     }
     // An air-handling unit on the heating plant of the mechanically ventilated zone.
     Esegui("UPDATE CentraliTermiche SET UTAPresente = 1, TipoSistema = 3, AssorbimentoEleRipresa = 100, "
