@@ -212,10 +212,8 @@ int AddGeneratoreArchivio(document::TDocument &Document, db::TADOConnection &Arc
                           int NodoCentrale, int Posizione)
 {
     db::TADOConnection &c = Document.Connection;
-    auto sorgente = db::NewSQLQuery(Archivio,
-                                    "SELECT GeneratoriTermici.*, Tree.Nome AS NomeNodo FROM GeneratoriTermici INNER "
-                                    "JOIN Tree ON GeneratoriTermici.ID = Tree.ID WHERE GeneratoriTermici.ID = ?",
-                                    GeneratoreID);
+    // An archive has no Tree: each of its rows carries its own name.
+    auto sorgente = db::NewSQLQuery(Archivio, "SELECT * FROM GeneratoriTermici WHERE ID = ?", GeneratoreID);
     sorgente->Open();
     if (sorgente->IsEmpty()) throw EWarning("Generatore non trovato nell'archivio.");
     // The fuel: the document's of the same name, or a copy of the archive's.
@@ -246,7 +244,7 @@ int AddGeneratoreArchivio(document::TDocument &Document, db::TADOConnection &Arc
                                                "SELECT CentraliTermiche.TipoSistema FROM Tree INNER JOIN "
                                                "CentraliTermiche ON Tree.RifID = CentraliTermiche.ID WHERE Tree.ID = ?",
                                                NodoCentrale));
-    const std::string nome = NomeUnicoScenario(Document, NodoCentrale, sorgente->FieldByName("NomeNodo").AsString());
+    const std::string nome = NomeUnicoScenario(Document, NodoCentrale, sorgente->FieldByName("Nome").AsString());
     const int id = NuovoNodoScenario(Document, nome, kNodoGeneratoreScenario, NodoCentrale, Posizione);
     db::TQXDataSet &gen = Document.GeneratoriTermici;
     if (!gen.Active()) gen.Open();
