@@ -239,6 +239,16 @@ TEST_F(ScenariModifiche, TheAreaCountsTheChosenUnitsOnly)
     EXPECT_DOUBLE_EQ(AreaIntervento(*doc, cappotto), 0);
     Esegui("INSERT INTO ScenariSubalterni (ParentID, LinkID) VALUES (?, ?)", Variant::Array({cappotto, subalterno}));
     EXPECT_DOUBLE_EQ(AreaIntervento(*doc, cappotto), 108);
+
+    // A window measure: the area of the two windows it replaces, not of the walls holding them.
+    const int infissi = Intervento(6, "Infissi");
+    const int finestra = Valore("SELECT ID FROM Tree WHERE Nome = 'Finestra' AND Tipo = 53").AsInteger();
+    NuovoNodoScenario(*doc, "Finestra nuova", kNodoFinestraScenario, infissi, 0, finestra);
+    EXPECT_DOUBLE_EQ(AreaIntervento(*doc, infissi), 4.5);
+    Esegui("INSERT INTO ScenariSubalterni (ParentID, LinkID) VALUES (?, ?)", Variant::Array({infissi, secondo}));
+    EXPECT_DOUBLE_EQ(AreaIntervento(*doc, infissi), 0);
+    Esegui("INSERT INTO ScenariSubalterni (ParentID, LinkID) VALUES (?, ?)", Variant::Array({infissi, subalterno}));
+    EXPECT_DOUBLE_EQ(AreaIntervento(*doc, infissi), 4.5);
 }
 
 TEST_F(ScenariModifiche, TheUnitsDialogWritesOneRowPerTickedUnitOrNoneForAll)
