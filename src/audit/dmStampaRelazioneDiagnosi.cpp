@@ -264,6 +264,21 @@ std::string TestoCampo(db::TDataSet &D, const char *Nome)
     return f->AsString();
 }
 
+// "Comune (Provincia) Indirizzo Civico CAP" of the parts the record gives:
+// an empty part leaves no separator behind.
+std::string UbicazioneDi(db::TDataSet &D)
+{
+    std::string r;
+    auto aggiungi = [&r](const std::string &parte) {
+        if (!parte.empty()) r += (r.empty() ? "" : " ") + parte;
+    };
+    aggiungi(Trim(TestoCampo(D, "Comune")));
+    const std::string provincia = Trim(TestoCampo(D, "Provincia"));
+    if (!provincia.empty()) aggiungi("(" + provincia + ")");
+    for (const char *c : {"Indirizzo", "Civico", "CAP"}) aggiungi(Trim(TestoCampo(D, c)));
+    return r;
+}
+
 bool FlagCampo(db::TDataSet &D, const char *Nome)
 {
     db::TField *f = D.FindField(Nome);
@@ -736,11 +751,11 @@ void TStampaRelazioneDiagnosi::FillGeneralVariables()
 
     std::vector<std::string> sezioni, fogli, mappali, subalterni;
     db::TDataSet &dc = *datiCatastali_;
+    // The location of the first cadastral row; the building's site when the
+    // rows do not give it (the certificate's cadastral rows hold no address).
+    std::string ubicazione;
     for (dc.First(); !dc.Eof(); dc.Next()) {
-        if (sezioni.empty())
-            SetVar("Ubicazione", Variant(TestoCampo(dc, "Comune") + " (" + TestoCampo(dc, "Provincia") + ") " +
-                                         TestoCampo(dc, "Indirizzo") + " " + TestoCampo(dc, "Civico") + " " +
-                                         TestoCampo(dc, "CAP")));
+        if (sezioni.empty()) ubicazione = UbicazioneDi(dc);
         sezioni.push_back(TestoCampo(dc, "Sezione"));
         fogli.push_back(TestoCampo(dc, "Foglio"));
         mappali.push_back(TestoCampo(dc, "Mappale"));
@@ -751,6 +766,7 @@ void TStampaRelazioneDiagnosi::FillGeneralVariables()
         for (size_t i = 0; i < v.size(); ++i) r += (i ? ", " : "") + v[i];
         return r;
     };
+    SetVar("Ubicazione", Variant(ubicazione.empty() ? UbicazioneDi(g) : ubicazione));
     SetVar("Sezione", Variant(unisci(sezioni)));
     SetVar("Foglio", Variant(unisci(fogli)));
     SetVar("Particella", Variant(unisci(mappali)));

@@ -293,6 +293,25 @@ TEST_F(RelazioneDiagnosi, GeneralDataAndClimate)
     }
 }
 
+// The cadastral rows hold no address: the location is the site's, its
+// empty parts leaving no separator.
+TEST_F(RelazioneDiagnosi, TheLocationIsTheSitesWithoutEmptyParts)
+{
+    const struct {
+        const char *Provincia, *Indirizzo, *Civico, *CAP, *Ubicazione;
+    } casi[] = {{"MI", "Via Roma", "5", "20121", "Milano (MI) Via Roma 5 20121"},
+                {"", "Via Roma", "", "20121", "Milano Via Roma 20121"},
+                {"", "", "", "", "Milano"}};
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.Ubicazione);
+        Generali({{"Comune", "Milano"}, {"Provincia", c.Provincia}, {"Indirizzo", c.Indirizzo}, {"Civico", c.Civico},
+                  {"CAP", c.CAP}});
+        auto r = Stampa();
+        ASSERT_NO_THROW(r->PrepareReportData());
+        EXPECT_EQ(Var(*r, "Ubicazione"), c.Ubicazione);
+    }
+}
+
 TEST_F(RelazioneDiagnosi, EachUnitUnderItsOwnBuilding)
 {
     auto r = Stampa();
