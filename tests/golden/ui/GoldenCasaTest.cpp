@@ -7,6 +7,8 @@
 // under tests/data/golden/casa.
 
 #include "AppartamentoProva.h"
+#include "CasaDiagnosi.h"
+#include "CasaScenario.h"
 #include "GoldenProgetto.h"
 #include "UiTestMain.h"
 
@@ -125,6 +127,7 @@ private:
         ProgrammaAppartamento programma;
         editor::ui::RegistraPagineGeneratoriElettrici();
         golden::CopiaModelli(programma.dir);
+        golden::casa::Registrazioni registrazioni;
         Appartamento d;
         DigitaSito(d, "Via Montegrappa", "8", "15121");
         if (QTest::currentTestFailed()) return;
@@ -155,16 +158,25 @@ private:
         dati.Foglio = "27";
         dati.Particella = "118";
         confronto.Certificato(*doc, d.subalterno, dati);
+        golden::casa::DiagnosiCasa diagnosi(d);
+        diagnosi.Prepara();
         if (QTest::currentTestFailed()) return;
         CalcolaAppartamento(d);
         if (QTest::currentTestFailed()) return;
         confronto.SalvaCertificato(*doc);
         if (QTest::currentTestFailed()) return;
         Figure();
+        golden::casa::ScenarioCasa scenario(d);
+        scenario.Calcola();
+        confronto.Confronta("scenario_risultati.txt", scenario.Risultati());
+        scenario.Chiudi();
+        confronto.Confronta("diagnosi_risultati.txt", diagnosi.Risultati());
+        if (QTest::currentTestFailed()) return;
         confronto.Salva(*doc, programma.dir);
         if (QTest::currentTestFailed()) return;
         confronto.Stampe(*doc, programma.dir);
         confronto.Esportazioni(*doc, programma.dir);
+        confronto.Confronta("relazione_diagnosi.txt", diagnosi.Relazione(programma.dir));
         confronto.Verifica();
     }
 
