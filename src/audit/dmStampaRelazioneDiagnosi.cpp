@@ -89,15 +89,33 @@ TAreaGrafico DisegnaAssi(QPainter &P, const QSize &Dim, double Min, double Max, 
 {
     TAreaGrafico g;
     const bool legenda = Nomi.size() > 1;
-    g.Area = QRect(56, 16, Dim.width() - 72, Dim.height() - (legenda ? 80 : 56));
+    QFont f = P.font();
+    f.setPixelSize(11);
+    P.setFont(f);
+    // The legend's entries, a line after another where the picture is too
+    // narrow for them all: every series keeps its name in sight.
+    constexpr int kSinistra = 56, kRiga = 14;
+    std::vector<QPoint> voci;
+    int righe = 0;
+    if (legenda) {
+        int x = kSinistra;
+        righe = 1;
+        for (const auto &[nome, colore] : Nomi) {
+            const int largo = 28 + P.fontMetrics().horizontalAdvance(QString::fromStdString(nome));
+            if (x > kSinistra && x + largo - 10 > Dim.width()) {
+                x = kSinistra;
+                ++righe;
+            }
+            voci.emplace_back(x, righe - 1);
+            x += largo;
+        }
+    }
+    g.Area = QRect(kSinistra, 16, Dim.width() - 72, Dim.height() - (legenda ? 80 + (righe - 1) * kRiga : 56));
     if (!(Max > Min)) Max = Min + 1;
     const double passo = PassoAsse(Max - Min);
     g.Max = std::ceil(Max / passo) * passo;
     g.Min = ArrotondaMin ? std::floor(Min / passo) * passo : Min;
     if (g.Max <= g.Min) g.Max = g.Min + passo;
-    QFont f = P.font();
-    f.setPixelSize(11);
-    P.setFont(f);
     for (double v = g.Min; v <= g.Max + passo / 2; v += passo) {
         const int y = int(std::lround(g.Y(v)));
         P.setPen(QColor(220, 220, 220));
@@ -113,14 +131,10 @@ TAreaGrafico DisegnaAssi(QPainter &P, const QSize &Dim, double Min, double Max, 
     for (int i = 0; i < int(Etichette.size()); ++i)
         P.drawText(QRectF(g.Area.left() + i * w, g.Area.bottom() + 4, w, 16), Qt::AlignHCenter | Qt::AlignTop,
                    QString::fromStdString(Etichette[i]));
-    if (legenda) {
-        int x = g.Area.left();
-        const int y = Dim.height() - 30;
-        for (const auto &[nome, colore] : Nomi) {
-            P.fillRect(x, y, 14, 10, colore);
-            P.drawText(x + 18, y + 10, QString::fromStdString(nome));
-            x += 28 + P.fontMetrics().horizontalAdvance(QString::fromStdString(nome));
-        }
+    for (size_t i = 0; i < voci.size(); ++i) {
+        const int x = voci[i].x(), y = Dim.height() - 30 - (righe - 1 - voci[i].y()) * kRiga;
+        P.fillRect(x, y, 14, 10, Nomi[i].second);
+        P.drawText(x + 18, y + 10, QString::fromStdString(Nomi[i].first));
     }
     return g;
 }
@@ -262,6 +276,21 @@ std::string TestoCampo(db::TDataSet &D, const char *Nome)
     db::TField *f = D.FindField(Nome);
     if (!f || !D.Active() || D.IsEmpty() || f->IsNull()) return {};
     return f->AsString();
+}
+
+// "Comune (Provincia) Indirizzo Civico CAP" of the parts the record gives:
+// an empty part leaves no separator behind.
+std::string UbicazioneDi(db::TDataSet &D)
+{
+    std::string r;
+    auto aggiungi = [&r](const std::string &parte) {
+        if (!parte.empty()) r += (r.empty() ? "" : " ") + parte;
+    };
+    aggiungi(Trim(TestoCampo(D, "Comune")));
+    const std::string provincia = Trim(TestoCampo(D, "Provincia"));
+    if (!provincia.empty()) aggiungi("(" + provincia + ")");
+    for (const char *c : {"Indirizzo", "Civico", "CAP"}) aggiungi(Trim(TestoCampo(D, c)));
+    return r;
 }
 
 bool FlagCampo(db::TDataSet &D, const char *Nome)
@@ -736,11 +765,11 @@ void TStampaRelazioneDiagnosi::FillGeneralVariables()
 
     std::vector<std::string> sezioni, fogli, mappali, subalterni;
     db::TDataSet &dc = *datiCatastali_;
+    // The location of the first cadastral row; the building's site when the
+    // rows do not give it (the certificate's cadastral rows hold no address).
+    std::string ubicazione;
     for (dc.First(); !dc.Eof(); dc.Next()) {
-        if (sezioni.empty())
-            SetVar("Ubicazione", Variant(TestoCampo(dc, "Comune") + " (" + TestoCampo(dc, "Provincia") + ") " +
-                                         TestoCampo(dc, "Indirizzo") + " " + TestoCampo(dc, "Civico") + " " +
-                                         TestoCampo(dc, "CAP")));
+        if (sezioni.empty()) ubicazione = UbicazioneDi(dc);
         sezioni.push_back(TestoCampo(dc, "Sezione"));
         fogli.push_back(TestoCampo(dc, "Foglio"));
         mappali.push_back(TestoCampo(dc, "Mappale"));
@@ -751,6 +780,7 @@ void TStampaRelazioneDiagnosi::FillGeneralVariables()
         for (size_t i = 0; i < v.size(); ++i) r += (i ? ", " : "") + v[i];
         return r;
     };
+    SetVar("Ubicazione", Variant(ubicazione.empty() ? UbicazioneDi(g) : ubicazione));
     SetVar("Sezione", Variant(unisci(sezioni)));
     SetVar("Foglio", Variant(unisci(fogli)));
     SetVar("Particella", Variant(unisci(mappali)));

@@ -212,10 +212,8 @@ int AddGeneratoreArchivio(document::TDocument &Document, db::TADOConnection &Arc
                           int NodoCentrale, int Posizione)
 {
     db::TADOConnection &c = Document.Connection;
-    auto sorgente = db::NewSQLQuery(Archivio,
-                                    "SELECT GeneratoriTermici.*, Tree.Nome AS NomeNodo FROM GeneratoriTermici INNER "
-                                    "JOIN Tree ON GeneratoriTermici.ID = Tree.ID WHERE GeneratoriTermici.ID = ?",
-                                    GeneratoreID);
+    // An archive has no Tree: each of its rows carries its own name.
+    auto sorgente = db::NewSQLQuery(Archivio, "SELECT * FROM GeneratoriTermici WHERE ID = ?", GeneratoreID);
     sorgente->Open();
     if (sorgente->IsEmpty()) throw EWarning("Generatore non trovato nell'archivio.");
     // The fuel: the document's of the same name, or a copy of the archive's.
@@ -246,7 +244,7 @@ int AddGeneratoreArchivio(document::TDocument &Document, db::TADOConnection &Arc
                                                "SELECT CentraliTermiche.TipoSistema FROM Tree INNER JOIN "
                                                "CentraliTermiche ON Tree.RifID = CentraliTermiche.ID WHERE Tree.ID = ?",
                                                NodoCentrale));
-    const std::string nome = NomeUnicoScenario(Document, NodoCentrale, sorgente->FieldByName("NomeNodo").AsString());
+    const std::string nome = NomeUnicoScenario(Document, NodoCentrale, sorgente->FieldByName("Nome").AsString());
     const int id = NuovoNodoScenario(Document, nome, kNodoGeneratoreScenario, NodoCentrale, Posizione);
     db::TQXDataSet &gen = Document.GeneratoriTermici;
     if (!gen.Active()) gen.Open();
@@ -306,25 +304,33 @@ bool HaFigli(document::TDocument &Document, int NodoID)
 double AreaIntervento(document::TDocument &Document, int InterventoID)
 {
     db::TADOConnection &c = Document.Connection;
+    // A window measure replaces the windows of the room surfaces, the other
+    // envelope measures the surfaces themselves: each is priced on the area
+    // its replaced elements cover (as its cost is shared among the units).
+    const bool finestre = TipoIntervento(Document, InterventoID) == 6;
+    const std::string elementi =
+        finestre ? "(Stanze INNER JOIN (Stanze_Strutture INNER JOIN (Tree INNER JOIN Stanze_Strutture_Serramenti ON "
+                   "Tree.RifID = Stanze_Strutture_Serramenti.StructID) ON Stanze_Strutture.ID = "
+                   "Stanze_Strutture_Serramenti.ParentID) ON Stanze.ID = Stanze_Strutture.ParentID)"
+                 : "(Stanze INNER JOIN (Tree INNER JOIN Stanze_Strutture ON Tree.RifID = Stanze_Strutture.StructID) ON "
+                   "Stanze.ID = Stanze_Strutture.ParentID)";
+    const std::string area = finestre ? "Sum(Stanze_Strutture_Serramenti.Area)" : "Sum(Stanze_Strutture.Area)";
     // Units chosen: only their zones count, even when they hold none of the
     // structures (the area is then 0, never that of the units left out).
     if (db::SQLHasRecords("SELECT TOP 1 ID FROM ScenariSubalterni WHERE ParentID = ?", c, InterventoID)) {
         const Variant v = db::LookupValue(
             c,
-            "SELECT Sum(Stanze_Strutture.Area) FROM ([Zone] INNER JOIN (Stanze INNER JOIN (Tree INNER JOIN "
-            "Stanze_Strutture ON Tree.RifID = Stanze_Strutture.StructID) ON Stanze.ID = Stanze_Strutture.ParentID) ON "
-            "[Zone].ID = Stanze.ParentID) INNER JOIN ScenariSubalterni ON ([Zone].ParentID = ScenariSubalterni.LinkID) "
-            "AND (Tree.ParentID = ScenariSubalterni.ParentID) WHERE Tree.ParentID = ?",
+            "SELECT " + area + " FROM ([Zone] INNER JOIN " + elementi +
+                " ON [Zone].ID = Stanze.ParentID) INNER JOIN ScenariSubalterni ON ([Zone].ParentID = "
+                "ScenariSubalterni.LinkID) AND (Tree.ParentID = ScenariSubalterni.ParentID) WHERE Tree.ParentID = ?",
             InterventoID);
         return v.IsNullOrEmpty() ? 0.0 : v.AsFloat();
     }
-    const Variant v = db::LookupValue(
-        c,
-        "SELECT Sum(Stanze_Strutture.Area) FROM [Zone] INNER JOIN (Stanze INNER JOIN (Tree INNER JOIN "
-        "Stanze_Strutture ON Tree.RifID = Stanze_Strutture.StructID) ON Stanze.ID = Stanze_Strutture.ParentID) ON "
-        "[Zone].ID = Stanze.ParentID WHERE (Tree.ParentID = ?) AND ([Zone].ParentID IS NOT NULL OR NOT "
-        "[Zone].Riscaldata)",
-        InterventoID);
+    const Variant v = db::LookupValue(c,
+                                      "SELECT " + area + " FROM [Zone] INNER JOIN " + elementi +
+                                          " ON [Zone].ID = Stanze.ParentID WHERE (Tree.ParentID = ?) AND "
+                                          "([Zone].ParentID IS NOT NULL OR NOT [Zone].Riscaldata)",
+                                      InterventoID);
     return v.IsNullOrEmpty() ? 0.0 : v.AsFloat();
 }
 

@@ -75,7 +75,8 @@ void EliminaDistribuzioneCentrale(document::TDocument &Document, int InterventoI
 // The measure has a child node.
 bool HaFigli(document::TDocument &Document, int NodoID);
 
-// The room-structure area the measure's elements replace: in the zones of
+// The area the measure's elements replace (of the room surfaces, or of the
+// windows for a window measure): in the zones of
 // the units chosen for the measure, or, when the measure names no unit, in
 // every unit's zones and in the unheated ones. Null reads 0.
 double AreaIntervento(document::TDocument &Document, int InterventoID);

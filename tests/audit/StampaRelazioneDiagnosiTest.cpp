@@ -94,6 +94,29 @@ TEST(RelazioneDiagnosiRegole, ChartsAreJpegsOfTheirSize)
     }
 }
 
+// The economic plan's six series keep their names: the legend too wide for
+// one line goes on a second, so the last one (TIR, no bar of its own on
+// this scale) still shows its colour.
+TEST(RelazioneDiagnosiRegole, TheEconomicPlanChartNamesEverySeries)
+{
+    std::vector<std::vector<double>> serie(6, std::vector<double>(31, 0.0));
+    for (int n = 0; n < 31; ++n) {
+        serie[0][size_t(n)] = 500;
+        serie[4][size_t(n)] = -20000 + 800 * n;
+    }
+    const Bytes b = EconomicPlanChartJpeg(serie);
+    QImage img;
+    ASSERT_TRUE(img.loadFromData(b.data(), int(b.size()), "JPG"));
+    EXPECT_EQ(img.size(), QSize(600, 500));
+    int tir = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            if (std::abs(c.red() - 43) < 20 && std::abs(c.green() - 64) < 20 && std::abs(c.blue() - 107) < 20) ++tir;
+        }
+    EXPECT_GT(tir, 60);
+}
+
 // ---------------------------------------------------------------------------
 
 class RelazioneDiagnosi : public editor::testing::EdificioProva {
@@ -290,6 +313,25 @@ TEST_F(RelazioneDiagnosi, GeneralDataAndClimate)
         QImage img;
         ASSERT_TRUE(img.loadFromData(b.data(), int(b.size()), "JPG")) << g;
         EXPECT_EQ(img.size(), QSize(544, 422)) << g;
+    }
+}
+
+// The cadastral rows hold no address: the location is the site's, its
+// empty parts leaving no separator.
+TEST_F(RelazioneDiagnosi, TheLocationIsTheSitesWithoutEmptyParts)
+{
+    const struct {
+        const char *Provincia, *Indirizzo, *Civico, *CAP, *Ubicazione;
+    } casi[] = {{"MI", "Via Roma", "5", "20121", "Milano (MI) Via Roma 5 20121"},
+                {"", "Via Roma", "", "20121", "Milano Via Roma 20121"},
+                {"", "", "", "", "Milano"}};
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.Ubicazione);
+        Generali({{"Comune", "Milano"}, {"Provincia", c.Provincia}, {"Indirizzo", c.Indirizzo}, {"Civico", c.Civico},
+                  {"CAP", c.CAP}});
+        auto r = Stampa();
+        ASSERT_NO_THROW(r->PrepareReportData());
+        EXPECT_EQ(Var(*r, "Ubicazione"), c.Ubicazione);
     }
 }
 

@@ -5,6 +5,8 @@
 #include "editor/EdificioProva.h"
 
 #include "editor/EdificioCalcolo.h"
+#include "framework/dmArchiveKelvo.h"
+#include "lib/db/GenUtilsDB.h"
 #include "lib/util/Exceptions.h"
 #include "scenarios/ScenariModifiche.h"
 #include "scenarios/ScenariRegole.h"
@@ -160,6 +162,39 @@ TEST_F(ScenariModifiche, AZoneOrPlantWithoutTheServiceIsRefused)
     EXPECT_EQ(Conta("SELECT Count(*) FROM Tree WHERE ID = ?", nodo), 1);
 }
 
+// The generators archive's rows dropped into the plant of a replacement:
+// each named as the archive names it, its fuel the document's of the same
+// name, its services only the plant's.
+TEST_F(ScenariModifiche, AnArchiveGeneratorJoinsThePlantUnderItsArchiveName)
+{
+    framework::TArchiveKelvo *base = manager->GetBaseArchiveKelvo();
+    ASSERT_NE(base, nullptr);
+    Esegui("UPDATE CentraliTermiche SET TipoSistema = 1 WHERE ID = ?", centrale);
+    const int nodo = AddCentrale(*doc, Intervento(8, "Nuovi generatori"), centrale);
+    const int combustibili = Conta("SELECT Count(*) FROM Combustibili");
+    const struct {
+        int ID;
+        const char *Nome;
+    } casi[] = {{10, "Caldaia a condensazione a gas 24 kW"},
+                {10, "Caldaia a condensazione a gas 24 kW [1]"},
+                {20, "Pompa di calore aria-acqua 8 kW"}};
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.Nome);
+        const int g = AddGeneratoreArchivio(*doc, base->Connection, c.ID, nodo, 0);
+        EXPECT_EQ(Valore("SELECT Nome FROM Tree WHERE ID = ?", g).AsString(), c.Nome);
+        EXPECT_EQ(Conta("SELECT ParentID FROM Tree WHERE ID = ?", g), nodo);
+        EXPECT_EQ(Conta("SELECT TipoSistema FROM GeneratoriTermici WHERE ID = ?", g), 1);
+        EXPECT_EQ(Valore("SELECT Potenza FROM GeneratoriTermici WHERE ID = ?", g).AsFloat(),
+                  db::LookupValue(base->Connection, "SELECT Potenza FROM GeneratoriTermici WHERE ID = ?", c.ID).AsFloat());
+    }
+    // The archive's gas is the document's of the same name.
+    EXPECT_EQ(Conta("SELECT Count(*) FROM Combustibili"), combustibili);
+    EXPECT_EQ(Conta("SELECT Count(*) FROM GeneratoriTermici INNER JOIN Tree ON GeneratoriTermici.ID = Tree.ID "
+                    "WHERE Tree.ParentID = ? AND Combustibile = (SELECT ID FROM Combustibili WHERE Nome = ?)",
+                    Variant::Array({nodo, db::LookupValue(base->Connection, "SELECT Nome FROM Combustibili WHERE ID = 50")})),
+              2);
+}
+
 TEST_F(ScenariModifiche, DeletingAUserDistributionZoneTakesOnlyItsMeasuresRows)
 {
     const int primo = Intervento(10, "Distribuzione");
@@ -204,6 +239,16 @@ TEST_F(ScenariModifiche, TheAreaCountsTheChosenUnitsOnly)
     EXPECT_DOUBLE_EQ(AreaIntervento(*doc, cappotto), 0);
     Esegui("INSERT INTO ScenariSubalterni (ParentID, LinkID) VALUES (?, ?)", Variant::Array({cappotto, subalterno}));
     EXPECT_DOUBLE_EQ(AreaIntervento(*doc, cappotto), 108);
+
+    // A window measure: the area of the two windows it replaces, not of the walls holding them.
+    const int infissi = Intervento(6, "Infissi");
+    const int finestra = Valore("SELECT ID FROM Tree WHERE Nome = 'Finestra' AND Tipo = 53").AsInteger();
+    NuovoNodoScenario(*doc, "Finestra nuova", kNodoFinestraScenario, infissi, 0, finestra);
+    EXPECT_DOUBLE_EQ(AreaIntervento(*doc, infissi), 4.5);
+    Esegui("INSERT INTO ScenariSubalterni (ParentID, LinkID) VALUES (?, ?)", Variant::Array({infissi, secondo}));
+    EXPECT_DOUBLE_EQ(AreaIntervento(*doc, infissi), 0);
+    Esegui("INSERT INTO ScenariSubalterni (ParentID, LinkID) VALUES (?, ?)", Variant::Array({infissi, subalterno}));
+    EXPECT_DOUBLE_EQ(AreaIntervento(*doc, infissi), 4.5);
 }
 
 TEST_F(ScenariModifiche, TheUnitsDialogWritesOneRowPerTickedUnitOrNoneForAll)

@@ -577,9 +577,12 @@ void TFinestraFrame::ImportaVetrata(int k)
         db::TDataSet *f = self->Finestre();
         if (!f || !self->vetrate_) return;
         self->CollegaElemento(*item, kTipoVetrata, *self->vetrate_);
+        // Read before the edit: putting the window in edit shows its record
+        // again, which moves the lookup back to the glazing the window had.
+        const Variant id = self->vetrate_->FieldByName("ID").Value(), u = self->vetrate_->FieldByName("U").Value();
         self->DataSource.Edit();
-        f->FieldByName(k ? "ID_Vetrata1" : "ID_Vetrata").SetValue(self->vetrate_->FieldByName("ID").Value());
-        f->FieldByName(k ? "Ug1" : "Ug").SetValue(self->vetrate_->FieldByName("U").Value());
+        f->FieldByName(k ? "ID_Vetrata1" : "ID_Vetrata").SetValue(id);
+        f->FieldByName(k ? "Ug1" : "Ug").SetValue(u);
         // The document keeps the names in its tree, not beside the glazing's data.
         self->MostraNomi();
     });
@@ -598,8 +601,9 @@ void TFinestraFrame::ImportaPonte()
         db::TDataSet *f = self->Finestre();
         if (!f || !self->ponti_) return;
         self->CollegaElemento(*item, kTipoPonte, *self->ponti_);
+        const Variant id = self->ponti_->FieldByName("ID").Value();
         self->DataSource.Edit();
-        f->FieldByName("ID_Ponte").SetValue(self->ponti_->FieldByName("ID").Value());
+        f->FieldByName("ID_Ponte").SetValue(id);
         self->MostraNomi();
     });
 }
@@ -620,8 +624,10 @@ void TFinestraFrame::ImportaSottofinestra()
         if (!f || !self->strutture_) return;
         db::RequeryDataSet(*self->strutture_);
         self->CollegaElemento(*item, kTipoStruttura, *self->strutture_);
+        // The edit moves the lookup back to the window's present sill.
+        const Variant id = self->strutture_->FieldByName("ID").Value();
         self->DataSource.Edit();
-        f->FieldByName("ID_StrutturaSottofinestra").SetValue(self->strutture_->FieldByName("ID").Value());
+        f->FieldByName("ID_StrutturaSottofinestra").SetValue(id);
         self->MostraNomi();
     });
 }

@@ -8,6 +8,8 @@
 
 #include "editor/ui/ArchiviInvolucro.h"
 #include "archives/ui/frameEdificioVetrata.h"
+#include "archives/ui/frameFinestra.h"
+#include "framework/ui/frmArchiveBase.h"
 #include "document/TreeKinds.h"
 #include "framework/ui/qxEdit.h"
 #include "lib/db/GenUtilsData.h"
@@ -98,6 +100,55 @@ private slots:
         p = f.PaginaCorrente<TEdificioVetrataFrame>();
         QVERIFY(p);
         QVERIFY(!p->pnlLimite->isVisibleTo(p));
+        f.window->close();
+    }
+
+    // A window that has a glazing takes another from the archive's import
+    // window: the new one, its U with it, not the one it had.
+    void aGlazingImportedOnAWindowReplacesTheOneItHad()
+    {
+        kelvo::editor::ui::testing::ProgrammaEdificio programma;
+        programma.WithShippedData();
+        editor::ui::RegistraPagineInvolucro();
+        Finestra f;
+        QVERIFY(f.form);
+        QVERIFY(f.Focus(document::tree::kVetrate));
+        const int vecchia = f.Menu("btnNuovaVetrata", "Vetrocamera 4-12-4");
+        QVERIFY(vecchia > 0);
+        db::ExecSQLParams(f.doc->Connection, "UPDATE Vetrate SET Tipologia = 0, Dati_Produttore = 1, U = 2.8 WHERE ID = ?",
+                          Variant(vecchia));
+        QVERIFY(f.Focus(document::tree::kFinestre));
+        const int finestra = f.Menu("btnNuovaFinestra", "Finestra soggiorno");
+        QVERIFY(finestra > 0);
+        db::ExecSQLParams(f.doc->Connection, "UPDATE Finestre SET Tipologia = 0, ID_Vetrata = ?, Ug = 2.8 WHERE ID = ?",
+                          Variant::Array({vecchia, finestra}));
+        for (db::TDataSet *ds : {static_cast<db::TDataSet *>(&f.doc->Vetrate), static_cast<db::TDataSet *>(&f.doc->Finestre)})
+            db::RefreshDataSet(*ds, "ID");
+        QVERIFY(f.Focus(document::tree::kFinestre));
+        QVERIFY(f.Focus(f.form->TreeForm()->Tree->Data().FindNodeByKey(finestra)));
+        auto *p = f.PaginaCorrente<archives::ui::TFinestraFrame>();
+        QVERIFY(p);
+        QCOMPARE(p->Serramenti[0].NomeVetrata->text(), QString("Vetrocamera 4-12-4"));
+
+        // The catalogue's triple glazing, picked in the import window.
+        p->ImportaVetrata(0);
+        test::TestProgram::Settle();
+        TArchiveFormBase *vetrate = CurrentArchiveForm();
+        QVERIFY(vetrate);
+        vetrate->SelectClick(kelvo::framework::asBase);
+        test::TestProgram::Settle();
+        const int triplo = 13;
+        QVERIFY(vetrate->GetTree()->UserFocus(vetrate->GetTree()->Data().FindNodeByKey(triplo)));
+        vetrate->btnImport->trigger();
+        test::TestProgram::Settle();
+        vetrate->close();
+        test::TestProgram::Settle();
+        f.doc->Finestre.Post();
+        const Variant nuova = db::LookupValue(f.doc->Connection, "SELECT ID_Vetrata FROM Finestre WHERE ID = ?", Variant(finestra));
+        QVERIFY(nuova.AsInteger() != vecchia);
+        QCOMPARE(QString::fromStdString(db::LookupValue(f.doc->Connection, "SELECT Nome FROM Tree WHERE ID = ?", nuova).AsString()),
+                 QString("Triplo vetro 4-12-4-12-4 basso emissivo argon"));
+        QCOMPARE(db::LookupValue(f.doc->Connection, "SELECT Ug FROM Finestre WHERE ID = ?", Variant(finestra)).AsFloat(), 0.6);
         f.window->close();
     }
 };

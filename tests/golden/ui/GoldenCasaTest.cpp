@@ -7,8 +7,13 @@
 // under tests/data/golden/casa.
 
 #include "AppartamentoProva.h"
+<<<<<<< HEAD
 #include "CasaEsportazioni.h"
 #include "CasaEstiva.h"
+=======
+#include "CasaDiagnosi.h"
+#include "CasaScenario.h"
+>>>>>>> hb
 #include "GoldenProgetto.h"
 #include "UiTestMain.h"
 
@@ -127,6 +132,7 @@ private:
         ProgrammaAppartamento programma;
         editor::ui::RegistraPagineGeneratoriElettrici();
         golden::CopiaModelli(programma.dir);
+        golden::casa::Registrazioni registrazioni;
         Appartamento d;
         DigitaSito(d, "Via Montegrappa", "8", "15121");
         if (QTest::currentTestFailed()) return;
@@ -157,6 +163,8 @@ private:
         dati.Foglio = "27";
         dati.Particella = "118";
         confronto.Certificato(*doc, d.subalterno, dati);
+        golden::casa::DiagnosiCasa diagnosi(d);
+        diagnosi.Prepara();
         if (QTest::currentTestFailed()) return;
         golden::CarichiEstivi(confronto, *doc, programma.dir);
         if (QTest::currentTestFailed()) return;
@@ -165,11 +173,21 @@ private:
         confronto.SalvaCertificato(*doc);
         if (QTest::currentTestFailed()) return;
         Figure();
+        golden::casa::ScenarioCasa scenario(d);
+        scenario.Calcola();
+        confronto.Confronta("scenario_risultati.txt", scenario.Risultati());
+        scenario.Chiudi();
+        confronto.Confronta("diagnosi_risultati.txt", diagnosi.Risultati());
+        if (QTest::currentTestFailed()) return;
         confronto.Salva(*doc, programma.dir);
         if (QTest::currentTestFailed()) return;
         confronto.Stampe(*doc, programma.dir);
         confronto.Esportazioni(*doc, programma.dir);
+<<<<<<< HEAD
         golden::EsportazioniCasa(confronto, *doc, programma.dir);
+=======
+        confronto.Confronta("relazione_diagnosi.txt", diagnosi.Relazione(programma.dir));
+>>>>>>> hb
         confronto.Verifica();
     }
 
