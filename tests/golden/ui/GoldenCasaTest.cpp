@@ -7,13 +7,10 @@
 // under tests/data/golden/casa.
 
 #include "AppartamentoProva.h"
-<<<<<<< HEAD
+#include "CasaDiagnosi.h"
 #include "CasaEsportazioni.h"
 #include "CasaEstiva.h"
-=======
-#include "CasaDiagnosi.h"
 #include "CasaScenario.h"
->>>>>>> hb
 #include "GoldenProgetto.h"
 #include "UiTestMain.h"
 
@@ -183,11 +180,8 @@ private:
         if (QTest::currentTestFailed()) return;
         confronto.Stampe(*doc, programma.dir);
         confronto.Esportazioni(*doc, programma.dir);
-<<<<<<< HEAD
         golden::EsportazioniCasa(confronto, *doc, programma.dir);
-=======
         confronto.Confronta("relazione_diagnosi.txt", diagnosi.Relazione(programma.dir));
->>>>>>> hb
         confronto.Verifica();
     }
 
