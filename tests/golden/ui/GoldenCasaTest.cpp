@@ -165,6 +165,7 @@ private:
         if (QTest::currentTestFailed()) return;
         confronto.Stampe(*doc, programma.dir);
         confronto.Esportazioni(*doc, programma.dir);
+        confronto.Schede(*doc, programma.dir);
         confronto.Verifica();
     }
 

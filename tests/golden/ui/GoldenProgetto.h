@@ -7,11 +7,18 @@
 
 #include "Golden.h"
 
+#include "archives/StampeArchivi.h"
+#include "archives/StruttureRegole.h"
 #include "certificates/AttestatoPrestazioneEnergetica2015.h"
 #include "certificates/dmStampaAttestatoPrestazione.h"
 #include "document/dmDocument.h"
+#include "editor/ImportExport.h"
+#include "editor/StampaStruttura.h"
 #include "framework/AppConf.h"
 #include "framework/ui/KelvoUtilsUI.h"
+#include "lib/db/GenUtilsData.h"
+#include "lib/util/GenUtils.h"
+#include "lib/util/StrUtils.h"
 #include "lib/util/DateTime.h"
 #include "lib/rtf/Reader.h"
 #include "lib/rtf/layout/PageLayout.h"
@@ -305,6 +312,60 @@ public:
                               motoriOggi[i].substr(0, motoriOggi[i].find('\n')) + " differs from the flat typed today\n";
         // The project as a reviewer reads it.
         Confronta("progetto.txt", oggi);
+    }
+
+    // The data sheets of the project's structures (with their condensation
+    // check) and of its windows, each printed as its page prints it; then the
+    // project's structures and windows exported into the user archive, as the
+    // tree's "Esporta" puts them there, and that archive printed as its
+    // windows print it: the index and the sheets of every kind it holds.
+    void Schede(document::TDocument &doc, const std::string &cartella)
+    {
+        auto testo = [&](framework::TPrintBase &r, const std::string &nome) {
+            r.CreateReport();
+            return TestoPdf(r.GetOutputFileName(), cartella + "/" + nome + ".pdf");
+        };
+        auto nodi = [&](const std::string &tipi) {
+            std::vector<std::pair<int, int>> r;
+            auto q = db::NewSQLQuery(doc.Connection,
+                                     "SELECT ID, Tipo FROM Tree WHERE Tipo IN (" + tipi + ") AND Scenario = False ORDER BY ID",
+                                     Variant());
+            q->Open();
+            for (q->First(); !q->Eof(); q->Next())
+                r.emplace_back(q->FieldByName("ID").AsInteger(), q->FieldByName("Tipo").AsInteger());
+            return r;
+        };
+        const auto strutture = nodi("50, 51"), finestre = nodi("53");
+        QVERIFY(!strutture.empty() && !finestre.empty());
+        std::string schede;
+        for (const auto &[id, tipo] : strutture)
+            schede += testo(*framework::TPrintBase::Create<editor::TStampaStruttura>(doc, tipo == 51, id), "scheda_struttura");
+        Confronta("schede_strutture.txt", schede);
+        schede.clear();
+        for (const auto &[id, tipo] : finestre) schede += testo(*archives::NewStampaFinestra(doc, id), "scheda_finestra");
+        Confronta("schede_finestre.txt", schede);
+
+        editor::TImportExport esportazione(doc);
+        for (const auto &nodo : strutture) QCOMPARE(esportazione.Esporta(nodo.first), 1);
+        for (const auto &nodo : finestre) QCOMPARE(esportazione.Esporta(nodo.first), 1);
+        framework::TArchiveKelvo *utente = framework::ui::GetDocsManager().GetUserArchiveKelvo();
+        QVERIFY(utente);
+        db::TADOConnection &archivio = utente->Connection;
+        auto stampe = [&](const std::string &titolo, const std::function<std::unique_ptr<framework::TPrintBase>(bool)> &crea) {
+            const std::string nome = "archivio_" + Utf8Lower(titolo);
+            Confronta(nome + "_indice.txt", testo(*crea(false), nome + "_indice"));
+            Confronta(nome + "_schede.txt", testo(*crea(true), nome + "_schede"));
+        };
+        for (int tipo : {archives::kArchivioPareti, archives::kArchivioSolai, archives::kArchivioPorte}) {
+            if (!db::SQLHasRecords("SELECT ID FROM Strutture WHERE TipoArchivio = ? AND Tipo > 3", archivio, tipo)) continue;
+            const std::string titolo = CapitalizeInitial(archives::TitoloArchivioStrutture(tipo), false);
+            stampe(titolo, [&](bool schede) {
+                return archives::NewStampaArchivioStrutture(tipo, 1, archivio, schede, true, Variant(), titolo);
+            });
+        }
+        stampe("Finestre", [&](bool schede) {
+            return archives::NewStampaArchivioFinestre(1, archivio, schede, true, Variant(), "Finestre");
+        });
     }
 
     void Stampe(document::TDocument &doc, const std::string &cartella, bool dettaglio = true, bool targaEnergetica = true)
