@@ -25,6 +25,20 @@ using reports::testing::ScriviPdf;
 
 struct GoldenContabilizzazione : StampeContabilizzazione {
     std::string differenze;
+    // The document is the program's: made, saved and opened by its manager.
+    std::unique_ptr<framework::TDocsManager> manager;
+    framework::TDocsManagerBase *Owner() override
+    {
+        manager = std::make_unique<framework::TDocsManager>();
+        manager->PrepareWorkArea(dir + "/area");
+        manager->SetWorkArea(dir + "/area");
+        return manager.get();
+    }
+    void TearDown() override
+    {
+        StampeContabilizzazione::TearDown();
+        manager.reset();
+    }
     void Confronta(const std::string &nome, const std::string &testo)
     {
         differenze += golden::Confronta("contabilizzazione/" + nome, testo);
@@ -57,17 +71,16 @@ struct GoldenContabilizzazione : StampeContabilizzazione {
                 document::SetEngineFactory(motori);
             }
         } programma;
-        framework::TDocsManager manager;
-        manager.PrepareWorkArea(dir + "/area");
-        manager.SetWorkArea(dir + "/area");
         const std::string salvato = dir + "/" + nome;
-        manager.SaveDocument(*doc, salvato);
+        manager->SaveDocument(*doc, salvato);
         const ICONTSubalternoPtr rossi = Engine()->FindSubalterno(a1);
         ASSERT_TRUE(rossi);
         auto contabilizzazione = [&](framework::TDocumentBase *d) {
             auto *aperto = dynamic_cast<document::TDocument *>(d);
             ASSERT_NE(aperto, nullptr);
             EXPECT_TRUE(aperto->IsContabilizzazione());
+            // Opening is no change.
+            EXPECT_FALSE(aperto->IsModified()) << d->FileName();
             const ICONTEnginePtr e = engine::Supports<ICONTEngine>(aperto->GetContEngine());
             ASSERT_TRUE(e) << "the accounting's results are not read";
             const ICONTSubalternoPtr u = e->FindSubalterno(a1);
@@ -76,11 +89,11 @@ struct GoldenContabilizzazione : StampeContabilizzazione {
             EXPECT_EQ(u->GetQ1uicli(), rossi->GetQ1uicli());
         };
         const golden::TProgettoLetto oggi =
-            golden::LeggiProgetto(manager, salvato, dir + "/letto-oggi.kvdoc3", contabilizzazione);
+            golden::LeggiProgetto(*manager, salvato, dir + "/letto-oggi.kvdoc3", contabilizzazione);
         ASSERT_FALSE(oggi.Motori.empty());
         const bool tenuto = std::filesystem::exists(conservato);
         golden::TProgettoLetto letto;
-        if (tenuto) letto = golden::LeggiProgetto(manager, conservato, dir + "/letto-tenuto.kvdoc3", contabilizzazione);
+        if (tenuto) letto = golden::LeggiProgetto(*manager, conservato, dir + "/letto-tenuto.kvdoc3", contabilizzazione);
         const std::string diverso = tenuto ? golden::DifferenzeProgetti(nome, oggi, letto) : "missing\n";
         if (golden::Aggiorna()) {
             if (!diverso.empty()) golden::Conserva(salvato, conservato);

@@ -116,6 +116,8 @@ inline std::vector<std::string> FileMotori(framework::TDocumentBase &documento)
 struct TProgettoLetto {
     std::string Tabelle;
     std::vector<std::string> Motori;
+    // Opening it changed it (it lacked what the program adds to a document it opens).
+    bool Modificato = false;
 };
 inline TProgettoLetto LeggiProgetto(framework::TDocsManagerBase &manager, const std::string &file,
                                     const std::string &copia,
@@ -126,6 +128,7 @@ inline TProgettoLetto LeggiProgetto(framework::TDocsManagerBase &manager, const 
     framework::TDocumentBase *aperto = manager.OpenDocument(copia);
     if (visto) visto(aperto);
     if (!aperto) return letto;
+    letto.Modificato = aperto->IsModified();
     letto.Tabelle = Tabelle(aperto->Connection);
     for (const std::string &m : FileMotori(*aperto))
         letto.Motori.push_back(fs::path(m).filename().string() + "\n" + LeggiFile(m));
@@ -148,6 +151,9 @@ inline std::string DifferenzeProgetti(const std::string &nome, const TProgettoLe
         d += nome + ": its tables differ from the project made today:\n" +
              Comando("diff -u '" + a.string() + "' '" + b.string() + "' | head -200");
     }
+    if (oggi.Modificato != tenuto.Modificato)
+        d += nome + (tenuto.Modificato ? ": the kept project" : ": the project made today") +
+             " changes when it is opened, the other does not\n";
     if (oggi.Motori.size() != tenuto.Motori.size())
         d += nome + ": " + std::to_string(tenuto.Motori.size()) + " engine files kept, " +
              std::to_string(oggi.Motori.size()) + " made today\n";
