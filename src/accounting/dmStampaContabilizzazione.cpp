@@ -5,6 +5,7 @@
 #include "lib/db/GenUtilsData.h"
 #include "lib/util/DateTime.h"
 #include "lib/util/Exceptions.h"
+#include "lib/util/StrUtils.h"
 
 namespace kelvo::accounting {
 
@@ -83,7 +84,8 @@ void TStampaContabilizzazione::FillVariables()
     SetVar("Nome_condominio", dg("Denominazione"));
     SetVar("CF_condominio", dg("CodiceFiscale"));
     SetVar("Committente", gen("Committente"));
-    SetVar("Indirizzo", gen("Indirizzo") + " " + gen("Civico") + " " + gen("Comune"));
+    // Without any part, no text: the statements then leave out its separator.
+    SetVar("Indirizzo", Trim(gen("Indirizzo") + " " + gen("Civico") + " " + gen("Comune")));
     SetVar("Indirizzo_condominio", gen("Indirizzo"));
     SetVar("Luogo", gen("Comune"));
     SetVar("Data", Variant::FromDateTime(Date()));

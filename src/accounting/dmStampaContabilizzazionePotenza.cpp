@@ -3,6 +3,7 @@
 #include "document/dmDocument.h"
 #include "lib/db/GenUtilsData.h"
 #include "lib/db/GenUtilsDB.h"
+#include "lib/util/StrUtils.h"
 
 #include <cmath>
 
@@ -79,16 +80,17 @@ void TStampaContabilizzazionePotenza::AddSubalterno(const ICONTSubalternoPtr &Un
         db::TQXQuery &s = *Subalterni_;
         if (!s.Locate("ID", id)) return;
         auto testo = [&](const char *campo) { return s.FieldByName(campo).AsString(); };
+        // Parts joined by blanks; without any of them no text, and the sheet leaves out its separator.
         Subalterni.FieldByName("Scala").SetAsString(testo("Scala"));
         Subalterni.FieldByName("Piano").SetAsString(testo("Piano"));
-        const std::string proprietario = testo("CognomeProprietario") + " " + testo("NomeProprietario");
+        const std::string proprietario = Trim(testo("CognomeProprietario") + " " + testo("NomeProprietario"));
         Subalterni.FieldByName("Proprietario").SetAsString(proprietario);
         const bool abitaProprietario = !s.FieldByName("Proprietario").IsNull() && s.FieldByName("Proprietario").AsBoolean();
         Subalterni.FieldByName("Occupante")
-            .SetAsString(abitaProprietario ? proprietario : testo("CognomeOccupante") + " " + testo("NomeOccupante"));
+            .SetAsString(abitaProprietario ? proprietario : Trim(testo("CognomeOccupante") + " " + testo("NomeOccupante")));
         Subalterni.FieldByName("Indirizzo")
-            .SetAsString(testo("IndirizzoProprietario") + " " + testo("CivicoProprietario") + " " +
-                         testo("ComuneProprietario"));
+            .SetAsString(Trim(testo("IndirizzoProprietario") + " " + testo("CivicoProprietario") + " " +
+                               testo("ComuneProprietario")));
         Subalterni.FieldByName("Identificativo").SetAsString(testo("IdentificativoCatastale"));
         Subalterni.FieldByName("Datarilievo").SetValue(s.FieldByName("DataSopralluogo").Value());
     });

@@ -163,6 +163,14 @@ void TStampaArchivioStrutture::FillDetail()
         const int id = master.FieldByName("ID").AsInteger();
         FillLayers(id);
         calcolo.LoadFromDataSet(master, *QueryStrati);
+        // A manufacturer's transmittance is the structure's, as the calculation
+        // takes it: the sheet's resistance and decrement factor follow it
+        // rather than the layers'. The calculator serves every sheet of the run.
+        calcolo.GetStruttura()->SetUnota(false);
+        const db::TField *produttore = master.FindField("Dati_Produttore");
+        const db::TField &u = master.FieldByName("U");
+        if (produttore && !produttore->IsNull() && produttore->AsBoolean() && !u.IsNull() && u.AsFloat() > 0)
+            calcolo.GetStruttura()->SetU(u.AsFloat());
         calcolo.CalculateStructure();
         // The section at real thickness with the hatches, without curves.
         calcolo.DrawGlaserDiagram(250, 250, false, true, true, false, 0, 1);

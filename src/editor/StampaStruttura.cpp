@@ -162,6 +162,17 @@ void TStampaStruttura::CaricaStrutture()
         strati->Open();
         archives::AggiungiStratiScheda(Strati, id, *strati);
         calcolo.LoadFromDataSet(*master, *strati);
+        // A calculated project: the balance of its calculation, the one the
+        // technical report prints. Otherwise the sheet's own, under the
+        // project's conditions, with the transmittance the calculation would
+        // take: a manufacturer's U is known, and the decrement factor is the
+        // periodic transmittance over it. The calculator serves every sheet.
+        const engine::IUNICertificazioneStrutturaPtr verifica = VerificaCalcolata(calcolate, id);
+        calcolo.GetStruttura()->SetUnota(false);
+        const db::TField &produttore = master->FieldByName("Dati_Produttore");
+        if (!verifica && !produttore.IsNull() && produttore.AsBoolean() && !master->FieldByName("U").IsNull() &&
+            master->FieldByName("U").AsFloat() > 0)
+            calcolo.GetStruttura()->SetU(master->FieldByName("U").AsFloat());
         calcolo.CalculateStructure();
         calcolo.DrawGlaserDiagram(250, 250, false, true, true, false, 0, 1);
         Strutture.Append();
@@ -177,17 +188,8 @@ void TStampaStruttura::CaricaStrutture()
             if (const engine::TDiagrammaGlaser *d = calcolo.GetDiagramma())
                 Strutture.FieldByName("Picture").SetAsBytes(framework::DiagrammaGlaserPng(*d));
 
-            // A calculated project: the balance of its calculation, the one the
-            // technical report prints. Otherwise the sheet's own, under the
-            // project's conditions, with the transmittance the calculation would
-            // take (a manufacturer's U is known).
-            const engine::IUNICertificazioneStrutturaPtr verifica = VerificaCalcolata(calcolate, id);
             const engine::IUNIStrutturaPtr struttura =
                 verifica && verifica->GetStruttura() ? verifica->GetStruttura() : calcolo.GetStruttura();
-            const db::TField &produttore = master->FieldByName("Dati_Produttore");
-            if (!verifica && !produttore.IsNull() && produttore.AsBoolean() &&
-                !master->FieldByName("U").IsNull() && master->FieldByName("U").AsFloat() > 0)
-                calcolo.GetStruttura()->SetR(1 / master->FieldByName("U").AsFloat());
             // Transmittance and resistance of one calculation.
             Strutture.FieldByName("trasmTermica").SetAsString(Num("0.000", struttura->GetU()));
             Strutture.FieldByName("resTerTot").SetAsString(Num("0.000", struttura->GetR()));

@@ -99,10 +99,13 @@ struct DocumentFixture : framework::testing::DocsFolder {
         DocsFolder::SetUp();
         previousHandler = SetDocumentMessageHandler(
             [this](TDocumentMessageKind kind, const std::string &text) { messages.emplace_back(kind, text); });
-        doc = std::make_unique<TDocument>();
+        doc = std::make_unique<TDocument>(Owner());
         doc->SetEngineFactoryOverride(factory);
         doc->NewDocument();
     }
+    // The manager the new document belongs to, as the program's documents
+    // belong to its manager; none unless a fixture gives one.
+    virtual framework::TDocsManagerBase *Owner() { return nullptr; }
     void TearDown() override
     {
         doc.reset();

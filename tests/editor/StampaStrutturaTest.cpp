@@ -6,6 +6,7 @@
 
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace kelvo::editor {
@@ -73,6 +74,34 @@ TEST_F(StampaStrutturaProva, OneStructureGivesItsRowItsLayersAndTwelveMonths)
     EXPECT_FALSE(s.Strutture.FieldByName("Glaser").IsNull());
     EXPECT_FALSE(s.Strutture.FieldByName("CondSup").AsString().empty());
     EXPECT_EQ(s.Strutture.FieldByName("CondInt").AsString().rfind("La struttura ", 0), 0u);
+}
+
+// The sheets of a project not calculated: each structure's resistance is 1/U
+// and its decrement factor the periodic transmittance over U, a
+// manufacturer's U (the wall's, its layers give 1,538) as the others.
+TEST_F(StampaStrutturaProva, ResistanceAndDecrementFactorFollowTheTransmittanceOfEachSheet)
+{
+    Esegui("UPDATE Strutture SET Dati_Produttore = 1, U = 0.8 WHERE ID = ?", parete);
+    TStampaStruttura tutte(*doc, false, -1);
+    tutte.CaricaStrutture();
+    auto numero = [&](const char *campo) {
+        std::string t = tutte.Strutture.FieldByName(campo).AsString();
+        std::replace(t.begin(), t.end(), ',', '.');
+        return std::stod(t);
+    };
+    int controllate = 0;
+    for (tutte.Strutture.First(); !tutte.Strutture.Eof(); tutte.Strutture.Next()) {
+        const int id = tutte.Strutture.FieldByName("ID").AsInteger();
+        if (id == parete) {
+            EXPECT_EQ(tutte.Strutture.FieldByName("trasmTermica").AsString(), "0,800");
+            EXPECT_EQ(tutte.Strutture.FieldByName("resTerTot").AsString(), "1,250");
+        }
+        if (numero("trasmTermica") <= 0) continue;
+        EXPECT_NEAR(numero("resTerTot") * numero("trasmTermica"), 1, 0.005) << id;
+        EXPECT_NEAR(numero("smorzamento"), numero("TrasmittanzaTerPer") / numero("trasmTermica"), 0.002) << id;
+        ++controllate;
+    }
+    EXPECT_GE(controllate, 2);
 }
 
 TEST_F(StampaStrutturaProva, TheStructureAskedForIsTheOnlyOneAndAllComeWithoutOne)

@@ -40,6 +40,11 @@ size_t CountOf(const std::vector<std::string> &lines, const std::string &line)
     return size_t(std::count(lines.begin(), lines.end(), line));
 }
 
+size_t Starting(const std::vector<std::string> &lines, const std::string &start)
+{
+    return size_t(std::count_if(lines.begin(), lines.end(), [&](const std::string &l) { return l.rfind(start, 0) == 0; }));
+}
+
 using ArchivePrints = ArchiveFixture;
 
 } // namespace
@@ -146,6 +151,33 @@ TEST_F(ArchivePrints, StructureSheetsCarryTheLayersAndValuesOfEachStructure)
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Strati elencati dall'alto verso il basso"), lines.end());
 }
 
+TEST_F(ArchivePrints, AManufacturersTransmittanceIsTheSheetsOwnAndOnlyItsOwn)
+{
+    // The old wall's U is its manufacturer's (its layers give 1,671); the walls
+    // printed after it are calculated from their layers again.
+    archive.Execute("UPDATE Strutture SET Dati_Produttore = 1 WHERE ID = 6");
+    auto r = NewStampaArchivioStrutture(kArchivioPareti, 1, archive, true, true, Variant::Null(), "Strutture");
+    r->CreateReport();
+    auto &print = static_cast<TStampaArchivioStrutture &>(*r);
+    auto numero = [&](const char *campo) {
+        std::string t = print.Strutture.FieldByName(campo).AsString();
+        std::replace(t.begin(), t.end(), ',', '.');
+        return std::stod(t);
+    };
+    std::map<int, std::string> resistenze;
+    for (print.Strutture.First(); !print.Strutture.Eof(); print.Strutture.Next()) {
+        const int id = print.Strutture.FieldByName("ID").AsInteger();
+        resistenze[id] = print.Strutture.FieldByName("resTerTot").AsString();
+        if (id == 6) {
+            EXPECT_EQ(print.Strutture.FieldByName("trasmTermica").AsString(), "1,620");
+            // The decrement factor is the periodic transmittance over that U.
+            EXPECT_NEAR(numero("smorzamento"), numero("TrasmittanzaTerPer") / 1.62, 0.001);
+        }
+    }
+    EXPECT_EQ(resistenze[6], "0,617");
+    EXPECT_EQ(resistenze[5], "3,091");
+}
+
 TEST_F(ArchivePrints, EachKindOfTheStructuresArchiveHasItsOwnRoot)
 {
     EXPECT_EQ(StampaArchivioStruttureClass(kArchivioPareti).GetArchiveRoot(archive).AsInteger(), 1);
@@ -176,6 +208,9 @@ TEST_F(ArchivePrints, WindowSheetsOfTheArchiveAndOfTheProject)
     EXPECT_EQ(CountOf(lines, "[Trasmittanza con chiusure oscuranti Uws|1,183|W/m²K]"), 1u);
     EXPECT_EQ(CountOf(lines, "[Doppio serramento|No|]"), 1u);
     EXPECT_EQ(std::find(lines.begin(), lines.end(), "Serramento interno: vetrata, telaio e pannello opaco"), lines.end());
+    // A window of one casement has no inner casement nor gap between the two to print.
+    EXPECT_EQ(Starting(lines, "[Trasmittanza del serramento interno U1|"), 0u);
+    EXPECT_EQ(Starting(lines, "[Resistenza dell'intercapedine tra i serramenti|"), 0u);
 
     auto sheet = NewStampaFinestra(document, 60);
     sheet->CreateReport();
@@ -185,4 +220,5 @@ TEST_F(ArchivePrints, WindowSheetsOfTheArchiveAndOfTheProject)
     EXPECT_EQ(CountOf(lines, "[Doppio serramento|Sì|]"), 1u);
     EXPECT_EQ(CountOf(lines, "Serramento interno: vetrata, telaio e pannello opaco"), 1u);
     EXPECT_EQ(CountOf(lines, "[Trasmittanza del serramento interno U1|2,100|W/m²K]"), 1u);
+    EXPECT_EQ(Starting(lines, "[Resistenza dell'intercapedine tra i serramenti|"), 1u);
 }

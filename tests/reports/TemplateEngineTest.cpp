@@ -169,6 +169,22 @@ TEST(TemplateEngine, ABlankLineKeepsTwoTablesApartAndMarkersAloneLeaveNoLine)
     EXPECT_EQ(Lines(back), (std::vector<std::string>{"[Sistema]", "[Radiatori]", "", "[Regolazione|No]"}));
 }
 
+// A signature's name left empty ends no report: when the page is full, its
+// empty line would open a page of its own. Printed lines, and the line that
+// ends a table, stay.
+TEST(TemplateEngine, EmptyLinesEndingTheReportAreNotPrinted)
+{
+    TReportTemplate t;
+    t.SetVariable("Nome", "");
+    const std::string firma = P("Il tecnico") + P(F("Nome")) + P("");
+    EXPECT_EQ(Fill(t, firma), std::vector<std::string>{"Il tecnico"});
+    EXPECT_EQ(Fill(t, P("") + P(F("Nome"))), std::vector<std::string>{""});
+    t.SetVariable("Nome", "Anna Rossi");
+    EXPECT_EQ(Fill(t, firma), (std::vector<std::string>{"Il tecnico", "Anna Rossi"}));
+    t.SetVariable("Nome", "");
+    EXPECT_EQ(Fill(t, Row({"Totale"}) + P(F("Nome")) + P("")), (std::vector<std::string>{"[Totale]", ""}));
+}
+
 TEST(TemplateEngine, FunctionsGetFieldsAndValuesAndTheirArgumentCountsAreChecked)
 {
     Band righe("Righe");

@@ -644,10 +644,33 @@ public:
             for (size_t h = 0; h < section.headers.size(); ++h) section.headers[h].blocks = Blocks(p.Headers[s][h]);
             section.blocks = Blocks(p.Sections[s]);
         }
+        // A paragraph left empty at the end (the field it holds has no value)
+        // prints nothing, but when the page is full it opens one of its own:
+        // the report ends with its last printed line.
+        if (!out.sections.empty()) {
+            std::vector<rtf::Block> &blocks = out.sections.back().blocks;
+            // A table keeps the paragraph after it, which ends it.
+            while (blocks.size() > 1 && NothingToPrint(blocks.back()) &&
+                   std::holds_alternative<rtf::Paragraph>(blocks[blocks.size() - 2]))
+                blocks.pop_back();
+        }
         return out;
     }
 
 private:
+    static bool NothingToPrint(const rtf::Block &b)
+    {
+        const auto *p = std::get_if<rtf::Paragraph>(&b);
+        if (!p || p->fmt.pageBreakBefore || p->fmt.shading.fill || p->fmt.top.present() || p->fmt.bottom.present() ||
+            p->fmt.leftB.present() || p->fmt.rightB.present())
+            return false;
+        for (const rtf::Inline &i : p->content) {
+            const auto *t = std::get_if<rtf::TextRun>(&i);
+            if (!t || !t->text.empty()) return false;
+        }
+        return true;
+    }
+
     [[noreturn]] void Undefined(const std::string &what) const
     {
         throw EWarning("Nel modello " + name_ + " non è definito: " + what);

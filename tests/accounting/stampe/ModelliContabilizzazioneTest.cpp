@@ -123,8 +123,10 @@ TEST_F(ModelliContabilizzazione, FilledReportsPrintAsPagesWithUnitsAndAmounts)
     potenza->IDSubalterno = 0;
     const std::string p = leggi(*potenza, "potenza");
     for (const char *atteso : {"PROSPETTO POTENZA TERMICA INSTALLATA", "Condominio Aurora", "Interno Rossi",
-                               "Interno Bianchi", "Interno Verdi", "Soggiorno", "1267.46396", "Termaf", "1.250,00"})
+                               "Interno Bianchi", "Interno Verdi", "Soggiorno", "1.267,46", "Termaf", "1.250,00"})
         EXPECT_NE(p.find(atteso), std::string::npos) << atteso << "\n" << p;
+    // The output at 60 K in the number format of the sheet's other outputs.
+    EXPECT_EQ(p.find("1267.46"), std::string::npos) << p;
 
     auto millesimi = framework::TPrintBase::Create<TStampaContabilizzazioneMillesimale>(*doc);
     const std::string m = leggi(*millesimi, "millesimi");

@@ -7,7 +7,9 @@
 #include "accounting/dmStampaContabilizzazioneMillesimale.h"
 #include "accounting/dmStampaContabilizzazionePotenza.h"
 #include "accounting/dmStampaContabilizzazionePrevisionale.h"
+#include "lib/util/DateTime.h"
 #include "lib/util/Exceptions.h"
+#include "lib/util/StrUtils.h"
 
 #include <algorithm>
 #include <cmath>
@@ -117,6 +119,46 @@ TEST_F(StampeContabilizzazione, CommonVariablesComeFromTheAccountingAndTheProjec
     EXPECT_EQ(var("Ragionesociale"), "");
     EXPECT_EQ(s->EkRTF1.GetVariable("Data").Type(), VarType::DateTime);
     EXPECT_DOUBLE_EQ(s->EkRTF1.GetVariable("Data").AsDateTime(), Date());
+}
+
+// What is not typed leaves no separator behind it on the statements: the
+// client, the plant manager, the place before the date, an owner without
+// address, the technician's phone and fax; what is typed keeps its own.
+TEST_F(StampeContabilizzazione, PartsNotTypedLeaveNoSeparatorsOnTheStatements)
+{
+    Calcola();
+    auto righe = [&](framework::TPrintBase &s) {
+        s.CreateReport();
+        return Righe(s);
+    };
+    auto potenza = framework::TPrintBase::Create<TStampaContabilizzazionePotenza>(*doc);
+    potenza->IDSubalterno = 0;
+    std::vector<std::string> r = righe(*potenza);
+    const std::string t = TestoStampa(r);
+    for (const char *riga : {"Committente:", "Responsabile dell'impianto:", "Recapiti:"})
+        EXPECT_EQ(Trim(r.at(size_t(RigaStampa(r, riga)))), riga) << t;
+    EXPECT_EQ(Trim(r.at(size_t(RigaStampa(r, "Amministratore:")))), "Amministratore: Anna Neri, Via Roma 12, 27100, Pavia (PV)");
+    // Bianchi owns without an address, Verdi's unit has no owner typed.
+    EXPECT_EQ(Trim(r.at(size_t(RigaStampa(r, "Proprietario:", RigaStampa(r, "Interno Bianchi"))))), "Proprietario: Bianchi Luisa");
+    EXPECT_EQ(Trim(r.at(size_t(RigaStampa(r, "Proprietario:", RigaStampa(r, "Interno Verdi"))))), "Proprietario:");
+    EXPECT_EQ(Trim(r.at(size_t(RigaStampa(r, "Proprietario:")))), "Proprietario: Rossi Mario, Via Po 3 Pavia");
+    const std::string oggi = DateTimeToStr(Date());
+    EXPECT_EQ(RigaStampa(r, ", " + oggi), -1) << t;
+    EXPECT_GE(RigaStampa(r, oggi), 0) << t;
+
+    StoreGeneral("Committente", "Impresa Lodi");
+    StoreGeneral("Comune", "Vigevano");
+    Exec("UPDATE Contabilizzazione_DatiGenerali SET NomeResponsabileImpianti = 'Carlo', CognomeResponsabileImpianti = 'Sala'");
+    db::RequeryDataSet(doc->Contabilizzazione_DatiGenerali);
+    auto tipizzati = [&](framework::TPrintBase &s) {
+        r = righe(s);
+        EXPECT_EQ(Trim(r.at(size_t(RigaStampa(r, "Committente:")))), "Committente: Impresa Lodi, Vigevano") << TestoStampa(r);
+        EXPECT_EQ(Trim(r.at(size_t(RigaStampa(r, "Responsabile dell'impianto:")))), "Responsabile dell'impianto: Carlo Sala");
+        EXPECT_GE(RigaStampa(r, "Vigevano, " + oggi), 0) << TestoStampa(r);
+    };
+    tipizzati(*framework::TPrintBase::Create<TStampaContabilizzazionePotenza>(*doc));
+    tipizzati(*framework::TPrintBase::Create<TStampaContabilizzazioneMillesimale>(*doc));
+    tipizzati(*framework::TPrintBase::Create<TStampaContabilizzazionePrevisionale>(*doc));
 }
 
 // --- installed power ---------------------------------------------------------------------------

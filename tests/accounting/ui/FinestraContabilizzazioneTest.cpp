@@ -7,12 +7,14 @@
 #include "FinestraEdificioProva.h"
 #include "UiTestMain.h"
 
+#include "accounting/CONTEngineLoader.h"
 #include "accounting/ContabilizzazioneFinestra.h"
 #include "accounting/ui/PagineContabilizzazione.h"
 #include "accounting/ui/dlgCalcolaCContabilizzazione.h"
 #include "accounting/ui/dlgCalcolakinvContabilizzazione.h"
 #include "accounting/ui/frameContabilizzazioneComponenti.h"
 #include "accounting/ui/frameContabilizzazioneVettore.h"
+#include "accounting/ui/frameContabilizzazioneRisultati.h"
 #include "accounting/ui/frmContabilizzazione.h"
 #include "archives/ui/ScreenTipController.h"
 #include "editor/ui/frmArchiveSoggetti.h"
@@ -21,8 +23,10 @@
 #include "framework/ui/qxEdit.h"
 #include "framework/ui/qxRibbon.h"
 #include "lib/db/GenUtilsDB.h"
+#include "paths/TestPaths.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemModel>
 #include <QComboBox>
 #include <QDropEvent>
 #include <QMimeData>
@@ -165,6 +169,47 @@ private slots:
         QCOMPARE(QString::fromStdString(f.form->TreeForm()->DBTree.FirstTopLevel()->Text), QString("Contabilizzazione"));
         QVERIFY(f.window->btnContabilizzazione->isVisible());
         QVERIFY(f.window->btnContabilizzazione->isChecked());
+    }
+
+    // The condominium the golden test keeps, calculated and saved, opens as
+    // the program opens a document: in this window, unchanged, with its
+    // results read back, which the thousandths page shows.
+    void theKeptCondominiumOpensHereWithItsResults()
+    {
+        Programma program;
+        struct Motori {
+            std::shared_ptr<const document::TEngineFactory> prima =
+                document::SetEngineFactory(std::make_shared<TCONTEngineFactory>(document::GetEngineFactory()));
+            ~Motori() { document::SetEngineFactory(prima); }
+        } motori;
+        const std::string file = program.Doc("Condominio Aurora.kvdoc3");
+        std::filesystem::copy_file(std::string(KELVO_TEST_DATA_DIR) + "/progetti/contabilizzazione-condominio.kvdoc3", file);
+        TDocumentFormBase *w = TDocumentFormBase::OpenDocument(QString::fromStdString(file));
+        test::TestProgram::Settle();
+        QVERIFY(w);
+        Finestra f(false);
+        f.Attach(w);
+        QVERIFY(f.form);
+        QVERIFY(f.window->btnContabilizzazione->isChecked());
+        QVERIFY(!w->Document()->IsModified());
+        QVERIFY(f.doc->HasContEngine());
+        QStringList nomi;
+        f.form->TreeForm()->DBTree.FullExpand();
+        for (framework::TDBVirtualNode *n : f.form->TreeForm()->DBTree.AllNodes()) nomi << QString::fromStdString(n->Text);
+        for (const char *nome : {"Palazzina Nord", "Palazzina Sud", "Interno Rossi", "Interno Bianchi", "Interno Verdi",
+                                 "Lavanderia", "Caldaia a condensazione", "Stagione 2025/26"})
+            QVERIFY2(nomi.contains(nome), nome);
+        QVERIFY(f.Focus(Millesimi));
+        auto *m = qobject_cast<kelvo::accounting::ui::TContabilizzazioneMillesimiFrame *>(
+            f.form->TreeForm()->MultiPage->CurrentPage());
+        QVERIFY(m);
+        QVERIFY(!m->lblNonCalcolato->isVisibleTo(m));
+        QVERIFY(m->pnlDati->isVisibleTo(m));
+        QStringList celle;
+        const QAbstractItemModel *dati = m->grdDati->model();
+        for (int r = 0; r < dati->rowCount(); ++r)
+            for (int c = 0; c < dati->columnCount(); ++c) celle << dati->index(r, c).data().toString();
+        QVERIFY2(celle.contains("Interno Rossi") && celle.contains("Interno Verdi"), qPrintable(celle.join("|")));
     }
 
     void theOptionsShowAndHideNodes()

@@ -46,6 +46,7 @@ private:
         if (QTest::currentTestFailed()) return;
         c.Stampe(*d.doc, programma.dir);
         c.Esportazioni(*d.doc, programma.dir);
+        c.Schede(*d.doc, programma.dir);
         c.Verifica();
     }
 };

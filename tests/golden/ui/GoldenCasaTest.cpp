@@ -182,6 +182,7 @@ private:
         confronto.Esportazioni(*doc, programma.dir);
         golden::EsportazioniCasa(confronto, *doc, programma.dir);
         confronto.Confronta("relazione_diagnosi.txt", diagnosi.Relazione(programma.dir));
+        confronto.Schede(*doc, programma.dir);
         confronto.Verifica();
     }
 

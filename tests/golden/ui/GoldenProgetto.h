@@ -6,12 +6,20 @@
 // and the prints and exports of the certificate compared with their goldens.
 
 #include "Golden.h"
+#include "Progetti.h"
 
+#include "archives/StampeArchivi.h"
+#include "archives/StruttureRegole.h"
 #include "certificates/AttestatoPrestazioneEnergetica2015.h"
 #include "certificates/dmStampaAttestatoPrestazione.h"
 #include "document/dmDocument.h"
+#include "editor/ImportExport.h"
+#include "editor/StampaStruttura.h"
 #include "framework/AppConf.h"
 #include "framework/ui/KelvoUtilsUI.h"
+#include "lib/db/GenUtilsData.h"
+#include "lib/util/GenUtils.h"
+#include "lib/util/StrUtils.h"
 #include "lib/util/DateTime.h"
 #include "lib/rtf/Reader.h"
 #include "lib/rtf/layout/PageLayout.h"
@@ -30,86 +38,6 @@
 namespace kelvo::golden {
 
 namespace fs = std::filesystem;
-
-inline std::string Numero(double v)
-{
-    char b[40];
-    std::snprintf(b, sizeof b, "%.12g", v);
-    return b;
-}
-
-inline uint32_t Fnv(const Bytes &b)
-{
-    uint32_t h = 2166136261u;
-    for (uint8_t c : b) h = (h ^ c) * 16777619u;
-    return h;
-}
-
-inline std::string Valore(const Variant &v)
-{
-    switch (v.Type()) {
-    case VarType::Empty:
-    case VarType::Null: return "NULL";
-    case VarType::Double: return Numero(v.AsFloat());
-    case VarType::DateTime: {
-        // A stamp of the day the project was made says nothing of the project.
-        const double oggi = double(std::time(nullptr)) / 86400.0 + 25569.0;
-        if (std::fabs(v.AsDateTime() - oggi) < 2) return "D<oggi>";
-        return "D" + Numero(v.AsDateTime());
-    }
-    case VarType::Blob: {
-        const Bytes b = v.AsBytes();
-        char s[48];
-        std::snprintf(s, sizeof s, "<%zu bytes %08x>", b.size(), Fnv(b));
-        return s;
-    }
-    default: {
-        std::string t = v.AsString();
-        for (size_t p = 0; (p = t.find_first_of("\r\n", p)) != std::string::npos;) t.replace(p, 1, "\\n");
-        return t;
-    }
-    }
-}
-
-// Every table of the document's database, row by row in the order they were
-// stored: the project as a reviewer reads it.
-inline std::string Tabelle(db::TADOConnection &connessione)
-{
-    db::SqliteDatabase &base = connessione.Database();
-    std::vector<std::string> tabelle = base.TableNames();
-    std::sort(tabelle.begin(), tabelle.end());
-    std::string out;
-    for (const std::string &t : tabelle) {
-        // SQLite's own tables, and the column properties every structure change rewrites.
-        if (t.rfind("sqlite_", 0) == 0 || t == "_Proprieta") continue;
-        const db::ResultSet righe = base.Query("SELECT * FROM [" + t + "] ORDER BY rowid");
-        out += "[" + t + "] " + std::to_string(righe.rows.size()) + "\n";
-        for (const auto &riga : righe.rows) {
-            std::string r;
-            for (size_t c = 0; c < riga.size(); ++c) {
-                if (riga[c].IsNull() || riga[c].IsEmpty()) continue;
-                const std::string &colonna = righe.columns[c].name;
-                // Which program build made or converted the file.
-                const bool timbro = t == "_Versione" && colonna != "MajorVersion" && colonna != "MinorVersion";
-                r += (r.empty() ? "" : " | ") + colonna + "=" + (timbro ? std::string("<timbro>") : Valore(riga[c]));
-            }
-            out += "  " + r + "\n";
-        }
-    }
-    return out;
-}
-
-// The files a saved project keeps beside its database (the engines' results).
-inline std::vector<std::string> FileMotori(framework::TDocumentBase &documento)
-{
-    std::vector<std::string> file;
-    const std::string cartella = documento.GetAttachmentsPath();
-    if (fs::is_directory(cartella))
-        for (const auto &e : fs::directory_iterator(cartella))
-            if (e.path().extension() == ".xml") file.push_back(e.path().string());
-    std::sort(file.begin(), file.end());
-    return file;
-}
 
 // The filled report as a PDF drawn by the program's own page painter, read
 // back as pdftotext's layout gives it.
@@ -212,7 +140,9 @@ public:
                 {"TelefonoSoggettoCertificatore", "0131 123456"},
                 {"EmailSoggettoCertificatore", "anna.rossi@example.it"}, {"TitoloSoggettoCertificatore", "Ingegnere"},
                 {"OrdineSoggettoCertificatore", "Ordine degli Ingegneri di Alessandria n. 1234"},
-                {"TipoIntervento", 1}});
+                {"TipoIntervento", 1},
+                // The rules of a fixed day: the kept project must not age with the calendar.
+                {"DataApplicazione", Variant::FromDateTime(EncodeDate(2026, 3, 1))}});
         const Variant certificazione = db::LookupValue(doc.Connection, "SELECT Max(ID) FROM Certificazioni");
         if (!doc.Certificazioni.Active()) doc.Certificazioni.Open();
         QVERIFY(doc.Certificazioni.Locate("ID", certificazione));
@@ -306,6 +236,60 @@ public:
                               motoriOggi[i].substr(0, motoriOggi[i].find('\n')) + " differs from the flat typed today\n";
         // The project as a reviewer reads it.
         Confronta("progetto.txt", oggi);
+    }
+
+    // The data sheets of the project's structures (with their condensation
+    // check) and of its windows, each printed as its page prints it; then the
+    // project's structures and windows exported into the user archive, as the
+    // tree's "Esporta" puts them there, and that archive printed as its
+    // windows print it: the index and the sheets of every kind it holds.
+    void Schede(document::TDocument &doc, const std::string &cartella)
+    {
+        auto testo = [&](framework::TPrintBase &r, const std::string &nome) {
+            r.CreateReport();
+            return TestoPdf(r.GetOutputFileName(), cartella + "/" + nome + ".pdf");
+        };
+        auto nodi = [&](const std::string &tipi) {
+            std::vector<std::pair<int, int>> r;
+            auto q = db::NewSQLQuery(doc.Connection,
+                                     "SELECT ID, Tipo FROM Tree WHERE Tipo IN (" + tipi + ") AND Scenario = False ORDER BY ID",
+                                     Variant());
+            q->Open();
+            for (q->First(); !q->Eof(); q->Next())
+                r.emplace_back(q->FieldByName("ID").AsInteger(), q->FieldByName("Tipo").AsInteger());
+            return r;
+        };
+        const auto strutture = nodi("50, 51"), finestre = nodi("53");
+        QVERIFY(!strutture.empty() && !finestre.empty());
+        std::string schede;
+        for (const auto &[id, tipo] : strutture)
+            schede += testo(*framework::TPrintBase::Create<editor::TStampaStruttura>(doc, tipo == 51, id), "scheda_struttura");
+        Confronta("schede_strutture.txt", schede);
+        schede.clear();
+        for (const auto &[id, tipo] : finestre) schede += testo(*archives::NewStampaFinestra(doc, id), "scheda_finestra");
+        Confronta("schede_finestre.txt", schede);
+
+        editor::TImportExport esportazione(doc);
+        for (const auto &nodo : strutture) QCOMPARE(esportazione.Esporta(nodo.first), 1);
+        for (const auto &nodo : finestre) QCOMPARE(esportazione.Esporta(nodo.first), 1);
+        framework::TArchiveKelvo *utente = framework::ui::GetDocsManager().GetUserArchiveKelvo();
+        QVERIFY(utente);
+        db::TADOConnection &archivio = utente->Connection;
+        auto stampe = [&](const std::string &titolo, const std::function<std::unique_ptr<framework::TPrintBase>(bool)> &crea) {
+            const std::string nome = "archivio_" + Utf8Lower(titolo);
+            Confronta(nome + "_indice.txt", testo(*crea(false), nome + "_indice"));
+            Confronta(nome + "_schede.txt", testo(*crea(true), nome + "_schede"));
+        };
+        for (int tipo : {archives::kArchivioPareti, archives::kArchivioSolai, archives::kArchivioPorte}) {
+            if (!db::SQLHasRecords("SELECT ID FROM Strutture WHERE TipoArchivio = ? AND Tipo > 3", archivio, tipo)) continue;
+            const std::string titolo = CapitalizeInitial(archives::TitoloArchivioStrutture(tipo), false);
+            stampe(titolo, [&](bool schede) {
+                return archives::NewStampaArchivioStrutture(tipo, 1, archivio, schede, true, Variant(), titolo);
+            });
+        }
+        stampe("Finestre", [&](bool schede) {
+            return archives::NewStampaArchivioFinestre(1, archivio, schede, true, Variant(), "Finestre");
+        });
     }
 
     void Stampe(document::TDocument &doc, const std::string &cartella, bool dettaglio = true, bool targaEnergetica = true)
