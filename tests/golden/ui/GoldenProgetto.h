@@ -179,63 +179,23 @@ public:
     void Progetto(const std::string &salvato, const std::string &conservato)
     {
         framework::TDocsManager &manager = framework::ui::GetDocsManager();
-        // Each file is read from a copy of its own: opening a project of an
-        // older structure converts it and keeps a backup beside it, which must
-        // never touch the kept project.
-        int copie = 0;
-        auto letto = [&](const std::string &originale, std::string &tabelle, std::vector<std::string> &motori) {
-            const std::string file = (fs::path(salvato).parent_path() /
-                                      ("letto-" + std::to_string(++copie) + "-" + fs::path(originale).filename().string()))
-                                         .string();
-            fs::copy_file(originale, file, fs::copy_options::overwrite_existing);
-            framework::TDocumentBase *aperto = manager.OpenDocument(file);
-            QVERIFY(aperto);
-            auto *progetto = dynamic_cast<document::TDocument *>(aperto);
-            QVERIFY(progetto);
-            tabelle = Tabelle(progetto->Connection);
-            for (const std::string &m : FileMotori(*aperto))
-                motori.push_back(fs::path(m).filename().string() + "\n" + kelvo::golden::LeggiFile(m));
-            manager.CloseDocument(aperto);
-        };
-        std::string oggi, tenuto;
-        std::vector<std::string> motoriOggi, motoriTenuti;
-        letto(salvato, oggi, motoriOggi);
-        // The project is kept anew only when what it holds changed: its zip
-        // carries the save's time, which alone is no change.
-        if (fs::exists(conservato)) letto(conservato, tenuto, motoriTenuti);
-        auto normalizzati = [](const std::vector<std::string> &motori) {
-            std::vector<std::string> n;
-            for (const std::string &m : motori) n.push_back(kelvo::golden::Normalizza(m));
-            return n;
-        };
-        const bool uguale = fs::exists(conservato) && kelvo::golden::Normalizza(oggi) == kelvo::golden::Normalizza(tenuto) &&
-                            normalizzati(motoriOggi) == normalizzati(motoriTenuti);
+        const fs::path cartella = fs::path(salvato).parent_path();
+        const TProgettoLetto oggi = LeggiProgetto(manager, salvato, (cartella / "letto-oggi.kvdoc3").string());
+        QVERIFY2(!oggi.Tabelle.empty(), ("the saved project did not open: " + salvato).c_str());
+        QVERIFY(!oggi.Motori.empty());
+        const bool tenuto = fs::exists(conservato);
+        TProgettoLetto letto;
+        if (tenuto) letto = LeggiProgetto(manager, conservato, (cartella / "letto-tenuto.kvdoc3").string());
+        const std::string diverso = tenuto ? DifferenzeProgetti(kProgetto, oggi, letto) : "missing\n";
         if (kelvo::golden::Aggiorna()) {
-            if (!uguale) {
-                fs::create_directories(fs::path(conservato).parent_path());
-                fs::copy_file(salvato, conservato + ".tmp", fs::copy_options::overwrite_existing);
-                fs::rename(conservato + ".tmp", conservato);
-            }
-            Confronta("progetto.txt", oggi);
-            return;
+            // The project is kept anew only when what it holds changed.
+            if (!diverso.empty()) Conserva(salvato, conservato);
+        } else {
+            QVERIFY2(tenuto, ("missing " + conservato + ": scripts/golden writes it").c_str());
+            differenze += diverso;
         }
-        QVERIFY2(fs::exists(conservato), ("missing " + conservato + ": scripts/golden writes it").c_str());
-        if (kelvo::golden::Normalizza(oggi) != kelvo::golden::Normalizza(tenuto)) {
-            kelvo::golden::ScriviFile(fs::temp_directory_path() / "golden-tabelle-tenute.txt", kelvo::golden::Normalizza(tenuto));
-            kelvo::golden::ScriviFile(fs::temp_directory_path() / "golden-tabelle-oggi.txt", kelvo::golden::Normalizza(oggi));
-            differenze += std::string(kProgetto) + ": its tables differ from the flat typed today:\n" +
-                          kelvo::golden::Comando("diff -u " + (fs::temp_directory_path() / "golden-tabelle-tenute.txt").string() +
-                                          " " + (fs::temp_directory_path() / "golden-tabelle-oggi.txt").string() +
-                                          " | head -200");
-        }
-        QCOMPARE(motoriOggi.size(), motoriTenuti.size());
-        QVERIFY(!motoriOggi.empty());
-        for (size_t i = 0; i < motoriOggi.size(); ++i)
-            if (kelvo::golden::Normalizza(motoriOggi[i]) != kelvo::golden::Normalizza(motoriTenuti[i]))
-                differenze += std::string(kProgetto) + ": the engine file " +
-                              motoriOggi[i].substr(0, motoriOggi[i].find('\n')) + " differs from the flat typed today\n";
         // The project as a reviewer reads it.
-        Confronta("progetto.txt", oggi);
+        Confronta("progetto.txt", oggi.Tabelle);
     }
 
     // The data sheets of the project's structures (with their condensation
