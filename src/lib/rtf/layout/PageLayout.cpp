@@ -10,6 +10,7 @@
 #include <map>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace kelvo::rtf::layout {
 
@@ -203,7 +204,7 @@ size_t HashOf(const Paragraph &p, double width, int startOffset, const std::stri
 class Composer {
 public:
     Composer(const Document &d, std::vector<Page> &pages, LayoutCache::Impl *cache = nullptr, int *measured = nullptr)
-        : doc_(d), pages_(pages), cache_(cache), measured_(measured) {}
+        : doc_(d), pages_(pages), cache_(cache ? cache : &own_), measured_(measured) {}
     void Run();
 
 private:
@@ -222,6 +223,9 @@ private:
 
     const Document &doc_;
     std::vector<Page> &pages_;
+    // Without a cache kept between layouts, equal paragraphs of this one are still
+    // measured once: a report's tables repeat the same cells by the thousand.
+    LayoutCache::Impl own_;
     LayoutCache::Impl *cache_;
     int *measured_;
     const Section *sec_ = nullptr;
@@ -291,8 +295,6 @@ Measured Composer::Measure(const Paragraph &p, double width, int startOffset)
 {
     // The list number is counted here, whether the measure is kept or made.
     const std::string prefix = ListPrefix(p);
-    if (!cache_)
-        return MeasureNew(p, width, startOffset, prefix);
     std::string numbers;
     if (numbers_)
         for (const Inline &i : p.content)
@@ -815,17 +817,57 @@ void Composer::Run()
     PlaceHeaders();
 }
 
-void PaintBorder(QPainter &p, const Border &b, QPointF a, QPointF c)
-{
-    if (!b.present() || b.style == "brdrnone")
-        return;
-    QPen pen(b.color ? Color(*b.color) : QColor(Qt::black));
-    pen.setWidthF(std::max(1, b.width));
-    if (b.style == "brdrdot") pen.setStyle(Qt::DotLine);
-    if (b.style == "brdrdash") pen.setStyle(Qt::DashLine);
-    p.setPen(pen);
-    p.drawLine(a, c);
-}
+// The borders of a page's boxes, stroked in runs of one pen: a run is one path, so that a
+// table of a thousand cells costs the writer a few paths, not four thousand; a border two
+// cells share is in it once (a stroked path paints the union of its parts, so this looks
+// the same). A fill ends the run, so that what was painted over stays so.
+class BorderPainter {
+public:
+    explicit BorderPainter(QPainter &p) : p_(p) {}
+    ~BorderPainter() { Flush(); }
+    void Add(const Border &b, QPointF a, QPointF c)
+    {
+        if (!b.present() || b.style == "brdrnone")
+            return;
+        QPen pen(b.color ? Color(*b.color) : QColor(Qt::black));
+        pen.setWidthF(std::max(1, b.width));
+        if (b.style == "brdrdot") pen.setStyle(Qt::DotLine);
+        if (b.style == "brdrdash") pen.setStyle(Qt::DashLine);
+        if (!lines_.empty() && pen != pen_)
+            Flush();
+        pen_ = pen;
+        if (seen_.insert(Key{a.x(), a.y(), c.x(), c.y()}).second)
+            lines_.emplace_back(a, c);
+    }
+    void Flush()
+    {
+        if (lines_.empty())
+            return;
+        p_.setPen(pen_);
+        p_.drawLines(lines_.data(), int(lines_.size()));
+        lines_.clear();
+        seen_.clear();
+    }
+
+private:
+    struct Key {
+        double x1, y1, x2, y2;
+        bool operator==(const Key &) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key &k) const
+        {
+            size_t h = std::hash<double>()(k.x1);
+            for (double v : {k.y1, k.x2, k.y2})
+                h = h * 1000003u ^ std::hash<double>()(v);
+            return h;
+        }
+    };
+    QPainter &p_;
+    QPen pen_;
+    std::vector<QLineF> lines_;
+    std::unordered_set<Key, KeyHash> seen_;
+};
 
 } // namespace
 
@@ -858,13 +900,18 @@ void PageLayout::PaintPage(QPainter &p, int index, bool background) const
     p.save();
     if (background)
         p.fillRect(QRectF(0, 0, page.width, page.height), Qt::white);
-    for (const PlacedBox &b : page.boxes) {
-        if (b.fill)
-            p.fillRect(b.rect, Color(*b.fill));
-        PaintBorder(p, b.top, b.rect.topLeft(), b.rect.topRight());
-        PaintBorder(p, b.bottom, b.rect.bottomLeft(), b.rect.bottomRight());
-        PaintBorder(p, b.left, b.rect.topLeft(), b.rect.bottomLeft());
-        PaintBorder(p, b.right, b.rect.topRight(), b.rect.bottomRight());
+    {
+        BorderPainter borders(p);
+        for (const PlacedBox &b : page.boxes) {
+            if (b.fill) {
+                borders.Flush();
+                p.fillRect(b.rect, Color(*b.fill));
+            }
+            borders.Add(b.top, b.rect.topLeft(), b.rect.topRight());
+            borders.Add(b.bottom, b.rect.bottomLeft(), b.rect.bottomRight());
+            borders.Add(b.left, b.rect.topLeft(), b.rect.bottomLeft());
+            borders.Add(b.right, b.rect.topRight(), b.rect.bottomRight());
+        }
     }
     auto pictures = [&](bool inFront) {
         for (const PlacedPicture &pic : page.pictures) {
