@@ -10,7 +10,6 @@
 #include <map>
 #include <tuple>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace kelvo::rtf::layout {
 
@@ -818,9 +817,11 @@ void Composer::Run()
 }
 
 // The borders of a page's boxes, stroked in runs of one pen: a run is one path, so that a
-// table of a thousand cells costs the writer a few paths, not four thousand; a border two
-// cells share is in it once (a stroked path paints the union of its parts, so this looks
-// the same). A fill ends the run, so that what was painted over stays so.
+// table of a thousand cells costs the writer a few paths, not four thousand. A stroked path
+// paints the union of its parts, so a border two cells share is drawn once and the solid
+// borders along one line (a row's top, a column's side down the rows) as one segment: it
+// looks the same. Dashes start again on each segment, so dashed borders are only drawn once.
+// A fill ends the run, so that what was painted over stays so.
 class BorderPainter {
 public:
     explicit BorderPainter(QPainter &p) : p_(p) {}
@@ -829,44 +830,81 @@ public:
     {
         if (!b.present() || b.style == "brdrnone")
             return;
-        QPen pen(b.color ? Color(*b.color) : QColor(Qt::black));
-        pen.setWidthF(std::max(1, b.width));
-        if (b.style == "brdrdot") pen.setStyle(Qt::DotLine);
-        if (b.style == "brdrdash") pen.setStyle(Qt::DashLine);
-        if (!lines_.empty() && pen != pen_)
+        const Qt::PenStyle style = b.style == "brdrdot" ? Qt::DotLine : b.style == "brdrdash" ? Qt::DashLine : Qt::SolidLine;
+        const int width = std::max(1, b.width);
+        if (!lines_.empty() && (style != style_ || width != width_ || b.color != color_))
             Flush();
-        pen_ = pen;
-        if (seen_.insert(Key{a.x(), a.y(), c.x(), c.y()}).second)
-            lines_.emplace_back(a, c);
+        style_ = style;
+        width_ = width;
+        color_ = b.color;
+        lines_.push_back(Segment{a.x(), a.y(), c.x(), c.y()});
     }
     void Flush()
     {
         if (lines_.empty())
             return;
-        p_.setPen(pen_);
-        p_.drawLines(lines_.data(), int(lines_.size()));
+        QPen pen(color_ ? Color(*color_) : QColor(Qt::black));
+        pen.setWidthF(width_);
+        pen.setStyle(style_);
+        const std::vector<QLineF> lines = style_ == Qt::SolidLine ? Joined() : Distinct();
+        p_.setPen(pen);
+        p_.drawLines(lines.data(), int(lines.size()));
         lines_.clear();
-        seen_.clear();
     }
 
 private:
-    struct Key {
+    struct Segment {
         double x1, y1, x2, y2;
-        bool operator==(const Key &) const = default;
+        auto operator<=>(const Segment &) const = default;
     };
-    struct KeyHash {
-        size_t operator()(const Key &k) const
-        {
-            size_t h = std::hash<double>()(k.x1);
-            for (double v : {k.y1, k.x2, k.y2})
-                h = h * 1000003u ^ std::hash<double>()(v);
-            return h;
+    // Horizontal and vertical segments that touch or overlap on one line joined.
+    std::vector<QLineF> Joined() const
+    {
+        struct Span {
+            double line, from, to;
+            auto operator<=>(const Span &) const = default;
+        };
+        std::vector<Span> across, down;
+        std::vector<QLineF> out;
+        for (const Segment &s : lines_) {
+            if (s.y1 == s.y2)
+                across.push_back(Span{s.y1, std::min(s.x1, s.x2), std::max(s.x1, s.x2)});
+            else if (s.x1 == s.x2)
+                down.push_back(Span{s.x1, std::min(s.y1, s.y2), std::max(s.y1, s.y2)});
+            else
+                out.emplace_back(s.x1, s.y1, s.x2, s.y2);
         }
-    };
+        auto join = [&out](std::vector<Span> &v, bool horizontal) {
+            std::sort(v.begin(), v.end());
+            for (size_t i = 0; i < v.size();) {
+                Span run = v[i];
+                for (++i; i < v.size() && v[i].line == run.line && v[i].from <= run.to; ++i)
+                    run.to = std::max(run.to, v[i].to);
+                if (horizontal)
+                    out.emplace_back(run.from, run.line, run.to, run.line);
+                else
+                    out.emplace_back(run.line, run.from, run.line, run.to);
+            }
+        };
+        join(across, true);
+        join(down, false);
+        return out;
+    }
+    std::vector<QLineF> Distinct() const
+    {
+        std::vector<Segment> v = lines_;
+        std::sort(v.begin(), v.end());
+        v.erase(std::unique(v.begin(), v.end()), v.end());
+        std::vector<QLineF> out;
+        for (const Segment &s : v)
+            out.emplace_back(s.x1, s.y1, s.x2, s.y2);
+        return out;
+    }
     QPainter &p_;
-    QPen pen_;
-    std::vector<QLineF> lines_;
-    std::unordered_set<Key, KeyHash> seen_;
+    Qt::PenStyle style_ = Qt::SolidLine;
+    int width_ = 1;
+    std::optional<Rgb> color_;
+    std::vector<Segment> lines_;
 };
 
 } // namespace
