@@ -332,6 +332,10 @@ Measured Composer::MeasureNew(const Paragraph &p, double width, int startOffset,
     m.source = std::make_shared<std::vector<int>>();
     std::vector<int> &source = *m.source;
     int offset = startOffset;
+    // Text all in the paragraph mark's font, without colours or raised letters, needs no
+    // formats: the layout's own font gives the same lines, and drawing them resolves no
+    // format for each item (a report's table cells are such, by the thousand).
+    bool plain = true;
     // own: the paragraph's text (a list number is not); hidden text counts but is not shown.
     auto add = [&](const std::string &utf8, const CharFormat &f, bool own = true) {
         if (utf8.empty())
@@ -341,6 +345,7 @@ Measured Composer::MeasureNew(const Paragraph &p, double width, int startOffset,
             offset += own ? int(s.size()) : 0;
             return;
         }
+        plain = plain && f == p.markFmt && !f.color && !f.highlight && f.vertical == VertPos::Normal;
         for (qsizetype k = 0; k < s.size(); ++k)
             source.push_back(own ? offset + int(k) : offset);
         offset += own ? int(s.size()) : 0;
@@ -365,6 +370,7 @@ Measured Composer::MeasureNew(const Paragraph &p, double width, int startOffset,
         r.format.setFontLetterSpacingType(QFont::AbsoluteSpacing);
         r.format.setFontLetterSpacing((w - advance) / TabScale());  // scaled by the resolution like tabs
         ranges.append(r);
+        plain = false;
         inlinePictures.push_back(Measured::Item::Pict{pic, int(text.size()), w, h});
         text += QChar(0xA0);
         source.push_back(offset++);
@@ -409,7 +415,8 @@ Measured Composer::MeasureNew(const Paragraph &p, double width, int startOffset,
     opt.setTabs(tabs);
     opt.setTabStopDistance(std::max(1, doc_.defaultTab) / TabScale());
     m.layout->setTextOption(opt);
-    m.layout->setFormats(ranges);
+    if (!plain)
+        m.layout->setFormats(ranges);
     m.layout->beginLayout();
     double y = 0;
     const double avail = std::max(100.0, width - p.fmt.left - p.fmt.right);
