@@ -156,6 +156,7 @@ struct Measured {
     int prefix = 0;                // characters of the list number before the text
     int paragraph = -1;            // the body paragraph, -1 in headers and footers
     std::shared_ptr<std::vector<int>> source;  // the paragraph's offset at each character of the layout and its end
+    std::shared_ptr<std::vector<std::string>> lineTexts;  // each text line's characters as a page's text holds them
     int from = 0, to = 0;          // the paragraph's offsets this part holds
     double emptyX = 0;             // where the caret of an empty line stands, from the left edge
     double emptyLeft = 0, emptyWidth = 0;  // the extent of an empty line
@@ -447,6 +448,11 @@ Measured Composer::MeasureNew(const Paragraph &p, double width, int startOffset,
         first = false;
     }
     m.layout->endLayout();
+    m.lineTexts = std::make_shared<std::vector<std::string>>();
+    for (int k = 0; k < m.layout->lineCount(); ++k) {
+        const QTextLine line = m.layout->lineAt(k);
+        m.lineTexts->push_back(text.mid(line.textStart(), line.textLength()).replace(QChar::LineSeparator, ' ').toStdString());
+    }
     if (m.items.empty() || text.isEmpty()) {
         // An empty paragraph is one line of its mark's font.
         m.items.clear();
@@ -493,10 +499,10 @@ void Composer::PlaceMeasured(Page &page, const Measured &m, double x, double top
             pl.offsets.emplace_back(x, y - it.lineY);
             pl.tops.push_back(y);
             const QTextLine line = m.layout->lineAt(it.line);
-            const QString lineText = m.layout->text().mid(line.textStart(), line.textLength());
-            page.text += QString(lineText).replace(QChar::LineSeparator, ' ').toStdString();
+            page.text += (*m.lineTexts)[size_t(it.line)];
             // Leaders: a tab that ends at a stop with a leader is filled up to where the text goes on.
-            if (!m.tabs.empty())
+            if (!m.tabs.empty()) {
+                const QString lineText = m.layout->text().mid(line.textStart(), line.textLength());
                 for (int c = 0; c < lineText.size(); ++c) {
                     if (lineText[c] != '\t')
                         continue;
@@ -512,6 +518,7 @@ void Composer::PlaceMeasured(Page &page, const Measured &m, double x, double top
                     const double base = y - it.lineY + line.y() + line.ascent();
                     page.leaders.push_back(PlacedLeader{QPointF(x + x1 + 30, base), QPointF(x + x2 - 30, base), stop->leader});
                 }
+            }
             for (const auto &pic : it.picts) {
                 const Picture &p = *pic.pict;
                 PlacedPicture pp;
@@ -549,6 +556,12 @@ void Composer::PlaceFloating(Page &page, const Measured &m, double paraTop)
 void Composer::NewPage()
 {
     Page pg;
+    // Room for as much as the page before held: a page of a long table holds a thousand
+    // boxes, and growing a vector that size a step at a time costs more than filling it.
+    if (!pages_.empty()) {
+        pg.boxes.reserve(pages_.back().boxes.size());
+        pg.lines.reserve(pages_.back().lines.size());
+    }
     pg.section = secIndex_;
     const PageSetup &ps = sec_->page;
     pg.width = ps.width;
@@ -682,7 +695,7 @@ void Composer::PlaceParagraph(const Paragraph &p)
                 box.bottom = to == m.items.size() ? pf.bottom : Border{};
                 box.left = pf.leftB;
                 box.right = pf.rightB;
-                page->boxes.push_back(box);
+                page->boxes.push_back(std::move(box));
             }
             y_ += partHeight;
             pageEmpty_ = false;
@@ -751,7 +764,7 @@ void Composer::PlaceTable(const Table &t)
             box.left = b.def->left;
             box.right = b.def->right;
             box.cell = true;
-            pg.boxes.push_back(box);
+            pg.boxes.push_back(std::move(box));
             const double padL = b.def->padL.value_or(row.padL.value_or(row.gap));
             double cy = y_ + b.def->padT.value_or(row.padT.value_or(0));
             if (b.def->valign != VAlign::Top) {
