@@ -793,6 +793,7 @@ private:
     rtf::Row Row(const TRowItem &r)
     {
         rtf::Row row = r.Shell;
+        row.cells.reserve(r.Cells.size());
         for (const TCellItem &c : r.Cells) {
             rtf::Cell cell;
             for (rtf::Block &b : Blocks(c.Blocks)) {
