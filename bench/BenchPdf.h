@@ -10,18 +10,22 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <algorithm>
 #include <fstream>
-#include <sstream>
+#include <stdexcept>
 #include <string>
 
 namespace kelvo::bench {
 
 inline int StampaPdf(const std::string &rtf, const std::string &pdf)
 {
-    std::ifstream in(rtf, std::ios::binary);
-    std::ostringstream testo;
-    testo << in.rdbuf();
-    const rtf::layout::PageLayout layout(rtf::ReadRtf(testo.str()));
+    // Read whole at once, as the preview reads its file.
+    std::ifstream in(rtf, std::ios::binary | std::ios::ate);
+    std::string testo(size_t(std::max<std::streamoff>(0, in.tellg())), '\0');
+    in.seekg(0);
+    in.read(testo.data(), std::streamsize(testo.size()));
+    if (!in) throw std::runtime_error("impossibile leggere " + rtf);
+    const rtf::layout::PageLayout layout(rtf::ReadRtf(testo));
     QPdfWriter writer(QString::fromStdString(pdf));
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     writer.setResolution(1440);

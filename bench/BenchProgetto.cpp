@@ -228,7 +228,7 @@ int Dettaglio(const std::string &cartella)
                 fs::file_size(stampa->GetOutputFileName()) / 1024.0);
     std::printf("dettaglio pdf s=%.3f pagine=%d\n", t3 - t2, pagine);
     std::printf("dettaglio totale s=%.3f\n", t3 - t0);
-    fs::remove(pdf);
+    if (!std::getenv("KELVO_KEEP_PDF")) fs::remove(pdf);
     if (!std::getenv("KELVO_KEEP_RTF")) fs::remove(stampa->GetOutputFileName());
     else std::printf("%s\n", stampa->GetOutputFileName().c_str());
     stampa.reset();

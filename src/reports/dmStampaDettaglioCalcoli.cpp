@@ -70,16 +70,14 @@ void Riga(framework::TMemData &Band, const std::vector<std::pair<const char *, V
 {
     const db::TFieldDefs &defs = Band.FieldDefs();
     std::vector<Variant> riga(size_t(defs.Count()), Variant::Null());
+    int atteso = 0;  // the values come mostly in the fields' order (the names are the band's own, one each)
     for (const auto &[nome, valore] : Valori) {
-        bool trovato = false;
-        for (int i = 0; i < defs.Count(); ++i) {
-            if (SameText(defs[i].Name, nome)) {
-                riga[size_t(i)] = valore;
-                trovato = true;
-                break;
-            }
-        }
-        Assert(trovato, "dmStampaDettaglioCalcoli", nome);
+        int trovato = atteso < defs.Count() && SameText(defs[atteso].Name, nome) ? atteso : -1;
+        for (int i = 0; trovato < 0 && i < defs.Count(); ++i)
+            if (SameText(defs[i].Name, nome)) trovato = i;
+        Assert(trovato >= 0, "dmStampaDettaglioCalcoli", nome);
+        riga[size_t(trovato)] = valore;
+        atteso = trovato + 1;
     }
     Band.AppendRecord(riga);
 }

@@ -397,10 +397,22 @@ Document Parser::Run()
                 }
                 continue;
             }
+            // Printable ASCII in text goes as it is (Byte would take the same way, one by one).
+            const bool plain = g.dest != Dest::Skip && g.dest != Dest::ColorTable && g.dest != Dest::FontTable;
             for (size_t i = s; i < pos_; ++i) {
                 if (skipChars_ > 0) {
                     --skipChars_;
                     continue;
+                }
+                if (plain) {
+                    size_t e = i;
+                    while (e < pos_ && uint8_t(in_[e]) >= 0x20 && uint8_t(in_[e]) < 0x80)
+                        ++e;
+                    if (e > i) {
+                        pending_.append(in_.data() + i, e - i);
+                        i = e - 1;
+                        continue;
+                    }
                 }
                 Byte(uint8_t(in_[i]));
             }
@@ -1022,9 +1034,47 @@ enum class Kw : uint16_t {
     Emdash, Endash, Lquote, Rquote, Ldblquote, Rdblquote, Bullet, Emspace, Enspace, Nestcell, Nestrow
 };
 
-const std::unordered_map<std::string_view, Kw> &Keywords()
+// The control words the reader knows, looked up for every word of the text: an open-addressed
+// table of a power-of-two size, so that a look-up is a short hash and one or two compares.
+class KeywordTable {
+public:
+    KeywordTable(std::initializer_list<std::pair<std::string_view, Kw>> words)
+    {
+        for (const auto &[w, k] : words) {
+            size_t i = Hash(w) & kMask;
+            while (slots_[i].kw != Kw::Unknown)
+                i = (i + 1) & kMask;
+            slots_[i] = Slot{w, k};
+        }
+    }
+    Kw Find(std::string_view w) const
+    {
+        for (size_t i = Hash(w) & kMask;; i = (i + 1) & kMask) {
+            const Slot &s = slots_[i];
+            if (s.kw == Kw::Unknown || s.word == w)
+                return s.kw;
+        }
+    }
+
+private:
+    static constexpr size_t kSize = 1024, kMask = kSize - 1;  // well over the words known: short probes, never full
+    static size_t Hash(std::string_view w)
+    {
+        uint32_t h = 2166136261u;
+        for (char c : w)
+            h = (h ^ uint8_t(c)) * 16777619u;
+        return h ^ (h >> 15);
+    }
+    struct Slot {
+        std::string_view word;
+        Kw kw = Kw::Unknown;
+    };
+    std::array<Slot, kSize> slots_{};
+};
+
+const KeywordTable &Keywords()
 {
-    static const std::unordered_map<std::string_view, Kw> k = {
+    static const KeywordTable k = {
         {"rtf", Kw::Rtf}, {"ansicpg", Kw::Ansicpg}, {"deff", Kw::Deff}, {"deftab", Kw::Deftab}, {"uc", Kw::Uc}, {"u", Kw::U},
         {"f", Kw::F}, {"fcharset", Kw::Fcharset}, {"red", Kw::Red}, {"green", Kw::Green}, {"blue", Kw::Blue},
         {"plain", Kw::Plain}, {"b", Kw::B}, {"i", Kw::I}, {"ul", Kw::Ul}, {"ulnone", Kw::Ulnone}, {"uld", Kw::Uld}, {"uldb", Kw::Uldb},
@@ -1077,12 +1127,17 @@ void Parser::ControlWord(std::string_view w, bool hasParam, int32_t p)
     Group &g = stack_.back();
     const bool first = g.tokens == 0 || (g.star && g.tokens == 1);
     ++g.tokens;
-    if (first && stack_.size() > 1 && StartDestination(w))
-        return;
+    const Kw k = Keywords().Find(w);
+    // No known word names a destination: one opening a group (as in "{\b text}") starts one
+    // only after \* or inside a group that is skipped or kept as written.
+    if (first && stack_.size() > 1) {
+        const Dest parent = stack_[stack_.size() - 2].dest;
+        const bool mayStart = k == Kw::Unknown || g.star || parent == Dest::Skip || parent == Dest::Verbatim;
+        if (mayStart && StartDestination(w))
+            return;
+    }
     if (g.dest == Dest::Skip || g.dest == Dest::Verbatim)
         return;
-    auto it = Keywords().find(w);
-    const Kw k = it == Keywords().end() ? Kw::Unknown : it->second;
     // A control word counts as one fallback character after \u.
     if (skipChars_ > 0 && k != Kw::Uc) {
         --skipChars_;

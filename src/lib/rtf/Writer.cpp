@@ -1,5 +1,7 @@
 #include "lib/rtf/Writer.h"
 
+#include <charconv>
+#include <cstring>
 #include <map>
 
 #include "lib/rtf/Reader.h"
@@ -35,7 +37,22 @@ private:
     int FontIndex(const std::string &name, int charset);
     int ColorIndex(std::optional<Rgb> c);
     void Kw(std::string &o, const char *word) { o += '\\'; o += word; }
-    void Kw(std::string &o, const char *word, int v) { o += '\\'; o += word; o += std::to_string(v); }
+    void Kw(std::string &o, const char *word, int v)
+    {
+        // Written in one piece: a report's tables have millions of these.
+        char buf[48];
+        buf[0] = '\\';
+        const size_t n = std::strlen(word);
+        if (n > sizeof buf - 13) {
+            o += '\\';
+            o += word;
+            o += std::to_string(v);
+            return;
+        }
+        std::memcpy(buf + 1, word, n);
+        const auto r = std::to_chars(buf + 1 + n, buf + sizeof buf, v);
+        o.append(buf, size_t(r.ptr - buf));
+    }
     void Text(std::string &o, const std::string &utf8, bool symbol, bool western = true);
     void RunText(std::string &o, const std::string &utf8, int charset);
     void CharFmt(std::string &o, const CharFormat &f);
@@ -541,9 +558,11 @@ std::string Writer::Write()
         o += '\n';
     }
     o += lists;
-    o += body;
-    o += "}\n";
-    return o;
+    // The head goes in front of the body where it was written: a report's body is many
+    // megabytes, and the room it grew into usually holds the head too.
+    body.insert(0, o);
+    body += "}\n";
+    return body;
 }
 
 } // namespace

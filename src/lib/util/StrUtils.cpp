@@ -112,6 +112,14 @@ int CompareText(const std::string &a, const std::string &b)
 {
     size_t i = 0, j = 0;
     while (i < a.size() && j < b.size()) {
+        // ASCII folds to ASCII by itself (the names compared are mostly such): no table needed.
+        const unsigned char xa = (unsigned char)a[i], xb = (unsigned char)b[j];
+        if (xa < 0x80 && xb < 0x80) {
+            const int fa = xa >= 'A' && xa <= 'Z' ? xa + 32 : xa, fb = xb >= 'A' && xb <= 'Z' ? xb + 32 : xb;
+            if (fa != fb) return fa < fb ? -1 : 1;
+            ++i, ++j;
+            continue;
+        }
         UChar32 ca = u_foldCase(UChar32(Utf8Next(a, i)), U_FOLD_CASE_DEFAULT);
         UChar32 cb = u_foldCase(UChar32(Utf8Next(b, j)), U_FOLD_CASE_DEFAULT);
         if (ca != cb) return ca < cb ? -1 : 1;

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <unordered_map>
 
 namespace kelvo::reports::tmpl {
 
@@ -676,10 +677,12 @@ private:
         throw EWarning("Nel modello " + name_ + " non è definito: " + what);
     }
 
-    db::TDataSet &Band(const std::string &name) const
+    db::TDataSet &Band(const std::string &name)
     {
+        // Each name is sought once: a report's cells name their band by the thousand.
+        if (const auto it = bandOf_.find(name); it != bandOf_.end()) return *it->second;
         for (db::TDataSet *ds : bands_)
-            if (ds && SameText(ds->Name(), name)) return *ds;
+            if (ds && SameText(ds->Name(), name)) return *bandOf_.emplace(name, ds).first->second;
         Undefined(name);
     }
 
@@ -813,6 +816,7 @@ private:
     rtf::Row Row(const TRowItem &r)
     {
         rtf::Row row = r.Shell;
+        row.cells.reserve(r.Cells.size());
         for (const TCellItem &c : r.Cells) {
             rtf::Cell cell;
             for (rtf::Block &b : Blocks(c.Blocks)) {
@@ -918,6 +922,7 @@ private:
 
     TReportTemplate &owner_;
     const std::vector<db::TDataSet *> &bands_;
+    std::unordered_map<std::string, db::TDataSet *> bandOf_;  // the band each name was found to mean
     std::string name_;
 };
 

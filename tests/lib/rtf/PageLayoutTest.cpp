@@ -236,6 +236,84 @@ TEST(PageLayout, ParagraphBordersAndShadingAreBoxes)
     EXPECT_EQ(mid.blue(), 255) << "the shading is painted";
 }
 
+// A table's borders look as if each cell were painted in turn, its shading and then its sides:
+// a shaded cell covers the half of its neighbour's border that falls on it, and its own side
+// puts it back; dashed borders stay dashed, coloured ones keep their colour, a side a cell
+// does not have stays away (its neighbour's own is still there).
+TEST(PageLayout, TableBordersLookAsIfEachCellWerePaintedInTurn)
+{
+    std::string rtf = "{\\rtf1{\\colortbl;\\red200\\green0\\blue0;\\red0\\green0\\blue255;}\n";
+    for (int r = 0; r < 5; ++r) {
+        rtf += "\\trowd\\trrh400";
+        for (int c = 0; c < 3; ++c) {
+            // The third row dashed all along, alone on its lines; the middle column red and
+            // shaded, but for the third and last rows; the second row's shaded cell without its left side.
+            const std::string side = r == 2 ? "\\brdrdash\\brdrw15" : c == 1 ? "\\brdrs\\brdrw40\\brdrcf1" : "\\brdrs\\brdrw40";
+            for (const char *edge : {"t", "l", "b", "r"})
+                if (!(r == 1 && c == 1 && *edge == 'l') && !(r == 1 && *edge == 'b') && !(r == 3 && *edge == 't'))
+                    rtf += std::string("\\clbrdr") + edge + side;
+            if (c == 1 && r != 2 && r != 4)
+                rtf += "\\clcbpat2";
+            rtf += "\\cellx" + std::to_string(2000 * (c + 1));
+        }
+        rtf += "\\pard\\intbl\\cell\\pard\\intbl\\cell\\pard\\intbl\\cell\\row\n";
+    }
+    const PageLayout l(ReadRtf(rtf + "}"));
+    const Page &page = l.PageAt(0);
+    ASSERT_EQ(page.boxes.size(), 15u);
+    auto shot = [](const std::function<void(QPainter &)> &paint) {
+        QImage img(1191, 1684, QImage::Format_RGB32);
+        img.fill(Qt::white);
+        QPainter p(&img);
+        p.scale(0.1, 0.1);
+        paint(p);
+        return img;
+    };
+    const QImage painted = shot([&](QPainter &p) { l.PaintPage(p, 0); });
+    const QImage expected = shot([&](QPainter &p) {
+        auto line = [&](const Border &b, QPointF from, QPointF to) {
+            if (!b.present())
+                return;
+            QPen pen(b.color ? QColor(int(*b.color >> 16), int(*b.color >> 8 & 0xFF), int(*b.color & 0xFF)) : QColor(Qt::black));
+            pen.setWidthF(std::max(1, b.width));
+            if (b.style == "brdrdash")
+                pen.setStyle(Qt::DashLine);
+            p.setPen(pen);
+            p.drawLine(from, to);
+        };
+        for (const PlacedBox &b : page.boxes) {
+            if (b.fill)
+                p.fillRect(b.rect, QColor(0, 0, 255));
+            line(b.top, b.rect.topLeft(), b.rect.topRight());
+            line(b.bottom, b.rect.bottomLeft(), b.rect.bottomRight());
+            line(b.left, b.rect.topLeft(), b.rect.bottomLeft());
+            line(b.right, b.rect.topRight(), b.rect.bottomRight());
+        }
+    });
+    int differing = 0;
+    for (int y = 0; y < painted.height(); ++y)
+        for (int x = 0; x < painted.width(); ++x)
+            differing += painted.pixel(x, y) != expected.pixel(x, y);
+    EXPECT_EQ(differing, 0);
+    // The picture holds what the table asked for: red sides, blue shading, gaps in the dashes.
+    const QRectF dashed = page.boxes[6].rect;  // the third row's first cell: its left side
+    int gaps = 0, dashes = 0;
+    for (double y = dashed.top() + 60; y < dashed.bottom() - 60; y += 10) {
+        const int grey = qGray(painted.pixel(int(dashed.left() / 10), int(y / 10)));
+        gaps += grey > 200;
+        dashes += grey < 100;
+    }
+    EXPECT_GT(gaps, 3);
+    EXPECT_GT(dashes, 3);
+    const QRectF shaded = page.boxes[1].rect;
+    EXPECT_EQ(painted.pixelColor(int(shaded.center().x() / 10), int(shaded.center().y() / 10)), QColor(0, 0, 255));
+    EXPECT_EQ(painted.pixelColor(int(shaded.left() / 10), int(shaded.center().y() / 10)), QColor(200, 0, 0));
+    // The second row's shaded cell has no left side: its neighbour's right one shows, half of it.
+    const QRectF bare = page.boxes[4].rect;
+    EXPECT_EQ(painted.pixelColor(int(bare.left() / 10) - 1, int(bare.center().y() / 10)), QColor(Qt::black));
+    EXPECT_EQ(painted.pixelColor(int(bare.left() / 10) + 1, int(bare.center().y() / 10)), QColor(0, 0, 255));
+}
+
 // Floating pictures: at their place from the margin and their paragraph, in a table cell too;
 // one in front of the text is painted over it, one behind under it; a crop shows its part.
 TEST(PageLayout, FloatingPicturesAreInFrontOrBehindTheText)

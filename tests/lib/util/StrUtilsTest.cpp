@@ -22,6 +22,12 @@ TEST(StrUtils, CaseMappingCoversAccentedLetters)
     EXPECT_TRUE(SameText("Città", "CITTÀ"));
     EXPECT_FALSE(SameText("Citta", "Città"));
     EXPECT_LT(CompareText("abc", "ABD"), 0);
+    // Letters outside ASCII that fold into it (the Kelvin sign, the long s) against ASCII ones.
+    EXPECT_TRUE(SameText("\u212Aelvin", "KELVIN"));
+    EXPECT_TRUE(SameText("ba\u017F", "BAS"));
+    EXPECT_LT(CompareText("\u212A", "l"), 0);
+    EXPECT_LT(CompareText("_", "A"), 0);  // folded first: "a" is after "_", "A" before it
+    EXPECT_GT(CompareText("ab", "A"), 0);
 }
 
 TEST(StrUtils, TrimAndSplit)

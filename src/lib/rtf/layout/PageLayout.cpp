@@ -156,6 +156,7 @@ struct Measured {
     int prefix = 0;                // characters of the list number before the text
     int paragraph = -1;            // the body paragraph, -1 in headers and footers
     std::shared_ptr<std::vector<int>> source;  // the paragraph's offset at each character of the layout and its end
+    std::shared_ptr<std::vector<std::string>> lineTexts;  // each text line's characters as a page's text holds them
     int from = 0, to = 0;          // the paragraph's offsets this part holds
     double emptyX = 0;             // where the caret of an empty line stands, from the left edge
     double emptyLeft = 0, emptyWidth = 0;  // the extent of an empty line
@@ -203,7 +204,7 @@ size_t HashOf(const Paragraph &p, double width, int startOffset, const std::stri
 class Composer {
 public:
     Composer(const Document &d, std::vector<Page> &pages, LayoutCache::Impl *cache = nullptr, int *measured = nullptr)
-        : doc_(d), pages_(pages), cache_(cache), measured_(measured) {}
+        : doc_(d), pages_(pages), cache_(cache ? cache : &own_), measured_(measured) {}
     void Run();
 
 private:
@@ -222,6 +223,9 @@ private:
 
     const Document &doc_;
     std::vector<Page> &pages_;
+    // Without a cache kept between layouts, equal paragraphs of this one are still
+    // measured once: a report's tables repeat the same cells by the thousand.
+    LayoutCache::Impl own_;
     LayoutCache::Impl *cache_;
     int *measured_;
     const Section *sec_ = nullptr;
@@ -291,8 +295,6 @@ Measured Composer::Measure(const Paragraph &p, double width, int startOffset)
 {
     // The list number is counted here, whether the measure is kept or made.
     const std::string prefix = ListPrefix(p);
-    if (!cache_)
-        return MeasureNew(p, width, startOffset, prefix);
     std::string numbers;
     if (numbers_)
         for (const Inline &i : p.content)
@@ -331,6 +333,10 @@ Measured Composer::MeasureNew(const Paragraph &p, double width, int startOffset,
     m.source = std::make_shared<std::vector<int>>();
     std::vector<int> &source = *m.source;
     int offset = startOffset;
+    // Text all in the paragraph mark's font, without colours or raised letters, needs no
+    // formats: the layout's own font gives the same lines, and drawing them resolves no
+    // format for each item (a report's table cells are such, by the thousand).
+    bool plain = true;
     // own: the paragraph's text (a list number is not); hidden text counts but is not shown.
     auto add = [&](const std::string &utf8, const CharFormat &f, bool own = true) {
         if (utf8.empty())
@@ -340,6 +346,7 @@ Measured Composer::MeasureNew(const Paragraph &p, double width, int startOffset,
             offset += own ? int(s.size()) : 0;
             return;
         }
+        plain = plain && f == p.markFmt && !f.color && !f.highlight && f.vertical == VertPos::Normal;
         for (qsizetype k = 0; k < s.size(); ++k)
             source.push_back(own ? offset + int(k) : offset);
         offset += own ? int(s.size()) : 0;
@@ -364,6 +371,7 @@ Measured Composer::MeasureNew(const Paragraph &p, double width, int startOffset,
         r.format.setFontLetterSpacingType(QFont::AbsoluteSpacing);
         r.format.setFontLetterSpacing((w - advance) / TabScale());  // scaled by the resolution like tabs
         ranges.append(r);
+        plain = false;
         inlinePictures.push_back(Measured::Item::Pict{pic, int(text.size()), w, h});
         text += QChar(0xA0);
         source.push_back(offset++);
@@ -408,7 +416,8 @@ Measured Composer::MeasureNew(const Paragraph &p, double width, int startOffset,
     opt.setTabs(tabs);
     opt.setTabStopDistance(std::max(1, doc_.defaultTab) / TabScale());
     m.layout->setTextOption(opt);
-    m.layout->setFormats(ranges);
+    if (!plain)
+        m.layout->setFormats(ranges);
     m.layout->beginLayout();
     double y = 0;
     const double avail = std::max(100.0, width - p.fmt.left - p.fmt.right);
@@ -439,6 +448,11 @@ Measured Composer::MeasureNew(const Paragraph &p, double width, int startOffset,
         first = false;
     }
     m.layout->endLayout();
+    m.lineTexts = std::make_shared<std::vector<std::string>>();
+    for (int k = 0; k < m.layout->lineCount(); ++k) {
+        const QTextLine line = m.layout->lineAt(k);
+        m.lineTexts->push_back(text.mid(line.textStart(), line.textLength()).replace(QChar::LineSeparator, ' ').toStdString());
+    }
     if (m.items.empty() || text.isEmpty()) {
         // An empty paragraph is one line of its mark's font.
         m.items.clear();
@@ -485,10 +499,10 @@ void Composer::PlaceMeasured(Page &page, const Measured &m, double x, double top
             pl.offsets.emplace_back(x, y - it.lineY);
             pl.tops.push_back(y);
             const QTextLine line = m.layout->lineAt(it.line);
-            const QString lineText = m.layout->text().mid(line.textStart(), line.textLength());
-            page.text += QString(lineText).replace(QChar::LineSeparator, ' ').toStdString();
+            page.text += (*m.lineTexts)[size_t(it.line)];
             // Leaders: a tab that ends at a stop with a leader is filled up to where the text goes on.
-            if (!m.tabs.empty())
+            if (!m.tabs.empty()) {
+                const QString lineText = m.layout->text().mid(line.textStart(), line.textLength());
                 for (int c = 0; c < lineText.size(); ++c) {
                     if (lineText[c] != '\t')
                         continue;
@@ -504,6 +518,7 @@ void Composer::PlaceMeasured(Page &page, const Measured &m, double x, double top
                     const double base = y - it.lineY + line.y() + line.ascent();
                     page.leaders.push_back(PlacedLeader{QPointF(x + x1 + 30, base), QPointF(x + x2 - 30, base), stop->leader});
                 }
+            }
             for (const auto &pic : it.picts) {
                 const Picture &p = *pic.pict;
                 PlacedPicture pp;
@@ -541,6 +556,12 @@ void Composer::PlaceFloating(Page &page, const Measured &m, double paraTop)
 void Composer::NewPage()
 {
     Page pg;
+    // Room for as much as the page before held: a page of a long table holds a thousand
+    // boxes, and growing a vector that size a step at a time costs more than filling it.
+    if (!pages_.empty()) {
+        pg.boxes.reserve(pages_.back().boxes.size());
+        pg.lines.reserve(pages_.back().lines.size());
+    }
     pg.section = secIndex_;
     const PageSetup &ps = sec_->page;
     pg.width = ps.width;
@@ -674,7 +695,7 @@ void Composer::PlaceParagraph(const Paragraph &p)
                 box.bottom = to == m.items.size() ? pf.bottom : Border{};
                 box.left = pf.leftB;
                 box.right = pf.rightB;
-                page->boxes.push_back(box);
+                page->boxes.push_back(std::move(box));
             }
             y_ += partHeight;
             pageEmpty_ = false;
@@ -743,7 +764,7 @@ void Composer::PlaceTable(const Table &t)
             box.left = b.def->left;
             box.right = b.def->right;
             box.cell = true;
-            pg.boxes.push_back(box);
+            pg.boxes.push_back(std::move(box));
             const double padL = b.def->padL.value_or(row.padL.value_or(row.gap));
             double cy = y_ + b.def->padT.value_or(row.padT.value_or(0));
             if (b.def->valign != VAlign::Top) {
@@ -815,17 +836,96 @@ void Composer::Run()
     PlaceHeaders();
 }
 
-void PaintBorder(QPainter &p, const Border &b, QPointF a, QPointF c)
-{
-    if (!b.present() || b.style == "brdrnone")
-        return;
-    QPen pen(b.color ? Color(*b.color) : QColor(Qt::black));
-    pen.setWidthF(std::max(1, b.width));
-    if (b.style == "brdrdot") pen.setStyle(Qt::DotLine);
-    if (b.style == "brdrdash") pen.setStyle(Qt::DashLine);
-    p.setPen(pen);
-    p.drawLine(a, c);
-}
+// The borders of a page's boxes, stroked in runs of one pen: a run is one path, so that a
+// table of a thousand cells costs the writer a few paths, not four thousand. A stroked path
+// paints the union of its parts, so a border two cells share is drawn once and the solid
+// borders along one line (a row's top, a column's side down the rows) as one segment: it
+// looks the same. Dashes start again on each segment, so dashed borders are only drawn once.
+// A fill ends the run, so that what was painted over stays so.
+class BorderPainter {
+public:
+    explicit BorderPainter(QPainter &p) : p_(p) {}
+    ~BorderPainter() { Flush(); }
+    void Add(const Border &b, QPointF a, QPointF c)
+    {
+        if (!b.present() || b.style == "brdrnone")
+            return;
+        const Qt::PenStyle style = b.style == "brdrdot" ? Qt::DotLine : b.style == "brdrdash" ? Qt::DashLine : Qt::SolidLine;
+        const int width = std::max(1, b.width);
+        if (!lines_.empty() && (style != style_ || width != width_ || b.color != color_))
+            Flush();
+        style_ = style;
+        width_ = width;
+        color_ = b.color;
+        lines_.push_back(Segment{a.x(), a.y(), c.x(), c.y()});
+    }
+    void Flush()
+    {
+        if (lines_.empty())
+            return;
+        QPen pen(color_ ? Color(*color_) : QColor(Qt::black));
+        pen.setWidthF(width_);
+        pen.setStyle(style_);
+        const std::vector<QLineF> lines = style_ == Qt::SolidLine ? Joined() : Distinct();
+        p_.setPen(pen);
+        p_.drawLines(lines.data(), int(lines.size()));
+        lines_.clear();
+    }
+
+private:
+    struct Segment {
+        double x1, y1, x2, y2;
+        auto operator<=>(const Segment &) const = default;
+    };
+    // Horizontal and vertical segments that touch or overlap on one line joined.
+    std::vector<QLineF> Joined() const
+    {
+        struct Span {
+            double line, from, to;
+            auto operator<=>(const Span &) const = default;
+        };
+        std::vector<Span> across, down;
+        std::vector<QLineF> out;
+        for (const Segment &s : lines_) {
+            if (s.y1 == s.y2)
+                across.push_back(Span{s.y1, std::min(s.x1, s.x2), std::max(s.x1, s.x2)});
+            else if (s.x1 == s.x2)
+                down.push_back(Span{s.x1, std::min(s.y1, s.y2), std::max(s.y1, s.y2)});
+            else
+                out.emplace_back(s.x1, s.y1, s.x2, s.y2);
+        }
+        auto join = [&out](std::vector<Span> &v, bool horizontal) {
+            std::sort(v.begin(), v.end());
+            for (size_t i = 0; i < v.size();) {
+                Span run = v[i];
+                for (++i; i < v.size() && v[i].line == run.line && v[i].from <= run.to; ++i)
+                    run.to = std::max(run.to, v[i].to);
+                if (horizontal)
+                    out.emplace_back(run.from, run.line, run.to, run.line);
+                else
+                    out.emplace_back(run.line, run.from, run.line, run.to);
+            }
+        };
+        join(across, true);
+        join(down, false);
+        return out;
+    }
+    std::vector<QLineF> Distinct() const
+    {
+        std::vector<Segment> v = lines_;
+        std::sort(v.begin(), v.end());
+        v.erase(std::unique(v.begin(), v.end()), v.end());
+        std::vector<QLineF> out;
+        for (const Segment &s : v)
+            out.emplace_back(s.x1, s.y1, s.x2, s.y2);
+        return out;
+    }
+    QPainter &p_;
+    Qt::PenStyle style_ = Qt::SolidLine;
+    int width_ = 1;
+    std::optional<Rgb> color_;
+    std::vector<Segment> lines_;
+};
 
 } // namespace
 
@@ -858,13 +958,18 @@ void PageLayout::PaintPage(QPainter &p, int index, bool background) const
     p.save();
     if (background)
         p.fillRect(QRectF(0, 0, page.width, page.height), Qt::white);
-    for (const PlacedBox &b : page.boxes) {
-        if (b.fill)
-            p.fillRect(b.rect, Color(*b.fill));
-        PaintBorder(p, b.top, b.rect.topLeft(), b.rect.topRight());
-        PaintBorder(p, b.bottom, b.rect.bottomLeft(), b.rect.bottomRight());
-        PaintBorder(p, b.left, b.rect.topLeft(), b.rect.bottomLeft());
-        PaintBorder(p, b.right, b.rect.topRight(), b.rect.bottomRight());
+    {
+        BorderPainter borders(p);
+        for (const PlacedBox &b : page.boxes) {
+            if (b.fill) {
+                borders.Flush();
+                p.fillRect(b.rect, Color(*b.fill));
+            }
+            borders.Add(b.top, b.rect.topLeft(), b.rect.topRight());
+            borders.Add(b.bottom, b.rect.bottomLeft(), b.rect.bottomRight());
+            borders.Add(b.left, b.rect.topLeft(), b.rect.bottomLeft());
+            borders.Add(b.right, b.rect.topRight(), b.rect.bottomRight());
+        }
     }
     auto pictures = [&](bool inFront) {
         for (const PlacedPicture &pic : page.pictures) {
