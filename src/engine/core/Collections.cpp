@@ -182,6 +182,18 @@ void TUNICollection::SaveToXML(const IXMLNodePtr &Node)
     }
 }
 
+void TUNICollection::WriteXML(TXMLTextWriter &Writer)
+{
+    if (FItems.empty()) {
+        Writer.Discard();  // no element at all, as in the tree
+        return;
+    }
+    for (const auto &item : FItems) {
+        TPersistentClass::CheckDeclared(*item);
+        WriteXMLItem(Writer, item->GetItemName(), item->GetID(), *item);
+    }
+}
+
 void TUNICollection::ReadXML(TXMLStreamReader &Reader)
 {
     Clear();

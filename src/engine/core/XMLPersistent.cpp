@@ -184,6 +184,16 @@ void TXMLPersistent::SaveToXML(const IXMLNodePtr &Node)
         if (p.IsStored(*this)) WriteProperty(Node, p);
 }
 
+void TXMLPersistent::WriteXML(TXMLTextWriter &Writer)
+{
+    const auto &props = ClassType().Properties();
+    if (props.empty()) return;
+    BeginSave();
+    Finally end([this] { EndSave(); });
+    for (const TPropInfo &p : props)
+        if (p.IsStored(*this)) WriteProperty(Writer, p);
+}
+
 void IXMLPersistent::LoadFromXML(const IXMLNodePtr &Node)
 {
     TXMLStreamReader reader(Node);
@@ -386,6 +396,95 @@ void TXMLPersistent::WriteProperty(const IXMLNodePtr &Node, const TPropInfo &p) 
     }
 }
 
+void TXMLPersistent::WriteProperty(TXMLTextWriter &W, const TPropInfo &p) const
+{
+    if (!p.HasReader() || !p.HasWriter()) return;
+    // As the tree gets it: an element for every property, also those that end up writing nothing.
+    W.Begin(p.Name);
+    switch (p.Kind) {
+    case TPropKind::Integer:
+    case TPropKind::Int64: WriteXMLInteger(W, p.GetOrd(*this)); break;
+    case TPropKind::Char: {
+        std::string t;
+        Utf8Append(t, char32_t(p.GetOrd(*this)));
+        W.Text(t);
+        break;
+    }
+    case TPropKind::Enumeration:
+        if (p.IsBoolean)
+            W.Text(p.GetOrd(*this) != 0 ? "1" : "0");
+        else
+            WriteXMLInteger(W, p.GetOrd(*this));
+        break;
+    case TPropKind::Float:
+        if (p.IsDateTime)
+            W.Text(XMLDateTimeToText(p.GetFloat(*this)));
+        else
+            WriteXMLFloat(W, p.GetFloat(*this));
+        break;
+    case TPropKind::String: W.Text(p.GetStr(*this)); break;
+    case TPropKind::Set: {
+        uint32_t bits = uint32_t(p.GetOrd(*this));
+        for (int m = 0; m < 32; ++m)
+            if (bits >> m & 1u) {
+                W.Begin("item");
+                WriteXMLInteger(W, m);
+                W.End();
+            }
+        break;
+    }
+    case TPropKind::Interface:
+        if (IInterfacePtr value = p.GetIntf(*this)) {
+            TXMLPersistent *sub = AsPersistentObject(value.get());
+            if (!sub) {
+                // Another kind of persistent object writes through the tree only.
+                if (Supports<IXMLPersistent>(value)) throw kelvo::EXMLStreamUnsupported("foreign persistent object");
+                break;
+            }
+            const size_t depth = W.Depth();
+            sub->WriteXML(W);
+            if (W.Depth() < depth) return;  // dropped by the object, as an empty collection does
+        }
+        break;
+    case TPropKind::Other: break;
+    }
+    W.End();
+}
+
+void WriteXMLInteger(TXMLTextWriter &Writer, int64_t Value)
+{
+    char buf[24];
+    const char *end = std::to_chars(buf, buf + sizeof buf, Value).ptr;
+    Writer.Text(std::string_view(buf, size_t(end - buf)));
+}
+
+void WriteXMLFloat(TXMLTextWriter &Writer, double Value)
+{
+    char buf[kXMLFloatChars];
+    Writer.Text(std::string_view(buf, XMLFloatToChars(Value, buf)));
+}
+
+void WriteXMLElement(TXMLTextWriter &Writer, std::string_view Name, TXMLPersistent &Object)
+{
+    Writer.Begin(Name);
+    const size_t depth = Writer.Depth();
+    Object.WriteXML(Writer);
+    if (Writer.Depth() == depth) Writer.End();
+}
+
+void WriteXMLItem(TXMLTextWriter &Writer, std::string_view Name, int32_t ID, TXMLPersistent &Object)
+{
+    Writer.Begin(Name);
+    if (ID != 0) {
+        char buf[16];
+        const char *end = std::to_chars(buf, buf + sizeof buf, ID).ptr;
+        Writer.Attribute("id", std::string_view(buf, size_t(end - buf)));
+    }
+    const size_t depth = Writer.Depth();
+    Object.WriteXML(Writer);
+    if (Writer.Depth() == depth) Writer.End();
+}
+
 // ---------------------------------------------------------------------------
 // Text encodings
 
@@ -452,9 +551,19 @@ constexpr double kDateLimit = 2958466.0;
 
 std::string XMLFloatToText(double v)
 {
-    if (std::isnan(v)) return "NAN";
-    if (std::isinf(v)) return v > 0 ? "INF" : "-INF";
-    if (v == 0) return "0";
+    char out[kXMLFloatChars];
+    return std::string(out, XMLFloatToChars(v, out));
+}
+
+size_t XMLFloatToChars(double v, char *out)
+{
+    auto copy = [out](std::string_view t) {
+        std::memcpy(out, t.data(), t.size());
+        return t.size();
+    };
+    if (std::isnan(v)) return copy("NAN");
+    if (std::isinf(v)) return copy(v > 0 ? "INF" : "-INF");
+    if (v == 0) return copy("0");
     // 15 significant digits, rounded: the digits of "%.14e", written by
     // to_chars (the same text as printf, without its cost per number).
     char buf[40];
@@ -468,7 +577,6 @@ std::string XMLFloatToText(double v)
     std::from_chars(epos + 1 + (epos[1] == '+' ? 1 : 0), end, exp);
     while (nd > 1 && digits[nd - 1] == '0') --nd;
 
-    char out[48];
     size_t n = 0;
     if (v < 0) out[n++] = '-';
     if (exp >= -5 && exp <= 14) {
@@ -492,9 +600,9 @@ std::string XMLFloatToText(double v)
             for (size_t i = 1; i < nd; ++i) out[n++] = digits[i];
         }
         out[n++] = 'E';
-        n = size_t(std::to_chars(out + n, out + sizeof out, exp).ptr - out);
+        n = size_t(std::to_chars(out + n, out + kXMLFloatChars, exp).ptr - out);
     }
-    return std::string(out, n);
+    return n;
 }
 
 double XMLTextToFloat(const std::string &text)
