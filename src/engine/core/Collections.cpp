@@ -26,7 +26,7 @@ void TUNICollectionItem::SetID(int32_t Value)
     const int32_t old = FID;
     FID = Value;
     if (old == Value) return;
-    if (auto *c = dynamic_cast<const TUNICollection *>(OwnerObject()))
+    if (auto *c = CastTo<const TUNICollection>(OwnerObject()))
         const_cast<TUNICollection *>(c)->ItemIDChanged(*this, old);
 }
 
@@ -65,7 +65,7 @@ IUNICollectionItemPtr TUNICollection::DoGetItem(int Index) const
 
 std::shared_ptr<TUNICollectionItem> TUNICollection::AppendNew(const TPersistentClass &cls)
 {
-    auto item = std::dynamic_pointer_cast<TUNICollectionItem>(cls.Create(this));
+    auto item = Supports<TUNICollectionItem>(cls.Create(this));
     if (!item) throw EInvalidCast();
     FItems.push_back(item);
     // The last item is the first of its ID only when no earlier one has it.

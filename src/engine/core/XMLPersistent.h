@@ -592,7 +592,7 @@ const TPersistentClass &ClassOf()
 // The object behind an interface reference as an engine object, or nullptr.
 inline TXMLPersistent *AsPersistentObject(const IInterface *intf)
 {
-    return dynamic_cast<TXMLPersistent *>(const_cast<IInterface *>(intf));
+    return CastTo<TXMLPersistent>(const_cast<IInterface *>(intf));
 }
 
 // ---------------------------------------------------------------------------
