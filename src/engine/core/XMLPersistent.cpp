@@ -6,6 +6,7 @@
 #include <libxml/tree.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -99,7 +100,7 @@ const TPersistentClass &TXMLPersistent::StaticClass()
 // Ownership
 
 namespace {
-// Guards the creation of owners' life tokens.
+// Guards the creation of owners' life records.
 std::mutex &OwnerLock()
 {
     static std::mutex *m = new std::mutex;
@@ -125,49 +126,71 @@ TXMLPersistent::TXMLPersistent(IXMLPersistent *AOwner)
     SetOwner(AOwner);
 }
 
-TXMLPersistent::~TXMLPersistent() = default;
+struct TXMLPersistent::TLife {
+    std::atomic<TXMLPersistent *> Owner;  // nullptr once the owner is gone, for good
+    std::atomic<uint32_t> Refs;           // the owner's own and one for each object it owns
+};
+
+void TXMLPersistent::Release(TLife *Life)
+{
+    if (Life && Life->Refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete Life;
+}
+
+TXMLPersistent::~TXMLPersistent()
+{
+    if (FLife) {
+        // The objects it owned see it gone, even one made later at the same address.
+        FLife->Owner.store(nullptr, std::memory_order_release);
+        Release(FLife);
+    }
+    Release(FOwnerLife);
+}
 
 void TXMLPersistent::SetOwner(IXMLPersistent *AOwner)
 {
     if (!AOwner) {
-        FOwner = nullptr;
-        FOwnerToken.reset();
+        Release(std::exchange(FOwnerLife, nullptr));
         return;
     }
     TXMLPersistent *owner = AsPersistentObject(AOwner);
     if (!owner) throw EInvalidCast();
-    std::lock_guard<std::mutex> g(OwnerLock());
-    if (!owner->FLifeToken) owner->FLifeToken = std::make_shared<char>(0);
-    FOwner = owner;
-    FOwnerToken = owner->FLifeToken;
+    TLife *life;
+    {
+        std::lock_guard<std::mutex> g(OwnerLock());
+        if (!owner->FLife) owner->FLife = new TLife{owner, 1};
+        life = owner->FLife;
+        life->Refs.fetch_add(1, std::memory_order_relaxed);
+    }
+    Release(std::exchange(FOwnerLife, life));
+}
+
+TXMLPersistent *TXMLPersistent::Owner() const
+{
+    return FOwnerLife ? FOwnerLife->Owner.load(std::memory_order_acquire) : nullptr;
 }
 
 IXMLPersistentPtr TXMLPersistent::GetOwner() const
 {
-    if (!FOwner) return nullptr;
-    if (FOwnerToken.expired()) {
-        // The owner is gone: the link is cleared for good.
-        FOwner = nullptr;
-        FOwnerToken.reset();
-        return nullptr;
-    }
-    std::weak_ptr<TInterfacedObject> w = FOwner->weak_from_this();
-    if (auto sp = w.lock()) return IXMLPersistentPtr(sp, static_cast<IXMLPersistent *>(FOwner));
+    TXMLPersistent *owner = Owner();
+    if (!owner) return nullptr;
+    std::weak_ptr<TInterfacedObject> w = owner->weak_from_this();
+    if (auto sp = w.lock()) return IXMLPersistentPtr(sp, static_cast<IXMLPersistent *>(owner));
     const std::weak_ptr<TInterfacedObject> none;
     if (!w.owner_before(none) && !none.owner_before(w))
         // The owner is not (yet) held by a shared_ptr, as while its own
         // constructor runs: a reference that does not count.
-        return IXMLPersistentPtr(IXMLPersistentPtr(), static_cast<IXMLPersistent *>(FOwner));
+        return IXMLPersistentPtr(IXMLPersistentPtr(), static_cast<IXMLPersistent *>(owner));
     return nullptr;  // the owner is being destroyed
 }
 
 const TXMLPersistent *TXMLPersistent::OwnerObject() const
 {
-    if (!FOwner || FOwnerToken.expired()) return nullptr;
-    const std::weak_ptr<TInterfacedObject> w = FOwner->weak_from_this();
-    if (!w.expired()) return FOwner;
+    TXMLPersistent *owner = Owner();
+    if (!owner) return nullptr;
+    const std::weak_ptr<TInterfacedObject> w = owner->weak_from_this();
+    if (!w.expired()) return owner;
     const std::weak_ptr<TInterfacedObject> none;
-    if (!w.owner_before(none) && !none.owner_before(w)) return FOwner;  // not held by a shared_ptr yet
+    if (!w.owner_before(none) && !none.owner_before(w)) return owner;  // not held by a shared_ptr yet
     return nullptr;  // being destroyed
 }
 

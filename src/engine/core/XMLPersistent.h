@@ -540,9 +540,15 @@ private:
     friend class TPersistentClass;
     static void DeclareProperties(TPropertyDecl<TXMLPersistent> &) {}
 
-    mutable TXMLPersistent *FOwner = nullptr;  // valid while FOwnerToken lives
-    mutable std::weak_ptr<void> FOwnerToken;
-    std::shared_ptr<void> FLifeToken;  // made when the object first becomes an owner
+    // What an owner shares with the objects it owns: itself while it lives.
+    // One pointer each way instead of counted tokens: an engine holds
+    // hundreds of thousands of these objects.
+    struct TLife;
+    static void Release(TLife *Life);
+    TXMLPersistent *Owner() const;
+
+    TLife *FOwnerLife = nullptr;  // the owner's, counted
+    TLife *FLife = nullptr;       // made when the object first becomes an owner
 };
 
 namespace detail {
