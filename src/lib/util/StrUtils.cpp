@@ -112,6 +112,17 @@ int CompareText(const std::string &a, const std::string &b)
 {
     size_t i = 0, j = 0;
     while (i < a.size() && j < b.size()) {
+        const unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[j]);
+        if (x < 0x80 && y < 0x80) {
+            // Field names are compared by the thousand: ASCII folds to lower
+            // case alone, as u_foldCase folds it, without its tables.
+            const int fx = x >= 'A' && x <= 'Z' ? x + ('a' - 'A') : x;
+            const int fy = y >= 'A' && y <= 'Z' ? y + ('a' - 'A') : y;
+            if (fx != fy) return fx < fy ? -1 : 1;
+            ++i;
+            ++j;
+            continue;
+        }
         UChar32 ca = u_foldCase(UChar32(Utf8Next(a, i)), U_FOLD_CASE_DEFAULT);
         UChar32 cb = u_foldCase(UChar32(Utf8Next(b, j)), U_FOLD_CASE_DEFAULT);
         if (ca != cb) return ca < cb ? -1 : 1;

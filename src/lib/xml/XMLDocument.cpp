@@ -489,6 +489,15 @@ void TXMLFileOutput::Write(std::string_view bytes)
         if (w < 0) Abandon(errno);
         done += size_t(w);
     }
+    FWritten += bytes.size();
+    // A large file starts going to the disk while the rest is being made, so
+    // that Commit's flush waits for its tail only. Only a hint: Commit's
+    // fsync reports what went wrong.
+    constexpr uint64_t kPiece = uint64_t(8) << 20;
+    if (FWritten - FSynced >= kPiece) {
+        (void)::sync_file_range(FFd, off64_t(FSynced), off64_t(FWritten - FSynced), SYNC_FILE_RANGE_WRITE);
+        FSynced = FWritten;
+    }
 }
 
 void TXMLFileOutput::Commit()

@@ -276,6 +276,7 @@ private:
 
     std::string FFileName, FTarget, FTemp;
     int FFd = -1;
+    uint64_t FWritten = 0, FSynced = 0;
 };
 
 } // namespace kelvo
