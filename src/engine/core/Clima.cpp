@@ -385,6 +385,30 @@ void TUNIPeriodo::CalcolaClima(const IUNIClimaProviderPtr &Provider)
 void TUNIPeriodo::SaveToXML(const IXMLNodePtr &Node)
 {
     TUNIClimaProvider::SaveToXML(Node);
+    PerOgniIntervallo([&](int da, int a) {
+        IXMLNodePtr item = AppendXMLChild(Node, "item");
+        SetXMLNodeInteger(AppendXMLChild(item, "da"), da);
+        SetXMLNodeInteger(AppendXMLChild(item, "a"), a);
+    });
+}
+
+void TUNIPeriodo::WriteXML(TXMLTextWriter &Writer)
+{
+    TUNIClimaProvider::WriteXML(Writer);
+    PerOgniIntervallo([&](int da, int a) {
+        Writer.Begin("item");
+        Writer.Begin("da");
+        WriteXMLInteger(Writer, da);
+        Writer.End();
+        Writer.Begin("a");
+        WriteXMLInteger(Writer, a);
+        Writer.End();
+        Writer.End();
+    });
+}
+
+void TUNIPeriodo::PerOgniIntervallo(const std::function<void(int, int)> &write) const
+{
     // The runs of consecutive days, in one pass.
     std::vector<std::pair<int, int>> runs;
     for (int d = 0; d < kGiorniAnno; ++d) {
@@ -395,11 +419,6 @@ void TUNIPeriodo::SaveToXML(const IXMLNodePtr &Node)
             runs.emplace_back(d, d);
     }
     if (runs.empty()) return;
-    auto write = [&](int da, int a) {
-        IXMLNodePtr item = AppendXMLChild(Node, "item");
-        SetXMLNodeInteger(AppendXMLChild(item, "da"), da);
-        SetXMLNodeInteger(AppendXMLChild(item, "a"), a);
-    };
     const bool daInizio = runs.front().first == 0;
     const bool aFine = runs.back().second == kGiorniAnno - 1;
     if (runs.size() == 1) {

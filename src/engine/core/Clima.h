@@ -17,6 +17,7 @@
 #include "engine/core/Series.h"
 
 #include <array>
+#include <functional>
 #include <string>
 
 namespace kelvo::engine {
@@ -181,6 +182,7 @@ public:
 
     // The series, then one "item" ("da", "a") per run of consecutive days.
     void SaveToXML(const IXMLNodePtr &Node) override;
+    void WriteXML(TXMLTextWriter &Writer) override;
     void ReadXML(TXMLStreamReader &Reader) override;
     // Also copies the days of a period.
     void Assign(const IInterfacePtr &Source) override;
@@ -188,6 +190,8 @@ public:
 private:
     enum class TOperazione { Unione, Intersezione, Differenza };
     void Combina(const IUNIPeriodoPtr &Altro, TOperazione Op);
+    // The runs to write, each as ("da", "a"), in the order they are written.
+    void PerOgniIntervallo(const std::function<void(int, int)> &Write) const;
 
     std::array<bool, kGiorniAnno> FGiorni{};
     TUNIMonthIntValues FGiorniMese;

@@ -26,7 +26,7 @@ void TUNICollectionItem::SetID(int32_t Value)
     const int32_t old = FID;
     FID = Value;
     if (old == Value) return;
-    if (auto *c = dynamic_cast<const TUNICollection *>(OwnerObject()))
+    if (auto *c = CastTo<const TUNICollection>(OwnerObject()))
         const_cast<TUNICollection *>(c)->ItemIDChanged(*this, old);
 }
 
@@ -65,7 +65,7 @@ IUNICollectionItemPtr TUNICollection::DoGetItem(int Index) const
 
 std::shared_ptr<TUNICollectionItem> TUNICollection::AppendNew(const TPersistentClass &cls)
 {
-    auto item = std::dynamic_pointer_cast<TUNICollectionItem>(cls.Create(this));
+    auto item = Supports<TUNICollectionItem>(cls.Create(this));
     if (!item) throw EInvalidCast();
     FItems.push_back(item);
     // The last item is the first of its ID only when no earlier one has it.
@@ -179,6 +179,18 @@ void TUNICollection::SaveToXML(const IXMLNodePtr &Node)
         IXMLNodePtr el = AppendXMLChild(Node, item->GetItemName());
         if (item->GetID() != 0) SetXMLAttribute(el, "id", std::to_string(item->GetID()));
         item->SaveToXML(el);
+    }
+}
+
+void TUNICollection::WriteXML(TXMLTextWriter &Writer)
+{
+    if (FItems.empty()) {
+        Writer.Discard();  // no element at all, as in the tree
+        return;
+    }
+    for (const auto &item : FItems) {
+        TPersistentClass::CheckDeclared(*item);
+        WriteXMLItem(Writer, item->GetItemName(), item->GetID(), *item);
     }
 }
 

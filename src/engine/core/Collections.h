@@ -118,6 +118,7 @@ public:
 
     void ReadXML(TXMLStreamReader &Reader) override;
     void SaveToXML(const IXMLNodePtr &Node) override;
+    void WriteXML(TXMLTextWriter &Writer) override;
     void Assign(const IInterfacePtr &Source) override;
 
 protected:

@@ -38,6 +38,16 @@ void SaveFloats(const IXMLNodePtr &Node, const Values &v, NameFn name)
     for (int i = 1; i <= Values::Count; ++i) SetXMLNodeFloat(GetOrCreateChildNode(Node, name(i)), v[i]);
 }
 
+template <class Values, class NameFn>
+void WriteFloats(TXMLTextWriter &W, const Values &v, NameFn name)
+{
+    for (int i = 1; i <= Values::Count; ++i) {
+        W.Begin(name(i));
+        WriteXMLFloat(W, v[i]);
+        W.End();
+    }
+}
+
 // Calls Read(i) for each child element named name(i), the first of each name
 // only; the names are tried from the one after the last found, the order
 // they are written in.
@@ -130,6 +140,8 @@ double TUNIDoubleCollection::Max() const
 
 void TUNIDoubleCollection::SaveToXML(const IXMLNodePtr &Node) { SaveFloats(Node, FValues, XMLMonthName); }
 
+void TUNIDoubleCollection::WriteXML(TXMLTextWriter &Writer) { WriteFloats(Writer, FValues, XMLMonthName); }
+
 void TUNIDoubleCollection::ReadXML(TXMLStreamReader &Reader) { LoadFloats(Reader, FValues, XMLMonthName); }
 
 void TUNIDoubleCollection::Assign(const IInterfacePtr &Source)
@@ -144,6 +156,15 @@ KELVO_PROPERTIES(TUNIIntegerCollection) {}
 void TUNIIntegerCollection::SaveToXML(const IXMLNodePtr &Node)
 {
     for (int m = 1; m <= 12; ++m) SetXMLNodeInteger(GetOrCreateChildNode(Node, XMLMonthName(m)), FValues[m]);
+}
+
+void TUNIIntegerCollection::WriteXML(TXMLTextWriter &Writer)
+{
+    for (int m = 1; m <= 12; ++m) {
+        Writer.Begin(XMLMonthName(m));
+        WriteXMLInteger(Writer, FValues[m]);
+        Writer.End();
+    }
 }
 
 void TUNIIntegerCollection::ReadXML(TXMLStreamReader &Reader)
@@ -166,6 +187,8 @@ KELVO_PROPERTIES(TUNIHourCollection) {}
 
 void TUNIHourCollection::SaveToXML(const IXMLNodePtr &Node) { SaveFloats(Node, FValues, HourElementName); }
 
+void TUNIHourCollection::WriteXML(TXMLTextWriter &Writer) { WriteFloats(Writer, FValues, HourElementName); }
+
 void TUNIHourCollection::ReadXML(TXMLStreamReader &Reader) { LoadFloats(Reader, FValues, HourElementName); }
 
 void TUNIHourCollection::Assign(const IInterfacePtr &Source)
@@ -178,6 +201,11 @@ void TUNIHourCollection::Assign(const IInterfacePtr &Source)
 KELVO_PROPERTIES(TUNIIntervalloFShutCollection) {}
 
 void TUNIIntervalloFShutCollection::SaveToXML(const IXMLNodePtr &Node) { SaveFloats(Node, FValues, HourElementName); }
+
+void TUNIIntervalloFShutCollection::WriteXML(TXMLTextWriter &Writer)
+{
+    WriteFloats(Writer, FValues, HourElementName);
+}
 
 void TUNIIntervalloFShutCollection::ReadXML(TXMLStreamReader &Reader)
 {
@@ -198,6 +226,12 @@ template <class Months>
 void SaveMonths(const IXMLNodePtr &Node, const Months &months)
 {
     for (int m = 1; m <= 12; ++m) months[m]->SaveToXML(AppendXMLChild(Node, XMLMonthName(m)));
+}
+
+template <class Months>
+void WriteMonths(TXMLTextWriter &W, const Months &months)
+{
+    for (int m = 1; m <= 12; ++m) WriteXMLElement(W, XMLMonthName(m), *months[m]);
 }
 
 template <class Months>
@@ -222,6 +256,8 @@ void TUNIDoubleMatrix::Clear()
 
 void TUNIDoubleMatrix::SaveToXML(const IXMLNodePtr &Node) { SaveMonths(Node, FMonths); }
 
+void TUNIDoubleMatrix::WriteXML(TXMLTextWriter &Writer) { WriteMonths(Writer, FMonths); }
+
 void TUNIDoubleMatrix::ReadXML(TXMLStreamReader &Reader) { LoadMonths(Reader, FMonths); }
 
 void TUNIDoubleMatrix::Assign(const IInterfacePtr &Source)
@@ -243,6 +279,8 @@ void TUNIDoubleMatrixRiduzione::Clear()
 }
 
 void TUNIDoubleMatrixRiduzione::SaveToXML(const IXMLNodePtr &Node) { SaveMonths(Node, FMonths); }
+
+void TUNIDoubleMatrixRiduzione::WriteXML(TXMLTextWriter &Writer) { WriteMonths(Writer, FMonths); }
 
 void TUNIDoubleMatrixRiduzione::ReadXML(TXMLStreamReader &Reader) { LoadMonths(Reader, FMonths); }
 
@@ -277,6 +315,15 @@ int TUNIDoubleList::Add(double Value)
 void TUNIDoubleList::SaveToXML(const IXMLNodePtr &Node)
 {
     for (double v : FValues) SetXMLNodeFloat(AppendXMLChild(Node, "item"), v);
+}
+
+void TUNIDoubleList::WriteXML(TXMLTextWriter &Writer)
+{
+    for (double v : FValues) {
+        Writer.Begin("item");
+        WriteXMLFloat(Writer, v);
+        Writer.End();
+    }
 }
 
 void TUNIDoubleList::ReadXML(TXMLStreamReader &Reader)
@@ -354,6 +401,19 @@ void TUNIMatrix::SaveToXML(const IXMLNodePtr &Node)
         IXMLNodePtr r = AppendXMLChild(data, "row");
         for (const auto &cell : row) cell->SaveToXML(AppendXMLChild(r, "col"));
     }
+}
+
+void TUNIMatrix::WriteXML(TXMLTextWriter &Writer)
+{
+    TXMLPersistent::WriteXML(Writer);
+    Writer.Begin("data");
+    EnsureSize();
+    for (const auto &row : FRows) {
+        Writer.Begin("row");
+        for (const auto &cell : row) WriteXMLElement(Writer, "col", *cell);
+        Writer.End();
+    }
+    Writer.End();
 }
 
 void TUNIMatrix::ReadXML(TXMLStreamReader &Reader)

@@ -167,6 +167,7 @@ public:
 
     void ReadXML(TXMLStreamReader &Reader) override;
     void SaveToXML(const IXMLNodePtr &Node) override;
+    void WriteXML(TXMLTextWriter &Writer) override;
     void Assign(const IInterfacePtr &Source) override;
 
 private:
@@ -186,6 +187,7 @@ public:
 
     void ReadXML(TXMLStreamReader &Reader) override;
     void SaveToXML(const IXMLNodePtr &Node) override;
+    void WriteXML(TXMLTextWriter &Writer) override;
     void Assign(const IInterfacePtr &Source) override;
 
 private:
@@ -205,6 +207,7 @@ public:
 
     void ReadXML(TXMLStreamReader &Reader) override;
     void SaveToXML(const IXMLNodePtr &Node) override;
+    void WriteXML(TXMLTextWriter &Writer) override;
     void Assign(const IInterfacePtr &Source) override;
 
 private:
@@ -224,6 +227,7 @@ public:
 
     void ReadXML(TXMLStreamReader &Reader) override;
     void SaveToXML(const IXMLNodePtr &Node) override;
+    void WriteXML(TXMLTextWriter &Writer) override;
     void Assign(const IInterfacePtr &Source) override;
 
 private:
@@ -241,6 +245,7 @@ public:
 
     void ReadXML(TXMLStreamReader &Reader) override;
     void SaveToXML(const IXMLNodePtr &Node) override;
+    void WriteXML(TXMLTextWriter &Writer) override;
     void Assign(const IInterfacePtr &Source) override;
 
 private:
@@ -258,6 +263,7 @@ public:
 
     void ReadXML(TXMLStreamReader &Reader) override;
     void SaveToXML(const IXMLNodePtr &Node) override;
+    void WriteXML(TXMLTextWriter &Writer) override;
     void Assign(const IInterfacePtr &Source) override;
 
 private:
@@ -277,6 +283,7 @@ public:
 
     void ReadXML(TXMLStreamReader &Reader) override;
     void SaveToXML(const IXMLNodePtr &Node) override;
+    void WriteXML(TXMLTextWriter &Writer) override;
     void Assign(const IInterfacePtr &Source) override;
 
 private:
@@ -304,6 +311,7 @@ public:
 
     void ReadXML(TXMLStreamReader &Reader) override;
     void SaveToXML(const IXMLNodePtr &Node) override;
+    void WriteXML(TXMLTextWriter &Writer) override;
     void Assign(const IInterfacePtr &Source) override;
 
     virtual std::shared_ptr<TUNIMatrixItem> CreateItem();

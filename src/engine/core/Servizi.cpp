@@ -86,6 +86,14 @@ void TUNIServiziDoubleCollection::SaveToXML(const IXMLNodePtr &Node)
             FSeries[i]->SaveToXML(GetOrCreateChildNode(Node, base + ServizioLetter(ServizioAt(i))));
 }
 
+void TUNIServiziDoubleCollection::WriteXML(TXMLTextWriter &Writer)
+{
+    const std::string base = Writer.Name();
+    TUNIServizi eff = GetServizi();
+    for (int i = 0; i < kServiziCount; ++i)
+        if (eff.Contains(ServizioAt(i))) WriteXMLElement(Writer, base + ServizioLetter(ServizioAt(i)), *FSeries[i]);
+}
+
 namespace {
 // Calls Read(i) for the first child element of each service in effect,
 // named after the element with the service's letter.
@@ -156,6 +164,18 @@ void TUNIServiziDouble::SaveToXML(const IXMLNodePtr &Node)
     for (int i = 0; i < kServiziCount; ++i)
         if (eff.Contains(ServizioAt(i)))
             SetXMLNodeFloat(GetOrCreateChildNode(Node, base + ServizioLetter(ServizioAt(i))), FValues[i]);
+}
+
+void TUNIServiziDouble::WriteXML(TXMLTextWriter &Writer)
+{
+    const std::string base = Writer.Name();
+    TUNIServizi eff = GetServizi();
+    for (int i = 0; i < kServiziCount; ++i)
+        if (eff.Contains(ServizioAt(i))) {
+            Writer.Begin(base + ServizioLetter(ServizioAt(i)));
+            WriteXMLFloat(Writer, FValues[i]);
+            Writer.End();
+        }
 }
 
 void TUNIServiziDouble::ReadXML(TXMLStreamReader &Reader)

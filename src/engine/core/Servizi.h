@@ -103,6 +103,7 @@ public:
 
     void ReadXML(TXMLStreamReader &Reader) override;
     void SaveToXML(const IXMLNodePtr &Node) override;
+    void WriteXML(TXMLTextWriter &Writer) override;
     void Assign(const IInterfacePtr &Source) override;
 
 private:
@@ -125,6 +126,7 @@ public:
 
     void ReadXML(TXMLStreamReader &Reader) override;
     void SaveToXML(const IXMLNodePtr &Node) override;
+    void WriteXML(TXMLTextWriter &Writer) override;
     void Assign(const IInterfacePtr &Source) override;
 
 private:

@@ -182,7 +182,7 @@ IUNIEnginePtr GetEngine(const IInterfacePtr &Obj)
         if (IUNIEnginePtr engine = Supports<IUNIEngine>(Obj)) return engine;
     for (const TXMLPersistent *cur = object->OwnerObject(); cur; cur = cur->OwnerObject()) {
         if (!IsEngineType(*cur)) continue;
-        auto *engine = dynamic_cast<IUNIEngine *>(const_cast<TXMLPersistent *>(cur));
+        auto *engine = CastTo<IUNIEngine>(const_cast<TXMLPersistent *>(cur));
         if (!engine) continue;
         // Counted where the owner is held by a shared_ptr, as GetOwner gives it.
         if (std::shared_ptr<TInterfacedObject> held = const_cast<TXMLPersistent *>(cur)->weak_from_this().lock())

@@ -6,6 +6,7 @@
 #include <libxml/tree.h>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -99,7 +100,7 @@ const TPersistentClass &TXMLPersistent::StaticClass()
 // Ownership
 
 namespace {
-// Guards the creation of owners' life tokens.
+// Guards the creation of owners' life records.
 std::mutex &OwnerLock()
 {
     static std::mutex *m = new std::mutex;
@@ -125,49 +126,71 @@ TXMLPersistent::TXMLPersistent(IXMLPersistent *AOwner)
     SetOwner(AOwner);
 }
 
-TXMLPersistent::~TXMLPersistent() = default;
+struct TXMLPersistent::TLife {
+    std::atomic<TXMLPersistent *> Owner;  // nullptr once the owner is gone, for good
+    std::atomic<uint32_t> Refs;           // the owner's own and one for each object it owns
+};
+
+void TXMLPersistent::Release(TLife *Life)
+{
+    if (Life && Life->Refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete Life;
+}
+
+TXMLPersistent::~TXMLPersistent()
+{
+    if (FLife) {
+        // The objects it owned see it gone, even one made later at the same address.
+        FLife->Owner.store(nullptr, std::memory_order_release);
+        Release(FLife);
+    }
+    Release(FOwnerLife);
+}
 
 void TXMLPersistent::SetOwner(IXMLPersistent *AOwner)
 {
     if (!AOwner) {
-        FOwner = nullptr;
-        FOwnerToken.reset();
+        Release(std::exchange(FOwnerLife, nullptr));
         return;
     }
     TXMLPersistent *owner = AsPersistentObject(AOwner);
     if (!owner) throw EInvalidCast();
-    std::lock_guard<std::mutex> g(OwnerLock());
-    if (!owner->FLifeToken) owner->FLifeToken = std::make_shared<char>(0);
-    FOwner = owner;
-    FOwnerToken = owner->FLifeToken;
+    TLife *life;
+    {
+        std::lock_guard<std::mutex> g(OwnerLock());
+        if (!owner->FLife) owner->FLife = new TLife{owner, 1};
+        life = owner->FLife;
+        life->Refs.fetch_add(1, std::memory_order_relaxed);
+    }
+    Release(std::exchange(FOwnerLife, life));
+}
+
+TXMLPersistent *TXMLPersistent::Owner() const
+{
+    return FOwnerLife ? FOwnerLife->Owner.load(std::memory_order_acquire) : nullptr;
 }
 
 IXMLPersistentPtr TXMLPersistent::GetOwner() const
 {
-    if (!FOwner) return nullptr;
-    if (FOwnerToken.expired()) {
-        // The owner is gone: the link is cleared for good.
-        FOwner = nullptr;
-        FOwnerToken.reset();
-        return nullptr;
-    }
-    std::weak_ptr<TInterfacedObject> w = FOwner->weak_from_this();
-    if (auto sp = w.lock()) return IXMLPersistentPtr(sp, static_cast<IXMLPersistent *>(FOwner));
+    TXMLPersistent *owner = Owner();
+    if (!owner) return nullptr;
+    std::weak_ptr<TInterfacedObject> w = owner->weak_from_this();
+    if (auto sp = w.lock()) return IXMLPersistentPtr(sp, static_cast<IXMLPersistent *>(owner));
     const std::weak_ptr<TInterfacedObject> none;
     if (!w.owner_before(none) && !none.owner_before(w))
         // The owner is not (yet) held by a shared_ptr, as while its own
         // constructor runs: a reference that does not count.
-        return IXMLPersistentPtr(IXMLPersistentPtr(), static_cast<IXMLPersistent *>(FOwner));
+        return IXMLPersistentPtr(IXMLPersistentPtr(), static_cast<IXMLPersistent *>(owner));
     return nullptr;  // the owner is being destroyed
 }
 
 const TXMLPersistent *TXMLPersistent::OwnerObject() const
 {
-    if (!FOwner || FOwnerToken.expired()) return nullptr;
-    const std::weak_ptr<TInterfacedObject> w = FOwner->weak_from_this();
-    if (!w.expired()) return FOwner;
+    TXMLPersistent *owner = Owner();
+    if (!owner) return nullptr;
+    const std::weak_ptr<TInterfacedObject> w = owner->weak_from_this();
+    if (!w.expired()) return owner;
     const std::weak_ptr<TInterfacedObject> none;
-    if (!w.owner_before(none) && !none.owner_before(w)) return FOwner;  // not held by a shared_ptr yet
+    if (!w.owner_before(none) && !none.owner_before(w)) return owner;  // not held by a shared_ptr yet
     return nullptr;  // being destroyed
 }
 
@@ -182,6 +205,16 @@ void TXMLPersistent::SaveToXML(const IXMLNodePtr &Node)
     Finally end([this] { EndSave(); });
     for (const TPropInfo &p : props)
         if (p.IsStored(*this)) WriteProperty(Node, p);
+}
+
+void TXMLPersistent::WriteXML(TXMLTextWriter &Writer)
+{
+    const auto &props = ClassType().Properties();
+    if (props.empty()) return;
+    BeginSave();
+    Finally end([this] { EndSave(); });
+    for (const TPropInfo &p : props)
+        if (p.IsStored(*this)) WriteProperty(Writer, p);
 }
 
 void IXMLPersistent::LoadFromXML(const IXMLNodePtr &Node)
@@ -386,6 +419,95 @@ void TXMLPersistent::WriteProperty(const IXMLNodePtr &Node, const TPropInfo &p) 
     }
 }
 
+void TXMLPersistent::WriteProperty(TXMLTextWriter &W, const TPropInfo &p) const
+{
+    if (!p.HasReader() || !p.HasWriter()) return;
+    // As the tree gets it: an element for every property, also those that end up writing nothing.
+    W.Begin(p.Name);
+    switch (p.Kind) {
+    case TPropKind::Integer:
+    case TPropKind::Int64: WriteXMLInteger(W, p.GetOrd(*this)); break;
+    case TPropKind::Char: {
+        std::string t;
+        Utf8Append(t, char32_t(p.GetOrd(*this)));
+        W.Text(t);
+        break;
+    }
+    case TPropKind::Enumeration:
+        if (p.IsBoolean)
+            W.Text(p.GetOrd(*this) != 0 ? "1" : "0");
+        else
+            WriteXMLInteger(W, p.GetOrd(*this));
+        break;
+    case TPropKind::Float:
+        if (p.IsDateTime)
+            W.Text(XMLDateTimeToText(p.GetFloat(*this)));
+        else
+            WriteXMLFloat(W, p.GetFloat(*this));
+        break;
+    case TPropKind::String: W.Text(p.GetStr(*this)); break;
+    case TPropKind::Set: {
+        uint32_t bits = uint32_t(p.GetOrd(*this));
+        for (int m = 0; m < 32; ++m)
+            if (bits >> m & 1u) {
+                W.Begin("item");
+                WriteXMLInteger(W, m);
+                W.End();
+            }
+        break;
+    }
+    case TPropKind::Interface:
+        if (IInterfacePtr value = p.GetIntf(*this)) {
+            TXMLPersistent *sub = AsPersistentObject(value.get());
+            if (!sub) {
+                // Another kind of persistent object writes through the tree only.
+                if (Supports<IXMLPersistent>(value)) throw kelvo::EXMLStreamUnsupported("foreign persistent object");
+                break;
+            }
+            const size_t depth = W.Depth();
+            sub->WriteXML(W);
+            if (W.Depth() < depth) return;  // dropped by the object, as an empty collection does
+        }
+        break;
+    case TPropKind::Other: break;
+    }
+    W.End();
+}
+
+void WriteXMLInteger(TXMLTextWriter &Writer, int64_t Value)
+{
+    char buf[24];
+    const char *end = std::to_chars(buf, buf + sizeof buf, Value).ptr;
+    Writer.Text(std::string_view(buf, size_t(end - buf)));
+}
+
+void WriteXMLFloat(TXMLTextWriter &Writer, double Value)
+{
+    char buf[kXMLFloatChars];
+    Writer.Text(std::string_view(buf, XMLFloatToChars(Value, buf)));
+}
+
+void WriteXMLElement(TXMLTextWriter &Writer, std::string_view Name, TXMLPersistent &Object)
+{
+    Writer.Begin(Name);
+    const size_t depth = Writer.Depth();
+    Object.WriteXML(Writer);
+    if (Writer.Depth() == depth) Writer.End();
+}
+
+void WriteXMLItem(TXMLTextWriter &Writer, std::string_view Name, int32_t ID, TXMLPersistent &Object)
+{
+    Writer.Begin(Name);
+    if (ID != 0) {
+        char buf[16];
+        const char *end = std::to_chars(buf, buf + sizeof buf, ID).ptr;
+        Writer.Attribute("id", std::string_view(buf, size_t(end - buf)));
+    }
+    const size_t depth = Writer.Depth();
+    Object.WriteXML(Writer);
+    if (Writer.Depth() == depth) Writer.End();
+}
+
 // ---------------------------------------------------------------------------
 // Text encodings
 
@@ -452,9 +574,19 @@ constexpr double kDateLimit = 2958466.0;
 
 std::string XMLFloatToText(double v)
 {
-    if (std::isnan(v)) return "NAN";
-    if (std::isinf(v)) return v > 0 ? "INF" : "-INF";
-    if (v == 0) return "0";
+    char out[kXMLFloatChars];
+    return std::string(out, XMLFloatToChars(v, out));
+}
+
+size_t XMLFloatToChars(double v, char *out)
+{
+    auto copy = [out](std::string_view t) {
+        std::memcpy(out, t.data(), t.size());
+        return t.size();
+    };
+    if (std::isnan(v)) return copy("NAN");
+    if (std::isinf(v)) return copy(v > 0 ? "INF" : "-INF");
+    if (v == 0) return copy("0");
     // 15 significant digits, rounded: the digits of "%.14e", written by
     // to_chars (the same text as printf, without its cost per number).
     char buf[40];
@@ -468,7 +600,6 @@ std::string XMLFloatToText(double v)
     std::from_chars(epos + 1 + (epos[1] == '+' ? 1 : 0), end, exp);
     while (nd > 1 && digits[nd - 1] == '0') --nd;
 
-    char out[48];
     size_t n = 0;
     if (v < 0) out[n++] = '-';
     if (exp >= -5 && exp <= 14) {
@@ -492,9 +623,9 @@ std::string XMLFloatToText(double v)
             for (size_t i = 1; i < nd; ++i) out[n++] = digits[i];
         }
         out[n++] = 'E';
-        n = size_t(std::to_chars(out + n, out + sizeof out, exp).ptr - out);
+        n = size_t(std::to_chars(out + n, out + kXMLFloatChars, exp).ptr - out);
     }
-    return std::string(out, n);
+    return n;
 }
 
 double XMLTextToFloat(const std::string &text)

@@ -55,6 +55,7 @@
 #include "lib/util/Variant.h"
 #include "lib/xml/XMLDocument.h"
 #include "lib/xml/XMLStreamReader.h"
+#include "lib/xml/XMLStreamWriter.h"
 
 #include <cstdint>
 #include <functional>
@@ -75,6 +76,7 @@ using kelvo::IXMLNode;
 using kelvo::IXMLNodePtr;
 using kelvo::TXMLDocument;
 using kelvo::TXMLStreamReader;
+using kelvo::TXMLTextWriter;
 using kelvo::TDateTime;
 
 class IXMLPersistent;
@@ -509,9 +511,16 @@ public:
     void SetOwner(IXMLPersistent *AOwner) override;
     void ReadXML(TXMLStreamReader &Reader) override;
     void SaveToXML(const IXMLNodePtr &Node) override;
+    // Writes into the writer's element open last (its start tag still open)
+    // what SaveToXML writes into a new element: the same bytes, without the
+    // nodes. A class that has its own SaveToXML has its own WriteXML too
+    // (TPersistentClass::Make checks it). EXMLStreamUnsupported for what only
+    // the tree can write.
+    virtual void WriteXML(TXMLTextWriter &Writer);
 
     // One property, by the generic rules.
     void WriteProperty(const IXMLNodePtr &Node, const TPropInfo &Prop) const;
+    void WriteProperty(TXMLTextWriter &Writer, const TPropInfo &Prop) const;
 
 protected:
     // Reads the published properties from the children of the current
@@ -531,16 +540,34 @@ private:
     friend class TPersistentClass;
     static void DeclareProperties(TPropertyDecl<TXMLPersistent> &) {}
 
-    mutable TXMLPersistent *FOwner = nullptr;  // valid while FOwnerToken lives
-    mutable std::weak_ptr<void> FOwnerToken;
-    std::shared_ptr<void> FLifeToken;  // made when the object first becomes an owner
+    // What an owner shares with the objects it owns: itself while it lives.
+    // One pointer each way instead of counted tokens: an engine holds
+    // hundreds of thousands of these objects.
+    struct TLife;
+    static void Release(TLife *Life);
+    TXMLPersistent *Owner() const;
+
+    TLife *FOwnerLife = nullptr;  // the owner's, counted
+    TLife *FLife = nullptr;       // made when the object first becomes an owner
 };
+
+namespace detail {
+// The class that declares the member named by a pointer to it.
+template <class C>
+C *SaveDeclaredIn(void (C::*)(const IXMLNodePtr &));
+template <class C>
+C *WriteDeclaredIn(void (C::*)(TXMLTextWriter &));
+} // namespace detail
 
 template <class T>
 TPersistentClass TPersistentClass::Make(const char *name)
 {
     static_assert(std::is_base_of_v<TXMLPersistent, T>);
     static_assert(std::is_same_v<typename T::ThisClass, T>, "KELVO_PERSISTENT names another class");
+    // The two writers give the same bytes only when they are written together.
+    using SaveIn = std::remove_pointer_t<decltype(detail::SaveDeclaredIn(&T::SaveToXML))>;
+    using WriteIn = std::remove_pointer_t<decltype(detail::WriteDeclaredIn(&T::WriteXML))>;
+    static_assert(std::is_base_of_v<SaveIn, WriteIn>, "a class with its own SaveToXML needs its own WriteXML");
     TPersistentClass c;
     c.FType = &typeid(T);
     c.FName = name;
@@ -571,7 +598,7 @@ const TPersistentClass &ClassOf()
 // The object behind an interface reference as an engine object, or nullptr.
 inline TXMLPersistent *AsPersistentObject(const IInterface *intf)
 {
-    return dynamic_cast<TXMLPersistent *>(const_cast<IInterface *>(intf));
+    return CastTo<TXMLPersistent>(const_cast<IInterface *>(intf));
 }
 
 // ---------------------------------------------------------------------------
@@ -594,6 +621,9 @@ IXMLNodePtr GetOrCreateChildNode(const IXMLNodePtr &Parent, const std::string &N
 
 // The same encodings on texts.
 std::string XMLFloatToText(double Value);     // "0.1", "1E-6", "1.5E20", "NAN", "INF", "-INF"
+// The same text into Out, which has room for kXMLFloatChars; its length.
+inline constexpr size_t kXMLFloatChars = 48;
+size_t XMLFloatToChars(double Value, char *Out);
 double XMLTextToFloat(const std::string &Text);  // 0 for anything that is not a number
 std::string XMLDateTimeToText(TDateTime Value);  // "" for values not above 0
 TDateTime XMLTextToDateTime(const std::string &Text);  // 0 for anything unreadable
@@ -659,6 +689,15 @@ void LoadNamingTheFile(const std::string &FileName, F &&Load)
         throw EXMLError(e.what() + where);
     }
 }
+
+// The typed values as texts of the writer's element open last.
+void WriteXMLInteger(TXMLTextWriter &Writer, int64_t Value);
+void WriteXMLFloat(TXMLTextWriter &Writer, double Value);
+// A new element Name of the element open last, with what Object.WriteXML
+// writes into it (gone when Object drops it, as an empty collection does);
+// an item has its ID, when not 0, as the "id" attribute.
+void WriteXMLElement(TXMLTextWriter &Writer, std::string_view Name, TXMLPersistent &Object);
+void WriteXMLItem(TXMLTextWriter &Writer, std::string_view Name, int32_t ID, TXMLPersistent &Object);
 
 // The engine's XML documents.
 class CoDOMDocument60 {

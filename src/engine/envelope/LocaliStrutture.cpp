@@ -63,7 +63,7 @@ namespace {
 int32_t IDElemento(const TUNICollectionItem &Elemento)
 {
     if (Elemento.GetID() != 0) return Elemento.GetID();
-    if (auto *finestra = dynamic_cast<const TUNIStrutturaFinestra *>(AsPersistentObject(Elemento.GetOwner().get())))
+    if (auto *finestra = CastTo<const TUNIStrutturaFinestra>(AsPersistentObject(Elemento.GetOwner().get())))
         return finestra->GetID();
     return 0;
 }
@@ -234,7 +234,7 @@ KELVO_PROPERTIES(TUNIStrutturaFinestraItem)
 
 TUNIStrutturaFinestra *TUNIStrutturaFinestraItem::Finestra() const
 {
-    return dynamic_cast<TUNIStrutturaFinestra *>(AsPersistentObject(GetOwner().get()));
+    return CastTo<TUNIStrutturaFinestra>(AsPersistentObject(GetOwner().get()));
 }
 
 TUNILocaleStruttura *TUNIStrutturaFinestraItem::Superficie() const
@@ -366,7 +366,7 @@ IUNIFinestraPtr TUNIStrutturaFinestra::FinestraRichiesta() const
 
 TUNILocaleStruttura *TUNIStrutturaFinestra::Superficie() const
 {
-    return dynamic_cast<TUNILocaleStruttura *>(AsPersistentObject(DueLivelliSopra(*this).get()));
+    return CastTo<TUNILocaleStruttura>(AsPersistentObject(DueLivelliSopra(*this).get()));
 }
 
 IUNILocaleStrutturaPtr TUNIStrutturaFinestra::GetLocaleStruttura() const
@@ -527,7 +527,7 @@ IUNIPortaPtr TUNIStrutturaPorta::PortaRichiesta() const
 
 TUNILocaleStruttura *TUNIStrutturaPorta::Superficie() const
 {
-    return dynamic_cast<TUNILocaleStruttura *>(AsPersistentObject(DueLivelliSopra(*this).get()));
+    return CastTo<TUNILocaleStruttura>(AsPersistentObject(DueLivelliSopra(*this).get()));
 }
 
 IUNILocaleStrutturaPtr TUNIStrutturaPorta::GetLocaleStruttura() const

@@ -251,6 +251,16 @@ void TUNIPompaDiCalorePLRCollection::SaveToXML(const IXMLNodePtr &Node)
     SetXMLAttribute(Node, "Tdes", XMLFloatToText(FTdes));
 }
 
+void TUNIPompaDiCalorePLRCollection::WriteXML(TXMLTextWriter &Writer)
+{
+    // The tree takes the attribute after the points, into the start tag: the same bytes.
+    Writer.Attribute("Tdes", XMLFloatToText(FTdes));
+    for (const auto &item : Items()) {
+        TPersistentClass::CheckDeclared(*item);
+        WriteXMLItem(Writer, item->GetItemName(), item->GetID(), *item);
+    }
+}
+
 void TUNIPompaDiCalorePLRCollection::ReadXML(TXMLStreamReader &Reader)
 {
     std::string tdes;
@@ -349,6 +359,12 @@ void TUNIBinCollection::SaveToXML(const IXMLNodePtr &Node)
     if (!Items().empty()) SetXMLAttribute(Node, "T0", std::to_string(FT0));
 }
 
+void TUNIBinCollection::WriteXML(TXMLTextWriter &Writer)
+{
+    if (!Items().empty()) Writer.Attribute("T0", std::to_string(FT0));
+    TUNICollection::WriteXML(Writer);  // drops the element of an empty month
+}
+
 void TUNIBinCollection::ReadXML(TXMLStreamReader &Reader)
 {
     std::string t0;
@@ -378,6 +394,11 @@ void TUNIBins::Clear()
 void TUNIBins::SaveToXML(const IXMLNodePtr &Node)
 {
     for (int m = 1; m <= 12; ++m) FMesi[m]->SaveToXML(AppendXMLChild(Node, XMLMonthName(m)));
+}
+
+void TUNIBins::WriteXML(TXMLTextWriter &Writer)
+{
+    for (int m = 1; m <= 12; ++m) WriteXMLElement(Writer, XMLMonthName(m), *FMesi[m]);
 }
 
 void TUNIBins::ReadXML(TXMLStreamReader &Reader)

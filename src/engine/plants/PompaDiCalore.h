@@ -105,6 +105,7 @@ public:
 
     void ReadXML(TXMLStreamReader &Reader) override;
     void SaveToXML(const IXMLNodePtr &Node) override;
+    void WriteXML(TXMLTextWriter &Writer) override;
     void Assign(const IInterfacePtr &Source) override;
 
 private:
@@ -214,6 +215,7 @@ public:
 
     void ReadXML(TXMLStreamReader &Reader) override;
     void SaveToXML(const IXMLNodePtr &Node) override;
+    void WriteXML(TXMLTextWriter &Writer) override;
     void Assign(const IInterfacePtr &Source) override;
 
 private:
@@ -230,6 +232,7 @@ public:
 
     void ReadXML(TXMLStreamReader &Reader) override;
     void SaveToXML(const IXMLNodePtr &Node) override;
+    void WriteXML(TXMLTextWriter &Writer) override;
     void Assign(const IInterfacePtr &Source) override;
 
 private:

@@ -468,20 +468,29 @@ void TUNIEngine::Assign(const IInterfacePtr &Source)
 
 void TUNIEngine::Save(const std::string &FileName)
 {
-    // Straight from the stream's buffer to the file: a large engine's text is
-    // not copied again.
+    // The text goes to the file in pieces as it is made: a large engine's
+    // text is never held whole.
     std::string declaration;
     std::string rootName;
     StreamDeclaration(declaration, rootName);
-    auto writer = std::make_unique<TXMLStreamWriter>(declaration);
     try {
-        SaveToXML(writer->Root(rootName));
-    } catch (const EXMLStreamUnsupported &) {
-        writer.reset();
-        TXMLDocument::SaveTextToFile(FileName, GetXMLDOM());
+        TXMLFileOutput file(FileName);
+        WriteDocument([&file](std::string_view piece) { file.Write(piece); }, declaration, rootName);
+        file.Commit();
         return;
+    } catch (const EXMLStreamUnsupported &) {
+        // The temporary file is gone with its output: the tree writes it all again.
     }
-    TXMLDocument::SaveTextToFile(FileName, writer->FinishView("\r\n"));
+    TXMLDocument::SaveTextToFile(FileName, GetXMLDOM());
+}
+
+void TUNIEngine::WriteDocument(const TXMLTextWriter::TSink &Sink, const std::string &Declaration,
+                               const std::string &RootName)
+{
+    TXMLTextWriter writer(Sink, Declaration);
+    writer.Begin(RootName);
+    WriteXML(writer);
+    writer.Finish("\r\n");
 }
 
 void TUNIEngine::StreamDeclaration(std::string &Declaration, std::string &RootName)
@@ -498,9 +507,9 @@ std::string TUNIEngine::GetXMLStream()
     std::string declaration;
     std::string rootName;
     StreamDeclaration(declaration, rootName);
-    TXMLStreamWriter writer(declaration);
-    SaveToXML(writer.Root(rootName));
-    return writer.Finish("\r\n");
+    std::string text;
+    WriteDocument([&text](std::string_view piece) { text.append(piece); }, declaration, rootName);
+    return text;
 }
 
 std::string TUNIEngine::GetXMLDOM()

@@ -229,6 +229,8 @@ public:
     static std::unique_ptr<TXMLDocument> CreateXMLDocument(bool WithRoot);
     // What a stream writes before the document element, and that element's name.
     static void StreamDeclaration(std::string &Declaration, std::string &RootName);
+    // The document text as a stream, handed to Sink in pieces.
+    void WriteDocument(const TXMLTextWriter::TSink &Sink, const std::string &Declaration, const std::string &RootName);
 
     // --- Calculation and reference buildings (not part of this engine yet)
     // The element steps of the calculation, for editors that need them without a full run.

@@ -429,6 +429,15 @@ void TXMLDocument::SaveToFile(const std::string &fileName) const
 
 void TXMLDocument::SaveTextToFile(const std::string &fileName, std::string_view bytes)
 {
+    TXMLFileOutput out(fileName);
+    out.Write(bytes);
+    out.Commit();
+}
+
+// ---------------------------------------------------------------------------
+
+TXMLFileOutput::TXMLFileOutput(const std::string &fileName) : FFileName(fileName)
+{
     if (fileName.empty()) throw EXMLError("Nome del file XML non specificato");
 
     // Written beside the target and renamed over it: the target is either the
@@ -440,43 +449,74 @@ void TXMLDocument::SaveTextToFile(const std::string &fileName, std::string_view 
         fs::path real = fs::canonical(target, ec);
         if (!ec) target = real;
     }
+    FTarget = target.string();
     fs::path dir = target.parent_path();
     if (dir.empty()) dir = ".";
     static std::atomic<unsigned> counter{0};
-    std::string temp;
-    int fd = -1;
     int err = 0;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        temp = (dir / ("." + target.filename().string() + "." + std::to_string(::getpid()) + "." +
-                       std::to_string(counter++) + ".tmp")).string();
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    for (int attempt = 0; attempt < 100 && FFd < 0; ++attempt) {
+        FTemp = (dir / ("." + target.filename().string() + "." + std::to_string(::getpid()) + "." +
+                        std::to_string(counter++) + ".tmp")).string();
+        FFd = ::open(FTemp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         err = errno;
-        if (fd < 0 && err != EEXIST) break;
+        if (FFd < 0 && err != EEXIST) break;
     }
-    if (fd < 0) throw SaveError(fileName, SystemError(err));
-    auto abandon = [&](int e) {
-        ::close(fd);
-        ::unlink(temp.c_str());
-        throw SaveError(fileName, SystemError(e));
-    };
+    if (FFd < 0) throw SaveError(fileName, SystemError(err));
+}
+
+TXMLFileOutput::~TXMLFileOutput()
+{
+    if (FFd >= 0) {
+        ::close(FFd);
+        ::unlink(FTemp.c_str());
+    }
+}
+
+void TXMLFileOutput::Abandon(int err)
+{
+    ::close(FFd);
+    FFd = -1;
+    ::unlink(FTemp.c_str());
+    throw SaveError(FFileName, SystemError(err));
+}
+
+void TXMLFileOutput::Write(std::string_view bytes)
+{
+    if (FFd < 0) throw SaveError(FFileName, SystemError(EBADF));
     for (size_t done = 0; done < bytes.size();) {
-        const ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
+        const ssize_t w = ::write(FFd, bytes.data() + done, bytes.size() - done);
         if (w < 0 && errno == EINTR) continue;
-        if (w < 0) abandon(errno);
+        if (w < 0) Abandon(errno);
         done += size_t(w);
     }
-    struct stat st {};
-    if (::stat(target.c_str(), &st) == 0) (void)::fchmod(fd, st.st_mode & 07777);  // keep the old file's rights
-    if (::fsync(fd) != 0) abandon(errno);
-    if (::close(fd) != 0) {
-        err = errno;
-        ::unlink(temp.c_str());
-        throw SaveError(fileName, SystemError(err));
+    FWritten += bytes.size();
+    // A large file starts going to the disk while the rest is being made, so
+    // that Commit's flush waits for its tail only. Only a hint: Commit's
+    // fsync reports what went wrong.
+    constexpr uint64_t kPiece = uint64_t(8) << 20;
+    if (FWritten - FSynced >= kPiece) {
+        (void)::sync_file_range(FFd, off64_t(FSynced), off64_t(FWritten - FSynced), SYNC_FILE_RANGE_WRITE);
+        FSynced = FWritten;
     }
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
-        err = errno;
-        ::unlink(temp.c_str());
-        throw SaveError(fileName, SystemError(err));
+}
+
+void TXMLFileOutput::Commit()
+{
+    if (FFd < 0) throw SaveError(FFileName, SystemError(EBADF));
+    struct stat st {};
+    if (::stat(FTarget.c_str(), &st) == 0) (void)::fchmod(FFd, st.st_mode & 07777);  // keep the old file's rights
+    if (::fsync(FFd) != 0) Abandon(errno);
+    const int fd = FFd;
+    FFd = -1;
+    if (::close(fd) != 0) {
+        const int err = errno;
+        ::unlink(FTemp.c_str());
+        throw SaveError(FFileName, SystemError(err));
+    }
+    if (::rename(FTemp.c_str(), FTarget.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(FTemp.c_str());
+        throw SaveError(FFileName, SystemError(err));
     }
 }
 

@@ -28,6 +28,7 @@
 #include <iosfwd>
 #include <memory>
 #include <string>
+#include <string_view>
 
 struct _xmlNode;
 struct _xmlDoc;
@@ -253,6 +254,29 @@ private:
     void ResetToEmpty();
     std::string Serialize() const;
     void SaveToFile(const std::string &fileName) const;
+};
+
+// A file written in pieces through a temporary file beside it, which replaces
+// the file on Commit: until then, and when the output is dropped without it,
+// the file is the old one and the temporary is removed. Errors are EXMLError,
+// as SaveTextToFile gives them.
+class TXMLFileOutput {
+public:
+    explicit TXMLFileOutput(const std::string &fileName);
+    ~TXMLFileOutput();
+    TXMLFileOutput(const TXMLFileOutput &) = delete;
+    TXMLFileOutput &operator=(const TXMLFileOutput &) = delete;
+
+    void Write(std::string_view bytes);
+    // Flushes the bytes to the disk and gives the temporary the file's name.
+    void Commit();
+
+private:
+    [[noreturn]] void Abandon(int err);
+
+    std::string FFileName, FTarget, FTemp;
+    int FFd = -1;
+    uint64_t FWritten = 0, FSynced = 0;
 };
 
 } // namespace kelvo

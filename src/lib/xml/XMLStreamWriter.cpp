@@ -195,7 +195,7 @@ using xmlimpl::StreamState;
 
 // Plain names only: anything the DOM would check further (prefixes, other
 // characters) goes through the DOM.
-void CheckPlainName(const std::string &name)
+void CheckPlainName(std::string_view name)
 {
     if (name.empty()) Unsupported("empty name");
     const unsigned char first = static_cast<unsigned char>(name[0]);
@@ -208,7 +208,8 @@ void CheckPlainName(const std::string &name)
 }
 
 // Text content as libxml2 writes it to UTF-8: only these four are escaped.
-void AppendEscapedText(xmlimpl::TextBuffer &out, std::string_view text)
+template <class Out>
+void AppendEscapedText(Out &out, std::string_view text)
 {
     size_t from = 0;
     for (size_t i = 0; i < text.size(); ++i) {
@@ -227,10 +228,8 @@ void AppendEscapedText(xmlimpl::TextBuffer &out, std::string_view text)
     out.append(text.substr(from));
 }
 
-std::string EscapedAttribute(const std::string &text)
+void AppendEscapedAttribute(std::string &out, std::string_view text)
 {
-    std::string out;
-    out.reserve(text.size());
     for (char ch : text) {
         switch (ch) {
         case '<': out += "&lt;"; break;
@@ -247,6 +246,13 @@ std::string EscapedAttribute(const std::string &text)
             out += ch;
         }
     }
+}
+
+std::string EscapedAttribute(const std::string &text)
+{
+    std::string out;
+    out.reserve(text.size());
+    AppendEscapedAttribute(out, text);
     return out;
 }
 
@@ -448,5 +454,146 @@ std::string_view TXMLStreamWriter::FinishView(std::string_view suffix)
 std::string TXMLStreamWriter::Finish(std::string_view suffix) { return std::string(FinishView(suffix)); }
 
 bool IsXMLStreamNode(const IXMLNodePtr &Node) { return dynamic_cast<const TXMLStreamNode *>(Node.get()) != nullptr; }
+
+// ---------------------------------------------------------------------------
+
+struct TXMLTextWriter::TOpen {
+    uint64_t Start = 0;                       // where "<name" begins
+    uint64_t ContentStart = kNoContent;       // just behind ">", kNoContent while the start tag is open
+    bool HasText = false;
+    std::string Name;
+    std::vector<std::string> AttrNames;
+
+    static constexpr uint64_t kNoContent = UINT64_MAX;
+};
+
+namespace {
+// The text goes to the sink in pieces of about this size.
+constexpr size_t kTextPiece = size_t(256) << 10;
+} // namespace
+
+TXMLTextWriter::TXMLTextWriter(TSink Sink, std::string_view Prefix) : FSink(std::move(Sink))
+{
+    FOut.reserve(kTextPiece + (kTextPiece >> 2));
+    FOut.append(Prefix);
+}
+
+TXMLTextWriter::~TXMLTextWriter() = default;
+
+void TXMLTextWriter::Begin(std::string_view Name)
+{
+    CheckPlainName(Name);
+    if (FOut.size() >= kTextPiece) Flush(false);
+    if (FDepth == 0) {
+        if (FRootMade) Unsupported("second document element");
+        FRootMade = true;
+    } else {
+        TOpen &parent = FStack[FDepth - 1];
+        if (parent.HasText) Unsupported("child of an element with text");
+        if (parent.ContentStart == TOpen::kNoContent) {
+            FOut += '>';
+            parent.ContentStart = FSent + FOut.size();
+        }
+    }
+    if (FDepth == FStack.size()) FStack.emplace_back();
+    TOpen &e = FStack[FDepth++];
+    e.Start = FSent + FOut.size();
+    e.ContentStart = TOpen::kNoContent;
+    e.HasText = false;
+    e.Name.assign(Name);
+    e.AttrNames.clear();
+    FOut += '<';
+    FOut.append(Name);
+}
+
+void TXMLTextWriter::Attribute(std::string_view Name, std::string_view Value)
+{
+    if (FDepth == 0) Unsupported("attribute without an element");
+    TOpen &e = FStack[FDepth - 1];
+    if (e.ContentStart != TOpen::kNoContent) Unsupported("attribute after the content");
+    CheckPlainName(Name);
+    for (const std::string &a : e.AttrNames)
+        if (a == Name) Unsupported("attribute set again");
+    e.AttrNames.emplace_back(Name);
+    FOut += ' ';
+    FOut.append(Name);
+    FOut += "=\"";
+    AppendEscapedAttribute(FOut, Value.substr(0, Value.find('\0')));
+    FOut += '"';
+}
+
+void TXMLTextWriter::Text(std::string_view Whole)
+{
+    if (FDepth == 0) Unsupported("text without an element");
+    TOpen &e = FStack[FDepth - 1];
+    if (e.ContentStart != TOpen::kNoContent) Unsupported("text replacing content");
+    if (Whole.empty()) return;  // the DOM adds no text node either
+    FOut += '>';
+    e.ContentStart = FSent + FOut.size();
+    e.HasText = true;
+    AppendEscapedText(FOut, Whole.substr(0, Whole.find('\0')));
+}
+
+void TXMLTextWriter::End()
+{
+    if (FDepth == 0) Unsupported("no element to close");
+    const TOpen &e = FStack[--FDepth];
+    if (e.ContentStart == TOpen::kNoContent) {
+        FOut += "/>";
+    } else {
+        FOut += "</";
+        FOut += e.Name;
+        FOut += '>';
+    }
+    if (FOut.size() >= kTextPiece) Flush(false);
+}
+
+void TXMLTextWriter::Discard()
+{
+    if (FDepth <= 1) Unsupported("discarding the document element");
+    const TOpen &e = FStack[FDepth - 1];
+    if (e.ContentStart != TOpen::kNoContent) Unsupported("discarding an element with content");
+    // Flush keeps the element and, when it is all its parent holds, the parent's ">".
+    FOut.resize(size_t(e.Start - FSent));
+    --FDepth;
+    TOpen &parent = FStack[FDepth - 1];
+    if (parent.ContentStart == FSent + FOut.size()) {
+        FOut.pop_back();
+        parent.ContentStart = TOpen::kNoContent;
+    }
+}
+
+const std::string &TXMLTextWriter::Name() const
+{
+    if (FDepth == 0) Unsupported("no element open");
+    return FStack[FDepth - 1].Name;
+}
+
+void TXMLTextWriter::Finish(std::string_view Suffix)
+{
+    if (FFinished) return;
+    while (FDepth > 0) End();
+    FOut.append(Suffix);
+    FFinished = true;
+    Flush(true);
+}
+
+void TXMLTextWriter::Flush(bool All)
+{
+    // What may still be taken back stays: the element open last while it has
+    // no content, and each parent of which that element is all the content.
+    uint64_t keep = FSent + FOut.size();
+    if (!All)
+        for (size_t i = FDepth; i-- > 0;) {
+            const TOpen &e = FStack[i];
+            if (i + 1 == FDepth ? e.ContentStart != TOpen::kNoContent : e.ContentStart != FStack[i + 1].Start) break;
+            keep = e.Start;
+        }
+    const size_t n = size_t(keep - FSent);
+    if (n == 0) return;
+    FSink(std::string_view(FOut.data(), n));
+    FOut.erase(0, n);
+    FSent = keep;
+}
 
 } // namespace kelvo
