@@ -495,12 +495,19 @@ TEST_F(ConsegnaEstiva, EstalonCalculatesAndTheRoomGetsItsPower)
     // Estalon keeps its results window open until the user closes it: once
     // the result file is written, the test ends its own child as the user
     // would close the window.
+    // A file still being written under a loaded machine is not yet the result:
+    // it must read the same at two ticks in a row.
     QTimer chiusura;
     chiusura.setInterval(100);
+    std::string precedente;
     QObject::connect(&chiusura, &QTimer::timeout, [&] {
-        bool scritto = false;
-        for (const auto &f : fs::directory_iterator(temporanei))
-            scritto = scritto || LeggiFileEstivo(f.path().string()).rfind("***", 0) == 0;
+        std::string risultato;
+        for (const auto &f : fs::directory_iterator(temporanei)) {
+            const std::string t = LeggiFileEstivo(f.path().string());
+            if (t.rfind("***", 0) == 0) risultato = t;
+        }
+        const bool scritto = !risultato.empty() && risultato == precedente;
+        precedente = risultato;
         if (!scritto) return;
         // The children of this process, by their ids.
         const std::string self = std::to_string(::getpid());
