@@ -98,7 +98,10 @@ std::string PrimiCaratteri(const std::string &S, size_t N)
 
 std::unique_ptr<TXMLDocument> TAttestatoPrestazioneVeneto::BuildXML()
 {
-    using namespace venetxml;
+    // By name, not the whole namespace: other files of the same compile
+    // batch have helpers of the same names.
+    using venetxml::Annuale, venetxml::AnnualeServizio, venetxml::Campo, venetxml::DataISO, venetxml::P2,
+        venetxml::PrimiCaratteri, venetxml::R2, venetxml::TempoRitorno, venetxml::TScrittore;
     using enum engine::TUNIServizio;
     CheckStampa();
     ComputeClassIndex();

@@ -22,7 +22,7 @@ using namespace kelvo::engine;
 using enum TUNIServizio;
 using prova::Mensile;
 
-const std::string kNamespaceProva = "http://example.test/SaCe";
+const std::string kNamespaceSaCeProva = "http://example.test/SaCe";
 
 std::vector<IXMLNodePtr> FigliER(const IXMLNodePtr &n, const std::string &nome)
 {
@@ -63,7 +63,7 @@ struct SistemiProva : prova::MotoreProva {
     SistemiProva()
     {
         xml.RootName = "Cert2016";
-        xml.RootNamespace = kNamespaceProva;
+        xml.RootNamespace = kNamespaceSaCeProva;
         certificato = xml.EnsureRoot()->AddChild("Certificato");
         unita = Subalterno(11);
         zona = Zona(unita, 21);
@@ -85,7 +85,7 @@ struct SistemiProva : prova::MotoreProva {
     }
     TSistemiEdificioImpiantoER Writer()
     {
-        return TSistemiEdificioImpiantoER(certificato, kNamespaceProva, certificazione, engine, CombustibileProva);
+        return TSistemiEdificioImpiantoER(certificato, kNamespaceSaCeProva, certificazione, engine, CombustibileProva);
     }
     std::vector<IXMLNodePtr> Sistemi() { return FigliER(certificato, "SistemaEdificioImpianto"); }
 

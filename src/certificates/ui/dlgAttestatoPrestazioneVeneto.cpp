@@ -148,7 +148,7 @@ void TAttestatoPrestazioneEnergeticaVenetoForm::AdattaPagineBase()
         if (FFilling || !FModel) return;
         const std::string t = cbTipologiaCostruttiva->currentText().toStdString();
         const Variant attuale = FModel->DatiGenerali.FieldByName("VeNetTipologiaCostruttiva").Value();
-        if (Text(attuale) == t) return;
+        if (certificates::Text(attuale) == t) return;
         Guarded([&] { FModel->SetTestoDatiGenerali("VeNetTipologiaCostruttiva", t); });
         UpdateState();
     });
@@ -274,13 +274,13 @@ void TAttestatoPrestazioneEnergeticaVenetoForm::Fill()
     MostraCodice(cbRinnTermica, cert("VeNetRinnTipoTermica"));
     MostraCodice(cbTipoIlluminazione, cert("VeNetTipoIlluminazione"));
     MostraCodice(cbTipologiaEdilizia, m.DatiGenerali.FieldByName("VeNetTipologiaEdilizia").Value());
-    cbTipologiaCostruttiva->setEditText(QVeneto(Text(m.DatiGenerali.FieldByName("VeNetTipologiaCostruttiva").Value())));
-    cbProvenienza->setCurrentIndex(cbProvenienza->findText(QVeneto(Text(cert("VeNetProvenienza")))));
+    cbTipologiaCostruttiva->setEditText(QVeneto(certificates::Text(m.DatiGenerali.FieldByName("VeNetTipologiaCostruttiva").Value())));
+    cbProvenienza->setCurrentIndex(cbProvenienza->findText(QVeneto(certificates::Text(cert("VeNetProvenienza")))));
 
     cbTipoRichiesta->clear();
     for (const std::string &c : m.RichiesteOfferte())
         cbTipoRichiesta->addItem(QVeneto(DescrizioneRichiestaVeneto(c)), QVeneto(c));
-    cbTipoRichiesta->setCurrentIndex(cbTipoRichiesta->findData(QVeneto(Text(cert("VeNetTipoRichiesta")))));
+    cbTipoRichiesta->setCurrentIndex(cbTipoRichiesta->findData(QVeneto(certificates::Text(cert("VeNetTipoRichiesta")))));
     cbTipoRichiesta->setEnabled(m.RichiestaAbilitata);
     FFilling = false;
     UpdateState();

@@ -197,7 +197,7 @@ TEST_F(MapDialog, TilesOfTheViewAreFetchedWithTheKeyAndDrawn)
     const auto expectedAt = [&](const QPoint &p) {
         const int zoom = form->MapControl->ZoomLevel();
         const TWorldPixel w = LocationToPixel(form->MapControl->LocationAt(QPointF(p) + QPointF(0.5, 0.5)), zoom);
-        return test::TileColour(TileIndex(w.X), TileIndex(w.Y), zoom);
+        return certificates::test::TileColour(TileIndex(w.X), TileIndex(w.Y), zoom);
     };
     const QSize size = form->MapControl->size();
     const std::vector<QPoint> points = {{size.width() / 2, size.height() / 2}, {3, 3},
