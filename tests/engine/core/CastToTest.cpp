@@ -24,13 +24,20 @@ public:
     virtual int Seconda() const = 0;
 };
 class ITerza : public virtual IInterface {};
+class IQuarta : public virtual IInterface {};
 
-// Asks for ISeconda while it is being built, before the class that adds it is.
-class TBase : public TInterfacedObject, public virtual IPrima {
+// Asks for ISeconda while it is being built, before the class that adds it
+// is, and for IQuarta, whose place depends on the whole object's class.
+class TBase : public TInterfacedObject, public virtual IPrima, public virtual IQuarta {
 public:
-    TBase() : SecondaNelCostruttore(CastTo<ISeconda>(static_cast<IPrima *>(this)) != nullptr) {}
+    TBase()
+        : SecondaNelCostruttore(CastTo<ISeconda>(static_cast<IPrima *>(this)) != nullptr),
+          QuartaNelCostruttore(CastTo<IQuarta>(static_cast<IPrima *>(this)) ==
+                               dynamic_cast<IQuarta *>(static_cast<IPrima *>(this)))
+    {
+    }
     int Prima() const override { return 1; }
-    const bool SecondaNelCostruttore;
+    const bool SecondaNelCostruttore, QuartaNelCostruttore;
 };
 
 class TDerivata : public TBase, public virtual ISeconda {
@@ -46,6 +53,9 @@ public:
 };
 
 class TPiu : public TDerivata, public virtual ITerza {};
+
+// IQuarta comes first here: its place against IPrima is not the one a TBase alone has.
+class TAvanti : public virtual ITerza, public virtual IQuarta, public TBase {};
 
 template <class To, class From>
 void ExpectSameAsDynamicCast(From *p, const std::string &what)
@@ -66,6 +76,7 @@ void EveryCast(const std::shared_ptr<T> &o, const std::string &name)
     ExpectSameAsDynamicCast<IPrima>(i, name + " IInterface to IPrima");
     ExpectSameAsDynamicCast<ISeconda>(i, name + " IInterface to ISeconda");
     ExpectSameAsDynamicCast<ITerza>(i, name + " IInterface to ITerza");
+    ExpectSameAsDynamicCast<IQuarta>(prima, name + " IPrima to IQuarta");
     ExpectSameAsDynamicCast<TInterfacedObject>(i, name + " IInterface to the object");
     ExpectSameAsDynamicCast<TDerivata>(i, name + " IInterface to TDerivata");
     ExpectSameAsDynamicCast<ISeconda>(prima, name + " IPrima to ISeconda");
@@ -80,6 +91,7 @@ TEST(CastTo, AnswersAsDynamicCastWhateverWasAskedBefore)
         {"TDerivata", [] { return std::make_shared<TDerivata>(); }},
         {"TAltra", [] { return std::make_shared<TAltra>(); }},
         {"TPiu", [] { return std::make_shared<TPiu>(); }},
+        {"TAvanti", [] { return std::make_shared<TAvanti>(); }},
     };
     // Every order of first use, each class asked again after the others.
     for (size_t first = 0; first < make.size(); ++first)
@@ -93,6 +105,12 @@ TEST(CastTo, AClassBeingBuiltIsNotTakenForTheWholeObject)
 {
     // Before and after complete objects have been cast, and base objects alone in between.
     EXPECT_FALSE(std::make_shared<TDerivata>()->SecondaNelCostruttore);
+    EXPECT_TRUE(std::make_shared<TPiu>()->QuartaNelCostruttore);
+    EXPECT_TRUE(std::make_shared<TAvanti>()->QuartaNelCostruttore);
+    EXPECT_TRUE(std::make_shared<TDerivata>()->QuartaNelCostruttore);
+    auto sola = std::make_shared<TBase>();  // after its class was asked while part of others
+    EXPECT_TRUE(sola->QuartaNelCostruttore);
+    EXPECT_EQ(CastTo<IQuarta>(static_cast<IPrima *>(sola.get())), dynamic_cast<IQuarta *>(sola.get()));
     auto intera = std::make_shared<TDerivata>();
     EXPECT_NE(CastTo<ISeconda>(static_cast<IPrima *>(intera.get())), nullptr);
     EXPECT_FALSE(std::make_shared<TDerivata>()->SecondaNelCostruttore);

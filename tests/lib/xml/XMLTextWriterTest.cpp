@@ -150,6 +150,22 @@ TEST(XMLTextWriter, SameBytesAsTheDOM)
     }
 }
 
+// The end of a piece falls at every place of a chain of elements that are
+// then dropped: what may still be taken back is never handed over.
+TEST(XMLTextWriter, APieceNeverEndsInsideWhatIsDroppedLater)
+{
+    constexpr size_t kPiece = size_t(256) << 10;
+    for (size_t fill = kPiece - 120; fill <= kPiece; ++fill) {
+        SCOPED_TRACE(fill);
+        const std::vector<TOp> script = {B("uniEngine"), B("Riempitivo"), T(std::string(fill, 'x')), E(),
+                                         B("Lista"),     B("Serie"),      B("Mesi"),  A("id", "1"),
+                                         D(),            D(),             E(),        B("Fine"),
+                                         T("1"),         E(),             E()};
+        const std::string dom = ThroughDOM(script);
+        ASSERT_EQ(ThroughWriter(script).Text, dom);
+    }
+}
+
 // A large document is not held whole: most of it has reached the sink, in
 // more than one piece, before the writer is finished.
 TEST(XMLTextWriter, HandsTheTextOverWhileItIsWritten)
