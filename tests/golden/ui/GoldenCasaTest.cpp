@@ -1,10 +1,11 @@
 // A two-storey detached house in Alessandria of 120 m², its envelope, boiler
 // and photovoltaic array taken from the program's starting catalogue as the
 // import palette takes them, the rest made through the document's datasets;
+// with its summer data, an improvement scenario and the energy-audit pages;
 // calculated with the data checks on and saved. The saved project must equal
-// the one kept in tests/data/progetti, and its Legge 10 report, calculation
-// detail, APE, energy label and the APE's standard XML their reviewed copies
-// under tests/data/golden/casa.
+// the one kept in tests/data/progetti, and each of its prints and exports
+// (reports, certificate, sheets, summer hand-off, scenario, audit) its
+// reviewed copy under tests/data/golden/casa.
 
 #include "AppartamentoProva.h"
 #include "CasaDiagnosi.h"
