@@ -8,7 +8,7 @@
 //                   the printout's paged layout after a letter, made from nothing and with
 //                   the measures kept from the layout before (the pages on screen are that).
 
-#include "wordprocessor/ter/TerWindow.h"
+#include "lib/ter/TerWindow.h"
 #include "lib/rtf/layout/PageLayout.h"
 #include "wordprocessor/ui/TEUtils.h"
 

@@ -9,7 +9,7 @@
 #include "lib/rtf/Reader.h"
 #include "lib/rtf/Writer.h"
 #include "lib/rtf/layout/PageLayout.h"
-#include "wordprocessor/ter/TerApi.h"
+#include "lib/ter/TerApi.h"
 
 #include <QBuffer>
 #include <QGuiApplication>

@@ -3,8 +3,8 @@
 // building-plant systems built K times (default 20).
 //   kelvo_bench_sace_er [K]
 
-#include "certificates/ImpiantiEmiliaRomagna2015.h"
-#include "certificates/SistemiEmiliaRomagna2015.h"
+#include "certificates/emiliaromagna/ImpiantiEmiliaRomagna2015.h"
+#include "certificates/emiliaromagna/SistemiEmiliaRomagna2015.h"
 #include "certificates/MotoreProva.h"
 
 #include <chrono>

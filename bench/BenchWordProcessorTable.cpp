@@ -7,7 +7,7 @@
 
 #include "framework/ui/qxRibbon.h"
 #include "wordprocessor/TEUtils.h"
-#include "wordprocessor/ter/TerApi.h"
+#include "lib/ter/TerApi.h"
 #include "wordprocessor/ui/TEUtils.h"
 #include "wordprocessor/ui/WordProcessorForm.h"
 

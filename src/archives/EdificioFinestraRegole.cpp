@@ -3,7 +3,7 @@
 #include "document/dmDocument.h"
 #include "framework/KelvoUtils.h"
 #include "lib/db/GenUtilsData.h"
-#include "layout/LayoutModel.h"
+#include "document/LayoutModel.h"
 #include "lib/util/Exceptions.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "editor/EdificioCreazione.h"
 #include "editor/EditorLocali.h"
-#include "editor/TransazioneDocumento.h"
+#include "document/TransazioneDocumento.h"
 
 #include "document/dmDocument.h"
 #include "engine/envelope/KelvoEngine.h"

@@ -2,7 +2,7 @@
 
 #include "document/dmDocument.h"
 #include "editor/EdificioRimozioneLayout.h"
-#include "editor/TransazioneDocumento.h"
+#include "document/TransazioneDocumento.h"
 #include "layout/KelvoLayoutStorage.h"
 #include "engine/envelope/KelvoEngine.h"
 #include "lib/db/GenUtilsDB.h"

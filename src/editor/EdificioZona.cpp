@@ -9,7 +9,7 @@
 #include "lib/db/GenUtilsData.h"
 #include "lib/formula/QXEval.h"
 #include "lib/util/Exceptions.h"
-#include "layout/LayoutModel.h"
+#include "document/LayoutModel.h"
 
 #include <algorithm>
 #include <charconv>

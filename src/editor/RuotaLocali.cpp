@@ -1,7 +1,7 @@
 #include "editor/RuotaLocali.h"
 
 #include "document/dmDocument.h"
-#include "editor/TransazioneDocumento.h"
+#include "document/TransazioneDocumento.h"
 #include "lib/db/GenUtilsDB.h"
 #include "lib/db/GenUtilsData.h"
 

@@ -2,7 +2,7 @@
 
 #include "document/TreeKinds.h"
 #include "document/dmDocument.h"
-#include "editor/TransazioneDocumento.h"
+#include "document/TransazioneDocumento.h"
 #include "engine/core/Series.h"
 #include "engine/core/Utils.h"
 #include "engine/envelope/KelvoEngine.h"

@@ -1,6 +1,6 @@
 #include "exchange/ImportArchivi.h"
 
-#include "exchange/ImportaDB.h"
+#include "document/ImportaDB.h"
 #include "framework/IniFile.h"
 #include "framework/PathUtils.h"
 #include "framework/dmArchiveKelvo.h"

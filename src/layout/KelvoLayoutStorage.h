@@ -4,7 +4,7 @@
 // abstract interface of LayoutModel.h.
 
 #include "layout/KelvoLayoutXML.h"
-#include "layout/LayoutModel.h"
+#include "document/LayoutModel.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "wordprocessor/TEUtils.h"
 
-#include "wordprocessor/ter/TerApi.h"
+#include "lib/ter/TerApi.h"
 
 #include <Qt>
 

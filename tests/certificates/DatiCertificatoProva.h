@@ -4,7 +4,7 @@
 
 #include "editor/EdificioProva.h"
 
-#include "certificates/AttestatoPrestazioneEnergetica2015.h"
+#include "certificates/nazionale/AttestatoPrestazioneEnergetica2015.h"
 #include "engine/envelope/KelvoEngine.h"
 #include "lib/util/DateTime.h"
 

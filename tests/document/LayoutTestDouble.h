@@ -7,7 +7,7 @@
 // room spanning floors stand on one another, the plan of each (where it is
 // high enough) lying within the one below or around it.
 
-#include "layout/LayoutModel.h"
+#include "document/LayoutModel.h"
 
 #include <algorithm>
 #include <map>

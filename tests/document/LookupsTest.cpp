@@ -5,7 +5,7 @@
 
 #include "engine/core/Clima.h"
 #include "framework/DocsTestSupport.h"
-#include "layout/LayoutModel.h"
+#include "document/LayoutModel.h"
 
 #include <cmath>
 #include <fstream>

@@ -14,7 +14,7 @@
 #include "engine/rules/Classificazioni.h"
 #include "engine/root/Main.h"
 #include "framework/WaitDialog.h"
-#include "layout/LayoutModel.h"
+#include "document/LayoutModel.h"
 
 #include <cmath>
 #include <chrono>

@@ -6,7 +6,7 @@
 #include "editor/MetodoCalcoloRegole.h"
 #include "editor/EdificioCalcolo.h"
 #include "engine/core/Main.h"
-#include "layout/LayoutModel.h"
+#include "document/LayoutModel.h"
 
 #include <set>
 

@@ -3,7 +3,7 @@
 #include "TestPaths.h"
 #include "editor/EdificioProva.h"
 
-#include "certificates/AttestatoPrestazioneEnergetica2015.h"
+#include "certificates/nazionale/AttestatoPrestazioneEnergetica2015.h"
 #include "certificates/SelezioneScenario.h"
 #include "editor/EdificioCalcolo.h"
 #include "engine/envelope/Finestre.h"

@@ -12,7 +12,7 @@
 #include "archives/ui/frmArchiveComuni.h"
 #include "document/dmDocument.h"
 #include "editor/ui/CampiPagina.h"
-#include "editor/ui/frmArchiveSoggetti.h"
+#include "editor/ui/generali/frmArchiveSoggetti.h"
 #include "framework/dmArchiveSoggetti.h"
 #include "framework/dmDocsManager.h"
 #include "framework/ui/Dialogs.h"

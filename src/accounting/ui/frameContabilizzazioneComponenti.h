@@ -2,7 +2,7 @@
 // The radiator-type, valve and metering-component pages of the accounting
 // window: the archive's pages on the document's own tables.
 
-#include "editor/ui/frameContabilizzazione.h"
+#include "editor/ui/impianti/frameContabilizzazione.h"
 
 namespace kelvo::accounting::ui {
 

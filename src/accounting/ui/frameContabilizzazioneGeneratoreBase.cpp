@@ -10,7 +10,7 @@
 #include "document/dmDocument.h"
 #include "editor/ui/CampiPagina.h"
 #include "editor/ui/VaiAlControllo.h"
-#include "editor/ui/dlgInfoAggiuntive.h"
+#include "editor/ui/dialoghi/dlgInfoAggiuntive.h"
 #include "framework/ui/ApriCollegamento.h"
 #include "framework/ui/frmArchiveBase.h"
 #include "framework/ui/frmDocumentBase.h"

@@ -4,7 +4,7 @@
 #include "archives/ui/ScreenTipController.h"
 #include "document/dmDocument.h"
 #include "editor/ui/CampiPagina.h"
-#include "editor/ui/frmArchiveContabilizzazione.h"
+#include "editor/ui/impianti/frmArchiveContabilizzazione.h"
 #include "framework/ui/Dialogs.h"
 #include "framework/ui/ExceptionDisplay.h"
 #include "framework/ui/KelvoUtilsUI.h"

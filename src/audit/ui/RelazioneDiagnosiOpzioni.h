@@ -6,7 +6,7 @@
 // Applica; the detail rows are kept here until then, so that closing
 // without storing leaves the document as it was.
 
-#include "certificates/AttestatoPrestazionePre2015.h"
+#include "certificates/nazionale/AttestatoPrestazionePre2015.h"
 #include "document/dmDocument.h"
 #include "lib/db/QXDatasets.h"
 #include "lib/util/Variant.h"

@@ -1,8 +1,8 @@
 #include "audit/ui/dlgRelazioneDiagnosi.h"
 
 #include "archives/ui/ScreenTipController.h"
-#include "editor/ui/frmArchiveSoggetti.h"
-#include "editor/ui/frmArchiveTubazioni.h"
+#include "editor/ui/generali/frmArchiveSoggetti.h"
+#include "editor/ui/impianti/frmArchiveTubazioni.h"
 #include "framework/GraphicClass.h"
 #include "framework/dmArchiveBase.h"
 #include "framework/dmDocsManager.h"
@@ -11,7 +11,7 @@
 #include "framework/ui/KelvoUtilsUI.h"
 #include "framework/ui/frmArchiveBase.h"
 #include "lib/util/Exceptions.h"
-#include "wordprocessor/ui/cxSpellRichEdit.h"
+#include "framework/ui/cxSpellRichEdit.h"
 
 #include <QAbstractScrollArea>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "certificates/ui/SoggettoTrascinato.h"
 
-#include "editor/ui/frmArchiveSoggetti.h"
+#include "editor/ui/generali/frmArchiveSoggetti.h"
 #include "framework/ui/DBVirtualTreeView.h"
 #include "framework/ui/frmArchiveBase.h"
 #include "lib/db/DataSet.h"

@@ -1,6 +1,6 @@
 #include "certificates/ui/StampeCertificatiUI.h"
 
-#include "certificates/dmStampaAttestatoPrestazione.h"
+#include "certificates/nazionale/dmStampaAttestatoPrestazione.h"
 #include "editor/ui/EdificioOutputUI.h"
 #include "framework/ui/frmDocumentBase.h"
 #include "lib/util/Exceptions.h"

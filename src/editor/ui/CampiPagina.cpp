@@ -1,7 +1,7 @@
 #include "editor/ui/CampiPagina.h"
 
-#include "framework/ui/frameTesto.h"
-#include "wordprocessor/ui/cxSpellRichEdit.h"
+#include "wordprocessor/ui/frameTesto.h"
+#include "framework/ui/cxSpellRichEdit.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -2,12 +2,12 @@
 #include "editor/ui/EditorUiLocali.h"
 
 #include "archives/ui/frmArchiveCombustibili.h"
-#include "editor/ui/frmArchiveAccumuli.h"
-#include "editor/ui/frmArchiveContabilizzazione.h"
-#include "editor/ui/frmArchiveGeneratori.h"
-#include "editor/ui/frmArchiveGeneratoriElettrici.h"
-#include "editor/ui/frmArchiveSoggetti.h"
-#include "editor/ui/frmArchiveTubazioni.h"
+#include "editor/ui/impianti/frmArchiveAccumuli.h"
+#include "editor/ui/impianti/frmArchiveContabilizzazione.h"
+#include "editor/ui/impianti/frmArchiveGeneratori.h"
+#include "editor/ui/impianti/frmArchiveGeneratoriElettrici.h"
+#include "editor/ui/generali/frmArchiveSoggetti.h"
+#include "editor/ui/impianti/frmArchiveTubazioni.h"
 #include "framework/ui/frmDocumentBase.h"
 #include "framework/ui/qxRibbon.h"
 

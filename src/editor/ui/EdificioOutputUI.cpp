@@ -2,7 +2,7 @@
 
 #include "editor/EdificioCalcolo.h"
 #include "editor/ui/EdificioCalcoloUI.h"
-#include "editor/ui/dlgSelezioneCertificazione.h"
+#include "editor/ui/dialoghi/dlgSelezioneCertificazione.h"
 #include "framework/ui/Dialogs.h"
 #include "lib/db/GenUtilsData.h"
 

@@ -4,14 +4,14 @@
 
 #include "editor/ui/EdificioCalcoloUI.h"
 #include "editor/ui/PagineProgetto.h"
-#include "editor/ui/dlgCalcoloErrori.h"
-#include "editor/ui/frameEdificioCalcolo.h"
-#include "editor/ui/frameEdificioCentraleTermica.h"
-#include "editor/ui/frameEdificioDatiClimatici.h"
-#include "editor/ui/frameEdificioInfGenerali.h"
-#include "editor/ui/frameEdificioMetodoCalcolo.h"
-#include "editor/ui/frameEdificioZona.h"
-#include "editor/ui/frameScenarioImpianti.h"
+#include "editor/ui/dialoghi/dlgCalcoloErrori.h"
+#include "editor/ui/certificazione/frameEdificioCalcolo.h"
+#include "editor/ui/impianti/frameEdificioCentraleTermica.h"
+#include "editor/ui/generali/frameEdificioDatiClimatici.h"
+#include "editor/ui/generali/frameEdificioInfGenerali.h"
+#include "editor/ui/generali/frameEdificioMetodoCalcolo.h"
+#include "editor/ui/zone/frameEdificioZona.h"
+#include "editor/ui/impianti/frameScenarioImpianti.h"
 #include "editor/ui/frmEdificio.h"
 
 namespace kelvo::editor::ui {

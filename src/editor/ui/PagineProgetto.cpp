@@ -1,12 +1,12 @@
 #include "editor/ui/PagineProgetto.h"
 
-#include "editor/ui/dlgCalcoliMetodo.h"
-#include "editor/ui/dlgDatiEdificio.h"
-#include "editor/ui/frameEdificioCarattEdificio.h"
-#include "editor/ui/frameEdificioSoggetti.h"
-#include "editor/ui/frameEdificioTesti.h"
-#include "editor/ui/frameEdificioVerifiche.h"
-#include "editor/ui/frameEdificioVerificheRiqualificazione.h"
+#include "editor/ui/dialoghi/dlgCalcoliMetodo.h"
+#include "editor/ui/dialoghi/dlgDatiEdificio.h"
+#include "editor/ui/generali/frameEdificioCarattEdificio.h"
+#include "editor/ui/generali/frameEdificioSoggetti.h"
+#include "editor/ui/certificazione/frameEdificioTesti.h"
+#include "editor/ui/certificazione/frameEdificioVerifiche.h"
+#include "editor/ui/certificazione/frameEdificioVerificheRiqualificazione.h"
 #include "editor/ui/frmEdificio.h"
 
 namespace kelvo::editor::ui {

@@ -8,7 +8,7 @@
 #include "framework/AppConfBase.h"
 #include "framework/dmDocsManagerBase.h"
 #include "framework/ui/SystemClipboard.h"
-#include "wordprocessor/spell/LiveSpell.h"
+#include "lib/spell/LiveSpell.h"
 
 #include <QApplication>
 #include <QImage>

@@ -8,7 +8,7 @@
 #include <cassert>
 
 #include "wordprocessor/TEUtils.h"
-#include "wordprocessor/ter/TerWindow.h"
+#include "lib/ter/TerWindow.h"
 
 namespace kelvo::wp {
 

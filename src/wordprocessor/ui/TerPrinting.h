@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "wordprocessor/ter/TerApi.h"
+#include "lib/ter/TerApi.h"
 
 class QWidget;
 

@@ -37,7 +37,7 @@
 #include "lib/rtf/layout/PageLayout.h"
 #include "wordprocessor/TEUtils.h"
 #include "wordprocessor/ui/TerPrinting.h"
-#include "wordprocessor/ter/TerWindow.h"
+#include "lib/ter/TerWindow.h"
 
 namespace kelvo::wp {
 

@@ -21,8 +21,8 @@
 #include "framework/qxFieldManager.h"
 
 #include "lib/rtf/layout/PageLayout.h"
-#include "wordprocessor/spell/TerSpellEngine.h"
-#include "wordprocessor/ter/TerApi.h"
+#include "lib/spell/TerSpellEngine.h"
+#include "lib/ter/TerApi.h"
 
 namespace kelvo::wp {
 

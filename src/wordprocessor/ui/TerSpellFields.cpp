@@ -11,7 +11,7 @@
 
 #include "lib/util/Exceptions.h"
 #include "lib/util/StrUtils.h"
-#include "wordprocessor/ter/TerWindow.h"
+#include "lib/ter/TerWindow.h"
 
 namespace kelvo::wp {
 

@@ -37,7 +37,7 @@
 #include "lib/db/DataSet.h"
 #include "wordprocessor/TEUtils.h"
 #include "wordprocessor/WordProcessorRules.h"
-#include "wordprocessor/ter/TerCodes.h"
+#include "lib/ter/TerCodes.h"
 #include "wordprocessor/ui/TEUtils.h"
 #include "wordprocessor/ui/WPTableGallery.h"
 

@@ -17,7 +17,7 @@
 #include <functional>
 #include <memory>
 
-#include "wordprocessor/ter/TerApi.h"
+#include "lib/ter/TerApi.h"
 
 class QComboBox;
 class QIODevice;

@@ -17,8 +17,8 @@
 #include <climits>
 
 #include "framework/ui/Dialogs.h"
-#include "wordprocessor/ter/TerApi.h"
-#include "wordprocessor/ter/TerCodes.h"
+#include "lib/ter/TerApi.h"
+#include "lib/ter/TerCodes.h"
 #include "wordprocessor/ui/TEUtils.h"
 
 namespace kelvo::wp {

@@ -11,7 +11,7 @@
 
 #include <functional>
 
-#include "wordprocessor/spell/TerSpellEngine.h"
+#include "lib/spell/TerSpellEngine.h"
 
 class QWidget;
 

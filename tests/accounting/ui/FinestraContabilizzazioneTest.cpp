@@ -17,7 +17,7 @@
 #include "accounting/ui/frameContabilizzazioneRisultati.h"
 #include "accounting/ui/frmContabilizzazione.h"
 #include "archives/ui/ScreenTipController.h"
-#include "editor/ui/frmArchiveSoggetti.h"
+#include "editor/ui/generali/frmArchiveSoggetti.h"
 #include "framework/dmArchiveSoggetti.h"
 #include "framework/ui/frmArchiveBase.h"
 #include "framework/ui/qxEdit.h"

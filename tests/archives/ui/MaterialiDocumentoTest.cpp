@@ -6,7 +6,7 @@
 #include "UiTestMain.h"
 
 #include "archives/dmArchiveData.h"
-#include "editor/ui/ArchiviInvolucro.h"
+#include "editor/ui/involucro/ArchiviInvolucro.h"
 #include "archives/ui/frameMateriale.h"
 #include "archives/ui/frmArchiveMateriali.h"
 #include "archives/StruttureRegole.h"

@@ -12,7 +12,7 @@
 #include "framework/ui/DBVirtualTreeView.h"
 #include "framework/ui/frmArchiveBase.h"
 #include "framework/ui/frmMain.h"
-#include "wordprocessor/ui/cxSpellRichEdit.h"
+#include "framework/ui/cxSpellRichEdit.h"
 
 #include <QAbstractScrollArea>
 #include <QCoreApplication>

@@ -5,8 +5,8 @@
 
 #include "editor/Certificazioni.h"
 #include "editor/EdificioCalcolo.h"
-#include "editor/ui/dlgSelezioneCertificazione.h"
-#include "editor/ui/frameCertificazione.h"
+#include "editor/ui/dialoghi/dlgSelezioneCertificazione.h"
+#include "editor/ui/certificazione/frameCertificazione.h"
 #include "editor/ui/frmEdificio.h"
 #include "framework/ui/DBVirtualTreeView.h"
 #include "framework/ui/Dialogs.h"

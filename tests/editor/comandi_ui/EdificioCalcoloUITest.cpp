@@ -7,7 +7,7 @@
 #include "editor/Certificazioni.h"
 #include "editor/EdificioCalcolo.h"
 #include "editor/ui/EdificioCalcoloUI.h"
-#include "editor/ui/dlgGenerazioneCertificazioni.h"
+#include "editor/ui/dialoghi/dlgGenerazioneCertificazioni.h"
 #include "framework/WaitDialog.h"
 #include "framework/ui/AnswerDialog.h"
 #include "framework/ui/KelvoUtilsUI.h"

@@ -7,7 +7,7 @@
 #include "EdificioProva.h"
 
 #include "certificates/ValidazioneSchema.h"
-#include "certificates/ui/ExportCelesteUI.h"
+#include "certificates/liguria/ui/ExportCelesteUI.h"
 #include "editor/EdificioCalcolo.h"
 #include "editor/EdificioOutput.h"
 #include "editor/ui/EdificioCalcoloUI.h"

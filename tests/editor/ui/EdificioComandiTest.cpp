@@ -7,7 +7,7 @@
 #include "FinestraEdificioProva.h"
 #include "UiTestMain.h"
 
-#include "editor/ui/dlgRuotaLocali.h"
+#include "editor/ui/dialoghi/dlgRuotaLocali.h"
 #include "framework/ui/frmArchiveBase.h"
 #include "lib/db/GenUtilsData.h"
 

@@ -7,9 +7,9 @@
 
 #include "archives/dmArchiveData.h"
 #include "document/dmDocument.h"
-#include "editor/ui/dlgCalcoloErrori.h"
-#include "editor/ui/frameEdificioCalcolo.h"
-#include "editor/ui/frameEdificioInfGenerali.h"
+#include "editor/ui/dialoghi/dlgCalcoloErrori.h"
+#include "editor/ui/certificazione/frameEdificioCalcolo.h"
+#include "editor/ui/generali/frameEdificioInfGenerali.h"
 #include "editor/ui/frmDocumento.h"
 #include "editor/ui/frmEdificio.h"
 #include "engine/core/Clima.h"

@@ -9,7 +9,7 @@
 #include "UiTestMain.h"
 
 #include "document/TreeKinds.h"
-#include "editor/ui/frmVerificaDati.h"
+#include "editor/ui/certificazione/frmVerificaDati.h"
 #include "framework/ui/KelvoUtilsUI.h"
 #include "lib/db/GenUtilsData.h"
 

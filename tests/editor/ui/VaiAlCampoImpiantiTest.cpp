@@ -8,9 +8,9 @@
 #include "UiTestMain.h"
 
 #include "document/TreeKinds.h"
-#include "editor/ui/frameEdificioGeneratoreFV.h"
-#include "editor/ui/frameGeneratore.h"
-#include "editor/ui/frmVerificaDati.h"
+#include "editor/ui/impianti/frameEdificioGeneratoreFV.h"
+#include "editor/ui/impianti/frameGeneratore.h"
+#include "editor/ui/certificazione/frmVerificaDati.h"
 #include "editor/ui/VaiAlControllo.h"
 #include "framework/ui/KelvoUtilsUI.h"
 #include "lib/db/GenUtilsData.h"

@@ -8,7 +8,7 @@
 
 #include "document/TreeKinds.h"
 #include "editor/ui/VaiAlControllo.h"
-#include "editor/ui/frameEdificioZona.h"
+#include "editor/ui/zone/frameEdificioZona.h"
 #include "framework/ui/Dialogs.h"
 #include "lib/db/DataSet.h"
 

@@ -10,7 +10,7 @@
 #include "framework/SmtpClient.h"
 #include "framework/WebUtils.h"
 #include "framework/ui/Dialogs.h"
-#include "wordprocessor/ui/cxSpellRichEdit.h"
+#include "framework/ui/cxSpellRichEdit.h"
 #include "framework/ui/dlgSendDocumento.h"
 
 #include <QInputDialog>

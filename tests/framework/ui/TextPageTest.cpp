@@ -1,12 +1,12 @@
 #include "UiTestMain.h"
 
-#include "framework/ui/frameTesto.h"
+#include "wordprocessor/ui/frameTesto.h"
 
 #include "lib/rtf/Reader.h"
 #include "wordprocessor/ui/TEUtils.h"
 #include "wordprocessor/ui/WordProcessorForm.h"
 #include "wordprocessor/TEUtils.h"
-#include "wordprocessor/ter/TerApi.h"
+#include "lib/ter/TerApi.h"
 
 #include "lib/db/GenUtilsDB.h"
 #include "lib/db/GenUtilsData.h"

@@ -6,7 +6,7 @@
 #include "framework/ui/qxRibbonPickerColor.h"
 
 #include "wordprocessor/TEUtils.h"
-#include "wordprocessor/ter/TerApi.h"
+#include "lib/ter/TerApi.h"
 #include "wordprocessor/ui/TEUtils.h"
 #include "wordprocessor/ui/WordProcessorForm.h"
 #include "wordprocessor/ui/dlgWPNumbering.h"

@@ -11,7 +11,7 @@
 #include "lib/util/Variant.h"
 #include "wordprocessor/TEUtils.h"
 #include "wordprocessor/WordProcessorPictures.h"
-#include "wordprocessor/ter/TerApi.h"
+#include "lib/ter/TerApi.h"
 #include "wordprocessor/ui/TEUtils.h"
 #include "wordprocessor/ui/WPScanner.h"
 #include "wordprocessor/ui/WPTableGallery.h"

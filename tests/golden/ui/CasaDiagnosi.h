@@ -20,7 +20,7 @@
 #include "audit/ui/frmPianoEconomicoDiagnosi.h"
 #include "certificates/SelezioneScenario.h"
 #include "editor/CalcoliZona.h"
-#include "editor/ui/frameEdificioDatiClimatici.h"
+#include "editor/ui/generali/frameEdificioDatiClimatici.h"
 
 #include <QCheckBox>
 

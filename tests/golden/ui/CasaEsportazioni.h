@@ -9,7 +9,7 @@
 
 #include "GoldenProgetto.h"
 
-#include "certificates/EsportazioneXMLCompleto.h"
+#include "certificates/nazionale/EsportazioneXMLCompleto.h"
 #include "editor/EdificioCalcolo.h"
 #include "editor/MetodoCalcoloRegole.h"
 #include "engine/core/Errors.h"

@@ -19,7 +19,7 @@
 #include "editor/ImportExport.h"
 #include "engine/plants/CentraliElettriche.h"
 #include "lib/db/GenUtilsDB.h"
-#include "editor/ui/frameEdificioGeneratoreFV.h"
+#include "editor/ui/impianti/frameEdificioGeneratoreFV.h"
 
 using namespace kelvo;
 using kelvo::editor::ui::testing::Appartamento;

@@ -10,8 +10,8 @@
 
 #include "archives/StampeArchivi.h"
 #include "archives/StruttureRegole.h"
-#include "certificates/AttestatoPrestazioneEnergetica2015.h"
-#include "certificates/dmStampaAttestatoPrestazione.h"
+#include "certificates/nazionale/AttestatoPrestazioneEnergetica2015.h"
+#include "certificates/nazionale/dmStampaAttestatoPrestazione.h"
 #include "document/dmDocument.h"
 #include "editor/ImportExport.h"
 #include "editor/StampaStruttura.h"

@@ -13,7 +13,7 @@
 #include "cad/CADDocument.h"
 #include "cad/ui/CADGLCanvas.h"
 #include "document/TreeKinds.h"
-#include "editor/ui/frameEdificioLayout.h"
+#include "editor/ui/zone/frameEdificioLayout.h"
 #include "framework/ui/qxEdit.h"
 #include "layout/KelvoLayoutStorage.h"
 #include "layout/KelvoManager.h"

@@ -6,7 +6,7 @@
 #include "FinestraEdificioProva.h"
 
 #include "cad/CADDocument.h"
-#include "editor/ui/frameEdificioLayout.h"
+#include "editor/ui/zone/frameEdificioLayout.h"
 #include "layout/KelvoLayoutStorage.h"
 #include "layout/KelvoShapes.h"
 #include "layout/ui/frmEdificioLayout.h"

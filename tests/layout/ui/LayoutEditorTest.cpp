@@ -12,7 +12,7 @@
 #include "document/dmDocument.h"
 #include "editor/VerificaDati.h"
 #include "editor/VerificaDatiLayout.h"
-#include "editor/ui/frameEdificioLayout.h"
+#include "editor/ui/zone/frameEdificioLayout.h"
 #include "framework/VerificaDatiBase.h"
 #include "archives/ui/frmArchiveStrutture.h"
 #include "framework/ui/MultiPage.h"

@@ -11,7 +11,7 @@
 #include "cad/ui/CADGLCanvas.h"
 #include "document/TreeKinds.h"
 #include "document/dmDocument.h"
-#include "editor/ui/frameEdificioLayout.h"
+#include "editor/ui/zone/frameEdificioLayout.h"
 #include "framework/ui/MultiPage.h"
 #include "framework/ui/qxEdit.h"
 #include "layout/KelvoLayoutStorage.h"

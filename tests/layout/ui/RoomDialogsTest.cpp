@@ -10,7 +10,7 @@
 
 #include "document/TreeKinds.h"
 #include "document/dmDocument.h"
-#include "editor/ui/FrameEdificioLocale.h"
+#include "editor/ui/zone/FrameEdificioLocale.h"
 #include "framework/ui/qxEdit.h"
 #include "layout/KelvoLayoutStorage.h"
 #include "layout/KelvoManager.h"

@@ -12,7 +12,7 @@
 #include "archives/ui/frmArchiveCombustibili.h"
 #include "document/TreeKinds.h"
 #include "editor/ui/VaiAlControllo.h"
-#include "editor/ui/frmVerificaDati.h"
+#include "editor/ui/certificazione/frmVerificaDati.h"
 #include "framework/ui/KelvoUtilsUI.h"
 #include "framework/ui/frmArchiveBase.h"
 #include "framework/ui/frmVerificaDatiBase.h"

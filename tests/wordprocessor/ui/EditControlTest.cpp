@@ -3,7 +3,7 @@
 
 #include "UiTestMain.h"
 
-#include "wordprocessor/ter/TerWindow.h"
+#include "lib/ter/TerWindow.h"
 #include "wordprocessor/ui/TEUtils.h"
 #include "wordprocessor/ui/TerPrinting.h"
 

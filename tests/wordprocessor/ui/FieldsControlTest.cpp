@@ -5,7 +5,7 @@
 #include "UiTestMain.h"
 
 #include "framework/qxFieldManager.h"
-#include "wordprocessor/ter/TerWindow.h"
+#include "lib/ter/TerWindow.h"
 #include "wordprocessor/ui/TEUtils.h"
 
 #include <QBuffer>

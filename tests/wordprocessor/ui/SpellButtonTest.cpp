@@ -5,10 +5,10 @@
 #include "UiTestMain.h"
 
 #include "framework/MemData.h"
-#include "wordprocessor/spell/LiveSpell.h"
-#include "wordprocessor/spell/TerSpellEngine.h"
+#include "lib/spell/LiveSpell.h"
+#include "lib/spell/TerSpellEngine.h"
 #include "wordprocessor/ui/TEUtils.h"
-#include "wordprocessor/ui/cxSpellRichEdit.h"
+#include "framework/ui/cxSpellRichEdit.h"
 #include "wordprocessor/ui/dxBarSpellCheckButton.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 // The format info objects against the real word-processing engine, without a display.
 
 #include "wordprocessor/TEUtils.h"
-#include "wordprocessor/ter/TerApi.h"
+#include "lib/ter/TerApi.h"
 
 #include <gtest/gtest.h>
 

@@ -12,8 +12,8 @@
 #include "framework/dmDocsManager.h"
 #include "framework/ui/Dialogs.h"
 #include "lib/db/GenUtilsData.h"
-#include "wordprocessor/spell/LiveSpell.h"
-#include "wordprocessor/ui/cxSpellRichEdit.h"
+#include "lib/spell/LiveSpell.h"
+#include "framework/ui/cxSpellRichEdit.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -1,0 +1,416 @@
+// The complete national certificate XML: general data, site and climate,
+// and the building with its dwelling units and rooms.
+#include "EsportazioneXMLCompleto.h"
+#include "certificates/CertificatesLocali.h"
+#include "EsportazioneXMLCompletoValori.h"
+
+#include "document/dmDocument.h"
+#include "engine/envelope/Finestre.h"
+#include "engine/envelope/KelvoEngine.h"
+#include "engine/envelope/LocaliStrutture.h"
+#include "engine/envelope/Strutture.h"
+#include "engine/envelope/ZoneTermiche.h"
+#include "engine/plants/CentraliElettriche.h"
+#include "engine/plants/CentraliTermiche.h"
+#include "engine/plants/GeneratoriFotovoltaico.h"
+#include "engine/plants/UTA.h"
+#include "engine/rules/Certificazioni.h"
+#include "framework/dmArchiveBase.h"
+#include "framework/KelvoUtils.h"
+#include "framework/dmDocsManager.h"
+#include "document/LayoutModel.h"
+#include "lib/db/GenUtilsData.h"
+#include "lib/util/DateTime.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+
+namespace kelvo::certificates {
+
+using engine::TUNITipoStruttura;
+
+namespace {
+
+using impianti::Numero;
+using impianti::Intero;
+using impianti::Testo;
+using impianti::Anno;
+
+double Reale(const Variant &v) { return v.IsNullOrEmpty() ? 0.0 : v.AsFloat(); }
+int Int(const Variant &v) { return v.IsNullOrEmpty() ? 0 : v.AsInteger(); }
+
+std::string Data(double d)
+{
+    if (d == 0) return {};
+    const DateParts p = DecodeDate(d);
+    char b[40];
+    const double frac = d - std::floor(d);
+    if (frac == 0) {
+        std::snprintf(b, sizeof b, "%.4d-%.2d-%.2d", p.year, p.month, p.day);
+    } else {
+        long ms = std::lround(frac * 86400000.0);
+        std::snprintf(b, sizeof b, "%.4d-%.2d-%.2dT%.2ld:%.2ld:%.2ld.%.3ld", p.year, p.month, p.day, ms / 3600000,
+                      ms / 60000 % 60, ms / 1000 % 60, ms % 1000);
+    }
+    return b;
+}
+
+void Serie(const IXMLNodePtr &parent, const std::string &name, const engine::IUNIDoubleCollectionPtr &s)
+{
+    const IXMLNodePtr e = parent->AddChild(name);
+    for (int m = 1; m <= 12; ++m) Numero(e, "valore", s ? s->GetValue(m) : 0.0, 4);
+}
+
+int TipologiaIntervento(engine::TUNITipoIntervento t)
+{
+    using enum engine::TUNITipoIntervento;
+    switch (t) {
+    case ueInterventoDemolizioneSup1000: return 1;
+    case ueInterventoDemolizioneInf1000: return 3;
+    case ueInterventoRistrutturazione1000: return 4;
+    case ueInterventoAmpliamento: return 2;
+    case ueInterventoRistrutturazione: return 5;
+    default: return 0;
+    }
+}
+
+bool Esterno(TUNITipoStruttura t)
+{
+    return t == TUNITipoStruttura::uetsPareteEsterna || t == TUNITipoStruttura::uetsPavimentoEsterno ||
+           t == TUNITipoStruttura::uetsSoffittoEsterno;
+}
+
+// The envelope sums of the building's summary, gathered room by room.
+struct TSommeInvolucro {
+    double Aop = 0, UAop = 0, Agl = 0, UAgl = 0;
+
+    void Aggiungi(const engine::IUNILocaleStruttura &s)
+    {
+        TUNITipoStruttura tipo{};
+        if (!s.GetTipoStruttura(tipo)) return;
+        if (!Esterno(tipo)) {
+            const engine::IUNILocalePtr adiacente = s.GetLocaleAdiacente();
+            const engine::IUNIZonaTermicaPtr zona = adiacente ? adiacente->GetZona() : nullptr;
+            if (!zona || zona->GetRiscaldata()) return;
+        }
+        Aop += s.GetArea();
+        UAop += s.GetU() * s.GetArea();
+        if (const auto porte = s.GetPorte())
+            for (int i = 0; i < porte->GetCount(); ++i) {
+                const auto p = porte->GetItem(i);
+                Aop += p->GetArea();
+                if (const auto tipoPorta = p->GetPorta()) UAop += tipoPorta->GetU() * p->GetArea();
+            }
+        if (const auto finestre = s.GetFinestre())
+            for (int i = 0; i < finestre->GetCount(); ++i) {
+                const engine::IUNIFinestraPtr w = finestre->GetItem(i)->GetFinestra();
+                if (!w) continue;
+                const auto serramento = [&](const engine::IUNISerramentoPtr &sr) {
+                    if (!sr) return;
+                    Aop += sr->GetAf() + sr->GetAp();
+                    UAop += sr->GetAf() * sr->GetUf() + sr->GetAp() * sr->GetUp();
+                    Agl += sr->GetAg();
+                    UAgl += sr->GetUg() * sr->GetAg();
+                };
+                serramento(w->GetSerramento1());
+                for (const engine::IUNIFinestraItem *parte :
+                     {static_cast<const engine::IUNIFinestraItem *>(w->GetCassonetto().get()),
+                      static_cast<const engine::IUNIFinestraItem *>(w->GetSottofinestra().get())})
+                    if (parte) {
+                        Aop += parte->GetA();
+                        UAop += parte->GetA() * parte->GetU();
+                    }
+                if (w->GetDoppioSerramento()) serramento(w->GetSerramento2());
+            }
+    }
+};
+
+// The first link of the zone whose plant serves heating, and that plant.
+engine::IUNICentraleTermicaPtr CentraleRiscaldamento(const engine::IUNICentraleTermicaItem &link)
+{
+    const engine::IUNICentraleTermicaPtr c = link.GetCentraleTermica();
+    return c && c->GetServizi().Contains(engine::TUNIServizio::ueServizioRiscaldamento) ? c : nullptr;
+}
+
+}  // namespace
+
+void NumeroPiani(const layout::TKelvoManager &Layout, int &Complessivi, int &FuoriTerra)
+{
+    Complessivi = FuoriTerra = Layout.GetFloorCount();
+    // Floors after the first that lie at or below the ground are not above it.
+    for (int i = 1; i < Layout.GetFloorCount(); ++i)
+        if (Layout.GetFloor(i).Quota() <= Layout.LivelloTerreno()) --FuoriTerra;
+}
+
+void TEsportazioneXMLCompleto::WriteDatiGenerali(const IXMLNodePtr &datiCalcolo)
+{
+    document::TDocument &doc = *Document;
+    const auto gen = [&](const char *n) { return doc.DatiGenerali.FieldByName(n).Value(); };
+    const auto cert = [&](const char *n) {
+        return db::LookupValue(doc.Connection, std::string("SELECT ") + n + " FROM Certificazioni WHERE ID = ?",
+                               Variant(CertificationID));
+    };
+    const IXMLNodePtr g = datiCalcolo->AddChild("datiGenerali");
+    Intero(g, "tipologiaEdilizia", Int(cert("ERTipologiaEdilizia")));
+    Intero(g, "tipologiaCostruttiva", Int(cert("ERCaratteristicheCostruttive")));
+    Intero(g, "tipologiaIntervento", TipologiaIntervento(Engine->GetTipoIntervento()));
+    Intero(g, "proceduraCalcolo", 0);
+    Intero(g, "metodoCalcolo", 0);
+    Intero(g, "superficiCalcolo", !gen("MisureLorde").IsNullOrEmpty() && gen("MisureLorde").AsBoolean() ? 1 : 0);
+    Testo(g, "codiceISTAT", Text(gen("CodiceISTAT")));
+    std::string regione;
+    if (auto *m = dynamic_cast<framework::TDocsManager *>(doc.Owner()))
+        if (framework::TArchiveBase *a = m->GetArchiveData())
+            regione = Text(db::LookupValue(a->Connection, "SELECT Nome FROM Regioni WHERE ID = ?",
+                                              Variant(std::atoi(Text(gen("Regione")).c_str()))));
+    Testo(g, "regione", regione);
+    Testo(g, "comune", Text(gen("Comune")));
+    Testo(g, "indirizzo", Text(gen("Indirizzo")));
+    const std::string civico = Text(gen("Civico"));
+    Testo(g, "civico", civico.empty() ? "snc" : civico);
+    int piani = 1, pianiRiscaldati = 1;
+    if (!gen("CAD").IsNullOrEmpty() && gen("CAD").AsBoolean())
+        if (layout::TKelvoLayoutStorage *storage = doc.LayoutStorage())
+            NumeroPiani(storage->Manager(), piani, pianiRiscaldati);
+    Intero(g, "nPianiComplessivi", piani);
+    Intero(g, "nPianiFTRisc", pianiRiscaldati);
+    Testo(g, "dataTitoloAbilitativo", Data(Engine->GetDataApplicazione()));
+    Intero(g, "gradiGiorno", Int(gen("GradiGiorno")));
+    Testo(g, "zonaClimatica", Text(gen("Zona")));
+    Numero(g, "latitudineGIS", Reale(cert("CoordinateGISY")), -1);
+    Numero(g, "longitudineGIS", Reale(cert("CoordinateGISX")), -1);
+    Intero(g, "altitudine", std::lround(Reale(gen("Altitudine"))));
+    const IXMLNodePtr t = g->AddChild("temperatureMedieMensili");
+    const engine::TUNIMonthValues temperature = doc.TempEsterneMensili();
+    for (int m = 1; m <= 12; ++m) Numero(t, "valore", temperature[m], 4);
+    const IXMLNodePtr u = g->AddChild("UmiditaRelativaMensile");
+    const engine::TUNIMonthValues umidita = doc.UmiditaRelativeMensili();
+    for (int m = 1; m <= 12; ++m) Numero(u, "valore", umidita[m], 4);
+    const IXMLNodePtr irr = g->AddChild("Irradiazioni");
+    Serie(irr, "nord", Engine->GetIsolN());
+    Serie(irr, "nordEst", Engine->GetIsolNEO());
+    Serie(irr, "Est", Engine->GetIsolEO());
+    Serie(irr, "SudEst", Engine->GetIsolSEO());
+    Serie(irr, "SudOvest", Engine->GetIsolSEO());
+    Serie(irr, "Ovest", Engine->GetIsolEO());
+    Serie(irr, "NordOvest", Engine->GetIsolNEO());
+    Serie(irr, "orizzontale", Engine->GetIsolH());
+    if (EmiliaRomagna()) Serie(irr, "Sud", Engine->GetIsolS());
+}
+
+void TEsportazioneXMLCompleto::WriteFabbricato(const IXMLNodePtr &datiCalcolo)
+{
+    const IXMLNodePtr f = datiCalcolo->AddChild("fabbricato");
+    const bool er = EmiliaRomagna();
+    TSommeInvolucro somme;
+    double volumeTotale = 0, portata = 0, recupero = 0;
+    int ventilazione = -1, nZone = 0;
+    const engine::IUNISubalterniItemsPtr items = Certificazione->GetSubalterni();
+    for (int i = 0; i < items->GetCount(); ++i) {
+        const engine::IUNISubalternoPtr unita = items->GetItem(i)->GetSubalterno();
+        if (!unita) continue;
+        const IXMLNodePtr sub = f->AddChild("subEdificio");
+        const IXMLNodePtr ident = sub->AddChild("identificativo");
+        Testo(ident, "id", std::to_string(unita->GetID()));
+        Testo(ident, "descrizione", ReadTreeNodeName(unita->GetID()));
+        Intero(sub, "classificazioneDPR412", static_cast<int>(Certificazione->GetClasse()));
+        // Placeholders: their totals are known once the rooms are written.
+        const IXMLNodePtr superficie = sub->AddChild("superficieNetta");
+        superficie->SetText("0");
+        const IXMLNodePtr volume = sub->AddChild("volumeNetto");
+        volume->SetText("0");
+        const IXMLNodePtr locali = sub->AddChild("listaLocali");
+        double area = 0, vol = 0;
+        const engine::IUNIZoneTermichePtr zone = unita->GetZoneTermiche();
+        nZone += zone->GetCount();
+        for (int k = 0; k < zone->GetCount(); ++k) {
+            auto *z = dynamic_cast<engine::TUNIZonaTermica *>(zone->GetItem(k).get());
+            if (!z) continue;
+            const double ratioBase = z->GetSuperficieUtile();
+            const double latente = Anno(z->GetQHhumnd()) + Anno(z->GetQChumnd());
+            const engine::IUNILocaliPtr stanze = z->GetLocali();
+            for (int r = 0; r < stanze->GetCount(); ++r) {
+                const engine::IUNILocalePtr stanza = stanze->GetItem(r);
+                const IXMLNodePtr l = locali->AddChild("locale");
+                const IXMLNodePtr li = l->AddChild("identificativo");
+                Intero(li, "id", er ? z->GetID() : stanza->GetID());
+                Testo(li, "descrizione", ReadTreeNodeName(stanza->GetID()));
+                const double a = stanza->GetArea(), v = stanza->GetVolume();
+                area += a;
+                vol += v;
+                Numero(l, "superficieNetta", a, 4);
+                Numero(l, "volumeNetto", v, 4);
+                Numero(l, "altezzaNettaMedia", v / a, 4);
+                const IXMLNodePtr trasmissione = l->AddChild("trasmissione");
+                const engine::IUNILocaleStrutturePtr strutture = stanza->GetStrutture();
+                for (const char *confine : {"confineEsterno", "confineAmbienteNonClimatizzato",
+                                            "confineAmbienteClimatizzato", "confineTerreno", "confineInterno"})
+                    WriteConfine(confine, trasmissione, *strutture, *z);
+                // Every room's structures enter the building's summary.
+                for (int s = 0; s < strutture->GetCount(); ++s) somme.Aggiungi(*strutture->GetItem(s));
+                const IXMLNodePtr vent = l->AddChild("ventilazione");
+                Numero(vent, "ricambiAria", z->GetRicambi(), 4);
+                Numero(vent, "portataAria", z->Getqve0(), 4);
+                const double quota = a / ratioBase;
+                const IXMLNodePtr apporti = l->AddChild("apportiInterni");
+                Numero(apporti, "caricoSensibile", z->GetPhiint() * quota, -1);
+                Numero(apporti, "caricoLatente", latente * quota, -1);
+                Numero(apporti, "produzioneVapore", z->GetGwv() * quota, -1);
+                if (stanza->GetPill() > 0) {
+                    const IXMLNodePtr ill = l->AddChild("illuminazione");
+                    Numero(ill, "potenzaInstallata", stanza->GetPill(), 4);
+                    Numero(ill, "fattoreLuceDiurna", FattoreLuceDiurna(stanza->GetFD()), 4);
+                }
+                const IXMLNodePtr zl = l->AddChild("zone");
+                Intero(zl->AddChild("zoneH"), "idZonaH", z->GetID());
+                const struct {
+                    int Servizio;
+                    const char *Nome, *Id;
+                } servizi[] = {{2, "zoneC", "idZonaC"}, {1, "zoneW", "idZonaW"}, {3, "zoneV", "idZonaV"},
+                               {4, "zoneL", "idZonaL"}};
+                for (const auto &s : servizi)
+                    if (ZoneHasPlantService(*z, s.Servizio)) Intero(zl->AddChild(s.Nome), s.Id, z->GetID());
+            }
+            // The zone's ventilation, flow and heat recovery.
+            portata += z->Getqve0();
+            const engine::IUNICentraliTermicheItemsPtr links = z->GetCentraliTermiche();
+            const auto imposta = [&](int codice) { ventilazione = ventilazione == -1 ? codice : (ventilazione == codice ? codice : 3); };
+            switch (z->GetTipoVentilazione()) {
+            case engine::TUNITipoVentilazione::ueVentilazioneNaturale: imposta(0); break;
+            case engine::TUNITipoVentilazione::ueVentilazioneMeccanica:
+                for (int c = 0; links && c < links->GetCount(); ++c)
+                    if (const auto centrale = CentraleRiscaldamento(*links->GetItem(c))) {
+                        const bool umidifica =
+                            centrale->GetHasUTA() && centrale->GetUTA() && centrale->GetUTA()->GetBatteriaRiscaldamentoUmidifica();
+                        imposta(umidifica ? 2 : 1);
+                        break;
+                    }
+                break;
+            case engine::TUNITipoVentilazione::ueVentilazioneIbrida:
+                if (ventilazione == -1) ventilazione = 3;
+                break;
+            }
+            for (int c = 0; links && c < links->GetCount(); ++c)
+                if (const auto centrale = CentraleRiscaldamento(*links->GetItem(c))) {
+                    const auto uta = centrale->GetHasUTA() ? centrale->GetUTA() : nullptr;
+                    recupero += uta && uta->GetBatteriaRiscaldamento() ? uta->GetetaRec() : z->GetetaV();
+                }
+        }
+        superficie->SetText(NumeroXMLCompleto(area, 4));
+        volume->SetText(NumeroXMLCompleto(vol, 4));
+        volumeTotale += vol;
+    }
+    Numero(f, "superficieNetta", Certificazione->GetSuperficieUtile(), 4);
+    Numero(f, "volumeNetto", volumeTotale, 4);
+    Numero(f, "superficieLordaDisperdente", Certificazione->GetSuperficieDisperdente(), 4);
+    Numero(f, "volumeLordoClimatizzato", Certificazione->GetVolumeLordo(), 4);
+    const IXMLNodePtr sintesi = f->AddChild("altriDatiSintetici");
+    Numero(sintesi, "superficieOpacaTotale", somme.Aop, 2);
+    Numero(sintesi, "superficieVetrataTotale", somme.Agl, 2);
+    Numero(sintesi, "superficieOpacaTrasmittanzaMedia", somme.UAop / somme.Aop, 4);
+    Numero(sintesi, "superficieVetrataTrasmittanzaMedia", somme.Agl == 0 ? 0.0001 : somme.UAgl / somme.Agl, 4);
+    Numero(sintesi, "portataVentilazioneEffettivaTotale", portata, 4);
+    Intero(sintesi, "tipologiaVentilazione", ventilazione);
+    Numero(sintesi, "efficienzaRecuperoMedia", recupero / nZone, 2);
+    WriteFotovoltaico(f);
+}
+
+// The photovoltaic panels of the electric plants linked to the certified
+// zones (each plant once) and the electricity the zones use and export.
+void TEsportazioneXMLCompleto::WriteFotovoltaico(const IXMLNodePtr &fabbricato)
+{
+    using engine::TUNIServizio;
+    IXMLNodePtr fotovoltaico, pannelli;
+    std::set<int> centrali;
+    struct TMese {
+        double L = 0, W = 0, C = 0, H = 0, V = 0, Usata = 0, Esportata = 0;
+    } mesi[13];
+    const engine::IUNISubalterniItemsPtr items = Certificazione->GetSubalterni();
+    for (int i = 0; i < items->GetCount(); ++i) {
+        const engine::IUNISubalternoPtr unita = items->GetItem(i)->GetSubalterno();
+        if (!unita) continue;
+        const engine::IUNIZoneTermichePtr zone = unita->GetZoneTermiche();
+        for (int k = 0; k < zone->GetCount(); ++k) {
+            auto *z = dynamic_cast<engine::TUNIZonaTermica *>(zone->GetItem(k).get());
+            const engine::IUNICentraleElettricaItemPtr link = z ? z->GetCentraleElettrica() : nullptr;
+            const engine::IUNICentraleElettricaPtr centrale = link ? link->GetCentraleElettrica() : nullptr;
+            if (!centrale) continue;
+            if (!fotovoltaico) {
+                fotovoltaico = fabbricato->AddChild("fotovoltaico");
+                pannelli = fotovoltaico->AddChild("listaPannelli");
+            }
+            const engine::IUNIGeneratoriFVPtr generatori = centrale->GetGeneratori();
+            if (centrali.insert(centrale->GetID()).second && generatori && generatori->GetCount() > 0) {
+                const engine::IUNIGeneratoreFVPtr g = generatori->GetItem(0);
+                const IXMLNodePtr p = pannelli->AddChild("pannelli");
+                Numero(p, "superficiePannelli", g->GetSuperficieCaptazione(), 4);
+                const Variant inclinazione = db::LookupValue(
+                    Document->Connection, "SELECT solInclinazione FROM GeneratoriElettrici WHERE ID = ?",
+                    Variant(g->GetID()));
+                const Variant orientamento = db::LookupValue(
+                    Document->Connection, "SELECT solOrientamento FROM GeneratoriElettrici WHERE ID = ?",
+                    Variant(g->GetID()));
+                Numero(p, "inclinazionePannelli", Reale(inclinazione), 4);
+                Intero(p, "orientamentoPannelli", CodiceOrientamentoPannelli(Reale(orientamento)));
+                static const int moduli[] = {0, 1, 2, 4, 5, 3};
+                const auto m = static_cast<size_t>(g->GetTipoModulo());
+                Intero(p, "tipologia", m < std::size(moduli) ? moduli[m] : 3);
+            }
+            const engine::IUNIServiziDoubleCollectionPtr usata = link->GetQelused(), esportata = link->GetQelexp();
+            const auto valore = [](const engine::IUNIDoubleCollectionPtr &s, int m) {
+                const double x = s ? s->GetValue(m) : 0.0;
+                return std::isfinite(x) ? x : 0.0;
+            };
+            for (int m = 1; m <= 12; ++m) {
+                if (usata) {
+                    mesi[m].L += valore(usata->GetServizio(TUNIServizio::ueServizioIlluminazione), m);
+                    mesi[m].W += valore(usata->GetServizio(TUNIServizio::ueServizioAcquaCalda), m);
+                    mesi[m].C += valore(usata->GetServizio(TUNIServizio::ueServizioRaffrescamento), m);
+                    mesi[m].H += valore(usata->GetServizio(TUNIServizio::ueServizioRiscaldamento), m);
+                    mesi[m].V += valore(usata->GetServizio(TUNIServizio::ueServizioVentilazione), m);
+                    mesi[m].Usata += valore(usata->GetTotale(), m);
+                }
+                if (esportata) mesi[m].Esportata += valore(esportata->GetTotale(), m);
+            }
+        }
+    }
+    if (!fotovoltaico) return;
+    const auto scrivi = [](const IXMLNodePtr &e, const TMese &v) {
+        Numero(e, "energiaUtileL", v.L, 4);
+        Numero(e, "energiaUtileW", v.W, 4);
+        Numero(e, "energiaUtileC", v.C, 4);
+        // What the panels produced: what the zones used and what went to the grid.
+        Numero(e, "energiaProdotta", v.Usata + v.Esportata, 4);
+        Numero(e, "energiaUtileH", v.H, 4);
+        Numero(e, "energiaUtileV", v.V, 4);
+        Numero(e, "energiaEsportata", v.Esportata, 4);
+    };
+    const IXMLNodePtr risultati = fotovoltaico->AddChild("risultati");
+    const IXMLNodePtr mensili = risultati->AddChild("valoriMensili");
+    TMese anno;
+    for (int m = 1; m <= 12; ++m) {
+        scrivi(mensili->AddChild("mese"), mesi[m]);
+        anno.L += mesi[m].L;
+        anno.W += mesi[m].W;
+        anno.C += mesi[m].C;
+        anno.H += mesi[m].H;
+        anno.V += mesi[m].V;
+        anno.Usata += mesi[m].Usata;
+        anno.Esportata += mesi[m].Esportata;
+    }
+    scrivi(risultati->AddChild("valoriAnnuali"), anno);
+}
+
+int CodiceOrientamentoPannelli(double gradi)
+{
+    // Stored as the engine reads it (degrees, 0 south, west positive); the
+    // sector rule takes radians from the north.
+    const double pi = 3.14159265358979323846;
+    static const int codici[] = {8, 4, 5, 6, 7, 0, 1, 2, 3};  // by exposure: horizontal, S, SW, W, NW, N, NE, E, SE
+    const int e = framework::GetOrientationOfAngle(pi - gradi * pi / 180);
+    return e >= 0 && e <= 8 ? codici[e] : 8;
+}
+
+}  // namespace kelvo::certificates

@@ -1,0 +1,269 @@
+// The complete national certificate XML: the calculation results (heating
+// and cooling periods, the two reference buildings, the real building with
+// its indices, CO2, renewable shares, electricity and energy needs).
+#include "EsportazioneXMLCompleto.h"
+#include "EsportazioneXMLCompletoValori.h"
+
+#include "AttestatoPrestazioneEnergetica2015.h"
+#include "EsportazioneXMLCompletoPeriodo.h"
+#include "document/dmDocument.h"
+#include "engine/core/Interfaces.h"
+#include "engine/envelope/KelvoEngine.h"
+#include "engine/envelope/ZoneTermiche.h"
+#include "engine/plants/CentraliTermiche.h"
+#include "engine/plants/GeneratoriModelli.h"
+#include "engine/rules/Certificazioni.h"
+#include "framework/dmDocsManager.h"
+#include "lib/db/GenUtilsData.h"
+#include "lib/util/Exceptions.h"
+
+#include <array>
+#include <cstdio>
+
+namespace kelvo::certificates {
+
+using engine::TUNIServizio;
+using periodo::Valore;
+
+namespace {
+
+using impianti::Numero;
+
+constexpr std::array<TUNIServizio, 5> kServiziEP = {
+    TUNIServizio::ueServizioRiscaldamento, TUNIServizio::ueServizioRaffrescamento, TUNIServizio::ueServizioAcquaCalda,
+    TUNIServizio::ueServizioVentilazione, TUNIServizio::ueServizioIlluminazione};
+
+double Annuo(const engine::IUNIDoubleCollectionPtr &s) { return Valore(s, -1); }
+double Annuo(const engine::IUNIServiziDoubleCollectionPtr &s, TUNIServizio v) { return Valore(s, v, -1); }
+double AnnuoTotale(const engine::IUNIServiziDoubleCollectionPtr &s) { return s ? Annuo(s->GetTotale()) : 0.0; }
+
+const int kGiorniMese[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+
+std::string Data(int giorno, int mese)
+{
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%.2d %.2d", giorno, mese);
+    return buf;
+}
+
+void Periodo(const IXMLNodePtr &parent, const std::string &name, int inizio, const std::array<int, 13> &d, int fine)
+{
+    const IXMLNodePtr p = parent->AddChild(name);
+    p->AddChild("inizio")->SetText(Data(kGiorniMese[inizio] - d[inizio] + 1, inizio));
+    p->AddChild("fine")->SetText(Data(d[fine], fine));
+}
+
+// The indices shared by the references and the real building.
+struct TIndici {
+    const engine::IUNIEngine &Engine;
+    const engine::IUNICertificazionePtr &C;
+
+    double Base() const
+    {
+        return Engine.IsIndiceSuSuperficie(C->GetClasse()) ? C->GetSuperficieUtile() : C->GetVolumeLordo();
+    }
+    double Eta(const engine::IUNIDoubleCollectionPtr &need, TUNIServizio s) const
+    {
+        return Annuo(need) / (Annuo(C->GetQPnren(), s) + Annuo(C->GetQPren(), s));
+    }
+    void EP(const IXMLNodePtr &parent) const
+    {
+        const IXMLNodePtr ep = parent->AddChild("EP");
+        const char *nomi[] = {"EPh", "EPc", "EPw", "EPv", "EPl"};
+        const auto gruppo = [&](const char *name, auto valore, double globale) {
+            const IXMLNodePtr g = ep->AddChild(name);
+            for (size_t i = 0; i < kServiziEP.size(); ++i) Numero(g, nomi[i], valore(kServiziEP[i]), 4);
+            Numero(g, "EPt", 0, 4);
+            Numero(g, "EPgl", globale, 4);
+        };
+        const double nren = Engine.GetEPglnren(C), ren = Engine.GetEPglren(C);
+        gruppo("EP", [&](TUNIServizio s) { return Engine.GetEPnrenServizio(C, s) + Engine.GetEPrenServizio(C, s); },
+               nren + ren);
+        gruppo("EPr", [&](TUNIServizio s) { return Engine.GetEPrenServizio(C, s); }, ren);
+        gruppo("EPnr", [&](TUNIServizio s) { return Engine.GetEPnrenServizio(C, s); }, nren);
+    }
+    void Eta(const IXMLNodePtr &parent) const
+    {
+        Numero(parent, "ETAh", Eta(C->GetQHnd(), TUNIServizio::ueServizioRiscaldamento), 4);
+        Numero(parent, "ETAc", Eta(C->GetQCnd(), TUNIServizio::ueServizioRaffrescamento), 4);
+        Numero(parent, "ETAw", Eta(C->GetQWnd(), TUNIServizio::ueServizioAcquaCalda), 4);
+    }
+    // Over the units, zones, plant links and generators: the fuel's CO2
+    // factor times the generator's input for the service, by the link's share.
+    void CO2(const IXMLNodePtr &parent) const
+    {
+        const IXMLNodePtr e = parent->AddChild("emissioniCO2");
+        const char *nomi[] = {"CO2h", "CO2c", "CO2w", "CO2v", "CO2l"};
+        for (size_t i = 0; i < kServiziEP.size(); ++i) {
+            const TUNIServizio s = kServiziEP[i];
+            double co2 = 0;
+            const engine::IUNISubalterniItemsPtr items = C->GetSubalterni();
+            for (int u = 0; u < items->GetCount(); ++u) {
+                const engine::IUNISubalternoPtr unita = items->GetItem(u)->GetSubalterno();
+                if (!unita) continue;
+                const engine::IUNIZoneTermichePtr zone = unita->GetZoneTermiche();
+                for (int k = 0; k < zone->GetCount(); ++k) {
+                    const auto *z = dynamic_cast<const engine::TUNIZonaTermica *>(zone->GetItem(k).get());
+                    const engine::IUNICentraliTermicheItemsPtr links = z ? z->GetCentraliTermiche() : nullptr;
+                    for (int l = 0; links && l < links->GetCount(); ++l) {
+                        const auto link = links->GetItem(l);
+                        const engine::IUNICentraleTermicaPtr c = link->GetCentraleTermica();
+                        if (!c || s == TUNIServizio::ueServizioIlluminazione) continue;
+                        const engine::IUNIGeneratoriPtr g = c->GetGeneratori();
+                        for (int j = 0; j < g->GetCount(); ++j) {
+                            const engine::IUNICombustibilePtr fuel = g->GetItem(j)->GetCombustibile();
+                            if (!fuel) continue;
+                            co2 += periodo::Pesato(g->GetItem(j)->GetQgnin()->GetServizio(s), *link, s, -1) *
+                                   fuel->Getfem();
+                        }
+                    }
+                }
+            }
+            Numero(e, nomi[i], co2, 3);
+        }
+        Numero(e, "CO2t", 0, 3);
+    }
+};
+
+} // namespace
+
+void TEsportazioneXMLCompleto::WriteRisultatiCalcolo(const IXMLNodePtr &datiCalcolo)
+{
+    const std::vector<engine::TUNIZonaTermica *> zone = ZoneCertificate();
+    if (zone.empty()) throw EWarning("Il formato XML completo richiede almeno una zona termica nel certificato");
+    const IXMLNodePtr risultati = datiCalcolo->AddChild("risultatiCalcolo");
+
+    // Heating and cooling periods: for each month the most days any zone is heated (cooled).
+    std::array<int, 13> dh{}, dc{};
+    for (engine::TUNIZonaTermica *z : zone)
+        for (int m = 1; m <= 12; ++m) {
+            if (const engine::IUNIPeriodoPtr p = z->GetPeriodoRiscaldamento())
+                dh[m] = std::max(dh[m], p->GetGiorniMese(m));
+            if (const engine::IUNIPeriodoPtr p = z->GetPeriodoRaffrescamento())
+                dc[m] = std::max(dc[m], p->GetGiorniMese(m));
+        }
+    int meseInizio = 0;
+    if (auto *m = dynamic_cast<framework::TDocsManager *>(Document->Owner()))
+        if (framework::TArchiveBase *a = m->GetArchiveData()) {
+            const Variant v = db::LookupValue(a->Connection, "SELECT MeseInizio FROM Periodi WHERE Zona = ?",
+                                              Document->DatiGenerali.FieldByName("Zona").Value());
+            if (!v.IsNullOrEmpty()) meseInizio = v.AsInteger();
+        }
+    int s = 0;
+    if (meseInizio <= 12)
+        for (int m = std::max(meseInizio, 1); m <= 12 && !s; ++m)
+            if (dh[m] >= 1) s = m;
+    if (!s && meseInizio != 0)
+        for (int m = 1; m <= std::min(meseInizio, 12) && !s; ++m)
+            if (dh[m] >= 1) s = m;
+    if (!s) s = 1;
+    int e = 12;
+    for (int m = 1; m <= 12; ++m)
+        if (dh[m] == 0) {
+            e = m - 1;
+            break;
+        }
+    if (e < 1) e = 1;
+    const IXMLNodePtr periodo = risultati->AddChild("periodo");
+    Periodo(periodo, "periodoRiscaldamento", s, dh, e);
+    int sc = 0, ec = 0;
+    for (int m = 1; m <= 12; ++m)
+        if (dc[m] >= 1) {
+            if (!sc) sc = m;
+            ec = m;
+        }
+    Periodo(periodo, "periodoRaffrescamento", sc ? sc : 1, dc, ec ? ec : 1);
+
+    // The two reference buildings, each from its own calculation.
+    const auto riferimento = [&](const char *name, const engine::IUNIEnginePtr &engine, const char *quale) {
+        const engine::IUNICertificazionePtr c =
+            engine ? engine->GetCertificazioni()->FindByID(CertificationID) : nullptr;
+        if (!c)
+            throw EWarning(std::string("Il formato XML completo richiede i risultati dell'edificio di riferimento ") +
+                           quale + ": eseguire il calcolo del certificato");
+        const TIndici ind{*engine, c};
+        const IXMLNodePtr r = risultati->AddChild(name);
+        Numero(r, "Qh", Annuo(c->GetQHnd()), 2);
+        Numero(r, "Qc", Annuo(c->GetQCnd()), 2);
+        Numero(r, "EPhnd", Annuo(c->GetQHnd()) / ind.Base(), 4);
+        Numero(r, "EPcnd", Annuo(c->GetQCnd()) / ind.Base(), 4);
+        ind.EP(r);
+        ind.Eta(r);
+        ind.CO2(r);
+    };
+    riferimento("edificioRiferimentoCL", Document->GetEngineRefAPE(), "per la classificazione");
+    riferimento("edificioRiferimentoRM", Document->GetEngineRef(), "per i requisiti minimi");
+
+    const engine::IUNICertificazionePtr &c = Certificazione;
+    const TIndici ind{*Engine, c};
+    const IXMLNodePtr reale = risultati->AddChild("edificioReale");
+
+    const IXMLNodePtr generali = reale->AddChild("risultatiGenerali");
+    double out = 0, in = 0, cap = 0, qve0 = 0, volume = 0;
+    for (engine::TUNIZonaTermica *z : zone) {
+        cap += z->GetCap();
+        qve0 += z->Getqve0();
+        volume += z->GetVolumeNetto();
+        const engine::IUNICentraliTermicheItemsPtr links = z->GetCentraliTermiche();
+        for (int l = 0; links && l < links->GetCount(); ++l) {
+            const auto link = links->GetItem(l);
+            const engine::IUNICentraleTermicaPtr centrale = link->GetCentraleTermica();
+            if (!centrale) continue;
+            const engine::IUNIGeneratoriPtr g = centrale->GetGeneratori();
+            for (int j = 0; j < g->GetCount(); ++j) {
+                if (!engine::Supports<engine::IUNIPompaDiCalore>(g->GetItem(j))) continue;
+                for (TUNIServizio v : {TUNIServizio::ueServizioRiscaldamento, TUNIServizio::ueServizioAcquaCalda,
+                                       TUNIServizio::ueServizioRaffrescamento}) {
+                    out += periodo::Pesato(g->GetItem(j)->GetQgnout()->GetServizio(v), *link, v, -1);
+                    in += periodo::Pesato(g->GetItem(j)->GetQgnin()->GetServizio(v), *link, v, -1);
+                }
+            }
+        }
+    }
+    // Without a heat pump the ratio is undefined and written 0.
+    Numero(generali, "SPF", out / in, 2);
+    Numero(generali, "Cm", cap / 1000, 2);
+    Numero(generali, "ricambiAria", qve0 / volume, 2);
+    Numero(generali, "rapportoSV", c->GetSuperficieDisperdente() / c->GetVolumeLordo(), 4);
+
+    const IXMLNodePtr indici = reale->AddChild("indiciPrestazione");
+    const std::string classe = GetClasseEnergetica(Engine->GetClassificazione(c, 0), Engine->GetEPglnren(c));
+    if (classe.empty())
+        throw EWarning("Il formato XML completo richiede la classe energetica del certificato: la scala delle classi "
+                       "non è disponibile (calcolo dell'edificio di riferimento mancante)");
+    indici->AddChild("classe")->SetText(classe);
+    indici->AddChild("NZEB")->SetText(c->GetIsNZEB() ? "true" : "false");
+    Numero(indici, "EPhnd", Annuo(c->GetQHnd()) / ind.Base(), 4);
+    Numero(indici, "EPcnd", Annuo(c->GetQCnd()) / ind.Base(), 4);
+    ind.EP(indici);
+    ind.Eta(indici);
+    Numero(indici, "HT", c->GetHT(), 2);
+    Numero(indici, "Asol", c->GetfAsolest() * c->GetSuperficieUtile(), 2);
+
+    ind.CO2(reale);
+
+    const IXMLNodePtr fonti = reale->AddChild("percentualiFontiRinnovabili");
+    const double th = Annuo(c->GetQprenterh()), tc = Annuo(c->GetQprenterc()), tw = Annuo(c->GetQprenterw());
+    const double gh = Annuo(c->GetQgnouth()), gc = Annuo(c->GetQgnoutc()), gw = Annuo(c->GetQgnoutw());
+    Numero(fonti, "riscaldamento", th / gh * 100, 2);
+    Numero(fonti, "raffrescamento", tc / gc * 100, 2);
+    Numero(fonti, "acs", tw / gw * 100, 2);
+    Numero(fonti, "riscaldamentoACS", (th + tw) / (gh + gw) * 100, 2);
+    Numero(fonti, "riscaldamentoRaffrescamentoAcs", (th + tc + tw) / (gh + gc + gw) * 100, 2);
+
+    const IXMLNodePtr elettrica = reale->AddChild("energiaElettrica");
+    const double pl = Annuo(c->GetQelin(), TUNIServizio::ueServizioRiscaldamento) +
+                      Annuo(c->GetQelin(), TUNIServizio::ueServizioAcquaCalda) +
+                      Annuo(c->GetQelin(), TUNIServizio::ueServizioRaffrescamento);
+    Numero(elettrica, "Qelrete", pl - AnnuoTotale(c->GetQelused()), 2);
+    Numero(elettrica, "QelPL", pl, 2);
+    Numero(elettrica, "Qrdel", AnnuoTotale(c->GetQelrdel()), 2);
+    Numero(elettrica, "Qelexp", AnnuoTotale(c->GetQelexp()), 2);
+
+    const IXMLNodePtr fabbisogni = reale->AddChild("fabbisogni");
+    const IXMLNodePtr mensili = fabbisogni->AddChild("valoriMensili");
+    for (int m = 1; m <= 12; ++m) WriteFabbisogniMese(mensili->AddChild("mese"), m);
+    WriteFabbisogniMese(fabbisogni->AddChild("valoriAnnuali"), -1);
+}
+
+} // namespace kelvo::certificates
