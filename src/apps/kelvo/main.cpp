@@ -30,6 +30,7 @@
 #include "framework/ui/SingleInstance.h"
 #include "framework/ui/WaitForm.h"
 #include "framework/ui/dlgParseError.h"
+#include "framework/ui/frmArchiveBase.h"
 #include "framework/ui/frmMain.h"
 #include "framework/ui/qxEditEx.h"
 #include "layout/KelvoLayoutStorage.h"
@@ -37,6 +38,7 @@
 #include "scenarios/ui/frmScenario.h"
 #include "apps/kelvo/WordProcessorDrawings.h"
 #include "lib/ter/TerApi.h"
+#include "wordprocessor/ui/dxBarSpellCheckButton.h"
 #include "certificates/emiliaromagna/dmArchiveEmiliaRomagna.h"
 #include "certificates/emiliaromagna/dmArchiveEmiliaRomagna2015.h"
 #include "certificates/ui/StampeCertificatiUI.h"
@@ -84,6 +86,10 @@ int main(int argc, char **argv)
     kelvo::accounting::InstallCONTEngineFactory();
     kelvo::layout::RegisterLayoutStorage();
     kelvo::wp::RegisterPictureReaders();
+    // The archive windows' spelling button is the word processor's.
+    RegistraPulsanteOrtografia([](QObject *owner, const QString &caption) -> QAction * {
+        return new kelvo::wp::TdxBarSpellCheckButton(owner, caption);
+    });
     // The technical archive of the program folder, and the municipalities
     // that old documents name by ISTAT code.
     kelvo::archives::RegisterArchiveData();

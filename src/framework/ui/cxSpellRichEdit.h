@@ -7,7 +7,7 @@
 
 #include "framework/ui/framePageBase.h"
 #include "framework/ui/qxEditEx.h"
-#include "wordprocessor/ui/dxBarSpellCheckButton.h"
+#include "lib/spell/TerSpellEngine.h"
 
 #include <QSyntaxHighlighter>
 

@@ -9,7 +9,6 @@
 #include "framework/ui/frmMainBase.h"
 #include "framework/ui/frmPreviewRTF.h"
 #include "framework/ui/frmRibbon.h"
-#include "wordprocessor/ui/dxBarSpellCheckButton.h"
 
 #include "lib/db/GenUtilsData.h"
 #include "lib/util/Exceptions.h"
@@ -45,6 +44,12 @@ QPointer<TArchiveFormBase> &Current()
     return current;
 }
 
+TPulsanteOrtografia &PulsanteOrtografia()
+{
+    static TPulsanteOrtografia maker;
+    return maker;
+}
+
 using detail::Q;
 
 std::vector<std::string> SplitFields(const std::string &fields)
@@ -70,6 +75,8 @@ TqxBarItem *Item(const QString &caption, QWidget *parent, const std::function<vo
 }
 
 } // namespace
+
+void RegistraPulsanteOrtografia(TPulsanteOrtografia maker) { PulsanteOrtografia() = std::move(maker); }
 
 TArchiveFormBase *CurrentArchiveForm() { return Current().data(); }
 
@@ -150,8 +157,11 @@ TArchiveFormBase::TArchiveFormBase(QWidget *owner) : TTreeForm(owner)
     barSearch->AddItem(btnPrint);
 
     barSpelling = tabHome->AddGroup("Ortografia");
-    btnSpelling = new wp::TdxBarSpellCheckButton(this, "Controllo ortografico");
-    barSpelling->AddItem(btnSpelling);
+    if (const TPulsanteOrtografia &maker = PulsanteOrtografia()) btnSpelling = maker(this, "Controllo ortografico");
+    if (btnSpelling)
+        barSpelling->AddItem(btnSpelling);
+    else
+        barSpelling->setVisible(false);
 
     SearchTimer.setInterval(250);
     SearchTimer.setSingleShot(true);

@@ -24,13 +24,10 @@
 #include <functional>
 #include <memory>
 
+class QAction;
 class QActionGroup;
 class QLineEdit;
 class QMenu;
-
-namespace kelvo::wp {
-class TdxBarSpellCheckButton;
-}
 
 namespace kelvo::framework {
 class TDocumentBase;
@@ -73,7 +70,9 @@ public:
     TqxBarItem *btnConfirm, *btnCancel;
     TqxBarItem *btnImport, *btnDetails;
     TqxBarItem *btnExpand, *btnCollapse, *btnSearchNext, *btnFind, *btnPrint;
-    wp::TdxBarSpellCheckButton *btnSpelling;
+    // The spelling button, made by the maker registered at start-up
+    // (RegistraPulsanteOrtografia); null without one.
+    QAction *btnSpelling = nullptr;
     QLineEdit *btnSearchCur;
     QTimer SearchTimer;
     QMenu *PopupMenu;
@@ -213,5 +212,12 @@ private:
 // The archive window shown by ShowImport, or none.
 TArchiveFormBase *CurrentArchiveForm();
 int GetArchiveSource(const TArchiveFormBase &form);
+
+// The archive windows' spelling button ("Ortografia" group of the home tab):
+// the word processor's, registered by the program at start-up, so that the
+// framework's windows include no word-processor code. Without a maker the
+// group stays hidden.
+using TPulsanteOrtografia = std::function<QAction *(QObject *owner, const QString &caption)>;
+void RegistraPulsanteOrtografia(TPulsanteOrtografia maker);
 
 } // namespace kelvo::framework::ui

@@ -55,6 +55,14 @@ struct TTESpellQuestion {
 enum class TTESpellAnswer { Annulla, Ignora, IgnoraTutto, Aggiungi, Cambia };
 using TTESpellDialog = std::function<TTESpellAnswer(const TTESpellQuestion &, std::string &replacement)>;
 
+// An editor with something to do before a check changes its text (a data-aware one puts
+// its record into edit and marks itself modified).
+class ISpellChangeTarget {
+public:
+    virtual ~ISpellChangeTarget() = default;
+    virtual void BeforeSpellChange() = 0;
+};
+
 class TTESpellEngine {
 public:
     explicit TTESpellEngine(TTESpellHost &host);

@@ -37,14 +37,6 @@ struct TSpellButtonState {
 };
 TSpellButtonState SpellButtonStateFor(bool checkerExists, bool checkRunning, bool hasTarget);
 
-// An editor with something to do before a check changes its text (a data-aware one puts
-// its record into edit and marks itself modified).
-class ISpellChangeTarget {
-public:
-    virtual ~ISpellChangeTarget() = default;
-    virtual void BeforeSpellChange() = 0;
-};
-
 // The interactive check of a plain or rich edit (QLineEdit, QTextEdit, QPlainTextEdit) from
 // its start to its end; beforeChange runs before each correction. False when ended by "Annulla".
 bool CheckEditSpelling(QWidget *edit, ISpellChecker &spell, const TTESpellDialog &dialog,
