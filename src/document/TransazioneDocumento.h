@@ -10,11 +10,11 @@
 #include <utility>
 #include <vector>
 
-namespace kelvo::editor {
+namespace kelvo::document {
 
 class TTransazioneDocumento {
 public:
-    TTransazioneDocumento(document::TDocument &d, std::vector<db::TDataSet *> dataSets)
+    TTransazioneDocumento(TDocument &d, std::vector<db::TDataSet *> dataSets)
         : d_(d), dataSets_(std::move(dataSets))
     {
         d_.Connection.BeginTrans();
@@ -41,9 +41,9 @@ public:
     }
 
 private:
-    document::TDocument &d_;
+    TDocument &d_;
     std::vector<db::TDataSet *> dataSets_;
     bool done_ = false;
 };
 
-} // namespace kelvo::editor
+} // namespace kelvo::document

@@ -2,6 +2,7 @@
 
 #include "editor/EditorLocali.h"
 #include "engine/core/Utils.h"
+#include "engine/plants/RendimentoDistribuzioneRaffrescamento.h"
 #include "lib/db/GenUtilsData.h"
 #include "lib/util/Exceptions.h"
 
@@ -27,7 +28,6 @@ constexpr double kTabellaC[3][4][4] = {
     {{0.97, 0.958, 0.932, 0.889}, {0.985, 0.979, 0.966, 0.944}, {0.99, 0.986, 0.977, 0.963},
      {0.99, 0.99, 0.983, 0.972}},
 };
-constexpr double kRaff[2][4] = {{0.975, 0.98, 0.985, 0.99}, {0.98, 0.98, 0.98, 0.99}};
 
 // List indexes outside a table take its nearest row: a stored index never
 // reads outside the table.
@@ -165,10 +165,7 @@ std::vector<std::string> VociIsolamento(int Tipo)
 
 double RendDisACS(int TipologiaSistema) { return Arrotonda(100 / (TipologiaSistema == 0 ? 1.12 : 1.08), 2); }
 
-double LookupRendDisRaff(int Tipo, int Piani)
-{
-    return Arrotonda(kRaff[std::clamp(Tipo, 0, 1)][std::clamp(Piani, 1, 4) - 1] * 100, 6);
-}
+double LookupRendDisRaff(int Tipo, int Piani) { return engine::LookupRendDisRaff(Tipo, Piani); }
 
 int PianiIniziali(const Variant &CT_Piani) { return std::max(1, Intero(CT_Piani)); }
 

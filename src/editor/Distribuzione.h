@@ -75,7 +75,8 @@ bool UsaMontanti(int TipoImpianto, int Tipo);
 
 // Hot water: 100 / 1.12 before the 1976 law (index 0), 100 / 1.08 after (1).
 double RendDisACS(int TipologiaSistema);
-// Cooling: network kind 0..1 and storeys (clamped to 1..4), in %.
+// Cooling: network kind 0..1 and storeys (clamped to 1..4), in %: the
+// engine's table (engine/plants/RendimentoDistribuzioneRaffrescamento.h).
 double LookupRendDisRaff(int Tipo, int Piani);
 // The storeys a calculator opens on: CT_Piani, at least 1.
 int PianiIniziali(const Variant &CT_Piani);

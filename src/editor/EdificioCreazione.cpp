@@ -12,6 +12,8 @@
 
 namespace kelvo::editor {
 
+using document::TTransazioneDocumento;
+
 namespace {
 
 const std::vector<TComandoNuovo> kComandi = {

@@ -14,6 +14,8 @@
 
 namespace kelvo::editor {
 
+using document::TTransazioneDocumento;
+
 namespace {
 
 // "(?, ?, ...)" for n values; never empty ("(NULL)" matches nothing).

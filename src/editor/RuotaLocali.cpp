@@ -7,6 +7,8 @@
 
 namespace kelvo::editor {
 
+using document::TTransazioneDocumento;
+
 const std::array<TRigaRotazione, 16> &TabellaRotazioni()
 {
     static const std::array<TRigaRotazione, 16> tabella = [] {

@@ -30,7 +30,6 @@ namespace m = layout::model;
 namespace {
 
 constexpr int kNodoLayout = 132;
-constexpr double kTolleranzaTi = 1e-6;
 
 // A lookup by ID that never moves the document's datasets; Null when missing.
 Variant Valore(document::TDocument &doc, const std::string &sql, int id)
@@ -39,35 +38,6 @@ Variant Valore(document::TDocument &doc, const std::string &sql, int id)
 }
 
 } // namespace
-
-m::TKelvoManager *ModelloLayout(document::TDocument &Document)
-{
-    auto *storage = dynamic_cast<layout::TLayoutStorage *>(Document.LayoutStorage());
-    return storage ? &storage->Model() : nullptr;
-}
-
-intptr_t IdentitaParete(const m::TKelvoManager &, const m::TKelvoWallBase *Parete)
-{
-    return layout::LayoutObjectIdentity(Parete);
-}
-
-intptr_t IdentitaPonte(const m::TKelvoManager &, const m::TKelvoWallItem *Ponte)
-{
-    return layout::LayoutObjectIdentity(Ponte);
-}
-
-intptr_t IdentitaLayout(const void *Oggetto) { return layout::LayoutObjectIdentity(Oggetto); }
-
-const m::TKelvoRoom &TestaCatena(const m::TKelvoRoom &Room) { return *Room.Lowest(); }
-
-int TipologiaRichiestaSolaio(const m::TSolaio &s)
-{
-    if (!s.Locale1 || !s.Locale2) return 0;
-    const m::TKelvoRoom &sotto = TestaCatena(*s.Locale1), &sopra = TestaCatena(*s.Locale2);
-    if (sotto.Riscaldato && (!sopra.Riscaldato || sotto.Ti - sopra.Ti > kTolleranzaTi)) return 5;
-    if (!sotto.Riscaldato && (sopra.Riscaldato || sopra.Ti - sotto.Ti > kTolleranzaTi)) return 3;
-    return 0;
-}
 
 bool HasPolygonArea(const m::TRegion *Region)
 {

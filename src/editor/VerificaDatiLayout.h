@@ -1,16 +1,11 @@
 #pragma once
 // What the data checks of a project drawn in the floor plan share with the
 // slab correction: the identities that name layout objects in the rows'
-// control text, the heat-flow direction a slab needs, and the correction
-// itself.
-//
-// Identities: a layout object (floor, room, wall, round wall, thermal
-// bridge) is named by its identity in the loaded model, which the layout
-// editor compares with its shapes' objects to select it; a slab by its place
-// in the layout's slab list from 1. They hold while the layout model stays
-// loaded.
+// control text and the heat-flow direction a slab needs (layout/IdentitaLayout.h),
+// and the correction itself.
 
 #include "document/dmDocument.h"
+#include "layout/IdentitaLayout.h"
 #include "layout/KelvoManager.h"
 
 #include <functional>
@@ -20,23 +15,13 @@ namespace kelvo::editor {
 
 namespace layoutmodel = layout::model;
 
-// The model of the document's floor plan; nullptr when it has none.
-layoutmodel::TKelvoManager *ModelloLayout(document::TDocument &Document);
-
-intptr_t IdentitaParete(const layoutmodel::TKelvoManager &Manager, const layoutmodel::TKelvoWallBase *Parete);
-intptr_t IdentitaPonte(const layoutmodel::TKelvoManager &Manager, const layoutmodel::TKelvoWallItem *Ponte);
-// Any other object of the model: a floor, a room.
-intptr_t IdentitaLayout(const void *Oggetto);
-inline int IdentitaSolaio(int Indice) { return Indice + 1; }
-
-// The head of a room's chain over several floors: its lowest part.
-const layoutmodel::TKelvoRoom &TestaCatena(const layoutmodel::TKelvoRoom &Room);
-
-// The structure kind a slab between two rooms needs: 5 (internal ceiling,
-// heat rising) when the room below is heated and warmer, or the one above
-// unheated; 3 (internal floor, heat going down) in the opposite case; 0 when
-// either kind will do.
-int TipologiaRichiestaSolaio(const layoutmodel::TSolaio &Solaio);
+using layout::IdentitaLayout;
+using layout::IdentitaParete;
+using layout::IdentitaPonte;
+using layout::IdentitaSolaio;
+using layout::ModelloLayout;
+using layout::TestaCatena;
+using layout::TipologiaRichiestaSolaio;
 
 // The slab correction: every slab whose structure has the wrong heat-flow
 // direction takes a project structure of the right kind with the same

@@ -6,7 +6,6 @@
 #include "exchange/ClipboardInpExp.h"
 
 #include "document/dmDocument.h"
-#include "editor/EdificioRisultati.h"
 #include "engine/core/Edifici.h"
 #include "engine/core/Main.h"
 #include "engine/core/PontiTermici.h"
@@ -333,7 +332,7 @@ bool TEsportazione::Condensa(db::TDataSet &Superficie, int Tipologia, const Vari
 void TEsportazione::Locali(const IXMLNodePtr &Locali, const std::shared_ptr<TUNIZonaTermica> &Zona)
 {
     const int idZona = Zona->GetID();
-    const std::string prefisso = editor::NomeNodoAlbero(Doc, idZona) + " - ";
+    const std::string prefisso = Doc.GetTreeNodeName(idZona) + " - ";
     const Variant classificazione =
         db::LookupValue(Doc.Connection, "SELECT Classificazione FROM [Zone] WHERE ID = ?", idZona);
     const IUNILocaliPtr locali = Zona->GetLocali();
@@ -601,7 +600,7 @@ std::unique_ptr<TXMLDocument> TEsportazione::Documento()
         for (int s = 0, ns = unita ? unita->GetCount() : 0; s < ns; ++s) {
             const IUNISubalternoPtr u = unita->GetItem(s);
             const IXMLNodePtr n = subalterni->AddChild("Subalterno");
-            n->AddChild("Nome")->SetAsString(editor::NomeNodoAlbero(Doc, u->GetID()));
+            n->AddChild("Nome")->SetAsString(Doc.GetTreeNodeName(u->GetID()));
             const IXMLNodePtr zone = n->AddChild("Zone");
             const IUNIZoneTermichePtr elenco = u->GetZoneTermiche();
             for (int z = 0, nz = elenco ? elenco->GetCount() : 0; z < nz; ++z)

@@ -1,7 +1,6 @@
 #include "exchange/ClipboardInpExp.h"
 
 #include "document/dmDocument.h"
-#include "editor/EdificioRisultati.h"
 #include "engine/core/Edifici.h"
 #include "engine/core/Main.h"
 #include "engine/core/Series.h"
@@ -69,12 +68,12 @@ std::unique_ptr<TXMLDocument> EnergyNeedsDocument(document::TDocument &Document,
     for (const int id : ZoneIDs) {
         const auto [zona, unita] = ZonaDelMotore(motore, id);
         if (!zona) continue;
-        const std::string nomeUnita = editor::NomeNodoAlbero(Document, unita->GetID());
+        const std::string nomeUnita = Document.GetTreeNodeName(unita->GetID());
         const IXMLNodePtr subalterno = SubalternoDiNome(subalterni, nomeUnita);
         IXMLNodePtr zone = subalterno->FindChild("Zone");
         if (!zone) zone = subalterno->AddChild("Zone");
         const IXMLNodePtr z = zone->AddChild("Zona");
-        z->AddChild("Nome")->SetAsString(editor::NomeNodoAlbero(Document, id));
+        z->AddChild("Nome")->SetAsString(Document.GetTreeNodeName(id));
         z->AddChild("Area")->SetAsFloat(zona->GetSuperficieUtile());
         z->AddChild("Volume")->SetAsFloat(zona->GetVolumeLordo());
         z->AddChild("Classe")->SetAsInteger(ClasseZona(Document, id));

@@ -250,7 +250,7 @@ int Incolla(document::TDocument &Document, int ParentID, const TTipoIncolla &Tip
     VerificaSerie(Tipo, generatore, campi);
 
     db::TQXDataSet &dati = Tipo.Solare ? Document.GeneratoriTermici : Document.GeneratoriElettrici;
-    editor::TTransazioneDocumento transazione(Document, {&Document.Tree, &dati, &Document.Accumuli});
+    document::TTransazioneDocumento transazione(Document, {&Document.Tree, &dati, &Document.Accumuli});
     const int p = PosizioneInserimento(Document, Tipo, ParentID);
     const int n = campi.empty() ? 1 : int(campi.size());
     db::ShiftTreePositions(Document.Connection.Database(), "Tree", ParentID, p, n);

@@ -2,8 +2,8 @@
 
 #include "document/TreeKinds.h"
 #include "document/dmDocument.h"
-#include "editor/Distribuzione.h"
 #include "engine/core/Utils.h"
+#include "engine/plants/RendimentoDistribuzioneRaffrescamento.h"
 #include "engine/envelope/KelvoEngine.h"
 #include "exchange/ImportRilievoLocali.h"
 #include "framework/dmArchiveBase.h"
@@ -624,7 +624,7 @@ void TImportRilievo::ImportZonaRiscaldata(document::TDocument &doc, TJSONValue &
                               "UPDATE Distribuzione SET Fluido = ?, MetodoCalcoloDistribuzione = ?, RDis = ?, "
                               "PdAcqua = ?, PompaVariabile = ? WHERE ID = ?",
                               Variant::Array({fluido, 0,
-                                              editor::impianti::LookupRendDisRaff(Intero(z, "tipoDistrAcquaRaffr"),
+                                              engine::LookupRendDisRaff(Intero(z, "tipoDistrAcquaRaffr"),
                                                                         piani.IsNull() ? 0 : int(piani.AsInteger())),
                                               Numero(z, "potenzaAusAcquaRaffr"), Flag(z, "pompaVarAcquaRaffr"), d}));
         }

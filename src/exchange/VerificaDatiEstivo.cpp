@@ -3,7 +3,7 @@
 #include "document/ControlMetodoCalcolo.h"
 #include "document/TreeKinds.h"
 #include "document/dmDocument.h"
-#include "editor/VerificaDatiLayout.h"
+#include "layout/IdentitaLayout.h"
 #include "engine/envelope/KelvoEngine.h"
 #include "layout/KelvoManager.h"
 #include "lib/db/GenUtilsDB.h"
@@ -141,7 +141,7 @@ void TControlliEstivo::CheckRoomsAndStructures()
 bool TControlliEstivo::ZoneDataInUse(int ZoneID)
 {
     if (document_.IsCAD()) {
-        m::TKelvoManager *model = editor::ModelloLayout(document_);
+        m::TKelvoManager *model = layout::ModelloLayout(document_);
         if (!model) return false;
         for (int f = 0; f < model->GetFloorCount(); ++f)
             for (const m::TKelvoRoom *room : model->GetFloor(f)->Rooms())
@@ -158,7 +158,7 @@ void TControlliEstivo::CheckZones()
     auto zone = db::NewSQLQuery(conn, "SELECT * FROM Zone WHERE Riscaldata = True AND ParentID IS NOT NULL ORDER BY ID");
     auto stanze = db::NewSQLQuery(conn, "SELECT * FROM Stanze WHERE ParentID = ? ORDER BY ID", Variant(0));
     const bool cad = document_.IsCAD();
-    m::TKelvoManager *model = cad ? editor::ModelloLayout(document_) : nullptr;
+    m::TKelvoManager *model = cad ? layout::ModelloLayout(document_) : nullptr;
     const int pagina = cad ? Nodo(kPaginaLayout) : 0;
     for (zone->Open(); !zone->Eof(); zone->Next()) {
         liste_.CheckCancelled();
@@ -224,7 +224,7 @@ void TControlliEstivo::CheckZones()
                 for (const m::TKelvoRoom *room : model->GetFloor(f)->Rooms()) {
                     if (room->RoomBelow() || room->ID_Zona != Z) continue;
                     trovato = true;
-                    const intptr_t ref = editor::IdentitaLayout(room);
+                    const intptr_t ref = layout::IdentitaLayout(room);
                     if (room->GetArea() == 0) Aggiungi(pagina, FormatControllo(ref), "Nessuna struttura nel locale");
                     if (room->AltezzaPiano == 0)
                         Aggiungi(pagina, FormatControllo(ref, "Estivo.edAltezzaPiano"),
@@ -278,7 +278,7 @@ void TControlliEstivo::CheckStructureMass()
 
 void TControlliEstivo::CheckLayoutStructures()
 {
-    m::TKelvoManager *model = editor::ModelloLayout(document_);
+    m::TKelvoManager *model = layout::ModelloLayout(document_);
     if (!model) return;
     liste_.ShowProgress("Verifica strutture dei locali");
     db::TADOConnection &conn = document_.Connection;
@@ -300,7 +300,7 @@ void TControlliEstivo::CheckLayoutStructures()
                 if (!W) continue;
                 const m::TKelvoWallBase *proprietaria =
                     W->RoundWall() ? static_cast<const m::TKelvoWallBase *>(W->RoundWall()) : W;
-                const intptr_t ref = editor::IdentitaParete(*model, proprietaria);
+                const intptr_t ref = layout::IdentitaParete(*model, proprietaria);
                 const int kind = W->Tipologia();
                 if (kind == 0 && seg.AdjacentRoom)
                     Aggiungi(pagina, FormatControllo(ref), "Parete esterna usata come parete interna");
@@ -316,12 +316,12 @@ void TControlliEstivo::CheckLayoutStructures()
     for (int i = 0; i < model->GetSolaioCount(); ++i) {
         liste_.CheckCancelled();
         const m::TSolaio &s = model->GetSolaio(i);
-        const m::TKelvoRoom *sotto = s.Locale1 ? &editor::TestaCatena(*s.Locale1) : nullptr;
-        const m::TKelvoRoom *sopra = s.Locale2 ? &editor::TestaCatena(*s.Locale2) : nullptr;
+        const m::TKelvoRoom *sotto = s.Locale1 ? &layout::TestaCatena(*s.Locale1) : nullptr;
+        const m::TKelvoRoom *sopra = s.Locale2 ? &layout::TestaCatena(*s.Locale2) : nullptr;
         // A slab of no room is nobody's to check.
         if (!((sotto && sotto->ZonaHasParent) || (sopra && sopra->ZonaHasParent))) continue;
         const m::TKelvoRoom *P = s.Locale1 ? s.Locale1 : s.Locale2;
-        const intptr_t refP = editor::IdentitaLayout(P), refSolaio = editor::IdentitaSolaio(i);
+        const intptr_t refP = layout::IdentitaLayout(P), refSolaio = layout::IdentitaSolaio(i);
         const std::string controllo = FormatControllo(refP, "Solai", int(refSolaio));
         const Variant T = tipologia(s.ID_Struttura);
         const int t = db::VarToIntZero(T);
@@ -339,7 +339,7 @@ void TControlliEstivo::CheckLayoutStructures()
                 Aggiungi(pagina, controllo, "Solaio " + luogo + " usato come interno");
                 continue;
             }
-            const int richiesta = editor::TipologiaRichiestaSolaio(s);
+            const int richiesta = layout::TipologiaRichiestaSolaio(s);
             if (richiesta == 5 && t != 5) Aggiungi(pagina, controllo, "Richiesto solaio interno (flusso ascendente)");
             if (richiesta == 3 && t != 3) Aggiungi(pagina, controllo, "Richiesto solaio interno (flusso discendente)");
         } else if ((t == 3 || t == 5) && s.IDZonaAdiacente == 0) {
@@ -356,7 +356,7 @@ void TControlliEstivo::CheckLayoutStructures()
         if (T.IsNullOrEmpty() || db::VarToIntZero(T) != 2) continue;
         const m::TKelvoRoom *G = s.Locale2;
         if (G->TipoTerreno == 0) continue;
-        const intptr_t ref = editor::IdentitaLayout(G);
+        const intptr_t ref = layout::IdentitaLayout(G);
         auto riga = [&](bool manca, int indice, const char *testo) {
             if (manca) Aggiungi(pagina, FormatControllo(ref, "Terreno", indice), testo);
         };
