@@ -57,12 +57,6 @@ using framework::TDBVirtualNode;
 
 namespace {
 
-std::map<int, const TFramedPageClass *> &Pagine()
-{
-    static std::map<int, const TFramedPageClass *> pagine;
-    return pagine;
-}
-
 // The page of a kind whose page is not there yet: the node's place is kept,
 // nothing is offered that does not work.
 class TPaginaVuota : public TFramedPage {
@@ -95,15 +89,21 @@ private:
 
 int KindOf(const TDBVirtualNode *node) { return node ? node->NodeType : 0; }
 
-} // namespace
-
-void RegistraPaginaEdificio(int Tipo, const TFramedPageClass *Classe) { Pagine()[Tipo] = Classe; }
-
-const TFramedPageClass *PaginaEdificio(int Tipo)
+// The menu of the new elements a page asks for (MenuNuoviElementi): the
+// document window's, with the items of the building window that holds the page.
+void MostraMenuNuoviElementi(QWidget &pagina, QWidget &pulsante)
 {
-    auto it = Pagine().find(Tipo);
-    return it == Pagine().end() ? nullptr : it->second;
+    QWidget *w = pagina.parentWidget();
+    while (w && !qobject_cast<TEdificioForm *>(w)) w = w->parentWidget();
+    auto *form = qobject_cast<TEdificioForm *>(w);
+    if (!form) return;
+    form->UpdateNewItemButtons();
+    TDocumentForm *window = form->DocumentForm();
+    QMenu *menu = window ? window->NewPopupMenu : nullptr;
+    if (menu && !menu->actions().isEmpty()) menu->popup(pulsante.mapToGlobal(QPoint(0, pulsante.height())));
 }
+
+} // namespace
 
 TComandiEdificio &ComandiEdificioPredefiniti()
 {
@@ -355,6 +355,7 @@ TEdificioForm::TEdificioForm(TDocumentFormBase &window)
     if (!PaginaEdificio(147)) RegistraPaginaEdificio(147, PageClassOf<TTestoFrame>());
     if (!PaginaEdificio(148)) RegistraPaginaEdificio(148, PageClassOf<TTestoFrame>());
     RegistraPagineGenerali();
+    MenuNuoviElementi() = MostraMenuNuoviElementi;
     // Every kind of the table has its page, or the empty one.
     emptyPageIndex_ = tree_->MultiPage->AddPageClass(PageClassOf<TPaginaVuota>());
     tree_->DefaultPageIndex = emptyPageIndex_;

@@ -10,6 +10,7 @@
 #include "editor/EdificioNodi.h"
 #include "editor/ImportExport.h"
 #include "editor/ui/EdificioCalcoloUI.h"
+#include "editor/ui/PagineEdificio.h"
 #include "framework/ui/frmChildBase.h"
 #include "framework/ui/frmTreeView.h"
 
@@ -32,11 +33,6 @@ namespace kelvo::editor::ui {
 
 class TDocumentForm;
 class TEdificioForm;
-
-// The pages of the node kinds: each subsystem registers its page class for
-// its kinds; a kind without a page shows an empty page.
-void RegistraPaginaEdificio(int Tipo, const framework::ui::TFramedPageClass *Classe);
-const framework::ui::TFramedPageClass *PaginaEdificio(int Tipo);
 
 // The commands whose work lives elsewhere: the calculation, the outputs
 // (prints, certificates, exports), the data checks and the certification

@@ -13,7 +13,7 @@
 #include "frmArchiveCentrali.h"
 #include "frmArchiveGeneratori.h"
 #include "editor/ui/frmDocumento.h"
-#include "editor/ui/frmEdificio.h"
+#include "editor/ui/PagineEdificio.h"
 #include "engine/core/Servizi.h"
 #include "framework/KelvoUtils.h"
 #include "framework/ui/Dialogs.h"
@@ -937,15 +937,7 @@ void TEdificioCentraleTermicaFrame::btnNuovoGeneratoreClick()
 {
     // The document window's menu of the new elements of the plant, below the
     // button: the new items only, not the tree's whole menu.
-    QWidget *w = parentWidget();
-    while (w && !qobject_cast<TEdificioForm *>(w)) w = w->parentWidget();
-    auto *form = qobject_cast<TEdificioForm *>(w);
-    if (!form) return;
-    form->UpdateNewItemButtons();
-    TDocumentForm *window = form->DocumentForm();
-    QMenu *menu = window ? window->NewPopupMenu : nullptr;
-    if (menu && !menu->actions().isEmpty())
-        menu->popup(btnNuovoGeneratore->mapToGlobal(QPoint(0, btnNuovoGeneratore->height())));
+    if (const TMenuNuoviElementi &menu = MenuNuoviElementi()) menu(*this, *btnNuovoGeneratore);
 }
 
 bool TEdificioCentraleTermicaFrame::MostraSottoPagina(const std::string &Frame, int N)
