@@ -2,6 +2,7 @@
 
 #include "certificates/CertificatesLocali.h"
 #include "document/dmDocument.h"
+#include "engine/core/MathUtils.h"
 #include "engine/envelope/ZoneTermiche.h"
 #include "engine/plants/CentraliElettriche.h"
 #include "engine/plants/Generatori.h"
