@@ -6,7 +6,7 @@
 // document from the template, table by table.
 
 #include "document/dmDocument.h"
-#include "ImportaDB.h"
+#include "document/ImportaDB.h"
 #include "framework/dmDocumentBase.h"
 #include "lib/db/QXDatasets.h"
 

@@ -15,7 +15,7 @@
 #include "framework/dmDocumentBase.h"
 #include "framework/MemData.h"
 #include "framework/dmRetini.h"
-#include "LayoutModel.h"
+#include "document/LayoutModel.h"
 #include "lib/db/QXDatasets.h"
 #include "lib/util/Variant.h"
 

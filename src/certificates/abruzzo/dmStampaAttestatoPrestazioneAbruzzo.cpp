@@ -1,6 +1,6 @@
 #include "dmStampaAttestatoPrestazioneAbruzzo.h"
 
-#include "AttestatoPrestazioneAbruzzo.h"
+#include "certificates/abruzzo/AttestatoPrestazioneAbruzzo.h"
 #include "certificates/CertificatesLocali.h"
 #include "document/dmDocument.h"
 #include "framework/KelvoUtils.h"

@@ -1,9 +1,9 @@
 #include "AttestatoPrestazioneEmiliaRomagna.h"
 #include "certificates/SoggettiEsportati.h"
 
-#include "DatiAggiuntiviSACEEmiliaRomagna.h"
-#include "ImpiantiEmiliaRomagna2015.h"
-#include "dmArchiveEmiliaRomagna.h"
+#include "certificates/emiliaromagna/DatiAggiuntiviSACEEmiliaRomagna.h"
+#include "certificates/emiliaromagna/ImpiantiEmiliaRomagna2015.h"
+#include "certificates/emiliaromagna/dmArchiveEmiliaRomagna.h"
 #include "document/dmDocument.h"
 #include "engine/core/Main.h"
 #include "engine/core/Utils.h"

@@ -8,7 +8,7 @@
 // shows it.
 
 #include "certificates/nazionale/AttestatoPrestazionePre2015.h"
-#include "CertificatoSACEEmiliaRomagna.h"
+#include "certificates/emiliaromagna/CertificatoSACEEmiliaRomagna.h"
 #include "lib/db/QXDatasets.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #include "AttestatoQualificazioneEmiliaRomagnaDati.h"
 
-#include "AttestatoQualificazioneEmiliaRomagna.h"
-#include "dmArchiveEmiliaRomagna2015.h"
+#include "certificates/emiliaromagna/AttestatoQualificazioneEmiliaRomagna.h"
+#include "certificates/emiliaromagna/dmArchiveEmiliaRomagna2015.h"
 #include "document/dmDocument.h"
 #include "framework/KelvoUtils.h"
 #include "lib/db/GenUtilsData.h"

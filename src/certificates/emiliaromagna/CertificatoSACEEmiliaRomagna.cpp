@@ -1,8 +1,8 @@
 #include "CertificatoSACEEmiliaRomagna.h"
 
-#include "DatiAggiuntiviSACEEmiliaRomagna.h"
-#include "dmArchiveEmiliaRomagna.h"
-#include "ImpiantiEmiliaRomagna2015.h"
+#include "certificates/emiliaromagna/DatiAggiuntiviSACEEmiliaRomagna.h"
+#include "certificates/emiliaromagna/dmArchiveEmiliaRomagna.h"
+#include "certificates/emiliaromagna/ImpiantiEmiliaRomagna2015.h"
 #include "engine/core/Main.h"
 #include "engine/core/Utils.h"
 #include "engine/envelope/ZoneTermiche.h"

@@ -6,7 +6,7 @@
 // certificate summary computed from the engine when the dialog opens, and
 // what the dialog shows (its power and efficiency boxes).
 
-#include "CertificatoSACEEmiliaRomagna2015.h"
+#include "certificates/emiliaromagna/CertificatoSACEEmiliaRomagna2015.h"
 #include "engine/envelope/KelvoEngine.h"
 #include "lib/util/Variant.h"
 #include "lib/xml/XMLDocument.h"

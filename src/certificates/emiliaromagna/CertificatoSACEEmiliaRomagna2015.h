@@ -6,7 +6,7 @@
 // standard national XML without changing it, and the engine's results; the
 // dialog gives what it shows (visible panels, mean transmittances).
 
-#include "SistemiEmiliaRomagna2015.h"
+#include "certificates/emiliaromagna/SistemiEmiliaRomagna2015.h"
 #include "lib/util/Variant.h"
 #include "lib/xml/XMLDocument.h"
 

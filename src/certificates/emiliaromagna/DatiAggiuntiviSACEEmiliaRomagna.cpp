@@ -1,7 +1,7 @@
 #include "DatiAggiuntiviSACEEmiliaRomagna.h"
 
-#include "CertificatoSACEEmiliaRomagna.h"
-#include "ImpiantiEmiliaRomagna2015.h"
+#include "certificates/emiliaromagna/CertificatoSACEEmiliaRomagna.h"
+#include "certificates/emiliaromagna/ImpiantiEmiliaRomagna2015.h"
 #include "engine/core/Main.h"
 #include "engine/core/Utils.h"
 #include "engine/envelope/Finestre.h"

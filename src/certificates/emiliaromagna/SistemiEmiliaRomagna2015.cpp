@@ -1,6 +1,6 @@
 #include "SistemiEmiliaRomagna2015.h"
 
-#include "ImpiantiEmiliaRomagna2015.h"
+#include "certificates/emiliaromagna/ImpiantiEmiliaRomagna2015.h"
 #include "engine/core/Main.h"
 #include "engine/core/Utils.h"
 #include "engine/envelope/ZoneTermiche.h"

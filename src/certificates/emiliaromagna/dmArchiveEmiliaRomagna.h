@@ -5,7 +5,7 @@
 // for the municipality, section and energy-class identifiers. The rows are
 // the register's: the program ships the structure only.
 
-#include "dmArchiveEmiliaRomagna2015.h"
+#include "certificates/emiliaromagna/dmArchiveEmiliaRomagna2015.h"
 
 #include <string>
 #include <utility>

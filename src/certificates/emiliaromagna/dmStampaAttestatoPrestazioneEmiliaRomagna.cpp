@@ -1,7 +1,7 @@
 #include "dmStampaAttestatoPrestazioneEmiliaRomagna.h"
 
 #include "certificates/CertificatesLocali.h"
-#include "dmArchiveEmiliaRomagna.h"
+#include "certificates/emiliaromagna/dmArchiveEmiliaRomagna.h"
 #include "document/dmDocument.h"
 #include "framework/dmDocsManager.h"
 #include "reports/ReportFormat.h"

@@ -1,8 +1,8 @@
 #include "dmStampaAttestatoQualificazioneEmiliaRomagna.h"
 
-#include "AttestatoQualificazioneEmiliaRomagna.h"
+#include "certificates/emiliaromagna/AttestatoQualificazioneEmiliaRomagna.h"
 #include "certificates/SelezioneScenario.h"
-#include "dmArchiveEmiliaRomagna2015.h"
+#include "certificates/emiliaromagna/dmArchiveEmiliaRomagna2015.h"
 #include "document/ControlMetodoCalcolo.h"
 #include "document/dmDocument.h"
 #include "engine/core/Results.h"

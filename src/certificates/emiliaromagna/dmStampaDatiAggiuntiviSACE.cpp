@@ -1,8 +1,8 @@
 #include "dmStampaDatiAggiuntiviSACE.h"
 
 #include "certificates/CertificatesLocali.h"
-#include "DatiAggiuntiviSACEEmiliaRomagna.h"
-#include "dmArchiveEmiliaRomagna.h"
+#include "certificates/emiliaromagna/DatiAggiuntiviSACEEmiliaRomagna.h"
+#include "certificates/emiliaromagna/dmArchiveEmiliaRomagna.h"
 #include "document/dmDocument.h"
 #include "engine/core/Main.h"
 #include "engine/rules/Certificazioni.h"

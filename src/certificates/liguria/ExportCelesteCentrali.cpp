@@ -2,7 +2,7 @@
 // plant item once per plant with its photovoltaic plant and its own heating,
 // air and hot-water circuits and networks; for every link the zone's
 // ventilation unit and its heating and hot-water connections.
-#include "ExportCeleste.h"
+#include "certificates/liguria/ExportCeleste.h"
 
 #include "document/dmDocument.h"
 #include "engine/core/Main.h"

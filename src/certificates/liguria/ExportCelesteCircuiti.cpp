@@ -1,6 +1,6 @@
 // The Liguria certificate file: secondary circuits, pumps, scheme
 // components and plant-zone connections of the plant part.
-#include "ExportCeleste.h"
+#include "certificates/liguria/ExportCeleste.h"
 
 #include "engine/core/Main.h"
 #include "engine/envelope/ZoneTermicheSistemi.h"

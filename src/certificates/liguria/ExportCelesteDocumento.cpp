@@ -1,8 +1,8 @@
 // The Liguria certificate file: the frame of one certification's document,
 // its general data and its results.
-#include "ExportCeleste.h"
+#include "certificates/liguria/ExportCeleste.h"
 
-#include "AttestatoPrestazioneLiguria.h"
+#include "certificates/liguria/AttestatoPrestazioneLiguria.h"
 
 #include "document/dmDocument.h"
 #include "engine/core/Main.h"

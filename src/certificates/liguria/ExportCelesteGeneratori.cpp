@@ -1,7 +1,7 @@
 // The Liguria certificate file: a plant's generators with their pumps,
 // collectors, scheme components, fuels and type data, its solar thermal
 // plants and its storage tank.
-#include "ExportCeleste.h"
+#include "certificates/liguria/ExportCeleste.h"
 
 #include "document/dmDocument.h"
 #include "engine/core/Main.h"

@@ -1,7 +1,7 @@
 // The Liguria certificate file: the envelope catalogue (opaque structures,
 // layers, materials, thermal bridges, windows, doors) and, room by room,
 // the exposures, exchanging surfaces and thermal bridges.
-#include "ExportCeleste.h"
+#include "certificates/liguria/ExportCeleste.h"
 
 #include "document/dmDocument.h"
 #include "engine/core/Edifici.h"

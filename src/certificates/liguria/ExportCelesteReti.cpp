@@ -1,7 +1,7 @@
 // The Liguria certificate file: the branches of a water-pipe or air-duct
 // network and the catalogue items describing each pipe.
-#include "ExportCeleste.h"
-#include "ExportCelesteLocali.h"
+#include "certificates/liguria/ExportCeleste.h"
+#include "certificates/liguria/ExportCelesteLocali.h"
 
 #include "document/dmDocument.h"
 #include "lib/db/GenUtilsData.h"

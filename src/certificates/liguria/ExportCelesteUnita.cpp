@@ -1,7 +1,7 @@
 // The Liguria certificate file: the dwelling units with their owner and
 // recommended measures, the walk over their zones and plant links, and the
 // hot-water activity of each unit.
-#include "ExportCeleste.h"
+#include "certificates/liguria/ExportCeleste.h"
 
 #include "document/dmDocument.h"
 #include "engine/core/Main.h"

@@ -1,7 +1,7 @@
 // The Liguria certificate file: one thermal zone with its ventilation,
 // coupling and emitter data, and its rooms.
-#include "ExportCeleste.h"
-#include "ExportCelesteLocali.h"
+#include "certificates/liguria/ExportCeleste.h"
+#include "certificates/liguria/ExportCelesteLocali.h"
 
 #include "document/ControlMetodoCalcolo.h"
 #include "document/dmDocument.h"

@@ -1,5 +1,5 @@
 // The certificate's edit buffer, its rules while editing and its checks.
-#include "AttestatoPrestazioneEnergetica2015.h"
+#include "certificates/nazionale/AttestatoPrestazioneEnergetica2015.h"
 #include "certificates/SoggettiEsportati.h"
 
 #include "certificates/CertificatesLocali.h"

@@ -1,5 +1,5 @@
 // The standard national certificate XML ("ape2015") of the certificate.
-#include "AttestatoPrestazioneEnergetica2015.h"
+#include "certificates/nazionale/AttestatoPrestazioneEnergetica2015.h"
 
 #include "certificates/CertificatesLocali.h"
 #include "certificates/DichiarazioneIndipendenza.h"

@@ -1,7 +1,7 @@
 #include "AttestatoPrestazionePre2015.h"
 #include "certificates/SoggettiEsportati.h"
 
-#include "AttestatoPrestazioneEnergetica2015.h"
+#include "certificates/nazionale/AttestatoPrestazioneEnergetica2015.h"
 #include "certificates/CertificatesLocali.h"
 #include "document/dmDocument.h"
 #include "engine/envelope/KelvoEngine.h"

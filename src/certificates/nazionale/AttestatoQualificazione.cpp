@@ -1,6 +1,6 @@
 #include "AttestatoQualificazione.h"
 
-#include "AttestatoPrestazionePre2015.h"
+#include "certificates/nazionale/AttestatoPrestazionePre2015.h"
 #include "certificates/CertificatesLocali.h"
 #include "engine/envelope/ZoneTermiche.h"
 #include "engine/plants/CentraliElettriche.h"

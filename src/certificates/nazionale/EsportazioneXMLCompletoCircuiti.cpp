@@ -1,6 +1,6 @@
 // The complete national certificate XML: the distribution circuits of a
 // plant (hydraulic, hot-water and air), their pipes and monthly results.
-#include "EsportazioneXMLCompletoValori.h"
+#include "certificates/nazionale/EsportazioneXMLCompletoValori.h"
 
 #include "engine/envelope/ZoneTermiche.h"
 #include "engine/envelope/ZoneTermicheSistemi.h"

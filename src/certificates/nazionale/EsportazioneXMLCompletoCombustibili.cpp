@@ -1,8 +1,8 @@
 // The complete national certificate XML: the fuel entries that close the
 // heating, cooling and hot-water plant parts of an energy-needs record.
-#include "EsportazioneXMLCompleto.h"
+#include "certificates/nazionale/EsportazioneXMLCompleto.h"
 
-#include "EsportazioneXMLCompletoPeriodo.h"
+#include "certificates/nazionale/EsportazioneXMLCompletoPeriodo.h"
 #include "engine/core/Interfaces.h"
 #include "engine/core/MathUtils.h"
 #include "engine/envelope/ZoneTermiche.h"

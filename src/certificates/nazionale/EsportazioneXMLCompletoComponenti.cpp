@@ -1,8 +1,8 @@
 // The complete national certificate XML: the spaces bounding the certified
 // zones and the catalogues of stratigraphies and glazings.
-#include "EsportazioneXMLCompleto.h"
+#include "certificates/nazionale/EsportazioneXMLCompleto.h"
 #include "certificates/CertificatesLocali.h"
-#include "EsportazioneXMLCompletoValori.h"
+#include "certificates/nazionale/EsportazioneXMLCompletoValori.h"
 
 #include "document/dmDocument.h"
 #include "engine/envelope/KelvoEngine.h"

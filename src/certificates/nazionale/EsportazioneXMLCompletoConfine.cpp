@@ -1,7 +1,7 @@
 // The complete national certificate XML: the envelope of a room, boundary
 // by boundary (opaque surfaces, windows, thermal bridges).
-#include "EsportazioneXMLCompleto.h"
-#include "EsportazioneXMLCompletoValori.h"
+#include "certificates/nazionale/EsportazioneXMLCompleto.h"
+#include "certificates/nazionale/EsportazioneXMLCompletoValori.h"
 
 #include "document/dmDocument.h"
 #include "engine/core/PontiTermici.h"

@@ -1,9 +1,9 @@
 // The complete national certificate XML: the energy-needs records (twelve
 // months and the year), their frame and the heating section.
-#include "EsportazioneXMLCompleto.h"
+#include "certificates/nazionale/EsportazioneXMLCompleto.h"
 
 #include "reports/APEUtils.h"
-#include "EsportazioneXMLCompletoPeriodo.h"
+#include "certificates/nazionale/EsportazioneXMLCompletoPeriodo.h"
 #include "engine/core/Interfaces.h"
 #include "document/dmDocument.h"
 #include "engine/envelope/KelvoEngine.h"

@@ -1,9 +1,9 @@
 // The complete national certificate XML: the cooling, hot-water,
 // ventilation and lighting sections of an energy-needs record.
-#include "EsportazioneXMLCompleto.h"
+#include "certificates/nazionale/EsportazioneXMLCompleto.h"
 
 #include "reports/APEUtils.h"
-#include "EsportazioneXMLCompletoPeriodo.h"
+#include "certificates/nazionale/EsportazioneXMLCompletoPeriodo.h"
 #include "document/dmDocument.h"
 #include "engine/envelope/KelvoEngine.h"
 #include "engine/envelope/ZoneTermiche.h"

@@ -1,8 +1,8 @@
 // The complete national certificate XML: general data, site and climate,
 // and the building with its dwelling units and rooms.
-#include "EsportazioneXMLCompleto.h"
+#include "certificates/nazionale/EsportazioneXMLCompleto.h"
 #include "certificates/CertificatesLocali.h"
-#include "EsportazioneXMLCompletoValori.h"
+#include "certificates/nazionale/EsportazioneXMLCompletoValori.h"
 
 #include "document/dmDocument.h"
 #include "engine/envelope/Finestre.h"

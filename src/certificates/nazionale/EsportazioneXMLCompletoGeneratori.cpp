@@ -1,6 +1,6 @@
 // The complete national certificate XML: one generator of a plant, its data,
 // its monthly results and the data of its kind.
-#include "EsportazioneXMLCompletoValori.h"
+#include "certificates/nazionale/EsportazioneXMLCompletoValori.h"
 
 #include "document/dmDocument.h"
 #include "engine/core/Main.h"

@@ -1,7 +1,7 @@
 // The complete national certificate XML: the plants that serve the
 // certificate's zones, each with its services, generators, tanks,
 // air-handling unit, solar collectors, circuits and auxiliaries.
-#include "EsportazioneXMLCompletoValori.h"
+#include "certificates/nazionale/EsportazioneXMLCompletoValori.h"
 
 #include "document/dmDocument.h"
 #include "engine/envelope/ZoneTermiche.h"

@@ -2,7 +2,7 @@
 // the complete national certificate XML: a month (1..12) or the whole year (-1).
 #pragma once
 
-#include "EsportazioneXMLCompleto.h"
+#include "certificates/nazionale/EsportazioneXMLCompleto.h"
 #include "engine/core/Collections.h"
 #include "engine/core/Servizi.h"
 #include "engine/envelope/ZoneTermiche.h"

@@ -1,11 +1,11 @@
 // The complete national certificate XML: the calculation results (heating
 // and cooling periods, the two reference buildings, the real building with
 // its indices, CO2, renewable shares, electricity and energy needs).
-#include "EsportazioneXMLCompleto.h"
-#include "EsportazioneXMLCompletoValori.h"
+#include "certificates/nazionale/EsportazioneXMLCompleto.h"
+#include "certificates/nazionale/EsportazioneXMLCompletoValori.h"
 
-#include "AttestatoPrestazioneEnergetica2015.h"
-#include "EsportazioneXMLCompletoPeriodo.h"
+#include "certificates/nazionale/AttestatoPrestazioneEnergetica2015.h"
+#include "certificates/nazionale/EsportazioneXMLCompletoPeriodo.h"
 #include "document/dmDocument.h"
 #include "engine/core/Interfaces.h"
 #include "engine/envelope/KelvoEngine.h"

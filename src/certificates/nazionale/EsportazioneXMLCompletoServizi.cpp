@@ -1,6 +1,6 @@
 // The complete national certificate XML: the zones each plant serves,
 // service by service, with the sum of their needs.
-#include "EsportazioneXMLCompletoValori.h"
+#include "certificates/nazionale/EsportazioneXMLCompletoValori.h"
 
 #include "document/dmDocument.h"
 #include "engine/envelope/ZoneTermiche.h"

@@ -1,6 +1,6 @@
 // The complete national certificate XML: a plant's solar thermal collectors,
 // and whether a zone is heated through an air-handling unit's heating coil.
-#include "EsportazioneXMLCompletoValori.h"
+#include "certificates/nazionale/EsportazioneXMLCompletoValori.h"
 
 #include "engine/core/Utils.h"
 #include "engine/envelope/ZoneTermiche.h"

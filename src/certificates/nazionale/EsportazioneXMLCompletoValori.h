@@ -2,7 +2,7 @@
 // certificate XML: numbers with the file's rounding, monthly blocks.
 #pragma once
 
-#include "EsportazioneXMLCompleto.h"
+#include "certificates/nazionale/EsportazioneXMLCompleto.h"
 #include "engine/core/Series.h"
 #include "engine/envelope/ZoneTermiche.h"
 #include "engine/plants/CentraliTermiche.h"

@@ -1,7 +1,7 @@
 // The complete national certificate XML: the thermal zones, service by
 // service (heating, cooling, hot water, ventilation, lighting).
-#include "EsportazioneXMLCompleto.h"
-#include "EsportazioneXMLCompletoValori.h"
+#include "certificates/nazionale/EsportazioneXMLCompleto.h"
+#include "certificates/nazionale/EsportazioneXMLCompletoValori.h"
 
 #include "reports/APEUtils.h"
 #include "document/dmDocument.h"

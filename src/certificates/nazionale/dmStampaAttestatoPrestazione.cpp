@@ -1,6 +1,6 @@
 #include "dmStampaAttestatoPrestazione.h"
 
-#include "AttestatoPrestazioneEnergetica2015.h"
+#include "certificates/nazionale/AttestatoPrestazioneEnergetica2015.h"
 #include "certificates/CertificatesLocali.h"
 #include "certificates/DichiarazioneIndipendenza.h"
 #include "certificates/SelezioneScenario.h"

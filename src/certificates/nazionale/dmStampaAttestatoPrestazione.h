@@ -8,7 +8,7 @@
 
 #include "reports/APEUtils.h"
 #include "certificates/PrintImage.h"
-#include "StampaAttestatoPrestazione.h"
+#include "certificates/nazionale/StampaAttestatoPrestazione.h"
 #include "engine/core/Main.h"
 #include "engine/plants/CentraliTermiche.h"
 #include "engine/rules/Certificazioni.h"

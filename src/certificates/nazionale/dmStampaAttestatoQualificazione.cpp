@@ -1,6 +1,6 @@
 #include "dmStampaAttestatoQualificazione.h"
 
-#include "AttestatoQualificazione.h"
+#include "certificates/nazionale/AttestatoQualificazione.h"
 #include "document/dmDocument.h"
 #include "lib/db/GenUtilsData.h"
 #include "lib/util/Exceptions.h"

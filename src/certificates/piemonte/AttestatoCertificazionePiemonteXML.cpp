@@ -1,6 +1,6 @@
 // The Piemonte registry's certificate file ("certificato" 2.0.1): the codes
 // and texts it derives from the engine, and the 104 elements it writes.
-#include "AttestatoCertificazionePiemonte.h"
+#include "certificates/piemonte/AttestatoCertificazionePiemonte.h"
 
 #include "certificates/CertificatesLocali.h"
 #include "certificates/SelezioneScenario.h"

@@ -1,6 +1,6 @@
 #include "dmStampaAttestatoPrestazionePiemonte.h"
 
-#include "AttestatoCertificazionePiemonte.h"
+#include "certificates/piemonte/AttestatoCertificazionePiemonte.h"
 #include "engine/rules/MainPiemonte.h"
 #include "reports/ReportFormat.h"
 

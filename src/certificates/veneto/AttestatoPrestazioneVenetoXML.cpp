@@ -1,6 +1,6 @@
 // The Veneto registry's certificate file ("Ve.Net."): root "certificato",
 // every datum the text of an element, no attributes, no namespace.
-#include "AttestatoPrestazioneVeneto.h"
+#include "certificates/veneto/AttestatoPrestazioneVeneto.h"
 
 #include "certificates/CertificatesLocali.h"
 #include "engine/core/MathUtils.h"

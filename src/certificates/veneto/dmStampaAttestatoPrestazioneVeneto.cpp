@@ -1,6 +1,6 @@
 #include "dmStampaAttestatoPrestazioneVeneto.h"
 
-#include "AttestatoPrestazioneVeneto.h"
+#include "certificates/veneto/AttestatoPrestazioneVeneto.h"
 #include "certificates/CertificatesLocali.h"
 #include "document/dmDocument.h"
 

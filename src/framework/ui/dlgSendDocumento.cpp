@@ -9,7 +9,7 @@
 #include "framework/ui/frmMainBase.h"
 #include "framework/dmDocumentBase.h"
 #include "lib/util/Exceptions.h"
-#include "cxSpellRichEdit.h"
+#include "framework/ui/cxSpellRichEdit.h"
 
 #include <QFileInfo>
 #include <QFormLayout>

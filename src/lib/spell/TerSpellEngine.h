@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "LiveSpell.h"
+#include "lib/spell/LiveSpell.h"
 
 namespace kelvo::ter {
 class TTerWindow;

@@ -22,7 +22,7 @@
 #include "lib/rtf/Reader.h"
 #include "lib/rtf/Writer.h"
 #include "lib/rtf/layout/PageLayout.h"
-#include "TerLocali.h"
+#include "lib/ter/TerLocali.h"
 
 namespace kelvo::ter {
 

@@ -11,8 +11,8 @@
 
 class QPagedPaintDevice;
 
-#include "TerCodes.h"
-#include "TerWindow.h"
+#include "lib/ter/TerCodes.h"
+#include "lib/ter/TerWindow.h"
 
 namespace kelvo::ter {
 

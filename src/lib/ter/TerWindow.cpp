@@ -9,8 +9,8 @@
 
 #include <algorithm>
 
-#include "TerCodes.h"
-#include "TerLocali.h"
+#include "lib/ter/TerCodes.h"
+#include "lib/ter/TerLocali.h"
 
 namespace kelvo::ter {
 

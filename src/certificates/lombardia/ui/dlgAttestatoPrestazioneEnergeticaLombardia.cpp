@@ -2,9 +2,9 @@
 
 #include "certificates/lombardia/InvioFileLombardia.h"
 #include "certificates/lombardia/ValidazioneLombardia.h"
-#include "dlgInvioFileLombardia.h"
+#include "certificates/lombardia/ui/dlgInvioFileLombardia.h"
 #include "certificates/ui/dlgMap.h"
-#include "frameSoggettoLombardia.h"
+#include "certificates/lombardia/ui/frameSoggettoLombardia.h"
 #include "document/dmDocument.h"
 #include "editor/EdificioOutput.h"
 #include "editor/ui/certificazione/frmVerificaDatiLombardia.h"

@@ -2,7 +2,7 @@
 
 #include "editor/EdificioRisultati.h"
 #include "editor/ui/EditorUiLocali.h"
-#include "frmGlaserDetail.h"
+#include "editor/ui/certificazione/frmGlaserDetail.h"
 #include "framework/ui/KelvoUtilsUI.h"
 #include "framework/ui/frmDocumentBase.h"
 

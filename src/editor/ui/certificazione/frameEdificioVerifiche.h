@@ -7,7 +7,7 @@
 
 #include "document/dmDocument.h"
 #include "editor/VerificheEdificio.h"
-#include "frmGlaserDetail.h"
+#include "editor/ui/certificazione/frmGlaserDetail.h"
 #include "framework/ui/framePageBase.h"
 
 #include <QPointer>

@@ -3,7 +3,7 @@
 #include "archives/ui/frmArchiveCombustibili.h"
 #include "archives/ui/frmArchiveMateriali.h"
 #include "editor/VerificaDatiLayout.h"
-#include "frmVerificaDatiLiguria.h"
+#include "editor/ui/certificazione/frmVerificaDatiLiguria.h"
 #include "framework/WaitDialog.h"
 #include "framework/ui/Dialogs.h"
 #include "framework/ui/KelvoUtilsUI.h"

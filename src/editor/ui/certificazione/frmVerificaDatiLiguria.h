@@ -2,7 +2,7 @@
 // The data-check window of a document calculated with the Liguria method:
 // the building's check window running the Liguria checks.
 
-#include "frmVerificaDati.h"
+#include "editor/ui/certificazione/frmVerificaDati.h"
 
 namespace kelvo::framework::ui {
 struct TVerificaDatiFormClass;

@@ -2,7 +2,7 @@
 // The data-check window run before a Lombardy document is sent: the
 // building's check window running the Lombardy checks.
 
-#include "frmVerificaDati.h"
+#include "editor/ui/certificazione/frmVerificaDati.h"
 
 namespace kelvo::editor::ui {
 

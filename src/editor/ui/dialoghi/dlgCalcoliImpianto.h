@@ -7,7 +7,7 @@
 // cancelled one changes nothing. The rules are in editor/Distribuzione.h and
 // editor/CalcoliImpianto.h.
 
-#include "dlgCalcoliGeneratore.h"
+#include "editor/ui/dialoghi/dlgCalcoliGeneratore.h"
 #include "lib/util/Variant.h"
 
 #include <string>

@@ -6,7 +6,7 @@
 // editor/Ventilazione.h.
 
 #include "editor/Ventilazione.h"
-#include "dlgCalcoliGeneratore.h"
+#include "editor/ui/dialoghi/dlgCalcoliGeneratore.h"
 #include "lib/util/Variant.h"
 
 #include <vector>

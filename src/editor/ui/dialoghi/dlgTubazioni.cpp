@@ -3,7 +3,7 @@
 #include "archives/ui/FinestraArchivio.h"
 #include "document/dmDocument.h"
 #include "editor/CalcoliImpianto.h"
-#include "dlgCalcoliImpianto.h"
+#include "editor/ui/dialoghi/dlgCalcoliImpianto.h"
 #include "editor/ui/impianti/frmArchiveTubazioni.h"
 #include "framework/ui/DBVirtualTreeView.h"
 #include "framework/ui/Dialogs.h"

@@ -2,8 +2,8 @@
 
 #include "archives/ui/FinestraArchivio.h"
 
-#include "frameEdificioSoggetti.h"
-#include "frameSoggetto.h"
+#include "editor/ui/generali/frameEdificioSoggetti.h"
+#include "editor/ui/generali/frameSoggetto.h"
 #include "framework/ui/MultiPage.h"
 
 namespace kelvo::editor::ui {

@@ -3,7 +3,7 @@
 // services it serves (among its plant's), where it stands, and whether it is
 // a solar tank. A tank not under a plant cannot be edited: the page says so.
 
-#include "frameAccumulo.h"
+#include "editor/ui/impianti/frameAccumulo.h"
 
 class QComboBox;
 class QLabel;

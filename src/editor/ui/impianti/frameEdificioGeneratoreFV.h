@@ -4,7 +4,7 @@
 // the host page of an electric generator node, which shows the page that
 // fits the generator's kind.
 
-#include "frameGeneratoreEnergiaElettrica.h"
+#include "editor/ui/impianti/frameGeneratoreEnergiaElettrica.h"
 
 #include <array>
 

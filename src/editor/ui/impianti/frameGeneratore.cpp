@@ -14,7 +14,7 @@
 #include "editor/ui/dialoghi/dlgAlbedo.h"
 #include "editor/ui/dialoghi/dlgCongruita.h"
 #include "editor/ui/dialoghi/dlgCreaZona.h"
-#include "frameGeneratoreEnergiaElettrica.h"
+#include "editor/ui/impianti/frameGeneratoreEnergiaElettrica.h"
 #include "editor/ui/dialoghi/dlgCalcoliGeneratore.h"
 #include "editor/ui/dialoghi/dlgInfoAggiuntive.h"
 #include "editor/ui/frmEdificio.h"

@@ -1,7 +1,7 @@
 #include "frmArchiveAccumuli.h"
 
 #include "editor/ArchivioGeneratori.h"
-#include "frameAccumulo.h"
+#include "editor/ui/impianti/frameAccumulo.h"
 #include "archives/ui/FinestraArchivio.h"
 #include "framework/ui/frmMain.h"
 #include "lib/util/Exceptions.h"

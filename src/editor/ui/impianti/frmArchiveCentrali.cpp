@@ -2,7 +2,7 @@
 
 #include "archives/ui/FinestraArchivio.h"
 #include "document/dmDocument.h"
-#include "frameEdificioCentraleTermica.h"
+#include "editor/ui/impianti/frameEdificioCentraleTermica.h"
 #include "framework/dmDocumentBase.h"
 #include "framework/ui/framePageBase.h"
 #include "lib/db/GenUtilsData.h"

@@ -3,7 +3,7 @@
 #include "archives/ValvoleRegole.h"
 #include "archives/ui/FinestraArchivio.h"
 #include "document/dmDocument.h"
-#include "frameContabilizzazione.h"
+#include "editor/ui/impianti/frameContabilizzazione.h"
 #include "framework/KelvoUtils.h"
 #include "framework/ui/framePageBase.h"
 #include "framework/ui/frmDocumentBase.h"

@@ -2,7 +2,7 @@
 
 #include "editor/ArchivioGeneratori.h"
 #include "document/dmDocument.h"
-#include "frameGeneratore.h"
+#include "editor/ui/impianti/frameGeneratore.h"
 #include "engine/envelope/KelvoEngine.h"
 #include "framework/ui/framePageBase.h"
 #include "framework/ui/frmDocumentBase.h"

@@ -1,7 +1,7 @@
 #include "frmArchiveGeneratoriElettrici.h"
 
 #include "archives/ui/FinestraArchivio.h"
-#include "frameEdificioGeneratoreFV.h"
+#include "editor/ui/impianti/frameEdificioGeneratoreFV.h"
 #include "framework/ui/frmDocumentBase.h"
 #include "framework/ui/frmMain.h"
 

@@ -1,8 +1,8 @@
 #include "frmArchiveTubazioni.h"
 
 #include "archives/ui/FinestraArchivio.h"
-#include "frameProfilo.h"
-#include "frameTubazione.h"
+#include "editor/ui/impianti/frameProfilo.h"
+#include "editor/ui/impianti/frameTubazione.h"
 #include "framework/ui/frmDocumentBase.h"
 #include "framework/ui/frmMain.h"
 #include "lib/db/GenUtilsData.h"

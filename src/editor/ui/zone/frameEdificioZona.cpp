@@ -2,7 +2,7 @@
 
 #include "editor/ui/EditorUiLocali.h"
 #include "editor/ui/impianti/frameDistribuzione.h"
-#include "frameVentilazione.h"
+#include "editor/ui/zone/frameVentilazione.h"
 
 #include "document/TreeKinds.h"
 #include "editor/ui/dialoghi/dlgCalcoliMetodo.h"

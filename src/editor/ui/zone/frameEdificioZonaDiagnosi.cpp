@@ -2,7 +2,7 @@
 // energy audit, the zone's audit record with its month grids and the
 // appliances, non-free loads and lamps of the zone.
 
-#include "frameEdificioZona.h"
+#include "editor/ui/zone/frameEdificioZona.h"
 
 #include "archives/ArchivioCombustibili.h"
 #include "archives/ui/FinestraArchivio.h"
