@@ -60,13 +60,6 @@ std::string FormattaEfficienza(double Valore)
     return std::isfinite(Valore) ? FormattaNumero(Valore, 4) : "---";
 }
 
-std::string NomeNodoAlbero(document::TDocument &Document, int ID)
-{
-    auto q = db::NewSQLQuery(Document.Connection, "SELECT Nome FROM Tree WHERE ID = ?", ID);
-    q->Open();
-    return q->Eof() ? std::string() : q->FieldByName("Nome").AsString();
-}
-
 namespace {
 
 double AnnualeServizio(const IUNIServiziDoubleCollectionPtr &Serie, TUNIServizio Servizio)
@@ -108,7 +101,7 @@ std::vector<TRigaCertificazione> RigheCertificazioni(document::TDocument &Docume
         const IUNICertificazionePtr c = certificazioni->GetItem(i);
         TRigaCertificazione riga;
         riga.ID = c->GetID();
-        riga.Zona = NomeNodoAlbero(Document, riga.ID);
+        riga.Zona = Document.GetTreeNodeName(riga.ID);
         riga.EPH = c->GetEPHnren();
         riga.EPW = c->GetEPWnren();
         riga.EPC = c->GetEPnrenServizio(TUNIServizio::ueServizioRaffrescamento);
@@ -230,7 +223,7 @@ std::vector<TAnomalia> VerificaFacciate(document::TDocument &Document, const IUN
     }
     for (const auto &chiave : ordine)
         if (facciate[chiave].Conflitto)
-            r.push_back({0, MessaggioFacciata(chiave.second, NomeNodoAlbero(Document, chiave.first)), 1, {}});
+            r.push_back({0, MessaggioFacciata(chiave.second, Document.GetTreeNodeName(chiave.first)), 1, {}});
     return r;
 }
 
@@ -243,7 +236,7 @@ std::vector<TAnomalia> AnomalieCalcolo(document::TDocument &Document, const IUNI
     for (int i = 0; i < n; ++i) {
         const IUNIErrorPtr e = errori->GetItem(i);
         const int codice = e->GetCode();
-        const std::string nome = (codice >= -10 && codice <= -3) ? NomeNodoAlbero(Document, e->GetData()) : "";
+        const std::string nome = (codice >= -10 && codice <= -3) ? Document.GetTreeNodeName(e->GetData()) : "";
         if (auto a = AnomaliaDaErrore(codice, e->GetData(), int(e->GetLevel()), e->GetValue(), e->GetValueLim(), nome))
             r.push_back(std::move(*a));
     }

@@ -82,7 +82,4 @@ std::vector<TAnomalia> VerificaFacciate(document::TDocument &Document, const IUN
 // Every anomaly of the engine, in the order of its errors.
 std::vector<TAnomalia> AnomalieCalcolo(document::TDocument &Document, const IUNIEnginePtr &Engine);
 
-// The tree name of an ID ("" when none).
-std::string NomeNodoAlbero(document::TDocument &Document, int ID);
-
 } // namespace kelvo::editor

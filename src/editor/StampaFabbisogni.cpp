@@ -54,15 +54,15 @@ TDatiFabbisogni CaricaFabbisogni(document::TDocument &Document)
     for (int i = 0, n = edifici ? edifici->GetCount() : 0; i < n; ++i) {
         const IUNIEdificioPtr e = edifici->GetItem(i);
         if (e->GetID() == 0) continue;
-        r.Edifici.push_back({e->GetID(), NomeNodoAlbero(Document, e->GetID())});
+        r.Edifici.push_back({e->GetID(), Document.GetTreeNodeName(e->GetID())});
         const IUNISubalterniPtr subalterni = e->GetSubalterni();
         for (int j = 0, ns = subalterni ? subalterni->GetCount() : 0; j < ns; ++j) {
             const IUNISubalternoPtr s = subalterni->GetItem(j);
-            r.Subalterni.push_back({e->GetID(), s->GetID(), NomeNodoAlbero(Document, s->GetID())});
+            r.Subalterni.push_back({e->GetID(), s->GetID(), Document.GetTreeNodeName(s->GetID())});
             const IUNIZoneTermichePtr zone = s->GetZoneTermiche();
             for (int k = 0, nz = zone ? zone->GetCount() : 0; k < nz; ++k) {
                 const IUNIZonaTermicaPtr z = zone->GetItem(k);
-                TZonaFabbisogni riga{s->GetID(), NomeNodoAlbero(Document, z->GetID()), Annuale(z->GetQHnd()),
+                TZonaFabbisogni riga{s->GetID(), Document.GetTreeNodeName(z->GetID()), Annuale(z->GetQHnd()),
                                      Annuale(z->GetQWnd()), Annuale(z->GetQCnd())};
                 r.TotQh += riga.Qh;
                 r.TotQw += riga.Qw;

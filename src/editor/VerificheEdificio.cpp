@@ -66,7 +66,7 @@ void Trasmittanza(document::TDocument &Document, const IUNIVerificaItemPtr &Item
                   TValore Uc, double Confronto, TVerificheCertificazione &Verifiche)
 {
     TRigaTrasmittanza r;
-    r.Struttura = NomeNodoAlbero(Document, Item->GetID());
+    r.Struttura = Document.GetTreeNodeName(Item->GetID());
     r.U = U;
     r.Um = Um;
     r.Uc = Uc;
@@ -107,7 +107,7 @@ TRigaVerifiche RigaVerifiche(document::TDocument &Document, const IUNICertificaz
 {
     TRigaVerifiche r;
     r.ID = c->GetID();
-    r.Zona = NomeNodoAlbero(Document, r.ID);
+    r.Zona = Document.GetTreeNodeName(r.ID);
     const IUNIServiziDoubleCollectionPtr qp = c->GetQPnren();
     const double rendimento =
         100.0 * Annuale(c->GetQHnd()) / (qp ? Annuale(qp->GetServizio(TUNIServizio::ueServizioRiscaldamento)) : 0.0);
@@ -204,7 +204,7 @@ TVerificheCertificazione VerificheCertificazione(document::TDocument &Document, 
             const IUNICertificazioneStrutturaPtr s = strutture->GetItem(i);
             if (!s->GetVerificaMassa()) continue;
             const IUNIStrutturaPtr struttura = s->GetStruttura();
-            v.RigheMasse.push_back({NomeNodoAlbero(Document, s->GetID()), struttura ? struttura->GetMassa() : 0.0,
+            v.RigheMasse.push_back({Document.GetTreeNodeName(s->GetID()), struttura ? struttura->GetMassa() : 0.0,
                                     Document.GetLimitSurfaceMass(), s->GetMassaVerificata()});
         }
 
@@ -216,7 +216,7 @@ TVerificheCertificazione VerificheCertificazione(document::TDocument &Document, 
             if (!s->GetVerificaGlaser() || (struttura && struttura->GetEscludi())) continue;
             TStrutturaGlaser g;
             g.ID = s->GetID();
-            g.Struttura = NomeNodoAlbero(Document, g.ID);
+            g.Struttura = Document.GetTreeNodeName(g.ID);
             g.fRsi = s->GetfRsi();
             if (const IUNIDoubleCollectionPtr f = s->GetfRsimin()) {
                 const double massimo = f->Max();
