@@ -2,7 +2,6 @@
 
 #include "editor/EditorLocali.h"
 #include "engine/core/Utils.h"
-#include "engine/plants/RendimentoDistribuzioneRaffrescamento.h"
 #include "lib/db/GenUtilsData.h"
 #include "lib/util/Exceptions.h"
 
@@ -164,8 +163,6 @@ std::vector<std::string> VociIsolamento(int Tipo)
 }
 
 double RendDisACS(int TipologiaSistema) { return Arrotonda(100 / (TipologiaSistema == 0 ? 1.12 : 1.08), 2); }
-
-double LookupRendDisRaff(int Tipo, int Piani) { return engine::LookupRendDisRaff(Tipo, Piani); }
 
 int PianiIniziali(const Variant &CT_Piani) { return std::max(1, Intero(CT_Piani)); }
 

@@ -3,6 +3,7 @@
 // page rebuilds for each row, which inputs a row shows, the distribution
 // efficiency tables of the three services and the design mass flow.
 
+#include "engine/plants/RendimentoDistribuzioneRaffrescamento.h"
 #include "lib/util/Variant.h"
 
 #include <string>
@@ -76,8 +77,8 @@ bool UsaMontanti(int TipoImpianto, int Tipo);
 // Hot water: 100 / 1.12 before the 1976 law (index 0), 100 / 1.08 after (1).
 double RendDisACS(int TipologiaSistema);
 // Cooling: network kind 0..1 and storeys (clamped to 1..4), in %: the
-// engine's table (engine/plants/RendimentoDistribuzioneRaffrescamento.h).
-double LookupRendDisRaff(int Tipo, int Piani);
+// engine's table.
+using engine::LookupRendDisRaff;
 // The storeys a calculator opens on: CT_Piani, at least 1.
 int PianiIniziali(const Variant &CT_Piani);
 
