@@ -16,6 +16,7 @@
 #include "engine/plants/GeneratoriModelli.h"
 #include "engine/plants/GeneratoriSolareTermico.h"
 #include "engine/plants/PompaDiCalore.h"
+#include "engine/rules/Certificazioni.h"
 
 #include <algorithm>
 #include <cmath>
@@ -1165,6 +1166,15 @@ TEST_F(RiferimentoImpianti, ClassScalePrimaryEnergyWithFixedEfficienciesThenNoPl
         Imposta(z->GetQelused(), H, 1, 8);
     }
 
+    // The certificate of the unit, and the needs of its zones.
+    subalterno->SetID(11);
+    IUNICertificazionePtr certificato = engine->GetCertificazioni()->Add();
+    certificato->GetSubalterni()->Add()->SetIDSubalterno(11);
+    for (auto z : {residenziale, ufficio}) {
+        z->GetQWnd()->SetValue(1, 80);
+        z->GetQCnd()->SetValue(7, 200);
+    }
+
     EXPECT_TRUE(engine->ApplicaFabbisogniRiferimento());
     EXPECT_EQ(conteggio->Calcoli, 0);
     for (auto z : {residenziale, ufficio}) {
@@ -1194,6 +1204,13 @@ TEST_F(RiferimentoImpianti, ClassScalePrimaryEnergyWithFixedEfficienciesThenNoPl
         EXPECT_EQ(z->GetSistemiRaffrescamento()->GetCount(), 0);
     }
     EXPECT_DOUBLE_EQ(Valore(ufficio->GetCentraleElettrica()->GetQelused(), L, 1), 0);
+
+    // Without its plants the reference still serves what it gave energy to:
+    // the residential zone's hot water and the office's cooling.
+    EXPECT_DOUBLE_EQ(certificato->SommaQWndZoneACS(), 80);
+    EXPECT_DOUBLE_EQ(certificato->SommaQCndZoneRaffrescate(), 200);
+    EXPECT_NEAR(certificato->GetEtaW(), 80 / 105.0, 1e-12);
+    EXPECT_NEAR(certificato->GetEtaC(), 200 / 195.0, 1e-12);
 }
 
 } // namespace
