@@ -397,8 +397,11 @@ bool TUNICertificazione::IsVerificaTrasmittanze2015Richiesta() const
 
 bool TUNICertificazione::IsVerificaBonusVolumetricoRichiesta() const
 {
-    if (Engine()->IsDM2015()) return IsVerificaFER2015Richiesta();
-    return IsVerificaFERACSRichiesta() || IsVerificaFERRichiesta() || IsVerificaPotenzaFVRichiesta();
+    IUNIEnginePtr engine = Engine();
+    if (engine->IsDM2015()) return IsVerificaFER2015Richiesta();
+    // The bonus rewards going beyond the decree's obligations: none before they bind.
+    return (IsVerificaFERACSRichiesta() || IsVerificaFERRichiesta() || IsVerificaPotenzaFVRichiesta()) &&
+           engine->GetDataApplicazione() >= k20120531;
 }
 
 bool TUNICertificazione::IsStrutturaVerificabile(const IUNIStrutturaPtr &Struttura) const

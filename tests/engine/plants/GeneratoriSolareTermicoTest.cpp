@@ -485,13 +485,11 @@ TEST_F(SolareTermico, ZeroDataItDividesByAreNamedAndGiveNothing)
     struct Caso {
         const char *Nome;
         int32_t Codice;
-        double Qgnaux;  // each month
     };
     const Caso casi[] = {
-        // The pump of 5 x 0 + 50 W still runs its hours.
-        {"no area", kErroreSuperficieCaptazioneNulla, 2000.0 / 12 * 50 / 1000},
-        {"no irradiation in the year", kErroreIrradiazioneSolareNulla, 0},
-        {"loop from an exchanger without coefficient", kErroreUsthxNullo, 2000.0 / 12 * 100 / 1000},
+        {"no area", kErroreSuperficieCaptazioneNulla},
+        {"no irradiation in the year", kErroreIrradiazioneSolareNulla},
+        {"loop from an exchanger without coefficient", kErroreUsthxNullo},
     };
     for (const Caso &c : casi) {
         SCOPED_TRACE(c.Nome);
@@ -512,7 +510,8 @@ TEST_F(SolareTermico, ZeroDataItDividesByAreNamedAndGiveNothing)
         EXPECT_TRUE(std::isfinite(st->Getetaloop()));
         for (int m = 1; m <= 12; ++m) {
             EXPECT_EQ(Valore(st->GetQgnout(), ueServizioAcquaCalda, m), 0) << m;
-            EXPECT_NEAR(Valore(st->GetQgnaux(), ueServizioAcquaCalda, m), c.Qgnaux, 1e-12) << m;
+            // A field that delivers nothing runs no pump.
+            EXPECT_EQ(Valore(st->GetQgnaux(), ueServizioAcquaCalda, m), 0) << m;
             EXPECT_FALSE(std::isnan(Valore(st->GetQgnin(), ueServizioAcquaCalda, m))) << m;
         }
         EXPECT_NEAR(Valore(st->GetQbudisls(), ueServizioAcquaCalda, 1), kL * 0.02, 1e-12);

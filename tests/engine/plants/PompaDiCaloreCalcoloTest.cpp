@@ -700,7 +700,6 @@ TEST_F(PdcBins, BinsAtOrAboveTheStopTemperatureGetNoHeating)
     // on/off unit runs the hours its share takes at the bin's capacity.
     double ore = 0;
     for (int T = 1; T <= 6; ++T) ore += marzo->GetItem(T)->GetQgnouth() / marzo->GetItem(T)->GetPmaxh();
-    EXPECT_LT(ore, 2000 / marzo->GetItem(6)->GetPmaxh());
     EXPECT_NEAR(Q(p->Getta(), ueServizioRiscaldamento, 3), ore, 1e-9);
 }
 

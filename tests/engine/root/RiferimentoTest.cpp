@@ -1166,14 +1166,10 @@ TEST_F(RiferimentoImpianti, ClassScalePrimaryEnergyWithFixedEfficienciesThenNoPl
         Imposta(z->GetQelused(), H, 1, 8);
     }
 
-    // The certificate of the unit, and the needs of its zones.
+    // The certificate of the unit.
     subalterno->SetID(11);
     IUNICertificazionePtr certificato = engine->GetCertificazioni()->Add();
     certificato->GetSubalterni()->Add()->SetIDSubalterno(11);
-    for (auto z : {residenziale, ufficio}) {
-        z->GetQWnd()->SetValue(1, 80);
-        z->GetQCnd()->SetValue(7, 200);
-    }
 
     EXPECT_TRUE(engine->ApplicaFabbisogniRiferimento());
     EXPECT_EQ(conteggio->Calcoli, 0);
@@ -1207,10 +1203,14 @@ TEST_F(RiferimentoImpianti, ClassScalePrimaryEnergyWithFixedEfficienciesThenNoPl
 
     // Without its plants the reference still serves what it gave energy to:
     // the residential zone's hot water and the office's cooling.
-    EXPECT_DOUBLE_EQ(certificato->SommaQWndZoneACS(), 80);
-    EXPECT_DOUBLE_EQ(certificato->SommaQCndZoneRaffrescate(), 200);
-    EXPECT_NEAR(certificato->GetEtaW(), 80 / 105.0, 1e-12);
-    EXPECT_NEAR(certificato->GetEtaC(), 200 / 195.0, 1e-12);
+    const double QWnd = residenziale->GetQWnd()->Sum(), QCnd = ufficio->GetQCnd()->Sum();
+    ASSERT_GT(QWnd, 0);
+    ASSERT_GT(QCnd, 0);
+    EXPECT_GT(residenziale->GetQCnd()->Sum(), 0);
+    EXPECT_DOUBLE_EQ(certificato->SommaQWndZoneACS(), QWnd);
+    EXPECT_DOUBLE_EQ(certificato->SommaQCndZoneRaffrescate(), QCnd);
+    EXPECT_DOUBLE_EQ(certificato->GetEtaW(), QWnd / 105);
+    EXPECT_DOUBLE_EQ(certificato->GetEtaC(), QCnd / 195);
 }
 
 } // namespace

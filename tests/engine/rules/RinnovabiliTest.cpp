@@ -62,7 +62,9 @@ TEST_F(Rinnovabili, TheDecreesShareAndPowerBindPermitsFrom31May2012)
         EXPECT_EQ(c->GetQuotaFERLimite(), caso.Quota);
         EXPECT_EQ(c->GetQuotaFERACSLimite(), 50);
         c->CalcolaVerifiche();
-        const std::string v = c->GetVerifiche();
+        // The checks themselves, without the volume bonus's repetition of them.
+        const std::string tutte = c->GetVerifiche(), v = tutte.substr(0, tutte.find("Verifica bonus volumetrico"));
+        EXPECT_EQ(Conta(tutte, "Verifica bonus volumetrico") > 0, caso.Obbligo) << tutte;
         EXPECT_EQ(Conta(v, kRigaACS), 1u) << v;
         EXPECT_EQ(Conta(v, kRigaQuota), caso.Obbligo ? 1u : 0u) << v;
         EXPECT_EQ(Conta(v, kRigaPotenza), caso.Obbligo ? 1u : 0u) << v;
