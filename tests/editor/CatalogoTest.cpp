@@ -94,8 +94,10 @@ TEST_F(Catalogo, EveryStructureWindowAndGeneratorPassesTheEssentialChecksAsImpor
     // those the page's rule derives from its casement, to the thousandth the
     // page stores (the calculation derives the same from the same data).
     {
+        // Read again: the imports wrote the rows through the connection.
         db::TDataSet &f = doc->Finestre;
-        if (!f.Active()) f.Open();
+        if (f.Active()) f.Close();
+        f.Open();
         int finestre = 0;
         for (const auto &[id, nome] : importati) {
             if (!f.Locate("ID", id)) continue;
