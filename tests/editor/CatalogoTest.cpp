@@ -91,23 +91,29 @@ TEST_F(Catalogo, EveryStructureWindowAndGeneratorPassesTheEssentialChecksAsImpor
     EXPECT_FALSE(combustibili.empty());
 
     // Each window as complete as its page keeps it: its transmittances are
-    // those the page's rule derives from its casement.
+    // those the page's rule derives from its casement, to the thousandth the
+    // page stores (the calculation derives the same from the same data).
     {
+        // Read again: the imports wrote the rows through the connection.
         db::TDataSet &f = doc->Finestre;
-        if (!f.Active()) f.Open();
+        if (f.Active()) f.Close();
+        f.Open();
+        int finestre = 0;
         for (const auto &[id, nome] : importati) {
             if (!f.Locate("ID", id)) continue;
             SCOPED_TRACE(nome);
+            ++finestre;
             const double u0 = f.FieldByName("U0").AsFloat(), u = f.FieldByName("U").AsFloat(),
                          uws = f.FieldByName("Uws").AsFloat();
             EXPECT_GT(uws, 0);
             f.Edit();
             engine::RicalcolaTrasmittanzaFinestra(f);
-            EXPECT_NEAR(f.FieldByName("U0").AsFloat(), u0, 0.0005);
-            EXPECT_NEAR(f.FieldByName("U").AsFloat(), u, 0.0005);
-            EXPECT_NEAR(f.FieldByName("Uws").AsFloat(), uws, 0.0005);
+            EXPECT_NEAR(f.FieldByName("U0").AsFloat(), u0, 1e-9);
+            EXPECT_NEAR(f.FieldByName("U").AsFloat(), u, 1e-9);
+            EXPECT_NEAR(f.FieldByName("Uws").AsFloat(), uws, 1e-9);
             f.Cancel();
         }
+        EXPECT_GT(finestre, 0);
     }
 
     // A project with works to check: the materials' vapour resistance is asked too.

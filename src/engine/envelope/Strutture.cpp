@@ -182,20 +182,23 @@ void TUNIStruttura::Calcola()
     const auto strati = StratiDaInterno(*this);
     FMassa = 0;
 
-    // Steady state: a well-ventilated air gap ends the layers that count, and
-    // the outer surface resistance becomes the inner one.
-    double Rtot = FRsi, RseEff = FRse;
-    for (const auto &s : strati) {
-        if (IsIntercapedineVentilata(*s)) {
-            RseEff = FRsi;
-            break;
-        }
-        Rtot += s->GetR();
-    }
+    // A well-ventilated air gap ends the layers that count (EN ISO 6946), and
+    // the outer surface resistance becomes the inner one; the periodic matrix
+    // (EN ISO 13786) is built from the same layers, so that Y and the
+    // decrement factor describe the wall whose U they are compared with.
+    const auto gap =
+        std::find_if(strati.begin(), strati.end(), [](const auto &s) { return IsIntercapedineVentilata(*s); });
+    const double RseEff = gap == strati.end() ? FRse : FRsi;
+    double Rtot = FRsi;
+    for (auto it = strati.begin(); it != gap; ++it) Rtot += (*it)->GetR();
     Rtot += RseEff;
 
-    // Periodic: every layer, the inner surface first; the phase is followed
-    // across the products so that whole days of lag are not lost.
+    // The surface mass counts every layer but the plasters.
+    for (const auto &s : strati)
+        if (s->GetCategoria() != TUNICategoriaMateriale::uecmIntonaci) FMassa += s->GetDensita() * s->GetSpessore();
+
+    // Periodic: the inner surface first; the phase is followed across the
+    // products so that whole days of lag are not lost.
     TMatrice Z = Resistenza(FRsi);
     int N = 0;
     double fasePrec = 0;
@@ -205,8 +208,8 @@ void TUNIStruttura::Calcola()
         if (fasePrec + faseM > faseNuova) ++N;
         fasePrec = faseNuova;
     };
-    for (const auto &s : strati) {
-        if (s->GetCategoria() != TUNICategoriaMateriale::uecmIntonaci) FMassa += s->GetDensita() * s->GetSpessore();
+    for (auto it = strati.begin(); it != gap; ++it) {
+        const auto &s = *it;
         // A layer with no thermal mass (an air gap, or a layer given by its
         // resistance alone, without density or specific heat) only resists.
         const bool senzaMassa = s->GetDensita() == 0 || s->GetCaloreSpecifico() == 0 || s->GetSpessore() == 0;

@@ -304,7 +304,9 @@ void TUNIGeneratoreST::CalcolaCorrelazione(const IUNIEnginePtr &Engine, const IU
             // The correlation runs past 1 where the field could collect more
             // than the load: what it produces is bounded by the load it serves.
             const double Qsol = std::min(std::max(0.0, FrazioneSolare(FSistema, X, Y) * L), L);
-            const double ore = senzaSole ? 0 : p * 2000 * I[m] * n / (D * sommaI);
+            // The pump runs in the months its field delivers heat: a field left
+            // no load (another field or a generator before it covered it) stands still.
+            const double ore = senzaSole || !(Qsol > kEps) ? 0 : p * 2000 * I[m] * n / (D * sommaI);
             fsts->SetValue(m, fst);
             Trefs->SetValue(m, Tref);
             Xs->SetValue(m, X);

@@ -359,6 +359,8 @@ public:
     // Heating and hot water (PompaDiCaloreCalcolo.cpp).
     void CreaBins();
     double GetCOPCarico(double CR, double COPn) const;
+    // The share of a bin's hours the unit runs at the load ratio CR.
+    double GetQuotaAccensione(double CR) const;
     double GetFattoreCaricoTabellato(double x, double V) const;
     // Cooling (PompaDiCaloreRaffrescamento.cpp).
     double GetEERCarico(double FC) const;

@@ -329,7 +329,8 @@ void TUNIPompaDiCalore::CalcolaGeneratore()
                     bin->SetQgninh(Qgninh);
                     sommaOutH += q;
                     sommaInH += Qgninh;
-                    taH->SetValue(m, taH->GetValue(m) + th);
+                    // The auxiliaries run while the unit runs, not over the whole bin.
+                    taH->SetValue(m, taH->GetValue(m) + GetQuotaAccensione(CR) * th);
                     if (endotermica) {
                         bin->SetPrech(FCR->GetP(CR));
                         bin->SetQrech(bin->GetPrech() * th);
@@ -459,6 +460,15 @@ double TUNIPompaDiCalore::GetCOPCarico(double CR, double COPn) const
     const double x = modulante && FCRmin > kEps ? CR / FCRmin : CR;
     if (IsMandataAria()) return COPn * (1 - FCd * (1 - x));
     return std::fabs(FCd) > kEps ? COPn * x / (FCd + x * (1 - FCd)) : COPn;
+}
+
+double TUNIPompaDiCalore::GetQuotaAccensione(double CR) const
+{
+    // A modulating unit runs continuously down to its minimum capacity and
+    // cycles below it; an on/off unit runs its load ratio of the hours.
+    if (FModulazione == TUNIPompaDiCaloreModulazione::uePompaDiCaloreModulazioneModulante)
+        return FCRmin > kEps ? std::min(1.0, CR / FCRmin) : 1.0;
+    return CR;
 }
 
 double TUNIPompaDiCalore::GetFattoreCaricoTabellato(double x, double V) const

@@ -157,9 +157,6 @@ constexpr double kTermicaAriaAcqua[] = {
     0.67, 0.87, 1,    1.02, //
     0,    0,    0.88, 0.93, //
     0,    0,    0.67, 0.78};
-// Their cycling factor at load 0, 0.1 .. 1.0.
-constexpr std::array<double, 11> kCdcOnOff = {0, 0.68, 0.77, 0.84, 0.89, 0.92, 0.95, 0.97, 0.99, 1, 1};
-constexpr std::array<double, 11> kCdcModulante = {0, 0.72, 0.81, 0.88, 0.93, 0.97, 0.99, 1, 1, 1, 1};
 
 double Interpola(std::span<const double> Righe, std::span<const double> Valori, std::span<const double> Colonne,
                  double Colonna, double Riga)
@@ -242,20 +239,16 @@ void TUNIPompaDiCalore::CalcolaCorrezioniRaffrescamento(int Mese, double FC)
         thetae = TemperaturaBulboUmido(26, PressioneAtmosferica(engine->GetAltitude()), engine->GetURi());
     }
 
+    // The part load of every kind is in its EER already (for engine-driven and
+    // absorption machines the tabled factor of GetEERCarico): a cycling factor
+    // from the same table would count it twice.
+    GetCdc()->SetValue(Mese, 1);
     if (GetTipoMacchina() != Macchina::uePompaDiCaloreCompressioneElettrico && tipo == Tipo::uePompaDiCaloreAriaAcqua) {
         Geteta1()->SetValue(Mese, Interpola(kTermicaAriaEsterna, kTermicaAriaAcqua, kTermicaAcquaRefrigerata, thetae,
                                             thetac));
-        const auto &c = GetModulazione() == TUNIPompaDiCaloreModulazione::uePompaDiCaloreModulazioneOnOff
-                            ? kCdcOnOff
-                            : kCdcModulante;
-        const int lo = std::clamp(int(std::floor(10 * f)), 0, 10), hi = std::clamp(int(std::ceil(10 * f)), 0, 10);
-        GetCdc()->SetValue(Mese, lo == hi ? c[size_t(lo)]
-                                          : LinearInterpolation(f, c[size_t(hi)], c[size_t(lo)], hi / 10.0,
-                                                                lo / 10.0));
         return;
     }
 
-    GetCdc()->SetValue(Mese, 1);
     std::array<TTabellaEta1, 4> tabelle = TabelleEta1(tipo);
     std::array<std::vector<double>, 4> licenza;
     if (tabelle[0].Valori.empty()) {

@@ -31,12 +31,16 @@ double Rendimento(double Fabbisogno, double Primaria)
     return std::isnan(eta) ? kInf : eta;
 }
 
-// A link of the zone serves one of the services (virtual default plants included).
+// A link of the zone serves one of the services (virtual default plants
+// included). The classification reference building drops its plants once it
+// has given its zones the primary energy of the services it takes as served:
+// a zone left without links is served where it has that energy.
 bool ZonaHasServizio(const IUNIZonaTermica &Zona, TUNIServizio Servizio)
 {
     auto zona = dynamic_cast<const TUNIZonaTermica *>(&Zona);
     if (!zona) return false;
     IUNICentraliTermicheItemsPtr link = zona->GetCentraliTermiche();
+    if (link->GetCount() == 0) return zona->GetQPnren()->GetServizio(Servizio)->Sum() != 0;
     for (int i = 0; i < link->GetCount(); ++i)
         if (link->GetItem(i)->GetServizi().Contains(Servizio)) return true;
     return false;

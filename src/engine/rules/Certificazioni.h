@@ -420,6 +420,10 @@ protected:
     // nearly-zero-energy re-check and (for renewables) of the volume bonus are not.
     bool Richiesta() const { return !FModoNZEB; }
     bool RichiestaFER() const { return !FModoNZEB && !FModoVolume; }
+    // The renewable checks reach their limit within 1e-9 (of the percentage,
+    // the kWp or the index): a share summed month by month may fall a rounding
+    // short of the limit it equals, and print as equal while failing.
+    static bool AlmenoIlLimite(double Valore, double Limite) { return Valore >= Limite - 1e-9; }
 
     // --- guards (which checks apply)
     virtual bool IsVerificaEPiRichiesta() const;

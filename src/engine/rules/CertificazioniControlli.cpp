@@ -37,6 +37,7 @@ using enum TUNIDivisorio;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kTol = 1e-8;
 
+constexpr TDateTime k20120531 = 41060;
 constexpr TDateTime k20140101 = 41640;
 constexpr TDateTime k20170101 = 42736;
 constexpr TDateTime k20180101 = 43101;
@@ -331,9 +332,15 @@ bool TUNICertificazione::IsVerificaFERACSRichiesta() const
            (t == ueInterventoDemolizioneInf1000 && engine->GetRistrutturazioneTotale());
 }
 
-bool TUNICertificazione::IsVerificaFERRichiesta() const { return IsVerificaFERACSRichiesta(); }
-bool TUNICertificazione::IsVerificaPotenzaFVRichiesta() const { return IsVerificaFERACSRichiesta(); }
-bool TUNICertificazione::IsVerificaFERAlternativaRichiesta() const { return IsVerificaFERACSRichiesta(); }
+// The renewable share and power of D.Lgs 28/2011 (and the alternative that
+// replaces them) bind the permits requested from 31 May 2012 (Annex 3); the
+// hot-water share of the earlier rules stays where they ask for it.
+bool TUNICertificazione::IsVerificaFERRichiesta() const
+{
+    return IsVerificaFERACSRichiesta() && Engine()->GetDataApplicazione() >= k20120531;
+}
+bool TUNICertificazione::IsVerificaPotenzaFVRichiesta() const { return IsVerificaFERRichiesta(); }
+bool TUNICertificazione::IsVerificaFERAlternativaRichiesta() const { return IsVerificaFERRichiesta(); }
 
 bool TUNICertificazione::IsVerificaNuovoEdificioRichiesta() const
 {
@@ -390,8 +397,11 @@ bool TUNICertificazione::IsVerificaTrasmittanze2015Richiesta() const
 
 bool TUNICertificazione::IsVerificaBonusVolumetricoRichiesta() const
 {
-    if (Engine()->IsDM2015()) return IsVerificaFER2015Richiesta();
-    return IsVerificaFERACSRichiesta() || IsVerificaFERRichiesta() || IsVerificaPotenzaFVRichiesta();
+    IUNIEnginePtr engine = Engine();
+    if (engine->IsDM2015()) return IsVerificaFER2015Richiesta();
+    // The bonus rewards going beyond the decree's obligations: none before they bind.
+    return (IsVerificaFERACSRichiesta() || IsVerificaFERRichiesta() || IsVerificaPotenzaFVRichiesta()) &&
+           engine->GetDataApplicazione() >= k20120531;
 }
 
 bool TUNICertificazione::IsStrutturaVerificabile(const IUNIStrutturaPtr &Struttura) const
@@ -1381,13 +1391,13 @@ bool TUNICertificazione::VerificaRendimentoGeneratori30()
 // Renewables
 
 // D.Lgs 28/2011, Annex 3, by the date the building permit was requested:
-// 20 % and K = 80 up to 31 Dec 2013, 35 % and K = 65 from 1 Jan 2014, K = 50
+// no share before 31 May 2012, 20 % and K = 80 up to 31 Dec 2013, 35 % and K = 65 from 1 Jan 2014, K = 50
 // from 1 Jan 2017, and 50 % from 1 Jan 2018 (the share's step was put back a
 // year by D.L. 244/2016, art. 12, c. 2; the power's was not).
 double TUNICertificazione::GetQuotaFERLimiteBase() const
 {
     const TDateTime data = Engine()->GetDataApplicazione();
-    return data >= k20180101 ? 50 : data >= k20140101 ? 35 : 20;
+    return data >= k20180101 ? 50 : data >= k20140101 ? 35 : data >= k20120531 ? 20 : 0;
 }
 
 double TUNICertificazione::GetCoefficienteKFV() const
@@ -1456,7 +1466,7 @@ bool TUNICertificazione::VerificaFERACS()
     bool r = true;
     const std::string coda = " in grado di coprire almeno il %.0f%% del fabbisogno annuo di energia primaria per la "
                              "produzione di acqua calda sanitaria (copertura del %.1f%%)";
-    return AggiungiVerifica(R >= L / 100 * (R + N),
+    return AggiungiVerifica(AlmenoIlLimite(Copertura(R, N), L),
                             "L'utilizzo di fonti rinnovabili per la produzione di energia termica è" + coda, true,
                             RichiestaFER(), r, {L, Copertura(R, N)},
                             "L'utilizzo di fonti rinnovabili per la produzione di energia termica non è" + coda);
@@ -1471,7 +1481,7 @@ bool TUNICertificazione::VerificaQuotaFER()
     const std::string coda = " in grado di coprire almeno il %.1f%% del fabbisogno annuo di energia richiesta "
                              "dall'utenza per il riscaldamento, il raffrescamento e la produzione di acqua calda "
                              "sanitaria (copertura del %.1f%%)";
-    return AggiungiVerifica(quota >= L, "L'utilizzo di fonti rinnovabili per la produzione di energia termica è" + coda,
+    return AggiungiVerifica(AlmenoIlLimite(quota, L), "L'utilizzo di fonti rinnovabili per la produzione di energia termica è" + coda,
                             true, RichiestaFER(), r, {L, quota},
                             "L'utilizzo di fonti rinnovabili per la produzione di energia termica non è" + coda);
 }
@@ -1480,7 +1490,7 @@ bool TUNICertificazione::VerificaPotenzaFV()
 {
     const double potenza = GetPotenzaFV(), limite = GetPotenzaFVLimite();
     bool r = true;
-    return AggiungiVerifica(potenza >= limite,
+    return AggiungiVerifica(AlmenoIlLimite(potenza, limite),
                             "La potenza elettrica degli impianti alimentati da fonti rinnovabili (%.1f kWp) è "
                             "superiore al valore limite (%.1f kWp)",
                             true, RichiestaFER(), r, {potenza, limite},
@@ -1525,7 +1535,7 @@ bool TUNICertificazione::VerificaFERAlternativa()
                   "rinnovabili\r\n";
     const double ep = GetEPVerificaFER(), epLim = GetEPLimiteVerificaFER();
     auto rapporto = [](double Valore, double Limite) {
-        if (Limite == 0 || !(Limite > Valore + kTol)) return 1.0;
+        if (Limite == 0 || AlmenoIlLimite(Valore, Limite)) return 1.0;
         return Valore / Limite;
     };
     const double r1 = rapporto(GetQuotaFER(), GetQuotaFERLimite());
@@ -1533,7 +1543,7 @@ bool TUNICertificazione::VerificaFERAlternativa()
     const double limite = epLim * ((r1 + r2) / 4 + 0.5);
     bool r = true;
     const bool esito = AggiungiVerifica(
-        ep <= limite, "L'indice di prestazione energetica dell'edificio (%0:.3f %2:s) è inferiore al valore limite "
+        AlmenoIlLimite(limite, ep), "L'indice di prestazione energetica dell'edificio (%0:.3f %2:s) è inferiore al valore limite "
                       "(%1:.3f %2:s)",
         true, RichiestaFER(), r, {ep, limite, GetUnitaFabbisogno()},
         "L'indice di prestazione energetica dell'edificio (%0:.3f %2:s) è superiore al valore limite (%1:.3f %2:s)");

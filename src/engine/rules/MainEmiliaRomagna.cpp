@@ -437,8 +437,8 @@ bool TUNICertificazioneEmiliaRomagna::VerificaPotenzaFV()
         const std::string rif =
             std::string(" - ") + (dm2015 ? "Allegato 2 comma 22 lett. " : "Allegato 2 punto B.7.2 lett. ") + Lettera;
         const std::string testo = "La potenza elettrica degli impianti alimentati da fonti rinnovabili (%.1f kWp) è ";
-        AggiungiVerifica(potenza >= Limite, testo + "superiore al valore limite (%.1f kWp)" + rif, true, RichiestaFER(),
-                         r, {potenza, Limite}, testo + "inferiore al valore limite (%.1f kWp)" + rif);
+        AggiungiVerifica(AlmenoIlLimite(potenza, Limite), testo + "superiore al valore limite (%.1f kWp)" + rif, true,
+                         RichiestaFER(), r, {potenza, Limite}, testo + "inferiore al valore limite (%.1f kWp)" + rif);
     };
     riga(GetPotenzaFVLimiteRegionale(), "a)");
     riga(GetPotenzaFVLimite(), "b)");

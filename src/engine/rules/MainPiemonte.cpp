@@ -554,7 +554,7 @@ bool TUNICertificazionePiemonte::VerificaFERACS()
             const double richiesta = engine->GetCentroStorico() ? 30 : 60;
             const std::string coda = " in grado di coprire almeno il %.0f%% del fabbisogno annuo di energia richiesta "
                                      "dall'utenza per la produzione di acqua calda sanitaria (copertura del %.1f%%)";
-            AggiungiVerifica(richiesta <= quota,
+            AggiungiVerifica(AlmenoIlLimite(quota, richiesta),
                              "L'utilizzo di fonti rinnovabili per la produzione di energia termica è" + coda, false,
                              true, r, {richiesta, quota},
                              "L'utilizzo di fonti rinnovabili per la produzione di energia termica non è" + coda);

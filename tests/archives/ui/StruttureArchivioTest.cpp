@@ -345,7 +345,8 @@ private slots:
         QVERIFY(page);
         QVERIFY(!page->Editable());
         QCOMPARE(page->Serramenti[0].NomeVetrata->text(), QString("Vetrocamera 4-16-4 basso emissivo argon"));
-        QCOMPARE(w.TreeDataSet()->FieldByName("U0").AsFloat(), 1.31);
+        // U of its glazing, frame and spacer by EN ISO 10077-1, to the thousandth.
+        QCOMPARE(w.TreeDataSet()->FieldByName("U0").AsFloat(), 1.312);
     }
 
     void unaFinestraConIlCalcolatoreGeometrico()

@@ -84,8 +84,11 @@ TRisultato Riferimento(const std::vector<TStratoRif> &strati, double Rsi, double
         ultima = p;
     };
     const int passi = 2000;
-    for (const auto &s : strati) {
+    for (const auto &s : strati)
         if (s.Categoria != uecmIntonaci) massa += s.rho * s.d;
+    // The periodic matrix takes the layers of the steady state: none from a ventilated gap outwards.
+    for (const auto &s : strati) {
+        if (s.Gap && s.Ventilata) break;
         for (int k = 1; k <= passi; ++k)
             segui(Prod(s.Gap ? Res(s.R * k / passi) : Omogeneo(s.d * k / passi, s.lambda, s.rho, s.c), Z));
         Z = Prod(s.Gap ? Res(s.R) : Omogeneo(s.d, s.lambda, s.rho, s.c), Z);
@@ -317,7 +320,7 @@ TEST_F(StruttureTest, MultilayerWall)
                             "conductance and gap");
 }
 
-TEST_F(StruttureTest, AVentilatedGapCutsTheSteadyStateButNotThePeriodicMatrix)
+TEST_F(StruttureTest, AVentilatedGapCutsTheSameLayersFromUAndFromThePeriodicResults)
 {
     const TStratoRif gap{0.04, 0, 0, 0, uecmIntercapedini, true, true, 0.16};
     const TStratoRif rivestimento{0.03, 1.3, 2300, 1000, ueRocce};
@@ -327,14 +330,22 @@ TEST_F(StruttureTest, AVentilatedGapCutsTheSteadyStateButNotThePeriodicMatrix)
     s->Calcola();
     EXPECT_NEAR(s->GetU(), 1 / (0.13 + 0.25 / 0.36 + 0.13), 1e-12);
     ConfrontaConRiferimento(s, Riferimento(strati, 0.13, 0.04), "ventilated gap");
-    // The layers beyond the gap still count in the periodic results and the mass.
+    // The wall behind the gap is the brick alone between two inner surface
+    // resistances, for Y and the decrement factor as for U.
+    const TRisultato nuda = Riferimento({kLaterizio}, 0.13, 0.13);
+    EXPECT_NEAR(s->GetY(), nuda.Y, 1e-9 * nuda.Y);
+    EXPECT_NEAR(s->GetSmorzamento(), nuda.f, 1e-9);
+    EXPECT_NEAR(s->GetSfasamento(), nuda.dt, 1e-6);
+    // The layers beyond the gap still count in the surface mass, not in the rest.
     EXPECT_DOUBLE_EQ(s->GetMassa(), 0.25 * 800 + 0.06 * 25 + 0.03 * 2300);
-    const double u = s->GetU(), y = s->GetY(), dt = s->GetSfasamento();
+    const double u = s->GetU(), y = s->GetY(), f = s->GetSmorzamento(), dt = s->GetSfasamento(), m = s->GetMassa();
     s->GetStrati()->GetItem(3)->SetSpessore(0.06);
     s->Calcola();
     EXPECT_EQ(s->GetU(), u);
-    EXPECT_NE(s->GetY(), y);
-    EXPECT_NE(s->GetSfasamento(), dt);
+    EXPECT_EQ(s->GetY(), y);
+    EXPECT_EQ(s->GetSmorzamento(), f);
+    EXPECT_EQ(s->GetSfasamento(), dt);
+    EXPECT_GT(s->GetMassa(), m);
 }
 
 TEST_F(StruttureTest, APlasterLayerChangesThePeriodicResultsButNotTheMass)

@@ -170,9 +170,9 @@ TEST_F(SolareTermico, AMonthWithoutLoadCoversNothingAndLeavesNoNaN)
         EXPECT_EQ(Valore(st->GetQsolout(), ueServizioAcquaCalda, m), 0);
         EXPECT_EQ(Valore(st->GetQgnout(), ueServizioAcquaCalda, m), 0);
         EXPECT_EQ(Valore(st->GetQbudisls(), ueServizioAcquaCalda, m), 0);
-        // The collectors still take in the sun and the pump still runs.
+        // The collectors still take in the sun, but the pump does not run for no load.
         EXPECT_GT(Valore(st->GetQgnin(), ueServizioAcquaCalda, m), 0);
-        EXPECT_GT(Valore(st->GetQgnaux(), ueServizioAcquaCalda, m), 0);
+        EXPECT_EQ(Valore(st->GetQgnaux(), ueServizioAcquaCalda, m), 0);
     }
     // Without sun either, the numerator is zero too: the lower limits.
     engine->Piano->SetValue(2, 0);
@@ -185,6 +185,7 @@ TEST_F(SolareTermico, AMonthWithoutLoadCoversNothingAndLeavesNoNaN)
     EXPECT_EQ(st->GetEsol()->GetValue(4), 0);
     EXPECT_EQ(Valore(st->GetQgnin(), ueServizioAcquaCalda, 4), 0);
     EXPECT_FALSE(std::isnan(Valore(st->GetQgnaux(), ueServizioAcquaCalda, 1)));
+    EXPECT_GT(Valore(st->GetQgnaux(), ueServizioAcquaCalda, 1), 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -484,13 +485,11 @@ TEST_F(SolareTermico, ZeroDataItDividesByAreNamedAndGiveNothing)
     struct Caso {
         const char *Nome;
         int32_t Codice;
-        double Qgnaux;  // each month
     };
     const Caso casi[] = {
-        // The pump of 5 x 0 + 50 W still runs its hours.
-        {"no area", kErroreSuperficieCaptazioneNulla, 2000.0 / 12 * 50 / 1000},
-        {"no irradiation in the year", kErroreIrradiazioneSolareNulla, 0},
-        {"loop from an exchanger without coefficient", kErroreUsthxNullo, 2000.0 / 12 * 100 / 1000},
+        {"no area", kErroreSuperficieCaptazioneNulla},
+        {"no irradiation in the year", kErroreIrradiazioneSolareNulla},
+        {"loop from an exchanger without coefficient", kErroreUsthxNullo},
     };
     for (const Caso &c : casi) {
         SCOPED_TRACE(c.Nome);
@@ -511,7 +510,8 @@ TEST_F(SolareTermico, ZeroDataItDividesByAreNamedAndGiveNothing)
         EXPECT_TRUE(std::isfinite(st->Getetaloop()));
         for (int m = 1; m <= 12; ++m) {
             EXPECT_EQ(Valore(st->GetQgnout(), ueServizioAcquaCalda, m), 0) << m;
-            EXPECT_NEAR(Valore(st->GetQgnaux(), ueServizioAcquaCalda, m), c.Qgnaux, 1e-12) << m;
+            // A field that delivers nothing runs no pump.
+            EXPECT_EQ(Valore(st->GetQgnaux(), ueServizioAcquaCalda, m), 0) << m;
             EXPECT_FALSE(std::isnan(Valore(st->GetQgnin(), ueServizioAcquaCalda, m))) << m;
         }
         EXPECT_NEAR(Valore(st->GetQbudisls(), ueServizioAcquaCalda, 1), kL * 0.02, 1e-12);
@@ -594,6 +594,46 @@ TEST_F(SolareTermico, ItCoversItsShareWhereverItIsListed)
     EXPECT_EQ(dopo.Campo, primo.Campo);
     EXPECT_EQ(dopo.Integrazione, primo.Integrazione);
     EXPECT_EQ(dopo.Aux, primo.Aux);
+}
+
+TEST_F(SolareTermico, ASecondFieldLeftNoLoadRunsNoPump)
+{
+    // A 10 m2 field, a back-up and a 4 m2 field: in the months the large field
+    // covers the whole load the small one delivers nothing and its pump stands still.
+    engine->Centrale->GetGeneratori()->Clear();
+    auto campo = [&](int ID, double A) {
+        auto g = std::dynamic_pointer_cast<TUNIGeneratoreST>(
+            engine->Centrale->GetGeneratori()->AddByName("SolareTermico"));
+        g->SetID(ID);
+        g->SetServizi({ueServizioAcquaCalda});
+        g->SetSuperficieCaptazione(A);
+        g->SetCollettore(0.8, 3, 0, 1);
+        g->SetCalcolaWPn(true);
+        return g;
+    };
+    auto grande = campo(5, 10);
+    auto integrazione = std::dynamic_pointer_cast<TUNIGeneratoreElettrico>(
+        engine->Centrale->GetGeneratori()->AddByName("GeneratoreElettrico"));
+    integrazione->SetID(6);
+    integrazione->SetServizi({ueServizioAcquaCalda});
+    integrazione->Setetagn(100);
+    integrazione->SetPnh(24);
+    auto piccolo = campo(7, 4);
+    // January's load leaves the small field a share; a third of it in July
+    // gives the large field X 6 and Y 3, a fraction above 1: it covers it whole.
+    for (int m = 1; m <= 12; ++m)
+        Imposta(engine->Centrale->GetQgnout(), ueServizioAcquaCalda, m, m == 7 ? kL / 3 : kL);
+    engine->Centrale->CalcolaGeneratori();
+    EXPECT_NEAR(Valore(grande->GetQgnout(), ueServizioAcquaCalda, 7), kL / 3, 1e-9);
+    EXPECT_EQ(Valore(piccolo->GetQgnout(), ueServizioAcquaCalda, 7), 0);
+    EXPECT_EQ(Valore(piccolo->GetQgnaux(), ueServizioAcquaCalda, 7), 0);
+    EXPECT_GT(Valore(grande->GetQgnaux(), ueServizioAcquaCalda, 7), 0);
+    // Where it delivers, it runs: a twelfth of 2000 hours at the same sun every month, 70 W.
+    EXPECT_GT(Valore(piccolo->GetQgnout(), ueServizioAcquaCalda, 1), 0);
+    EXPECT_NEAR(Valore(piccolo->GetQgnaux(), ueServizioAcquaCalda, 1), 2000 / 12.0 * (5 * 4 + 50) / 1000, 1e-9);
+    // The plant's auxiliaries are those of the pumps that ran.
+    EXPECT_NEAR(Valore(engine->Centrale->GetQaux(), ueServizioAcquaCalda, 7),
+                Valore(grande->GetQgnaux(), ueServizioAcquaCalda, 7), 1e-9);
 }
 
 TEST_F(SolareTermico, ThePlantCalculatesItTwiceAlike)

@@ -515,9 +515,9 @@ TEST_F(PdcCalcolo, OverloadedBinAlternateGivesNothingParallelFullCapacity)
         // 744 h x 10 kW = 7440 kWh at most.
         {Par, 10000, 7440, 7440 / 4.0, 744, 1},
         {Alt, 10000, 0, 0, 0, 0},
-        // Half load: COP 4 x 0.5 / (0.1 + 0.45).
-        {Par, 3720, 3720, 3720 * 0.55 / 2, 744, 0.5},
-        {Alt, 3720, 3720, 3720 * 0.55 / 2, 744, 0.5},
+        // Half load: COP 4 x 0.5 / (0.1 + 0.45); the unit runs half the hours.
+        {Par, 3720, 3720, 3720 * 0.55 / 2, 372, 0.5},
+        {Alt, 3720, 3720, 3720 * 0.55 / 2, 372, 0.5},
     };
     GiorniRiscaldamento({{1, 31}});
     for (const Caso &c : casi) {
@@ -551,6 +551,48 @@ TEST_F(PdcCalcolo, UndeliveredLoadStaysWithThePlant)
     EXPECT_NEAR(e->GetValue(), 10000 - 7440, 1e-6);
 }
 
+TEST_F(PdcCalcolo, HeatingAuxiliariesRunWhileTheUnitRuns)
+{
+    // A ground-source unit with 600 W of auxiliaries; 10 kW at 35 degrees.
+    struct Caso {
+        const char *nome;
+        Modulazione Mod;
+        double CRmin, carico, ore;
+    };
+    const auto OnOff = Modulazione::uePompaDiCaloreModulazioneOnOff;
+    const auto Mod = Modulazione::uePompaDiCaloreModulazioneModulante;
+    const Caso casi[] = {
+        {"on/off at half load", OnOff, 0, 3720, 372},
+        {"on/off at a tenth", OnOff, 0, 744, 74.4},
+        {"modulating above its minimum", Mod, 0.3, 3720, 744},
+        {"modulating below its minimum", Mod, 0.3, 1116, 372},
+        {"modulating to no minimum", Mod, 0, 744, 744},
+    };
+    GiorniRiscaldamento({{1, 31}});
+    for (const Caso &c : casi) {
+        auto p = Nuova({ueServizioRiscaldamento}, Tipo::uePompaDiCaloreTerrenoAcqua);
+        p->SetModulazione(c.Mod);
+        p->SetCRmin(c.CRmin);
+        p->SetWPn(600);
+        Temperature(p, 5);
+        Imposta(p->GetQgnout(), ueServizioRiscaldamento, 1, c.carico);
+        p->Calcola();
+        EXPECT_NEAR(Q(p->GetQgnout(), ueServizioRiscaldamento, 1), c.carico, 1e-9) << c.nome;
+        EXPECT_NEAR(Q(p->Getta(), ueServizioRiscaldamento, 1), c.ore, 1e-9) << c.nome;
+        EXPECT_NEAR(Q(p->GetQgnaux(), ueServizioRiscaldamento, 1), c.ore * 0.6, 1e-9) << c.nome;
+    }
+
+    // Heating and hot water of one on/off unit: the same auxiliaries per hour at full capacity.
+    auto p = Nuova({ueServizioRiscaldamento, ueServizioAcquaCalda}, Tipo::uePompaDiCaloreTerrenoAcqua);
+    p->SetWPn(600);
+    Temperature(p, 5);
+    Imposta(p->GetQgnout(), ueServizioRiscaldamento, 1, 3220);
+    Imposta(p->GetQgnout(), ueServizioAcquaCalda, 1, 900);
+    p->Calcola();
+    EXPECT_NEAR(Q(p->GetQgnaux(), ueServizioRiscaldamento, 1), 3220 / 10.0 * 0.6, 1e-9);
+    EXPECT_NEAR(Q(p->GetQgnaux(), ueServizioAcquaCalda, 1), 900 / 9.0 * 0.6, 1e-9);
+}
+
 TEST_F(PdcCalcolo, HotWaterTakesTheBinHoursFirst)
 {
     struct Caso {
@@ -581,7 +623,8 @@ TEST_F(PdcCalcolo, HotWaterTakesTheBinHoursFirst)
         EXPECT_NEAR(Q(p->GetQgnout(), ueServizioAcquaCalda, 1), c.outW, 1e-9) << nome;
         EXPECT_NEAR(Q(p->GetQgnin(), ueServizioAcquaCalda, 1), c.outW / 3.2, 1e-9) << nome;
         EXPECT_NEAR(bin->Getth(), c.th, 1e-9) << nome;
-        EXPECT_NEAR(Q(p->Getta(), ueServizioRiscaldamento, 1), c.outH > 0 ? c.th : 0, 1e-9) << nome;
+        // An on/off unit runs the hours its output takes at 10 kW.
+        EXPECT_NEAR(Q(p->Getta(), ueServizioRiscaldamento, 1), c.outH / 10, 1e-9) << nome;
         EXPECT_NEAR(Q(p->GetQgnout(), ueServizioRiscaldamento, 1), c.outH, 1e-9) << nome;
         EXPECT_NEAR(Q(p->GetQgnin(), ueServizioRiscaldamento, 1), c.inH, 1e-9) << nome;
         EXPECT_NEAR(Q(p->GetQgnaux(), ueServizioAcquaCalda, 1), c.tw * 0.1, 1e-9) << nome;
@@ -599,7 +642,7 @@ TEST_F(PdcCalcolo, HotWaterSinkAboveItsCutOffLeavesTheHoursToHeating)
     p->Calcola();
     EXPECT_EQ(Q(p->GetQgnout(), ueServizioAcquaCalda, 1), 0);
     EXPECT_EQ(Q(p->Getta(), ueServizioAcquaCalda, 1), 0);
-    EXPECT_NEAR(Q(p->Getta(), ueServizioRiscaldamento, 1), 744, 1e-9);
+    EXPECT_NEAR(Q(p->Getta(), ueServizioRiscaldamento, 1), 3720 / 10.0, 1e-9);
     EXPECT_NEAR(Q(p->GetQgnout(), ueServizioRiscaldamento, 1), 3720, 1e-9);
 }
 
@@ -653,9 +696,10 @@ TEST_F(PdcBins, BinsAtOrAboveTheStopTemperatureGetNoHeating)
     for (int T = 1; T <= 6; ++T) GH += (7 - T) * kOreMarzo[T - 1];
     EXPECT_NEAR(marzo->GetItem(1)->GetQgnouth(), 2000 * 6 * kOreMarzo[0] / GH, 1e-9);
     EXPECT_NEAR(Q(p->GetQgnout(), ueServizioRiscaldamento, 3), 2000, 1e-6);
-    // The hours of the warm bins are not operating hours.
+    // The hours of the warm bins are not operating hours; in the others the
+    // on/off unit runs the hours its share takes at the bin's capacity.
     double ore = 0;
-    for (int T = 1; T <= 6; ++T) ore += kOreMarzo[T - 1];
+    for (int T = 1; T <= 6; ++T) ore += marzo->GetItem(T)->GetQgnouth() / marzo->GetItem(T)->GetPmaxh();
     EXPECT_NEAR(Q(p->Getta(), ueServizioRiscaldamento, 3), ore, 1e-9);
 }
 

@@ -293,29 +293,20 @@ TEST_F(PompaDiCaloreRaffrescamento, Eta1BetweenLoadLevelsIsLinearInTheLoad)
     EXPECT_NEAR(pdc->GetCdc()->GetValue(kLuglio), 1, 1e-12);
 }
 
-TEST_F(PompaDiCaloreRaffrescamento, AbsorptionAirToWaterInterpolatesItsTableAndCyclingFactor)
+TEST_F(PompaDiCaloreRaffrescamento, AbsorptionAirToWaterInterpolatesItsTableWithoutACyclingFactor)
 {
     Configura(Macchina::uePompaDiCaloreAssorbimento, Tipo::uePompaDiCaloreAriaAcqua);
     // Outdoor air 37.5 between the rows 35 and 40, chilled water 6 between 5 and 7.
     engine->Te->SetValue(kLuglio, 37.5);
     pdc->SetTwout(6);
     EXPECT_NEAR(Eta1(1), (0.935 + 0.44) / 2, 1e-9);
-
-    const struct {
-        Mod Modulazione;
-        double FC, Cdc;
-    } casi[] = {
-        {Mod::uePompaDiCaloreModulazioneOnOff, 0.25, 0.805},   {Mod::uePompaDiCaloreModulazioneOnOff, 0.05, 0.34},
-        {Mod::uePompaDiCaloreModulazioneOnOff, 0.7, 0.97},     {Mod::uePompaDiCaloreModulazioneOnOff, 0.3, 0.84},
-        {Mod::uePompaDiCaloreModulazioneOnOff, 1, 1},          {Mod::uePompaDiCaloreModulazioneOnOff, 1.5, 1},
-        {Mod::uePompaDiCaloreModulazioneOnOff, 0, 0},          {Mod::uePompaDiCaloreModulazioneModulante, 0.25, 0.845},
-        {Mod::uePompaDiCaloreModulazioneModulante, 0.65, 0.995}, {Mod::uePompaDiCaloreModulazioneModulante, 0.9, 1},
-    };
-    for (const auto &c : casi) {
-        pdc->SetModulazione(c.Modulazione);
-        pdc->CalcolaCorrezioniRaffrescamento(kLuglio, c.FC);
-        EXPECT_NEAR(pdc->GetCdc()->GetValue(kLuglio), c.Cdc, 1e-9) << int(c.Modulazione) << " FC " << c.FC;
-    }
+    // The part load is in the EER: the cycling factor stays 1 at every load.
+    for (Mod m : {Mod::uePompaDiCaloreModulazioneOnOff, Mod::uePompaDiCaloreModulazioneModulante})
+        for (double FC : {0.0, 0.05, 0.25, 0.65, 1.0, 1.5}) {
+            pdc->SetModulazione(m);
+            pdc->CalcolaCorrezioniRaffrescamento(kLuglio, FC);
+            EXPECT_EQ(pdc->GetCdc()->GetValue(kLuglio), 1) << int(m) << " FC " << FC;
+        }
 }
 
 TEST_F(PompaDiCaloreRaffrescamento, AirDeliveryWetBulbIsTakenAtTheSitesPressure)
@@ -425,17 +416,25 @@ TEST_F(PompaDiCaloreRaffrescamento, TheChosenCoefficientsMultiplyTheMonthlyEffic
     EXPECT_NEAR(In(kLuglio), 7440 / (3 * 1.01 * 1.047), 1e-9);
 }
 
-TEST_F(PompaDiCaloreRaffrescamento, AnAbsorptionMonthTakesTheCyclingFactorToo)
+TEST_F(PompaDiCaloreRaffrescamento, EngineDrivenAndAbsorptionMonthsTakeThePartLoadOnce)
 {
-    // Air-to-water absorption at its rating temperatures and a quarter load:
-    // EER 0.805 x 1.2, eta1 1, Cdc 0.805.
-    Configura(Macchina::uePompaDiCaloreAssorbimento, Tipo::uePompaDiCaloreAriaAcqua);
-    pdc->SetEER1(1.2);
-    Carico(kLuglio, 1860);
-    pdc->CalcolaRaffrescamento();
-    EXPECT_NEAR(pdc->GetFC()->GetValue(kLuglio), 0.25, 1e-12);
-    EXPECT_NEAR(pdc->Getetamm()->GetValue(kLuglio), 0.805 * 1.2 * 0.805, 1e-12);
-    EXPECT_NEAR(In(kLuglio), 1860 / (0.805 * 1.2 * 0.805), 1e-9);
+    // Air-to-water machines at their rating temperatures (eta1 1), EER1 1.2,
+    // 7440 kWh at full load in July: the efficiency is EER1 times the tabled
+    // factor of the load, once.
+    const struct {
+        double FC, fattore;
+    } casi[] = {{1, 1}, {0.5, 0.92}, {0.25, 0.805}, {0.1, 0.68}, {0.05, 0.68}};
+    for (Macchina M : {Macchina::uePompaDiCaloreAssorbimento, Macchina::uePompaDiCaloreCompressioneEndotermico})
+        for (const auto &c : casi) {
+            Configura(M, Tipo::uePompaDiCaloreAriaAcqua);
+            pdc->SetEER1(1.2);
+            Carico(kLuglio, 7440 * c.FC);
+            pdc->CalcolaRaffrescamento();
+            const std::string nome = std::to_string(int(M)) + " FC " + std::to_string(c.FC);
+            EXPECT_NEAR(pdc->GetFC()->GetValue(kLuglio), c.FC, 1e-12) << nome;
+            EXPECT_NEAR(pdc->Getetamm()->GetValue(kLuglio), 1.2 * c.fattore, 1e-12) << nome;
+            EXPECT_NEAR(In(kLuglio), 7440 * c.FC / (1.2 * c.fattore), 1e-9) << nome;
+        }
 }
 
 TEST_F(PompaDiCaloreRaffrescamento, HotWaterHoursComeOffTheCoolingHours)

@@ -301,6 +301,8 @@ TEST_F(CertificazioneTest, GlobalEfficienciesOverTheServedZones)
     auto servita = Zona(s, true, TUNIClasse::uecE11, 100, 300);
     auto nonServita = Zona(s, true, TUNIClasse::uecE11, 100, 300);
     servita->GetCentraliTermiche()->Add(acs, {ueServizioAcquaCalda});
+    // Every calculated zone is linked for heating at least (to a default plant when it has none).
+    nonServita->GetCentraliTermiche()->Add(Centrale(2, {ueServizioRiscaldamento}), {ueServizioRiscaldamento});
     for (const auto &z : {servita, nonServita}) {
         Mensile(z->GetQHnd(), 100);
         Mensile(z->GetQWnd(), 10);

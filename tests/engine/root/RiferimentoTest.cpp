@@ -16,6 +16,7 @@
 #include "engine/plants/GeneratoriModelli.h"
 #include "engine/plants/GeneratoriSolareTermico.h"
 #include "engine/plants/PompaDiCalore.h"
+#include "engine/rules/Certificazioni.h"
 
 #include <algorithm>
 #include <cmath>
@@ -1165,6 +1166,11 @@ TEST_F(RiferimentoImpianti, ClassScalePrimaryEnergyWithFixedEfficienciesThenNoPl
         Imposta(z->GetQelused(), H, 1, 8);
     }
 
+    // The certificate of the unit.
+    subalterno->SetID(11);
+    IUNICertificazionePtr certificato = engine->GetCertificazioni()->Add();
+    certificato->GetSubalterni()->Add()->SetIDSubalterno(11);
+
     EXPECT_TRUE(engine->ApplicaFabbisogniRiferimento());
     EXPECT_EQ(conteggio->Calcoli, 0);
     for (auto z : {residenziale, ufficio}) {
@@ -1194,6 +1200,17 @@ TEST_F(RiferimentoImpianti, ClassScalePrimaryEnergyWithFixedEfficienciesThenNoPl
         EXPECT_EQ(z->GetSistemiRaffrescamento()->GetCount(), 0);
     }
     EXPECT_DOUBLE_EQ(Valore(ufficio->GetCentraleElettrica()->GetQelused(), L, 1), 0);
+
+    // Without its plants the reference still serves what it gave energy to:
+    // the residential zone's hot water and the office's cooling.
+    const double QWnd = residenziale->GetQWnd()->Sum(), QCnd = ufficio->GetQCnd()->Sum();
+    ASSERT_GT(QWnd, 0);
+    ASSERT_GT(QCnd, 0);
+    EXPECT_GT(residenziale->GetQCnd()->Sum(), 0);
+    EXPECT_DOUBLE_EQ(certificato->SommaQWndZoneACS(), QWnd);
+    EXPECT_DOUBLE_EQ(certificato->SommaQCndZoneRaffrescate(), QCnd);
+    EXPECT_DOUBLE_EQ(certificato->GetEtaW(), QWnd / 105);
+    EXPECT_DOUBLE_EQ(certificato->GetEtaC(), QCnd / 195);
 }
 
 } // namespace
