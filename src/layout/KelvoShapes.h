@@ -466,6 +466,7 @@ public:
     explicit TCADRoof(TCADDocument *document);
     ~TCADRoof() override;
     std::string ClassName() const override { return "TCADRoof"; }
+    TRole PrintRole() const override { return prRoof; }
 
     virtual bool IsClosed() const { return true; }
     virtual void VertexInserted(int) {}

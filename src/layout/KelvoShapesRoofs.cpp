@@ -340,7 +340,7 @@ void TCADRoof::PaintVertices(TCADDevice &device, bool moving)
     }
     if (IsEditableLayer(this)) {
         device.Pen.SetColor(TCADColor{0, 255});
-        device.Brush.SetStyle(0);
+        device.Brush.SetStyle(ShowFill ? 0 : 1);
         device.Brush.SetColor(TCADColor{0x000080, 80});
     } else {
         device.Pen.SetColor(TCADColor{0xC0C0C0, 255});
