@@ -602,6 +602,9 @@ public:
     virtual model::TBackground *GetBackground() const = 0;
 
     bool IsInExtents() const override;
+    // Printed over the plan: a print gives the rooms' translucent fills as
+    // opaque colours, which would hide the drawing under them.
+    bool IsPaintedLast() const override { return true; }
     void SetDefaults() override;
     void UpdateHandles(TCADDevice &) override {}
     void PaintOverlay(TCADDevice &device, const cad::TMatrix4 &matrix) override;

@@ -8,7 +8,9 @@
 #include "cad/CADShape.h"
 #include "framework/AppConf.h"
 #include "framework/ui/Dialogs.h"
+#include "layout/KelvoManager.h"
 #include "layout/KelvoPrintLayout.h"
+#include "layout/KelvoShapes.h"
 #include "layout/dmStampaLayout.h"
 #include "layout/ui/dlgStampaLayout.h"
 
@@ -19,6 +21,7 @@
 #include <QDir>
 #include <QImage>
 #include <QPushButton>
+#include <QRect>
 #include <QRadioButton>
 #include <QTemporaryDir>
 
@@ -214,6 +217,46 @@ TEST_F(LayoutPrint, ARoofPrintsAsItsOutlineOverThePlan)
     EXPECT_EQ(MainColour(pictures[0].Picture), QColor(Qt::blue));
     layout::RestoreLayoutShapes(doc);
     EXPECT_TRUE(roof->Filled);
+}
+
+// A floor's background drawing (lines, as DXF and DWG drawings are read)
+// prints with the floor when the backgrounds are asked for, over the rooms:
+// a print gives their translucent fills as opaque colours.
+TEST_F(LayoutPrint, AFloorsBackgroundDrawingPrintsWithIt)
+{
+    layout::model::TKelvoManager model;
+    layout::model::TKelvoFloor *floor = model.GetFloor(model.AddFloor());
+    layout::model::TBackground &b = floor->Background;
+    b.Alpha = 127;
+    b.Scale = 1;
+    b.Width = b.Height = 8;
+    b.ExtentX = b.ExtentY = 0;
+    for (int i = 0; i <= 8; ++i)
+        b.AddLine(i, 0, i, 8, i);  // a fan of lines over 8 x 8 m
+    auto *shape = new layout::TCADBackground(&doc);
+    shape->Floor = floor;
+    doc.AddShape(shape);
+    shape->SetLayer(doc.Layers().GetLayer(3));
+    shape->UpdateBounds();
+    Add(3, IKelvoPrintShape::prRoom, 0x00FF00, 0, 8);  // a room's fill over the whole drawing
+    doc.SetCurrentLayer(3, 0);
+    const std::vector<layout::TLayoutPicture> pictures = layout::BuildLayoutPictures(doc, false, false, true);
+    ASSERT_EQ(pictures.size(), 1u);
+    QImage img;
+    ASSERT_TRUE(img.loadFromData(pictures[0].Picture.data(), int(pictures[0].Picture.size()), "PNG"));
+    // Inside the room (its edges left out), the lines over its fill.
+    QRect drawn;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixel(x, y) != qRgb(255, 255, 255))
+                drawn |= QRect(x, y, 1, 1);
+    const QRect inside = drawn.adjusted(drawn.width() / 5, drawn.height() / 5, -drawn.width() / 5, -drawn.height() / 5);
+    int lines = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            lines += img.pixel(x, y) != qRgb(0, 255, 0);
+    EXPECT_GT(lines, 100);
+    doc.RemoveShape(shape);
 }
 
 TEST_F(LayoutPrint, ShapesPreparedAndRestored)
