@@ -969,9 +969,11 @@ void TCADDocument::EndInsert(bool accept)
                     s->SetDocBox(VectorMin(origin, VectorAdd(origin, extent)), VectorAbs(extent));
             } catch (const EAbort &) {
                 // The shape refused its last point (off the grid, a degenerate figure): the
-                // insertion ends without it, silently.
+                // insertion ends without it; the listener may say why.
                 EndDevicesUpdate();
                 std::unique_ptr<TCADShape> gone = std::move(FInsertingShape);
+                if (OnShapeInsertRefused)
+                    OnShapeInsertRefused(this, gone.get());
                 DoShapeInsertClosed(nullptr);
                 ShapeDestroyed(gone.get());
                 gone.reset();

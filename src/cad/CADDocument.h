@@ -339,6 +339,8 @@ public:
     std::function<void(TCADDocument *, TCADShape *, std::unique_ptr<TCADHandlePainter> &)> OnCreateHandlePainter;
     std::function<void(TCADDocument *, TCADShape *)> OnFocusShape, OnShapeChanged, OnShapeEditClosed,
         OnShapeDestroy, OnShapeInsertClosed, OnShapeChangePosition;
+    // An insertion the shape refused at its last point (it aborted): the shape, just before it goes.
+    std::function<void(TCADDocument *, TCADShape *)> OnShapeInsertRefused;
     std::function<void(TCADDocument *)> OnSelectionChanged, OnShapeListChanged, OnDocumentChanged, OnChangeState,
         OnAfterCopy;
     std::function<void(TCADDocument *, TCADShape *, TCADShape *)> OnMouseOverShape;

@@ -575,6 +575,12 @@ void TCADDocument::MouseMoveTrack(TCADDevice *device, const TCADMouseInput &inpu
         if ((dragging || inserting || placing || FState == stEditShape) &&
             !(PanMode && (inserting || FState == stEditShape))) {
             FOrthoFlag = FOrtho || (sh & ssShift);
+            if (dragging && HitInfo == htShape)
+                w = VectorAdd(box.BasePoint, SnapToGridOffset(*device, VectorSub(w, box.BasePoint), FSnapToGrid));
+            else
+                w = SnapToGridPoint(*device, w, FSnapToGrid);
+            AdjustPoint(w, true, w, false);
+            // The shape follows the point it will get, snapped: not the pointer's wobble inside a grid step.
             if (IsEditDevice(*device) && FState != stEditShape) {
                 TCADShape *t = dragging ? DragShape : FInsertingShape.get();
                 if (t) {
@@ -583,11 +589,6 @@ void TCADDocument::MouseMoveTrack(TCADDevice *device, const TCADMouseInput &inpu
                         FOrthoFlag = false;
                 }
             }
-            if (dragging && HitInfo == htShape)
-                w = VectorAdd(box.BasePoint, SnapToGridOffset(*device, VectorSub(w, box.BasePoint), FSnapToGrid));
-            else
-                w = SnapToGridPoint(*device, w, FSnapToGrid);
-            AdjustPoint(w, true, w, false);
             if (placing) {
                 if ((InputLimitTypes & ltRange) && !IsInsideInputRange(*device, w)) {
                     SetCursor(crNo);

@@ -1,6 +1,7 @@
 #include "cad/CADUtil.h"
 
 #include "cad/CADDevice.h"
+#include "cad/CADDocument.h"
 #include "cad/CADLocali.h"
 #include "cad/CADObjects.h"
 #include "cad/CADTriangulate.h"
@@ -271,6 +272,42 @@ void OSnapPerpendicular(const TCADDevice &device, const TVector3 &p1, const TVec
         result.Kind = ohtPerp;
 }
 
+namespace {
+
+// With the document's grid snap on, a point near a line is taken where the
+// line crosses the grid line nearest to it: a point of the line that keeps
+// the grid along it, not wherever the pointer happened to be. False when
+// the line crosses no grid line there (the grid point applies instead).
+bool NearPointOnGrid(const TCADDevice &device, const TVector3 &p1, const TVector3 &p2, TVector3 &point)
+{
+    const TCADDocument *doc = device.CADDocument();
+    if (!doc || !doc->SnapToGrid() || !(doc->SnapSize > 0))
+        return true;
+    const TCADPlane &plane = device.DrawingPlane;
+    const TVector2 a = plane.WorldToPlane(p1), b = plane.WorldToPlane(p2), q = plane.WorldToPlane(point);
+    const double steps[2] = {doc->SnapSize, doc->SnapSize * doc->SnapAspect};
+    double best = -1, bestT = 0;
+    for (int k = 0; k < 2; ++k) {
+        const double step = steps[k], from = k ? a.Y : a.X, to = k ? b.Y : b.X, at = k ? q.Y : q.X;
+        if (!(step > 0) || std::fabs(to - from) < 1e-12)
+            continue;
+        const double t = (step * std::nearbyint(at / step) - from) / (to - from);
+        if (t < 0 || t > 1)
+            continue;
+        const double d = std::hypot(a.X + t * (b.X - a.X) - q.X, a.Y + t * (b.Y - a.Y) - q.Y);
+        if (best < 0 || d < best) {
+            best = d;
+            bestT = t;
+        }
+    }
+    if (best < 0)
+        return false;
+    point = VectorAddScaled(p1, VectorSub(p2, p1), bestT);
+    return true;
+}
+
+} // namespace
+
 void OSnapNearest(const TCADDevice &device, const TVector3 &p1, const TVector3 &p2, TOSnapInfo &result,
                   int tolerance, const TPoint &mouse)
 {
@@ -290,8 +327,11 @@ void OSnapNearest(const TCADDevice &device, const TVector3 &p1, const TVector3 &
         return;
     double wl = VectorDistance(p1, p2);
     TVector3 wu = VectorNormalize(VectorSub(p2, p1));
+    TVector3 point = VectorAddScaled(p1, wu, t * wl / sl);
+    if (!NearPointOnGrid(device, p1, p2, point))
+        return;
     result.Kind = ohtNear;
-    result.Point = VectorAddScaled(p1, wu, t * wl / sl);
+    result.Point = point;
     result.Distance = dist;
 }
 

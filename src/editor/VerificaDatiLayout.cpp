@@ -242,7 +242,9 @@ void TControlliEdificio::CheckLayoutRoomStructures()
         else
             T = std::string("del locale ") + Q + L->Nome() + Q;
         if (s.ID_Struttura == 0) {
-            AddCheck(E, nodo, loc(L, "Solai", id), "Struttura del solaio");
+            // Named by its rooms and the floor whose room holds it: several slabs may lack one.
+            const std::string piano = L->Floor() ? " (piano " + (Q + L->Floor()->Descrizione + Q) + ")" : "";
+            AddCheck(E, nodo, loc(L, "Solai", id), "Struttura del solaio " + T + piano);
             continue;
         }
         if (s.Locale1 && s.Locale2) {

@@ -151,10 +151,10 @@ void ReassignSlabStructures(TKelvoManager &m, bool all)
         TSolaio &s = m.GetSolaio(i);
         if (!s.Locale2 || !s.Locale2->Floor())
             continue;
-        if (all || s.ID_Struttura == 0) {
-            const TKelvoFloor *f = s.Locale2->Floor();
+        const TKelvoFloor *f = s.Locale2->Floor();
+        // A floor with no slab structure given has none to hand out: its slabs keep theirs.
+        if ((all || s.ID_Struttura == 0) && f->ID_Pavimento != 0)
             SetSolaioStruttura(s, f->ID_Pavimento, f->PavimentoTipologia, f->PavimentoSpessore);
-        }
     }
 }
 

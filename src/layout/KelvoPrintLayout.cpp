@@ -29,7 +29,7 @@ void PrepareLayoutShapes(cad::TCADDocument &document, const TLayoutPrintOptions 
         }
         if (!p || role == IKelvoPrintShape::prOutlineManager)
             continue;
-        p->SetFillObjects(options.FillObjects);
+        p->SetFillObjects(options.FillObjects && role != IKelvoPrintShape::prRoof);
         if (role != IKelvoPrintShape::prRoom)
             continue;
         double shown = -1;
@@ -51,6 +51,7 @@ void RestoreLayoutShapes(cad::TCADDocument &document)
         case IKelvoPrintShape::prBackground: shape->SetVisible(true); break;
         case IKelvoPrintShape::prOutlineManager: break;
         case IKelvoPrintShape::prRoom: p->SetPotenzaDispersa(-1); [[fallthrough]];
+        case IKelvoPrintShape::prRoof:
         case IKelvoPrintShape::prOther: p->SetFillObjects(true); break;
         }
     }
@@ -104,10 +105,10 @@ cad::TBox FloorLayerRange(cad::TCADDocument &document, int layer, bool backgroun
     return any ? range : cad::TBox{};
 }
 
-std::vector<Bytes> BuildLayoutPictures(cad::TCADDocument &document, bool allFloors, bool emptyFloors,
-                                       bool background)
+std::vector<TLayoutPicture> BuildLayoutPictures(cad::TCADDocument &document, bool allFloors, bool emptyFloors,
+                                                bool background)
 {
-    std::vector<Bytes> pictures;
+    std::vector<TLayoutPicture> pictures;
     cad::TCADLayerList &layers = document.Layers();
     const int current = layers.Current() ? layers.IndexOf(layers.Current()) : 0;
     const cad::TBox range = document.Range();
@@ -150,7 +151,7 @@ std::vector<Bytes> BuildLayoutPictures(cad::TCADDocument &document, bool allFloo
             QBuffer buffer(&png);
             buffer.open(QIODevice::WriteOnly);
             image.save(&buffer, "PNG");
-            pictures.emplace_back(png.begin(), png.end());
+            pictures.push_back({Bytes(png.begin(), png.end()), layers.GetLayer(layer)->Name()});
         }
     } catch (...) {
         restore();

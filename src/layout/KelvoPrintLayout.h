@@ -25,7 +25,7 @@ namespace kelvo::layout {
 // they are.
 class IKelvoPrintShape {
 public:
-    enum TRole { prOther, prBackground, prOutlineManager, prRoom };
+    enum TRole { prOther, prBackground, prOutlineManager, prRoom, prRoof };
     virtual ~IKelvoPrintShape() = default;
     virtual TRole PrintRole() const = 0;
     // The shape's fill switch.
@@ -51,7 +51,8 @@ using TRoomPowerLookup = std::function<std::optional<double>(int zoneID, const s
 IKelvoPrintShape *PrintShapeOf(cad::TCADShape *shape);
 void PrepareLayoutShapes(cad::TCADDocument &document, const TLayoutPrintOptions &options,
                          const TRoomPowerLookup &power);
-// Backgrounds shown, fills on, no power shown.
+// Backgrounds shown, fills on, no power shown. Roofs print as outlines, so
+// that the rooms, walls and openings under them read.
 void RestoreLayoutShapes(cad::TCADDocument &document);
 
 // Every top-level shape of the layer is a background or the outline manager.
@@ -60,9 +61,15 @@ bool IsFloorLayerEmpty(cad::TCADDocument &document, int layer);
 // Background); the zero box when none.
 cad::TBox FloorLayerRange(cad::TCADDocument &document, int layer, bool background);
 
+// A printed floor: its picture (PNG) and its name (the layer's).
+struct TLayoutPicture {
+    Bytes Picture;
+    std::string Floor;
+};
+
 // One PNG picture (280 x 200 mm) per printed floor, in layer order. The
 // current layer and the document's range are restored in every case.
-std::vector<Bytes> BuildLayoutPictures(cad::TCADDocument &document, bool allFloors, bool emptyFloors,
-                                       bool background);
+std::vector<TLayoutPicture> BuildLayoutPictures(cad::TCADDocument &document, bool allFloors, bool emptyFloors,
+                                                bool background);
 
 } // namespace kelvo::layout

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace kelvo::layout {
 
@@ -790,7 +791,67 @@ void TCADWall::SetDocRect(TCADDevice &, const TVector3 &point, const TVector3 &e
 void TCADWall::SetDocOrigin(const TVector3 &origin)
 {
     const TVector3 delta = VectorSub(origin, DocOrigin());
-    SetAxis(VectorAdd(Corners[0], delta), VectorSub(Corners[1], Corners[0]));
+    MoveAxis(VectorAdd(Corners[0], delta), VectorSub(Corners[1], Corners[0]));
+}
+
+void TCADWall::MoveAxis(const TVector3 &start, const TVector3 &direction)
+{
+    struct Joined {
+        TCADWall *wall;
+        int end, edge;
+        double along;
+    };
+    // The ends that lie on an edge of this wall. A wall moved along with this
+    // one (both selected) moves by itself.
+    std::vector<Joined> joined;
+    const std::array<TVector3, 4> before = Corners;
+    if (Owner && Length > 0)
+        for (TCADOutlineItem *item : Owner->Walls) {
+            auto *other = dynamic_cast<TCADWall *>(item);
+            if (!other || other == this || other->Length <= 0 || (other->Selected() && Selected()))
+                continue;
+            for (int end = 0; end < 2; ++end) {
+                // An end on a corner lies on two edges: the one across the other wall decides.
+                const TVector3 p = other->Corners[size_t(end)];
+                const TVector3 u = VectorSub(p, other->Corners[size_t(1 - end)]);
+                std::optional<Joined> found;
+                for (int edge = 0; edge < 4; ++edge) {
+                    const TVector3 a = before[size_t(edge)], ab = VectorSub(before[size_t((edge + 1) % 4)], a);
+                    const double l2 = VectorDot(ab, ab);
+                    if (l2 == 0)
+                        continue;
+                    const double t = VectorDot(VectorSub(p, a), ab) / l2;
+                    if (t < 0 || t > 1 || VectorLength(VectorSub(p, VectorAddScaled(a, ab, t))) > 1e-6)
+                        continue;
+                    const bool across = VectorLength(VectorCross(VectorNormalize(u), VectorNormalize(ab))) > 1e-9;
+                    if (!found || across)
+                        found = Joined{other, end, edge, t};
+                    if (across)
+                        break;
+                }
+                if (found)
+                    joined.push_back(*found);
+            }
+        }
+    SetAxis(start, direction);
+    const TVector3 n = Plane.Normal();
+    for (const Joined &j : joined) {
+        TCADWall &w = *j.wall;
+        const TVector3 a = Corners[size_t(j.edge)], b = Corners[size_t((j.edge + 1) % 4)];
+        const TVector3 from = w.Corners[size_t(1 - j.end)], u = VectorSub(w.Corners[size_t(j.end)], from);
+        const TVector3 ab = VectorSub(b, a);
+        // Where the other wall's axis meets the moved edge; along a parallel
+        // edge the end keeps its place on it.
+        const double cross = VectorDot(n, VectorCross(u, ab));
+        TVector3 p = VectorAddScaled(a, ab, j.along);
+        if (std::fabs(cross) > 1e-9 * VectorLength(u) * VectorLength(ab))
+            p = VectorAddScaled(from, u, VectorDot(n, VectorCross(VectorSub(a, from), ab)) / cross);
+        try {
+            w.SetEndPoint(j.end, p);
+        } catch (const EAbort &) {
+            // Off the grid: that wall stays as it was.
+        }
+    }
 }
 
 void TCADWall::SetThickness(double value)
@@ -807,33 +868,56 @@ void TCADWall::SetThickness(double value)
         m->SetDocBounds(m->DocOrigin(), TVector3{m->DocSize().X, DocSize().Y, m->DocSize().Z});
 }
 
+void TCADWall::Assign(const TCADShape &source)
+{
+    TCADWallBase::Assign(source);
+    // The next wall of a chain lies on the side of the one before.
+    if (auto *w = dynamic_cast<const TCADWall *>(&source)) {
+        Side = w->Side;
+        ChainSide = true;
+    }
+}
+
 void TCADWall::TrackInsertPoint(TCADDocument *document, TShiftState, const TVector3 &point)
 {
     if (!document)
         return;
-    TVector3 r, d;
-    if (document->State() == stInsert || document->State() == stPlace) {
-        r = document->UserBox().BasePoint;
-        d = document->UserBox().Offset;
-    } else if (document->State() == stDragShapes && HotHandle >= 0 && HandlePainter() &&
-               HandlePainter()->GetHandleCount() >= 2) {
-        const TCADHandle *h = HandlePainter()->GetHandle(HotHandle);
-        if (!h || h->Kind != 11)
-            return;
-        r = h->DragPoint;
-        d = VectorSub(HandlePainter()->Handles[1].DragPoint, HandlePainter()->Handles[0].DragPoint);
-    } else
-        return;
-    if (VectorLength(d) == 0)
-        return;
     TCADDevice *device = document->ActiveDevice();
     const TVector3 n = device ? device->DrawingPlane.Normal() : Plane.Normal();
-    const TVector3 rp = VectorSub(point, r);
-    const double s = VectorDot(rp, VectorCross(n, VectorNormalize(d)));
-    // A point on the line drawn so far (to rounding) keeps the side.
-    if (std::fabs(s) <= 1e-9 * VectorLength(rp))
+    // The point is the snapped one: the side is chosen by where the snapped
+    // pointer went, never by the pointer's wobble inside a grid step.
+    auto sideOf = [&](const TVector3 &r, const TVector3 &p, const TVector3 &d) {
+        const TVector3 rp = VectorSub(p, r);
+        const double s = VectorDot(rp, VectorCross(n, VectorNormalize(d)));
+        // A point on the line (to rounding) keeps the side.
+        if (std::fabs(s) <= 1e-9 * std::max(VectorLength(rp), VectorLength(d)))
+            return;
+        Side = s < 0 ? 1 : 0;
+    };
+    if (document->State() == stInsert || document->State() == stPlace) {
+        if (ChainSide || document->State() == stInsert) {
+            FTracked = false;
+            return;
+        }
+        // The body lies where the pointer last stood off the axis that the
+        // pointer now gives: a move off the line and back onto it leaves the
+        // body on the side of the move.
+        const TVector3 r = document->UserBox().BasePoint, d = VectorSub(point, r);
+        if (FTracked && VectorLength(d) > 0)
+            sideOf(r, FTrackedPoint, d);
+        FTrackedPoint = point;
+        FTracked = true;
         return;
-    Side = s < 0 ? 1 : 0;
+    }
+    if (document->State() != stDragShapes || HotHandle < 0 || !HandlePainter() ||
+        HandlePainter()->GetHandleCount() < 2)
+        return;
+    const TCADHandle *h = HandlePainter()->GetHandle(HotHandle);
+    if (!h || h->Kind != 11)
+        return;
+    const TVector3 d = VectorSub(HandlePainter()->Handles[1].DragPoint, HandlePainter()->Handles[0].DragPoint);
+    if (VectorLength(d) > 0)
+        sideOf(h->DragPoint, point, d);
 }
 
 void TCADWall::UpdateHandles(TCADDevice &device)
@@ -904,7 +988,7 @@ void TCADWall::ApplyDrag()
     auto &h = HandlePainter()->Handles;
     if (HotHandle < 0) {
         // The whole wall moves.
-        SetAxis(VectorAdd(Corners[0], VectorSub(DragOrigin, DocOrigin())), VectorSub(Corners[1], Corners[0]));
+        MoveAxis(VectorAdd(Corners[0], VectorSub(DragOrigin, DocOrigin())), VectorSub(Corners[1], Corners[0]));
         return;
     }
     const TVector3 P = h[HotHandle > 1 ? 3 : 0].DragPoint, Q = h[HotHandle > 1 ? 2 : 1].DragPoint;

@@ -212,6 +212,7 @@ public:
     explicit TCADWall(TCADDocument *document);
     std::string ClassName() const override { return "TCADWall"; }
 
+    void Assign(const TCADShape &source) override;
     void PaintBoundingRect(TCADDevice &device, const cad::TBox &box, const TCADPlane &plane) override;
     void SetDocOrigin(const TVector3 &origin) override;
     void SetDefaults() override;
@@ -242,17 +243,25 @@ public:
     // walls run on to where their outer faces meet; at a right angle only the
     // one that ends there, by the other's thickness.
     void JoinCorners();
+    // SetAxis for the wall moved as a whole: the ends of the other walls of
+    // its floor that lie on it (on its axis, a face or an end) stay on it.
+    void MoveAxis(const TVector3 &start, const TVector3 &direction);
     bool SnapAxis(TVector3 &v) const;
     void PaintGhost(TCADDevice &device, const TVector3 &start, const TVector3 &across, const TVector3 &end);
     static TCADWall *CreateFromModel(TCADDocument *document, TKelvoOutlineManager *manager, model::TKelvoWall *wall,
                                      double thickness);
 
     uint8_t Side = 0;
+    // A wall drawn on from the one before in a chain keeps the chain's side.
+    bool ChainSide = false;
     double Length = 0;
     std::array<TVector3, 4> Corners{};
     TVector3 Across, DragAcross;
 
 private:
+    // The snapped pointer of the last move of an insertion, and whether there is one.
+    TVector3 FTrackedPoint;
+    bool FTracked = false;
     std::array<TVector3, 4> ComputeCorners(const TVector3 &start, const TVector3 &end, double thickness,
                                            const TVector3 &across) const;
 };
@@ -457,6 +466,7 @@ public:
     explicit TCADRoof(TCADDocument *document);
     ~TCADRoof() override;
     std::string ClassName() const override { return "TCADRoof"; }
+    TRole PrintRole() const override { return prRoof; }
 
     virtual bool IsClosed() const { return true; }
     virtual void VertexInserted(int) {}
@@ -592,6 +602,9 @@ public:
     virtual model::TBackground *GetBackground() const = 0;
 
     bool IsInExtents() const override;
+    // Printed over the plan: a print gives the rooms' translucent fills as
+    // opaque colours, which would hide the drawing under them.
+    bool IsPaintedLast() const override { return true; }
     void SetDefaults() override;
     void UpdateHandles(TCADDevice &) override {}
     void PaintOverlay(TCADDevice &device, const cad::TMatrix4 &matrix) override;

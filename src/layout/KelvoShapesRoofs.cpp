@@ -239,7 +239,10 @@ void TCADRoof::ValidateInsert(bool &accept)
     if (!d)
         return;
     TUserBox &box = d->UserBox();
-    const TVector3 S = box.BasePoint, E = VectorAdd(box.BasePoint, box.Offset);
+    // The vertex the rubber band showed: its angle step applied, as a wall's end.
+    TVector3 v = box.Offset;
+    SnapAxisVector(d, Plane, v);
+    const TVector3 S = box.BasePoint, E = VectorAdd(box.BasePoint, v);
     if (Vertices.empty() && !Reinserting) {
         // A new roof started on a vertex of another roof continues that roof.
         TCADRoof *other = nullptr;
@@ -271,6 +274,12 @@ void TCADRoof::ValidateInsert(bool &accept)
             doc->InvalidateDevices(nullptr);
             return;
         }
+    }
+    // A click on the first vertex closes the outline, as it closes a chain of walls.
+    if (!Reinserting && GetVertexCount() >= 3 && VectorEqual(Flat(SnapToGrid(Plane, E)), Flat(Vertices.front()))) {
+        TCADOutlineItem::ValidateInsert(accept);
+        d->EndInsert(true);
+        return;
     }
     try {
         if (Vertices.empty())
@@ -331,7 +340,7 @@ void TCADRoof::PaintVertices(TCADDevice &device, bool moving)
     }
     if (IsEditableLayer(this)) {
         device.Pen.SetColor(TCADColor{0, 255});
-        device.Brush.SetStyle(0);
+        device.Brush.SetStyle(ShowFill ? 0 : 1);
         device.Brush.SetColor(TCADColor{0x000080, 80});
     } else {
         device.Pen.SetColor(TCADColor{0xC0C0C0, 255});

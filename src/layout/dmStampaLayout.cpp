@@ -14,6 +14,7 @@ TStampaLayout::TStampaLayout(framework::TDocumentBase *Document, bool AllFloors,
     Assert(CADDocument != nullptr, "Projects\\Kelvo\\dmStampaLayout", "Create: CAD document");
     Images.SetName("Images");
     Images.CreateField("Data", db::FieldType::Blob);
+    Images.CreateField("Piano", db::FieldType::String, 255);
     Images.Open();
     BuildImages(Background, EmptyFloors, AllFloors);
 }
@@ -21,8 +22,8 @@ TStampaLayout::TStampaLayout(framework::TDocumentBase *Document, bool AllFloors,
 void TStampaLayout::BuildImages(bool Background, bool EmptyFloors, bool AllFloors)
 {
     // The pictures are drawn here, on the main thread, where the CAD document lives.
-    for (const Bytes &picture : BuildLayoutPictures(*CADDocument, AllFloors, EmptyFloors, Background))
-        Images.AppendRecord({Variant(picture)});
+    for (const TLayoutPicture &picture : BuildLayoutPictures(*CADDocument, AllFloors, EmptyFloors, Background))
+        Images.AppendRecord({Variant(picture.Picture), Variant(picture.Floor)});
     Images.First();
 }
 

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace kelvo;
 using namespace kelvo::editor;
 using kelvo::editor::testing::EdificioProva;
@@ -169,6 +171,28 @@ TEST_F(VerificaDatiLayout, SlabsBetweenRoomsOfDifferentTemperature)
     EXPECT_NE(std::find(righe.begin(), righe.end(),
                         "Solaio tra i locali \"Soggiorno\" e \"Camera\" usato come interno"),
               righe.end());
+}
+
+// Slabs without a structure: each finding says which slab, by its rooms and its floor.
+TEST_F(VerificaDatiLayout, ASlabWithoutAStructureIsNamedByItsRoomsAndFloor)
+{
+    Disegna({true, 20}, {true, 20}, interpiano, 4);
+    lm::TKelvoManager &m = storage->Model();
+    m.GetFloor(0)->Descrizione = "Piano terra";
+    m.GetFloor(1)->Descrizione = "Primo piano";
+    for (int i = 0; i < m.GetSolaioCount(); ++i)
+        lm::SetSolaioStruttura(m.GetSolaio(i), 0, 0, 0);
+    bool correggere = false;
+    std::vector<std::string> righe = Controlla(correggere);
+    std::vector<std::string> solai;
+    for (const std::string &r : righe)
+        if (r.rfind("Struttura del solaio", 0) == 0)
+            solai.push_back(r);
+    std::sort(solai.begin(), solai.end());
+    EXPECT_EQ(solai, (std::vector<std::string>{
+                         "Struttura del solaio del locale \"Camera\" (piano \"Primo piano\")",
+                         "Struttura del solaio del locale \"Soggiorno\" (piano \"Piano terra\")",
+                         "Struttura del solaio tra i locali \"Soggiorno\" e \"Camera\" (piano \"Piano terra\")"}));
 }
 
 TEST_F(VerificaDatiLayout, ARoomOfNoAreaIsInvalid)

@@ -230,13 +230,17 @@ TEST_F(LinkedFloors, FloorStructuresAndTheSlabQuestion)
     EXPECT_DOUBLE_EQ(m.GetFloor(1)->PavimentoSpessore, 0.25);
 
     TSolaio *between = nullptr, *ground = nullptr;
-    for (int i = 0; i < m.GetSolaioCount(); ++i) {
-        TSolaio &s = m.GetSolaio(i);
-        if (s.Locale1 == rooms[0] && s.Locale2 == rooms[1])
-            between = &s;
-        if (!s.Locale1 && s.Locale2 == rooms[0])
-            ground = &s;
-    }
+    auto findSlabs = [&] {
+        between = ground = nullptr;
+        for (int i = 0; i < m.GetSolaioCount(); ++i) {
+            TSolaio &s = m.GetSolaio(i);
+            if (s.Locale1 == rooms[0] && s.Locale2 == rooms[1])
+                between = &s;
+            if (!s.Locale1 && s.Locale2 == rooms[0])
+                ground = &s;
+        }
+    };
+    findSlabs();
     ASSERT_NE(between, nullptr);
     ASSERT_NE(ground, nullptr);
     SetSolaioStruttura(*between, 0, 0, 0);
@@ -256,6 +260,19 @@ TEST_F(LinkedFloors, FloorStructuresAndTheSlabQuestion)
             EXPECT_NE(m.GetSolaio(i).ID_Struttura, 22) << "a slab with no room above is left alone";
         }
     }
+
+    // A floor whose slab field is emptied has nothing to give: Yes keeps its slabs' structures.
+    rows = TFloorRowList::FromModel(m);
+    rows.Rows[1].Pavimento = 0, rows.Rows[1].Tipo = 0, rows.Rows[1].Spessore = 0;
+    rows.ApplyToModel(m);
+    findSlabs();
+    ASSERT_NE(between, nullptr);
+    ASSERT_NE(ground, nullptr);
+    ReassignSlabStructures(m, true);
+    EXPECT_EQ(between->ID_Struttura, 22);
+    EXPECT_EQ(between->Tipologia, 4);
+    EXPECT_DOUBLE_EQ(between->Spessore, 0.25);
+    EXPECT_EQ(ground->ID_Struttura, 11);
 }
 
 TEST(FloorRows, RoofsUnderHalfASquareMetreAreGoneAfterApply)

@@ -37,7 +37,8 @@ TEST_F(ShapesFixture, ARoofIsDrawnVertexByVertex)
         int maxVertices;
         bool kept;
         int vertices;
-    } cases[] = {{1, 0, false, 0}, {2, 0, true, 3}, {4, 0, true, 5}, {3, 4, true, 4}};
+        bool closed = false;  // the last click on the first point, as a chain of walls ends
+    } cases[] = {{1, 0, false, 0}, {2, 0, true, 3}, {4, 0, true, 5}, {3, 4, true, 4}, {3, 0, true, 4, true}};
     const TVector3 pts[] = {{0, 0, 0}, {5, 0, 0}, {5, 4, 0}, {0, 4, 0}, {-2, 2, 0}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.clicks);
@@ -50,7 +51,9 @@ TEST_F(ShapesFixture, ARoofIsDrawnVertexByVertex)
         Click(pts[0]);
         for (int i = 1; i <= c.clicks; ++i)
             Click(pts[i]);
-        if (c.maxVertices == 0) {
+        if (c.closed)
+            Click(pts[0]);
+        else if (c.maxVertices == 0) {
             EXPECT_EQ(doc.State(), stPlace);
             doc.EndInsert(false);  // the user ends the roof
         }
@@ -67,6 +70,48 @@ TEST_F(ShapesFixture, ARoofIsDrawnVertexByVertex)
         }
         EXPECT_TRUE(outline->Roofs.empty());
     }
+}
+
+// With the grid snap on, a roof's vertices lie on the grid, one near a wall's
+// face too (on the face, at the grid line across it).
+TEST_F(ShapesFixture, ARoofDrawnWithTheSnapOnHasItsVerticesOnTheGrid)
+{
+    Wall(4, 0, 28, 0);  // its face at y = 0.3, its middle at x = 16
+    doc.SetSnapToGrid(true);
+    doc.SnapSize = 0.5;
+    auto *roof = new TCADRoof(&doc);
+    roof->Structure = {3, 4, 0.2};
+    roof->SetOwner(outline);
+    doc.PlaceShape(roof);
+    const TVector3 clicks[] = {{14.6, 0.32, 0}, {18.1, 0.28, 0}, {18.1, 5.2, 0}, {14.4, 4.9, 0}};
+    for (const TVector3 &p : clicks)
+        Click(p);
+    doc.EndInsert(false);
+    ASSERT_EQ(floor->GetRoofCount(), 1);
+    const TVector3 expected[] = {{14.5, 0.3, 0}, {18, 0.3, 0}, {18, 5, 0}, {14.5, 5, 0}};
+    ASSERT_EQ(roof->GetVertexCount(), 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(roof->GetVertex(i).X, expected[i].X, 1e-9) << i;
+        EXPECT_NEAR(roof->GetVertex(i).Y, expected[i].Y, 1e-9) << i;
+    }
+}
+
+// A roof the model refuses (over another roof) is told to the document's
+// listener before it goes.
+TEST_F(ShapesFixture, ARefusedRoofIsToldBeforeItGoes)
+{
+    Roof({{0, 0, 3}, {8, 0, 3}, {8, 6, 3}, {0, 6, 3}});
+    std::vector<TCADShape *> refused;
+    doc.OnShapeInsertRefused = [&](TCADDocument *, TCADShape *s) { refused.push_back(s); };
+    auto *b = new TCADRoof(&doc);
+    b->SetOwner(outline);
+    doc.PlaceShape(b);
+    for (const TVector3 &p : {TVector3{1, 1, 0}, TVector3{3, 1, 0}, TVector3{3, 3, 0}})
+        Click(p);
+    Click({1, 1, 0});  // closed on its first vertex
+    EXPECT_EQ(doc.State(), stIdle);
+    EXPECT_EQ(refused, std::vector<TCADShape *>{b});
+    EXPECT_EQ(floor->GetRoofCount(), 1);
 }
 
 TEST_F(ShapesFixture, FixedVerticesCurrentVertexAndArea)

@@ -6,6 +6,8 @@
 
 #include "lib/util/Exceptions.h"
 
+#include <algorithm>
+
 using namespace kelvo;
 using namespace kelvo::layout;
 using namespace kelvo::layout::test;
@@ -85,7 +87,7 @@ TEST_F(ShapesFixture, AWallIsInsertedWithTwoClicksAndTakesItsSideFromTheMouse)
     doc.PlaceShape(w);
     Click({1, 1, 0});
     Move({3, 1.5, 0});
-    Move({6, 0.6, 0});  // right of the line drawn so far: the body goes to the right
+    Move({3, 0.5, 0});  // right of the wall the click gives: the body goes to the right
     Click({6, 0.6, 0});
     ASSERT_EQ(doc.State(), stIdle);
     ASSERT_EQ(floor->GetWallCount(), 1);
@@ -99,6 +101,111 @@ TEST_F(ShapesFixture, AWallIsInsertedWithTwoClicksAndTakesItsSideFromTheMouse)
     // Deleting the shape removes its model wall.
     doc.RemoveShape(w);
     EXPECT_EQ(floor->GetWallCount(), 0);
+}
+
+// The outline of a 12 x 9 m house drawn corner to corner with the 1 m snap,
+// the hand reaching each corner a little off it, from alternate sides: every
+// wall of the chain lies on one side of its axis, the first wall's, whichever
+// way round the chain goes; a first wall moved out by more than half a step
+// gives the whole chain the other side.
+TEST_F(ShapesFixture, AChainOfWallsLiesOnTheSideOfItsFirstWallWhicheverWayItIsDrawn)
+{
+    struct Case {
+        const char *name;
+        bool clockwise, outward;
+    };
+    const Case cases[] = {{"anticlockwise", false, false},
+                          {"clockwise", true, false},
+                          {"anticlockwise, first wall moved to its right", false, true},
+                          {"clockwise, first wall moved to its right", true, true}};
+    doc.SetSnapToGrid(true);
+    doc.SnapSize = 1;
+    doc.SetRepeatInsert(2);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<TVector3> corners{{10, 10, 0}, {22, 10, 0}, {22, 19, 0}, {10, 19, 0}};
+        if (c.clockwise)
+            std::reverse(corners.begin() + 1, corners.end());
+        auto *first = new TCADWall(&doc);
+        first->Structure = {11, 0, 0.3};
+        first->SetThickness(0.3);
+        first->SetOwner(outline);
+        doc.PlaceShape(first);
+        Click(corners[0]);
+        for (size_t i = 1; i <= 4; ++i) {
+            const TVector3 from = corners[i - 1], to = corners[i % 4];
+            const TVector3 u = VectorNormalize(VectorSub(to, from)), left{-u.Y, u.X, 0};
+            const double wobble = (i % 2 ? 0.3 : -0.3);
+            // Along the side, a third of a step off it, then onto the corner from the other side.
+            Move(VectorAdd(VectorScale(VectorAdd(from, to), 0.5), VectorScale(left, wobble)));
+            if (i == 1 && c.outward)
+                Move(VectorAdd(VectorScale(VectorAdd(from, to), 0.5), VectorScale(left, -2)));
+            Click(VectorAdd(to, VectorScale(left, -wobble)));
+        }
+        doc.SetState(stIdle);
+        std::vector<TCADWall *> walls;
+        for (int i = 0; i < doc.GetShapeCount(); ++i)
+            if (auto *w = dynamic_cast<TCADWall *>(doc.GetShape(i)))
+                walls.push_back(w);
+        ASSERT_EQ(walls.size(), 4u);
+        TVector3 lo = walls[0]->GetCorner(0), hi = lo;
+        for (size_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(walls[i]->Side, c.outward ? 1 : 0) << "wall " << i;
+            ExpectPoint(walls[i]->GetCorner(0), corners[i].X, corners[i].Y);
+            ExpectPoint(walls[i]->GetCorner(1), corners[(i + 1) % 4].X, corners[(i + 1) % 4].Y);
+            for (int k = 0; k < 4; ++k) {
+                lo = VectorMin(lo, walls[i]->GetCorner(k));
+                hi = VectorMax(hi, walls[i]->GetCorner(k));
+            }
+        }
+        // The bodies all inside (12 x 9) or all outside (12.6 x 9.6).
+        const bool inside = c.clockwise == c.outward;
+        EXPECT_NEAR(hi.X - lo.X, inside ? 12 : 12.6, 1e-9);
+        EXPECT_NEAR(hi.Y - lo.Y, inside ? 9 : 9.6, 1e-9);
+        for (TCADWall *w : walls)
+            doc.RemoveShape(w);
+    }
+}
+
+// An inner wall moved 1 m east: the partition that starts on its axis and
+// the one that ends on its face stay joined to it, the rooms keep their
+// shapes; a wall moved with it keeps its own place.
+TEST_F(ShapesFixture, TheWallsEndingOnAMovedWallFollowIt)
+{
+    Box(0, 0, 10, 6);
+    TCADWall *inner = Wall(4, 0, 4, 6, 0.1, 0, 1);         // body over x 3.9 ... 4
+    TCADWall *onAxis = Wall(4, 3, 10, 3, 0.1, 0, 1);       // body over y 3 ... 3.1
+    TCADWall *onFace = Wall(0, 1.5, 3.9, 1.5, 0.1, 0, 1);  // body over y 1.5 ... 1.6
+    TCADWall *apart = Wall(7, 3.1, 7, 6, 0.1, 0, 1);
+    auto move = [&](TCADWall *w, double dx) {
+        w->UpdateHandles(device);
+        w->HotHandle = -1;
+        TRect2D r;
+        w->DragShape(device, TVector2{dx, 0}, r, false, -1, htShape, false);
+        w->ApplyDrag();
+    };
+    move(inner, 1);
+    ExpectPoint(inner->GetCorner(0), 5, 0);
+    ExpectPoint(onAxis->GetCorner(0), 5, 3);
+    ExpectPoint(onAxis->GetCorner(1), 10, 3);
+    ExpectPoint(onFace->GetCorner(0), 0, 1.5);
+    ExpectPoint(onFace->GetCorner(1), 4.9, 1.5);
+    ExpectPoint(apart->GetCorner(0), 7, 3.1);
+    const std::pair<TVector3, double> rooms[] = {
+        {{1, 1, 0}, 4.9 * 1.5}, {{1, 5, 0}, 4.9 * 4.4}, {{8, 1, 0}, 5 * 3}, {{6, 5, 0}, 1.9 * 2.9}};
+    for (const auto &[seed, area] : rooms) {
+        TCADRoom *r = Room(seed.X, seed.Y);
+        ASSERT_NE(r->Model, nullptr);
+        EXPECT_NEAR(r->Model->GetArea(), area, 1e-6) << seed.X << "," << seed.Y;
+        doc.RemoveShape(r);
+    }
+    // Selected together, the two walls move by the same step.
+    doc.ToggleSelection(inner);
+    doc.ToggleSelection(onAxis);
+    move(inner, 1);
+    move(onAxis, 1);
+    ExpectPoint(onAxis->GetCorner(0), 6, 3);
+    ExpectPoint(onAxis->GetCorner(1), 11, 3);
 }
 
 TEST_F(ShapesFixture, AGripDragMovesTheDraggedFaceAndAnOffGridDropIsDropped)

@@ -180,16 +180,29 @@ TEdificioLayoutForm::TEdificioLayoutForm(QWidget *owner, TLayoutStorage *storage
         FMultiPage->AddPageClass(cls);
 
     // The tab "PROGETTAZIONE" shows while the focus is in the window, the host's
-    // ribbon or a status bar.
+    // ribbon or a status bar. A dialog or window over this one (the floors, the
+    // 3D view, a print preview) leaves it as it is: the plan is still shown.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
-        if (now && isAncestorOf(now))
+        if (!now || now->window() != window())
+            return;
+        if (isAncestorOf(now))
             ShowContexts();
-        else if (now)
+        else
             HideContextsIfUnfocused();
     });
     doc.OnSelectionChanged = [this](TCADDocument *) { SelectionChanged(); };
     doc.OnShapeChanged = [this](TCADDocument *, TCADShape *) { ShapeChanged(); };
     doc.OnShapeInsertClosed = [this](TCADDocument *, TCADShape *shape) { ShapeInsertClosed(shape); };
+    doc.OnShapeInsertRefused = [this](TCADDocument *, TCADShape *shape) {
+        // Told once the insertion has ended, outside the mouse event that ended it.
+        if (dynamic_cast<TCADRoof *>(shape))
+            QTimer::singleShot(0, this, [this] {
+                framework::ui::MessageDlg("La copertura non è stata inserita: il suo contorno deve avere almeno tre "
+                                          "vertici, non incrociarsi e non coprire una zona già coperta da un'altra "
+                                          "copertura del piano.",
+                                          TMsgDlgType::Warning, QMessageBox::Ok, this);
+            });
+    };
     doc.OnChangeState = [this](TCADDocument *) { ChangeState(); };
     doc.OnKeyDown = [this](TCADDevice *, uint16_t &key, TShiftState, bool &handled) {
         if (key == VK_DELETE) {
@@ -217,6 +230,7 @@ TEdificioLayoutForm::~TEdificioLayoutForm()
     FDocument->OnSelectionChanged = nullptr;
     FDocument->OnShapeChanged = nullptr;
     FDocument->OnShapeInsertClosed = nullptr;
+    FDocument->OnShapeInsertRefused = nullptr;
     FDocument->OnChangeState = nullptr;
     FDocument->OnKeyDown = nullptr;
     FStatusBar->SetDocument(nullptr);
@@ -483,6 +497,9 @@ void TEdificioLayoutForm::NotifyModified()
 
 void TEdificioLayoutForm::RefreshLayout()
 {
+    // The view built again shows the floor it showed.
+    if (const int shown = CurrentFloorIndex(); shown >= 0 && shown < Model().GetFloorCount())
+        SetLastFloorID(Model().GetFloor(shown)->ID);
     BeginUpdate();
     try {
         FOutlines.clear();
@@ -911,7 +928,10 @@ TArchivePick TEdificioLayoutForm::GetArchiveSelection()
     if (auto *s = dynamic_cast<archives::ui::TArchiveStruttureForm *>(form)) {
         Assert(doc.Strutture.Locate("ID", Variant(pick.ID)), kEdificioLayoutUnit, "picked structure not in the project");
         pick.Tipologia = uint8_t(doc.Strutture.FieldByName("Tipologia").AsInteger());
-        if (s->Kind() == 1 && pick.Tipologia < 2)
+        // Walls and roofs take their structure's thickness from the start: a
+        // roof without it would leave the rooms below too tall until the
+        // layout is read again.
+        if ((s->Kind() == 1 && pick.Tipologia < 2) || s->Kind() == 2)
             pick.Spessore = FStorage->GetStructureThickness(pick.ID);
     } else if (dynamic_cast<archives::ui::TArchiveFinestreForm *>(form)) {
         Assert(doc.Finestre.Locate("ID", Variant(pick.ID)), kEdificioLayoutUnit, "picked window not in the project");

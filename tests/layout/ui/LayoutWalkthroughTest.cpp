@@ -15,8 +15,10 @@
 #include "framework/ui/Dialogs.h"
 #include "framework/ui/MultiPage.h"
 #include "framework/ui/frmArchiveBase.h"
+#include "framework/ui/frmRibbon.h"
 #include "layout/KelvoLayoutStorage.h"
 #include "layout/KelvoManager.h"
+#include "layout/KelvoRoofs.h"
 #include "layout/KelvoShapes.h"
 #include "layout/ui/FrameLayoutLocale.h"
 #include "layout/ui/dlgLayoutDatiSolai.h"
@@ -39,6 +41,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <map>
 
 using namespace kelvo;
 using namespace kelvo::cad;
@@ -52,7 +55,7 @@ namespace {
 
 // A project with an outer wall, an inner wall, a window and two zones.
 struct PercorsoDocumento : kelvo::editor::ui::testing::FinestraEdificio {
-    int muro = 0, tramezzo = 0, solaio = 0, finestra = 0, giorno = 0, notte = 0;
+    int muro = 0, tramezzo = 0, solaio = 0, tetto = 0, finestra = 0, giorno = 0, notte = 0;
 
     PercorsoDocumento()
     {
@@ -68,6 +71,8 @@ struct PercorsoDocumento : kelvo::editor::ui::testing::FinestraEdificio {
                             {{"Tipologia", Variant(1)}, {"Spessore", Variant(10.0)}, {"U", Variant(1.1)}});
         solaio = Elemento(document::tree::kSolai, 50, "Solaio in laterocemento", "Strutture",
                           {{"Tipologia", Variant(4)}, {"Spessore", Variant(25.0)}, {"U", Variant(0.8)}});
+        tetto = Elemento(document::tree::kSolai, 50, "Tetto in legno", "Strutture",
+                         {{"Tipologia", Variant(6)}, {"Spessore", Variant(30.0)}, {"U", Variant(0.25)}});
         finestra = Elemento(document::tree::kFinestre, 53, "Finestra 120", "Finestre",
                             {{"Tipologia", Variant(0)}, {"Larghezza", Variant(1.2)}, {"AreaTotale", Variant(1.8)},
                              {"Uws", Variant(1.4)}});
@@ -339,6 +344,39 @@ private slots:
         }
         QCOMPARE(ceilings, 1);
 
+        // A roof over the outline, closed on its first corner as the walls were:
+        // it takes its structure's thickness at once, so the rooms under it
+        // have the volumes the calculation reads, the same once the layout is
+        // read again.
+        e->btnAddRoof->Click();
+        Settle();
+        QVERIFY(Importa<archives::ui::TArchiveStruttureForm>(d.tetto));
+        for (const TVector3 &c : corners)
+            mouse.Click(c.X, c.Y);
+        mouse.Click(corners[0].X, corners[0].Y);
+        Shot("roof");
+        // Inserted; the tool waits for the next roof.
+        std::vector<TCADRoof *> roofs = ShapesOf<TCADRoof>(doc);
+        mouse.Key(Qt::Key_Escape);
+        QCOMPARE(doc.State(), stIdle);
+        QCOMPARE(int(roofs.size()), 1);
+        QVERIFY(roofs[0]->Model);
+        QCOMPARE(roofs[0]->Model->Thickness(), 0.3);
+        std::map<std::string, double> volumes;
+        for (TCADRoom *r : ShapesOf<TCADRoom>(doc)) {
+            QVERIFY(r->Model->GetVolume() > 0);
+            volumes[r->Model->Nome()] = r->Model->GetVolume();
+        }
+        e->RefreshLayout();
+        Settle();
+        QCOMPARE(int(ShapesOf<TCADRoom>(doc).size()), 2);
+        for (TCADRoom *r : ShapesOf<TCADRoom>(doc))
+            QVERIFY2(std::abs(r->Model->GetVolume() - volumes[r->Model->Nome()]) < 1e-9,
+                     qPrintable(QString("%1: %2 drawn, %3 read again")
+                                    .arg(QString::fromStdString(r->Model->Nome()))
+                                    .arg(volumes[r->Model->Nome()])
+                                    .arg(r->Model->GetVolume())));
+
         // The building in 3D: the view opens on the drawing and closes.
         QPointer<TEdificio3DForm> view;
         int faces = 0;
@@ -357,6 +395,10 @@ private slots:
         Settle();
         QVERIFY(view.isNull() || !view->isVisible());
         QVERIFY(faces > 0);
+        // Back on the plan, its ribbon tab is there.
+        framework::ui::TRibbonTab *tab = e->FindMergedTab("PROGETTAZIONE");
+        QVERIFY(tab && tab->Context());
+        QVERIFY(tab->Context()->Visible());
     }
 
     // The outline drawn on the rooms' side, the bodies outside, as one chain
@@ -374,12 +416,14 @@ private slots:
         e->btnAddWall->Click();
         Settle();
         QVERIFY(Importa<archives::ui::TArchiveStruttureForm>(d.muro));
-        // Along each side, then onto the next corner from a hair outside:
-        // the body follows the mouse there.
+        // The first wall's pointer taken out of the outline by more than a
+        // grid step gives its body that side, and the chain follows it; the
+        // later corners reached from a hair inside (snapped onto them) change
+        // nothing.
         struct Passo {
             QPointF along, corner;
         };
-        const Passo passi[] = {{{5, 0}, {10, -0.03}}, {{10, 5}, {10.03, 10}}, {{5, 10}, {0, 10.03}}, {{0, 5}, {-0.03, 0}}};
+        const Passo passi[] = {{{5, -0.5}, {10, -0.03}}, {{10, 5}, {9.97, 10}}, {{5, 10}, {0, 9.97}}, {{0, 5}, {0.03, 0}}};
         mouse.Click(0, 0);
         for (const Passo &p : passi) {
             mouse.Move(p.along.x(), p.along.y());

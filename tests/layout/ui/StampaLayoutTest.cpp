@@ -8,7 +8,9 @@
 #include "cad/CADShape.h"
 #include "framework/AppConf.h"
 #include "framework/ui/Dialogs.h"
+#include "layout/KelvoManager.h"
 #include "layout/KelvoPrintLayout.h"
+#include "layout/KelvoShapes.h"
 #include "layout/dmStampaLayout.h"
 #include "layout/ui/dlgStampaLayout.h"
 
@@ -19,6 +21,7 @@
 #include <QDir>
 #include <QImage>
 #include <QPushButton>
+#include <QRect>
 #include <QRadioButton>
 #include <QTemporaryDir>
 
@@ -172,20 +175,23 @@ TEST_F(LayoutPrint, FloorsPrintedInLayerOrder)
         bool all, empty;
         int current;
         std::vector<QColor> colours;
+        std::vector<std::string> floors;  // each picture's title
     } cases[] = {
-        {true, false, 2, {Qt::red, Qt::blue}},
-        {true, true, 2, {Qt::red, Qt::green, Qt::blue}},
-        {false, false, 2, {}},  // the current floor is empty
-        {false, true, 2, {Qt::green}},
-        {false, false, 3, {Qt::blue}},
+        {true, false, 2, {Qt::red, Qt::blue}, {"Piano terra", "Piano secondo"}},
+        {true, true, 2, {Qt::red, Qt::green, Qt::blue}, {"Piano terra", "Piano primo", "Piano secondo"}},
+        {false, false, 2, {}, {}},  // the current floor is empty
+        {false, true, 2, {Qt::green}, {"Piano primo"}},
+        {false, false, 3, {Qt::blue}, {"Piano secondo"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(::testing::Message() << c.all << c.empty << c.current);
         doc.SetCurrentLayer(c.current, 0);
-        const std::vector<Bytes> pictures = layout::BuildLayoutPictures(doc, c.all, c.empty, true);
+        const std::vector<layout::TLayoutPicture> pictures = layout::BuildLayoutPictures(doc, c.all, c.empty, true);
         ASSERT_EQ(pictures.size(), c.colours.size());
-        for (size_t i = 0; i < pictures.size(); ++i)
-            EXPECT_EQ(MainColour(pictures[i]), c.colours[i]) << i;
+        for (size_t i = 0; i < pictures.size(); ++i) {
+            EXPECT_EQ(MainColour(pictures[i].Picture), c.colours[i]) << i;
+            EXPECT_EQ(pictures[i].Floor, c.floors[i]) << i;
+        }
         EXPECT_EQ(CurrentLayer(), c.current);
         EXPECT_TRUE(cad::BoxEqual(doc.Range(), range));
     }
@@ -194,6 +200,63 @@ TEST_F(LayoutPrint, FloorsPrintedInLayerOrder)
     // Without backgrounds a floor of only a background has no range.
     EXPECT_TRUE(cad::BoxEqual(layout::FloorLayerRange(doc, 2, false), cad::TBox{}));
     EXPECT_DOUBLE_EQ(layout::FloorLayerRange(doc, 1, true).Max.X, 10);
+}
+
+// A roof over the top floor's plan prints as its outline: the wall under it
+// shows; on screen it is filled again afterwards.
+TEST_F(LayoutPrint, ARoofPrintsAsItsOutlineOverThePlan)
+{
+    TPlanShape *roof = Add(3, IKelvoPrintShape::prRoof, 0x00FFFF, -1, 6);  // yellow, over the wall
+    layout::TLayoutPrintOptions o;
+    layout::PrepareLayoutShapes(doc, o, nullptr);
+    EXPECT_FALSE(roof->Filled);
+    EXPECT_TRUE(wall3->Filled);
+    doc.SetCurrentLayer(3, 0);
+    const std::vector<layout::TLayoutPicture> pictures = layout::BuildLayoutPictures(doc, false, false, true);
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_EQ(MainColour(pictures[0].Picture), QColor(Qt::blue));
+    layout::RestoreLayoutShapes(doc);
+    EXPECT_TRUE(roof->Filled);
+}
+
+// A floor's background drawing (lines, as DXF and DWG drawings are read)
+// prints with the floor when the backgrounds are asked for, over the rooms:
+// a print gives their translucent fills as opaque colours.
+TEST_F(LayoutPrint, AFloorsBackgroundDrawingPrintsWithIt)
+{
+    layout::model::TKelvoManager model;
+    layout::model::TKelvoFloor *floor = model.GetFloor(model.AddFloor());
+    layout::model::TBackground &b = floor->Background;
+    b.Alpha = 127;
+    b.Scale = 1;
+    b.Width = b.Height = 8;
+    b.ExtentX = b.ExtentY = 0;
+    for (int i = 0; i <= 8; ++i)
+        b.AddLine(i, 0, i, 8, i);  // a fan of lines over 8 x 8 m
+    auto *shape = new layout::TCADBackground(&doc);
+    shape->Floor = floor;
+    doc.AddShape(shape);
+    shape->SetLayer(doc.Layers().GetLayer(3));
+    shape->UpdateBounds();
+    Add(3, IKelvoPrintShape::prRoom, 0x00FF00, 0, 8);  // a room's fill over the whole drawing
+    doc.SetCurrentLayer(3, 0);
+    const std::vector<layout::TLayoutPicture> pictures = layout::BuildLayoutPictures(doc, false, false, true);
+    ASSERT_EQ(pictures.size(), 1u);
+    QImage img;
+    ASSERT_TRUE(img.loadFromData(pictures[0].Picture.data(), int(pictures[0].Picture.size()), "PNG"));
+    // Inside the room (its edges left out), the lines over its fill.
+    QRect drawn;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (img.pixel(x, y) != qRgb(255, 255, 255))
+                drawn |= QRect(x, y, 1, 1);
+    const QRect inside = drawn.adjusted(drawn.width() / 5, drawn.height() / 5, -drawn.width() / 5, -drawn.height() / 5);
+    int lines = 0;
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            lines += img.pixel(x, y) != qRgb(0, 255, 0);
+    EXPECT_GT(lines, 100);
+    doc.RemoveShape(shape);
 }
 
 TEST_F(LayoutPrint, ShapesPreparedAndRestored)
@@ -261,6 +324,12 @@ TEST_F(LayoutPrint, DialogStatesAndPrint)
     };
     EXPECT_EQ(count("\\pict"), 3);
     EXPECT_EQ(count("LAYOUT DELL'EDIFICIO"), 3);
+    // Each page names its floor, in order.
+    size_t at = 0;
+    for (const char *floor : {"Piano terra", "Piano primo", "Piano secondo"}) {
+        at = output.find(floor, at);
+        EXPECT_NE(at, std::string::npos) << floor;
+    }
     ExpectRestored();
 
     layout::ui::TStampaLayoutForm exportForm;
