@@ -98,7 +98,9 @@ bool AggiornaUVetrata(db::TDataSet &d, const db::TField *changed)
 
 std::string VetrataIncompleta(db::TDataSet &d)
 {
-    if (d.State() != db::dsEdit || d.FieldByName("Tipo").AsInteger() != kTipoVetrata ||
+    // An archive's folders have a Tipo of their own; a document's rows are all glazings.
+    const db::TField *tipo = d.FindField("Tipo");
+    if (d.State() != db::dsEdit || (tipo && tipo->AsInteger() != kTipoVetrata) ||
         !d.FieldByName("Dati_Produttore").AsBoolean())
         return {};
     const Variant u = d.FieldByName("U").Value();
