@@ -449,6 +449,9 @@ int Importa(const fs::path &cartellaCsv, const fs::path &cartellaDati)
                           "\" non ha il file Data.mdb da completare (copiare quello del programma)");
     Scrittura scrivi;
     const fs::path temp = dati.string() + ".part";
+    // Told only once everything is written: a later file's error writes
+    // nothing, and a count printed before it would read as a table written.
+    std::string scritte;
     try {
         fs::copy_file(dati, temp, fs::copy_options::overwrite_existing);
         {
@@ -502,13 +505,14 @@ int Importa(const fs::path &cartellaCsv, const fs::path &cartellaDati)
                                      "</TabelleGeneratori>\r\n");
                 } else
                     ImportaTabella(c, nome, db);
-                std::cout << f.filename().string() << ": " << c.righe.size()
-                          << (c.righe.size() == 1 ? " riga\n" : " righe\n");
+                scritte += f.filename().string() + ": " + std::to_string(c.righe.size()) +
+                           (c.righe.size() == 1 ? " riga\n" : " righe\n");
             }
             db.ExecuteNative("COMMIT");
         }
         scrivi.Conferma();
         fs::rename(temp, dati);
+        std::cout << scritte;
     } catch (...) {
         scrivi.Annulla();
         std::error_code ec;

@@ -44,7 +44,7 @@ const std::vector<TLimiteCampo> &LimitiCampi()
         NonNegativo("Finestre", "Infiltrazioni", "Infiltrazioni non valide: non possono essere negative."),
         Tra("Finestre", "g", 0, 1, "Fattore solare non valido: deve essere compreso tra 0 e 1."),
         // Glazings.
-        NonNegativo("Vetrate", "U", "Trasmittanza della vetrata non valida: non può essere negativa."),
+        Positivo("Vetrate", "U", "Trasmittanza della vetrata non valida: deve essere maggiore di 0."),
         NonNegativo("Vetrate", "SpessoreVetro", "Spessore del vetro non valido: non può essere negativo."),
         Positivo("Vetrate", "ConduttivitaVetro", "Conduttività del vetro non valida: deve essere maggiore di 0."),
         Tra("Vetrate", "Emissivita", 0, 1, "Emissività non valida: deve essere compresa tra 0 e 1."),

@@ -1,5 +1,7 @@
 #include "archives/MaterialiRegole.h"
 
+#include "archives/LimitiCampi.h"
+
 #include "engine/core/Utils.h"
 
 #include "lib/db/DataSet.h"
@@ -57,6 +59,26 @@ void ApplicaModoTermico(db::TDataSet &m, TModoTermico modo)
     } else {
         m.FieldByName("Lambda").Clear();
     }
+}
+
+namespace {
+
+// The field's bound message for a Null value too: an empty figure is not one.
+std::string CampoMancante(db::TDataSet &m, const char *campo)
+{
+    const Variant v = m.FieldByName(campo).Value();
+    if (v.IsNullOrEmpty()) return std::string(LimiteCampo("Materiali", campo)->Messaggio);
+    return ValoreNonAmmesso("Materiali", campo, v.AsFloat());
+}
+
+} // namespace
+
+std::string MaterialeIncompleto(db::TDataSet &m, TModoTermico modo)
+{
+    if (m.State() != db::dsEdit) return {};
+    if (modo == TModoTermico::Conduttivita) return CampoMancante(m, "Lambda");
+    std::string e = CampoMancante(m, "Conduttanza");
+    return e.empty() ? CampoMancante(m, "Spessore") : e;
 }
 
 bool ApplicaCategoria(db::TDataSet &m)

@@ -55,6 +55,11 @@ TModoTermico ModoTermicoMateriale(db::TDataSet &materiale);
 // clears Conduttanza and Spessore, the other mode clears Lambda.
 void ApplicaModoTermico(db::TDataSet &materiale, TModoTermico modo);
 
+// Why a material row in edit cannot be written: the figure its mode computes
+// from (conductivity, or conductance and thickness) missing or not above 0,
+// in the field's own message; empty when it can.
+std::string MaterialeIncompleto(db::TDataSet &materiale, TModoTermico modo);
+
 // A category change while editing: for air gaps Lambda becomes Null and the
 // page switches to conductance and thickness (answers True then).
 bool ApplicaCategoria(db::TDataSet &materiale);

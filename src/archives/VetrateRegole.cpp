@@ -1,6 +1,8 @@
 #include "archives/VetrateRegole.h"
 
 #include "archives/ArchiviLocali.h"
+#include "archives/LimitiCampi.h"
+#include "archives/StruttureRegole.h"
 #include "engine/envelope/KelvoEngine.h"
 #include "engine/envelope/Vetrate.h"
 #include "lib/db/GenUtilsData.h"
@@ -92,6 +94,18 @@ bool AggiornaUVetrata(db::TDataSet &d, const db::TField *changed)
         return false;
     d.FieldByName("U").SetValue(CalcolaUVetrata(d));
     return true;
+}
+
+std::string VetrataIncompleta(db::TDataSet &d)
+{
+    // An archive's folders have a Tipo of their own; a document's rows are all glazings.
+    const db::TField *tipo = d.FindField("Tipo");
+    if (d.State() != db::dsEdit || (tipo && tipo->AsInteger() != kTipoVetrata) ||
+        !d.FieldByName("Dati_Produttore").AsBoolean())
+        return {};
+    const Variant u = d.FieldByName("U").Value();
+    if (u.IsNullOrEmpty()) return std::string(LimiteCampo("Vetrate", "U")->Messaggio);
+    return ValoreNonAmmesso("Vetrate", "U", u.AsFloat());
 }
 
 TSchedeVetrata SchedeVetrata(const Variant &tipoVetrata)

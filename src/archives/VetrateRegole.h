@@ -30,6 +30,11 @@ Variant CalcolaUVetrata(db::TDataSet &vetrata);
 // flag), U is recomputed and written. True when it ran.
 bool AggiornaUVetrata(db::TDataSet &vetrata, const db::TField *changed);
 
+// Why a glazing row in edit cannot be written: with the producer's data its U
+// is typed, and a U missing or not above 0 is refused in the field's message;
+// empty when it can be written.
+std::string VetrataIncompleta(db::TDataSet &vetrata);
+
 // The pane and gap tabs of a glass type.
 struct TSchedeVetrata {
     bool Vetro2 = false, Vetro3 = false, Intercapedine1 = false, Intercapedine2 = false;

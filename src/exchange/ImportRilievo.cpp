@@ -90,19 +90,20 @@ bool TNodiNuovi::TMinore::operator()(const std::string &a, const std::string &b)
     return db::JetCompareText(a, b) < 0;
 }
 
-void TNodiNuovi::Aggiorna(TNomi &nomi, const std::string &from, const Variant &parent, bool positions)
+void TNodiNuovi::Aggiorna(TNomi &nomi, const std::string &table, const std::string &where, const Variant &parent,
+                          bool positions)
 {
-    const int64_t numero = db::VarToIntZero(db::LookupValue(Doc.Connection, "SELECT Count(*)" + from, parent));
-    if (nomi.Numero == numero) return;
-    nomi = TNomi();
-    auto q = db::NewSQLQuery(Doc.Connection, std::string("SELECT Nome") + (positions ? ", Posizione" : "") + from,
-                             parent);
+    const std::string sql = std::string("SELECT ID, Nome") + (positions ? ", Posizione" : "") + " FROM " + table +
+                            " WHERE (" + where + ") AND (ID > ?) ORDER BY ID";
+    auto q = db::NewSQLQuery(Doc.Connection, sql,
+                             parent.IsNullOrEmpty() ? Variant(nomi.UltimoID)
+                                                     : Variant::Array({parent, nomi.UltimoID}));
     for (q->Open(); !q->Eof(); q->Next()) {
         nomi.Nomi.insert(q->FieldByName("Nome").AsString());
         if (positions && !q->FieldByName("Posizione").IsNull())
             nomi.Posizione = std::max(nomi.Posizione, int(q->FieldByName("Posizione").AsInteger()));
+        nomi.UltimoID = std::max<int64_t>(nomi.UltimoID, q->FieldByName("ID").AsInteger());
     }
-    nomi.Numero = numero;
 }
 
 std::string TNodiNuovi::Libero(TNomi &nomi, const std::string &name)
@@ -110,26 +111,26 @@ std::string TNodiNuovi::Libero(TNomi &nomi, const std::string &name)
     std::string base = name;
     StripNumberSuffix(base);
     std::string nome = base;
-    for (int n = 1; nomi.Nomi.count(nome) != 0; ++n) {
+    int &n = nomi.Prossimo.try_emplace(base, 1).first->second;
+    for (; nomi.Nomi.count(nome) != 0; ++n) {
         const std::string suffisso = " [" + std::to_string(n) + "]";
         nome = Utf8Left(base, 50 - Utf8Length(suffisso)) + suffisso;
     }
     nomi.Nomi.insert(nome);
-    ++nomi.Numero;
     return nome;
 }
 
 int TNodiNuovi::Aggiungi(int parent, const std::string &name, int kind)
 {
     TNomi &figli = figli_[parent];
-    Aggiorna(figli, " FROM Tree WHERE ParentID = ?", parent, true);
+    Aggiorna(figli, "Tree", "ParentID = ?", parent, true);
     const std::string nome = Libero(figli, name);
     return Doc.AddTreeNode(nome, parent, kind, ++figli.Posizione);
 }
 
 std::string TNodiNuovi::NomeMateriale(const std::string &name)
 {
-    Aggiorna(materiali_, " FROM Materiali WHERE ParentID IS NULL", Variant(), false);
+    Aggiorna(materiali_, "Materiali", "ParentID IS NULL", Variant(), false);
     return Libero(materiali_, name);
 }
 
@@ -148,6 +149,18 @@ int NuovoOggetto(TNodiNuovi &nodi, db::TQXDataSet &rows, int parent, const std::
         throw;
     }
     return id;
+}
+
+void ControlliSospesi(db::TDataSet &rows, const std::function<void()> &import)
+{
+    rows.DisableControls();
+    try {
+        import();
+    } catch (...) {
+        rows.EnableControls();
+        throw;
+    }
+    rows.EnableControls();
 }
 
 void ModificaRiga(db::TQXDataSet &rows, const std::function<void(db::TQXDataSet &)> &fill)
@@ -719,46 +732,49 @@ void TImportRilievo::ImportStrutture(document::TDocument &doc, const std::string
     if (cartella.IsNull()) return;
     const bool vetrata = folderKind == tree::kVetrate;
     const int tipoNodo = vetrata ? kNodoVetrata : folderKind == tree::kPorte ? kNodoPorta : kNodoStrutturaOpaca;
-    for (TJSONValue *s : RecordRilievo(root_, collection)) {
-        if (!Appartiene(*s, "sopralluogo", key)) continue;
-        const int tipologia = TipologiaStruttura(folderKind, Intero(*s, "tipo"));
-        const double u = Numero(*s, "trasmittanza");
-        const double spessore = Numero(*s, "spessore");
-        const engine::TDatiStruttura dati(tipologia);
-        const double rsi = dati.GetRsi(), rse = dati.GetRse();
-        const std::string nomeRecord = Nome(*s, "descrizione");
-        // The fictitious layer carries what the surfaces do not: a
-        // transmittance it cannot reach has no layer and fails the survey.
-        const double resistenza = u > 0 ? 1 / u - rsi - rse : 0;
-        if (!vetrata && !(u > 0 && std::isfinite(resistenza) && resistenza > 0))
-            throw EWarning("La trasmittanza della struttura \"" + nomeRecord + "\" (" + JSONFloatToStr(u) +
-                           " W/m²K) non è compatibile con le resistenze superficiali: deve essere maggiore di 0 e "
-                           "minore di " + JSONFloatToStr(1 / (rsi + rse)) + " W/m²K.");
-        const int id = NuovoOggetto(*nodi_, doc.Strutture, cartella.AsInteger(), nomeRecord, tipoNodo,
-                                    [&](db::TQXDataSet &d) {
-                                        Imposta(d, "Tipologia", tipologia);
-                                        Imposta(d, "U", u);
-                                        if (!vetrata) {
-                                            Imposta(d, "Rsi", rsi);
-                                            Imposta(d, "Rse", rse);
-                                            Imposta(d, "Spessore", spessore);
-                                        }
-                                        Imposta(d, "Dati_Produttore", true);
-                                    });
-        if (!vetrata) {
-            const std::string nomeNodo = doc.GetTreeNodeName(id);
-            const std::string materiale = nodi_->NomeMateriale("Strato fittizio " + nomeNodo);
-            db::ExecSQLParams(doc.Connection,
-                              "INSERT INTO Materiali (Nome, Tipo, Conduttanza, Spessore) VALUES (?, ?, ?, ?)",
-                              Variant::Array({materiale, kMaterialeFittizio, 1 / resistenza, spessore}));
-            const Variant idMateriale = db::LookupValue(doc.Connection, "SELECT @@IDENTITY");
-            db::ExecSQLParams(doc.Connection,
-                              "INSERT INTO Strutture_Strati (ID_Struttura, Posizione, ID_Materiale, Spessore) "
-                              "VALUES (?, ?, ?, ?)",
-                              Variant::Array({id, 1, idMateriale, spessore}));
+    // Its detail rows are read once at the end, not again for every appended wall.
+    ControlliSospesi(doc.Strutture, [&] {
+        for (TJSONValue *s : RecordRilievo(root_, collection)) {
+            if (!Appartiene(*s, "sopralluogo", key)) continue;
+            const int tipologia = TipologiaStruttura(folderKind, Intero(*s, "tipo"));
+            const double u = Numero(*s, "trasmittanza");
+            const double spessore = Numero(*s, "spessore");
+            const engine::TDatiStruttura dati(tipologia);
+            const double rsi = dati.GetRsi(), rse = dati.GetRse();
+            const std::string nomeRecord = Nome(*s, "descrizione");
+            // The fictitious layer carries what the surfaces do not: a
+            // transmittance it cannot reach has no layer and fails the survey.
+            const double resistenza = u > 0 ? 1 / u - rsi - rse : 0;
+            if (!vetrata && !(u > 0 && std::isfinite(resistenza) && resistenza > 0))
+                throw EWarning("La trasmittanza della struttura \"" + nomeRecord + "\" (" + JSONFloatToStr(u) +
+                               " W/m²K) non è compatibile con le resistenze superficiali: deve essere maggiore di 0 e "
+                               "minore di " + JSONFloatToStr(1 / (rsi + rse)) + " W/m²K.");
+            const int id = NuovoOggetto(*nodi_, doc.Strutture, cartella.AsInteger(), nomeRecord, tipoNodo,
+                                        [&](db::TQXDataSet &d) {
+                                            Imposta(d, "Tipologia", tipologia);
+                                            Imposta(d, "U", u);
+                                            if (!vetrata) {
+                                                Imposta(d, "Rsi", rsi);
+                                                Imposta(d, "Rse", rse);
+                                                Imposta(d, "Spessore", spessore);
+                                            }
+                                            Imposta(d, "Dati_Produttore", true);
+                                        });
+            if (!vetrata) {
+                const std::string nomeNodo = doc.GetTreeNodeName(id);
+                const std::string materiale = nodi_->NomeMateriale("Strato fittizio " + nomeNodo);
+                db::ExecSQLParams(doc.Connection,
+                                  "INSERT INTO Materiali (Nome, Tipo, Conduttanza, Spessore) VALUES (?, ?, ?, ?)",
+                                  Variant::Array({materiale, kMaterialeFittizio, 1 / resistenza, spessore}));
+                const Variant idMateriale = db::LookupValue(doc.Connection, "SELECT @@IDENTITY");
+                db::ExecSQLParams(doc.Connection,
+                                  "INSERT INTO Strutture_Strati (ID_Struttura, Posizione, ID_Materiale, Spessore) "
+                                  "VALUES (?, ?, ?, ?)",
+                                  Variant::Array({id, 1, idMateriale, spessore}));
+            }
+            Mappa(collection, ChiaveLocale(*s), id);
         }
-        Mappa(collection, ChiaveLocale(*s), id);
-    }
+    });
     for (db::TQXDataSet *d : {&doc.Materiali, &doc.Strati})
         if (d->Active()) db::RefreshDataSet(*d, "ID");
 }

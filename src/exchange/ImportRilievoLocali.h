@@ -64,12 +64,17 @@ private:
     };
     struct TNomi {
         std::set<std::string, TMinore> Nomi;
+        // Per name without its " [n]", the first n not yet tried: names are
+        // only added, so every lower n is taken and the search goes on there.
+        std::map<std::string, int, TMinore> Prossimo;
         int Posizione = 0;
-        int64_t Numero = -1;  // -1: not read yet
+        int64_t UltimoID = -1;  // the highest row read; -1: not read yet
     };
-    // The names (and last position) of the rows "from" selects, read again
-    // when their count has changed behind the cache.
-    void Aggiorna(TNomi &nomi, const std::string &from, const Variant &parent, bool positions);
+    // The names (and last position) of the rows "where" selects, with those
+    // added since the last read: the import only adds rows, each with a
+    // higher identifier, so the rows read before need no reading again.
+    void Aggiorna(TNomi &nomi, const std::string &table, const std::string &where, const Variant &parent,
+                  bool positions);
     // The free name, taken.
     static std::string Libero(TNomi &nomi, const std::string &name);
     std::map<int, TNomi> figli_;
@@ -82,6 +87,9 @@ private:
 int NuovoOggetto(TNodiNuovi &nodi, db::TQXDataSet &rows, int parent, const std::string &name, int kind,
                  const std::function<void(db::TQXDataSet &)> &fill);
 // Edits the current row of the dataset, fills and posts it; a failure cancels.
+// Runs an import of many rows with the dataset's controls and details
+// notified once at its end, also when it fails.
+void ControlliSospesi(db::TDataSet &rows, const std::function<void()> &import);
 void ModificaRiga(db::TQXDataSet &rows, const std::function<void(db::TQXDataSet &)> &fill);
 void Imposta(db::TQXDataSet &rows, const char *field, const Variant &value);
 // The same for a value of the export that the table may not keep.

@@ -418,12 +418,16 @@ TEST_F(DatiForniti, EveryListedTableIsSuppliedThroughItsOwnFile)
     const std::string prima = Contenuto(app + "/Data.mdb");
     const std::string errata = dir + "/csv-errata";
     fs::create_directories(errata);
+    // A sound file read before the faulty one (the files are read in name order).
+    std::ofstream(errata + "/AbacoPontiTermiciVariabili.csv") << "Nome;Descrizione;UM;Decimali\nL;Lunghezza;m;2\n";
     std::ofstream(errata + "/Albedo.csv") << "ID;Descrizione;Colore\n1;Prova;0.2\n";
     const auto [rc, uscita] = Esegui(Importa(errata));
     EXPECT_EQ(rc, 1);
     EXPECT_NE(uscita.find(errata + "/Albedo.csv, riga 1, colonna Colore: la tabella \"Albedo\" non ha questa colonna"),
               std::string::npos)
         << uscita;
+    EXPECT_EQ(uscita.find("AbacoPontiTermiciVariabili.csv: 1 riga"), std::string::npos)
+        << "a sound file read before the faulty one is not told as written: " << uscita;
     EXPECT_EQ(Contenuto(app + "/Data.mdb"), prima);
 }
 

@@ -233,6 +233,7 @@ TMaterialeFrame::TMaterialeFrame(QWidget *owner) : TPageBase(owner)
     DataSource.OnUpdateData = [this](db::TDataSource &source) {
         if (db::TDataSet *ds = source.DataSet()) {
             ApplicaModoTermico(*ds, Modo());
+            if (const std::string e = MaterialeIncompleto(*ds, Modo()); !e.empty()) throw EWarning(e);
             ImportaRetino(*ds);
         }
     };

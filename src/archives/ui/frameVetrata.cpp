@@ -162,9 +162,17 @@ TVetrataFrame::TVetrataFrame(QWidget *owner) : TPageBase(owner)
     connect(cbDatiProduttore, &QCheckBox::toggled, this, [this] { AggiornaRegole(); });
     connect(btnCalcolatd65, &QPushButton::clicked, this, [this] { btnCalcolatd65Click(); });
     DataSource.OnDataChange = [this](db::TDataSource &, db::TField *field) { DataChange(field); };
+    DataSource.OnUpdateData = [](db::TDataSource &source) {
+        if (db::TDataSet *ds = source.DataSet())
+            if (const std::string e = VetrataIncompleta(*ds); !e.empty()) throw EWarning(e);
+    };
 }
 
-TVetrataFrame::~TVetrataFrame() { DataSource.OnDataChange = nullptr; }
+TVetrataFrame::~TVetrataFrame()
+{
+    DataSource.OnDataChange = nullptr;
+    DataSource.OnUpdateData = nullptr;
+}
 
 void TVetrataFrame::BindData(const std::vector<db::TDataSet *> &dataSets, bool editable)
 {

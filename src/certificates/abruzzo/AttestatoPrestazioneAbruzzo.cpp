@@ -1,6 +1,7 @@
 #include "AttestatoPrestazioneAbruzzo.h"
 
 #include "certificates/CertificatesLocali.h"
+#include "certificates/veneto/AttestatoPrestazioneVeneto.h"
 #include "document/dmDocument.h"
 #include "engine/core/MathUtils.h"
 #include "engine/envelope/ZoneTermiche.h"
@@ -315,6 +316,21 @@ int GetRenewableThermalType(const engine::IUNICertificazionePtr &Risultati)
     return r;
 }
 
+int ProposedFuel(const std::vector<engine::IUNIGeneratorePtr> &Generatori)
+{
+    switch (VettoreGeneratori(Generatori)) {
+    case TVettoreRegionale::Metano: return 1;
+    case TVettoreRegionale::Gpl: return 2;
+    case TVettoreRegionale::Gasolio: return 3;
+    case TVettoreRegionale::OlioCombustibile: return 4;
+    case TVettoreRegionale::Biomassa: return 5;
+    case TVettoreRegionale::Elettricita: return 6;
+    case TVettoreRegionale::Altro: return 7;
+    case TVettoreRegionale::Nessuno: break;
+    }
+    return -1;
+}
+
 std::string QuotedCSVField(const std::string &Campo)
 {
     bool quota = false;
@@ -362,10 +378,12 @@ void TAttestatoPrestazioneAbruzzo::LoadData()
     using enum engine::TUNIServizio;
     ServizioAbilitato[2] = false;
     if (Risultati) {
-        Proponi("VeNetTipoRiscaldamento",
-                abruzzo::ProposedPlantType(abruzzo::GetServiceGenerators(Risultati, ueServizioRiscaldamento), 0));
-        Proponi("VeNetTipoACS",
-                abruzzo::ProposedPlantType(abruzzo::GetServiceGenerators(Risultati, ueServizioAcquaCalda), 1));
+        const auto riscaldamento = abruzzo::GetServiceGenerators(Risultati, ueServizioRiscaldamento);
+        const auto acs = abruzzo::GetServiceGenerators(Risultati, ueServizioAcquaCalda);
+        Proponi("VeNetTipoRiscaldamento", abruzzo::ProposedPlantType(riscaldamento, 0));
+        Proponi("VeNetTipoACS", abruzzo::ProposedPlantType(acs, 1));
+        Proponi("VeNetCombustibileRiscaldamento", abruzzo::ProposedFuel(riscaldamento));
+        Proponi("VeNetCombustibileACS", abruzzo::ProposedFuel(acs));
         Proponi("VeNetRinnTipoElettrica", abruzzo::GetRenewableElectricType(Risultati));
         Proponi("VeNetRinnTipoTermica", abruzzo::GetRenewableThermalType(Risultati));
         for (const char *s : kSoggettiAbruzzo) {

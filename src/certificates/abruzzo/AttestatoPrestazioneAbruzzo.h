@@ -48,6 +48,8 @@ std::vector<engine::IUNIGeneratorePtr> GetServiceGenerators(const engine::IUNICe
 int GetVeNetPlantType(const engine::IUNIGeneratorePtr &Generatore, int Kind);
 // The plant type of a list: its first generator's, 11 when a later one differs; -1 for an empty list.
 int ProposedPlantType(const std::vector<engine::IUNIGeneratorePtr> &Generatori, int Kind);
+// The registry's fuel of the generators' common carrier; -1 without generators or when they differ.
+int ProposedFuel(const std::vector<engine::IUNIGeneratorePtr> &Generatori);
 // 13 when a zone's electric plant with photovoltaic generators also feeds a
 // heating plant of that zone, else 11.
 int GetRenewableElectricType(const engine::IUNICertificazionePtr &Risultati);

@@ -40,13 +40,17 @@ void TStampaAttestatoPrestazioneAbruzzo::FillExtraData()
         set("CaptionAltro", DescrizioneAbruzzo(TipiRichiestaAbruzzo(), tipo));
     }
 
+    // The registry's kind and fuel where they are chosen; else the document's stay.
+    const auto registro = [&](const char *n, const TListaAbruzzo &lista, const char *colonna) {
+        if (const std::string v = DescrizioneAbruzzo(lista, c(colonna)); !v.empty()) set(n, v);
+    };
     if (!Text(EkRTF1.GetVariable("COMBUSTIBILE")).empty()) {
-        set("TIPO_IMP_RISC", DescrizioneAbruzzo(TipiRiscaldamentoAbruzzo(), c("VeNetTipoRiscaldamento")));
-        set("COMBUSTIBILE", DescrizioneAbruzzo(CombustibiliAbruzzo(), c("VeNetCombustibileRiscaldamento")));
+        registro("TIPO_IMP_RISC", TipiRiscaldamentoAbruzzo(), "VeNetTipoRiscaldamento");
+        registro("COMBUSTIBILE", CombustibiliAbruzzo(), "VeNetCombustibileRiscaldamento");
     }
     if (!Text(EkRTF1.GetVariable("COMB_ACS")).empty()) {
-        set("TIPO_IMP_ACS", DescrizioneAbruzzo(TipiACSAbruzzo(), c("VeNetTipoACS")));
-        set("COMB_ACS", DescrizioneAbruzzo(CombustibiliAbruzzo(), c("VeNetCombustibileACS")));
+        registro("TIPO_IMP_ACS", TipiACSAbruzzo(), "VeNetTipoACS");
+        registro("COMB_ACS", CombustibiliAbruzzo(), "VeNetCombustibileACS");
     }
     for (const char *n : {"TIPO_IMP_RAFF", "COM_RAFF", "AIRAF", "PRAF"}) set(n, "");
 

@@ -481,6 +481,8 @@ std::vector<std::string> TAttestatoPrestazioneEmiliaRomagna::DatiMancanti() cons
     se(Trim(TestoVariantER(Valore("ERProprietario"))).empty(), "Proprietario edificio");
     se(TestoVariantER(ValoreGenerale("Indirizzo")).empty(), "Indirizzo edificio");
     se(TestoVariantER(ValoreGenerale("Civico")).empty(), "Numero civico edificio");
+    // The register refuses a file without its own code of the municipality.
+    se(CodiceCatastaleID == 0, "Comune dell'edificio (codice catastale del registro)");
     se(RigheCatastali.Count() == 0, "Dati catastali");
     for (int i = 0; i < RigheCatastali.Count(); ++i) {
         const int n = i + 1;

@@ -337,6 +337,45 @@ Variant TipoImpiantoProposto(const std::vector<engine::IUNIGeneratorePtr> &Gener
     return Variant(tipo);
 }
 
+TVettoreRegionale VettoreGeneratori(const std::vector<engine::IUNIGeneratorePtr> &Generatori)
+{
+    using enum engine::TUNICombustibileTipo;
+    const auto vettore = [](const engine::IUNIGeneratorePtr &g) {
+        const engine::IUNICombustibilePtr c = g->GetCombustibile();
+        if (!c) return TVettoreRegionale::Nessuno;
+        const engine::IUNIEnginePtr e = g->GetEngine();
+        if (e && c == e->GetEnergiaElettrica()) return TVettoreRegionale::Elettricita;
+        switch (c->GetTipo()) {
+        case ueMetano: return TVettoreRegionale::Metano;
+        case ueGPL: return TVettoreRegionale::Gpl;
+        case ueGasolio: return TVettoreRegionale::Gasolio;
+        case ueOlioCombustibile: return TVettoreRegionale::OlioCombustibile;
+        case ueBiomasse: return TVettoreRegionale::Biomassa;
+        default: return TVettoreRegionale::Altro;
+        }
+    };
+    if (Generatori.empty()) return TVettoreRegionale::Nessuno;
+    const TVettoreRegionale v = vettore(Generatori.front());
+    for (size_t i = 1; i < Generatori.size(); ++i)
+        if (vettore(Generatori[i]) != v) return TVettoreRegionale::Nessuno;
+    return v;
+}
+
+Variant CombustibileProposto(const std::vector<engine::IUNIGeneratorePtr> &Generatori, int Kind)
+{
+    int codice = 0;
+    switch (VettoreGeneratori(Generatori)) {
+    case TVettoreRegionale::Metano: codice = 1; break;
+    case TVettoreRegionale::Gpl: codice = 2; break;
+    case TVettoreRegionale::Gasolio: codice = 3; break;
+    case TVettoreRegionale::Elettricita: codice = 4; break;
+    case TVettoreRegionale::Biomassa: codice = 5; break;
+    default: return Variant::Null();
+    }
+    if (!InListaVeneto(CombustibiliVeneto(Kind), codice)) return Variant::Null();
+    return Variant(codice);
+}
+
 int GetRenewableElectricType(const engine::IUNICertificazionePtr &C)
 {
     bool fv = false;
@@ -471,8 +510,13 @@ void TAttestatoPrestazioneVeneto::LoadData()
         using enum engine::TUNIServizio;
         const engine::TUNIServizio servizi[] = {ueServizioRiscaldamento, ueServizioAcquaCalda, ueServizioRaffrescamento};
         const char *colonne[] = {"VeNetTipoRiscaldamento", "VeNetTipoACS", "VeNetTipoRaffrescamento"};
-        for (int s = 0; s < 3; ++s)
-            Proponi(colonne[s], TipoImpiantoProposto(GetServiceGenerators(Risultati, servizi[s]), s), modificato);
+        const char *combustibili[] = {"VeNetCombustibileRiscaldamento", "VeNetCombustibileACS",
+                                      "VeNetCombustibileRaffrescamento"};
+        for (int s = 0; s < 3; ++s) {
+            const auto generatori = GetServiceGenerators(Risultati, servizi[s]);
+            Proponi(colonne[s], TipoImpiantoProposto(generatori, s), modificato);
+            Proponi(combustibili[s], CombustibileProposto(generatori, s), modificato);
+        }
         Proponi("VeNetRinnTipoElettrica", GetRenewableElectricType(Risultati), modificato);
         Proponi("VeNetRinnTipoTermica", GetRenewableThermalType(Risultati), modificato);
     }

@@ -78,6 +78,14 @@ int GetVeNetPlantType(const engine::IUNIGeneratorePtr &Generatore, int Kind);
 // first one's type, 11 when a later one differs. The cooling list has no 11:
 // a mixed or unknown cooling plant gets no proposal, and the check asks for it.
 Variant TipoImpiantoProposto(const std::vector<engine::IUNIGeneratorePtr> &Generatori, int Kind);
+// The carrier the generators of a service burn, as the regional lists name
+// carriers: the same for every generator, Nessuno without generators or when
+// they differ (the certifier chooses then).
+enum class TVettoreRegionale { Nessuno, Metano, Gpl, Gasolio, OlioCombustibile, Biomassa, Elettricita, Altro };
+TVettoreRegionale VettoreGeneratori(const std::vector<engine::IUNIGeneratorePtr> &Generatori);
+// The Veneto registry's fuel of a service (Kind as above) proposed from its
+// generators; Null when the list has no such carrier.
+Variant CombustibileProposto(const std::vector<engine::IUNIGeneratorePtr> &Generatori, int Kind);
 // 13 when a certified zone and one of its heating plants share the same
 // electric plant with photovoltaic generators, else 11.
 int GetRenewableElectricType(const engine::IUNICertificazionePtr &Certificazione);

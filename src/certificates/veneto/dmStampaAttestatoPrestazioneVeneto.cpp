@@ -81,8 +81,10 @@ void TStampaAttestatoPrestazioneVeneto::FillExtraData()
         // The registry's kind when one is chosen; else the kind typed stays.
         const std::string tipo = DescrizioneCodiceVeneto(TipiImpiantoServizioVeneto(s), cert(impianti[s].ColTipo));
         if (!tipo.empty()) imposta(impianti[s].Tipo, tipo);
-        imposta(impianti[s].Combustibile,
-                DescrizioneCodiceVeneto(CombustibiliVeneto(s), cert(impianti[s].ColCombustibile)));
+        // The registry's fuel when one is chosen; else the document's fuel stays.
+        const std::string combustibile =
+            DescrizioneCodiceVeneto(CombustibiliVeneto(s), cert(impianti[s].ColCombustibile));
+        if (!combustibile.empty()) imposta(impianti[s].Combustibile, combustibile);
     }
     imposta("TIPOL_EDIL", DescrizioneCodiceVeneto(TipologieEdilizieListaVeneto(), gen("VeNetTipologiaEdilizia")));
     imposta("TIPOL_COSTR", Text(gen("VeNetTipologiaCostruttiva")));

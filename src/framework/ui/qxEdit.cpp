@@ -520,7 +520,10 @@ void TqxDateEdit::keyPressEvent(QKeyEvent *event)
         return;
     }
     if (event->key() == Qt::Key_Escape) {
-        ShowValue();
+        // A typed date is the field's value, as every other field's typed text
+        // is: the window's Escape then asks before dropping it, never the box alone.
+        ValidateEdit();
+        event->ignore();
         return;
     }
     QLineEdit::keyPressEvent(event);

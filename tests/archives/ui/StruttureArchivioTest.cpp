@@ -544,6 +544,9 @@ private slots:
             const int cat = NuovoElemento(m, c, "Materiali", root, "Murature");
             const int a = NuovoElemento(m, c, "Materiali", cat, "Mattone pieno");
             const int b = NuovoElemento(m, c, "Materiali", cat, "Mattone forato");
+            // A material is written only with the conductivity it is calculated with.
+            db::ExecSQLParams(c, "UPDATE Materiali SET Lambda = 0.72 WHERE ID IN (?, ?)", Variant::Array({a, b}));
+            db::RefreshDataSet(user.Materiali, "ID");
             auto pagina = [&m](int id) {
                 m.Focus(id);
                 test::TestProgram::Settle();

@@ -270,8 +270,6 @@ TEST_F(AttestatoAbruzzo, EachMissingDatumIsListedInTheOneMessage)
          "Impianto di riscaldamento: specificare un anno di installazione valido (1000 < anno < 2050)"},
         {'C', "AnnoInstallazioneACS", Variant(999),
          "Impianto ACS: specificare un anno di installazione valido (1000 < anno < 2050)"},
-        {'C', "VeNetCombustibileRiscaldamento", Variant::Null(), "Combustibile Riscaldamento"},
-        {'C', "VeNetCombustibileACS", Variant::Null(), "Combustibile ACS"},
         {'C', "VeNetTipoIlluminazione", Variant(3), "Anno Illuminazione"},
         {'G', "TipologiaEdilizia", Variant::Null(), "Specificare la tipologia edilizia"},
         {'G', "TipologiaCostruttiva", Variant::Null(), "Specificare la tipologia costruttiva"},
@@ -312,6 +310,17 @@ TEST_F(AttestatoAbruzzo, EachMissingDatumIsListedInTheOneMessage)
     const std::vector<std::string> righe = a->MissingData();
     for (const char *r : {"Specificare i dati catastali", "Indicare sopralluoghi"})
         EXPECT_NE(std::find(righe.begin(), righe.end(), r), righe.end()) << r;
+    // An empty fuel is not missing: it is proposed again from the carrier of
+    // the generators (the house's gas boiler), as the plant kind is.
+    for (const char *colonna : {"VeNetCombustibileRiscaldamento", "VeNetCombustibileACS"}) {
+        SCOPED_TRACE(colonna);
+        Modifica(doc->Certificazioni, certificazione, {{colonna, Variant::Null()}});
+        auto a = Apri();
+        a->ReadPlants();
+        EXPECT_EQ(a->Certificazioni.FieldByName(colonna).AsInteger(), 1) << "GAS NATURALE";
+        const std::vector<std::string> righe = a->MissingData();
+        for (const std::string &r : righe) EXPECT_EQ(r.find("Combustibile"), std::string::npos) << r;
+    }
 }
 
 TEST_F(AttestatoAbruzzo, AnOwnerWithoutPhoneIsListedAmongTheOtherMissingData)

@@ -200,11 +200,11 @@ TEST_F(AttestatoVenetoProgetto, TheCheckListsEverythingMissingInOneMessage)
         {"an owner without a province", "UPDATE Proprietari SET Provincia = NULL", {"Dati proprietari incompleti"}},
         {"an owner's municipality not in the archive", "UPDATE Proprietari SET Comune = 'Atlantide' WHERE Cognome = 'Rossi'",
          {"Comune del proprietario Rossi Mario non trovato"}},
-        // An empty plant type gets the proposal again; the fuel is the user's.
+        // An empty plant type and an empty fuel get the proposal again.
         {"no hot-water fuel, no provenance",
          "UPDATE Certificazioni SET VeNetTipoRiscaldamento = NULL, VeNetCombustibileACS = NULL, "
          "VeNetProvenienza = NULL WHERE ID = ?",
-         {"Provenienza dati di ingresso", "Combustibile ACS"}},
+         {"Provenienza dati di ingresso"}},
         {"lighting without year and power", "UPDATE Certificazioni SET VeNetTipoIlluminazione = 7 WHERE ID = ?",
          {"Anno Illuminazione", "Potenza Illuminazione"}},
         {"lighting type 0", "UPDATE Certificazioni SET VeNetTipoIlluminazione = 0 WHERE ID = ?", {}},

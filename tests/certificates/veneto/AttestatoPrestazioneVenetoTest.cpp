@@ -3,6 +3,7 @@
 // rules of the registry's file.
 #include "certificates/MotoreProva.h"
 
+#include "certificates/abruzzo/AttestatoPrestazioneAbruzzo.h"
 #include "certificates/veneto/AttestatoPrestazioneVeneto.h"
 #include "engine/plants/CentraliElettriche.h"
 #include "engine/plants/GeneratoriFotovoltaico.h"
@@ -112,6 +113,53 @@ TEST(AttestatoVeneto, TheProposedPlantTypesFollowTheGenerators)
             ASSERT_FALSE(v.IsNull());
             EXPECT_EQ(v.AsInteger(), c.Atteso);
         }
+    }
+}
+
+// A gas boiler's fuel is the registry's "Metano", never an empty box: the
+// Veneto and Abruzzo lists, each with its own codes, from the same carriers.
+TEST(AttestatoVeneto, TheProposedFuelFollowsTheGeneratorsCarrier)
+{
+    using enum engine::TUNICombustibileTipo;
+    const struct {
+        const char *Caso;
+        std::vector<TUNICombustibileTipo> Tipi;  // one generator each; empty: grid electricity
+        int Kind;
+        int Veneto, Abruzzo;  // -1: no proposal
+    } casi[] = {
+        {"a gas boiler", {ueMetano}, 0, 1, 1},
+        {"two gas boilers", {ueMetano, ueMetano}, 0, 1, 1},
+        {"an LPG boiler for hot water", {ueGPL}, 1, 2, 2},
+        {"an oil boiler", {ueGasolio}, 0, 3, 3},
+        {"a fuel-oil boiler: no Veneto code", {ueOlioCombustibile}, 0, -1, 4},
+        {"a pellet stove", {ueBiomasse}, 0, 5, 5},
+        {"an electric generator", {}, 0, 4, 6},
+        {"a coal boiler", {ueCarbone}, 0, -1, 7},
+        {"a gas and an oil boiler: the certifier chooses", {ueMetano, ueGasolio}, 0, -1, -1},
+        {"an oil boiler cooling: not in the cooling list", {ueGasolio}, 2, -1, 3},
+    };
+    for (const auto &c : casi) {
+        SCOPED_TRACE(c.Caso);
+        ImpiantiVeneto r;
+        std::vector<IUNIGeneratorePtr> generatori;
+        // The proposal reads the carriers of the generators it is given; the
+        // list they are offered for is Kind's.
+        const TUNIServizio servizio = ueServizioRiscaldamento;
+        if (c.Tipi.empty()) {
+            generatori.push_back(r.Generatore(r.centrale, "GeneratoreElettrico", 70, {servizio}, 0));
+        }
+        for (size_t i = 0; i < c.Tipi.size(); ++i) {
+            r.Combustibile(int32_t(200 + i), 9.5, 1.05)->SetTipo(c.Tipi[i]);
+            generatori.push_back(
+                r.Generatore(r.centrale, "GeneratoreCombustione", int32_t(70 + i), {servizio}, int32_t(200 + i)));
+        }
+        const Variant v = CombustibileProposto(generatori, c.Kind);
+        if (c.Veneto < 0) EXPECT_TRUE(v.IsNull()) << v.AsString();
+        else {
+            ASSERT_FALSE(v.IsNull());
+            EXPECT_EQ(v.AsInteger(), c.Veneto);
+        }
+        EXPECT_EQ(abruzzo::ProposedFuel(generatori), c.Abruzzo);
     }
 }
 

@@ -283,7 +283,8 @@ void TAttestatoPrestazioneEnergeticaEmiliaRomagnaForm::PulsantiSoggetto(QWidget 
     connect(importa, &QPushButton::clicked, this, [this, Colonna] { ImportaDaArchivio(Colonna); });
     connect(esporta, &QPushButton::clicked, this, [this, Colonna] { EsportaInArchivio(Colonna); });
     FPulsantiSoggetto.push_back({Colonna, {importa, esporta}});
-    AccettaSoggetti(Testo(Colonna), [this, Colonna](const QMimeData *Data, bool Apply) {
+    QWidget *bersaglio = Colonna == "ERProprietario" ? static_cast<QWidget *>(memoProprietario) : Testo(Colonna);
+    AccettaSoggetti(bersaglio, [this, Colonna](const QMimeData *Data, bool Apply) {
         if (!FModel) return false;
         return DropSoggetto(SoggettoTrascinato, Data, Apply, [&](db::TDataSet &Dati) { ImportaNome(Colonna, Dati); });
     });
@@ -316,7 +317,21 @@ QWidget *TAttestatoPrestazioneEnergeticaEmiliaRomagnaForm::PaginaGenerale()
     dati->setLayout(new QGridLayout);
     int r = 0;
     NuovaData("DataRilascio", dati, r++, "Data di rilascio");
-    NuovoTesto("ERProprietario", dati, r, "Proprietario edificio");
+    memoProprietario = new QPlainTextEdit;
+    memoProprietario->setObjectName("ERProprietario");
+    memoProprietario->setTabChangesFocus(true);
+    memoProprietario->setMaximumHeight(memoProprietario->fontMetrics().lineSpacing() * 4 + 12);
+    memoProprietario->setPlaceholderText("Cognome e nome, un proprietario per riga");
+    qobject_cast<QGridLayout *>(dati->layout())
+        ->addWidget(new QLabel("Proprietari edificio\n(cognome e nome,\nuno per riga)"), r, 0);
+    qobject_cast<QGridLayout *>(dati->layout())->addWidget(memoProprietario, r, 1, 1, 2);
+    connect(memoProprietario, &QPlainTextEdit::textChanged, this, [this] {
+        if (FFilling || !FModel) return;
+        // Stored with the line ends the archive import writes between owners.
+        const std::string t = memoProprietario->toPlainText().replace("\n", "\r\n").toStdString();
+        Guarded([&] { FModel->SetCertificazione("ERProprietario", t.empty() ? Variant::Null() : Variant(t)); });
+        UpdateState();
+    });
     PulsantiSoggetto(dati, r++, "ERProprietario");
     NuovoTesto("Indirizzo", dati, r++, "Indirizzo", true);
     NuovoTesto("Civico", dati, r++, "Numero civico", true);
@@ -470,7 +485,7 @@ QWidget *TAttestatoPrestazioneEnergeticaEmiliaRomagnaForm::PaginaSoggetti()
         f.setBold(true);
         titolo->setFont(f);
         grid->addWidget(titolo, r++, 0, 1, 4);
-        NuovoTesto(p.Nome, page, r, "Nome");
+        NuovoTesto(p.Nome, page, r, "Cognome e nome");
         PulsantiSoggetto(page, r++, p.Nome);
         NuovoCombo(p.Titolo, "", page, r++, "Titolo", false);
         if (p.Azienda) NuovoTesto(p.Azienda, page, r++, "Azienda");
@@ -480,7 +495,7 @@ QWidget *TAttestatoPrestazioneEnergeticaEmiliaRomagnaForm::PaginaSoggetti()
     f.setBold(true);
     costruttore->setFont(f);
     grid->addWidget(costruttore, r++, 0, 1, 4);
-    NuovoTesto("Costruttore", page, r, "Nome");
+    NuovoTesto("Costruttore", page, r, "Cognome e nome o ragione sociale");
     PulsantiSoggetto(page, r++, "Costruttore");
     grid->setRowStretch(r, 1);
     return page;
@@ -716,6 +731,8 @@ void TAttestatoPrestazioneEnergeticaEmiliaRomagnaForm::Fill()
     {
         const QString note = TestoCellaER(FModel->Valore("NoteCertificato"));
         if (memoNote->toPlainText() != note) memoNote->setPlainText(note);
+        const QString proprietari = TestoCellaER(FModel->Valore("ERProprietario")).replace("\r\n", "\n");
+        if (memoProprietario->toPlainText() != proprietari) memoProprietario->setPlainText(proprietari);
     }
     FillValori();
     for (auto &[c, d] : FDate) {

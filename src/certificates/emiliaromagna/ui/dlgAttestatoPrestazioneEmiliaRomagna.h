@@ -65,6 +65,8 @@ public:
     QLineEdit *edPotenza[3] = {}, *edRendimento[3] = {};
     QLineEdit *edCO2 = nullptr;
     QPlainTextEdit *memoNote = nullptr;
+    // The building's owners, one a line, surname first.
+    QPlainTextEdit *memoProprietario = nullptr;
     QPushButton *btnImportaInterventi = nullptr;
     QPushButton *btnStampa = nullptr, *btnEsportaXML = nullptr, *btnApplica = nullptr, *btnAnnulla = nullptr;
     // The import and export buttons of a subject's name column.

@@ -218,6 +218,7 @@ TEST_F(DialogoER2015, EscChiedePrimaDiPerdereLeModifiche)
             {"progettista", [](auto &d) { Scrivi(d.edProgettistaArchitettonico, "Rossi Mario"); }},
             {"costruzione", [](auto &d) { Scegli(d.cbCaratteristicheCostruttiveER, 2); }},
             {"interno", [](auto &d) { Scrivi(d.edInterno, "4"); }},
+            {"data di rilascio", [](auto &d) { Scrivi(d.edDataRilascio, "15/03/2026"); }},
             {"descrizione impianto",
              [](auto &d) {
                  ASSERT_GE(d.GridImpianti->rowCount(), 1);

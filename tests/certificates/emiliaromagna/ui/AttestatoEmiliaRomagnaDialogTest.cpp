@@ -30,6 +30,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QDropEvent>
 #include <QMimeData>
@@ -122,6 +123,13 @@ public:
         QTest::keyClicks(e, testo);
         QTest::keyClick(e, Qt::Key_Return);
     }
+    // The owners' box: one owner a line.
+    static void ScriviMemo(QPlainTextEdit *e, const QString &testo)
+    {
+        ASSERT_NE(e, nullptr);
+        e->clear();
+        QTest::keyClicks(e, testo);
+    }
     static void Cella(QTableWidget *g, int r, int c, const QString &testo)
     {
         g->setItem(r, c, new QTableWidgetItem(testo));
@@ -137,7 +145,7 @@ public:
     {
         Scegli(d.Combo("ERTipoRilascio"), "Rilascio 0 (prova)");
         d.Data("DataRilascio")->setDate(QDate(2014, 6, 3));
-        Scrivi(d.Testo("ERProprietario"), "Verdi Anna");
+        ScriviMemo(d.memoProprietario, "Verdi Anna");
         for (const auto &[c, t] : std::vector<std::pair<const char *, const char *>> {
                  {"ERTipoAttestato", "Attestato 1 (prova)"},
                  {"ERMetodoCalcolo", "Metodo 1 (prova)"},
@@ -218,7 +226,7 @@ TEST_F(AttestatoERDialog, IPresetSiMemorizzanoAllAperturaEChiudereChiede)
         EXPECT_EQ(Valore("SELECT ERDotazioneImpiantistica FROM Certificazioni WHERE ID = ?", certificazione).AsInteger(), 5);
         EXPECT_EQ(Valore("SELECT ERAltriSistemi FROM Certificazioni WHERE ID = ?", certificazione).AsString(), "Nessuno");
 
-        Scrivi(d->Testo("ERProprietario"), "Rossi Mario");
+        ScriviMemo(d->memoProprietario, "Rossi Mario");
         EXPECT_TRUE(d->btnApplica->isEnabled());
         d->show();
         QTest::mouseClick(d->btnAnnulla, Qt::LeftButton);
@@ -328,7 +336,7 @@ TEST_F(AttestatoERDialog, ISoggettiVersoEDallArchivio)
     EXPECT_TRUE(messaggi.back().Text.startsWith("Nominativo del soggetto non specificata.")) << messaggi.back().Text.toStdString();
 
     d->Modello()->ImportaSoggetto("ProgettistaArchitettonico", "Neri Ugo");
-    Scrivi(d->Testo("ERProprietario"), "Verdi Anna");
+    ScriviMemo(d->memoProprietario, "Verdi Anna");
     d->Modello()->ImportaSoggetto("ERProprietario", "Neri Ugo");
     EXPECT_EQ(d->Modello()->Valore("ProgettistaArchitettonico").AsString(), "Neri Ugo");
     EXPECT_EQ(d->Modello()->Valore("ERProprietario").AsString(), "Verdi Anna\r\nNeri Ugo");
@@ -361,7 +369,7 @@ TEST_F(AttestatoERDialog, ISoggettiTrascinatiSuiSeiNomi)
         QCoreApplication::sendEvent(target, &e);
         return e.isAccepted() && e.dropAction() == Qt::CopyAction;
     };
-    Scrivi(d->Testo("ERProprietario"), "Verdi Anna");
+    ScriviMemo(d->memoProprietario, "Verdi Anna");
     const struct {
         const char *Colonna, *Atteso;
     } casi[] = {
@@ -374,18 +382,59 @@ TEST_F(AttestatoERDialog, ISoggettiTrascinatiSuiSeiNomi)
     };
     for (const auto &c : casi) {
         SCOPED_TRACE(c.Colonna);
-        QLineEdit *box = d->Testo(c.Colonna);
+        QLineEdit *testo = d->Testo(c.Colonna);
+        // The owners' box takes drops on its viewport, as every scroll area does.
+        QWidget *box = testo ? static_cast<QWidget *>(testo) : d->memoProprietario->viewport();
         ASSERT_NE(box, nullptr);
         EXPECT_FALSE(entra(box, altro));
         ASSERT_TRUE(entra(box, trascinato));
         QDropEvent drop(QPointF(5, 5), Qt::CopyAction, &trascinato, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(box, &drop);
         EXPECT_EQ(d->Modello()->Valore(c.Colonna).AsString(), c.Atteso);
-        EXPECT_FALSE(box->text().isEmpty());
+        EXPECT_FALSE(testo ? testo->text().isEmpty() : d->memoProprietario->toPlainText().isEmpty());
     }
     EXPECT_FALSE(entra(d->Testo("Indirizzo"), trascinato));
     EXPECT_FALSE(entra(d->Testo("AziendaProgettistaImpianti"), trascinato));
     EXPECT_TRUE(d->btnApplica->isEnabled());
+}
+
+// Several owners go on several lines, each kept as a line of the register's
+// field; the name boxes say that the surname comes first.
+TEST_F(AttestatoERDialog, PiuProprietariSuPiuRigheEIlCognomePrima)
+{
+    auto d = Apri();
+    ScriviMemo(d->memoProprietario, "Verdi Anna");
+    QTest::keyClick(d->memoProprietario, Qt::Key_Return);
+    QTest::keyClicks(d->memoProprietario, "Neri Ugo");
+    EXPECT_EQ(d->Modello()->Valore("ERProprietario").AsString(), "Verdi Anna\r\nNeri Ugo");
+    d->Fill();
+    EXPECT_EQ(d->memoProprietario->toPlainText(), "Verdi Anna\nNeri Ugo");
+    int ordinati = 0;
+    for (QLabel *l : d->findChildren<QLabel *>())
+        ordinati += l->text().startsWith("Cognome e nome") || l->text().contains("(cognome e nome");
+    EXPECT_EQ(ordinati, 6) << "the owners' box and the five subjects' boxes";
+}
+
+// A municipality the register's list has no code for: the check names it and
+// the file is not written, where it was written with the code 0.
+TEST_F(AttestatoERDialog, UnComuneSenzaCodiceDelRegistroFermaLEsportazione)
+{
+    const auto cartella = std::filesystem::path(::testing::TempDir()) / ("er-comune-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(cartella);
+    fileScelto = (cartella / "sace.xml").string();
+    Generali({{"CodiceCatastale", "Z999"}});
+    if (doc->DatiGenerali.State() == db::dsEdit) doc->DatiGenerali.Post();
+    auto d = Apri();
+    Completa(*d);
+    const std::vector<std::string> mancanti = d->Modello()->DatiMancanti();
+    EXPECT_EQ(mancanti, std::vector<std::string>{"Comune dell'edificio (codice catastale del registro)"});
+    d->show();
+    QTest::mouseClick(d->btnEsportaXML, Qt::LeftButton);
+    ASSERT_FALSE(messaggi.empty());
+    EXPECT_TRUE(messaggi.back().Text.contains("Comune dell'edificio (codice catastale del registro)"))
+        << messaggi.back().Text.toStdString();
+    EXPECT_FALSE(std::filesystem::exists(fileScelto));
+    std::filesystem::remove_all(cartella);
 }
 
 TEST_F(AttestatoERDialog, IlTipoDiRilascioGuidaIPannelli)
@@ -471,7 +520,7 @@ TEST_F(AttestatoERDialog, LaStampaLeggeIlCertificatoDelleModifiche)
 {
     auto d = Apri();
     d->NamespaceURI = [] { return std::string(); };
-    Scrivi(d->Testo("ERProprietario"), "Bianchi Carla");
+    ScriviMemo(d->memoProprietario, "Bianchi Carla");
     const auto stampa = d->CreaStampa();
     ASSERT_TRUE(stampa && stampa->Certificato);
     EXPECT_EQ(stampa->Certificato->GetName(), "Certificato");
