@@ -83,31 +83,80 @@ TEST_F(Bilancio2015, DeliveredEnergyIsTheGasBurntAndTheGridElectricity)
     EXPECT_EQ(Var(*r, "Qsitu"), 0);
 }
 
+// The three lines of the electricity produced on site add up: produced =
+// used in the building + exported.
+void Somma(Bilancio2015 &t, reports::TStampaLegge10_2015 &r)
+{
+    EXPECT_NEAR(t.Var(r, "Qsitu"), t.Var(r, "Qelautoconsumata") + t.Var(r, "Qexp"), 1e-9 * t.Var(r, "Qsitu"));
+}
+
 // With a photovoltaic field: the production is the field's whole yield, as
-// the calculation detail prints it, not the share the building used. The
-// winter months' auxiliaries come from the grid; the summer surplus first
-// makes up for them (delivered back), only the rest leaves for good, as the
-// results window's "Qel,exp" and the electric plant's balance say: 3.400 kWh
-// less all the electricity the field serves.
+// the calculation detail prints it. The winter months' auxiliaries come from
+// the grid; under the 2015 rules a month's surplus is not netted against
+// another month's shortfall, so all of it leaves the building: the electric
+// plant's surplus is the export, whatever share of it the plant's yearly
+// balance calls "delivered back".
 TEST_F(Bilancio2015, OnSiteProductionExportAndTheElectricityDrawnFromTheGrid)
 {
     Circolatore();
     Fotovoltaico();
     auto r = Riempi();
-    EXPECT_DOUBLE_EQ(Var(*r, "Qsitu"), kProduzione);
+    EXPECT_NEAR(Var(*r, "Qsitu"), kProduzione, 1e-9 * kProduzione);
+    Somma(*this, *r);
 
     const auto impianto = r->Engine->GetCentraliElettriche()->GetItem(0);
-    const double domanda = Anno(impianto->GetQelin()), riconsegnata = Anno(impianto->GetQelrdel());
-    ASSERT_GT(riconsegnata, 1);
-    EXPECT_GT(Anno(impianto->GetQelsurplus()), Var(*r, "Qexp") + 1);
-    EXPECT_NEAR(Var(*r, "Qexp"), kProduzione - domanda, 1e-9 * kProduzione);
-    EXPECT_NEAR(Var(*r, "Qexp"), Anno(r->Certificazione->GetQelexp()), 1e-9 * kProduzione);
+    ASSERT_GT(Anno(impianto->GetQelrdel()), 1);
+    EXPECT_NEAR(Var(*r, "Qexp"), Anno(impianto->GetQelsurplus()), 1e-9 * kProduzione);
+    EXPECT_NEAR(Var(*r, "Qelautoconsumata"), Anno(impianto->GetQelused()), 1e-9 * kProduzione);
 
     // The grid gave what the field did not cover in the month it was needed.
     const double gas = Gas(*r), usata = Anno(r->Certificazione->GetQelused());
     ASSERT_GT(usata, 0);
     EXPECT_NEAR(Var(*r, "Qdel"), gas + Anno(r->Certificazione->GetQaux()) - usata, 1e-6 * gas);
     EXPECT_LT(Var(*r, "Qdel"), Var(*r, "Qgltot"));
+}
+
+// A heat pump under the field: the year's shortfall exceeds the surplus, so
+// the plant's yearly balance calls the whole surplus "delivered back" and
+// exports nothing. The summer surplus still left the building: it is the
+// export, and what the heat pump took from the field is used on site.
+TEST_F(Bilancio2015, AHeatPumpUnderTheFieldExportsTheSummerSurplus)
+{
+    PompaDiCaloreAriaAcqua();
+    Fotovoltaico();
+    auto r = Riempi();
+    const auto impianto = r->Engine->GetCentraliElettriche()->GetItem(0);
+    ASSERT_NEAR(Anno(impianto->GetQelexp()), 0, 1e-9);
+    const double surplus = Anno(impianto->GetQelsurplus());
+    ASSERT_GT(surplus, 100);
+    EXPECT_NEAR(Var(*r, "Qsitu"), kProduzione, 1e-9 * kProduzione);
+    EXPECT_NEAR(Var(*r, "Qexp"), surplus, 1e-9 * kProduzione);
+    EXPECT_NEAR(Var(*r, "Qelautoconsumata"), kProduzione - surplus, 1e-9 * kProduzione);
+    Somma(*this, *r);
+    // The heat pump's and the auxiliaries' electricity less what the field covered came from the grid.
+    engine::TUNIZonaTermica &z = Zona(*r);
+    EXPECT_NEAR(Var(*r, "Qdel"), Anno(z.GetQaux()) + Anno(z.GetQelin()) - Var(*r, "Qelautoconsumata"),
+                1e-9 * Var(*r, "Qdel"));
+}
+
+// A cogenerator beside the boiler: the calculation credits all of its
+// electricity as exported, so it is produced on site and exported, and its
+// gas is delivered energy.
+TEST_F(Bilancio2015, ACogeneratorsElectricityIsProducedAndExported)
+{
+    const int metano = Valore("SELECT Combustibile FROM GeneratoriTermici WHERE Tipologia = 1").AsInteger();
+    Oggetto(doc->GeneratoriTermici, "Cogeneratore", centrale, document::tree::kGeneratoreTermico, 0,
+            {{"Tipologia", 3}, {"TipoSistema", 1}, {"Combustibile", metano}, {"Potenza", 10.0},
+             {"PotenzaElettrica", 5.0}, {"RTU100", 60.0}, {"ReCog", 30.0}, {"cgTipo", 0}, {"cgFCtermin", 0.5},
+             {"cgFCelmin", 0.5}, {"cgToutmax", 80.0}, {"cgToutavg", 60.0}, {"cgN", 1}});
+    auto r = Riempi();
+    const double cogenerata = Anno(r->Certificazione->GetQcgelexp());
+    ASSERT_GT(cogenerata, 100);
+    EXPECT_NEAR(Var(*r, "Qsitu"), cogenerata, 1e-9 * cogenerata);
+    EXPECT_NEAR(Var(*r, "Qexp"), cogenerata, 1e-9 * cogenerata);
+    EXPECT_NEAR(Var(*r, "Qelautoconsumata"), 0, 1e-9);
+    Somma(*this, *r);
+    EXPECT_GT(Var(*r, "Qdel"), Gas(*r) * 0.99);
 }
 
 // An electric heat pump: its electricity is delivered from the grid, not

@@ -5,6 +5,7 @@
 #include "certificates/DichiarazioneIndipendenza.h"
 #include "certificates/SelezioneScenario.h"
 #include "document/dmDocument.h"
+#include "engine/core/BilancioElettrico.h"
 #include "engine/envelope/ZoneTermiche.h"
 #include "engine/plants/GeneratoriInterfacce.h"
 #include "engine/plants/GeneratoriModelli.h"
@@ -657,12 +658,8 @@ void TStampaAttestatoPrestazione::FillVariables()
         EkRTF1.SetVariable("QualitaInvolucro", Variant(qc / Certificazione->GetSuperficieUtile()));
     }
     {
-        auto annual = [](const engine::IUNIServiziDoubleCollectionPtr &s) {
-            if (!s) return 0.0;
-            const engine::IUNIDoubleCollectionPtr t = s->GetTotale();
-            return t ? t->Sum() : 0.0;
-        };
-        const double exported = annual(Certificazione->GetQelsurplus()) + annual(Certificazione->GetQcgelexp());
+        const double exported =
+            engine::BilancioElettrico(*Certificazione, *engine).Anno(&engine::TBilancioElettrico::Esportata);
         EkRTF1.SetVariable("EnergiaEsportata", Variant(exported));
         if (exported > 1e-8) EkRTF1.SetVariable("EnergiaEsportataVettore", Variant(std::string("Energia elettrica")));
     }
