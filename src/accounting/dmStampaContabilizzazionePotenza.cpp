@@ -14,7 +14,7 @@ using db::FieldType;
 
 std::string TestoDT60(int Metodo, double P50, double n)
 {
-    if (Metodo == 0) return "--";
+    if (Metodo == 0 || Metodo == kMetodoPotenzaNota) return "--";
     return FloatToStr(P50 * std::pow(1.2, n)).substr(0, 10);
 }
 
@@ -157,8 +157,11 @@ void TStampaContabilizzazionePotenza::FillCorpiScaldanti(int ID)
                 campo("Modello").SetAsString(tipo.FieldByName("Modello").AsString());
                 p50 = db::VarToFloatZero(tipo.FieldByName("P50").Value());
                 n = db::VarToFloatZero(tipo.FieldByName("n").Value());
-                campo("DT50").SetAsFloat(p50);
-                campo("n").SetAsFloat(n);
+                // A radiator of known power owes nothing to its type's emission.
+                if (metodo != kMetodoPotenzaNota) {
+                    campo("DT50").SetAsFloat(p50);
+                    campo("n").SetAsFloat(n);
+                }
                 campo("Dimensioni")
                     .SetAsString(ValoriUniti({tipo.FieldByName("Larghezza").Value(), tipo.FieldByName("Altezza").Value(),
                                               tipo.FieldByName("Profondita").Value()},
