@@ -1,6 +1,7 @@
 // The complete national certificate XML: general data, site and climate,
 // and the building with its dwelling units and rooms.
 #include "certificates/nazionale/EsportazioneXMLCompleto.h"
+#include "certificates/nazionale/AttestatoPrestazioneEnergetica2015.h"
 #include "certificates/CertificatesLocali.h"
 #include "certificates/nazionale/EsportazioneXMLCompletoValori.h"
 
@@ -157,8 +158,10 @@ void TEsportazioneXMLCompleto::WriteDatiGenerali(const IXMLNodePtr &datiCalcolo)
     Intero(g, "tipologiaEdilizia", Int(cert("ERTipologiaEdilizia")));
     Intero(g, "tipologiaCostruttiva", Int(cert("ERCaratteristicheCostruttive")));
     Intero(g, "tipologiaIntervento", TipologiaIntervento(Engine->GetTipoIntervento()));
-    Intero(g, "proceduraCalcolo", 0);
-    Intero(g, "metodoCalcolo", 0);
+    // Of the project or from a survey, as the APE print ticks it.
+    const bool rilievo = DatiIngressoAPE(cert("DatiIngresso"), Engine->GetTipoIntervento()) == kDatiIngressoRilievo;
+    Intero(g, "proceduraCalcolo", rilievo ? 1 : 0);
+    Intero(g, "metodoCalcolo", rilievo ? 1 : 0);
     Intero(g, "superficiCalcolo", !gen("MisureLorde").IsNullOrEmpty() && gen("MisureLorde").AsBoolean() ? 1 : 0);
     Testo(g, "codiceISTAT", Text(gen("CodiceISTAT")));
     std::string regione;

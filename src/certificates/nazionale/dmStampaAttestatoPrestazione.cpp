@@ -785,10 +785,10 @@ void TStampaAttestatoPrestazione::FillVariables()
         EkRTF1.SetVariable(var, Variant(std::string(cert.FindField(name) && flag(name) ? "X" : "")));
     EkRTF1.SetVariable("bSopralluogo", Variant(YesNo(flag("Sopralluogo"))));
     {
-        const Variant d = cert.FieldByName("DatiIngresso").Value();
-        const int n = d.IsNullOrEmpty() ? 0 : d.AsInteger();
-        EkRTF1.SetVariable("PENER", Variant(std::string(n == 1 ? "X" : "")));
-        EkRTF1.SetVariable("RILEDIF", Variant(std::string(n == 2 ? "X" : "")));
+        // One of the two boxes is always ticked, as the complete XML declares the procedure.
+        const int n = DatiIngressoAPE(cert.FieldByName("DatiIngresso").Value(), engine->GetTipoIntervento());
+        EkRTF1.SetVariable("PENER", Variant(std::string(n == kDatiIngressoProgetto ? "X" : " ")));
+        EkRTF1.SetVariable("RILEDIF", Variant(std::string(n == kDatiIngressoRilievo ? "X" : " ")));
     }
     EkRTF1.SetVariable("PROV_RESP", Variant(field("Provenienza")));
     {
