@@ -1,5 +1,7 @@
 #include "accounting/dmStampaContabilizzazionePotenza.h"
 
+#include "accounting/ContabilizzazioneRadiatori.h"
+
 #include "document/dmDocument.h"
 #include "lib/db/GenUtilsData.h"
 #include "lib/db/GenUtilsDB.h"
@@ -14,7 +16,7 @@ using db::FieldType;
 
 std::string TestoDT60(int Metodo, double P50, double n)
 {
-    if (Metodo == 0 || Metodo == kMetodoPotenzaNota) return "--";
+    if (Metodo == kMetodoDimensionale || Metodo == kMetodoPotenzaNota) return "--";
     return FloatToStr(P50 * std::pow(1.2, n)).substr(0, 10);
 }
 

@@ -8,8 +8,6 @@
 
 namespace kelvo::accounting {
 
-// The radiator's methods: 0 from its dimensions, 1 by UNI EN 442-2, 2 of known power.
-inline constexpr int kMetodoPotenzaNota = 2;
 // The output at 60 K of a radiator type as the sheet prints it: the general
 // float text of P50 x 1.2^n cut to 10 characters; "--" for the dimensional
 // method (0), whose output comes from the radiator's dimensions instead, and
