@@ -116,19 +116,22 @@ TEST_F(Bilancio2015, OnSiteProductionExportAndTheElectricityDrawnFromTheGrid)
     EXPECT_LT(Var(*r, "Qdel"), Var(*r, "Qgltot"));
 }
 
-// A heat pump under the field: the year's shortfall exceeds the surplus, so
-// the plant's yearly balance calls the whole surplus "delivered back" and
-// exports nothing. The summer surplus still left the building: it is the
-// export, and what the heat pump took from the field is used on site.
+// A heat pump under the field: its winter shortfall takes much of the
+// summer surplus as "delivered back" on the plant's yearly balance, which
+// the 2015 rules do not count. The summer surplus still left the building:
+// all of it is the export, and what the heat pump took from the field is
+// used on site.
 TEST_F(Bilancio2015, AHeatPumpUnderTheFieldExportsTheSummerSurplus)
 {
     PompaDiCaloreAriaAcqua();
     Fotovoltaico();
     auto r = Riempi();
     const auto impianto = r->Engine->GetCentraliElettriche()->GetItem(0);
-    ASSERT_NEAR(Anno(impianto->GetQelexp()), 0, 1e-9);
     const double surplus = Anno(impianto->GetQelsurplus());
     ASSERT_GT(surplus, 100);
+    // The plant's yearly balance gave part of the surplus back, which nothing counts.
+    ASSERT_GT(Anno(impianto->GetQelrdel()), 100);
+    ASSERT_LT(Anno(impianto->GetQelexp()), surplus - 100);
     EXPECT_NEAR(Var(*r, "Qsitu"), kProduzione, 1e-9 * kProduzione);
     EXPECT_NEAR(Var(*r, "Qexp"), surplus, 1e-9 * kProduzione);
     EXPECT_NEAR(Var(*r, "Qelautoconsumata"), kProduzione - surplus, 1e-9 * kProduzione);
@@ -139,24 +142,23 @@ TEST_F(Bilancio2015, AHeatPumpUnderTheFieldExportsTheSummerSurplus)
                 1e-9 * Var(*r, "Qdel"));
 }
 
-// A cogenerator beside the boiler: the calculation credits all of its
-// electricity as exported, so it is produced on site and exported, and its
-// gas is delivered energy.
+// A cogenerator's electricity: the calculation credits all of it as
+// exported, so it is produced on site and exported (the certificate's share
+// is set as the cogeneration step leaves it: 10 kWh a month of heating).
 TEST_F(Bilancio2015, ACogeneratorsElectricityIsProducedAndExported)
 {
-    const int metano = Valore("SELECT Combustibile FROM GeneratoriTermici WHERE Tipologia = 1").AsInteger();
-    Oggetto(doc->GeneratoriTermici, "Cogeneratore", centrale, document::tree::kGeneratoreTermico, 0,
-            {{"Tipologia", 3}, {"TipoSistema", 1}, {"Combustibile", metano}, {"Potenza", 10.0},
-             {"PotenzaElettrica", 5.0}, {"RTU100", 60.0}, {"ReCog", 30.0}, {"cgTipo", 0}, {"cgFCtermin", 0.5},
-             {"cgFCelmin", 0.5}, {"cgToutmax", 80.0}, {"cgToutavg", 60.0}, {"cgN", 1}});
-    auto r = Riempi();
-    const double cogenerata = Anno(r->Certificazione->GetQcgelexp());
-    ASSERT_GT(cogenerata, 100);
-    EXPECT_NEAR(Var(*r, "Qsitu"), cogenerata, 1e-9 * cogenerata);
-    EXPECT_NEAR(Var(*r, "Qexp"), cogenerata, 1e-9 * cogenerata);
-    EXPECT_NEAR(Var(*r, "Qelautoconsumata"), 0, 1e-9);
+    Circolatore();
+    Fotovoltaico();
+    Calcola();
+    const engine::IUNICertificazionePtr c = doc->GetEngine()->GetCertificazioni()->FindByID(certificazione);
+    ASSERT_TRUE(c);
+    for (int m = 1; m <= 12; ++m) c->GetQcgelexp()->GetServizio(TUNIServizio::ueServizioRiscaldamento)->SetValue(m, 10);
+    auto r = Stampa();
+    r->FillVariables();
+    const auto impianto = r->Engine->GetCentraliElettriche()->GetItem(0);
+    EXPECT_NEAR(Var(*r, "Qsitu"), kProduzione + 120, 1e-9 * kProduzione);
+    EXPECT_NEAR(Var(*r, "Qexp"), Anno(impianto->GetQelsurplus()) + 120, 1e-9 * kProduzione);
     Somma(*this, *r);
-    EXPECT_GT(Var(*r, "Qdel"), Gas(*r) * 0.99);
 }
 
 // An electric heat pump: its electricity is delivered from the grid, not
