@@ -78,7 +78,7 @@ void TStampaLegge10_2015::DeclareRinnovabili()
                           "CapacitaAccumuloSolare", "CoperturaSolare", "CoperturaElettrica", "Qdel", "Qglren", "Qexp",
                           "Qsitu", "Qelautoconsumata", "Qgltot", "EPWren", "EPWtot", "PercEPW", "PercEPWrif", "EPHWCren", "EPHWCtot", "PercFER",
                           "PercFERrif", "PercEPHWC", "Pel", "Pellim", "Pelrif", "EPgltotlimAlternativo", "etauH1",
-                          "etauH2", "etauH3", "etauW1", "etauW2", "etauW3", "etauC1", "etauC2", "etauC3"})
+                          "etauW1", "etauC1"})
         EkRTF1.SetVariable(v, 0.0);
     for (const char *v : {"EPWcheck", "EPHWCcheck"}) EkRTF1.SetVariable(v, -1);
     EkRTF1.SetVariable("Pelcheck", 0);
@@ -348,9 +348,10 @@ void TStampaLegge10_2015::FillRendimentiUtili()
     volumeAcquaCalda_ = vw;
     const double h = qh / Annuo(Certificazione->GetQgnouth()), w = qw / Annuo(Certificazione->GetQgnoutw()),
                  c = qc / Annuo(Certificazione->GetQgnoutc());
-    for (const char *v : {"etauH1", "etauH2", "etauH3"}) EkRTF1.SetVariable(v, h);
-    for (const char *v : {"etauW1", "etauW2", "etauW3"}) EkRTF1.SetVariable(v, w);
-    for (const char *v : {"etauC1", "etauC2", "etauC3"}) EkRTF1.SetVariable(v, c);
+    // One figure each: the same efficiency printed three times said nothing more.
+    EkRTF1.SetVariable("etauH1", h);
+    EkRTF1.SetVariable("etauW1", w);
+    EkRTF1.SetVariable("etauC1", c);
 }
 
 } // namespace kelvo::reports

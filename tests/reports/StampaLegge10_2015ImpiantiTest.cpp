@@ -255,8 +255,6 @@ TEST_F(Legge10_2015, RenewableSharesAndAlternativeLimit)
     EXPECT_EQ(Int(*r, "EPWcheck"), -1);
     EXPECT_DOUBLE_EQ(r->EkRTF1.GetVariable("Qgltot").AsFloat(),
                      c->GetQPren()->GetTotale()->Sum() + c->GetQPnren()->GetTotale()->Sum());
-    for (const char *v : {"etauH2", "etauH3"})
-        EXPECT_DOUBLE_EQ(r->EkRTF1.GetVariable(v).AsFloat(), r->EkRTF1.GetVariable("etauH1").AsFloat()) << v;
     EXPECT_FALSE(Flag(*r, "HasBiomasse"));
 
     // A share of 25 % against 50 %: the limit of the global index shrinks.
