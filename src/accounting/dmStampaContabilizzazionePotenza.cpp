@@ -1,5 +1,7 @@
 #include "accounting/dmStampaContabilizzazionePotenza.h"
 
+#include "accounting/ContabilizzazioneRadiatori.h"
+
 #include "document/dmDocument.h"
 #include "lib/db/GenUtilsData.h"
 #include "lib/db/GenUtilsDB.h"
@@ -14,7 +16,7 @@ using db::FieldType;
 
 std::string TestoDT60(int Metodo, double P50, double n)
 {
-    if (Metodo == 0) return "--";
+    if (Metodo == kMetodoDimensionale || Metodo == kMetodoPotenzaNota) return "--";
     return FloatToStr(P50 * std::pow(1.2, n)).substr(0, 10);
 }
 
@@ -157,8 +159,11 @@ void TStampaContabilizzazionePotenza::FillCorpiScaldanti(int ID)
                 campo("Modello").SetAsString(tipo.FieldByName("Modello").AsString());
                 p50 = db::VarToFloatZero(tipo.FieldByName("P50").Value());
                 n = db::VarToFloatZero(tipo.FieldByName("n").Value());
-                campo("DT50").SetAsFloat(p50);
-                campo("n").SetAsFloat(n);
+                // A radiator of known power owes nothing to its type's emission.
+                if (metodo != kMetodoPotenzaNota) {
+                    campo("DT50").SetAsFloat(p50);
+                    campo("n").SetAsFloat(n);
+                }
                 campo("Dimensioni")
                     .SetAsString(ValoriUniti({tipo.FieldByName("Larghezza").Value(), tipo.FieldByName("Altezza").Value(),
                                               tipo.FieldByName("Profondita").Value()},

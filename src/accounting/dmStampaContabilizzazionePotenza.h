@@ -10,7 +10,8 @@ namespace kelvo::accounting {
 
 // The output at 60 K of a radiator type as the sheet prints it: the general
 // float text of P50 x 1.2^n cut to 10 characters; "--" for the dimensional
-// method (0), whose output comes from the radiator's dimensions instead.
+// method (0), whose output comes from the radiator's dimensions instead, and
+// for a radiator of known power, whose output is typed.
 std::string TestoDT60(int Metodo, double P50, double n);
 
 // Values printed together in one cell ("800 x 600 x 80", "0,50 / 12,00"),

@@ -1287,7 +1287,8 @@ void TStampaRelazioneDiagnosi::FillBills(int IDSubalterno)
                       {"UnitaPrezzo", Variant(m.UnitaPrezzo)},
                       {"ConsumoPrimario", Variant(m.Primario / m.N)}});
         vettori.push_back(m.Vettore);
-        primari.push_back(double(std::lround(m.Primario / m.N)));
+        // The whole of the bills beside their whole cost, not one bill's mean.
+        primari.push_back(double(std::lround(m.Primario)));
         costi.push_back(double(std::lround(m.Prezzo / m.N * m.Consumo)));
         prezzi.push_back(m.Prezzo / m.N);
     }

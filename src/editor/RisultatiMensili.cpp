@@ -2,6 +2,7 @@
 
 #include "editor/EdificioRisultati.h"
 
+#include "engine/core/BilancioElettrico.h"
 #include "engine/core/Clima.h"
 #include "engine/core/Edifici.h"
 #include "engine/core/Main.h"
@@ -242,27 +243,27 @@ std::vector<TTabellaMensile> TabelleMensili(const IUNIEnginePtr &Engine, int Cer
             if (auto t = Totale(z.GetQelin())) s->Add(t);
             return IUNIDoubleCollectionPtr(s);
         });
-        auto used = somma([](const TUNIZonaTermica &z) {
-            auto s = std::make_shared<TUNIDoubleCollection>();
-            if (auto t = Totale(z.GetQelused())) s->Add(t);
-            if (auto a = z.GetQelusedApp()) s->Add(a);
-            return IUNIDoubleCollectionPtr(s);
-        });
+        // Produced, used and exported as the calculation counts them: the
+        // production is what was used on site and what was exported.
+        auto b = std::make_shared<const TBilancioElettrico>(BilancioElettrico(*c, *Engine));
+        auto used = [b](int m) { return b->Utilizzata[m] + b->UtilizzataApp[m]; };
         r.push_back(Tabella(
             "Energia elettrica prodotta", "Energia elettrica prodotta della certificazione [kWh]", TuttiIMesi(),
             {{"Qelnd", "Qel,nd", nd},
+             {"Qelprod", "Qel,prod", [b](int m) { return b->Prodotta(m); }},
              {"Qelused", "Qel,used", used},
              {"Qeldelgross", "Qel,del,gross", [nd, used](int m) { return nd(m) - used(m); }},
              {"Qelsurplus", "Qel,surplus", somma([](const TUNIZonaTermica &z) { return Totale(z.GetQelsurplus()); })},
-             {"Qelrdel", "Qel,rdel", somma([](const TUNIZonaTermica &z) { return Totale(z.GetQelrdel()); })},
-             {"Qelexp", "Qel,exp", somma([](const TUNIZonaTermica &z) { return Totale(z.GetQelexp()); })}},
+             {"Qelrdel", "Qel,rdel", [b](int m) { return b->Riconsegnata[m]; }},
+             {"Qelexp", "Qel,exp", [b](int m) { return b->Esportata(m); }}},
             "Energia elettrica prodotta",
             Righe({{"Qel,nd", "fabbisogno di energia elettrica"},
+                   {"Qel,prod", "energia elettrica prodotta in situ (fotovoltaico e cogenerazione)"},
                    {"Qel,used", "energia elettrica prodotta ed utilizzata"},
                    {"Qel,del,gross", "energia elettrica consegnata dalla rete"},
-                   {"Qel,surplus", "energia elettrica prodotta in eccedenza"},
-                   {"Qel,rdel", "energia elettrica temporaneamente esportata e riconsegnata in altri mesi"},
-                   {"Qel,exp", "energia elettrica prodotta ed esportata"}})));
+                   {"Qel,surplus", "energia elettrica fotovoltaica prodotta in eccedenza nel mese"},
+                   {"Qel,rdel", "energia elettrica esportata e riconsegnata in altri mesi, dove le regole la contano utilizzata"},
+                   {"Qel,exp", "energia elettrica prodotta ed esportata (con quella cogenerata)"}})));
     }
     return r;
 }

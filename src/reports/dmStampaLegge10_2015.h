@@ -5,6 +5,7 @@
 // legal checks with their verdicts. The module fills every variable and band
 // first, then runs the template once over the bands.
 
+#include "engine/core/BilancioElettrico.h"
 #include "engine/core/Servizi.h"
 #include "engine/envelope/KelvoEngine.h"
 #include "engine/rules/Certificazioni.h"
@@ -210,6 +211,8 @@ public:
     double QuotaFERServizi() const;
     double CapacitaAccumuloSolare() const;
     double CoperturaSolare() const;
+    // The certificate's electricity produced on site, used and exported.
+    engine::TBilancioElettrico Bilancio() const;
     double CoperturaElettrica() const;
     double EnergiaFornita() const;
     double EnergiaEsportata() const;

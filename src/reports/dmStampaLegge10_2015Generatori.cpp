@@ -193,6 +193,12 @@ void TStampaLegge10_2015::FillGeneratori()
             set("Potenza", generatore->GetPnh());
             set("eta100", riga->FieldByName("RTU100").Value());
             set("eta30", riga->FieldByName("RTU30").Value());
+            // A solar field burns nothing and has no rated power: its area
+            // and its pump's electricity are in the solar fields' table.
+            if (std::dynamic_pointer_cast<IUNIGeneratoreST>(generatore)) {
+                set("Combustibile", std::string("nessuno (energia solare)"));
+                set("Potenza", nan);
+            }
 
             // By kind, the first that matches.
             if (const auto pdc = std::dynamic_pointer_cast<IUNIPompaDiCalore>(generatore)) {

@@ -107,6 +107,7 @@ void TStampaLegge10_2015::CreateCampiImpianti()
     GeneratoriSolari.CreateField("Descrizione", FieldType::String, 200);
     for (const char *f : {"TipoCollettore", "TipoInstallazione", "TipoSupporto", "InclinazioneOrientamento"})
         GeneratoriSolari.CreateField(f, FieldType::String, 50);
+    for (const char *f : {"Superficie", "EnergiaPompa"}) GeneratoriSolari.CreateField(f, FieldType::Float);
 }
 
 void TStampaLegge10_2015::FillCentraliTermiche()
@@ -202,6 +203,11 @@ void TStampaLegge10_2015::FillGeneratoriSolari()
             set("InclinazioneOrientamento",
                 InclinazioneOrientamentoText(righe->FieldByName("solOrientamento").AsFloat(),
                                              righe->FieldByName("solInclinazione").AsFloat()));
+            // The aperture area and the electricity its circulation pump takes in the year.
+            const auto st = std::dynamic_pointer_cast<IUNIGeneratoreST>(generatore);
+            set("Superficie", st->GetSuperficieCaptazione());
+            const IUNIDoubleCollectionPtr pompa = generatore->GetQgnaux() ? generatore->GetQgnaux()->GetTotale() : nullptr;
+            set("EnergiaPompa", pompa ? pompa->Sum() : 0.0);
         });
     }
 }

@@ -6,6 +6,7 @@
 #include "reports/dmStampaLegge10_2015.h"
 
 #include "document/dmDocument.h"
+#include "engine/core/BilancioElettrico.h"
 #include "engine/envelope/ZoneTermiche.h"
 #include "engine/plants/CentraliElettriche.h"
 #include "engine/plants/CentraliTermiche.h"
@@ -75,9 +76,9 @@ void TStampaLegge10_2015::DeclareRinnovabili()
         EkRTF1.SetVariable(v, std::string());
     for (const char *v : {"EREStot", "CoperturaACS", "CoperturaHWC", "SuperficiePianta", "PotenzaElettrica",
                           "CapacitaAccumuloSolare", "CoperturaSolare", "CoperturaElettrica", "Qdel", "Qglren", "Qexp",
-                          "Qsitu", "Qgltot", "EPWren", "EPWtot", "PercEPW", "PercEPWrif", "EPHWCren", "EPHWCtot", "PercFER",
+                          "Qsitu", "Qelautoconsumata", "Qgltot", "EPWren", "EPWtot", "PercEPW", "PercEPWrif", "EPHWCren", "EPHWCtot", "PercFER",
                           "PercFERrif", "PercEPHWC", "Pel", "Pellim", "Pelrif", "EPgltotlimAlternativo", "etauH1",
-                          "etauH2", "etauH3", "etauW1", "etauW2", "etauW3", "etauC1", "etauC2", "etauC3"})
+                          "etauW1", "etauC1"})
         EkRTF1.SetVariable(v, 0.0);
     for (const char *v : {"EPWcheck", "EPHWCcheck"}) EkRTF1.SetVariable(v, -1);
     EkRTF1.SetVariable("Pelcheck", 0);
@@ -165,14 +166,18 @@ double TStampaLegge10_2015::CoperturaSolare() const
     return n / d * 100;
 }
 
+engine::TBilancioElettrico TStampaLegge10_2015::Bilancio() const
+{
+    return BilancioElettrico(*Certificazione, *Engine);
+}
+
 double TStampaLegge10_2015::CoperturaElettrica() const
 {
-    double usata = 0, richiesta = 0;
-    ForEachZona([&](TUNIZonaTermica &Zona) {
-        usata += Totale(Zona.GetQelused());
-        richiesta += Totale(Zona.GetQaux()) + Totale(Zona.GetQelin());
-    });
-    return usata / richiesta * 100;
+    // The share of the services' electricity that the production on site covered.
+    double richiesta = 0;
+    ForEachZona([&](TUNIZonaTermica &Zona) { richiesta += Totale(Zona.GetQaux()) + Totale(Zona.GetQelin()); });
+    const TBilancioElettrico b = Bilancio();
+    return (TBilancioElettrico::Anno(b.Utilizzata) + TBilancioElettrico::Anno(b.Riconsegnata)) / richiesta * 100;
 }
 
 double TStampaLegge10_2015::EnergiaFornita() const
@@ -182,9 +187,10 @@ double TStampaLegge10_2015::EnergiaFornita() const
     // auxiliaries and the electric generators need less what the production
     // on site covered.
     const IUNICombustibilePtr elettrica = Engine->GetEnergiaElettrica();
-    double r = 0;
+    const TBilancioElettrico b = Bilancio();
+    double r = -TBilancioElettrico::Anno(b.Utilizzata) - TBilancioElettrico::Anno(b.Riconsegnata);
     ForEachZona([&](TUNIZonaTermica &Zona) {
-        r += Totale(Zona.GetQaux()) + Totale(Zona.GetQelin()) - Totale(Zona.GetQelused());
+        r += Totale(Zona.GetQaux()) + Totale(Zona.GetQelin());
         PerLink(Zona, [&](const IUNICentraleTermicaItem &L, const IUNICentraleTermica &C) {
             const IUNIGeneratoriPtr generatori = C.GetGeneratori();
             for (int g = 0; generatori && g < generatori->GetCount(); ++g) {
@@ -200,20 +206,16 @@ double TStampaLegge10_2015::EnergiaFornita() const
 
 double TStampaLegge10_2015::EnergiaEsportata() const
 {
-    // What leaves for good: the surplus of a month that covered the demand
-    // of another month was delivered back, not exported.
-    double r = 0;
-    ForEachZona([&](TUNIZonaTermica &Zona) { r += Totale(Zona.GetQelexp()); });
-    return r;
+    // What leaves the building as the calculation counts it: the
+    // photovoltaic surplus not counted as used and the cogenerated electricity.
+    return Bilancio().Anno(&TBilancioElettrico::Esportata);
 }
 
 double TStampaLegge10_2015::EnergiaProdottaInSitu() const
 {
-    // The whole production of the photovoltaic plants, not only the share
-    // used on site.
-    double r = 0;
-    for (const IUNICentraleElettricaPtr &c : ElectricPlants()) r += Annuo(c->GetQelprod());
-    return r;
+    // The electricity produced on site for the certificate's zones: the
+    // photovoltaic arrays' and the cogenerators'.
+    return Bilancio().Anno(&TBilancioElettrico::Prodotta);
 }
 
 void TStampaLegge10_2015::FillQuoteFER()
@@ -248,6 +250,7 @@ void TStampaLegge10_2015::FillBilancio()
     EkRTF1.SetVariable("Qglren", Totale(Certificazione->GetQPren()));
     EkRTF1.SetVariable("Qexp", EnergiaEsportata());
     EkRTF1.SetVariable("Qsitu", EnergiaProdottaInSitu());
+    EkRTF1.SetVariable("Qelautoconsumata", Bilancio().Anno(&TBilancioElettrico::Autoconsumata));
     EkRTF1.SetVariable("Qgltot", Totale(Certificazione->GetQPren()) + Totale(Certificazione->GetQPnren()));
 }
 
@@ -345,9 +348,10 @@ void TStampaLegge10_2015::FillRendimentiUtili()
     volumeAcquaCalda_ = vw;
     const double h = qh / Annuo(Certificazione->GetQgnouth()), w = qw / Annuo(Certificazione->GetQgnoutw()),
                  c = qc / Annuo(Certificazione->GetQgnoutc());
-    for (const char *v : {"etauH1", "etauH2", "etauH3"}) EkRTF1.SetVariable(v, h);
-    for (const char *v : {"etauW1", "etauW2", "etauW3"}) EkRTF1.SetVariable(v, w);
-    for (const char *v : {"etauC1", "etauC2", "etauC3"}) EkRTF1.SetVariable(v, c);
+    // One figure each: the same efficiency printed three times said nothing more.
+    EkRTF1.SetVariable("etauH1", h);
+    EkRTF1.SetVariable("etauW1", w);
+    EkRTF1.SetVariable("etauC1", c);
 }
 
 } // namespace kelvo::reports

@@ -67,6 +67,19 @@ std::string FlussoRsi(double Rsi)
     return {};
 }
 
+// Where the insulation lies: outside, inside or in a cavity of a wall; above
+// or below the slab of a roof or a floor, where no "cappotto" is laid.
+std::string PosizioneIsolanteText(int Posizione, bool Orizzontale)
+{
+    if (!Orizzontale) return CodeText("PosizioneIsolante", Posizione);
+    switch (Posizione) {
+    case 1: return "all'estradosso (lato esterno)";
+    case 2: return "all'intradosso (lato interno)";
+    case 3: return "in intercapedine";
+    default: return CodeText("PosizioneIsolante", Posizione);
+    }
+}
+
 } // namespace
 
 void TStampaLegge10_2015::CreateCampiStrutture()
@@ -78,6 +91,7 @@ void TStampaLegge10_2015::CreateCampiStrutture()
     s.CreateField("PosizioneIsolante", FieldType::Integer);
     s.CreateField("SpessoreIsolante", FieldType::Float);
     s.CreateField("DescrizioneIsolante", FieldType::String, 100);
+    s.CreateField("Isolante", FieldType::String, 100);
     s.CreateField("Uante", FieldType::Float);
     s.CreateField("U", FieldType::String, 40);
     s.CreateField("YIE", FieldType::Float);
@@ -149,6 +163,8 @@ void TStampaLegge10_2015::FillStrutture()
                 if (righe->Locate("ID", t->GetID()))
                     for (const char *f : {"PosizioneIsolante", "SpessoreIsolante", "DescrizioneIsolante", "Uante"})
                         set(f, righe->FieldByName(f).Value());
+                if (!s.FieldByName("PosizioneIsolante").IsNull())
+                    set("Isolante", PosizioneIsolanteText(s.FieldByName("PosizioneIsolante").AsInteger(), tipo > 1));
                 set("U", NumeroGenerale(t->GetU()));
                 set("YIE", t->GetY());
                 set("Verso", tipo > 1 ? "dall'alto verso il basso" : "dall'interno verso l'esterno");

@@ -83,31 +83,82 @@ TEST_F(Bilancio2015, DeliveredEnergyIsTheGasBurntAndTheGridElectricity)
     EXPECT_EQ(Var(*r, "Qsitu"), 0);
 }
 
+// The three lines of the electricity produced on site add up: produced =
+// used in the building + exported.
+void Somma(Bilancio2015 &t, reports::TStampaLegge10_2015 &r)
+{
+    EXPECT_NEAR(t.Var(r, "Qsitu"), t.Var(r, "Qelautoconsumata") + t.Var(r, "Qexp"), 1e-9 * t.Var(r, "Qsitu"));
+}
+
 // With a photovoltaic field: the production is the field's whole yield, as
-// the calculation detail prints it, not the share the building used. The
-// winter months' auxiliaries come from the grid; the summer surplus first
-// makes up for them (delivered back), only the rest leaves for good, as the
-// results window's "Qel,exp" and the electric plant's balance say: 3.400 kWh
-// less all the electricity the field serves.
+// the calculation detail prints it. The winter months' auxiliaries come from
+// the grid; under the 2015 rules a month's surplus is not netted against
+// another month's shortfall, so all of it leaves the building: the electric
+// plant's surplus is the export, whatever share of it the plant's yearly
+// balance calls "delivered back".
 TEST_F(Bilancio2015, OnSiteProductionExportAndTheElectricityDrawnFromTheGrid)
 {
     Circolatore();
     Fotovoltaico();
     auto r = Riempi();
-    EXPECT_DOUBLE_EQ(Var(*r, "Qsitu"), kProduzione);
+    EXPECT_NEAR(Var(*r, "Qsitu"), kProduzione, 1e-9 * kProduzione);
+    Somma(*this, *r);
 
     const auto impianto = r->Engine->GetCentraliElettriche()->GetItem(0);
-    const double domanda = Anno(impianto->GetQelin()), riconsegnata = Anno(impianto->GetQelrdel());
-    ASSERT_GT(riconsegnata, 1);
-    EXPECT_GT(Anno(impianto->GetQelsurplus()), Var(*r, "Qexp") + 1);
-    EXPECT_NEAR(Var(*r, "Qexp"), kProduzione - domanda, 1e-9 * kProduzione);
-    EXPECT_NEAR(Var(*r, "Qexp"), Anno(r->Certificazione->GetQelexp()), 1e-9 * kProduzione);
+    ASSERT_GT(Anno(impianto->GetQelrdel()), 1);
+    EXPECT_NEAR(Var(*r, "Qexp"), Anno(impianto->GetQelsurplus()), 1e-9 * kProduzione);
+    EXPECT_NEAR(Var(*r, "Qelautoconsumata"), Anno(impianto->GetQelused()), 1e-9 * kProduzione);
 
     // The grid gave what the field did not cover in the month it was needed.
     const double gas = Gas(*r), usata = Anno(r->Certificazione->GetQelused());
     ASSERT_GT(usata, 0);
     EXPECT_NEAR(Var(*r, "Qdel"), gas + Anno(r->Certificazione->GetQaux()) - usata, 1e-6 * gas);
     EXPECT_LT(Var(*r, "Qdel"), Var(*r, "Qgltot"));
+}
+
+// A heat pump under the field: its winter shortfall takes much of the
+// summer surplus as "delivered back" on the plant's yearly balance, which
+// the 2015 rules do not count. The summer surplus still left the building:
+// all of it is the export, and what the heat pump took from the field is
+// used on site.
+TEST_F(Bilancio2015, AHeatPumpUnderTheFieldExportsTheSummerSurplus)
+{
+    PompaDiCaloreAriaAcqua();
+    Fotovoltaico();
+    auto r = Riempi();
+    const auto impianto = r->Engine->GetCentraliElettriche()->GetItem(0);
+    const double surplus = Anno(impianto->GetQelsurplus());
+    ASSERT_GT(surplus, 100);
+    // The plant's yearly balance gave part of the surplus back, which nothing counts.
+    ASSERT_GT(Anno(impianto->GetQelrdel()), 100);
+    ASSERT_LT(Anno(impianto->GetQelexp()), surplus - 100);
+    EXPECT_NEAR(Var(*r, "Qsitu"), kProduzione, 1e-9 * kProduzione);
+    EXPECT_NEAR(Var(*r, "Qexp"), surplus, 1e-9 * kProduzione);
+    EXPECT_NEAR(Var(*r, "Qelautoconsumata"), kProduzione - surplus, 1e-9 * kProduzione);
+    Somma(*this, *r);
+    // The heat pump's and the auxiliaries' electricity less what the field covered came from the grid.
+    engine::TUNIZonaTermica &z = Zona(*r);
+    EXPECT_NEAR(Var(*r, "Qdel"), Anno(z.GetQaux()) + Anno(z.GetQelin()) - Var(*r, "Qelautoconsumata"),
+                1e-9 * Var(*r, "Qdel"));
+}
+
+// A cogenerator's electricity: the calculation credits all of it as
+// exported, so it is produced on site and exported (the certificate's share
+// is set as the cogeneration step leaves it: 10 kWh a month of heating).
+TEST_F(Bilancio2015, ACogeneratorsElectricityIsProducedAndExported)
+{
+    Circolatore();
+    Fotovoltaico();
+    Calcola();
+    const engine::IUNICertificazionePtr c = doc->GetEngine()->GetCertificazioni()->FindByID(certificazione);
+    ASSERT_TRUE(c);
+    for (int m = 1; m <= 12; ++m) c->GetQcgelexp()->GetServizio(TUNIServizio::ueServizioRiscaldamento)->SetValue(m, 10);
+    auto r = Stampa();
+    r->FillVariables();
+    const auto impianto = r->Engine->GetCentraliElettriche()->GetItem(0);
+    EXPECT_NEAR(Var(*r, "Qsitu"), kProduzione + 120, 1e-9 * kProduzione);
+    EXPECT_NEAR(Var(*r, "Qexp"), Anno(impianto->GetQelsurplus()) + 120, 1e-9 * kProduzione);
+    Somma(*this, *r);
 }
 
 // An electric heat pump: its electricity is delivered from the grid, not

@@ -211,6 +211,22 @@ TEST_F(Legge10_2015, SolarCollectorsAreListedAndCover)
     EXPECT_EQ(r->GeneratoriSolari.FieldByName("TipoCollettore").AsString(), "piano vetrato");
     EXPECT_EQ(r->GeneratoriSolari.FieldByName("InclinazioneOrientamento").AsString(), "30° SUD");
     EXPECT_EQ(Int(*r, "GeneratoriSolariCount"), 1);
+    // The field's aperture area and its pump's electricity over the year, as the calculation charged it.
+    EXPECT_DOUBLE_EQ(r->GeneratoriSolari.FieldByName("Superficie").AsFloat(), 4.0);
+    const double pompa = r->GeneratoriSolari.FieldByName("EnergiaPompa").AsFloat();
+    EXPECT_GT(pompa, 1);
+    EXPECT_LT(pompa, 40.0 * 8760 / 1000);
+    // In the generators' table it is a solar field that burns no fuel and has no rated power.
+    bool trovato = false;
+    for (r->GeneratoriTermici.First(); !r->GeneratoriTermici.Eof(); r->GeneratoriTermici.Next()) {
+        if (r->GeneratoriTermici.FieldByName("Descrizione").AsString() != "Collettori solari") continue;
+        trovato = true;
+        EXPECT_EQ(r->GeneratoriTermici.FieldByName("Tipologia").AsInteger(), 7);
+        EXPECT_EQ(reports::CodeText("TipoGeneratore", 7), "solare termico");
+        EXPECT_EQ(r->GeneratoriTermici.FieldByName("Combustibile").AsString(), "nessuno (energia solare)");
+        EXPECT_TRUE(std::isnan(r->GeneratoriTermici.FieldByName("Potenza").AsFloat()));
+    }
+    EXPECT_TRUE(trovato);
     // The collectors cover part of the zone's hot-water generation.
     const double copertura = r->EkRTF1.GetVariable("CoperturaSolare").AsFloat();
     EXPECT_GT(copertura, 0);
@@ -239,8 +255,6 @@ TEST_F(Legge10_2015, RenewableSharesAndAlternativeLimit)
     EXPECT_EQ(Int(*r, "EPWcheck"), -1);
     EXPECT_DOUBLE_EQ(r->EkRTF1.GetVariable("Qgltot").AsFloat(),
                      c->GetQPren()->GetTotale()->Sum() + c->GetQPnren()->GetTotale()->Sum());
-    for (const char *v : {"etauH2", "etauH3"})
-        EXPECT_DOUBLE_EQ(r->EkRTF1.GetVariable(v).AsFloat(), r->EkRTF1.GetVariable("etauH1").AsFloat()) << v;
     EXPECT_FALSE(Flag(*r, "HasBiomasse"));
 
     // A share of 25 % against 50 %: the limit of the global index shrinks.

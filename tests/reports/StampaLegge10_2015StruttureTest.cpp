@@ -261,6 +261,12 @@ TEST_F(Strutture2015, InsulationDataComeFromTheStructureRow)
     EXPECT_DOUBLE_EQ(r->Strutture.FieldByName("SpessoreIsolante").AsFloat(), 8.0);
     EXPECT_EQ(r->Strutture.FieldByName("DescrizioneIsolante").AsString(), "Cappotto in EPS");
     EXPECT_DOUBLE_EQ(r->Strutture.FieldByName("Uante").AsFloat(), 1.2);
+    EXPECT_EQ(r->Strutture.FieldByName("Isolante").AsString(), "cappotto interno");
+    // A roof insulated outside is insulated above its slab, not with a "cappotto".
+    Modifica(doc->Strutture, tetto, {{"PosizioneIsolante", 1}});
+    r->FillStrutture();
+    ASSERT_TRUE(r->Strutture.Locate("ID", Variant(tetto)));
+    EXPECT_EQ(r->Strutture.FieldByName("Isolante").AsString(), "all'estradosso (lato esterno)");
     // Without its row the four stay empty.
     ASSERT_TRUE(doc->Strutture.Locate("ID", parete));
     doc->Strutture.Delete();

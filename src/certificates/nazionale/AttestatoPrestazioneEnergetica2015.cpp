@@ -53,6 +53,15 @@ const std::array<TMotivazioneRichiesta, 6> &MotivazioniRichiesta()
     return list;
 }
 
+int DatiIngressoAPE(const Variant &Scelta, engine::TUNITipoIntervento Intervento)
+{
+    if (!Scelta.IsNullOrEmpty() && (Scelta.AsInteger() == kDatiIngressoProgetto || Scelta.AsInteger() == kDatiIngressoRilievo))
+        return Scelta.AsInteger();
+    using enum engine::TUNITipoIntervento;
+    return Intervento == ueInterventoNessuno || Intervento == ueInterventoManutenzioneStraordinaria ? kDatiIngressoRilievo
+                                                                                                     : kDatiIngressoProgetto;
+}
+
 int CodiceMotivazione(const Variant &ID)
 {
     if (ID.IsNullOrEmpty()) return -1;

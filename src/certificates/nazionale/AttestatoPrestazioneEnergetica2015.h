@@ -48,6 +48,14 @@ bool IsMotivazioneAllowed(const Variant &TipoIntervento, int Codice);
 // The reasons allowed for the kind of works, in code order.
 std::vector<TMotivazioneRichiesta> MotivazioniAmmesse(const Variant &TipoIntervento);
 
+// How the certificate's input data were gathered: 1 from the energy
+// project, 2 from a survey of the building. The certifier's choice where it
+// is stored (DatiIngresso); otherwise works designed by a project (a new
+// building, a demolition, an extension, a renovation) have one, and a
+// building certified as it stands is surveyed.
+inline constexpr int kDatiIngressoProgetto = 1, kDatiIngressoRilievo = 2;
+int DatiIngressoAPE(const Variant &Scelta, engine::TUNITipoIntervento Intervento);
+
 // Certificate objects: 0 whole building, 1 dwelling unit, 2 group of units.
 // UnitaCertificate: units of the certificate; UnitaDocumento: units of the document.
 bool IsOggettoAllowed(int Oggetto, int UnitaCertificate, int UnitaDocumento);

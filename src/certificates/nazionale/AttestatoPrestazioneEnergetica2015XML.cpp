@@ -6,6 +6,7 @@
 #include "certificates/SelezioneScenario.h"
 #include "certificates/ValidazioneSchema.h"
 #include "document/dmDocument.h"
+#include "engine/core/BilancioElettrico.h"
 #include "engine/core/Utils.h"
 #include "engine/envelope/KelvoEngine.h"
 #include "engine/envelope/ZoneTermiche.h"
@@ -240,10 +241,10 @@ void TAttestatoPrestazioneEnergetica2015::BuildStandardXML()
     WriteRaccomandazioni(Add(root, "raccomandazioni"));
 
     const IXMLNodePtr energetici = Add(root, "datiEnergetici");
-    // What leaves the building for good, as the calculation weights it and
-    // the other outputs print it: the surplus less what the grid gave back
-    // in the months the production fell short, and the cogeneration's export.
-    AddFloat(energetici, "energiaEsportata", AnnualeTotale(c->GetQelexp()) + AnnualeTotale(c->GetQcgelexp()), 0);
+    // What leaves the building as the calculation counts it, as the other
+    // outputs print it: the photovoltaic surplus and the cogenerated electricity.
+    AddFloat(energetici, "energiaEsportata",
+             engine::BilancioElettrico(*c, *e).Anno(&engine::TBilancioElettrico::Esportata), 0);
     AddInt(energetici, "vettoreEnergetico", 0);
 
     const IXMLNodePtr datiFabbricato = Add(root, "datiFabbricato");

@@ -1,10 +1,12 @@
 // The complete national certificate XML: general data, site and climate,
 // and the building with its dwelling units and rooms.
 #include "certificates/nazionale/EsportazioneXMLCompleto.h"
+#include "certificates/nazionale/AttestatoPrestazioneEnergetica2015.h"
 #include "certificates/CertificatesLocali.h"
 #include "certificates/nazionale/EsportazioneXMLCompletoValori.h"
 
 #include "document/dmDocument.h"
+#include "engine/core/BilancioElettrico.h"
 #include "engine/envelope/Finestre.h"
 #include "engine/envelope/KelvoEngine.h"
 #include "engine/envelope/LocaliStrutture.h"
@@ -156,8 +158,10 @@ void TEsportazioneXMLCompleto::WriteDatiGenerali(const IXMLNodePtr &datiCalcolo)
     Intero(g, "tipologiaEdilizia", Int(cert("ERTipologiaEdilizia")));
     Intero(g, "tipologiaCostruttiva", Int(cert("ERCaratteristicheCostruttive")));
     Intero(g, "tipologiaIntervento", TipologiaIntervento(Engine->GetTipoIntervento()));
-    Intero(g, "proceduraCalcolo", 0);
-    Intero(g, "metodoCalcolo", 0);
+    // Of the project or from a survey, as the APE print ticks it.
+    const bool rilievo = DatiIngressoAPE(cert("DatiIngresso"), Engine->GetTipoIntervento()) == kDatiIngressoRilievo;
+    Intero(g, "proceduraCalcolo", rilievo ? 1 : 0);
+    Intero(g, "metodoCalcolo", rilievo ? 1 : 0);
     Intero(g, "superficiCalcolo", !gen("MisureLorde").IsNullOrEmpty() && gen("MisureLorde").AsBoolean() ? 1 : 0);
     Testo(g, "codiceISTAT", Text(gen("CodiceISTAT")));
     std::string regione;
@@ -317,16 +321,39 @@ void TEsportazioneXMLCompleto::WriteFabbricato(const IXMLNodePtr &datiCalcolo)
     WriteFotovoltaico(f);
 }
 
-// The photovoltaic panels of the electric plants linked to the certified
-// zones (each plant once) and the electricity the zones use and export.
+// The photovoltaic panels of the electric plants serving the certified
+// zones, directly or through their heating plants (each plant once), and the
+// electricity the zones used and exported: the production is the two together.
 void TEsportazioneXMLCompleto::WriteFotovoltaico(const IXMLNodePtr &fabbricato)
 {
     using engine::TUNIServizio;
     IXMLNodePtr fotovoltaico, pannelli;
     std::set<int> centrali;
     struct TMese {
-        double L = 0, W = 0, C = 0, H = 0, V = 0, Usata = 0, Esportata = 0;
+        double L = 0, W = 0, C = 0, H = 0, V = 0, Prodotta = 0, Esportata = 0;
     } mesi[13];
+    const auto pannelliDi = [&](const engine::IUNICentraleElettricaItemPtr &link) {
+        const engine::IUNICentraleElettricaPtr centrale = link ? link->GetCentraleElettrica() : nullptr;
+        if (!centrale) return;
+        if (!fotovoltaico) {
+            fotovoltaico = fabbricato->AddChild("fotovoltaico");
+            pannelli = fotovoltaico->AddChild("listaPannelli");
+        }
+        const engine::IUNIGeneratoriFVPtr generatori = centrale->GetGeneratori();
+        if (!centrali.insert(centrale->GetID()).second || !generatori || generatori->GetCount() == 0) return;
+        const engine::IUNIGeneratoreFVPtr g = generatori->GetItem(0);
+        const IXMLNodePtr p = pannelli->AddChild("pannelli");
+        Numero(p, "superficiePannelli", g->GetSuperficieCaptazione(), 4);
+        const Variant inclinazione = db::LookupValue(
+            Document->Connection, "SELECT solInclinazione FROM GeneratoriElettrici WHERE ID = ?", Variant(g->GetID()));
+        const Variant orientamento = db::LookupValue(
+            Document->Connection, "SELECT solOrientamento FROM GeneratoriElettrici WHERE ID = ?", Variant(g->GetID()));
+        Numero(p, "inclinazionePannelli", Reale(inclinazione), 4);
+        Intero(p, "orientamentoPannelli", CodiceOrientamentoPannelli(Reale(orientamento)));
+        static const int moduli[] = {0, 1, 2, 4, 5, 3};
+        const auto m = static_cast<size_t>(g->GetTipoModulo());
+        Intero(p, "tipologia", m < std::size(moduli) ? moduli[m] : 3);
+    };
     const engine::IUNISubalterniItemsPtr items = Certificazione->GetSubalterni();
     for (int i = 0; i < items->GetCount(); ++i) {
         const engine::IUNISubalternoPtr unita = items->GetItem(i)->GetSubalterno();
@@ -334,45 +361,27 @@ void TEsportazioneXMLCompleto::WriteFotovoltaico(const IXMLNodePtr &fabbricato)
         const engine::IUNIZoneTermichePtr zone = unita->GetZoneTermiche();
         for (int k = 0; k < zone->GetCount(); ++k) {
             auto *z = dynamic_cast<engine::TUNIZonaTermica *>(zone->GetItem(k).get());
-            const engine::IUNICentraleElettricaItemPtr link = z ? z->GetCentraleElettrica() : nullptr;
-            const engine::IUNICentraleElettricaPtr centrale = link ? link->GetCentraleElettrica() : nullptr;
-            if (!centrale) continue;
-            if (!fotovoltaico) {
-                fotovoltaico = fabbricato->AddChild("fotovoltaico");
-                pannelli = fotovoltaico->AddChild("listaPannelli");
-            }
-            const engine::IUNIGeneratoriFVPtr generatori = centrale->GetGeneratori();
-            if (centrali.insert(centrale->GetID()).second && generatori && generatori->GetCount() > 0) {
-                const engine::IUNIGeneratoreFVPtr g = generatori->GetItem(0);
-                const IXMLNodePtr p = pannelli->AddChild("pannelli");
-                Numero(p, "superficiePannelli", g->GetSuperficieCaptazione(), 4);
-                const Variant inclinazione = db::LookupValue(
-                    Document->Connection, "SELECT solInclinazione FROM GeneratoriElettrici WHERE ID = ?",
-                    Variant(g->GetID()));
-                const Variant orientamento = db::LookupValue(
-                    Document->Connection, "SELECT solOrientamento FROM GeneratoriElettrici WHERE ID = ?",
-                    Variant(g->GetID()));
-                Numero(p, "inclinazionePannelli", Reale(inclinazione), 4);
-                Intero(p, "orientamentoPannelli", CodiceOrientamentoPannelli(Reale(orientamento)));
-                static const int moduli[] = {0, 1, 2, 4, 5, 3};
-                const auto m = static_cast<size_t>(g->GetTipoModulo());
-                Intero(p, "tipologia", m < std::size(moduli) ? moduli[m] : 3);
-            }
-            const engine::IUNIServiziDoubleCollectionPtr usata = link->GetQelused(), esportata = link->GetQelexp();
-            const auto valore = [](const engine::IUNIDoubleCollectionPtr &s, int m) {
-                const double x = s ? s->GetValue(m) : 0.0;
+            if (!z) continue;
+            pannelliDi(z->GetCentraleElettrica());
+            const engine::IUNICentraliTermicheItemsPtr termiche = z->GetCentraliTermiche();
+            for (int t = 0; termiche && t < termiche->GetCount(); ++t)
+                if (const engine::IUNICentraleTermicaPtr c = termiche->GetItem(t)->GetCentraleTermica())
+                    pannelliDi(c->GetCentraleElettrica());
+            // The zone's shares of every plant it draws on, as the calculation counts them.
+            const engine::TBilancioElettrico b = engine::BilancioElettrico(*z, *Engine);
+            const engine::IUNIServiziDoubleCollectionPtr usata = z->GetQelused();
+            const auto valore = [&usata](TUNIServizio s, int m) {
+                const double x = usata ? usata->GetServizio(s)->GetValue(m) : 0.0;
                 return std::isfinite(x) ? x : 0.0;
             };
             for (int m = 1; m <= 12; ++m) {
-                if (usata) {
-                    mesi[m].L += valore(usata->GetServizio(TUNIServizio::ueServizioIlluminazione), m);
-                    mesi[m].W += valore(usata->GetServizio(TUNIServizio::ueServizioAcquaCalda), m);
-                    mesi[m].C += valore(usata->GetServizio(TUNIServizio::ueServizioRaffrescamento), m);
-                    mesi[m].H += valore(usata->GetServizio(TUNIServizio::ueServizioRiscaldamento), m);
-                    mesi[m].V += valore(usata->GetServizio(TUNIServizio::ueServizioVentilazione), m);
-                    mesi[m].Usata += valore(usata->GetTotale(), m);
-                }
-                if (esportata) mesi[m].Esportata += valore(esportata->GetTotale(), m);
+                mesi[m].L += valore(TUNIServizio::ueServizioIlluminazione, m);
+                mesi[m].W += valore(TUNIServizio::ueServizioAcquaCalda, m);
+                mesi[m].C += valore(TUNIServizio::ueServizioRaffrescamento, m);
+                mesi[m].H += valore(TUNIServizio::ueServizioRiscaldamento, m);
+                mesi[m].V += valore(TUNIServizio::ueServizioVentilazione, m);
+                mesi[m].Prodotta += b.ProdottaFV(m);
+                mesi[m].Esportata += b.EsportataFV[m];
             }
         }
     }
@@ -381,8 +390,7 @@ void TEsportazioneXMLCompleto::WriteFotovoltaico(const IXMLNodePtr &fabbricato)
         Numero(e, "energiaUtileL", v.L, 4);
         Numero(e, "energiaUtileW", v.W, 4);
         Numero(e, "energiaUtileC", v.C, 4);
-        // What the panels produced: what the zones used and what went to the grid.
-        Numero(e, "energiaProdotta", v.Usata + v.Esportata, 4);
+        Numero(e, "energiaProdotta", v.Prodotta, 4);
         Numero(e, "energiaUtileH", v.H, 4);
         Numero(e, "energiaUtileV", v.V, 4);
         Numero(e, "energiaEsportata", v.Esportata, 4);
@@ -397,7 +405,7 @@ void TEsportazioneXMLCompleto::WriteFotovoltaico(const IXMLNodePtr &fabbricato)
         anno.C += mesi[m].C;
         anno.H += mesi[m].H;
         anno.V += mesi[m].V;
-        anno.Usata += mesi[m].Usata;
+        anno.Prodotta += mesi[m].Prodotta;
         anno.Esportata += mesi[m].Esportata;
     }
     scrivi(risultati->AddChild("valoriAnnuali"), anno);

@@ -8,6 +8,7 @@
 #include "certificates/nazionale/EsportazioneXMLCompletoPeriodo.h"
 #include "document/dmDocument.h"
 #include "engine/core/Interfaces.h"
+#include "engine/core/BilancioElettrico.h"
 #include "engine/envelope/KelvoEngine.h"
 #include "engine/envelope/ZoneTermiche.h"
 #include "engine/plants/CentraliTermiche.h"
@@ -261,11 +262,16 @@ void TEsportazioneXMLCompleto::WriteRisultatiCalcolo(const IXMLNodePtr &datiCalc
                       Annuo(c->GetQelin(), TUNIServizio::ueServizioRaffrescamento);
     // Drawn from the grid: what the electric generators and the auxiliaries
     // of every service ask for, less what the building's own production
-    // covered when it was asked (never more than the demand).
-    Numero(elettrica, "Qelrete", pl + AnnuoTotale(c->GetQaux()) - AnnuoTotale(c->GetQelused()), 2);
+    // covered (never more than the demand). Given back and exported as the
+    // calculation counts them, so that the production on site is what was
+    // used and what was exported.
+    const engine::TBilancioElettrico bilancio = engine::BilancioElettrico(*c, *Engine);
+    const double servizi = engine::TBilancioElettrico::Anno(bilancio.Utilizzata);
+    const double riconsegnata = engine::TBilancioElettrico::Anno(bilancio.Riconsegnata);
+    Numero(elettrica, "Qelrete", pl + AnnuoTotale(c->GetQaux()) - servizi - riconsegnata, 2);
     Numero(elettrica, "QelPL", pl, 2);
-    Numero(elettrica, "Qrdel", AnnuoTotale(c->GetQelrdel()), 2);
-    Numero(elettrica, "Qelexp", AnnuoTotale(c->GetQelexp()), 2);
+    Numero(elettrica, "Qrdel", riconsegnata, 2);
+    Numero(elettrica, "Qelexp", bilancio.Anno(&engine::TBilancioElettrico::Esportata), 2);
 
     const IXMLNodePtr fabbisogni = reale->AddChild("fabbisogni");
     const IXMLNodePtr mensili = fabbisogni->AddChild("valoriMensili");

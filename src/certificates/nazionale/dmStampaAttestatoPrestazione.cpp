@@ -5,6 +5,7 @@
 #include "certificates/DichiarazioneIndipendenza.h"
 #include "certificates/SelezioneScenario.h"
 #include "document/dmDocument.h"
+#include "engine/core/BilancioElettrico.h"
 #include "engine/envelope/ZoneTermiche.h"
 #include "engine/plants/GeneratoriInterfacce.h"
 #include "engine/plants/GeneratoriModelli.h"
@@ -657,12 +658,8 @@ void TStampaAttestatoPrestazione::FillVariables()
         EkRTF1.SetVariable("QualitaInvolucro", Variant(qc / Certificazione->GetSuperficieUtile()));
     }
     {
-        auto annual = [](const engine::IUNIServiziDoubleCollectionPtr &s) {
-            if (!s) return 0.0;
-            const engine::IUNIDoubleCollectionPtr t = s->GetTotale();
-            return t ? t->Sum() : 0.0;
-        };
-        const double exported = annual(Certificazione->GetQelsurplus()) + annual(Certificazione->GetQcgelexp());
+        const double exported =
+            engine::BilancioElettrico(*Certificazione, *engine).Anno(&engine::TBilancioElettrico::Esportata);
         EkRTF1.SetVariable("EnergiaEsportata", Variant(exported));
         if (exported > 1e-8) EkRTF1.SetVariable("EnergiaEsportataVettore", Variant(std::string("Energia elettrica")));
     }
@@ -788,10 +785,10 @@ void TStampaAttestatoPrestazione::FillVariables()
         EkRTF1.SetVariable(var, Variant(std::string(cert.FindField(name) && flag(name) ? "X" : "")));
     EkRTF1.SetVariable("bSopralluogo", Variant(YesNo(flag("Sopralluogo"))));
     {
-        const Variant d = cert.FieldByName("DatiIngresso").Value();
-        const int n = d.IsNullOrEmpty() ? 0 : d.AsInteger();
-        EkRTF1.SetVariable("PENER", Variant(std::string(n == 1 ? "X" : "")));
-        EkRTF1.SetVariable("RILEDIF", Variant(std::string(n == 2 ? "X" : "")));
+        // One of the two boxes is always ticked, as the complete XML declares the procedure.
+        const int n = DatiIngressoAPE(cert.FieldByName("DatiIngresso").Value(), engine->GetTipoIntervento());
+        EkRTF1.SetVariable("PENER", Variant(std::string(n == kDatiIngressoProgetto ? "X" : " ")));
+        EkRTF1.SetVariable("RILEDIF", Variant(std::string(n == kDatiIngressoRilievo ? "X" : " ")));
     }
     EkRTF1.SetVariable("PROV_RESP", Variant(field("Provenienza")));
     {

@@ -54,7 +54,7 @@ TEST(TestiStampeContabilizzazione, OutputAt60KelvinIsTheFloatTextCutToTenCharact
         double p50, n;
         std::string atteso;
     };
-    for (const Caso &c : {Caso{1, 1000, 1.3, "1267.46396"}, Caso{2, 1000, 1.3, "1267.46396"}, Caso{0, 1000, 1.3, "--"},
+    for (const Caso &c : {Caso{1, 1000, 1.3, "1267.46396"}, Caso{2, 1000, 1.3, "--"}, Caso{0, 1000, 1.3, "--"},
                           Caso{1, 0, 0, "0"}, Caso{1, 500, 0, "500"}})
         EXPECT_EQ(TestoDT60(c.metodo, c.p50, c.n), c.atteso) << c.metodo << " " << c.p50 << " " << c.n;
 }
@@ -242,6 +242,11 @@ TEST_F(StampeContabilizzazione, RadiatorRowsCarryTheirMethodTypeAndOutputs)
     s->FillCorpiScaldanti(a2);
     ASSERT_TRUE(c.Locate("ID", radNota));
     EXPECT_EQ(c.FieldByName("Metodo").AsString(), "Potenza nota");
+    // Its output was typed: its type's output at 50 and 60 K is not its own.
+    EXPECT_TRUE(c.FieldByName("DT50").IsNull());
+    EXPECT_TRUE(c.FieldByName("n").IsNull());
+    EXPECT_EQ(c.FieldByName("DT60").AsString(), "--");
+    EXPECT_EQ(c.FieldByName("Marca").AsString(), "Termaf");
 
     // Nothing typed prints nothing, not its separators; one value missing is marked.
     Exec("UPDATE Contabilizzazione_RadiatoriSubalterno SET IDRadiatore = NULL, LunghezzaTuboValvola = NULL, "

@@ -291,10 +291,12 @@ TEST_F(Attestato2015, TheSeasonalEfficiencyIsTheSameOnEveryOutput)
     EXPECT_DOUBLE_EQ(legge10->EkRTF1.GetVariable("etaH").AsFloat(), eta);
 }
 
-// The energy exported is what the calculation counts as leaving for good
-// (Qel,exp, as the results window and the Legge 10 print it), not the
-// months' surplus, part of which the grid gave back in other months.
-TEST_F(Attestato2015, TheExportedEnergyIsWhatLeavesForGood)
+// The energy exported is what leaves the building as the calculation
+// counts it: under the 2015 rules no month's surplus is netted against
+// another month's shortfall, so the whole photovoltaic surplus leaves (not
+// the part the plant's yearly balance exports after giving some back), and
+// with it the cogenerated electricity.
+TEST_F(Attestato2015, TheExportedEnergyIsTheSurplusAndTheCogeneratedElectricity)
 {
     DatiCompleti();
     Calcola();
@@ -303,10 +305,12 @@ TEST_F(Attestato2015, TheExportedEnergyIsWhatLeavesForGood)
     constexpr engine::TUNIServizio h = engine::TUNIServizio::ueServizioRiscaldamento;
     for (int m = 1; m <= 12; ++m) {
         c->GetQelsurplus()->GetServizio(h)->SetValue(m, 100);
+        c->GetQelrdel()->GetServizio(h)->SetValue(m, 60);
         c->GetQelexp()->GetServizio(h)->SetValue(m, 40);
+        c->GetQcgelexp()->GetServizio(h)->SetValue(m, 10);
     }
     auto a = Apri();
-    EXPECT_EQ(Testo(a->GetStandardXML(), "/ape2015/datiEnergetici/energiaEsportata"), "480");
+    EXPECT_EQ(Testo(a->GetStandardXML(), "/ape2015/datiEnergetici/energiaEsportata"), "1320");
 }
 
 TEST_F(Attestato2015, VariantsAndTheirNames)

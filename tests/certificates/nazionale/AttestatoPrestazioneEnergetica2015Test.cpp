@@ -77,6 +77,29 @@ TEST(AttestatoRegole, ObjectsByUnitCounts)
     EXPECT_EQ(OggettoProposto(Variant::Null(), 1, 1), 1);
 }
 
+// One of the two input-data boxes is always ticked: the certifier's choice,
+// else the energy project of works that have one, else a survey.
+TEST(AttestatoRegole, InputDataComeFromTheProjectOrASurvey)
+{
+    using enum engine::TUNITipoIntervento;
+    const struct {
+        Variant Scelta;
+        engine::TUNITipoIntervento Intervento;
+        int Atteso;
+    } casi[] = {
+        {Variant(2), ueInterventoNuovaCostruzione, kDatiIngressoRilievo},
+        {Variant(1), ueInterventoNessuno, kDatiIngressoProgetto},
+        {Variant::Null(), ueInterventoNuovaCostruzione, kDatiIngressoProgetto},
+        {Variant::Null(), ueInterventoRistrutturazione, kDatiIngressoProgetto},
+        {Variant::Null(), ueInterventoNessuno, kDatiIngressoRilievo},
+        {Variant::Null(), ueInterventoManutenzioneStraordinaria, kDatiIngressoRilievo},
+        // A value of no choice is none.
+        {Variant(0), ueInterventoNessuno, kDatiIngressoRilievo},
+    };
+    for (const auto &c : casi)
+        EXPECT_EQ(DatiIngressoAPE(c.Scelta, c.Intervento), c.Atteso) << int(c.Intervento);
+}
+
 TEST(AttestatoRegole, PostalCodesAndClasses)
 {
     for (const char *bad : {"0012", "001234", "00a12", "", " 0012"}) EXPECT_FALSE(IsValidCAP(bad)) << bad;

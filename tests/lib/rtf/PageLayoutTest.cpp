@@ -308,6 +308,34 @@ TEST(PageLayout, MarkedHeadingRowsRepeatOnEachPageTheTableGoesOnTo)
     }
 }
 
+// A table's marked heading never ends a page alone: with room for it and not
+// for its first row, both go to the next page; unmarked rows stay where they fit.
+TEST(PageLayout, AHeadingRowGoesWithTheTablesFirstRow)
+{
+    auto pagina = [](const PageLayout &l, const std::string &testo) {
+        for (int i = 0; i < l.PageCount(); ++i)
+            if (l.PageAt(i).text.find(testo) != std::string::npos) return i;
+        return -1;
+    };
+    for (bool marcata : {true, false}) {
+        SCOPED_TRACE(marcata ? "marked" : "unmarked");
+        // 21 rows of 600 twips and a line leave room for the heading row and
+        // not for the first row besides before the body's end (14287).
+        std::string rtf = "{\\rtf1 ";
+        for (int r = 0; r < 21; ++r)
+            rtf += "\\trowd\\trrh600\\cellx3000\\pard\\intbl P" + std::to_string(r) + "\\cell\\row\n";
+        rtf += "\\pard Tabella\\par\n";
+        rtf += std::string("\\trowd") + (marcata ? "\\trhdr" : "") +
+               "\\trrh600\\cellx3000\\pard\\intbl Intestazione\\cell\\row\n";
+        rtf += "\\trowd\\trrh1200\\cellx3000\\pard\\intbl Prima\\cell\\row\n\\pard fine\\par}";
+        const PageLayout l(ReadRtf(rtf));
+        ASSERT_EQ(pagina(l, "Tabella"), 0);
+        EXPECT_EQ(pagina(l, "Prima"), 1);
+        EXPECT_EQ(pagina(l, "Intestazione"), marcata ? 1 : 0);
+        ExpectLinesInside(l);
+    }
+}
+
 TEST(PageLayout, ParagraphBordersAndShadingAreBoxes)
 {
     const PageLayout l(ReadRtf("{\\rtf1{\\colortbl;\\red0\\green0\\blue255;}\\pard\\li567\\brdrt\\brdrs\\brdrw10\\brdrb\\brdrs\\brdrw10\\cbpat1 "

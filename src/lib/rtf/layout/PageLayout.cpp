@@ -860,7 +860,10 @@ void Composer::PlaceTable(const Table &t, double keepAfter)
         // A row goes to the next page with what it keeps with, when both fit there: the next
         // row, or for the rows that end the table what the table keeps with after it.
         double kept = r.h;
-        if (keepAfter > 0 && i == last) {
+        if (i < heading && heading < t.rows.size()) {
+            // The heading rows never end a page without the table's first row.
+            for (size_t j = i + 1; j <= heading; ++j) kept += MeasureRow(t.rows[j]).h;
+        } else if (keepAfter > 0 && i == last) {
             kept += keepAfter;
             for (size_t j = i + 1; j < t.rows.size(); ++j) kept += MeasureRow(t.rows[j]).h;
         } else if (i + 1 < t.rows.size() && RowKeepsWithNext(row)) {
