@@ -309,9 +309,11 @@ void TStampaLegge10_2015::FillCoperture()
                     try {
                         Coperture.FieldByName("Ro").SetValue(riflettanza);
                         const double ro = riflettanza.IsNullOrEmpty() ? 0.0 : riflettanza.AsFloat();
-                        // Below the minimum the roof does not satisfy the requirement.
+                        // Below the minimum the roof does not satisfy the requirement;
+                        // a roof the checks leave out has none to satisfy.
                         Coperture.FieldByName("Rocheck")
-                            .SetAsInteger(CheckCode(Coperture.FieldByName("Rolim").AsFloat() - ro <= 1e-8));
+                            .SetAsInteger(s->GetEscludi() ? -1
+                                                          : CheckCode(Coperture.FieldByName("Rolim").AsFloat() - ro <= 1e-8));
                         Coperture.Post();
                     } catch (...) {
                         Coperture.Cancel();
