@@ -2,6 +2,7 @@
 #include "VerificaDatiProva.h"
 
 #include "editor/VerificaDati.h"
+#include "lib/util/DateTime.h"
 
 #include <gtest/gtest.h>
 
@@ -155,7 +156,9 @@ TEST_F(VerificaDatiEdificio, TheTestBuildingsGapsAreFound)
                                          "Generatore a combustione: potenza ausiliari a potenza intermedia",
                                          "Generatore a combustione: potenza ausiliari a carico nullo"}));
     EXPECT_EQ(Testi(liste.Importanti),
-              (std::vector<std::string> {"Indirizzo", "Numero civico", "CAP", "Regione", "Codice catastale", "Zona vento"}));
+              (std::vector<std::string> {"Indirizzo", "Numero civico", "CAP", "Regione", "Codice catastale", "Zona vento",
+                                         "Dati di ingresso dell'attestato: indicare progetto energetico o rilievo "
+                                         "sull'edificio"}));
     EXPECT_EQ(liste.Essenziali.Rows()[0].ID, NodoDiTipo(102));
     EXPECT_EQ(liste.Essenziali.Rows()[0].Controllo, "ceCondTerreno");
     EXPECT_EQ(liste.Outcome, 3);  // the lists alone: the outcome is the window's
@@ -582,3 +585,88 @@ TEST_F(VerificaDatiEdificio, ScenarioMeasuresAndMaterials)
     controlli->CheckMaterials();
     EXPECT_EQ(Di(liste.Essenziali, materiale), std::vector<std::string> {"Materiale \"Intonaco\": conduttanza"});
 }
+
+// The kind of works said on the works' page agrees with the building: a new
+// building is no building of decades ago, and has no renovation items.
+TEST_F(VerificaDatiEdificio, ANewBuildingOfAnOldYearOrWithRenovationItemsIsNamed)
+{
+    const std::string anno = "Edificio di nuova costruzione con anno di costruzione 1975, più di 5 anni prima del "
+                             "titolo abilitativo (2026): indicare l'intervento sull'edificio esistente";
+    const std::string voci = "Edificio di nuova costruzione con interventi di riqualificazione di un edificio esistente";
+    struct Caso {
+        int TipoIntervento, Anno;
+        Variant Lavori;
+        bool Anno1975, Voci;
+    };
+    const Caso casi[] = {
+        {1, 1975, Variant::Null(), true, false},
+        {1, 2021, Variant::Null(), false, false},  // 5 years: still the new building's own
+        {1, 2025, 2, false, true},
+        {1, 2025, 0, false, false},
+        {6, 1975, 2, false, false},  // a renovation of the 1975 flat
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(std::to_string(c.TipoIntervento) + " " + std::to_string(c.Anno));
+        Generali({{"TipoIntervento", c.TipoIntervento},
+                  {"AnnoCostruzione", c.Anno},
+                  {"DataConcessione", EncodeDate(2026, 3, 1)},
+                  {"InterventiInvolucro", c.Lavori}});
+        doc->DatiGenerali.Post();
+        Esegui();
+        const int lavori = NodoDiTipo(103);
+        EXPECT_EQ(Contiene(liste.Importanti, anno), c.Anno1975);
+        EXPECT_EQ(Contiene(liste.Importanti, voci), c.Voci);
+        for (const auto &row : liste.Importanti.Rows())
+            if (row.Descrizione == anno || row.Descrizione == voci) {
+                EXPECT_EQ(row.ID, lavori);
+                EXPECT_EQ(row.Controllo, "cbTipoIntervento");
+            }
+    }
+}
+
+// The independence declaration of new buildings on an existing one, and the
+// certificate's input data, are asked by the check.
+TEST_F(VerificaDatiEdificio, TheCertificatesDeclarationAndInputDataAreAsked)
+{
+    const std::string dichiarazione = "Dichiarazione di indipendenza degli edifici di nuova costruzione (comma a) per "
+                                      "un edificio esistente: sceglierne la tipologia";
+    const std::string ingresso = "Dati di ingresso dell'attestato: indicare progetto energetico o rilievo sull'edificio";
+    struct Caso {
+        int TipoIntervento;
+        Variant Dichiarazione, Ingresso;
+        bool AvvisoDichiarazione, AvvisoIngresso;
+    };
+    const Caso casi[] = {
+        {0, 0, Variant::Null(), true, true},   // an existing flat sold with no works
+        {6, 1, 2, false, false},
+        {1, 0, 1, false, false},               // a new building declares case a)
+        {0, Variant::Null(), 3, false, true},  // no case chosen is the print's own notice
+    };
+    for (const Caso &c : casi) {
+        SCOPED_TRACE(std::to_string(c.TipoIntervento));
+        Generali({{"TipoIntervento", c.TipoIntervento}});
+        doc->DatiGenerali.Post();
+        EdificioProva::Esegui("UPDATE Certificazioni SET APEDichiarazioneIndipendenza = ?, DatiIngresso = ?",
+                              Variant::Array({c.Dichiarazione, c.Ingresso}));
+        Esegui();
+        EXPECT_EQ(Contiene(liste.Importanti, dichiarazione), c.AvvisoDichiarazione);
+        EXPECT_EQ(Contiene(liste.Importanti, ingresso), c.AvvisoIngresso);
+    }
+}
+
+// The footprint at ground level is needed by the renewable power of new
+// buildings and major renovations only: a flat's renovation runs without it.
+TEST_F(VerificaDatiEdificio, TheFootprintIsAskedWhereTheRenewablePowerNeedsIt)
+{
+    const std::string pianta = "Superficie in pianta dell'edificio al livello del terreno";
+    EdificioProva::Esegui("UPDATE Edifici SET SuperficiePianta = NULL");
+    for (auto [tipo, chiesta] : {std::pair{1, true}, std::pair{3, true}, std::pair{6, false}, std::pair{7, false},
+                                 std::pair{0, false}}) {
+        SCOPED_TRACE(tipo);
+        Generali({{"TipoVerifica", 1}, {"TipoIntervento", tipo}, {"RistrutturazioneTotale", false}});
+        doc->DatiGenerali.Post();
+        Esegui();
+        EXPECT_EQ(Contiene(liste.Essenziali, pianta), chiesta);
+    }
+}
+
