@@ -692,7 +692,7 @@ TEST_F(UpgradeTest, TheWorksOfAnOlderDocumentTouchEveryElementKind)
     EXPECT_GT(TDocument::ClassRef().GetDocumentVersion(), V(1, 30));
     MakeOld(V(1, 30));
     old->ExecuteNative("ALTER TABLE DatiGenerali DROP COLUMN InterventiInvolucro");
-    Run("INSERT INTO DatiGenerali (ID, TipoIntervento) VALUES (1, 6)");
+    Run("UPDATE DatiGenerali SET TipoIntervento = 6");
     Upgrade();
     EXPECT_EQ(Value("SELECT TipoIntervento FROM DatiGenerali").AsInteger(), 6);
     EXPECT_TRUE(Value("SELECT InterventiInvolucro FROM DatiGenerali").IsNull());

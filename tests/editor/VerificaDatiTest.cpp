@@ -169,6 +169,8 @@ TEST_F(VerificaDatiEdificio, TheTestBuildingsGapsAreFound)
 TEST_F(VerificaDatiEdificio, EverySiteDatumTheCalculationReadsIsListedWhenMissing)
 {
     Generali({{"Regione", "3"}, {"CodiceCatastale", "F205"}, {"ZonaVento", 1}});
+    // The certificate says its input data: only the site's gaps are left.
+    EdificioProva::Esegui("UPDATE Certificazioni SET DatiIngresso = 1");
     Esegui();
     EXPECT_EQ(Testi(liste.Importanti), (std::vector<std::string> {"Indirizzo", "Numero civico", "CAP"}));
     const struct {
@@ -611,7 +613,6 @@ TEST_F(VerificaDatiEdificio, ANewBuildingOfAnOldYearOrWithRenovationItemsIsNamed
                   {"AnnoCostruzione", c.Anno},
                   {"DataConcessione", EncodeDate(2026, 3, 1)},
                   {"InterventiInvolucro", c.Lavori}});
-        doc->DatiGenerali.Post();
         Esegui();
         const int lavori = NodoDiTipo(103);
         EXPECT_EQ(Contiene(liste.Importanti, anno), c.Anno1975);
@@ -645,7 +646,6 @@ TEST_F(VerificaDatiEdificio, TheCertificatesDeclarationAndInputDataAreAsked)
     for (const Caso &c : casi) {
         SCOPED_TRACE(std::to_string(c.TipoIntervento));
         Generali({{"TipoIntervento", c.TipoIntervento}});
-        doc->DatiGenerali.Post();
         EdificioProva::Esegui("UPDATE Certificazioni SET APEDichiarazioneIndipendenza = ?, DatiIngresso = ?",
                               Variant::Array({c.Dichiarazione, c.Ingresso}));
         Esegui();
@@ -664,9 +664,42 @@ TEST_F(VerificaDatiEdificio, TheFootprintIsAskedWhereTheRenewablePowerNeedsIt)
                                  std::pair{0, false}}) {
         SCOPED_TRACE(tipo);
         Generali({{"TipoVerifica", 1}, {"TipoIntervento", tipo}, {"RistrutturazioneTotale", false}});
-        doc->DatiGenerali.Post();
         Esegui();
         EXPECT_EQ(Contiene(liste.Essenziali, pianta), chiesta);
     }
 }
 
+
+// A declared U stands for the structure's layers: one more than 10 % away
+// from them is named; a structure without layers has nothing to compare.
+TEST_F(VerificaDatiEdificio, ADeclaredTransmittanceFarFromItsLayersIsNamed)
+{
+    const int parete = Valore("SELECT ID FROM Strutture WHERE Tipologia = 0").AsInteger();
+    auto avviso = [&] {
+        for (const auto &row : liste.Importanti.Rows())
+            if (row.ID == parete && row.Descrizione.starts_with("Struttura: la trasmittanza dichiarata")) return row.Descrizione;
+        return std::string();
+    };
+    Esegui();
+    EXPECT_EQ(avviso(), "") << "no layers";
+    // 30 cm of brick, lambda 0,25: R 1,2, with 0,13 + 0,04 U 0,730.
+    EdificioProva::Esegui("INSERT INTO Materiali (Posizione, Tipo, Nome, Categoria, Densita, Lambda, CaloreSpecifico, "
+                          "Mu, Spessore) VALUES (1, 49, 'Laterizio', 0, 800, 0.25, 840, 7, 30)");
+    const int laterizio = Valore("SELECT Max(ID) FROM Materiali").AsInteger();
+    EdificioProva::Esegui("INSERT INTO Strutture_Strati (ID_Struttura, ID_Materiale, Posizione, Spessore) VALUES (?, ?, 1, 30)",
+                          Variant::Array({Variant(parete), Variant(laterizio)}));
+    EdificioProva::Esegui("UPDATE Strutture SET Rsi = 0.13, Rse = 0.04 WHERE ID = ?", parete);
+    Esegui();
+    EXPECT_EQ(avviso(), "Struttura: la trasmittanza dichiarata (0,300 W/m²K) differisce di oltre il 10% da quella dei "
+                        "suoi strati (0,730 W/m²K)");
+    for (auto [u, nominata] : {std::pair{0.66, false}, std::pair{0.65, true}, std::pair{0.80, false}, std::pair{0.81, true}}) {
+        SCOPED_TRACE(u);
+        Modifica(doc->Strutture, parete, {{"U", u}});
+        Esegui();
+        EXPECT_EQ(!avviso().empty(), nominata);
+    }
+    // The layers alone, with no declared U, are what the calculation takes.
+    Modifica(doc->Strutture, parete, {{"Dati_Produttore", false}});
+    Esegui();
+    EXPECT_EQ(avviso(), "");
+}

@@ -244,6 +244,7 @@ struct CasoRiqualificazione {
     int TII, TIR;
     bool Sup100, Pubblico;
     std::set<std::string> Caselle;
+    int Sistema = 1;  // the generator's services: 1 heating, 2 hot water
 };
 std::ostream &operator<<(std::ostream &os, const CasoRiqualificazione &c) { return os << c.Nome; }
 
@@ -264,7 +265,7 @@ TEST_P(TipiRiqualificazione, EachPlantBoxIsTickedForItsOwnChoice)
     Calcola();
     auto r = Stampa();
     EscludiInvolucroDB();
-    Esegui("UPDATE GeneratoriTermici SET TipoSistema = 1, Escludi = 0, Combustibile = 1");
+    Esegui("UPDATE GeneratoriTermici SET TipoSistema = ?, Escludi = 0, Combustibile = 1", c.Sistema);
     r->FillVariables();
     const uint32_t bits = uint32_t(Int(*r, "TipoRiqualificazione"));
     const std::map<int, std::string> etichette = EtichetteRiqualificazione();
@@ -292,35 +293,10 @@ INSTANTIATE_TEST_SUITE_P(
         CasoRiqualificazione{"plant renovated, up to 100 kW", 1, 2, false, false,
                              {"impianto fino a 100 kW, ristrutturazione"}},
         CasoRiqualificazione{"plant renovated, above 100 kW, public", 1, 2, true, true,
-                             {"impianto oltre 100 kW, ristrutturazione"}}));
-
-TEST_F(Legge10_2015, HotWaterBoxesFollowThePlantChoice)
-{
-    struct Caso {
-        int TII, TIR;
-        const char *Casella;
-    };
-    for (const Caso &c : {Caso{2, 0, "acqua calda sanitaria, sostituzione del generatore"},
-                          Caso{1, 1, "acqua calda sanitaria, nuovo generatore"}}) {
-        SCOPED_TRACE(c.Casella);
-        Generali({{"TipoIntervento", 6},
-                  {"TipoInterventoImpianto", c.TII},
-                  {"TipoInterventoRiqualificazione", c.TIR},
-                  {"PotenzaGeneratoreSup100", false},
-                  {"Pubblico", false},
-                  {"UsoPubblico", false}});
-        Calcola();
-        auto r = Stampa();
-        EscludiInvolucroDB();
-        Esegui("UPDATE GeneratoriTermici SET TipoSistema = 2, Escludi = 0, Combustibile = 1");
-        r->FillVariables();
-        const uint32_t bits = uint32_t(Int(*r, "TipoRiqualificazione"));
-        std::set<std::string> spuntate;
-        for (const auto &[bit, etichetta] : EtichetteRiqualificazione())
-            if (bits & (1u << bit)) spuntate.insert(etichetta);
-        EXPECT_EQ(spuntate, std::set<std::string>{c.Casella});
-    }
-}
+                             {"impianto oltre 100 kW, ristrutturazione"}},
+        CasoRiqualificazione{"hot-water generator replaced", 2, 0, false, false,
+                             {"acqua calda sanitaria, sostituzione del generatore"}, 2},
+        CasoRiqualificazione{"new hot-water plant", 1, 1, false, false, {"acqua calda sanitaria, nuovo generatore"}, 2}));
 
 TEST_F(Legge10_2015, EnvelopeRequalificationBits)
 {

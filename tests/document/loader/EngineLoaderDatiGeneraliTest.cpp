@@ -557,7 +557,7 @@ TEST_F(ImpostazioniElementiTest, ILavoriParzialiVerificanoGliElementiCheToccano)
         {3, int(TControlMetodoCalcolo::kLavoriCopertura), false, false},  // first level: the whole envelope
     };
     for (const Caso &c : casi) {
-        SCOPED_TRACE(std::to_string(c.TipoIntervento) + " " + c.Lavori.AsString());
+        SCOPED_TRACE(std::to_string(c.TipoIntervento) + (c.Lavori.IsNull() ? " Null" : " " + std::to_string(c.Lavori.AsInteger())));
         Generali({{"TipoIntervento", c.TipoIntervento}, {"InterventiInvolucro", c.Lavori}});
         ApplyDocumentSettings(*doc, e);
         EXPECT_EQ(engStruttura->GetEscludi(), c.Parete);
