@@ -457,6 +457,8 @@ inline void DigitaAppartamento(Appartamento &d, bool Esistente = false)
     QVERIFY(generatore > ultimo);
     QCOMPARE(d.Valore("SELECT Nome FROM Tree WHERE ID = ?", generatore).AsString(),
              std::string("Caldaia a condensazione a gas 24 kW"));
+    d.form->TreeForm()->DBTree.RefreshTree();
+    framework::ui::test::TestProgram::Settle();
     QVERIFY(d.FocusID(generatore));
     auto *host = qobject_cast<TGeneratoreFrame *>(d.Pagina());
     QVERIFY(host);

@@ -89,10 +89,10 @@ struct DatiCertificato {
     int Dichiarazione = 0;  // comma a): the declaration of new buildings
     std::string Piano = "1", Codice = "0001", Foglio = "12", Particella = "345";
     double X = 8.6153, Y = 44.9128;
-    int Intervento = 8;  // Sostituzione generatore di calore: a condensing boiler for the standard one
-    int TempoRitorno = 7;
-    std::string Classe = "B";
-    double Prestazione = 102.0;
+    int Intervento = 1;  // the walls' insulation thickened: the new flat's largest loss
+    int TempoRitorno = 12;
+    std::string Classe = "A1";
+    double Prestazione = 80.0;
 };
 
 // One project's comparisons: its goldens in tests/data/golden/<cartella>, the
@@ -173,8 +173,9 @@ public:
         const int edificio = db::LookupValue(doc.Connection, "SELECT ParentID FROM Tree WHERE ID = ?", subalterno).AsInteger();
         db::ExecSQLParams(doc.Connection, "UPDATE Edifici SET Foglio = ?, Particella = ?, TipoCatasto = 1 WHERE ID = ?",
                           Variant::Array({Variant(dati.Foglio), Variant(dati.Particella), Variant(edificio)}));
-        db::ExecSQLParams(doc.Connection, "UPDATE GeneratoriTermici SET AnnoInstallazione = 2020");
-        db::ExecSQLParams(doc.Connection, "UPDATE GeneratoriElettrici SET AnnoInstallazione = 2020");
+        // The plant is new, or its generator replaced, in the year of the works.
+        db::ExecSQLParams(doc.Connection, "UPDATE GeneratoriTermici SET AnnoInstallazione = 2026");
+        db::ExecSQLParams(doc.Connection, "UPDATE GeneratoriElettrici SET AnnoInstallazione = 2026");
     }
     // Then, on the calculated project, the certificate saved as its dialog saves it.
     static void SalvaCertificato(document::TDocument &doc)
